@@ -1,0 +1,59 @@
+# Helpers shared by every folder. Sources are globbed per folder, so adding a
+# file needs no CMake edit; a folder without sources becomes an interface target.
+
+set(MARV_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
+set(MARV_WARNINGS -Wall -Wextra -Werror)
+
+# marv_library(<name> <dir> [LIBS <targets...>])
+function(marv_library name dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+  if(srcs)
+    add_library(${name} STATIC ${srcs} ${hdrs})
+    target_include_directories(${name} PUBLIC ${MARV_SRC_ROOT})
+    target_compile_options(${name} PRIVATE ${MARV_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${MARV_SRC_ROOT})
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+  endif()
+endfunction()
+
+# marv_test(<name> <dir> [GUI] [LIBS <targets...>])
+# One GoogleTest executable per folder; GUI tests get a QApplication on the
+# offscreen platform, the others a QCoreApplication.
+function(marv_test name dir)
+  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_compile_options(${name} PRIVATE ${MARV_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${dir})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE marv_testmain_gui ${ARG_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE marv_testmain_core ${ARG_LIBS})
+  endif()
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_compile_definitions(${name} PRIVATE MARV_TEST_DATA_DIR="${dir}/data")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+               TIMEOUT 300)
+endfunction()
+
+# marv_bench(<name> <source> [LIBS <targets...>])
+function(marv_bench name src)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${src})
+  target_compile_options(${name} PRIVATE ${MARV_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()

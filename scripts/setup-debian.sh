@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs what a fresh Debian machine lacks to build, run and test the
+# program. Idempotent and quiet when everything is there.
+set -e
+PKGS="cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
+libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core fontconfig"
+missing=""
+for p in $PKGS; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+$SUDO apt-get update -q
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q $missing

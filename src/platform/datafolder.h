@@ -1,0 +1,18 @@
+// The data folder. Where the original program used the common application-data
+// folder, we use the XDG data folder: $XDG_DATA_HOME, else ~/.local/share.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// $XDG_DATA_HOME when it is set to an absolute path, else $HOME/.local/share.
+QString XdgDataHome();
+
+// Creates base/levels[0]/levels[1]/... one level at a time, each new level
+// with mode 0700 (an existing level is left as it is). Returns the full path,
+// or an empty string when a level could not be made.
+QString MakeFolderChain(const QString &base, const QStringList &levels);
+
+} // namespace platform
