@@ -1,11 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "mainwindow/app.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("  Torvik       "));
-    w.show();
-    return app.exec();
+    return WinMain(argc, argv);
 }

@@ -1,0 +1,6 @@
+#include "extmonitor/CIDList.h"
+
+TFormCIDList::TFormCIDList(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FormCIDList"));
+}

@@ -1,0 +1,7 @@
+#include "extmonitor/ExtMon.h"
+
+TFormEM::TFormEM(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FormEM"));
+    setWindowTitle(QStringLiteral("External monitor"));
+}

@@ -1,0 +1,10 @@
+// The external monitor window.
+#pragma once
+
+#include <QWidget>
+
+class TFormEM : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormEM(QWidget *parent = nullptr);
+};

@@ -1,0 +1,110 @@
+#include "link/port.h"
+
+#include "platform/com_ports.h"
+#include "platform/messages.h"
+
+#include <algorithm>
+
+void PortHost::ShowPortError(const QString &text)
+{
+    platform::ShowMessage(text, QString());
+}
+
+int ComPortsScan(PortContext &ctx)
+{
+    const auto flags = platform::ScanComPorts(ctx.Port.DataFolder, ctx.Port.DevRoot);
+    const bool changed = !std::equal(flags.begin(), flags.end(), ctx.State.PortPresent.begin());
+    std::copy(flags.begin(), flags.end(), ctx.State.PortPresent.begin());
+    return changed ? 1 : 0;
+}
+
+void ComPortOpen(PortContext &ctx)
+{
+    LinkState &s = ctx.State;
+    if (s.PortEnabled == 0 || ctx.ComPort == -2)
+        return;
+    const int number = ctx.ComPort == -1 ? ctx.ComPortAuto : ctx.ComPort;
+    const QString name = QStringLiteral("COM%1").arg(number);
+    ctx.Host.SetComLabel(QStringLiteral("COM= ") + name.left(10));
+
+    const QString device = platform::ComPortDevice(number, ctx.Port.DataFolder, ctx.Port.DevRoot);
+    QString error;
+    const bool opened = !device.isEmpty() && ctx.Port.PortHandle.Open(device, &error);
+    if (opened) {
+        // A fresh handle starts with empty queues: drop what the line
+        // collected while nobody had it open.
+        ctx.Port.PortHandle.Purge();
+        ctx.Port.LastOpenError.clear();
+    } else {
+        ctx.Port.LastOpenError = device.isEmpty() ? QStringLiteral("no device for ") + name : error;
+        if (s.PortErrorShown == 0 && ctx.ComPort >= 1) {
+            QString text = ctx.Host.MessageSlot(kComOpeningErrorSlot);
+            if (text.isEmpty())
+                text = QStringLiteral("Com opening error!");
+            ctx.Host.ShowPortError(text);
+        }
+        if (ctx.ComPort == -1)
+            s.ReopenCount = 200; // the main timer moves on to the next present port at once
+    }
+    ctx.Host.RefreshComMenu();
+}
+
+void ComPortClose(PortContext &ctx)
+{
+    ctx.State.Connected = 0;
+    ctx.State.LinkWatchdog = kLinkLostTicks;
+    if (ctx.Port.PortHandle.IsOpen()) {
+        ctx.Port.PortHandle.Close();
+        ctx.Host.RefreshComMenu();
+    }
+}
+
+void ComPortDisable(PortContext &ctx)
+{
+    if (ctx.State.PortEnabled != 0) {
+        ctx.State.PortEnabled = 0;
+        ComPortClose(ctx);
+    }
+}
+
+void ComPortEnable(PortContext &ctx)
+{
+    if (ctx.State.PortEnabled == 0) {
+        ctx.State.PortEnabled = 1;
+        ComPortOpen(ctx);
+    }
+}
+
+void ComPortPoll(PortContext &ctx)
+{
+    PortMembers &p = ctx.Port;
+    p.ReadCount = 0;
+    if (ctx.State.PortEnabled == 0 || !p.PortHandle.IsOpen())
+        return;
+    const int queued = p.PortHandle.Queued();
+    if (queued < kLinkFrameSize)
+        return;
+    const size_t want = size_t(std::min(queued, kReceiveBufferSize));
+    const long got = p.PortHandle.Read(p.ReceiveBuffer.data(), want);
+    // Only a read that brought a whole frame is handed on: a short or failed
+    // read must not pass on what an earlier tick left in the buffer.
+    if (got < kLinkFrameSize)
+        return;
+    p.ReadCount = uint32_t(got);
+    if (p.ReceiveBuffer[0] == 0xB0)
+        ctx.Host.DecodeMonitorFrame(p.ReceiveBuffer.data());
+    else
+        ctx.Host.HandleUnitReply(p.ReceiveBuffer.data());
+}
+
+bool PortWriteFrame(PortMembers &port, const uint8_t *data, std::size_t size)
+{
+    if (!port.PortHandle.IsOpen())
+        return false;
+    return port.PortHandle.Write(data, size);
+}
+
+std::function<bool(const uint8_t *, std::size_t)> PortFrameSink(PortMembers &port)
+{
+    return [&port](const uint8_t *data, std::size_t size) { return PortWriteFrame(port, data, size); };
+}

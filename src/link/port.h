@@ -1,0 +1,88 @@
+// The COM port of the main form: the port scan, open, close, the hand-over of
+// the port to another program (disable / enable) and the receive step of every
+// main-timer tick, over the platform's serial port.
+//
+// The port is chosen by number (ComPort: -2 offline, -1 automatic search with
+// ComPortAuto as the port in use, n for COMn); platform/com_ports.h maps the
+// number to a device, with the data folder's "ports/COMn" links taking
+// precedence.
+#pragma once
+
+#include "link/link_state.h"
+#include "platform/serial_port.h"
+
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+constexpr int kReceiveBufferSize = 15000;
+constexpr int kComOpeningErrorSlot = 24; // "Com opening error!"
+
+// The port members of the main form.
+struct PortMembers {
+    platform::SerialPort PortHandle;
+    // Bytes 0 to 151 are the frame handed on after each read.
+    std::array<uint8_t, kReceiveBufferSize> ReceiveBuffer {};
+    // Bytes read by the last receive step (0 when it read nothing).
+    uint32_t ReadCount = 0;
+    // Where the "ports/COMn" links are looked for; empty: no links.
+    QString DataFolder;
+    // Root of the device names of the numbering rule; "/dev" but in tests.
+    QString DevRoot = QStringLiteral("/dev");
+    // The reason of the last failed open, for diagnostics.
+    QString LastOpenError;
+};
+
+// What the port needs of the window and of the frame logic. Defaults do
+// nothing, except that the opening error goes to platform::ShowMessage.
+struct PortHost {
+    virtual ~PortHost() = default;
+    // The text of a message slot in the current language.
+    virtual QString MessageSlot(int /*slot*/) { return QString(); }
+    // A message box with this text (the port-opening error).
+    virtual void ShowPortError(const QString &text);
+    // LabelCom's caption, e.g. "COM= COM3".
+    virtual void SetComLabel(const QString & /*caption*/) {}
+    virtual void RefreshComMenu() {}
+    // A received frame: first byte 0xB0 to the live decoder, else to the
+    // reply handler. Both look at the first 152 bytes only.
+    virtual void DecodeMonitorFrame(const uint8_t * /*frame*/) {}
+    virtual void HandleUnitReply(const uint8_t * /*frame*/) {}
+};
+
+struct PortContext {
+    LinkState &State;
+    int &ComPort;     // -2 offline, -1 automatic, n = COMn
+    int &ComPortAuto; // the port the automatic search uses now
+    PortMembers &Port;
+    PortHost &Host;
+};
+
+// Refreshes State.PortPresent; 1 when any of the 256 flags changed, else 0.
+int ComPortsScan(PortContext &ctx);
+
+// Opens the chosen port; nothing when the port is disabled or offline.
+void ComPortOpen(PortContext &ctx);
+
+// Marks the link lost and closes the port if it is open.
+void ComPortClose(PortContext &ctx);
+
+// While enabled: clears PortEnabled and closes the port (lent to another
+// program).
+void ComPortDisable(PortContext &ctx);
+
+// While disabled: sets PortEnabled and opens the port (given back).
+void ComPortEnable(PortContext &ctx);
+
+// The receive step of a tick: when at least 152 bytes are queued, reads all
+// that is queued (at most 15000) and hands on the first 152.
+void ComPortPoll(PortContext &ctx);
+
+// Writes one frame on the open port; false when the port is closed or the
+// write did not complete. Fits the link's frame sink.
+bool PortWriteFrame(PortMembers &port, const uint8_t *data, std::size_t size);
+
+// A frame sink over PortWriteFrame, for the link's senders.
+std::function<bool(const uint8_t *, std::size_t)> PortFrameSink(PortMembers &port);

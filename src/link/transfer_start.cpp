@@ -1,0 +1,63 @@
+#include "link/transfer_start.h"
+
+#include "link/link_host.h"
+#include "link/host_frame.h"
+#include "link/link_state.h"
+
+void StartProgramChanged(LinkState &s, LinkHost &host)
+{
+    int first = -1;
+    for (int b = 0; b < kLinkBlockCount; ++b) {
+        if (s.BlocksToProgram[b]) {
+            first = b;
+            break;
+        }
+    }
+    if (first < 0)
+        return;
+    s.CommandByte = uint8_t(first);
+    s.RetryCount = 0;
+    s.Display.Progress = first;
+    s.TransferMode = kTransferProgram;
+    s.Display.Colour = tc::clBtnFace;
+    s.Display.Text = host.MessageSlot(7);
+    s.MessageCountdown = kLinkMessageTicks;
+    s.Display.LabelVisible = true;
+    s.Display.GaugeVisible = true;
+    s.TransferDone = 0;
+}
+
+void StartVerify(LinkState &s, LinkHost &host)
+{
+    s.TransferMode = kTransferVerify;
+    s.CommandByte = uint8_t(kCommandRead + 1);
+    s.RetryCount = 0;
+    s.Display.Colour = tc::clBtnFace;
+    s.Display.Text = host.MessageSlot(9);
+    s.MessageCountdown = kLinkMessageTicks;
+    s.Display.LabelVisible = true;
+    s.TransferDone = 0;
+    s.Display.Progress = 0;
+    s.Display.GaugeVisible = true;
+}
+
+void StartRead(LinkState &s, LinkHost &host)
+{
+    s.TransferMode = kTransferRead;
+    s.CommandByte = kCommandRead;
+    s.RetryCount = 0;
+    s.Display.Colour = tc::clBtnFace;
+    s.Display.Text = host.MessageSlot(10);
+    s.MessageCountdown = kLinkMessageTicks;
+    s.Display.LabelVisible = true;
+    s.Display.Progress = 0;
+    s.Display.GaugeVisible = true;
+    s.TransferDone = 0;
+}
+
+void EnterResetState(LinkState &s)
+{
+    s.RetryCount = 0;
+    s.FrameTick = kLinkStepTicks;
+    s.CommandByte = 0;
+}

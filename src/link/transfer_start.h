@@ -1,0 +1,25 @@
+// Starting transfers. The commands only set up the link state and the
+// progress display; the main loop sends the first frame at its next step.
+// Each replaces whatever transfer is running.
+#pragma once
+
+struct LinkState;
+struct LinkHost;
+
+// Programming of the first flagged block (0 to 13) starts; the main loop
+// sends it at its next step. Nothing happens when no block is flagged.
+// Shared by the Program command, undo and redo and "Programming after change".
+void StartProgramChanged(LinkState &state, LinkHost &host);
+
+// The link part of the Verify command (the caller first takes the active
+// page into the image and clamps it): blocks 1 to 13 are read and compared.
+void StartVerify(LinkState &state, LinkHost &host);
+
+// The link part of the Read command: block 0 (the identification), then
+// blocks 1 to 13. Emptying the file name and the caption is the caller's.
+void StartRead(LinkState &state, LinkHost &host);
+
+// A fresh port hand-over request: the next main-loop tick sends a block-0
+// frame (which carries the hand-over marker in the hand-over mode). The
+// caller sets the hand-over mode afterwards.
+void EnterResetState(LinkState &state);

@@ -1,0 +1,98 @@
+#include "link/transfer_step.h"
+
+#include "link/host_frame.h"
+#include "link/link_context.h"
+
+namespace {
+
+constexpr int kTransferTries = 6;  // the frame has then gone out 5 times
+constexpr int kHandOverTries = 3;  // the hand-over frame goes out twice
+
+void FailWith(LinkState &s, const QString &text)
+{
+    s.Display.Colour = tc::clRed;
+    s.Display.Text = text;
+    s.MessageCountdown = kLinkMessageTicks;
+}
+
+void BlockTransferStep(LinkContext &ctx)
+{
+    LinkState &s = ctx.State;
+    const uint8_t mode = s.TransferMode;
+    if (mode == kTransferRead)
+        s.TransferDone = 0;
+    if (++s.FrameTick < kLinkStepTicks)
+        return;
+    s.FrameTick = 0;
+    ++s.RetryCount;
+    if (s.RetryCount < kTransferTries) {
+        SendBlockFrame(ctx);
+        return;
+    }
+    const int slot = mode == kTransferProgram ? 4 : mode == kTransferVerify ? 5 : 6;
+    FailWith(s, ctx.Host.MessageSlot(slot));
+    s.TransferMode = kTransferIdle;
+    if (mode == kTransferVerify)
+        s.TransferDone = 0;
+}
+
+void HandOverStep(LinkContext &ctx)
+{
+    LinkState &s = ctx.State;
+    if (++s.FrameTick < kLinkStepTicks)
+        return;
+    s.FrameTick = 0;
+    ++s.RetryCount;
+    if (s.RetryCount < kHandOverTries) {
+        SendBlockFrame(ctx);
+        return;
+    }
+    FailWith(s, ctx.Host.TranslateDict1(QStringLiteral("Reset error")));
+    ctx.Host.ComPortDisable();
+    ctx.Host.SetMainCaption(ctx.Host.MessageSlot(0) + QStringLiteral("       ")
+                            + ctx.Host.MessageSlot(1) + QStringLiteral("   ")
+                            + ctx.Host.MessageSlot(2));
+    s.TransferMode = kTransferIdle;
+}
+
+void IdleStep(LinkContext &ctx)
+{
+    LinkState &s = ctx.State;
+    if (++s.FrameTick >= kLinkStepTicks) {
+        s.FrameTick = 0;
+        if (PendingChangedBlocks(s) != 0) {
+            SendNextFrame(ctx);
+        } else if (s.PollCountdown > 0) {
+            --s.PollCountdown;
+            SendPollFrame(ctx);
+        } else {
+            s.CommandByte = kCommandRead;  // block 0: the identification
+            SendBlockFrame(ctx);
+            s.PollCountdown = kLinkPollsPerIdent;
+        }
+    }
+
+    if (s.BytesLeftToSave != 0) {
+        s.Display.Colour = tc::clBtnFace;
+        s.Display.Text = ctx.Host.MessageSlot(40);
+        s.MessageCountdown = kLinkMessageTicks;
+        s.Display.Progress = (kLinkBytesToSaveTotal - int(s.BytesLeftToSave)) * s.Display.Maximum
+            / kLinkBytesToSaveTotal;
+    } else if (s.TransferDone) {
+        s.Display.Text = ctx.Host.MessageSlot(7) + QStringLiteral(" OK");
+        s.Display.Progress = s.Display.Maximum;
+    }
+}
+
+} // namespace
+
+void TransferStep(LinkContext &ctx)
+{
+    switch (ctx.State.TransferMode) {
+    case kTransferProgram:
+    case kTransferVerify:
+    case kTransferRead: BlockTransferStep(ctx); break;
+    case kTransferHandOver: HandOverStep(ctx); break;
+    default: IdleStep(ctx); break;
+    }
+}

@@ -1,0 +1,6 @@
+#include "mainwindow/About.h"
+
+TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormAbout"));
+}

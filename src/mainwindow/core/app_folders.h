@@ -1,0 +1,20 @@
+// The data folder and the paths of the settings files kept in it.
+#pragma once
+
+#include <QString>
+
+struct AppFolders {
+    // The folder with a trailing '/', or empty when it could not be made (the
+    // settings files are then looked for in the current folder).
+    QString DataFolder;
+    QString ApplicationIniPath;
+    QString DefaultIniPath;
+    QString MonitorIniPath;
+};
+
+// Makes <XDG data folder>/Marvolen/Torvik/90, one level at a time, each new
+// level with mode 0700, and fills the three paths.
+AppFolders InitAppFolders();
+
+// The same below a given base folder (tests use a temporary one).
+AppFolders InitAppFoldersBelow(const QString &base);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Routes platform::ShowMessage to real message boxes.
+void InstallGuiMessageHandler();

@@ -1,0 +1,401 @@
+// What the pointer, the wheel and the right button do on the 2-D graph.
+
+#include "mapeditor/core/graph2d_layout.h"
+#include "mapeditor/core/graph_scales.h"
+#include "mapeditor/core/tab_core.h"
+#include "texts/lngstr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kInterpolateCommand = 101;
+constexpr int kHoverDistance = 5;
+
+int ValueAt(const CAxe &axis, int i)
+{
+    if (i < 0 || size_t(i) >= axis.Values.size())
+        return 0;
+    return axis.Values[size_t(i)];
+}
+
+void SetValue(CAxe &axis, int i, int64_t v)
+{
+    if (i < 0 || size_t(i) >= axis.Values.size())
+        return;
+    axis.Values[size_t(i)] = int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+bool IsRpm(const CAxe *axis)
+{
+    return axis != nullptr && axis->Name == QLatin1String("RPM");
+}
+
+// Only axes whose values are positions can be moved by dragging along them;
+// the values of an index axis (text ids, ...) are not positions.
+bool AxisDraggable(const CAxe &axis)
+{
+    return axis.Editable && axis.NumericAxis;
+}
+
+} // namespace
+
+bool TTabCore::MovePointerTo(int clientX, int clientY)
+{
+    (void)clientX;
+    (void)clientY;
+    return false;
+}
+
+void TTabCore::Graph2DMouseMove()
+{
+    TTabGraph &g = Graph;
+    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+        return;
+    CSheet &sheet = *Current;
+    CAxe &horizontal = *g.HorizontalAxis;
+    CAxe &data = *g.DataAxis;
+    const int flags = sheet.Flags;
+    const int points = std::clamp(horizontal.Count, 0, TTabGraph::kCurveStride);
+    const double hs = g.Scales[0];
+    const double vs = g.Scales[1];
+
+    if (g.Dragging) {
+        const double dx = double(MouseX) - g.PlotLeft - g.DragAnchorX;
+        const double dy = double(MouseY) - g.PlotBottom - g.DragAnchorY;
+        const int skipBefore = SkipMouseMove;
+        if (g.Hover >= 0) {
+            const int hx = g.Hover % TTabGraph::kCurveStride;
+            const int hy = g.Hover / TTabGraph::kCurveStride;
+            const int cell = GraphPointCell(g, hy, hx);
+            if (cell < 0 || hx >= points || hy >= g.CurveCount)
+                return;
+            int mask = dimmask::Data;
+            if (&horizontal == &sheet.X)
+                mask |= dimmask::X;
+            if (&horizontal == &sheet.Y)
+                mask |= dimmask::Y;
+            int newX = GraphDragAxisValue(dx, hs, horizontal.GraphLow);
+            int newV = GraphDragDataValue(dy, vs, GraphCurveRaise(g, hy), data.GraphLow);
+            const int oldX = ValueAt(horizontal, hx);
+            const int oldV = ValueAt(data, cell);
+            if (!data.Editable)
+                newV = oldV;
+            if (!AxisDraggable(horizontal))
+                newX = oldX;
+            SetValue(data, cell, newV);
+            SetValue(horizontal, hx, newX);
+            ValidateSheet(Current, mask);
+            const int dX = ValueAt(horizontal, hx) - oldX;
+            const int dV = ValueAt(data, cell) - oldV;
+            if (dX == 0 && dV == 0)
+                return;
+            GraphPointMask moved;
+            const TSel &sel = sheet.Sel;
+            GraphMovedSet(
+                g.CurveCount, points, hx, hy, ShiftDown != 0, CtrlDown != 0,
+                [&](int i, int c) {
+                    const int k = GraphPointCell(g, c, i);
+                    return k >= 0 && sel.CellFlags[size_t(k)] != 0;
+                },
+                moved);
+            std::array<uint8_t, TTabGraph::kCurveStride> positionMet{};
+            for (int c = 0; c < g.CurveCount && c < TTabGraph::kMaxCurves; ++c) {
+                for (int i = 0; i < points; ++i) {
+                    if (!moved[size_t(c * TTabGraph::kCurveStride + i)])
+                        continue;
+                    positionMet[size_t(i)] = 1;
+                    if (i == hx && c == hy)
+                        continue;
+                    const int k = GraphPointCell(g, c, i);
+                    if (k >= 0 && dV != 0)
+                        SetValue(data, k, int64_t(ValueAt(data, k)) + dV);
+                }
+            }
+            if (dX != 0)
+                for (int i = 0; i < points; ++i)
+                    if (positionMet[size_t(i)] && i != hx)
+                        SetValue(horizontal, i, int64_t(ValueAt(horizontal, i)) + dX);
+            ValidateSheet(Current, mask);
+            RedrawRequest |= redraw::Picture;
+            Graph2DSnapPointer(ValueAt(horizontal, hx), ValueAt(data, cell), hy, true, true);
+        } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
+            HostLines.BaseAdvance =
+                GraphDragDataValue(dy, vs, GraphCurveRaise(g, g.DragCurve), data.GraphLow);
+            ValidateSheet(Current, 0);
+            RedrawRequest |= redraw::Picture;
+            Graph2DSnapPointer(0, HostLines.BaseAdvance, g.DragCurve, false, true);
+        } else if (g.Hover == TTabGraph::kHoverLimiter) {
+            HostLines.Limiter = GraphDragAxisValue(dx, hs, horizontal.GraphLow);
+            ValidateSheet(Current, 0);
+            RedrawRequest |= redraw::Picture;
+            Graph2DSnapPointer(HostLines.Limiter, 0, 0, true, false);
+        }
+        if (SkipMouseMove && !skipBefore)
+            RedrawRequest |= redraw::Scales;
+        Graph2DStatusText();
+        return;
+    }
+
+    TSel &sel = sheet.Sel;
+    if (sel.Kind & TSel::BandInGraph) {
+        const int x = std::clamp(MouseX, g.PlotLeft + 1, std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
+        const int y = std::clamp(MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
+                                 g.PlotBottom - 1);
+        if (sel.Extend(g.GraphHits, x, y, 0))
+            RedrawRequest |= redraw::Picture;
+        return;
+    }
+
+    if (!OverGraph)
+        return;
+    const bool leftEdge = (flags & sheetflag::BaseAdvanceLine) && IsRpm(&horizontal);
+    const GraphNearest nearest = FindNearestGraphPoint(g, points, leftEdge, MouseX, MouseY);
+    if (!nearest.Found)
+        return;
+    if (nearest.Curve != g.ActiveCurve) {
+        g.ActiveCurve = nearest.Curve;
+        RedrawRequest |= redraw::Picture;
+    }
+    int candidate = TTabGraph::kHoverNone;
+    if (nearest.Distance < kHoverDistance)
+        candidate = nearest.Point < 0 ? TTabGraph::kHoverLeftEdge
+                                      : nearest.Curve * TTabGraph::kCurveStride + nearest.Point;
+    if (candidate == TTabGraph::kHoverNone && IsRpm(&horizontal)) {
+        auto nearLine = [&](int value) {
+            const int x = GraphTrunc(g.PlotLeft + (double(value) - horizontal.GraphLow) * hs - MouseX);
+            return std::abs(int64_t(x)) < kHoverDistance;
+        };
+        if ((flags & sheetflag::LimiterLine) && nearLine(HostLines.Limiter))
+            candidate = TTabGraph::kHoverLimiter;
+        else if ((flags & sheetflag::StartLimiterLine) && nearLine(HostLines.StartLimiter))
+            candidate = TTabGraph::kHoverStartLimiter;
+    }
+    if (candidate >= 0) {
+        const int cell = GraphPointCell(g, candidate / TTabGraph::kCurveStride,
+                                        candidate % TTabGraph::kCurveStride);
+        if (cell >= 0 && (sel.CellFlags[size_t(cell)] & TSel::FlagCorner)) {
+            candidate = TTabGraph::kHoverNone;
+            HoverInterpolation = 1;
+        }
+    }
+    if (HoverInterpolation != PrevHoverInterpolation)
+        RedrawRequest |= redraw::Picture;
+    if (candidate != g.Hover) {
+        g.Hover = candidate;
+        RedrawRequest |= redraw::Picture;
+    }
+    Graph2DStatusText();
+}
+
+void TTabCore::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY)
+{
+    TTabGraph &g = Graph;
+    const double oldHs = g.Scales[0];
+    const double oldVs = g.Scales[1];
+    ComputeGraphScales();
+    LayoutGraph2D();
+    if (g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+        return;
+    int newX = MouseX, newY = MouseY;
+    bool move = false;
+    if (moveX && g.Scales[0] != oldHs) {
+        newX = GraphTrunc((double(x) - g.HorizontalAxis->GraphLow) * g.Scales[0] + g.PlotLeft +
+                          g.DragAnchorX);
+        move = true;
+    }
+    if (moveY && g.Scales[1] != oldVs) {
+        newY = GraphTrunc(g.PlotBottom -
+                          (double(value) - g.DataAxis->GraphLow + GraphCurveRaise(g, curve)) *
+                              g.Scales[1] +
+                          g.DragAnchorY);
+        move = true;
+    }
+    // Where the window system does not let the pointer move, the next mouse
+    // move reports the real position and the drag follows it from there.
+    if (move && MovePointerTo(newX, newY)) {
+        MouseX = newX;
+        MouseY = newY;
+        SkipMouseMove = 1;
+    }
+}
+
+int TTabCore::Graph2DMouseDown()
+{
+    TTabGraph &g = Graph;
+    if (g.Dragging)
+        return 1;
+    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+        return 0;
+    TSel &sel = Current->Sel;
+    const CAxe &horizontal = *g.HorizontalAxis;
+    int grabX = MouseX, grabY = MouseY;
+    if (g.Hover == TTabGraph::kHoverNone) {
+        if (HoverInterpolation) {
+            DoCommand(kInterpolateCommand);
+            return 1;
+        }
+        const int x = std::clamp(MouseX, g.PlotLeft + 1, std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
+        const int y = std::clamp(MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
+                                 g.PlotBottom - 1);
+        sel.Begin(g.GraphHits, x, y, ShiftDown, CtrlDown);
+        if (sel.Kind != 0)
+            sel.Kind |= TSel::BandInGraph;
+        MouseMove();
+        RedrawRequest |= redraw::Picture;
+        return 1;
+    }
+    if (g.Hover >= 0) {
+        const int hx = g.Hover % TTabGraph::kCurveStride;
+        const int hy = g.Hover / TTabGraph::kCurveStride;
+        if (!AxisDraggable(horizontal) && !g.DataAxis->Editable)
+            return 1;
+        if (hx >= std::min(horizontal.Count, TTabGraph::kCurveStride) || hy >= g.CurveCount)
+            return 1;
+        grabX = g.PixelX[size_t(g.Hover)];
+        grabY = g.PixelY[size_t(g.Hover)];
+    } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
+        grabX = g.PlotLeft;
+        grabY = g.LeftPixelY[size_t(std::clamp(g.ActiveCurve, 0, TTabGraph::kMaxCurves - 1))];
+    } else if (g.Hover == TTabGraph::kHoverLimiter) {
+        grabX = GraphTrunc(g.PlotLeft + (double(HostLines.Limiter) - horizontal.GraphLow) * g.Scales[0]);
+        grabY = g.PlotBottom;
+    } else if (g.Hover != TTabGraph::kHoverStartLimiter) {
+        return 0;
+    }
+    g.Dragging = 1;
+    g.DragAnchorX = MouseX - grabX;
+    g.DragAnchorY = MouseY - grabY;
+    g.DragCurve = g.ActiveCurve;
+    RedrawRequest |= redraw::Picture;
+    BeginEndChange(0, changekind::Open);
+    Graph2DStatusText();
+    return 1;
+}
+
+int TTabCore::Graph2DMouseUp()
+{
+    TTabGraph &g = Graph;
+    if (Current == nullptr)
+        return 0;
+    if (!g.Dragging) {
+        Current->Sel.Commit(g.GraphHits);
+        MouseMove();
+        RedrawRequest |= redraw::Picture;
+        return 0;
+    }
+    g.Dragging = 0;
+    RedrawRequest |= redraw::Picture;
+    BeginEndChange(dimmask::Data, changekind::Close);
+    Graph2DStatusText();
+    return 1;
+}
+
+int TTabCore::Graph2DRightDown()
+{
+    TTabGraph &g = Graph;
+    if (Current == nullptr)
+        return 0;
+    TSel &sel = Current->Sel;
+    if (g.Hover < 0) {
+        sel.Clear();
+        return 0;
+    }
+    const int cell = GraphPointCell(g, g.Hover / TTabGraph::kCurveStride, g.Hover % TTabGraph::kCurveStride);
+    if (cell < 0 || sel.CellFlags[size_t(cell)] != 0)
+        return 0;
+    sel.Clear();
+    sel.Kind = TSel::KindCells;
+    sel.CellFlags[size_t(cell)] = TSel::FlagPending;
+    sel.Bounds();
+    sel.Commit(g.GraphHits);
+    return 0;
+}
+
+int TTabCore::Graph2DWheel(int d)
+{
+    TTabGraph &g = Graph;
+    if (g.Dragging || Current == nullptr || g.HorizontalAxis == nullptr)
+        return 0;
+    TSel &sel = Current->Sel;
+    if (g.Hover >= 0) {
+        const int hx = g.Hover % TTabGraph::kCurveStride;
+        const int hy = g.Hover / TTabGraph::kCurveStride;
+        const int cell = GraphPointCell(g, hy, hx);
+        if (cell >= 0 && sel.CellFlags[size_t(cell)] != 0) {
+            StepValue(d);
+            return 1;
+        }
+        int column = hx, row = hy;
+        if (g.HorizontalAxis == &Current->Y)
+            std::swap(column, row);
+        if (Current->X.Collapsed)
+            column = Current->X.CursorIndex;
+        if (Current->Y.Collapsed)
+            row = Current->Y.CursorIndex;
+        const int savedColumn = SpinColumn, savedRow = SpinRow, savedShown = SpinShown;
+        SpinColumn = column;
+        SpinRow = row;
+        SpinShown = 1;
+        StepSelection(d);
+        SpinColumn = savedColumn;
+        SpinRow = savedRow;
+        SpinShown = savedShown;
+        return 1;
+    }
+    if (sel.SelKind == TSel::KindCells) {
+        StepValue(d);
+        return 1;
+    }
+    return 0;
+}
+
+int TTabCore::Graph2DKey(int key)
+{
+    (void)key;
+    return 0;
+}
+
+void TTabCore::Graph2DStatusText()
+{
+    TTabGraph &g = Graph;
+    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
+        g.CurveAxis == nullptr)
+        return;
+    const CAxe &horizontal = *g.HorizontalAxis;
+    const CAxe &data = *g.DataAxis;
+    const CAxe &curveAxis = *g.CurveAxis;
+    const QString prefix = g.Dragging ? TranslateText(3, "Dragging: ") : QString();
+    auto name = [](const CAxe &axis) { return TranslateText(3, axis.Name); };
+    if (g.Hover >= 0) {
+        const int hx = g.Hover % TTabGraph::kCurveStride;
+        const int hy = g.Hover / TTabGraph::kCurveStride;
+        const int cell = GraphPointCell(g, hy, hx);
+        const int raw = cell >= 0 && size_t(cell) < data.Values.size() ? data.Values[size_t(cell)] : 0;
+        static const QString percent = QStringLiteral("%");
+        const QString value = PercentDisplay(Current) ? FormatNumber(raw, 1.0, &percent, 1)
+                                                      : FormatNumber(raw, data.Scale, &data.Unit, 1);
+        const int rawX = hx < int(horizontal.Values.size()) ? horizontal.Values[size_t(hx)] : 0;
+        const QString x = FormatNumber(rawX, horizontal.Scale, &horizontal.Unit, 1);
+        if (g.CurveCount != 1) {
+            const int rawC = hy < int(curveAxis.Values.size()) ? curveAxis.Values[size_t(hy)] : 0;
+            g.GraphHint = QStringLiteral("%1%2 = %3; %4 = %5; %6 = %7")
+                              .arg(prefix, name(curveAxis),
+                                   FormatNumber(rawC, curveAxis.Scale, &curveAxis.Unit, 1),
+                                   name(horizontal), x, name(data), value);
+        } else {
+            g.GraphHint = QStringLiteral("%1%2 = %3; %4 = %5")
+                              .arg(prefix, name(horizontal), x, name(data), value);
+        }
+    } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
+        g.GraphHint = QStringLiteral("%1%2 = %3")
+                          .arg(prefix, TranslateText(3, "Base advance"),
+                               FormatNumber(HostLines.BaseAdvance, data.Scale, &data.Unit, 1));
+    } else if (g.Hover == TTabGraph::kHoverLimiter) {
+        g.GraphHint = QStringLiteral("%1%2 = %3")
+                          .arg(prefix, TranslateText(3, "Limiter"),
+                               FormatNumber(HostLines.Limiter, horizontal.Scale, &horizontal.Unit, 1));
+    }
+}

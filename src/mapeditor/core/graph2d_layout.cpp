@@ -1,0 +1,158 @@
+#include "mapeditor/core/graph2d_layout.h"
+
+#include "mapeditor/core/graph_scales.h"
+#include "mapeditor/core/tab_core.h"
+
+#include <algorithm>
+#include <cmath>
+
+int GraphPointCell(const TTabGraph &g, int curve, int point)
+{
+    const int64_t cell = int64_t(point) * g.StrideAlong + int64_t(curve) * g.StrideAcross + g.CurveBase;
+    if (point < 0 || curve < 0 || cell < 0 || cell >= kMaxCells)
+        return -1;
+    return int(cell);
+}
+
+int GraphCurveRaise(const TTabGraph &g, int curve)
+{
+    const int64_t raise = int64_t(g.CurveCount - curve - 1) * g.CurveOffset;
+    return int(std::clamp<int64_t>(raise, -2147483647, 2147483647));
+}
+
+GraphNearest FindNearestGraphPoint(const TTabGraph &g, int pointCount, bool leftEdge, int x, int y)
+{
+    GraphNearest best;
+    const int curves = std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves);
+    pointCount = std::clamp(pointCount, 0, TTabGraph::kCurveStride);
+    for (int c = 0; c < curves; ++c) {
+        for (int i = leftEdge ? -1 : 0; i < pointCount; ++i) {
+            int px, py;
+            if (i < 0) {
+                px = g.PlotLeft;
+                py = g.LeftPixelY[size_t(c)];
+            } else {
+                px = g.PixelX[size_t(c * TTabGraph::kCurveStride + i)];
+                py = g.PixelY[size_t(c * TTabGraph::kCurveStride + i)];
+            }
+            const double dx = double(px) - x;
+            const double dy = double(py) - y;
+            const int d = GraphTrunc(std::sqrt(dx * dx + dy * dy));
+            if (!best.Found || d < best.Distance) {
+                best.Found = true;
+                best.Curve = c;
+                best.Point = i;
+                best.Distance = d;
+            }
+        }
+    }
+    return best;
+}
+
+int GraphDragAxisValue(double d, double scale, int low)
+{
+    if (!(scale > 0.0))
+        return low;
+    return GraphTrunc(double(GraphTrunc(std::floor(d / scale + 0.5))) + low);
+}
+
+int GraphDragDataValue(double dy, double scale, int raise, int low)
+{
+    if (!(scale > 0.0))
+        return low;
+    const double steps = -std::floor(dy / scale + 0.5);
+    return GraphTrunc(double(GraphTrunc(steps)) - double(raise) + low);
+}
+
+namespace {
+
+int ValueAt(const CAxe &axis, int i)
+{
+    if (i < 0 || size_t(i) >= axis.Values.size())
+        return 0;
+    return axis.Values[size_t(i)];
+}
+
+// Pixels per stored unit over a range; an empty range counts as one unit.
+double PixelsPer(int pixels, int64_t span)
+{
+    return double(pixels) / double(span > 0 ? span : 1);
+}
+
+} // namespace
+
+void TTabCore::LayoutGraph2D()
+{
+    TTabGraph &g = Graph;
+    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
+        g.CurveAxis == nullptr)
+        return;
+    const int rightMargin = g.CurveCount > 1 ? 30 : 15;
+    g.PlotLeft = g.GraphArea[0] + 45;
+    g.PlotBottom = Height - g.GraphArea[3] - 18;
+    g.PlotWidth = Width - g.GraphArea[0] - g.GraphArea[1] - 45 - rightMargin;
+    g.PlotHeight = Height - g.GraphArea[2] - g.GraphArea[3] - 8 - 18;
+    g.Scales[0] = PixelsPer(g.PlotWidth,
+                            int64_t(g.HorizontalAxis->GraphHigh) - g.HorizontalAxis->GraphLow);
+    g.Scales[1] = PixelsPer(g.PlotHeight, int64_t(g.DataTop) - g.DataAxis->GraphLow);
+    if (g.CurveCount >= 2)
+        g.ActiveCurve = std::clamp(g.ActiveCurve, 0, g.CurveCount - 1);
+    else
+        g.ActiveCurve = 0;
+    g.StrideAlong = 1;
+    g.StrideAcross = kRowStride;
+    if (g.HorizontalAxis == &Current->Y)
+        std::swap(g.StrideAlong, g.StrideAcross);
+    g.CurveBase = g.CurveAxis->Collapsed ? g.CurveAxis->CursorIndex * g.StrideAcross : 0;
+    BuildGraphPoints();
+}
+
+void TTabCore::BuildGraphPoints()
+{
+    TTabGraph &g = Graph;
+    HitGrid &hits = g.GraphHits;
+    hits.Reset();
+    hits.Width = Width;
+    hits.Height = Height;
+    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+        return;
+    hits.Columns = std::clamp(Current->X.Count, 0, kMaxColumns);
+    hits.Rows = std::clamp(Current->Y.Count, 0, kMaxRows);
+
+    const CAxe &horizontal = *g.HorizontalAxis;
+    const CAxe &data = *g.DataAxis;
+    const int points = std::clamp(horizontal.Count, 0, TTabGraph::kCurveStride);
+    const int curves = std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves);
+    const bool baseLine = (Current->Flags & sheetflag::BaseAdvanceLine) != 0 &&
+                          horizontal.Name == QLatin1String("RPM");
+    const double hs = g.Scales[0];
+    const double vs = g.Scales[1];
+    for (int c = 0; c < curves; ++c) {
+        const double raise = GraphCurveRaise(g, c);
+        for (int i = -1; i < points; ++i) {
+            double h, v;
+            if (i >= 0) {
+                h = horizontal.NumericAxis ? double(ValueAt(horizontal, i)) - horizontal.GraphLow
+                                           : double(i);
+                v = double(ValueAt(data, GraphPointCell(g, c, i))) - data.GraphLow;
+            } else {
+                h = 0;
+                v = baseLine ? double(HostLines.BaseAdvance) - data.GraphLow
+                             : double(ValueAt(data, GraphPointCell(g, c, 0))) - data.GraphLow;
+            }
+            v += raise;
+            const int x = GraphTrunc(g.PlotLeft + h * hs);
+            const int y = GraphTrunc(g.PlotBottom - v * vs);
+            if (i < 0) {
+                g.LeftPixelY[size_t(c)] = y;
+                continue;
+            }
+            g.PixelX[size_t(c * TTabGraph::kCurveStride + i)] = x;
+            g.PixelY[size_t(c * TTabGraph::kCurveStride + i)] = y;
+            const int cell = GraphPointCell(g, c, i);
+            if (cell >= 0)
+                hits.Cells[size_t(cell)] = HitRect{x - 2, y - 2, x + 2, y + 2};
+        }
+    }
+    hits.UseCells = 1;
+}

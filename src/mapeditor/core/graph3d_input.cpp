@@ -1,0 +1,145 @@
+// Turning the 3-D surface with the pointer and the wheel, its colouring and
+// value labels, and the hints of the view.
+
+#include "mapeditor/core/graph3d_projection.h"
+#include "mapeditor/core/tab_core.h"
+#include "texts/lngstr.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kZoneTop = 16;
+constexpr int kZoneIso1 = 17;
+constexpr int kZoneIso2 = 18;
+constexpr int kHintRotate = 1;     // HintTips bit: rotation hint still a tooltip
+constexpr int kHintValueWheel = 2; // HintTips bit: value-wheel hint still a tooltip
+
+bool AnglesAre(const TTabGraph &g, const TTabGraph::AnglePreset &p)
+{
+    return g.AngleX == p.AngleX && g.AngleXY == p.AngleXY && g.AngleXYZ == p.AngleXYZ;
+}
+
+} // namespace
+
+void TTabCore::PrepareGraph3D()
+{
+    TTabGraph &g = Graph;
+    Projection3DInput in;
+    in.Width = Width;
+    in.Height = Height;
+    in.Margin = Margin;
+    auto span = [](const CAxe *axis) {
+        return axis ? double(axis->GraphHigh) - double(axis->GraphLow) : 1.0;
+    };
+    in.SpanFirst = span(g.FirstAxis);
+    in.SpanData = span(g.DataAxis);
+    in.SpanSecond = span(g.SecondAxis);
+    PrepareProjection3D(g, in);
+}
+
+void TTabCore::Update3DPresetFlags()
+{
+    Zones[kZoneTop].Down = 0;
+    Zones[kZoneIso1].Down = 0;
+    Zones[kZoneIso2].Down = 0;
+    if (AnglesAre(Graph, TTabGraph::kPresetTop))
+        Zones[kZoneTop].Down = 1;
+    else if (AnglesAre(Graph, TTabGraph::kPresetIso1))
+        Zones[kZoneIso1].Down = 1;
+    else if (AnglesAre(Graph, TTabGraph::kPresetIso2))
+        Zones[kZoneIso2].Down = 1;
+}
+
+bool TTabCore::Graph3DMouseDown()
+{
+    TTabGraph &g = Graph;
+    if (MouseX <= g.ValueColumnWidth)
+        return false;
+    g.Dragging = 1;
+    g.DragAnchorX = MouseX;
+    g.DragAnchorY = MouseY;
+    g.RotateStartAngleX = g.AngleX;
+    g.RotateStartAngleXY = g.AngleXY;
+    return true;
+}
+
+void TTabCore::Graph3DMouseMove()
+{
+    TTabGraph &g = Graph;
+    if (g.Dragging) {
+        const int dx = MouseX - g.DragAnchorX;
+        const int dy = MouseY - g.DragAnchorY;
+        const int angleXY = WrapAngle3D(g.RotateStartAngleXY + dx / 10);
+        const int angleX = WrapAngle3D(g.RotateStartAngleX - dy / 10);
+        if (angleXY != g.AngleXY || angleX != g.AngleX) {
+            RedrawRequest |= redraw::Scales;
+            g.AngleXY = angleXY;
+            g.AngleX = angleX;
+            Update3DPresetFlags();
+        }
+        g.HintTips &= ~kHintRotate;
+    }
+    g.GraphHint.clear();
+    if (MouseY > g.GraphArea[2] + 45) {
+        if (MouseX < g.ValueColumnWidth - 10) {
+            const QString t = TranslateText(3, "Set actual value - mouse wheel");
+            g.GraphHint = (g.HintTips & kHintValueWheel) ? t : QStringLiteral("|") + t;
+        } else if (MouseX > g.ValueColumnWidth + 20) {
+            const QString t = TranslateText(
+                3, "Rotate: drag mouse (X, XY) and wheel (XYZ)   \nGraph quality: CTRL+mouse wheel   "
+                   "\nView values: SHIFT + mouse wheel");
+            g.GraphHint = (g.HintTips & kHintRotate) ? t + QStringLiteral("|") + t
+                                                     : QStringLiteral("|") + t;
+        }
+    }
+}
+
+bool TTabCore::Graph3DMouseUp()
+{
+    Graph.Dragging = 0;
+    return true;
+}
+
+bool TTabCore::Graph3DRightDown()
+{
+    return false;
+}
+
+bool TTabCore::Graph3DWheel(int step)
+{
+    TTabGraph &g = Graph;
+    if (MouseX < g.ValueColumnWidth) {
+        if (Current != nullptr) {
+            // The step goes to the live cursor cell, not to the selection.
+            const int saved = Current->Sel.SelCount;
+            Current->Sel.SelCount = 0;
+            StepValue(step);
+            Current->Sel.SelCount = saved;
+        }
+        g.HintTips &= ~kHintValueWheel;
+        return true;
+    }
+    if (CtrlDown) {
+        g.GraphQuality = std::clamp(g.GraphQuality + step, 0, 5);
+        RedrawRequest |= redraw::Picture;
+    } else if (ShiftDown) {
+        g.ValueLabelMode = std::clamp(g.ValueLabelMode + step, 0, 3);
+        RedrawRequest |= redraw::Picture;
+    } else {
+        g.AngleXYZ = WrapAngle3D(g.AngleXYZ + step);
+        Update3DPresetFlags();
+        RedrawRequest |= redraw::Scales;
+    }
+    g.HintTips &= ~kHintRotate;
+    return true;
+}
+
+bool TTabCore::Graph3DKey(int key)
+{
+    if (Current == nullptr || key != 32)
+        return false;
+    Graph.ValueLabelMode = Graph.ValueLabelMode >= 3 ? 0 : Graph.ValueLabelMode + 1;
+    RedrawRequest |= redraw::Scales;
+    return true;
+}

@@ -1,0 +1,166 @@
+#include "mapeditor/core/graph3d_projection.h"
+
+#include "mapeditor/core/tab_graph.h"
+
+#include <cmath>
+#include <numbers>
+
+std::array<uint32_t, kPaletteSize3D> Palette3D{};
+
+int WrapAngle3D(int angle)
+{
+    // Bring far-off values near the range first so the loops below stay short.
+    if (angle < kAngleLow3D - 720 || angle > kAngleHigh3D + 720)
+        angle %= 72;
+    while (angle < kAngleLow3D)
+        angle += 72;
+    while (angle > kAngleHigh3D)
+        angle -= 72;
+    return angle;
+}
+
+void BuildPalette3D()
+{
+    static constexpr int keyIndex[7] = {0, 15, 25, 32, 40, 52, 61};
+    static constexpr uint32_t keyColour[7] = {0x000055, 0x0000FF, 0x00FF00, 0xFFFF00,
+                                              0xCCCC00, 0xFF0000, 0xFF00FF};
+    for (int i = 0; i < 6; ++i) {
+        const int a = keyIndex[i];
+        const int b = keyIndex[i + 1];
+        for (int k = a; k < b; ++k) {
+            const double t = double(k - a) / double(b - a);
+            uint32_t colour = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const double c0 = double((keyColour[i] >> shift) & 0xFF);
+                const double c1 = double((keyColour[i + 1] >> shift) & 0xFF);
+                const uint32_t channel = uint32_t(c0 * (1.0 - t) + c1 * t);
+                colour |= (channel & 0xFF) << shift;
+            }
+            Palette3D[size_t(k)] = colour;
+        }
+    }
+    Palette3D[61] = keyColour[6];
+    Palette3D[62] = keyColour[6];
+}
+
+uint32_t PaletteColour3D(int index)
+{
+    if (index < 0)
+        index = 0;
+    if (index >= kPaletteSize3D)
+        index = kPaletteSize3D - 1;
+    const uint32_t rgb = Palette3D[size_t(index)];
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+void ResetBasis3D(double b0[3], double b1[3], double b2[3])
+{
+    b0[0] = 1, b0[1] = 0, b0[2] = 0;
+    b1[0] = 0, b1[1] = 1, b1[2] = 0;
+    b2[0] = 0, b2[1] = 0, b2[2] = 1;
+}
+
+void RotateBasis3D(int axis, double b0[3], double b1[3], double b2[3], double angle)
+{
+    if (axis < 0 || axis > 2)
+        return;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    double *vectors[3] = {b0, b1, b2};
+    for (double *p : vectors) {
+        const double x = p[0], y = p[1], z = p[2];
+        switch (axis) {
+        case 0:
+            p[1] = c * y - s * z;
+            p[2] = s * y + c * z;
+            break;
+        case 1:
+            p[0] = c * x - s * z;
+            p[2] = s * x + c * z;
+            break;
+        default:
+            p[0] = c * x - s * y;
+            p[1] = s * x + c * y;
+            break;
+        }
+    }
+}
+
+void PrepareProjection3D(TTabGraph &g, const Projection3DInput &in)
+{
+    const int left = g.GraphArea[0];
+    const int rightMargin = g.GraphArea[1];
+    const int top = g.GraphArea[2];
+    const int bottomMargin = g.GraphArea[3];
+
+    g.PlotWidth = in.Width - left - rightMargin - (g.ValueColumnWidth + 10) - 10;
+    g.PlotHeight = in.Height - top - bottomMargin - 10 - 10;
+    // A control too small for a plot still gets a finite projection.
+    const double plotW = g.PlotWidth > 0 ? g.PlotWidth : 1;
+    const double plotH = g.PlotHeight > 0 ? g.PlotHeight : 1;
+    g.Aspect3D = plotW / plotH;
+
+    const double unit = std::numbers::pi * (1.0 / 36.0);
+    ResetBasis3D(g.Basis3D[0], g.Basis3D[1], g.Basis3D[2]);
+    RotateBasis3D(0, g.Basis3D[0], g.Basis3D[1], g.Basis3D[2], g.AngleX * unit);
+    RotateBasis3D(1, g.Basis3D[0], g.Basis3D[1], g.Basis3D[2], g.AngleXY * unit);
+    RotateBasis3D(2, g.Basis3D[0], g.Basis3D[1], g.Basis3D[2], g.AngleXYZ * unit);
+
+    for (int k = 0; k < 3; ++k) {
+        const double *b = g.Basis3D[k];
+        double sum = std::fabs(b[0]) + std::fabs(b[1]) + std::fabs(b[2]);
+        if (sum <= 0.0)
+            sum = 1.0;
+        for (int c = 0; c < 3; ++c)
+            g.Projection3D[k][c] = b[c] / sum;
+    }
+
+    auto span = [](double s) { return s > 0.0 ? s : 1.0; };
+    g.Scales[0] = g.PlotHeight / span(in.SpanFirst);
+    g.Scales[1] = g.PlotHeight / span(in.SpanData);
+    g.Scales[2] = g.PlotHeight / span(in.SpanSecond);
+
+    double negX = 0.0, negY = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        if (g.Projection3D[0][c] < 0.0)
+            negX -= g.Projection3D[0][c];
+        if (g.Projection3D[1][c] < 0.0)
+            negY -= g.Projection3D[1][c];
+    }
+    g.Origin3DX = left + g.ValueColumnWidth + 10;
+    g.PlotLeft = int(plotW / g.Aspect3D * negX);
+    g.PlotBottom = int(in.Height - bottomMargin - in.Margin - g.PlotHeight * negY);
+
+    for (int row = 0; row < 2; ++row)
+        for (int c = 0; c < 3; ++c)
+            g.Projection3D[row][c] *= g.Scales[c];
+    g.Projection3D[2][0] *= g.Scales[0];
+    g.Projection3D[2][1] *= 0.0;
+    g.Projection3D[2][2] *= g.Scales[2];
+
+    BuildPalette3D();
+
+    g.Aspect3D *= 0.95;
+    if (g.Aspect3D > 0.94 && g.Aspect3D < 1.06)
+        g.Aspect3D = 1.0;
+}
+
+Point3D Project3D(const TTabGraph &g, double x, double v, double y)
+{
+    const double(*r)[3] = g.Projection3D;
+    const double u = r[0][0] * x + r[0][1] * v + r[0][2] * y;
+    const double w = r[1][0] * x + r[1][1] * v + r[1][2] * y;
+    Point3D p;
+    p.Depth = r[2][0] * x + r[2][1] * v + r[2][2] * y;
+    p.X = g.Origin3DX + (g.PlotLeft + u) * g.Aspect3D;
+    p.Y = g.PlotBottom - w;
+    return p;
+}
+
+QString AngleReadout3D(const TTabGraph &g)
+{
+    return QStringLiteral("X:%1\u00B0  XY:%2\u00B0  XYZ:%3\u00B0")
+        .arg(g.AngleX * 5)
+        .arg(g.AngleXY * 5)
+        .arg(g.AngleXYZ * 5);
+}

@@ -1,0 +1,368 @@
+#include "mapeditor/core/graph_scales.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+QString FormatTickLabel(double step, double value)
+{
+    char text[64];
+    if (step < 0.001)
+        std::snprintf(text, sizeof text, "%.2fm", value * 1000);
+    else if (step < 0.01)
+        std::snprintf(text, sizeof text, "%.0fm", value * 1000);
+    else if (step < 0.1)
+        std::snprintf(text, sizeof text, "%.2f", value);
+    else if (step < 1)
+        std::snprintf(text, sizeof text, "%.1f", value);
+    else if (step < 1000)
+        std::snprintf(text, sizeof text, "%.0f", value);
+    else if (step < 1000000)
+        std::snprintf(text, sizeof text, "%.0fk", value * 0.001);
+    else
+        std::snprintf(text, sizeof text, "%.0fM", value * 0.000001);
+    return QString::fromLatin1(text);
+}
+
+int GraphTrunc(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0)
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+namespace {
+int TruncToInt(double v) { return GraphTrunc(v); }
+} // namespace
+
+void RoundGraphRange(int &low, int &high, double s, double k)
+{
+    if (!(s > 0.0) || !(k > 0.0) || !std::isfinite(s) || !std::isfinite(k))
+        return;
+    double lo = low * k - 0.2 * s;
+    if (low * k >= 0 && lo < 0)
+        lo = 0;
+    low = TruncToInt(std::floor(std::floor(lo / s) * s / k + 0.5));
+    double hi = high * k + 0.2 * s;
+    if (high * k <= 0 && hi > 0)
+        hi = 0;
+    high = TruncToInt(std::floor(std::ceil(hi / s) * s / k + 0.5));
+}
+
+int StepInStoredUnits(double s, double k)
+{
+    if (!(k > 0.0) || !std::isfinite(k) || !std::isfinite(s))
+        return 1;
+    const int step = TruncToInt(s / k);
+    return step >= 1 ? step : 1;
+}
+
+const PercentStepRow &SelectPercentStepRow(int span)
+{
+    static constexpr PercentStepRow rows[4] = {
+        {10, 5, 1, 1, 2},
+        {30, 5, 5, 5, 5},
+        {100, 20, 10, 5, 20},
+        {500, 100, 50, 25, 100},
+    };
+    if (span > 100)
+        return rows[3];
+    if (span > 30)
+        return rows[2];
+    if (span > 10)
+        return rows[1];
+    return rows[0];
+}
+
+bool UsableStep(double step)
+{
+    return step > 0.0 && std::isfinite(step);
+}
+
+// ---------------------------------------------------------------------------
+// The control's graph ranges.
+
+#include "mapeditor/core/tab_core.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr int kNoLow = 2147483647;
+constexpr int kNoHigh = -2147483647;
+
+int ClampToInt(int64_t v)
+{
+    if (v > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+// Value i of a dimension, 0 when the dimension has no such value.
+int ValueAt(const CAxe &axis, int i)
+{
+    if (i < 0 || size_t(i) >= axis.Values.size())
+        return 0;
+    return axis.Values[size_t(i)];
+}
+
+// The displayed span of a stored range, truncated.
+int DisplayedSpan(int low, int high, double scale)
+{
+    return TruncToInt((double(high) - double(low)) * scale);
+}
+
+void Widen(int &low, int &high, int v)
+{
+    low = std::min(low, v);
+    high = std::max(high, v);
+}
+
+bool IsRpm(const CAxe *axis)
+{
+    return axis != nullptr && axis->Name == QLatin1String("RPM");
+}
+
+// Rounds an axis range and keeps it from being empty.
+void RoundAxisRange(CAxe &axis)
+{
+    axis.SelectStep(DisplayedSpan(axis.GraphLow, axis.GraphHigh, axis.Scale));
+    if (axis.NumericAxis)
+        RoundGraphRange(axis.GraphLow, axis.GraphHigh, axis.Step.RoundStep, axis.Scale);
+    if (axis.GraphHigh <= axis.GraphLow) {
+        // The step is displayed units; an index axis counts in indices.
+        const double k = axis.NumericAxis ? axis.Scale : 1.0;
+        axis.GraphHigh = ClampToInt(int64_t(axis.GraphLow) + StepInStoredUnits(axis.Step.RoundStep, k));
+    }
+}
+
+} // namespace
+
+bool TTabCore::PercentDisplay(const CSheet *sheet)
+{
+    return sheet != nullptr && (sheet->Flags & sheetflag::Percent) != 0 && sheet->Mode != 0 &&
+           !sheet->BaseValues.empty();
+}
+
+void TTabCore::ScanAxisRange(int which, int &low, int &high)
+{
+    if (which != 1 && which != 2)
+        return;
+    low = kNoLow;
+    high = kNoHigh;
+    const CAxe *reference = which == 1 ? Graph.FirstAxis : Graph.SecondAxis;
+    if (reference == nullptr || Current == nullptr)
+        return;
+    const bool overY = (Current->Flags & sheetflag::GraphOverY) != 0;
+    const int sheets = std::clamp(SheetCount, 0, kMaxSheets);
+    for (int i = 0; i < sheets; ++i) {
+        const CSheet &sheet = Sheets[size_t(i)];
+        const CAxe &axis = (which == 1) != overY ? sheet.X : sheet.Y;
+        const bool included = &sheet == Current ||
+                              ((axis.ScaleGroup & reference->ScaleGroup) != 0 &&
+                               axis.NumericAxis == reference->NumericAxis);
+        if (!included)
+            continue;
+        const int count = axis.UsableCount();
+        if (axis.NumericAxis) {
+            for (int k = 0; k < count; ++k)
+                Widen(low, high, axis.Values[size_t(k)]);
+        } else {
+            low = 0;
+            high = std::max(high, count - 1);
+        }
+    }
+}
+
+void TTabCore::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
+{
+    low = kNoLow;
+    high = kNoHigh;
+    int64_t riseX = 0, riseY = 0;
+    int topColumn0 = kNoHigh, topRow0 = kNoHigh;
+    if (Current == nullptr) {
+        rise = 0;
+        firstTop = kNoHigh;
+        return;
+    }
+    const int sheets = std::clamp(SheetCount, 0, kMaxSheets);
+    for (int i = 0; i < sheets; ++i) {
+        const CSheet &sheet = Sheets[size_t(i)];
+        const bool included =
+            &sheet == Current || (sheet.Data.ScaleGroup & Current->Data.ScaleGroup) != 0;
+        if (!included)
+            continue;
+        const int columns = std::min(sheet.X.Count, kMaxColumns);
+        const int rows = std::min(sheet.Y.Count, kMaxRows);
+        const bool xCollapsed = sheet.X.Collapsed != 0;
+        const bool yCollapsed = sheet.Y.Collapsed != 0;
+        for (int c = 0; c < columns; ++c) {
+            if (xCollapsed && c != sheet.X.CursorIndex)
+                continue;
+            for (int r = 0; r < rows; ++r) {
+                if (yCollapsed && r != sheet.Y.CursorIndex)
+                    continue;
+                const int v = ValueAt(sheet.Data, r * kRowStride + c);
+                Widen(low, high, v);
+                if (c == 0)
+                    topColumn0 = std::max(topColumn0, v);
+                if (r == 0)
+                    topRow0 = std::max(topRow0, v);
+                if (!xCollapsed && c > 0)
+                    riseX = std::max(riseX, int64_t(v) - ValueAt(sheet.Data, r * kRowStride + c - 1));
+                if (!yCollapsed && r > 0)
+                    riseY = std::max(riseY, int64_t(v) - ValueAt(sheet.Data, (r - 1) * kRowStride + c));
+            }
+        }
+    }
+    if ((Current->Flags & sheetflag::GraphOverY) != 0) {
+        rise = ClampToInt(riseX);
+        firstTop = topColumn0;
+    } else {
+        rise = ClampToInt(riseY);
+        firstTop = topRow0;
+    }
+}
+
+void TTabCore::ComputeGraphScales()
+{
+    TTabGraph &g = Graph;
+    if (Current == nullptr || g.FirstAxis == nullptr || g.SecondAxis == nullptr ||
+        g.DataAxis == nullptr)
+        return;
+    CAxe &first = *g.FirstAxis;
+    CAxe &second = *g.SecondAxis;
+    CAxe &data = *g.DataAxis;
+    const int flags = Current->Flags;
+
+    // 1. Raw ranges. A dimension no sheet contributed to gets its index range
+    // (or 0 for the data) right away, before any widening or rounding works
+    // on the markers.
+    ScanAxisRange(1, first.GraphLow, first.GraphHigh);
+    ScanAxisRange(2, second.GraphLow, second.GraphHigh);
+    ScanDataRange(data.GraphLow, data.GraphHigh, g.CurveOffset, g.FirstCurveTop);
+    for (CAxe *axis : {&first, &second}) {
+        if (axis->GraphLow == kNoLow) {
+            axis->GraphLow = 0;
+            axis->GraphHigh = std::max(axis->Count - 1, 0);
+        }
+    }
+    if (data.GraphLow == kNoLow) {
+        data.GraphLow = 0;
+        data.GraphHigh = 0;
+    }
+    if (g.FirstCurveTop == kNoHigh)
+        g.FirstCurveTop = data.GraphHigh;
+
+    // 2. The host's lines on "RPM" axes.
+    if (flags & sheetflag::BaseAdvanceLine) {
+        if (IsRpm(&first)) {
+            first.GraphLow = std::min(first.GraphLow, 0);
+            Widen(data.GraphLow, data.GraphHigh, HostLines.BaseAdvance);
+            g.FirstCurveTop = std::max(g.FirstCurveTop, int(HostLines.BaseAdvance));
+        }
+        if (IsRpm(&second)) {
+            second.GraphLow = std::min(second.GraphLow, 0);
+            Widen(data.GraphLow, data.GraphHigh, HostLines.BaseAdvance);
+        }
+    }
+    if (flags & sheetflag::LimiterLine) {
+        for (CAxe *axis : {&first, &second})
+            if (IsRpm(axis))
+                Widen(axis->GraphLow, axis->GraphHigh, HostLines.Limiter);
+    }
+    if (flags & sheetflag::StartLimiterLine) {
+        for (CAxe *axis : {&first, &second})
+            if (IsRpm(axis))
+                Widen(axis->GraphLow, axis->GraphHigh, HostLines.StartLimiter);
+    }
+
+    // 3., 4. The two axes.
+    RoundAxisRange(first);
+    RoundAxisRange(second);
+
+    // 5. Curves of a 2-D graph are laid out by index.
+    if (g.AxesInUse == 3 && (ShownViews & 2)) {
+        second.GraphLow = 0;
+        second.GraphHigh = std::max(second.Count - 1, 0);
+    }
+
+    const int curvesAbove = std::max(std::min(second.Count, TTabGraph::kMaxCurves) - 1, 0);
+    auto stackedTop = [&]() {
+        return ClampToInt(int64_t(curvesAbove) * g.CurveOffset + g.FirstCurveTop);
+    };
+
+    // 6., 7. The data step.
+    double k = data.Scale;
+    g.DataTop = data.GraphHigh;
+    if (g.AxesInUse == 3)
+        g.DataTop = stackedTop();
+    data.SelectStep(DisplayedSpan(data.GraphLow, g.DataTop, k));
+    if (PercentDisplay(Current)) {
+        k = 1.0;
+        const PercentStepRow &row =
+            SelectPercentStepRow(ClampToInt(int64_t(g.DataTop) - data.GraphLow));
+        data.Step.SpanLimit = row.SpanLimit;
+        data.Step.RoundStep = row.RoundStep;
+        data.Step.GridStep = row.GridStep;
+        data.Step.Spare = row.Fourth;
+        data.Step.LabelStep = row.LabelStep;
+    }
+    const double s = data.Step.RoundStep;
+    const bool stepUsable = UsableStep(s) && UsableStep(k);
+
+    // 8. The data range.
+    RoundGraphRange(data.GraphLow, data.GraphHigh, s, k);
+    const int storedStep = StepInStoredUnits(s, k);
+    if (int64_t(data.GraphHigh) < int64_t(data.GraphLow) + storedStep)
+        data.GraphHigh = ClampToInt(int64_t(data.GraphLow) + storedStep);
+
+    // 9. Distance of stacked curves: the largest rise plus half a step, in
+    // whole steps.
+    if (stepUsable) {
+        g.CurveOffset = TruncToInt(
+            std::floor(std::ceil((g.CurveOffset * k + 0.5 * s) / s) * s / k + 0.5));
+        // 10. Top of the first curve.
+        g.FirstCurveTop = TruncToInt(
+            std::floor(std::ceil((g.FirstCurveTop * k + 0.2 * s) / s) * s / k + 0.5));
+    }
+    if (g.CurveOffset < 1)
+        g.CurveOffset = 1;
+    if (int64_t(g.FirstCurveTop) < int64_t(data.GraphLow) + storedStep)
+        g.FirstCurveTop = ClampToInt(int64_t(data.GraphLow) + storedStep);
+    if (data.GraphHigh < g.FirstCurveTop)
+        g.FirstCurveTop = data.GraphHigh;
+
+    // 11.
+    g.DataTop = data.GraphHigh;
+    if (g.AxesInUse == 3)
+        g.DataTop = stackedTop();
+
+    // 13. Which axis runs horizontally.
+    g.HorizontalAxis = &first;
+    g.CurveAxis = &second;
+    switch (g.AxesInUse) {
+    case 1:
+        if (first.Collapsed)
+            std::swap(g.HorizontalAxis, g.CurveAxis);
+        g.CurveCount = 1;
+        break;
+    case 2:
+        if (!second.Collapsed)
+            std::swap(g.HorizontalAxis, g.CurveAxis);
+        g.CurveCount = 1;
+        break;
+    case 3:
+        g.CurveCount = std::clamp(g.CurveAxis->Count, 0, TTabGraph::kMaxCurves);
+        break;
+    default:
+        break;
+    }
+}

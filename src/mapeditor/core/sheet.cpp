@@ -1,0 +1,330 @@
+#include "mapeditor/core/sheet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+// ---- CAxe ----
+
+CAxe::~CAxe()
+{
+    FreeDragBuffers();
+}
+
+void CAxe::FreeDragBuffers()
+{
+    // Release the storage, not only the contents.
+    std::vector<int32_t>().swap(Values);
+    std::vector<int32_t>().swap(PrevValues);
+    std::vector<int32_t>().swap(PushedFrom);
+    std::vector<int32_t>().swap(Pushed);
+}
+
+int CAxe::UsableCount() const
+{
+    int n = std::min<int>(Count, int(Values.size()));
+    return n > 0 ? n : 0;
+}
+
+void CAxe::PushNeighbour(int count, int32_t *values, int32_t *pushed, int32_t *pushedFrom,
+                         int index, int delta)
+{
+    for (;;) {
+        const int next = delta < 0 ? index - 1 : index + 1;
+        if (next < 0 || next >= count)
+            return;
+        const int64_t target = int64_t(values[index]) + delta;
+        const bool inWay = delta < 0 ? values[next] > target : values[next] < target;
+        if (!inWay)
+            return;
+        if (!pushed[next])
+            pushedFrom[next] = values[next];
+        pushed[next] = 1;
+        values[next] = int32_t(target);
+        index = next;
+    }
+}
+
+void CAxe::EnforceSpacing()
+{
+    const int n = UsableCount();
+    if (n <= 0 || PrevValues.size() < size_t(n) || Pushed.size() < size_t(n)
+        || PushedFrom.size() < size_t(n))
+        return;
+    const int64_t g = MinGap;
+    auto lo = [&](int i) { return int64_t(Min) + i * g; };
+    auto hi = [&](int i) { return int64_t(Max) - int64_t(n - 1 - i) * g; };
+    int32_t *v = Values.data();
+
+    // What moved since the last pass.
+    int changed = 0;
+    int first = -1;
+    auto clearMemory = [&] {
+        std::fill(Pushed.begin(), Pushed.end(), 0);
+        std::fill(PushedFrom.begin(), PushedFrom.end(), 0);
+    };
+    if (MovedPoint == -3) {
+        changed = n;
+        first = 0;
+        clearMemory();
+    } else {
+        for (int i = 0; i < n; ++i) {
+            if (v[i] != PrevValues[size_t(i)]) {
+                if (first < 0)
+                    first = i;
+                ++changed;
+            }
+        }
+        if (first != -1 && first != MovedPoint)
+            clearMemory();
+    }
+
+    auto clampTo = [](int64_t x) {
+        return int32_t(std::clamp<int64_t>(x, std::numeric_limits<int32_t>::min(),
+                                           std::numeric_limits<int32_t>::max()));
+    };
+
+    if (changed == 1) {
+        const int i = first;
+        if (v[i] < lo(i))
+            v[i] = clampTo(lo(i));
+        PushNeighbour(n, v, Pushed.data(), PushedFrom.data(), i, -MinGap);
+        if (v[i] > hi(i))
+            v[i] = clampTo(hi(i));
+        PushNeighbour(n, v, Pushed.data(), PushedFrom.data(), i, MinGap);
+        // Pushed points return towards where they were, as far as there is room.
+        for (int pass = 0; pass < n; ++pass) {
+            for (int j = 0; j < n; ++j) {
+                if (!Pushed[size_t(j)])
+                    continue;
+                const int32_t from = PushedFrom[size_t(j)];
+                if (from > v[j]) {
+                    int64_t up = from;
+                    if (j < n - 1)
+                        up = std::min<int64_t>(up, int64_t(v[j + 1]) - g);
+                    if (up > v[j])
+                        v[j] = clampTo(up);
+                }
+                if (from < v[j]) {
+                    int64_t down = from;
+                    if (j > 0)
+                        down = std::max<int64_t>(down, int64_t(v[j - 1]) + g);
+                    if (down < v[j])
+                        v[j] = clampTo(down);
+                }
+                if (v[j] == from)
+                    Pushed[size_t(j)] = 0;
+            }
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            if (v[i] < lo(i))
+                v[i] = clampTo(lo(i));
+            if (v[i] > hi(i))
+                v[i] = clampTo(hi(i));
+        }
+        if (first > 0) {
+            for (int k = first; k >= 1; --k) {
+                if (int64_t(v[k - 1]) > int64_t(v[k]) - g)
+                    v[k - 1] = clampTo(int64_t(v[k]) - g);
+            }
+        }
+        for (int i = 1; i < n; ++i) {
+            if (int64_t(v[i]) < int64_t(v[i - 1]) + g)
+                v[i] = clampTo(int64_t(v[i - 1]) + g);
+        }
+    }
+
+    std::copy(v, v + n, PrevValues.begin());
+    if (first != -1)
+        MovedPoint = first;
+}
+
+void CAxe::AddStepEntry(const StepEntry &entry)
+{
+    if (StepCount < 5)
+        ++StepCount;
+    Steps[size_t(StepCount - 1)] = entry;
+}
+
+void CAxe::SetStepTable(const StepEntry *table)
+{
+    StepCount = 0;
+    if (!table)
+        return;
+    for (const StepEntry *e = table; e->GridStep != 0.0; ++e)
+        AddStepEntry(*e);
+}
+
+void CAxe::SelectStep(int span)
+{
+    if (NumericAxis == 0 || StepCount <= 0) {
+        Step.RoundStep = 1.0;
+        Step.GridStep = 1.0;
+        Step.Spare = 1.0;
+        Step.LabelStep = 1.0;
+        return;
+    }
+    const int count = std::min(StepCount, 5);
+    for (int i = 0; i < count; ++i) {
+        if (Steps[size_t(i)].SpanLimit >= span) {
+            Step = Steps[size_t(i)];
+            return;
+        }
+    }
+    Step = Steps[size_t(count - 1)];
+}
+
+// ---- CSheet ----
+
+CSheet::CSheet()
+{
+    X.MaxCount = X.Count = kMaxColumns;
+    Y.MaxCount = Y.Count = kMaxRows;
+}
+
+CSheet::~CSheet() = default;
+
+void CSheet::AllocData()
+{
+    auto axis = [](CAxe &a, int n) {
+        a.Values.assign(size_t(n), 0);
+        a.PrevValues.assign(size_t(n), 0);
+        a.PushedFrom.assign(size_t(n), 0);
+        a.Pushed.assign(size_t(n), 0);
+    };
+    axis(X, kMaxColumns);
+    axis(Y, kMaxRows);
+    Data.Values.assign(size_t(kMaxCells), 0);
+    if (Flags & sheetflag::Percent) {
+        BaseValues.assign(size_t(kMaxCells), 0);
+        BaseX.assign(size_t(kMaxColumns), 0);
+        BaseY.assign(size_t(kMaxRows), 0);
+        BaseOnAxes.assign(size_t(kMaxCells), 0);
+        AbsValues.assign(size_t(kMaxCells), 0);
+    }
+}
+
+void CSheet::FreeData()
+{
+    X.FreeDragBuffers();
+    Y.FreeDragBuffers();
+    Data.FreeDragBuffers();
+    std::vector<int32_t>().swap(BaseX);
+    std::vector<int32_t>().swap(BaseY);
+    std::vector<int32_t>().swap(BaseValues);
+    std::vector<int32_t>().swap(BaseOnAxes);
+    std::vector<int32_t>().swap(AbsValues);
+}
+
+void CSheet::ClampValues(CAxe &data, int columns, int rows)
+{
+    columns = std::min(columns, kMaxColumns);
+    rows = std::min(rows, kMaxRows);
+    if (data.Values.size() < size_t(kMaxCells))
+        return;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            int32_t &v = data.Values[size_t(r * kRowStride + c)];
+            if (v < data.Min)
+                v = data.Min;
+            if (v > data.Max)
+                v = data.Max;
+        }
+    }
+}
+
+namespace {
+
+// The first index i (from 0) whose next base point is at least value; the
+// last interval when the value lies beyond the base's last point. With a
+// single point both ends of the interval are that point.
+void BaseInterval(const int32_t *points, int count, int value, int &i0, int &i1)
+{
+    if (count <= 1) {
+        i0 = i1 = 0;
+        return;
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        if (points[i + 1] >= value) {
+            i0 = i;
+            i1 = i + 1;
+            return;
+        }
+    }
+    // Beyond the last point: the last interval, whose clamped fraction
+    // gives the last point's values.
+    i0 = count - 2;
+    i1 = count - 1;
+}
+
+} // namespace
+
+void CSheet::ResampleBase()
+{
+    if (BaseValues.size() < size_t(kMaxCells) || BaseX.size() < size_t(kMaxColumns)
+        || BaseY.size() < size_t(kMaxRows) || BaseOnAxes.size() < size_t(kMaxCells))
+        return;
+    // The base counts come from the pages and from files: a base without
+    // points has nothing to resample.
+    const int bx = std::min(BaseXCount, kMaxColumns);
+    const int by = std::min(BaseYCount, kMaxRows);
+    if (bx < 1 || by < 1)
+        return;
+    const int cols = std::min(X.UsableCount(), kMaxColumns);
+    const int rows = std::min(Y.UsableCount(), kMaxRows);
+    for (int r = 0; r < rows; ++r) {
+        const int y = Y.Values[size_t(r)];
+        int j0 = 0, j1 = 0;
+        BaseInterval(BaseY.data(), by, y, j0, j1);
+        for (int c = 0; c < cols; ++c) {
+            const int x = X.Values[size_t(c)];
+            int i0 = 0, i1 = 0;
+            BaseInterval(BaseX.data(), bx, x, i0, i1);
+            const int q00 = BaseValues[size_t(j0 * kRowStride + i0)];
+            const int q01 = BaseValues[size_t(j1 * kRowStride + i0)];
+            const int q10 = BaseValues[size_t(j0 * kRowStride + i1)];
+            const int q11 = BaseValues[size_t(j1 * kRowStride + i1)];
+            BaseOnAxes[size_t(r * kRowStride + c)] =
+                BilinearPoint(x, y, BaseX[size_t(i0)], BaseY[size_t(j0)], BaseX[size_t(i1)],
+                              BaseY[size_t(j1)], q00, q01, q10, q11);
+        }
+    }
+}
+
+void CSheet::PercentToValues()
+{
+    if (!(Flags & sheetflag::Percent) || BaseOnAxes.size() < size_t(kMaxCells)
+        || AbsValues.size() < size_t(kMaxCells) || Data.Values.size() < size_t(kMaxCells))
+        return;
+    if (Mode == 0) {
+        std::copy(Data.Values.begin(), Data.Values.begin() + kMaxCells, AbsValues.begin());
+        return;
+    }
+    for (int i = 0; i < kMaxCells; ++i) {
+        int64_t b = BaseOnAxes[size_t(i)];
+        if (b == 0)
+            b = 1;
+        const int64_t v = Data.Values[size_t(i)];
+        const int64_t p = v * b;
+        const int64_t half = ((v < 0) != (b < 0)) && v != 0 ? -50 : 50;
+        const int64_t r = (p + half) / 100;
+        AbsValues[size_t(i)] = int32_t(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(),
+                                                           std::numeric_limits<int32_t>::max()));
+    }
+}
+
+// ---- the geometric step grid ----
+
+std::array<float, 1200> GeometricStepGrid{};
+
+void FillGeometricStepGrid()
+{
+    double v = 100.0;
+    GeometricStepGrid[0] = float(v);
+    for (size_t i = 1; i < GeometricStepGrid.size(); ++i) {
+        // Each entry is the stored previous entry times 1.01, in double.
+        v = double(GeometricStepGrid[i - 1]) * 1.01;
+        GeometricStepGrid[i] = float(v);
+    }
+}

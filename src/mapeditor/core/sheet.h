@@ -1,0 +1,218 @@
+// The tables of the map editor: one dimension (CAxe), one table with its X
+// axis, Y axis and data dimension (CSheet), the step tables the graphs use,
+// and the free helpers every part of the editor shares (interpolation and
+// number formatting).
+#pragma once
+
+#include "mapeditor/core/tsel.h"
+#include "platform/tcolor.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QImage;
+
+// Array sizes of a table: cells are stored row by row with a stride of 50.
+constexpr int kMaxColumns = 50;
+constexpr int kMaxRows = 30;
+constexpr int kRowStride = 50;
+constexpr int kMaxCells = kMaxColumns * kMaxRows;
+
+// One row of a step table, all in display units.
+struct StepEntry {
+    double SpanLimit = 0.0; // serves displayed spans up to this value
+    double RoundStep = 0.0; // the graph range is rounded to this step
+    double GridStep = 0.0;  // distance between the 2-D graph's grid lines; 0 ends a table
+    double Spare = 0.0;     // carried, never read
+    double LabelStep = 0.0; // distance between labelled values
+};
+
+// Behaviour flags of a table (CSheet::Flags), given to AddTable.
+using SheetFlags = int;
+namespace sheetflag {
+constexpr int LiveCursor = 0x1;       // live cursor cell tracked, +/- step it without a selection
+constexpr int GraphOverY = 0x2;       // the 2-D graph draws the values over the Y axis
+constexpr int EnableBox = 0x8;        // the table has an enable check box
+constexpr int Percent = 0x10;         // cells are percent of a base table
+constexpr int CurvesInRange = 0x20;   // 2-D curves start at their first point and end at their last
+constexpr int GeometricSteps = 0x40;  // values step by 1 % geometric steps
+constexpr int BaseAdvanceLine = 0x100;  // base-advance host line (X name "RPM" only)
+constexpr int LimiterLine = 0x200;      // limiter host line (X name "RPM" only)
+constexpr int StartLimiterLine = 0x400; // start-limiter host line (X name "RPM" only)
+constexpr int FastRepeatX = 0x1000;     // held +/- on X values steps by 10 after a while
+constexpr int FastRepeatY = 0x2000;     // the same for Y values
+constexpr int FastRepeatCells = 0x4000; // the same for cells
+} // namespace sheetflag
+
+// Creation flags of a control (TTabCore::CreateFlags).
+using TabCreateFlags = int;
+namespace createflag {
+constexpr int HotZones = 0x1;
+constexpr int TableView = 0x10;
+constexpr int Graph2D = 0x20;
+constexpr int Graph3D = 0x40;
+constexpr int TitleLine = 0x100;
+constexpr int PositionButtons = 0x1000;
+} // namespace createflag
+
+// Dimension bits used by masks (SetDimension, ValidateSheet, the change bracket).
+namespace dimmask {
+constexpr int X = 1;
+constexpr int Y = 2;
+constexpr int Data = 4;
+constexpr int AllPoints = 0x100; // ValidateSheet: every axis point counts as moved
+} // namespace dimmask
+
+// One dimension of a table: the X axis, the Y axis or the cells.
+class CAxe {
+public:
+    CAxe() = default;
+    ~CAxe();
+    CAxe(const CAxe &) = delete;
+    CAxe &operator=(const CAxe &) = delete;
+
+    TColor Colour = 0xFFFFFF;
+    QImage *Background = nullptr; // belongs to the image cache
+    QString Name;                 // English, at most 31 characters
+    QString Code;                 // "RPM", "TPS", "IAP", "TA", "TW", "Tst", "AFR", "INJ"; at most 7
+    QString Unit;                 // at most 7 characters
+    int ShowUnit = 0;
+    int MaxCount = 1;
+    int MinCount = 1;
+    int Count = 1;
+    int Collapsed = 0;
+    int CursorIndex = 0;
+    int CursorStart = -1;
+    int Editable = 1;
+    int Resizable = 1;
+    int UseOption = 1;
+    int FirstVisible = 0;
+    // Allocated by CSheet::AllocData: 50 entries on X, 30 on Y, 1500 for the
+    // cells (only Values there). Empty before that.
+    std::vector<int32_t> Values;
+    std::vector<int32_t> PrevValues;
+    std::vector<int32_t> PushedFrom;
+    std::vector<int32_t> Pushed;
+    double Scale = 1.0;
+    double Quantum = 1.0;
+    int Min = 0;
+    int Max = 100;
+    int MinGap = 1;
+    int MovedPoint = -3;
+    int TextIds = 0;
+    int NumericAxis = 1;
+    int ScaleGroup = 0;
+    int StepCount = 0;
+    std::array<StepEntry, 5> Steps{};
+    StepEntry Step{};
+    int GraphLow = 0;
+    int GraphHigh = 0;
+    int FullRange3D = 0;
+
+    // Releases the value arrays; calling it twice is harmless.
+    void FreeDragBuffers();
+
+    // Keeps the axis rising, at least MinGap apart and inside Min..Max,
+    // pushing neighbours out of the way of a moved point and letting them
+    // return when it moves back.
+    void EnforceSpacing();
+
+    // Pushes the neighbour of index (left for a negative delta) to
+    // values[index] + delta when it is in the way, and so on down the chain.
+    static void PushNeighbour(int count, int32_t *values, int32_t *pushed, int32_t *pushedFrom,
+                              int index, int delta);
+
+    // Step tables: at most 5 entries, a sixth overwrites the fifth.
+    void AddStepEntry(const StepEntry &entry);
+    // Loads entries until one whose GridStep is 0 (not added); null empties.
+    void SetStepTable(const StepEntry *table);
+    // Chooses Step for a displayed span.
+    void SelectStep(int span);
+
+    // Number of usable points: Count capped to the allocated values.
+    int UsableCount() const;
+};
+
+// One table of a control.
+class CSheet {
+public:
+    CSheet();
+    ~CSheet();
+    CSheet(const CSheet &) = delete;
+    CSheet &operator=(const CSheet &) = delete;
+
+    SheetFlags Flags = 0;
+    int Enabled = 1;
+    int Hidden = 0;
+    QString Title; // English, at most 47 characters
+    int TabWidth = 0;
+    int TitleFontSize = 13;
+    int LabelFontSize = 12;
+    CAxe X;
+    CAxe Y;
+    CAxe Data; // cell of column c, row r at index r * 50 + c
+    int LiveColumn = -2;
+    int LiveRow = -2;
+    int LiveState = 0;
+    int LiveRowCoolant = 0;
+    int LiveRowAir = 0;
+    TSel Sel;
+    // Percent sheets (flag 0x10) only; empty otherwise.
+    std::vector<int32_t> BaseValues; // 1500, row stride 50, on the base's own axes
+    std::vector<int32_t> BaseX;      // 50
+    std::vector<int32_t> BaseY;      // 30
+    int BaseXCount = 0;
+    int BaseYCount = 0;
+    std::vector<int32_t> BaseOnAxes; // 1500: the base resampled onto this table's axes
+    std::vector<int32_t> AbsValues;  // 1500: absolute values of the percent cells
+    int Mode = 0;                    // 0 absolute cells, else percent of BaseOnAxes
+    int LinkGroup = 0;
+    int LinkMember = 0;
+
+    // Allocates (zeroed) the arrays of the three dimensions and, with flag
+    // 0x10, the percent arrays.
+    void AllocData();
+    void FreeData();
+
+    // Every cell of the first columns x rows block into data.Min..data.Max
+    // (Max wins when Min > Max). Cells outside the block keep their values.
+    static void ClampValues(CAxe &data, int columns, int rows);
+
+    // Resamples the base table onto this table's axes into BaseOnAxes.
+    void ResampleBase();
+    // Absolute values of a percent table into AbsValues.
+    void PercentToValues();
+
+    int CellIndex(int column, int row) const { return row * kRowStride + column; }
+};
+
+// Rounds half away from zero to an int, saturating at the int range.
+int RoundHalfAway(double v);
+
+// Interpolates the value at (x, y) from q00 at (x0, y0), q01 at (x0, y1),
+// q10 at (x1, y0) and q11 at (x1, y1). Both fractions are clamped to 0..1
+// (0.5 when the two points coincide); the result is rounded half away from
+// zero.
+int BilinearPoint(int x, int y, int x0, int y0, int x1, int y1, int q00, int q01, int q10,
+                  int q11);
+
+// Refills columns x0..x1, rows y0..y1 of values (column i, row j at
+// values[j * stride + i]) from the block's four corner values. A null
+// position array places each point at its index.
+void BilinearFillBlock(int *values, int stride, const int *columnPositions,
+                       const int *rowPositions, int x0, int y0, int x1, int y1);
+
+// The text of value x scale: decimals from the scale, integer digits grouped
+// by threes with a blank, trailing zeros trimmed, and " unit" appended when a
+// unit is given and unitSwitch is non-zero.
+void FormatNumber(QString &buffer, int value, double scale, const QString *unit = nullptr,
+                  int unitSwitch = 0);
+QString FormatNumber(int value, double scale, const QString *unit = nullptr, int unitSwitch = 0);
+
+// 1200 entries: 100.0, then each the previous times 1.01 (computed in double,
+// stored as float). Filled by every control's constructor.
+extern std::array<float, 1200> GeometricStepGrid;
+void FillGeometricStepGrid();

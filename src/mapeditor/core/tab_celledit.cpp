@@ -1,0 +1,491 @@
+// The in-place cell editor, scrolling, the table cursor and the fill and
+// copy drags of the table view.
+#include "mapeditor/core/tab_core.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+int Trunc(double v)
+{
+    return int(v);
+}
+
+bool IsAbsolute(int d)
+{
+    return d >= 9001;
+}
+
+int32_t Saturate(int64_t v)
+{
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    if (v < INT32_MIN)
+        return INT32_MIN;
+    return int32_t(v);
+}
+
+bool PercentCells(const CSheet &s)
+{
+    return s.Mode != 0 && (s.Flags & sheetflag::Percent) && !s.BaseValues.empty();
+}
+
+int32_t ValueAt(const std::vector<int32_t> &v, int index)
+{
+    return index >= 0 && index < int(v.size()) ? v[std::size_t(index)] : 0;
+}
+
+void SetValueAt(std::vector<int32_t> &v, int index, int32_t value)
+{
+    if (index >= 0 && index < int(v.size()))
+        v[std::size_t(index)] = value;
+}
+
+} // namespace
+
+bool TTabCore::ItemEditable(int column, int row) const
+{
+    if (!Current)
+        return false;
+    if (row == -1)
+        return Current->X.Editable != 0;
+    if (column == -1)
+        return Current->Y.Editable != 0;
+    return Current->Data.Editable != 0;
+}
+
+void TTabCore::CloseCellEditor()
+{
+    CommitCellEdit();
+    RedrawRequest |= redraw::Picture;
+    TabStop = (Current && Current->Sel.SelCount != 0 && ViewMode == 1) ? 1 : 0;
+}
+
+void TTabCore::BeginCellEdit(int column, int row, int empty)
+{
+    if (!Current)
+        return;
+    const CSheet &s = *Current;
+    EditColumn = column;
+    EditRow = row;
+    if (empty) {
+        EditText.clear();
+    } else if (row == -1) {
+        EditText = FormatNumber(ValueAt(s.X.Values, column), s.X.Scale);
+    } else if (column == -1) {
+        EditText = FormatNumber(ValueAt(s.Y.Values, row), s.Y.Scale);
+    } else {
+        const int32_t v = ValueAt(s.Data.Values, row * kRowStride + column);
+        if (PercentCells(s)) {
+            EditText = FormatNumber(v, 1.0);
+        } else {
+            const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
+            EditText = FormatNumber(Trunc(v / q), s.Data.Scale * q);
+        }
+    }
+    if (EditText.size() > 127)
+        EditText.truncate(127);
+    CaretPos = int(EditText.size());
+    EditSelStart = EditSelEnd = 0;
+    EditOpen = 1;
+    PlaceEditCaret();
+}
+
+void TTabCore::PlaceEditCaret()
+{
+    if (!EditOpen || !Current)
+        return;
+    const CSheet &s = *Current;
+    const int size = Trunc(BaseFontSize * 1.4);
+    const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
+    const double cw = ColumnWidth, rh = RowHeight;
+    int left, top, right, bottom;
+    const auto colSpan = [&](int column, int &l, int &r) {
+        if (s.X.Collapsed) {
+            l = CellsLeft;
+            r = Trunc(CellsLeft + cw - 1.0);
+        } else {
+            l = Trunc((column - fx) * cw + CellsLeft);
+            r = Trunc((column - fx + 1) * cw + CellsLeft - 1.0);
+        }
+    };
+    const auto rowSpan = [&](int row, int &t, int &b) {
+        if (s.Y.Collapsed) {
+            t = CellsTop;
+            b = Trunc(CellsTop + rh - 1.0);
+        } else {
+            t = Trunc((row - fy) * rh + CellsTop);
+            b = Trunc((row - fy + 1) * rh + CellsTop - 1.0);
+        }
+    };
+    if (EditRow == -1) {
+        colSpan(EditColumn, left, right);
+        top = TableTop;
+        bottom = TableTop + HeadRowHeight - 1;
+    } else if (EditColumn == -1) {
+        left = TableLeft;
+        right = TableLeft + HeadColumnWidth - 1;
+        rowSpan(EditRow, top, bottom);
+    } else {
+        colSpan(EditColumn, left, right);
+        rowSpan(EditRow, top, bottom);
+    }
+    const int w = MeasureStyledWidth(EditText, size, true);
+    const int h = MeasureStyledHeight(size, true);
+    EditTextLeft = (left + right - w) / 2;
+    EditTextTop = (top + bottom - h) / 2;
+    EditTextWidth = w;
+    EditTextHeight = h;
+    CaretPos = std::clamp(CaretPos, 0, int(EditText.size()));
+    CaretX = EditTextLeft + MeasureStyledWidth(EditText.left(CaretPos), size, true);
+    CaretY = EditTextTop;
+    CaretHeight = h;
+    CaretWidth = 2;
+    const int n = std::min(int(EditText.size()), int(EditCharX.size()) - 1);
+    int sum = 0;
+    EditCharX[0] = 0;
+    for (int i = 0; i < n; ++i) {
+        sum += MeasureStyledWidth(EditText.mid(i, 1), size, true);
+        EditCharX[std::size_t(i + 1)] = sum;
+    }
+    BlinkPhase = 0;
+}
+
+void TTabCore::CommitCellEdit()
+{
+    if (!EditOpen)
+        return;
+    EditOpen = 0;
+    if (!Current)
+        return;
+    CSheet &s = *Current;
+    QString text = EditText;
+    const int comma = text.indexOf(QLatin1Char(','));
+    if (comma >= 0)
+        text[comma] = QLatin1Char('.');
+    text.remove(QLatin1Char(' '));
+    text.remove(QLatin1Char('\t'));
+    const QByteArray bytes = text.toLatin1();
+    const char *begin = bytes.constData();
+    char *end = nullptr;
+    const double number = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(number))
+        return;
+    const double half = number < 0 ? -0.5 : 0.5;
+
+    CAxe *axis;
+    int mask;
+    int index;
+    double stored;
+    if (EditRow == -1) {
+        axis = &s.X;
+        mask = dimmask::X;
+        index = EditColumn;
+        stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
+    } else if (EditColumn == -1) {
+        axis = &s.Y;
+        mask = dimmask::Y;
+        index = EditRow;
+        stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
+    } else {
+        axis = &s.Data;
+        mask = dimmask::Data;
+        index = EditRow * kRowStride + EditColumn;
+        stored = PercentCells(s) ? number + half
+                                 : number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
+    }
+    if (!axis->Editable)
+        return;
+    if (index < 0 || index >= int(axis->Values.size()))
+        return;
+    // A number of many digits is brought into the dimension's range while it
+    // is still a double, so that the conversion to int cannot overflow.
+    double lo = double(INT32_MIN), hi = double(INT32_MAX);
+    if (axis->Min <= axis->Max && !(axis == &s.Data && PercentCells(s))) {
+        lo = axis->Min;
+        hi = axis->Max;
+    }
+    stored = std::clamp(stored, lo, hi);
+    BeginEndChange(0, changekind::Open);
+    axis->Values[std::size_t(index)] = int32_t(stored);
+    BeginEndChange(mask, changekind::EndNow);
+    RedrawRequest |= redraw::Scales;
+}
+
+void TTabCore::ClearTextSelection(int redraw)
+{
+    if (EditSelStart != EditSelEnd) {
+        EditSelStart = EditSelEnd = -1;
+        if (redraw)
+            RedrawRequest |= redraw::Picture;
+    }
+}
+
+void TTabCore::ScrollBy(int dx, int dy)
+{
+    if (!Current)
+        return;
+    CSheet &s = *Current;
+    int x = s.X.FirstVisible, y = s.Y.FirstVisible;
+    if (!s.X.Collapsed)
+        x += dx;
+    if (!s.Y.Collapsed)
+        y += dy;
+    x = std::min(std::max(x, 0), std::max(0, s.X.Count - ShownColumns));
+    y = std::min(std::max(y, 0), std::max(0, s.Y.Count - ShownRows));
+    if (x == s.X.FirstVisible && y == s.Y.FirstVisible)
+        return;
+    s.X.FirstVisible = x;
+    s.Y.FirstVisible = y;
+    HScroll.Position = x;
+    VScroll.Position = y;
+    LayoutTable();
+    SpinShown = 0;
+    CommitCellEdit();
+    RedrawRequest |= redraw::Picture;
+}
+
+void TTabCore::EnsureVisible(int column, int row)
+{
+    if (!Current)
+        return;
+    CSheet &s = *Current;
+    int x = s.X.FirstVisible, y = s.Y.FirstVisible;
+    if (!s.X.Collapsed && column >= 0) {
+        if (column < x)
+            x = column;
+        else if (column >= x + ShownColumns)
+            x = column - ShownColumns + 1;
+    }
+    if (!s.Y.Collapsed && row >= 0) {
+        if (row < y)
+            y = row;
+        else if (row >= y + ShownRows)
+            y = row - ShownRows + 1;
+    }
+    ScrollBy(x - s.X.FirstVisible, y - s.Y.FirstVisible);
+}
+
+void TTabCore::EnsureCursorVisible()
+{
+    int c, r;
+    if (GetCursorCell(c, r))
+        EnsureVisible(c, r);
+}
+
+int TTabCore::GetCursorCell(int &column, int &row)
+{
+    if (Current && Current->Sel.SelCount != 0) {
+        column = Current->Sel.PendLeft;
+        row = Current->Sel.PendTop;
+        return 1;
+    }
+    column = row = -2;
+    return 0;
+}
+
+int TTabCore::MoveCursorCell(int dx, int dy, int extend)
+{
+    if (!Current)
+        return 0;
+    CSheet &s = *Current;
+    int c, r;
+    if (!GetCursorCell(c, r) && !(IsAbsolute(dx) && IsAbsolute(dy)))
+        return 0;
+    if (extend) {
+        c = s.Sel.ExtentColumn;
+        r = s.Sel.ExtentRow;
+    }
+    const int c0 = c, r0 = r;
+    const int xCount = std::clamp(s.X.Count, 1, kMaxColumns);
+    const int yCount = std::clamp(s.Y.Count, 1, kMaxRows);
+
+    const auto move = [extend](int &v, int d, int lowest, int count, const CAxe &axis) {
+        if (d == 0)
+            return;
+        if (extend) {
+            if (v < 0)
+                return;
+            if (IsAbsolute(d))
+                v = d - 10000;
+            else if (axis.Collapsed)
+                v = axis.CursorIndex;
+            else
+                v = std::clamp(v + d, 0, count - 1);
+            return;
+        }
+        if (IsAbsolute(d)) {
+            v = d - 10000;
+        } else if (axis.Collapsed) {
+            v = v == -1 ? axis.CursorIndex : -1;
+        } else {
+            v += d;
+            if (v < lowest)
+                v = count - 1;
+            else if (v >= count)
+                v = lowest;
+        }
+    };
+    const int lowestColumn = (r == -1 || s.Y.Collapsed) ? 0 : -1;
+    move(c, dx, lowestColumn, xCount, s.X);
+    const int lowestRow = (c == -1 || s.X.Collapsed) ? 0 : -1;
+    move(r, dy, lowestRow, yCount, s.Y);
+    if (c == c0 && r == r0)
+        return 0;
+    if (extend) {
+        s.Sel.ExtendTo(TableHits, c, r);
+        EnsureVisible(c, r);
+    } else {
+        s.Sel.SelectOne(TableHits, c, r);
+        EnsureCursorVisible();
+    }
+    RedrawRequest |= redraw::Picture;
+    return 1;
+}
+
+int TTabCore::CaretFromMouse() const
+{
+    const int n = std::min(int(EditText.size()), int(EditCharX.size()) - 1);
+    if (MouseX < EditTextLeft)
+        return 0;
+    for (int i = 1; i <= n; ++i)
+        if (MouseX < EditTextLeft + (EditCharX[std::size_t(i - 1)] + EditCharX[std::size_t(i)]) / 2)
+            return i - 1;
+    return n;
+}
+
+void TTabCore::ApplySelection()
+{
+    if (!Current)
+        return;
+    CSheet &s = *Current;
+    TSel &sel = s.Sel;
+    int l = sel.PendLeft, r = sel.PendRight, t = sel.PendTop, b = sel.PendBottom;
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    std::vector<int32_t> &W = WorkBuffer;
+    if (W.size() < std::size_t(kMaxCells))
+        W.assign(std::size_t(kMaxCells), 0);
+    const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
+    const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
+    int kind;
+    if (t == -1) {
+        if (!s.X.Editable || l < 0)
+            return;
+        kind = TSel::KindX;
+        for (int i = 0; i < xCount; ++i)
+            W[std::size_t(i)] = ValueAt(s.X.Values, i);
+    } else if (l == -1) {
+        if (!s.Y.Editable || t < 0)
+            return;
+        kind = TSel::KindY;
+        for (int j = 0; j < yCount; ++j)
+            W[std::size_t(j)] = ValueAt(s.Y.Values, j);
+    } else {
+        if (!s.Data.Editable || l < 0 || t < 0)
+            return;
+        kind = TSel::KindCells;
+        for (int j = 0; j < yCount; ++j)
+            for (int i = 0; i < xCount; ++i)
+                W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data.Values, j * kRowStride + i);
+    }
+    const auto w = [&W](int index) -> int64_t {
+        return index >= 0 && index < int(W.size()) ? W[std::size_t(index)] : 0;
+    };
+    const auto cellW = [&w](int i, int j) { return w(j * kRowStride + i); };
+    int c0 = DragBlock[0], r0 = DragBlock[1], c1 = DragBlock[2], r1 = DragBlock[3];
+    if (c0 > c1)
+        std::swap(c0, c1);
+    if (r0 > r1)
+        std::swap(r0, r1);
+    const int mask = kind == TSel::KindX ? dimmask::X : (kind == TSel::KindY ? dimmask::Y : dimmask::Data);
+
+    sel.Clear();
+    sel.Kind = uint32_t(kind);
+    BeginEndChange(0, changekind::Open);
+    // Extends a run of values lo..hi of a line (value(k) the source at k)
+    // to position i.
+    const auto extendRun = [](int64_t i, int lo, int hi, const auto &value) -> int64_t {
+        if (lo == hi)
+            return value(lo);
+        if (i < lo)
+            return value(lo) + (value(lo + 1) - value(lo)) * (i - lo);
+        if (i > hi)
+            return value(hi) + (value(hi) - value(hi - 1)) * (i - hi);
+        return value(int(i));
+    };
+    if (TableDrag == 1) {
+        if (kind == TSel::KindX || kind == TSel::KindY) {
+            const int lo = kind == TSel::KindX ? l : t, hi = kind == TSel::KindX ? r : b;
+            const int from = kind == TSel::KindX ? c0 : r0, to = kind == TSel::KindX ? c1 : r1;
+            const int count = kind == TSel::KindX ? xCount : yCount;
+            std::vector<int32_t> &values = kind == TSel::KindX ? s.X.Values : s.Y.Values;
+            for (int i = std::max(0, from); i <= to && i < count; ++i) {
+                const int64_t v = extendRun(i, lo, hi, [&w](int k) { return w(k); });
+                SetValueAt(values, i, Saturate(v));
+                (kind == TSel::KindX ? sel.XFlags.data() : sel.YFlags.data())[i] |= TSel::FlagPending;
+            }
+        } else {
+            for (int j = std::max(0, r0); j <= r1 && j < yCount; ++j) {
+                for (int i = std::max(0, c0); i <= c1 && i < xCount; ++i) {
+                    int64_t v;
+                    if (l == r && t == b) {
+                        v = cellW(l, t);
+                    } else if (t == b) {
+                        v = extendRun(i, l, r, [&](int k) { return cellW(k, t); });
+                    } else if (l == r) {
+                        v = extendRun(j, t, b, [&](int k) { return cellW(l, k); });
+                    } else {
+                        const bool inCols = i >= l && i <= r, inRows = j >= t && j <= b;
+                        if (inCols && inRows) {
+                            v = cellW(i, j);
+                        } else if (inRows) {
+                            v = extendRun(i, l, r, [&](int k) { return cellW(k, j); });
+                        } else if (inCols) {
+                            v = extendRun(j, t, b, [&](int k) { return cellW(i, k); });
+                        } else {
+                            const int ci = i < l ? l : r, rj = j < t ? t : b;
+                            const int64_t dxs = i < l ? cellW(l + 1, rj) - cellW(l, rj)
+                                                      : cellW(r, rj) - cellW(r - 1, rj);
+                            const int64_t dys = j < t ? cellW(ci, t + 1) - cellW(ci, t)
+                                                      : cellW(ci, b) - cellW(ci, b - 1);
+                            v = cellW(ci, rj) + (i - ci) * dxs + (j - rj) * dys;
+                        }
+                    }
+                    SetValueAt(s.Data.Values, j * kRowStride + i, Saturate(v));
+                    sel.CellFlag(i, j) |= TSel::FlagPending;
+                }
+            }
+        }
+    } else if (TableDrag == 2) {
+        const int ox = c0 - l, oy = r0 - t;
+        if (kind == TSel::KindX || kind == TSel::KindY) {
+            const bool xs = kind == TSel::KindX;
+            const int from = xs ? c0 : r0, to = xs ? c1 : r1, off = xs ? ox : oy;
+            const int count = xs ? xCount : yCount;
+            std::vector<int32_t> &values = xs ? s.X.Values : s.Y.Values;
+            for (int i = std::max(0, from); i <= to && i < count; ++i) {
+                SetValueAt(values, i, Saturate(w(i - off)));
+                (xs ? sel.XFlags.data() : sel.YFlags.data())[i] |= TSel::FlagPending;
+            }
+        } else {
+            for (int j = std::max(0, r0); j <= r1 && j < yCount; ++j)
+                for (int i = std::max(0, c0); i <= c1 && i < xCount; ++i) {
+                    SetValueAt(s.Data.Values, j * kRowStride + i, Saturate(cellW(i - ox, j - oy)));
+                    sel.CellFlag(i, j) |= TSel::FlagPending;
+                }
+        }
+    }
+    BeginEndChange(mask, changekind::EndNow);
+    sel.Bounds();
+    sel.Commit(TableHits);
+    RedrawRequest |= redraw::Scales;
+}

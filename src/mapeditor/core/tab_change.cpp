@@ -1,0 +1,57 @@
+// The change bracket: every edit of the control goes through BeginEndChange,
+// which merges the edits of one kind that follow within 5 ticks and reports
+// each ended change to the host once.
+#include "mapeditor/core/tab_core.h"
+
+#include "mapeditor/core/tab_host.h"
+
+void TTabCore::BeginEndChange(int mask, ChangeKind kind)
+{
+    // A close without its open records nothing.
+    if (kind == changekind::Close && PendingKind != changekind::Open)
+        return;
+
+    // An opening call that finds a change of another kind pending ends that
+    // change first and then opens its own bracket; otherwise the edit it
+    // opens would never be validated nor reported when it closes.
+    if (kind == changekind::Open && PendingKind != 0 && PendingKind != changekind::Open)
+        EndPendingChange();
+
+    ChangeMask |= mask;
+    ValidateSheet(Current, mask);
+
+    if (kind == PendingKind || PendingKind == 0) {
+        ChangeDeadline = TickCount + 5;
+        PendingKind = kind;
+    } else {
+        PendingKind = 0;
+    }
+
+    if (PendingKind == 0)
+        EndPendingChange();
+}
+
+void TTabCore::EndPendingChange()
+{
+    // Take the bracket's state and leave it idle before anything else runs:
+    // the host's handling ticks this control again, and that tick must not
+    // find the same change still pending.
+    const int mask = ChangeMask;
+    ChangeDeadline = 0;
+    ChangeMask = 0;
+    PendingKind = 0;
+    if (mask == 0)
+        return;
+    CSheet *sheet = Current;
+    if (sheet)
+        sheet->PercentToValues();
+    NotifyTabChanged(this);
+    if (sheet && (mask & (dimmask::X | dimmask::Y)))
+        sheet->ResampleBase();
+}
+
+void TTabCore::FlushPendingChange()
+{
+    if (ChangeMask != 0 && TickCount >= ChangeDeadline)
+        BeginEndChange(ChangeMask, changekind::EndNow);
+}

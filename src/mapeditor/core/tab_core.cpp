@@ -1,0 +1,231 @@
+// Construction of the control's state and the host's operations on its
+// tables: adding, naming, dimensioning, selecting and clamping them.
+#include "mapeditor/core/tab_core.h"
+
+#include "mapeditor/core/tab_host.h"
+#include "texts/lngstr.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::array<TColor, 11> kColours = {0xFFFFFF, 0xC0C0C0, 0xE4D6D4, 0xF4EEEC,
+                                             0xFF8844, 0xC0C0C0, 0x808080, 0x88F444,
+                                             0x00AAAA, 0x44F444, 0x44F4F4};
+
+// The first characters of a text, as much as its fixed-size field held.
+QString Cut(const QString &text, int maxChars)
+{
+    return text.size() > maxChars ? text.left(maxChars) : text;
+}
+
+} // namespace
+
+TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
+{
+    Ppi = ppi > 0 ? ppi : 96;
+    Width = width > 0 ? width : 0;
+    Height = height > 0 ? height : 0;
+    CreateFlags = createFlags;
+
+    FillGeometricStepGrid();
+
+    CursorArrow = TabCursorArrow;
+    CursorIBeam = TabCursorIBeam;
+    CursorCross = TabCursorCross;
+    CursorSizeAll = TabCursorSizeAll;
+
+    if (Width > 0 && Height > 0) {
+        OffScreen = QImage(Width, Height, QImage::Format_RGB32);
+        OffScreen.fill(Qt::white);
+    }
+
+    Colours = kColours;
+    Glyphs.fill(nullptr);
+
+    ChangeDeadline = 0;
+    ChangeMask = 0;
+    PendingKind = 0;
+    SheetCount = 0;
+    CurrentIndex = -1;
+    PreviousIndex = 0;
+    ViewMode = 1;
+    ShownViews = 1;
+    Autoscroll = nullptr;
+    ZoneCount = (CreateFlags & createflag::HotZones) ? kZoneCount : 0;
+
+    Update3DPresetFlags();
+
+    WorkBuffer.assign(size_t(kWorkBufferSize), 0);
+
+    BandSize = Ppi * 15 / 96;
+    HeadColumnWidth = Ppi * 65 / 96;
+    VisibleColumns = 15;
+    VisibleRows = 10;
+}
+
+TTabCore::~TTabCore()
+{
+    for (int i = 0; i < SheetCount && i < kMaxSheets; ++i)
+        Sheets[size_t(i)].FreeData();
+}
+
+int TTabCore::TextWidth(const QString &text, int fontSize) const
+{
+    if (MeasureText)
+        return MeasureText(text, fontSize);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QFont font;
+        font.setPointSize(fontSize > 0 ? fontSize : 1);
+        if (!OffScreen.isNull())
+            return QFontMetrics(font, &OffScreen).horizontalAdvance(text);
+        return QFontMetrics(font).horizontalAdvance(text);
+    }
+    // Without fonts: an average character is about half an em wide.
+    return int(text.size()) * std::max(fontSize, 1) * Ppi / 144;
+}
+
+int TTabCore::AddTable(const QString &title, const QString &xName, const QString &yName,
+                       const QString &dataName, int xCount, int yCount, SheetFlags sheetFlags)
+{
+    if (SheetCount >= kMaxSheets)
+        return -1;
+    const int index = SheetCount++;
+    CSheet &sheet = Sheets[size_t(index)];
+    sheet.Flags = sheetFlags;
+    sheet.AllocData();
+    SetTableTitle(index, title);
+    sheet.X.Name = Cut(xName, 31);
+    sheet.Y.Name = Cut(yName, 31);
+    sheet.Data.Name = Cut(dataName, 31);
+    sheet.X.ShowUnit = 1;
+    sheet.Y.ShowUnit = 1;
+    sheet.Data.ShowUnit = 0;
+    sheet.X.MaxCount = sheet.X.Count = std::min(xCount, kMaxColumns);
+    sheet.Y.MaxCount = sheet.Y.Count = std::min(yCount, kMaxRows);
+    ValidateSheet(&sheet, dimmask::X | dimmask::Y | dimmask::Data);
+    return index;
+}
+
+void TTabCore::SetTableTitle(int index, const QString &title)
+{
+    if (index < 0 || index >= SheetCount)
+        return;
+    CSheet &sheet = Sheets[size_t(index)];
+    sheet.Title = Cut(title, 47);
+    int widest = 0;
+    for (unsigned language = 0; language < 4; ++language)
+        widest = std::max(widest, TextWidth(TranslateText(3, sheet.Title, language), 9));
+    sheet.TabWidth = widest + 15;
+}
+
+void TTabCore::SetDimension(int index, int mask, const char *code, const char *unit, int min,
+                            int max, double scale, int minGap, const StepEntry *stepTable,
+                            int editable, int flags, int minCount, int count, int useOption,
+                            int collapsed, int resizable, int cursorStart, int scaleGroup,
+                            TColor colour, QImage *background)
+{
+    if (index < 0 || index >= SheetCount)
+        return;
+    CSheet &sheet = Sheets[size_t(index)];
+    CAxe *const dims[3] = {&sheet.X, &sheet.Y, &sheet.Data};
+    for (int d = 0; d < 3; ++d) {
+        if (!(mask & (1 << d)))
+            continue;
+        CAxe &a = *dims[d];
+        const bool isAxis = d < 2;
+        if (code)
+            a.Code = Cut(QString::fromUtf8(code), 7);
+        if (unit)
+            a.Unit = Cut(QString::fromUtf8(unit), 7);
+        a.Min = min;
+        a.Max = max;
+        a.Scale = scale;
+        a.Editable = editable;
+        a.FullRange3D = (flags & 2) ? 1 : 0;
+        a.ScaleGroup = scaleGroup;
+        a.Colour = colour;
+        a.Background = background;
+        if (isAxis) {
+            a.MinGap = minGap;
+            a.NumericAxis = flags & 1;
+            a.MinCount = std::min(std::max(minCount, 1), a.MaxCount);
+            a.Count = std::min(std::max(count, a.MinCount), a.MaxCount);
+            a.UseOption = useOption;
+            a.Collapsed = collapsed;
+            a.Resizable = resizable;
+            a.CursorStart = cursorStart;
+        } else {
+            a.NumericAxis = 1;
+        }
+        a.SetStepTable(stepTable);
+    }
+}
+
+void TTabCore::SelectTable(int index)
+{
+    if (index < 0 || index >= SheetCount)
+        return;
+    CloseCellEditor();
+    PreviousIndex = CurrentIndex;
+    CurrentIndex = index;
+    Current = &Sheets[size_t(index)];
+    LayoutControls();
+    RedrawRequest |= redraw::Scales;
+    SetViewMode(0);
+    UpdateLivePosition();
+    NotifyTabSelected(this);
+}
+
+void TTabCore::ValidateSheet(CSheet *sheet, int mask)
+{
+    if (!sheet)
+        return;
+    const bool rpmTable = sheet->X.Name == QLatin1String("RPM");
+    auto clampLine = [](int32_t &v, int lo, int hi) {
+        if (v < lo)
+            v = lo;
+        if (v > hi)
+            v = hi;
+    };
+    if ((sheet->Flags & sheetflag::BaseAdvanceLine) && rpmTable)
+        clampLine(HostLines.BaseAdvance, sheet->Data.Min, sheet->Data.Max);
+    if ((sheet->Flags & sheetflag::LimiterLine) && rpmTable)
+        clampLine(HostLines.Limiter, sheet->X.Min, sheet->X.Max);
+    if ((sheet->Flags & sheetflag::StartLimiterLine) && rpmTable)
+        clampLine(HostLines.StartLimiter, sheet->X.Min, sheet->X.Max);
+    if (mask & dimmask::X) {
+        if (mask & dimmask::AllPoints)
+            sheet->X.MovedPoint = -3;
+        sheet->X.EnforceSpacing();
+    }
+    if (mask & dimmask::Y) {
+        if (mask & dimmask::AllPoints)
+            sheet->Y.MovedPoint = -3;
+        sheet->Y.EnforceSpacing();
+    }
+    if (mask & dimmask::Data)
+        CSheet::ClampValues(sheet->Data, sheet->X.Count, sheet->Y.Count);
+}
+
+void TTabCore::SyncPositionButtons()
+{
+    int shown = -1;
+    if (Zones[22].Down)
+        shown = 2;
+    else if (Zones[21].Down)
+        shown = 1;
+    else if (Zones[20].Down)
+        shown = 0;
+    if (shown == PositionRef)
+        return;
+    Zones[20].Down = Zones[21].Down = Zones[22].Down = 0;
+    if (PositionRef >= 0 && PositionRef <= 2)
+        Zones[size_t(20 + PositionRef)].Down = 1;
+    RedrawRequest |= redraw::Picture;
+}

@@ -1,0 +1,379 @@
+// The widget-free core of the map editor control: every member of the
+// control by its name, and the handlers that need no window. The widget
+// (TTab) derives from QWidget and from this class; it turns Qt events into
+// the handlers below, owns nothing of the state and draws OffScreen.
+//
+// The host (main window and pages) reaches the members directly:
+// Current, HostLines, Live, RedrawRequest, VisibleColumns, ...
+#pragma once
+
+#include "mapeditor/core/hit_grid.h"
+#include "mapeditor/core/hot_zone.h"
+#include "mapeditor/core/sheet.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_scrollbar.h"
+#include "mapeditor/core/trect.h"
+#include "mapeditor/core/tsel.h"
+#include "platform/tcolor.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Merge key of the change bracket: 0 ends the change now, the two bracket
+// kinds below, or any other value naming the edited target.
+using ChangeKind = int;
+namespace changekind {
+constexpr ChangeKind EndNow = 0;
+constexpr ChangeKind Open = 0x8000000;  // an edit opens (mask 0, before the values change)
+constexpr ChangeKind Close = 0x9000000; // the edit opened by Open is finished
+} // namespace changekind
+
+// The cursors the control switches between (ids as the class library numbers them).
+enum TabCursor : int {
+    TabCursorArrow = 0,
+    TabCursorIBeam = -4,
+    TabCursorCross = -3,
+    TabCursorSizeAll = -22,
+};
+
+// The three values the control shares with the main window: base advance in
+// the data dimension's stored units; limiter (injection limiter on a table
+// whose data code contains "INJ") and start limiter in rpm / 100.
+struct HostLine {
+    int32_t BaseAdvance = 0;
+    int32_t Limiter = 0;
+    int32_t StartLimiter = 0;
+};
+
+// Live engine values, written by the main window before each tick.
+struct TabLiveValues {
+    int32_t Rpm = 0;
+    int32_t PrevRpm = 0;
+    int32_t Tps = 0;
+    int32_t Iap = 0;
+    int32_t TpsShare = 0;
+    int32_t AirTemp = 0;
+    int32_t PrevAirTemp = 0;
+    int32_t CoolantTemp = 0;
+    int32_t PrevCoolantTemp = 0;
+    int32_t SinceStart = 0;
+    int32_t Lambda = 0;
+    int32_t Missing = 0; // 0x2 Tps not valid, 0x4 Iap not valid, 0x100 no live values
+};
+
+namespace livemissing {
+constexpr int Tps = 0x2;
+constexpr int Iap = 0x4;
+constexpr int All = 0x100;
+} // namespace livemissing
+
+namespace redraw {
+constexpr int Picture = 1; // render the picture again
+constexpr int Scales = 2;  // values, axes or view changed: graphs recompute scales and layout
+} // namespace redraw
+
+class TTabCore {
+public:
+    static constexpr int kMaxSheets = 8;
+    static constexpr int kZoneCount = 30;
+    static constexpr int kGlyphCount = 13;
+    static constexpr int kWorkBufferSize = 1500;
+
+    // Builds the control's state for a client area of width x height pixels
+    // and the owner form's pixels per inch.
+    TTabCore(int width, int height, TabCreateFlags createFlags, int ppi = 96);
+    virtual ~TTabCore();
+    TTabCore(const TTabCore &) = delete;
+    TTabCore &operator=(const TTabCore &) = delete;
+
+    // ---- members (in the order of the control's data model) ----
+    QImage OffScreen; // 32-bit picture of the whole control; Render draws, Paint copies
+    int Rendering = 0;
+    int RedrawRequest = 0;
+    int LastLanguage = 0;
+    int Ppi = 96;
+    TTabGraph Graph;
+    int ViewMode = 1;
+    int ShownViews = 1;
+    int MouseX = 0;
+    int MouseY = 0;
+    int PopupX = 0;
+    int PopupY = 0;
+    int OverTable = 0;
+    int OverGraph = 0;
+    int SkipMouseMove = 0;
+    int CursorArrow = TabCursorArrow;
+    int CursorIBeam = TabCursorIBeam;
+    int CursorCross = TabCursorCross;
+    int CursorSizeAll = TabCursorSizeAll;
+    std::array<QImage *, kGlyphCount> Glyphs{}; // belong to the image cache
+    int TickCount = 0;
+    int ChangeDeadline = 0;
+    int ChangeMask = 0;
+    ChangeKind PendingKind = 0;
+    unsigned int ClipboardFormat = 0;
+    TabCreateFlags CreateFlags = 0;
+    int VisibleColumns = 15;
+    int VisibleRows = 10;
+    int ShownColumns = 0;
+    int ShownRows = 0;
+    int Margin = 10;
+    int MarginLeft = 0;
+    int MarginTop = 0;
+    int MarginRight = 0;
+    int MarginBottom = 0;
+    int BandSize = 0;
+    int TableLeft = 0;
+    int TableTop = 0;
+    int HeadColumnWidth = 0;
+    int HeadRowHeight = 0;
+    int CellsLeft = 0;
+    int CellsTop = 0;
+    float ColumnWidth = 0.0f;
+    float RowHeight = 0.0f;
+    HitGrid TableHits;
+    HitGrid FullHitGrid;
+    int SheetCount = 0;
+    int CurrentIndex = -1;
+    int PreviousIndex = 0;
+    std::array<CSheet, kMaxSheets> Sheets;
+    CSheet *Current = nullptr;
+    std::vector<int32_t> WorkBuffer; // kWorkBufferSize entries
+    HostLine HostLines;
+    TabLiveValues Live;
+    int PositionRef = 0;
+    std::array<TColor, 11> Colours{};
+    int SpinColumn = 0;
+    int SpinRow = 0;
+    int SpinShown = 0;
+    TRect SpinPlusRect;
+    TRect SpinMinusRect;
+    int SpinPlusHeld = 0;
+    int SpinMinusHeld = 0;
+    int SpinHover = 0;
+    int SpinPressTick = 0;
+    int SpinRepeating = 0;
+    int StepsSelection = 0;
+    std::array<HotZone, kZoneCount> Zones{};
+    int ZoneCount = 0;
+    std::array<QString, 3> ZoneCaptions; // at most 63 characters each
+    int HoverDrag = 0;
+    int HoverCross = 0;
+    int HoverInterpolation = 0;
+    int PrevHoverInterpolation = 0;
+    int HoverTab = 0;
+    int PopupTab = 0;
+    int ShiftDown = 0;
+    int CtrlDown = 0;
+    int EditOpen = 0;
+    int CaretX = 0;
+    int CaretY = 0;
+    int CaretHeight = 0;
+    int CaretWidth = 0;
+    int CaretPos = 0;
+    int BlinkPhase = 0;
+    TColor CaretColour = 0;
+    int EditColumn = 0;
+    int EditRow = 0;
+    QString EditText; // at most 127 characters
+    std::array<int, 128> EditCharX{};
+    int EditSelStart = 0;
+    int EditSelEnd = 0;
+    int EditTextLeft = 0;
+    int EditTextTop = 0;
+    int EditTextWidth = 0;
+    int EditTextHeight = 0;
+    int HoverEdit = 0;
+    int TableDrag = 0;
+    int DragStartX = 0;
+    int DragStartY = 0;
+    std::array<int, 4> DragBlock{};
+    TabScrollBar HScroll;
+    TabScrollBar VScroll;
+    int *Autoscroll = nullptr; // points to the shared TabAutoscroll flag
+
+    // ---- control-wide state not in the table above ----
+    int Active = 1;  // the host ticks only active controls; nothing clears it
+    int Width = 0;   // client size; the widget keeps them in step with its size
+    int Height = 0;
+
+    // Pixel width of a text at a font size. The widget installs a measurer
+    // over its font; without one a font-free estimate is used, so that the
+    // core runs without a GUI application.
+    using TextMeasure = std::function<int(const QString &text, int fontSize)>;
+    TextMeasure MeasureText;
+    int TextWidth(const QString &text, int fontSize) const;
+
+    // ---- host interface: tables, dimensions, selection, clamping ----
+    // Returns the new table's index, or -1 when 8 tables exist.
+    int AddTable(const QString &title, const QString &xName, const QString &yName,
+                 const QString &dataName, int xCount, int yCount, SheetFlags sheetFlags);
+    void SetTableTitle(int index, const QString &title);
+    // mask: 1 X, 2 Y, 4 data. A null code or unit keeps the text there.
+    // flags: bit 0 NumericAxis (axes), bit 1 FullRange3D.
+    void SetDimension(int index, int mask, const char *code, const char *unit, int min, int max,
+                      double scale, int minGap, const StepEntry *stepTable, int editable,
+                      int flags, int minCount, int count, int useOption, int collapsed,
+                      int resizable, int cursorStart, int scaleGroup, TColor colour,
+                      QImage *background);
+    void SelectTable(int index);
+    // mask: 1 X, 2 Y, 4 data, 0x100 all points of the axes.
+    void ValidateSheet(CSheet *sheet, int mask);
+    void SyncPositionButtons();
+
+    // ---- change bracket ----
+    void BeginEndChange(int mask, ChangeKind kind);
+    void FlushPendingChange();
+    // Ends the pending change: the bracket is idle before the host hears of it.
+    void EndPendingChange();
+
+    // ---- live cursor ----
+    // The live point on an axis: -2 none, -1 below the first point.
+    int LiveAxisIndex(CAxe *axis);
+    void UpdateLivePosition();
+
+    // ---- handlers added by the table view / commands / graphs ----
+    // Each helper appends its declarations in a block of its own below.
+
+    // Called by the host interface above; bodies belong to the table view,
+    // layout and cell editor.
+    void CloseCellEditor();
+    void LayoutControls();
+    int SetViewMode(int mask);
+    void EnsureVisible(int column, int row);
+    // Called by the constructor; body by the 3-D view.
+    void Update3DPresetFlags();
+
+    // table view, input and layout
+    // Window state that the handlers read and write; the widget keeps it in
+    // step with Qt (focus, buttons, keys) and applies cursor and hint.
+    int Focused = 0;        // the control has the keyboard focus
+    int CanFocus = 1;       // the control may take the focus
+    int TabStop = 1;        // the control is reached by the focus chain
+    int KeyState = 0;       // keyboard and mouse state: KeyShift | KeyCtrl | KeyLButton | KeyRButton
+    int CursorId = TabCursorArrow; // the control's cursor property
+    QString Hint;           // the control's hint text
+    int ShowHint = 0;       // hints are on
+    TColor Color = tc::clBtnFace; // the control's own colour
+    int BaseFontSize = 8;   // the canvas font size on entry to a render
+    static constexpr int KeyShift = 1;
+    static constexpr int KeyCtrl = 2;
+    static constexpr int KeyLButton = 4;
+    static constexpr int KeyRButton = 8;
+
+    // Hooks the widget overrides; the core's own forms need no window.
+    virtual void RefreshKeyState() {}           // re-read KeyState from the system
+    virtual void FocusControl() { Focused = 1; } // give the control the focus
+    virtual void PaintNow() {}                  // copy the picture and the caret to the screen now
+    virtual void ApplyCursor() {}               // CursorId changed
+    virtual void ApplyHint() {}                 // Hint or ShowHint changed
+    virtual void ShowPopupMenu(int x, int y) { (void)x; (void)y; } // at a client point
+    virtual void Render();                      // rebuild the picture (the core only clears the request)
+    virtual int ProbeClipboardFormats() { return 0; } // bit 0 text, bit 1 the sheet format
+    // Text measuring for the editor and the layout: width and height of a
+    // text at a font size, bold or not.
+    virtual int MeasureStyledWidth(const QString &text, int fontSize, bool bold);
+    virtual int MeasureStyledHeight(int fontSize, bool bold);
+
+    void ReadModifiers();
+
+    // Input dispatch and tick.
+    void SetMousePos(int x, int y);
+    void TakeFocus();
+    void RequestRedraw();
+    void FocusIn();
+    void FocusOut();
+    void MouseMove();
+    void LButtonDown();
+    void LButtonUp();
+    void RButtonDown();
+    void RButtonUp();
+    void LButtonDblClk();
+    void MouseWheel(int delta);
+    void MouseWheelMessage(int delta); // the message form: swallowed while a button is held
+    int KeyDown(int virtualKey, int character);
+    int HandleCommonKey(int key);
+    void UpdateCursor();
+    void UpdateHint();
+    void Tick();
+
+    // Views and layout.
+    void LayoutTable();
+    void BuildTableHitGrid();
+    void UpdateCornerButtons(int force);
+    void PlaceSpinButtons(int column, int row);
+    int AllowedViewCount() const;
+    // Whether the view-switch glyph area contains the mouse (no hot-zone row).
+    bool OverViewSwitchGlyph() const;
+
+    // Cell editor and cursor.
+    void BeginCellEdit(int column, int row, int empty);
+    void PlaceEditCaret();
+    void CommitCellEdit();
+    void ClearTextSelection(int redraw);
+    void ScrollBy(int dx, int dy);
+    void EnsureCursorVisible();
+    int GetCursorCell(int &column, int &row);
+    int MoveCursorCell(int dx, int dy, int extend);
+    void ApplySelection();
+    int CaretFromMouse() const;
+
+    // Table view interaction and keys.
+    void TableMouseMove();
+    int TableMouseDown();
+    int TableMouseUp();
+    int TableRightDown();
+    int TableDblClick();
+    int TableWheel(int dir);
+    int TableKey(int key);
+    // The frame of the pending bounds in pixels (false when none is shown).
+    bool SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
+                        int &bottom, int cut[4]) const;
+    // Whether the dimension of an item (cell, X value at row -1, Y value at
+    // column -1) may be edited.
+    bool ItemEditable(int column, int row) const;
+
+    // Commands, stepping and popup (bodies by their owners; stubs until then).
+    int DoCommand(int code);
+    void StepValue(int dir);
+    void StepSelection(int dir);
+    int SelectionKind(int *count, int *editableCount);
+    void BuildPopupMenu();
+    // graphs
+    // Ranges of the graph axes and the data over the current sheet and the
+    // sheets sharing its scale groups, rounded to the dimensions' steps.
+    void ComputeGraphScales();
+    void ScanAxisRange(int which, int &low, int &high);
+    void ScanDataRange(int &low, int &high, int &rise, int &firstTop);
+    // The sheet's graphs show its cells as percents of its base table.
+    static bool PercentDisplay(const CSheet *sheet);
+    // 2-D graph: plot geometry and the pixel position of every point.
+    void LayoutGraph2D();
+    void BuildGraphPoints();
+    // 2-D graph input (the dispatch calls them while the 2-D graph is shown).
+    void Graph2DMouseMove();
+    int Graph2DMouseDown();
+    int Graph2DMouseUp();
+    int Graph2DRightDown();
+    int Graph2DWheel(int d);
+    int Graph2DKey(int key);
+    void Graph2DStatusText();
+    void Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY);
+    // 3-D view: projection set-up and input.
+    void PrepareGraph3D();
+    bool Graph3DMouseDown();
+    void Graph3DMouseMove();
+    bool Graph3DMouseUp();
+    bool Graph3DRightDown();
+    bool Graph3DWheel(int step);
+    bool Graph3DKey(int key);
+    // Puts the system pointer at a client position; true only when it really
+    // moved there. The core has no pointer; the widget overrides this.
+    virtual bool MovePointerTo(int clientX, int clientY);
+    // end graphs
+};

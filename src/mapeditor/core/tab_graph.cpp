@@ -1,0 +1,5 @@
+#include "mapeditor/core/tab_graph.h"
+
+TTabGraph::TTabGraph() = default;
+
+TTabGraph::~TTabGraph() = default;

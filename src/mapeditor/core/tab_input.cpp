@@ -1,0 +1,583 @@
+// Input dispatch of the control: mouse, wheel, keys and focus go to the
+// control-wide handling (sheet tabs, check box, hot zones, view switch,
+// popup, cursor, hint) and then to the views that are shown; and the tick.
+#include "mapeditor/core/tab_core.h"
+#include "texts/lngstr.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+int Trunc(double v)
+{
+    return int(v);
+}
+
+// Virtual keys of the keyboard as the dispatch numbers them.
+constexpr int VkTab = 9;
+constexpr int VkEnter = 13;
+constexpr int VkSpace = 32;
+constexpr int VkInsert = 45;
+
+} // namespace
+
+void TTabCore::ReadModifiers()
+{
+    ShiftDown = (KeyState & KeyShift) ? 1 : 0;
+    CtrlDown = (KeyState & KeyCtrl) ? 1 : 0;
+}
+
+void TTabCore::SetMousePos(int x, int y)
+{
+    if (x == MouseX && y == MouseY)
+        return;
+    MouseX = x;
+    MouseY = y;
+    MouseMove();
+}
+
+void TTabCore::TakeFocus()
+{
+    if (!Focused && CanFocus)
+        FocusControl();
+}
+
+void TTabCore::RequestRedraw()
+{
+    RedrawRequest |= redraw::Picture;
+}
+
+void TTabCore::FocusIn()
+{
+    Focused = 1;
+    RequestRedraw();
+}
+
+void TTabCore::FocusOut()
+{
+    Focused = 0;
+    CloseCellEditor();
+}
+
+void TTabCore::MouseMove()
+{
+    if (SkipMouseMove) {
+        SkipMouseMove = 0;
+        return;
+    }
+    if (!Current)
+        return;
+    HoverDrag = HoverCross = SpinHover = HoverEdit = HoverTab = 0;
+    OverTable = OverGraph = 0;
+    Graph.GraphHint.clear();
+    PrevHoverInterpolation = HoverInterpolation;
+    HoverInterpolation = 0;
+
+    const bool tableShown = (ShownViews & 1) != 0;
+    const bool graph2d = (ShownViews & 2) != 0;
+    const bool graph3d = (ShownViews & 4) != 0;
+    if (Current->Enabled) {
+        OverTable = (tableShown && MouseX >= TableLeft &&
+                     MouseX < CellsLeft + ShownColumns * ColumnWidth + 15 && MouseY >= TableTop &&
+                     MouseY < CellsTop + ShownRows * RowHeight + 15)
+                        ? 1
+                        : 0;
+        OverGraph = ((graph2d || graph3d) && MouseX >= Graph.GraphArea[0] &&
+                     MouseX <= Width - Graph.GraphArea[1] && MouseY >= Graph.GraphArea[2] &&
+                     MouseY <= Height - Graph.GraphArea[3])
+                        ? 1
+                        : 0;
+        if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+            TableMouseMove();
+            return;
+        }
+        if (graph2d && Graph.Dragging) {
+            Graph2DMouseMove();
+            UpdateHint();
+            return;
+        }
+        if (graph2d && (Current->Sel.Kind & TSel::BandInGraph)) {
+            Graph2DMouseMove();
+            return;
+        }
+        if (graph3d && Graph.Dragging) {
+            Graph3DMouseMove();
+            return;
+        }
+        if (tableShown)
+            TableMouseMove();
+        if (graph2d)
+            Graph2DMouseMove();
+        if (graph3d)
+            Graph3DMouseMove();
+    }
+    if (SheetCount >= 2 && MouseX >= 2 && MouseY >= 0 && MouseY < 20) {
+        int edge = 2;
+        for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
+            const CSheet &s = Sheets[std::size_t(i)];
+            if (s.Hidden)
+                continue;
+            edge += s.TabWidth;
+            if (edge + (i == CurrentIndex ? 2 : 0) > MouseX) {
+                HoverTab = i + 1;
+                break;
+            }
+        }
+    }
+    if (!Current->Enabled) {
+        UpdateHint();
+        UpdateCursor();
+        return;
+    }
+    for (HotZone &z : Zones)
+        z.Hover = 0;
+    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
+        HotZone &z = Zones[std::size_t(i)];
+        if (z.Enabled && z.Contains(MouseX, MouseY)) {
+            z.Hover = 1;
+            break;
+        }
+    }
+    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
+        HotZone &z = Zones[std::size_t(i)];
+        if (!(z.Style & HotZone::StyleToggle) && z.Down && !z.Hover) {
+            z.Down = 0;
+            RedrawRequest |= redraw::Picture;
+        }
+    }
+    UpdateHint();
+    UpdateCursor();
+}
+
+void TTabCore::LButtonDown()
+{
+    if (!Current)
+        return;
+    ReadModifiers();
+    if (HoverTab > 0) {
+        SelectTable(HoverTab - 1);
+        MouseMove();
+        return;
+    }
+    if (SheetCount == 1 && (CreateFlags & createflag::TitleLine) &&
+        (CreateFlags & createflag::HotZones) && (Current->Flags & sheetflag::EnableBox) &&
+        MouseX >= 10 && MouseX <= 25 && MouseY >= 5 && MouseY <= 20) {
+        DoCommand(19);
+        MouseMove();
+        return;
+    }
+    if (!Current->Enabled)
+        return;
+    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
+        HotZone &z = Zones[std::size_t(i)];
+        if (!z.Hover || !z.Enabled)
+            continue;
+        if (z.Style & HotZone::StyleToggle) {
+            z.Down = z.Down ? 0 : 1;
+            DoCommand(i);
+        } else {
+            z.Down = 1;
+        }
+        RedrawRequest |= redraw::Picture;
+        return;
+    }
+    if (!(CreateFlags & createflag::HotZones) && OverViewSwitchGlyph()) {
+        if (ShownViews == 1) {
+            SetViewMode(2);
+            return;
+        }
+        if (ShownViews == 2) {
+            SetViewMode(1);
+            return;
+        }
+    }
+    const bool tableShown = (ShownViews & 1) != 0;
+    const bool graph2d = (ShownViews & 2) != 0;
+    const bool graph3d = (ShownViews & 4) != 0;
+    if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+        TableMouseDown();
+        return;
+    }
+    if (graph2d && (Graph.Dragging || (Current->Sel.Kind & TSel::BandInGraph))) {
+        Graph2DMouseDown();
+        return;
+    }
+    if (graph3d && Graph.Dragging) {
+        Graph3DMouseDown();
+        return;
+    }
+    if (OverTable && TableMouseDown())
+        return;
+    if (OverGraph && graph2d && Graph2DMouseDown()) {
+        UpdateHint();
+        return;
+    }
+    if (OverGraph && graph3d && Graph3DMouseDown())
+        return;
+    if (Current->Sel.Kind != 0 || Current->Sel.SelKind != 0) {
+        Current->Sel.Clear();
+        MouseMove();
+        RedrawRequest |= redraw::Picture;
+    }
+}
+
+void TTabCore::LButtonUp()
+{
+    if (!Current || !Current->Enabled)
+        return;
+    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
+        HotZone &z = Zones[std::size_t(i)];
+        if (!(z.Style & HotZone::StyleToggle) && z.Down) {
+            z.Down = 0;
+            DoCommand(i);
+            RedrawRequest |= redraw::Picture;
+            return;
+        }
+    }
+    const bool tableShown = (ShownViews & 1) != 0;
+    const bool graph2d = (ShownViews & 2) != 0;
+    const bool graph3d = (ShownViews & 4) != 0;
+    if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+        TableMouseUp();
+        return;
+    }
+    if (graph2d && (Graph.Dragging || (Current->Sel.Kind & TSel::BandInGraph))) {
+        const bool dragging = Graph.Dragging != 0;
+        Graph2DMouseUp();
+        if (dragging)
+            UpdateHint();
+        return;
+    }
+    if (graph3d && Graph.Dragging) {
+        Graph3DMouseUp();
+        return;
+    }
+    if (OverTable && TableMouseUp())
+        return;
+    if (OverGraph && graph2d && Graph2DMouseUp())
+        return;
+    if (OverGraph && graph3d)
+        Graph3DMouseUp();
+}
+
+void TTabCore::RButtonDown()
+{
+    if (!Current)
+        return;
+    if (HoverTab > 0) {
+        SelectTable(HoverTab - 1);
+        RedrawRequest |= redraw::Picture;
+        BuildPopupMenu();
+        ShowPopupMenu(MouseX, MouseY);
+        return;
+    }
+    if (Current->Enabled) {
+        if (OverTable && TableRightDown())
+            return;
+        if ((ShownViews & 2) && OverGraph && Graph2DRightDown())
+            return;
+        if ((ShownViews & 4) && OverGraph && Graph3DRightDown())
+            return;
+    }
+    BuildPopupMenu();
+    ShowPopupMenu(MouseX, MouseY);
+}
+
+void TTabCore::RButtonUp() {}
+
+void TTabCore::LButtonDblClk()
+{
+    if (!Current || !Current->Enabled)
+        return;
+    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
+        HotZone &z = Zones[std::size_t(i)];
+        if (!z.Hover || !z.Enabled)
+            continue;
+        if (z.Style & HotZone::StyleToggle) {
+            z.Down = z.Down ? 0 : 1;
+            DoCommand(i);
+        } else {
+            z.Down = 1;
+        }
+        RedrawRequest |= redraw::Picture;
+        return;
+    }
+    if (OverTable)
+        TableDblClick();
+}
+
+void TTabCore::MouseWheelMessage(int delta)
+{
+    // A turn while a button is held is swallowed.
+    if (KeyState & (KeyLButton | KeyRButton))
+        return;
+    MouseWheel(delta);
+}
+
+void TTabCore::MouseWheel(int delta)
+{
+    if (!Current || !Current->Enabled)
+        return;
+    const int d = delta < 1 ? -1 : 1;
+    if (OverTable && TableWheel(d))
+        return;
+    if (OverGraph) {
+        if ((ShownViews & 2) && Graph2DWheel(d))
+            return;
+        if ((ShownViews & 4) && Graph3DWheel(d))
+            return;
+    }
+    if (ShownViews & 1) {
+        const int step = delta < 1 ? 1 : -1;
+        if (VScroll.Enabled)
+            ScrollBy(0, step);
+        else if (HScroll.Enabled)
+            ScrollBy(step, 0);
+    }
+}
+
+int TTabCore::KeyDown(int virtualKey, int character)
+{
+    ReadModifiers();
+    int code;
+    if ((virtualKey >= 33 && virtualKey <= 40) || virtualKey == 45 || virtualKey == 46)
+        code = virtualKey * 256;
+    else if (virtualKey == VkTab || virtualKey == VkEnter || virtualKey == VkSpace)
+        code = virtualKey;
+    else
+        code = character;
+    if (code == 0)
+        return 0;
+    if (HandleCommonKey(code))
+        return 1;
+    if ((ShownViews & 1) && TableKey(code))
+        return 1;
+    if ((ShownViews & 2) && Graph2DKey(code))
+        return 1;
+    if ((ShownViews & 4) && Graph3DKey(code))
+        return 1;
+    return 0;
+}
+
+int TTabCore::HandleCommonKey(int key)
+{
+    if (!Current)
+        return 0;
+    const bool editorTakes = (ShownViews & 1) && EditOpen;
+    if (key == '+' || key == '-') {
+        if (editorTakes)
+            return 0;
+        StepValue(key == '+' ? 1 : -1);
+        return 1;
+    }
+    if (key == VkInsert * 256) {
+        if (CtrlDown) {
+            DoCommand(0);
+            return 1;
+        }
+        if (ShiftDown) {
+            DoCommand(2);
+            return 1;
+        }
+        return 0;
+    }
+    if (key == 3) {
+        DoCommand(0);
+        return 1;
+    }
+    if (key == 22) {
+        DoCommand(2);
+        return 1;
+    }
+    if (key == VkTab && SheetCount >= 2) {
+        int target;
+        if (CtrlDown) {
+            target = PreviousIndex;
+            if (target < 0 || target >= SheetCount || Sheets[std::size_t(target)].Hidden)
+                target = CurrentIndex;
+        } else {
+            const int step = ShiftDown ? -1 : 1;
+            target = CurrentIndex;
+            for (int n = 0; n < SheetCount; ++n) {
+                target += step;
+                if (target < 0)
+                    target = SheetCount - 1;
+                else if (target >= SheetCount)
+                    target = 0;
+                if (!Sheets[std::size_t(target)].Hidden || target == CurrentIndex)
+                    break;
+            }
+        }
+        SelectTable(target);
+        return 1;
+    }
+    return 0;
+}
+
+void TTabCore::UpdateCursor()
+{
+    int wanted = TabCursorArrow;
+    if (HoverEdit)
+        wanted = TabCursorIBeam;
+    else if (HoverDrag)
+        wanted = TabCursorSizeAll;
+    else if (HoverCross)
+        wanted = TabCursorCross;
+    if (wanted == CursorId)
+        return;
+    CursorId = wanted;
+    ApplyCursor();
+}
+
+void TTabCore::UpdateHint()
+{
+    int z = -1;
+    for (int i = kZoneCount - 1; i >= 0; --i)
+        if (Zones[std::size_t(i)].Hover) {
+            z = i;
+            break;
+        }
+    const QString before = Hint;
+    const int shownBefore = ShowHint;
+    if (Graph.GraphHint.isEmpty() && z == -1 && HoverInterpolation == 0)
+        ShowHint = 0;
+    if (z >= 0 && Zones[std::size_t(z)].HintKey) {
+        Hint = TranslateText(3, Zones[std::size_t(z)].HintKey);
+        ShowHint = 1;
+    }
+    if (HoverInterpolation != PrevHoverInterpolation) {
+        Hint = TranslateText(3, "Interpolation");
+        ShowHint = 1;
+    }
+    if (!Graph.GraphHint.isEmpty()) {
+        Hint = Graph.GraphHint;
+        ShowHint = 1;
+    }
+    if (!ShowHint)
+        Hint.clear();
+    if (Hint != before || ShowHint != shownBefore)
+        ApplyHint();
+}
+
+void TTabCore::Tick()
+{
+    TickCount += 1;
+    if (!Current)
+        return;
+    RefreshKeyState();
+    ReadModifiers();
+    if (ViewMode == 2 && (ShiftDown != Graph.LastShift || CtrlDown != Graph.LastCtrl))
+        RedrawRequest |= redraw::Picture;
+    Graph.LastShift = ShiftDown;
+    Graph.LastCtrl = CtrlDown;
+
+    if (SpinShown && SpinHover && (SpinPlusHeld || SpinMinusHeld)) {
+        const int held = TickCount - SpinPressTick;
+        if (held >= 6) {
+            SpinRepeating = 1;
+            int step = 1;
+            if (held >= 26) {
+                int flag;
+                if (SpinRow == -1)
+                    flag = sheetflag::FastRepeatX;
+                else if (SpinColumn != -1)
+                    flag = sheetflag::FastRepeatCells;
+                else
+                    flag = sheetflag::FastRepeatY;
+                if (Current->Flags & flag)
+                    step = (held % 2 == 0) ? 10 : 0;
+            }
+            if (step != 0)
+                StepSelection(SpinPlusHeld ? step : -step);
+        }
+    }
+
+    if (EditOpen) {
+        if (BlinkPhase == 0 || BlinkPhase == 8)
+            PaintNow();
+        BlinkPhase += 1;
+        if (BlinkPhase >= 16)
+            BlinkPhase = 0;
+    }
+
+    if (TickCount & 2) {
+        UpdateLivePosition();
+        UpdateCornerButtons(0);
+    }
+    if (!Current)
+        return;
+
+    const double cellsRight = CellsLeft + ShownColumns * double(ColumnWidth);
+    const double cellsBottom = CellsTop + ShownRows * double(RowHeight);
+    const auto distance = [](int mouse, int low, double high) {
+        if (mouse < low)
+            return mouse - low;
+        if (mouse >= high)
+            return Trunc(mouse - high);
+        return 0;
+    };
+    const auto periodMove = [this](int d) {
+        if (d == 0)
+            return 0;
+        const int p = std::max(1, (100 - std::abs(d)) / 10);
+        return (TickCount % p == 0) ? (d < 0 ? -1 : 1) : 0;
+    };
+    TSel &sel = Current->Sel;
+    if (sel.Kind & TSel::BandInTable) {
+        const int dx = (sel.Kind & (TSel::KindCells | TSel::KindX | TSel::KindColumns))
+                           ? distance(MouseX, CellsLeft, cellsRight)
+                           : 0;
+        const int dy = (sel.Kind & (TSel::KindCells | TSel::KindY | TSel::KindRows))
+                           ? distance(MouseY, CellsTop, cellsBottom)
+                           : 0;
+        const int sx = periodMove(dx), sy = periodMove(dy);
+        if (sx || sy) {
+            const int fx = Current->X.FirstVisible, fy = Current->Y.FirstVisible;
+            ScrollBy(sx, sy);
+            const int movedX = Current->X.FirstVisible - fx, movedY = Current->Y.FirstVisible - fy;
+            sel.AnchorX -= Trunc(movedX * double(ColumnWidth));
+            sel.AnchorY -= Trunc(movedY * double(RowHeight));
+            const int x = std::clamp(MouseX, CellsLeft + 1, std::max(CellsLeft + 1, Trunc(cellsRight) - 1));
+            const int y = std::clamp(MouseY, CellsTop + 1, std::max(CellsTop + 1, Trunc(cellsBottom) - 1));
+            if (sel.Extend(FullHitGrid, x, y, 1))
+                RedrawRequest |= redraw::Picture;
+        }
+    }
+    if (TableDrag) {
+        const int dx = (sel.PendLeft >= 0 && !Current->X.Collapsed)
+                           ? distance(MouseX, CellsLeft, cellsRight)
+                           : 0;
+        const int dy = (sel.PendTop >= 0 && !Current->Y.Collapsed)
+                           ? distance(MouseY, CellsTop, cellsBottom)
+                           : 0;
+        const int sx = periodMove(dx), sy = periodMove(dy);
+        if (sx || sy) {
+            const int fx = Current->X.FirstVisible, fy = Current->Y.FirstVisible;
+            ScrollBy(sx, sy);
+            DragStartX -= Trunc((Current->X.FirstVisible - fx) * double(ColumnWidth));
+            DragStartY -= Trunc((Current->Y.FirstVisible - fy) * double(RowHeight));
+            MouseMove();
+        }
+    }
+
+    int r = HScroll.Tick();
+    if (r == 2)
+        DoCommand(1001);
+    else if (r == 1)
+        RedrawRequest |= redraw::Picture;
+    r = VScroll.Tick();
+    if (r == 2)
+        DoCommand(1002);
+    else if (r == 1)
+        RedrawRequest |= redraw::Picture;
+
+    if (int(LanguageIndex) != LastLanguage) {
+        LastLanguage = int(LanguageIndex);
+        LayoutControls();
+        RedrawRequest |= redraw::Picture;
+    }
+    FlushPendingChange();
+    if (RedrawRequest != 0 && Rendering == 0)
+        Render();
+}

@@ -1,0 +1,569 @@
+// Which view is shown, where every element of the control goes, and which
+// hot zones are enabled.
+#include "mapeditor/core/tab_core.h"
+#include "texts/lngstr.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int Trunc(double v)
+{
+    return int(v); // toward zero
+}
+
+QString Tr(const char *key)
+{
+    return TranslateText(3, key);
+}
+
+QString Tr(const QString &key)
+{
+    return TranslateText(3, key, LanguageIndex);
+}
+
+} // namespace
+
+void TTabCore::Render()
+{
+    // Without a window there is nothing to draw; the request is served.
+    Rendering = 0;
+    RedrawRequest = 0;
+}
+
+int TTabCore::MeasureStyledWidth(const QString &text, int fontSize, bool bold)
+{
+    int w = TextWidth(text, fontSize);
+    if (bold)
+        w += w / 10;
+    return w;
+}
+
+int TTabCore::MeasureStyledHeight(int fontSize, bool bold)
+{
+    (void)bold;
+    return (std::max(1, fontSize) * 96 + 36) / 72 + 3;
+}
+
+int TTabCore::AllowedViewCount() const
+{
+    int views = 0;
+    if (CreateFlags & createflag::TableView)
+        ++views;
+    if (CreateFlags & createflag::Graph2D)
+        ++views;
+    if (CreateFlags & createflag::Graph3D)
+        ++views;
+    return views;
+}
+
+int TTabCore::SetViewMode(int mask)
+{
+    if (mask & 1)
+        ViewMode = 1;
+    if (mask & 2)
+        ViewMode = 2;
+    if (mask & 4)
+        ViewMode = 4;
+    if (ViewMode == 1 && !(CreateFlags & createflag::TableView))
+        ViewMode = 2;
+    if (ViewMode == 2 && !(CreateFlags & createflag::Graph2D))
+        ViewMode = 4;
+    if (ViewMode == 4 && !(CreateFlags & createflag::Graph3D))
+        ViewMode = 8;
+    if (ViewMode == 8 && (CreateFlags & createflag::TableView))
+        ViewMode = 1;
+    if (ViewMode == 8 && (CreateFlags & createflag::Graph2D))
+        ViewMode = 2;
+    if (ViewMode == 8)
+        ViewMode = 0;
+    ShownViews = ViewMode;
+    Zones[5].Down = (ShownViews & 1) ? 1 : 0;
+    Zones[6].Down = (ShownViews & 2) ? 1 : 0;
+    Zones[7].Down = (ShownViews & 4) ? 1 : 0;
+
+    if (Current) {
+        CSheet &s = *Current;
+        Graph.FirstAxis = (s.Flags & sheetflag::GraphOverY) ? &s.Y : &s.X;
+        Graph.SecondAxis = (s.Flags & sheetflag::GraphOverY) ? &s.X : &s.Y;
+        Graph.DataAxis = &s.Data;
+        Graph.Selection = &s.Sel;
+    }
+    const int left = MarginLeft, top = MarginTop, rightMargin = MarginRight,
+              bottomMargin = MarginBottom;
+    auto setArea = [this](int l, int rm, int t, int bm) {
+        Graph.GraphArea[0] = l;
+        Graph.GraphArea[1] = rm;
+        Graph.GraphArea[2] = t;
+        Graph.GraphArea[3] = bm;
+    };
+    if (ViewMode == 1 && Current) {
+        const CSheet &s = *Current;
+        const int cols = s.X.Collapsed ? 1 : s.X.Count;
+        const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
+        int tableRight = Trunc(cols * ColumnWidth + CellsLeft + 5.0);
+        if (!s.Y.Collapsed && s.Y.Count > VisibleRows)
+            tableRight += VScroll.Right - VScroll.Left;
+        int tableBottom = Trunc(rows * RowHeight + CellsTop + 5.0);
+        if (!s.X.Collapsed && s.X.Count > VisibleColumns)
+            tableBottom += HScroll.Bottom - HScroll.Top;
+        const int freeW = Width - tableRight - rightMargin;
+        const int freeH = Height - tableBottom - bottomMargin;
+        const int perCol = s.X.Collapsed ? freeW : (s.X.Count > 0 ? freeW / s.X.Count : freeW);
+        int perRow;
+        if (s.Y.Collapsed)
+            perRow = Trunc(freeH * 1.5);
+        else
+            perRow = s.Y.Count > 0 ? Trunc(freeH / (s.Y.Count * 2.0 / 3.0)) : freeH;
+        if (perRow > 100) {
+            setArea(left, rightMargin, tableBottom, bottomMargin);
+            ShownViews |= 2;
+        } else if (perCol > 100) {
+            setArea(tableRight, rightMargin, top, bottomMargin);
+            ShownViews |= 2;
+        }
+    } else if (ViewMode == 2) {
+        setArea(left, rightMargin, top, bottomMargin);
+    } else if (ViewMode == 4) {
+        setArea(left, rightMargin, top, bottomMargin);
+    }
+    if (ViewMode == 4) {
+        const int dx = left - Zones[16].Left, dy = top - Zones[16].Top;
+        for (int z = 16; z <= 18; ++z) {
+            Zones[std::size_t(z)].Enabled = 1;
+            Zones[std::size_t(z)].Left += dx;
+            Zones[std::size_t(z)].Right += dx;
+            Zones[std::size_t(z)].Top += dy;
+            Zones[std::size_t(z)].Bottom += dy;
+        }
+    } else {
+        for (int z = 16; z <= 18; ++z)
+            Zones[std::size_t(z)].Enabled = 0;
+    }
+    if (mask != 0)
+        RedrawRequest |= redraw::Scales;
+    return mask;
+}
+
+namespace {
+
+void PlaceZone(HotZone &z, int left, int top, int right, int bottom)
+{
+    z.Left = left;
+    z.Top = top;
+    z.Right = right;
+    z.Bottom = bottom;
+}
+
+int UseCountOf(const CSheet &s)
+{
+    if (s.X.UseOption == 2 || s.Y.UseOption == 2)
+        return 0;
+    return (s.X.UseOption == 1 ? 1 : 0) + (s.Y.UseOption == 1 ? 1 : 0);
+}
+
+} // namespace
+
+void TTabCore::LayoutControls()
+{
+    const bool zonesRow = (CreateFlags & createflag::HotZones) != 0;
+    int block = 0;
+    if (zonesRow) {
+        int useButtons = 0;
+        for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
+            const int n = UseCountOf(Sheets[std::size_t(i)]);
+            if (n != 0)
+                useButtons = std::max(useButtons, n + 1);
+        }
+        int views = AllowedViewCount();
+        if (views == 1)
+            views = 0;
+        block = useButtons * 75 + views * 63 + 123;
+    }
+    Margin = 10;
+    MarginLeft = 10;
+    MarginTop = 10;
+    MarginRight = 27;
+    MarginBottom = 27;
+    int y0 = 5;
+    const int hx = Width - MarginRight - block;
+    if (SheetCount > 1) {
+        int tabs = 2;
+        for (int i = 0; i < SheetCount && i < kMaxSheets; ++i)
+            tabs += Sheets[std::size_t(i)].TabWidth;
+        if (hx - 10 < tabs)
+            y0 = 25;
+        MarginTop = y0 + 20;
+    }
+    if (zonesRow)
+        MarginTop = y0 + 31;
+    else if (CreateFlags & createflag::TitleLine)
+        MarginTop = y0 + 20;
+
+    TableLeft = MarginLeft;
+    TableTop = MarginTop;
+    HeadRowHeight = (Height - TableTop - BandSize - MarginBottom) / (VisibleRows + 1);
+    CellsLeft = TableLeft + HeadColumnWidth + BandSize;
+    CellsTop = TableTop + HeadRowHeight + BandSize;
+    ColumnWidth = float(Width - CellsLeft - MarginRight) / float(std::max(1, VisibleColumns));
+    RowHeight = float(Height - CellsTop - MarginBottom) / float(std::max(1, VisibleRows));
+
+    if (EditOpen)
+        PlaceEditCaret();
+
+    HScroll.BackColour = Color;
+    VScroll.BackColour = Color;
+    HScroll.Enabled = 1;
+    VScroll.Enabled = 1;
+
+    for (HotZone &z : Zones) {
+        z.Style = 0;
+        z.BackColour = Color;
+    }
+    ZoneCount = 0;
+
+    const int greyed = HotZone::StyleGreyed, toggle = HotZone::StyleToggle;
+    if (zonesRow) {
+        HotZone *z = Zones.data();
+        PlaceZone(z[0], hx, y0, hx + 24, y0 + 24);
+        z[0].Style = greyed;
+        z[0].Glyph = Glyphs[0];
+        z[0].GreyGlyph = Glyphs[2];
+        z[0].HintKey = "Copy";
+        PlaceZone(z[1], hx + 30, y0, hx + 54, y0 + 24);
+        z[1].Style = greyed;
+        z[1].Glyph = Glyphs[4];
+        z[1].GreyGlyph = Glyphs[2];
+        z[1].HintKey = "Copy table";
+        z[1].Enabled = 1;
+        PlaceZone(z[2], hx + 60, y0, hx + 84, y0 + 24);
+        z[2].Style = greyed;
+        if (!z[2].Glyph)
+            z[2].Glyph = Glyphs[1];
+        z[2].GreyGlyph = Glyphs[3];
+        z[2].HintKey = "Paste";
+        PlaceZone(z[3], hx + 100, y0, hx + 112, y0 + 12);
+        z[3].Style = greyed;
+        z[3].Caption = QStringLiteral("+");
+        z[3].HintKey = "Increment selection or actual value";
+        PlaceZone(z[4], hx + 100, y0 + 13, hx + 112, y0 + 24);
+        z[4].Style = greyed;
+        z[4].Caption = QStringLiteral("-");
+        z[4].HintKey = "Decrement selection or actual value";
+
+        int x = hx + 128;
+        for (int i = 13; i <= 15; ++i) {
+            z[i].Enabled = 0;
+            z[i].Style = toggle;
+        }
+        if (Current && UseCountOf(*Current) != 0) {
+            const CSheet &s = *Current;
+            const QString xName = Tr(s.X.Name), yName = Tr(s.Y.Name);
+            ZoneCaptions[0] = QStringLiteral("%1 %2").arg(Tr("only"), xName);
+            ZoneCaptions[1] = QStringLiteral("%1 %2").arg(Tr("only"), yName);
+            ZoneCaptions[2] = QStringLiteral("%1 %2 %3").arg(xName, Tr("and"), yName);
+            for (int i = 0; i < 3; ++i)
+                z[13 + i].Caption = ZoneCaptions[std::size_t(i)];
+            z[13].HintKey = "Use only this parameter for table definition";
+            z[14].HintKey = "Use only this parameter for table definition";
+            z[15].HintKey = "Use both parameters for table definition";
+            if (s.Y.UseOption == 1) {
+                PlaceZone(z[13], x, y0 + 6, x + 70, y0 + 24);
+                z[13].Enabled = 1;
+                x += 75;
+            }
+            if (s.X.UseOption == 1) {
+                PlaceZone(z[14], x, y0 + 6, x + 70, y0 + 24);
+                z[14].Enabled = 1;
+                x += 75;
+            }
+            PlaceZone(z[15], x, y0 + 6, x + 70, y0 + 24);
+            z[15].Enabled = 1;
+            const bool xc = s.X.Collapsed != 0, yc = s.Y.Collapsed != 0;
+            if (!xc && !yc) {
+                z[15].Down = 1;
+                z[13].Down = z[14].Down = 0;
+            } else if (yc && !xc) {
+                z[13].Down = 1;
+                z[14].Down = z[15].Down = 0;
+            } else if (xc && !yc) {
+                z[14].Down = 1;
+                z[13].Down = z[15].Down = 0;
+            }
+        }
+        const int views = AllowedViewCount();
+        x = Width - MarginRight - 63 * views + 5;
+        const int viewFlags[3] = {createflag::TableView, createflag::Graph2D, createflag::Graph3D};
+        const char *viewHints[3] = {"View as table", "View as graph 2D", "View as graph 3D"};
+        for (int i = 0; i < 3; ++i) {
+            HotZone &v = z[5 + i];
+            v.Style = toggle;
+            v.Glyph = Glyphs[std::size_t(6 + i)];
+            v.HintKey = viewHints[i];
+            v.Enabled = 0;
+            if ((CreateFlags & viewFlags[i]) && views >= 2) {
+                PlaceZone(v, x, y0, x + 58, y0 + 24);
+                v.Enabled = 1;
+                x += 63;
+            }
+        }
+        ZoneCount = kZoneCount;
+    }
+
+    const char *presetCaptions[3] = {"TOP", "ISO1", "ISO2"};
+    const char *presetHints[3] = {"View graph form top", "View graph as ISO1", "View graph as ISO2"};
+    for (int i = 0; i < 3; ++i) {
+        HotZone &p = Zones[std::size_t(16 + i)];
+        p.Style = toggle;
+        p.Caption = Tr(presetCaptions[i]);
+        p.HintKey = presetHints[i];
+    }
+    PlaceZone(Zones[16], 10, 25, 55, 41);
+    PlaceZone(Zones[17], 60, 25, 95, 41);
+    PlaceZone(Zones[18], 100, 25, 135, 41);
+
+    if (CreateFlags & createflag::PositionButtons) {
+        const int X0 = Ppi * 220 / 96;
+        const char *captions[3] = {"Beginning", "Centre", "End"};
+        const char *hints[3] = {"Position of Beginning", "Position of Centre", "Position of End"};
+        for (int i = 0; i < 3; ++i) {
+            HotZone &p = Zones[std::size_t(20 + i)];
+            PlaceZone(p, X0 + 85 * i, y0 + 2, X0 + 85 * i + 80, y0 + 22);
+            p.Style = toggle;
+            p.Enabled = 1;
+            p.Caption = Tr(captions[i]);
+            p.HintKey = hints[i];
+        }
+    }
+
+    UpdateCornerButtons(1);
+    LayoutTable();
+}
+
+void TTabCore::LayoutTable()
+{
+    if (!Current)
+        return;
+    CSheet &s = *Current;
+    ShownColumns = std::min(VisibleColumns, s.X.Count);
+    ShownRows = std::min(VisibleRows, s.Y.Count);
+    // A collapsed axis shows its one point; with both collapsed one cell
+    // stands for the table.
+    if (s.X.Collapsed)
+        ShownColumns = 1;
+    if (s.Y.Collapsed)
+        ShownRows = 1;
+
+    for (CAxe *axis : {&s.X, &s.Y}) {
+        const int count = std::max(1, axis->Count);
+        axis->CursorIndex = std::clamp(axis->CursorStart, 0, count - 1);
+        if (axis->CursorStart == -1)
+            axis->CursorIndex = 0;
+        else if (axis->CursorStart == -3)
+            axis->CursorIndex = count / 2;
+        else if (axis->CursorStart == -2)
+            axis->CursorIndex = count - 1;
+    }
+
+    s.X.FirstVisible = std::max(0, std::min(s.X.FirstVisible, s.X.Count - ShownColumns));
+    s.Y.FirstVisible = std::max(0, std::min(s.Y.FirstVisible, s.Y.Count - ShownRows));
+
+    HScroll.Enabled = (ShownColumns < VisibleColumns || ShownColumns == s.X.Count) ? 0 : 1;
+    HScroll.Left = CellsLeft;
+    HScroll.Top = Trunc(CellsTop + ShownRows * RowHeight + 1.0);
+    HScroll.Right = Trunc(CellsLeft + ShownColumns * ColumnWidth);
+    HScroll.Bottom = HScroll.Top + 15;
+    HScroll.Horizontal = 1;
+    HScroll.Total = s.X.Count;
+    HScroll.Page = VisibleColumns;
+    HScroll.Position = s.X.FirstVisible;
+
+    VScroll.Enabled = (ShownRows < VisibleRows || ShownRows == s.Y.Count) ? 0 : 1;
+    VScroll.Left = Trunc(CellsLeft + ShownColumns * ColumnWidth + 1.0);
+    VScroll.Top = CellsTop;
+    VScroll.Right = VScroll.Left + 15;
+    VScroll.Bottom = Trunc(CellsTop + ShownRows * RowHeight);
+    VScroll.Horizontal = 0;
+    VScroll.Total = s.Y.Count;
+    VScroll.Page = VisibleRows;
+    VScroll.Position = s.Y.FirstVisible;
+
+    BuildTableHitGrid();
+    SetViewMode(0);
+}
+
+void TTabCore::BuildTableHitGrid()
+{
+    TableHits.Reset();
+    FullHitGrid.Reset();
+    TableHits.Width = FullHitGrid.Width = Width;
+    TableHits.Height = FullHitGrid.Height = Height;
+    if (!Current)
+        return;
+    const CSheet &s = *Current;
+    const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
+    const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
+    const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
+    auto colLeft = [&](int i) { return Trunc((i - fx) * double(ColumnWidth) + CellsLeft); };
+    auto colRight = [&](int i) { return colLeft(i) + Trunc(ColumnWidth); };
+    auto rowTop = [&](int j) { return Trunc((j - fy) * double(RowHeight) + CellsTop); };
+    auto rowBottom = [&](int j) { return rowTop(j) + Trunc(RowHeight); };
+    auto colShown = [&](int i) { return s.X.Collapsed || (i >= fx && i < fx + ShownColumns); };
+    auto rowShown = [&](int j) { return s.Y.Collapsed || (j >= fy && j < fy + ShownRows); };
+
+    if (!s.X.Collapsed) {
+        for (int i = 0; i < xCount; ++i) {
+            const HitRect head{colLeft(i), TableTop, colRight(i), TableTop + HeadRowHeight};
+            const HitRect band{colLeft(i), TableTop + HeadRowHeight, colRight(i), CellsTop};
+            FullHitGrid.ColumnHeads[std::size_t(i)] = head;
+            FullHitGrid.ColumnBands[std::size_t(i)] = band;
+            if (colShown(i)) {
+                TableHits.ColumnHeads[std::size_t(i)] = head;
+                TableHits.ColumnBands[std::size_t(i)] = band;
+            }
+        }
+    }
+    if (!s.Y.Collapsed) {
+        for (int j = 0; j < yCount; ++j) {
+            const HitRect head{TableLeft, rowTop(j), TableLeft + HeadColumnWidth, rowBottom(j)};
+            const HitRect band{TableLeft + HeadColumnWidth, rowTop(j), CellsLeft, rowBottom(j)};
+            FullHitGrid.RowHeads[std::size_t(j)] = head;
+            FullHitGrid.RowBands[std::size_t(j)] = band;
+            if (rowShown(j)) {
+                TableHits.RowHeads[std::size_t(j)] = head;
+                TableHits.RowBands[std::size_t(j)] = band;
+            }
+        }
+    }
+    auto putCell = [&](int i, int j, const HitRect &r) {
+        if (i < 0 || i >= kMaxColumns || j < 0 || j >= kMaxRows)
+            return;
+        FullHitGrid.Cell(i, j) = r;
+        if (colShown(i) && rowShown(j))
+            TableHits.Cell(i, j) = r;
+    };
+    if (!s.X.Collapsed && !s.Y.Collapsed) {
+        for (int j = 0; j < yCount; ++j)
+            for (int i = 0; i < xCount; ++i)
+                putCell(i, j, HitRect{colLeft(i), rowTop(j), colRight(i), rowBottom(j)});
+    }
+    if (s.X.Collapsed && s.Y.Collapsed) {
+        // One cell stands for the whole table.
+        putCell(s.X.CursorIndex, s.Y.CursorIndex,
+                HitRect{CellsLeft, CellsTop, CellsLeft + Trunc(ColumnWidth),
+                        CellsTop + Trunc(RowHeight)});
+    } else if (s.X.Collapsed) {
+        for (int j = 0; j < yCount; ++j)
+            putCell(s.X.CursorIndex, j,
+                    HitRect{CellsLeft, rowTop(j), CellsLeft + Trunc(ColumnWidth), rowBottom(j)});
+    } else if (s.Y.Collapsed) {
+        for (int i = 0; i < xCount; ++i)
+            putCell(i, s.Y.CursorIndex,
+                    HitRect{colLeft(i), CellsTop, colRight(i), CellsTop + Trunc(RowHeight)});
+    }
+    for (HitGrid *g : {&TableHits, &FullHitGrid}) {
+        g->Columns = xCount;
+        g->Rows = yCount;
+        g->UseColumnHeads = g->UseRowHeads = g->UseColumnBands = g->UseRowBands = g->UseCells = 1;
+    }
+}
+
+void TTabCore::UpdateCornerButtons(int force)
+{
+    if (!Current)
+        return;
+    const bool bit1 = (TickCount & 2) != 0;
+    const bool bit3 = (TickCount & 8) != 0;
+    int count = 0, editable = 0;
+    SelectionKind(&count, &editable);
+    auto setEnabled = [this](HotZone &z, int on) {
+        if (z.Enabled != on) {
+            z.Enabled = on;
+            RedrawRequest |= redraw::Picture;
+        }
+    };
+    if (bit1 || force) {
+        const int steps = editable != 0 ? 1 : 0;
+        if (steps != StepsSelection) {
+            StepsSelection = steps;
+            RedrawRequest |= redraw::Picture;
+        }
+        const int on = (editable != 0 ||
+                        ((Current->Flags & sheetflag::LiveCursor) && Current->LiveState > 0))
+                           ? 1
+                           : 0;
+        setEnabled(Zones[3], on);
+        setEnabled(Zones[4], on);
+    }
+    if (bit3 || force) {
+        int p = ProbeClipboardFormats();
+        if (p == 1 && editable == 0)
+            p = 0;
+        if ((p & 2) && !Current->X.Editable && !Current->Y.Editable && !Current->Data.Editable)
+            p = 0;
+        setEnabled(Zones[2], p != 0 ? 1 : 0);
+        QImage *glyph = (p & 2) ? Glyphs[5] : Glyphs[1];
+        if (Zones[2].Glyph != glyph) {
+            Zones[2].Glyph = glyph;
+            RedrawRequest |= redraw::Picture;
+        }
+    }
+    if (bit1 || force) {
+        int on;
+        if (EditOpen)
+            on = (EditSelStart != EditSelEnd && EditSelStart >= 0 && EditSelEnd >= 0) ? 1 : 0;
+        else
+            on = count != 0 ? 1 : 0;
+        setEnabled(Zones[0], on);
+        setEnabled(Zones[1], 1);
+    }
+}
+
+void TTabCore::PlaceSpinButtons(int column, int row)
+{
+    SpinShown = 0;
+    if (!Current)
+        return;
+    const CSheet &s = *Current;
+    const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
+    int left, top, height;
+    if (column >= 0 && row >= 0) {
+        left = s.X.Collapsed ? Trunc(CellsLeft + ColumnWidth - 10.0)
+                             : Trunc(CellsLeft + (column - fx + 1) * double(ColumnWidth) - 10.0);
+        top = s.Y.Collapsed ? CellsTop : Trunc(CellsTop + (row - fy) * double(RowHeight));
+        height = Trunc(RowHeight);
+        if (!s.X.Collapsed && (column - fx < 0 || column - fx >= ShownColumns))
+            return;
+        if (!s.Y.Collapsed && (row - fy < 0 || row - fy >= ShownRows))
+            return;
+    } else if (column == -1 && row >= 0) {
+        left = TableLeft + HeadColumnWidth;
+        top = Trunc(CellsTop + (row - fy) * double(RowHeight));
+        height = Trunc(RowHeight);
+        if (row - fy < 0 || row - fy >= ShownRows)
+            return;
+    } else if (row == -1 && column >= 0) {
+        left = Trunc(CellsLeft + (column - fx + 1) * double(ColumnWidth) - 10.0);
+        top = TableTop;
+        height = HeadRowHeight;
+        if (column - fx < 0 || column - fx >= ShownColumns)
+            return;
+    } else {
+        return;
+    }
+    SpinPlusRect = TRect{left, top, left + 15, top + height / 2};
+    SpinMinusRect = TRect{left, top + height / 2 + 1, left + 15, top + height};
+    SpinColumn = column;
+    SpinRow = row;
+    SpinShown = 1;
+}
+
+bool TTabCore::OverViewSwitchGlyph() const
+{
+    if (!Current)
+        return false;
+    const int n = Current->Y.Collapsed ? 1 : std::min(VisibleRows, Current->Y.Count);
+    const int e = Trunc(CellsTop + n * double(RowHeight) - 2);
+    return MouseX >= TableLeft - 10 && MouseX < TableLeft + 2 && MouseY >= e && MouseY <= e + 12;
+}

@@ -1,0 +1,179 @@
+// The live cursor: which cell of the current table the live engine values
+// fall on.
+#include "mapeditor/core/tab_core.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Live value / scale + 0.5, truncated toward zero; false when the scale
+// gives no number.
+bool ScaleLive(int32_t live, double scale, int &out)
+{
+    if (scale == 0.0 || !std::isfinite(scale))
+        return false;
+    const double v = double(live) / scale + 0.5;
+    if (!std::isfinite(v) || v >= double(std::numeric_limits<int>::max())
+        || v <= double(std::numeric_limits<int>::min()))
+        return false;
+    out = int(v);
+    return true;
+}
+
+// 0 when the first point is at or above t; else the first point whose
+// midpoint with the next one exceeds t; the last point when none does.
+int RowForValue(const CAxe &axis, int t)
+{
+    const int n = axis.UsableCount();
+    if (n <= 0)
+        return 0;
+    if (axis.Values[0] >= t)
+        return 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const int64_t mid = (int64_t(axis.Values[size_t(i)]) + axis.Values[size_t(i + 1)]) / 2;
+        if (mid > t)
+            return i;
+    }
+    return n - 1;
+}
+
+} // namespace
+
+int TTabCore::LiveAxisIndex(CAxe *axis)
+{
+    if (!axis)
+        return -2;
+    const QString &code = axis->Code;
+    bool found = false;
+    int value = 0;
+    const bool isRpm = code == QLatin1String("RPM");
+    if (isRpm)
+        found = ScaleLive(Live.Rpm, axis->Scale, value);
+    else if (code == QLatin1String("TPS"))
+        found = !(Live.Missing & livemissing::Tps) && ScaleLive(Live.Tps, axis->Scale, value);
+    else if (code == QLatin1String("IAP"))
+        found = !(Live.Missing & livemissing::Iap) && ScaleLive(Live.Iap, axis->Scale, value);
+    else if (code == QLatin1String("TA"))
+        found = ScaleLive(Live.AirTemp, axis->Scale, value);
+    else if (code == QLatin1String("TW"))
+        found = ScaleLive(Live.CoolantTemp, axis->Scale, value);
+    else if (code == QLatin1String("Tst"))
+        found = ScaleLive(Live.SinceStart, axis->Scale, value);
+    else if (code == QLatin1String("AFR")) {
+        value = Live.Lambda;
+        found = true;
+    }
+
+    if (isRpm && (ShownViews & 2) && Graph.HorizontalAxis == axis && Live.Rpm != Live.PrevRpm)
+        RedrawRequest |= redraw::Picture;
+
+    if ((Live.Missing & livemissing::All) || !found)
+        return -2;
+    const int n = axis->UsableCount();
+    if (n <= 0)
+        return -2;
+
+    const auto &v = axis->Values;
+    if (value >= v[0]) {
+        if (code == QLatin1String("Tst")) {
+            for (int i = 1; i < n; ++i)
+                if (v[size_t(i)] > value)
+                    return i - 1;
+        }
+        for (int i = 0; i + 1 < n; ++i) {
+            const int64_t mid = (int64_t(v[size_t(i)]) + v[size_t(i + 1)]) / 2;
+            if (mid > value)
+                return i;
+        }
+        return n - 1;
+    }
+    if (Current && (Current->Flags & sheetflag::BaseAdvanceLine) && isRpm)
+        return -1;
+    return 0;
+}
+
+void TTabCore::UpdateLivePosition()
+{
+    CSheet *s = Current;
+    if (!s)
+        return;
+    const int oldState = s->LiveState;
+    const int oldColumn = s->LiveColumn;
+    const int oldRow = s->LiveRow;
+
+    if (s->X.TextIds) {
+        // A temperature table: one live row per column (coolant, inlet air).
+        auto track = [&](int32_t temp, int32_t prevTemp, int &liveRow) {
+            int t = 0;
+            int row = ScaleLive(temp, s->X.Scale, t) ? RowForValue(s->Y, t) : 0;
+            if (Live.Missing & livemissing::All)
+                row = -1;
+            if (row != liveRow)
+                RedrawRequest |= redraw::Picture;
+            liveRow = row;
+            if ((ShownViews & 2) && temp != prevTemp)
+                RedrawRequest |= redraw::Picture;
+        };
+        if (s->X.Values.size() >= 1 && s->X.Values[0] == 10010)
+            track(Live.CoolantTemp, Live.PrevCoolantTemp, s->LiveRowCoolant);
+        if (s->X.Values.size() >= 2 && s->X.Values[1] == 10020)
+            track(Live.AirTemp, Live.PrevAirTemp, s->LiveRowAir);
+        Live.PrevCoolantTemp = Live.CoolantTemp;
+        Live.PrevAirTemp = Live.AirTemp;
+        return;
+    }
+
+    s->LiveState = 0;
+    s->LiveColumn = -2;
+    s->LiveRow = -2;
+    if (!(s->Flags & sheetflag::LiveCursor)) {
+        if (oldState != 0)
+            RedrawRequest |= redraw::Picture;
+        return;
+    }
+
+    s->LiveColumn = LiveAxisIndex(&s->X);
+    s->LiveRow = LiveAxisIndex(&s->Y);
+    Live.PrevRpm = Live.Rpm;
+    s->LiveState = 1;
+    if ((s->LiveColumn == -2 && !s->X.Collapsed) || (s->LiveRow == -2 && !s->Y.Collapsed))
+        s->LiveState = 0;
+    if (s->LiveState == 0) {
+        if (oldState != 0)
+            RedrawRequest |= redraw::Picture;
+        return;
+    }
+
+    if (s->X.Collapsed)
+        s->LiveColumn = s->X.CursorIndex;
+    if (s->Y.Collapsed)
+        s->LiveRow = s->Y.CursorIndex;
+
+    if (s->Data.Code == QLatin1String("INJ")) {
+        if (s->Y.Code == QLatin1String("TPS")) {
+            if (Live.TpsShare == 0)
+                s->LiveState = -1;
+            if (Live.TpsShare > 0)
+                s->LiveState = 2;
+            if (Live.TpsShare == 100)
+                s->LiveState = 1;
+        } else if (s->Y.Code == QLatin1String("IAP")) {
+            if (Live.TpsShare == 100)
+                s->LiveState = -1;
+            if (Live.TpsShare < 100)
+                s->LiveState = 2;
+            if (Live.TpsShare == 0)
+                s->LiveState = 1;
+        }
+    }
+
+    if (s->X.Code == QLatin1String("RPM") && Live.Rpm == 0)
+        s->LiveState = 0;
+
+    if (s->LiveState == oldState && s->LiveColumn == oldColumn && s->LiveRow == oldRow)
+        return;
+    if (Autoscroll && *Autoscroll)
+        EnsureVisible(s->LiveColumn, s->LiveRow);
+    RedrawRequest |= redraw::Picture;
+}

@@ -1,0 +1,346 @@
+#include "mapeditor/tcanvas.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+
+#include <cstdlib>
+
+namespace {
+
+QFont MakeFont(const QString &family, int points, bool bold, bool italic)
+{
+    QFont f(family.isEmpty() ? QStringLiteral("DejaVu Sans") : family);
+    f.setPixelSize(TCanvas::PointsToPixels(points));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+} // namespace
+
+int TCanvas::PointsToPixels(int points)
+{
+    if (points < 1)
+        points = 1;
+    return (points * 96 + 36) / 72;
+}
+
+TCanvas::TCanvas(QImage &image) : image_(&image), painter_(&image)
+{
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    ApplyPen();
+    ApplyBrush();
+    ApplyFont();
+}
+
+TCanvas::~TCanvas()
+{
+    painter_.end();
+}
+
+QPen TCanvas::MakePen() const
+{
+    if (penStyle_ == PenStyle::Clear)
+        return QPen(Qt::NoPen);
+    QPen pen(platform::ToQColor(penColour_));
+    if (penWidth_ <= 1) {
+        pen.setWidth(0); // cosmetic one-pixel pen
+    } else {
+        pen.setWidth(penWidth_);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+void TCanvas::ApplyPen()
+{
+    painter_.setPen(MakePen());
+}
+
+void TCanvas::ApplyBrush()
+{
+    switch (brushStyle_) {
+    case BrushStyle::Solid:
+        painter_.setBrush(QBrush(platform::ToQColor(brushColour_)));
+        break;
+    case BrushStyle::Clear:
+        painter_.setBrush(Qt::NoBrush);
+        break;
+    case BrushStyle::Pattern:
+        if (pattern_ && !pattern_->isNull())
+            painter_.setBrush(QBrush(*pattern_));
+        else
+            painter_.setBrush(QBrush(platform::ToQColor(brushColour_)));
+        painter_.setBrushOrigin(0, 0);
+        break;
+    }
+}
+
+void TCanvas::ApplyFont()
+{
+    painter_.setFont(CurrentFont());
+}
+
+QFont TCanvas::CurrentFont() const
+{
+    return MakeFont(family_, fontSize_, bold_, italic_);
+}
+
+void TCanvas::SetPenColour(TColor c)
+{
+    penColour_ = c;
+    ApplyPen();
+}
+
+void TCanvas::SetPenWidth(int w)
+{
+    penWidth_ = w < 1 ? 1 : w;
+    ApplyPen();
+}
+
+void TCanvas::SetPenStyle(PenStyle s)
+{
+    penStyle_ = s;
+    ApplyPen();
+}
+
+void TCanvas::SetBrushColour(TColor c)
+{
+    brushColour_ = c;
+    if (brushStyle_ == BrushStyle::Pattern)
+        brushStyle_ = BrushStyle::Solid;
+    ApplyBrush();
+}
+
+void TCanvas::SetBrushStyle(BrushStyle s)
+{
+    brushStyle_ = s;
+    ApplyBrush();
+}
+
+void TCanvas::SetBrushPattern(const QImage *pattern)
+{
+    pattern_ = pattern;
+    brushStyle_ = pattern ? BrushStyle::Pattern : BrushStyle::Solid;
+    ApplyBrush();
+}
+
+void TCanvas::SetFontSize(int points)
+{
+    fontSize_ = points < 1 ? 1 : points;
+    ApplyFont();
+}
+
+void TCanvas::SetFontBold(bool on)
+{
+    bold_ = on;
+    ApplyFont();
+}
+
+void TCanvas::SetFontItalic(bool on)
+{
+    italic_ = on;
+    ApplyFont();
+}
+
+void TCanvas::SetFontFamily(const QString &family)
+{
+    family_ = family;
+    ApplyFont();
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    pos_ = QPoint(x, y);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    const QPoint from = pos_;
+    const QPoint to(x, y);
+    pos_ = to;
+    if (penStyle_ == PenStyle::Clear || from == to)
+        return;
+    if (penWidth_ > 1) {
+        painter_.drawLine(from, to);
+        return;
+    }
+    // One-pixel line without its end point (Bresenham).
+    const QColor colour = platform::ToQColor(penColour_);
+    if (from.y() == to.y()) {
+        const int a = from.x(), b = to.x();
+        if (a < b)
+            painter_.fillRect(a, from.y(), b - a, 1, colour);
+        else
+            painter_.fillRect(b + 1, from.y(), a - b, 1, colour);
+        return;
+    }
+    if (from.x() == to.x()) {
+        int a = from.y(), b = to.y();
+        if (a < b)
+            painter_.fillRect(from.x(), a, 1, b - a, colour);
+        else
+            painter_.fillRect(from.x(), b + 1, 1, a - b, colour);
+        return;
+    }
+    int x0 = from.x(), y0 = from.y();
+    const int x1 = to.x(), y1 = to.y();
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    std::vector<QPoint> pts;
+    pts.reserve(size_t(std::max(dx, -dy)) + 1);
+    while (!(x0 == x1 && y0 == y1)) {
+        pts.emplace_back(x0, y0);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    QPen pen(colour);
+    pen.setWidth(0);
+    painter_.save();
+    painter_.setPen(pen);
+    painter_.drawPoints(pts.data(), int(pts.size()));
+    painter_.restore();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    const int w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0)
+        return;
+    if (brushStyle_ != BrushStyle::Clear) {
+        painter_.save();
+        painter_.setPen(Qt::NoPen);
+        painter_.drawRect(x1, y1, w, h);
+        painter_.restore();
+    }
+    if (penStyle_ == PenStyle::Clear)
+        return;
+    if (penWidth_ <= 1) {
+        const QColor colour = platform::ToQColor(penColour_);
+        painter_.fillRect(x1, y1, w, 1, colour);
+        painter_.fillRect(x1, y2 - 1, w, 1, colour);
+        painter_.fillRect(x1, y1, 1, h, colour);
+        painter_.fillRect(x2 - 1, y1, 1, h, colour);
+    } else {
+        painter_.save();
+        painter_.setBrush(Qt::NoBrush);
+        const int inset = penWidth_ / 2;
+        painter_.drawRect(x1 + inset, y1 + inset, w - 1 - 2 * inset, h - 1 - 2 * inset);
+        painter_.restore();
+    }
+}
+
+void TCanvas::FillRect(int x1, int y1, int x2, int y2)
+{
+    if (x2 <= x1 || y2 <= y1 || brushStyle_ == BrushStyle::Clear)
+        return;
+    painter_.save();
+    painter_.setPen(Qt::NoPen);
+    painter_.drawRect(x1, y1, x2 - x1, y2 - y1);
+    painter_.restore();
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    if (x2 - x1 < 2 || y2 - y1 < 2)
+        return;
+    painter_.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void TCanvas::Polygon(const std::vector<QPoint> &points)
+{
+    if (points.size() < 2)
+        return;
+    painter_.drawPolygon(points.data(), int(points.size()));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c)
+{
+    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+        return;
+    painter_.fillRect(x, y, 1, 1, platform::ToQColor(c));
+}
+
+TColor TCanvas::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+        return 0;
+    return platform::FromQColor(image_->pixelColor(x, y));
+}
+
+void TCanvas::TextOut(int x, int y, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetrics fm(CurrentFont(), image_);
+    const int w = fm.horizontalAdvance(text);
+    const int h = fm.height();
+    painter_.save();
+    painter_.translate(x, y);
+    if (orientation_ != 0)
+        painter_.rotate(-orientation_ / 10.0);
+    if (brushStyle_ == BrushStyle::Solid)
+        painter_.fillRect(0, 0, w, h, platform::ToQColor(brushColour_));
+    painter_.setPen(platform::ToQColor(fontColour_));
+    painter_.drawText(0, fm.ascent(), text);
+    painter_.restore();
+}
+
+int TCanvas::TextWidth(const QString &text) const
+{
+    return QFontMetrics(CurrentFont(), image_).horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString &text) const
+{
+    (void)text;
+    return QFontMetrics(CurrentFont(), image_).height();
+}
+
+void TCanvas::Draw(int x, int y, const QImage &picture)
+{
+    if (!picture.isNull())
+        painter_.drawImage(x, y, picture);
+}
+
+void TCanvas::CopyRect(int x, int y, const QImage &picture, const QRect &src)
+{
+    if (picture.isNull() || src.isEmpty())
+        return;
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    painter_.drawImage(QPoint(x, y), picture, src);
+    painter_.restore();
+}
+
+int MeasureTextWidth(const QString &text, int points, bool bold, bool italic)
+{
+    return QFontMetrics(MakeFont(QString(), points, bold, italic)).horizontalAdvance(text);
+}
+
+int MeasureTextHeight(const QString &text, int points, bool bold, bool italic)
+{
+    (void)text;
+    return QFontMetrics(MakeFont(QString(), points, bold, italic)).height();
+}

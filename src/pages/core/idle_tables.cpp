@@ -1,0 +1,53 @@
+#include "pages/core/idle_tables.h"
+
+#include "mapeditor/core/sheet.h"
+#include "params/param_set.h"
+
+namespace {
+
+// Step table of rpm and servo-step values; ends with a row of zeros.
+constexpr StepEntry kRpmSteps[] = {
+    {4000, 2000, 500, 200, 1000},
+    {10000, 2000, 1000, 500, 1000},
+    {25000, 2000, 1000, 1000, 2000},
+    {0, 0, 0, 0, 0},
+};
+
+struct IdleLayout {
+    const char *title0;
+    const char *title1;
+    const char *name;
+    const char *code;
+    int max;
+    double scale;
+};
+
+constexpr IdleLayout kStepMotor = {"Desired RPM", "Desired RPM - START", "RPM", "RPM", 1200, 10.0};
+constexpr IdleLayout kTpsMin = {"TPS min [in steps of servo]",
+                                "TPS min - START [in steps of servo]", "Steps", "", 30000, 1.0};
+
+} // namespace
+
+void UpdateIdleTables(ParamSet &set)
+{
+    const IdleLayout *layout = nullptr;
+    switch (set.Record.IdleMode) {
+    case 1: layout = &kStepMotor; break;
+    case 2: layout = &kTpsMin; break;
+    default: return;
+    }
+    for (int k = 0; k < 2; ++k) {
+        CSheet *s = set.Record.IdleTables[k];
+        if (!s)
+            continue;
+        s->Title = QString::fromLatin1(k == 0 ? layout->title0 : layout->title1);
+        CAxe &d = s->Data;
+        d.Name = QString::fromLatin1(layout->name);
+        d.Code = QString::fromLatin1(layout->code);
+        d.Unit.clear();
+        d.Min = 0;
+        d.Max = layout->max;
+        d.Scale = layout->scale;
+        d.SetStepTable(kRpmSteps);
+    }
+}

@@ -1,0 +1,479 @@
+#include "params/defaults.h"
+
+#include "mapeditor/core/sheet.h"
+#include "params/param_convert.h"
+#include "params/param_host.h"
+#include "params/param_set.h"
+
+#include <algorithm>
+
+namespace {
+
+uint8_t LowByte(int v) { return static_cast<uint8_t>(v & 0xFF); }
+uint16_t LowWord(int v) { return static_cast<uint16_t>(v & 0xFFFF); }
+
+template <std::size_t N>
+void PutBytes(DeviceImage &img, int offset, const std::array<int, N> &values, int divisor = 1)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        img.SetByte(offset + int(i), LowByte(values[i] / divisor));
+}
+
+template <std::size_t N>
+void PutWords(DeviceImage &img, int index, const std::array<int, N> &values)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        img.SetWord(index + int(i), LowWord(values[i]));
+}
+
+void FillBytes(DeviceImage &img, int offset, int count, int value)
+{
+    for (int i = 0; i < count; ++i)
+        img.SetByte(offset + i, LowByte(value));
+}
+
+// Words of an injection map from the resampled default of its table
+// (BaseOnAxes, tenths of the image unit).
+void InjMapFromBase(DeviceImage &img, int wordBase, const CSheet *sheet)
+{
+    if (!sheet || sheet->BaseOnAxes.size() < std::size_t(kMaxCells))
+        return;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 15; ++c)
+            img.SetWord(wordBase + r * 15 + c, LowWord(sheet->BaseOnAxes[r * kRowStride + c] / 10));
+}
+
+void MakeDefaultInjMap(ParamSet &set, int k, const std::array<int, 100> &table)
+{
+    set.DefaultMapsWide = 0;
+    const int displacement = BikeDisplacement(set.Image.Byte(AdrbBikeCode));
+    for (int i = 0; i < kDefaultInjMapSize; ++i)
+        set.DefaultInjMaps[k][i] = LowWord(table[i] * displacement / 600);
+}
+
+} // namespace
+
+int BikeDisplacement(int bikeCode)
+{
+    switch (bikeCode) {
+    case 0: return 749;
+    case 1: return 999;
+    case 4: return 690;
+    case 5:
+    case 6: return 1000;
+    case 7: return 1098;
+    default: return 620;
+    }
+}
+
+void SelectDefaultPages(ParamSet &set, int page)
+{
+    auto &f = set.PageFlags;
+    if (page == -1) {
+        f.fill(1);
+        return;
+    }
+    f.fill(0);
+    switch (page) {
+    case 0: f[PfBike] = 1; break;
+    case 1: f[PfAdvance] = 1; break;
+    case 2: {
+        // The Injection page resets the table its map editor shows.
+        const CSheet *current = HostOf(set).InjectionCurrentTable(set);
+        const ParamRecord &rec = set.Record;
+        if (current) {
+            if (current == rec.InjTables[0])
+                f[PfInjMap1] = 1;
+            if (current == rec.InjTables[1] && set.Image.Byte(AdrbInjectionMode) == 0)
+                f[PfInjMap2] = 1;
+            if (current == rec.CompTable)
+                f[PfCompMap] = 1;
+        }
+        break;
+    }
+    case 3: f[PfInjPosition] = 1; break;
+    case 4: f[PfCorrections] = 1; break;
+    case 5: f[PfSensors] = 1; break;
+    case 6: f[PfServo] = 1; break;
+    case 7: f[PfPowerOut] = 1; break;
+    case 8: f[PfRace] = 1; break;
+    case 9: f[PfGear] = 1; break;
+    case 10: f[PfIdle] = 1; break;
+    case 11: f[PfN2O] = 1; break;
+    case 12: f[PfTuning] = 1; break;
+    case 13: f[PfMonitor] = 1; break;
+    case 14: f[PfTest] = 1; break;
+    default: break;
+    }
+}
+
+void SetDefaultTablePtrs(ParamSet &set)
+{
+    DefaultTableRefs &t = set.DefaultTables;
+    t.RpmAxis = &defaults::kRpmAxis;
+    t.ServoRpmAxis = &defaults::kServoRpmAxis;
+    t.AdvanceRow = &defaults::kAdvanceRow;
+    t.InjPosition = &defaults::kInjPosition;
+    t.InjTempCorr = &defaults::kInjTempCorr;
+    t.PressurePoints = &defaults::kPressurePoints;
+    t.IdleCurve1 = &defaults::kIdleCurve1;
+    t.IdleCurve3 = &defaults::kIdleCurve3;
+    t.LambdaTarget = &defaults::kLambdaTarget;
+    t.FixedCurve = &defaults::kFixedCurve;
+    t.InjMap1 = &defaults::kInjMap1;
+    t.InjMap2 = &defaults::kInjMap2;
+}
+
+void SetBikeVariant(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    img.SetByte(AdrbLetterA, 'A');
+    const int code = img.Byte(AdrbBikeCode);
+    img.SetByte(AdrbBikeVariant, code == 9 ? 1 : code == 10 ? 2 : 0);
+}
+
+void SetDefaultLambdaCurve(ParamSet &set, int input, int kind)
+{
+    static constexpr std::array<int, 6> kWideAfr = {100, 120, 140, 150, 160, 180};
+    static constexpr std::array<int, 6> kWideMv = {0, 1190, 2500, 3125, 3750, 5000};
+    static constexpr std::array<int, 6> kNarrowAfr = {100, 130, 140, 150, 160, 180};
+    static constexpr std::array<int, 6> kNarrowMv = {900, 840, 760, 100, 50, 0};
+    int afrOffset;
+    int mvIndex;
+    if (input == 1) {
+        afrOffset = AdrbLambda1Afr;
+        mvIndex = AdrwLambda1Mv;
+    } else if (input == 2) {
+        afrOffset = AdrbLambda2Afr;
+        mvIndex = AdrwLambda2Mv;
+    } else {
+        return;
+    }
+    DeviceImage &img = set.Image;
+    PutBytes(img, afrOffset, kind != 0 ? kWideAfr : kNarrowAfr);
+    PutWords(img, mvIndex, kind != 0 ? kWideMv : kNarrowMv);
+}
+
+void DefaultOptionBytes(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    img.SetByte(1071, 0);
+    img.SetByte(1072, 55);
+    img.SetByte(1073, 103);
+    img.SetByte(kProgramMarkerByte, kProgramMarkerValue);
+    img.SetByte(1075, 5);
+    img.SetByte(1076, 50);
+}
+
+void DefaultFixedCurve(ParamSet &set)
+{
+    PutWords(set.Image, AdrwFixedCurve, defaults::kFixedCurve);
+}
+
+void DefaultVariantBytes(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    img.SetByte(1079, 17);
+    img.SetByte(1080, 4);
+    img.SetByte(1081, 15);
+    if (img.Byte(AdrbBikeVariant) != 2) {
+        img.SetByte(1077, 22);
+        img.SetByte(1078, 40);
+        img.SetByte(1082, 46);
+        img.SetByte(1083, 2);
+        img.SetByte(1084, 16);
+        img.SetByte(1085, 7);
+        img.SetByte(1086, 13);
+    } else {
+        img.SetByte(1077, 14);
+        img.SetByte(1078, 30);
+        img.SetByte(1082, 22);
+        img.SetByte(1083, 2);
+        img.SetByte(1084, 16);
+        img.SetByte(1085, 5);
+        img.SetByte(1086, 11);
+    }
+}
+
+void MakeDefaultInjMap1(ParamSet &set) { MakeDefaultInjMap(set, 0, defaults::kInjMap1); }
+void MakeDefaultInjMap2(ParamSet &set) { MakeDefaultInjMap(set, 1, defaults::kInjMap2); }
+
+void MakeDefaultInjMaps(ParamSet &set)
+{
+    MakeDefaultInjMap1(set);
+    MakeDefaultInjMap2(set);
+}
+
+void NewParams(ParamSet &set, int page)
+{
+    SelectDefaultPages(set, page);
+    SetDefaultTablePtrs(set);
+    const auto &flag = set.PageFlags;
+    const DefaultTableRefs &tables = set.DefaultTables;
+    DeviceImage &img = set.Image;
+    ParamHost &host = HostOf(set);
+
+    if (set.ActivePageOnly == 0)
+        img.SetByte(AdrbInjectionMode, 2);
+
+    if (flag[PfBike]) {
+        FillBytes(img, AdrbBikeName, 32, 0);
+        img.SetByte(AdrbInputStartLimiter, 1);
+        img.SetByte(AdrbBlockEnable, 1);
+        img.SetByte(AdrbInputTachoLambda, 1);
+        img.SetByte(AdrbInputAktBody, 1);
+        img.SetByte(AdrbLimiterIgnition, 108);
+        const int ignition = img.Byte(AdrbLimiterIgnition);
+        img.SetByte(AdrbLimiterStart, LowByte(ignition / 2));
+        img.SetByte(AdrbLimiter2, LowByte(ignition / 3 + img.Byte(AdrbLimiterStart)));
+        img.SetByte(AdrbLimiterInjection, LowByte(ignition + 3));
+        img.SetByte(AdrbLimiterRetard, LowByte(ignition + 3));
+        img.SetByte(AdrbLimiterRetardDeg, 20);
+        img.SetByte(AdrbFan1, 102);
+        img.SetByte(AdrbFan2, 104);
+        img.SetByte(AdrbRpmPulses, 2);
+        img.SetByte(AdrbRpmCorr, 100);
+        img.SetByte(AdrbPinBody1, 0);
+        img.SetByte(AdrbPinBody35, 0);
+        img.SetByte(AdrbPinEngine13, 0);
+        // Pins Engine 23, Engine 14 and Body 11 by model.
+        struct Pins {
+            int engine23, engine14, body11;
+        };
+        const int code = img.Byte(AdrbBikeCode);
+        const Pins *pins = nullptr;
+        static constexpr Pins kOilNeutral{1, 1, 0}, kPlain{0, 0, 0}, kHeating{0, 0, 1},
+            kAll{1, 1, 1};
+        switch (code) {
+        case 0:
+        case 1: pins = &kOilNeutral; break;
+        case 2:
+        case 5: pins = &kPlain; break;
+        case 3:
+        case 6: pins = &kHeating; break;
+        case 4:
+        case 7: pins = &kAll; break;
+        default: break;  // the other models keep what they have
+        }
+        if (pins) {
+            img.SetByte(AdrbPinEngine23, LowByte(pins->engine23));
+            img.SetByte(AdrbPinEngine14, LowByte(pins->engine14));
+            img.SetByte(AdrbPinBody11, LowByte(pins->body11));
+        }
+        img.SetByte(AdrbLambdaTachoAfr, 100);
+        img.SetByte(AdrbLambdaTachoAfr + 1, 200);
+        img.SetByte(AdrbLambdaTachoRpm, 10);
+        img.SetByte(AdrbLambdaTachoRpm + 1, 120);
+        FillBytes(img, AdrbMemo, 80, 0);
+        img.SetByte(AdrbDwell, code == 2 ? 30 : 19);
+        img.SetByte(AdrbInvertedInput, 0);
+    }
+
+    if (flag[PfAdvance]) {
+        PutBytes(img, AdrbRpmAdv, *tables.RpmAxis, 100);
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 15; ++c)
+                img.SetSigned(AdrbAdvanceMap + r * 15 + c,
+                              static_cast<int8_t>((*tables.AdvanceRow)[c]));
+        img.SetByte(AdrbAdvanceUsesTps, 1);
+        img.SetByte(AdrbAdvanceCorrCyl1, 100);
+        img.SetByte(AdrbAdvanceCorrCyl2, 100);
+        img.SetByte(AdrbBaseAdvance, 0);
+    }
+
+    if (flag[PfInjMap1]) {
+        img.SetByte(AdrbJetN1, 15);
+        PutBytes(img, AdrbRpmJet1A, *tables.RpmAxis, 100);
+        FillInjMapTables(set);
+        host.LoadInjectionMapsForBike(set);
+        InjMapFromBase(img, AdrwJet1A, set.Record.InjTables[0]);
+        if (img.Byte(AdrbInjectionMode) == 1) {
+            PutBytes(img, AdrbRpmJet2A, *tables.RpmAxis, 100);
+            FillInjMapTables(set);
+            host.LoadInjectionMapsForBike(set);
+            InjMapFromBase(img, AdrwJet2A, set.Record.InjTables[1]);
+        }
+    }
+
+    if (flag[PfInjMap2]) {
+        img.SetByte(AdrbJetN2, 15);
+        img.SetByte(AdrbJetNComp, 15);
+        PutBytes(img, AdrbRpmJet2A, *tables.RpmAxis, 100);
+        FillInjMapTables(set);
+        host.LoadInjectionMapsForBike(set);
+        InjMapFromBase(img, AdrwJet2A, set.Record.InjTables[1]);
+    }
+
+    if (flag[PfCompMap]) {
+        img.SetByte(AdrbTuningCompLimitMap, 0);
+        FillBytes(img, AdrbJetKomp1, 150, 100);
+    }
+
+    if (flag[PfInjPosition]) {
+        PutBytes(img, AdrbPositionRpm, *tables.RpmAxis, 100);
+        PutBytes(img, AdrbPositionValue, *tables.InjPosition, 5);
+        img.SetByte(AdrbPositionRef, 0);
+    }
+
+    if (flag[PfCorrections]) {
+        PutBytes(img, AdrbChokeTime, std::array<int, 4>{5, 10, 15, 20});
+        PutBytes(img, AdrbChokeValue, std::array<int, 4>{150, 50, 30, 10});
+        img.SetByte(AdrbAccelThreshold, 30);
+        img.SetByte(AdrbAccelSize, 84);
+        PutBytes(img, AdrbInjCorrWater, *tables.InjTempCorr);  // coolant, then inlet air
+        PutBytes(img, AdrbAdvanceCorr, std::array<int, 5>{110, 110, 100, 100, 95});
+        img.SetByte(AdrbStartInj, 10);
+        img.SetWord(AdrwAccCorr, 0);
+        img.SetWord(AdrwAccCorr + 1, 0);
+        img.SetWord(AdrwAccTime100, 50);
+        img.SetWord(AdrwAccTime0, 60);
+    }
+
+    if (flag[PfSensors]) {
+        PutWords(img, AdrwAps, *tables.PressurePoints);
+        img.SetByte(AdrbTps0, 34);
+        img.SetByte(AdrbTps100, 223);
+        img.SetByte(AdrbTps3ptOn, 0);
+        img.SetWord(AdrwTps3ptMiddle, 3250);
+        img.SetByte(AdrbTps3ptPerc, 30);
+        img.SetByte(AdrbLambda1Type, 0);
+        SetDefaultLambdaCurve(set, 1, 0);
+        img.SetByte(AdrbLambda2Type, 0);
+        SetDefaultLambdaCurve(set, 2, 0);
+        img.SetByte(AdrbPotMode, 0);
+        img.SetByte(AdrbPotRange, 20);
+        PutWords(img, AdrwWaterTempSensor, defaults::kTempSensorMv);
+        PutWords(img, AdrwAirTempSensor, defaults::kTempSensorMv);
+        PutBytes(img, AdrbFuelPerc, std::array<int, 5>{0, 25, 50, 75, 100});
+        for (int i = 0; i < 5; ++i)
+            img.SetByte(AdrbFuelU + i, LowByte(250 * i / 4));
+    }
+
+    // The servo step copies the first idle curve as it stands before the Idle
+    // step writes its defaults.
+    if (flag[PfServo]) {
+        img.SetByte(AdrbServoEnabled, 0);
+        img.SetByte(AdrbServoAxes, 0);
+        PutBytes(img, AdrbRpmServo, *tables.ServoRpmAxis, 100);
+        FillBytes(img, AdrbServoVal, 150, 0);
+        img.SetByte(AdrbServoN, 15);
+        for (int i = 0; i < 9; ++i)
+            img.SetWord(AdrwIdleServoPozStart + i, img.Word(AdrwIdleCurve1 + i));
+    }
+
+    if (flag[PfIdle]) {
+        img.SetByte(AdrbIdleControlBand, 15);
+        img.SetByte(AdrbIdleType, 0);
+        img.SetByte(AdrbIdleRange, 20);
+        img.SetByte(AdrbIdleRangeTps, 4);
+        img.SetByte(AdrbIdleInverted, 1);
+        img.SetByte(AdrbIdleStepPeriod, 100);
+        img.SetByte(AdrbIdleHysteresis, 10);
+        img.SetWord(AdrwIdleStartTime, 500);
+        PutWords(img, AdrwIdleCurve1, *tables.IdleCurve1);
+        PutBytes(img, AdrbIdleAdvance, std::array<int, 4>{0, 13, 3, 22});
+        PutBytes(img, AdrbIdleCurve3, *tables.IdleCurve3, 50);
+        img.SetByte(AdrbSpeedMode, 1);
+        img.SetWord(AdrwSpeedPulses, 364);
+    }
+
+    if (flag[PfPowerOut]) {
+        img.SetByte(AdrbPowerOutMode, 1);
+        img.SetByte(AdrbPowerOutMode + 1, 3);
+        PutBytes(img, AdrbPowerOutRpm, std::array<int, 6>{90, 95, 120, 40, 90, 120});
+        img.SetByte(AdrbPowerOutSetting, 10);
+        img.SetByte(AdrbPowerOutSetting + 1, 10);
+        PutBytes(img, AdrbPowerOutPair, std::array<int, 4>{75, 90, 75, 90});
+        FillBytes(img, AdrbPowerOutMasks, 6, 0);
+    }
+
+    if (flag[PfN2O]) {
+        img.SetByte(AdrbN2oInitial, 20);
+        img.SetByte(AdrbN2oFinal, 60);
+        img.SetByte(AdrbN2oBuildUp, 30);
+        img.SetByte(AdrbN2oDelay, 20);
+        img.SetByte(AdrbN2oRetardInitial, 0);
+        img.SetByte(AdrbN2oRetardFinal, 0);
+        img.SetByte(AdrbN2oRetardBuildUp, 30);
+        img.SetByte(AdrbN2oRetardDelay, 20);
+        img.SetByte(AdrbN2oInjCorr, 0);
+        img.SetByte(AdrbN2oInjCorr + 1, 0);
+        img.SetByte(AdrbN2oMinRpm, 50);
+        img.SetByte(AdrbN2oMinTps, 85);
+        img.SetByte(AdrbN2oRate, 20);
+    }
+
+    if (flag[PfRace]) {
+        // The shift light follows the ignition limiter: 2000 rpm below it,
+        // and 500 rpm more for the upper threshold. A limiter under 2000 rpm
+        // gives thresholds of 0 rather than wrapping round to the top.
+        const int low = std::max(0, img.Byte(AdrbLimiterIgnition) - 20);
+        const int high = std::min(255, low + 5);
+        for (int i = 0; i < 6; ++i) {
+            img.SetByte(AdrbPilotLightLow + i, LowByte(low));
+            img.SetByte(AdrbPilotLightHigh + i, LowByte(high));
+            img.SetByte(AdrbClutchValues + i, 20);
+            img.SetByte(AdrbClutchValues2 + i, 50);
+        }
+        img.SetByte(AdrbClutchMode, 0);
+        img.SetByte(AdrbClutchMinRpm, 20);
+        img.SetByte(AdrbClutchInjection, 50);
+        img.SetSigned(AdrbClutchAdvance, 0);
+        img.SetByte(AdrbDisplay, 0);
+        img.SetByte(AdrbPitSpeed, 80);
+        img.SetByte(AdrbPitP, 5);
+        img.SetByte(AdrbPitI, 10);
+        img.SetSigned(AdrbPitMinAdvance, -20);
+        img.SetByte(AdrbPitMinRpm, 25);
+    }
+
+    if (flag[PfGear]) {
+        img.SetByte(AdrbGearMode, 2);
+        img.SetByte(AdrbGearCount, 6);
+        PutWords(img, AdrwGearRatio, std::array<int, 6>{2000, 1000, 666, 500, 400, 333});
+        img.SetByte(AdrbGearAutoTime, 3);
+        img.SetByte(AdrbGearAutoRpm, 15);
+        img.SetByte(AdrbGearAutoTps, 20);
+        img.SetByte(AdrbGearAutoZone, 40);
+        FillBytes(img, AdrbGearCorr, 12, 100);
+    }
+
+    if (flag[PfTuning]) {
+        img.SetByte(AdrbTuningMode, 0);
+        img.SetByte(AdrbTuningSwitch, 0);
+        img.SetByte(AdrbTuningSource, 0);
+        img.SetByte(AdrbTuningAfrTol, 2);
+        img.SetByte(AdrbTuningRpmTol, 20);
+        img.SetByte(AdrbTuningTpsTol, 2);
+        img.SetByte(AdrbTuningRevs, 20);
+        img.SetByte(AdrbTuningStep, 60);
+        img.SetByte(AdrbTuningLambdaChannel, 1);
+        img.SetByte(AdrbTuningCompLimit, 0);
+        img.SetByte(AdrbTuningMaxAccel, 10);
+        img.SetByte(AdrbTuningAfrMin, 100);
+        img.SetByte(AdrbTuningAfrMax, 200);
+        img.SetByte(AdrbTuningMinTps, 0);
+        img.SetByte(AdrbTuningMinRpm, 8);
+        img.SetByte(AdrbTuningMinTemp, 140);
+        img.SetByte(AdrbTuningMaxTemp, 205);
+        PutBytes(img, AdrbTuningLambdaRpm, std::array<int, 5>{10, 20, 40, 80, 160});
+        PutBytes(img, AdrbTuningLambda, *tables.LambdaTarget);
+    }
+
+    if (flag[PfMonitor]) {
+        PutBytes(img, AdrbLambda1Bar, std::array<int, 4>{100, 120, 140, 180});
+        PutBytes(img, AdrbLambda2Bar, std::array<int, 4>{100, 120, 140, 180});
+    }
+
+    if (flag[PfTest]) {
+        img.SetByte(AdrbTestPumpIgn, 0);
+        img.SetByte(AdrbTestPumpInj, 0);
+        img.SetByte(AdrbTestRpm, 50);
+        img.SetByte(AdrbTestServoTime, 50);
+    }
+
+    SetBikeVariant(set);
+    DefaultOptionBytes(set);
+    DefaultFixedCurve(set);
+    DefaultVariantBytes(set);
+}

@@ -1,0 +1,67 @@
+// The serial port to the unit, over POSIX termios.
+//
+// The port is opened non-blocking and for this process alone: the tty's
+// exclusive mode (TIOCEXCL) keeps other openers out, and an advisory lock
+// (flock) keeps out a second opener that would pass the exclusive mode
+// (a privileged one, or a second SerialPort of this process). The line is set
+// raw at 57600 baud, 8 data bits, no parity, 1 stop bit, no flow control; the
+// settings found at open are written back on close.
+//
+// Nothing here blocks for long and there is no thread: the main timer polls
+// Queued() and reads what is there.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <termios.h>
+
+namespace platform {
+
+class SerialPort {
+public:
+    SerialPort() = default;
+    ~SerialPort();
+    SerialPort(const SerialPort &) = delete;
+    SerialPort &operator=(const SerialPort &) = delete;
+    SerialPort(SerialPort &&other) noexcept;
+    SerialPort &operator=(SerialPort &&other) noexcept;
+
+    // Opens the device. Fails (false, with the reason in *error when given)
+    // when the device cannot be opened, is not a terminal, is in use, or the
+    // line settings cannot be set. A port that is open is closed first.
+    bool Open(const QString &devicePath, QString *error = nullptr);
+
+    // Restores the saved line settings and closes. Harmless when closed.
+    void Close();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    const QString &DevicePath() const { return path_; }
+
+    // Bytes waiting in the input queue (FIONREAD); -1 when the port is closed
+    // or the device has gone.
+    int Queued() const;
+
+    // Reads at most maxBytes of what is queued, without waiting. Returns the
+    // count read (0 when nothing was there), or -1 on an error (closed port,
+    // device gone).
+    long Read(uint8_t *buffer, size_t maxBytes);
+
+    // Writes all of data. A full output queue is waited on in short steps for
+    // at most timeoutMs in all. True only when every byte went out.
+    bool Write(const uint8_t *data, size_t size, int timeoutMs = 500);
+
+    // Discards what is queued in both directions (tcflush).
+    void Purge();
+
+    // The descriptor, for tests and diagnostics; -1 when closed.
+    int Fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    bool saved_ = false;
+    termios savedSettings_ {};
+    QString path_;
+};
+
+} // namespace platform

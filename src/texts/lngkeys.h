@@ -1,0 +1,203 @@
+// The English keys of the dictionaries, one constant per key. The tables
+// and every caller use these constants, so a key is spelt in one place. The
+// texts are byte-exact, typos, blanks and line feeds included: callers look
+// rows up by them.
+#pragma once
+
+namespace lng {
+inline constexpr char kNotFound[] = "?STR not found?";
+inline constexpr char kEmpty[] = "";
+} // namespace lng
+
+// Dictionary 1: general words and short messages.
+namespace lng1 {
+inline constexpr char kYES[] = "YES";
+inline constexpr char kNO[] = "NO";
+inline constexpr char kCancel[] = "Cancel";
+inline constexpr char kOK[] = "OK";
+inline constexpr char kError[] = "Error";
+inline constexpr char kWarning[] = "Warning";
+inline constexpr char kChooseRectangle[] = "Choose continuouse rectangle arrea of cells...";
+inline constexpr char kResetError[] = "Reset error";
+} // namespace lng1
+
+// Dictionary 2: external monitor.
+namespace lng2 {
+inline constexpr char kIsRunning[] = "is running";
+inline constexpr char kNoSignal[] = "no signal";
+inline constexpr char kEdit[] = "Edit";
+inline constexpr char kReadOnly[] = "Read only";
+inline constexpr char kExtMonNoConnection[] = "External monitor   (!!! No connection with PC !!!)";
+inline constexpr char kExtMonConnected[] = "External monitor   (Connected)";
+inline constexpr char kInsertText[] = "Insert text";
+inline constexpr char kEditText[] = "Edit text";
+inline constexpr char kSetIndicator[] = "Set indicator";
+inline constexpr char kNormalWindow[] = "Normal window";
+inline constexpr char kAlwaysOnTheTop[] = "Always on the top";
+inline constexpr char kEndEditMode[] = "End edit mode";
+inline constexpr char kEnterEditMode[] = "Enter edit mode";
+inline constexpr char kAddText[] = "Add text";
+inline constexpr char kAddImage[] = "Add image";
+inline constexpr char kAddWatch[] = "Add watch";
+inline constexpr char kDelete[] = "Delete";
+inline constexpr char kBackwards[] = "Backwards";
+inline constexpr char kProperties[] = "Properties";
+inline constexpr char kLoadMonitorSet[] = "Load monitor set";
+inline constexpr char kStoreMonitorSet[] = "Store monitor set";
+inline constexpr char kMonitorFileFilter[] = "Marvolen external monitor|*.vmx";
+inline constexpr char kUnspecificError[] = "Unspecific error...";
+inline constexpr char kOpenFileError[] = "Open file error...";
+inline constexpr char kInvalidFormatOrVersion[] = "Invalid format or version of file...";
+inline constexpr char kInvalidStringStorage[] = "Invalid string storage...";
+inline constexpr char kInvalidPictureStorage[] = "Invalid picture storage...";
+inline constexpr char kHorizontal[] = "Horizontal";
+inline constexpr char kVertical[] = "Vertical";
+inline constexpr char kRound[] = "Round";
+inline constexpr char kTypeOfIndicator[] = "Type of indicator";
+inline constexpr char kColorOfIndicator[] = "Color of indicator";
+inline constexpr char kIndicatorOfParameter[] = "Indicator of parameter:";
+inline constexpr char kValueOfParameter[] = "Value of parameter:";
+inline constexpr char kLabelOfParameter[] = "Label of parameter:";
+inline constexpr char kUseUnits[] = "Use units";
+} // namespace lng2
+
+// Dictionary 3: map editor.
+namespace lng3 {
+inline constexpr char kOnly[] = "only";
+inline constexpr char kAnd[] = "and";
+inline constexpr char kTOP[] = "TOP";
+inline constexpr char kISO1[] = "ISO1";
+inline constexpr char kISO2[] = "ISO2";
+inline constexpr char kSelection[] = "Selection";
+inline constexpr char kActualValue[] = "Actual value";
+inline constexpr char kInterpolation[] = "Interpolation";
+inline constexpr char kCopy[] = "Copy";
+inline constexpr char kCopyTable[] = "Copy table";
+inline constexpr char kPaste[] = "Paste";
+inline constexpr char kIncrementSelection[] = "Increment selection or actual value";
+inline constexpr char kDecrementSelection[] = "Decrement selection or actual value";
+inline constexpr char kViewAsTable[] = "View as table";
+inline constexpr char kViewAsGraph2D[] = "View as graph 2D";
+inline constexpr char kViewAsGraph3D[] = "View as graph 3D";
+inline constexpr char kUseOnlyThisParameter[] = "Use only this parameter for table definition";
+inline constexpr char kUseBothParameters[] = "Use both parameters for table definition";
+inline constexpr char kViewGraphFormTop[] = "View graph form top";
+inline constexpr char kViewGraphAsISO1[] = "View graph as ISO1";
+inline constexpr char kViewGraphAsISO2[] = "View graph as ISO2";
+inline constexpr char kSetActualValueMouseWheel[] = "Set actual value - mouse wheel";
+inline constexpr char kRotateHint[] = "Rotate: drag mouse (X, XY) and wheel (XYZ)   \nGraph quality: CTRL+mouse wheel   \nView values: SHIFT + mouse wheel";
+inline constexpr char kHighQualityCpuTime[] = "high graph drawing quality takes lot of CPU time";
+inline constexpr char kPositionOfBeginning[] = "Position of Beginning";
+inline constexpr char kPositionOfCentre[] = "Position of Centre";
+inline constexpr char kPositionOfEnd[] = "Position of End";
+inline constexpr char kTableDimensionsNotEqual[] = "Table dimensions are not eqal and there is unable to change it !\nInsertion canceled...";
+inline constexpr char kRowCountMaximum[] = "Row count is on maximum !\nDelete some first...";
+inline constexpr char kColumnCountMaximum[] = "Column count is on maximum !\nDelete some first...";
+inline constexpr char kCopyAllTable[] = "Copy all table";
+inline constexpr char kCopyGraph[] = "Copy graph";
+inline constexpr char kPasteTable[] = "Paste table";
+inline constexpr char kInterpolate[] = "Interpolate";
+inline constexpr char kInsertRowHere[] = "Insert row here";
+inline constexpr char kInsertColumnHere[] = "Insert column here";
+inline constexpr char kDeleteRow[] = "Delete row";
+inline constexpr char kDeleteRows[] = "Delete rows";
+inline constexpr char kDeleteColumn[] = "Delete column";
+inline constexpr char kDeleteColumns[] = "Delete columns";
+inline constexpr char kTopView[] = "Top view";
+inline constexpr char kISO1View[] = "ISO1 view";
+inline constexpr char kISO2View[] = "ISO2 view";
+inline constexpr char kWireModel[] = "Wire model";
+inline constexpr char kOneColorGraph[] = "One color graph";
+inline constexpr char kHeightColorsGrain0[] = "Height colors (grain 0)";
+inline constexpr char kHeightColorsGrain1[] = "Height colors (grain 1)";
+inline constexpr char kHeightColorsGrain2[] = "Height colors (grain 2)";
+inline constexpr char kHeightColorsGrain3[] = "Height colors (grain 3)";
+inline constexpr char kHeightColorsGrain4[] = "Height colors (grain 4)";
+inline constexpr char kNoValues[] = "No values";
+inline constexpr char kOnlyActiveValue[] = "Only active value";
+inline constexpr char kOnlyInterrestingValues[] = "Only interresting values";
+inline constexpr char kAllValues[] = "All values";
+inline constexpr char kAutoscrollActualPosition[] = "Autoscroll actual position";
+inline constexpr char kDisableAutoscroll[] = "Disable autoscroll";
+inline constexpr char kDisable[] = "Disable ";
+inline constexpr char kEnable[] = "Enable ";
+inline constexpr char kUseOnly[] = "Use only";
+inline constexpr char kUse[] = "Use";
+inline constexpr char kInjectionTPSUnited[] = "Injection TPS united";
+inline constexpr char kInjectionTPS[] = "Injection TPS";
+inline constexpr char kCompensation[] = "Compensation";
+inline constexpr char kCompensationTPSUnited[] = "Compensation TPS united";
+inline constexpr char kCompensationTPS[] = "Compensation TPS";
+inline constexpr char kInj1[] = "Inj. 1";
+inline constexpr char kInj2[] = "Inj. 2";
+inline constexpr char kInj3[] = "Inj. 3";
+inline constexpr char kInj4[] = "Inj. 4";
+inline constexpr char kInjB[] = "Inj. B";
+inline constexpr char kInjIAP[] = "Inj. IAP";
+inline constexpr char kT[] = "T";
+inline constexpr char kPositionOfInjectionA[] = "Position of Injection A";
+inline constexpr char kPositionOfInjectionB[] = "Position of Injection B";
+inline constexpr char kServo[] = "Servo";
+inline constexpr char kIntakeServo[] = "Intake servo";
+inline constexpr char kExhaustServo[] = "Exhaust servo";
+inline constexpr char kTemperatureCorrectionsOfInjection[] = "Temperature corrections of injection";
+inline constexpr char kTemperatureCorrectionsOfAdvance[] = "Temperature corrections of advance";
+inline constexpr char kStartingCorrections[] = "Starting corrections";
+inline constexpr char kCharacteristicOfTemperatureSensors[] = "Characteristic of temperature sensors";
+inline constexpr char kLambdaSensor[] = "Lambda sensor";
+inline constexpr char kLambda1Sensor[] = "Lambda 1 sensor";
+inline constexpr char kLambda2Sensor[] = "Lambda 2 sensor";
+inline constexpr char kFuelSensorCalibration[] = "Fuel sensor calibration";
+inline constexpr char kPressureSensorAP[] = "Pressure sensor - AP";
+inline constexpr char kIntakePressureSensorIAP[] = "Intake pressure sensor - IAP";
+inline constexpr char kLambdaAFR[] = "Lambda [AFR]";
+inline constexpr char kIdleAdvanceRPMDesired[] = "Idle advance RPM desired";
+inline constexpr char kStartPositionOfIntakeServo[] = "Start position of intake servo";
+inline constexpr char kMinPosition[] = "Min. position";
+inline constexpr char kDesiredRPM[] = "Desired RPM";
+inline constexpr char kTPSMinInStepsOfServo[] = "TPS min [in steps of servo]";
+inline constexpr char kTPSMinSTARTInStepsOfServo[] = "TPS min - START [in steps of servo]";
+inline constexpr char kRPM[] = "RPM";
+inline constexpr char kTPS[] = "TPS";
+inline constexpr char kIAP[] = "IAP";
+inline constexpr char kINJ[] = "INJ";
+inline constexpr char kComp[] = "Comp";
+inline constexpr char kInjection[] = "Injection";
+inline constexpr char kAdvance[] = "Advance";
+inline constexpr char kPosition[] = "Position";
+inline constexpr char kNo[] = "no";
+inline constexpr char kVoltage[] = "Voltage";
+inline constexpr char kPercentage[] = "Percentage";
+inline constexpr char kForMinus10C[] = "for -10°C";
+inline constexpr char kTime[] = "Time";
+inline constexpr char kAFR[] = "AFR";
+inline constexpr char kPressure[] = "Pressure";
+inline constexpr char kSteps[] = "Steps";
+inline constexpr char kFuel[] = "Fuel";
+inline constexpr char kBaseAdvance[] = "Base advance";
+inline constexpr char kLimiter[] = "Limiter";
+inline constexpr char kDragging[] = "Dragging: ";
+inline constexpr char kBeginning[] = "Beginning";
+inline constexpr char kCentre[] = "Centre";
+inline constexpr char kEnd[] = "End";
+inline constexpr char kCoolant[] = "Coolant";
+inline constexpr char kCool[] = "Cool.";
+inline constexpr char kInletAir[] = "Inlet Air";
+inline constexpr char kAir[] = "Air";
+} // namespace lng3
+
+// Dictionary 4: run-time page controls.
+namespace lng4 {
+inline constexpr char kServoEnable[] = "Servo enable";
+inline constexpr char kPercent[] = "Percent";
+inline constexpr char kHysteresisMV[] = "Hysteresis [mV]";
+inline constexpr char kStepMotor[] = "Step motor";
+inline constexpr char kPeriodMs[] = "Period [ms]";
+inline constexpr char kExcitationUs[] = "Excitation [us]";
+inline constexpr char kDOff[] = "D off";
+inline constexpr char kIOff[] = "I off";
+inline constexpr char kBaseAdvanceDeg[] = "Base advance (°)";
+inline constexpr char kCorrectionForCylinder[] = "Correction for cylinder";
+inline constexpr char kInverzeDirectionOfRegulation[] = "Inverze direction of regulation";
+inline constexpr char kMinMaxMinimumCheck[] = "Min-Max (Minimum check)";
+} // namespace lng4

@@ -1,0 +1,60 @@
+// The main window's translated message texts and the language switch.
+//
+// The 122 message slots hold the texts of the current language that the rest
+// of the program shows (status messages, message boxes, the window caption,
+// the live display). ApplyLanguage refills them whenever the language
+// changes; whoever shows a slot reads it at that moment.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+
+constexpr int MessageSlotCount = 122;
+
+// Slots with a fixed meaning that other code names.
+namespace msg {
+constexpr int Title = 0;             // two blanks and the program title
+constexpr int FileName = 1;          // current parameter file; never set by the language
+constexpr int BootloaderNote = 2;    // two blanks and the hand-over note
+constexpr int Manual = 3;            // manual file name of the language
+constexpr int ManualOpenError = 32;  // "Error by opening file " + slot 3 + " !"
+constexpr int TachoLambda = 62;      // slot 60 + "/" + slot 61
+} // namespace msg
+
+// The main form's language members.
+struct LanguageState {
+    std::array<QString, MessageSlotCount> MessageSlots;
+    // English, German, French, Czech: the working area of every language
+    // step. Holds nothing lasting from one step to the next.
+    std::array<QString, 4> LanguageScratch;
+};
+
+// The captions of the Monitor page's start-switch and side-stand labels. The
+// main window keeps them in its labels; ApplyLanguage rewrites them only
+// while the link to the unit is down.
+struct MonitorLinkDownLabels {
+    QString LabelMonTlStartIn;
+    QString LabelMonTlStartOut;
+    QString LabelMonSideStand;
+};
+
+// One language step: the four variants go into LanguageScratch (a null
+// variant becomes a copy of the English text), and the variant of
+// LanguageIndex is returned (English when LanguageIndex is out of range).
+// Several targets may share one filling: assign the result to each.
+const QString &LanguageStep(LanguageState &state, const char *english, const char *german,
+                            const char *french, const char *czech);
+// The same with texts already built (joined texts, numbers); all four given.
+const QString &LanguageStep(LanguageState &state, const QString &english, const QString &german,
+                            const QString &french, const QString &czech);
+
+// Refills every message slot for LanguageIndex. Slot 1 is left alone; slots
+// 30, 44, 45, 52, 54 and 65 are never written.
+void FillMessageSlots(LanguageState &state);
+
+// The whole switch: FillMessageSlots, then, only while the link-lost label
+// is visible, the three Monitor page labels, then menusHintsCaptions (the
+// main window's menus, hints and page captions, in that order) when given.
+void ApplyLanguage(LanguageState &state, bool labelSpojeniVisible, MonitorLinkDownLabels &labels,
+                   const std::function<void()> &menusHintsCaptions = {});

@@ -1,0 +1,256 @@
+// The change bracket: merging, ending, and what the host hears of it.
+#include "mapeditor/core/tab_core.h"
+#include "mapeditor/core/tab_host.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct FakeHost : TabHost {
+    int changed = 0;
+    int selected = 0;
+    TTabCore *lastTab = nullptr;
+    // Bracket state seen at each report.
+    int sawMask = -1;
+    int sawKind = -1;
+    std::function<void(TTabCore *)> onChanged;
+
+    void TabChanged(TTabCore *tab) override
+    {
+        ++changed;
+        lastTab = tab;
+        sawMask = tab->ChangeMask;
+        sawKind = tab->PendingKind;
+        if (onChanged)
+            onChanged(tab);
+    }
+    void TabSelected(TTabCore *tab) override
+    {
+        ++selected;
+        lastTab = tab;
+    }
+};
+
+constexpr ChangeKind kStepA = 0x100;
+constexpr ChangeKind kStepB = 0x200;
+
+class ChangeBracket : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TabHostForm = &host;
+        tab.AddTable("T", "RPM", "TPS", "D", 3, 2, sheetflag::Percent);
+        tab.SetDimension(0, dimmask::X | dimmask::Y, nullptr, nullptr, 0, 100, 1.0, 1, nullptr, 1,
+                         1, 1, 3, 0, 0, 1, -1, 0, 0, nullptr);
+        tab.SetDimension(0, dimmask::Data, nullptr, nullptr, 0, 100, 1.0, 1, nullptr, 1, 1, 1, 1,
+                         0, 0, 1, 0, 0, 0, nullptr);
+        // Select directly: the bracket needs only a current table.
+        tab.CurrentIndex = 0;
+        tab.Current = &tab.Sheets[0];
+        CSheet &s = tab.Sheets[0];
+        s.X.Values[0] = 0;
+        s.X.Values[1] = 10;
+        s.X.Values[2] = 20;
+        s.Y.Values[0] = 0;
+        s.Y.Values[1] = 10;
+        s.BaseXCount = 1;
+        s.BaseYCount = 1;
+        s.BaseValues[0] = 42;
+    }
+    void TearDown() override { TabHostForm = nullptr; }
+
+    void Tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            ++tab.TickCount;
+            tab.FlushPendingChange();
+        }
+    }
+    bool Idle() const { return tab.PendingKind == 0 && tab.ChangeMask == 0 && tab.ChangeDeadline == 0; }
+    // ResampleBase runs only for an ended change that touched an axis.
+    bool Resampled() const { return tab.Sheets[0].BaseOnAxes[0] == 42; }
+
+    FakeHost host;
+    TTabCore tab{400, 300, 0x71};
+};
+
+} // namespace
+
+TEST_F(ChangeBracket, SameKindMergesUntilFiveTicksAfterLast)
+{
+    tab.BeginEndChange(dimmask::Data, kStepA);
+    Tick(2);
+    tab.BeginEndChange(dimmask::Data, kStepA);
+    Tick(2);
+    tab.BeginEndChange(dimmask::Data, kStepA); // at tick 4
+    Tick(4);                                   // tick 8
+    EXPECT_EQ(host.changed, 0);
+    EXPECT_EQ(tab.PendingKind, kStepA);
+    Tick(1); // tick 9 = 4 + 5
+    EXPECT_EQ(host.changed, 1);
+    EXPECT_EQ(host.lastTab, &tab);
+    EXPECT_TRUE(Idle());
+    Tick(20);
+    EXPECT_EQ(host.changed, 1);
+}
+
+TEST_F(ChangeBracket, OtherKindEndsEverythingAtOnceWithBothMasks)
+{
+    // Cells pending, then an axis edit of another kind: one report at once,
+    // and the axis part of the merged mask makes the base resample.
+    tab.BeginEndChange(dimmask::Data, kStepA);
+    tab.BeginEndChange(dimmask::X, kStepB);
+    EXPECT_EQ(host.changed, 1);
+    EXPECT_TRUE(Resampled());
+    EXPECT_TRUE(Idle());
+    Tick(10);
+    EXPECT_EQ(host.changed, 1);
+}
+
+TEST_F(ChangeBracket, PendingMaskCountsWhenOtherKindEnds)
+{
+    tab.BeginEndChange(dimmask::X, kStepA);
+    EXPECT_FALSE(Resampled());
+    tab.BeginEndChange(dimmask::Data, kStepB);
+    EXPECT_EQ(host.changed, 1);
+    EXPECT_TRUE(Resampled());
+}
+
+TEST_F(ChangeBracket, KindZeroEndsNowAndEmptyMaskReportsNothing)
+{
+    tab.BeginEndChange(dimmask::Data, changekind::EndNow);
+    EXPECT_EQ(host.changed, 1);
+    EXPECT_FALSE(Resampled());
+    tab.BeginEndChange(0, changekind::EndNow);
+    EXPECT_EQ(host.changed, 1);
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(ChangeBracket, CloseWithoutOpenRecordsNothingAndDoesNotClamp)
+{
+    tab.Sheets[0].Data.Values[0] = 500;
+    tab.BeginEndChange(dimmask::Data, changekind::Close);
+    EXPECT_EQ(host.changed, 0);
+    EXPECT_EQ(tab.Sheets[0].Data.Values[0], 500);
+    EXPECT_TRUE(Idle());
+
+    // Also not while a step is pending.
+    tab.BeginEndChange(dimmask::X, kStepA);
+    tab.BeginEndChange(dimmask::Data, changekind::Close);
+    EXPECT_EQ(tab.Sheets[0].Data.Values[0], 500);
+    EXPECT_EQ(tab.PendingKind, kStepA);
+    EXPECT_EQ(tab.ChangeMask, dimmask::X);
+}
+
+TEST_F(ChangeBracket, OpenCloseReportsOnceAtClose)
+{
+    tab.BeginEndChange(0, changekind::Open);
+    Tick(100); // an open bracket with an empty mask never times out
+    EXPECT_EQ(host.changed, 0);
+    EXPECT_EQ(tab.PendingKind, changekind::Open);
+    tab.Sheets[0].Data.Values[1] = 300;
+    tab.BeginEndChange(dimmask::Data, changekind::Close);
+    EXPECT_EQ(host.changed, 1);
+    EXPECT_EQ(tab.Sheets[0].Data.Values[1], 100); // validated
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(ChangeBracket, OpenAfterPendingStepStillReportsItsOwnEdit)
+{
+    // A step, then within 5 ticks an insertion or paste that brackets its
+    // edit with Open and Close: both are validated and reported.
+    tab.BeginEndChange(dimmask::Data, kStepA);
+    Tick(2);
+    tab.BeginEndChange(0, changekind::Open);
+    EXPECT_EQ(host.changed, 1); // the step ended
+    EXPECT_EQ(tab.PendingKind, changekind::Open);
+
+    tab.Sheets[0].X.Values[1] = 0; // the edit breaks the axis order
+    tab.Sheets[0].Data.Values[0] = -7;
+    tab.BeginEndChange(dimmask::X | dimmask::Data, changekind::Close);
+    EXPECT_EQ(host.changed, 2);
+    EXPECT_EQ(tab.Sheets[0].X.Values[1], 1);
+    EXPECT_EQ(tab.Sheets[0].Data.Values[0], 0);
+    EXPECT_TRUE(Resampled());
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(ChangeBracket, HostSeesIdleBracketAndNestedTickReportsNothing)
+{
+    // The host's handling runs the control's tick again (the commit pushes
+    // live values into every control); it must find nothing pending.
+    int nested = 0;
+    host.onChanged = [&](TTabCore *t) {
+        ++nested;
+        for (int i = 0; i < 10; ++i) {
+            ++t->TickCount;
+            t->FlushPendingChange();
+        }
+    };
+    tab.BeginEndChange(dimmask::Data, kStepA);
+    Tick(5);
+    EXPECT_EQ(host.changed, 1);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(host.sawMask, 0);
+    EXPECT_EQ(host.sawKind, 0);
+
+    // The same from an immediate end.
+    tab.BeginEndChange(dimmask::Data, changekind::EndNow);
+    EXPECT_EQ(host.changed, 2);
+    Tick(10);
+    EXPECT_EQ(host.changed, 2);
+}
+
+TEST_F(ChangeBracket, EndConvertsPercentValues)
+{
+    CSheet &s = tab.Sheets[0];
+    s.Mode = 1;
+    s.BaseOnAxes[0] = 200;
+    s.Data.Values[0] = 50;
+    tab.BeginEndChange(dimmask::Data, changekind::EndNow);
+    EXPECT_EQ(s.AbsValues[0], 100);
+}
+
+TEST_F(ChangeBracket, WithoutHostNothingBreaks)
+{
+    TabHostForm = nullptr;
+    tab.BeginEndChange(dimmask::Data, kStepA);
+    Tick(5);
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(host.changed, 0);
+}
+
+TEST_F(ChangeBracket, WithoutCurrentTableEndsQuietly)
+{
+    tab.Current = nullptr;
+    tab.BeginEndChange(dimmask::Data, changekind::EndNow);
+    EXPECT_EQ(host.changed, 1);
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(ChangeBracket, SelectTableNotifiesEvenForCurrentIndex)
+{
+    tab.AddTable("Second", "X", "Y", "D", 4, 4, 0);
+    tab.CurrentIndex = -1;
+    tab.Current = nullptr;
+    tab.SelectTable(0);
+    EXPECT_EQ(host.selected, 1);
+    EXPECT_EQ(tab.Current, &tab.Sheets[0]);
+    EXPECT_EQ(tab.PreviousIndex, -1);
+    EXPECT_NE(tab.RedrawRequest & redraw::Scales, 0);
+    tab.SelectTable(0);
+    EXPECT_EQ(host.selected, 2);
+    EXPECT_EQ(tab.PreviousIndex, 0);
+    tab.SelectTable(1);
+    EXPECT_EQ(tab.CurrentIndex, 1);
+    EXPECT_EQ(tab.PreviousIndex, 0);
+    EXPECT_EQ(host.selected, 3);
+    for (int bad : {-1, 2, 8}) {
+        tab.SelectTable(bad);
+        EXPECT_EQ(host.selected, 3);
+        EXPECT_EQ(tab.CurrentIndex, 1);
+    }
+    EXPECT_EQ(host.changed, 0);
+}

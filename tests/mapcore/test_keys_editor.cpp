@@ -1,0 +1,360 @@
+#include "test_table_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Home = 36 * 256, End = 35 * 256, Left = 37 * 256, Up = 38 * 256, Right = 39 * 256,
+              Down = 40 * 256, Insert = 45 * 256, Delete = 46 * 256, PageDown = 34 * 256;
+
+void Type(TTabCore &tab, const char *text)
+{
+    for (const char *p = text; *p; ++p)
+        tab.KeyDown(0, *p);
+}
+
+} // namespace
+
+TEST(CellEditor, CommitParsesAndRounds)
+{
+    struct Case {
+        const char *text;
+        double scale;
+        int expected;
+    };
+    const Case cases[] = {
+        {"1,5", 1.0, 2},      {"1.5", 0.1, 15},       {" 2 000 ", 1.0, 2000},
+        {"1  234", 1.0, 1234}, {"1.25", 0.5, 3},       {"-1.25", 0.5, -3},
+        {"-0.4", 1.0, 0},      {"12abc", 1.0, 12},     {"0,25", 0.25, 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.text);
+        HostGuard guard;
+        auto tab = MakeTab();
+        tab->Current->Data.Scale = k.scale;
+        tab->BeginCellEdit(2, 3, 1);
+        tab->EditText = QString::fromLatin1(k.text);
+        tab->CommitCellEdit();
+        EXPECT_EQ(tab->EditOpen, 0);
+        EXPECT_EQ(tab->Current->Data.Values[3 * 50 + 2], k.expected);
+        EXPECT_EQ(guard.host.changed, 1) << "each committed value is one change";
+    }
+}
+
+TEST(CellEditor, RefusedTextsChangeNothing)
+{
+    for (const char *text : {"", "abc", "-", ",", "  "}) {
+        SCOPED_TRACE(text);
+        HostGuard guard;
+        auto tab = MakeTab();
+        const int before = tab->Current->Data.Values[0];
+        tab->BeginCellEdit(0, 0, 1);
+        tab->EditText = QString::fromLatin1(text);
+        tab->CommitCellEdit();
+        EXPECT_EQ(tab->EditOpen, 0);
+        EXPECT_EQ(tab->Current->Data.Values[0], before);
+        EXPECT_EQ(guard.host.changed, 0);
+    }
+    HostGuard guard;
+    auto tab = MakeTab();
+    tab->Current->X.Editable = 0;
+    tab->BeginCellEdit(1, -1, 1);
+    tab->EditText = QStringLiteral("5");
+    tab->CommitCellEdit();
+    EXPECT_EQ(tab->Current->X.Values[1], 200) << "a locked axis refuses quietly";
+    EXPECT_EQ(guard.host.changed, 0);
+}
+
+TEST(CellEditor, HugeNumbersAreBroughtIntoRangeBeforeConversion)
+{
+    struct Case {
+        const char *text;
+        int expected;
+    };
+    for (const Case k : {Case{"9999999999999999", 100000}, Case{"-9999999999999999", -100000},
+                         Case{"4294967296", 100000}}) {
+        SCOPED_TRACE(k.text);
+        auto tab = MakeTab();
+        tab->BeginCellEdit(0, 0, 1);
+        tab->EditText = QString::fromLatin1(k.text);
+        tab->CommitCellEdit();
+        EXPECT_EQ(tab->Current->Data.Values[0], k.expected);
+    }
+}
+
+TEST(CellEditor, OpensWithTheValueText)
+{
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    s.Data.Values[2 * 50 + 1] = 1234;
+    s.Data.Scale = 0.1;
+    tab->BeginCellEdit(1, 2, 0);
+    EXPECT_EQ(tab->EditText, FormatNumber(1234, 0.1));
+    EXPECT_EQ(tab->CaretPos, tab->EditText.size());
+    EXPECT_EQ(tab->EditSelStart, 0);
+    EXPECT_EQ(tab->EditSelEnd, 0);
+    EXPECT_EQ(tab->EditCharX[size_t(tab->EditText.size())], 6 * int(tab->EditText.size()));
+    EXPECT_EQ(tab->CaretX - tab->EditTextLeft, 6 * int(tab->EditText.size()));
+
+    tab->BeginCellEdit(3, -1, 0);
+    EXPECT_EQ(tab->EditText, FormatNumber(400, 1.0));
+}
+
+TEST(CellEditor, PercentSheetEditsThePercentage)
+{
+    auto tab = std::make_unique<TestTab>(640, 400, 0x71, 96);
+    tab->AddTable("P", "RPM", "TPS", "Corr", 15, 10, 0x11);
+    CSheet &s = tab->Sheets[0];
+    for (int i = 0; i < 15; ++i)
+        s.X.Values[size_t(i)] = i + 1;
+    for (int j = 0; j < 10; ++j)
+        s.Y.Values[size_t(j)] = j + 1;
+    s.Data.Min = 0;
+    s.Data.Max = 200;
+    s.Data.Scale = 0.5;
+    s.Mode = 1;
+    s.Data.Values[0] = 100;
+    tab->SelectTable(0);
+    tab->BeginCellEdit(0, 0, 0);
+    EXPECT_EQ(tab->EditText, QStringLiteral("100"));
+    tab->EditText = QStringLiteral("105");
+    tab->CommitCellEdit();
+    EXPECT_EQ(s.Data.Values[0], 105);
+}
+
+TEST(CursorMoves, WrapAndClamp)
+{
+    struct Case {
+        const char *name;
+        TableSpec spec;
+        int startColumn, startRow, dx, dy, extend, column, row;
+    };
+    const Case cases[] = {
+        {"right on the last column wraps to the Y head", {15, 10}, 14, 3, 1, 0, 0, -1, 3},
+        {"left from the Y head wraps to the last column", {15, 10}, -1, 3, -1, 0, 0, 14, 3},
+        {"an X head wraps to column 0", {15, 10}, 14, -1, 1, 0, 0, 0, -1},
+        {"collapsed Y wraps to column 0", {15, 10, 0x71, 0x1, false, true}, 14, 0, 1, 0, 0, 0, 0},
+        {"down on the last row wraps to the X head", {15, 10}, 2, 9, 0, 1, 0, 2, -1},
+        {"shift+right stays on the last column", {15, 10}, 14, 3, 1, 0, 1, 14, 3},
+        {"home goes to column 0", {15, 10}, 7, 3, 10000, 0, 0, 0, 3},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        auto tab = MakeTab(k.spec);
+        TSel &sel = tab->Current->Sel;
+        sel.SelectOne(tab->TableHits, k.startColumn, k.startRow);
+        tab->MoveCursorCell(k.dx, k.dy, k.extend);
+        int c = 0, r = 0;
+        if (k.extend) {
+            c = sel.ExtentColumn;
+            r = sel.ExtentRow;
+        } else {
+            tab->GetCursorCell(c, r);
+        }
+        EXPECT_EQ(c, k.column);
+        EXPECT_EQ(r, k.row);
+    }
+}
+
+TEST(CursorMoves, KeysOfTheTable)
+{
+    auto tab = MakeTab({20, 10});
+    TSel &sel = tab->Current->Sel;
+    EXPECT_EQ(tab->KeyDown(36, 0), 1);
+    EXPECT_EQ(sel.SelCount, 0) << "Home with nothing selected does nothing";
+
+    sel.SelectOne(tab->TableHits, 3, 2);
+    tab->KeyDown(35, 0); // End
+    int c = 0, r = 0;
+    tab->GetCursorCell(c, r);
+    EXPECT_EQ(c, 19);
+    EXPECT_EQ(tab->Current->X.FirstVisible, 5) << "the cursor is scrolled into view";
+    tab->KeyDown(34, 0); // Page Down
+    tab->GetCursorCell(c, r);
+    EXPECT_EQ(r, 9);
+    tab->KeyDown(13, 0); // Enter on the last row: next column
+    tab->GetCursorCell(c, r);
+    EXPECT_EQ(c, -1) << "past the last column wraps to the Y heads";
+    EXPECT_EQ(r, 0) << "a Y head has no X head above it";
+
+    sel.SelectOne(tab->TableHits, 2, 2);
+    tab->KeyState = TTabCore::KeyShift;
+    tab->KeyDown(39, 0);
+    tab->KeyDown(40, 0);
+    tab->KeyState = 0;
+    EXPECT_EQ(sel.SelCount, 4);
+    EXPECT_EQ(sel.CursorColumn, 2);
+    tab->KeyDown(13, 0); // Enter never extends
+    EXPECT_EQ(sel.SelCount, 1);
+
+    EXPECT_EQ(tab->KeyDown(0, 27), 1);
+    EXPECT_EQ(sel.SelCount, 0);
+    EXPECT_EQ(tab->KeyDown(0, 27), 0) << "nothing left to clear";
+}
+
+TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
+{
+    HostGuard guard;
+    auto tab = MakeTab();
+    tab->Current->Sel.SelectOne(tab->TableHits, 1, 1);
+    EXPECT_EQ(tab->KeyDown(0, '-'), 1);
+    EXPECT_EQ(tab->EditOpen, 0) << "'-' with the editor closed steps instead";
+    Type(*tab, "42");
+    ASSERT_EQ(tab->EditOpen, 1);
+    EXPECT_EQ(tab->EditText, QStringLiteral("42"));
+    tab->KeyDown(37, 0); // Left
+    Type(*tab, "-");
+    EXPECT_EQ(tab->EditText, QStringLiteral("4-2"));
+    tab->KeyDown(0, 8); // Backspace
+    tab->KeyDown(36, 0);
+    Type(*tab, "-");
+    EXPECT_EQ(tab->EditText, QStringLiteral("-42"));
+    tab->KeyDown(13, 0);
+    EXPECT_EQ(tab->EditOpen, 0);
+    EXPECT_EQ(tab->Current->Data.Values[51], -42);
+    EXPECT_EQ(guard.host.changed, 1);
+    int c = 0, r = 0;
+    tab->GetCursorCell(c, r);
+    EXPECT_EQ(r, 1) << "Enter in the editor commits without moving";
+}
+
+TEST(TableKeys, EditorLimitsAndSelection)
+{
+    auto tab = MakeTab();
+    tab->Current->Sel.SelectOne(tab->TableHits, 0, 0);
+    tab->KeyDown(46, 0); // Delete: empty editor
+    ASSERT_EQ(tab->EditOpen, 1);
+    EXPECT_TRUE(tab->EditText.isEmpty());
+    Type(*tab, "1234567890123456");
+    EXPECT_EQ(tab->EditText.size(), 16);
+    tab->EditSelStart = 0;
+    tab->EditSelEnd = 4;
+    Type(*tab, "7");
+    EXPECT_EQ(tab->EditText.size(), 16) << "a full text takes nothing, even over a selection";
+
+    // Insert opens with both ends 0: Shift+Left selects from the start.
+    tab->KeyDown(0, 27);
+    EXPECT_EQ(tab->EditOpen, 0);
+    tab->Current->Data.Values[0] = 1234;
+    tab->KeyDown(45, 0);
+    ASSERT_EQ(tab->EditOpen, 1);
+    const int len = int(tab->EditText.size());
+    tab->KeyState = TTabCore::KeyShift;
+    tab->KeyDown(37, 0);
+    EXPECT_EQ(tab->EditSelStart, 0);
+    EXPECT_EQ(tab->EditSelEnd, len - 1);
+    tab->KeyState = 0;
+    tab->KeyDown(39, 0);
+    EXPECT_EQ(tab->EditSelStart, -1) << "a move without Shift clears the selection";
+    tab->KeyDown(36, 0);
+    tab->KeyState = TTabCore::KeyShift;
+    tab->KeyDown(35, 0); // Shift+End from a cleared selection
+    EXPECT_EQ(tab->EditSelStart, 0);
+    EXPECT_EQ(tab->EditSelEnd, len);
+    tab->KeyState = 0;
+    tab->KeyDown(46, 0); // Delete removes the selection
+    EXPECT_TRUE(tab->EditText.isEmpty());
+
+    // Escape drops the editor, a second Escape the selection.
+    Type(*tab, "9");
+    tab->KeyDown(0, 27);
+    EXPECT_EQ(tab->EditOpen, 0);
+    EXPECT_EQ(tab->Current->Data.Values[0], 1234);
+    tab->KeyDown(0, 27);
+    EXPECT_EQ(tab->Current->Sel.SelCount, 0);
+}
+
+TEST(TableKeys, LockedValuesAndNoCursor)
+{
+    auto tab = MakeTab();
+    EXPECT_EQ(tab->KeyDown(45, 0), 0) << "Insert without a cursor";
+    EXPECT_EQ(tab->KeyDown(0, '5'), 0);
+    tab->Current->Data.Editable = 0;
+    tab->Current->Sel.SelectOne(tab->TableHits, 0, 0);
+    EXPECT_EQ(tab->KeyDown(45, 0), 1) << "used even on a locked value";
+    EXPECT_EQ(tab->EditOpen, 0);
+    EXPECT_EQ(tab->KeyDown(0, 8), 1);
+    EXPECT_EQ(tab->EditOpen, 0);
+    EXPECT_EQ(tab->KeyDown(0, '5'), 0);
+}
+
+TEST(CommonKeys, TabWalksTheVisibleSheets)
+{
+    auto tab = std::make_unique<TestTab>(640, 400, 0x71, 96);
+    for (int i = 0; i < 4; ++i)
+        tab->AddTable(QStringLiteral("S%1").arg(i), "RPM", "TPS", "A", 15, 10, 1);
+    tab->Sheets[3].Hidden = 1;
+    tab->SelectTable(0);
+    tab->KeyState = TTabCore::KeyShift;
+    tab->KeyDown(9, 0);
+    EXPECT_EQ(tab->CurrentIndex, 2) << "Shift+Tab from the first skips the hidden last sheet";
+    tab->KeyState = 0;
+    tab->KeyDown(9, 0);
+    EXPECT_EQ(tab->CurrentIndex, 0);
+    tab->KeyDown(9, 0);
+    EXPECT_EQ(tab->CurrentIndex, 1);
+    tab->KeyState = TTabCore::KeyCtrl;
+    tab->KeyDown(9, 0);
+    EXPECT_EQ(tab->CurrentIndex, 0) << "Ctrl+Tab returns to the previous sheet";
+    tab->KeyState = 0;
+    EXPECT_EQ(tab->KeyDown(65, 0), 0) << "other virtual keys are ignored";
+}
+
+TEST(Tick, CaretBlinksEightTicksOnEightOff)
+{
+    auto tab = MakeTab();
+    tab->Current->Sel.SelectOne(tab->TableHits, 0, 0);
+    tab->KeyDown(45, 0);
+    ASSERT_EQ(tab->EditOpen, 1);
+    int visible = 0;
+    tab->paints = 0;
+    for (int i = 0; i < 32; ++i) {
+        if (tab->BlinkPhase < 8)
+            ++visible;
+        tab->Tick();
+    }
+    EXPECT_EQ(visible, 16);
+    EXPECT_EQ(tab->paints, 4) << "painted at each change of the caret";
+}
+
+TEST(Tick, HeldSpinButtonStartsRepeatingOnTheSixthTick)
+{
+    auto tab = MakeTab();
+    tab->PlaceSpinButtons(1, 1);
+    tab->SpinHover = 1;
+    tab->SpinPlusHeld = 1;
+    tab->SpinPressTick = tab->TickCount;
+    for (int i = 0; i < 5; ++i)
+        tab->Tick();
+    EXPECT_EQ(tab->SpinRepeating, 0);
+    tab->Tick();
+    EXPECT_EQ(tab->SpinRepeating, 1);
+}
+
+TEST(Tick, BandPastTheEdgeScrollsByDistance)
+{
+    struct Case {
+        int pastEdge, ticks, columns;
+    };
+    for (const Case k : {Case{5, 18, 2}, Case{95, 5, 5}}) {
+        SCOPED_TRACE(k.pastEdge);
+        auto tab = MakeTab({50, 10});
+        TSel &sel = tab->Current->Sel;
+        int x = 0, y = 0;
+        CentreOf(*tab, 2, 2, x, y);
+        tab->MouseX = x;
+        tab->MouseY = y;
+        tab->TableMouseDown();
+        ASSERT_TRUE(sel.Kind & TSel::BandInTable);
+        const int right = int(tab->CellsLeft + tab->ShownColumns * tab->ColumnWidth);
+        tab->MouseX = right + k.pastEdge;
+        tab->TickCount = 0;
+        for (int i = 0; i < k.ticks; ++i)
+            tab->Tick();
+        EXPECT_EQ(tab->Current->X.FirstVisible, k.columns);
+        tab->TableMouseUp();
+        EXPECT_EQ(sel.Kind, 0u);
+        EXPECT_EQ(sel.PendLeft, 2) << "the anchor stayed on its cell";
+        EXPECT_EQ(sel.PendRight, 14 + k.columns);
+    }
+}

@@ -1,0 +1,330 @@
+#include "mapeditor/core/tab_scrollbar.h"
+#include "test_table_fixture.h"
+
+#include <gtest/gtest.h>
+
+TEST(LayoutTable, GeometryOfTheTypicalTables)
+{
+    struct Case {
+        const char *name;
+        TableSpec spec;
+        int shownColumns, shownRows, shownViews;
+        int area[4]; // left, right margin, top, bottom margin when a graph is shown
+    };
+    const Case cases[] = {
+        {"15 x 10 fills the control", {15, 10}, 15, 10, 1, {0, 0, 0, 0}},
+        {"15 x 1 leaves room below", {15, 1, 0x71, 0x1, false, true}, 15, 1, 3, {10, 27, 114, 27}},
+        {"1 x 9 leaves room beside", {1, 9, 0x71, 0x1, true, false}, 1, 9, 3, {129, 27, 36, 27}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        auto tab = MakeTab(k.spec);
+        EXPECT_EQ(tab->MarginTop, 36) << "hot-zone row";
+        EXPECT_EQ(tab->HeadRowHeight, 29);
+        EXPECT_EQ(tab->CellsLeft, 90);
+        EXPECT_EQ(tab->CellsTop, 80);
+        EXPECT_FLOAT_EQ(tab->ColumnWidth, 523.0f / 15.0f);
+        EXPECT_FLOAT_EQ(tab->RowHeight, 29.3f);
+        EXPECT_EQ(tab->ShownColumns, k.shownColumns);
+        EXPECT_EQ(tab->ShownRows, k.shownRows);
+        EXPECT_EQ(tab->ShownViews, k.shownViews);
+        EXPECT_EQ(tab->HScroll.Enabled, 0);
+        EXPECT_EQ(tab->VScroll.Enabled, 0);
+        if (k.shownViews & 2) {
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(tab->Graph.GraphArea[i], k.area[i]) << i;
+        }
+    }
+}
+
+TEST(LayoutTable, ScrollBarsAndScrollPositions)
+{
+    auto tab = MakeTab({20, 10});
+    EXPECT_EQ(tab->HScroll.Enabled, 1);
+    EXPECT_EQ(tab->HScroll.Total, 20);
+    EXPECT_EQ(tab->HScroll.Page, 15);
+    EXPECT_EQ(tab->VScroll.Enabled, 0);
+    EXPECT_EQ(tab->HScroll.Top, int(80 + 10 * 29.3f + 1.0));
+    EXPECT_EQ(tab->HScroll.Bottom, tab->HScroll.Top + 15);
+
+    tab->Current->X.FirstVisible = 10;
+    tab->LayoutTable();
+    EXPECT_EQ(tab->Current->X.FirstVisible, 5);
+    EXPECT_EQ(tab->HScroll.Position, 5);
+
+    // The hit grid of the shown part starts at the first shown column.
+    int c = 0, r = 0, x = 0, y = 0;
+    CentreOf(*tab, 5, 0, x, y);
+    EXPECT_EQ(tab->TableHits.HitTest(x, y, c, r), 1);
+    EXPECT_EQ(c, 5);
+    EXPECT_EQ(tab->TableHits.Cell(0, 0).Left, 65535) << "scrolled-out cells are not laid out";
+    EXPECT_NE(tab->FullHitGrid.Cell(0, 0).Left, 65535);
+
+    tab->Current->X.FirstVisible = 0;
+    tab->LayoutTable();
+    tab->ScrollBy(5, 0);
+    EXPECT_EQ(tab->Current->X.FirstVisible, 5);
+    tab->ScrollBy(5, 0);
+    EXPECT_EQ(tab->Current->X.FirstVisible, 5) << "cut to count - shown";
+    tab->ScrollBy(-50, 3);
+    EXPECT_EQ(tab->Current->X.FirstVisible, 0);
+    EXPECT_EQ(tab->Current->Y.FirstVisible, 0) << "all rows are shown";
+}
+
+TEST(LayoutTable, ScrollByOnEighteenColumns)
+{
+    auto tab = MakeTab({18, 10});
+    tab->ScrollBy(5, 0);
+    EXPECT_EQ(tab->Current->X.FirstVisible, 3);
+    EXPECT_TRUE(tab->RedrawRequest & 1);
+}
+
+TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
+{
+    struct Case {
+        int start, expected;
+    };
+    for (const Case k : {Case{-3, 4}, Case{-2, 8}, Case{12, 8}, Case{-1, 0}, Case{3, 3}}) {
+        SCOPED_TRACE(k.start);
+        auto tab = MakeTab({9, 10, 0x71, 0x1, true, false});
+        tab->Current->X.CursorStart = k.start;
+        tab->LayoutTable();
+        EXPECT_EQ(tab->Current->X.CursorIndex, k.expected);
+        // The cells of the single shown column are those of the cursor point.
+        int c = 0, r = 0;
+        EXPECT_EQ(tab->TableHits.HitTest(tab->CellsLeft + 3, tab->CellsTop + 3, c, r), 1);
+        EXPECT_EQ(c, k.expected);
+        EXPECT_EQ(r, 0);
+    }
+}
+
+TEST(LayoutTable, CollapsedYAxisHitGridHoldsOneRow)
+{
+    auto tab = MakeTab({15, 10, 0x71, 0x1, false, true});
+    tab->Current->Y.CursorStart = 4;
+    tab->LayoutTable();
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 15; ++i) {
+            const HitRect &cell = tab->TableHits.Cell(i, j);
+            if (j == 4) {
+                EXPECT_EQ(cell.Top, tab->CellsTop);
+            } else {
+                EXPECT_EQ(cell.Left, 65535) << i << "," << j;
+            }
+        }
+}
+
+TEST(LayoutTable, ViewFallsBackToAnAllowedView)
+{
+    struct Case {
+        int flags, request, expected;
+    };
+    for (const Case k : {Case{0x60, 1, 2}, Case{0x10, 4, 1}, Case{0x40, 1, 4}, Case{0x50, 2, 4},
+                         Case{0x60, 4, 4}, Case{0x1, 1, 0}}) {
+        SCOPED_TRACE(k.flags);
+        auto tab = MakeTab({15, 10, k.flags});
+        tab->SetViewMode(k.request);
+        EXPECT_EQ(tab->ViewMode, k.expected);
+        EXPECT_EQ(tab->ShownViews & 7, k.expected);
+        EXPECT_EQ(tab->Zones[16].Enabled, k.expected == 4 ? 1 : 0);
+    }
+}
+
+TEST(LayoutTable, ThreeDimensionalPresetsFollowTheGraphArea)
+{
+    auto tab = MakeTab({15, 10, 0x71});
+    tab->SetViewMode(4);
+    EXPECT_EQ(tab->Zones[16].Left, tab->MarginLeft);
+    EXPECT_EQ(tab->Zones[16].Top, tab->MarginTop);
+    EXPECT_EQ(tab->Zones[17].Left - tab->Zones[16].Left, 50);
+    EXPECT_EQ(tab->Zones[18].Right - tab->Zones[18].Left, 35);
+}
+
+TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
+{
+    auto tab = std::make_unique<TestTab>(640, 400, 0x71, 96);
+    tab->AddTable("A", "RPM", "TPS", "Adv", 15, 10, 1);
+    tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, 1);
+    tab->Sheets[0].TabWidth = 200;
+    tab->Sheets[1].TabWidth = 200;
+    tab->SelectTable(0);
+    EXPECT_EQ(tab->MarginTop, 56);
+    EXPECT_EQ(tab->Zones[0].Top, 25);
+
+    tab->Sheets[0].TabWidth = 20;
+    tab->Sheets[1].TabWidth = 20;
+    tab->LayoutControls();
+    EXPECT_EQ(tab->MarginTop, 36);
+    EXPECT_EQ(tab->Zones[0].Top, 5);
+}
+
+TEST(LayoutTable, ZoneBlockAndViewButtons)
+{
+    auto tab = MakeTab({15, 10, 0x71});
+    // Use buttons: X and Y both optional -> 3 buttons; 3 views.
+    const int block = 3 * 75 + 3 * 63 + 123;
+    const int hx = 640 - 27 - block;
+    EXPECT_EQ(tab->Zones[0].Left, hx);
+    EXPECT_EQ(tab->Zones[3].Right, hx + 112);
+    EXPECT_EQ(tab->Zones[13].Left, hx + 128);
+    EXPECT_EQ(tab->Zones[15].Down, 1);
+    EXPECT_EQ(tab->Zones[5].Left, 640 - 27 - 63 * 3 + 5);
+    EXPECT_EQ(tab->Zones[5].Down, 1);
+    EXPECT_EQ(tab->Zones[1].Enabled, 1);
+    EXPECT_EQ(tab->ZoneCount, 30);
+
+    auto plain = MakeTab({15, 10, 0x130});
+    EXPECT_EQ(plain->ZoneCount, 0);
+    EXPECT_EQ(plain->MarginTop, 25) << "title line";
+}
+
+TEST(LayoutTable, CornerButtonsFollowTheSelection)
+{
+    auto tab = MakeTab({15, 10, 0x71, 0x0});
+    EXPECT_EQ(tab->Zones[3].Enabled, 0);
+    EXPECT_EQ(tab->Zones[0].Enabled, 0);
+    tab->Current->Sel.SelectOne(tab->TableHits, 2, 2);
+    tab->UpdateCornerButtons(1);
+    EXPECT_EQ(tab->Zones[3].Enabled, 1);
+    EXPECT_EQ(tab->Zones[4].Enabled, 1);
+    EXPECT_EQ(tab->Zones[0].Enabled, 1);
+    EXPECT_EQ(tab->StepsSelection, 1);
+
+    tab->Current->Data.Editable = 0;
+    tab->UpdateCornerButtons(1);
+    EXPECT_EQ(tab->Zones[3].Enabled, 0) << "a locked selection cannot be stepped";
+    EXPECT_EQ(tab->Zones[0].Enabled, 1) << "but it can be copied";
+
+    tab->Current->Sel.Clear();
+    tab->Current->Flags = 0x1;
+    tab->Current->LiveState = 1;
+    tab->UpdateCornerButtons(1);
+    EXPECT_EQ(tab->Zones[3].Enabled, 1) << "live cursor sheets step the live cell";
+}
+
+TEST(LayoutTable, SpinButtonsPlacement)
+{
+    auto tab = MakeTab({15, 10});
+    tab->PlaceSpinButtons(2, 3);
+    ASSERT_EQ(tab->SpinShown, 1);
+    const int left = int(tab->CellsLeft + 3 * tab->ColumnWidth - 10.0);
+    const int top = int(tab->CellsTop + 3 * tab->RowHeight);
+    const int h = int(tab->RowHeight);
+    EXPECT_EQ(tab->SpinPlusRect.Left, left);
+    EXPECT_EQ(tab->SpinPlusRect.Right, left + 15);
+    EXPECT_EQ(tab->SpinPlusRect.Top, top);
+    EXPECT_EQ(tab->SpinPlusRect.Bottom, top + h / 2);
+    EXPECT_EQ(tab->SpinMinusRect.Top, top + h / 2 + 1);
+    EXPECT_EQ(tab->SpinMinusRect.Bottom, top + h);
+
+    tab->PlaceSpinButtons(-1, 0);
+    EXPECT_EQ(tab->SpinPlusRect.Left, tab->TableLeft + tab->HeadColumnWidth);
+    tab->PlaceSpinButtons(4, -1);
+    EXPECT_EQ(tab->SpinPlusRect.Top, tab->TableTop);
+    EXPECT_EQ(tab->SpinPlusRect.Bottom - tab->SpinPlusRect.Top, tab->HeadRowHeight / 2);
+
+    auto wide = MakeTab({20, 10});
+    wide->PlaceSpinButtons(17, 0);
+    EXPECT_EQ(wide->SpinShown, 0) << "a scrolled-out cell gets no buttons";
+}
+
+TEST(ScrollBar, ThumbGeometry)
+{
+    TabScrollBar bar;
+    bar.Horizontal = 1;
+    bar.Enabled = 1;
+    bar.Left = 0;
+    bar.Right = 230; // arrows of 15, track of 200
+    bar.Top = 0;
+    bar.Bottom = 15;
+    bar.Total = 50;
+    bar.Page = 15;
+    EXPECT_EQ(bar.TrackLength(), 200);
+    EXPECT_EQ(bar.ThumbLength(), 60);
+    bar.Position = 35;
+    EXPECT_EQ(bar.ThumbOffset() + bar.ThumbLength(), 200);
+    bar.Position = 0;
+    EXPECT_EQ(bar.ThumbOffset(), 0);
+
+    bar.Right = 50; // track of 20: 15 * 20 / 50 = 6, raised to 10
+    EXPECT_EQ(bar.ThumbLength(), 10);
+}
+
+namespace {
+
+TabScrollBar MakeBar()
+{
+    TabScrollBar bar;
+    bar.Horizontal = 1;
+    bar.Enabled = 1;
+    bar.Right = 230;
+    bar.Bottom = 15;
+    bar.Total = 50;
+    bar.Page = 15;
+    bar.MouseY = 7;
+    return bar;
+}
+
+} // namespace
+
+TEST(ScrollBar, HeldTrackPagesUntilTheThumbArrives)
+{
+    TabScrollBar bar = MakeBar();
+    bar.MouseX = 15 + 150; // on the track after the thumb
+    EXPECT_EQ(bar.Layout(), 1);
+    EXPECT_EQ(bar.HoverPart, TabScrollBar::PartPageForward);
+    EXPECT_EQ(bar.MouseDown(), 6);
+    EXPECT_EQ(bar.Position, 14) << "a page is Page - 1";
+    EXPECT_EQ(bar.Tick(), 0);
+    EXPECT_EQ(bar.Tick(), 0);
+    EXPECT_EQ(bar.Tick(), 2) << "repeats from the third tick";
+    EXPECT_EQ(bar.Position, 28);
+    // The thumb (offset (200-60)*28/35 = 112 .. 172) is now under the mouse (150).
+    EXPECT_EQ(bar.Tick(), 1);
+    EXPECT_EQ(bar.Pressed, 0);
+    EXPECT_EQ(bar.Tick(), 0);
+    EXPECT_EQ(bar.Position, 28);
+}
+
+TEST(ScrollBar, ArrowsAndThumbDrag)
+{
+    TabScrollBar bar = MakeBar();
+    bar.MouseX = 5;
+    bar.Layout();
+    EXPECT_EQ(bar.MouseDown(), 5) << "line back at position 0 does not move";
+    EXPECT_EQ(bar.MouseUp(), 5);
+    EXPECT_EQ(bar.MouseUp(), 4);
+
+    bar.MouseX = 225;
+    bar.Layout();
+    EXPECT_EQ(bar.MouseDown(), 6);
+    EXPECT_EQ(bar.Position, 1);
+    bar.Tick();
+    bar.Tick();
+    bar.Tick();
+    EXPECT_EQ(bar.Position, 2);
+    bar.MouseUp();
+
+    bar.Position = 0;
+    bar.MouseX = 30;
+    bar.Layout();
+    ASSERT_EQ(bar.HoverPart, TabScrollBar::PartThumb);
+    EXPECT_EQ(bar.MouseDown(), 5);
+    EXPECT_EQ(bar.ThumbDragging, 1);
+    bar.MouseX = 5000;
+    EXPECT_EQ(bar.Layout(), 2);
+    EXPECT_EQ(bar.Position, 35);
+    bar.MouseX = -5000;
+    bar.Layout();
+    EXPECT_EQ(bar.Position, 0);
+    EXPECT_EQ(bar.MouseUp(), 5);
+    EXPECT_EQ(bar.ThumbDragging, 0);
+
+    // Leaving the bar ends a press.
+    bar.MouseX = 225;
+    bar.Layout();
+    bar.MouseDown();
+    bar.MouseY = 100;
+    EXPECT_EQ(bar.Layout(), 1);
+    EXPECT_EQ(bar.Pressed, 0);
+}

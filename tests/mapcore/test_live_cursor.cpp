@@ -1,0 +1,223 @@
+// The live cursor cell: which point of an axis a live value falls on.
+#include "mapeditor/core/tab_core.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+void SetAxis(CAxe &a, const char *code, double scale, std::vector<int> values)
+{
+    a.Code = code;
+    a.Scale = scale;
+    a.Count = int(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        a.Values[i] = values[i];
+}
+
+struct LiveTab {
+    explicit LiveTab(int flags)
+    {
+        tab.AddTable("T", "RPM", "TPS", "D", 3, 3, flags);
+        tab.CurrentIndex = 0;
+        tab.Current = &tab.Sheets[0];
+    }
+    CSheet &s() { return tab.Sheets[0]; }
+    TTabCore tab{400, 300, 0x71};
+};
+
+} // namespace
+
+TEST(LiveCursor, AxisIndexByMidpoints)
+{
+    LiveTab t(sheetflag::LiveCursor);
+    SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
+    struct Case {
+        int rpm, want;
+    };
+    for (const Case &c : {Case{2500, 2}, Case{2449, 1}, Case{1000, 0}, Case{1449, 0}, Case{1499, 1},
+                          Case{1500, 1}, Case{9000, 2}, Case{500, 0}}) {
+        t.tab.Live.Rpm = c.rpm;
+        EXPECT_EQ(t.tab.LiveAxisIndex(&t.s().X), c.want) << c.rpm;
+    }
+}
+
+TEST(LiveCursor, AxisIndexBelowFirstPoint)
+{
+    LiveTab base(sheetflag::LiveCursor | sheetflag::BaseAdvanceLine);
+    SetAxis(base.s().X, "RPM", 100.0, {10, 20, 30});
+    base.tab.Live.Rpm = 500;
+    EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().X), -1);
+    // A throttle axis below its first point of the same table: row 0.
+    SetAxis(base.s().Y, "TPS", 1.0, {5, 10, 20});
+    base.tab.Live.Tps = 2;
+    EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().Y), 0);
+}
+
+TEST(LiveCursor, AxisIndexMissingAndCodes)
+{
+    LiveTab t(sheetflag::LiveCursor);
+    CAxe &a = t.s().Y;
+    SetAxis(a, "TPS", 1.0, {0, 10, 20});
+    t.tab.Live.Tps = 12;
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
+    t.tab.Live.Missing = livemissing::Tps;
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
+    t.tab.Live.Missing = livemissing::Iap; // not this axis's flag
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
+    t.tab.Live.Missing = livemissing::All;
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
+    t.tab.Live.Missing = 0;
+
+    SetAxis(a, "XYZ", 1.0, {0, 10, 20});
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
+
+    // Lambda is taken unscaled: 1300 on 1000, 1400, 1500 is point 1 even
+    // though the axis scale is 0.1.
+    SetAxis(a, "AFR", 0.1, {1000, 1400, 1500});
+    t.tab.Live.Lambda = 1300;
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
+
+    // Time since start: the last point not above the value, not the midpoint.
+    SetAxis(a, "Tst", 1.0, {0, 10, 20});
+    t.tab.Live.SinceStart = 15;
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
+    t.tab.Live.SinceStart = 25; // beyond: the midpoint rule's last point
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 2);
+
+    // Temperatures are offset values, scaled like the others.
+    SetAxis(a, "TW", 1.0, {-20, 0, 40});
+    t.tab.Live.CoolantTemp = 21;
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 2);
+    SetAxis(a, "TA", 1.0, {-20, 0, 40});
+    t.tab.Live.AirTemp = 19;
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
+
+    // A dimension whose scale is 0 has no live point.
+    SetAxis(a, "TPS", 0.0, {0, 10, 20});
+    EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
+}
+
+TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
+{
+    LiveTab t(sheetflag::LiveCursor);
+    SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
+    t.tab.Live.Rpm = 2000;
+    t.tab.Live.PrevRpm = 2000;
+    t.tab.ShownViews = 2;
+    t.tab.Graph.HorizontalAxis = &t.s().X;
+    t.tab.LiveAxisIndex(&t.s().X);
+    EXPECT_EQ(t.tab.RedrawRequest & 1, 0);
+    t.tab.Live.Rpm = 2100;
+    t.tab.LiveAxisIndex(&t.s().X);
+    EXPECT_EQ(t.tab.RedrawRequest & 1, 1);
+    t.tab.RedrawRequest = 0;
+    t.tab.Graph.HorizontalAxis = &t.s().Y;
+    t.tab.LiveAxisIndex(&t.s().X);
+    EXPECT_EQ(t.tab.RedrawRequest & 1, 0);
+}
+
+TEST(LiveCursor, PositionOnRpmTable)
+{
+    LiveTab t(sheetflag::LiveCursor | sheetflag::BaseAdvanceLine);
+    SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
+    SetAxis(t.s().Y, "TPS", 1.0, {0, 50, 100});
+    t.tab.Live.Rpm = 2500;
+    t.tab.Live.Tps = 60;
+    t.tab.UpdateLivePosition();
+    EXPECT_EQ(t.s().LiveState, 1);
+    EXPECT_EQ(t.s().LiveColumn, 2);
+    EXPECT_EQ(t.s().LiveRow, 1);
+    EXPECT_EQ(t.tab.Live.PrevRpm, 2500);
+    EXPECT_EQ(t.tab.RedrawRequest & 1, 1);
+
+    // Nothing moved: no redraw.
+    t.tab.RedrawRequest = 0;
+    t.tab.UpdateLivePosition();
+    EXPECT_EQ(t.tab.RedrawRequest, 0);
+
+    // Below the first point of a base-advance table.
+    t.tab.Live.Rpm = 800;
+    t.tab.UpdateLivePosition();
+    EXPECT_EQ(t.s().LiveColumn, -1);
+    EXPECT_EQ(t.s().LiveState, 1);
+
+    // A stopped engine hides the cursor.
+    t.tab.Live.Rpm = 0;
+    t.tab.UpdateLivePosition();
+    EXPECT_EQ(t.s().LiveState, 0);
+
+    // Throttle not valid: no row on an axis in use, so no cursor.
+    t.tab.Live.Rpm = 2500;
+    t.tab.Live.Missing = livemissing::Tps;
+    t.tab.UpdateLivePosition();
+    EXPECT_EQ(t.s().LiveState, 0);
+    EXPECT_EQ(t.s().LiveRow, -2);
+
+    // ... unless the throttle axis is collapsed: its cursor point stands in.
+    t.s().Y.Collapsed = 1;
+    t.s().Y.CursorIndex = 2;
+    t.tab.UpdateLivePosition();
+    EXPECT_EQ(t.s().LiveState, 1);
+    EXPECT_EQ(t.s().LiveRow, 2);
+}
+
+TEST(LiveCursor, TableWithoutLiveFlagHasNoCursor)
+{
+    LiveTab t(0);
+    SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
+    t.s().LiveState = 1; // left from before
+    t.tab.Live.Rpm = 2000;
+    t.tab.UpdateLivePosition();
+    EXPECT_EQ(t.s().LiveState, 0);
+    EXPECT_EQ(t.s().LiveColumn, -2);
+    EXPECT_EQ(t.tab.RedrawRequest & 1, 1);
+}
+
+TEST(LiveCursor, InjectionBlendStates)
+{
+    struct Case {
+        const char *yCode;
+        int share, want;
+    };
+    for (const Case &c : {Case{"TPS", 0, -1}, Case{"TPS", 40, 2}, Case{"TPS", 100, 1},
+                          Case{"IAP", 100, -1}, Case{"IAP", 40, 2}, Case{"IAP", 0, 1}}) {
+        LiveTab t(sheetflag::LiveCursor);
+        SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
+        SetAxis(t.s().Y, c.yCode, 1.0, {0, 50, 100});
+        t.s().Data.Code = "INJ";
+        t.tab.Live.Rpm = 2000;
+        t.tab.Live.TpsShare = c.share;
+        t.tab.UpdateLivePosition();
+        EXPECT_EQ(t.s().LiveState, c.want) << c.yCode << " " << c.share;
+    }
+}
+
+TEST(LiveCursor, TemperatureTableRows)
+{
+    LiveTab t(0);
+    CSheet &s = t.s();
+    s.X.TextIds = 1;
+    s.X.Count = 2;
+    s.X.Values[0] = 10010;
+    s.X.Values[1] = 10020;
+    SetAxis(s.Y, "", 1.0, {-20, 0, 20, 40, 60});
+    t.tab.Live.CoolantTemp = 100; // above the last midpoint
+    t.tab.Live.AirTemp = -30;     // below the first point
+    t.tab.UpdateLivePosition();
+    EXPECT_EQ(s.LiveRowCoolant, 4);
+    EXPECT_EQ(s.LiveRowAir, 0);
+    EXPECT_EQ(t.tab.Live.PrevCoolantTemp, 100);
+    EXPECT_EQ(t.tab.Live.PrevAirTemp, -30);
+    EXPECT_EQ(t.tab.RedrawRequest & 1, 1);
+
+    t.tab.Live.AirTemp = 15;
+    t.tab.UpdateLivePosition();
+    EXPECT_EQ(s.LiveRowAir, 2);
+
+    t.tab.Live.Missing = livemissing::All;
+    t.tab.UpdateLivePosition();
+    EXPECT_EQ(s.LiveRowCoolant, -1);
+    EXPECT_EQ(s.LiveRowAir, -1);
+}

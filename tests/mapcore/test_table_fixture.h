@@ -1,0 +1,89 @@
+// A control core with one table laid out in a 640 x 400 client area, values
+// set directly, and a host that counts the finished changes.
+#pragma once
+
+#include "mapeditor/core/tab_core.h"
+#include "mapeditor/core/tab_host.h"
+
+#include <memory>
+
+struct CountingHost : TabHost {
+    int changed = 0;
+    int selected = 0;
+    void TabChanged(TTabCore *) override { ++changed; }
+    void TabSelected(TTabCore *) override { ++selected; }
+};
+
+// Installs the counting host for the life of a test.
+struct HostGuard {
+    CountingHost host;
+    HostGuard() { TabHostForm = &host; }
+    ~HostGuard() { TabHostForm = nullptr; }
+};
+
+// A core whose text measurer is a fixed 6 pixels per character, so that the
+// numbers do not depend on the fonts installed.
+class TestTab : public TTabCore {
+public:
+    using TTabCore::TTabCore;
+    int paints = 0;
+    int popups = 0;
+    void PaintNow() override { ++paints; }
+    void ShowPopupMenu(int, int) override { ++popups; }
+    int MeasureStyledWidth(const QString &text, int, bool) override
+    {
+        return int(text.size()) * 6;
+    }
+    int MeasureStyledHeight(int, bool) override { return 14; }
+};
+
+struct TableSpec {
+    int columns = 15;
+    int rows = 10;
+    int flags = 0x71;
+    int sheetFlags = 0x1;
+    bool xCollapsed = false;
+    bool yCollapsed = false;
+    int width = 640;
+    int height = 400;
+};
+
+inline std::unique_ptr<TestTab> MakeTab(const TableSpec &spec = {})
+{
+    auto tab = std::make_unique<TestTab>(spec.width, spec.height, spec.flags, 96);
+    tab->AddTable("Table", "RPM", "TPS", "Advance", spec.columns, spec.rows, spec.sheetFlags);
+    CSheet &s = tab->Sheets[0];
+    s.X.Min = 0;
+    s.X.Max = 100000;
+    s.Y.Min = 0;
+    s.Y.Max = 100000;
+    s.Data.Min = -100000;
+    s.Data.Max = 100000;
+    for (int i = 0; i < 50; ++i)
+        s.X.Values[size_t(i)] = 100 * (i + 1);
+    for (int j = 0; j < 30; ++j)
+        s.Y.Values[size_t(j)] = 10 * (j + 1);
+    for (int j = 0; j < 30; ++j)
+        for (int i = 0; i < 50; ++i)
+            s.Data.Values[size_t(j * 50 + i)] = j * 100 + i;
+    s.X.Collapsed = spec.xCollapsed ? 1 : 0;
+    s.Y.Collapsed = spec.yCollapsed ? 1 : 0;
+    tab->Focused = 1;
+    tab->SelectTable(0);
+    tab->RedrawRequest = 0;
+    return tab;
+}
+
+// Pixel centre of a shown cell, X head (row -1) or Y head (column -1).
+inline void CentreOf(const TTabCore &tab, int column, int row, int &x, int &y)
+{
+    const CSheet &s = *tab.Current;
+    if (column == -1)
+        x = tab.TableLeft + tab.HeadColumnWidth / 2;
+    else
+        x = int(tab.CellsLeft + (column - s.X.FirstVisible + 0.5) * tab.ColumnWidth);
+    if (row == -1)
+        y = tab.TableTop + tab.HeadRowHeight / 2;
+    else
+        y = int(tab.CellsTop + (row - s.Y.FirstVisible + 0.5) * tab.RowHeight);
+}

@@ -1,0 +1,247 @@
+#include "platform/serial_port.h"
+#include "support/lib/pty_pair.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using platform::SerialPort;
+using testsupport::PtyPair;
+
+namespace {
+
+// The pseudo-terminal hands bytes over asynchronously: wait, bounded.
+bool WaitQueued(const SerialPort &port, int atLeast)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (port.Queued() < atLeast) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void WriteMaster(const PtyPair &pty, const std::vector<uint8_t> &bytes)
+{
+    ASSERT_EQ(::write(pty.MasterFd(), bytes.data(), bytes.size()), ssize_t(bytes.size()));
+}
+
+std::vector<uint8_t> ReadMaster(const PtyPair &pty, size_t count)
+{
+    std::vector<uint8_t> got;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (got.size() < count && std::chrono::steady_clock::now() < giveUp) {
+        pollfd p {pty.MasterFd(), POLLIN, 0};
+        if (::poll(&p, 1, 10) > 0) {
+            uint8_t buf[4096];
+            const ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
+            if (n > 0)
+                got.insert(got.end(), buf, buf + n);
+        }
+    }
+    return got;
+}
+
+std::vector<uint8_t> Pattern(size_t n, uint8_t seed)
+{
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = uint8_t(seed + i * 7);
+    return v;
+}
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pty.Open()); }
+    PtyPair pty;
+};
+
+} // namespace
+
+TEST_F(SerialPortTest, OpensRaw57600EightNOneAndRestoresTheLineOnClose)
+{
+    termios before {};
+    ASSERT_EQ(::tcgetattr(pty.SlaveFd(), &before), 0);
+    // Make the line look cooked, so that restoring it is visible.
+    termios cooked = before;
+    cooked.c_lflag |= ICANON | ECHO;
+    cooked.c_cflag |= PARENB;
+    ::cfsetospeed(&cooked, B9600);
+    ::cfsetispeed(&cooked, B9600);
+    ASSERT_EQ(::tcsetattr(pty.SlaveFd(), TCSANOW, &cooked), 0);
+
+    SerialPort port;
+    QString error;
+    ASSERT_TRUE(port.Open(pty.SlavePath(), &error)) << error.toStdString();
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.DevicePath(), pty.SlavePath());
+
+    termios t {};
+    ASSERT_EQ(::tcgetattr(port.Fd(), &t), 0);
+    EXPECT_EQ(::cfgetospeed(&t), speed_t(B57600));
+    EXPECT_EQ(::cfgetispeed(&t), speed_t(B57600));
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
+    EXPECT_NE(t.c_cflag & CLOCAL, tcflag_t(0));
+    EXPECT_NE(t.c_cflag & CREAD, tcflag_t(0));
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), tcflag_t(0));
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL), tcflag_t(0));
+    EXPECT_EQ(t.c_oflag & OPOST, tcflag_t(0));
+    EXPECT_NE(::fcntl(port.Fd(), F_GETFL) & O_NONBLOCK, 0);
+
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.Queued(), -1);
+    termios after {};
+    ASSERT_EQ(::tcgetattr(pty.SlaveFd(), &after), 0);
+    EXPECT_EQ(::cfgetospeed(&after), speed_t(B9600));
+    EXPECT_NE(after.c_lflag & ICANON, tcflag_t(0));
+    EXPECT_NE(after.c_lflag & ECHO, tcflag_t(0));
+    port.Close(); // a second close is harmless
+}
+
+TEST_F(SerialPortTest, CountsQueuedBytesAndReadsThemWithoutWaiting)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    EXPECT_EQ(port.Queued(), 0);
+    uint8_t buf[15000];
+    EXPECT_EQ(port.Read(buf, sizeof buf), 0); // nothing there: no wait, no error
+
+    const auto first = Pattern(151, 1);
+    WriteMaster(pty, first);
+    ASSERT_TRUE(WaitQueued(port, 151));
+    EXPECT_EQ(port.Queued(), 151);
+
+    const auto second = Pattern(149, 9);
+    WriteMaster(pty, second);
+    ASSERT_TRUE(WaitQueued(port, 300));
+    EXPECT_EQ(port.Queued(), 300);
+
+    // A limit below the queue reads only that much; the rest stays.
+    EXPECT_EQ(port.Read(buf, 100), 100);
+    EXPECT_EQ(port.Queued(), 200);
+    EXPECT_EQ(port.Read(buf + 100, sizeof buf - 100), 200);
+    EXPECT_EQ(port.Queued(), 0);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), buf));
+    EXPECT_TRUE(std::equal(second.begin(), second.end(), buf + 151));
+}
+
+TEST_F(SerialPortTest, WritesWholeFramesAndLargeBlocksCompletely)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    const auto frame = Pattern(152, 3);
+    ASSERT_TRUE(port.Write(frame.data(), frame.size()));
+    EXPECT_EQ(ReadMaster(pty, 152), frame);
+
+    // More than the line's buffers hold: the write waits for room while the
+    // far end reads, and everything arrives in order.
+    const auto big = Pattern(200000, 5);
+    std::vector<uint8_t> got;
+    std::thread reader([&] { got = ReadMaster(pty, big.size()); });
+    const bool ok = port.Write(big.data(), big.size(), 5000);
+    reader.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(got, big);
+}
+
+TEST_F(SerialPortTest, WriteGivesUpAfterItsTimeoutWhenNobodyReads)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    const std::vector<uint8_t> huge(1 << 20, 0x55);
+    EXPECT_FALSE(port.Write(huge.data(), huge.size(), 50));
+    port.Close();
+    EXPECT_FALSE(port.Write(huge.data(), 1)); // closed: nothing written
+}
+
+TEST_F(SerialPortTest, SecondOpenOfTheSameDeviceFailsUntilTheFirstCloses)
+{
+    SerialPort first;
+    ASSERT_TRUE(first.Open(pty.SlavePath()));
+    SerialPort second;
+    QString error;
+    EXPECT_FALSE(second.Open(pty.SlavePath(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(second.IsOpen());
+    if (::geteuid() != 0) {
+        // The tty's exclusive mode keeps every other opener out as well.
+        EXPECT_LT(::open(pty.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
+    }
+    first.Close();
+    EXPECT_TRUE(second.Open(pty.SlavePath(), &error)) << error.toStdString();
+}
+
+TEST_F(SerialPortTest, PurgeDropsWhatIsQueued)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    WriteMaster(pty, Pattern(500, 2));
+    ASSERT_TRUE(WaitQueued(port, 500));
+    port.Purge();
+    EXPECT_EQ(port.Queued(), 0);
+}
+
+TEST_F(SerialPortTest, AVanishedDeviceReportsErrorsAfterItsLastBytes)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    WriteMaster(pty, Pattern(10, 4));
+    ASSERT_TRUE(WaitQueued(port, 10));
+    pty.CloseMaster();
+    uint8_t buf[64];
+    // What arrived before the hang-up can still be read; then only errors.
+    const int queued = port.Queued();
+    if (queued > 0) {
+        EXPECT_EQ(port.Read(buf, sizeof buf), queued);
+    }
+    EXPECT_EQ(port.Queued(), -1);
+    EXPECT_EQ(port.Read(buf, sizeof buf), -1);
+    EXPECT_FALSE(port.Write(buf, 152, 50));
+    port.Close();
+}
+
+TEST(SerialPortOpen, RefusesMissingDevicesAndFilesThatAreNoTerminal)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString cases[] = {dir.filePath(QStringLiteral("missing")), plain, QStringLiteral("/dev/null"), QString()};
+    for (const QString &path : cases) {
+        SerialPort port;
+        QString error;
+        EXPECT_FALSE(port.Open(path, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << path.toStdString();
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_EQ(port.Queued(), -1);
+    }
+}
+
+TEST_F(SerialPortTest, MovingAPortMovesTheOpenDevice)
+{
+    SerialPort a;
+    ASSERT_TRUE(a.Open(pty.SlavePath()));
+    SerialPort b(std::move(a));
+    EXPECT_FALSE(a.IsOpen());
+    EXPECT_TRUE(b.IsOpen());
+    SerialPort c;
+    c = std::move(b);
+    EXPECT_TRUE(c.IsOpen());
+    c.Close();
+    // The lock went with the last owner: a new open succeeds.
+    SerialPort d;
+    EXPECT_TRUE(d.Open(pty.SlavePath()));
+}
