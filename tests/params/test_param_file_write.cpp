@@ -271,6 +271,7 @@ TEST(ParamFileWrite, RunsBreakLinesAndResetTheCount)
     auto set = pftest::NewSet();
     for (int i = 0; i < 16; ++i)
         set->Image.SetByte(1500 + i, static_cast<uint8_t>(i + 1));
+    set->Image.SetWord(0, 513);
 
     ParamFileWriter w(*set);
     w.SetValuesPerLine(5);

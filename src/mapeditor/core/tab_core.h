@@ -344,6 +344,48 @@ public:
     void StepSelection(int dir);
     int SelectionKind(int *count, int *editableCount);
     void BuildPopupMenu();
+    // commands, stepping, insertion, clipboard
+    // One entry of the popup menu as BuildPopupMenu leaves it in PopupItems;
+    // the widget turns the list into its menu and runs RunPopupItem(Action)
+    // when an entry is chosen. A separator has Action PopupSeparator.
+    struct PopupItem {
+        int Action = 0;
+        QString Caption;
+        int Checked = 0;
+    };
+    enum PopupAction : int {
+        PopupSeparator = -1,
+        // 0..1000: DoCommand codes (0, 1, 2, 13..19, 40, 101)
+        PopupInsertRow = 2001,
+        PopupInsertColumn = 2002,
+        PopupDeleteRows = 2003,
+        PopupDeleteColumns = 2004,
+        PopupAutoscrollOn = 2011,
+        PopupAutoscrollOff = 2012,
+        PopupQualityBase = 2100,    // + GraphQuality 0..5
+        PopupValueLabelBase = 2200, // + ValueLabelMode 0..3
+        PopupViewBase = 2300,       // + view mask 1, 2 or 4
+    };
+    std::vector<PopupItem> PopupItems;
+    void RunPopupItem(int action);
+    // The row (axis 0) or column (axis 1) boundary nearest to the popup
+    // point, in 0..Count.
+    int PopupInsertPosition(int axis) const;
+    // The int to add to cell (column, row) for a step of dir.
+    int ComputeStep(int column, int row, int dir);
+    // axis 0 rows (Y), 1 columns (X).
+    void InsertRowCol(int axis, int position);
+    void DeleteAt(int axis, int position);
+    void DeleteSelected(int axis);
+    void Interpolate();           // command 101
+    void CopySelection();         // command 0
+    void CopyTable();             // command 1
+    void Paste();                 // command 2
+    void CopyGraph();             // command 40
+    void PasteIntoEditor(const QString &text);
+    void PasteIntoTable(const QString &text);
+    void PasteSheet(const QString &sheetText);
+    int LinkDepth = 0; // nesting of link-group repeats (guards cyclic groups)
     // graphs
     // Ranges of the graph axes and the data over the current sheet and the
     // sheets sharing its scale groups, rounded to the dimensions' steps.

@@ -1,0 +1,121 @@
+// Rendering time of the 2-D graph and the 3-D surface, off screen, for a
+// 15 x 10 and a 50 x 30 map at colouring modes 4 and 5, next to the 55 ms
+// tick that a picture has to fit in.
+//
+//   bench_mapeditor_graph [--save-png=DIR] [benchmark flags]
+// or MARV_GRAPH_PNG=DIR: also writes one picture of each case as PNG.
+#include "mapeditor/core/tab_core.h"
+#include "mapeditor/graph_draw.h"
+#include "mapeditor/test_graph_scene.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kTickMs = 55.0;
+std::string g_pngDir;
+
+struct Case {
+    int columns, rows, view, quality;
+};
+
+std::string CaseName(const Case &c)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_%dx%d_q%d", c.view == 2 ? "2D" : "3D", c.columns, c.rows,
+                  c.quality);
+    return name;
+}
+
+void Render(benchmark::State &state, Case c)
+{
+    TTabCore tab{800, 500, 0x71};
+    graphscene::Build(tab, c.columns, c.rows, c.view);
+    tab.Graph.GraphQuality = c.quality;
+    tab.Graph.ValueLabelMode = 2;
+    QImage image(tab.Width, tab.Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        // A full rendering with new scales, as after a change of the values.
+        graphscene::Relayout(tab);
+        TCanvas canvas(image);
+        canvas.SetFontSize(8);
+        if (c.view == 2)
+            DrawGraph2D(tab, canvas);
+        else
+            DrawGraph3D(tab, canvas);
+        benchmark::ClobberMemory();
+    }
+    state.counters["tick_ms"] = kTickMs;
+    if (!g_pngDir.empty()) {
+        const QString path = QDir(QString::fromStdString(g_pngDir))
+                                 .filePath(QString::fromStdString(CaseName(c) + ".png"));
+        image.save(path);
+    }
+}
+
+// Prints the median of the repetitions in milliseconds next to the tick.
+class TickReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.aggregate_name != "median")
+                continue;
+            const double ms = run.GetAdjustedRealTime() *
+                              (run.time_unit == benchmark::kMillisecond   ? 1.0
+                               : run.time_unit == benchmark::kMicrosecond ? 1e-3
+                                                                          : 1e-6);
+            std::printf("  %-28s median %8.2f ms per render  (tick %.0f ms, %s)\n",
+                        run.run_name.function_name.c_str(), ms, kTickMs,
+                        ms <= kTickMs ? "fits" : "does NOT fit");
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (const char *dir = std::getenv("MARV_GRAPH_PNG"))
+        g_pngDir = dir;
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--save-png=", 11) == 0)
+            g_pngDir = argv[i] + 11;
+        else
+            args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    QApplication app(count, args.data());
+    if (!g_pngDir.empty())
+        QDir().mkpath(QString::fromStdString(g_pngDir));
+
+    // The 2-D graph does not depend on the colouring mode; it is measured at
+    // both all the same, as the control renders it with either set.
+    const Case cases[] = {{15, 10, 2, 4}, {15, 10, 2, 5}, {50, 30, 2, 4}, {50, 30, 2, 5},
+                          {15, 10, 4, 4}, {15, 10, 4, 5}, {50, 30, 4, 4}, {50, 30, 4, 5}};
+    for (const Case &c : cases)
+        benchmark::RegisterBenchmark(CaseName(c).c_str(), Render, c)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+
+    benchmark::Initialize(&count, args.data());
+    TickReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,130 @@
+// The texts in which tables travel over the clipboard: tab-separated plain
+// text (what spreadsheets read and write) and the sheet exchange text that
+// carries a whole table with its codes and sizes. Writers, the tokenizers of
+// a paste and the sheet header reader live here, free of any window; the
+// clipboard itself is reached through TabClipboardPort, which the GUI
+// installs.
+#pragma once
+
+#include "mapeditor/core/sheet.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class QImage;
+
+// Name of the registered clipboard format that carries the sheet text.
+inline constexpr char kSheetClipboardFormat[] = "CF_MARVOLEN_SHEET";
+
+// ---- writers ----
+
+// In Czech (LanguageIndex 3) every '.' of a finished copy text becomes ','.
+QString ApplyDecimalComma(QString text);
+
+// True when the sheet shows its cells as percent of its base table.
+bool SheetPercentDisplay(const CSheet &sheet);
+
+// An axis value as the clipboard writes it: FormatNumber with the axis
+// scale, or the word of a text id on a TextIds axis.
+QString SheetAxisText(const CAxe &axis, int index);
+// A cell as the clipboard writes it (the stored percent in percent display).
+QString SheetCellText(const CSheet &sheet, int column, int row);
+
+// The sheet exchange text: header lines, the head line of X values, one line
+// per row; "\n" between lines and none after the last.
+QString WriteSheetText(const CSheet &sheet);
+// The plain text that goes with it: the grid without the header, a collapsed
+// axis leaving out its values.
+QString WriteTableText(const CSheet &sheet);
+// The plain text of the committed selection; empty when there is none.
+QString WriteSelectionText(const CSheet &sheet);
+
+// ---- readers ----
+
+// "%lf" of a token of digits, '-' and '.': reads the longest number at its
+// start; false when there is none.
+bool ReadDoubleToken(const QString &token, double &value);
+// "%i" of a header value (leading blanks, sign, 0x hexadecimal, leading 0
+// octal); false when no digit is read.
+bool ReadIntField(const QString &text, int &value);
+
+// One field of a pasted text that read as a number, at its column and row.
+struct PasteField {
+    int Column = 0;
+    int Row = 0;
+    double Value = 0.0;
+};
+
+// Plain-text paste: fields by column and row counted from 0 at the start of
+// the text. Thousands blanks are skipped, a blank after a number ends the
+// field, letters and other characters are dropped, ',' reads as '.'.
+std::vector<PasteField> TokenizePasteText(const QString &text);
+
+// The grid of a sheet text read from position from on: the first line is the
+// head line (row -1), the first field of each line the Y value (column -1).
+// Only digits, '-', '.' and ',' (as '.') make a token.
+std::vector<PasteField> TokenizeSheetGrid(const QString &text, int from);
+
+// The first field of a text as the cell editor takes it: ',' as '.', digits,
+// '-', '.' and blanks kept, the rest dropped, a tab or newline ends it.
+QString CleanEditorPaste(const QString &text);
+
+struct SheetTextHeader {
+    bool HasX = false, HasY = false, HasData = false;
+    QString XCode, YCode, DataCode;
+    int SizeX = 0;
+    int SizeY = 0;
+    bool OnlyX = false;
+    bool OnlyY = false;
+    int GridStart = 0; // where the header reading stopped
+};
+SheetTextHeader ReadSheetHeader(const QString &text);
+// Bits of the dimensions whose codes match the sheet: 1 X, 2 Y, 4 data.
+int MatchSheetHeader(const SheetTextHeader &header, const CSheet &sheet);
+
+// A pasted display value x into stored units of a dimension with the given
+// scale: the quotient is clamped into min..max as a double (so that no value
+// overflows the conversion), then rounded half away from zero. False for a
+// quotient that is not a number.
+bool PastedToStored(double x, double scale, int min, int max, int &stored);
+
+// ---- the clipboard ----
+
+// The system clipboard as the map editor uses it. Without an installed port
+// the clipboard counts as one that cannot be opened: copies place nothing,
+// pastes find nothing.
+class TabClipboardPort {
+public:
+    virtual ~TabClipboardPort() = default;
+    // Bit 0 plain text, bit 1 data under the format name.
+    virtual int ProbeFormats(const QString &format) = 0;
+    virtual void PutText(const QString &text) = 0;
+    // Both in one go; the format name carries bytes.
+    virtual void PutTextAndFormat(const QString &text, const QString &format,
+                                  const QByteArray &data) = 0;
+    // Returns 0 nothing, 1 text only, 2 the format only, 3 both.
+    virtual int GetTextAndFormat(QString &text, const QString &format, QByteArray &data) = 0;
+    virtual void PutImage(const QImage &image) = 0;
+};
+// Installs a port and returns the previous one (null uninstalls).
+TabClipboardPort *SetTabClipboardPort(TabClipboardPort *port);
+TabClipboardPort *GetTabClipboardPort();
+
+// Format ids stand for names registered here; the same name always gets the
+// same id (never 0).
+unsigned RegisterTabClipboardFormat(const QString &name);
+// The name of an id; the sheet format's name for 0 or an unknown id.
+QString TabClipboardFormatName(unsigned id);
+
+void ClipboardPutText(const QString &text);
+// The sheet text travels as Windows-1250 bytes under the format.
+void ClipboardPutTextAndFormat(const QString &text, unsigned format, const QString &sheetText);
+// 0 nothing found, 1 text only, 2 sheet format only, 3 both.
+int ClipboardGetTextAndFormat(QString &text, unsigned format, QString &sheetText);
+// Bit 0 text, bit 1 the sheet format.
+int ClipboardProbeFormats(unsigned format);
+// Puts the rectangle left..right, top..bottom (right and bottom exclusive) of
+// the source picture on the clipboard as an image of exactly that size.
+void ClipboardPutCanvasRect(const QImage &source, int left, int top, int right, int bottom);

@@ -1,0 +1,33 @@
+// Drawing primitives shared by the map editor's renderers: bevelled boxes,
+// filled rectangles, corner triangles, the checker hatch, the shadowed ring,
+// tiled pictures and the stipple overlay. Colours are TColor 0x00BBGGRR;
+// x, y is the top-left corner and w, h the size.
+#pragma once
+
+#include "mapeditor/tcanvas.h"
+
+#include <QImage>
+
+#include <cstdint>
+
+void DrawBevelBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill,
+                  TColor shadow, TColor light);
+void DrawButtonBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill,
+                   TColor shadow, TColor light);
+void DrawSolidRect(TCanvas &canvas, int x, int y, int w, int h, TColor colour);
+// mask: 1 top-left, 2 top-right, 4 bottom-left, 8 bottom-right.
+void DrawCornerMarks(TCanvas &canvas, int x, int y, int w, int h, int mask, TColor colour);
+// Repaints the one 8 x 8 checker picture shared by all controls.
+void MakeCheckerBrush(TColor a, TColor b);
+const QImage &CheckerBitmap();
+void DrawHatchedRect(TCanvas &canvas, int x, int y, int w, int h);
+void DrawShadeFrame(TCanvas &canvas, int x, int y, int w, int h, TColor colour);
+// Covers x0..x1, y0..y1 with the picture repeated so that its pixel
+// ((x + ox) mod W, (y + oy) mod H) lands at (x, y).
+void DrawTiledBitmap(TCanvas &canvas, const QImage &bitmap, int x0, int y0, int x1, int y1, int ox,
+                     int oy);
+// Sets every other pixel of the rectangle, shifting by one from row to row,
+// to a raw 32-bit pixel value (blue in bits 0..7). Only 32-bit pictures.
+void DrawStippleRect(QImage &bitmap, int x, int y, int w, int h, uint32_t pixel);
+// The same pattern drawn through a canvas that paints on a picture now.
+void DrawStippleRect(TCanvas &canvas, int x, int y, int w, int h, TColor colour);

@@ -1,0 +1,478 @@
+#include "mapeditor/tab.h"
+
+#include "mapeditor/draw_prims.h"
+#include "mapeditor/graph_draw.h"
+#include "mapeditor/tcanvas.h"
+#include "texts/lngstr.h"
+
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+TTab::TTab(int width, int height, TabCreateFlags createFlags, QWidget *owner, int ppi)
+    : QWidget(owner), TTabCore(width, height, createFlags, ppi)
+{
+    setFixedSize(std::max(1, width), std::max(1, height));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Color = platform::FromQColor(palette().color(QPalette::Button));
+    PopupMenu = new QMenu(this);
+    MeasureText = [this](const QString &text, int fontSize) {
+        return MeasureStyledWidth(text, fontSize, false);
+    };
+    Focused = hasFocus() ? 1 : 0;
+}
+
+TTab::~TTab() = default;
+
+int TTab::KeyStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    int state = 0;
+    if (modifiers & Qt::ShiftModifier)
+        state |= KeyShift;
+    if (modifiers & Qt::ControlModifier)
+        state |= KeyCtrl;
+    if (buttons & Qt::LeftButton)
+        state |= KeyLButton;
+    if (buttons & Qt::RightButton)
+        state |= KeyRButton;
+    return state;
+}
+
+void TTab::RefreshKeyState()
+{
+    KeyState = KeyStateFrom(QGuiApplication::queryKeyboardModifiers(),
+                            QGuiApplication::mouseButtons());
+}
+
+void TTab::FocusControl()
+{
+    setFocus(Qt::MouseFocusReason);
+    Focused = 1;
+}
+
+void TTab::PaintNow()
+{
+    if (isVisible())
+        repaint();
+}
+
+void TTab::ApplyCursor()
+{
+    switch (CursorId) {
+    case TabCursorIBeam:
+        setCursor(Qt::IBeamCursor);
+        break;
+    case TabCursorSizeAll:
+        setCursor(Qt::SizeAllCursor);
+        break;
+    case TabCursorCross:
+        setCursor(Qt::CrossCursor);
+        break;
+    default:
+        setCursor(Qt::ArrowCursor);
+        break;
+    }
+}
+
+void TTab::ApplyHint()
+{
+    setToolTip(ShowHint ? Hint : QString());
+}
+
+void TTab::ShowPopupMenu(int x, int y)
+{
+    if (PopupMenu && !PopupMenu->isEmpty())
+        PopupMenu->popup(mapToGlobal(QPoint(x, y)));
+}
+
+int TTab::ProbeClipboardFormats()
+{
+    return ClipboardProbeFormats(ClipboardFormat);
+}
+
+int TTab::MeasureStyledWidth(const QString &text, int fontSize, bool bold)
+{
+    return MeasureTextWidth(text, fontSize, bold);
+}
+
+int TTab::MeasureStyledHeight(int fontSize, bool bold)
+{
+    return MeasureTextHeight(QStringLiteral("X"), fontSize, bold);
+}
+
+// ---- input ----
+
+bool TTab::event(QEvent *e)
+{
+    // Tab and Shift+Tab go to the control before the focus chain sees them;
+    // only a key the control does not use moves the focus on.
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            KeyState = KeyStateFrom(k->modifiers(), QGuiApplication::mouseButtons());
+            if (k->key() == Qt::Key_Backtab)
+                KeyState |= KeyShift;
+            if (KeyDown(9, 0)) {
+                e->accept();
+                return true;
+            }
+        }
+    }
+    return QWidget::event(e);
+}
+
+bool TTab::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TTab::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!Rendering && !OffScreen.isNull())
+        p.drawImage(0, 0, OffScreen);
+    if (Focused && EditOpen && BlinkPhase < 8) {
+        QPen pen(platform::ToQColor(CaretColour));
+        pen.setWidth(std::max(1, CaretWidth));
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(CaretX, CaretY, CaretX, CaretY + CaretHeight);
+    }
+}
+
+void TTab::mousePressEvent(QMouseEvent *e)
+{
+    KeyState = KeyStateFrom(e->modifiers(), e->buttons());
+    const QPoint pos = e->position().toPoint();
+    SetMousePos(pos.x(), pos.y());
+    TakeFocus();
+    if (e->button() == Qt::LeftButton)
+        LButtonDown();
+    else if (e->button() == Qt::RightButton)
+        RButtonDown();
+    e->accept();
+}
+
+void TTab::mouseReleaseEvent(QMouseEvent *e)
+{
+    KeyState = KeyStateFrom(e->modifiers(), e->buttons());
+    const QPoint pos = e->position().toPoint();
+    SetMousePos(pos.x(), pos.y());
+    if (e->button() == Qt::LeftButton)
+        LButtonUp();
+    else if (e->button() == Qt::RightButton)
+        RButtonUp();
+    e->accept();
+}
+
+void TTab::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    KeyState = KeyStateFrom(e->modifiers(), e->buttons());
+    const QPoint pos = e->position().toPoint();
+    SetMousePos(pos.x(), pos.y());
+    if (e->button() == Qt::LeftButton)
+        LButtonDblClk();
+    else if (e->button() == Qt::RightButton) {
+        TakeFocus();
+        RButtonDown();
+    }
+    e->accept();
+}
+
+void TTab::mouseMoveEvent(QMouseEvent *e)
+{
+    KeyState = KeyStateFrom(e->modifiers(), e->buttons());
+    const QPoint pos = e->position().toPoint();
+    SetMousePos(pos.x(), pos.y());
+}
+
+void TTab::wheelEvent(QWheelEvent *e)
+{
+    KeyState = KeyStateFrom(e->modifiers(), e->buttons());
+    e->accept();
+    if (KeyState & (KeyLButton | KeyRButton)) {
+        wheelRemainder_ = 0;
+        return;
+    }
+    const QPoint pos = e->position().toPoint();
+    SetMousePos(pos.x(), pos.y());
+    // Touchpads send many small deltas: they are summed to whole notches.
+    wheelRemainder_ += e->angleDelta().y();
+    while (wheelRemainder_ >= 120 || wheelRemainder_ <= -120) {
+        const int notch = wheelRemainder_ > 0 ? 120 : -120;
+        wheelRemainder_ -= notch;
+        MouseWheelMessage(notch);
+    }
+}
+
+void TTab::keyPressEvent(QKeyEvent *e)
+{
+    KeyState = KeyStateFrom(e->modifiers(), QGuiApplication::mouseButtons());
+    int vk = 0, ch = 0;
+    switch (e->key()) {
+    case Qt::Key_PageUp: vk = 33; break;
+    case Qt::Key_PageDown: vk = 34; break;
+    case Qt::Key_End: vk = 35; break;
+    case Qt::Key_Home: vk = 36; break;
+    case Qt::Key_Left: vk = 37; break;
+    case Qt::Key_Up: vk = 38; break;
+    case Qt::Key_Right: vk = 39; break;
+    case Qt::Key_Down: vk = 40; break;
+    case Qt::Key_Insert: vk = 45; break;
+    case Qt::Key_Delete: vk = 46; break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: vk = 9; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: vk = 13; break;
+    case Qt::Key_Space: vk = 32; break;
+    case Qt::Key_Backspace: ch = 8; break;
+    case Qt::Key_Escape: ch = 27; break;
+    default:
+        if ((e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_C)
+            ch = 3;
+        else if ((e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_V)
+            ch = 22;
+        else if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32)
+            ch = e->text().at(0).unicode();
+        break;
+    }
+    if (KeyDown(vk, ch))
+        e->accept();
+    else
+        QWidget::keyPressEvent(e);
+}
+
+void TTab::focusInEvent(QFocusEvent *e)
+{
+    FocusIn();
+    QWidget::focusInEvent(e);
+}
+
+void TTab::focusOutEvent(QFocusEvent *e)
+{
+    // A popup menu of the control takes the focus for a moment only.
+    if (e->reason() != Qt::PopupFocusReason)
+        FocusOut();
+    QWidget::focusOutEvent(e);
+}
+
+void TTab::leaveEvent(QEvent *e)
+{
+    SetMousePos(0, 0);
+    QWidget::leaveEvent(e);
+}
+
+// ---- rendering ----
+
+void TTab::DrawHotZones(TCanvas &canvas)
+{
+    if (!(CreateFlags & createflag::HotZones))
+        return;
+    const HotZone &z3 = Zones[3], &z4 = Zones[4];
+    if (z3.Enabled) {
+        if (StepsSelection) {
+            const int l = z3.Left - 5, t = z3.Top - 3, r = z3.Right + 5, b = z4.Bottom + 3;
+            canvas.SetPenColour(0x000000);
+            canvas.SetPenWidth(3);
+            canvas.MoveTo(l, t);
+            canvas.LineTo(r, t);
+            canvas.LineTo(r, b);
+            canvas.LineTo(l, b);
+            canvas.LineTo(l, t);
+            canvas.SetPenWidth(1);
+            canvas.SetPenColour(0xFFFFFF);
+            canvas.MoveTo(r - 3, b - 1);
+            canvas.LineTo(r - 3, b + 2);
+            canvas.MoveTo(r - 1, b - 3);
+            canvas.LineTo(r + 2, b - 3);
+            DrawSolidRect(canvas, r - 2, b - 2, 5, 5, 0x000000);
+        } else {
+            TColor ring = 0x000000;
+            if (Current && Current->LiveState == 1)
+                ring = Colours[9];
+            else if (Current && Current->LiveState == 2)
+                ring = Colours[10];
+            DrawShadeFrame(canvas, z3.Left - 7, z3.Top - 5, z3.Right + 7 - (z3.Left - 7),
+                           z4.Bottom + 5 - (z3.Top - 5), ring);
+        }
+    }
+    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i)
+        Zones[std::size_t(i)].Draw(canvas);
+}
+
+void TTab::DrawSpinButtons(TCanvas &canvas)
+{
+    if (!SpinShown)
+        return;
+    const auto one = [&](const TRect &r, int held, bool plus) {
+        DrawBevelBox(canvas, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, held, Color,
+                     Colours[1], Colours[0]);
+        canvas.SetPenColour(0x808080);
+        canvas.SetBrushColour(0x808080);
+        const double L = r.Left + (held ? 1 : 0), R = r.Right + (held ? 1 : 0), T = r.Top,
+                     B = r.Bottom;
+        const auto pt = [](double x, double y) { return QPoint(int(x + 0.5), int(y + 0.5)); };
+        if (plus) {
+            canvas.Polygon({pt(0.5 * L + 0.5 * R, 0.9 * T + 0.1 * B),
+                            pt(0.1 * L + 0.9 * R, 0.5 * T + 0.5 * B),
+                            pt(0.9 * L + 0.1 * R, 0.5 * T + 0.5 * B)});
+            const QPoint a = pt(0.7 * L + 0.3 * R + 1, 0.5 * T + 0.5 * B);
+            const QPoint b = pt(0.3 * L + 0.7 * R + 1, 0.1 * T + 0.9 * B);
+            canvas.Rectangle(a.x(), a.y(), b.x(), b.y());
+        } else {
+            canvas.Polygon({pt(0.1 * L + 0.9 * R, 0.5 * T + 0.5 * B),
+                            pt(0.9 * L + 0.1 * R, 0.5 * T + 0.5 * B),
+                            pt(0.5 * L + 0.5 * R, 0.1 * T + 0.9 * B)});
+            const QPoint a = pt(0.7 * L + 0.3 * R + 1, 0.9 * T + 0.1 * B);
+            const QPoint b = pt(0.3 * L + 0.7 * R + 1, 0.5 * T + 0.5 * B);
+            canvas.Rectangle(a.x(), a.y(), b.x(), b.y());
+        }
+    };
+    one(SpinPlusRect, SpinPlusHeld, true);
+    one(SpinMinusRect, SpinMinusHeld, false);
+}
+
+void TTab::DrawSheetTabs(TCanvas &canvas)
+{
+    if (SheetCount <= 1)
+        return;
+    const int w = TTabCore::Width;
+    canvas.SetFontSize(9);
+    canvas.SetFontColour(0x000000);
+    canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
+    canvas.SetPenColour(0x000000);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(w, 0);
+    int prev = -1, next = -1;
+    for (int i = 0; i < CurrentIndex; ++i)
+        if (!Sheets[std::size_t(i)].Hidden)
+            prev = i;
+    for (int i = CurrentIndex + 1; i < SheetCount; ++i)
+        if (!Sheets[std::size_t(i)].Hidden) {
+            next = i;
+            break;
+        }
+    int x = 1;
+    for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
+        const CSheet &s = Sheets[std::size_t(i)];
+        if (s.Hidden)
+            continue;
+        int left = x + 1, right = left + s.TabWidth;
+        x = right;
+        const bool current = i == CurrentIndex;
+        if (current) {
+            left -= 2;
+            right += 2;
+        }
+        const int bottom = current ? 20 : 18;
+        if (i != next) {
+            canvas.SetPenColour(0xFFFFFF);
+            canvas.MoveTo(left, current ? 0 : 1);
+            canvas.LineTo(left, bottom - 2);
+            canvas.SetPenColour(0x000000);
+            canvas.LineTo(left + 2, bottom);
+        }
+        canvas.SetPenColour(0x000000);
+        canvas.MoveTo(left + 2, bottom);
+        canvas.LineTo(right - 2, bottom);
+        if (i != prev) {
+            canvas.LineTo(right, bottom - 2);
+            canvas.LineTo(right, 0);
+            canvas.SetPenColour(0x808080);
+            canvas.MoveTo(right - 1, 1);
+            canvas.LineTo(right - 1, bottom - 1);
+        }
+        if (current) {
+            canvas.SetPenColour(Color);
+            canvas.MoveTo(left + 1, 0);
+            canvas.LineTo(right, 0);
+        }
+        const QString caption = TranslateText(3, s.Title, LanguageIndex);
+        const bool locked = !s.X.Editable && !s.Y.Editable && !s.Data.Editable;
+        canvas.SetFontColour(s.Enabled ? 0x000000 : 0x808080);
+        canvas.SetFontItalic(!s.Enabled || locked);
+        canvas.TextOut((left + right - canvas.TextWidth(caption)) / 2, bottom - 16, caption);
+        canvas.SetFontColour(0x000000);
+        canvas.SetFontItalic(false);
+    }
+    canvas.SetFontSize(BaseFontSize);
+    canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+}
+
+void TTab::DrawTitleLine(TCanvas &canvas)
+{
+    if (SheetCount != 1 || !(CreateFlags & createflag::TitleLine))
+        return;
+    const CSheet &s = Sheets[0];
+    int x = (VisibleColumns * ColumnWidth < 200.0) ? 0 : 10;
+    const int y = 5;
+    if (s.Flags & sheetflag::EnableBox) {
+        const QImage *box = s.Enabled ? Glyphs[10] : Glyphs[9];
+        if (box)
+            canvas.Draw(x + 3, y + 4, *box);
+        x += 25;
+    }
+    canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
+    canvas.SetFontSize(s.TitleFontSize);
+    canvas.SetFontColour(0x000000);
+    canvas.TextOut(x, y - 2, TranslateText(3, s.Title, LanguageIndex));
+    canvas.SetFontSize(BaseFontSize);
+    canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+}
+
+void TTab::Render()
+{
+    if (OffScreen.isNull()) {
+        RedrawRequest = 0;
+        return;
+    }
+    Rendering = 1;
+    MakeCheckerBrush(0xFFFFFF, Color);
+    {
+        TCanvas canvas(OffScreen);
+        canvas.SetFontSize(BaseFontSize);
+        canvas.SetPenColour(Color);
+        canvas.SetBrushColour(Color);
+        canvas.Rectangle(0, 0, OffScreen.width(), OffScreen.height());
+        if (Current && Current->Enabled) {
+            if (ShownViews & 1)
+                DrawTable(*this, canvas);
+            Graph.AxesInUse = 3;
+            if (Current->Y.Collapsed)
+                Graph.AxesInUse = 1;
+            if (Current->X.Collapsed)
+                Graph.AxesInUse = 2;
+            if (ShownViews & 2) {
+                if (RedrawRequest & redraw::Scales) {
+                    ComputeGraphScales();
+                    LayoutGraph2D();
+                }
+                DrawGraph2D(*this, canvas);
+            }
+            if (ShownViews & 4) {
+                if (RedrawRequest & redraw::Scales) {
+                    ComputeGraphScales();
+                    PrepareGraph3D();
+                }
+                DrawGraph3D(*this, canvas);
+            }
+        }
+        DrawSheetTabs(canvas);
+        DrawTitleLine(canvas);
+        if (Current && Current->Enabled)
+            DrawHotZones(canvas);
+    }
+    Rendering = 0;
+    RedrawRequest = 0;
+    if (isVisible())
+        repaint();
+}

@@ -1,0 +1,71 @@
+// The map editor control as a widget: it turns Qt's input into the core's
+// handlers, keeps the window state the handlers read (focus, keys, buttons),
+// renders the whole picture off screen and copies it when painted.
+#pragma once
+
+#include "mapeditor/core/tab_core.h"
+
+#include <QWidget>
+
+class QMenu;
+class TCanvas;
+
+class TTab : public QWidget, public TTabCore {
+    Q_OBJECT
+public:
+    // width x height is the client size, kept for the control's life; ppi
+    // the owner form's pixels per inch.
+    TTab(int width, int height, TabCreateFlags createFlags, QWidget *owner = nullptr,
+         int ppi = 96);
+    ~TTab() override;
+
+    // The popup menu the commands fill before each showing.
+    QMenu *PopupMenu = nullptr;
+
+    // Rebuilds the whole picture in OffScreen and shows it.
+    void Render() override;
+    // The frame around the +/- zones, then every hot zone.
+    void DrawHotZones(TCanvas &canvas);
+    // The in-table + and - buttons.
+    void DrawSpinButtons(TCanvas &canvas);
+
+    // Hooks of the core.
+    void RefreshKeyState() override;
+    void FocusControl() override;
+    void PaintNow() override;
+    void ApplyCursor() override;
+    void ApplyHint() override;
+    void ShowPopupMenu(int x, int y) override;
+    int ProbeClipboardFormats() override;
+    int MeasureStyledWidth(const QString &text, int fontSize, bool bold) override;
+    int MeasureStyledHeight(int fontSize, bool bold) override;
+
+    // Keyboard state of the modifier keys and mouse buttons as the core
+    // reads it.
+    static int KeyStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+protected:
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void DrawSheetTabs(TCanvas &canvas);
+    void DrawTitleLine(TCanvas &canvas);
+    int wheelRemainder_ = 0; // wheel delta not yet worth a whole notch
+};
+
+// Paints the table view of the current sheet (the control's render calls it).
+void DrawTable(TTabCore &tab, TCanvas &canvas);
+
+// Bit 0 text, bit 1 the registered sheet format on the clipboard.
+int ClipboardProbeFormats(unsigned int format);

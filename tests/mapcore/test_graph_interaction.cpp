@@ -1,0 +1,633 @@
+// The 2-D graph's pointer rules (nearest point, hover, drags of points, the
+// base-advance and limiter lines, the pointer snap, wheel and right button)
+// and the 3-D view's turning, wheel and key rules.
+#include "mapeditor/core/graph2d_layout.h"
+#include "mapeditor/core/graph3d_projection.h"
+#include "mapeditor/core/tab_core.h"
+#include "mapeditor/core/tab_host.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+struct CountingHost : TabHost {
+    int changed = 0;
+    void TabChanged(TTabCore *) override { ++changed; }
+    void TabSelected(TTabCore *) override {}
+};
+
+// A core whose system pointer can be placed (as on a desktop that allows
+// it) or not (as under Wayland or offscreen).
+class PointerTab : public TTabCore {
+public:
+    PointerTab() : TTabCore(640, 400, 0x71) {}
+    bool MovePointerTo(int x, int y) override
+    {
+        ++moves;
+        lastX = x;
+        lastY = y;
+        return pointerMovable;
+    }
+    bool pointerMovable = false;
+    int moves = 0, lastX = 0, lastY = 0;
+};
+
+StepEntry Step(double round)
+{
+    return StepEntry{1e9, round, round, 0.0, round};
+}
+
+class Graph2D : public ::testing::Test {
+protected:
+    void SetUp() override { TabHostForm = &host; }
+    void TearDown() override { TabHostForm = nullptr; }
+
+    // A sheet of `rows` curves over `columns` X points, X values 0, 10, ...
+    CSheet &Make(int columns, int rows, int flags = 0, const char *xName = "X")
+    {
+        const int i = tab.AddTable("T", xName, "Y", "Data", columns, rows, flags);
+        CSheet &s = tab.Sheets[size_t(i)];
+        s.X.Min = 0;
+        s.X.Max = 1000;
+        s.Y.Min = 0;
+        s.Y.Max = 1000;
+        s.Data.Min = -1000;
+        s.Data.Max = 1000;
+        s.X.AddStepEntry(Step(10));
+        s.Data.AddStepEntry(Step(10));
+        for (int c = 0; c < columns; ++c)
+            s.X.Values[size_t(c)] = 10 + c * 10;
+        for (int r = 0; r < rows; ++r)
+            s.Y.Values[size_t(r)] = r * 10;
+        if (rows == 1)
+            s.Y.Collapsed = 1;
+        tab.Current = &s;
+        tab.CurrentIndex = i;
+        tab.ShownViews = 2;
+        tab.ViewMode = 2;
+        TTabGraph &g = tab.Graph;
+        g.FirstAxis = &s.X;
+        g.SecondAxis = &s.Y;
+        g.DataAxis = &s.Data;
+        g.Selection = &s.Sel;
+        g.AxesInUse = s.Y.Collapsed ? 1 : 3;
+        return s;
+    }
+    void SetRow(CSheet &s, int row, std::initializer_list<int> values)
+    {
+        int c = 0;
+        for (int v : values)
+            s.Data.Values[size_t(row * kRowStride + c++)] = v;
+    }
+    void Layout()
+    {
+        tab.ComputeGraphScales();
+        tab.LayoutGraph2D();
+    }
+    int Px(int curve, int point) const { return tab.Graph.PixelX[size_t(curve * 50 + point)]; }
+    int Py(int curve, int point) const { return tab.Graph.PixelY[size_t(curve * 50 + point)]; }
+    // Moves the pointer as the dispatch does, over the graph.
+    void Move(int x, int y)
+    {
+        tab.MouseX = x;
+        tab.MouseY = y;
+        tab.OverGraph = 1;
+        tab.PrevHoverInterpolation = tab.HoverInterpolation;
+        tab.HoverInterpolation = 0;
+        tab.Graph2DMouseMove();
+    }
+    void Flush()
+    {
+        for (int i = 0; i < 8; ++i) {
+            ++tab.TickCount;
+            tab.FlushPendingChange();
+        }
+    }
+
+    CountingHost host;
+    PointerTab tab;
+};
+
+TEST_F(Graph2D, PointsStackAndFollowTheirCells)
+{
+    CSheet &s = Make(3, 2);
+    SetRow(s, 0, {10, 20, 30});
+    SetRow(s, 1, {10, 20, 30});
+    Layout();
+    const TTabGraph &g = tab.Graph;
+    EXPECT_EQ(g.StrideAlong, 1);
+    EXPECT_EQ(g.StrideAcross, 50);
+    // Curve 0 lies above curve 1 by the curve offset at every point.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Px(0, i), Px(1, i));
+        EXPECT_LT(Py(0, i), Py(1, i));
+    }
+    // Hit rectangles of 5 x 5 pixels at the cells' indices.
+    const HitRect &r = g.GraphHits.Cells[size_t(1 * 50 + 2)];
+    EXPECT_EQ(r.Left, Px(1, 2) - 2);
+    EXPECT_EQ(r.Bottom, Py(1, 2) + 2);
+    int column = -9, row = -9;
+    EXPECT_EQ(g.GraphHits.HitTest(Px(1, 2) + 2, Py(1, 2) - 2, column, row), 1);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 1);
+    // One curve: the value labels stand left, the right margin is 15.
+    EXPECT_EQ(g.PlotWidth, 640 - 45 - 30);
+    s.Y.Collapsed = 1;
+    tab.Graph.AxesInUse = 1;
+    Layout();
+    EXPECT_EQ(g.PlotWidth, 640 - 45 - 15);
+}
+
+TEST_F(Graph2D, FiftyCurvesOfThirtyPointsFitTheBuffers)
+{
+    // Curves over X values (graph over Y): 50 curves of 30 points each.
+    CSheet &s = Make(50, 30, sheetflag::GraphOverY);
+    tab.Graph.FirstAxis = &s.Y;
+    tab.Graph.SecondAxis = &s.X;
+    for (int k = 0; k < kMaxCells; ++k)
+        s.Data.Values[size_t(k)] = k % 97;
+    Layout();
+    const TTabGraph &g = tab.Graph;
+    EXPECT_EQ(g.HorizontalAxis, &s.Y);
+    EXPECT_EQ(g.CurveCount, 50);
+    EXPECT_EQ(g.StrideAlong, 50);
+    EXPECT_EQ(g.StrideAcross, 1);
+    // The last point of the last curve is cell (column 49, row 29).
+    EXPECT_EQ(GraphPointCell(g, 49, 29), 29 * 50 + 49);
+    const HitRect &r = g.GraphHits.Cells[size_t(29 * 50 + 49)];
+    EXPECT_EQ(r.Left, Px(49, 29) - 2);
+    EXPECT_EQ(r.Top, Py(49, 29) - 2);
+}
+
+TEST_F(Graph2D, NearestPointPicksTheCurveAndHoversWithinFivePixels)
+{
+    CSheet &s = Make(3, 2);
+    SetRow(s, 0, {10, 50, 90});
+    SetRow(s, 1, {0, 40, 80});
+    Layout();
+    // Near the second curve's last point, 3 right and 4 down: distance 5.
+    Move(Px(1, 2) + 3, Py(1, 2) + 4);
+    EXPECT_EQ(tab.Graph.ActiveCurve, 1);
+    EXPECT_EQ(tab.Graph.Hover, TTabGraph::kHoverNone);
+    Move(Px(1, 2) + 3, Py(1, 2) + 3); // distance 4
+    EXPECT_EQ(tab.Graph.Hover, 1 * 50 + 2);
+    EXPECT_FALSE(tab.Graph.GraphHint.isEmpty());
+    // Far from everything, the nearest curve still becomes active.
+    Move(Px(0, 0), Py(0, 0) - 200);
+    EXPECT_EQ(tab.Graph.ActiveCurve, 0);
+    EXPECT_EQ(tab.Graph.Hover, TTabGraph::kHoverNone);
+    // Outside the graph area nothing changes.
+    tab.OverGraph = 0;
+    tab.MouseX = Px(1, 1);
+    tab.MouseY = Py(1, 1);
+    tab.Graph2DMouseMove();
+    EXPECT_EQ(tab.Graph.ActiveCurve, 0);
+}
+
+TEST(GraphMovedSet, ShiftCtrlAndSelectionWidenTheDrag)
+{
+    // 3 curves x 4 points; selected: (1, 0) and (3, 2).
+    auto selected = [](int i, int c) { return (i == 1 && c == 0) || (i == 3 && c == 2); };
+    auto none = [](int, int) { return false; };
+    struct Case {
+        int hx, hy;
+        bool shift, ctrl, useSel;
+        const char *rows; // curve 0, curve 1, curve 2; '1' moves
+    } cases[] = {
+        {2, 1, false, false, false, "0000 0010 0000"},
+        {2, 1, true, false, false, "0000 1111 0000"},
+        {2, 1, false, true, false, "0010 0010 0010"},
+        {2, 1, true, true, false, "1111 1111 1111"},
+        {2, 1, false, false, true, "0000 0010 0000"}, // grabbed point not selected
+        {1, 0, false, false, true, "0100 0000 0001"},
+        {1, 0, true, false, true, "1111 0000 1111"},
+        {1, 0, false, true, true, "0101 0101 0101"},
+    };
+    for (const Case &c : cases) {
+        GraphPointMask out;
+        if (c.useSel)
+            GraphMovedSet(3, 4, c.hx, c.hy, c.shift, c.ctrl, selected, out);
+        else
+            GraphMovedSet(3, 4, c.hx, c.hy, c.shift, c.ctrl, none, out);
+        std::string got;
+        for (int curve = 0; curve < 3; ++curve) {
+            if (curve)
+                got += ' ';
+            for (int i = 0; i < 4; ++i)
+                got += out[size_t(curve * 50 + i)] ? '1' : '0';
+        }
+        EXPECT_EQ(got, c.rows) << c.hx << "," << c.hy << " shift " << c.shift << " ctrl " << c.ctrl;
+    }
+}
+
+TEST(GraphDragArithmetic, PixelsToStoredValues)
+{
+    EXPECT_EQ(GraphDragAxisValue(25, 2.5, 100), 110);
+    EXPECT_EQ(GraphDragAxisValue(-3.75, 2.5, 100), 99); // -1.5 rounds half up to -1
+    EXPECT_EQ(GraphDragAxisValue(3.75, 2.5, 100), 102);
+    EXPECT_EQ(GraphDragAxisValue(7, 0.0, 100), 100);    // no scale, no move
+    EXPECT_EQ(GraphDragDataValue(-10, 2, 0, 0), 5);     // 10 px up = 5 units
+    EXPECT_EQ(GraphDragDataValue(-10, 2, 5, 0), 0);     // minus the curve's raise
+    EXPECT_EQ(GraphDragDataValue(10, 2, 0, -20), -25);
+}
+
+TEST_F(Graph2D, DraggingAPointChangesItsValueInOneChange)
+{
+    CSheet &s = Make(4, 1);
+    SetRow(s, 0, {10, 20, 30, 40});
+    Layout();
+    const double vs = tab.Graph.Scales[1];
+    const int x0 = Px(0, 1), y0 = Py(0, 1);
+    Move(x0, y0);
+    ASSERT_EQ(tab.Graph.Hover, 1);
+    EXPECT_EQ(tab.Graph2DMouseDown(), 1);
+    EXPECT_EQ(tab.Graph.Dragging, 1);
+    EXPECT_EQ(tab.PendingKind, changekind::Open);
+    // Up by 5 units' worth of pixels (the range stays, so does the scale).
+    Move(x0, y0 - int(5 * vs + 0.5));
+    EXPECT_EQ(s.Data.Values[1], 25);
+    EXPECT_EQ(tab.Graph.Scales[1], vs);
+    EXPECT_TRUE(tab.Graph.GraphHint.startsWith("Dragging: "));
+    Move(x0, y0 - int(8 * vs + 0.5));
+    EXPECT_EQ(s.Data.Values[1], 28);
+    EXPECT_EQ(s.X.Values[1], 20); // no sideways move, no axis change
+    EXPECT_EQ(host.changed, 0);
+    EXPECT_EQ(tab.Graph2DMouseUp(), 1);
+    EXPECT_EQ(tab.Graph.Dragging, 0);
+    Flush();
+    EXPECT_EQ(host.changed, 1);
+    EXPECT_EQ(s.Data.Values[0], 10);
+    EXPECT_EQ(s.Data.Values[2], 30);
+}
+
+TEST_F(Graph2D, ShiftMovesTheWholeCurveAndEachAxisPointOnce)
+{
+    CSheet &s = Make(3, 2);
+    SetRow(s, 0, {100, 110, 120});
+    SetRow(s, 1, {0, 10, 20});
+    Layout();
+    const double hs = tab.Graph.Scales[0], vs = tab.Graph.Scales[1];
+    Move(Px(1, 1), Py(1, 1));
+    ASSERT_EQ(tab.Graph.Hover, 50 + 1);
+    tab.ShiftDown = 1;
+    tab.Graph2DMouseDown();
+    Move(Px(1, 1) + int(2 * hs + 0.5), Py(1, 1) - int(4 * vs + 0.5));
+    EXPECT_EQ(s.Data.Values[size_t(50 + 0)], 4);
+    EXPECT_EQ(s.Data.Values[size_t(50 + 1)], 14);
+    EXPECT_EQ(s.Data.Values[size_t(50 + 2)], 24);
+    EXPECT_EQ(s.Data.Values[0], 100); // the other curve stays
+    EXPECT_EQ(s.X.Values[0], 12);
+    EXPECT_EQ(s.X.Values[1], 22);
+    EXPECT_EQ(s.X.Values[2], 32);
+    tab.Graph2DMouseUp();
+}
+
+TEST_F(Graph2D, LockedDimensionsLimitWhatADragMoves)
+{
+    CSheet &s = Make(3, 1);
+    SetRow(s, 0, {10, 20, 30});
+    s.Data.Editable = 0;
+    Layout();
+    const double hs = tab.Graph.Scales[0], vs = tab.Graph.Scales[1];
+    Move(Px(0, 1), Py(0, 1));
+    ASSERT_EQ(tab.Graph2DMouseDown(), 1);
+    ASSERT_EQ(tab.Graph.Dragging, 1);
+    Move(Px(0, 1) + int(3 * hs + 0.5), Py(0, 1) - int(5 * vs + 0.5));
+    EXPECT_EQ(s.Data.Values[1], 20);
+    EXPECT_EQ(s.X.Values[1], 23);
+    tab.Graph2DMouseUp();
+
+    // Both locked: the press is taken but starts no drag.
+    s.X.Editable = 0;
+    Move(Px(0, 2), Py(0, 2));
+    ASSERT_EQ(tab.Graph.Hover, 2);
+    EXPECT_EQ(tab.Graph2DMouseDown(), 1);
+    EXPECT_EQ(tab.Graph.Dragging, 0);
+}
+
+TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
+{
+    CSheet &s = Make(3, 1);
+    SetRow(s, 0, {10, 20, 1000}); // point 2 sits at the data maximum
+    Layout();
+    Move(Px(0, 2), Py(0, 2));
+    tab.Graph2DMouseDown();
+    tab.Graph.GraphHint = "kept";
+    tab.RedrawRequest = 0;
+    Move(Px(0, 2), Py(0, 2) - 40); // above the maximum: clamped back
+    EXPECT_EQ(s.Data.Values[2], 1000);
+    EXPECT_EQ(tab.Graph.GraphHint, "kept");
+    EXPECT_EQ(tab.RedrawRequest, 0);
+    tab.Graph2DMouseUp();
+}
+
+// A drag far above the top widens the range and changes the scale; the
+// pointer is put back onto the point only where it can be moved.
+void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
+{
+    tab.pointerMovable = movable;
+    const int top = s.Data.GraphHigh;
+    const int x = tab.Graph.PixelX[2], y = tab.Graph.PixelY[2];
+    tab.MouseX = x;
+    tab.MouseY = y;
+    tab.OverGraph = 1;
+    tab.Graph2DMouseMove();
+    ASSERT_EQ(tab.Graph.Hover, 2);
+    tab.Graph2DMouseDown();
+    tab.RedrawRequest = 0;
+    tab.MouseY = y - 150;
+    tab.Graph2DMouseMove();
+    EXPECT_GT(s.Data.GraphHigh, top);
+    EXPECT_EQ(tab.moves, 1);
+    EXPECT_EQ(tab.SkipMouseMove, movable ? 1 : 0);
+    EXPECT_EQ(bool(tab.RedrawRequest & redraw::Scales), movable);
+    if (movable) {
+        EXPECT_EQ(tab.MouseY, tab.lastY);
+        EXPECT_EQ(tab.lastY, tab.Graph.PixelY[2]); // back on the dragged point
+    } else {
+        EXPECT_EQ(tab.MouseY, y - 150); // the real position stays
+    }
+    // Either way the next move keeps dragging: where the pointer was put
+    // back, down is down; where it stayed, the point catches up with it.
+    const int before = s.Data.Values[2];
+    tab.SkipMouseMove = 0;
+    tab.MouseY += 30;
+    tab.Graph2DMouseMove();
+    EXPECT_EQ(tab.Graph.Dragging, 1);
+    if (movable)
+        EXPECT_LT(s.Data.Values[2], before);
+    else
+        EXPECT_NE(s.Data.Values[2], before);
+    tab.Graph2DMouseUp();
+}
+
+TEST_F(Graph2D, PointerFollowsAWideningDragWhereItCanMove)
+{
+    CSheet &s = Make(3, 1);
+    SetRow(s, 0, {10, 20, 30});
+    Layout();
+    WideningDrag(tab, s, true);
+}
+
+TEST_F(Graph2D, DragWorksWhereThePointerCannotBeMoved)
+{
+    CSheet &s = Make(3, 1);
+    SetRow(s, 0, {10, 20, 30});
+    Layout();
+    WideningDrag(tab, s, false);
+}
+
+TEST_F(Graph2D, BaseAdvanceAndLimiterLines)
+{
+    CSheet &s = Make(3, 1, sheetflag::BaseAdvanceLine | sheetflag::LimiterLine, "RPM");
+    s.X.Values[0] = 8;
+    s.X.Values[1] = 40;
+    s.X.Values[2] = 80;
+    s.X.Min = 5;
+    s.X.Max = 130;
+    SetRow(s, 0, {10, 20, 30});
+    tab.HostLines.BaseAdvance = 15;
+    tab.HostLines.Limiter = 100;
+    Layout();
+    const TTabGraph &g = tab.Graph;
+    const double hs = g.Scales[0], vs = g.Scales[1];
+    // The left-edge point sits at the base advance.
+    EXPECT_EQ(g.LeftPixelY[0], int(g.PlotBottom - (15 - s.Data.GraphLow) * vs));
+    Move(g.PlotLeft + 1, g.LeftPixelY[0] + 1);
+    EXPECT_EQ(g.Hover, TTabGraph::kHoverLeftEdge);
+    tab.Graph2DMouseDown();
+    Move(g.PlotLeft + 1, g.LeftPixelY[0] + 1 - int(5 * vs + 0.5));
+    EXPECT_EQ(tab.HostLines.BaseAdvance, 20);
+    EXPECT_TRUE(g.GraphHint.contains("Base advance"));
+    tab.Graph2DMouseUp();
+
+    // The limiter line: hovered within 5 pixels, dragged, clamped to the
+    // X dimension's range.
+    const int lx = int(g.PlotLeft + (100 - s.X.GraphLow) * hs);
+    Move(lx + 3, g.PlotBottom - 20);
+    EXPECT_EQ(g.Hover, TTabGraph::kHoverLimiter);
+    tab.Graph2DMouseDown();
+    Move(lx + 3 + int(10 * hs + 0.5), g.PlotBottom - 20);
+    EXPECT_EQ(tab.HostLines.Limiter, 110);
+    EXPECT_TRUE(g.GraphHint.contains("Limiter"));
+    Move(lx + 3 + 2000, g.PlotBottom - 20);
+    EXPECT_EQ(tab.HostLines.Limiter, 130);
+    tab.Graph2DMouseUp();
+}
+
+TEST_F(Graph2D, RightButtonAndWheelUseThePointUnderThePointer)
+{
+    CSheet &s = Make(3, 2);
+    SetRow(s, 0, {10, 20, 30});
+    SetRow(s, 1, {0, 5, 10});
+    Layout();
+    Move(Px(1, 2), Py(1, 2));
+    ASSERT_EQ(tab.Graph.Hover, 52);
+    EXPECT_EQ(tab.Graph2DRightDown(), 0);
+    EXPECT_EQ(s.Sel.SelKind, TSel::KindCells);
+    EXPECT_EQ(s.Sel.SelCount, 1);
+    EXPECT_NE(s.Sel.CellFlags[size_t(1 * 50 + 2)], 0);
+    // A selected point keeps the selection.
+    tab.Graph2DRightDown();
+    EXPECT_EQ(s.Sel.SelCount, 1);
+    // Empty plot clears it.
+    Move(Px(0, 0), Py(0, 0) - 150);
+    ASSERT_LT(tab.Graph.Hover, 0);
+    tab.Graph2DRightDown();
+    EXPECT_EQ(s.Sel.SelCount, 0);
+    // Nothing selected and no point: the wheel is not used.
+    EXPECT_EQ(tab.Graph2DWheel(1), 0);
+    // While dragging the wheel does nothing.
+    Move(Px(0, 1), Py(0, 1));
+    tab.Graph2DMouseDown();
+    EXPECT_EQ(tab.Graph2DWheel(1), 0);
+    tab.Graph2DMouseUp();
+    // Over a point the wheel steps that point, leaving the spin state alone.
+    tab.SpinColumn = 7;
+    tab.SpinRow = 8;
+    tab.SpinShown = 0;
+    EXPECT_EQ(tab.Graph2DWheel(1), 1);
+    EXPECT_EQ(tab.SpinColumn, 7);
+    EXPECT_EQ(tab.SpinRow, 8);
+    EXPECT_EQ(tab.SpinShown, 0);
+}
+
+TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)
+{
+    CSheet &s = Make(4, 1);
+    SetRow(s, 0, {10, 20, 30, 40});
+    Layout();
+    const TTabGraph &g = tab.Graph;
+    Move(g.PlotLeft + 1, g.PlotBottom - g.PlotHeight + 1);
+    ASSERT_EQ(g.Hover, TTabGraph::kHoverNone);
+    EXPECT_EQ(tab.Graph2DMouseDown(), 1);
+    EXPECT_TRUE(s.Sel.Kind & TSel::BandInGraph);
+    // Across the middle two points, dragged past the plot's bottom edge.
+    tab.MouseX = (Px(0, 2) + Px(0, 3)) / 2;
+    tab.MouseY = g.PlotBottom + 50;
+    tab.Graph2DMouseMove();
+    EXPECT_EQ(s.Sel.PointY, g.PlotBottom - 1);
+    EXPECT_EQ(tab.Graph2DMouseUp(), 0);
+    EXPECT_EQ(s.Sel.Kind, 0u);
+    EXPECT_EQ(s.Sel.SelCount, 3);
+    EXPECT_EQ(s.Sel.CellFlags[3], 0);
+}
+
+// ---- 3-D view ----
+
+class Graph3D : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const int i = tab.AddTable("T", "X", "Y", "Data", 3, 3, 0);
+        tab.Current = &tab.Sheets[size_t(i)];
+        tab.ShownViews = 4;
+    }
+    void Press(int x, int y)
+    {
+        tab.MouseX = x;
+        tab.MouseY = y;
+        tab.Graph3DMouseDown();
+    }
+    void Drag(int x, int y)
+    {
+        tab.MouseX = x;
+        tab.MouseY = y;
+        tab.Graph3DMouseMove();
+    }
+    TTabCore tab{640, 400, 0x71};
+};
+
+TEST_F(Graph3D, DraggingTurnsByOneStepPerTenPixels)
+{
+    struct Case {
+        int dx, dy;
+        int wantX, wantXY;
+    } cases[] = {
+        {25, 0, -5, 26}, {9, 0, -5, 24}, {-25, 0, -5, 22}, {0, -30, -2, 24}, {0, 19, -6, 24},
+    };
+    for (const Case &c : cases) {
+        tab.Graph.AngleX = -5;
+        tab.Graph.AngleXY = 24;
+        Press(300, 200);
+        ASSERT_EQ(tab.Graph.Dragging, 1);
+        tab.RedrawRequest = 0;
+        Drag(300 + c.dx, 200 + c.dy);
+        EXPECT_EQ(tab.Graph.AngleX, c.wantX) << c.dx << "," << c.dy;
+        EXPECT_EQ(tab.Graph.AngleXY, c.wantXY) << c.dx << "," << c.dy;
+        const bool turned = c.wantX != -5 || c.wantXY != 24;
+        EXPECT_EQ(bool(tab.RedrawRequest & redraw::Scales), turned);
+        EXPECT_TRUE(tab.Graph3DMouseUp());
+        EXPECT_EQ(tab.Graph.Dragging, 0);
+    }
+    EXPECT_EQ(tab.Graph.HintTips & 1, 0);
+    // Upward past 36 wraps to -35.
+    tab.Graph.AngleX = 36;
+    Press(300, 200);
+    Drag(300, 190);
+    EXPECT_EQ(tab.Graph.AngleX, -35);
+}
+
+TEST_F(Graph3D, PressOnTheValueStripStartsNoDrag)
+{
+    Press(140, 200);
+    EXPECT_EQ(tab.Graph.Dragging, 0);
+    Press(141, 200);
+    EXPECT_EQ(tab.Graph.Dragging, 1);
+    EXPECT_EQ(tab.Graph.RotateStartAngleXY, 24);
+    EXPECT_FALSE(tab.Graph3DRightDown());
+}
+
+TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
+{
+    TTabGraph &g = tab.Graph;
+    tab.MouseX = 300;
+    tab.CtrlDown = 1;
+    g.GraphQuality = 5;
+    EXPECT_TRUE(tab.Graph3DWheel(1));
+    EXPECT_EQ(g.GraphQuality, 5);
+    EXPECT_TRUE(tab.Graph3DWheel(-1));
+    EXPECT_EQ(g.GraphQuality, 4);
+    tab.CtrlDown = 0;
+    tab.ShiftDown = 1;
+    g.ValueLabelMode = 0;
+    tab.Graph3DWheel(-1);
+    EXPECT_EQ(g.ValueLabelMode, 0);
+    tab.Graph3DWheel(1);
+    EXPECT_EQ(g.ValueLabelMode, 1);
+    tab.ShiftDown = 0;
+
+    // The plain wheel turns the third angle and keeps the presets' checks.
+    tab.Update3DPresetFlags();
+    EXPECT_EQ(tab.Zones[18].Down, 1);
+    tab.Graph3DWheel(1);
+    EXPECT_EQ(g.AngleXYZ, 1);
+    EXPECT_EQ(tab.Zones[18].Down, 0);
+    tab.Graph3DWheel(-1);
+    EXPECT_EQ(tab.Zones[18].Down, 1);
+    EXPECT_EQ(tab.Zones[16].Down + tab.Zones[17].Down, 0);
+
+    g.ValueLabelMode = 3;
+    EXPECT_TRUE(tab.Graph3DKey(32));
+    EXPECT_EQ(g.ValueLabelMode, 0);
+    EXPECT_FALSE(tab.Graph3DKey(13));
+    tab.Current = nullptr;
+    EXPECT_FALSE(tab.Graph3DKey(32));
+}
+
+TEST_F(Graph3D, WheelOverTheValueStripLeavesTheSelection)
+{
+    tab.Current->Sel.SelCount = 3;
+    tab.MouseX = 100;
+    EXPECT_TRUE(tab.Graph3DWheel(1));
+    EXPECT_EQ(tab.Current->Sel.SelCount, 3);
+    EXPECT_EQ(tab.Graph.HintTips & 2, 0);
+    EXPECT_EQ(tab.Graph.AngleXYZ, 0);
+}
+
+TEST_F(Graph3D, HintsByPointerZone)
+{
+    struct Case {
+        int x, y;
+        const char *starts; // "" none, "S" value wheel, "R" rotation
+    } cases[] = {{135, 200, ""}, {150, 200, ""}, {129, 200, "S"}, {161, 200, "R"}, {161, 40, ""}};
+    for (const Case &c : cases) {
+        Drag(c.x, c.y);
+        const QString &h = tab.Graph.GraphHint;
+        if (*c.starts == 0)
+            EXPECT_TRUE(h.isEmpty()) << c.x << "," << c.y;
+        else if (*c.starts == 'S')
+            EXPECT_EQ(h, "Set actual value - mouse wheel");
+        else
+            EXPECT_TRUE(h.startsWith("Rotate: ") && h.contains("|Rotate: ")) << c.x;
+    }
+    // Once used, the hints go to the status line only.
+    tab.Graph.HintTips = 0;
+    Drag(129, 200);
+    EXPECT_EQ(tab.Graph.GraphHint, "|Set actual value - mouse wheel");
+    Drag(161, 200);
+    EXPECT_TRUE(tab.Graph.GraphHint.startsWith("|Rotate: "));
+}
+
+TEST_F(Graph3D, PresetChecksFollowTheAngles)
+{
+    struct Case {
+        TTabGraph::AnglePreset angles;
+        int checked; // zone, 0 none
+    } cases[] = {{TTabGraph::kPresetTop, 16},
+                 {TTabGraph::kPresetIso1, 17},
+                 {TTabGraph::kPresetIso2, 18},
+                 {{-5, 24, 1}, 0}};
+    for (const Case &c : cases) {
+        tab.Graph.AngleX = c.angles.AngleX;
+        tab.Graph.AngleXY = c.angles.AngleXY;
+        tab.Graph.AngleXYZ = c.angles.AngleXYZ;
+        tab.Update3DPresetFlags();
+        for (int z = 16; z <= 18; ++z)
+            EXPECT_EQ(tab.Zones[size_t(z)].Down, z == c.checked ? 1 : 0) << z;
+    }
+}
+
+} // namespace

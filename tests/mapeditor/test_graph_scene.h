@@ -1,0 +1,104 @@
+// A realistic ignition map for the graph tests and benchmarks: an "RPM" X
+// axis with the base-advance and limiter lines, a throttle Y axis, a smooth
+// advance surface, a live cursor cell and step tables like the pages give.
+#pragma once
+
+#include "mapeditor/core/tab_core.h"
+#include "mapeditor/graph_draw.h"
+#include "mapeditor/tcanvas.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace graphscene {
+
+inline const StepEntry kRpmSteps[] = {
+    {3000, 500, 500, 0, 1000}, {8000, 1000, 1000, 0, 2000}, {20000, 2000, 1000, 0, 2000}, {0, 0, 0, 0, 0}};
+inline const StepEntry kTpsSteps[] = {{20, 5, 5, 0, 5}, {200, 10, 10, 0, 20}, {0, 0, 0, 0, 0}};
+inline const StepEntry kAdvanceSteps[] = {
+    {10, 1, 1, 0, 2}, {30, 5, 5, 0, 5}, {100, 10, 5, 0, 10}, {500, 50, 50, 0, 100}, {0, 0, 0, 0, 0}};
+
+inline void Relayout(TTabCore &tab)
+{
+    tab.ComputeGraphScales();
+    if (tab.ShownViews & 2)
+        tab.LayoutGraph2D();
+    if (tab.ShownViews & 4)
+        tab.PrepareGraph3D();
+}
+
+// Fills sheet 0 of tab (added here) with columns x rows cells and makes it
+// current for the given view (2: 2-D graph, 4: 3-D graph); the scales and
+// the layout or projection are computed.
+inline CSheet &Build(TTabCore &tab, int columns, int rows, int view, int flags = -1)
+{
+    if (flags < 0)
+        flags = sheetflag::LiveCursor | sheetflag::BaseAdvanceLine | sheetflag::LimiterLine;
+    const int index = tab.AddTable("Ignition", "RPM", "Throttle", "Advance", columns, rows, flags);
+    CSheet &s = tab.Sheets[size_t(index)];
+    s.X.Scale = 100.0;
+    s.X.Unit = "rpm";
+    s.X.Min = 5;
+    s.X.Max = 160;
+    s.Y.Unit = "%";
+    s.Y.Max = 100;
+    s.Data.Unit = "deg";
+    s.Data.Min = -10;
+    s.Data.Max = 60;
+    s.X.SetStepTable(kRpmSteps);
+    s.Y.SetStepTable(kTpsSteps);
+    s.Data.SetStepTable(kAdvanceSteps);
+    for (int c = 0; c < columns; ++c)
+        s.X.Values[size_t(c)] = columns > 1 ? 8 + c * (130 - 8) / (columns - 1) : 40;
+    for (int r = 0; r < rows; ++r)
+        s.Y.Values[size_t(r)] = rows > 1 ? r * 100 / (rows - 1) : 50;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const double u = columns > 1 ? double(c) / (columns - 1) : 0.5;
+            const double w = rows > 1 ? double(r) / (rows - 1) : 0.5;
+            s.Data.Values[size_t(r * kRowStride + c)] =
+                int(8 + 30 * std::sin(u * 2.6) * (1.0 - 0.6 * w) + 6 * std::cos(w * 4 + u * 3));
+        }
+    tab.HostLines.BaseAdvance = 10;
+    tab.HostLines.Limiter = 120;
+    s.LiveColumn = columns / 3;
+    s.LiveRow = rows / 2;
+    s.LiveState = 1;
+    tab.Live.Rpm = 5000;
+
+    tab.CurrentIndex = index;
+    tab.Current = &s;
+    tab.ViewMode = view;
+    tab.ShownViews = view;
+    TTabGraph &g = tab.Graph;
+    g.FirstAxis = &s.X;
+    g.SecondAxis = &s.Y;
+    g.DataAxis = &s.Data;
+    g.Selection = &s.Sel;
+    g.GraphArea[0] = 0;
+    g.GraphArea[1] = 0;
+    g.GraphArea[2] = 0;
+    g.GraphArea[3] = 0;
+    g.AxesInUse = s.Y.Collapsed ? 1 : 3;
+    Relayout(tab);
+    return s;
+}
+
+// One picture of the shown graph.
+inline QImage Render(TTabCore &tab)
+{
+    QImage image(tab.Width, tab.Height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TCanvas canvas(image);
+        canvas.SetFontSize(8);
+        if (tab.ShownViews & 2)
+            DrawGraph2D(tab, canvas);
+        if (tab.ShownViews & 4)
+            DrawGraph3D(tab, canvas);
+    }
+    return image;
+}
+
+} // namespace graphscene
