@@ -332,8 +332,14 @@ bool Save(const QString &dir, const QString &file, const QImage &img, bool jpeg,
     if (!jpeg) {
         if (colours == 16)
             out = img.convertToFormat(QImage::Format_Indexed8, Palette16(), Qt::ThresholdDither);
-        else if (colours == 256)
+        else if (colours == 256) {
             out = img.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+            // A picture of few colours would be written with 4 bits a pixel;
+            // a full table keeps it an 8-bit bitmap.
+            QVector<QRgb> table = out.colorTable();
+            table.resize(256, kBlack.rgb());
+            out.setColorTable(table);
+        }
     }
     const QString path = dir + QLatin1Char('/') + file;
     if (!out.save(path, jpeg ? "JPG" : "BMP", jpeg ? 92 : -1)) {

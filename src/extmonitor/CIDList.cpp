@@ -1,6 +1,329 @@
 #include "extmonitor/CIDList.h"
 
-TFormCIDList::TFormCIDList(QWidget *parent) : QWidget(parent, Qt::Window)
+#include "texts/image_cache.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- TCIDList
+
+TCIDList::TCIDList(QWidget *owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("CIDList"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TCIDList::~TCIDList() = default;
+
+void TCIDList::SetBounds(int left, int top, int width, int height)
+{
+    SetListSize(width, height);
+    setGeometry(left, top, Width, Height);
+}
+
+void TCIDList::ListKeyDown(int &key)
+{
+    HandleKey(key);
+    key = 0;
+}
+
+void TCIDList::SetScrollBarWidget(QScrollBar *bar)
+{
+    if (bar_ != nullptr)
+        disconnect(bar_, nullptr, this, nullptr);
+    bar_ = bar;
+    if (bar_ == nullptr)
+        return;
+    // The user's moves of the bar: the list follows at the next tick.
+    connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!syncing_)
+            ScrollBar.SetPosition(value);
+    });
+    ScrollBarChanged();
+}
+
+bool TCIDList::HasInputFocus() const
+{
+    return hasFocus();
+}
+
+void TCIDList::TakeFocus()
+{
+    if (!hasFocus() && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TCIDList::ScrollBarChanged()
+{
+    if (bar_ == nullptr)
+        return;
+    syncing_ = true;
+    {
+        const QSignalBlocker block(bar_);
+        bar_->setMinimum(ScrollBar.Min);
+        bar_->setMaximum(std::max(ScrollBar.Min, ScrollBar.Max));
+        bar_->setSingleStep(ScrollBar.SmallChange);
+        bar_->setPageStep(ScrollBar.PageSize > 0 ? ScrollBar.PageSize : ScrollBar.LargeChange);
+        bar_->setValue(ScrollBar.Position);
+        bar_->setEnabled(ScrollBar.Enabled);
+    }
+    syncing_ = false;
+}
+
+void TCIDList::Present()
+{
+    update();
+}
+
+int TCIDList::KeyCodeOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Space:
+        return CIDKeySpace;
+    case Qt::Key_PageUp:
+        return CIDKeyPageUp;
+    case Qt::Key_PageDown:
+        return CIDKeyPageDown;
+    case Qt::Key_End:
+        return CIDKeyEnd;
+    case Qt::Key_Home:
+        return CIDKeyHome;
+    case Qt::Key_Left:
+        return CIDKeyLeft;
+    case Qt::Key_Up:
+        return CIDKeyUp;
+    case Qt::Key_Right:
+        return CIDKeyRight;
+    case Qt::Key_Down:
+        return CIDKeyDown;
+    case Qt::Key_Insert:
+        return CIDKeyInsert;
+    case Qt::Key_Delete:
+        return CIDKeyDelete;
+    default:
+        return 0;
+    }
+}
+
+void TCIDList::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, OffScreen, 0, 0, Width, Height);
+}
+
+void TCIDList::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    HandleMouse(CIDMouseMove, pos.x(), pos.y());
+    event->accept();
+}
+
+void TCIDList::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    HandleMouse(CIDLeftDown, pos.x(), pos.y());
+    event->accept();
+}
+
+void TCIDList::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    HandleMouse(CIDLeftUp, pos.x(), pos.y());
+    event->accept();
+}
+
+void TCIDList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    HandleMouse(CIDLeftDouble, pos.x(), pos.y());
+    event->accept();
+}
+
+void TCIDList::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        // A sideways wheel is no wheel message of the list.
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const bool held = (event->buttons() & (Qt::LeftButton | Qt::RightButton)) != 0;
+    const QPoint pos = event->position().toPoint();
+    HandleMouse(CIDWheel, pos.x(), pos.y(), delta, held);
+    event->accept();
+}
+
+void TCIDList::keyPressEvent(QKeyEvent *event)
+{
+    int key = KeyCodeOf(event->key());
+    if (key == 0) {
+        // Enter, Escape and the rest go on to the dialog.
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    ListKeyDown(key);
+    event->accept();
+}
+
+void TCIDList::focusInEvent(QFocusEvent *event)
+{
+    Dirty = 1; // the focused row's bar changes colour
+    QWidget::focusInEvent(event);
+}
+
+void TCIDList::focusOutEvent(QFocusEvent *event)
+{
+    Dirty = 1;
+    QWidget::focusOutEvent(event);
+}
+
+// ------------------------------------------------------------ TFormCIDList
+
+TFormCIDList::TFormCIDList(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormCIDList"));
+    setWindowTitle(QStringLiteral("FormCIDList"));
+    QFont face(QStringLiteral("Tahoma"));
+    face.setPixelSize(14);
+    setFont(face);
+    resize(557, 282);
+    OnFormCreate();
+
+    // Runs from program start, shown or not; an idle tick does nothing.
+    TimerCIDList = new QTimer(this);
+    TimerCIDList->setInterval(100);
+    connect(TimerCIDList, &QTimer::timeout, this, &TFormCIDList::OnTimer);
+    TimerCIDList->start();
+}
+
+TFormCIDList::~TFormCIDList() = default;
+
+void TFormCIDList::OnFormCreate()
+{
+    List = new TCIDList(this);
+    List->move(10, 10);
+    List->CheckBitmap = LoadBitmapResource("BTCHK");
+    List->PartialBitmap = LoadBitmapResource("BTCHKSOME");
+
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->resize(75, 20);
+    CancelButton->setAutoDefault(false);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(kResultCancel); });
+
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton->resize(75, 20);
+    OkButton->setDefault(true);
+    connect(OkButton, &QPushButton::clicked, this, [this] { done(kResultOk); });
+
+    ScrollBar = new QScrollBar(Qt::Vertical, this);
+    ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
+    List->SetScrollBarWidget(ScrollBar);
+
+    MaxClientWidth = std::max(MaxClientWidth, width());
+    MaxClientHeight = std::max(MaxClientHeight, height());
+    setMinimumSize(MinClientWidth, MinClientHeight);
+    setMaximumSize(MaxClientWidth, MaxClientHeight);
+
+    for (QObject *o : {static_cast<QObject *>(this), static_cast<QObject *>(List),
+                       static_cast<QObject *>(OkButton), static_cast<QObject *>(CancelButton),
+                       static_cast<QObject *>(ScrollBar)})
+        o->installEventFilter(this);
+
+    LayoutControls();
+}
+
+void TFormCIDList::LayoutControls()
+{
+    if (List == nullptr)
+        return;
+    const int cw = width();
+    const int ch = height();
+    const int lw = std::min(cw - 40, int(CIDListCore::kOffScreenWidth));
+    const int lh = std::min(ch - 58, int(CIDListCore::kOffScreenHeight));
+    List->SetBounds(10, 10, lw, lh);
+    const int left = List->x();
+    const int top = List->y();
+    ScrollBar->setGeometry(left + List->Width, top + 1, 18, std::max(0, List->Height - 1));
+    List->UpdateScrollBar();
+    CancelButton->move(10, ch - 30);
+    OkButton->move(100, ch - 30);
+}
+
+void TFormCIDList::OnTimer()
+{
+    if (List != nullptr)
+        List->Tick();
+}
+
+bool TFormCIDList::ShortCut(int key)
+{
+    if (key < CIDKeyLeft || key > CIDKeyDown)
+        return false;
+    if (List != nullptr && List->HasInputFocus())
+        List->HandleKey(key);
+    return true;
+}
+
+int TFormCIDList::ShowModal()
+{
+    return exec();
+}
+
+void TFormCIDList::SetOuterSize(int width, int height)
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(width - frame.width(), height - frame.height());
+}
+
+void TFormCIDList::accept()
+{
+    done(kResultOk);
+}
+
+void TFormCIDList::reject()
+{
+    done(kResultCancel);
+}
+
+void TFormCIDList::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    LayoutControls();
+}
+
+bool TFormCIDList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (ShortCut(TCIDList::KeyCodeOf(key->key())))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

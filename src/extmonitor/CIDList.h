@@ -1,10 +1,97 @@
-// The live-value picker window.
+// The live-value picker: a dialog with the tree of live values, each row
+// with the tick boxes "Label", "Value" and "Indicator", behind the external
+// monitor's "Add watch". Made once at program start; the tree, its ticks,
+// expanded groups and the focused row persist between showings.
 #pragma once
 
+#include "extmonitor/cidlist_core.h"
+
+#include <QDialog>
 #include <QWidget>
 
-class TFormCIDList : public QWidget {
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+// The tree control: the widget over CIDListCore. It draws nothing itself:
+// the dialog's timer redraws the off-screen picture, paintEvent copies it.
+class TCIDList : public QWidget, public CIDListCore {
     Q_OBJECT
 public:
+    explicit TCIDList(QWidget *owner);
+    ~TCIDList() override;
+
+    // Places the control and gives the list its size (held to the
+    // off-screen picture's size).
+    void SetBounds(int left, int top, int width, int height);
+    // The list's key handler: acts on the key, then the key is used up.
+    void ListKeyDown(int &key);
+    // The bar beside the list; the list follows its position and sets its
+    // range. Not owned.
+    void SetScrollBarWidget(QScrollBar *bar);
+    QScrollBar *ScrollBarWidget() const { return bar_; }
+
+    bool HasInputFocus() const override;
+    void TakeFocus() override;
+    void ScrollBarChanged() override;
+    void Present() override;
+
+    // The key code the list knows for a Qt key, 0 for any other key.
+    static int KeyCodeOf(int qtKey);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QScrollBar *bar_ = nullptr;
+    bool syncing_ = false;
+};
+
+class TFormCIDList : public QDialog {
+    Q_OBJECT
+public:
+    // The modal results: OK gives 6, Cancel and the close box 2.
+    static constexpr int kResultOk = 6;
+    static constexpr int kResultCancel = 2;
+
     explicit TFormCIDList(QWidget *parent = nullptr);
+    ~TFormCIDList() override;
+
+    // Shows the dialog modally; its timer keeps running meanwhile.
+    int ShowModal();
+    // The outer size of the window, frame included where it has one.
+    void SetOuterSize(int width, int height);
+
+    void OnFormCreate();
+    void LayoutControls();
+    void OnTimer();
+    // The arrow keys (37 to 40) go to the list when it has the focus and
+    // never move the focus between the controls: true for them.
+    bool ShortCut(int key);
+
+    int MinClientWidth = 200;
+    int MinClientHeight = 160;
+    int MaxClientWidth = 640;
+    int MaxClientHeight = 520;
+    TCIDList *List = nullptr;
+    QPushButton *OkButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+    QScrollBar *ScrollBar = nullptr;
+    QTimer *TimerCIDList = nullptr;
+
+public slots:
+    void accept() override;
+    void reject() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

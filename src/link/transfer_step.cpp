@@ -2,6 +2,7 @@
 
 #include "link/host_frame.h"
 #include "link/link_context.h"
+#include "texts/lngkeys.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void HandOverStep(LinkContext &ctx)
         SendBlockFrame(ctx);
         return;
     }
-    FailWith(s, ctx.Host.TranslateDict1(QStringLiteral("Reset error")));
+    FailWith(s, ctx.Host.TranslateDict1(QString::fromUtf8(lng1::kResetError)));
     ctx.Host.ComPortDisable();
     ctx.Host.SetMainCaption(ctx.Host.MessageSlot(0) + QStringLiteral("       ")
                             + ctx.Host.MessageSlot(1) + QStringLiteral("   ")
@@ -72,7 +73,10 @@ void IdleStep(LinkContext &ctx)
         }
     }
 
-    if (s.BytesLeftToSave != 0) {
+    // The unit's saving count is news only while the link is up: a count
+    // left from the last frame before the link went down must not keep the
+    // message alive.
+    if (s.BytesLeftToSave != 0 && s.LinkWatchdog < kLinkLostTicks) {
         s.Display.Colour = tc::clBtnFace;
         s.Display.Text = ctx.Host.MessageSlot(40);
         s.MessageCountdown = kLinkMessageTicks;

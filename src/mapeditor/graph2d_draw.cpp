@@ -7,6 +7,7 @@
 #include "mapeditor/core/tab_core.h"
 #include "mapeditor/graph_draw.h"
 #include "mapeditor/tcanvas.h"
+#include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ QString CurveLabel(const CAxe &axis, int c)
     const int v = ValueAt(axis, c);
     if (axis.TextIds) {
         const QString word = TranslateTextById(3, uint32_t(v + 1));
-        if (word != QLatin1String("?STR not found?"))
+        if (word != QLatin1String(lng::kNotFound))
             return word;
         return TranslateTextById(3, uint32_t(v));
     }

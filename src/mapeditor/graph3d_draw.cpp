@@ -28,12 +28,18 @@ QPoint HalfUpPoint(const SurfacePoint &p)
     return QPoint(HalfUp(p.X), HalfUp(p.Y));
 }
 
+// Pen and brush solid in the given colours; the canvas is only touched where
+// they change (the shading sets them for every small triangle).
 void PenBrush(TCanvas &canvas, TColor pen, TColor brush)
 {
-    canvas.SetPenStyle(TCanvas::PenStyle::Solid);
-    canvas.SetPenColour(pen);
-    canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
-    canvas.SetBrushColour(brush);
+    if (canvas.GetPenStyle() != TCanvas::PenStyle::Solid)
+        canvas.SetPenStyle(TCanvas::PenStyle::Solid);
+    if (canvas.PenColour() != pen)
+        canvas.SetPenColour(pen);
+    if (canvas.GetBrushStyle() != TCanvas::BrushStyle::Solid)
+        canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+    if (canvas.BrushColour() != brush)
+        canvas.SetBrushColour(brush);
 }
 
 void FillTriangle(TCanvas &canvas, const SurfacePoint &p0, const SurfacePoint &p1,
@@ -459,7 +465,10 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas)
     canvas.SetFontColour(0x000000);
     if (liveCol >= 0 && liveRow >= 0) {
         const double q = percent ? 1.0 : (data.Quantum != 0.0 ? data.Quantum : 1.0);
-        const int y = yB - HalfUp((liveValue - cLow) * ppu);
+        // A value far outside the colour range points far off the bar (kept
+        // within a range where the pixel arithmetic cannot overflow).
+        const int y = std::clamp(GraphTrunc(yB - std::floor((liveValue - cLow) * ppu + 0.5)),
+                                 -100000, 100000);
         const QString text = FormatNumber(GraphTrunc(liveValue / q), k * q) + unit;
         const int h = canvas.TextHeight(text);
         const int w = canvas.TextWidth(text);

@@ -1,8 +1,12 @@
 #include "mapeditor/tab.h"
 
+#include "mapeditor/core/sheet_text.h"
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/graph_draw.h"
+#include "mapeditor/tab_clipboard.h"
+#include "mapeditor/tab_popup.h"
 #include "mapeditor/tcanvas.h"
+#include "platform/pointer.h"
 #include "texts/lngstr.h"
 
 #include <QFocusEvent>
@@ -25,6 +29,7 @@ TTab::TTab(int width, int height, TabCreateFlags createFlags, QWidget *owner, in
     setAttribute(Qt::WA_OpaquePaintEvent);
     Color = platform::FromQColor(palette().color(QPalette::Button));
     PopupMenu = new QMenu(this);
+    InstallTabClipboard();
     MeasureText = [this](const QString &text, int fontSize) {
         return MeasureStyledWidth(text, fontSize, false);
     };
@@ -90,6 +95,8 @@ void TTab::ApplyHint()
 
 void TTab::ShowPopupMenu(int x, int y)
 {
+    if (PopupMenu)
+        FillPopupMenu(*PopupMenu, *this);
     if (PopupMenu && !PopupMenu->isEmpty())
         PopupMenu->popup(mapToGlobal(QPoint(x, y)));
 }
@@ -107,6 +114,11 @@ int TTab::MeasureStyledWidth(const QString &text, int fontSize, bool bold)
 int TTab::MeasureStyledHeight(int fontSize, bool bold)
 {
     return MeasureTextHeight(QStringLiteral("X"), fontSize, bold);
+}
+
+bool TTab::MovePointerTo(int clientX, int clientY)
+{
+    return platform::MovePointer(mapToGlobal(QPoint(clientX, clientY)));
 }
 
 // ---- input ----
@@ -141,9 +153,11 @@ void TTab::paintEvent(QPaintEvent *)
     if (!Rendering && !OffScreen.isNull())
         p.drawImage(0, 0, OffScreen);
     if (Focused && EditOpen && BlinkPhase < 8) {
+        // The caret follows the canvas's pen rule: wider than one pixel it
+        // has round ends.
         QPen pen(platform::ToQColor(CaretColour));
         pen.setWidth(std::max(1, CaretWidth));
-        pen.setCapStyle(Qt::FlatCap);
+        pen.setCapStyle(CaretWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
         p.setPen(pen);
         p.drawLine(CaretX, CaretY, CaretX, CaretY + CaretHeight);
     }
@@ -214,11 +228,11 @@ void TTab::wheelEvent(QWheelEvent *e)
     }
 }
 
-void TTab::keyPressEvent(QKeyEvent *e)
+void TTab::MapKey(int key, Qt::KeyboardModifiers modifiers, const QString &text,
+                  int &virtualKey, int &character)
 {
-    KeyState = KeyStateFrom(e->modifiers(), QGuiApplication::mouseButtons());
     int vk = 0, ch = 0;
-    switch (e->key()) {
+    switch (key) {
     case Qt::Key_PageUp: vk = 33; break;
     case Qt::Key_PageDown: vk = 34; break;
     case Qt::Key_End: vk = 35; break;
@@ -237,14 +251,30 @@ void TTab::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Backspace: ch = 8; break;
     case Qt::Key_Escape: ch = 27; break;
     default:
-        if ((e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_C)
+        if ((modifiers & Qt::ControlModifier) && key == Qt::Key_C)
             ch = 3;
-        else if ((e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_V)
+        else if ((modifiers & Qt::ControlModifier) && key == Qt::Key_V)
             ch = 22;
-        else if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32)
-            ch = e->text().at(0).unicode();
+        else if (!(modifiers & Qt::ControlModifier) && !text.isEmpty() &&
+                 text.at(0).unicode() >= 32)
+            ch = text.at(0).unicode();
         break;
     }
+    virtualKey = vk;
+    character = ch;
+}
+
+void TTab::keyPressEvent(QKeyEvent *e)
+{
+    // Tab and Shift+Tab were offered to the control in event() already; one
+    // that it did not use is not offered a second time.
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    KeyState = KeyStateFrom(e->modifiers(), QGuiApplication::mouseButtons());
+    int vk = 0, ch = 0;
+    MapKey(e->key(), e->modifiers(), e->text(), vk, ch);
     if (KeyDown(vk, ch))
         e->accept();
     else
@@ -254,14 +284,18 @@ void TTab::keyPressEvent(QKeyEvent *e)
 void TTab::focusInEvent(QFocusEvent *e)
 {
     FocusIn();
+    setFocusPolicy(Qt::StrongFocus);
     QWidget::focusInEvent(e);
 }
 
 void TTab::focusOutEvent(QFocusEvent *e)
 {
     // A popup menu of the control takes the focus for a moment only.
-    if (e->reason() != Qt::PopupFocusReason)
+    if (e->reason() != Qt::PopupFocusReason) {
         FocusOut();
+        // Without a selection to work on the focus chain passes the control by.
+        setFocusPolicy(TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     QWidget::focusOutEvent(e);
 }
 

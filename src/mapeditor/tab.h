@@ -39,10 +39,15 @@ public:
     int ProbeClipboardFormats() override;
     int MeasureStyledWidth(const QString &text, int fontSize, bool bold) override;
     int MeasureStyledHeight(int fontSize, bool bold) override;
+    bool MovePointerTo(int clientX, int clientY) override;
 
     // Keyboard state of the modifier keys and mouse buttons as the core
     // reads it.
     static int KeyStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+    // A Qt key press as the control's key dispatch takes it: a virtual key
+    // (navigation, Tab, Enter, Space) or a character, each key once.
+    static void MapKey(int key, Qt::KeyboardModifiers modifiers, const QString &text,
+                       int &virtualKey, int &character);
 
 protected:
     bool event(QEvent *event) override;
@@ -66,6 +71,3 @@ private:
 
 // Paints the table view of the current sheet (the control's render calls it).
 void DrawTable(TTabCore &tab, TCanvas &canvas);
-
-// Bit 0 text, bit 1 the registered sheet format on the clipboard.
-int ClipboardProbeFormats(unsigned int format);

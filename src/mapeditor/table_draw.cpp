@@ -234,12 +234,11 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         else
             nameText(tab.CellsLeft - w - 3, tab.TableTop, name, all);
     } else {
+        // The box stands for the single column: its cells over all rows.
         int n = 0;
         for (int j = 0; j < yCount; ++j)
             n += sel.GetFlags(s.X.CursorIndex, j) ? 1 : 0;
-        const int total = yc ? 1 : yCount;
-        if (yc)
-            n = sel.GetFlags(s.X.CursorIndex, s.Y.CursorIndex) ? 1 : 0;
+        const int total = yCount;
         const bool all = n >= total && total > 0;
         const int x = tab.TableLeft + HC + 2, y = tab.CellsTop - 30;
         const int w = Trunc(tab.CellsLeft + g.cw - x);
@@ -284,12 +283,11 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         else
             nameText(tab.TableLeft + 5, tab.CellsTop - 5 - h, name, all);
     } else {
+        // The box stands for the single row: its cells over all columns.
         int n = 0;
         for (int i = 0; i < xCount; ++i)
             n += sel.GetFlags(i, s.Y.CursorIndex) ? 1 : 0;
-        const int total = xc ? 1 : xCount;
-        if (xc)
-            n = sel.GetFlags(s.X.CursorIndex, s.Y.CursorIndex) ? 1 : 0;
+        const int total = xCount;
         const bool all = n >= total && total > 0;
         const int x = tab.TableLeft, y = tab.TableTop + HR + 2;
         const int w = tab.CellsLeft - 2 - tab.TableLeft;
@@ -355,15 +353,24 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
 
     // 7. Selection marks.
     const TColor cornerColour = tab.HoverInterpolation ? tab.Colours[8] : tab.Colours[7];
-    const auto marks = [&](int x, int y, int w, int h, int mask, bool editable) {
+    // (left, top, width, height) is the item's box in floating point; every
+    // pixel passed on is truncated from it, so the white lines end right
+    // against the next grid line whatever the fraction of the column width.
+    const auto marks = [&](double left, double top, double width, double height, int mask,
+                           bool editable) {
+        const int x = Trunc(left + 1), y = Trunc(top + 1);
+        const int w = Trunc(width - 2), h = Trunc(height - 2);
         DrawStippleRect(canvas, x, y, w, h, tab.Colours[3]);
+        const int b1 = Trunc(top + height - 1), b2 = Trunc(top + height - 2);
+        const int r1 = Trunc(left + width - 1), r2 = Trunc(left + width - 2);
+        const int t0 = Trunc(top);
         canvas.SetPenColour(0xFFFFFF);
-        canvas.MoveTo(x, y + h);
-        canvas.LineTo(x + w, y + h);
-        canvas.LineTo(x + w, y - 1);
-        canvas.MoveTo(x, y + h - 1);
-        canvas.LineTo(x + w - 1, y + h - 1);
-        canvas.LineTo(x + w - 1, y - 1);
+        canvas.MoveTo(x, b1);
+        canvas.LineTo(r1, b1);
+        canvas.LineTo(r1, t0);
+        canvas.MoveTo(x, b2);
+        canvas.LineTo(r2, b2);
+        canvas.LineTo(r2, t0);
         if (editable)
             DrawCornerMarks(canvas, x, y, w, h, mask, cornerColour);
     };
@@ -373,22 +380,22 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
                 const int c = g.xIndex(i), r = g.yIndex(j);
                 if (!sel.GetFlags(c, r))
                     continue;
-                marks(Trunc(g.col(i) + 1), Trunc(g.row(j) + 1), Trunc(g.cw - 2), Trunc(g.rh - 2),
-                      sel.CornerMask(c, r, 0, 0), s.Data.Editable != 0);
+                marks(g.col(i), g.row(j), g.cw, g.rh, sel.CornerMask(c, r, 0, 0),
+                      s.Data.Editable != 0);
             }
         if (!xc)
             for (int i = 0; i < tab.ShownColumns; ++i) {
                 const int c = g.xIndex(i);
                 if (sel.GetFlags(c, -1))
-                    marks(Trunc(g.col(i) + 1), tab.TableTop + 1, Trunc(g.cw - 2), HR - 2,
-                          sel.CornerMask(c, -1, 0, 0), s.X.Editable != 0);
+                    marks(g.col(i), tab.TableTop, g.cw, HR, sel.CornerMask(c, -1, 0, 0),
+                          s.X.Editable != 0);
             }
         if (!yc)
             for (int j = 0; j < tab.ShownRows; ++j) {
                 const int r = g.yIndex(j);
                 if (sel.GetFlags(-1, r))
-                    marks(tab.TableLeft + 1, Trunc(g.row(j) + 1), HC - 2, Trunc(g.rh - 2),
-                          sel.CornerMask(-1, r, 0, 0), s.Y.Editable != 0);
+                    marks(tab.TableLeft, g.row(j), HC, g.rh, sel.CornerMask(-1, r, 0, 0),
+                          s.Y.Editable != 0);
             }
     }
 

@@ -9,7 +9,7 @@ namespace {
 
 QFont MakeFont(const QString &family, int points, bool bold, bool italic)
 {
-    QFont f(family.isEmpty() ? QStringLiteral("DejaVu Sans") : family);
+    QFont f(family.isEmpty() ? QStringLiteral("DejaVu Sans Condensed") : family);
     f.setPixelSize(TCanvas::PointsToPixels(points));
     f.setBold(bold);
     f.setItalic(italic);

@@ -95,6 +95,4 @@ struct ParamSet {
 
     // Calls into the pages and the main window; null means none (no-op).
     ParamHost *Host = nullptr;
-
-    // parameter file
 };

@@ -73,13 +73,6 @@ void RangeRun(int n, int min, int max, Get get, Set set)
 uint8_t LowByte(int v) { return static_cast<uint8_t>(v & 0xFF); }
 uint16_t LowWord(int v) { return static_cast<uint16_t>(v & 0xFFFF); }
 
-// Raises a byte not above its floor to floor + 1.
-void KeepAbove(DeviceImage &img, int offset, int floor)
-{
-    if (img.Byte(offset) <= floor)
-        img.SetByte(offset, LowByte(floor + 1));
-}
-
 void CapByte(DeviceImage &img, int offset, int max)
 {
     if (img.Byte(offset) > max)
@@ -244,10 +237,20 @@ void ValidateParams(ParamSet &set)
     ClampAscendingBytes(img, AdrbTuningLambdaRpm, 3, 250, 5);
     ClampBytes(img, AdrbTuningLambda, 0, 250, 25);
 
-    if (img.Byte(AdrbIdleType) == 1)
-        KeepAbove(img, AdrbIdleControlBand, img.Byte(AdrbIdleHysteresis));
-    ZeroToOne(img, AdrbIdleControlBand);
-    CapByte(img, AdrbIdleControlBand, 50);
+    // Idle control band: above the hysteresis while the step motor runs
+    // without a potentiometer, and within 1..50. Worked in int, so that a
+    // hysteresis of 255 does not wrap the band round to 0 (it ends at 50, as
+    // every hysteresis of 50 or more does).
+    {
+        int band = img.Byte(AdrbIdleControlBand);
+        if (img.Byte(AdrbIdleType) == 1 && band <= img.Byte(AdrbIdleHysteresis))
+            band = img.Byte(AdrbIdleHysteresis) + 1;
+        if (band == 0)
+            band = 1;
+        if (band > 50)
+            band = 50;
+        img.SetByte(AdrbIdleControlBand, LowByte(band));
+    }
 
     {
         int limit = img.Byte(AdrbTuningCompLimitMap);

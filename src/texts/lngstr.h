@@ -5,8 +5,10 @@
 // and pick the variant of the current language; a missing variant reads as
 // the English text. The texts are constant UTF-8 literals here; they are
 // measured as Windows-1250 bytes, the code page they have in files and on
-// the wire.
+// the wire. The keys themselves are the constants of lngkeys.h.
 #pragma once
+
+#include "texts/lngkeys.h"
 
 #include <QString>
 #include <cstddef>

@@ -230,8 +230,8 @@ TEST_F(SimTest, SplitAnswersArriveOverSeveralPumps)
 TEST_F(SimTest, RecordsTheHandOverMarkerAndCanBeUnplugged)
 {
     Bytes data(150, 0);
-    data[13] = 0xA5;
-    data[14] = 0x5A;
+    data[12] = 0xA5;  // frame bytes 13 and 14
+    data[13] = 0x5A;
     EXPECT_FALSE(Exchange(Frame(0x00, data)).empty());
     EXPECT_EQ(sim.LastHandOverMarker(), (std::array<uint8_t, 2> {0xA5, 0x5A}));
 

@@ -307,6 +307,34 @@ TEST_F(Graph2D, LockedDimensionsLimitWhatADragMoves)
     EXPECT_EQ(tab.Graph.Dragging, 0);
 }
 
+TEST_F(Graph2D, IndexAxisValuesAreNotPositionsToDrag)
+{
+    // Text ids along X: the points are spaced by index, a sideways drag
+    // must not write an index over an id.
+    CSheet &s = Make(3, 1);
+    s.X.NumericAxis = 0;
+    s.X.TextIds = 1;
+    s.X.Values[0] = 10010;
+    s.X.Values[1] = 10020;
+    s.X.Values[2] = 10030;
+    s.X.Max = 20000;
+    SetRow(s, 0, {10, 20, 30});
+    Layout();
+    const double hs = tab.Graph.Scales[0], vs = tab.Graph.Scales[1];
+    const int x0 = Px(0, 1), y0 = Py(0, 1);
+    Move(x0, y0);
+    tab.Graph2DMouseDown();
+    Move(x0 + int(hs + 0.5), y0 - int(3 * vs + 0.5));
+    EXPECT_EQ(s.Data.Values[1], 23);
+    EXPECT_EQ(s.X.Values[1], 10020);
+    tab.Graph2DMouseUp();
+    // With the data locked as well there is nothing to drag.
+    s.Data.Editable = 0;
+    Move(Px(0, 2), Py(0, 2));
+    tab.Graph2DMouseDown();
+    EXPECT_EQ(tab.Graph.Dragging, 0);
+}
+
 TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
 {
     CSheet &s = Make(3, 1);

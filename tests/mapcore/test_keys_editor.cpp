@@ -199,6 +199,9 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
     tab->Current->Sel.SelectOne(tab->TableHits, 1, 1);
     EXPECT_EQ(tab->KeyDown(0, '-'), 1);
     EXPECT_EQ(tab->EditOpen, 0) << "'-' with the editor closed steps instead";
+    for (int i = 0; i < 6; ++i)
+        tab->Tick(); // the step's merged change ends
+    const int afterStep = guard.host.changed;
     Type(*tab, "42");
     ASSERT_EQ(tab->EditOpen, 1);
     EXPECT_EQ(tab->EditText, QStringLiteral("42"));
@@ -212,7 +215,7 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
     tab->KeyDown(13, 0);
     EXPECT_EQ(tab->EditOpen, 0);
     EXPECT_EQ(tab->Current->Data.Values[51], -42);
-    EXPECT_EQ(guard.host.changed, 1);
+    EXPECT_EQ(guard.host.changed, afterStep + 1);
     int c = 0, r = 0;
     tab->GetCursorCell(c, r);
     EXPECT_EQ(r, 1) << "Enter in the editor commits without moving";
@@ -317,18 +320,49 @@ TEST(Tick, CaretBlinksEightTicksOnEightOff)
     EXPECT_EQ(tab->paints, 4) << "painted at each change of the caret";
 }
 
-TEST(Tick, HeldSpinButtonStartsRepeatingOnTheSixthTick)
+TEST(Tick, HeldSpinButtonRepeatsAndSpeedsUp)
+{
+    struct Case {
+        int sheetFlags, ticks, added;
+    };
+    // Held counts 6..25 step by 1; from 26 on by 10 on even counts when the
+    // sheet allows fast steps for cells, else still by 1.
+    for (const Case k : {Case{0x1, 5, 0}, Case{0x1, 6, 1}, Case{0x4001, 25, 20},
+                         Case{0x4001, 30, 50}, Case{0x1, 30, 25}, Case{0x1001, 30, 25}}) {
+        SCOPED_TRACE(testing::Message() << k.sheetFlags << " " << k.ticks);
+        auto tab = MakeTab({15, 10, 0x71, k.sheetFlags});
+        const int before = tab->Current->Data.Values[51];
+        tab->PlaceSpinButtons(1, 1);
+        tab->SpinHover = 1;
+        tab->SpinPlusHeld = 1;
+        tab->SpinPressTick = tab->TickCount;
+        for (int i = 0; i < k.ticks; ++i)
+            tab->Tick();
+        EXPECT_EQ(tab->SpinRepeating, k.ticks >= 6 ? 1 : 0);
+        EXPECT_EQ(tab->Current->Data.Values[51] - before, k.added);
+    }
+}
+
+TEST(Tick, SpinRepeatPausesOffTheButtonAndAClickStepsOnce)
 {
     auto tab = MakeTab();
+    const int before = tab->Current->Data.Values[51];
     tab->PlaceSpinButtons(1, 1);
-    tab->SpinHover = 1;
+    tab->SpinHover = 0; // the mouse moved off
     tab->SpinPlusHeld = 1;
     tab->SpinPressTick = tab->TickCount;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 10; ++i)
         tab->Tick();
-    EXPECT_EQ(tab->SpinRepeating, 0);
-    tab->Tick();
-    EXPECT_EQ(tab->SpinRepeating, 1);
+    EXPECT_EQ(tab->Current->Data.Values[51], before);
+
+    // A short click steps once, on release.
+    tab->SpinPlusHeld = 0;
+    tab->SpinHover = 1;
+    ASSERT_EQ(tab->TableMouseDown(), 1);
+    EXPECT_EQ(tab->SpinPlusHeld, 1);
+    EXPECT_EQ(tab->Current->Data.Values[51], before);
+    ASSERT_EQ(tab->TableMouseUp(), 1);
+    EXPECT_EQ(tab->Current->Data.Values[51], before + 1);
 }
 
 TEST(Tick, BandPastTheEdgeScrollsByDistance)

@@ -234,12 +234,35 @@ TEST_F(Graph3DPicture, SinglePointExtendsFlatOverThePlane)
     EXPECT_GT(Count(image, 0xFF8888), 1000);
 }
 
+TEST_F(Graph3DPicture, LivePointerBelowTheBar)
+{
+    CSheet &s = graphscene::Build(tab, 6, 4, 4);
+    s.Data.FullRange3D = 1;
+    s.Data.Min = 0;
+    s.Data.Max = 1; // a colour range far narrower than the values
+    const int cell = s.LiveRow * 50 + s.LiveColumn;
+    s.Data.Values[size_t(cell)] = -2000000000;
+    graphscene::Relayout(tab);
+    const QImage image = graphscene::Render(tab);
+    // The pointer lies off the picture; the bar is drawn as usual.
+    EXPECT_EQ(At(image, 60, tab.Height - 1), PaletteColour3D(0));
+    EXPECT_EQ(CountRegion(image, 60, 45, 100, tab.Height, 0x44F444), 0);
+}
+
 TEST_F(Graph3DPicture, EmptyColourRangeAndIndexAxes)
 {
     CSheet &s = graphscene::Build(tab, 5, 4, 4, 0);
     s.X.NumericAxis = 0;
     s.Data.FullRange3D = 1;
     s.Data.Min = s.Data.Max = 30; // no colour range at all
+    graphscene::Relayout(tab);
+    EXPECT_FALSE(graphscene::Render(tab).isNull());
+    // Step tables with zero steps: the value scale still ends.
+    s.Data.FullRange3D = 0;
+    for (CAxe *a : {&s.X, &s.Y, &s.Data}) {
+        a->SetStepTable(nullptr);
+        a->AddStepEntry(StepEntry{1e9, 0, 0, 0, 0});
+    }
     graphscene::Relayout(tab);
     EXPECT_FALSE(graphscene::Render(tab).isNull());
 }

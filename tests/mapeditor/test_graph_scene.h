@@ -35,7 +35,7 @@ inline CSheet &Build(TTabCore &tab, int columns, int rows, int view, int flags =
 {
     if (flags < 0)
         flags = sheetflag::LiveCursor | sheetflag::BaseAdvanceLine | sheetflag::LimiterLine;
-    const int index = tab.AddTable("Ignition", "RPM", "Throttle", "Advance", columns, rows, flags);
+    const int index = tab.AddTable("Ignition", "RPM", "TPS", "Advance", columns, rows, flags);
     CSheet &s = tab.Sheets[size_t(index)];
     s.X.Scale = 100.0;
     s.X.Unit = "rpm";

@@ -2,6 +2,7 @@
 #include "params/param_file.h"
 #include "params/param_file_reader.h"
 #include "test_param_file_util.h"
+#include "test_record_fixture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -117,6 +118,80 @@ TEST(ParamFileRead, OnePageRoundTripTouchesOnlyThatPage)
             } else if (!AlwaysWritten(off) && off != 1421 && off != 1323) {
                 ASSERT_EQ(dst->Image.Byte(off), before.Byte(off)) << "page " << c.page << " byte " << off;
             }
+        }
+    }
+}
+
+// Opening one page of a saved file: the page's own sections come back from
+// the file, and every other byte is what resetting that page alone leaves
+// (its defaults where the file has nothing for it, the rest untouched).
+TEST(ParamFileRead, EveryPageLoadsItsOwnSections)
+{
+    enum Injection { None, Map1, Map2, Comp };
+    struct Case {
+        const char *name;
+        int page;
+        Injection shown;  // the table the Injection page shows
+        std::vector<std::pair<int, int>> loaded;  // image bytes, inclusive
+    };
+    const std::vector<Case> cases = {
+        {"Bike", 0, None,
+         {{954, 954}, {956, 966}, {969, 978}, {1100, 1103}, {1432, 1432}, {1244, 1322}}},
+        {"Advance", 1, None, {{979, 982}, {1182, 1196}, {1500, 1649}}},
+        {"InjMap1", 2, Map1, {{983, 983}, {1197, 1211}, {150, 449}, {1427, 1427}}},
+        {"InjMap2", 2, Map2, {{1212, 1226}, {450, 749}, {1428, 1428}}},
+        {"Compensation", 2, Comp, {{1650, 1799}, {1429, 1429}, {1431, 1431}}},
+        {"InjPosition", 3, None, {{984, 984}, {1152, 1181}}},
+        {"Corrections", 4, None, {{985, 992}, {995, 1012}, {76, 83}}},
+        {"Sensors", 5, None,
+         {{0, 7}, {22, 57}, {84, 95}, {768, 769}, {967, 968}, {993, 994}, {1104, 1110},
+          {1380, 1389}, {1433, 1434}}},
+        {"Servo", 6, None, {{1227, 1243}, {1800, 1949}, {1430, 1430}}},
+        {"PowerOut", 7, None, {{1360, 1379}}},
+        {"Race", 8, None, {{1021, 1049}, {1128, 1132}}},
+        {"Gear", 9, None, {{8, 21}, {1050, 1056}, {1059, 1070}}},
+        {"Idle", 10, None, {{108, 127}, {750, 767}, {1133, 1151}, {1423, 1423}}},
+        {"N2O", 11, None, {{1013, 1020}, {1057, 1058}, {1424, 1426}}},
+        {"Tuning", 12, None, {{1087, 1089}, {1092, 1099}, {1324, 1359}}},
+        {"Monitor", 13, None, {{1111, 1114}, {1122, 1125}}},
+        {"Test", 14, None, {{1090, 1091}, {1126, 1127}}},
+    };
+    auto src = pftest::NewSet();
+    pftest::FillCarried(*src, 23);
+    src->Image.SetByte(983, 0);  // normal injection: map 2 may be reset on its own
+    src->MemoLines = {QStringLiteral("one"), QStringLiteral("two")};
+    const char memo[] = "one\0two";  // the memo lines as the image holds them
+    for (int i = 0; i < int(sizeof memo); ++i)
+        src->Image.SetByte(1244 + i, static_cast<uint8_t>(memo[i]));
+    const QByteArray file = WriteParamFile(*src, kStamp);
+
+    for (const Case &c : cases) {
+        auto prepare = [&](testfix::WiredSet &w) {
+            Pattern(w.Set.Image, 0x37);
+            w.Set.Image.SetByte(983, 0);
+            w.Set.ActivePageOnly = 1;
+            const CSheet *shown[] = {nullptr, &w.Tables.Inj1, &w.Tables.Inj2, &w.Tables.Comp};
+            w.Host.InjectionCurrent = shown[c.shown];
+        };
+        auto expected = std::make_unique<testfix::WiredSet>();
+        prepare(*expected);
+        NewParams(expected->Set, c.page);
+        // The terminators of the name and the memo end every read at 0.
+        expected->Set.Image.SetByte(1421, 0);
+        expected->Set.Image.SetByte(1323, 0);
+
+        auto dst = std::make_unique<testfix::WiredSet>();
+        prepare(*dst);
+        ReadParamFile(dst->Set, c.page, false, View(file), pftest::Language());
+        ASSERT_EQ(dst->Set.FileVersion, 90) << c.name;
+
+        for (int off = 0; off < DeviceImage::kSize; ++off) {
+            bool loaded = false;
+            for (auto [from, to] : c.loaded)
+                loaded = loaded || (off >= from && off <= to);
+            const int want = loaded ? src->Image.Byte(off) : expected->Set.Image.Byte(off);
+            ASSERT_EQ(dst->Set.Image.Byte(off), want)
+                << c.name << " byte " << off << (loaded ? " (from the file)" : " (reset)");
         }
     }
 }

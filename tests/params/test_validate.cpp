@@ -216,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1028, 90}, {1029, 95}}},
         FieldCase{"IdleBandAboveHysteresis", {{1133, 1}, {1138, 60}, {1423, 15}}, {{1423, 50}}},
         FieldCase{"IdleBandRaised", {{1133, 1}, {1138, 20}, {1423, 15}}, {{1423, 21}}},
+        FieldCase{"IdleBandHysteresisAtTop", {{1133, 1}, {1138, 255}, {1423, 15}}, {{1423, 50}}},
         FieldCase{"IdleBandOtherMode", {{1133, 2}, {1138, 20}, {1423, 0}}, {{1423, 1}}},
         FieldCase{"LambdaTachoRpm", {{1102, 0}, {1103, 251}}, {{1102, 1}, {1103, 250}}},
         FieldCase{"FuelPercent", {{1380, 120}}, {{1380, 100}}},

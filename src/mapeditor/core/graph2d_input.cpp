@@ -3,6 +3,7 @@
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"
+#include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
 #include <algorithm>
@@ -367,7 +368,7 @@ void TTabCore::Graph2DStatusText()
     const CAxe &horizontal = *g.HorizontalAxis;
     const CAxe &data = *g.DataAxis;
     const CAxe &curveAxis = *g.CurveAxis;
-    const QString prefix = g.Dragging ? TranslateText(3, "Dragging: ") : QString();
+    const QString prefix = g.Dragging ? TranslateText(3, lng3::kDragging) : QString();
     auto name = [](const CAxe &axis) { return TranslateText(3, axis.Name); };
     if (g.Hover >= 0) {
         const int hx = g.Hover % TTabGraph::kCurveStride;
@@ -391,11 +392,11 @@ void TTabCore::Graph2DStatusText()
         }
     } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
         g.GraphHint = QStringLiteral("%1%2 = %3")
-                          .arg(prefix, TranslateText(3, "Base advance"),
+                          .arg(prefix, TranslateText(3, lng3::kBaseAdvance),
                                FormatNumber(HostLines.BaseAdvance, data.Scale, &data.Unit, 1));
     } else if (g.Hover == TTabGraph::kHoverLimiter) {
         g.GraphHint = QStringLiteral("%1%2 = %3")
-                          .arg(prefix, TranslateText(3, "Limiter"),
+                          .arg(prefix, TranslateText(3, lng3::kLimiter),
                                FormatNumber(HostLines.Limiter, horizontal.Scale, &horizontal.Unit, 1));
     }
 }

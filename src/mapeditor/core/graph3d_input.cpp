@@ -3,6 +3,7 @@
 
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/tab_core.h"
+#include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
 #include <algorithm>
@@ -83,12 +84,10 @@ void TTabCore::Graph3DMouseMove()
     g.GraphHint.clear();
     if (MouseY > g.GraphArea[2] + 45) {
         if (MouseX < g.ValueColumnWidth - 10) {
-            const QString t = TranslateText(3, "Set actual value - mouse wheel");
+            const QString t = TranslateText(3, lng3::kSetActualValueMouseWheel);
             g.GraphHint = (g.HintTips & kHintValueWheel) ? t : QStringLiteral("|") + t;
         } else if (MouseX > g.ValueColumnWidth + 20) {
-            const QString t = TranslateText(
-                3, "Rotate: drag mouse (X, XY) and wheel (XYZ)   \nGraph quality: CTRL+mouse wheel   "
-                   "\nView values: SHIFT + mouse wheel");
+            const QString t = TranslateText(3, lng3::kRotateHint);
             g.GraphHint = (g.HintTips & kHintRotate) ? t + QStringLiteral("|") + t
                                                      : QStringLiteral("|") + t;
         }

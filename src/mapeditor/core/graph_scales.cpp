@@ -1,6 +1,10 @@
 #include "mapeditor/core/graph_scales.h"
 
+#include "mapeditor/core/tab_core.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -85,11 +89,6 @@ bool UsableStep(double step)
 
 // ---------------------------------------------------------------------------
 // The control's graph ranges.
-
-#include "mapeditor/core/tab_core.h"
-
-#include <algorithm>
-#include <cstdint>
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <charconv>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +22,33 @@ int Trunc(double v)
 bool IsAbsolute(int d)
 {
     return d >= 9001;
+}
+
+// Reads the number at the start of text the way the C library's "%lf" does
+// in the C locale (optional sign, digits, point, exponent), so that the
+// decimal separator never depends on the locale the process runs in.
+bool ReadLeadingNumber(const QByteArray &bytes, double &number)
+{
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || *p == '+' || *p == '-')
+        return false;
+    double v = 0.0;
+    std::from_chars_result result{p, std::errc()};
+    if (end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
+        (std::isxdigit(static_cast<unsigned char>(p[2])) || p[2] == '.'))
+        result = std::from_chars(p + 2, end, v, std::chars_format::hex);
+    else
+        result = std::from_chars(p, end, v, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr == p || !std::isfinite(v))
+        return false;
+    number = negative ? -v : v;
+    return true;
 }
 
 int32_t Saturate(int64_t v)
@@ -171,11 +200,8 @@ void TTabCore::CommitCellEdit()
         text[comma] = QLatin1Char('.');
     text.remove(QLatin1Char(' '));
     text.remove(QLatin1Char('\t'));
-    const QByteArray bytes = text.toLatin1();
-    const char *begin = bytes.constData();
-    char *end = nullptr;
-    const double number = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(number))
+    double number = 0.0;
+    if (!ReadLeadingNumber(text.toLatin1(), number))
         return;
     const double half = number < 0 ? -0.5 : 0.5;
 

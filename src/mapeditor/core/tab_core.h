@@ -332,8 +332,9 @@ public:
     int TableWheel(int dir);
     int TableKey(int key);
     // The frame of the pending bounds in pixels (false when none is shown).
+    // The hover tests use the edges unclipped (clip false).
     bool SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
-                        int &bottom, int cut[4]) const;
+                        int &bottom, int cut[4], bool clip = true) const;
     // Whether the dimension of an item (cell, X value at row -1, Y value at
     // column -1) may be edited.
     bool ItemEditable(int column, int row) const;

@@ -2,6 +2,7 @@
 // control-wide handling (sheet tabs, check box, hot zones, view switch,
 // popup, cursor, hint) and then to the views that are shown; and the tick.
 #include "mapeditor/core/tab_core.h"
+#include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
 #include <algorithm>
@@ -183,14 +184,11 @@ void TTabCore::LButtonDown()
         return;
     }
     if (!(CreateFlags & createflag::HotZones) && OverViewSwitchGlyph()) {
-        if (ShownViews == 1) {
+        if (ShownViews == 1)
             SetViewMode(2);
-            return;
-        }
-        if (ShownViews == 2) {
+        else if (ShownViews == 2)
             SetViewMode(1);
-            return;
-        }
+        return;
     }
     const bool tableShown = (ShownViews & 1) != 0;
     const bool graph2d = (ShownViews & 2) != 0;
@@ -238,9 +236,18 @@ void TTabCore::LButtonUp()
     const bool tableShown = (ShownViews & 1) != 0;
     const bool graph2d = (ShownViews & 2) != 0;
     const bool graph3d = (ShownViews & 4) != 0;
-    if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+    // A scroll-bar thumb being dragged ends wherever the button comes up,
+    // also outside the table's area; else it would stay stuck to the mouse.
+    const bool thumbDrag = HScroll.ThumbDragging || VScroll.ThumbDragging;
+    if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
         TableMouseUp();
         return;
+    }
+    if (thumbDrag) {
+        // The table was switched away meanwhile: just let go of the thumb.
+        HScroll.MouseUp();
+        VScroll.MouseUp();
+        RedrawRequest |= redraw::Picture;
     }
     if (graph2d && (Graph.Dragging || (Current->Sel.Kind & TSel::BandInGraph))) {
         const bool dragging = Graph.Dragging != 0;
@@ -447,7 +454,7 @@ void TTabCore::UpdateHint()
         ShowHint = 1;
     }
     if (HoverInterpolation != PrevHoverInterpolation) {
-        Hint = TranslateText(3, "Interpolation");
+        Hint = TranslateText(3, lng3::kInterpolation);
         ShowHint = 1;
     }
     if (!Graph.GraphHint.isEmpty()) {

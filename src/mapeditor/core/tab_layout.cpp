@@ -1,6 +1,7 @@
 // Which view is shown, where every element of the control goes, and which
 // hot zones are enabled.
 #include "mapeditor/core/tab_core.h"
+#include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
 #include <algorithm>
@@ -230,27 +231,27 @@ void TTabCore::LayoutControls()
         z[0].Style = greyed;
         z[0].Glyph = Glyphs[0];
         z[0].GreyGlyph = Glyphs[2];
-        z[0].HintKey = "Copy";
+        z[0].HintKey = lng3::kCopy;
         PlaceZone(z[1], hx + 30, y0, hx + 54, y0 + 24);
         z[1].Style = greyed;
         z[1].Glyph = Glyphs[4];
         z[1].GreyGlyph = Glyphs[2];
-        z[1].HintKey = "Copy table";
+        z[1].HintKey = lng3::kCopyTable;
         z[1].Enabled = 1;
         PlaceZone(z[2], hx + 60, y0, hx + 84, y0 + 24);
         z[2].Style = greyed;
         if (!z[2].Glyph)
             z[2].Glyph = Glyphs[1];
         z[2].GreyGlyph = Glyphs[3];
-        z[2].HintKey = "Paste";
+        z[2].HintKey = lng3::kPaste;
         PlaceZone(z[3], hx + 100, y0, hx + 112, y0 + 12);
         z[3].Style = greyed;
         z[3].Caption = QStringLiteral("+");
-        z[3].HintKey = "Increment selection or actual value";
+        z[3].HintKey = lng3::kIncrementSelection;
         PlaceZone(z[4], hx + 100, y0 + 13, hx + 112, y0 + 24);
         z[4].Style = greyed;
         z[4].Caption = QStringLiteral("-");
-        z[4].HintKey = "Decrement selection or actual value";
+        z[4].HintKey = lng3::kDecrementSelection;
 
         int x = hx + 128;
         for (int i = 13; i <= 15; ++i) {
@@ -260,14 +261,14 @@ void TTabCore::LayoutControls()
         if (Current && UseCountOf(*Current) != 0) {
             const CSheet &s = *Current;
             const QString xName = Tr(s.X.Name), yName = Tr(s.Y.Name);
-            ZoneCaptions[0] = QStringLiteral("%1 %2").arg(Tr("only"), xName);
-            ZoneCaptions[1] = QStringLiteral("%1 %2").arg(Tr("only"), yName);
-            ZoneCaptions[2] = QStringLiteral("%1 %2 %3").arg(xName, Tr("and"), yName);
+            ZoneCaptions[0] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), xName);
+            ZoneCaptions[1] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), yName);
+            ZoneCaptions[2] = QStringLiteral("%1 %2 %3").arg(xName, Tr(lng3::kAnd), yName);
             for (int i = 0; i < 3; ++i)
                 z[13 + i].Caption = ZoneCaptions[std::size_t(i)];
-            z[13].HintKey = "Use only this parameter for table definition";
-            z[14].HintKey = "Use only this parameter for table definition";
-            z[15].HintKey = "Use both parameters for table definition";
+            z[13].HintKey = lng3::kUseOnlyThisParameter;
+            z[14].HintKey = lng3::kUseOnlyThisParameter;
+            z[15].HintKey = lng3::kUseBothParameters;
             if (s.Y.UseOption == 1) {
                 PlaceZone(z[13], x, y0 + 6, x + 70, y0 + 24);
                 z[13].Enabled = 1;
@@ -295,7 +296,7 @@ void TTabCore::LayoutControls()
         const int views = AllowedViewCount();
         x = Width - MarginRight - 63 * views + 5;
         const int viewFlags[3] = {createflag::TableView, createflag::Graph2D, createflag::Graph3D};
-        const char *viewHints[3] = {"View as table", "View as graph 2D", "View as graph 3D"};
+        const char *viewHints[3] = {lng3::kViewAsTable, lng3::kViewAsGraph2D, lng3::kViewAsGraph3D};
         for (int i = 0; i < 3; ++i) {
             HotZone &v = z[5 + i];
             v.Style = toggle;
@@ -311,8 +312,8 @@ void TTabCore::LayoutControls()
         ZoneCount = kZoneCount;
     }
 
-    const char *presetCaptions[3] = {"TOP", "ISO1", "ISO2"};
-    const char *presetHints[3] = {"View graph form top", "View graph as ISO1", "View graph as ISO2"};
+    const char *presetCaptions[3] = {lng3::kTOP, lng3::kISO1, lng3::kISO2};
+    const char *presetHints[3] = {lng3::kViewGraphFormTop, lng3::kViewGraphAsISO1, lng3::kViewGraphAsISO2};
     for (int i = 0; i < 3; ++i) {
         HotZone &p = Zones[std::size_t(16 + i)];
         p.Style = toggle;
@@ -325,8 +326,8 @@ void TTabCore::LayoutControls()
 
     if (CreateFlags & createflag::PositionButtons) {
         const int X0 = Ppi * 220 / 96;
-        const char *captions[3] = {"Beginning", "Centre", "End"};
-        const char *hints[3] = {"Position of Beginning", "Position of Centre", "Position of End"};
+        const char *captions[3] = {lng3::kBeginning, lng3::kCentre, lng3::kEnd};
+        const char *hints[3] = {lng3::kPositionOfBeginning, lng3::kPositionOfCentre, lng3::kPositionOfEnd};
         for (int i = 0; i < 3; ++i) {
             HotZone &p = Zones[std::size_t(20 + i)];
             PlaceZone(p, X0 + 85 * i, y0 + 2, X0 + 85 * i + 80, y0 + 22);

@@ -21,7 +21,7 @@ bool InRect(const TRect &r, int x, int y)
 } // namespace
 
 bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
-                              int &bottom, int cut[4]) const
+                              int &bottom, int cut[4], bool clip) const
 {
     if (!Current)
         return false;
@@ -60,11 +60,15 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
     right = c1 == -1 ? TableLeft + HeadColumnWidth : col(c1 - fx + 1);
     top = r0 == -1 ? TableTop : row(r0 - fy);
     bottom = r1 == -1 ? TableTop + HeadRowHeight : row(r1 - fy + 1);
+    if (!clip) {
+        cut[0] = cut[1] = cut[2] = cut[3] = 0;
+        return true;
+    }
     const int xLow = c0 == -1 ? TableLeft : CellsLeft;
     const int xHigh = c0 == -1 ? TableLeft + HeadColumnWidth : Trunc(CellsLeft + ShownColumns * cw);
     const int yLow = r0 == -1 ? TableTop : CellsTop;
     const int yHigh = r0 == -1 ? TableTop + HeadRowHeight : Trunc(CellsTop + ShownRows * rh);
-    const auto clip = [](int &v, int lo, int hi) {
+    const auto clipEdge = [](int &v, int lo, int hi) {
         if (v < lo) {
             v = lo;
             return -1;
@@ -75,10 +79,10 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
         }
         return 0;
     };
-    cut[0] = clip(left, xLow, xHigh);
-    cut[1] = clip(top, yLow, yHigh);
-    cut[2] = clip(right, xLow, xHigh);
-    cut[3] = clip(bottom, yLow, yHigh);
+    cut[0] = clipEdge(left, xLow, xHigh);
+    cut[1] = clipEdge(top, yLow, yHigh);
+    cut[2] = clipEdge(right, xLow, xHigh);
+    cut[3] = clipEdge(bottom, yLow, yHigh);
     return true;
 }
 
@@ -205,7 +209,7 @@ void TTabCore::TableMouseMove()
     if (sel.Kind == 0 && sel.SelCount != 0 && sel.PendLeft >= -1) {
         int L, T, R, B, cut[4];
         if (SelectionFrame(sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, L, T, R, B,
-                           cut)) {
+                           cut, false)) {
             const int x = MouseX, y = MouseY;
             if (std::abs(x - R) <= 5 && std::abs(y - B) <= 5)
                 HoverCross = 1;
@@ -587,7 +591,11 @@ int TTabCore::TableDblClick()
             SpinPlusHeld = 1;
         else
             SpinMinusHeld = 1;
+        // Pressed as by a click: a fresh hold that has not auto-repeated yet,
+        // drawn in its pressed look.
+        SpinRepeating = 0;
         SpinPressTick = TickCount;
+        RedrawRequest |= redraw::Picture;
         return 1;
     }
     int column = -2, row = -2;

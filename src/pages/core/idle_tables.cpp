@@ -2,6 +2,7 @@
 
 #include "mapeditor/core/sheet.h"
 #include "params/param_set.h"
+#include "texts/lngkeys.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ struct IdleLayout {
     double scale;
 };
 
-constexpr IdleLayout kStepMotor = {"Desired RPM", "Desired RPM - START", "RPM", "RPM", 1200, 10.0};
-constexpr IdleLayout kTpsMin = {"TPS min [in steps of servo]",
-                                "TPS min - START [in steps of servo]", "Steps", "", 30000, 1.0};
+constexpr IdleLayout kStepMotor = {lng3::kDesiredRPM, "Desired RPM - START", lng3::kRPM, "RPM", 1200, 10.0};
+constexpr IdleLayout kTpsMin = {lng3::kTPSMinInStepsOfServo, lng3::kTPSMinSTARTInStepsOfServo, lng3::kSteps, "",
+                                30000, 1.0};
 
 } // namespace
 

@@ -201,8 +201,9 @@ void SimUnit::Answer(const uint8_t *f)
 
     if (block == 0) {
         if (!read) {
-            marker_[0] = f[1 + 13];
-            marker_[1] = f[1 + 14];
+            // Data bytes are numbered from 1, as frame bytes 1 to 150.
+            marker_[0] = f[13];
+            marker_[1] = f[14];
         }
         std::copy(ident_.begin(), ident_.end(), reply.begin() + 1);
         Queue(reply);

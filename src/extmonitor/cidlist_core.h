@@ -1,0 +1,139 @@
+// The live-value picker's list without its widget: the tree, the focused
+// row, scrolling, the mouse and keyboard handling and the drawing of the
+// whole list into its off-screen picture. The widget (TCIDList) feeds it
+// events, tells it about the input focus and copies the picture to screen.
+#pragma once
+
+#include "extmonitor/core/cidlist_model.h"
+#include "platform/tcolor.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+
+class TCanvas;
+
+// Mouse messages the list reacts to.
+enum CIDMouseMessage : int {
+    CIDMouseMove = 512,
+    CIDLeftDown = 513,
+    CIDLeftUp = 514,
+    CIDLeftDouble = 515,
+    CIDWheel = 522,
+};
+
+// Key codes the list acts on.
+enum CIDKey : int {
+    CIDKeySpace = 32,
+    CIDKeyPageUp = 33,
+    CIDKeyPageDown = 34,
+    CIDKeyEnd = 35,
+    CIDKeyHome = 36,
+    CIDKeyLeft = 37,
+    CIDKeyUp = 38,
+    CIDKeyRight = 39,
+    CIDKeyDown = 40,
+    CIDKeyInsert = 45,
+    CIDKeyDelete = 46,
+};
+
+// The vertical scroll bar beside the list as the list sees it. Max is the
+// highest position the bar offers, that is the first row of the last page;
+// Position is always held within Min .. Max.
+struct CIDScrollBarState {
+    int Min = 0;
+    int Max = 0;
+    int PageSize = 0;
+    int Position = 0;
+    int SmallChange = 1;
+    int LargeChange = 1;
+    bool Enabled = true;
+
+    void SetPosition(int p);
+};
+
+class CIDListCore {
+public:
+    // The off-screen picture's size; the list is never made larger.
+    static constexpr int kOffScreenWidth = 600;
+    static constexpr int kOffScreenHeight = 800;
+
+    // Builds the tree from the live-value table.
+    CIDListCore();
+    // Builds the tree from the given rows (row 0 skipped).
+    CIDListCore(const LiveValueDef *rows, int count);
+    virtual ~CIDListCore();
+    CIDListCore(const CIDListCore &) = delete;
+    CIDListCore &operator=(const CIDListCore &) = delete;
+
+    // The list's size; held to 0 .. the off-screen size. Sets Dirty and the
+    // geometry that follows from it (RowRight, RowsHeight).
+    void SetListSize(int width, int height);
+
+    // The mouse: x, y in the list; wheelDelta for CIDWheel; buttonHeld when
+    // the left or the right button is down. Returns 1 for a wheel message
+    // (handled), else 0.
+    int HandleMouse(int message, int x, int y, int wheelDelta = 0, bool buttonHeld = false);
+    void PointerAt(int x, int y);
+    void ClickAt();
+    // The key codes of CIDKey act, every other one is ignored. Returns
+    // whether the key is one of the list's keys.
+    bool HandleKey(int key);
+    void Wheel(int delta);
+    void UpdateScrollBar();
+    // The picker's 100 ms tick: a moved scroll bar scrolls the list (and
+    // the list takes the focus); then the list is redrawn when dirty. The
+    // list is redrawn only here.
+    void Tick();
+    // Draws the whole list into OffScreen and presents it.
+    void Redraw();
+    void DrawRows(TCanvas &canvas);
+
+    // The input focus, as the widget knows it.
+    virtual bool HasInputFocus() const { return focus_; }
+    // Takes the input focus when the list does not have it and can take it.
+    virtual void TakeFocus() { focus_ = true; }
+    // The scroll bar state changed: the widget mirrors it on its bar.
+    virtual void ScrollBarChanged() {}
+    // OffScreen was redrawn: the widget copies it to the screen.
+    virtual void Present() {}
+
+    // For a list without a widget (tests): its input focus.
+    void SetFocusFlag(bool on) { focus_ = on; }
+
+    // Geometry of the visible row numbered k at depth d.
+    int RowTop(int k) const { return FirstRowTop + (k - ScrollTop) * RowHeight; }
+    static int RowIndent(int depth) { return 10 + 10 * depth; }
+    int BoxCentreX(int depth, int column) const;
+    static int BoxCentreY(int rowTop) { return rowTop + 9; }
+
+    QImage OffScreen;
+    int Dirty = 0;
+    int PointerX = 0;
+    int PointerY = 0;
+    int RowRight = 0;
+    int RowsHeight = 0;
+    int FirstRowTop = 0;
+    int ScrollTop = 0;
+    int RowHeight = 18;
+    CIDScrollBarState ScrollBar;
+    int HeaderHeight = 20;
+    CIDNode *FocusedNode = nullptr;
+    std::array<QString, kCIDColumns> Titles;
+    std::array<int, kCIDColumns> ColumnWidth{};
+    const QImage *CheckBitmap = nullptr;
+    const QImage *PartialBitmap = nullptr;
+    CIDNode Root;
+
+    int Width = 0;
+    int Height = 0;
+    // The control's colour (the dialog's face).
+    TColor Color = tc::clBtnFace;
+
+private:
+    void Init();
+    int PageRows() const;
+
+    bool focus_ = false;
+};

@@ -1,0 +1,594 @@
+#include "extmonitor/core/mon_group.h"
+
+#include <algorithm>
+
+CMyGroup::CMyGroup()
+{
+    items.reserve(size_t(capacity));
+}
+
+CMyGroup::~CMyGroup()
+{
+    for (CMyComponent *item : items)
+        delete item;
+    items.clear();
+    count = 0;
+    focused = nullptr;
+}
+
+int CMyGroup::IndexOf(const CMyComponent *item) const
+{
+    const auto it = std::find(items.begin(), items.end(), item);
+    return it == items.end() ? -1 : int(it - items.begin());
+}
+
+void CMyGroup::Insert(CMyComponent *item)
+{
+    // An item held twice would be deleted twice; the group itself would own
+    // itself.
+    if (!item || item == this || IndexOf(item) >= 0)
+        return;
+    if (count == capacity) {
+        capacity += growth;
+        items.reserve(size_t(capacity));
+    }
+    items.push_back(item);
+    item->group = this;
+    item->canvas = canvas;
+    item->selected = 0;
+    ++count;
+}
+
+void CMyGroup::Delete(CMyComponent *item)
+{
+    const int i = IndexOf(item);
+    if (i < 0)
+        return;
+    items.erase(items.begin() + i);
+    --count;
+    item->group = nullptr;
+    if (focused == item)
+        focused = nullptr;
+    delete item;
+    CountSelection();
+}
+
+void CMyGroup::FreeAll()
+{
+    for (CMyComponent *item : items)
+        delete item;
+    items.clear();
+    count = 0;
+    focused = nullptr;
+    CountSelection();
+}
+
+void CMyGroup::BringItemToFront(CMyComponent *item)
+{
+    const int i = IndexOf(item);
+    if (i < 0)
+        return;
+    items.erase(items.begin() + i);
+    items.push_back(item);
+}
+
+void CMyGroup::ClearSelection()
+{
+    for (CMyComponent *item : items)
+        item->selected = 0;
+    selCount = 0;
+}
+
+void CMyGroup::CountSelection()
+{
+    selCount = int(std::count_if(items.begin(), items.end(),
+                                 [](const CMyComponent *i) { return i->selected != 0; }));
+}
+
+void CMyGroup::SelectItem(CMyComponent *item)
+{
+    if (item == focused)
+        return;
+    // Only an item of this list can hold the focus, so that the focus never
+    // outlives its item.
+    if (item && IndexOf(item) < 0)
+        return;
+    if (focused)
+        focused->LostFocus();
+    focused = item;
+    if (!item)
+        return;
+    if (editMode) {
+        item->selected = 1;
+        CountSelection();
+    }
+    BringItemToFront(item);
+    if (item->kind == monkind::Indicator) {
+        // The indicator's own label, then its value, go in front of it.
+        for (int k : {monkind::Label, monkind::Value}) {
+            std::vector<CMyComponent *> partners;
+            for (CMyComponent *other : items)
+                if (other->kind == k && other->id == item->id)
+                    partners.push_back(other);
+            for (CMyComponent *other : partners)
+                BringItemToFront(other);
+        }
+    }
+    item->GotFocus();
+}
+
+void CMyGroup::Draw()
+{
+    CMyComponent::Draw();
+    for (CMyComponent *item : items) {
+        item->Draw();
+        item->dirty = 0;
+    }
+    dirty = 0;
+    if (bandActive == 1 && canvas) {
+        canvas->SetBrushStyle(MonCanvas::BrushStyle::Clear);
+        canvas->SetPenColour(0);
+        canvas->SetPenStyle(MonCanvas::PenStyle::Dash);
+        canvas->Rectangle(Sc(bandX0), Sc(bandY0), Sc(bandX1), Sc(bandY1));
+        canvas->SetPenStyle(MonCanvas::PenStyle::Solid);
+        canvas->SetBrushStyle(MonCanvas::BrushStyle::Solid);
+        canvas->SetBrushColour(Color);
+    }
+    if (sizeGrip)
+        DrawSizeGrip();
+}
+
+void CMyGroup::DrawIfDirty()
+{
+    if (dirty & DirtyGroup) {
+        Draw();
+        return;
+    }
+    if (dirty != 0) {
+        bool drawn = false;
+        for (CMyComponent *item : items) {
+            if (item->dirty == 0)
+                continue;
+            item->Draw();
+            item->dirty = 0;
+            drawn = true;
+        }
+        if (drawn && sizeGrip)
+            DrawSizeGrip();
+    }
+    dirty = 0;
+}
+
+void CMyGroup::DrawSizeGrip()
+{
+    if (!canvas)
+        return;
+    for (int i = 1; i <= 12; ++i) {
+        TColor pen = 0xC0C0C0;
+        if (i % 4 == 0)
+            pen = Color;
+        else if (i % 4 == 3)
+            pen = 0xFFFFFF;
+        canvas->SetPenColour(pen);
+        canvas->MoveTo(Sc(Left + Width - 2), Sc(Top + Height - 3 - i));
+        canvas->LineTo(Sc(Left + Width - 3 - i), Sc(Top + Height - 2));
+    }
+}
+
+// Reduces (dx, dy) so that every selected item stays inside the group.
+void CMyGroup::ClampMove(int &dx, int &dy) const
+{
+    for (const CMyComponent *it : items) {
+        if (!it->selected)
+            continue;
+        if (it->Left + dx < Left)
+            dx = Left - it->Left;
+        if (it->Top + dy < Top)
+            dy = Top - it->Top;
+        if (it->Left + it->Width + dx > Left + Width)
+            dx = Left + Width - it->Left - it->Width;
+        if (it->Top + it->Height + dy > Top + Height)
+            dy = Top + Height - it->Top - it->Height;
+    }
+}
+
+void CMyGroup::MoveSelection(int dx, int dy)
+{
+    for (CMyComponent *it : items) {
+        if (!it->selected)
+            continue;
+        it->Left += dx;
+        it->Top += dy;
+    }
+}
+
+void CMyGroup::StartResize(CMyComponent *item) const
+{
+    item->startTop = item->Top;
+    item->startLeft = item->Left;
+    item->startWidth = item->Width;
+    item->startHeight = item->Height;
+    if (item->ow == 0 || item->oh == 0) {
+        item->ow = std::max(1, item->Width);
+        item->oh = std::max(1, item->Height);
+    }
+}
+
+void CMyGroup::MouseMove()
+{
+    if (editMode) {
+        for (CMyComponent *it : items) {
+            if (it->sizingHandle != 0) {
+                ResizeItem(it, it->sizingHandle, mouseX - it->grabX, mouseY - it->grabY);
+                return;
+            }
+        }
+        for (CMyComponent *anchor : items) {
+            if (!anchor->moving)
+                continue;
+            int dx = mouseX - anchor->Left - anchor->grabX;
+            int dy = mouseY - anchor->Top - anchor->grabY;
+            ClampMove(dx, dy);
+            if (dx != 0 || dy != 0) {
+                MoveSelection(dx, dy);
+                Invalidate(DirtyItem);
+            }
+            cursor = moncursor::SizeAll;
+            return;
+        }
+        if (bandActive == 1) {
+            bandX1 = std::clamp(mouseX, Left, Left + Width);
+            bandY1 = std::clamp(mouseY, Top, Top + Height);
+            Invalidate(DirtyItem);
+            cursor = moncursor::Cross;
+            return;
+        }
+    }
+
+    for (int i = int(items.size()) - 1; i >= 0; --i) {
+        CMyComponent *it = items[size_t(i)];
+        it->shift = shift;
+        it->ctrl = ctrl;
+        const bool outside = mouseX < it->Left || mouseX > it->Left + it->Width ||
+                             mouseY < it->Top || mouseY > it->Top + it->Height;
+        if (outside) {
+            if (it->hot) {
+                it->hot = 0;
+                it->MouseLeave();
+            }
+            if (it == focused) {
+                it->mouseX = mouseX;
+                it->mouseY = mouseY;
+                it->MouseMove();
+            }
+        } else {
+            it->hot = 1;
+            it->mouseX = mouseX;
+            it->mouseY = mouseY;
+            it->MouseMove();
+        }
+    }
+    if (!editMode)
+        return;
+    cursor = moncursor::Default;
+    for (const CMyComponent *it : items) {
+        if (!it->hot || !it->selected)
+            continue;
+        if (it->hoverHandle == 0 || selCount != 1) {
+            cursor = moncursor::SizeAll;
+            continue;
+        }
+        switch (it->hoverHandle) {
+        case 1:
+        case 5:
+            cursor = moncursor::SizeNS;
+            break;
+        case 2:
+        case 6:
+            cursor = moncursor::SizeNESW;
+            break;
+        case 3:
+        case 7:
+            cursor = moncursor::SizeWE;
+            break;
+        default:
+            cursor = moncursor::SizeNWSE;
+            break;
+        }
+    }
+}
+
+void CMyGroup::MouseDown()
+{
+    if (button == 1 && editMode && focused && focused->hot && focused->hoverHandle &&
+        selCount == 1) {
+        StartResize(focused);
+        focused->sizingHandle = focused->hoverHandle;
+        focused->grabX = mouseX;
+        focused->grabY = mouseY;
+        return;
+    }
+    if (button == 1 && editMode) {
+        for (int i = int(items.size()) - 1; i >= 0; --i) {
+            CMyComponent *it = items[size_t(i)];
+            if (it->hot && it->selected) {
+                it->moving = 1;
+                it->grabX = mouseX - it->Left;
+                it->grabY = mouseY - it->Top;
+                return;
+            }
+        }
+    }
+
+    CMyComponent *clicked = nullptr;
+    for (int i = int(items.size()) - 1; i >= 0 && !clicked; --i) {
+        CMyComponent *it = items[size_t(i)];
+        if (it->hot && it->focusable)
+            clicked = it;
+    }
+    const bool onSelected = clicked && clicked->selected;
+    if (clicked && editMode)
+        clicked->selected = 1;
+    SelectItem(clicked);
+    if (!ctrl && !onSelected) {
+        for (CMyComponent *it : items) {
+            if (it != focused && it->selected) {
+                it->selected = 0;
+                it->Invalidate(DirtyItem);
+            }
+        }
+    }
+    CountSelection();
+
+    if (!clicked || !focused) {
+        SelectItem(nullptr);
+        if (button == 2) {
+            Draw();
+        } else if (button == 1 && editMode) {
+            if (!ctrl)
+                ClearSelection();
+            bandActive = 1;
+            bandX0 = bandX1 = mouseX;
+            bandY0 = bandY1 = mouseY;
+            MouseMove();
+        }
+        return;
+    }
+    focused->shift = shift;
+    focused->ctrl = ctrl;
+    if (button == 1)
+        focused->MouseDown();
+    if (button == 1 && editMode && focused) {
+        focused->moving = 1;
+        focused->grabX = mouseX - focused->Left;
+        focused->grabY = mouseY - focused->Top;
+    }
+    MouseMove();
+    if (button == 2)
+        Draw();
+}
+
+void CMyGroup::MouseUp()
+{
+    if (editMode) {
+        for (CMyComponent *it : items) {
+            if (it->sizingHandle != 0) {
+                it->sizingHandle = 0;
+                Invalidate(DirtyItem);
+                MouseMove();
+                return;
+            }
+        }
+        for (CMyComponent *it : items) {
+            if (it->moving) {
+                it->moving = 0;
+                Invalidate(DirtyItem);
+                MouseMove();
+                return;
+            }
+        }
+        if (bandActive == 1) {
+            bandActive = 0;
+            if (bandX0 > bandX1)
+                std::swap(bandX0, bandX1);
+            if (bandY0 > bandY1)
+                std::swap(bandY0, bandY1);
+            CMyComponent *lastSelected = nullptr;
+            for (CMyComponent *it : items) {
+                if (bandX0 <= it->Left && it->Left + it->Width <= bandX1 && bandY0 <= it->Top &&
+                    it->Top + it->Height <= bandY1)
+                    it->selected = 1;
+                if (it->selected)
+                    lastSelected = it;
+            }
+            if (!focused && lastSelected)
+                SelectItem(lastSelected);
+            CountSelection();
+            Invalidate(DirtyItem);
+            MouseMove();
+            return;
+        }
+    }
+    if (focused) {
+        focused->shift = shift;
+        focused->ctrl = ctrl;
+        focused->MouseUp();
+    }
+}
+
+void CMyGroup::MouseLeave()
+{
+    for (int i = int(items.size()) - 1; i >= 0; --i) {
+        CMyComponent *it = items[size_t(i)];
+        if (!it->hot)
+            continue;
+        it->shift = shift;
+        it->ctrl = ctrl;
+        it->MouseLeave();
+        it->hot = 0;
+    }
+}
+
+void CMyGroup::MouseWheel(int delta)
+{
+    if (!focused)
+        return;
+    focused->shift = shift;
+    focused->ctrl = ctrl;
+    focused->MouseWheel(delta);
+}
+
+void CMyGroup::DblClick()
+{
+    if (!focused)
+        return;
+    focused->shift = shift;
+    focused->ctrl = ctrl;
+    focused->DblClick();
+}
+
+void CMyGroup::KeyDown(int key)
+{
+    if (key == vk::Tab) {
+        for (int i = int(items.size()) - 1; i >= 0; --i) {
+            CMyComponent *it = items[size_t(i)];
+            if (it == focused || !it->focusable)
+                continue;
+            if (editMode) {
+                if (focused)
+                    focused->selected = 0;
+                it->selected = 1;
+            }
+            SelectItem(it);
+            Invalidate(DirtyItem);
+            return;
+        }
+    }
+    const bool arrow = key == vk::Left || key == vk::Up || key == vk::Right || key == vk::Down;
+    if (editMode && arrow) {
+        const int dx = key == vk::Left ? -1 : key == vk::Right ? 1 : 0;
+        const int dy = key == vk::Up ? -1 : key == vk::Down ? 1 : 0;
+        if (!shift) {
+            int mx = dx, my = dy;
+            ClampMove(mx, my);
+            if (mx == 0 && my == 0)
+                return;
+            MoveSelection(mx, my);
+            Invalidate(DirtyItem);
+            return;
+        }
+        if (!focused)
+            return;
+        StartResize(focused);
+        int dw = dx, dh = dy;
+        if (!focused->nprable) {
+            if (dx != 0)
+                dh = dx;
+            else
+                dw = dy;
+        }
+        ResizeItem(focused, 4, dw, dh);
+        return;
+    }
+    if (focused) {
+        focused->shift = shift;
+        focused->ctrl = ctrl;
+        focused->KeyDown(key);
+    }
+}
+
+void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
+{
+    if (!item || handle < 1 || handle > 8)
+        return;
+    const int SL = item->startLeft, ST = item->startTop;
+    const int SW = item->startWidth, SH = item->startHeight;
+    int dw = 0, dh = 0;
+    switch (handle) {
+    case 1: dw = 0; dh = -y; break;
+    case 2: dw = x; dh = -y; break;
+    case 3: dw = x; dh = 0; break;
+    case 4: dw = x; dh = y; break;
+    case 5: dw = 0; dh = y; break;
+    case 6: dw = -x; dh = y; break;
+    case 7: dw = -x; dh = 0; break;
+    default: dw = -x; dh = -y; break;
+    }
+
+    if (SW + dw < item->minw)
+        dw = item->minw - SW;
+    if (SH + dh < item->minh)
+        dh = item->minh - SH;
+    if (SW + dw > item->maxw)
+        dw = item->maxw - SW;
+    if (SH + dh > item->maxh)
+        dh = item->maxh - SH;
+
+    const bool leftEdge = handle == 6 || handle == 7 || handle == 8;
+    const bool rightEdge = handle == 2 || handle == 3 || handle == 4;
+    const bool topEdge = handle == 1 || handle == 2 || handle == 8;
+    const bool bottomEdge = handle == 4 || handle == 5 || handle == 6;
+    if (leftEdge && SL - dw < Left)
+        dw = SL - Left;
+    if (rightEdge && SL + SW + dw > Left + Width)
+        dw = Left + Width - SL - SW;
+    if (topEdge && ST - dh < Top)
+        dh = ST - Top;
+    if (bottomEdge && ST + SH + dh > Top + Height)
+        dh = Top + Height - ST - SH;
+
+    if (!item->nprable) {
+        // The aspect reference is filled when a resize starts; one that a
+        // file left at 0 or below is taken from the start size instead, so
+        // that nothing divides by zero.
+        const double ow = item->ow > 0 ? item->ow : std::max(1, SW);
+        const double oh = item->oh > 0 ? item->oh : std::max(1, SH);
+        const double rw = (SW + dw) / ow;
+        const double rh = (SH + dh) / oh;
+        if (rw > rh)
+            dw = int(ow * rh - SW);
+        else if (rh > rw)
+            dh = int(oh * rw - SH);
+        if (SW + dw < item->minw) {
+            dw = item->minw - SW;
+            dh = int(oh * ((SW + dw) / ow) - SH);
+        }
+        if (SH + dh < item->minh) {
+            dh = item->minh - SH;
+            dw = int(ow * ((SH + dh) / oh) - SW);
+        }
+    }
+
+    dw -= item->Width - SW;
+    dh -= item->Height - SH;
+    item->AdjustResize(dw, dh);
+    if (dw == 0 && dh == 0)
+        return;
+    if (leftEdge)
+        item->Left -= dw;
+    if (topEdge)
+        item->Top -= dh;
+    item->Width += dw;
+    item->Height += dh;
+    Invalidate(DirtyItem);
+}
+
+void CMyGroup::SetCanvas(MonCanvas *c)
+{
+    canvas = c;
+    for (CMyComponent *item : items)
+        item->SetCanvas(c);
+}
+
+void CMyGroup::SetColor(TColor c)
+{
+    Color = c;
+    for (CMyComponent *item : items)
+        item->SetColor(c);
+}
+
+void CMyGroup::SetScale(float factor)
+{
+    for (CMyComponent *item : items)
+        item->SetScale(factor);
+}

@@ -1,0 +1,46 @@
+// The image item, a picture stretched over its rectangle, and the buttons of
+// the monitor window's control strip: a framed box with a caption that works
+// as a push button, a toggle button or a passive text field, and a pin drawn
+// toggle button.
+#pragma once
+
+#include "extmonitor/core/mon_component.h"
+
+#include <QImage>
+
+#include <memory>
+
+class CMyImage : public CMyObj {
+public:
+    CMyImage() = default;
+
+    std::unique_ptr<QImage> bitmap;  // owned; none at construction
+
+    void Draw() override;
+};
+
+class CMyButt : public CMyComponent {
+public:
+    enum { Passive = 0, Push = 1, Toggle = 2 };
+
+    CMyButt();
+
+    int mode = Passive;
+    int state = 0;  // the committed state of a toggle button
+
+    void Draw() override;
+    void MouseDown() override;
+    void MouseUp() override;
+    void MouseMove() override {}
+    void MouseLeave() override;
+    void MouseWheel(int delta) override { (void)delta; }
+    void DblClick() override {}
+    void KeyDown(int key) override { (void)key; }
+};
+
+class CMyPin : public CMyButt {
+public:
+    CMyPin() = default;
+
+    void Draw() override;
+};

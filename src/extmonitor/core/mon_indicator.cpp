@@ -1,0 +1,281 @@
+#include "extmonitor/core/mon_indicator.h"
+
+#include "link/live_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kGrey = 0xC0C0C0;
+constexpr double kPi = 3.14159265358979323846;
+
+// Where v lies between minimum and maximum, 0 .. 1; 0 for a range that is
+// not positive or a value that is not a number.
+double Fraction(double v, double minimum, double maximum)
+{
+    if (!(maximum > minimum))
+        return 0.0;
+    const double f = (v - minimum) / (maximum - minimum);
+    return std::isfinite(f) ? f : 0.0;
+}
+
+} // namespace
+
+CMyIndicator::CMyIndicator()
+{
+    minw = 10;
+    minh = 4;
+    ColorMk = 255;
+    kind = monkind::Indicator;
+}
+
+TColor CMyIndicator::AlarmColour(int flags)
+{
+    if (flags & LiveAlarmRed)
+        return 0x0000FF;
+    if (flags & LiveAlarmMagenta)
+        return 0xFF00FF;
+    if (flags & LiveAlarmYellow)
+        return 0x00FFFF;
+    return kWhite;
+}
+
+CMyIndicator::MarkStep CMyIndicator::FindMarkStep(int scaleLength, double minimum, double maximum)
+{
+    MarkStep st;
+    double n = scaleLength / 5;
+    if (n > 10)
+        n = (n - 10) * 0.5 + 10;
+    if (n > 20)
+        n = 20;
+    st.N = n;
+    double r = maximum - minimum;
+    // Without a positive range or room for one mark the search below would
+    // not end.
+    if (!(r > 0) || !std::isfinite(r) || n < 1)
+        return st;
+    double u = 1;
+    while (0.1 * n > r) {
+        r *= 10;
+        u *= 10;
+    }
+    while (r > n) {
+        r *= 0.1;
+        u *= 0.1;
+    }
+    if (r > 0.5 * n) {
+        r *= 0.5;
+        u *= 0.5;
+    }
+    st.R = r;
+    st.U = u;
+    st.valid = u > 0 && std::isfinite(u);
+    return st;
+}
+
+int CMyIndicator::DialLabelSize(int width, int height, float scale)
+{
+    const int f = int(double(float(width) * scale) * 0.04);
+    return std::min(f, int(double(float(height) * scale) / 15));
+}
+
+std::vector<CMyIndicator::DialMark> CMyIndicator::DialMarks(const MarkStep &step, double minimum,
+                                                            double maximum, int labelSize)
+{
+    std::vector<DialMark> marks;
+    if (!step.valid)
+        return marks;
+    const double U = step.U;
+    const char *fmt = U > 10 ? "%.2lf" : U > 1 ? "%.1lf" : "%.0lf";
+    const double mid = (minimum + maximum) / 2;
+    for (int i = 0; i < step.N; ++i) {
+        DialMark mk;
+        mk.value = std::floor(minimum * U + i + 0.5) / U;
+        if (mk.value > maximum)
+            break;
+        const double x = (minimum * U + i) / U;
+        mk.labelValue = x;
+        if (labelSize > 6)
+            mk.labelled = true;
+        else if (labelSize > 2)
+            mk.labelled = i == 0 || x * U + 0.5 > maximum * U ||
+                          (x - 0.5 / U < mid && mid < x + 0.5 / U);
+        if (mk.labelled) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, fmt, x);
+            mk.label = QString::fromLatin1(buf);
+        }
+        marks.push_back(mk);
+    }
+    return marks;
+}
+
+void CMyIndicator::Draw()
+{
+    if (canvas) {
+        MonCanvas &c = *canvas;
+        const LiveValueDef *d = Def();
+        const double minimum = d->Min, maximum = d->Max;
+        const TColor a = AlarmColour(d->Flags);
+        double v = minimum;
+        if (MonitorDataArrived) {
+            v = d->Value;
+            if (v < minimum)
+                v = minimum;
+            if (v > maximum)
+                v = maximum;
+        }
+        const TColor f = d->Flags == 0 ? kGrey : 0;
+        const TColor m = d->Flags == 0 ? BlendColor(TextColor, kWhite) : ColorMk;
+        const int savedFont = c.FontSize();
+
+        if (Style == Round) {
+            const int l0 = int(float(4 * ((Width + Height) / 2)) * scale);
+            DrawRound(v, minimum, maximum, a, f, m, FindMarkStep(l0, minimum, maximum));
+        } else {
+            DrawBar(v, minimum, maximum, a, f, m, d->DisplayKind);
+        }
+
+        c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
+        c.SetPenStyle(MonCanvas::PenStyle::Solid);
+        c.SetPenWidth(0);
+        c.SetBrushColour(kWhite);
+        c.SetFontSize(savedFont);
+        c.SetFontColour(0);
+    }
+    CMyObj::Draw();
+}
+
+void CMyIndicator::DrawBar(double v, double minimum, double maximum, TColor a, TColor f, TColor m,
+                           int displayKind)
+{
+    MonCanvas &c = *canvas;
+    const float s = scale;
+    c.SetPenStyle(MonCanvas::PenStyle::Solid);
+    c.SetPenWidth(0);
+    c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    c.SetPenColour(f);
+    c.SetBrushColour(a);
+    if (!(displayKind != 0 && MonitorDataArrived))
+        c.Rectangle(Sc(Left), Sc(Top), Sc(Left + Width), Sc(Top + Height));
+    if (a != kWhite)
+        return;  // the box, filled with the alarm colour, shows the state
+
+    const double left1 = double(float(Left) * s) + 1;
+    const double top1 = double(float(Top) * s) + 1;
+    const double bottom1 = double(float(Top + Height) * s) - 1;
+    const double right1 = double(float(Left + Width) * s) - 1;
+    const double frac = Fraction(v, minimum, maximum);
+    c.SetPenColour(m);
+    c.SetBrushColour(m);
+    if (Style == Vertical) {
+        const int b = MonitorDataArrived ? int(frac * (double(float(Height) * s) - 2)) : 2;
+        c.Rectangle(int(left1), int(bottom1), int(right1), int(bottom1 - b));
+    } else {
+        const int b = MonitorDataArrived ? int(frac * (double(float(Width) * s) - 2)) : 2;
+        c.Rectangle(int(left1), int(bottom1), int(left1 + b), int(top1));
+    }
+}
+
+void CMyIndicator::DrawRound(double v, double minimum, double maximum, TColor a, TColor f,
+                             TColor m, const MarkStep &step)
+{
+    MonCanvas &c = *canvas;
+    const float s = scale;
+    const int sw = int(float(Width) * s), sh = int(float(Height) * s);
+    const int cx = int(float(Left + Width / 2) * s);
+    const int cy = int(float(Top + Height / 2) * s);
+    const int dmin = std::min(sh, sw);
+    const int p = dmin / 50;
+    const int rx = (sw - p) / 2;
+    const int ry = (sh - p) / 2;
+    const double k = rx > 0 ? double(ry) / rx : 1.0;
+    const double r1 = rx;
+    const double r2 = std::min(0.9 * rx, rx - 3.0);
+    auto P = [&](double r, double ang) {
+        return QPoint(cx + int(std::cos(ang) * r), cy - int(std::sin(ang) * r * k));
+    };
+    auto angle = [&](double x) {
+        return 5 * kPi / 4 - 3 * kPi / 2 * Fraction(x, minimum, maximum);
+    };
+
+    c.SetPenStyle(MonCanvas::PenStyle::Solid);
+    c.SetPenColour(f);
+    c.SetPenWidth(p);
+    c.SetFontColour(f);
+    c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    c.SetBrushColour(a);
+    c.Ellipse(cx - rx, cy - ry, cx + rx, cy + ry);
+    c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
+
+    const int fsize = DialLabelSize(Width, Height, s);
+    for (const DialMark &mk : DialMarks(step, minimum, maximum, fsize)) {
+        const double am = angle(mk.value);
+        c.SetPenColour(f);
+        c.SetPenWidth(p);
+        const QPoint outer = P(r1, am), inner = P(r2, am);
+        c.MoveTo(outer.x(), outer.y());
+        c.LineTo(inner.x(), inner.y());
+        if (!mk.labelled)
+            continue;
+        c.SetFontSize(fsize > 6 ? fsize : 8);
+        const int tw = c.TextWidth(mk.label), th = c.TextHeight(mk.label);
+        const double px = inner.x(), py = inner.y();
+        const double t = std::tan(am);
+        double dx, dy;
+        if (std::fabs(t) < 0.01) {
+            dx = -std::cos(am) * (tw / 2 + 2);
+            dy = -std::sin(am) * (tw / 2 + 2);
+        } else if (std::fabs(t) > 100) {
+            dx = -std::cos(am) * (th / 2 + 2);
+            dy = -std::sin(am) * (th / 2 + 2);
+        } else {
+            double dx1 = tw / 2 + 4;
+            if (std::cos(am) > 0)
+                dx1 = -dx1;
+            const double dy1 = t * dx1;
+            double dy2 = th / 2 + 1;
+            if (std::sin(am) > 0)
+                dy2 = -dy2;
+            const double dx2 = dy2 / t;
+            if (std::fabs(dx2) < std::fabs(dx1) || std::fabs(dy2) < std::fabs(dy1)) {
+                dx = dx2;
+                dy = dy2;
+            } else {
+                dx = dx1;
+                dy = dy1;
+            }
+        }
+        c.SetFontColour(f);
+        c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
+        c.TextOut(int(px + dx - tw / 2), int(py - dy - th / 2), mk.label);
+    }
+
+    // Needle, counterweight and hub.
+    c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    const TColor needle = a == kWhite ? m : 0;
+    c.SetPenColour(needle);
+    const int q = dmin / 12;
+    const double r3 = std::min(0.85 * r1, r1 - 3);
+    const double av = angle(v);
+    const QPoint tail = P(-2.0 * q, av), mid = P(r3 / 2, av), tip = P(r3, av);
+    c.SetPenWidth(q);
+    c.MoveTo(tail.x(), tail.y());
+    c.LineTo(mid.x(), mid.y());
+    c.SetPenWidth(q / 2);
+    c.LineTo(tip.x(), tip.y());
+    c.SetPenWidth(0);
+
+    c.SetPenColour(a);
+    c.SetBrushColour(a);
+    c.Ellipse(tail.x() - q, tail.y() - q, tail.x() + q, tail.y() + q);
+
+    c.SetPenColour(f);
+    c.SetBrushColour(f);
+    c.SetPenWidth(0);
+    const int hub = q / 3;
+    c.Ellipse(cx - hub, cy - hub, cx + hub, cy + hub);
+}

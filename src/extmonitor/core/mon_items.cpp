@@ -1,0 +1,261 @@
+#include "extmonitor/core/mon_items.h"
+
+#include "link/live_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kRed = 0x0000FF;
+
+// printf into a text of any length.
+template <class... Args>
+QString Format(const char *fmt, Args... args)
+{
+    char small[64];
+    const int n = std::snprintf(small, sizeof small, fmt, args...);
+    if (n < 0)
+        return QString();
+    if (n < int(sizeof small))
+        return QString::fromLatin1(small, n);
+    std::vector<char> big(size_t(n) + 1);
+    std::snprintf(big.data(), big.size(), fmt, args...);
+    return QString::fromLatin1(big.data(), n);
+}
+
+QString Placeholder(int width, int decimals)
+{
+    const int w = width < 1 ? 4 : width;
+    QString out(w, QLatin1Char('x'));
+    if (decimals < 0) {
+        const int zeros = std::min(-decimals, w - 1);
+        for (int i = w - zeros; i < w; ++i)
+            out[i] = QLatin1Char('0');
+    } else if (decimals > 0) {
+        const int pos = w - std::min(decimals, w - 1) - 1;
+        if (pos >= 0 && pos < w)
+            out[pos] = QLatin1Char('.');
+    }
+    return out;
+}
+
+// Measuring before the item has a canvas: a scratch canvas with the default
+// font.
+struct ScratchCanvas {
+    QImage image{1, 1, QImage::Format_RGB32};
+    MonCanvas canvas{image};
+};
+
+// The item's canvas, or a scratch one kept alive by holder.
+MonCanvas &MeasuringCanvas(CMyComponent &item, std::unique_ptr<ScratchCanvas> &holder)
+{
+    if (item.canvas)
+        return *item.canvas;
+    holder = std::make_unique<ScratchCanvas>();
+    return holder->canvas;
+}
+
+} // namespace
+
+namespace montext {
+
+int FittedFontSize(const MonCanvas &c, const QString &text, int height)
+{
+    const int h = c.TextHeight(text);
+    if (h <= 0)
+        return c.FontSize();
+    return c.FontSize() * height / h;
+}
+
+QPoint PlaceText(const CMyComponent &item, int tw, int th)
+{
+    const double s = item.scale;
+    const double l = item.Left * s, t = item.Top * s, w = item.Width * s, h = item.Height * s;
+    double x, y;
+    if (item.AlignV == 0)
+        x = (w - tw) * 0.5 + l;
+    else if (item.AlignV < 0)
+        x = l + 3.0;
+    else
+        x = l + w - tw - 2.0;
+    if (item.AlignH == 0)
+        y = (h - th) * 0.5 + t;
+    else if (item.AlignH < 0)
+        y = t;
+    else
+        y = t + h - th;
+    int ix = int(x);
+    if (item.Down)
+        ix += 1;
+    return QPoint(ix, int(y));
+}
+
+void DrawItemText(CMyComponent &item, const QString &text, TColor colour)
+{
+    MonCanvas &c = *item.canvas;
+    const int saved = c.FontSize();
+    c.SetFontColour(colour);
+    c.SetFontSize(int(float(FittedFontSize(c, text, item.Height)) * item.scale));
+    const QPoint at = PlaceText(item, c.TextWidth(text), c.TextHeight(text));
+    c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
+    c.TextOut(at.x(), at.y(), text);
+    c.SetFontColour(0);
+    c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    c.SetFontSize(saved);
+    c.SetBrushColour(item.Color);
+}
+
+} // namespace montext
+
+CMyValue::CMyValue()
+{
+    nprable = 0;
+    kind = monkind::Value;
+}
+
+QString CMyValue::FormatValueText(const LiveValueDef &def, double value, unsigned language,
+                                  int dataArrived)
+{
+    switch (def.DisplayKind) {
+    case LiveDisplayYesNo:
+        return TranslateText(1, value != 0 ? "YES" : "NO", language);
+    case LiveDisplayRunning:
+        return TranslateText(2, value != 0 ? "is running" : "no signal", language);
+    case LiveDisplayNumber:
+        break;
+    default:
+        return QStringLiteral(" ");
+    }
+    if (!dataArrived)
+        return Placeholder(def.Width, def.Decimals);
+    if (def.Decimals < 0) {
+        const double step = std::pow(10.0, -def.Decimals);
+        const double rounded = std::floor(value / step + 0.5) * step;
+        return Format("%*.*lf", def.Width, 0, rounded);
+    }
+    return Format("%*.*lf", def.Width, def.Decimals, value);
+}
+
+QString CMyValue::FormatLiveValue() const
+{
+    const LiveValueDef *d = Def();
+    return FormatValueText(*d, d->Value, LanguageIndex, MonitorDataArrived);
+}
+
+void CMyValue::FitToText()
+{
+    std::unique_ptr<ScratchCanvas> scratch;
+    MonCanvas &c = MeasuringCanvas(*this, scratch);
+    const int saved = c.FontSize();
+    const LiveValueDef *d = Def();
+    if (d->DisplayKind == LiveDisplayNumber) {
+        const QString t = FormatLiveValue();
+        c.SetFontSize(montext::FittedFontSize(c, t, Height));
+        Width = c.TextWidth(t);
+    } else {
+        int widest = 0;
+        for (unsigned lang = 0; lang < 4; ++lang) {
+            for (double v : {0.0, 1.0}) {
+                const QString t = FormatValueText(*d, v, lang, MonitorDataArrived);
+                c.SetFontSize(montext::FittedFontSize(c, t, Height));
+                widest = std::max(widest, c.TextWidth(t));
+            }
+        }
+        Width = widest;
+    }
+    c.SetFontSize(saved);
+}
+
+void CMyValue::Draw()
+{
+    if (canvas) {
+        const LiveValueDef *d = Def();
+        const bool disabled = d->Flags == 0;
+        TColor colour = disabled ? BlendColor(TextColor, kWhite) : TextColor;
+        if (!MonitorDataArrived)
+            colour = disabled ? BlendColor(kRed, kWhite) : kRed;
+        montext::DrawItemText(*this, FormatLiveValue(), colour);
+    }
+    CMyObj::Draw();
+}
+
+CMyLabel::CMyLabel()
+{
+    nprable = 0;
+    minh = 12;
+    kind = monkind::Label;
+}
+
+QString CMyLabel::GetText(unsigned language) const
+{
+    QString t = PickLanguageText(s, language);
+    if (t.isEmpty())
+        t = QStringLiteral(" ");
+    const LiveValueDef *d = Def();
+    if (units && &d->Lng == s && d->Units && d->Units[0] != '\0') {
+        t += QLatin1Char(' ');
+        t += QString::fromUtf8(d->Units);
+    }
+    return t;
+}
+
+QString CMyLabel::GetText() const
+{
+    return GetText(LanguageIndex);
+}
+
+void CMyLabel::FitToText()
+{
+    std::unique_ptr<ScratchCanvas> scratch;
+    MonCanvas &c = MeasuringCanvas(*this, scratch);
+    const int saved = c.FontSize();
+    int widest = 0;
+    for (unsigned lang = 0; lang < 4; ++lang) {
+        const QString t = GetText(lang);
+        c.SetFontSize(montext::FittedFontSize(c, t, Height));
+        widest = std::max(widest, c.TextWidth(t));
+    }
+    Width = widest;
+    c.SetFontSize(saved);
+}
+
+void CMyLabel::Draw()
+{
+    if (canvas) {
+        const bool disabled = Def()->Flags == 0;
+        montext::DrawItemText(*this, GetText(), disabled ? BlendColor(TextColor, kWhite) : TextColor);
+    }
+    CMyObj::Draw();
+}
+
+CMyText::CMyText()
+{
+    kind = monkind::Text;
+}
+
+void CMyText::SetStr(const QString &t)
+{
+    text = t.isEmpty() ? QStringLiteral(" ") : t;
+}
+
+void CMyText::FitToText()
+{
+    std::unique_ptr<ScratchCanvas> scratch;
+    MonCanvas &c = MeasuringCanvas(*this, scratch);
+    const int saved = c.FontSize();
+    c.SetFontSize(montext::FittedFontSize(c, text, Height));
+    Width = c.TextWidth(text);
+    c.SetFontSize(saved);
+}
+
+void CMyText::Draw()
+{
+    if (canvas)
+        montext::DrawItemText(*this, text, TextColor);
+    CMyObj::Draw();
+}

@@ -1,0 +1,62 @@
+// The three item kinds that show text: a live value's current number or
+// state, a live value's name (optionally with its units), and a free text.
+// Each fits its font to the item's height, places the text by AlignV and
+// AlignH and draws it transparently over what lies below.
+#pragma once
+
+#include "extmonitor/core/mon_component.h"
+
+#include <QString>
+
+class CMyValue : public CMyObj {
+public:
+    CMyValue();
+
+    // The value's text as the item shows it now.
+    QString FormatLiveValue() const;
+    // The text of a definition for a value in a language; before any data
+    // (dataArrived 0) a number shows its placeholder.
+    static QString FormatValueText(const LiveValueDef &def, double value, unsigned language,
+                                   int dataArrived);
+    // Width = the widest text the item can show (Height is kept).
+    void FitToText();
+    void Draw() override;
+};
+
+class CMyLabel : public CMyObj {
+public:
+    CMyLabel();
+
+    int units = 1;
+
+    // The definition's name in the language (the current one by default),
+    // with the units after a blank when asked for.
+    QString GetText() const;
+    QString GetText(unsigned language) const;
+    virtual void FitToText();
+    void Draw() override;
+};
+
+class CMyText : public CMyLabel {
+public:
+    CMyText();
+
+    // The free text; null until it is first set.
+    QString text;
+
+    // Replaces the text; a missing or empty one becomes a single blank.
+    void SetStr(const QString &t);
+    void FitToText() override;
+    void Draw() override;
+};
+
+namespace montext {
+// The font size that makes a text's height fill height at the canvas's
+// present size (S * height / text height); the size itself when the text
+// has no height.
+int FittedFontSize(const MonCanvas &c, const QString &text, int height);
+// The top-left corner at which an item draws a text of tw x th pixels.
+QPoint PlaceText(const CMyComponent &item, int tw, int th);
+// Draws text as the three text kinds do, in colour.
+void DrawItemText(CMyComponent &item, const QString &text, TColor colour);
+} // namespace montext

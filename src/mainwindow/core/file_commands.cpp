@@ -1,0 +1,216 @@
+#include "mainwindow/core/file_commands.h"
+
+#include "mainwindow/core/settings.h"
+#include "params/defaults.h"
+#include "params/param_file.h"
+#include "params/param_file_reader.h"
+#include "params/param_host.h"
+#include "params/param_set.h"
+#include "params/validate.h"
+#include "platform/messages.h"
+#include "texts/message_slots.h"
+
+namespace {
+
+constexpr int kSlotOpenFileError = 25;
+constexpr int kSlotAskDefaults = 26;
+constexpr int kSlotAskPageDefaults = 27;
+constexpr int kInjectionModeCoupled = 1;
+
+const QString &Slot(const FileCommandContext &ctx, int slot)
+{
+    return ctx.Lang.MessageSlots[size_t(slot)];
+}
+
+void ShowOpenFileError(FileCommandContext &ctx)
+{
+    platform::ShowMessage(Slot(ctx, kSlotOpenFileError), Slot(ctx, msg::Title).trimmed());
+}
+
+bool Confirm(FileCommandContext &ctx, int slot)
+{
+    return platform::ShowMessage(Slot(ctx, slot), QStringLiteral("Confirm"),
+                                 platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel)
+           == platform::MsgResult::Yes;
+}
+
+void SetFileName(FileCommandContext &ctx, const QString &path)
+{
+    ctx.Lang.MessageSlots[msg::FileName] = path;
+    ctx.Host.UpdateCaption();
+}
+
+// The defaults of the whole set (page -1) or of the active page, after the
+// question was answered with Yes.
+void ApplyDefaults(FileCommandContext &ctx, int page)
+{
+    ParamSet &set = ctx.Params;
+    NewParams(set, page);
+    ctx.Host.HideTransferDisplay();
+    SetFileName(ctx, QString());
+    HostOf(set).SetTabsChanged(set, 1);
+    HostOf(set).LoadInjectionMapsForBike(set);
+    ctx.Host.RefreshPages();
+}
+
+void BothDialogsAt(FileCommandContext &ctx, const QString &fileName)
+{
+    ctx.State.OpenDialogFileName = fileName;
+    ctx.State.SaveDialogFileName = fileName;
+}
+
+} // namespace
+
+bool ActivePageCommandsLocked(const FileCommandContext &ctx)
+{
+    return ctx.Params.CurrentPage == kInjectionPageIndex && ctx.Host.InjectionTableIndex() < 4
+           && ctx.Params.Image.Byte(AdrbInjectionMode) == kInjectionModeCoupled;
+}
+
+void AddRecentFileAndRefresh(FileCommandContext &ctx, const QString &path)
+{
+    AddRecentFile(ctx.State.Recent, path);
+    ctx.Host.ShowHistoryMenu(RefreshHistoryMenu(ctx.State.Recent));
+}
+
+void MenuNewClick(FileCommandContext &ctx)
+{
+    if (ctx.Host.BikeComboIndex() >= kBikeListSeparatorRow)
+        return;
+    if (!Confirm(ctx, kSlotAskDefaults))
+        return;
+    ctx.Host.CommitEditNow();
+    ctx.Params.ActivePageOnly = 0;
+    ApplyDefaults(ctx, -1);
+}
+
+void MenuNewActPageClick(FileCommandContext &ctx)
+{
+    if (ActivePageCommandsLocked(ctx))
+        return;
+    if (ctx.Host.BikeComboIndex() >= kBikeListSeparatorRow)
+        return;
+    if (!Confirm(ctx, kSlotAskPageDefaults))
+        return;
+    ctx.Params.ActivePageOnly = 1;
+    ApplyDefaults(ctx, ctx.Params.CurrentPage);
+}
+
+void OpenParamFile(FileCommandContext &ctx, const QString &path)
+{
+    QByteArray content;
+    QString error;
+    if (LoadParamFileBytes(path, &content, &error)) {
+        ParamSet &set = ctx.Params;
+        set.ActivePageOnly = 0;
+        ctx.Host.CommitEditNow();
+        ReadParamFile(set, -1, true, std::string_view(content.constData(), size_t(content.size())),
+                      ctx.Lang);
+        ctx.Host.RefreshPages();
+        ctx.Host.RecordToPages();
+        if (set.FileVersion != 0) {
+            SetFileName(ctx, path);
+            ctx.State.IniFileDir = path;
+            ctx.State.SaveDialogFileName = ctx.State.IniFileDir;
+            AddRecentFileAndRefresh(ctx, path);
+        }
+    } else {
+        ShowOpenFileError(ctx);
+    }
+    ctx.Host.HideTransferDisplay();
+}
+
+void MenuOpenClick(FileCommandContext &ctx, CommandSender sender)
+{
+    if (sender == CommandSender::ToolButton && ctx.Host.CtrlKeyHeld())
+        BothDialogsAt(ctx, ctx.DefaultFileName);
+    const std::optional<QString> chosen = ctx.Host.RunOpenDialog(ctx.State.OpenDialogFileName);
+    if (!chosen)
+        return;
+    ctx.State.OpenDialogFileName = *chosen;
+    OpenParamFile(ctx, *chosen);
+}
+
+void MenuOpenExeDirClick(FileCommandContext &ctx, CommandSender sender)
+{
+    BothDialogsAt(ctx, ctx.DefaultFileName);
+    MenuOpenClick(ctx, sender);
+}
+
+void MenuOpenActPageClick(FileCommandContext &ctx)
+{
+    if (ActivePageCommandsLocked(ctx))
+        return;
+    const std::optional<QString> chosen = ctx.Host.RunOpenDialog(ctx.State.OpenDialogFileName);
+    if (!chosen)
+        return;
+    ctx.State.OpenDialogFileName = *chosen;
+
+    QByteArray content;
+    QString error;
+    if (LoadParamFileBytes(*chosen, &content, &error)) {
+        ParamSet &set = ctx.Params;
+        set.ActivePageOnly = 1;
+        ReadParamFile(set, set.CurrentPage, true,
+                      std::string_view(content.constData(), size_t(content.size())), ctx.Lang);
+        ctx.Host.RefreshPages();
+        ctx.Host.RecordToPages();
+        if (set.FileVersion != 0) {
+            // Committing after the load clamps the page, records it as an
+            // undo step and, with "Programming after change", programs it.
+            ctx.Host.CommitEditNow();
+            SetFileName(ctx, *chosen);
+            ctx.State.IniFileDir = *chosen;
+            ctx.State.SaveDialogFileName = ctx.State.IniFileDir;
+            AddRecentFileAndRefresh(ctx, *chosen);
+        }
+    } else {
+        ShowOpenFileError(ctx);
+    }
+    ctx.Host.HideTransferDisplay();
+}
+
+void MenuSaveClick(FileCommandContext &ctx, CommandSender sender)
+{
+    if (sender == CommandSender::ToolButton && ctx.Host.CtrlKeyHeld())
+        BothDialogsAt(ctx, ctx.DefaultFileName);
+    const std::optional<QString> chosen = ctx.Host.RunSaveDialog(ctx.State.SaveDialogFileName, 1);
+    if (!chosen)
+        return;
+    ctx.State.SaveDialogFileName = *chosen;
+
+    ParamSet &set = ctx.Params;
+    ctx.Host.StoreActivePage();
+    ValidateParams(set);
+    ctx.Host.RefreshPages();
+    QString error;
+    if (!SaveParamFile(set, *chosen, &error)) {
+        // The file that stood there is left as it was.
+        ShowOpenFileError(ctx);
+        return;
+    }
+    SetFileName(ctx, *chosen);
+    ctx.State.IniFileDir = *chosen;
+    ctx.State.OpenDialogFileName = ctx.State.IniFileDir;
+    AddRecentFileAndRefresh(ctx, *chosen);
+}
+
+void MenuSaveExeDirClick(FileCommandContext &ctx, CommandSender sender)
+{
+    BothDialogsAt(ctx, ctx.DefaultFileName);
+    MenuSaveClick(ctx, sender);
+}
+
+void MenuExitClick(FileCommandContext &ctx)
+{
+    ctx.Host.CloseMainForm();
+}
+
+void MenuHistory(FileCommandContext &ctx, int n)
+{
+    if (n < 1 || n >= kRecentFileCount)
+        return;
+    // A copy: opening moves the entries.
+    const QString path = HistoryEntryToOpen(ctx.State.Recent, n);
+    OpenParamFile(ctx, path);
+}

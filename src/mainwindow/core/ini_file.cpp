@@ -1,0 +1,304 @@
+#include "mainwindow/core/ini_file.h"
+
+#include "platform/cp1250.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <limits>
+
+namespace {
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QString TrimBlanks(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b).toString();
+}
+
+// The section name of a "[name]" line, or a null string for any other line.
+QString SectionName(const QString &line)
+{
+    const QString t = TrimBlanks(line);
+    if (!t.startsWith(QLatin1Char('[')))
+        return {};
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return {};
+    QString name = TrimBlanks(QStringView(t).mid(1, close - 1));
+    if (name.isNull())
+        name = QStringLiteral("");
+    return name;
+}
+
+bool IsComment(const QString &line)
+{
+    const QString t = TrimBlanks(line);
+    return t.startsWith(QLatin1Char(';'));
+}
+
+// Splits a "key=value" line; false for lines that hold no key.
+bool SplitKeyLine(const QString &line, QString *key, QString *value)
+{
+    if (IsComment(line) || !SectionName(line).isNull())
+        return false;
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    *key = TrimBlanks(QStringView(line).left(eq));
+    if (key->isEmpty())
+        return false;
+    if (value)
+        *value = TrimBlanks(QStringView(line).mid(eq + 1));
+    return true;
+}
+
+bool SameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool ParseIniInteger(const QString &text, int *value)
+{
+    const QString t = TrimBlanks(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
+        negative = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    bool hex = false;
+    if (i < t.size() && t[i] == QLatin1Char('$')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < t.size() && t[i] == QLatin1Char('0')
+               && (t[i + 1] == QLatin1Char('x') || t[i + 1] == QLatin1Char('X'))) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= t.size())
+        return false;
+
+    if (hex) {
+        if (t.size() - i > 8)
+            return false;
+        uint32_t v = 0;
+        for (; i < t.size(); ++i) {
+            const int d = HexDigit(t[i]);
+            if (d < 0)
+                return false;
+            v = v * 16 + uint32_t(d);
+        }
+        if (negative)
+            v = 0u - v;
+        *value = int(int32_t(v));
+        return true;
+    }
+
+    int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t u = t[i].unicode();
+        if (u < '0' || u > '9')
+            return false;
+        v = v * 10 + (u - '0');
+        if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1)
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min())
+        return false;
+    *value = int(v);
+    return true;
+}
+
+bool IniFile::Load()
+{
+    lines_.clear();
+    QFile f(path_);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (f.size() > kMaxFileSize)
+        return false;
+    const QByteArray bytes = f.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        return false;
+    Parse(bytes);
+    return true;
+}
+
+void IniFile::Parse(const QByteArray &bytes)
+{
+    lines_.clear();
+    if (bytes.isEmpty())
+        return;
+    const QString text = platform::FromCp1250(bytes);
+    lines_ = text.split(QLatin1Char('\n'));
+    // A final line break ends the last line; it does not start another.
+    if (!lines_.isEmpty() && lines_.last().isEmpty())
+        lines_.removeLast();
+    for (QString &l : lines_)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+}
+
+QByteArray IniFile::Serialize() const
+{
+    QByteArray out;
+    for (const QString &l : lines_) {
+        out += platform::ToCp1250(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool WriteFileReplacing(const QString &path, const QByteArray &bytes, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("it is a folder"));
+    QSaveFile f(path);
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in
+    // the count that write() returns instead of getting lost in a flush.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(f.errorString());
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        const QString why = f.error() != QFileDevice::NoError
+                                ? f.errorString()
+                                : QStringLiteral("the disk is full or the file too large");
+        f.cancelWriting();
+        return fail(why);
+    }
+    if (!f.commit())
+        return fail(f.errorString());
+    return true;
+}
+
+bool IniFile::Save(QString *error) const
+{
+    return WriteFileReplacing(path_, Serialize(), error);
+}
+
+int IniFile::FindKey(const QString &section, const QString &key) const
+{
+    bool inSection = false;
+    for (int i = 0; i < lines_.size(); ++i) {
+        const QString name = SectionName(lines_[i]);
+        if (!name.isNull()) {
+            // Only the first section of that name counts.
+            if (inSection)
+                return -1;
+            inSection = SameName(name, section);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        QString k;
+        if (SplitKeyLine(lines_[i], &k, nullptr) && SameName(k, key))
+            return i;
+    }
+    return -1;
+}
+
+bool IniFile::HasKey(const QString &section, const QString &key) const
+{
+    return FindKey(section, key) >= 0;
+}
+
+QString IniFile::ReadString(const QString &section, const QString &key, const QString &def) const
+{
+    const int i = FindKey(section, key);
+    if (i < 0)
+        return def;
+    QString k;
+    QString v;
+    SplitKeyLine(lines_[i], &k, &v);
+    return v;
+}
+
+int IniFile::ReadInteger(const QString &section, const QString &key, int def) const
+{
+    const int i = FindKey(section, key);
+    if (i < 0)
+        return def;
+    QString k;
+    QString v;
+    SplitKeyLine(lines_[i], &k, &v);
+    int n = 0;
+    return ParseIniInteger(v, &n) ? n : def;
+}
+
+void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    QString v = value;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v[i] == QLatin1Char('\r') || v[i] == QLatin1Char('\n')) {
+            v.truncate(i);
+            break;
+        }
+    }
+    const QString line = key + QLatin1Char('=') + v;
+
+    const int at = FindKey(section, key);
+    if (at >= 0) {
+        lines_[at] = line;
+        return;
+    }
+
+    // Find the first section of that name and its last non-blank line.
+    int header = -1;
+    for (int i = 0; i < lines_.size(); ++i) {
+        const QString name = SectionName(lines_[i]);
+        if (!name.isNull() && SameName(name, section)) {
+            header = i;
+            break;
+        }
+    }
+    if (header < 0) {
+        if (!lines_.isEmpty() && !TrimBlanks(lines_.last()).isEmpty())
+            lines_.append(QString());
+        lines_.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines_.append(line);
+        return;
+    }
+    int last = header;
+    for (int i = header + 1; i < lines_.size(); ++i) {
+        if (!SectionName(lines_[i]).isNull())
+            break;
+        if (!TrimBlanks(lines_[i]).isEmpty())
+            last = i;
+    }
+    lines_.insert(last + 1, line);
+}
+
+void IniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}

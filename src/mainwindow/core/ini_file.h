@@ -1,0 +1,65 @@
+// A small ini file: "[SECTION]" lines and "key=value" lines, Windows-1250
+// text with CR LF line ends. Keys are taken literally (they may hold "->",
+// blanks or other characters), matched without regard to ASCII case, as are
+// section names. Rewriting a file keeps every line it does not change: other
+// sections, unknown keys, comments and blank lines stay where they were.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class IniFile {
+public:
+    // A settings file is a few kilobytes; a larger one is not read.
+    static constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+    IniFile() = default;
+    explicit IniFile(QString path) : path_(std::move(path)) {}
+
+    const QString &Path() const { return path_; }
+
+    // Reads the file at Path(). A file that is missing, unreadable or larger
+    // than kMaxFileSize leaves the object empty and returns false.
+    bool Load();
+    // Writes the whole text to a temporary file beside Path() and renames it
+    // over the old file, so a failed write leaves the old file as it was.
+    // Returns false with a description in *error when given.
+    bool Save(QString *error = nullptr) const;
+
+    // The text in memory, without touching the disk.
+    void Parse(const QByteArray &bytes);
+    QByteArray Serialize() const;
+
+    bool HasKey(const QString &section, const QString &key) const;
+    // The value after '=' with blanks and tabs around it removed, or def when
+    // the key is missing.
+    QString ReadString(const QString &section, const QString &key, const QString &def) const;
+    // The value as an integer (see ParseIniInteger), or def when the key is
+    // missing or its value is not a number.
+    int ReadInteger(const QString &section, const QString &key, int def) const;
+
+    // Sets the key's value in place, or adds the key at the end of its
+    // section (adding the section at the end of the file when needed). A
+    // value is one line: anything from its first line break on is dropped.
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    void WriteInteger(const QString &section, const QString &key, int value);
+
+private:
+    // Index of the key's line within the section, or -1.
+    int FindKey(const QString &section, const QString &key) const;
+
+    QString path_;
+    QStringList lines_;
+};
+
+// Writes bytes to a temporary file beside path and renames it over path only
+// when everything was written, so a failed write leaves the old file as it
+// was. Returns false with a description in *error when given.
+bool WriteFileReplacing(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// An integer as the ini reads one: an optional sign, then decimal digits, or
+// hexadecimal digits after "0x", "0X" or "$" (up to eight, taken as a 32-bit
+// pattern). Blanks around it are allowed, nothing else. Returns false when
+// the text is no such number or a decimal one does not fit in 32 bits.
+bool ParseIniInteger(const QString &text, int *value);

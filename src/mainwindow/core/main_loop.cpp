@@ -1,0 +1,129 @@
+#include "mainwindow/core/main_loop.h"
+
+#include "link/transfer_step.h"
+
+#include <utility>
+
+namespace {
+
+constexpr uint8_t kReopenTicks = 30;
+
+void MessageCountdownStep(LinkState &s)
+{
+    if (s.MessageCountdown == 0)
+        return;
+    if (--s.MessageCountdown == 0) {
+        s.Display.LabelVisible = false;
+        s.Display.GaugeVisible = false;
+        s.TransferDone = 0;
+    }
+}
+
+} // namespace
+
+int NextPresentPort(const LinkState &state, int from)
+{
+    for (int n = from + 1; n <= 255; ++n) {
+        if (n >= 0 && state.PortPresent[size_t(n)])
+            return n;
+    }
+    for (int n = 1; n < from && n <= 255; ++n) {
+        if (state.PortPresent[size_t(n)])
+            return n;
+    }
+    return from;
+}
+
+void LinkWatchdogStep(MainLoopContext &ctx)
+{
+    LinkState &s = ctx.Link.State;
+    PortHost &portHost = ctx.Port.Host;
+    if (s.LinkWatchdog < kLinkLostTicks) {
+        if (s.PortEnabled)
+            ++s.LinkWatchdog;
+        if (s.Connected == 0) {
+            s.Connected = 1;
+            portHost.RefreshComMenu();
+        }
+        ctx.Labels.LabelSpojeniVisible = false;
+        return;
+    }
+
+    if (s.Connected) {
+        s.Connected = 0;
+        portHost.RefreshComMenu();
+    }
+    ctx.Labels.LabelSpojeniVisible = !ctx.Host.PrintMode() && s.PortEnabled != 0;
+    ctx.Link.Live.EditionBits[0] = 0;
+
+    // A failed automatic open leaves the count far above the period, so the
+    // search moves on at the next tick.
+    if (s.ReopenCount < kReopenTicks)
+        ++s.ReopenCount;
+    if (s.ReopenCount < kReopenTicks)
+        return;
+    s.ReopenCount = 0;
+    if (!s.PortEnabled)
+        return;
+    ComPortClose(ctx.Port);
+    s.PortErrorShown = 1;
+    if (ctx.Port.ComPort == -1)
+        ctx.Port.ComPortAuto = NextPresentPort(s, ctx.Port.ComPortAuto);
+    ComPortOpen(ctx.Port);
+}
+
+void MainLoopTick(MainLoopContext &ctx)
+{
+    LinkState &s = ctx.Link.State;
+
+    ++s.TickCount;
+    if (ctx.ExtMonVisible != 0) {
+        ctx.ExtMonVisible = 0;
+        ctx.Host.OpenExternalMonitor(0);
+    }
+    if (s.TickCount == 1)
+        ctx.Host.SetInjectionMapLook();
+    ctx.Host.PushLiveValues();
+    ctx.Host.PollDeferredEdit();
+    if (s.TickCount % 8 == 0 && ComPortsScan(ctx.Port) != 0)
+        ctx.Port.Host.RefreshComMenu();
+    ComPortPoll(ctx.Port);
+    TransferStep(ctx.Link);
+    MessageCountdownStep(s);
+    LinkWatchdogStep(ctx);
+    ctx.Labels.LabelVersionVisible = s.Connected != 0 || s.PortEnabled == 0;
+    ctx.Labels.StatusPanel4 = ctx.StatusText;
+    ctx.Host.ShowLivePage();
+}
+
+DeferredMessages::DeferredMessages()
+{
+    previous_ = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
+        // A question needs its answer now; only plain notices wait.
+        if (r.buttons != platform::MsgButtons::Ok)
+            return previous_ ? previous_(r) : platform::MsgResult::Cancel;
+        held_.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+}
+
+DeferredMessages::~DeferredMessages()
+{
+    if (!restored_)
+        platform::SetMessageHandler(std::move(previous_));
+}
+
+std::vector<platform::MessageRequest> DeferredMessages::Take()
+{
+    if (!restored_) {
+        restored_ = true;
+        platform::SetMessageHandler(std::move(previous_));
+    }
+    return std::exchange(held_, {});
+}
+
+void ShowMessages(const std::vector<platform::MessageRequest> &requests)
+{
+    for (const platform::MessageRequest &r : requests)
+        platform::ShowMessage(r.text, r.caption, r.icon, r.buttons);
+}

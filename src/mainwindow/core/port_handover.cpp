@@ -1,0 +1,59 @@
+#include "mainwindow/core/port_handover.h"
+
+#include "link/transfer_start.h"
+#include "platform/loader_socket.h"
+
+int PortInUse(const PortContext &port)
+{
+    return port.ComPort == -1 ? port.ComPortAuto : port.ComPort;
+}
+
+void LendPort(PortContext &port, LentPortState &lent)
+{
+    if (port.State.PortEnabled)
+        lent.LentPort = PortInUse(port);
+    ComPortDisable(port);
+}
+
+void PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
+                        int32_t lparam)
+{
+    LinkState &s = port.State;
+    const bool inUse = wparam == PortInUse(port);
+    switch (lparam) {
+    case platform::kPortHandOverFresh:
+        if (!inUse)
+            return;
+        EnterResetState(s);
+        s.TransferMode = kTransferHandOver;
+        break;
+    case platform::kPortHandOverGoOn:
+        if (!inUse)
+            return;
+        s.TransferMode = kTransferHandOver;
+        break;
+    case platform::kPortGivenBack:
+        if (!inUse && !(lent.LentPort != 0 && wparam == lent.LentPort))
+            return;
+        lent.LentPort = 0;
+        ComPortEnable(port);
+        host.ApplyLanguageCaptions();
+        break;
+    default: break;
+    }
+}
+
+void MonitorCharMessage(MonitorLineState &state, int32_t wparam)
+{
+    const char c = char(uint8_t(uint32_t(wparam) & 0xFFFF));
+    if (c != '\n') {
+        if (state.MonitorLineBuffer.size() < kMonitorLineMax)
+            state.MonitorLineBuffer.append(c);
+        return;
+    }
+    if (state.MonitorLineBuffer == "WMMON=ON")
+        state.MonitorFlag = 1;
+    else if (state.MonitorLineBuffer == "WMMON=OFF")
+        state.MonitorFlag = 0;
+    state.MonitorLineBuffer.clear();
+}

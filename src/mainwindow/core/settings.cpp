@@ -1,0 +1,321 @@
+#include "mainwindow/core/settings.h"
+
+#include "mainwindow/core/ini_file.h"
+#include "params/defaults.h"
+#include "params/param_set.h"
+#include "texts/lngstr.h"
+
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+const QString kSection = QStringLiteral("BASIC");
+
+const QString kLeft = QStringLiteral("Left");
+const QString kTop = QStringLiteral("Top");
+const QString kHeight = QStringLiteral("Height");
+const QString kWidth = QStringLiteral("Width");
+const QString kComPort = QStringLiteral("ComPort");
+const QString kComPortAuto = QStringLiteral("ComPortAuto");
+const QString kLanguage = QStringLiteral("Language");
+const QString kFile = QStringLiteral("File");
+const QString kIniFileDir = QStringLiteral("IniFileDir");
+const QString kActivePage = QStringLiteral("PageControl1->ActivePageIndex");
+const QString kExtMonitorChecked = QStringLiteral("CheckBoxExtMonitor->Checked");
+const QString kExtMonVisible = QStringLiteral("FormEM->Visible");
+const QString kNewInstal = QStringLiteral("NEWINSTAL");
+const QString kGreenInjectionLook = QStringLiteral("CheckBoxZobrMs_Uni->Checked");
+
+QString HistoryKey(int i)
+{
+    return QStringLiteral("MenuHistory%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+// The white space of the C library's text reads.
+bool IsCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+constexpr int kMarkerWordMax = 255;
+constexpr qint64 kMaxMarkerFileSize = 1024 * 1024;
+constexpr char kMarkerWord[] = "DIAG_UNLOCK";
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Page code
+
+int EncodePageCode(int page, int injectionTable)
+{
+    if (page < kInjectionPageIndex)
+        return page;
+    if (page == kInjectionPageIndex) {
+        // Only tables 0 to 4 have a code of their own; any other index would
+        // read back as another page.
+        const int t = injectionTable >= 0 && injectionTable <= 4 ? injectionTable : 0;
+        return kInjectionPageIndex + t;
+    }
+    return page + 4;
+}
+
+PageChoice DecodePageCode(int code)
+{
+    PageChoice c;
+    if (code < 0)
+        return c;
+    if (code < kInjectionPageIndex) {
+        c.Valid = true;
+        c.Page = code;
+    } else if (code <= kInjectionPageIndex + 4) {
+        c.Valid = true;
+        c.Page = kInjectionPageIndex;
+        c.InjectionTable = code - kInjectionPageIndex;
+    } else if (code - 4 < kPageCount) {
+        c.Valid = true;
+        c.Page = code - 4;
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// default.ini
+
+QByteArray WriteDefaultIni(const DeviceImage &image, const ExtraStoredBytesArray &extra)
+{
+    QByteArray out;
+    out.reserve(kDefaultIniValueCount * 6 + 512);
+    char buf[16];
+    for (int i = 0; i < DeviceImage::kSize; ++i) {
+        std::snprintf(buf, sizeof buf, "%5u ", unsigned(image.Bytes[size_t(i)]));
+        out += buf;
+        if (i % 10 == 9)
+            out += "\r\n";
+        if (i % 100 == 99)
+            out += "\r\n";
+    }
+    for (uint8_t v : extra) {
+        std::snprintf(buf, sizeof buf, "%5u ", unsigned(v));
+        out += buf;
+    }
+    return out;
+}
+
+int ReadDefaultIni(const QByteArray &text, DeviceImage &image, ExtraStoredBytesArray &extra)
+{
+    const char *p = text.constData();
+    const char *end = p + text.size();
+    int n = 0;
+    while (n < kDefaultIniValueCount) {
+        while (p < end && IsCSpace(*p))
+            ++p;
+        if (p == end)
+            break;
+        bool negative = false;
+        if (*p == '+' || *p == '-') {
+            negative = *p == '-';
+            ++p;
+        }
+        if (p == end || *p < '0' || *p > '9')
+            break;  // not a number: the values end here
+        unsigned v = 0;
+        while (p < end && *p >= '0' && *p <= '9') {
+            v = (v * 10 + unsigned(*p - '0')) & 0xFFu;
+            ++p;
+        }
+        if (negative)
+            v = (0u - v) & 0xFFu;
+        if (n < DeviceImage::kSize)
+            image.Bytes[size_t(n)] = uint8_t(v);
+        else
+            extra[size_t(n - DeviceImage::kSize)] = uint8_t(v);
+        ++n;
+    }
+    return n;
+}
+
+bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = f.read(kMaxDefaultIniSize);
+    ReadDefaultIni(text, image, extra);
+    return true;
+}
+
+bool SaveDefaultIni(const QString &path, const DeviceImage &image,
+                    const ExtraStoredBytesArray &extra, QString *error)
+{
+    return WriteFileReplacing(path, WriteDefaultIni(image, extra), error);
+}
+
+// ---------------------------------------------------------------------------
+// application.ini
+
+void LoadSettings(SettingsContext &ctx)
+{
+    IniFile ini(ctx.Folders.ApplicationIniPath);
+    ini.Load();  // a missing file gives the defaults
+    SettingsHost &host = ctx.Host;
+    ParamSet &set = ctx.Params;
+    SettingsState &st = ctx.State;
+
+    // 1. Window bounds, then onto a screen.
+    const QRect r = host.WindowBounds();
+    const int left = ini.ReadInteger(kSection, kLeft, r.x());
+    const int top = ini.ReadInteger(kSection, kTop, r.y());
+    const int height = ini.ReadInteger(kSection, kHeight, r.height());
+    const int width = ini.ReadInteger(kSection, kWidth, r.width());
+    host.SetWindowBounds(QRect(left, top, width, height));
+    host.FitFormToScreen();
+
+    // 2. Port and language. A stored 0 means the automatic port search; French
+    // is read as English.
+    set.ComPort = ini.ReadInteger(kSection, kComPort, set.ComPort);
+    if (set.ComPort == 0)
+        set.ComPort = -1;
+    set.ComPortAuto = ini.ReadInteger(kSection, kComPortAuto, set.ComPortAuto);
+    int lang = ini.ReadInteger(kSection, kLanguage, LanguageIndex);
+    if (lang == 2)
+        lang = 0;
+    LanguageIndex = uint8_t(lang);
+
+    // 3. File names.
+    ctx.FileName = ini.ReadString(kSection, kFile, QString());
+    st.IniFileDir = ini.ReadString(kSection, kIniFileDir, QString());
+    st.OpenDialogFileName = st.IniFileDir;
+    st.SaveDialogFileName = st.IniFileDir;
+
+    // 4. The page shown (with the Injection page's table). A missing key
+    // keeps the page shown now.
+    const int current = host.ActivePageIndex();
+    const int code = ini.ReadInteger(kSection, kActivePage,
+                                     EncodePageCode(current, host.InjectionTableIndex()));
+    const PageChoice choice = DecodePageCode(code);
+    if (choice.Valid) {
+        if (choice.InjectionTable >= 0)
+            host.SelectInjectionTable(choice.InjectionTable);
+        host.SetActivePageIndex(choice.Page);
+        set.CurrentPage = choice.Page;
+    } else {
+        set.CurrentPage = current;
+    }
+
+    // 5. Check boxes, with the edit handlers held off.
+    host.SetUpdating(true);
+    host.SetExtMonitorChecked(
+        ini.ReadInteger(kSection, kExtMonitorChecked, host.ExtMonitorChecked() ? 1 : 0) != 0);
+    set.Record.GreenInjectionLook =
+        ini.ReadInteger(kSection, kGreenInjectionLook, set.Record.GreenInjectionLook);
+    host.SetUpdating(false);
+
+    // 6.
+    st.ExtMonVisible = ini.ReadInteger(kSection, kExtMonVisible, 0);
+    st.NewInstal = ini.ReadInteger(kSection, kNewInstal, 1);
+
+    // 7. Recent files: the count is one more than the highest entry that
+    // holds a path; empty entries below it stay.
+    RecentFileList &recent = st.Recent;
+    recent.MenuHistoryCount = 0;
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const QString path = CutText(ini.ReadString(kSection, HistoryKey(i), QString()),
+                                     kRecentPathMax);
+        if (!path.isEmpty())
+            recent.MenuHistoryCount = i + 1;
+        recent.MenuHistoryFiles[size_t(i)] = path;
+        MakeHistoryCaption(recent, i);
+    }
+
+    // 8. The last image; a missing file keeps the start-up image.
+    LoadDefaultIni(ctx.Folders.DefaultIniPath, set.Image, st.ExtraStoredBytes);
+
+    // 9. A bike code outside the bike list resets the whole set.
+    if (set.Image.Byte(AdrbBikeCode) >= 11) {
+        set.Image.SetByte(AdrbBikeCode, 0);
+        NewParams(set, -1);
+    }
+}
+
+StoreSettingsResult StoreSettings(SettingsContext &ctx)
+{
+    StoreSettingsResult result;
+    SettingsHost &host = ctx.Host;
+    const ParamSet &set = ctx.Params;
+    const SettingsState &st = ctx.State;
+
+    IniFile ini(ctx.Folders.ApplicationIniPath);
+    ini.Load();  // other keys and sections are kept
+    const QRect r = host.WindowBounds();
+    ini.WriteInteger(kSection, kLeft, r.x());
+    ini.WriteInteger(kSection, kTop, r.y());
+    ini.WriteInteger(kSection, kHeight, r.height());
+    ini.WriteInteger(kSection, kWidth, r.width());
+    ini.WriteInteger(kSection, kComPort, set.ComPort);
+    ini.WriteInteger(kSection, kComPortAuto, set.ComPortAuto);
+    ini.WriteInteger(kSection, kLanguage, LanguageIndex);
+    ini.WriteString(kSection, kFile, ctx.FileName);
+    ini.WriteString(kSection, kIniFileDir, st.IniFileDir);
+    ini.WriteInteger(kSection, kActivePage,
+                     EncodePageCode(host.ActivePageIndex(), host.InjectionTableIndex()));
+    ini.WriteInteger(kSection, kExtMonitorChecked, host.ExtMonitorChecked() ? 1 : 0);
+    ini.WriteInteger(kSection, kExtMonVisible, host.ExtMonitorWindowVisible() ? 1 : 0);
+    ini.WriteInteger(kSection, kNewInstal, st.NewInstal);
+    ini.WriteInteger(kSection, kGreenInjectionLook, set.Record.GreenInjectionLook);
+    const int count = qBound(0, st.Recent.MenuHistoryCount, kRecentFileCount);
+    for (int i = 0; i < count; ++i)
+        ini.WriteString(kSection, HistoryKey(i), st.Recent.MenuHistoryFiles[size_t(i)]);
+    QString error;
+    result.ApplicationIniWritten = ini.Save(&error);
+    if (!result.ApplicationIniWritten)
+        result.Error = ctx.Folders.ApplicationIniPath + QStringLiteral(": ") + error;
+
+    result.DefaultIniWritten =
+        SaveDefaultIni(ctx.Folders.DefaultIniPath, set.Image, st.ExtraStoredBytes, &error);
+    if (!result.DefaultIniWritten && result.Error.isEmpty())
+        result.Error = ctx.Folders.DefaultIniPath + QStringLiteral(": ") + error;
+
+    if (ctx.MonitorLayoutLoaded)
+        host.WriteMonitorLayout(ctx.Folders.MonitorIniPath);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Test-mode marker
+
+QString DiagnosticMarkerPath(const AppFolders &folders)
+{
+    return folders.DataFolder + QStringLiteral("test_kolbin.txt");
+}
+
+bool MarkerFileUnlocks(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = f.read(kMaxMarkerFileSize);
+    QByteArray word;
+    bool found = false;
+    auto endWord = [&] {
+        if (word == kMarkerWord)
+            found = true;
+        word.clear();
+    };
+    for (char c : text) {
+        if (IsCSpace(c)) {
+            endWord();
+        } else if (word.size() < kMarkerWordMax) {
+            word += c;  // a longer word is cut: the rest of it is passed over
+        }
+    }
+    endWord();
+    return found;
+}
+
+void CheckDiagnosticMode(SettingsContext &ctx)
+{
+    ctx.State.DiagnosticMode = 0;
+    if (MarkerFileUnlocks(DiagnosticMarkerPath(ctx.Folders)))
+        ctx.State.DiagnosticMode = 1;
+}

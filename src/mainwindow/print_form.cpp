@@ -1,0 +1,186 @@
+#include "mainwindow/print_form.h"
+
+#include "platform/messages.h"
+#include "platform/tcolor.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPalette>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+// The locale's long time format with its time-zone field taken out
+// ("h:mm:ss AP t" becomes "h:mm:ss AP").
+QString TimeFormatWithoutZone(const QLocale &locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.trimmed();
+}
+
+// The window's colour during the print and back: white, then whatever it
+// had before (the button-face colour the window normally has).
+class FormColour {
+public:
+    explicit FormColour(QWidget *form)
+        : Form(form), HadPalette(form->testAttribute(Qt::WA_SetPalette)),
+          Saved(form->palette()), HadAutoFill(form->autoFillBackground())
+    {
+    }
+
+    void White()
+    {
+        QPalette pal = Form->palette();
+        pal.setColor(QPalette::Window, platform::ToQColor(tc::clWhite));
+        Form->setPalette(pal);
+        Form->setAutoFillBackground(true);
+    }
+
+    void Restore()
+    {
+        Form->setPalette(HadPalette ? Saved : QPalette());
+        if (!HadPalette)
+            Form->setAttribute(Qt::WA_SetPalette, false);
+        Form->setAutoFillBackground(HadAutoFill);
+    }
+
+private:
+    QWidget *Form;
+    bool HadPalette;
+    QPalette Saved;
+    bool HadAutoFill;
+};
+
+} // namespace
+
+QString PrintStampText(const QString &slot31, const QDateTime &now, const QLocale &locale)
+{
+    return slot31 + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1String("    ")
+           + locale.toString(now.time(), TimeFormatWithoutZone(locale));
+}
+
+void SetPrintMode(int printMode, const PrintModeControls &controls, int currentPage)
+{
+    const bool visible = printMode == 0;
+    for (QWidget *w : controls.Hidden) {
+        if (w)
+            w->setVisible(visible);
+    }
+    if (!controls.PageControl)
+        return;
+    for (int page = 0; page < kPrintPageCount; ++page) {
+        if (page == currentPage)
+            continue;
+        QWidget *sheet = controls.PageSheets[size_t(page)];
+        if (!sheet)
+            continue;
+        const int tab = controls.PageControl->indexOf(sheet);
+        if (tab >= 0)
+            controls.PageControl->setTabVisible(tab, visible);
+    }
+}
+
+QRect PrintedArea(const QWidget *form)
+{
+    QRect area = form->rect();
+    if (const auto *main = qobject_cast<const QMainWindow *>(form)) {
+        const QWidget *menu = main->menuWidget();
+        if (menu && menu->isVisible())
+            area.setTop(std::max(area.top(), menu->geometry().bottom() + 1));
+    }
+    return area;
+}
+
+void RenderFormToFit(QWidget *form, QPainter &painter, const QRect &page)
+{
+    // Pending layouts (tabs just hidden or shown) are settled first, so the
+    // drawing shows the window as the print mode left it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect area = PrintedArea(form);
+    if (area.isEmpty() || page.isEmpty())
+        return;
+    const double scale = std::min(double(page.width()) / area.width(),
+                                  double(page.height()) / area.height());
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    // The area's top-left corner lands on the painter's origin.
+    form->render(&painter, QPoint(), QRegion(area),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.restore();
+}
+
+bool PrintFormToFit(QWidget *form, QPrinter &printer)
+{
+    if (!form)
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    RenderFormToFit(form, painter, QRect(QPoint(0, 0), page.size()));
+    return painter.end();
+}
+
+bool PrintMainForm(PrintFormContext &ctx, QPrinter &printer)
+{
+    if (!ctx.Form)
+        return false;
+    const QDateTime now = ctx.Now.isValid() ? ctx.Now : QDateTime::currentDateTime();
+
+    // 1. The print stamp.
+    ctx.LabelHlaseni.Colour = tc::clBtnFace;
+    ctx.LabelHlaseni.Text = PrintStampText(ctx.Slot31, now, ctx.Locale);
+    // 2. It stays in the label for 200 ticks after the print.
+    ctx.LabelHlaseni.Colour = tc::clWhite;
+    ctx.LabelHlaseni.LabelVisible = true;
+    ctx.LabelSpojeniVisible = false;
+    ctx.MessageCountdown = kLinkMessageTicks;
+    // 3. White window, no progress gauge.
+    FormColour colour(ctx.Form);
+    colour.White();
+    ctx.LabelHlaseni.GaugeVisible = false;
+    // 4. Print mode.
+    ctx.PrintMode = 1;
+    SetPrintMode(ctx.PrintMode, ctx.Controls, ctx.CurrentPage);
+    if (ctx.ShowLabels)
+        ctx.ShowLabels();
+    // 5. The print.
+    const bool printed = PrintFormToFit(ctx.Form, printer);
+    // 6. Everything back.
+    colour.Restore();
+    ctx.PrintMode = 0;
+    SetPrintMode(ctx.PrintMode, ctx.Controls, ctx.CurrentPage);
+    if (ctx.UpdateLambdaBands)
+        ctx.UpdateLambdaBands();
+    return printed;
+}
+
+bool SpeedButtonPrintClick(PrintFormContext &ctx)
+{
+    if (!ctx.Form)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, ctx.Form);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (PrintMainForm(ctx, printer))
+        return true;
+    platform::ShowMessage(QStringLiteral("The window could not be printed."), QString(),
+                          platform::MsgIcon::Error);
+    return false;
+}

@@ -1,0 +1,88 @@
+// Printing the main window as it is shown, with the active page, as a record
+// of the settings: the date and time go into the message label, the window
+// turns white, the tool controls, spinners and the tabs of the other pages
+// are hidden, the window is drawn onto the page scaled to fit, and then all
+// is put back.
+#pragma once
+
+#include "link/link_state.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+class QTabWidget;
+class QWidget;
+
+// The message slot that starts the print stamp ("Date and time of printing:  ").
+constexpr int kPrintStampSlot = 31;
+constexpr int kPrintPageCount = 15;
+
+// The text of the message label while printing: the slot text, the date in
+// the locale's short format, four blanks, the time in the locale's long
+// format (without a time-zone name).
+QString PrintStampText(const QString &slot31, const QDateTime &now,
+                       const QLocale &locale = QLocale::system());
+
+// What the print mode hides: the listed controls (StatusBar1, GroupBoxToolBar,
+// LabelSpojeni, the spinners, the two TPS buttons, CheckBoxExtMonitor and
+// the four live gauges) and the tab of every page but the active one.
+struct PrintModeControls {
+    std::vector<QWidget *> Hidden;          // null entries are skipped
+    QTabWidget *PageControl = nullptr;       // PageControl1
+    std::array<QWidget *, kPrintPageCount> PageSheets{}; // by PageIndex
+};
+
+// Every listed control gets visible = !printMode; so does the tab of every
+// page 0..14 but currentPage (a sheet that is not a page of PageControl is
+// skipped).
+void SetPrintMode(int printMode, const PrintModeControls &controls, int currentPage);
+
+// The part of the window that is printed: the whole window but its menu bar.
+QRect PrintedArea(const QWidget *form);
+// Draws the printed area of form into page of painter, scaled to fit the
+// page with its proportions kept, from the page's top-left corner.
+void RenderFormToFit(QWidget *form, QPainter &painter, const QRect &page);
+// Prints form on one page of printer, scaled to fit. False when the printer
+// cannot start (nothing was printed).
+bool PrintFormToFit(QWidget *form, QPrinter &printer);
+
+// The main window's members the print command works on.
+struct PrintFormContext {
+    QWidget *Form = nullptr;
+    PrintModeControls Controls;
+    int CurrentPage = 0;
+    QString Slot31;                       // message slot 31 of the language
+    TransferDisplay &LabelHlaseni;        // the message label and CGaugeProgram
+    bool &LabelSpojeniVisible;            // the link-lost label
+    uint16_t &MessageCountdown;
+    int &PrintMode;
+    // Copies the label states above into the window's controls; called
+    // right before the window is drawn.
+    std::function<void()> ShowLabels;
+    // Lays the lambda band labels out again (after printing).
+    std::function<void()> UpdateLambdaBands;
+    // The print time; the current time when not valid.
+    QDateTime Now;
+    QLocale Locale = QLocale::system();
+};
+
+// The print command on a given printer, in its fixed order: print stamp in
+// the message label (white, shown, 200 ticks), link-lost label and progress
+// gauge hidden, window white, print mode on, print, window back to its
+// colour, print mode off, lambda bands laid out. The window is restored
+// whether or not the printer could start; the result says whether it did.
+bool PrintMainForm(PrintFormContext &ctx, QPrinter &printer);
+
+// SpeedButtonPrint / MenuPrint (Ctrl+P): asks for the printer with the
+// print dialog (a file target is offered there), then PrintMainForm. False
+// when the user cancels or printing fails; a failure is reported in a
+// message box.
+bool SpeedButtonPrintClick(PrintFormContext &ctx);

@@ -1,0 +1,125 @@
+#include "mainwindow/status_bar.h"
+
+#include "mainwindow/core/version_texts.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStatusTipEvent>
+#include <QWidget>
+
+namespace {
+
+struct PanelLayout {
+    int width;
+    const char *fixedText;
+    bool rightAligned;
+};
+
+constexpr PanelLayout kPanels[TStatusBar1::kPanelCount] = {
+    {400, nullptr, false},
+    {30, "EXE", true},
+    {380, nullptr, false},
+    {30, "HEX", true},
+    {300, nullptr, false},
+};
+
+} // namespace
+
+TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
+{
+    setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < kPanelCount; ++i) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->setFixedWidth(kPanels[i].width);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setAlignment((kPanels[i].rightAligned ? Qt::AlignRight : Qt::AlignLeft)
+                            | Qt::AlignVCenter);
+        if (kPanels[i].fixedText)
+            label->setText(QLatin1String(kPanels[i].fixedText));
+        addWidget(label, 0);
+        Panels[size_t(i)] = label;
+    }
+}
+
+QLabel *TStatusBar1::PanelLabel(int index) const
+{
+    if (index < 0 || index >= kPanelCount)
+        return nullptr;
+    return Panels[size_t(index)];
+}
+
+void TStatusBar1::SetPanelText(int index, const QString &text)
+{
+    if (QLabel *label = PanelLabel(index))
+        label->setText(text);
+}
+
+QString TStatusBar1::PanelText(int index) const
+{
+    const QLabel *label = PanelLabel(index);
+    return label ? label->text() : QString();
+}
+
+void TStatusBar1::OnHint(const QString &hint)
+{
+    SetPanelText(PanelHint, hint);
+}
+
+HintRoute::HintRoute(QObject *parent, Handler onHint) : QObject(parent), OnHint(std::move(onHint))
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+HintRoute::~HintRoute()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+QString HintRoute::HintOf(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const QString own = !w->statusTip().isEmpty() ? w->statusTip() : w->toolTip();
+        if (!own.isEmpty())
+            return LongHint(own);
+    }
+    return QString();
+}
+
+void HintRoute::Report(const QString &hint)
+{
+    if (Reported && hint == Last)
+        return;
+    Reported = true;
+    Last = hint;
+    if (OnHint)
+        OnHint(hint);
+}
+
+bool HintRoute::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        // Menu items announce their hints this way; for other widgets the
+        // route reports hints from the enter and leave events itself.
+        if (watched->inherits("QMenu") || watched->inherits("QMenuBar"))
+            Report(LongHint(static_cast<QStatusTipEvent *>(event)->tip()));
+        return true;
+    case QEvent::Enter:
+        if (watched->isWidgetType())
+            Report(HintOf(static_cast<QWidget *>(watched)));
+        break;
+    case QEvent::Leave:
+        if (watched->isWidgetType()) {
+            const auto *w = static_cast<QWidget *>(watched);
+            Report(w->isWindow() ? QString() : HintOf(w->parentWidget()));
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,65 @@
+// The main window's status bar: five fixed panels (the hint, "EXE", the
+// version line, "HEX", the unit's connection text), and the route that
+// brings the application's hints into the first panel.
+#pragma once
+
+#include <QLabel>
+#include <QObject>
+#include <QStatusBar>
+#include <array>
+#include <functional>
+
+class TStatusBar1 : public QStatusBar {
+    Q_OBJECT
+public:
+    static constexpr int kPanelCount = 5;
+    enum Panel : int {
+        PanelHint = 0,
+        PanelExe = 1,
+        PanelVersion = 2,
+        PanelHex = 3,
+        PanelStatus = 4,
+    };
+
+    explicit TStatusBar1(QWidget *parent = nullptr);
+
+    // A panel's text; an index outside 0..4 is ignored (or reads empty).
+    void SetPanelText(int index, const QString &text);
+    QString PanelText(int index) const;
+    QLabel *PanelLabel(int index) const;
+
+    // Panel 0 = the application's current hint (empty when there is none).
+    void OnHint(const QString &hint);
+
+private:
+    std::array<QLabel *, kPanelCount> Panels{};
+};
+
+// Watches the whole application for hints: when the mouse enters a widget,
+// onHint gets the long hint of that widget or, when it has none, of its
+// nearest parent in the same window that has one (its status tip, else its
+// tool tip); when the mouse leaves a widget, the hint of the parent it is
+// now over; leaving a window gives the empty hint. A menu item's status tip
+// is its hint while it is highlighted. Status-tip events are taken here, so
+// that no status bar paints them over its panels.
+class HintRoute : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const QString &)>;
+    // Installs itself as an event filter of the application; removed when
+    // destroyed (it is a child of parent).
+    HintRoute(QObject *parent, Handler onHint);
+    ~HintRoute() override;
+
+    // The hint text of a widget as the route takes it.
+    static QString HintOf(const QWidget *widget);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Report(const QString &hint);
+    Handler OnHint;
+    QString Last;
+    bool Reported = false;
+};

@@ -1,0 +1,767 @@
+// The command dispatcher of the map editor control, the popup menu's items
+// and their handlers, interpolation of a selected block, and the copy and
+// paste commands over the clipboard texts.
+#include "mapeditor/core/tab_core.h"
+
+#include "mapeditor/core/sheet_text.h"
+#include "platform/messages.h"
+#include "texts/lngstr.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kEditorTextLimit = 16; // characters the cell editor holds
+
+// Every row of column c holds a selected cell (with Y collapsed: the cell of
+// the Y cursor row).
+bool ColumnFull(const CSheet &s, int c)
+{
+    if (c < 0 || c >= kMaxColumns)
+        return false;
+    if (s.Y.Collapsed) {
+        const int r = s.Y.CursorIndex;
+        return r >= 0 && r < kMaxRows && s.Sel.CellFlag(c, r) != 0;
+    }
+    const int rows = std::min(s.Y.Count, kMaxRows);
+    if (rows <= 0)
+        return false;
+    for (int r = 0; r < rows; ++r)
+        if (!s.Sel.CellFlag(c, r))
+            return false;
+    return true;
+}
+
+bool RowFull(const CSheet &s, int r)
+{
+    if (r < 0 || r >= kMaxRows)
+        return false;
+    if (s.X.Collapsed) {
+        const int c = s.X.CursorIndex;
+        return c >= 0 && c < kMaxColumns && s.Sel.CellFlag(c, r) != 0;
+    }
+    const int columns = std::min(s.X.Count, kMaxColumns);
+    if (columns <= 0)
+        return false;
+    for (int c = 0; c < columns; ++c)
+        if (!s.Sel.CellFlag(c, r))
+            return false;
+    return true;
+}
+
+QString Tr3(const char *key)
+{
+    return TranslateText(3, key);
+}
+
+} // namespace
+
+int TTabCore::DoCommand(int code)
+{
+    if (!Current)
+        return 0;
+    CSheet &s = *Current;
+    auto setDown = [this](int first, int a, int b, int c) {
+        Zones[std::size_t(first)].Down = a;
+        Zones[std::size_t(first + 1)].Down = b;
+        Zones[std::size_t(first + 2)].Down = c;
+    };
+    auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
+        BeginEndChange(0, changekind::Open);
+        setDown(13, zoneX, zoneY, zoneBoth);
+        s.X.Collapsed = collapseX;
+        s.Y.Collapsed = collapseY;
+        SelectTable(CurrentIndex);
+        BeginEndChange(dimmask::X | dimmask::Y | dimmask::Data, changekind::EndNow);
+        RedrawRequest |= redraw::Picture;
+    };
+    auto preset = [&](const TTabGraph::AnglePreset &a, int zone) {
+        Graph.AngleX = a.AngleX;
+        Graph.AngleXY = a.AngleXY;
+        Graph.AngleXYZ = a.AngleXYZ;
+        setDown(16, zone == 16, zone == 17, zone == 18);
+        RedrawRequest |= redraw::Picture | redraw::Scales;
+    };
+    auto position = [&](int ref) {
+        if (PositionRef == ref)
+            return;
+        BeginEndChange(0, changekind::Open);
+        setDown(20, ref == 0, ref == 1, ref == 2);
+        PositionRef = ref;
+        RedrawRequest |= redraw::Picture;
+        BeginEndChange(dimmask::X | dimmask::Y | dimmask::Data, changekind::EndNow);
+    };
+
+    switch (code) {
+    case 0:
+        CopySelection();
+        break;
+    case 1:
+        CopyTable();
+        break;
+    case 2:
+        Paste();
+        break;
+    case 3:
+        StepValue(1);
+        break;
+    case 4:
+        StepValue(-1);
+        break;
+    case 5:
+        SetViewMode(1);
+        break;
+    case 6:
+        SetViewMode(2);
+        break;
+    case 7:
+        SetViewMode(4);
+        break;
+    case 13:
+        if (s.X.UseOption < 2 && s.Y.UseOption != 0)
+            useOnly(1, 0, 0, 0, 1);
+        break;
+    case 14:
+        if (s.X.UseOption != 0 && s.Y.UseOption < 2)
+            useOnly(0, 1, 0, 1, 0);
+        break;
+    case 15:
+        if (s.X.UseOption < 2 && s.Y.UseOption < 2)
+            useOnly(0, 0, 1, 0, 0);
+        break;
+    case 16:
+        preset(TTabGraph::kPresetTop, 16);
+        break;
+    case 17:
+        preset(TTabGraph::kPresetIso1, 17);
+        break;
+    case 18:
+        preset(TTabGraph::kPresetIso2, 18);
+        break;
+    case 19:
+        BeginEndChange(0, changekind::Open);
+        s.Enabled = s.Enabled ? 0 : 1;
+        BeginEndChange(dimmask::X | dimmask::Y | dimmask::Data, changekind::EndNow);
+        RedrawRequest |= redraw::Picture | redraw::Scales;
+        break;
+    case 20:
+    case 21:
+    case 22:
+        position(code - 20);
+        break;
+    case 40:
+        CopyGraph();
+        break;
+    case 101:
+        Interpolate();
+        break;
+    case 1001:
+        s.X.FirstVisible = HScroll.Position;
+        LayoutTable();
+        SpinShown = 0;
+        RedrawRequest |= redraw::Picture;
+        break;
+    case 1002:
+        s.Y.FirstVisible = VScroll.Position;
+        LayoutTable();
+        SpinShown = 0;
+        RedrawRequest |= redraw::Picture;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void TTabCore::Interpolate()
+{
+    if (!Current)
+        return;
+    CSheet &s = *Current;
+    TSel &sel = s.Sel;
+    if (sel.SelCount < 3 || sel.IsRect != 1)
+        return;
+    if (sel.PendTop == -1) {
+        if (!s.X.Editable || sel.RectLeft < 0 || sel.RectRight >= int(s.X.Values.size()))
+            return;
+        BeginEndChange(0, changekind::Open);
+        BilinearFillBlock(s.X.Values.data(), kRowStride, nullptr, nullptr, sel.RectLeft, 0,
+                          sel.RectRight, 0);
+        BeginEndChange(dimmask::X, changekind::EndNow);
+        sel.Clear();
+    } else if (sel.PendLeft == -1) {
+        if (!s.Y.Editable || sel.RectTop < 0 || sel.RectBottom >= int(s.Y.Values.size()))
+            return;
+        BeginEndChange(0, changekind::Open);
+        BilinearFillBlock(s.Y.Values.data(), kRowStride, nullptr, nullptr, sel.RectTop, 0,
+                          sel.RectBottom, 0);
+        BeginEndChange(dimmask::Y, changekind::EndNow);
+        sel.Clear();
+    } else {
+        if (!s.Data.Editable || sel.RectLeft < 0 || sel.RectTop < 0 ||
+            sel.RectRight >= kMaxColumns || sel.RectBottom >= kMaxRows ||
+            sel.RectRight >= int(s.X.Values.size()) || sel.RectBottom >= int(s.Y.Values.size()))
+            return;
+        BeginEndChange(0, changekind::Open);
+        BilinearFillBlock(s.Data.Values.data(), kRowStride,
+                          s.X.NumericAxis ? s.X.Values.data() : nullptr,
+                          s.Y.NumericAxis ? s.Y.Values.data() : nullptr, sel.RectLeft,
+                          sel.RectTop, sel.RectRight, sel.RectBottom);
+        BeginEndChange(dimmask::Data, changekind::EndNow);
+        sel.Clear();
+    }
+    RedrawRequest |= redraw::Scales;
+}
+
+// ---- clipboard commands ----
+
+void TTabCore::CopySelection()
+{
+    if (!Current)
+        return;
+    if (EditOpen) {
+        if (EditSelStart == EditSelEnd)
+            return;
+        const int n = int(EditText.size());
+        const int lo = std::clamp(std::min(EditSelStart, EditSelEnd), 0, n);
+        const int hi = std::clamp(std::max(EditSelStart, EditSelEnd), 0, n);
+        if (hi > lo)
+            ClipboardPutText(EditText.mid(lo, hi - lo));
+        return;
+    }
+    const QString text = ApplyDecimalComma(WriteSelectionText(*Current));
+    if (!text.isEmpty())
+        ClipboardPutText(text);
+}
+
+void TTabCore::CopyTable()
+{
+    if (!Current)
+        return;
+    ClipboardPutTextAndFormat(ApplyDecimalComma(WriteTableText(*Current)), ClipboardFormat,
+                              ApplyDecimalComma(WriteSheetText(*Current)));
+}
+
+void TTabCore::Paste()
+{
+    if (!Current)
+        return;
+    const int p = ClipboardProbeFormats(ClipboardFormat);
+    if (p == 0)
+        return;
+    QString text, sheet;
+    ClipboardGetTextAndFormat(text, ClipboardFormat, sheet);
+    if (p == 1) {
+        if (EditOpen)
+            PasteIntoEditor(text);
+        else
+            PasteIntoTable(text);
+    } else if (p & 2) {
+        PasteSheet(sheet);
+    }
+}
+
+void TTabCore::PasteIntoEditor(const QString &text)
+{
+    if (!EditOpen)
+        return;
+    QString clean = CleanEditorPaste(text);
+    if (EditSelStart != EditSelEnd) {
+        const int n = int(EditText.size());
+        const int lo = std::clamp(std::min(EditSelStart, EditSelEnd), 0, n);
+        const int hi = std::clamp(std::max(EditSelStart, EditSelEnd), 0, n);
+        EditText.remove(lo, hi - lo);
+        CaretPos = lo;
+        ClearTextSelection(0);
+    }
+    const int room = kEditorTextLimit - int(EditText.size());
+    if (room > 0) {
+        clean.truncate(room);
+        CaretPos = std::clamp(CaretPos, 0, int(EditText.size()));
+        EditText.insert(CaretPos, clean);
+        CaretPos += int(clean.size());
+    }
+    RedrawRequest |= redraw::Picture;
+    PlaceEditCaret();
+}
+
+void TTabCore::PasteIntoTable(const QString &text)
+{
+    if (!Current)
+        return;
+    CSheet &s = *Current;
+    TSel &sel = s.Sel;
+    if (sel.SelCount == 0)
+        return;
+    int startColumn = sel.PendLeft;
+    int startRow = sel.PendTop;
+    if (startColumn == -2 || startRow == -2 || (startColumn == -1 && startRow == -1))
+        return;
+    int lastColumn = startColumn == -1 ? -1 : std::min(s.X.Count, kMaxColumns) - 1;
+    int lastRow = startRow == -1 ? -1 : std::min(s.Y.Count, kMaxRows) - 1;
+
+    if (startColumn >= 0 && startRow >= 0 && !s.Data.Editable)
+        return;
+    if (startRow == -1 && !s.X.Editable)
+        return;
+    if (startColumn == -1 && !s.Y.Editable)
+        return;
+    if (s.X.Collapsed && startColumn != -1) {
+        const int cx = s.X.CursorIndex;
+        if (cx < sel.PendLeft || cx > sel.PendRight)
+            return;
+        startColumn = lastColumn = cx;
+    }
+    if (s.Y.Collapsed && startRow != -1) {
+        const int cy = s.Y.CursorIndex;
+        if (cy < sel.PendTop || cy > sel.PendBottom)
+            return;
+        startRow = lastRow = cy;
+    }
+
+    BeginEndChange(0, changekind::Open);
+    sel.Clear();
+    sel.Kind = startRow == -1 ? TSel::KindX : startColumn == -1 ? TSel::KindY : TSel::KindCells;
+    const bool percent = SheetPercentDisplay(s);
+    int mask = 0;
+    for (const PasteField &f : TokenizePasteText(text)) {
+        const int c = startColumn + f.Column;
+        const int r = startRow + f.Row;
+        if (c > lastColumn || r > lastRow)
+            continue;
+        int v = 0;
+        if (r == -1) {
+            if (c < 0 || !PastedToStored(f.Value, s.X.Scale, s.X.Min, s.X.Max, v))
+                continue;
+            s.X.Values[std::size_t(c)] = v;
+            sel.XFlags[std::size_t(c)] = TSel::FlagPending;
+            mask |= dimmask::X;
+        } else if (c == -1) {
+            if (!PastedToStored(f.Value, s.Y.Scale, s.Y.Min, s.Y.Max, v))
+                continue;
+            s.Y.Values[std::size_t(r)] = v;
+            sel.YFlags[std::size_t(r)] = TSel::FlagPending;
+            mask |= dimmask::Y;
+        } else {
+            bool ok;
+            if (percent) {
+                ok = PastedToStored(f.Value, 1.0, s.Data.Min, s.Data.Max, v);
+            } else {
+                const double t = f.Value / s.Data.Scale;
+                // A value far beyond the range was typed in thousandths.
+                if (t > 5.0 * double(s.Data.Max))
+                    ok = PastedToStored(t * 0.001, 1.0, s.Data.Min, s.Data.Max, v);
+                else
+                    ok = PastedToStored(f.Value, s.Data.Scale, s.Data.Min, s.Data.Max, v);
+            }
+            if (!ok)
+                continue;
+            s.Data.Values[std::size_t(r * kRowStride + c)] = v;
+            sel.CellFlag(c, r) = TSel::FlagPending;
+            mask |= dimmask::Data;
+        }
+    }
+    sel.Bounds();
+    sel.Commit(TableHits);
+    RedrawRequest |= redraw::Scales;
+    BeginEndChange(mask, changekind::Close);
+}
+
+void TTabCore::PasteSheet(const QString &sheetText)
+{
+    if (!Current)
+        return;
+    CSheet &s = *Current;
+    const SheetTextHeader h = ReadSheetHeader(sheetText);
+    const int bits = MatchSheetHeader(h, s);
+    if (h.SizeX == 0 || h.SizeY == 0 || bits == 0)
+        return;
+    bool accepted = true;
+    bool differs = false;
+    if (h.SizeX != s.X.Count) {
+        differs = true;
+        accepted = accepted && s.X.Editable && s.X.Resizable && (bits & 5) == 5;
+    }
+    if (h.SizeY != s.Y.Count) {
+        differs = true;
+        accepted = accepted && s.Y.Editable && s.Y.Resizable && (bits & 6) == 6;
+    }
+    if (differs && !accepted) {
+        platform::ShowMessage(
+            Tr3(lng3::kTableDimensionsNotEqual),
+            TranslateText(1, lng1::kError), platform::MsgIcon::Error);
+        return;
+    }
+    bool onlyX = h.OnlyX;
+    bool onlyY = h.OnlyY;
+    if (s.X.UseOption == 0)
+        onlyX = false;
+    if (s.X.UseOption == 2)
+        onlyX = true;
+    if (s.Y.UseOption == 0)
+        onlyY = false;
+    if (s.Y.UseOption == 2)
+        onlyY = true;
+    auto fit = [](int size, const CAxe &axis, int limit) {
+        const int hi = std::max(1, std::min({axis.MaxCount, limit, int(axis.Values.size())}));
+        return std::clamp(size, std::clamp(axis.MinCount, 1, hi), hi);
+    };
+    const int sizeX = fit(h.SizeX, s.X, kMaxColumns);
+    const int sizeY = fit(h.SizeY, s.Y, kMaxRows);
+
+    BeginEndChange(0, changekind::Open);
+    const int oldX = s.X.Count;
+    const int oldY = s.Y.Count;
+    s.X.Count = sizeX;
+    s.Y.Count = sizeY;
+    if (onlyX)
+        s.X.Collapsed = 1;
+    if (onlyY)
+        s.Y.Collapsed = 1;
+
+    const bool percent = SheetPercentDisplay(s);
+    int mask = 0;
+    for (const PasteField &f : TokenizeSheetGrid(sheetText, h.GridStart)) {
+        const int c = f.Column;
+        const int r = f.Row;
+        if (c < -1 || c >= s.X.Count || r < -1 || r >= s.Y.Count || (c == -1 && r == -1))
+            continue;
+        int v = 0;
+        if (r == -1) {
+            if (s.X.Editable && (bits & 1) &&
+                PastedToStored(f.Value, s.X.Scale, s.X.Min, s.X.Max, v))
+                s.X.Values[std::size_t(c)] = v;
+            mask |= dimmask::X;
+        } else if (c == -1) {
+            if (s.Y.Editable && (bits & 2) &&
+                PastedToStored(f.Value, s.Y.Scale, s.Y.Min, s.Y.Max, v))
+                s.Y.Values[std::size_t(r)] = v;
+            mask |= dimmask::Y;
+        } else {
+            if (s.Data.Editable && (bits & 4) &&
+                PastedToStored(f.Value, percent ? 1.0 : s.Data.Scale, s.Data.Min, s.Data.Max, v))
+                s.Data.Values[std::size_t(r * kRowStride + c)] = v;
+            mask |= dimmask::Data;
+        }
+    }
+    // A resized table counts as changed on that axis even without values.
+    if (s.X.Count != oldX)
+        mask |= dimmask::X | dimmask::Data;
+    if (s.Y.Count != oldY)
+        mask |= dimmask::Y | dimmask::Data;
+    if (percent)
+        s.ResampleBase();
+
+    // The tables that follow this one keep the same counts.
+    if (s.LinkGroup != 0 && (s.X.Count != oldX || s.Y.Count != oldY)) {
+        for (int i = 0; i < SheetCount; ++i) {
+            CSheet &f = Sheets[std::size_t(i)];
+            if (&f == &s || f.LinkMember != s.LinkGroup)
+                continue;
+            int fmask = dimmask::Data | dimmask::AllPoints;
+            if (s.X.Count != oldX) {
+                f.X.Count = fit(s.X.Count, f.X, kMaxColumns);
+                fmask |= dimmask::X;
+            }
+            if (s.Y.Count != oldY) {
+                f.Y.Count = fit(s.Y.Count, f.Y, kMaxRows);
+                fmask |= dimmask::Y;
+            }
+            f.Sel.Clear();
+            ValidateSheet(&f, fmask);
+        }
+    }
+
+    LayoutTable();
+    s.Sel.Clear();
+    RedrawRequest |= redraw::Scales;
+    BeginEndChange(mask, changekind::Close);
+}
+
+void TTabCore::CopyGraph()
+{
+    if (!Current)
+        return;
+    const TColor old = Color;
+    Color = 0xFFFFFF;
+    Render();
+    const int left = (ShownViews & 2) ? Graph.GraphArea[0] : Graph.ValueColumnWidth;
+    const int top = Graph.GraphArea[2];
+    const int right = Width - Graph.GraphArea[1];
+    const int bottom = Height - Graph.GraphArea[3];
+    ClipboardPutCanvasRect(OffScreen, left, top, right, bottom);
+    Color = old;
+    Render();
+}
+
+// ---- popup menu ----
+
+int TTabCore::PopupInsertPosition(int axis) const
+{
+    if (!Current)
+        return 0;
+    const CAxe &a = axis == 1 ? Current->X : Current->Y;
+    const double size = axis == 1 ? double(ColumnWidth) : double(RowHeight);
+    const int from = axis == 1 ? PopupX - CellsLeft : PopupY - CellsTop;
+    int p = a.FirstVisible;
+    if (size > 0.0)
+        p += int((double(from) + size * 0.5) / size);
+    // A point over a head or left of the cells would give a boundary before
+    // the first row or column; the result is always a real boundary.
+    return std::clamp(p, 0, a.Count);
+}
+
+void TTabCore::BuildPopupMenu()
+{
+    PopupX = MouseX;
+    PopupY = MouseY;
+    PopupItems.clear();
+    if (!Current)
+        return;
+    CSheet &s = *Current;
+    const TSel &sel = s.Sel;
+
+    int count = 0, editable = 0;
+    SelectionKind(&count, &editable);
+
+    int copy = 0;
+    if (EditOpen)
+        copy = EditSelStart != EditSelEnd ? 1 : 0;
+    else
+        copy = count != 0 ? 1 : 0;
+
+    int p = ClipboardProbeFormats(ClipboardFormat);
+    if (p == 1 && editable == 0)
+        p = 0;
+    if ((p & 2) && !s.X.Editable && !s.Y.Editable && !s.Data.Editable)
+        p = 0;
+
+    bool interpolate = editable != 0 && sel.IsRect == 1;
+
+    const int h = TableHits.HitTestAll(PopupX, PopupY);
+    const bool inTable = (ShownViews & 1) && PopupX > TableLeft && PopupY > TableTop &&
+                         PopupX < ShownColumns * ColumnWidth + CellsLeft + 16 &&
+                         PopupY < ShownRows * RowHeight + CellsTop + 16;
+
+    bool insertRow = false, insertColumn = false;
+    int c = 0, r = 0;
+    if (h != 0 && (ViewMode & 1)) {
+        if (h == 1) {
+            if (!s.X.Collapsed && ColumnFull(s, TableHits.HitColumn))
+                insertColumn = true;
+            if (!s.Y.Collapsed && RowFull(s, TableHits.HitRow))
+                insertRow = true;
+        }
+        if (h == 8)
+            insertColumn = true;
+        if (h == 16)
+            insertRow = true;
+        if (sel.SelKind == TSel::KindX)
+            insertColumn = true;
+        if (sel.SelKind == TSel::KindY)
+            insertRow = true;
+        if (sel.SelKind == TSel::KindCells) {
+            if (!s.X.Collapsed)
+                for (int i = 0; i < std::min(s.X.Count, kMaxColumns); ++i)
+                    c += ColumnFull(s, i) ? 1 : 0;
+            if (!s.Y.Collapsed)
+                for (int j = 0; j < std::min(s.Y.Count, kMaxRows); ++j)
+                    r += RowFull(s, j) ? 1 : 0;
+        }
+        if (h == 8)
+            r = 0;
+        if (h == 16)
+            c = 0;
+        if (sel.SelKind == TSel::KindX)
+            c = sel.SelCount;
+        if (sel.SelKind == TSel::KindY)
+            r = sel.SelCount;
+        if (c == s.X.Count)
+            c = 0;
+        if (r == s.Y.Count)
+            r = 0;
+    }
+    if (!s.X.Resizable) {
+        insertColumn = false;
+        c = 0;
+    }
+    if (!s.Y.Resizable) {
+        insertRow = false;
+        r = 0;
+    }
+
+    PopupTab = 0;
+    if (HoverTab != 0) {
+        PopupTab = HoverTab;
+        copy = 2;
+        const int t = HoverTab - 1;
+        bool tabEditable = false;
+        if (t >= 0 && t < SheetCount) {
+            const CSheet &ts = Sheets[std::size_t(t)];
+            tabEditable = ts.X.Editable || ts.Y.Editable || ts.Data.Editable;
+        }
+        if (!((p & 2) && tabEditable))
+            p = 0;
+        interpolate = false;
+        insertRow = insertColumn = false;
+        c = r = 0;
+    }
+    if (copy == 1)
+        copy |= 2;
+
+    int views = 0;
+    views += (CreateFlags & createflag::TableView) ? 1 : 0;
+    views += (CreateFlags & createflag::Graph2D) ? 1 : 0;
+    views += (CreateFlags & createflag::Graph3D) ? 1 : 0;
+
+    int u = (s.X.UseOption == 1 ? 1 : 0) + (s.Y.UseOption == 1 ? 1 : 0);
+    if (s.X.UseOption == 2 || s.Y.UseOption == 2)
+        u = 0;
+
+    const bool inGraph = Graph.GraphArea[0] <= PopupX && Graph.GraphArea[2] <= PopupY &&
+                         PopupX < Width - Graph.GraphArea[1] &&
+                         PopupY < Height - Graph.GraphArea[3];
+    if ((ShownViews & 6) && inGraph)
+        copy |= 6;
+
+    if (!s.Enabled) {
+        u = views = c = r = 0;
+        interpolate = insertRow = insertColumn = false;
+        p = 0;
+        copy = 0;
+    }
+
+    auto item = [this](int action, const QString &caption, int checked = 0) {
+        PopupItems.push_back(PopupItem{action, caption, checked});
+    };
+    auto separator = [this] { PopupItems.push_back(PopupItem{PopupSeparator, QString(), 0}); };
+
+    if (s.Flags & sheetflag::EnableBox) {
+        item(19, Tr3(s.Enabled ? lng3::kDisable : lng3::kEnable) + u' ' + TranslateText(3, s.Title));
+        separator();
+    }
+    if (copy & 1)
+        item(0, Tr3(lng3::kCopy));
+    if (copy & 2)
+        item(1, Tr3(lng3::kCopyTable));
+    if (copy & 4)
+        item(40, Tr3(lng3::kCopyGraph));
+    if (p != 0)
+        item(2, Tr3((p & 2) ? lng3::kPasteTable : lng3::kPaste));
+    if (copy != 0 || p != 0)
+        separator();
+    if (interpolate) {
+        item(101, Tr3(lng3::kInterpolate));
+        separator();
+    }
+    if (insertRow)
+        item(PopupInsertRow, Tr3(lng3::kInsertRowHere));
+    if (insertColumn)
+        item(PopupInsertColumn, Tr3(lng3::kInsertColumnHere));
+    if (r != 0)
+        item(PopupDeleteRows, r > 1 ? Tr3(lng3::kDeleteRows) + QStringLiteral(" (%1)").arg(r)
+                                    : Tr3(lng3::kDeleteRow));
+    if (c != 0)
+        item(PopupDeleteColumns, c > 1 ? Tr3(lng3::kDeleteColumns) + QStringLiteral(" (%1)").arg(c)
+                                       : Tr3(lng3::kDeleteColumn));
+
+    const bool canScroll = (!s.X.Collapsed && s.X.Count > ShownColumns) ||
+                           (!s.Y.Collapsed && s.Y.Count > ShownRows);
+    if (Autoscroll && inTable && (CreateFlags & createflag::HotZones) && canScroll) {
+        separator();
+        item(PopupAutoscrollOn, Tr3(lng3::kAutoscrollActualPosition), *Autoscroll != 0);
+        item(PopupAutoscrollOff, Tr3(lng3::kDisableAutoscroll), *Autoscroll == 0);
+    }
+
+    if ((ShownViews & 4) && inGraph) {
+        separator();
+        item(16, Tr3(lng3::kTopView), Zones[16].Down != 0);
+        item(17, Tr3(lng3::kISO1View), Zones[17].Down != 0);
+        item(18, Tr3(lng3::kISO2View), Zones[18].Down != 0);
+        separator();
+        static const char *const quality[] = {lng3::kWireModel,
+                                              lng3::kOneColorGraph,
+                                              lng3::kHeightColorsGrain0,
+                                              lng3::kHeightColorsGrain1,
+                                              lng3::kHeightColorsGrain2,
+                                              lng3::kHeightColorsGrain3};
+        for (int q = 0; q < 6; ++q)
+            item(PopupQualityBase + q, Tr3(quality[q]), Graph.GraphQuality == q);
+        separator();
+        static const char *const labels[] = {lng3::kNoValues, lng3::kOnlyActiveValue,
+                                             lng3::kOnlyInterrestingValues, lng3::kAllValues};
+        for (int m = 0; m < 4; ++m)
+            item(PopupValueLabelBase + m, Tr3(labels[m]), Graph.ValueLabelMode == m);
+    }
+
+    if (views >= 2) {
+        separator();
+        if (CreateFlags & createflag::TableView)
+            item(PopupViewBase + 1, Tr3(lng3::kViewAsTable), (ViewMode & 1) != 0);
+        if (CreateFlags & createflag::Graph2D)
+            item(PopupViewBase + 2, Tr3(lng3::kViewAsGraph2D), (ViewMode & 2) != 0);
+        if (CreateFlags & createflag::Graph3D)
+            item(PopupViewBase + 4, Tr3(lng3::kViewAsGraph3D), (ViewMode & 4) != 0);
+    }
+
+    if (u != 0) {
+        separator();
+        const QString xName = TranslateText(3, s.X.Name);
+        const QString yName = TranslateText(3, s.Y.Name);
+        if (s.Y.UseOption == 1)
+            item(13, Tr3(lng3::kUseOnly) + u' ' + xName, !s.X.Collapsed && s.Y.Collapsed);
+        if (s.X.UseOption == 1)
+            item(14, Tr3(lng3::kUseOnly) + u' ' + yName, !s.Y.Collapsed && s.X.Collapsed);
+        item(15, Tr3(lng3::kUse) + u' ' + xName + u' ' + Tr3(lng3::kAnd) + u' ' + yName,
+             !s.X.Collapsed && !s.Y.Collapsed);
+    }
+}
+
+void TTabCore::RunPopupItem(int action)
+{
+    if (!Current || action == PopupSeparator)
+        return;
+    if (action >= PopupViewBase && action < PopupViewBase + 8) {
+        SetViewMode(action - PopupViewBase);
+        return;
+    }
+    if (action >= PopupValueLabelBase && action < PopupValueLabelBase + 4) {
+        Graph.ValueLabelMode = action - PopupValueLabelBase;
+        RedrawRequest |= redraw::Picture;
+        return;
+    }
+    if (action >= PopupQualityBase && action < PopupQualityBase + 6) {
+        Graph.GraphQuality = action - PopupQualityBase;
+        RedrawRequest |= redraw::Picture;
+        return;
+    }
+    switch (action) {
+    case PopupInsertRow:
+        if (!Current->Y.Collapsed && TableHits.HitTestAll(PopupX, PopupY) != 0)
+            InsertRowCol(0, PopupInsertPosition(0));
+        break;
+    case PopupInsertColumn:
+        if (!Current->X.Collapsed && TableHits.HitTestAll(PopupX, PopupY) != 0)
+            InsertRowCol(1, PopupInsertPosition(1));
+        break;
+    case PopupDeleteRows:
+        DeleteSelected(0);
+        break;
+    case PopupDeleteColumns:
+        DeleteSelected(1);
+        break;
+    case PopupAutoscrollOn:
+        if (Autoscroll)
+            *Autoscroll = 1;
+        break;
+    case PopupAutoscrollOff:
+        if (Autoscroll)
+            *Autoscroll = 0;
+        break;
+    default:
+        if (action >= 0 && action <= 1000)
+            DoCommand(action);
+        break;
+    }
+}

@@ -1,0 +1,257 @@
+// Inserting and deleting rows and columns of the current table. A new row
+// or column takes the means of its neighbours; a table that leads a link
+// group repeats every insertion and deletion on the tables that follow it.
+#include "mapeditor/core/tab_core.h"
+
+#include "platform/messages.h"
+#include "texts/lngstr.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Cell of (along, across) where along runs over the axis being changed.
+int32_t &CellAt(CSheet &s, bool columns, int along, int across)
+{
+    const int column = columns ? along : across;
+    const int row = columns ? across : along;
+    return s.Data.Values[std::size_t(row * kRowStride + column)];
+}
+
+uint16_t &FlagAt(CSheet &s, bool columns, int along, int across)
+{
+    return columns ? s.Sel.CellFlag(along, across) : s.Sel.CellFlag(across, along);
+}
+
+} // namespace
+
+void TTabCore::InsertRowCol(int axis, int position)
+{
+    if (!Current || (axis != 0 && axis != 1))
+        return;
+    CSheet &s = *Current;
+    const bool columns = axis == 1;
+    CAxe &a = columns ? s.X : s.Y;
+    CAxe &o = columns ? s.Y : s.X;
+    const int limit = columns ? kMaxColumns : kMaxRows;
+    const int otherLimit = columns ? kMaxRows : kMaxColumns;
+    const bool follower = s.LinkMember != 0;
+
+    if (!follower && !a.Resizable)
+        return;
+    if (!follower && a.Count >= a.MaxCount) {
+        platform::ShowMessage(TranslateText(3, columns
+                                                   ? lng3::kColumnCountMaximum
+                                                   : lng3::kRowCountMaximum),
+                              TranslateText(1, lng1::kError), platform::MsgIcon::Error);
+        return;
+    }
+    // A follower at its own maximum is left as it is: the arrays hold no more.
+    if (a.Count >= a.MaxCount || a.Count >= limit || a.Count >= int(a.Values.size()) || a.Count < 1)
+        return;
+    const int p = std::clamp(position, 0, a.Count);
+
+    if (!follower)
+        BeginEndChange(0, changekind::Open);
+    s.Sel.Clear();
+
+    const int across = std::clamp(o.Count, 0, otherLimit);
+    for (int i = a.Count; i > p; --i) {
+        a.Values[std::size_t(i)] = a.Values[std::size_t(i - 1)];
+        for (int k = 0; k < across; ++k)
+            CellAt(s, columns, i, k) = CellAt(s, columns, i - 1, k);
+    }
+    a.Count += 1;
+    if (!follower)
+        LayoutTable();
+
+    const int left = p - 1 < 0 ? p + 1 : p - 1;
+    const int right = p + 1 >= a.Count ? p - 1 : p + 1;
+    const bool keepLast = p + 1 >= a.Count && p >= 1 &&
+                          a.Values[std::size_t(p)] > a.Values[std::size_t(p - 1)];
+    if (!keepLast)
+        a.Values[std::size_t(p)] =
+            int32_t((int64_t(a.Values[std::size_t(left)]) + a.Values[std::size_t(right)]) / 2);
+    for (int k = 0; k < across; ++k)
+        CellAt(s, columns, p, k) =
+            int32_t((int64_t(CellAt(s, columns, left, k)) + CellAt(s, columns, right, k)) / 2);
+
+    // The new row or column becomes the selection.
+    s.Sel.Kind = TSel::KindCells;
+    if (o.Collapsed) {
+        if (o.CursorIndex >= 0 && o.CursorIndex < otherLimit)
+            FlagAt(s, columns, p, o.CursorIndex) = TSel::FlagPending;
+    } else {
+        for (int k = 0; k < across; ++k)
+            FlagAt(s, columns, p, k) = TSel::FlagPending;
+    }
+    s.Sel.Bounds();
+    s.Sel.Commit(TableHits);
+
+    if (!follower)
+        EnsureCursorVisible();
+
+    const int mask = columns ? (dimmask::X | dimmask::Data) : (dimmask::Y | dimmask::Data);
+    if (s.LinkGroup != 0 && LinkDepth < kMaxSheets) {
+        ++LinkDepth;
+        const int leaderIndex = int(&s - Sheets.data());
+        for (int i = 0; i < SheetCount; ++i) {
+            if (i == leaderIndex || Sheets[std::size_t(i)].LinkMember != s.LinkGroup)
+                continue;
+            if (columns) {
+                Current = &Sheets[std::size_t(i)];
+                CurrentIndex = i;
+            } else {
+                SelectTable(i);
+            }
+            InsertRowCol(axis, p);
+            ValidateSheet(&Sheets[std::size_t(i)], mask);
+        }
+        if (columns) {
+            Current = &s;
+            CurrentIndex = leaderIndex;
+        } else {
+            SelectTable(leaderIndex);
+        }
+        --LinkDepth;
+    }
+
+    if (!follower)
+        BeginEndChange(mask, changekind::Close);
+    RedrawRequest |= redraw::Scales;
+    if (!follower)
+        Render();
+}
+
+void TTabCore::DeleteAt(int axis, int position)
+{
+    if (!Current || (axis != 0 && axis != 1))
+        return;
+    CSheet &s = *Current;
+    const bool columns = axis == 1;
+    CAxe &a = columns ? s.X : s.Y;
+    CAxe &o = columns ? s.Y : s.X;
+    const int limit = columns ? kMaxColumns : kMaxRows;
+    const int otherLimit = columns ? kMaxRows : kMaxColumns;
+    const bool follower = s.LinkMember != 0;
+
+    if (!follower && !a.Resizable)
+        return;
+    if (a.Collapsed || a.Count <= a.MinCount)
+        return;
+    const int count = std::min({a.Count, limit, int(a.Values.size())});
+    if (position < 0 || position >= count)
+        return;
+    const int p = position;
+
+    if (columns || !follower)
+        BeginEndChange(0, changekind::Open);
+
+    uint16_t *axisFlags = columns ? s.Sel.XFlags.data() : s.Sel.YFlags.data();
+    const int across = std::clamp(o.Count, 0, otherLimit);
+    for (int i = p; i <= count - 2; ++i) {
+        a.Values[std::size_t(i)] = a.Values[std::size_t(i + 1)];
+        axisFlags[i] = axisFlags[i + 1];
+        for (int k = 0; k < across; ++k) {
+            CellAt(s, columns, i, k) = CellAt(s, columns, i + 1, k);
+            FlagAt(s, columns, i, k) = FlagAt(s, columns, i + 1, k);
+        }
+    }
+    // The vacated last slot keeps its value but no selection mark.
+    axisFlags[count - 1] = 0;
+    for (int k = 0; k < otherLimit; ++k)
+        FlagAt(s, columns, count - 1, k) = 0;
+    a.Count -= 1;
+
+    const int mask = columns ? (dimmask::X | dimmask::Data) : (dimmask::Y | dimmask::Data);
+    if (!follower) {
+        LayoutTable();
+        BeginEndChange(mask, changekind::Open); // the edit stays in progress
+    }
+    RedrawRequest |= redraw::Scales;
+
+    if (s.LinkGroup != 0 && LinkDepth < kMaxSheets) {
+        ++LinkDepth;
+        const int leaderIndex = int(&s - Sheets.data());
+        for (int i = 0; i < SheetCount; ++i) {
+            CSheet &f = Sheets[std::size_t(i)];
+            if (i == leaderIndex || f.LinkMember != s.LinkGroup)
+                continue;
+            Current = &f;
+            CurrentIndex = i;
+            f.Sel.Clear();
+            DeleteAt(axis, p);
+            ValidateSheet(&f, mask);
+        }
+        Current = &s;
+        CurrentIndex = leaderIndex;
+        --LinkDepth;
+    }
+}
+
+void TTabCore::DeleteSelected(int axis)
+{
+    if (!Current || (axis != 0 && axis != 1))
+        return;
+    CSheet &s = *Current;
+    const bool columns = axis == 1;
+    CAxe &a = columns ? s.X : s.Y;
+    CAxe &o = columns ? s.Y : s.X;
+    const int otherLimit = columns ? kMaxRows : kMaxColumns;
+    if (!a.Resizable || a.Collapsed)
+        return;
+    TSel &sel = s.Sel;
+
+    if (sel.SelKind == TSel::KindCells) {
+        for (int i = 0; i < a.Count;) {
+            const int across = std::clamp(o.Count, 0, otherLimit);
+            int n = 0;
+            for (int k = 0; k < across; ++k)
+                if (FlagAt(s, columns, i, k))
+                    ++n;
+            if (o.Collapsed && o.CursorIndex >= 0 && o.CursorIndex < otherLimit &&
+                FlagAt(s, columns, i, o.CursorIndex))
+                n = o.Count;
+            if (n == o.Count) {
+                const int before = a.Count;
+                DeleteAt(axis, i);
+                if (a.Count < before)
+                    continue;
+            }
+            ++i;
+        }
+    } else if (sel.SelKind == (columns ? TSel::KindX : TSel::KindY)) {
+        const uint16_t *flags = columns ? sel.XFlags.data() : sel.YFlags.data();
+        for (int i = 0; i < a.Count;) {
+            if (flags[i]) {
+                const int before = a.Count;
+                DeleteAt(axis, i);
+                if (a.Count < before)
+                    continue;
+            }
+            ++i;
+        }
+    }
+
+    // The marks that remain moved with the deletions: commit them again.
+    auto remark = [](uint16_t &f) { f = (f & TSel::FlagSelected) ? TSel::FlagPending : 0; };
+    for (auto &f : sel.XFlags)
+        remark(f);
+    for (auto &f : sel.YFlags)
+        remark(f);
+    for (auto &f : sel.CellFlags)
+        remark(f);
+    sel.Kind = sel.SelKind;
+    sel.SelKind = 0;
+    sel.IsRect = 0;
+    sel.SelCount = 0;
+    sel.AnchorX = sel.AnchorY = -1;
+    sel.PointX = sel.PointY = -1;
+    sel.PendLeft = sel.PendTop = sel.PendRight = sel.PendBottom = -2;
+    sel.Commit(TableHits);
+
+    BeginEndChange(0, changekind::Close);
+    if (RedrawRequest)
+        Render();
+}

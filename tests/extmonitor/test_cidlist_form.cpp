@@ -1,0 +1,215 @@
+// The picker dialog: its controls and layout, the modal results, the arrow
+// keys routed to the list, mouse and wheel through the widget, the timer and
+// the picture on screen.
+#include "extmonitor/CIDList.h"
+#include "link/live_values.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs action once the modal loop is running, then returns the dialog's result.
+int RunModal(TFormCIDList &form, std::function<void()> action)
+{
+    QTimer::singleShot(0, &form, std::move(action));
+    return form.ShowModal();
+}
+
+TEST(CidForm, BuildsItsControlsAsLaidOut)
+{
+    TFormCIDList form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("FormCIDList"));
+    EXPECT_EQ(form.size(), QSize(557, 282));
+    EXPECT_EQ(form.font().pixelSize(), 14);
+    ASSERT_NE(form.List, nullptr);
+    EXPECT_EQ(form.List->geometry(), QRect(10, 10, 517, 224));
+    EXPECT_EQ(form.ScrollBar->geometry(), QRect(527, 11, 18, 223));
+    EXPECT_EQ(form.ScrollBar->orientation(), Qt::Vertical);
+    EXPECT_EQ(form.CancelButton->geometry(), QRect(10, 252, 75, 20));
+    EXPECT_EQ(form.OkButton->geometry(), QRect(100, 252, 75, 20));
+    EXPECT_EQ(form.CancelButton->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(form.OkButton->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(form.OkButton->isDefault());
+    EXPECT_NE(form.List->CheckBitmap, nullptr);
+    EXPECT_NE(form.List->PartialBitmap, nullptr);
+    EXPECT_EQ(form.List->Root.CountRows(), 38);
+    EXPECT_EQ(form.List->Titles[3], QStringLiteral("Indicator"));
+    ASSERT_NE(form.TimerCIDList, nullptr);
+    EXPECT_EQ(form.TimerCIDList->interval(), 100);
+    EXPECT_TRUE(form.TimerCIDList->isActive());
+    EXPECT_EQ(form.minimumSize(), QSize(200, 160));
+    EXPECT_EQ(form.maximumSize(), QSize(640, 520));
+    // The list has room for 11 rows: the bar's range ends at 38 - 11.
+    EXPECT_EQ(form.ScrollBar->maximum(), 27);
+    EXPECT_EQ(form.ScrollBar->pageStep(), 11);
+    EXPECT_TRUE(form.ScrollBar->isEnabled());
+}
+
+TEST(CidForm, LayoutFollowsTheSizeWithinItsLimits)
+{
+    struct Case {
+        QSize asked;
+        QSize client;
+        QSize list;
+    };
+    const Case cases[] = {
+        {{600, 400}, {600, 400}, {560, 342}},
+        {{640, 520}, {640, 520}, {600, 462}},
+        {{2000, 2000}, {640, 520}, {600, 462}},
+        {{50, 50}, {200, 160}, {160, 102}},
+    };
+    TFormCIDList form;
+    for (const Case &c : cases) {
+        form.resize(c.asked);
+        EXPECT_EQ(form.size(), c.client) << c.asked.width();
+        EXPECT_EQ(form.List->size(), c.list) << c.asked.width();
+        EXPECT_EQ(QSize(form.List->Width, form.List->Height), c.list);
+        EXPECT_LE(form.List->Width, 600);
+        EXPECT_LE(form.List->Height, 800);
+        EXPECT_EQ(form.List->RowRight, c.list.width() - 14);
+        EXPECT_EQ(form.ScrollBar->geometry(), QRect(10 + c.list.width(), 11, 18, c.list.height() - 1));
+        EXPECT_EQ(form.OkButton->pos(), QPoint(100, c.client.height() - 30));
+        EXPECT_EQ(form.List->Dirty, 1);
+    }
+    form.SetOuterSize(600, 400);
+    EXPECT_EQ(form.frameGeometry().size(), QSize(600, 400));
+}
+
+TEST(CidForm, OkGivesSixCancelAndCloseGiveTwo)
+{
+    TFormCIDList form;
+    EXPECT_EQ(RunModal(form, [&] { form.OkButton->click(); }), 6);
+    EXPECT_EQ(RunModal(form, [&] { form.CancelButton->click(); }), 2);
+    EXPECT_EQ(RunModal(form, [&] { form.close(); }), 2);
+    EXPECT_EQ(RunModal(form,
+                       [&] {
+                           form.List->setFocus();
+                           QTest::keyClick(form.List, Qt::Key_Escape);
+                       }),
+              2);
+    EXPECT_EQ(RunModal(form,
+                       [&] {
+                           form.List->setFocus();
+                           QTest::keyClick(form.List, Qt::Key_Return);
+                       }),
+              6);
+    // The tree and its state live on between showings.
+    CIDNode *rpm = form.List->Root.FindNode(1010);
+    rpm->Ticks[2] = 1;
+    form.List->Root.FindNode(9000)->Expanded = 0;
+    EXPECT_EQ(RunModal(form, [&] { form.OkButton->click(); }), 6);
+    EXPECT_EQ(form.List->Root.FindNode(1010), rpm);
+    EXPECT_EQ(rpm->Ticks[2], 1);
+    EXPECT_EQ(form.List->Root.FindNode(9000)->Expanded, 0);
+}
+
+struct ShownForm : ::testing::Test {
+    TFormCIDList form;
+    void SetUp() override
+    {
+        form.resize(600, 400);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.List->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(form.List->hasFocus());
+    }
+    int Focused() const { return form.List->FocusedNode ? form.List->FocusedNode->DefId : 0; }
+};
+
+TEST_F(ShownForm, ArrowsReachTheListAndNeverMoveTheFocus)
+{
+    QTest::keyClick(form.List, Qt::Key_Down);
+    EXPECT_EQ(Focused(), 1010); // no focused row yet: the second row
+    QTest::keyClick(form.List, Qt::Key_Right);
+    EXPECT_EQ(Focused(), 1020);
+    QTest::keyClick(form.List, Qt::Key_Up);
+    QTest::keyClick(form.List, Qt::Key_Left);
+    EXPECT_EQ(Focused(), 1000);
+    // Other keys come through the list's own key handler.
+    QTest::keyClick(form.List, Qt::Key_End);
+    EXPECT_EQ(Focused(), 9212);
+    EXPECT_EQ(form.List->ScrollTop, 21);
+    EXPECT_EQ(form.ScrollBar->value(), 21);
+    QTest::keyClick(form.List, Qt::Key_Space);
+    EXPECT_EQ(form.List->Root.FindNode(9212)->Expanded, 0);
+    QTest::keyClick(form.List, Qt::Key_Home);
+    QTest::keyClick(form.List, Qt::Key_Insert);
+    EXPECT_EQ(form.List->Root.FindNode(1031)->Ticks[3], 1);
+    QTest::keyClick(form.List, Qt::Key_Delete);
+    EXPECT_EQ(form.List->Root.FindNode(1031)->Ticks[3], 0);
+
+    // With the focus on a button the arrows are swallowed: the list's row
+    // stays and the focus stays on the button.
+    form.OkButton->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.OkButton->hasFocus());
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right})
+        QTest::keyClick(form.OkButton, k);
+    EXPECT_TRUE(form.OkButton->hasFocus());
+    EXPECT_EQ(Focused(), 1000);
+    EXPECT_TRUE(form.ShortCut(CIDKeyDown));
+    EXPECT_FALSE(form.ShortCut(CIDKeyHome));
+    EXPECT_EQ(Focused(), 1000);
+}
+
+TEST_F(ShownForm, MouseAndWheelThroughTheWidget)
+{
+    QTest::mouseClick(form.List, Qt::LeftButton, Qt::NoModifier, QPoint(260, 32));
+    for (int id : {1000, 1010, 1020, 1030, 1031})
+        EXPECT_EQ(form.List->Root.FindNode(id)->Ticks, (std::array<int, 4>{0, 1, 1, 1})) << id;
+    EXPECT_EQ(Focused(), 1000);
+    // Right clicks do nothing.
+    QTest::mouseClick(form.List, Qt::RightButton, Qt::NoModifier, QPoint(270, 50));
+    EXPECT_EQ(form.List->Root.FindNode(1010)->Ticks[2], 1);
+
+    auto wheel = [&](int delta, Qt::MouseButtons buttons) {
+        QWheelEvent e(QPointF(100, 100), form.List->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, delta), buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form.List, &e);
+    };
+    wheel(-120, Qt::NoButton);
+    wheel(-120, Qt::NoButton);
+    EXPECT_EQ(form.ScrollBar->value(), 2);
+    wheel(-120, Qt::LeftButton);
+    wheel(-120, Qt::RightButton);
+    EXPECT_EQ(form.ScrollBar->value(), 2);
+    wheel(120, Qt::NoButton);
+    EXPECT_EQ(form.ScrollBar->value(), 1);
+    EXPECT_EQ(form.List->ScrollTop, 0);
+    form.OnTimer();
+    EXPECT_EQ(form.List->ScrollTop, 1);
+}
+
+TEST_F(ShownForm, TheTimerFollowsTheBarAndThePaintCopiesThePicture)
+{
+    form.OkButton->setFocus();
+    QApplication::processEvents();
+    form.ScrollBar->setValue(5);
+    EXPECT_EQ(form.List->ScrollBar.Position, 5);
+    form.List->Dirty = 0;
+    form.OnTimer();
+    EXPECT_EQ(form.List->ScrollTop, 5);
+    EXPECT_EQ(form.List->Dirty, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.List->hasFocus()); // a moved bar hands the focus to the list
+
+    form.List->Dirty = 1;
+    form.OnTimer();
+    const QImage shown = form.List->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(560, 342));
+    for (QPoint p : {QPoint(400, 10), QPoint(0, 100), QPoint(1, 100), QPoint(270, 50), QPoint(450, 200)})
+        EXPECT_EQ(shown.pixelColor(p), form.List->OffScreen.pixelColor(p)) << p.x() << "," << p.y();
+}
+
+} // namespace

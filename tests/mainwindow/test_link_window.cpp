@@ -1,0 +1,334 @@
+// The main window against the simulated unit: start-up opens the port (the
+// unit linked as ports/COM1 in a temporary data folder) and listens for the
+// loader, the function keys start the transfers, the loader borrows and
+// gives back the port over the real socket, and message boxes raised by a
+// tick never run the tick inside itself.
+#include "mainwindow/hlav.h"
+#include "platform/loader_socket.h"
+#include "platform/messages.h"
+#include "support/lib/sim_unit.h"
+#include "texts/lngstr.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using testsupport::SimUnit;
+
+namespace {
+
+struct Box {
+    QString text;
+    bool duringTick;
+    uint8_t mode;
+    bool formCreated;
+};
+
+class LinkWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+        runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");  // the loader's socket goes into the data folder
+        LanguageIndex = 0;
+        ASSERT_TRUE(sim.Start());
+        previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
+            boxes.push_back(Box{r.text, form && form->InTick(), form ? form->Link.TransferMode : uint8_t(0),
+                                form && form->FormCreated});
+            if (onBox)
+                onBox();
+            return platform::MsgResult::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::SetMessageHandler(previous);
+        qunsetenv("XDG_DATA_HOME");
+        if (!runtimeDir.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", runtimeDir);
+    }
+
+    // Creates the form with the unit as COM1 (or without it) and stops its
+    // timer: the test steps the loop itself.
+    template <class Form = TFormHlav>
+    void Start(bool linked = true)
+    {
+        form = std::make_unique<Form>();
+        if (linked) {
+            ASSERT_TRUE(sim.LinkAs(form->Folders.DataFolder, 1));
+        }
+        form->Arguments = {};
+        form->FormCreate();
+        form->Timer1->stop();
+        form->LinkCtx.Write = [this](const uint8_t *d, std::size_t n) {
+            const bool ok = PortWriteFrame(form->Port, d, n);
+            writes += ok ? 1 : 0;
+            return ok;
+        };
+    }
+    void Tick()
+    {
+        const int before = writes;
+        form->Timer1Timer();
+        if (writes > before)
+            sim.PumpExpecting(writes - before);
+        else
+            sim.Pump();
+        QCoreApplication::processEvents();
+    }
+    int RunTransfer(int limit = 600)
+    {
+        int n = 0;
+        while (form->Link.TransferMode != kTransferIdle && n < limit) {
+            Tick();
+            ++n;
+        }
+        return n;
+    }
+    // Sends loader records over the socket and lets the event loop take them.
+    void SendLoader(std::initializer_list<platform::LoaderRecord> records, const std::function<bool()> &done)
+    {
+        const std::vector<platform::LoaderRecord> v(records);
+        ASSERT_TRUE(platform::SendLoaderRecords(form->Loader.Path(), v.data(), int(v.size())));
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(done());
+    }
+
+    QTemporaryDir dir;
+    QByteArray runtimeDir;
+    SimUnit sim;
+    std::unique_ptr<TFormHlav> form;
+    int writes = 0;
+    std::vector<Box> boxes;
+    std::function<void()> onBox;
+    platform::MessageHandler previous;
+};
+
+} // namespace
+
+TEST_F(LinkWindow, StartUpOpensThePortAndListensShutDownUndoesBoth)
+{
+    Start();
+    EXPECT_TRUE(form->Port.PortHandle.IsOpen());
+    EXPECT_EQ(form->Link.LinkWatchdog, 18);
+    EXPECT_EQ(form->Link.PortErrorShown, 0);
+    EXPECT_EQ(form->LabelCom, "COM= COM1");
+    EXPECT_FALSE(form->Link.Display.LabelVisible);
+    EXPECT_FALSE(form->Link.Display.GaugeVisible);
+    EXPECT_EQ(form->Link.Display.Maximum, 14);
+    EXPECT_FALSE(form->UndoEnabled);
+    ASSERT_TRUE(form->Loader.IsListening());
+    const QString socket = form->Loader.Path();
+    EXPECT_EQ(socket, form->Folders.DataFolder + "loader.sock");
+    EXPECT_TRUE(QFileInfo::exists(socket));
+
+    // The first idle step asks for the identification; the link comes up.
+    for (int i = 0; i < 7; ++i)
+        Tick();
+    EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x40});
+    EXPECT_EQ(form->Link.Connected, 1);
+    EXPECT_TRUE(form->Labels.LabelVersionVisible);
+    EXPECT_TRUE(boxes.empty());
+
+    form->FormClose();
+    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
+    EXPECT_EQ(form->Link.Connected, 0);
+    EXPECT_FALSE(QFileInfo::exists(socket));
+}
+
+TEST_F(LinkWindow, AFixedPortThatFailsAtStartIsReportedOnceAfterStartUp)
+{
+    Start(false);
+    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
+    EXPECT_TRUE(boxes.empty());  // not from inside the start-up
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Com opening error!");
+    EXPECT_TRUE(boxes[0].formCreated);
+    // Later re-opens stay silent.
+    for (int i = 0; i < 70; ++i)
+        Tick();
+    EXPECT_EQ(form->Link.PortErrorShown, 1);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(form->Labels.LabelSpojeniVisible);
+}
+
+TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
+{
+    Start();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    for (auto &b : sim.Memory())
+        b = 0x33;
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    EXPECT_EQ(form->Link.TransferMode, kTransferProgram);
+    RunTransfer();
+    EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
+    // The run as a whole reports the programming.
+    EXPECT_EQ(form->Link.Display.Text, "Program device: OK");
+
+    QTest::keyClick(form.get(), Qt::Key_F8);
+    EXPECT_EQ(form->Link.TransferMode, kTransferVerify);
+    RunTransfer();
+    EXPECT_EQ(form->Link.Display.Text, "Verify: OK");
+
+    form->Lang.MessageSlots[1] = "bike.vrt";
+    form->setWindowTitle(form->MainCaption());
+    sim.Memory()[5] ^= 0x01;
+    QTest::keyClick(form.get(), Qt::Key_F7);
+    EXPECT_EQ(form->Link.TransferMode, kTransferRead);
+    EXPECT_EQ(form->windowTitle(), "  Torvik       ");
+    RunTransfer();
+    EXPECT_EQ(form->Link.Display.Text, "Verify: OK");
+    EXPECT_EQ(form->Params.Image.Bytes[5], sim.Memory()[5]);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
+{
+    Start();
+    form->CheckBoxProgHned = true;
+    sim.Memory() = form->Params.Image.Bytes;
+    const auto original = form->Params.Image.Bytes;
+    form->Params.Image.Bytes[20] ^= 0x40;    // block 1
+    form->Params.Image.Bytes[1900] ^= 0x40;  // block 13
+    const auto changed = form->Params.Image.Bytes;
+    UndoHistory::Instance().RecordAndProgram(form->UndoCtx);
+    EXPECT_TRUE(form->UndoEnabled);
+    RunTransfer();
+    EXPECT_EQ(sim.Memory(), changed);
+
+    sim.ClearCommands();
+    form->SpeedButtonZpetClick();
+    EXPECT_FALSE(form->UndoEnabled);
+    EXPECT_TRUE(form->RedoEnabled);
+    RunTransfer();
+    EXPECT_EQ(sim.Memory(), original);
+    EXPECT_EQ(sim.Commands(), (std::vector<uint8_t>{0x01, 0x0D}));
+
+    form->SpeedButtonZnovuClick();
+    RunTransfer();
+    EXPECT_EQ(sim.Memory(), changed);
+    EXPECT_FALSE(form->RedoEnabled);
+}
+
+TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
+{
+    Start();
+    for (int i = 0; i < 8; ++i)
+        Tick();
+    const QString caption = form->windowTitle();
+
+    // A message for another port changes nothing.
+    SendLoader({{platform::kMsgPortControl, 2, platform::kPortHandOverFresh},
+                {platform::kMsgMonitorChar, 'W', 0}},
+               [&] { return form->MonitorLine.MonitorLineBuffer == "W"; });
+    EXPECT_EQ(form->Link.TransferMode, kTransferIdle);
+
+    sim.ClearCommands();
+    SendLoader({{platform::kMsgPortControl, 1, platform::kPortHandOverFresh}},
+               [&] { return form->Link.TransferMode == kTransferHandOver; });
+    Tick();  // the marked block-0 frame goes out at once
+    EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x00});
+    EXPECT_EQ(sim.LastHandOverMarker(), (std::array<uint8_t, 2>{0xA5, 0x5A}));
+    Tick();  // the unit's identification: the port is released
+    EXPECT_EQ(form->Link.TransferMode, kTransferIdle);
+    EXPECT_EQ(form->Link.PortEnabled, 0);
+    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
+    EXPECT_EQ(form->Lent.LentPort, 1);
+    EXPECT_EQ(form->windowTitle(), caption + "     (Disconnected by bootloader)");
+    for (int i = 0; i < 40; ++i)
+        Tick();
+    EXPECT_FALSE(form->Labels.LabelSpojeniVisible);
+    EXPECT_TRUE(form->Labels.LabelVersionVisible);
+
+    // The port is given back: opened again, the caption loses the note, the
+    // link comes back.
+    SendLoader({{platform::kMsgPortControl, 1, platform::kPortGivenBack}},
+               [&] { return form->Link.PortEnabled == 1; });
+    EXPECT_TRUE(form->Port.PortHandle.IsOpen());
+    EXPECT_EQ(form->windowTitle(), caption);
+    for (int i = 0; i < 14; ++i)
+        Tick();
+    EXPECT_EQ(form->Link.Connected, 1);
+
+    // The monitor lines come the same way (the newline ends the "W" above).
+    QByteArray line = "\nWMMON=ON\n";
+    std::vector<platform::LoaderRecord> chars;
+    for (char c : line)
+        chars.push_back({platform::kMsgMonitorChar, c, 0});
+    ASSERT_TRUE(platform::SendLoaderRecords(form->Loader.Path(), chars.data(), int(chars.size())));
+    QElapsedTimer t;
+    t.start();
+    while (form->MonitorLine.MonitorFlag == 0 && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(form->MonitorLine.MonitorFlag, 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LinkWindow, AMessageBoxOfATickIsShownAfterTheTickHasReturned)
+{
+    Start();
+    sim.SetProtocol(89);
+    // The box's own event loop keeps the timer firing: stand in for it.
+    int nestedTicks = 0;
+    onBox = [&] {
+        for (int i = 0; i < 3; ++i) {
+            const int before = form->TickCount;
+            form->Timer1Timer();
+            nestedTicks += form->TickCount - before;
+        }
+    };
+    form->MenuProgramClick();
+    for (int i = 0; i < 20 && boxes.empty(); ++i)
+        Tick();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.endsWith("  PC-90, VRT-89"));
+    EXPECT_FALSE(boxes[0].duringTick);
+    EXPECT_EQ(boxes[0].mode, kTransferIdle);  // the transfer had ended cleanly
+    EXPECT_EQ(nestedTicks, 3);                // the loop goes on while the box shows
+    EXPECT_EQ(form->Link.TransferMode, kTransferIdle);
+    EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x00});
+}
+
+namespace {
+
+// A window whose map-editor step asks for a tick, as a nested event loop
+// inside the tick would.
+struct NestingForm : TFormHlav {
+    int nestedTickCounts = 0;
+    bool nestedSeenInTick = false;
+    void PushLiveValues() override
+    {
+        nestedSeenInTick = InTick();
+        const int before = TickCount;
+        Timer1Timer();
+        nestedTickCounts += TickCount - before;
+    }
+};
+
+} // namespace
+
+TEST_F(LinkWindow, ATickAskedForInsideATickIsSkipped)
+{
+    Start<NestingForm>();
+    auto *f = static_cast<NestingForm *>(form.get());
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    EXPECT_EQ(f->TickCount, 10);
+    EXPECT_TRUE(f->nestedSeenInTick);
+    EXPECT_EQ(f->nestedTickCounts, 0);
+    EXPECT_FALSE(f->InTick());
+}

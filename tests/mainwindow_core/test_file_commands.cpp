@@ -1,0 +1,474 @@
+#include "mainwindow/core/file_commands.h"
+#include "mainwindow/core/settings.h"
+#include "params/defaults.h"
+#include "params/param_file.h"
+#include "params/param_file_reader.h"
+#include "params/param_host.h"
+#include "params/param_set.h"
+#include "params/validate.h"
+#include "platform/messages.h"
+#include "texts/lngstr.h"
+#include "texts/message_slots.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Lambda band limits: the file carries them, the clamps put them in order.
+constexpr int kBandLow = 1111;
+
+// Records every call into the window, in order.
+struct FakeFileHost : FileCommandHost {
+    QStringList Calls;
+    int BikeRow = 0;
+    int InjTable = 0;
+    bool Ctrl = false;
+    std::optional<QString> DialogAnswer;
+    QString DialogStartedAt;
+    int SaveFilter = 0;
+    HistoryMenu Menu;
+    ParamSet *Set = nullptr;
+    // What the commit does to the image, as the page framework would.
+    bool CommitClamps = true;
+    DeviceImage ImageAtCommit;
+
+    int BikeComboIndex() const override { return BikeRow; }
+    int InjectionTableIndex() const override { return InjTable; }
+    bool CtrlKeyHeld() const override { return Ctrl; }
+    std::optional<QString> RunOpenDialog(const QString &name) override
+    {
+        Calls << QStringLiteral("open dialog");
+        DialogStartedAt = name;
+        return DialogAnswer;
+    }
+    std::optional<QString> RunSaveDialog(const QString &name, int filter) override
+    {
+        Calls << QStringLiteral("save dialog");
+        DialogStartedAt = name;
+        SaveFilter = filter;
+        return DialogAnswer;
+    }
+    void CommitEditNow() override
+    {
+        Calls << QStringLiteral("commit");
+        if (Set) {
+            ImageAtCommit = Set->Image;
+            if (CommitClamps)
+                ValidateParams(*Set);
+        }
+    }
+    void StoreActivePage() override { Calls << QStringLiteral("store page"); }
+    void RefreshPages() override { Calls << QStringLiteral("refresh"); }
+    void RecordToPages() override { Calls << QStringLiteral("record to pages"); }
+    void HideTransferDisplay() override { Calls << QStringLiteral("hide"); }
+    void UpdateCaption() override { Calls << QStringLiteral("caption"); }
+    void ShowHistoryMenu(const HistoryMenu &m) override
+    {
+        Calls << QStringLiteral("history menu");
+        Menu = m;
+    }
+    void CloseMainForm() override { Calls << QStringLiteral("close"); }
+};
+
+struct FakeParamHost : ParamHost {
+    QStringList Calls;
+    void LoadInjectionMapsForBike(ParamSet &) override { Calls << QStringLiteral("inj maps"); }
+    void SetTabsChanged(ParamSet &, int v) override { Calls << QStringLiteral("tabs %1").arg(v); }
+};
+
+// Answers every question with a fixed button and records what was shown.
+class Dialogs {
+public:
+    explicit Dialogs(platform::MsgResult answer = platform::MsgResult::Yes)
+    {
+        previous_ = platform::SetMessageHandler([this, answer](const platform::MessageRequest &r) {
+            Texts << r.text;
+            Buttons.push_back(r.buttons);
+            return r.buttons == platform::MsgButtons::Ok ? platform::MsgResult::Ok : answer;
+        });
+    }
+    ~Dialogs() { platform::SetMessageHandler(previous_); }
+    Dialogs(const Dialogs &) = delete;
+    Dialogs &operator=(const Dialogs &) = delete;
+
+    QStringList Texts;
+    std::vector<platform::MsgButtons> Buttons;
+
+private:
+    platform::MessageHandler previous_;
+};
+
+const BuildStamp kStamp{QStringLiteral("Mar  4 2025"), QStringLiteral("09:08:07")};
+
+struct Form {
+    uint8_t SavedLanguage = LanguageIndex;
+    QTemporaryDir Dir;
+    std::unique_ptr<ParamSet> Params = std::make_unique<ParamSet>();
+    LanguageState Lang;
+    SettingsState State;
+    QString DefaultFileName;
+    FakeFileHost Host;
+    FakeParamHost PHost;
+    FileCommandContext Ctx{*Params, Lang, State, DefaultFileName, Host};
+
+    Form()
+    {
+        LanguageIndex = 0;
+        FillMessageSlots(Lang);
+        Lang.MessageSlots[1] = QStringLiteral("/before.vrt");
+        DefaultFileName = Dir.filePath(QStringLiteral("data.vrt"));
+        Params->Host = &PHost;
+        Params->Image.SetByte(AdrbBikeCode, 0);
+        NewParams(*Params, -1);
+        ValidateParams(*Params);
+        Host.Set = Params.get();
+    }
+    ~Form() { LanguageIndex = SavedLanguage; }
+    Form(const Form &) = delete;
+    Form &operator=(const Form &) = delete;
+    QString Path(const char *name) const { return Dir.filePath(QString::fromUtf8(name)); }
+
+    // A parameter file of bike 4 with the band limits out of order.
+    QString WriteSample(const char *name, int salt = 0)
+    {
+        ParamSet s;
+        s.Image.SetByte(AdrbBikeCode, 4);
+        NewParams(s, -1);
+        ValidateParams(s);
+        for (int i = 0; i < 4; ++i)
+            s.Image.SetByte(kBandLow + i, uint8_t(200 - 50 * i));
+        for (int i = 1500; i < 1650; ++i)
+            s.Image.SetByte(i, uint8_t(i + salt));  // the advance map
+        const QString p = Path(name);
+        QString error;
+        EXPECT_TRUE(SaveParamFile(s, p, &error, kStamp)) << error.toStdString();
+        return p;
+    }
+    QString WriteJunk(const char *name)
+    {
+        const QString p = Path(name);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a parameter file\r\n");
+        return p;
+    }
+    QString FileName() const { return Lang.MessageSlots[1]; }
+};
+
+QStringList L(std::initializer_list<const char *> items)
+{
+    QStringList out;
+    for (const char *s : items)
+        out << QString::fromUtf8(s);
+    return out;
+}
+
+} // namespace
+
+TEST(FileCommands, NewAsksAndResetsTheWholeSet)
+{
+
+    {   // The separator row of the bike list: nothing, not even the question.
+        Form f;
+        Dialogs d;
+        f.Host.BikeRow = kBikeListSeparatorRow;
+        MenuNewClick(f.Ctx);
+        EXPECT_TRUE(d.Texts.isEmpty());
+        EXPECT_TRUE(f.Host.Calls.isEmpty());
+    }
+    for (auto answer : {platform::MsgResult::No, platform::MsgResult::Cancel}) {
+        Form f;
+        Dialogs d(answer);
+        f.Params->Image.SetByte(1500, 77);
+        const DeviceImage before = f.Params->Image;
+        MenuNewClick(f.Ctx);
+        EXPECT_EQ(d.Texts, L({"Do you want default setting?"}));
+        EXPECT_EQ(d.Buttons.front(), platform::MsgButtons::YesNoCancel);
+        EXPECT_TRUE(f.Host.Calls.isEmpty());
+        EXPECT_EQ(f.Params->Image, before);
+        EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
+    }
+    {
+        Form f;
+        Dialogs d;
+        f.Params->ActivePageOnly = 1;
+        f.Params->Image.SetByte(1500, 77);
+        ParamSet defaults;
+        defaults.Image = f.Params->Image;
+        NewParams(defaults, -1);
+        MenuNewClick(f.Ctx);
+        EXPECT_EQ(f.Host.Calls, L({"commit", "hide", "caption", "refresh"}));
+        EXPECT_EQ(f.PHost.Calls.mid(f.PHost.Calls.size() - 2), L({"tabs 1", "inj maps"}));
+        EXPECT_EQ(f.Params->ActivePageOnly, 0);
+        EXPECT_EQ(f.Params->Image, defaults.Image);
+        EXPECT_NE(f.Params->Image.Byte(1500), 77);
+        EXPECT_EQ(f.FileName(), QString());
+    }
+}
+
+TEST(FileCommands, NewForThePageIsLockedOnCoupledInjectionMaps)
+{
+    struct Case {
+        int page, table, mode;
+        bool asks;
+    };
+    const Case cases[] = {
+        {2, 0, 1, false}, {2, 3, 1, false},  // coupled, one of the first four tables
+        {2, 4, 1, true},  {2, 0, 0, true}, {2, 0, 2, true}, {1, 0, 1, true},
+    };
+    for (const Case &c : cases) {
+        Form f;
+        Dialogs d;
+        f.Params->CurrentPage = c.page;
+        f.Host.InjTable = c.table;
+        f.Params->Image.SetByte(AdrbInjectionMode, uint8_t(c.mode));
+        MenuNewActPageClick(f.Ctx);
+        EXPECT_EQ(!d.Texts.isEmpty(), c.asks) << c.page << "/" << c.table << "/" << c.mode;
+        if (!c.asks) {
+            EXPECT_TRUE(f.Host.Calls.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(d.Texts, L({"Do you want default setting for this page?"}));
+        // No commit before the page's defaults.
+        EXPECT_EQ(f.Host.Calls, L({"hide", "caption", "refresh"}));
+        EXPECT_EQ(f.Params->ActivePageOnly, 1);
+    }
+
+    // Only the page's part is reset.
+    Form f;
+    Dialogs d;
+    f.Params->CurrentPage = 1;
+    f.Params->Image.SetByte(1500, 77);  // advance map
+    f.Params->Image.SetByte(AdrbLimiterIgnition, 99);
+    MenuNewActPageClick(f.Ctx);
+    EXPECT_NE(f.Params->Image.Byte(1500), 77);
+    EXPECT_EQ(f.Params->Image.Byte(AdrbLimiterIgnition), 99);
+}
+
+TEST(FileCommands, OpenWholeFileCommitsFirstAndLoadsUnclamped)
+{
+    Form f;
+    Dialogs d;
+    const QString p = f.WriteSample("street.vrt");
+    f.Host.DialogAnswer = p;
+    MenuOpenClick(f.Ctx, CommandSender::Menu);
+
+    EXPECT_TRUE(d.Texts.isEmpty());
+    EXPECT_EQ(f.Host.Calls, L({"open dialog", "commit", "refresh", "record to pages", "caption",
+                               "history menu", "hide"}));
+    EXPECT_EQ(f.Params->ActivePageOnly, 0);
+    EXPECT_EQ(f.Params->Image.Byte(AdrbBikeCode), 4);
+    EXPECT_EQ(f.Params->Image.Byte(kBandLow), 200);  // not clamped until the next commit
+    EXPECT_EQ(f.Params->Image.Byte(kBandLow + 3), 50);
+    EXPECT_EQ(f.FileName(), p);
+    EXPECT_EQ(f.State.IniFileDir, p);
+    EXPECT_EQ(f.State.SaveDialogFileName, p);
+    EXPECT_EQ(f.State.OpenDialogFileName, p);
+    EXPECT_EQ(f.State.Recent.MenuHistoryCount, 1);
+    EXPECT_EQ(f.State.Recent.MenuHistoryFiles[0], p);
+    EXPECT_FALSE(f.Host.Menu.EndVisible);
+}
+
+TEST(FileCommands, OpenFailuresChangeNeitherCaptionNorList)
+{
+    {   // A file that cannot be opened: the message, no commit.
+        Form f;
+        Dialogs d;
+        OpenParamFile(f.Ctx, f.Path("missing.vrt"));
+        EXPECT_EQ(d.Texts, L({"Open file error!"}));
+        EXPECT_EQ(f.Host.Calls, L({"hide"}));
+        EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
+        EXPECT_EQ(f.State.Recent.MenuHistoryCount, 0);
+    }
+    {   // Not a parameter file: the pages are refreshed all the same.
+        Form f;
+        Dialogs d;
+        const QString junk = f.WriteJunk("notes.txt");
+        OpenParamFile(f.Ctx, junk);
+        EXPECT_EQ(f.Host.Calls, L({"commit", "refresh", "record to pages", "hide"}));
+        EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
+        EXPECT_TRUE(f.State.IniFileDir.isEmpty());
+        EXPECT_EQ(f.State.Recent.MenuHistoryCount, 0);
+    }
+    {   // Cancel changes nothing.
+        Form f;
+        Dialogs d;
+        MenuOpenClick(f.Ctx, CommandSender::Menu);
+        MenuOpenActPageClick(f.Ctx);
+        MenuSaveClick(f.Ctx, CommandSender::Menu);
+        EXPECT_EQ(f.Host.Calls, L({"open dialog", "open dialog", "save dialog"}));
+        EXPECT_TRUE(d.Texts.isEmpty());
+    }
+}
+
+TEST(FileCommands, RecentItemsReopenAndMoveToTheTop)
+{
+    Form f;
+    Dialogs d;
+    const QString a = f.WriteSample("a.vrt", 1);
+    const QString b = f.WriteSample("b.vrt", 2);
+    OpenParamFile(f.Ctx, a);
+    OpenParamFile(f.Ctx, b);
+    OpenParamFile(f.Ctx, b);  // the same file again keeps one entry
+    ASSERT_EQ(f.State.Recent.MenuHistoryCount, 2);
+    EXPECT_TRUE(f.Host.Menu.Items[1].Visible);
+    EXPECT_EQ(f.Host.Menu.Items[1].Caption, QStringLiteral("1 a"));
+    EXPECT_TRUE(f.Host.Menu.EndVisible);
+
+    MenuHistory(f.Ctx, 1);
+    EXPECT_EQ(f.FileName(), a);
+    EXPECT_EQ(f.State.Recent.MenuHistoryFiles[0], a);
+    EXPECT_EQ(f.State.Recent.MenuHistoryFiles[1], b);
+    EXPECT_EQ(f.Params->Image.Byte(1500), uint8_t(1500 + 1));
+
+    f.Host.Calls.clear();
+    MenuHistory(f.Ctx, 0);
+    MenuHistory(f.Ctx, 10);
+    EXPECT_TRUE(f.Host.Calls.isEmpty());
+    EXPECT_TRUE(d.Texts.isEmpty());
+}
+
+TEST(FileCommands, CtrlOnTheToolButtonStartsAtTheProgramsFile)
+{
+    struct Case {
+        CommandSender sender;
+        bool ctrl;
+        bool exeDir;
+        bool atDefault;
+    };
+    const Case cases[] = {
+        {CommandSender::ToolButton, true, false, true},
+        {CommandSender::Menu, true, false, false},  // Ctrl with the shortcut
+        {CommandSender::ToolButton, false, false, false},
+        {CommandSender::Menu, false, true, true},
+    };
+    for (const Case &c : cases) {
+        for (bool save : {false, true}) {
+            Form f;
+            f.State.OpenDialogFileName = QStringLiteral("/last/open.vrt");
+            f.State.SaveDialogFileName = QStringLiteral("/last/save.vrt");
+            f.Host.Ctrl = c.ctrl;
+            if (save)
+                c.exeDir ? MenuSaveExeDirClick(f.Ctx, c.sender) : MenuSaveClick(f.Ctx, c.sender);
+            else
+                c.exeDir ? MenuOpenExeDirClick(f.Ctx, c.sender) : MenuOpenClick(f.Ctx, c.sender);
+            const QString expected = c.atDefault ? f.DefaultFileName
+                                     : save      ? QStringLiteral("/last/save.vrt")
+                                                 : QStringLiteral("/last/open.vrt");
+            EXPECT_EQ(f.Host.DialogStartedAt, expected) << int(c.sender) << c.ctrl << c.exeDir << save;
+            if (c.atDefault) {
+                EXPECT_EQ(f.State.OpenDialogFileName, f.DefaultFileName);
+                EXPECT_EQ(f.State.SaveDialogFileName, f.DefaultFileName);
+            }
+        }
+    }
+}
+
+TEST(FileCommands, OpenForThePageLoadsItsPartThenCommits)
+{
+    Form f;
+    Dialogs d;
+    const QString p = f.WriteSample("page.vrt", 3);
+    f.Params->CurrentPage = 1;  // Advance
+    f.Params->Image.SetByte(AdrbLimiterIgnition, 99);
+    f.Params->Image.SetByte(kBandLow, 1);
+    f.Host.DialogAnswer = p;
+    MenuOpenActPageClick(f.Ctx);
+
+    EXPECT_EQ(f.Host.Calls, L({"open dialog", "refresh", "record to pages", "commit", "caption",
+                               "history menu", "hide"}));
+    EXPECT_EQ(f.Params->ActivePageOnly, 1);
+    // The page's part is loaded as the file holds it, then clamped by the commit.
+    EXPECT_EQ(f.Host.ImageAtCommit.Byte(1500), uint8_t(1500 + 3));
+    ParamSet clamped;
+    clamped.Image = f.Host.ImageAtCommit;
+    ValidateParams(clamped);
+    EXPECT_NE(clamped.Image.Byte(1500), uint8_t(1500 + 3));
+    EXPECT_EQ(f.Params->Image, clamped.Image);
+    // Other pages' parts stay.
+    EXPECT_EQ(f.Host.ImageAtCommit.Byte(AdrbLimiterIgnition), 99);
+    EXPECT_EQ(f.Host.ImageAtCommit.Byte(kBandLow), 1);
+    EXPECT_EQ(f.FileName(), p);
+    EXPECT_EQ(f.State.IniFileDir, p);
+    EXPECT_EQ(f.State.SaveDialogFileName, p);
+    EXPECT_EQ(f.State.Recent.MenuHistoryFiles[0], p);
+
+    {   // Locked on the coupled Injection page: no dialog, nothing hidden.
+        Form g;
+        g.Params->CurrentPage = 2;
+        g.Host.InjTable = 1;
+        g.Params->Image.SetByte(AdrbInjectionMode, 1);
+        g.Host.DialogAnswer = p;
+        MenuOpenActPageClick(g.Ctx);
+        EXPECT_TRUE(g.Host.Calls.isEmpty());
+    }
+    {   // Not a parameter file: no commit, caption and list unchanged.
+        Form g;
+        Dialogs d2;
+        g.Host.DialogAnswer = g.WriteJunk("junk.vrt");
+        MenuOpenActPageClick(g.Ctx);
+        EXPECT_EQ(g.Host.Calls, L({"open dialog", "refresh", "record to pages", "hide"}));
+        EXPECT_EQ(g.FileName(), QStringLiteral("/before.vrt"));
+        EXPECT_EQ(g.State.Recent.MenuHistoryCount, 0);
+    }
+    {   // A file that cannot be opened.
+        Form g;
+        Dialogs d2;
+        g.Host.DialogAnswer = g.Path("gone.vrt");
+        MenuOpenActPageClick(g.Ctx);
+        EXPECT_EQ(d2.Texts, L({"Open file error!"}));
+        EXPECT_EQ(g.Host.Calls, L({"open dialog", "hide"}));
+    }
+}
+
+TEST(FileCommands, SaveClampsWritesAndRemembersTheFile)
+{
+    Form f;
+    Dialogs d;
+    for (int i = 0; i < 4; ++i)
+        f.Params->Image.SetByte(kBandLow + i, uint8_t(200 - 50 * i));
+    const QString p = f.Path("saved.vrt");
+    f.Host.DialogAnswer = p;
+    MenuSaveClick(f.Ctx, CommandSender::Menu);
+
+    EXPECT_TRUE(d.Texts.isEmpty());
+    EXPECT_EQ(f.Host.SaveFilter, 1);
+    EXPECT_EQ(f.Host.Calls, L({"save dialog", "store page", "refresh", "caption", "history menu"}));
+    ParamSet clamped;
+    clamped.Image = f.Params->Image;
+    ValidateParams(clamped);
+    EXPECT_EQ(f.Params->Image, clamped.Image);  // the set was clamped before writing
+    EXPECT_LT(f.Params->Image.Byte(kBandLow), f.Params->Image.Byte(kBandLow + 1));
+
+    ParamSet back;
+    QString error;
+    ASSERT_TRUE(ReadParamFileAt(back, p, -1, false, f.Lang, &error)) << error.toStdString();
+    EXPECT_EQ(back.FileVersion, 90);
+    EXPECT_EQ(back.Image.Byte(kBandLow), f.Params->Image.Byte(kBandLow));
+    EXPECT_EQ(f.FileName(), p);
+    EXPECT_EQ(f.State.IniFileDir, p);
+    EXPECT_EQ(f.State.OpenDialogFileName, p);
+    EXPECT_EQ(f.State.Recent.MenuHistoryFiles[0], p);
+
+    // A file that cannot be written: the message, the caption stays.
+    Form g;
+    Dialogs d2;
+    g.Host.DialogAnswer = g.Path("no/such/folder/x.vrt");
+    MenuSaveClick(g.Ctx, CommandSender::Menu);
+    EXPECT_EQ(d2.Texts, L({"Open file error!"}));
+    EXPECT_EQ(g.FileName(), QStringLiteral("/before.vrt"));
+    EXPECT_EQ(g.State.Recent.MenuHistoryCount, 0);
+    EXPECT_TRUE(g.State.IniFileDir.isEmpty());
+}
+
+TEST(FileCommands, ExitClosesTheMainForm)
+{
+    Form f;
+    MenuExitClick(f.Ctx);
+    EXPECT_EQ(f.Host.Calls, L({"close"}));
+}

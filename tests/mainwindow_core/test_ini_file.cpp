@@ -1,0 +1,196 @@
+#include "mainwindow/core/ini_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kBasic = QStringLiteral("BASIC");
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+IniFile Parsed(const QByteArray &bytes)
+{
+    IniFile ini;
+    ini.Parse(bytes);
+    return ini;
+}
+
+} // namespace
+
+TEST(IniInteger, DecimalOrHexWithPrefixElseNoNumber)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        int value;
+    };
+    const Case cases[] = {
+        {"12", true, 12},
+        {"  -7 ", true, -7},
+        {"+3", true, 3},
+        {"0", true, 0},
+        {"007", true, 7},
+        {"0x1F", true, 31},
+        {"0X1f", true, 31},
+        {"$ff", true, 255},
+        {"-$10", true, -16},
+        {"0xFFFFFFFF", true, -1},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"99999999999999999999", false, 0},
+        {"0x123456789", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"-", false, 0},
+        {"0x", false, 0},
+        {"abc", false, 0},
+        {"12abc", false, 0},
+        {"1 2", false, 0},
+        {"1.5", false, 0},
+        {"0x1G", false, 0},
+    };
+    for (const Case &c : cases) {
+        int v = 12345;
+        const bool ok = ParseIniInteger(QString::fromUtf8(c.text), &v);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(v, c.value) << c.text;
+        else
+            EXPECT_EQ(v, 12345) << c.text;  // untouched
+    }
+    int v = 0;
+    EXPECT_FALSE(ParseIniInteger(QStringLiteral("\uFF11\uFF12"), &v));  // full-width digits
+}
+
+TEST(IniFile, ReadsKeysLiterallyFromTheirOwnSection)
+{
+    const IniFile ini = Parsed(
+        "; comment=1\r\n"
+        "Left=999\r\n"  // before any section: belongs to none
+        "[basic]\r\n"
+        "  PageControl1->ActivePageIndex  =  17  \r\n"
+        "left=-5\r\n"
+        "File= C:\\data\\race.vrt \r\n"
+        "Bad=12x\r\n"
+        "Empty=\r\n"
+        "Eq=a=b\r\n"
+        ";Top=3\r\n"
+        "[OTHER]\r\n"
+        "Width=640\r\n"
+        "[BASIC]\r\n"
+        "Height=480\r\n");
+
+    EXPECT_EQ(ini.ReadInteger(kBasic, QStringLiteral("PageControl1->ActivePageIndex"), 0), 17);
+    EXPECT_EQ(ini.ReadInteger(kBasic, QStringLiteral("Left"), 0), -5);  // case of names ignored
+    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("File"), QStringLiteral("d")),
+              QStringLiteral("C:\\data\\race.vrt"));
+    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("Eq"), {}), QStringLiteral("a=b"));
+    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("Empty"), QStringLiteral("d")), QString());
+    EXPECT_TRUE(ini.HasKey(kBasic, QStringLiteral("Empty")));
+
+    // Missing, not a number, commented out, in another section, or in a
+    // second section of the same name: the default.
+    EXPECT_EQ(ini.ReadInteger(kBasic, QStringLiteral("Bad"), 42), 42);
+    EXPECT_EQ(ini.ReadInteger(kBasic, QStringLiteral("Empty"), 42), 42);
+    EXPECT_EQ(ini.ReadInteger(kBasic, QStringLiteral("Top"), 42), 42);
+    EXPECT_EQ(ini.ReadInteger(kBasic, QStringLiteral("Width"), 42), 42);
+    EXPECT_EQ(ini.ReadInteger(kBasic, QStringLiteral("Height"), 42), 42);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("OTHER"), QStringLiteral("Width"), 0), 640);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("NONE"), QStringLiteral("Width"), QStringLiteral("d")),
+              QStringLiteral("d"));
+}
+
+TEST(IniFile, RewriteKeepsEveryLineItDoesNotChange)
+{
+    IniFile ini = Parsed(
+        "; kept comment\n"
+        "[BASIC]\n"
+        "Left=1\n"
+        "Unknown->Key=keep me\n"
+        "\n"
+        "[OTHER]\n"
+        "Left=2\n");
+    ini.WriteInteger(kBasic, QStringLiteral("left"), 77);  // in place, the file's spelling replaced
+    ini.WriteString(kBasic, QStringLiteral("CheckBoxExtMonitor->Checked"), QStringLiteral("1"));
+    ini.WriteString(QStringLiteral("NEW"), QStringLiteral("A"), QStringLiteral("b"));
+    EXPECT_EQ(ini.Serialize(), QByteArray("; kept comment\r\n"
+                                          "[BASIC]\r\n"
+                                          "left=77\r\n"
+                                          "Unknown->Key=keep me\r\n"
+                                          "CheckBoxExtMonitor->Checked=1\r\n"
+                                          "\r\n"
+                                          "[OTHER]\r\n"
+                                          "Left=2\r\n"
+                                          "\r\n"
+                                          "[NEW]\r\n"
+                                          "A=b\r\n"));
+
+    IniFile fresh;
+    fresh.WriteInteger(kBasic, QStringLiteral("Left"), -3);
+    fresh.WriteInteger(kBasic, QStringLiteral("Top"), 4);
+    EXPECT_EQ(fresh.Serialize(), QByteArray("[BASIC]\r\nLeft=-3\r\nTop=4\r\n"));
+}
+
+TEST(IniFile, ValueIsOneLineSoNoKeyCanBeSmuggledIn)
+{
+    IniFile ini;
+    ini.WriteString(kBasic, QStringLiteral("File"), QStringLiteral("/tmp/a.vrt\r\nComPort=7\n[X]"));
+    EXPECT_EQ(ini.Serialize(), QByteArray("[BASIC]\r\nFile=/tmp/a.vrt\r\n"));
+    EXPECT_FALSE(Parsed(ini.Serialize()).HasKey(kBasic, QStringLiteral("ComPort")));
+}
+
+TEST(IniFile, TextIsWindows1250BothWays)
+{
+    // "Šárka" and "čeština" in Windows-1250.
+    const QByteArray bytes("[BASIC]\r\nFile=/d/\x8A\xE1rka.vrt\r\nX=\xE8" "e\x9Atina\r\n");
+    IniFile ini = Parsed(bytes);
+    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("File"), {}),
+              QStringLiteral("/d/\u0160\u00E1rka.vrt"));
+    EXPECT_EQ(ini.Serialize(), bytes);
+    ini.WriteString(kBasic, QStringLiteral("Y"), QStringLiteral("\u017Elu\u0165"));
+    EXPECT_TRUE(ini.Serialize().endsWith("Y=\x9Elu\x9D\r\n"));
+}
+
+TEST(IniFile, SaveReplacesTheFileAndLoadRefusesMissingOrHugeFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("application.ini"));
+
+    IniFile missing(path);
+    EXPECT_FALSE(missing.Load());
+    EXPECT_EQ(missing.ReadInteger(kBasic, QStringLiteral("Left"), 5), 5);
+
+    IniFile ini(path);
+    ini.WriteInteger(kBasic, QStringLiteral("Left"), 10);
+    QString error;
+    ASSERT_TRUE(ini.Save(&error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), QByteArray("[BASIC]\r\nLeft=10\r\n"));
+
+    IniFile back(path);
+    ASSERT_TRUE(back.Load());
+    EXPECT_EQ(back.ReadInteger(kBasic, QStringLiteral("Left"), 0), 10);
+
+    IniFile nowhere(dir.filePath(QStringLiteral("no/such/folder/application.ini")));
+    nowhere.WriteInteger(kBasic, QStringLiteral("Left"), 1);
+    error.clear();
+    EXPECT_FALSE(nowhere.Save(&error));
+    EXPECT_FALSE(error.isEmpty());
+
+    {
+        QFile big(path);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write("[BASIC]\r\nLeft=3\r\n");
+        big.write(QByteArray(int(IniFile::kMaxFileSize), ' '));
+    }
+    IniFile huge(path);
+    EXPECT_FALSE(huge.Load());
+    EXPECT_EQ(huge.ReadInteger(kBasic, QStringLiteral("Left"), 9), 9);
+}

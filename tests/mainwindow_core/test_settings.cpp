@@ -1,0 +1,583 @@
+#include "mainwindow/core/ini_file.h"
+#include "mainwindow/core/settings.h"
+#include "params/defaults.h"
+#include "params/param_set.h"
+#include "texts/lngstr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Records what the settings do to the window.
+struct FakeSettingsHost : SettingsHost {
+    QRect Bounds{100, 50, 800, 600};
+    int Page = 0;
+    int InjTable = 0;
+    bool ExtChecked = false;
+    bool ExtWindowVisible = false;
+    bool Updating = false;
+    bool CheckedWhileUpdating = false;
+    QStringList Calls;
+    QString MonitorPath;
+
+    QRect WindowBounds() const override { return Bounds; }
+    void SetWindowBounds(const QRect &r) override
+    {
+        Bounds = r;
+        Calls << QStringLiteral("bounds");
+    }
+    void FitFormToScreen() override { Calls << QStringLiteral("fit"); }
+    int ActivePageIndex() const override { return Page; }
+    void SetActivePageIndex(int p) override
+    {
+        Page = p;
+        Calls << QStringLiteral("page %1").arg(p);
+    }
+    int InjectionTableIndex() const override { return InjTable; }
+    void SelectInjectionTable(int t) override
+    {
+        InjTable = t;
+        Calls << QStringLiteral("table %1").arg(t);
+    }
+    bool ExtMonitorChecked() const override { return ExtChecked; }
+    void SetExtMonitorChecked(bool c) override
+    {
+        ExtChecked = c;
+        CheckedWhileUpdating = Updating;
+    }
+    void SetUpdating(bool u) override { Updating = u; }
+    bool ExtMonitorWindowVisible() const override { return ExtWindowVisible; }
+    void WriteMonitorLayout(const QString &path) override
+    {
+        MonitorPath = path;
+        WriteAll(path, "layout");
+    }
+};
+
+// A main form's worth of settings members in a temporary data folder.
+struct Form {
+    QTemporaryDir Dir;
+    AppFolders Folders;
+    std::unique_ptr<ParamSet> Params = std::make_unique<ParamSet>();
+    QString FileName;
+    SettingsState State;
+    FakeSettingsHost Host;
+    int MonitorLayoutLoaded = 0;
+    SettingsContext Ctx{Folders, *Params, FileName, State, Host, MonitorLayoutLoaded};
+
+    Form()
+    {
+        Folders = InitAppFoldersBelow(Dir.path());
+        Params->ComPort = 1;
+        Params->Image.SetByte(AdrbBikeCode, 0);
+        NewParams(*Params, -1);
+    }
+    QString AppIni() const { return Folders.ApplicationIniPath; }
+    QString DefIni() const { return Folders.DefaultIniPath; }
+};
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override { savedLanguage_ = LanguageIndex; }
+    void TearDown() override { LanguageIndex = savedLanguage_; }
+
+private:
+    uint8_t savedLanguage_ = 0;
+};
+
+DeviceImage PatternImage(int salt)
+{
+    DeviceImage img;
+    for (int i = 0; i < DeviceImage::kSize; ++i)
+        img.Bytes[size_t(i)] = uint8_t((i * 7 + salt) & 0xFF);
+    img.SetByte(AdrbBikeCode, 3);
+    return img;
+}
+
+} // namespace
+
+TEST_F(Settings, FreshMachineKeepsTheFormsValues)
+{
+    Form f;
+    LanguageIndex = 1;
+    f.Host.Page = 0;
+    f.State.NewInstal = 7;
+    f.State.ExtMonVisible = 5;
+    f.FileName = QStringLiteral("stale");
+    const DeviceImage before = f.Params->Image;
+
+    LoadSettings(f.Ctx);
+
+    EXPECT_EQ(f.Host.Bounds, QRect(100, 50, 800, 600));
+    EXPECT_EQ(f.Host.Calls.mid(0, 2), (QStringList{QStringLiteral("bounds"), QStringLiteral("fit")}));
+    EXPECT_EQ(f.Params->ComPort, 1);
+    EXPECT_EQ(LanguageIndex, 1);
+    EXPECT_EQ(f.FileName, QString());
+    EXPECT_EQ(f.State.ExtMonVisible, 0);
+    EXPECT_EQ(f.State.NewInstal, 1);
+    EXPECT_EQ(f.State.Recent.MenuHistoryCount, 0);
+    EXPECT_EQ(f.Params->CurrentPage, 0);
+    EXPECT_EQ(f.Params->Image, before);
+    EXPECT_FALSE(QFile::exists(f.AppIni()));  // loading writes nothing
+}
+
+TEST_F(Settings, ReadRulesOfTheStoredKeys)
+{
+    struct Case {
+        const char *lines;
+        int comPort, comPortAuto, language;
+    };
+    // The form starts with ComPort 1, ComPortAuto 4, language 3.
+    const Case cases[] = {
+        {"ComPort=0\r\nLanguage=2\r\n", -1, 4, 0},  // automatic port; French read as English
+        {"ComPort=5\r\nComPortAuto=2\r\nLanguage=1\r\n", 5, 2, 1},
+        {"ComPort=-2\r\nLanguage=0\r\n", -2, 4, 0},
+        {"ComPort=COM3\r\nComPortAuto=\r\nLanguage=x\r\n", 1, 4, 3},  // not numbers: defaults
+        {"ComPort=0x0A\r\n", 10, 4, 3},
+    };
+    for (const Case &c : cases) {
+        Form f;
+        f.Params->ComPortAuto = 4;
+        LanguageIndex = 3;
+        WriteAll(f.AppIni(), QByteArray("[BASIC]\r\n") + c.lines);
+        LoadSettings(f.Ctx);
+        EXPECT_EQ(f.Params->ComPort, c.comPort) << c.lines;
+        EXPECT_EQ(f.Params->ComPortAuto, c.comPortAuto) << c.lines;
+        EXPECT_EQ(LanguageIndex, c.language) << c.lines;
+    }
+}
+
+TEST(PageCode, InjectionPageCarriesItsTable)
+{
+    struct Case {
+        int page, table, code;
+    };
+    const Case cases[] = {
+        {0, 3, 0}, {1, 0, 1}, {2, 0, 2}, {2, 1, 3}, {2, 4, 6}, {3, 0, 7}, {13, 2, 17}, {14, 0, 18},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(EncodePageCode(c.page, c.table), c.code) << c.page << "/" << c.table;
+        const PageChoice back = DecodePageCode(c.code);
+        EXPECT_TRUE(back.Valid);
+        EXPECT_EQ(back.Page, c.page);
+        EXPECT_EQ(back.InjectionTable, c.page == 2 ? c.table : -1);
+    }
+    // A table index without a code of its own is stored as the first table,
+    // so it cannot read back as another page.
+    EXPECT_EQ(EncodePageCode(2, 5), 2);
+    EXPECT_EQ(EncodePageCode(2, -1), 2);
+    // Codes that name no page.
+    EXPECT_FALSE(DecodePageCode(-1).Valid);
+    EXPECT_FALSE(DecodePageCode(19).Valid);
+}
+
+TEST_F(Settings, StoredPageIsShownWithItsInjectionTable)
+{
+    struct Case {
+        const char *line;
+        int startPage;
+        int page;
+        QStringList calls;  // after "bounds", "fit"
+    };
+    const Case cases[] = {
+        {"PageControl1->ActivePageIndex=3", 0, 2, {QStringLiteral("table 1"), QStringLiteral("page 2")}},
+        {"PageControl1->ActivePageIndex=17", 0, 13, {QStringLiteral("page 13")}},
+        {"PageControl1->ActivePageIndex=1", 5, 1, {QStringLiteral("page 1")}},
+        // Codes that name no page leave the page shown.
+        {"PageControl1->ActivePageIndex=-4", 5, 5, {}},
+        {"PageControl1->ActivePageIndex=40", 5, 5, {}},
+        // No key: the page shown now stays (with its table).
+        {"", 5, 5, {QStringLiteral("page 5")}},
+    };
+    for (const Case &c : cases) {
+        Form f;
+        f.Host.Page = c.startPage;
+        WriteAll(f.AppIni(), QByteArray("[BASIC]\r\n") + c.line + "\r\n");
+        LoadSettings(f.Ctx);
+        EXPECT_EQ(f.Params->CurrentPage, c.page) << c.line;
+        EXPECT_EQ(f.Host.Page, c.page) << c.line;
+        EXPECT_EQ(f.Host.Calls.mid(2), c.calls) << c.line;
+    }
+}
+
+TEST_F(Settings, CheckBoxesFileNamesAndFlags)
+{
+    Form f;
+    f.Params->Record.GreenInjectionLook = 0;
+    WriteAll(f.AppIni(), "[BASIC]\r\n"
+                         "CheckBoxExtMonitor->Checked=2\r\n"
+                         "CheckBoxZobrMs_Uni->Checked=1\r\n"
+                         "FormEM->Visible=1\r\n"
+                         "NEWINSTAL=0\r\n"
+                         "File=/home/rider/street.vrt\r\n"
+                         "IniFileDir=/home/rider/last.vrt\r\n"
+                         "Left=-20\r\nTop=30\r\nWidth=1024\r\nHeight=700\r\n");
+    LoadSettings(f.Ctx);
+    EXPECT_TRUE(f.Host.ExtChecked);
+    EXPECT_TRUE(f.Host.CheckedWhileUpdating);
+    EXPECT_FALSE(f.Host.Updating);
+    EXPECT_EQ(f.Params->Record.GreenInjectionLook, 1);
+    EXPECT_EQ(f.State.ExtMonVisible, 1);
+    EXPECT_EQ(f.State.NewInstal, 0);
+    EXPECT_EQ(f.FileName, QStringLiteral("/home/rider/street.vrt"));
+    EXPECT_EQ(f.State.IniFileDir, QStringLiteral("/home/rider/last.vrt"));
+    EXPECT_EQ(f.State.OpenDialogFileName, f.State.IniFileDir);
+    EXPECT_EQ(f.State.SaveDialogFileName, f.State.IniFileDir);
+    EXPECT_EQ(f.Host.Bounds, QRect(-20, 30, 1024, 700));
+
+    // A missing check-box key keeps the box's state.
+    Form g;
+    g.Host.ExtChecked = true;
+    g.Params->Record.GreenInjectionLook = 1;
+    WriteAll(g.AppIni(), "[BASIC]\r\nCheckBoxExtMonitor->Checked=0x\r\n");
+    LoadSettings(g.Ctx);
+    EXPECT_TRUE(g.Host.ExtChecked);
+    EXPECT_EQ(g.Params->Record.GreenInjectionLook, 1);
+}
+
+TEST_F(Settings, RecentListCountsUpToTheLastStoredPath)
+{
+    Form f;
+    const QString longPath = QStringLiteral("/") + QString(300, QLatin1Char('q'));
+    WriteAll(f.AppIni(), "[BASIC]\r\n"
+                         "MenuHistory00=C:\\data\\race.new.vrt\r\n"
+                         "MenuHistory01=\r\n"
+                         "MenuHistory02=/home/rider/street.vrt\r\n"
+                         "MenuHistory03=" + longPath.toLatin1() + "\r\n"
+                         "MenuHistory10=/not/read.vrt\r\n");
+    LoadSettings(f.Ctx);
+    const RecentFileList &r = f.State.Recent;
+    EXPECT_EQ(r.MenuHistoryCount, 4);
+    EXPECT_EQ(r.MenuHistoryFiles[1], QString());
+    EXPECT_EQ(r.MenuHistoryCaptions[0], QStringLiteral("0 race.new"));
+    EXPECT_EQ(r.MenuHistoryCaptions[2], QStringLiteral("2 street"));
+    EXPECT_EQ(r.MenuHistoryFiles[3], longPath.left(255));
+
+    // The second run of start-up reads the same list again.
+    LoadSettings(f.Ctx);
+    EXPECT_EQ(r.MenuHistoryCount, 4);
+
+    Form g;
+    WriteAll(g.AppIni(), "[BASIC]\r\nMenuHistory00=/a.vrt\r\nMenuHistory01=\r\nMenuHistory02=/c.vrt\r\n");
+    LoadSettings(g.Ctx);
+    EXPECT_EQ(g.State.Recent.MenuHistoryCount, 3);
+    EXPECT_EQ(g.State.Recent.MenuHistoryFiles[1], QString());
+}
+
+TEST(DefaultIni, LayoutOfTheImageText)
+{
+    DeviceImage img;
+    for (int i = 0; i < DeviceImage::kSize; ++i)
+        img.Bytes[size_t(i)] = uint8_t(i);
+    ExtraStoredBytesArray extra{};
+    for (int i = 0; i < kExtraStoredByteCount; ++i)
+        extra[size_t(i)] = uint8_t(250 + i % 6);
+    const QByteArray text = WriteDefaultIni(img, extra);
+
+    EXPECT_TRUE(text.startsWith("    0     1     2     3     4     5     6     7     8     9 \r\n"
+                                "   10    11"));
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 195 + 19 + 1);
+    int empty = 0;
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        ASSERT_TRUE(lines[i].endsWith('\r')) << i;
+        if (lines[i] == "\r") {
+            ++empty;
+            EXPECT_EQ(i % 11, 10) << "an empty line after every tenth line";
+        } else {
+            EXPECT_EQ(lines[i].size(), 10 * 6 + 1) << i;
+        }
+    }
+    EXPECT_EQ(empty, 19);
+    EXPECT_EQ(lines[lines.size() - 2], QByteArray("  148   149   150   151   152   153   154   155   156   157 \r"));
+    EXPECT_EQ(lines.last(), QByteArray("  250   251   252   253   254   255   250   251   252   253 "
+                                       "  254   255   250   251   252 "));
+}
+
+TEST(DefaultIni, ReaderTakesLowBitsAndStopsAtTheEnd)
+{
+    struct Case {
+        const char *text;
+        int taken;
+        std::vector<int> firstBytes;
+    };
+    const Case cases[] = {
+        {"300 5\t\t7\r\n\r\n8", 4, {44, 5, 7, 8}},
+        {"  65535 256 -1 +9", 4, {255, 0, 255, 9}},
+        {"1 2 x 4", 2, {1, 2, 99}},      // not a number: the values end
+        {"1 2- 3", 2, {1, 2, 99}},
+        {"12abc 5", 1, {12, 99}},
+        {"", 0, {99}},
+        {"99999999999999999999999 1", 2, {255, 1}},  // (10^23 - 1) mod 256
+    };
+    for (const Case &c : cases) {
+        DeviceImage img;
+        img.Bytes.fill(99);
+        ExtraStoredBytesArray extra{};
+        extra.fill(98);
+        EXPECT_EQ(ReadDefaultIni(QByteArray(c.text), img, extra), c.taken) << c.text;
+        for (size_t i = 0; i < c.firstBytes.size(); ++i)
+            EXPECT_EQ(img.Bytes[i], c.firstBytes[i]) << c.text << " at " << i;
+        EXPECT_EQ(extra[0], 98);
+    }
+}
+
+TEST_F(Settings, ShortDefaultIniFillsOnlyWhatItHolds)
+{
+    Form f;
+    const DeviceImage before = f.Params->Image;
+    f.State.ExtraStoredBytes.fill(7);
+    QByteArray text;
+    for (int i = 0; i < 100; ++i)
+        text += QByteArray::number((i + 1) % 256) + ' ';
+    WriteAll(f.DefIni(), text);
+
+    LoadSettings(f.Ctx);
+    for (int i = 0; i < DeviceImage::kSize; ++i)
+        ASSERT_EQ(f.Params->Image.Bytes[size_t(i)],
+                  i < 100 ? uint8_t((i + 1) % 256) : before.Bytes[size_t(i)]) << i;
+    ExtraStoredBytesArray sevens;
+    sevens.fill(7);
+    EXPECT_EQ(f.State.ExtraStoredBytes, sevens);
+}
+
+TEST_F(Settings, BikeCodeOutsideTheListResetsTheWholeSet)
+{
+    struct Case {
+        int storedBike;
+        bool reset;
+    };
+    for (const Case c : {Case{10, false}, Case{11, true}, Case{255, true}}) {
+        Form f;
+        DeviceImage stored = PatternImage(1);
+        stored.SetByte(AdrbBikeCode, uint8_t(c.storedBike));
+        ASSERT_TRUE(SaveDefaultIni(f.DefIni(), stored, ExtraStoredBytesArray{}));
+        LoadSettings(f.Ctx);
+        if (!c.reset) {
+            EXPECT_EQ(f.Params->Image, stored) << c.storedBike;
+            continue;
+        }
+        // The defaults of bike 0 over the whole set.
+        ParamSet bike0;
+        bike0.Image = stored;
+        bike0.Image.SetByte(AdrbBikeCode, 0);
+        NewParams(bike0, -1);
+        EXPECT_EQ(f.Params->Image.Byte(AdrbBikeCode), 0) << c.storedBike;
+        EXPECT_EQ(f.Params->Image, bike0.Image) << c.storedBike;
+        EXPECT_NE(f.Params->Image.Byte(AdrbLimiterIgnition), stored.Byte(AdrbLimiterIgnition));
+    }
+}
+
+TEST_F(Settings, StoreThenLoadGivesBackTheSameState)
+{
+    Form a;
+    a.Host.Bounds = QRect(-8, 12, 1111, 777);
+    a.Host.Page = 2;
+    a.Host.InjTable = 4;
+    a.Host.ExtChecked = true;
+    a.Host.ExtWindowVisible = true;
+    a.Params->ComPort = 7;
+    a.Params->ComPortAuto = 3;
+    a.Params->Record.GreenInjectionLook = 1;
+    LanguageIndex = 3;
+    a.FileName = QStringLiteral("/home/rider/\u0160koda.vrt");
+    a.State.IniFileDir = QStringLiteral("/home/rider/last.vrt");
+    a.State.NewInstal = 0;
+    a.Params->Image = PatternImage(5);
+    for (int i = 0; i < kExtraStoredByteCount; ++i)
+        a.State.ExtraStoredBytes[size_t(i)] = uint8_t(200 + i);
+    for (const char *p : {"/r/one.vrt", "/r/two.vrt", "/r/three.vrt"})
+        AddRecentFile(a.State.Recent, QString::fromUtf8(p));
+
+    const StoreSettingsResult res = StoreSettings(a.Ctx);
+    EXPECT_TRUE(res.ApplicationIniWritten);
+    EXPECT_TRUE(res.DefaultIniWritten);
+    EXPECT_TRUE(res.Error.isEmpty());
+
+    // The keys of a new file, in their order.
+    EXPECT_EQ(ReadAll(a.AppIni()),
+              QByteArray("[BASIC]\r\n"
+                         "Left=-8\r\nTop=12\r\nHeight=777\r\nWidth=1111\r\n"
+                         "ComPort=7\r\nComPortAuto=3\r\nLanguage=3\r\n"
+                         "File=/home/rider/\x8Akoda.vrt\r\n"
+                         "IniFileDir=/home/rider/last.vrt\r\n"
+                         "PageControl1->ActivePageIndex=6\r\n"
+                         "CheckBoxExtMonitor->Checked=1\r\n"
+                         "FormEM->Visible=1\r\n"
+                         "NEWINSTAL=0\r\n"
+                         "CheckBoxZobrMs_Uni->Checked=1\r\n"
+                         "MenuHistory00=/r/three.vrt\r\n"
+                         "MenuHistory01=/r/two.vrt\r\n"
+                         "MenuHistory02=/r/one.vrt\r\n"));
+
+    Form b;
+    // Load into the same folder.
+    b.Folders = a.Folders;
+    LanguageIndex = 0;
+    LoadSettings(b.Ctx);
+    EXPECT_EQ(b.Host.Bounds, a.Host.Bounds);
+    EXPECT_EQ(b.Host.Page, 2);
+    EXPECT_EQ(b.Host.InjTable, 4);
+    EXPECT_TRUE(b.Host.ExtChecked);
+    EXPECT_EQ(b.State.ExtMonVisible, 1);
+    EXPECT_EQ(b.Params->ComPort, 7);
+    EXPECT_EQ(b.Params->ComPortAuto, 3);
+    EXPECT_EQ(b.Params->Record.GreenInjectionLook, 1);
+    EXPECT_EQ(LanguageIndex, 3);
+    EXPECT_EQ(b.FileName, a.FileName);
+    EXPECT_EQ(b.State.IniFileDir, a.State.IniFileDir);
+    EXPECT_EQ(b.State.NewInstal, 0);
+    EXPECT_EQ(b.Params->Image, a.Params->Image);
+    EXPECT_EQ(b.State.ExtraStoredBytes, a.State.ExtraStoredBytes);
+    EXPECT_EQ(b.State.Recent.MenuHistoryCount, 3);
+    EXPECT_EQ(b.State.Recent.MenuHistoryFiles, a.State.Recent.MenuHistoryFiles);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(b.State.Recent.MenuHistoryCaptions[size_t(i)],
+                  a.State.Recent.MenuHistoryCaptions[size_t(i)]);
+}
+
+TEST_F(Settings, StoreKeepsForeignLinesAndHigherHistoryKeys)
+{
+    Form f;
+    WriteAll(f.AppIni(), "[BASIC]\r\n"
+                         "Left=1\r\n"
+                         "Toolbar->Visible=1\r\n"
+                         "MenuHistory00=/old/zero.vrt\r\n"
+                         "MenuHistory05=/old/five.vrt\r\n"
+                         "\r\n"
+                         "[PRINT]\r\n"
+                         "Copies=2\r\n");
+    AddRecentFile(f.State.Recent, QStringLiteral("/new/a.vrt"));
+    StoreSettings(f.Ctx);
+
+    IniFile ini(f.AppIni());
+    ASSERT_TRUE(ini.Load());
+    const QString basic = QStringLiteral("BASIC");
+    EXPECT_EQ(ini.ReadString(basic, QStringLiteral("Toolbar->Visible"), {}), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadString(basic, QStringLiteral("MenuHistory00"), {}), QStringLiteral("/new/a.vrt"));
+    EXPECT_EQ(ini.ReadString(basic, QStringLiteral("MenuHistory05"), {}), QStringLiteral("/old/five.vrt"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("PRINT"), QStringLiteral("Copies"), 0), 2);
+    EXPECT_EQ(ini.ReadInteger(basic, QStringLiteral("Left"), 0), 100);
+    EXPECT_TRUE(ReadAll(f.AppIni()).endsWith("[PRINT]\r\nCopies=2\r\n"));
+}
+
+namespace {
+
+// Limits the size of files this process may write while it lives; writes
+// beyond it fail with an error instead of a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = saved_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+} // namespace
+
+TEST_F(Settings, FailedStoreKeepsTheOldFiles)
+{
+    Form f;
+    const QByteArray oldApp("[BASIC]\r\nLeft=5\r\n");
+    const QByteArray oldDef = WriteDefaultIni(PatternImage(9), ExtraStoredBytesArray{});
+    WriteAll(f.AppIni(), oldApp);
+    WriteAll(f.DefIni(), oldDef);
+    StoreSettingsResult res;
+    {
+        FileSizeLimit limit(16);  // every file bigger than this fails to write
+        res = StoreSettings(f.Ctx);
+    }
+    EXPECT_FALSE(res.ApplicationIniWritten);
+    EXPECT_FALSE(res.DefaultIniWritten);
+    EXPECT_FALSE(res.Error.isEmpty());
+    EXPECT_EQ(ReadAll(f.AppIni()), oldApp);
+    EXPECT_EQ(ReadAll(f.DefIni()), oldDef);
+    EXPECT_EQ(QDir(f.Folders.DataFolder).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "no temporary file left";
+}
+
+TEST_F(Settings, MonitorLayoutIsKeptOnlyWhenOneWasLoaded)
+{
+    Form f;
+    StoreSettings(f.Ctx);
+    EXPECT_TRUE(f.Host.MonitorPath.isEmpty());
+    EXPECT_FALSE(QFile::exists(f.Folders.MonitorIniPath));
+
+    f.MonitorLayoutLoaded = 1;
+    StoreSettings(f.Ctx);
+    EXPECT_EQ(f.Host.MonitorPath, f.Folders.MonitorIniPath);
+    EXPECT_EQ(ReadAll(f.Folders.MonitorIniPath), QByteArray("layout"));
+    // default.ini still holds the image text.
+    DeviceImage back;
+    ExtraStoredBytesArray extra{};
+    ASSERT_TRUE(LoadDefaultIni(f.DefIni(), back, extra));
+    EXPECT_EQ(back, f.Params->Image);
+}
+
+TEST_F(Settings, MarkerWordSwitchesTheTestModeOn)
+{
+    const QString longWord = QString(300, QLatin1Char('x')) + QStringLiteral("DIAG_UNLOCK");
+    struct Case {
+        QByteArray text;
+        bool on;
+    };
+    const Case cases[] = {
+        {"service DIAG_UNLOCK now", true},
+        {"\tDIAG_UNLOCK\r\n", true},
+        {"DIAG_UNLOCK", true},
+        {"a\vb\fDIAG_UNLOCK", true},
+        {"diag_unlock", false},
+        {"DIAG_UNLOCKED", false},
+        {"XDIAG_UNLOCK", false},
+        {"DIAG UNLOCK", false},
+        {"", false},
+        {longWord.toLatin1(), false},  // a long word is cut, never split
+        {QByteArray(255, 'y') + "\nDIAG_UNLOCK", true},
+    };
+    for (const Case &c : cases) {
+        Form f;
+        f.State.DiagnosticMode = 1;
+        WriteAll(DiagnosticMarkerPath(f.Folders), c.text);
+        CheckDiagnosticMode(f.Ctx);
+        EXPECT_EQ(f.State.DiagnosticMode, c.on ? 1 : 0) << c.text.left(40).constData();
+    }
+
+    Form none;
+    none.State.DiagnosticMode = 1;
+    EXPECT_EQ(DiagnosticMarkerPath(none.Folders), none.Folders.DataFolder + QStringLiteral("test_kolbin.txt"));
+    CheckDiagnosticMode(none.Ctx);
+    EXPECT_EQ(none.State.DiagnosticMode, 0);
+}

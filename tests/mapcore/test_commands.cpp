@@ -1,0 +1,587 @@
+// Commands of the map editor control: the dispatcher, interpolation, the
+// copy and paste commands over an in-memory clipboard, and the popup
+// menu's items for typical selections.
+#include "test_commands_support.h"
+#include "test_table_fixture.h"
+
+#include "platform/cp1250.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Captions(const TTabCore &tab)
+{
+    QStringList out;
+    for (const auto &item : tab.PopupItems)
+        out << (item.Action == TTabCore::PopupSeparator ? QStringLiteral("-") : item.Caption);
+    return out;
+}
+
+const TTabCore::PopupItem *FindItem(const TTabCore &tab, const QString &caption)
+{
+    for (const auto &item : tab.PopupItems)
+        if (item.Caption == caption)
+            return &item;
+    return nullptr;
+}
+
+void PopupAt(TTabCore &tab, int column, int row)
+{
+    int x = 0, y = 0;
+    CentreOf(tab, column, row, x, y);
+    tab.MouseX = x;
+    tab.MouseY = y;
+    tab.BuildPopupMenu();
+}
+
+// ---- dispatcher ----
+
+TEST(DoCommand, UseOnlyRespectsTheUseOptions)
+{
+    HostGuard host;
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    s.X.UseOption = 2;
+    tab->DoCommand(13);
+    EXPECT_EQ(s.Y.Collapsed, 0);
+    EXPECT_EQ(host.host.changed, 0);
+    s.X.UseOption = 1;
+    tab->DoCommand(13);
+    EXPECT_EQ(s.X.Collapsed, 0);
+    EXPECT_EQ(s.Y.Collapsed, 1);
+    EXPECT_EQ(tab->Zones[13].Down, 1);
+    EXPECT_EQ(tab->Zones[15].Down, 0);
+    EXPECT_EQ(host.host.changed, 1);
+    tab->DoCommand(15);
+    EXPECT_EQ(s.Y.Collapsed, 0);
+    EXPECT_EQ(tab->Zones[15].Down, 1);
+}
+
+TEST(DoCommand, PositionReferenceOnlyOnAChange)
+{
+    HostGuard host;
+    auto tab = MakeTab();
+    tab->PositionRef = 1;
+    tab->DoCommand(21);
+    EXPECT_EQ(host.host.changed, 0);
+    tab->DoCommand(22);
+    EXPECT_EQ(tab->PositionRef, 2);
+    EXPECT_EQ(tab->Zones[22].Down, 1);
+    EXPECT_EQ(tab->Zones[21].Down, 0);
+    EXPECT_EQ(host.host.changed, 1);
+}
+
+TEST(DoCommand, PresetsEnableAndUnknownCodes)
+{
+    HostGuard host;
+    auto tab = MakeTab();
+    tab->DoCommand(16);
+    EXPECT_EQ(tab->Graph.AngleX, -18);
+    EXPECT_EQ(tab->Graph.AngleXY, 0);
+    EXPECT_EQ(tab->Zones[16].Down, 1);
+    tab->DoCommand(17);
+    EXPECT_EQ(tab->Graph.AngleXY, 4);
+    EXPECT_EQ(tab->Zones[16].Down, 0);
+    EXPECT_EQ(tab->Zones[17].Down, 1);
+    tab->DoCommand(19);
+    EXPECT_EQ(tab->Current->Enabled, 0);
+    EXPECT_EQ(host.host.changed, 1);
+    tab->DoCommand(19);
+    EXPECT_EQ(tab->Current->Enabled, 1);
+
+    const int before = Cell(*tab, 0, 0);
+    tab->RedrawRequest = 0;
+    for (int code = 8; code <= 12; ++code)
+        tab->DoCommand(code);
+    EXPECT_EQ(tab->RedrawRequest, 0);
+    EXPECT_EQ(Cell(*tab, 0, 0), before);
+    EXPECT_EQ(host.host.changed, 2);
+}
+
+// ---- interpolation ----
+
+TEST(Interpolate, BlockOfCellsFromItsCorners)
+{
+    HostGuard host;
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    s.X.NumericAxis = 0;
+    s.Y.NumericAxis = 0;
+    Cell(*tab, 1, 1) = 0;
+    Cell(*tab, 3, 1) = 100;
+    Cell(*tab, 1, 3) = 100;
+    Cell(*tab, 3, 3) = 200;
+    SelectCells(*tab, 1, 1, 3, 3);
+    ASSERT_EQ(s.Sel.IsRect, 1);
+    tab->DoCommand(101);
+    EXPECT_EQ(Cell(*tab, 2, 2), 100);
+    EXPECT_EQ(Cell(*tab, 2, 1), 50);
+    EXPECT_EQ(s.Sel.SelCount, 0);
+    EXPECT_EQ(host.host.changed, 1);
+}
+
+TEST(Interpolate, NumericPositionsAndAxisRuns)
+{
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    s.X.Values[0] = 1000;
+    s.X.Values[1] = 1500;
+    s.X.Values[2] = 4000;
+    Cell(*tab, 0, 0) = 0;
+    Cell(*tab, 2, 0) = 300;
+    SelectCells(*tab, 0, 0, 2, 0);
+    tab->DoCommand(101);
+    EXPECT_EQ(Cell(*tab, 1, 0), 50);
+
+    s.X.Values[2] = 10;
+    s.X.Min = 0;
+    for (int i = 0; i < 15; ++i)
+        s.X.Values[size_t(i)] = i < 2 ? i + 1 : (i < 7 ? 10 * (i - 1) : 100 * i);
+    s.X.Values[3] = 11; // disturb the run
+    SelectAxis(*tab, true, 2, 6);
+    tab->DoCommand(101);
+    EXPECT_EQ(s.X.Values[3], 20);
+    EXPECT_EQ(s.X.Values[4], 30);
+    EXPECT_EQ(s.X.Values[5], 40);
+}
+
+TEST(Interpolate, RefusedForTwoValuesNonRectanglesAndLocks)
+{
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    const int before = Cell(*tab, 1, 1);
+    SelectCells(*tab, 0, 1, 1, 1);
+    tab->DoCommand(101);
+    EXPECT_EQ(s.Sel.SelCount, 2);
+    SelectCellList(*tab, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+    tab->DoCommand(101);
+    EXPECT_EQ(s.Sel.SelCount, 4);
+    s.Data.Editable = 0;
+    SelectCells(*tab, 0, 0, 2, 2);
+    tab->DoCommand(101);
+    EXPECT_EQ(Cell(*tab, 1, 1), before);
+    EXPECT_EQ(s.Sel.SelCount, 9);
+}
+
+// ---- plain-text paste ----
+
+struct PasteCase {
+    const char *text;
+    int startColumn;
+    std::vector<std::pair<int, int>> cells; // (column, expected value) on row 2
+};
+
+class TablePaste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(TablePaste, IntoARow)
+{
+    const PasteCase &k = GetParam();
+    ClipboardGuard clip;
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    s.Data.Scale = 0.1;
+    s.Data.Max = 100000;
+    SelectCells(*tab, k.startColumn, 2, k.startColumn, 2);
+    clip.clip.SetText(QString::fromUtf8(k.text));
+    tab->DoCommand(2);
+    for (auto [c, v] : k.cells)
+        EXPECT_EQ(Cell(*tab, c, 2), v) << k.text << " column " << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TablePaste,
+    ::testing::Values(PasteCase{"12.5 ms\t7", 1, {{1, 125}, {2, 202}, {3, 70}}},
+                      PasteCase{"1 234", 0, {{0, 12340}, {1, 201}}},
+                      PasteCase{"1 2345", 0, {{0, 10}, {1, 23450}}},
+                      PasteCase{"1,5\t-0,25", 0, {{0, 15}, {1, -3}}},
+                      PasteCase{"1\t2\t3\t4", 13, {{13, 10}, {14, 20}}}));
+
+TEST(TablePaste, ThousandfoldRuleAndClamping)
+{
+    ClipboardGuard clip;
+    HostGuard host;
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    s.Data.Min = 0;
+    s.Data.Max = 900;
+    SelectCells(*tab, 0, 0, 0, 0);
+    clip.clip.SetText("5000\t4500\t99999999999999999999999\t-99999999999999999999999");
+    tab->DoCommand(2);
+    EXPECT_EQ(Cell(*tab, 0, 0), 5); // read as thousandths
+    EXPECT_EQ(Cell(*tab, 1, 0), 900);
+    EXPECT_EQ(Cell(*tab, 2, 0), 900); // huge: thousandths still beyond, clamped
+    EXPECT_EQ(Cell(*tab, 3, 0), 0);
+    Cell(*tab, 2, 0) = 0;
+    s.Data.Max = 1000000000;
+    SelectCells(*tab, 2, 0, 2, 0);
+    clip.clip.SetText("99999999999999999999999");
+    tab->DoCommand(2);
+    EXPECT_EQ(Cell(*tab, 2, 0), 1000000000); // never an int overflow
+    // The pasted cells are the selection and the host heard of each paste.
+    EXPECT_EQ(s.Sel.SelCount, 1);
+    EXPECT_EQ(host.host.changed, 2);
+}
+
+TEST(TablePaste, AxisValuesMultiLineAndRefusals)
+{
+    ClipboardGuard clip;
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    SelectAxis(*tab, true, 3, 3);
+    clip.clip.SetText("350\t450\n999");
+    tab->DoCommand(2);
+    EXPECT_EQ(s.X.Values[3], 350);
+    EXPECT_EQ(s.X.Values[4], 450);
+    EXPECT_EQ(s.Sel.SelKind, TSel::KindX);
+    EXPECT_EQ(s.Sel.SelCount, 2);
+
+    SelectCells(*tab, 1, 1, 1, 1);
+    clip.clip.SetText("1\t2\n3\t4");
+    tab->DoCommand(2);
+    EXPECT_EQ(Cell(*tab, 1, 1), 1);
+    EXPECT_EQ(Cell(*tab, 2, 2), 4);
+
+    s.Data.Editable = 0;
+    SelectCells(*tab, 5, 5, 5, 5);
+    tab->DoCommand(2);
+    EXPECT_EQ(Cell(*tab, 5, 5), 505);
+    s.Data.Editable = 1;
+    s.Sel.Clear();
+    tab->DoCommand(2);
+    EXPECT_EQ(Cell(*tab, 0, 0), 0);
+}
+
+TEST(TablePaste, CollapsedAxisTakesOnlyTheCursorRow)
+{
+    ClipboardGuard clip;
+    TableSpec spec;
+    spec.yCollapsed = true;
+    auto tab = MakeTab(spec);
+    CSheet &s = *tab->Current;
+    const int row = s.Y.CursorIndex;
+    const int other = row == 0 ? 1 : 0;
+    SelectCells(*tab, 2, 0, 2, 9);
+    clip.clip.SetText("7\t8\n9");
+    tab->DoCommand(2);
+    EXPECT_EQ(Cell(*tab, 2, row), 7);
+    EXPECT_EQ(Cell(*tab, 3, row), 8);
+    EXPECT_EQ(Cell(*tab, 2, other), other * 100 + 2);
+    // A selection that misses the cursor row refuses the paste.
+    SelectCells(*tab, 4, other, 4, other);
+    clip.clip.SetText("55");
+    if (other > row) {
+        tab->DoCommand(2);
+        EXPECT_EQ(Cell(*tab, 4, row), row * 100 + 4);
+    }
+}
+
+TEST(EditorPaste, CutToTheEditorsRoomAndReplacesTheSelection)
+{
+    ClipboardGuard clip;
+    auto tab = MakeTab();
+    tab->EditOpen = 1;
+    tab->EditText.clear();
+    tab->CaretPos = 0;
+    tab->EditSelStart = tab->EditSelEnd = -1;
+    clip.clip.SetText("12345678901234567890");
+    tab->DoCommand(2);
+    EXPECT_EQ(tab->EditText, "1234567890123456");
+    EXPECT_EQ(tab->CaretPos, 16);
+    tab->DoCommand(2);
+    EXPECT_EQ(tab->EditText, "1234567890123456");
+
+    tab->EditText = "1000";
+    tab->EditSelStart = 1;
+    tab->EditSelEnd = 3;
+    tab->CaretPos = 3;
+    clip.clip.SetText("5,5x\t9");
+    tab->DoCommand(2);
+    EXPECT_EQ(tab->EditText, "15.50");
+    EXPECT_EQ(tab->CaretPos, 4);
+    EXPECT_EQ(tab->EditSelStart, tab->EditSelEnd);
+}
+
+TEST(Copy, EditorSelectionOrNothing)
+{
+    ClipboardGuard clip;
+    auto tab = MakeTab();
+    tab->EditOpen = 1;
+    tab->EditText = "12.5";
+    tab->EditSelStart = tab->EditSelEnd = 2;
+    tab->DoCommand(0);
+    EXPECT_FALSE(clip.clip.hasText);
+    tab->EditSelStart = 3;
+    tab->EditSelEnd = 1;
+    tab->DoCommand(0);
+    EXPECT_EQ(clip.clip.text, "2.");
+    tab->EditOpen = 0;
+    SelectCells(*tab, 1, 1, 2, 1);
+    tab->DoCommand(0);
+    EXPECT_EQ(clip.clip.text, "101\t102");
+}
+
+// ---- sheet paste ----
+
+std::unique_ptr<TestTab> CodedTab(int columns, int rows)
+{
+    TableSpec spec;
+    spec.columns = columns;
+    spec.rows = rows;
+    auto tab = MakeTab(spec);
+    AllowGrowth(*tab);
+    CSheet &s = *tab->Current;
+    s.X.Code = "RPM";
+    s.Y.Code = "TPS";
+    s.Data.Code = "ADV";
+    return tab;
+}
+
+TEST(SheetPaste, ResizesWhenAllowed)
+{
+    ClipboardGuard clip;
+    HostGuard host;
+    auto from = CodedTab(20, 10);
+    auto to = CodedTab(15, 10);
+    from->DoCommand(1);
+    to->DoCommand(2);
+    CSheet &t = *to->Current;
+    EXPECT_EQ(t.X.Count, 20);
+    EXPECT_EQ(t.X.Values[19], 2000);
+    EXPECT_EQ(Cell(*to, 19, 9), 919);
+    EXPECT_EQ(host.host.changed, 1);
+}
+
+TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
+{
+    ClipboardGuard clip;
+    MessageRecorder messages;
+    HostGuard host;
+    auto from = CodedTab(20, 10);
+    auto to = CodedTab(15, 10);
+    to->Current->X.Resizable = 0;
+    Cell(*to, 0, 0) = 42;
+    from->DoCommand(1);
+    to->DoCommand(2);
+    ASSERT_EQ(messages.seen.size(), 1u);
+    EXPECT_EQ(messages.seen[0].text,
+              "Table dimensions are not eqal and there is unable to change it !\nInsertion canceled...");
+    EXPECT_EQ(messages.seen[0].caption, "Error");
+    EXPECT_EQ(to->Current->X.Count, 15);
+    EXPECT_EQ(Cell(*to, 0, 0), 42);
+    EXPECT_EQ(host.host.changed, 0);
+}
+
+TEST(SheetPaste, OnlyMatchingCodesAreTaken)
+{
+    ClipboardGuard clip;
+    auto from = CodedTab(15, 10);
+    auto to = CodedTab(15, 10);
+    from->Current->X.Values[0] = 50;
+    Cell(*from, 0, 0) = 77;
+    to->Current->Data.Code = "INJ";
+    from->DoCommand(1);
+    to->DoCommand(2);
+    EXPECT_EQ(to->Current->X.Values[0], 50);
+    EXPECT_EQ(Cell(*to, 0, 0), 0);
+    // No code matching at all: nothing happens.
+    to->Current->X.Code = "TA";
+    to->Current->Y.Code = "TW";
+    to->Current->X.Values[0] = 60;
+    to->DoCommand(2);
+    EXPECT_EQ(to->Current->X.Values[0], 60);
+}
+
+TEST(SheetPaste, OnlyXYFollowsTheUseOptions)
+{
+    ClipboardGuard clip;
+    auto from = CodedTab(15, 10);
+    from->Current->Y.Collapsed = 0;
+    from->Current->X.Collapsed = 1;
+    from->DoCommand(1);
+    ASSERT_TRUE(platform::FromCp1250(clip.clip.data).contains("OnlyXY:\tX\n"));
+    auto to = CodedTab(15, 10);
+    to->Current->X.UseOption = 0;
+    to->DoCommand(2);
+    EXPECT_EQ(to->Current->X.Collapsed, 0);
+    to->Current->X.UseOption = 1;
+    to->DoCommand(2);
+    EXPECT_EQ(to->Current->X.Collapsed, 1);
+}
+
+TEST(SheetPaste, ResizingALeaderResizesItsFollowers)
+{
+    ClipboardGuard clip;
+    auto from = CodedTab(20, 12);
+    auto to = CodedTab(15, 10);
+    to->AddTable("Follower", "RPM", "TPS", "Advance", 15, 10, 0);
+    AllowGrowth(*to);
+    to->Sheets[0].LinkGroup = 1;
+    to->Sheets[1].LinkMember = 1;
+    to->Sheets[1].X.Resizable = 0;
+    from->DoCommand(1);
+    to->DoCommand(2);
+    EXPECT_EQ(to->Sheets[0].X.Count, 20);
+    EXPECT_EQ(to->Sheets[1].X.Count, 20);
+    EXPECT_EQ(to->Sheets[1].Y.Count, 12);
+    EXPECT_EQ(to->Current, &to->Sheets[0]);
+}
+
+// ---- popup menu ----
+
+TEST(Popup, CellWithNothingSelected)
+{
+    ClipboardGuard clip;
+    auto tab = MakeTab();
+    PopupAt(*tab, 2, 2);
+    const QStringList items = Captions(*tab);
+    EXPECT_FALSE(items.contains("Copy"));
+    EXPECT_FALSE(items.contains("Interpolate"));
+    EXPECT_FALSE(items.contains("Paste"));
+    // Plain text alone needs an editable selection; the sheet format does not.
+    clip.clip.SetText("1");
+    PopupAt(*tab, 2, 2);
+    EXPECT_FALSE(Captions(*tab).contains("Paste"));
+    tab->DoCommand(1);
+    PopupAt(*tab, 2, 2);
+    EXPECT_TRUE(Captions(*tab).contains("Paste table"));
+    EXPECT_TRUE(Captions(*tab).contains("View as table"));
+}
+
+TEST(Popup, SelectionsOfferCopyInterpolateAndDeletes)
+{
+    ClipboardGuard clip;
+    auto tab = MakeTab();
+    SelectCells(*tab, 3, 0, 3, 2);
+    PopupAt(*tab, 3, 1);
+    QStringList items = Captions(*tab);
+    EXPECT_TRUE(items.contains("Copy"));
+    EXPECT_TRUE(items.contains("Copy table"));
+    EXPECT_TRUE(items.contains("Interpolate"));
+    EXPECT_FALSE(items.contains("Insert column here"));
+
+    SelectAxis(*tab, false, 0, 9); // all 10 rows
+    PopupAt(*tab, 1, 1);
+    items = Captions(*tab);
+    EXPECT_FALSE(items.contains("Delete row"));
+    EXPECT_FALSE(items.filter("Delete rows").size());
+    EXPECT_TRUE(items.contains("Insert row here"));
+    SelectAxis(*tab, false, 2, 4);
+    PopupAt(*tab, 1, 1);
+    EXPECT_TRUE(Captions(*tab).contains("Delete rows (3)"));
+    SelectAxis(*tab, false, 2, 2);
+    PopupAt(*tab, 1, 1);
+    EXPECT_TRUE(Captions(*tab).contains("Delete row"));
+
+    // Full columns of cells: insert here and delete the columns.
+    SelectCells(*tab, 4, 0, 5, 9);
+    PopupAt(*tab, 4, 3);
+    items = Captions(*tab);
+    EXPECT_TRUE(items.contains("Insert column here"));
+    EXPECT_TRUE(items.contains("Delete columns (2)"));
+    tab->Current->X.Resizable = 0;
+    PopupAt(*tab, 4, 3);
+    EXPECT_FALSE(Captions(*tab).contains("Insert column here"));
+    EXPECT_FALSE(Captions(*tab).contains("Delete columns (2)"));
+}
+
+TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
+{
+    auto tab = MakeTab();
+    AllowGrowth(*tab);
+    CSheet &s = *tab->Current;
+    SelectCells(*tab, 4, 0, 4, 9);
+    int x = 0, y = 0;
+    CentreOf(*tab, 4, 3, x, y);
+    tab->MouseX = x + int(tab->ColumnWidth * 0.3); // right half: boundary after column 4
+    tab->MouseY = y;
+    tab->BuildPopupMenu();
+    EXPECT_EQ(tab->PopupInsertPosition(1), 5);
+    tab->RunPopupItem(TTabCore::PopupInsertColumn);
+    EXPECT_EQ(s.X.Count, 16);
+    EXPECT_EQ(s.X.Values[5], 550);
+
+    // Over the Y heads, left of the cells, the position would lie before the
+    // first column: it is the first boundary instead.
+    CentreOf(*tab, -1, 3, x, y);
+    tab->MouseX = x;
+    tab->MouseY = y;
+    tab->BuildPopupMenu();
+    EXPECT_EQ(tab->PopupInsertPosition(1), 0);
+    tab->PopupX = 100000;
+    EXPECT_EQ(tab->PopupInsertPosition(1), s.X.Count);
+}
+
+TEST(Popup, SheetTabOffersTheTableItems)
+{
+    ClipboardGuard clip;
+    auto tab = MakeTab();
+    SelectCells(*tab, 3, 0, 3, 2);
+    tab->DoCommand(1);
+    tab->HoverTab = 1;
+    PopupAt(*tab, 3, 1);
+    const QStringList items = Captions(*tab);
+    EXPECT_FALSE(items.contains("Copy"));
+    EXPECT_TRUE(items.contains("Copy table"));
+    EXPECT_TRUE(items.contains("Paste table"));
+    EXPECT_FALSE(items.contains("Interpolate"));
+    EXPECT_TRUE(items.contains("Use only RPM"));
+    EXPECT_EQ(tab->PopupTab, 1);
+}
+
+TEST(Popup, EnableBoxAndDisabledSheet)
+{
+    TableSpec spec;
+    spec.sheetFlags = 0x9;
+    spec.columns = 20; // more than the window shows: the table can scroll
+    auto tab = MakeTab(spec);
+    tab->SetTableTitle(0, "Servo");
+    int flag = 1;
+    tab->Autoscroll = &flag;
+    SelectCells(*tab, 3, 0, 3, 2);
+    PopupAt(*tab, 3, 1);
+    QStringList items = Captions(*tab);
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[0], "Disable  Servo");
+    EXPECT_EQ(items[1], "-");
+    const auto *on = FindItem(*tab, "Autoscroll actual position");
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(on->Checked, 1);
+    tab->DoCommand(19);
+    PopupAt(*tab, 3, 1);
+    items = Captions(*tab);
+    EXPECT_EQ(items[0], "Enable  Servo");
+    EXPECT_FALSE(items.contains("Copy"));
+    EXPECT_FALSE(items.contains("Copy table"));
+    EXPECT_FALSE(items.contains("View as table"));
+    EXPECT_FALSE(items.contains("Use only RPM"));
+    EXPECT_TRUE(items.contains("Disable autoscroll"));
+    tab->RunPopupItem(TTabCore::PopupAutoscrollOff);
+    EXPECT_EQ(flag, 0);
+}
+
+TEST(Popup, UseOnlyAndViewItemsWithTicks)
+{
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    s.Y.Collapsed = 1;
+    PopupAt(*tab, 0, s.Y.CursorIndex);
+    const auto *onlyX = FindItem(*tab, "Use only RPM");
+    const auto *both = FindItem(*tab, "Use RPM and TPS");
+    const auto *table = FindItem(*tab, "View as table");
+    ASSERT_TRUE(onlyX && both && table);
+    EXPECT_EQ(onlyX->Checked, 1);
+    EXPECT_EQ(both->Checked, 0);
+    EXPECT_EQ(table->Checked, 1);
+    EXPECT_NE(FindItem(*tab, "Use only TPS"), nullptr);
+    s.X.UseOption = 2;
+    PopupAt(*tab, 0, s.Y.CursorIndex);
+    EXPECT_EQ(FindItem(*tab, "Use RPM and TPS"), nullptr);
+    // The graph-quality items set their member.
+    tab->RunPopupItem(TTabCore::PopupQualityBase + 2);
+    EXPECT_EQ(tab->Graph.GraphQuality, 2);
+    tab->RunPopupItem(TTabCore::PopupValueLabelBase + 3);
+    EXPECT_EQ(tab->Graph.ValueLabelMode, 3);
+}
+
+} // namespace

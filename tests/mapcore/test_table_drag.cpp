@@ -1,0 +1,196 @@
+#include "test_table_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void SelectCells(TTabCore &tab, int c0, int r0, int c1, int r1)
+{
+    tab.Current->Sel.SelectOne(tab.TableHits, c0, r0);
+    tab.Current->Sel.ExtendTo(tab.TableHits, c1, r1);
+}
+
+int Cell(const TTabCore &tab, int c, int r)
+{
+    return tab.Current->Data.Values[size_t(r * 50 + c)];
+}
+
+} // namespace
+
+TEST(TableDrag, FillExtendsARowLinearly)
+{
+    HostGuard guard;
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    s.Data.Values[2] = 10;
+    s.Data.Values[3] = 20;
+    s.Data.Values[4] = 30;
+    SelectCells(*tab, 2, 0, 4, 0);
+    tab->DragBlock = {0, 0, 6, 0};
+    tab->TableDrag = 1;
+    tab->ApplySelection();
+    const int expected[7] = {-10, 0, 10, 20, 30, 40, 50};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Cell(*tab, i, 0), expected[i]) << i;
+    EXPECT_EQ(s.Sel.SelCount, 7) << "the target block becomes the selection";
+    EXPECT_EQ(guard.host.changed, 1);
+}
+
+TEST(TableDrag, FillFromOneCellCopiesIt)
+{
+    auto tab = MakeTab();
+    tab->Current->Data.Values[1 * 50 + 1] = 77;
+    SelectCells(*tab, 1, 1, 1, 1);
+    tab->DragBlock = {1, 1, 3, 4};
+    tab->TableDrag = 1;
+    tab->ApplySelection();
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(Cell(*tab, c, r), 77) << c << "," << r;
+    EXPECT_EQ(Cell(*tab, 0, 0), 0) << "outside the block nothing changes";
+}
+
+TEST(TableDrag, FillOfABlockExtendsBySlopes)
+{
+    auto tab = MakeTab(); // cell (c, r) holds r * 100 + c
+    SelectCells(*tab, 2, 2, 3, 3);
+    tab->DragBlock = {0, 0, 5, 5};
+    tab->TableDrag = 1;
+    tab->ApplySelection();
+    // A plane stays the same plane in every direction and at the corners.
+    for (int r = 0; r <= 5; ++r)
+        for (int c = 0; c <= 5; ++c)
+            EXPECT_EQ(Cell(*tab, c, r), r * 100 + c) << c << "," << r;
+}
+
+TEST(TableDrag, CopyMovesABlockAndKeepsTheSource)
+{
+    auto tab = MakeTab();
+    SelectCells(*tab, 1, 1, 2, 2);
+    const int a = Cell(*tab, 1, 1), b = Cell(*tab, 2, 1), c = Cell(*tab, 1, 2), d = Cell(*tab, 2, 2);
+    tab->DragBlock = {2, 1, 3, 2};
+    tab->TableDrag = 2;
+    tab->ApplySelection();
+    EXPECT_EQ(Cell(*tab, 1, 1), a) << "the left column of the source stays";
+    EXPECT_EQ(Cell(*tab, 1, 2), c);
+    EXPECT_EQ(Cell(*tab, 2, 1), a);
+    EXPECT_EQ(Cell(*tab, 3, 1), b);
+    EXPECT_EQ(Cell(*tab, 2, 2), c);
+    EXPECT_EQ(Cell(*tab, 3, 2), d);
+}
+
+TEST(TableDrag, LockedDimensionChangesNothing)
+{
+    HostGuard guard;
+    auto tab = MakeTab();
+    tab->Current->Data.Editable = 0;
+    SelectCells(*tab, 1, 1, 1, 1);
+    const int before = Cell(*tab, 2, 2);
+    tab->DragBlock = {1, 1, 3, 3};
+    tab->TableDrag = 1;
+    tab->ApplySelection();
+    EXPECT_EQ(Cell(*tab, 2, 2), before);
+    EXPECT_EQ(guard.host.changed, 0);
+}
+
+TEST(TableDrag, MouseDragOfTheFrame)
+{
+    auto tab = MakeTab({15, 10});
+    TSel &sel = tab->Current->Sel;
+    SelectCells(*tab, 10, 2, 12, 3);
+    // The bottom edge of the frame starts a move; dragging far right stops
+    // the block at the last column with its width kept.
+    int L, T, R, B, cut[4];
+    ASSERT_TRUE(tab->SelectionFrame(10, 2, 12, 3, L, T, R, B, cut));
+    tab->MouseX = (L + R) / 2;
+    tab->MouseY = B;
+    tab->TableMouseMove();
+    EXPECT_EQ(tab->HoverDrag, 8);
+    ASSERT_EQ(tab->TableMouseDown(), 1);
+    EXPECT_EQ(tab->TableDrag, 2);
+    tab->MouseX += int(10 * tab->ColumnWidth);
+    tab->TableMouseMove();
+    EXPECT_EQ(tab->DragBlock[0], 12);
+    EXPECT_EQ(tab->DragBlock[2], 14);
+    tab->TableMouseUp();
+    EXPECT_EQ(tab->TableDrag, 0);
+    EXPECT_EQ(sel.PendLeft, 12);
+    EXPECT_EQ(sel.PendRight, 14);
+
+    // The fill handle of a selection of X values drags columns only.
+    sel.SelectOne(tab->TableHits, 3, -1);
+    sel.ExtendTo(tab->TableHits, 4, -1);
+    ASSERT_TRUE(tab->SelectionFrame(3, -1, 4, -1, L, T, R, B, cut));
+    tab->MouseX = R;
+    tab->MouseY = B;
+    tab->TableMouseMove();
+    EXPECT_EQ(tab->HoverCross, 1);
+    tab->TableMouseDown();
+    EXPECT_EQ(tab->TableDrag, 1);
+    tab->MouseX += int(2 * tab->ColumnWidth) + 2;
+    tab->MouseY += 100;
+    tab->TableMouseMove();
+    EXPECT_EQ(tab->DragBlock[1], -1);
+    EXPECT_EQ(tab->DragBlock[3], -1);
+    EXPECT_EQ(tab->DragBlock[2], 6);
+    tab->TableMouseUp();
+}
+
+TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
+{
+    auto tab = MakeTab();
+    TSel &sel = tab->Current->Sel;
+    // The select-all box toggles.
+    tab->MouseX = tab->CellsLeft - 3;
+    tab->MouseY = tab->CellsTop - 3;
+    tab->TableMouseDown();
+    EXPECT_EQ(sel.SelCount, 150);
+    tab->TableMouseDown();
+    EXPECT_EQ(sel.SelCount, 0);
+    // Above the corner's diagonal: all X values; below it: all Y values.
+    tab->MouseX = tab->TableLeft + tab->HeadColumnWidth - 3;
+    tab->MouseY = tab->TableTop + 3;
+    tab->TableMouseDown();
+    EXPECT_EQ(sel.SelKind, 2u);
+    EXPECT_EQ(sel.SelCount, 15);
+    tab->MouseX = tab->TableLeft + 3;
+    tab->MouseY = tab->TableTop + tab->HeadRowHeight - 3;
+    tab->TableMouseDown();
+    EXPECT_EQ(sel.SelKind, 4u);
+    EXPECT_EQ(sel.SelCount, 10);
+
+    SelectCells(*tab, 1, 1, 3, 3);
+    int x, y;
+    CentreOf(*tab, 2, 2, x, y);
+    tab->MouseX = x;
+    tab->MouseY = y;
+    EXPECT_EQ(tab->TableRightDown(), 0);
+    EXPECT_EQ(sel.SelCount, 9) << "a right click on a selected cell keeps the selection";
+    CentreOf(*tab, 7, 7, x, y);
+    tab->MouseX = x;
+    tab->MouseY = y;
+    tab->TableRightDown();
+    EXPECT_EQ(sel.SelCount, 1);
+    EXPECT_TRUE(sel.GetFlags(7, 7) & TSel::FlagSelected);
+}
+
+TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
+{
+    auto tab = MakeTab();
+    int x, y;
+    CentreOf(*tab, 4, 4, x, y);
+    tab->MouseX = x;
+    tab->MouseY = y;
+    EXPECT_EQ(tab->TableDblClick(), 1);
+    ASSERT_EQ(tab->EditOpen, 1);
+    EXPECT_EQ(tab->EditSelStart, 0);
+    EXPECT_EQ(tab->EditSelEnd, tab->EditText.size()) << "the whole text is selected";
+    tab->EditSelEnd = 0;
+    tab->TableDblClick();
+    EXPECT_EQ(tab->EditSelEnd, tab->EditText.size()) << "again on the same value re-selects";
+    tab->CommitCellEdit();
+
+    tab->Current->Data.Editable = 0;
+    tab->TableDblClick();
+    EXPECT_EQ(tab->EditOpen, 0);
+}

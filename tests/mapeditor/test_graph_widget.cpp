@@ -1,0 +1,152 @@
+// The graph views of the control driven by real mouse and wheel events.
+#include "mapeditor/core/tab_host.h"
+#include "mapeditor/tab.h"
+#include "platform/pointer.h"
+
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct CountingHost : TabHost {
+    int changed = 0;
+    void TabChanged(TTabCore *) override { ++changed; }
+    void TabSelected(TTabCore *) override {}
+};
+
+class GraphWidget : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TabHostForm = &host;
+        tab.AddTable("Ignition", "RPM", "TPS", "Advance", 5, 1, 0);
+        CSheet &s = tab.Sheets[0];
+        s.X.Max = 200;
+        s.Data.Min = -20;
+        s.Data.Max = 80;
+        for (int c = 0; c < 5; ++c) {
+            s.X.Values[size_t(c)] = 10 + 20 * c;
+            s.Data.Values[size_t(c)] = 10 + 5 * c;
+        }
+        tab.SelectTable(0);
+        tab.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    }
+    void TearDown() override { TabHostForm = nullptr; }
+
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            tab.Tick();
+    }
+    void Wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWheelEvent e(QPointF(at), QPointF(tab.mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&tab, &e);
+    }
+
+    CountingHost host;
+    TTab tab{640, 400, 0x71};
+};
+
+TEST_F(GraphWidget, DraggingAPointChangesItsValueInOneChange)
+{
+    tab.SetViewMode(2);
+    tab.RedrawRequest |= redraw::Picture | redraw::Scales;
+    Ticks(1);
+    ASSERT_EQ(tab.ShownViews, 2);
+    const TTabGraph &g = tab.Graph;
+    ASSERT_EQ(g.CurveCount, 1);
+    const QPoint point(g.PixelX[2], g.PixelY[2]);
+    const double vs = g.Scales[1];
+    CSheet &s = tab.Sheets[0];
+    const int before = s.Data.Values[2];
+    host.changed = 0;
+
+    QTest::mouseMove(&tab, point + QPoint(1, 1));
+    QTest::mouseMove(&tab, point);
+    ASSERT_EQ(g.Hover, 2);
+    QTest::mousePress(&tab, Qt::LeftButton, Qt::NoModifier, point);
+    EXPECT_EQ(g.Dragging, 1);
+    const int up = int(4 * vs + 0.5);
+    QTest::mouseMove(&tab, point - QPoint(0, up / 2));
+    QTest::mouseMove(&tab, point - QPoint(0, up));
+    Ticks(1);
+    EXPECT_EQ(host.changed, 0); // still dragging
+    QTest::mouseRelease(&tab, Qt::LeftButton, Qt::NoModifier, point - QPoint(0, up));
+    EXPECT_EQ(g.Dragging, 0);
+    Ticks(8);
+    EXPECT_EQ(s.Data.Values[2], before + 4);
+    EXPECT_EQ(s.Data.Values[1], 15);
+    EXPECT_EQ(host.changed, 1);
+}
+
+TEST_F(GraphWidget, DragPastTheTopWithAPointerThatCannotMove)
+{
+    // The offscreen platform has no pointer to place.
+    EXPECT_FALSE(platform::MovePointer(tab.mapToGlobal(QPoint(20, 20))));
+
+    tab.SetViewMode(2);
+    tab.RedrawRequest |= redraw::Picture | redraw::Scales;
+    Ticks(1);
+    const TTabGraph &g = tab.Graph;
+    CSheet &s = tab.Sheets[0];
+    const QPoint point(g.PixelX[4], g.PixelY[4]);
+    const int top = s.Data.GraphHigh;
+    QTest::mouseMove(&tab, point + QPoint(1, 0));
+    QTest::mouseMove(&tab, point);
+    QTest::mousePress(&tab, Qt::LeftButton, Qt::NoModifier, point);
+    ASSERT_EQ(g.Dragging, 1);
+    const int above = std::max(1, g.PlotBottom - g.PlotHeight - 30);
+    QTest::mouseMove(&tab, QPoint(point.x(), above));
+    EXPECT_GT(s.Data.GraphHigh, top);
+    EXPECT_EQ(tab.SkipMouseMove, 0);
+    const int high = s.Data.Values[4];
+    // The next real move is not swallowed and keeps dragging.
+    QTest::mouseMove(&tab, QPoint(point.x(), 250));
+    EXPECT_LT(s.Data.Values[4], high);
+    QTest::mouseRelease(&tab, Qt::LeftButton, Qt::NoModifier, QPoint(point.x(), 250));
+    EXPECT_EQ(g.Dragging, 0);
+}
+
+TEST_F(GraphWidget, DraggingTheSurfaceTurnsIt)
+{
+    tab.SetViewMode(4);
+    tab.RedrawRequest |= redraw::Picture | redraw::Scales;
+    Ticks(1);
+    ASSERT_EQ(tab.ShownViews, 4);
+    TTabGraph &g = tab.Graph;
+    const int x = g.GraphArea[0] + g.ValueColumnWidth + 100;
+    const int y = 250;
+    QTest::mouseMove(&tab, QPoint(x, y));
+    QTest::mousePress(&tab, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    ASSERT_EQ(g.Dragging, 1);
+    QTest::mouseMove(&tab, QPoint(x + 25, y));
+    EXPECT_EQ(g.AngleXY, 26);
+    QTest::mouseMove(&tab, QPoint(x + 25, y - 20));
+    EXPECT_EQ(g.AngleX, -3);
+    QTest::mouseMove(&tab, QPoint(x - 25, y));
+    EXPECT_EQ(g.AngleXY, 22);
+    EXPECT_EQ(g.AngleX, -5);
+    QTest::mouseRelease(&tab, Qt::LeftButton, Qt::NoModifier, QPoint(x - 25, y));
+    EXPECT_EQ(g.Dragging, 0);
+    Ticks(1);
+    EXPECT_EQ(tab.RedrawRequest, 0);
+
+    // The wheel turns the third angle, with Ctrl the colouring (the Ctrl
+    // state as the last tick read it).
+    Wheel(QPoint(x, y), 120);
+    EXPECT_EQ(g.AngleXYZ, 1);
+    const int quality = g.GraphQuality;
+    tab.CtrlDown = 1;
+    Wheel(QPoint(x, y), -120, Qt::ControlModifier);
+    EXPECT_EQ(g.GraphQuality, quality - 1);
+    EXPECT_EQ(g.AngleXYZ, 1);
+}
+
+} // namespace

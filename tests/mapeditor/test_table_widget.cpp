@@ -1,0 +1,564 @@
+// The map editor widget under the offscreen platform: real Qt input events,
+// the tick, and the rendered picture.
+#include "mapeditor/core/tab_host.h"
+#include "mapeditor/draw_prims.h"
+#include "mapeditor/tab.h"
+#include "mapeditor/tcanvas.h"
+#include "texts/lngstr.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct CountingHost : TabHost {
+    int changed = 0;
+    void TabChanged(TTabCore *) override { ++changed; }
+    void TabSelected(TTabCore *) override {}
+};
+
+struct Fixture {
+    CountingHost host;
+    std::unique_ptr<TTab> tab;
+
+    explicit Fixture(int columns = 15, int rows = 10, int sheets = 1)
+    {
+        TabHostForm = &host;
+        tab = std::make_unique<TTab>(640, 400, 0x71);
+        for (int k = 0; k < sheets; ++k) {
+            tab->AddTable(QStringLiteral("Map %1").arg(k), "RPM", "TPS", "Advance", columns, rows, 0x1);
+            CSheet &s = tab->Sheets[size_t(k)];
+            s.X.Min = s.Y.Min = 0;
+            s.X.Max = s.Y.Max = 100000;
+            s.Data.Min = -1000;
+            s.Data.Max = 1000;
+            for (int i = 0; i < 50; ++i)
+                s.X.Values[size_t(i)] = 100 * (i + 1);
+            for (int j = 0; j < 30; ++j)
+                s.Y.Values[size_t(j)] = 10 * (j + 1);
+            for (int j = 0; j < 30; ++j)
+                for (int i = 0; i < 50; ++i)
+                    s.Data.Values[size_t(j * 50 + i)] = j + i;
+        }
+        tab->SelectTable(0);
+        tab->show();
+        tab->activateWindow();
+        tab->setFocus();
+        QApplication::processEvents();
+        tab->Render();
+    }
+    ~Fixture() { TabHostForm = nullptr; }
+
+    QPoint Centre(int column, int row) const
+    {
+        const TTab &t = *tab;
+        const CSheet &s = *t.Current;
+        const int x = column == -1 ? t.TableLeft + t.HeadColumnWidth / 2
+                                   : int(t.CellsLeft + (column - s.X.FirstVisible + 0.5) * t.ColumnWidth);
+        const int y = row == -1 ? t.TableTop + t.HeadRowHeight / 2
+                                : int(t.CellsTop + (row - s.Y.FirstVisible + 0.5) * t.RowHeight);
+        return QPoint(x, y);
+    }
+
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            tab->Tick();
+    }
+
+    TColor Pixel(int x, int y) const { return platform::FromQColor(tab->OffScreen.pixelColor(x, y)); }
+};
+
+} // namespace
+
+TEST(TableWidget, ClickSelectsAndTypingChangesTheCell)
+{
+    Fixture f;
+    QTest::mouseMove(f.tab.get(), f.Centre(3, 2));
+    QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(3, 2));
+    const TSel &sel = f.tab->Current->Sel;
+    EXPECT_EQ(sel.SelCount, 1);
+    EXPECT_TRUE(sel.GetFlags(3, 2) & TSel::FlagSelected);
+
+    QTest::keyClicks(f.tab.get(), "42");
+    EXPECT_EQ(f.tab->EditOpen, 1);
+    EXPECT_EQ(f.tab->EditText, QStringLiteral("42"));
+    QTest::keyClick(f.tab.get(), Qt::Key_Return);
+    EXPECT_EQ(f.tab->EditOpen, 0);
+    EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 3], 42);
+    EXPECT_EQ(f.host.changed, 1);
+    f.Ticks(10);
+    EXPECT_EQ(f.host.changed, 1) << "one change, reported once";
+
+    // The arrow keys move the cursor; Shift extends.
+    QTest::keyClick(f.tab.get(), Qt::Key_Right);
+    QTest::keyClick(f.tab.get(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(sel.SelCount, 2);
+    EXPECT_TRUE(sel.GetFlags(4, 2) & TSel::FlagSelected);
+    EXPECT_TRUE(sel.GetFlags(4, 3) & TSel::FlagSelected);
+}
+
+TEST(TableWidget, DoubleClickEditsWithSelectedText)
+{
+    Fixture f;
+    const QPoint p = f.Centre(5, 5);
+    QTest::mouseMove(f.tab.get(), p);
+    QTest::mouseDClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, p);
+    ASSERT_EQ(f.tab->EditOpen, 1);
+    EXPECT_EQ(f.tab->EditText, QStringLiteral("10"));
+    QTest::keyClick(f.tab.get(), Qt::Key_7); // replaces the selected text
+    EXPECT_EQ(f.tab->EditText, QStringLiteral("7"));
+    QTest::keyClick(f.tab.get(), Qt::Key_Minus);
+    EXPECT_EQ(f.tab->EditText, QStringLiteral("7-")) << "'-' goes into the open editor";
+    QTest::keyClick(f.tab.get(), Qt::Key_Backspace);
+    QTest::keyClick(f.tab.get(), Qt::Key_Escape);
+    EXPECT_EQ(f.tab->EditOpen, 0);
+    EXPECT_EQ(f.tab->Current->Data.Values[5 * 50 + 5], 10) << "Escape stores nothing";
+    EXPECT_EQ(f.host.changed, 0);
+}
+
+TEST(TableWidget, TabSwitchesSheetsBeforeTheFocusChain)
+{
+    Fixture f(15, 10, 3);
+    ASSERT_EQ(f.tab->CurrentIndex, 0);
+    QTest::keyClick(f.tab.get(), Qt::Key_Tab);
+    EXPECT_EQ(f.tab->CurrentIndex, 1);
+    QTest::keyClick(f.tab.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(f.tab->CurrentIndex, 0);
+    QTest::keyClick(f.tab.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(f.tab->CurrentIndex, 2) << "Shift+Tab wraps to the last sheet";
+}
+
+TEST(TableWidget, WheelDeltasAreSummedToNotches)
+{
+    Fixture f(15, 30);
+    ASSERT_EQ(f.tab->VScroll.Enabled, 1);
+    const QPoint p(5, 5); // over nothing: the wheel scrolls the table
+    const auto wheel = [&](int delta, Qt::MouseButtons buttons) {
+        QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, delta),
+                      buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.tab.get(), &e);
+    };
+    wheel(-40, Qt::NoButton);
+    wheel(-40, Qt::NoButton);
+    EXPECT_EQ(f.tab->Current->Y.FirstVisible, 0);
+    wheel(-40, Qt::NoButton);
+    EXPECT_EQ(f.tab->Current->Y.FirstVisible, 1) << "three small deltas make one notch";
+    wheel(-120, Qt::LeftButton);
+    EXPECT_EQ(f.tab->Current->Y.FirstVisible, 1) << "a turn with a button held is swallowed";
+    wheel(240, Qt::NoButton);
+    EXPECT_EQ(f.tab->Current->Y.FirstVisible, 0);
+}
+
+TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
+{
+    Fixture f;
+    // Zone 3 (+) steps the selection; it is enabled by an editable selection.
+    QTest::mouseMove(f.tab.get(), f.Centre(2, 2));
+    QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(2, 2));
+    f.tab->UpdateCornerButtons(1);
+    HotZone &z = f.tab->Zones[3];
+    ASSERT_EQ(z.Enabled, 1);
+    const int before = f.tab->Current->Data.Values[2 * 50 + 2];
+    const QPoint inside((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2);
+    QTest::mouseMove(f.tab.get(), inside);
+    QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(z.Down, 1);
+    QTest::mouseMove(f.tab.get(), QPoint(5, 390));
+    EXPECT_EQ(z.Down, 0) << "leaving a pressed button cancels it";
+    QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 390));
+    EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 2], before) << "a cancelled press fires nothing";
+
+    QTest::mouseMove(f.tab.get(), inside);
+    QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(z.Down, 0);
+    EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 2], before + 1) << "press and release fire once";
+    f.Ticks(6);
+    EXPECT_EQ(f.host.changed, 1);
+}
+
+TEST(TableWidget, ViewButtonTogglesTheView)
+{
+    Fixture f;
+    HotZone &z = f.tab->Zones[6];
+    ASSERT_EQ(z.Enabled, 1);
+    const QPoint inside((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2);
+    QTest::mouseMove(f.tab.get(), inside);
+    QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(f.tab->ViewMode, 2);
+    EXPECT_EQ(f.tab->Zones[6].Down, 1);
+    EXPECT_EQ(f.tab->Zones[5].Down, 0);
+}
+
+TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
+{
+    Fixture f;
+    TTab &t = *f.tab;
+    t.Current->Data.Colour = 0xC0FFFF; // light yellow
+    t.Current->Sel.SelectOne(t.TableHits, 2, 2);
+    t.Current->Sel.ExtendTo(t.TableHits, 4, 3);
+    t.Render();
+    const auto col = [&](int i) { return int(t.CellsLeft + i * t.ColumnWidth); };
+    const auto row = [&](int j) { return int(t.CellsTop + j * t.RowHeight); };
+
+    // A grid line between columns 7 and 8, away from any text.
+    EXPECT_EQ(f.Pixel(col(8), row(7) + 2), t.Colours[2]);
+    // A cell's own colour at its top-left inside corner.
+    EXPECT_EQ(f.Pixel(col(8) + 2, row(7) + 2), 0xC0FFFFu);
+    // The selection frame's left edge (2 or 3 pixels wide, black).
+    EXPECT_EQ(f.Pixel(col(2), (row(2) + row(3)) / 2), 0x000000u);
+    // The fill handle: a black square at the frame's bottom-right corner.
+    EXPECT_EQ(f.Pixel(col(5) + 1, row(4) + 1), 0x000000u);
+    // The stipple of the selected cells: every other pixel in the marked colour.
+    const int sx = col(3) + 3, sy = row(2) + 3;
+    const TColor a = f.Pixel(sx, sy), b = f.Pixel(sx + 1, sy);
+    EXPECT_TRUE((a == t.Colours[3]) != (b == t.Colours[3])) << std::hex << a << " " << b;
+}
+
+TEST(DrawPrims, CornerMarksStippleAndShade)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TCanvas c(image);
+        DrawCornerMarks(c, 0, 0, 30, 10, 0, 0x0000FF);
+    }
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255)) << "mask 0 draws nothing";
+    {
+        TCanvas c(image);
+        DrawCornerMarks(c, 0, 0, 30, 10, 15, 0x0000FF);
+    }
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(29, 9), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(15, 5), qRgb(255, 255, 255)) << "10-pixel legs leave the middle";
+
+    QImage stipple(20, 4, QImage::Format_RGB32);
+    stipple.fill(Qt::black);
+    DrawStippleRect(stipple, -5, 0, 10, 2, 0x00FF0000u);
+    EXPECT_EQ(stipple.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(stipple.pixel(1, 0), 0xFF000000u);
+    EXPECT_EQ(stipple.pixel(1, 1), 0xFFFF0000u) << "row 1 starts one pixel further";
+    EXPECT_EQ(stipple.pixel(9, 1), 0xFFFF0000u);
+    EXPECT_EQ(stipple.pixel(11, 1), 0xFF000000u) << "w is kept after clamping x";
+    QImage rgb24(8, 8, QImage::Format_RGB888);
+    rgb24.fill(Qt::black);
+    DrawStippleRect(rgb24, 0, 0, 8, 8, 0x00FF0000u);
+    EXPECT_EQ(rgb24.pixel(0, 0), qRgb(0, 0, 0)) << "only 32-bit pictures";
+
+    // The canvas form lays the same pattern.
+    QImage viaCanvas(20, 4, QImage::Format_RGB32);
+    viaCanvas.fill(Qt::black);
+    {
+        TCanvas c(viaCanvas);
+        DrawStippleRect(c, 3, 1, 6, 2, 0x0000FF);
+    }
+    QImage direct(20, 4, QImage::Format_RGB32);
+    direct.fill(Qt::black);
+    DrawStippleRect(direct, 3, 1, 6, 2, 0x00FF0000u);
+    EXPECT_EQ(viaCanvas, direct);
+
+    QImage ring(30, 30, QImage::Format_RGB32);
+    ring.fill(Qt::white);
+    {
+        TCanvas c(ring);
+        DrawShadeFrame(c, 0, 0, 30, 30, 0x44F444);
+    }
+    bool shadow = false;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            shadow = shadow || platform::FromQColor(ring.pixelColor(x, y)) == 0x227A22u;
+    EXPECT_TRUE(shadow) << "the shadow ring has each channel halved";
+}
+
+TEST(DrawPrims, TiledBitmapKeepsItsPhase)
+{
+    QImage tile(4, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            tile.setPixel(x, y, qRgb(x * 60, y * 100, 0));
+    QImage out(10, 4, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    {
+        TCanvas c(out);
+        DrawTiledBitmap(c, tile, 0, 0, 10, 4, -3, 0);
+    }
+    EXPECT_EQ(out.pixel(0, 0), tile.pixel(1, 0)) << "ox -3 starts with column W - 3";
+    EXPECT_EQ(out.pixel(3, 1), tile.pixel(0, 1));
+    out.fill(Qt::black);
+    {
+        TCanvas c(out);
+        DrawTiledBitmap(c, tile, 2, 0, 10, 4, 0, 0);
+    }
+    EXPECT_EQ(out.pixel(2, 0), tile.pixel(2, 0)) << "ox 0 starts with column x0 mod W";
+    EXPECT_EQ(out.pixel(1, 0), qRgb(0, 0, 0)) << "left of x0 nothing is drawn";
+}
+
+TEST(DrawPrims, CanvasRulesOfRectanglesAndLines)
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TCanvas c(image);
+        c.SetPenColour(0x0000FF);
+        c.SetBrushColour(0x00FF00);
+        c.Rectangle(1, 1, 5, 5);
+        c.MoveTo(0, 8);
+        c.LineTo(6, 8);
+    }
+    EXPECT_EQ(image.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(4, 4), qRgb(255, 0, 0)) << "outline on x2 - 1, y2 - 1";
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255)) << "right and bottom edge excluded";
+    EXPECT_EQ(image.pixel(2, 2), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(5, 8), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(6, 8), qRgb(255, 255, 255)) << "a line stops before its end point";
+}
+
+TEST(DrawPrims, PlusZoneAndDisabledZones)
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    HotZone z;
+    z.Enabled = 1;
+    z.Left = 0;
+    z.Top = 0;
+    z.Right = 24;
+    z.Bottom = 24;
+    z.BackColour = 0xC0C0C0;
+    z.Caption = QStringLiteral("+");
+    {
+        TCanvas c(image);
+        z.Draw(c);
+    }
+    // Pen width 24 / 10 + 1 = 3: the stroke at mid height covers rows 11..13.
+    EXPECT_EQ(image.pixel(12, 12), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(8, 11), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(8, 13), qRgb(0, 0, 0));
+    EXPECT_NE(image.pixel(8, 15), qRgb(0, 0, 0));
+    EXPECT_NE(image.pixel(3, 12), qRgb(0, 0, 0)) << "strokes run from 20 % to 80 %";
+
+    QImage grey(8, 8, QImage::Format_RGB32);
+    grey.fill(Qt::red);
+    image.fill(Qt::white);
+    HotZone g;
+    g.Left = 0;
+    g.Top = 0;
+    g.Right = 20;
+    g.Bottom = 20;
+    g.GreyGlyph = &grey;
+    g.Glyph = &grey;
+    {
+        TCanvas c(image);
+        g.Draw(c);
+    }
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255)) << "disabled without style 0x2: not drawn";
+    g.Style = HotZone::StyleGreyed;
+    {
+        TCanvas c(image);
+        g.Draw(c);
+    }
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 0, 0)) << "greyed: the grey glyph";
+}
+
+TEST(TableWidget, RendersEveryShapeOfTable)
+{
+    struct Case {
+        const char *name;
+        int columns, rows;
+        bool xCollapsed, yCollapsed, locked, textIds, editor;
+    };
+    const Case cases[] = {
+        {"both axes collapsed", 15, 10, true, true, false, false, false},
+        {"X collapsed", 9, 10, true, false, false, false, true},
+        {"Y collapsed", 15, 10, false, true, false, false, true},
+        {"largest, locked", 50, 30, false, false, true, false, false},
+        {"temperature columns", 2, 10, false, false, false, true, true},
+        {"one by one", 1, 1, false, false, false, false, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Fixture f(k.columns, k.rows);
+        TTab &t = *f.tab;
+        CSheet &s = *t.Current;
+        s.X.Collapsed = k.xCollapsed;
+        s.Y.Collapsed = k.yCollapsed;
+        s.Data.Editable = k.locked ? 0 : 1;
+        if (k.textIds) {
+            s.X.TextIds = 1;
+            s.X.Values[0] = 10010;
+            s.X.Values[1] = 10020;
+            s.LiveState = 1;
+            s.LiveRowCoolant = 2;
+            s.LiveRowAir = 3;
+        }
+        if (k.xCollapsed)
+            s.Data.Name = QString(120, QLatin1Char('W')); // shrinks the font towards 1
+        t.LayoutControls();
+        s.Sel.SelectOne(t.TableHits, s.X.CursorIndex, s.Y.CursorIndex);
+        s.Sel.ExtendTo(t.TableHits, std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
+        if (k.editor) {
+            t.BeginCellEdit(s.X.CursorIndex, s.Y.CursorIndex, 0);
+            t.EditSelStart = 0;
+            t.EditSelEnd = int(t.EditText.size());
+        }
+        t.HoverInterpolation = s.Sel.IsRect;
+        t.PlaceSpinButtons(s.X.CursorIndex, s.Y.CursorIndex);
+        t.RedrawRequest = 3;
+        t.Render();
+        EXPECT_EQ(t.RedrawRequest, 0);
+        EXPECT_EQ(t.Rendering, 0);
+    }
+}
+
+TEST(TableWidget, PreviewOnlyForARectangleSelection)
+{
+    Fixture f;
+    TTab &t = *f.tab;
+    TSel &sel = t.Current->Sel;
+    // Two separate X values: no rectangle, and its fields hold the defaults.
+    sel.Clear();
+    sel.Kind = TSel::KindX;
+    sel.XFlags[1] |= TSel::FlagPending;
+    sel.XFlags[5] |= TSel::FlagPending;
+    sel.Bounds();
+    sel.Commit(t.TableHits);
+    ASSERT_EQ(sel.IsRect, 0);
+    std::fill(t.WorkBuffer.begin(), t.WorkBuffer.end(), -7);
+    t.HoverInterpolation = 1;
+    t.Render();
+    EXPECT_TRUE(std::all_of(t.WorkBuffer.begin(), t.WorkBuffer.end(), [](int v) { return v == -7; }))
+        << "no preview is built without a rectangle";
+
+    // A rectangle of cells gets its preview.
+    sel.SelectOne(t.TableHits, 1, 1);
+    sel.ExtendTo(t.TableHits, 3, 3);
+    ASSERT_EQ(sel.IsRect, 1);
+    t.Current->Data.Values[2 * 50 + 2] = 500; // the middle differs from the plane
+    t.Render();
+    EXPECT_EQ(t.WorkBuffer[2 * 50 + 2], 4) << "the interpolated middle of the block";
+    EXPECT_EQ(t.WorkBuffer[1 * 50 + 1], 2) << "corners keep their values";
+}
+
+TEST(TableWidget, HandlersRequestAndTheTickRenders)
+{
+    Fixture f;
+    const QImage before = f.tab->OffScreen.copy();
+    f.tab->RedrawRequest = 0;
+    QTest::mouseMove(f.tab.get(), f.Centre(6, 6));
+    QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(6, 6));
+    EXPECT_NE(f.tab->RedrawRequest, 0);
+    EXPECT_EQ(f.tab->OffScreen, before) << "handlers draw nothing themselves";
+    f.tab->Tick();
+    EXPECT_EQ(f.tab->RedrawRequest, 0);
+    EXPECT_NE(f.tab->OffScreen, before);
+}
+
+TEST(TableWidget, KeysMapToOneCodeEach)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+        int vk, ch;
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, Qt::NoModifier, "", 37, 0},
+        {Qt::Key_Insert, Qt::ControlModifier, "", 45, 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "", 9, 0},
+        {Qt::Key_Return, Qt::NoModifier, "\r", 13, 0},
+        {Qt::Key_Space, Qt::NoModifier, " ", 32, 0},
+        {Qt::Key_C, Qt::ControlModifier, "\x03", 0, 3},
+        {Qt::Key_V, Qt::ControlModifier, "", 0, 22},
+        {Qt::Key_X, Qt::ControlModifier, "\x18", 0, 0},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", 0, 8},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", 0, 27},
+        {Qt::Key_5, Qt::NoModifier, "5", 0, '5'},
+        {Qt::Key_Comma, Qt::NoModifier, ",", 0, ','},
+        {Qt::Key_F5, Qt::NoModifier, "", 0, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.key);
+        int vk = -1, ch = -1;
+        TTab::MapKey(k.key, k.modifiers, QString::fromLatin1(k.text), vk, ch);
+        EXPECT_EQ(vk, k.vk);
+        EXPECT_EQ(ch, k.ch);
+    }
+}
+
+TEST(TableWidget, SheetTabsAndHints)
+{
+    Fixture f(15, 10, 3);
+    TTab &t = *f.tab;
+    ASSERT_GT(t.Sheets[0].TabWidth, 0);
+    // The middle of the second tab.
+    const int x = 2 + t.Sheets[0].TabWidth + t.Sheets[1].TabWidth / 2;
+    QTest::mouseMove(f.tab.get(), QPoint(x, 10));
+    EXPECT_EQ(t.HoverTab, 2);
+    QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
+    EXPECT_EQ(t.CurrentIndex, 1);
+
+    // A hot zone under the mouse shows its translated hint.
+    const HotZone &z = t.Zones[1];
+    QTest::mouseMove(f.tab.get(), QPoint((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2));
+    EXPECT_EQ(t.ShowHint, 1);
+    EXPECT_EQ(t.toolTip(), TranslateText(3, "Copy table"));
+    QTest::mouseMove(f.tab.get(), QPoint(5, 395));
+    EXPECT_EQ(t.ShowHint, 0);
+    EXPECT_TRUE(t.toolTip().isEmpty());
+}
+
+TEST(TableWidget, PressOnNothingClearsTheSelection)
+{
+    Fixture f;
+    f.tab->Current->Sel.SelectOne(f.tab->TableHits, 2, 2);
+    QTest::mouseMove(f.tab.get(), QPoint(5, 395));
+    QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 395));
+    EXPECT_EQ(f.tab->Current->Sel.SelCount, 0);
+    EXPECT_EQ(f.tab->Current->Sel.SelKind, 0u);
+}
+
+TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
+{
+    Fixture f;
+    const QPoint p = f.Centre(4, 4);
+    QTest::mouseMove(f.tab.get(), p);
+    ASSERT_EQ(f.tab->SpinShown, 1);
+    ASSERT_EQ(f.tab->SpinColumn, 4);
+    const int before = f.tab->Current->Data.Values[4 * 50 + 4];
+    QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, 120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.tab.get(), &e);
+    EXPECT_EQ(f.tab->Current->Data.Values[4 * 50 + 4], before + 1);
+
+    // A locked cell shows no buttons, so the wheel scrolls instead.
+    f.tab->Current->Data.Editable = 0;
+    QTest::mouseMove(f.tab.get(), f.Centre(5, 5));
+    EXPECT_EQ(f.tab->SpinShown, 0);
+}
+
+TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
+{
+    Fixture f(50, 10);
+    TTab &t = *f.tab;
+    t.Current->Sel.SelectOne(t.TableHits, 2, 2);
+    int L, T, R, B, cut[4];
+    ASSERT_TRUE(t.SelectionFrame(2, 2, 2, 2, L, T, R, B, cut));
+    QTest::mouseMove(f.tab.get(), QPoint(L, (T + B) / 2));
+    ASSERT_EQ(t.HoverDrag, 2);
+    QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(L, (T + B) / 2));
+    ASSERT_EQ(t.TableDrag, 2);
+    const int right = int(t.CellsLeft + t.ShownColumns * t.ColumnWidth);
+    QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
+    const int block = t.DragBlock[0];
+    f.Ticks(4);
+    EXPECT_GT(t.Current->X.FirstVisible, 0) << "the table scrolls under the drag";
+    EXPECT_GT(t.DragBlock[0], block) << "and the block follows";
+    QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 95, (T + B) / 2));
+    EXPECT_EQ(t.TableDrag, 0);
+}
