@@ -204,6 +204,10 @@ void TCIDList::focusOutEvent(QFocusEvent *event)
 
 // ------------------------------------------------------------ TFormCIDList
 
+namespace {
+TFormCIDList *g_instance = nullptr;
+} // namespace
+
 TFormCIDList::TFormCIDList(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormCIDList"));
@@ -219,9 +223,19 @@ TFormCIDList::TFormCIDList(QWidget *parent) : QDialog(parent)
     TimerCIDList->setInterval(100);
     connect(TimerCIDList, &QTimer::timeout, this, &TFormCIDList::OnTimer);
     TimerCIDList->start();
+    g_instance = this;
 }
 
-TFormCIDList::~TFormCIDList() = default;
+TFormCIDList::~TFormCIDList()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TFormCIDList *TFormCIDList::Instance()
+{
+    return g_instance;
+}
 
 void TFormCIDList::OnFormCreate()
 {
@@ -294,6 +308,29 @@ bool TFormCIDList::ShortCut(int key)
 int TFormCIDList::ShowModal()
 {
     return exec();
+}
+
+CIDPickResult TFormCIDList::Pick(const std::function<int(int defId)> &kindsOfId, int language,
+                                 const std::function<void()> &beforeTicks)
+{
+    CIDPickResult out;
+    // The timers keep running in the modal loop: never open it twice.
+    if (isVisible())
+        return out;
+    SetOuterSize(600, 400);
+    List->Root.ClearTouched();
+    if (List->Root.ChildCount() == 0)
+        return out;
+    List->Root.SetNames(language);
+    if (beforeTicks)
+        beforeTicks();
+    InitRowTicks(List->Root, kindsOfId);
+    List->Dirty = 1;
+    out.shown = true;
+    out.result = ShowModal();
+    if (out.result == kResultOk)
+        out.changes = CollectTickChanges(List->Root);
+    return out;
 }
 
 void TFormCIDList::SetOuterSize(int width, int height)

@@ -9,6 +9,9 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QPushButton;
 class QScrollBar;
 class QTimer;
@@ -55,6 +58,14 @@ private:
     bool syncing_ = false;
 };
 
+// What one showing of the picker gave its caller.
+struct CIDPickResult {
+    bool shown = false; // false: the tree is empty or the picker is open already
+    int result = 0;     // the modal result when shown
+    // When closed with OK: the visible rows whose ticks changed.
+    std::vector<CIDTickChange> changes;
+};
+
 class TFormCIDList : public QDialog {
     Q_OBJECT
 public:
@@ -65,8 +76,20 @@ public:
     explicit TFormCIDList(QWidget *parent = nullptr);
     ~TFormCIDList() override;
 
+    // The picker the program made at start (the last one made and not yet
+    // destroyed); null when there is none.
+    static TFormCIDList *Instance();
+
     // Shows the dialog modally; its timer keeps running meanwhile.
     int ShowModal();
+    // One "Add watch" showing: the outer size 600 x 400, the touched flags
+    // cleared; with an empty tree nothing more happens. Otherwise the rows
+    // are named in language, beforeTicks runs (the caller clears its
+    // selection there), every visible row takes its ticks from kindsOfId
+    // (the item kinds the layout holds for a live value's id), and the
+    // dialog is shown modally. Refused while the picker is open already.
+    CIDPickResult Pick(const std::function<int(int defId)> &kindsOfId, int language,
+                       const std::function<void()> &beforeTicks = {});
     // The outer size of the window, frame included where it has one.
     void SetOuterSize(int width, int height);
 

@@ -1,7 +1,645 @@
 #include "extmonitor/ExtMon.h"
 
+#include "extmonitor/CIDList.h"
+#include "extmonitor/core/mon_export.h"
+#include "extmonitor/core/mon_file.h"
+#include "extmonitor/core/mon_builtin.h"
+#include "extmonitor/mon_dialogs.h"
+#include "texts/image_cache.h"
+#include "texts/lngstr.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
 TFormEM::TFormEM(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FormEM"));
-    setWindowTitle(QStringLiteral("External monitor"));
+    setWindowTitle(QStringLiteral("External Monitor"));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(14);
+    setFont(f);
+    resize(592, 408);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // Two placeholders; every right-click builds the menu anew.
+    PopupMenu1->addAction(QStringLiteral("Item1"));
+    PopupMenu1->addAction(QStringLiteral("Item2"));
+
+    TimerMonitor = new QTimer(this);
+    TimerMonitor->setObjectName(QStringLiteral("TimerMonitor"));
+    TimerMonitor->setInterval(100);
+    connect(TimerMonitor, &QTimer::timeout, this, &TFormEM::OnTimer);
+
+    OnFormCreate();
+    TimerMonitor->start();
+}
+
+TFormEM::~TFormEM() = default;
+
+void TFormEM::OnFormCreate()
+{
+    StayOnTop = 0;
+    SetStayOnTopStyle(false);
+    MonImg = std::make_unique<TMonImg>(this);
+    MonImg->Color = tc::clBtnFace;
+    MinWidth = 200;
+    MinHeight = 35;
+    MaxWidth = std::max(1280, width());
+    MaxHeight = std::max(1024, height());
+    // The picture is made at the first drawing and keeps its size: make it
+    // at the largest size the window can reach.
+    MonImg->SetSize(MaxWidth, MaxHeight);
+    MonImg->Redraw();
+    MonImg->SetSize(width(), height());
+    MonImg->LayoutAndScale();
+    CaptionState = -1;
+}
+
+void TFormEM::OnResize()
+{
+    MonImg->SetSize(width(), height());
+    MonImg->LayoutAndScale();
+}
+
+bool TFormEM::OnCanResize(int &w, int &h)
+{
+    return CanResizeFrom(WindowBounds().size(), w, h);
+}
+
+bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
+{
+    const TMonImg &img = *MonImg;
+    MonResizeRequest q;
+    q.mode = img.Mode;
+    q.currentWidth = current.width();
+    q.currentHeight = current.height();
+    q.lastWidth = LastWidth;
+    q.lastHeight = LastHeight;
+    q.placeWidth = img.Place.Width;
+    q.placeHeight = img.Place.Height;
+    q.imageWidth = img.Width;
+    q.imageHeight = img.Height;
+    q.origWidth = img.Place.origWidth;
+    q.origHeight = img.Place.origHeight;
+    q.minWidth = MinWidth;
+    q.minHeight = MinHeight;
+    q.maxWidth = MaxWidth;
+    q.maxHeight = MaxHeight;
+    q.stripHeight = img.StripHeight;
+    for (const CMyComponent *item : img.Place.items) {
+        q.itemsRight = std::max(q.itemsRight, item->Left + item->Width);
+        q.itemsBottom = std::max(q.itemsBottom, item->Top + item->Height);
+    }
+    // Dragging the top or bottom edge changes the height alone: the height
+    // then leads.
+    q.heightLeads = w == q.currentWidth && h != q.currentHeight;
+    return MonCanResize(q, w, h);
+}
+
+void TFormEM::ApplyOuterSize(int w, int h)
+{
+    const QRect outer = WindowBounds();
+    const int cw = std::max(1, w - (outer.width() - width()));
+    const int ch = std::max(1, h - (outer.height() - height()));
+    expectedSize_ = QSize(cw, ch);
+    if (size() != expectedSize_)
+        resize(cw, ch);
+    OnResize();
+}
+
+void TFormEM::OnKeyDown(int key)
+{
+    MonImg->UpdateShiftCtrl();
+    if (key != 0)
+        MonImg->RouteKeyDown(key);
+}
+
+void TFormEM::OnKeyUp()
+{
+    MonImg->UpdateShiftCtrl();
+}
+
+void TFormEM::OnMouseWheel(int delta)
+{
+    if (WheelTaken != 0)
+        return;
+    WheelTaken = 1;
+    MonImg->RouteMouseWheel(delta);
+}
+
+void TFormEM::SetStayOnTopStyle(bool on)
+{
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing the window's flags hides it.
+    if (shown)
+        show();
+}
+
+void TFormEM::OnTimer()
+{
+    TMonImg &img = *MonImg;
+    WheelTaken = 0;
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        const QRect outer = WindowBounds();
+        LastWidth = outer.width();
+        LastHeight = outer.height();
+    }
+    img.UpdateShiftCtrl();
+    if (img.Pin->state && StayOnTop == 0) {
+        StayOnTop = 1;
+        SetStayOnTopStyle(true);
+    } else if (!img.Pin->state && StayOnTop == 1) {
+        StayOnTop = 0;
+        SetStayOnTopStyle(false);
+    }
+    if (img.EditButton->state && img.Mode == TMonImg::ReadOnly)
+        SetMonitorEditMode(this, 1);
+    else if (!img.EditButton->state && img.Mode != TMonImg::ReadOnly)
+        SetMonitorEditMode(this, 0);
+    img.DrawDirty();
+    if (LinkLabel) {
+        QString caption;
+        if (MonCaptionStep(CaptionState, CaptionLanguage, *LinkLabel, LanguageIndex, caption))
+            setWindowTitle(caption);
+    }
+}
+
+void SetMonitorEditMode(TFormEM *form, int on)
+{
+    if (form)
+        form->MonImg->SetEditMode(on);
+}
+
+// ---- commands ----
+
+void TFormEM::RunCommand(MonCommand command)
+{
+    TMonImg &img = *MonImg;
+    switch (command) {
+    case MonCommand::Separator:
+        break;
+    case MonCommand::StoreSource:
+        StoreSource();
+        break;
+    case MonCommand::TogglePin:
+        img.TogglePin();
+        break;
+    case MonCommand::ToggleEditMode:
+        img.ToggleEditMode();
+        break;
+    case MonCommand::LoadMonitorSet:
+        LoadMonitorSet(img);
+        break;
+    case MonCommand::StoreMonitorSet:
+        StoreMonitorSet(img);
+        break;
+    case MonCommand::InsertText:
+        InsertText();
+        break;
+    case MonCommand::AddImage:
+        AddImage();
+        break;
+    case MonCommand::AddWatch:
+        AddWatch();
+        break;
+    case MonCommand::Delete:
+        img.DeleteSelectedItems();
+        break;
+    case MonCommand::Backwards:
+        img.SendItemsBackwards();
+        break;
+    case MonCommand::Properties:
+        ShowItemProperties();
+        break;
+    }
+}
+
+void TFormEM::BuildPopupMenu()
+{
+    PopupMenu1->clear();
+    for (const MonPopupEntry &e : MonImg->PopupEntries()) {
+        if (e.command == MonCommand::Separator) {
+            PopupMenu1->addSeparator();
+            continue;
+        }
+        const MonCommand c = e.command;
+        QAction *a = PopupMenu1->addAction(e.caption);
+        connect(a, &QAction::triggered, this, [this, c] { RunCommand(c); });
+    }
+}
+
+void TFormEM::InsertText()
+{
+    QString text;
+    if (RunTextDialog(this, TranslateText(2, lng2::kInsertText), QString(), text) ==
+        kTextDialogOk)
+        MonImg->InsertTextItem(text);
+}
+
+void TFormEM::AddImage()
+{
+    if (!MonImg->EditButton->state)
+        return;
+    QString path;
+    if (!RunOpenDialog(QStringLiteral("Image files|*.JPG;*JPEG;*.BMP"), path))
+        return;
+    const QImage picture = TMonImg::LoadImageFile(path);
+    if (picture.isNull())
+        return;
+    MonImg->AddImageItem(picture);
+}
+
+void TFormEM::AddWatch()
+{
+    TFormCIDList *picker = TFormCIDList::Instance();
+    if (picker == nullptr)
+        return;
+    TMonImg &img = *MonImg;
+    const CIDPickResult r = picker->Pick([&img](int id) { return img.KindsOfId(id); },
+                                         LanguageIndex, [&img] { img.Place.ClearSelection(); });
+    if (!r.shown)
+        return;
+    img.ApplyWatchChanges(r.result == TFormCIDList::kResultOk, r.changes);
+}
+
+void TFormEM::ShowItemProperties()
+{
+    ShowMonitorItemProperties(*MonImg, this);
+}
+
+void TFormEM::StoreSource()
+{
+    QString path;
+    if (!RunSaveDialog(QStringLiteral("C++ file|*.cpp"), QStringLiteral("*.cpp"), path))
+        return;
+    WriteMonitorSourceFile(*MonImg, path, GlobalDiagnosticMode != 0);
+}
+
+// ---- window host ----
+
+QRect TFormEM::WindowBounds() const
+{
+    return frameGeometry();
+}
+
+void TFormEM::SetWindowLeft(int left)
+{
+    move(left, frameGeometry().y());
+}
+
+void TFormEM::SetWindowTop(int top)
+{
+    move(frameGeometry().x(), top);
+}
+
+void TFormEM::SetWindowWidth(int w)
+{
+    int h = WindowBounds().height();
+    if (OnCanResize(w, h))
+        ApplyOuterSize(w, h);
+}
+
+void TFormEM::SetWindowHeight(int h)
+{
+    int w = WindowBounds().width();
+    if (OnCanResize(w, h))
+        ApplyOuterSize(w, h);
+}
+
+QSize TFormEM::ClientSize() const
+{
+    return size();
+}
+
+void TFormEM::SetClientSize(int w, int h)
+{
+    // A reference size from a damaged layout must not make a window larger
+    // than the Place may ever be.
+    w = std::clamp(w, 1, MaxWidth);
+    h = std::clamp(h, 1, MaxHeight + MonImg->StripHeight);
+    const QRect outer = WindowBounds();
+    int ow = w + (outer.width() - width());
+    int oh = h + (outer.height() - height());
+    if (OnCanResize(ow, oh))
+        ApplyOuterSize(ow, oh);
+}
+
+void TFormEM::RunResize()
+{
+    OnResize();
+}
+
+void TFormEM::SetCursorShape(int code)
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (code) {
+    case moncursor::Cross: shape = Qt::CrossCursor; break;
+    case moncursor::SizeAll: shape = Qt::SizeAllCursor; break;
+    case moncursor::SizeNS: shape = Qt::SizeVerCursor; break;
+    case moncursor::SizeWE: shape = Qt::SizeHorCursor; break;
+    case moncursor::SizeNESW: shape = Qt::SizeBDiagCursor; break;
+    case moncursor::SizeNWSE: shape = Qt::SizeFDiagCursor; break;
+    default: break;
+    }
+    if (code == moncursor::Default)
+        unsetCursor();
+    else
+        setCursor(shape);
+}
+
+void TFormEM::Present()
+{
+    update();
+}
+
+bool TFormEM::ShiftKeyDown() const
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+bool TFormEM::CtrlKeyDown() const
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+QString TFormEM::DialogFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+bool TFormEM::RunOpenDialog(const QString &filter, QString &path)
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(DialogFilter(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = dialog.selectedFiles().first();
+    return true;
+}
+
+bool TFormEM::RunSaveDialog(const QString &filter, const QString &defaultExt, QString &path)
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(DialogFilter(filter));
+    QString ext = defaultExt;
+    ext.remove(QStringLiteral("*."));
+    dialog.setDefaultSuffix(ext);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = dialog.selectedFiles().first();
+    return true;
+}
+
+// ---- events ----
+
+int TFormEM::KeyCodeOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Tab: return vk::Tab;
+    case Qt::Key_Insert: return vk::Insert;
+    case Qt::Key_Delete: return vk::Delete;
+    case Qt::Key_Left: return vk::Left;
+    case Qt::Key_Up: return vk::Up;
+    case Qt::Key_Right: return vk::Right;
+    case Qt::Key_Down: return vk::Down;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    default: return 0;
+    }
+}
+
+void TFormEM::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QImage &pic = MonImg->Picture;
+    p.drawImage(QPoint(0, 0), pic, QRect(0, 0, std::min(width(), pic.width()),
+                                          std::min(height(), pic.height())));
+    if (width() > pic.width() || height() > pic.height()) {
+        const QColor face = platform::ToQColor(MonImg->Color);
+        p.fillRect(QRect(pic.width(), 0, width() - pic.width(), height()), face);
+        p.fillRect(QRect(0, pic.height(), width(), height() - pic.height()), face);
+    }
+}
+
+void TFormEM::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A size the user asked for passes the limits first; sizes the program
+    // set have passed them already.
+    if (!fixingSize_ && event->spontaneous() && size() != expectedSize_ &&
+        event->oldSize().isValid()) {
+        const QSize frame = WindowBounds().size() - size();
+        const QSize before = event->oldSize() + frame;
+        int w = width() + frame.width();
+        int h = height() + frame.height();
+        if (!CanResizeFrom(before, w, h)) {
+            w = before.width();
+            h = before.height();
+        }
+        const QSize target(std::max(1, w - frame.width()), std::max(1, h - frame.height()));
+        expectedSize_ = target;
+        fixingSize_ = true;
+        if (target != size())
+            resize(target);
+        fixingSize_ = false;
+    }
+    OnResize();
+}
+
+void TFormEM::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    MonImg->ImageMouseMove(p.x(), p.y());
+}
+
+void TFormEM::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        MonImg->ImageMouseDown(1, p.x(), p.y());
+    } else if (event->button() == Qt::RightButton) {
+        MonImg->ImageMouseDown(2, p.x(), p.y());
+        if (!PopupMenu1->actions().isEmpty())
+            PopupMenu1->popup(event->globalPosition().toPoint());
+    }
+}
+
+void TFormEM::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        MonImg->ImageMouseUp(1, p.x(), p.y());
+    else if (event->button() == Qt::RightButton)
+        MonImg->ImageMouseUp(2, p.x(), p.y());
+}
+
+void TFormEM::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint p = event->position().toPoint();
+    // The second press of a double click comes as this event: the double
+    // click first, then the press, which the double click asks to skip.
+    MonImg->ImageDblClick();
+    MonImg->ImageMouseDown(1, p.x(), p.y());
+}
+
+void TFormEM::wheelEvent(QWheelEvent *event)
+{
+    OnMouseWheel(event->angleDelta().y());
+}
+
+void TFormEM::keyPressEvent(QKeyEvent *event)
+{
+    OnKeyDown(KeyCodeOf(event->key()));
+}
+
+void TFormEM::keyReleaseEvent(QKeyEvent *)
+{
+    OnKeyUp();
+}
+
+void TFormEM::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        MonImg->UpdateShiftCtrl();
+}
+
+bool TFormEM::focusNextPrevChild(bool)
+{
+    // Tab moves the focus between the layout's items, not between widgets.
+    return false;
+}
+
+// ---- opening ----
+
+std::vector<QRect> DisplayBounds()
+{
+    std::vector<QRect> out;
+    for (QScreen *s : QGuiApplication::screens())
+        out.push_back(s->geometry());
+    return out;
+}
+
+void PlaceRectOnScreen(QWidget *, QRect &rect)
+{
+    PlaceRectOnDisplays(rect, DisplayBounds());
+}
+
+namespace {
+
+void ApplyBounds(QWidget &w, const QRect &r)
+{
+    if (auto *em = qobject_cast<TFormEM *>(&w)) {
+        em->SetWindowLeft(r.x());
+        em->SetWindowWidth(r.width());
+        em->SetWindowTop(r.y());
+        em->SetWindowHeight(r.height());
+        return;
+    }
+    const QRect outer = w.frameGeometry();
+    const QSize frame = outer.size() - w.size();
+    w.move(r.x(), outer.y());
+    w.resize(std::max(1, r.width() - frame.width()), w.height());
+    w.move(w.frameGeometry().x(), r.y());
+    w.resize(w.width(), std::max(1, r.height() - frame.height()));
+}
+
+void PlaceAndShow(TFormEM &form)
+{
+    QRect r = form.WindowBounds();
+    PlaceRectOnScreen(&form, r);
+    ApplyBounds(form, r);
+    form.show();
+    // The window's frame is known only once it is shown: place the bounds
+    // it has now, frame included, once more.
+    r = form.WindowBounds();
+    PlaceRectOnScreen(&form, r);
+    ApplyBounds(form, r);
+}
+
+} // namespace
+
+void FitFormToScreen(QWidget *form)
+{
+    if (form == nullptr)
+        return;
+    QRect r = form->frameGeometry();
+    PlaceRectOnScreen(form, r);
+    ApplyBounds(*form, r);
+}
+
+void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
+{
+    TMonImg &img = *form.MonImg;
+    ctx.ExtMonVisible = 0;
+    form.LinkLabel = ctx.LabelSpojeniVisible;
+    img.Logo = LoadBitmapResource("LOGO_MARVOLEN160x80");
+    if (mode < 0) {
+        const int saved = img.Mode;
+        img.Mode = TMonImg::Loading;
+        if (LoadBuiltInMonitorSet(img, -mode) == 0) {
+            img.Mode = saved;
+            return;
+        }
+        ctx.MonitorLayoutLoaded = 1;
+        PlaceAndShow(form);
+        SetMonitorEditMode(&form, mode == -1000 ? 1 : 0);
+        form.show();
+        img.Redraw();
+    } else if (mode == 0) {
+        if (ctx.MonitorLayoutLoaded == 0) {
+            img.Mode = TMonImg::Loading;
+            // A missing last layout is not an error: the window opens with
+            // what the Place holds.
+            ReadMonitorSetFile(img, ctx.MonitorIniPath);
+            ctx.MonitorLayoutLoaded = 1;
+            if (ctx.EnableMenuMonitorStore)
+                ctx.EnableMenuMonitorStore();
+            SetMonitorEditMode(&form, 0);
+        }
+        PlaceAndShow(form);
+        form.show();
+    } else if (mode == 1) {
+        const int saved = img.Mode;
+        img.Mode = TMonImg::Loading;
+        LoadMonitorSet(img);
+        if (img.LoadResult != 0) {
+            img.Mode = saved;
+            return;
+        }
+        ctx.MonitorLayoutLoaded = 1;
+        if (ctx.EnableMenuMonitorStore)
+            ctx.EnableMenuMonitorStore();
+        PlaceAndShow(form);
+        SetMonitorEditMode(&form, 0);
+        form.show();
+    }
 }

@@ -1,10 +1,135 @@
-// The external monitor window.
+// The external monitor window: one drawing surface (TMonImg) over the whole
+// client area, with the layout above and the control strip below; its
+// 100 ms timer applies the pin and the edit button, draws what is dirty and
+// keeps the caption in line with the link state. Closing only hides it.
 #pragma once
 
+#include "extmonitor/core/mon_window_img.h"
+
+#include <QString>
 #include <QWidget>
 
-class TFormEM : public QWidget {
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QTimer;
+
+class TFormEM : public QWidget, public MonWindowHost {
     Q_OBJECT
 public:
     explicit TFormEM(QWidget *parent = nullptr);
+    ~TFormEM() override;
+
+    // The smallest and largest Place the resize limits allow.
+    int MinWidth = 200;
+    int MinHeight = 35;
+    int MaxWidth = 1280;
+    int MaxHeight = 1024;
+    int StayOnTop = 0;
+    std::unique_ptr<TMonImg> MonImg;
+    int WheelTaken = 0;
+    // -1 no caption set yet, 0 the no-connection caption, 1 the connected one.
+    int CaptionState = -1;
+    int CaptionLanguage = 0;
+    // The main window's link-lost label (its visibility); null until the
+    // window is opened through OpenExternalMonitor.
+    const bool *LinkLabel = nullptr;
+    // The outer size, sampled by each tick while the left button is up.
+    int LastWidth = 0;
+    int LastHeight = 0;
+    QTimer *TimerMonitor = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+
+    void OnFormCreate();
+    // The image takes the client size and is laid out.
+    void OnResize();
+    // The resize limits: adjusts the requested outer size; false refuses it.
+    bool OnCanResize(int &width, int &height);
+    // The same against a given outer size before the request.
+    bool CanResizeFrom(QSize current, int &width, int &height);
+    void OnKeyDown(int key);
+    void OnKeyUp();
+    void OnMouseWheel(int delta);
+    void OnTimer();
+
+    // The popup's commands.
+    void RunCommand(MonCommand command);
+    void InsertText();
+    void AddImage();
+    void StoreSource();
+
+    // MonWindowHost
+    QRect WindowBounds() const override;
+    void SetWindowLeft(int left) override;
+    void SetWindowTop(int top) override;
+    void SetWindowWidth(int width) override;
+    void SetWindowHeight(int height) override;
+    QSize ClientSize() const override;
+    void SetClientSize(int width, int height) override;
+    void RunResize() override;
+    void SetCursorShape(int code) override;
+    void Present() override;
+    bool ShiftKeyDown() const override;
+    bool CtrlKeyDown() const override;
+    bool RunOpenDialog(const QString &filter, QString &path) override;
+    bool RunSaveDialog(const QString &filter, const QString &defaultExt, QString &path) override;
+    void AddWatch() override;
+    void ShowItemProperties() override;
+    void BuildPopupMenu() override;
+
+    // The key code the monitor knows for a Qt key, 0 for any other key.
+    static int KeyCodeOf(int qtKey);
+    // A file dialog filter "Name|*.a;*.b|..." in the form Qt's dialogs take.
+    static QString DialogFilter(const QString &filter);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Applies an outer size that the limits have passed.
+    void ApplyOuterSize(int width, int height);
+    void SetStayOnTopStyle(bool on);
+    QSize expectedSize_;
+    bool fixingSize_ = false;
 };
+
+// Enters (on != 0) or leaves edit mode.
+void SetMonitorEditMode(TFormEM *form, int on);
+
+// What opening the monitor needs of the main window.
+struct ExtMonOpenContext {
+    // The monitor is to be shown at start; cleared by every opening.
+    int &ExtMonVisible;
+    // A layout has been loaded or built in this run.
+    int &MonitorLayoutLoaded;
+    // The data folder's "monitor.ini".
+    QString MonitorIniPath;
+    // The main window's link-lost label's visibility; the caption follows it.
+    const bool *LabelSpojeniVisible = nullptr;
+    // Enables the main menu's "store monitor" item.
+    std::function<void()> EnableMenuMonitorStore;
+};
+
+// Brings the monitor on screen: 0 the last layout (read from "monitor.ini"
+// once per run), 1 the load dialog, -1 to -3 the built-in layouts, -1000 the
+// empty layout in edit mode; other modes only take the label and the logo.
+void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode);
+
+// Moves a rectangle {left, top, left + width, top + height} onto the display
+// that needs the least movement; form is not used.
+void PlaceRectOnScreen(QWidget *form, QRect &rect);
+// The same for a window's outer bounds, applied as Left, Width, Top, Height.
+void FitFormToScreen(QWidget *form);
+// The full bounds of each display, in the system's order.
+std::vector<QRect> DisplayBounds();

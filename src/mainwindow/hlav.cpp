@@ -1,19 +1,48 @@
 #include "mainwindow/hlav.h"
 
 #include "link/transfer_start.h"
+#include "mainwindow/About.h"
+#include "mainwindow/app.h"
 #include "mainwindow/core/command_line.h"
+#include "mainwindow/core/version_texts.h"
+#include "mainwindow/print_form.h"
+#include "extmonitor/core/mon_window_img.h"
+#include "mainwindow/status_bar.h"
+#include "mapeditor/tab.h"
+#include "platform/messages.h"
+#include "platform/tcolor.h"
 #include "params/defaults.h"
 #include "params/param_convert.h"
 #include "params/validate.h"
 #include "texts/lngstr.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
 {
@@ -43,10 +72,202 @@ TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
 
     const QStringList all = QCoreApplication::arguments();
     Arguments = all.mid(1);
+
+    BuildLayout();
+    setAcceptDrops(false);
+}
+
+void TFormHlav::BuildLayout()
+{
+    Menus = BuildMainMenus(menuBar());
+
+    // The toolbar: the file buttons, undo and redo, the transfer buttons and
+    // "Programming after change".
+    QToolBar *bar = addToolBar(QStringLiteral("ToolBar1"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    auto tool = [&](QToolButton *&button, const char *name, const QString &text) {
+        button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(text);
+        bar->addWidget(button);
+    };
+    tool(SpeedButtonNew, "SpeedButtonNew", QStringLiteral("New"));
+    tool(SpeedButtonOpen, "SpeedButtonOpen", QStringLiteral("Open"));
+    tool(SpeedButtonSave, "SpeedButtonSave", QStringLiteral("Save"));
+    tool(SpeedButtonPrint, "SpeedButtonPrint", QStringLiteral("Print"));
+    bar->addSeparator();
+    tool(SpeedButtonZpet, "SpeedButtonZpet", QStringLiteral("Undo"));
+    tool(SpeedButtonZnovu, "SpeedButtonZnovu", QStringLiteral("Redo"));
+    bar->addSeparator();
+    auto push = [&](QPushButton *&button, const char *name, const QString &text) {
+        button = new QPushButton(text, bar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFocusPolicy(Qt::NoFocus);
+        bar->addWidget(button);
+    };
+    push(ButtonRead, "ButtonRead", QStringLiteral("&Read"));
+    push(ButtonVerify, "ButtonVerify", QStringLiteral("&Verify"));
+    push(ButtonProgram, "ButtonProgram", QStringLiteral("&Program"));
+    bar->addSeparator();
+    CheckBoxProgHnedControl = new QCheckBox(QStringLiteral("Programming after change"), bar);
+    CheckBoxProgHnedControl->setObjectName(QStringLiteral("CheckBoxProgHned"));
+    bar->addWidget(CheckBoxProgHnedControl);
+
+    // The central area: the transfer line above the pages.
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PanelMain"));
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(2, 2, 2, 2);
+    auto *line = new QHBoxLayout();
+    LabelHlaseni = new QLabel(central);
+    LabelHlaseni->setObjectName(QStringLiteral("LabelHlaseni"));
+    LabelHlaseni->setAutoFillBackground(true);
+    LabelHlaseni->setMinimumWidth(160);
+    LabelHlaseni->hide();
+    CGaugeProgram = new QProgressBar(central);
+    CGaugeProgram->setObjectName(QStringLiteral("CGaugeProgram"));
+    CGaugeProgram->setRange(0, 14);
+    CGaugeProgram->setTextVisible(false);
+    CGaugeProgram->hide();
+    LabelSpojeni = new QLabel(QStringLiteral("No Connection"), central);
+    LabelSpojeni->setObjectName(QStringLiteral("LabelSpojeni"));
+    {
+        QPalette pal = LabelSpojeni->palette();
+        pal.setColor(QPalette::WindowText, platform::ToQColor(tc::clRed));
+        LabelSpojeni->setPalette(pal);
+        QFont f = LabelSpojeni->font();
+        f.setBold(true);
+        LabelSpojeni->setFont(f);
+    }
+    LabelSpojeni->hide();
+    LabelVersion = new QLabel(central);
+    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
+    LabelVersion->setAutoFillBackground(true);
+    LabelVersion->hide();
+    LabelComPort = new QLabel(central);
+    LabelComPort->setObjectName(QStringLiteral("LabelCom"));
+    line->addWidget(LabelHlaseni);
+    line->addWidget(CGaugeProgram, 1);
+    line->addStretch(0);
+    line->addWidget(LabelSpojeni);
+    line->addWidget(LabelVersion);
+    line->addWidget(LabelComPort);
+    column->addLayout(line);
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    column->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+
+    StatusBar1 = new TStatusBar1(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(StatusBar1);
+
+    // The commands.
+    auto on = [this](QAction *a, auto f) { connect(a, &QAction::triggered, this, f); };
+    on(Menus.MenuNew, [this] { auto c = FileContext(); MenuNewClick(c); });
+    on(Menus.MenuNewActPage, [this] { auto c = FileContext(); MenuNewActPageClick(c); });
+    on(Menus.MenuOpen, [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::Menu); });
+    on(Menus.MenuOpenExeDir, [this] { auto c = FileContext(); MenuOpenExeDirClick(c, CommandSender::Menu); });
+    on(Menus.MenuOpenActPage, [this] { auto c = FileContext(); MenuOpenActPageClick(c); });
+    on(Menus.MenuSave, [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::Menu); });
+    on(Menus.MenuSaveExeDir, [this] { auto c = FileContext(); MenuSaveExeDirClick(c, CommandSender::Menu); });
+    on(Menus.MenuPrint, [this] { MenuPrintClick(); });
+    on(Menus.MenuExit, [this] { auto c = FileContext(); MenuExitClick(c); });
+    for (int i = 1; i < 10; ++i)
+        on(Menus.MenuHistory[size_t(i)], [this, i] { MenuHistoryClick(i); });
+    on(Menus.MenuRead, [this] { MenuReadClick(); });
+    on(Menus.MenuVerify, [this] { MenuVerifyClick(); });
+    on(Menus.MenuProgram, [this] { MenuProgramClick(); });
+    on(Menus.Menu_Jet123Normal, [this] { Menu_Jet123NormalClick(); });
+    on(Menus.Menu_Jet123Coupled, [this] { Menu_Jet123CoupledClick(); });
+    on(Menus.Menu_Jet123Stejny, [this] { Menu_Jet123StejnyClick(); });
+    on(Menus.MenuToolsMinus, [this] { MenuToolsMinusClick(); });
+    on(Menus.MenuToolsPlus, [this] { MenuToolsPlusClick(); });
+    on(Menus.MenuZpet, [this] { SpeedButtonZpetClick(); });
+    on(Menus.MenuZnovu, [this] { SpeedButtonZnovuClick(); });
+    on(Menus.MenuLadeniOn, [this] { MenuLadeniOnClick(); });
+    on(Menus.MenuInterpol, [this] { MenuToolsInterpolOnClick(); });
+    on(Menus.MenuMonitorView, [this] { MenuExtMonClick(); });
+    on(Menus.MenuMonitorLoad, [this] { MenuExtMonLoadClick(); });
+    on(Menus.MenuMonitorStore, [this] { MenuExtMonStoreClick(); });
+    for (QAction *a : {Menus.MenuMonitorSet1, Menus.MenuMonitorSet2, Menus.MenuMonitorSet3, Menus.MenuMonitorSet0})
+        on(a, [this, a] { MenuMonitorSetClick(a); });
+    on(Menus.MenuEnglish, [this] { MenuEnglishClick(); });
+    on(Menus.MenuGerman, [this] { MenuGermanClick(); });
+    on(Menus.MenuFrench, [this] { MenuFrenchClick(); });
+    on(Menus.MenuCzech, [this] { MenuCzechClick(); });
+    on(Menus.MenuContens, [this] { MenuContensClick(); });
+    on(Menus.MenuAbout, [this] { MenuAboutClick(); });
+
+    connect(SpeedButtonNew, &QToolButton::clicked, this, [this] { auto c = FileContext(); MenuNewClick(c); });
+    connect(SpeedButtonOpen, &QToolButton::clicked, this,
+            [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::ToolButton); });
+    connect(SpeedButtonSave, &QToolButton::clicked, this,
+            [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::ToolButton); });
+    connect(SpeedButtonPrint, &QToolButton::clicked, this, [this] { MenuPrintClick(); });
+    connect(SpeedButtonZpet, &QToolButton::clicked, this, [this] { SpeedButtonZpetClick(); });
+    connect(SpeedButtonZnovu, &QToolButton::clicked, this, [this] { SpeedButtonZnovuClick(); });
+    connect(ButtonRead, &QPushButton::clicked, this, [this] { MenuReadClick(); });
+    connect(ButtonVerify, &QPushButton::clicked, this, [this] { MenuVerifyClick(); });
+    connect(ButtonProgram, &QPushButton::clicked, this, [this] { MenuProgramClick(); });
+    connect(CheckBoxProgHnedControl, &QCheckBox::toggled, this, [this](bool on) { CheckBoxProgHned = on; });
+}
+
+void TFormHlav::UpdateControls()
+{
+    if (!LabelHlaseni)
+        return;
+    const TransferDisplay &d = Link.Display;
+    LabelHlaseni->setText(d.Text);
+    {
+        QPalette pal = LabelHlaseni->palette();
+        pal.setColor(QPalette::Window, platform::ToQColor(d.Colour));
+        LabelHlaseni->setPalette(pal);
+    }
+    LabelHlaseni->setVisible(d.LabelVisible);
+    // The gauge holds a progress outside its range at the nearer end.
+    const int maximum = d.Maximum > 0 ? d.Maximum : 0;
+    if (CGaugeProgram->maximum() != maximum)
+        CGaugeProgram->setRange(0, maximum);
+    CGaugeProgram->setValue(d.Progress < 0 ? 0 : (d.Progress > maximum ? maximum : d.Progress));
+    CGaugeProgram->setVisible(d.GaugeVisible);
+
+    LabelSpojeni->setVisible(Labels.LabelSpojeniVisible);
+    LabelVersion->setText(Live.VersionCaption);
+    {
+        QPalette pal = LabelVersion->palette();
+        pal.setColor(QPalette::Window, platform::ToQColor(Live.VersionColour));
+        LabelVersion->setPalette(pal);
+    }
+    LabelVersion->setVisible(Labels.LabelVersionVisible);
+    LabelComPort->setText(LabelCom);
+
+    if (StatusBar1) {
+        StatusBar1->SetPanelText(TStatusBar1::PanelVersion, VersionLine);
+        StatusBar1->SetPanelText(TStatusBar1::PanelStatus,
+                                 Labels.StatusPanel4.isEmpty() ? StatusText : Labels.StatusPanel4);
+    }
+
+    if (CheckBoxProgHnedControl->isChecked() != CheckBoxProgHned) {
+        const QSignalBlocker block(CheckBoxProgHnedControl);
+        CheckBoxProgHnedControl->setChecked(CheckBoxProgHned);
+    }
+    SpeedButtonZpet->setEnabled(UndoEnabled);
+    SpeedButtonZnovu->setEnabled(RedoEnabled);
+    Menus.MenuZpet->setEnabled(UndoEnabled);
+    Menus.MenuZnovu->setEnabled(RedoEnabled);
 }
 
 TFormHlav::~TFormHlav()
 {
+    // The map editors' way up ends with this form.
+    if (TabHostForm == &TabGlue)
+        TabHostForm = nullptr;
+    if (TabHostRecord == &Params.Record)
+        TabHostRecord = nullptr;
+    if (TabHostChanged == &TabsChanged)
+        TabHostChanged = nullptr;
     Loader.Close();
     Port.PortHandle.Close();
 }
@@ -59,13 +280,50 @@ void TFormHlav::FormCreate()
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
     }
 
+    // The application's hints into status panel 0.
+    if (!Hints)
+        Hints = new HintRoute(this, [this](const QString &hint) { StatusBar1->OnHint(hint); });
+
+    BuildComMenu();
+
+    // The pages and their map editors; the parameter set reaches them from
+    // now on.
+    Pages = std::make_unique<TPages>(PageControl1, PagesContext{Params, Lang, Link, Live, Ident, PagesGlue});
+    Params.Host = &Pages->ParamHost;
+    Pages->BuildPages();
+    PagesBuilt = Pages->PagesBuilt;
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        if (Pages)
+            Pages->PageControl1Change();
+    });
+
     // COM1, bike 0 and the defaults of every page.
     Params.ComPort = 1;
     Params.Image.SetByte(950, 0);
     Params.ActivePageOnly = 0;
     NewParams(Params, -1);
 
+    {
+        int statusState = 0;
+        QString key;
+        MakeBuildDateKey(statusState, VersionLine, StatusText, key);
+        Live.StatusState = statusState;
+        MakeVersionLine(VersionLine, key);
+        MakeStatusText(StatusText, Live, Ident);
+    }
+
     DefaultFileName = QCoreApplication::applicationDirPath() + QStringLiteral("/data.vrt");
+
+    // The settings, the recent files and the last parameter image.
+    {
+        auto ctx = SettingsCtx();
+        LoadSettings(ctx);
+        LoadSettings(ctx);
+        SettingsGlue.ExtMonitor = ExtMonVisible != 0;
+    }
+    FileGlue.ShowHistoryMenu(RefreshHistoryMenu(Settings.Recent));
+    if (Pages)
+        Pages->PageControl1Change();
 
     // The progress gauge counts blocks 0 to 13.
     Link.Display.Maximum = 14;
@@ -105,18 +363,41 @@ void TFormHlav::FormCreate()
     RefreshPages();
     Link.Display.LabelVisible = false;
     Link.Display.GaugeVisible = false;
+
+    {
+        auto ctx = SettingsCtx();
+        CheckDiagnosticMode(ctx);
+        GlobalDiagnosticMode = Settings.DiagnosticMode;
+        for (int i = 1; i <= 8; ++i)
+            if (auto *label = findChild<QWidget *>(QStringLiteral("LabelTest%1").arg(i)))
+                label->setVisible(Settings.DiagnosticMode != 0);
+    }
     RecordToPagesAll();
+
+    // Dropped parameter files open as whole files.
+    setAcceptDrops(true);
+    StatusBar1->SetPanelText(TStatusBar1::PanelHint, statusTip());
+    StatusBar1->SetPanelText(TStatusBar1::PanelVersion, VersionLine);
+    UpdateControls();
 
     // The firmware loader's messages.
     Loader.Listen(platform::LoaderSocketPath(Folders.DataFolder),
                   [this](uint32_t msg, int32_t w, int32_t l) { LoaderMessage(msg, w, l); });
+    // Keys for the map editors before the window handles them.
+    qApp->installEventFilter(this);
     FormCreated = true;
 }
 
 void TFormHlav::ApplyLanguage()
 {
     ::ApplyLanguage(Lang, Labels.LabelSpojeniVisible, MonitorLabels, [this] {
+        ApplyLanguageMenus(this, LanguageIndex);
+        ApplyLanguageHints(this, LanguageIndex);
+        if (Pages)
+            Pages->ApplyLanguageCaptions();
         setWindowTitle(MainCaption());
+        if (ComMenuItemActions[0])
+            RefreshComMenu();
     });
 }
 
@@ -127,9 +408,14 @@ QString TFormHlav::MainCaption() const
 
 void TFormHlav::FormClose()
 {
+    qApp->removeEventFilter(this);
     ComPortClose(PortCtx);
     CommitEditNow();
     ValidateParams(Params);
+    if (FormCreated) {
+        auto ctx = SettingsCtx();
+        StoreSettings(ctx);
+    }
     Loader.Close();
 }
 
@@ -162,6 +448,7 @@ void TFormHlav::Timer1Timer()
         Guard guard(InTick_);
         DeferredMessages hold;
         MainLoopTick(LoopCtx);
+        UpdateControls();
         boxes = hold.Take();
     }
     if (!boxes.empty())
@@ -210,13 +497,294 @@ void TFormHlav::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
         PortControlMessage(PortCtx, Lent, HandOverGlue, wparam, lparam);
 }
 
+void TFormHlav::StoreActivePage()
+{
+    if (Pages)
+        Pages->StoreActivePage();
+}
+
 void TFormHlav::RefreshPages()
 {
-    // ParamRecord from the image; the pages' controls follow once they exist.
-    ImageToRecord(Params);
+    // ParamRecord from the image, then the active page's controls.
+    if (Pages)
+        Pages->RefreshPages();
+    else
+        ImageToRecord(Params);
+}
+
+void TFormHlav::RecordToPagesAll()
+{
+    if (Pages)
+        Pages->RecordToPages(-1);
+}
+
+void TFormHlav::LoadInjectionMapsFromImage(int block)
+{
+    if (Pages)
+        Pages->LoadInjectionMapsFromImage(block);
 }
 
 void TFormHlav::ShowPage(int page)
 {
-    Params.CurrentPage = page;
+    if (Pages)
+        Pages->ShowPage(page);
+    else
+        Params.CurrentPage = page;
+}
+
+void TFormHlav::PollDeferredEdit()
+{
+    if (Pages)
+        Pages->PollDeferredEdit();
+}
+
+void TFormHlav::ShowLivePage()
+{
+    if (Pages)
+        Pages->ShowLivePage();
+}
+
+void TFormHlav::CommitEditNow()
+{
+    if (Pages)
+        Pages->CommitEditNow();
+}
+
+void TFormHlav::CommitEdit()
+{
+    if (Pages)
+        Pages->CommitEdit();
+}
+
+int TFormHlav::InjectionMapShown()
+{
+    // The Injection page's map editor shows map 1 or 2 as its first two tables.
+    TTab *tab = TabInjection();
+    if (!tab || !Pages || Pages->CurrentPage != PgInjection)
+        return 0;
+    if (tab->CurrentIndex == 0)
+        return 1;
+    if (tab->CurrentIndex == 1)
+        return 2;
+    return 0;
+}
+
+TTab *TFormHlav::TabAdvance() const
+{
+    return Pages ? Pages->TabAdvance : nullptr;
+}
+
+TTab *TFormHlav::TabInjection() const
+{
+    return Pages ? Pages->TabInjection : nullptr;
+}
+
+SettingsContext TFormHlav::SettingsCtx()
+{
+    return SettingsContext{Folders, Params, Lang.MessageSlots[msg::FileName], Settings, SettingsGlue,
+                           MonitorLayoutLoaded};
+}
+
+FileCommandContext TFormHlav::FileContext()
+{
+    return FileCommandContext{Params, Lang, Settings, DefaultFileName, FileGlue};
+}
+
+void TFormHlav::MenuHistoryClick(int n)
+{
+    auto ctx = FileContext();
+    MenuHistory(ctx, n);
+}
+
+std::optional<QString> TFormHlav::PickDroppedFile(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (path.size() < 4 || path.right(4).toLower() != QStringLiteral(".vrt"))
+            continue;
+        // Only a regular file is opened: a folder, a device or a pipe with
+        // such a name is passed over.
+        const QFileInfo info(path);
+        if (!info.isFile())
+            continue;
+        return path;
+    }
+    return std::nullopt;
+}
+
+bool TFormHlav::DropFiles(const QStringList &paths)
+{
+    const auto path = PickDroppedFile(paths);
+    if (!path)
+        return false;
+    Settings.OpenDialogFileName = *path;
+    Settings.SaveDialogFileName = *path;
+    auto ctx = FileContext();
+    OpenParamFile(ctx, *path);
+    UpdateControls();
+    return true;
+}
+
+void TFormHlav::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TFormHlav::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    event->acceptProposedAction();
+    DropFiles(paths);
+}
+
+// ---- menu commands ----
+
+void TFormHlav::Menu_Jet123NormalClick()
+{
+    if (Params.Image.Byte(AdrbInjectionMode) == 2)
+        CopyInjection1To2();
+    Params.Image.SetByte(AdrbInjectionMode, 0);
+    Params.Record.InjectionMode = 0;
+    RecordToPagesAll();
+    ValidateParams(Params);
+    UndoHistory::Instance().RecordAndProgram(UndoCtx);
+}
+
+void TFormHlav::Menu_Jet123CoupledClick()
+{
+    if (Params.Image.Byte(AdrbInjectionMode) == 2)
+        CopyInjection1To2();
+    Params.Image.SetByte(AdrbInjectionMode, 1);
+    Params.Record.InjectionMode = 1;
+    ResampleInjectionMap();
+    RecordToPagesAll();
+    ValidateParams(Params);
+    UndoHistory::Instance().RecordAndProgram(UndoCtx);
+}
+
+void TFormHlav::Menu_Jet123StejnyClick()
+{
+    Params.Image.SetByte(AdrbInjectionMode, 2);
+    Params.Record.InjectionMode = 2;
+    RecordToPagesAll();
+    ValidateParams(Params);
+    UndoHistory::Instance().RecordAndProgram(UndoCtx);
+}
+
+void TFormHlav::MenuLadeniOnClick()
+{
+    // The check box's own click handler commits the change.
+    if (auto *box = findChild<QCheckBox *>(QStringLiteral("CheckBoxLadeniOn")))
+        box->click();
+    else
+        CheckBoxLadeniOn = !CheckBoxLadeniOn;
+    UpdateTuningControls();
+}
+
+void TFormHlav::UpdateTuningControls()
+{
+    if (auto *box = findChild<QCheckBox *>(QStringLiteral("CheckBoxLadeniOn")))
+        CheckBoxLadeniOn = box->isChecked();
+    Menus.MenuLadeniOn->setChecked(CheckBoxLadeniOn);
+}
+
+void TFormHlav::MenuExtMonStoreClick()
+{
+    if (!MonitorLayoutLoaded)
+        return;
+    StoreExternalMonitor();
+}
+
+void TFormHlav::MenuMonitorSetClick(QAction *sender)
+{
+    if (sender == Menus.MenuMonitorSet0)
+        OpenExternalMonitor(-1000);
+    else if (sender == Menus.MenuMonitorSet1)
+        OpenExternalMonitor(-1);
+    else if (sender == Menus.MenuMonitorSet2)
+        OpenExternalMonitor(-2);
+    else if (sender == Menus.MenuMonitorSet3)
+        OpenExternalMonitor(-3);
+}
+
+void TFormHlav::MenuLanguageClick(int language)
+{
+    LanguageIndex = uint8_t(language);
+    ApplyLanguage();
+    RefreshPages();
+}
+
+QString TFormHlav::ManualPath() const
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + Lang.MessageSlots[msg::Manual];
+}
+
+void TFormHlav::MenuContensClick()
+{
+    // The manual opens in the desktop's viewer, and only when it is there.
+    const QString path = ManualPath();
+    const QFileInfo info(path);
+    if (info.isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    platform::ShowMessage(Lang.MessageSlots[msg::ManualOpenError], Lang.MessageSlots[msg::Title].trimmed());
+}
+
+PrintFormContext TFormHlav::PrintContext()
+{
+    PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[31], Link.Display,
+                         Labels.LabelSpojeniVisible, Link.MessageCountdown, PrintMode,
+                         [this] { UpdateControls(); }, {}, {}, QLocale::system()};
+    ctx.Controls.Hidden = {StatusBar1, findChild<QToolBar *>(QStringLiteral("ToolBar1")), LabelSpojeni};
+    for (const char *name : {"CheckBoxExtMonitor", "GroupBoxToolBar"})
+        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            ctx.Controls.Hidden.push_back(w);
+    ctx.Controls.PageControl = PageControl1;
+    if (Pages)
+        for (int i = 0; i < kPrintPageCount && i < PageCount; ++i)
+            ctx.Controls.PageSheets[size_t(i)] = Pages->PageSheets[size_t(i)];
+    return ctx;
+}
+
+void TFormHlav::MenuPrintClick()
+{
+    auto ctx = PrintContext();
+    SpeedButtonPrintClick(ctx);
+    UpdateControls();
+}
+
+void TFormHlav::MenuAboutClick()
+{
+    if (FormAbout)
+        FormAbout->exec();
+}
+
+bool TFormHlav::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        // A key press travels from the focus widget up its parents; it is
+        // taken once, at the focus widget.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this && w == QApplication::focusWidget()) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            int vk = 0;
+            switch (key->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab: vk = 9; break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: vk = 13; break;
+            case Qt::Key_Space: vk = 32; break;
+            case Qt::Key_Left: vk = 37; break;
+            case Qt::Key_Up: vk = 38; break;
+            case Qt::Key_Right: vk = 39; break;
+            case Qt::Key_Down: vk = 40; break;
+            default: break;
+            }
+            if (vk && ShortCut(vk))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -7,12 +7,17 @@
 #include "link/port.h"
 #include "link/unit_ident.h"
 #include "mainwindow/core/app_folders.h"
+#include "mainwindow/core/com_menu.h"
+#include "mainwindow/core/file_commands.h"
 #include "mainwindow/core/main_loop.h"
 #include "mainwindow/core/port_handover.h"
+#include "mainwindow/core/settings.h"
 #include "mainwindow/core/transfer_commands.h"
 #include "mainwindow/core/undo_history.h"
 #include "mainwindow/link_glue.h"
+#include "mainwindow/menus.h"
 #include "pages/core/pages_core_host.h"
+#include "pages/pages.h"
 #include "params/param_set.h"
 #include "platform/loader_socket.h"
 #include "texts/message_slots.h"
@@ -23,8 +28,22 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 class QShortcut;
+class QTabWidget;
+class QLabel;
+class QProgressBar;
+class QCheckBox;
+class QPushButton;
+class QToolButton;
+class QActionGroup;
+class TStatusBar1;
+struct PrintFormContext;
+class HintRoute;
+class TTab;
+class TTabCore;
 
 class TFormHlav : public QMainWindow {
     Q_OBJECT
@@ -63,7 +82,10 @@ public:
     QStringList Arguments;
 
     // Members the constructor sets.
-    QString IniFileDir;
+    // The settings' members (IniFileDir, the dialogs' file names, the
+    // recent files, the stored extra bytes, the test mode).
+    SettingsState Settings;
+    QString &IniFileDir = Settings.IniFileDir;
     QString DefaultFileName;
     std::array<QString, 3> SpareTexts;
     // MessageSlots and LanguageScratch.
@@ -77,6 +99,8 @@ public:
     AppFolders Folders;
     int PagesBuilt = 0;
     int TestRunning = 0;
+    // The last line of the monitor characters: 1 after "WMMON=ON".
+    int MonitorFlag = 0;
 
     // The link: its state, the port, the live members and the unit's
     // identification.
@@ -89,7 +113,7 @@ public:
     MainLabels Labels;
     QString LabelCom;   // "COM= COMn"
     QString StatusText; // the status-bar text of the unit
-    int ExtMonVisible = 0;
+    int &ExtMonVisible = Settings.ExtMonVisible;
     int PrintMode = 0;
     // Page controls the link and the undo history read.
     bool CheckBoxProgHned = false;  // "Programming after change"
@@ -113,37 +137,146 @@ public:
     HlavUndoHost UndoGlue{*this};
     HlavLoopHost LoopGlue{*this};
     HlavHandOverHost HandOverGlue{*this};
+    HlavTabHost TabGlue{*this};
+    HlavPagesHost PagesGlue{*this};
+    HlavSettingsHost SettingsGlue{*this};
+    HlavFileHost FileGlue{*this};
     PortContext PortCtx{Link, Params.ComPort, Params.ComPortAuto, Port, PortGlue};
     LinkContext LinkCtx{Link, Params.Image, Params.CurrentPage, Live, Ident, LinkGlue, PortFrameSink(Port)};
     UndoContext UndoCtx{Params.Image, Params.CurrentPage, Link.BlocksToProgram, UndoGlue};
     MainLoopContext LoopCtx{LinkCtx, PortCtx, LoopGlue, Labels, ExtMonVisible, StatusText};
 
-    // Steps of parts of the window that come with the pages, the map editor
-    // host and the external monitor; until then they do what the parameter
-    // set alone can do (or nothing).
-    virtual void StoreActivePage() {}
+    // The parameter pages (built in FormCreate).
+    std::unique_ptr<TPages> Pages;
+
+    // Steps of the pages and the external monitor. The pages' steps hand
+    // over to Pages; the external monitor's do nothing until it is wired.
+    virtual void StoreActivePage();
     virtual void RefreshPages();
-    virtual void RecordToPagesAll() {}
-    virtual void LoadInjectionMapsFromImage(int /*block*/) {}
+    virtual void RecordToPagesAll();
+    virtual void LoadInjectionMapsFromImage(int block);
     virtual void UpdateBikeControls() {}
     virtual void ShowPage(int page);
-    virtual void RefreshComMenu() {}
+    virtual void RefreshComMenu();
     virtual void OpenExternalMonitor(int /*mode*/) {}
+    // Writes the loaded external-monitor layout (Store monitor).
+    virtual void StoreExternalMonitor() {}
     virtual void SetInjectionMapLook() {}
-    virtual void PushLiveValues() {}
-    virtual void PollDeferredEdit() {}
-    virtual void ShowLivePage() {}
-    virtual void CommitEditNow() {}
+    virtual void PushLiveValues();
+    virtual void PollDeferredEdit();
+    virtual void ShowLivePage();
+    virtual void CommitEditNow();
+    virtual void CommitEdit();
     // Which injection map the Injection page shows (1, 2, or 0 for neither).
-    virtual int InjectionMapShown() { return 0; }
+    virtual int InjectionMapShown();
+    // The injection page's map steps of the mode menu: map 1 copied into
+    // map 2, and one map re-sampled onto the other's axes.
+    virtual void CopyInjection1To2() {}
+    virtual void ResampleInjectionMap() {}
+    // The Tuning page's "Tunning On-Off" colours and the menu check mark.
+    virtual void UpdateTuningControls();
+
+    // ---- the map editor host ----
+    static constexpr int kMaxTabs = 20;
+    int TabCount = 0;
+    std::array<TTab *, kMaxTabs> TabList{};
+    int TabsChanged = 0;
+    int TabSyncEnabled = 0;
+    // A new map editor on parent, or null when 20 exist.
+    TTab *CreateTab(int width, int height, int createFlags, QWidget *parent);
+    void TabChanged(TTab *tab);
+    void TabSelected(TTab *tab);
+    void RefreshTabPage(TTab *tab);
+    // Tab, Enter, Space and the arrows go to the focused map editor first;
+    // true when it took the key (key is the virtual key code).
+    bool ShortCut(int key);
+    void InterpolateFocusedTab();
+    void StepFocusedTab(int dir);
+    // The Advance and Injection pages' map editors (null without pages).
+    TTab *TabAdvance() const;
+    TTab *TabInjection() const;
+
+    // ---- the window's controls ----
+    QTabWidget *PageControl1 = nullptr;
+    QLabel *LabelHlaseni = nullptr;
+    QProgressBar *CGaugeProgram = nullptr;
+    QLabel *LabelSpojeni = nullptr;
+    QLabel *LabelVersion = nullptr;
+    QLabel *LabelComPort = nullptr;  // shows LabelCom
+    TStatusBar1 *StatusBar1 = nullptr;
+    QCheckBox *CheckBoxProgHnedControl = nullptr;
+    QPushButton *ButtonRead = nullptr;
+    QPushButton *ButtonVerify = nullptr;
+    QPushButton *ButtonProgram = nullptr;
+    QToolButton *SpeedButtonNew = nullptr;
+    QToolButton *SpeedButtonOpen = nullptr;
+    QToolButton *SpeedButtonSave = nullptr;
+    QToolButton *SpeedButtonPrint = nullptr;
+    QToolButton *SpeedButtonZpet = nullptr;
+    QToolButton *SpeedButtonZnovu = nullptr;
+    MainMenus Menus;
+    HintRoute *Hints = nullptr;
+    // The version line of status panel 2.
+    QString VersionLine;
+    // Copies the link's display state and the labels into the controls.
+    void UpdateControls();
+
+    // ---- the COM menu ----
+    std::array<QAction *, kComMenuItemCount> ComMenuItemActions{};
+    ComMenuItems ComMenuState;
+    QActionGroup *ComRadioGroup = nullptr;
+    void BuildComMenu();
+    void MenuCom1Click(QAction *sender);
+
+    // ---- menu commands ----
+    void Menu_Jet123NormalClick();
+    void Menu_Jet123CoupledClick();
+    void Menu_Jet123StejnyClick();
+    void MenuToolsMinusClick() { StepFocusedTab(-1); }
+    void MenuToolsPlusClick() { StepFocusedTab(1); }
+    void MenuLadeniOnClick();
+    void MenuToolsInterpolOnClick() { InterpolateFocusedTab(); }
+    void MenuExtMonClick() { OpenExternalMonitor(0); }
+    void MenuExtMonLoadClick() { OpenExternalMonitor(1); }
+    void MenuExtMonStoreClick();
+    void MenuMonitorSetClick(QAction *sender);
+    void MenuLanguageClick(int language);
+    void MenuEnglishClick() { MenuLanguageClick(0); }
+    void MenuGermanClick() { MenuLanguageClick(1); }
+    void MenuFrenchClick() { MenuLanguageClick(2); }
+    void MenuCzechClick() { MenuLanguageClick(3); }
+    void MenuContensClick();
+    void MenuAboutClick();
+    // Print (the print dialog, then the window on one page).
+    void MenuPrintClick();
+    PrintFormContext PrintContext();
+    // The manual's path: the program's folder and message slot 3.
+    QString ManualPath() const;
+
+    // ---- the File menu ----
+    FileCommandContext FileContext();
+    // A recent-file item (1 to 9).
+    void MenuHistoryClick(int n);
+    // Dropped files: the first regular file whose name ends in ".vrt" (in
+    // any case) opens as a whole parameter file; true when one was opened.
+    bool DropFiles(const QStringList &paths);
+    // The dropped file that is taken, or nothing.
+    static std::optional<QString> PickDroppedFile(const QStringList &paths);
+
+    // ---- settings ----
+    SettingsContext SettingsCtx();
 
     // The language switch: message slots, then the window's own captions.
     void ApplyLanguage();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildLayout();
     TransferCommandContext CommandContext();
     bool InTick_ = false;
     bool Closed = false;

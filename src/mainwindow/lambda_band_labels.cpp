@@ -4,7 +4,10 @@
 #include <QWidget>
 #include <algorithm>
 
-void SetControlColour(QWidget *widget, TColor colour)
+namespace {
+
+// A widget's background in a colour (0x00BBGGRR or a system colour).
+void SetBandColour(QWidget *widget, TColor colour)
 {
     if (!widget)
         return;
@@ -15,8 +18,6 @@ void SetControlColour(QWidget *widget, TColor colour)
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
 }
-
-namespace {
 
 void PlaceBand(QWidget *label, const BandBounds &bounds)
 {
@@ -32,7 +33,7 @@ void UpdateLambdaBands(const std::array<uint8_t, 4> &points, bool progHnedChecke
     const QWidget *gauge = controls.CGaugeLambda1;
     const LambdaBands bands = LambdaBandLayout(points, gauge ? gauge->x() : 0,
                                                gauge ? gauge->width() : 0, progHnedChecked);
-    SetControlColour(controls.CheckBoxProgHned, bands.ProgHnedColour);
+    SetBandColour(controls.CheckBoxProgHned, bands.ProgHnedColour);
     if (controls.LabelSnimacCmps)
         controls.LabelSnimacCmps->setVisible(bands.LabelSnimacCmpsVisible);
     if (!gauge)

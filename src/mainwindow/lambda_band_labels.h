@@ -22,5 +22,3 @@ struct LambdaBandControls {
 // skipped (without the gauge, nothing is laid out).
 void UpdateLambdaBands(const std::array<uint8_t, 4> &points, bool progHnedChecked,
                        const LambdaBandControls &controls);
-// Sets a widget's background to a colour (0x00BBGGRR or a system colour).
-void SetControlColour(QWidget *widget, TColor colour);

@@ -5,6 +5,14 @@
 #include "mainwindow/hlav.h"
 #include "params/validate.h"
 #include "texts/lngstr.h"
+#include "mapeditor/tab.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
 
 QString HlavPortHost::MessageSlot(int slot)
 {
@@ -38,6 +46,7 @@ void HlavUndoHost::UpdateUndoButtons(bool undoEnabled, bool redoEnabled)
 {
     F.UndoEnabled = undoEnabled;
     F.RedoEnabled = redoEnabled;
+    F.UpdateControls();
 }
 bool HlavUndoHost::ProgramAfterChange() { return F.CheckBoxProgHned; }
 void HlavUndoHost::StartProgramChanged() { ::StartProgramChanged(F.Link, F.LinkGlue); }
@@ -50,3 +59,156 @@ void HlavLoopHost::ShowLivePage() { F.ShowLivePage(); }
 bool HlavLoopHost::PrintMode() { return F.PrintMode != 0; }
 
 void HlavHandOverHost::ApplyLanguageCaptions() { F.ApplyLanguage(); }
+
+void HlavTabHost::TabChanged(TTabCore *tab)
+{
+    if (auto *t = dynamic_cast<TTab *>(tab))
+        F.TabChanged(t);
+}
+void HlavTabHost::TabSelected(TTabCore *tab)
+{
+    if (auto *t = dynamic_cast<TTab *>(tab))
+        F.TabSelected(t);
+}
+
+TTab *HlavPagesHost::CreateTab(int width, int height, int flags, QWidget *parent)
+{
+    return F.CreateTab(width, height, flags, parent);
+}
+void HlavPagesHost::UndoRecord() { UndoHistory::Instance().RecordAndProgram(F.UndoCtx); }
+void HlavPagesHost::ApplyLanguage() { F.ApplyLanguage(); }
+bool HlavPagesHost::ProgrammingAfterChange() { return F.CheckBoxProgHned; }
+void HlavPagesHost::SetTabCount(int count)
+{
+    // Controls already made stay in the list; only a smaller count is taken.
+    if (count >= 0 && count <= F.TabCount)
+        F.TabCount = count;
+}
+void HlavPagesHost::SetTabSyncEnabled(int value) { F.TabSyncEnabled = value; }
+bool HlavPagesHost::TabSyncEnabled() const { return F.TabSyncEnabled != 0; }
+void HlavPagesHost::PushLiveValues() { F.PushLiveValues(); }
+void HlavPagesHost::SetTabsChanged(int value) { F.TabsChanged = value; }
+bool HlavPagesHost::LinkLost() const { return F.Labels.LabelSpojeniVisible; }
+
+QRect HlavSettingsHost::WindowBounds() const { return F.geometry(); }
+void HlavSettingsHost::SetWindowBounds(const QRect &bounds)
+{
+    if (bounds.width() > 0 && bounds.height() > 0)
+        F.setGeometry(bounds);
+}
+void HlavSettingsHost::FitFormToScreen()
+{
+    QScreen *screen = QGuiApplication::screenAt(F.geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->availableGeometry();
+    QRect g = F.geometry();
+    if (g.width() > s.width())
+        g.setWidth(s.width());
+    if (g.height() > s.height())
+        g.setHeight(s.height());
+    if (g.right() > s.right())
+        g.moveRight(s.right());
+    if (g.bottom() > s.bottom())
+        g.moveBottom(s.bottom());
+    if (g.left() < s.left())
+        g.moveLeft(s.left());
+    if (g.top() < s.top())
+        g.moveTop(s.top());
+    F.setGeometry(g);
+}
+int HlavSettingsHost::ActivePageIndex() const
+{
+    return F.PageControl1 ? F.PageControl1->currentIndex() : 0;
+}
+void HlavSettingsHost::SetActivePageIndex(int page)
+{
+    if (!F.PageControl1 || page < 0 || page >= F.PageControl1->count())
+        return;
+    const QSignalBlocker block(F.PageControl1);
+    F.PageControl1->setCurrentIndex(page);
+}
+int HlavSettingsHost::InjectionTableIndex() const
+{
+    TTab *tab = F.TabInjection();
+    return tab ? tab->CurrentIndex : 0;
+}
+void HlavSettingsHost::SelectInjectionTable(int table)
+{
+    TTab *tab = F.TabInjection();
+    if (tab && table >= 0 && table < tab->SheetCount)
+        tab->SelectTable(table);
+}
+void HlavSettingsHost::SetUpdating(bool on)
+{
+    if (F.Pages)
+        F.Pages->Updating += on ? 1 : -1;
+}
+
+int HlavFileHost::BikeComboIndex() const
+{
+    auto *combo = F.findChild<QComboBox *>(QStringLiteral("ComboBoxBike"));
+    return combo ? combo->currentIndex() : 0;
+}
+int HlavFileHost::InjectionTableIndex() const
+{
+    TTab *tab = F.TabInjection();
+    return tab ? tab->CurrentIndex : 0;
+}
+bool HlavFileHost::CtrlKeyHeld() const
+{
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+}
+std::optional<QString> HlavFileHost::RunOpenDialog(const QString &fileName)
+{
+    if (OpenDialogOverride)
+        return OpenDialogOverride(fileName);
+    QFileDialog dialog(&F);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("vrt"));
+    dialog.setNameFilters({QStringLiteral("Ignition Parametrs (*.vrt)"), QStringLiteral("All Files (*.*)")});
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+std::optional<QString> HlavFileHost::RunSaveDialog(const QString &fileName, int filterIndex)
+{
+    if (SaveDialogOverride)
+        return SaveDialogOverride(fileName, filterIndex);
+    QFileDialog dialog(&F);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("vrt"));
+    dialog.setNameFilters({QStringLiteral("Ignition Parametrs (*.vrt)")});
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+void HlavFileHost::CommitEditNow() { F.CommitEditNow(); }
+void HlavFileHost::StoreActivePage() { F.StoreActivePage(); }
+void HlavFileHost::RefreshPages() { F.RefreshPages(); }
+void HlavFileHost::RecordToPages() { F.RecordToPagesAll(); }
+void HlavFileHost::HideTransferDisplay()
+{
+    F.Link.Display.LabelVisible = false;
+    F.Link.Display.GaugeVisible = false;
+    F.UpdateControls();
+}
+void HlavFileHost::UpdateCaption() { F.setWindowTitle(F.MainCaption()); }
+void HlavFileHost::ShowHistoryMenu(const HistoryMenu &menu)
+{
+    for (int i = 1; i < kRecentFileCount; ++i)
+        if (QAction *a = F.Menus.MenuHistory[size_t(i)]) {
+            a->setText(menu.Items[size_t(i)].Caption);
+            a->setVisible(menu.Items[size_t(i)].Visible);
+        }
+    if (F.Menus.MenuHistoryEnd)
+        F.Menus.MenuHistoryEnd->setVisible(menu.EndVisible);
+}
+void HlavFileHost::CloseMainForm() { F.close(); }

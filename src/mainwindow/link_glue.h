@@ -3,10 +3,17 @@
 #pragma once
 
 #include "link/link_host.h"
+#include "mainwindow/core/file_commands.h"
+#include "mainwindow/core/settings.h"
+#include "mapeditor/core/tab_host.h"
+#include "pages/pages.h"
 #include "link/port.h"
 #include "mainwindow/core/main_loop.h"
 #include "mainwindow/core/port_handover.h"
 #include "mainwindow/core/undo_history.h"
+
+#include <functional>
+#include <optional>
 
 class TFormHlav;
 
@@ -63,4 +70,65 @@ struct HlavHandOverHost : HandOverHost {
     explicit HlavHandOverHost(TFormHlav &form) : F(form) {}
     void ApplyLanguageCaptions() override;
     TFormHlav &F;
+};
+
+// The map editors' way up: every control reports to the form.
+struct HlavTabHost : TabHost {
+    explicit HlavTabHost(TFormHlav &form) : F(form) {}
+    void TabChanged(TTabCore *tab) override;
+    void TabSelected(TTabCore *tab) override;
+    TFormHlav &F;
+};
+
+struct HlavPagesHost : PagesHost {
+    explicit HlavPagesHost(TFormHlav &form) : F(form) {}
+    TTab *CreateTab(int width, int height, int flags, QWidget *parent) override;
+    void UndoRecord() override;
+    void ApplyLanguage() override;
+    bool ProgrammingAfterChange() override;
+    void SetTabCount(int count) override;
+    void SetTabSyncEnabled(int value) override;
+    bool TabSyncEnabled() const override;
+    void PushLiveValues() override;
+    void SetTabsChanged(int value) override;
+    bool LinkLost() const override;
+    TFormHlav &F;
+};
+
+struct HlavSettingsHost : SettingsHost {
+    explicit HlavSettingsHost(TFormHlav &form) : F(form) {}
+    QRect WindowBounds() const override;
+    void SetWindowBounds(const QRect &bounds) override;
+    void FitFormToScreen() override;
+    int ActivePageIndex() const override;
+    void SetActivePageIndex(int page) override;
+    int InjectionTableIndex() const override;
+    void SelectInjectionTable(int table) override;
+    bool ExtMonitorChecked() const override { return ExtMonitor; }
+    void SetExtMonitorChecked(bool on) override { ExtMonitor = on; }
+    void SetUpdating(bool on) override;
+    TFormHlav &F;
+    bool ExtMonitor = false;
+};
+
+struct HlavFileHost : FileCommandHost {
+    explicit HlavFileHost(TFormHlav &form) : F(form) {}
+    int BikeComboIndex() const override;
+    int InjectionTableIndex() const override;
+    bool CtrlKeyHeld() const override;
+    std::optional<QString> RunOpenDialog(const QString &fileName) override;
+    std::optional<QString> RunSaveDialog(const QString &fileName, int filterIndex) override;
+    void CommitEditNow() override;
+    void StoreActivePage() override;
+    void RefreshPages() override;
+    void RecordToPages() override;
+    void HideTransferDisplay() override;
+    void UpdateCaption() override;
+    void ShowHistoryMenu(const HistoryMenu &menu) override;
+    void CloseMainForm() override;
+    TFormHlav &F;
+    // Tests answer the dialogs in place of a person: when set, they are
+    // called instead of the dialogs.
+    std::function<std::optional<QString>(const QString &)> OpenDialogOverride;
+    std::function<std::optional<QString>(const QString &, int)> SaveDialogOverride;
 };

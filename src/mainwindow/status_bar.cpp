@@ -1,6 +1,6 @@
 #include "mainwindow/status_bar.h"
 
-#include "mainwindow/core/version_texts.h"
+#include "mainwindow/core/menu_texts.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -82,9 +82,12 @@ HintRoute::~HintRoute()
 QString HintRoute::HintOf(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        const QString own = !w->statusTip().isEmpty() ? w->statusTip() : w->toolTip();
-        if (!own.isEmpty())
-            return LongHint(own);
+        // The status tip holds the long hint already; a tool tip may still
+        // hold both parts.
+        if (!w->statusTip().isEmpty())
+            return w->statusTip();
+        if (!w->toolTip().isEmpty())
+            return LongHint(w->toolTip());
     }
     return QString();
 }
@@ -106,7 +109,7 @@ bool HintRoute::eventFilter(QObject *watched, QEvent *event)
         // Menu items announce their hints this way; for other widgets the
         // route reports hints from the enter and leave events itself.
         if (watched->inherits("QMenu") || watched->inherits("QMenuBar"))
-            Report(LongHint(static_cast<QStatusTipEvent *>(event)->tip()));
+            Report(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     case QEvent::Enter:
         if (watched->isWidgetType())

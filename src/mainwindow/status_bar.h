@@ -37,8 +37,8 @@ private:
 
 // Watches the whole application for hints: when the mouse enters a widget,
 // onHint gets the long hint of that widget or, when it has none, of its
-// nearest parent in the same window that has one (its status tip, else its
-// tool tip); when the mouse leaves a widget, the hint of the parent it is
+// nearest parent in the same window that has one (its status tip, else the
+// long part of its tool tip); when the mouse leaves a widget, the hint of the parent it is
 // now over; leaving a window gives the empty hint. A menu item's status tip
 // is its hint while it is highlighted. Status-tip events are taken here, so
 // that no status bar paints them over its panels.

@@ -68,6 +68,8 @@ TEST(CidForm, LayoutFollowsTheSizeWithinItsLimits)
         {{50, 50}, {200, 160}, {160, 102}},
     };
     TFormCIDList form;
+    form.show(); // a hidden window hears of its new size only when shown
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (const Case &c : cases) {
         form.resize(c.asked);
         EXPECT_EQ(form.size(), c.client) << c.asked.width();
@@ -210,6 +212,57 @@ TEST_F(ShownForm, TheTimerFollowsTheBarAndThePaintCopiesThePicture)
     ASSERT_EQ(shown.size(), QSize(560, 342));
     for (QPoint p : {QPoint(400, 10), QPoint(0, 100), QPoint(1, 100), QPoint(270, 50), QPoint(450, 200)})
         EXPECT_EQ(shown.pixelColor(p), form.List->OffScreen.pixelColor(p)) << p.x() << "," << p.y();
+}
+
+} // namespace
+
+namespace {
+
+TEST(CidPick, AShowingTakesTheLayoutsTicksAndReportsTheChanges)
+{
+    TFormCIDList form;
+    EXPECT_EQ(TFormCIDList::Instance(), &form);
+    bool cleared = false;
+    // The layout holds a label of RPM; the user ticks TPS's Value box (a
+    // first click: all three of its boxes) and unticks RPM's Label.
+    const CIDPickResult r = form.Pick([](int id) { return id == 1010 ? 2 : 0; }, 1, [&] {
+        cleared = true;
+        QTimer::singleShot(0, &form, [&] {
+            EXPECT_EQ(form.List->Root.FindNode(1010)->Ticks, (std::array<int, 4>{0, 1, 0, 0}));
+            EXPECT_EQ(form.List->Dirty, 1);
+            QTest::mouseClick(form.List, Qt::LeftButton, Qt::NoModifier, QPoint(270, 68));
+            QTest::mouseClick(form.List, Qt::LeftButton, Qt::NoModifier, QPoint(220, 50));
+            // Opening it again from inside its own loop is refused.
+            EXPECT_FALSE(form.Pick({}, 0).shown);
+            form.OkButton->click();
+        });
+    });
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(r.shown);
+    EXPECT_EQ(r.result, 6);
+    EXPECT_EQ(form.List->Root.FindNode(1160)->Name, QStringLiteral("Geschwindigkeit"));
+    ASSERT_EQ(r.changes.size(), 2u);
+    EXPECT_EQ(r.changes[0].node->DefId, 1010);
+    EXPECT_EQ(r.changes[0].clearedKinds, 2);
+    EXPECT_EQ(r.changes[0].newKinds, 0);
+    EXPECT_EQ(r.changes[1].node->DefId, 1020);
+    EXPECT_EQ(r.changes[1].newKinds, 2 | 4 | 8);
+    EXPECT_EQ(r.changes[1].depth, 1);
+
+    // Cancelled: no changes; the ticks are set again from the layout next time.
+    const CIDPickResult c = form.Pick([](int) { return 0; }, 0, [&] {
+        QTimer::singleShot(0, &form, [&] {
+            EXPECT_EQ(form.List->Root.FindNode(1020)->Ticks, (std::array<int, 4>{0, 0, 0, 0}));
+            EXPECT_EQ(form.List->Root.FindNode(1020)->Touched, 0);
+            QTest::mouseClick(form.List, Qt::LeftButton, Qt::NoModifier, QPoint(270, 68));
+            form.CancelButton->click();
+        });
+    });
+    EXPECT_TRUE(c.shown);
+    EXPECT_EQ(c.result, 2);
+    EXPECT_TRUE(c.changes.empty());
+    // Once the window has been shown its frame is known: the outer size is exact.
+    EXPECT_EQ(form.frameGeometry().size(), QSize(600, 400));
 }
 
 } // namespace

@@ -156,6 +156,31 @@ TEST(GroupFocus, FocusingAnIndicatorBringsItsLabelThenItsValueToTheFront)
               (std::vector<CMyComponent *>{otherLabel, front, indicator, label, value}));
 }
 
+TEST(GroupList, ColourCanvasAndScaleGoToEveryItem)
+{
+    Surface sf;
+    CMyGroup outer;
+    auto *inner = new CMyGroup;
+    auto *a = new BoxItem;
+    auto *b = new BoxItem;
+    outer.Insert(inner);
+    outer.Insert(a);
+    inner->Insert(b);
+    outer.SetColor(0x112233);
+    outer.SetCanvas(&sf.canvas);
+    outer.SetScale(0.5f);
+    for (CMyComponent *it : {static_cast<CMyComponent *>(inner), static_cast<CMyComponent *>(a),
+                             static_cast<CMyComponent *>(b)}) {
+        EXPECT_EQ(it->Color, 0x112233u);
+        EXPECT_EQ(it->canvas, &sf.canvas);
+    }
+    EXPECT_EQ(a->scale, 0.5f);
+    EXPECT_EQ(b->scale, 0.5f);
+    // A group's own background stays unscaled.
+    EXPECT_EQ(outer.scale, 1.0f);
+    EXPECT_EQ(inner->scale, 1.0f);
+}
+
 TEST(GroupDraw, WholeDrawPaintsBoxItemsBandAndGripAndClearsDirt)
 {
     Surface sf;

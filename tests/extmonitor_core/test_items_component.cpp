@@ -419,6 +419,12 @@ TEST(LiveDefinition, OnlyRowsOfTheTableAreReadAsDefinitions)
     EXPECT_EQ(v.Def(), GetDef(1020));
     v.s = nullptr;
     EXPECT_EQ(v.Def(), &LiveValueTable[0]);
+    v.SetId(1160);
+    EXPECT_EQ(v.id, 1160);
+    EXPECT_EQ(v.Def(), GetDef(1160));
+    v.SetId(-5);
+    EXPECT_EQ(v.id, -5);
+    EXPECT_EQ(v.Def(), &LiveValueTable[0]);
 }
 
 } // namespace

@@ -312,6 +312,12 @@ struct NestingForm : TFormHlav {
     bool nestedSeenInTick = false;
     void PushLiveValues() override
     {
+        // The start-up's own pushes (from the record's refresh) run before
+        // any tick; only the ticks' pushes ask for a nested tick.
+        if (!FormCreated) {
+            TFormHlav::PushLiveValues();
+            return;
+        }
         nestedSeenInTick = InTick();
         const int before = TickCount;
         Timer1Timer();

@@ -255,9 +255,9 @@ TEST(TablePaste, AxisValuesMultiLineAndRefusals)
 TEST(TablePaste, CollapsedAxisTakesOnlyTheCursorRow)
 {
     ClipboardGuard clip;
-    TableSpec spec;
-    spec.yCollapsed = true;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.yCollapsed = true;
+    auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;
     const int row = s.Y.CursorIndex;
     const int other = row == 0 ? 1 : 0;
@@ -325,10 +325,10 @@ TEST(Copy, EditorSelectionOrNothing)
 
 std::unique_ptr<TestTab> CodedTab(int columns, int rows)
 {
-    TableSpec spec;
-    spec.columns = columns;
-    spec.rows = rows;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = columns;
+    shape.rows = rows;
+    auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current;
     s.X.Code = "RPM";
@@ -531,10 +531,10 @@ TEST(Popup, SheetTabOffersTheTableItems)
 
 TEST(Popup, EnableBoxAndDisabledSheet)
 {
-    TableSpec spec;
-    spec.sheetFlags = 0x9;
-    spec.columns = 20; // more than the window shows: the table can scroll
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.sheetFlags = 0x9;
+    shape.columns = 20; // more than the window shows: the table can scroll
+    auto tab = MakeTab(shape);
     tab->SetTableTitle(0, "Servo");
     int flag = 1;
     tab->Autoscroll = &flag;

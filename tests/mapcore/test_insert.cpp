@@ -9,10 +9,10 @@ namespace {
 
 std::unique_ptr<TestTab> ThreeColumns()
 {
-    TableSpec spec;
-    spec.columns = 3;
-    spec.rows = 2;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = 3;
+    shape.rows = 2;
+    auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current;
     s.X.Values[0] = 10;
@@ -59,9 +59,9 @@ TEST(InsertRowCol, AtTheStartCopiesTheFirstColumnAndSpacesTheAxis)
 
 TEST(InsertRowCol, AppendKeepsAnOldGreaterLastValue)
 {
-    TableSpec spec;
-    spec.columns = 5;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = 5;
+    auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current;
     tab->DeleteAt(1, 4);
@@ -73,9 +73,9 @@ TEST(InsertRowCol, AppendKeepsAnOldGreaterLastValue)
 
 TEST(InsertRowCol, RowsAreInsertedLikeColumns)
 {
-    TableSpec spec;
-    spec.rows = 3;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.rows = 3;
+    auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current;
     tab->InsertRowCol(0, 2);
@@ -111,9 +111,9 @@ TEST(InsertRowCol, AtTheMaximumShowsTheMessageAndChangesNothing)
 
 TEST(InsertRowCol, PositionsOutsideTheTableAreClamped)
 {
-    TableSpec spec;
-    spec.columns = 4;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = 4;
+    auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current;
     tab->InsertRowCol(1, -1);
@@ -136,10 +136,10 @@ TEST(InsertRowCol, NotResizableDoesNothing)
 
 TEST(DeleteAt, ShiftsValuesAndMarksAndClearsTheVacatedSlot)
 {
-    TableSpec spec;
-    spec.columns = 6;
-    spec.rows = 3;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = 6;
+    shape.rows = 3;
+    auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;
     SelectCells(*tab, 5, 0, 5, 2); // the last column
     tab->DeleteAt(1, 2);
@@ -155,9 +155,9 @@ TEST(DeleteAt, ShiftsValuesAndMarksAndClearsTheVacatedSlot)
 
 TEST(DeleteAt, StopsAtTheMinimumAndOnACollapsedAxis)
 {
-    TableSpec spec;
-    spec.columns = 2;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = 2;
+    auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;
     s.X.MinCount = 2;
     tab->DeleteAt(1, 0);
@@ -174,10 +174,10 @@ TEST(DeleteAt, StopsAtTheMinimumAndOnACollapsedAxis)
 TEST(DeleteSelected, StopsAtTheMinimumLeavingTheRestSelected)
 {
     HostGuard host;
-    TableSpec spec;
-    spec.columns = 6;
-    spec.rows = 3;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = 6;
+    shape.rows = 3;
+    auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;
     s.X.MinCount = 4;
     SelectCells(*tab, 1, 0, 4, 2);

@@ -126,7 +126,7 @@ TEST(CursorMoves, WrapAndClamp)
 {
     struct Case {
         const char *name;
-        TableSpec spec;
+        TableShape shape;
         int startColumn, startRow, dx, dy, extend, column, row;
     };
     const Case cases[] = {
@@ -140,7 +140,7 @@ TEST(CursorMoves, WrapAndClamp)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        auto tab = MakeTab(k.spec);
+        auto tab = MakeTab(k.shape);
         TSel &sel = tab->Current->Sel;
         sel.SelectOne(tab->TableHits, k.startColumn, k.startRow);
         tab->MoveCursorCell(k.dx, k.dy, k.extend);

@@ -7,7 +7,7 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
 {
     struct Case {
         const char *name;
-        TableSpec spec;
+        TableShape shape;
         int shownColumns, shownRows, shownViews;
         int area[4]; // left, right margin, top, bottom margin when a graph is shown
     };
@@ -18,7 +18,7 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        auto tab = MakeTab(k.spec);
+        auto tab = MakeTab(k.shape);
         EXPECT_EQ(tab->MarginTop, 36) << "hot-zone row";
         EXPECT_EQ(tab->HeadRowHeight, 29);
         EXPECT_EQ(tab->CellsLeft, 90);

@@ -19,10 +19,10 @@ struct LanguageGuard {
 // 3 columns x 2 rows: X 10, 20, 30 at scale 100; Y 5, 10; cells at 0.1.
 std::unique_ptr<TestTab> SmallSheet()
 {
-    TableSpec spec;
-    spec.columns = 3;
-    spec.rows = 2;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = 3;
+    shape.rows = 2;
+    auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;
     s.X.Code = "RPM";
     s.Y.Code = "TPS";
@@ -53,12 +53,12 @@ TEST(SheetText, WrittenExactly)
 
 TEST(SheetText, PercentAndCollapsedMarks)
 {
-    TableSpec spec;
-    spec.columns = 2;
-    spec.rows = 1;
-    spec.sheetFlags = 0x10;
-    spec.yCollapsed = true;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = 2;
+    shape.rows = 1;
+    shape.sheetFlags = 0x10;
+    shape.yCollapsed = true;
+    auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;
     s.Data.Code = "INJ";
     s.Mode = 1;
@@ -298,10 +298,10 @@ namespace {
 
 TEST(SheetText, TextIdAxisCarriesItsWordsInTheCurrentLanguage)
 {
-    TableSpec spec;
-    spec.columns = 2;
-    spec.rows = 1;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = 2;
+    shape.rows = 1;
+    auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;
     s.X.TextIds = 1;
     s.X.Values[0] = 10010;

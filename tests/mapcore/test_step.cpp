@@ -18,9 +18,9 @@ class GeometricStep : public ::testing::TestWithParam<GeoCase> {};
 TEST_P(GeometricStep, LandsOnTheGrid)
 {
     const GeoCase k = GetParam();
-    TableSpec spec;
-    spec.sheetFlags = 0x41;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.sheetFlags = 0x41;
+    auto tab = MakeTab(shape);
     Cell(*tab, 2, 3) = k.value;
     EXPECT_EQ(k.value + tab->ComputeStep(2, 3, k.dir), k.expected)
         << "value " << k.value << " dir " << k.dir;
@@ -59,9 +59,9 @@ class PercentStep : public ::testing::TestWithParam<PercentCase> {};
 TEST_P(PercentStep, OnePercentOfTheBase)
 {
     const PercentCase k = GetParam();
-    TableSpec spec;
-    spec.sheetFlags = 0x11;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.sheetFlags = 0x11;
+    auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;
     ASSERT_FALSE(s.BaseOnAxes.empty());
     s.Mode = k.mode;
@@ -135,9 +135,9 @@ TEST(StepValue, LockedAxisSelectionChangesNothing)
 TEST(StepValue, WithoutSelectionOrLiveCursorNothingHappens)
 {
     HostGuard host;
-    TableSpec spec;
-    spec.sheetFlags = 0;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.sheetFlags = 0;
+    auto tab = MakeTab(shape);
     tab->Current->LiveState = 1;
     tab->Current->LiveColumn = 2;
     tab->Current->LiveRow = 2;
@@ -150,9 +150,9 @@ TEST(StepValue, WithoutSelectionOrLiveCursorNothingHappens)
 TEST(StepValue, LiveCellAndBaseAdvance)
 {
     HostGuard host;
-    TableSpec spec;
-    spec.sheetFlags = 0x101;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.sheetFlags = 0x101;
+    auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;
     s.LiveState = 1;
     s.LiveColumn = 3;
@@ -219,9 +219,9 @@ TEST(StepSelection, SelectedTargetStepsItsWholeKind)
 
 TEST(SelectionKind, CountsAndCollapsedAxes)
 {
-    TableSpec spec;
-    spec.yCollapsed = true;
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.yCollapsed = true;
+    auto tab = MakeTab(shape);
     const int row = tab->Current->Y.CursorIndex;
     SelectCellList(*tab, {{1, row}, {2, row}, {3, row == 0 ? 1 : 0}});
     int count = -1, editable = -1;

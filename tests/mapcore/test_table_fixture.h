@@ -37,7 +37,7 @@ public:
     int MeasureStyledHeight(int, bool) override { return 14; }
 };
 
-struct TableSpec {
+struct TableShape {
     int columns = 15;
     int rows = 10;
     int flags = 0x71;
@@ -48,10 +48,10 @@ struct TableSpec {
     int height = 400;
 };
 
-inline std::unique_ptr<TestTab> MakeTab(const TableSpec &spec = {})
+inline std::unique_ptr<TestTab> MakeTab(const TableShape &shape = {})
 {
-    auto tab = std::make_unique<TestTab>(spec.width, spec.height, spec.flags, 96);
-    tab->AddTable("Table", "RPM", "TPS", "Advance", spec.columns, spec.rows, spec.sheetFlags);
+    auto tab = std::make_unique<TestTab>(shape.width, shape.height, shape.flags, 96);
+    tab->AddTable("Table", "RPM", "TPS", "Advance", shape.columns, shape.rows, shape.sheetFlags);
     CSheet &s = tab->Sheets[0];
     s.X.Min = 0;
     s.X.Max = 100000;
@@ -66,8 +66,8 @@ inline std::unique_ptr<TestTab> MakeTab(const TableSpec &spec = {})
     for (int j = 0; j < 30; ++j)
         for (int i = 0; i < 50; ++i)
             s.Data.Values[size_t(j * 50 + i)] = j * 100 + i;
-    s.X.Collapsed = spec.xCollapsed ? 1 : 0;
-    s.Y.Collapsed = spec.yCollapsed ? 1 : 0;
+    s.X.Collapsed = shape.xCollapsed ? 1 : 0;
+    s.Y.Collapsed = shape.yCollapsed ? 1 : 0;
     tab->Focused = 1;
     tab->SelectTable(0);
     tab->RedrawRequest = 0;

@@ -103,9 +103,9 @@ TEST(CellEditorNumber, PointIsTheSeparatorWhateverTheLocale)
 TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
 {
     HostGuard guard;
-    TableSpec spec;
-    spec.columns = 40; // 15 of 40 shown: the horizontal bar is enabled
-    auto tab = MakeTab(spec);
+    TableShape shape;
+    shape.columns = 40; // 15 of 40 shown: the horizontal bar is enabled
+    auto tab = MakeTab(shape);
     TTabCore &t = *tab;
     ASSERT_EQ(t.HScroll.Enabled, 1);
 

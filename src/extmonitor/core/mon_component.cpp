@@ -175,6 +175,12 @@ void CMyComponent::WriteRecord(MonitorItemRecord &r) const
     r.itemKind = kind;
 }
 
+void CMyComponent::SetId(int value)
+{
+    id = value;
+    s = &GetDef(uint32_t(value))->Lng;
+}
+
 const LiveValueDef *CMyComponent::Def() const
 {
     // s may point at a dictionary row (a text or image item, or an item whose

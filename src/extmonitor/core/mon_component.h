@@ -168,6 +168,9 @@ public:
     void ReadRecord(const MonitorItemRecord &rec);
     void WriteRecord(MonitorItemRecord &rec) const;
 
+    // Shows the live value of that id: id and s = its row of the live-value
+    // table (the not-found row for an id the table lacks).
+    void SetId(int value);
     // The live-value row that s points to; the table's not-found row when s
     // is not a row of the live-value table.
     const LiveValueDef *Def() const;

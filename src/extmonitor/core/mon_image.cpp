@@ -71,7 +71,7 @@ void CMyButt::MouseUp()
 
 void CMyButt::MouseLeave()
 {
-    if (mode != Toggle)
+    if (mode != Toggle || Down == state)
         return;
     Down = state;
     Invalidate(DirtyItem);

@@ -96,9 +96,3 @@ void MakeStatusText(QString &buffer, const LiveMembers &live, const UnitIdentSta
     MakeStatusText(buffer, live.StatusState, ident.UnitTypeText, ident.UnitDateText,
                    ident.UnitTimeText, live.VersionCaption);
 }
-
-QString LongHint(const QString &hint)
-{
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.mid(bar + 1);
-}

@@ -1,7 +1,6 @@
 // The texts that tell which program build runs and which unit is connected:
 // the build-date key, the version line of status panel 2, the connection
-// text of status panel 4, and the long form of a control's hint for
-// status panel 0.
+// text of status panel 4.
 #pragma once
 
 #include <QString>
@@ -45,7 +44,3 @@ void MakeStatusText(QString &buffer, int statusState, const QString &unitTypeTex
 // The same from the link's members: StatusState and the version label's
 // caption of the live members, the three texts of the identification.
 void MakeStatusText(QString &buffer, const LiveMembers &live, const UnitIdentState &ident);
-
-// The long part of a hint: the text after the first '|', or the whole hint
-// when it has none.
-QString LongHint(const QString &hint);

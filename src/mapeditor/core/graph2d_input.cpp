@@ -41,6 +41,21 @@ bool AxisDraggable(const CAxe &axis)
     return axis.Editable && axis.NumericAxis;
 }
 
+// Whether Hover names a point of the graph as it is laid out now. A hover
+// left from another sheet (the sheet changed by key while the pointer stood
+// still) may name a point past the current sheet's curves or points; the
+// right button and the wheel then treat it as no point at all, so that they
+// never select or step a cell outside the table.
+bool HoverIsPoint(const TTabGraph &g)
+{
+    if (g.Hover < 0 || g.HorizontalAxis == nullptr)
+        return false;
+    const int hx = g.Hover % TTabGraph::kCurveStride;
+    const int hy = g.Hover / TTabGraph::kCurveStride;
+    return hx < std::min(g.HorizontalAxis->Count, TTabGraph::kCurveStride) &&
+           hy < std::min(g.CurveCount, TTabGraph::kMaxCurves);
+}
+
 } // namespace
 
 bool TTabCore::MovePointerTo(int clientX, int clientY)
@@ -300,7 +315,7 @@ int TTabCore::Graph2DRightDown()
     if (Current == nullptr)
         return 0;
     TSel &sel = Current->Sel;
-    if (g.Hover < 0) {
+    if (!HoverIsPoint(g)) {
         sel.Clear();
         return 0;
     }
@@ -321,7 +336,7 @@ int TTabCore::Graph2DWheel(int d)
     if (g.Dragging || Current == nullptr || g.HorizontalAxis == nullptr)
         return 0;
     TSel &sel = Current->Sel;
-    if (g.Hover >= 0) {
+    if (HoverIsPoint(g)) {
         const int hx = g.Hover % TTabGraph::kCurveStride;
         const int hy = g.Hover / TTabGraph::kCurveStride;
         const int cell = GraphPointCell(g, hy, hx);

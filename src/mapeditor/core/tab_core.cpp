@@ -175,6 +175,8 @@ void TTabCore::SelectTable(int index)
     PreviousIndex = CurrentIndex;
     CurrentIndex = index;
     Current = &Sheets[size_t(index)];
+    // A graph point hovered on the previous sheet names nothing on this one.
+    Graph.Hover = TTabGraph::kHoverNone;
     LayoutControls();
     RedrawRequest |= redraw::Scales;
     SetViewMode(0);

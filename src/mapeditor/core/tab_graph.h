@@ -83,7 +83,8 @@ public:
     int DragAnchorY = 0;
     int RotateStartAngleX = 0;
     int RotateStartAngleXY = 0;
-    int Hover = 0;
+    // Nothing is hovered until the pointer first comes near an element.
+    int Hover = kHoverNone;
     int ActiveCurve = 0;
     int CurveCount = 0;
     QString GraphHint;

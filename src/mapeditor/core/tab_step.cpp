@@ -230,7 +230,11 @@ int TTabCore::SelectionKind(int *count, int *editableCount)
         return 0;
     const CSheet &s = *Current;
     const TSel &sel = s.Sel;
-    const uint32_t kind = sel.SelKind ? sel.SelKind : sel.Kind;
+    // A band still being dragged carries the mark of its view (0x100, 0x200)
+    // besides the bits that name what it selects; only those bits count.
+    constexpr uint32_t kValueBits = TSel::KindCells | TSel::KindX | TSel::KindY |
+                                    TSel::KindColumns | TSel::KindRows;
+    const uint32_t kind = (sel.SelKind ? sel.SelKind : sel.Kind) & kValueBits;
     if (sel.SelCount == 0 || kind == 0)
         return 0;
     if (kind == TSel::KindX || kind == TSel::KindY) {

@@ -1,0 +1,334 @@
+#include "extmonitor/core/mon_builtin.h"
+
+#include "extmonitor/core/mon_group.h"
+#include "extmonitor/core/mon_image.h"
+#include "extmonitor/core/mon_indicator.h"
+#include "extmonitor/core/mon_items.h"
+#include "extmonitor/core/mon_window_img.h"
+#include "platform/tcolor.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int I = monkind::Image;
+constexpr int T = monkind::Text;
+constexpr int L = monkind::Label;
+constexpr int V = monkind::Value;
+constexpr int N = monkind::Indicator;
+constexpr int H = CMyIndicator::Horizontal;
+constexpr int Ve = CMyIndicator::Vertical;
+constexpr int R = CMyIndicator::Round;
+constexpr unsigned Red = tc::clRed;
+constexpr unsigned Blue = tc::clBlue;
+
+// kind, id, Left, Top, Width, Height, ow, oh, Style, ColorMk
+const BuiltInItem kLayout1[] = {
+    {I, 0, 150, 0, 88, 48, 0, 0, 0, 0},
+    {N, 1170, 149, 99, 96, 69, 80, 32, R, Red},
+    {N, 1160, 0, 0, 180, 160, 80, 32, R, Red},
+    {T, 0, 57, 124, 65, 26, 87, 35, 0, 0},
+    {N, 1020, 131, 172, 266, 15, 80, 32, H, Red},
+    {L, 1020, 0, 167, 59, 20, 105, 35, 0, 0},
+    {V, 1020, 72, 162, 50, 28, 64, 35, 0, 0},
+    {V, 1160, 64, 18, 51, 43, 42, 35, 0, 0},
+    {L, 1170, 224, 156, 68, 14, 167, 35, 0, 0},
+    {V, 1170, 190, 97, 14, 35, 0, 0, 0, 0},
+    {N, 1010, 217, 1, 180, 160, 80, 32, R, Red},
+    {L, 1010, 283, 115, 54, 35, 0, 0, 0, 0},
+    {V, 1010, 262, 26, 83, 42, 70, 35, 0, 0},
+};
+
+const BuiltInItem kLayout2[] = {
+    {I, 0, 184, 403, 109, 53, 0, 0, 0, 0},
+    {N, 1030, 0, 89, 83, 68, 80, 32, R, Red},
+    {N, 1020, 199, 95, 94, 76, 80, 32, R, Red},
+    {N, 1110, 136, 314, 28, 32, 80, 32, Ve, Red},
+    {N, 1120, 136, 349, 28, 32, 80, 32, Ve, Red},
+    {N, 1130, 136, 384, 28, 32, 80, 32, Ve, Red},
+    {V, 1130, 76, 380, 50, 35, 0, 0, 0, 0},
+    {N, 1140, 136, 419, 28, 32, 80, 32, Ve, Red},
+    {V, 1140, 86, 415, 42, 35, 0, 0, 0, 0},
+    {V, 1110, 83, 310, 42, 35, 0, 0, 0, 0},
+    {V, 1120, 83, 345, 42, 35, 0, 0, 0, 0},
+    {N, 1210, 203, 175, 80, 20, 80, 32, H, Red},
+    {N, 1220, 203, 208, 80, 20, 80, 32, H, Red},
+    {N, 1230, 203, 244, 80, 20, 80, 32, H, Red},
+    {L, 1210, 6, 177, 110, 20, 192, 35, 0, 0},
+    {L, 1220, 6, 210, 126, 20, 220, 35, 0, 0},
+    {N, 1240, 203, 277, 80, 20, 80, 32, H, Red},
+    {L, 1240, 6, 280, 137, 20, 239, 35, 0, 0},
+    {V, 1240, 145, 269, 50, 35, 0, 0, 0, 0},
+    {L, 1110, 9, 320, 58, 20, 102, 35, 0, 0},
+    {L, 1120, 9, 355, 52, 20, 94, 35, 0, 0},
+    {L, 1140, 9, 425, 64, 20, 117, 35, 0, 0},
+    {L, 1020, 222, 154, 36, 13, 105, 35, 0, 0},
+    {V, 1020, 221, 105, 50, 28, 64, 35, 0, 0},
+    {N, 1010, 54, 1, 178, 155, 80, 32, R, Red},
+    {L, 1010, 113, 111, 54, 35, 0, 0, 0, 0},
+    {V, 1010, 101, 26, 83, 42, 70, 35, 0, 0},
+    {V, 1030, 22, 97, 36, 26, 50, 35, 0, 0},
+    {L, 1030, 10, 155, 62, 12, 180, 35, 0, 0},
+    {L, 1230, 6, 245, 137, 20, 239, 35, 0, 0},
+    {V, 1210, 158, 166, 28, 35, 0, 0, 0, 0},
+    {V, 1220, 150, 200, 42, 35, 0, 0, 0, 0},
+    {V, 1230, 145, 234, 50, 35, 0, 0, 0, 0},
+    {L, 1130, 9, 390, 62, 20, 107, 35, 0, 0},
+    {L, 1150, 198, 321, 38, 20, 66, 35, 0, 0},
+    {V, 1150, 203, 340, 35, 25, 50, 35, 0, 0},
+};
+
+const BuiltInItem kLayout3[] = {
+    {I, 0, 150, 0, 74, 37, 0, 0, 0, 0},
+    {L, 9000, 0, 0, 150, 35, 0, 0, 0, 0},
+    {L, 9010, 14, 35, 239, 35, 0, 0, 0, 0},
+    {N, 1020, 253, 185, 156, 12, 80, 32, H, Red},
+    {V, 1020, 340, 156, 64, 35, 0, 0, 0, 0},
+    {N, 9014, 122, 185, 80, 20, 80, 32, H, Red},
+    {L, 9014, 20, 175, 32, 35, 0, 0, 0, 0},
+    {V, 9014, 62, 175, 50, 35, 0, 0, 0, 0},
+    {N, 9013, 122, 150, 80, 20, 80, 32, H, Red},
+    {L, 9013, 20, 140, 32, 35, 0, 0, 0, 0},
+    {V, 9013, 62, 140, 50, 35, 0, 0, 0, 0},
+    {L, 1020, 251, 160, 82, 27, 105, 35, 0, 0},
+    {N, 9012, 122, 116, 80, 20, 80, 32, H, Red},
+    {L, 9012, 20, 105, 32, 35, 0, 0, 0, 0},
+    {V, 9012, 62, 105, 50, 35, 0, 0, 0, 0},
+    {N, 9011, 122, 80, 80, 20, 80, 32, H, Red},
+    {L, 9011, 20, 70, 32, 35, 0, 0, 0, 0},
+    {V, 9011, 62, 70, 50, 35, 0, 0, 0, 0},
+    {N, 1010, 233, 0, 199, 155, 80, 32, R, Red},
+    {L, 1010, 303, 111, 54, 35, 0, 0, 0, 0},
+    {V, 1010, 292, 26, 83, 42, 70, 35, 0, 0},
+    {N, 9024, 122, 360, 80, 20, 80, 32, H, Red},
+    {L, 9024, 20, 350, 32, 35, 0, 0, 0, 0},
+    {V, 9024, 62, 350, 50, 35, 0, 0, 0, 0},
+    {N, 9023, 122, 325, 80, 20, 80, 32, H, Red},
+    {L, 9023, 20, 315, 32, 35, 0, 0, 0, 0},
+    {V, 9023, 62, 315, 50, 35, 0, 0, 0, 0},
+    {N, 9022, 122, 290, 80, 20, 80, 32, H, Red},
+    {L, 9022, 20, 280, 32, 35, 0, 0, 0, 0},
+    {V, 9022, 62, 280, 50, 35, 0, 0, 0, 0},
+    {N, 9021, 122, 255, 80, 20, 80, 32, H, Red},
+    {V, 9021, 62, 245, 50, 35, 0, 0, 0, 0},
+    {N, 9040, 237, 430, 156, 20, 80, 32, H, Red},
+    {L, 9040, 10, 420, 165, 35, 0, 0, 0, 0},
+    {V, 9040, 185, 420, 42, 35, 0, 0, 0, 0},
+    {N, 9030, 237, 395, 156, 20, 80, 32, H, Red},
+    {V, 9030, 185, 385, 42, 35, 0, 0, 0, 0},
+    {N, 9211, 312, 254, 80, 20, 80, 32, H, Blue},
+    {V, 9211, 274, 245, 28, 35, 0, 0, 0, 0},
+    {N, 9212, 312, 289, 80, 20, 80, 32, H, Blue},
+    {L, 9212, 249, 280, 15, 35, 0, 0, 0, 0},
+    {V, 9212, 274, 280, 28, 35, 0, 0, 0, 0},
+    {N, 9213, 312, 324, 80, 20, 80, 32, H, Blue},
+    {L, 9213, 249, 315, 15, 35, 0, 0, 0, 0},
+    {V, 9213, 274, 315, 28, 35, 0, 0, 0, 0},
+    {N, 9214, 312, 359, 80, 20, 80, 32, H, Blue},
+    {L, 9214, 249, 350, 15, 35, 0, 0, 0, 0},
+    {V, 9214, 274, 350, 28, 35, 0, 0, 0, 0},
+    {L, 9050, 11, 454, 302, 35, 0, 0, 0, 0},
+    {L, 9030, 10, 385, 165, 35, 0, 0, 0, 0},
+    {V, 9050, 318, 455, 42, 35, 42, 35, 0, 0},
+    {L, 9020, 10, 210, 239, 35, 0, 0, 0, 0},
+    {L, 9200, 237, 210, 192, 35, 0, 0, 0, 0},
+    {L, 9211, 249, 245, 15, 35, 0, 0, 0, 0},
+    {L, 9021, 20, 245, 32, 35, 0, 0, 0, 0},
+};
+
+template <size_t Count>
+BuiltInLayout Make(int width, int height, const BuiltInItem (&items)[Count])
+{
+    BuiltInLayout l;
+    l.Left = 176;
+    l.Top = 117;
+    l.Width = width;
+    l.Height = height;
+    l.items.assign(items, items + Count);
+    return l;
+}
+
+// The values every item but an image gets, then those of its kind.
+void SetCommon(CMyObj &p, const BuiltInItem &b)
+{
+    p.Left = b.Left;
+    p.Top = b.Top;
+    p.Width = b.Width;
+    p.Height = b.Height;
+    p.focusable = 1;
+    p.Color = tc::clBtnFace;
+    p.ltframe = 0xFFFFFF;
+    p.dkframe = 0xC0C0C0;
+    p.Down = 0;
+    p.TextColor = 0;
+    p.AlignH = 0;
+    p.rszable = 1;
+    p.ow = b.ow;
+    p.oh = b.oh;
+    p.maxw = 1000;
+    p.maxh = 1000;
+    p.kind = b.kind;
+    switch (b.kind) {
+    case monkind::Label:
+        p.AlignV = -1;
+        p.nprable = 0;
+        p.minw = 4;
+        p.minh = 12;
+        p.ColorMk = 0;
+        break;
+    case monkind::Value:
+        p.AlignV = 0;
+        p.nprable = 0;
+        p.minw = 4;
+        p.minh = 4;
+        p.ColorMk = 0;
+        break;
+    case monkind::Indicator:
+        p.AlignV = 0;
+        p.nprable = 1;
+        p.minw = 10;
+        p.minh = 4;
+        p.ow = 80;
+        p.oh = 32;
+        p.ColorMk = b.ColorMk;
+        break;
+    case monkind::Text:
+        p.AlignV = 0;
+        p.nprable = 0;
+        p.minw = 4;
+        p.minh = 12;
+        break;
+    default:
+        break;
+    }
+    p.SetId(b.kind == monkind::Text ? 0 : b.id);
+}
+
+// The monitor's window gets the layout's bounds and the Place the window's
+// client size (less the strip) as its reference size.
+void PlaceWindow(TMonImg &monitor, int left, int top, int width, int height, bool takeClient)
+{
+    if (MonWindowHost *host = monitor.Host) {
+        host->SetWindowLeft(left);
+        host->SetWindowTop(top);
+        host->SetWindowWidth(width);
+        host->SetWindowHeight(height);
+        if (takeClient) {
+            const QSize client = host->ClientSize();
+            monitor.Place.origWidth = client.width();
+            monitor.Place.origHeight = client.height() - monitor.StripHeight;
+        }
+    }
+}
+
+void Build(TMonImg &monitor, int number)
+{
+    const BuiltInLayout l = BuiltInMonitorLayout(number);
+    PlaceWindow(monitor, l.Left, l.Top, l.Width, l.Height, true);
+    FillBuiltInItems(monitor.Place, l, monitor.Logo);
+}
+
+} // namespace
+
+BuiltInLayout BuiltInMonitorLayout(int number)
+{
+    switch (number) {
+    case 1:
+        return Make(405, 236, kLayout1);
+    case 2:
+        return Make(301, 499, kLayout2);
+    case 3:
+        return Make(442, 554, kLayout3);
+    default:
+        return {};
+    }
+}
+
+void FillBuiltInItems(CMyGroup &place, const BuiltInLayout &layout, const QImage *logo)
+{
+    place.FreeAll();
+    for (const BuiltInItem &b : layout.items) {
+        CMyObj *item = nullptr;
+        switch (b.kind) {
+        case monkind::Image: {
+            auto *img = new CMyImage();
+            if (logo && !logo->isNull())
+                img->bitmap = std::make_unique<QImage>(*logo);
+            img->Left = b.Left;
+            img->Top = b.Top;
+            img->Width = b.Width;
+            img->Height = b.Height;
+            place.Insert(img);
+            continue;
+        }
+        case monkind::Text: {
+            auto *t = new CMyText();
+            t->SetStr(QStringLiteral("[km/h]"));
+            item = t;
+            break;
+        }
+        case monkind::Label: {
+            auto *lb = new CMyLabel();
+            lb->units = 1;
+            item = lb;
+            break;
+        }
+        case monkind::Value:
+            item = new CMyValue();
+            break;
+        case monkind::Indicator: {
+            auto *in = new CMyIndicator();
+            in->Style = b.Style;
+            item = in;
+            break;
+        }
+        default:
+            continue;
+        }
+        SetCommon(*item, b);
+        place.Insert(item);
+    }
+    place.Invalidate(DirtyGroup);
+}
+
+void BuildMonitorSet1(TMonImg &monitor)
+{
+    Build(monitor, 1);
+}
+
+void BuildMonitorSet2(TMonImg &monitor)
+{
+    Build(monitor, 2);
+}
+
+void BuildMonitorSet3(TMonImg &monitor)
+{
+    Build(monitor, 3);
+}
+
+void EmptyMonitorSet(TMonImg &monitor)
+{
+    PlaceWindow(monitor, 200, 320, 874, 392, false);
+    monitor.Place.FreeAll();
+    monitor.Place.Invalidate(DirtyGroup);
+}
+
+int LoadBuiltInMonitorSet(TMonImg &monitor, int number)
+{
+    switch (number) {
+    case 1:
+        BuildMonitorSet1(monitor);
+        return 1;
+    case 2:
+        BuildMonitorSet2(monitor);
+        return 1;
+    case 3:
+        BuildMonitorSet3(monitor);
+        return 1;
+    case 1000:
+        EmptyMonitorSet(monitor);
+        return 1;
+    default:
+        return 0;
+    }
+}

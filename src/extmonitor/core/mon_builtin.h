@@ -1,0 +1,46 @@
+// The layouts built into the program and the empty layout. Each does what an
+// exported layout text does: the window's Left, Top, Width and Height, the
+// Place's reference size from the window's client area (less the strip),
+// every old item deleted, then the items in drawing order; the image items
+// hold a copy of the monitor's logo.
+#pragma once
+
+#include <QImage>
+
+#include <vector>
+
+class CMyGroup;
+class TMonImg;
+struct MonitorWindowRect;
+
+// One item of a built-in layout: what differs from item to item.
+struct BuiltInItem {
+    int kind = 0;  // monkind
+    int id = 0;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    int ow = 0, oh = 0;
+    int Style = 0;        // indicators
+    unsigned ColorMk = 0; // indicators
+};
+
+// The window of a built-in layout and its items in creation order; an empty
+// list for a number that is not a built-in layout (1, 2, 3).
+struct BuiltInLayout {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    std::vector<BuiltInItem> items;
+};
+BuiltInLayout BuiltInMonitorLayout(int number);
+
+// Deletes the Place's items and creates those of the layout with the values
+// common to their kind; image items get a copy of logo (none when logo is
+// null or empty).
+void FillBuiltInItems(CMyGroup &place, const BuiltInLayout &layout, const QImage *logo);
+
+// On the monitor: 1, 2, 3 build those layouts, 1000 the empty one, each
+// returning 1; any other number changes nothing and returns 0.
+int LoadBuiltInMonitorSet(TMonImg &monitor, int number);
+void BuildMonitorSet1(TMonImg &monitor);
+void BuildMonitorSet2(TMonImg &monitor);
+void BuildMonitorSet3(TMonImg &monitor);
+// The window at 200, 320, 874 x 392 and no items; the reference size stays.
+void EmptyMonitorSet(TMonImg &monitor);

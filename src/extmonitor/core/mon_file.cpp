@@ -1,0 +1,491 @@
+#include "extmonitor/core/mon_file.h"
+
+#include "extmonitor/core/mon_group.h"
+#include "extmonitor/core/mon_image.h"
+#include "extmonitor/core/mon_indicator.h"
+#include "extmonitor/core/mon_items.h"
+#include "extmonitor/core/mon_window_img.h"
+#include "platform/cp1250.h"
+#include "platform/messages.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Item coordinates and sizes from a file are kept within this many reference
+// pixels either way, so that the sums and scaled values the items form from
+// them stay far inside an int.
+constexpr int kCoordLimit = 65536;
+// The largest bitmap side that is decoded from a file.
+constexpr int kMaxBitmapSide = 8192;
+// A BMP file image starts with "BM", its total length (u32) and two reserved
+// words and the pixel offset: 14 bytes, then at least a 12-byte info header.
+constexpr int kBmpFileHeader = 14;
+constexpr int kBmpMinimum = kBmpFileHeader + 12;
+
+void PutU32(QByteArray &out, uint32_t v)
+{
+    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
+                       char((v >> 24) & 0xFF)};
+    out.append(b, 4);
+}
+
+uint32_t GetU32(const uint8_t *p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The item's text as stored: Windows-1250, ending at the first 0.
+QByteArray StoredText(const CMyText &t)
+{
+    QByteArray bytes = platform::ToCp1250(t.text);
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return bytes;
+}
+
+QByteArray BmpBytes(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "BMP"))
+        bytes.clear();
+    return bytes;
+}
+
+// A complete BMP file image of the item's bitmap. An item without a bitmap
+// is stored with a 1 x 1 white one, so that the file stays readable.
+QByteArray StoredBitmap(const CMyImage &img)
+{
+    QImage blank(1, 1, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const bool has = img.bitmap && !img.bitmap->isNull();
+    QByteArray bytes = BmpBytes(has ? *img.bitmap : blank);
+    if (bytes.isEmpty())
+        bytes = BmpBytes(blank);
+    // The BMP reader gives some pictures back in another arrangement of the
+    // same pixels (one-bit pictures with the palette the other way round);
+    // the picture is stored as it reads back, so that a layout writes the
+    // same bytes before and after it was read.
+    const QImage back = QImage::fromData(bytes, "BMP");
+    if (!back.isNull()) {
+        const QByteArray again = BmpBytes(back);
+        if (!again.isEmpty())
+            bytes = again;
+    }
+    return bytes;
+}
+
+int Clamp(int v)
+{
+    return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
+
+void ClampGeometry(CMyComponent &item)
+{
+    for (int *f : {&item.Left, &item.Top, &item.Width, &item.Height, &item.ow, &item.oh,
+                   &item.minw, &item.minh, &item.maxw, &item.maxh})
+        *f = Clamp(*f);
+}
+
+// One item read from its record, with the section index it waits for.
+struct ReadItem {
+    std::unique_ptr<CMyComponent> item;
+    int index = 0;
+};
+
+// A new item for a record; null for a kind the file format does not know.
+std::unique_ptr<CMyComponent> ItemFromRecord(const MonitorItemRecord &rec)
+{
+    std::unique_ptr<CMyComponent> item;
+    switch (rec.kind) {
+    case monkind::Image:
+        item = std::make_unique<CMyImage>();
+        break;
+    case monkind::Text:
+        item = std::make_unique<CMyText>();
+        break;
+    case monkind::Label: {
+        auto l = std::make_unique<CMyLabel>();
+        l->units = rec.index;
+        l->ColorMk = rec.ColorMk;
+        item = std::move(l);
+        break;
+    }
+    case monkind::Value: {
+        auto v = std::make_unique<CMyValue>();
+        v->ColorMk = rec.ColorMk;
+        item = std::move(v);
+        break;
+    }
+    case monkind::Indicator: {
+        auto in = std::make_unique<CMyIndicator>();
+        in->Style = rec.index;
+        in->ColorMk = rec.ColorMk;
+        item = std::move(in);
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    item->ReadRecord(rec);
+    ClampGeometry(*item);
+    // The record's first word chose the item's class; the kind the item
+    // reports stays that class's kind whatever the record's last word says,
+    // so that nothing takes the item for another kind than it is.
+    item->kind = rec.kind;
+    if (rec.kind == monkind::Label || rec.kind == monkind::Value ||
+        rec.kind == monkind::Indicator)
+        item->SetId(item->id);
+    return item;
+}
+
+// Decodes one BMP file image that starts at data[pos]; advances pos past it.
+bool ReadBitmap(const QByteArray &data, qsizetype &pos, QImage &out)
+{
+    const qsizetype left = data.size() - pos;
+    if (left < kBmpMinimum)
+        return false;
+    const auto *p = reinterpret_cast<const uint8_t *>(data.constData() + pos);
+    if (p[0] != 'B' || p[1] != 'M')
+        return false;
+    const uint32_t size = GetU32(p + 2);
+    if (size < uint32_t(kBmpMinimum) || qsizetype(size) > left)
+        return false;
+    // The pixels start after the headers and inside the image.
+    const uint32_t pixels = GetU32(p + 10);
+    if (pixels < uint32_t(kBmpMinimum) || pixels >= size)
+        return false;
+    QByteArray one = data.mid(pos, qsizetype(size));
+    QBuffer buffer(&one);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    const QSize dims = reader.size();
+    if (!dims.isValid() || dims.width() > kMaxBitmapSide || dims.height() > kMaxBitmapSide)
+        return false;
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return false;
+    out = std::move(picture);
+    pos += qsizetype(size);
+    return true;
+}
+
+// Every item of the list moves into the Place, in order, after the Place's
+// own items were deleted.
+void AdoptItems(CMyGroup &place, std::vector<ReadItem> &list)
+{
+    place.FreeAll();
+    place.items.reserve(list.size());
+    for (ReadItem &r : list) {
+        CMyComponent *item = r.item.release();
+        place.items.push_back(item);
+        item->group = &place;
+        item->canvas = place.canvas;
+        item->selected = 0;
+        item->scale = place.scale;
+        ++place.count;
+    }
+    while (place.capacity < place.count)
+        place.capacity += std::max(place.growth, 1);
+    place.dirty |= DirtyItem;
+}
+
+} // namespace
+
+std::array<uint8_t, MonitorSetHeader::kSize> MonitorSetHeader::ToBytes() const
+{
+    std::array<uint8_t, kSize> out{};
+    const uint32_t words[6] = {magic, uint32_t(Left), uint32_t(Top), widthWord, heightWord, count};
+    for (int w = 0; w < 6; ++w)
+        for (int b = 0; b < 4; ++b)
+            out[size_t(w * 4 + b)] = uint8_t(words[w] >> (8 * b));
+    return out;
+}
+
+MonitorSetHeader MonitorSetHeader::FromBytes(const uint8_t *bytes)
+{
+    MonitorSetHeader h;
+    h.magic = GetU32(bytes);
+    h.Left = int32_t(GetU32(bytes + 4));
+    h.Top = int32_t(GetU32(bytes + 8));
+    h.widthWord = GetU32(bytes + 12);
+    h.heightWord = GetU32(bytes + 16);
+    h.count = GetU32(bytes + 20);
+    return h;
+}
+
+QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &window)
+{
+    std::vector<QByteArray> records;
+    std::vector<QByteArray> texts;
+    std::vector<const CMyImage *> images;
+
+    for (const CMyComponent *item : place.items) {
+        if (!item)
+            continue;
+        MonitorItemRecord rec;
+        item->WriteRecord(rec);
+        rec.kind = item->kind;
+        switch (item->kind) {
+        case monkind::Image: {
+            const auto *img = dynamic_cast<const CMyImage *>(item);
+            if (!img || int(images.size()) >= kMonitorSetMaxImages)
+                continue;
+            rec.index = int32_t(images.size());
+            images.push_back(img);
+            break;
+        }
+        case monkind::Text: {
+            const auto *t = dynamic_cast<const CMyText *>(item);
+            if (!t || int(texts.size()) >= kMonitorSetMaxTexts)
+                continue;
+            rec.index = int32_t(texts.size());
+            texts.push_back(StoredText(*t));
+            break;
+        }
+        case monkind::Label: {
+            const auto *l = dynamic_cast<const CMyLabel *>(item);
+            if (!l)
+                continue;
+            rec.index = l->units;
+            rec.ColorMk = l->ColorMk;
+            break;
+        }
+        case monkind::Value: {
+            const auto *v = dynamic_cast<const CMyValue *>(item);
+            if (!v)
+                continue;
+            rec.ColorMk = v->ColorMk;
+            break;
+        }
+        case monkind::Indicator: {
+            const auto *in = dynamic_cast<const CMyIndicator *>(item);
+            if (!in)
+                continue;
+            rec.index = in->Style;
+            rec.ColorMk = in->ColorMk;
+            break;
+        }
+        default:
+            break;
+        }
+        const auto bytes = rec.ToBytes();
+        records.emplace_back(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    }
+
+    MonitorSetHeader h;
+    h.Left = window.Left;
+    h.Top = window.Top;
+    h.widthWord = (uint32_t(window.Width) & 0xFFFF) | uint32_t(place.origWidth) << 16;
+    h.heightWord = (uint32_t(window.Height) & 0xFFFF) | uint32_t(place.origHeight) << 16;
+    h.count = uint32_t(records.size());
+
+    QByteArray out;
+    const auto head = h.ToBytes();
+    out.append(reinterpret_cast<const char *>(head.data()), qsizetype(head.size()));
+    for (const QByteArray &r : records)
+        out.append(r);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        PutU32(out, uint32_t(i));
+        PutU32(out, uint32_t(texts[i].size()));
+        out.append(texts[i]);
+        out.append('\0');
+    }
+    for (size_t i = 0; i < images.size(); ++i) {
+        PutU32(out, uint32_t(i));
+        out.append(StoredBitmap(*images[i]));
+    }
+    return out;
+}
+
+int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &layout)
+{
+    if (data.size() < MonitorSetHeader::kSize)
+        return MonSetBadFormat;
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
+    const MonitorSetHeader h = MonitorSetHeader::FromBytes(bytes);
+    if (h.magic != MonitorSetHeader::kMagic)
+        return MonSetBadFormat;
+    const qsizetype room = (data.size() - MonitorSetHeader::kSize) / MonitorItemRecord::kSize;
+    if (qsizetype(h.count) > room)
+        return MonSetBadFormat;
+
+    std::vector<ReadItem> list;
+    list.reserve(h.count);
+    qsizetype pos = MonitorSetHeader::kSize;
+    for (uint32_t i = 0; i < h.count; ++i, pos += MonitorItemRecord::kSize) {
+        const MonitorItemRecord rec = MonitorItemRecord::FromBytes(bytes + pos);
+        std::unique_ptr<CMyComponent> item = ItemFromRecord(rec);
+        if (item)
+            list.push_back({std::move(item), rec.index});
+    }
+
+    for (ReadItem &r : list) {
+        if (r.item->kind != monkind::Text)
+            continue;
+        if (data.size() - pos < 8 || int32_t(GetU32(bytes + pos)) != r.index)
+            return MonSetBadText;
+        const uint32_t length = GetU32(bytes + pos + 4);
+        pos += 8;
+        // The text and its terminating 0 must lie within the file.
+        if (uint64_t(length) + 1 > uint64_t(data.size() - pos))
+            return MonSetBadText;
+        QByteArray text(data.constData() + pos, qsizetype(length));
+        const qsizetype nul = text.indexOf('\0');
+        if (nul >= 0)
+            text.truncate(nul);
+        static_cast<CMyText &>(*r.item).text = platform::FromCp1250(text);
+        pos += qsizetype(length) + 1;
+    }
+
+    for (ReadItem &r : list) {
+        if (r.item->kind != monkind::Image)
+            continue;
+        if (data.size() - pos < 4 || int32_t(GetU32(bytes + pos)) != r.index)
+            return MonSetBadPicture;
+        pos += 4;
+        QImage picture;
+        if (!ReadBitmap(data, pos, picture))
+            return MonSetBadPicture;
+        static_cast<CMyImage &>(*r.item).bitmap = std::make_unique<QImage>(std::move(picture));
+    }
+
+    layout.window.Left = std::clamp(h.Left, -kCoordLimit, kCoordLimit);
+    layout.window.Top = std::clamp(h.Top, -kCoordLimit, kCoordLimit);
+    layout.window.Width = h.WindowWidth();
+    layout.window.Height = h.WindowHeight();
+    layout.origWidth = h.RefWidth();
+    layout.origHeight = h.RefHeight();
+    AdoptItems(place, list);
+    return MonSetOk;
+}
+
+int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
+                        const QString &path)
+{
+    const QByteArray data = EncodeMonitorSet(place, window);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return MonSetOpenError;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return MonSetOpenError;
+    }
+    return file.commit() ? MonSetOk : MonSetOpenError;
+}
+
+int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return MonSetOpenError;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return MonSetOpenError;
+    file.close();
+    return DecodeMonitorSet(data, place, layout);
+}
+
+namespace {
+
+MonitorWindowRect HostBounds(const TMonImg &monitor)
+{
+    MonitorWindowRect r;
+    if (monitor.Host) {
+        const QRect b = monitor.Host->WindowBounds();
+        r.Left = b.x();
+        r.Top = b.y();
+        r.Width = b.width();
+        r.Height = b.height();
+    }
+    return r;
+}
+
+} // namespace
+
+int WriteMonitorSetFile(TMonImg &monitor, const QString &path)
+{
+    return WriteMonitorSetFile(monitor.Place, HostBounds(monitor), path);
+}
+
+int ReadMonitorSetFile(TMonImg &monitor, const QString &path)
+{
+    MonitorSetLayout layout;
+    const int result = ReadMonitorSetFile(path, monitor.Place, layout);
+    if (result != MonSetOk)
+        return result;
+    CMyGroup &place = monitor.Place;
+    if (MonWindowHost *host = monitor.Host) {
+        host->SetWindowLeft(layout.window.Left);
+        host->SetWindowTop(layout.window.Top);
+        host->SetWindowWidth(layout.window.Width);
+        host->SetWindowHeight(layout.window.Height);
+        const QSize client = host->ClientSize();
+        place.origWidth = client.width();
+        place.origHeight = client.height() - monitor.StripHeight;
+    }
+    if (layout.origWidth != 0)
+        place.origWidth = layout.origWidth;
+    if (layout.origHeight != 0)
+        place.origHeight = layout.origHeight;
+    if (monitor.Host)
+        monitor.Host->RunResize();
+    place.dirty |= DirtyItem;
+    return MonSetOk;
+}
+
+const char *MonitorSetResultText(int result)
+{
+    switch (result) {
+    case MonSetOk:
+        return lng::kEmpty;
+    case MonSetOpenError:
+        return lng2::kOpenFileError;
+    case MonSetBadFormat:
+        return lng2::kInvalidFormatOrVersion;
+    case MonSetBadText:
+        return lng2::kInvalidStringStorage;
+    case MonSetBadPicture:
+        return lng2::kInvalidPictureStorage;
+    default:
+        return lng2::kUnspecificError;
+    }
+}
+
+void LoadMonitorSet(TMonImg &img)
+{
+    img.LoadResult = -1;
+    QString path;
+    if (!img.Host ||
+        !img.Host->RunOpenDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex), path))
+        return;
+    img.LoadResult = ReadMonitorSetFile(img, path);
+    if (img.LoadResult != MonSetOk)
+        platform::ShowMessage(TranslateText(2, MonitorSetResultText(img.LoadResult), LanguageIndex),
+                              TranslateText(1, lng1::kError, LanguageIndex),
+                              platform::MsgIcon::Error, platform::MsgButtons::Ok);
+}
+
+void StoreMonitorSet(TMonImg &img)
+{
+    QString path;
+    if (!img.Host || !img.Host->RunSaveDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex),
+                                              QStringLiteral("*.vmx"), path))
+        return;
+    if (WriteMonitorSetFile(img, path) != MonSetOk)
+        platform::ShowMessage(TranslateText(2, lng2::kOpenFileError, LanguageIndex),
+                              TranslateText(1, lng1::kError, LanguageIndex),
+                              platform::MsgIcon::Error, platform::MsgButtons::Ok);
+}

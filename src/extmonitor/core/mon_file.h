@@ -1,0 +1,111 @@
+// The monitor-set file (".vmx", and "monitor.ini" for the last layout): the
+// window's bounds, the Place's reference size, the items, their texts and
+// pictures. A little-endian binary file: a 24-byte header (magic, the
+// window's outer position and size with the layout's reference size in the
+// upper halves of the size words, the record count), one 108-byte record per
+// item in drawing order, then the free texts of the text items and the
+// bitmaps (complete BMP file images) of the image items.
+//
+// The reader is bounded: every count, length and size is checked against the
+// bytes that are there, and a file that fails any check changes nothing (the
+// items are built aside and replace the Place's items only when the whole
+// file has been read).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class CMyGroup;
+class TMonImg;
+
+// Writes the monitor's layout: 0 written, 1 the file cannot be created (or
+// not be written whole; the old file then stays as it was).
+int WriteMonitorSetFile(TMonImg &img, const QString &path);
+// Reads a layout into the monitor: 0 read, 1 the file cannot be opened, 2
+// not a monitor-set file, 3 the texts do not match their items, 4 the
+// pictures do not match their items. On success the window gets the stored
+// Left, Top, Width and Height, the Place the stored reference size (the
+// client size less the strip where none is stored) and the window's resize
+// step runs; on any other result nothing changes.
+int ReadMonitorSetFile(TMonImg &img, const QString &path);
+// "Load monitor set": the open dialog, the reader and its error box; the
+// outcome in img.LoadResult (-1 cancelled, else the reader's result).
+void LoadMonitorSet(TMonImg &img);
+// "Store monitor set": the save dialog and the writer, with its error box.
+void StoreMonitorSet(TMonImg &img);
+
+// The monitor window's outer position and size in screen coordinates.
+struct MonitorWindowRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// The file's first 24 bytes.
+struct MonitorSetHeader {
+    static constexpr uint32_t kMagic = 0x1001;
+    static constexpr int kSize = 24;
+
+    uint32_t magic = kMagic;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    uint32_t widthWord = 0;   // window Width in bits 0-15, origWidth in bits 16-31
+    uint32_t heightWord = 0;  // window Height in bits 0-15, origHeight in bits 16-31
+    uint32_t count = 0;       // item records that follow
+
+    std::array<uint8_t, kSize> ToBytes() const;
+    static MonitorSetHeader FromBytes(const uint8_t *bytes);
+
+    // The window's Width and Height (bits 0-15) and the stored reference
+    // size (bits 16-31 as a signed half; 0 where none was stored).
+    int WindowWidth() const { return int(widthWord & 0xFFFF); }
+    int WindowHeight() const { return int(heightWord & 0xFFFF); }
+    int RefWidth() const { return int32_t(widthWord) >> 16; }
+    int RefHeight() const { return int32_t(heightWord) >> 16; }
+};
+
+// Results of reading a monitor set.
+enum MonitorSetResult {
+    MonSetOk = 0,
+    MonSetOpenError = 1,   // the file cannot be opened (or written, when writing)
+    MonSetBadFormat = 2,   // wrong magic, or a header or records the file cannot hold
+    MonSetBadText = 3,     // a text entry out of place, or longer than the file
+    MonSetBadPicture = 4,  // a bitmap entry out of place, cut short or undecodable
+};
+
+// At most this many text items and this many image items are stored; later
+// ones are left out of the file (no record, no text, no bitmap).
+constexpr int kMonitorSetMaxTexts = 256;
+constexpr int kMonitorSetMaxImages = 256;
+
+// What a monitor set holds besides its items.
+struct MonitorSetLayout {
+    MonitorWindowRect window;
+    // The stored reference size; 0 where none was stored.
+    int origWidth = 0;
+    int origHeight = 0;
+};
+
+// The whole file for the Place's items, its reference size and the window.
+QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &window);
+
+// Reads a whole file image. On success (MonSetOk) the Place holds exactly the
+// file's items (the old ones deleted, the new ones at the Place's canvas and
+// scale, the Place marked dirty) and layout the header's values; on any error
+// neither the Place nor layout is touched.
+int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &layout);
+
+// EncodeMonitorSet written to path through a temporary file that replaces
+// the old one only when every byte is written: 0 written, 1 not.
+int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
+                        const QString &path);
+// The file at path through DecodeMonitorSet; 1 when it cannot be read.
+int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout);
+
+// The English text (dictionary 2) of the message for a reader's result
+// ("Unspecific error..." for a result it does not know); empty for 0.
+const char *MonitorSetResultText(int result);

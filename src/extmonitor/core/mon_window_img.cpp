@@ -1,0 +1,818 @@
+#include "extmonitor/core/mon_window_img.h"
+
+#include "extmonitor/core/cidlist_model.h"
+#include "extmonitor/core/mon_indicator.h"
+#include "extmonitor/core/mon_items.h"
+#include "link/live_values.h"
+#include "texts/lngstr.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+CMyGroup *MonitorPlace = nullptr;
+int GlobalDiagnosticMode = 0;
+
+void MarkMonitorData()
+{
+    if (MonitorPlace == nullptr)
+        return;
+    MonitorDataArrived = 1;
+    MonitorPlace->Invalidate(DirtyItem);
+}
+
+namespace {
+
+const CLngStr *Dict2(const char *english)
+{
+    return FindCLngStr(2, english);
+}
+
+QString Tr2(const char *english)
+{
+    return TranslateText(2, english, LanguageIndex);
+}
+
+} // namespace
+
+TMonImg::TMonImg(MonWindowHost *host) : Host(host)
+{
+    MonitorPlace = &Place;
+    Strip.sizeGrip = 1;
+
+    auto pin = std::make_unique<CMyPin>();
+    pin->mode = CMyButt::Toggle;
+    Pin = pin.get();
+    Strip.Insert(pin.release());
+
+    auto edit = std::make_unique<CMyButt>();
+    edit->mode = CMyButt::Toggle;
+    edit->s = Dict2(lng2::kEdit);
+    EditButton = edit.get();
+    Strip.Insert(edit.release());
+
+    auto status = std::make_unique<CMyButt>();
+    status->mode = CMyButt::Passive;
+    status->AlignV = -1;
+    status->TextColor = 0xC0C0C0;
+    status->s = Dict2(lng2::kReadOnly);
+    StatusItem = status.get();
+    Strip.Insert(status.release());
+}
+
+TMonImg::~TMonImg()
+{
+    if (MonitorPlace == &Place)
+        MonitorPlace = nullptr;
+    // The groups draw into the canvas until they go; drop it from them first.
+    Place.SetCanvas(nullptr);
+    Strip.SetCanvas(nullptr);
+}
+
+void TMonImg::SetSize(int width, int height)
+{
+    Width = std::max(0, width);
+    Height = std::max(0, height);
+}
+
+void TMonImg::EnsureCanvas()
+{
+    if (Canvas)
+        return;
+    Picture = QImage(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
+    Picture.fill(platform::ToQColor(Color));
+    Canvas = std::make_unique<MonCanvas>(Picture);
+}
+
+void TMonImg::LayoutAndScale()
+{
+    const int W = Width;
+    const int H = Height;
+    Place.Left = 0;
+    Place.Top = 0;
+    Place.Width = W;
+    Place.Height = H - StripHeight;
+    Place.SetColor(Color);
+    if (Mode == Edit) {
+        Place.origWidth = Place.Width;
+        Place.origHeight = Place.Height;
+    } else if (Mode == ReadOnly) {
+        if (Place.origWidth == 0)
+            Place.origWidth = Place.Width;
+        if (Place.origHeight == 0)
+            Place.origHeight = Place.Height;
+        float scale = Place.origWidth > 0 ? float(Place.Width) / float(Place.origWidth)
+                                          : float(Place.Width);
+        if (!(scale >= 0.1f))
+            scale = 0.1f;
+        Place.SetScale(scale);
+    }
+    Strip.Left = 0;
+    Strip.Top = H - 16 + 1;
+    Strip.Width = W;
+    Strip.Height = 16;
+    Strip.SetColor(Color);
+
+    Pin->Left = 0;
+    Pin->Top = H - 15;
+    Pin->Width = 13;
+    Pin->Height = 16;
+    EditButton->Left = Pin->Left + Pin->Width + 1;
+    EditButton->Top = Pin->Top;
+    EditButton->Width = 40;
+    EditButton->Height = 16;
+    StatusItem->Left = EditButton->Left + EditButton->Width + 1;
+    StatusItem->Top = Pin->Top;
+    StatusItem->Width = W - StatusItem->Left - 1;
+    StatusItem->Height = 16;
+    Redraw();
+}
+
+void TMonImg::Redraw()
+{
+    EnsureCanvas();
+    Canvas->SetPenStyle(MonCanvas::PenStyle::Solid);
+    Canvas->SetPenColour(Color);
+    Canvas->SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    Canvas->SetBrushColour(Color);
+    Canvas->Rectangle(0, 0, Width, Height);
+    if (Place.canvas == nullptr)
+        Place.SetCanvas(Canvas.get());
+    if (Strip.canvas == nullptr)
+        Strip.SetCanvas(Canvas.get());
+    Place.Draw();
+    Strip.Draw();
+    if (Host)
+        Host->Present();
+}
+
+void TMonImg::DrawDirty()
+{
+    const bool any = Place.dirty != 0 || Strip.dirty != 0;
+    if (Place.canvas == nullptr || Strip.canvas == nullptr) {
+        if (any)
+            Redraw();
+        return;
+    }
+    Place.DrawIfDirty();
+    Strip.DrawIfDirty();
+    if (any && Host)
+        Host->Present();
+}
+
+void TMonImg::UpdateShiftCtrl()
+{
+    ShiftDown = Host && Host->ShiftKeyDown() ? 1 : 0;
+    CtrlDown = Host && Host->CtrlKeyDown() ? 1 : 0;
+}
+
+void TMonImg::SetEditMode(int on)
+{
+    if (on) {
+        EditButton->TextColor = 255;
+        EditButton->state = 1;
+        EditButton->Down = 1;
+        StatusItem->s = Dict2(lng::kEmpty);
+        Mode = Resizing;
+        if (Host)
+            Host->SetClientSize(Place.origWidth, Place.origHeight + StripHeight);
+        Mode = Edit;
+        Place.editMode = 1;
+        Place.SelectItem(nullptr);
+        Place.SetScale(1.0f);
+        Strip.Invalidate(DirtyItem);
+        Place.Invalidate(DirtyItem);
+    } else {
+        EditButton->TextColor = 0;
+        EditButton->state = 0;
+        EditButton->Down = 0;
+        StatusItem->s = Dict2(lng2::kReadOnly);
+        Mode = ReadOnly;
+        Place.editMode = 0;
+        Place.ClearSelection();
+        Place.SelectItem(nullptr);
+        Strip.Invalidate(DirtyItem);
+        Place.Invalidate(DirtyItem);
+    }
+    StatusItem->Invalidate(DirtyItem);
+    EditButton->Invalidate(DirtyItem);
+}
+
+// ---- input ----
+
+void TMonImg::ImageMouseMove(int x, int y)
+{
+    MouseInside = (x >= 0 && x <= Width && y >= 0 && y <= Height) ? 1 : 0;
+    if (x != MouseX || y != MouseY) {
+        MouseX = x;
+        MouseY = y;
+        RouteMouseMove();
+    }
+}
+
+void TMonImg::ImageMouseDown(int button, int x, int y)
+{
+    ImageMouseMove(x, y);
+    if (button == 1)
+        RouteLeftDown();
+    else if (button == 2)
+        RouteRightDown();
+}
+
+void TMonImg::ImageMouseUp(int button, int x, int y)
+{
+    ImageMouseMove(x, y);
+    if (button == 1)
+        RouteLeftUp();
+}
+
+void TMonImg::ImageDblClick()
+{
+    RouteDblClick();
+}
+
+bool TMonImg::OverGroup(const CMyGroup &g) const
+{
+    return MouseInside && MouseX >= g.Left && MouseX <= g.Left + g.Width && MouseY >= g.Top &&
+           MouseY <= g.Top + g.Height;
+}
+
+void TMonImg::PrepareGroup(CMyGroup &g) const
+{
+    g.shift = ShiftDown;
+    g.ctrl = CtrlDown;
+    g.mouseX = MouseX;
+    g.mouseY = MouseY;
+}
+
+bool TMonImg::PressTarget(const CMyGroup &g) const
+{
+    return (&g == &Strip || g.editMode) && g.hot;
+}
+
+void TMonImg::RouteMouseMove()
+{
+    for (CMyGroup *g : {&Place, &Strip}) {
+        PrepareGroup(*g);
+        if (!OverGroup(*g)) {
+            if (g->hot) {
+                g->hot = 0;
+                g->MouseLeave();
+            }
+        } else {
+            g->hot = 1;
+        }
+    }
+    for (CMyGroup *g : {&Place, &Strip}) {
+        PrepareGroup(*g);
+        g->MouseMove();
+    }
+    UpdateCursorAndReadout();
+}
+
+void TMonImg::RouteLeftDown()
+{
+    LeftDown = 1;
+    if (SkipLeftDown) {
+        SkipLeftDown = 0;
+        return;
+    }
+    for (CMyGroup *g : {&Place, &Strip}) {
+        if (!PressTarget(*g))
+            continue;
+        PrepareGroup(*g);
+        g->button = 1;
+        g->MouseDown();
+    }
+    UpdateCursorAndReadout();
+}
+
+void TMonImg::RouteLeftUp()
+{
+    for (CMyGroup *g : {&Place, &Strip}) {
+        if (!(g->hot || LeftDown))
+            continue;
+        PrepareGroup(*g);
+        g->MouseUp();
+    }
+    LeftDown = 0;
+    UpdateCursorAndReadout();
+}
+
+void TMonImg::RouteRightDown()
+{
+    RightX = MouseX;
+    RightY = MouseY;
+    for (CMyGroup *g : {&Place, &Strip}) {
+        if (!PressTarget(*g))
+            continue;
+        PrepareGroup(*g);
+        g->button = 2;
+        g->MouseDown();
+    }
+    UpdateCursorAndReadout();
+    if (Host)
+        Host->BuildPopupMenu();
+}
+
+void TMonImg::RouteDblClick()
+{
+    if (OverGroup(Place)) {
+        for (CMyGroup *g : {&Place, &Strip}) {
+            PrepareGroup(*g);
+            g->DblClick();
+        }
+    }
+    UpdateCursorAndReadout();
+    if (Place.focused && Host)
+        Host->ShowItemProperties();
+    SkipLeftDown = 1;
+}
+
+void TMonImg::RouteMouseWheel(int delta)
+{
+    for (CMyGroup *g : {&Place, &Strip}) {
+        if (!g->hot)
+            continue;
+        PrepareGroup(*g);
+        g->MouseWheel(delta);
+    }
+}
+
+void TMonImg::RouteKeyDown(int key)
+{
+    if (key == vk::Insert) {
+        if (Host)
+            Host->AddWatch();
+    } else if (key == vk::Delete) {
+        DeleteSelectedItems();
+    }
+    for (CMyGroup *g : {&Place, &Strip}) {
+        PrepareGroup(*g);
+        g->KeyDown(key);
+    }
+    if (EditButton->state)
+        DrawReadout();
+}
+
+void TMonImg::DrawReadout()
+{
+    if (!Canvas)
+        return;
+    const int W = Width, H = Height;
+    Canvas->SetPenStyle(MonCanvas::PenStyle::Solid);
+    Canvas->SetPenColour(Color);
+    Canvas->SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    Canvas->SetBrushColour(Color);
+    Canvas->SetFontColour(0);
+    Canvas->Rectangle(W - 120, H - 14, W - 15, H);
+    if (const CMyComponent *f = Place.focused) {
+        Canvas->SetFontSize(8);
+        Canvas->TextOut(W - 120, H - 14, ReadoutText(*f));
+    }
+    if (Host)
+        Host->Present();
+}
+
+QString TMonImg::ReadoutText(const CMyComponent &item)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%3i,%3i %3ix%3i", item.Left, item.Top, item.Width,
+                  item.Height);
+    return QString::fromLatin1(text);
+}
+
+void TMonImg::UpdateCursorAndReadout()
+{
+    if (OverGroup(Place)) {
+        if (Cursor != Place.cursor) {
+            Cursor = Place.cursor;
+            if (Host)
+                Host->SetCursorShape(Cursor);
+        }
+        if (EditButton->state)
+            DrawReadout();
+    } else if (Cursor != moncursor::Default) {
+        Cursor = moncursor::Default;
+        if (Host)
+            Host->SetCursorShape(Cursor);
+    }
+}
+
+// ---- popup and commands ----
+
+std::vector<MonPopupEntry> TMonImg::PopupEntries() const
+{
+    std::vector<MonPopupEntry> out;
+    auto add = [&out](const char *english, MonCommand c) { out.push_back({Tr2(english), c}); };
+    auto separator = [&out] { out.push_back({QString(), MonCommand::Separator}); };
+    if (GlobalDiagnosticMode)
+        out.push_back({QStringLiteral("***Store source***"), MonCommand::StoreSource});
+    add(Pin->state ? lng2::kNormalWindow : lng2::kAlwaysOnTheTop, MonCommand::TogglePin);
+    add(EditButton->state ? lng2::kEndEditMode : lng2::kEnterEditMode, MonCommand::ToggleEditMode);
+    if (EditButton->state) {
+        separator();
+        add(lng2::kLoadMonitorSet, MonCommand::LoadMonitorSet);
+        add(lng2::kStoreMonitorSet, MonCommand::StoreMonitorSet);
+        separator();
+        add(lng2::kInsertText, MonCommand::InsertText);
+        add(lng2::kAddImage, MonCommand::AddImage);
+        add(lng2::kAddWatch, MonCommand::AddWatch);
+        if (const CMyComponent *f = Place.focused) {
+            separator();
+            add(lng2::kDelete, MonCommand::Delete);
+            add(lng2::kBackwards, MonCommand::Backwards);
+            if (f->kind == monkind::Text || f->kind == monkind::Label ||
+                f->kind == monkind::Value || f->kind == monkind::Indicator)
+                add(lng2::kProperties, MonCommand::Properties);
+        }
+    }
+    return out;
+}
+
+void TMonImg::TogglePin()
+{
+    Pin->state = Pin->state ? 0 : 1;
+    Pin->Down = Pin->state;
+    if (Pin->canvas)
+        Pin->Draw();
+    if (Host)
+        Host->Present();
+}
+
+void TMonImg::ToggleEditMode()
+{
+    EditButton->state = EditButton->state ? 0 : 1;
+    EditButton->Down = EditButton->state;
+}
+
+void TMonImg::SendItemsBackwards()
+{
+    std::vector<CMyComponent *> moved;
+    std::vector<CMyComponent *> rest;
+    for (CMyComponent *item : Place.items) {
+        if (item->selected) {
+            item->selected = 0;
+            moved.insert(moved.begin(), item);
+        } else {
+            rest.push_back(item);
+        }
+    }
+    moved.insert(moved.end(), rest.begin(), rest.end());
+    Place.items = std::move(moved);
+    Place.CountSelection();
+    Place.Invalidate(DirtyItem);
+}
+
+void TMonImg::DeleteSelectedItems()
+{
+    if (Place.selCount == 0)
+        return;
+    std::vector<CMyComponent *> doomed;
+    for (CMyComponent *item : Place.items)
+        if (item->selected)
+            doomed.push_back(item);
+    for (CMyComponent *item : doomed)
+        Place.Delete(item);
+    Place.Invalidate(DirtyItem);
+}
+
+void TMonImg::KeepInsidePlace(CMyComponent &item) const
+{
+    if (item.Left + item.Width > Place.Width)
+        item.Left = Place.Width - item.Width;
+    if (item.Top + item.Height > Place.Height)
+        item.Top = Place.Height - item.Height;
+    item.Left = std::max(item.Left, 0);
+    item.Top = std::max(item.Top, 0);
+}
+
+CMyText *TMonImg::InsertTextItem(const QString &text)
+{
+    auto *t = new CMyText();
+    Place.Insert(t);
+    t->SetStr(text);
+    t->Left = RightX;
+    t->Top = RightY;
+    t->Height = 35;
+    t->FitToText();
+    KeepInsidePlace(*t);
+    Place.Invalidate(DirtyItem);
+    return t;
+}
+
+MonImageFile TMonImg::ImageFileType(const QString &name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return MonImageFile::None;
+    const QString ext = name.mid(dot + 1).toUpper();
+    if (ext.startsWith(QLatin1String("BMP")))
+        return MonImageFile::Bitmap;
+    if (ext.startsWith(QLatin1String("JPG")) || ext.startsWith(QLatin1String("JPEG")))
+        return MonImageFile::Jpeg;
+    return MonImageFile::None;
+}
+
+QImage TMonImg::LoadImageFile(const QString &name)
+{
+    const MonImageFile type = ImageFileType(name);
+    if (type == MonImageFile::None)
+        return {};
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The picture is decoded as the kind its name says, never guessed from
+    // its content, and only up to a bounded size.
+    QImageReader reader(&file, type == MonImageFile::Bitmap ? "bmp" : "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
+        return {};
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return {};
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+CMyImage *TMonImg::AddImageItem(const QImage &picture)
+{
+    if (!EditButton->state || picture.isNull())
+        return nullptr;
+    auto *img = new CMyImage();
+    img->bitmap = std::make_unique<QImage>(picture);
+    img->Left = RightX;
+    img->Top = RightY;
+    img->Width = picture.width();
+    img->Height = picture.height();
+    KeepInsidePlace(*img);
+    if (img->Left + img->Width > Place.Width)
+        img->Width = Place.Width - img->Left;
+    if (img->Top + img->Height > Place.Height)
+        img->Height = Place.Height - img->Top;
+    Place.ClearSelection();
+    Place.Insert(img);
+    Place.SelectItem(img);
+    Place.Invalidate(DirtyItem);
+    return img;
+}
+
+int TMonImg::KindsOfId(int id) const
+{
+    int kinds = 0;
+    for (const CMyComponent *item : Place.items)
+        if (item->id == id)
+            kinds |= item->kind & (monkind::Label | monkind::Value | monkind::Indicator);
+    return kinds;
+}
+
+void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &changes)
+{
+    int x0 = RightX, y0 = RightY;
+    int r = 0, e = 0;
+    if (ok) {
+        for (const CIDTickChange &ch : changes) {
+            if (ch.node == nullptr)
+                continue;
+            const int defId = ch.node->DefId;
+            if (ch.newKinds != 0 && r + 20 < Place.Height) {
+                const int x = 10 * ch.depth;
+                int wl = 0, wv = 0;
+                if (ch.newKinds & monkind::Label) {
+                    auto *l = new CMyLabel();
+                    Place.Insert(l);
+                    l->SetId(defId);
+                    l->kind = monkind::Label;
+                    l->selected = 1;
+                    l->Left = x0 + x;
+                    l->Top = y0 + r;
+                    l->Height = 35;
+                    l->AlignV = -1;
+                    l->FitToText();
+                    wl = l->Width;
+                    e = std::max(e, x + wl);
+                }
+                if (ch.newKinds & monkind::Value) {
+                    auto *v = new CMyValue();
+                    Place.Insert(v);
+                    v->SetId(defId);
+                    v->kind = monkind::Value;
+                    v->selected = 1;
+                    v->Left = x0 + x + wl + 10;
+                    v->Top = y0 + r;
+                    v->Height = 35;
+                    v->FitToText();
+                    wv = v->Width;
+                    e = std::max(e, x + wl + wv + 10);
+                }
+                if (ch.newKinds & monkind::Indicator) {
+                    auto *in = new CMyIndicator();
+                    Place.Insert(in);
+                    in->SetId(defId);
+                    in->kind = monkind::Indicator;
+                    in->selected = 1;
+                    in->Left = x0 + x + wl + wv + 20;
+                    in->Top = y0 + r + 4;
+                    in->Width = 80;
+                    in->Height = 32;
+                    if (in->Def()->DisplayKind != 0) {
+                        // A state shown as words: the indicator lies behind
+                        // the live value's texts.
+                        CMyComponent *texts[2] = {nullptr, nullptr};
+                        for (CMyComponent *item : Place.items) {
+                            if (item->id != defId)
+                                continue;
+                            if (!texts[0] && item->kind == monkind::Label)
+                                texts[0] = item;
+                            if (!texts[1] && item->kind == monkind::Value)
+                                texts[1] = item;
+                        }
+                        QRect joint;
+                        for (CMyComponent *t : texts) {
+                            if (!t)
+                                continue;
+                            Place.BringItemToFront(t);
+                            const QRect tr(t->Left, t->Top, t->Width, t->Height);
+                            joint = joint.isNull() ? tr : joint.united(tr);
+                        }
+                        if (texts[0] || texts[1]) {
+                            in->Left = joint.left() - 10;
+                            in->Width = joint.width() + 20;
+                            in->Top = joint.top();
+                            in->Height = joint.height();
+                        }
+                    }
+                    e = std::max(e, x + wl + wv + in->Width + 20);
+                }
+                r += 35;
+                Place.Invalidate(DirtyItem);
+            }
+            if (ch.clearedKinds != 0) {
+                std::vector<CMyComponent *> doomed;
+                for (CMyComponent *item : Place.items)
+                    if (item->id == defId && (item->kind & ch.clearedKinds) != 0)
+                        doomed.push_back(item);
+                for (CMyComponent *item : doomed)
+                    Place.Delete(item);
+                Place.Invalidate(DirtyItem);
+            }
+        }
+    }
+
+    int dx = 0, dy = 0;
+    if (x0 + e > Place.Width) {
+        dx = Place.Width - (x0 + e);
+        x0 += dx;
+    }
+    if (y0 + r > Place.Height) {
+        dy = Place.Height - (y0 + r);
+        y0 += dy;
+    }
+    if (x0 < 0)
+        dx -= x0;
+    if (y0 < 0)
+        dy -= y0;
+    CMyComponent *last = nullptr;
+    for (CMyComponent *item : Place.items) {
+        if (!item->selected)
+            continue;
+        item->Left += dx;
+        item->Top += dy;
+        last = item;
+    }
+    Place.CountSelection();
+    Place.SelectItem(last);
+}
+
+// ---- placing and resizing ----
+
+void PlaceRectOnDisplays(QRect &rect, const std::vector<QRect> &displays)
+{
+    // Edges as the window's bounds give them: right = left + width.
+    int left = rect.x(), top = rect.y();
+    int right = left + rect.width(), bottom = top + rect.height();
+    long long best = 1000000000LL;
+    int chosen = -1;
+    for (size_t i = 0; i < displays.size(); ++i) {
+        const QRect &d = displays[i];
+        const int L = d.x(), T = d.y(), R = L + d.width(), B = T + d.height();
+        long long dist = 0;
+        if (left < L)
+            dist += L - left;
+        if (right > R)
+            dist += right - R;
+        if (top < T)
+            dist += T - top;
+        if (bottom > B)
+            dist += bottom - B;
+        if (dist < best) {
+            best = dist;
+            chosen = int(i);
+        }
+    }
+    if (chosen < 0 || best == 0)
+        return;
+    const QRect &d = displays[size_t(chosen)];
+    const int L = d.x(), T = d.y(), R = L + d.width(), B = T + d.height();
+    if (right > R) {
+        left -= right - R;
+        right = R;
+    }
+    if (bottom > B) {
+        top -= bottom - B;
+        bottom = B;
+    }
+    if (left < L) {
+        right += L - left;
+        left = L;
+    }
+    if (top < T) {
+        bottom += T - top;
+        top = T;
+    }
+    right = std::min(right, R);
+    bottom = std::min(bottom, B);
+    rect = QRect(left, top, right - left, bottom - top);
+}
+
+bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
+{
+    if (q.mode == TMonImg::Resizing)
+        return true;
+    const int reqW = q.placeWidth + width - q.currentWidth;
+    const int reqH = q.placeHeight + height - q.currentHeight;
+    int lowW = q.minWidth, lowH = q.minHeight;
+    if (q.mode == TMonImg::Edit) {
+        lowW = std::max(lowW, q.itemsRight);
+        lowH = std::max(lowH, q.itemsBottom + q.stripHeight);
+    }
+    if ((width == q.currentWidth || width == q.lastWidth) &&
+        (height == q.currentHeight || height == q.lastHeight))
+        return false;
+
+    if (q.mode == TMonImg::ReadOnly) {
+        const int w1 = std::max(reqW, 1);
+        const int h1 = std::max(reqH, 1);
+        if (q.origWidth < 1 || q.origHeight < 1)
+            return true;
+        int newW, newH;
+        if (q.heightLeads) {
+            newH = std::max(std::min(h1, q.maxHeight), lowH);
+            const float ratio = float(newH) / float(q.origHeight);
+            newW = int(float(q.origWidth) * ratio);
+            newW = std::max(std::min(newW, q.maxWidth), lowW);
+        } else {
+            newW = std::max(std::min(w1, q.maxWidth), lowW);
+            const float ratio = float(newW) / float(q.origWidth);
+            newH = int(float(q.origHeight) * ratio);
+            newH = std::max(std::min(newH, q.maxHeight), lowH);
+        }
+        width += newW - w1;
+        height += newH - h1;
+        return true;
+    }
+    if (q.mode != TMonImg::Edit && q.mode != TMonImg::Loading)
+        return true;
+
+    if (reqW >= lowW && reqW <= q.maxWidth && reqH >= lowH && reqH <= q.maxHeight)
+        return true;
+    const int w = q.imageWidth, h = q.imageHeight;
+    if ((w >= q.maxWidth && reqW >= q.maxWidth && h == reqH) ||
+        (h >= q.maxHeight && reqH >= q.maxHeight && w == reqW) ||
+        (w >= q.maxWidth && reqW >= q.maxWidth && h >= q.maxHeight && reqH >= q.maxHeight))
+        return false;
+    if ((w <= lowW && reqW <= lowW && h == reqH) || (h <= lowH && reqH <= lowH && w == reqW) ||
+        (w <= lowW && reqW <= lowW && h <= lowH && reqH <= lowH))
+        return false;
+    int ww = reqW, hh = reqH;
+    if (ww > q.maxWidth) {
+        width -= ww - q.maxWidth;
+        ww = q.maxWidth;
+    }
+    if (hh > q.maxHeight) {
+        height -= hh - q.maxHeight;
+        hh = q.maxHeight;
+    }
+    if (ww < lowW)
+        width += lowW - ww;
+    if (hh < lowH)
+        height += lowH - hh;
+    return true;
+}
+
+bool MonCaptionStep(int &captionState, int &captionLanguage, bool linkLost, int language,
+                    QString &caption)
+{
+    const int state = linkLost ? 0 : 1;
+    if (captionState == state && captionLanguage == language)
+        return false;
+    captionState = state;
+    captionLanguage = language;
+    caption = TranslateText(2, linkLost ? lng2::kExtMonNoConnection : lng2::kExtMonConnected,
+                            unsigned(language));
+    return true;
+}

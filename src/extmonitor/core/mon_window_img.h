@@ -1,0 +1,226 @@
+// The external monitor's drawing surface without its window: the layout
+// group (Place) and the control strip below it, the off-screen picture they
+// paint into, the modes, the routing of mouse and keyboard input to the two
+// groups, and the editing commands that work on the Place. The window that
+// shows the picture implements MonWindowHost; the commands that need a
+// dialog ask the host for it.
+#pragma once
+
+#include "extmonitor/core/mon_canvas.h"
+#include "extmonitor/core/mon_group.h"
+#include "extmonitor/core/mon_image.h"
+#include "extmonitor/core/mon_items.h"
+#include "platform/tcolor.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+struct CIDTickChange;
+class TMonImg;
+
+// The Place of the monitor, reached by MarkMonitorData; null until the
+// monitor's drawing surface exists.
+extern CMyGroup *MonitorPlace;
+// The hidden test mode as the program took it at start: the popup then also
+// offers the layout's source export.
+extern int GlobalDiagnosticMode;
+
+// After a live frame in which a value changed: the value items leave their
+// placeholders and the Place is redrawn at the monitor's next tick. Nothing
+// before the monitor exists.
+void MarkMonitorData();
+
+// What the drawing surface needs of its window.
+class MonWindowHost {
+public:
+    virtual ~MonWindowHost() = default;
+    // The window's outer bounds in screen coordinates.
+    virtual QRect WindowBounds() const { return {}; }
+    virtual void SetWindowLeft(int) {}
+    virtual void SetWindowTop(int) {}
+    virtual void SetWindowWidth(int) {}
+    virtual void SetWindowHeight(int) {}
+    virtual QSize ClientSize() const { return {}; }
+    // Sets the client size; the window's resize step follows at once.
+    virtual void SetClientSize(int, int) {}
+    // The window's resize step: the image takes the client size and is laid
+    // out (also run by the layout readers).
+    virtual void RunResize() {}
+    // The mouse cursor of the image (a cursor code of moncursor).
+    virtual void SetCursorShape(int) {}
+    // The picture changed: copy it to the screen.
+    virtual void Present() {}
+    // Whether the left, right Shift and Ctrl keys are down now.
+    virtual bool ShiftKeyDown() const { return false; }
+    virtual bool CtrlKeyDown() const { return false; }
+    // The file dialogs: true with the chosen path, false when cancelled.
+    virtual bool RunOpenDialog(const QString &, QString &) { return false; }
+    virtual bool RunSaveDialog(const QString &, const QString &, QString &) { return false; }
+    // The commands that show a dialog.
+    virtual void AddWatch() {}
+    virtual void ShowItemProperties() {}
+    virtual void BuildPopupMenu() {}
+};
+
+// The commands of the popup menu.
+enum class MonCommand {
+    Separator,
+    StoreSource,
+    TogglePin,
+    ToggleEditMode,
+    LoadMonitorSet,
+    StoreMonitorSet,
+    InsertText,
+    AddImage,
+    AddWatch,
+    Delete,
+    Backwards,
+    Properties,
+};
+
+struct MonPopupEntry {
+    QString caption;  // translated; empty for a separator
+    MonCommand command = MonCommand::Separator;
+};
+
+// The kind of picture file a name stands for, by the letters after its last
+// dot.
+enum class MonImageFile { None, Bitmap, Jpeg };
+
+class TMonImg {
+public:
+    enum { ReadOnly = 0, Edit = 1, Loading = 2, Resizing = 3 };
+    // The largest picture that is decoded for an image item, in pixels per side.
+    static constexpr int kMaxImageSide = 8192;
+
+    explicit TMonImg(MonWindowHost *host = nullptr);
+    ~TMonImg();
+    TMonImg(const TMonImg &) = delete;
+    TMonImg &operator=(const TMonImg &) = delete;
+
+    MonWindowHost *Host;
+
+    // The image's size and colour (the window's face colour).
+    int Width = 0;
+    int Height = 0;
+    TColor Color = tc::clBtnFace;
+
+    int MouseX = 0, MouseY = 0;
+    int MouseInside = 0;
+    int LeftDown = 0;
+    int RightX = 0, RightY = 0;
+    int SkipLeftDown = 0;
+    int ShiftDown = 0, CtrlDown = 0;
+    int StripHeight = 16;
+    CMyButt *Pin = nullptr;         // owned by Strip
+    CMyButt *EditButton = nullptr;  // owned by Strip
+    CMyButt *StatusItem = nullptr;  // owned by Strip
+    CMyGroup Strip;
+    CMyGroup Place;
+    int Mode = ReadOnly;
+    int LoadResult = 0;
+    // The logo the built-in layouts show; not owned.
+    const QImage *Logo = nullptr;
+    // The cursor code the image shows now.
+    int Cursor = moncursor::Default;
+
+    // The picture: made at the first drawing at the image's size then, and
+    // kept at that size.
+    QImage Picture;
+    std::unique_ptr<MonCanvas> Canvas;
+
+    void SetSize(int width, int height);
+    void LayoutAndScale();
+    void Redraw();
+    // The timer's drawing step: each group only when it is marked dirty.
+    void DrawDirty();
+    void UpdateCursorAndReadout();
+    // The position readout of the focused item at the bottom right (edit
+    // mode).
+    void DrawReadout();
+    static QString ReadoutText(const CMyComponent &item);
+    void UpdateShiftCtrl();
+
+    // Entering (on != 0) and leaving edit mode.
+    void SetEditMode(int on);
+
+    // The image's mouse events (button 1 left, 2 right).
+    void ImageMouseMove(int x, int y);
+    void ImageMouseDown(int button, int x, int y);
+    void ImageMouseUp(int button, int x, int y);
+    void ImageDblClick();
+
+    void RouteMouseMove();
+    void RouteLeftDown();
+    void RouteLeftUp();
+    void RouteRightDown();
+    void RouteDblClick();
+    void RouteMouseWheel(int delta);
+    void RouteKeyDown(int key);
+
+    // The popup's entries for the present state, in menu order.
+    std::vector<MonPopupEntry> PopupEntries() const;
+
+    void TogglePin();
+    void ToggleEditMode();
+    void SendItemsBackwards();
+    void DeleteSelectedItems();
+    // A new text item at the last right-click, kept inside the Place.
+    CMyText *InsertTextItem(const QString &text);
+    static MonImageFile ImageFileType(const QString &name);
+    // Reads a picture file of that name (BMP or JPEG by its name, bounded in
+    // size); a null image when it cannot be read.
+    static QImage LoadImageFile(const QString &name);
+    // A new image item of that picture at the last right-click, kept inside
+    // and cut to the Place, focused. Only in edit mode; null otherwise or
+    // for a null picture.
+    CMyImage *AddImageItem(const QImage &picture);
+    // "Add watch" before the picker shows: the items kinds the Place holds
+    // for a live value's id (2 label, 4 value, 8 indicator).
+    int KindsOfId(int id) const;
+    // "Add watch" after the picker closed: the items of the changed rows
+    // (only when ok), then the new block fitted into the Place and the
+    // last selected item focused.
+    void ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &changes);
+    // A text item fitted again after its text changed and kept inside the
+    // Place.
+    void KeepInsidePlace(CMyComponent &item) const;
+
+private:
+    void EnsureCanvas();
+    bool OverGroup(const CMyGroup &g) const;
+    void PrepareGroup(CMyGroup &g) const;
+    bool PressTarget(const CMyGroup &g) const;
+};
+
+// Movement of a rectangle onto one of the displays: the display that needs
+// the least movement (the first of equals), then moved in, and cut to the
+// display where it is larger.
+void PlaceRectOnDisplays(QRect &r, const std::vector<QRect> &displays);
+
+// The window's resize limits for one resize request.
+struct MonResizeRequest {
+    int mode = 0;
+    int currentWidth = 0, currentHeight = 0;  // the window's outer size now
+    int lastWidth = 0, lastHeight = 0;        // sampled by the timer
+    int placeWidth = 0, placeHeight = 0;
+    int imageWidth = 0, imageHeight = 0;
+    int origWidth = 0, origHeight = 0;
+    int minWidth = 200, minHeight = 35;
+    int maxWidth = 1280, maxHeight = 1024;
+    int itemsRight = 0, itemsBottom = 0;      // the largest item edges (edit mode)
+    int stripHeight = 16;
+    bool heightLeads = false;                 // the user drags the top or bottom edge
+};
+// Adjusts the requested outer width and height; false refuses the request.
+bool MonCanResize(const MonResizeRequest &r, int &width, int &height);
+
+// The caption that follows the link state: sets caption and returns true
+// when the state (0 link lost, 1 connected) or the language changed.
+bool MonCaptionStep(int &captionState, int &captionLanguage, bool linkLost, int language,
+                    QString &caption);

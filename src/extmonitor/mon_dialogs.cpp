@@ -1,0 +1,179 @@
+#include "extmonitor/mon_dialogs.h"
+
+#include "extmonitor/IndiProp.h"
+#include "extmonitor/core/mon_indicator.h"
+#include "extmonitor/core/mon_items.h"
+#include "extmonitor/core/mon_window_img.h"
+#include "link/live_values.h"
+#include "texts/lngstr.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString Tr1(const char *english)
+{
+    return TranslateText(1, english, LanguageIndex);
+}
+
+QString Tr2(const char *english)
+{
+    return TranslateText(2, english, LanguageIndex);
+}
+
+// The Cancel and OK buttons of the run-time dialogs.
+void AddButtons(QDialog &d, int top, int okResult)
+{
+    auto *cancel = new QPushButton(Tr1(lng1::kCancel), &d);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    cancel->setGeometry(20, top, 80, 20);
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, &d, [&d] { d.done(kTextDialogCancel); });
+    auto *ok = new QPushButton(Tr1(lng1::kOK), &d);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    ok->setGeometry(120, top, 80, 20);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &d, [&d, okResult] { d.done(okResult); });
+}
+
+QString FullName(const CMyComponent &item)
+{
+    QString name;
+    GetDefFullName(name, item.Def()->Id(), LanguageIndex, true);
+    return name;
+}
+
+bool HasUnits(const LiveValueDef &def)
+{
+    return def.Units != nullptr && def.Units[0] != 0;
+}
+
+void EditTextItem(TMonImg &img, CMyText &t, QWidget *owner)
+{
+    QString text;
+    if (RunTextDialog(owner, Tr2(lng2::kEditText), t.text, text) != kTextDialogOk)
+        return;
+    t.SetStr(text);
+    t.FitToText();
+    t.ow = t.Width;
+    t.oh = t.Height;
+    img.KeepInsidePlace(t);
+    img.Place.Invalidate(DirtyItem);
+}
+
+void EditLabelItem(TMonImg &img, CMyLabel &l, QWidget *owner)
+{
+    QDialog d(owner);
+    d.setObjectName(QStringLiteral("LabelProperties"));
+    d.setWindowTitle(Tr2(lng2::kProperties));
+    d.resize(500, 130);
+    auto *label = new QLabel(Tr2(lng2::kLabelOfParameter) + QLatin1Char(' ') + FullName(l), &d);
+    label->setGeometry(20, 20, 460, 20);
+    QCheckBox *units = nullptr;
+    if (HasUnits(*l.Def())) {
+        units = new QCheckBox(Tr2(lng2::kUseUnits), &d);
+        units->setObjectName(QStringLiteral("UseUnits"));
+        units->setGeometry(20, 40, 460, 20);
+        units->setChecked(l.units != 0);
+    }
+    AddButtons(d, 70, 1);
+    if (d.exec() != 1 || units == nullptr)
+        return;
+    l.units = units->isChecked() ? 1 : 0;
+    l.FitToText();
+    img.Place.Invalidate(DirtyItem);
+}
+
+void ShowValueItem(CMyValue &v, QWidget *owner)
+{
+    QDialog d(owner);
+    d.setObjectName(QStringLiteral("ValueProperties"));
+    d.setWindowTitle(Tr2(lng2::kProperties));
+    d.resize(500, 120);
+    auto *label = new QLabel(Tr2(lng2::kValueOfParameter) + QLatin1Char(' ') + FullName(v), &d);
+    label->setGeometry(20, 20, 460, 20);
+    AddButtons(d, 60, kTextDialogOk);
+    // Only informs: either button leaves the item as it is.
+    d.exec();
+}
+
+void EditIndicatorItem(TMonImg &img, CMyIndicator &in, QWidget *owner)
+{
+    TTFormIndiProp f(owner);
+    f.setWindowTitle(Tr2(lng2::kSetIndicator));
+    f.btCancel->setText(Tr1(lng1::kCancel));
+    f.btOK->setText(Tr1(lng1::kOK));
+    const bool typeShown = in.Def()->DisplayKind == 0;
+    if (!typeShown) {
+        f.TypeOfIndi->hide();
+    } else {
+        f.TypeOfIndi->setTitle(Tr2(lng2::kTypeOfIndicator));
+        f.Columns = 3;
+        f.SetTypeItems({Tr2(lng2::kHorizontal), Tr2(lng2::kVertical), Tr2(lng2::kRound)});
+        f.SetItemIndex(in.Style);
+    }
+    f.LabelType->setText(Tr2(lng2::kIndicatorOfParameter) + QLatin1Char(' ') + FullName(in));
+    f.LabelType->adjustSize();
+    f.LabelColor->setText(Tr2(lng2::kColorOfIndicator));
+    f.FillColours(LanguageIndex);
+    f.SelectColour(in.ColorMk);
+    if (f.exec() != TTFormIndiProp::kResultOk)
+        return;
+    img.Place.Invalidate(DirtyItem);
+    if (typeShown && f.ItemIndex() >= 0)
+        in.Style = f.ItemIndex();
+    // A colour the table lacks stays as it was unless another one is chosen.
+    if (const auto c = f.SelectedColour())
+        in.ColorMk = *c;
+}
+
+} // namespace
+
+int RunTextDialog(QWidget *owner, const QString &caption, const QString &initial, QString &text)
+{
+    QDialog d(owner);
+    d.setObjectName(QStringLiteral("TextDialog"));
+    d.setWindowTitle(caption);
+    d.resize(300, 120);
+    auto *edit = new QLineEdit(initial, &d);
+    edit->setObjectName(QStringLiteral("TextEdit"));
+    edit->setGeometry(20, 20, 260, 20);
+    AddButtons(d, 60, kTextDialogOk);
+    edit->setFocus();
+    const int result = d.exec();
+    if (result == kTextDialogOk)
+        text = edit->text();
+    return result;
+}
+
+void ShowMonitorItemProperties(TMonImg &img, QWidget *owner)
+{
+    CMyComponent *item = img.Place.focused;
+    if (item == nullptr)
+        return;
+    switch (item->kind) {
+    case monkind::Text:
+        if (auto *t = dynamic_cast<CMyText *>(item))
+            EditTextItem(img, *t, owner);
+        break;
+    case monkind::Label:
+        if (auto *l = dynamic_cast<CMyLabel *>(item))
+            EditLabelItem(img, *l, owner);
+        break;
+    case monkind::Value:
+        if (auto *v = dynamic_cast<CMyValue *>(item))
+            ShowValueItem(*v, owner);
+        break;
+    case monkind::Indicator:
+        if (auto *in = dynamic_cast<CMyIndicator *>(item))
+            EditIndicatorItem(img, *in, owner);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,77 @@
+// The COM menu of the main window: 30 items made once, re-captioned from
+// the port choice, the present ports and the link state.
+#include "mainwindow/hlav.h"
+
+#include "link/port.h"
+#include "texts/message_slots.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+namespace {
+constexpr int kSlotComOffline = 119;
+constexpr int kSlotComAuto = 120;
+} // namespace
+
+void TFormHlav::BuildComMenu()
+{
+    if (ComMenuItemActions[0])
+        return;
+    ComRadioGroup = new QActionGroup(this);
+    ComRadioGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (int i = 0; i < kComMenuItemCount; ++i) {
+        auto *a = new QAction(InitialComItemCaption(i), this);
+        a->setObjectName(QStringLiteral("ComMenuItem%1").arg(i));
+        a->setCheckable(true);
+        a->setVisible(false);
+        Menus.MenuCom->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { MenuCom1Click(a); });
+        ComMenuItemActions[size_t(i)] = a;
+        ComMenuState[size_t(i)].Caption = a->text();
+    }
+    FileGlue.ShowHistoryMenu(RefreshHistoryMenu(Settings.Recent));
+}
+
+void TFormHlav::RefreshComMenu()
+{
+    if (!ComMenuItemActions[0])
+        return;
+    ComMenuInput in;
+    in.ComPort = Params.ComPort;
+    in.ComPortAuto = Params.ComPortAuto;
+    in.Connected = Link.Connected;
+    in.PortPresent = &Link.PortPresent;
+    in.OfflineCaption = Lang.MessageSlots[kSlotComOffline];
+    in.AutoCaption = Lang.MessageSlots[kSlotComAuto];
+    RefreshComMenuItems(ComMenuState, in);
+    for (int i = 0; i < kComMenuItemCount; ++i) {
+        QAction *a = ComMenuItemActions[size_t(i)];
+        const ComMenuItem &item = ComMenuState[size_t(i)];
+        a->setSeparator(item.Separator);
+        a->setText(item.Caption);
+        a->setActionGroup(item.Radio && !item.Separator ? ComRadioGroup : nullptr);
+        a->setCheckable(!item.Separator);
+        a->setChecked(item.Checked);
+        a->setEnabled(item.Enabled || item.Separator);
+        a->setVisible(item.Visible);
+    }
+}
+
+void TFormHlav::MenuCom1Click(QAction *sender)
+{
+    int index = -1;
+    for (int i = 0; i < kComMenuItemCount; ++i)
+        if (ComMenuItemActions[size_t(i)] == sender)
+            index = i;
+    if (index < 0)
+        return;
+    const int old = Params.ComPort;
+    if (const auto choice = ComMenuChoice(index, ComMenuState[size_t(index)].Caption))
+        Params.ComPort = *choice;
+    // The port is re-opened by the main loop's watchdog with the new choice.
+    if (Params.ComPort != old)
+        ComPortClose(PortCtx);
+    RefreshComMenu();
+    UpdateControls();
+}

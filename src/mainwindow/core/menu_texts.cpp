@@ -1,0 +1,87 @@
+#include "mainwindow/core/menu_texts.h"
+
+const std::vector<MenuCaptionRow> &MenuCaptionRows()
+{
+    static const std::vector<MenuCaptionRow> rows{
+        {"MenuFile", nullptr, {"&File", "&Datei", "&Fichier", "&Soubor"}},
+        {"MenuNew", nullptr, {"&New", "&Neu", "&Nouveau", "&Nový"}},
+        {"MenuNewActPage", nullptr, {"New for actual page", "Neu für aktual Seite", "New for actual page", "&Nový pro aktuální záložku"}},
+        {"MenuOpen", nullptr, {"&Open", "&Öffnen", "&Ouvrir", "&Otevřít"}},
+        {"MenuOpenExeDir", nullptr, {"Open from exe dir", "&Öffnen aue exe dir", "Open from exe dir", "&Otevřít z exe dir"}},
+        {"MenuOpenActPage", nullptr, {"Open for actual page", "Öffnen für aktual Seite", "Open for actual page", "&Otevřít pro aktuální záložku"}},
+        {"MenuSave", nullptr, {"&Save", "&Speichern", "&Mcmoriser", "&Uložit"}},
+        {"MenuSaveExeDir", nullptr, {"Save to exe dir", "Speichern in exe dir", "Save to exe dir", "Uložit do exe dir"}},
+        {"MenuPrint", nullptr, {"&Print", "&Drucken", "&Imprimer", "&Tisk"}},
+        {"MenuExit", nullptr, {"E&xit", "&Beenden", "&Sortir", "&Konec"}},
+        {"MenuCom", nullptr, {"&Com", "&COM-Anschluß", "&Connection com", "&Port"}},
+        {"MenuDevice", nullptr, {"&Ignition", "&Zündung", "&Allumage", "&Zapalování"}},
+        {"MenuRead", "ButtonRead", {"&Read", "&Lesen", "&Lire", "Cí&st"}},
+        {"MenuVerify", "ButtonVerify", {"&Verify", "&Vergleichen", "&Verifier", "&Verifikace"}},
+        {"MenuProgram", "ButtonProgram", {"&Program", "&Programmieren", "&Programer", "&Programovat"}},
+        {"Menu_Jet123Mode", nullptr, {"Jet 1234", "Einspritzung 1234", "inject 1234", "Vstřik 1234"}},
+        {"Menu_Jet123Normal", nullptr, {"Separate", "Getrennt", "Séparé", "Oddělený"}},
+        {"Menu_Jet123Coupled", nullptr, {"Coupled", "Gekoppelt", "couplé", "Spřažený"}},
+        {"MenuTools", nullptr, {"Tools", "Werkzeuge", "Outillage", "Pomůcky"}},
+        {"MenuZpet", nullptr, {"Undo", "Zurück", "Undo", "Zpět"}},
+        {"MenuZnovu", nullptr, {"Redo", "Wieder", "Redo", "Znovu"}},
+        {"MenuLadeniOn", nullptr, {"Tunning On-Off", "Tunning On-Off", "Tunning On-Off", "Ladění Zap-Vyp"}},
+        {"MenuInterpol", nullptr, {"Interpolation", "Interpolation", "Interpolation", "Interpolace"}},
+        {"MenuExternalMonitor", nullptr, {"External monitor", "External monitor", "External monitor", "Externí monitor"}},
+        {"MenuMonitorLoad", nullptr, {"Load monitor", "Load monitor", "Load monitor", "Načti monitor"}},
+        {"MenuMonitorStore", nullptr, {"Store monitor", "Store monitor", "Store monitor", "Ulož monitor"}},
+        {"MenuMonitorView", nullptr, {"View monitor", "View monitor", "View monitor", "Zobraz monitor"}},
+        {"MenuMonitorSet1", nullptr, {"Sada 1", "Sada 1", "Sada 1", "Sada 1"}},
+        {"MenuMonitorSet2", nullptr, {"Sada 2", "Sada 2", "Sada 2", "Sada 2"}},
+        {"MenuMonitorSet3", nullptr, {"Sada 3", "Sada 3", "Sada 3", "Sada 3"}},
+        {"MenuMonitorSet0", nullptr, {"Empty...", "Empty...", "Empty...", "Prázdný..."}},
+        {"MenuLanguage", nullptr, {"&Language", "&Sprache", "&Langue", "&Jazyk"}},
+        {"MenuEnglish", nullptr, {"&English", "&Englisch - English", "&Englais - English", "&Anglicky - English"}},
+        {"MenuGerman", nullptr, {"&German - Deutsch", "&Deutsch", "&Allemand - Deutsch", "&Německy - Deutsch"}},
+        {"MenuFrench", nullptr, {"&French - Francais", "&Französisch - Francais", "&Francais", "Francouzky - Francais"}},
+        {"MenuCzech", nullptr, {"&Czech - Česky", "&Tschechisch - Česky", "&Tchcque - Česky", "Če&sky"}},
+        {"MenuHelp", nullptr, {"&Help", "&Hilfe", "&Aide", "Nápoveda"}},
+        {"MenuContens", nullptr, {"&Contents...", "&Inhalt...", "&Contenu", "Obsah"}},
+        {"MenuAbout", nullptr, {"&About...", "&Über Programm...", "&Information", "&O programu..."}},
+    };
+    return rows;
+}
+
+const std::vector<HintRow> &HintRows()
+{
+    static const std::vector<HintRow> rows{
+        {"LabelVerze1", nullptr, {"Version of program in ignition", "Version des Programms der Zündung", "Variantes de courbe d´avance", "Verze programu v zapalování"}},
+        {"LabelVerze2", nullptr, {"Date of program in ignition", "Datum des Programms der Zündung", "Date de programation de la courbe d´avance", "Datum zhotovení programu v zapalování"}},
+        {"LabelVerze3", nullptr, {"Time of program in ignition", "Programmierzeitpunkt der Zündung", "Temp de programation de la courbe d´avance", "Čas zhotovení programu v zapalování"}},
+        {"SpeedButtonOpen", "MenuOpen", {"Open file with parametrs", "Kenndatendatei öffnen", "Ouvrir fichier avec paramčtres", "Otevření souboru s parametry"}},
+        {"SpeedButtonNew", "MenuNew", {"Set default parametrs", "Neue Kenndatendaten erstellen", "Reprogramation des paramčtres initial Dórigine", "Nastavení výchozích parametrů"}},
+        {"SpeedButtonSave", "MenuSave", {"Save parametrs to file", "Kenndaten in Datei speichern", "Sauvegarder les paramčtres", "Uložení parametrů do souboru"}},
+        {"SpeedButtonPrint", "MenuPrint", {"Print parametrs", "Druck der Kenndaten", "Imprimer paramčtres", "Tisk parametrů"}},
+        {"ButtonProgram", "MenuProgram", {"Programing  set parametrs to ignition", "Programmieren der Kenndaten auf die Zündbox", "Programer les paramčtres dans ECU", "Programování nastavených parametrů do zapalování"}},
+        {"ButtonVerify", "MenuVerify", {"Compare set parametrs  with parametrs of ignition", "Vergleich der Kenndaten mit Zündboxkenndaten", "Comparer les paramčtres de ECU", "Ověření zda  nastavené parametry souhlasí s parametry naprogramovanými do zapalování"}},
+        {"ButtonRead", "MenuRead", {"Reading parametrs from ignition", "Kenndaten aus Zündung lesen", "Lire paramčtres ECU", "Čtení parametrů ze zapalování"}},
+        {"MenuExit", nullptr, {"End of program", "Programm beenden", "Sortir du programme", "Ukončení programu"}},
+        {"MenuLanguage", nullptr, {"Language|Set English or German or French", "Sprache", "Sélection de la lange", "Nastavení jazyka na angličtinu, češtinu nebo němčinu"}},
+        {"CheckBoxProgHned", nullptr, {"Programing at once after change", "Programmmierung gleich nach der Änderung", "Programation instantanée des modifications", "Programování ihned po změně"}},
+        {"GroupBoxActivation", nullptr, {"Checked items means activation by closing to ground", "Gezeichnete Punkt bedeutet Aktivierung durch Schaltverbindung zu Grund", "Les points marqués sont activ avec le contacte de masse", "Zaškrtnutí znamená aktivaci připojením na zem"}},
+        {"MenuCom", nullptr, {"Set number of com", "Com-Anschluß festlegen", "installer nombre de com", "Nastavení čísla serivého portu (Com) "}},
+    };
+    return rows;
+}
+
+QString MenuRowText(const std::array<const char *, 4> &texts, int language)
+{
+    const int lang = language >= 0 && language < 4 ? language : 0;
+    return QString::fromUtf8(texts[size_t(lang)]);
+}
+
+QString ShortHint(const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.left(bar);
+}
+
+QString LongHint(const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}

@@ -1,0 +1,205 @@
+#include "mainwindow/menus.h"
+
+#include "mainwindow/core/menu_texts.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <cstring>
+
+namespace {
+
+QAction *Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &keys = {})
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!keys.isEmpty()) {
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    return a;
+}
+
+QMenu *Menu(QMenuBar *bar, const char *name, const QString &caption)
+{
+    QMenu *m = bar->addMenu(caption);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+QMenu *SubMenu(QMenu *parent, const char *name, const QString &caption)
+{
+    QMenu *m = parent->addMenu(caption);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+QObject *Find(QObject *root, const char *name)
+{
+    const QString n = QString::fromLatin1(name);
+    if (root->objectName() == n)
+        return root;
+    return root->findChild<QObject *>(n);
+}
+
+void SetCaption(QObject *o, const QString &text)
+{
+    if (auto *m = qobject_cast<QMenu *>(o))
+        m->setTitle(text);
+    else if (auto *a = qobject_cast<QAction *>(o))
+        a->setText(text);
+    else if (auto *b = qobject_cast<QAbstractButton *>(o))
+        b->setText(text);
+}
+
+void SetHint(QObject *o, const QString &hint)
+{
+    const QString shortHint = ShortHint(hint);
+    const QString longHint = LongHint(hint);
+    if (auto *m = qobject_cast<QMenu *>(o)) {
+        m->menuAction()->setToolTip(shortHint);
+        m->menuAction()->setStatusTip(longHint);
+        m->setToolTip(shortHint);
+        m->setStatusTip(longHint);
+    } else if (auto *a = qobject_cast<QAction *>(o)) {
+        a->setToolTip(shortHint);
+        a->setStatusTip(longHint);
+    } else if (auto *w = qobject_cast<QWidget *>(o)) {
+        w->setToolTip(shortHint);
+        w->setStatusTip(longHint);
+    }
+}
+
+} // namespace
+
+MainMenus BuildMainMenus(QMenuBar *bar)
+{
+    MainMenus m;
+    m.MenuFile = Menu(bar, "MenuFile", QStringLiteral("&File"));
+    m.MenuNew = Item(m.MenuFile, "MenuNew", QStringLiteral("&New"));
+    m.MenuNewActPage = Item(m.MenuFile, "MenuNewActPage", QStringLiteral("New for actual page"));
+    m.MenuOpen = Item(m.MenuFile, "MenuOpen", QStringLiteral("&Open"));
+    m.MenuOpenExeDir = Item(m.MenuFile, "MenuOpenExeDir", QStringLiteral("Open from exe dir"));
+    m.MenuOpenActPage = Item(m.MenuFile, "MenuOpenActPage", QStringLiteral("Open for actual page"));
+    m.MenuFile->addSeparator();
+    m.MenuSave = Item(m.MenuFile, "MenuSave", QStringLiteral("&Save"));
+    m.MenuSaveExeDir = Item(m.MenuFile, "MenuSaveExeDir", QStringLiteral("Save to exe dir"));
+    m.MenuFile->addSeparator();
+    m.MenuPrint = Item(m.MenuFile, "MenuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    m.MenuFile->addSeparator();
+    for (int i = 1; i < 10; ++i) {
+        const QByteArray name = "MenuHistory" + QByteArray::number(i);
+        m.MenuHistory[size_t(i)] = Item(m.MenuFile, name.constData(), QString());
+        m.MenuHistory[size_t(i)]->setVisible(false);
+    }
+    m.MenuHistoryEnd = m.MenuFile->addSeparator();
+    m.MenuHistoryEnd->setObjectName(QStringLiteral("MenuHistoryEnd"));
+    m.MenuHistoryEnd->setVisible(false);
+    m.MenuExit = Item(m.MenuFile, "MenuExit", QStringLiteral("E&xit"));
+
+    m.MenuCom = Menu(bar, "MenuCom", QStringLiteral("&Com"));
+
+    m.MenuDevice = Menu(bar, "MenuDevice", QStringLiteral("&Ignition"));
+    // F7 to F9 are the window's own shortcuts; the items only show them.
+    m.MenuRead = Item(m.MenuDevice, "MenuRead", QStringLiteral("&Read"));
+    m.MenuVerify = Item(m.MenuDevice, "MenuVerify", QStringLiteral("&Verify"));
+    m.MenuProgram = Item(m.MenuDevice, "MenuProgram", QStringLiteral("&Program"));
+    m.MenuDevice->addSeparator();
+    m.Menu_Jet123Mode = SubMenu(m.MenuDevice, "Menu_Jet123Mode", QStringLiteral("Jet 14-23"));
+    m.Menu_Jet123Normal = Item(m.Menu_Jet123Mode, "Menu_Jet123Normal", QStringLiteral("Normal"));
+    m.Menu_Jet123Coupled = Item(m.Menu_Jet123Mode, "Menu_Jet123Coupled", QStringLiteral("Coupled"));
+    m.Menu_Jet123Stejny = Item(m.Menu_Jet123Mode, "Menu_Jet123Stejny", QStringLiteral("1=2"));
+    for (QAction *a : {m.Menu_Jet123Normal, m.Menu_Jet123Coupled, m.Menu_Jet123Stejny})
+        a->setCheckable(true);
+
+    m.MenuTools = Menu(bar, "MenuTools", QStringLiteral("Tools"));
+    m.MenuToolsMinus = Item(m.MenuTools, "MenuToolsMinus", QStringLiteral("Minus"), QKeySequence(Qt::Key_F4));
+    m.MenuToolsPlus = Item(m.MenuTools, "MenuToolsPlus", QStringLiteral("Plus"), QKeySequence(Qt::Key_F5));
+    m.MenuZpet = Item(m.MenuTools, "MenuZpet", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m.MenuZnovu = Item(m.MenuTools, "MenuZnovu", QStringLiteral("Redo"),
+                       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+    m.MenuLadeniOn = Item(m.MenuTools, "MenuLadeniOn", QStringLiteral("Tunning On-Off"), QKeySequence(Qt::Key_F6));
+    m.MenuLadeniOn->setCheckable(true);
+    m.MenuInterpol = Item(m.MenuTools, "MenuInterpol", QStringLiteral("Interpolation"),
+                          QKeySequence(Qt::CTRL | Qt::Key_I));
+
+    m.MenuExternalMonitor = Menu(bar, "MenuExternalMonitor", QStringLiteral("External monitor"));
+    m.MenuMonitorView = Item(m.MenuExternalMonitor, "MenuMonitorView", QStringLiteral("View monitor"));
+    m.MenuMonitorLoad = Item(m.MenuExternalMonitor, "MenuMonitorLoad", QStringLiteral("Load monitor"));
+    m.MenuMonitorStore = Item(m.MenuExternalMonitor, "MenuMonitorStore", QStringLiteral("Store monitor"));
+    m.MenuMonitorStore->setEnabled(false);
+    m.MenuExternalMonitor->addSeparator();
+    m.MenuMonitorSet1 = Item(m.MenuExternalMonitor, "MenuMonitorSet1", QStringLiteral("Sada 1"));
+    m.MenuMonitorSet2 = Item(m.MenuExternalMonitor, "MenuMonitorSet2", QStringLiteral("Sada 2"));
+    m.MenuMonitorSet3 = Item(m.MenuExternalMonitor, "MenuMonitorSet3", QStringLiteral("Sada 3"));
+    m.MenuMonitorSet0 = Item(m.MenuExternalMonitor, "MenuMonitorSet0", QStringLiteral("Empty"));
+
+    m.MenuLanguage = Menu(bar, "MenuLanguage", QStringLiteral("&Language"));
+    m.MenuEnglish = Item(m.MenuLanguage, "MenuEnglish", QStringLiteral("&English"));
+    m.MenuGerman = Item(m.MenuLanguage, "MenuGerman", QStringLiteral("&German"));
+    m.MenuFrench = Item(m.MenuLanguage, "MenuFrench", QStringLiteral("&French"));
+    m.MenuCzech = Item(m.MenuLanguage, "MenuCzech", QStringLiteral("&Czech"));
+    for (QAction *a : {m.MenuEnglish, m.MenuGerman, m.MenuFrench, m.MenuCzech})
+        a->setCheckable(true);
+
+    m.MenuHelp = Menu(bar, "MenuHelp", QStringLiteral("&Help"));
+    m.MenuContens = Item(m.MenuHelp, "MenuContens", QStringLiteral("&Contents..."), QKeySequence(Qt::Key_F1));
+    m.MenuAbout = Item(m.MenuHelp, "MenuAbout", QStringLiteral("&About..."));
+    return m;
+}
+
+void ApplyLanguageMenus(QObject *root, int language)
+{
+    bool checksDone = false;
+    auto languageChecks = [&] {
+        for (int i = 0; i < int(kLanguageMenuItems.size()); ++i)
+            if (auto *a = qobject_cast<QAction *>(Find(root, kLanguageMenuItems[size_t(i)]))) {
+                a->setCheckable(true);
+                a->setChecked(i == language);
+            }
+        checksDone = true;
+    };
+    for (const MenuCaptionRow &row : MenuCaptionRows()) {
+        if (!checksDone && std::strcmp(row.Item, kFirstCaptionAfterChecks) == 0)
+            languageChecks();
+        const QString text = MenuRowText(row.Texts, language);
+        if (QObject *o = Find(root, row.Item))
+            SetCaption(o, text);
+        if (row.Button)
+            if (QObject *b = Find(root, row.Button))
+                SetCaption(b, text);
+        // French is never offered in the menu.
+        if (std::strcmp(row.Item, kHiddenLanguageItem) == 0)
+            if (auto *a = qobject_cast<QAction *>(Find(root, row.Item)))
+                a->setVisible(false);
+    }
+    if (!checksDone)
+        languageChecks();
+}
+
+void ApplyLanguageHints(QObject *root, int language)
+{
+    for (const HintRow &row : HintRows()) {
+        const QString text = MenuRowText(row.Texts, language);
+        if (QObject *o = Find(root, row.First))
+            SetHint(o, text);
+        if (row.Second)
+            if (QObject *o = Find(root, row.Second))
+                SetHint(o, text);
+    }
+}
+
+QString ComponentCaption(QObject *root, const char *name)
+{
+    QObject *o = Find(root, name);
+    if (auto *m = qobject_cast<QMenu *>(o))
+        return m->title();
+    if (auto *a = qobject_cast<QAction *>(o))
+        return a->text();
+    if (auto *b = qobject_cast<QAbstractButton *>(o))
+        return b->text();
+    return {};
+}

@@ -1,0 +1,170 @@
+#include "pages/page_advance.h"
+
+#include "link/live.h"
+#include "mapeditor/tab.h"
+#include "params/param_set.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
+
+#include <QPalette>
+
+namespace {
+
+// Step tables of the map: span threshold, rounding step, grid step, spare,
+// label step; a row with grid step 0 ends a table.
+constexpr StepEntry kRpmSteps[] = {
+    {4000, 2000, 1000, 200, 1000},
+    {10000, 2000, 1000, 500, 1000},
+    {25000, 2000, 1000, 1000, 2000},
+    {0, 0, 0, 0, 0},
+};
+constexpr StepEntry kDegreeSteps[] = {
+    {10, 5, 1, 1, 2},
+    {30, 5, 5, 5, 5},
+    {0, 0, 0, 0, 0},
+};
+
+constexpr TColor kMapColour = 0xFCE2F4;
+
+const char kCylinderSuffix[] = " 1,2,3,4";
+
+} // namespace
+
+void SetControlColour(QWidget *control, TColor colour)
+{
+    if (!control)
+        return;
+    QPalette p = control->palette();
+    const QColor c = platform::ToQColor(colour);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Button, c);
+    control->setPalette(p);
+    control->setAutoFillBackground(colour != tc::clBtnFace);
+}
+
+AdvancePage::AdvancePage(TPages &pages) : PageBase(pages, PgAdvance) {}
+
+void AdvancePage::Build()
+{
+    QWidget *sheet = Sheet();
+    const int w = kSheetClientWidth;
+    const int h = kSheetClientHeight;
+
+    TTab *tab = Pages.Host.CreateTab(w, h - 30, 0x71, sheet);
+    Pages.TabAdvance = tab;
+    if (tab) {
+        tab->setObjectName(QStringLiteral("TabAdvance"));
+        tab->move(0, 0);
+        tab->show();
+        const int t = tab->AddTable(QStringLiteral("Advance"), QStringLiteral("RPM"),
+                                    QStringLiteral("TPS"), QStringLiteral("Advance"), 15, 10,
+                                    0x701);
+        if (t >= 0) {
+            tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, kRpmSteps, 1, 1, 1, 15,
+                              0, 0, 1, -1, 0, kMapColour, nullptr);
+            tab->SetDimension(t, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 1,
+                              0, 0, -2, 0, kMapColour, nullptr);
+            tab->SetDimension(t, dimmask::Data, "ADV", "°", -20, 60, 1.0, 0, kDegreeSteps, 1, 2,
+                              0, 0, 0, 0, 0, 0, 0, kMapColour, nullptr);
+            CSheet *table = &tab->Sheets[size_t(t)];
+            tab->ValidateSheet(table, 0x107);
+            Record().AdvanceTable = table;
+        }
+    }
+
+    // The control row along the bottom of the sheet.
+    const int y = h - 30;
+    int x = 10;
+    CreateEditUpDown(Pages, EditBaseAdvance, UpDownBaseAdvance, sheet, x, y - 2, -20, 60, 1, 30,
+                     QStringLiteral("EditBaseAdvance"));
+    UpDownBaseAdvance->Thousands = false;
+    x += 30 + 2 + 16 + 2;
+    LabelBaseAdvance = new QLabel(sheet);
+    LabelBaseAdvance->setObjectName(QStringLiteral("LabelBaseAdvance"));
+    LabelBaseAdvance->move(x, y + 2);
+    SizeToLongestTranslation(LabelBaseAdvance, 4, lng4::kBaseAdvanceDeg);
+    x += LabelBaseAdvance->width() + 20;
+    for (size_t i = 0; i < 2; ++i) {
+        CreateEditUpDown(Pages, EditCylinderCorr[i], UpDownCylinderCorr[i], sheet, x, y - 2, -15,
+                         15, 1, 30, QStringLiteral("EditCylinderCorr%1").arg(i + 1));
+        UpDownCylinderCorr[i]->Thousands = false;
+        x += 30 + 2 + 16 + 2;
+    }
+    LabelCylinderCorr = new QLabel(sheet);
+    LabelCylinderCorr->setObjectName(QStringLiteral("LabelCylinderCorr"));
+    LabelCylinderCorr->move(x, y + 2);
+    SizeToLongestTranslation(LabelCylinderCorr, 4, lng4::kCorrectionForCylinder,
+                             QString::fromLatin1(kCylinderSuffix));
+
+    if (tab)
+        tab->SelectTable(0);
+    RecordToPage();
+}
+
+void AdvancePage::PageToRecord()
+{
+    ParamRecord &rec = Record();
+    rec.AdvanceBase = UpDownBaseAdvance->Position();
+    if (TTab *tab = Pages.TabAdvance) {
+        tab->HostLines.BaseAdvance = rec.AdvanceBase;
+        tab->RedrawRequest |= redraw::Scales;
+    }
+    rec.CylinderAdvance1 = UpDownCylinderCorr[0]->Position();
+    rec.CylinderAdvance2 = UpDownCylinderCorr[1]->Position();
+}
+
+void AdvancePage::RecordToPage()
+{
+    UpdatingGuard guard(Pages);
+    const ParamRecord &rec = Record();
+    SetUpDownValue(UpDownBaseAdvance, EditBaseAdvance, rec.AdvanceBase);
+    SetUpDownValue(UpDownCylinderCorr[0], EditCylinderCorr[0], rec.CylinderAdvance1);
+    SetUpDownValue(UpDownCylinderCorr[1], EditCylinderCorr[1], rec.CylinderAdvance2);
+    if (TTab *tab = Pages.TabAdvance) {
+        tab->LayoutControls();
+        tab->RedrawRequest |= redraw::Scales;
+    }
+    ShowAdvanceCylinderRows();
+}
+
+void AdvancePage::ShowAdvanceCylinderRows()
+{
+    EditBaseAdvance->setVisible(true);
+    UpDownBaseAdvance->setVisible(true);
+    LabelBaseAdvance->setVisible(true);
+    const int count = Record().CylinderCount;
+    for (int i = 0; i < 2; ++i) {
+        const bool shown = i + 1 <= count;
+        EditCylinderCorr[size_t(i)]->setVisible(shown);
+        UpDownCylinderCorr[size_t(i)]->setVisible(shown);
+    }
+    LabelCylinderCorr->setVisible(true);
+}
+
+void AdvancePage::ShowLive()
+{
+    TColor colour = tc::clBtnFace;
+    if (TTab *tab = Pages.TabAdvance; tab && tab->Current && !tab->Current->X.Values.empty()) {
+        // Below the first rpm point of the map the unit runs on the base
+        // advance: the label is marked then.
+        const int firstRpm = tab->Current->X.Values[0] * 100;
+        if (int(Pages.Ctx.Live.LiveRpm) < firstRpm)
+            colour = tc::clLime;
+    }
+    if (colour != LabelBaseAdvanceColour) {
+        LabelBaseAdvanceColour = colour;
+        SetControlColour(LabelBaseAdvance, colour);
+    }
+}
+
+void AdvancePage::MapChanged(TTab *tab)
+{
+    if (!tab || tab != Pages.TabAdvance)
+        return;
+    ParamRecord &rec = Record();
+    if (tab->Current)
+        rec.AdvanceUsesTps = tab->Current->Y.Collapsed ? 0 : 1;
+    // The base-advance line may have been dragged on the map.
+    rec.AdvanceBase = tab->HostLines.BaseAdvance;
+    RecordToPage();
+}

@@ -1,0 +1,368 @@
+#include "pages/page_controls.h"
+
+#include "pages/pages.h"
+#include "texts/lngstr.h"
+
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <algorithm>
+
+// ---- TEdit ----
+
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    emit Exit();
+}
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    int key = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        key = 13;
+    else if (!event->text().isEmpty())
+        key = event->text().at(0).unicode();
+    if (key) {
+        bool swallow = false;
+        emit KeyPress(key, &swallow);
+        if (swallow) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// ---- TUpDown ----
+
+TUpDown::TUpDown(QWidget *parent) : QWidget(parent)
+{
+    resize(16, 21);
+    up_ = new QToolButton(this);
+    up_->setArrowType(Qt::UpArrow);
+    up_->setFocusPolicy(Qt::NoFocus);
+    up_->setAutoRepeat(true);
+    down_ = new QToolButton(this);
+    down_->setArrowType(Qt::DownArrow);
+    down_->setFocusPolicy(Qt::NoFocus);
+    down_->setAutoRepeat(true);
+    up_->setGeometry(0, 0, 16, 10);
+    down_->setGeometry(0, 10, 16, 11);
+    connect(up_, &QToolButton::clicked, this, [this] { ClickStep(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { ClickStep(-1); });
+}
+
+void TUpDown::SetMin(int v) { SetRange(v, max_); }
+void TUpDown::SetMax(int v) { SetRange(min_, v); }
+
+void TUpDown::SetRange(int min, int max)
+{
+    min_ = min;
+    max_ = max;
+    position_ = std::clamp(position_, std::min(min_, max_), std::max(min_, max_));
+}
+
+void TUpDown::SetAssociate(QLineEdit *edit)
+{
+    associate_ = edit;
+    WriteAssociate();
+}
+
+QString TUpDown::FormatPosition(int v) const
+{
+    if (!Thousands)
+        return QString::number(v);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(v); // groups of three with ","
+}
+
+int TUpDown::Position()
+{
+    if (associate_) {
+        QString text = associate_->text().trimmed();
+        text.remove(QLatin1Char(','));
+        bool ok = false;
+        const qlonglong v = text.toLongLong(&ok);
+        if (ok) {
+            const int lo = std::min(min_, max_);
+            const int hi = std::max(min_, max_);
+            position_ = int(std::clamp<qlonglong>(v, lo, hi));
+        }
+    }
+    return position_;
+}
+
+void TUpDown::SetPosition(int v)
+{
+    position_ = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
+    WriteAssociate();
+}
+
+void TUpDown::WriteAssociate()
+{
+    if (associate_)
+        associate_->setText(FormatPosition(position_));
+}
+
+void TUpDown::ClickStep(int direction)
+{
+    const int from = Position();
+    const qlonglong to = qlonglong(from) + qlonglong(direction) * increment_;
+    const int lo = std::min(min_, max_);
+    const int hi = std::max(min_, max_);
+    SetPosition(int(std::clamp<qlonglong>(to, lo, hi)));
+    emit Click();
+}
+
+// ---- TRadioGroup ----
+
+TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
+{
+    group_ = new QButtonGroup(this);
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+        itemIndex_ = id;
+        emit Click();
+    });
+}
+
+void TRadioGroup::SetItems(const QStringList &items)
+{
+    items_ = items;
+    if (itemIndex_ >= items_.size())
+        itemIndex_ = -1;
+    Rebuild();
+}
+
+void TRadioGroup::SetItem(int index, const QString &text)
+{
+    if (index < 0 || index >= items_.size())
+        return;
+    items_[index] = text;
+    buttons_[size_t(index)]->setText(text);
+}
+
+QRadioButton *TRadioGroup::Button(int index) const
+{
+    return index >= 0 && size_t(index) < buttons_.size() ? buttons_[size_t(index)] : nullptr;
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (index < 0 || index >= items_.size())
+        index = -1;
+    const bool changed = index != itemIndex_;
+    itemIndex_ = index;
+    group_->setExclusive(false);
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setChecked(int(i) == index);
+    group_->setExclusive(true);
+    if (changed)
+        emit Click();
+}
+
+void TRadioGroup::SetColumns(int columns)
+{
+    columns_ = std::max(1, columns);
+    LayoutButtons();
+}
+
+void TRadioGroup::Rebuild()
+{
+    for (QRadioButton *b : buttons_) {
+        group_->removeButton(b);
+        delete b;
+    }
+    buttons_.clear();
+    for (int i = 0; i < items_.size(); ++i) {
+        auto *b = new QRadioButton(items_[i], this);
+        b->setChecked(i == itemIndex_);
+        group_->addButton(b, i);
+        b->show();
+        buttons_.push_back(b);
+    }
+    LayoutButtons();
+}
+
+void TRadioGroup::LayoutButtons()
+{
+    if (buttons_.empty())
+        return;
+    // The items fill the client area below the caption in columns, top to
+    // bottom, like the class library's radio group.
+    const int top = 18;
+    const int rows = int((buttons_.size() + size_t(columns_) - 1) / size_t(columns_));
+    const int colWidth = std::max(1, (width() - 16) / columns_);
+    const int rowHeight = std::max(17, (height() - top - 4) / std::max(1, rows));
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        const int col = int(i) / rows;
+        const int row = int(i) % rows;
+        buttons_[i]->setGeometry(8 + col * colWidth, top + row * rowHeight, colWidth, 17);
+    }
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    LayoutButtons();
+}
+
+// ---- binding ----
+
+void BindEdit(TPages &pages, TEdit *edit)
+{
+    QObject::connect(edit, &TEdit::Exit, &pages, [&pages, edit] { pages.FormEditLooseFocus(edit); });
+    QObject::connect(edit, &TEdit::KeyPress, &pages, [&pages, edit](int key, bool *swallow) {
+        *swallow = pages.FormKeyPress(edit, key);
+    });
+}
+
+void BindUpDown(TPages &pages, TUpDown *upDown)
+{
+    QObject::connect(upDown, &TUpDown::Click, &pages, [&pages, upDown] { pages.FormUpDownClick(upDown); });
+}
+
+void BindCheckBox(TPages &pages, QCheckBox *checkBox)
+{
+    // Like the class library's check box, a change of state made by the
+    // program reports a click too; Updating tells them apart.
+    QObject::connect(checkBox, &QCheckBox::toggled, &pages, [&pages, checkBox] { pages.CheckBoxClick(checkBox); });
+}
+
+void BindRadioGroup(TPages &pages, TRadioGroup *group)
+{
+    QObject::connect(group, &TRadioGroup::Click, &pages, [&pages, group] { pages.RadioGroupClick(group); });
+}
+
+namespace {
+
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(TPages &pages, QWidget *control) : QObject(control), pages_(pages) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                return pages_.FormKeyPress(watched, 13);
+        }
+        return false;
+    }
+
+private:
+    TPages &pages_;
+};
+
+} // namespace
+
+void BindEnterKey(TPages &pages, QWidget *control)
+{
+    if (control)
+        control->installEventFilter(new EnterKeyFilter(pages, control));
+}
+
+// ---- helpers ----
+
+void SetUpDownValue(TUpDown *upDown, QLineEdit *edit, int value)
+{
+    if (!upDown)
+        return;
+    upDown->SetPosition(value);
+    if (edit)
+        edit->setText(QString::number(upDown->StoredPosition()));
+    ReseatUpDown(upDown);
+}
+
+void ReseatUpDown(TUpDown *upDown)
+{
+    if (!upDown)
+        return;
+    const int p = upDown->StoredPosition();
+    if (p >= 1000) {
+        upDown->SetPosition(p - 1);
+        upDown->SetPosition(p);
+    }
+}
+
+void SetCheckedSilently(QAbstractButton *control, int value)
+{
+    if (!control)
+        return;
+    const bool want = value != 0;
+    if (control->isChecked() == want)
+        return;
+    control->setChecked(want);
+    if (control->isVisible()) {
+        control->hide();
+        control->show();
+    }
+}
+
+void SetRadioIndex(TRadioGroup *group, int index)
+{
+    if (!group)
+        return;
+    group->SetItemIndex(index);
+    group->setEnabled(false);
+    group->setEnabled(true);
+}
+
+void CreateEditUpDown(TPages &pages, TEdit *&edit, TUpDown *&upDown, QWidget *parent, int left,
+                      int top, int min, int max, int increment, int width,
+                      const QString &objectName)
+{
+    edit = new TEdit(parent);
+    edit->setGeometry(left, top, width, 21);
+    upDown = new TUpDown(parent);
+    upDown->setGeometry(left + width, top, 16, 21);
+    upDown->SetRange(min, max);
+    upDown->SetIncrement(increment);
+    upDown->SetAssociate(edit);
+    if (!objectName.isEmpty()) {
+        edit->setObjectName(objectName);
+        QString udName = objectName;
+        if (udName.startsWith(QLatin1String("Edit")))
+            udName.replace(0, 4, QStringLiteral("UpDown"));
+        else
+            udName += QStringLiteral("UpDown");
+        upDown->setObjectName(udName);
+    }
+    BindEdit(pages, edit);
+    BindUpDown(pages, upDown);
+    edit->show();
+    upDown->show();
+}
+
+void CreateCaptionLabel(QLabel *&label, QWidget *parent, int left, int top,
+                        const QString &caption, const QString &objectName)
+{
+    label = new QLabel(caption, parent);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    label->move(left, top);
+    label->adjustSize();
+    label->show();
+}
+
+void SizeToLongestTranslation(QWidget *control, unsigned dictionary, const char *english,
+                              const QString &suffix)
+{
+    if (!control)
+        return;
+    const QString text = LongestTranslation(dictionary, english) + suffix;
+    if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setText(text);
+    control->adjustSize();
+}

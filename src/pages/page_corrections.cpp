@@ -1,0 +1,263 @@
+#include "pages/page_corrections.h"
+
+#include "mapeditor/tab.h"
+#include "pages/page_controls.h"
+#include "params/param_set.h"
+#include "texts/image_cache.h"
+
+namespace {
+
+// Step tables in display units: span threshold, rounding step, grid step,
+// spare, label step; each ends with a row of zeros.
+const StepEntry kTemperatureSteps[] = {
+    {100, 10, 10, 10, 20},
+    {0, 0, 0, 0, 0},
+};
+const StepEntry kPercentSteps[] = {
+    {10, 5, 1, 1, 2},
+    {30, 5, 5, 5, 5},
+    {100, 20, 10, 5, 20},
+    {500, 100, 50, 25, 100},
+    {0, 0, 0, 0, 0},
+};
+const StepEntry kDegreeSteps[] = {
+    {10, 5, 1, 1, 2},
+    {30, 5, 5, 5, 5},
+    {0, 0, 0, 0, 0},
+};
+const StepEntry kTimeSteps[] = {
+    {10, 2, 1, 1, 2},
+    {100, 20, 20, 20, 20},
+    {500, 100, 100, 100, 100},
+    {1000, 200, 200, 200, 200},
+    {0, 0, 0, 0, 0},
+};
+
+constexpr int kMapHeight = 200;
+constexpr int kMapCreateFlags = 0x130; // title line, table and 2-D views
+// The temperature points of the two temperature tables (not in the image).
+constexpr int kTempPoints[5] = {-10, 20, 50, 80, 110};
+constexpr int kCoolantTextId = 10010;
+constexpr int kAirTextId = 10020;
+
+// The settings every one of the three tables gets after its dimensions.
+void FinishTable(TTab *tab, bool tableFont)
+{
+    CSheet &s = tab->Sheets[0];
+    s.Data.ShowUnit = 1;
+    s.TitleFontSize = 9;
+    if (tableFont)
+        s.LabelFontSize = 9;
+    for (int r = 0; r < 5 && r < int(s.Y.Values.size()); ++r)
+        s.Y.Values[size_t(r)] = kTempPoints[r];
+    tab->VisibleColumns = 2;
+    tab->VisibleRows = 5;
+}
+
+} // namespace
+
+void CorrectionsPage::Build()
+{
+    BuildMaps();
+    BuildEditRows();
+    BuildLiveLabels();
+}
+
+void CorrectionsPage::BuildLiveLabels()
+{
+    // Injection corrections on the left, advance corrections on the right.
+    static const char *const kInjection[] = {"LabelKorVodaJet", "LabelKorVzduch",
+                                             "LabelKorTlak",    "LabelKorSytic",
+                                             "LabelKorNapeti",  "LabelKorPotencJet",
+                                             "LabelKorAccJet"};
+    static const char *const kAdvance[] = {"LabelKorVodaIgn", "LabelKorPotencIgn",
+                                           "LabelIdleKorAdv"};
+    QWidget *sheet = Sheet();
+    const int top = 5 + kMapHeight + 10 + 140 + 10;
+    auto add = [this, sheet](const char *name, int left, int y) {
+        auto *label = new QLabel(sheet);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setGeometry(left, y, 260, 16);
+        label->show();
+        LiveLabels.push_back(label);
+    };
+    int y = top;
+    for (const char *name : kInjection) {
+        add(name, 10, y);
+        y += 17;
+    }
+    y = top;
+    for (const char *name : kAdvance) {
+        add(name, 290, y);
+        y += 17;
+    }
+}
+
+void CorrectionsPage::BuildMaps()
+{
+    QWidget *sheet = Sheet();
+    const int W = sheet->width();
+    QImage *bgWa = LoadJpegResource("BGWA");
+    QImage *bgRainbow = LoadJpegResource("BGRAINBOW");
+
+    // Injection temperature corrections: coolant and inlet air.
+    if (TTab *t = Pages.Host.CreateTab(W * 155 / 609, kMapHeight, kMapCreateFlags, sheet)) {
+        Pages.TabCorrInjection = t;
+        t->setObjectName(QStringLiteral("TabCorrInjection"));
+        t->AddTable(QStringLiteral("Temperature corrections of injection"), QString(), QString(),
+                    QStringLiteral("Injection"), 2, 5, 3);
+        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 2, 0, 0,
+                        0, -1, 0, 0xFFFFFF, bgWa);
+        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, kTemperatureSteps, 0, 1, 1,
+                        5, 0, 0, 0, -2, 0, 0xFFFFFF, bgRainbow);
+        t->SetDimension(0, dimmask::Data, "INJ", "%", 0, 200, 1.0, 1, kPercentSteps, 1, 2, 0, 0,
+                        0, 0, 0, 0, 0, 0xFFFFFF, bgRainbow);
+        t->move(W * 150 / 609, 5);
+        FinishTable(t, false);
+        CSheet &s = t->Sheets[0];
+        s.X.TextIds = 1;
+        s.X.Values[0] = kCoolantTextId;
+        s.X.Values[1] = kAirTextId;
+        t->ValidateSheet(&s, 0x107);
+        t->show();
+    }
+
+    // Advance temperature corrections: coolant only.
+    if (TTab *t = Pages.Host.CreateTab(W * 135 / 609, kMapHeight, kMapCreateFlags, sheet)) {
+        Pages.TabCorrAdvance = t;
+        t->setObjectName(QStringLiteral("TabCorrAdvance"));
+        t->AddTable(QStringLiteral("Temperature corrections of advance"), QString(), QString(),
+                    QStringLiteral("Advance"), 15, 10, 0x703);
+        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 0, 0,
+                        0, -1, 0, 0xFFFFFF, bgWa);
+        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, kTemperatureSteps, 0, 1, 1,
+                        5, 0, 0, 0, -2, 0, 0xFFFFFF, bgRainbow);
+        t->SetDimension(0, dimmask::Data, "ADV", "°", -60, 60, 1.0, 1, kDegreeSteps, 1, 2, 0, 0, 0,
+                        0, 0, 0, 0, 0xFFFFFF, bgRainbow);
+        t->move(W - t->width() - 10, 5);
+        FinishTable(t, false);
+        CSheet &s = t->Sheets[0];
+        s.X.TextIds = 1;
+        s.X.Values[0] = kCoolantTextId;
+        t->ValidateSheet(&s, 0x107);
+        t->show();
+    }
+
+    // Starting corrections over the time since start.
+    if (TTab *t = Pages.Host.CreateTab(W * 140 / 609, kMapHeight, kMapCreateFlags, sheet)) {
+        Pages.TabCorrStart = t;
+        t->setObjectName(QStringLiteral("TabCorrStart"));
+        t->AddTable(QStringLiteral("Starting corrections"), QString(), QStringLiteral("Time"),
+                    QStringLiteral("for -10°C"), 15, 10, 0x4703);
+        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1,
+                        0, -1, 0, 0xFCF2E4, nullptr);
+        t->SetDimension(0, dimmask::Y, "Tst", "s", 0, 600, 1.0, 1, kTimeSteps, 1, 1, 1, 5, 0, 0,
+                        0, -2, 0, 0xECD2F4, nullptr);
+        t->SetDimension(0, dimmask::Data, "COR", "%", 100, 350, 1.0, 1, kPercentSteps, 1, 2, 0, 0,
+                        0, 0, 0, 0, 0, 0xECD2F4, nullptr);
+        t->move(5, 5);
+        FinishTable(t, true);
+        t->ValidateSheet(&t->Sheets[0], 0x107);
+        t->show();
+    }
+
+    for (TTab *t : {Pages.TabCorrInjection, Pages.TabCorrAdvance, Pages.TabCorrStart})
+        if (t)
+            t->SelectTable(0);
+}
+
+void CorrectionsPage::BuildEditRows()
+{
+    QWidget *sheet = Sheet();
+    const int top = 5 + kMapHeight + 10;
+
+    auto group = [sheet](QGroupBox *&box, const char *name, const char *caption, int left,
+                         int width, int height) {
+        box = new QGroupBox(QString::fromUtf8(caption), sheet);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(left, top, width, height);
+        box->show();
+    };
+    // One row of a group: the label on the left, the edit and its up-down
+    // at a fixed column on the right.
+    auto row = [this](QGroupBox *box, int y, int labelWidth, QLabel *&label, const char *labelName,
+                      const char *caption, TEdit *&edit, TUpDown *&upDown, const char *editName,
+                      int min, int max, int increment) {
+        CreateCaptionLabel(label, box, 8, y + 3, QString::fromUtf8(caption),
+                           QString::fromLatin1(labelName));
+        label->resize(labelWidth, label->height());
+        CreateEditUpDown(Pages, edit, upDown, box, 8 + labelWidth + 4, y, min, max, increment, 56,
+                         QString::fromLatin1(editName));
+    };
+
+    group(GroupBoxStartJet, "GroupBoxStartJet", "Start Injection", 5, 150, 55);
+    row(GroupBoxStartJet, 22, 50, LabelStartJet, "LabelStartJet", "[ms]", EditStartJet,
+        UpDownStartJet, "EditStartJet", 0, 50, 1);
+
+    group(GroupBoxAkcel, "GroupBoxAkcel", "Acceleration Injection", 165, 250, 85);
+    row(GroupBoxAkcel, 22, 150, LabelAkcelPrah, "LabelAkcelPrah", "Threshold [%/s]",
+        EditAkcelPrah, UpDownAkcelPrah, "EditAkcelPrah", 10, 2500, 10);
+    row(GroupBoxAkcel, 50, 150, LabelAkcelJet, "LabelAkcelJet", "Size [us]", EditAkcelJet,
+        UpDownAkcelJet, "EditAkcelJet", 0, 7500, 50);
+
+    group(GroupBoxAccK, "GroupBoxAccK", "Acceleration Enrichment/Enleanment", 425, 370, 140);
+    row(GroupBoxAccK, 22, 270, LabelAccKPlus, "LabelAccKPlus", "Enrichment + [%/100%]",
+        EditAccKPlus, UpDownAccKPlus, "EditAccKPlus", 0, 30000, 1);
+    row(GroupBoxAccK, 50, 270, LabelAccKMinus, "LabelAccKMinus", "Enleanment - [%/100%]",
+        EditAccKMinus, UpDownAccKMinus, "EditAccKMinus", 0, 30000, 1);
+    row(GroupBoxAccK, 78, 270, LabelAccT0, "LabelAccT0", "Time constant by TPS 0% [10ms]",
+        EditAccT0, UpDownAccT0, "EditAccT0", 10, 30000, 10);
+    row(GroupBoxAccK, 106, 270, LabelAccT100, "LabelAccT100", "Time constant TPS 100% [10ms]",
+        EditAccT100, UpDownAccT100, "EditAccT100", 10, 30000, 10);
+}
+
+void CorrectionsPage::PageToRecord()
+{
+    if (!UpDownStartJet)
+        return;
+    ParamRecord &rec = Record();
+    rec.StartInj = UpDownStartJet->Position();
+    rec.AccelThreshold = UpDownAkcelPrah->Position();
+    rec.AccelSize = UpDownAkcelJet->Position();
+    rec.AccCorr[0] = UpDownAccKPlus->Position();
+    rec.AccCorr[1] = UpDownAccKMinus->Position();
+    rec.AccCorr[2] = UpDownAccT100->Position();
+    rec.AccCorr[3] = UpDownAccT0->Position();
+}
+
+void CorrectionsPage::RecordToPage()
+{
+    if (!UpDownStartJet)
+        return;
+    UpdatingGuard updating(Pages);
+    const ParamRecord &rec = Record();
+    SetUpDownValue(UpDownStartJet, EditStartJet, rec.StartInj);
+    SetUpDownValue(UpDownAkcelPrah, EditAkcelPrah, rec.AccelThreshold);
+    SetUpDownValue(UpDownAkcelJet, EditAkcelJet, rec.AccelSize);
+    SetUpDownValue(UpDownAccKPlus, EditAccKPlus, rec.AccCorr[0]);
+    SetUpDownValue(UpDownAccKMinus, EditAccKMinus, rec.AccCorr[1]);
+    SetUpDownValue(UpDownAccT100, EditAccT100, rec.AccCorr[2]);
+    SetUpDownValue(UpDownAccT0, EditAccT0, rec.AccCorr[3]);
+}
+
+void CorrectionsPage::MapChanged(TTab * /*tab*/)
+{
+    // The unit's starting correction always begins at 0 s and ends at
+    // 100 %: those two values are not the user's to change.
+    if (TTab *t = Pages.TabCorrStart; t && t->Current) {
+        CSheet &s = *t->Current;
+        bool changed = false;
+        if (!s.Y.Values.empty() && s.Y.Values[0] != 0) {
+            s.Y.Values[0] = 0;
+            changed = true;
+        }
+        const size_t last = size_t(s.CellIndex(0, 4));
+        if (last < s.Data.Values.size() && s.Data.Values[last] != 100) {
+            s.Data.Values[last] = 100;
+            changed = true;
+        }
+        if (changed)
+            t->RedrawRequest |= redraw::Scales;
+    }
+    RecordToPage();
+}

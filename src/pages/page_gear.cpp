@@ -1,0 +1,274 @@
+#include "pages/page_gear.h"
+
+#include "link/live.h"
+#include "pages/live_display.h"
+#include "params/param_set.h"
+
+#include <QVariant>
+#include "texts/message_slots.h"
+
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kAdrGearSystem = 1050;
+constexpr int kAdrGearCount = 1051;
+constexpr TColor kLiveMark = 0x00FF00;
+
+int RowTop(int k) { return 39 * (k - 1) + 65; }
+
+QGroupBox *NewGroup(QWidget *parent, const char *name, const char *caption, int x, int y, int w, int h)
+{
+    auto *g = new QGroupBox(QString::fromUtf8(caption), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setGeometry(x, y, w, h);
+    return g;
+}
+
+QLabel *NewLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y)
+{
+    QLabel *l = nullptr;
+    CreateCaptionLabel(l, parent, x, y, caption, name);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
+// A run-time Edit / UpDown pair placed as the page's rows are (the UpDown
+// need not touch its Edit).
+void NewPair(TPages &pages, TEdit *&edit, TUpDown *&upDown, QWidget *parent, int editLeft, int top,
+             int width, int upDownLeft, int min, int max, int increment, const QString &name)
+{
+    CreateEditUpDown(pages, edit, upDown, parent, editLeft, top, min, max, increment, width, name);
+    upDown->move(upDownLeft, top);
+}
+
+} // namespace
+
+GearPage::GearPage(TPages &pages) : PageBase(pages, PgGear) {}
+
+void GearPage::Build()
+{
+    QWidget *sheet = Sheet();
+    TPages &p = Pages;
+
+    RadioGroupGearSystem = new TRadioGroup(sheet);
+    RadioGroupGearSystem->setObjectName(QStringLiteral("RadioGroupGearSystem"));
+    RadioGroupGearSystem->setTitle(QStringLiteral("Determining of gear"));
+    RadioGroupGearSystem->setGeometry(8, 2, 520, 50);
+    RadioGroupGearSystem->SetColumns(3);
+    RadioGroupGearSystem->SetItems({QStringLiteral("Ration Rpm Speed"), QStringLiteral("Automatic (Ratio Rpm Speed)"),
+                                    QStringLiteral("No")});
+    QObject::connect(RadioGroupGearSystem, &TRadioGroup::Click, &Pages, [this] { RadioGroupGearSystemClick(); });
+
+    LabelPocetGear = NewLabel(sheet, QStringLiteral("LabelPocetGear"), QStringLiteral("Number of gears"), 545, 22);
+    CreateEditUpDown(p, EditPocetGear, UpDownPocetGear, sheet, 680, 19, 1, 6, 1, 30, QStringLiteral("EditPocetGear"));
+
+    GroupBoxRpmSpeedProGear = NewGroup(sheet, "GroupBoxRpmSpeedProGear", "Ration Rpm/Speed", 8, 58, 250, 312);
+    LabelPomerRpmSpeed0 = NewLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed0"),
+                                   QStringLiteral("Rpm/Speed x 10"), 24, 20);
+    // The live ratio shows with learned and with automatic ratios, so it
+    // stands outside the ratio group.
+    LabelMonPomerRpmSpeed = NewLabel(sheet, QStringLiteral("LabelMonPomerRpmSpeed"), QStringLiteral("Rpm/Speed="),
+                                     545, 42);
+    LabelMonPomerRpmSpeed->resize(200, 17);
+    LabelMonPomerRpmSpeed->setProperty("liveText", true);
+    GroupBoxMonAutoGear = NewGroup(sheet, "GroupBoxMonAutoGear", "Automatic from ratio rpm speed", 265, 58, 290, 312);
+    LabelGearAutoRpmSpeed = NewLabel(GroupBoxMonAutoGear, QStringLiteral("LabelGearAutoRpmSpeed"),
+                                     QStringLiteral("Rpm/Speed"), 30, 40);
+    GroupBoxGearKor = NewGroup(sheet, "GroupBoxGearKor", "Correction per gear", 562, 58, 200, 312);
+    LabelGearKorAdvance = NewLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorAdvance"), QStringLiteral("Advance [°]"), 20, 40);
+    LabelGearKorInjection = NewLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorInjection"), QStringLiteral("Injection [%]"), 98, 40);
+
+    for (int k = 1; k <= 6; ++k) {
+        const size_t i = size_t(k - 1);
+        const int y = RowTop(k);
+        const QString row = k == 1 ? QStringLiteral("1 ") : QString::number(k);
+        LabelPomerRpmSpeed[i] = NewLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed%1").arg(k), row, 8, y + 3);
+        NewPair(p, EditGearRatio[i], UpDownGearRatio[i], GroupBoxRpmSpeedProGear, 24, y, 40, 123, 1, 32000, 1,
+                QStringLiteral("EditGearRatio%1").arg(k));
+        ButtonGear[i] = new QPushButton(QStringLiteral("<- Gear %1").arg(k), GroupBoxRpmSpeedProGear);
+        ButtonGear[i]->setObjectName(QStringLiteral("ButtonGear%1").arg(k));
+        ButtonGear[i]->setGeometry(145, y - 2, 95, 25);
+        QObject::connect(ButtonGear[i], &QPushButton::clicked, &Pages, [this, k] { GearLearn(k); });
+
+        LabelMonGearAuto[i] = NewLabel(GroupBoxMonAutoGear, QStringLiteral("LabelMonGearAuto%1").arg(k), row, 10, y + 3);
+        LabelMonPomerRpmSpeedAuto[i] = NewLabel(GroupBoxMonAutoGear, QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k),
+                                                QStringLiteral("---"), 30, y + 3);
+        LabelMonPomerRpmSpeedAuto[i]->resize(70, 17);
+        LabelMonPomerRpmSpeedAuto[i]->setProperty("liveText", true);
+    }
+    for (int k = 1; k <= 6; ++k) {
+        const size_t i = size_t(k - 1);
+        const int y = RowTop(k);
+        LabelGearKor[i] = NewLabel(GroupBoxGearKor, QStringLiteral("LabelGearKor%1").arg(k),
+                                   k == 1 ? QStringLiteral("0-1 ") : QString::number(k), 0, y + 3);
+        NewPair(p, EditGearAdvanceCorr[i], UpDownGearAdvanceCorr[i], GroupBoxGearKor, 24, y, 30, 54, -20, 20, 1,
+                QStringLiteral("EditGearAdvanceCorr%1").arg(k));
+        NewPair(p, EditGearInjectionCorr[i], UpDownGearInjectionCorr[i], GroupBoxGearKor, 102, y, 30, 132, 0, 250, 1,
+                QStringLiteral("EditGearInjectionCorr%1").arg(k));
+    }
+
+    struct AutoRow {
+        TEdit *&edit;
+        TUpDown *&upDown;
+        QLabel *&label;
+        const char *name;
+        const char *caption;
+        int min, max, step;
+    };
+    AutoRow autoRows[] = {
+        {EditGearAutoTime, UpDownGearAutoTime, LabelGearAutoTime, "GearAutoTime", "Min Time [s]", 1, 100, 1},
+        {EditGearAutoRpm, UpDownGearAutoRpm, LabelGearAutoRpm, "GearAutoRpm", "Min Rpm", 300, 25000, 100},
+        {EditGearAutoTps, UpDownGearAutoTps, LabelGearAutoTps, "GearAutoTps", "Min TPS [%]", 0, 100, 1},
+        {EditGearAutoBand, UpDownGearAutoBand, LabelGearAutoBand, "GearAutoBand", "Zone [0.1%]", 1, 100, 1},
+    };
+    int y = RowTop(1);
+    for (AutoRow &a : autoRows) {
+        const QString name = QString::fromLatin1(a.name);
+        a.label = NewLabel(GroupBoxMonAutoGear, QStringLiteral("Label") + name, QString::fromUtf8(a.caption), 110, y + 3);
+        CreateEditUpDown(p, a.edit, a.upDown, GroupBoxMonAutoGear, 205, y, a.min, a.max, a.step, 50,
+                         QStringLiteral("Edit") + name);
+        y += 39;
+    }
+
+    GroupBoxPulsuProSpeed = NewGroup(sheet, "GroupBoxPulsuProSpeed", "Setting of speedometer", 8, 376, 547, 112);
+    RadioGroupSpeedMode = new TRadioGroup(GroupBoxPulsuProSpeed);
+    RadioGroupSpeedMode->setObjectName(QStringLiteral("RadioGroupSpeedMode"));
+    RadioGroupSpeedMode->setGeometry(10, 20, 300, 80);
+    RadioGroupSpeedMode->SetItems({QStringLiteral("Pulse over 1s for 100 km/h"), QStringLiteral("Distance for pulse [mm]")});
+    QObject::connect(RadioGroupSpeedMode, &TRadioGroup::Click, &Pages, [this] { RadioGroupSpeedModeClick(); });
+    CreateEditUpDown(p, EditPulsuProSpeed, UpDownPulsuProSpeed, GroupBoxPulsuProSpeed, 330, 45, 1, 32000, 1, 60,
+                     QStringLiteral("EditPulsuProSpeed"));
+}
+
+void GearPage::PageToRecord()
+{
+    ParamRecord &r = Record();
+    r.GearSystem = RadioGroupGearSystem->ItemIndex();
+    r.GearCount = UpDownPocetGear->Position();
+    for (size_t i = 0; i < 6; ++i) {
+        r.GearRatios[i] = UpDownGearRatio[i]->Position();
+        r.GearCorr[i] = UpDownGearAdvanceCorr[i]->Position();
+        r.GearCorr2[i] = UpDownGearInjectionCorr[i]->Position();
+    }
+    r.GearAuto[0] = UpDownGearAutoTime->Position();
+    r.GearAuto[1] = UpDownGearAutoRpm->Position();
+    r.GearAuto[2] = UpDownGearAutoTps->Position();
+    r.GearAuto[3] = UpDownGearAutoBand->Position();
+    r.SpeedMode = RadioGroupSpeedMode->ItemIndex();
+    r.SpeedSetting = UpDownPulsuProSpeed->Position();
+    UpdateGearRows();
+}
+
+void GearPage::RecordToPage()
+{
+    const ParamRecord &r = Record();
+    UpdatingGuard guard(Pages);
+    SetRadioIndex(RadioGroupGearSystem, r.GearSystem);
+    SetUpDownValue(UpDownPocetGear, EditPocetGear, r.GearCount);
+    for (size_t i = 0; i < 6; ++i) {
+        SetUpDownValue(UpDownGearRatio[i], EditGearRatio[i], r.GearRatios[i]);
+        SetUpDownValue(UpDownGearAdvanceCorr[i], EditGearAdvanceCorr[i], r.GearCorr[i]);
+        SetUpDownValue(UpDownGearInjectionCorr[i], EditGearInjectionCorr[i], r.GearCorr2[i]);
+    }
+    SetUpDownValue(UpDownGearAutoTime, EditGearAutoTime, r.GearAuto[0]);
+    SetUpDownValue(UpDownGearAutoRpm, EditGearAutoRpm, r.GearAuto[1]);
+    SetUpDownValue(UpDownGearAutoTps, EditGearAutoTps, r.GearAuto[2]);
+    SetUpDownValue(UpDownGearAutoBand, EditGearAutoBand, r.GearAuto[3]);
+    SetRadioIndex(RadioGroupSpeedMode, r.SpeedMode);
+    SetUpDownValue(UpDownPulsuProSpeed, EditPulsuProSpeed, r.SpeedSetting);
+    UpdateGearRows();
+}
+
+void GearPage::UpdateGearRows()
+{
+    const int s = Params().Image.Byte(kAdrGearSystem);
+    const int n = Params().Image.Byte(kAdrGearCount);
+    GroupBoxRpmSpeedProGear->setVisible(s == 0);
+    ButtonGear[0]->setVisible(s == 0);
+    LabelGearKor[0]->setVisible(s != 2);
+    for (int k = 2; k <= 6; ++k) {
+        const size_t i = size_t(k - 1);
+        const bool shown = n >= k;
+        ButtonGear[i]->setVisible(shown && s == 0);
+        LabelPomerRpmSpeed[i]->setVisible(shown);
+        LabelMonPomerRpmSpeedAuto[i]->setVisible(shown);
+        LabelMonGearAuto[i]->setVisible(shown);
+        const bool row = shown && s != 2;
+        LabelGearKor[i]->setVisible(row);
+        EditGearRatio[i]->setVisible(row);
+        UpDownGearRatio[i]->setVisible(row);
+        EditGearAdvanceCorr[i]->setVisible(row);
+        UpDownGearAdvanceCorr[i]->setVisible(row);
+        EditGearInjectionCorr[i]->setVisible(row);
+        UpDownGearInjectionCorr[i]->setVisible(row);
+    }
+    EditPocetGear->setVisible(s != 2);
+    UpDownPocetGear->setVisible(s != 2);
+    LabelPocetGear->setVisible(s != 2);
+    GroupBoxMonAutoGear->setVisible(s == 1);
+    LabelMonPomerRpmSpeed->setVisible(s == 0 || s == 1);
+}
+
+void GearPage::ShowLive()
+{
+    const int g = Pages.Ctx.Live.LiveGear;
+    const int s = Params().Image.Byte(kAdrGearSystem);
+    for (int k = 1; k <= 6; ++k) {
+        const size_t i = size_t(k - 1);
+        const bool live = g == k;
+        const bool ratio = live && s == 0;
+        SetLiveColour(EditGearRatio[i], ratio ? kLiveMark : tc::clWindow);
+        SetLiveColour(LabelPomerRpmSpeed[i], ratio ? kLiveMark : tc::clBtnFace);
+        QFont font = ButtonGear[i]->font();
+        font.setBold(ratio);
+        ButtonGear[i]->setFont(font);
+        const bool automatic = live && s == 1;
+        SetLiveColour(LabelMonPomerRpmSpeedAuto[i], automatic ? kLiveMark : tc::clBtnFace);
+        SetLiveColour(LabelMonGearAuto[i], automatic ? kLiveMark : tc::clBtnFace);
+        SetLiveColour(EditGearAdvanceCorr[i], live ? kLiveMark : tc::clWindow);
+        SetLiveColour(EditGearInjectionCorr[i], live ? kLiveMark : tc::clWindow);
+        SetLiveColour(LabelGearKor[i], live ? kLiveMark : tc::clBtnFace);
+    }
+}
+
+void GearPage::GearLearn(int k)
+{
+    if (k < 1 || k > 6)
+        return;
+    if (Params().Image.Byte(kAdrGearSystem) == 0)
+        SetUpDownValue(UpDownGearRatio[size_t(k - 1)], EditGearRatio[size_t(k - 1)],
+                       Pages.Ctx.Live.LiveRpmSpeedRatio);
+    Pages.CommitEditNow();
+}
+
+void GearPage::RadioGroupGearSystemClick()
+{
+    // Setting the index while the page is filled reports a click too.
+    if (Pages.Updating)
+        return;
+    const int index = RadioGroupGearSystem->ItemIndex();
+    if (index >= 0)
+        Params().Image.SetByte(kAdrGearSystem, uint8_t(index));
+    Pages.NoteEdit(RadioGroupGearSystem, kEditImmediate);
+    UpdateGearRows();
+}
+
+void GearPage::RadioGroupSpeedModeClick()
+{
+    if (Pages.Updating)
+        return;
+    Pages.CommitEditNow();
+}
+
+void GearPage::ApplyCaptions()
+{
+    // The shared caption step has set the texts; fit the caption labels and
+    // check boxes to them so that every language shows whole.
+    for (QLabel *l : Sheet()->findChildren<QLabel *>())
+        if (!l->property("liveText").toBool())
+            l->adjustSize();
+    for (QCheckBox *c : Sheet()->findChildren<QCheckBox *>())
+        if (!c->text().isEmpty())
+            c->adjustSize();
+}

@@ -1,0 +1,304 @@
+#include "pages/page_idle.h"
+
+#include "link/live.h"
+#include "mapeditor/tab.h"
+#include "pages/core/idle_tables.h"
+#include "pages/live_display.h"
+#include "params/param_convert.h"
+#include "params/param_set.h"
+#include "texts/image_cache.h"
+#include "texts/lngstr.h"
+
+#include <QVariant>
+
+namespace {
+
+constexpr int kMapHeight = 288;
+constexpr int kMapCreateFlags = 0x130; // title line, table and 2-D views
+constexpr int kAdrIdleMode = 1133;
+constexpr int kWordIdleCurve = 55;
+constexpr int kWordIdleStartCurve = 375;
+constexpr TColor kLiveMark = 0x00FF00;
+constexpr int kTempPoints[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
+
+const StepEntry kTemperatureSteps[] = {
+    {100, 10, 10, 10, 20},
+    {0, 0, 0, 0, 0},
+};
+const StepEntry kVoltageSteps[] = {
+    {2, 1, 0.2, 0.2, 1},
+    {5, 1, 0.5, 0.5, 1},
+    {0, 0, 0, 0, 0},
+};
+const StepEntry kRpmSteps[] = {
+    {4000, 2000, 500, 200, 1000},
+    {10000, 2000, 1000, 500, 1000},
+    {25000, 2000, 1000, 1000, 2000},
+    {0, 0, 0, 0, 0},
+};
+
+// The axes every idle table shares: one column, nine temperature rows.
+void SetAxes(TTab *t, int index)
+{
+    t->SetDimension(index, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1, 0, -1, 0,
+                    0xFFFFFF, LoadJpegResource("BGWA"));
+    t->SetDimension(index, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, kTemperatureSteps, 0, 1, 1, 9, 0, 0, 0, -2, 0,
+                    0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
+}
+
+// The fields set on each table after its dimensions.
+void FinishTable(CSheet &s)
+{
+    s.Data.NumericAxis = 1;
+    s.TitleFontSize = 9;
+    for (int r = 0; r < 9 && r < int(s.Y.Values.size()); ++r)
+        s.Y.Values[size_t(r)] = kTempPoints[r];
+}
+
+} // namespace
+
+IdlePage::IdlePage(TPages &pages) : PageBase(pages, PgIdle) {}
+
+void IdlePage::Build()
+{
+    QWidget *sheet = Sheet();
+    TPages &p = Pages;
+    const int W = sheet->width();
+    const int mapWidth = int(W * 0.45);
+
+    RadioGroupIdleMode = new TRadioGroup(sheet);
+    RadioGroupIdleMode->setObjectName(QStringLiteral("RadioGroupIdleMode"));
+    RadioGroupIdleMode->setTitle(QStringLiteral("Idle control"));
+    RadioGroupIdleMode->setGeometry(8, 4, mapWidth, 76);
+    RadioGroupIdleMode->SetItems({QStringLiteral("No"), QStringLiteral("Step motor without potentiometer"),
+                                  QStringLiteral("Step motor set TPS min")});
+    QObject::connect(RadioGroupIdleMode, &TRadioGroup::Click, &Pages, [this] { RadioGroupIdleModeClick(); });
+
+    CheckBoxIdleSmerReg = new QCheckBox(QStringLiteral("Inverze direction of regulation"), sheet);
+    CheckBoxIdleSmerReg->setObjectName(QStringLiteral("CheckBoxIdleSmerReg"));
+    CheckBoxIdleSmerReg->move(8, 84);
+    SizeToLongestTranslation(CheckBoxIdleSmerReg, 4, lng4::kInverzeDirectionOfRegulation);
+    BindCheckBox(p, CheckBoxIdleSmerReg);
+
+    auto row = [&p](QWidget *parent, TEdit *&edit, TUpDown *&upDown, QLabel *&label, const char *name,
+                    const QString &caption, int x, int y, int min, int max, int step, int start) {
+        const QString n = QString::fromLatin1(name);
+        CreateCaptionLabel(label, parent, x, y + 3, caption, QStringLiteral("Label") + n);
+        label->setAutoFillBackground(true);
+        CreateEditUpDown(p, edit, upDown, parent, x + 230, y, min, max, step, 60, QStringLiteral("Edit") + n);
+        SetUpDownValue(upDown, edit, start);
+    };
+    row(sheet, EditIdleStepPerioda, UpDownIdleStepPerioda, LabelIdleStepPerioda, "IdleStepPerioda",
+        QStringLiteral("Step motor period [ms]"), 8, 106, 1, 250, 1, 100);
+    row(sheet, EditIdleStart, UpDownIdleStart, LabelIdleStart, "IdleStart", QStringLiteral("Start [ms]"), 8, 132, 0,
+        30000, 10, 100);
+    row(sheet, EditIdleHyster, UpDownIdleHyster, LabelIdleHyster, "IdleHyster", QStringLiteral("Hysteresis [rpm]"), 8,
+        158, 0, 2500, 10, 2500);
+    LabelMonServoPosition1 = new QLabel(QStringLiteral("Servo step position="), sheet);
+    LabelMonServoPosition1->setObjectName(QStringLiteral("LabelMonServoPosition1"));
+    LabelMonServoPosition1->setGeometry(8, 184, mapWidth, 17);
+
+    GroupBoxIdleAdv = new QGroupBox(QStringLiteral("Advance control of Idle"), sheet);
+    GroupBoxIdleAdv->setObjectName(QStringLiteral("GroupBoxIdleAdv"));
+    GroupBoxIdleAdv->setGeometry(8 + mapWidth + 10, 4, W - mapWidth - 26, 188);
+    CheckBoxIdleAdvOn = new QCheckBox(QStringLiteral("On"), GroupBoxIdleAdv);
+    CheckBoxIdleAdvOn->setObjectName(QStringLiteral("CheckBoxIdleAdvOn"));
+    CheckBoxIdleAdvOn->move(10, 18);
+    CheckBoxIdleAdvOn->adjustSize();
+    BindCheckBox(p, CheckBoxIdleAdvOn);
+    row(GroupBoxIdleAdv, EditIdleAdvNaRpm, UpDownIdleAdvNaRpm, LabelIdleAdvNaRpm, "IdleAdvNaRpm",
+        QStringLiteral("Advance control[°/1000rpm]"), 10, 38, 1, 100, 1, 100);
+    row(GroupBoxIdleAdv, EditIdleAdvNaCas, UpDownIdleAdvNaCas, LabelIdleAdvNaCas, "IdleAdvNaCas",
+        QStringLiteral("Regulace advance [°/10s]"), 10, 62, 0, 250, 1, 100);
+    row(GroupBoxIdleAdv, EditIdleMaxAdv, UpDownIdleMaxAdv, LabelIdleMaxAdv, "IdleMaxAdv",
+        QStringLiteral("Maximal advance [°]"), 10, 86, 1, 100, 1, 100);
+    row(GroupBoxIdleAdv, EditIdleRpmMez, UpDownIdleRpmMez, LabelIdleRpmMez, "IdleRpmMez",
+        QStringLiteral("Control Range [rpm]"), 10, 110, 300, 20000, 100, 1000);
+    row(GroupBoxIdleAdv, EditIdleTpsMez, UpDownIdleTpsMez, LabelIdleTpsMez, "IdleTpsMez",
+        QStringLiteral("Regul range TPSx10 [%]") + QString(14, QLatin1Char(' ')), 10, 134, 1, 100, 1, 20);
+    row(GroupBoxIdleAdv, EditIdleControlBand, UpDownIdleControlBand, LabelIdleControlBand, "IdleControlBand",
+        QStringLiteral("Control band [rpm]"), 10, 158, 10, 500, 10, 500);
+
+    const int mapTop = GroupBoxIdleAdv->y() + GroupBoxIdleAdv->height() + 10;
+    ParamRecord &rec = Record();
+
+    if (TTab *t = Pages.Host.CreateTab(mapWidth, kMapHeight, kMapCreateFlags, sheet)) {
+        Pages.TabIdle = t;
+        t->setObjectName(QStringLiteral("TabIdle"));
+        for (int k = 0; k < 2; ++k) {
+            const int index = t->AddTable(QString(), QString(), QStringLiteral("T"), QStringLiteral("Voltage"), 1, 9,
+                                          sheetflag::LiveCursor | sheetflag::GraphOverY);
+            if (index < 0)
+                break;
+            SetAxes(t, index);
+            t->SetDimension(index, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, kVoltageSteps, 1, 2, 0, 0, 0, 0, 0, 0,
+                            0, 0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
+            if (k == 0)
+                t->move(RadioGroupIdleMode->x(), mapTop);
+            t->VisibleColumns = 5;
+            t->VisibleRows = 9;
+            CSheet &s = t->Sheets[size_t(index)];
+            FinishTable(s);
+            t->ValidateSheet(&s, 0x107);
+            rec.IdleTables[size_t(k)] = &s;
+        }
+        t->show();
+    }
+
+    if (TTab *t = Pages.Host.CreateTab(mapWidth, kMapHeight, kMapCreateFlags, sheet)) {
+        Pages.TabIdleAdvance = t;
+        t->setObjectName(QStringLiteral("TabIdleAdvance"));
+        const int index = t->AddTable(QStringLiteral("Idle advance RPM desired"), QString(), QStringLiteral("T"),
+                                      QStringLiteral("RPM"), 1, 9, sheetflag::LiveCursor | sheetflag::GraphOverY);
+        if (index >= 0) {
+            SetAxes(t, index);
+            t->SetDimension(index, dimmask::Data, "RPM", "", 0, 240, 50.0, 1, kRpmSteps, 1, 2, 0, 0, 0, 0, 0, 0, 0,
+                            0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
+            t->move(GroupBoxIdleAdv->x(), mapTop);
+            t->VisibleColumns = 5;
+            t->VisibleRows = 9;
+            CSheet &s = t->Sheets[size_t(index)];
+            FinishTable(s);
+            t->ValidateSheet(&s, 0x107);
+            rec.IdleTables[2] = &s;
+        }
+        t->show();
+    }
+
+    if (Pages.TabIdle)
+        Pages.TabIdle->SelectTable(0);
+    if (Pages.TabIdleAdvance)
+        Pages.TabIdleAdvance->SelectTable(0);
+}
+
+void IdlePage::PageToRecord()
+{
+    ParamRecord &r = Record();
+    r.IdleMode = RadioGroupIdleMode->ItemIndex();
+    r.IdleInvDirection = CheckBoxIdleSmerReg->isChecked() ? 1 : 0;
+    r.IdleStepPeriod = UpDownIdleStepPerioda->Position();
+    r.IdleStart = UpDownIdleStart->Position();
+    r.IdleAdvance[0] = CheckBoxIdleAdvOn->isChecked() ? 1 : 0;
+    r.IdleAdvance[1] = UpDownIdleAdvNaRpm->Position();
+    r.IdleAdvance[2] = UpDownIdleAdvNaCas->Position();
+    r.IdleAdvance[3] = UpDownIdleMaxAdv->Position();
+    r.IdleRpmRange = UpDownIdleRpmMez->Position();
+    r.IdleTpsRange = UpDownIdleTpsMez->Position();
+    r.IdleHysteresis = UpDownIdleHyster->Position();
+    r.IdleControlBand = UpDownIdleControlBand->Position();
+}
+
+void IdlePage::RecordToPage()
+{
+    const ParamRecord &r = Record();
+    UpdatingGuard guard(Pages);
+    SetRadioIndex(RadioGroupIdleMode, r.IdleMode);
+    SetCheckedSilently(CheckBoxIdleSmerReg, r.IdleInvDirection != 0);
+    SetUpDownValue(UpDownIdleStepPerioda, EditIdleStepPerioda, r.IdleStepPeriod);
+    SetUpDownValue(UpDownIdleStart, EditIdleStart, r.IdleStart);
+    SetCheckedSilently(CheckBoxIdleAdvOn, r.IdleAdvance[0] != 0);
+    SetUpDownValue(UpDownIdleAdvNaRpm, EditIdleAdvNaRpm, r.IdleAdvance[1]);
+    SetUpDownValue(UpDownIdleAdvNaCas, EditIdleAdvNaCas, r.IdleAdvance[2]);
+    SetUpDownValue(UpDownIdleMaxAdv, EditIdleMaxAdv, r.IdleAdvance[3]);
+    SetUpDownValue(UpDownIdleRpmMez, EditIdleRpmMez, r.IdleRpmRange);
+    SetUpDownValue(UpDownIdleTpsMez, EditIdleTpsMez, r.IdleTpsRange);
+    SetUpDownValue(UpDownIdleHyster, EditIdleHyster, r.IdleHysteresis);
+    SetUpDownValue(UpDownIdleControlBand, EditIdleControlBand, r.IdleControlBand);
+    UpdateIdleLabels();
+}
+
+void IdlePage::UpdateIdleLabels()
+{
+    const ParamRecord &r = Record();
+    const int mode = r.IdleMode;
+    const bool stepMotor = mode == 1 || mode == 2;
+    const bool advanceOn = r.IdleAdvance[0] != 0;
+    auto rowVisible = [](TEdit *e, TUpDown *u, QLabel *l, bool v) {
+        e->setVisible(v);
+        u->setVisible(v);
+        l->setVisible(v);
+    };
+    RadioGroupIdleMode->setVisible(true);
+    CheckBoxIdleSmerReg->setVisible(mode != 0);
+    rowVisible(EditIdleStepPerioda, UpDownIdleStepPerioda, LabelIdleStepPerioda, stepMotor);
+    rowVisible(EditIdleStart, UpDownIdleStart, LabelIdleStart, mode == 1);
+    if (QWidget *label = Pages.FindControl(QStringLiteral("LabelIdleKorAdv")))
+        label->setVisible(advanceOn);
+    rowVisible(EditIdleAdvNaRpm, UpDownIdleAdvNaRpm, LabelIdleAdvNaRpm, advanceOn);
+    rowVisible(EditIdleAdvNaCas, UpDownIdleAdvNaCas, LabelIdleAdvNaCas, advanceOn);
+    rowVisible(EditIdleMaxAdv, UpDownIdleMaxAdv, LabelIdleMaxAdv, advanceOn);
+    if (Pages.TabIdleAdvance)
+        Pages.TabIdleAdvance->setVisible(advanceOn);
+    rowVisible(EditIdleRpmMez, UpDownIdleRpmMez, LabelIdleRpmMez, advanceOn || mode == 1);
+    rowVisible(EditIdleTpsMez, UpDownIdleTpsMez, LabelIdleTpsMez, advanceOn || mode == 1);
+    rowVisible(EditIdleHyster, UpDownIdleHyster, LabelIdleHyster, mode == 1);
+    rowVisible(EditIdleControlBand, UpDownIdleControlBand, LabelIdleControlBand, advanceOn || mode == 1);
+
+    if (TTab *t = Pages.TabIdle) {
+        // Titles, units, ranges and step tables of the two curves.
+        UpdateIdleTables(Params());
+        if (mode == 1 || mode == 2) {
+            t->setVisible(true);
+            if (mode == 1) {
+                t->PreviousIndex = 0;
+                t->CurrentIndex = 0;
+                t->Current = &t->Sheets[0];
+                t->SheetCount = 1;
+            } else {
+                t->SheetCount = 2;
+            }
+            t->LayoutControls();
+            t->RedrawRequest |= 2;
+        } else {
+            t->setVisible(false);
+        }
+    }
+    CheckBoxIdleSmerReg->setText(TranslateText(4, lng4::kInverzeDirectionOfRegulation, LanguageIndex));
+}
+
+void IdlePage::ShowLive()
+{
+    const LiveMembers &live = Pages.Ctx.Live;
+    const ParamRecord &r = Record();
+    const bool inRange = live.LiveRpm != 0 && int(live.LiveRpm) <= r.IdleRpmRange;
+    SetLiveColour(EditIdleRpmMez, inRange ? kLiveMark : tc::clWindow);
+    SetLiveColour(LabelIdleRpmMez, inRange ? kLiveMark : tc::clBtnFace);
+    const bool below = int(live.LiveTps10) < r.IdleTpsRange;
+    SetLiveColour(EditIdleTpsMez, below ? kLiveMark : tc::clWindow);
+    SetLiveColour(LabelIdleTpsMez, below ? kLiveMark : tc::clBtnFace);
+}
+
+void IdlePage::RadioGroupIdleModeClick()
+{
+    if (Pages.Updating || Pages.Refreshing)
+        return;
+    Pages.CommitEditNow();
+    ParamSet &set = Params();
+    RecordToImage(set);
+    DeviceImage &img = set.Image;
+    switch (img.Byte(kAdrIdleMode)) {
+    case 1:
+        for (int i = 0; i < 9; ++i)
+            img.SetWord(kWordIdleCurve + i, uint16_t(1000 - 100 * i));
+        break;
+    case 2:
+        for (int i = 0; i < 9; ++i) {
+            img.SetWord(kWordIdleCurve + i, uint16_t(10 - i));
+            img.SetWord(kWordIdleStartCurve + i, uint16_t(10 - i));
+        }
+        break;
+    default:
+        break;
+    }
+    ImageToRecord(set);
+    RecordToPage();
+}
+
+void IdlePage::ApplyCaptions()
+{
+    for (QLabel *l : Sheet()->findChildren<QLabel *>())
+        if (l != LabelMonServoPosition1)
+            l->adjustSize();
+    CheckBoxIdleAdvOn->adjustSize();
+    CheckBoxIdleSmerReg->setText(TranslateText(4, lng4::kInverzeDirectionOfRegulation, LanguageIndex));
+}

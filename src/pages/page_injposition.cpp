@@ -1,0 +1,71 @@
+#include "pages/page_injposition.h"
+
+#include "mapeditor/tab.h"
+#include "params/param_set.h"
+
+namespace {
+
+constexpr StepEntry kRpmSteps[] = {
+    {4000, 2000, 1000, 200, 1000},
+    {10000, 2000, 1000, 500, 1000},
+    {25000, 2000, 1000, 1000, 2000},
+    {0, 0, 0, 0, 0},
+};
+constexpr StepEntry kDegreeSteps[] = {
+    {45, 15, 5, 5, 15},
+    {180, 45, 45, 15, 45},
+    {360, 45, 45, 45, 90},
+    {720, 90, 90, 90, 180},
+    {0, 0, 0, 0, 0},
+};
+
+constexpr TColor kMapColour = 0xFCE2F4;
+
+} // namespace
+
+InjPositionPage::InjPositionPage(TPages &pages) : PageBase(pages, PgInjPosition) {}
+
+void InjPositionPage::Build()
+{
+    Pages.TabInjPosition = nullptr;
+    TTab *tab = Pages.Host.CreateTab(kSheetClientWidth, 210, 0x1111, Sheet());
+    Pages.TabInjPosition = tab;
+    if (!tab)
+        return;
+    tab->setObjectName(QStringLiteral("TabInjPosition"));
+    tab->move(0, 0);
+    tab->show();
+    tab->VisibleRows = 5;
+    const int t = tab->AddTable(QStringLiteral("Position of Injection A"), QStringLiteral("RPM"),
+                                QStringLiteral("TPS"), QStringLiteral("Position"), 15, 1, 0x601);
+    if (t >= 0) {
+        tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, kRpmSteps, 1, 1, 1, 15, 0,
+                          0, 1, -1, 0, kMapColour, nullptr);
+        // The throttle axis is never used: one row, always collapsed.
+        tab->SetDimension(t, dimmask::Y, "no", "", 0, 100, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1, 0,
+                          -2, 0, kMapColour, nullptr);
+        tab->SetDimension(t, dimmask::Data, "Position", "°", 0, 144, 5.0, 1, kDegreeSteps, 1, 2,
+                          0, 0, 0, 0, 0, 0, 0, kMapColour, nullptr);
+        CSheet *table = &tab->Sheets[size_t(t)];
+        table->Data.NumericAxis = 1;
+        Record().PositionTable = table;
+    }
+    tab->PositionRef = Record().InjPositionRef;
+    tab->SelectTable(0);
+    tab->SyncPositionButtons();
+}
+
+void InjPositionPage::RecordToPage()
+{
+    UpdatingGuard guard(Pages);
+    if (TTab *tab = Pages.TabInjPosition) {
+        tab->PositionRef = Record().InjPositionRef;
+        tab->SyncPositionButtons();
+    }
+}
+
+void InjPositionPage::MapChanged(TTab *tab)
+{
+    if (tab && tab == Pages.TabInjPosition)
+        Record().InjPositionRef = tab->PositionRef;
+}

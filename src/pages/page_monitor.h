@@ -1,0 +1,29 @@
+// The Monitor page: live values of the unit (injection, advance, inputs,
+// outputs, limiters, fans, fuel level, pit speed) as labels and a gauge. The
+// live display fills them; the page has no settings.
+#pragma once
+
+#include "params/param_set.h"
+#include "pages/page_base.h"
+#include "pages/page_controls.h"
+
+#include <QProgressBar>
+#include <vector>
+
+class MonitorPage : public PageBase {
+public:
+    explicit MonitorPage(TPages &pages);
+
+    void Build() override;
+    void RecordToPage() override;
+    void ApplyCaptions() override;
+
+    QGroupBox *GroupBoxMonInj = nullptr;
+    QGroupBox *GroupBoxMonAdvance = nullptr;
+    QGroupBox *GroupBoxMonInput = nullptr;
+    QProgressBar *CGaugeFuel = nullptr;
+
+    // Every live label of the page, found by its name.
+    QLabel *Label(const QString &name) const;
+    std::vector<QLabel *> Labels;
+};

@@ -1,0 +1,125 @@
+#include "pages/page_n2o.h"
+
+#include "params/param_set.h"
+
+#include <QVariant>
+#include "texts/message_slots.h"
+
+#include <QTabWidget>
+
+namespace {
+
+struct RowSpec {
+    const char *name;    // the name after "Edit" / "UpDown" / "Label"
+    const char *caption; // English
+    int min, max, step;
+};
+
+constexpr RowSpec kRows[N2OPage::RowCount] = {
+    {"Gas1", "N2O initial [%]", 0, 100, 1},
+    {"Gas2", "N2O final [%]", 0, 100, 1},
+    {"GasD", "Delay [ms]", 0, 25500, 100},
+    {"GasT", "Build up time [ms]", 0, 25500, 100},
+    {"Retard1", "Retard initial [°]", 0, 25, 1},
+    {"Retard2", "Retard final [°]", 0, 25, 1},
+    {"RetardD", "Delay [ms]", 0, 25500, 100},
+    {"RetardT", "Build up time [ms]", 0, 25500, 100},
+    {"GasJetKor1", "Correction Inj. initial [%]", 100, 350, 1},
+    {"GasJetKor2", "Correction Inj. final [%]", 100, 350, 1},
+    {"N2O_RPMmin", "RPM min (if 0 - used default value 5000)", 0, 25000, 100},
+    {"N2O_TPSmin", "TPS min [%] (if 0 - used default value 85%)", 0, 100, 1},
+    {"N2O_Repeat", "Repetition rate [Hz]", 6, 20, 2},
+};
+
+// The record field of each row.
+int &Field(ParamRecord &r, int row)
+{
+    if (row < 8)
+        return r.N2OSettings[size_t(row)];
+    switch (row) {
+    case N2OPage::GasJetKor1: return r.N2OInjCorr[0];
+    case N2OPage::GasJetKor2: return r.N2OInjCorr[1];
+    case N2OPage::N2O_RPMmin: return r.N2OMinRpm;
+    case N2OPage::N2O_TPSmin: return r.N2OMinTps;
+    default: return r.N2ORepeat;
+    }
+}
+
+} // namespace
+
+N2OPage::N2OPage(TPages &pages) : PageBase(pages, PgN2O) {}
+
+void N2OPage::Build()
+{
+    QWidget *sheet = Sheet();
+    GroupBoxGas = new QGroupBox(QStringLiteral("N2O"), sheet);
+    GroupBoxGas->setObjectName(QStringLiteral("GroupBoxGas"));
+    GroupBoxGas->setGeometry(8, 8, 330, 170);
+    GroupBoxRetard = new QGroupBox(QStringLiteral("Retard"), sheet);
+    GroupBoxRetard->setObjectName(QStringLiteral("GroupBoxRetard"));
+    GroupBoxRetard->setGeometry(350, 8, 330, 170);
+
+    for (int i = 0; i < RowCount; ++i) {
+        const RowSpec &s = kRows[i];
+        QWidget *parent = sheet;
+        int left = 16, top = 0;
+        if (i < 4) {
+            parent = GroupBoxGas;
+            top = 25 + 36 * i;
+        } else if (i < 8) {
+            parent = GroupBoxRetard;
+            top = 25 + 36 * (i - 4);
+        } else {
+            left = 24;
+            top = 195 + 36 * (i - 8);
+        }
+        Row &row = Rows[size_t(i)];
+        const QString name = QString::fromLatin1(s.name);
+        CreateCaptionLabel(row.Label, parent, left, top + 3, QString::fromUtf8(s.caption),
+                           QStringLiteral("Label") + name);
+        const int editLeft = i < 8 ? 220 : 330;
+        CreateEditUpDown(Pages, row.Edit, row.UpDown, parent, editLeft, top, s.min, s.max, s.step, 60,
+                         QStringLiteral("Edit") + name);
+    }
+}
+
+void N2OPage::PageToRecord()
+{
+    ParamRecord &r = Record();
+    for (int i = 0; i < RowCount; ++i)
+        Field(r, i) = Rows[size_t(i)].UpDown->Position();
+}
+
+void N2OPage::RecordToPage()
+{
+    ParamRecord &r = Record();
+    {
+        UpdatingGuard guard(Pages);
+        for (int i = 0; i < RowCount; ++i)
+            SetUpDownValue(Rows[size_t(i)].UpDown, Rows[size_t(i)].Edit, Field(r, i));
+    }
+    UpdateN2OTabVisibility(Pages);
+}
+
+void N2OPage::ApplyCaptions()
+{
+    // The shared caption step has set the texts; fit the caption labels and
+    // check boxes to them so that every language shows whole.
+    for (QLabel *l : Sheet()->findChildren<QLabel *>())
+        if (!l->property("liveText").toBool())
+            l->adjustSize();
+    for (QCheckBox *c : Sheet()->findChildren<QCheckBox *>())
+        if (!c->text().isEmpty())
+            c->adjustSize();
+}
+
+void UpdateN2OTabVisibility(TPages &pages)
+{
+    QWidget *sheet = pages.PageSheets[PgN2O];
+    QTabWidget *tabs = pages.PageControl1;
+    if (!sheet || !tabs)
+        return;
+    const int index = tabs->indexOf(sheet);
+    if (index >= 0)
+        tabs->setTabVisible(index, pages.Params.Record.PowerOut[1].OutMode == 3);
+}

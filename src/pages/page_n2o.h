@@ -1,0 +1,40 @@
+// The N2O page: the nitrous-oxide injection settings. Its tab is offered only
+// while the second power output is in the N2O mode.
+#pragma once
+
+#include "params/param_set.h"
+#include "pages/page_base.h"
+#include "pages/page_controls.h"
+
+#include <array>
+
+class N2OPage : public PageBase {
+public:
+    explicit N2OPage(TPages &pages);
+
+    void Build() override;
+    void PageToRecord() override;
+    void RecordToPage() override;
+    void ApplyCaptions() override;
+
+    QGroupBox *GroupBoxGas = nullptr;
+    QGroupBox *GroupBoxRetard = nullptr;
+
+    // One Edit / UpDown pair with its label.
+    struct Row {
+        TEdit *Edit = nullptr;
+        TUpDown *UpDown = nullptr;
+        QLabel *Label = nullptr;
+    };
+    // In the order of the rows: Gas1, Gas2, GasD, GasT, Retard1, Retard2,
+    // RetardD, RetardT, GasJetKor1, GasJetKor2, N2O_RPMmin, N2O_TPSmin,
+    // N2O_Repeat.
+    enum RowIndex {
+        Gas1, Gas2, GasD, GasT, Retard1, Retard2, RetardD, RetardT,
+        GasJetKor1, GasJetKor2, N2O_RPMmin, N2O_TPSmin, N2O_Repeat, RowCount
+    };
+    std::array<Row, RowCount> Rows{};
+};
+
+// Shows the N2O page's tab exactly while power output 2 is in mode 3.
+void UpdateN2OTabVisibility(TPages &pages);

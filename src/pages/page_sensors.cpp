@@ -1,0 +1,387 @@
+#include "pages/page_sensors.h"
+
+#include "link/live.h"
+#include "mapeditor/tab.h"
+#include "pages/page_controls.h"
+#include "params/defaults.h"
+#include "params/param_convert.h"
+#include "params/param_set.h"
+#include "texts/image_cache.h"
+
+namespace {
+
+// Step tables in display units: span threshold, rounding step, grid step,
+// spare, label step; each ends with a row of zeros.
+const StepEntry kTemperatureSteps[] = {
+    {100, 10, 10, 10, 20},
+    {0, 0, 0, 0, 0},
+};
+const StepEntry kVoltageSteps[] = {
+    {2, 1, 0.2, 0.2, 1},
+    {5, 1, 0.5, 0.5, 1},
+    {0, 0, 0, 0, 0},
+};
+const StepEntry kAxisSteps[] = {
+    {10, 2, 1, 1, 2},
+    {100, 20, 20, 20, 20},
+    {500, 100, 100, 100, 100},
+    {1000, 200, 200, 200, 200},
+    {0, 0, 0, 0, 0},
+};
+const StepEntry kPercentSteps[] = {
+    {10, 5, 1, 1, 2},
+    {30, 5, 5, 5, 5},
+    {100, 20, 10, 5, 20},
+    {500, 100, 50, 25, 100},
+    {0, 0, 0, 0, 0},
+};
+
+constexpr int kMapCreateFlags = 0x130; // title line, table and 2-D views
+// The nine temperature points of the temperature sensor curves.
+constexpr int kTempPointsTable[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
+constexpr int kCoolantTextId = 10010;
+constexpr int kAirTextId = 10020;
+
+// The settings made directly on a control after its dimensions.
+void FinishTable(TTab *tab, int columns, int rows, bool tableFont)
+{
+    CSheet &s = tab->Sheets[0];
+    tab->VisibleColumns = columns;
+    tab->VisibleRows = rows;
+    s.Data.ShowUnit = 1;
+    s.TitleFontSize = 9;
+    if (tableFont)
+        s.LabelFontSize = 9;
+}
+
+// Cell (column 0, row r) of a table, or null when the table has no room.
+int32_t *Cell0(CSheet *s, int row)
+{
+    if (!s)
+        return nullptr;
+    const size_t i = size_t(s->CellIndex(0, row));
+    return i < s->Data.Values.size() ? &s->Data.Values[i] : nullptr;
+}
+
+} // namespace
+
+void SensorsPage::Build()
+{
+    BuildControls();
+    BuildMaps();
+}
+
+void SensorsPage::BuildControls()
+{
+    QWidget *sheet = Sheet();
+    const int W = sheet->width();
+
+    auto button = [](QPushButton *&b, QWidget *parent, const char *name, const char *caption,
+                     int left, int top, int width, int height) {
+        b = new QPushButton(QString::fromUtf8(caption), parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(left, top, width, height);
+        b->show();
+    };
+    auto label = [](QLabel *&l, QWidget *parent, const char *name, const char *caption, int left,
+                    int top) {
+        CreateCaptionLabel(l, parent, left, top, QString::fromUtf8(caption),
+                           QString::fromLatin1(name));
+    };
+
+    // The throttle sensor's calibration points.
+    GroupBoxSetTps = new QGroupBox(QStringLiteral("TPS"), sheet);
+    GroupBoxSetTps->setObjectName(QStringLiteral("GroupBoxSetTps"));
+    GroupBoxSetTps->setGeometry(5, 5, 212, 162);
+    GroupBoxSetTps->show();
+
+    // Each end point: its label, below it the edit and the button that
+    // takes the live voltage.
+    label(LabelTps0, GroupBoxSetTps, "LabelTps0", "0%  [mV]", 8, 18);
+    CreateEditUpDown(Pages, EditTps0, UpDownTps0, GroupBoxSetTps, 8, 34, 0, 2490, 10, 50,
+                     QStringLiteral("EditTps0"));
+    UpDownTps0->SetPosition(300);
+    button(ButtonTps0, GroupBoxSetTps, "ButtonTps0", "<- TPS 0 %", 80, 34, 126, 21);
+
+    label(LabelTps100, GroupBoxSetTps, "LabelTps100", "100%  [mv]", 8, 60);
+    CreateEditUpDown(Pages, EditTps100, UpDownTps100, GroupBoxSetTps, 8, 76, 2510, 5000, 10, 50,
+                     QStringLiteral("EditTps100"));
+    UpDownTps100->SetPosition(2510);
+    button(ButtonTps100, GroupBoxSetTps, "ButtonTps100", "<- TPS 100 %", 80, 76, 126, 21);
+
+    // The third point: its percent and voltage share the check box's row.
+    CheckBoxTPS3pt = new QCheckBox(GroupBoxSetTps);
+    CheckBoxTPS3pt->setObjectName(QStringLiteral("CheckBoxTPS3pt"));
+    CheckBoxTPS3pt->setGeometry(8, 108, 18, 17);
+    CheckBoxTPS3pt->show();
+    BindCheckBox(Pages, CheckBoxTPS3pt);
+    label(LabelTPS2pt, GroupBoxSetTps, "LabelTPS2pt", "3 points", 28, 109);
+
+    CreateEditUpDown(Pages, EditTpsx_p, UpDownTpsx_p, GroupBoxSetTps, 28, 106, 1, 99, 1, 28,
+                     QStringLiteral("EditTpsx_p"));
+    UpDownTpsx_p->SetPosition(50);
+    label(LabelTPSx2, GroupBoxSetTps, "LabelTPSx2", "%", 74, 109);
+    CreateEditUpDown(Pages, EditTpsx, UpDownTpsx, GroupBoxSetTps, 90, 106, 0, 5000, 10, 44,
+                     QStringLiteral("EditTpsx"));
+    UpDownTpsx->SetPosition(2000);
+    label(LabelTPSx1, GroupBoxSetTps, "LabelTPSx1", "[mV]", 152, 109);
+    button(ButtonTpsx, GroupBoxSetTps, "ButtonTpsx", "<- TPS x %", 28, 134, 100, 22);
+
+    // The handlebar potentiometer.
+    GroupBoxPotenc = new QGroupBox(QStringLiteral("Potentiometer"), sheet);
+    GroupBoxPotenc->setObjectName(QStringLiteral("GroupBoxPotenc"));
+    GroupBoxPotenc->setGeometry(W - 185, 5, 180, 190);
+    GroupBoxPotenc->show();
+    RadioGroupPotencMode = new TRadioGroup(GroupBoxPotenc);
+    RadioGroupPotencMode->setObjectName(QStringLiteral("RadioGroupPotencMode"));
+    RadioGroupPotencMode->setTitle(QStringLiteral("Control of"));
+    RadioGroupPotencMode->setGeometry(8, 18, 164, 110);
+    RadioGroupPotencMode->SetItems({QStringLiteral("No"), QStringLiteral("Injection"),
+                                    QStringLiteral("Advance"), QStringLiteral("Start Limiter")});
+    RadioGroupPotencMode->show();
+    label(LabelPotencRozsah, GroupBoxPotenc, "LabelPotencRozsah", "Range -,+ [%, °]", 8, 136);
+    CreateEditUpDown(Pages, EditPotencRozsah, UpDownPotencRozsah, GroupBoxPotenc, 8, 156, 0, 60,
+                     1, 50, QStringLiteral("EditPotencRozsah"));
+
+    // The kind of lambda sensor 1; its curve stands just above it.
+    RadioGroupCidloLambda1Mode = new TRadioGroup(sheet);
+    RadioGroupCidloLambda1Mode->setObjectName(QStringLiteral("RadioGroupCidloLambda1Mode"));
+    RadioGroupCidloLambda1Mode->setTitle(QStringLiteral("Type of lambda sensor 1"));
+    RadioGroupCidloLambda1Mode->setGeometry(W * 170 / 609 + W * 150 / 609 + 10, 250,
+                                            W * 135 / 609, 44);
+    RadioGroupCidloLambda1Mode->SetColumns(2);
+    RadioGroupCidloLambda1Mode->SetItems({QStringLiteral("Standard"), QStringLiteral("Uego")});
+    RadioGroupCidloLambda1Mode->show();
+
+    QObject::connect(ButtonTps0, &QPushButton::clicked, &Pages, [this] { ButtonTps0Click(); });
+    QObject::connect(ButtonTps100, &QPushButton::clicked, &Pages, [this] { ButtonTps100Click(); });
+    QObject::connect(ButtonTpsx, &QPushButton::clicked, &Pages, [this] { ButtonTpsxClick(); });
+    QObject::connect(RadioGroupPotencMode, &TRadioGroup::Click, &Pages,
+                     [this] { RadioGroupPotencModeClick(); });
+    QObject::connect(RadioGroupCidloLambda1Mode, &TRadioGroup::Click, &Pages,
+                     [this] { RadioGroupCidloLambdaModeClick(RadioGroupCidloLambda1Mode); });
+}
+
+void SensorsPage::BuildMaps()
+{
+    QWidget *sheet = Sheet();
+    const int W = sheet->width();
+    const int H = sheet->height();
+    ParamRecord &rec = Record();
+
+    // Temperature sensors: coolant and inlet air over nine fixed points.
+    if (TTab *t = Pages.Host.CreateTab(W * 150 / 609, 288, kMapCreateFlags, sheet)) {
+        Pages.TabTempSensors = t;
+        t->setObjectName(QStringLiteral("TabTempSensors"));
+        t->AddTable(QStringLiteral("Characteristic of temperature sensors"), QString(), QString(),
+                    QStringLiteral("Voltage"), 2, 9, 0x4003);
+        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 2, 0, 0,
+                        0, -1, 0, 0xFFFFFF, LoadJpegResource("BGWA"));
+        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, kTemperatureSteps, 0, 1, 1,
+                        9, 0, 0, 0, -2, 0, 0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
+        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, kVoltageSteps, 1, 2, 0, 0,
+                        0, 0, 0, 0, 0, 0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
+        t->move(W * 170 / 609, 5);
+        FinishTable(t, 2, 9, false);
+        CSheet &s = t->Sheets[0];
+        s.X.TextIds = 1;
+        s.X.Values[0] = kCoolantTextId;
+        s.X.Values[1] = kAirTextId;
+        for (int r = 0; r < 9; ++r)
+            s.Y.Values[size_t(r)] = kTempPointsTable[r];
+        t->ValidateSheet(&s, 0x107);
+        rec.TempSensorTable = &s;
+        t->show();
+    }
+
+    // Lambda sensor 1: voltage over the air-fuel ratio.
+    if (TTab *t = Pages.Host.CreateTab(W * 135 / 609, 222, kMapCreateFlags, sheet)) {
+        Pages.TabLambda1 = t;
+        t->setObjectName(QStringLiteral("TabLambda1"));
+        t->AddTable(QStringLiteral("Lambda 1 sensor"), QString(), QStringLiteral("AFR"),
+                    QStringLiteral("Voltage"), 1, 6, 0x703);
+        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1,
+                        0, -1, 0, 0xFCF2E4, nullptr);
+        t->SetDimension(0, dimmask::Y, "AFR", "", 0, 250, 0.1, 1, kAxisSteps, 1, 1, 1, 6, 0, 0, 0,
+                        -2, 0, 0xECD2F4, nullptr);
+        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, kVoltageSteps, 1, 2, 0, 0,
+                        0, 0, 0, 0, 0, 0xECD2F4, nullptr);
+        t->move(RadioGroupCidloLambda1Mode->x(),
+                RadioGroupCidloLambda1Mode->y() - 10 - t->height());
+        FinishTable(t, 2, 6, true);
+        t->ValidateSheet(&t->Sheets[0], 0x107);
+        rec.Lambda1Table = &t->Sheets[0];
+        t->show();
+    }
+
+    // Pressure sensor: two points of voltage over pressure.
+    if (TTab *t = Pages.Host.CreateTab(W * 150 / 609, 130, kMapCreateFlags, sheet)) {
+        Pages.TabPressureSensor = t;
+        t->setObjectName(QStringLiteral("TabPressureSensor"));
+        t->AddTable(QStringLiteral("Pressure sensor - AP"), QString(), QStringLiteral("Pressure"),
+                    QStringLiteral("Voltage"), 2, 2, 0x723);
+        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 2, 2, 1,
+                        0, -1, 0, kPressureColour, nullptr);
+        t->SetDimension(0, dimmask::Y, "P", "kPa", 0, 200, 1.0, 1, kAxisSteps, 1, 1, 1, 2, 0, 0, 0,
+                        -2, 0, kPressureColour, nullptr);
+        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, kVoltageSteps, 1, 2, 0, 0,
+                        0, 0, 0, 0, 0, kPressureColour, nullptr);
+        t->move(5, GroupBoxSetTps->y() + GroupBoxSetTps->height() + 2);
+        FinishTable(t, 2, 2, true);
+        t->ValidateSheet(&t->Sheets[0], 0x107);
+        rec.PressureTable = &t->Sheets[0];
+        t->show();
+    }
+
+    // Fuel-level sensor: percent over five voltages.
+    if (TTab *t = Pages.Host.CreateTab(W * 250 / 609, 150, kMapCreateFlags, sheet)) {
+        Pages.TabFuelSensor = t;
+        t->setObjectName(QStringLiteral("TabFuelSensor"));
+        t->AddTable(QStringLiteral("Fuel sensor calibration"), QStringLiteral("Voltage"),
+                    QString(), QStringLiteral("Fuel"), 5, 1, 0x701);
+        t->SetDimension(0, dimmask::X, "U", "V", 0, 250, 0.02, 1, kVoltageSteps, 1, 1, 1, 5, 0, 0,
+                        0, -2, 0, 0x70F0C8, nullptr);
+        t->SetDimension(0, dimmask::Y, "", nullptr, 0, 200, 1.0, 1, kAxisSteps, 0, 0, 1, 1, 2, 1,
+                        0, -1, 0, 0x70F0C8, nullptr);
+        t->SetDimension(0, dimmask::Data, "Fuel", "%", 0, 100, 1.0, 1, kPercentSteps, 1, 2, 0, 0,
+                        0, 0, 0, 0, 0, 0x70F0C8, nullptr);
+        t->move(W * 150 / 609, H * 250 / 365);
+        FinishTable(t, 5, 2, true);
+        t->ValidateSheet(&t->Sheets[0], 0x107);
+        rec.FuelSensorTable = &t->Sheets[0];
+        t->show();
+    }
+
+    for (TTab *t : {Pages.TabTempSensors, Pages.TabLambda1, Pages.TabPressureSensor,
+                    Pages.TabFuelSensor})
+        if (t)
+            t->SelectTable(0);
+}
+
+void SensorsPage::PageToRecord()
+{
+    if (!UpDownTps0)
+        return;
+    ParamRecord &rec = Record();
+    rec.Tps0 = UpDownTps0->Position();
+    rec.Tps100 = UpDownTps100->Position();
+    rec.TpsMid = UpDownTpsx->Position();
+    rec.TpsMidPercent = UpDownTpsx_p->Position();
+    rec.Tps3ptOn = CheckBoxTPS3pt->isChecked() ? 1 : 0;
+    rec.Lambda1Type = RadioGroupCidloLambda1Mode->ItemIndex();
+    rec.Potentiometer[0] = RadioGroupPotencMode->ItemIndex();
+    rec.Potentiometer[1] = UpDownPotencRozsah->Position();
+    UpdateSensorControls();
+}
+
+void SensorsPage::RecordToPage()
+{
+    if (!UpDownTps0)
+        return;
+    UpdatingGuard updating(Pages);
+    const ParamRecord &rec = Record();
+    SetUpDownValue(UpDownTps0, EditTps0, rec.Tps0);
+    SetUpDownValue(UpDownTps100, EditTps100, rec.Tps100);
+    SetUpDownValue(UpDownTpsx, EditTpsx, rec.TpsMid);
+    SetUpDownValue(UpDownTpsx_p, EditTpsx_p, rec.TpsMidPercent);
+    CheckBoxTPS3pt->setChecked(rec.Tps3ptOn != 0);
+    CheckBoxTPS3pt->setEnabled(false);
+    CheckBoxTPS3pt->setEnabled(true);
+    ButtonTpsx->setText(QStringLiteral("<- %1%").arg(rec.TpsMidPercent));
+    SetRadioIndex(RadioGroupCidloLambda1Mode, rec.Lambda1Type);
+    SetRadioIndex(RadioGroupPotencMode, rec.Potentiometer[0]);
+    UpDownPotencRozsah->SetPosition(rec.Potentiometer[1]);
+    UpdateSensorControls();
+}
+
+void SensorsPage::MapChanged(TTab * /*tab*/) { RecordToPage(); }
+
+void SensorsPage::UpdateSensorControls()
+{
+    if (!UpDownTps0)
+        return;
+    const ParamRecord &rec = Record();
+
+    // The range is what the potentiometer adds to injection or advance.
+    const bool range = rec.Potentiometer[0] == 1 || rec.Potentiometer[0] == 2;
+    EditPotencRozsah->setVisible(range);
+    UpDownPotencRozsah->setVisible(!EditPotencRozsah->isHidden());
+    LabelPotencRozsah->setVisible(!EditPotencRozsah->isHidden());
+
+    const bool three = rec.Tps3ptOn != 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{EditTpsx, UpDownTpsx, UpDownTpsx_p,
+                                                       EditTpsx_p, LabelTPSx1, LabelTPSx2,
+                                                       ButtonTpsx})
+        w->setVisible(three);
+    LabelTPS2pt->setVisible(!three);
+
+    // Equal voltages at both pressures give the unit no slope: shown red.
+    if (CSheet *s = rec.PressureTable) {
+        const int32_t *low = Cell0(s, 0);
+        const int32_t *high = Cell0(s, 1);
+        if (low && high) {
+            const TColor wanted = *low == *high ? kPressureEqualColour : kPressureColour;
+            if (s->Data.Colour != wanted) {
+                s->Data.Colour = wanted;
+                if (Pages.TabPressureSensor)
+                    Pages.TabPressureSensor->RedrawRequest |= redraw::Picture;
+            }
+        }
+    }
+}
+
+void SensorsPage::RadioGroupCidloLambdaModeClick(QObject *sender)
+{
+    if (Pages.Updating)
+        return;
+    // The new kind goes into the record and the image with a step of its
+    // own; the kind's default curve follows in a second step.
+    Pages.CommitEditNow();
+    if (sender != RadioGroupCidloLambda1Mode)
+        return;
+    SetDefaultLambdaCurve(Params(), 1, Record().Lambda1Type);
+    ImageToRecord(Params());
+    if (Pages.TabLambda1)
+        Pages.TabLambda1->RedrawRequest |= redraw::Scales;
+    Pages.Host.UndoRecord();
+}
+
+void SensorsPage::ButtonTps0Click()
+{
+    const int v = Pages.Ctx.Live.LiveTpsMv;
+    if (v < 100 || v > 2500)
+        return;
+    Record().Tps0 = v;
+    UpDownTps0->SetPosition(v);
+    Pages.CommitEditNow();
+}
+
+void SensorsPage::ButtonTps100Click()
+{
+    const int v = Pages.Ctx.Live.LiveTpsMv;
+    if (v < 2500 || v > 4990)
+        return;
+    Record().Tps100 = v;
+    UpDownTps100->SetPosition(v);
+    Pages.CommitEditNow();
+}
+
+void SensorsPage::ButtonTpsxClick()
+{
+    const int v = Pages.Ctx.Live.LiveTpsMv;
+    const ParamRecord &rec = Record();
+    if (v <= rec.Tps0 || v >= rec.Tps100)
+        return;
+    Record().TpsMid = v;
+    UpDownTpsx->SetPosition(v);
+    Pages.CommitEditNow();
+}
+
+void SensorsPage::RadioGroupPotencModeClick()
+{
+    // Filling the group from the record reports a click as well; taking
+    // that for an edit would commit in the middle of the refresh.
+    if (Pages.Updating)
+        return;
+    Pages.CommitEditNow();
+}

@@ -1,0 +1,134 @@
+#include "pages/page_servo.h"
+
+#include "mapeditor/tab.h"
+#include "pages/page_controls.h"
+#include "params/param_set.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
+
+#include <QTabWidget>
+
+namespace {
+
+constexpr StepEntry kRpmSteps[] = {
+    {4000, 2000, 1000, 200, 1000},
+    {10000, 2000, 1000, 500, 1000},
+    {25000, 2000, 1000, 1000, 2000},
+    {0, 0, 0, 0, 0},
+};
+constexpr StepEntry kPercentSteps[] = {
+    {10, 5, 1, 1, 2},
+    {30, 5, 5, 5, 5},
+    {100, 20, 10, 5, 20},
+    {500, 100, 50, 25, 100},
+    {0, 0, 0, 0, 0},
+};
+
+constexpr TColor kMapColour = 0xCEDBFF;
+
+} // namespace
+
+ServoPage::ServoPage(TPages &pages) : PageBase(pages, PgServo) {}
+
+void ServoPage::Build()
+{
+    QWidget *sheet = Sheet();
+    const int h = kSheetClientHeight;
+    TTab *tab = Pages.Host.CreateTab(kSheetClientWidth, h - 30, 0x71, sheet);
+    Pages.TabServo = tab;
+    if (tab) {
+        tab->setObjectName(QStringLiteral("TabServo"));
+        tab->move(0, 0);
+        tab->show();
+        const int t = tab->AddTable(QStringLiteral("Servo"), QStringLiteral("RPM"),
+                                    QStringLiteral("TPS"), QStringLiteral("Percentage"), 15, 10,
+                                    0x609);
+        if (t >= 0) {
+            tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, kRpmSteps, 1, 1, 1, 15,
+                              1, 0, 1, -1, 0, kMapColour, nullptr);
+            tab->SetDimension(t, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 1,
+                              0, 0, -2, 0, kMapColour, nullptr);
+            tab->SetDimension(t, dimmask::Data, "Percentage", "%", 0, 100, 1.0, 1, kPercentSteps,
+                              1, 2, 0, 0, 0, 0, 0, 0, 0, kMapColour, nullptr);
+            CSheet *table = &tab->Sheets[size_t(t)];
+            tab->ValidateSheet(table, 0x107);
+            Record().ServoTable = table;
+            SetServoTableColours();
+        }
+    }
+
+    CheckBoxServoEnable = new QCheckBox(sheet);
+    CheckBoxServoEnable->setObjectName(QStringLiteral("CheckBoxServoEnable"));
+    CheckBoxServoEnable->move(10, h - 30);
+    CheckBoxServoEnable->setFocusPolicy(Qt::NoFocus);
+    SizeToLongestTranslation(CheckBoxServoEnable, 4, lng4::kServoEnable);
+    CheckBoxServoEnable->resize(CheckBoxServoEnable->width() + 20,
+                                CheckBoxServoEnable->height());
+    QObject::connect(CheckBoxServoEnable, &QCheckBox::clicked, &Pages,
+                     [this] { ServoEnableClick(CheckBoxServoEnable); });
+
+    if (tab)
+        tab->SelectTable(0);
+    RecordToPage();
+}
+
+void ServoPage::SetServoTableColours()
+{
+    if (CSheet *s = Record().ServoTable) {
+        s->X.Colour = kMapColour;
+        s->Y.Colour = kMapColour;
+        s->Data.Colour = kMapColour;
+    }
+}
+
+void ServoPage::PageToRecord()
+{
+    Record().ServoEnabled = CheckBoxServoEnable->isChecked() ? 1 : 0;
+}
+
+void ServoPage::RecordToPage()
+{
+    UpdatingGuard guard(Pages);
+    SetCheckedSilently(CheckBoxServoEnable, Record().ServoEnabled);
+    if (TTab *tab = Pages.TabServo) {
+        tab->LayoutControls();
+        tab->RedrawRequest |= redraw::Scales;
+    }
+    ShowServoControls();
+}
+
+void ServoPage::ShowServoControls() { CheckBoxServoEnable->setVisible(true); }
+
+void ServoPage::MapChanged(TTab *tab)
+{
+    if (!tab || tab != Pages.TabServo || !tab->Current)
+        return;
+    const CSheet &s = *tab->Current;
+    const bool enabled = s.Enabled != 0;
+    if (CheckBoxServoEnable->isChecked() != enabled) {
+        CheckBoxServoEnable->setChecked(enabled);
+        ServoEnableClick(CheckBoxServoEnable); // finds both equal
+    }
+    ParamRecord &rec = Record();
+    rec.ServoEnabled = enabled ? 1 : 0;
+    int axes = 0;
+    if (s.Y.Collapsed)
+        axes = 1;
+    if (s.X.Collapsed)
+        axes = 2;
+    rec.ServoAxes = axes;
+    RecordToPage();
+}
+
+void ServoPage::ServoEnableClick(QObject *sender)
+{
+    if (sender != CheckBoxServoEnable)
+        return;
+    TTab *tab = Pages.TabServo;
+    if (!tab || !tab->Current)
+        return;
+    if (CheckBoxServoEnable->isChecked() != (tab->Current->Enabled != 0))
+        tab->DoCommand(19);
+    if (tab->Current->Enabled && Pages.PageControl1->currentIndex() == PgServo)
+        tab->setFocus();
+}

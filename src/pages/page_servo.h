@@ -1,0 +1,27 @@
+// The Servo page: the map of the servo position (percent) over rpm and
+// throttle, the switch that enables the servo and which of the two axes the
+// map uses. The switch is a check box whose state and the table's enabled
+// state are kept equal both ways.
+#pragma once
+
+#include "pages/page_base.h"
+
+#include <QCheckBox>
+
+class ServoPage : public PageBase {
+public:
+    explicit ServoPage(TPages &pages);
+
+    void Build() override;
+    void PageToRecord() override;
+    void RecordToPage() override;
+    void MapChanged(TTab *tab) override;
+
+    // OnClick of the check box: flips the table's enabled state through the
+    // map editor, whose change report ends in MapChanged and the commit.
+    void ServoEnableClick(QObject *sender);
+    void ShowServoControls();
+    void SetServoTableColours();
+
+    QCheckBox *CheckBoxServoEnable = nullptr;
+};

@@ -1,0 +1,315 @@
+#include "pages/page_tuning.h"
+
+#include "mapeditor/tab.h"
+#include "pages/page_advance.h"
+#include "pages/page_test.h"
+#include "params/device_image.h"
+#include "params/param_convert.h"
+#include "params/param_set.h"
+#include "platform/messages.h"
+#include "texts/message_slots.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr StepEntry kRpmSteps[] = {
+    {4000, 2000, 1000, 200, 1000},
+    {10000, 2000, 1000, 500, 1000},
+    {25000, 2000, 1000, 1000, 2000},
+    {0, 0, 0, 0, 0},
+};
+constexpr StepEntry kAfrSteps[] = {
+    {10, 2, 1, 1, 2},
+    {100, 20, 20, 20, 20},
+    {500, 100, 100, 100, 100},
+    {1000, 200, 200, 200, 200},
+    {0, 0, 0, 0, 0},
+};
+
+// The fixed throttle points of the AFR table (not stored in the image).
+constexpr int kTpsPoints[5] = {2, 5, 20, 60, 100};
+
+constexpr int kSlotWarning = 117;
+constexpr int kSlotPermanentTransfer = 118;
+
+constexpr int kAdrbTuningMode = 1087;
+constexpr int kAdrbTuningSource = 1089;
+constexpr int kAdrwInjMap1 = 75;
+constexpr int kAdrwInjMap2 = 225;
+constexpr int kAdrbCompMap = 1650;
+constexpr int kPermanentSource = 2;
+
+// The one-byte image field of the acceleration limit takes no more.
+constexpr int kMaxAccLimit = 255;
+
+QGroupBox *NewGroup(QWidget *parent, const char *name, const char *caption, int x, int y, int w,
+                    int h)
+{
+    auto *g = new QGroupBox(QString::fromUtf8(caption), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setGeometry(x, y, w, h);
+    g->show();
+    return g;
+}
+
+TRadioGroup *NewRadio(QWidget *parent, const char *name, const char *caption,
+                      const QStringList &items, int x, int y, int w, int h)
+{
+    auto *g = new TRadioGroup(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setTitle(QString::fromUtf8(caption));
+    g->setGeometry(x, y, w, h);
+    g->SetItems(items);
+    g->show();
+    return g;
+}
+
+void SetRowVisible(TuningPage::ValueRow *row, bool shown)
+{
+    if (!row)
+        return;
+    row->edit->setVisible(shown);
+    row->upDown->setVisible(shown);
+    row->label->setVisible(shown);
+}
+
+} // namespace
+
+void TransferCompensationsToInjectionMaps(DeviceImage &image)
+{
+    for (const int base : {kAdrwInjMap1, kAdrwInjMap2}) {
+        for (int r = 0; r < 10; ++r) {
+            for (int c = 0; c < 15; ++c) {
+                const int word = base + 15 * r + c;
+                const int32_t comp = image.Byte(kAdrbCompMap + 15 * r + c);
+                const int32_t v = int32_t(image.Word(word)) * comp / 100;
+                // A product beyond a map word is held at the word's limit.
+                image.SetWord(word, uint16_t(std::min<int32_t>(v, 0xFFFF)));
+            }
+        }
+    }
+    for (int k = kAdrbCompMap; k < kAdrbCompMap + 150; ++k)
+        image.SetByte(k, 100);
+}
+
+TuningPage::TuningPage(TPages &pages) : PageBase(pages, PgTuning) {}
+
+TuningPage::ValueRow *TuningPage::Row(const char *name)
+{
+    for (ValueRow &r : Rows)
+        if (r.name && std::strcmp(r.name, name) == 0)
+            return &r;
+    return nullptr;
+}
+
+void TuningPage::Build()
+{
+    QWidget *sheet = Sheet();
+
+    CheckBoxLadeniOn = new QCheckBox(QStringLiteral("Tunning on"), sheet);
+    CheckBoxLadeniOn->setObjectName(QStringLiteral("CheckBoxLadeniOn"));
+    CheckBoxLadeniOn->move(10, 8);
+    CheckBoxLadeniOn->adjustSize();
+    BindCheckBox(Pages, CheckBoxLadeniOn);
+    LabelLadeniCaution = nullptr;
+    CreateCaptionLabel(LabelLadeniCaution, sheet, 160, 10,
+                       QStringLiteral("Caution - For experienced user only!"),
+                       QStringLiteral("LabelLadeniCaution"));
+
+    GroupBoxLadeni = NewGroup(sheet, "GroupBoxLadeni", "Tunning", 10, 35, 400, 455);
+    RadioGroupLadeniMode = NewRadio(GroupBoxLadeni, "RadioGroupLadeniMode", "Tunning mode",
+                                    {QStringLiteral("Points"), QStringLiteral("All")}, 10, 18, 160,
+                                    60);
+    RadioGroupLadeniOnByTLS =
+        NewRadio(GroupBoxLadeni, "RadioGroupLadeniOnByTLS", "Multifunctional switch",
+                 {QStringLiteral("AFR"), QStringLiteral("AFR+autotunning"),
+                  QStringLiteral("Autotunning"), QStringLiteral("Blocking launch control")},
+                 180, 18, 210, 100);
+    RadioGroupTunningSource =
+        NewRadio(GroupBoxLadeni, "RadioGroupTunningSource", "Tunning source",
+                 {QStringLiteral("Tune directly in jet maps [ms]"),
+                  QStringLiteral("Tune in comp. maps [%]"),
+                  QStringLiteral("Tune permanently in comp. maps [%]")},
+                 10, 125, 380, 80);
+    for (TRadioGroup *g : {RadioGroupLadeniMode, RadioGroupLadeniOnByTLS})
+        QObject::connect(g, &TRadioGroup::Click, &Pages, [this, g] { RadioGroupLadeniModeClick(g); });
+    QObject::connect(RadioGroupTunningSource, &TRadioGroup::Click, &Pages,
+                     [this] { RadioGroupTunningSrcClick(RadioGroupTunningSource); });
+
+    struct RowDef {
+        const char *name;
+        const char *label;
+        const char *labelName;
+        int min, max, step;
+        int *(*field)(ParamRecord &);
+    };
+    const RowDef defs[14] = {
+        {"LadeniHyster", "AFR tolerance [x10]", "LabelLadeniHyster", 0, 50, 1,
+         [](ParamRecord &r) { return &r.TuningAfrTol; }},
+        {"LadeniRpm", "Rpm tolerance", "LabelLadeniRpm", 10, 2000, 10,
+         [](ParamRecord &r) { return &r.TuningRpmTol; }},
+        {"LadeniTps", "Tps, Iap tolerance", "LabelLadeniTps", 1, 20, 1,
+         [](ParamRecord &r) { return &r.TuningParams[0]; }},
+        {"LadeniCas", "Revolution for step", "LabelLadeniCas", 1, 250, 1,
+         [](ParamRecord &r) { return &r.TuningParams[1]; }},
+        {"LadeniKrok", "Step [0,1%/AFR]", "LabelLadeniKrok", 1, 250, 1,
+         [](ParamRecord &r) { return &r.TuningParams[2]; }},
+        {"LadeniKanal", "Channel", "LabelLadeniKanal", 1, 4, 1,
+         [](ParamRecord &r) { return &r.TuningParams[3]; }},
+        {"LadeniLimComp", "Limit of compensations", "LabelLadeniLimComp", 0, 100, 1,
+         [](ParamRecord &r) { return &r.TuningParams[4]; }},
+        {"LadeniMaxAcc", "Acc. E/E Corr. max [%]", "LabelMaxAcc", 0, kMaxAccLimit, 1,
+         [](ParamRecord &r) { return &r.TuningParams[5]; }},
+        {"LadeniLambdaMin", "AFR min [x10]", "LabelLadeniLambdaMin", 0, 250, 1,
+         [](ParamRecord &r) { return &r.TuningLimits[0]; }},
+        {"LadeniLambdaMax", "AFR max [x10]", "LabelLadeniLambdaMax", 0, 250, 1,
+         [](ParamRecord &r) { return &r.TuningLimits[1]; }},
+        {"LadeniTpsMin", "TPS min", "LabelLadeniTpsMin", 0, 100, 1,
+         [](ParamRecord &r) { return &r.TuningLimits[2]; }},
+        {"LadeniRpmMin", "RPM min", "LabelLadeniRpmMin", 0, 25000, 100,
+         [](ParamRecord &r) { return &r.TuningMinRpm; }},
+        {"LadeniTempMin", "Temperature min", "LabelLadeniTempMin", -30, 150, 1,
+         [](ParamRecord &r) { return &r.TuningTemp[0]; }},
+        {"LadeniTempMax", "Temperature max", "LabelLadeniTempMax", -30, 150, 1,
+         [](ParamRecord &r) { return &r.TuningTemp[1]; }},
+    };
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        const RowDef &d = defs[i];
+        ValueRow &row = Rows[i];
+        row.name = d.name;
+        row.field = d.field;
+        const int x = i < 7 ? 10 : 205;
+        const int y = 215 + 32 * int(i % 7);
+        CreateCaptionLabel(row.label, GroupBoxLadeni, x, y + 3, QString::fromUtf8(d.label),
+                           QString::fromLatin1(d.labelName));
+        CreateEditUpDown(Pages, row.edit, row.upDown, GroupBoxLadeni, x + 125, y, d.min, d.max,
+                         d.step, 45, QStringLiteral("Edit") + QString::fromLatin1(d.name));
+    }
+
+    GroupBoxLambdaPoz = NewGroup(sheet, "GroupBoxLambdaPoz", "AFR", 420, 35, 370, 330);
+    const QRect client = GroupBoxLambdaPoz->contentsRect();
+    TTab *tab = Pages.Host.CreateTab(client.width() - 15, client.height() - 25, 0x71, sheet);
+    Pages.TabTuning = tab;
+    if (!tab)
+        return;
+    tab->setObjectName(QStringLiteral("TabTuning"));
+    tab->move(GroupBoxLambdaPoz->x() + 5, GroupBoxLambdaPoz->y() + 20);
+    tab->raise();
+    tab->show();
+    const int t = tab->AddTable(QStringLiteral("Lambda [AFR]"), QStringLiteral("RPM"),
+                                QStringLiteral("TPS"), QStringLiteral("AFR"), 5, 5, 1);
+    if (t < 0)
+        return;
+    tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, kRpmSteps, 1, 1, 1, 5, 0, 0, 0,
+                      -1, 0, 0xFFFFFF, nullptr);
+    tab->SetDimension(t, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 0, 1, 5, 0, 0, 0, -2,
+                      0, 0xFFFFFF, nullptr);
+    tab->SetDimension(t, dimmask::Data, "Lambda", "", 0, 250, 0.1, 1, kAfrSteps, 1, 2, 0, 0, 0, 0,
+                      0, 0, 0, 0xFFFFFF, nullptr);
+    tab->VisibleColumns = 5;
+    tab->VisibleRows = 10;
+    CSheet *table = &tab->Sheets[size_t(t)];
+    table->TitleFontSize = 9;
+    for (int r = 0; r < 5; ++r)
+        table->Y.Values[size_t(r)] = kTpsPoints[r];
+    Record().LambdaTargetTable = table;
+    tab->ValidateSheet(table, 0x107);
+    tab->SelectTable(0);
+}
+
+void TuningPage::PageToRecord()
+{
+    ParamRecord &rec = Record();
+    rec.TuningMode = RadioGroupLadeniMode->ItemIndex();
+    rec.TuningSwitch = RadioGroupLadeniOnByTLS->ItemIndex();
+    rec.TuningSource = RadioGroupTunningSource->ItemIndex();
+    for (ValueRow &row : Rows)
+        *row.field(rec) = row.upDown->Position();
+}
+
+void TuningPage::RecordToPage()
+{
+    UpdatingGuard guard(Pages);
+    ParamRecord &rec = Record();
+    SetRadioIndex(RadioGroupLadeniMode, rec.TuningMode);
+    SetRadioIndex(RadioGroupLadeniOnByTLS, rec.TuningSwitch);
+    SetRadioIndex(RadioGroupTunningSource, rec.TuningSource);
+    for (ValueRow &row : Rows)
+        SetUpDownValue(row.upDown, row.edit, *row.field(rec));
+    UpdateTuningControls();
+}
+
+void TuningPage::UpdateTuningControls()
+{
+    const bool on = CheckBoxLadeniOn->isChecked();
+    if (SetMenuLadeniOnChecked)
+        SetMenuLadeniOnChecked(on);
+
+    auto mark = [](QWidget *w, TColor &held, bool red) {
+        const TColor c = red ? tc::clRed : tc::clBtnFace;
+        if (c != held) {
+            held = c;
+            SetControlColour(w, c);
+        }
+    };
+    mark(CheckBoxLadeniOn, CheckBoxLadeniOnColour, on);
+    const int tls = RadioGroupLadeniOnByTLS->ItemIndex();
+    mark(RadioGroupLadeniOnByTLS, RadioGroupLadeniOnByTLSColour, tls == 1 || tls == 2);
+    mark(RadioGroupTunningSource, RadioGroupTunningSourceColour,
+         RadioGroupTunningSource->ItemIndex() == kPermanentSource);
+
+    // The tolerances of a point apply only while tuning by points.
+    const bool points = Params().Image.Byte(kAdrbTuningMode) == 0;
+    SetRowVisible(Row("LadeniRpm"), points);
+    SetRowVisible(Row("LadeniTps"), points);
+
+    // The lambda channel is chosen only for normal injection.
+    if (ValueRow *kanal = Row("LadeniKanal")) {
+        SetRowVisible(kanal, Record().InjectionMode == 0);
+        kanal->upDown->SetMax(2);
+    }
+    SetRowVisible(Row("LadeniLimComp"), Record().TuningSource != 0);
+
+    UpdateTestButtons(Pages);
+}
+
+void TuningPage::RadioGroupLadeniModeClick(QObject *sender)
+{
+    // The program's own settings of the group (while the page is filled)
+    // are no edits.
+    if (Pages.Updating || Pages.Refreshing)
+        return;
+    Pages.NoteEdit(sender, kEditImmediate);
+}
+
+void TuningPage::RadioGroupTunningSrcClick(QObject *sender)
+{
+    if (Pages.Updating || Pages.Refreshing)
+        return;
+    ParamSet &set = Params();
+    if (set.Image.Byte(kAdrbTuningSource) == kPermanentSource ||
+        RadioGroupTunningSource->ItemIndex() != kPermanentSource) {
+        Pages.NoteEdit(sender, kEditImmediate);
+        return;
+    }
+    const LanguageState &lang = Pages.Ctx.Lang;
+    platform::MsgResult answer;
+    {
+        UpdatingGuard guard(Pages);
+        answer = platform::ShowMessage(lang.MessageSlots[kSlotPermanentTransfer],
+                                       lang.MessageSlots[kSlotWarning], platform::MsgIcon::Warning,
+                                       platform::MsgButtons::OkCancel);
+        if (answer != platform::MsgResult::Ok) {
+            SetRadioIndex(RadioGroupTunningSource, set.Image.Byte(kAdrbTuningSource));
+            return;
+        }
+    }
+    TransferCompensationsToInjectionMaps(set.Image);
+    ImageToRecord(set);
+    if (PageBase *injection = Pages.Page(PgInjection))
+        injection->RecordToPage();
+    Pages.CommitEditNow();
+    Pages.NoteEdit(sender, kEditImmediate);
+}

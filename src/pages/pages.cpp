@@ -1,0 +1,483 @@
+#include "pages/pages.h"
+
+#include "link/link_state.h"
+#include "mapeditor/tab.h"
+#include "pages/page_base.h"
+#include "params/param_convert.h"
+#include "params/param_set.h"
+#include "params/validate.h"
+
+#include <QApplication>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+
+// The sheets that exist before any page is built, with their names and
+// their tab texts before the first language switch.
+struct FixedSheet {
+    int page;
+    const char *name;
+    const char *caption;
+};
+
+constexpr FixedSheet kFixedSheets[] = {
+    {PgBike, "TabSheet_Bike", "Bike"},
+    {PgCorrections, "TabSheet_Korekce", "Corrections"},
+    {PgSensors, "TabSheet_Cidla", "Sensors"},
+    {PgPowerOut, "TabSheet_PowerOut1", "Power out"},
+    {PgRace, "TabSheet_Race", "Race"},
+    {PgGear, "TabSheet_Gear", "Gear"},
+    {PgIdle, "TabSheet_Idle", "Idle"},
+    {PgN2O, "TabSheet_Gas", "N2O"},
+    {PgTuning, "TabSheet_Ladeni", "Tuning"},
+    {PgMonitor, "TabSheet_Monitor", "Monitor"},
+    {PgTest, "TabSheet_Test", "Test"},
+};
+
+// The sheets the page builders make, inserted at their own index.
+struct RuntimeSheet {
+    int page;
+    const char *name;
+    const char *caption;
+};
+
+constexpr RuntimeSheet kRuntimeSheets[] = {
+    {PgAdvance, "TabSheet_Advance", "Advance"},
+    {PgInjection, "TabSheet_Injection", "Injection"},
+    {PgInjPosition, "TabSheet_InjPosition", "Position"},
+    {PgServo, "TabSheet_Servo", "Servo"},
+};
+
+QWidget *NewSheet(const char *name)
+{
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QString::fromLatin1(name));
+    sheet->resize(kSheetClientWidth, kSheetClientHeight);
+    sheet->setMinimumSize(kSheetClientWidth, kSheetClientHeight);
+    return sheet;
+}
+
+bool ValidPage(int page) { return page >= 0 && page < PageCount; }
+
+} // namespace
+
+TTab *PagesHost::CreateTab(int width, int height, int flags, QWidget *parent)
+{
+    return new TTab(width, height, flags, parent);
+}
+
+TPages::TPages(QTabWidget *pageControl, PagesContext context)
+    : QObject(pageControl), PageControl1(pageControl), Ctx(context), Params(context.Params),
+      Host(context.Host)
+{
+    previousHost_ = Params.Host;
+    Params.Host = &ParamHost;
+}
+
+TPages::~TPages()
+{
+    // The parameter set must not call into pages that are gone.
+    if (Params.Host == &ParamHost)
+        Params.Host = previousHost_;
+}
+
+PageBase *TPages::Page(int index) const
+{
+    return ValidPage(index) ? pages_[size_t(index)].get() : nullptr;
+}
+
+std::vector<TTab *> TPages::TabsOfPage(int page) const
+{
+    std::vector<TTab *> tabs;
+    auto add = [&tabs](TTab *t) {
+        if (t)
+            tabs.push_back(t);
+    };
+    switch (page) {
+    case PgAdvance: add(TabAdvance); break;
+    case PgInjection: add(TabInjection); break;
+    case PgInjPosition: add(TabInjPosition); break;
+    case PgCorrections:
+        add(TabCorrInjection);
+        add(TabCorrAdvance);
+        add(TabCorrStart);
+        break;
+    case PgSensors:
+        add(TabTempSensors);
+        add(TabLambda1);
+        add(TabFuelSensor);
+        add(TabPressureSensor);
+        break;
+    case PgServo: add(TabServo); break;
+    case PgIdle:
+        add(TabIdle);
+        add(TabIdleAdvance);
+        break;
+    case PgTuning: add(TabTuning); break;
+    default: break;
+    }
+    return tabs;
+}
+
+int TPages::PageOfTab(const TTab *tab) const
+{
+    if (!tab)
+        return -1;
+    for (int page = 0; page < PageCount; ++page)
+        for (TTab *t : TabsOfPage(page))
+            if (t == tab)
+                return page;
+    return -1;
+}
+
+TTab *TPages::TabOf(PageTab tab) const
+{
+    switch (tab) {
+    case PageTab::Advance: return TabAdvance;
+    case PageTab::Injection: return TabInjection;
+    case PageTab::InjPosition: return TabInjPosition;
+    case PageTab::Corrections1: return TabCorrInjection;
+    case PageTab::Corrections2: return TabCorrAdvance;
+    case PageTab::Corrections3: return TabCorrStart;
+    case PageTab::Sensors: return TabTempSensors;
+    case PageTab::Servo: return TabServo;
+    case PageTab::Idle1: return TabIdle;
+    case PageTab::Idle2: return TabIdleAdvance;
+    case PageTab::Tuning: return TabTuning;
+    }
+    return nullptr;
+}
+
+void TPages::BuildPages()
+{
+    // The page control's own change events would run the page-change
+    // handler on pages not built yet.
+    if (PagesBuilt)
+        return; // once at start
+    const QSignalBlocker blocker(PageControl1);
+
+    Params.Record = ParamRecord{};
+    for (const FixedSheet &f : kFixedSheets) {
+        QWidget *sheet = NewSheet(f.name);
+        PageSheets[size_t(f.page)] = sheet;
+        PageControl1->addTab(sheet, QString::fromUtf8(f.caption));
+    }
+    Host.SetTabCount(0);
+
+    for (int page = 0; page < PageCount; ++page) {
+        for (const RuntimeSheet &r : kRuntimeSheets) {
+            if (r.page != page)
+                continue;
+            QWidget *sheet = NewSheet(r.name);
+            PageSheets[size_t(page)] = sheet;
+            PageControl1->insertTab(page, sheet, QString::fromUtf8(r.caption));
+        }
+        pages_[size_t(page)] = Factory ? Factory(page, *this) : nullptr;
+        if (!pages_[size_t(page)])
+            pages_[size_t(page)] = CreatePage(page, *this);
+        pages_[size_t(page)]->Build();
+    }
+
+    PagesBuilt = 1;
+    Host.SetTabSyncEnabled(1);
+    CurrentPage = Params.CurrentPage = std::max(0, PageControl1->currentIndex());
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+}
+
+void TPages::ActivePageToRecord()
+{
+    if (PageBase *page = Page(CurrentPage))
+        page->PageToRecord();
+}
+
+void TPages::RecordToPages(int page)
+{
+    for (int i = 0; i < PageCount; ++i) {
+        if (page >= 0 && i != page)
+            continue;
+        if (PageBase *p = Page(i))
+            p->RecordToPage();
+    }
+    Host.UpdateLambdaBands();
+}
+
+void TPages::StoreActivePage()
+{
+    if (Refreshing)
+        return;
+    ActivePageToRecord();
+    RecordToImage(Params);
+}
+
+void TPages::RefreshPages()
+{
+    Refreshing = 1;
+    ImageToRecord(Params);
+    RecordToPages(CurrentPage);
+    Refreshing = 0;
+}
+
+void TPages::CommitEdit()
+{
+    StoreActivePage();
+    ValidateParams(Params);
+    RefreshPages();
+    Host.UndoRecord();
+}
+
+void TPages::NoteEdit(QObject *sender, int kind)
+{
+    if (PendingSender && PendingSender != sender)
+        kind = kEditImmediate;
+    PendingSender = sender;
+    if (kind == PendingKind || PendingKind == kEditImmediate) {
+        PendingDeadline = Ctx.Link.TickCount + kUpDownCommitTicks;
+        PendingKind = kind;
+    } else {
+        PendingKind = kEditImmediate;
+    }
+    if (PendingKind == kEditImmediate) {
+        // Cleared before the commit: a control event fired while the commit
+        // fills the page starts from a clean gate.
+        QObject *committed = PendingSender;
+        PendingSender = nullptr;
+        PendingKind = 0;
+        PendingDeadline = 0;
+        if (committed)
+            CommitEdit();
+    }
+}
+
+void TPages::CommitEditNow() { NoteEdit(FormSender(), kEditImmediate); }
+
+void TPages::PollDeferredEdit()
+{
+    if (PendingSender && Ctx.Link.TickCount >= PendingDeadline)
+        NoteEdit(PendingSender, kEditImmediate);
+}
+
+void TPages::ShowLivePage()
+{
+    switch (CurrentPage) {
+    case PgAdvance:
+    case PgRace:
+    case PgGear:
+    case PgIdle:
+        if (PageBase *p = Page(CurrentPage))
+            p->ShowLive();
+        break;
+    default:
+        break;
+    }
+}
+
+void TPages::PageControl1Change()
+{
+    const int index = PageControl1->currentIndex();
+    CurrentPage = Params.CurrentPage = ValidPage(index) ? index : 0;
+    RecordToPages(CurrentPage);
+}
+
+void TPages::ShowPage(int page)
+{
+    if (!ValidPage(page) || page >= PageControl1->count())
+        return;
+    {
+        const QSignalBlocker blocker(PageControl1);
+        PageControl1->setCurrentIndex(page);
+    }
+    PageControl1Change();
+}
+
+void TPages::MapChanged(TTab *tab)
+{
+    const int page = PageOfTab(tab);
+    if (PageBase *p = Page(page))
+        p->MapChanged(tab);
+}
+
+namespace {
+
+// One map that the idle read-back reloads: its cells in the image, 10 rows
+// of 15, and how a cell becomes a table value.
+enum class CellKind { SignedByte, WordTimes10, Byte };
+
+// Copies the map's cells from the image into the table; true when a cell
+// changed. A table without room for 10 x 15 cells is left alone.
+bool ReloadMap(const DeviceImage &image, CSheet *table, int first, CellKind kind)
+{
+    if (!table)
+        return false;
+    std::vector<int32_t> &values = table->Data.Values;
+    bool changed = false;
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 15; ++c) {
+            const size_t cell = size_t(table->CellIndex(c, r));
+            if (cell >= values.size())
+                return changed;
+            const int k = first + 15 * r + c;
+            int32_t v = 0;
+            switch (kind) {
+            case CellKind::SignedByte: v = image.Signed(k); break;
+            case CellKind::WordTimes10: v = int32_t(image.Word(k)) * 10; break;
+            case CellKind::Byte: v = image.Byte(k); break;
+            }
+            if (values[cell] != v) {
+                values[cell] = v;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+// True when block n (1..13) holds a byte of the byte range [from, to).
+bool BlockHolds(int block, int from, int to)
+{
+    const int start = (block - 1) * DeviceImage::kBlockSize;
+    const int end = start + DeviceImage::kBlockSize;
+    return block >= 1 && block <= 13 && start < to && from < end;
+}
+
+} // namespace
+
+void TPages::LoadMapsFromImage(int block)
+{
+    const DeviceImage &image = Params.Image;
+    ParamRecord &rec = Params.Record;
+
+    // The advance map after every block.
+    if (ReloadMap(image, rec.AdvanceTable, 1500, CellKind::SignedByte) && TabAdvance)
+        TabAdvance->RedrawRequest |= redraw::Picture;
+
+    bool injectionChanged = false;
+    // Injection map 1: words 75.., bytes 150..449.
+    if (BlockHolds(block, 150, 450))
+        injectionChanged |= ReloadMap(image, rec.InjTables[0], 75, CellKind::WordTimes10);
+    // Injection map 2: words 225.., bytes 450..749.
+    if (BlockHolds(block, 450, 750))
+        injectionChanged |= ReloadMap(image, rec.InjTables[1], 225, CellKind::WordTimes10);
+    // Compensation map: bytes 1650..1799.
+    if (BlockHolds(block, 1650, 1800))
+        injectionChanged |= ReloadMap(image, rec.CompTable, 1650, CellKind::Byte);
+    if (injectionChanged && TabInjection)
+        TabInjection->RedrawRequest |= redraw::Picture;
+}
+
+// ---- shared handlers ----
+
+bool TPages::FormKeyPress(QObject *sender, int key)
+{
+    if (key != 13)
+        return false;
+    if (auto *w = qobject_cast<QWidget *>(sender)) {
+        // The next control of the focus chain that takes the focus by Tab.
+        for (QWidget *next = w->nextInFocusChain(); next && next != w;
+             next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(w->window()) &&
+                next->isEnabled()) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    // Moving the focus may already have committed this edit (its exit
+    // handler); the gate then finds nothing pending and commits again,
+    // which records no second undo step since the image is unchanged.
+    NoteEdit(sender, kEditImmediate);
+    return true;
+}
+
+void TPages::FormEditLooseFocus(QObject *sender)
+{
+    if (!Updating)
+        NoteEdit(sender, kEditImmediate);
+}
+
+void TPages::FormUpDownClick(QObject *sender)
+{
+    if (!Updating)
+        NoteEdit(sender, kEditUpDown);
+}
+
+void TPages::CheckBoxClick(QObject *sender)
+{
+    if (!Updating)
+        NoteEdit(sender, kEditImmediate);
+}
+
+void TPages::RadioGroupClick(QObject *sender)
+{
+    if (!Updating)
+        NoteEdit(sender, kEditImmediate);
+}
+
+// ---- the parameter set's host ----
+
+void PagesParamHost::UpdateIdleLabels(ParamSet &set)
+{
+    PagesCoreHost::UpdateIdleLabels(set);
+    if (IdleLabelsChanged)
+        IdleLabelsChanged();
+}
+
+void PagesParamHost::PushLiveValues(ParamSet &) { Pages.Host.PushLiveValues(); }
+
+void PagesParamHost::SetTabsChanged(ParamSet &, int value) { Pages.Host.SetTabsChanged(value); }
+
+bool PagesParamHost::TabSyncEnabled(const ParamSet &) const { return Pages.Host.TabSyncEnabled(); }
+
+void PagesParamHost::LayoutTab(ParamSet &, PageTab tab)
+{
+    if (tab == PageTab::Sensors) {
+        for (TTab *t : Pages.TabsOfPage(PgSensors))
+            t->LayoutControls();
+        return;
+    }
+    if (TTab *t = Pages.TabOf(tab))
+        t->LayoutControls();
+}
+
+void PagesParamHost::RequestRedraw(ParamSet &, PageTab tab, int bits)
+{
+    if (tab == PageTab::Sensors) {
+        for (TTab *t : Pages.TabsOfPage(PgSensors))
+            t->RedrawRequest |= bits;
+        return;
+    }
+    if (TTab *t = Pages.TabOf(tab))
+        t->RedrawRequest |= bits;
+}
+
+void PagesParamHost::ValidateTabSheet(ParamSet &, PageTab tab, int table, int mask)
+{
+    auto validate = [table, mask](TTab *t) {
+        if (t && table >= 0 && table < t->SheetCount && table < TTabCore::kMaxSheets)
+            t->ValidateSheet(&t->Sheets[size_t(table)], mask);
+    };
+    if (tab == PageTab::Sensors) {
+        for (TTab *t : Pages.TabsOfPage(PgSensors))
+            validate(t);
+        return;
+    }
+    validate(Pages.TabOf(tab));
+}
+
+CSheet *PagesParamHost::CorrectionsTable(ParamSet &, int control)
+{
+    TTab *t = nullptr;
+    switch (control) {
+    case 0: t = Pages.TabCorrInjection; break;
+    case 1: t = Pages.TabCorrAdvance; break;
+    case 2: t = Pages.TabCorrStart; break;
+    default: break;
+    }
+    return t ? t->Current : nullptr;
+}
+
+const CSheet *PagesParamHost::InjectionCurrentTable(const ParamSet &) const
+{
+    return Pages.TabInjection ? Pages.TabInjection->Current : nullptr;
+}

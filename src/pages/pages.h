@@ -1,0 +1,257 @@
+// The parameter pages of the main window: 15 sheets of the page control,
+// built in a fixed order, each served by one page object. The framework runs
+// the refresh chain between the page controls, ParamRecord and DeviceImage
+// and commits edits: at once for most controls, five timer ticks after the
+// last click for up-down buttons. A commit takes the active page into the
+// image, clamps the image, writes it back into the controls and records an
+// undo step (which may start programming of the changed blocks).
+#pragma once
+
+#include "pages/core/pages_core_host.h"
+#include "params/param_set.h"
+
+#include <QObject>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QString;
+class QTabWidget;
+class QWidget;
+class TTab;
+class CSheet;
+struct ParamSet;
+struct LanguageState;
+struct LinkState;
+struct LiveMembers;
+struct UnitIdentState;
+struct PageBase;
+
+// PageIndex: the tab order after building.
+enum PageIndex : int {
+    PgBike = 0,
+    PgAdvance = 1,
+    PgInjection = 2,
+    PgInjPosition = 3,
+    PgCorrections = 4,
+    PgSensors = 5,
+    PgServo = 6,
+    PgPowerOut = 7,
+    PgRace = 8,
+    PgGear = 9,
+    PgIdle = 10,
+    PgN2O = 11,
+    PgTuning = 12,
+    PgMonitor = 13,
+    PgTest = 14,
+    PageCount = 15
+};
+
+// Client size of every page sheet: the pages lay their controls out on it.
+inline constexpr int kSheetClientWidth = 800;
+inline constexpr int kSheetClientHeight = 500;
+
+// The kind of an edit noted by the edit gate.
+inline constexpr int kEditImmediate = 0;
+inline constexpr int kEditUpDown = 0x200000;
+// Ticks an up-down click waits for a further click before it is committed.
+inline constexpr int kUpDownCommitTicks = 5;
+
+// What the pages need of the main window. Every hook has a safe default so
+// the pages run (and are tested) without a window.
+struct PagesHost {
+    virtual ~PagesHost() = default;
+    // A new map editor on the given sheet, or null when no more may exist.
+    // The default makes a plain one.
+    virtual TTab *CreateTab(int width, int height, int flags, QWidget *parent);
+    // Records an undo step of the image; with "Programming after change"
+    // this starts programming of the changed blocks.
+    virtual void UndoRecord() {}
+    // The whole language switch of the window (message slots, menus, hints,
+    // then TPages::ApplyLanguageCaptions).
+    virtual void ApplyLanguage() {}
+    // The "Programming after change" check box.
+    virtual bool ProgrammingAfterChange() { return false; }
+    // The lambda band display after the pages were filled.
+    virtual void UpdateLambdaBands() {}
+    // The window's map editor count (reset before the pages are built).
+    virtual void SetTabCount(int) {}
+    // The window's TabSyncEnabled member.
+    virtual void SetTabSyncEnabled(int) {}
+    virtual bool TabSyncEnabled() const { return true; }
+    // Push of the host lines and live values into every map editor.
+    virtual void PushLiveValues() {}
+    // The window's TabsChanged member.
+    virtual void SetTabsChanged(int) {}
+    // The external monitor window's caption (when that window exists; it
+    // lays itself out again afterwards).
+    virtual void ApplyExternalMonitorCaption(const QString &) {}
+    // Visibility of the link-lost label (the live values are missing then).
+    virtual bool LinkLost() const { return false; }
+};
+
+// The state the pages work on, owned by the main window.
+struct PagesContext {
+    ParamSet &Params;
+    LanguageState &Lang;
+    LinkState &Link;
+    LiveMembers &Live;
+    UnitIdentState &Ident;
+    PagesHost &Host;
+};
+
+class TPages;
+
+// The parameter set's calls into the pages: the widget-free parts come from
+// PagesCoreHost, the controls' layout, redraw and tables from the pages'
+// map editors, the rest is handed to the window.
+struct PagesParamHost : PagesCoreHost {
+    explicit PagesParamHost(TPages &pages) : Pages(pages) {}
+    TPages &Pages;
+    // The Idle page's own step after the idle tables were re-dimensioned
+    // (its labels and controls); set by that page.
+    std::function<void()> IdleLabelsChanged;
+
+    void UpdateIdleLabels(ParamSet &set) override;
+    void PushLiveValues(ParamSet &set) override;
+    void SetTabsChanged(ParamSet &set, int value) override;
+    bool TabSyncEnabled(const ParamSet &set) const override;
+    void LayoutTab(ParamSet &set, PageTab tab) override;
+    void RequestRedraw(ParamSet &set, PageTab tab, int bits) override;
+    void ValidateTabSheet(ParamSet &set, PageTab tab, int table, int mask) override;
+    CSheet *CorrectionsTable(ParamSet &set, int control) override;
+    const CSheet *InjectionCurrentTable(const ParamSet &set) const override;
+};
+
+class TPages : public QObject {
+    Q_OBJECT
+public:
+    TPages(QTabWidget *pageControl, PagesContext context);
+    ~TPages() override;
+
+    QTabWidget *PageControl1;
+    PagesContext Ctx;
+    ParamSet &Params;
+    PagesHost &Host;
+
+    // The parameter set's host; the constructor installs it as
+    // Params.Host (the one there before comes back when the pages go).
+    PagesParamHost ParamHost{*this};
+
+    // Zeroes the record, makes the 15 sheets and builds every page in
+    // PageIndex order, then PagesBuilt = 1 and TabSyncEnabled = 1.
+    void BuildPages();
+    // Refreshing = 1; ImageToRecord; the active page from the record.
+    void RefreshPages();
+    // The record into the controls of one page (-1: every page, in index
+    // order), then the lambda bands.
+    void RecordToPages(int page);
+    // The active page's controls into the record.
+    void ActivePageToRecord();
+    // Unless Refreshing: the active page into the record and the image.
+    void StoreActivePage();
+    // Store, clamp, refresh, one undo step.
+    void CommitEdit();
+    // The edit gate: commits at once (kind 0) or after the up-down delay.
+    void NoteEdit(QObject *sender, int kind);
+    // Commits the active page now, taking any pending edit with it.
+    void CommitEditNow();
+    // Each tick: the pending edit is committed once its deadline is reached.
+    void PollDeferredEdit();
+    // Each tick: the live values of the active page.
+    void ShowLivePage();
+    // OnChange of the page control: CurrentPage, then the active page.
+    // BuildPages binds it to the page control's change of tab.
+    void PageControl1Change();
+    // Shows a page and runs the page-change handler once (undo, settings).
+    void ShowPage(int page);
+    // The captions of every page and its controls in the current language.
+    void ApplyLanguageCaptions();
+    // A map editor ended a change: its owning page's MapChanged.
+    void MapChanged(TTab *tab);
+    // The map tables from the image after the idle read-back of a block.
+    void LoadMapsFromImage(int block);
+    void LoadInjectionMapsFromImage(int block) { LoadMapsFromImage(block); }
+
+    // PageIndex of the active page: the parameter set's member itself, so
+    // the undo history and the settings see the same value.
+    int &CurrentPage = Params.CurrentPage;
+    std::array<QWidget *, PageCount> PageSheets{};
+    int Updating = 0;
+    uint8_t Refreshing = 0;
+    uint8_t PagesBuilt = 0;
+
+    // The pending edit of the edit gate.
+    QObject *PendingSender = nullptr;
+    int PendingKind = 0;
+    int PendingDeadline = 0;
+
+    // The page map editors, set by the page builders.
+    TTab *TabAdvance = nullptr;
+    TTab *TabInjection = nullptr;
+    TTab *TabInjPosition = nullptr;
+    TTab *TabCorrInjection = nullptr;
+    TTab *TabCorrAdvance = nullptr;
+    TTab *TabCorrStart = nullptr;
+    TTab *TabTempSensors = nullptr;
+    TTab *TabLambda1 = nullptr;
+    TTab *TabFuelSensor = nullptr;
+    TTab *TabPressureSensor = nullptr;
+    TTab *TabServo = nullptr;
+    TTab *TabIdle = nullptr;
+    TTab *TabIdleAdvance = nullptr;
+    TTab *TabTuning = nullptr;
+
+    // The map editor a PageTab names (the first of the Sensors page for
+    // PageTab::Sensors); null when not built.
+    TTab *TabOf(PageTab tab) const;
+
+    // The page object of an index (null when out of range or not built).
+    PageBase *Page(int index) const;
+    // The PageIndex of the page that owns a map editor; -1 when none.
+    int PageOfTab(const TTab *tab) const;
+    // The map editors of a page (none for a page without one).
+    std::vector<TTab *> TabsOfPage(int page) const;
+
+    // The shared event handlers the page controls are bound to.
+    // Enter (13): focus moves on and the edit is committed, even while
+    // Updating. True when the key is swallowed.
+    bool FormKeyPress(QObject *sender, int key);
+    void FormEditLooseFocus(QObject *sender);
+    void FormUpDownClick(QObject *sender);
+    void CheckBoxClick(QObject *sender);
+    void RadioGroupClick(QObject *sender);
+
+    // A control of the window by its object name (null when none). The
+    // captions are applied by name, so page controls carry the names the
+    // captions use (run-time ones too: LabelCylinderCorr, LabelBaseAdvance,
+    // CheckBoxServoEnable, ButtonMoveCompensations, RadioGroupPowerOutMode1/2,
+    // GroupBoxPowerOutMap1/2, ButtonGear1..6).
+    QWidget *FindControl(const QString &name) const;
+    // The caption of a sheet's tab, a group box, a label or a button.
+    void SetControlCaption(QWidget *control, const QString &text);
+
+    // The form itself, the sender of CommitEditNow.
+    QObject *FormSender() { return this; }
+
+    // Makes the page of an index in place of the registry when set and it
+    // returns one (tests put their own pages in).
+    std::function<std::unique_ptr<PageBase>(int, TPages &)> Factory;
+
+private:
+    std::array<std::unique_ptr<PageBase>, PageCount> pages_;
+    ::ParamHost *previousHost_ = nullptr;
+};
+
+// Raises TPages::Updating for a scope.
+class UpdatingGuard {
+public:
+    explicit UpdatingGuard(TPages &pages) : pages_(pages) { ++pages_.Updating; }
+    ~UpdatingGuard() { --pages_.Updating; }
+    UpdatingGuard(const UpdatingGuard &) = delete;
+    UpdatingGuard &operator=(const UpdatingGuard &) = delete;
+
+private:
+    TPages &pages_;
+};

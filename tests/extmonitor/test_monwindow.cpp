@@ -1,0 +1,500 @@
+// The monitor window: creation and layout, scaling, drawing only what is
+// dirty, edit mode and the strip, the pin, the caption that follows the
+// link, input routing, the resize limits and placing onto displays.
+#include "extmonitor/CIDList.h"
+#include "test_monwindow_support.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace montest;
+
+namespace {
+
+TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    TMonImg &img = *form.MonImg;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("External Monitor"));
+    EXPECT_EQ(form.size(), QSize(592, 408));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.TimerMonitor->interval(), 100);
+    // The picture is made at the largest size the window can reach.
+    EXPECT_EQ(img.Picture.size(), QSize(1280, 1024));
+    EXPECT_EQ(MonitorPlace, &img.Place);
+    EXPECT_EQ(QRect(img.Place.Left, img.Place.Top, img.Place.Width, img.Place.Height),
+              QRect(0, 0, 592, 392));
+    // A layout without a reference size takes the Place's: scale 1.
+    EXPECT_EQ(img.Place.origWidth, 592);
+    EXPECT_EQ(img.Place.origHeight, 392);
+    EXPECT_EQ(img.Strip.Top, 393);
+    EXPECT_EQ(img.Strip.sizeGrip, 1);
+    EXPECT_EQ(QRect(img.Pin->Left, img.Pin->Top, img.Pin->Width, img.Pin->Height),
+              QRect(0, 393, 13, 16));
+    EXPECT_EQ(QRect(img.EditButton->Left, img.EditButton->Top, img.EditButton->Width,
+                    img.EditButton->Height),
+              QRect(14, 393, 40, 16));
+    EXPECT_EQ(QRect(img.StatusItem->Left, img.StatusItem->Top, img.StatusItem->Width,
+                    img.StatusItem->Height),
+              QRect(55, 393, 536, 16));
+    EXPECT_EQ(img.Pin->mode, CMyButt::Toggle);
+    EXPECT_EQ(img.EditButton->mode, CMyButt::Toggle);
+    EXPECT_EQ(img.StatusItem->mode, CMyButt::Passive);
+    EXPECT_STREQ(img.EditButton->s->English, "Edit");
+    EXPECT_STREQ(img.StatusItem->s->English, "Read only");
+    EXPECT_EQ(img.StatusItem->TextColor, 0xC0C0C0u);
+    EXPECT_EQ(img.StatusItem->AlignV, -1);
+}
+
+TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    TMonImg &img = *form.MonImg;
+    struct Case {
+        int origWidth, width;
+        float scale;
+    } cases[] = {
+        {400, 800, 2.0f}, {800, 400, 0.5f}, {1000, 50, 0.1f}, {4000, 200, 0.1f}, {-5, 300, 300.0f},
+    };
+    CMyValue *item = AddItem<CMyValue>(img, 1010, 0, 0, 10, 10);
+    for (const Case &c : cases) {
+        img.Place.origWidth = c.origWidth;
+        img.Place.origHeight = 100;
+        img.SetSize(c.width, 200);
+        img.LayoutAndScale();
+        EXPECT_FLOAT_EQ(item->scale, c.scale) << c.origWidth << " " << c.width;
+    }
+    // Loading and resizing for edit mode leave the reference and the scale.
+    for (int mode : {TMonImg::Loading, TMonImg::Resizing}) {
+        img.Place.origWidth = 400;
+        img.Place.SetScale(0.75f);
+        img.Mode = mode;
+        img.SetSize(900, 300);
+        img.LayoutAndScale();
+        EXPECT_EQ(img.Place.origWidth, 400);
+        EXPECT_FLOAT_EQ(item->scale, 0.75f);
+    }
+    // Edit mode: the reference size follows the Place.
+    img.Mode = TMonImg::Edit;
+    img.LayoutAndScale();
+    EXPECT_EQ(img.Place.origWidth, 900);
+    EXPECT_EQ(img.Place.origHeight, 284);
+}
+
+TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    TMonImg &img = *form.MonImg;
+    auto *text = AddText(img, QStringLiteral("Hello"), 20, 20);
+    img.Redraw();
+    const QPoint spot(300, 300);  // on the Place, clear of every item
+    const TColor marker = 0x123456;
+    auto mark = [&] { img.Picture.setPixel(spot, platform::ToQColor(marker).rgb()); };
+    auto marked = [&] { return img.Canvas->Pixel(spot.x(), spot.y()) == marker; };
+
+    mark();
+    form.OnTimer();
+    EXPECT_TRUE(marked()) << "nothing dirty: nothing drawn";
+
+    text->Invalidate(DirtyItem);
+    form.OnTimer();
+    EXPECT_TRUE(marked()) << "one item dirty: only that item drawn";
+    EXPECT_EQ(text->dirty, 0);
+
+    MarkMonitorData();
+    EXPECT_EQ(MonitorDataArrived, 1);
+    EXPECT_NE(img.Place.dirty, 0);
+    form.OnTimer();
+    EXPECT_FALSE(marked()) << "new live data: the whole Place drawn";
+    EXPECT_EQ(img.Place.dirty, 0);
+}
+
+TEST(MonWindow, MarkMonitorDataBeforeTheWindowExistsDoesNothing)
+{
+    MonitorGlobals g;
+    {
+        TFormEM form;
+    }
+    EXPECT_EQ(MonitorPlace, nullptr);
+    MarkMonitorData();
+    EXPECT_EQ(MonitorDataArrived, 0);
+}
+
+TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    TMonImg &img = *form.MonImg;
+    img.Place.origWidth = 300;
+    img.Place.origHeight = 200;
+    auto *a = AddItem<CMyValue>(img, 1010, 10, 10, 40, 20);
+    a->selected = 1;
+    img.Place.SetScale(1.5f);
+    ASSERT_FLOAT_EQ(a->scale, 1.5f);
+
+    img.ToggleEditMode();
+    EXPECT_EQ(img.Mode, TMonImg::ReadOnly) << "the command only toggles the button";
+    form.OnTimer();
+    EXPECT_EQ(img.Mode, TMonImg::Edit);
+    EXPECT_EQ(form.size(), QSize(300, 216)) << "the reference size plus the strip";
+    EXPECT_EQ(img.Place.Width, 300);
+    EXPECT_EQ(img.Place.Height, 200);
+    EXPECT_EQ(img.Place.editMode, 1);
+    EXPECT_FLOAT_EQ(a->scale, 1.0f);
+    EXPECT_EQ(img.Place.focused, nullptr);
+    EXPECT_EQ(img.EditButton->TextColor, 255u);
+    EXPECT_EQ(img.EditButton->Down, 1);
+    EXPECT_STREQ(img.StatusItem->s->English, "");
+
+    img.ToggleEditMode();
+    form.OnTimer();
+    EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
+    EXPECT_EQ(img.Place.editMode, 0);
+    EXPECT_EQ(img.Place.selCount, 0);
+    EXPECT_EQ(a->selected, 0);
+    EXPECT_EQ(img.EditButton->TextColor, 0u);
+    EXPECT_EQ(img.EditButton->Down, 0);
+    EXPECT_STREQ(img.StatusItem->s->English, "Read only");
+    EXPECT_EQ(form.size(), QSize(300, 216)) << "leaving keeps the window's size";
+}
+
+TEST(MonWindow, EditModeNeverMakesTheWindowLargerThanThePlaceMayBe)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    TMonImg &img = *form.MonImg;
+    img.Place.origWidth = 30000;
+    img.Place.origHeight = 20000;
+    EnterEditMode(form);
+    EXPECT_EQ(form.size(), QSize(1280, 1040));
+    EXPECT_EQ(img.Place.origWidth, 1280);
+    EXPECT_EQ(img.Place.origHeight, 1024);
+}
+
+TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    form.show();
+    TMonImg &img = *form.MonImg;
+    const QPoint edit(img.EditButton->Left + 5, img.EditButton->Top + 5);
+    QTest::mouseClick(&form, Qt::LeftButton, {}, edit);
+    EXPECT_EQ(img.EditButton->state, 1);
+    form.OnTimer();
+    EXPECT_EQ(img.Mode, TMonImg::Edit);
+
+    const QPoint pin(img.Pin->Left + 5, img.Pin->Top + 5);
+    QTest::mouseClick(&form, Qt::LeftButton, {}, pin);
+    EXPECT_EQ(img.Pin->state, 1);
+    form.OnTimer();
+    EXPECT_EQ(form.StayOnTop, 1);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form.isVisible()) << "changing the style keeps the window shown";
+    img.TogglePin();
+    form.OnTimer();
+    EXPECT_EQ(form.StayOnTop, 0);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(MonWindow, CaptionFollowsTheLinkLabelAndTheLanguage)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    form.OnTimer();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("External Monitor")) << "no label: kept";
+    EXPECT_EQ(form.CaptionState, -1);
+
+    bool linkLost = true;
+    form.LinkLabel = &linkLost;
+    form.OnTimer();
+    EXPECT_EQ(form.CaptionState, 0);
+    EXPECT_EQ(form.windowTitle(),
+              QStringLiteral("External monitor   (!!! No connection with PC !!!)"));
+    linkLost = false;
+    form.OnTimer();
+    EXPECT_EQ(form.CaptionState, 1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("External monitor   (Connected)"));
+
+    // The caption is set only on a change: a title set meanwhile stays.
+    form.setWindowTitle(QStringLiteral("x"));
+    form.OnTimer();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("x"));
+    LanguageIndex = 3;
+    form.OnTimer();
+    EXPECT_EQ(form.CaptionLanguage, 3);
+    EXPECT_EQ(form.windowTitle(), TranslateText(2, lng2::kExtMonConnected, 3));
+}
+
+TEST(MonWindow, PressesReachThePlaceOnlyInEditMode)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    form.show();
+    TMonImg &img = *form.MonImg;
+    auto *v = AddItem<CMyValue>(img, 1010, 50, 50, 60, 30);
+    img.Redraw();
+    const QPoint on(70, 60);
+
+    QTest::mouseClick(&form, Qt::LeftButton, {}, on);
+    EXPECT_EQ(img.Place.focused, nullptr) << "read-only: a press reaches no item";
+    QTest::mousePress(&form, Qt::RightButton, {}, on);
+    EXPECT_EQ(img.Place.focused, nullptr) << "read-only right click keeps the focus";
+    EXPECT_EQ(img.RightX, 70);
+    EXPECT_EQ(img.RightY, 60);
+    EXPECT_EQ(form.PopupMenu1->actions().size(), 2) << "the popup is still built";
+    form.PopupMenu1->hide();
+
+    EnterEditMode(form);
+    QTest::mousePress(&form, Qt::RightButton, {}, on);
+    form.PopupMenu1->hide();
+    EXPECT_EQ(img.Place.focused, v) << "edit mode: a right click focuses the item";
+}
+
+TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    form.show();
+    EnterEditMode(form);
+    TMonImg &img = *form.MonImg;
+    CMyText *t = AddText(img, QStringLiteral("abc"), 40, 40);
+    auto *pic = new CMyImage();
+    img.Place.Insert(pic);
+    pic->Left = 200;
+    pic->Top = 100;
+    pic->Width = 50;
+    pic->Height = 50;
+    img.Redraw();
+
+    ModalAnswerer<QDialog> answer([](QDialog &d) { d.done(kTextDialogCancel); });
+    // What the window system delivers for a double click: press, release,
+    // the double click in place of the second press, release.
+    auto doubleClick = [&form](QPoint p) {
+        QTest::mousePress(&form, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, p);
+        QTest::mouseDClick(&form, Qt::LeftButton, {}, p);
+        EXPECT_EQ(form.MonImg->LeftDown, 1);
+        EXPECT_EQ(form.MonImg->SkipLeftDown, 0) << "the press of the double click was skipped";
+        EXPECT_EQ(form.MonImg->Place.focused ? form.MonImg->Place.focused->moving : 0, 0);
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, p);
+    };
+    const QPoint onText(t->Left + 5, t->Top + 5);
+    doubleClick(onText);
+    EXPECT_EQ(answer.Count(), 1);
+    EXPECT_EQ(img.Place.focused, t);
+    img.ImageMouseMove(onText.x() + 30, onText.y() + 30);
+    EXPECT_EQ(QPoint(t->Left, t->Top), QPoint(40, 40));
+
+    const QPoint onPicture(220, 120);
+    doubleClick(onPicture);
+    EXPECT_EQ(img.Place.focused, pic);
+    EXPECT_EQ(answer.Count(), 1) << "an image has no properties";
+}
+
+TEST(MonWindow, InsertOpensThePickerAndDeleteDeletesInEitherMode)
+{
+    MonitorGlobals g;
+    TFormCIDList picker;
+    TFormEM form;
+    form.show();
+    TMonImg &img = *form.MonImg;
+    auto *a = AddItem<CMyValue>(img, 1010, 10, 10, 40, 20);
+    AddItem<CMyValue>(img, 1020, 10, 60, 40, 20);
+    a->selected = 1;
+    img.Place.CountSelection();
+
+    ModalAnswerer<TFormCIDList> answer([](TFormCIDList &p) { p.done(TFormCIDList::kResultCancel); });
+    QTest::keyClick(&form, Qt::Key_Insert);
+    EXPECT_EQ(answer.Count(), 1) << "read-only mode too";
+
+    a = AddItem<CMyValue>(img, 1030, 10, 110, 40, 20);
+    a->selected = 1;
+    img.Place.CountSelection();
+    QTest::keyClick(&form, Qt::Key_Delete);
+    ASSERT_EQ(img.Place.items.size(), 2u);
+    EXPECT_EQ(img.Place.items[1]->id, 1020);
+
+    EnterEditMode(form);
+    img.Place.items[0]->selected = 1;
+    img.Place.CountSelection();
+    QTest::keyClick(&form, Qt::Key_Delete);
+    ASSERT_EQ(img.Place.items.size(), 1u);
+    EXPECT_EQ(img.Place.items[0]->id, 1020);
+}
+
+TEST(MonWindow, ReadoutShowsTheFocusedItemsRectangle)
+{
+    MonitorGlobals g;
+    CMyValue v;
+    v.Left = 5;
+    v.Top = 12;
+    v.Width = 100;
+    v.Height = 35;
+    EXPECT_EQ(TMonImg::ReadoutText(v), QStringLiteral("  5, 12 100x 35"));
+}
+
+TEST(MonWindow, OnlyOneWheelStepIsRoutedPerTick)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    form.OnMouseWheel(120);
+    EXPECT_EQ(form.WheelTaken, 1);
+    form.OnMouseWheel(120);
+    EXPECT_EQ(form.WheelTaken, 1);
+    form.OnTimer();
+    EXPECT_EQ(form.WheelTaken, 0);
+}
+
+// ---- resize limits ----
+
+MonResizeRequest Request(int mode)
+{
+    MonResizeRequest q;
+    q.mode = mode;
+    q.currentWidth = 400;
+    q.currentHeight = 216;
+    q.placeWidth = 400;
+    q.placeHeight = 200;
+    q.imageWidth = 400;
+    q.imageHeight = 216;
+    q.origWidth = 400;
+    q.origHeight = 200;
+    return q;
+}
+
+TEST(MonResize, ReadOnlyHoldsTheAspectRatio)
+{
+    struct Case {
+        const char *what;
+        bool heightLeads;
+        int w, h;          // requested
+        int expW, expH;    // granted
+    } cases[] = {
+        {"right edge: the height follows", false, 600, 216, 600, 316},
+        {"bottom edge: the width follows", true, 400, 316, 600, 316},
+        {"never past the largest width", false, 2000, 216, 1280, 656},
+        {"never below the smallest width", false, 50, 216, 200, 116},
+        {"the height is held to the smallest", false, 200, 216, 200, 116},
+        {"bottom edge below the smallest height", true, 400, 20, 200, 51},
+    };
+    for (const Case &c : cases) {
+        MonResizeRequest q = Request(TMonImg::ReadOnly);
+        q.heightLeads = c.heightLeads;
+        int w = c.w, h = c.h;
+        ASSERT_TRUE(MonCanResize(q, w, h)) << c.what;
+        EXPECT_EQ(QSize(w, h), QSize(c.expW, c.expH)) << c.what;
+    }
+}
+
+TEST(MonResize, RefusesTheSizeItHasAndFollowsTheLimitsInEditMode)
+{
+    {
+        MonResizeRequest q = Request(TMonImg::ReadOnly);
+        q.lastWidth = 500;
+        q.lastHeight = 300;
+        int w = 500, h = 216;
+        EXPECT_FALSE(MonCanResize(q, w, h)) << "the last sampled width and the current height";
+    }
+    {
+        MonResizeRequest q = Request(TMonImg::ReadOnly);
+        q.origWidth = 0;
+        int w = 333, h = 444;
+        EXPECT_TRUE(MonCanResize(q, w, h));
+        EXPECT_EQ(QSize(w, h), QSize(333, 444)) << "no reference size: as asked";
+    }
+    {
+        MonResizeRequest q = Request(TMonImg::Resizing);
+        int w = 5000, h = 5000;
+        EXPECT_TRUE(MonCanResize(q, w, h));
+        EXPECT_EQ(w, 5000);
+    }
+    struct Case {
+        const char *what;
+        int w, h;
+        bool ok;
+        int expW, expH;
+    } cases[] = {
+        {"within the limits", 500, 300, true, 500, 300},
+        {"narrower than the items' right edge", 250, 300, true, 320, 300},
+        {"lower than the items' bottom plus the strip", 500, 150, true, 500, 196},
+        {"past the largest width", 1500, 300, true, 1280, 300},
+        {"past the largest height", 500, 1500, true, 500, 1040},
+    };
+    for (const Case &c : cases) {
+        MonResizeRequest q = Request(TMonImg::Edit);
+        q.itemsRight = 320;
+        q.itemsBottom = 164;  // the Place may not be lower than 180
+        int w = c.w, h = c.h;
+        EXPECT_EQ(MonCanResize(q, w, h), c.ok) << c.what;
+        EXPECT_EQ(QSize(w, h), QSize(c.expW, c.expH)) << c.what;
+    }
+    {
+        // At the largest width already and asked for more at the same height.
+        MonResizeRequest q = Request(TMonImg::Edit);
+        q.imageWidth = q.placeWidth = q.currentWidth = 1280;
+        q.imageHeight = 200;
+        int w = 1400, h = 216;
+        EXPECT_FALSE(MonCanResize(q, w, h));
+    }
+}
+
+TEST(MonWindow, TheWindowsOwnSizeSettingsPassTheLimits)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    TMonImg &img = *form.MonImg;
+    EnterEditMode(form);
+    AddItem<CMyValue>(img, 1010, 300, 10, 100, 20);
+    form.SetWindowWidth(250);
+    EXPECT_EQ(form.width(), 400) << "not narrower than the items";
+    form.SetWindowWidth(5000);
+    EXPECT_EQ(form.width(), 1280);
+    EXPECT_EQ(img.Place.Width, 1280);
+}
+
+// ---- displays ----
+
+TEST(MonPlaceRect, MovesOntoTheDisplayThatNeedsTheLeastMovement)
+{
+    const std::vector<QRect> two = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    struct Case {
+        const char *what;
+        std::vector<QRect> displays;
+        QRect in, out;
+    } cases[] = {
+        {"wholly on a display: unchanged", two, QRect(100, 100, 400, 300), QRect(100, 100, 400, 300)},
+        {"mostly on the second display", two, QRect(1800, 100, 400, 300), QRect(1920, 100, 400, 300)},
+        {"mostly on the first display", two, QRect(1700, 100, 400, 300), QRect(1520, 100, 400, 300)},
+        {"equal movement: the first listed wins", two, QRect(1720, 100, 400, 300),
+         QRect(1520, 100, 400, 300)},
+        {"below the bottom edge", two, QRect(100, 1000, 400, 300), QRect(100, 780, 400, 300)},
+        {"above and left of the first", two, QRect(-50, -20, 400, 300), QRect(0, 0, 400, 300)},
+        {"wider than every display", two, QRect(1500, 10, 3000, 300), QRect(1920, 10, 1280, 300)},
+        {"larger than the display", {QRect(0, 0, 800, 600)}, QRect(-10, -10, 900, 700),
+         QRect(0, 0, 800, 600)},
+        {"no display: unchanged", {}, QRect(5, 5, 10, 10), QRect(5, 5, 10, 10)},
+    };
+    for (const Case &c : cases) {
+        QRect r = c.in;
+        PlaceRectOnDisplays(r, c.displays);
+        EXPECT_EQ(r, c.out) << c.what;
+    }
+}
+
+TEST(MonPlaceRect, FitFormToScreenMovesAWindowOntoTheScreen)
+{
+    QWidget w;
+    const QRect screen = DisplayBounds().at(0);
+    w.resize(200, 100);
+    w.move(screen.right() - 50, screen.bottom() - 20);
+    FitFormToScreen(&w);
+    EXPECT_LE(w.frameGeometry().right(), screen.right());
+    EXPECT_LE(w.frameGeometry().bottom(), screen.bottom());
+    EXPECT_EQ(w.size(), QSize(200, 100));
+}
+
+} // namespace

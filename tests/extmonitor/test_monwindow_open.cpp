@@ -1,0 +1,211 @@
+// Opening the monitor: the last layout once per run, the load dialog, the
+// built-in and the empty layouts, what is left as it was when nothing
+// loads, and the window placed onto a display.
+#include "extmonitor/core/mon_file.h"
+#include "platform/messages.h"
+#include "test_monwindow_support.h"
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace montest;
+
+namespace {
+
+class MonOpen : public ::testing::Test {
+protected:
+    MonitorGlobals g;
+    QTemporaryDir dir;
+    int extMonVisible = 1;
+    int layoutLoaded = 0;
+    int storeEnabled = 0;
+    bool linkLost = true;
+    std::vector<platform::MessageRequest> messages;
+    platform::MessageHandler oldHandler;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        oldHandler = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
+            messages.push_back(r);
+            return platform::MsgResult::Ok;
+        });
+    }
+    void TearDown() override { platform::SetMessageHandler(oldHandler); }
+
+    QString IniPath() const { return dir.filePath("monitor.ini"); }
+
+    ExtMonOpenContext Context()
+    {
+        return ExtMonOpenContext{extMonVisible, layoutLoaded, IniPath(), &linkLost,
+                                 [this] { ++storeEnabled; }};
+    }
+
+    void Open(TFormEM &form, int mode)
+    {
+        ExtMonOpenContext ctx = Context();
+        OpenExternalMonitor(form, ctx, mode);
+    }
+
+    // A layout file with n value items, written by a monitor of its own.
+    void WriteLayout(const QString &path, int n)
+    {
+        TFormEM other;
+        for (int i = 0; i < n; ++i)
+            AddItem<CMyValue>(*other.MonImg, 1010, 10, 10 + 40 * i, 50, 35);
+        ASSERT_EQ(WriteMonitorSetFile(*other.MonImg, path), 0);
+    }
+
+    static bool OnADisplay(const QWidget &w)
+    {
+        for (const QRect &d : DisplayBounds())
+            if (d.contains(w.frameGeometry()))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
+{
+    {
+        TFormEM form;
+        Open(form, 0);
+        EXPECT_EQ(extMonVisible, 0);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(layoutLoaded, 1) << "set also when there was no file";
+        EXPECT_EQ(storeEnabled, 1);
+        EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly);
+        EXPECT_TRUE(form.MonImg->Place.items.empty());
+        EXPECT_EQ(form.size(), QSize(592, 408)) << "the window's own size";
+        EXPECT_TRUE(messages.empty()) << "a missing last layout is not reported";
+        AddItem<CMyValue>(*form.MonImg, 1010, 10, 10, 50, 35);
+        // At close the layout goes to "monitor.ini".
+        ASSERT_EQ(WriteMonitorSetFile(*form.MonImg, IniPath()), 0);
+    }
+    // The next run.
+    layoutLoaded = 0;
+    storeEnabled = 0;
+    TFormEM form;
+    Open(form, 0);
+    ASSERT_EQ(form.MonImg->Place.items.size(), 1u);
+    EXPECT_EQ(form.MonImg->Place.items[0]->id, 1010);
+    EXPECT_TRUE(OnADisplay(form));
+
+    // The layout in hand is kept: the file is not read again.
+    WriteLayout(IniPath(), 3);
+    form.hide();
+    Open(form, 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.MonImg->Place.items.size(), 1u);
+    EXPECT_EQ(storeEnabled, 1);
+}
+
+TEST_F(MonOpen, TheCaptionFollowsTheMainWindowsLinkLabel)
+{
+    TFormEM form;
+    Open(form, 0);
+    EXPECT_EQ(form.LinkLabel, &linkLost);
+    form.OnTimer();
+    EXPECT_EQ(form.windowTitle(),
+              QStringLiteral("External monitor   (!!! No connection with PC !!!)"));
+    linkLost = false;
+    form.OnTimer();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("External monitor   (Connected)"));
+}
+
+TEST_F(MonOpen, TheLoadDialogCancelledOrFailedShowsNothing)
+{
+    TFormEM form;
+    {
+        ModalAnswerer<QFileDialog> answer([](QFileDialog &d) { d.reject(); });
+        Open(form, 1);
+        EXPECT_EQ(answer.Count(), 1);
+    }
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(layoutLoaded, 0);
+    EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly) << "the mode is restored";
+    EXPECT_EQ(form.MonImg->LoadResult, -1);
+
+    const QString bad = dir.filePath("bad.vmx");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a monitor set, not at all");
+    f.close();
+    {
+        ModalAnswerer<QFileDialog> answer([&bad](QFileDialog &d) {
+            d.selectFile(bad);
+            QMetaObject::invokeMethod(&d, "accept");
+        });
+        Open(form, 1);
+    }
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(layoutLoaded, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Invalid format or version of file..."));
+}
+
+TEST_F(MonOpen, TheLoadDialogOpensTheChosenLayoutReadOnly)
+{
+    const QString path = dir.filePath("two.vmx");
+    WriteLayout(path, 2);
+    TFormEM form;
+    EnterEditMode(form);
+    ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
+        d.selectFile(path);
+        QMetaObject::invokeMethod(&d, "accept");
+    });
+    Open(form, 1);
+    EXPECT_EQ(answer.Count(), 1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(layoutLoaded, 1);
+    EXPECT_EQ(storeEnabled, 1);
+    EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly);
+    EXPECT_EQ(form.MonImg->EditButton->state, 0);
+    EXPECT_EQ(form.MonImg->Place.items.size(), 2u);
+}
+
+TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
+{
+    struct Case {
+        int mode;
+        int expectedMode;
+        bool someItems;
+    } cases[] = {
+        {-1, TMonImg::ReadOnly, true},
+        {-2, TMonImg::ReadOnly, true},
+        {-3, TMonImg::ReadOnly, true},
+        {-1000, TMonImg::Edit, false},
+    };
+    for (const Case &c : cases) {
+        TFormEM form;
+        layoutLoaded = 0;
+        storeEnabled = 0;
+        Open(form, c.mode);
+        EXPECT_TRUE(form.isVisible()) << c.mode;
+        EXPECT_EQ(layoutLoaded, 1) << c.mode;
+        EXPECT_EQ(storeEnabled, 0) << "the store item keeps its state";
+        EXPECT_EQ(form.MonImg->Mode, c.expectedMode) << c.mode;
+        EXPECT_EQ(form.MonImg->Place.items.empty(), !c.someItems) << c.mode;
+        EXPECT_TRUE(OnADisplay(form)) << c.mode;
+    }
+}
+
+TEST_F(MonOpen, AnUnknownLayoutOrModeLeavesEverythingAsItWas)
+{
+    TFormEM form;
+    AddItem<CMyValue>(*form.MonImg, 1010, 10, 10, 50, 35);
+    for (int mode : {-4, -999, 2, 7}) {
+        extMonVisible = 1;
+        Open(form, mode);
+        EXPECT_EQ(extMonVisible, 0) << mode;
+        EXPECT_FALSE(form.isVisible()) << mode;
+        EXPECT_EQ(layoutLoaded, 0) << mode;
+        EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly) << mode;
+        EXPECT_EQ(form.MonImg->Place.items.size(), 1u) << mode;
+        EXPECT_EQ(form.LinkLabel, &linkLost) << "the label is taken in any case";
+    }
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// Helpers of the monitor window tests: a window shown off screen, items put
+// into its Place, modal dialogs answered from inside their loop.
+#pragma once
+
+#include "extmonitor/ExtMon.h"
+#include "extmonitor/mon_dialogs.h"
+#include "extmonitor/core/mon_indicator.h"
+#include "extmonitor/core/mon_items.h"
+#include "link/live_values.h"
+#include "texts/lngstr.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace montest {
+
+// The process-wide state the monitor reads, back to its start for each test.
+struct MonitorGlobals {
+    MonitorGlobals()
+    {
+        LanguageIndex = 0;
+        MonitorDataArrived = 0;
+        GlobalDiagnosticMode = 0;
+        ResetLiveValueTable();
+    }
+    ~MonitorGlobals()
+    {
+        LanguageIndex = 0;
+        MonitorDataArrived = 0;
+        GlobalDiagnosticMode = 0;
+    }
+};
+
+template <class Item>
+Item *AddItem(TMonImg &img, int id, int left, int top, int width, int height)
+{
+    auto *item = new Item();
+    img.Place.Insert(item);
+    item->SetId(id);
+    item->Left = left;
+    item->Top = top;
+    item->Width = width;
+    item->Height = height;
+    return item;
+}
+
+inline CMyText *AddText(TMonImg &img, const QString &text, int left, int top)
+{
+    auto *t = new CMyText();
+    img.Place.Insert(t);
+    t->SetStr(text);
+    t->Left = left;
+    t->Top = top;
+    t->Height = 35;
+    t->FitToText();
+    return t;
+}
+
+// Runs action on the modal widget of type T once one is open (polling the
+// event loop), at most once; returns how many such dialogs were answered.
+template <class T>
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(std::function<void(T &)> action) : action_(std::move(action))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (w == nullptr || w == last_.data())
+                return;
+            if (T *t = qobject_cast<T *>(w)) {
+                last_ = w;
+                ++count_;
+                action_(*t);
+            }
+        });
+        timer_.start();
+    }
+    int Count() const { return count_; }
+
+private:
+    std::function<void(T &)> action_;
+    QTimer timer_;
+    QPointer<QWidget> last_;
+    int count_ = 0;
+};
+
+// Enters edit mode as the timer does it.
+inline void EnterEditMode(TFormEM &form)
+{
+    form.MonImg->EditButton->state = 1;
+    form.OnTimer();
+}
+
+} // namespace montest

@@ -1,0 +1,314 @@
+// Value, label and text items: the value text and its placeholder, the label
+// text, font fitting and width fitting, placement and the colours they draw
+// in.
+#include "mon_test_support.h"
+
+#include "extmonitor/core/mon_items.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kBlue = 0xFF0000;
+
+// A definition row of the table reshaped for a test; the guard puts the
+// table back.
+LiveValueDef &Row(uint32_t id, int displayKind, int width, int decimals, double value)
+{
+    LiveValueDef &d = *GetDef(id);
+    d.DisplayKind = displayKind;
+    d.Width = width;
+    d.Decimals = decimals;
+    d.Value = value;
+    return d;
+}
+
+TEST(ValueText, FormatsByDisplayKindDataAndLanguage)
+{
+    struct Case {
+        int displayKind, width, decimals;
+        double value;
+        int data;
+        unsigned language;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {0, 5, 1, 12.34, 1, 0, " 12.3"},
+        {0, 5, 1, 12.34, 0, 0, "xxx.x"},
+        {0, 5, -2, 0, 0, 0, "xxx00"},
+        {0, 5, -2, 1234, 1, 0, " 1200"},
+        {0, 5, -2, 1250, 1, 0, " 1300"},   // halves upward
+        {0, 5, -2, -1250, 1, 0, "-1200"},
+        {0, 4, 0, 0, 0, 0, "xxxx"},
+        {0, 0, 0, 0, 0, 0, "xxxx"},        // width below 1: four places
+        {0, 3, 5, 0, 0, 0, ".xx"},         // at most w - 1 places after the point
+        {0, 3, -7, 0, 0, 0, "x00"},
+        {0, 1, 0, 7, 1, 0, "7"},
+        {1, 5, 0, 0.0001, 1, 0, "YES"},
+        {1, 5, 0, 0, 1, 1, "NEIN"},
+        {1, 5, 0, 1, 0, 3, "ANO"},          // states need no data
+        {3, 5, 0, 0, 1, 0, "no signal"},
+        {3, 5, 0, 1, 1, 2, "fonctionne"},
+        {2, 5, 0, 1, 1, 0, " "},
+    };
+    LiveStateGuard guard;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        LiveValueDef &d = Row(1020, c.displayKind, c.width, c.decimals, c.value);
+        EXPECT_EQ(CMyValue::FormatValueText(d, c.value, c.language, c.data),
+                  QString::fromUtf8(c.expected));
+        CMyValue v;
+        v.s = &d.Lng;
+        MonitorDataArrived = c.data;
+        LanguageIndex = uint8_t(c.language);
+        EXPECT_EQ(v.FormatLiveValue(), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(ValueText, AHugeValueIsPrintedWhole)
+{
+    LiveStateGuard guard;
+    LiveValueDef &d = Row(1020, 0, 5, 1, 1e300);
+    const QString t = CMyValue::FormatValueText(d, d.Value, 0, 1);
+    EXPECT_EQ(t.size(), 303);
+    EXPECT_TRUE(t.endsWith(QStringLiteral(".0")));
+}
+
+TEST(LabelText, NameInTheLanguageWithUnitsWhenAskedFor)
+{
+    struct Case {
+        uint32_t id;
+        int units;
+        unsigned language;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1020, 1, 0, "TPS [%]"},
+        {1020, 0, 0, "TPS"},
+        {1010, 1, 0, "RPM"},  // no units: no trailing blank
+        {1160, 1, 1, "Geschwindigkeit [km/h]"},
+        {1020, 1, 2, "TPS [%]"},  // no French name: the English one
+        {1210, 1, 3, "Předstih [°]"},
+        {4242, 1, 0, "?ID not found?"},
+    };
+    LiveStateGuard guard;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        CMyLabel l;
+        l.id = int(c.id);
+        l.s = &GetDef(c.id)->Lng;
+        l.units = c.units;
+        LanguageIndex = uint8_t(c.language);
+        EXPECT_EQ(l.GetText(), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(LabelText, ANamelessDefinitionShowsABlank)
+{
+    LiveStateGuard guard;
+    LiveValueDef &d = *GetDef(1010);
+    d.Lng.English = "";
+    CMyLabel l;
+    l.s = &d.Lng;
+    EXPECT_EQ(l.GetText(), QStringLiteral(" "));
+    d.Units = "[x]";
+    EXPECT_EQ(l.GetText(), QStringLiteral("  [x]"));
+}
+
+TEST(FreeText, SetStrStoresACopyAndNeverAnEmptyText)
+{
+    CMyText t;
+    t.SetStr(QString());
+    EXPECT_EQ(t.text, QStringLiteral(" "));
+    t.SetStr(QStringLiteral(""));
+    EXPECT_EQ(t.text, QStringLiteral(" "));
+    t.SetStr(QStringLiteral("Žluťoučký"));
+    EXPECT_EQ(t.text, QStringLiteral("Žluťoučký"));
+}
+
+TEST(TextPlacement, ByAlignmentScaleAndDown)
+{
+    struct Case {
+        int alignV, alignH, down;
+        float scale;
+        int x, y;
+    };
+    // Item (100, 40) 60 x 20, a text 30 x 10.
+    const Case cases[] = {
+        {0, 0, 0, 1.0f, 115, 45},
+        {-1, -1, 0, 1.0f, 103, 40},
+        {1, 1, 0, 1.0f, 128, 50},
+        {-1, 0, 0, 0.5f, 53, 20},   // 3 pixels inside the scaled left edge
+        {1, 0, 0, 0.5f, 48, 20},    // 50 + 30 - 30 - 2: 2 inside, whatever the scale
+        {0, 1, 0, 0.5f, 50, 20},
+        {0, -1, 1, 1.0f, 116, 40},  // Down: one to the right, not down
+        {0, 0, 0, 0.3f, 24, 10},    // (18 - 30) * 0.5 + 30; (6 - 10) * 0.5 + 12
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.alignV << "," << c.alignH << " s=" << c.scale);
+        CMyText t;
+        Place(t, 100, 40, 60, 20);
+        t.AlignV = c.alignV;
+        t.AlignH = c.alignH;
+        t.Down = c.down;
+        t.scale = c.scale;
+        const QPoint p = montext::PlaceText(t, 30, 10);
+        EXPECT_EQ(p.x(), c.x);
+        EXPECT_EQ(p.y(), c.y);
+    }
+}
+
+TEST(FontFitting, FontFillsTheHeightAndTheSizeIsRestored)
+{
+    Surface sf;
+    sf.canvas.SetFontSize(8);
+    const int h8 = sf.canvas.TextHeight(QStringLiteral("x"));
+    EXPECT_EQ(montext::FittedFontSize(sf.canvas, QStringLiteral("x"), 40), 8 * 40 / h8);
+
+    CMyText t;
+    Place(t, 10, 10, 100, 40);
+    t.SetStr(QStringLiteral("Hello"));
+    t.canvas = &sf.canvas;
+    t.FitToText();
+    QImage probeImage(8, 8, QImage::Format_RGB32);
+        MonCanvas probe(probeImage);
+    probe.SetFontSize(8 * 40 / h8);
+    EXPECT_EQ(t.Width, probe.TextWidth(QStringLiteral("Hello")));
+    EXPECT_EQ(t.Height, 40);
+    EXPECT_EQ(sf.canvas.FontSize(), 8);
+    t.Draw();
+    EXPECT_EQ(sf.canvas.FontSize(), 8);
+    EXPECT_EQ(sf.canvas.FontColour(), 0u);
+}
+
+TEST(WidthFitting, LabelsAndStatesFitTheirWidestLanguage)
+{
+    LiveStateGuard guard;
+    Surface sf;
+    auto widthAt = [&](const QString &text, int height) {
+        QImage probeImage(8, 8, QImage::Format_RGB32);
+        MonCanvas probe(probeImage);
+        probe.SetFontSize(8);
+        probe.SetFontSize(montext::FittedFontSize(probe, text, height));
+        return probe.TextWidth(text);
+    };
+    CMyLabel l;
+    l.s = &GetDef(1160)->Lng;
+    l.Height = 20;
+    l.canvas = &sf.canvas;
+    LanguageIndex = 2;
+    l.FitToText();
+    EXPECT_EQ(l.Width, widthAt(QStringLiteral("Geschwindigkeit [km/h]"), 20));
+    EXPECT_EQ(LanguageIndex, 2);
+
+    CMyValue v;
+    v.s = &Row(3010, 3, 1, 0, 0.0).Lng;
+    v.Height = 20;
+    v.canvas = &sf.canvas;
+    v.FitToText();
+    int widest = 0;
+    for (const char *t : {"is running", "no signal", "läuft", "kein Signal", "fonctionne",
+                          "pas de signal", "pracuje", "bez signálu"})
+        widest = std::max(widest, widthAt(QString::fromUtf8(t), 20));
+    EXPECT_EQ(v.Width, widest);
+    EXPECT_EQ(GetDef(3010)->Value, 0.0);
+
+    // A number before data fits its placeholder, which has the field's width.
+    CMyValue n;
+    n.s = &Row(1020, 0, 5, 1, 0.0).Lng;
+    n.Height = 20;
+    n.FitToText();  // no canvas yet: measured on a scratch surface
+    EXPECT_EQ(n.Width, widthAt(QStringLiteral("xxx.x"), 20));
+    EXPECT_EQ(sf.canvas.FontSize(), 8);
+}
+
+// The colours present in the item's rectangle after drawing on white.
+struct Drawn {
+    int textColour = 0, other = 0;
+};
+Drawn DrawAndCount(CMyComponent &item, TColor colour)
+{
+    Surface sf(200, 60, kWhite);
+    item.canvas = &sf.canvas;
+    item.Draw();
+    Drawn d;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const TColor c = sf.At(x, y);
+            if (c == colour)
+                ++d.textColour;
+            else if (c != kWhite)
+                ++d.other;
+        }
+    item.canvas = nullptr;
+    return d;
+}
+
+TEST(TextColours, RedBeforeDataFadedWhenDisabledTextNeverFaded)
+{
+    LiveStateGuard guard;
+    LiveValueDef &d = Row(1020, 0, 5, 1, 42.0);
+    struct Case {
+        const char *name;
+        int kind;  // 4 value, 2 label, 1 text
+        int data, flags;
+        TColor expected;
+    };
+    const Case cases[] = {
+        {"value before data", 4, 0, 1, kRed},
+        {"value before data, disabled", 4, 0, 0, BlendColor(kRed, kWhite)},
+        {"value with data", 4, 1, 1, kBlue},
+        {"value disabled", 4, 1, 0, BlendColor(kBlue, kWhite)},
+        {"label", 2, 0, 1, kBlue},
+        {"label disabled", 2, 1, 0, BlendColor(kBlue, kWhite)},
+        {"text, never faded", 1, 1, 0, kBlue},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MonitorDataArrived = c.data;
+        d.Flags = c.flags;
+        std::unique_ptr<CMyObj> item;
+        if (c.kind == 4)
+            item = std::make_unique<CMyValue>();
+        else if (c.kind == 2)
+            item = std::make_unique<CMyLabel>();
+        else {
+            auto t = std::make_unique<CMyText>();
+            t->SetStr(QStringLiteral("88888"));
+            item = std::move(t);
+        }
+        Place(*item, 10, 10, 150, 30);
+        item->s = c.kind == 1 ? item->s : &d.Lng;
+        item->TextColor = kBlue;
+        item->AlignV = -1;
+        const Drawn drawn = DrawAndCount(*item, c.expected);
+        EXPECT_GT(drawn.textColour, 10);
+        EXPECT_EQ(drawn.other, 0);
+    }
+}
+
+TEST(TextDrawing, TextIsDrawnTransparentlyInsideTheScaledItem)
+{
+    LiveStateGuard guard;
+    Surface sf(200, 100, 0x00FF00);
+    CMyText t;
+    Place(t, 40, 40, 200, 60);
+    t.scale = 0.5f;
+    t.SetStr(QStringLiteral("MMMM"));
+    t.TextColor = 0;
+    t.AlignV = -1;
+    t.canvas = &sf.canvas;
+    t.Draw();
+    const QRect ink = sf.Ink(0x00FF00, 0, 0, 200, 100);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 23);
+    EXPECT_LE(ink.left(), 25);
+    EXPECT_GE(ink.top(), 20);
+    EXPECT_LE(ink.bottom(), 50);
+    // Only black text on the green ground: the brush was clear.
+    EXPECT_EQ(sf.Count(0x00FF00, 0, 0, 200, 100) + sf.Count(0, 0, 0, 200, 100), 200 * 100);
+}
+
+} // namespace

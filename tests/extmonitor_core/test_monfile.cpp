@@ -1,0 +1,566 @@
+// The monitor-set file: the byte layout, the round trip of every item kind,
+// the reader's result codes on broken files, and the writer's safe
+// replacement of the old file.
+#include "test_monfile_support.h"
+
+#include "link/live_values.h"
+#include "platform/cp1250.h"
+#include "platform/messages.h"
+#include "texts/lngstr.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const MonitorWindowRect kWindow{10, 20, 300, 200};
+
+QByteArray Word(uint32_t v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+uint32_t WordAt(const QByteArray &data, qsizetype pos)
+{
+    const auto *p = reinterpret_cast<const uint8_t *>(data.constData() + pos);
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// A place holding one item that a failed read must leave where it is.
+struct Occupied {
+    CMyGroup place;
+    CMyComponent *keep = nullptr;
+    Occupied()
+    {
+        auto *v = new CMyValue();
+        SetBox(*v, 1, 2, 3, 4);
+        keep = v;
+        place.Insert(v);
+        place.origWidth = 77;
+        place.origHeight = 55;
+        place.dirty = 0;
+    }
+    void ExpectUntouched() const
+    {
+        ASSERT_EQ(place.count, 1);
+        ASSERT_EQ(place.items.size(), 1u);
+        EXPECT_EQ(place.items[0], keep);
+        EXPECT_EQ(keep->Left, 1);
+        EXPECT_EQ(place.origWidth, 77);
+        EXPECT_EQ(place.origHeight, 55);
+        EXPECT_EQ(place.dirty, 0);
+    }
+};
+
+} // namespace
+
+TEST(MonitorSetFile, EveryKindRoundTripsAndWritesTheSameBytesAgain)
+{
+    ResetLiveValueTable();
+    CMyGroup place;
+    FillEveryKind(place);
+    const QByteArray first = EncodeMonitorSet(place, kWindow);
+
+    CMyGroup back;
+    MonitorSetLayout layout;
+    ASSERT_EQ(DecodeMonitorSet(first, back, layout), MonSetOk);
+    EXPECT_EQ(layout.window.Left, 10);
+    EXPECT_EQ(layout.window.Top, 20);
+    EXPECT_EQ(layout.window.Width, 300);
+    EXPECT_EQ(layout.window.Height, 200);
+    EXPECT_EQ(layout.origWidth, 410);
+    EXPECT_EQ(layout.origHeight, 230);
+
+    ASSERT_EQ(back.count, place.count);
+    ASSERT_EQ(back.items.size(), place.items.size());
+    for (size_t i = 0; i < place.items.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameStoredFields(*place.items[i], *back.items[i]);
+        EXPECT_EQ(back.items[i]->group, &back);
+    }
+    auto *text = dynamic_cast<CMyText *>(back.items[0]);
+    auto *label = dynamic_cast<CMyLabel *>(back.items[1]);
+    auto *value = dynamic_cast<CMyValue *>(back.items[2]);
+    auto *indicator = dynamic_cast<CMyIndicator *>(back.items[3]);
+    auto *img = dynamic_cast<CMyImage *>(back.items[4]);
+    auto *second = dynamic_cast<CMyText *>(back.items[5]);
+    ASSERT_TRUE(text && label && value && indicator && img && second);
+    EXPECT_EQ(text->text, QString::fromUtf8("Teplota \"oleje\" \\ žluťoučký"));
+    EXPECT_EQ(second->text, QStringLiteral("[km/h]"));
+    EXPECT_EQ(label->units, 0);
+    EXPECT_EQ(label->ColorMk, 0x00FF00u);
+    EXPECT_EQ(label->s, &GetDef(1010)->Lng);
+    EXPECT_EQ(value->ColorMk, 0x123456u);
+    EXPECT_EQ(value->s, &GetDef(1020)->Lng);
+    EXPECT_EQ(indicator->Style, CMyIndicator::Round);
+    EXPECT_EQ(indicator->ColorMk, 0xFF0000u);
+    EXPECT_EQ(indicator->s, &GetDef(1160)->Lng);
+    ASSERT_TRUE(img->bitmap);
+    const QImage expected = TestPicture();
+    ASSERT_EQ(img->bitmap->size(), expected.size());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            EXPECT_EQ(img->bitmap->pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF);
+
+    back.origWidth = layout.origWidth;
+    back.origHeight = layout.origHeight;
+    EXPECT_EQ(EncodeMonitorSet(back, layout.window), first);
+}
+
+TEST(MonitorSetFile, HandMadeFileReadsFieldByFieldAndWritesBackItsRecordsAndTexts)
+{
+    ResetLiveValueTable();
+    const QByteArray file = ReadAll(Fixture("monset_valid.vmx"));
+    ASSERT_FALSE(file.isEmpty());
+    CMyGroup place;
+    MonitorSetLayout layout;
+    ASSERT_EQ(DecodeMonitorSet(file, place, layout), MonSetOk);
+    EXPECT_EQ(layout.window.Left, 10);
+    EXPECT_EQ(layout.window.Top, 20);
+    EXPECT_EQ(layout.window.Width, 300);
+    EXPECT_EQ(layout.window.Height, 200);
+    EXPECT_EQ(layout.origWidth, 280);
+    EXPECT_EQ(layout.origHeight, 160);
+    ASSERT_EQ(place.count, 3);
+
+    auto *label = dynamic_cast<CMyLabel *>(place.items[0]);
+    ASSERT_TRUE(label && !dynamic_cast<CMyText *>(label));
+    EXPECT_EQ(label->units, 1);
+    EXPECT_EQ(label->ColorMk, 0x0000FFu);
+    EXPECT_EQ(label->Left, 5);
+    EXPECT_EQ(label->Top, 6);
+    EXPECT_EQ(label->Width, 70);
+    EXPECT_EQ(label->Height, 20);
+    EXPECT_EQ(label->focusable, 1);
+    EXPECT_EQ(label->Color, 0xFF00000Fu);
+    EXPECT_EQ(label->ltframe, 0xFFFFFFu);
+    EXPECT_EQ(label->dkframe, 0xC0C0C0u);
+    EXPECT_EQ(label->TextColor, 0x000080u);
+    EXPECT_EQ(label->AlignV, -1);
+    EXPECT_EQ(label->rszable, 1);
+    EXPECT_EQ(label->nprable, 0);
+    EXPECT_EQ(label->ow, 105);
+    EXPECT_EQ(label->oh, 35);
+    EXPECT_EQ(label->minw, 4);
+    EXPECT_EQ(label->minh, 12);
+    EXPECT_EQ(label->maxw, 1000);
+    EXPECT_EQ(label->maxh, 1000);
+    EXPECT_EQ(label->id, 1010);
+    EXPECT_EQ(label->kind, monkind::Label);
+    EXPECT_EQ(label->GetText(0), QStringLiteral("RPM"));
+
+    auto *text = dynamic_cast<CMyText *>(place.items[1]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, QString::fromUtf8("Otáčky"));
+    auto *img = dynamic_cast<CMyImage *>(place.items[2]);
+    ASSERT_TRUE(img && img->bitmap);
+    ASSERT_EQ(img->bitmap->size(), QSize(2, 2));
+    EXPECT_EQ(img->bitmap->pixel(0, 0) & 0xFFFFFF, 0xFF0000u);  // red
+    EXPECT_EQ(img->bitmap->pixel(1, 0) & 0xFFFFFF, 0x00FF00u);  // green
+    EXPECT_EQ(img->bitmap->pixel(0, 1) & 0xFFFFFF, 0x0000FFu);  // blue
+    EXPECT_EQ(img->bitmap->pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);  // white
+
+    // Everything up to the image section is written back byte for byte; the
+    // bitmap itself may be written in another BMP variant.
+    place.origWidth = layout.origWidth;
+    place.origHeight = layout.origHeight;
+    const QByteArray again = EncodeMonitorSet(place, layout.window);
+    const qsizetype before = 24 + 3 * 108 + 8 + 7;
+    EXPECT_EQ(again.left(before), file.left(before));
+    EXPECT_EQ(WordAt(again, before), 0u);  // image index 0
+    EXPECT_EQ(again.mid(before + 4, 2), QByteArray("BM"));
+}
+
+TEST(MonitorSetFile, HeaderWordsCarryWindowAndReferenceSize)
+{
+    struct Case {
+        MonitorWindowRect window;
+        int origWidth, origHeight;
+        uint32_t widthWord, heightWord;
+    };
+    const Case cases[] = {
+        {{176, 117, 405, 236}, 389, 189, 0x01850195u, 0x00BD00ECu},
+        {{-30, -5, 640, 480}, 0, 0, 640u, 480u},
+        // A size beyond 16 bits does not spill into the reference size.
+        {{0, 0, 0x12345, 0x10000}, 7, 9, 0x00072345u, 0x00090000u},
+        // A negative reference size is stored as its two's complement half.
+        {{0, 0, 10, 10}, -2, -1, 0xFFFE000Au, 0xFFFF000Au},
+    };
+    for (const Case &c : cases) {
+        CMyGroup place;
+        place.origWidth = c.origWidth;
+        place.origHeight = c.origHeight;
+        const QByteArray data = EncodeMonitorSet(place, c.window);
+        ASSERT_EQ(data.size(), 24) << "an empty layout is the header alone";
+        EXPECT_EQ(WordAt(data, 0), 0x1001u);
+        EXPECT_EQ(int32_t(WordAt(data, 4)), c.window.Left);
+        EXPECT_EQ(int32_t(WordAt(data, 8)), c.window.Top);
+        EXPECT_EQ(WordAt(data, 12), c.widthWord);
+        EXPECT_EQ(WordAt(data, 16), c.heightWord);
+        EXPECT_EQ(WordAt(data, 20), 0u);
+
+        const MonitorSetHeader h =
+            MonitorSetHeader::FromBytes(reinterpret_cast<const uint8_t *>(data.constData()));
+        EXPECT_EQ(h.WindowWidth(), c.window.Width & 0xFFFF);
+        EXPECT_EQ(h.RefWidth(), c.origWidth);
+        EXPECT_EQ(h.RefHeight(), c.origHeight);
+        const auto bytes = h.ToBytes();
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(bytes.data()), 24), data);
+    }
+}
+
+TEST(MonitorSetFile, RecordsCarryKindSpecificWordsAndZeroReservedOnes)
+{
+    CMyGroup place;
+    FillEveryKind(place);
+    const QByteArray data = EncodeMonitorSet(place, kWindow);
+    ASSERT_EQ(WordAt(data, 20), 6u);
+    struct Expect {
+        uint32_t kind, index, colorMk;
+    };
+    // text 0, label (units 0), value, indicator (Style 2), image 0, text 1
+    const Expect expect[] = {{1, 0, 0}, {2, 0, 0x00FF00}, {4, 0, 0x123456},
+                             {8, 2, 0xFF0000}, {0, 0, 0}, {1, 1, 0}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const qsizetype r = 24 + 108 * i;
+        EXPECT_EQ(WordAt(data, r + 0), expect[i].kind);
+        EXPECT_EQ(WordAt(data, r + 4), expect[i].index);
+        EXPECT_EQ(WordAt(data, r + 8), expect[i].colorMk);
+        EXPECT_EQ(WordAt(data, r + 12), 0u);
+        EXPECT_EQ(WordAt(data, r + 16), 0u);
+        EXPECT_EQ(WordAt(data, r + 20), uint32_t(place.items[size_t(i)]->Left));
+        EXPECT_EQ(WordAt(data, r + 60), uint32_t(-1));  // AlignV
+        EXPECT_EQ(WordAt(data, r + 100), uint32_t(place.items[size_t(i)]->id));
+        EXPECT_EQ(WordAt(data, r + 104), expect[i].kind);
+    }
+    // Texts in record order, each with its length and terminating 0.
+    const qsizetype t = 24 + 6 * 108;
+    const QByteArray first = platform::ToCp1250(QString::fromUtf8("Teplota \"oleje\" \\ žluťoučký"));
+    EXPECT_EQ(WordAt(data, t), 0u);
+    EXPECT_EQ(WordAt(data, t + 4), uint32_t(first.size()));
+    EXPECT_EQ(data.mid(t + 8, first.size()), first);
+    EXPECT_EQ(data[t + 8 + first.size()], '\0');
+    const qsizetype t2 = t + 8 + first.size() + 1;
+    EXPECT_EQ(WordAt(data, t2), 1u);
+    EXPECT_EQ(WordAt(data, t2 + 4), 6u);
+    EXPECT_EQ(data.mid(t2 + 8, 7), QByteArray("[km/h]\0", 7));
+    // Then the one bitmap, a complete BMP file whose length ends the file.
+    const qsizetype b = t2 + 8 + 7;
+    EXPECT_EQ(WordAt(data, b), 0u);
+    EXPECT_EQ(data.mid(b + 4, 2), QByteArray("BM"));
+    EXPECT_EQ(qsizetype(WordAt(data, b + 6)), data.size() - b - 4);
+}
+
+TEST(MonitorSetFile, BrokenFilesGiveTheirResultAndChangeNothing)
+{
+    ResetLiveValueTable();
+    struct Case {
+        const char *fixture;
+        int result;
+    };
+    const Case cases[] = {
+        {"monset_bad_magic.vmx", MonSetBadFormat},
+        {"monset_short_header.vmx", MonSetBadFormat},
+        {"monset_cut_records.vmx", MonSetBadFormat},
+        {"monset_bad_count.vmx", MonSetBadFormat},
+        {"monset_bad_text_index.vmx", MonSetBadText},
+        {"monset_oversized_text.vmx", MonSetBadText},
+        {"monset_bad_picture_index.vmx", MonSetBadPicture},
+        {"monset_broken_bitmap.vmx", MonSetBadPicture},
+        {"monset_garbage_bitmap.vmx", MonSetBadPicture},
+        {"no_such_file.vmx", MonSetOpenError},
+        {"", MonSetOpenError},  // the data folder itself
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        Occupied o;
+        MonitorSetLayout layout;
+        layout.origWidth = 5;
+        EXPECT_EQ(ReadMonitorSetFile(Fixture(c.fixture), o.place, layout), c.result);
+        o.ExpectUntouched();
+        EXPECT_EQ(layout.origWidth, 5);
+        EXPECT_EQ(layout.window.Width, 0);
+    }
+    Occupied o;
+    MonitorSetLayout layout;
+    EXPECT_EQ(ReadMonitorSetFile(Fixture("monset_valid.vmx"), o.place, layout), MonSetOk);
+    EXPECT_EQ(o.place.count, 3);
+    EXPECT_EQ(o.place.dirty & DirtyItem, DirtyItem);
+}
+
+TEST(MonitorSetFile, SwappedTextEntriesStopWithTheTextResult)
+{
+    CMyGroup place;
+    for (const char *s : {"first", "second"}) {
+        auto *t = new CMyText();
+        t->SetStr(QString::fromLatin1(s));
+        place.Insert(t);
+    }
+    const QByteArray good = EncodeMonitorSet(place, kWindow);
+    const qsizetype t = 24 + 2 * 108;
+    const QByteArray first = good.mid(t, 8 + 6), second = good.mid(t + 8 + 6, 8 + 7);
+    QByteArray swapped = good.left(t) + second + first;
+    ASSERT_EQ(swapped.size(), good.size());
+    Occupied o;
+    MonitorSetLayout layout;
+    EXPECT_EQ(DecodeMonitorSet(swapped, o.place, layout), MonSetBadText);
+    o.ExpectUntouched();
+    EXPECT_EQ(DecodeMonitorSet(good, o.place, layout), MonSetOk);
+    EXPECT_EQ(dynamic_cast<CMyText *>(o.place.items[1])->text, QStringLiteral("second"));
+}
+
+TEST(MonitorSetFile, UnknownKindsAreSkippedAndUnknownIdsShowTheNotFoundRow)
+{
+    ResetLiveValueTable();
+    CMyGroup source;
+    auto *label = new CMyLabel();
+    label->SetId(4242);  // no such live value
+    source.Insert(label);
+    QByteArray data = EncodeMonitorSet(source, kWindow);
+    // Put a record of kind 16 in front of the label's.
+    QByteArray stray(108, '\0');
+    stray.replace(0, 4, Word(16));
+    stray.replace(104, 4, Word(16));
+    data.replace(20, 4, Word(2));
+    data.insert(24, stray);
+
+    CMyGroup place;
+    MonitorSetLayout layout;
+    ASSERT_EQ(DecodeMonitorSet(data, place, layout), MonSetOk);
+    ASSERT_EQ(place.count, 1);
+    auto *back = dynamic_cast<CMyLabel *>(place.items[0]);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->id, 4242);
+    EXPECT_EQ(back->GetText(0), QStringLiteral("?ID not found?"));
+}
+
+TEST(MonitorSetFile, ItemTakesTheKindOfItsClassAndGeometryIsClamped)
+{
+    CMyGroup source;
+    auto *t = new CMyText();
+    t->SetStr(QStringLiteral("x"));
+    source.Insert(t);
+    QByteArray data = EncodeMonitorSet(source, kWindow);
+    const qsizetype r = 24;
+    data.replace(r + 104, 4, Word(monkind::Indicator));  // the kind again, but wrong
+    data.replace(r + 20, 4, Word(0x7FFFFFF0u));           // Left
+    data.replace(r + 28, 4, Word(0x7FFFFFF0u));           // Width
+    data.replace(r + 24, 4, Word(0x80000005u));           // Top
+    data.replace(4, 4, Word(0x7FFFFFFFu));                // window Left
+
+    CMyGroup place;
+    MonitorSetLayout layout;
+    ASSERT_EQ(DecodeMonitorSet(data, place, layout), MonSetOk);
+    ASSERT_EQ(place.count, 1);
+    CMyComponent &item = *place.items[0];
+    EXPECT_NE(dynamic_cast<CMyText *>(&item), nullptr);
+    EXPECT_EQ(item.kind, monkind::Text);
+    EXPECT_EQ(item.Left, 65536);
+    EXPECT_EQ(item.Width, 65536);
+    EXPECT_EQ(item.Top, -65536);
+    EXPECT_EQ(layout.window.Left, 65536);
+}
+
+TEST(MonitorSetFile, AtMost256TextItemsAreStored)
+{
+    CMyGroup place;
+    for (int i = 0; i < 300; ++i) {
+        auto *t = new CMyText();
+        t->SetStr(QString::number(i));
+        place.Insert(t);
+    }
+    auto *v = new CMyValue();
+    place.Insert(v);
+    const QByteArray data = EncodeMonitorSet(place, kWindow);
+    EXPECT_EQ(WordAt(data, 20), 257u);
+    CMyGroup back;
+    MonitorSetLayout layout;
+    ASSERT_EQ(DecodeMonitorSet(data, back, layout), MonSetOk);
+    ASSERT_EQ(back.count, 257);
+    EXPECT_EQ(dynamic_cast<CMyText *>(back.items[0])->text, QStringLiteral("0"));
+    EXPECT_EQ(dynamic_cast<CMyText *>(back.items[255])->text, QStringLiteral("255"));
+    EXPECT_NE(dynamic_cast<CMyValue *>(back.items[256]), nullptr);
+}
+
+TEST(MonitorSetFile, BitmapsOfEveryFormatReadBackAndWriteStably)
+{
+    QImage alpha(4, 3, QImage::Format_ARGB32);
+    alpha.fill(qRgba(200, 100, 50, 128));
+    QImage indexed = TestPicture(5, 2).convertToFormat(QImage::Format_Indexed8);
+    QImage mono(9, 2, QImage::Format_Mono);
+    mono.fill(1);
+    const QImage *pictures[] = {nullptr, &alpha, &indexed, &mono};
+    CMyGroup place;
+    for (const QImage *picture : pictures) {
+        auto *img = new CMyImage();
+        if (picture)
+            img->bitmap = std::make_unique<QImage>(*picture);
+        place.Insert(img);
+    }
+    const QByteArray first = EncodeMonitorSet(place, kWindow);
+    CMyGroup back;
+    MonitorSetLayout layout;
+    ASSERT_EQ(DecodeMonitorSet(first, back, layout), MonSetOk);
+    ASSERT_EQ(back.count, 4);
+    // An image item without a bitmap is stored with a 1 x 1 one, so that the
+    // image section stays a sequence of complete bitmaps.
+    auto *none = dynamic_cast<CMyImage *>(back.items[0]);
+    ASSERT_TRUE(none && none->bitmap);
+    EXPECT_EQ(none->bitmap->size(), QSize(1, 1));
+    for (int i = 1; i < 4; ++i) {
+        auto *img = dynamic_cast<CMyImage *>(back.items[size_t(i)]);
+        ASSERT_TRUE(img && img->bitmap);
+        EXPECT_EQ(img->bitmap->size(), pictures[i]->size());
+    }
+    EXPECT_EQ(EncodeMonitorSet(back, layout.window).mid(24), first.mid(24));
+}
+
+TEST(MonitorSetFile, WriteReplacesTheFileOnlyWhenWrittenWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("layout.vmx");
+    ASSERT_TRUE(WriteAll(path, "old contents"));
+
+    CMyGroup place;
+    FillEveryKind(place);
+    const QByteArray expected = EncodeMonitorSet(place, kWindow);
+    ASSERT_GT(expected.size(), 400);
+
+    // A file size limit makes the write stop short, as a full disk would.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto *oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 200;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int failed = WriteMonitorSetFile(place, kWindow, path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(failed, MonSetOpenError);
+    EXPECT_EQ(ReadAll(path), QByteArray("old contents"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"layout.vmx"});
+
+    EXPECT_EQ(WriteMonitorSetFile(place, kWindow, path), MonSetOk);
+    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(WriteMonitorSetFile(place, kWindow, dir.filePath("no/such/folder/x.vmx")),
+              MonSetOpenError);
+}
+
+TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    RecordingHost host;
+    TMonImg monitor(&host);
+    const QString path = dir.filePath("set.vmx");
+
+    struct Case {
+        int origWidth, origHeight;    // stored; 0 = none
+        int wantWidth, wantHeight;    // the Place's reference size after reading
+    };
+    // Client area = outer size less 8 x 31; the reference height also loses
+    // the 16-pixel strip.
+    const Case cases[] = {{389, 189, 389, 189}, {0, 0, 292, 153}, {0, 150, 292, 150}};
+    for (const Case &c : cases) {
+        CMyGroup source;
+        source.origWidth = c.origWidth;
+        source.origHeight = c.origHeight;
+        source.Insert(new CMyValue());
+        ASSERT_EQ(WriteMonitorSetFile(source, {176, 117, 300, 200}, path), MonSetOk);
+        host.calls.clear();
+        ASSERT_EQ(ReadMonitorSetFile(monitor, path), MonSetOk);
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"Left=176", "Top=117", "Width=300",
+                                                        "Height=200", "resize"}));
+        EXPECT_EQ(monitor.Place.origWidth, c.wantWidth);
+        EXPECT_EQ(monitor.Place.origHeight, c.wantHeight);
+        EXPECT_EQ(monitor.Place.count, 1);
+    }
+
+    // The monitor's writer takes the window's bounds from the host.
+    host.bounds = QRect(-20, 30, 512, 256);
+    monitor.Place.origWidth = 400;
+    monitor.Place.origHeight = 200;
+    ASSERT_EQ(WriteMonitorSetFile(monitor, path), MonSetOk);
+    const QByteArray data = ReadAll(path);
+    EXPECT_EQ(int32_t(WordAt(data, 4)), -20);
+    EXPECT_EQ(WordAt(data, 12), (400u << 16) | 512u);
+
+    // A broken file leaves the window alone.
+    host.calls.clear();
+    EXPECT_EQ(ReadMonitorSetFile(monitor, Fixture("monset_bad_text_index.vmx")), MonSetBadText);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(monitor.Place.origWidth, 400);
+}
+
+TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
+{
+    std::vector<platform::MessageRequest> shown;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        shown.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+    RecordingHost host;
+    TMonImg monitor(&host);
+
+    host.dialogOk = false;
+    LoadMonitorSet(monitor);
+    EXPECT_EQ(monitor.LoadResult, -1);
+    EXPECT_EQ(host.dialogFilter, QStringLiteral("Marvolen external monitor|*.vmx"));
+
+    struct Case {
+        const char *fixture;
+        int result;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"monset_valid.vmx", 0, nullptr},
+        {"no_such_file.vmx", 1, "Open file error..."},
+        {"monset_bad_magic.vmx", 2, "Invalid format or version of file..."},
+        {"monset_bad_text_index.vmx", 3, "Invalid string storage..."},
+        {"monset_broken_bitmap.vmx", 4, "Invalid picture storage..."},
+    };
+    host.dialogOk = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        shown.clear();
+        host.dialogPath = Fixture(c.fixture);
+        LoadMonitorSet(monitor);
+        EXPECT_EQ(monitor.LoadResult, c.result);
+        if (!c.message) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
+    }
+    EXPECT_STREQ(MonitorSetResultText(9), "Unspecific error...");
+
+    shown.clear();
+    host.dialogPath = QStringLiteral("/no/such/folder/x.vmx");
+    StoreMonitorSet(monitor);
+    EXPECT_EQ(host.dialogExt, QStringLiteral("*.vmx"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Open file error..."));
+
+    QTemporaryDir dir;
+    shown.clear();
+    host.dialogPath = dir.filePath("stored.vmx");
+    StoreMonitorSet(monitor);
+    EXPECT_TRUE(shown.empty());
+    CMyGroup stored;
+    MonitorSetLayout layout;
+    EXPECT_EQ(ReadMonitorSetFile(host.dialogPath, stored, layout), MonSetOk);
+    EXPECT_EQ(stored.count, 3);
+    platform::SetMessageHandler(previous);
+}

@@ -1,0 +1,199 @@
+// Shared pieces of the monitor-set, built-in layout and export tests: a
+// window host that records what the layout code does to the window, a
+// layout with one item of every kind, and field-by-field comparison of items.
+#pragma once
+
+#include "extmonitor/core/mon_file.h"
+#include "extmonitor/core/mon_group.h"
+#include "extmonitor/core/mon_image.h"
+#include "extmonitor/core/mon_indicator.h"
+#include "extmonitor/core/mon_items.h"
+#include "extmonitor/core/mon_window_img.h"
+
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The window as the layout code sees it: the outer bounds, a client area a
+// frame smaller, the resize step counted, the file dialogs scripted.
+class RecordingHost : public MonWindowHost {
+public:
+    QRect bounds{100, 50, 600, 400};
+    int frameWidth = 8;    // outer width - client width
+    int frameHeight = 31;  // outer height - client height
+    int resizes = 0;
+    std::vector<std::string> calls;
+
+    bool dialogOk = true;
+    QString dialogPath;
+    QString dialogFilter, dialogExt;
+
+    QRect WindowBounds() const override { return bounds; }
+    void SetWindowLeft(int v) override
+    {
+        bounds.moveLeft(v);
+        calls.push_back("Left=" + std::to_string(v));
+    }
+    void SetWindowTop(int v) override
+    {
+        bounds.moveTop(v);
+        calls.push_back("Top=" + std::to_string(v));
+    }
+    void SetWindowWidth(int v) override
+    {
+        bounds.setWidth(v);
+        calls.push_back("Width=" + std::to_string(v));
+    }
+    void SetWindowHeight(int v) override
+    {
+        bounds.setHeight(v);
+        calls.push_back("Height=" + std::to_string(v));
+    }
+    QSize ClientSize() const override
+    {
+        return {bounds.width() - frameWidth, bounds.height() - frameHeight};
+    }
+    void RunResize() override
+    {
+        ++resizes;
+        calls.push_back("resize");
+    }
+    bool RunOpenDialog(const QString &filter, QString &path) override
+    {
+        dialogFilter = filter;
+        path = dialogPath;
+        return dialogOk;
+    }
+    bool RunSaveDialog(const QString &filter, const QString &ext, QString &path) override
+    {
+        dialogFilter = filter;
+        dialogExt = ext;
+        path = dialogPath;
+        return dialogOk;
+    }
+};
+
+inline void SetBox(CMyComponent &item, int l, int t, int w, int h)
+{
+    item.Left = l;
+    item.Top = t;
+    item.Width = w;
+    item.Height = h;
+}
+
+// A small picture with a different colour in every pixel.
+inline QImage TestPicture(int w = 3, int h = 2)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(40 * x + 10, 90 * y + 20, 7 * (x + y) + 30));
+    return img;
+}
+
+// Fills the fields every item stores with values that differ between items.
+inline void SetStoredFields(CMyComponent &p, int seed)
+{
+    SetBox(p, 3 + seed, 5 + seed, 40 + seed, 20 + seed);
+    p.focusable = seed % 2;
+    p.Color = 0xFF00000F;
+    p.ltframe = 0xFFFFFF - uint32_t(seed);
+    p.dkframe = 0xC0C0C0 + uint32_t(seed);
+    p.Down = (seed + 1) % 2;
+    p.TextColor = 0x000080 + uint32_t(seed);
+    p.AlignV = -1;
+    p.AlignH = 1;
+    p.rszable = 1;
+    p.nprable = seed % 2;
+    p.ow = 80 + seed;
+    p.oh = 32 + seed;
+    p.minw = 4 + seed;
+    p.minh = 12;
+    p.maxw = 1000 - seed;
+    p.maxh = 900;
+}
+
+// One item of every kind, the image last but one so that records of other
+// kinds follow it.
+inline void FillEveryKind(CMyGroup &place)
+{
+    place.origWidth = 410;
+    place.origHeight = 230;
+
+    auto *img = new CMyImage();
+    SetStoredFields(*img, 1);
+    img->bitmap = std::make_unique<QImage>(TestPicture());
+    auto *text = new CMyText();
+    SetStoredFields(*text, 2);
+    text->SetStr(QString::fromUtf8("Teplota \"oleje\" \\ žluťoučký"));
+    auto *label = new CMyLabel();
+    SetStoredFields(*label, 3);
+    label->SetId(1010);
+    label->units = 0;
+    label->ColorMk = 0x00FF00;
+    auto *value = new CMyValue();
+    SetStoredFields(*value, 4);
+    value->SetId(1020);
+    value->ColorMk = 0x123456;
+    auto *indicator = new CMyIndicator();
+    SetStoredFields(*indicator, 5);
+    indicator->SetId(1160);
+    indicator->Style = CMyIndicator::Round;
+    indicator->ColorMk = 0xFF0000;
+    auto *second = new CMyText();
+    SetStoredFields(*second, 6);
+    second->SetStr(QStringLiteral("[km/h]"));
+
+    for (CMyComponent *item : std::vector<CMyComponent *>{text, label, value, indicator, img, second})
+        place.Insert(item);
+}
+
+inline void ExpectSameStoredFields(const CMyComponent &a, const CMyComponent &b)
+{
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.Left, b.Left);
+    EXPECT_EQ(a.Top, b.Top);
+    EXPECT_EQ(a.Width, b.Width);
+    EXPECT_EQ(a.Height, b.Height);
+    EXPECT_EQ(a.focusable, b.focusable);
+    EXPECT_EQ(a.Color, b.Color);
+    EXPECT_EQ(a.ltframe, b.ltframe);
+    EXPECT_EQ(a.dkframe, b.dkframe);
+    EXPECT_EQ(a.Down, b.Down);
+    EXPECT_EQ(a.TextColor, b.TextColor);
+    EXPECT_EQ(a.AlignV, b.AlignV);
+    EXPECT_EQ(a.AlignH, b.AlignH);
+    EXPECT_EQ(a.rszable, b.rszable);
+    EXPECT_EQ(a.nprable, b.nprable);
+    EXPECT_EQ(a.ow, b.ow);
+    EXPECT_EQ(a.oh, b.oh);
+    EXPECT_EQ(a.minw, b.minw);
+    EXPECT_EQ(a.minh, b.minh);
+    EXPECT_EQ(a.maxw, b.maxw);
+    EXPECT_EQ(a.maxh, b.maxh);
+    EXPECT_EQ(a.id, b.id);
+}
+
+inline QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+inline bool WriteAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+inline QString Fixture(const char *name)
+{
+    return QStringLiteral(MARV_TEST_DATA_DIR "/") + QString::fromLatin1(name);
+}

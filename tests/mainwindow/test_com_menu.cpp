@@ -1,0 +1,91 @@
+#include "test_menus_rig.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+using ComMenuWindow = MainFormTest;
+
+QStringList ShownCaptions(TFormHlav &form)
+{
+    QStringList out;
+    for (QAction *a : form.ComMenuItemActions)
+        if (a->isVisible())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+} // namespace
+
+TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuFollowThePresenceTable)
+{
+    auto form = Start();
+    const QList<QAction *> actions = form->Menus.MenuCom->actions();
+    ASSERT_EQ(actions.size(), kComMenuItemCount);
+    for (int i = 0; i < kComMenuItemCount; ++i)
+        EXPECT_EQ(actions[i], form->ComMenuItemActions[size_t(i)]);
+
+    form->Link.PortPresent = {};
+    for (int p : {1, 3, 7})
+        form->Link.PortPresent[size_t(p)] = 1;
+    form->Params.ComPort = 5;
+    form->RefreshComMenu();
+    EXPECT_EQ(ShownCaptions(*form), (QStringList{form->Lang.MessageSlots[119], form->Lang.MessageSlots[120],
+                                                 "-", "COM&1", "COM&3", "COM&5", "COM&7"}));
+    QAction *com5 = form->ComMenuItemActions[5];
+    EXPECT_TRUE(com5->isChecked());
+    EXPECT_FALSE(com5->isEnabled());
+    EXPECT_EQ(com5->actionGroup(), nullptr);
+    EXPECT_FALSE(form->Lang.MessageSlots[119].isEmpty());
+
+    // Automatic mode with the link alive on COM3: a checked radio item.
+    form->Params.ComPort = -1;
+    form->Params.ComPortAuto = 3;
+    form->Link.Connected = 1;
+    form->RefreshComMenu();
+    EXPECT_TRUE(form->ComMenuItemActions[1]->isChecked());
+    QAction *com3 = form->ComMenuItemActions[4];
+    EXPECT_EQ(com3->text(), "COM&3");
+    EXPECT_TRUE(com3->isChecked());
+    EXPECT_NE(com3->actionGroup(), nullptr);
+    form->Link.Connected = 0;
+    form->RefreshComMenu();
+    EXPECT_FALSE(com3->isChecked());
+}
+
+TEST_F(ComMenuWindow, ClickingAnItemChoosesThePort)
+{
+    auto form = Start();
+    form->Link.PortPresent = {};
+    form->Link.PortPresent[2] = 1;
+    form->Params.ComPort = -1;
+    form->RefreshComMenu();
+
+    // The port item: its caption names the port.
+    form->ComMenuItemActions[3]->trigger();
+    EXPECT_EQ(form->Params.ComPort, 2);
+    EXPECT_TRUE(form->ComMenuItemActions[3]->isChecked());
+    EXPECT_EQ(form->ComMenuItemActions[3]->actionGroup(), nullptr);
+
+    // The same item again changes nothing but the captions.
+    form->ComMenuItemActions[3]->trigger();
+    EXPECT_EQ(form->Params.ComPort, 2);
+    EXPECT_TRUE(form->ComMenuItemActions[3]->isChecked());
+
+    // Offline closes the link; the main loop does not re-open it.
+    form->Link.Connected = 1;
+    form->ComMenuItemActions[0]->trigger();
+    EXPECT_EQ(form->Params.ComPort, -2);
+    EXPECT_EQ(form->Link.Connected, 0);
+    EXPECT_TRUE(form->ComMenuItemActions[0]->isChecked());
+    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
+    for (int i = 0; i < 20; ++i)
+        form->Timer1Timer();
+    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
+
+    // An action that is not one of the items does nothing.
+    QAction stranger;
+    form->MenuCom1Click(&stranger);
+    EXPECT_EQ(form->Params.ComPort, -2);
+}

@@ -1,0 +1,290 @@
+#include "mainwindow/print_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QDateTime kPrintTime(QDate(2026, 12, 15), QTime(10, 29, 26));
+
+TEST(PrintStamp, DateFourBlanksAndTime)
+{
+    const QString slot = QStringLiteral("Date and time of printing:  ");
+    const QLocale c = QLocale::c();
+    EXPECT_EQ(PrintStampText(slot, kPrintTime, c),
+              slot + c.toString(kPrintTime.date(), QLocale::ShortFormat) + QStringLiteral("    10:29:26"));
+
+    // A locale whose long time format names the time zone: the name is left
+    // out, the seconds stay.
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    ASSERT_TRUE(us.timeFormat(QLocale::LongFormat).contains(QLatin1Char('t')));
+    const QString text = PrintStampText(slot, kPrintTime, us);
+    EXPECT_TRUE(text.startsWith(slot + us.toString(kPrintTime.date(), QLocale::ShortFormat)
+                                + QStringLiteral("    ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("10:29:26 AM"))) << text.toStdString();
+
+    const QLocale de(QLocale::German, QLocale::Germany);
+    EXPECT_TRUE(PrintStampText(slot, kPrintTime, de).endsWith(QStringLiteral("    10:29:26")));
+}
+
+// A main window with fifteen pages and a few of the controls the print
+// mode hides.
+struct PrintRig {
+    QMainWindow form;
+    QTabWidget *pages = new QTabWidget;
+    QWidget *toolBar = new QWidget;
+    QLabel *labelSpojeni = nullptr;
+    QSpinBox *upDown = nullptr;
+    QLabel *labelHlaseni = nullptr;
+    QWidget *gaugeProgram = nullptr;
+    PrintModeControls controls;
+
+    TransferDisplay display;
+    bool labelSpojeniVisible = true;
+    uint16_t countdown = 0;
+    int printMode = 0;
+    int lambdaUpdates = 0;
+
+    PrintRig()
+    {
+        form.menuBar()->addMenu(QStringLiteral("File"));
+        auto *central = new QWidget;
+        form.setCentralWidget(central);
+        form.setStatusBar(new QStatusBar);
+        toolBar->setParent(central);
+        pages->setParent(central);
+        pages->setGeometry(0, 40, 600, 400);
+        for (int i = 0; i < kPrintPageCount; ++i) {
+            auto *sheet = new QWidget;
+            pages->addTab(sheet, QStringLiteral("Page %1").arg(i));
+            controls.PageSheets[size_t(i)] = sheet;
+        }
+        labelSpojeni = new QLabel(QStringLiteral("No Connection"), central);
+        upDown = new QSpinBox(central);
+        labelHlaseni = new QLabel(central);
+        labelHlaseni->hide();
+        gaugeProgram = new QWidget(central);
+        controls.Hidden = {form.statusBar(), toolBar, labelSpojeni, upDown, nullptr};
+        controls.PageControl = pages;
+        form.resize(640, 480);
+        form.show();
+    }
+
+    PrintFormContext Context(int currentPage)
+    {
+        pages->setCurrentIndex(currentPage);
+        PrintFormContext ctx{&form,       controls,  currentPage, QStringLiteral("Date and time of printing:  "),
+                             display,     labelSpojeniVisible, countdown, printMode, {}, {}, kPrintTime,
+                             QLocale::c()};
+        ctx.ShowLabels = [this] {
+            labelHlaseni->setText(display.Text);
+            labelHlaseni->setVisible(display.LabelVisible);
+            gaugeProgram->setVisible(display.GaugeVisible);
+        };
+        ctx.UpdateLambdaBands = [this] { ++lambdaUpdates; };
+        return ctx;
+    }
+
+    std::vector<bool> TabsVisible() const
+    {
+        std::vector<bool> v;
+        for (int i = 0; i < pages->count(); ++i)
+            v.push_back(pages->isTabVisible(i));
+        return v;
+    }
+};
+
+TEST(PrintMode, HidesOtherTabsAndRestoresAll)
+{
+    PrintRig rig;
+    const int powerOut = 12;
+    SetPrintMode(1, rig.controls, powerOut);
+    for (int i = 0; i < kPrintPageCount; ++i)
+        EXPECT_EQ(rig.pages->isTabVisible(i), i == powerOut) << i;
+    EXPECT_TRUE(rig.upDown->isHidden());
+    EXPECT_TRUE(rig.form.statusBar()->isHidden());
+    SetPrintMode(0, rig.controls, powerOut);
+    EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
+    EXPECT_FALSE(rig.upDown->isHidden());
+    EXPECT_FALSE(rig.labelSpojeni->isHidden());
+
+    // A sheet that is not one of the tab widget's pages is skipped.
+    PrintModeControls other = rig.controls;
+    QWidget stray;
+    other.PageSheets[3] = &stray;
+    SetPrintMode(1, other, 0);
+    EXPECT_TRUE(rig.pages->isTabVisible(3));
+    EXPECT_FALSE(rig.pages->isTabVisible(4));
+    SetPrintMode(0, other, 0);
+}
+
+TEST(PrintCommand, PrintsToPdfAndPutsEverythingBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PrintRig rig;
+    rig.display.Text = QStringLiteral("Program device: OK");
+    rig.display.GaugeVisible = true;
+    rig.display.Colour = tc::clRed;
+    const QColor formColour = rig.form.palette().color(QPalette::Window);
+
+    PrintFormContext ctx = rig.Context(12);
+    struct During {
+        int printMode = -1;
+        std::vector<bool> tabs;
+        bool statusBarHidden = false, upDownHidden = false, spojeniHidden = false, gaugeHidden = false;
+        QColor colour;
+        QString hlaseni;
+    } during;
+    const auto show = ctx.ShowLabels;
+    ctx.ShowLabels = [&] {
+        show();
+        during.printMode = rig.printMode;
+        during.tabs = rig.TabsVisible();
+        during.statusBarHidden = rig.form.statusBar()->isHidden();
+        during.upDownHidden = rig.upDown->isHidden();
+        during.spojeniHidden = rig.labelSpojeni->isHidden();
+        during.gaugeHidden = rig.gaugeProgram->isHidden();
+        during.colour = rig.form.palette().color(QPalette::Window);
+        during.hlaseni = rig.labelHlaseni->text();
+    };
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = dir.filePath(QStringLiteral("print.pdf"));
+    printer.setOutputFileName(file);
+    ASSERT_TRUE(PrintMainForm(ctx, printer));
+
+    // While printing.
+    EXPECT_EQ(during.printMode, 1);
+    std::vector<bool> onlyActive(kPrintPageCount, false);
+    onlyActive[12] = true;
+    EXPECT_EQ(during.tabs, onlyActive);
+    EXPECT_TRUE(during.statusBarHidden);
+    EXPECT_TRUE(during.upDownHidden);
+    EXPECT_TRUE(during.spojeniHidden);
+    EXPECT_TRUE(during.gaugeHidden);
+    EXPECT_EQ(during.colour, QColor(Qt::white));
+    const QString stamp = QStringLiteral("Date and time of printing:  ")
+                          + QLocale::c().toString(kPrintTime.date(), QLocale::ShortFormat)
+                          + QStringLiteral("    10:29:26");
+    EXPECT_EQ(during.hlaseni, stamp);
+
+    // The printout.
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+
+    // Afterwards.
+    EXPECT_EQ(rig.printMode, 0);
+    EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
+    EXPECT_FALSE(rig.form.statusBar()->isHidden());
+    EXPECT_FALSE(rig.toolBar->isHidden());
+    EXPECT_FALSE(rig.upDown->isHidden());
+    EXPECT_EQ(rig.form.palette().color(QPalette::Window), formColour);
+    EXPECT_EQ(rig.lambdaUpdates, 1);
+    // The message label keeps the stamp, white and shown, for 200 ticks.
+    EXPECT_EQ(rig.display.Text, stamp);
+    EXPECT_EQ(rig.display.Colour, tc::clWhite);
+    EXPECT_TRUE(rig.display.LabelVisible);
+    EXPECT_FALSE(rig.display.GaugeVisible);
+    EXPECT_EQ(rig.countdown, 200);
+    EXPECT_FALSE(rig.labelSpojeniVisible);
+}
+
+TEST(PrintCommand, PrinterThatCannotStartStillRestoresTheWindow)
+{
+    QTemporaryDir dir;
+    PrintRig rig;
+    PrintFormContext ctx = rig.Context(0);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/print.pdf")));
+    EXPECT_FALSE(PrintMainForm(ctx, printer));
+    EXPECT_EQ(rig.printMode, 0);
+    EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
+    EXPECT_FALSE(rig.upDown->isHidden());
+    EXPECT_EQ(rig.lambdaUpdates, 1);
+}
+
+TEST(PrintCommand, CancelledDialogPrintsNothingAndChangesNothing)
+{
+    PrintRig rig;
+    rig.display.Text = QStringLiteral("Read: OK");
+    rig.countdown = 17;
+    PrintFormContext ctx = rig.Context(2);
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            dialogSeen = true;
+            dialog->close();
+        }
+    });
+    EXPECT_FALSE(SpeedButtonPrintClick(ctx));
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(rig.display.Text, QStringLiteral("Read: OK"));
+    EXPECT_EQ(rig.countdown, 17);
+    EXPECT_TRUE(rig.labelSpojeniVisible);
+    EXPECT_EQ(rig.lambdaUpdates, 0);
+    EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
+}
+
+TEST(PrintRender, ScaledToFitWithoutTheMenuBar)
+{
+    QMainWindow form;
+    form.menuBar()->addMenu(QStringLiteral("File"));
+    auto *central = new QWidget;
+    form.setCentralWidget(central);
+    auto *left = new QWidget(central);
+    auto *right = new QWidget(central);
+    for (auto [w, colour] : {std::pair{left, Qt::red}, std::pair{right, Qt::blue}}) {
+        QPalette pal;
+        pal.setColor(QPalette::Window, colour);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+    form.show();
+    form.resize(200, 120);
+    QCoreApplication::sendPostedEvents();
+    const QRect area = PrintedArea(&form);
+    ASSERT_GT(area.top(), 0); // the menu bar is left out
+    EXPECT_EQ(area.bottom(), form.height() - 1);
+    left->setGeometry(0, 0, 100, central->height());
+    right->setGeometry(100, 0, 100, central->height());
+
+    // A page twice as wide as the window and square: the width decides.
+    const int pageSize = 400;
+    QImage page(pageSize, pageSize, QImage::Format_RGB32);
+    page.fill(Qt::green);
+    {
+        QPainter painter(&page);
+        RenderFormToFit(&form, painter, page.rect());
+    }
+    const double scale = double(pageSize) / area.width();
+    const int printedHeight = int(area.height() * scale);
+    const int centralTop = int((central->geometry().top() - area.top()) * scale);
+    EXPECT_EQ(page.pixelColor(50, centralTop + 10), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(350, centralTop + 10), QColor(Qt::blue));
+    // Below the printed window the page stays untouched.
+    EXPECT_EQ(page.pixelColor(200, printedHeight + 5), QColor(Qt::green));
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "mainwindow/status_bar.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(StatusBar, FivePanels)
+{
+    TStatusBar1 bar;
+    const int widths[] = {400, 30, 380, 30, 300};
+    for (int i = 0; i < TStatusBar1::kPanelCount; ++i)
+        EXPECT_EQ(bar.PanelLabel(i)->width(), widths[i]) << i;
+    EXPECT_EQ(bar.PanelText(1), QStringLiteral("EXE"));
+    EXPECT_EQ(bar.PanelText(3), QStringLiteral("HEX"));
+    EXPECT_TRUE(bar.PanelLabel(1)->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(bar.PanelLabel(3)->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(bar.PanelLabel(4)->alignment() & Qt::AlignLeft);
+
+    bar.SetPanelText(TStatusBar1::PanelVersion, QStringLiteral("Torvik   RSKEY=90   COMPILE=2018_08_27"));
+    bar.SetPanelText(TStatusBar1::PanelStatus, QStringLiteral("not connected"));
+    EXPECT_EQ(bar.PanelText(2), QStringLiteral("Torvik   RSKEY=90   COMPILE=2018_08_27"));
+    EXPECT_EQ(bar.PanelText(4), QStringLiteral("not connected"));
+    // Indices beyond the panels are ignored.
+    bar.SetPanelText(5, QStringLiteral("x"));
+    bar.SetPanelText(-1, QStringLiteral("x"));
+    EXPECT_EQ(bar.PanelLabel(5), nullptr);
+    EXPECT_TRUE(bar.PanelText(-1).isEmpty());
+    bar.OnHint(QStringLiteral("Program the unit"));
+    EXPECT_EQ(bar.PanelText(0), QStringLiteral("Program the unit"));
+}
+
+// A window with the status bar and a few hinted controls; hints are routed
+// into panel 0 as the main window does it.
+class HintRouting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<QMainWindow>();
+        bar = new TStatusBar1;
+        window->setStatusBar(bar);
+        auto *central = new QWidget;
+        central->setToolTip(QStringLiteral("Page|The page"));
+        window->setCentralWidget(central);
+        withTip = new QPushButton(QStringLiteral("A"), central);
+        withTip->setToolTip(QStringLiteral("Open|Open a parameter file"));
+        withStatusTip = new QPushButton(QStringLiteral("B"), central);
+        withStatusTip->setToolTip(QStringLiteral("tool tip"));
+        withStatusTip->setStatusTip(QStringLiteral("status tip"));
+        plain = new QPushButton(QStringLiteral("C"), central);
+        child = new QWidget(plain);
+        window->show();
+        route = new HintRoute(window.get(), [this](const QString &hint) {
+            bar->OnHint(hint);
+            ++reports;
+        });
+    }
+
+    static void Enter(QWidget *w)
+    {
+        QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static void Leave(QWidget *w)
+    {
+        QEvent e(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &e);
+    }
+
+    std::unique_ptr<QMainWindow> window;
+    TStatusBar1 *bar = nullptr;
+    QPushButton *withTip = nullptr;
+    QPushButton *withStatusTip = nullptr;
+    QPushButton *plain = nullptr;
+    QWidget *child = nullptr;
+    HintRoute *route = nullptr;
+    int reports = 0;
+};
+
+TEST_F(HintRouting, EnterAndLeaveShowTheLongHint)
+{
+    Enter(withTip);
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("Open a parameter file"));
+    Leave(withTip);
+    // Back over the page, whose hint it shows.
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("The page"));
+    Enter(withStatusTip);
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("status tip"));
+    // A control without a hint of its own shows its parent's.
+    Enter(child);
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("The page"));
+    // Leaving the window clears the hint.
+    Leave(window.get());
+    EXPECT_TRUE(bar->PanelText(0).isEmpty());
+    // The fixed panels are untouched.
+    EXPECT_EQ(bar->PanelText(1), QStringLiteral("EXE"));
+}
+
+TEST_F(HintRouting, StatusTipsDoNotPaintOverThePanels)
+{
+    QStatusTipEvent tip(QStringLiteral("painted message"));
+    QCoreApplication::sendEvent(withStatusTip, &tip);
+    EXPECT_TRUE(bar->currentMessage().isEmpty());
+    EXPECT_TRUE(bar->PanelLabel(0)->isVisibleTo(window.get()));
+    EXPECT_NE(bar->PanelText(0), QStringLiteral("painted message"));
+}
+
+TEST_F(HintRouting, MenuItemHintsReachThePanel)
+{
+    QMenu menu;
+    QStatusTipEvent tip(QStringLiteral("Save the parameter file"));
+    QCoreApplication::sendEvent(&menu, &tip);
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("Save the parameter file"));
+}
+
+TEST_F(HintRouting, SameHintIsReportedOnce)
+{
+    Enter(withTip);
+    const int after = reports;
+    Enter(withTip);
+    EXPECT_EQ(reports, after);
+}
+
+TEST_F(HintRouting, RouteEndsWithItsOwner)
+{
+    delete route;
+    Enter(withTip);
+    EXPECT_EQ(reports, 0);
+}
+
+} // namespace

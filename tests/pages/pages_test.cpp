@@ -1,0 +1,670 @@
+// The page framework: build order, the commit road from a control through
+// the record and the image back to the control, the edit gate with its
+// up-down delay, the shared handlers and the captions.
+#include "link/link_state.h"
+#include "link/live.h"
+#include "link/unit_ident.h"
+#include "mainwindow/core/undo_history.h"
+#include "mapeditor/core/sheet.h"
+#include "mapeditor/tab.h"
+#include "pages/page_base.h"
+#include "pages/page_controls.h"
+#include "pages/pages.h"
+#include "params/param_convert.h"
+#include "params/param_set.h"
+#include "params/validate.h"
+#include "texts/lngstr.h"
+#include "texts/message_slots.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The window as the pages see it: counts the undo steps through a real
+// history and logs the calls that matter.
+struct FakeHost : PagesHost, UndoHost {
+    explicit FakeHost(ParamSet &params) : Params(params) {}
+    ParamSet &Params;
+    std::vector<std::string> *Log = nullptr;
+    int UndoCalls = 0;
+    int UndoSteps = 0;
+    int LambdaBands = 0;
+    int TabCountSet = -1;
+    int TabSync = 0;
+    bool Lost = false;
+    QString MonitorCaption;
+    UndoHistory History;
+    std::array<uint8_t, 14> Blocks{};
+    UndoContext Undo{Params.Image, Params.CurrentPage, Blocks, *this};
+
+    void UndoRecord() override
+    {
+        ++UndoCalls;
+        if (History.Record(Undo))
+            ++UndoSteps;
+        if (Log)
+            Log->push_back("undo");
+    }
+    void UpdateLambdaBands() override
+    {
+        ++LambdaBands;
+        if (Log)
+            Log->push_back("lambda");
+    }
+    void SetTabCount(int n) override
+    {
+        TabCountSet = n;
+        if (Log)
+            Log->push_back("tabcount" + std::to_string(n));
+    }
+    void SetTabSyncEnabled(int v) override
+    {
+        TabSync = v;
+        if (Log)
+            Log->push_back("tabsync" + std::to_string(v));
+    }
+    bool LinkLost() const override { return Lost; }
+    void ApplyExternalMonitorCaption(const QString &c) override { MonitorCaption = c; }
+};
+
+// A page that logs each step with its index.
+struct LogPage : PageBase {
+    LogPage(TPages &pages, int index, std::vector<std::string> &log) : PageBase(pages, index), Log(log) {}
+    std::vector<std::string> &Log;
+    int SheetIndexAtBuild = -2;
+    void Build() override
+    {
+        Log.push_back("build" + std::to_string(Index));
+        SheetIndexAtBuild = Pages.PageControl1->indexOf(Sheet());
+    }
+    void PageToRecord() override { Log.push_back("to" + std::to_string(Index)); }
+    void RecordToPage() override { Log.push_back("from" + std::to_string(Index)); }
+    void ShowLive() override { Log.push_back("live" + std::to_string(Index)); }
+    void MapChanged(TTab *) override { Log.push_back("map" + std::to_string(Index)); }
+};
+
+// A page with one edit/up-down pair for the base advance (clamped in the
+// image to -20..60) and a check box for the dwell's low bit, as a page
+// would make them.
+struct EditPage : PageBase {
+    using PageBase::PageBase;
+    TEdit *Edit = nullptr;
+    TUpDown *UpDown = nullptr;
+    TEdit *Edit2 = nullptr;
+    TUpDown *UpDown2 = nullptr;
+    QCheckBox *Check = nullptr;
+    TRadioGroup *Radio = nullptr;
+    int Fills = 0;
+    void Build() override
+    {
+        CreateEditUpDown(Pages, Edit, UpDown, Sheet(), 10, 10, -100, 100, 1, 30, "EditBaseAdvance");
+        CreateEditUpDown(Pages, Edit2, UpDown2, Sheet(), 10, 40, 0, 25000, 100, 50, "EditDwellTime");
+        Check = new QCheckBox(QStringLiteral("x"), Sheet());
+        Check->setObjectName("CheckBoxNoFuelInd");
+        BindCheckBox(Pages, Check);
+        Radio = new TRadioGroup(Sheet());
+        Radio->setObjectName("RadioGroupPinEngine23");
+        Radio->SetItems({"a", "b"});
+        BindRadioGroup(Pages, Radio);
+    }
+    void PageToRecord() override
+    {
+        Record().AdvanceBase = UpDown->Position();
+        Record().Dwell = UpDown2->Position();
+        Record().NoFuelInd = Check->isChecked() ? 1 : 0;
+        Record().PinEngine23 = Radio->ItemIndex();
+    }
+    void RecordToPage() override
+    {
+        UpdatingGuard guard(Pages);
+        ++Fills;
+        SetUpDownValue(UpDown, Edit, Record().AdvanceBase);
+        SetUpDownValue(UpDown2, Edit2, Record().Dwell);
+        SetCheckedSilently(Check, Record().NoFuelInd);
+        SetRadioIndex(Radio, Record().PinEngine23);
+    }
+};
+
+class PagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageIndex = 0;
+        FillMessageSlots(lang);
+        control = std::make_unique<QTabWidget>();
+        pages = std::make_unique<TPages>(control.get(),
+                                         PagesContext{params, lang, link, live, ident, host});
+        params.Host = &pages->ParamHost;
+    }
+    void TearDown() override
+    {
+        pages.reset();
+        control.reset();
+        LanguageIndex = 0;
+    }
+
+    // Builds the pages with LogPage everywhere except an EditPage at `editPage`.
+    void Build(int editPage = -1)
+    {
+        pages->Factory = [this, editPage](int i, TPages &p) -> std::unique_ptr<PageBase> {
+            if (i == editPage) {
+                auto page = std::make_unique<EditPage>(p, i);
+                edit = page.get();
+                return page;
+            }
+            auto page = std::make_unique<LogPage>(p, i, log);
+            logPages[size_t(i)] = page.get();
+            return page;
+        };
+        host.Log = &log;
+        pages->BuildPages();
+        // Settle the image (the clamps move a zeroed image), then start the
+        // history from there.
+        ValidateParams(params);
+        pages->RefreshPages();
+        host.History.Reset(host.Undo);
+        host.UndoCalls = host.UndoSteps = host.LambdaBands = 0;
+        log.clear();
+    }
+
+    void Show(int page) { pages->ShowPage(page); }
+    void Tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            ++link.TickCount;
+            pages->PollDeferredEdit();
+        }
+    }
+
+    ParamSet params;
+    LanguageState lang;
+    LinkState link;
+    LiveMembers live;
+    UnitIdentState ident;
+    FakeHost host{params};
+    std::unique_ptr<QTabWidget> control;
+    std::unique_ptr<TPages> pages;
+    std::vector<std::string> log;
+    std::array<LogPage *, PageCount> logPages{};
+    EditPage *edit = nullptr;
+};
+
+TEST_F(PagesTest, BuildsFifteenSheetsInPageOrder)
+{
+    params.Record.Dwell = 1234;
+    int dwellAtFirstBuild = -1;
+    pages->Factory = [&](int i, TPages &p) -> std::unique_ptr<PageBase> {
+        if (i == 0)
+            dwellAtFirstBuild = params.Record.Dwell;
+        auto page = std::make_unique<LogPage>(p, i, log);
+        logPages[size_t(i)] = page.get();
+        return page;
+    };
+    host.Log = &log;
+    pages->BuildPages();
+
+    std::vector<std::string> want{"tabcount0"};
+    for (int i = 0; i < PageCount; ++i)
+        want.push_back("build" + std::to_string(i));
+    want.push_back("tabsync1");
+    EXPECT_EQ(log, want);
+    EXPECT_EQ(dwellAtFirstBuild, 0) << "the record is zeroed before the pages are built";
+    EXPECT_EQ(pages->PagesBuilt, 1);
+
+    ASSERT_EQ(control->count(), PageCount);
+    const char *names[PageCount] = {"TabSheet_Bike",  "TabSheet_Advance",   "TabSheet_Injection",
+                                    "TabSheet_InjPosition", "TabSheet_Korekce", "TabSheet_Cidla",
+                                    "TabSheet_Servo", "TabSheet_PowerOut1", "TabSheet_Race",
+                                    "TabSheet_Gear",  "TabSheet_Idle",      "TabSheet_Gas",
+                                    "TabSheet_Ladeni", "TabSheet_Monitor",  "TabSheet_Test"};
+    for (int i = 0; i < PageCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(control->widget(i), pages->PageSheets[size_t(i)]);
+        EXPECT_EQ(pages->PageSheets[size_t(i)]->objectName(), names[i]);
+        EXPECT_EQ(pages->Page(i), logPages[size_t(i)]);
+    }
+    // A run-time sheet sits at its own index when its builder runs.
+    for (int i : {1, 2, 3, 6})
+        EXPECT_EQ(logPages[size_t(i)]->SheetIndexAtBuild, i);
+    EXPECT_EQ(pages->Page(15), nullptr);
+    EXPECT_EQ(pages->Page(-1), nullptr);
+}
+
+TEST_F(PagesTest, RegistryGivesAPageForEveryIndex)
+{
+    for (int i = 0; i < PageCount; ++i) {
+        auto page = CreatePage(i, *pages);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Index, i);
+    }
+}
+
+TEST_F(PagesTest, SheetCaptionsInEachLanguage)
+{
+    Build();
+    struct Row {
+        int page;
+        const char *text[4];
+    };
+    const Row rows[] = {
+        {PgBike, {"Bike", "Mottorad", "Bike", "Motocykl"}},
+        {PgInjPosition, {"Position", "Lage", "Positon", "Poloha"}},
+        {PgAdvance, {"Advance", "Zündverstellung", "Avance", "Předstih"}},
+        {PgSensors, {"Sensors", "Sensoren", "Sensors", "Čidla"}},
+        // Tabs without a caption of their own keep the layout's text.
+        {PgPowerOut, {"Power out", "Power out", "Power out", "Power out"}},
+        {PgTest, {"Test", "Test", "Test", "Test"}},
+    };
+    for (uint8_t language = 0; language < 4; ++language) {
+        SCOPED_TRACE(language);
+        LanguageIndex = language;
+        FillMessageSlots(lang);
+        pages->ApplyLanguageCaptions();
+        for (const Row &row : rows)
+            EXPECT_EQ(control->tabText(row.page), QString::fromUtf8(row.text[language])) << row.page;
+        // The Idle tab shows slot 79; slots 43 and 50 are filled here.
+        EXPECT_EQ(control->tabText(PgIdle), lang.MessageSlots[79]);
+        EXPECT_EQ(lang.MessageSlots[43], control->tabText(PgInjPosition));
+        const char *shift[4] = {"Gear shift light", "Schaltblitz", "Retard ŕ l´allumage",
+                                "Kontrolka řazení"};
+        EXPECT_EQ(lang.MessageSlots[50], QString::fromUtf8(shift[language]));
+    }
+}
+
+TEST_F(PagesTest, ControlCaptionsByName)
+{
+    Build();
+    QWidget *sheet = pages->PageSheets[PgBike];
+    auto *radio = new TRadioGroup(sheet);
+    radio->setObjectName("RadioGroupPinEngine23");
+    radio->SetItems({"x", "y"});
+    radio->SetItemIndex(1);
+    auto *mode2 = new TRadioGroup(pages->PageSheets[PgPowerOut]);
+    mode2->setObjectName("RadioGroupPowerOutMode2");
+    auto *map1 = new QGroupBox(pages->PageSheets[PgPowerOut]);
+    map1->setObjectName("GroupBoxPowerOutMap1");
+    auto *potenc = new TRadioGroup(pages->PageSheets[PgSensors]);
+    potenc->setObjectName("RadioGroupPotencMode");
+    potenc->SetItems({"1", "2", "3", "4", "5"});
+    auto *cyl = new QLabel(pages->PageSheets[PgAdvance]);
+    cyl->setObjectName("LabelCylinderCorr");
+    auto *speed = new QLabel(pages->PageSheets[PgGear]);
+    speed->setObjectName("LabelMonSpeed");
+    speed->setText("kept");
+    auto *msgLabel = new QLabel(pages->PageSheets[PgTuning]);
+    msgLabel->setObjectName("LabelLadeniMsg");
+    msgLabel->setText("kept");
+    auto *gauge = new QWidget(pages->PageSheets[PgTest]);
+    gauge->setObjectName("CGaugeLambda2");
+    auto *hyster = new QLabel(pages->PageSheets[PgIdle]);
+    hyster->setObjectName("LabelIdleHyster");
+
+    // Link up: placeholders untouched.
+    params.Record.CylinderCount = 2;
+    pages->ApplyLanguageCaptions();
+    EXPECT_EQ(radio->title(), "Funktion of pin Engine 23");
+    EXPECT_EQ(radio->Items(), QStringList({"Neutral", "Oil"}));
+    EXPECT_EQ(radio->ItemIndex(), 1) << "renaming the items keeps the choice";
+    EXPECT_EQ(mode2->title(), "Mode power out 2");
+    EXPECT_EQ(mode2->Items(), QStringList({"Off", "Pilot light", "Special setting", "N2O"}));
+    EXPECT_EQ(map1->title(), "Setting power out 1");
+    EXPECT_EQ(potenc->Items(),
+              QStringList({"No", "Injection", "Advance", "Start Limiter", "5"}))
+        << "items set by index keep the rest";
+    EXPECT_EQ(cyl->text(), "Correction for cylinder 1,2");
+    EXPECT_EQ(speed->text(), "kept");
+    EXPECT_EQ(hyster->text(), "Hysteresis [rpm]");
+    EXPECT_EQ(host.MonitorCaption, "External monitor");
+    EXPECT_FALSE(gauge->isHidden());
+
+    // Link down, Czech: placeholders from the slots, the gauge hidden.
+    host.Lost = true;
+    LanguageIndex = 3;
+    FillMessageSlots(lang);
+    params.Record.CylinderCount = 0;
+    pages->ApplyLanguageCaptions();
+    EXPECT_EQ(speed->text(), lang.MessageSlots[49] + " = --- [km/h]");
+    EXPECT_TRUE(speed->text().startsWith("Rychlost"));
+    EXPECT_EQ(msgLabel->text(), "");
+    EXPECT_TRUE(gauge->isHidden());
+    EXPECT_EQ(mode2->title(), QString::fromUtf8("Typ výkonoveho výstupu 2"));
+    EXPECT_EQ(radio->Items(), QStringList({QString::fromUtf8("Neutrál"), "Olej"}));
+    EXPECT_EQ(cyl->text(), TranslateText(4, "Correction for cylinder", 3)) << "no suffix at 0";
+    EXPECT_EQ(host.MonitorCaption, QString::fromUtf8("Externí monitor"));
+}
+
+TEST_F(PagesTest, CommitRoadClampsAndFillsBackWithOneUndoStep)
+{
+    Build(PgAdvance);
+    Show(PgAdvance);
+    ASSERT_EQ(pages->CurrentPage, PgAdvance);
+    const int undoBefore = host.UndoSteps;
+
+    // 90 typed: record 90, image 90, clamped to 60, back into the edit.
+    edit->Edit->setText("90");
+    pages->FormEditLooseFocus(edit->Edit);
+    EXPECT_EQ(params.Image.Signed(982), 60);
+    EXPECT_EQ(params.Record.AdvanceBase, 60);
+    EXPECT_EQ(edit->Edit->text(), "60");
+    EXPECT_EQ(edit->UpDown->StoredPosition(), 60);
+    EXPECT_EQ(host.UndoSteps, undoBefore + 1);
+    EXPECT_EQ(pages->Refreshing, 0);
+
+    // The same value again: a commit, but no further undo step.
+    pages->FormEditLooseFocus(edit->Edit);
+    EXPECT_EQ(host.UndoCalls, 2);
+    EXPECT_EQ(host.UndoSteps, undoBefore + 1);
+}
+
+TEST_F(PagesTest, UpDownWaitsFiveTicksAfterTheLastClick)
+{
+    Build(PgAdvance);
+    Show(PgAdvance);
+    edit->UpDown->ClickStep(+1);
+    Tick(2);
+    edit->UpDown->ClickStep(+1);
+    Tick(2);
+    edit->UpDown->ClickStep(+1);
+    EXPECT_EQ(host.UndoCalls, 0);
+    Tick(4);
+    EXPECT_EQ(host.UndoCalls, 0) << "four ticks after the third click";
+    Tick(1);
+    EXPECT_EQ(host.UndoCalls, 1) << "five ticks after the third click";
+    EXPECT_EQ(params.Image.Signed(982), 3);
+    EXPECT_EQ(pages->PendingSender, nullptr);
+    Tick(10);
+    EXPECT_EQ(host.UndoCalls, 1);
+}
+
+TEST_F(PagesTest, AnotherControlTakesThePendingEditIntoOneCommit)
+{
+    struct Case {
+        const char *name;
+        std::function<void(EditPage &)> second;
+    };
+    const Case cases[] = {
+        {"check box", [](EditPage &p) { p.Check->click(); }},
+        {"other up-down", [](EditPage &p) { p.UpDown2->ClickStep(+1); }},
+        {"radio group", [](EditPage &p) { p.Radio->Button(0)->click(); }},
+        {"commit now", [](EditPage &p) { p.Pages.CommitEditNow(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        params.Image = DeviceImage{};
+        Build(PgAdvance);
+        Show(PgAdvance);
+        const int steps = host.UndoSteps;
+        edit->UpDown->ClickStep(+1);
+        Tick(2);
+        c.second(*edit);
+        EXPECT_EQ(host.UndoCalls, 1);
+        EXPECT_EQ(host.UndoSteps, steps + 1);
+        EXPECT_EQ(params.Image.Signed(982), 1) << "the waiting click went in";
+        EXPECT_EQ(pages->PendingSender, nullptr);
+        Tick(10);
+        EXPECT_EQ(host.UndoCalls, 1) << "nothing left for the timer";
+    }
+}
+
+TEST_F(PagesTest, CommitEditNowWithNothingPendingCommits)
+{
+    Build(PgAdvance);
+    Show(PgAdvance);
+    pages->CommitEditNow();
+    EXPECT_EQ(host.UndoCalls, 1);
+    EXPECT_EQ(host.UndoSteps, 0) << "unchanged image, no undo step";
+    edit->Edit->setText("7");
+    pages->CommitEditNow();
+    EXPECT_EQ(host.UndoCalls, 2);
+    EXPECT_EQ(host.UndoSteps, 1);
+    EXPECT_EQ(params.Image.Signed(982), 7);
+}
+
+TEST_F(PagesTest, UpdatingSilencesTheHandlersButNotEnter)
+{
+    Build(PgAdvance);
+    Show(PgAdvance);
+    {
+        UpdatingGuard guard(*pages);
+        edit->Check->click();
+        edit->Radio->SetItemIndex(1);
+        edit->UpDown->ClickStep(+1);
+        pages->FormEditLooseFocus(edit->Edit);
+        EXPECT_EQ(host.UndoCalls, 0);
+        EXPECT_EQ(pages->PendingSender, nullptr);
+
+        // Enter commits even now, and the key is swallowed.
+        EXPECT_TRUE(pages->FormKeyPress(edit->Edit, 13));
+        EXPECT_EQ(host.UndoCalls, 1);
+        EXPECT_FALSE(pages->FormKeyPress(edit->Edit, 'a'));
+        EXPECT_EQ(host.UndoCalls, 1);
+    }
+    // The program's own fill (RecordToPage) does not commit either.
+    const int calls = host.UndoCalls;
+    params.Record.NoFuelInd = 0;
+    params.Record.PinEngine23 = 0;
+    pages->RecordToPages(PgAdvance);
+    EXPECT_EQ(host.UndoCalls, calls);
+}
+
+TEST_F(PagesTest, EnterInAnEditMovesTheFocusOn)
+{
+    Build(PgAdvance);
+    control->show();
+    Show(PgAdvance);
+    QApplication::processEvents();
+    edit->Edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(edit->Edit->hasFocus());
+    edit->Edit->setText("5");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(edit->Edit, &enter);
+    QApplication::processEvents();
+    EXPECT_FALSE(edit->Edit->hasFocus());
+    EXPECT_EQ(params.Image.Signed(982), 5);
+    EXPECT_EQ(host.UndoSteps, 1);
+}
+
+TEST_F(PagesTest, PageChangeFillsOnlyTheActivePage)
+{
+    Build();
+    control->setCurrentIndex(PgPowerOut); // as the user's click on the tab
+    EXPECT_EQ(pages->CurrentPage, PgPowerOut);
+    EXPECT_EQ(params.CurrentPage, PgPowerOut);
+    EXPECT_EQ(log, (std::vector<std::string>{"from7", "lambda"}));
+
+    log.clear();
+    pages->ShowPage(PgPowerOut);
+    EXPECT_EQ(log, (std::vector<std::string>{"from7", "lambda"})) << "the handler runs once";
+
+    log.clear();
+    pages->RecordToPages(-1);
+    std::vector<std::string> all;
+    for (int i = 0; i < PageCount; ++i)
+        all.push_back("from" + std::to_string(i));
+    all.push_back("lambda");
+    EXPECT_EQ(log, all);
+}
+
+TEST_F(PagesTest, StoreSkippedWhileRefreshing)
+{
+    Build();
+    Show(PgGear);
+    log.clear();
+    pages->StoreActivePage();
+    EXPECT_EQ(log, (std::vector<std::string>{"to9"}));
+    log.clear();
+    pages->Refreshing = 1;
+    pages->StoreActivePage();
+    EXPECT_TRUE(log.empty());
+    pages->Refreshing = 0;
+}
+
+TEST_F(PagesTest, LiveValuesOnlyForTheirPages)
+{
+    Build();
+    for (int page = 0; page < PageCount; ++page) {
+        Show(page);
+        log.clear();
+        pages->ShowLivePage();
+        const bool live = page == 1 || page == 8 || page == 9 || page == 10;
+        EXPECT_EQ(log, live ? std::vector<std::string>{"live" + std::to_string(page)}
+                            : std::vector<std::string>{})
+            << page;
+    }
+}
+
+TEST_F(PagesTest, MapChangedGoesToTheOwningPage)
+{
+    Build();
+    TTab a(100, 100, 0x71), b(100, 100, 0x71), c(100, 100, 0x71);
+    pages->TabCorrAdvance = &a;
+    pages->TabIdleAdvance = &b;
+    pages->MapChanged(&a);
+    pages->MapChanged(&b);
+    pages->MapChanged(&c);
+    pages->MapChanged(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"map4", "map10"}));
+    pages->TabCorrAdvance = pages->TabIdleAdvance = nullptr;
+}
+
+TEST_F(PagesTest, IdleReadBackReloadsTheMapsOfTheBlock)
+{
+    Build();
+    CSheet adv, inj1, inj2, comp;
+    for (CSheet *s : {&adv, &inj1, &inj2, &comp})
+        s->Data.Values.assign(1500, -7);
+    params.Record.AdvanceTable = &adv;
+    params.Record.InjTables = {&inj1, &inj2};
+    params.Record.CompTable = &comp;
+    params.Image.SetSigned(1500 + 15 * 9 + 14, -5);
+    params.Image.SetWord(75 + 15 * 2 + 3, 123);
+    params.Image.SetWord(225, 65535);
+    params.Image.SetByte(1650 + 15, 200);
+
+    struct Case {
+        int block;
+        bool inj1, inj2, comp;
+    };
+    const Case cases[] = {
+        {4, false, true, false}, {12, false, false, true}, {7, false, false, false},
+        {2, true, false, false}, {3, true, false, false},  {5, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.block);
+        for (CSheet *s : {&adv, &inj1, &inj2, &comp})
+            s->Data.Values.assign(1500, -7);
+        pages->LoadMapsFromImage(c.block);
+        EXPECT_EQ(adv.Data.Values[size_t(adv.CellIndex(14, 9))], -5);
+        EXPECT_EQ(adv.Data.Values[size_t(adv.CellIndex(0, 0))], 0);
+        EXPECT_EQ(inj1.Data.Values[size_t(inj1.CellIndex(3, 2))], c.inj1 ? 1230 : -7);
+        EXPECT_EQ(inj2.Data.Values[0], c.inj2 ? 655350 : -7);
+        EXPECT_EQ(comp.Data.Values[size_t(comp.CellIndex(0, 1))], c.comp ? 200 : -7);
+        // Cells outside the 10 x 15 block stay.
+        EXPECT_EQ(adv.Data.Values[size_t(adv.CellIndex(15, 0))], -7);
+        EXPECT_EQ(adv.Data.Values[size_t(adv.CellIndex(0, 10))], -7);
+    }
+
+    // A table without room for the cells is filled as far as it goes.
+    adv.Data.Values.assign(20, -7);
+    pages->LoadMapsFromImage(1);
+    EXPECT_EQ(adv.Data.Values.size(), 20u);
+    params.Record = ParamRecord{};
+}
+
+TEST(PageControls, UpDownValueAndFormat)
+{
+    QWidget parent;
+    TUpDown ud(&parent);
+    QLineEdit e(&parent);
+    ud.SetAssociate(&e);
+    ud.SetRange(100, 25000);
+    ud.SetIncrement(100);
+
+    struct Case {
+        int value;
+        int position;
+        const char *text;
+    };
+    const Case cases[] = {
+        {500, 500, "500"},        {50, 100, "100"},       {999, 999, "999"},
+        {1500, 1500, "1,500"},    {99999, 25000, "25,000"},
+    };
+    for (const Case &c : cases) {
+        SetUpDownValue(&ud, &e, c.value);
+        EXPECT_EQ(ud.StoredPosition(), c.position) << c.value;
+        EXPECT_EQ(e.text(), c.text) << c.value;
+        EXPECT_EQ(ud.Position(), c.position) << "the up-down reads its own text back";
+    }
+
+    // Typed values: taken and held in range; no number leaves the position.
+    struct Typed {
+        const char *text;
+        int position;
+    };
+    SetUpDownValue(&ud, &e, 700);
+    const Typed typed[] = {{"1200", 1200}, {" 2,000 ", 2000}, {"99999999999", 25000},
+                           {"-5", 100},    {"abc", 100},      {"", 100}};
+    for (const Typed &t : typed) {
+        e.setText(t.text);
+        EXPECT_EQ(ud.Position(), t.position) << t.text;
+    }
+
+    // Clicks step within the range.
+    SetUpDownValue(&ud, &e, 24950);
+    ud.ClickStep(+1);
+    EXPECT_EQ(ud.StoredPosition(), 25000);
+    SetUpDownValue(&ud, &e, 150);
+    ud.ClickStep(-1);
+    EXPECT_EQ(ud.StoredPosition(), 100);
+}
+
+TEST(PageControls, CheckedSilentlyAndRadioGroup)
+{
+    QWidget parent;
+    QCheckBox box(&parent);
+    int toggles = 0;
+    QObject::connect(&box, &QCheckBox::toggled, [&] { ++toggles; });
+    SetCheckedSilently(&box, 5);
+    EXPECT_TRUE(box.isChecked());
+    SetCheckedSilently(&box, 1);
+    EXPECT_EQ(toggles, 1) << "same state: nothing happens";
+    SetCheckedSilently(&box, 0);
+    EXPECT_FALSE(box.isChecked());
+
+    TRadioGroup group(&parent);
+    group.SetItems({"a", "b", "c"});
+    int clicks = 0;
+    QObject::connect(&group, &TRadioGroup::Click, [&] { ++clicks; });
+    SetRadioIndex(&group, 2);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_TRUE(group.Button(2)->isChecked());
+    EXPECT_TRUE(group.isEnabled());
+    SetRadioIndex(&group, 2);
+    EXPECT_EQ(clicks, 1) << "the same index again reports nothing";
+    SetRadioIndex(&group, 7);
+    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_FALSE(group.Button(2)->isChecked());
+    EXPECT_EQ(clicks, 2);
+    group.Button(0)->click();
+    EXPECT_EQ(group.ItemIndex(), 0);
+    EXPECT_EQ(clicks, 3);
+    group.SetItem(9, "x"); // ignored
+    group.SetItems({"a"});
+    EXPECT_EQ(group.Items(), QStringList({"a"}));
+    EXPECT_EQ(group.Button(1), nullptr);
+}
+
+} // namespace

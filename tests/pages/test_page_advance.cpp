@@ -1,0 +1,213 @@
+// The Advance and Injection position pages: their map tables, their values
+// against the record and the image, the base-advance line and the live mark.
+#include "pages/page_advance.h"
+#include "pages/page_injposition.h"
+#include "test_page_bike_fixture.h"
+
+#include "mapeditor/core/sheet.h"
+
+namespace {
+
+using pagesa::PagesAFixture;
+
+class AdvancePageTest : public PagesAFixture {
+protected:
+    AdvancePage &Advance() { return Page<AdvancePage>(PgAdvance); }
+};
+
+TEST_F(AdvancePageTest, MapTable)
+{
+    TTab *tab = pages->TabAdvance;
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->parentWidget(), pages->PageSheets[PgAdvance]);
+    EXPECT_EQ(tab->CreateFlags, 0x71);
+    EXPECT_EQ(tab->SheetCount, 1);
+    const CSheet &s = tab->Sheets[0];
+    EXPECT_EQ(params.Record.AdvanceTable, &s);
+    EXPECT_EQ(tab->Current, &s);
+    EXPECT_EQ(s.Title, "Advance");
+    EXPECT_EQ(s.Flags, 0x701);
+    EXPECT_EQ(s.X.Code, "RPM");
+    EXPECT_EQ(s.X.Min, 1);
+    EXPECT_EQ(s.X.Max, 250);
+    EXPECT_DOUBLE_EQ(s.X.Scale, 100.0);
+    EXPECT_EQ(s.X.Resizable, 1);
+    EXPECT_EQ(s.X.Count, 15);
+    EXPECT_EQ(s.Y.Code, "TPS");
+    EXPECT_EQ(s.Y.UseOption, 1);
+    EXPECT_EQ(s.Y.Editable, 0);
+    EXPECT_EQ(s.Y.Count, 10);
+    EXPECT_EQ(s.Data.Code, "ADV");
+    EXPECT_EQ(s.Data.Min, -20);
+    EXPECT_EQ(s.Data.Max, 60);
+    EXPECT_EQ(s.Data.Colour, 0xFCE2F4u);
+    EXPECT_EQ(s.X.StepCount, 3);
+    EXPECT_EQ(s.Data.StepCount, 2);
+    // The fixed throttle points come from the conversion.
+    const int tps[10] = {0, 2, 5, 10, 20, 30, 40, 60, 80, 100};
+    for (int r = 0; r < 10; ++r)
+        EXPECT_EQ(s.Y.Values[size_t(r)], tps[r]);
+}
+
+TEST_F(AdvancePageTest, ValuesRoundTripThroughTheImage)
+{
+    AdvancePage &page = Advance();
+    Show(PgAdvance);
+    struct Case {
+        int base, cyl1, cyl2;
+        uint8_t b982, b980, b981;
+    };
+    const Case cases[] = {
+        {-20, -15, 15, 0xEC, 85, 115},
+        {60, 0, 0, 60, 100, 100},
+        {0, 15, -15, 0, 115, 85},
+        {-90, 40, -40, 0xEC, 115, 85}, // typed beyond the up-downs' ranges
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.base);
+        page.EditBaseAdvance->setText(QString::number(c.base));
+        page.EditCylinderCorr[0]->setText(QString::number(c.cyl1));
+        page.EditCylinderCorr[1]->setText(QString::number(c.cyl2));
+        Commit();
+        EXPECT_EQ(params.Image.Byte(982), c.b982);
+        EXPECT_EQ(params.Image.Byte(980), c.b980);
+        EXPECT_EQ(params.Image.Byte(981), c.b981);
+        EXPECT_EQ(pages->TabAdvance->HostLines.BaseAdvance, params.Record.AdvanceBase);
+        EXPECT_EQ(page.EditBaseAdvance->text(), QString::number(params.Record.AdvanceBase));
+    }
+}
+
+TEST_F(AdvancePageTest, UpDownClickCommitsFiveTicksLater)
+{
+    AdvancePage &page = Advance();
+    Show(PgAdvance);
+    page.EditBaseAdvance->setText("10");
+    Commit();
+    const int commits = host.Commits;
+    page.UpDownBaseAdvance->ClickStep(+1);
+    for (int i = 0; i < 4; ++i) {
+        ++link.TickCount;
+        pages->PollDeferredEdit();
+    }
+    EXPECT_EQ(host.Commits, commits);
+    ++link.TickCount;
+    pages->PollDeferredEdit();
+    EXPECT_EQ(host.Commits, commits + 1);
+    EXPECT_EQ(params.Image.Signed(982), 11);
+}
+
+TEST_F(AdvancePageTest, CylinderRowsFollowTheCount)
+{
+    AdvancePage &page = Advance();
+    for (int count : {0, 1, 2, 4}) {
+        params.Record.CylinderCount = count;
+        page.RecordToPage();
+        EXPECT_EQ(!page.EditCylinderCorr[0]->isHidden(), count >= 1) << count;
+        EXPECT_EQ(!page.UpDownCylinderCorr[1]->isHidden(), count >= 2) << count;
+        EXPECT_FALSE(page.LabelCylinderCorr->isHidden());
+        EXPECT_FALSE(page.EditBaseAdvance->isHidden());
+    }
+}
+
+TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
+{
+    AdvancePage &page = Advance();
+    CSheet &s = *pages->TabAdvance->Current;
+    s.X.Values[0] = 12; // 1200 rpm
+    struct Case {
+        uint16_t rpm;
+        TColor colour;
+    };
+    const Case cases[] = {{1199, tc::clLime}, {1200, tc::clBtnFace}, {0, tc::clLime},
+                          {9000, tc::clBtnFace}};
+    for (const Case &c : cases) {
+        live.LiveRpm = c.rpm;
+        Show(PgAdvance);
+        pages->ShowLivePage();
+        EXPECT_EQ(page.LabelBaseAdvanceColour, c.colour) << c.rpm;
+        EXPECT_EQ(page.LabelBaseAdvance->palette().color(QPalette::Window),
+                  platform::ToQColor(c.colour));
+    }
+}
+
+TEST_F(AdvancePageTest, MapChangeTakesTheAxisUseAndTheDraggedLine)
+{
+    Show(PgAdvance);
+    TTab *tab = pages->TabAdvance;
+    // The throttle axis switched off on the map.
+    tab->DoCommand(13);
+    EXPECT_GE(mapHost.Changes, 1);
+    EXPECT_EQ(params.Image.Byte(979), 0);
+    EXPECT_EQ(tab->Current->Y.Collapsed, 1) << "read back collapsed";
+    tab->DoCommand(15);
+    EXPECT_EQ(params.Image.Byte(979), 1);
+    EXPECT_EQ(tab->Current->Y.Collapsed, 0);
+
+    // A dragged base-advance line reaches the record, the edit and the image.
+    tab->HostLines.BaseAdvance = 17;
+    pages->MapChanged(tab);
+    pages->CommitEditNow();
+    EXPECT_EQ(params.Image.Signed(982), 17);
+    EXPECT_EQ(Advance().EditBaseAdvance->text(), "17");
+}
+
+TEST_F(AdvancePageTest, CaptionsInGerman)
+{
+    AdvancePage &page = Advance();
+    LanguageIndex = 1;
+    FillMessageSlots(lang);
+    params.Record.CylinderCount = 2;
+    pages->ApplyLanguageCaptions();
+    EXPECT_EQ(page.LabelCylinderCorr->text(), QString::fromUtf8("Korrektion für Zylinder 1,2"));
+    EXPECT_EQ(page.LabelBaseAdvance->text(), TranslateText(4, "Base advance (°)", 1));
+}
+
+class InjPositionPageTest : public PagesAFixture {};
+
+TEST_F(InjPositionPageTest, OneRowTable)
+{
+    TTab *tab = pages->TabInjPosition;
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->CreateFlags, 0x1111);
+    EXPECT_EQ(tab->Height, 210);
+    EXPECT_EQ(tab->VisibleRows, 5);
+    const CSheet &s = tab->Sheets[0];
+    EXPECT_EQ(params.Record.PositionTable, &s);
+    EXPECT_EQ(s.Title, "Position of Injection A");
+    EXPECT_EQ(s.Flags, 0x601);
+    EXPECT_EQ(s.Y.Count, 1);
+    EXPECT_EQ(s.Y.UseOption, 2) << "the throttle axis cannot be switched on";
+    EXPECT_EQ(s.Y.Collapsed, 1);
+    EXPECT_EQ(s.Y.Code, "no");
+    EXPECT_EQ(s.Data.Code, QString("Position").left(7)) << "codes keep 7 characters";
+    EXPECT_EQ(s.Data.Max, 144);
+    EXPECT_DOUBLE_EQ(s.Data.Scale, 5.0);
+    EXPECT_EQ(s.Data.NumericAxis, 1);
+    EXPECT_EQ(s.Data.StepCount, 4);
+    EXPECT_EQ(FormatNumber(144, s.Data.Scale), "720");
+}
+
+TEST_F(InjPositionPageTest, ReferenceRoundTrip)
+{
+    Show(PgInjPosition);
+    TTab *tab = pages->TabInjPosition;
+    for (int ref : {1, 2, 0}) {
+        SCOPED_TRACE(ref);
+        tab->DoCommand(20 + ref); // the "Beginning" / "Centre" / "End" zones
+        EXPECT_EQ(params.Image.Byte(984), ref);
+        EXPECT_EQ(params.Record.InjPositionRef, ref);
+        EXPECT_EQ(tab->PositionRef, ref);
+        EXPECT_EQ(tab->Zones[size_t(20 + ref)].Down, 1) << "its check mark after the refresh";
+    }
+    // From the record into the map editor.
+    params.Record.InjPositionRef = 2;
+    pages->RecordToPages(PgInjPosition);
+    EXPECT_EQ(tab->PositionRef, 2);
+
+    // The values: a stored 144 is read as 144 (720 degrees).
+    params.Image.SetByte(1167, 144);
+    ImageToRecord(params);
+    EXPECT_EQ(tab->Sheets[0].Data.Values[0], 144);
+}
+
+} // namespace

@@ -1,0 +1,361 @@
+// The Bike page: its controls against the record and the image, the bike
+// list, the memo area and the controls that follow other settings.
+#include "pages/page_bike.h"
+#include "test_page_bike_fixture.h"
+
+#include "platform/cp1250.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+namespace {
+
+using pagesa::PagesAFixture;
+
+class BikePageTest : public PagesAFixture {
+protected:
+    BikePage &Bike() { return Page<BikePage>(PgBike); }
+};
+
+TEST(BikeList, RowsAndCodes)
+{
+    // Codes 9 and 10 sit on rows 10 and 9; row 0 is the special bike.
+    const int codes[11] = {8, 0, 1, 2, 3, 4, 5, 6, 7, 10, 9};
+    for (int row = 0; row < 11; ++row) {
+        EXPECT_EQ(BikeCodeOfRow(row), codes[row]) << row;
+        EXPECT_EQ(BikeRowOfCode(codes[row]), row) << row;
+    }
+    EXPECT_EQ(BikeCodeOfRow(11), -1);
+    EXPECT_EQ(BikeCodeOfRow(-1), -1);
+    EXPECT_EQ(BikeRowOfCode(11), 11);
+    EXPECT_EQ(BikeRowOfCode(255), 11);
+}
+
+TEST_F(BikePageTest, ValueRowsRoundTripThroughTheImage)
+{
+    struct Case {
+        const char *name;
+        int value;
+        int byte;
+        int stored;
+    };
+    // Each edit's value, its image byte and what the byte holds.
+    const Case cases[] = {
+        {"DwellTime", 3500, 954, 35},       {"StartLimiter1", 4500, 962, 45},
+        {"StartLimiter2", 6100, 958, 61},   {"IgnLimiter", 12000, 963, 120},
+        {"JetLimiter", 12500, 964, 125},    {"RetardLimiterRpm", 11800, 965, 118},
+        {"RetardLimiterAdv", 7, 966, 7},    {"Fan1", 95, 969, 95},
+        {"Fan2", 105, 970, 105},            {"RpmPulsu", 3, 971, 3},
+        {"RpmKorekce", -60, 972, 40},
+    };
+    BikePage &page = Bike();
+    Show(PgBike);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BikePage::ValueRow *row = nullptr;
+        for (BikePage::ValueRow &r : page.Rows)
+            if (QString::fromLatin1(r.name) == QString::fromLatin1(c.name))
+                row = &r;
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->edit->objectName(), QStringLiteral("Edit") + c.name);
+        EXPECT_EQ(row->upDown->objectName(), QStringLiteral("UpDown") + c.name);
+        row->edit->setText(QString::number(c.value));
+        Commit();
+        EXPECT_EQ(params.Image.Byte(c.byte), c.stored);
+        EXPECT_EQ(row->upDown->StoredPosition(), c.value);
+        EXPECT_EQ(row->Value(params.Record), c.value);
+    }
+    // Out of its up-down's range a typed value is held at the range.
+    page.Rows[9].edit->setText("9");
+    Commit();
+    EXPECT_EQ(params.Image.Byte(971), 6);
+}
+
+TEST_F(BikePageTest, ChecksRadiosAndLambdaRowsRoundTrip)
+{
+    BikePage &page = Bike();
+    ParamRecord &rec = params.Record;
+    rec.NoFuelInd = 1;
+    rec.BlockEnable = 0;
+    rec.InClutchMaster = 1;
+    rec.InStartLimiter = 0;
+    rec.InTachoLambda = 1;
+    rec.InBody35 = 0;
+    rec.InvertedInput = 1;
+    rec.PinEngine23 = 1;
+    rec.PinEngine14 = 0;
+    rec.PinEngine13 = 1;
+    rec.PinBody11 = 0;
+    rec.PinBody1 = 1;
+    rec.PinBody35 = 1;
+    rec.LambdaTacho = {125, 147, 3000, 9900};
+    page.RecordToPage();
+    EXPECT_EQ(host.Commits, 0) << "filling the page commits nothing";
+
+    ParamRecord before = rec;
+    rec.NoFuelInd = rec.InClutchMaster = rec.InTachoLambda = rec.InvertedInput = 7;
+    rec.PinEngine23 = rec.PinBody35 = 9;
+    rec.LambdaTacho = {};
+    page.PageToRecord();
+    for (const auto &c : page.Checks)
+        EXPECT_EQ(rec.*c.field, before.*c.field) << c.box->objectName().toStdString();
+    for (const auto &r : page.Radios)
+        EXPECT_EQ(rec.*r.field, before.*r.field) << r.group->objectName().toStdString();
+    EXPECT_EQ(rec.LambdaTacho, before.LambdaTacho);
+
+    // Into the image: the two AFR bytes, then the rpm bytes in hundreds.
+    Show(PgBike);
+    Commit();
+    EXPECT_EQ(params.Image.Byte(1100), 125);
+    EXPECT_EQ(params.Image.Byte(1101), 147);
+    EXPECT_EQ(params.Image.Byte(1102), 30);
+    EXPECT_EQ(params.Image.Byte(1103), 99);
+    EXPECT_EQ(params.Image.Byte(955), 1);
+    EXPECT_EQ(params.Image.Byte(973), 1);
+    EXPECT_EQ(params.Image.Byte(978), 1);
+}
+
+TEST_F(BikePageTest, ClicksCommitButTheInvertedInputWaits)
+{
+    BikePage &page = Bike();
+    Show(PgBike);
+    const uint8_t inv = params.Image.Byte(955);
+    page.CheckBoxInvInput->click();
+    EXPECT_EQ(host.Commits, 0) << "no handler of its own";
+    EXPECT_EQ(params.Image.Byte(955), inv);
+    page.CheckBoxNoFuelInd->click();
+    EXPECT_EQ(host.Commits, 1);
+    EXPECT_EQ(params.Image.Byte(955), inv ? 0 : 1) << "taken along with the next commit";
+    page.RadioGroupPinBody11->Button(1)->click();
+    EXPECT_EQ(host.Commits, 2);
+    EXPECT_EQ(params.Image.Byte(976), 1);
+}
+
+TEST_F(BikePageTest, MemoArea)
+{
+    struct Case {
+        const char *name;
+        QStringList lines;
+        std::vector<std::pair<int, uint8_t>> bytes; // offset from 1244, value
+    };
+    const QString full(79, QLatin1Char('x'));
+    const Case cases[] = {
+        {"empty", {}, {}},
+        {"one line", {"ab"}, {{0, 'a'}, {1, 'b'}}},
+        {"two lines", {"a", "bc"}, {{0, 'a'}, {2, 'b'}, {3, 'c'}}},
+        {"empty lines first", {"", "", "z"}, {{2, 'z'}}},
+        {"79 characters", {full}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceImage image;
+        for (int k = 1244; k <= 1323; ++k)
+            image.SetByte(k, 0xEE);
+        MemoLinesToImage(image, c.lines);
+        if (c.lines == QStringList{full}) {
+            for (int k = 1244; k <= 1322; ++k)
+                EXPECT_EQ(image.Byte(k), 'x') << k;
+        } else {
+            std::array<uint8_t, 80> want{};
+            for (auto [offset, value] : c.bytes)
+                want[size_t(offset)] = value;
+            for (int k = 0; k < 80; ++k)
+                EXPECT_EQ(image.Byte(1244 + k), want[size_t(k)]) << k;
+        }
+        EXPECT_EQ(image.Byte(1323), 0);
+        EXPECT_EQ(MemoLinesFromImage(image), c.lines);
+    }
+}
+
+TEST_F(BikePageTest, MemoNeverWritesPastTheArea)
+{
+    DeviceImage image;
+    image.SetByte(1324, 0x55);
+    image.SetByte(1243, 0x66);
+    MemoLinesToImage(image, {QString(60, 'a'), QString(30, 'b'), "c"});
+    EXPECT_EQ(image.Byte(1243), 0x66);
+    EXPECT_EQ(image.Byte(1324), 0x55);
+    EXPECT_EQ(image.Byte(1323), 0);
+    // The first line fits; the memo ends before the first that does not.
+    EXPECT_EQ(MemoLinesFromImage(image), QStringList({QString(60, 'a')}));
+
+    // A last byte that is not 0 (an image from elsewhere) still ends a line.
+    DeviceImage odd;
+    for (int k = 1244; k <= 1323; ++k)
+        odd.SetByte(k, 'q');
+    EXPECT_EQ(MemoLinesFromImage(odd), QStringList({QString(80, 'q')}));
+}
+
+TEST_F(BikePageTest, MemoEditorKeepsItsLimitAndStoresOnLeave)
+{
+    BikePage &page = Bike();
+    page.Memo1->setPlainText(QString(100, 'm'));
+    EXPECT_EQ(page.Memo1->toPlainText().size(), 79);
+    page.Memo1->setPlainText(QString(40, 'a') + "\n" + QString(40, 'b'));
+    EXPECT_EQ(page.Memo1->toPlainText(), QString(40, 'a') + "\n" + QString(37, 'b'))
+        << "a line break counts two";
+
+    page.Memo1->setPlainText("hello\nworld");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(page.Memo1, &leave);
+    EXPECT_EQ(host.Commits, 0) << "leaving the memo stores it, no commit";
+    EXPECT_EQ(params.Image.Byte(1244), 'h');
+    EXPECT_EQ(params.Image.Byte(1250), 'w');
+    EXPECT_EQ(params.MemoLines, QStringList({"hello", "world"}));
+
+    params.Image.SetByte(1244, 0);
+    params.Image.SetByte(1245, 0);
+    params.Image.SetByte(1246, 'k');
+    params.Image.SetByte(1247, 0);
+    for (int k = 1248; k <= 1323; ++k)
+        params.Image.SetByte(k, 0);
+    page.ShowBikeMemo();
+    EXPECT_EQ(page.Memo1->toPlainText(), "\n\nk");
+}
+
+TEST_F(BikePageTest, DependentControls)
+{
+    BikePage &page = Bike();
+    for (int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        params.Image.SetByte(993, uint8_t(mode));
+        page.UpdateBikeControls();
+        const bool on = mode == 3;
+        EXPECT_EQ(page.EditStartLimiter2->isEnabled(), on);
+        EXPECT_EQ(page.UpDownStartLimiter2->isEnabled(), on);
+        EXPECT_EQ(page.LabelStartLimiter2->isEnabled(), on);
+    }
+    for (int code : {0, 7, 8, 9}) {
+        params.Record.BikeCode = code;
+        page.UpdateBikeControls();
+        EXPECT_EQ(!page.EditNameSpec->isHidden(), code == 8) << code;
+    }
+}
+
+TEST_F(BikePageTest, SpecialBikeAsksForItsName)
+{
+    BikePage &page = Bike();
+    Show(PgBike);
+    page.ComboBoxBike->setCurrentIndex(0);
+    page.ComboBoxBikeChange();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(host.Commits, 0) << "no commit, no undo step";
+    EXPECT_EQ(params.Image.Byte(950), 8);
+    EXPECT_FALSE(page.EditNameSpec->isHidden());
+    EXPECT_EQ(page.EditNameSpec->text(), lang.MessageSlots[82]);
+    EXPECT_EQ(params.Image.Byte(1390), '.');
+
+    // In German the slot's German text, cut to the 31 characters of the field.
+    LanguageIndex = 1;
+    FillMessageSlots(lang);
+    page.ComboBoxBikeChange();
+    EXPECT_EQ(page.EditNameSpec->text(), lang.MessageSlots[82].left(31));
+    EXPECT_EQ(params.Image.Byte(1421), 0);
+}
+
+TEST_F(BikePageTest, SeparatorKeepsTheCodeAndCommits)
+{
+    BikePage &page = Bike();
+    Show(PgBike);
+    const int code = params.Image.Byte(950);
+    params.Image.SetByte(1074, 0); // a fixed per-bike byte, written again
+    page.ComboBoxBike->setCurrentIndex(11);
+    page.ComboBoxBikeChange();
+    EXPECT_TRUE(messages.empty()) << "no question for the separator";
+    EXPECT_EQ(params.Image.Byte(950), code);
+    EXPECT_EQ(params.Image.Byte(1074), kProgramMarkerValue);
+    EXPECT_EQ(host.Commits, 1);
+    EXPECT_EQ(host.LanguageSwitches, 1);
+    EXPECT_EQ(page.ComboBoxBike->currentIndex(), BikeRowOfCode(code));
+}
+
+TEST_F(BikePageTest, ModelWithoutDefaultsChangesOnlyTheBike)
+{
+    BikePage &page = Bike();
+    Show(PgBike);
+    page.Rows[0].edit->setText("4200");
+    Commit();
+    const int commits = host.Commits;
+    answer = platform::MsgResult::No;
+    page.ComboBoxBike->setCurrentIndex(BikeRowOfCode(5));
+    page.ComboBoxBikeChange();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, lang.MessageSlots[26]);
+    EXPECT_EQ(params.Image.Byte(950), 5);
+    EXPECT_EQ(params.Image.Byte(954), 42) << "other settings stay";
+    EXPECT_EQ(host.Commits, commits + 1);
+
+    // Yes: the defaults of the whole set for the new bike.
+    answer = platform::MsgResult::Yes;
+    page.ComboBoxBike->setCurrentIndex(BikeRowOfCode(2));
+    page.ComboBoxBikeChange();
+    EXPECT_EQ(params.Image.Byte(950), 2);
+    EXPECT_NE(params.Image.Byte(954), 42);
+}
+
+TEST_F(BikePageTest, UnknownBikeCodeSelectsTheSeparator)
+{
+    BikePage &page = Bike();
+    params.Record.BikeCode = 12;
+    page.RecordToPage();
+    EXPECT_EQ(page.ComboBoxBike->currentIndex(), 11);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, lang.MessageSlots[38]);
+    EXPECT_EQ(params.Record.BikeCode, 12) << "nothing else changes";
+}
+
+TEST_F(BikePageTest, UnitIdentificationAndSpecialName)
+{
+    BikePage &page = Bike();
+    ident.UnitTypeText = "KMX 12";
+    ident.UnitDateText = "12.03.2024";
+    ident.UnitTimeText = "10:15";
+    const char name[] = "Žluťoučký kůň";
+    const QByteArray bytes = platform::ToCp1250(QString::fromUtf8(name));
+    params.Record.BikeName.fill(0);
+    std::copy(bytes.begin(), bytes.end(), params.Record.BikeName.begin());
+    page.RecordToPage();
+    EXPECT_EQ(page.LabelVerze1->text(), "KMX 12");
+    EXPECT_EQ(page.LabelVerze2->text(), "12.03.2024");
+    EXPECT_EQ(page.LabelVerze3->text(), "10:15");
+    EXPECT_EQ(params.LabelVerze1, "KMX 12");
+    EXPECT_EQ(page.EditNameSpec->text(), QString::fromUtf8(name));
+
+    // A typed name longer than the field keeps 31 characters and its NUL.
+    page.EditNameSpec->setMaxLength(100);
+    page.EditNameSpec->setText(QString(40, 'n'));
+    page.PageToRecord();
+    EXPECT_EQ(std::string(params.Record.BikeName.data()), std::string(31, 'n'));
+    EXPECT_EQ(params.Record.BikeName[31], 0);
+}
+
+TEST_F(BikePageTest, CaptionsInCzech)
+{
+    BikePage &page = Bike();
+    LanguageIndex = 3;
+    FillMessageSlots(lang);
+    pages->ApplyLanguageCaptions();
+    EXPECT_EQ(page.RadioGroupPinEngine23->Items(), QStringList({QString::fromUtf8("Neutrál"), "Olej"}));
+    EXPECT_TRUE(page.LabelStartLimiter1->text().startsWith(QString::fromUtf8("Startovací omezovač")));
+    EXPECT_EQ(page.GroupBoxChlazeni->title(), lang.MessageSlots[47]);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BikePageTest, EnterInTheBikeListCommits)
+{
+    auto &page = Page<BikePage>(PgBike);
+    Show(PgBike);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(page.ComboBoxBike, &enter);
+    EXPECT_EQ(host.Commits, 1);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(page.ComboBoxBike, &letter);
+    EXPECT_EQ(host.Commits, 1);
+}
+
+} // namespace

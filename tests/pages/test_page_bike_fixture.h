@@ -1,0 +1,104 @@
+// A built set of real pages on a page control, with a window stand-in that
+// counts commits and a map editor host that turns a map's change report into
+// the owning page's map-changed step and a commit, as the window does.
+#pragma once
+
+#include "link/link_state.h"
+#include "link/live.h"
+#include "link/unit_ident.h"
+#include "mapeditor/core/tab_host.h"
+#include "mapeditor/tab.h"
+#include "pages/page_base.h"
+#include "pages/pages.h"
+#include "params/defaults.h"
+#include "params/param_convert.h"
+#include "params/param_set.h"
+#include "params/validate.h"
+#include "platform/messages.h"
+#include "texts/lngstr.h"
+#include "texts/message_slots.h"
+
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace pagesa {
+
+struct WindowStandIn : PagesHost {
+    int Commits = 0;
+    int LanguageSwitches = 0;
+    int TabsChanged = -1;
+    void UndoRecord() override { ++Commits; }
+    void ApplyLanguage() override { ++LanguageSwitches; }
+    void SetTabsChanged(int v) override { TabsChanged = v; }
+};
+
+struct MapHostStandIn : TabHost {
+    TPages *Pages = nullptr;
+    int Changes = 0;
+    void TabChanged(TTabCore *core) override
+    {
+        ++Changes;
+        auto *tab = dynamic_cast<TTab *>(core);
+        Pages->MapChanged(tab);
+        Pages->CommitEditNow();
+    }
+    void TabSelected(TTabCore *) override {}
+};
+
+class PagesAFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LanguageIndex = 0;
+        FillMessageSlots(lang);
+        control = std::make_unique<QTabWidget>();
+        pages = std::make_unique<TPages>(control.get(),
+                                         PagesContext{params, lang, link, live, ident, host});
+        params.Host = &pages->ParamHost;
+        pages->BuildPages();
+        NewParams(params, -1);
+        ValidateParams(params);
+        ImageToRecord(params);
+        pages->RecordToPages(-1);
+        host.Commits = 0;
+        mapHost.Pages = pages.get();
+        TabHostForm = &mapHost;
+        previousHandler = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
+            messages.push_back(r);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        platform::SetMessageHandler(previousHandler);
+        TabHostForm = nullptr;
+        pages.reset();
+        control.reset();
+        LanguageIndex = 0;
+    }
+
+    template <class T> T &Page(int index) { return *dynamic_cast<T *>(pages->Page(index)); }
+
+    // Shows a page as the user would.
+    void Show(int page) { pages->ShowPage(page); }
+    // The image and the record after a commit of the active page.
+    void Commit() { pages->CommitEditNow(); }
+
+    ParamSet params;
+    LanguageState lang;
+    LinkState link;
+    LiveMembers live;
+    UnitIdentState ident;
+    WindowStandIn host;
+    MapHostStandIn mapHost;
+    std::unique_ptr<QTabWidget> control;
+    std::unique_ptr<TPages> pages;
+    std::vector<platform::MessageRequest> messages;
+    platform::MsgResult answer = platform::MsgResult::Ok;
+    platform::MessageHandler previousHandler;
+};
+
+} // namespace pagesa

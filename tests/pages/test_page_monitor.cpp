@@ -1,0 +1,204 @@
+#include "test_page_monitor_fixture.h"
+
+#include "pages/live_display.h"
+#include "pages/page_monitor.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <array>
+
+namespace pagesc {
+namespace {
+
+using Frame = std::array<uint8_t, 152>;
+
+void SetWord(Frame &f, int i, int v)
+{
+    f[size_t(2 * i)] = uint8_t(v & 0xFF);
+    f[size_t(2 * i + 1)] = uint8_t((v >> 8) & 0xFF);
+}
+
+class LiveDisplayTest : public PagesCFixture {
+protected:
+    LiveDisplayFrame Compute(bool ext = false)
+    {
+        LiveDisplayInputs in{&lang.MessageSlots, ext, &params.Image};
+        return ComputeLiveDisplay(frame.data(), live, in);
+    }
+    QString Text(const LiveDisplayFrame &d, const char *name)
+    {
+        const LiveControlUpdate *u = d.Find(QString::fromLatin1(name));
+        return u && u->Text ? *u->Text : QStringLiteral("<none>");
+    }
+    TColor Colour(const LiveDisplayFrame &d, const char *name)
+    {
+        const LiveControlUpdate *u = d.Find(QString::fromLatin1(name));
+        return u && u->Colour ? *u->Colour : tc::clNone;
+    }
+    Frame frame{};
+};
+
+TEST_F(LiveDisplayTest, InputStatesOfByte141)
+{
+    frame[141] = 0;
+    live.LiveCoolantTemp = 120;
+    live.LiveAirTemp = 120;
+    const LiveDisplayFrame d = Compute();
+    const QString yes = lang.MessageSlots[18], no = lang.MessageSlots[19];
+    EXPECT_EQ(Text(d, "LabelMonTlStartIn"), lang.MessageSlots[67] + " - " + yes);
+    EXPECT_EQ(Colour(d, "LabelMonTlStartIn"), tc::clWhite);
+    EXPECT_EQ(Colour(d, "LabelMonClutchIn"), tc::clFuchsia);
+    EXPECT_EQ(Colour(d, "LabelMonSideStand"), tc::clFuchsia);
+    EXPECT_EQ(Text(d, "LabelMonNeutral"), lang.MessageSlots[69] + " - " + no);
+    EXPECT_EQ(Colour(d, "LabelMonNeutral"), tc::clBtnFace);
+    EXPECT_EQ(Text(d, "LabelMonPinBody35In"), QStringLiteral("Pin body 35 - ") + yes);
+    EXPECT_EQ(Text(d, "LabelMonFan1"), lang.MessageSlots[74] + " 1 - " + no);
+    // Oil: normal while YES, red while NO.
+    EXPECT_EQ(Colour(d, "LabelOilOk"), tc::clRed);
+}
+
+TEST_F(LiveDisplayTest, LimitersColourTheRpmAndTheBikeEdits)
+{
+    struct Case {
+        int ign, jet, retard;
+        TColor rpm;
+    };
+    const Case cases[] = {{1, 1, 1, tc::clRed}, {1, 0, 0, tc::clFuchsia}, {0, 1, 1, tc::clFuchsia},
+                          {0, 0, 0, tc::clBtnFace}};
+    for (const Case &c : cases) {
+        live.IgnLimiterActive = uint8_t(c.ign);
+        live.JetLimiterActive = uint8_t(c.jet);
+        live.RetardLimiterActive = uint8_t(c.retard);
+        const LiveDisplayFrame d = Compute();
+        EXPECT_EQ(Colour(d, "LabelRpm"), c.rpm);
+        EXPECT_EQ(Colour(d, "EditIgnLimiter"), c.ign ? tc::clFuchsia : tc::clWindow);
+        EXPECT_EQ(Colour(d, "LabelMonRetardLimiter"), c.retard ? tc::clFuchsia : tc::clBtnFace);
+    }
+}
+
+TEST_F(LiveDisplayTest, ValuesAndTheirFormats)
+{
+    struct Case {
+        int word;
+        int value;
+        const char *name;
+        const char *text;
+        TColor colour;
+    };
+    const Case cases[] = {
+        {11, 12500, "LabelNapeti", "U = 12.5 V", tc::clBtnFace},
+        {11, 15000, "LabelNapeti", "U = 15.0 V", tc::clYellow},
+        {11, 18000, "LabelNapeti", "U = 18.0 V", tc::clRed},
+        {11, 7000, "LabelNapeti", "U =  7.0 V", tc::clRed},
+        {24, 900, "LabelKorNapeti", "U correction = -100 us", tc::clNone},
+        {20, 1005, "LabelKorVodaJet", "TW correction = 100.5 %", tc::clNone},
+        {37, 990, "LabelIdleKorAdv", "Idle correction = -1.0 °", tc::clNone},
+        {40, 2000, "LabelMonPinEngine14In", "Pin engine 14 = 2000 mV", tc::clAqua},
+        {40, 2001, "LabelMonPinEngine14In", "Pin engine 14 = 2001 mV", tc::clBtnFace},
+        {30, 123, "LabelMonPomerRpmSpeed", "Rpm/Speed = 12.3 ", tc::clNone},
+    };
+    for (const Case &c : cases) {
+        frame = {};
+        SetWord(frame, c.word, c.value);
+        const LiveDisplayFrame d = Compute();
+        EXPECT_EQ(Text(d, c.name), QString::fromUtf8(c.text)) << c.name << " " << c.value;
+        EXPECT_EQ(Colour(d, c.name), c.colour) << c.name << " " << c.value;
+    }
+}
+
+TEST_F(LiveDisplayTest, SensorErrors)
+{
+    live.LiveCoolantTemp = 0;
+    live.LiveAirTemp = 0;
+    SetWord(frame, 9, 4500);
+    LiveDisplayFrame d = Compute(true);
+    EXPECT_EQ(Text(d, "LabelVoda"), lang.MessageSlots[66] + " = error = 4500 mV");
+    EXPECT_EQ(Colour(d, "LabelVoda"), tc::clRed);
+    EXPECT_EQ(*d.Find("CGaugeVoda")->Progress, 80);
+    EXPECT_EQ(*d.Find("CGaugeVoda")->ForeColour, tc::clRed);
+    d = Compute(false);
+    EXPECT_EQ(Text(d, "LabelVzduch"), QString::fromUtf8("AT = 50 °C"));
+    EXPECT_EQ(Colour(d, "LabelVzduch"), tc::clRed);
+
+    live.TpsSensorError = 1;
+    SetWord(frame, 2, 4900);
+    d = Compute();
+    EXPECT_EQ(Text(d, "LabelTpsMon"), QStringLiteral("TP = error = 4900 mV"));
+    EXPECT_EQ(*d.Find("CGaugeTps")->Progress, 0);
+}
+
+TEST_F(LiveDisplayTest, TuningMessages)
+{
+    frame[131] = 16;
+    LiveDisplayFrame d = Compute();
+    EXPECT_EQ(Text(d, "LabelLadeniMsg"), lang.MessageSlots[108]);
+    EXPECT_EQ(Colour(d, "LabelLadeniMsg"), tc::clLime);
+    frame[131] = 30;
+    d = Compute();
+    EXPECT_FALSE(d.Find("LabelLadeniMsg")->Text.has_value());
+    EXPECT_EQ(Colour(d, "LabelLadeniMsg"), tc::clFuchsia);
+}
+
+TEST_F(LiveDisplayTest, LambdaGaugesAndBands)
+{
+    EXPECT_EQ(LambdaProgress(99, 100, 200), 0);
+    EXPECT_EQ(LambdaProgress(150, 100, 200), 50);
+    EXPECT_EQ(LambdaProgress(201, 100, 200), 100);
+    EXPECT_EQ(LambdaProgress(150, 150, 150), 0);  // equal bounds: no division
+    EXPECT_EQ(LambdaProgress(151, 150, 150), 100);
+
+    live.LambdaCount = 2;
+    live.LiveAfr1 = 132;
+    live.LiveAfr2 = 147;
+    LiveDisplayFrame d = Compute();
+    EXPECT_TRUE(*d.Find("CGaugeLambda2")->Visible);
+    EXPECT_EQ(Text(d, "LabelLambda1"), QStringLiteral("LAMBDA = 13.2, 14.7 [AFR]"));
+    EXPECT_EQ(d.BandLabelsUnder, QStringLiteral("CGaugeLambda2"));
+
+    live.LambdaCount = 1;
+    live.LiveLambda1Mv = 450;
+    frame[142] = 1 << 5;  // lambda switched off
+    d = Compute();
+    EXPECT_FALSE(*d.Find("CGaugeLambda1")->Visible);
+    EXPECT_EQ(Text(d, "LabelLambda1"), QStringLiteral("LAMBDA= ") + lang.MessageSlots[121]);
+    frame[142] = 0;
+    d = Compute(true);
+    EXPECT_TRUE(*d.Find("CGaugeLambda1")->Visible);
+    EXPECT_EQ(Text(d, "LabelLambda1"), QStringLiteral("LAMBDA = 13.2 [AFR] = 450 mV"));
+}
+
+TEST_F(LiveDisplayTest, AppliedToTheMonitorPage)
+{
+    auto *m = Page<MonitorPage>(PgMonitor);
+    ASSERT_NE(m, nullptr);
+    SetWord(frame, 4, 1000);  // fuel: progress -25, held at 0
+    frame[145] = 1 << 1;
+    frame[124] = 12;
+    LiveDisplay display(window.get());
+    display.ShowLiveFrame(frame.data(), live, LiveDisplayInputs{&lang.MessageSlots, false, &params.Image});
+    EXPECT_EQ(m->CGaugeFuel->value(), 0);
+    QLabel *fuel = m->Label(QStringLiteral("LabelMonFuelMv"));
+    EXPECT_EQ(fuel->text(), lang.MessageSlots[75] + " = 1000 mV");
+    EXPECT_EQ(LiveColour(fuel), tc::clFuchsia);
+    EXPECT_EQ(m->Label(QStringLiteral("LabelMon_Jet_2A"))->text(), lang.MessageSlots[41] + " 2A = 1200 us");
+
+    SetWord(frame, 4, 4000);
+    frame[145] = 0;
+    display.ShowLiveFrame(frame.data(), live, LiveDisplayInputs{&lang.MessageSlots, false, &params.Image});
+    EXPECT_EQ(m->CGaugeFuel->value(), 100);
+    EXPECT_EQ(LiveColour(fuel), tc::clBtnFace);
+}
+
+TEST_F(LiveDisplayTest, MonitorCaptionsInGerman)
+{
+    LanguageIndex = 1;
+    FillMessageSlots(lang);
+    pages->ApplyLanguageCaptions();
+    auto *m = Page<MonitorPage>(PgMonitor);
+    EXPECT_EQ(m->GroupBoxMonInj->title(), QStringLiteral("Einspritzung"));
+    EXPECT_EQ(m->GroupBoxMonAdvance->title(), lang.MessageSlots[11]);
+}
+
+} // namespace
+} // namespace pagesc

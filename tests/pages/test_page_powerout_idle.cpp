@@ -1,0 +1,174 @@
+#include "test_page_monitor_fixture.h"
+
+#include "pages/live_display.h"
+#include "pages/page_idle.h"
+#include "pages/page_powerout.h"
+
+namespace pagesc {
+namespace {
+
+class PowerOutAndIdlePages : public PagesCFixture {};
+
+TEST_F(PowerOutAndIdlePages, PowerOutValuesAndBitsGoIntoTheImage)
+{
+    auto *p = Page<PowerOutPage>(PgPowerOut);
+    ASSERT_NE(p, nullptr);
+    params.Record.PowerOut[1].OutMode = 2;
+    RecordToImage(params);
+    pages->ShowPage(PgPowerOut);
+    Type(p->UpDownPowerOutRpm[0][0], 9000);
+    Type(p->UpDownPowerOutRpm[1][2], 25200);
+    Type(p->UpDownPowerOutHyst[1], 2500);
+    Type(p->UpDownPowerOutTps[1][1], 102);
+    p->CheckBoxPowerOut[1][1][3]->setChecked(true);
+    EXPECT_EQ(host.Commits, 1);
+    EXPECT_EQ(params.Image.Byte(1362), 90);
+    EXPECT_EQ(params.Image.Byte(1367), 252);
+    EXPECT_EQ(params.Image.Byte(1369), 250);
+    EXPECT_EQ(params.Image.Byte(1373), 102);
+    EXPECT_EQ(params.Image.Byte(1378), 8);
+    EXPECT_TRUE(p->CheckBoxPowerOut[1][1][3]->isChecked());
+    EXPECT_EQ(p->UpDownPowerOutRpm[0][0]->StoredPosition(), 9000);
+}
+
+TEST_F(PowerOutAndIdlePages, MapGroupOnlyInTheSpecialSettingAndFillingCommitsNothing)
+{
+    auto *p = Page<PowerOutPage>(PgPowerOut);
+    pages->ShowPage(PgPowerOut);
+    for (int mode : {0, 1, 2}) {
+        params.Record.PowerOut[0].OutMode = mode;
+        params.Record.PowerOut[0].OutMasks = {5, 0, 15};
+        host.Commits = 0;
+        pages->RecordToPages(PgPowerOut);
+        EXPECT_EQ(host.Commits, 0);
+        EXPECT_EQ(p->GroupBoxPowerOutMap[0]->isVisibleTo(p->Sheet()), mode == 2) << mode;
+        EXPECT_EQ(p->CheckBoxPowerOut[0][0][0]->isEnabled(), mode == 2) << mode;
+        EXPECT_EQ(p->RadioGroupPowerOutMode[0]->ItemIndex(), mode);
+        EXPECT_TRUE(p->CheckBoxPowerOut[0][0][2]->isChecked());
+        EXPECT_FALSE(p->CheckBoxPowerOut[0][0][1]->isChecked());
+        EXPECT_TRUE(p->CheckBoxPowerOut[0][2][3]->isChecked());
+    }
+    EXPECT_EQ(p->RadioGroupPowerOutMode[0]->Items().size(), 3);
+    EXPECT_EQ(p->RadioGroupPowerOutMode[1]->Items().size(), 4);
+}
+
+TEST_F(PowerOutAndIdlePages, IdleTablesAndTheirDimensions)
+{
+    TTab *idle = pages->TabIdle;
+    TTab *adv = pages->TabIdleAdvance;
+    ASSERT_NE(idle, nullptr);
+    ASSERT_NE(adv, nullptr);
+    EXPECT_EQ(params.Record.IdleTables[0], &idle->Sheets[0]);
+    EXPECT_EQ(params.Record.IdleTables[1], &idle->Sheets[1]);
+    EXPECT_EQ(params.Record.IdleTables[2], &adv->Sheets[0]);
+    const CSheet &a = adv->Sheets[0];
+    EXPECT_EQ(a.Title, QStringLiteral("Idle advance RPM desired"));
+    EXPECT_EQ(a.Y.Count, 9);
+    EXPECT_EQ(a.Y.Code, QStringLiteral("TW"));
+    EXPECT_EQ(a.Data.Max, 240);
+    EXPECT_DOUBLE_EQ(a.Data.Scale, 50.0);
+    EXPECT_EQ(a.TitleFontSize, 9);
+    const int temps[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
+    for (int r = 0; r < 9; ++r)
+        EXPECT_EQ(a.Y.Values[size_t(r)], temps[r]);
+    EXPECT_EQ(idle->VisibleColumns, 5);
+    EXPECT_EQ(idle->VisibleRows, 9);
+    EXPECT_EQ(idle->width(), 360);
+    EXPECT_EQ(idle->y(), adv->y());
+}
+
+TEST_F(PowerOutAndIdlePages, IdleModeDecidesRowsAndTables)
+{
+    auto *i = Page<IdlePage>(PgIdle);
+    ASSERT_NE(i, nullptr);
+    pages->ShowPage(PgIdle);
+    QWidget *sheet = i->Sheet();
+    struct Case {
+        int mode, advanceOn;
+        bool tab, inverse, period, start, hyst, range, tabAdvance;
+        int sheets;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, false, false, false, false, false, -1},
+        {0, 1, false, false, false, false, false, true, true, -1},
+        {1, 0, true, true, true, true, true, true, false, 1},
+        {2, 0, true, true, true, false, false, false, false, 2},
+    };
+    for (const Case &c : cases) {
+        params.Record.IdleMode = c.mode;
+        params.Record.IdleAdvance[0] = c.advanceOn;
+        pages->RecordToPages(PgIdle);
+        EXPECT_EQ(pages->TabIdle->isVisibleTo(sheet), c.tab) << c.mode;
+        EXPECT_EQ(i->CheckBoxIdleSmerReg->isVisibleTo(sheet), c.inverse) << c.mode;
+        EXPECT_EQ(i->EditIdleStepPerioda->isVisibleTo(sheet), c.period) << c.mode;
+        EXPECT_EQ(i->EditIdleStart->isVisibleTo(sheet), c.start) << c.mode;
+        EXPECT_EQ(i->LabelIdleHyster->isVisibleTo(sheet), c.hyst) << c.mode;
+        EXPECT_EQ(i->EditIdleRpmMez->isVisibleTo(i->GroupBoxIdleAdv), c.range) << c.mode;
+        EXPECT_EQ(i->EditIdleControlBand->isVisibleTo(i->GroupBoxIdleAdv), c.range) << c.mode;
+        EXPECT_EQ(i->EditIdleMaxAdv->isVisibleTo(i->GroupBoxIdleAdv), c.advanceOn != 0) << c.mode;
+        EXPECT_EQ(pages->TabIdleAdvance->isVisibleTo(sheet), c.tabAdvance) << c.mode;
+        if (c.sheets > 0) {
+            EXPECT_EQ(pages->TabIdle->SheetCount, c.sheets) << c.mode;
+        }
+    }
+    EXPECT_EQ(pages->TabIdle->Sheets[0].Title, QStringLiteral("TPS min [in steps of servo]"));
+}
+
+TEST_F(PowerOutAndIdlePages, ChoosingAnIdleModeWritesItsDefaultCurves)
+{
+    auto *i = Page<IdlePage>(PgIdle);
+    pages->ShowPage(PgIdle);
+    i->RadioGroupIdleMode->SetItemIndex(1);
+    EXPECT_EQ(params.Image.Byte(1133), 1);
+    for (int r = 0; r < 9; ++r)
+        EXPECT_EQ(params.Image.Word(55 + r), 1000 - 100 * r) << r;
+    EXPECT_EQ(pages->TabIdle->Sheets[0].Title, QStringLiteral("Desired RPM"));
+
+    i->RadioGroupIdleMode->SetItemIndex(2);
+    for (int r = 0; r < 9; ++r) {
+        EXPECT_EQ(params.Image.Word(55 + r), 10 - r) << r;
+        EXPECT_EQ(params.Image.Word(375 + r), 10 - r) << r;
+    }
+    // Filling the page does not change the mode's curves.
+    params.Image.SetWord(55, 77);
+    ImageToRecord(params);
+    params.Record.IdleMode = 1;
+    const uint16_t before = params.Image.Word(56);
+    pages->RecordToPages(PgIdle);
+    EXPECT_EQ(params.Image.Word(56), before);
+    EXPECT_EQ(params.Image.Byte(1133), 2);
+}
+
+TEST_F(PowerOutAndIdlePages, IdleLiveMarks)
+{
+    auto *i = Page<IdlePage>(PgIdle);
+    params.Record.IdleRpmRange = 1500;
+    params.Record.IdleTpsRange = 20;
+    struct Case {
+        int rpm, tps;
+        bool rpmMark, tpsMark;
+    };
+    const Case cases[] = {{0, 0, false, true}, {1500, 20, true, false}, {1501, 19, false, true}, {800, 25, true, false}};
+    for (const Case &c : cases) {
+        live.LiveRpm = uint16_t(c.rpm);
+        live.LiveTps10 = uint16_t(c.tps);
+        i->ShowLive();
+        EXPECT_EQ(LiveColour(i->EditIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clWindow) << c.rpm;
+        EXPECT_EQ(LiveColour(i->LabelIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clBtnFace) << c.rpm;
+        EXPECT_EQ(LiveColour(i->EditIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clWindow) << c.tps;
+        EXPECT_EQ(LiveColour(i->LabelIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clBtnFace) << c.tps;
+    }
+}
+
+TEST_F(PowerOutAndIdlePages, IdleCaptionsInGerman)
+{
+    LanguageIndex = 1;
+    FillMessageSlots(lang);
+    pages->ApplyLanguageCaptions();
+    auto *i = Page<IdlePage>(PgIdle);
+    EXPECT_EQ(i->LabelIdleStepPerioda->text(), QStringLiteral("Schrittmotor Periode [ms]"));
+    EXPECT_EQ(i->CheckBoxIdleSmerReg->text(), QStringLiteral("Umgekehrt Richtung"));
+}
+
+} // namespace
+} // namespace pagesc

@@ -1,0 +1,412 @@
+// The Sensors page on a real page control: its controls against the record
+// and the image, the calibration buttons over the live throttle voltage,
+// the lambda sensor kind with its default curve, and its four map editors.
+#include "link/link_state.h"
+#include "link/live.h"
+#include "link/unit_ident.h"
+#include "mapeditor/tab.h"
+#include "pages/page_controls.h"
+#include "pages/page_sensors.h"
+#include "params/defaults.h"
+#include "params/param_convert.h"
+#include "params/param_set.h"
+#include "texts/lngstr.h"
+#include "texts/message_slots.h"
+
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct RecordingHost : PagesHost {
+    int undoSteps = 0;
+    void UndoRecord() override { ++undoSteps; }
+};
+
+// A page control with only the Sensors page of its own, filled from a
+// default parameter set.
+struct SensorsEnv {
+    std::unique_ptr<ParamSet> params = std::make_unique<ParamSet>();
+    LanguageState lang;
+    LinkState link;
+    LiveMembers live;
+    UnitIdentState ident;
+    RecordingHost host;
+    QTabWidget tabs;
+    std::unique_ptr<TPages> pages;
+
+    SensorsEnv()
+    {
+        pages = std::make_unique<TPages>(&tabs, PagesContext{*params, lang, link, live, ident, host});
+        pages->Factory = [](int index, TPages &p) -> std::unique_ptr<PageBase> {
+            if (index == PgSensors)
+                return std::make_unique<SensorsPage>(p);
+            return std::make_unique<PageBase>(p, index);
+        };
+        pages->BuildPages();
+        NewParams(*params, -1);
+        ImageToRecord(*params);
+        pages->ShowPage(PgSensors);
+    }
+    ~SensorsEnv() { LanguageIndex = 0; }
+
+    SensorsPage &page() { return *static_cast<SensorsPage *>(pages->Page(PgSensors)); }
+    ParamRecord &rec() { return params->Record; }
+    DeviceImage &image() { return params->Image; }
+};
+
+int &Cell(CSheet &s, int c, int r) { return s.Data.Values[size_t(s.CellIndex(c, r))]; }
+
+TEST(SensorsPage, ControlsCarryTheirFieldsBothWays)
+{
+    struct Row {
+        const char *name;
+        std::function<int &(ParamRecord &)> field;
+        int value;
+        std::function<int(SensorsPage &)> shown;
+        std::function<void(SensorsPage &, int)> set;
+        int other;
+    };
+    auto upDown = [](TUpDown *SensorsPage::*member) {
+        return std::make_pair(
+            std::function<int(SensorsPage &)>([member](SensorsPage &p) { return (p.*member)->Position(); }),
+            std::function<void(SensorsPage &, int)>(
+                [member](SensorsPage &p, int v) { (p.*member)->SetPosition(v); }));
+    };
+    auto radio = [](TRadioGroup *SensorsPage::*member) {
+        return std::make_pair(
+            std::function<int(SensorsPage &)>([member](SensorsPage &p) { return (p.*member)->ItemIndex(); }),
+            std::function<void(SensorsPage &, int)>(
+                [member](SensorsPage &p, int v) { (p.*member)->SetItemIndex(v); }));
+    };
+    const auto tps0 = upDown(&SensorsPage::UpDownTps0);
+    const auto tps100 = upDown(&SensorsPage::UpDownTps100);
+    const auto mid = upDown(&SensorsPage::UpDownTpsx);
+    const auto midP = upDown(&SensorsPage::UpDownTpsx_p);
+    const auto range = upDown(&SensorsPage::UpDownPotencRozsah);
+    const auto lambda = radio(&SensorsPage::RadioGroupCidloLambda1Mode);
+    const auto pot = radio(&SensorsPage::RadioGroupPotencMode);
+    const std::pair<std::function<int(SensorsPage &)>, std::function<void(SensorsPage &, int)>>
+        check{[](SensorsPage &p) { return p.CheckBoxTPS3pt->isChecked() ? 1 : 0; },
+              [](SensorsPage &p, int v) { p.CheckBoxTPS3pt->setChecked(v != 0); }};
+
+    const Row rows[] = {
+        {"TPS 0", [](ParamRecord &r) -> int & { return r.Tps0; }, 2490, tps0.first, tps0.second, 120},
+        {"TPS 100", [](ParamRecord &r) -> int & { return r.Tps100; }, 2510, tps100.first, tps100.second, 4870},
+        {"middle", [](ParamRecord &r) -> int & { return r.TpsMid; }, 1500, mid.first, mid.second, 5000},
+        {"middle %", [](ParamRecord &r) -> int & { return r.TpsMidPercent; }, 99, midP.first, midP.second, 1},
+        {"3 points", [](ParamRecord &r) -> int & { return r.Tps3ptOn; }, 1, check.first, check.second, 0},
+        {"lambda kind", [](ParamRecord &r) -> int & { return r.Lambda1Type; }, 1, lambda.first, lambda.second, 0},
+        {"pot mode", [](ParamRecord &r) -> int & { return r.Potentiometer[0]; }, 3, pot.first, pot.second, 2},
+        {"pot range", [](ParamRecord &r) -> int & { return r.Potentiometer[1]; }, 60, range.first, range.second, 7},
+    };
+    SensorsEnv env;
+    SensorsPage &page = env.page();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.field(env.rec()) = row.value;
+        page.RecordToPage();
+        EXPECT_EQ(row.shown(page), row.value);
+        {
+            UpdatingGuard quiet(*env.pages);
+            row.set(page, row.other);
+        }
+        page.PageToRecord();
+        EXPECT_EQ(row.field(env.rec()), row.other);
+    }
+    // Filling the page is not an edit: nothing was committed.
+    EXPECT_EQ(env.host.undoSteps, 0);
+    EXPECT_EQ(env.pages->Updating, 0);
+}
+
+TEST(SensorsPage, UpDownRangesAndTheMiddleButtonCaption)
+{
+    SensorsEnv env;
+    SensorsPage &page = env.page();
+    struct Range {
+        TUpDown *upDown;
+        int min, max, increment;
+    };
+    const Range ranges[] = {
+        {page.UpDownTps0, 0, 2490, 10},      {page.UpDownTps100, 2510, 5000, 10},
+        {page.UpDownTpsx, 0, 5000, 10},      {page.UpDownTpsx_p, 1, 99, 1},
+        {page.UpDownPotencRozsah, 0, 60, 1},
+    };
+    for (const Range &r : ranges) {
+        EXPECT_EQ(r.upDown->Min(), r.min);
+        EXPECT_EQ(r.upDown->Max(), r.max);
+        EXPECT_EQ(r.upDown->Increment(), r.increment);
+    }
+    env.rec().TpsMidPercent = 50;
+    page.RecordToPage();
+    EXPECT_EQ(page.ButtonTpsx->text(), QStringLiteral("<- 50%"));
+}
+
+TEST(SensorsPage, CommitKeepsTheThrottlePointsInOrder)
+{
+    struct Case {
+        int tps0, mid, tps100;
+        int byte0, midWord, byte100;
+    };
+    const Case cases[] = {
+        {300, 2000, 4500, 30, 2000, 200},
+        {300, 300, 4500, 30, 310, 200},   // middle on the 0 % point
+        {300, 4500, 4500, 30, 4490, 200}, // middle on the 100 % point
+        {300, 100, 4500, 30, 310, 200},
+    };
+    for (const Case &c : cases) {
+        SensorsEnv env;
+        SensorsPage &page = env.page();
+        page.UpDownTps0->SetPosition(c.tps0);
+        page.UpDownTpsx->SetPosition(c.mid);
+        page.UpDownTps100->SetPosition(c.tps100);
+        env.pages->CommitEditNow();
+        EXPECT_EQ(env.image().Byte(AdrbTps0), c.byte0);
+        EXPECT_EQ(env.image().Word(AdrwTps3ptMiddle), c.midWord) << c.mid;
+        EXPECT_EQ(env.image().Byte(AdrbTps100), c.byte100);
+    }
+}
+
+TEST(SensorsPage, EndPointButtonsTakeTheLiveVoltageInTheirRange)
+{
+    struct Case {
+        bool zero; // the 0 % button, else the 100 % button
+        int live;
+        bool taken;
+        int stored; // the point in the image after the commit
+    };
+    const Case cases[] = {
+        {true, 99, false, 0},     {true, 100, true, 100},    {true, 2500, true, 2490},
+        {true, 2501, false, 0},   {false, 2499, false, 0},   {false, 2500, true, 2510},
+        {false, 4990, true, 4990}, {false, 4991, false, 0},
+    };
+    for (const Case &c : cases) {
+        SensorsEnv env;
+        SensorsPage &page = env.page();
+        const int before0 = env.image().Byte(AdrbTps0) * 10;
+        const int before100 = env.image().Byte(AdrbTps100) * 10 + 2500;
+        env.live.LiveTpsMv = uint16_t(c.live);
+        (c.zero ? page.ButtonTps0 : page.ButtonTps100)->click();
+        const int point0 = env.image().Byte(AdrbTps0) * 10;
+        const int point100 = env.image().Byte(AdrbTps100) * 10 + 2500;
+        SCOPED_TRACE(c.live);
+        EXPECT_EQ(env.host.undoSteps, c.taken ? 1 : 0);
+        if (c.zero)
+            EXPECT_EQ(point0, c.taken ? c.stored : before0);
+        else
+            EXPECT_EQ(point100, c.taken ? c.stored : before100);
+    }
+}
+
+TEST(SensorsPage, MiddleButtonTakesOnlyVoltagesBetweenTheEndPoints)
+{
+    const struct {
+        int live;
+        bool taken;
+    } cases[] = {{300, false}, {301, true}, {2222, true}, {4499, true}, {4500, false}};
+    for (const auto &c : cases) {
+        SensorsEnv env;
+        SensorsPage &page = env.page();
+        env.rec().Tps0 = 300;
+        env.rec().Tps100 = 4500;
+        env.rec().Tps3ptOn = 1;
+        env.rec().TpsMid = 1000;
+        page.RecordToPage();
+        env.live.LiveTpsMv = uint16_t(c.live);
+        page.ButtonTpsx->click();
+        EXPECT_EQ(env.host.undoSteps, c.taken ? 1 : 0) << c.live;
+        EXPECT_EQ(env.rec().TpsMid, c.taken ? c.live : 1000) << c.live;
+    }
+}
+
+TEST(SensorsPage, LambdaKindWritesItsDefaultCurveInAStepOfItsOwn)
+{
+    struct Case {
+        int kind;
+        int afr[6];
+        int mv[6];
+    };
+    const Case cases[] = {
+        {1, {100, 120, 140, 150, 160, 180}, {0, 1190, 2500, 3125, 3750, 5000}},
+        {0, {100, 130, 140, 150, 160, 180}, {900, 840, 760, 100, 50, 0}},
+    };
+    for (const Case &c : cases) {
+        SensorsEnv env;
+        SensorsPage &page = env.page();
+        env.rec().Lambda1Type = 1 - c.kind;
+        page.RecordToPage();
+        page.RadioGroupCidloLambda1Mode->Button(c.kind)->click();
+        EXPECT_EQ(env.image().Byte(AdrbLambda1Type), c.kind);
+        EXPECT_EQ(env.host.undoSteps, 2);
+        CSheet &curve = *env.rec().Lambda1Table;
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(env.image().Byte(AdrbLambda1Afr + i), c.afr[i]);
+            EXPECT_EQ(env.image().Word(AdrwLambda1Mv + i), c.mv[i]);
+            EXPECT_EQ(curve.Y.Values[size_t(i)], c.afr[i]);
+            EXPECT_EQ(Cell(curve, 0, i), c.mv[i]);
+        }
+    }
+}
+
+TEST(SensorsPage, PotentiometerModeShowsTheRangeOnlyForInjectionAndAdvance)
+{
+    SensorsEnv env;
+    SensorsPage &page = env.page();
+    for (int mode = 0; mode < 4; ++mode) {
+        env.rec().Potentiometer[0] = mode;
+        page.RecordToPage();
+        const bool shown = mode == 1 || mode == 2;
+        EXPECT_EQ(!page.EditPotencRozsah->isHidden(), shown) << mode;
+        EXPECT_EQ(!page.UpDownPotencRozsah->isHidden(), shown) << mode;
+        EXPECT_EQ(!page.LabelPotencRozsah->isHidden(), shown) << mode;
+    }
+    // A click on the group commits at once.
+    page.RadioGroupPotencMode->Button(3)->click();
+    EXPECT_EQ(env.host.undoSteps, 1);
+    EXPECT_EQ(env.image().Byte(AdrbPotMode), 3);
+    EXPECT_TRUE(page.EditPotencRozsah->isHidden());
+}
+
+TEST(SensorsPage, ThreePointsShowsTheMiddleRow)
+{
+    SensorsEnv env;
+    SensorsPage &page = env.page();
+    const QWidget *middle[] = {page.EditTpsx,   page.UpDownTpsx, page.EditTpsx_p, page.UpDownTpsx_p,
+                               page.LabelTPSx1, page.LabelTPSx2, page.ButtonTpsx};
+    for (int on : {0, 1}) {
+        env.rec().Tps3ptOn = on;
+        page.RecordToPage();
+        for (const QWidget *w : middle)
+            EXPECT_EQ(!w->isHidden(), on == 1) << w->objectName().toStdString();
+        EXPECT_EQ(!page.LabelTPS2pt->isHidden(), on == 0);
+    }
+    // Ticking the box commits and shows the row.
+    page.CheckBoxTPS3pt->click();
+    EXPECT_EQ(env.host.undoSteps, 1);
+    EXPECT_EQ(env.image().Byte(AdrbTps3ptOn), 0);
+    page.CheckBoxTPS3pt->click();
+    EXPECT_EQ(env.image().Byte(AdrbTps3ptOn), 1);
+    EXPECT_FALSE(page.EditTpsx->isHidden());
+}
+
+TEST(SensorsPage, EqualPressureVoltagesTurnTheCurveRed)
+{
+    SensorsEnv env;
+    TPages &p = *env.pages;
+    CSheet &pressure = *env.rec().PressureTable;
+    ASSERT_EQ(&pressure, &p.TabPressureSensor->Sheets[0]);
+    Cell(pressure, 0, 0) = 2000;
+    Cell(pressure, 0, 1) = 2000;
+    p.TabPressureSensor->RedrawRequest = 0;
+    p.MapChanged(p.TabPressureSensor);
+    EXPECT_EQ(pressure.Data.Colour, SensorsPage::kPressureEqualColour);
+    EXPECT_NE(p.TabPressureSensor->RedrawRequest & redraw::Picture, 0);
+    Cell(pressure, 0, 1) = 4000;
+    p.MapChanged(p.TabPressureSensor);
+    EXPECT_EQ(pressure.Data.Colour, SensorsPage::kPressureColour);
+}
+
+TEST(SensorsPage, MapEditorsHoldTheFourCurves)
+{
+    SensorsEnv env;
+    TPages &p = *env.pages;
+    struct Expect {
+        TTab *tab;
+        CSheet *inRecord;
+        const char *title;
+        int flags;
+        int columns, rows;
+        const char *dataCode;
+        int dataMax;
+        int visibleColumns, visibleRows;
+        int height;
+    };
+    const Expect expected[] = {
+        {p.TabTempSensors, env.rec().TempSensorTable, "Characteristic of temperature sensors",
+         0x4003, 2, 9, "U", 5000, 2, 9, 288},
+        {p.TabLambda1, env.rec().Lambda1Table, "Lambda 1 sensor", 0x703, 1, 6, "U", 5000, 2, 6, 222},
+        {p.TabPressureSensor, env.rec().PressureTable, "Pressure sensor - AP", 0x723, 2, 2, "U",
+         5000, 2, 2, 130},
+        {p.TabFuelSensor, env.rec().FuelSensorTable, "Fuel sensor calibration", 0x701, 5, 1,
+         "Fuel", 100, 5, 2, 150},
+    };
+    EXPECT_EQ(p.TabsOfPage(PgSensors).size(), 4u);
+    for (const Expect &e : expected) {
+        SCOPED_TRACE(e.title);
+        ASSERT_NE(e.tab, nullptr);
+        ASSERT_EQ(e.tab->SheetCount, 1);
+        EXPECT_EQ(e.inRecord, &e.tab->Sheets[0]);
+        EXPECT_EQ(e.tab->Current, &e.tab->Sheets[0]);
+        const CSheet &s = e.tab->Sheets[0];
+        EXPECT_EQ(s.Title, QString::fromUtf8(e.title));
+        EXPECT_EQ(s.Flags, e.flags);
+        EXPECT_EQ(s.X.Count, e.columns);
+        EXPECT_EQ(s.Y.Count, e.rows);
+        EXPECT_EQ(s.Data.Code, QString::fromUtf8(e.dataCode));
+        EXPECT_EQ(s.Data.Max, e.dataMax);
+        EXPECT_EQ(s.Data.ShowUnit, 1);
+        EXPECT_EQ(s.TitleFontSize, 9);
+        EXPECT_EQ(e.tab->VisibleColumns, e.visibleColumns);
+        EXPECT_EQ(e.tab->VisibleRows, e.visibleRows);
+        EXPECT_EQ(e.tab->height(), e.height);
+    }
+    // The lambda curve stands just above its radio group.
+    SensorsPage &page = env.page();
+    EXPECT_EQ(p.TabLambda1->x(), page.RadioGroupCidloLambda1Mode->x());
+    EXPECT_EQ(p.TabLambda1->y() + p.TabLambda1->height() + 10, page.RadioGroupCidloLambda1Mode->y());
+    EXPECT_EQ(p.TabPressureSensor->y(), page.GroupBoxSetTps->y() + page.GroupBoxSetTps->height() + 2);
+
+    // The temperature curves: two named columns over nine fixed points
+    // that cannot be edited.
+    const CSheet &temp = p.TabTempSensors->Sheets[0];
+    EXPECT_EQ(temp.X.TextIds, 1);
+    EXPECT_EQ(temp.X.Values[0], 10010);
+    EXPECT_EQ(temp.X.Values[1], 10020);
+    EXPECT_EQ(temp.Y.Editable, 0);
+    EXPECT_EQ(temp.X.Editable, 0);
+    const int points[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
+    for (int r = 0; r < 9; ++r)
+        EXPECT_EQ(temp.Y.Values[size_t(r)], points[r]);
+    EXPECT_DOUBLE_EQ(p.TabFuelSensor->Sheets[0].X.Scale, 0.02);
+    EXPECT_DOUBLE_EQ(p.TabLambda1->Sheets[0].Y.Scale, 0.1);
+}
+
+TEST(SensorsPage, CurvesGoThroughTheImage)
+{
+    SensorsEnv env;
+    TPages &p = *env.pages;
+    env.image().SetWord(AdrwWaterTempSensor + 3, 3210);
+    env.image().SetWord(AdrwAirTempSensor + 8, 456);
+    env.image().SetByte(AdrbFuelU + 2, 125);
+    env.image().SetByte(AdrbFuelPerc + 2, 55);
+    p.RefreshPages();
+    CSheet &temp = *env.rec().TempSensorTable;
+    EXPECT_EQ(Cell(temp, 0, 3), 3210);
+    EXPECT_EQ(Cell(temp, 1, 8), 456);
+    CSheet &fuel = *env.rec().FuelSensorTable;
+    EXPECT_EQ(fuel.X.Values[2], 125);
+    EXPECT_EQ(Cell(fuel, 2, 0), 55);
+    // Temperatures stay the fixed points after the load.
+    EXPECT_EQ(temp.Y.Values[8], 110);
+
+    Cell(fuel, 4, 0) = 77;
+    p.CommitEditNow();
+    EXPECT_EQ(env.image().Byte(AdrbFuelPerc + 4), 77);
+}
+
+TEST(SensorsPage, CaptionsFollowTheLanguage)
+{
+    SensorsEnv env;
+    SensorsPage &page = env.page();
+    LanguageIndex = 1;
+    env.pages->ApplyLanguageCaptions();
+    EXPECT_EQ(page.LabelTPS2pt->text(), QStringLiteral("3 Punkte"));
+    EXPECT_EQ(page.RadioGroupPotencMode->Items().value(3), QStringLiteral("Startbegrenzer"));
+    EXPECT_EQ(page.RadioGroupCidloLambda1Mode->title(), QStringLiteral("Typ der Lambdasonde 1"));
+    EXPECT_EQ(env.host.undoSteps, 0);
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// The Servo page: the map table, the enable switch kept equal to the table's
+// enabled state both ways, and the axis use.
+#include "pages/page_servo.h"
+#include "test_page_bike_fixture.h"
+
+#include <QApplication>
+
+namespace {
+
+using pagesa::PagesAFixture;
+
+class ServoPageTest : public PagesAFixture {
+protected:
+    ServoPage &Servo() { return Page<ServoPage>(PgServo); }
+};
+
+TEST_F(ServoPageTest, MapTableAndSwitch)
+{
+    TTab *tab = pages->TabServo;
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->Height, kSheetClientHeight - 30);
+    const CSheet &s = tab->Sheets[0];
+    EXPECT_EQ(params.Record.ServoTable, &s);
+    EXPECT_EQ(s.Title, "Servo");
+    EXPECT_EQ(s.Flags, 0x609);
+    EXPECT_EQ(s.X.UseOption, 1);
+    EXPECT_EQ(s.Y.UseOption, 1);
+    EXPECT_EQ(s.Data.Code, QString("Percentage").left(7)) << "codes keep 7 characters";
+    EXPECT_EQ(s.Data.StepCount, 4);
+    for (const CAxe *a : {&s.X, &s.Y, &s.Data})
+        EXPECT_EQ(a->Colour, 0xCEDBFFu);
+    ServoPage &page = Servo();
+    EXPECT_EQ(page.CheckBoxServoEnable->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(page.CheckBoxServoEnable->y(), kSheetClientHeight - 30);
+    EXPECT_FALSE(page.CheckBoxServoEnable->isHidden());
+}
+
+TEST_F(ServoPageTest, SwitchTogglesTheMapWithOneUndoStepEach)
+{
+    ServoPage &page = Servo();
+    control->show();
+    Show(PgServo);
+    params.Image.SetByte(1242, 0);
+    ImageToRecord(params);
+    pages->RecordToPages(PgServo);
+    ASSERT_FALSE(page.CheckBoxServoEnable->isChecked());
+    const int commits = host.Commits;
+
+    page.CheckBoxServoEnable->click();
+    EXPECT_EQ(pages->TabServo->Current->Enabled, 1);
+    EXPECT_EQ(params.Image.Byte(1242), 1);
+    EXPECT_EQ(host.Commits, commits + 1);
+    EXPECT_TRUE(page.CheckBoxServoEnable->isChecked());
+    EXPECT_EQ(control->window()->focusWidget(), pages->TabServo) << "the enabled map takes the focus";
+
+    page.CheckBoxServoEnable->click();
+    EXPECT_EQ(pages->TabServo->Current->Enabled, 0);
+    EXPECT_EQ(params.Image.Byte(1242), 0);
+    EXPECT_EQ(host.Commits, commits + 2);
+
+    // The map editor's own enable command ends in the same place.
+    pages->TabServo->DoCommand(19);
+    EXPECT_TRUE(page.CheckBoxServoEnable->isChecked());
+    EXPECT_EQ(params.Image.Byte(1242), 1);
+    EXPECT_EQ(host.Commits, commits + 3);
+}
+
+TEST_F(ServoPageTest, AxisUse)
+{
+    Show(PgServo);
+    TTab *tab = pages->TabServo;
+    struct Case {
+        int command;
+        uint8_t stored;
+    };
+    // 13: rpm only (TPS collapsed), 14: TPS only (rpm collapsed), 15: both.
+    const Case cases[] = {{13, 1}, {14, 2}, {15, 0}};
+    for (const Case &c : cases) {
+        tab->DoCommand(c.command);
+        EXPECT_EQ(params.Image.Byte(1243), c.stored) << c.command;
+    }
+    // Both collapsed: the rpm axis wins.
+    tab->Current->X.Collapsed = 1;
+    tab->Current->Y.Collapsed = 1;
+    pages->MapChanged(tab);
+    EXPECT_EQ(params.Record.ServoAxes, 2);
+}
+
+TEST_F(ServoPageTest, ZeroRpmCountReadsAsFifteen)
+{
+    Show(PgServo);
+    params.Image.SetByte(1430, 0);
+    ImageToRecord(params);
+    EXPECT_EQ(pages->TabServo->Current->X.Count, 15);
+    Commit();
+    EXPECT_EQ(params.Image.Byte(1430), 15);
+}
+
+TEST_F(ServoPageTest, FillingTheSwitchCommitsNothing)
+{
+    ServoPage &page = Servo();
+    Show(PgServo);
+    for (int enabled : {1, 0, 1}) {
+        params.Record.ServoEnabled = enabled;
+        page.RecordToPage();
+        EXPECT_EQ(page.CheckBoxServoEnable->isChecked(), enabled == 1);
+    }
+    EXPECT_EQ(host.Commits, 0);
+    EXPECT_EQ(mapHost.Changes, 0);
+}
+
+TEST_F(ServoPageTest, CaptionInCzech)
+{
+    LanguageIndex = 3;
+    FillMessageSlots(lang);
+    pages->ApplyLanguageCaptions();
+    EXPECT_EQ(Servo().CheckBoxServoEnable->text(), TranslateText(4, "Servo enable", 3));
+}
+
+} // namespace

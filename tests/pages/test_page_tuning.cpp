@@ -1,0 +1,250 @@
+// The Tuning page: its controls against the record and the image, the rows
+// that follow the tuning mode, the injection mode and the source, the marks,
+// the permanent transfer of the compensations and the AFR table.
+#include "pages/page_tuning.h"
+#include "test_page_bike_fixture.h"
+
+#include <QRadioButton>
+
+namespace {
+
+using pagesa::PagesAFixture;
+
+class TuningPageTest : public PagesAFixture {
+protected:
+    TuningPage &Tuning() { return Page<TuningPage>(PgTuning); }
+};
+
+TEST_F(TuningPageTest, ValueRowsRoundTripThroughTheImage)
+{
+    struct Case {
+        const char *name;
+        int value;
+        int byte;
+        int stored;
+    };
+    const Case cases[] = {
+        {"LadeniHyster", 12, 1092, 12},   {"LadeniRpm", 500, 1093, 50},
+        {"LadeniTps", 7, 1094, 7},        {"LadeniCas", 40, 1095, 40},
+        {"LadeniKrok", 9, 1096, 9},       {"LadeniLimComp", 30, 1098, 30},
+        {"LadeniMaxAcc", 200, 1099, 200}, {"LadeniLambdaMin", 110, 1324, 110},
+        {"LadeniLambdaMax", 180, 1325, 180}, {"LadeniTpsMin", 5, 1326, 5},
+        {"LadeniRpmMin", 2500, 1327, 25}, {"LadeniTempMin", -30, 1328, 70},
+        {"LadeniTempMax", 150, 1329, 250},
+    };
+    TuningPage &page = Tuning();
+    Show(PgTuning);
+    // Rows shown whatever they depend on.
+    page.RadioGroupTunningSource->Button(1)->click();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TuningPage::ValueRow *row = page.Row(c.name);
+        ASSERT_NE(row, nullptr);
+        row->edit->setText(QString::number(c.value));
+        Commit();
+        EXPECT_EQ(params.Image.Byte(c.byte), c.stored);
+        EXPECT_EQ(*row->field(params.Record), c.value);
+        EXPECT_EQ(row->upDown->StoredPosition(), c.value);
+    }
+}
+
+TEST_F(TuningPageTest, AccelerationLimitFitsItsByte)
+{
+    TuningPage &page = Tuning();
+    Show(PgTuning);
+    TuningPage::ValueRow *row = page.Row("LadeniMaxAcc");
+    EXPECT_EQ(row->label->objectName(), "LabelMaxAcc");
+    row->edit->setText("2500");
+    Commit();
+    EXPECT_EQ(params.Image.Byte(1099), 255) << "held at the byte's top, not wrapped";
+}
+
+TEST_F(TuningPageTest, RadioGroupsCommitAtOnce)
+{
+    TuningPage &page = Tuning();
+    Show(PgTuning);
+    struct Case {
+        TRadioGroup *group;
+        int item;
+        int byte;
+    };
+    const Case cases[] = {
+        {page.RadioGroupLadeniMode, 1, 1087},     {page.RadioGroupLadeniMode, 0, 1087},
+        {page.RadioGroupLadeniOnByTLS, 3, 1088},  {page.RadioGroupLadeniOnByTLS, 1, 1088},
+        {page.RadioGroupTunningSource, 1, 1089},  {page.RadioGroupTunningSource, 0, 1089},
+    };
+    int commits = host.Commits;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.group->objectName().toStdString());
+        c.group->Button(c.item)->click();
+        EXPECT_EQ(params.Image.Byte(c.byte), c.item);
+        EXPECT_GT(host.Commits, commits);
+        commits = host.Commits;
+    }
+    // Filling the page commits nothing.
+    page.RecordToPage();
+    EXPECT_EQ(host.Commits, commits);
+}
+
+TEST_F(TuningPageTest, RowsFollowModeInjectionAndSource)
+{
+    TuningPage &page = Tuning();
+    Show(PgTuning);
+    auto shown = [&](const char *name) { return !page.Row(name)->edit->isHidden(); };
+
+    page.RadioGroupLadeniMode->Button(1)->click(); // "All"
+    EXPECT_FALSE(shown("LadeniRpm"));
+    EXPECT_FALSE(shown("LadeniTps"));
+    EXPECT_TRUE(page.Row("LadeniTps")->label->isHidden());
+    page.RadioGroupLadeniMode->Button(0)->click(); // "Points"
+    EXPECT_TRUE(shown("LadeniRpm"));
+    EXPECT_TRUE(shown("LadeniTps"));
+
+    page.RadioGroupTunningSource->Button(0)->click();
+    EXPECT_FALSE(shown("LadeniLimComp"));
+    page.RadioGroupTunningSource->Button(1)->click();
+    EXPECT_TRUE(shown("LadeniLimComp"));
+
+    // Normal injection: the channel row with its maximum 2.
+    params.Image.SetByte(983, 0);
+    ImageToRecord(params);
+    pages->RecordToPages(PgTuning);
+    EXPECT_TRUE(shown("LadeniKanal"));
+    EXPECT_EQ(page.Row("LadeniKanal")->upDown->Max(), 2);
+    page.Row("LadeniKanal")->edit->setText("2");
+    Commit();
+    EXPECT_EQ(params.Image.Byte(1097), 2);
+
+    // Coupled injection: the row hidden and the channel clamped to 1.
+    params.Image.SetByte(983, 1);
+    ImageToRecord(params);
+    Commit();
+    EXPECT_FALSE(shown("LadeniKanal"));
+    EXPECT_EQ(params.Image.Byte(1097), 1);
+}
+
+TEST_F(TuningPageTest, TuningSwitchMarksAndMenu)
+{
+    TuningPage &page = Tuning();
+    Show(PgTuning);
+    std::vector<bool> menu;
+    page.SetMenuLadeniOnChecked = [&menu](bool on) { menu.push_back(on); };
+    page.CheckBoxLadeniOn->click();
+    EXPECT_EQ(page.CheckBoxLadeniOnColour, tc::clRed);
+    EXPECT_EQ(page.CheckBoxLadeniOn->palette().color(QPalette::Window),
+              platform::ToQColor(tc::clRed));
+    ASSERT_FALSE(menu.empty());
+    EXPECT_TRUE(menu.back());
+    page.CheckBoxLadeniOn->click();
+    EXPECT_EQ(page.CheckBoxLadeniOnColour, tc::clBtnFace);
+    EXPECT_FALSE(menu.back());
+
+    struct Case {
+        int item;
+        TColor colour;
+    };
+    for (const Case &c : {Case{0, tc::clBtnFace}, Case{1, tc::clRed}, Case{2, tc::clRed},
+                          Case{3, tc::clBtnFace}}) {
+        page.RadioGroupLadeniOnByTLS->Button(c.item)->click();
+        EXPECT_EQ(page.RadioGroupLadeniOnByTLSColour, c.colour) << c.item;
+    }
+    page.RadioGroupTunningSource->Button(1)->click();
+    EXPECT_EQ(page.RadioGroupTunningSourceColour, tc::clBtnFace);
+}
+
+class PermanentTransferTest : public TuningPageTest {
+protected:
+    void SetUp() override
+    {
+        TuningPageTest::SetUp();
+        Show(PgTuning);
+        Tuning().RadioGroupTunningSource->Button(1)->click();
+        // Map 1, row 0: 1000 at 110 %, 1 at 99 %; map 2 cell 0 at 110 %.
+        params.Image.SetWord(75, 1000);
+        params.Image.SetWord(76, 1);
+        params.Image.SetWord(225, 60000);
+        params.Image.SetByte(1650, 110);
+        params.Image.SetByte(1651, 99);
+        messages.clear();
+        commits = host.Commits;
+    }
+    int commits = 0;
+};
+
+TEST_F(PermanentTransferTest, CancelKeepsSourceAndMaps)
+{
+    answer = platform::MsgResult::Cancel;
+    Tuning().RadioGroupTunningSource->Button(2)->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, lang.MessageSlots[118]);
+    EXPECT_EQ(messages[0].caption, lang.MessageSlots[117]);
+    EXPECT_EQ(messages[0].buttons, platform::MsgButtons::OkCancel);
+    EXPECT_EQ(Tuning().RadioGroupTunningSource->ItemIndex(), 1);
+    EXPECT_EQ(params.Image.Word(75), 1000);
+    EXPECT_EQ(params.Image.Byte(1650), 110);
+    EXPECT_EQ(params.Image.Byte(1089), 1);
+    EXPECT_EQ(host.Commits, commits);
+}
+
+TEST_F(PermanentTransferTest, OkMovesTheCompensationsIntoTheMaps)
+{
+    answer = platform::MsgResult::Ok;
+    Tuning().RadioGroupTunningSource->Button(2)->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(params.Image.Word(75), 1100);
+    EXPECT_EQ(params.Image.Word(76), 0) << "truncated";
+    EXPECT_EQ(params.Image.Word(225), 65535) << "held at the word's top";
+    for (int k = 1650; k < 1800; ++k)
+        ASSERT_EQ(params.Image.Byte(k), 100) << k;
+    EXPECT_EQ(params.Image.Byte(1089), 2);
+    EXPECT_GT(host.Commits, commits);
+
+    // Stored source already 2: a refresh or a click asks nothing.
+    messages.clear();
+    pages->RefreshPages();
+    Tuning().RadioGroupTunningSource->Button(2)->click();
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TuningPageTest, AfrTable)
+{
+    TTab *tab = pages->TabTuning;
+    ASSERT_NE(tab, nullptr);
+    TuningPage &page = Tuning();
+    EXPECT_EQ(tab->parentWidget(), pages->PageSheets[PgTuning]);
+    EXPECT_EQ(tab->x(), page.GroupBoxLambdaPoz->x() + 5);
+    EXPECT_EQ(tab->y(), page.GroupBoxLambdaPoz->y() + 20);
+    EXPECT_EQ(tab->VisibleColumns, 5);
+    EXPECT_EQ(tab->VisibleRows, 10);
+    const CSheet &s = tab->Sheets[0];
+    EXPECT_EQ(params.Record.LambdaTargetTable, &s);
+    EXPECT_EQ(s.Title, "Lambda [AFR]");
+    EXPECT_EQ(s.Flags, 1);
+    EXPECT_EQ(s.TitleFontSize, 9);
+    EXPECT_EQ(s.X.Count, 5);
+    EXPECT_EQ(s.Y.Count, 5);
+    EXPECT_EQ(s.X.Resizable, 0);
+    EXPECT_DOUBLE_EQ(s.Data.Scale, 0.1);
+    EXPECT_EQ(s.Data.Code, "Lambda");
+    const int tps[5] = {2, 5, 20, 60, 100};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(s.Y.Values[size_t(r)], tps[r]);
+    // The AFR values and rpm points go to their image bytes.
+    Show(PgTuning);
+    tab->Sheets[0].Data.Values[size_t(s.CellIndex(4, 4))] = 151;
+    Commit();
+    EXPECT_EQ(params.Image.Byte(1359), 151);
+}
+
+TEST_F(TuningPageTest, CaptionsInGerman)
+{
+    TuningPage &page = Tuning();
+    LanguageIndex = 1;
+    FillMessageSlots(lang);
+    pages->ApplyLanguageCaptions();
+    EXPECT_EQ(page.CheckBoxLadeniOn->text(), "Abstimmung ein");
+    EXPECT_EQ(page.RadioGroupLadeniMode->Items().value(0), "Punkte");
+    EXPECT_EQ(page.Row("LadeniKanal")->label->text(), "Kanal");
+}
+
+} // namespace
