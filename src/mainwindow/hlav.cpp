@@ -9,6 +9,9 @@
 #include "extmonitor/core/mon_window_img.h"
 #include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
+#include "pages/page_bike.h"
+#include "pages/page_injection.h"
+#include "pages/page_tuning.h"
 #include "platform/messages.h"
 #include "platform/tcolor.h"
 #include "params/defaults.h"
@@ -292,6 +295,15 @@ void TFormHlav::FormCreate()
     Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
     PagesBuilt = Pages->PagesBuilt;
+    // The menu's check marks follow the Tuning and Injection pages.
+    if (TuningPage *page = Tuning())
+        page->SetMenuLadeniOnChecked = [this](bool on) { Menus.MenuLadeniOn->setChecked(on); };
+    if (InjectionPage *page = Injection())
+        page->SetModeMenuChecks = [this](bool normal, bool coupled, bool same) {
+            Menus.Menu_Jet123Normal->setChecked(normal);
+            Menus.Menu_Jet123Coupled->setChecked(coupled);
+            Menus.Menu_Jet123Stejny->setChecked(same);
+        };
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (Pages)
             Pages->PageControl1Change();
@@ -465,18 +477,21 @@ void TFormHlav::MenuProgramClick()
 {
     auto ctx = CommandContext();
     ProgramCommand(ctx);
+    UpdateControls();
 }
 
 void TFormHlav::MenuVerifyClick()
 {
     auto ctx = CommandContext();
     VerifyCommand(ctx);
+    UpdateControls();
 }
 
 void TFormHlav::MenuReadClick()
 {
     auto ctx = CommandContext();
     ReadCommand(ctx);
+    UpdateControls();
 }
 
 void TFormHlav::SpeedButtonZpetClick()
@@ -674,11 +689,35 @@ void TFormHlav::Menu_Jet123StejnyClick()
     UndoHistory::Instance().RecordAndProgram(UndoCtx);
 }
 
+TuningPage *TFormHlav::Tuning() const
+{
+    return Pages ? dynamic_cast<TuningPage *>(Pages->Page(PgTuning)) : nullptr;
+}
+
+InjectionPage *TFormHlav::Injection() const
+{
+    return Pages ? dynamic_cast<InjectionPage *>(Pages->Page(PgInjection)) : nullptr;
+}
+
+bool TFormHlav::TuningSwitchOn() const
+{
+    const TuningPage *page = Tuning();
+    return page && page->CheckBoxLadeniOn ? page->CheckBoxLadeniOn->isChecked() : CheckBoxLadeniOn;
+}
+
+int TFormHlav::TuningSourceIndex() const
+{
+    const TuningPage *page = Tuning();
+    return page && page->RadioGroupLadeniOnByTLS ? page->RadioGroupLadeniOnByTLS->ItemIndex()
+                                                 : RadioGroupLadeniOnByTLSIndex;
+}
+
 void TFormHlav::MenuLadeniOnClick()
 {
     // The check box's own click handler commits the change.
-    if (auto *box = findChild<QCheckBox *>(QStringLiteral("CheckBoxLadeniOn")))
-        box->click();
+    TuningPage *page = Tuning();
+    if (page && page->CheckBoxLadeniOn)
+        page->CheckBoxLadeniOn->click();
     else
         CheckBoxLadeniOn = !CheckBoxLadeniOn;
     UpdateTuningControls();
@@ -686,9 +725,34 @@ void TFormHlav::MenuLadeniOnClick()
 
 void TFormHlav::UpdateTuningControls()
 {
-    if (auto *box = findChild<QCheckBox *>(QStringLiteral("CheckBoxLadeniOn")))
-        CheckBoxLadeniOn = box->isChecked();
+    CheckBoxLadeniOn = TuningSwitchOn();
+    if (TuningPage *page = Tuning())
+        page->UpdateTuningControls();
     Menus.MenuLadeniOn->setChecked(CheckBoxLadeniOn);
+}
+
+void TFormHlav::CopyInjection1To2()
+{
+    if (InjectionPage *page = Injection())
+        page->CopyInjection1To2();
+}
+
+void TFormHlav::ResampleInjectionMap()
+{
+    if (InjectionPage *page = Injection())
+        page->ResampleInjectionMap();
+}
+
+void TFormHlav::SetInjectionMapLook()
+{
+    if (InjectionPage *page = Injection())
+        page->SetInjectionMapLook();
+}
+
+void TFormHlav::UpdateBikeControls()
+{
+    if (auto *page = Pages ? dynamic_cast<BikePage *>(Pages->Page(PgBike)) : nullptr)
+        page->UpdateBikeControls();
 }
 
 void TFormHlav::MenuExtMonStoreClick()

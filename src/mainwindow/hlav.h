@@ -44,6 +44,8 @@ struct PrintFormContext;
 class HintRoute;
 class TTab;
 class TTabCore;
+class TuningPage;
+struct InjectionPage;
 
 class TFormHlav : public QMainWindow {
     Q_OBJECT
@@ -155,13 +157,13 @@ public:
     virtual void RefreshPages();
     virtual void RecordToPagesAll();
     virtual void LoadInjectionMapsFromImage(int block);
-    virtual void UpdateBikeControls() {}
+    virtual void UpdateBikeControls();
     virtual void ShowPage(int page);
     virtual void RefreshComMenu();
     virtual void OpenExternalMonitor(int /*mode*/) {}
     // Writes the loaded external-monitor layout (Store monitor).
     virtual void StoreExternalMonitor() {}
-    virtual void SetInjectionMapLook() {}
+    virtual void SetInjectionMapLook();
     virtual void PushLiveValues();
     virtual void PollDeferredEdit();
     virtual void ShowLivePage();
@@ -171,10 +173,17 @@ public:
     virtual int InjectionMapShown();
     // The injection page's map steps of the mode menu: map 1 copied into
     // map 2, and one map re-sampled onto the other's axes.
-    virtual void CopyInjection1To2() {}
-    virtual void ResampleInjectionMap() {}
+    virtual void CopyInjection1To2();
+    virtual void ResampleInjectionMap();
     // The Tuning page's "Tunning On-Off" colours and the menu check mark.
     virtual void UpdateTuningControls();
+    // The Tuning page's switch and its source group (the poll frames carry
+    // them); the members below stand in while there is no Tuning page.
+    bool TuningSwitchOn() const;
+    int TuningSourceIndex() const;
+    // The Tuning and Injection pages (null without pages).
+    TuningPage *Tuning() const;
+    InjectionPage *Injection() const;
 
     // ---- the map editor host ----
     static constexpr int kMaxTabs = 20;

@@ -36,8 +36,8 @@ void HlavLinkHost::UpdateBikeControls() { F.UpdateBikeControls(); }
 void HlavLinkHost::UndoRecord() { UndoHistory::Instance().Record(F.UndoCtx); }
 void HlavLinkHost::ComPortDisable() { LendPort(F.PortCtx, F.Lent); }
 void HlavLinkHost::SetMainCaption(const QString &caption) { F.setWindowTitle(caption); }
-bool HlavLinkHost::TuningSwitchOn() { return F.CheckBoxLadeniOn; }
-int HlavLinkHost::TuningSourceIndex() { return F.RadioGroupLadeniOnByTLSIndex; }
+bool HlavLinkHost::TuningSwitchOn() { return F.TuningSwitchOn(); }
+int HlavLinkHost::TuningSourceIndex() { return F.TuningSourceIndex(); }
 int HlavLinkHost::InjectionMapShown() { return F.InjectionMapShown(); }
 
 void HlavUndoHost::ShowPage(int page) { F.ShowPage(page); }

@@ -2,6 +2,7 @@
 
 #include "link/live.h"
 #include "mapeditor/tab.h"
+#include "pages/page_helpers.h"
 #include "params/param_set.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
@@ -9,20 +10,6 @@
 #include <QPalette>
 
 namespace {
-
-// Step tables of the map: span threshold, rounding step, grid step, spare,
-// label step; a row with grid step 0 ends a table.
-constexpr StepEntry kRpmSteps[] = {
-    {4000, 2000, 1000, 200, 1000},
-    {10000, 2000, 1000, 500, 1000},
-    {25000, 2000, 1000, 1000, 2000},
-    {0, 0, 0, 0, 0},
-};
-constexpr StepEntry kDegreeSteps[] = {
-    {10, 5, 1, 1, 2},
-    {30, 5, 5, 5, 5},
-    {0, 0, 0, 0, 0},
-};
 
 constexpr TColor kMapColour = 0xFCE2F4;
 
@@ -50,21 +37,18 @@ void AdvancePage::Build()
     const int w = kSheetClientWidth;
     const int h = kSheetClientHeight;
 
-    TTab *tab = Pages.Host.CreateTab(w, h - 30, 0x71, sheet);
-    Pages.TabAdvance = tab;
+    TTab *tab = CreateSheetTab(Pages, Pages.TabAdvance, sheet, w, h - 30, 0x71,
+                               QStringLiteral("TabAdvance"));
     if (tab) {
-        tab->setObjectName(QStringLiteral("TabAdvance"));
-        tab->move(0, 0);
-        tab->show();
         const int t = tab->AddTable(QStringLiteral("Advance"), QStringLiteral("RPM"),
                                     QStringLiteral("TPS"), QStringLiteral("Advance"), 15, 10,
                                     0x701);
         if (t >= 0) {
-            tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, kRpmSteps, 1, 1, 1, 15,
+            tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 15,
                               0, 0, 1, -1, 0, kMapColour, nullptr);
             tab->SetDimension(t, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 1,
                               0, 0, -2, 0, kMapColour, nullptr);
-            tab->SetDimension(t, dimmask::Data, "ADV", "°", -20, 60, 1.0, 0, kDegreeSteps, 1, 2,
+            tab->SetDimension(t, dimmask::Data, "ADV", "°", -20, 60, 1.0, 0, steps::kAdvance, 1, 2,
                               0, 0, 0, 0, 0, 0, 0, kMapColour, nullptr);
             CSheet *table = &tab->Sheets[size_t(t)];
             tab->ValidateSheet(table, 0x107);

@@ -2,6 +2,7 @@
 
 #include "link/unit_ident.h"
 #include "pages/core/injection_maps.h"
+#include "pages/page_helpers.h"
 #include "params/defaults.h"
 #include "params/param_convert.h"
 #include "params/param_set.h"
@@ -34,16 +35,6 @@ constexpr int kSlotDefaults = 26;
 
 constexpr int kAdrbPotMode = 993;   // potentiometer mode of the Sensors page
 constexpr int kPotModeStartLimiter = 3;
-
-QGroupBox *NewGroup(QWidget *parent, const char *name, const char *caption, int x, int y, int w,
-                    int h)
-{
-    auto *g = new QGroupBox(QString::fromUtf8(caption), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setGeometry(x, y, w, h);
-    g->show();
-    return g;
-}
 
 QCheckBox *NewCheck(QWidget *parent, const char *name, const char *caption, int x, int y)
 {
@@ -215,7 +206,7 @@ void BikePage::Build()
     QWidget *sheet = Sheet();
 
     // Left column: model, switches, limiters, fans, rpm, dwell.
-    GroupBoxBike = NewGroup(sheet, "GroupBoxBike", "Motorbike type", 10, 5, 260, 50);
+    GroupBoxBike = NewGroupBox(sheet, "GroupBoxBike", "Motorbike type", 10, 5, 260, 50, true);
     ComboBoxBike = new QComboBox(GroupBoxBike);
     ComboBoxBike->setObjectName(QStringLiteral("ComboBoxBike"));
     ComboBoxBike->setGeometry(10, 20, 240, 22);
@@ -249,9 +240,9 @@ void BikePage::Build()
         {"RpmKorekce", "Correction", -60, 60, 1, &ParamRecord::RpmCorrection, nullptr},
     };
 
-    GroupBoxOmez = NewGroup(sheet, "GroupBoxOmez", "Limiters", 10, 85, 260, 175);
-    GroupBoxChlazeni = NewGroup(sheet, "GroupBoxChlazeni", "Temperature Warning Light", 10, 265, 260, 75);
-    GroupBoxRpm = NewGroup(sheet, "GroupBoxRpm", "RPM", 10, 345, 260, 75);
+    GroupBoxOmez = NewGroupBox(sheet, "GroupBoxOmez", "Limiters", 10, 85, 260, 175, true);
+    GroupBoxChlazeni = NewGroupBox(sheet, "GroupBoxChlazeni", "Temperature Warning Light", 10, 265, 260, 75, true);
+    GroupBoxRpm = NewGroupBox(sheet, "GroupBoxRpm", "RPM", 10, 345, 260, 75, true);
 
     for (size_t i = 0; i < Rows.size(); ++i) {
         const RowDef &d = defs[i];
@@ -302,7 +293,7 @@ void BikePage::Build()
     LabelRpmKorekce = Rows[10].label;
 
     // Middle column: inputs, lambda on rpm, special name, memo.
-    GroupBoxActivation = NewGroup(sheet, "GroupBoxActivation", "Activation by Switch on", 280, 5, 230, 105);
+    GroupBoxActivation = NewGroupBox(sheet, "GroupBoxActivation", "Activation by Switch on", 280, 5, 230, 105, true);
     CheckBoxAktClutch = NewCheck(GroupBoxActivation, "CheckBoxAktClutch", "Clutch master", 10, 20);
     CheckBoxAktStartLimiter = NewCheck(GroupBoxActivation, "CheckBoxAktStartLimiter", "Start limiter", 10, 40);
     CheckBoxAktRpm = NewCheck(GroupBoxActivation, "CheckBoxAktRpm", "Tacho/Lambda", 10, 60);
@@ -324,7 +315,7 @@ void BikePage::Build()
         if (c.box != CheckBoxInvInput)
             BindCheckBox(Pages, c.box);
 
-    GroupBoxLambdaTacho = NewGroup(sheet, "GroupBoxLambdaTacho", "Lambda on RPM", 280, 140, 230, 95);
+    GroupBoxLambdaTacho = NewGroupBox(sheet, "GroupBoxLambdaTacho", "Lambda on RPM", 280, 140, 230, 95, true);
     LabelLambdaTachoAf = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoAf", "AFR [x10]", 20, 16);
     LabelLambdaTachoRpm = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoRpm", "Rpm", 120, 16);
     for (size_t i = 0; i < 2; ++i) {

@@ -2,36 +2,11 @@
 
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
+#include "pages/page_helpers.h"
 #include "params/param_set.h"
 #include "texts/image_cache.h"
 
 namespace {
-
-// Step tables in display units: span threshold, rounding step, grid step,
-// spare, label step; each ends with a row of zeros.
-const StepEntry kTemperatureSteps[] = {
-    {100, 10, 10, 10, 20},
-    {0, 0, 0, 0, 0},
-};
-const StepEntry kPercentSteps[] = {
-    {10, 5, 1, 1, 2},
-    {30, 5, 5, 5, 5},
-    {100, 20, 10, 5, 20},
-    {500, 100, 50, 25, 100},
-    {0, 0, 0, 0, 0},
-};
-const StepEntry kDegreeSteps[] = {
-    {10, 5, 1, 1, 2},
-    {30, 5, 5, 5, 5},
-    {0, 0, 0, 0, 0},
-};
-const StepEntry kTimeSteps[] = {
-    {10, 2, 1, 1, 2},
-    {100, 20, 20, 20, 20},
-    {500, 100, 100, 100, 100},
-    {1000, 200, 200, 200, 200},
-    {0, 0, 0, 0, 0},
-};
 
 constexpr int kMapHeight = 200;
 constexpr int kMapCreateFlags = 0x130; // title line, table and 2-D views
@@ -108,9 +83,9 @@ void CorrectionsPage::BuildMaps()
                     QStringLiteral("Injection"), 2, 5, 3);
         t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 2, 0, 0,
                         0, -1, 0, 0xFFFFFF, bgWa);
-        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, kTemperatureSteps, 0, 1, 1,
+        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, steps::kTemperature, 0, 1, 1,
                         5, 0, 0, 0, -2, 0, 0xFFFFFF, bgRainbow);
-        t->SetDimension(0, dimmask::Data, "INJ", "%", 0, 200, 1.0, 1, kPercentSteps, 1, 2, 0, 0,
+        t->SetDimension(0, dimmask::Data, "INJ", "%", 0, 200, 1.0, 1, steps::kPercent, 1, 2, 0, 0,
                         0, 0, 0, 0, 0, 0xFFFFFF, bgRainbow);
         t->move(W * 150 / 609, 5);
         FinishTable(t, false);
@@ -130,9 +105,9 @@ void CorrectionsPage::BuildMaps()
                     QStringLiteral("Advance"), 15, 10, 0x703);
         t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 0, 0,
                         0, -1, 0, 0xFFFFFF, bgWa);
-        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, kTemperatureSteps, 0, 1, 1,
+        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, steps::kTemperature, 0, 1, 1,
                         5, 0, 0, 0, -2, 0, 0xFFFFFF, bgRainbow);
-        t->SetDimension(0, dimmask::Data, "ADV", "°", -60, 60, 1.0, 1, kDegreeSteps, 1, 2, 0, 0, 0,
+        t->SetDimension(0, dimmask::Data, "ADV", "°", -60, 60, 1.0, 1, steps::kAdvance, 1, 2, 0, 0, 0,
                         0, 0, 0, 0, 0xFFFFFF, bgRainbow);
         t->move(W - t->width() - 10, 5);
         FinishTable(t, false);
@@ -151,9 +126,9 @@ void CorrectionsPage::BuildMaps()
                     QStringLiteral("for -10°C"), 15, 10, 0x4703);
         t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1,
                         0, -1, 0, 0xFCF2E4, nullptr);
-        t->SetDimension(0, dimmask::Y, "Tst", "s", 0, 600, 1.0, 1, kTimeSteps, 1, 1, 1, 5, 0, 0,
+        t->SetDimension(0, dimmask::Y, "Tst", "s", 0, 600, 1.0, 1, steps::kWideRange, 1, 1, 1, 5, 0, 0,
                         0, -2, 0, 0xECD2F4, nullptr);
-        t->SetDimension(0, dimmask::Data, "COR", "%", 100, 350, 1.0, 1, kPercentSteps, 1, 2, 0, 0,
+        t->SetDimension(0, dimmask::Data, "COR", "%", 100, 350, 1.0, 1, steps::kPercent, 1, 2, 0, 0,
                         0, 0, 0, 0, 0, 0xECD2F4, nullptr);
         t->move(5, 5);
         FinishTable(t, true);

@@ -2,6 +2,7 @@
 
 #include "link/live.h"
 #include "pages/live_display.h"
+#include "pages/page_helpers.h"
 #include "params/param_set.h"
 
 #include <QVariant>
@@ -16,22 +17,6 @@ constexpr int kAdrGearCount = 1051;
 constexpr TColor kLiveMark = 0x00FF00;
 
 int RowTop(int k) { return 39 * (k - 1) + 65; }
-
-QGroupBox *NewGroup(QWidget *parent, const char *name, const char *caption, int x, int y, int w, int h)
-{
-    auto *g = new QGroupBox(QString::fromUtf8(caption), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setGeometry(x, y, w, h);
-    return g;
-}
-
-QLabel *NewLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y)
-{
-    QLabel *l = nullptr;
-    CreateCaptionLabel(l, parent, x, y, caption, name);
-    l->setAutoFillBackground(true);
-    return l;
-}
 
 // A run-time Edit / UpDown pair placed as the page's rows are (the UpDown
 // need not touch its Edit).
@@ -60,30 +45,30 @@ void GearPage::Build()
                                     QStringLiteral("No")});
     QObject::connect(RadioGroupGearSystem, &TRadioGroup::Click, &Pages, [this] { RadioGroupGearSystemClick(); });
 
-    LabelPocetGear = NewLabel(sheet, QStringLiteral("LabelPocetGear"), QStringLiteral("Number of gears"), 545, 22);
+    LabelPocetGear = NewFilledLabel(sheet, QStringLiteral("LabelPocetGear"), QStringLiteral("Number of gears"), 545, 22);
     CreateEditUpDown(p, EditPocetGear, UpDownPocetGear, sheet, 680, 19, 1, 6, 1, 30, QStringLiteral("EditPocetGear"));
 
-    GroupBoxRpmSpeedProGear = NewGroup(sheet, "GroupBoxRpmSpeedProGear", "Ration Rpm/Speed", 8, 58, 250, 312);
-    LabelPomerRpmSpeed0 = NewLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed0"),
+    GroupBoxRpmSpeedProGear = NewGroupBox(sheet, "GroupBoxRpmSpeedProGear", "Ration Rpm/Speed", 8, 58, 250, 312);
+    LabelPomerRpmSpeed0 = NewFilledLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed0"),
                                    QStringLiteral("Rpm/Speed x 10"), 24, 20);
     // The live ratio shows with learned and with automatic ratios, so it
     // stands outside the ratio group.
-    LabelMonPomerRpmSpeed = NewLabel(sheet, QStringLiteral("LabelMonPomerRpmSpeed"), QStringLiteral("Rpm/Speed="),
+    LabelMonPomerRpmSpeed = NewFilledLabel(sheet, QStringLiteral("LabelMonPomerRpmSpeed"), QStringLiteral("Rpm/Speed="),
                                      545, 42);
     LabelMonPomerRpmSpeed->resize(200, 17);
     LabelMonPomerRpmSpeed->setProperty("liveText", true);
-    GroupBoxMonAutoGear = NewGroup(sheet, "GroupBoxMonAutoGear", "Automatic from ratio rpm speed", 265, 58, 290, 312);
-    LabelGearAutoRpmSpeed = NewLabel(GroupBoxMonAutoGear, QStringLiteral("LabelGearAutoRpmSpeed"),
+    GroupBoxMonAutoGear = NewGroupBox(sheet, "GroupBoxMonAutoGear", "Automatic from ratio rpm speed", 265, 58, 290, 312);
+    LabelGearAutoRpmSpeed = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("LabelGearAutoRpmSpeed"),
                                      QStringLiteral("Rpm/Speed"), 30, 40);
-    GroupBoxGearKor = NewGroup(sheet, "GroupBoxGearKor", "Correction per gear", 562, 58, 200, 312);
-    LabelGearKorAdvance = NewLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorAdvance"), QStringLiteral("Advance [°]"), 20, 40);
-    LabelGearKorInjection = NewLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorInjection"), QStringLiteral("Injection [%]"), 98, 40);
+    GroupBoxGearKor = NewGroupBox(sheet, "GroupBoxGearKor", "Correction per gear", 562, 58, 200, 312);
+    LabelGearKorAdvance = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorAdvance"), QStringLiteral("Advance [°]"), 20, 40);
+    LabelGearKorInjection = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorInjection"), QStringLiteral("Injection [%]"), 98, 40);
 
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
         const int y = RowTop(k);
         const QString row = k == 1 ? QStringLiteral("1 ") : QString::number(k);
-        LabelPomerRpmSpeed[i] = NewLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed%1").arg(k), row, 8, y + 3);
+        LabelPomerRpmSpeed[i] = NewFilledLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed%1").arg(k), row, 8, y + 3);
         NewPair(p, EditGearRatio[i], UpDownGearRatio[i], GroupBoxRpmSpeedProGear, 24, y, 40, 123, 1, 32000, 1,
                 QStringLiteral("EditGearRatio%1").arg(k));
         ButtonGear[i] = new QPushButton(QStringLiteral("<- Gear %1").arg(k), GroupBoxRpmSpeedProGear);
@@ -91,8 +76,8 @@ void GearPage::Build()
         ButtonGear[i]->setGeometry(145, y - 2, 95, 25);
         QObject::connect(ButtonGear[i], &QPushButton::clicked, &Pages, [this, k] { GearLearn(k); });
 
-        LabelMonGearAuto[i] = NewLabel(GroupBoxMonAutoGear, QStringLiteral("LabelMonGearAuto%1").arg(k), row, 10, y + 3);
-        LabelMonPomerRpmSpeedAuto[i] = NewLabel(GroupBoxMonAutoGear, QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k),
+        LabelMonGearAuto[i] = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("LabelMonGearAuto%1").arg(k), row, 10, y + 3);
+        LabelMonPomerRpmSpeedAuto[i] = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k),
                                                 QStringLiteral("---"), 30, y + 3);
         LabelMonPomerRpmSpeedAuto[i]->resize(70, 17);
         LabelMonPomerRpmSpeedAuto[i]->setProperty("liveText", true);
@@ -100,7 +85,7 @@ void GearPage::Build()
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
         const int y = RowTop(k);
-        LabelGearKor[i] = NewLabel(GroupBoxGearKor, QStringLiteral("LabelGearKor%1").arg(k),
+        LabelGearKor[i] = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKor%1").arg(k),
                                    k == 1 ? QStringLiteral("0-1 ") : QString::number(k), 0, y + 3);
         NewPair(p, EditGearAdvanceCorr[i], UpDownGearAdvanceCorr[i], GroupBoxGearKor, 24, y, 30, 54, -20, 20, 1,
                 QStringLiteral("EditGearAdvanceCorr%1").arg(k));
@@ -125,13 +110,13 @@ void GearPage::Build()
     int y = RowTop(1);
     for (AutoRow &a : autoRows) {
         const QString name = QString::fromLatin1(a.name);
-        a.label = NewLabel(GroupBoxMonAutoGear, QStringLiteral("Label") + name, QString::fromUtf8(a.caption), 110, y + 3);
+        a.label = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("Label") + name, QString::fromUtf8(a.caption), 110, y + 3);
         CreateEditUpDown(p, a.edit, a.upDown, GroupBoxMonAutoGear, 205, y, a.min, a.max, a.step, 50,
                          QStringLiteral("Edit") + name);
         y += 39;
     }
 
-    GroupBoxPulsuProSpeed = NewGroup(sheet, "GroupBoxPulsuProSpeed", "Setting of speedometer", 8, 376, 547, 112);
+    GroupBoxPulsuProSpeed = NewGroupBox(sheet, "GroupBoxPulsuProSpeed", "Setting of speedometer", 8, 376, 547, 112);
     RadioGroupSpeedMode = new TRadioGroup(GroupBoxPulsuProSpeed);
     RadioGroupSpeedMode->setObjectName(QStringLiteral("RadioGroupSpeedMode"));
     RadioGroupSpeedMode->setGeometry(10, 20, 300, 80);

@@ -4,6 +4,7 @@
 #include "mapeditor/tab.h"
 #include "pages/core/idle_tables.h"
 #include "pages/live_display.h"
+#include "pages/page_helpers.h"
 #include "params/param_convert.h"
 #include "params/param_set.h"
 #include "texts/image_cache.h"
@@ -21,15 +22,6 @@ constexpr int kWordIdleStartCurve = 375;
 constexpr TColor kLiveMark = 0x00FF00;
 constexpr int kTempPoints[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
 
-const StepEntry kTemperatureSteps[] = {
-    {100, 10, 10, 10, 20},
-    {0, 0, 0, 0, 0},
-};
-const StepEntry kVoltageSteps[] = {
-    {2, 1, 0.2, 0.2, 1},
-    {5, 1, 0.5, 0.5, 1},
-    {0, 0, 0, 0, 0},
-};
 const StepEntry kRpmSteps[] = {
     {4000, 2000, 500, 200, 1000},
     {10000, 2000, 1000, 500, 1000},
@@ -42,7 +34,7 @@ void SetAxes(TTab *t, int index)
 {
     t->SetDimension(index, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1, 0, -1, 0,
                     0xFFFFFF, LoadJpegResource("BGWA"));
-    t->SetDimension(index, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, kTemperatureSteps, 0, 1, 1, 9, 0, 0, 0, -2, 0,
+    t->SetDimension(index, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, steps::kTemperature, 0, 1, 1, 9, 0, 0, 0, -2, 0,
                     0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
 }
 
@@ -131,7 +123,7 @@ void IdlePage::Build()
             if (index < 0)
                 break;
             SetAxes(t, index);
-            t->SetDimension(index, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, kVoltageSteps, 1, 2, 0, 0, 0, 0, 0, 0,
+            t->SetDimension(index, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, steps::kVoltage, 1, 2, 0, 0, 0, 0, 0, 0,
                             0, 0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
             if (k == 0)
                 t->move(RadioGroupIdleMode->x(), mapTop);

@@ -3,6 +3,7 @@
 #include "link/link_state.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
+#include "pages/page_helpers.h"
 #include "params/param_convert.h"
 #include "params/param_set.h"
 #include "platform/messages.h"
@@ -20,25 +21,10 @@
 
 namespace {
 
-// Step tables in display units: span threshold, rounding step, grid step,
-// spare, label step; each ends with a row of zeros.
-const StepEntry kRpmSteps[] = {
-    {4000, 2000, 1000, 200, 1000},
-    {10000, 2000, 1000, 500, 1000},
-    {25000, 2000, 1000, 1000, 2000},
-    {0, 0, 0, 0, 0},
-};
 const StepEntry kInjectionSteps[] = {
     {2.5, 1.0, 0.5, 0.5, 0.5},
     {10, 2, 1, 1, 1},
     {30, 5, 5, 5, 5},
-    {0, 0, 0, 0, 0},
-};
-const StepEntry kCompensationSteps[] = {
-    {10, 5, 1, 1, 2},
-    {30, 5, 5, 5, 5},
-    {100, 20, 10, 5, 20},
-    {500, 100, 50, 25, 100},
     {0, 0, 0, 0, 0},
 };
 
@@ -142,7 +128,7 @@ void InjectionPage::BuildTables()
                                   kInjSheetFlags);
         if (i < 0)
             return;
-        t->SetDimension(i, dimmask::X, "RPM", nullptr, 1, 250, 100.0, 1, kRpmSteps, 1, 1, 1, 15,
+        t->SetDimension(i, dimmask::X, "RPM", nullptr, 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 15,
                         0, 0, 1, -1, 256, kBlueLook, nullptr);
         t->SetDimension(i, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 0, 0, 0,
                         -2, 256, kBlueLook, nullptr);
@@ -160,11 +146,11 @@ void InjectionPage::BuildTables()
                               kCompSheetFlags);
     if (c < 0)
         return;
-    t->SetDimension(c, dimmask::X, "RPM", nullptr, 1, 250, 100.0, 1, kRpmSteps, 0, 1, 1, 15, 0, 0,
+    t->SetDimension(c, dimmask::X, "RPM", nullptr, 1, 250, 100.0, 1, steps::kRpm, 0, 1, 1, 15, 0, 0,
                     1, -1, 256, kBlueLook, nullptr);
     t->SetDimension(c, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 0, 0, 0, -2,
                     256, kBlueLook, nullptr);
-    t->SetDimension(c, dimmask::Data, "Comp", "%", 0, 250, 1.0, 1, kCompensationSteps, 1, 0, 0, 0,
+    t->SetDimension(c, dimmask::Data, "Comp", "%", 0, 250, 1.0, 1, steps::kPercent, 1, 0, 0, 0,
                     0, 0, 0, 0, 0, kBlueLook, background);
     t->ValidateSheet(&t->Sheets[size_t(c)], 0x107);
     rec.CompTable = &t->Sheets[size_t(c)];

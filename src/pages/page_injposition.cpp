@@ -1,16 +1,11 @@
 #include "pages/page_injposition.h"
 
 #include "mapeditor/tab.h"
+#include "pages/page_helpers.h"
 #include "params/param_set.h"
 
 namespace {
 
-constexpr StepEntry kRpmSteps[] = {
-    {4000, 2000, 1000, 200, 1000},
-    {10000, 2000, 1000, 500, 1000},
-    {25000, 2000, 1000, 1000, 2000},
-    {0, 0, 0, 0, 0},
-};
 constexpr StepEntry kDegreeSteps[] = {
     {45, 15, 5, 5, 15},
     {180, 45, 45, 15, 45},
@@ -27,19 +22,15 @@ InjPositionPage::InjPositionPage(TPages &pages) : PageBase(pages, PgInjPosition)
 
 void InjPositionPage::Build()
 {
-    Pages.TabInjPosition = nullptr;
-    TTab *tab = Pages.Host.CreateTab(kSheetClientWidth, 210, 0x1111, Sheet());
-    Pages.TabInjPosition = tab;
+    TTab *tab = CreateSheetTab(Pages, Pages.TabInjPosition, Sheet(), kSheetClientWidth, 210,
+                               0x1111, QStringLiteral("TabInjPosition"));
     if (!tab)
         return;
-    tab->setObjectName(QStringLiteral("TabInjPosition"));
-    tab->move(0, 0);
-    tab->show();
     tab->VisibleRows = 5;
     const int t = tab->AddTable(QStringLiteral("Position of Injection A"), QStringLiteral("RPM"),
                                 QStringLiteral("TPS"), QStringLiteral("Position"), 15, 1, 0x601);
     if (t >= 0) {
-        tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, kRpmSteps, 1, 1, 1, 15, 0,
+        tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 15, 0,
                           0, 1, -1, 0, kMapColour, nullptr);
         // The throttle axis is never used: one row, always collapsed.
         tab->SetDimension(t, dimmask::Y, "no", "", 0, 100, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1, 0,

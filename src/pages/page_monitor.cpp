@@ -1,18 +1,7 @@
 #include "pages/page_monitor.h"
 
+#include "pages/page_helpers.h"
 #include "texts/message_slots.h"
-
-namespace {
-
-QGroupBox *NewGroup(QWidget *parent, const char *name, const char *caption, int x, int y, int w, int h)
-{
-    auto *g = new QGroupBox(QString::fromUtf8(caption), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setGeometry(x, y, w, h);
-    return g;
-}
-
-} // namespace
 
 MonitorPage::MonitorPage(TPages &pages) : PageBase(pages, PgMonitor) {}
 
@@ -29,16 +18,16 @@ void MonitorPage::Build()
         return l;
     };
 
-    GroupBoxMonInj = NewGroup(sheet, "GroupBoxMonInj", "Injection", 8, 8, 250, 90);
+    GroupBoxMonInj = NewGroupBox(sheet, "GroupBoxMonInj", "Injection", 8, 8, 250, 90);
     add(GroupBoxMonInj, "LabelMon_Jet_1A", "Injection time 1A = --- us", 10, 20, 230);
     add(GroupBoxMonInj, "LabelMon_Jet_2A", "Injection time 2A = --- us", 10, 42, 230);
     add(GroupBoxMonInj, "LabelMon_PolohaA", "Position A = ---", 10, 64, 230);
 
-    GroupBoxMonAdvance = NewGroup(sheet, "GroupBoxMonAdvance", "Advance", 8, 104, 250, 68);
+    GroupBoxMonAdvance = NewGroupBox(sheet, "GroupBoxMonAdvance", "Advance", 8, 104, 250, 68);
     add(GroupBoxMonAdvance, "LabelMon_Ign1", "Advance= --- [°]", 10, 20, 230);
     add(GroupBoxMonAdvance, "LabelMon_Ign2", "Advance= --- [°]", 10, 42, 230);
 
-    GroupBoxMonInput = NewGroup(sheet, "GroupBoxMonInput", "Input to ground", 8, 178, 250, 200);
+    GroupBoxMonInput = NewGroupBox(sheet, "GroupBoxMonInput", "Input to ground", 8, 178, 250, 200);
     static const char *const kInputs[][2] = {
         {"LabelMonTlStartIn", "Switch start - ---"},   {"LabelMonClutchIn", "Clutch - ---"},
         {"LabelMonNeutral", "Idle - ---"},             {"LabelMonSideStand", "Side stand - ---"},

@@ -2,6 +2,7 @@
 
 #include "link/live.h"
 #include "pages/live_display.h"
+#include "pages/page_helpers.h"
 #include "params/param_set.h"
 
 #include <QVariant>
@@ -12,22 +13,6 @@ namespace {
 constexpr int kAdrGearSystem = 1050;
 constexpr int kAdrGearCount = 1051;
 constexpr TColor kLiveMark = 0x00FF00;
-
-QGroupBox *NewGroup(QWidget *parent, const char *name, const char *caption, int x, int y, int w, int h)
-{
-    auto *g = new QGroupBox(QString::fromUtf8(caption), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setGeometry(x, y, w, h);
-    return g;
-}
-
-QLabel *NewLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y)
-{
-    QLabel *l = nullptr;
-    CreateCaptionLabel(l, parent, x, y, caption, name);
-    l->setAutoFillBackground(true);
-    return l;
-}
 
 constexpr const char *kPitNames[5] = {"PitSpeed", "PitRetardP", "PitRetardI", "PitMinAdv", "PitMinRpm"};
 constexpr const char *kPitCaptions[5] = {"Speed [km/h]", "Retard - P [°/km/h]", "Retard - I [°/s]", "Min Advance [°]",
@@ -50,22 +35,22 @@ void RacePage::Build()
     RadioGroupClutchMode->SetItems({QStringLiteral("No ignition"), QStringLiteral("Retard")});
     QObject::connect(RadioGroupClutchMode, &TRadioGroup::Click, &Pages, [this] { RadioGroupClutchModeClick(); });
 
-    LabelClutchMinRpm = NewLabel(sheet, QStringLiteral("LabelClutchMinRpm"), QStringLiteral("Min Rpm for Clutch"), 200, 10);
+    LabelClutchMinRpm = NewFilledLabel(sheet, QStringLiteral("LabelClutchMinRpm"), QStringLiteral("Min Rpm for Clutch"), 200, 10);
     CreateEditUpDown(p, EditClutchMinRpm, UpDownClutchMinRpm, sheet, 200, 28, 1000, 25000, 100, 60,
                      QStringLiteral("EditClutchMinRpm"));
-    LabelClutchJet = NewLabel(sheet, QStringLiteral("LabelClutchJet"), QStringLiteral("Clutch Inj. [%]"), 340, 10);
+    LabelClutchJet = NewFilledLabel(sheet, QStringLiteral("LabelClutchJet"), QStringLiteral("Clutch Inj. [%]"), 340, 10);
     CreateEditUpDown(p, EditClutchJet, UpDownClutchJet, sheet, 340, 28, 0, 100, 1, 40, QStringLiteral("EditClutchJet"));
-    LabelClutchAdv = NewLabel(sheet, QStringLiteral("LabelClutchAdv"), QStringLiteral("Clutch advance [°]"), 460, 10);
+    LabelClutchAdv = NewFilledLabel(sheet, QStringLiteral("LabelClutchAdv"), QStringLiteral("Clutch advance [°]"), 460, 10);
     CreateEditUpDown(p, EditClutchAdv, UpDownClutchAdv, sheet, 460, 28, -60, 60, 1, 40, QStringLiteral("EditClutchAdv"));
 
-    GroupBoxClutch = NewGroup(sheet, "GroupBoxClutch", "Setting according gear", 8, 80, 490, 312);
-    LabelPilotLight = NewLabel(GroupBoxClutch, QStringLiteral("LabelPilotLight"), QStringLiteral("Gear shift light [rpm]"), 24, 40);
-    LabelClutchTime = NewLabel(GroupBoxClutch, QStringLiteral("LabelClutchTime"), QStringLiteral("Clutch master time [ms]"), 230, 25);
-    LabelClutchPause = NewLabel(GroupBoxClutch, QStringLiteral("LabelClutchPause"), QStringLiteral("Clutch master pause [ms]"), 360, 40);
+    GroupBoxClutch = NewGroupBox(sheet, "GroupBoxClutch", "Setting according gear", 8, 80, 490, 312);
+    LabelPilotLight = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelPilotLight"), QStringLiteral("Gear shift light [rpm]"), 24, 40);
+    LabelClutchTime = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelClutchTime"), QStringLiteral("Clutch master time [ms]"), 230, 25);
+    LabelClutchPause = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelClutchPause"), QStringLiteral("Clutch master pause [ms]"), 360, 40);
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
         const int y = 39 * (k - 1) + 65;
-        LabelRaceGear[i] = NewLabel(GroupBoxClutch, QStringLiteral("LabelRaceGear%1").arg(k),
+        LabelRaceGear[i] = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelRaceGear%1").arg(k),
                                     k == 1 ? QStringLiteral("0-1 ") : QString::number(k), 0, y + 3);
         CreateEditUpDown(p, EditShiftLight1[i], UpDownShiftLight1[i], GroupBoxClutch, 24, y, 100, 25000, 100, 42,
                          QStringLiteral("EditShiftLight1_%1").arg(k));
@@ -79,16 +64,16 @@ void RacePage::Build()
                          QStringLiteral("EditClutchPause%1").arg(k));
     }
 
-    GroupBoxPitControl = NewGroup(sheet, "GroupBoxPitControl", "Pit speed control", 510, 80, 280, 220);
+    GroupBoxPitControl = NewGroupBox(sheet, "GroupBoxPitControl", "Pit speed control", 510, 80, 280, 220);
     for (size_t i = 0; i < 5; ++i) {
         const int y = 25 + 38 * int(i);
         const QString name = QString::fromLatin1(kPitNames[i]);
-        LabelPit[i] = NewLabel(GroupBoxPitControl, QStringLiteral("Label") + name, QString::fromUtf8(kPitCaptions[i]), 10, y + 3);
+        LabelPit[i] = NewFilledLabel(GroupBoxPitControl, QStringLiteral("Label") + name, QString::fromUtf8(kPitCaptions[i]), 10, y + 3);
         CreateEditUpDown(p, EditPit[i], UpDownPit[i], GroupBoxPitControl, 180, y, kPitRange[i][0], kPitRange[i][1],
                          kPitRange[i][2], 60, QStringLiteral("Edit") + name);
     }
 
-    GroupBoxDisplay = NewGroup(sheet, "GroupBoxDisplay", "Display on Bike", 510, 310, 280, 60);
+    GroupBoxDisplay = NewGroupBox(sheet, "GroupBoxDisplay", "Display on Bike", 510, 310, 280, 60);
     CheckBoxTempDisplay = new QCheckBox(QStringLiteral("Temperature instead of speed"), GroupBoxDisplay);
     CheckBoxTempDisplay->setObjectName(QStringLiteral("CheckBoxTempDisplay"));
     CheckBoxTempDisplay->move(10, 25);

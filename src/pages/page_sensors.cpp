@@ -3,38 +3,13 @@
 #include "link/live.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
+#include "pages/page_helpers.h"
 #include "params/defaults.h"
 #include "params/param_convert.h"
 #include "params/param_set.h"
 #include "texts/image_cache.h"
 
 namespace {
-
-// Step tables in display units: span threshold, rounding step, grid step,
-// spare, label step; each ends with a row of zeros.
-const StepEntry kTemperatureSteps[] = {
-    {100, 10, 10, 10, 20},
-    {0, 0, 0, 0, 0},
-};
-const StepEntry kVoltageSteps[] = {
-    {2, 1, 0.2, 0.2, 1},
-    {5, 1, 0.5, 0.5, 1},
-    {0, 0, 0, 0, 0},
-};
-const StepEntry kAxisSteps[] = {
-    {10, 2, 1, 1, 2},
-    {100, 20, 20, 20, 20},
-    {500, 100, 100, 100, 100},
-    {1000, 200, 200, 200, 200},
-    {0, 0, 0, 0, 0},
-};
-const StepEntry kPercentSteps[] = {
-    {10, 5, 1, 1, 2},
-    {30, 5, 5, 5, 5},
-    {100, 20, 10, 5, 20},
-    {500, 100, 50, 25, 100},
-    {0, 0, 0, 0, 0},
-};
 
 constexpr int kMapCreateFlags = 0x130; // title line, table and 2-D views
 // The nine temperature points of the temperature sensor curves.
@@ -177,9 +152,9 @@ void SensorsPage::BuildMaps()
                     QStringLiteral("Voltage"), 2, 9, 0x4003);
         t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 2, 0, 0,
                         0, -1, 0, 0xFFFFFF, LoadJpegResource("BGWA"));
-        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, kTemperatureSteps, 0, 1, 1,
+        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, steps::kTemperature, 0, 1, 1,
                         9, 0, 0, 0, -2, 0, 0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
-        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, kVoltageSteps, 1, 2, 0, 0,
+        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, steps::kVoltage, 1, 2, 0, 0,
                         0, 0, 0, 0, 0, 0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
         t->move(W * 170 / 609, 5);
         FinishTable(t, 2, 9, false);
@@ -202,9 +177,9 @@ void SensorsPage::BuildMaps()
                     QStringLiteral("Voltage"), 1, 6, 0x703);
         t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1,
                         0, -1, 0, 0xFCF2E4, nullptr);
-        t->SetDimension(0, dimmask::Y, "AFR", "", 0, 250, 0.1, 1, kAxisSteps, 1, 1, 1, 6, 0, 0, 0,
+        t->SetDimension(0, dimmask::Y, "AFR", "", 0, 250, 0.1, 1, steps::kWideRange, 1, 1, 1, 6, 0, 0, 0,
                         -2, 0, 0xECD2F4, nullptr);
-        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, kVoltageSteps, 1, 2, 0, 0,
+        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, steps::kVoltage, 1, 2, 0, 0,
                         0, 0, 0, 0, 0, 0xECD2F4, nullptr);
         t->move(RadioGroupCidloLambda1Mode->x(),
                 RadioGroupCidloLambda1Mode->y() - 10 - t->height());
@@ -222,9 +197,9 @@ void SensorsPage::BuildMaps()
                     QStringLiteral("Voltage"), 2, 2, 0x723);
         t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 2, 2, 1,
                         0, -1, 0, kPressureColour, nullptr);
-        t->SetDimension(0, dimmask::Y, "P", "kPa", 0, 200, 1.0, 1, kAxisSteps, 1, 1, 1, 2, 0, 0, 0,
+        t->SetDimension(0, dimmask::Y, "P", "kPa", 0, 200, 1.0, 1, steps::kWideRange, 1, 1, 1, 2, 0, 0, 0,
                         -2, 0, kPressureColour, nullptr);
-        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, kVoltageSteps, 1, 2, 0, 0,
+        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, steps::kVoltage, 1, 2, 0, 0,
                         0, 0, 0, 0, 0, kPressureColour, nullptr);
         t->move(5, GroupBoxSetTps->y() + GroupBoxSetTps->height() + 2);
         FinishTable(t, 2, 2, true);
@@ -239,11 +214,11 @@ void SensorsPage::BuildMaps()
         t->setObjectName(QStringLiteral("TabFuelSensor"));
         t->AddTable(QStringLiteral("Fuel sensor calibration"), QStringLiteral("Voltage"),
                     QString(), QStringLiteral("Fuel"), 5, 1, 0x701);
-        t->SetDimension(0, dimmask::X, "U", "V", 0, 250, 0.02, 1, kVoltageSteps, 1, 1, 1, 5, 0, 0,
+        t->SetDimension(0, dimmask::X, "U", "V", 0, 250, 0.02, 1, steps::kVoltage, 1, 1, 1, 5, 0, 0,
                         0, -2, 0, 0x70F0C8, nullptr);
-        t->SetDimension(0, dimmask::Y, "", nullptr, 0, 200, 1.0, 1, kAxisSteps, 0, 0, 1, 1, 2, 1,
+        t->SetDimension(0, dimmask::Y, "", nullptr, 0, 200, 1.0, 1, steps::kWideRange, 0, 0, 1, 1, 2, 1,
                         0, -1, 0, 0x70F0C8, nullptr);
-        t->SetDimension(0, dimmask::Data, "Fuel", "%", 0, 100, 1.0, 1, kPercentSteps, 1, 2, 0, 0,
+        t->SetDimension(0, dimmask::Data, "Fuel", "%", 0, 100, 1.0, 1, steps::kPercent, 1, 2, 0, 0,
                         0, 0, 0, 0, 0, 0x70F0C8, nullptr);
         t->move(W * 150 / 609, H * 250 / 365);
         FinishTable(t, 5, 2, true);

@@ -2,6 +2,7 @@
 
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
+#include "pages/page_helpers.h"
 #include "params/param_set.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
@@ -9,20 +10,6 @@
 #include <QTabWidget>
 
 namespace {
-
-constexpr StepEntry kRpmSteps[] = {
-    {4000, 2000, 1000, 200, 1000},
-    {10000, 2000, 1000, 500, 1000},
-    {25000, 2000, 1000, 1000, 2000},
-    {0, 0, 0, 0, 0},
-};
-constexpr StepEntry kPercentSteps[] = {
-    {10, 5, 1, 1, 2},
-    {30, 5, 5, 5, 5},
-    {100, 20, 10, 5, 20},
-    {500, 100, 50, 25, 100},
-    {0, 0, 0, 0, 0},
-};
 
 constexpr TColor kMapColour = 0xCEDBFF;
 
@@ -34,21 +21,18 @@ void ServoPage::Build()
 {
     QWidget *sheet = Sheet();
     const int h = kSheetClientHeight;
-    TTab *tab = Pages.Host.CreateTab(kSheetClientWidth, h - 30, 0x71, sheet);
-    Pages.TabServo = tab;
+    TTab *tab = CreateSheetTab(Pages, Pages.TabServo, sheet, kSheetClientWidth, h - 30, 0x71,
+                               QStringLiteral("TabServo"));
     if (tab) {
-        tab->setObjectName(QStringLiteral("TabServo"));
-        tab->move(0, 0);
-        tab->show();
         const int t = tab->AddTable(QStringLiteral("Servo"), QStringLiteral("RPM"),
                                     QStringLiteral("TPS"), QStringLiteral("Percentage"), 15, 10,
                                     0x609);
         if (t >= 0) {
-            tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, kRpmSteps, 1, 1, 1, 15,
+            tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 15,
                               1, 0, 1, -1, 0, kMapColour, nullptr);
             tab->SetDimension(t, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 1,
                               0, 0, -2, 0, kMapColour, nullptr);
-            tab->SetDimension(t, dimmask::Data, "Percentage", "%", 0, 100, 1.0, 1, kPercentSteps,
+            tab->SetDimension(t, dimmask::Data, "Percentage", "%", 0, 100, 1.0, 1, steps::kPercent,
                               1, 2, 0, 0, 0, 0, 0, 0, 0, kMapColour, nullptr);
             CSheet *table = &tab->Sheets[size_t(t)];
             tab->ValidateSheet(table, 0x107);

@@ -2,6 +2,8 @@
 
 #include "mapeditor/tab.h"
 #include "pages/page_advance.h"
+#include "pages/page_helpers.h"
+#include "pages/page_helpers.h"
 #include "pages/page_test.h"
 #include "params/device_image.h"
 #include "params/param_convert.h"
@@ -13,20 +15,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr StepEntry kRpmSteps[] = {
-    {4000, 2000, 1000, 200, 1000},
-    {10000, 2000, 1000, 500, 1000},
-    {25000, 2000, 1000, 1000, 2000},
-    {0, 0, 0, 0, 0},
-};
-constexpr StepEntry kAfrSteps[] = {
-    {10, 2, 1, 1, 2},
-    {100, 20, 20, 20, 20},
-    {500, 100, 100, 100, 100},
-    {1000, 200, 200, 200, 200},
-    {0, 0, 0, 0, 0},
-};
 
 // The fixed throttle points of the AFR table (not stored in the image).
 constexpr int kTpsPoints[5] = {2, 5, 20, 60, 100};
@@ -43,16 +31,6 @@ constexpr int kPermanentSource = 2;
 
 // The one-byte image field of the acceleration limit takes no more.
 constexpr int kMaxAccLimit = 255;
-
-QGroupBox *NewGroup(QWidget *parent, const char *name, const char *caption, int x, int y, int w,
-                    int h)
-{
-    auto *g = new QGroupBox(QString::fromUtf8(caption), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setGeometry(x, y, w, h);
-    g->show();
-    return g;
-}
 
 TRadioGroup *NewRadio(QWidget *parent, const char *name, const char *caption,
                       const QStringList &items, int x, int y, int w, int h)
@@ -118,7 +96,7 @@ void TuningPage::Build()
                        QStringLiteral("Caution - For experienced user only!"),
                        QStringLiteral("LabelLadeniCaution"));
 
-    GroupBoxLadeni = NewGroup(sheet, "GroupBoxLadeni", "Tunning", 10, 35, 400, 455);
+    GroupBoxLadeni = NewGroupBox(sheet, "GroupBoxLadeni", "Tunning", 10, 35, 400, 455, true);
     RadioGroupLadeniMode = NewRadio(GroupBoxLadeni, "RadioGroupLadeniMode", "Tunning mode",
                                     {QStringLiteral("Points"), QStringLiteral("All")}, 10, 18, 160,
                                     60);
@@ -188,7 +166,7 @@ void TuningPage::Build()
                          d.step, 45, QStringLiteral("Edit") + QString::fromLatin1(d.name));
     }
 
-    GroupBoxLambdaPoz = NewGroup(sheet, "GroupBoxLambdaPoz", "AFR", 420, 35, 370, 330);
+    GroupBoxLambdaPoz = NewGroupBox(sheet, "GroupBoxLambdaPoz", "AFR", 420, 35, 370, 330, true);
     const QRect client = GroupBoxLambdaPoz->contentsRect();
     TTab *tab = Pages.Host.CreateTab(client.width() - 15, client.height() - 25, 0x71, sheet);
     Pages.TabTuning = tab;
@@ -202,11 +180,11 @@ void TuningPage::Build()
                                 QStringLiteral("TPS"), QStringLiteral("AFR"), 5, 5, 1);
     if (t < 0)
         return;
-    tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, kRpmSteps, 1, 1, 1, 5, 0, 0, 0,
+    tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 5, 0, 0, 0,
                       -1, 0, 0xFFFFFF, nullptr);
     tab->SetDimension(t, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 0, 1, 5, 0, 0, 0, -2,
                       0, 0xFFFFFF, nullptr);
-    tab->SetDimension(t, dimmask::Data, "Lambda", "", 0, 250, 0.1, 1, kAfrSteps, 1, 2, 0, 0, 0, 0,
+    tab->SetDimension(t, dimmask::Data, "Lambda", "", 0, 250, 0.1, 1, steps::kWideRange, 1, 2, 0, 0, 0, 0,
                       0, 0, 0, 0xFFFFFF, nullptr);
     tab->VisibleColumns = 5;
     tab->VisibleRows = 10;

@@ -5,6 +5,7 @@
 #include "test_monwindow_support.h"
 
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -454,6 +455,23 @@ TEST(MonWindow, TheWindowsOwnSizeSettingsPassTheLimits)
     form.SetWindowWidth(5000);
     EXPECT_EQ(form.width(), 1280);
     EXPECT_EQ(img.Place.Width, 1280);
+}
+
+TEST(MonWindow, AUserResizeInReadOnlyModeKeepsTheAspectRatio)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    form.show();
+    QApplication::processEvents();
+    TMonImg &img = *form.MonImg;
+    ASSERT_EQ(img.Place.origWidth, 592);
+    ASSERT_EQ(img.Place.origHeight, 392);
+    // As the window system reports a drag of the right edge.
+    form.windowHandle()->resize(800, 408);
+    QApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(800, 529 + 16));
+    EXPECT_EQ(img.Place.Width, 800);
+    EXPECT_EQ(img.Place.Height, 529);
 }
 
 // ---- displays ----

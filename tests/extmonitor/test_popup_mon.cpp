@@ -217,12 +217,17 @@ TEST(MonPopup, PictureFilesAreDecodedAsTheirNameSaysAndBounded)
     QImage wide(TMonImg::kMaxImageSide + 1, 1, QImage::Format_Mono);
     wide.fill(0);
     ASSERT_TRUE(wide.save(huge, "BMP"));
+    const QString many = dir.filePath("many.bmp");
+    QImage square(4100, 4100, QImage::Format_Mono);
+    square.fill(0);
+    ASSERT_TRUE(square.save(many, "BMP"));
 
     EXPECT_EQ(TMonImg::LoadImageFile(bmp).size(), QSize(30, 20));
     EXPECT_EQ(TMonImg::LoadImageFile(jpg).size(), QSize(30, 20));
     EXPECT_TRUE(TMonImg::LoadImageFile(bmpAsJpeg).isNull()) << "a bitmap named as a JPEG";
     EXPECT_TRUE(TMonImg::LoadImageFile(broken).isNull());
-    EXPECT_TRUE(TMonImg::LoadImageFile(huge).isNull()) << "larger than any monitor needs";
+    EXPECT_TRUE(TMonImg::LoadImageFile(huge).isNull()) << "wider than any monitor needs";
+    EXPECT_TRUE(TMonImg::LoadImageFile(many).isNull()) << "more pixels than any monitor needs";
     EXPECT_TRUE(TMonImg::LoadImageFile(dir.filePath("missing.bmp")).isNull());
 }
 

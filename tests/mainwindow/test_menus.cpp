@@ -221,3 +221,27 @@ TEST_F(MenuCommands, DroppedParameterFileOpensAsAWholeFile)
 
     EXPECT_FALSE(form->DropFiles({text, folder}));
 }
+
+TEST_F(MenuCommands, TuningSwitchAndModeChecksFollowThePages)
+{
+    auto form = Start();
+    if (!form->Tuning() || !form->Injection())
+        GTEST_SKIP() << "the Tuning or Injection page is not built";
+    // F6 toggles the switch and the menu's check mark together.
+    const bool before = form->TuningSwitchOn();
+    form->Menus.MenuLadeniOn->trigger();
+    EXPECT_NE(form->TuningSwitchOn(), before);
+    EXPECT_EQ(form->Menus.MenuLadeniOn->isChecked(), form->TuningSwitchOn());
+    EXPECT_EQ(form->CheckBoxLadeniOn, form->TuningSwitchOn());
+    form->MenuLadeniOnClick();
+    EXPECT_EQ(form->TuningSwitchOn(), before);
+    EXPECT_EQ(form->Menus.MenuLadeniOn->isChecked(), before);
+
+    // The injection-mode items are checked as the mode is.
+    form->Menu_Jet123StejnyClick();
+    EXPECT_TRUE(form->Menus.Menu_Jet123Stejny->isChecked());
+    EXPECT_FALSE(form->Menus.Menu_Jet123Normal->isChecked());
+    form->Menu_Jet123CoupledClick();
+    EXPECT_TRUE(form->Menus.Menu_Jet123Coupled->isChecked());
+    EXPECT_FALSE(form->Menus.Menu_Jet123Stejny->isChecked());
+}

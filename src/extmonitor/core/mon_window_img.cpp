@@ -181,6 +181,10 @@ void TMonImg::SetEditMode(int on)
         if (Host)
             Host->SetClientSize(Place.origWidth, Place.origHeight + StripHeight);
         Mode = Edit;
+        // A window held below the reference size: the reference follows it,
+        // as at every layout in edit mode.
+        if (Place.Width != Place.origWidth || Place.Height != Place.origHeight)
+            LayoutAndScale();
         Place.editMode = 1;
         Place.SelectItem(nullptr);
         Place.SetScale(1.0f);
@@ -531,7 +535,8 @@ QImage TMonImg::LoadImageFile(const QString &name)
     QImageReader reader(&file, type == MonImageFile::Bitmap ? "bmp" : "jpeg");
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
+    if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
+        qint64(size.width()) * size.height() > kMaxImagePixels)
         return {};
     QImage picture;
     if (!reader.read(&picture) || picture.isNull())

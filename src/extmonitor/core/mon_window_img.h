@@ -95,8 +95,10 @@ enum class MonImageFile { None, Bitmap, Jpeg };
 class TMonImg {
 public:
     enum { ReadOnly = 0, Edit = 1, Loading = 2, Resizing = 3 };
-    // The largest picture that is decoded for an image item, in pixels per side.
+    // The largest picture that is decoded for an image item: pixels per side
+    // and in all.
     static constexpr int kMaxImageSide = 8192;
+    static constexpr qint64 kMaxImagePixels = 4096LL * 4096LL;
 
     explicit TMonImg(MonWindowHost *host = nullptr);
     ~TMonImg();

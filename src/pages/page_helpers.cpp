@@ -1,0 +1,40 @@
+#include "pages/page_helpers.h"
+
+#include "mapeditor/tab.h"
+#include "pages/page_controls.h"
+#include "pages/pages.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+TTab *CreateSheetTab(TPages &pages, TTab *&slot, QWidget *sheet, int width, int height, int flags,
+                     const QString &name)
+{
+    TTab *tab = pages.Host.CreateTab(width, height, flags, sheet);
+    slot = tab;
+    if (tab) {
+        tab->setObjectName(name);
+        tab->move(0, 0);
+        tab->show();
+    }
+    return tab;
+}
+
+QGroupBox *NewGroupBox(QWidget *parent, const char *name, const char *caption, int x, int y,
+                       int w, int h, bool show)
+{
+    auto *g = new QGroupBox(QString::fromUtf8(caption), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setGeometry(x, y, w, h);
+    if (show)
+        g->show();
+    return g;
+}
+
+QLabel *NewFilledLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y)
+{
+    QLabel *l = nullptr;
+    CreateCaptionLabel(l, parent, x, y, caption, name);
+    l->setAutoFillBackground(true);
+    return l;
+}
