@@ -49,7 +49,8 @@ void TFormHlav::RefreshComMenu()
         QAction *a = ComMenuItemActions[size_t(i)];
         const ComMenuItem &item = ComMenuState[size_t(i)];
         a->setSeparator(item.Separator);
-        a->setText(item.Caption);
+        // A separator shows as a line only (its caption "-" stays in the state).
+        a->setText(item.Separator ? QString() : item.Caption);
         a->setActionGroup(item.Radio && !item.Separator ? ComRadioGroup : nullptr);
         a->setCheckable(!item.Separator);
         a->setChecked(item.Checked);

@@ -6,7 +6,12 @@
 #include "mainwindow/core/command_line.h"
 #include "mainwindow/core/version_texts.h"
 #include "mainwindow/print_form.h"
+#include "extmonitor/ExtMon.h"
+#include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_window_img.h"
+#include "mainwindow/lambda_band_labels.h"
+#include "mainwindow/core/lambda_band.h"
+#include "pages/page_test.h"
 #include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
 #include "pages/page_bike.h"
@@ -157,6 +162,7 @@ void TFormHlav::BuildLayout()
     line->addWidget(LabelVersion);
     line->addWidget(LabelComPort);
     column->addLayout(line);
+    column->addWidget(BuildLivePanel(central));
     PageControl1 = new QTabWidget(central);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     column->addWidget(PageControl1, 1);
@@ -215,6 +221,82 @@ void TFormHlav::BuildLayout()
     connect(ButtonVerify, &QPushButton::clicked, this, [this] { MenuVerifyClick(); });
     connect(ButtonProgram, &QPushButton::clicked, this, [this] { MenuProgramClick(); });
     connect(CheckBoxProgHnedControl, &QCheckBox::toggled, this, [this](bool on) { CheckBoxProgHned = on; });
+}
+
+QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
+{
+    // The live values sit at fixed places, as the lambda band labels are laid
+    // out in pixels under their gauge.
+    PanelLive = new QWidget(parent);
+    PanelLive->setObjectName(QStringLiteral("PanelLive"));
+    PanelLive->setFixedHeight(118);
+    auto label = [&](const char *name, int x, int y, int w, const QString &text = QString()) {
+        auto *l = new QLabel(text, PanelLive);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(x, y, w, 17);
+        l->setAutoFillBackground(true);
+        return l;
+    };
+    auto gauge = [&](const char *name, int x, int y, int w) {
+        auto *g = new QProgressBar(PanelLive);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setGeometry(x, y, w, 14);
+        g->setRange(0, 100);
+        g->setValue(0);
+        g->setTextVisible(false);
+        return g;
+    };
+    auto band = [&](const char *name, TColor colour, int x) {
+        auto *b = new QLabel(PanelLive);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, 37, 50, 3);
+        SetLiveColour(b, colour);
+        b->setAutoFillBackground(true);
+        return b;
+    };
+
+    // Row one: the values with a gauge under them.
+    label("LabelRpm", 4, 2, 150, QStringLiteral("RPM = "));
+    gauge("CGaugeRpm", 4, 20, 150);
+    label("LabelTpsMon", 160, 2, 150, QStringLiteral("TP = "));
+    gauge("CGaugeTps", 160, 20, 150);
+    label("LabelLambda1", 316, 2, 200, QStringLiteral("LAMBDA = "));
+    CGaugeLambda1 = gauge("CGaugeLambda1", 316, 20, 150);
+    LabelLambda1Blue = band("LabelLambda1Blue", tc::clBlue, 316);
+    LabelLambda1Green = band("LabelLambda1Green", tc::clLime, 366);
+    LabelLambda1Red = band("LabelLambda1Red", tc::clRed, 416);
+    gauge("CGaugeLambda2", 316, 42, 150)->hide();
+    label("LabelVoda", 522, 2, 130);
+    gauge("CGaugeVoda", 522, 20, 130);
+    label("LabelMaxInjProcent", 658, 2, 130);
+    gauge("CGaugeDuty", 658, 20, 130);
+
+    // Row two and three: the values without a gauge and the states.
+    label("LabelNapeti", 4, 60, 110, QStringLiteral("U = "));
+    label("LabelTlak", 118, 60, 150, QStringLiteral("AP = "));
+    label("LabelVzduch", 272, 60, 120, QStringLiteral("AT = "));
+    label("LabelMon_Ign", 396, 60, 130);
+    label("LabelMon_Jet_A", 530, 60, 140);
+    label("LabelGear", 674, 60, 110);
+    label("LabelLadeniMsg", 4, 78, 220);
+    label("LabelLadeniMsg2", 228, 78, 220);
+    label("LabelMonServo", 452, 78, 150);
+    label("LabelMonSpeed", 606, 78, 180);
+    LabelSnimacCmps = label("LabelSnimacCmps", 4, 96, 200);
+    label("LabelMonBlokOut", 208, 96, 120);
+    LabelEeDataErr = label("LabelEeDataErr", 332, 96, 160, QStringLiteral("Programmed data error!"));
+    SetLiveColour(LabelEeDataErr, tc::clRed);
+    CheckBoxExtMonitor = new QCheckBox(QStringLiteral("Extended Monitor"), PanelLive);
+    CheckBoxExtMonitor->setObjectName(QStringLiteral("CheckBoxExtMonitor"));
+    CheckBoxExtMonitor->setGeometry(496, 96, 180, 19);
+    CheckBoxExtMonitor->setFocusPolicy(Qt::NoFocus);
+
+    // The test values of the hidden test mode, beside the second lambda
+    // gauge.
+    static constexpr int kTestX[8] = {4, 80, 156, 232, 522, 589, 656, 723};
+    for (int i = 1; i <= 8; ++i)
+        label(QStringLiteral("LabelTest%1").arg(i).toLatin1().constData(), kTestX[i - 1], 40, 66)->hide();
+    return PanelLive;
 }
 
 void TFormHlav::UpdateControls()

@@ -17,6 +17,7 @@
 #include "mainwindow/link_glue.h"
 #include "mainwindow/menus.h"
 #include "pages/core/pages_core_host.h"
+#include "pages/live_display.h"
 #include "pages/pages.h"
 #include "params/param_set.h"
 #include "platform/loader_socket.h"
@@ -152,7 +153,7 @@ public:
     std::unique_ptr<TPages> Pages;
 
     // Steps of the pages and the external monitor. The pages' steps hand
-    // over to Pages; the external monitor's do nothing until it is wired.
+    // over to Pages, the external monitor's to its window.
     virtual void StoreActivePage();
     virtual void RefreshPages();
     virtual void RecordToPagesAll();
@@ -160,9 +161,17 @@ public:
     virtual void UpdateBikeControls();
     virtual void ShowPage(int page);
     virtual void RefreshComMenu();
-    virtual void OpenExternalMonitor(int /*mode*/) {}
+    // Brings the external monitor on screen (0 the last layout, 1 the load
+    // dialog, -1 to -3 a built-in layout, -1000 the empty layout in edit
+    // mode); nothing while the monitor's window does not exist yet.
+    virtual void OpenExternalMonitor(int mode);
     // Writes the loaded external-monitor layout (Store monitor).
-    virtual void StoreExternalMonitor() {}
+    virtual void StoreExternalMonitor();
+    // The three band labels under the first lambda gauge and the colour of
+    // "Programming after change", from the image's lambda-bar points.
+    void UpdateLambdaBands();
+    // "Extended Monitor" is ticked.
+    bool ExtMonitorChecked() const;
     virtual void SetInjectionMapLook();
     virtual void PushLiveValues();
     virtual void PollDeferredEdit();
@@ -225,8 +234,21 @@ public:
     QToolButton *SpeedButtonZnovu = nullptr;
     MainMenus Menus;
     HintRoute *Hints = nullptr;
-    // The version line of status panel 2.
+    // The version line of status panel 2 and the build-date key in it.
     QString VersionLine;
+    QString BuildDateKey;
+    // The live panel above the pages: the live values, their gauges, the
+    // lambda band labels and "Extended Monitor".
+    QWidget *PanelLive = nullptr;
+    QCheckBox *CheckBoxExtMonitor = nullptr;
+    QProgressBar *CGaugeLambda1 = nullptr;
+    QWidget *LabelLambda1Blue = nullptr;
+    QWidget *LabelLambda1Green = nullptr;
+    QWidget *LabelLambda1Red = nullptr;
+    QLabel *LabelSnimacCmps = nullptr;
+    QLabel *LabelEeDataErr = nullptr;
+    // Shows each good live frame on the controls above (found by name).
+    LiveDisplay LiveView{this};
     // Copies the link's display state and the labels into the controls.
     void UpdateControls();
 
@@ -286,6 +308,7 @@ protected:
 
 private:
     void BuildLayout();
+    QWidget *BuildLivePanel(QWidget *parent);
     TransferCommandContext CommandContext();
     bool InTick_ = false;
     bool Closed = false;

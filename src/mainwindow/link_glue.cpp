@@ -2,12 +2,18 @@
 
 #include "link/transfer_start.h"
 #include "link/unit_reply.h"
+#include "extmonitor/ExtMon.h"
+#include "extmonitor/core/mon_file.h"
+#include "mainwindow/app.h"
+#include "mainwindow/core/version_texts.h"
+#include "pages/page_test.h"
 #include "mainwindow/hlav.h"
 #include "params/validate.h"
 #include "texts/lngstr.h"
 #include "mapeditor/tab.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -39,6 +45,22 @@ void HlavLinkHost::SetMainCaption(const QString &caption) { F.setWindowTitle(cap
 bool HlavLinkHost::TuningSwitchOn() { return F.TuningSwitchOn(); }
 int HlavLinkHost::TuningSourceIndex() { return F.TuningSourceIndex(); }
 int HlavLinkHost::InjectionMapShown() { return F.InjectionMapShown(); }
+void HlavLinkHost::MakeStatusTexts()
+{
+    MakeVersionLine(F.VersionLine, F.BuildDateKey);
+    MakeStatusText(F.StatusText, F.Live, F.Ident);
+}
+void HlavLinkHost::ShowLiveFrame(const uint8_t *frame, const LiveMembers &live)
+{
+    F.LiveView.ShowLiveFrame(frame, live, LiveDisplayInputs{&F.Lang.MessageSlots, F.ExtMonitorChecked(), &F.Params.Image});
+}
+void HlavLinkHost::UpdateLambdaBands() { F.UpdateLambdaBands(); }
+void HlavLinkHost::UpdateTestButtons()
+{
+    if (F.Pages)
+        ::UpdateTestButtons(*F.Pages);
+}
+void HlavLinkHost::MarkMonitorData() { ::MarkMonitorData(); }
 
 void HlavUndoHost::ShowPage(int page) { F.ShowPage(page); }
 void HlavUndoHost::RefreshPages() { F.RefreshPages(); }
@@ -78,6 +100,7 @@ TTab *HlavPagesHost::CreateTab(int width, int height, int flags, QWidget *parent
 void HlavPagesHost::UndoRecord() { UndoHistory::Instance().RecordAndProgram(F.UndoCtx); }
 void HlavPagesHost::ApplyLanguage() { F.ApplyLanguage(); }
 bool HlavPagesHost::ProgrammingAfterChange() { return F.CheckBoxProgHned; }
+void HlavPagesHost::UpdateLambdaBands() { F.UpdateLambdaBands(); }
 void HlavPagesHost::SetTabCount(int count)
 {
     // Controls already made stay in the list; only a smaller count is taken.
@@ -96,28 +119,22 @@ void HlavSettingsHost::SetWindowBounds(const QRect &bounds)
     if (bounds.width() > 0 && bounds.height() > 0)
         F.setGeometry(bounds);
 }
-void HlavSettingsHost::FitFormToScreen()
+void HlavSettingsHost::FitFormToScreen() { ::FitFormToScreen(&F); }
+bool HlavSettingsHost::ExtMonitorChecked() const
 {
-    QScreen *screen = QGuiApplication::screenAt(F.geometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect s = screen->availableGeometry();
-    QRect g = F.geometry();
-    if (g.width() > s.width())
-        g.setWidth(s.width());
-    if (g.height() > s.height())
-        g.setHeight(s.height());
-    if (g.right() > s.right())
-        g.moveRight(s.right());
-    if (g.bottom() > s.bottom())
-        g.moveBottom(s.bottom());
-    if (g.left() < s.left())
-        g.moveLeft(s.left());
-    if (g.top() < s.top())
-        g.moveTop(s.top());
-    F.setGeometry(g);
+    return F.CheckBoxExtMonitor ? F.CheckBoxExtMonitor->isChecked() : ExtMonitor;
+}
+void HlavSettingsHost::SetExtMonitorChecked(bool on)
+{
+    ExtMonitor = on;
+    if (F.CheckBoxExtMonitor)
+        F.CheckBoxExtMonitor->setChecked(on);
+}
+bool HlavSettingsHost::ExtMonitorWindowVisible() const { return FormEM && FormEM->isVisible(); }
+void HlavSettingsHost::WriteMonitorLayout(const QString &path)
+{
+    if (FormEM && FormEM->MonImg)
+        WriteMonitorSetFile(*FormEM->MonImg, path);
 }
 int HlavSettingsHost::ActivePageIndex() const
 {

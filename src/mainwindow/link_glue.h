@@ -42,6 +42,11 @@ struct HlavLinkHost : LinkHost {
     bool TuningSwitchOn() override;
     int TuningSourceIndex() override;
     int InjectionMapShown() override;
+    void MakeStatusTexts() override;
+    void ShowLiveFrame(const uint8_t *frame, const LiveMembers &live) override;
+    void UpdateLambdaBands() override;
+    void UpdateTestButtons() override;
+    void MarkMonitorData() override;
     TFormHlav &F;
 };
 
@@ -86,6 +91,7 @@ struct HlavPagesHost : PagesHost {
     void UndoRecord() override;
     void ApplyLanguage() override;
     bool ProgrammingAfterChange() override;
+    void UpdateLambdaBands() override;
     void SetTabCount(int count) override;
     void SetTabSyncEnabled(int value) override;
     bool TabSyncEnabled() const override;
@@ -104,9 +110,12 @@ struct HlavSettingsHost : SettingsHost {
     void SetActivePageIndex(int page) override;
     int InjectionTableIndex() const override;
     void SelectInjectionTable(int table) override;
-    bool ExtMonitorChecked() const override { return ExtMonitor; }
-    void SetExtMonitorChecked(bool on) override { ExtMonitor = on; }
+    // "Extended Monitor" of the window (the member stands in without it).
+    bool ExtMonitorChecked() const override;
+    void SetExtMonitorChecked(bool on) override;
     void SetUpdating(bool on) override;
+    bool ExtMonitorWindowVisible() const override;
+    void WriteMonitorLayout(const QString &path) override;
     TFormHlav &F;
     bool ExtMonitor = false;
 };

@@ -4,6 +4,7 @@
 #include "pages/page_controls.h"
 #include "pages/pages.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -37,4 +38,14 @@ QLabel *NewFilledLabel(QWidget *parent, const QString &name, const QString &capt
     CreateCaptionLabel(l, parent, x, y, caption, name);
     l->setAutoFillBackground(true);
     return l;
+}
+
+void FitCaptionControls(QWidget *sheet)
+{
+    for (QLabel *l : sheet->findChildren<QLabel *>())
+        if (!l->property("liveText").toBool())
+            l->adjustSize();
+    for (QCheckBox *c : sheet->findChildren<QCheckBox *>())
+        if (!c->text().isEmpty())
+            c->adjustSize();
 }

@@ -1,6 +1,6 @@
 // Small building blocks several pages share: the step tables of the common
-// map axes, the making of a page's map control, and the plain group boxes
-// and labels the pages place by hand.
+// map axes, the making of a page's map control, the plain group boxes and
+// labels the pages place by hand, and fitting captions to their texts.
 #pragma once
 
 #include "mapeditor/core/sheet.h"
@@ -74,3 +74,8 @@ QGroupBox *NewGroupBox(QWidget *parent, const char *name, const char *caption, i
 
 // A caption label sized to its text that paints its own background.
 QLabel *NewFilledLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y);
+
+// Fits the caption labels and the captioned check boxes on a page sheet to
+// their texts, so that every language shows whole. Labels marked with the
+// "liveText" property keep their size: live values are written into them.
+void FitCaptionControls(QWidget *sheet);

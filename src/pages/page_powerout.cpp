@@ -1,5 +1,6 @@
 #include "pages/page_powerout.h"
 
+#include "pages/page_helpers.h"
 #include "pages/page_n2o.h"
 #include "params/param_set.h"
 
@@ -128,12 +129,6 @@ void PowerOutPage::UpdatePowerOutRows()
 
 void PowerOutPage::ApplyCaptions()
 {
-    // The shared caption step has set the texts; fit the caption labels and
-    // check boxes to them so that every language shows whole.
-    for (QLabel *l : Sheet()->findChildren<QLabel *>())
-        if (!l->property("liveText").toBool())
-            l->adjustSize();
-    for (QCheckBox *c : Sheet()->findChildren<QCheckBox *>())
-        if (!c->text().isEmpty())
-            c->adjustSize();
+    // The shared caption step has set the texts; fit the controls to them.
+    FitCaptionControls(Sheet());
 }

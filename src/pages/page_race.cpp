@@ -161,12 +161,6 @@ void RacePage::RadioGroupClutchModeClick()
 
 void RacePage::ApplyCaptions()
 {
-    // The shared caption step has set the texts; fit the caption labels and
-    // check boxes to them so that every language shows whole.
-    for (QLabel *l : Sheet()->findChildren<QLabel *>())
-        if (!l->property("liveText").toBool())
-            l->adjustSize();
-    for (QCheckBox *c : Sheet()->findChildren<QCheckBox *>())
-        if (!c->text().isEmpty())
-            c->adjustSize();
+    // The shared caption step has set the texts; fit the controls to them.
+    FitCaptionControls(Sheet());
 }

@@ -2,6 +2,7 @@
 
 #include "link/link_state.h"
 #include "link/live.h"
+#include "pages/page_helpers.h"
 #include "params/param_set.h"
 
 #include <QVariant>
@@ -145,14 +146,8 @@ void TestPage::RecordToPage()
 
 void TestPage::ApplyCaptions()
 {
-    // The shared caption step has set the texts; fit the caption labels and
-    // check boxes to them so that every language shows whole.
-    for (QLabel *l : Sheet()->findChildren<QLabel *>())
-        if (!l->property("liveText").toBool())
-            l->adjustSize();
-    for (QCheckBox *c : Sheet()->findChildren<QCheckBox *>())
-        if (!c->text().isEmpty())
-            c->adjustSize();
+    // The shared caption step has set the texts; fit the controls to them.
+    FitCaptionControls(Sheet());
 }
 
 void TestPage::UpdateTestButtons()

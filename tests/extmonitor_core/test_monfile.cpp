@@ -6,13 +6,11 @@
 #include "link/live_values.h"
 #include "platform/cp1250.h"
 #include "platform/messages.h"
+#include "support/lib/file_size_limit.h"
 #include "texts/lngstr.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -435,15 +433,12 @@ TEST(MonitorSetFile, WriteReplacesTheFileOnlyWhenWrittenWhole)
     ASSERT_GT(expected.size(), 400);
 
     // A file size limit makes the write stop short, as a full disk would.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto *oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 200;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int failed = WriteMonitorSetFile(place, kWindow, path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    int failed = 0;
+    {
+        testsupport::FileSizeLimit limit(200);
+        ASSERT_TRUE(limit.Ok());
+        failed = WriteMonitorSetFile(place, kWindow, path);
+    }
 
     EXPECT_EQ(failed, MonSetOpenError);
     EXPECT_EQ(ReadAll(path), QByteArray("old contents"));

@@ -9,6 +9,7 @@
 #include "link/unit_reply.h"
 #include "link_fixture.h"
 #include "support/lib/sim_unit.h"
+#include "support/lib/tick_loop.h"
 
 #include <QTemporaryDir>
 
@@ -56,12 +57,8 @@ protected:
     // Ticks until the transfer is over (at most `limit` ticks).
     int RunTransfer(int limit = 600)
     {
-        int n = 0;
-        while (state.TransferMode != kTransferIdle && n < limit) {
-            Tick();
-            ++n;
-        }
-        return n;
+        return testsupport::TickWhile([this] { return state.TransferMode != kTransferIdle; },
+                                      [this] { Tick(); }, limit);
     }
 
     QTemporaryDir data;

@@ -13,6 +13,7 @@
 #include "mainwindow/core/undo_history.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
+#include "support/lib/tick_loop.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
 
@@ -159,12 +160,8 @@ protected:
     // Ticks until the transfer is over (at most `limit` ticks); the ticks run.
     int RunTransfer(int limit = 600)
     {
-        int n = 0;
-        while (state.TransferMode != kTransferIdle && n < limit) {
-            Tick();
-            ++n;
-        }
-        return n;
+        return testsupport::TickWhile([this] { return state.TransferMode != kTransferIdle; },
+                                      [this] { Tick(); }, limit);
     }
 
     QTemporaryDir data;

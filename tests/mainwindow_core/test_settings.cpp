@@ -2,6 +2,7 @@
 #include "mainwindow/core/settings.h"
 #include "params/defaults.h"
 #include "params/param_set.h"
+#include "support/lib/file_size_limit.h"
 #include "texts/lngstr.h"
 
 #include <QDir>
@@ -9,9 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -481,33 +480,6 @@ TEST_F(Settings, StoreKeepsForeignLinesAndHigherHistoryKeys)
     EXPECT_TRUE(ReadAll(f.AppIni()).endsWith("[PRINT]\r\nCopies=2\r\n"));
 }
 
-namespace {
-
-// Limits the size of files this process may write while it lives; writes
-// beyond it fail with an error instead of a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = saved_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-};
-
-} // namespace
-
 TEST_F(Settings, FailedStoreKeepsTheOldFiles)
 {
     Form f;
@@ -517,7 +489,7 @@ TEST_F(Settings, FailedStoreKeepsTheOldFiles)
     WriteAll(f.DefIni(), oldDef);
     StoreSettingsResult res;
     {
-        FileSizeLimit limit(16);  // every file bigger than this fails to write
+        testsupport::FileSizeLimit limit(16);  // every file bigger than this fails to write
         res = StoreSettings(f.Ctx);
     }
     EXPECT_FALSE(res.ApplicationIniWritten);

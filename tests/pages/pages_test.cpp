@@ -1,9 +1,6 @@
 // The page framework: build order, the commit road from a control through
 // the record and the image back to the control, the edit gate with its
 // up-down delay, the shared handlers and the captions.
-#include "link/link_state.h"
-#include "link/live.h"
-#include "link/unit_ident.h"
 #include "mainwindow/core/undo_history.h"
 #include "mapeditor/core/sheet.h"
 #include "mapeditor/tab.h"
@@ -15,6 +12,7 @@
 #include "params/validate.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
+#include "page_test_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,16 +133,12 @@ struct EditPage : PageBase {
     }
 };
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public ::testing::Test, protected pagetest::PagesParts {
 protected:
     void SetUp() override
     {
-        LanguageIndex = 0;
-        FillMessageSlots(lang);
         control = std::make_unique<QTabWidget>();
-        pages = std::make_unique<TPages>(control.get(),
-                                         PagesContext{params, lang, link, live, ident, host});
-        params.Host = &pages->ParamHost;
+        pages = MakePages(control.get(), host);
     }
     void TearDown() override
     {
@@ -186,11 +180,6 @@ protected:
         }
     }
 
-    ParamSet params;
-    LanguageState lang;
-    LinkState link;
-    LiveMembers live;
-    UnitIdentState ident;
     FakeHost host{params};
     std::unique_ptr<QTabWidget> control;
     std::unique_ptr<TPages> pages;

@@ -35,14 +35,8 @@ TEST(BikeList, RowsAndCodes)
 
 TEST_F(BikePageTest, ValueRowsRoundTripThroughTheImage)
 {
-    struct Case {
-        const char *name;
-        int value;
-        int byte;
-        int stored;
-    };
     // Each edit's value, its image byte and what the byte holds.
-    const Case cases[] = {
+    const pagetest::RowByteCase cases[] = {
         {"DwellTime", 3500, 954, 35},       {"StartLimiter1", 4500, 962, 45},
         {"StartLimiter2", 6100, 958, 61},   {"IgnLimiter", 12000, 963, 120},
         {"JetLimiter", 12500, 964, 125},    {"RetardLimiterRpm", 11800, 965, 118},
@@ -52,7 +46,7 @@ TEST_F(BikePageTest, ValueRowsRoundTripThroughTheImage)
     };
     BikePage &page = Bike();
     Show(PgBike);
-    for (const Case &c : cases) {
+    for (const pagetest::RowByteCase &c : cases) {
         SCOPED_TRACE(c.name);
         BikePage::ValueRow *row = nullptr;
         for (BikePage::ValueRow &r : page.Rows)

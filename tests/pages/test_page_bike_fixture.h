@@ -3,9 +3,6 @@
 // the owning page's map-changed step and a commit, as the window does.
 #pragma once
 
-#include "link/link_state.h"
-#include "link/live.h"
-#include "link/unit_ident.h"
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
 #include "pages/page_base.h"
@@ -17,6 +14,7 @@
 #include "platform/messages.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
+#include "page_test_fixture.h"
 
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -48,16 +46,12 @@ struct MapHostStandIn : TabHost {
     void TabSelected(TTabCore *) override {}
 };
 
-class PagesAFixture : public ::testing::Test {
+class PagesAFixture : public ::testing::Test, protected pagetest::PagesParts {
 protected:
     void SetUp() override
     {
-        LanguageIndex = 0;
-        FillMessageSlots(lang);
         control = std::make_unique<QTabWidget>();
-        pages = std::make_unique<TPages>(control.get(),
-                                         PagesContext{params, lang, link, live, ident, host});
-        params.Host = &pages->ParamHost;
+        pages = MakePages(control.get(), host);
         pages->BuildPages();
         NewParams(params, -1);
         ValidateParams(params);
@@ -87,11 +81,6 @@ protected:
     // The image and the record after a commit of the active page.
     void Commit() { pages->CommitEditNow(); }
 
-    ParamSet params;
-    LanguageState lang;
-    LinkState link;
-    LiveMembers live;
-    UnitIdentState ident;
     WindowStandIn host;
     MapHostStandIn mapHost;
     std::unique_ptr<QTabWidget> control;

@@ -12,6 +12,7 @@
 #include "params/param_set.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
+#include "page_test_fixture.h"
 
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -20,44 +21,10 @@
 
 namespace {
 
-struct RecordingHost : PagesHost {
-    int undoSteps = 0;
-    void UndoRecord() override { ++undoSteps; }
-};
-
-// A page control with only the Corrections page of its own (the other
-// indices get empty pages), filled from a default parameter set.
-struct CorrectionsEnv {
-    std::unique_ptr<ParamSet> params = std::make_unique<ParamSet>();
-    LanguageState lang;
-    LinkState link;
-    LiveMembers live;
-    UnitIdentState ident;
-    RecordingHost host;
-    QTabWidget tabs;
-    std::unique_ptr<TPages> pages;
-
-    CorrectionsEnv()
-    {
-        pages = std::make_unique<TPages>(&tabs, PagesContext{*params, lang, link, live, ident, host});
-        pages->Factory = [](int index, TPages &p) -> std::unique_ptr<PageBase> {
-            if (index == PgCorrections)
-                return std::make_unique<CorrectionsPage>(p);
-            return std::make_unique<PageBase>(p, index);
-        };
-        pages->BuildPages();
-        NewParams(*params, -1);
-        ImageToRecord(*params);
-        pages->ShowPage(PgCorrections);
-    }
-    ~CorrectionsEnv() { LanguageIndex = 0; }
-
-    CorrectionsPage &page() { return *static_cast<CorrectionsPage *>(pages->Page(PgCorrections)); }
-    ParamRecord &rec() { return params->Record; }
-    DeviceImage &image() { return params->Image; }
-};
-
-int &Cell(CSheet &s, int c, int r) { return s.Data.Values[size_t(s.CellIndex(c, r))]; }
+// A page control with only the Corrections page of its own, filled from a
+// default parameter set.
+using CorrectionsEnv = pagetest::SinglePageEnv<CorrectionsPage, PgCorrections>;
+using pagetest::Cell;
 
 struct EditRow {
     const char *name;

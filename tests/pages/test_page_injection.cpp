@@ -15,6 +15,7 @@
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
+#include "page_test_fixture.h"
 
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -22,43 +23,15 @@
 
 namespace {
 
-struct RecordingHost : PagesHost {
-    int undoSteps = 0;
-    void UndoRecord() override { ++undoSteps; }
-};
-
 // A page control with only the Injection page of its own, filled from a
 // default parameter set in the given injection mode.
-struct InjectionEnv {
-    std::unique_ptr<ParamSet> params = std::make_unique<ParamSet>();
-    LanguageState lang;
-    LinkState link;
-    LiveMembers live;
-    UnitIdentState ident;
-    RecordingHost host;
-    QTabWidget tabs;
-    std::unique_ptr<TPages> pages;
-
+struct InjectionEnv : pagetest::SinglePageEnv<InjectionPage, PgInjection> {
     explicit InjectionEnv(int mode = 0)
+        : SinglePageEnv([mode](ParamSet &p) { p.Image.SetByte(AdrbInjectionMode, uint8_t(mode)); })
     {
-        pages = std::make_unique<TPages>(&tabs, PagesContext{*params, lang, link, live, ident, host});
-        pages->Factory = [](int index, TPages &p) -> std::unique_ptr<PageBase> {
-            if (index == PgInjection)
-                return std::make_unique<InjectionPage>(p);
-            return std::make_unique<PageBase>(p, index);
-        };
-        pages->BuildPages();
-        NewParams(*params, -1);
-        params->Image.SetByte(AdrbInjectionMode, uint8_t(mode));
-        ImageToRecord(*params);
-        pages->ShowPage(PgInjection);
     }
-    ~InjectionEnv() { LanguageIndex = 0; }
 
-    InjectionPage &page() { return *static_cast<InjectionPage *>(pages->Page(PgInjection)); }
     TTab &tab() { return *pages->TabInjection; }
-    ParamRecord &rec() { return params->Record; }
-    DeviceImage &image() { return params->Image; }
     CSheet &inj1() { return tab().Sheets[0]; }
     CSheet &inj2() { return tab().Sheets[1]; }
     CSheet &comp() { return tab().Sheets[2]; }
@@ -70,7 +43,7 @@ struct InjectionEnv {
     }
 };
 
-int &Cell(CSheet &s, int c, int r) { return s.Data.Values[size_t(s.CellIndex(c, r))]; }
+using pagetest::Cell;
 
 // Answers every message box with a fixed result and remembers the request.
 struct MessageAnswer {

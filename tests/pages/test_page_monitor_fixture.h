@@ -2,9 +2,6 @@
 // Monitor, Gear, Race, Power out and Idle pages and the live display.
 #pragma once
 
-#include "link/link_state.h"
-#include "link/live.h"
-#include "link/unit_ident.h"
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
 #include "pages/page_base.h"
@@ -16,6 +13,7 @@
 #include "params/validate.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
+#include "page_test_fixture.h"
 
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -29,18 +27,15 @@ struct WindowStandIn : PagesHost {
     void UndoRecord() override { ++Commits; }
 };
 
-class PagesCFixture : public ::testing::Test {
+class PagesCFixture : public ::testing::Test, protected pagetest::PagesParts {
 protected:
     void SetUp() override
     {
-        LanguageIndex = 0;
-        FillMessageSlots(lang);
         window = std::make_unique<QWidget>();
         window->resize(900, 600);
         control = new QTabWidget(window.get());
         control->setGeometry(0, 0, 900, 600);
-        pages = std::make_unique<TPages>(control, PagesContext{params, lang, link, live, ident, host});
-        params.Host = &pages->ParamHost;
+        pages = MakePages(control, host);
         pages->BuildPages();
         NewParams(params, -1);
         ValidateParams(params);
@@ -65,11 +60,6 @@ protected:
         upDown->Associate()->setText(QString::number(value));
     }
 
-    ParamSet params;
-    LanguageState lang;
-    LinkState link;
-    LiveMembers live;
-    UnitIdentState ident;
     WindowStandIn host;
     std::unique_ptr<QWidget> window;
     QTabWidget *control = nullptr;

@@ -12,6 +12,7 @@
 #include "params/param_set.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
+#include "page_test_fixture.h"
 
 #include <QRadioButton>
 #include <QTabWidget>
@@ -21,44 +22,10 @@
 
 namespace {
 
-struct RecordingHost : PagesHost {
-    int undoSteps = 0;
-    void UndoRecord() override { ++undoSteps; }
-};
-
 // A page control with only the Sensors page of its own, filled from a
 // default parameter set.
-struct SensorsEnv {
-    std::unique_ptr<ParamSet> params = std::make_unique<ParamSet>();
-    LanguageState lang;
-    LinkState link;
-    LiveMembers live;
-    UnitIdentState ident;
-    RecordingHost host;
-    QTabWidget tabs;
-    std::unique_ptr<TPages> pages;
-
-    SensorsEnv()
-    {
-        pages = std::make_unique<TPages>(&tabs, PagesContext{*params, lang, link, live, ident, host});
-        pages->Factory = [](int index, TPages &p) -> std::unique_ptr<PageBase> {
-            if (index == PgSensors)
-                return std::make_unique<SensorsPage>(p);
-            return std::make_unique<PageBase>(p, index);
-        };
-        pages->BuildPages();
-        NewParams(*params, -1);
-        ImageToRecord(*params);
-        pages->ShowPage(PgSensors);
-    }
-    ~SensorsEnv() { LanguageIndex = 0; }
-
-    SensorsPage &page() { return *static_cast<SensorsPage *>(pages->Page(PgSensors)); }
-    ParamRecord &rec() { return params->Record; }
-    DeviceImage &image() { return params->Image; }
-};
-
-int &Cell(CSheet &s, int c, int r) { return s.Data.Values[size_t(s.CellIndex(c, r))]; }
+using SensorsEnv = pagetest::SinglePageEnv<SensorsPage, PgSensors>;
+using pagetest::Cell;
 
 TEST(SensorsPage, ControlsCarryTheirFieldsBothWays)
 {

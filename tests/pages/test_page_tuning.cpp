@@ -17,13 +17,7 @@ protected:
 
 TEST_F(TuningPageTest, ValueRowsRoundTripThroughTheImage)
 {
-    struct Case {
-        const char *name;
-        int value;
-        int byte;
-        int stored;
-    };
-    const Case cases[] = {
+    const pagetest::RowByteCase cases[] = {
         {"LadeniHyster", 12, 1092, 12},   {"LadeniRpm", 500, 1093, 50},
         {"LadeniTps", 7, 1094, 7},        {"LadeniCas", 40, 1095, 40},
         {"LadeniKrok", 9, 1096, 9},       {"LadeniLimComp", 30, 1098, 30},
@@ -36,7 +30,7 @@ TEST_F(TuningPageTest, ValueRowsRoundTripThroughTheImage)
     Show(PgTuning);
     // Rows shown whatever they depend on.
     page.RadioGroupTunningSource->Button(1)->click();
-    for (const Case &c : cases) {
+    for (const pagetest::RowByteCase &c : cases) {
         SCOPED_TRACE(c.name);
         TuningPage::ValueRow *row = page.Row(c.name);
         ASSERT_NE(row, nullptr);

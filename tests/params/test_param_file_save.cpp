@@ -1,14 +1,12 @@
 #include "params/param_file.h"
 #include "params/param_file_reader.h"
+#include "support/lib/file_size_limit.h"
 #include "test_param_file_util.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -29,29 +27,6 @@ void WriteAll(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
-
-// Limits the size of files this process may write while it lives; writes
-// beyond it fail with an error instead of a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = saved_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-};
 
 QStringList Entries(const QString &dir)
 {
@@ -115,7 +90,7 @@ TEST(ParamFileSave, FailuresAreReportedAndKeepTheOldFile)
         QString error;
         bool saved = true;
         {
-            FileSizeLimit limit(1000);
+            testsupport::FileSizeLimit limit(1000);
             saved = SaveParamFile(*set, path, &error, kStamp);
         }
         EXPECT_FALSE(saved);

@@ -1,9 +1,10 @@
-#include "mapeditor/tcanvas.h"
+#include "platform/tcanvas.h"
 
 #include <QFontMetrics>
-#include <QPainterPath>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -17,6 +18,10 @@ QFont MakeFont(const QString &family, int points, bool bold, bool italic)
     f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
+
+// On and off runs of the two broken pen styles, in pixels.
+constexpr int kDotOn = 3, kDotOff = 3;
+constexpr int kDashOn = 18, kDashOff = 6;
 
 } // namespace
 
@@ -42,6 +47,8 @@ TCanvas::~TCanvas()
     painter_.end();
 }
 
+// The painter's own pen, used for wide lines and the outlines of ellipses and
+// polygons; broken styles are drawn pixel by pixel and only at one pixel.
 QPen TCanvas::MakePen() const
 {
     if (penStyle_ == PenStyle::Clear)
@@ -106,6 +113,7 @@ void TCanvas::SetPenWidth(int w)
 void TCanvas::SetPenStyle(PenStyle s)
 {
     penStyle_ = s;
+    patternPos_ = 0;
     ApplyPen();
 }
 
@@ -159,6 +167,76 @@ void TCanvas::MoveTo(int x, int y)
     pos_ = QPoint(x, y);
 }
 
+// A one-pixel line by Bresenham. A solid pen paints every pixel (straight
+// runs as one fill); dotted and dashed pens go on with their pattern from
+// the previous line drawn since the style was set.
+void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
+{
+    const QColor colour = platform::ToQColor(penColour_);
+    if (penStyle_ == PenStyle::Solid && (from.y() == to.y() || from.x() == to.x())) {
+        const bool horizontal = from.y() == to.y();
+        const int a = horizontal ? from.x() : from.y();
+        const int b = horizontal ? to.x() : to.y();
+        int lo, hi; // inclusive
+        if (a <= b) {
+            lo = a;
+            hi = withEnd ? b : b - 1;
+        } else {
+            lo = withEnd ? b : b + 1;
+            hi = a;
+        }
+        if (hi < lo)
+            return;
+        if (horizontal)
+            painter_.fillRect(lo, from.y(), hi - lo + 1, 1, colour);
+        else
+            painter_.fillRect(from.x(), lo, 1, hi - lo + 1, colour);
+        return;
+    }
+    int on = 1, off = 0;
+    if (penStyle_ == PenStyle::Dot) {
+        on = kDotOn;
+        off = kDotOff;
+    } else if (penStyle_ == PenStyle::Dash) {
+        on = kDashOn;
+        off = kDashOff;
+    }
+    int x0 = from.x(), y0 = from.y();
+    const int x1 = to.x(), y1 = to.y();
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    std::vector<QPoint> pts;
+    pts.reserve(size_t(std::max(dx, -dy)) + 1);
+    for (;;) {
+        const bool atEnd = x0 == x1 && y0 == y1;
+        if (atEnd && !withEnd)
+            break;
+        if (off == 0 || patternPos_ % (on + off) < on)
+            pts.emplace_back(x0, y0);
+        ++patternPos_;
+        if (atEnd)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    if (pts.empty())
+        return;
+    QPen pen(colour);
+    pen.setWidth(0);
+    painter_.save();
+    painter_.setPen(pen);
+    painter_.drawPoints(pts.data(), int(pts.size()));
+    painter_.restore();
+}
+
 void TCanvas::LineTo(int x, int y)
 {
     const QPoint from = pos_;
@@ -170,49 +248,7 @@ void TCanvas::LineTo(int x, int y)
         painter_.drawLine(from, to);
         return;
     }
-    // One-pixel line without its end point (Bresenham).
-    const QColor colour = platform::ToQColor(penColour_);
-    if (from.y() == to.y()) {
-        const int a = from.x(), b = to.x();
-        if (a < b)
-            painter_.fillRect(a, from.y(), b - a, 1, colour);
-        else
-            painter_.fillRect(b + 1, from.y(), a - b, 1, colour);
-        return;
-    }
-    if (from.x() == to.x()) {
-        int a = from.y(), b = to.y();
-        if (a < b)
-            painter_.fillRect(from.x(), a, 1, b - a, colour);
-        else
-            painter_.fillRect(from.x(), b + 1, 1, a - b, colour);
-        return;
-    }
-    int x0 = from.x(), y0 = from.y();
-    const int x1 = to.x(), y1 = to.y();
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    std::vector<QPoint> pts;
-    pts.reserve(size_t(std::max(dx, -dy)) + 1);
-    while (!(x0 == x1 && y0 == y1)) {
-        pts.emplace_back(x0, y0);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
-    QPen pen(colour);
-    pen.setWidth(0);
-    painter_.save();
-    painter_.setPen(pen);
-    painter_.drawPoints(pts.data(), int(pts.size()));
-    painter_.restore();
+    ThinLine(from, to, false);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -224,7 +260,9 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const int w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0)
         return;
-    if (brushStyle_ != BrushStyle::Clear) {
+    if (brushStyle_ == BrushStyle::Solid) {
+        painter_.fillRect(x1, y1, w, h, platform::ToQColor(brushColour_));
+    } else if (brushStyle_ == BrushStyle::Pattern) {
         painter_.save();
         painter_.setPen(Qt::NoPen);
         painter_.drawRect(x1, y1, w, h);
@@ -232,18 +270,34 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     }
     if (penStyle_ == PenStyle::Clear)
         return;
-    if (penWidth_ <= 1) {
-        const QColor colour = platform::ToQColor(penColour_);
-        painter_.fillRect(x1, y1, w, 1, colour);
-        painter_.fillRect(x1, y2 - 1, w, 1, colour);
-        painter_.fillRect(x1, y1, 1, h, colour);
-        painter_.fillRect(x2 - 1, y1, 1, h, colour);
-    } else {
+    if (penWidth_ > 1) {
         painter_.save();
         painter_.setBrush(Qt::NoBrush);
         const int inset = penWidth_ / 2;
         painter_.drawRect(x1 + inset, y1 + inset, w - 1 - 2 * inset, h - 1 - 2 * inset);
         painter_.restore();
+        return;
+    }
+    if (penStyle_ == PenStyle::Solid) {
+        const QColor colour = platform::ToQColor(penColour_);
+        painter_.fillRect(x1, y1, w, 1, colour);
+        painter_.fillRect(x1, y2 - 1, w, 1, colour);
+        painter_.fillRect(x1, y1, 1, h, colour);
+        painter_.fillRect(x2 - 1, y1, 1, h, colour);
+        return;
+    }
+    // Broken outline: clockwise from the top-left corner, every pixel once,
+    // the pattern starting afresh. A one-pixel-high box is its top edge alone,
+    // so that edge keeps its last pixel.
+    const int r = x2 - 1, b = y2 - 1;
+    patternPos_ = 0;
+    ThinLine(QPoint(x1, y1), QPoint(r, y1), w == 1 || h == 1);
+    if (h > 1) {
+        ThinLine(QPoint(r, y1), QPoint(r, b), w == 1);
+        if (w > 1) {
+            ThinLine(QPoint(r, b), QPoint(x1, b), false);
+            ThinLine(QPoint(x1, b), QPoint(x1, y1), false);
+        }
     }
 }
 
@@ -322,6 +376,13 @@ void TCanvas::Draw(int x, int y, const QImage &picture)
 {
     if (!picture.isNull())
         painter_.drawImage(x, y, picture);
+}
+
+void TCanvas::StretchDraw(const QRect &target, const QImage &picture)
+{
+    if (picture.isNull() || target.width() <= 0 || target.height() <= 0)
+        return;
+    painter_.drawImage(target, picture);
 }
 
 void TCanvas::CopyRect(int x, int y, const QImage &picture, const QRect &src)

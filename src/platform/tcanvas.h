@@ -1,0 +1,135 @@
+// Drawing on an off-screen QImage with the rules of the class library the
+// program's pictures (map editor, external monitor) were designed for, which
+// QPainter does not share:
+//  - Rectangle(x1, y1, x2, y2) covers x1 .. x2 - 1 and y1 .. y2 - 1, outline
+//    (pen) included, the inside filled with the brush unless it is clear;
+//  - MoveTo / LineTo paint the start point but not the end point;
+//  - a pen of width 0 or 1 is one pixel wide; wider pens have round ends and
+//    joins;
+//  - dotted (3 on, 3 off) and dashed (18 on, 6 off) one-pixel pens leave
+//    their gaps unpainted; the pattern runs on from one line to the next until
+//    the style is set again, and restarts at each rectangle (wider pens draw
+//    solid);
+//  - TextOut places the text by its top-left corner and, with a solid brush,
+//    fills the text's box with the brush colour first (opaque background);
+//  - colours are TColor values 0x00BBGGRR; no antialiasing anywhere.
+// Font sizes are in points at 96 pixels per inch (pixel height = size * 96 / 72).
+#pragma once
+
+#include "platform/tcolor.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class TCanvas {
+public:
+    enum class PenStyle { Solid, Dot, Dash, Clear };
+    enum class BrushStyle { Solid, Clear, Pattern };
+
+    // Paints into image (32 bits per pixel expected); the image must outlive
+    // the canvas.
+    explicit TCanvas(QImage &image);
+    ~TCanvas();
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
+
+    QImage &Image() { return *image_; }
+    QPainter &Painter() { return painter_; }
+    int Width() const { return image_->width(); }
+    int Height() const { return image_->height(); }
+
+    // Pen.
+    void SetPenColour(TColor c);
+    TColor PenColour() const { return penColour_; }
+    void SetPenWidth(int w); // 0 and 1 both give a one-pixel pen
+    int PenWidth() const { return penWidth_; }
+    void SetPenStyle(PenStyle s); // also restarts the dot/dash pattern
+    PenStyle GetPenStyle() const { return penStyle_; }
+
+    // Brush. A pattern brush tiles the given image from the canvas origin;
+    // setting a brush colour returns a pattern brush to solid.
+    void SetBrushColour(TColor c);
+    TColor BrushColour() const { return brushColour_; }
+    void SetBrushStyle(BrushStyle s);
+    BrushStyle GetBrushStyle() const { return brushStyle_; }
+    void SetBrushPattern(const QImage *pattern);
+
+    // Font. An empty family means the default face.
+    void SetFontSize(int points);
+    int FontSize() const { return fontSize_; }
+    void SetFontBold(bool on);
+    bool FontBold() const { return bold_; }
+    void SetFontItalic(bool on);
+    bool FontItalic() const { return italic_; }
+    void SetFontColour(TColor c) { fontColour_ = c; }
+    TColor FontColour() const { return fontColour_; }
+    // Tenths of a degree, counter-clockwise (900 reads upward).
+    void SetFontOrientation(int tenths) { orientation_ = tenths; }
+    int FontOrientation() const { return orientation_; }
+    void SetFontFamily(const QString &family);
+    QString FontFamily() const { return family_; }
+    QFont CurrentFont() const;
+
+    // Lines.
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    QPoint PenPos() const { return pos_; }
+
+    // Shapes, all with exclusive right and bottom edges.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void FillRect(int x1, int y1, int x2, int y2); // brush only, no outline
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void Polygon(const std::vector<QPoint> &points);
+    void SetPixel(int x, int y, TColor c);
+    TColor Pixel(int x, int y) const;
+
+    // Text.
+    void TextOut(int x, int y, const QString &text);
+    int TextWidth(const QString &text) const;
+    int TextHeight(const QString &text) const;
+
+    // Pictures.
+    void Draw(int x, int y, const QImage &picture);
+    // Draws picture scaled to fill target (its right and bottom edges exclusive).
+    void StretchDraw(const QRect &target, const QImage &picture);
+    // Copies the part src of picture to the rectangle of the same size at (x, y).
+    void CopyRect(int x, int y, const QImage &picture, const QRect &src);
+
+    // Pixel size of a font of the given points.
+    static int PointsToPixels(int points);
+
+private:
+    void ApplyPen();
+    void ApplyBrush();
+    void ApplyFont();
+    QPen MakePen() const;
+    // A one-pixel line in the pen's colour and style; withEnd paints `to` too.
+    void ThinLine(QPoint from, QPoint to, bool withEnd);
+
+    QImage *image_;
+    QPainter painter_;
+    TColor penColour_ = 0;
+    int penWidth_ = 1;
+    PenStyle penStyle_ = PenStyle::Solid;
+    int patternPos_ = 0;
+    TColor brushColour_ = 0xFFFFFF;
+    BrushStyle brushStyle_ = BrushStyle::Solid;
+    const QImage *pattern_ = nullptr;
+    int fontSize_ = 8;
+    bool bold_ = false;
+    bool italic_ = false;
+    TColor fontColour_ = 0;
+    int orientation_ = 0;
+    QString family_;
+    QPoint pos_{0, 0};
+};
+
+// Text measuring with a canvas's font rules but without an image, for layout.
+int MeasureTextWidth(const QString &text, int points, bool bold, bool italic = false);
+int MeasureTextHeight(const QString &text, int points, bool bold, bool italic = false);

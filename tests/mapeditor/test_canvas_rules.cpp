@@ -1,0 +1,218 @@
+// The off-screen canvas's drawing rules, pixel by pixel: exclusive right and
+// bottom edges, lines without their end point, broken pens, opaque text and
+// scaled pictures.
+#include "platform/tcanvas.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kInk = 0x0000FF;
+constexpr TColor kFill = 0x00FF00;
+
+struct Surface {
+    explicit Surface(int w = 40, int h = 20) : image(w, h, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+    }
+    QImage image;
+};
+
+// The pixels of row y from x0 to x1 - 1: '#' ink, '.' white, 'o' anything else.
+std::string Row(TCanvas &c, int y, int x0, int x1)
+{
+    std::string s;
+    for (int x = x0; x < x1; ++x) {
+        const TColor p = c.Pixel(x, y);
+        s += p == kInk ? '#' : p == kWhite ? '.' : 'o';
+    }
+    return s;
+}
+
+std::string Column(TCanvas &c, int x, int y0, int y1)
+{
+    std::string s;
+    for (int y = y0; y < y1; ++y) {
+        const TColor p = c.Pixel(x, y);
+        s += p == kInk ? '#' : p == kWhite ? '.' : 'o';
+    }
+    return s;
+}
+
+TEST(CanvasRules, RectangleCoversUpToButNotIncludingItsRightAndBottomEdge)
+{
+    Surface s;
+    TCanvas c(s.image);
+    c.SetPenColour(kInk);
+    c.SetBrushColour(kFill);
+    c.Rectangle(2, 3, 7, 6);
+    EXPECT_EQ(Row(c, 2, 0, 9), ".........");
+    EXPECT_EQ(Row(c, 3, 0, 9), "..#####..");
+    EXPECT_EQ(Row(c, 4, 0, 9), "..#ooo#..");
+    EXPECT_EQ(Row(c, 5, 0, 9), "..#####..");
+    EXPECT_EQ(Row(c, 6, 0, 9), ".........");
+    EXPECT_EQ(c.Pixel(3, 4), kFill);
+
+    // Swapped corners give the same box; an empty one paints nothing.
+    Surface t;
+    TCanvas d(t.image);
+    d.SetPenColour(kInk);
+    d.SetBrushColour(kFill);
+    d.Rectangle(7, 6, 2, 3);
+    EXPECT_EQ(t.image, s.image);
+    d.Rectangle(10, 10, 10, 15);
+    EXPECT_EQ(Column(d, 10, 9, 16), ".......");
+}
+
+// One-pixel-high and one-pixel-wide boxes with a clear brush: a solid outline
+// is the whole box, and a one-pixel-high box keeps the last pixel of its top
+// edge with a broken pen too.
+TEST(CanvasRules, ThinBoxesKeepEveryOutlinePixel)
+{
+    Surface s;
+    TCanvas c(s.image);
+    c.SetPenColour(kInk);
+    c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+    c.Rectangle(1, 1, 4, 2); // 3 x 1
+    EXPECT_EQ(Row(c, 1, 0, 6), ".###..");
+    c.Rectangle(1, 5, 2, 8); // 1 x 3
+    EXPECT_EQ(Column(c, 1, 4, 9), ".###.");
+    c.Rectangle(8, 8, 9, 9); // 1 x 1
+    EXPECT_EQ(Row(c, 8, 7, 10), ".#.");
+
+    c.SetPenStyle(TCanvas::PenStyle::Dot);
+    c.Rectangle(1, 12, 4, 13);
+    EXPECT_EQ(Row(c, 12, 0, 6), ".###..");
+    c.Rectangle(10, 12, 18, 13); // 8 x 1: the pattern over all eight pixels
+    EXPECT_EQ(Row(c, 12, 9, 19), ".###...##.");
+}
+
+TEST(CanvasRules, LineToPaintsTheStartButNotTheEndPoint)
+{
+    struct Case {
+        QPoint from, to;
+    };
+    const Case cases[] = {
+        {{2, 5}, {8, 5}}, {{8, 5}, {2, 5}}, // horizontal, both ways
+        {{5, 2}, {5, 8}}, {{5, 8}, {5, 2}}, // vertical, both ways
+        {{2, 2}, {8, 8}}, {{8, 8}, {2, 2}}, // diagonal, both ways
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.from.x() << ',' << k.from.y() << " -> "
+                                        << k.to.x() << ',' << k.to.y());
+        Surface s;
+        TCanvas c(s.image);
+        c.SetPenColour(kInk);
+        c.MoveTo(k.from.x(), k.from.y());
+        c.LineTo(k.to.x(), k.to.y());
+        EXPECT_EQ(c.PenPos(), k.to);
+        EXPECT_EQ(c.Pixel(k.from.x(), k.from.y()), kInk);
+        EXPECT_EQ(c.Pixel(k.to.x(), k.to.y()), kWhite);
+        int painted = 0;
+        for (int y = 0; y < s.image.height(); ++y)
+            for (int x = 0; x < s.image.width(); ++x)
+                painted += c.Pixel(x, y) == kInk;
+        EXPECT_EQ(painted, 6);
+    }
+}
+
+TEST(CanvasRules, DottedAndDashedPensLeaveGapsAndRunOnAcrossLines)
+{
+    Surface s(60, 10);
+    TCanvas c(s.image);
+    c.SetPenColour(kInk);
+    c.SetPenStyle(TCanvas::PenStyle::Dot);
+    c.MoveTo(0, 1);
+    c.LineTo(4, 1);  // ###.
+    c.LineTo(14, 1); // the pattern goes on where the first line stopped
+    EXPECT_EQ(Row(c, 1, 0, 15), "###...###...##.");
+
+    // Setting the style starts the pattern afresh.
+    c.SetPenStyle(TCanvas::PenStyle::Dot);
+    c.MoveTo(4, 3);
+    c.LineTo(14, 3);
+    EXPECT_EQ(Row(c, 3, 4, 14), "###...###.");
+
+    c.SetPenStyle(TCanvas::PenStyle::Dash);
+    c.MoveTo(0, 5);
+    c.LineTo(50, 5);
+    EXPECT_EQ(Row(c, 5, 0, 50), std::string(18, '#') + std::string(6, '.') +
+                                    std::string(18, '#') + std::string(6, '.') + "##");
+}
+
+TEST(CanvasRules, BrokenRectangleOutlineRunsClockwiseFromTheTopLeft)
+{
+    Surface s;
+    TCanvas c(s.image);
+    c.SetPenColour(kInk);
+    c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+    c.SetPenStyle(TCanvas::PenStyle::Dot);
+    c.MoveTo(0, 0);
+    c.LineTo(2, 0); // moves the pattern on; the rectangle starts it again
+    c.Rectangle(10, 2, 18, 6); // 8 x 4: top 0..6, right 7..9, bottom 10..16, left 17..19
+    EXPECT_EQ(Row(c, 2, 10, 18), "###...##");
+    EXPECT_EQ(Column(c, 17, 2, 6), "##..");
+    EXPECT_EQ(Row(c, 5, 10, 18), "...###..");
+    EXPECT_EQ(Column(c, 10, 2, 6), "###.");
+}
+
+TEST(CanvasRules, TextIsPlacedByItsTopLeftAndIsOpaqueOnlyWithASolidBrush)
+{
+    Surface s(80, 30);
+    TCanvas c(s.image);
+    c.SetFontColour(kInk);
+    c.SetBrushColour(kFill);
+    c.TextOut(5, 4, QStringLiteral("Hi"));
+    const int w = c.TextWidth(QStringLiteral("Hi"));
+    const int h = c.TextHeight(QStringLiteral("Hi"));
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(c.Pixel(5, 4), kFill);
+    EXPECT_EQ(c.Pixel(5 + w - 1, 4 + h - 1), kFill);
+    EXPECT_EQ(c.Pixel(4, 4), kWhite);
+    EXPECT_EQ(c.Pixel(5, 3), kWhite);
+    EXPECT_EQ(c.Pixel(5 + w, 4), kWhite);
+    EXPECT_EQ(c.Pixel(5, 4 + h), kWhite);
+
+    Surface t(80, 30);
+    TCanvas d(t.image);
+    d.SetFontColour(kInk);
+    d.SetBrushStyle(TCanvas::BrushStyle::Clear);
+    d.TextOut(5, 4, QStringLiteral("Hi"));
+    int inked = 0, other = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const TColor p = d.Pixel(x, y);
+            inked += p == kInk;
+            other += p != kInk && p != kWhite; // no antialiased shades
+        }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(other, 0);
+}
+
+TEST(CanvasRules, StretchDrawFillsExactlyTheTarget)
+{
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(platform::ToQColor(kFill));
+    Surface s;
+    TCanvas c(s.image);
+    c.StretchDraw(QRect(3, 2, 6, 4), picture);
+    EXPECT_EQ(c.Pixel(3, 2), kFill);
+    EXPECT_EQ(c.Pixel(8, 5), kFill);
+    EXPECT_EQ(c.Pixel(9, 5), kWhite);
+    EXPECT_EQ(c.Pixel(8, 6), kWhite);
+    EXPECT_EQ(c.Pixel(2, 2), kWhite);
+
+    // An empty target or picture draws nothing.
+    const QImage before = s.image;
+    c.StretchDraw(QRect(3, 2, 0, 4), picture);
+    c.StretchDraw(QRect(20, 2, 6, 4), QImage());
+    EXPECT_EQ(s.image, before);
+}
+
+} // namespace
