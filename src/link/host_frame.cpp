@@ -133,6 +133,9 @@ void SendNextFrame(LinkContext &ctx)
         }
     }
     if (block == 0) {
+        // Nothing to read back: the command is left at "no block" (0) and
+        // the unit is polled instead.
+        s.CommandByte = 0;
         SendPollFrame(ctx);
         return;
     }

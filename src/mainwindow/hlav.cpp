@@ -229,7 +229,7 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
     // out in pixels under their gauge.
     PanelLive = new QWidget(parent);
     PanelLive->setObjectName(QStringLiteral("PanelLive"));
-    PanelLive->setFixedHeight(118);
+    PanelLive->setFixedHeight(130);
     auto label = [&](const char *name, int x, int y, int w, const QString &text = QString()) {
         auto *l = new QLabel(text, PanelLive);
         l->setObjectName(QString::fromLatin1(name));
@@ -249,53 +249,53 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
     auto band = [&](const char *name, TColor colour, int x) {
         auto *b = new QLabel(PanelLive);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, 37, 50, 3);
+        b->setGeometry(x, 37, 73, 8);
         SetLiveColour(b, colour);
-        b->setAutoFillBackground(true);
         return b;
     };
 
-    // Row one: the values with a gauge under them.
+    // Row one: the values with a gauge under them. The band labels lie 17
+    // pixels below the top of the lambda gauge they belong to.
     label("LabelRpm", 4, 2, 150, QStringLiteral("RPM = "));
     gauge("CGaugeRpm", 4, 20, 150);
     label("LabelTpsMon", 160, 2, 150, QStringLiteral("TP = "));
     gauge("CGaugeTps", 160, 20, 150);
-    label("LabelLambda1", 316, 2, 200, QStringLiteral("LAMBDA = "));
-    CGaugeLambda1 = gauge("CGaugeLambda1", 316, 20, 150);
+    label("LabelLambda1", 316, 2, 220, QStringLiteral("LAMBDA = "));
+    CGaugeLambda1 = gauge("CGaugeLambda1", 316, 20, 220);
     LabelLambda1Blue = band("LabelLambda1Blue", tc::clBlue, 316);
-    LabelLambda1Green = band("LabelLambda1Green", tc::clLime, 366);
-    LabelLambda1Red = band("LabelLambda1Red", tc::clRed, 416);
-    gauge("CGaugeLambda2", 316, 42, 150)->hide();
-    label("LabelVoda", 522, 2, 130);
-    gauge("CGaugeVoda", 522, 20, 130);
-    label("LabelMaxInjProcent", 658, 2, 130);
-    gauge("CGaugeDuty", 658, 20, 130);
+    LabelLambda1Green = band("LabelLambda1Green", tc::clLime, 389);
+    LabelLambda1Red = band("LabelLambda1Red", tc::clFuchsia, 462);
+    gauge("CGaugeLambda2", 316, 46, 220)->hide();
+    label("LabelVoda", 542, 2, 120);
+    gauge("CGaugeVoda", 542, 20, 120);
+    label("LabelMaxInjProcent", 668, 2, 120);
+    gauge("CGaugeDuty", 668, 20, 120);
 
-    // Row two and three: the values without a gauge and the states.
-    label("LabelNapeti", 4, 60, 110, QStringLiteral("U = "));
-    label("LabelTlak", 118, 60, 150, QStringLiteral("AP = "));
-    label("LabelVzduch", 272, 60, 120, QStringLiteral("AT = "));
-    label("LabelMon_Ign", 396, 60, 130);
-    label("LabelMon_Jet_A", 530, 60, 140);
-    label("LabelGear", 674, 60, 110);
-    label("LabelLadeniMsg", 4, 78, 220);
-    label("LabelLadeniMsg2", 228, 78, 220);
-    label("LabelMonServo", 452, 78, 150);
-    label("LabelMonSpeed", 606, 78, 180);
-    LabelSnimacCmps = label("LabelSnimacCmps", 4, 96, 200);
-    label("LabelMonBlokOut", 208, 96, 120);
-    LabelEeDataErr = label("LabelEeDataErr", 332, 96, 160, QStringLiteral("Programmed data error!"));
+    // Rows two and three: the values without a gauge and the states.
+    label("LabelNapeti", 4, 72, 110, QStringLiteral("U = "));
+    label("LabelTlak", 118, 72, 150, QStringLiteral("AP = "));
+    label("LabelVzduch", 272, 72, 120, QStringLiteral("AT = "));
+    label("LabelMon_Ign", 396, 72, 130);
+    label("LabelMon_Jet_A", 530, 72, 140);
+    label("LabelGear", 674, 72, 110);
+    label("LabelLadeniMsg", 4, 90, 220);
+    label("LabelLadeniMsg2", 228, 90, 220);
+    label("LabelMonServo", 452, 90, 150);
+    label("LabelMonSpeed", 606, 90, 180);
+    LabelSnimacCmps = label("LabelSnimacCmps", 4, 108, 200);
+    label("LabelMonBlokOut", 208, 108, 120);
+    LabelEeDataErr = label("LabelEeDataErr", 332, 108, 160, QStringLiteral("Programmed data error!"));
     SetLiveColour(LabelEeDataErr, tc::clRed);
     CheckBoxExtMonitor = new QCheckBox(QStringLiteral("Extended Monitor"), PanelLive);
     CheckBoxExtMonitor->setObjectName(QStringLiteral("CheckBoxExtMonitor"));
-    CheckBoxExtMonitor->setGeometry(496, 96, 180, 19);
+    CheckBoxExtMonitor->setGeometry(496, 108, 180, 19);
     CheckBoxExtMonitor->setFocusPolicy(Qt::NoFocus);
 
     // The test values of the hidden test mode, beside the second lambda
     // gauge.
-    static constexpr int kTestX[8] = {4, 80, 156, 232, 522, 589, 656, 723};
+    static constexpr int kTestX[8] = {4, 80, 156, 232, 542, 604, 666, 728};
     for (int i = 1; i <= 8; ++i)
-        label(QStringLiteral("LabelTest%1").arg(i).toLatin1().constData(), kTestX[i - 1], 40, 66)->hide();
+        label(QStringLiteral("LabelTest%1").arg(i).toLatin1().constData(), kTestX[i - 1], 46, 60)->hide();
     return PanelLive;
 }
 
@@ -386,6 +386,12 @@ void TFormHlav::FormCreate()
             Menus.Menu_Jet123Coupled->setChecked(coupled);
             Menus.Menu_Jet123Stejny->setChecked(same);
         };
+    // The Bike page's "new" asks through the window's New command.
+    if (auto *page = dynamic_cast<BikePage *>(Pages->Page(PgBike)))
+        page->MenuNew = [this] {
+            auto c = FileContext();
+            MenuNewClick(c);
+        };
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (Pages)
             Pages->PageControl1Change();
@@ -399,10 +405,9 @@ void TFormHlav::FormCreate()
 
     {
         int statusState = 0;
-        QString key;
-        MakeBuildDateKey(statusState, VersionLine, StatusText, key);
+        MakeBuildDateKey(statusState, VersionLine, StatusText, BuildDateKey);
         Live.StatusState = statusState;
-        MakeVersionLine(VersionLine, key);
+        MakeVersionLine(VersionLine, BuildDateKey);
         MakeStatusText(StatusText, Live, Ident);
     }
 
@@ -413,14 +418,15 @@ void TFormHlav::FormCreate()
         auto ctx = SettingsCtx();
         LoadSettings(ctx);
         LoadSettings(ctx);
-        SettingsGlue.ExtMonitor = ExtMonVisible != 0;
     }
     FileGlue.ShowHistoryMenu(RefreshHistoryMenu(Settings.Recent));
     if (Pages)
         Pages->PageControl1Change();
 
-    // The progress gauge counts blocks 0 to 13.
+    // The progress gauge counts blocks 0 to 13 (the Bike page's memo keeps
+    // itself within 79 characters).
     Link.Display.Maximum = 14;
+    CGaugeProgram->setRange(0, 14);
 
     // The bike's fixed defaults, written over whatever image was loaded.
     SetBikeVariant(Params);
@@ -457,6 +463,9 @@ void TFormHlav::FormCreate()
     RefreshPages();
     Link.Display.LabelVisible = false;
     Link.Display.GaugeVisible = false;
+    LabelHlaseni->hide();
+    CGaugeProgram->hide();
+    LabelEeDataErr->hide();
 
     {
         auto ctx = SettingsCtx();
@@ -472,6 +481,8 @@ void TFormHlav::FormCreate()
     setAcceptDrops(true);
     StatusBar1->SetPanelText(TStatusBar1::PanelHint, statusTip());
     StatusBar1->SetPanelText(TStatusBar1::PanelVersion, VersionLine);
+    if (Pages)
+        UpdateTestButtons(*Pages);
     UpdateControls();
 
     // The firmware loader's messages.
@@ -837,6 +848,35 @@ void TFormHlav::UpdateBikeControls()
         page->UpdateBikeControls();
 }
 
+void TFormHlav::OpenExternalMonitor(int mode)
+{
+    // The monitor's window is made after the main form: a request before it
+    // exists is dropped.
+    if (!FormEM)
+        return;
+    ExtMonOpenContext ctx{ExtMonVisible, MonitorLayoutLoaded, Folders.MonitorIniPath, &Labels.LabelSpojeniVisible,
+                          [this] { Menus.MenuMonitorStore->setEnabled(true); }};
+    ::OpenExternalMonitor(*FormEM, ctx, mode);
+}
+
+void TFormHlav::StoreExternalMonitor()
+{
+    if (FormEM && FormEM->MonImg)
+        StoreMonitorSet(*FormEM->MonImg);
+}
+
+bool TFormHlav::ExtMonitorChecked() const
+{
+    return CheckBoxExtMonitor && CheckBoxExtMonitor->isChecked();
+}
+
+void TFormHlav::UpdateLambdaBands()
+{
+    ::UpdateLambdaBands(LambdaBarPoints(Params.Image), CheckBoxProgHned,
+                        LambdaBandControls{CGaugeLambda1, LabelLambda1Blue, LabelLambda1Green, LabelLambda1Red,
+                                           CheckBoxProgHnedControl, LabelSnimacCmps});
+}
+
 void TFormHlav::MenuExtMonStoreClick()
 {
     if (!MonitorLayoutLoaded)
@@ -882,7 +922,7 @@ PrintFormContext TFormHlav::PrintContext()
 {
     PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[31], Link.Display,
                          Labels.LabelSpojeniVisible, Link.MessageCountdown, PrintMode,
-                         [this] { UpdateControls(); }, {}, {}, QLocale::system()};
+                         [this] { UpdateControls(); }, [this] { UpdateLambdaBands(); }, {}, QLocale::system()};
     ctx.Controls.Hidden = {StatusBar1, findChild<QToolBar *>(QStringLiteral("ToolBar1")), LabelSpojeni};
     for (const char *name : {"CheckBoxExtMonitor", "GroupBoxToolBar"})
         if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))

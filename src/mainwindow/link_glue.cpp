@@ -111,6 +111,14 @@ void HlavPagesHost::SetTabSyncEnabled(int value) { F.TabSyncEnabled = value; }
 bool HlavPagesHost::TabSyncEnabled() const { return F.TabSyncEnabled != 0; }
 void HlavPagesHost::PushLiveValues() { F.PushLiveValues(); }
 void HlavPagesHost::SetTabsChanged(int value) { F.TabsChanged = value; }
+void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
+{
+    // The monitor's window is made after the main form's start-up.
+    if (!FormEM)
+        return;
+    FormEM->setWindowTitle(caption);
+    FormEM->OnResize();
+}
 bool HlavPagesHost::LinkLost() const { return F.Labels.LabelSpojeniVisible; }
 
 QRect HlavSettingsHost::WindowBounds() const { return F.geometry(); }

@@ -97,6 +97,7 @@ struct HlavPagesHost : PagesHost {
     bool TabSyncEnabled() const override;
     void PushLiveValues() override;
     void SetTabsChanged(int value) override;
+    void ApplyExternalMonitorCaption(const QString &caption) override;
     bool LinkLost() const override;
     TFormHlav &F;
 };

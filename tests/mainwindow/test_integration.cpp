@@ -1,0 +1,288 @@
+// The whole program against the simulated unit: the five forms made as at
+// program start, the main loop stepped by hand until the link is up, live
+// values on the window, on a map editor and on the external monitor, a
+// programming run checked by the unit, a parameter file saved and opened
+// again, and the settings written when the window closes.
+#include "extmonitor/ExtMon.h"
+#include "extmonitor/core/mon_component.h"
+#include "mainwindow/app.h"
+#include "mainwindow/core/app_folders.h"
+#include "mainwindow/hlav.h"
+#include "mapeditor/tab.h"
+#include "pages/live_display.h"
+#include "pages/page_bike.h"
+#include "platform/messages.h"
+#include "support/lib/sim_unit.h"
+#include "texts/lngstr.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using testsupport::SimUnit;
+
+namespace {
+
+class Integration : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+        runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");  // the loader's socket goes into the data folder
+        LanguageIndex = 0;
+        ASSERT_TRUE(sim.Start());
+        previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
+            boxes << r.text;
+            return platform::MsgResult::Yes;
+        });
+    }
+    void TearDown() override
+    {
+        DestroyForms();
+        platform::SetMessageHandler(previous);
+        qunsetenv("XDG_DATA_HOME");
+        if (!runtimeDir.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", runtimeDir);
+    }
+
+    // The forms as the program makes them, the unit linked as COM1 first;
+    // the main loop's timer is stopped, the test steps it.
+    void Start()
+    {
+        const AppFolders folders = InitAppFolders();
+        ASSERT_FALSE(folders.DataFolder.isEmpty());
+        ASSERT_TRUE(sim.LinkAs(folders.DataFolder, 1));
+        const std::vector<QWidget *> forms = CreateForms();
+        ASSERT_EQ(forms.size(), 5u);
+        ASSERT_EQ(forms[0], FormHlav);
+        form = FormHlav;
+        form->Timer1->stop();
+        form->LinkCtx.Write = [this](const uint8_t *d, std::size_t n) {
+            const bool ok = PortWriteFrame(form->Port, d, n);
+            writes += ok ? 1 : 0;
+            return ok;
+        };
+    }
+    void Tick()
+    {
+        const int before = writes;
+        form->Timer1Timer();
+        if (writes > before)
+            sim.PumpExpecting(writes - before);
+        else
+            sim.Pump();
+        QCoreApplication::processEvents();
+    }
+    // Ticks until the link is up and live frames are coming.
+    void LinkUp()
+    {
+        for (int i = 0; i < 60 && !(form->Link.Connected && form->Live.StatusState == 2); ++i)
+            Tick();
+        ASSERT_EQ(form->Link.Connected, 1);
+        ASSERT_EQ(form->Live.StatusState, 2);
+    }
+    // Ticks until done() holds (at most limit ticks); whether it came.
+    bool TickUntil(const std::function<bool()> &done, int limit = 40)
+    {
+        for (int i = 0; i < limit && !done(); ++i)
+            Tick();
+        return done();
+    }
+    void RunTransfer(int limit = 600)
+    {
+        for (int n = 0; form->Link.TransferMode != kTransferIdle && n < limit; ++n)
+            Tick();
+        ASSERT_EQ(form->Link.TransferMode, kTransferIdle);
+    }
+    QString LabelText(const char *name) const
+    {
+        auto *label = form->findChild<QLabel *>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<missing>");
+    }
+
+    QTemporaryDir dir;
+    QByteArray runtimeDir;
+    SimUnit sim;
+    TFormHlav *form = nullptr;
+    int writes = 0;
+    QStringList boxes;
+    platform::MessageHandler previous;
+};
+
+} // namespace
+
+TEST_F(Integration, StartUpBuildsTheLivePanelAndItsStartState)
+{
+    Start();
+    // Every control the live display writes on the window exists once, with
+    // its own name.
+    for (const char *name : {"LabelRpm", "LabelNapeti", "LabelTlak", "LabelTpsMon", "LabelLambda1", "LabelVoda",
+                             "LabelVzduch", "LabelLadeniMsg", "LabelLadeniMsg2", "LabelMon_Ign", "LabelMon_Jet_A",
+                             "LabelMaxInjProcent", "LabelGear", "LabelMonSpeed", "LabelMonServo", "LabelSnimacCmps",
+                             "LabelMonBlokOut", "LabelEeDataErr", "LabelVersion", "LabelLambda1Blue",
+                             "LabelLambda1Green", "LabelLambda1Red", "LabelTest1", "LabelTest8"})
+        EXPECT_EQ(form->findChildren<QLabel *>(QString::fromLatin1(name)).size(), 1) << name;
+    for (const char *name : {"CGaugeRpm", "CGaugeDuty", "CGaugeTps", "CGaugeVoda", "CGaugeLambda1", "CGaugeLambda2"})
+        EXPECT_EQ(form->findChildren<QProgressBar *>(QString::fromLatin1(name)).size(), 1) << name;
+    ASSERT_NE(form->CheckBoxExtMonitor, nullptr);
+    EXPECT_EQ(form->CheckBoxExtMonitor->objectName(), "CheckBoxExtMonitor");
+
+    // Hidden at start: the message label, the progress gauge, the data-error
+    // label and the test values.
+    EXPECT_TRUE(form->LabelHlaseni->isHidden());
+    EXPECT_TRUE(form->CGaugeProgram->isHidden());
+    EXPECT_EQ(form->CGaugeProgram->maximum(), 14);
+    EXPECT_TRUE(form->LabelEeDataErr->isHidden());
+    EXPECT_TRUE(form->findChild<QLabel *>("LabelTest1")->isHidden());
+
+    // The version line carries the build-date key kept for later redraws.
+    EXPECT_FALSE(form->BuildDateKey.isEmpty());
+    EXPECT_TRUE(form->VersionLine.endsWith("COMPILE=" + form->BuildDateKey)) << form->VersionLine.toStdString();
+
+    // The lambda bands were laid out under the gauge from the image's points
+    // (after the pages were filled): they run from the gauge's left end to
+    // its right end without a gap.
+    const QWidget *gauge = form->CGaugeLambda1;
+    EXPECT_EQ(form->LabelLambda1Blue->x(), gauge->x());
+    EXPECT_EQ(form->LabelLambda1Green->x(), form->LabelLambda1Blue->x() + form->LabelLambda1Blue->width());
+    EXPECT_EQ(form->LabelLambda1Red->x(), form->LabelLambda1Green->x() + form->LabelLambda1Green->width());
+    EXPECT_EQ(form->LabelLambda1Red->x() + form->LabelLambda1Red->width(), gauge->x() + gauge->width());
+    EXPECT_GT(form->LabelLambda1Green->width(), 0);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+}
+
+TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
+{
+    Start();
+    sim.SetLiveWord(1, 3456);    // rpm
+    sim.SetLiveWord(11, 12500);  // battery, mV
+    LinkUp();
+    Tick();
+    EXPECT_EQ(LabelText("LabelRpm"), "RPM = 3456 ");
+    EXPECT_EQ(LabelText("LabelNapeti"), "U = 12.5 V");
+    EXPECT_EQ(LiveColour(form->findChild<QLabel *>("LabelNapeti")), tc::clBtnFace);
+    // The map editors get the live values every tick.
+    ASSERT_NE(form->TabAdvance(), nullptr);
+    EXPECT_EQ(form->TabAdvance()->Live.Rpm, 3456);
+    EXPECT_EQ(form->TabAdvance()->Live.Missing & livemissing::All, 0);
+    // The status bar's connection text follows the unit.
+    EXPECT_FALSE(form->StatusText.isEmpty());
+    EXPECT_NE(form->StatusText, "not connected");
+
+    // "Extended Monitor" adds the sensor voltage to the texts.
+    sim.SetLiveWord(6, 1013);  // pressure x 10
+    sim.SetLiveWord(5, 2345);  // its sensor, mV
+    EXPECT_TRUE(TickUntil([&] { return LabelText("LabelTlak") == "AP = 101.3 kPa"; }))
+        << LabelText("LabelTlak").toStdString();
+    form->CheckBoxExtMonitor->setChecked(true);
+    EXPECT_TRUE(TickUntil([&] { return LabelText("LabelTlak") == "AP = 101.3 kPa= 2345 mV"; }))
+        << LabelText("LabelTlak").toStdString();
+
+    // The external monitor with the first built-in layout: shown, read-only,
+    // its store item enabled only by a loaded layout of its own.
+    ASSERT_NE(FormEM, nullptr);
+    EXPECT_FALSE(FormEM->isVisible());
+    form->Menus.MenuMonitorSet1->trigger();
+    ASSERT_TRUE(FormEM->isVisible());
+    EXPECT_EQ(form->MonitorLayoutLoaded, 1);
+    EXPECT_EQ(FormEM->LinkLabel, &form->Labels.LabelSpojeniVisible);
+    ASSERT_NE(FormEM->MonImg, nullptr);
+    EXPECT_FALSE(FormEM->MonImg->Place.items.empty());
+    // A changed live value marks it for its next redraw, which draws.
+    sim.SetLiveWord(1, 5120);
+    EXPECT_TRUE(TickUntil([&] { return form->Live.LiveRpm == 5120; }));
+    EXPECT_EQ(MonitorDataArrived, 1);
+    FormEM->OnTimer();
+    const QImage &picture = FormEM->MonImg->Picture;
+    ASSERT_FALSE(picture.isNull());
+    const QRgb first = picture.pixel(0, 0);
+    bool drawn = false;
+    for (int y = 0; y < picture.height() && !drawn; y += 2)
+        for (int x = 0; x < picture.width() && !drawn; x += 2)
+            drawn = picture.pixel(x, y) != first;
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+}
+
+TEST_F(Integration, ProgramVerifySaveOpenAndCloseWithTheSettingsWritten)
+{
+    Start();
+    LinkUp();
+
+    // F9's command programs and verifies the whole image.
+    for (auto &b : sim.Memory())
+        b = 0x33;
+    form->MenuProgramClick();
+    EXPECT_EQ(form->Link.TransferMode, kTransferProgram);
+    RunTransfer();
+    EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
+    EXPECT_EQ(form->LabelHlaseni->text(), "Program device: OK");
+    EXPECT_FALSE(form->LabelHlaseni->isHidden());
+
+    // Saved, changed, and opened again: the saved set comes back.
+    const QString path = dir.path() + "/bike.vrt";
+    form->FileGlue.SaveDialogOverride = [&](const QString &, int) { return std::optional<QString>(path); };
+    form->FileGlue.OpenDialogOverride = [&](const QString &) { return std::optional<QString>(path); };
+    form->Menus.MenuSave->trigger();
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(form->Lang.MessageSlots[msg::FileName], path);
+    const auto saved = form->Params.Image.Bytes;
+    form->Params.Image.SetByte(AdrbMemo + 70, uint8_t(saved[AdrbMemo + 70] ^ 0x5A));
+    ASSERT_NE(form->Params.Image.Bytes, saved);
+    form->Menus.MenuOpen->trigger();
+    EXPECT_EQ(form->Params.Image.Bytes, saved);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+
+    // The monitor opened in this run: its layout and the settings are
+    // written at close.
+    form->CheckBoxExtMonitor->setChecked(true);
+    form->Menus.MenuMonitorSet2->trigger();
+    ASSERT_TRUE(FormEM->isVisible());
+    const AppFolders folders = form->Folders;
+    form->close();
+    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
+    ASSERT_TRUE(QFileInfo(folders.ApplicationIniPath).isFile());
+    ASSERT_TRUE(QFileInfo(folders.MonitorIniPath).isFile());
+    QFile ini(folders.ApplicationIniPath);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.contains("CheckBoxExtMonitor->Checked=1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("FormEM->Visible=1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("File=" + path.toLocal8Bit())) << text.toStdString();
+}
+
+TEST_F(Integration, TheStoredVisibleFlagOpensTheMonitorAtTheFirstTick)
+{
+    Start();
+    // The Bike page's "new" goes through the window's New command.
+    auto *bike = dynamic_cast<BikePage *>(form->Pages->Page(PgBike));
+    ASSERT_NE(bike, nullptr);
+    EXPECT_TRUE(bool(bike->MenuNew));
+
+    ASSERT_FALSE(form->Menus.MenuMonitorStore->isEnabled());
+    form->ExtMonVisible = 1;
+    Tick();
+    EXPECT_EQ(form->ExtMonVisible, 0);
+    EXPECT_TRUE(FormEM->isVisible());
+    EXPECT_EQ(form->MonitorLayoutLoaded, 1);
+    // The last layout (none yet) was taken: the store item is on.
+    EXPECT_TRUE(form->Menus.MenuMonitorStore->isEnabled());
+    EXPECT_TRUE(FormEM->MonImg->Place.items.empty());
+
+    // The language switch names the monitor's window too.
+    form->MenuCzechClick();
+    EXPECT_EQ(FormEM->windowTitle(), QString::fromUtf8("Externí monitor"));
+    form->MenuEnglishClick();
+    EXPECT_EQ(FormEM->windowTitle(), "External monitor");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+}
