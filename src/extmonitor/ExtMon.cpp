@@ -615,7 +615,8 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         form.show();
         img.Redraw();
     } else if (mode == 0) {
-        if (ctx.MonitorLayoutLoaded == 0) {
+        const bool read = ctx.MonitorLayoutLoaded == 0;
+        if (read) {
             img.Mode = TMonImg::Loading;
             // A missing last layout is not an error: the window opens with
             // what the Place holds.
@@ -627,6 +628,11 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         }
         PlaceAndShow(form);
         form.show();
+        // The layout was read while the scale stood still; a window stored
+        // larger or smaller than the layout's reference size shows it
+        // scaled to the window at once, not only after the next resize.
+        if (read)
+            form.RunResize();
     } else if (mode == 1) {
         const int saved = img.Mode;
         img.Mode = TMonImg::Loading;
@@ -641,5 +647,6 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         PlaceAndShow(form);
         SetMonitorEditMode(&form, 0);
         form.show();
+        form.RunResize(); // scaled to the window at once, as above
     }
 }

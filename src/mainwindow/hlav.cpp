@@ -882,6 +882,9 @@ void TFormHlav::MenuExtMonStoreClick()
     if (!MonitorLayoutLoaded)
         return;
     StoreExternalMonitor();
+    // The window whose layout was stored comes to the front again.
+    if (FormEM)
+        FormEM->show();
 }
 
 void TFormHlav::MenuMonitorSetClick(QAction *sender)
@@ -924,8 +927,14 @@ PrintFormContext TFormHlav::PrintContext()
                          Labels.LabelSpojeniVisible, Link.MessageCountdown, PrintMode,
                          [this] { UpdateControls(); }, [this] { UpdateLambdaBands(); }, {}, QLocale::system()};
     ctx.Controls.Hidden = {StatusBar1, findChild<QToolBar *>(QStringLiteral("ToolBar1")), LabelSpojeni};
-    for (const char *name : {"CheckBoxExtMonitor", "GroupBoxToolBar"})
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
+    // The tool controls, the spinners and the live gauges are left off the
+    // printed window.
+    for (const char *name :
+         {"GroupBoxToolBar", "UpDownStartJet", "UpDownTps0", "UpDownTps100", "ButtonTps0", "ButtonTps100",
+          "UpDownAkcelPrah", "UpDownAkcelJet", "CheckBoxExtMonitor", "UpDownFan1", "UpDownFan2", "UpDownGas1",
+          "UpDownGas2", "UpDownGasD", "UpDownGasT", "UpDownRetard1", "UpDownRetard2", "UpDownRetardD",
+          "UpDownRetardT", "CGaugeRpm", "CGaugeTps", "CGaugeLambda1", "CGaugeVoda"})
+        for (QWidget *w : findChildren<QWidget *>(QString::fromLatin1(name)))
             ctx.Controls.Hidden.push_back(w);
     ctx.Controls.PageControl = PageControl1;
     if (Pages)

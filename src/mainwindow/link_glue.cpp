@@ -194,7 +194,7 @@ std::optional<QString> HlavFileHost::RunOpenDialog(const QString &fileName)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
-    dialog.setNameFilters({QStringLiteral("Ignition Parametrs (*.vrt)"), QStringLiteral("All Files (*.*)")});
+    dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)"), QStringLiteral("All Files (*.*)")});
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -208,7 +208,7 @@ std::optional<QString> HlavFileHost::RunSaveDialog(const QString &fileName, int 
     QFileDialog dialog(&F);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
-    dialog.setNameFilters({QStringLiteral("Ignition Parametrs (*.vrt)")});
+    dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)")});
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -79,14 +79,18 @@ MainMenus BuildMainMenus(QMenuBar *bar)
 {
     MainMenus m;
     m.MenuFile = Menu(bar, "MenuFile", QStringLiteral("&File"));
-    m.MenuNew = Item(m.MenuFile, "MenuNew", QStringLiteral("&New"));
-    m.MenuNewActPage = Item(m.MenuFile, "MenuNewActPage", QStringLiteral("New for actual page"));
-    m.MenuOpen = Item(m.MenuFile, "MenuOpen", QStringLiteral("&Open"));
-    m.MenuOpenExeDir = Item(m.MenuFile, "MenuOpenExeDir", QStringLiteral("Open from exe dir"));
-    m.MenuOpenActPage = Item(m.MenuFile, "MenuOpenActPage", QStringLiteral("Open for actual page"));
+    m.MenuNew = Item(m.MenuFile, "MenuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    m.MenuNewActPage = Item(m.MenuFile, "MenuNewActPage", QStringLiteral("New for actual page"),
+                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    m.MenuOpen = Item(m.MenuFile, "MenuOpen", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
+    m.MenuOpenExeDir = Item(m.MenuFile, "MenuOpenExeDir", QStringLiteral("Open from exe dir"),
+                            QKeySequence(Qt::CTRL | Qt::Key_F3));
+    m.MenuOpenActPage = Item(m.MenuFile, "MenuOpenActPage", QStringLiteral("Open for actual page"),
+                             QKeySequence(Qt::SHIFT | Qt::Key_F3));
     m.MenuFile->addSeparator();
-    m.MenuSave = Item(m.MenuFile, "MenuSave", QStringLiteral("&Save"));
-    m.MenuSaveExeDir = Item(m.MenuFile, "MenuSaveExeDir", QStringLiteral("Save to exe dir"));
+    m.MenuSave = Item(m.MenuFile, "MenuSave", QStringLiteral("&Save"), QKeySequence(Qt::Key_F2));
+    m.MenuSaveExeDir = Item(m.MenuFile, "MenuSaveExeDir", QStringLiteral("Save to exe dir"),
+                            QKeySequence(Qt::CTRL | Qt::Key_F2));
     m.MenuFile->addSeparator();
     m.MenuPrint = Item(m.MenuFile, "MenuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
     m.MenuFile->addSeparator();

@@ -455,6 +455,12 @@ void BikePage::RecordToPage()
     UpdateBikeControls();
 }
 
+void BikePage::ApplyCaptions()
+{
+    // The shared caption step has set the texts; fit the controls to them.
+    FitCaptionControls(Sheet());
+}
+
 void BikePage::UpdateBikeControls()
 {
     // The second start limiter is set by the potentiometer only.
@@ -495,6 +501,12 @@ void BikePage::ComboBoxBikeChange()
         DefaultVariantBytes(set);
         Pages.CommitEditNow();
         Pages.Host.ApplyLanguage();
+        return;
+    }
+    // The separator chosen while the special bike is set changes nothing:
+    // the name typed for it stays and the list returns to its row.
+    if (ComboBoxBike->currentIndex() == kBikeRowSeparator) {
+        RecordToPage();
         return;
     }
     // "...special...": the name field asks for the bike's name.

@@ -41,7 +41,8 @@ void SetAxes(TTab *t, int index)
 // The fields set on each table after its dimensions.
 void FinishTable(CSheet &s)
 {
-    s.Data.NumericAxis = 1;
+    // The cells show their unit after each value.
+    s.Data.ShowUnit = 1;
     s.TitleFontSize = 9;
     for (int r = 0; r < 9 && r < int(s.Y.Values.size()); ++r)
         s.Y.Values[size_t(r)] = kTempPoints[r];

@@ -3,7 +3,6 @@
 #include "mapeditor/tab.h"
 #include "pages/page_advance.h"
 #include "pages/page_helpers.h"
-#include "pages/page_helpers.h"
 #include "pages/page_test.h"
 #include "params/device_image.h"
 #include "params/param_convert.h"
@@ -217,6 +216,12 @@ void TuningPage::RecordToPage()
     for (ValueRow &row : Rows)
         SetUpDownValue(row.upDown, row.edit, *row.field(rec));
     UpdateTuningControls();
+}
+
+void TuningPage::ApplyCaptions()
+{
+    // The shared caption step has set the texts; fit the controls to them.
+    FitCaptionControls(Sheet());
 }
 
 void TuningPage::UpdateTuningControls()

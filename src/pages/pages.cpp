@@ -348,11 +348,15 @@ void TPages::LoadMapsFromImage(int block)
     const DeviceImage &image = Params.Image;
     ParamRecord &rec = Params.Record;
 
-    // The advance map after every block.
-    if (ReloadMap(image, rec.AdvanceTable, 1500, CellKind::SignedByte) && TabAdvance)
-        TabAdvance->RedrawRequest |= redraw::Picture;
-
+    // The advance map after every block. Every map whose cells changed asks
+    // the Injection page's editor to redraw; the advance editor redraws too.
     bool injectionChanged = false;
+    if (ReloadMap(image, rec.AdvanceTable, 1500, CellKind::SignedByte)) {
+        injectionChanged = true;
+        if (TabAdvance)
+            TabAdvance->RedrawRequest |= redraw::Picture;
+    }
+
     // Injection map 1: words 75.., bytes 150..449.
     if (BlockHolds(block, 150, 450))
         injectionChanged |= ReloadMap(image, rec.InjTables[0], 75, CellKind::WordTimes10);

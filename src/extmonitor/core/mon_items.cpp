@@ -74,8 +74,11 @@ int FittedFontSize(const MonCanvas &c, const QString &text, int height)
 
 QPoint PlaceText(const CMyComponent &item, int tw, int th)
 {
-    const double s = item.scale;
-    const double l = item.Left * s, t = item.Top * s, w = item.Width * s, h = item.Height * s;
+    // Each term is the field times the 32-bit scale, rounded to a float as
+    // every other scaled coordinate is; only the sums are formed in double.
+    const float s = item.scale;
+    const double l = float(item.Left) * s, t = float(item.Top) * s;
+    const double w = float(item.Width) * s, h = float(item.Height) * s;
     double x, y;
     if (item.AlignV == 0)
         x = (w - tw) * 0.5 + l;

@@ -26,7 +26,9 @@ void RefreshComMenuItems(ComMenuItems &items, const ComMenuInput &in)
     for (int p = 0; p < 256; ++p)
         if (Present(in, p) || p == in.ComPort)
             ++n;
-    if (n > kComMenuItemCount)
+    // More listed ports than items: the walk runs out before the end.
+    const bool itemsRunOut = n > kComMenuItemCount;
+    if (itemsRunOut)
         n = kComMenuItemCount;
     for (int i = n; i < kComMenuItemCount; ++i)
         items[size_t(i)].Visible = false;
@@ -70,7 +72,7 @@ void RefreshComMenuItems(ComMenuItems &items, const ComMenuInput &in)
     }
     // The chosen port is always in the menu: when the items ran out before
     // it, the last one shows it.
-    if (next > kComMenuFirstPort && in.ComPort > lastListed) {
+    if (itemsRunOut && next > kComMenuFirstPort && in.ComPort > lastListed) {
         ComMenuItem &item = items[size_t(next - 1)];
         item.Caption = PortCaption(in.ComPort);
         item.Checked = true;
