@@ -359,7 +359,9 @@ TFormHlav::~TFormHlav()
 
 void TFormHlav::FormCreate()
 {
-    // Centre the form on the screen.
+    // Centre the form on the screen, at the size its layout asks for (the
+    // constructor's size is only a first guess; the layout widens it on show).
+    resize(size().expandedTo(sizeHint()));
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
