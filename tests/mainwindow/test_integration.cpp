@@ -13,6 +13,7 @@
 #include "pages/page_bike.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
+#include "window_sim_step.h"
 #include "texts/lngstr.h"
 
 #include <QAction>
@@ -66,23 +67,9 @@ protected:
         ASSERT_EQ(forms.size(), 5u);
         ASSERT_EQ(forms[0], FormHlav);
         form = FormHlav;
-        form->Timer1->stop();
-        form->LinkCtx.Write = [this](const uint8_t *d, std::size_t n) {
-            const bool ok = PortWriteFrame(form->Port, d, n);
-            writes += ok ? 1 : 0;
-            return ok;
-        };
+        CountWindowFrames(*form, writes);
     }
-    void Tick()
-    {
-        const int before = writes;
-        form->Timer1Timer();
-        if (writes > before)
-            sim.PumpExpecting(writes - before);
-        else
-            sim.Pump();
-        QCoreApplication::processEvents();
-    }
+    void Tick() { TickWindowWithUnit(*form, sim, writes); }
     // Ticks until the link is up and live frames are coming.
     void LinkUp()
     {

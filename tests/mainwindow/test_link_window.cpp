@@ -7,6 +7,7 @@
 #include "platform/loader_socket.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
+#include "window_sim_step.h"
 #include "texts/lngstr.h"
 
 #include <QCoreApplication>
@@ -66,23 +67,9 @@ protected:
         }
         form->Arguments = {};
         form->FormCreate();
-        form->Timer1->stop();
-        form->LinkCtx.Write = [this](const uint8_t *d, std::size_t n) {
-            const bool ok = PortWriteFrame(form->Port, d, n);
-            writes += ok ? 1 : 0;
-            return ok;
-        };
+        CountWindowFrames(*form, writes);
     }
-    void Tick()
-    {
-        const int before = writes;
-        form->Timer1Timer();
-        if (writes > before)
-            sim.PumpExpecting(writes - before);
-        else
-            sim.Pump();
-        QCoreApplication::processEvents();
-    }
+    void Tick() { TickWindowWithUnit(*form, sim, writes); }
     int RunTransfer(int limit = 600)
     {
         int n = 0;
