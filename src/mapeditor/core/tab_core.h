@@ -294,6 +294,9 @@ public:
     void RButtonDown();
     void RButtonUp();
     void LButtonDblClk();
+    // Presses the hot zone under the mouse (a toggle flips and fires its
+    // command); false when the mouse is over no enabled zone.
+    bool PressHoveredZone();
     void MouseWheel(int delta);
     void MouseWheelMessage(int delta); // the message form: swallowed while a button is held
     int KeyDown(int virtualKey, int character);

@@ -170,19 +170,8 @@ void TTabCore::LButtonDown()
     }
     if (!Current->Enabled)
         return;
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = Zones[std::size_t(i)];
-        if (!z.Hover || !z.Enabled)
-            continue;
-        if (z.Style & HotZone::StyleToggle) {
-            z.Down = z.Down ? 0 : 1;
-            DoCommand(i);
-        } else {
-            z.Down = 1;
-        }
-        RedrawRequest |= redraw::Picture;
+    if (PressHoveredZone())
         return;
-    }
     if (!(CreateFlags & createflag::HotZones) && OverViewSwitchGlyph()) {
         if (ShownViews == 1)
             SetViewMode(2);
@@ -293,10 +282,8 @@ void TTabCore::RButtonDown()
 
 void TTabCore::RButtonUp() {}
 
-void TTabCore::LButtonDblClk()
+bool TTabCore::PressHoveredZone()
 {
-    if (!Current || !Current->Enabled)
-        return;
     for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
         HotZone &z = Zones[std::size_t(i)];
         if (!z.Hover || !z.Enabled)
@@ -308,8 +295,17 @@ void TTabCore::LButtonDblClk()
             z.Down = 1;
         }
         RedrawRequest |= redraw::Picture;
-        return;
+        return true;
     }
+    return false;
+}
+
+void TTabCore::LButtonDblClk()
+{
+    if (!Current || !Current->Enabled)
+        return;
+    if (PressHoveredZone())
+        return;
     if (OverTable)
         TableDblClick();
 }
