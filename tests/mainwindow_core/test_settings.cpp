@@ -270,7 +270,7 @@ TEST_F(Settings, RecentListCountsUpToTheLastStoredPath)
     EXPECT_EQ(r.MenuHistoryFiles[1], QString());
     EXPECT_EQ(r.MenuHistoryCaptions[0], QStringLiteral("0 race.new"));
     EXPECT_EQ(r.MenuHistoryCaptions[2], QStringLiteral("2 street"));
-    EXPECT_EQ(r.MenuHistoryFiles[3], longPath.left(255));
+    EXPECT_EQ(r.MenuHistoryFiles[3], longPath);  // kept whole
 
     // The second run of start-up reads the same list again.
     LoadSettings(f.Ctx);
