@@ -13,6 +13,7 @@
 #include "mainwindow/core/lambda_band.h"
 #include "pages/page_test.h"
 #include "mainwindow/status_bar.h"
+#include "mainwindow/window_place.h"
 #include "mapeditor/tab.h"
 #include "pages/page_bike.h"
 #include "pages/page_injection.h"
@@ -536,6 +537,20 @@ void TFormHlav::closeEvent(QCloseEvent *event)
     event->accept();
     // The main form's close ends the program, whatever other windows show.
     QCoreApplication::quit();
+}
+
+void TFormHlav::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The stored bounds were fitted before the layout had its last word on
+    // the size (the language's captions come later): fit the window at the
+    // size it shows with, before it is mapped, and once more when it is on
+    // the screen with the frame a window manager gave it.
+    if (!Shown) {
+        Shown = true;
+        FitWindowToScreen(this);
+        FitOnScreenWhenExposed(this);
+    }
 }
 
 void TFormHlav::Timer1Timer()

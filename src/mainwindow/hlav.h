@@ -302,6 +302,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -312,6 +313,7 @@ private:
     TransferCommandContext CommandContext();
     bool InTick_ = false;
     bool Closed = false;
+    bool Shown = false;
     QShortcut *ShortcutRead = nullptr;
     QShortcut *ShortcutVerify = nullptr;
     QShortcut *ShortcutProgram = nullptr;

@@ -8,6 +8,7 @@
 #include "mainwindow/core/version_texts.h"
 #include "pages/page_test.h"
 #include "mainwindow/hlav.h"
+#include "mainwindow/window_place.h"
 #include "params/validate.h"
 #include "texts/lngstr.h"
 #include "mapeditor/tab.h"
@@ -122,12 +123,8 @@ void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 bool HlavPagesHost::LinkLost() const { return F.Labels.LabelSpojeniVisible; }
 
 QRect HlavSettingsHost::WindowBounds() const { return F.geometry(); }
-void HlavSettingsHost::SetWindowBounds(const QRect &bounds)
-{
-    if (bounds.width() > 0 && bounds.height() > 0)
-        F.setGeometry(bounds);
-}
-void HlavSettingsHost::FitFormToScreen() { ::FitFormToScreen(&F); }
+void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&F, bounds); }
+void HlavSettingsHost::FitFormToScreen() { FitWindowToScreen(&F); }
 bool HlavSettingsHost::ExtMonitorChecked() const
 {
     return F.CheckBoxExtMonitor ? F.CheckBoxExtMonitor->isChecked() : ExtMonitor;

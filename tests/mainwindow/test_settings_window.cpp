@@ -1,5 +1,8 @@
 #include "test_menus_rig.h"
+#include "texts/message_slots.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTabWidget>
 
@@ -53,4 +56,53 @@ TEST_F(SettingsWindow, TestModeMarkerIsReadAtStart)
     }
     auto form = Start();
     EXPECT_EQ(form->Settings.DiagnosticMode, 1);
+}
+
+// Paths in any script and of any length come back from the settings as they
+// were saved, and their recent-file items open them.
+TEST_F(SettingsWindow, RecentFilesInNonLatinAndLongPathsReopenAfterARestart)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString docs = files.path() + QString::fromUtf8("/\u0414\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B");
+    QString deep = docs;
+    for (int i = 0; i < 3; ++i)
+        deep += QLatin1Char('/') + QString(90, QLatin1Char('a' + i));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString near = docs + QString::fromUtf8("/\u0160koda \u65E5.vrt");
+    const QString far = deep + QStringLiteral("/race.vrt");
+    ASSERT_GT(far.size(), 255);
+
+    QString dataFolder;
+    {
+        auto form = Start();
+        dataFolder = form->Folders.DataFolder;
+        for (const QString &path : {near, far}) {
+            form->FileGlue.SaveDialogOverride = [path](const QString &, int) {
+                return std::optional<QString>(path);
+            };
+            form->Menus.MenuSave->trigger();
+            ASSERT_TRUE(QFile::exists(path));
+        }
+        form->FormClose();
+    }
+    QFile ini(dataFolder + QStringLiteral("application.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains(("MenuHistory01=" + near).toUtf8()));
+
+    auto form = Start();
+    ASSERT_EQ(form->Settings.Recent.MenuHistoryCount, 2);
+    EXPECT_EQ(form->Settings.Recent.MenuHistoryFiles[0], far);
+    EXPECT_EQ(form->Settings.IniFileDir, far);
+    EXPECT_EQ(form->Lang.MessageSlots[msg::FileName], far);
+    boxes.clear();
+    // Item 1 is the file used before the last one; each open puts its file
+    // on top, so the item names the other file then.
+    for (const QString &expected : {near, far}) {
+        form->Menus.MenuHistory[1]->trigger();
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text.toStdString());
+        EXPECT_EQ(form->Lang.MessageSlots[msg::FileName], expected);
+        EXPECT_EQ(form->Settings.Recent.MenuHistoryFiles[0], expected);
+        EXPECT_TRUE(form->windowTitle().endsWith(expected));
+    }
 }
