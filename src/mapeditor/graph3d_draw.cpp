@@ -71,14 +71,11 @@ void AxisLine(TCanvas &canvas, const AxisEnds &a)
     canvas.LineTo(GraphTrunc(a.End.X), GraphTrunc(a.End.Y));
 }
 
-void AxisNameBox(TCanvas &canvas, const AxisEnds &a, const CAxe &axis)
+void AxisNameBox(TCanvas &canvas, TTabCore &tab, const AxisEnds &a, const CAxe &axis)
 {
-    const QString text = TranslateText(3, axis.Name);
-    const int tw = canvas.TextWidth(text);
-    const int w = std::max(tw + 4, 32);
-    const int ex = GraphTrunc(a.End.X), ey = GraphTrunc(a.End.Y);
-    DrawRoundRect(canvas, ex - w / 2, ey - 8, ex + w / 2, ey + 8, 2, 2);
-    canvas.TextOut(ex - tw / 2, ey - 7, text);
+    const TabText t = tab.AxisNameText(a.End.X, a.End.Y, axis);
+    DrawRoundRect(canvas, t.Box.Left, t.Box.Top, t.Box.Right, t.Box.Bottom, 2, 2);
+    canvas.TextOut(t.X, t.Y, t.Text);
 }
 
 } // namespace
@@ -193,14 +190,14 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas)
     const AxisEnds dataEnds{o, Project3D(g, 0, spanOf(data), 0)};
     const AxisEnds secondEnds{o, Project3D(g, 0, 0, spanOf(second))};
     AxisLine(canvas, firstEnds);
-    AxisNameBox(canvas, firstEnds, first);
+    AxisNameBox(canvas, tab, firstEnds, first);
     const int dxFirst = GraphTrunc(firstEnds.End.X - o.X);
     const int dirX = firstEnds.End.Depth - o.Depth < 0 ? -1 : 1;
     AxisLine(canvas, dataEnds);
-    AxisNameBox(canvas, dataEnds, data);
+    AxisNameBox(canvas, tab, dataEnds, data);
     topView = std::fabs(dataEnds.End.X - o.X) < 0.001 && std::fabs(dataEnds.End.Y - o.Y) < 0.001;
     AxisLine(canvas, secondEnds);
-    AxisNameBox(canvas, secondEnds, second);
+    AxisNameBox(canvas, tab, secondEnds, second);
     const int dxSecond = GraphTrunc(secondEnds.End.X - o.X);
     const int dirY = secondEnds.End.Depth - o.Depth < 0 ? -1 : 1;
 
@@ -420,11 +417,11 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas)
     if (dirX < 0 || topView)
         AxisLine(canvas, secondEnds);
     if (dirY < 0 || topView)
-        AxisNameBox(canvas, firstEnds, first);
+        AxisNameBox(canvas, tab, firstEnds, first);
     if (dirY < 0 || topView)
-        AxisNameBox(canvas, dataEnds, data);
+        AxisNameBox(canvas, tab, dataEnds, data);
     if (dirX < 0 || topView)
-        AxisNameBox(canvas, secondEnds, second);
+        AxisNameBox(canvas, tab, secondEnds, second);
 
     // 14. Colour bar, entry 0 at the bottom.
     auto barY = [&](int i) { return GraphTrunc(yB - double(yB - yT) * i / 61); };

@@ -395,6 +395,11 @@ void TCanvas::CopyRect(int x, int y, const QImage &picture, const QRect &src)
     painter_.restore();
 }
 
+QFont CanvasFont(int points, bool bold, bool italic)
+{
+    return MakeFont(QString(), points, bold, italic);
+}
+
 int MeasureTextWidth(const QString &text, int points, bool bold, bool italic)
 {
     return QFontMetrics(MakeFont(QString(), points, bold, italic)).horizontalAdvance(text);

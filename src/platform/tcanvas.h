@@ -130,6 +130,8 @@ private:
     QPoint pos_{0, 0};
 };
 
+// The font a canvas draws with at the default face, for measuring.
+QFont CanvasFont(int points, bool bold, bool italic = false);
 // Text measuring with a canvas's font rules but without an image, for layout.
 int MeasureTextWidth(const QString &text, int points, bool bold, bool italic = false);
 int MeasureTextHeight(const QString &text, int points, bool bold, bool italic = false);
