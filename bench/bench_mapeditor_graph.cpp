@@ -30,13 +30,14 @@ std::string g_pngDir;
 
 struct Case {
     int columns, rows, view, quality;
+    SurfaceRenderer renderer = SurfaceRenderer::Raster;
 };
 
 std::string CaseName(const Case &c)
 {
     char name[64];
-    std::snprintf(name, sizeof name, "%s_%dx%d_q%d", c.view == 2 ? "2D" : "3D", c.columns, c.rows,
-                  c.quality);
+    std::snprintf(name, sizeof name, "%s_%dx%d_q%d%s", c.view == 2 ? "2D" : "3D", c.columns, c.rows,
+                  c.quality, c.renderer == SurfaceRenderer::Polygons ? "_polygons" : "");
     return name;
 }
 
@@ -55,7 +56,7 @@ void Render(benchmark::State &state, Case c)
         if (c.view == 2)
             DrawGraph2D(tab, canvas);
         else
-            DrawGraph3D(tab, canvas);
+            DrawGraph3D(tab, canvas, c.renderer);
         benchmark::ClobberMemory();
     }
     state.counters["tick_ms"] = kTickMs;
@@ -140,8 +141,21 @@ int main(int argc, char **argv)
         ->ReportAggregatesOnly(true);
     // The 2-D graph does not depend on the colouring mode; it is measured at
     // both all the same, as the control renders it with either set.
-    const Case cases[] = {{15, 10, 2, 4}, {15, 10, 2, 5}, {50, 30, 2, 4}, {50, 30, 2, 5},
-                          {15, 10, 4, 4}, {15, 10, 4, 5}, {50, 30, 4, 4}, {50, 30, 4, 5}};
+    // The 3-D surface also through the canvas polygons, the reference the
+    // raster is checked against.
+    constexpr SurfaceRenderer polygons = SurfaceRenderer::Polygons;
+    const Case cases[] = {{15, 10, 2, 4},
+                          {15, 10, 2, 5},
+                          {50, 30, 2, 4},
+                          {50, 30, 2, 5},
+                          {15, 10, 4, 4},
+                          {15, 10, 4, 5},
+                          {50, 30, 4, 4},
+                          {50, 30, 4, 5},
+                          {15, 10, 4, 4, polygons},
+                          {15, 10, 4, 5, polygons},
+                          {50, 30, 4, 4, polygons},
+                          {50, 30, 4, 5, polygons}};
     for (const Case &c : cases)
         benchmark::RegisterBenchmark(CaseName(c).c_str(), Render, c)
             ->Unit(benchmark::kMillisecond)
