@@ -349,10 +349,11 @@ void TMonImg::RouteMouseWheel(int delta)
 
 void TMonImg::RouteKeyDown(int key)
 {
-    if (key == vk::Insert) {
+    // Insert and Delete edit the layout: in read-only mode they do nothing.
+    if (Place.editMode && key == vk::Insert) {
         if (Host)
             Host->AddWatch();
-    } else if (key == vk::Delete) {
+    } else if (Place.editMode && key == vk::Delete) {
         DeleteSelectedItems();
     }
     for (CMyGroup *g : {&Place, &Strip}) {
