@@ -5,6 +5,7 @@
 #include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/mon_dialogs.h"
+#include "platform/messages.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
 
@@ -258,8 +259,12 @@ void TFormEM::AddImage()
     if (!RunOpenDialog(QStringLiteral("Image files|*.JPG;*JPEG;*.BMP"), path))
         return;
     const QImage picture = TMonImg::LoadImageFile(path);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        platform::ShowMessage(TMonImg::PictureRefusedText(path),
+                              TranslateText(1, lng1::kError, LanguageIndex),
+                              platform::MsgIcon::Error, platform::MsgButtons::Ok);
         return;
+    }
     MonImg->AddImageItem(picture);
 }
 
