@@ -54,6 +54,12 @@ public:
         bounds.setHeight(v);
         calls.push_back("Height=" + std::to_string(v));
     }
+    void SetClientSize(int w, int h) override
+    {
+        bounds.setWidth(w + frameWidth);
+        bounds.setHeight(h + frameHeight);
+        calls.push_back("Client=" + std::to_string(w) + "x" + std::to_string(h));
+    }
     QSize ClientSize() const override
     {
         return {bounds.width() - frameWidth, bounds.height() - frameHeight};

@@ -126,6 +126,9 @@ public:
     CMyGroup Place;
     int Mode = ReadOnly;
     int LoadResult = 0;
+    // The last layout ("monitor.ini") could not be read whole and no layout
+    // has been loaded or built since: the one in hand is not written over it.
+    int LastLayoutDamaged = 0;
     // The logo the built-in layouts show; not owned.
     const QImage *Logo = nullptr;
     // The cursor code the image shows now.
