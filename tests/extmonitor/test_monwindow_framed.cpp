@@ -8,6 +8,7 @@
 #include "test_monwindow_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -159,6 +160,14 @@ TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
 
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
+    // The X11 platform loads system libraries of its own whose leaks the
+    // tests' suppression list names.
+    const QString suppressions =
+        QStringLiteral("suppressions=") +
+        QDir::cleanPath(QStringLiteral(MARV_TEST_DATA_DIR "/../../lsan.supp"));
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"),
+               lsan.isEmpty() ? suppressions : lsan + QLatin1Char(':') + suppressions);
     QProcess self;
     self.setProcessEnvironment(env);
     self.setProcessChannelMode(QProcess::MergedChannels);
