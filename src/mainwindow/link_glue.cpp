@@ -139,7 +139,7 @@ bool HlavSettingsHost::ExtMonitorWindowVisible() const { return FormEM && FormEM
 void HlavSettingsHost::WriteMonitorLayout(const QString &path)
 {
     if (FormEM && FormEM->MonImg)
-        WriteMonitorSetFile(*FormEM->MonImg, path);
+        StoreLastMonitorLayout(*FormEM->MonImg, path);
 }
 int HlavSettingsHost::ActivePageIndex() const
 {
