@@ -364,7 +364,8 @@ void InjectionPage::MoveCompensationsToJet()
         return;
     const QString &text = Pages.Ctx.Lang.MessageSlots[83];
     if (platform::ShowMessage(text, TranslateText(1, "Warning"), platform::MsgIcon::Question,
-                              platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
+                              platform::MsgButtons::OkCancel, platform::MsgResult::Cancel)
+        != platform::MsgResult::Ok)
         return;
 
     const int mode = Record().InjectionMode;

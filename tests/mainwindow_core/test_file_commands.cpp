@@ -89,6 +89,7 @@ public:
         previous_ = platform::SetMessageHandler([this, answer](const platform::MessageRequest &r) {
             Texts << r.text;
             Buttons.push_back(r.buttons);
+            Defaults.push_back(r.defaultButton);
             return r.buttons == platform::MsgButtons::Ok ? platform::MsgResult::Ok : answer;
         });
     }
@@ -98,6 +99,7 @@ public:
 
     QStringList Texts;
     std::vector<platform::MsgButtons> Buttons;
+    std::vector<std::optional<platform::MsgResult>> Defaults;
 
 private:
     platform::MessageHandler previous_;
@@ -189,6 +191,7 @@ TEST(FileCommands, NewAsksAndResetsTheWholeSet)
         MenuNewClick(f.Ctx);
         EXPECT_EQ(d.Texts, L({"Do you want default setting?"}));
         EXPECT_EQ(d.Buttons.front(), platform::MsgButtons::YesNoCancel);
+        EXPECT_EQ(d.Defaults.front(), platform::MsgResult::No) << "Enter keeps the settings";
         EXPECT_TRUE(f.Host.Calls.isEmpty());
         EXPECT_EQ(f.Params->Image, before);
         EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));

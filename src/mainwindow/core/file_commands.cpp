@@ -29,8 +29,10 @@ void ShowOpenFileError(FileCommandContext &ctx)
 
 bool Confirm(FileCommandContext &ctx, int slot)
 {
+    // Yes replaces settings with defaults, and no undo step brings them back.
     return platform::ShowMessage(Slot(ctx, slot), QStringLiteral("Confirm"),
-                                 platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel)
+                                 platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel,
+                                 platform::MsgResult::No)
            == platform::MsgResult::Yes;
 }
 
