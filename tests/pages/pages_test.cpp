@@ -643,13 +643,18 @@ TEST(PageControls, CheckedSilentlyAndRadioGroup)
     EXPECT_TRUE(group.isEnabled());
     SetRadioIndex(&group, 2);
     EXPECT_EQ(clicks, 1) << "the same index again reports nothing";
+    // A value that names no item checks none and is kept.
     SetRadioIndex(&group, 7);
-    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_EQ(group.ItemIndex(), 7);
     EXPECT_FALSE(group.Button(2)->isChecked());
     EXPECT_EQ(clicks, 2);
+    SetRadioIndex(&group, -1);
+    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_EQ(clicks, 3);
+    SetRadioIndex(&group, 7);
     group.Button(0)->click();
     EXPECT_EQ(group.ItemIndex(), 0);
-    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(clicks, 5);
     group.SetItem(9, "x"); // ignored
     group.SetItems({"a"});
     EXPECT_EQ(group.Items(), QStringList({"a"}));
