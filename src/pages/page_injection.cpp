@@ -345,6 +345,17 @@ void InjectionPage::MapChanged(TTab * /*tab*/)
         TabInjection->Current->ResampleBase();
 
     // Remember "Inj. 1" for the next change.
+    RememberInj1();
+}
+
+void InjectionPage::MapsReloaded() { RememberInj1(); }
+
+void InjectionPage::RememberInj1()
+{
+    CSheet *inj1 = Inj1();
+    if (!inj1 || !HasCells(*inj1))
+        return;
+    ParamRecord &rec = Record();
     const int columns = Columns(*inj1);
     const int rows = Rows(*inj1);
     for (int r = 0; r < rows; ++r)

@@ -421,7 +421,7 @@ TEST_F(PagesTest, CommitEditNowWithNothingPendingCommits)
     EXPECT_EQ(params.Image.Signed(982), 7);
 }
 
-TEST_F(PagesTest, UpdatingSilencesTheHandlersButNotEnter)
+TEST_F(PagesTest, NothingCommitsWhileTheProgramFills)
 {
     Build(PgAdvance);
     Show(PgAdvance);
@@ -434,12 +434,17 @@ TEST_F(PagesTest, UpdatingSilencesTheHandlersButNotEnter)
         EXPECT_EQ(host.UndoCalls, 0);
         EXPECT_EQ(pages->PendingSender, nullptr);
 
-        // Enter commits even now, and the key is swallowed.
+        // Enter is swallowed, but commits nothing in the middle of a fill;
+        // neither do the commands' commits.
         EXPECT_TRUE(pages->FormKeyPress(edit->Edit, 13));
-        EXPECT_EQ(host.UndoCalls, 1);
         EXPECT_FALSE(pages->FormKeyPress(edit->Edit, 'a'));
-        EXPECT_EQ(host.UndoCalls, 1);
+        pages->CommitEditNow();
+        pages->CommitEdit();
+        EXPECT_EQ(host.UndoCalls, 0);
     }
+    // Outside it Enter commits.
+    EXPECT_TRUE(pages->FormKeyPress(edit->Edit, 13));
+    EXPECT_EQ(host.UndoCalls, 1);
     // The program's own fill (RecordToPage) does not commit either.
     const int calls = host.UndoCalls;
     params.Record.NoFuelInd = 0;

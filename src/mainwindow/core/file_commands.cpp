@@ -94,6 +94,8 @@ void MenuNewActPageClick(FileCommandContext &ctx)
         return;
     if (!Confirm(ctx, kSlotAskPageDefaults))
         return;
+    // What is pending is the user's and is recorded before the defaults.
+    ctx.Host.CommitEditNow();
     ctx.Params.ActivePageOnly = 1;
     ApplyDefaults(ctx, ctx.Params.CurrentPage);
 }
@@ -152,6 +154,8 @@ void MenuOpenActPageClick(FileCommandContext &ctx)
     QString error;
     if (LoadParamFileBytes(*chosen, &content, &error)) {
         ParamSet &set = ctx.Params;
+        // What is pending is recorded before the file replaces the page.
+        ctx.Host.CommitEditNow();
         set.ActivePageOnly = 1;
         ReadParamFile(set, set.CurrentPage, true,
                       std::string_view(content.constData(), size_t(content.size())), ctx.Lang);
@@ -182,6 +186,8 @@ void MenuSaveClick(FileCommandContext &ctx, CommandSender sender)
     ctx.State.SaveDialogFileName = *chosen;
 
     ParamSet &set = ctx.Params;
+    // What is pending is recorded first; the save itself records nothing.
+    ctx.Host.CommitEditNow();
     ctx.Host.StoreActivePage();
     ValidateParams(set);
     ctx.Host.RefreshPages();
