@@ -32,7 +32,7 @@ struct LinkHost {
     // Records the image in the undo history (flags the blocks that changed,
     // starts no programming run).
     virtual void UndoRecord() {}
-    // Ends the map editors' pending changes (each is recorded as it ends)
+    // Ends the map editors' merged changes (each is recorded as it ends)
     // before a block read back while idle replaces part of the image.
     virtual void EndPendingMapChanges() {}
 

@@ -42,8 +42,10 @@ void HlavLinkHost::UpdateBikeControls() { F.UpdateBikeControls(); }
 void HlavLinkHost::UndoRecord() { UndoHistory::Instance().Record(F.UndoCtx); }
 void HlavLinkHost::EndPendingMapChanges()
 {
+    // A value still being typed into a cell stays in its editor: it goes in
+    // when the user ends it.
     if (F.Pages)
-        F.Pages->Commits.EndMapChanges();
+        F.Pages->Commits.EndMapChanges(false);
 }
 void HlavLinkHost::ComPortDisable() { LendPort(F.PortCtx, F.Lent); }
 void HlavLinkHost::SetMainCaption(const QString &caption) { F.setWindowTitle(caption); }

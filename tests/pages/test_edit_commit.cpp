@@ -149,6 +149,10 @@ TEST_F(EditCommitTest, EndingMapChangesReportsEachOnce)
     tab.BeginCellEdit(1, 1, 1);
     tab.EditText = QStringLiteral("7");
     ASSERT_TRUE(EditCommit::MapChangePending(tab));
+    // A value still being typed stays in its editor when asked so.
+    gate.EndMapChanges(false);
+    EXPECT_TRUE(steps.Log.empty());
+    EXPECT_EQ(tab.EditOpen, 1);
     gate.EndMapChanges();
     EXPECT_EQ(tab.Current->Data.Values[size_t(tab.Current->CellIndex(1, 1))], 7);
     EXPECT_EQ(steps.Log, (Log{"map", "store", "validate", "refresh", "undo"}));
@@ -169,7 +173,6 @@ TEST_F(EditCommitTest, AMapChangeEndingWhileTheProgramWorksWaitsForIt)
         tab.BeginEndChange(dimmask::Data, kStepA);
         tab.BeginEndChange(dimmask::Data, kStepB);  // another kind ends both now
         EXPECT_EQ(gate.HeldMapChanges().size(), 1u);
-        EXPECT_TRUE(gate.AnyMapChangePending());
         Tick();
     }
     EXPECT_TRUE(steps.Log.empty());

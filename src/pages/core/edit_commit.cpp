@@ -64,17 +64,7 @@ bool EditCommit::MapChangePending(const TTabCore &tab)
     return tab.EditOpen != 0 || tab.ChangeMask != 0;
 }
 
-bool EditCommit::AnyMapChangePending()
-{
-    if (!held_.empty())
-        return true;
-    for (const TTabCore *tab : host_.MapEditors())
-        if (tab && MapChangePending(*tab))
-            return true;
-    return false;
-}
-
-void EditCommit::EndMapChanges()
+void EditCommit::EndMapChanges(bool closeCellEditors)
 {
     if (!MayCommit())
         return;
@@ -82,7 +72,7 @@ void EditCommit::EndMapChanges()
     for (TTabCore *tab : host_.MapEditors()) {
         if (!tab)
             continue;
-        if (tab->EditOpen)
+        if (tab->EditOpen && closeCellEditors)
             tab->CloseCellEditor();
         // As the tick would end it once its deadline is reached.
         if (tab->ChangeMask != 0)

@@ -84,10 +84,10 @@ public:
 
     // A map editor has an open cell editor or a change that has not ended.
     static bool MapChangePending(const TTabCore &tab);
-    bool AnyMapChangePending();
-    // Closes every open cell editor and ends every merged map change; each
-    // reports (and commits) as it ends. The changes that waited go first.
-    void EndMapChanges();
+    // Closes every open cell editor (unless told to leave them open) and
+    // ends every merged map change; each reports (and commits) as it ends.
+    // The changes that waited go first.
+    void EndMapChanges(bool closeCellEditors = true);
     // What is pending, ended and recorded: the map changes, then a waiting
     // up-down click. Nothing while the program works.
     void EndPendingChanges();
