@@ -120,6 +120,9 @@ void TFormHlav::BuildLayout()
     bar->addSeparator();
     CheckBoxProgHnedControl = new QCheckBox(QStringLiteral("Programming after change"), bar);
     CheckBoxProgHnedControl->setObjectName(QStringLiteral("CheckBoxProgHned"));
+    // Like the transfer buttons it leaves the focus where it is, so that its
+    // commit takes what was typed on the page along and programs it.
+    CheckBoxProgHnedControl->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(CheckBoxProgHnedControl);
 
     // The central area: the transfer line above the pages.

@@ -113,19 +113,34 @@ TEST_F(PageCommits, ATabChangeFillsThePageOnce)
     EXPECT_EQ(notForBike, 1);
 }
 
-TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsTheWaitingClick)
+TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsAndProgramsWhatWaits)
 {
-    Start();
-    ShowPage(PgBike);
-    const uint8_t dwell = form->Params.Image.Byte(954);
-    Control<TUpDown>("UpDownDwellTime")->ClickStep(+1);
-    ASSERT_EQ(form->Params.Image.Byte(954), dwell) << "the click waits";
-    form->CheckBoxProgHnedControl->click();
-    EXPECT_TRUE(form->CheckBoxProgHned);
-    EXPECT_EQ(form->Params.Image.Byte(954), dwell + 1);
-    EXPECT_TRUE(form->UndoEnabled);
-    EXPECT_EQ(form->Link.TransferMode, kTransferProgram) << "the change goes to the unit";
-    EXPECT_EQ(form->Link.BlocksToProgram[954 / 150 + 1], 1);
+    struct Case {
+        const char *name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"a waiting up-down click", [this] { Control<TUpDown>("UpDownDwellTime")->ClickStep(+1); }},
+        {"text typed into an edit",
+         [this] { TypeInto("EditDwellTime", QString::number((form->Params.Image.Byte(954) + 1) * 100)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        ShowPage(PgBike);
+        const uint8_t dwell = form->Params.Image.Byte(954);
+        c.edit();
+        ASSERT_EQ(form->Params.Image.Byte(954), dwell) << "the edit waits";
+        QTest::mouseClick(form->CheckBoxProgHnedControl, Qt::LeftButton, {},
+                          QPoint(8, form->CheckBoxProgHnedControl->height() / 2));
+        QApplication::processEvents();
+        EXPECT_TRUE(form->CheckBoxProgHned);
+        EXPECT_EQ(form->Params.Image.Byte(954), dwell + 1);
+        EXPECT_TRUE(form->UndoEnabled);
+        EXPECT_EQ(form->Link.TransferMode, kTransferProgram) << "the change goes to the unit";
+        EXPECT_EQ(form->Link.BlocksToProgram[954 / 150 + 1], 1);
+        form.reset();
+    }
 }
 
 TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
