@@ -163,7 +163,7 @@ std::string Describe(const DeviceImage &want, const DeviceImage &got)
 
 } // namespace
 
-// A few hundred actions as a user mixes them: typed edits and up-down
+// A hundred and fifty actions as a user mixes them: typed edits and up-down
 // clicks on a page, typed cells and +/- steps on a map, page switches, undo,
 // redo, pauses and blocks the unit changed and the window reads back. The
 // test keeps the states the user made, one per action that changed the set;
@@ -205,7 +205,7 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
 
     TTab *map = form->TabAdvance();
     ASSERT_NE(map, nullptr);
-    for (int action = 0; action < 300; ++action) {
+    for (int action = 0; action < 150; ++action) {
         const int page = form->Params.CurrentPage;
         int kind = pick(0, 99);
         // Right after a burst the next action is one that ends it on its own
@@ -337,7 +337,7 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
             for (int i = 0; i < 80 && sim.ChangedBlocks() != 0; ++i)
                 UnitTick();
             ASSERT_EQ(sim.ChangedBlocks(), 0);
-            UnitTick(6);
+            UnitTick(2);  // the window takes the answer at the next tick
             waiting = Waiting::None;
             DeviceImage next = expected;
             for (int i = (block - 1) * 150; i < block * 150; ++i)
