@@ -121,6 +121,9 @@ void TFormHlav::BuildLayout()
     bar->addSeparator();
     CheckBoxProgHnedControl = new QCheckBox(QStringLiteral("Programming after change"), bar);
     CheckBoxProgHnedControl->setObjectName(QStringLiteral("CheckBoxProgHned"));
+    // Like the transfer buttons it leaves the focus where it is, so that its
+    // commit takes what was typed on the page along and programs it.
+    CheckBoxProgHnedControl->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(CheckBoxProgHnedControl);
 
     // The central area: the transfer line above the pages.
@@ -221,7 +224,13 @@ void TFormHlav::BuildLayout()
     connect(ButtonRead, &QPushButton::clicked, this, [this] { MenuReadClick(); });
     connect(ButtonVerify, &QPushButton::clicked, this, [this] { MenuVerifyClick(); });
     connect(ButtonProgram, &QPushButton::clicked, this, [this] { MenuProgramClick(); });
-    connect(CheckBoxProgHnedControl, &QCheckBox::toggled, this, [this](bool on) { CheckBoxProgHned = on; });
+    // A click commits like the pages' check boxes do (with the new state, so
+    // ticking it programs what the commit changes).
+    connect(CheckBoxProgHnedControl, &QCheckBox::toggled, this, [this](bool on) {
+        CheckBoxProgHned = on;
+        if (Pages)
+            Pages->CheckBoxClick(CheckBoxProgHnedControl);
+    });
 }
 
 QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
@@ -380,6 +389,10 @@ void TFormHlav::FormCreate()
     Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
     PagesBuilt = Pages->PagesBuilt;
+    // The whole start-up is the program's own work: what it sets, selects
+    // and fills commits nothing, flags no block and records no undo step.
+    std::optional<UpdatingGuard> startingUp;
+    startingUp.emplace(*Pages);
     // The menu's check marks follow the Tuning and Injection pages.
     if (TuningPage *page = Tuning())
         page->SetMenuLadeniOnChecked = [this](bool on) { Menus.MenuLadeniOn->setChecked(on); };
@@ -395,11 +408,6 @@ void TFormHlav::FormCreate()
             auto c = FileContext();
             MenuNewClick(c);
         };
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-        if (Pages)
-            Pages->PageControl1Change();
-    });
-
     // COM1, bike 0 and the defaults of every page.
     Params.ComPort = 1;
     Params.Image.SetByte(950, 0);
@@ -493,6 +501,7 @@ void TFormHlav::FormCreate()
                   [this](uint32_t msg, int32_t w, int32_t l) { LoaderMessage(msg, w, l); });
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(this);
+    startingUp.reset();
     FormCreated = true;
 }
 
@@ -518,7 +527,7 @@ void TFormHlav::FormClose()
 {
     qApp->removeEventFilter(this);
     ComPortClose(PortCtx);
-    CommitEditNow();
+    EndPendingEdits();
     ValidateParams(Params);
     if (FormCreated) {
         auto ctx = SettingsCtx();
@@ -579,8 +588,10 @@ void TFormHlav::Timer1Timer()
 
 TransferCommandContext TFormHlav::CommandContext()
 {
-    return TransferCommandContext{Link, Params.Image, LinkGlue, Lang.MessageSlots[msg::FileName],
-                                  [this] { StoreActivePage(); }};
+    return TransferCommandContext{Link, Params.Image, LinkGlue, Lang.MessageSlots[msg::FileName], [this] {
+                                      EndPendingEdits();
+                                      StoreActivePage();
+                                  }};
 }
 
 void TFormHlav::MenuProgramClick()
@@ -599,6 +610,7 @@ void TFormHlav::MenuVerifyClick()
 
 void TFormHlav::MenuReadClick()
 {
+    EndPendingEdits();
     auto ctx = CommandContext();
     ReadCommand(ctx);
     UpdateControls();
@@ -606,11 +618,20 @@ void TFormHlav::MenuReadClick()
 
 void TFormHlav::SpeedButtonZpetClick()
 {
+    // What the user did last is recorded first, so that it is what goes.
+    EndPendingEdits();
+    std::optional<UpdatingGuard> restoring;
+    if (Pages)
+        restoring.emplace(*Pages);
     UndoHistory::Instance().Undo(UndoCtx);
 }
 
 void TFormHlav::SpeedButtonZnovuClick()
 {
+    EndPendingEdits();
+    std::optional<UpdatingGuard> restoring;
+    if (Pages)
+        restoring.emplace(*Pages);
     UndoHistory::Instance().Redo(UndoCtx);
 }
 
@@ -679,6 +700,12 @@ void TFormHlav::CommitEdit()
 {
     if (Pages)
         Pages->CommitEdit();
+}
+
+void TFormHlav::EndPendingEdits()
+{
+    if (Pages)
+        Pages->EndPendingEdits();
 }
 
 int TFormHlav::InjectionMapShown()
@@ -769,6 +796,7 @@ void TFormHlav::dropEvent(QDropEvent *event)
 
 void TFormHlav::Menu_Jet123NormalClick()
 {
+    EndPendingEdits();
     if (Params.Image.Byte(AdrbInjectionMode) == 2)
         CopyInjection1To2();
     Params.Image.SetByte(AdrbInjectionMode, 0);
@@ -780,11 +808,15 @@ void TFormHlav::Menu_Jet123NormalClick()
 
 void TFormHlav::Menu_Jet123CoupledClick()
 {
+    EndPendingEdits();
     if (Params.Image.Byte(AdrbInjectionMode) == 2)
         CopyInjection1To2();
     Params.Image.SetByte(AdrbInjectionMode, 1);
     Params.Record.InjectionMode = 1;
+    // The re-sampled "Inj. 2" goes into the image with the mode, so that the
+    // undo step and the unit get it.
     ResampleInjectionMap();
+    RecordToImage(Params);
     RecordToPagesAll();
     ValidateParams(Params);
     UndoHistory::Instance().RecordAndProgram(UndoCtx);
@@ -792,6 +824,7 @@ void TFormHlav::Menu_Jet123CoupledClick()
 
 void TFormHlav::Menu_Jet123StejnyClick()
 {
+    EndPendingEdits();
     Params.Image.SetByte(AdrbInjectionMode, 2);
     Params.Record.InjectionMode = 2;
     RecordToPagesAll();
@@ -918,6 +951,8 @@ void TFormHlav::MenuMonitorSetClick(QAction *sender)
 
 void TFormHlav::MenuLanguageClick(int language)
 {
+    // The refresh below takes the record from the image.
+    EndPendingEdits();
     LanguageIndex = uint8_t(language);
     ApplyLanguage();
     RefreshPages();

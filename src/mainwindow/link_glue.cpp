@@ -41,6 +41,13 @@ void HlavLinkHost::RecordToPagesAll() { F.RecordToPagesAll(); }
 void HlavLinkHost::LoadInjectionMapsFromImage(int block) { F.LoadInjectionMapsFromImage(block); }
 void HlavLinkHost::UpdateBikeControls() { F.UpdateBikeControls(); }
 void HlavLinkHost::UndoRecord() { UndoHistory::Instance().Record(F.UndoCtx); }
+void HlavLinkHost::EndPendingMapChanges()
+{
+    // A value still being typed into a cell stays in its editor: it goes in
+    // when the user ends it.
+    if (F.Pages)
+        F.Pages->Commits.EndMapChanges(false);
+}
 void HlavLinkHost::ComPortDisable() { LendPort(F.PortCtx, F.Lent); }
 void HlavLinkHost::SetMainCaption(const QString &caption) { F.setWindowTitle(caption); }
 bool HlavLinkHost::TuningSwitchOn() { return F.TuningSwitchOn(); }
@@ -212,7 +219,7 @@ std::optional<QString> HlavFileHost::RunSaveDialog(const QString &fileName, int 
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
-void HlavFileHost::CommitEditNow() { F.CommitEditNow(); }
+void HlavFileHost::CommitEditNow() { F.EndPendingEdits(); }
 void HlavFileHost::StoreActivePage() { F.StoreActivePage(); }
 void HlavFileHost::RefreshPages() { F.RefreshPages(); }
 void HlavFileHost::RecordToPages() { F.RecordToPagesAll(); }

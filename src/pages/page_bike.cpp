@@ -482,7 +482,7 @@ void BikePage::ComboBoxBikeChange()
             const platform::MsgResult answer =
                 platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[kSlotDefaults], QString(),
                                       platform::MsgIcon::Question,
-                                      platform::MsgButtons::YesNoCancel);
+                                      platform::MsgButtons::YesNoCancel, platform::MsgResult::No);
             if (answer == platform::MsgResult::Yes) {
                 Pages.CommitEditNow();
                 set.ActivePageOnly = 0;

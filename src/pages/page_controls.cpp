@@ -130,6 +130,7 @@ TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
     group_->setExclusive(true);
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
         itemIndex_ = id;
+        heldIndex_ = -1;
         emit Click();
     });
 }
@@ -137,8 +138,10 @@ TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
 void TRadioGroup::SetItems(const QStringList &items)
 {
     items_ = items;
-    if (itemIndex_ >= items_.size())
+    if (itemIndex_ >= items_.size()) {
+        heldIndex_ = itemIndex_;
         itemIndex_ = -1;
+    }
     Rebuild();
 }
 
@@ -157,9 +160,10 @@ QRadioButton *TRadioGroup::Button(int index) const
 
 void TRadioGroup::SetItemIndex(int index)
 {
-    if (index < 0 || index >= items_.size())
-        index = -1;
-    const bool changed = index != itemIndex_;
+    const bool inList = index >= 0 && index < items_.size();
+    const bool changed = index != ItemIndex();
+    heldIndex_ = inList ? -1 : std::max(index, -1);
+    index = inList ? index : -1;
     itemIndex_ = index;
     group_->setExclusive(false);
     for (size_t i = 0; i < buttons_.size(); ++i)

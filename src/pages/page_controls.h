@@ -98,8 +98,12 @@ public:
     void SetItems(const QStringList &items);
     // Renames one item; an index outside the list is ignored.
     void SetItem(int index, const QString &text);
-    int ItemIndex() const { return itemIndex_; }
-    // -1 (or any index outside the list) clears the choice.
+    // The checked item; while none is checked, the value last set (-1 when
+    // cleared). A value that names no item, as a file or the unit may give
+    // it, checks no button and stays what the group holds until the user
+    // clicks an item, so that storing the page does not change it.
+    int ItemIndex() const { return itemIndex_ >= 0 ? itemIndex_ : heldIndex_; }
+    // -1 clears the choice; any other index outside the list checks none.
     void SetItemIndex(int index);
     int Columns() const { return columns_; }
     void SetColumns(int columns);
@@ -118,6 +122,7 @@ private:
     std::vector<QRadioButton *> buttons_;
     QButtonGroup *group_ = nullptr;
     int itemIndex_ = -1;
+    int heldIndex_ = -1;  // a value outside the list, while none is checked
     int columns_ = 1;
 };
 

@@ -4,6 +4,9 @@
 #include "pages/live_display.h"
 #include "pages/page_helpers.h"
 #include "params/param_set.h"
+#include "platform/messages.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
 
 #include <QVariant>
 #include "texts/message_slots.h"
@@ -221,9 +224,18 @@ void GearPage::GearLearn(int k)
 {
     if (k < 1 || k > 6)
         return;
-    if (Params().Image.Byte(kAdrGearSystem) == 0)
-        SetUpDownValue(UpDownGearRatio[size_t(k - 1)], EditGearRatio[size_t(k - 1)],
-                       Pages.Ctx.Live.LiveRpmSpeedRatio);
+    if (Params().Image.Byte(kAdrGearSystem) == 0) {
+        // Without a live ratio (the link down, or the motorcycle standing)
+        // there is nothing to learn: the ratio row keeps its value.
+        const int ratio = Pages.Ctx.Live.LiveRpmSpeedRatio;
+        if (Pages.Host.LinkLost() || ratio == 0) {
+            platform::ShowMessage(TranslateText(1, lng1::kNoLiveGearRatio),
+                                  Pages.Ctx.Lang.MessageSlots[msg::Title].trimmed(),
+                                  platform::MsgIcon::Information);
+            return;
+        }
+        SetUpDownValue(UpDownGearRatio[size_t(k - 1)], EditGearRatio[size_t(k - 1)], ratio);
+    }
     Pages.CommitEditNow();
 }
 

@@ -115,6 +115,9 @@ void UpdateN2OTabVisibility(TPages &pages)
     if (!sheet || !tabs)
         return;
     const int index = tabs->indexOf(sheet);
+    // Hiding the tab shown moves to another page and the focus off an edit
+    // of this one: the program's own doing, which commits nothing.
+    const UpdatingGuard hiding(pages);
     if (index >= 0)
         tabs->setTabVisible(index, pages.Params.Record.PowerOut[1].OutMode == 3);
 }

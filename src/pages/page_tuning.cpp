@@ -283,7 +283,7 @@ void TuningPage::RadioGroupTunningSrcClick(QObject *sender)
         UpdatingGuard guard(Pages);
         answer = platform::ShowMessage(lang.MessageSlots[kSlotPermanentTransfer],
                                        lang.MessageSlots[kSlotWarning], platform::MsgIcon::Warning,
-                                       platform::MsgButtons::OkCancel);
+                                       platform::MsgButtons::OkCancel, platform::MsgResult::Cancel);
         if (answer != platform::MsgResult::Ok) {
             SetRadioIndex(RadioGroupTunningSource, set.Image.Byte(kAdrbTuningSource));
             return;

@@ -282,6 +282,7 @@ TEST(InjectionPage, MoveCompensationsMultipliesAndClears)
         EXPECT_EQ(answer.asked.text, QStringLiteral("transfer?"));
         EXPECT_EQ(answer.asked.caption, QStringLiteral("Warning"));
         EXPECT_EQ(answer.asked.buttons, platform::MsgButtons::OkCancel);
+        EXPECT_EQ(answer.asked.defaultButton, platform::MsgResult::Cancel) << "Enter keeps the maps";
         EXPECT_EQ(answer.asked.icon, platform::MsgIcon::Question);
 
         const bool changed[2] = {c.inj1Changed, c.inj2Changed};

@@ -173,6 +173,7 @@ TEST_F(PermanentTransferTest, CancelKeepsSourceAndMaps)
     EXPECT_EQ(messages[0].text, lang.MessageSlots[118]);
     EXPECT_EQ(messages[0].caption, lang.MessageSlots[117]);
     EXPECT_EQ(messages[0].buttons, platform::MsgButtons::OkCancel);
+    EXPECT_EQ(messages[0].defaultButton, platform::MsgResult::Cancel) << "Enter keeps the maps";
     EXPECT_EQ(Tuning().RadioGroupTunningSource->ItemIndex(), 1);
     EXPECT_EQ(params.Image.Word(75), 1000);
     EXPECT_EQ(params.Image.Byte(1650), 110);
