@@ -45,12 +45,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <vector>
 
 TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
 {
@@ -72,11 +74,6 @@ TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TFormHlav::Timer1Timer);
     Timer1->start();
-
-    // The transfer commands' keys, wherever the focus is in the window.
-    ShortcutRead = new QShortcut(QKeySequence(Qt::Key_F7), this, [this] { MenuReadClick(); });
-    ShortcutVerify = new QShortcut(QKeySequence(Qt::Key_F8), this, [this] { MenuVerifyClick(); });
-    ShortcutProgram = new QShortcut(QKeySequence(Qt::Key_F9), this, [this] { MenuProgramClick(); });
 
     const QStringList all = QCoreApplication::arguments();
     Arguments = all.mid(1);

@@ -32,7 +32,6 @@
 #include <memory>
 #include <optional>
 
-class QShortcut;
 class QTabWidget;
 class QLabel;
 class QProgressBar;
@@ -312,7 +311,4 @@ private:
     TransferCommandContext CommandContext();
     bool InTick_ = false;
     bool Closed = false;
-    QShortcut *ShortcutRead = nullptr;
-    QShortcut *ShortcutVerify = nullptr;
-    QShortcut *ShortcutProgram = nullptr;
 };
