@@ -14,9 +14,11 @@
 #include "pages/page_test.h"
 #include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
+#include "pages/live_fit.h"
 #include "pages/page_bike.h"
 #include "pages/page_injection.h"
 #include "pages/page_tuning.h"
+#include "platform/gui/fit_controls.h"
 #include "platform/messages.h"
 #include "platform/tcolor.h"
 #include "params/defaults.h"
@@ -253,11 +255,11 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
 
     // Row one: the values with a gauge under them. The band labels lie 17
     // pixels below the top of the lambda gauge they belong to.
-    label("LabelRpm", 4, 2, 150, QStringLiteral("RPM = "));
+    label("LabelRpm", 4, 2, 150, QStringLiteral("RPM = ---"));
     gauge("CGaugeRpm", 4, 20, 150);
-    label("LabelTpsMon", 160, 2, 150, QStringLiteral("TP = "));
+    label("LabelTpsMon", 160, 2, 150, QStringLiteral("TP = ---"));
     gauge("CGaugeTps", 160, 20, 150);
-    label("LabelLambda1", 316, 2, 220, QStringLiteral("LAMBDA = "));
+    label("LabelLambda1", 316, 2, 220, QStringLiteral("LAMBDA = ---"));
     CGaugeLambda1 = gauge("CGaugeLambda1", 316, 20, 220);
     LabelLambda1Blue = band("LabelLambda1Blue", tc::clBlue, 316);
     LabelLambda1Green = band("LabelLambda1Green", tc::clLime, 389);
@@ -269,15 +271,15 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
     gauge("CGaugeDuty", 668, 20, 120);
 
     // Rows two and three: the values without a gauge and the states.
-    label("LabelNapeti", 4, 72, 110, QStringLiteral("U = "));
-    label("LabelTlak", 118, 72, 150, QStringLiteral("AP = "));
-    label("LabelVzduch", 272, 72, 120, QStringLiteral("AT = "));
+    label("LabelNapeti", 4, 72, 110, QStringLiteral("U = ---"));
+    label("LabelTlak", 118, 72, 150, QStringLiteral("AP = ---"));
+    label("LabelVzduch", 272, 72, 120, QStringLiteral("AT = ---"));
     label("LabelMon_Ign", 396, 72, 130);
     label("LabelMon_Jet_A", 530, 72, 140);
     label("LabelGear", 674, 72, 110);
     label("LabelLadeniMsg", 4, 90, 220);
     label("LabelLadeniMsg2", 228, 90, 220);
-    label("LabelMonServo", 452, 90, 150);
+    label("LabelMonServo", 452, 90, 150, QStringLiteral("Servo = ---"));
     label("LabelMonSpeed", 606, 90, 180);
     LabelSnimacCmps = label("LabelSnimacCmps", 4, 108, 200);
     label("LabelMonBlokOut", 208, 108, 120);
@@ -499,6 +501,22 @@ void TFormHlav::ApplyLanguage()
         ApplyLanguageHints(this, LanguageIndex);
         if (Pages)
             Pages->ApplyLanguageCaptions();
+        // The live values above the pages at their widest.
+        SetLiveLabelRoom(PanelLive, WidestLiveTexts(Lang.MessageSlots));
+        platform::FitControls(PanelLive);
+        // Every page's tab shown whole, without scrolling the tab row, also
+        // the tabs that a page shows only in some settings (N2O).
+        {
+            std::vector<int> hidden;
+            for (int i = 0; i < PageControl1->count(); ++i)
+                if (!PageControl1->isTabVisible(i)) {
+                    hidden.push_back(i);
+                    PageControl1->setTabVisible(i, true);
+                }
+            PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 4);
+            for (int i : hidden)
+                PageControl1->setTabVisible(i, false);
+        }
         setWindowTitle(MainCaption());
         if (ComMenuItemActions[0])
             RefreshComMenu();
