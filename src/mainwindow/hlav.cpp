@@ -15,9 +15,11 @@
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_place.h"
 #include "mapeditor/tab.h"
+#include "pages/live_fit.h"
 #include "pages/page_bike.h"
 #include "pages/page_injection.h"
 #include "pages/page_tuning.h"
+#include "platform/gui/fit_controls.h"
 #include "platform/messages.h"
 #include "platform/tcolor.h"
 #include "params/defaults.h"
@@ -46,12 +48,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <vector>
 
 TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
 {
@@ -73,11 +77,6 @@ TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TFormHlav::Timer1Timer);
     Timer1->start();
-
-    // The transfer commands' keys, wherever the focus is in the window.
-    ShortcutRead = new QShortcut(QKeySequence(Qt::Key_F7), this, [this] { MenuReadClick(); });
-    ShortcutVerify = new QShortcut(QKeySequence(Qt::Key_F8), this, [this] { MenuVerifyClick(); });
-    ShortcutProgram = new QShortcut(QKeySequence(Qt::Key_F9), this, [this] { MenuProgramClick(); });
 
     const QStringList all = QCoreApplication::arguments();
     Arguments = all.mid(1);
@@ -266,11 +265,11 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
 
     // Row one: the values with a gauge under them. The band labels lie 17
     // pixels below the top of the lambda gauge they belong to.
-    label("LabelRpm", 4, 2, 150, QStringLiteral("RPM = "));
+    label("LabelRpm", 4, 2, 150, QStringLiteral("RPM = ---"));
     gauge("CGaugeRpm", 4, 20, 150);
-    label("LabelTpsMon", 160, 2, 150, QStringLiteral("TP = "));
+    label("LabelTpsMon", 160, 2, 150, QStringLiteral("TP = ---"));
     gauge("CGaugeTps", 160, 20, 150);
-    label("LabelLambda1", 316, 2, 220, QStringLiteral("LAMBDA = "));
+    label("LabelLambda1", 316, 2, 220, QStringLiteral("LAMBDA = ---"));
     CGaugeLambda1 = gauge("CGaugeLambda1", 316, 20, 220);
     LabelLambda1Blue = band("LabelLambda1Blue", tc::clBlue, 316);
     LabelLambda1Green = band("LabelLambda1Green", tc::clLime, 389);
@@ -282,15 +281,15 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
     gauge("CGaugeDuty", 668, 20, 120);
 
     // Rows two and three: the values without a gauge and the states.
-    label("LabelNapeti", 4, 72, 110, QStringLiteral("U = "));
-    label("LabelTlak", 118, 72, 150, QStringLiteral("AP = "));
-    label("LabelVzduch", 272, 72, 120, QStringLiteral("AT = "));
+    label("LabelNapeti", 4, 72, 110, QStringLiteral("U = ---"));
+    label("LabelTlak", 118, 72, 150, QStringLiteral("AP = ---"));
+    label("LabelVzduch", 272, 72, 120, QStringLiteral("AT = ---"));
     label("LabelMon_Ign", 396, 72, 130);
     label("LabelMon_Jet_A", 530, 72, 140);
     label("LabelGear", 674, 72, 110);
     label("LabelLadeniMsg", 4, 90, 220);
     label("LabelLadeniMsg2", 228, 90, 220);
-    label("LabelMonServo", 452, 90, 150);
+    label("LabelMonServo", 452, 90, 150, QStringLiteral("Servo = ---"));
     label("LabelMonSpeed", 606, 90, 180);
     LabelSnimacCmps = label("LabelSnimacCmps", 4, 108, 200);
     label("LabelMonBlokOut", 208, 108, 120);
@@ -512,6 +511,22 @@ void TFormHlav::ApplyLanguage()
         ApplyLanguageHints(this, LanguageIndex);
         if (Pages)
             Pages->ApplyLanguageCaptions();
+        // The live values above the pages at their widest.
+        SetLiveLabelRoom(PanelLive, WidestLiveTexts(Lang.MessageSlots));
+        platform::FitControls(PanelLive);
+        // Every page's tab shown whole, without scrolling the tab row, also
+        // the tabs that a page shows only in some settings (N2O).
+        {
+            std::vector<int> hidden;
+            for (int i = 0; i < PageControl1->count(); ++i)
+                if (!PageControl1->isTabVisible(i)) {
+                    hidden.push_back(i);
+                    PageControl1->setTabVisible(i, true);
+                }
+            PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 4);
+            for (int i : hidden)
+                PageControl1->setTabVisible(i, false);
+        }
         setWindowTitle(MainCaption());
         if (ComMenuItemActions[0])
             RefreshComMenu();

@@ -32,7 +32,6 @@
 #include <memory>
 #include <optional>
 
-class QShortcut;
 class QTabWidget;
 class QLabel;
 class QProgressBar;
@@ -319,7 +318,4 @@ private:
     bool InTick_ = false;
     bool Closed = false;
     bool Shown = false;
-    QShortcut *ShortcutRead = nullptr;
-    QShortcut *ShortcutVerify = nullptr;
-    QShortcut *ShortcutProgram = nullptr;
 };

@@ -455,12 +455,6 @@ void BikePage::RecordToPage()
     UpdateBikeControls();
 }
 
-void BikePage::ApplyCaptions()
-{
-    // The shared caption step has set the texts; fit the controls to them.
-    FitCaptionControls(Sheet());
-}
-
 void BikePage::UpdateBikeControls()
 {
     // The second start limiter is set by the potentiometer only.

@@ -41,6 +41,9 @@ protected:
 // text that is no number leaves Position as it was).
 class TUpDown : public QWidget {
     Q_OBJECT
+    // The texts its edit must hold: the range's ends as the up-down writes
+    // them (the layout fitting widens the edit to them).
+    Q_PROPERTY(QStringList fitAnchorTexts READ FitAnchorTexts)
 public:
     explicit TUpDown(QWidget *parent = nullptr);
 
@@ -69,6 +72,8 @@ public:
 
     // What a click on the up (+1) or down (-1) button does.
     void ClickStep(int direction);
+
+    QStringList FitAnchorTexts() const;
 
 signals:
     // A click on one of the buttons (OnClick), after Position has moved.
@@ -103,6 +108,8 @@ public:
     // it, checks no button and stays what the group holds until the user
     // clicks an item, so that storing the page does not change it.
     int ItemIndex() const { return itemIndex_ >= 0 ? itemIndex_ : heldIndex_; }
+    // The title and every item whole, the items in their columns.
+    QSize minimumSizeHint() const override;
     // -1 clears the choice; any other index outside the list checks none.
     void SetItemIndex(int index);
     int Columns() const { return columns_; }
@@ -118,6 +125,10 @@ protected:
 private:
     void Rebuild();
     void LayoutButtons();
+    int Rows() const;
+    int ItemHeight() const;
+    // The width each column's widest item needs.
+    std::vector<int> ColumnNeeds() const;
     QStringList items_;
     std::vector<QRadioButton *> buttons_;
     QButtonGroup *group_ = nullptr;

@@ -58,7 +58,8 @@ void GearPage::Build()
     // stands outside the ratio group.
     LabelMonPomerRpmSpeed = NewFilledLabel(sheet, QStringLiteral("LabelMonPomerRpmSpeed"), QStringLiteral("Rpm/Speed="),
                                      545, 42);
-    LabelMonPomerRpmSpeed->resize(200, 17);
+    // One pixel less than the layout's 17, so that it ends above the groups.
+    LabelMonPomerRpmSpeed->resize(200, 16);
     LabelMonPomerRpmSpeed->setProperty("liveText", true);
     GroupBoxMonAutoGear = NewGroupBox(sheet, "GroupBoxMonAutoGear", "Automatic from ratio rpm speed", 265, 58, 290, 312);
     LabelGearAutoRpmSpeed = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("LabelGearAutoRpmSpeed"),
@@ -256,10 +257,4 @@ void GearPage::RadioGroupSpeedModeClick()
     if (Pages.Updating)
         return;
     Pages.CommitEditNow();
-}
-
-void GearPage::ApplyCaptions()
-{
-    // The shared caption step has set the texts; fit the controls to them.
-    FitCaptionControls(Sheet());
 }

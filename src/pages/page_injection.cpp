@@ -159,7 +159,8 @@ void InjectionPage::BuildTables()
 void InjectionPage::BuildControlRow()
 {
     QWidget *sheet = Sheet();
-    const int y = sheet->height() - 30;
+    // Just below the map.
+    const int y = sheet->height() - 30 + 2;
 
     CouplingImage = new QLabel(sheet);
     CouplingImage->setObjectName(QStringLiteral("CouplingImage"));

@@ -102,12 +102,6 @@ void N2OPage::RecordToPage()
     UpdateN2OTabVisibility(Pages);
 }
 
-void N2OPage::ApplyCaptions()
-{
-    // The shared caption step has set the texts; fit the controls to them.
-    FitCaptionControls(Sheet());
-}
-
 void UpdateN2OTabVisibility(TPages &pages)
 {
     QWidget *sheet = pages.PageSheets[PgN2O];

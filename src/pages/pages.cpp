@@ -2,6 +2,7 @@
 
 #include "link/link_state.h"
 #include "mapeditor/tab.h"
+#include "pages/core/idle_tables.h"
 #include "pages/page_base.h"
 #include "params/param_convert.h"
 #include "params/param_set.h"
@@ -460,7 +461,7 @@ void PagesCommitHost::ReportMapChange(TTabCore *tab)
 
 void PagesParamHost::UpdateIdleLabels(ParamSet &set)
 {
-    PagesCoreHost::UpdateIdleLabels(set);
+    UpdateIdleTables(set, Pages.TabIdle);
     if (IdleLabelsChanged)
         IdleLabelsChanged();
 }

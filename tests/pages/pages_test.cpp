@@ -298,7 +298,15 @@ TEST_F(PagesTest, ControlCaptionsByName)
     auto *hyster = new QLabel(pages->PageSheets[PgIdle]);
     hyster->setObjectName("LabelIdleHyster");
 
-    // Link up: placeholders untouched.
+    // Before the first live frame the live labels show their link-down
+    // texts, whatever the link state.
+    pages->ApplyLanguageCaptions();
+    EXPECT_EQ(speed->text(), lang.MessageSlots[49] + " = --- [km/h]");
+    speed->setText("kept");
+    gauge->show();
+
+    // Link up after a frame: placeholders untouched.
+    live.StatusState = 2;
     params.Record.CylinderCount = 2;
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(radio->title(), "Funktion of pin Engine 23");

@@ -206,9 +206,9 @@ TEST_F(TuningPageTest, AfrTable)
     TTab *tab = pages->TabTuning;
     ASSERT_NE(tab, nullptr);
     TuningPage &page = Tuning();
-    EXPECT_EQ(tab->parentWidget(), pages->PageSheets[PgTuning]);
-    EXPECT_EQ(tab->x(), page.GroupBoxLambdaPoz->x() + 5);
-    EXPECT_EQ(tab->y(), page.GroupBoxLambdaPoz->y() + 20);
+    // Inside the group box, as its child.
+    EXPECT_EQ(tab->parentWidget(), page.GroupBoxLambdaPoz);
+    EXPECT_EQ(tab->pos(), QPoint(5, 20));
     EXPECT_EQ(tab->VisibleColumns, 5);
     EXPECT_EQ(tab->VisibleRows, 10);
     const CSheet &s = tab->Sheets[0];
