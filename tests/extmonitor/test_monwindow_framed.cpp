@@ -1,10 +1,10 @@
 // The monitor window under a window manager that draws frames (a title bar
 // and borders the program does not know when it reads its layout): opened
 // from "monitor.ini", stored at close and opened again, run after run, it
-// keeps its place and its size. The test starts a real X server (Xvfb) with
-// openbox on a free display and runs itself there; without both programs it
-// is skipped.
+// keeps its place and its size. The test runs itself on a real X server with
+// openbox (see FramedDisplay); without one it is skipped.
 #include "extmonitor/core/mon_file.h"
+#include "support/lib/framed_display.h"
 #include "test_monwindow_support.h"
 
 #include <QCoreApplication>
@@ -94,31 +94,6 @@ void OpenStoreOpenOnTheDisplay()
     }
 }
 
-// A process of our own, ended when the test ends.
-std::unique_ptr<QProcess> Start(const QString &program, const QStringList &args,
-                                const QProcessEnvironment &env)
-{
-    auto p = std::make_unique<QProcess>();
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(program, args);
-    if (!p->waitForStarted(5000))
-        return nullptr;
-    return p;
-}
-
-void End(std::unique_ptr<QProcess> &p)
-{
-    if (!p)
-        return;
-    p->terminate();
-    if (!p->waitForFinished(3000)) {
-        p->kill();
-        p->waitForFinished(3000);
-    }
-    p.reset();
-}
-
 } // namespace
 
 TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
@@ -127,37 +102,12 @@ TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
         OpenStoreOpenOnTheDisplay();
         return;
     }
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || openbox.isEmpty())
-        GTEST_SKIP() << "needs Xvfb and openbox";
-
-    // A display no one uses: no lock file, and the server comes up on it.
+    testsupport::FramedDisplay x;
+    QString whyNot;
+    if (!x.Start(QStringLiteral("1280x1024"), &whyNot))
+        GTEST_SKIP() << whyNot.toStdString();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    std::unique_ptr<QProcess> server;
-    QString display;
-    for (int n = 170; n < 200 && !server; ++n) {
-        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            continue;
-        server = Start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")},
-                       env);
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        if (server && WaitFor([&] {
-                return QFileInfo::exists(socket) || server->state() == QProcess::NotRunning;
-            }, 5000) && server->state() == QProcess::Running) {
-            display = QStringLiteral(":%1").arg(n);
-        } else {
-            End(server);
-        }
-    }
-    if (!server)
-        GTEST_SKIP() << "no X server could be started";
-    env.insert(QStringLiteral("DISPLAY"), display);
-    std::unique_ptr<QProcess> wm = Start(openbox, {}, env);
-    ASSERT_TRUE(wm) << "openbox did not start";
-
+    env.insert(QStringLiteral("DISPLAY"), x.Display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
     // The X11 platform loads system libraries of its own whose leaks the
@@ -175,8 +125,6 @@ TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
                {QStringLiteral("--gtest_filter=MonWindowFramed.*")});
     const bool finished = self.waitForFinished(120000);
     const QByteArray output = self.readAll();
-    End(wm);
-    End(server);
     ASSERT_TRUE(finished) << output.toStdString();
     EXPECT_EQ(self.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(self.exitCode(), 0) << output.toStdString();

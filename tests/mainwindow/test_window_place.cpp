@@ -5,6 +5,7 @@
 // X server with a window manager that draws frames when one can be had
 // (MARV_TEST_X_DISPLAY names one; else Xvfb and openbox are started when
 // installed; else that test is skipped).
+#include "support/lib/framed_display.h"
 #include "test_menus_rig.h"
 
 #include <QElapsedTimer>
@@ -154,39 +155,6 @@ protected:
     }
 };
 
-// A started helper program, ended with the test.
-struct Helper {
-    QProcess process;
-    ~Helper()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(3000)) {
-                process.kill();
-                process.waitForFinished();
-            }
-        }
-    }
-    // Waits until the program printed a line holding text.
-    bool WaitFor(const QByteArray &text, QByteArray *line = nullptr)
-    {
-        QByteArray seen;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000 && process.state() != QProcess::NotRunning) {
-            process.waitForReadyRead(200);
-            seen += process.readAllStandardOutput();
-            const qsizetype at = seen.indexOf(text);
-            if (at >= 0 && seen.indexOf('\n', at) >= 0) {
-                if (line)
-                    *line = seen.mid(at, seen.indexOf('\n', at) - at);
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 TEST_F(WindowPlace, OnTwoScreensOfTheOffscreenPlatform)
@@ -217,36 +185,12 @@ TEST_F(WindowPlace, OnAnXServerWithAFramingWindowManager)
         PlaceCases();
         return;
     }
+    testsupport::FramedDisplay x;
+    QString whyNot;
+    if (!x.Start(QStringLiteral("1600x1000"), &whyNot))
+        GTEST_SKIP() << whyNot.toStdString();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    Helper xserver;
-    Helper manager;
-    QString display = qEnvironmentVariable("MARV_TEST_X_DISPLAY");
-    if (display.isEmpty()) {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (xvfb.isEmpty() || openbox.isEmpty())
-            GTEST_SKIP() << "no X server with a window manager (MARV_TEST_X_DISPLAY, or Xvfb and openbox)";
-        // Xvfb picks a free display and prints its number.
-        xserver.process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                     QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                                     QStringLiteral("tcp")});
-        QByteArray number;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000 && !number.contains('\n') && xserver.process.state() != QProcess::NotRunning) {
-            xserver.process.waitForReadyRead(200);
-            number += xserver.process.readAllStandardOutput();
-        }
-        if (!number.contains('\n'))
-            GTEST_SKIP() << "Xvfb did not start";
-        display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-        QProcessEnvironment wmEnv = env;
-        wmEnv.insert(QStringLiteral("DISPLAY"), display);
-        manager.process.setProcessEnvironment(wmEnv);
-        manager.process.start(openbox, {QStringLiteral("--startup"), QStringLiteral("echo window-manager-ready")});
-        if (!manager.WaitFor("window-manager-ready"))
-            GTEST_SKIP() << "openbox did not start";
-    }
+    const QString display = x.Display();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // What the X libraries keep until the end is not this program's leak.

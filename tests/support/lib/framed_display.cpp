@@ -1,0 +1,94 @@
+#include "framed_display.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+
+namespace testsupport {
+
+namespace {
+
+void End(std::unique_ptr<QProcess> &p)
+{
+    if (!p || p->state() == QProcess::NotRunning)
+        return;
+    p->terminate();
+    if (!p->waitForFinished(3000)) {
+        p->kill();
+        p->waitForFinished(3000);
+    }
+}
+
+// Reads the program's output until a whole line holds text (at most 10 s).
+bool WaitForLine(QProcess &p, const QByteArray &text, QByteArray *line)
+{
+    QByteArray seen;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000 && p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(200);
+        seen += p.readAllStandardOutput();
+        const qsizetype at = seen.indexOf(text);
+        const qsizetype end = at >= 0 ? seen.indexOf('\n', at) : -1;
+        if (end >= 0) {
+            if (line)
+                *line = seen.mid(at, end - at);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+FramedDisplay::FramedDisplay() = default;
+
+FramedDisplay::~FramedDisplay()
+{
+    End(manager_);
+    End(server_);
+}
+
+bool FramedDisplay::Start(const QString &screenSize, QString *whyNot)
+{
+    display_ = qEnvironmentVariable("MARV_TEST_X_DISPLAY");
+    if (!display_.isEmpty())
+        return true;
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (xvfb.isEmpty() || openbox.isEmpty()) {
+        *whyNot = QStringLiteral("no X server with a window manager (MARV_TEST_X_DISPLAY, or Xvfb and openbox)");
+        return false;
+    }
+    // Xvfb picks a free display and prints its number.
+    server_ = std::make_unique<QProcess>();
+    server_->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), screenSize + QStringLiteral("x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp")});
+    QByteArray number;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000 && !number.contains('\n') && server_->state() != QProcess::NotRunning) {
+        server_->waitForReadyRead(200);
+        number += server_->readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        *whyNot = QStringLiteral("Xvfb did not start");
+        return false;
+    }
+    const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    // openbox runs its start-up command once it manages the screen, so
+    // windows shown after that are framed.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    manager_ = std::make_unique<QProcess>();
+    manager_->setProcessEnvironment(env);
+    manager_->start(openbox, {QStringLiteral("--startup"), QStringLiteral("echo window-manager-ready")});
+    if (!WaitForLine(*manager_, "window-manager-ready", nullptr)) {
+        *whyNot = QStringLiteral("openbox did not start");
+        return false;
+    }
+    display_ = display;
+    return true;
+}
+
+} // namespace testsupport
