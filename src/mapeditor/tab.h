@@ -33,6 +33,7 @@ public:
     void RefreshKeyState() override;
     void FocusControl() override;
     void PaintNow() override;
+    bool OnScreen() const override;
     void ApplyCursor() override;
     void ApplyHint() override;
     void ShowPopupMenu(int x, int y) override;
@@ -62,6 +63,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void DrawSheetTabs(TCanvas &canvas);
