@@ -366,14 +366,17 @@ void TFormEM::Present()
     update();
 }
 
+// The keys as the program's input has seen them: the monitor's timer reads
+// them every 100 ms, shown or not, and asking the window system would cost a
+// round trip to the display server each time.
 bool TFormEM::ShiftKeyDown() const
 {
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
 }
 
 bool TFormEM::CtrlKeyDown() const
 {
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+    return QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
 }
 
 QString TFormEM::DialogFilter(const QString &filter)

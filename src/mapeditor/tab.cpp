@@ -55,7 +55,10 @@ int TTab::KeyStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons
 
 void TTab::RefreshKeyState()
 {
-    KeyState = KeyStateFrom(QGuiApplication::queryKeyboardModifiers(),
+    // The state as the program's input has seen it, as the tick of every
+    // control reads it: asking the window system instead would cost a round
+    // trip to the display server for each control on each tick.
+    KeyState = KeyStateFrom(QGuiApplication::keyboardModifiers(),
                             QGuiApplication::mouseButtons());
 }
 
