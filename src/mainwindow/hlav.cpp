@@ -303,30 +303,40 @@ void TFormHlav::UpdateControls()
 {
     if (!LabelHlaseni)
         return;
+    // Runs after every tick: only what differs is set, so that an unchanged
+    // window costs no layout pass and no repaint.
+    const auto setText = [](QLabel *label, const QString &text) {
+        if (label->text() != text)
+            label->setText(text);
+    };
+    const auto setBackground = [](QWidget *w, TColor colour) {
+        const QColor c = platform::ToQColor(colour);
+        if (w->palette().color(QPalette::Window) == c)
+            return;
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, c);
+        w->setPalette(pal);
+    };
+    const auto setVisible = [](QWidget *w, bool visible) {
+        if (w->isHidden() == visible)
+            w->setVisible(visible);
+    };
     const TransferDisplay &d = Link.Display;
-    LabelHlaseni->setText(d.Text);
-    {
-        QPalette pal = LabelHlaseni->palette();
-        pal.setColor(QPalette::Window, platform::ToQColor(d.Colour));
-        LabelHlaseni->setPalette(pal);
-    }
-    LabelHlaseni->setVisible(d.LabelVisible);
+    setText(LabelHlaseni, d.Text);
+    setBackground(LabelHlaseni, d.Colour);
+    setVisible(LabelHlaseni, d.LabelVisible);
     // The gauge holds a progress outside its range at the nearer end.
     const int maximum = d.Maximum > 0 ? d.Maximum : 0;
     if (CGaugeProgram->maximum() != maximum)
         CGaugeProgram->setRange(0, maximum);
     CGaugeProgram->setValue(d.Progress < 0 ? 0 : (d.Progress > maximum ? maximum : d.Progress));
-    CGaugeProgram->setVisible(d.GaugeVisible);
+    setVisible(CGaugeProgram, d.GaugeVisible);
 
-    LabelSpojeni->setVisible(Labels.LabelSpojeniVisible);
-    LabelVersion->setText(Live.VersionCaption);
-    {
-        QPalette pal = LabelVersion->palette();
-        pal.setColor(QPalette::Window, platform::ToQColor(Live.VersionColour));
-        LabelVersion->setPalette(pal);
-    }
-    LabelVersion->setVisible(Labels.LabelVersionVisible);
-    LabelComPort->setText(LabelCom);
+    setVisible(LabelSpojeni, Labels.LabelSpojeniVisible);
+    setText(LabelVersion, Live.VersionCaption);
+    setBackground(LabelVersion, Live.VersionColour);
+    setVisible(LabelVersion, Labels.LabelVersionVisible);
+    setText(LabelComPort, LabelCom);
 
     if (StatusBar1) {
         StatusBar1->SetPanelText(TStatusBar1::PanelVersion, VersionLine);

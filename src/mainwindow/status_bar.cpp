@@ -52,7 +52,7 @@ QLabel *TStatusBar1::PanelLabel(int index) const
 
 void TStatusBar1::SetPanelText(int index, const QString &text)
 {
-    if (QLabel *label = PanelLabel(index))
+    if (QLabel *label = PanelLabel(index); label && label->text() != text)
         label->setText(text);
 }
 
