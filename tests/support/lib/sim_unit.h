@@ -136,4 +136,9 @@ private:
     std::array<uint8_t, 2> marker_ {};
 };
 
+// Live values of an engine revving slowly up and down (a period of about 19
+// s), as they are t seconds after the start: rpm, throttle, pressure, lambda,
+// speed, gear, advance and injection move; temperatures and battery stay.
+void MoveLiveValues(SimUnit &sim, double t);
+
 } // namespace testsupport
