@@ -462,6 +462,7 @@ void TFormHlav::FormCreate()
     // loop: shown here, its own event loop would run the main loop's first
     // ticks before the start-up has finished.
     Port.DataFolder = Folders.DataFolder;
+    Port.FrameWaiting = [this] { FrameWaitingBetweenTicks(); };
     Link.PortErrorShown = 0;
     {
         DeferredMessages hold;
@@ -555,6 +556,21 @@ void TFormHlav::Timer1Timer()
     // itself, so the boxes are held back and the nested ticks skipped.
     if (InTick_)
         return;
+    RunLoopStep([](TFormHlav &f) { MainLoopTick(f.LoopCtx); });
+}
+
+void TFormHlav::FrameWaitingBetweenTicks()
+{
+    // Inside a tick (a nested event loop) the frame waits for the next tick.
+    if (InTick_) {
+        Port.PortHandle.PauseWatch();
+        return;
+    }
+    RunLoopStep([](TFormHlav &f) { ComPortReceive(f.PortCtx); });
+}
+
+void TFormHlav::RunLoopStep(void (*step)(TFormHlav &))
+{
     struct Guard {
         bool &flag;
         explicit Guard(bool &f) : flag(f) { flag = true; }
@@ -564,7 +580,7 @@ void TFormHlav::Timer1Timer()
     {
         Guard guard(InTick_);
         DeferredMessages hold;
-        MainLoopTick(LoopCtx);
+        step(*this);
         UpdateControls();
         boxes = hold.Take();
     }
