@@ -55,6 +55,7 @@ SimUnit::SimUnit()
 bool SimUnit::Start()
 {
     in_.clear();
+    arrivals_.clear();
     out_.clear();
     return pty_.Open();
 }
@@ -125,7 +126,12 @@ int SimUnit::Step(int wantFrames, int timeoutMs)
     ReadInput(wantFrames, timeoutMs);
     int answered = 0;
     int used = 0;
+    size_t taken = 0;
+    const auto now = std::chrono::steady_clock::now();
     while (in_.size() - used >= kFrameSize) {
+        if (taken < arrivals_.size() && arrivals_[taken] + replyDelay_ > now)
+            break; // still "on the wire"
+        ++taken;
         const auto *f = reinterpret_cast<const uint8_t *>(in_.constData()) + used;
         used += kFrameSize;
         if (XorOf(f, kFrameSize) != 0xFF) {
@@ -139,6 +145,7 @@ int SimUnit::Step(int wantFrames, int timeoutMs)
             ++answered;
     }
     in_.remove(0, used);
+    arrivals_.erase(arrivals_.begin(), arrivals_.begin() + std::ptrdiff_t(std::min(taken, arrivals_.size())));
     Flush();
     return answered;
 }
@@ -160,7 +167,10 @@ void SimUnit::ReadInput(int wantFrames, int timeoutMs)
             char buf[4096];
             const ssize_t n = ::read(pty_.MasterFd(), buf, sizeof buf);
             if (n > 0) {
+                const int whole = int(in_.size()) / kFrameSize;
                 in_.append(buf, int(n));
+                for (int k = whole; k < int(in_.size()) / kFrameSize; ++k)
+                    arrivals_.push_back(std::chrono::steady_clock::now());
                 waitMs = 1;
                 continue;
             }
@@ -221,6 +231,11 @@ void SimUnit::Answer(const uint8_t *f)
 
 void SimUnit::Queue(Frame reply)
 {
+    if (pacing_ && out_.isEmpty()) {
+        // The line was idle: this answer starts now.
+        paceFrom_ = std::chrono::steady_clock::now();
+        paceCredit_ = 0;
+    }
     Fault fault = Fault::None;
     if (faultCount_ != 0) {
         fault = fault_;
@@ -291,6 +306,8 @@ void SimUnit::Flush()
                && Clock::now() - lastGrowth < std::chrono::milliseconds(20)) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
             const int now = pty_.SlaveQueued();
+            if (now < seen)
+                break; // the program is reading: it sees the bytes
             if (now > seen)
                 lastGrowth = Clock::now();
             seen = now;
