@@ -44,7 +44,7 @@ TFormEM::TFormEM(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(TimerMonitor, &QTimer::timeout, this, &TFormEM::OnTimer);
 
     OnFormCreate();
-    TimerMonitor->start();
+    // The timer runs while the window is shown (see showEvent).
 }
 
 TFormEM::~TFormEM() = default;
@@ -533,6 +533,22 @@ void TFormEM::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         MonImg->UpdateShiftCtrl();
+}
+
+void TFormEM::showEvent(QShowEvent *event)
+{
+    // Hidden, the window draws nothing: what changed meanwhile is drawn
+    // before it is painted, and the timer takes over again.
+    QWidget::showEvent(event);
+    MonImg->DrawDirty();
+    if (!TimerMonitor->isActive())
+        TimerMonitor->start();
+}
+
+void TFormEM::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    TimerMonitor->stop();
 }
 
 bool TFormEM::focusNextPrevChild(bool)
