@@ -82,11 +82,11 @@ const LiveControlUpdate *LiveDisplayFrame::Find(const QString &name) const
 
 LiveControlUpdate &LiveDisplayFrame::At(const char *name)
 {
-    const QString n = QString::fromLatin1(name);
+    const QLatin1StringView n(name);
     for (LiveControlUpdate &u : Updates)
         if (u.Name == n)
             return u;
-    Updates.push_back(LiveControlUpdate{n, {}, {}, {}, {}, {}});
+    Updates.push_back(LiveControlUpdate{QString(n), {}, {}, {}, {}, {}});
     return Updates.back();
 }
 
@@ -104,6 +104,7 @@ int LambdaProgress(int afr10, int first, int last)
 LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, const LiveDisplayInputs &in)
 {
     LiveDisplayFrame out;
+    out.Updates.reserve(96);
     if (!f)
         return out;
     auto bit = [f](int byte, int n) { return (f[byte] >> n) & 1; };
