@@ -99,13 +99,17 @@ void ComPortPoll(PortContext &ctx)
 {
     PortMembers &p = ctx.Port;
     p.ReadCount = 0;
-    const uint32_t aside = std::exchange(p.SetAside, 0u);
-    if (ctx.State.PortEnabled == 0 || !p.PortHandle.IsOpen())
+    if (ctx.State.PortEnabled == 0 || !p.PortHandle.IsOpen()) {
+        p.SetAside = 0;
         return;
+    }
     p.PortHandle.ResumeWatch();
     const int queued = p.PortHandle.Queued();
-    if (int(aside) + std::max(queued, 0) < kLinkFrameSize)
+    // Bytes set aside count as queued: while they and the queue make less
+    // than a frame, they stay set aside, as they would have stayed queued.
+    if (int(p.SetAside) + std::max(queued, 0) < kLinkFrameSize)
         return;
+    const uint32_t aside = std::exchange(p.SetAside, 0u);
     long got = long(aside);
     if (queued > 0) {
         const size_t want = size_t(std::min(queued, kReceiveBufferSize - int(aside)));
