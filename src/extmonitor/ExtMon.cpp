@@ -171,6 +171,11 @@ void TFormEM::OnTimer()
     else if (!img.EditButton->state && img.Mode != TMonImg::ReadOnly)
         SetMonitorEditMode(this, 0);
     img.DrawDirty();
+    UpdateCaption();
+}
+
+void TFormEM::UpdateCaption()
+{
     if (LinkLabel) {
         QString caption;
         if (MonCaptionStep(CaptionState, CaptionLanguage, *LinkLabel, LanguageIndex, caption))
@@ -538,9 +543,11 @@ void TFormEM::changeEvent(QEvent *event)
 void TFormEM::showEvent(QShowEvent *event)
 {
     // Hidden, the window draws nothing: what changed meanwhile is drawn
-    // before it is painted, and the timer takes over again.
+    // and the caption follows the link before the window is painted; then
+    // the timer takes over again.
     QWidget::showEvent(event);
     MonImg->DrawDirty();
+    UpdateCaption();
     if (!TimerMonitor->isActive())
         TimerMonitor->start();
 }

@@ -102,6 +102,8 @@ private:
     // Applies an outer size that the limits have passed.
     void ApplyOuterSize(int width, int height);
     void SetStayOnTopStyle(bool on);
+    // The caption step of the timer: the caption follows the link state.
+    void UpdateCaption();
     QSize expectedSize_;
     bool fixingSize_ = false;
 };
