@@ -193,3 +193,80 @@ TEST_F(WatchedPortRig, StrayBytesAheadOfAReplyCostThatReplyAlone)
     EXPECT_EQ(port.SetAside, 0u);
     EXPECT_FALSE(port.PortHandle.WatchPaused());
 }
+
+TEST_F(WatchedPortRig, ReadAndIdleReadBackGoOnBetweenTheTicks)
+{
+    // A read of the unit's set, block after block as the replies come in.
+    BoxCapture boxes;
+    for (int i = 0; i < SimUnit::kMemorySize; ++i)
+        sim.Memory()[size_t(i)] = uint8_t(200 - i % 100);
+    TransferCommandContext cmd{state, image, linkHost, linkHost.lang.MessageSlots[1], {}};
+    ReadCommand(cmd);
+    for (int t = 0; t < 40 && state.TransferMode != kTransferIdle; ++t)
+        TickAndWait();
+    std::vector<uint8_t> expected{0x40};
+    for (int pass = 0; pass < 2; ++pass)
+        for (uint8_t b = 1; b <= 13; ++b)
+            expected.push_back(uint8_t(0x40 + b));
+    EXPECT_EQ(sim.Commands(), expected);
+    EXPECT_EQ(takenBetweenTicks, 27);
+    EXPECT_EQ(image.Bytes, sim.Memory());
+    EXPECT_EQ(state.Display.Text, "Verify: OK");
+    EXPECT_TRUE(linkHost.calls.contains("ValidateParams"));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+
+    // A block the unit reports changed: its read-back is taken into the
+    // image and recorded, and the poll after it goes out at once, before
+    // the next tick.
+    UndoHistory::Instance().Reset(undo);
+    state.BlocksToProgram.fill(0);
+    for (int i = 300; i < 450; ++i)
+        sim.Memory()[size_t(i)] = uint8_t(i * 5);
+    sim.SetChangedBlocks(1 << 2);
+    std::vector<std::vector<uint8_t>> sentPerTick;
+    for (int t = 0; t < 30; ++t) {
+        sim.ClearCommands();
+        TickAndWait();
+        if (!sim.Commands().empty())
+            sentPerTick.push_back(sim.Commands());
+    }
+    EXPECT_NE(std::find(sentPerTick.begin(), sentPerTick.end(), std::vector<uint8_t>{0x43, 0x30}),
+              sentPerTick.end());
+    EXPECT_EQ(image.Bytes, sim.Memory());
+    EXPECT_EQ(sim.ChangedBlocks(), 0);
+    EXPECT_TRUE(UndoHistory::Instance().CanUndo());
+    EXPECT_EQ(state.BlocksToProgram[3], 1);
+    EXPECT_EQ(state.TransferMode, kTransferIdle);
+}
+
+TEST_F(WatchedPortRig, AHandOverAnsweredBetweenTicksGivesThePortUpAndItIsWatchedAgainWhenBack)
+{
+    TicksAndWait(20);
+    ASSERT_EQ(state.Connected, 1);
+    takenBetweenTicks = 0;
+    sim.ClearCommands();
+    state.TransferMode = kTransferHandOver;
+    state.CommandByte = 0;
+    state.RetryCount = 0;
+    state.FrameTick = 5;
+    // The unit's identification releases the port from inside the watch
+    // that took it.
+    TickAndWait();
+    EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x00});
+    EXPECT_EQ(takenBetweenTicks, 1);
+    EXPECT_EQ(state.TransferMode, kTransferIdle);
+    EXPECT_TRUE(linkHost.calls.contains("ComPortDisable"));
+    EXPECT_EQ(linkHost.caption, "  Torvik       data.vrt     (Disconnected by bootloader)");
+    EXPECT_FALSE(port.PortHandle.IsOpen());
+    EXPECT_FALSE(port.PortHandle.Watching());
+    TicksAndWait(10);
+    EXPECT_EQ(sim.Commands().size(), 1u);
+
+    // Given back, the port is opened and watched again.
+    ComPortEnable(pctx);
+    ASSERT_TRUE(port.PortHandle.IsOpen());
+    EXPECT_TRUE(port.PortHandle.Watching());
+    TicksAndWait(30);
+    EXPECT_EQ(state.Connected, 1);
+    EXPECT_GE(takenBetweenTicks, 5);
+}
