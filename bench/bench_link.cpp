@@ -1,10 +1,17 @@
 // The link in real time against the simulated unit, which runs in a child
-// process and paces its bytes at 57600 baud: how long programming and
-// verifying every block takes next to the time the bytes need on the wire,
-// and how much processor time the program spends while it idle-polls.
+// process: how long programming and verifying every block takes next to the
+// time the bytes need on the wire (27 frames of 152 bytes each way at 10
+// bits a byte and 57600 baud: 1.425 s both ways), and how much processor
+// time the program spends while it idle-polls.
 //
-// The program side runs the main loop as its timer does, one tick every
-// 55 ms; the unit's process answers between the ticks.
+// Two lines: a pseudo-terminal as it is (the unit answers at once), and a
+// realistic line, with the unit's answers paced at 57600 baud and the time
+// the program's frame takes on the wire modelled as a reply delay of one
+// frame's line time. Each with replies taken only by the 55 ms tick, and
+// with the port watched so that a reply is taken as soon as it is complete.
+//
+// The program side runs the main loop from a 55 ms timer in an event loop,
+// as the window does.
 #include "link/live.h"
 #include "link/port.h"
 #include "link/transfer_start.h"
@@ -16,10 +23,13 @@
 #include "texts/message_slots.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -28,7 +38,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kTick = std::chrono::milliseconds(55);
+constexpr double kBitsPerByte = 10;
+constexpr double kBaud = 57600;
+constexpr double kFrameWire = 152 * kBitsPerByte / kBaud;   // 26.4 ms
+constexpr double kFloor = 2 * 27 * kFrameWire;               // 1.425 s
 
 struct BenchLinkHost : LinkHost {
     LanguageState lang;
@@ -62,10 +75,13 @@ struct Program {
     int extMonVisible = 0;
     QString statusText;
     int frames = 0;
+    std::optional<Clock::time_point> firstFrame;
     PortContext pctx{state, comPort, comPortAuto, port, portHost};
     LinkContext link{state, image, currentPage, live, ident, linkHost, [this](const uint8_t *d, std::size_t n) {
                          const bool ok = PortWriteFrame(port, d, n);
                          frames += ok ? 1 : 0;
+                         if (ok && !firstFrame)
+                             firstFrame = Clock::now();
                          return ok;
                      }};
     MainLoopContext loop{link, pctx, loopHost, labels, extMonVisible, statusText};
@@ -73,27 +89,14 @@ struct Program {
 };
 
 // Runs the unit until it is killed.
-[[noreturn]] void RunUnit(testsupport::SimUnit &sim)
+[[noreturn]] void RunUnit(testsupport::SimUnit &sim, bool realistic)
 {
-    sim.SetPacing(true);
+    sim.SetPacing(realistic);
+    if (realistic)
+        sim.SetReplyDelay(std::chrono::microseconds(int(kFrameWire * 1e6)));
     sim.SetSettleMs(1);
     for (;;)
         sim.Pump();
-}
-
-// Ticks every 55 ms until `done` or `limit` ticks; returns the ticks run.
-template <class Done>
-int RunTicks(Program &p, int limit, Done done)
-{
-    auto next = Clock::now();
-    int n = 0;
-    while (n < limit && !done()) {
-        MainLoopTick(p.loop);
-        ++n;
-        next += kTick;
-        std::this_thread::sleep_until(next);
-    }
-    return n;
 }
 
 double CpuSeconds()
@@ -103,73 +106,141 @@ double CpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Runs the event loop with the 55 ms tick until `done` holds after a tick or
+// a receive step, or `limit` ticks ran. Returns the ticks run.
+template <class Done>
+int RunTicks(Program &p, int limit, Done done)
 {
-    QCoreApplication app(argc, argv);
+    QEventLoop events;
+    int ticks = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(55);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        MainLoopTick(p.loop);
+        if (++ticks >= limit || done())
+            events.quit();
+    });
+    if (p.port.FrameWaiting)
+        p.port.FrameWaiting = [&] {
+            ComPortReceive(p.pctx);
+            if (done())
+                events.quit();
+        };
+    if (p.port.PortHandle.Watching())
+        p.port.PortHandle.WatchInput(kLinkFrameSize, p.port.FrameWaiting);
+    timer.start();
+    events.exec();
+    return ticks;
+}
+
+struct Result {
+    bool ok = false;
+    double seconds = 0;
+    int ticks = 0;
+    int frames = 0;
+    QString text;
+    double idleShare = -1;
+    int idleFrames = 0;
+};
+
+Result RunCase(bool realistic, bool watch, bool idleToo)
+{
+    Result r;
     QTemporaryDir data;
     QTemporaryDir devRoot;
     testsupport::SimUnit sim;
     if (!data.isValid() || !devRoot.isValid() || !sim.Start() || !sim.LinkAs(data.path(), 9)) {
         std::fprintf(stderr, "cannot set up the simulated unit\n");
-        return 1;
+        return r;
     }
     std::fflush(nullptr);
     const pid_t unit = fork();
     if (unit < 0) {
         std::perror("fork");
-        return 1;
+        return r;
     }
     if (unit == 0)
-        RunUnit(sim);
+        RunUnit(sim, realistic);
 
     Program p;
     p.port.DataFolder = data.path();
     p.port.DevRoot = devRoot.path();
+    if (watch)
+        p.port.FrameWaiting = [] {};  // replaced by RunTicks
     for (int i = 0; i < DeviceImage::kSize; ++i)
         p.image.Bytes[size_t(i)] = uint8_t(i * 7 + 5);
     ComPortOpen(p.pctx);
-    if (!p.port.PortHandle.IsOpen()) {
+    if (p.port.PortHandle.IsOpen()) {
+        // Let the link come up, then program and verify; the time runs from
+        // the first frame of the transfer to its end.
+        RunTicks(p, 40, [] { return false; });
+        QString fileName;
+        TransferCommandContext cmd{p.state, p.image, p.linkHost, fileName, {}};
+        ProgramCommand(cmd);
+        p.state.FrameTick = 5;
+        p.frames = 0;
+        p.firstFrame.reset();
+        std::optional<Clock::time_point> end;
+        r.ticks = RunTicks(p, 2000, [&] {
+            if (p.state.TransferMode != kTransferIdle)
+                return false;
+            end = Clock::now();
+            return true;
+        });
+        r.frames = p.frames;
+        r.ok = end && p.firstFrame && p.state.TransferDone == 1 && p.state.Display.Colour != tc::clRed;
+        r.seconds = end && p.firstFrame ? std::chrono::duration<double>(*end - *p.firstFrame).count() : 0;
+        r.text = p.state.Display.Text;
+
+        if (idleToo) {
+            // Idle polling for 10 s: processor time of this process only
+            // (the unit runs in its own).
+            const int before = p.frames;
+            const double cpu0 = CpuSeconds();
+            const auto w0 = Clock::now();
+            RunTicks(p, int(10000 / 55), [] { return false; });
+            const double wall = std::chrono::duration<double>(Clock::now() - w0).count();
+            r.idleShare = (CpuSeconds() - cpu0) / wall;
+            r.idleFrames = p.frames - before;
+            r.ok = r.ok && p.state.Connected;
+        }
+        ComPortClose(p.pctx);
+    } else {
         std::fprintf(stderr, "cannot open the port: %s\n", qPrintable(p.port.LastOpenError));
-        kill(unit, SIGKILL);
-        waitpid(unit, nullptr, 0);
-        return 1;
     }
-
-    // Let the link come up, then program and verify. The first frame goes
-    // at the next step of the 6-tick period; the time is taken from it.
-    RunTicks(p, 40, [] { return false; });
-    QString fileName;
-    TransferCommandContext cmd{p.state, p.image, p.linkHost, fileName, {}};
-    ProgramCommand(cmd);
-    p.state.FrameTick = 5;
-    p.frames = 0;
-    const auto t0 = Clock::now();
-    const int ticks = RunTicks(p, 2000, [&] { return p.state.TransferMode == kTransferIdle; });
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    const bool ok = p.state.TransferMode == kTransferIdle && p.state.TransferDone == 1
-        && p.state.Display.Colour != tc::clRed;
-
-    const double oneWay = 27.0 * 152 * 10 / 57600;
-    std::printf("program + verify of 13 blocks: %.3f s in %d ticks, %d frames sent, %s (\"%s\")\n", seconds, ticks,
-                p.frames, ok ? "ok" : "FAILED", qPrintable(p.state.Display.Text));
-    std::printf("wire time of 27 frames of 152 bytes at 10 bits a byte, 57600 baud: %.4f s each way, %.4f s both ways\n",
-                oneWay, 2 * oneWay);
-
-    // Idle polling for 10 s: processor time of this process only (the unit
-    // runs in its own).
-    const int pollsBefore = p.frames;
-    const double cpu0 = CpuSeconds();
-    const auto w0 = Clock::now();
-    RunTicks(p, int(10000 / 55), [] { return false; });
-    const double wall = std::chrono::duration<double>(Clock::now() - w0).count();
-    const double cpu = CpuSeconds() - cpu0;
-    std::printf("idle polling: %.3f s of processor time in %.2f s (%.3f %%), %d frames sent, link %s\n", cpu, wall,
-                100.0 * cpu / wall, p.frames - pollsBefore, p.state.Connected ? "up" : "DOWN");
-
-    ComPortClose(p.pctx);
     kill(unit, SIGKILL);
     waitpid(unit, nullptr, 0);
+    return r;
+}
+
+void Print(const char *line, const char *how, const Result &r)
+{
+    std::printf("  %-44s %-26s %.3f s = %.2f x the floor (%d ticks, %d frames) %s\n", line, how, r.seconds,
+                r.seconds / kFloor, r.ticks, r.frames, r.ok ? "ok" : "FAILED");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("program + verify of 13 blocks; wire floor: 27 frames of 152 bytes each way at 10 bits a byte, "
+                "57600 baud = %.4f s\n",
+                kFloor);
+    bool ok = true;
+    Result idle;
+    for (const bool realistic : {false, true}) {
+        const char *line = realistic ? "realistic line (paced, reply delay 26.4 ms):" : "pseudo-terminal (replies at once):";
+        const Result tickOnly = RunCase(realistic, false, false);
+        Print(line, "replies taken by the tick:", tickOnly);
+        const Result watched = RunCase(realistic, true, !realistic);
+        Print("", "replies taken at once:", watched);
+        if (!realistic)
+            idle = watched;
+        ok = ok && tickOnly.ok && watched.ok;
+    }
+    std::printf("idle polling (pseudo-terminal, port watched): %.3f %% of one core, %d frames in 10 s\n",
+                100.0 * idle.idleShare, idle.idleFrames);
     return ok ? 0 : 1;
 }

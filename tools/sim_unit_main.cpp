@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -60,24 +59,7 @@ int main(int argc, char **argv)
     const auto start = std::chrono::steady_clock::now();
     while (!stopRequested) {
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double wave = 0.5 + 0.5 * std::sin(t / 3.0);
-        sim.SetLiveWord(1, uint16_t(1200 + 8000 * wave));   // rpm
-        sim.SetLiveWord(2, uint16_t(500 + 3500 * wave));    // throttle sensor mV
-        sim.SetLiveWord(3, uint16_t(1000 * wave));          // throttle 0.1 %
-        sim.SetLiveWord(6, uint16_t(400 + 600 * wave));     // pressure 0.1 kPa
-        sim.SetLiveWord(7, uint16_t(200 + 600 * wave));     // lambda mV
-        sim.SetLiveWord(9, 1800);                           // coolant sensor mV
-        sim.SetLiveWord(10, 2500);                          // air sensor mV
-        sim.SetLiveWord(11, 13800);                         // battery mV
-        sim.SetLiveWord(17, uint16_t(t));                   // seconds since start
-        sim.SetLiveWord(28, uint16_t(120 * wave));          // speed
-        sim.SetLiveByte(121, uint8_t(20 + 40 * wave));      // advance 1
-        sim.SetLiveByte(122, uint8_t(20 + 40 * wave));      // advance 2
-        sim.SetLiveByte(123, uint8_t(20 + 60 * wave));      // injection 1
-        sim.SetLiveByte(124, uint8_t(20 + 60 * wave));      // injection 2
-        sim.SetLiveByte(127, 190);                          // coolant, 100 + degrees C
-        sim.SetLiveByte(128, 125);                          // inlet air, 100 + degrees C
-        sim.SetLiveByte(129, uint8_t(1 + int(5 * wave)));   // gear
+        testsupport::MoveLiveValues(sim, t);
         sim.Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -45,7 +45,7 @@ TFormEM::TFormEM(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(TimerMonitor, &QTimer::timeout, this, &TFormEM::OnTimer);
 
     OnFormCreate();
-    TimerMonitor->start();
+    // The timer runs while the window is shown (see showEvent).
 }
 
 TFormEM::~TFormEM() = default;
@@ -172,6 +172,11 @@ void TFormEM::OnTimer()
     else if (!img.EditButton->state && img.Mode != TMonImg::ReadOnly)
         SetMonitorEditMode(this, 0);
     img.DrawDirty();
+    UpdateCaption();
+}
+
+void TFormEM::UpdateCaption()
+{
     if (LinkLabel) {
         QString caption;
         if (MonCaptionStep(CaptionState, CaptionLanguage, *LinkLabel, LanguageIndex, caption))
@@ -371,14 +376,17 @@ void TFormEM::Present()
     update();
 }
 
+// The keys as the program's input has seen them: the monitor's timer reads
+// them every 100 ms, shown or not, and asking the window system would cost a
+// round trip to the display server each time.
 bool TFormEM::ShiftKeyDown() const
 {
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
 }
 
 bool TFormEM::CtrlKeyDown() const
 {
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+    return QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
 }
 
 QString TFormEM::DialogFilter(const QString &filter)
@@ -535,6 +543,24 @@ void TFormEM::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         MonImg->UpdateShiftCtrl();
+}
+
+void TFormEM::showEvent(QShowEvent *event)
+{
+    // Hidden, the window draws nothing: what changed meanwhile is drawn
+    // and the caption follows the link before the window is painted; then
+    // the timer takes over again.
+    QWidget::showEvent(event);
+    MonImg->DrawDirty();
+    UpdateCaption();
+    if (!TimerMonitor->isActive())
+        TimerMonitor->start();
+}
+
+void TFormEM::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    TimerMonitor->stop();
 }
 
 bool TFormEM::focusNextPrevChild(bool)

@@ -97,12 +97,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     // Applies an outer size that the limits have passed.
     void ApplyOuterSize(int width, int height);
     void SetStayOnTopStyle(bool on);
+    // The caption step of the timer: the caption follows the link state.
+    void UpdateCaption();
     QSize expectedSize_;
     bool fixingSize_ = false;
 };

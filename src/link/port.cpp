@@ -1,9 +1,11 @@
 #include "link/port.h"
 
+#include "link/host_frame.h"
 #include "platform/com_ports.h"
 #include "platform/messages.h"
 
 #include <algorithm>
+#include <utility>
 
 void PortHost::ShowPortError(const QString &text)
 {
@@ -34,7 +36,10 @@ void ComPortOpen(PortContext &ctx)
         // A fresh handle starts with empty queues: drop what the line
         // collected while nobody had it open.
         ctx.Port.PortHandle.Purge();
+        ctx.Port.SetAside = 0;
         ctx.Port.LastOpenError.clear();
+        if (ctx.Port.FrameWaiting)
+            ctx.Port.PortHandle.WatchInput(kLinkFrameSize, ctx.Port.FrameWaiting);
     } else {
         ctx.Port.LastOpenError = device.isEmpty() ? QStringLiteral("no device for ") + name : error;
         if (s.PortErrorShown == 0 && ctx.ComPort >= 1) {
@@ -53,6 +58,7 @@ void ComPortClose(PortContext &ctx)
 {
     ctx.State.Connected = 0;
     ctx.State.LinkWatchdog = kLinkLostTicks;
+    ctx.Port.SetAside = 0;
     if (ctx.Port.PortHandle.IsOpen()) {
         ctx.Port.PortHandle.Close();
         ctx.Host.RefreshComMenu();
@@ -75,26 +81,74 @@ void ComPortEnable(PortContext &ctx)
     }
 }
 
-void ComPortPoll(PortContext &ctx)
+namespace {
+
+void HandOn(PortContext &ctx, uint32_t count)
 {
     PortMembers &p = ctx.Port;
-    p.ReadCount = 0;
-    if (ctx.State.PortEnabled == 0 || !p.PortHandle.IsOpen())
-        return;
-    const int queued = p.PortHandle.Queued();
-    if (queued < kLinkFrameSize)
-        return;
-    const size_t want = size_t(std::min(queued, kReceiveBufferSize));
-    const long got = p.PortHandle.Read(p.ReceiveBuffer.data(), want);
-    // Only a read that brought a whole frame is handed on: a short or failed
-    // read must not pass on what an earlier tick left in the buffer.
-    if (got < kLinkFrameSize)
-        return;
-    p.ReadCount = uint32_t(got);
+    p.ReadCount = count;
     if (p.ReceiveBuffer[0] == 0xB0)
         ctx.Host.DecodeMonitorFrame(p.ReceiveBuffer.data());
     else
         ctx.Host.HandleUnitReply(p.ReceiveBuffer.data());
+}
+
+} // namespace
+
+void ComPortPoll(PortContext &ctx)
+{
+    PortMembers &p = ctx.Port;
+    p.ReadCount = 0;
+    if (ctx.State.PortEnabled == 0 || !p.PortHandle.IsOpen()) {
+        p.SetAside = 0;
+        return;
+    }
+    p.PortHandle.ResumeWatch();
+    const int queued = p.PortHandle.Queued();
+    // Bytes set aside count as queued: while they and the queue make less
+    // than a frame, they stay set aside, as they would have stayed queued.
+    if (int(p.SetAside) + std::max(queued, 0) < kLinkFrameSize)
+        return;
+    const uint32_t aside = std::exchange(p.SetAside, 0u);
+    long got = long(aside);
+    if (queued > 0) {
+        const size_t want = size_t(std::min(queued, kReceiveBufferSize - int(aside)));
+        const long r = p.PortHandle.Read(p.ReceiveBuffer.data() + aside, want);
+        if (r > 0)
+            got += r;
+    }
+    // Only a read that brought a whole frame is handed on: a short or failed
+    // read must not pass on what an earlier tick left in the buffer.
+    if (got < kLinkFrameSize)
+        return;
+    HandOn(ctx, uint32_t(got));
+}
+
+void ComPortReceive(PortContext &ctx)
+{
+    PortMembers &p = ctx.Port;
+    if (ctx.State.PortEnabled == 0 || !p.PortHandle.IsOpen())
+        return;
+    if (p.SetAside != 0) {
+        p.PortHandle.PauseWatch();
+        return;
+    }
+    const int queued = p.PortHandle.Queued();
+    if (queued < kLinkFrameSize) {
+        p.PortHandle.PauseWatch();
+        return;
+    }
+    const long got = p.PortHandle.Read(p.ReceiveBuffer.data(), size_t(std::min(queued, kReceiveBufferSize)));
+    if (got <= 0) {
+        p.PortHandle.PauseWatch();
+        return;
+    }
+    if (got < kLinkFrameSize || !FrameCheckOk(p.ReceiveBuffer.data())) {
+        p.SetAside = uint32_t(got);
+        p.PortHandle.PauseWatch();
+        return;
+    }
+    HandOn(ctx, uint32_t(got));
 }
 
 bool PortWriteFrame(PortMembers &port, const uint8_t *data, std::size_t size)

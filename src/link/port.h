@@ -27,6 +27,13 @@ struct PortMembers {
     std::array<uint8_t, kReceiveBufferSize> ReceiveBuffer {};
     // Bytes read by the last receive step (0 when it read nothing).
     uint32_t ReadCount = 0;
+    // When set, an open port is watched: this runs from the event loop as
+    // soon as a whole frame waits, between the ticks, and is to run
+    // ComPortReceive. Unset, replies wait for the next tick.
+    std::function<void()> FrameWaiting;
+    // Bytes at the start of ReceiveBuffer that ComPortReceive read but left
+    // for the next tick to look at (0: none).
+    uint32_t SetAside = 0;
     // Where the "ports/COMn" links are looked for; empty: no links.
     QString DataFolder;
     // Root of the device names of the numbering rule; "/dev" but in tests.
@@ -77,8 +84,19 @@ void ComPortDisable(PortContext &ctx);
 void ComPortEnable(PortContext &ctx);
 
 // The receive step of a tick: when at least 152 bytes are queued, reads all
-// that is queued (at most 15000) and hands on the first 152.
+// that is queued (at most 15000) and hands on the first 152. Bytes that
+// ComPortReceive set aside count as queued, ahead of the rest. Resumes a
+// paused watch.
 void ComPortPoll(PortContext &ctx);
+
+// The same receive step between the ticks, when the port's watch finds a
+// whole frame waiting: a reply is taken as soon as it is complete, with the
+// same checks. Only a frame whose check byte is right is handed on here;
+// anything else (stray bytes ahead of a frame whose rest is still on the
+// line) is set aside for the next tick, which reads the rest with it and
+// hands on the whole as it always does. Then, and when the port cannot be
+// read, the watch pauses until the tick.
+void ComPortReceive(PortContext &ctx);
 
 // Writes one frame on the open port; false when the port is closed or the
 // write did not complete. Fits the link's frame sink.

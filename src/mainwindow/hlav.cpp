@@ -312,30 +312,40 @@ void TFormHlav::UpdateControls()
 {
     if (!LabelHlaseni)
         return;
+    // Runs after every tick: only what differs is set, so that an unchanged
+    // window costs no layout pass and no repaint.
+    const auto setText = [](QLabel *label, const QString &text) {
+        if (label->text() != text)
+            label->setText(text);
+    };
+    const auto setBackground = [](QWidget *w, TColor colour) {
+        const QColor c = platform::ToQColor(colour);
+        if (w->palette().color(QPalette::Window) == c)
+            return;
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, c);
+        w->setPalette(pal);
+    };
+    const auto setVisible = [](QWidget *w, bool visible) {
+        if (w->isHidden() == visible)
+            w->setVisible(visible);
+    };
     const TransferDisplay &d = Link.Display;
-    LabelHlaseni->setText(d.Text);
-    {
-        QPalette pal = LabelHlaseni->palette();
-        pal.setColor(QPalette::Window, platform::ToQColor(d.Colour));
-        LabelHlaseni->setPalette(pal);
-    }
-    LabelHlaseni->setVisible(d.LabelVisible);
+    setText(LabelHlaseni, d.Text);
+    setBackground(LabelHlaseni, d.Colour);
+    setVisible(LabelHlaseni, d.LabelVisible);
     // The gauge holds a progress outside its range at the nearer end.
     const int maximum = d.Maximum > 0 ? d.Maximum : 0;
     if (CGaugeProgram->maximum() != maximum)
         CGaugeProgram->setRange(0, maximum);
     CGaugeProgram->setValue(d.Progress < 0 ? 0 : (d.Progress > maximum ? maximum : d.Progress));
-    CGaugeProgram->setVisible(d.GaugeVisible);
+    setVisible(CGaugeProgram, d.GaugeVisible);
 
-    LabelSpojeni->setVisible(Labels.LabelSpojeniVisible);
-    LabelVersion->setText(Live.VersionCaption);
-    {
-        QPalette pal = LabelVersion->palette();
-        pal.setColor(QPalette::Window, platform::ToQColor(Live.VersionColour));
-        LabelVersion->setPalette(pal);
-    }
-    LabelVersion->setVisible(Labels.LabelVersionVisible);
-    LabelComPort->setText(LabelCom);
+    setVisible(LabelSpojeni, Labels.LabelSpojeniVisible);
+    setText(LabelVersion, Live.VersionCaption);
+    setBackground(LabelVersion, Live.VersionColour);
+    setVisible(LabelVersion, Labels.LabelVersionVisible);
+    setText(LabelComPort, LabelCom);
 
     if (StatusBar1) {
         StatusBar1->SetPanelText(TStatusBar1::PanelVersion, VersionLine);
@@ -460,6 +470,7 @@ void TFormHlav::FormCreate()
     // loop: shown here, its own event loop would run the main loop's first
     // ticks before the start-up has finished.
     Port.DataFolder = Folders.DataFolder;
+    Port.FrameWaiting = [this] { FrameWaitingBetweenTicks(); };
     Link.PortErrorShown = 0;
     {
         DeferredMessages hold;
@@ -584,6 +595,21 @@ void TFormHlav::Timer1Timer()
     // itself, so the boxes are held back and the nested ticks skipped.
     if (InTick_)
         return;
+    RunLoopStep([](TFormHlav &f) { MainLoopTick(f.LoopCtx); });
+}
+
+void TFormHlav::FrameWaitingBetweenTicks()
+{
+    // Inside a tick (a nested event loop) the frame waits for the next tick.
+    if (InTick_) {
+        Port.PortHandle.PauseWatch();
+        return;
+    }
+    RunLoopStep([](TFormHlav &f) { ComPortReceive(f.PortCtx); });
+}
+
+void TFormHlav::RunLoopStep(void (*step)(TFormHlav &))
+{
     struct Guard {
         bool &flag;
         explicit Guard(bool &f) : flag(f) { flag = true; }
@@ -593,7 +619,7 @@ void TFormHlav::Timer1Timer()
     {
         Guard guard(InTick_);
         DeferredMessages hold;
-        MainLoopTick(LoopCtx);
+        step(*this);
         UpdateControls();
         boxes = hold.Take();
     }

@@ -67,6 +67,9 @@ public:
     // boxes that the tick raises are shown only after it has returned.
     void Timer1Timer();
     bool InTick() const { return InTick_; }
+    // The receive step between the ticks, run by the port's watch as soon as
+    // a whole frame waits: the same step as the tick's, under the same guard.
+    void FrameWaitingBetweenTicks();
 
     // The transfer commands (F9, F8, F7).
     void MenuProgramClick();
@@ -315,6 +318,8 @@ private:
     void BuildLayout();
     QWidget *BuildLivePanel(QWidget *parent);
     TransferCommandContext CommandContext();
+    // Runs one step of the main loop under the tick's guard (see Timer1Timer).
+    void RunLoopStep(void (*step)(TFormHlav &));
     bool InTick_ = false;
     bool Closed = false;
     bool Shown = false;

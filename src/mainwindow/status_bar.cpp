@@ -63,7 +63,7 @@ QLabel *TStatusBar1::PanelLabel(int index) const
 void TStatusBar1::SetPanelText(int index, const QString &text)
 {
     QLabel *label = PanelLabel(index);
-    if (!label)
+    if (!label || label->text() == text)
         return;
     label->setText(text);
     if (index == PanelHint)

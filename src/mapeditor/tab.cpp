@@ -10,6 +10,7 @@
 #include "texts/lngstr.h"
 
 #include <QFocusEvent>
+#include <QShowEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -54,7 +55,10 @@ int TTab::KeyStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons
 
 void TTab::RefreshKeyState()
 {
-    KeyState = KeyStateFrom(QGuiApplication::queryKeyboardModifiers(),
+    // The state as the program's input has seen it, as the tick of every
+    // control reads it: asking the window system instead would cost a round
+    // trip to the display server for each control on each tick.
+    KeyState = KeyStateFrom(QGuiApplication::keyboardModifiers(),
                             QGuiApplication::mouseButtons());
 }
 
@@ -68,6 +72,17 @@ void TTab::PaintNow()
 {
     if (isVisible())
         repaint();
+}
+
+bool TTab::OnScreen() const
+{
+    // Hidden by itself or by a page between it and its window. The window's
+    // own state does not count: a window not (yet) shown still gets the
+    // pictures of its current page.
+    for (const QWidget *w = this; w && !w->isWindow(); w = w->parentWidget())
+        if (w->isHidden())
+            return false;
+    return true;
 }
 
 void TTab::ApplyCursor()
@@ -315,6 +330,15 @@ void TTab::leaveEvent(QEvent *e)
 {
     SetMousePos(0, 0);
     QWidget::leaveEvent(e);
+}
+
+void TTab::showEvent(QShowEvent *e)
+{
+    // A picture asked for while the control was out of sight is drawn before
+    // it is first painted again.
+    QWidget::showEvent(e);
+    if (RedrawRequest != 0 && Rendering == 0 && Current)
+        Render();
 }
 
 // ---- rendering ----

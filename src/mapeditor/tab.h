@@ -36,6 +36,7 @@ public:
     void RefreshKeyState() override;
     void FocusControl() override;
     void PaintNow() override;
+    bool OnScreen() const override;
     void ApplyCursor() override;
     void ApplyHint() override;
     void ShowPopupMenu(int x, int y) override;
@@ -65,6 +66,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void DrawSheetTabs(TCanvas &canvas);

@@ -3,9 +3,11 @@
 #include "mapeditor/tab_clipboard.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 
 namespace {
 
@@ -19,20 +21,29 @@ class QtClipboardPort final : public TabClipboardPort {
 public:
     int ProbeFormats(const QString &format) override
     {
+        // Every control probes on the same ticks, and a look at the system
+        // clipboard may cost round trips to the display server: a probe made
+        // a moment ago answers for the others, unless the clipboard changed.
         QClipboard *cb = SystemClipboard();
+        Watch(cb);
+        if (probed_ && probeAge_.isValid() && probeAge_.elapsed() < kProbeReuseMs && probedFormat_ == format)
+            return probedBits_;
         const QMimeData *m = cb ? cb->mimeData() : nullptr;
-        if (!m)
-            return 0;
         int bits = 0;
-        if (m->hasText())
+        if (m && m->hasText())
             bits |= 1;
-        if (!format.isEmpty() && m->hasFormat(format))
+        if (m && !format.isEmpty() && m->hasFormat(format))
             bits |= 2;
+        probed_ = true;
+        probedFormat_ = format;
+        probedBits_ = bits;
+        probeAge_.start();
         return bits;
     }
 
     void PutText(const QString &text) override
     {
+        probed_ = false;
         if (QClipboard *cb = SystemClipboard())
             cb->setText(text);
     }
@@ -40,6 +51,7 @@ public:
     void PutTextAndFormat(const QString &text, const QString &format,
                           const QByteArray &data) override
     {
+        probed_ = false;
         QClipboard *cb = SystemClipboard();
         if (!cb)
             return;
@@ -70,9 +82,31 @@ public:
 
     void PutImage(const QImage &image) override
     {
+        probed_ = false;
         if (QClipboard *cb = SystemClipboard())
             cb->setImage(image);
     }
+
+private:
+    static constexpr int kProbeReuseMs = 20;
+
+    void Watch(QClipboard *cb)
+    {
+        if (cb == watched_)
+            return;
+        QObject::disconnect(changed_);
+        watched_ = cb;
+        probed_ = false;
+        if (cb)
+            changed_ = QObject::connect(cb, &QClipboard::dataChanged, [this] { probed_ = false; });
+    }
+
+    QPointer<QClipboard> watched_;
+    QMetaObject::Connection changed_;
+    bool probed_ = false;
+    QString probedFormat_;
+    int probedBits_ = 0;
+    QElapsedTimer probeAge_;
 };
 
 } // namespace

@@ -82,11 +82,11 @@ const LiveControlUpdate *LiveDisplayFrame::Find(const QString &name) const
 
 LiveControlUpdate &LiveDisplayFrame::At(const char *name)
 {
-    const QString n = QString::fromLatin1(name);
+    const QLatin1StringView n(name);
     for (LiveControlUpdate &u : Updates)
         if (u.Name == n)
             return u;
-    Updates.push_back(LiveControlUpdate{n, {}, {}, {}, {}, {}});
+    Updates.push_back(LiveControlUpdate{QString(n), {}, {}, {}, {}, {}});
     return Updates.back();
 }
 
@@ -104,6 +104,7 @@ int LambdaProgress(int afr10, int first, int last)
 LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, const LiveDisplayInputs &in)
 {
     LiveDisplayFrame out;
+    out.Updates.reserve(96);
     if (!f)
         return out;
     auto bit = [f](int byte, int n) { return (f[byte] >> n) & 1; };
@@ -366,7 +367,7 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
 
 void SetLiveColour(QWidget *control, TColor colour)
 {
-    if (!control)
+    if (!control || LiveColour(control) == colour)
         return;
     control->setProperty("tcolor", QVariant::fromValue(uint(colour)));
     QPalette pal = control->palette();
@@ -390,7 +391,7 @@ TColor LiveColour(const QWidget *control)
 
 void SetGaugeForeColour(QWidget *gauge, TColor colour)
 {
-    if (!gauge)
+    if (!gauge || GaugeForeColour(gauge) == colour)
         return;
     gauge->setProperty("forecolor", QVariant::fromValue(uint(colour)));
     QPalette pal = gauge->palette();
@@ -410,11 +411,13 @@ QWidget *LiveDisplay::Control(const QString &name)
 {
     if (!root_)
         return nullptr;
+    // A name that is not there is remembered as such: the tree is not
+    // searched again on every frame.
     auto it = cache_.find(name);
-    if (it != cache_.end() && it.value())
-        return it.value();
+    if (it != cache_.end() && (it.value().Control || !it.value().Found))
+        return it.value().Control;
     QWidget *w = root_->objectName() == name ? root_.data() : root_->findChild<QWidget *>(name);
-    cache_.insert(name, w);
+    cache_.insert(name, CachedControl{w, w != nullptr});
     return w;
 }
 
@@ -424,11 +427,16 @@ void LiveDisplay::Apply(const LiveDisplayFrame &frame)
         QWidget *w = Control(u.Name);
         if (!w)
             continue;
+        // Only what differs is set: an unchanged text costs no layout pass
+        // and no repaint.
         if (u.Text) {
-            if (auto *label = qobject_cast<QLabel *>(w))
-                label->setText(*u.Text);
-            else if (auto *edit = qobject_cast<QLineEdit *>(w))
-                edit->setText(*u.Text);
+            if (auto *label = qobject_cast<QLabel *>(w)) {
+                if (label->text() != *u.Text)
+                    label->setText(*u.Text);
+            } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+                if (edit->text() != *u.Text)
+                    edit->setText(*u.Text);
+            }
         }
         if (u.Colour)
             SetLiveColour(w, *u.Colour);
@@ -436,10 +444,19 @@ void LiveDisplay::Apply(const LiveDisplayFrame &frame)
             SetGaugeForeColour(w, *u.ForeColour);
         if (u.Progress) {
             // The gauge holds a progress outside its range at the nearer end.
-            if (auto *bar = qobject_cast<QProgressBar *>(w))
-                bar->setValue(std::clamp(*u.Progress, bar->minimum(), bar->maximum()));
+            if (auto *bar = qobject_cast<QProgressBar *>(w)) {
+                const int value = std::clamp(*u.Progress, bar->minimum(), bar->maximum());
+                // A progress bar repaints at once when its value moves; held
+                // back, the change joins the window's one repaint after the
+                // frame.
+                if (bar->value() != value) {
+                    bar->setUpdatesEnabled(false);
+                    bar->setValue(value);
+                    bar->setUpdatesEnabled(true);
+                }
+            }
         }
-        if (u.Visible)
+        if (u.Visible && w->isHidden() == *u.Visible)
             w->setVisible(*u.Visible);
     }
     if (!frame.BandLabelsUnder.isEmpty()) {

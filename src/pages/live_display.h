@@ -87,6 +87,10 @@ public:
     void ResetCache() { cache_.clear(); }
 
 private:
+    struct CachedControl {
+        QPointer<QWidget> Control;
+        bool Found = false; // a control was found (it may have gone since)
+    };
     QPointer<QWidget> root_;
-    QHash<QString, QPointer<QWidget>> cache_;
+    QHash<QString, CachedControl> cache_;
 };

@@ -1,6 +1,9 @@
 #include "platform/com_ports.h"
 
 #include <QFile>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace platform {
@@ -19,12 +22,17 @@ constexpr RuleRange kRule[] = {
     {16, 5, "ttyS"},
 };
 
-QString OverridePath(int n, const QString &dataFolder)
+QString PortsFolder(const QString &dataFolder)
 {
     QString folder = dataFolder;
     while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
         folder.chop(1);
-    return folder + QStringLiteral("/ports/COM") + QString::number(n);
+    return folder + QStringLiteral("/ports/");
+}
+
+QString OverridePath(int n, const QString &dataFolder)
+{
+    return PortsFolder(dataFolder) + QStringLiteral("COM") + QString::number(n);
 }
 
 } // namespace
@@ -62,9 +70,29 @@ bool ComPortPresent(int n, const QString &dataFolder, const QString &devRoot)
 
 std::array<uint8_t, kComPortCount> ScanComPorts(const QString &dataFolder, const QString &devRoot)
 {
+    // One look into the ports folder tells which numbers have an override;
+    // only those and the numbers of the rule have a device to look at.
+    std::array<bool, kComPortCount> overridden {};
+    if (!dataFolder.isEmpty()) {
+        if (DIR *dir = ::opendir(QFile::encodeName(PortsFolder(dataFolder)).constData())) {
+            while (const dirent *e = ::readdir(dir)) {
+                const char *name = e->d_name;
+                if (std::strncmp(name, "COM", 3) != 0 || name[3] < '1' || name[3] > '9')
+                    continue;
+                char *end = nullptr;
+                const long n = std::strtol(name + 3, &end, 10);
+                if (*end == '\0' && n >= 1 && n <= kComPortMax)
+                    overridden[size_t(n)] = true;
+            }
+            ::closedir(dir);
+        }
+    }
     std::array<uint8_t, kComPortCount> flags {};
-    for (int n = 1; n <= kComPortMax; ++n)
-        flags[size_t(n)] = ComPortPresent(n, dataFolder, devRoot) ? 1 : 0;
+    for (int n = 1; n <= kComPortMax; ++n) {
+        const QString device = overridden[size_t(n)] ? OverridePath(n, dataFolder) : ComPortRuleDevice(n, devRoot);
+        struct stat st {};
+        flags[size_t(n)] = ::stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode) ? 1 : 0;
+    }
     return flags;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/serial_port.h"
 
 #include <QFile>
+#include <QSocketNotifier>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -27,13 +28,19 @@ void SetError(QString *error, const QString &text)
 
 } // namespace
 
+struct SerialPort::Watch {
+    std::unique_ptr<QSocketNotifier> Notifier;
+    std::function<void()> Ready;
+};
+
 SerialPort::~SerialPort()
 {
     Close();
 }
 
 SerialPort::SerialPort(SerialPort &&other) noexcept
-    : fd_(other.fd_), saved_(other.saved_), savedSettings_(other.savedSettings_), path_(std::move(other.path_))
+    : watch_(std::move(other.watch_)), fd_(other.fd_), saved_(other.saved_), savedSettings_(other.savedSettings_),
+      path_(std::move(other.path_))
 {
     other.fd_ = -1;
     other.saved_ = false;
@@ -43,6 +50,7 @@ SerialPort &SerialPort::operator=(SerialPort &&other) noexcept
 {
     if (this != &other) {
         Close();
+        watch_ = std::move(other.watch_);
         fd_ = other.fd_;
         saved_ = other.saved_;
         savedSettings_ = other.savedSettings_;
@@ -98,6 +106,9 @@ bool SerialPort::Open(const QString &devicePath, QString *error)
 
 void SerialPort::Close()
 {
+    // The watch goes first: the event loop must not look at a closed
+    // descriptor.
+    StopWatch();
     if (fd_ < 0)
         return;
     if (saved_)
@@ -194,6 +205,71 @@ void SerialPort::Purge()
 {
     if (fd_ >= 0)
         ::tcflush(fd_, TCIOFLUSH);
+}
+
+bool SerialPort::WatchInput(int bytes, std::function<void()> ready)
+{
+    StopWatch();
+    if (fd_ < 0 || bytes < 1 || bytes > 255 || !ready)
+        return false;
+    // In raw mode the line discipline reports the descriptor readable to
+    // poll only once VMIN bytes wait (with VTIME 0). Reads stay non-blocking
+    // and still take whatever is queued.
+    termios t {};
+    if (::tcgetattr(fd_, &t) != 0)
+        return false;
+    t.c_cc[VMIN] = cc_t(bytes);
+    t.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd_, TCSANOW, &t) != 0)
+        return false;
+    watch_ = std::make_shared<Watch>();
+    watch_->Ready = std::move(ready);
+    watch_->Notifier = std::make_unique<QSocketNotifier>(qintptr(fd_), QSocketNotifier::Read);
+    // The callback may close the port: the watch it runs from stays alive
+    // until the callback has returned.
+    QObject::connect(watch_->Notifier.get(), &QSocketNotifier::activated, watch_->Notifier.get(),
+                     [w = std::weak_ptr<Watch>(watch_)] {
+                         if (const auto keep = w.lock())
+                             keep->Ready();
+                     });
+    return true;
+}
+
+void SerialPort::PauseWatch()
+{
+    if (watch_)
+        watch_->Notifier->setEnabled(false);
+}
+
+void SerialPort::ResumeWatch()
+{
+    if (watch_ && !watch_->Notifier->isEnabled())
+        watch_->Notifier->setEnabled(true);
+}
+
+void SerialPort::StopWatch()
+{
+    if (!watch_)
+        return;
+    watch_->Notifier->setEnabled(false);
+    watch_.reset();
+    if (fd_ >= 0) {
+        termios t {};
+        if (::tcgetattr(fd_, &t) == 0) {
+            t.c_cc[VMIN] = 0;
+            ::tcsetattr(fd_, TCSANOW, &t);
+        }
+    }
+}
+
+bool SerialPort::Watching() const
+{
+    return watch_ != nullptr;
+}
+
+bool SerialPort::WatchPaused() const
+{
+    return watch_ && !watch_->Notifier->isEnabled();
 }
 
 } // namespace platform

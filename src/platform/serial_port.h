@@ -8,13 +8,19 @@
 // settings found at open are written back on close.
 //
 // Nothing here blocks for long and there is no thread: the main timer polls
-// Queued() and reads what is there.
+// Queued() and reads what is there. Between its ticks, a watch on the port
+// can call back from the event loop as soon as a given number of bytes waits
+// in the input queue (the line discipline wakes the reader only then).
 #pragma once
 
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <termios.h>
+
+class QSocketNotifier;
 
 namespace platform {
 
@@ -57,7 +63,22 @@ public:
     // The descriptor, for tests and diagnostics; -1 when closed.
     int Fd() const { return fd_; }
 
+    // Watches the open port: `ready` runs from the event loop (which must
+    // exist) whenever at least `bytes` (1 to 255) wait in the input queue, or
+    // the device reports a hang-up. False when the port is closed or the
+    // line cannot be set so. The watch ends with Close or StopWatch; while
+    // paused it does not call. A caller that leaves the bytes queued pauses
+    // the watch, or it is called again at once.
+    bool WatchInput(int bytes, std::function<void()> ready);
+    void PauseWatch();
+    void ResumeWatch();
+    void StopWatch();
+    bool Watching() const;
+    bool WatchPaused() const;
+
 private:
+    struct Watch;
+    std::shared_ptr<Watch> watch_;
     int fd_ = -1;
     bool saved_ = false;
     termios savedSettings_ {};

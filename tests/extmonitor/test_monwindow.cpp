@@ -518,3 +518,24 @@ TEST(MonPlaceRect, FitFormToScreenMovesAWindowOntoTheScreen)
 }
 
 } // namespace
+
+TEST(MonWindow, HiddenItDrawsNothingAndCatchesUpWhenShown)
+{
+    MonitorGlobals g;
+    TFormEM form;
+    TMonImg &img = *form.MonImg;
+    bool linkLost = false;
+    form.LinkLabel = &linkLost;
+    EXPECT_FALSE(form.TimerMonitor->isActive());
+    img.Place.Invalidate(DirtyGroup);
+    QApplication::processEvents();
+    EXPECT_NE(img.Place.dirty, 0);  // no timer draws for a hidden window
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(img.Place.dirty, 0);  // drawn before it was painted
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("External monitor   (Connected)"));
+    EXPECT_TRUE(form.TimerMonitor->isActive());
+    form.hide();
+    EXPECT_FALSE(form.TimerMonitor->isActive());
+}

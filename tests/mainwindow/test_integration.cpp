@@ -213,6 +213,9 @@ TEST_F(Integration, ProgramVerifySaveOpenAndCloseWithTheSettingsWritten)
     EXPECT_EQ(form->Link.TransferMode, kTransferProgram);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
+    // The last reply may have been taken between ticks: the next idle tick
+    // puts the programming result over the verify result.
+    Tick();
     EXPECT_EQ(form->LabelHlaseni->text(), "Program device: OK");
     EXPECT_FALSE(form->LabelHlaseni->isHidden());
 

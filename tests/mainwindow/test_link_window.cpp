@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -164,7 +165,9 @@ TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
     EXPECT_EQ(form->Link.TransferMode, kTransferProgram);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
-    // The run as a whole reports the programming.
+    // The run as a whole reports the programming, from the first idle tick
+    // after the last reply (which may have been taken between ticks).
+    Tick();
     EXPECT_EQ(form->Link.Display.Text, "Program device: OK");
 
     QTest::keyClick(form.get(), Qt::Key_F8);
@@ -420,4 +423,59 @@ TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
     EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 2 + 2), stepped);
     form->SpeedButtonZpetClick();
     EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 2 + 2), start);
+}
+
+namespace {
+
+// A window whose map-editor step runs a nested event loop inside the tick,
+// as a box opened there would.
+struct NestedEventsForm : TFormHlav {
+    bool nest = false;
+    int commandAfterNesting = -1;
+    void PushLiveValues() override
+    {
+        TFormHlav::PushLiveValues();
+        if (!nest || !FormCreated)
+            return;
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        commandAfterNesting = Link.CommandByte;
+    }
+};
+
+} // namespace
+
+TEST_F(LinkWindow, RepliesAreTakenBetweenTicksButNeverInsideOne)
+{
+    Start<NestedEventsForm>();
+    auto *f = static_cast<NestedEventsForm *>(form.get());
+    for (int i = 0; i < 40 && form->Link.Connected == 0; ++i)
+        Tick();
+    ASSERT_EQ(form->Link.Connected, 1);
+    ASSERT_TRUE(form->Port.PortHandle.Watching());
+
+    // Between ticks: the identification that starts the programming run is
+    // taken at once, and the window shows the run's progress without a tick.
+    form->MenuProgramClick();
+    for (int i = 0; i < 8 && sim.Commands().empty(); ++i) {
+        sim.ClearCommands();
+        Tick();
+    }
+    ASSERT_EQ(sim.Commands().back(), 0x00);
+    EXPECT_EQ(form->Link.CommandByte, 1);  // block 1 went out after the reply
+    EXPECT_EQ(form->CGaugeProgram->value(), 1);
+
+    // Inside a tick: the reply to block 1 waits through the nested loop and
+    // is taken by the tick's own receive step.
+    sim.PumpExpecting(1);
+    f->nest = true;
+    const int before = writes;
+    form->Timer1Timer();
+    f->nest = false;
+    EXPECT_EQ(f->commandAfterNesting, 1);
+    EXPECT_EQ(form->Link.CommandByte, 2);
+    EXPECT_EQ(writes, before + 1);
+    EXPECT_FALSE(form->Port.PortHandle.WatchPaused());
+    RunTransfer();
+    EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
 }

@@ -111,7 +111,15 @@ TEST_F(ComPortFolders, ALinkInTheDataFolderOverridesTheRule)
     // A trailing slash on the folder changes nothing.
     EXPECT_EQ(ComPortDevice(3, folder + QLatin1Char('/'), root), Port(3));
 
+    // Only the exact name COMn overrides; other names there are passed over.
+    Symlink(QStringLiteral("/dev/null"), data.filePath(QStringLiteral("ports/COM07")));
+    Symlink(QStringLiteral("/dev/null"), data.filePath(QStringLiteral("ports/COM8x")));
+    EXPECT_FALSE(ComPortPresent(7, folder, root));
+    EXPECT_FALSE(ComPortPresent(8, folder, root));
+
     const auto flags = ScanComPorts(folder, root);
+    EXPECT_EQ(flags[7], 0);
+    EXPECT_EQ(flags[8], 0);
     EXPECT_EQ(flags[1], 0);
     EXPECT_EQ(flags[3], 1);
     EXPECT_EQ(flags[13], 1);

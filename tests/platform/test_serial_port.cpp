@@ -1,6 +1,7 @@
 #include "platform/serial_port.h"
 #include "support/lib/pty_pair.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -244,4 +245,68 @@ TEST_F(SerialPortTest, MovingAPortMovesTheOpenDevice)
     // The lock went with the last owner: a new open succeeds.
     SerialPort d;
     EXPECT_TRUE(d.Open(pty.SlavePath()));
+}
+
+namespace {
+
+// Runs the event loop for `ms`, or until `done`.
+template <class Done>
+void RunEventsFor(int ms, Done done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+TEST_F(SerialPortTest, AWatchCallsOnceAWholeFrameWaitsAndReadsStayWhole)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    int calls = 0;
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(port.WatchInput(152, [&] {
+        ++calls;
+        uint8_t buf[15000];
+        const long n = port.Read(buf, sizeof buf);
+        if (n > 0)
+            got.insert(got.end(), buf, buf + n);
+    }));
+    EXPECT_TRUE(port.Watching());
+
+    // 151 bytes wake nobody; the 152nd does, and the read takes all there is
+    // (the line discipline hands it over in pieces).
+    const auto frame = Pattern(152, 3);
+    WriteMaster(pty, std::vector<uint8_t>(frame.begin(), frame.end() - 1));
+    ASSERT_TRUE(WaitQueued(port, 151));
+    RunEventsFor(50, [] { return false; });
+    EXPECT_EQ(calls, 0);
+    WriteMaster(pty, {frame.back()});
+    RunEventsFor(2000, [&] { return calls > 0; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, frame);
+
+    // Paused, it does not call; resumed, it does.
+    port.PauseWatch();
+    EXPECT_TRUE(port.WatchPaused());
+    WriteMaster(pty, frame);
+    ASSERT_TRUE(WaitQueued(port, 152));
+    RunEventsFor(50, [] { return false; });
+    EXPECT_EQ(calls, 1);
+    port.ResumeWatch();
+    RunEventsFor(2000, [&] { return calls > 1; });
+    EXPECT_EQ(calls, 2);
+
+    // A callback may close the port under its own watch.
+    ASSERT_TRUE(port.WatchInput(1, [&] {
+        ++calls;
+        port.Close();
+    }));
+    WriteMaster(pty, {0x55});
+    RunEventsFor(2000, [&] { return !port.IsOpen(); });
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.Watching());
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(port.WatchInput(152, [] {}));  // closed
 }

@@ -275,6 +275,10 @@ public:
     virtual void ApplyHint() {}                 // Hint or ShowHint changed
     virtual void ShowPopupMenu(int x, int y) { (void)x; (void)y; } // at a client point
     virtual void Render();                      // rebuild the picture (the core only clears the request)
+    // Whether a picture drawn now would be seen: false while the control
+    // sits on a hidden page. The tick keeps a redraw request of a control
+    // out of sight until it is shown.
+    virtual bool OnScreen() const { return true; }
     virtual int ProbeClipboardFormats() { return 0; } // bit 0 text, bit 1 the sheet format
     // Text measuring for the editor and the layout: width and height of a
     // text at a font size, bold or not, italic or not.

@@ -581,6 +581,6 @@ void TTabCore::Tick()
         RedrawRequest |= redraw::Picture;
     }
     FlushPendingChange();
-    if (RedrawRequest != 0 && Rendering == 0)
+    if (RedrawRequest != 0 && Rendering == 0 && OnScreen())
         Render();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <poll.h>
 #include <thread>
@@ -54,6 +55,7 @@ SimUnit::SimUnit()
 bool SimUnit::Start()
 {
     in_.clear();
+    arrivals_.clear();
     out_.clear();
     return pty_.Open();
 }
@@ -124,7 +126,12 @@ int SimUnit::Step(int wantFrames, int timeoutMs)
     ReadInput(wantFrames, timeoutMs);
     int answered = 0;
     int used = 0;
+    size_t taken = 0;
+    const auto now = std::chrono::steady_clock::now();
     while (in_.size() - used >= kFrameSize) {
+        if (taken < arrivals_.size() && arrivals_[taken] + replyDelay_ > now)
+            break; // still "on the wire"
+        ++taken;
         const auto *f = reinterpret_cast<const uint8_t *>(in_.constData()) + used;
         used += kFrameSize;
         if (XorOf(f, kFrameSize) != 0xFF) {
@@ -138,6 +145,7 @@ int SimUnit::Step(int wantFrames, int timeoutMs)
             ++answered;
     }
     in_.remove(0, used);
+    arrivals_.erase(arrivals_.begin(), arrivals_.begin() + std::ptrdiff_t(std::min(taken, arrivals_.size())));
     Flush();
     return answered;
 }
@@ -159,7 +167,10 @@ void SimUnit::ReadInput(int wantFrames, int timeoutMs)
             char buf[4096];
             const ssize_t n = ::read(pty_.MasterFd(), buf, sizeof buf);
             if (n > 0) {
+                const int whole = int(in_.size()) / kFrameSize;
                 in_.append(buf, int(n));
+                for (int k = whole; k < int(in_.size()) / kFrameSize; ++k)
+                    arrivals_.push_back(std::chrono::steady_clock::now());
                 waitMs = 1;
                 continue;
             }
@@ -220,6 +231,11 @@ void SimUnit::Answer(const uint8_t *f)
 
 void SimUnit::Queue(Frame reply)
 {
+    if (pacing_ && out_.isEmpty()) {
+        // The line was idle: this answer starts now.
+        paceFrom_ = std::chrono::steady_clock::now();
+        paceCredit_ = 0;
+    }
     Fault fault = Fault::None;
     if (faultCount_ != 0) {
         fault = fault_;
@@ -290,11 +306,35 @@ void SimUnit::Flush()
                && Clock::now() - lastGrowth < std::chrono::milliseconds(20)) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
             const int now = pty_.SlaveQueued();
+            if (now < seen)
+                break; // the program is reading: it sees the bytes
             if (now > seen)
                 lastGrowth = Clock::now();
             seen = now;
         }
     }
+}
+
+void MoveLiveValues(SimUnit &sim, double t)
+{
+    const double wave = 0.5 + 0.5 * std::sin(t / 3.0);
+    sim.SetLiveWord(1, uint16_t(1200 + 8000 * wave));   // rpm
+    sim.SetLiveWord(2, uint16_t(500 + 3500 * wave));    // throttle sensor mV
+    sim.SetLiveWord(3, uint16_t(1000 * wave));          // throttle 0.1 %
+    sim.SetLiveWord(6, uint16_t(400 + 600 * wave));     // pressure 0.1 kPa
+    sim.SetLiveWord(7, uint16_t(200 + 600 * wave));     // lambda mV
+    sim.SetLiveWord(9, 1800);                           // coolant sensor mV
+    sim.SetLiveWord(10, 2500);                          // air sensor mV
+    sim.SetLiveWord(11, 13800);                         // battery mV
+    sim.SetLiveWord(17, uint16_t(t));                   // seconds since start
+    sim.SetLiveWord(28, uint16_t(120 * wave));          // speed
+    sim.SetLiveByte(121, uint8_t(20 + 40 * wave));      // advance 1
+    sim.SetLiveByte(122, uint8_t(20 + 40 * wave));      // advance 2
+    sim.SetLiveByte(123, uint8_t(20 + 60 * wave));      // injection 1
+    sim.SetLiveByte(124, uint8_t(20 + 60 * wave));      // injection 2
+    sim.SetLiveByte(127, 190);                          // coolant, 100 + degrees C
+    sim.SetLiveByte(128, 125);                          // inlet air, 100 + degrees C
+    sim.SetLiveByte(129, uint8_t(1 + int(5 * wave)));   // gear
 }
 
 } // namespace testsupport

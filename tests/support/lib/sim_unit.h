@@ -85,8 +85,12 @@ public:
     void SetFault(Fault fault, int count = -1);
     // Send answers in pieces of this many bytes, one piece per Pump (0: whole).
     void SetSplit(int pieceSize) { split_ = pieceSize; }
-    // Pace the output at 57600 baud (10 bits a byte) instead of at once.
+    // Pace the output at 57600 baud (10 bits a byte) instead of at once: an
+    // answer takes the line time from when it is ready.
     void SetPacing(bool on);
+    // Answer each frame only this long after it has arrived whole (the time
+    // the frame itself would have taken on a real line).
+    void SetReplyDelay(std::chrono::microseconds delay) { replyDelay_ = delay; }
     // Writes raw bytes at the next Pump, ahead of any answer.
     void SendRaw(const QByteArray &bytes);
     // Pulls the plug: the master side closes.
@@ -129,11 +133,20 @@ private:
     double paceCredit_ = 0;
     int settleMs_ = 3;
 
+    std::chrono::microseconds replyDelay_ {0};
+    // When each whole frame waiting in in_ arrived, oldest first.
+    std::vector<std::chrono::steady_clock::time_point> arrivals_;
+
     QByteArray in_;
     QByteArray out_;
     std::vector<uint8_t> commands_;
     int badFrames_ = 0;
     std::array<uint8_t, 2> marker_ {};
 };
+
+// Live values of an engine revving slowly up and down (a period of about 19
+// s), as they are t seconds after the start: rpm, throttle, pressure, lambda,
+// speed, gear, advance and injection move; temperatures and battery stay.
+void MoveLiveValues(SimUnit &sim, double t);
 
 } // namespace testsupport

@@ -1,0 +1,250 @@
+// The whole program at rest: the real forms under the offscreen platform,
+// the main window shown, talking to the simulated unit (in a child process,
+// its live values moving) while nobody touches anything. Prints the
+// processor time the program takes over wall time: on the start page, on
+// the Advance page (a map whose live cursor follows the rpm), and with the
+// unit silent (no unit on the line), next to what an empty event loop with
+// the same timer costs on the machine. Also the time from the process's
+// start to the first paint of the main window and the resident memory after
+// the start and after a minute connected.
+//
+//   bench_mainwindow_idle [seconds per figure, 20 unless given]
+#include "mainwindow/app.h"
+#include "mainwindow/hlav.h"
+#include "platform/messages.h"
+#include "support/lib/sim_unit.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Resident set size in MB, from /proc/self/status.
+double ResidentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// Seconds since this process was started (10 ms resolution).
+double SinceProcessStart()
+{
+    QFile f(QStringLiteral("/proc/self/stat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    // Field 22 (start time in clock ticks since boot) counts from after the
+    // command name, which ends with the last ')'.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return -1;
+    const double started = fields[19].toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec now {};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started;
+}
+
+void RunEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Processor time over wall time while the event loop runs for `ms`.
+double MeasureShare(int ms, double *wallOut)
+{
+    const double cpu0 = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    RunEvents(ms);
+    const double w = double(wall.nsecsElapsed()) / 1e9;
+    const double cpu = CpuSeconds() - cpu0;
+    if (wallOut)
+        *wallOut = w;
+    return w > 0 ? cpu / w : 0;
+}
+
+// The unit: answers until killed; a byte on `control` switches it between
+// answering ('a') and silent ('s').
+[[noreturn]] void RunUnit(testsupport::SimUnit &sim, int control)
+{
+    fcntl(control, F_SETFL, O_NONBLOCK);
+    sim.SetPacing(true);
+    sim.SetSettleMs(2);
+    const auto start = Clock::now();
+    for (;;) {
+        char c = 0;
+        if (read(control, &c, 1) == 1)
+            sim.SetFault(c == 's' ? testsupport::SimUnit::Fault::NoAnswer : testsupport::SimUnit::Fault::None);
+        testsupport::MoveLiveValues(sim, std::chrono::duration<double>(Clock::now() - start).count());
+        sim.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Notes when the main window paints for the first time.
+class FirstPaint : public QObject {
+public:
+    double At = -1;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (At < 0 && event->type() == QEvent::Paint && FormHlav && watched == FormHlav)
+            At = SinceProcessStart();
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // A private data folder whose settings choose COM3, the simulated unit.
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    if (!home.isValid() || !runtime.isValid()) {
+        std::fprintf(stderr, "cannot make temporary folders\n");
+        return 1;
+    }
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString data = home.path() + QStringLiteral("/Marvolen/Torvik/90");
+    QDir().mkpath(data);
+    {
+        QFile ini(data + QStringLiteral("/application.ini"));
+        if (!ini.open(QIODevice::WriteOnly) || ini.write("[BASIC]\r\nComPort=3\r\n") < 0) {
+            std::fprintf(stderr, "cannot write the settings\n");
+            return 1;
+        }
+    }
+    testsupport::SimUnit sim;
+    int control[2];
+    if (!sim.Start() || !sim.LinkAs(data, 3) || pipe(control) != 0) {
+        std::fprintf(stderr, "cannot set up the simulated unit\n");
+        return 1;
+    }
+    std::fflush(nullptr);
+    const pid_t unit = fork();
+    if (unit < 0) {
+        std::perror("fork");
+        return 1;
+    }
+    if (unit == 0) {
+        close(control[1]);
+        RunUnit(sim, control[0]);
+    }
+    close(control[0]);
+    const auto tell = [&](char c) { return write(control[1], &c, 1) == 1; };
+
+    int result = 0;
+    {
+        TApplication app(argc, argv);
+        // No box may wait for a click here: print it instead.
+        platform::SetMessageHandler([](const platform::MessageRequest &r) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
+            return platform::MsgResult::Ok;
+        });
+        FirstPaint first;
+        app.installEventFilter(&first);
+        CreateForms();
+        FormHlav->show();
+        while (first.At < 0)
+            RunEvents(5);
+        app.removeEventFilter(&first);
+        RunEvents(1000);
+        const double rssStart = ResidentMb();
+        const auto connectedFrom = Clock::now();
+
+        RunEvents(2000);
+        const bool linked = FormHlav->Link.Connected != 0;
+        double wall = 0;
+        const double startPage = MeasureShare(seconds * 1000, &wall);
+        const int startIndex = FormHlav->PageControl1->currentIndex();
+
+        FormHlav->PageControl1->setCurrentIndex(1);
+        RunEvents(2000);
+        double wallAdvance = 0;
+        const double advancePage = MeasureShare(seconds * 1000, &wallAdvance);
+        FormHlav->PageControl1->setCurrentIndex(startIndex);
+
+        // The rest of a minute connected, then the memory again.
+        const auto minute = connectedFrom + std::chrono::seconds(60);
+        while (Clock::now() < minute)
+            RunEvents(200);
+        const bool stillLinked = FormHlav->Link.Connected != 0;
+        const double rssMinute = ResidentMb();
+
+        tell('s');
+        RunEvents(3000);
+        double wallSilent = 0;
+        const double silent = MeasureShare(seconds * 1000, &wallSilent);
+        const bool lost = FormHlav->Link.Connected == 0;
+
+        std::printf("start to first paint of the main window: %.2f s (from the process's start, 10 ms steps)\n",
+                    first.At);
+        std::printf("resident memory: %.1f MB after the start, %.1f MB after a minute connected%s\n", rssStart,
+                    rssMinute, stillLinked ? "" : " (LINK DOWN)");
+        std::printf("idle, unit connected, start page:     %.3f %% of one core (%.2f s wall)%s\n",
+                    100.0 * startPage, wall, linked ? "" : " (LINK DOWN)");
+        std::printf("idle, unit connected, Advance page:   %.3f %% of one core (%.2f s wall)\n", 100.0 * advancePage,
+                    wallAdvance);
+        std::printf("idle, no unit answering, start page:  %.3f %% of one core (%.2f s wall)%s\n", 100.0 * silent,
+                    wallSilent, lost ? "" : " (LINK STILL UP)");
+        if (!linked || !stillLinked || !lost)
+            result = 1;
+
+        FormHlav->close();
+        DestroyForms();
+
+        // What an event loop with a 55 ms timer and nothing else costs on
+        // this machine, with the unit gone: the floor under the figures.
+        kill(unit, SIGKILL);
+        waitpid(unit, nullptr, 0);
+        double floorShare = 0;
+        {
+            QTimer empty;
+            empty.setTimerType(Qt::PreciseTimer);
+            empty.setInterval(55);
+            QObject::connect(&empty, &QTimer::timeout, [] {});
+            empty.start();
+            floorShare = MeasureShare(seconds * 1000, nullptr);
+        }
+
+        std::printf("an empty event loop with a 55 ms timer: %.3f %% of one core (the floor under these)\n",
+                    100.0 * floorShare);
+    }
+    return result;
+}

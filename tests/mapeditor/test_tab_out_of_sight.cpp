@@ -1,0 +1,84 @@
+// A map editor on a page that is not shown keeps its redraw request until
+// the page is shown, and draws before it is seen.
+#include "mapeditor/core/tab_host.h"
+#include "mapeditor/tab.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct QuietHost : TabHost {
+    void TabChanged(TTabCore *) override {}
+    void TabSelected(TTabCore *) override {}
+};
+
+struct CountingTab : TTab {
+    using TTab::TTab;
+    int renders = 0;
+    void Render() override
+    {
+        ++renders;
+        TTab::Render();
+    }
+};
+
+CountingTab *MakeTab(QWidget *page)
+{
+    auto *tab = new CountingTab(320, 200, 0x71, page);
+    tab->AddTable(QStringLiteral("Map"), "RPM", "TPS", "Advance", 4, 3, 0x1);
+    tab->SelectTable(0);
+    tab->LayoutControls();
+    return tab;
+}
+
+class OutOfSight : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { TabHostForm = &host; }
+    void TearDown() override { TabHostForm = nullptr; }
+    QuietHost host;
+};
+
+} // namespace
+
+TEST_P(OutOfSight, AHiddenPageDrawsNothingUntilItIsShown)
+{
+    const bool windowShown = GetParam();
+    QWidget window;
+    auto *front = new QWidget(&window);
+    auto *back = new QWidget(&window);
+    back->hide();
+    CountingTab *seen = MakeTab(front);
+    CountingTab *unseen = MakeTab(back);
+    if (windowShown) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    seen->renders = unseen->renders = 0;
+
+    // A window not (yet) shown still gets the pictures of what it shows.
+    seen->RedrawRequest = unseen->RedrawRequest = 1;
+    for (int i = 0; i < 3; ++i) {
+        seen->Tick();
+        unseen->Tick();
+    }
+    EXPECT_EQ(seen->renders, 1);
+    EXPECT_EQ(seen->RedrawRequest, 0);
+    EXPECT_EQ(unseen->renders, 0);
+    EXPECT_EQ(unseen->RedrawRequest, 1);
+
+    // Its page comes to the front: the picture asked for is drawn, once,
+    // when it is shown (a shown window) or at the next tick.
+    front->hide();
+    back->show();
+    if (!windowShown)
+        unseen->Tick();
+    EXPECT_EQ(unseen->renders, 1);
+    EXPECT_EQ(unseen->RedrawRequest, 0);
+    unseen->Tick();
+    EXPECT_EQ(unseen->renders, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, OutOfSight, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Shown" : "NotShown"; });
