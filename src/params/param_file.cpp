@@ -12,6 +12,18 @@ namespace {
 
 constexpr const char *kEol = "\r\n";
 
+std::string OnOneLine(std::string text)
+{
+    for (char &ch : text)
+        ch = OneLineChar(ch);
+    return text;
+}
+
+std::string OnOneLine(const QString &text)
+{
+    return OnOneLine(platform::ToCp1250String(text));
+}
+
 // The format version this program writes.
 constexpr int kFormatVersion = 90;
 
@@ -130,7 +142,7 @@ QByteArray WriteParamFile(const ParamSet &set, const BuildStamp &stamp)
                 break;
             name.push_back(static_cast<char>(b));
         }
-        w.WriteText(name);
+        w.WriteText(OnOneLine(name));
     }
 
     w.ParamKey("DWELL");
@@ -450,16 +462,16 @@ QByteArray WriteParamFile(const ParamSet &set, const BuildStamp &stamp)
 
     // Firmware date, firmware time and unit type, as the Bike page shows them.
     w.WriteText("\r\nHEX  ");
-    w.WriteText(platform::ToCp1250String(set.LabelVerze2));
+    w.WriteText(OnOneLine(set.LabelVerze2));
     w.WriteText("  ");
-    w.WriteText(platform::ToCp1250String(set.LabelVerze3));
+    w.WriteText(OnOneLine(set.LabelVerze3));
     w.WriteText("   ");
-    w.WriteText(platform::ToCp1250String(set.LabelVerze1));
+    w.WriteText(OnOneLine(set.LabelVerze1));
 
     w.WriteText("\r\nEXE  ");
-    w.WriteText(platform::ToCp1250String(stamp.Date));
+    w.WriteText(OnOneLine(stamp.Date));
     w.WriteText("   ");
-    w.WriteText(platform::ToCp1250String(stamp.Time));
+    w.WriteText(OnOneLine(stamp.Time));
     w.WriteText("\r\n");
 
     w.ParamWriteMemo();

@@ -14,6 +14,16 @@
 
 struct ParamSet;
 
+// Texts that the file keeps on one line (the bike name, the HEX and EXE
+// lines) hold no control characters: a line break in them would end the
+// line early and let the rest be read as sections. The writer writes each
+// control character as a blank, and the reader reads the name the same way.
+inline char OneLineChar(char ch)
+{
+    const auto u = static_cast<unsigned char>(ch);
+    return u < 0x20 || u == 0x7F ? ' ' : ch;
+}
+
 // The program's build date and time as the file's EXE line shows them:
 // "Mmm dd yyyy" (English month, the day in two columns with a leading blank)
 // and "hh:mm:ss".
