@@ -509,7 +509,7 @@ TEST_F(Settings, StoreRefusesTargetsThatAreNoRegularFile)
 {
     Form f;
     ASSERT_TRUE(testsupport::MakeFifo(f.AppIni()));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), f.DefIni()));
+    ASSERT_TRUE(QFile::link(f.AppIni(), f.DefIni()));
     StoreSettingsResult res = StoreSettings(f.Ctx);
     EXPECT_FALSE(res.ApplicationIniWritten);
     EXPECT_FALSE(res.DefaultIniWritten);

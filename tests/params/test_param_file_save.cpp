@@ -91,14 +91,14 @@ TEST(ParamFileSave, FailuresAreReportedAndKeepTheOldFile)
         EXPECT_FALSE(SaveParamFile(*set, dir.filePath(QStringLiteral("missing/data.vrt")), &error, kStamp));
         EXPECT_FALSE(error.isEmpty());
     }
-    // The target is no regular file: a FIFO, or a link to a device. The save
+    // The target is no regular file: a FIFO, or a link to one. The save
     // would put a plain file in its place; it is refused and says why.
     {
         const QString fifo = dir.filePath(QStringLiteral("fifo.vrt"));
         ASSERT_TRUE(testsupport::MakeFifo(fifo));
-        const QString toNull = dir.filePath(QStringLiteral("null.vrt"));
-        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), toNull));
-        for (const QString &path : {fifo, toNull}) {
+        const QString toFifo = dir.filePath(QStringLiteral("tofifo.vrt"));
+        ASSERT_TRUE(QFile::link(fifo, toFifo));
+        for (const QString &path : {fifo, toFifo}) {
             QString error;
             EXPECT_FALSE(SaveParamFile(*set, path, &error, kStamp)) << path.toStdString();
             EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write ") + path)) << error.toStdString();
@@ -107,7 +107,7 @@ TEST(ParamFileSave, FailuresAreReportedAndKeepTheOldFile)
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode));
-        EXPECT_TRUE(QFileInfo(toNull).isSymLink());
+        EXPECT_TRUE(QFileInfo(toFifo).isSymLink());
     }
     // The disk runs out of room in the middle of the file: the earlier file
     // stays as it was and no temporary file is left behind.

@@ -101,8 +101,14 @@ TEST(SaveFile, TargetsThatAreNoRegularFileAreRefused)
     ASSERT_TRUE(bound.Ok());
     const QString folder = dir.filePath(QStringLiteral("folder.vrt"));
     ASSERT_TRUE(QDir().mkpath(folder));
+    const QString toFifo = dir.filePath(QStringLiteral("tofifo.vrt"));
+    ASSERT_TRUE(QFile::link(fifo, toFifo));
+    // A device node, where this process may make one (as root, where the
+    // fault once replaced /dev/null).
+    const QString device = dir.filePath(QStringLiteral("null"));
+    const bool haveDevice = testsupport::MakeNullDevice(device);
     const QString toDevice = dir.filePath(QStringLiteral("null.vrt"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), toDevice));
+    ASSERT_TRUE(QFile::link(device, toDevice));
 
     struct Case {
         QString path;
@@ -113,17 +119,19 @@ TEST(SaveFile, TargetsThatAreNoRegularFileAreRefused)
         {fifo, "it is a pipe (FIFO), not a regular file", [](mode_t m) { return S_ISFIFO(m); }},
         {socket, "it is a socket, not a regular file", [](mode_t m) { return S_ISSOCK(m); }},
         {folder, "it is a folder", [](mode_t m) { return S_ISDIR(m); }},
-        {QStringLiteral("/dev/null"), "it is a device, not a regular file", [](mode_t m) { return S_ISCHR(m); }},
+        {toFifo, "it is a pipe (FIFO), not a regular file", [](mode_t m) { return S_ISLNK(m); }},
+        {device, "it is a device, not a regular file", [](mode_t m) { return S_ISCHR(m); }},
         {toDevice, "it is a device, not a regular file", [](mode_t m) { return S_ISLNK(m); }},
     };
     for (const Case &c : cases) {
+        if (!haveDevice && (c.path == device || c.path == toDevice))
+            continue;
         QString error;
         EXPECT_FALSE(platform::SaveFileReplacing(c.path, "bytes", &error)) << c.path.toStdString();
         EXPECT_EQ(error.toStdString(), c.reason) << c.path.toStdString();
         EXPECT_TRUE(c.kind(ModeOf(c.path))) << c.path.toStdString();
     }
-    EXPECT_TRUE(S_ISCHR(ModeOf(QStringLiteral("/dev/null"))));
-    EXPECT_EQ(Entries(dir.path()).size(), 4);  // nothing left beside them
+    EXPECT_EQ(Entries(dir.path()).size(), haveDevice ? 6 : 5);  // nothing left beside them
 }
 
 TEST(SaveFile, AMissingFolderIsReported)

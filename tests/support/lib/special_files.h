@@ -8,6 +8,11 @@ namespace testsupport {
 
 // Makes a FIFO at path; false when that fails.
 bool MakeFifo(const QString &path);
+// Makes a character device node at path that works like /dev/null (only
+// root may); false when that fails. Tests use it instead of /dev/null
+// itself, so that a save that wrongly replaces its target can only spoil the
+// test's own folder.
+bool MakeNullDevice(const QString &path);
 
 class SocketFile {
 public:
