@@ -1,6 +1,8 @@
 // Rendering time of the 2-D graph and the 3-D surface, off screen, for a
 // 15 x 10 and a 50 x 30 map at colouring modes 4 and 5, next to the 55 ms
-// tick that a picture has to fit in.
+// tick that a picture has to fit in and as a multiple of filling the
+// 800 x 500 picture once, measured in the same run (a figure that reads the
+// same on any machine; a filter that leaves out Fill_800x500 drops it).
 //
 //   bench_mapeditor_graph [--save-png=DIR] [benchmark flags]
 // or MARV_GRAPH_PNG=DIR: also writes one picture of each case as PNG.
@@ -23,17 +25,19 @@
 namespace {
 
 constexpr double kTickMs = 55.0;
+constexpr const char *kFillName = "Fill_800x500";
 std::string g_pngDir;
 
 struct Case {
     int columns, rows, view, quality;
+    SurfaceRenderer renderer = SurfaceRenderer::Raster;
 };
 
 std::string CaseName(const Case &c)
 {
     char name[64];
-    std::snprintf(name, sizeof name, "%s_%dx%d_q%d", c.view == 2 ? "2D" : "3D", c.columns, c.rows,
-                  c.quality);
+    std::snprintf(name, sizeof name, "%s_%dx%d_q%d%s", c.view == 2 ? "2D" : "3D", c.columns, c.rows,
+                  c.quality, c.renderer == SurfaceRenderer::Polygons ? "_polygons" : "");
     return name;
 }
 
@@ -52,7 +56,7 @@ void Render(benchmark::State &state, Case c)
         if (c.view == 2)
             DrawGraph2D(tab, canvas);
         else
-            DrawGraph3D(tab, canvas);
+            DrawGraph3D(tab, canvas, c.renderer);
         benchmark::ClobberMemory();
     }
     state.counters["tick_ms"] = kTickMs;
@@ -63,7 +67,23 @@ void Render(benchmark::State &state, Case c)
     }
 }
 
-// Prints the median of the repetitions in milliseconds next to the tick.
+// The plain cost of filling the whole 800 x 500 picture once: the unit the
+// renderings are also given in, so that their figures compare across machines
+// and loads.
+void FillPicture(benchmark::State &state)
+{
+    QImage image(800, 500, QImage::Format_RGB32);
+    unsigned colour = 0xFF102030u;
+    for (auto _ : state) {
+        image.fill(colour);
+        colour ^= 0x00010101u;
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Prints the median of the repetitions in milliseconds next to the tick,
+// and as a multiple of the fill of the picture measured in the same run.
 class TickReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -76,11 +96,22 @@ public:
                               (run.time_unit == benchmark::kMillisecond   ? 1.0
                                : run.time_unit == benchmark::kMicrosecond ? 1e-3
                                                                           : 1e-6);
-            std::printf("  %-28s median %8.2f ms per render  (tick %.0f ms, %s)\n",
-                        run.run_name.function_name.c_str(), ms, kTickMs,
-                        ms <= kTickMs ? "fits" : "does NOT fit");
+            const std::string &name = run.run_name.function_name;
+            if (name == kFillName) {
+                fillMs_ = ms;
+                std::printf("  %-28s median %8.4f ms per fill of 800 x 500\n", name.c_str(), ms);
+                continue;
+            }
+            std::printf("  %-28s median %8.2f ms per render  (tick %.0f ms, %s)", name.c_str(), ms,
+                        kTickMs, ms <= kTickMs ? "fits" : "does NOT fit");
+            if (fillMs_ > 0)
+                std::printf("  = %6.1f x fill", ms / fillMs_);
+            std::printf("\n");
         }
     }
+
+private:
+    double fillMs_ = 0;
 };
 
 } // namespace
@@ -103,10 +134,28 @@ int main(int argc, char **argv)
     if (!g_pngDir.empty())
         QDir().mkpath(QString::fromStdString(g_pngDir));
 
+    // First, so that every rendering after it is also given as a multiple.
+    benchmark::RegisterBenchmark(kFillName, FillPicture)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     // The 2-D graph does not depend on the colouring mode; it is measured at
     // both all the same, as the control renders it with either set.
-    const Case cases[] = {{15, 10, 2, 4}, {15, 10, 2, 5}, {50, 30, 2, 4}, {50, 30, 2, 5},
-                          {15, 10, 4, 4}, {15, 10, 4, 5}, {50, 30, 4, 4}, {50, 30, 4, 5}};
+    // The 3-D surface also through the canvas polygons, the reference the
+    // raster is checked against.
+    constexpr SurfaceRenderer polygons = SurfaceRenderer::Polygons;
+    const Case cases[] = {{15, 10, 2, 4},
+                          {15, 10, 2, 5},
+                          {50, 30, 2, 4},
+                          {50, 30, 2, 5},
+                          {15, 10, 4, 4},
+                          {15, 10, 4, 5},
+                          {50, 30, 4, 4},
+                          {50, 30, 4, 5},
+                          {15, 10, 4, 4, polygons},
+                          {15, 10, 4, 5, polygons},
+                          {50, 30, 4, 4, polygons},
+                          {50, 30, 4, 5, polygons}};
     for (const Case &c : cases)
         benchmark::RegisterBenchmark(CaseName(c).c_str(), Render, c)
             ->Unit(benchmark::kMillisecond)

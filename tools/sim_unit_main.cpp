@@ -7,6 +7,7 @@
 // Ctrl+C. The live values move slowly so that the pages and the maps show
 // something changing. Start the program with XDG_DATA_HOME set so that its
 // data folder is the one given here (<XDG_DATA_HOME>/Marvolen/Torvik/90).
+#include "platform/com_ports.h"
 #include "support/lib/sim_unit.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
         else
             com = std::atoi(argv[i]);
     }
-    if (com < 1 || com > 255) {
+    if (com < 1 || com > platform::kComPortMax) {
         std::fprintf(stderr, "COM number out of range: %d\n", com);
         return 2;
     }

@@ -5,6 +5,7 @@
 #include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/mon_dialogs.h"
+#include "platform/messages.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
 
@@ -202,7 +203,7 @@ void TFormEM::RunCommand(MonCommand command)
         img.ToggleEditMode();
         break;
     case MonCommand::LoadMonitorSet:
-        LoadMonitorSet(img);
+        LoadMonitorSetCommand();
         break;
     case MonCommand::StoreMonitorSet:
         StoreMonitorSet(img);
@@ -258,8 +259,12 @@ void TFormEM::AddImage()
     if (!RunOpenDialog(QStringLiteral("Image files|*.JPG;*JPEG;*.BMP"), path))
         return;
     const QImage picture = TMonImg::LoadImageFile(path);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        platform::ShowMessage(TMonImg::PictureRefusedText(path),
+                              TranslateText(1, lng1::kError, LanguageIndex),
+                              platform::MsgIcon::Error, platform::MsgButtons::Ok);
         return;
+    }
     MonImg->AddImageItem(picture);
 }
 
@@ -585,7 +590,33 @@ void PlaceAndShow(TFormEM &form)
     ApplyBounds(form, r);
 }
 
+// A layout just read: placed on a display while it still loads, shown, and
+// in read-only mode scaled to the window at once (the read left the scale as
+// it was).
+void ShowLoadedLayout(TFormEM &form)
+{
+    PlaceAndShow(form);
+    SetMonitorEditMode(&form, 0);
+    form.show();
+    form.RunResize();
+}
+
 } // namespace
+
+void TFormEM::LoadMonitorSetCommand()
+{
+    // Read as the opening reads a layout: the window's resize steps then
+    // leave the file's reference size alone whatever mode the popup was in.
+    TMonImg &img = *MonImg;
+    const int saved = img.Mode;
+    img.Mode = TMonImg::Loading;
+    LoadMonitorSet(img);
+    if (img.LoadResult != 0) {
+        img.Mode = saved;
+        return;
+    }
+    ShowLoadedLayout(*this);
+}
 
 void FitFormToScreen(QWidget *form)
 {
@@ -615,24 +646,22 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         form.show();
         img.Redraw();
     } else if (mode == 0) {
-        const bool read = ctx.MonitorLayoutLoaded == 0;
-        if (read) {
+        if (ctx.MonitorLayoutLoaded == 0) {
             img.Mode = TMonImg::Loading;
             // A missing last layout is not an error: the window opens with
-            // what the Place holds.
-            ReadMonitorSetFile(img, ctx.MonitorIniPath);
+            // what the Place holds. A damaged one is reported and kept.
+            ReadLastMonitorLayout(img, ctx.MonitorIniPath);
             ctx.MonitorLayoutLoaded = 1;
             if (ctx.EnableMenuMonitorStore)
                 ctx.EnableMenuMonitorStore();
-            SetMonitorEditMode(&form, 0);
+            // Placed while the layout still loads, so that the aspect the
+            // read-only mode holds does not take a window cut to the display
+            // back beyond it.
+            ShowLoadedLayout(form);
+        } else {
+            PlaceAndShow(form);
+            form.show();
         }
-        PlaceAndShow(form);
-        form.show();
-        // The layout was read while the scale stood still; a window stored
-        // larger or smaller than the layout's reference size shows it
-        // scaled to the window at once, not only after the next resize.
-        if (read)
-            form.RunResize();
     } else if (mode == 1) {
         const int saved = img.Mode;
         img.Mode = TMonImg::Loading;
@@ -644,9 +673,6 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         ctx.MonitorLayoutLoaded = 1;
         if (ctx.EnableMenuMonitorStore)
             ctx.EnableMenuMonitorStore();
-        PlaceAndShow(form);
-        SetMonitorEditMode(&form, 0);
-        form.show();
-        form.RunResize(); // scaled to the window at once, as above
+        ShowLoadedLayout(form);
     }
 }

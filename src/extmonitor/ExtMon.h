@@ -55,6 +55,9 @@ public:
 
     // The popup's commands.
     void RunCommand(MonCommand command);
+    // "Load monitor set": the dialog and the reader; a layout read is then
+    // shown as the opening shows it (placed on a display, read-only).
+    void LoadMonitorSetCommand();
     void InsertText();
     void AddImage();
     void StoreSource();

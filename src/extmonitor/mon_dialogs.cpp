@@ -5,6 +5,7 @@
 #include "extmonitor/core/mon_items.h"
 #include "extmonitor/core/mon_window_img.h"
 #include "link/live_values.h"
+#include "platform/gui/fit_controls.h"
 #include "texts/lngstr.h"
 
 #include <QCheckBox>
@@ -82,6 +83,7 @@ void EditLabelItem(TMonImg &img, CMyLabel &l, QWidget *owner)
         units->setChecked(l.units != 0);
     }
     AddButtons(d, 70, 1);
+    platform::FitControls(&d);
     if (d.exec() != 1 || units == nullptr)
         return;
     l.units = units->isChecked() ? 1 : 0;
@@ -98,6 +100,7 @@ void ShowValueItem(CMyValue &v, QWidget *owner)
     auto *label = new QLabel(Tr2(lng2::kValueOfParameter) + QLatin1Char(' ') + FullName(v), &d);
     label->setGeometry(20, 20, 460, 20);
     AddButtons(d, 60, kTextDialogOk);
+    platform::FitControls(&d);
     // Only informs: either button leaves the item as it is.
     d.exec();
 }
@@ -122,6 +125,8 @@ void EditIndicatorItem(TMonImg &img, CMyIndicator &in, QWidget *owner)
     f.LabelColor->setText(Tr2(lng2::kColorOfIndicator));
     f.FillColours(LanguageIndex);
     f.SelectColour(in.ColorMk);
+    // Every caption whole in the language shown.
+    platform::FitControls(&f);
     if (f.exec() != TTFormIndiProp::kResultOk)
         return;
     img.Place.Invalidate(DirtyItem);
@@ -144,6 +149,7 @@ int RunTextDialog(QWidget *owner, const QString &caption, const QString &initial
     edit->setObjectName(QStringLiteral("TextEdit"));
     edit->setGeometry(20, 20, 260, 20);
     AddButtons(d, 60, kTextDialogOk);
+    platform::FitControls(&d);
     edit->setFocus();
     const int result = d.exec();
     if (result == kTextDialogOk)

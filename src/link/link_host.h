@@ -32,6 +32,9 @@ struct LinkHost {
     // Records the image in the undo history (flags the blocks that changed,
     // starts no programming run).
     virtual void UndoRecord() {}
+    // Ends the map editors' merged changes (each is recorded as it ends)
+    // before a block read back while idle replaces part of the image.
+    virtual void EndPendingMapChanges() {}
 
     // Gives the port up (another program takes it over).
     virtual void ComPortDisable() {}

@@ -151,6 +151,9 @@ void HandleIdle(LinkContext &ctx, const uint8_t *frame)
     LinkState &s = ctx.State;
     const int block = s.BlockIndex;
     if (block >= 1) {
+        // What the user is changing on a map is recorded before the unit's
+        // block replaces it.
+        ctx.Host.EndPendingMapChanges();
         std::copy_n(ReplyData(frame), kLinkBlockSize,
                     ctx.Image.Bytes.begin() + (block - 1) * kLinkBlockSize);
         ctx.Host.UndoRecord();

@@ -25,6 +25,14 @@ void InstallGuiMessageHandler()
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
+        if (req.defaultButton) {
+            switch (*req.defaultButton) {
+            case platform::MsgResult::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+            case platform::MsgResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+            case platform::MsgResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+            case platform::MsgResult::No: box.setDefaultButton(QMessageBox::No); break;
+            }
+        }
         switch (box.exec()) {
         case QMessageBox::Cancel: return platform::MsgResult::Cancel;
         case QMessageBox::Yes: return platform::MsgResult::Yes;

@@ -13,10 +13,13 @@
 #include "mainwindow/core/lambda_band.h"
 #include "pages/page_test.h"
 #include "mainwindow/status_bar.h"
+#include "mainwindow/window_place.h"
 #include "mapeditor/tab.h"
+#include "pages/live_fit.h"
 #include "pages/page_bike.h"
 #include "pages/page_injection.h"
 #include "pages/page_tuning.h"
+#include "platform/gui/fit_controls.h"
 #include "platform/messages.h"
 #include "platform/tcolor.h"
 #include "params/defaults.h"
@@ -45,12 +48,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <vector>
 
 TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
 {
@@ -72,11 +77,6 @@ TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TFormHlav::Timer1Timer);
     Timer1->start();
-
-    // The transfer commands' keys, wherever the focus is in the window.
-    ShortcutRead = new QShortcut(QKeySequence(Qt::Key_F7), this, [this] { MenuReadClick(); });
-    ShortcutVerify = new QShortcut(QKeySequence(Qt::Key_F8), this, [this] { MenuVerifyClick(); });
-    ShortcutProgram = new QShortcut(QKeySequence(Qt::Key_F9), this, [this] { MenuProgramClick(); });
 
     const QStringList all = QCoreApplication::arguments();
     Arguments = all.mid(1);
@@ -120,6 +120,9 @@ void TFormHlav::BuildLayout()
     bar->addSeparator();
     CheckBoxProgHnedControl = new QCheckBox(QStringLiteral("Programming after change"), bar);
     CheckBoxProgHnedControl->setObjectName(QStringLiteral("CheckBoxProgHned"));
+    // Like the transfer buttons it leaves the focus where it is, so that its
+    // commit takes what was typed on the page along and programs it.
+    CheckBoxProgHnedControl->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(CheckBoxProgHnedControl);
 
     // The central area: the transfer line above the pages.
@@ -220,7 +223,13 @@ void TFormHlav::BuildLayout()
     connect(ButtonRead, &QPushButton::clicked, this, [this] { MenuReadClick(); });
     connect(ButtonVerify, &QPushButton::clicked, this, [this] { MenuVerifyClick(); });
     connect(ButtonProgram, &QPushButton::clicked, this, [this] { MenuProgramClick(); });
-    connect(CheckBoxProgHnedControl, &QCheckBox::toggled, this, [this](bool on) { CheckBoxProgHned = on; });
+    // A click commits like the pages' check boxes do (with the new state, so
+    // ticking it programs what the commit changes).
+    connect(CheckBoxProgHnedControl, &QCheckBox::toggled, this, [this](bool on) {
+        CheckBoxProgHned = on;
+        if (Pages)
+            Pages->CheckBoxClick(CheckBoxProgHnedControl);
+    });
 }
 
 QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
@@ -256,11 +265,11 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
 
     // Row one: the values with a gauge under them. The band labels lie 17
     // pixels below the top of the lambda gauge they belong to.
-    label("LabelRpm", 4, 2, 150, QStringLiteral("RPM = "));
+    label("LabelRpm", 4, 2, 150, QStringLiteral("RPM = ---"));
     gauge("CGaugeRpm", 4, 20, 150);
-    label("LabelTpsMon", 160, 2, 150, QStringLiteral("TP = "));
+    label("LabelTpsMon", 160, 2, 150, QStringLiteral("TP = ---"));
     gauge("CGaugeTps", 160, 20, 150);
-    label("LabelLambda1", 316, 2, 220, QStringLiteral("LAMBDA = "));
+    label("LabelLambda1", 316, 2, 220, QStringLiteral("LAMBDA = ---"));
     CGaugeLambda1 = gauge("CGaugeLambda1", 316, 20, 220);
     LabelLambda1Blue = band("LabelLambda1Blue", tc::clBlue, 316);
     LabelLambda1Green = band("LabelLambda1Green", tc::clLime, 389);
@@ -272,15 +281,15 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
     gauge("CGaugeDuty", 668, 20, 120);
 
     // Rows two and three: the values without a gauge and the states.
-    label("LabelNapeti", 4, 72, 110, QStringLiteral("U = "));
-    label("LabelTlak", 118, 72, 150, QStringLiteral("AP = "));
-    label("LabelVzduch", 272, 72, 120, QStringLiteral("AT = "));
+    label("LabelNapeti", 4, 72, 110, QStringLiteral("U = ---"));
+    label("LabelTlak", 118, 72, 150, QStringLiteral("AP = ---"));
+    label("LabelVzduch", 272, 72, 120, QStringLiteral("AT = ---"));
     label("LabelMon_Ign", 396, 72, 130);
     label("LabelMon_Jet_A", 530, 72, 140);
     label("LabelGear", 674, 72, 110);
     label("LabelLadeniMsg", 4, 90, 220);
     label("LabelLadeniMsg2", 228, 90, 220);
-    label("LabelMonServo", 452, 90, 150);
+    label("LabelMonServo", 452, 90, 150, QStringLiteral("Servo = ---"));
     label("LabelMonSpeed", 606, 90, 180);
     LabelSnimacCmps = label("LabelSnimacCmps", 4, 108, 200);
     label("LabelMonBlokOut", 208, 108, 120);
@@ -379,6 +388,10 @@ void TFormHlav::FormCreate()
     Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
     PagesBuilt = Pages->PagesBuilt;
+    // The whole start-up is the program's own work: what it sets, selects
+    // and fills commits nothing, flags no block and records no undo step.
+    std::optional<UpdatingGuard> startingUp;
+    startingUp.emplace(*Pages);
     // The menu's check marks follow the Tuning and Injection pages.
     if (TuningPage *page = Tuning())
         page->SetMenuLadeniOnChecked = [this](bool on) { Menus.MenuLadeniOn->setChecked(on); };
@@ -394,11 +407,6 @@ void TFormHlav::FormCreate()
             auto c = FileContext();
             MenuNewClick(c);
         };
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-        if (Pages)
-            Pages->PageControl1Change();
-    });
-
     // COM1, bike 0 and the defaults of every page.
     Params.ComPort = 1;
     Params.Image.SetByte(950, 0);
@@ -492,6 +500,7 @@ void TFormHlav::FormCreate()
                   [this](uint32_t msg, int32_t w, int32_t l) { LoaderMessage(msg, w, l); });
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(this);
+    startingUp.reset();
     FormCreated = true;
 }
 
@@ -502,6 +511,22 @@ void TFormHlav::ApplyLanguage()
         ApplyLanguageHints(this, LanguageIndex);
         if (Pages)
             Pages->ApplyLanguageCaptions();
+        // The live values above the pages at their widest.
+        SetLiveLabelRoom(PanelLive, WidestLiveTexts(Lang.MessageSlots));
+        platform::FitControls(PanelLive);
+        // Every page's tab shown whole, without scrolling the tab row, also
+        // the tabs that a page shows only in some settings (N2O).
+        {
+            std::vector<int> hidden;
+            for (int i = 0; i < PageControl1->count(); ++i)
+                if (!PageControl1->isTabVisible(i)) {
+                    hidden.push_back(i);
+                    PageControl1->setTabVisible(i, true);
+                }
+            PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 4);
+            for (int i : hidden)
+                PageControl1->setTabVisible(i, false);
+        }
         setWindowTitle(MainCaption());
         if (ComMenuItemActions[0])
             RefreshComMenu();
@@ -517,7 +542,7 @@ void TFormHlav::FormClose()
 {
     qApp->removeEventFilter(this);
     ComPortClose(PortCtx);
-    CommitEditNow();
+    EndPendingEdits();
     ValidateParams(Params);
     if (FormCreated) {
         auto ctx = SettingsCtx();
@@ -536,6 +561,20 @@ void TFormHlav::closeEvent(QCloseEvent *event)
     event->accept();
     // The main form's close ends the program, whatever other windows show.
     QCoreApplication::quit();
+}
+
+void TFormHlav::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The stored bounds were fitted before the layout had its last word on
+    // the size (the language's captions come later): fit the window at the
+    // size it shows with, before it is mapped, and once more when it is on
+    // the screen with the frame a window manager gave it.
+    if (!Shown) {
+        Shown = true;
+        FitWindowToScreen(this);
+        FitOnScreenWhenExposed(this);
+    }
 }
 
 void TFormHlav::Timer1Timer()
@@ -564,8 +603,10 @@ void TFormHlav::Timer1Timer()
 
 TransferCommandContext TFormHlav::CommandContext()
 {
-    return TransferCommandContext{Link, Params.Image, LinkGlue, Lang.MessageSlots[msg::FileName],
-                                  [this] { StoreActivePage(); }};
+    return TransferCommandContext{Link, Params.Image, LinkGlue, Lang.MessageSlots[msg::FileName], [this] {
+                                      EndPendingEdits();
+                                      StoreActivePage();
+                                  }};
 }
 
 void TFormHlav::MenuProgramClick()
@@ -584,6 +625,7 @@ void TFormHlav::MenuVerifyClick()
 
 void TFormHlav::MenuReadClick()
 {
+    EndPendingEdits();
     auto ctx = CommandContext();
     ReadCommand(ctx);
     UpdateControls();
@@ -591,11 +633,20 @@ void TFormHlav::MenuReadClick()
 
 void TFormHlav::SpeedButtonZpetClick()
 {
+    // What the user did last is recorded first, so that it is what goes.
+    EndPendingEdits();
+    std::optional<UpdatingGuard> restoring;
+    if (Pages)
+        restoring.emplace(*Pages);
     UndoHistory::Instance().Undo(UndoCtx);
 }
 
 void TFormHlav::SpeedButtonZnovuClick()
 {
+    EndPendingEdits();
+    std::optional<UpdatingGuard> restoring;
+    if (Pages)
+        restoring.emplace(*Pages);
     UndoHistory::Instance().Redo(UndoCtx);
 }
 
@@ -664,6 +715,12 @@ void TFormHlav::CommitEdit()
 {
     if (Pages)
         Pages->CommitEdit();
+}
+
+void TFormHlav::EndPendingEdits()
+{
+    if (Pages)
+        Pages->EndPendingEdits();
 }
 
 int TFormHlav::InjectionMapShown()
@@ -754,6 +811,7 @@ void TFormHlav::dropEvent(QDropEvent *event)
 
 void TFormHlav::Menu_Jet123NormalClick()
 {
+    EndPendingEdits();
     if (Params.Image.Byte(AdrbInjectionMode) == 2)
         CopyInjection1To2();
     Params.Image.SetByte(AdrbInjectionMode, 0);
@@ -765,11 +823,15 @@ void TFormHlav::Menu_Jet123NormalClick()
 
 void TFormHlav::Menu_Jet123CoupledClick()
 {
+    EndPendingEdits();
     if (Params.Image.Byte(AdrbInjectionMode) == 2)
         CopyInjection1To2();
     Params.Image.SetByte(AdrbInjectionMode, 1);
     Params.Record.InjectionMode = 1;
+    // The re-sampled "Inj. 2" goes into the image with the mode, so that the
+    // undo step and the unit get it.
     ResampleInjectionMap();
+    RecordToImage(Params);
     RecordToPagesAll();
     ValidateParams(Params);
     UndoHistory::Instance().RecordAndProgram(UndoCtx);
@@ -777,6 +839,7 @@ void TFormHlav::Menu_Jet123CoupledClick()
 
 void TFormHlav::Menu_Jet123StejnyClick()
 {
+    EndPendingEdits();
     Params.Image.SetByte(AdrbInjectionMode, 2);
     Params.Record.InjectionMode = 2;
     RecordToPagesAll();
@@ -903,6 +966,8 @@ void TFormHlav::MenuMonitorSetClick(QAction *sender)
 
 void TFormHlav::MenuLanguageClick(int language)
 {
+    // The refresh below takes the record from the image.
+    EndPendingEdits();
     LanguageIndex = uint8_t(language);
     ApplyLanguage();
     RefreshPages();

@@ -32,7 +32,6 @@
 #include <memory>
 #include <optional>
 
-class QShortcut;
 class QTabWidget;
 class QLabel;
 class QProgressBar;
@@ -178,6 +177,10 @@ public:
     virtual void ShowLivePage();
     virtual void CommitEditNow();
     virtual void CommitEdit();
+    // Before a command that reads or replaces the image: every pending
+    // change (cell editor, merged map steps, waiting click, typed text)
+    // ended and recorded.
+    virtual void EndPendingEdits();
     // Which injection map the Injection page shows (1, 2, or 0 for neither).
     virtual int InjectionMapShown();
     // The injection page's map steps of the mode menu: map 1 copied into
@@ -204,7 +207,8 @@ public:
     TTab *CreateTab(int width, int height, int createFlags, QWidget *parent);
     void TabChanged(TTab *tab);
     void TabSelected(TTab *tab);
-    void RefreshTabPage(TTab *tab);
+    // changed: the map editor ended a change (else it selected a table).
+    void RefreshTabPage(TTab *tab, bool changed = true);
     // Tab, Enter, Space and the arrows go to the focused map editor first;
     // true when it took the key (key is the virtual key code).
     bool ShortCut(int key);
@@ -302,6 +306,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -312,7 +317,5 @@ private:
     TransferCommandContext CommandContext();
     bool InTick_ = false;
     bool Closed = false;
-    QShortcut *ShortcutRead = nullptr;
-    QShortcut *ShortcutVerify = nullptr;
-    QShortcut *ShortcutProgram = nullptr;
+    bool Shown = false;
 };

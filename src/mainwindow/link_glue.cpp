@@ -8,6 +8,7 @@
 #include "mainwindow/core/version_texts.h"
 #include "pages/page_test.h"
 #include "mainwindow/hlav.h"
+#include "mainwindow/window_place.h"
 #include "params/validate.h"
 #include "texts/lngstr.h"
 #include "mapeditor/tab.h"
@@ -40,6 +41,13 @@ void HlavLinkHost::RecordToPagesAll() { F.RecordToPagesAll(); }
 void HlavLinkHost::LoadInjectionMapsFromImage(int block) { F.LoadInjectionMapsFromImage(block); }
 void HlavLinkHost::UpdateBikeControls() { F.UpdateBikeControls(); }
 void HlavLinkHost::UndoRecord() { UndoHistory::Instance().Record(F.UndoCtx); }
+void HlavLinkHost::EndPendingMapChanges()
+{
+    // A value still being typed into a cell stays in its editor: it goes in
+    // when the user ends it.
+    if (F.Pages)
+        F.Pages->Commits.EndMapChanges(false);
+}
 void HlavLinkHost::ComPortDisable() { LendPort(F.PortCtx, F.Lent); }
 void HlavLinkHost::SetMainCaption(const QString &caption) { F.setWindowTitle(caption); }
 bool HlavLinkHost::TuningSwitchOn() { return F.TuningSwitchOn(); }
@@ -122,12 +130,8 @@ void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 bool HlavPagesHost::LinkLost() const { return F.Labels.LabelSpojeniVisible; }
 
 QRect HlavSettingsHost::WindowBounds() const { return F.geometry(); }
-void HlavSettingsHost::SetWindowBounds(const QRect &bounds)
-{
-    if (bounds.width() > 0 && bounds.height() > 0)
-        F.setGeometry(bounds);
-}
-void HlavSettingsHost::FitFormToScreen() { ::FitFormToScreen(&F); }
+void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&F, bounds); }
+void HlavSettingsHost::FitFormToScreen() { FitWindowToScreen(&F); }
 bool HlavSettingsHost::ExtMonitorChecked() const
 {
     return F.CheckBoxExtMonitor ? F.CheckBoxExtMonitor->isChecked() : ExtMonitor;
@@ -142,7 +146,7 @@ bool HlavSettingsHost::ExtMonitorWindowVisible() const { return FormEM && FormEM
 void HlavSettingsHost::WriteMonitorLayout(const QString &path)
 {
     if (FormEM && FormEM->MonImg)
-        WriteMonitorSetFile(*FormEM->MonImg, path);
+        StoreLastMonitorLayout(*FormEM->MonImg, path);
 }
 int HlavSettingsHost::ActivePageIndex() const
 {
@@ -215,7 +219,7 @@ std::optional<QString> HlavFileHost::RunSaveDialog(const QString &fileName, int 
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
-void HlavFileHost::CommitEditNow() { F.CommitEditNow(); }
+void HlavFileHost::CommitEditNow() { F.EndPendingEdits(); }
 void HlavFileHost::StoreActivePage() { F.StoreActivePage(); }
 void HlavFileHost::RefreshPages() { F.RefreshPages(); }
 void HlavFileHost::RecordToPages() { F.RecordToPagesAll(); }

@@ -37,6 +37,7 @@ struct HlavLinkHost : LinkHost {
     void LoadInjectionMapsFromImage(int block) override;
     void UpdateBikeControls() override;
     void UndoRecord() override;
+    void EndPendingMapChanges() override;
     void ComPortDisable() override;
     void SetMainCaption(const QString &caption) override;
     bool TuningSwitchOn() override;

@@ -120,23 +120,22 @@ void TFormHlav::TabChanged(TTab *tab)
         TabsChanged |= 2;
     limiter = h.Limiter * 100;
     if (TabHostForm)
-        RefreshTabPage(tab);
+        RefreshTabPage(tab, true);
 }
 
 void TFormHlav::TabSelected(TTab *tab)
 {
     if (TabHostForm)
-        RefreshTabPage(tab);
+        RefreshTabPage(tab, false);
 }
 
-void TFormHlav::RefreshTabPage(TTab *tab)
+void TFormHlav::RefreshTabPage(TTab *tab, bool changed)
 {
+    // The pages run the map step and the commit (which waits while the
+    // program works).
     TabSyncEnabled = 0;
-    if (Pages) {
-        Pages->MapChanged(tab);
-        if (Pages->PagesBuilt)
-            Pages->CommitEdit();
-    }
+    if (Pages)
+        Pages->RefreshTabPage(tab, changed);
     TabSyncEnabled = 1;
 }
 

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QWidget>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -73,6 +74,12 @@ void SetHint(QObject *o, const QString &hint)
     }
 }
 
+// The tool bar's buttons and the menu items whose captions they show.
+constexpr std::pair<const char *, const char *> kToolButtonItems[] = {
+    {"SpeedButtonNew", "MenuNew"},   {"SpeedButtonOpen", "MenuOpen"}, {"SpeedButtonSave", "MenuSave"},
+    {"SpeedButtonPrint", "MenuPrint"}, {"SpeedButtonZpet", "MenuZpet"}, {"SpeedButtonZnovu", "MenuZnovu"},
+};
+
 } // namespace
 
 MainMenus BuildMainMenus(QMenuBar *bar)
@@ -107,10 +114,11 @@ MainMenus BuildMainMenus(QMenuBar *bar)
     m.MenuCom = Menu(bar, "MenuCom", QStringLiteral("&Com"));
 
     m.MenuDevice = Menu(bar, "MenuDevice", QStringLiteral("&Ignition"));
-    // F7 to F9 are the window's own shortcuts; the items only show them.
-    m.MenuRead = Item(m.MenuDevice, "MenuRead", QStringLiteral("&Read"));
-    m.MenuVerify = Item(m.MenuDevice, "MenuVerify", QStringLiteral("&Verify"));
-    m.MenuProgram = Item(m.MenuDevice, "MenuProgram", QStringLiteral("&Program"));
+    // F7 to F9 work wherever the focus is in the window, and the items show
+    // them.
+    m.MenuRead = Item(m.MenuDevice, "MenuRead", QStringLiteral("&Read"), QKeySequence(Qt::Key_F7));
+    m.MenuVerify = Item(m.MenuDevice, "MenuVerify", QStringLiteral("&Verify"), QKeySequence(Qt::Key_F8));
+    m.MenuProgram = Item(m.MenuDevice, "MenuProgram", QStringLiteral("&Program"), QKeySequence(Qt::Key_F9));
     m.MenuDevice->addSeparator();
     m.Menu_Jet123Mode = SubMenu(m.MenuDevice, "Menu_Jet123Mode", QStringLiteral("Jet 14-23"));
     m.Menu_Jet123Normal = Item(m.Menu_Jet123Mode, "Menu_Jet123Normal", QStringLiteral("Normal"));
@@ -182,6 +190,14 @@ void ApplyLanguageMenus(QObject *root, int language)
     }
     if (!checksDone)
         languageChecks();
+    // The tool bar's buttons say what their menu items say, without the
+    // accelerator mark (the menu bar's letters stay the menus' own).
+    for (const auto &[button, item] : kToolButtonItems) {
+        auto *b = qobject_cast<QAbstractButton *>(Find(root, button));
+        auto *a = qobject_cast<QAction *>(Find(root, item));
+        if (b && a)
+            b->setText(QString(a->text()).remove(QLatin1Char('&')));
+    }
 }
 
 void ApplyLanguageHints(QObject *root, int language)

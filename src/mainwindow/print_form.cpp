@@ -73,25 +73,49 @@ QString PrintStampText(const QString &slot31, const QDateTime &now, const QLocal
            + locale.toString(now.time(), TimeFormatWithoutZone(locale));
 }
 
-void SetPrintMode(int printMode, const PrintModeControls &controls, int currentPage)
+void SetPrintMode(int printMode, const PrintModeControls &controls, int currentPage,
+                  PrintModeSaved &saved)
 {
-    const bool visible = printMode == 0;
-    for (QWidget *w : controls.Hidden) {
-        if (w)
-            w->setVisible(visible);
+    const bool on = printMode != 0;
+    const bool restore = !on && saved.Taken;
+    if (on) {
+        saved = PrintModeSaved{};
+        saved.Taken = true;
+        saved.ControlHidden.assign(controls.Hidden.size(), false);
+        saved.TabVisible.fill(-1);
     }
-    if (!controls.PageControl)
-        return;
-    for (int page = 0; page < kPrintPageCount; ++page) {
-        if (page == currentPage)
+    for (size_t i = 0; i < controls.Hidden.size(); ++i) {
+        QWidget *w = controls.Hidden[i];
+        if (!w)
             continue;
-        QWidget *sheet = controls.PageSheets[size_t(page)];
-        if (!sheet)
-            continue;
-        const int tab = controls.PageControl->indexOf(sheet);
-        if (tab >= 0)
-            controls.PageControl->setTabVisible(tab, visible);
+        if (on) {
+            saved.ControlHidden[i] = w->isHidden();
+            w->setVisible(false);
+        } else {
+            w->setHidden(restore && i < saved.ControlHidden.size() && saved.ControlHidden[i]);
+        }
     }
+    if (controls.PageControl) {
+        for (int page = 0; page < kPrintPageCount; ++page) {
+            if (page == currentPage)
+                continue;
+            QWidget *sheet = controls.PageSheets[size_t(page)];
+            if (!sheet)
+                continue;
+            const int tab = controls.PageControl->indexOf(sheet);
+            if (tab < 0)
+                continue;
+            int8_t &was = saved.TabVisible[size_t(page)];
+            if (on) {
+                was = controls.PageControl->isTabVisible(tab) ? 1 : 0;
+                controls.PageControl->setTabVisible(tab, false);
+            } else {
+                controls.PageControl->setTabVisible(tab, !restore || was != 0);
+            }
+        }
+    }
+    if (!on)
+        saved = PrintModeSaved{};
 }
 
 QRect PrintedArea(const QWidget *form)
@@ -155,8 +179,9 @@ bool PrintMainForm(PrintFormContext &ctx, QPrinter &printer)
     colour.White();
     ctx.LabelHlaseni.GaugeVisible = false;
     // 4. Print mode.
+    PrintModeSaved shown;
     ctx.PrintMode = 1;
-    SetPrintMode(ctx.PrintMode, ctx.Controls, ctx.CurrentPage);
+    SetPrintMode(ctx.PrintMode, ctx.Controls, ctx.CurrentPage, shown);
     if (ctx.ShowLabels)
         ctx.ShowLabels();
     // 5. The print.
@@ -164,7 +189,7 @@ bool PrintMainForm(PrintFormContext &ctx, QPrinter &printer)
     // 6. Everything back.
     colour.Restore();
     ctx.PrintMode = 0;
-    SetPrintMode(ctx.PrintMode, ctx.Controls, ctx.CurrentPage);
+    SetPrintMode(ctx.PrintMode, ctx.Controls, ctx.CurrentPage, shown);
     if (ctx.UpdateLambdaBands)
         ctx.UpdateLambdaBands();
     return printed;

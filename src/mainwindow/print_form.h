@@ -40,10 +40,22 @@ struct PrintModeControls {
     std::array<QWidget *, kPrintPageCount> PageSheets{}; // by PageIndex
 };
 
-// Every listed control gets visible = !printMode; so does the tab of every
-// page 0..14 but currentPage (a sheet that is not a page of PageControl is
-// skipped).
-void SetPrintMode(int printMode, const PrintModeControls &controls, int currentPage);
+// What the listed controls and the tabs showed before the print mode hid
+// them.
+struct PrintModeSaved {
+    bool Taken = false;
+    std::vector<bool> ControlHidden;                 // by the index in Hidden
+    std::array<int8_t, kPrintPageCount> TabVisible{}; // -1 not touched, else 0 or 1
+};
+
+// Print mode on (printMode 1): every listed control and the tab of every page
+// 0..14 but currentPage is hidden, what each showed before being kept in
+// saved (a sheet that is not a page of PageControl is skipped). Print mode
+// off (0): each gets back what saved holds, so a tab or a control that was
+// hidden before the print (the N2O page's tab while the Power out page does
+// not ask for it) stays hidden; without a saved state all are shown.
+void SetPrintMode(int printMode, const PrintModeControls &controls, int currentPage,
+                  PrintModeSaved &saved);
 
 // The part of the window that is printed: the whole window but its menu bar.
 QRect PrintedArea(const QWidget *form);

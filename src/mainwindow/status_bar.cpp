@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QStatusTipEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +24,9 @@ constexpr PanelLayout kPanels[TStatusBar1::kPanelCount] = {
     {300, nullptr, false},
 };
 
+// The least width the hint panel keeps.
+constexpr int kHintPanelMinimum = 100;
+
 } // namespace
 
 TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
@@ -31,14 +35,20 @@ TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
     for (int i = 0; i < kPanelCount; ++i) {
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        label->setFixedWidth(kPanels[i].width);
+        // The hint panel gives up room to the others when their texts need
+        // more than their widths (a hint shows whole as the tool tip too).
+        if (i == PanelHint) {
+            label->setMinimumWidth(kHintPanelMinimum);
+        } else {
+            label->setFixedWidth(kPanels[i].width);
+        }
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setAlignment((kPanels[i].rightAligned ? Qt::AlignRight : Qt::AlignLeft)
                             | Qt::AlignVCenter);
         if (kPanels[i].fixedText)
             label->setText(QLatin1String(kPanels[i].fixedText));
-        addWidget(label, 0);
+        addWidget(label, i == PanelHint ? 1 : 0);
         Panels[size_t(i)] = label;
     }
 }
@@ -52,8 +62,23 @@ QLabel *TStatusBar1::PanelLabel(int index) const
 
 void TStatusBar1::SetPanelText(int index, const QString &text)
 {
-    if (QLabel *label = PanelLabel(index))
-        label->setText(text);
+    QLabel *label = PanelLabel(index);
+    if (!label)
+        return;
+    label->setText(text);
+    if (index == PanelHint)
+        return;
+    // A panel is as wide as the layout makes it, or as its text needs (the
+    // label's own measure, free of the width it was held at). The version
+    // line, fixed for a build, takes just the room it needs, which leaves
+    // the status text its room in a narrower window.
+    label->setMinimumWidth(0);
+    label->setMaximumWidth(QWIDGETSIZE_MAX);
+    const int need = label->sizeHint().width();
+    if (index == PanelVersion)
+        label->setFixedWidth(need);
+    else
+        label->setFixedWidth(std::max(kPanels[size_t(index)].width, need));
 }
 
 QString TStatusBar1::PanelText(int index) const

@@ -59,19 +59,6 @@ void Frame(TCanvas &canvas, int x, int y)
     canvas.LineTo(x - 5, y - 5);
 }
 
-// Label of a curve: its axis value, or the short word of a text id.
-QString CurveLabel(const CAxe &axis, int c)
-{
-    const int v = ValueAt(axis, c);
-    if (axis.TextIds) {
-        const QString word = TranslateTextById(3, uint32_t(v + 1));
-        if (word != QLatin1String(lng::kNotFound))
-            return word;
-        return TranslateTextById(3, uint32_t(v));
-    }
-    return FormatNumber(v, axis.Scale, &axis.Unit, 1);
-}
-
 } // namespace
 
 void DrawRoundRect(TCanvas &canvas, int x1, int y1, int x2, int y2, int cw, int ch)
@@ -188,53 +175,16 @@ void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
             Line(canvas, g.PlotLeft - 3, bandBottom, plotRight, bandBottom);
     }
 
-    // 6. Horizontal tick labels, skipping those that would overlap.
+    // 6 - 7. Tick labels under and beside the plot, and the curves' names,
+    // each clear of the others.
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
     {
-        const double step = horizontal.Step.LabelStep / horizontal.Scale;
-        int lastRight = -2147483647;
-        int tick = 0;
-        for (double v = horizontal.GraphLow; v <= horizontal.GraphHigh && tick < kMaxTicks; v += step, ++tick) {
-            const int x = g.PlotLeft + Nearest((v - horizontal.GraphLow) * hs);
-            QString text;
-            if (horizontal.NumericAxis)
-                text = FormatTickLabel(horizontal.Step.LabelStep, v * horizontal.Scale);
-            else
-                text = FormatNumber(ValueAt(horizontal, GraphTrunc(std::floor(v + 0.5))),
-                                    horizontal.Scale, &horizontal.Unit, 1);
-            const int w = canvas.TextWidth(text);
-            if (x - w / 2 > lastRight) {
-                canvas.TextOut(x - w / 2, g.PlotBottom + 4, text);
-                lastRight = x + w / 2;
-            }
-            if (!UsableStep(step))
-                break;
+        const int size = canvas.FontSize();
+        for (const TabText &t : tab.Graph2DTexts()) {
+            canvas.SetFontSize(t.FontSize);
+            canvas.TextOut(t.X, t.Y, t.Text);
         }
-    }
-
-    // 7. Value tick labels along the active curve.
-    {
-        const double k = percent ? 1.0 : data.Scale;
-        const double step = data.Step.LabelStep / k;
-        const QString unit = percent ? QStringLiteral("%") : data.Unit;
-        int lastY = 2147483647;
-        int tick = 0;
-        for (double v = data.GraphLow; v <= data.GraphHigh && tick < kMaxTicks; v += step, ++tick) {
-            const int y = g.PlotBottom - Nearest((v - data.GraphLow + activeRaise) * vs);
-            if (y < plotTop)
-                break;
-            const QString text = FormatTickLabel(data.Step.LabelStep, v * k) + unit;
-            const int h = canvas.TextHeight(text);
-            if (int64_t(lastY) - h - 2 > y) {
-                lastY = y;
-                if (curves > 1)
-                    canvas.TextOut(plotRight + 5, y - h / 2, text);
-                else
-                    canvas.TextOut(g.PlotLeft - canvas.TextWidth(text) - 5, y - h / 2, text);
-            }
-            if (!UsableStep(step))
-                break;
-        }
+        canvas.SetFontSize(size);
     }
 
     // 8. Axes, two pixels thick.
@@ -277,12 +227,6 @@ void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
             if (i < 0) {
                 x = g.PlotLeft;
                 y = g.LeftPixelY[size_t(c)];
-                if (curves > 1) {
-                    const QString text = CurveLabel(curveAxis, c);
-                    const int w = canvas.TextWidth(text);
-                    const int h = canvas.TextHeight(text);
-                    canvas.TextOut(g.PlotLeft - w - 5, y - h / 2, text);
-                }
             } else if (i < points) {
                 x = g.PixelX[size_t(c * kStride + i)];
                 y = g.PixelY[size_t(c * kStride + i)];

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,11 +22,6 @@ constexpr int kMaxTicks = 2000;
 int HalfUp(double v)
 {
     return GraphTrunc(std::floor(v + 0.5));
-}
-
-QPoint HalfUpPoint(const SurfacePoint &p)
-{
-    return QPoint(HalfUp(p.X), HalfUp(p.Y));
 }
 
 // Pen and brush solid in the given colours; the canvas is only touched where
@@ -40,12 +36,6 @@ void PenBrush(TCanvas &canvas, TColor pen, TColor brush)
         canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     if (canvas.BrushColour() != brush)
         canvas.SetBrushColour(brush);
-}
-
-void FillTriangle(TCanvas &canvas, const SurfacePoint &p0, const SurfacePoint &p1,
-                  const SurfacePoint &p2)
-{
-    canvas.Polygon({HalfUpPoint(p0), HalfUpPoint(p1), HalfUpPoint(p2)});
 }
 
 // Grid of values or flags over positions -2 .. count (both axes).
@@ -71,62 +61,26 @@ void AxisLine(TCanvas &canvas, const AxisEnds &a)
     canvas.LineTo(GraphTrunc(a.End.X), GraphTrunc(a.End.Y));
 }
 
-void AxisNameBox(TCanvas &canvas, const AxisEnds &a, const CAxe &axis)
+void AxisNameBox(TCanvas &canvas, TTabCore &tab, const AxisEnds &a, const CAxe &axis)
 {
-    const QString text = TranslateText(3, axis.Name);
-    const int tw = canvas.TextWidth(text);
-    const int w = std::max(tw + 4, 32);
-    const int ex = GraphTrunc(a.End.X), ey = GraphTrunc(a.End.Y);
-    DrawRoundRect(canvas, ex - w / 2, ey - 8, ex + w / 2, ey + 8, 2, 2);
-    canvas.TextOut(ex - tw / 2, ey - 7, text);
+    const TabText t = tab.AxisNameText(a.End.X, a.End.Y, axis);
+    DrawRoundRect(canvas, t.Box.Left, t.Box.Top, t.Box.Right, t.Box.Bottom, 2, 2);
+    canvas.TextOut(t.X, t.Y, t.Text);
 }
 
 } // namespace
 
-void DrawShadedTriangle(TCanvas &canvas, const SurfacePoint &p0, const SurfacePoint &p1,
-                        const SurfacePoint &p2, int depth)
+void CanvasSurfacePainter::FillTriangle(QPoint a, QPoint b, QPoint c, TColor colour)
 {
-    if (depth < 0)
-        return;
-    const int k = HalfUp((p0.C + p1.C + p2.C) / 3);
-    const TColor colour = PaletteColour3D(k);
-    PenBrush(canvas, colour, colour);
-    FillTriangle(canvas, p0, p1, p2);
-    if (depth > 0 && (std::abs(GraphTrunc(p0.C - p1.C)) >= 1 || std::abs(GraphTrunc(p1.C - p2.C)) >= 1)) {
-        auto mid = [](const SurfacePoint &a, const SurfacePoint &b) {
-            return SurfacePoint{(a.X + b.X) / 2, (a.Y + b.Y) / 2, (a.C + b.C) / 2};
-        };
-        const SurfacePoint m01 = mid(p0, p1), m02 = mid(p0, p2), m12 = mid(p1, p2);
-        DrawShadedTriangle(canvas, p0, m01, m02, depth - 1);
-        DrawShadedTriangle(canvas, p1, m01, m12, depth - 1);
-        DrawShadedTriangle(canvas, p2, m02, m12, depth - 1);
-        DrawShadedTriangle(canvas, m01, m12, m02, depth - 1);
-    }
+    PenBrush(canvas_, colour, colour);
+    canvas_.Polygon({a, b, c});
 }
 
-void DrawSurfaceTriangle(TCanvas &canvas, SurfacePoint p0, SurfacePoint p1, SurfacePoint p2,
-                         unsigned topColour, unsigned undersideColour, unsigned lineColour,
-                         int quality)
+void CanvasSurfacePainter::Line(QPoint from, QPoint to, TColor colour)
 {
-    for (SurfacePoint *p : {&p0, &p1, &p2})
-        p->C = std::clamp(p->C, 0.0, double(kPaletteTop3D));
-    if (quality != 0) {
-        const double d = (p0.X - p2.X) * (p1.Y - p2.Y) - (p0.Y - p2.Y) * (p1.X - p2.X);
-        if (d < 0) {
-            if (quality == 1) {
-                PenBrush(canvas, topColour, topColour);
-                FillTriangle(canvas, p0, p1, p2);
-            } else {
-                DrawShadedTriangle(canvas, p0, p1, p2, quality - 2);
-            }
-        } else if (d > 0) {
-            PenBrush(canvas, undersideColour, undersideColour);
-            FillTriangle(canvas, p0, p1, p2);
-        }
-    }
-    canvas.SetPenColour(lineColour);
-    canvas.MoveTo(HalfUp(p0.X), HalfUp(p0.Y));
-    canvas.LineTo(HalfUp(p1.X), HalfUp(p1.Y));
+    canvas_.SetPenColour(colour);
+    canvas_.MoveTo(from.x(), from.y());
+    canvas_.LineTo(to.x(), to.y());
 }
 
 void DrawOutlinedText(TCanvas &canvas, int x, int y, const QString &text, int flags)
@@ -155,7 +109,7 @@ void DrawOutlinedText(TCanvas &canvas, int x, int y, const QString &text, int fl
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
 }
 
-void DrawGraph3D(TTabCore &tab, TCanvas &canvas)
+void DrawGraph3D(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer)
 {
     TTabGraph &g = tab.Graph;
     if (tab.Current == nullptr || g.FirstAxis == nullptr || g.SecondAxis == nullptr ||
@@ -193,14 +147,14 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas)
     const AxisEnds dataEnds{o, Project3D(g, 0, spanOf(data), 0)};
     const AxisEnds secondEnds{o, Project3D(g, 0, 0, spanOf(second))};
     AxisLine(canvas, firstEnds);
-    AxisNameBox(canvas, firstEnds, first);
+    AxisNameBox(canvas, tab, firstEnds, first);
     const int dxFirst = GraphTrunc(firstEnds.End.X - o.X);
     const int dirX = firstEnds.End.Depth - o.Depth < 0 ? -1 : 1;
     AxisLine(canvas, dataEnds);
-    AxisNameBox(canvas, dataEnds, data);
+    AxisNameBox(canvas, tab, dataEnds, data);
     topView = std::fabs(dataEnds.End.X - o.X) < 0.001 && std::fabs(dataEnds.End.Y - o.Y) < 0.001;
     AxisLine(canvas, secondEnds);
-    AxisNameBox(canvas, secondEnds, second);
+    AxisNameBox(canvas, tab, secondEnds, second);
     const int dxSecond = GraphTrunc(secondEnds.End.X - o.X);
     const int dirY = secondEnds.End.Depth - o.Depth < 0 ? -1 : 1;
 
@@ -313,6 +267,11 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas)
         const int innerStart = rowsInner ? startRow : startCol;
         const int innerDir = rowsInner ? dirY : dirX;
         const int innerLo = rowsInner ? firstRow : firstCol, innerHi = rowsInner ? lastRow : lastCol;
+        CanvasSurfacePainter polygons(canvas);
+        std::optional<SurfaceRaster> raster;
+        if (renderer == SurfaceRenderer::Raster && SurfaceRaster::Supports(canvas.Image()))
+            raster.emplace(canvas.Image());
+        SurfacePainter &surfacePainter = raster ? static_cast<SurfacePainter &>(*raster) : polygons;
         struct Corner {
             double x, v, y;
             int flags;
@@ -362,7 +321,7 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas)
                     TColor line = surfaceLine;
                     if (fa != 0 && fb != 0)
                         line = ((fa | fb) & TSel::FlagCorner) ? 0x008000 : 0xFF0000;
-                    DrawSurfaceTriangle(canvas, sp[edge[0]], sp[edge[1]], sp[4], 0xFF8888, 0xC0C0C0,
+                    DrawSurfaceTriangle(surfacePainter, sp[edge[0]], sp[edge[1]], sp[4], 0xFF8888, 0xC0C0C0,
                                         line, g.GraphQuality);
                 }
 
@@ -420,11 +379,11 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas)
     if (dirX < 0 || topView)
         AxisLine(canvas, secondEnds);
     if (dirY < 0 || topView)
-        AxisNameBox(canvas, firstEnds, first);
+        AxisNameBox(canvas, tab, firstEnds, first);
     if (dirY < 0 || topView)
-        AxisNameBox(canvas, dataEnds, data);
+        AxisNameBox(canvas, tab, dataEnds, data);
     if (dirX < 0 || topView)
-        AxisNameBox(canvas, secondEnds, second);
+        AxisNameBox(canvas, tab, secondEnds, second);
 
     // 14. Colour bar, entry 0 at the bottom.
     auto barY = [&](int i) { return GraphTrunc(yB - double(yB - yT) * i / 61); };

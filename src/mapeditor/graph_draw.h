@@ -4,30 +4,33 @@
 // brush as the frame prepared them.
 #pragma once
 
+#include "mapeditor/core/graph3d_surface.h"
+
 #include <QString>
 
 class TCanvas;
 class TTabCore;
 
-void DrawGraph2D(TTabCore &tab, TCanvas &canvas);
-void DrawGraph3D(TTabCore &tab, TCanvas &canvas);
+// How the 3-D surface's triangles reach the picture: straight into the
+// scan lines of the off-screen image (what the control uses), or as polygons
+// through the canvas, the reference the raster is checked against and the
+// way for pictures whose pixels cannot be written directly.
+enum class SurfaceRenderer { Raster, Polygons };
 
-// A corner of a surface triangle: screen position and colour index.
-struct SurfacePoint {
-    double X = 0.0;
-    double Y = 0.0;
-    double C = 0.0;
+void DrawGraph2D(TTabCore &tab, TCanvas &canvas);
+void DrawGraph3D(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer = SurfaceRenderer::Raster);
+
+// The surface's triangles as canvas polygons and lines.
+class CanvasSurfacePainter final : public SurfacePainter {
+public:
+    explicit CanvasSurfacePainter(TCanvas &canvas) : canvas_(canvas) {}
+    void FillTriangle(QPoint a, QPoint b, QPoint c, TColor colour) override;
+    void Line(QPoint from, QPoint to, TColor colour) override;
+
+private:
+    TCanvas &canvas_;
 };
 
-// One surface triangle: filled by its facing and the colouring mode, then
-// its first edge drawn in the line colour.
-void DrawSurfaceTriangle(TCanvas &canvas, SurfacePoint p0, SurfacePoint p1, SurfacePoint p2,
-                         unsigned topColour, unsigned undersideColour, unsigned lineColour,
-                         int quality);
-// A triangle in palette colours, split recursively (depth levels) where its
-// colour changes.
-void DrawShadedTriangle(TCanvas &canvas, const SurfacePoint &p0, const SurfacePoint &p1,
-                        const SurfacePoint &p2, int depth);
 // A text centred on (x, y) with a one-pixel relief; flags are a point's
 // selection flags (8: the live marker's plain black text).
 void DrawOutlinedText(TCanvas &canvas, int x, int y, const QString &text, int flags);

@@ -106,14 +106,24 @@ int TTab::ProbeClipboardFormats()
     return ClipboardProbeFormats(ClipboardFormat);
 }
 
-int TTab::MeasureStyledWidth(const QString &text, int fontSize, bool bold)
+const QFontMetrics &TTab::Metrics(int fontSize, bool bold, bool italic)
 {
-    return MeasureTextWidth(text, fontSize, bold);
+    fontSize = std::max(1, fontSize);
+    const int key = fontSize * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
+    auto it = metrics_.find(key);
+    if (it == metrics_.end())
+        it = metrics_.emplace(key, QFontMetrics(CanvasFont(fontSize, bold, italic))).first;
+    return it->second;
+}
+
+int TTab::MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic)
+{
+    return Metrics(fontSize, bold, italic).horizontalAdvance(text);
 }
 
 int TTab::MeasureStyledHeight(int fontSize, bool bold)
 {
-    return MeasureTextHeight(QStringLiteral("X"), fontSize, bold);
+    return Metrics(fontSize, bold, false).height();
 }
 
 bool TTab::MovePointerTo(int clientX, int clientY)
@@ -154,12 +164,14 @@ void TTab::paintEvent(QPaintEvent *)
         p.drawImage(0, 0, OffScreen);
     if (Focused && EditOpen && BlinkPhase < 8) {
         // The caret follows the canvas's pen rule: wider than one pixel it
-        // has round ends.
+        // has round ends. Its pixels start at CaretX, the end of the text
+        // before it, so that it never covers the last character drawn.
         QPen pen(platform::ToQColor(CaretColour));
         pen.setWidth(std::max(1, CaretWidth));
         pen.setCapStyle(CaretWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
         p.setPen(pen);
-        p.drawLine(CaretX, CaretY, CaretX, CaretY + CaretHeight);
+        const int x = CaretX + std::max(1, CaretWidth) / 2;
+        p.drawLine(x, CaretY, x, CaretY + CaretHeight);
     }
 }
 
@@ -430,11 +442,11 @@ void TTab::DrawSheetTabs(TCanvas &canvas)
             canvas.MoveTo(left + 1, 0);
             canvas.LineTo(right, 0);
         }
-        const QString caption = TranslateText(3, s.Title, LanguageIndex);
-        const bool locked = !s.X.Editable && !s.Y.Editable && !s.Data.Editable;
-        canvas.SetFontColour(s.Enabled ? 0x000000 : 0x808080);
-        canvas.SetFontItalic(!s.Enabled || locked);
-        canvas.TextOut((left + right - canvas.TextWidth(caption)) / 2, bottom - 16, caption);
+    }
+    for (const TabText &t : SheetTabTexts()) {
+        canvas.SetFontColour(t.Colour);
+        canvas.SetFontItalic(t.Italic);
+        canvas.TextOut(t.X, t.Y, t.Text);
         canvas.SetFontColour(0x000000);
         canvas.SetFontItalic(false);
     }
@@ -444,21 +456,21 @@ void TTab::DrawSheetTabs(TCanvas &canvas)
 
 void TTab::DrawTitleLine(TCanvas &canvas)
 {
-    if (SheetCount != 1 || !(CreateFlags & createflag::TitleLine))
+    TabText title;
+    if (!TitleText(title))
         return;
     const CSheet &s = Sheets[0];
-    int x = (VisibleColumns * ColumnWidth < 200.0) ? 0 : 10;
+    const int x = (VisibleColumns * ColumnWidth < 200.0) ? 0 : 10;
     const int y = 5;
     if (s.Flags & sheetflag::EnableBox) {
         const QImage *box = s.Enabled ? Glyphs[10] : Glyphs[9];
         if (box)
             canvas.Draw(x + 3, y + 4, *box);
-        x += 25;
     }
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
-    canvas.SetFontSize(s.TitleFontSize);
+    canvas.SetFontSize(title.FontSize);
     canvas.SetFontColour(0x000000);
-    canvas.TextOut(x, y - 2, TranslateText(3, s.Title, LanguageIndex));
+    canvas.TextOut(title.X, title.Y, title.Text);
     canvas.SetFontSize(BaseFontSize);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
 }

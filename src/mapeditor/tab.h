@@ -5,7 +5,10 @@
 
 #include "mapeditor/core/tab_core.h"
 
+#include <QFontMetrics>
 #include <QWidget>
+
+#include <map>
 
 class QMenu;
 class TCanvas;
@@ -37,7 +40,7 @@ public:
     void ApplyHint() override;
     void ShowPopupMenu(int x, int y) override;
     int ProbeClipboardFormats() override;
-    int MeasureStyledWidth(const QString &text, int fontSize, bool bold) override;
+    int MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic = false) override;
     int MeasureStyledHeight(int fontSize, bool bold) override;
     bool MovePointerTo(int clientX, int clientY) override;
 
@@ -66,7 +69,10 @@ protected:
 private:
     void DrawSheetTabs(TCanvas &canvas);
     void DrawTitleLine(TCanvas &canvas);
+    // The canvas font's metrics by size, bold and italic.
+    const QFontMetrics &Metrics(int fontSize, bool bold, bool italic);
     int wheelRemainder_ = 0; // wheel delta not yet worth a whole notch
+    std::map<int, QFontMetrics> metrics_;
 };
 
 // Paints the table view of the current sheet (the control's render calls it).

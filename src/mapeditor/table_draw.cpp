@@ -48,14 +48,6 @@ TColor FillFor(const TTabCore &tab, int selected, int total)
     return tab.Color;
 }
 
-// Font size that fits a text of width w into room pixels, never below 1.
-int ShrunkSize(int size, int room, int w)
-{
-    if (w <= 0)
-        return size;
-    return std::max(1, size * room / w);
-}
-
 void DrawFrame(TTabCore &tab, TCanvas &canvas, int c0, int r0, int c1, int r1, TColor colour,
                int width, bool handle)
 {
@@ -101,31 +93,17 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
 
     // 1. Interpolation preview, only for a rectangle while its marks are
     // hovered: the rectangle's fields mean nothing otherwise.
-    std::vector<int32_t> &W = tab.WorkBuffer;
-    if (W.size() < std::size_t(kMaxCells))
-        W.assign(std::size_t(kMaxCells), 0);
-    const bool preview = tab.HoverInterpolation && sel.IsRect;
-    if (preview) {
-        if (sel.RectTop == -1 && sel.RectLeft >= 0 && sel.RectRight < xCount) {
-            for (int i = 0; i < xCount; ++i)
-                W[std::size_t(i)] = At(s.X.Values, i);
-            BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectLeft, 0,
-                              sel.RectRight, 0);
-        } else if (sel.RectLeft == -1 && sel.RectTop >= 0 && sel.RectBottom < yCount) {
-            for (int j = 0; j < yCount; ++j)
-                W[std::size_t(j)] = At(s.Y.Values, j);
-            BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectTop, 0,
-                              sel.RectBottom, 0);
-        } else if (sel.RectLeft >= 0 && sel.RectTop >= 0 && sel.RectRight < xCount &&
-                   sel.RectBottom < yCount) {
-            for (int j = 0; j < yCount; ++j)
-                for (int i = 0; i < xCount; ++i)
-                    W[std::size_t(j * kRowStride + i)] = At(s.Data.Values, j * kRowStride + i);
-            BilinearFillBlock(W.data(), kRowStride, s.X.NumericAxis ? s.X.Values.data() : nullptr,
-                              s.Y.NumericAxis ? s.Y.Values.data() : nullptr, sel.RectLeft,
-                              sel.RectTop, sel.RectRight, sel.RectBottom);
-        }
-    }
+    const bool preview = tab.FillTablePreview();
+    const std::vector<TabText> texts = tab.TableTexts(preview);
+    const auto drawText = [&](const TabText &t) {
+        canvas.SetFontSize(t.FontSize);
+        canvas.SetFontBold(t.Bold);
+        canvas.SetFontItalic(t.Italic);
+        canvas.SetFontOrientation(t.Orientation);
+        canvas.SetFontColour(t.Colour);
+        canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
+        canvas.TextOut(t.X, t.Y, t.Text);
+    };
 
     // 2. Scroll bars.
     tab.HScroll.Draw(canvas);
@@ -195,12 +173,6 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
             n += sel.GetFlags(-1, j) ? 1 : 0;
         return n;
     };
-    const auto nameText = [&](int x, int y, const QString &text, bool all) {
-        canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
-        canvas.SetFontColour(all ? 0xFFFFFF : 0x000000);
-        canvas.TextOut(x + (all ? 1 : 0), y + (all ? 1 : 0), text);
-        canvas.SetFontColour(0x000000);
-    };
     const int HC = tab.HeadColumnWidth, HR = tab.HeadRowHeight;
     if (!xc) {
         const int n = countX();
@@ -227,12 +199,6 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
             canvas.LineTo(p2.x(), p2.y());
             canvas.LineTo(p1.x(), p1.y());
         }
-        const QString name = TranslateText(3, s.X.Name, LanguageIndex);
-        const int w = canvas.TextWidth(name), h = canvas.TextHeight(name);
-        if (yc)
-            nameText((p0.x() + p2.x() - w) / 2, (p0.y() + p2.y() - h) / 2, name, all);
-        else
-            nameText(tab.CellsLeft - w - 3, tab.TableTop, name, all);
     } else {
         // The box stands for the single column: its cells over all rows.
         int n = 0;
@@ -243,15 +209,6 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         const int x = tab.TableLeft + HC + 2, y = tab.CellsTop - 30;
         const int w = Trunc(tab.CellsLeft + g.cw - x);
         DrawBevelBox(canvas, x, y, w, 28, all ? 1 : 0, FillFor(tab, n, total), shade, light);
-        const QString name = TranslateText(3, s.Data.Name, LanguageIndex);
-        int tw = canvas.TextWidth(name);
-        if (tw > w - 4) {
-            canvas.SetFontSize(ShrunkSize(labelSize, w - 4, tw));
-            tw = canvas.TextWidth(name);
-        }
-        const int th = canvas.TextHeight(name);
-        nameText(x + (w - tw) / 2, (2 * tab.CellsTop - 31 - th) / 2, name, all);
-        canvas.SetFontSize(labelSize);
     }
     if (!yc) {
         const int n = countY();
@@ -276,12 +233,6 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
             canvas.LineTo(p2.x(), p2.y());
             canvas.LineTo(p1.x(), p1.y());
         }
-        const QString name = TranslateText(3, s.Y.Name, LanguageIndex);
-        const int w = canvas.TextWidth(name), h = canvas.TextHeight(name);
-        if (xc)
-            nameText((p0.x() + p2.x() - w) / 2, (p0.y() + p2.y() - h) / 2, name, all);
-        else
-            nameText(tab.TableLeft + 5, tab.CellsTop - 5 - h, name, all);
     } else {
         // The box stands for the single row: its cells over all columns.
         int n = 0;
@@ -293,17 +244,10 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         const int w = tab.CellsLeft - 2 - tab.TableLeft;
         const int h = Trunc(tab.CellsTop + g.rh - y);
         DrawBevelBox(canvas, x, y, w, h, all ? 1 : 0, FillFor(tab, n, total), shade, light);
-        const QString name = TranslateText(3, s.Data.Name, LanguageIndex);
-        int tw = canvas.TextWidth(name);
-        const int room = tab.CellsLeft - tab.TableLeft - 6;
-        if (tw > room) {
-            canvas.SetFontSize(ShrunkSize(labelSize, room, tw));
-            tw = canvas.TextWidth(name);
-        }
-        const int th = canvas.TextHeight(name);
-        nameText((tab.CellsLeft + tab.TableLeft - tw) / 2, Trunc(tab.CellsTop + (g.rh - th) / 2), name,
-                 all);
     }
+    for (const TabText &t : texts)
+        if (t.Kind >= tabtext::XName && t.Kind <= tabtext::RowName)
+            drawText(t);
     canvas.SetFontColour(0x000000);
     canvas.SetFontBold(false);
     canvas.SetFontSize(base);
@@ -490,139 +434,22 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         DrawFrame(tab, canvas, tab.DragBlock[0], tab.DragBlock[1], tab.DragBlock[2],
                   tab.DragBlock[3], 0x808080, 3, false);
 
-    // 12 - 14. Values.
-    const int valueSize = std::max(1, Trunc(base * 1.4));
-    const int lockedSize = std::max(1, Trunc(base * 1.2));
-    canvas.SetFontSize(valueSize);
-    canvas.SetFontBold(true);
-    canvas.SetFontColour(0x000000);
-    canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
-    const bool percent = (s.Flags & sheetflag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
-    const auto drawValue = [&](int left, int top, int right, int bottom, QString text, bool editable,
-                               bool previewed, bool editing) {
-        TColor colour = previewed ? tab.Colours[8] : 0x000000;
-        if (!editable) {
-            colour = 0x808080;
-            canvas.SetFontItalic(true);
-            canvas.SetFontSize(lockedSize);
-        }
-        if (editing)
-            text = tab.EditText;
-        const int w = canvas.TextWidth(text);
-        const int h = canvas.TextHeight(QStringLiteral("X"));
-        const int x = (left + right - w) / 2 + 2;
-        const int y = (top + bottom - h) / 2;
+    // 12 - 15. Values, heads and point counts; the cell editor's text with
+    // its selected part.
+    for (const TabText &t : texts) {
+        if (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead &&
+            t.Kind != tabtext::PointCount)
+            continue;
+        const bool editing = tab.EditOpen && t.Column == tab.EditColumn && t.Row == tab.EditRow &&
+                             t.Kind != tabtext::PointCount;
         if (editing && tab.EditSelStart != tab.EditSelEnd && tab.EditSelStart >= 0 &&
             tab.EditSelEnd >= 0) {
-            const int n = int(tab.EditCharX.size()) - 1;
+            const int n = std::min(int(tab.EditText.size()), int(tab.EditCharX.size()) - 1);
             const int a = tab.EditCharX[std::size_t(std::clamp(std::min(tab.EditSelStart, tab.EditSelEnd), 0, n))];
             const int b = tab.EditCharX[std::size_t(std::clamp(std::max(tab.EditSelStart, tab.EditSelEnd), 0, n))];
-            DrawSolidRect(canvas, x + a, y, b - a, h, tab.Colours[4]);
-            canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
+            DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours[4]);
         }
-        canvas.SetFontColour(colour);
-        canvas.TextOut(x, y, text);
-        canvas.SetFontColour(0x000000);
-        if (!editable) {
-            canvas.SetFontItalic(false);
-            canvas.SetFontSize(valueSize);
-        }
-    };
-    const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
-    for (int j = 0; j < tab.ShownRows; ++j)
-        for (int i = 0; i < tab.ShownColumns; ++i) {
-            const int c = g.xIndex(i), r = g.yIndex(j);
-            if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
-                continue;
-            const int left = Trunc(g.col(i)), top = Trunc(g.row(j));
-            const int right = Trunc(g.col(i + 1)) - 1, bottom = Trunc(g.row(j + 1)) - 1;
-            const int index = r * kRowStride + c;
-            const int value = At(s.Data.Values, index);
-            const uint16_t f = sel.GetFlags(c, r);
-            const bool usePreview = preview && (f & TSel::FlagSelected) && !(f & TSel::FlagCorner);
-            const int shown = usePreview ? W[std::size_t(index)] : value;
-            QString text;
-            if (percent)
-                text = FormatNumber(shown, 1.0, nullptr, 0) + (shown < 1000 ? QStringLiteral(" ") : QString());
-            else
-                text = FormatNumber(Trunc(shown / q), s.Data.Scale * q, &s.Data.Unit, s.Data.ShowUnit);
-            drawValue(left, top, right, bottom, text, s.Data.Editable != 0,
-                      usePreview && shown != value,
-                      tab.EditOpen && tab.EditColumn == c && tab.EditRow == r);
-        }
-    const auto headText = [&](const CAxe &axis, int index, double room, int &size) {
-        size = valueSize;
-        if (axis.TextIds) {
-            const QString t = TranslateTextById(3, uint32_t(At(axis.Values, index)), LanguageIndex);
-            size = base;
-            canvas.SetFontSize(size);
-            const int w = canvas.TextWidth(t);
-            if (w > room)
-                size = std::max(1, Trunc((size * room + w / 2) / w));
-            return t;
-        }
-        return FormatNumber(At(axis.Values, index), axis.Scale, &axis.Unit, 1);
-    };
-    if (!xc)
-        for (int i = 0; i < tab.ShownColumns; ++i) {
-            const int c = g.xIndex(i);
-            if (c < 0 || c >= kMaxColumns)
-                continue;
-            int size;
-            const QString text = headText(s.X, c, g.cw, size);
-            const uint16_t f = sel.GetFlags(c, -1);
-            const bool usePreview = preview && sel.RectTop == -1 && (f & TSel::FlagSelected) &&
-                                    !(f & TSel::FlagCorner);
-            QString shown = text;
-            if (usePreview && !s.X.TextIds)
-                shown = FormatNumber(W[std::size_t(c)], s.X.Scale, &s.X.Unit, 1);
-            if (s.X.TextIds) {
-                canvas.SetFontSize(size);
-                canvas.SetFontBold(true);
-            }
-            drawValue(Trunc(g.col(i)), tab.TableTop, Trunc(g.col(i + 1)) - 1,
-                      tab.TableTop + HR - 1, shown, s.X.Editable != 0 || s.X.TextIds,
-                      usePreview && W[std::size_t(c)] != At(s.X.Values, c),
-                      tab.EditOpen && tab.EditRow == -1 && tab.EditColumn == c);
-            canvas.SetFontSize(valueSize);
-        }
-    if (!yc)
-        for (int j = 0; j < tab.ShownRows; ++j) {
-            const int r = g.yIndex(j);
-            if (r < 0 || r >= kMaxRows)
-                continue;
-            int size;
-            const QString text = headText(s.Y, r, HC, size);
-            const uint16_t f = sel.GetFlags(-1, r);
-            const bool usePreview = preview && sel.RectLeft == -1 && (f & TSel::FlagSelected) &&
-                                    !(f & TSel::FlagCorner);
-            QString shown = text;
-            if (usePreview && !s.Y.TextIds)
-                shown = FormatNumber(W[std::size_t(r)], s.Y.Scale, &s.Y.Unit, 1);
-            if (s.Y.TextIds)
-                canvas.SetFontSize(size);
-            drawValue(tab.TableLeft, Trunc(g.row(j)), tab.TableLeft + HC - 1,
-                      Trunc(g.row(j + 1)) - 1, shown, s.Y.Editable != 0 || s.Y.TextIds,
-                      usePreview && W[std::size_t(r)] != At(s.Y.Values, r),
-                      tab.EditOpen && tab.EditColumn == -1 && tab.EditRow == r);
-            canvas.SetFontSize(valueSize);
-        }
-
-    // 15. Point counts.
-    canvas.SetFontSize(10);
-    canvas.SetFontBold(true);
-    canvas.SetFontColour(0x000000);
-    canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
-    if (s.Y.Resizable && !yc) {
-        const QString t = QStringLiteral("(%1)").arg(s.Y.Count);
-        canvas.TextOut(tab.TableLeft + (HC - canvas.TextWidth(t)) / 2, Trunc(tab.CellsTop + g.H + 2.0),
-                       t);
-    }
-    if (s.X.Resizable && !xc) {
-        const QString t = QStringLiteral("(%1)").arg(s.X.Count);
-        canvas.SetFontOrientation(900);
-        canvas.TextOut(Trunc(tab.CellsLeft + g.W + 2.0),
-                       tab.TableTop + (canvas.TextWidth(t) + HR) / 2, t);
+        drawText(t);
     }
 
     // 16. Restore, then the in-table buttons.

@@ -54,6 +54,9 @@ void HotZone::Draw(TCanvas &canvas) const
         return;
     }
     if (!Caption.isEmpty()) {
+        const int size = canvas.FontSize();
+        if (CaptionSize > 0)
+            canvas.SetFontSize(CaptionSize);
         canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
         const TColor before = canvas.FontColour();
         if (!Enabled)
@@ -65,6 +68,7 @@ void HotZone::Draw(TCanvas &canvas) const
         canvas.TextOut(x, y, Caption);
         canvas.SetFontColour(0x000000);
         canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+        canvas.SetFontSize(size);
     }
 }
 

@@ -56,8 +56,8 @@ void AdvancePage::Build()
         }
     }
 
-    // The control row along the bottom of the sheet.
-    const int y = h - 30;
+    // The control row along the bottom of the sheet, just below the map.
+    const int y = h - 30 + 2;
     int x = 10;
     CreateEditUpDown(Pages, EditBaseAdvance, UpDownBaseAdvance, sheet, x, y - 2, -20, 60, 1, 30,
                      QStringLiteral("EditBaseAdvance"));

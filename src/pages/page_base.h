@@ -35,6 +35,9 @@ struct PageBase {
     virtual void ShowLive() {}
     // One of the page's map editors ended a change (before the commit).
     virtual void MapChanged(TTab * /*tab*/) {}
+    // The map tables were reloaded from the image (the idle read-back of a
+    // block): what the page remembers of them is taken again.
+    virtual void MapsReloaded() {}
     // After the shared captions were set: texts the page sets itself
     // (run-time controls, texts that depend on the record).
     virtual void ApplyCaptions() {}

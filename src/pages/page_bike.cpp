@@ -454,12 +454,6 @@ void BikePage::RecordToPage()
     UpdateBikeControls();
 }
 
-void BikePage::ApplyCaptions()
-{
-    // The shared caption step has set the texts; fit the controls to them.
-    FitCaptionControls(Sheet());
-}
-
 void BikePage::UpdateBikeControls()
 {
     // The second start limiter is set by the potentiometer only.
@@ -481,7 +475,7 @@ void BikePage::ComboBoxBikeChange()
             const platform::MsgResult answer =
                 platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[kSlotDefaults], QString(),
                                       platform::MsgIcon::Question,
-                                      platform::MsgButtons::YesNoCancel);
+                                      platform::MsgButtons::YesNoCancel, platform::MsgResult::No);
             if (answer == platform::MsgResult::Yes) {
                 Pages.CommitEditNow();
                 set.ActivePageOnly = 0;

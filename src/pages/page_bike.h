@@ -64,8 +64,6 @@ public:
     void Build() override;
     void PageToRecord() override;
     void RecordToPage() override;
-    // Fits the captions to their texts in the current language.
-    void ApplyCaptions() override;
 
     void UpdateBikeControls();
     // OnChange of the bike list (a row chosen by the user).

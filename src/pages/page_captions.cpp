@@ -3,9 +3,12 @@
 // their object name in the window of the page control; a control that does
 // not exist is skipped.
 #include "pages/page_base.h"
+#include "pages/live_fit.h"
 #include "pages/page_controls.h"
+#include "pages/page_helpers.h"
 #include "pages/pages.h"
 
+#include "link/live.h"
 #include "params/param_set.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
@@ -116,22 +119,22 @@ constexpr CaptionRow kCaptions[] = {
     {"CheckBoxTempDisplay", Cap::Text, 0, "Temperature instead of speed", "Temperatur statt Geschwindigkeit", nullptr, "Teplota místo rychlosti"},
     {"TabSheet_Gear", Cap::Text, 0, "Gear", "Gang", nullptr, "Převod"},
     {"RadioGroupGearSystem", Cap::Text, 0, "Determining of gear", "Gangerkennung", nullptr, "Určení převodu"},
-    {"RadioGroupGearSystem", Cap::Item, 0, "Ration Rpm Speed", "Verhältnis Drehzahl Geschwindigkeit", nullptr, "Poměr otáčky rychlost"},
-    {"RadioGroupGearSystem", Cap::Item, 1, "Automatic (Ratio Rpm Speed)", "Automatisch (Verhältnis Drehzahl Geschwindigkeit)", nullptr, "Automaticky (poměr otáčky rychlost)"},
+    {"RadioGroupGearSystem", Cap::Item, 0, "Ration Rpm Speed", "Verhältnis Drehzahl/Geschw.", nullptr, "Poměr otáčky rychlost"},
+    {"RadioGroupGearSystem", Cap::Item, 1, "Automatic (Ratio Rpm Speed)", "Automatisch (Drehzahl/Geschw.)", nullptr, "Automaticky (poměr otáčky rychlost)"},
     {"RadioGroupGearSystem", Cap::Item, 2, "No", "Nein", nullptr, "Ne"},
     {"LabelPocetGear", Cap::Text, 0, "Number of gears", "Anzahl der Gänge", nullptr, "Počet převodů"},
-    {"GroupBoxRpmSpeedProGear", Cap::Text, 0, "Ration Rpm/Speed", "Verhältnis Drehzahl/Geschwindigkeit", nullptr, "Poměr otáčky/rychlost"},
+    {"GroupBoxRpmSpeedProGear", Cap::Text, 0, "Ration Rpm/Speed", "Verhältnis Drehzahl/Geschw.", nullptr, "Poměr otáčky/rychlost"},
     {"ButtonGear1", Cap::Text, 0, "<- Gear 1", "<- Gang 1", "<- Gear 1", "<- Převod 1"},
     {"ButtonGear2", Cap::Text, 0, "<- Gear 2", "<- Gang 2", "<- Gear 2", "<- Převod 2"},
     {"ButtonGear3", Cap::Text, 0, "<- Gear 3", "<- Gang 3", "<- Gear 3", "<- Převod 3"},
     {"ButtonGear4", Cap::Text, 0, "<- Gear 4", "<- Gang 4", "<- Gear 4", "<- Převod 4"},
     {"ButtonGear5", Cap::Text, 0, "<- Gear 5", "<- Gang 5", "<- Gear 5", "<- Převod 5"},
     {"ButtonGear6", Cap::Text, 0, "<- Gear 6", "<- Gang 6", "<- Gear 6", "<- Převod 6"},
-    {"GroupBoxMonAutoGear", Cap::Text, 0, "Automatic from ratio rpm speed", "Automatisch aus Verhältnis Drehzahl Geschwindigkeit", nullptr, "Automaticky z poměru otáčky rychlost"},
+    {"GroupBoxMonAutoGear", Cap::Text, 0, "Automatic from ratio rpm speed", "Automatisch aus Drehzahl/Geschw.", nullptr, "Automaticky z poměru otáčky rychlost"},
     {"LabelGearAutoTime", Cap::Text, 0, "Min Time [s]", "Min Zeit [s]", nullptr, "Min čas [s]"},
     {"LabelGearAutoBand", Cap::Text, 0, "Zone [0.1%]", "Zone [0.1%]", nullptr, "Pásmo [0.1%]"},
     {"GroupBoxGearKor", Cap::Text, 0, "Correction per gear", "Korrektur pro Gang", nullptr, "Korekce pro převod"},
-    {"LabelGearKorAdvance", Cap::Text, 0, "Advance [°]", "Zündverstellung [°]", nullptr, "Předstih [°]"},
+    {"LabelGearKorAdvance", Cap::Text, 0, "Advance [°]", "Zündverst. [°]", nullptr, "Předstih [°]"},
     {"LabelGearKorInjection", Cap::Text, 0, "Injection [%]", "Einspritzung [%]", nullptr, "Vstřik [%]"},
     {"GroupBoxPulsuProSpeed", Cap::Text, 0, "Setting of speedometer", "Einstellung des Tachometers", nullptr, "Nastavení tachometru"},
     {"RadioGroupSpeedMode", Cap::Item, 0, "Pulse over 1s for 100 km/h", "Impulse in 1s bei 100 km/h", nullptr, "Pulsů za 1s při 100 km/h"},
@@ -186,11 +189,11 @@ constexpr CaptionRow kCaptions[] = {
     {"LabelLadeniTps", Cap::Text, 0, "Tps, Iap tolerance", "Tps, Iap Toleranz", nullptr, "Tolerance Tps, Iap"},
     {"GroupBoxLambdaPoz", Cap::Text, 0, "AFR", "AFR", nullptr, "AFR"},
     {"LabelLadeniHyster", Cap::Text, 0, "AFR tolerance [x10]", "AFR Toleranz [x10]", nullptr, "Tolerance AFR [x10]"},
-    {"LabelLadeniCas", Cap::Text, 0, "Revolution for step", "Umdrehungen pro Schritt", nullptr, "Otáček na krok"},
+    {"LabelLadeniCas", Cap::Text, 0, "Revolution for step", "Umdreh. pro Schritt", nullptr, "Otáček na krok"},
     {"LabelLadeniKrok", Cap::Text, 0, "Step [0,1%/AFR]", "Schritt [0,1%/AFR]", nullptr, "Krok [0,1%/AFR]"},
     {"LabelLadeniKanal", Cap::Text, 0, "Channel", "Kanal", nullptr, "Kanál"},
-    {"LabelLadeniLimComp", Cap::Text, 0, "Limit of compensations", "Grenze der Kompensationen", nullptr, "Mez kompenzací"},
-    {"LabelMaxAcc", Cap::Text, 0, "Acc. E/E Corr. max [%]", "Beschl. A/A Korr. max [%]", nullptr, "Akc. O/O korekce max [%]"},
+    {"LabelLadeniLimComp", Cap::Text, 0, "Limit of compensations", "Kompensationsgrenze", nullptr, "Mez kompenzací"},
+    {"LabelMaxAcc", Cap::Text, 0, "Acc. E/E Corr. max [%]", "Beschl.korr. max [%]", nullptr, "Akc. O/O korekce max [%]"},
     {"LabelLadeniLambdaMin", Cap::Text, 0, "AFR min [x10]", "AFR min [x10]", nullptr, "AFR min [x10]"},
     {"LabelLadeniLambdaMax", Cap::Text, 0, "AFR max [x10]", "AFR max [x10]", nullptr, "AFR max [x10]"},
     {"LabelLadeniTpsMin", Cap::Text, 0, "TPS min", "TPS min", nullptr, "TPS min"},
@@ -269,9 +272,27 @@ constexpr Placeholder kPlaceholders[] = {
     {"LabelMonClutchIn", 68, " - ---"},
 };
 
+// Live labels without a placeholder that show no value before the first
+// live frame: slot + text.
+constexpr Placeholder kStartTexts[] = {
+    {"LabelVoda", 66, " = ---"},
+};
+
 QStringList SplitItems(const QString &text) { return text.split(QLatin1Char('\n')); }
 
 } // namespace
+
+std::vector<std::pair<QString, QString>> LinkDownTexts(const SlotTexts &slotTexts)
+{
+    std::vector<std::pair<QString, QString>> texts;
+    for (const Placeholder &p : kPlaceholders) {
+        QString text = QString::fromUtf8(p.Text);
+        if (p.Slot >= 0)
+            text.prepend(slotTexts[size_t(p.Slot)]);
+        texts.emplace_back(QString::fromLatin1(p.Name), text);
+    }
+    return texts;
+}
 
 QWidget *TPages::FindControl(const QString &name) const
 {
@@ -317,7 +338,7 @@ void TPages::ApplyLanguageCaptions()
     slotTexts[43] = LanguageStep(lang, "Position", "Lage", "Positon", "Poloha");
     slotTexts[50] = LanguageStep(lang, "Gear shift light", "Schaltblitz", "Retard ŕ l´allumage", "Kontrolka řazení");
 
-    const bool linkDown = Host.LinkLost();
+    const bool linkDown = Host.LinkLost() || Ctx.Live.StatusState == 0;
     for (const CaptionRow &row : kCaptions) {
         QWidget *control = FindControl(QString::fromLatin1(row.Name));
         QString text;
@@ -359,17 +380,18 @@ void TPages::ApplyLanguageCaptions()
             group->SetItems(SplitItems(items));
     }
 
-    // Placeholders of the live labels while the link is down.
+    // Placeholders of the live labels while the link is down, and before
+    // the first live frame has filled them.
     if (linkDown) {
-        for (const Placeholder &p : kPlaceholders) {
-            QString text = QString::fromUtf8(p.Text);
-            if (p.Slot >= 0)
-                text.prepend(slotTexts[size_t(p.Slot)]);
-            SetControlCaption(FindControl(QString::fromLatin1(p.Name)), text);
-        }
+        for (const auto &[name, text] : LinkDownTexts(slotTexts))
+            SetControlCaption(FindControl(name), text);
         if (QWidget *gauge = FindControl(QStringLiteral("CGaugeLambda2")))
             gauge->hide();
     }
+    if (Ctx.Live.StatusState == 0)
+        for (const Placeholder &p : kStartTexts)
+            SetControlCaption(FindControl(QString::fromLatin1(p.Name)),
+                              slotTexts[size_t(p.Slot)] + QString::fromUtf8(p.Text));
 
     // Run-time controls with dictionary texts.
     QString cyl = TranslateText(4, "Correction for cylinder", LanguageIndex);
@@ -392,4 +414,14 @@ void TPages::ApplyLanguageCaptions()
     for (int page = 0; page < PageCount; ++page)
         if (PageBase *p = Page(page))
             p->ApplyCaptions();
+
+    // Every text gets the room it needs, the live values theirs at their
+    // widest.
+    const LiveLabelTexts liveTexts = WidestLiveTexts(slotTexts);
+    for (QWidget *sheet : PageSheets) {
+        if (!sheet)
+            continue;
+        SetLiveLabelRoom(sheet, liveTexts);
+        FitCaptionControls(sheet);
+    }
 }

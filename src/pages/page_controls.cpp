@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QVariant>
 #include <algorithm>
 
 // ---- TEdit ----
@@ -72,7 +73,14 @@ void TUpDown::SetRange(int min, int max)
 void TUpDown::SetAssociate(QLineEdit *edit)
 {
     associate_ = edit;
+    // The up-down sits at the edit's right edge and moves with it.
+    setProperty("fitAnchor", QVariant::fromValue<QObject *>(edit));
     WriteAssociate();
+}
+
+QStringList TUpDown::FitAnchorTexts() const
+{
+    return {FormatPosition(min_), FormatPosition(max_)};
 }
 
 QString TUpDown::FormatPosition(int v) const
@@ -126,10 +134,13 @@ void TUpDown::ClickStep(int direction)
 
 TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
 {
+    // It places its items itself.
+    setProperty("fitLeaf", true);
     group_ = new QButtonGroup(this);
     group_->setExclusive(true);
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
         itemIndex_ = id;
+        heldIndex_ = -1;
         emit Click();
     });
 }
@@ -137,8 +148,10 @@ TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
 void TRadioGroup::SetItems(const QStringList &items)
 {
     items_ = items;
-    if (itemIndex_ >= items_.size())
+    if (itemIndex_ >= items_.size()) {
+        heldIndex_ = itemIndex_;
         itemIndex_ = -1;
+    }
     Rebuild();
 }
 
@@ -148,6 +161,7 @@ void TRadioGroup::SetItem(int index, const QString &text)
         return;
     items_[index] = text;
     buttons_[size_t(index)]->setText(text);
+    LayoutButtons();
 }
 
 QRadioButton *TRadioGroup::Button(int index) const
@@ -157,9 +171,10 @@ QRadioButton *TRadioGroup::Button(int index) const
 
 void TRadioGroup::SetItemIndex(int index)
 {
-    if (index < 0 || index >= items_.size())
-        index = -1;
-    const bool changed = index != itemIndex_;
+    const bool inList = index >= 0 && index < items_.size();
+    const bool changed = index != ItemIndex();
+    heldIndex_ = inList ? -1 : std::max(index, -1);
+    index = inList ? index : -1;
     itemIndex_ = index;
     group_->setExclusive(false);
     for (size_t i = 0; i < buttons_.size(); ++i)
@@ -192,20 +207,82 @@ void TRadioGroup::Rebuild()
     LayoutButtons();
 }
 
+namespace {
+
+// The top of the first item, below the caption, and the margins around the
+// items, as in the class library's radio group.
+constexpr int kRadioTop = 18;
+constexpr int kRadioSide = 8;
+constexpr int kRadioBottom = 4;
+
+} // namespace
+
+int TRadioGroup::Rows() const
+{
+    return int((buttons_.size() + size_t(columns_) - 1) / size_t(columns_));
+}
+
+int TRadioGroup::ItemHeight() const
+{
+    int h = 17;
+    for (const QRadioButton *b : buttons_)
+        h = std::max(h, b->sizeHint().height());
+    return h;
+}
+
+std::vector<int> TRadioGroup::ColumnNeeds() const
+{
+    std::vector<int> needs(size_t(columns_), 0);
+    const int rows = std::max(1, Rows());
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        const size_t col = std::min(i / size_t(rows), needs.size() - 1);
+        needs[col] = std::max(needs[col], buttons_[i]->sizeHint().width());
+    }
+    return needs;
+}
+
+QSize TRadioGroup::minimumSizeHint() const
+{
+    QSize title = QGroupBox::minimumSizeHint();
+    if (buttons_.empty())
+        return title;
+    int width = 2 * kRadioSide;
+    for (int need : ColumnNeeds())
+        width += need;
+    const int height = kRadioTop + Rows() * ItemHeight() + kRadioBottom;
+    return QSize(std::max(title.width(), width), std::max(title.height(), height));
+}
+
 void TRadioGroup::LayoutButtons()
 {
     if (buttons_.empty())
         return;
     // The items fill the client area below the caption in columns, top to
-    // bottom, like the class library's radio group.
-    const int top = 18;
-    const int rows = int((buttons_.size() + size_t(columns_) - 1) / size_t(columns_));
-    const int colWidth = std::max(1, (width() - 16) / columns_);
-    const int rowHeight = std::max(17, (height() - top - 4) / std::max(1, rows));
-    for (size_t i = 0; i < buttons_.size(); ++i) {
-        const int col = int(i) / rows;
-        const int row = int(i) % rows;
-        buttons_[i]->setGeometry(8 + col * colWidth, top + row * rowHeight, colWidth, 17);
+    // bottom, like the class library's radio group: columns of equal width
+    // while every item fits them, else each as wide as its widest item with
+    // the rest shared out.
+    const int rows = Rows();
+    const int itemHeight = ItemHeight();
+    const int inner = std::max(1, width() - 2 * kRadioSide);
+    const std::vector<int> needs = ColumnNeeds();
+    std::vector<int> widths(needs.size(), inner / columns_);
+    if (*std::max_element(needs.begin(), needs.end()) > inner / columns_) {
+        int used = 0;
+        for (int n : needs)
+            used += n;
+        const int extra = std::max(0, inner - used) / columns_;
+        for (size_t c = 0; c < needs.size(); ++c)
+            widths[c] = needs[c] + extra;
+    }
+    const int rowHeight = std::max(itemHeight, (height() - kRadioTop - kRadioBottom) / std::max(1, rows));
+    int left = kRadioSide;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const size_t i = c * size_t(rows) + size_t(r);
+            if (i < buttons_.size())
+                buttons_[i]->setGeometry(left, kRadioTop + r * rowHeight, widths[c], itemHeight);
+        }
+        left += widths[c];
     }
 }
 

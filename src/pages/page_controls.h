@@ -41,6 +41,9 @@ protected:
 // text that is no number leaves Position as it was).
 class TUpDown : public QWidget {
     Q_OBJECT
+    // The texts its edit must hold: the range's ends as the up-down writes
+    // them (the layout fitting widens the edit to them).
+    Q_PROPERTY(QStringList fitAnchorTexts READ FitAnchorTexts)
 public:
     explicit TUpDown(QWidget *parent = nullptr);
 
@@ -70,6 +73,8 @@ public:
     // What a click on the up (+1) or down (-1) button does.
     void ClickStep(int direction);
 
+    QStringList FitAnchorTexts() const;
+
 signals:
     // A click on one of the buttons (OnClick), after Position has moved.
     void Click();
@@ -98,8 +103,14 @@ public:
     void SetItems(const QStringList &items);
     // Renames one item; an index outside the list is ignored.
     void SetItem(int index, const QString &text);
-    int ItemIndex() const { return itemIndex_; }
-    // -1 (or any index outside the list) clears the choice.
+    // The checked item; while none is checked, the value last set (-1 when
+    // cleared). A value that names no item, as a file or the unit may give
+    // it, checks no button and stays what the group holds until the user
+    // clicks an item, so that storing the page does not change it.
+    int ItemIndex() const { return itemIndex_ >= 0 ? itemIndex_ : heldIndex_; }
+    // The title and every item whole, the items in their columns.
+    QSize minimumSizeHint() const override;
+    // -1 clears the choice; any other index outside the list checks none.
     void SetItemIndex(int index);
     int Columns() const { return columns_; }
     void SetColumns(int columns);
@@ -114,10 +125,15 @@ protected:
 private:
     void Rebuild();
     void LayoutButtons();
+    int Rows() const;
+    int ItemHeight() const;
+    // The width each column's widest item needs.
+    std::vector<int> ColumnNeeds() const;
     QStringList items_;
     std::vector<QRadioButton *> buttons_;
     QButtonGroup *group_ = nullptr;
     int itemIndex_ = -1;
+    int heldIndex_ = -1;  // a value outside the list, while none is checked
     int columns_ = 1;
 };
 

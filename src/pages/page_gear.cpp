@@ -4,6 +4,9 @@
 #include "pages/live_display.h"
 #include "pages/page_helpers.h"
 #include "params/param_set.h"
+#include "platform/messages.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
 
 #include <QVariant>
 #include "texts/message_slots.h"
@@ -55,7 +58,8 @@ void GearPage::Build()
     // stands outside the ratio group.
     LabelMonPomerRpmSpeed = NewFilledLabel(sheet, QStringLiteral("LabelMonPomerRpmSpeed"), QStringLiteral("Rpm/Speed="),
                                      545, 42);
-    LabelMonPomerRpmSpeed->resize(200, 17);
+    // One pixel less than the layout's 17, so that it ends above the groups.
+    LabelMonPomerRpmSpeed->resize(200, 16);
     LabelMonPomerRpmSpeed->setProperty("liveText", true);
     GroupBoxMonAutoGear = NewGroupBox(sheet, "GroupBoxMonAutoGear", "Automatic from ratio rpm speed", 265, 58, 290, 312);
     LabelGearAutoRpmSpeed = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("LabelGearAutoRpmSpeed"),
@@ -221,9 +225,18 @@ void GearPage::GearLearn(int k)
 {
     if (k < 1 || k > 6)
         return;
-    if (Params().Image.Byte(kAdrGearSystem) == 0)
-        SetUpDownValue(UpDownGearRatio[size_t(k - 1)], EditGearRatio[size_t(k - 1)],
-                       Pages.Ctx.Live.LiveRpmSpeedRatio);
+    if (Params().Image.Byte(kAdrGearSystem) == 0) {
+        // Without a live ratio (the link down, or the motorcycle standing)
+        // there is nothing to learn: the ratio row keeps its value.
+        const int ratio = Pages.Ctx.Live.LiveRpmSpeedRatio;
+        if (Pages.Host.LinkLost() || ratio == 0) {
+            platform::ShowMessage(TranslateText(1, lng1::kNoLiveGearRatio),
+                                  Pages.Ctx.Lang.MessageSlots[msg::Title].trimmed(),
+                                  platform::MsgIcon::Information);
+            return;
+        }
+        SetUpDownValue(UpDownGearRatio[size_t(k - 1)], EditGearRatio[size_t(k - 1)], ratio);
+    }
     Pages.CommitEditNow();
 }
 
@@ -244,10 +257,4 @@ void GearPage::RadioGroupSpeedModeClick()
     if (Pages.Updating)
         return;
     Pages.CommitEditNow();
-}
-
-void GearPage::ApplyCaptions()
-{
-    // The shared caption step has set the texts; fit the controls to them.
-    FitCaptionControls(Sheet());
 }

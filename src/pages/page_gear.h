@@ -20,7 +20,6 @@ public:
     void PageToRecord() override;
     void RecordToPage() override;
     void ShowLive() override;
-    void ApplyCaptions() override;
 
     // Rows and groups shown by the gear system and the number of gears (read
     // from the image).

@@ -3,6 +3,7 @@
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
 #include "pages/pages.h"
+#include "platform/gui/fit_controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -42,10 +43,5 @@ QLabel *NewFilledLabel(QWidget *parent, const QString &name, const QString &capt
 
 void FitCaptionControls(QWidget *sheet)
 {
-    for (QLabel *l : sheet->findChildren<QLabel *>())
-        if (!l->property("liveText").toBool())
-            l->adjustSize();
-    for (QCheckBox *c : sheet->findChildren<QCheckBox *>())
-        if (!c->text().isEmpty())
-            c->adjustSize();
+    platform::FitControls(sheet, QSize(kSheetClientWidth, kSheetClientHeight));
 }

@@ -75,7 +75,7 @@ QGroupBox *NewGroupBox(QWidget *parent, const char *name, const char *caption, i
 // A caption label sized to its text that paints its own background.
 QLabel *NewFilledLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y);
 
-// Fits the caption labels and the captioned check boxes on a page sheet to
-// their texts, so that every language shows whole. Labels marked with the
-// "liveText" property keep their size: live values are written into them.
+// Gives every text on a page sheet the room it needs (see
+// platform::FitControls), inside the sheet's client size. Labels marked with
+// the "liveText" property keep their size unless they carry "fitTexts".
 void FitCaptionControls(QWidget *sheet);

@@ -228,8 +228,6 @@ void IdlePage::UpdateIdleLabels()
     rowVisible(EditIdleControlBand, UpDownIdleControlBand, LabelIdleControlBand, advanceOn || mode == 1);
 
     if (TTab *t = Pages.TabIdle) {
-        // Titles, units, ranges and step tables of the two curves.
-        UpdateIdleTables(Params());
         if (mode == 1 || mode == 2) {
             t->setVisible(true);
             if (mode == 1) {
@@ -240,9 +238,13 @@ void IdlePage::UpdateIdleLabels()
             } else {
                 t->SheetCount = 2;
             }
+            // Titles, units, ranges and step tables of the curves shown
+            // (the titles through the editor, for its tab widths).
+            UpdateIdleTables(Params(), t);
             t->LayoutControls();
             t->RedrawRequest |= 2;
         } else {
+            UpdateIdleTables(Params(), t);
             t->setVisible(false);
         }
     }
@@ -289,9 +291,5 @@ void IdlePage::RadioGroupIdleModeClick()
 
 void IdlePage::ApplyCaptions()
 {
-    for (QLabel *l : Sheet()->findChildren<QLabel *>())
-        if (l != LabelMonServoPosition1)
-            l->adjustSize();
-    CheckBoxIdleAdvOn->adjustSize();
     CheckBoxIdleSmerReg->setText(TranslateText(4, lng4::kInverzeDirectionOfRegulation, LanguageIndex));
 }

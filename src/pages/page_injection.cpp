@@ -159,7 +159,8 @@ void InjectionPage::BuildTables()
 void InjectionPage::BuildControlRow()
 {
     QWidget *sheet = Sheet();
-    const int y = sheet->height() - 30;
+    // Just below the map.
+    const int y = sheet->height() - 30 + 2;
 
     CouplingImage = new QLabel(sheet);
     CouplingImage->setObjectName(QStringLiteral("CouplingImage"));
@@ -345,6 +346,17 @@ void InjectionPage::MapChanged(TTab * /*tab*/)
         TabInjection->Current->ResampleBase();
 
     // Remember "Inj. 1" for the next change.
+    RememberInj1();
+}
+
+void InjectionPage::MapsReloaded() { RememberInj1(); }
+
+void InjectionPage::RememberInj1()
+{
+    CSheet *inj1 = Inj1();
+    if (!inj1 || !HasCells(*inj1))
+        return;
+    ParamRecord &rec = Record();
     const int columns = Columns(*inj1);
     const int rows = Rows(*inj1);
     for (int r = 0; r < rows; ++r)
@@ -364,7 +376,8 @@ void InjectionPage::MoveCompensationsToJet()
         return;
     const QString &text = Pages.Ctx.Lang.MessageSlots[83];
     if (platform::ShowMessage(text, TranslateText(1, "Warning"), platform::MsgIcon::Question,
-                              platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
+                              platform::MsgButtons::OkCancel, platform::MsgResult::Cancel)
+        != platform::MsgResult::Ok)
         return;
 
     const int mode = Record().InjectionMode;

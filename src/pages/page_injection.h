@@ -32,6 +32,9 @@ struct InjectionPage : PageBase {
     void RecordToPage() override;
     // In the coupled mode "Inj. 2" follows every change of "Inj. 1".
     void MapChanged(TTab *tab) override;
+    // A reload of "Inj. 1" from the image is no change of it: its cells
+    // become the coupling base.
+    void MapsReloaded() override;
 
     // Titles, visibility and edit rights of the tables by injection mode,
     // the coupling sign and the mode menu's check marks.
@@ -68,6 +71,8 @@ struct InjectionPage : PageBase {
     CSheet *Comp() const;
 
 private:
+    // The cells and counts of "Inj. 1" into the record's coupling base.
+    void RememberInj1();
     void BuildTables();
     void BuildControlRow();
     void DrawCouplingSign(int mode, int cylinders);

@@ -102,12 +102,6 @@ void N2OPage::RecordToPage()
     UpdateN2OTabVisibility(Pages);
 }
 
-void N2OPage::ApplyCaptions()
-{
-    // The shared caption step has set the texts; fit the controls to them.
-    FitCaptionControls(Sheet());
-}
-
 void UpdateN2OTabVisibility(TPages &pages)
 {
     QWidget *sheet = pages.PageSheets[PgN2O];
@@ -115,6 +109,9 @@ void UpdateN2OTabVisibility(TPages &pages)
     if (!sheet || !tabs)
         return;
     const int index = tabs->indexOf(sheet);
+    // Hiding the tab shown moves to another page and the focus off an edit
+    // of this one: the program's own doing, which commits nothing.
+    const UpdatingGuard hiding(pages);
     if (index >= 0)
         tabs->setTabVisible(index, pages.Params.Record.PowerOut[1].OutMode == 3);
 }

@@ -15,7 +15,6 @@ public:
     void Build() override;
     void PageToRecord() override;
     void RecordToPage() override;
-    void ApplyCaptions() override;
 
     QGroupBox *GroupBoxGas = nullptr;
     QGroupBox *GroupBoxRetard = nullptr;

@@ -61,12 +61,21 @@ void PowerOutPage::Build()
             bevel->setGeometry(EditPowerOutRpm[o][size_t(j)]->x() + 20, EditPowerOutTps[o][0]->y() - 14, 4, 80);
             BevelPowerOutV[o][size_t(j)] = bevel;
         }
+        // Each row line runs from the rpm caption 380 pixels on, in pieces
+        // between the column lines, so that no two lines lie over each other.
         for (int j = 0; j < 2; ++j) {
-            auto *bevel = new QFrame(map);
-            bevel->setFrameShape(QFrame::HLine);
-            bevel->setFrameShadow(QFrame::Sunken);
-            bevel->setGeometry(LabelPowerOutRpm[o]->x(), EditPowerOutTps[o][size_t(j)]->y() + 10, 380, 4);
-            BevelPowerOutH[o][size_t(j)] = bevel;
+            int left = LabelPowerOutRpm[o]->x();
+            const int end = left + 380;
+            for (int k = 0; k <= 3; ++k) {
+                const int right = k < 3 ? BevelPowerOutV[o][size_t(k)]->x() : end;
+                auto *bevel = new QFrame(map);
+                bevel->setFrameShape(QFrame::HLine);
+                bevel->setFrameShadow(QFrame::Sunken);
+                bevel->setGeometry(left, EditPowerOutTps[o][size_t(j)]->y() + 10, right - left, 4);
+                BevelPowerOutH[o][size_t(4 * j + k)] = bevel;
+                if (k < 3)
+                    left = right + BevelPowerOutV[o][size_t(k)]->width();
+            }
         }
     }
 }
@@ -125,10 +134,4 @@ void PowerOutPage::UpdatePowerOutRows()
             for (QCheckBox *box : row)
                 box->setEnabled(special);
     }
-}
-
-void PowerOutPage::ApplyCaptions()
-{
-    // The shared caption step has set the texts; fit the controls to them.
-    FitCaptionControls(Sheet());
 }

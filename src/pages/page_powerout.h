@@ -18,7 +18,6 @@ public:
     void Build() override;
     void PageToRecord() override;
     void RecordToPage() override;
-    void ApplyCaptions() override;
 
     // Each output's map group shown (and its check boxes enabled) only in
     // the special setting.
@@ -39,5 +38,6 @@ public:
     // [output][TPS row r][rpm column c]
     std::array<std::array<std::array<QCheckBox *, 4>, 3>, 2> CheckBoxPowerOut{};
     std::array<std::array<QFrame *, 3>, 2> BevelPowerOutV{};
-    std::array<std::array<QFrame *, 2>, 2> BevelPowerOutH{};
+    // Two row lines of four pieces each.
+    std::array<std::array<QFrame *, 8>, 2> BevelPowerOutH{};
 };

@@ -158,9 +158,3 @@ void RacePage::RadioGroupClutchModeClick()
     UpdateRaceGearRows();
     Pages.Host.UndoRecord();
 }
-
-void RacePage::ApplyCaptions()
-{
-    // The shared caption step has set the texts; fit the controls to them.
-    FitCaptionControls(Sheet());
-}

@@ -17,7 +17,6 @@ public:
     void PageToRecord() override;
     void RecordToPage() override;
     void ShowLive() override;
-    void ApplyCaptions() override;
 
     // Rows shown by the gear system and the number of gears (read from the
     // image), then the live marks.

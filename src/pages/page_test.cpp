@@ -144,12 +144,6 @@ void TestPage::RecordToPage()
     UpdateTestButtons();
 }
 
-void TestPage::ApplyCaptions()
-{
-    // The shared caption step has set the texts; fit the controls to them.
-    FitCaptionControls(Sheet());
-}
-
 void TestPage::UpdateTestButtons()
 {
     if (!GroupBoxTestJet)

@@ -18,7 +18,6 @@ public:
     void Build() override;
     void PageToRecord() override;
     void RecordToPage() override;
-    void ApplyCaptions() override;
 
     // Output buttons enabled while the unit reports no running test; Start
     // and Stop stay enabled.

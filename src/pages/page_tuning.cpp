@@ -167,13 +167,14 @@ void TuningPage::Build()
 
     GroupBoxLambdaPoz = NewGroupBox(sheet, "GroupBoxLambdaPoz", "AFR", 420, 35, 370, 330, true);
     const QRect client = GroupBoxLambdaPoz->contentsRect();
-    TTab *tab = Pages.Host.CreateTab(client.width() - 15, client.height() - 25, 0x71, sheet);
+    // The map lies inside the group box (its child, so that the two do not
+    // overlap as siblings).
+    TTab *tab = Pages.Host.CreateTab(client.width() - 15, client.height() - 25, 0x71, GroupBoxLambdaPoz);
     Pages.TabTuning = tab;
     if (!tab)
         return;
     tab->setObjectName(QStringLiteral("TabTuning"));
-    tab->move(GroupBoxLambdaPoz->x() + 5, GroupBoxLambdaPoz->y() + 20);
-    tab->raise();
+    tab->move(5, 20);
     tab->show();
     const int t = tab->AddTable(QStringLiteral("Lambda [AFR]"), QStringLiteral("RPM"),
                                 QStringLiteral("TPS"), QStringLiteral("AFR"), 5, 5, 1);
@@ -216,12 +217,6 @@ void TuningPage::RecordToPage()
     for (ValueRow &row : Rows)
         SetUpDownValue(row.upDown, row.edit, *row.field(rec));
     UpdateTuningControls();
-}
-
-void TuningPage::ApplyCaptions()
-{
-    // The shared caption step has set the texts; fit the controls to them.
-    FitCaptionControls(Sheet());
 }
 
 void TuningPage::UpdateTuningControls()
@@ -283,7 +278,7 @@ void TuningPage::RadioGroupTunningSrcClick(QObject *sender)
         UpdatingGuard guard(Pages);
         answer = platform::ShowMessage(lang.MessageSlots[kSlotPermanentTransfer],
                                        lang.MessageSlots[kSlotWarning], platform::MsgIcon::Warning,
-                                       platform::MsgButtons::OkCancel);
+                                       platform::MsgButtons::OkCancel, platform::MsgResult::Cancel);
         if (answer != platform::MsgResult::Ok) {
             SetRadioIndex(RadioGroupTunningSource, set.Image.Byte(kAdrbTuningSource));
             return;

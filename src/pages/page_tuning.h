@@ -22,8 +22,6 @@ public:
     void Build() override;
     void PageToRecord() override;
     void RecordToPage() override;
-    // Fits the captions to their texts in the current language.
-    void ApplyCaptions() override;
     // Nothing to do: the table points into the record already.
     void MapChanged(TTab *) override {}
 

@@ -2,6 +2,7 @@
 
 #include "link/link_state.h"
 #include "mapeditor/tab.h"
+#include "pages/core/idle_tables.h"
 #include "pages/page_base.h"
 #include "params/param_convert.h"
 #include "params/param_set.h"
@@ -70,7 +71,7 @@ TTab *PagesHost::CreateTab(int width, int height, int flags, QWidget *parent)
 
 TPages::TPages(QTabWidget *pageControl, PagesContext context)
     : QObject(pageControl), PageControl1(pageControl), Ctx(context), Params(context.Params),
-      Host(context.Host)
+      Host(context.Host), Commits(CommitHost, context.Link.TickCount)
 {
     previousHost_ = Params.Host;
     Params.Host = &ParamHost;
@@ -157,6 +158,7 @@ void TPages::BuildPages()
     if (PagesBuilt)
         return; // once at start
     const QSignalBlocker blocker(PageControl1);
+    const UpdatingGuard building(*this);
 
     Params.Record = ParamRecord{};
     for (const FixedSheet &f : kFixedSheets) {
@@ -194,6 +196,7 @@ void TPages::ActivePageToRecord()
 
 void TPages::RecordToPages(int page)
 {
+    const UpdatingGuard filling(*this);
     for (int i = 0; i < PageCount; ++i) {
         if (page >= 0 && i != page)
             continue;
@@ -208,55 +211,43 @@ void TPages::StoreActivePage()
     if (Refreshing)
         return;
     ActivePageToRecord();
+    // Only what the record says differently from when it was taken goes
+    // into the image: a byte nobody changed on the pages keeps what the
+    // image holds now, even when the image was changed past the record (a
+    // block read back from the unit, a command that wrote the image).
+    const DeviceImage current = Params.Image;
     RecordToImage(Params);
+    if (RecordBase)
+        KeepUnchangedBytes(Params.Image, current, *RecordBase);
+}
+
+void TPages::TakeRecordBase()
+{
+    const DeviceImage current = Params.Image;
+    RecordToImage(Params);
+    RecordBase = Params.Image;
+    Params.Image = current;
 }
 
 void TPages::RefreshPages()
 {
+    const UpdatingGuard filling(*this);
     Refreshing = 1;
     ImageToRecord(Params);
+    TakeRecordBase();
     RecordToPages(CurrentPage);
     Refreshing = 0;
 }
 
-void TPages::CommitEdit()
-{
-    StoreActivePage();
-    ValidateParams(Params);
-    RefreshPages();
-    Host.UndoRecord();
-}
+void TPages::CommitEdit() { Commits.Commit(); }
 
-void TPages::NoteEdit(QObject *sender, int kind)
-{
-    if (PendingSender && PendingSender != sender)
-        kind = kEditImmediate;
-    PendingSender = sender;
-    if (kind == PendingKind || PendingKind == kEditImmediate) {
-        PendingDeadline = Ctx.Link.TickCount + kUpDownCommitTicks;
-        PendingKind = kind;
-    } else {
-        PendingKind = kEditImmediate;
-    }
-    if (PendingKind == kEditImmediate) {
-        // Cleared before the commit: a control event fired while the commit
-        // fills the page starts from a clean gate.
-        QObject *committed = PendingSender;
-        PendingSender = nullptr;
-        PendingKind = 0;
-        PendingDeadline = 0;
-        if (committed)
-            CommitEdit();
-    }
-}
+void TPages::NoteEdit(QObject *sender, int kind) { Commits.NoteEdit(sender, kind); }
 
 void TPages::CommitEditNow() { NoteEdit(FormSender(), kEditImmediate); }
 
-void TPages::PollDeferredEdit()
-{
-    if (PendingSender && Ctx.Link.TickCount >= PendingDeadline)
-        NoteEdit(PendingSender, kEditImmediate);
-}
+void TPages::EndPendingEdits() { Commits.EndPendingEdits(FormSender()); }
+
+void TPages::PollDeferredEdit() { Commits.PollDeferred(); }
 
 void TPages::ShowLivePage()
 {
@@ -275,6 +266,12 @@ void TPages::ShowLivePage()
 
 void TPages::PageControl1Change()
 {
+    // The user's switch: what is pending on the page being left (still
+    // CurrentPage) is ended and recorded first (an edit that had the focus
+    // there has committed as it lost it). The program's own switches run
+    // while it works and end nothing.
+    Commits.EndPendingChanges();
+    const UpdatingGuard filling(*this);
     const int index = PageControl1->currentIndex();
     CurrentPage = Params.CurrentPage = ValidPage(index) ? index : 0;
     RecordToPages(CurrentPage);
@@ -284,6 +281,8 @@ void TPages::ShowPage(int page)
 {
     if (!ValidPage(page) || page >= PageControl1->count())
         return;
+    // Leaving a focused edit of the page shown before is no edit.
+    const UpdatingGuard switching(*this);
     {
         const QSignalBlocker blocker(PageControl1);
         PageControl1->setCurrentIndex(page);
@@ -296,6 +295,17 @@ void TPages::MapChanged(TTab *tab)
     const int page = PageOfTab(tab);
     if (PageBase *p = Page(page))
         p->MapChanged(tab);
+}
+
+void TPages::RefreshTabPage(TTab *tab, bool changed)
+{
+    if (changed && PagesBuilt && Commits.HoldMapChange(tab))
+        return;
+    Host.SetTabSyncEnabled(0);
+    MapChanged(tab);
+    if (PagesBuilt)
+        CommitEdit();
+    Host.SetTabSyncEnabled(1);
 }
 
 namespace {
@@ -345,6 +355,7 @@ bool BlockHolds(int block, int from, int to)
 
 void TPages::LoadMapsFromImage(int block)
 {
+    const UpdatingGuard filling(*this);
     const DeviceImage &image = Params.Image;
     ParamRecord &rec = Params.Record;
 
@@ -368,6 +379,12 @@ void TPages::LoadMapsFromImage(int block)
         injectionChanged |= ReloadMap(image, rec.CompTable, 1650, CellKind::Byte);
     if (injectionChanged && TabInjection)
         TabInjection->RedrawRequest |= redraw::Picture;
+
+    // What the pages remember of the maps (the coupling base) is taken from
+    // the reloaded tables, so the reload itself is never taken for an edit.
+    for (int i = 0; i < PageCount; ++i)
+        if (PageBase *p = Page(i))
+            p->MapsReloaded();
 }
 
 // ---- shared handlers ----
@@ -418,11 +435,33 @@ void TPages::RadioGroupClick(QObject *sender)
         NoteEdit(sender, kEditImmediate);
 }
 
+// ---- the commit's steps ----
+
+void PagesCommitHost::StoreActivePage() { Pages.StoreActivePage(); }
+void PagesCommitHost::ValidateParams() { ::ValidateParams(Pages.Params); }
+void PagesCommitHost::RefreshPages() { Pages.RefreshPages(); }
+void PagesCommitHost::RecordUndo() { Pages.Host.UndoRecord(); }
+
+std::vector<TTabCore *> PagesCommitHost::MapEditors()
+{
+    std::vector<TTabCore *> tabs;
+    for (int page = 0; page < PageCount; ++page)
+        for (TTab *t : Pages.TabsOfPage(page))
+            tabs.push_back(t);
+    return tabs;
+}
+
+void PagesCommitHost::ReportMapChange(TTabCore *tab)
+{
+    if (auto *t = dynamic_cast<TTab *>(tab))
+        Pages.RefreshTabPage(t, true);
+}
+
 // ---- the parameter set's host ----
 
 void PagesParamHost::UpdateIdleLabels(ParamSet &set)
 {
-    PagesCoreHost::UpdateIdleLabels(set);
+    UpdateIdleTables(set, Pages.TabIdle);
     if (IdleLabelsChanged)
         IdleLabelsChanged();
 }

@@ -7,6 +7,7 @@
 // undo step (which may start programming of the changed blocks).
 #pragma once
 
+#include "pages/core/edit_commit.h"
 #include "pages/core/pages_core_host.h"
 #include "params/param_set.h"
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QString;
@@ -53,10 +55,10 @@ inline constexpr int kSheetClientWidth = 800;
 inline constexpr int kSheetClientHeight = 500;
 
 // The kind of an edit noted by the edit gate.
-inline constexpr int kEditImmediate = 0;
-inline constexpr int kEditUpDown = 0x200000;
+inline constexpr int kEditImmediate = EditCommit::kImmediate;
+inline constexpr int kEditUpDown = EditCommit::kUpDown;
 // Ticks an up-down click waits for a further click before it is committed.
-inline constexpr int kUpDownCommitTicks = 5;
+inline constexpr int kUpDownCommitTicks = EditCommit::kUpDownTicks;
 
 // What the pages need of the main window. Every hook has a safe default so
 // the pages run (and are tested) without a window.
@@ -103,6 +105,18 @@ struct PagesContext {
 
 class TPages;
 
+// The commit's steps and the map editors, from the pages.
+struct PagesCommitHost : EditCommitHost {
+    explicit PagesCommitHost(TPages &pages) : Pages(pages) {}
+    TPages &Pages;
+    void StoreActivePage() override;
+    void ValidateParams() override;
+    void RefreshPages() override;
+    void RecordUndo() override;
+    std::vector<TTabCore *> MapEditors() override;
+    void ReportMapChange(TTabCore *tab) override;
+};
+
 // The parameter set's calls into the pages: the widget-free parts come from
 // PagesCoreHost, the controls' layout, redraw and tables from the pages'
 // map editors, the rest is handed to the window.
@@ -139,6 +153,10 @@ public:
     // Params.Host (the one there before comes back when the pages go).
     PagesParamHost ParamHost{*this};
 
+    // The commit discipline of every edit (see edit_commit.h).
+    PagesCommitHost CommitHost{*this};
+    EditCommit Commits;
+
     // Zeroes the record, makes the 15 sheets and builds every page in
     // PageIndex order, then PagesBuilt = 1 and TabSyncEnabled = 1.
     void BuildPages();
@@ -149,27 +167,42 @@ public:
     void RecordToPages(int page);
     // The active page's controls into the record.
     void ActivePageToRecord();
-    // Unless Refreshing: the active page into the record and the image.
+    // Unless Refreshing: the active page into the record and the image
+    // (only the bytes the record changed since it was taken).
     void StoreActivePage();
-    // Store, clamp, refresh, one undo step.
+    // The image as the record wrote it when it was last taken from the image
+    // (by RefreshPages); none before the first refresh.
+    std::optional<DeviceImage> RecordBase;
+    void TakeRecordBase();
+    // Store, clamp, refresh, one undo step; nothing while the program works.
     void CommitEdit();
     // The edit gate: commits at once (kind 0) or after the up-down delay.
     void NoteEdit(QObject *sender, int kind);
     // Commits the active page now, taking any pending edit with it.
     void CommitEditNow();
+    // Before a command that reads or replaces the image: every map editor's
+    // open cell editor and merged change, then the active page, ended and
+    // recorded.
+    void EndPendingEdits();
     // Each tick: the pending edit is committed once its deadline is reached.
     void PollDeferredEdit();
     // Each tick: the live values of the active page.
     void ShowLivePage();
     // OnChange of the page control: CurrentPage, then the active page.
-    // BuildPages binds it to the page control's change of tab.
+    // BuildPages binds it to the page control's change of tab. A switch the
+    // user made first ends what is pending on the page being left.
     void PageControl1Change();
-    // Shows a page and runs the page-change handler once (undo, settings).
+    // Shows a page and runs the page-change handler once (undo, settings):
+    // the program's own switch, which commits nothing.
     void ShowPage(int page);
     // The captions of every page and its controls in the current language.
     void ApplyLanguageCaptions();
     // A map editor ended a change: its owning page's MapChanged.
     void MapChanged(TTab *tab);
+    // What the map editor host does with a map editor's report: the owning
+    // page's MapChanged, then (once the pages are built) a commit. A change
+    // (not a mere selection) that ends while the program works waits.
+    void RefreshTabPage(TTab *tab, bool changed);
     // The map tables from the image after the idle read-back of a block.
     void LoadMapsFromImage(int block);
     void LoadInjectionMapsFromImage(int block) { LoadMapsFromImage(block); }
@@ -178,14 +211,16 @@ public:
     // the undo history and the settings see the same value.
     int &CurrentPage = Params.CurrentPage;
     std::array<QWidget *, PageCount> PageSheets{};
-    int Updating = 0;
+    // The program fills controls (or does other work of its own): the
+    // shared handlers ignore events and nothing is committed meanwhile.
+    int &Updating = Commits.Updating;
     uint8_t Refreshing = 0;
     uint8_t PagesBuilt = 0;
 
     // The pending edit of the edit gate.
-    QObject *PendingSender = nullptr;
-    int PendingKind = 0;
-    int PendingDeadline = 0;
+    const void *&PendingSender = Commits.PendingSender;
+    int &PendingKind = Commits.PendingKind;
+    int &PendingDeadline = Commits.PendingDeadline;
 
     // The page map editors, set by the page builders.
     TTab *TabAdvance = nullptr;
@@ -245,13 +280,7 @@ private:
 };
 
 // Raises TPages::Updating for a scope.
-class UpdatingGuard {
+class UpdatingGuard : public UpdatingScope {
 public:
-    explicit UpdatingGuard(TPages &pages) : pages_(pages) { ++pages_.Updating; }
-    ~UpdatingGuard() { --pages_.Updating; }
-    UpdatingGuard(const UpdatingGuard &) = delete;
-    UpdatingGuard &operator=(const UpdatingGuard &) = delete;
-
-private:
-    TPages &pages_;
+    explicit UpdatingGuard(TPages &pages) : UpdatingScope(pages.Commits) {}
 };

@@ -1,6 +1,7 @@
 #include "params/validate.h"
 
 #include "params/param_set.h"
+#include "platform/com_ports.h"
 #include "platform/messages.h"
 #include "texts/lngstr.h"
 
@@ -274,9 +275,11 @@ void ValidateParams(ParamSet &set)
 
     if (LanguageIndex > 3)
         LanguageIndex = 0;
-    if (set.ComPort >= 21 || set.ComPort < -2)
+    // The ports the program keeps, for a fixed choice and for the automatic
+    // search alike.
+    if (set.ComPort > platform::kComPortMax || set.ComPort < -2)
         set.ComPort = -1;
-    if (set.ComPortAuto >= 20 || set.ComPortAuto < 0)
+    if (set.ComPortAuto > platform::kComPortMax || set.ComPortAuto < 0)
         set.ComPortAuto = 0;
 }
 

@@ -40,7 +40,7 @@ QString ComPortRuleDevice(int n, const QString &devRoot)
 
 QString ComPortDevice(int n, const QString &dataFolder, const QString &devRoot)
 {
-    if (n < 1 || n >= kComPortCount)
+    if (n < 1 || n > kComPortMax)
         return {};
     if (!dataFolder.isEmpty()) {
         const QString link = OverridePath(n, dataFolder);
@@ -63,7 +63,7 @@ bool ComPortPresent(int n, const QString &dataFolder, const QString &devRoot)
 std::array<uint8_t, kComPortCount> ScanComPorts(const QString &dataFolder, const QString &devRoot)
 {
     std::array<uint8_t, kComPortCount> flags {};
-    for (int n = 1; n < kComPortCount; ++n)
+    for (int n = 1; n <= kComPortMax; ++n)
         flags[size_t(n)] = ComPortPresent(n, dataFolder, devRoot) ? 1 : 0;
     return flags;
 }

@@ -35,11 +35,11 @@ MessageHandler SetMessageHandler(MessageHandler handler)
 }
 
 MsgResult ShowMessage(const QString &text, const QString &caption, MsgIcon icon,
-                      MsgButtons buttons)
+                      MsgButtons buttons, std::optional<MsgResult> defaultButton)
 {
     // Copy first: a handler may replace itself while it runs.
     MessageHandler handler = Current();
-    return handler(MessageRequest{text, caption, icon, buttons});
+    return handler(MessageRequest{text, caption, icon, buttons, defaultButton});
 }
 
 } // namespace platform

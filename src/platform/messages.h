@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -17,6 +18,8 @@ struct MessageRequest {
     QString caption;
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
+    // The button that Enter presses; none: the first of the buttons.
+    std::optional<MsgResult> defaultButton;
 };
 
 using MessageHandler = std::function<MsgResult(const MessageRequest &)>;
@@ -25,8 +28,11 @@ using MessageHandler = std::function<MsgResult(const MessageRequest &)>;
 // the default, which prints the text to stderr and answers Ok (or Yes).
 MessageHandler SetMessageHandler(MessageHandler handler);
 
+// defaultButton: the answer Enter gives (a question whose Yes or OK cannot
+// be taken back names the safe answer here).
 MsgResult ShowMessage(const QString &text, const QString &caption,
                       MsgIcon icon = MsgIcon::None,
-                      MsgButtons buttons = MsgButtons::Ok);
+                      MsgButtons buttons = MsgButtons::Ok,
+                      std::optional<MsgResult> defaultButton = std::nullopt);
 
 } // namespace platform

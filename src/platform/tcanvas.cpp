@@ -27,9 +27,8 @@ constexpr int kDashOn = 18, kDashOff = 6;
 
 int TCanvas::PointsToPixels(int points)
 {
-    if (points < 1)
-        points = 1;
-    return (points * 96 + 36) / 72;
+    const long long pixels = (std::max<long long>(points, 1) * 96 + 36) / 72;
+    return int(std::clamp<long long>(pixels, 1, kMaxFontPixels));
 }
 
 TCanvas::TCanvas(QImage &image) : image_(&image), painter_(&image)
@@ -140,7 +139,7 @@ void TCanvas::SetBrushPattern(const QImage *pattern)
 
 void TCanvas::SetFontSize(int points)
 {
-    fontSize_ = points < 1 ? 1 : points;
+    fontSize_ = std::clamp(points, 1, kMaxFontPoints);
     ApplyFont();
 }
 
@@ -393,6 +392,11 @@ void TCanvas::CopyRect(int x, int y, const QImage &picture, const QRect &src)
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
     painter_.drawImage(QPoint(x, y), picture, src);
     painter_.restore();
+}
+
+QFont CanvasFont(int points, bool bold, bool italic)
+{
+    return MakeFont(QString(), points, bold, italic);
 }
 
 int MeasureTextWidth(const QString &text, int points, bool bold, bool italic)

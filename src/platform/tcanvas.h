@@ -13,7 +13,9 @@
 //  - TextOut places the text by its top-left corner and, with a solid brush,
 //    fills the text's box with the brush colour first (opaque background);
 //  - colours are TColor values 0x00BBGGRR; no antialiasing anywhere.
-// Font sizes are in points at 96 pixels per inch (pixel height = size * 96 / 72).
+// Font sizes are in points at 96 pixels per inch (pixel height = size * 96 / 72),
+// from 1 point to kMaxFontPoints (1000 pixels); a size outside is taken as the
+// nearest of these.
 #pragma once
 
 #include "platform/tcolor.h"
@@ -61,6 +63,8 @@ public:
     void SetBrushPattern(const QImage *pattern);
 
     // Font. An empty family means the default face.
+    static constexpr int kMaxFontPixels = 1000;
+    static constexpr int kMaxFontPoints = kMaxFontPixels * 72 / 96;
     void SetFontSize(int points);
     int FontSize() const { return fontSize_; }
     void SetFontBold(bool on);
@@ -130,6 +134,8 @@ private:
     QPoint pos_{0, 0};
 };
 
+// The font a canvas draws with at the default face, for measuring.
+QFont CanvasFont(int points, bool bold, bool italic = false);
 // Text measuring with a canvas's font rules but without an image, for layout.
 int MeasureTextWidth(const QString &text, int points, bool bold, bool italic = false);
 int MeasureTextHeight(const QString &text, int points, bool bold, bool italic = false);

@@ -8,7 +8,7 @@ const CLngStr LngDict0[1] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
 };
 
-const CLngStr LngDict1[10] = {
+const CLngStr LngDict1[11] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng1::kYES, "JA", "Oui", "ANO"},
@@ -19,6 +19,10 @@ const CLngStr LngDict1[10] = {
     {0, lng1::kWarning, nullptr, nullptr, "Varování"},
     {0, lng1::kChooseRectangle, nullptr, nullptr, "Vyberte obdelníkovou oblast buněk..."},
     {0, lng1::kResetError, nullptr, nullptr, nullptr},
+    {0, lng1::kNoLiveGearRatio,
+     "Kein aktuelles Verhältnis von Drehzahl und Geschwindigkeit (keine Verbindung, oder das Motorrad steht): nichts wurde gelernt.",
+     "Pas de rapport actuel entre régime et vitesse (pas de connexion, ou la moto ne roule pas) : rien n'a été appris.",
+     "Není aktuální poměr otáček a rychlosti (není spojení, nebo motocykl stojí): nic nebylo naučeno."},
 };
 
 const CLngStr LngDict2[40] = {
@@ -219,7 +223,7 @@ const CLngStr LngDict4[13] = {
 
 const LngTable LngDictionary[5] = {
     {LngDict0, 1},
-    {LngDict1, 10},
+    {LngDict1, 11},
     {LngDict2, 40},
     {LngDict3, 132},
     {LngDict4, 13},

@@ -19,6 +19,8 @@ inline constexpr char kError[] = "Error";
 inline constexpr char kWarning[] = "Warning";
 inline constexpr char kChooseRectangle[] = "Choose continuouse rectangle arrea of cells...";
 inline constexpr char kResetError[] = "Reset error";
+inline constexpr char kNoLiveGearRatio[] =
+    "No live ratio of rpm and speed (no connection, or the motorcycle stands): nothing was learned.";
 } // namespace lng1
 
 // Dictionary 2: external monitor.

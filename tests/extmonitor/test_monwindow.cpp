@@ -296,7 +296,7 @@ TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
     EXPECT_EQ(answer.Count(), 1) << "an image has no properties";
 }
 
-TEST(MonWindow, InsertOpensThePickerAndDeleteDeletesInEitherMode)
+TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
 {
     MonitorGlobals g;
     TFormCIDList picker;
@@ -308,22 +308,24 @@ TEST(MonWindow, InsertOpensThePickerAndDeleteDeletesInEitherMode)
     a->selected = 1;
     img.Place.CountSelection();
 
+    // Read-only: the keys do nothing, the picker stays closed and nothing
+    // is added, selected or deleted.
     ModalAnswerer<TFormCIDList> answer([](TFormCIDList &p) { p.done(TFormCIDList::kResultCancel); });
     QTest::keyClick(&form, Qt::Key_Insert);
-    EXPECT_EQ(answer.Count(), 1) << "read-only mode too";
-
-    a = AddItem<CMyValue>(img, 1030, 10, 110, 40, 20);
-    a->selected = 1;
-    img.Place.CountSelection();
     QTest::keyClick(&form, Qt::Key_Delete);
+    EXPECT_EQ(answer.Count(), 0);
     ASSERT_EQ(img.Place.items.size(), 2u);
-    EXPECT_EQ(img.Place.items[1]->id, 1020);
+    EXPECT_EQ(img.Place.items[0], a);
 
     EnterEditMode(form);
+    QTest::keyClick(&form, Qt::Key_Insert);
+    EXPECT_EQ(answer.Count(), 1);
+    img.Place.ClearSelection();
     img.Place.items[0]->selected = 1;
     img.Place.CountSelection();
+    const size_t before = img.Place.items.size();
     QTest::keyClick(&form, Qt::Key_Delete);
-    ASSERT_EQ(img.Place.items.size(), 1u);
+    ASSERT_EQ(img.Place.items.size(), before - 1);
     EXPECT_EQ(img.Place.items[0]->id, 1020);
 }
 

@@ -102,6 +102,109 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
     EXPECT_EQ(storeEnabled, 1);
 }
 
+TEST_F(MonOpen, OpenCloseOpenGivesTheSameWindowAndScale)
+{
+    // A layout stored scaled: reference 280 x 150, the window's client area
+    // 304 x 179 (the Place 304 x 163).
+    {
+        CMyGroup place;
+        place.origWidth = 280;
+        place.origHeight = 150;
+        auto *v = new CMyValue();
+        v->SetId(1010);
+        place.Insert(v);
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{120, 140, 304, 179}, IniPath()), 0);
+    }
+    QRect outer;
+    QSize client;
+    float scale = 0;
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        layoutLoaded = 0;
+        TFormEM form;
+        Open(form, 0);
+        ASSERT_TRUE(form.isVisible());
+        // The offscreen platform draws a frame of its own around the window.
+        ASSERT_GT(form.frameGeometry().width(), form.width());
+        if (run == 0) {
+            outer = form.frameGeometry();
+            client = form.size();
+            scale = form.MonImg->Place.items[0]->scale;
+            EXPECT_EQ(client, QSize(304, 179));
+            EXPECT_EQ(outer.topLeft(), QPoint(120, 140));
+        } else {
+            EXPECT_EQ(form.frameGeometry(), outer);
+            EXPECT_EQ(form.size(), client);
+            EXPECT_FLOAT_EQ(form.MonImg->Place.items[0]->scale, scale);
+        }
+        EXPECT_EQ(form.MonImg->Place.origWidth, 280);
+        EXPECT_EQ(form.MonImg->Place.origHeight, 150);
+        // The program's close.
+        ASSERT_EQ(StoreLastMonitorLayout(*form.MonImg, IniPath()), 0);
+    }
+}
+
+TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
+{
+    // Stored at twice its reference size, far off every display.
+    const QString path = dir.filePath("big.vmx");
+    {
+        CMyGroup place;
+        place.origWidth = 405;
+        place.origHeight = 220;
+        auto *v = new CMyValue();
+        v->SetId(1010);
+        v->Left = 10;
+        v->Top = 10;
+        v->Width = 50;
+        v->Height = 35;
+        place.Insert(v);
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{5000, 4000, 810, 456}, path), 0);
+    }
+    ASSERT_TRUE(QFile::copy(path, IniPath()));
+    TFormEM opened;
+    Open(opened, 0);
+    ASSERT_TRUE(opened.isVisible());
+
+    TFormEM form;
+    Open(form, -1000);  // the empty layout, in edit mode
+    ASSERT_EQ(form.MonImg->Mode, TMonImg::Edit);
+    {
+        ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
+            d.selectFile(path);
+            QMetaObject::invokeMethod(&d, "accept");
+        });
+        form.RunCommand(MonCommand::LoadMonitorSet);
+        EXPECT_EQ(answer.Count(), 1);
+    }
+    TMonImg &img = *form.MonImg;
+    EXPECT_EQ(img.LoadResult, 0);
+    EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
+    EXPECT_EQ(img.EditButton->state, 0);
+    EXPECT_EQ(img.Place.origWidth, 405);
+    EXPECT_EQ(img.Place.origHeight, 220);
+    EXPECT_TRUE(OnADisplay(form));
+    EXPECT_EQ(form.frameGeometry(), opened.frameGeometry());
+    EXPECT_EQ(form.size(), opened.size());
+    ASSERT_EQ(img.Place.items.size(), 1u);
+    EXPECT_FLOAT_EQ(img.Place.items[0]->scale, opened.MonImg->Place.items[0]->scale);
+    EXPECT_FLOAT_EQ(img.Place.items[0]->scale, float(img.Place.Width) / 405.0f);
+
+    // Stored again, the reference size is the file's.
+    const QString again = dir.filePath("again.vmx");
+    ASSERT_EQ(WriteMonitorSetFile(img, again), 0);
+    CMyGroup back;
+    MonitorSetLayout layout;
+    ASSERT_EQ(ReadMonitorSetFile(again, back, layout), 0);
+    EXPECT_EQ(layout.origWidth, 405);
+    EXPECT_EQ(layout.origHeight, 220);
+    // Editing again shows it at its reference size, at scale 1.
+    EnterEditMode(form);
+    EXPECT_EQ(img.Place.Width, 405);
+    EXPECT_EQ(img.Place.Height, 220);
+    EXPECT_FLOAT_EQ(img.Place.items[0]->scale, 1.0f);
+}
+
 TEST_F(MonOpen, TheCaptionFollowsTheMainWindowsLinkLabel)
 {
     TFormEM form;

@@ -2,6 +2,8 @@
 // pin and edit mode, backwards, delete, insert text, add image and add
 // watch through the live-value picker.
 #include "extmonitor/CIDList.h"
+#include "extmonitor_core/test_monfile_support.h"
+#include "platform/messages.h"
 #include "test_monwindow_support.h"
 
 #include <QFileDialog>
@@ -229,6 +231,22 @@ TEST(MonPopup, PictureFilesAreDecodedAsTheirNameSaysAndBounded)
     EXPECT_TRUE(TMonImg::LoadImageFile(huge).isNull()) << "wider than any monitor needs";
     EXPECT_TRUE(TMonImg::LoadImageFile(many).isNull()) << "more pixels than any monitor needs";
     EXPECT_TRUE(TMonImg::LoadImageFile(dir.filePath("missing.bmp")).isNull());
+
+    // Rows stored top-down (a negative height in the header) read the right
+    // way up.
+    QImage corners(3, 2, QImage::Format_RGB32);
+    corners.fill(Qt::white);
+    corners.setPixel(0, 0, qRgb(255, 0, 0));
+    corners.setPixel(2, 1, qRgb(0, 0, 255));
+    const QString topDown = dir.filePath("top-down.bmp");
+    QFile td(topDown);
+    ASSERT_TRUE(td.open(QIODevice::WriteOnly));
+    td.write(TopDownBmp(corners));
+    td.close();
+    const QImage back = TMonImg::LoadImageFile(topDown);
+    ASSERT_EQ(back.size(), QSize(3, 2));
+    EXPECT_EQ(back.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(back.pixel(2, 1) & 0xFFFFFF, 0x0000FFu);
 }
 
 TEST(MonPopup, AddImageKeepsThePictureInsideAndCutsItToThePlace)
@@ -287,6 +305,37 @@ TEST(MonPopup, AddImageThroughTheOpenDialog)
     EXPECT_EQ(QRect(img.Place.items[0]->Left, img.Place.items[0]->Top, img.Place.items[0]->Width,
                     img.Place.items[0]->Height),
               QRect(5, 6, 30, 20));
+}
+
+TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
+{
+    MonitorGlobals g;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.bmp");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BM not a picture");
+    f.close();
+    std::vector<platform::MessageRequest> shown;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        shown.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+    TFormEM form;
+    EnterEditMode(form);
+    ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
+        d.selectFile(path);
+        QMetaObject::invokeMethod(&d, "accept");
+    });
+    form.RunCommand(MonCommand::AddImage);
+    platform::SetMessageHandler(previous);
+    EXPECT_EQ(answer.Count(), 1);
+    EXPECT_TRUE(form.MonImg->Place.items.empty());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, TMonImg::PictureRefusedText(path));
+    EXPECT_TRUE(shown[0].text.contains("BMP or JPEG")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith(path));
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
 }
 
 // ---- add watch ----

@@ -63,7 +63,10 @@ TEST(LayoutExport, SmallLayoutWritesEveryValueAsSignedNumbers)
     img->bitmap = std::make_unique<QImage>(TestPicture());
     place.Insert(img);
     auto *text = new CMyText();
-    text->SetStr(QStringLiteral("say \"hi\" C:\\x"));
+    // Quotes, backslashes, line breaks and other control characters would
+    // end the literal or the line: they are escaped, as is the second
+    // question mark of a pair (a trigraph).
+    text->SetStr(QStringLiteral("say \"hi\" C:\\x\r\n\tend\x01" "7 ?\?/"));
     SetBox(*text, 1, 2, 30, 12);
     text->Color = 0xFF00000F;
     text->ltframe = 0xFFFFFF;
@@ -105,7 +108,7 @@ TEST(LayoutExport, SmallLayoutWritesEveryValueAsSignedNumbers)
         "\t//Item 1 (1)\n"
         "\t\t//Text - create...\n"
         "\tt=new CMyText();\n"
-        "\tt->SetStr(\"say \"hi\" C:\\x\");\n"
+        "\tt->SetStr(\"say \\\"hi\\\" C:\\\\x\\r\\n\\tend\\0017 ?\\?/\");\n"
         "\tp=t;\n" +
         common1;
     const QByteArray text0 = MonitorSourceText(place, {1, 2, 3, 4});

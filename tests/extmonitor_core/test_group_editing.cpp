@@ -2,6 +2,7 @@
 // moving by mouse and keys within the group, resizing by handle and by
 // Shift+arrows within the limits and the aspect, Tab focus, hover and cursor.
 #include "mon_test_support.h"
+#include "test_monfile_support.h"
 
 #include "extmonitor/core/mon_items.h"
 
@@ -295,6 +296,113 @@ TEST(GroupResize, HandleArithmetic)
         EXPECT_EQ(it->Width, c.ew);
         EXPECT_EQ(it->Height, c.eh);
     }
+}
+
+// Limits and sizes as a damaged or hand-made file may give them: resizing by
+// handle and by keys stays within the limits (taken either way round) and
+// within the range the file reader keeps, so that the layout writes, reads
+// and writes again the same bytes.
+TEST(GroupResize, NonsensicalLimitsFromAFileKeepTheItemInTheStoredRange)
+{
+    struct Case {
+        const char *name;
+        int l, t, w, h;
+        int nprable, ow, oh, minw, minh, maxw, maxh;
+        int handle, x, y;
+    };
+    const Case cases[] = {
+        {"one wide, 65536 high and at least 65536 wide", 10, 10, 1, 65536,
+         0, 0, 0, 65536, 4, 1000, 1000, 4, 10, 10},
+        {"a minimum above the maximum", 10, 10, 50, 30,
+         1, 0, 0, 65536, 65536, -65536, -65536, 4, 5, 5},
+        {"a negative aspect reference", 10, 10, 20, 20,
+         0, -5, 65536, 4, 4, 1000, 1000, 8, -5, -5},
+        {"at the far left, dragged further", -65536, 10, 40, 20,
+         1, 0, 0, 4, 4, 65536, 1000, 7, -100, 0},
+        {"at least 65536 high, grown by a corner", 10, 10, 1, 1,
+         0, 1, 65536, 4, 65536, 1000, 65536, 2, 3, -3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        auto *it = new CMyValue();
+        e.g.Insert(it);
+        SetBox(*it, c.l, c.t, c.w, c.h);
+        it->nprable = c.nprable;
+        it->ow = c.ow;
+        it->oh = c.oh;
+        it->minw = c.minw;
+        it->minh = c.minh;
+        it->maxw = c.maxw;
+        it->maxh = c.maxh;
+        it->startLeft = c.l;
+        it->startTop = c.t;
+        it->startWidth = c.w;
+        it->startHeight = c.h;
+        if (it->ow == 0 || it->oh == 0) {
+            it->ow = std::max(1, c.w);
+            it->oh = std::max(1, c.h);
+        }
+        const auto within = [](int v, int a, int b) {
+            return v >= std::min(a, b) && v <= std::max(a, b);
+        };
+        e.g.ResizeItem(it, c.handle, c.x, c.y);
+        EXPECT_TRUE(within(it->Width, c.minw, c.maxw)) << it->Width;
+        EXPECT_TRUE(within(it->Height, c.minh, c.maxh)) << it->Height;
+        // Then by keys, many times over, and moved about.
+        e.g.SelectItem(it);
+        for (int i = 0; i < 3; ++i)
+            for (int key : {vk::Right, vk::Down, vk::Left, vk::Up})
+                e.Key(key, true);
+        for (int key : {vk::Right, vk::Down, vk::Left, vk::Up})
+            e.Key(key);
+        EXPECT_TRUE(within(it->Width, c.minw, c.maxw)) << it->Width;
+        EXPECT_TRUE(within(it->Height, c.minh, c.maxh)) << it->Height;
+        for (int v : {it->Left, it->Top, it->Width, it->Height})
+            EXPECT_LE(std::abs(v), kMonCoordLimit);
+
+        const QByteArray first = EncodeMonitorSet(e.g, {0, 0, 300, 200});
+        CMyGroup back;
+        MonitorSetLayout layout;
+        ASSERT_EQ(DecodeMonitorSet(first, back, layout), MonSetOk);
+        back.origWidth = layout.origWidth;
+        back.origHeight = layout.origHeight;
+        EXPECT_EQ(EncodeMonitorSet(back, layout.window), first);
+    }
+
+    // The first case by Shift+Right: the width goes to its minimum, 65536,
+    // and the aspect step then asks for a height of 65536 x 65536, which the
+    // limits make 1000.
+    Editor e;
+    auto *it = new CMyValue();
+    e.g.Insert(it);
+    SetBox(*it, 10, 10, 1, 65536);
+    it->minw = 65536;
+    e.g.SelectItem(it);
+    e.Key(vk::Right, true);
+    EXPECT_EQ(it->Width, 65536);
+    EXPECT_EQ(it->Height, 1000);
+}
+
+TEST(GroupMove, ItemsFarOutsideTheGroupPullingBothWaysStayInTheStoredRange)
+{
+    Editor e;
+    auto *a = new CMyValue();
+    auto *b = new CMyValue();
+    e.g.Insert(a);
+    e.g.Insert(b);
+    SetBox(*a, -65536, 10, 10, 10);
+    SetBox(*b, 65536, 10, 10, 10);
+    a->selected = b->selected = 1;
+    e.g.CountSelection();
+    e.Key(vk::Right);
+    EXPECT_GE(a->Left, -kMonCoordLimit);
+    EXPECT_LE(b->Left, kMonCoordLimit);
+    const QByteArray first = EncodeMonitorSet(e.g, {0, 0, 300, 200});
+    CMyGroup back;
+    MonitorSetLayout layout;
+    ASSERT_EQ(DecodeMonitorSet(first, back, layout), MonSetOk);
+    EXPECT_EQ(EncodeMonitorSet(back, layout.window), first);
 }
 
 TEST(GroupResize, ADragLeftOverFromEditModeIsIgnoredOutsideIt)

@@ -183,6 +183,34 @@ TEST(FontFitting, FontFillsTheHeightAndTheSizeIsRestored)
     EXPECT_EQ(sf.canvas.FontColour(), 0u);
 }
 
+TEST(FontFitting, HeightsAndScalesFromAFileGiveAFontOfAtMost1000Pixels)
+{
+    EXPECT_EQ(MonCanvas::PointsToPixels(25000000), 1000);
+    EXPECT_EQ(MonCanvas::PointsToPixels(INT32_MAX), 1000);
+    EXPECT_EQ(MonCanvas::PointsToPixels(-7), 1);
+    Surface sf;
+    sf.canvas.SetFontSize(8);
+    EXPECT_EQ(montext::FittedFontSize(sf.canvas, QStringLiteral("x"), 65536 * 4),
+              MonCanvas::kMaxFontPoints);
+    EXPECT_EQ(montext::FittedFontSize(sf.canvas, QStringLiteral("x"), -65536), 1);
+
+    // A label 65536 high drawn at a large scale, and a text of a negative
+    // height: drawn, and the canvas's own size is back afterwards.
+    CMyLabel l;
+    Place(l, 0, 0, 10, 65536);
+    l.SetId(1010);
+    l.scale = 300.0f;
+    l.canvas = &sf.canvas;
+    l.Draw();
+    CMyText t;
+    Place(t, 0, 0, 10, -65536);
+    t.SetStr(QStringLiteral("x"));
+    t.canvas = &sf.canvas;
+    t.Draw();
+    t.FitToText();
+    EXPECT_EQ(sf.canvas.FontSize(), 8);
+}
+
 TEST(WidthFitting, LabelsAndStatesFitTheirWidestLanguage)
 {
     LiveStateGuard guard;

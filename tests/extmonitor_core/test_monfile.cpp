@@ -3,6 +3,7 @@
 // replacement of the old file.
 #include "test_monfile_support.h"
 
+#include "extmonitor/core/mon_builtin.h"
 #include "link/live_values.h"
 #include "platform/cp1250.h"
 #include "platform/messages.h"
@@ -189,8 +190,9 @@ TEST(MonitorSetFile, HeaderWordsCarryWindowAndReferenceSize)
         {{-30, -5, 640, 480}, 0, 0, 640u, 480u},
         // A size beyond 16 bits does not spill into the reference size.
         {{0, 0, 0x12345, 0x10000}, 7, 9, 0x00072345u, 0x00090000u},
-        // A negative reference size is stored as its two's complement half.
-        {{0, 0, 10, 10}, -2, -1, 0xFFFE000Au, 0xFFFF000Au},
+        // A reference size outside 1..65535 is stored as none.
+        {{0, 0, 10, 10}, -2, 65536, 0x0000000Au, 0x0000000Au},
+        {{0, 0, 10, 10}, 65535, 40000, 0xFFFF000Au, 0x9C40000Au},
     };
     for (const Case &c : cases) {
         CMyGroup place;
@@ -208,8 +210,8 @@ TEST(MonitorSetFile, HeaderWordsCarryWindowAndReferenceSize)
         const MonitorSetHeader h =
             MonitorSetHeader::FromBytes(reinterpret_cast<const uint8_t *>(data.constData()));
         EXPECT_EQ(h.WindowWidth(), c.window.Width & 0xFFFF);
-        EXPECT_EQ(h.RefWidth(), c.origWidth);
-        EXPECT_EQ(h.RefHeight(), c.origHeight);
+        EXPECT_EQ(uint32_t(h.RefWidth()), c.widthWord >> 16);
+        EXPECT_EQ(uint32_t(h.RefHeight()), c.heightWord >> 16);
         const auto bytes = h.ToBytes();
         EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(bytes.data()), 24), data);
     }
@@ -293,6 +295,306 @@ TEST(MonitorSetFile, BrokenFilesGiveTheirResultAndChangeNothing)
     EXPECT_EQ(ReadMonitorSetFile(Fixture("monset_valid.vmx"), o.place, layout), MonSetOk);
     EXPECT_EQ(o.place.count, 3);
     EXPECT_EQ(o.place.dirty & DirtyItem, DirtyItem);
+}
+
+namespace {
+
+// label, text "A", picture 1, value, text "B", picture 2, indicator.
+struct MixedLayout {
+    CMyGroup place;
+    MixedLayout()
+    {
+        place.origWidth = 300;
+        place.origHeight = 150;
+        auto *label = new CMyLabel();
+        label->SetId(1010);
+        place.Insert(label);
+        auto *a = new CMyText();
+        a->SetStr(QStringLiteral("A"));
+        place.Insert(a);
+        auto *p1 = new CMyImage();
+        p1->bitmap = std::make_unique<QImage>(TestPicture(3, 2));
+        place.Insert(p1);
+        auto *value = new CMyValue();
+        value->SetId(1020);
+        place.Insert(value);
+        auto *b = new CMyText();
+        b->SetStr(QStringLiteral("B"));
+        place.Insert(b);
+        auto *p2 = new CMyImage();
+        p2->bitmap = std::make_unique<QImage>(TestPicture(4, 4));
+        place.Insert(p2);
+        auto *in = new CMyIndicator();
+        in->SetId(1160);
+        place.Insert(in);
+    }
+};
+
+// The kinds of the items, with the text of text items.
+std::string Kinds(const CMyGroup &g)
+{
+    std::string out;
+    for (const CMyComponent *item : g.items) {
+        if (!out.empty())
+            out += ' ';
+        if (const auto *t = dynamic_cast<const CMyText *>(item))
+            out += "text:" + t->text.toStdString();
+        else if (const auto *img = dynamic_cast<const CMyImage *>(item))
+            out += "image" + std::to_string(img->bitmap ? img->bitmap->width() : 0);
+        else
+            out += std::to_string(item->kind);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(MonitorSetFile, DamagedSectionsGiveTheItemsReadWholeOnlyWhenAsked)
+{
+    ResetLiveValueTable();
+    MixedLayout source;
+    const QByteArray good = EncodeMonitorSet(source.place, kWindow);
+    const qsizetype texts = 24 + 7 * 108;
+    const qsizetype pictures = texts + 2 * (8 + 2);
+    struct Case {
+        const char *name;
+        QByteArray data;
+        int result;
+        std::string kept;
+    };
+    QByteArray badSecondText = good;
+    badSecondText.replace(texts + 10, 4, Word(7));
+    QByteArray badFirstPicture = good;
+    badFirstPicture[pictures + 4] = 'X';
+    const Case cases[] = {
+        {"ten bytes cut off the last picture", good.left(good.size() - 10), MonSetBadPicture,
+         "2 text:A image3 4 text:B 8"},
+        {"the second text out of place", badSecondText, MonSetBadText, "2 text:A 4 8"},
+        {"the first picture broken", badFirstPicture, MonSetBadPicture,
+         "2 text:A 4 text:B 8"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Occupied o;
+        MonitorSetLayout layout;
+        EXPECT_EQ(DecodeMonitorSet(c.data, o.place, layout), c.result);
+        o.ExpectUntouched();
+        EXPECT_FALSE(layout.adopted);
+
+        CMyGroup place;
+        place.Insert(new CMyValue());
+        EXPECT_EQ(DecodeMonitorSet(c.data, place, layout, MonSetDamage::KeepWholeItems), c.result);
+        EXPECT_TRUE(layout.adopted);
+        EXPECT_EQ(Kinds(place), c.kept);
+        EXPECT_EQ(layout.fileItems, 7);
+        EXPECT_EQ(layout.readItems, place.count);
+        EXPECT_EQ(layout.origWidth, 300);
+        EXPECT_EQ(layout.window.Width, kWindow.Width);
+        for (const CMyComponent *item : place.items)
+            EXPECT_EQ(item->group, &place);
+    }
+    // A sound file reads whole either way.
+    CMyGroup place;
+    MonitorSetLayout layout;
+    EXPECT_EQ(DecodeMonitorSet(good, place, layout, MonSetDamage::KeepWholeItems), MonSetOk);
+    EXPECT_EQ(Kinds(place), "2 text:A image3 4 text:B image4 8");
+    EXPECT_EQ(layout.readItems, 7);
+}
+
+TEST(MonitorSetFile, ReferenceSizeIsAnUnsignedHalfWord)
+{
+    RecordingHost host;
+    TMonImg monitor(&host);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("ref.vmx");
+    struct Case {
+        uint32_t half;
+        int origWidth;
+    };
+    // 0 is none (the client width, 300); every other value is a size.
+    const Case cases[] = {{0, 300}, {1, 1}, {0x7FFF, 32767}, {0x8000, 32768}, {0xFFFF, 65535}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.half);
+        CMyGroup source;
+        source.Insert(new CMyValue());
+        QByteArray data = EncodeMonitorSet(source, {0, 0, 300, 200});
+        data.replace(12, 4, Word(c.half << 16 | 300u));
+        data.replace(16, 4, Word(c.half << 16 | 200u));
+        ASSERT_TRUE(WriteAll(path, data));
+        ASSERT_EQ(ReadMonitorSetFile(monitor, path), MonSetOk);
+        EXPECT_EQ(monitor.Place.origWidth, c.origWidth);
+        EXPECT_GT(monitor.Place.origHeight, 0);
+        // Read-only, the layout is never drawn larger than the window.
+        monitor.Mode = TMonImg::ReadOnly;
+        monitor.SetSize(300, 216);
+        monitor.LayoutAndScale();
+        const float expected = std::max(0.1f, 300.0f / float(c.origWidth));
+        EXPECT_FLOAT_EQ(monitor.Place.items[0]->scale, expected);
+    }
+}
+
+namespace {
+
+// A BMP file image of w x h pixels with 8-bit run-length coding and no runs
+// at all: a few dozen bytes that decode to w x h pixels.
+QByteArray EmptyRleBmp(int w, int h)
+{
+    QByteArray out;
+    auto u16 = [&out](uint32_t v) {
+        out.append(char(v & 0xFF));
+        out.append(char((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const uint32_t palette = 2 * 4, data = 2;
+    out.append("BM");
+    u32(14 + 40 + palette + data);
+    u32(0);
+    u32(14 + 40 + palette);
+    u32(40);
+    u32(uint32_t(w));
+    u32(uint32_t(h));
+    u16(1);
+    u16(8);
+    u32(1);  // BI_RLE8
+    u32(data);
+    u32(2835);
+    u32(2835);
+    u32(2);
+    u32(0);
+    u32(0x000000);
+    u32(0xFFFFFF);
+    out.append("\x00\x01", 2);  // end of the picture
+    return out;
+}
+
+// A layout of image items whose picture section holds the given BMP files.
+QByteArray LayoutWithBitmaps(const std::vector<QByteArray> &bitmaps)
+{
+    CMyGroup place;
+    for (size_t i = 0; i < bitmaps.size(); ++i)
+        place.Insert(new CMyImage());
+    QByteArray data = EncodeMonitorSet(place, kWindow).left(24 + qsizetype(bitmaps.size()) * 108);
+    for (size_t i = 0; i < bitmaps.size(); ++i)
+        data += Word(uint32_t(i)) + bitmaps[i];
+    return data;
+}
+
+} // namespace
+
+TEST(MonitorSetFile, PicturesOfOneFileAreDecodedOnlyUpTo4096x4096PixelsInAll)
+{
+    const QByteArray full = EmptyRleBmp(4096, 4096);
+    ASSERT_LT(full.size(), 100);
+    {
+        CMyGroup place;
+        MonitorSetLayout layout;
+        ASSERT_EQ(DecodeMonitorSet(LayoutWithBitmaps({full}), place, layout), MonSetOk);
+        ASSERT_EQ(place.count, 1);
+        EXPECT_EQ(static_cast<CMyImage *>(place.items[0])->bitmap->size(), QSize(4096, 4096));
+    }
+    // One pixel more, in a second picture, is refused with the picture
+    // section's error before it is decoded.
+    const QByteArray data = LayoutWithBitmaps({full, EmptyRleBmp(1, 1)});
+    Occupied o;
+    MonitorSetLayout layout;
+    EXPECT_EQ(DecodeMonitorSet(data, o.place, layout), MonSetBadPicture);
+    o.ExpectUntouched();
+    CMyGroup place;
+    EXPECT_EQ(DecodeMonitorSet(data, place, layout, MonSetDamage::KeepWholeItems), MonSetBadPicture);
+    EXPECT_EQ(place.count, 1);
+    EXPECT_EQ(DecodeMonitorSet(LayoutWithBitmaps({EmptyRleBmp(8193, 1)}), place, layout),
+              MonSetBadPicture);
+}
+
+TEST(MonitorSetFile, TopDownBitmapsRead)
+{
+    const QImage picture = TestPicture(3, 2);
+    CMyGroup place;
+    MonitorSetLayout layout;
+    ASSERT_EQ(DecodeMonitorSet(LayoutWithBitmaps({TopDownBmp(picture)}), place, layout), MonSetOk);
+    ASSERT_EQ(place.count, 1);
+    const QImage &back = *static_cast<CMyImage *>(place.items[0])->bitmap;
+    ASSERT_EQ(back.size(), picture.size());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(back.pixel(x, y) & 0xFFFFFF, picture.pixel(x, y) & 0xFFFFFF) << x << y;
+}
+
+TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
+{
+    ResetLiveValueTable();
+    std::vector<platform::MessageRequest> shown;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        shown.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("monitor.ini");
+    RecordingHost host;
+    TMonImg monitor(&host);
+
+    // No file yet: nothing to say, nothing changes, and it is written.
+    monitor.Place.Insert(new CMyValue());
+    EXPECT_EQ(ReadLastMonitorLayout(monitor, path), MonSetOk);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(monitor.Place.count, 1);
+    EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
+    EXPECT_TRUE(QFile::exists(path));
+
+    MixedLayout source;
+    const QByteArray damaged = EncodeMonitorSet(source.place, kWindow).chopped(10);
+    ASSERT_TRUE(WriteAll(path, damaged));
+    for (int language : {0, 3}) {
+        SCOPED_TRACE(language);
+        LanguageIndex = uint8_t(language);
+        shown.clear();
+        EXPECT_EQ(ReadLastMonitorLayout(monitor, path), MonSetBadPicture);
+        ASSERT_EQ(shown.size(), 1u);
+        const QString &text = shown[0].text;
+        EXPECT_TRUE(text.startsWith(TranslateText(2, lng2::kInvalidPictureStorage, LanguageIndex)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        EXPECT_TRUE(text.contains(language == 0 ? "6 of 7 items" : QString::fromUtf8("Načteno 6 z 7")))
+            << text.toStdString();
+        EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
+        // The items read whole are there, in the file's window.
+        EXPECT_EQ(monitor.Place.count, 6);
+        EXPECT_EQ(monitor.Place.origWidth, 300);
+        EXPECT_EQ(monitor.LastLayoutDamaged, 1);
+        // Closing leaves the file as it is.
+        EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
+        EXPECT_EQ(ReadAll(path), damaged);
+    }
+    LanguageIndex = 0;
+
+    // A layout chosen afterwards is the user's again: written at close.
+    ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 1), 1);
+    EXPECT_EQ(monitor.LastLayoutDamaged, 0);
+    EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
+    EXPECT_NE(ReadAll(path), damaged);
+    ASSERT_TRUE(WriteAll(path, damaged));
+    ReadLastMonitorLayout(monitor, path);
+    ASSERT_EQ(monitor.LastLayoutDamaged, 1);
+    const QString other = dir.filePath("other.vmx");
+    ASSERT_EQ(WriteMonitorSetFile(source.place, kWindow, other), MonSetOk);
+    EXPECT_EQ(ReadMonitorSetFile(monitor, other), MonSetOk);
+    EXPECT_EQ(monitor.LastLayoutDamaged, 0);
+
+    // A file that is there but cannot be read is kept too.
+    shown.clear();
+    const QString folder = dir.filePath("folder.ini");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(ReadLastMonitorLayout(monitor, folder), MonSetOpenError);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith("Open file error...")) << shown[0].text.toStdString();
+    EXPECT_EQ(monitor.LastLayoutDamaged, 1);
+    EXPECT_EQ(monitor.Place.count, 7) << "the layout in hand stays";
+    platform::SetMessageHandler(previous);
 }
 
 TEST(MonitorSetFile, SwappedTextEntriesStopWithTheTextResult)
@@ -472,9 +774,9 @@ TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
         int origWidth, origHeight;    // stored; 0 = none
         int wantWidth, wantHeight;    // the Place's reference size after reading
     };
-    // Client area = outer size less 8 x 31; the reference height also loses
-    // the 16-pixel strip.
-    const Case cases[] = {{389, 189, 389, 189}, {0, 0, 292, 153}, {0, 150, 292, 150}};
+    // The stored size is the client area; the reference height where none
+    // is stored is that less the 16-pixel strip.
+    const Case cases[] = {{389, 189, 389, 189}, {0, 0, 300, 184}, {0, 150, 300, 150}};
     for (const Case &c : cases) {
         CMyGroup source;
         source.origWidth = c.origWidth;
@@ -483,21 +785,24 @@ TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
         ASSERT_EQ(WriteMonitorSetFile(source, {176, 117, 300, 200}, path), MonSetOk);
         host.calls.clear();
         ASSERT_EQ(ReadMonitorSetFile(monitor, path), MonSetOk);
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"Left=176", "Top=117", "Width=300",
-                                                        "Height=200", "resize"}));
+        EXPECT_EQ(host.calls,
+                  (std::vector<std::string>{"Left=176", "Top=117", "Client=300x200", "resize"}));
         EXPECT_EQ(monitor.Place.origWidth, c.wantWidth);
         EXPECT_EQ(monitor.Place.origHeight, c.wantHeight);
         EXPECT_EQ(monitor.Place.count, 1);
     }
 
-    // The monitor's writer takes the window's bounds from the host.
+    // The monitor's writer takes the window's outer position and its client
+    // size from the host.
     host.bounds = QRect(-20, 30, 512, 256);
     monitor.Place.origWidth = 400;
     monitor.Place.origHeight = 200;
     ASSERT_EQ(WriteMonitorSetFile(monitor, path), MonSetOk);
     const QByteArray data = ReadAll(path);
     EXPECT_EQ(int32_t(WordAt(data, 4)), -20);
-    EXPECT_EQ(WordAt(data, 12), (400u << 16) | 512u);
+    EXPECT_EQ(int32_t(WordAt(data, 8)), 30);
+    EXPECT_EQ(WordAt(data, 12), (400u << 16) | (512u - 8u));
+    EXPECT_EQ(WordAt(data, 16), (200u << 16) | (256u - 31u));
 
     // A broken file leaves the window alone.
     host.calls.clear();

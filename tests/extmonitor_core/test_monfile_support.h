@@ -54,6 +54,12 @@ public:
         bounds.setHeight(v);
         calls.push_back("Height=" + std::to_string(v));
     }
+    void SetClientSize(int w, int h) override
+    {
+        bounds.setWidth(w + frameWidth);
+        bounds.setHeight(h + frameHeight);
+        calls.push_back("Client=" + std::to_string(w) + "x" + std::to_string(h));
+    }
     QSize ClientSize() const override
     {
         return {bounds.width() - frameWidth, bounds.height() - frameHeight};
@@ -177,6 +183,50 @@ inline void ExpectSameStoredFields(const CMyComponent &a, const CMyComponent &b)
     EXPECT_EQ(a.maxw, b.maxw);
     EXPECT_EQ(a.maxh, b.maxh);
     EXPECT_EQ(a.id, b.id);
+}
+
+// A 24-bit BMP file image of the picture with its rows stored top-down (a
+// negative height in the header), as some programs write them.
+inline QByteArray TopDownBmp(const QImage &picture)
+{
+    const int w = picture.width(), h = picture.height();
+    const int row = (w * 3 + 3) / 4 * 4;
+    QByteArray pixels;
+    for (int y = 0; y < h; ++y) {
+        QByteArray r(row, '\0');
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            r[3 * x] = char(qBlue(c));
+            r[3 * x + 1] = char(qGreen(c));
+            r[3 * x + 2] = char(qRed(c));
+        }
+        pixels += r;
+    }
+    QByteArray out;
+    auto u16 = [&out](uint32_t v) {
+        out.append(char(v & 0xFF));
+        out.append(char((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    out.append("BM");
+    u32(uint32_t(14 + 40 + pixels.size()));
+    u32(0);
+    u32(14 + 40);
+    u32(40);
+    u32(uint32_t(w));
+    u32(uint32_t(-h));
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(uint32_t(pixels.size()));
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    return out + pixels;
 }
 
 inline QByteArray ReadAll(const QString &path)

@@ -1,6 +1,10 @@
+#include "mainwindow/core/main_loop.h"
+#include "params/validate.h"
 #include "test_menus_rig.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 
 namespace {
@@ -88,4 +92,38 @@ TEST_F(ComMenuWindow, ClickingAnItemChoosesThePort)
     QAction stranger;
     form->MenuCom1Click(&stranger);
     EXPECT_EQ(form->Params.ComPort, -2);
+}
+
+// The menu offers only the numbers the parameter set keeps (COM1 to COM20):
+// a ports/COMn link above them is neither listed nor reached by the
+// automatic search, and COM20 stays chosen, or found by the search, after
+// the set is clamped.
+TEST_F(ComMenuWindow, OnlyPortsTheSetKeepsAreOffered)
+{
+    auto form = Start();
+    const QString ports = form->Folders.DataFolder + QStringLiteral("ports/");
+    ASSERT_TRUE(QDir().mkpath(ports));
+    for (int n : {20, 21, 25})
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), ports + QStringLiteral("COM%1").arg(n)));
+    // No device of this machine takes part.
+    QTemporaryDir noDevices;
+    form->Port.DevRoot = noDevices.path();
+    form->Params.ComPort = -2;
+    form->Link.PortPresent = {};
+    ComPortsScan(form->PortCtx);
+    form->RefreshComMenu();
+    EXPECT_EQ(ShownCaptions(*form), (QStringList{form->Lang.MessageSlots[119], form->Lang.MessageSlots[120],
+                                                 "-", "COM&20"}));
+
+    form->ComMenuItemActions[3]->trigger();
+    EXPECT_EQ(form->Params.ComPort, 20);
+    ValidateParams(form->Params);
+    EXPECT_EQ(form->Params.ComPort, 20);
+
+    form->ComMenuItemActions[1]->trigger();
+    ASSERT_EQ(form->Params.ComPort, -1);
+    form->Params.ComPortAuto = 20;
+    EXPECT_EQ(NextPresentPort(form->Link, 20), 20);
+    ValidateParams(form->Params);
+    EXPECT_EQ(form->Params.ComPortAuto, 20);
 }

@@ -4,6 +4,7 @@
 // gives back the port over the real socket, and message boxes raised by a
 // tick never run the tick inside itself.
 #include "mainwindow/hlav.h"
+#include "mapeditor/tab.h"
 #include "platform/loader_socket.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
@@ -324,4 +325,99 @@ TEST_F(LinkWindow, ATickAskedForInsideATickIsSkipped)
     EXPECT_TRUE(f->nestedSeenInTick);
     EXPECT_EQ(f->nestedTickCounts, 0);
     EXPECT_FALSE(f->InTick());
+}
+
+namespace {
+
+// Ticks until the unit's changed blocks have been read back and the window
+// has taken the last of them.
+void ReadBackChangedBlocks(TFormHlav &form, SimUnit &sim, const int &writes)
+{
+    for (int i = 0; i < 80 && sim.ChangedBlocks() != 0; ++i)
+        TickWindowWithUnit(form, sim, writes);
+    for (int i = 0; i < 4; ++i)
+        TickWindowWithUnit(form, sim, writes);
+}
+
+} // namespace
+
+TEST_F(LinkWindow, ACoupledMapReadBackIsNoEditOfIt)
+{
+    Start();
+    for (int i = 0; i < 60 && !form->Link.Connected; ++i)
+        Tick();
+    form->Menu_Jet123CoupledClick();
+    form->ShowPage(PgInjection);
+    TTab *tab = form->TabInjection();
+    ASSERT_NE(tab, nullptr);
+    tab->SelectTable(0);
+    const DeviceImage before = form->Params.Image;
+    const int k = 15 * 1 + 3;  // row 1, column 3: block 2
+    sim.Memory() = before.Bytes;
+    const uint16_t inj1 = before.Word(75 + k);
+    ASSERT_GT(inj1, 0);
+    // The unit doubled the cell itself.
+    sim.Memory()[size_t(2 * (75 + k))] = uint8_t((2 * inj1) & 0xFF);
+    sim.Memory()[size_t(2 * (75 + k) + 1)] = uint8_t((2 * inj1) >> 8);
+    sim.SetChangedBlocks(1u << 1);
+    ReadBackChangedBlocks(*form, sim, writes);
+    ASSERT_EQ(form->Params.Image.Word(75 + k), 2 * inj1);
+    CSheet &inj2 = tab->Sheets[1];
+    const int32_t inj2Cell = inj2.Data.Values[size_t(inj2.CellIndex(3, 1))];
+    EXPECT_EQ(inj2Cell, int32_t(before.Word(225 + k)) * 10);
+
+    // Choosing a table is no edit of "Inj. 1" either.
+    for (int table : {2, 0}) {
+        tab->SelectTable(table);
+        EXPECT_EQ(inj2.Data.Values[size_t(inj2.CellIndex(3, 1))], inj2Cell) << table;
+        EXPECT_EQ(form->Params.Image.Word(225 + k), before.Word(225 + k)) << table;
+    }
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    EXPECT_EQ(form->Params.Image.Word(225 + k), before.Word(225 + k));
+    EXPECT_EQ(form->Link.TransferMode, kTransferIdle) << "nothing to program";
+}
+
+TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
+{
+    Start();
+    for (int i = 0; i < 60 && !form->Link.Connected; ++i)
+        Tick();
+    form->ShowPage(PgAdvance);
+    TTab *map = form->TabAdvance();
+    ASSERT_NE(map, nullptr);
+    map->MoveCursorCell(10000 + 2, 10000 + 2, 0);
+    const int32_t start = map->Current->Data.Values[size_t(map->Current->CellIndex(2, 2))];
+    const DeviceImage before = form->Params.Image;
+    sim.Memory() = before.Bytes;
+    // The unit changed a byte of block 2 (the first injection map) and the
+    // window has asked for the block; the steps come before its answer.
+    sim.Memory()[300 - 1] ^= 0x01;
+    sim.SetChangedBlocks(1u << 1);
+    sim.ClearCommands();
+    const auto asked = [this] {
+        for (uint8_t c : sim.Commands())
+            if (c == 0x42)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 40 && !asked(); ++i)
+        Tick();
+    ASSERT_TRUE(asked());
+    map->KeyDown(0, '+');
+    map->KeyDown(0, '+');
+    const int32_t stepped = map->Current->Data.Values[size_t(map->Current->CellIndex(2, 2))];
+    ASSERT_NE(stepped, start);
+    Tick();
+    EXPECT_EQ(sim.ChangedBlocks(), 0) << "the answer came in before the steps were reported";
+    ReadBackChangedBlocks(*form, sim, writes);
+    EXPECT_EQ(form->Params.Image.Bytes[300 - 1], sim.Memory()[300 - 1]) << "the block was read";
+    EXPECT_EQ(map->Current->Data.Values[size_t(map->Current->CellIndex(2, 2))], stepped);
+    EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 2 + 2), stepped);
+    // Undo goes back over the read-back first, then over the steps.
+    form->SpeedButtonZpetClick();
+    EXPECT_EQ(form->Params.Image.Bytes[300 - 1], before.Bytes[300 - 1]);
+    EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 2 + 2), stepped);
+    form->SpeedButtonZpetClick();
+    EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 2 + 2), start);
 }

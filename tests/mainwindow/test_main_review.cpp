@@ -13,8 +13,8 @@ class MainReview : public MainFormTest {};
 } // namespace
 
 // The printed window leaves out the spinners, the TPS buttons and the live
-// gauges along with the tool bar and the status bar, and shows them again
-// afterwards.
+// gauges along with the tool bar and the status bar, and shows each again
+// afterwards as it was.
 TEST_F(MainReview, PrintModeHidesTheSpinnersAndGauges)
 {
     auto form = Start();
@@ -34,16 +34,20 @@ TEST_F(MainReview, PrintModeHidesTheSpinnersAndGauges)
     }
     ASSERT_GT(found, 0);
 
-    SetPrintMode(1, ctx.Controls, ctx.CurrentPage);
+    std::vector<bool> before;
+    for (QWidget *w : hidden)
+        before.push_back(w && w->isHidden());
+    PrintModeSaved saved;
+    SetPrintMode(1, ctx.Controls, ctx.CurrentPage, saved);
     for (QWidget *w : hidden) {
         if (w) {
             EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
         }
     }
-    SetPrintMode(0, ctx.Controls, ctx.CurrentPage);
-    for (QWidget *w : hidden) {
-        if (w) {
-            EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    SetPrintMode(0, ctx.Controls, ctx.CurrentPage, saved);
+    for (size_t i = 0; i < hidden.size(); ++i) {
+        if (hidden[i]) {
+            EXPECT_EQ(hidden[i]->isHidden(), before[i]) << hidden[i]->objectName().toStdString();
         }
     }
 }

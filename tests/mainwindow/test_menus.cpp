@@ -79,7 +79,38 @@ TEST_F(MenuCommands, ShortcutsOfTheLayout)
     EXPECT_EQ(form->Menus.MenuLadeniOn->shortcut(), QKeySequence(Qt::Key_F6));
     EXPECT_EQ(form->Menus.MenuInterpol->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
     EXPECT_EQ(form->Menus.MenuContens->shortcut(), QKeySequence(Qt::Key_F1));
+    // The transfer items show their keys.
+    EXPECT_EQ(form->Menus.MenuRead->shortcut(), QKeySequence(Qt::Key_F7));
+    EXPECT_EQ(form->Menus.MenuVerify->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(form->Menus.MenuProgram->shortcut(), QKeySequence(Qt::Key_F9));
     EXPECT_FALSE(form->Menus.MenuMonitorStore->isEnabled());
+}
+
+// The tool bar's buttons say what the menu items they stand for say, in
+// each language, without the accelerator marks.
+TEST_F(MenuCommands, ToolBarTextsFollowTheLanguage)
+{
+    auto form = Start();
+    struct Case {
+        int language;
+        const char *newText, *open, *save, *print, *undo, *redo;
+    };
+    const Case cases[] = {
+        {0, "New", "Open", "Save", "Print", "Undo", "Redo"},
+        {1, "Neu", "Öffnen", "Speichern", "Drucken", "Zurück", "Wieder"},
+        {2, "Nouveau", "Ouvrir", "Mcmoriser", "Imprimer", "Undo", "Redo"},
+        {3, "Nový", "Otevřít", "Uložit", "Tisk", "Zpět", "Znovu"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        form->MenuLanguageClick(c.language);
+        EXPECT_EQ(form->SpeedButtonNew->text(), Utf8(c.newText));
+        EXPECT_EQ(form->SpeedButtonOpen->text(), Utf8(c.open));
+        EXPECT_EQ(form->SpeedButtonSave->text(), Utf8(c.save));
+        EXPECT_EQ(form->SpeedButtonPrint->text(), Utf8(c.print));
+        EXPECT_EQ(form->SpeedButtonZpet->text(), Utf8(c.undo));
+        EXPECT_EQ(form->SpeedButtonZnovu->text(), Utf8(c.redo));
+    }
 }
 
 TEST_F(MenuCommands, ControlsFollowTheLinkState)

@@ -1,4 +1,7 @@
 #include "mainwindow/print_form.h"
+#include "pages/page_n2o.h"
+#include "pages/pages.h"
+#include "test_menus_rig.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,28 +113,43 @@ struct PrintRig {
     }
 };
 
-TEST(PrintMode, HidesOtherTabsAndRestoresAll)
+TEST(PrintMode, HidesOtherTabsAndPutsEachBackAsItWas)
 {
     PrintRig rig;
     const int powerOut = 12;
-    SetPrintMode(1, rig.controls, powerOut);
+    // A page's own choice hides a tab (the N2O page's) and a control.
+    rig.pages->setTabVisible(8, false);
+    rig.labelSpojeni->hide();
+    std::vector<bool> before(kPrintPageCount, true);
+    before[8] = false;
+
+    PrintModeSaved saved;
+    SetPrintMode(1, rig.controls, powerOut, saved);
     for (int i = 0; i < kPrintPageCount; ++i)
         EXPECT_EQ(rig.pages->isTabVisible(i), i == powerOut) << i;
     EXPECT_TRUE(rig.upDown->isHidden());
     EXPECT_TRUE(rig.form.statusBar()->isHidden());
-    SetPrintMode(0, rig.controls, powerOut);
-    EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
+    SetPrintMode(0, rig.controls, powerOut, saved);
+    EXPECT_EQ(rig.TabsVisible(), before);
     EXPECT_FALSE(rig.upDown->isHidden());
+    EXPECT_FALSE(rig.form.statusBar()->isHidden());
+    EXPECT_TRUE(rig.labelSpojeni->isHidden());
+
+    // Without a saved state, ending the print mode shows everything.
+    PrintModeSaved none;
+    SetPrintMode(0, rig.controls, powerOut, none);
+    EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
     EXPECT_FALSE(rig.labelSpojeni->isHidden());
 
     // A sheet that is not one of the tab widget's pages is skipped.
     PrintModeControls other = rig.controls;
     QWidget stray;
     other.PageSheets[3] = &stray;
-    SetPrintMode(1, other, 0);
+    SetPrintMode(1, other, 0, saved);
     EXPECT_TRUE(rig.pages->isTabVisible(3));
     EXPECT_FALSE(rig.pages->isTabVisible(4));
-    SetPrintMode(0, other, 0);
+    SetPrintMode(0, other, 0, saved);
+    EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
 }
 
 TEST(PrintCommand, PrintsToPdfAndPutsEverythingBack)
@@ -285,6 +303,39 @@ TEST(PrintRender, ScaledToFitWithoutTheMenuBar)
     EXPECT_EQ(page.pixelColor(350, centralTop + 10), QColor(Qt::blue));
     // Below the printed window the page stays untouched.
     EXPECT_EQ(page.pixelColor(200, printedHeight + 5), QColor(Qt::green));
+}
+
+// The real window: the N2O page's tab, hidden while the Power out page does
+// not ask for it, stays hidden after a print, and the other tabs come back.
+using PrintWindow = MainFormTest;
+
+TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
+{
+    auto form = Start();
+    QTabWidget *tabs = form->PageControl1;
+    QWidget *n2o = form->Pages->PageSheets[PgN2O];
+    ASSERT_NE(n2o, nullptr);
+    // Power out 2 set to anything but the N2O mode.
+    form->Params.Record.PowerOut[1].OutMode = 0;
+    UpdateN2OTabVisibility(*form->Pages);
+    ASSERT_FALSE(tabs->isTabVisible(tabs->indexOf(n2o)));
+    std::vector<bool> before;
+    for (int i = 0; i < tabs->count(); ++i)
+        before.push_back(tabs->isTabVisible(i));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+    PrintFormContext ctx = form->PrintContext();
+    ASSERT_TRUE(PrintMainForm(ctx, printer));
+
+    std::vector<bool> after;
+    for (int i = 0; i < tabs->count(); ++i)
+        after.push_back(tabs->isTabVisible(i));
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(n2o)));
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 #include "test_menus_rig.h"
+#include "texts/message_slots.h"
 
+#include "mainwindow/core/ini_file.h"
+
+#include <QAction>
+#include <QDir>
 #include <QFile>
+#include <string>
 #include <QTabWidget>
 
 namespace {
@@ -53,4 +59,146 @@ TEST_F(SettingsWindow, TestModeMarkerIsReadAtStart)
     }
     auto form = Start();
     EXPECT_EQ(form->Settings.DiagnosticMode, 1);
+}
+
+// Paths in any script and of any length come back from the settings as they
+// were saved, and their recent-file items open them.
+TEST_F(SettingsWindow, RecentFilesInNonLatinAndLongPathsReopenAfterARestart)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString docs = files.path() + QString::fromUtf8("/\u0414\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B");
+    QString deep = docs;
+    for (int i = 0; i < 3; ++i)
+        deep += QLatin1Char('/') + QString(90, QLatin1Char('a' + i));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString near = docs + QString::fromUtf8("/\u0160koda \u65E5.vrt");
+    const QString far = deep + QStringLiteral("/race.vrt");
+    ASSERT_GT(far.size(), 255);
+
+    QString dataFolder;
+    {
+        auto form = Start();
+        dataFolder = form->Folders.DataFolder;
+        for (const QString &path : {near, far}) {
+            form->FileGlue.SaveDialogOverride = [path](const QString &, int) {
+                return std::optional<QString>(path);
+            };
+            form->Menus.MenuSave->trigger();
+            ASSERT_TRUE(QFile::exists(path));
+        }
+        form->FormClose();
+    }
+    QFile ini(dataFolder + QStringLiteral("application.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains(("MenuHistory01=" + near).toUtf8()));
+
+    auto form = Start();
+    ASSERT_EQ(form->Settings.Recent.MenuHistoryCount, 2);
+    EXPECT_EQ(form->Settings.Recent.MenuHistoryFiles[0], far);
+    EXPECT_EQ(form->Settings.IniFileDir, far);
+    EXPECT_EQ(form->Lang.MessageSlots[msg::FileName], far);
+    boxes.clear();
+    // Item 1 is the file used before the last one; each open puts its file
+    // on top, so the item names the other file then.
+    for (const QString &expected : {near, far}) {
+        form->Menus.MenuHistory[1]->trigger();
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text.toStdString());
+        EXPECT_EQ(form->Lang.MessageSlots[msg::FileName], expected);
+        EXPECT_EQ(form->Settings.Recent.MenuHistoryFiles[0], expected);
+        EXPECT_TRUE(form->windowTitle().endsWith(expected));
+    }
+}
+
+namespace {
+
+// Writes "application.ini" with only the stored page code.
+void StorePageCode(const AppFolders &folders, int code)
+{
+    IniFile ini(folders.ApplicationIniPath);
+    ini.WriteInteger(QStringLiteral("BASIC"), QStringLiteral("PageControl1->ActivePageIndex"), code);
+    ASSERT_TRUE(ini.Save());
+}
+
+// The bytes in which two images differ, as "index: a -> b" (at most eight
+// listed), or empty when they are equal.
+std::string Differences(const DeviceImage &a, const DeviceImage &b)
+{
+    std::string out;
+    int n = 0;
+    for (int i = 0; i < DeviceImage::kSize; ++i) {
+        if (a.Bytes[size_t(i)] == b.Bytes[size_t(i)])
+            continue;
+        if (++n <= 8)
+            out += std::to_string(i) + ": " + std::to_string(a.Bytes[size_t(i)]) + " -> "
+                   + std::to_string(b.Bytes[size_t(i)]) + "  ";
+    }
+    return n ? std::to_string(n) + " bytes differ: " + out : std::string();
+}
+
+bool AnyBlockFlagged(const TFormHlav &form)
+{
+    for (uint8_t b : form.Link.BlocksToProgram)
+        if (b)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(SettingsWindow, StartUpCommitsNothingWhicheverPageIsStored)
+{
+    const AppFolders folders = InitAppFolders();
+    // The set a fresh start makes, kept as the complete "default.ini".
+    DeviceImage fresh;
+    {
+        auto form = Start();
+        fresh = form->Params.Image;
+    }
+    enum class Defaults { Missing, Short, Complete };
+    for (Defaults state : {Defaults::Missing, Defaults::Short, Defaults::Complete}) {
+        QFile::remove(folders.DefaultIniPath);
+        if (state == Defaults::Short) {
+            QFile f(folders.DefaultIniPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(WriteDefaultIni(fresh, {}).left(600));
+        } else if (state == Defaults::Complete) {
+            ASSERT_TRUE(SaveDefaultIni(folders.DefaultIniPath, fresh, {}));
+        }
+        const QByteArray defaultIni = [&] {
+            QFile f(folders.DefaultIniPath);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        // The Bike page stored: nothing on it selects a table at start.
+        StorePageCode(folders, 0);
+        DeviceImage expected;
+        {
+            auto form = Start();
+            expected = form->Params.Image;
+        }
+        if (state == Defaults::Complete) {
+            EXPECT_EQ(Differences(fresh, expected), "");
+        }
+        for (int code = 0; code <= 18; ++code) {
+            SCOPED_TRACE(testing::Message() << "default.ini " << int(state) << ", page code " << code);
+            StorePageCode(folders, code);
+            if (!defaultIni.isEmpty()) {
+                QFile f(folders.DefaultIniPath);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(defaultIni);
+            }
+            auto form = Start();
+            EXPECT_EQ(Differences(expected, form->Params.Image), "");
+            EXPECT_FALSE(AnyBlockFlagged(*form));
+            EXPECT_FALSE(UndoHistory::Instance().CanUndo());
+            EXPECT_FALSE(UndoHistory::Instance().CanRedo());
+            // Closing stores the set as it came.
+            form->FormClose();
+            DeviceImage stored;
+            ExtraStoredBytesArray extra{};
+            ASSERT_TRUE(LoadDefaultIni(folders.DefaultIniPath, stored, extra));
+            EXPECT_EQ(Differences(expected, stored), "");
+            QFile::remove(folders.DefaultIniPath);
+        }
+    }
 }

@@ -14,9 +14,11 @@ namespace {
 TEST(StatusBar, FivePanels)
 {
     TStatusBar1 bar;
-    const int widths[] = {400, 30, 380, 30, 300};
-    for (int i = 0; i < TStatusBar1::kPanelCount; ++i)
+    // The hint panel takes the room the others leave.
+    const int widths[] = {0, 30, 380, 30, 300};
+    for (int i = 1; i < TStatusBar1::kPanelCount; ++i)
         EXPECT_EQ(bar.PanelLabel(i)->width(), widths[i]) << i;
+    EXPECT_EQ(bar.PanelLabel(0)->minimumWidth(), 100);
     EXPECT_EQ(bar.PanelText(1), QStringLiteral("EXE"));
     EXPECT_EQ(bar.PanelText(3), QStringLiteral("HEX"));
     EXPECT_TRUE(bar.PanelLabel(1)->alignment() & Qt::AlignRight);
@@ -34,6 +36,25 @@ TEST(StatusBar, FivePanels)
     EXPECT_TRUE(bar.PanelText(-1).isEmpty());
     bar.OnHint(QStringLiteral("Program the unit"));
     EXPECT_EQ(bar.PanelText(0), QStringLiteral("Program the unit"));
+}
+
+// A status text wider than its panel widens the panel; the version line's
+// panel is as wide as its text.
+TEST(StatusBar, PanelsHoldTheirTexts)
+{
+    TStatusBar1 bar;
+    const QString mismatch =
+        QStringLiteral("Programm der Zündung ist nicht kompatibel mit dem Programm am PC!  PC-90, VRT-255");
+    bar.SetPanelText(TStatusBar1::PanelStatus, mismatch);
+    QLabel *status = bar.PanelLabel(TStatusBar1::PanelStatus);
+    EXPECT_GE(status->width(), status->sizeHint().width());
+    EXPECT_GT(status->width(), 300);
+    bar.SetPanelText(TStatusBar1::PanelStatus, QStringLiteral("not connected"));
+    EXPECT_EQ(status->width(), 300);
+    bar.SetPanelText(TStatusBar1::PanelVersion, QStringLiteral("Torvik   RSKEY=90   COMPILE=2018_08_27"));
+    QLabel *version = bar.PanelLabel(TStatusBar1::PanelVersion);
+    EXPECT_GE(version->width(), version->sizeHint().width());
+    EXPECT_LT(version->width(), 380);
 }
 
 // A window with the status bar and a few hinted controls; hints are routed

@@ -89,6 +89,7 @@ public:
         previous_ = platform::SetMessageHandler([this, answer](const platform::MessageRequest &r) {
             Texts << r.text;
             Buttons.push_back(r.buttons);
+            Defaults.push_back(r.defaultButton);
             return r.buttons == platform::MsgButtons::Ok ? platform::MsgResult::Ok : answer;
         });
     }
@@ -98,6 +99,7 @@ public:
 
     QStringList Texts;
     std::vector<platform::MsgButtons> Buttons;
+    std::vector<std::optional<platform::MsgResult>> Defaults;
 
 private:
     platform::MessageHandler previous_;
@@ -189,6 +191,7 @@ TEST(FileCommands, NewAsksAndResetsTheWholeSet)
         MenuNewClick(f.Ctx);
         EXPECT_EQ(d.Texts, L({"Do you want default setting?"}));
         EXPECT_EQ(d.Buttons.front(), platform::MsgButtons::YesNoCancel);
+        EXPECT_EQ(d.Defaults.front(), platform::MsgResult::No) << "Enter keeps the settings";
         EXPECT_TRUE(f.Host.Calls.isEmpty());
         EXPECT_EQ(f.Params->Image, before);
         EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
@@ -234,8 +237,8 @@ TEST(FileCommands, NewForThePageIsLockedOnCoupledInjectionMaps)
             continue;
         }
         EXPECT_EQ(d.Texts, L({"Do you want default setting for this page?"}));
-        // No commit before the page's defaults.
-        EXPECT_EQ(f.Host.Calls, L({"hide", "caption", "refresh"}));
+        // What was pending is committed before the page's defaults.
+        EXPECT_EQ(f.Host.Calls, L({"commit", "hide", "caption", "refresh"}));
         EXPECT_EQ(f.Params->ActivePageOnly, 1);
     }
 
@@ -380,7 +383,8 @@ TEST(FileCommands, OpenForThePageLoadsItsPartThenCommits)
     f.Host.DialogAnswer = p;
     MenuOpenActPageClick(f.Ctx);
 
-    EXPECT_EQ(f.Host.Calls, L({"open dialog", "refresh", "record to pages", "commit", "caption",
+    // What was pending is committed before the load, the loaded page after it.
+    EXPECT_EQ(f.Host.Calls, L({"open dialog", "commit", "refresh", "record to pages", "commit", "caption",
                                "history menu", "hide"}));
     EXPECT_EQ(f.Params->ActivePageOnly, 1);
     // The page's part is loaded as the file holds it, then clamped by the commit.
@@ -412,7 +416,7 @@ TEST(FileCommands, OpenForThePageLoadsItsPartThenCommits)
         Dialogs d2;
         g.Host.DialogAnswer = g.WriteJunk("junk.vrt");
         MenuOpenActPageClick(g.Ctx);
-        EXPECT_EQ(g.Host.Calls, L({"open dialog", "refresh", "record to pages", "hide"}));
+        EXPECT_EQ(g.Host.Calls, L({"open dialog", "commit", "refresh", "record to pages", "hide"}));
         EXPECT_EQ(g.FileName(), QStringLiteral("/before.vrt"));
         EXPECT_EQ(g.State.Recent.MenuHistoryCount, 0);
     }
@@ -438,7 +442,8 @@ TEST(FileCommands, SaveClampsWritesAndRemembersTheFile)
 
     EXPECT_TRUE(d.Texts.isEmpty());
     EXPECT_EQ(f.Host.SaveFilter, 1);
-    EXPECT_EQ(f.Host.Calls, L({"save dialog", "store page", "refresh", "caption", "history menu"}));
+    // What was pending is committed first; the save itself stores the page.
+    EXPECT_EQ(f.Host.Calls, L({"save dialog", "commit", "store page", "refresh", "caption", "history menu"}));
     ParamSet clamped;
     clamped.Image = f.Params->Image;
     ValidateParams(clamped);

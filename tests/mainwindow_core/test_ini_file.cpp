@@ -148,16 +148,61 @@ TEST(IniFile, ValueIsOneLineSoNoKeyCanBeSmuggledIn)
     EXPECT_FALSE(Parsed(ini.Serialize()).HasKey(kBasic, QStringLiteral("ComPort")));
 }
 
-TEST(IniFile, TextIsWindows1250BothWays)
+TEST(IniFile, TextIsUtf8AndAnOlderWindows1250FileStillReads)
 {
-    // "Šárka" and "čeština" in Windows-1250.
-    const QByteArray bytes("[BASIC]\r\nFile=/d/\x8A\xE1rka.vrt\r\nX=\xE8" "e\x9Atina\r\n");
-    IniFile ini = Parsed(bytes);
-    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("File"), {}),
-              QStringLiteral("/d/\u0160\u00E1rka.vrt"));
-    EXPECT_EQ(ini.Serialize(), bytes);
-    ini.WriteString(kBasic, QStringLiteral("Y"), QStringLiteral("\u017Elu\u0165"));
-    EXPECT_TRUE(ini.Serialize().endsWith("Y=\x9Elu\x9D\r\n"));
+    // Paths outside any 8-bit code page are kept as they are.
+    const QString cyrillic = QString::fromUtf8("/home/\u044F/\u0414\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B/race.vrt");
+    const QByteArray utf8 = "[BASIC]\r\nFile=" + cyrillic.toUtf8() + "\r\nX=\xC4\x8D\xE6\x97\xA5\r\n";
+    IniFile ini = Parsed(utf8);
+    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("File"), {}), cyrillic);
+    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("X"), {}), QString::fromUtf8("\u010D\u65E5"));
+    EXPECT_EQ(ini.Serialize(), utf8);
+    ini.WriteString(kBasic, QStringLiteral("Y"), QString::fromUtf8("\u00F8\u00E5\u00F1\u00E8"));
+    EXPECT_TRUE(ini.Serialize().endsWith("Y=\xC3\xB8\xC3\xA5\xC3\xB1\xC3\xA8\r\n"));
+
+    // A byte-order mark at the start is passed over.
+    EXPECT_EQ(Parsed("\xEF\xBB\xBF[BASIC]\r\nLeft=3\r\n").ReadInteger(kBasic, QStringLiteral("Left"), 0), 3);
+
+    // A file that is not valid UTF-8 is Windows-1250 ("\u0160\u00E1rka" and
+    // "\u010De\u0161tina"), and is written back as UTF-8.
+    IniFile old = Parsed("[BASIC]\r\nFile=/d/\x8A\xE1rka.vrt\r\nX=\xE8" "e\x9Atina\r\n");
+    EXPECT_EQ(old.ReadString(kBasic, QStringLiteral("File"), {}), QString::fromUtf8("/d/\u0160\u00E1rka.vrt"));
+    EXPECT_EQ(old.ReadString(kBasic, QStringLiteral("X"), {}), QString::fromUtf8("\u010De\u0161tina"));
+    EXPECT_EQ(old.Serialize(), QByteArray("[BASIC]\r\nFile=/d/\xC5\xA0\xC3\xA1rka.vrt\r\n"
+                                          "X=\xC4\x8D" "e\xC5\xA1tina\r\n"));
+}
+
+TEST(IniFile, ValueReadIsTheValueTheNextStoreWrites)
+{
+    // A lone CR ends a line as LF does, so no value holds a line break that
+    // the next store would cut; reading, storing and reading again gives
+    // the same value and, from the first store on, the same bytes.
+    struct Case {
+        QByteArray bytes;
+        QString value;
+    };
+    const Case cases[] = {
+        {"[BASIC]\r\nFile=\r/a.vrt\r\n", QString()},
+        {"[BASIC]\r\nFile=/a\rComPort=7\r\n", QStringLiteral("/a")},
+        {"[BASIC]\r\nFile=/a.vrt\r\r\n", QStringLiteral("/a.vrt")},
+        {"[BASIC]\rFile=/a.vrt\r", QStringLiteral("/a.vrt")},
+        {"[BASIC]\nFile= /a.vrt \n", QStringLiteral("/a.vrt")},
+        {"[BASIC]\r\nFile=/\xE8.vrt\r\n", QString::fromUtf8("/\u010D.vrt")},
+        {QByteArray("[BASIC]\r\nFile=/a\0b\r\n", 20), QString::fromUtf8("/a\0b", 4)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        IniFile ini = Parsed(c.bytes);
+        const QString first = ini.ReadString(kBasic, QStringLiteral("File"), QStringLiteral("none"));
+        EXPECT_EQ(first, c.value);
+        ini.WriteString(kBasic, QStringLiteral("File"), first);
+        const QByteArray stored = ini.Serialize();
+        IniFile again = Parsed(stored);
+        EXPECT_EQ(again.ReadString(kBasic, QStringLiteral("File"), QStringLiteral("none")), first);
+        again.WriteString(kBasic, QStringLiteral("File"), first);
+        EXPECT_EQ(again.Serialize(), stored);
+    }
+    EXPECT_EQ(Parsed("[BASIC]\r\nFile=/a\rComPort=7\r\n").ReadInteger(kBasic, QStringLiteral("ComPort"), 0), 7);
 }
 
 TEST(IniFile, SaveReplacesTheFileAndLoadRefusesMissingOrHugeFiles)

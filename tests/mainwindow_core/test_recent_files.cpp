@@ -93,7 +93,7 @@ TEST(RecentFiles, AddMovesToTopAndDropsTheOldest)
     EXPECT_EQ(full.MenuHistoryCaptions[9], P("9 1"));
 }
 
-TEST(RecentFiles, GapsFromTheStoredListStayAndLongPathsAreCut)
+TEST(RecentFiles, GapsFromTheStoredListStayAndLongPathsAreKeptWhole)
 {
     RecentFileList l;
     l.MenuHistoryFiles[0] = P("/x/a.vrt");
@@ -102,16 +102,22 @@ TEST(RecentFiles, GapsFromTheStoredListStayAndLongPathsAreCut)
     AddRecentFile(l, P("/x/c.vrt"));
     EXPECT_EQ(Entries(l), (QStringList{P("/x/c.vrt"), P("/x/a.vrt"), QString()}));
 
-    const QString longPath = QStringLiteral("/") + QString(300, QLatin1Char('p'));
-    RecentFileList cut;
-    AddRecentFile(cut, longPath);
-    AddRecentFile(cut, longPath);  // the cut form is found again
-    EXPECT_EQ(cut.MenuHistoryCount, 1);
-    EXPECT_EQ(cut.MenuHistoryFiles[0], longPath.left(kRecentPathMax));
+    // Only the caption is cut; the entry and what its item opens stay whole.
+    const QString folder = QStringLiteral("/") + QString(300, QLatin1Char('p'));
+    const QString longPath = folder + QLatin1Char('/') + QString(200, QLatin1Char('n')) + QStringLiteral(".vrt");
+    RecentFileList whole;
+    AddRecentFile(whole, longPath);
+    AddRecentFile(whole, folder + QStringLiteral("/short.vrt"));
+    AddRecentFile(whole, longPath.left(255));  // another path, not the long one cut
+    EXPECT_EQ(whole.MenuHistoryCount, 3);
+    EXPECT_EQ(whole.MenuHistoryFiles[2], longPath);
+    EXPECT_EQ(HistoryEntryToOpen(whole, 2), longPath);
+    EXPECT_EQ(whole.MenuHistoryCaptions[2], QStringLiteral("2 ") + QString(kRecentCaptionMax - 2, QLatin1Char('n')));
+    EXPECT_EQ(whole.MenuHistoryCaptions[1], QStringLiteral("1 short"));
 
     // A cut never splits a character outside the 16-bit range.
     const QString wide = QString(254, QLatin1Char('w')) + QString::fromUcs4(U"\U0001F3CD");
-    EXPECT_EQ(CutText(wide, kRecentPathMax), QString(254, QLatin1Char('w')));
+    EXPECT_EQ(CutText(wide, 255), QString(254, QLatin1Char('w')));
 }
 
 TEST(RecentFiles, MenuShowsEntriesAfterTheFirstAndTheSeparatorFromTwo)

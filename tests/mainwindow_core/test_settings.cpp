@@ -272,7 +272,7 @@ TEST_F(Settings, RecentListCountsUpToTheLastStoredPath)
     EXPECT_EQ(r.MenuHistoryFiles[1], QString());
     EXPECT_EQ(r.MenuHistoryCaptions[0], QStringLiteral("0 race.new"));
     EXPECT_EQ(r.MenuHistoryCaptions[2], QStringLiteral("2 street"));
-    EXPECT_EQ(r.MenuHistoryFiles[3], longPath.left(255));
+    EXPECT_EQ(r.MenuHistoryFiles[3], longPath);  // kept whole
 
     // The second run of start-up reads the same list again.
     LoadSettings(f.Ctx);
@@ -401,8 +401,9 @@ TEST_F(Settings, StoreThenLoadGivesBackTheSameState)
     a.Params->ComPortAuto = 3;
     a.Params->Record.GreenInjectionLook = 1;
     LanguageIndex = 3;
+    // Paths in any script: the settings file is UTF-8.
     a.FileName = QStringLiteral("/home/rider/\u0160koda.vrt");
-    a.State.IniFileDir = QStringLiteral("/home/rider/last.vrt");
+    a.State.IniFileDir = QStringLiteral("/home/\u0414\u043E\u043A/\u65E5.vrt");
     a.State.NewInstal = 0;
     a.Params->Image = PatternImage(5);
     for (int i = 0; i < kExtraStoredByteCount; ++i)
@@ -420,8 +421,8 @@ TEST_F(Settings, StoreThenLoadGivesBackTheSameState)
               QByteArray("[BASIC]\r\n"
                          "Left=-8\r\nTop=12\r\nHeight=777\r\nWidth=1111\r\n"
                          "ComPort=7\r\nComPortAuto=3\r\nLanguage=3\r\n"
-                         "File=/home/rider/\x8Akoda.vrt\r\n"
-                         "IniFileDir=/home/rider/last.vrt\r\n"
+                         "File=/home/rider/\xC5\xA0koda.vrt\r\n"
+                         "IniFileDir=/home/\xD0\x94\xD0\xBE\xD0\xBA/\xE6\x97\xA5.vrt\r\n"
                          "PageControl1->ActivePageIndex=6\r\n"
                          "CheckBoxExtMonitor->Checked=1\r\n"
                          "FormEM->Visible=1\r\n"

@@ -30,7 +30,7 @@ public:
     int popups = 0;
     void PaintNow() override { ++paints; }
     void ShowPopupMenu(int, int) override { ++popups; }
-    int MeasureStyledWidth(const QString &text, int, bool) override
+    int MeasureStyledWidth(const QString &text, int, bool, bool) override
     {
         return int(text.size()) * 6;
     }

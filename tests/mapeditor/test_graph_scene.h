@@ -86,7 +86,7 @@ inline CSheet &Build(TTabCore &tab, int columns, int rows, int view, int flags =
 }
 
 // One picture of the shown graph.
-inline QImage Render(TTabCore &tab)
+inline QImage Render(TTabCore &tab, SurfaceRenderer renderer = SurfaceRenderer::Raster)
 {
     QImage image(tab.Width, tab.Height, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -96,7 +96,7 @@ inline QImage Render(TTabCore &tab)
         if (tab.ShownViews & 2)
             DrawGraph2D(tab, canvas);
         if (tab.ShownViews & 4)
-            DrawGraph3D(tab, canvas);
+            DrawGraph3D(tab, canvas, renderer);
     }
     return image;
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -561,4 +562,47 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     EXPECT_GT(t.DragBlock[0], block) << "and the block follows";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 95, (T + B) / 2));
     EXPECT_EQ(t.TableDrag, 0);
+}
+
+TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
+{
+    // Short and long texts: a long one is drawn smaller to stay in its cell,
+    // and the caret follows it.
+    for (const char *typed : {"12", "1234567890"}) {
+        SCOPED_TRACE(typed);
+        Fixture f;
+        TTab &t = *f.tab;
+        t.BeginCellEdit(2, 3, 1);
+        t.EditText = QString::fromLatin1(typed);
+        t.CaretPos = int(t.EditText.size());
+        t.PlaceEditCaret();
+        t.Render();
+        const std::vector<TabText> texts = t.TableTexts(false);
+        const auto it = std::find_if(texts.begin(), texts.end(), [](const TabText &x) {
+            return x.Kind == tabtext::Cell && x.Column == 2 && x.Row == 3;
+        });
+        ASSERT_NE(it, texts.end());
+        EXPECT_EQ(it->Text, t.EditText);
+        EXPECT_EQ(it->X, t.EditTextLeft);
+        EXPECT_EQ(it->FontSize, t.EditFontSize);
+        EXPECT_EQ(it->Box.Right, t.CaretX);
+        EXPECT_TRUE(it->Fits());
+
+        // In the picture on the screen: the text's last dark pixel lies left
+        // of the caret's first pixel, and the caret is next to it.
+        const QImage screen = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = t.OffScreen.convertToFormat(QImage::Format_RGB32);
+        int lastInk = -1, firstCaret = -1;
+        for (int y = t.CaretY; y < t.CaretY + t.CaretHeight; ++y)
+            for (int x = it->Box.Left; x < it->Box.Right + 6; ++x) {
+                if (qGray(picture.pixel(x, y)) < 60)
+                    lastInk = std::max(lastInk, x);
+                if (screen.pixel(x, y) != picture.pixel(x, y) && (firstCaret < 0 || x < firstCaret))
+                    firstCaret = x;
+            }
+        ASSERT_GE(lastInk, 0);
+        ASSERT_GE(firstCaret, 0);
+        EXPECT_GT(firstCaret, lastInk);
+        EXPECT_LE(firstCaret - lastInk, 3);
+    }
 }

@@ -298,7 +298,15 @@ TEST_F(PagesTest, ControlCaptionsByName)
     auto *hyster = new QLabel(pages->PageSheets[PgIdle]);
     hyster->setObjectName("LabelIdleHyster");
 
-    // Link up: placeholders untouched.
+    // Before the first live frame the live labels show their link-down
+    // texts, whatever the link state.
+    pages->ApplyLanguageCaptions();
+    EXPECT_EQ(speed->text(), lang.MessageSlots[49] + " = --- [km/h]");
+    speed->setText("kept");
+    gauge->show();
+
+    // Link up after a frame: placeholders untouched.
+    live.StatusState = 2;
     params.Record.CylinderCount = 2;
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(radio->title(), "Funktion of pin Engine 23");
@@ -421,7 +429,7 @@ TEST_F(PagesTest, CommitEditNowWithNothingPendingCommits)
     EXPECT_EQ(params.Image.Signed(982), 7);
 }
 
-TEST_F(PagesTest, UpdatingSilencesTheHandlersButNotEnter)
+TEST_F(PagesTest, NothingCommitsWhileTheProgramFills)
 {
     Build(PgAdvance);
     Show(PgAdvance);
@@ -434,12 +442,17 @@ TEST_F(PagesTest, UpdatingSilencesTheHandlersButNotEnter)
         EXPECT_EQ(host.UndoCalls, 0);
         EXPECT_EQ(pages->PendingSender, nullptr);
 
-        // Enter commits even now, and the key is swallowed.
+        // Enter is swallowed, but commits nothing in the middle of a fill;
+        // neither do the commands' commits.
         EXPECT_TRUE(pages->FormKeyPress(edit->Edit, 13));
-        EXPECT_EQ(host.UndoCalls, 1);
         EXPECT_FALSE(pages->FormKeyPress(edit->Edit, 'a'));
-        EXPECT_EQ(host.UndoCalls, 1);
+        pages->CommitEditNow();
+        pages->CommitEdit();
+        EXPECT_EQ(host.UndoCalls, 0);
     }
+    // Outside it Enter commits.
+    EXPECT_TRUE(pages->FormKeyPress(edit->Edit, 13));
+    EXPECT_EQ(host.UndoCalls, 1);
     // The program's own fill (RecordToPage) does not commit either.
     const int calls = host.UndoCalls;
     params.Record.NoFuelInd = 0;
@@ -643,13 +656,18 @@ TEST(PageControls, CheckedSilentlyAndRadioGroup)
     EXPECT_TRUE(group.isEnabled());
     SetRadioIndex(&group, 2);
     EXPECT_EQ(clicks, 1) << "the same index again reports nothing";
+    // A value that names no item checks none and is kept.
     SetRadioIndex(&group, 7);
-    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_EQ(group.ItemIndex(), 7);
     EXPECT_FALSE(group.Button(2)->isChecked());
     EXPECT_EQ(clicks, 2);
+    SetRadioIndex(&group, -1);
+    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_EQ(clicks, 3);
+    SetRadioIndex(&group, 7);
     group.Button(0)->click();
     EXPECT_EQ(group.ItemIndex(), 0);
-    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(clicks, 5);
     group.SetItem(9, "x"); // ignored
     group.SetItems({"a"});
     EXPECT_EQ(group.Items(), QStringList({"a"}));

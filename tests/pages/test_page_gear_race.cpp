@@ -3,6 +3,8 @@
 #include "pages/live_display.h"
 #include "pages/page_gear.h"
 #include "pages/page_race.h"
+#include "platform/messages.h"
+#include "texts/lngkeys.h"
 
 namespace pagesc {
 namespace {
@@ -91,6 +93,41 @@ TEST_F(GearAndRacePages, LearnButtonTakesTheLiveRatioOnlyWithLearnedRatios)
         EXPECT_EQ(host.Commits, 1) << system;
         EXPECT_EQ(params.Image.Word(7), system == 0 ? 250 : 100) << system;
     }
+}
+
+TEST_F(GearAndRacePages, LearnWithoutALiveRatioLearnsNothingAndSaysWhy)
+{
+    auto *g = Page<GearPage>(PgGear);
+    std::vector<platform::MessageRequest> boxes;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        boxes.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+    struct Case {
+        const char *name;
+        uint16_t ratio;
+        bool linkLost;
+    };
+    for (const Case &c : {Case{"standing", 0, false}, Case{"no link", 250, true}}) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        live.LiveRpmSpeedRatio = c.ratio;
+        host.Lost = c.linkLost;
+        SetGears(0, 6);
+        params.Record.GearRatios[2] = 666;
+        RecordToImage(params);
+        pages->RecordToPages(-1);
+        pages->ShowPage(PgGear);
+        host.Commits = 0;
+        g->ButtonGear[2]->click();
+        EXPECT_EQ(params.Image.Word(7), 666);
+        EXPECT_EQ(g->UpDownGearRatio[2]->StoredPosition(), 666);
+        EXPECT_EQ(host.Commits, 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, TranslateText(1, lng1::kNoLiveGearRatio));
+    }
+    host.Lost = false;
+    platform::SetMessageHandler(previous);
 }
 
 TEST_F(GearAndRacePages, FillingTheGearPageCommitsNothing)

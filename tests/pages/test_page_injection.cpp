@@ -102,12 +102,15 @@ TEST(InjectionPage, MapEditorHoldsTheThreeTables)
     EXPECT_EQ(env.comp().Data.ScaleGroup, 0);
     EXPECT_EQ(env.comp().X.Editable, 0);
 
-    // The control row under the map.
+    // The control row just below the map (the map is 30 pixels shorter
+    // than the sheet).
     InjectionPage &page = env.page();
     const int y = env.pages->PageSheets[PgInjection]->height() - 30;
-    EXPECT_EQ(page.CouplingImage->geometry(), QRect(10, y - 2, 128, 24));
-    EXPECT_EQ(page.ButtonMoveCompensations->geometry(), QRect(200, y - 2, 250, 24));
-    EXPECT_EQ(page.EditCompLimit->geometry().topLeft(), QPoint(460, y - 2));
+    EXPECT_EQ(page.CouplingImage->geometry(), QRect(10, y, 128, 24));
+    EXPECT_EQ(page.ButtonMoveCompensations->geometry().topLeft(), QPoint(200, y));
+    EXPECT_GE(page.ButtonMoveCompensations->width(), 250);
+    EXPECT_EQ(page.EditCompLimit->geometry().top(), y);
+    EXPECT_GE(page.EditCompLimit->x(), page.ButtonMoveCompensations->geometry().right());
     EXPECT_EQ(page.UpDownCompLimit->Max(), 100);
     EXPECT_EQ(page.LabelCompLimit->text(), QStringLiteral("Compensation limit"));
 }
@@ -282,6 +285,7 @@ TEST(InjectionPage, MoveCompensationsMultipliesAndClears)
         EXPECT_EQ(answer.asked.text, QStringLiteral("transfer?"));
         EXPECT_EQ(answer.asked.caption, QStringLiteral("Warning"));
         EXPECT_EQ(answer.asked.buttons, platform::MsgButtons::OkCancel);
+        EXPECT_EQ(answer.asked.defaultButton, platform::MsgResult::Cancel) << "Enter keeps the maps";
         EXPECT_EQ(answer.asked.icon, platform::MsgIcon::Question);
 
         const bool changed[2] = {c.inj1Changed, c.inj2Changed};

@@ -24,7 +24,9 @@ namespace pagesc {
 
 struct WindowStandIn : PagesHost {
     int Commits = 0;
+    bool Lost = false;
     void UndoRecord() override { ++Commits; }
+    bool LinkLost() const override { return Lost; }
 };
 
 class PagesCFixture : public ::testing::Test, protected pagetest::PagesParts {

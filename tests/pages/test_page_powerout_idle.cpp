@@ -3,6 +3,10 @@
 #include "pages/live_display.h"
 #include "pages/page_idle.h"
 #include "pages/page_powerout.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
+
+#include <algorithm>
 
 namespace pagesc {
 namespace {
@@ -112,6 +116,28 @@ TEST_F(PowerOutAndIdlePages, IdleModeDecidesRowsAndTables)
         }
     }
     EXPECT_EQ(pages->TabIdle->Sheets[0].Title, QStringLiteral("TPS min [in steps of servo]"));
+}
+
+// The curve tabs take the width of their titles, also after the mode
+// changed the titles (mode 1 shows one curve, mode 2 two).
+TEST_F(PowerOutAndIdlePages, IdleCurveTabsAreAsWideAsTheirTitles)
+{
+    pages->ShowPage(PgIdle);
+    TTab *idle = pages->TabIdle;
+    ASSERT_NE(idle, nullptr);
+    for (int mode : {2, 1, 2}) {
+        params.Record.IdleMode = mode;
+        pages->RecordToPages(PgIdle);
+        for (int k = 0; k < idle->SheetCount; ++k) {
+            const CSheet &s = idle->Sheets[size_t(k)];
+            int widest = 0;
+            for (unsigned language = 0; language < 4; ++language)
+                widest = std::max(widest, idle->TextWidth(TranslateText(3, s.Title, language), 9));
+            EXPECT_GE(s.TabWidth, widest) << "mode " << mode << " " << s.Title.toStdString();
+        }
+    }
+    EXPECT_EQ(idle->SheetCount, 2);
+    EXPECT_EQ(idle->Sheets[1].Title, QString::fromLatin1(lng3::kTPSMinSTARTInStepsOfServo));
 }
 
 TEST_F(PowerOutAndIdlePages, ChoosingAnIdleModeWritesItsDefaultCurves)

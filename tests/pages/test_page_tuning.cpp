@@ -173,6 +173,7 @@ TEST_F(PermanentTransferTest, CancelKeepsSourceAndMaps)
     EXPECT_EQ(messages[0].text, lang.MessageSlots[118]);
     EXPECT_EQ(messages[0].caption, lang.MessageSlots[117]);
     EXPECT_EQ(messages[0].buttons, platform::MsgButtons::OkCancel);
+    EXPECT_EQ(messages[0].defaultButton, platform::MsgResult::Cancel) << "Enter keeps the maps";
     EXPECT_EQ(Tuning().RadioGroupTunningSource->ItemIndex(), 1);
     EXPECT_EQ(params.Image.Word(75), 1000);
     EXPECT_EQ(params.Image.Byte(1650), 110);
@@ -205,9 +206,9 @@ TEST_F(TuningPageTest, AfrTable)
     TTab *tab = pages->TabTuning;
     ASSERT_NE(tab, nullptr);
     TuningPage &page = Tuning();
-    EXPECT_EQ(tab->parentWidget(), pages->PageSheets[PgTuning]);
-    EXPECT_EQ(tab->x(), page.GroupBoxLambdaPoz->x() + 5);
-    EXPECT_EQ(tab->y(), page.GroupBoxLambdaPoz->y() + 20);
+    // Inside the group box, as its child.
+    EXPECT_EQ(tab->parentWidget(), page.GroupBoxLambdaPoz);
+    EXPECT_EQ(tab->pos(), QPoint(5, 20));
     EXPECT_EQ(tab->VisibleColumns, 5);
     EXPECT_EQ(tab->VisibleRows, 10);
     const CSheet &s = tab->Sheets[0];

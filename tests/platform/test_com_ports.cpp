@@ -89,9 +89,15 @@ TEST_F(ComPortFolders, ALinkInTheDataFolderOverridesTheRule)
     EXPECT_EQ(ComPortDevice(3, folder, root), Port(3));
     EXPECT_TRUE(ComPortPresent(3, folder, root));
 
-    // Beyond the rule's numbers.
-    Symlink(QStringLiteral("/dev/null"), Port(42));
-    EXPECT_TRUE(ComPortPresent(42, folder, root));
+    // A link names a device for the numbers the program keeps, COM1 to
+    // COM20, and for no other.
+    for (int n : {20, 21, 42, 255})
+        Symlink(QStringLiteral("/dev/null"), Port(n));
+    EXPECT_TRUE(ComPortPresent(20, folder, root));
+    for (int n : {21, 42, 255}) {
+        EXPECT_EQ(ComPortDevice(n, folder, root), QString()) << n;
+        EXPECT_FALSE(ComPortPresent(n, folder, root)) << n;
+    }
 
     // A dangling link hides the rule's device: COM1 is not present.
     Symlink(data.filePath(QStringLiteral("nothing")), Port(1));
@@ -109,7 +115,9 @@ TEST_F(ComPortFolders, ALinkInTheDataFolderOverridesTheRule)
     EXPECT_EQ(flags[1], 0);
     EXPECT_EQ(flags[3], 1);
     EXPECT_EQ(flags[13], 1);
-    EXPECT_EQ(flags[42], 1);
+    EXPECT_EQ(flags[20], 1);
+    EXPECT_EQ(flags[21], 0);
+    EXPECT_EQ(flags[42], 0);
     EXPECT_EQ(flags[0], 0);
 
     // Replacing a link moves the number to the new device.

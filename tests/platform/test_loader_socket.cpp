@@ -1,3 +1,4 @@
+#include <cerrno>
 #include "platform/loader_socket.h"
 
 #include <QCoreApplication>
@@ -247,7 +248,12 @@ TEST_F(LoaderSocketTest, AClientOfAnotherUserIsClosedUnread)
         if (fd < 0)
             ::_exit(3);
         const auto r = Record(kMsgPortControl, 1, 0x7FFFFFA2);
-        if (::send(fd, r.data(), r.size(), 0) != 12)
+        // The server may close on us before the record is written: that is
+        // the refusal too (no SIGPIPE, which would kill the child).
+        const ssize_t sent = ::send(fd, r.data(), r.size(), MSG_NOSIGNAL);
+        if (sent < 0 && (errno == EPIPE || errno == ECONNRESET))
+            ::_exit(0);
+        if (sent != 12)
             ::_exit(4);
         // Wait for the server to close on us.
         char c;

@@ -318,17 +318,20 @@ int LoadBuiltInMonitorSet(TMonImg &monitor, int number)
     switch (number) {
     case 1:
         BuildMonitorSet1(monitor);
-        return 1;
+        break;
     case 2:
         BuildMonitorSet2(monitor);
-        return 1;
+        break;
     case 3:
         BuildMonitorSet3(monitor);
-        return 1;
+        break;
     case 1000:
         EmptyMonitorSet(monitor);
-        return 1;
+        break;
     default:
         return 0;
     }
+    // A layout chosen now replaces whatever a damaged last layout left.
+    monitor.LastLayoutDamaged = 0;
+    return 1;
 }

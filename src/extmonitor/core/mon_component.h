@@ -11,6 +11,7 @@
 #include "platform/tcolor.h"
 #include "texts/lngstr.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -52,6 +53,17 @@ constexpr int Label = 2;
 constexpr int Value = 4;
 constexpr int Indicator = 8;
 } // namespace monkind
+
+// Item coordinates and sizes stay within this many reference pixels either
+// way: the file reader clamps what it reads to it and editing never takes an
+// item beyond it, so that a layout written, read and written again gives the
+// same bytes, and the sums and scaled values formed from the fields stay far
+// inside an int.
+constexpr int kMonCoordLimit = 65536;
+inline int ClampMonCoord(long long v)
+{
+    return int(std::clamp<long long>(v, -kMonCoordLimit, kMonCoordLimit));
+}
 
 // The dirty bits: redraw the item / redraw the whole group.
 constexpr int DirtyItem = 1;

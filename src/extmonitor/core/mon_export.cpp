@@ -22,6 +22,42 @@ void Line(QByteArray &out, const char *before, int64_t value, const char *after)
     out.append(after);
 }
 
+// A text as the contents of a string literal: backslash, quote and control
+// characters escaped (octal, three digits, so that no following character
+// can join the escape), and the second of two question marks, so that no
+// trigraph forms; every other byte as it is.
+QByteArray LiteralText(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    char previous = 0;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool secondQuestion = ch == '?' && previous == '?';
+        previous = ch;
+        if (secondQuestion) {
+            out.append("\\?");
+            continue;
+        }
+        switch (c) {
+        case '\\': out.append("\\\\"); break;
+        case '"': out.append("\\\""); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                const char oct[5] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)),
+                                     char('0' + (c & 7)), '\0'};
+                out.append(oct);
+            } else {
+                out.append(ch);
+            }
+        }
+    }
+    return out;
+}
+
 // A colour as the signed 32-bit number it is.
 int64_t Signed(uint32_t colour)
 {
@@ -72,14 +108,15 @@ QByteArray MonitorSourceText(const CMyGroup &place, const MonitorWindowRect &win
         if (text) {
             out.append("\t\t//Text - create...\n");
             out.append("\tt=new CMyText();\n");
-            // The text goes between the quotes as it is; a text item that
+            // The text goes between the quotes escaped, so that quotes,
+            // backslashes and line breaks in it stay text; a text item that
             // never got a text writes an empty one.
             QByteArray bytes = platform::ToCp1250(text->text);
             const qsizetype nul = bytes.indexOf('\0');
             if (nul >= 0)
                 bytes.truncate(nul);
             out.append("\tt->SetStr(\"");
-            out.append(bytes);
+            out.append(LiteralText(bytes));
             out.append("\");\n");
             out.append("\tp=t;\n");
         } else if (label) {

@@ -12,7 +12,9 @@
 #include "texts/lngstr.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -21,12 +23,6 @@
 
 namespace {
 
-// Item coordinates and sizes from a file are kept within this many reference
-// pixels either way, so that the sums and scaled values the items form from
-// them stay far inside an int.
-constexpr int kCoordLimit = 65536;
-// The largest bitmap side that is decoded from a file.
-constexpr int kMaxBitmapSide = 8192;
 // A BMP file image starts with "BM", its total length (u32) and two reserved
 // words and the pixel offset: 14 bytes, then at least a 12-byte info header.
 constexpr int kBmpFileHeader = 14;
@@ -87,16 +83,18 @@ QByteArray StoredBitmap(const CMyImage &img)
     return bytes;
 }
 
-int Clamp(int v)
-{
-    return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
-
 void ClampGeometry(CMyComponent &item)
 {
     for (int *f : {&item.Left, &item.Top, &item.Width, &item.Height, &item.ow, &item.oh,
                    &item.minw, &item.minh, &item.maxw, &item.maxh})
-        *f = Clamp(*f);
+        *f = ClampMonCoord(*f);
+}
+
+// A reference size as the header's 16-bit half holds it: 1 to 65535, or 0
+// for none.
+uint32_t StoredRefSize(int v)
+{
+    return v >= 1 && v <= 0xFFFF ? uint32_t(v) : 0u;
 }
 
 // One item read from its record, with the section index it waits for.
@@ -152,7 +150,9 @@ std::unique_ptr<CMyComponent> ItemFromRecord(const MonitorItemRecord &rec)
 }
 
 // Decodes one BMP file image that starts at data[pos]; advances pos past it.
-bool ReadBitmap(const QByteArray &data, qsizetype &pos, QImage &out)
+// pixels counts the pixels of the file's pictures decoded so far; a picture
+// that would take them beyond kMonMaxImagePixels is not decoded.
+bool ReadBitmap(const QByteArray &data, qsizetype &pos, qint64 &pixels, QImage &out)
 {
     const qsizetype left = data.size() - pos;
     if (left < kBmpMinimum)
@@ -164,19 +164,21 @@ bool ReadBitmap(const QByteArray &data, qsizetype &pos, QImage &out)
     if (size < uint32_t(kBmpMinimum) || qsizetype(size) > left)
         return false;
     // The pixels start after the headers and inside the image.
-    const uint32_t pixels = GetU32(p + 10);
-    if (pixels < uint32_t(kBmpMinimum) || pixels >= size)
+    const uint32_t offset = GetU32(p + 10);
+    if (offset < uint32_t(kBmpMinimum) || offset >= size)
         return false;
     QByteArray one = data.mid(pos, qsizetype(size));
     QBuffer buffer(&one);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "BMP");
-    const QSize dims = reader.size();
-    if (!dims.isValid() || dims.width() > kMaxBitmapSide || dims.height() > kMaxBitmapSide)
+    // The size from the header, before anything is decoded.
+    const qint64 count = MonPicturePixels(reader.size());
+    if (count < 0 || count > kMonMaxImagePixels - pixels)
         return false;
     QImage picture;
     if (!reader.read(&picture) || picture.isNull())
         return false;
+    pixels += count;
     out = std::move(picture);
     pos += qsizetype(size);
     return true;
@@ -288,8 +290,8 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
     MonitorSetHeader h;
     h.Left = window.Left;
     h.Top = window.Top;
-    h.widthWord = (uint32_t(window.Width) & 0xFFFF) | uint32_t(place.origWidth) << 16;
-    h.heightWord = (uint32_t(window.Height) & 0xFFFF) | uint32_t(place.origHeight) << 16;
+    h.widthWord = (uint32_t(window.Width) & 0xFFFF) | StoredRefSize(place.origWidth) << 16;
+    h.heightWord = (uint32_t(window.Height) & 0xFFFF) | StoredRefSize(place.origHeight) << 16;
     h.count = uint32_t(records.size());
 
     QByteArray out;
@@ -310,7 +312,8 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
     return out;
 }
 
-int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &layout)
+int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &layout,
+                     MonSetDamage damage)
 {
     if (data.size() < MonitorSetHeader::kSize)
         return MonSetBadFormat;
@@ -331,17 +334,30 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
         if (item)
             list.push_back({std::move(item), rec.index});
     }
+    const int records = int(list.size());
 
-    for (ReadItem &r : list) {
+    // The sections after the records: a text or picture that cannot be read
+    // ends the read with the section's result. firstLost is then the list
+    // entry of the first item whose text or picture was not read; that item,
+    // every later one of its kind and, after a broken text, every image item
+    // (their pictures follow the texts) are not read whole.
+    int result = MonSetOk;
+    int brokenKind = -1;
+    size_t firstLost = 0;
+    for (size_t n = 0; n < list.size() && result == MonSetOk; ++n) {
+        ReadItem &r = list[n];
         if (r.item->kind != monkind::Text)
             continue;
-        if (data.size() - pos < 8 || int32_t(GetU32(bytes + pos)) != r.index)
-            return MonSetBadText;
-        const uint32_t length = GetU32(bytes + pos + 4);
-        pos += 8;
+        const bool placed = data.size() - pos >= 8 && int32_t(GetU32(bytes + pos)) == r.index;
+        const uint32_t length = placed ? GetU32(bytes + pos + 4) : 0;
         // The text and its terminating 0 must lie within the file.
-        if (uint64_t(length) + 1 > uint64_t(data.size() - pos))
-            return MonSetBadText;
+        if (!placed || uint64_t(length) + 1 > uint64_t(data.size() - pos - 8)) {
+            result = MonSetBadText;
+            brokenKind = monkind::Text;
+            firstLost = n;
+            break;
+        }
+        pos += 8;
         QByteArray text(data.constData() + pos, qsizetype(length));
         const qsizetype nul = text.indexOf('\0');
         if (nul >= 0)
@@ -350,26 +366,51 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
         pos += qsizetype(length) + 1;
     }
 
-    for (ReadItem &r : list) {
+    qint64 pixels = 0;
+    for (size_t n = 0; n < list.size() && result == MonSetOk; ++n) {
+        ReadItem &r = list[n];
         if (r.item->kind != monkind::Image)
             continue;
-        if (data.size() - pos < 4 || int32_t(GetU32(bytes + pos)) != r.index)
-            return MonSetBadPicture;
-        pos += 4;
         QImage picture;
-        if (!ReadBitmap(data, pos, picture))
-            return MonSetBadPicture;
+        bool read = data.size() - pos >= 4 && int32_t(GetU32(bytes + pos)) == r.index;
+        if (read) {
+            pos += 4;
+            read = ReadBitmap(data, pos, pixels, picture);
+        }
+        if (!read) {
+            result = MonSetBadPicture;
+            brokenKind = monkind::Image;
+            firstLost = n;
+            break;
+        }
         static_cast<CMyImage &>(*r.item).bitmap = std::make_unique<QImage>(std::move(picture));
     }
 
-    layout.window.Left = std::clamp(h.Left, -kCoordLimit, kCoordLimit);
-    layout.window.Top = std::clamp(h.Top, -kCoordLimit, kCoordLimit);
+    if (result != MonSetOk) {
+        if (damage != MonSetDamage::KeepWholeItems)
+            return result;
+        std::vector<ReadItem> whole;
+        for (size_t n = 0; n < list.size(); ++n) {
+            const int kind = list[n].item->kind;
+            const bool lost = (kind == brokenKind && n >= firstLost) ||
+                              (brokenKind == monkind::Text && kind == monkind::Image);
+            if (!lost)
+                whole.push_back(std::move(list[n]));
+        }
+        list = std::move(whole);
+    }
+
+    layout.window.Left = ClampMonCoord(h.Left);
+    layout.window.Top = ClampMonCoord(h.Top);
     layout.window.Width = h.WindowWidth();
     layout.window.Height = h.WindowHeight();
     layout.origWidth = h.RefWidth();
     layout.origHeight = h.RefHeight();
+    layout.fileItems = records;
+    layout.readItems = int(list.size());
+    layout.adopted = true;
     AdoptItems(place, list);
-    return MonSetOk;
+    return result;
 }
 
 int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
@@ -380,7 +421,8 @@ int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
                : MonSetOpenError;
 }
 
-int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout)
+int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout,
+                       MonSetDamage damage)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -389,23 +431,42 @@ int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &l
     if (file.error() != QFileDevice::NoError)
         return MonSetOpenError;
     file.close();
-    return DecodeMonitorSet(data, place, layout);
+    return DecodeMonitorSet(data, place, layout, damage);
 }
 
 namespace {
 
+// The window's outer position and its client size.
 MonitorWindowRect HostBounds(const TMonImg &monitor)
 {
     MonitorWindowRect r;
     if (monitor.Host) {
         const QRect b = monitor.Host->WindowBounds();
+        const QSize client = monitor.Host->ClientSize();
         r.Left = b.x();
         r.Top = b.y();
-        r.Width = b.width();
-        r.Height = b.height();
+        r.Width = client.width();
+        r.Height = client.height();
     }
     return r;
 }
+
+// A text of the messages below in the current language.
+QString Tr(const CLngStr &row)
+{
+    return PickLanguageText(row, LanguageIndex);
+}
+
+const CLngStr kItemsLeftOut = {
+    0, "%1 of %2 items could be read; the others were left out.",
+    "%1 von %2 Elementen konnten gelesen werden, die übrigen wurden weggelassen.",
+    "%1 éléments sur %2 ont pu être lus ; les autres ont été omis.",
+    "Načteno %1 z %2 položek, ostatní byly vynechány."};
+const CLngStr kFileKept = {
+    0, "The file is kept as it is and is not written over when the program closes.",
+    "Die Datei bleibt, wie sie ist, und wird beim Beenden nicht überschrieben.",
+    "Le fichier est conservé tel quel et n'est pas écrasé à la fermeture du programme.",
+    "Soubor zůstává beze změny a při ukončení programu nebude přepsán."};
 
 } // namespace
 
@@ -414,18 +475,19 @@ int WriteMonitorSetFile(TMonImg &monitor, const QString &path, QString *error)
     return WriteMonitorSetFile(monitor.Place, HostBounds(monitor), path, error);
 }
 
-int ReadMonitorSetFile(TMonImg &monitor, const QString &path)
+namespace {
+
+int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
+                    MonitorSetLayout &layout)
 {
-    MonitorSetLayout layout;
-    const int result = ReadMonitorSetFile(path, monitor.Place, layout);
-    if (result != MonSetOk)
+    const int result = ReadMonitorSetFile(path, monitor.Place, layout, damage);
+    if (!layout.adopted)
         return result;
     CMyGroup &place = monitor.Place;
     if (MonWindowHost *host = monitor.Host) {
         host->SetWindowLeft(layout.window.Left);
         host->SetWindowTop(layout.window.Top);
-        host->SetWindowWidth(layout.window.Width);
-        host->SetWindowHeight(layout.window.Height);
+        host->SetClientSize(layout.window.Width, layout.window.Height);
         const QSize client = host->ClientSize();
         place.origWidth = client.width();
         place.origHeight = client.height() - monitor.StripHeight;
@@ -437,7 +499,44 @@ int ReadMonitorSetFile(TMonImg &monitor, const QString &path)
     if (monitor.Host)
         monitor.Host->RunResize();
     place.dirty |= DirtyItem;
-    return MonSetOk;
+    monitor.LastLayoutDamaged = 0;
+    return result;
+}
+
+} // namespace
+
+int ReadMonitorSetFile(TMonImg &monitor, const QString &path, MonSetDamage damage)
+{
+    MonitorSetLayout layout;
+    return ReadIntoMonitor(monitor, path, damage, layout);
+}
+
+int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return MonSetOk;
+    MonitorSetLayout layout;
+    const int result = ReadIntoMonitor(monitor, path, MonSetDamage::KeepWholeItems, layout);
+    if (result == MonSetOk)
+        return result;
+    // The layout in hand is not the file's: the file stays for the user to
+    // mend or replace.
+    monitor.LastLayoutDamaged = 1;
+    QString text = TranslateText(2, MonitorSetResultText(result), LanguageIndex);
+    text += QLatin1Char('\n') + QDir::toNativeSeparators(path) + QStringLiteral("\n\n");
+    if (layout.adopted && layout.readItems < layout.fileItems)
+        text += Tr(kItemsLeftOut).arg(layout.readItems).arg(layout.fileItems) + QLatin1Char('\n');
+    text += Tr(kFileKept);
+    platform::ShowMessage(text, TranslateText(1, lng1::kError, LanguageIndex),
+                          platform::MsgIcon::Error, platform::MsgButtons::Ok);
+    return result;
+}
+
+int StoreLastMonitorLayout(TMonImg &monitor, const QString &path)
+{
+    if (monitor.LastLayoutDamaged)
+        return MonSetOk;
+    return WriteMonitorSetFile(monitor, path);
 }
 
 const char *MonitorSetResultText(int result)

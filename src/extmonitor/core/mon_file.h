@@ -7,9 +7,14 @@
 // bitmaps (complete BMP file images) of the image items.
 //
 // The reader is bounded: every count, length and size is checked against the
-// bytes that are there, and a file that fails any check changes nothing (the
-// items are built aside and replace the Place's items only when the whole
-// file has been read).
+// bytes that are there, and the pictures of one file together are decoded
+// only up to kMonMaxImagePixels. The items are built aside and replace the
+// Place's items only when the whole file has been read; a file damaged after
+// its records may instead give the items read whole before the damage.
+//
+// The window's Width and Height in the header are its client size (the
+// Place and the strip): a frame that the window manager adds is not known
+// when a layout is read, so the outer size would not come back the same.
 #pragma once
 
 #include <QByteArray>
@@ -21,6 +26,13 @@
 class CMyGroup;
 class TMonImg;
 
+// What a read keeps of a file whose texts or pictures cannot be read (its
+// header and records being sound).
+enum class MonSetDamage {
+    RefuseWhole,     // nothing changes
+    KeepWholeItems,  // the items read whole replace the Place's items
+};
+
 // Writes the monitor's layout: 0 written, 1 the file cannot be created (or
 // not be written whole; the old file then stays as it was), with the reason
 // in *error when given. A target that is no regular file is refused; a
@@ -28,11 +40,24 @@ class TMonImg;
 int WriteMonitorSetFile(TMonImg &img, const QString &path, QString *error = nullptr);
 // Reads a layout into the monitor: 0 read, 1 the file cannot be opened, 2
 // not a monitor-set file, 3 the texts do not match their items, 4 the
-// pictures do not match their items. On success the window gets the stored
-// Left, Top, Width and Height, the Place the stored reference size (the
-// client size less the strip where none is stored) and the window's resize
-// step runs; on any other result nothing changes.
-int ReadMonitorSetFile(TMonImg &img, const QString &path);
+// pictures do not match their items or are too large. When the file's items
+// are taken (on success, and with KeepWholeItems for 3 and 4) the window
+// gets the stored Left, Top and client size, the Place the stored reference
+// size (the client size less the strip where none is stored), the window's
+// resize step runs and LastLayoutDamaged is cleared; otherwise nothing
+// changes.
+int ReadMonitorSetFile(TMonImg &img, const QString &path,
+                       MonSetDamage damage = MonSetDamage::RefuseWhole);
+// Opening the monitor with its last layout ("monitor.ini"). A missing file
+// is no error: the Place keeps what it holds. A file that cannot be read
+// whole gives the items read whole before the damage, is reported with its
+// error, what was left out and that the file is kept, and sets
+// LastLayoutDamaged so that the layout is not written over the file at
+// close. Returns the reader's result (0 for a missing file).
+int ReadLastMonitorLayout(TMonImg &img, const QString &path);
+// At close: the layout to "monitor.ini", unless LastLayoutDamaged is set.
+// 0 written or left alone on purpose, 1 the file cannot be written.
+int StoreLastMonitorLayout(TMonImg &img, const QString &path);
 // "Load monitor set": the open dialog, the reader and its error box; the
 // outcome in img.LoadResult (-1 cancelled, else the reader's result).
 void LoadMonitorSet(TMonImg &img);
@@ -63,11 +88,11 @@ struct MonitorSetHeader {
     static MonitorSetHeader FromBytes(const uint8_t *bytes);
 
     // The window's Width and Height (bits 0-15) and the stored reference
-    // size (bits 16-31 as a signed half; 0 where none was stored).
+    // size (bits 16-31, 1 to 65535; 0 where none was stored).
     int WindowWidth() const { return int(widthWord & 0xFFFF); }
     int WindowHeight() const { return int(heightWord & 0xFFFF); }
-    int RefWidth() const { return int32_t(widthWord) >> 16; }
-    int RefHeight() const { return int32_t(heightWord) >> 16; }
+    int RefWidth() const { return int(widthWord >> 16); }
+    int RefHeight() const { return int(heightWord >> 16); }
 };
 
 // Results of reading a monitor set.
@@ -76,7 +101,7 @@ enum MonitorSetResult {
     MonSetOpenError = 1,   // the file cannot be opened (or written, when writing)
     MonSetBadFormat = 2,   // wrong magic, or a header or records the file cannot hold
     MonSetBadText = 3,     // a text entry out of place, or longer than the file
-    MonSetBadPicture = 4,  // a bitmap entry out of place, cut short or undecodable
+    MonSetBadPicture = 4,  // a bitmap entry out of place, cut short, undecodable or too large
 };
 
 // At most this many text items and this many image items are stored; later
@@ -90,6 +115,11 @@ struct MonitorSetLayout {
     // The stored reference size; 0 where none was stored.
     int origWidth = 0;
     int origHeight = 0;
+    // The Place took the file's items: all of them (fileItems), or those
+    // read whole before the damage (readItems).
+    bool adopted = false;
+    int fileItems = 0;
+    int readItems = 0;
 };
 
 // The whole file for the Place's items, its reference size and the window.
@@ -98,15 +128,20 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
 // Reads a whole file image. On success (MonSetOk) the Place holds exactly the
 // file's items (the old ones deleted, the new ones at the Place's canvas and
 // scale, the Place marked dirty) and layout the header's values; on any error
-// neither the Place nor layout is touched.
-int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &layout);
+// neither the Place nor layout is touched, except that with KeepWholeItems a
+// file whose texts or pictures are damaged (3, 4) gives the items read whole:
+// every label, value and indicator, and each text and image item whose text
+// or picture was read before the damage.
+int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &layout,
+                     MonSetDamage damage = MonSetDamage::RefuseWhole);
 
 // EncodeMonitorSet written to path through a temporary file that replaces
 // the old one only when every byte is written: 0 written, 1 not.
 int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
                         const QString &path, QString *error = nullptr);
 // The file at path through DecodeMonitorSet; 1 when it cannot be read.
-int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout);
+int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout,
+                       MonSetDamage damage = MonSetDamage::RefuseWhole);
 
 // The English text (dictionary 2) of the message for a reader's result
 // ("Unspecific error..." for a result it does not know); empty for 0.

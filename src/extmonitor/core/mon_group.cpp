@@ -1,6 +1,7 @@
 #include "extmonitor/core/mon_group.h"
 
 #include <algorithm>
+#include <cmath>
 
 CMyGroup::CMyGroup()
 {
@@ -194,11 +195,13 @@ void CMyGroup::ClampMove(int &dx, int &dy) const
 
 void CMyGroup::MoveSelection(int dx, int dy)
 {
+    // Items from a file may lie far outside the group, where the clamps of
+    // two of them pull the move both ways: none leaves the stored range.
     for (CMyComponent *it : items) {
         if (!it->selected)
             continue;
-        it->Left += dx;
-        it->Top += dy;
+        it->Left = ClampMonCoord((long long)it->Left + dx);
+        it->Top = ClampMonCoord((long long)it->Top + dy);
     }
 }
 
@@ -501,75 +504,95 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
 {
     if (!item || handle < 1 || handle > 8)
         return;
-    const int SL = item->startLeft, ST = item->startTop;
-    const int SW = item->startWidth, SH = item->startHeight;
-    int dw = 0, dh = 0;
+    // Sizes and edges are worked out in double: limits and sizes from a file
+    // may lie anywhere in the stored range, and the aspect step multiplies
+    // them.
+    const double SL = item->startLeft, ST = item->startTop;
+    const double SW = item->startWidth, SH = item->startHeight;
+    const double minw = item->minw, minh = item->minh;
+    const double maxw = item->maxw, maxh = item->maxh;
+    double dw = 0, dh = 0;
     switch (handle) {
-    case 1: dw = 0; dh = -y; break;
-    case 2: dw = x; dh = -y; break;
+    case 1: dw = 0; dh = -double(y); break;
+    case 2: dw = x; dh = -double(y); break;
     case 3: dw = x; dh = 0; break;
     case 4: dw = x; dh = y; break;
     case 5: dw = 0; dh = y; break;
-    case 6: dw = -x; dh = y; break;
-    case 7: dw = -x; dh = 0; break;
-    default: dw = -x; dh = -y; break;
+    case 6: dw = -double(x); dh = y; break;
+    case 7: dw = -double(x); dh = 0; break;
+    default: dw = -double(x); dh = -double(y); break;
     }
 
-    if (SW + dw < item->minw)
-        dw = item->minw - SW;
-    if (SH + dh < item->minh)
-        dh = item->minh - SH;
-    if (SW + dw > item->maxw)
-        dw = item->maxw - SW;
-    if (SH + dh > item->maxh)
-        dh = item->maxh - SH;
+    if (SW + dw < minw)
+        dw = minw - SW;
+    if (SH + dh < minh)
+        dh = minh - SH;
+    if (SW + dw > maxw)
+        dw = maxw - SW;
+    if (SH + dh > maxh)
+        dh = maxh - SH;
 
     const bool leftEdge = handle == 6 || handle == 7 || handle == 8;
     const bool rightEdge = handle == 2 || handle == 3 || handle == 4;
     const bool topEdge = handle == 1 || handle == 2 || handle == 8;
     const bool bottomEdge = handle == 4 || handle == 5 || handle == 6;
-    if (leftEdge && SL - dw < Left)
-        dw = SL - Left;
-    if (rightEdge && SL + SW + dw > Left + Width)
-        dw = Left + Width - SL - SW;
-    if (topEdge && ST - dh < Top)
-        dh = ST - Top;
-    if (bottomEdge && ST + SH + dh > Top + Height)
-        dh = Top + Height - ST - SH;
+    const double GL = Left, GT = Top, GW = Width, GH = Height;
+    if (leftEdge && SL - dw < GL)
+        dw = SL - GL;
+    if (rightEdge && SL + SW + dw > GL + GW)
+        dw = GL + GW - SL - SW;
+    if (topEdge && ST - dh < GT)
+        dh = ST - GT;
+    if (bottomEdge && ST + SH + dh > GT + GH)
+        dh = GT + GH - ST - SH;
 
     if (!item->nprable) {
         // The aspect reference is filled when a resize starts; one that a
         // file left at 0 or below is taken from the start size instead, so
         // that nothing divides by zero.
-        const double ow = item->ow > 0 ? item->ow : std::max(1, SW);
-        const double oh = item->oh > 0 ? item->oh : std::max(1, SH);
+        const double ow = item->ow > 0 ? item->ow : std::max(1.0, SW);
+        const double oh = item->oh > 0 ? item->oh : std::max(1.0, SH);
         const double rw = (SW + dw) / ow;
         const double rh = (SH + dh) / oh;
         if (rw > rh)
-            dw = int(ow * rh - SW);
+            dw = std::trunc(ow * rh - SW);
         else if (rh > rw)
-            dh = int(oh * rw - SH);
-        if (SW + dw < item->minw) {
-            dw = item->minw - SW;
-            dh = int(oh * ((SW + dw) / ow) - SH);
+            dh = std::trunc(oh * rw - SH);
+        if (SW + dw < minw) {
+            dw = minw - SW;
+            dh = std::trunc(oh * ((SW + dw) / ow) - SH);
         }
-        if (SH + dh < item->minh) {
-            dh = item->minh - SH;
-            dw = int(ow * ((SH + dh) / oh) - SW);
+        if (SH + dh < minh) {
+            dh = minh - SH;
+            dw = std::trunc(ow * ((SH + dh) / oh) - SW);
         }
     }
 
-    dw -= item->Width - SW;
-    dh -= item->Height - SH;
-    item->AdjustResize(dw, dh);
-    if (dw == 0 && dh == 0)
+    // The new size stays within the item's limits (either way round when a
+    // file gave a minimum above the maximum) and the stored range, so that
+    // it is an int and reads back from a file as it is.
+    const auto limit = [](double v, double a, double b) {
+        const double lo = std::max(std::min(a, b), double(-kMonCoordLimit));
+        const double hi = std::min(std::max(a, b), double(kMonCoordLimit));
+        return std::clamp(v, lo, std::max(lo, hi));
+    };
+    const int newWidth = int(limit(SW + dw, minw, maxw));
+    const int newHeight = int(limit(SH + dh, minh, maxh));
+
+    // The changes relative to the present size.
+    int cw = int(std::clamp<long long>(
+        (long long)newWidth - item->Width, -2LL * kMonCoordLimit, 2LL * kMonCoordLimit));
+    int ch = int(std::clamp<long long>(
+        (long long)newHeight - item->Height, -2LL * kMonCoordLimit, 2LL * kMonCoordLimit));
+    item->AdjustResize(cw, ch);
+    if (cw == 0 && ch == 0)
         return;
     if (leftEdge)
-        item->Left -= dw;
+        item->Left = ClampMonCoord((long long)item->Left - cw);
     if (topEdge)
-        item->Top -= dh;
-    item->Width += dw;
-    item->Height += dh;
+        item->Top = ClampMonCoord((long long)item->Top - ch);
+    item->Width = ClampMonCoord((long long)item->Width + cw);
+    item->Height = ClampMonCoord((long long)item->Height + ch);
     Invalidate(DirtyItem);
 }
 

@@ -1,5 +1,15 @@
 #include "extmonitor/core/mon_image.h"
 
+#include <cstdlib>
+
+qint64 MonPicturePixels(QSize size)
+{
+    const qint64 w = std::abs(qint64(size.width())), h = std::abs(qint64(size.height()));
+    if (w < 1 || h < 1 || w > kMonMaxImageSide || h > kMonMaxImageSide)
+        return -1;
+    return w * h;
+}
+
 void CMyImage::Draw()
 {
     if (canvas && bitmap && !bitmap->isNull()) {

@@ -7,8 +7,20 @@
 #include "extmonitor/core/mon_component.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <memory>
+
+// The largest picture an image item is made from, whether added from a
+// picture file or read from a monitor set: pixels per side, and pixels in
+// all (for a monitor set, of all its pictures together).
+constexpr int kMonMaxImageSide = 8192;
+constexpr qint64 kMonMaxImagePixels = 4096LL * 4096LL;
+
+// The pixels of a picture of that size as its file header gives it (BMP
+// gives a negative height for rows stored top-down); -1 when a side is 0 or
+// larger than kMonMaxImageSide.
+qint64 MonPicturePixels(QSize size);
 
 class CMyImage : public CMyObj {
 public:

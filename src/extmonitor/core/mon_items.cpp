@@ -69,7 +69,10 @@ int FittedFontSize(const MonCanvas &c, const QString &text, int height)
     const int h = c.TextHeight(text);
     if (h <= 0)
         return c.FontSize();
-    return c.FontSize() * height / h;
+    // Heights from a file may be far beyond any font: the size is formed in
+    // 64 bits and kept within the canvas's range.
+    const long long size = (long long)c.FontSize() * height / h;
+    return int(std::clamp<long long>(size, 1, MonCanvas::kMaxFontPoints));
 }
 
 QPoint PlaceText(const CMyComponent &item, int tw, int th)
@@ -103,7 +106,10 @@ void DrawItemText(CMyComponent &item, const QString &text, TColor colour)
     MonCanvas &c = *item.canvas;
     const int saved = c.FontSize();
     c.SetFontColour(colour);
-    c.SetFontSize(int(float(FittedFontSize(c, text, item.Height)) * item.scale));
+    double scaled = double(float(FittedFontSize(c, text, item.Height)) * item.scale);
+    if (!(scaled >= 1.0))
+        scaled = 1.0;
+    c.SetFontSize(int(std::min(scaled, double(MonCanvas::kMaxFontPoints))));
     const QPoint at = PlaceText(item, c.TextWidth(text), c.TextHeight(text));
     c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
     c.TextOut(at.x(), at.y(), text);

@@ -6,6 +6,7 @@
 #include "link/live_values.h"
 #include "texts/lngstr.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -349,10 +350,11 @@ void TMonImg::RouteMouseWheel(int delta)
 
 void TMonImg::RouteKeyDown(int key)
 {
-    if (key == vk::Insert) {
+    // Insert and Delete edit the layout: in read-only mode they do nothing.
+    if (Place.editMode && key == vk::Insert) {
         if (Host)
             Host->AddWatch();
-    } else if (key == vk::Delete) {
+    } else if (Place.editMode && key == vk::Delete) {
         DeleteSelectedItems();
     }
     for (CMyGroup *g : {&Place, &Strip}) {
@@ -534,14 +536,29 @@ QImage TMonImg::LoadImageFile(const QString &name)
     // its content, and only up to a bounded size.
     QImageReader reader(&file, type == MonImageFile::Bitmap ? "bmp" : "jpeg");
     reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
-        qint64(size.width()) * size.height() > kMaxImagePixels)
+    const qint64 pixels = MonPicturePixels(reader.size());
+    if (pixels < 0 || pixels > kMaxImagePixels)
         return {};
     QImage picture;
     if (!reader.read(&picture) || picture.isNull())
         return {};
     return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+QString TMonImg::PictureRefusedText(const QString &name)
+{
+    static const CLngStr kRefused = {
+        0,
+        "The picture cannot be added: it is not a BMP or JPEG file that can be read, or it "
+        "has more pixels than 4096 x 4096.",
+        "Das Bild kann nicht eingefügt werden: Es ist keine lesbare BMP- oder JPEG-Datei, "
+        "oder es hat mehr Pixel als 4096 x 4096.",
+        "L'image ne peut pas être ajoutée : ce n'est pas un fichier BMP ou JPEG lisible, ou "
+        "elle a plus de pixels que 4096 x 4096.",
+        "Obrázek nelze vložit: není to čitelný soubor BMP nebo JPEG, nebo má více pixelů "
+        "než 4096 x 4096."};
+    return PickLanguageText(kRefused, LanguageIndex) + QStringLiteral("\n\n") +
+           QDir::toNativeSeparators(name);
 }
 
 CMyImage *TMonImg::AddImageItem(const QImage &picture)

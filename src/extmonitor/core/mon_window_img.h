@@ -97,8 +97,8 @@ public:
     enum { ReadOnly = 0, Edit = 1, Loading = 2, Resizing = 3 };
     // The largest picture that is decoded for an image item: pixels per side
     // and in all.
-    static constexpr int kMaxImageSide = 8192;
-    static constexpr qint64 kMaxImagePixels = 4096LL * 4096LL;
+    static constexpr int kMaxImageSide = kMonMaxImageSide;
+    static constexpr qint64 kMaxImagePixels = kMonMaxImagePixels;
 
     explicit TMonImg(MonWindowHost *host = nullptr);
     ~TMonImg();
@@ -126,6 +126,9 @@ public:
     CMyGroup Place;
     int Mode = ReadOnly;
     int LoadResult = 0;
+    // The last layout ("monitor.ini") could not be read whole and no layout
+    // has been loaded or built since: the one in hand is not written over it.
+    int LastLayoutDamaged = 0;
     // The logo the built-in layouts show; not owned.
     const QImage *Logo = nullptr;
     // The cursor code the image shows now.
@@ -178,6 +181,9 @@ public:
     // Reads a picture file of that name (BMP or JPEG by its name, bounded in
     // size); a null image when it cannot be read.
     static QImage LoadImageFile(const QString &name);
+    // The message for a picture file that LoadImageFile refused, in the
+    // current language.
+    static QString PictureRefusedText(const QString &name);
     // A new image item of that picture at the last right-click, kept inside
     // and cut to the Place, focused. Only in edit mode; null otherwise or
     // for a null picture.

@@ -33,8 +33,10 @@ void ShowOpenFileError(FileCommandContext &ctx, const QString &reason = QString(
 
 bool Confirm(FileCommandContext &ctx, int slot)
 {
+    // Yes replaces settings with defaults, and no undo step brings them back.
     return platform::ShowMessage(Slot(ctx, slot), QStringLiteral("Confirm"),
-                                 platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel)
+                                 platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel,
+                                 platform::MsgResult::No)
            == platform::MsgResult::Yes;
 }
 
@@ -96,6 +98,8 @@ void MenuNewActPageClick(FileCommandContext &ctx)
         return;
     if (!Confirm(ctx, kSlotAskPageDefaults))
         return;
+    // What is pending is the user's and is recorded before the defaults.
+    ctx.Host.CommitEditNow();
     ctx.Params.ActivePageOnly = 1;
     ApplyDefaults(ctx, ctx.Params.CurrentPage);
 }
@@ -154,6 +158,8 @@ void MenuOpenActPageClick(FileCommandContext &ctx)
     QString error;
     if (LoadParamFileBytes(*chosen, &content, &error)) {
         ParamSet &set = ctx.Params;
+        // What is pending is recorded before the file replaces the page.
+        ctx.Host.CommitEditNow();
         set.ActivePageOnly = 1;
         ReadParamFile(set, set.CurrentPage, true,
                       std::string_view(content.constData(), size_t(content.size())), ctx.Lang);
@@ -184,6 +190,8 @@ void MenuSaveClick(FileCommandContext &ctx, CommandSender sender)
     ctx.State.SaveDialogFileName = *chosen;
 
     ParamSet &set = ctx.Params;
+    // What is pending is recorded first; the save itself records nothing.
+    ctx.Host.CommitEditNow();
     ctx.Host.StoreActivePage();
     ValidateParams(set);
     ctx.Host.RefreshPages();

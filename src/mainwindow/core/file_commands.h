@@ -42,7 +42,8 @@ struct FileCommandHost {
     {
         return {};
     }
-    // The page framework: commit a pending edit now; take the active page's
+    // The page framework: end every pending change (map editors, a waiting
+    // click, typed text) and commit the active page now; take the active page's
     // controls into the image; the record and the active page from the
     // image; every page's controls from the record.
     virtual void CommitEditNow() {}

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <limits>
 
 namespace {
@@ -158,21 +159,34 @@ void IniFile::Parse(const QByteArray &bytes)
     lines_.clear();
     if (bytes.isEmpty())
         return;
-    const QString text = platform::FromCp1250(bytes);
-    lines_ = text.split(QLatin1Char('\n'));
+    // UTF-8 (a byte-order mark at the start is passed over); a file that is
+    // not valid UTF-8 comes from an older version and is Windows-1250.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = platform::FromCp1250(bytes);
+    // Lines end at LF, CR LF or a lone CR: a CR never stays inside a value,
+    // as none can be written.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines_.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
     // A final line break ends the last line; it does not start another.
-    if (!lines_.isEmpty() && lines_.last().isEmpty())
-        lines_.removeLast();
-    for (QString &l : lines_)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    if (start < text.size())
+        lines_.append(text.mid(start));
 }
 
 QByteArray IniFile::Serialize() const
 {
     QByteArray out;
     for (const QString &l : lines_) {
-        out += platform::ToCp1250(l);
+        out += l.toUtf8();
         out += "\r\n";
     }
     return out;

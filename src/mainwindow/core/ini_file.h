@@ -1,8 +1,11 @@
-// A small ini file: "[SECTION]" lines and "key=value" lines, Windows-1250
-// text with CR LF line ends. Keys are taken literally (they may hold "->",
-// blanks or other characters), matched without regard to ASCII case, as are
-// section names. Rewriting a file keeps every line it does not change: other
-// sections, unknown keys, comments and blank lines stay where they were.
+// A small ini file: "[SECTION]" lines and "key=value" lines, UTF-8 text with
+// CR LF line ends. A file that is not valid UTF-8 (one written by an older
+// version, in Windows-1250) is read as Windows-1250 and written back as
+// UTF-8. A line ends at LF, CR LF or a lone CR. Keys are taken literally
+// (they may hold "->", blanks or other characters), matched without regard
+// to ASCII case, as are section names. Rewriting a file keeps every line it
+// does not change: other sections, unknown keys, comments and blank lines
+// stay where they were.
 #pragma once
 
 #include <QByteArray>
@@ -43,7 +46,8 @@ public:
 
     // Sets the key's value in place, or adds the key at the end of its
     // section (adding the section at the end of the file when needed). A
-    // value is one line: anything from its first line break on is dropped.
+    // value is one line: anything from its first CR or LF on is dropped, so
+    // a value read back is the value written.
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
 

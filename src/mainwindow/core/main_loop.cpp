@@ -125,5 +125,5 @@ std::vector<platform::MessageRequest> DeferredMessages::Take()
 void ShowMessages(const std::vector<platform::MessageRequest> &requests)
 {
     for (const platform::MessageRequest &r : requests)
-        platform::ShowMessage(r.text, r.caption, r.icon, r.buttons);
+        platform::ShowMessage(r.text, r.caption, r.icon, r.buttons, r.defaultButton);
 }

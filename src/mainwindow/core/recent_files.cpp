@@ -28,7 +28,7 @@ void MakeHistoryCaption(RecentFileList &list, int i)
 
 void AddRecentFile(RecentFileList &list, const QString &path)
 {
-    const QString entry = CutText(path, kRecentPathMax);
+    const QString entry = path;  // a copy: path may be one of the entries
     auto &files = list.MenuHistoryFiles;
     int count = qBound(0, list.MenuHistoryCount, kRecentFileCount);
 
@@ -73,5 +73,5 @@ QString HistoryEntryToOpen(const RecentFileList &list, int n)
 {
     if (n < 1 || n >= kRecentFileCount)
         return {};
-    return CutText(list.MenuHistoryFiles[size_t(n)], kRecentOpenPathMax);
+    return list.MenuHistoryFiles[size_t(n)];
 }

@@ -7,12 +7,9 @@
 #include <array>
 
 inline constexpr int kRecentFileCount = 10;
-// Longest path an entry holds, and longest caption, in 8-bit characters;
-// longer texts are cut.
-inline constexpr int kRecentPathMax = 255;
+// Longest caption a menu item shows, in characters; a longer one is cut.
+// The paths themselves are kept whole, however long.
 inline constexpr int kRecentCaptionMax = 127;
-// Longest path a menu item hands to the open command.
-inline constexpr int kRecentOpenPathMax = 260;
 
 struct RecentFileList {
     std::array<QString, kRecentFileCount> MenuHistoryFiles;
@@ -34,7 +31,7 @@ struct HistoryMenu {
     bool EndVisible = false;
 };
 
-// A text cut to at most maxChars 8-bit characters, never inside a
+// A text cut to at most maxChars characters (UTF-16 units), never inside a
 // surrogate pair.
 QString CutText(const QString &text, int maxChars);
 
@@ -43,7 +40,7 @@ QString CutText(const QString &text, int maxChars);
 // entry), cut at the caption's last '.', then to kRecentCaptionMax.
 void MakeHistoryCaption(RecentFileList &list, int i);
 
-// Puts the path (cut to kRecentPathMax) at the top: an entry equal to it
+// Puts the path at the top: an entry equal to it
 // (exactly, case-sensitive) moves up, else every entry moves down one place
 // and the count grows (the oldest falls off a full list). The captions of
 // the entries that moved are rebuilt. The menu is not refreshed here.
@@ -53,6 +50,5 @@ void AddRecentFile(RecentFileList &list, const QString &path);
 // while n is below the count; the separator shows from two entries on.
 HistoryMenu RefreshHistoryMenu(const RecentFileList &list);
 
-// The path menu item n (1 to 9) opens, copied and cut to kRecentOpenPathMax;
-// empty for any other n.
+// The path menu item n (1 to 9) opens; empty for any other n.
 QString HistoryEntryToOpen(const RecentFileList &list, int n);

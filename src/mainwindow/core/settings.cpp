@@ -221,8 +221,7 @@ void LoadSettings(SettingsContext &ctx)
     RecentFileList &recent = st.Recent;
     recent.MenuHistoryCount = 0;
     for (int i = 0; i < kRecentFileCount; ++i) {
-        const QString path = CutText(ini.ReadString(kSection, HistoryKey(i), QString()),
-                                     kRecentPathMax);
+        const QString path = ini.ReadString(kSection, HistoryKey(i), QString());
         if (!path.isEmpty())
             recent.MenuHistoryCount = i + 1;
         recent.MenuHistoryFiles[size_t(i)] = path;

@@ -28,6 +28,7 @@ struct HotZone {
     QImage *GreyGlyph = nullptr;
     TColor BackColour = 0;
     QString Caption;               // "+" and "-" are drawn as symbols
+    int CaptionSize = 0;           // font size the caption fits in; 0: the canvas's
     const char *HintKey = nullptr; // English hint, translated when shown
 
     HotZone() = default;

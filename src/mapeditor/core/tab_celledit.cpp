@@ -130,45 +130,17 @@ void TTabCore::PlaceEditCaret()
 {
     if (!EditOpen || !Current)
         return;
-    const CSheet &s = *Current;
-    const int size = Trunc(BaseFontSize * 1.4);
-    const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
-    const double cw = ColumnWidth, rh = RowHeight;
-    int left, top, right, bottom;
-    const auto colSpan = [&](int column, int &l, int &r) {
-        if (s.X.Collapsed) {
-            l = CellsLeft;
-            r = Trunc(CellsLeft + cw - 1.0);
-        } else {
-            l = Trunc((column - fx) * cw + CellsLeft);
-            r = Trunc((column - fx + 1) * cw + CellsLeft - 1.0);
-        }
-    };
-    const auto rowSpan = [&](int row, int &t, int &b) {
-        if (s.Y.Collapsed) {
-            t = CellsTop;
-            b = Trunc(CellsTop + rh - 1.0);
-        } else {
-            t = Trunc((row - fy) * rh + CellsTop);
-            b = Trunc((row - fy + 1) * rh + CellsTop - 1.0);
-        }
-    };
-    if (EditRow == -1) {
-        colSpan(EditColumn, left, right);
-        top = TableTop;
-        bottom = TableTop + HeadRowHeight - 1;
-    } else if (EditColumn == -1) {
-        left = TableLeft;
-        right = TableLeft + HeadColumnWidth - 1;
-        rowSpan(EditRow, top, bottom);
-    } else {
-        colSpan(EditColumn, left, right);
-        rowSpan(EditRow, top, bottom);
-    }
+    // The text is drawn bold at 1.4 times the base size, or smaller when
+    // that does not fit the cell, centred in the cell's room; the table view
+    // draws it exactly here.
+    const TRect room = ItemTextRoom(EditColumn, EditRow);
+    const int size = FitFontSize(EditText, Trunc(BaseFontSize * 1.4), true, false, room.Width(),
+                                 room.Height());
+    EditFontSize = size;
     const int w = MeasureStyledWidth(EditText, size, true);
     const int h = MeasureStyledHeight(size, true);
-    EditTextLeft = (left + right - w) / 2;
-    EditTextTop = (top + bottom - h) / 2;
+    EditTextLeft = room.Left + (room.Width() - w) / 2;
+    EditTextTop = room.Top + (room.Height() - h) / 2;
     EditTextWidth = w;
     EditTextHeight = h;
     CaretPos = std::clamp(CaretPos, 0, int(EditText.size()));
@@ -176,13 +148,12 @@ void TTabCore::PlaceEditCaret()
     CaretY = EditTextTop;
     CaretHeight = h;
     CaretWidth = 2;
+    // The offset of every character is the width of the text before it, as
+    // the text is drawn in one piece.
     const int n = std::min(int(EditText.size()), int(EditCharX.size()) - 1);
-    int sum = 0;
     EditCharX[0] = 0;
-    for (int i = 0; i < n; ++i) {
-        sum += MeasureStyledWidth(EditText.mid(i, 1), size, true);
-        EditCharX[std::size_t(i + 1)] = sum;
-    }
+    for (int i = 1; i <= n; ++i)
+        EditCharX[std::size_t(i)] = MeasureStyledWidth(EditText.left(i), size, true);
     BlinkPhase = 0;
 }
 

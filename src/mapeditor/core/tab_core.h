@@ -12,6 +12,7 @@
 #include "mapeditor/core/sheet.h"
 #include "mapeditor/core/tab_graph.h"
 #include "mapeditor/core/tab_scrollbar.h"
+#include "mapeditor/core/tab_text.h"
 #include "mapeditor/core/trect.h"
 #include "mapeditor/core/tsel.h"
 #include "platform/tcolor.h"
@@ -276,8 +277,8 @@ public:
     virtual void Render();                      // rebuild the picture (the core only clears the request)
     virtual int ProbeClipboardFormats() { return 0; } // bit 0 text, bit 1 the sheet format
     // Text measuring for the editor and the layout: width and height of a
-    // text at a font size, bold or not.
-    virtual int MeasureStyledWidth(const QString &text, int fontSize, bool bold);
+    // text at a font size, bold or not, italic or not.
+    virtual int MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic = false);
     virtual int MeasureStyledHeight(int fontSize, bool bold);
 
     void ReadModifiers();
@@ -422,4 +423,43 @@ public:
     // moved there. The core has no pointer; the widget overrides this.
     virtual bool MovePointerTo(int clientX, int clientY);
     // end graphs
+
+    // texts of the picture: each view lays its texts out here, in the font
+    // the measuring hooks above report, and draws them from these records.
+    // The largest font size from size down to 1 at which text fits into
+    // width x height pixels.
+    int FitFontSize(const QString &text, int size, bool bold, bool italic, int width, int height);
+    // A word (a name, a title, a translated head) fitted into width x height:
+    // a smaller font down to kMinTextFontSize, then abbreviated with an
+    // ellipsis until it fits.
+    void FitWord(QString &text, int &size, bool bold, int width, int height);
+    // Fills WorkBuffer with the interpolation preview of the selection
+    // rectangle; true when the preview is shown.
+    bool FillTablePreview();
+    // The space the text of a cell or head of the current sheet stays in
+    // (column -1: a Y head, row -1: an X head): inside its grid lines and two
+    // pixels clear of the next column's text.
+    TRect ItemTextRoom(int column, int row) const;
+    // Width of the widest cell or X head of the current sheet's shown
+    // columns in its own font size.
+    int WidestColumnText();
+    // Every text of the table view: cells, heads, dimension names and point
+    // counts, in the fonts they are drawn in. preview: the interpolation
+    // preview in WorkBuffer is shown.
+    std::vector<TabText> TableTexts(bool preview);
+    // The title line of a control with one table and a title line; false
+    // when there is none.
+    bool TitleText(TabText &text);
+    // The captions of the sheet tabs and of the hot zones that are drawn.
+    std::vector<TabText> SheetTabTexts();
+    std::vector<TabText> ZoneTexts();
+    // The tick labels and curve labels of the 2-D graph as laid out by
+    // LayoutGraph2D.
+    std::vector<TabText> Graph2DTexts();
+    // The name box of a 3-D axis ending at (endX, endY): Box is the box, clear
+    // of the view preset buttons.
+    TabText AxisNameText(double endX, double endY, const CAxe &axis);
+    // The name boxes of the three 3-D axes as PrepareGraph3D projects them.
+    std::vector<TabText> Graph3DAxisNames();
+    int EditFontSize = 0; // font size of the cell editor's text, set by PlaceEditCaret
 };

@@ -33,8 +33,9 @@ void TTabCore::Render()
     RedrawRequest = 0;
 }
 
-int TTabCore::MeasureStyledWidth(const QString &text, int fontSize, bool bold)
+int TTabCore::MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic)
 {
+    (void)italic;
     int w = TextWidth(text, fontSize);
     if (bold)
         w += w / 10;
@@ -338,6 +339,17 @@ void TTabCore::LayoutControls()
         }
     }
 
+    // Captions that do not fit their buttons get a smaller font.
+    for (HotZone &z : Zones) {
+        z.CaptionSize = 0;
+        if (z.Caption.isEmpty() || z.Caption == QLatin1String("+") || z.Caption == QLatin1String("-"))
+            continue;
+        int size = BaseFontSize;
+        FitWord(z.Caption, size, false, z.Right - z.Left - 4, z.Bottom - z.Top);
+        if (size != BaseFontSize)
+            z.CaptionSize = size;
+    }
+
     UpdateCornerButtons(1);
     LayoutTable();
 }
@@ -367,6 +379,28 @@ void TTabCore::LayoutTable()
             axis->CursorIndex = count - 1;
     }
 
+    // A table that shows fewer columns than the control has room for gives
+    // them the width their texts need, up to all of that room, unless a graph
+    // stands beside it there.
+    const double room = Width - CellsLeft - MarginRight;
+    ColumnWidth = float(room / std::max(1, VisibleColumns));
+    if (ShownColumns > 0 && ShownColumns < VisibleColumns) {
+        const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
+        int tableRight = Trunc(ShownColumns * ColumnWidth + CellsLeft + 5.0);
+        if (!s.Y.Collapsed && s.Y.Count > VisibleRows)
+            tableRight += 15;
+        const int tableBottom = Trunc(rows * RowHeight + CellsTop + 5.0);
+        const int freeW = Width - tableRight - MarginRight;
+        const int freeH = Height - tableBottom - MarginBottom;
+        const int perCol = s.X.Collapsed ? freeW : freeW / std::max(1, s.X.Count);
+        const int perRow = s.Y.Collapsed ? Trunc(freeH * 1.5)
+                                         : Trunc(freeH / (std::max(1, s.Y.Count) * 2.0 / 3.0));
+        const bool graphBeside = ViewMode == 1 && perRow <= 100 && perCol > 100;
+        const double need = WidestColumnText() + 5;
+        if (!graphBeside && need > ColumnWidth)
+            ColumnWidth = float(std::min(need, room / ShownColumns));
+    }
+
     s.X.FirstVisible = std::max(0, std::min(s.X.FirstVisible, s.X.Count - ShownColumns));
     s.Y.FirstVisible = std::max(0, std::min(s.Y.FirstVisible, s.Y.Count - ShownRows));
 
@@ -391,6 +425,8 @@ void TTabCore::LayoutTable()
     VScroll.Position = s.Y.FirstVisible;
 
     BuildTableHitGrid();
+    if (EditOpen)
+        PlaceEditCaret();
     SetViewMode(0);
 }
 

@@ -1,6 +1,7 @@
 #include "pages/core/idle_tables.h"
 
 #include "mapeditor/core/sheet.h"
+#include "mapeditor/core/tab_core.h"
 #include "params/param_set.h"
 #include "texts/lngkeys.h"
 
@@ -29,7 +30,7 @@ constexpr IdleLayout kTpsMin = {lng3::kTPSMinInStepsOfServo, lng3::kTPSMinSTARTI
 
 } // namespace
 
-void UpdateIdleTables(ParamSet &set)
+void UpdateIdleTables(ParamSet &set, TTabCore *idleTab)
 {
     const IdleLayout *layout = nullptr;
     switch (set.Record.IdleMode) {
@@ -41,7 +42,15 @@ void UpdateIdleTables(ParamSet &set)
         CSheet *s = set.Record.IdleTables[k];
         if (!s)
             continue;
-        s->Title = QString::fromLatin1(k == 0 ? layout->title0 : layout->title1);
+        const QString title = QString::fromLatin1(k == 0 ? layout->title0 : layout->title1);
+        int index = -1;
+        for (int i = 0; idleTab && i < idleTab->SheetCount; ++i)
+            if (&idleTab->Sheets[size_t(i)] == s)
+                index = i;
+        if (index >= 0)
+            idleTab->SetTableTitle(index, title);
+        else
+            s->Title = title;
         CAxe &d = s->Data;
         d.Name = QString::fromLatin1(layout->name);
         d.Code = QString::fromLatin1(layout->code);

@@ -6,8 +6,11 @@
 
 struct ParamSet;
 class CSheet;
+class TTabCore;
 
 // Titles, data name, code, unit, range, scale and step table of idle tables
 // 0 and 1 for the idle mode held in the record. Mode 0 (and any other value)
 // leaves them as they are: the page only hides the control then.
-void UpdateIdleTables(ParamSet &set);
+// idleTab: the map editor that shows the tables; a title of one of its shown
+// tables goes through its title setter, so that the tab widths follow.
+void UpdateIdleTables(ParamSet &set, TTabCore *idleTab = nullptr);

@@ -1,0 +1,90 @@
+#include "mainwindow/window_place.h"
+
+#include "extmonitor/core/mon_window_img.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <vector>
+
+namespace {
+
+// Watches the window's first exposure, fits the window once, and goes.
+class FitOnFirstExposure : public QObject {
+public:
+    explicit FitOnFirstExposure(QWidget *window) : QObject(window), Window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            auto *handle = qobject_cast<QWindow *>(watched);
+            if (handle && handle->isExposed()) {
+                watched->removeEventFilter(this);
+                // Moved from the event loop, not from inside the exposure.
+                QTimer::singleShot(0, Window, [w = Window] {
+                    if (w)
+                        FitWindowToScreen(w);
+                });
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> Window;
+};
+
+// Runs the layout requests still waiting (captions changed since the last
+// layout, say), so that the window has the size its layout asks for now.
+void SettleLayout(QWidget *window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout *layout = window->layout())
+        layout->activate();
+}
+
+} // namespace
+
+void ApplyWindowBounds(QWidget *window, const QRect &bounds)
+{
+    if (!window || bounds.width() <= 0 || bounds.height() <= 0)
+        return;
+    SettleLayout(window);
+    window->setGeometry(bounds);
+}
+
+void FitWindowToScreen(QWidget *window)
+{
+    if (!window)
+        return;
+    SettleLayout(window);
+    std::vector<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens.push_back(s->geometry());
+    const QRect outer = window->frameGeometry();
+    const QRect client = window->geometry();
+    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(),
+                         outer.right() - client.right(), outer.bottom() - client.bottom());
+    QRect placed = outer;
+    PlaceRectOnDisplays(placed, screens);
+    if (placed == outer)
+        return;
+    window->setGeometry(placed.marginsRemoved(frame));
+}
+
+void FitOnScreenWhenExposed(QWidget *window)
+{
+    if (!window)
+        return;
+    window->winId();  // the window's handle, to watch
+    if (QWindow *handle = window->windowHandle())
+        handle->installEventFilter(new FitOnFirstExposure(window));
+}

@@ -1,0 +1,67 @@
+// One text of the control's picture as the views lay it out: what it says,
+// the font it is drawn in, where it stands and the room it was given. The
+// views draw from these records, and tests read them to check that every
+// text has its room.
+#pragma once
+
+#include "mapeditor/core/trect.h"
+#include "platform/tcolor.h"
+
+#include <QString>
+
+namespace tabtext {
+enum Kind : int {
+    Cell = 1,       // a value cell
+    XHead,          // an X value (row -1)
+    YHead,          // a Y value (column -1)
+    XName,          // the X name in the corner
+    YName,          // the Y name in the corner
+    ColumnName,     // the data name over the single column of a collapsed X axis
+    RowName,        // the data name left of the single row of a collapsed Y axis
+    PointCount,     // "(n)" of a resizable axis
+    Title,          // the title line
+    HorizontalTick, // a tick label under the 2-D plot
+    ValueTick,      // a tick label beside the 2-D plot
+    CurveLabel,     // the name of a curve left of the 2-D plot
+    AxisName,       // the name box at the end of a 3-D axis
+    SheetTab,       // the caption of a sheet tab
+    ZoneCaption,    // the caption of a button of the control
+};
+} // namespace tabtext
+
+// Font sizes below this are not used for words: a word that does not fit at
+// this size is abbreviated instead. Numbers are never abbreviated.
+constexpr int kMinTextFontSize = 6;
+
+struct TabText {
+    int Kind = 0;
+    int Column = -2; // the item shown: a cell, an X head (row -1), a Y head (column -1)
+    int Row = -2;
+    QString Text;
+    int FontSize = 8;
+    bool Bold = false;
+    bool Italic = false;
+    int Orientation = 0; // tenths of a degree, counter-clockwise
+    TColor Colour = 0x000000;
+    int X = 0; // where the text is drawn from (its top-left corner before rotation)
+    int Y = 0;
+    TRect Box;  // the pixels the text covers
+    TRect Room; // the space it has to stay in
+
+    bool Fits() const
+    {
+        return Box.Left >= Room.Left && Box.Top >= Room.Top && Box.Right <= Room.Right &&
+               Box.Bottom <= Room.Bottom;
+    }
+};
+
+// How far two boxes run into each other: the smaller of the horizontal and
+// vertical overlap in pixels, 0 when they do not touch.
+inline int BoxOverlap(const TRect &a, const TRect &b)
+{
+    const int w = (a.Right < b.Right ? a.Right : b.Right) - (a.Left > b.Left ? a.Left : b.Left);
+    const int h = (a.Bottom < b.Bottom ? a.Bottom : b.Bottom) - (a.Top > b.Top ? a.Top : b.Top);
+    if (w <= 0 || h <= 0)
+        return 0;
+    return w < h ? w : h;
+}

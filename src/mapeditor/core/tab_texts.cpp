@@ -1,0 +1,850 @@
+// Where the texts of the picture go and in which font: every text is
+// measured with the control's measuring hooks and gets a smaller font (a
+// word, at the smallest, an abbreviation) rather than running into its
+// neighbour or out of its box.
+#include "mapeditor/core/graph2d_layout.h"
+#include "mapeditor/core/graph3d_projection.h"
+#include "mapeditor/core/graph_scales.h"
+#include "mapeditor/core/tab_core.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+int Trunc(double v)
+{
+    return int(v);
+}
+
+int ValueAt(const std::vector<int32_t> &v, int i)
+{
+    return i >= 0 && i < int(v.size()) ? v[std::size_t(i)] : 0;
+}
+
+TRect Rect(int left, int top, int right, int bottom)
+{
+    return TRect{left, top, right, bottom};
+}
+
+// A box grown by d pixels on every side.
+TRect Grown(const TRect &r, int d)
+{
+    return TRect{r.Left - d, r.Top - d, r.Right + d, r.Bottom + d};
+}
+
+bool Meet(const TRect &a, const TRect &b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The text's box when drawn from (x, y) unrotated.
+void PlaceAt(TabText &t, int x, int y, int w, int h)
+{
+    t.X = x;
+    t.Y = y;
+    t.Box = Rect(x, y, x + w, y + h);
+}
+
+// Centred in its room (overflowing it evenly when it does not fit).
+void CentreInRoom(TabText &t, int w, int h)
+{
+    PlaceAt(t, t.Room.Left + (t.Room.Width() - w) / 2, t.Room.Top + (t.Room.Height() - h) / 2, w, h);
+}
+
+const QString kEllipsis = QStringLiteral("\u2026");
+
+// A value's text without the blanks at its end (an empty unit leaves one):
+// what shows is what is measured and centred.
+QString Visible(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+int TTabCore::FitFontSize(const QString &text, int size, bool bold, bool italic, int width,
+                          int height)
+{
+    size = std::max(1, size);
+    if (text.isEmpty())
+        return size;
+    int w = MeasureStyledWidth(text, size, bold, italic);
+    if (w <= width && MeasureStyledHeight(size, bold) <= height)
+        return size;
+    // First guess by the ratio of the widths, then down until it fits.
+    if (w > width && w > 0)
+        size = std::clamp((size * std::max(width, 0) + w / 2) / w, 1, size);
+    while (size > 1 && (MeasureStyledWidth(text, size, bold, italic) > width ||
+                        MeasureStyledHeight(size, bold) > height))
+        --size;
+    return size;
+}
+
+void TTabCore::FitWord(QString &text, int &size, bool bold, int width, int height)
+{
+    const int start = std::max(1, size);
+    size = FitFontSize(text, start, bold, false, width, height);
+    if (size >= kMinTextFontSize || size >= start)
+        return;
+    size = std::min(start, kMinTextFontSize);
+    if (MeasureStyledWidth(text, size, bold) <= width)
+        return;
+    QString cut = text;
+    while (!cut.isEmpty()) {
+        cut.chop(1);
+        const QString shown = cut.trimmed() + kEllipsis;
+        if (MeasureStyledWidth(shown, size, bold) <= width) {
+            text = shown;
+            return;
+        }
+    }
+    text = kEllipsis;
+}
+
+bool TTabCore::FillTablePreview()
+{
+    if (!Current || !HoverInterpolation)
+        return false;
+    const CSheet &s = *Current;
+    const TSel &sel = s.Sel;
+    if (!sel.IsRect)
+        return false;
+    const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
+    const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
+    std::vector<int32_t> &W = WorkBuffer;
+    if (W.size() < std::size_t(kMaxCells))
+        W.assign(std::size_t(kMaxCells), 0);
+    if (sel.RectTop == -1 && sel.RectLeft >= 0 && sel.RectRight < xCount) {
+        for (int i = 0; i < xCount; ++i)
+            W[std::size_t(i)] = ValueAt(s.X.Values, i);
+        BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectLeft, 0, sel.RectRight, 0);
+    } else if (sel.RectLeft == -1 && sel.RectTop >= 0 && sel.RectBottom < yCount) {
+        for (int j = 0; j < yCount; ++j)
+            W[std::size_t(j)] = ValueAt(s.Y.Values, j);
+        BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectTop, 0, sel.RectBottom, 0);
+    } else if (sel.RectLeft >= 0 && sel.RectTop >= 0 && sel.RectRight < xCount &&
+               sel.RectBottom < yCount) {
+        for (int j = 0; j < yCount; ++j)
+            for (int i = 0; i < xCount; ++i)
+                W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data.Values, j * kRowStride + i);
+        BilinearFillBlock(W.data(), kRowStride, s.X.NumericAxis ? s.X.Values.data() : nullptr,
+                          s.Y.NumericAxis ? s.Y.Values.data() : nullptr, sel.RectLeft, sel.RectTop,
+                          sel.RectRight, sel.RectBottom);
+    }
+    // The rectangle's fields mean nothing unless its marks are hovered.
+    return true;
+}
+
+TRect TTabCore::ItemTextRoom(int column, int row) const
+{
+    if (!Current)
+        return {};
+    const CSheet &s = *Current;
+    const double cw = ColumnWidth, rh = RowHeight;
+    const auto colSpan = [&](int c, int &l, int &r) {
+        const int i = s.X.Collapsed ? 0 : c - s.X.FirstVisible;
+        l = Trunc(CellsLeft + i * cw);
+        r = Trunc(CellsLeft + (i + 1) * cw);
+    };
+    const auto rowSpan = [&](int j0, int &t, int &b) {
+        const int j = s.Y.Collapsed ? 0 : j0 - s.Y.FirstVisible;
+        t = Trunc(CellsTop + j * rh);
+        b = Trunc(CellsTop + (j + 1) * rh);
+    };
+    int l, r, t, b;
+    if (row == -1) {
+        colSpan(column, l, r);
+        t = TableTop;
+        b = TableTop + HeadRowHeight;
+    } else if (column == -1) {
+        l = TableLeft;
+        r = TableLeft + HeadColumnWidth;
+        rowSpan(row, t, b);
+    } else {
+        colSpan(column, l, r);
+        rowSpan(row, t, b);
+    }
+    // l and t are the grid lines; r and b the next ones.
+    return Rect(l + 2, t + 1, r - 1, b);
+}
+
+int TTabCore::WidestColumnText()
+{
+    if (!Current)
+        return 0;
+    const CSheet &s = *Current;
+    const int base = BaseFontSize;
+    const int valueSize = std::max(1, Trunc(base * 1.4));
+    const int lockedSize = std::max(1, Trunc(base * 1.2));
+    const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
+    const bool percent = (s.Flags & sheetflag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
+    const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
+    // The values at the ends of the ranges stand for every value the cells
+    // and heads may come to show, so that the width does not depend on the
+    // values loaded when the layout ran.
+    const auto extremes = [](const CAxe &a) {
+        return std::array<int, 4>{a.Min, a.Max, a.Min + 1, a.Max - 1};
+    };
+    int widest = 0;
+    if (!percent)
+        for (int v : extremes(s.Data)) {
+            const QString text = Visible(FormatNumber(Trunc(v / q), s.Data.Scale * q, &s.Data.Unit, s.Data.ShowUnit));
+            widest = std::max(widest, s.Data.Editable ? MeasureStyledWidth(text, valueSize, true)
+                                                      : MeasureStyledWidth(text, lockedSize, true, true));
+        }
+    if (!s.X.Collapsed && !s.X.TextIds)
+        for (int v : extremes(s.X))
+            widest = std::max(widest, MeasureStyledWidth(Visible(FormatNumber(v, s.X.Scale, &s.X.Unit, 1)),
+                                                         s.X.Editable ? valueSize : lockedSize, true, !s.X.Editable));
+    for (int i = 0; i < ShownColumns; ++i) {
+        const int c = s.X.Collapsed ? s.X.CursorIndex : s.X.FirstVisible + i;
+        if (c < 0 || c >= kMaxColumns)
+            continue;
+        for (int r = 0; r < yCount; ++r) {
+            if (s.Y.Collapsed && r != s.Y.CursorIndex)
+                continue;
+            const int value = ValueAt(s.Data.Values, r * kRowStride + c);
+            const QString text = percent ? FormatNumber(value, 1.0, nullptr, 0)
+                                         : Visible(FormatNumber(Trunc(value / q), s.Data.Scale * q,
+                                                                &s.Data.Unit, s.Data.ShowUnit));
+            widest = std::max(widest, s.Data.Editable ? MeasureStyledWidth(text, valueSize, true)
+                                                      : MeasureStyledWidth(text, lockedSize, true, true));
+        }
+        if (s.X.Collapsed)
+            continue;
+        if (s.X.TextIds)
+            widest = std::max(widest, MeasureStyledWidth(Visible(TranslateTextById(
+                                                             3, uint32_t(ValueAt(s.X.Values, c)), LanguageIndex)),
+                                                         base, true));
+        else
+            widest = std::max(widest, MeasureStyledWidth(Visible(FormatNumber(ValueAt(s.X.Values, c), s.X.Scale,
+                                                                              &s.X.Unit, 1)),
+                                                         s.X.Editable ? valueSize : lockedSize, true,
+                                                         !s.X.Editable));
+    }
+    return widest;
+}
+
+std::vector<TabText> TTabCore::TableTexts(bool preview)
+{
+    std::vector<TabText> out;
+    if (!Current)
+        return out;
+    const CSheet &s = *Current;
+    const TSel &sel = s.Sel;
+    const int base = BaseFontSize;
+    const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
+    const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
+    const bool xc = s.X.Collapsed != 0, yc = s.Y.Collapsed != 0;
+    const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
+    const double cw = ColumnWidth, rh = RowHeight;
+    const int HC = HeadColumnWidth, HR = HeadRowHeight;
+    const double W = ShownColumns * cw, H = ShownRows * rh;
+    const std::vector<int32_t> &work = WorkBuffer;
+    const auto xIndex = [&](int i) { return xc ? s.X.CursorIndex : fx + i; };
+    const auto yIndex = [&](int j) { return yc ? s.Y.CursorIndex : fy + j; };
+
+    // Dimension names.
+    const int labelSize = std::max(1, s.LabelFontSize);
+    const auto allSelected = [&](int n, int total) { return total > 0 && n >= total; };
+    const auto nameText = [&](int kind, const QString &text, bool all) {
+        TabText t;
+        t.Kind = kind;
+        t.Text = text;
+        t.FontSize = labelSize;
+        t.Bold = true;
+        t.Colour = all ? 0xFFFFFF : 0x000000;
+        return t;
+    };
+    const auto shiftIfAll = [](TabText &t) {
+        if (t.Colour == 0xFFFFFF) {
+            t.X += 1;
+            t.Y += 1;
+            t.Box = Rect(t.Box.Left + 1, t.Box.Top + 1, t.Box.Right + 1, t.Box.Bottom + 1);
+        }
+    };
+    const auto centred = [&](TabText &t) {
+        FitWord(t.Text, t.FontSize, true, t.Room.Width(), t.Room.Height());
+        CentreInRoom(t, MeasureStyledWidth(t.Text, t.FontSize, true), MeasureStyledHeight(t.FontSize, true));
+        shiftIfAll(t);
+    };
+    int nX = 0, nY = 0;
+    for (int i = 0; i < xCount; ++i)
+        nX += sel.GetFlags(i, -1) ? 1 : 0;
+    for (int j = 0; j < yCount; ++j)
+        nY += sel.GetFlags(-1, j) ? 1 : 0;
+    TabText xName, yName;
+    bool haveX = false, haveY = false;
+    if (!xc) {
+        xName = nameText(tabtext::XName, TranslateText(3, s.X.Name, LanguageIndex), allSelected(nX, xCount));
+        haveX = true;
+        if (yc) {
+            // The whole corner above the single row.
+            xName.Room = Rect(TableLeft + 2, TableTop + 1, CellsLeft - 2, TableTop + HR - 1);
+            centred(xName);
+        } else {
+            // Right-aligned at the top, over the diagonal.
+            xName.Room = Rect(TableLeft + 2, TableTop, CellsLeft - 2, TableTop + HR);
+        }
+    } else {
+        int n = 0;
+        for (int j = 0; j < yCount; ++j)
+            n += sel.GetFlags(s.X.CursorIndex, j) ? 1 : 0;
+        TabText t = nameText(tabtext::ColumnName, TranslateText(3, s.Data.Name, LanguageIndex),
+                             allSelected(n, yCount));
+        const int x = TableLeft + HC + 2, y = CellsTop - 30;
+        const int w = Trunc(CellsLeft + cw - x);
+        t.Room = Rect(x + 2, y + 1, x + w - 2, y + 27);
+        centred(t);
+        out.push_back(t);
+    }
+    if (!yc) {
+        yName = nameText(tabtext::YName, TranslateText(3, s.Y.Name, LanguageIndex), allSelected(nY, yCount));
+        haveY = true;
+        if (xc) {
+            yName.Room = Rect(TableLeft + 2, CellsTop - 29, TableLeft + HC - 2, CellsTop - 1);
+            centred(yName);
+        } else {
+            // Left-aligned at the bottom, under the diagonal.
+            yName.Room = Rect(TableLeft + 3, TableTop + 2, TableLeft + HC - 1, CellsTop - 1);
+        }
+    } else {
+        int n = 0;
+        for (int i = 0; i < xCount; ++i)
+            n += sel.GetFlags(i, s.Y.CursorIndex) ? 1 : 0;
+        TabText t = nameText(tabtext::RowName, TranslateText(3, s.Data.Name, LanguageIndex),
+                             allSelected(n, xCount));
+        const int y = TableTop + HR + 2;
+        t.Room = Rect(TableLeft + 3, y + 1, CellsLeft - 3, Trunc(CellsTop + rh) - 1);
+        FitWord(t.Text, t.FontSize, true, t.Room.Width(), t.Room.Height());
+        const int tw = MeasureStyledWidth(t.Text, t.FontSize, true);
+        const int th = MeasureStyledHeight(t.FontSize, true);
+        const int ty = std::clamp(Trunc(CellsTop + (rh - th) / 2), t.Room.Top, std::max(t.Room.Top, t.Room.Bottom - th));
+        PlaceAt(t, t.Room.Left + (t.Room.Width() - tw) / 2, ty, tw, th);
+        shiftIfAll(t);
+        out.push_back(t);
+    }
+    if (!xc && !yc) {
+        // The two corner names share one size at which each fits its part of
+        // the corner and they stay apart.
+        const QString ox = xName.Text, oy = yName.Text;
+        const auto fitted = [&](const QString &text, const TRect &room, int &sz) {
+            QString t = text;
+            FitWord(t, sz, true, room.Width(), room.Height());
+            return t;
+        };
+        const auto place = [&](int sz, const QString &a, const QString &b) {
+            const int h = MeasureStyledHeight(sz, true);
+            const int wx = MeasureStyledWidth(a, sz, true), wy = MeasureStyledWidth(b, sz, true);
+            PlaceAt(xName, CellsLeft - wx - 3, TableTop, wx, h);
+            PlaceAt(yName, TableLeft + 5, CellsTop - 5 - h, wy, h);
+            xName.Text = a;
+            yName.Text = b;
+            xName.FontSize = yName.FontSize = sz;
+            return !Meet(Grown(xName.Box, 1), yName.Box);
+        };
+        int size = labelSize, ySize = labelSize;
+        fitted(ox, xName.Room, size);
+        fitted(oy, yName.Room, ySize);
+        size = std::min(size, ySize);
+        QString xt, yt;
+        for (;;) {
+            int a = size, b = size;
+            xt = fitted(ox, xName.Room, a);
+            yt = fitted(oy, yName.Room, b);
+            if (place(size, xt, yt) || size <= kMinTextFontSize)
+                break;
+            --size;
+        }
+        // Still in each other's way at the smallest size: the longer word is
+        // abbreviated until they part.
+        while (!place(size, xt, yt)) {
+            QString &longer = xt.size() >= yt.size() ? xt : yt;
+            if (longer.size() <= 1)
+                break;
+            const bool abbreviated = longer.endsWith(kEllipsis);
+            longer.chop(abbreviated ? 2 : 1);
+            longer = longer.trimmed() + kEllipsis;
+        }
+        shiftIfAll(xName);
+        shiftIfAll(yName);
+    }
+    if (haveX && !xName.Text.isEmpty())
+        out.push_back(xName);
+    if (haveY && !yName.Text.isEmpty())
+        out.push_back(yName);
+
+    // Values: the cells, then the X and the Y heads.
+    const int valueSize = std::max(1, Trunc(base * 1.4));
+    const int lockedSize = std::max(1, Trunc(base * 1.2));
+    const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
+    const bool percent = (s.Flags & sheetflag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
+    const auto editing = [&](int c, int r) { return EditOpen && EditColumn == c && EditRow == r; };
+    // The cell editor's text stands where its caret was placed.
+    const auto editorText = [&](TabText &t) {
+        t.Text = EditText;
+        t.FontSize = EditFontSize > 0 ? EditFontSize : valueSize;
+        t.Bold = true;
+        t.Italic = false;
+        t.Colour = 0x000000;
+        PlaceAt(t, EditTextLeft, EditTextTop, MeasureStyledWidth(t.Text, t.FontSize, true), EditTextHeight);
+    };
+    // Texts of one kind share the largest size at which all of them fit.
+    // widths, when given, holds each text's width at its own size (-1 for
+    // none), so that a text whose size stays is not measured again.
+    const auto finish = [&](std::vector<TabText> &texts, int size, const std::vector<int> *widths) {
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            TabText &t = texts[k];
+            if (t.FontSize < 0) {
+                editorText(t);
+            } else {
+                const bool same = t.FontSize <= size;
+                t.FontSize = std::min(t.FontSize, size);
+                const int w = same && widths && (*widths)[k] >= 0
+                                  ? (*widths)[k]
+                                  : MeasureStyledWidth(t.Text, t.FontSize, t.Bold, t.Italic);
+                CentreInRoom(t, w, MeasureStyledHeight(t.FontSize, t.Bold));
+            }
+            out.push_back(t);
+        }
+    };
+    {
+        const bool editable = s.Data.Editable != 0;
+        std::vector<TabText> cells;
+        std::vector<int> widths;
+        int size = editable ? valueSize : lockedSize;
+        const int cellHeight = MeasureStyledHeight(size, true);
+        for (int j = 0; j < ShownRows; ++j)
+            for (int i = 0; i < ShownColumns; ++i) {
+                const int c = xIndex(i), r = yIndex(j);
+                if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
+                    continue;
+                TabText t;
+                t.Kind = tabtext::Cell;
+                t.Column = c;
+                t.Row = r;
+                t.Room = ItemTextRoom(c, r);
+                if (editing(c, r)) {
+                    t.FontSize = -1;
+                    cells.push_back(t);
+                    widths.push_back(-1);
+                    continue;
+                }
+                const int index = r * kRowStride + c;
+                const int value = ValueAt(s.Data.Values, index);
+                const uint16_t f = sel.GetFlags(c, r);
+                const bool usePreview = preview && (f & TSel::FlagSelected) && !(f & TSel::FlagCorner);
+                const int shown = usePreview ? ValueAt(work, index) : value;
+                if (percent)
+                    t.Text = FormatNumber(shown, 1.0, nullptr, 0);
+                else
+                    t.Text = Visible(FormatNumber(Trunc(shown / q), s.Data.Scale * q, &s.Data.Unit,
+                                                  s.Data.ShowUnit));
+                t.Bold = true;
+                t.Italic = !editable;
+                t.FontSize = editable ? valueSize : lockedSize;
+                t.Colour = !editable ? 0x808080 : (usePreview && shown != value ? Colours[8] : 0x000000);
+                const int w = MeasureStyledWidth(t.Text, t.FontSize, true, t.Italic);
+                if (w > t.Room.Width() || cellHeight > t.Room.Height())
+                    size = std::min(size, FitFontSize(t.Text, t.FontSize, true, t.Italic,
+                                                      t.Room.Width(), t.Room.Height()));
+                cells.push_back(t);
+                widths.push_back(w);
+            }
+        finish(cells, size, &widths);
+    }
+    const auto heads = [&](const CAxe &axis, int kind, int shownCount) {
+        const bool x = kind == tabtext::XHead;
+        const int count = x ? xCount : yCount;
+        const bool words = axis.TextIds != 0;
+        const bool editable = axis.Editable != 0 || words;
+        const int start = words ? base : (editable ? valueSize : lockedSize);
+        const auto textOf = [&](int index, bool previewed) {
+            if (words)
+                return Visible(TranslateTextById(3, uint32_t(ValueAt(axis.Values, index)), LanguageIndex));
+            const int v = previewed ? ValueAt(work, index) : ValueAt(axis.Values, index);
+            return Visible(FormatNumber(v, axis.Scale, &axis.Unit, 1));
+        };
+        std::vector<TabText> texts;
+        int roomW = INT_MAX, roomH = INT_MAX;
+        for (int k = 0; k < shownCount; ++k) {
+            const int index = x ? xIndex(k) : yIndex(k);
+            if (index < 0 || index >= (x ? kMaxColumns : kMaxRows))
+                continue;
+            TabText t;
+            t.Kind = kind;
+            t.Column = x ? index : -1;
+            t.Row = x ? -1 : index;
+            t.Room = ItemTextRoom(t.Column, t.Row);
+            roomW = std::min(roomW, t.Room.Width());
+            roomH = std::min(roomH, t.Room.Height());
+            if (editing(t.Column, t.Row)) {
+                t.FontSize = -1;
+                texts.push_back(t);
+                continue;
+            }
+            const uint16_t f = sel.GetFlags(t.Column, t.Row);
+            const bool block = x ? sel.RectTop == -1 : sel.RectLeft == -1;
+            const bool usePreview = !words && preview && block && (f & TSel::FlagSelected) &&
+                                    !(f & TSel::FlagCorner);
+            t.Text = textOf(index, usePreview);
+            t.Bold = true;
+            t.Italic = !editable;
+            t.FontSize = start;
+            t.Colour = !editable ? 0x808080
+                                 : (usePreview && ValueAt(work, index) != ValueAt(axis.Values, index)
+                                        ? Colours[8]
+                                        : 0x000000);
+            texts.push_back(t);
+        }
+        if (roomW == INT_MAX)
+            return;
+        // One size for the whole axis, scrolled-out values included, so that
+        // the heads keep their size while the table scrolls.
+        int size = start;
+        if (words) {
+            // A name too long even in the smallest font is shown by its
+            // short word, where it has one.
+            for (TabText &t : texts) {
+                if (t.FontSize <= 0 ||
+                    FitFontSize(t.Text, start, true, false, roomW, roomH) >= std::min(start, kMinTextFontSize))
+                    continue;
+                const int id = ValueAt(axis.Values, x ? t.Column : t.Row);
+                const QString word = Visible(TranslateTextById(3, uint32_t(id + 1), LanguageIndex));
+                if (!word.isEmpty() && word != QLatin1String(lng::kNotFound))
+                    t.Text = word;
+            }
+            for (const TabText &t : texts)
+                if (t.FontSize > 0) {
+                    QString word = t.Text;
+                    int z = start;
+                    FitWord(word, z, true, roomW, roomH);
+                    size = std::min(size, z);
+                }
+            for (TabText &t : texts)
+                if (t.FontSize > 0 && t.FontSize > size) {
+                    t.FontSize = size;
+                    FitWord(t.Text, t.FontSize, true, roomW, roomH);
+                }
+        } else {
+            for (int index = 0; index < count; ++index)
+                size = std::min(size, FitFontSize(textOf(index, false), start, true, !editable, roomW, roomH));
+            for (const TabText &t : texts)
+                if (t.FontSize > 0)
+                    size = std::min(size, FitFontSize(t.Text, start, true, !editable, roomW, roomH));
+        }
+        finish(texts, size, nullptr);
+    };
+    if (!xc)
+        heads(s.X, tabtext::XHead, ShownColumns);
+    if (!yc)
+        heads(s.Y, tabtext::YHead, ShownRows);
+
+    // Point counts of resizable axes.
+    const auto count = [&](int n) {
+        TabText t;
+        t.Kind = tabtext::PointCount;
+        t.Text = QStringLiteral("(%1)").arg(n);
+        t.FontSize = 10;
+        t.Bold = true;
+        t.Room = Rect(0, 0, Width, Height);
+        return t;
+    };
+    if (s.Y.Resizable && !yc) {
+        TabText t = count(s.Y.Count);
+        const int w = MeasureStyledWidth(t.Text, 10, true), h = MeasureStyledHeight(10, true);
+        PlaceAt(t, TableLeft + (HC - w) / 2, Trunc(CellsTop + H + 2.0), w, h);
+        out.push_back(t);
+    }
+    if (s.X.Resizable && !xc) {
+        TabText t = count(s.X.Count);
+        const int w = MeasureStyledWidth(t.Text, 10, true), h = MeasureStyledHeight(10, true);
+        t.Orientation = 900;
+        // Read upward: the text runs up from (X, Y) and covers h pixels to its right.
+        t.X = Trunc(CellsLeft + W + 2.0);
+        t.Y = TableTop + (w + HR) / 2;
+        t.Box = Rect(t.X, t.Y - w, t.X + h, t.Y);
+        out.push_back(t);
+    }
+    return out;
+}
+
+bool TTabCore::TitleText(TabText &t)
+{
+    if (SheetCount != 1 || !(CreateFlags & createflag::TitleLine))
+        return false;
+    const CSheet &s = Sheets[0];
+    int x = (VisibleColumns * ColumnWidth < 200.0) ? 0 : 10;
+    if (s.Flags & sheetflag::EnableBox)
+        x += 25;
+    t = TabText{};
+    t.Kind = tabtext::Title;
+    t.Text = TranslateText(3, s.Title, LanguageIndex);
+    t.FontSize = std::max(1, s.TitleFontSize);
+    // Up to the control's buttons on the same line.
+    int right = Width - 2;
+    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
+        const HotZone &z = Zones[std::size_t(i)];
+        if ((z.Enabled || (z.Style & HotZone::StyleGreyed)) && z.Top < MarginTop && z.Left > x)
+            right = std::min(right, z.Left - 6);
+    }
+    t.Room = Rect(x, 0, right, std::max(MarginTop, 3));
+    FitWord(t.Text, t.FontSize, false, t.Room.Width(), t.Room.Height() - 3);
+    PlaceAt(t, x, 3, MeasureStyledWidth(t.Text, t.FontSize, false), MeasureStyledHeight(t.FontSize, false));
+    return true;
+}
+
+std::vector<TabText> TTabCore::SheetTabTexts()
+{
+    std::vector<TabText> out;
+    if (SheetCount <= 1)
+        return out;
+    const int h = MeasureStyledHeight(9, false);
+    int x = 1;
+    for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
+        const CSheet &s = Sheets[std::size_t(i)];
+        if (s.Hidden)
+            continue;
+        int left = x + 1, right = left + s.TabWidth;
+        x = right;
+        const bool current = i == CurrentIndex;
+        if (current) {
+            left -= 2;
+            right += 2;
+        }
+        const int bottom = current ? 20 : 18;
+        TabText t;
+        t.Kind = tabtext::SheetTab;
+        t.Column = i;
+        t.Text = TranslateText(3, s.Title, LanguageIndex);
+        t.FontSize = 9;
+        t.Italic = !s.Enabled || (!s.X.Editable && !s.Y.Editable && !s.Data.Editable);
+        t.Colour = s.Enabled ? 0x000000 : 0x808080;
+        t.Room = Rect(left + 1, 0, right - 1, bottom);
+        const int w = MeasureStyledWidth(t.Text, 9, false, t.Italic);
+        PlaceAt(t, (left + right - w) / 2, bottom - 16, w, h);
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<TabText> TTabCore::ZoneTexts()
+{
+    std::vector<TabText> out;
+    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
+        const HotZone &z = Zones[std::size_t(i)];
+        if ((!z.Enabled && !(z.Style & HotZone::StyleGreyed)) || z.Glyph || z.Caption.isEmpty() ||
+            z.Caption == QLatin1String("+") || z.Caption == QLatin1String("-"))
+            continue;
+        TabText t;
+        t.Kind = tabtext::ZoneCaption;
+        t.Column = i;
+        t.Text = z.Caption;
+        t.FontSize = z.CaptionSize > 0 ? z.CaptionSize : BaseFontSize;
+        t.Room = Rect(z.Left + 1, z.Top, z.Right - 1, z.Bottom);
+        const int w = MeasureStyledWidth(t.Text, t.FontSize, false), h = MeasureStyledHeight(t.FontSize, false);
+        const int o = z.Down ? 1 : 0;
+        PlaceAt(t, (z.Left + z.Right - w) / 2 + o, (z.Top + z.Bottom - h) / 2 + o, w, h);
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<TabText> TTabCore::Graph2DTexts()
+{
+    std::vector<TabText> out;
+    const TTabGraph &g = Graph;
+    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
+        g.CurveAxis == nullptr)
+        return out;
+    const CSheet &sheet = *Current;
+    const CAxe &horizontal = *g.HorizontalAxis;
+    const CAxe &data = *g.DataAxis;
+    const CAxe &curveAxis = *g.CurveAxis;
+    const int curves = std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves);
+    const double hs = g.Scales[0], vs = g.Scales[1];
+    const bool percent = PercentDisplay(&sheet);
+    const int plotRight = g.PlotLeft + g.PlotWidth;
+    const int plotTop = g.PlotBottom - g.PlotHeight;
+    const int activeRaise = GraphCurveRaise(g, g.ActiveCurve);
+    const TRect area = Rect(g.GraphArea[0], g.GraphArea[2], Width - g.GraphArea[1], Height - g.GraphArea[3]);
+    const int base = std::max(1, BaseFontSize);
+    const int gap = std::max(2, MeasureStyledWidth(QStringLiteral("0"), base, false));
+    constexpr int kMaxLabels = 2000;
+    const auto nearest = [](double v) { return GraphTrunc(std::floor(v + 0.5)); };
+    // A label is placed only where it stands clear of every label placed
+    // before it: a digit's width apart side by side, a pixel above and below.
+    const auto clear = [&](const TRect &box) {
+        for (const TabText &t : out)
+            if (Meet(Rect(t.Box.Left - gap, t.Box.Top - 1, t.Box.Right + gap, t.Box.Bottom + 1), box))
+                return false;
+        return true;
+    };
+    const auto label = [&](int kind, const QString &text, int size, const TRect &room) {
+        TabText t;
+        t.Kind = kind;
+        t.Text = text;
+        t.FontSize = size;
+        t.Room = room;
+        return t;
+    };
+    // The size at which the widest of texts fits width.
+    const auto fitAll = [&](const std::vector<QString> &texts, int width) {
+        int size = base;
+        for (const QString &t : texts)
+            size = std::min(size, FitFontSize(t, base, false, false, width, INT_MAX));
+        return size;
+    };
+
+    // Curve labels left of the plot, when there are several curves.
+    if (curves > 1) {
+        std::vector<QString> texts;
+        for (int c = 0; c < curves; ++c) {
+            const int v = ValueAt(curveAxis.Values, c);
+            QString text;
+            if (curveAxis.TextIds) {
+                text = TranslateTextById(3, uint32_t(v + 1), LanguageIndex);
+                if (text == QLatin1String(lng::kNotFound))
+                    text = TranslateTextById(3, uint32_t(v), LanguageIndex);
+            } else {
+                text = FormatNumber(v, curveAxis.Scale, &curveAxis.Unit, 1);
+            }
+            texts.push_back(text);
+        }
+        const TRect room = Rect(area.Left, area.Top, g.PlotLeft - 3, area.Bottom);
+        const int size = fitAll(texts, room.Width() - 2);
+        const int h = MeasureStyledHeight(size, false);
+        for (int c = 0; c < curves; ++c) {
+            TabText t = label(tabtext::CurveLabel, texts[std::size_t(c)], size, room);
+            const int w = MeasureStyledWidth(t.Text, size, false);
+            PlaceAt(t, g.PlotLeft - w - 5, g.LeftPixelY[std::size_t(c)] - h / 2, w, h);
+            if (clear(t.Box))
+                out.push_back(t);
+        }
+    }
+
+    // Value labels along the active curve.
+    {
+        const double k = percent ? 1.0 : data.Scale;
+        const double step = data.Step.LabelStep / k;
+        const QString unit = percent ? QStringLiteral("%") : data.Unit;
+        std::vector<QString> texts;
+        std::vector<int> ys;
+        int tick = 0;
+        for (double v = data.GraphLow; v <= data.GraphHigh && tick < kMaxLabels; v += step, ++tick) {
+            const int y = g.PlotBottom - nearest((v - data.GraphLow + activeRaise) * vs);
+            if (y < plotTop)
+                break;
+            texts.push_back(FormatTickLabel(data.Step.LabelStep, v * k) + unit);
+            ys.push_back(y);
+            if (!UsableStep(step))
+                break;
+        }
+        const TRect room = curves > 1 ? Rect(plotRight + 3, area.Top, Width - 1, area.Bottom)
+                                      : Rect(area.Left, area.Top, g.PlotLeft - 3, area.Bottom);
+        const int size = fitAll(texts, room.Width() - 2);
+        const int h = MeasureStyledHeight(size, false);
+        int lastY = INT_MAX;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const int y = ys[i];
+            if (int64_t(lastY) - h - 2 <= y)
+                continue;
+            TabText t = label(tabtext::ValueTick, texts[i], size, room);
+            const int w = MeasureStyledWidth(t.Text, size, false);
+            PlaceAt(t, curves > 1 ? plotRight + 5 : g.PlotLeft - w - 5, y - h / 2, w, h);
+            if (!clear(t.Box))
+                continue;
+            lastY = y;
+            out.push_back(t);
+        }
+    }
+
+    // Labels under the horizontal axis.
+    {
+        const double step = horizontal.Step.LabelStep / horizontal.Scale;
+        const int h = MeasureStyledHeight(base, false);
+        const TRect room = Rect(area.Left, g.PlotBottom + 3, Width - 1, Height);
+        int tick = 0;
+        for (double v = horizontal.GraphLow; v <= horizontal.GraphHigh && tick < kMaxLabels; v += step, ++tick) {
+            const int x = g.PlotLeft + nearest((v - horizontal.GraphLow) * hs);
+            QString text;
+            if (horizontal.NumericAxis)
+                text = FormatTickLabel(horizontal.Step.LabelStep, v * horizontal.Scale);
+            else
+                text = FormatNumber(ValueAt(horizontal.Values, GraphTrunc(std::floor(v + 0.5))),
+                                    horizontal.Scale, &horizontal.Unit, 1);
+            TabText t = label(tabtext::HorizontalTick, text, base, room);
+            const int w = MeasureStyledWidth(text, base, false);
+            PlaceAt(t, x - w / 2, g.PlotBottom + 4, w, h);
+            if (t.Fits() && clear(t.Box))
+                out.push_back(t);
+            if (!UsableStep(step))
+                break;
+        }
+    }
+    return out;
+}
+
+TabText TTabCore::AxisNameText(double endX, double endY, const CAxe &axis)
+{
+    TabText t;
+    t.Kind = tabtext::AxisName;
+    t.Text = TranslateText(3, axis.Name, LanguageIndex);
+    t.FontSize = std::max(1, BaseFontSize);
+    t.Room = Rect(0, 0, Width, Height);
+    const int tw = MeasureStyledWidth(t.Text, t.FontSize, false);
+    const int w = std::max(tw + 4, 32);
+    const int ex = GraphTrunc(endX), ey = GraphTrunc(endY);
+    TRect box = Rect(ex - w / 2, ey - 8, ex + w / 2, ey + 8);
+    // Clear of the view preset buttons: moved right of them or below them,
+    // whichever is the shorter way.
+    constexpr int kGap = 8;
+    for (int pass = 0; pass < 3; ++pass) {
+        bool moved = false;
+        for (int z = 16; z <= 18; ++z) {
+            const HotZone &zone = Zones[std::size_t(z)];
+            if (!zone.Enabled)
+                continue;
+            // The zone's right and bottom edges belong to it.
+            const TRect around =
+                Rect(zone.Left - kGap, zone.Top - kGap, zone.Right + 1 + kGap, zone.Bottom + 1 + kGap);
+            if (!Meet(around, box))
+                continue;
+            const int dx = around.Right - box.Left, dy = around.Bottom - box.Top;
+            if (dx <= dy)
+                box = Rect(box.Left + dx, box.Top, box.Right + dx, box.Bottom);
+            else
+                box = Rect(box.Left, box.Top + dy, box.Right, box.Bottom + dy);
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
+    t.Box = box;
+    t.X = (box.Left + box.Right) / 2 - tw / 2;
+    t.Y = box.Top + 1;
+    return t;
+}
+
+std::vector<TabText> TTabCore::Graph3DAxisNames()
+{
+    std::vector<TabText> out;
+    const TTabGraph &g = Graph;
+    if (g.FirstAxis == nullptr || g.SecondAxis == nullptr || g.DataAxis == nullptr)
+        return out;
+    const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh) - double(a.GraphLow); };
+    const Point3D ends[3] = {Project3D(g, spanOf(*g.FirstAxis), 0, 0),
+                             Project3D(g, 0, spanOf(*g.DataAxis), 0),
+                             Project3D(g, 0, 0, spanOf(*g.SecondAxis))};
+    const CAxe *axes[3] = {g.FirstAxis, g.DataAxis, g.SecondAxis};
+    for (int i = 0; i < 3; ++i)
+        out.push_back(AxisNameText(ends[i].X, ends[i].Y, *axes[i]));
+    return out;
+}

@@ -1,0 +1,183 @@
+// The monitor window under a window manager that draws frames (a title bar
+// and borders the program does not know when it reads its layout): opened
+// from "monitor.ini", stored at close and opened again, run after run, it
+// keeps its place and its size. The test starts a real X server (Xvfb) with
+// openbox on a free display and runs itself there; without both programs it
+// is skipped.
+#include "extmonitor/core/mon_file.h"
+#include "test_monwindow_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace montest;
+
+namespace {
+
+// Set for the run on the X server.
+constexpr char kOnDisplay[] = "MARV_MONITOR_FRAMED_RUN";
+
+bool WaitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return done();
+}
+
+// Lets the window manager frame the window and the window settle.
+void Settle(const QWidget &w)
+{
+    ASSERT_TRUE(WaitFor([&w] { return w.frameGeometry().height() > w.height(); }, 5000))
+        << "the window manager framed no window";
+    QRect last;
+    WaitFor([&] {
+        const QRect now = w.frameGeometry();
+        const bool still = now == last;
+        last = now;
+        if (!still)
+            QThread::msleep(100);
+        return still;
+    }, 3000);
+}
+
+void OpenStoreOpenOnTheDisplay()
+{
+    MonitorGlobals g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("monitor.ini");
+    {
+        CMyGroup place;
+        place.origWidth = 280;
+        place.origHeight = 150;
+        auto *v = new CMyValue();
+        v->SetId(1010);
+        place.Insert(v);
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{200, 150, 304, 179}, ini), 0);
+    }
+    QRect outer;
+    QSize client;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        int visible = 1, loaded = 0;
+        bool linkLost = false;
+        ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+        TFormEM form;
+        OpenExternalMonitor(form, ctx, 0);
+        ASSERT_TRUE(form.isVisible());
+        Settle(form);
+        if (run == 0) {
+            outer = form.frameGeometry();
+            client = form.size();
+            EXPECT_EQ(client, QSize(304, 179));
+        } else {
+            EXPECT_EQ(form.frameGeometry(), outer);
+            EXPECT_EQ(form.size(), client);
+        }
+        EXPECT_EQ(form.MonImg->Place.origWidth, 280);
+        ASSERT_EQ(StoreLastMonitorLayout(*form.MonImg, ini), 0);
+    }
+}
+
+// A process of our own, ended when the test ends.
+std::unique_ptr<QProcess> Start(const QString &program, const QStringList &args,
+                                const QProcessEnvironment &env)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(program, args);
+    if (!p->waitForStarted(5000))
+        return nullptr;
+    return p;
+}
+
+void End(std::unique_ptr<QProcess> &p)
+{
+    if (!p)
+        return;
+    p->terminate();
+    if (!p->waitForFinished(3000)) {
+        p->kill();
+        p->waitForFinished(3000);
+    }
+    p.reset();
+}
+
+} // namespace
+
+TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay)) {
+        OpenStoreOpenOnTheDisplay();
+        return;
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (xvfb.isEmpty() || openbox.isEmpty())
+        GTEST_SKIP() << "needs Xvfb and openbox";
+
+    // A display no one uses: no lock file, and the server comes up on it.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    std::unique_ptr<QProcess> server;
+    QString display;
+    for (int n = 170; n < 200 && !server; ++n) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        server = Start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                       env);
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        if (server && WaitFor([&] {
+                return QFileInfo::exists(socket) || server->state() == QProcess::NotRunning;
+            }, 5000) && server->state() == QProcess::Running) {
+            display = QStringLiteral(":%1").arg(n);
+        } else {
+            End(server);
+        }
+    }
+    if (!server)
+        GTEST_SKIP() << "no X server could be started";
+    env.insert(QStringLiteral("DISPLAY"), display);
+    std::unique_ptr<QProcess> wm = Start(openbox, {}, env);
+    ASSERT_TRUE(wm) << "openbox did not start";
+
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
+    // The X11 platform loads system libraries of its own whose leaks the
+    // tests' suppression list names.
+    const QString suppressions =
+        QStringLiteral("suppressions=") +
+        QDir::cleanPath(QStringLiteral(MARV_TEST_DATA_DIR "/../../lsan.supp"));
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"),
+               lsan.isEmpty() ? suppressions : lsan + QLatin1Char(':') + suppressions);
+    QProcess self;
+    self.setProcessEnvironment(env);
+    self.setProcessChannelMode(QProcess::MergedChannels);
+    self.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=MonWindowFramed.*")});
+    const bool finished = self.waitForFinished(120000);
+    const QByteArray output = self.readAll();
+    End(wm);
+    End(server);
+    ASSERT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(self.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(self.exitCode(), 0) << output.toStdString();
+}

@@ -1,0 +1,118 @@
+// The external monitor's last layout ("monitor.ini") from one run of the
+// program to the next: written at close, read at the next opening, and kept
+// byte for byte when it cannot be read whole.
+#include "extmonitor/ExtMon.h"
+#include "extmonitor/core/mon_file.h"
+#include "mainwindow/app.h"
+#include "mainwindow/hlav.h"
+#include "platform/messages.h"
+#include "texts/lngstr.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class LastMonitorLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+        runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");  // the loader's socket goes into the data folder
+        LanguageIndex = 0;
+        previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
+            boxes << r.text;
+            return platform::MsgResult::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        DestroyForms();
+        platform::SetMessageHandler(previous);
+        qunsetenv("XDG_DATA_HOME");
+        if (!runtimeDir.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", runtimeDir);
+    }
+
+    // One run of the program: the forms made as at start (the main loop's
+    // timer stopped), what the user does, then the main window closed.
+    void Run(const std::function<void()> &user)
+    {
+        boxes.clear();
+        CreateForms();
+        FormHlav->Timer1->stop();
+        monitorIni = FormHlav->Folders.MonitorIniPath;
+        user();
+        FormHlav->close();
+        DestroyForms();
+    }
+
+    QTemporaryDir dir;
+    QByteArray runtimeDir;
+    QString monitorIni;
+    QStringList boxes;
+    platform::MessageHandler previous;
+};
+
+TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
+{
+    // The third built-in layout, 55 items with the logo, stored at close.
+    Run([] { FormHlav->Menus.MenuMonitorSet3->trigger(); });
+    const QByteArray stored = ReadAll(monitorIni);
+    ASSERT_GT(stored.size(), 55 * 108);
+    {
+        CMyGroup place;
+        MonitorSetLayout layout;
+        ASSERT_EQ(DecodeMonitorSet(stored, place, layout), MonSetOk);
+        ASSERT_EQ(place.count, 55);
+    }
+
+    // Ten bytes cut off its last picture.
+    const QByteArray damaged = stored.chopped(10);
+    {
+        QFile f(monitorIni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(damaged), damaged.size());
+    }
+
+    // Opening the monitor says so and shows what was read whole; closing the
+    // program leaves the file as it is, in this run and the next.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Run([this] {
+            FormHlav->Menus.MenuMonitorView->trigger();
+            ASSERT_TRUE(FormEM->isVisible());
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0].startsWith("Invalid picture storage...")) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes[0].contains("54 of 55 items")) << boxes[0].toStdString();
+            EXPECT_EQ(FormEM->MonImg->Place.count, 54);
+            EXPECT_EQ(FormHlav->MonitorLayoutLoaded, 1);
+        });
+        EXPECT_EQ(ReadAll(monitorIni), damaged);
+    }
+
+    // A layout chosen afterwards is stored at close again.
+    Run([] {
+        FormHlav->Menus.MenuMonitorView->trigger();
+        FormHlav->Menus.MenuMonitorSet1->trigger();
+    });
+    CMyGroup place;
+    MonitorSetLayout layout;
+    ASSERT_EQ(DecodeMonitorSet(ReadAll(monitorIni), place, layout), MonSetOk);
+    EXPECT_EQ(place.count, 13);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// Every map editor the pages make, at its own size, in every language and
+// every view it allows: each text of its picture stays in its room and no
+// two texts run into each other. The pictures are left in the build folder
+// (tests/map_pictures) for a person to look at.
+#include "mapeditor/tab.h"
+#include "test_menus_rig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using MapTextsFit = MainFormTest;
+
+const char *const kLanguages[4] = {"English", "German", "French", "Czech"};
+// A view preset button's whole box among the texts.
+constexpr int kButton = 0;
+
+struct View {
+    int mask;    // the view shown
+    int preset;  // the 3-D preset pressed, 0 for none (the second iso view)
+    const char *name;
+};
+const View kViews[] = {{1, 0, "table"}, {2, 0, "2-D"}, {4, 0, "3-D"}, {4, 16, "3-D top"}, {4, 17, "3-D iso1"}};
+
+const char *KindName(int kind)
+{
+    switch (kind) {
+    case tabtext::Cell: return "cell";
+    case tabtext::XHead: return "X head";
+    case tabtext::YHead: return "Y head";
+    case tabtext::XName: return "X name";
+    case tabtext::YName: return "Y name";
+    case tabtext::ColumnName: return "column name";
+    case tabtext::RowName: return "row name";
+    case tabtext::PointCount: return "point count";
+    case tabtext::Title: return "title";
+    case tabtext::HorizontalTick: return "tick label";
+    case tabtext::ValueTick: return "value label";
+    case tabtext::CurveLabel: return "curve label";
+    case tabtext::AxisName: return "axis name";
+    case tabtext::SheetTab: return "sheet tab";
+    case tabtext::ZoneCaption: return "button caption";
+    }
+    return "text";
+}
+
+std::string Describe(const TabText &t)
+{
+    return std::string(KindName(t.Kind)) + " \"" + t.Text.toStdString() + "\"";
+}
+
+// How many pixels a box reaches out of its room on its worst side.
+int Outside(const TabText &t)
+{
+    return std::max({t.Room.Left - t.Box.Left, t.Room.Top - t.Box.Top, t.Box.Right - t.Room.Right,
+                     t.Box.Bottom - t.Room.Bottom, 0});
+}
+
+// The texts of the picture as it is shown now.
+std::vector<TabText> ShownTexts(TTab &tab)
+{
+    std::vector<TabText> texts;
+    const auto add = [&](const std::vector<TabText> &more) {
+        texts.insert(texts.end(), more.begin(), more.end());
+    };
+    TabText title;
+    if (tab.TitleText(title))
+        texts.push_back(title);
+    add(tab.SheetTabTexts());
+    if (!tab.Current || !tab.Current->Enabled)
+        return texts;
+    add(tab.ZoneTexts());
+    if (tab.ShownViews & 1)
+        add(tab.TableTexts(false));
+    if (tab.ShownViews & 2)
+        add(tab.Graph2DTexts());
+    if (tab.ShownViews & 4) {
+        add(tab.Graph3DAxisNames());
+        // The view preset buttons, whose captions are already in: their
+        // whole boxes must stay clear of the axis names.
+        for (int z = 16; z <= 18; ++z) {
+            const HotZone &zone = tab.Zones[size_t(z)];
+            TabText t;
+            t.Kind = kButton;
+            t.Text = zone.Caption + QStringLiteral(" button");
+            t.Box = TRect{zone.Left, zone.Top, zone.Right + 1, zone.Bottom + 1};
+            t.Room = t.Box;
+            texts.push_back(t);
+        }
+    }
+    return texts;
+}
+
+// A button's caption lies on its button: only other texts count.
+bool OnItsButton(const TabText &a, const TabText &b)
+{
+    return (a.Kind == tabtext::ZoneCaption && b.Kind == kButton) ||
+           (a.Kind == kButton && b.Kind == tabtext::ZoneCaption);
+}
+
+void Check(const std::string &where, const std::vector<TabText> &texts, std::vector<std::string> &offences)
+{
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const TabText &a = texts[i];
+        if (a.Text.isEmpty())
+            continue;
+        if (const int out = Outside(a))
+            offences.push_back(where + ": " + Describe(a) + " leaves its room by " + std::to_string(out) +
+                               " px");
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const TabText &b = texts[j];
+            if (b.Text.isEmpty())
+                continue;
+            // The name boxes of the 3-D axes may cross each other where the
+            // axes meet; they must stay clear of the buttons.
+            if ((a.Kind == tabtext::AxisName && b.Kind == tabtext::AxisName) || OnItsButton(a, b))
+                continue;
+            // A gap of one pixel at least: touching texts read as one. An axis
+            // name keeps a few pixels from the buttons.
+            const int gap = (a.Kind == tabtext::AxisName && b.Kind == kButton) ||
+                                    (a.Kind == kButton && b.Kind == tabtext::AxisName)
+                                ? 6
+                                : 1;
+            const TRect grown{a.Box.Left - gap, a.Box.Top - (gap - 1), a.Box.Right + gap,
+                              a.Box.Bottom + (gap - 1)};
+            const int overlap = std::max(BoxOverlap(a.Box, b.Box), BoxOverlap(grown, b.Box) ? 1 : 0);
+            if (overlap > 0)
+                offences.push_back(where + ": " + Describe(a) + " and " + Describe(b) + " overlap by " +
+                                   std::to_string(overlap) + " px");
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
+{
+    auto form = Start();
+    ASSERT_GT(form->TabCount, 0);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/map_pictures");
+    QDir().mkpath(folder);
+    std::vector<std::string> offences;
+    for (int language = 0; language < 4; ++language) {
+        form->MenuLanguageClick(language);
+        for (int n = 0; n < form->TabCount; ++n) {
+            TTab &tab = *form->TabList[size_t(n)];
+            const QString name = tab.objectName().isEmpty() ? QStringLiteral("Tab%1").arg(n) : tab.objectName();
+            const int sheetBefore = tab.CurrentIndex, viewBefore = tab.ViewMode;
+            for (int k = 0; k < tab.SheetCount; ++k) {
+                if (tab.Sheets[size_t(k)].Hidden)
+                    continue;
+                tab.SelectTable(k);
+                // A table switched off shows nothing; its texts are looked at
+                // as they would be when it is switched on.
+                const int enabled = tab.Current->Enabled;
+                tab.Current->Enabled = 1;
+                for (const View &view : kViews) {
+                    const int flag = view.mask == 1 ? createflag::TableView
+                                                    : (view.mask == 2 ? createflag::Graph2D : createflag::Graph3D);
+                    if (!(tab.CreateFlags & flag))
+                        continue;
+                    tab.LayoutControls();
+                    tab.SetViewMode(view.mask);
+                    if (view.preset)
+                        tab.DoCommand(view.preset);
+                    tab.Render();
+                    const std::string where = name.toStdString() + " table " + std::to_string(k) + " \"" +
+                                              tab.Current->Title.toStdString() + "\", " + view.name + ", " +
+                                              kLanguages[language];
+                    Check(where, ShownTexts(tab), offences);
+                    tab.OffScreen.save(QStringLiteral("%1/%2-%3-%4-%5.png")
+                                           .arg(folder, name)
+                                           .arg(k)
+                                           .arg(QString::fromLatin1(view.name).replace(u' ', u'-'),
+                                                QString::fromLatin1(kLanguages[language])),
+                                       "PNG");
+                }
+                // Back to the second iso view.
+                if (tab.CreateFlags & createflag::Graph3D)
+                    tab.DoCommand(18);
+                tab.Current->Enabled = enabled;
+            }
+            tab.SelectTable(sheetBefore);
+            tab.SetViewMode(viewBefore);
+        }
+    }
+    std::string report;
+    for (const std::string &o : offences)
+        report += o + "\n";
+    EXPECT_TRUE(offences.empty()) << offences.size() << " offences:\n" << report;
+}

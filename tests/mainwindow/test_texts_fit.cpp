@@ -1,0 +1,295 @@
+// Every text and value of the main window and its pages is readable in each of the four languages: each visible
+// text fits its control, each page edit holds the widest value of its range,
+// no two visible controls on one parent overlap and none runs past its parent
+// (nor a page control past the page's sheet). The live values are shown at
+// their widest: largest numbers, error texts, the detailed representation.
+// Every offender is reported by object name, language and pixels. Each page
+// is saved as a PNG in the build folder (texts_fit/) so that a person can
+// look at them. The external monitor's dialogs are checked the same way in
+// the monitor's tests.
+#include "../support/texts_fit_report.h"
+#include "link/live.h"
+#include "mainwindow/About.h"
+#include "mapeditor/tab.h"
+#include "pages/page_controls.h"
+#include "pages/page_injection.h"
+#include "params/param_convert.h"
+#include "test_menus_rig.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTabWidget>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const char *const kLanguageWords[4] = {"ENGLISH", "DEUTSCH", "FRENCH", "CESKY"};
+const char *const kLanguageTags[4] = {"EN", "DE", "FR", "CZ"};
+
+// A live frame of the unit, its check byte made right.
+struct Frame {
+    std::array<uint8_t, 152> b{};
+    Frame(uint8_t fill)
+    {
+        b.fill(fill);
+        b[0] = 0xB0;
+        b[150] = 90;
+    }
+    Frame &Word(int i, int v)
+    {
+        b[size_t(2 * i)] = uint8_t(v & 0xFF);
+        b[size_t(2 * i + 1)] = uint8_t(v >> 8);
+        return *this;
+    }
+    Frame &Byte(int i, int v)
+    {
+        b[size_t(i)] = uint8_t(v);
+        return *this;
+    }
+    Frame &Bit(int byte, int bit, bool on)
+    {
+        if (on)
+            b[size_t(byte)] |= uint8_t(1u << bit);
+        else
+            b[size_t(byte)] &= uint8_t(~(1u << bit));
+        return *this;
+    }
+    const uint8_t *Sealed()
+    {
+        uint8_t x = 0xFF;
+        for (size_t i = 0; i < 151; ++i)
+            x ^= b[i];
+        b[151] = x;
+        return b.data();
+    }
+};
+
+// The frames whose texts are the widest the live display shows: every value
+// at its largest, at its most negative, the sensor errors, the base advance
+// and a unit of another protocol. Each frame is given twice, as the duty
+// reads the rpm of the frame before.
+std::vector<std::pair<QString, Frame>> WidestFrames()
+{
+    std::vector<std::pair<QString, Frame>> frames;
+    // Everything at its top; no sensor errors, one lambda sensor with its
+    // voltage, the tuning messages at their longest codes.
+    Frame high(0xFF);
+    high.Bit(142, 5, false).Bit(143, 6, false).Bit(144, 1, false).Bit(144, 2, false).Bit(144, 7, false);
+    high.Byte(136, 1).Word(7, 65534).Byte(131, 12).Byte(137, 13).Byte(130, 1);
+    frames.emplace_back(QStringLiteral("high values"), high);
+    // The signed values at their most negative, the temperatures below zero,
+    // two lambda sensors, every state the other way round.
+    Frame low(0x00);
+    low.Word(24, 0).Word(25, 0).Word(26, 0).Word(37, 0).Byte(127, 1).Byte(128, 1).Byte(136, 2);
+    low.Byte(132, 255).Byte(133, 255).Byte(131, 13).Byte(137, 12).Byte(130, 2).Bit(144, 0, true);
+    for (int w : {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 16, 18, 28, 40, 42})
+        low.Word(w, 65535);
+    frames.emplace_back(QStringLiteral("low values"), low);
+    // The sensor errors, the lambda switched off, the pressure over CAN.
+    Frame errors(0xFF);
+    errors.Bit(143, 6, false).Byte(127, 0).Byte(128, 0).Byte(136, 1).Word(7, 65534).Bit(142, 5, true);
+    errors.Byte(131, 3).Byte(137, 10);
+    frames.emplace_back(QStringLiteral("sensor errors"), errors);
+    Frame noCan(0xFF);
+    noCan.Bit(144, 2, true).Bit(144, 7, false).Bit(143, 6, true).Byte(136, 1).Word(7, 65535);
+    frames.emplace_back(QStringLiteral("base advance"), noCan);
+    Frame other(0xFF);
+    other.Byte(150, 255);
+    frames.emplace_back(QStringLiteral("other protocol"), other);
+    return frames;
+}
+
+// Runs the event loop until the window has taken the size its layout asks
+// for: a wider status text widens it through rounds of layout and of the
+// window system.
+void Settle(QWidget &window)
+{
+    auto *bar = window.findChild<QWidget *>(QStringLiteral("StatusBar1"));
+    for (int round = 0; round < 200; ++round) {
+        QCoreApplication::processEvents();
+        if (window.width() >= window.minimumSizeHint().width() &&
+            (!bar || bar->width() >= bar->minimumSizeHint().width()))
+            break;
+    }
+    QCoreApplication::processEvents();
+}
+
+class TextsFit : public MainFormTest {
+protected:
+    std::unique_ptr<RecordingForm> StartIn(int language)
+    {
+        auto form = std::make_unique<RecordingForm>();
+        form->Arguments = {QString::fromLatin1(kLanguageWords[language])};
+        form->Params.ComPort = -2;
+        form->FormCreate();
+        // The test shows the frames itself; no tick changes the window
+        // between a frame and its check.
+        form->Timer1->stop();
+        form->show();
+        QCoreApplication::processEvents();
+        return form;
+    }
+
+    // The window with each page in turn; PNGs when tag is not empty.
+    void CheckPages(TFormHlav &form, const QString &where, const QString &tag = QString())
+    {
+        for (int page = 0; page < PageCount; ++page) {
+            form.ShowPage(page);
+            form.Pages->ShowLivePage();
+            form.UpdateControls();
+            Settle(form);
+            QWidget *sheet = form.Pages->PageSheets[size_t(page)];
+            report.Check(&form, where + QStringLiteral(" page %1").arg(page), sheet,
+                         QSize(kSheetClientWidth, kSheetClientHeight));
+            if (!tag.isEmpty())
+                textsfit::SaveShot(&form, QStringLiteral("%1_page%2").arg(tag).arg(page, 2, 10, QLatin1Char('0')));
+        }
+    }
+
+    // An edit of an up-down holds every value of the up-down's range.
+    static QStringList RangeTexts(QLineEdit *e)
+    {
+        QStringList texts;
+        for (auto *ud : e->parentWidget()->findChildren<TUpDown *>(Qt::FindDirectChildrenOnly))
+            if (ud->Associate() == e)
+                texts << ud->FormatPosition(ud->Min()) << ud->FormatPosition(ud->Max());
+        return texts;
+    }
+
+    textsfit::FitReport report{RangeTexts};
+};
+
+// The settings under which the pages show the most controls; some exclude
+// each other, so there are three.
+struct PageState {
+    const char *Name;
+    std::function<void(ParamRecord &)> Set;
+    int InjectionTable;
+};
+
+std::vector<PageState> PageStates()
+{
+    return {
+    {"state A",
+     [](ParamRecord &r) {
+         r.BikeCode = 8;
+         r.InjectionMode = 1;
+         r.GearSystem = 0;
+         r.GearCount = 6;
+         r.IdleMode = 1;
+         r.IdleAdvance[0] = 1;
+         r.PowerOut[0].OutMode = 2;
+         r.PowerOut[1].OutMode = 2;
+         r.Potentiometer[0] = 1;
+         r.Tps3ptOn = 1;
+     },
+     InjectionPage::kComp},
+    {"state B",
+     [](ParamRecord &r) {
+         r.InjectionMode = 2;
+         r.GearSystem = 1;
+         r.GearCount = 6;
+         r.IdleMode = 2;
+         r.IdleAdvance[0] = 1;
+         r.PowerOut[1].OutMode = 3;
+         r.Potentiometer[0] = 3;
+         r.Tps3ptOn = 0;
+     },
+     InjectionPage::kInj1},
+    {"state C",
+     [](ParamRecord &r) {
+         r.GearSystem = 2;
+         r.IdleMode = 0;
+         r.IdleAdvance[0] = 0;
+     },
+     InjectionPage::kInj1},
+    };
+}
+
+void ApplyPageState(TFormHlav &form, const PageState &state)
+{
+    state.Set(form.Params.Record);
+    RecordToImage(form.Params);
+    ImageToRecord(form.Params);
+    form.RecordToPagesAll();
+    if (TTab *tab = form.Pages->TabInjection) {
+        tab->SelectTable(state.InjectionTable);
+        form.RecordToPagesAll();
+    }
+}
+
+} // namespace
+
+TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
+{
+    struct Case {
+        int language;
+        int switchTo; // -1: stays in the start language
+    };
+    const Case cases[] = {{0, -1}, {1, -1}, {2, -1}, {3, -1}, {1, 0}, {0, 3}};
+    for (const Case &c : cases) {
+        auto form = StartIn(c.language);
+        int language = c.language;
+        if (c.switchTo >= 0) {
+            form->MenuLanguageClick(c.switchTo);
+            language = c.switchTo;
+            QCoreApplication::processEvents();
+        }
+        QString tag = QString::fromLatin1(kLanguageTags[language]);
+        if (c.switchTo >= 0)
+            tag = QString::fromLatin1(kLanguageTags[c.language]) + QStringLiteral("-to-") + tag;
+
+        // Before any frame: the live labels show their link-down texts.
+        for (const char *name : {"LabelMon_Jet_A", "LabelMaxInjProcent", "LabelGear", "LabelMon_Ign", "LabelVoda",
+                                 "LabelRpm", "LabelMonServo", "LabelMonSpeed"}) {
+            auto *l = form->findChild<QLabel *>(QString::fromLatin1(name));
+            ASSERT_NE(l, nullptr) << name;
+            EXPECT_TRUE(l->text().contains(QStringLiteral("---"))) << tag.toStdString() << " " << name;
+        }
+        CheckPages(*form, tag + QStringLiteral(" at start"));
+
+        // The live values at their widest, in the detailed representation,
+        // with the page settings that show the most controls.
+        form->CheckBoxExtMonitor->setChecked(true);
+        bool firstState = true;
+        for (const PageState &state : PageStates()) {
+            ApplyPageState(*form, state);
+            const QString where = tag + QLatin1Char(' ') + QString::fromLatin1(state.Name);
+            bool firstFrame = true;
+            for (auto &[name, frame] : WidestFrames()) {
+                if (!firstState && !firstFrame)
+                    break;
+                ::DecodeMonitorFrame(form->LinkCtx, frame.Sealed());
+                ::DecodeMonitorFrame(form->LinkCtx, frame.Sealed());
+                form->UpdateControls();
+                CheckPages(*form, where + QLatin1Char(' ') + name,
+                           firstFrame ? tag + QLatin1Char('_') + QString::fromLatin1(state.Name).right(1)
+                                      : QString());
+                firstFrame = false;
+            }
+            firstState = false;
+        }
+        // The About window in the language.
+        {
+            TFormAbout about(form.get(), QStringLiteral("Aug 27 2018"), QStringLiteral("10:29:26"));
+            about.show();
+            QCoreApplication::processEvents();
+            report.Check(&about, tag + QStringLiteral(" About"));
+            textsfit::SaveShot(&about, tag + QStringLiteral("_About"));
+        }
+        // Every tuning message.
+        for (int code = 0; code <= 25; ++code) {
+            Frame f(0x00);
+            f.Byte(131, code).Byte(137, code);
+            ::DecodeMonitorFrame(form->LinkCtx, f.Sealed());
+            QCoreApplication::processEvents();
+            report.Check(form.get(), tag + QStringLiteral(" tuning message %1").arg(code));
+        }
+    }
+    for (const std::string &line : report.Offences())
+        ADD_FAILURE() << line;
+}
+

@@ -1,0 +1,374 @@
+// Undo and redo through the window as a user reaches them: the change that
+// goes is always the one made last, whatever has the focus and whatever is
+// still waiting to be reported.
+#include "edit_window_rig.h"
+#include "support/lib/sim_unit.h"
+#include "window_sim_step.h"
+
+#include <QToolButton>
+#include <random>
+
+using testsupport::SimUnit;
+
+namespace {
+
+using UndoWindow = EditWindowTest;
+
+constexpr int kDwellByte = 954;
+
+} // namespace
+
+TEST_F(UndoWindow, UndoWithTheCursorInAnEditOfAnotherPageRestoresTheChange)
+{
+    Start();
+    ShowPage(PgBike);
+    const uint8_t dwell = form->Params.Image.Byte(kDwellByte);
+    TypeInto("EditDwellTime", QStringLiteral("2700"));
+    PressEnter("EditDwellTime");
+    ASSERT_EQ(form->Params.Image.Byte(kDwellByte), 27);
+
+    // The cursor waits in the Test page's rpm edit.
+    ShowPage(PgTest);
+    TypeInto("EditTestRpm", QString());
+    form->SpeedButtonZpet->click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->Params.CurrentPage, PgBike) << "the page of the undone change";
+    EXPECT_EQ(form->Params.Image.Byte(kDwellByte), dwell);
+    EXPECT_EQ(Control<TEdit>("EditDwellTime")->text().remove(QLatin1Char(',')).toInt(), dwell * 100);
+    EXPECT_TRUE(form->RedoEnabled);
+    EXPECT_FALSE(form->UndoEnabled);
+
+    form->SpeedButtonZnovu->click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->Params.Image.Byte(kDwellByte), 27);
+    EXPECT_FALSE(form->RedoEnabled);
+}
+
+TEST_F(UndoWindow, UndoRightAfterMapStepsTakesOnlyTheSteps)
+{
+    Start();
+    ShowPage(PgAdvance);
+    TTab *map = form->TabAdvance();
+    MapCell(map, 2, 2);
+    MapKeys(map, "10\r");
+    const int32_t ten = Cell(map, 2, 2);
+    MapKeys(map, "20\r");
+    const int32_t twenty = Cell(map, 2, 2);
+    ASSERT_NE(ten, twenty);
+    MapKeys(map, "+++");
+    const int32_t stepped = Cell(map, 2, 2);
+    ASSERT_NE(stepped, twenty);
+
+    // At once, before the steps were reported.
+    form->SpeedButtonZpet->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(map, 2, 2), twenty);
+    form->SpeedButtonZpet->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(map, 2, 2), ten);
+    form->SpeedButtonZnovu->click();
+    form->SpeedButtonZnovu->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(map, 2, 2), stepped);
+    EXPECT_FALSE(form->RedoEnabled);
+    // Nothing is left to be reported later.
+    Tick(10);
+    EXPECT_EQ(Cell(map, 2, 2), stepped);
+    EXPECT_FALSE(form->RedoEnabled);
+}
+
+TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TFormHlav &)> command;
+    };
+    const Case cases[] = {
+        {"page switch", [](TFormHlav &f) { f.PageControl1->setCurrentIndex(PgBike); }},
+        {"program", [](TFormHlav &f) { f.MenuProgramClick(); }},
+        {"language", [](TFormHlav &f) { f.MenuLanguageClick(1); }},
+        {"close", [](TFormHlav &f) { f.FormClose(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        ShowPage(PgAdvance);
+        TTab *map = form->TabAdvance();
+        MapCell(map, 4, 3);
+        MapKeys(map, "12\r");
+        MapKeys(map, "++");
+        const int32_t stepped = Cell(map, 4, 3);
+        c.command(*form);
+        QApplication::processEvents();
+        EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 3 + 4), stepped);
+        // The steps are an undo step of their own.
+        form->SpeedButtonZpetClick();
+        EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 3 + 4), 12);
+        form.reset();
+    }
+}
+
+namespace {
+
+// The window against the simulated unit, for the read-back of blocks.
+class UndoWithUnit : public EditWindowTest {
+protected:
+    void SetUp() override
+    {
+        EditWindowTest::SetUp();
+        ASSERT_TRUE(sim.Start());
+        beforeCreate = [this](TFormHlav &f) { ASSERT_TRUE(sim.LinkAs(f.Folders.DataFolder, 1)); };
+    }
+    void StartLinked()
+    {
+        Start(true);
+        CountWindowFrames(*form, writes);
+        for (int i = 0; i < 60 && !(form->Link.Connected && form->Live.StatusState == 2); ++i)
+            UnitTick();
+        ASSERT_EQ(form->Link.Connected, 1);
+    }
+    void UnitTick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            TickWindowWithUnit(*form, sim, writes);
+    }
+    SimUnit sim;
+    int writes = 0;
+};
+
+// Where an edit of the test lands in the image.
+struct Field {
+    const char *edit;
+    const char *upDown;
+    int byte;
+    int scale;     // the control shows byte x scale
+    int low, high; // the values the test types (control units)
+};
+
+const Field kBikeFields[] = {
+    {"EditDwellTime", "UpDownDwellTime", 954, 100, 1000, 6000},
+    {"EditFan1", "UpDownFan1", 969, 1, 80, 110},
+};
+
+std::string Describe(const DeviceImage &want, const DeviceImage &got)
+{
+    std::string out;
+    int n = 0;
+    for (int i = 0; i < DeviceImage::kSize; ++i)
+        if (want.Bytes[size_t(i)] != got.Bytes[size_t(i)] && ++n <= 6)
+            out += " [" + std::to_string(i) + "] want " + std::to_string(want.Bytes[size_t(i)]) + " got "
+                   + std::to_string(got.Bytes[size_t(i)]);
+    return n ? std::to_string(n) + " bytes differ:" + out : std::string();
+}
+
+} // namespace
+
+// A hundred and fifty actions as a user mixes them: typed edits and up-down
+// clicks on a page, typed cells and +/- steps on a map, page switches, undo,
+// redo, pauses and blocks the unit changed and the window reads back. The
+// test keeps the states the user made, one per action that changed the set;
+// after every undo the image is the state before the undone action, after
+// every redo the one after it, and between actions the image is what the
+// user's last action left.
+TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
+{
+    const unsigned seed = 20240611u;
+    std::mt19937 rng(seed);
+    auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    StartLinked();
+    ShowPage(PgBike);
+    History().Reset(form->UndoCtx);
+
+    std::vector<DeviceImage> states{form->Params.Image};
+    size_t current = 0;
+    DeviceImage expected = form->Params.Image;
+    // What waits to be reported: none, a map step burst, an up-down burst.
+    enum class Waiting { None, Map, UpDown } waiting = Waiting::None;
+    std::vector<std::string> log;
+    auto made = [&](const DeviceImage &next) {
+        if (next.Bytes == expected.Bytes)
+            return;
+        states.resize(current + 1);
+        states.push_back(next);
+        if (states.size() > size_t(UndoHistory::kEntries))
+            states.erase(states.begin());
+        current = states.size() - 1;
+        expected = next;
+    };
+    auto check = [&](const char *when) {
+        std::string last;
+        for (size_t i = log.size() > 12 ? log.size() - 12 : 0; i < log.size(); ++i)
+            last += "\n  " + std::to_string(i) + ": " + log[i];
+        ASSERT_EQ(Describe(expected, form->Params.Image), "")
+            << when << " (seed " << seed << "), the last actions:" << last;
+    };
+
+    TTab *map = form->TabAdvance();
+    ASSERT_NE(map, nullptr);
+    for (int action = 0; action < 150; ++action) {
+        const int page = form->Params.CurrentPage;
+        int kind = pick(0, 99);
+        // Right after a burst the next action is one that ends it on its own
+        // (another edit would take it along into one undo step, by design).
+        if (waiting != Waiting::None && kind < 55 && !(waiting == Waiting::Map && kind >= 30 && kind < 40))
+            kind = 55 + pick(0, 44);
+        if (waiting == Waiting::UpDown && kind >= 90)
+            kind = 85;  // a read-back would come before the click's deadline
+
+        if (kind < 15) {  // a typed edit on the Bike page, Enter
+            {
+                if (page != PgBike) {
+                    log.push_back("switch to Bike");
+                    ShowPage(PgBike);
+                    waiting = Waiting::None;
+                }
+                const Field &f = kBikeFields[size_t(pick(0, 1))];
+                const int value = pick(f.low / f.scale, f.high / f.scale) * f.scale;
+                log.push_back(std::string("type ") + f.edit + " " + std::to_string(value));
+                TypeInto(f.edit, QString::number(value));
+                PressEnter(f.edit);
+                DeviceImage next = expected;
+                next.SetByte(f.byte, uint8_t(value / f.scale));
+                made(next);
+            }
+        } else if (kind < 25) {  // up-down clicks on the Bike page
+            {
+                if (page != PgBike) {
+                    log.push_back("switch to Bike");
+                    ShowPage(PgBike);
+                    waiting = Waiting::None;
+                }
+                const Field &f = kBikeFields[size_t(pick(0, 1))];
+                auto *upDown = Control<TUpDown>(f.upDown);
+                const int clicks = pick(1, 3);
+                const int dir = pick(0, 1) ? 1 : -1;
+                log.push_back(std::string("click ") + f.upDown + " " + std::to_string(clicks * dir));
+                for (int i = 0; i < clicks; ++i)
+                    upDown->ClickStep(dir);
+                DeviceImage next = expected;
+                next.SetByte(f.byte, uint8_t(upDown->StoredPosition() / f.scale));
+                made(next);
+                waiting = Waiting::UpDown;
+            }
+        } else if (kind < 40) {  // a typed cell of the advance map, Enter
+            {
+                if (page != PgAdvance) {
+                    log.push_back("switch to Advance");
+                    ShowPage(PgAdvance);
+                    waiting = Waiting::None;
+                }
+                const int c = pick(0, 4), r = pick(0, 3), value = pick(5, 35);
+                log.push_back("map cell " + std::to_string(c) + "," + std::to_string(r) + " = " + std::to_string(value));
+                MapCell(map, c, r);
+                MapKeys(map, std::to_string(value) + "\r");
+                waiting = Waiting::None;  // a burst waiting there was ended first
+                DeviceImage next = expected;
+                next.SetSigned(1500 + 15 * r + c, int8_t(Cell(map, c, r)));
+                made(next);
+            }
+        } else if (kind < 55) {  // +/- steps on a map cell
+            {
+                if (page != PgAdvance) {
+                    log.push_back("switch to Advance");
+                    ShowPage(PgAdvance);
+                    waiting = Waiting::None;
+                }
+                const int c = pick(0, 4), r = pick(0, 3), n = pick(1, 3);
+                const char key = pick(0, 1) ? '+' : '-';
+                log.push_back("map steps " + std::to_string(c) + "," + std::to_string(r) + " " + std::string(size_t(n), key));
+                MapCell(map, c, r);
+                MapKeys(map, std::string(size_t(n), key));
+                DeviceImage next = expected;
+                next.SetSigned(1500 + 15 * r + c, int8_t(Cell(map, c, r)));
+                made(next);
+                waiting = Waiting::Map;
+            }
+        } else if (kind < 65) {  // the user switches the page
+            const int pages[] = {PgBike, PgAdvance, PgSensors, PgTest};
+            int to = pages[pick(0, 3)];
+            if (to == page)
+                to = page == PgTest ? PgBike : PgTest;
+            log.push_back("switch to " + std::to_string(to));
+            ShowPage(to);
+            if (to == PgTest)
+                TypeInto("EditTestRpm", QString());  // the cursor waits in an edit
+            waiting = Waiting::None;
+        } else if (kind < 77) {
+            // A button that is off cannot be clicked (before anything was
+            // recorded, a burst still waiting included).
+            if (!form->SpeedButtonZpet->isEnabled()) {
+                log.push_back("undo (off)");
+                continue;
+            }
+            log.push_back("undo");
+            form->SpeedButtonZpet->click();
+            QApplication::processEvents();
+            waiting = Waiting::None;
+            if (current > 0)
+                --current;
+            expected = states[current];
+            check("undo");
+        } else if (kind < 85) {
+            if (!form->SpeedButtonZnovu->isEnabled()) {
+                log.push_back("redo (off)");
+                continue;
+            }
+            log.push_back("redo");
+            form->SpeedButtonZnovu->click();
+            QApplication::processEvents();
+            waiting = Waiting::None;
+            if (current + 1 < states.size())
+                ++current;
+            expected = states[current];
+            check("redo");
+        } else if (kind < 90) {  // a pause long enough for what waits
+            log.push_back("pause");
+            UnitTick(pick(6, 9));
+            waiting = Waiting::None;
+        } else {  // the unit changed a block; the window reads it back
+            const bool advance = pick(0, 1) != 0;
+            const int block = advance ? 11 : 7;
+            sim.Memory() = form->Params.Image.Bytes;
+            const int byte = advance ? 1500 + 15 * pick(0, 3) + pick(0, 4) : kBikeFields[size_t(pick(0, 1))].byte;
+            const uint8_t value = advance ? uint8_t(pick(5, 35)) : (byte == 954 ? uint8_t(pick(10, 60)) : uint8_t(pick(80, 110)));
+            sim.Memory()[size_t(byte)] = value;
+            log.push_back("unit sets " + std::to_string(byte) + " = " + std::to_string(value));
+            sim.SetChangedBlocks(uint16_t(1u << (block - 1)));
+            for (int i = 0; i < 80 && sim.ChangedBlocks() != 0; ++i)
+                UnitTick();
+            ASSERT_EQ(sim.ChangedBlocks(), 0);
+            UnitTick(2);  // the window takes the answer at the next tick
+            waiting = Waiting::None;
+            DeviceImage next = expected;
+            for (int i = (block - 1) * 150; i < block * 150; ++i)
+                next.Bytes[size_t(i)] = sim.Memory()[size_t(i)];
+            made(next);
+        }
+        if (waiting == Waiting::None)
+            check("settled");
+        if (HasFatalFailure())
+            return;
+    }
+    // At the end, every state back to the oldest one kept and forward again.
+    UnitTick(8);
+    while (current > 0) {
+        form->SpeedButtonZpetClick();
+        --current;
+        expected = states[current];
+        log.push_back("undo to the start");
+        check("undo to the start");
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_FALSE(form->UndoEnabled);
+    while (current + 1 < states.size()) {
+        form->SpeedButtonZnovuClick();
+        ++current;
+        expected = states[current];
+        log.push_back("redo to the end");
+        check("redo to the end");
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_FALSE(form->RedoEnabled);
+}

@@ -1,0 +1,255 @@
+// Where the main window comes up: stored bounds narrower than its layout,
+// off every screen, or on the second of two screens, with the frame that the
+// platform draws around it. The cases run in a child run of this test
+// program: on the offscreen platform with two screens of its own, and on an
+// X server with a window manager that draws frames when one can be had
+// (MARV_TEST_X_DISPLAY names one; else Xvfb and openbox are started when
+// installed; else that test is skipped).
+#include "test_menus_rig.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+constexpr char kChildMark[] = "MARV_WINDOW_PLACE_CHILD";
+
+class WindowPlace : public MainFormTest {
+protected:
+    // The window of a start with the given application.ini lines, shown and
+    // settled: exposed, framed and fitted.
+    std::unique_ptr<RecordingForm> ShowWith(const QByteArray &basic)
+    {
+        if (!basic.isEmpty()) {
+            QFile ini(InitAppFolders().ApplicationIniPath);
+            EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[BASIC]\r\nComPort=-2\r\n" + basic);
+        }
+        auto form = Start();
+        form->show();
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const QWindow *w = form->windowHandle();
+                return w && w->isExposed() && form->frameGeometry() != form->geometry()
+                       && OnScreen(*form) != nullptr;
+            },
+            5000);
+        EXPECT_TRUE(settled) << Describe(*form);
+        QTest::qWait(100);  // nothing moves it afterwards
+        return form;
+    }
+
+    // The screen that holds the whole window, frame included.
+    static QScreen *OnScreen(const QWidget &form)
+    {
+        for (QScreen *s : QGuiApplication::screens())
+            if (s->geometry().contains(form.frameGeometry()))
+                return s;
+        return nullptr;
+    }
+
+    static std::string Describe(const QWidget &form)
+    {
+        const QRect f = form.frameGeometry();
+        const QRect g = form.geometry();
+        return QStringLiteral("frame %1,%2 %3x%4, client %5,%6 %7x%8")
+            .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+            .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+            .toStdString();
+    }
+
+    static QByteArray Bounds(int left, int top, int width, int height)
+    {
+        return QStringLiteral("Left=%1\r\nTop=%2\r\nWidth=%3\r\nHeight=%4\r\n")
+            .arg(left).arg(top).arg(width).arg(height)
+            .toLatin1();
+    }
+
+    // The cases themselves, on whatever platform this run has.
+    void PlaceCases()
+    {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        ASSERT_FALSE(screens.isEmpty());
+        QScreen *first = screens.front();
+        QScreen *last = screens.back();
+
+        struct Case {
+            const char *what;
+            QByteArray basic;
+            QScreen *screen;  // the window ends fully on this one
+            bool widened;     // narrower than the layout: it grows
+        };
+        std::vector<Case> cases = {
+            {"narrower than its layout, far right", Bounds(5000, 100, 900, 700), last, true},
+            {"far left and below", Bounds(-5000, 5000, 1200, 700), first, false},
+        };
+        if (screens.size() > 1) {
+            const QRect s = screens[1]->geometry();
+            cases.push_back({"on the second screen", Bounds(s.x() + 40, s.y() + 60, 1200, 700), screens[1], false});
+            cases.push_back({"over the edge to the second screen", Bounds(s.x() - 60, s.y() + 60, 1200, 700),
+                             screens[1], false});
+        }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            QTemporaryDir data;
+            ASSERT_TRUE(data.isValid());
+            qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+
+            QRect shown;
+            {
+                auto form = ShowWith(c.basic);
+                EXPECT_EQ(OnScreen(*form), c.screen) << Describe(*form);
+                if (c.widened) {
+                    EXPECT_GT(form->width(), 900);
+                }
+                shown = form->geometry();
+                form->FormClose();
+            }
+            // Stored at close and shown again at the same place.
+            auto again = ShowWith(QByteArray());
+            EXPECT_EQ(again->geometry(), shown) << Describe(*again);
+            again->FormClose();
+        }
+        if (screens.size() > 1) {
+            // Placed fully on the second screen, it is not moved at all.
+            const QRect s = screens[1]->geometry();
+            QTemporaryDir data;
+            qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+            auto form = ShowWith(Bounds(s.x() + 40, s.y() + 60, 1200, 700));
+            EXPECT_EQ(form->geometry().topLeft(), QPoint(s.x() + 40, s.y() + 60)) << Describe(*form);
+            form->FormClose();
+        }
+    }
+
+    // Runs this test again in a child program with the given platform; false
+    // with its output when any case failed there.
+    static testing::AssertionResult RunChild(QProcessEnvironment env)
+    {
+        const testing::TestInfo *me = testing::UnitTest::GetInstance()->current_test_info();
+        env.insert(QString::fromLatin1(kChildMark), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(me->test_suite_name()),
+                                                                 QString::fromLatin1(me->name()))});
+        if (!child.waitForFinished(120000)) {
+            child.kill();
+            child.waitForFinished();
+            return testing::AssertionFailure() << "the child run did not end";
+        }
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            return testing::AssertionFailure() << output.toStdString();
+        if (!output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+            return testing::AssertionFailure() << "the case did not run:\n" << output.toStdString();
+        return testing::AssertionSuccess();
+    }
+};
+
+// A started helper program, ended with the test.
+struct Helper {
+    QProcess process;
+    ~Helper()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(3000)) {
+                process.kill();
+                process.waitForFinished();
+            }
+        }
+    }
+    // Waits until the program printed a line holding text.
+    bool WaitFor(const QByteArray &text, QByteArray *line = nullptr)
+    {
+        QByteArray seen;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000 && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(200);
+            seen += process.readAllStandardOutput();
+            const qsizetype at = seen.indexOf(text);
+            if (at >= 0 && seen.indexOf('\n', at) >= 0) {
+                if (line)
+                    *line = seen.mid(at, seen.indexOf('\n', at) - at);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowPlace, OnTwoScreensOfTheOffscreenPlatform)
+{
+    if (qEnvironmentVariableIsSet(kChildMark)) {
+        PlaceCases();
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    {
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"screens": [
+            {"name": "left", "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+            {"name": "right", "x": 1600, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+        ]})");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    EXPECT_TRUE(RunChild(env));
+}
+
+TEST_F(WindowPlace, OnAnXServerWithAFramingWindowManager)
+{
+    if (qEnvironmentVariableIsSet(kChildMark)) {
+        PlaceCases();
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    Helper xserver;
+    Helper manager;
+    QString display = qEnvironmentVariable("MARV_TEST_X_DISPLAY");
+    if (display.isEmpty()) {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (xvfb.isEmpty() || openbox.isEmpty())
+            GTEST_SKIP() << "no X server with a window manager (MARV_TEST_X_DISPLAY, or Xvfb and openbox)";
+        // Xvfb picks a free display and prints its number.
+        xserver.process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                     QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                                     QStringLiteral("tcp")});
+        QByteArray number;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000 && !number.contains('\n') && xserver.process.state() != QProcess::NotRunning) {
+            xserver.process.waitForReadyRead(200);
+            number += xserver.process.readAllStandardOutput();
+        }
+        if (!number.contains('\n'))
+            GTEST_SKIP() << "Xvfb did not start";
+        display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        QProcessEnvironment wmEnv = env;
+        wmEnv.insert(QStringLiteral("DISPLAY"), display);
+        manager.process.setProcessEnvironment(wmEnv);
+        manager.process.start(openbox, {QStringLiteral("--startup"), QStringLiteral("echo window-manager-ready")});
+        if (!manager.WaitFor("window-manager-ready"))
+            GTEST_SKIP() << "openbox did not start";
+    }
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // What the X libraries keep until the end is not this program's leak.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    EXPECT_TRUE(RunChild(env));
+}

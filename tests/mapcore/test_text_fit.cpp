@@ -1,0 +1,66 @@
+// Fitting a text into its room: a smaller font for any text, and for words
+// at the smallest size an abbreviation.
+#include "mapeditor/core/tab_core.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A font whose characters are half the size wide and whose lines are the
+// size plus four pixels high.
+class ScaledTab : public TTabCore {
+public:
+    ScaledTab() : TTabCore(200, 100, 0x10) {}
+    int MeasureStyledWidth(const QString &text, int size, bool, bool) override
+    {
+        return int(text.size()) * size / 2;
+    }
+    int MeasureStyledHeight(int size, bool) override { return size + 4; }
+};
+
+} // namespace
+
+TEST(TextFit, ASmallerFontUntilWidthAndHeightFit)
+{
+    struct Case {
+        const char *text;
+        int size, width, height, expected;
+    };
+    const Case cases[] = {
+        {"12", 10, 20, 20, 10},     // fits as it is
+        {"1234", 10, 16, 20, 8},    // too wide
+        {"1", 10, 100, 10, 6},      // too high
+        {"123456", 10, 2, 20, 1},   // never fits: the smallest size
+        {"", 10, 0, 0, 10},         // nothing to fit
+    };
+    ScaledTab tab;
+    for (const Case &c : cases)
+        EXPECT_EQ(tab.FitFontSize(QString::fromLatin1(c.text), c.size, false, false, c.width, c.height),
+                  c.expected)
+            << c.text << " in " << c.width << " x " << c.height;
+}
+
+TEST(TextFit, AWordIsAbbreviatedOnlyBelowTheSmallestSize)
+{
+    struct Case {
+        const char *text;
+        int width;
+        const char *shown;
+        int size;
+    };
+    const Case cases[] = {
+        {"Coolant", 40, "Coolant", 10},
+        {"Coolant", 21, "Coolant", 6},      // the smallest size still fits
+        {"Coolant", 14, "Coo\u2026", 6},    // abbreviated at the smallest size
+        {"Inlet Air", 19, "Inlet\u2026", 6}, // no blank before the ellipsis
+        {"Coolant", 2, "\u2026", 6},
+    };
+    ScaledTab tab;
+    for (const Case &c : cases) {
+        QString text = QString::fromLatin1(c.text);
+        int size = 10;
+        tab.FitWord(text, size, false, c.width, 40);
+        EXPECT_EQ(text, QString::fromUtf8(c.shown)) << c.text << " in " << c.width;
+        EXPECT_EQ(size, c.size) << c.text << " in " << c.width;
+    }
+}

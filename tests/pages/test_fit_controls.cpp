@@ -1,0 +1,107 @@
+// Fitting controls laid out in pixels to their texts: a grown caption pushes
+// the column beside it, an up-down follows its edit, an edit holds its
+// range, a group box holds its children, a sheet keeps them inside, and a
+// shorter text gives the layout's places back.
+#include "pages/page_controls.h"
+#include "platform/gui/fit_controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QLabel *Label(QWidget *parent, const QString &text, int x, int y)
+{
+    auto *l = new QLabel(text, parent);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+struct Row {
+    QLabel *label;
+    QLineEdit *edit;
+    TUpDown *upDown;
+};
+
+Row MakeRow(QWidget *parent, int y, int width, int min, int max)
+{
+    Row r{Label(parent, QStringLiteral("Dwell"), 10, y + 3), new QLineEdit(parent), new TUpDown(parent)};
+    r.edit->setGeometry(120, y, width, 21);
+    r.upDown->setGeometry(120 + width, y, 16, 21);
+    r.upDown->SetRange(min, max);
+    r.upDown->SetAssociate(r.edit);
+    return r;
+}
+
+TEST(FitControls, AGrownCaptionPushesItsColumnAndTheGroupGrows)
+{
+    QWidget sheet;
+    sheet.resize(800, 500);
+    auto *group = new QGroupBox(QStringLiteral("Limiters"), &sheet);
+    group->setGeometry(10, 10, 200, 80);
+    auto *beside = new QGroupBox(QStringLiteral("Other"), &sheet);
+    beside->setGeometry(220, 10, 100, 80);
+    Row a = MakeRow(group, 20, 60, 100, 25000);
+    Row b = MakeRow(group, 45, 60, 0, 6);
+    Row narrow = MakeRow(&sheet, 120, 30, 100, 25000);
+
+    a.label->setText(QStringLiteral("Spätverstellungsbegrenzer [rpm]"));
+    platform::FitControls(&sheet, QSize(800, 500));
+    // The label keeps its place and gets its width; both edits of the
+    // column move right of it together, each up-down stays at its edit.
+    EXPECT_EQ(a.label->pos(), QPoint(10, 23));
+    EXPECT_GE(a.label->width(), a.label->sizeHint().width());
+    EXPECT_GT(a.edit->x(), a.label->geometry().right());
+    EXPECT_EQ(b.edit->x(), a.edit->x());
+    EXPECT_EQ(a.upDown->x(), a.edit->geometry().right() + 1);
+    EXPECT_EQ(b.upDown->x(), b.edit->geometry().right() + 1);
+    // An edit too narrow for the widest value of its range ("25,000") grows,
+    // its up-down with it.
+    EXPECT_GT(narrow.edit->width(), 30);
+    EXPECT_GT(narrow.edit->width(), narrow.edit->fontMetrics().horizontalAdvance(QStringLiteral("25,000")));
+    EXPECT_EQ(narrow.upDown->x(), narrow.edit->geometry().right() + 1);
+    // The group holds its children; the group beside it moved right of it.
+    EXPECT_GT(group->width(), a.upDown->geometry().right());
+    EXPECT_GT(beside->x(), group->geometry().right());
+
+    // Back to a short text: the layout's places come back.
+    a.label->setText(QStringLiteral("Dwell"));
+    platform::FitControls(&sheet, QSize(800, 500));
+    EXPECT_EQ(a.edit->x(), 120);
+    EXPECT_EQ(a.upDown->x(), a.edit->geometry().right() + 1);
+    EXPECT_EQ(group->width(), 200);
+    EXPECT_EQ(beside->pos(), QPoint(220, 10));
+}
+
+TEST(FitControls, ASheetKeepsItsControlsInside)
+{
+    QWidget sheet;
+    sheet.resize(400, 300);
+    auto *left = Label(&sheet, QStringLiteral("A caption"), 10, 10);
+    auto *right = new QGroupBox(QStringLiteral("Right"), &sheet);
+    // Wider than it needs and past the sheet's edge already.
+    right->setGeometry(200, 5, 210, 60);
+    Label(right, QStringLiteral("x"), 10, 20);
+    left->setText(QStringLiteral("A caption that has grown a lot longer"));
+    platform::FitControls(&sheet, QSize(400, 300));
+    EXPECT_LE(right->geometry().right(), 399);
+    EXPECT_GT(right->x(), left->geometry().right());
+}
+
+TEST(FitControls, AWindowGrowsToHoldItsControls)
+{
+    QWidget dialog;
+    dialog.resize(200, 100);
+    auto *label = Label(&dialog, QStringLiteral("short"), 8, 8);
+    auto *button = new QWidget(&dialog);
+    button->setGeometry(8, 60, 75, 25);
+    label->setText(QStringLiteral("A long line that does not fit the dialog's width at all"));
+    platform::FitControls(&dialog);
+    EXPECT_GT(dialog.width(), label->geometry().right());
+    EXPECT_EQ(button->pos(), QPoint(8, 60));
+}
+
+} // namespace
