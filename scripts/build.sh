@@ -1,13 +1,20 @@
 #!/bin/sh
-# Configures and builds into build/ (or build-asan/ with --sanitize).
+# Configures and builds into build/ (GCC, Release), or with --sanitize into
+# build-asan/ (clang, AddressSanitizer and UndefinedBehaviorSanitizer, with
+# the fuzz targets of fuzz/).
 set -e
 cd "$(dirname "$0")/.."
-"./scripts/setup-debian.sh"
+"./scripts/setup-debian.sh" "$@"
 dir=build
-opts=""
+opts="-DCMAKE_BUILD_TYPE=Release"
 if [ "$1" = "--sanitize" ]; then
     dir=build-asan
-    opts="-DMARV_SANITIZE=ON -DMARV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+    opts="-DMARV_SANITIZE=ON -DMARV_FUZZ=ON -DMARV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+    opts="$opts -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
+    # A folder configured for another compiler is made afresh.
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$dir" -G Ninja $opts >/dev/null

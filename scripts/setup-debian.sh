@@ -1,9 +1,12 @@
 #!/bin/sh
 # Installs what a fresh Debian machine lacks to build, run and test the
-# program. Idempotent and quiet when everything is there.
+# program; with --sanitize also clang and its runtime libraries, which the
+# sanitizer build and the fuzz targets need. Idempotent and quiet when
+# everything is there.
 set -e
 PKGS="cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core fontconfig"
+[ "$1" = "--sanitize" ] && PKGS="$PKGS clang libclang-rt-14-dev"
 missing=""
 for p in $PKGS; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -29,7 +29,6 @@ const char *const kBikeRows[12] = {
 
 // Message slots the page shows.
 constexpr int kSlotWrongBike = 38;
-constexpr int kSlotFanGroup = 47;
 constexpr int kSlotSetBikeType = 82;
 constexpr int kSlotDefaults = 26;
 

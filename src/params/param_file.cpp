@@ -2,15 +2,27 @@
 
 #include "params/param_set.h"
 #include "platform/cp1250.h"
+#include "platform/save_file.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr const char *kEol = "\r\n";
+
+std::string OnOneLine(std::string text)
+{
+    for (char &ch : text)
+        ch = OneLineChar(ch);
+    return text;
+}
+
+std::string OnOneLine(const QString &text)
+{
+    return OnOneLine(platform::ToCp1250String(text));
+}
 
 // The format version this program writes.
 constexpr int kFormatVersion = 90;
@@ -130,7 +142,7 @@ QByteArray WriteParamFile(const ParamSet &set, const BuildStamp &stamp)
                 break;
             name.push_back(static_cast<char>(b));
         }
-        w.WriteText(name);
+        w.WriteText(OnOneLine(name));
     }
 
     w.ParamKey("DWELL");
@@ -450,16 +462,16 @@ QByteArray WriteParamFile(const ParamSet &set, const BuildStamp &stamp)
 
     // Firmware date, firmware time and unit type, as the Bike page shows them.
     w.WriteText("\r\nHEX  ");
-    w.WriteText(platform::ToCp1250String(set.LabelVerze2));
+    w.WriteText(OnOneLine(set.LabelVerze2));
     w.WriteText("  ");
-    w.WriteText(platform::ToCp1250String(set.LabelVerze3));
+    w.WriteText(OnOneLine(set.LabelVerze3));
     w.WriteText("   ");
-    w.WriteText(platform::ToCp1250String(set.LabelVerze1));
+    w.WriteText(OnOneLine(set.LabelVerze1));
 
     w.WriteText("\r\nEXE  ");
-    w.WriteText(platform::ToCp1250String(stamp.Date));
+    w.WriteText(OnOneLine(stamp.Date));
     w.WriteText("   ");
-    w.WriteText(platform::ToCp1250String(stamp.Time));
+    w.WriteText(OnOneLine(stamp.Time));
     w.WriteText("\r\n");
 
     w.ParamWriteMemo();
@@ -469,35 +481,12 @@ QByteArray WriteParamFile(const ParamSet &set, const BuildStamp &stamp)
 bool SaveParamFile(const ParamSet &set, const QString &path, QString *error,
                    const BuildStamp &stamp)
 {
-    const QByteArray bytes = WriteParamFile(set, stamp);
-    auto fail = [&](const QString &why) {
+    QString why;
+    if (!platform::SaveFileReplacing(path, WriteParamFile(set, stamp), &why)) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
-    };
-
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("Cannot write %1: it is a folder").arg(QDir::toNativeSeparators(path)));
-
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in
-    // the count that write() returns; a buffered device can lose it in the
-    // final flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(QStringLiteral("Cannot write %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.error() != QFileDevice::NoError
-                                ? file.errorString()
-                                : QStringLiteral("the disk is full or the file too large");
-        file.cancelWriting();
-        return fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why));
     }
-    // commit() flushes, syncs and renames the temporary file over the target;
-    // on any failure the temporary file is removed and the target stays.
-    if (!file.commit())
-        return fail(QStringLiteral("Cannot write %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
     if (error)
         error->clear();
     return true;

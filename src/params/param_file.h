@@ -5,7 +5,7 @@
 // WriteParamFile produces the bytes in memory; SaveParamFile writes them to a
 // temporary file beside the target and renames it over the target only when
 // everything was written and flushed, so a failed save leaves the earlier
-// file as it was.
+// file as it was (platform::SaveFileReplacing).
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +13,16 @@
 #include <string_view>
 
 struct ParamSet;
+
+// Texts that the file keeps on one line (the bike name, the HEX and EXE
+// lines) hold no control characters: a line break in them would end the
+// line early and let the rest be read as sections. The writer writes each
+// control character as a blank, and the reader reads the name the same way.
+inline char OneLineChar(char ch)
+{
+    const auto u = static_cast<unsigned char>(ch);
+    return u < 0x20 || u == 0x7F ? ' ' : ch;
+}
 
 // The program's build date and time as the file's EXE line shows them:
 // "Mmm dd yyyy" (English month, the day in two columns with a leading blank)
@@ -70,8 +80,10 @@ private:
 // The whole parameter file of the set, as bytes.
 QByteArray WriteParamFile(const ParamSet &set, const BuildStamp &stamp = BuildStamp::OfThisBuild());
 
-// Writes the parameter file of the set to path. On failure returns false,
-// puts a description into *error (when given) and leaves whatever file stood
-// at path untouched; the caller shows the message.
+// Writes the parameter file of the set to path (through a symbolic link to
+// the file it leads to). On failure returns false, puts a description into
+// *error (when given) and leaves whatever stood at path untouched; a target
+// that is no regular file (a folder, a device, a FIFO, a socket) is refused.
+// The caller shows the message.
 bool SaveParamFile(const ParamSet &set, const QString &path, QString *error,
                    const BuildStamp &stamp = BuildStamp::OfThisBuild());

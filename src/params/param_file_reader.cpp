@@ -1,6 +1,7 @@
 #include "params/param_file_reader.h"
 
 #include "params/defaults.h"
+#include "params/param_file.h"
 #include "params/param_set.h"
 #include "params/scan.h"
 #include "platform/messages.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -165,22 +167,30 @@ void ParamFileReader::ReadBike(int page)
                 name = in_.ReadRestOfLine();
         }
     }
-    // Trim white space at both ends; a carriage return ends the name.
+    if (!wholeSet)
+        return;  // the code and the name belong to the whole set only
+
+    // A carriage return ends the name; control characters read as blanks,
+    // as the writer writes them. Blanks at both ends are trimmed, the end
+    // again after the cut to the area, so that the name written next time
+    // reads back the same.
     const std::size_t cr = name.find('\r');
     if (cr != std::string_view::npos)
         name = name.substr(0, cr);
-    while (!name.empty() && TextScanner::IsSpace(static_cast<unsigned char>(name.front())))
-        name.remove_prefix(1);
-    while (!name.empty() && TextScanner::IsSpace(static_cast<unsigned char>(name.back())))
-        name.remove_suffix(1);
+    std::string text;
+    for (char ch : name)
+        text.push_back(OneLineChar(ch));
+    const std::size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+    if (text.size() > static_cast<std::size_t>(kBikeNameMax))
+        text.resize(kBikeNameMax);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
 
-    if (!wholeSet)
-        return;  // the code and the name belong to the whole set only
     for (int i = 0; i < kBikeNameMax + 1; ++i)
         set_.Image.SetByte(AdrbBikeName + i, 0);
-    const int len = static_cast<int>(std::min<std::size_t>(name.size(), kBikeNameMax));
-    for (int i = 0; i < len; ++i)
-        set_.Image.SetByte(AdrbBikeName + i, static_cast<uint8_t>(name[static_cast<std::size_t>(i)]));
+    for (std::size_t i = 0; i < text.size(); ++i)
+        set_.Image.SetByte(AdrbBikeName + static_cast<int>(i), static_cast<uint8_t>(text[i]));
 }
 
 void ParamFileReader::ReadTuning()
@@ -464,11 +474,17 @@ bool ParamFileReader::Section(std::string_view key, int page)
         ParamReadByte(f, AdrbTestRpm, 0, 100, 0);
         ParamReadByte(f, AdrbTestServoTime, 0, 10, 0);
     } else if (key == "VERSIONS") {
-        // The firmware and build lines hold free text (the unit's captions):
-        // none of it is read as a keyword. Only the memo follows.
-        for (std::string_view t = in_.ReadToken(); !t.empty(); t = in_.ReadToken()) {
-            if (t == "MEMO")
-                return Section(t, page);
+        // The firmware and build lines hold free text (the unit's captions,
+        // which may hold any word): none of it is read as a keyword. Only the
+        // memo follows, on a line that starts with its keyword.
+        for (;;) {
+            in_.ReadRestOfLine();
+            while (in_.Peek() != '\n' && TextScanner::IsSpace(in_.Peek()))
+                in_.ReadChar();
+            if (in_.AtEnd())
+                break;
+            if (in_.Peek() != '\n' && in_.ReadToken() == "MEMO")
+                return Section("MEMO", page);
         }
         done_ = true;
     } else {

@@ -59,6 +59,37 @@ bool PrivateFolderOfOurs(const QByteArray &dir)
 
 } // namespace
 
+void LoaderRecordStream::Append(const char *data, qsizetype size)
+{
+    if (broken_ || size <= 0)
+        return;
+    // Drop what was handed out before the buffer grows again.
+    if (start_ > 0 && start_ >= bytes_.size() / 2) {
+        bytes_.remove(0, start_);
+        start_ = 0;
+    }
+    bytes_.append(data, size);
+}
+
+bool LoaderRecordStream::Next(LoaderRecord &record)
+{
+    if (broken_ || Pending() < kLoaderRecordSize)
+        return false;
+    const auto *p = reinterpret_cast<const uint8_t *>(bytes_.constData() + start_);
+    const uint32_t msg = ReadLe32(p);
+    if (msg != kMsgPortControl && msg != kMsgMonitorChar) {
+        broken_ = true;
+        bytes_.clear();
+        start_ = 0;
+        return false;
+    }
+    record.msg = msg;
+    record.wparam = int32_t(ReadLe32(p + 4));
+    record.lparam = int32_t(ReadLe32(p + 8));
+    start_ += kLoaderRecordSize;
+    return true;
+}
+
 QString LoaderSocketPath(const QString &dataFolder)
 {
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -73,7 +104,7 @@ QString LoaderSocketPath(const QString &dataFolder)
 struct LoaderSocket::Client {
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
-    QByteArray pending; // bytes of a record not yet complete
+    LoaderRecordStream stream;
     ~Client()
     {
         notifier.reset();
@@ -199,8 +230,8 @@ void LoaderSocket::OnClientReadable(uint64_t id)
     for (;;) {
         const ssize_t r = ::read(c.fd, chunk, sizeof chunk);
         if (r > 0) {
-            c.pending.append(reinterpret_cast<const char *>(chunk), r);
-            if (c.pending.size() >= 4096)
+            c.stream.Append(reinterpret_cast<const char *>(chunk), r);
+            if (c.stream.Pending() >= 4096)
                 break; // deliver what we have before reading on
             continue;
         }
@@ -219,20 +250,17 @@ void LoaderSocket::OnClientReadable(uint64_t id)
         if (it == clients_.end())
             return;
         Client &cur = *it->second;
-        if (cur.pending.size() < kLoaderRecordSize)
+        LoaderRecord record {};
+        if (!cur.stream.Next(record)) {
+            if (cur.stream.Broken()) {
+                DropClient(id);
+                return;
+            }
             break;
-        const auto *p = reinterpret_cast<const uint8_t *>(cur.pending.constData());
-        const uint32_t msg = ReadLe32(p);
-        const auto wparam = int32_t(ReadLe32(p + 4));
-        const auto lparam = int32_t(ReadLe32(p + 8));
-        cur.pending.remove(0, kLoaderRecordSize);
-        if (msg != kMsgPortControl && msg != kMsgMonitorChar) {
-            DropClient(id);
-            return;
         }
         if (handler_) {
             Handler h = handler_; // the handler may replace itself through Listen
-            h(msg, wparam, lparam);
+            h(record.msg, record.wparam, record.lparam);
         }
     }
     if (closed)

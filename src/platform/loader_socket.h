@@ -26,6 +26,7 @@
 // handler is called from the event loop, once per record, in order.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,32 @@ constexpr int kLoaderRecordSize = 12;
 constexpr int32_t kPortHandOverGoOn = 0x7FFFFFA1;  // hand over, going on from the present command
 constexpr int32_t kPortHandOverFresh = 0x7FFFFFA2; // hand over, with a fresh request
 constexpr int32_t kPortGivenBack = 0x7FFFFFA4;     // the port is given back
+
+struct LoaderRecord {
+    uint32_t msg;
+    int32_t wparam;
+    int32_t lparam;
+};
+
+// The record stream of one client: bytes go in as they arrive, in pieces of
+// any size, and whole records come out in order. A record with a message
+// number other than the two above breaks the stream: neither it nor anything
+// after it comes out.
+class LoaderRecordStream {
+public:
+    void Append(const char *data, qsizetype size);
+    // The next whole record; false when none is complete or the stream is
+    // broken (Broken() tells which).
+    bool Next(LoaderRecord &record);
+    bool Broken() const { return broken_; }
+    // Bytes taken in and not yet handed out as records.
+    qsizetype Pending() const { return bytes_.size() - start_; }
+
+private:
+    QByteArray bytes_;
+    qsizetype start_ = 0;
+    bool broken_ = false;
+};
 
 // The socket path for the given data folder, by the rule above.
 QString LoaderSocketPath(const QString &dataFolder);
@@ -89,11 +116,6 @@ private:
 
 // Client side, for the loader and for tests: connects to path and writes the
 // records. True when all were written.
-struct LoaderRecord {
-    uint32_t msg;
-    int32_t wparam;
-    int32_t lparam;
-};
 bool SendLoaderRecords(const QString &path, const LoaderRecord *records, int count);
 
 } // namespace platform

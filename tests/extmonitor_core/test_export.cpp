@@ -6,7 +6,9 @@
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/core/mon_export.h"
 #include "link/live_values.h"
+#include "support/lib/special_files.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -187,6 +189,10 @@ TEST(LayoutExport, FileIsWrittenOnlyInTestMode)
 
     ASSERT_TRUE(WriteMonitorSourceFile(monitor, path, true));
     EXPECT_EQ(ReadAll(path), MonitorSourceText(monitor.Place, {100, 50, 600, 400}));
+    const QString fifo = dir.filePath("fifo.cpp");
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    EXPECT_FALSE(WriteMonitorSourceFile(monitor, fifo, true));
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 
     // The popup command: its dialog, then the global test mode decides.
     const int savedMode = GlobalDiagnosticMode;

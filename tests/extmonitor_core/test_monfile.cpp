@@ -8,9 +8,11 @@
 #include "platform/cp1250.h"
 #include "platform/messages.h"
 #include "support/lib/file_size_limit.h"
+#include "support/lib/special_files.h"
 #include "texts/lngstr.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -750,6 +752,14 @@ TEST(MonitorSetFile, WriteReplacesTheFileOnlyWhenWrittenWhole)
     EXPECT_EQ(ReadAll(path), expected);
     EXPECT_EQ(WriteMonitorSetFile(place, kWindow, dir.filePath("no/such/folder/x.vmx")),
               MonSetOpenError);
+
+    // A target that is no regular file is refused with the reason, and stays.
+    const QString fifo = dir.filePath("fifo.vmx");
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    QString why;
+    EXPECT_EQ(WriteMonitorSetFile(place, kWindow, fifo, &why), MonSetOpenError);
+    EXPECT_EQ(why, "it is a pipe (FIFO), not a regular file");
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
@@ -851,7 +861,9 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
     StoreMonitorSet(monitor);
     EXPECT_EQ(host.dialogExt, QStringLiteral("*.vmx"));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Open file error..."));
+    // The message names the file and the reason on a line of its own.
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Open file error...\n/no/such/folder/x.vmx: ")))
+        << shown[0].text.toStdString();
 
     QTemporaryDir dir;
     shown.clear();

@@ -465,7 +465,11 @@ TEST(FileCommands, SaveClampsWritesAndRemembersTheFile)
     Dialogs d2;
     g.Host.DialogAnswer = g.Path("no/such/folder/x.vrt");
     MenuSaveClick(g.Ctx, CommandSender::Menu);
-    EXPECT_EQ(d2.Texts, L({"Open file error!"}));
+    ASSERT_EQ(d2.Texts.size(), 1);
+    // The reason follows on a line of its own.
+    EXPECT_TRUE(d2.Texts[0].startsWith(QStringLiteral("Open file error!\nCannot write ") +
+                                       g.Path("no/such/folder/x.vrt") + QStringLiteral(": ")))
+        << d2.Texts[0].toStdString();
     EXPECT_EQ(g.FileName(), QStringLiteral("/before.vrt"));
     EXPECT_EQ(g.State.Recent.MenuHistoryCount, 0);
     EXPECT_TRUE(g.State.IniFileDir.isEmpty());

@@ -1,6 +1,8 @@
 #include "mainwindow/core/ini_file.h"
+#include "support/lib/special_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -222,6 +224,16 @@ TEST(IniFile, SaveReplacesTheFileAndLoadRefusesMissingOrHugeFiles)
     IniFile back(path);
     ASSERT_TRUE(back.Load());
     EXPECT_EQ(back.ReadInteger(kBasic, QStringLiteral("Left"), 0), 10);
+
+    // A FIFO in its place is not replaced by a plain file.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    IniFile onFifo(fifo);
+    onFifo.WriteInteger(kBasic, QStringLiteral("Left"), 1);
+    EXPECT_FALSE(onFifo.Save(&error));
+    EXPECT_EQ(error, QStringLiteral("it is a pipe (FIFO), not a regular file"));
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_FALSE(onFifo.Load());  // and not read: nobody writes into it
 
     IniFile nowhere(dir.filePath(QStringLiteral("no/such/folder/application.ini")));
     nowhere.WriteInteger(kBasic, QStringLiteral("Left"), 1);

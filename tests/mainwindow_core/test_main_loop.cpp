@@ -29,8 +29,8 @@ TEST_F(MainLoopRig, IdleAsksIdentificationFirstThenEveryTwentyPolls)
     Ticks(5);
     EXPECT_TRUE(sim.Commands().empty());
     Ticks(121);  // 126 ticks
-    std::vector<uint8_t> expected{0x40};
-    expected.insert(expected.end(), 20, 0x30);
+    std::vector<uint8_t> expected(21, 0x30);  // the identification, then 20 polls
+    expected[0] = 0x40;
     EXPECT_EQ(sim.Commands(), expected);
     Ticks(6);
     expected.push_back(0x40);

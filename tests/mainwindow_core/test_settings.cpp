@@ -3,9 +3,11 @@
 #include "params/defaults.h"
 #include "params/param_set.h"
 #include "support/lib/file_size_limit.h"
+#include "support/lib/special_files.h"
 #include "texts/lngstr.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -500,6 +502,31 @@ TEST_F(Settings, FailedStoreKeepsTheOldFiles)
     EXPECT_EQ(ReadAll(f.DefIni()), oldDef);
     EXPECT_EQ(QDir(f.Folders.DataFolder).entryList(QDir::Files | QDir::Hidden).size(), 2)
         << "no temporary file left";
+}
+
+// A settings file that is no regular file is not replaced by a plain one;
+// a link to a regular file is saved through.
+TEST_F(Settings, StoreRefusesTargetsThatAreNoRegularFile)
+{
+    Form f;
+    ASSERT_TRUE(testsupport::MakeFifo(f.AppIni()));
+    ASSERT_TRUE(QFile::link(f.AppIni(), f.DefIni()));
+    StoreSettingsResult res = StoreSettings(f.Ctx);
+    EXPECT_FALSE(res.ApplicationIniWritten);
+    EXPECT_FALSE(res.DefaultIniWritten);
+    EXPECT_EQ(res.Error, f.AppIni() + QStringLiteral(": it is a pipe (FIFO), not a regular file"));
+    EXPECT_FALSE(QFileInfo(f.AppIni()).isFile());
+    EXPECT_TRUE(QFileInfo(f.DefIni()).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(f.AppIni()));
+    ASSERT_TRUE(QFile::remove(f.DefIni()));
+    const QString real = f.Folders.DataFolder + QStringLiteral("kept.ini");
+    WriteAll(real, "old");
+    ASSERT_TRUE(QFile::link(real, f.DefIni()));
+    res = StoreSettings(f.Ctx);
+    EXPECT_TRUE(res.DefaultIniWritten) << res.Error.toStdString();
+    EXPECT_TRUE(QFileInfo(f.DefIni()).isSymLink());
+    EXPECT_EQ(ReadAll(real), WriteDefaultIni(f.Params->Image, f.State.ExtraStoredBytes));
 }
 
 TEST_F(Settings, MonitorLayoutIsKeptOnlyWhenOneWasLoaded)

@@ -372,6 +372,43 @@ TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
     EXPECT_EQ(host.host.changed, 0);
 }
 
+// A size below 1 is no size: the paste is refused like one of size 0.
+TEST(SheetPaste, NegativeSizeIsRefused)
+{
+    ClipboardGuard clip;
+    HostGuard host;
+    auto to = CodedTab(15, 30);
+    for (const char *sizes : {"SizeX:\t15\nSizeY:\t-7\n", "SizeX:\t-1\nSizeY:\t30\n"}) {
+        clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(to->ClipboardFormat),
+                                   QByteArray("Label:\tTable\nLabelX:\tRPM\nLabelY:\tTPS\nLabelData:\tADV\n") +
+                                       sizes + "OnlyXY:\t\n\t100\t200\n10\t5\t6");
+        to->DoCommand(2);
+        EXPECT_EQ(to->Current->X.Count, 15) << sizes;
+        EXPECT_EQ(to->Current->Y.Count, 30) << sizes;
+        EXPECT_EQ(Cell(*to, 0, 0), 0) << sizes;
+    }
+    EXPECT_EQ(host.host.changed, 0);
+}
+
+// The sheet data is read by its length: a NUL inside it reads as a blank,
+// and the rest of the table still arrives.
+TEST(SheetPaste, NulInsideTheDataReadsAsABlank)
+{
+    ClipboardGuard clip;
+    auto from = CodedTab(15, 10);
+    auto to = CodedTab(15, 10);
+    Cell(*to, 14, 9) = 0;
+    from->DoCommand(1);
+    QByteArray &data = clip.clip.data;
+    ASSERT_TRUE(data.endsWith("\t914"));
+    data.insert(data.size() - 2, '\0');  // "9\014"
+    data.insert(data.indexOf('\t', data.indexOf("SizeY")) + 1, '\0');
+    data.append('\0');                    // a terminating zero as some programs add
+    to->DoCommand(2);
+    EXPECT_EQ(Cell(*to, 14, 9), 914);
+    EXPECT_EQ(to->Current->Y.Count, 10);
+}
+
 TEST(SheetPaste, OnlyMatchingCodesAreTaken)
 {
     ClipboardGuard clip;

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr int Home = 36 * 256, End = 35 * 256, Left = 37 * 256, Up = 38 * 256, Right = 39 * 256,
-              Down = 40 * 256, Insert = 45 * 256, Delete = 46 * 256, PageDown = 34 * 256;
-
 void Type(TTabCore &tab, const char *text)
 {
     for (const char *p = text; *p; ++p)

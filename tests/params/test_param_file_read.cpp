@@ -518,6 +518,25 @@ TEST(ParamFileRead, BikeName)
     EXPECT_EQ(set->Image.Byte(1421), 0);
     EXPECT_EQ(set->Image.Byte(969), 1);
 
+    // The name is read as the writer writes it: control characters become
+    // blanks, and a name that the cut leaves ending in blanks loses them,
+    // so that saving and reading again gives the same name.
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {std::string(30, 'A') + "  B", std::string(30, 'A')},
+        {"a\tb\x01" "c\x7F" "d", "a b c d"},
+        {std::string("x") + '\0' + "y", "x y"},
+    };
+    for (const auto &[line, name] : kept) {
+        auto again = pftest::NewSet();
+        Read(*again, "MARVOLEN_KEY 90\nBIKE 1\n               " + line + "\nFAN 1 2\n");
+        EXPECT_EQ(NameOf(again->Image), name) << line;
+        for (int i = static_cast<int>(name.size()); i < 32; ++i)
+            EXPECT_EQ(again->Image.Byte(1390 + i), 0) << line << " byte " << i;
+        auto back = pftest::NewSet();
+        ReadParamFile(*back, -1, false, View(WriteParamFile(*again, kStamp)), pftest::Language());
+        EXPECT_EQ(NameOf(back->Image), name) << line;
+    }
+
     // Reading one page: the code and the name line are passed over, so a
     // keyword in the name starts nothing.
     auto page = pftest::NewSet();
@@ -593,6 +612,18 @@ TEST(ParamFileRead, MemoEndsTheFile)
         const std::string memo = std::string("FAN 3 4") + '\0' + "LIMITER 1000";
         for (std::size_t i = 0; i < memo.size(); ++i)
             EXPECT_EQ(set->Image.Byte(1244 + static_cast<int>(i)), static_cast<uint8_t>(memo[i]));
+    }
+    // The unit's type text on the HEX line may hold the word MEMO: only the
+    // MEMO keyword at the start of a line starts the memo.
+    {
+        auto set = pftest::NewSet();
+        Read(*set, "MARVOLEN_KEY 90\nVERSIONS\nHEX  1. 1.2020  10:00   ABC MEMO 07\n"
+                   "EXE  Jan  1 2010   10:00:00\n\nMEMO         \nreal memo");
+        const std::string memo = "real memo";
+        for (int i = 0; i < 80; ++i) {
+            const uint8_t expected = i < static_cast<int>(memo.size()) ? static_cast<uint8_t>(memo[static_cast<std::size_t>(i)]) : 0;
+            ASSERT_EQ(set->Image.Byte(1244 + i), expected) << "memo byte " << i;
+        }
     }
     {
         auto set = pftest::NewSet();

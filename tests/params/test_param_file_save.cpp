@@ -1,12 +1,15 @@
 #include "params/param_file.h"
 #include "params/param_file_reader.h"
 #include "support/lib/file_size_limit.h"
+#include "support/lib/special_files.h"
 #include "test_param_file_util.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +53,14 @@ TEST(ParamFileSave, WritesTheBytesAndReplacesTheOldFile)
     EXPECT_EQ(ReadAll(path), WriteParamFile(*set, kStamp));
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("data.vrt")});  // no temporary left
 
+    // Saving through a symbolic link replaces the file it leads to.
+    const QString link = dir.filePath(QStringLiteral("link.vrt"));
+    ASSERT_TRUE(QFile::link(path, link));
+    set->Image.SetByte(954, 77);
+    ASSERT_TRUE(SaveParamFile(*set, link, &error, kStamp)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(path), WriteParamFile(*set, kStamp));
+
     auto back = pftest::NewSet();
     QString readError;
     ASSERT_TRUE(ReadParamFileAt(*back, path, -1, false, pftest::Language(), &readError));
@@ -79,6 +90,24 @@ TEST(ParamFileSave, FailuresAreReportedAndKeepTheOldFile)
         QString error;
         EXPECT_FALSE(SaveParamFile(*set, dir.filePath(QStringLiteral("missing/data.vrt")), &error, kStamp));
         EXPECT_FALSE(error.isEmpty());
+    }
+    // The target is no regular file: a FIFO, or a link to one. The save
+    // would put a plain file in its place; it is refused and says why.
+    {
+        const QString fifo = dir.filePath(QStringLiteral("fifo.vrt"));
+        ASSERT_TRUE(testsupport::MakeFifo(fifo));
+        const QString toFifo = dir.filePath(QStringLiteral("tofifo.vrt"));
+        ASSERT_TRUE(QFile::link(fifo, toFifo));
+        for (const QString &path : {fifo, toFifo}) {
+            QString error;
+            EXPECT_FALSE(SaveParamFile(*set, path, &error, kStamp)) << path.toStdString();
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write ") + path)) << error.toStdString();
+            EXPECT_TRUE(error.endsWith(QStringLiteral("not a regular file"))) << error.toStdString();
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_TRUE(QFileInfo(toFifo).isSymLink());
     }
     // The disk runs out of room in the middle of the file: the earlier file
     // stays as it was and no temporary file is left behind.

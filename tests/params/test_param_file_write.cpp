@@ -1,4 +1,5 @@
 #include "params/param_file.h"
+#include "params/param_file_reader.h"
 #include "test_param_file_util.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,10 @@ TEST(ParamFileWrite, BikeNameIsWrittenAsTextUpToItsTerminator)
         // 32 characters without a terminator: the last byte of the area is
         // the terminator's place, so only 31 are written.
         {std::string(32, 'N'), std::string(31, 'N')},
+        // Control characters (from a unit read or default.ini) would break
+        // the line; they are written as blanks.
+        {"Red\nVERSIONS", "Red VERSIONS"},
+        {"a\rb\tc\x7F" "d", "a b c d"},
     };
     for (const Case &c : cases) {
         auto set = pftest::NewSet();
@@ -63,6 +68,31 @@ TEST(ParamFileWrite, BikeNameIsWrittenAsTextUpToItsTerminator)
         ASSERT_EQ(bike.size(), 2u);
         EXPECT_EQ(bike[1], Cont() + c.written);
     }
+}
+
+// A line break in a text of the file must not end its line: the bike name
+// and the firmware texts of the HEX line are written on their lines, and the
+// whole set reads back.
+TEST(ParamFileWrite, TextsWithLineBreaksStayOnTheirLines)
+{
+    auto set = pftest::NewSet();
+    pftest::FillCarried(*set, 14);
+    const char name[] = "Red\nVERSIONS";
+    for (int i = 0; i < 32; ++i)
+        set->Image.SetByte(1390 + i, i < int(sizeof name) ? static_cast<uint8_t>(name[i]) : 0);
+    set->LabelVerze1 = QStringLiteral("ECU\r\nMEMO x");
+    set->LabelVerze2 = QStringLiteral("1.\n1.2020");
+    set->LabelVerze3 = QStringLiteral("10:\x01" "00");
+    const QByteArray file = WriteParamFile(*set, kStamp);
+    EXPECT_NE(file.indexOf("\r\nHEX  1. 1.2020  10: 00   ECU  MEMO x\r\nEXE  "), -1)
+        << file.right(200).toStdString();
+
+    auto back = pftest::NewSet();
+    ReadParamFile(*back, -1, false, pftest::View(file), pftest::Language());
+    for (int off : pftest::CarriedBytes())
+        ASSERT_EQ(back->Image.Byte(off), set->Image.Byte(off)) << "byte " << off;
+    EXPECT_EQ(back->Image.Byte(1393), ' ');
+    EXPECT_EQ(back->Image.Byte(1244), 0);  // no memo: the HEX line's text is not one
 }
 
 TEST(ParamFileWrite, KeywordPadding)

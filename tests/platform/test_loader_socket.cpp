@@ -308,3 +308,53 @@ TEST(LoaderSocketPath, UsesAPrivateRuntimeFolderElseTheDataFolder)
     if (hadSaved)
         qputenv("XDG_RUNTIME_DIR", saved);
 }
+
+// The record stream of a client, without a socket: pieces of any size give
+// the same records, and an unknown message number ends the stream there.
+TEST(LoaderRecordStream, PiecesOfAnySizeGiveTheSameRecords)
+{
+    auto le = [](QByteArray &out, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(char((v >> (8 * i)) & 0xFF));
+    };
+    QByteArray bytes;
+    const platform::LoaderRecord sent[] = {
+        {platform::kMsgMonitorChar, 'W', 0},
+        {platform::kMsgPortControl, 4, platform::kPortHandOverFresh},
+        {platform::kMsgMonitorChar, -1, -2147483647 - 1},
+    };
+    for (const auto &r : sent) {
+        le(bytes, r.msg);
+        le(bytes, uint32_t(r.wparam));
+        le(bytes, uint32_t(r.lparam));
+    }
+    le(bytes, 0x406);  // unknown: the stream breaks here
+    bytes.append(QByteArray(20, '\0'));
+    for (int piece = 1; piece <= 13; ++piece) {
+        platform::LoaderRecordStream stream;
+        std::vector<platform::LoaderRecord> got;
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+            stream.Append(bytes.constData() + at, std::min<qsizetype>(piece, bytes.size() - at));
+            platform::LoaderRecord r {};
+            while (stream.Next(r))
+                got.push_back(r);
+        }
+        ASSERT_EQ(got.size(), 3u) << piece;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].msg, sent[i].msg);
+            EXPECT_EQ(got[i].wparam, sent[i].wparam);
+            EXPECT_EQ(got[i].lparam, sent[i].lparam);
+        }
+        EXPECT_TRUE(stream.Broken()) << piece;
+        EXPECT_EQ(stream.Pending(), 0);
+    }
+
+    // A record cut short stays pending.
+    platform::LoaderRecordStream cut;
+    cut.Append(bytes.constData(), 17);
+    platform::LoaderRecord r {};
+    EXPECT_TRUE(cut.Next(r));
+    EXPECT_FALSE(cut.Next(r));
+    EXPECT_FALSE(cut.Broken());
+    EXPECT_EQ(cut.Pending(), 5);
+}

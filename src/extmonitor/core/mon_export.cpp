@@ -7,8 +7,8 @@
 #include "extmonitor/core/mon_items.h"
 #include "extmonitor/core/mon_window_img.h"
 #include "platform/cp1250.h"
+#include "platform/save_file.h"
 
-#include <QSaveFile>
 
 #include <cstdint>
 
@@ -180,15 +180,7 @@ bool WriteMonitorSourceFile(const CMyGroup &place, const MonitorWindowRect &wind
 {
     if (!testMode)
         return false;
-    const QByteArray text = MonitorSourceText(place, window);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::SaveFileReplacing(path, MonitorSourceText(place, window));
 }
 
 bool WriteMonitorSourceFile(TMonImg &monitor, const QString &path, bool testMode)

@@ -7,6 +7,7 @@
 #include "extmonitor/core/mon_window_img.h"
 #include "platform/cp1250.h"
 #include "platform/messages.h"
+#include "platform/save_file.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -414,17 +414,11 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
 }
 
 int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
-                        const QString &path)
+                        const QString &path, QString *error)
 {
-    const QByteArray data = EncodeMonitorSet(place, window);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return MonSetOpenError;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return MonSetOpenError;
-    }
-    return file.commit() ? MonSetOk : MonSetOpenError;
+    return platform::SaveFileReplacing(path, EncodeMonitorSet(place, window), error)
+               ? MonSetOk
+               : MonSetOpenError;
 }
 
 int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout,
@@ -476,9 +470,9 @@ const CLngStr kFileKept = {
 
 } // namespace
 
-int WriteMonitorSetFile(TMonImg &monitor, const QString &path)
+int WriteMonitorSetFile(TMonImg &monitor, const QString &path, QString *error)
 {
-    return WriteMonitorSetFile(monitor.Place, HostBounds(monitor), path);
+    return WriteMonitorSetFile(monitor.Place, HostBounds(monitor), path, error);
 }
 
 namespace {
@@ -583,8 +577,10 @@ void StoreMonitorSet(TMonImg &img)
     if (!img.Host || !img.Host->RunSaveDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex),
                                               QStringLiteral("*.vmx"), path))
         return;
-    if (WriteMonitorSetFile(img, path) != MonSetOk)
-        platform::ShowMessage(TranslateText(2, lng2::kOpenFileError, LanguageIndex),
+    QString why;
+    if (WriteMonitorSetFile(img, path, &why) != MonSetOk)
+        platform::ShowMessage(TranslateText(2, lng2::kOpenFileError, LanguageIndex) +
+                                  QStringLiteral("\n%1: %2").arg(path, why),
                               TranslateText(1, lng1::kError, LanguageIndex),
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
 }

@@ -34,8 +34,10 @@ enum class MonSetDamage {
 };
 
 // Writes the monitor's layout: 0 written, 1 the file cannot be created (or
-// not be written whole; the old file then stays as it was).
-int WriteMonitorSetFile(TMonImg &img, const QString &path);
+// not be written whole; the old file then stays as it was), with the reason
+// in *error when given. A target that is no regular file is refused; a
+// symbolic link is saved through (platform::SaveFileReplacing).
+int WriteMonitorSetFile(TMonImg &img, const QString &path, QString *error = nullptr);
 // Reads a layout into the monitor: 0 read, 1 the file cannot be opened, 2
 // not a monitor-set file, 3 the texts do not match their items, 4 the
 // pictures do not match their items or are too large. When the file's items
@@ -136,7 +138,7 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
 // EncodeMonitorSet written to path through a temporary file that replaces
 // the old one only when every byte is written: 0 written, 1 not.
 int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
-                        const QString &path);
+                        const QString &path, QString *error = nullptr);
 // The file at path through DecodeMonitorSet; 1 when it cannot be read.
 int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout,
                        MonSetDamage damage = MonSetDamage::RefuseWhole);

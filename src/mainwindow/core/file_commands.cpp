@@ -22,9 +22,13 @@ const QString &Slot(const FileCommandContext &ctx, int slot)
     return ctx.Lang.MessageSlots[size_t(slot)];
 }
 
-void ShowOpenFileError(FileCommandContext &ctx)
+// The message of a file that cannot be opened or written; a reason, when
+// given, goes on a line of its own.
+void ShowOpenFileError(FileCommandContext &ctx, const QString &reason = QString())
 {
-    platform::ShowMessage(Slot(ctx, kSlotOpenFileError), Slot(ctx, msg::Title).trimmed());
+    const QString text = reason.isEmpty() ? Slot(ctx, kSlotOpenFileError)
+                                          : Slot(ctx, kSlotOpenFileError) + u'\n' + reason;
+    platform::ShowMessage(text, Slot(ctx, msg::Title).trimmed());
 }
 
 bool Confirm(FileCommandContext &ctx, int slot)
@@ -194,7 +198,7 @@ void MenuSaveClick(FileCommandContext &ctx, CommandSender sender)
     QString error;
     if (!SaveParamFile(set, *chosen, &error)) {
         // The file that stood there is left as it was.
-        ShowOpenFileError(ctx);
+        ShowOpenFileError(ctx, error);
         return;
     }
     SetFileName(ctx, *chosen);

@@ -1,10 +1,10 @@
 #include "mainwindow/core/ini_file.h"
 
 #include "platform/cp1250.h"
+#include "platform/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <limits>
 
@@ -139,6 +139,9 @@ bool ParseIniInteger(const QString &text, int *value)
 bool IniFile::Load()
 {
     lines_.clear();
+    // Only a regular file is read: opening a FIFO would wait for a writer.
+    if (!QFileInfo(path_).isFile())
+        return false;
     QFile f(path_);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -189,35 +192,9 @@ QByteArray IniFile::Serialize() const
     return out;
 }
 
-bool WriteFileReplacing(const QString &path, const QByteArray &bytes, QString *error)
-{
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("it is a folder"));
-    QSaveFile f(path);
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in
-    // the count that write() returns instead of getting lost in a flush.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        const QString why = f.error() != QFileDevice::NoError
-                                ? f.errorString()
-                                : QStringLiteral("the disk is full or the file too large");
-        f.cancelWriting();
-        return fail(why);
-    }
-    if (!f.commit())
-        return fail(f.errorString());
-    return true;
-}
-
 bool IniFile::Save(QString *error) const
 {
-    return WriteFileReplacing(path_, Serialize(), error);
+    return platform::SaveFileReplacing(path_, Serialize(), error);
 }
 
 int IniFile::FindKey(const QString &section, const QString &key) const

@@ -22,12 +22,14 @@ public:
 
     const QString &Path() const { return path_; }
 
-    // Reads the file at Path(). A file that is missing, unreadable or larger
-    // than kMaxFileSize leaves the object empty and returns false.
+    // Reads the file at Path(). A file that is missing, unreadable, larger
+    // than kMaxFileSize or no regular file (a FIFO, a device) leaves the
+    // object empty and returns false.
     bool Load();
     // Writes the whole text to a temporary file beside Path() and renames it
-    // over the old file, so a failed write leaves the old file as it was.
-    // Returns false with a description in *error when given.
+    // over the old file, so a failed write leaves the old file as it was
+    // (platform::SaveFileReplacing). Returns false with a description in
+    // *error when given.
     bool Save(QString *error = nullptr) const;
 
     // The text in memory, without touching the disk.
@@ -56,11 +58,6 @@ private:
     QString path_;
     QStringList lines_;
 };
-
-// Writes bytes to a temporary file beside path and renames it over path only
-// when everything was written, so a failed write leaves the old file as it
-// was. Returns false with a description in *error when given.
-bool WriteFileReplacing(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // An integer as the ini reads one: an optional sign, then decimal digits, or
 // hexadecimal digits after "0x", "0X" or "$" (up to eight, taken as a 32-bit

@@ -3,6 +3,7 @@
 #include "mainwindow/core/ini_file.h"
 #include "params/defaults.h"
 #include "params/param_set.h"
+#include "platform/save_file.h"
 #include "texts/lngstr.h"
 
 #include <QFile>
@@ -148,7 +149,7 @@ bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArr
 bool SaveDefaultIni(const QString &path, const DeviceImage &image,
                     const ExtraStoredBytesArray &extra, QString *error)
 {
-    return WriteFileReplacing(path, WriteDefaultIni(image, extra), error);
+    return platform::SaveFileReplacing(path, WriteDefaultIni(image, extra), error);
 }
 
 // ---------------------------------------------------------------------------

@@ -524,10 +524,11 @@ int ClipboardGetTextAndFormat(QString &text, unsigned format, QString &sheetText
     QByteArray data;
     const int found = g_port->GetTextAndFormat(text, TabClipboardFormatName(format), data);
     if (found & 2) {
-        // The format's data may carry a terminating zero; the text ends there.
-        const qsizetype zero = data.indexOf('\0');
-        if (zero >= 0)
-            data.truncate(zero);
+        // The data is read by its length. It may carry a terminating zero,
+        // which is dropped; a zero inside it reads as a blank.
+        while (data.endsWith('\0'))
+            data.chop(1);
+        data.replace('\0', ' ');
         sheetText = platform::FromCp1250(data);
     }
     return found & 3;

@@ -375,7 +375,9 @@ void TTabCore::PasteSheet(const QString &sheetText)
     CSheet &s = *Current;
     const SheetTextHeader h = ReadSheetHeader(sheetText);
     const int bits = MatchSheetHeader(h, s);
-    if (h.SizeX == 0 || h.SizeY == 0 || bits == 0)
+    // A size below 1 is refused like 0: a table has at least one column and
+    // row, so the text is no table.
+    if (h.SizeX <= 0 || h.SizeY <= 0 || bits == 0)
         return;
     bool accepted = true;
     bool differs = false;

@@ -1,0 +1,72 @@
+#include "platform/save_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+// Longer chains of symbolic links are refused (a loop never ends).
+constexpr int kMaxLinkDepth = 40;
+
+QString NotARegularFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a regular file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe (FIFO), not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a regular file");
+    return QStringLiteral("it is not a regular file");
+}
+
+} // namespace
+
+bool SaveFileReplacing(const QString &path, const QByteArray &bytes, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+
+    // The file that the save replaces: the end of the chain of links.
+    QFileInfo target(path);
+    for (int depth = 0; target.isSymLink(); ++depth) {
+        if (depth == kMaxLinkDepth)
+            return fail(QStringLiteral("too many levels of symbolic links"));
+        target.setFile(target.symLinkTarget());
+    }
+    const QString targetPath = target.filePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(targetPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fail(NotARegularFile(st.st_mode));
+
+    QSaveFile file(targetPath);
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in
+    // the count that write() returns instead of getting lost in a flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString why = file.error() != QFileDevice::NoError
+                                ? file.errorString()
+                                : QStringLiteral("the disk is full or the file too large");
+        file.cancelWriting();
+        return fail(why);
+    }
+    // commit() flushes, syncs and renames the temporary file over the
+    // target; on any failure the temporary file is removed.
+    if (!file.commit())
+        return fail(file.errorString());
+    if (error)
+        error->clear();
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#include "special_files.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+bool MakeFifo(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool MakeNullDevice(const QString &path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+SocketFile::SocketFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    if (native.size() >= qsizetype(sizeof addr.sun_path))
+        return;
+    std::memcpy(addr.sun_path, native.constData(), std::size_t(native.size()));
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+SocketFile::~SocketFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+} // namespace testsupport
