@@ -404,8 +404,16 @@ TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
                 return true;
         return false;
     };
-    for (int i = 0; i < 40 && !asked(); ++i)
-        Tick();
+    // The unit answers at once; the window takes the answer only after the
+    // steps (no events are run between the ask and the steps).
+    for (int i = 0; i < 40 && !asked(); ++i) {
+        const int sent = writes;
+        form->Timer1Timer();
+        if (writes > sent)
+            sim.PumpExpecting(writes - sent);
+        else
+            sim.Pump();
+    }
     ASSERT_TRUE(asked());
     map->KeyDown(0, '+');
     map->KeyDown(0, '+');
