@@ -575,6 +575,26 @@ TEST_F(Settings, MarkerWordSwitchesTheTestModeOn)
         EXPECT_EQ(f.State.DiagnosticMode, c.on ? 1 : 0) << c.text.left(40).constData();
     }
 
+    // The marker word is a setting of application.ini; an empty one keeps
+    // the test mode off.
+    const struct {
+        QByteArray ini;
+        QByteArray marker;
+        bool on;
+    } words[] = {
+        {"[BASIC]\r\nTestModeWord=open_sesame\r\n", "open_sesame", true},
+        {"[BASIC]\r\nTestModeWord=open_sesame\r\n", "DIAG_UNLOCK", false},
+        {"[BASIC]\r\nTestModeWord=\r\n", "DIAG_UNLOCK", false},
+        {"[OTHER]\r\nTestModeWord=open_sesame\r\n", "DIAG_UNLOCK", true},
+    };
+    for (const auto &w : words) {
+        Form f;
+        WriteAll(f.Folders.ApplicationIniPath, w.ini);
+        WriteAll(DiagnosticMarkerPath(f.Folders), w.marker);
+        CheckDiagnosticMode(f.Ctx);
+        EXPECT_EQ(f.State.DiagnosticMode, w.on ? 1 : 0) << w.ini.constData() << w.marker.constData();
+    }
+
     Form none;
     none.State.DiagnosticMode = 1;
     EXPECT_EQ(DiagnosticMarkerPath(none.Folders), none.Folders.DataFolder + QStringLiteral("test_kolbin.txt"));

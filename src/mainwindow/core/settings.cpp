@@ -41,7 +41,9 @@ bool IsCSpace(char c)
 
 constexpr int kMarkerWordMax = 255;
 constexpr qint64 kMaxMarkerFileSize = 1024 * 1024;
-constexpr char kMarkerWord[] = "DIAG_UNLOCK";
+// The word of the test-mode marker is a setting of application.ini, so that a
+// service can change it without a new build.
+const QString kTestModeWord = QStringLiteral("TestModeWord");
 
 } // namespace
 
@@ -289,8 +291,10 @@ QString DiagnosticMarkerPath(const AppFolders &folders)
     return folders.DataFolder + QStringLiteral("test_kolbin.txt");
 }
 
-bool MarkerFileUnlocks(const QString &path)
+bool MarkerFileUnlocks(const QString &path, const QByteArray &markerWord)
 {
+    if (markerWord.isEmpty())
+        return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -298,7 +302,7 @@ bool MarkerFileUnlocks(const QString &path)
     QByteArray word;
     bool found = false;
     auto endWord = [&] {
-        if (word == kMarkerWord)
+        if (word == markerWord)
             found = true;
         word.clear();
     };
@@ -316,6 +320,9 @@ bool MarkerFileUnlocks(const QString &path)
 void CheckDiagnosticMode(SettingsContext &ctx)
 {
     ctx.State.DiagnosticMode = 0;
-    if (MarkerFileUnlocks(DiagnosticMarkerPath(ctx.Folders)))
+    IniFile ini(ctx.Folders.ApplicationIniPath);
+    ini.Load();
+    const QString word = ini.ReadString(kSection, kTestModeWord, QString::fromLatin1(kDefaultTestModeWord));
+    if (MarkerFileUnlocks(DiagnosticMarkerPath(ctx.Folders), word.toUtf8()))
         ctx.State.DiagnosticMode = 1;
 }

@@ -7,7 +7,8 @@
 //  - "monitor.ini": the external monitor's last layout (written by the
 //    monitor when a layout was loaded).
 // A marker file "test_kolbin.txt" in the data folder switches the hidden test
-// mode on when one of its words is exactly "DIAG_UNLOCK".
+// mode on when one of its words is exactly the marker word: "TestModeWord" of
+// section "BASIC", "DIAG_UNLOCK" when the file names none.
 //
 // No message is shown for any of these files: what is missing keeps the
 // values the program has.
@@ -108,12 +109,15 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx);
 
 // The path of the hidden test-mode marker.
 QString DiagnosticMarkerPath(const AppFolders &folders);
-// Sets ctx.State.DiagnosticMode from the marker file.
+// The marker word when application.ini names none ([BASIC] TestModeWord).
+inline constexpr char kDefaultTestModeWord[] = "DIAG_UNLOCK";
+// Sets ctx.State.DiagnosticMode from the marker file and the marker word of
+// application.ini (an empty word keeps the test mode off).
 void CheckDiagnosticMode(SettingsContext &ctx);
-// True when a white-space separated word of the file is exactly
-// "DIAG_UNLOCK" (case-sensitive). Words longer than 255 bytes are cut to
-// 255. A missing or unreadable file gives false.
-bool MarkerFileUnlocks(const QString &path);
+// True when a white-space separated word of the file is exactly markerWord
+// (case-sensitive). Words longer than 255 bytes are cut to 255. A missing or
+// unreadable file, or an empty markerWord, gives false.
+bool MarkerFileUnlocks(const QString &path, const QByteArray &markerWord = kDefaultTestModeWord);
 
 // The stored page code: pages 0 and 1 as they are, the Injection page as
 // 2 + its shown table (0 to 4), pages 3 to 14 as page + 4.
