@@ -116,10 +116,13 @@ double MeasureShare(int ms, double *wallOut)
 class FirstPaint : public QObject {
 public:
     double At = -1;
+    double Cpu = -1;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (At < 0 && event->type() == QEvent::Paint && FormHlav && watched == FormHlav)
+        if (At < 0 && event->type() == QEvent::Paint && FormHlav && watched == FormHlav) {
             At = SinceProcessStart();
+            Cpu = CpuSeconds();
+        }
         return false;
     }
 };
@@ -213,8 +216,9 @@ int main(int argc, char **argv)
         const double silent = MeasureShare(seconds * 1000, &wallSilent);
         const bool lost = FormHlav->Link.Connected == 0;
 
-        std::printf("start to first paint of the main window: %.2f s (from the process's start, 10 ms steps)\n",
-                    first.At);
+        std::printf("start to first paint of the main window: %.2f s (from the process's start, 10 ms steps), "
+                    "%.2f s of processor time\n",
+                    first.At, first.Cpu);
         std::printf("resident memory: %.1f MB after the start, %.1f MB after a minute connected%s\n", rssStart,
                     rssMinute, stillLinked ? "" : " (LINK DOWN)");
         std::printf("idle, unit connected, start page:     %.3f %% of one core (%.2f s wall)%s\n",
@@ -245,6 +249,9 @@ int main(int argc, char **argv)
 
         std::printf("an empty event loop with a 55 ms timer: %.3f %% of one core (the floor under these)\n",
                     100.0 * floorShare);
+        std::printf("above the floor: start page %.3f %%, Advance page %.3f %%, no unit %.3f %% of one core\n",
+                    100.0 * (startPage - floorShare), 100.0 * (advancePage - floorShare),
+                    100.0 * (silent - floorShare));
     }
     return result;
 }
