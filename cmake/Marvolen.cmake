@@ -4,6 +4,14 @@
 set(MARV_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
 set(MARV_WARNINGS -Wall -Wextra -Werror)
 
+# The environment of every test run by CTest: the offscreen platform and the
+# sanitizer options (leak suppressions; a UBSan report fails the test).
+set(MARV_TEST_ENV
+  QT_QPA_PLATFORM=offscreen
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+
 # marv_library(<name> <dir> [LIBS <targets...>])
 function(marv_library name dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -44,8 +52,18 @@ function(marv_test name dir)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
+  # gtest_discover_tests hands its PROPERTIES on as one flat list of names and
+  # values, so of a list value such as ENVIRONMENT only the first entry stays
+  # and the others are taken for names and values of their own. The
+  # environment is set by a script CTest runs after the discovery instead,
+  # on the tests it found.
+  set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_script}
+    "if(DEFINED ${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${MARV_TEST_ENV}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
 
 # marv_bench(<name> <source> [LIBS <targets...>])
