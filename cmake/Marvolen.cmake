@@ -4,6 +4,50 @@
 set(MARV_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
 set(MARV_WARNINGS -Wall -Wextra -Werror)
 
+# The environment of every test run by CTest: the offscreen platform and the
+# sanitizer options (leak suppressions; a UBSan report fails the test).
+set(MARV_TEST_ENV
+  QT_QPA_PLATFORM=offscreen
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+
+# Precompiled headers: the Qt and GoogleTest headers take more than half of
+# the time of a full build, so each target with several sources parses them
+# once. A build through a compiler launcher (ccache) goes without them, so
+# that its cache keeps working.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(MARV_PCH OFF)
+else()
+  set(MARV_PCH ON)
+endif()
+set(MARV_PCH_CORE
+  <algorithm> <array> <cstdint> <functional> <memory> <optional> <string> <vector>
+  <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QImage> <QObject>
+  <QPainter> <QString> <QStringList> <QTimer> <QVariant>)
+set(MARV_PCH_WIDGETS
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QGroupBox> <QKeyEvent> <QLabel>
+  <QLineEdit> <QMenu> <QMouseEvent> <QPushButton> <QTabWidget> <QWidget>)
+set(MARV_PCH_TESTS <gtest/gtest.h> <QTemporaryDir>)
+
+# marv_precompile(<target> [WIDGETS] [TESTS]): the common headers of a target
+# with Qt Core and Gui, and with WIDGETS the widget headers, with TESTS the
+# test framework's.
+function(marv_precompile target)
+  cmake_parse_arguments(ARG "WIDGETS;TESTS" "" "" ${ARGN})
+  if(NOT MARV_PCH)
+    return()
+  endif()
+  set(hdrs ${MARV_PCH_CORE})
+  if(ARG_WIDGETS)
+    list(APPEND hdrs ${MARV_PCH_WIDGETS})
+  endif()
+  if(ARG_TESTS)
+    list(APPEND hdrs ${MARV_PCH_TESTS})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${hdrs})
+endfunction()
+
 # marv_library(<name> <dir> [LIBS <targets...>])
 function(marv_library name dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -15,6 +59,14 @@ function(marv_library name dir)
     target_compile_options(${name} PRIVATE ${MARV_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    list(LENGTH srcs count)
+    if(count GREATER 2)
+      if("Qt6::Widgets" IN_LIST ARG_LIBS)
+        marv_precompile(${name} WIDGETS)
+      else()
+        marv_precompile(${name})
+      endif()
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${MARV_SRC_ROOT})
@@ -40,12 +92,27 @@ function(marv_test name dir)
     target_link_libraries(${name} PRIVATE marv_testmain_core ${ARG_LIBS})
   endif()
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  if(ARG_GUI)
+    marv_precompile(${name} WIDGETS TESTS)
+  else()
+    marv_precompile(${name} TESTS)
+  endif()
   target_compile_definitions(${name} PRIVATE MARV_TEST_DATA_DIR="${dir}/data")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
+  # gtest_discover_tests hands its PROPERTIES on as one flat list of names and
+  # values, so of a list value such as ENVIRONMENT only the first entry stays
+  # and the others are taken for names and values of their own. The
+  # environment is set by a script CTest runs after the discovery instead,
+  # on the tests it found.
+  set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_script}
+    "if(DEFINED ${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${MARV_TEST_ENV}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
 
 # marv_bench(<name> <source> [LIBS <targets...>])
