@@ -104,43 +104,44 @@ void FillInjMapTables(ParamSet &set)
     }
 }
 
-void ImageToRecord(ParamSet &set)
+namespace {
+
+// The name and the memo always end in NUL. The bike code heads the file's
+// BIKE section and the name is text, so neither is a plain field.
+void BikeNameToRecord(ParamSet &set)
 {
     DeviceImage &img = set.Image;
     ParamRecord &rec = set.Record;
-    ParamHost &host = HostOf(set);
-
-    // 1. Bike page. The name and the memo always end in NUL.
     img.SetByte(AdrbBikeNameLast, 0);
     img.SetByte(AdrbMemoLast, 0);
-    // The unit always drives two cylinders.
-    rec.CylinderCount = 2;
-    // The bike code heads the BIKE section, whose name is text: both by hand.
+    rec.CylinderCount = 2;  // the unit always drives two cylinders
     rec.BikeCode = img.Byte(AdrbBikeCode);
     for (int i = 0; i < 32; ++i)
         rec.BikeName[i] = static_cast<char>(img.Byte(AdrbBikeName + i));
-    AreaToRecord(img, rec, PfBike);
+}
 
-    // 2. Advance.
-    AreaToRecord(img, rec, PfAdvance);
-    if (CSheet *s = rec.AdvanceTable; Usable(s)) {
-        const int remembered = s->X.Count;
-        SetMapAxes(*s, img, AdrbRpmAdv, 0, rec.AdvanceUsesTps ? 0 : 1);
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c)
-                Cell(*s, c, r) = img.Signed(AdrbAdvanceMap + r * kCols + c);
-        // While a map editor hands over its change, the table keeps the
-        // column count the user gave it.
-        if (!host.TabSyncEnabled(set))
-            s->X.Count = remembered;
-    }
-    Layout(set, PageTab::Advance);
-    Redraw(set, PageTab::Advance);
+void AdvanceMapToTable(ParamSet &set)
+{
+    const DeviceImage &img = set.Image;
+    CSheet *s = set.Record.AdvanceTable;
+    if (!Usable(s))
+        return;
+    const int remembered = s->X.Count;
+    SetMapAxes(*s, img, AdrbRpmAdv, 0, set.Record.AdvanceUsesTps ? 0 : 1);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            Cell(*s, c, r) = img.Signed(AdrbAdvanceMap + r * kCols + c);
+    // While a map editor hands over its change, the table keeps the column
+    // count the user gave it.
+    if (!HostOf(set).TabSyncEnabled(set))
+        s->X.Count = remembered;
+}
 
-    // 3. Injection mode.
-    AreaToRecord(img, rec, PfInjMap1);
-
-    // 4. Injection maps (cells in tenths of the image unit).
+// Injection maps, cells in tenths of the image unit, and the copy of map 1.
+void InjectionMapsToTables(ParamSet &set)
+{
+    const DeviceImage &img = set.Image;
+    ParamRecord &rec = set.Record;
     const int injRpm[2] = {AdrbRpmJet1A, AdrbRpmJet2A};
     const int injWords[2] = {AdrwJet1A, AdrwJet2A};
     rec.Inj1Copy.fill(0);
@@ -157,8 +158,12 @@ void ImageToRecord(ParamSet &set)
             for (int c = 0; c < kCols; ++c)
                 Cell(*s, c, r) = img.Word(injWords[k] + r * kCols + c) * 10;
     }
+}
 
-    // 5. Compensation map, and the column counts in use.
+void CompensationMapToTable(ParamSet &set)
+{
+    const DeviceImage &img = set.Image;
+    ParamRecord &rec = set.Record;
     rec.CompCopy.fill(0);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
@@ -171,8 +176,14 @@ void ImageToRecord(ParamSet &set)
             for (int c = 0; c < kCols; ++c)
                 Cell(*s, c, r) = img.Byte(AdrbJetKomp1 + r * kCols + c);
     }
-    // The counts come from files and the unit: anything outside 1..15 (0
-    // stands for 15) is read as 15.
+}
+
+// The counts come from files and the unit: anything outside 1..15 (0 stands
+// for 15) is read as 15. The compensation map follows map 1.
+void InjectionColumnCountsToTables(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    ParamRecord &rec = set.Record;
     img.SetByte(AdrbJetN1, LowByte(MapColumnCount(img.Byte(AdrbJetN1))));
     img.SetByte(AdrbJetN2, LowByte(MapColumnCount(img.Byte(AdrbJetN2))));
     img.SetByte(AdrbJetNComp, img.Byte(AdrbJetN1));
@@ -185,25 +196,26 @@ void ImageToRecord(ParamSet &set)
     // The copy of map 1 carries the count that map 1 was loaded with, so the
     // coupled map compares like with like.
     rec.Inj1CopyColumns = img.Byte(AdrbJetN1);
-    Layout(set, PageTab::Injection);
-    Redraw(set, PageTab::Injection);
-    host.LoadInjectionMapsForBike(set);
+}
 
-    // 6. Injection position.
-    AreaToRecord(img, rec, PfCompMap);
-    AreaToRecord(img, rec, PfInjPosition);
-    if (CSheet *s = rec.PositionTable; Usable(s)) {
-        s->X.Count = kCols;
-        for (int c = 0; c < kCols; ++c) {
-            s->X.Values[c] = img.Byte(AdrbPositionRpm + c);
-            Cell(*s, c, 0) = img.Byte(AdrbPositionValue + c);
-        }
+void PositionCurveToTable(ParamSet &set)
+{
+    const DeviceImage &img = set.Image;
+    CSheet *s = set.Record.PositionTable;
+    if (!Usable(s))
+        return;
+    s->X.Count = kCols;
+    for (int c = 0; c < kCols; ++c) {
+        s->X.Values[c] = img.Byte(AdrbPositionRpm + c);
+        Cell(*s, c, 0) = img.Byte(AdrbPositionValue + c);
     }
-    host.ValidateTabSheet(set, PageTab::InjPosition, 0, 0x107);
-    Redraw(set, PageTab::InjPosition);
+}
 
-    // 7. Corrections.
-    AreaToRecord(img, rec, PfCorrections);
+// The three Corrections tables, which the page hands out through the host.
+void CorrectionsToTables(ParamSet &set)
+{
+    const DeviceImage &img = set.Image;
+    ParamHost &host = HostOf(set);
     if (CSheet *s = host.CorrectionsTable(set, 0); Usable(s)) {
         for (int r = 0; r < 5; ++r) {
             Cell(*s, 0, r) = img.Byte(AdrbInjCorrWater + r);
@@ -220,12 +232,12 @@ void ImageToRecord(ParamSet &set)
         for (int r = 0; r < 4; ++r)
             Cell(*s, 0, r) = img.Byte(AdrbChokeValue + r) + 100;
     }
-    Redraw(set, PageTab::Corrections1);
-    Redraw(set, PageTab::Corrections2);
-    Redraw(set, PageTab::Corrections3);
+}
 
-    // 8. Sensors.
-    AreaToRecord(img, rec, PfSensors);
+void SensorCurvesToTables(ParamSet &set)
+{
+    const DeviceImage &img = set.Image;
+    ParamRecord &rec = set.Record;
     if (CSheet *s = rec.TempSensorTable; Usable(s)) {
         for (int r = 0; r < 9; ++r) {
             Cell(*s, 0, r) = SignedWord(img.Word(AdrwWaterTempSensor + r));
@@ -250,34 +262,36 @@ void ImageToRecord(ParamSet &set)
             Cell(*s, c, 0) = img.Byte(AdrbFuelPerc + c);
         }
     }
-    Redraw(set, PageTab::Sensors);
+}
 
-    // 9. Servo.
-    AreaToRecord(img, rec, PfServo);
+// The servo map; its column count is bounded like the injection maps'.
+void ServoMapToTable(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    const ParamRecord &rec = set.Record;
     img.SetByte(AdrbServoN, LowByte(MapColumnCount(img.Byte(AdrbServoN))));
-    if (CSheet *s = rec.ServoTable; Usable(s)) {
-        s->Enabled = rec.ServoEnabled;
-        SetMapAxes(*s, img, AdrbRpmServo, rec.ServoAxes == 2 ? 1 : 0, rec.ServoAxes == 1 ? 1 : 0);
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c)
-                Cell(*s, c, r) = img.Byte(AdrbServoVal + r * kCols + c);
-        s->X.Count = img.Byte(AdrbServoN);
-    }
-    Redraw(set, PageTab::Servo);
+    CSheet *s = rec.ServoTable;
+    if (!Usable(s))
+        return;
+    s->Enabled = rec.ServoEnabled;
+    SetMapAxes(*s, img, AdrbRpmServo, rec.ServoAxes == 2 ? 1 : 0, rec.ServoAxes == 1 ? 1 : 0);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            Cell(*s, c, r) = img.Byte(AdrbServoVal + r * kCols + c);
+    s->X.Count = img.Byte(AdrbServoN);
+}
 
-    // 10. Power outputs, Race and Gear pages.
-    AreaToRecord(img, rec, PfPowerOut);
-    AreaToRecord(img, rec, PfRace);
-    AreaToRecord(img, rec, PfGear);
-
-    // 11. Idle. The idle page lays its tables out for the mode first; the
-    // units it leaves choose the factor of the first two tables.
-    AreaToRecord(img, rec, PfIdle);
+// The idle page lays its tables out for the mode first; the units it leaves
+// choose the factor of the first two tables.
+void IdleCurvesToTables(ParamSet &set)
+{
+    const DeviceImage &img = set.Image;
+    ParamRecord &rec = set.Record;
     if (CSheet *s = rec.IdleTables[2]; Usable(s)) {
         for (int r = 0; r < 9; ++r)
             Cell(*s, 0, r) = TruncSat(img.Byte(AdrbIdleCurve3 + r) * 50 / s->Data.Scale);
     }
-    host.UpdateIdleLabels(set);
+    HostOf(set).UpdateIdleLabels(set);
     const int idleWords[2] = {AdrwIdleCurve1, AdrwIdleServoPozStart};
     for (int k = 0; k < 2; ++k) {
         CSheet *s = rec.IdleTables[k];
@@ -287,29 +301,86 @@ void ImageToRecord(ParamSet &set)
         for (int r = 0; r < 9; ++r)
             Cell(*s, 0, r) = TruncSat(img.Word(idleWords[k] + r) / factor);
     }
+}
+
+void LambdaTargetToTable(ParamSet &set)
+{
+    const DeviceImage &img = set.Image;
+    CSheet *s = set.Record.LambdaTargetTable;
+    if (!Usable(s))
+        return;
+    s->X.Count = 5;
+    s->Y.Count = 5;
+    for (int c = 0; c < 5; ++c)
+        s->X.Values[c] = img.Byte(AdrbTuningLambdaRpm + c);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            Cell(*s, c, r) = img.Byte(AdrbTuningLambda + r * 5 + c);
+}
+
+} // namespace
+
+void ImageToRecord(ParamSet &set)
+{
+    const DeviceImage &img = set.Image;
+    ParamRecord &rec = set.Record;
+    ParamHost &host = HostOf(set);
+
+    BikeNameToRecord(set);
+    AreaToRecord(img, rec, PfBike);
+
+    AreaToRecord(img, rec, PfAdvance);
+    AdvanceMapToTable(set);
+    Layout(set, PageTab::Advance);
+    Redraw(set, PageTab::Advance);
+
+    AreaToRecord(img, rec, PfInjMap1);
+    InjectionMapsToTables(set);
+    CompensationMapToTable(set);
+    InjectionColumnCountsToTables(set);
+    Layout(set, PageTab::Injection);
+    Redraw(set, PageTab::Injection);
+    host.LoadInjectionMapsForBike(set);
+
+    AreaToRecord(img, rec, PfCompMap);
+    AreaToRecord(img, rec, PfInjPosition);
+    PositionCurveToTable(set);
+    host.ValidateTabSheet(set, PageTab::InjPosition, 0, 0x107);
+    Redraw(set, PageTab::InjPosition);
+
+    AreaToRecord(img, rec, PfCorrections);
+    CorrectionsToTables(set);
+    Redraw(set, PageTab::Corrections1);
+    Redraw(set, PageTab::Corrections2);
+    Redraw(set, PageTab::Corrections3);
+
+    AreaToRecord(img, rec, PfSensors);
+    SensorCurvesToTables(set);
+    Redraw(set, PageTab::Sensors);
+
+    AreaToRecord(img, rec, PfServo);
+    ServoMapToTable(set);
+    Redraw(set, PageTab::Servo);
+
+    AreaToRecord(img, rec, PfPowerOut);
+    AreaToRecord(img, rec, PfRace);
+    AreaToRecord(img, rec, PfGear);
+
+    AreaToRecord(img, rec, PfIdle);
+    IdleCurvesToTables(set);
     Redraw(set, PageTab::Idle1);
     Redraw(set, PageTab::Idle2);
 
-    // 12. N2O and Tuning.
     AreaToRecord(img, rec, PfN2O);
     AreaToRecord(img, rec, PfTuning);
-    if (CSheet *s = rec.LambdaTargetTable; Usable(s)) {
-        s->X.Count = 5;
-        s->Y.Count = 5;
-        for (int c = 0; c < 5; ++c)
-            s->X.Values[c] = img.Byte(AdrbTuningLambdaRpm + c);
-        for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 5; ++c)
-                Cell(*s, c, r) = img.Byte(AdrbTuningLambda + r * 5 + c);
-    }
+    LambdaTargetToTable(set);
     Layout(set, PageTab::Tuning);
     Redraw(set, PageTab::Tuning);
 
-    // 13. Test and Monitor pages.
     AreaToRecord(img, rec, PfTest);
     AreaToRecord(img, rec, PfMonitor);
 
-    // 14. The map editors take the host lines and the live values anew.
+    // The map editors take the host lines and the live values anew.
     host.SetTabsChanged(set, 1);
     host.PushLiveValues(set);
 }
