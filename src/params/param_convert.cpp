@@ -385,33 +385,36 @@ void ImageToRecord(ParamSet &set)
     host.PushLiveValues(set);
 }
 
-void RecordToImage(ParamSet &set)
+namespace {
+
+void BikeNameToImage(ParamSet &set)
 {
     DeviceImage &img = set.Image;
-    ParamRecord &rec = set.Record;
-    ParamHost &host = HostOf(set);
-
-    // 1. Bike page and the advance scalars.
+    const ParamRecord &rec = set.Record;
     img.SetByte(AdrbBikeCode, LowByte(rec.BikeCode));
     for (int i = 0; i < 31; ++i)
         img.SetByte(AdrbBikeName + i, static_cast<uint8_t>(rec.BikeName[i]));
     img.SetByte(AdrbBikeNameLast, 0);
     img.SetByte(AdrbMemoLast, 0);
-    AreaToImage(rec, img, PfBike);
-    AreaToImage(rec, img, PfAdvance);
+}
 
-    // 2. Advance map.
-    if (const CSheet *s = rec.AdvanceTable; Usable(s)) {
-        RpmAxisToImage(*s, img, AdrbRpmAdv);
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c)
-                img.SetByte(AdrbAdvanceMap + r * kCols + c, LowByte(Cell(*s, SourceColumn(*s, c), r)));
-    }
+void AdvanceTableToImage(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    const CSheet *s = set.Record.AdvanceTable;
+    if (!Usable(s))
+        return;
+    RpmAxisToImage(*s, img, AdrbRpmAdv);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            img.SetByte(AdrbAdvanceMap + r * kCols + c, LowByte(Cell(*s, SourceColumn(*s, c), r)));
+}
 
-    // 3. Injection mode.
-    AreaToImage(rec, img, PfInjMap1);
-
-    // 4. Injection maps.
+// Both injection maps and the compensation map.
+void InjectionTablesToImage(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    const ParamRecord &rec = set.Record;
     const int injRpm[2] = {AdrbRpmJet1A, AdrbRpmJet2A};
     const int injWords[2] = {AdrwJet1A, AdrwJet2A};
     for (int k = 0; k < 2; ++k) {
@@ -424,15 +427,18 @@ void RecordToImage(ParamSet &set)
                 img.SetWord(injWords[k] + r * kCols + c,
                             LowWord(Cell(*s, SourceColumn(*s, c), r) / 10));
     }
-
-    // 5. Compensation map.
     if (const CSheet *s = rec.CompTable; Usable(s)) {
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
                 img.SetByte(AdrbJetKomp1 + r * kCols + c, LowByte(Cell(*s, SourceColumn(*s, c), r)));
     }
+}
 
-    // 6. Column counts; the compensation map follows map 1.
+// The column counts in use; the compensation map follows map 1.
+void InjectionColumnCountsToImage(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    const ParamRecord &rec = set.Record;
     if (Usable(rec.InjTables[0]))
         img.SetByte(AdrbJetN1, LowByte(StoredColumnCount(*rec.InjTables[0])));
     if (Usable(rec.InjTables[1]))
@@ -441,19 +447,24 @@ void RecordToImage(ParamSet &set)
         rec.CompTable->X.Count = img.Byte(AdrbJetN1);
     if (Usable(rec.InjTables[0]))
         img.SetByte(AdrbJetNComp, img.Byte(AdrbJetN1));
+}
 
-    // 7. Injection position.
-    AreaToImage(rec, img, PfCompMap);
-    AreaToImage(rec, img, PfInjPosition);
-    if (const CSheet *s = rec.PositionTable; Usable(s)) {
-        for (int c = 0; c < kCols; ++c) {
-            img.SetByte(AdrbPositionRpm + c, LowByte(s->X.Values[c]));
-            img.SetByte(AdrbPositionValue + c, LowByte(Cell(*s, c, 0)));
-        }
+void PositionTableToImage(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    const CSheet *s = set.Record.PositionTable;
+    if (!Usable(s))
+        return;
+    for (int c = 0; c < kCols; ++c) {
+        img.SetByte(AdrbPositionRpm + c, LowByte(s->X.Values[c]));
+        img.SetByte(AdrbPositionValue + c, LowByte(Cell(*s, c, 0)));
     }
+}
 
-    // 8. Corrections.
-    AreaToImage(rec, img, PfCorrections);
+void CorrectionTablesToImage(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    ParamHost &host = HostOf(set);
     if (const CSheet *s = host.CorrectionsTable(set, 0); Usable(s)) {
         for (int r = 0; r < 5; ++r) {
             img.SetByte(AdrbInjCorrWater + r, LowByte(Cell(*s, 0, r)));
@@ -470,8 +481,11 @@ void RecordToImage(ParamSet &set)
         for (int r = 0; r < 4; ++r)
             img.SetByte(AdrbChokeValue + r, LowByte(Cell(*s, 0, r) - 100));
     }
+}
 
-    // 9. Throttle calibration, ordered in the record first.
+// The three throttle calibration values, ordered in the record.
+void OrderThrottleCalibration(ParamRecord &rec)
+{
     if (rec.Tps0 > 2490)
         rec.Tps0 = 2490;
     if (rec.Tps100 < 2510)
@@ -480,9 +494,12 @@ void RecordToImage(ParamSet &set)
         rec.TpsMid = rec.Tps0 + 10;
     if (rec.TpsMid >= rec.Tps100)
         rec.TpsMid = rec.Tps100 - 10;
-    AreaToImage(rec, img, PfSensors);
+}
 
-    // 10. Sensor tables.
+void SensorTablesToImage(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    const ParamRecord &rec = set.Record;
     if (const CSheet *s = rec.TempSensorTable; Usable(s)) {
         for (int r = 0; r < 9; ++r) {
             img.SetWord(AdrwWaterTempSensor + r, LowWord(Cell(*s, 0, r)));
@@ -507,24 +524,25 @@ void RecordToImage(ParamSet &set)
             img.SetByte(AdrbFuelPerc + c, LowByte(Cell(*s, c, 0)));
         }
     }
+}
 
-    // 11. Servo.
-    AreaToImage(rec, img, PfServo);
-    if (const CSheet *s = rec.ServoTable; Usable(s)) {
-        RpmAxisToImage(*s, img, AdrbRpmServo);
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c)
-                img.SetByte(AdrbServoVal + r * kCols + c, LowByte(Cell(*s, SourceColumn(*s, c), r)));
-        img.SetByte(AdrbServoN, LowByte(StoredColumnCount(*s)));
-    }
+void ServoTableToImage(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    const CSheet *s = set.Record.ServoTable;
+    if (!Usable(s))
+        return;
+    RpmAxisToImage(*s, img, AdrbRpmServo);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            img.SetByte(AdrbServoVal + r * kCols + c, LowByte(Cell(*s, SourceColumn(*s, c), r)));
+    img.SetByte(AdrbServoN, LowByte(StoredColumnCount(*s)));
+}
 
-    // 12. Power outputs, Race, Gear and the idle scalars.
-    AreaToImage(rec, img, PfPowerOut);
-    AreaToImage(rec, img, PfRace);
-    AreaToImage(rec, img, PfGear);
-    AreaToImage(rec, img, PfIdle);
-
-    // 13. Idle tables.
+void IdleTablesToImage(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    const ParamRecord &rec = set.Record;
     const int idleWords[2] = {AdrwIdleCurve1, AdrwIdleServoPozStart};
     for (int k = 0; k < 2; ++k) {
         const CSheet *s = rec.IdleTables[k];
@@ -538,17 +556,60 @@ void RecordToImage(ParamSet &set)
         for (int r = 0; r < 9; ++r)
             img.SetByte(AdrbIdleCurve3 + r, LowByte(TruncSat(Cell(*s, 0, r) * s->Data.Scale * 0.02)));
     }
+}
 
-    // 14. N2O, Tuning, Test and Monitor pages.
+void LambdaTargetTableToImage(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    const CSheet *s = set.Record.LambdaTargetTable;
+    if (!Usable(s))
+        return;
+    for (int c = 0; c < 5; ++c)
+        img.SetByte(AdrbTuningLambdaRpm + c, LowByte(s->X.Values[c]));
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            img.SetByte(AdrbTuningLambda + r * 5 + c, LowByte(Cell(*s, c, r)));
+}
+
+} // namespace
+
+void RecordToImage(ParamSet &set)
+{
+    DeviceImage &img = set.Image;
+    ParamRecord &rec = set.Record;
+
+    BikeNameToImage(set);
+    AreaToImage(rec, img, PfBike);
+    AreaToImage(rec, img, PfAdvance);
+    AdvanceTableToImage(set);
+
+    AreaToImage(rec, img, PfInjMap1);
+    InjectionTablesToImage(set);
+    InjectionColumnCountsToImage(set);
+
+    AreaToImage(rec, img, PfCompMap);
+    AreaToImage(rec, img, PfInjPosition);
+    PositionTableToImage(set);
+
+    AreaToImage(rec, img, PfCorrections);
+    CorrectionTablesToImage(set);
+
+    OrderThrottleCalibration(rec);
+    AreaToImage(rec, img, PfSensors);
+    SensorTablesToImage(set);
+
+    AreaToImage(rec, img, PfServo);
+    ServoTableToImage(set);
+
+    AreaToImage(rec, img, PfPowerOut);
+    AreaToImage(rec, img, PfRace);
+    AreaToImage(rec, img, PfGear);
+    AreaToImage(rec, img, PfIdle);
+    IdleTablesToImage(set);
+
     AreaToImage(rec, img, PfN2O);
     AreaToImage(rec, img, PfTuning);
-    if (const CSheet *s = rec.LambdaTargetTable; Usable(s)) {
-        for (int c = 0; c < 5; ++c)
-            img.SetByte(AdrbTuningLambdaRpm + c, LowByte(s->X.Values[c]));
-        for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 5; ++c)
-                img.SetByte(AdrbTuningLambda + r * 5 + c, LowByte(Cell(*s, c, r)));
-    }
+    LambdaTargetTableToImage(set);
     AreaToImage(rec, img, PfTest);
     AreaToImage(rec, img, PfMonitor);
 }
