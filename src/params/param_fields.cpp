@@ -273,7 +273,14 @@ constexpr ParamArea kAreas[] = {
     {PfIdle, kIdleFields},           {PfN2O, kN2OFields},           {PfTuning, kTuningFields},
     {PfMonitor, kMonitorFields},     {PfTest, kTestFields},
 };
-static_assert(std::size(kAreas) == PageFlagCount);
+constexpr bool AreasInFlagOrder()
+{
+    for (std::size_t i = 0; i < std::size(kAreas); ++i)
+        if (kAreas[i].Flag != static_cast<PageFlag>(i))
+            return false;
+    return std::size(kAreas) == PageFlagCount;
+}
+static_assert(AreasInFlagOrder(), "ParamAreaOf indexes the areas by their flag");
 
 // The sections the tables describe, in the writer's order. The bike code and
 // name, the versions and the memo are written and read by hand.
