@@ -419,7 +419,7 @@ void TFormHlav::FormCreate()
         };
     // COM1, bike 0 and the defaults of every page.
     Params.ComPort = 1;
-    Params.Image.SetByte(950, 0);
+    Params.Image.SetByte(AdrbBikeCode, 0);
     Params.ActivePageOnly = 0;
     NewParams(Params, -1);
 

@@ -1,6 +1,6 @@
 // The default parameter set: for a whole set (page -1) or one page, chosen by
-// the page flags that the parameter-file reader shares, with the bike code in
-// image byte 950 choosing the model-dependent parts.
+// the page flags that the parameter-file reader shares, with the bike code
+// (AdrbBikeCode) choosing the model-dependent parts.
 #pragma once
 
 #include "params/device_image.h"
@@ -10,7 +10,7 @@
 
 struct ParamSet;
 
-// The fixed one-byte marker in image byte 1074. The defaults write it, and the
+// The fixed one-byte marker in AdrbProgramMarker. The defaults write it, and the
 // Program command writes it again before every programming so that the unit
 // always receives it. 0x5A (binary 01011010) is neither the 0x00 of a cleared
 // image nor the 0xFF of erased memory, so a unit can tell a parameter set
@@ -95,16 +95,17 @@ void SelectDefaultPages(ParamSet &set, int page);
 // Points the set's references at the built-in tables.
 void SetDefaultTablePtrs(ParamSet &set);
 
-// Byte 953 = 'A'; byte 952 = 1 for bike code 9, 2 for bike code 10, else 0.
+// AdrbLetterA = 'A'; AdrbBikeVariant = 1 for bike code 9, 2 for bike code 10,
+// else 0.
 void SetBikeVariant(ParamSet &set);
 // Default characteristic of lambda input 1 or 2: kind 0 narrow-band, any
 // other kind wideband. Any other input does nothing.
 void SetDefaultLambdaCurve(ParamSet &set, int input, int kind);
-// Bytes 1071 to 1076, with the marker in byte 1074.
+// The first six option bytes (AdrbOptionBytes), the program marker among them.
 void DefaultOptionBytes(ParamSet &set);
-// Words 29 to 37.
+// The fixed curve (AdrwFixedCurve, 9 words).
 void DefaultFixedCurve(ParamSet &set);
-// Bytes 1077 to 1086, by the bike variant in byte 952.
+// The last ten option bytes, by the bike variant (AdrbBikeVariant).
 void DefaultVariantBytes(ParamSet &set);
 // The two default injection maps of the current bike (DefaultInjMaps).
 void MakeDefaultInjMap1(ParamSet &set);

@@ -7,14 +7,15 @@
 struct ParamSet;
 class CSheet;
 
-// Fills the record and the tables from the image; also normalises image bytes
-// 1427 to 1430 (the map column counts) and the terminators at 1421 and 1323.
+// Fills the record and the tables from the image; also normalises the map
+// column counts (AdrbJetN1 to AdrbServoN) and the terminators of the name and
+// the memo (AdrbBikeNameLast, AdrbMemoLast).
 void ImageToRecord(ParamSet &set);
 // Writes the record and the tables back into the image (and orders the three
 // throttle calibration fields of the record).
 void RecordToImage(ParamSet &set);
 // Sets up both injection tables' axes for the defaults: 15 x 10, neither
-// axis collapsed, X points from image bytes 1197 / 1212, Y the throttle
+// axis collapsed, X points from AdrbRpmJet1A / AdrbRpmJet2A, Y the throttle
 // points. The cells are left alone.
 void FillInjMapTables(ParamSet &set);
 

@@ -13,6 +13,8 @@
 #include <string_view>
 
 struct ParamSet;
+struct ParamField;
+struct ParamFileSection;
 
 // Texts that the file keeps on one line (the bike name, the HEX and EXE
 // lines) hold no control characters: a line break in them would end the
@@ -60,6 +62,10 @@ public:
     // returns to 15 when the run ends.
     void ParamWriteWords(int wordIndex, int n, int m, int a);
     void ParamWriteBytes(int offset, int n, int m, int a);
+    // One field as its row describes it (param_fields.h), and a whole
+    // section: keyword, fields, and the blank line after it when it has one.
+    void ParamWriteField(const ParamField &field);
+    void ParamWriteSection(const ParamFileSection &section);
     // The MEMO keyword line and one line per memo line.
     void ParamWriteMemo();
     // Raw 8-bit text.

@@ -1,6 +1,7 @@
 #include "params/param_file_reader.h"
 
 #include "params/defaults.h"
+#include "params/param_fields.h"
 #include "params/param_file.h"
 #include "params/param_set.h"
 #include "params/scan.h"
@@ -48,9 +49,11 @@ private:
     // Reads and drops one number (the literals the writer puts in).
     void SkipInt() { ParamReadInt(nullptr); }
     void ParamReadMemo();
-    void ParamReadPowerOut(int k);
+    void ReadFourBitMasks(const ParamField &field);
+    void ReadSection(const ParamFileSection &section);
     void ReadBike(int page);
-    void ReadTuning();
+    void ReadOldTuning();
+    void ReadOldSensorLambda(bool copyToSecondInput);
     void ShowSlot(const LanguageState &language, int slot);
 
     // Handles one section keyword; false when the token is no keyword whose
@@ -111,19 +114,12 @@ void ParamFileReader::ParamReadMemo()
     set_.Image.SetByte(AdrbMemoLast, 0);
 }
 
-void ParamFileReader::ParamReadPowerOut(int k)
+// Each mask is written as four values 0 or 1, bit 0 first. A complete group
+// gives the mask alone; a bit whose number cannot be read keeps its value.
+void ParamFileReader::ReadFourBitMasks(const ParamField &field)
 {
-    if (!Flag(PfPowerOut))
-        return;  // the values are skipped as unrecognised tokens
-    ParamReadByte(true, AdrbPowerOutMode + k, 0, 1, 0);
-    ParamReadBytes(true, AdrbPowerOutRpm + 3 * k, 3, 100, 0);
-    ParamReadByte(true, AdrbPowerOutSetting + k, 0, 10, 0);
-    ParamReadBytes(true, AdrbPowerOutPair + 2 * k, 2, 1, 0);
-    // Each mask is written as four values 0 or 1, bit 0 first. A complete
-    // group gives the mask alone; a bit whose number cannot be read keeps
-    // its value.
-    for (int r = 0; r < 3; ++r) {
-        const int offset = AdrbPowerOutMasks + 3 * k + r;
+    for (int r = 0; r < field.Count; ++r) {
+        const int offset = field.Address + r;
         unsigned mask = set_.Image.Byte(offset);
         bool complete = true;
         for (int bit = 0; bit < 4; ++bit) {
@@ -137,6 +133,36 @@ void ParamFileReader::ParamReadPowerOut(int k)
         if (complete)
             mask &= 0x0Fu;
         set_.Image.SetByte(offset, static_cast<uint8_t>(mask));
+    }
+}
+
+void ParamFileReader::ReadSection(const ParamFileSection &section)
+{
+    const bool f = Flag(section.Flag);
+    if (section.ReadOnlyWhenChosen && !f)
+        return;  // the values are skipped as unrecognised tokens
+    for (const ParamField &field : SectionFields(section)) {
+        if (Version() < field.SinceVersion)
+            continue;
+        switch (field.Kind) {
+        case FieldKind::Literal0:
+            SkipInt();  // the literal 0 the writer puts in
+            break;
+        case FieldKind::FourBitMasks:
+            ReadFourBitMasks(field);
+            break;
+        case FieldKind::Value: {
+            // Files of version 63 hold the first clutch values in tenths.
+            const bool tenths = field.Address == AdrbClutchValues && field.Width == FieldWidth::Byte &&
+                                Version() <= 63;
+            const int scale = tenths ? 10 : field.Scale;
+            if (field.Width == FieldWidth::Word)
+                ParamReadWords(f, field.Address, field.Count, scale, field.Offset);
+            else
+                ParamReadBytes(f, field.Address, field.Count, scale, field.Offset);
+            break;
+        }
+        }
     }
 }
 
@@ -193,39 +219,46 @@ void ParamFileReader::ReadBike(int page)
         set_.Image.SetByte(AdrbBikeName + static_cast<int>(i), static_cast<uint8_t>(text[i]));
 }
 
-void ParamFileReader::ReadTuning()
+// Files before version 89 hold one lambda target for the whole table in the
+// middle of the section, the revolutions in tens and nothing after the
+// maximum acceleration.
+void ParamFileReader::ReadOldTuning()
 {
     const bool f = Flag(PfTuning);
-    if (Version() >= 89)
-        ParamReadByte(f, AdrbTuningSwitch, 0, 1, 0);
     ParamReadByte(f, AdrbTuningMode, 0, 1, 0);
     ParamReadByte(f, AdrbTuningRpmTol, 0, 10, 0);
     ParamReadByte(f, AdrbTuningTpsTol, 0, 1, 0);
-    if (Version() < 89) {
-        // Older files hold one lambda target for the whole table.
-        ParamReadByte(f, AdrbTuningLambda, 0, 1, 0);
-        if (f) {
-            const uint8_t axis[5] = {10, 20, 40, 80, 160};
-            for (int i = 0; i < 5; ++i)
-                set_.Image.SetByte(AdrbTuningLambdaRpm + i, axis[i]);
-            for (int i = 1; i < 25; ++i)
-                set_.Image.SetByte(AdrbTuningLambda + i, set_.Image.Byte(AdrbTuningLambda));
-        }
+    ParamReadByte(f, AdrbTuningLambda, 0, 1, 0);
+    if (f) {
+        const uint8_t axis[5] = {10, 20, 40, 80, 160};
+        for (int i = 0; i < 5; ++i)
+            set_.Image.SetByte(AdrbTuningLambdaRpm + i, axis[i]);
+        for (int i = 1; i < 25; ++i)
+            set_.Image.SetByte(AdrbTuningLambda + i, set_.Image.Byte(AdrbTuningLambda));
     }
     ParamReadByte(f, AdrbTuningAfrTol, 0, 1, 0);
-    ParamReadByte(f, AdrbTuningRevs, 0, Version() < 89 ? 10 : 1, 0);
+    ParamReadByte(f, AdrbTuningRevs, 0, 10, 0);
     ParamReadByte(f, AdrbTuningStep, 0, 1, 0);
     ParamReadByte(f, AdrbTuningLambdaChannel, 0, 1, 0);
     ParamReadByte(f, AdrbTuningMaxAccel, 0, 1, 0);
-    if (Version() < 89)
-        return;
-    ParamReadByte(f, AdrbTuningAfrMin, 0, 1, 0);
-    ParamReadByte(f, AdrbTuningAfrMax, 0, 1, 0);
-    ParamReadByte(f, AdrbTuningMinTps, 0, 1, 0);
-    ParamReadByte(f, AdrbTuningMinRpm, 0, 100, 0);
-    ParamReadBytes(f, AdrbTuningMinTemp, 2, 1, -100);
-    ParamReadByte(f, AdrbTuningSource, 0, 1, 0);
-    ParamReadByte(f, AdrbTuningCompLimit, 0, 1, 0);
+}
+
+// Files before version 90 know one lambda input of five points; in the
+// section of the whole set, the second input gets a copy of it.
+void ParamFileReader::ReadOldSensorLambda(bool copyToSecondInput)
+{
+    const bool f = Flag(PfSensors);
+    ParamReadByte(f, AdrbLambda1Type, 0, 1, 0);
+    ParamReadBytes(f, AdrbLambda1Afr, 5, 1, 0);
+    ParamReadWords(f, AdrwLambda1Mv, 5, 1, 0);
+    if (f && copyToSecondInput) {
+        DeviceImage &img = set_.Image;
+        img.SetByte(AdrbLambda2Type, img.Byte(AdrbLambda1Type));
+        for (int i = 0; i < 5; ++i) {
+            img.SetByte(AdrbLambda2Afr + i, img.Byte(AdrbLambda1Afr + i));
+            img.SetWord(AdrwLambda2Mv + i, img.Word(AdrwLambda1Mv + i));
+        }
+    }
 }
 
 bool ParamFileReader::Section(std::string_view key, int page)
@@ -233,247 +266,16 @@ bool ParamFileReader::Section(std::string_view key, int page)
     const int ver = Version();
     if (key == "BIKE") {
         ReadBike(page);
-    } else if (key == "EXITATION" || key == "DWELL") {
-        ParamReadByte(Flag(PfBike), AdrbDwell, 0, 100, 0);
-    } else if (key == "INPUTS") {
-        const bool f = Flag(PfBike);
-        ParamReadByte(f, AdrbPinEngine23, 0, 1, 0);
-        ParamReadByte(f, AdrbPinEngine14, 0, 1, 0);
-        ParamReadByte(f, AdrbPinBody11, 0, 1, 0);
-        if (ver >= 90) {
-            ParamReadByte(f, AdrbPinBody1, 0, 1, 0);
-            ParamReadByte(f, AdrbPinBody35, 0, 1, 0);
-            ParamReadByte(f, AdrbPinEngine13, 0, 1, 0);
-        }
-        ParamReadByte(f, AdrbInputClutchMaster, 0, 1, 0);
-        ParamReadByte(f, AdrbInputStartLimiter, 0, 1, 0);
-        ParamReadByte(f, AdrbInputTachoLambda, 0, 1, 0);
-    } else if (key == "INPUT_AKT_BODY") {
-        ParamReadByte(Flag(PfBike), AdrbInputAktBody, 0, 1, 0);
-    } else if (key == "BLOCK_ENABLE") {
-        ParamReadByte(Flag(PfBike), AdrbBlockEnable, 0, 1, 0);
-    } else if (key == "LIMITER") {
-        ParamReadBytes(Flag(PfBike), AdrbLimiterStart, 4, 100, 0);
-        ParamReadByte(Flag(PfBike), AdrbLimiterRetardDeg, 0, 1, 0);
-    } else if (key == "LIMITER2") {
-        ParamReadByte(Flag(PfBike), AdrbLimiter2, 0, 100, 0);
-    } else if (key == "FAN") {
-        ParamReadBytes(Flag(PfBike), AdrbFan1, 2, 1, 0);
-    } else if (key == "RPM") {
-        ParamReadByte(Flag(PfBike), AdrbRpmPulses, 0, 1, 0);
-        ParamReadByte(Flag(PfBike), AdrbRpmCorr, 0, 1, -100);
-    } else if (key == "NO_FUEL_IND") {
-        ParamReadByte(Flag(PfBike), AdrbNoFuelInd, 0, 1, 0);
-    } else if (key == "LAMBDA_TACHO") {
-        ParamReadBytes(Flag(PfBike), AdrbLambdaTachoAfr, 2, 1, 0);
-        ParamReadBytes(Flag(PfBike), AdrbLambdaTachoRpm, 2, 100, 0);
-    } else if (key == "MEMO") {
+        return true;
+    }
+    if (key == "MEMO") {
         // The rest of the file is the memo: it is never read as sections.
         if (Flag(PfBike))
             ParamReadMemo();
         done_ = true;
-    } else if (key == "ADVANCE_MISC") {
-        const bool f = Flag(PfAdvance);
-        ParamReadByte(f, AdrbAdvanceUsesTps, 0, 1, 0);
-        ParamReadBytes(f, AdrbAdvanceCorrCyl1, 2, 1, -100);
-        ParamReadByte(f, AdrbBaseAdvance, 0, 1, 0);
-    } else if (key == "RPM_ADV") {
-        ParamReadBytes(Flag(PfAdvance), AdrbRpmAdv, 15, 100, 0);
-    } else if (key == "ADVANCE") {
-        ParamReadBytes(Flag(PfAdvance), AdrbAdvanceMap, 150, 1, 0);
-    } else if (key == "JET1_MISC") {
-        ParamReadByte(Flag(PfInjMap1), AdrbInjectionMode, 0, 1, 0);
-    } else if (key == "RPM_JET_1A") {
-        ParamReadBytes(Flag(PfInjMap1), AdrbRpmJet1A, 15, 100, 0);
-    } else if (key == "JET_1A") {
-        ParamReadWords(Flag(PfInjMap1), AdrwJet1A, 150, 1, 0);
-    } else if (key == "RPM_JET_2A") {
-        ParamReadBytes(Flag(PfInjMap2), AdrbRpmJet2A, 15, 100, 0);
-    } else if (key == "JET_2A") {
-        ParamReadWords(Flag(PfInjMap2), AdrwJet2A, 150, 1, 0);
-    } else if (key == "JET_KOMP1") {
-        ParamReadBytes(Flag(PfCompMap), AdrbJetKomp1, 150, 1, 0);
-    } else if (key == "JET_N1") {
-        ParamReadByte(Flag(PfInjMap1), AdrbJetN1, 0, 1, 0);
-    } else if (key == "JET_N2") {
-        ParamReadByte(Flag(PfInjMap2), AdrbJetN2, 0, 1, 0);
-    } else if (key == "JET_N_COMP") {
-        ParamReadByte(Flag(PfCompMap), AdrbJetNComp, 0, 1, 0);
-    } else if (key == "TUNING_COMP_LIMIT") {
-        ParamReadByte(Flag(PfCompMap), AdrbTuningCompLimitMap, 0, 1, 0);
-    } else if (key == "POSITION_A") {
-        const bool f = Flag(PfInjPosition);
-        ParamReadByte(f, AdrbPositionRef, 0, 1, 0);
-        ParamReadBytes(f, AdrbPositionRpm, 15, 100, 0);
-        ParamReadBytes(f, AdrbPositionValue, 15, 5, 0);
-    } else if (key == "CHOKE") {
-        ParamReadBytes(Flag(PfCorrections), AdrbChokeTime, 4, 1, 0);
-        ParamReadBytes(Flag(PfCorrections), AdrbChokeValue, 4, 1, 100);
-    } else if (key == "START_INJ") {
-        ParamReadByte(Flag(PfCorrections), AdrbStartInj, 0, 1, 0);
-    } else if (key == "INJ_CORR") {
-        ParamReadBytes(Flag(PfCorrections), AdrbInjCorrWater, 5, 1, 0);
-        ParamReadBytes(Flag(PfCorrections), AdrbInjCorrAir, 5, 1, 0);
-    } else if (key == "ACCEL") {
-        ParamReadByte(Flag(PfCorrections), AdrbAccelThreshold, 0, 10, 0);
-        ParamReadByte(Flag(PfCorrections), AdrbAccelSize, 0, 50, 0);
-    } else if (key == "ACC_CORR") {
-        const bool f = Flag(PfCorrections);
-        ParamReadWord(f, AdrwAccCorr, 0, 1, 0);
-        ParamReadWord(f, AdrwAccCorr, 1, 1, 0);
-        ParamReadWord(f, AdrwAccTime0, 0, 1, 0);
-        ParamReadWord(f, AdrwAccTime100, 0, 1, 0);
-    } else if (key == "ADVANCE_CORR") {
-        ParamReadBytes(Flag(PfCorrections), AdrbAdvanceCorr, 5, 1, 0);
-    } else if (key == "TPS") {
-        ParamReadByte(Flag(PfSensors), AdrbTps0, 0, 10, 0);
-        ParamReadByte(Flag(PfSensors), AdrbTps100, 0, 10, 250);
-    } else if (key == "TPS_3pt") {
-        const bool f = Flag(PfSensors);
-        ParamReadByte(f, AdrbTps3ptOn, 0, 1, 0);
-        ParamReadWord(f, AdrwTps3ptMiddle, 0, 1, 0);
-        ParamReadByte(f, AdrbTps3ptPerc, 0, 1, 0);
-    } else if (key == "POTENTIOMETER") {
-        ParamReadBytes(Flag(PfSensors), AdrbPotMode, 2, 1, 0);
-    } else if (key == "APS") {
-        ParamReadWords(Flag(PfSensors), AdrwAps, 4, 1, 0);
-    } else if (key == "WATER_TEMP_SENSOR" && ver >= 78) {
-        ParamReadWords(Flag(PfSensors), AdrwWaterTempSensor, 9, 1, 0);
-    } else if (key == "AIR_TEMP_SENSOR" && ver >= 78) {
-        ParamReadWords(Flag(PfSensors), AdrwAirTempSensor, 9, 1, 0);
-    } else if (key == "SENSOR_LAMBDA") {
-        const bool f = Flag(PfSensors);
-        if (ver >= 90) {
-            ParamReadByte(f, AdrbLambda1Type, 0, 1, 0);
-            ParamReadBytes(f, AdrbLambda1Afr, 6, 1, 0);
-            ParamReadWords(f, AdrwLambda1Mv, 6, 1, 0);
-        } else {
-            // Older files know one lambda input of five points; the second
-            // input gets a copy of it.
-            ParamReadByte(f, AdrbLambda1Type, 0, 1, 0);
-            ParamReadBytes(f, AdrbLambda1Afr, 5, 1, 0);
-            ParamReadWords(f, AdrwLambda1Mv, 5, 1, 0);
-            if (f) {
-                DeviceImage &img = set_.Image;
-                img.SetByte(AdrbLambda2Type, img.Byte(AdrbLambda1Type));
-                for (int i = 0; i < 5; ++i) {
-                    img.SetByte(AdrbLambda2Afr + i, img.Byte(AdrbLambda1Afr + i));
-                    img.SetWord(AdrwLambda2Mv + i, img.Word(AdrwLambda1Mv + i));
-                }
-            }
-        }
-    } else if (key == "SENSOR_LAMBDA1") {
-        const bool f = Flag(PfSensors);
-        ParamReadByte(f, AdrbLambda1Type, 0, 1, 0);
-        ParamReadBytes(f, AdrbLambda1Afr, 5, 1, 0);
-        ParamReadWords(f, AdrwLambda1Mv, 5, 1, 0);
-    } else if (key == "FUEL_PERC") {
-        ParamReadBytes(Flag(PfSensors), AdrbFuelPerc, 5, 1, 0);
-    } else if (key == "FUEL_U") {
-        ParamReadBytes(Flag(PfSensors), AdrbFuelU, 5, 1, 0);
-    } else if (key == "SERVO") {
-        ParamReadBytes(Flag(PfServo), AdrbServoEnabled, 2, 1, 0);
-    } else if (key == "RPM_SERVO") {
-        ParamReadBytes(Flag(PfServo), AdrbRpmServo, 15, 100, 0);
-    } else if (key == "SERVO_VAL") {
-        ParamReadBytes(Flag(PfServo), AdrbServoVal, 150, 1, 0);
-    } else if (key == "SERVO_N") {
-        ParamReadByte(Flag(PfServo), AdrbServoN, 0, 1, 0);
-    } else if (key == "IDLE" && ver >= 78) {
-        const bool f = Flag(PfIdle);
-        ParamReadByte(f, AdrbIdleType, 0, 1, 0);
-        ParamReadByte(f, AdrbIdleRange, 0, 100, 0);
-        ParamReadByte(f, AdrbIdleRangeTps, 0, 1, 0);
-        ParamReadByte(f, AdrbIdleInverted, 0, 1, 0);
-        SkipInt();  // the literal 0 the writer puts in
-        ParamReadByte(f, AdrbIdleStepPeriod, 0, 1, 0);
-        ParamReadByte(f, AdrbIdleHysteresis, 0, 10, 0);
-        ParamReadWord(f, AdrwIdleStartTime, 0, 1, 0);
-        ParamReadWords(f, AdrwIdleCurve1, 9, 1, 0);
-        ParamReadBytes(f, AdrbIdleAdvance, 4, 1, 0);
-        ParamReadBytes(f, AdrbIdleCurve3, 9, 50, 0);
-    } else if (key == "IDLE_CONTROL_BAND") {
-        ParamReadByte(Flag(PfIdle), AdrbIdleControlBand, 0, 10, 0);
-    } else if (key == "IDLE_SERVO_POZ_START") {
-        ParamReadWords(Flag(PfIdle), AdrwIdleServoPozStart, 9, 1, 0);
-    } else if (key == "N2O") {
-        const bool f = Flag(PfN2O);
-        SkipInt();  // the literal 0 the writer puts in
-        ParamReadByte(f, AdrbN2oInitial, 0, 1, 0);
-        ParamReadByte(f, AdrbN2oFinal, 0, 1, 0);
-        ParamReadByte(f, AdrbN2oDelay, 0, 100, 0);
-        ParamReadByte(f, AdrbN2oBuildUp, 0, 100, 0);
-        if (ver >= 78)
-            ParamReadBytes(f, AdrbN2oInjCorr, 2, 1, 100);
-        ParamReadByte(f, AdrbN2oRetardInitial, 0, 1, 0);
-        ParamReadByte(f, AdrbN2oRetardFinal, 0, 1, 0);
-        ParamReadByte(f, AdrbN2oRetardDelay, 0, 100, 0);
-        ParamReadByte(f, AdrbN2oRetardBuildUp, 0, 100, 0);
-        if (ver >= 90) {
-            ParamReadByte(f, AdrbN2oMinRpm, 0, 100, 0);
-            ParamReadByte(f, AdrbN2oMinTps, 0, 1, 0);
-            ParamReadByte(f, AdrbN2oRate, 0, 1, 0);
-        }
-    } else if (key == "PILOT_LIGHT") {
-        ParamReadBytes(Flag(PfRace), AdrbPilotLightLow, 6, 100, 0);
-        ParamReadBytes(Flag(PfRace), AdrbPilotLightHigh, 6, 100, 0);
-    } else if (key == "CLUTCH") {
-        const bool f = Flag(PfRace);
-        ParamReadByte(f, AdrbClutchMode, 0, 1, 0);
-        ParamReadByte(f, AdrbClutchMinRpm, 0, 100, 0);
-        ParamReadByte(f, AdrbClutchInjection, 0, 1, 0);
-        ParamReadByte(f, AdrbClutchAdvance, 0, 1, 0);
-        ParamReadBytes(f, AdrbClutchValues, 6, ver <= 63 ? 10 : 5, 0);
-        ParamReadBytes(f, AdrbClutchValues2, 6, 10, 0);
-    } else if (key == "DISPLAY") {
-        ParamReadByte(Flag(PfRace), AdrbDisplay, 0, 1, 0);
-    } else if (key == "PIT_SPEED_CONTROL") {
-        const bool f = Flag(PfRace);
-        ParamReadByte(f, AdrbPitSpeed, 0, 1, 0);
-        ParamReadByte(f, AdrbPitP, 0, 1, 0);
-        ParamReadByte(f, AdrbPitI, 0, 1, 0);
-        ParamReadByte(f, AdrbPitMinAdvance, 0, 1, 0);
-        ParamReadByte(f, AdrbPitMinRpm, 0, 100, 0);
-    } else if (key == "SPEED_PULSES") {
-        ParamReadByte(Flag(PfGear), AdrbSpeedMode, 0, 1, 0);
-        ParamReadWord(Flag(PfGear), AdrwSpeedPulses, 0, 1, 0);
-    } else if (key == "GEAR") {
-        ParamReadBytes(Flag(PfGear), AdrbGearMode, 2, 1, 0);
-        ParamReadWords(Flag(PfGear), AdrwGearRatio, 6, 1, 0);
-    } else if (key == "GEAR_AUTO") {
-        const bool f = Flag(PfGear);
-        ParamReadByte(f, AdrbGearAutoTime, 0, 1, 0);
-        ParamReadByte(f, AdrbGearAutoRpm, 0, 100, 0);
-        ParamReadByte(f, AdrbGearAutoTps, 0, 1, 0);
-        ParamReadByte(f, AdrbGearAutoZone, 0, 1, 0);
-    } else if (key == "GEAR_CORR") {
-        ParamReadBytes(Flag(PfGear), AdrbGearCorr, 6, 1, -100);
-        ParamReadBytes(Flag(PfGear), AdrbGearCorr2, 6, 1, 0);
-    } else if (key == "TUNING" && ver >= 78) {
-        ReadTuning();
-    } else if (key == "TUNING_LAMBDA") {
-        ParamReadBytes(Flag(PfTuning), AdrbTuningLambdaRpm, 5, 100, 0);
-        ParamReadBytes(Flag(PfTuning), AdrbTuningLambda, 25, 1, 0);
-    } else if (key == "LAMBDA_BAR") {
-        ParamReadBytes(Flag(PfMonitor), AdrbLambda1Bar, 4, 1, 0);
-        if (Flag(PfMonitor))
-            for (int i = 0; i < 4; ++i)
-                set_.Image.SetByte(AdrbLambda2Bar + i, set_.Image.Byte(AdrbLambda1Bar + i));
-    } else if (key == "LAMBDA1_BAR") {
-        ParamReadBytes(Flag(PfMonitor), AdrbLambda1Bar, 4, 1, 0);
-    } else if (key == "LAMBDA2_BAR") {
-        ParamReadBytes(Flag(PfMonitor), AdrbLambda2Bar, 4, 1, 0);
-    } else if (key == "POWER_OUT1") {
-        ParamReadPowerOut(0);
-    } else if (key == "POWER_OUT2") {
-        ParamReadPowerOut(1);
-    } else if (key == "TEST_OUT") {
-        const bool f = Flag(PfTest);
-        if (ver >= 89)
-            ParamReadBytes(f, AdrbTestPumpIgn, 2, 1, 0);
-        ParamReadByte(f, AdrbTestRpm, 0, 100, 0);
-        ParamReadByte(f, AdrbTestServoTime, 0, 10, 0);
-    } else if (key == "VERSIONS") {
+        return true;
+    }
+    if (key == "VERSIONS") {
         // The firmware and build lines hold free text (the unit's captions,
         // which may hold any word): none of it is read as a keyword. Only the
         // memo follows, on a line that starts with its keyword.
@@ -487,9 +289,29 @@ bool ParamFileReader::Section(std::string_view key, int page)
                 return Section("MEMO", page);
         }
         done_ = true;
-    } else {
-        return false;
+        return true;
     }
+    if (key == "EXITATION")
+        key = "DWELL";  // the older name of the section
+    if (key == "SENSOR_LAMBDA1" || (key == "SENSOR_LAMBDA" && ver < 90)) {
+        ReadOldSensorLambda(key == "SENSOR_LAMBDA");
+        return true;
+    }
+    if (key == "LAMBDA_BAR") {
+        // Older files hold one set of bars for both lambda inputs.
+        ParamReadBytes(Flag(PfMonitor), AdrbLambda1Bar, 4, 1, 0);
+        if (Flag(PfMonitor))
+            for (int i = 0; i < 4; ++i)
+                set_.Image.SetByte(AdrbLambda2Bar + i, set_.Image.Byte(AdrbLambda1Bar + i));
+        return true;
+    }
+    const ParamFileSection *section = FindParamFileSection(key);
+    if (!section || ver < section->SinceVersion)
+        return false;
+    if (key == "TUNING" && ver < 89)
+        ReadOldTuning();
+    else
+        ReadSection(*section);
     return true;
 }
 
