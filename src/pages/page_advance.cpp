@@ -44,12 +44,17 @@ void AdvancePage::Build()
                                     QStringLiteral("TPS"), QStringLiteral("Advance"), 15, 10,
                                     0x701);
         if (t >= 0) {
-            tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 15,
-                              0, 0, 1, -1, 0, kMapColour, nullptr);
-            tab->SetDimension(t, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 1,
-                              0, 0, -2, 0, kMapColour, nullptr);
-            tab->SetDimension(t, dimmask::Data, "ADV", "°", -20, 60, 1.0, 0, steps::kAdvance, 1, 2,
-                              0, 0, 0, 0, 0, 0, 0, kMapColour, nullptr);
+            tab->SetDimension(t, dimmask::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
+                                              .Scale = 100.0, .StepTable = steps::kRpm,
+                                              .Editable = 1, .NumericAxis = true, .Count = 15,
+                                              .Resizable = 1, .CursorStart = -1,
+                                              .Colour = kMapColour});
+            tab->SetDimension(t, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100,
+                                              .NumericAxis = true, .Count = 10, .UseOption = 1,
+                                              .CursorStart = -2, .Colour = kMapColour});
+            tab->SetDimension(t, dimmask::Data, {.Code = "ADV", .Unit = "°", .Min = -20, .Max = 60,
+                                                 .StepTable = steps::kAdvance, .Editable = 1,
+                                                 .FullRange3D = true, .Colour = kMapColour});
             CSheet *table = &tab->Sheets[size_t(t)];
             tab->ValidateSheet(table, 0x107);
             Record().AdvanceTable = table;
