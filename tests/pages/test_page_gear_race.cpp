@@ -6,10 +6,10 @@
 #include "platform/messages.h"
 #include "texts/lngkeys.h"
 
-namespace pagesc {
+namespace windowpages {
 namespace {
 
-class GearAndRacePages : public PagesCFixture {
+class GearAndRacePages : public WindowPagesFixture {
 protected:
     void SetGears(int system, int count)
     {
@@ -204,4 +204,4 @@ TEST_F(GearAndRacePages, CaptionsInCzech)
 }
 
 } // namespace
-} // namespace pagesc
+} // namespace windowpages

@@ -8,9 +8,9 @@
 
 namespace {
 
-using pagesa::PagesAFixture;
+using builtpages::BuiltPagesFixture;
 
-class TuningPageTest : public PagesAFixture {
+class TuningPageTest : public BuiltPagesFixture {
 protected:
     TuningPage &Tuning() { return Page<TuningPage>(PgTuning); }
 };
