@@ -366,9 +366,9 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
 
 // ---- applying ----
 
-void SetLiveColour(QWidget *control, TColor colour)
+void SetControlColour(QWidget *control, TColor colour, FaceFill face)
 {
-    if (!control || LiveColour(control) == colour)
+    if (!control || ControlColour(control) == colour)
         return;
     control->setProperty("tcolor", QVariant::fromValue(uint(colour)));
     QPalette pal = control->palette();
@@ -377,12 +377,14 @@ void SetLiveColour(QWidget *control, TColor colour)
         pal.setColor(QPalette::Base, c);
     } else {
         pal.setColor(QPalette::Window, c);
-        control->setAutoFillBackground(true);
+        if (!qobject_cast<QLabel *>(control))
+            pal.setColor(QPalette::Button, c);
+        control->setAutoFillBackground(face == FaceFill::Fill || colour != tc::clBtnFace);
     }
     control->setPalette(pal);
 }
 
-TColor LiveColour(const QWidget *control)
+TColor ControlColour(const QWidget *control)
 {
     if (!control)
         return tc::clNone;
@@ -440,7 +442,7 @@ void LiveDisplay::Apply(const LiveDisplayFrame &frame)
             }
         }
         if (u.Colour)
-            SetLiveColour(w, *u.Colour);
+            SetControlColour(w, *u.Colour);
         if (u.ForeColour)
             SetGaugeForeColour(w, *u.ForeColour);
         if (u.Progress) {

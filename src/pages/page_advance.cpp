@@ -2,6 +2,7 @@
 
 #include "link/live.h"
 #include "mapeditor/tab.h"
+#include "pages/live_display.h"
 #include "pages/page_helpers.h"
 #include "params/param_set.h"
 #include "texts/lngkeys.h"
@@ -16,18 +17,6 @@ constexpr TColor kMapColour = 0xFCE2F4;
 const char kCylinderSuffix[] = " 1,2,3,4";
 
 } // namespace
-
-void SetControlColour(QWidget *control, TColor colour)
-{
-    if (!control)
-        return;
-    QPalette p = control->palette();
-    const QColor c = platform::ToQColor(colour);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    control->setPalette(p);
-    control->setAutoFillBackground(colour != tc::clBtnFace);
-}
 
 AdvancePage::AdvancePage(TPages &pages) : PageBase(pages, PgAdvance) {}
 
@@ -140,10 +129,7 @@ void AdvancePage::ShowLive()
         if (int(Pages.Ctx.Live.LiveRpm) < firstRpm)
             colour = tc::clLime;
     }
-    if (colour != LabelBaseAdvanceColour) {
-        LabelBaseAdvanceColour = colour;
-        SetControlColour(LabelBaseAdvance, colour);
-    }
+    SetControlColour(LabelBaseAdvance, colour, FaceFill::ShowParent);
 }
 
 void AdvancePage::MapChanged(TTab *tab)

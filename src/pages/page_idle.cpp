@@ -262,11 +262,11 @@ void IdlePage::ShowLive()
     const LiveMembers &live = Pages.Ctx.Live;
     const ParamRecord &r = Record();
     const bool inRange = live.LiveRpm != 0 && int(live.LiveRpm) <= r.IdleRpmRange;
-    SetLiveColour(EditIdleRpmMez, inRange ? kLiveMark : tc::clWindow);
-    SetLiveColour(LabelIdleRpmMez, inRange ? kLiveMark : tc::clBtnFace);
+    SetControlColour(EditIdleRpmMez, inRange ? kLiveMark : tc::clWindow);
+    SetControlColour(LabelIdleRpmMez, inRange ? kLiveMark : tc::clBtnFace);
     const bool below = int(live.LiveTps10) < r.IdleTpsRange;
-    SetLiveColour(EditIdleTpsMez, below ? kLiveMark : tc::clWindow);
-    SetLiveColour(LabelIdleTpsMez, below ? kLiveMark : tc::clBtnFace);
+    SetControlColour(EditIdleTpsMez, below ? kLiveMark : tc::clWindow);
+    SetControlColour(LabelIdleTpsMez, below ? kLiveMark : tc::clBtnFace);
 }
 
 void IdlePage::RadioGroupIdleModeClick()

@@ -2,6 +2,7 @@
 
 #include "mapeditor/tab.h"
 #include "pages/page_advance.h"
+#include "pages/live_display.h"
 #include "pages/page_helpers.h"
 #include "pages/page_test.h"
 #include "params/device_image.h"
@@ -227,18 +228,13 @@ void TuningPage::UpdateTuningControls()
     if (SetMenuLadeniOnChecked)
         SetMenuLadeniOnChecked(on);
 
-    auto mark = [](QWidget *w, TColor &held, bool red) {
-        const TColor c = red ? tc::clRed : tc::clBtnFace;
-        if (c != held) {
-            held = c;
-            SetControlColour(w, c);
-        }
+    auto mark = [](QWidget *w, bool red) {
+        SetControlColour(w, red ? tc::clRed : tc::clBtnFace, FaceFill::ShowParent);
     };
-    mark(CheckBoxLadeniOn, CheckBoxLadeniOnColour, on);
+    mark(CheckBoxLadeniOn, on);
     const int tls = RadioGroupLadeniOnByTLS->ItemIndex();
-    mark(RadioGroupLadeniOnByTLS, RadioGroupLadeniOnByTLSColour, tls == 1 || tls == 2);
-    mark(RadioGroupTunningSource, RadioGroupTunningSourceColour,
-         RadioGroupTunningSource->ItemIndex() == kPermanentSource);
+    mark(RadioGroupLadeniOnByTLS, tls == 1 || tls == 2);
+    mark(RadioGroupTunningSource, RadioGroupTunningSource->ItemIndex() == kPermanentSource);
 
     // The tolerances of a point apply only while tuning by points.
     const bool points = Params().Image.Byte(kAdrbTuningMode) == 0;

@@ -1,5 +1,6 @@
 // The Advance and Injection position pages: their map tables, their values
 // against the record and the image, the base-advance line and the live mark.
+#include "pages/live_display.h"
 #include "pages/page_advance.h"
 #include "pages/page_injposition.h"
 #include "test_page_bike_fixture.h"
@@ -124,7 +125,7 @@ TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
         live.LiveRpm = c.rpm;
         Show(PgAdvance);
         pages->ShowLivePage();
-        EXPECT_EQ(page.LabelBaseAdvanceColour, c.colour) << c.rpm;
+        EXPECT_EQ(ControlColour(page.LabelBaseAdvance), c.colour) << c.rpm;
         EXPECT_EQ(page.LabelBaseAdvance->palette().color(QPalette::Window),
                   platform::ToQColor(c.colour));
     }

@@ -179,14 +179,14 @@ TEST_F(LiveDisplayTest, AppliedToTheMonitorPage)
     EXPECT_EQ(m->CGaugeFuel->value(), 0);
     QLabel *fuel = m->Label(QStringLiteral("LabelMonFuelMv"));
     EXPECT_EQ(fuel->text(), lang.MessageSlots[75] + " = 1000 mV");
-    EXPECT_EQ(LiveColour(fuel), tc::clFuchsia);
+    EXPECT_EQ(ControlColour(fuel), tc::clFuchsia);
     EXPECT_EQ(m->Label(QStringLiteral("LabelMon_Jet_2A"))->text(), lang.MessageSlots[41] + " 2A = 1200 us");
 
     SetWord(frame, 4, 4000);
     frame[145] = 0;
     display.ShowLiveFrame(frame.data(), live, LiveDisplayInputs{&lang.MessageSlots, false, &params.Image});
     EXPECT_EQ(m->CGaugeFuel->value(), 100);
-    EXPECT_EQ(LiveColour(fuel), tc::clBtnFace);
+    EXPECT_EQ(ControlColour(fuel), tc::clBtnFace);
 }
 
 TEST_F(LiveDisplayTest, MonitorCaptionsInGerman)

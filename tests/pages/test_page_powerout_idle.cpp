@@ -179,10 +179,10 @@ TEST_F(PowerOutAndIdlePages, IdleLiveMarks)
         live.LiveRpm = uint16_t(c.rpm);
         live.LiveTps10 = uint16_t(c.tps);
         i->ShowLive();
-        EXPECT_EQ(LiveColour(i->EditIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clWindow) << c.rpm;
-        EXPECT_EQ(LiveColour(i->LabelIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clBtnFace) << c.rpm;
-        EXPECT_EQ(LiveColour(i->EditIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clWindow) << c.tps;
-        EXPECT_EQ(LiveColour(i->LabelIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clBtnFace) << c.tps;
+        EXPECT_EQ(ControlColour(i->EditIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clWindow) << c.rpm;
+        EXPECT_EQ(ControlColour(i->LabelIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clBtnFace) << c.rpm;
+        EXPECT_EQ(ControlColour(i->EditIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clWindow) << c.tps;
+        EXPECT_EQ(ControlColour(i->LabelIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clBtnFace) << c.tps;
     }
 }
 
