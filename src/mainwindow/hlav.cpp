@@ -259,7 +259,7 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
         auto *b = new QLabel(PanelLive);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(x, 37, 73, 8);
-        SetLiveColour(b, colour);
+        SetControlColour(b, colour);
         return b;
     };
 
@@ -294,7 +294,7 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
     LabelSnimacCmps = label("LabelSnimacCmps", 4, 108, 200);
     label("LabelMonBlokOut", 208, 108, 120);
     LabelEeDataErr = label("LabelEeDataErr", 332, 108, 160, QStringLiteral("Programmed data error!"));
-    SetLiveColour(LabelEeDataErr, tc::clRed);
+    SetControlColour(LabelEeDataErr, tc::clRed);
     CheckBoxExtMonitor = new QCheckBox(QStringLiteral("Extended Monitor"), PanelLive);
     CheckBoxExtMonitor->setObjectName(QStringLiteral("CheckBoxExtMonitor"));
     CheckBoxExtMonitor->setGeometry(496, 108, 180, 19);

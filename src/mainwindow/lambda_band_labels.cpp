@@ -1,23 +1,12 @@
 #include "mainwindow/lambda_band_labels.h"
 
+#include "pages/live_display.h"
+
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
 
 namespace {
-
-// A widget's background in a colour (0x00BBGGRR or a system colour).
-void SetBandColour(QWidget *widget, TColor colour)
-{
-    if (!widget)
-        return;
-    QPalette pal = widget->palette();
-    const QColor c = platform::ToQColor(colour);
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
-}
 
 void PlaceBand(QWidget *label, const BandBounds &bounds)
 {
@@ -33,7 +22,7 @@ void UpdateLambdaBands(const std::array<uint8_t, 4> &points, bool progHnedChecke
     const QWidget *gauge = controls.CGaugeLambda1;
     const LambdaBands bands = LambdaBandLayout(points, gauge ? gauge->x() : 0,
                                                gauge ? gauge->width() : 0, progHnedChecked);
-    SetBandColour(controls.CheckBoxProgHned, bands.ProgHnedColour);
+    SetControlColour(controls.CheckBoxProgHned, bands.ProgHnedColour);
     if (controls.LabelSnimacCmps)
         controls.LabelSnimacCmps->setVisible(bands.LabelSnimacCmpsVisible);
     if (!gauge)

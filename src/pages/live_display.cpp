@@ -67,8 +67,9 @@ constexpr StateRow kStateRows[] = {
 constexpr int kTuningSlots[26] = {85, 87, 88, 89, 96, 97, 98, 99, 100, 101, 102, 103, 104,
                                   105, 106, 107, 108, 86, 90, 91, 92, 93, 94, 95, 110, 109};
 
-QString F(const char *format, double v) { return QString::asprintf(format, v); }
-QString I(const char *format, int v) { return QString::asprintf(format, v); }
+// A printf-style text of one real or one integer value.
+QString FormatReal(const char *format, double v) { return QString::asprintf(format, v); }
+QString FormatInt(const char *format, int v) { return QString::asprintf(format, v); }
 
 } // namespace
 
@@ -172,40 +173,40 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
         out.At("LabelMon_Ign2").Text = adv + QStringLiteral(" 2= BASE");
         out.At("LabelMon_Ign").Text = adv + QStringLiteral(" = BASE");
     } else {
-        out.At("LabelMon_Ign1").Text = adv + I(" 1= %2d °", byteAt(121));
-        out.At("LabelMon_Ign2").Text = adv + I(" 2= %2d °", byteAt(122));
-        out.At("LabelMon_Ign").Text = adv + I(" = %2d °", int(LiveDerived[LdAdvanceMean]));
+        out.At("LabelMon_Ign1").Text = adv + FormatInt(" 1= %2d °", byteAt(121));
+        out.At("LabelMon_Ign2").Text = adv + FormatInt(" 2= %2d °", byteAt(122));
+        out.At("LabelMon_Ign").Text = adv + FormatInt(" = %2d °", int(LiveDerived[LdAdvanceMean]));
     }
     out.At("LabelMon_Ign2").Visible = true;
     const QString inj = Slot(in, 41);
-    out.At("LabelMon_Jet_1A").Text = inj + I(" 1A = %d us", byteAt(123) * 100);
-    out.At("LabelMon_Jet_2A").Text = inj + I(" 2A = %d us", byteAt(124) * 100);
+    out.At("LabelMon_Jet_1A").Text = inj + FormatInt(" 1A = %d us", byteAt(123) * 100);
+    out.At("LabelMon_Jet_2A").Text = inj + FormatInt(" 2A = %d us", byteAt(124) * 100);
     out.At("LabelMon_Jet_2A").Visible = true;
-    out.At("LabelMon_Jet_A").Text = inj + I(" A = %d us", int(LiveDerived[LdInjTimeA]));
+    out.At("LabelMon_Jet_A").Text = inj + FormatInt(" A = %d us", int(LiveDerived[LdInjTimeA]));
     out.At("LabelMaxInjProcent").Text =
-        Slot(in, 42) + I(" = %d [", int(LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
-    out.At("LabelGear").Text = Slot(in, 48) + I(" = %d ", byteAt(129));
+        Slot(in, 42) + FormatInt(" = %d [", int(LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
+    out.At("LabelGear").Text = Slot(in, 48) + FormatInt(" = %d ", byteAt(129));
     {
         LiveControlUpdate &u = out.At("LabelMonFuelMv");
-        u.Text = Slot(in, 75) + I(" = %d mV", word(4));
+        u.Text = Slot(in, 75) + FormatInt(" = %d mV", word(4));
         u.Colour = bit(145, 1) ? tc::clFuchsia : kFace;
     }
     {
         LiveControlUpdate &u = out.At("LabelMonPinEngine14In");
-        u.Text = I("Pin engine 14 = %d mV", word(40));
+        u.Text = FormatInt("Pin engine 14 = %d mV", word(40));
         u.Colour = word(40) <= 2000 ? tc::clAqua : kFace;
     }
     {
         const int limiters = (m.IgnLimiterActive ? 1 : 0) + (m.JetLimiterActive ? 1 : 0) +
                              (m.RetardLimiterActive ? 1 : 0);
         LiveControlUpdate &u = out.At("LabelRpm");
-        u.Text = I("RPM = %d ", word(1));
+        u.Text = FormatInt("RPM = %d ", word(1));
         u.Colour = limiters == 3 ? tc::clRed : limiters > 0 ? tc::clFuchsia : kFace;
     }
     {
         const int mv = word(11);
         LiveControlUpdate &u = out.At("LabelNapeti");
-        u.Text = F("U = %4.1f V", mv * 0.001);
+        u.Text = FormatReal("U = %4.1f V", mv * 0.001);
         if (mv <= 7000 || mv >= 17999)
             u.Colour = tc::clRed;
         else if (mv <= 11000 || mv >= 14999)
@@ -214,26 +215,26 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
             u.Colour = kFace;
     }
     out.At("LabelMonServo").Text = QString::asprintf("Servo = %d / %d mV", word(12), word(13));
-    out.At("LabelMonPotenc").Text = Slot(in, 46) + I(" = %d mV", word(16));
+    out.At("LabelMonPotenc").Text = Slot(in, 46) + FormatInt(" = %d mV", word(16));
     out.At("LabelPocetProgramovani").Text = Slot(in, 12) + QString::number(word(42));
-    out.At("LabelMon_PolohaA").Text = Slot(in, 43) + I(" A = %d °", word(18));
+    out.At("LabelMon_PolohaA").Text = Slot(in, 43) + FormatInt(" A = %d °", word(18));
     const QString pct = QStringLiteral("%");
-    out.At("LabelKorVodaJet").Text = F("TW correction = %4.1f ", word(20) * 0.1) + pct;
-    out.At("LabelKorVzduch").Text = F("AT correction = %4.1f ", word(21) * 0.1) + pct;
-    out.At("LabelKorTlak").Text = F("AP correction = %4.1f ", word(22) * 0.1) + pct;
-    out.At("LabelKorSytic").Text = F("Starting corr. = %4.1f ", word(23) * 0.1) + pct;
-    out.At("LabelKorNapeti").Text = I("U correction = %d us", word(24) - 1000);
-    out.At("LabelKorVodaIgn").Text = F("TW correction = %4.1f °", word(25) * 0.1 - 100);
-    out.At("LabelKorPotencIgn").Text = F("Potent. correction = %4.1f °", word(26) * 0.1 - 100);
-    out.At("LabelKorPotencJet").Text = F("Potent. correction = %4.1f ", word(27) * 0.1) + pct;
-    out.At("LabelMonSpeed").Text = Slot(in, 49) + I(" = %d [km/h]", word(28));
-    out.At("LabelMonPomerRpmSpeed").Text = F("Rpm/Speed = %4.1f ", word(30) * 0.1);
+    out.At("LabelKorVodaJet").Text = FormatReal("TW correction = %4.1f ", word(20) * 0.1) + pct;
+    out.At("LabelKorVzduch").Text = FormatReal("AT correction = %4.1f ", word(21) * 0.1) + pct;
+    out.At("LabelKorTlak").Text = FormatReal("AP correction = %4.1f ", word(22) * 0.1) + pct;
+    out.At("LabelKorSytic").Text = FormatReal("Starting corr. = %4.1f ", word(23) * 0.1) + pct;
+    out.At("LabelKorNapeti").Text = FormatInt("U correction = %d us", word(24) - 1000);
+    out.At("LabelKorVodaIgn").Text = FormatReal("TW correction = %4.1f °", word(25) * 0.1 - 100);
+    out.At("LabelKorPotencIgn").Text = FormatReal("Potent. correction = %4.1f °", word(26) * 0.1 - 100);
+    out.At("LabelKorPotencJet").Text = FormatReal("Potent. correction = %4.1f ", word(27) * 0.1) + pct;
+    out.At("LabelMonSpeed").Text = Slot(in, 49) + FormatInt(" = %d [km/h]", word(28));
+    out.At("LabelMonPomerRpmSpeed").Text = FormatReal("Rpm/Speed = %4.1f ", word(30) * 0.1);
     for (int k = 1; k <= 6; ++k)
         out.At(QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k).toLatin1().constData()).Text =
-            F("%4.1f ", word(30 + k) * 0.1);
-    out.At("LabelIdleKorAdv").Text = F("Idle correction = %4.1f °", (word(37) - 1000) * 0.1);
-    out.At("LabelKorAccJet").Text = F("Acc. corr = %4.1f ", word(38) * 0.1) + pct;
-    const QString servo = Slot(in, 112) + I(" = %d", word(39));
+            FormatReal("%4.1f ", word(30 + k) * 0.1);
+    out.At("LabelIdleKorAdv").Text = FormatReal("Idle correction = %4.1f °", (word(37) - 1000) * 0.1);
+    out.At("LabelKorAccJet").Text = FormatReal("Acc. corr = %4.1f ", word(38) * 0.1) + pct;
+    const QString servo = Slot(in, 112) + FormatInt(" = %d", word(39));
     out.At("LabelMonServoPosition").Text = servo;
     out.At("LabelMonServoPosition1").Text = servo;
 
@@ -241,7 +242,7 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
                                                 "Test5= %d", "Test6= %d", "Test7= %d", "Test8= %d"};
     for (int i = 0; i < 8; ++i)
         out.At(QStringLiteral("LabelTest%1").arg(i + 1).toLatin1().constData()).Text =
-            I(kTestFormats[i], word(44 + i));
+            FormatInt(kTestFormats[i], word(44 + i));
 
     // Gauges.
     if (in.Image && in.Image->Byte(963) != 0)
@@ -259,9 +260,9 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
         LiveControlUpdate &u = out.At("LabelTlak");
         u.Colour = m.ApSensorError ? tc::clRed : kFace;
         if (!in.ExtMonitor)
-            u.Text = F("AP = %4.1f kPa", word(6) * 0.1);
+            u.Text = FormatReal("AP = %4.1f kPa", word(6) * 0.1);
         else if (bit(144, 7))
-            u.Text = F("AP = %4.1f kPa - CAN", word(6) * 0.1);
+            u.Text = FormatReal("AP = %4.1f kPa - CAN", word(6) * 0.1);
         else
             u.Text = QString::asprintf("AP = %4.1f kPa= %d mV", word(6) * 0.1, word(5));
     }
@@ -269,7 +270,7 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
     {
         LiveControlUpdate &u = out.At("LabelTpsMon");
         if (m.TpsSensorError) {
-            u.Text = I("TP = error = %d mV", word(2));
+            u.Text = FormatInt("TP = error = %d mV", word(2));
             u.Colour = tc::clRed;
             out.At("CGaugeTps").Progress = 0;
         } else {
@@ -277,7 +278,7 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
             if (in.ExtMonitor)
                 u.Text = QString::asprintf("TP = %4.1f %%=%d mV", word(3) * 0.1, word(2));
             else
-                u.Text = F("TP = %4.1f %%", word(3) * 0.1);
+                u.Text = FormatReal("TP = %4.1f %%", word(3) * 0.1);
             out.At("CGaugeTps").Progress = m.LiveTps10 / 10;
         }
     }
@@ -297,11 +298,11 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
                 label.Text = in.ExtMonitor
                                  ? QString::asprintf("LAMBDA = %4.1f [AFR] = %i mV", m.LiveAfr1 * 0.1,
                                                      int(m.LiveLambda1Mv))
-                                 : F("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
+                                 : FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
                 g1.Progress = LambdaProgress(m.LiveAfr1, lo, hi);
             } else {
                 const QString off = Slot(in, 121);
-                label.Text = in.ExtMonitor ? QStringLiteral("LAMBDA= ") + off + I(" (%i mV)", m.LiveLambda1Mv)
+                label.Text = in.ExtMonitor ? QStringLiteral("LAMBDA= ") + off + FormatInt(" (%i mV)", m.LiveLambda1Mv)
                                            : QStringLiteral("LAMBDA= ") + off;
                 g1.Visible = false;
             }
@@ -311,7 +312,7 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
                 out.BandLabelsUnder = QStringLiteral("CGaugeLambda2");
                 out.At("CGaugeLambda2").Progress = LambdaProgress(m.LiveAfr2, lo, hi);
             } else {
-                label.Text = F("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
+                label.Text = FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
                 out.BandLabelsUnder = QStringLiteral("CGaugeLambda1");
             }
             LiveControlUpdate &gauge1 = out.At("CGaugeLambda1");
@@ -331,13 +332,13 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
             out.At("CGaugeVoda").ForeColour = m.LiveCoolantTemp < 200 ? tc::clAqua : tc::clYellow;
             label.Text = in.ExtMonitor
                              ? coolant + QString::asprintf(" = %d °C= %d mV", shown - 100, word(9))
-                             : coolant + I("= %d °C", shown - 100);
+                             : coolant + FormatInt("= %d °C", shown - 100);
         } else {
             // The sensor failed: the program goes on with 80 degrees C.
             shown = 180;
             label.Colour = tc::clRed;
             out.At("CGaugeVoda").ForeColour = tc::clRed;
-            label.Text = in.ExtMonitor ? coolant + I(" = error = %d mV", word(9))
+            label.Text = in.ExtMonitor ? coolant + FormatInt(" = error = %d mV", word(9))
                                        : coolant + QStringLiteral(" = error");
         }
         out.At("CGaugeVoda").Progress = shown - 100;
@@ -347,7 +348,7 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
         const bool error = m.LiveAirTemp == 0;
         const int t = error ? 50 : int(m.LiveAirTemp) - 100;
         label.Colour = error ? tc::clRed : kFace;
-        label.Text = in.ExtMonitor ? QString::asprintf("AT = %d °C= %d mV", t, word(10)) : I("AT = %d °C", t);
+        label.Text = in.ExtMonitor ? QString::asprintf("AT = %d °C= %d mV", t, word(10)) : FormatInt("AT = %d °C", t);
     }
 
     // Tuning messages.
@@ -365,9 +366,9 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
 
 // ---- applying ----
 
-void SetLiveColour(QWidget *control, TColor colour)
+void SetControlColour(QWidget *control, TColor colour, FaceFill face)
 {
-    if (!control || LiveColour(control) == colour)
+    if (!control || ControlColour(control) == colour)
         return;
     control->setProperty("tcolor", QVariant::fromValue(uint(colour)));
     QPalette pal = control->palette();
@@ -376,12 +377,14 @@ void SetLiveColour(QWidget *control, TColor colour)
         pal.setColor(QPalette::Base, c);
     } else {
         pal.setColor(QPalette::Window, c);
-        control->setAutoFillBackground(true);
+        if (!qobject_cast<QLabel *>(control))
+            pal.setColor(QPalette::Button, c);
+        control->setAutoFillBackground(face == FaceFill::Fill || colour != tc::clBtnFace);
     }
     control->setPalette(pal);
 }
 
-TColor LiveColour(const QWidget *control)
+TColor ControlColour(const QWidget *control)
 {
     if (!control)
         return tc::clNone;
@@ -439,7 +442,7 @@ void LiveDisplay::Apply(const LiveDisplayFrame &frame)
             }
         }
         if (u.Colour)
-            SetLiveColour(w, *u.Colour);
+            SetControlColour(w, *u.Colour);
         if (u.ForeColour)
             SetGaugeForeColour(w, *u.ForeColour);
         if (u.Progress) {

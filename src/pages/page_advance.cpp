@@ -2,6 +2,7 @@
 
 #include "link/live.h"
 #include "mapeditor/tab.h"
+#include "pages/live_display.h"
 #include "pages/page_helpers.h"
 #include "params/param_set.h"
 #include "texts/lngkeys.h"
@@ -16,18 +17,6 @@ constexpr TColor kMapColour = 0xFCE2F4;
 const char kCylinderSuffix[] = " 1,2,3,4";
 
 } // namespace
-
-void SetControlColour(QWidget *control, TColor colour)
-{
-    if (!control)
-        return;
-    QPalette p = control->palette();
-    const QColor c = platform::ToQColor(colour);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    control->setPalette(p);
-    control->setAutoFillBackground(colour != tc::clBtnFace);
-}
 
 AdvancePage::AdvancePage(TPages &pages) : PageBase(pages, PgAdvance) {}
 
@@ -44,12 +33,17 @@ void AdvancePage::Build()
                                     QStringLiteral("TPS"), QStringLiteral("Advance"), 15, 10,
                                     0x701);
         if (t >= 0) {
-            tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 15,
-                              0, 0, 1, -1, 0, kMapColour, nullptr);
-            tab->SetDimension(t, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 1,
-                              0, 0, -2, 0, kMapColour, nullptr);
-            tab->SetDimension(t, dimmask::Data, "ADV", "°", -20, 60, 1.0, 0, steps::kAdvance, 1, 2,
-                              0, 0, 0, 0, 0, 0, 0, kMapColour, nullptr);
+            tab->SetDimension(t, dimmask::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
+                                              .Scale = 100.0, .StepTable = steps::kRpm,
+                                              .Editable = 1, .NumericAxis = true, .Count = 15,
+                                              .Resizable = 1, .CursorStart = -1,
+                                              .Colour = kMapColour});
+            tab->SetDimension(t, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100,
+                                              .NumericAxis = true, .Count = 10, .UseOption = 1,
+                                              .CursorStart = -2, .Colour = kMapColour});
+            tab->SetDimension(t, dimmask::Data, {.Code = "ADV", .Unit = "°", .Min = -20, .Max = 60,
+                                                 .StepTable = steps::kAdvance, .Editable = 1,
+                                                 .FullRange3D = true, .Colour = kMapColour});
             CSheet *table = &tab->Sheets[size_t(t)];
             tab->ValidateSheet(table, 0x107);
             Record().AdvanceTable = table;
@@ -135,10 +129,7 @@ void AdvancePage::ShowLive()
         if (int(Pages.Ctx.Live.LiveRpm) < firstRpm)
             colour = tc::clLime;
     }
-    if (colour != LabelBaseAdvanceColour) {
-        LabelBaseAdvanceColour = colour;
-        SetControlColour(LabelBaseAdvance, colour);
-    }
+    SetControlColour(LabelBaseAdvance, colour, FaceFill::ShowParent);
 }
 
 void AdvancePage::MapChanged(TTab *tab)

@@ -28,9 +28,4 @@ public:
     std::array<TEdit *, 2> EditCylinderCorr{};
     std::array<TUpDown *, 2> UpDownCylinderCorr{};
     QLabel *LabelCylinderCorr = nullptr;
-    // The colour ShowLive gave the base-advance label last.
-    TColor LabelBaseAdvanceColour = tc::clBtnFace;
 };
-
-// Sets a control's background colour (a TColor, system colours included).
-void SetControlColour(QWidget *control, TColor colour);

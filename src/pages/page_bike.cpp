@@ -365,6 +365,8 @@ void BikePage::Build()
     LabelVerze1 = NewLabel(sheet, "LabelVerze1", "Kalmorra 2007", 525, 320);
     LabelVerze2 = NewLabel(sheet, "LabelVerze2", "00.00.0000", 525, 340);
     LabelVerze3 = NewLabel(sheet, "LabelVerze3", "00:00", 525, 360);
+    // The unit's programming count, written by the live display.
+    LabelPocetProgramovani = NewLabel(sheet, "LabelPocetProgramovani", "", 525, 385);
 }
 
 void BikePage::BikeCodeFromCombo()

@@ -122,6 +122,7 @@ public:
     QLabel *LabelVerze1 = nullptr;
     QLabel *LabelVerze2 = nullptr;
     QLabel *LabelVerze3 = nullptr;
+    QLabel *LabelPocetProgramovani = nullptr;
 
     // The eleven value rows in the order the page reads them.
     std::array<ValueRow, 11> Rows{};

@@ -294,6 +294,23 @@ std::vector<std::pair<QString, QString>> LinkDownTexts(const SlotTexts &slotText
     return texts;
 }
 
+std::vector<QString> CaptionControlNames()
+{
+    std::vector<QString> names;
+    for (const CaptionRow &row : kCaptions)
+        names.push_back(QString::fromLatin1(row.Name));
+    for (int n = 1; n <= 2; ++n)
+        for (const PowerOutCaption &c : kPowerOutCaptions)
+            names.push_back(QString::fromLatin1(c.Name) + QString::number(n));
+    for (const Placeholder &p : kPlaceholders)
+        names.push_back(QString::fromLatin1(p.Name));
+    for (const Placeholder &p : kStartTexts)
+        names.push_back(QString::fromLatin1(p.Name));
+    for (const char *name : {"CGaugeLambda2", "LabelCylinderCorr", "LabelBaseAdvance", "CheckBoxServoEnable"})
+        names.push_back(QString::fromLatin1(name));
+    return names;
+}
+
 QWidget *TPages::FindControl(const QString &name) const
 {
     QWidget *root = PageControl1->window();

@@ -81,12 +81,14 @@ void CorrectionsPage::BuildMaps()
         t->setObjectName(QStringLiteral("TabCorrInjection"));
         t->AddTable(QStringLiteral("Temperature corrections of injection"), QString(), QString(),
                     QStringLiteral("Injection"), 2, 5, 3);
-        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 2, 0, 0,
-                        0, -1, 0, 0xFFFFFF, bgWa);
-        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, steps::kTemperature, 0, 1, 1,
-                        5, 0, 0, 0, -2, 0, 0xFFFFFF, bgRainbow);
-        t->SetDimension(0, dimmask::Data, "INJ", "%", 0, 200, 1.0, 1, steps::kPercent, 1, 2, 0, 0,
-                        0, 0, 0, 0, 0, 0xFFFFFF, bgRainbow);
+        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .Count = 2, .CursorStart = -1,
+                                        .Background = bgWa});
+        t->SetDimension(0, dimmask::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
+                                        .StepTable = steps::kTemperature, .NumericAxis = true,
+                                        .Count = 5, .CursorStart = -2, .Background = bgRainbow});
+        t->SetDimension(0, dimmask::Data, {.Code = "INJ", .Unit = "%", .Max = 200,
+                                           .StepTable = steps::kPercent, .Editable = 1,
+                                           .FullRange3D = true, .Background = bgRainbow});
         t->move(W * 150 / 609, 5);
         FinishTable(t, false);
         CSheet &s = t->Sheets[0];
@@ -103,12 +105,14 @@ void CorrectionsPage::BuildMaps()
         t->setObjectName(QStringLiteral("TabCorrAdvance"));
         t->AddTable(QStringLiteral("Temperature corrections of advance"), QString(), QString(),
                     QStringLiteral("Advance"), 15, 10, 0x703);
-        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 0, 0,
-                        0, -1, 0, 0xFFFFFF, bgWa);
-        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, steps::kTemperature, 0, 1, 1,
-                        5, 0, 0, 0, -2, 0, 0xFFFFFF, bgRainbow);
-        t->SetDimension(0, dimmask::Data, "ADV", "°", -60, 60, 1.0, 1, steps::kAdvance, 1, 2, 0, 0, 0,
-                        0, 0, 0, 0, 0xFFFFFF, bgRainbow);
+        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .CursorStart = -1,
+                                        .Background = bgWa});
+        t->SetDimension(0, dimmask::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
+                                        .StepTable = steps::kTemperature, .NumericAxis = true,
+                                        .Count = 5, .CursorStart = -2, .Background = bgRainbow});
+        t->SetDimension(0, dimmask::Data, {.Code = "ADV", .Unit = "°", .Min = -60, .Max = 60,
+                                           .StepTable = steps::kAdvance, .Editable = 1,
+                                           .FullRange3D = true, .Background = bgRainbow});
         t->move(W - t->width() - 10, 5);
         FinishTable(t, false);
         CSheet &s = t->Sheets[0];
@@ -124,12 +128,15 @@ void CorrectionsPage::BuildMaps()
         t->setObjectName(QStringLiteral("TabCorrStart"));
         t->AddTable(QStringLiteral("Starting corrections"), QString(), QStringLiteral("Time"),
                     QStringLiteral("for -10°C"), 15, 10, 0x4703);
-        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1,
-                        0, -1, 0, 0xFCF2E4, nullptr);
-        t->SetDimension(0, dimmask::Y, "Tst", "s", 0, 600, 1.0, 1, steps::kWideRange, 1, 1, 1, 5, 0, 0,
-                        0, -2, 0, 0xECD2F4, nullptr);
-        t->SetDimension(0, dimmask::Data, "COR", "%", 100, 350, 1.0, 1, steps::kPercent, 1, 2, 0, 0,
-                        0, 0, 0, 0, 0, 0xECD2F4, nullptr);
+        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .UseOption = 2, .Collapsed = 1,
+                                        .CursorStart = -1, .Colour = 0xFCF2E4});
+        t->SetDimension(0, dimmask::Y, {.Code = "Tst", .Unit = "s", .Max = 600,
+                                        .StepTable = steps::kWideRange, .Editable = 1,
+                                        .NumericAxis = true, .Count = 5, .CursorStart = -2,
+                                        .Colour = 0xECD2F4});
+        t->SetDimension(0, dimmask::Data, {.Code = "COR", .Unit = "%", .Min = 100, .Max = 350,
+                                           .StepTable = steps::kPercent, .Editable = 1,
+                                           .FullRange3D = true, .Colour = 0xECD2F4});
         t->move(5, 5);
         FinishTable(t, true);
         t->ValidateSheet(&t->Sheets[0], 0x107);

@@ -207,17 +207,17 @@ void GearPage::ShowLive()
         const size_t i = size_t(k - 1);
         const bool live = g == k;
         const bool ratio = live && s == 0;
-        SetLiveColour(EditGearRatio[i], ratio ? kLiveMark : tc::clWindow);
-        SetLiveColour(LabelPomerRpmSpeed[i], ratio ? kLiveMark : tc::clBtnFace);
+        SetControlColour(EditGearRatio[i], ratio ? kLiveMark : tc::clWindow);
+        SetControlColour(LabelPomerRpmSpeed[i], ratio ? kLiveMark : tc::clBtnFace);
         QFont font = ButtonGear[i]->font();
         font.setBold(ratio);
         ButtonGear[i]->setFont(font);
         const bool automatic = live && s == 1;
-        SetLiveColour(LabelMonPomerRpmSpeedAuto[i], automatic ? kLiveMark : tc::clBtnFace);
-        SetLiveColour(LabelMonGearAuto[i], automatic ? kLiveMark : tc::clBtnFace);
-        SetLiveColour(EditGearAdvanceCorr[i], live ? kLiveMark : tc::clWindow);
-        SetLiveColour(EditGearInjectionCorr[i], live ? kLiveMark : tc::clWindow);
-        SetLiveColour(LabelGearKor[i], live ? kLiveMark : tc::clBtnFace);
+        SetControlColour(LabelMonPomerRpmSpeedAuto[i], automatic ? kLiveMark : tc::clBtnFace);
+        SetControlColour(LabelMonGearAuto[i], automatic ? kLiveMark : tc::clBtnFace);
+        SetControlColour(EditGearAdvanceCorr[i], live ? kLiveMark : tc::clWindow);
+        SetControlColour(EditGearInjectionCorr[i], live ? kLiveMark : tc::clWindow);
+        SetControlColour(LabelGearKor[i], live ? kLiveMark : tc::clBtnFace);
     }
 }
 

@@ -32,10 +32,12 @@ const StepEntry kRpmSteps[] = {
 // The axes every idle table shares: one column, nine temperature rows.
 void SetAxes(TTab *t, int index)
 {
-    t->SetDimension(index, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1, 0, -1, 0,
-                    0xFFFFFF, LoadJpegResource("BGWA"));
-    t->SetDimension(index, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, steps::kTemperature, 0, 1, 1, 9, 0, 0, 0, -2, 0,
-                    0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
+    t->SetDimension(index, dimmask::X, {.Code = "", .Max = 20000, .UseOption = 2, .Collapsed = 1,
+                                        .CursorStart = -1, .Background = LoadJpegResource("BGWA")});
+    t->SetDimension(index, dimmask::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
+                                        .StepTable = steps::kTemperature, .NumericAxis = true,
+                                        .Count = 9, .CursorStart = -2,
+                                        .Background = LoadJpegResource("BGRAINBOW2")});
 }
 
 // The fields set on each table after its dimensions.
@@ -124,8 +126,10 @@ void IdlePage::Build()
             if (index < 0)
                 break;
             SetAxes(t, index);
-            t->SetDimension(index, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, steps::kVoltage, 1, 2, 0, 0, 0, 0, 0, 0,
-                            0, 0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
+            t->SetDimension(index, dimmask::Data, {.Code = "U", .Unit = "V", .Max = 5000,
+                                                   .Scale = 0.001, .StepTable = steps::kVoltage,
+                                                   .Editable = 1, .FullRange3D = true,
+                                                   .Background = LoadJpegResource("BGRAINBOW2")});
             if (k == 0)
                 t->move(RadioGroupIdleMode->x(), mapTop);
             t->VisibleColumns = 5;
@@ -145,8 +149,10 @@ void IdlePage::Build()
                                       QStringLiteral("RPM"), 1, 9, sheetflag::LiveCursor | sheetflag::GraphOverY);
         if (index >= 0) {
             SetAxes(t, index);
-            t->SetDimension(index, dimmask::Data, "RPM", "", 0, 240, 50.0, 1, kRpmSteps, 1, 2, 0, 0, 0, 0, 0, 0, 0,
-                            0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
+            t->SetDimension(index, dimmask::Data, {.Code = "RPM", .Unit = "", .Max = 240,
+                                                   .Scale = 50.0, .StepTable = kRpmSteps,
+                                                   .Editable = 1, .FullRange3D = true,
+                                                   .Background = LoadJpegResource("BGRAINBOW2")});
             t->move(GroupBoxIdleAdv->x(), mapTop);
             t->VisibleColumns = 5;
             t->VisibleRows = 9;
@@ -256,11 +262,11 @@ void IdlePage::ShowLive()
     const LiveMembers &live = Pages.Ctx.Live;
     const ParamRecord &r = Record();
     const bool inRange = live.LiveRpm != 0 && int(live.LiveRpm) <= r.IdleRpmRange;
-    SetLiveColour(EditIdleRpmMez, inRange ? kLiveMark : tc::clWindow);
-    SetLiveColour(LabelIdleRpmMez, inRange ? kLiveMark : tc::clBtnFace);
+    SetControlColour(EditIdleRpmMez, inRange ? kLiveMark : tc::clWindow);
+    SetControlColour(LabelIdleRpmMez, inRange ? kLiveMark : tc::clBtnFace);
     const bool below = int(live.LiveTps10) < r.IdleTpsRange;
-    SetLiveColour(EditIdleTpsMez, below ? kLiveMark : tc::clWindow);
-    SetLiveColour(LabelIdleTpsMez, below ? kLiveMark : tc::clBtnFace);
+    SetControlColour(EditIdleTpsMez, below ? kLiveMark : tc::clWindow);
+    SetControlColour(LabelIdleTpsMez, below ? kLiveMark : tc::clBtnFace);
 }
 
 void IdlePage::RadioGroupIdleModeClick()

@@ -128,12 +128,17 @@ void InjectionPage::BuildTables()
                                   kInjSheetFlags);
         if (i < 0)
             return;
-        t->SetDimension(i, dimmask::X, "RPM", nullptr, 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 15,
-                        0, 0, 1, -1, 256, kBlueLook, nullptr);
-        t->SetDimension(i, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 0, 0, 0,
-                        -2, 256, kBlueLook, nullptr);
-        t->SetDimension(i, dimmask::Data, "INJ", "ms", 0, 655350, 0.0001, 1, kInjectionSteps, 1, 0,
-                        0, 0, 0, 0, 0, 0, 256, kBlueLook, background);
+        t->SetDimension(i, dimmask::X, {.Code = "RPM", .Min = 1, .Max = 250, .Scale = 100.0,
+                                        .StepTable = steps::kRpm, .Editable = 1,
+                                        .NumericAxis = true, .Count = 15, .Resizable = 1,
+                                        .CursorStart = -1, .ScaleGroup = 256, .Colour = kBlueLook});
+        t->SetDimension(i, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100, .NumericAxis = true,
+                                        .Count = 10, .CursorStart = -2, .ScaleGroup = 256,
+                                        .Colour = kBlueLook});
+        t->SetDimension(i, dimmask::Data, {.Code = "INJ", .Unit = "ms", .Max = 655350,
+                                           .Scale = 0.0001, .StepTable = kInjectionSteps,
+                                           .Editable = 1, .ScaleGroup = 256, .Colour = kBlueLook,
+                                           .Background = background});
         CSheet &s = t->Sheets[size_t(i)];
         t->ValidateSheet(&s, 0x107);
         // The cells are tenths of the image unit; the table shows whole units.
@@ -146,12 +151,16 @@ void InjectionPage::BuildTables()
                               kCompSheetFlags);
     if (c < 0)
         return;
-    t->SetDimension(c, dimmask::X, "RPM", nullptr, 1, 250, 100.0, 1, steps::kRpm, 0, 1, 1, 15, 0, 0,
-                    1, -1, 256, kBlueLook, nullptr);
-    t->SetDimension(c, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 0, 0, 0, -2,
-                    256, kBlueLook, nullptr);
-    t->SetDimension(c, dimmask::Data, "Comp", "%", 0, 250, 1.0, 1, steps::kPercent, 1, 0, 0, 0,
-                    0, 0, 0, 0, 0, kBlueLook, background);
+    t->SetDimension(c, dimmask::X, {.Code = "RPM", .Min = 1, .Max = 250, .Scale = 100.0,
+                                    .StepTable = steps::kRpm, .NumericAxis = true, .Count = 15,
+                                    .Resizable = 1, .CursorStart = -1, .ScaleGroup = 256,
+                                    .Colour = kBlueLook});
+    t->SetDimension(c, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100, .NumericAxis = true,
+                                    .Count = 10, .CursorStart = -2, .ScaleGroup = 256,
+                                    .Colour = kBlueLook});
+    t->SetDimension(c, dimmask::Data, {.Code = "Comp", .Unit = "%", .Max = 250,
+                                       .StepTable = steps::kPercent, .Editable = 1,
+                                       .Colour = kBlueLook, .Background = background});
     t->ValidateSheet(&t->Sheets[size_t(c)], 0x107);
     rec.CompTable = &t->Sheets[size_t(c)];
 }

@@ -30,13 +30,16 @@ void InjPositionPage::Build()
     const int t = tab->AddTable(QStringLiteral("Position of Injection A"), QStringLiteral("RPM"),
                                 QStringLiteral("TPS"), QStringLiteral("Position"), 15, 1, 0x601);
     if (t >= 0) {
-        tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 15, 0,
-                          0, 1, -1, 0, kMapColour, nullptr);
+        tab->SetDimension(t, dimmask::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
+                                          .Scale = 100.0, .StepTable = steps::kRpm, .Editable = 1,
+                                          .NumericAxis = true, .Count = 15, .Resizable = 1,
+                                          .CursorStart = -1, .Colour = kMapColour});
         // The throttle axis is never used: one row, always collapsed.
-        tab->SetDimension(t, dimmask::Y, "no", "", 0, 100, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1, 0,
-                          -2, 0, kMapColour, nullptr);
-        tab->SetDimension(t, dimmask::Data, "Position", "°", 0, 144, 5.0, 1, kDegreeSteps, 1, 2,
-                          0, 0, 0, 0, 0, 0, 0, kMapColour, nullptr);
+        tab->SetDimension(t, dimmask::Y, {.Code = "no", .Unit = "", .Max = 100, .UseOption = 2,
+                                          .Collapsed = 1, .CursorStart = -2, .Colour = kMapColour});
+        tab->SetDimension(t, dimmask::Data, {.Code = "Position", .Unit = "°", .Max = 144,
+                                             .Scale = 5.0, .StepTable = kDegreeSteps, .Editable = 1,
+                                             .FullRange3D = true, .Colour = kMapColour});
         CSheet *table = &tab->Sheets[size_t(t)];
         table->Data.NumericAxis = 1;
         Record().PositionTable = table;

@@ -141,11 +141,11 @@ void RacePage::ShowLive()
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
         const TColor edit = g == k ? kLiveMark : tc::clWindow;
-        SetLiveColour(EditShiftLight1[i], edit);
-        SetLiveColour(EditShiftLight2[i], edit);
-        SetLiveColour(EditClutchTime[i], edit);
-        SetLiveColour(EditClutchPause[i], edit);
-        SetLiveColour(LabelRaceGear[i], g == k ? kLiveMark : tc::clBtnFace);
+        SetControlColour(EditShiftLight1[i], edit);
+        SetControlColour(EditShiftLight2[i], edit);
+        SetControlColour(EditClutchTime[i], edit);
+        SetControlColour(EditClutchPause[i], edit);
+        SetControlColour(LabelRaceGear[i], g == k ? kLiveMark : tc::clBtnFace);
     }
 }
 

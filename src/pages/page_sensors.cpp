@@ -150,12 +150,16 @@ void SensorsPage::BuildMaps()
         t->setObjectName(QStringLiteral("TabTempSensors"));
         t->AddTable(QStringLiteral("Characteristic of temperature sensors"), QString(), QString(),
                     QStringLiteral("Voltage"), 2, 9, 0x4003);
-        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 2, 0, 0,
-                        0, -1, 0, 0xFFFFFF, LoadJpegResource("BGWA"));
-        t->SetDimension(0, dimmask::Y, "TW", "°C", -10, 110, 1.0, 1, steps::kTemperature, 0, 1, 1,
-                        9, 0, 0, 0, -2, 0, 0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
-        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, steps::kVoltage, 1, 2, 0, 0,
-                        0, 0, 0, 0, 0, 0xFFFFFF, LoadJpegResource("BGRAINBOW2"));
+        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .Count = 2, .CursorStart = -1,
+                                        .Background = LoadJpegResource("BGWA")});
+        t->SetDimension(0, dimmask::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
+                                        .StepTable = steps::kTemperature, .NumericAxis = true,
+                                        .Count = 9, .CursorStart = -2,
+                                        .Background = LoadJpegResource("BGRAINBOW2")});
+        t->SetDimension(0, dimmask::Data, {.Code = "U", .Unit = "V", .Max = 5000, .Scale = 0.001,
+                                           .StepTable = steps::kVoltage, .Editable = 1,
+                                           .FullRange3D = true,
+                                           .Background = LoadJpegResource("BGRAINBOW2")});
         t->move(W * 170 / 609, 5);
         FinishTable(t, 2, 9, false);
         CSheet &s = t->Sheets[0];
@@ -175,12 +179,15 @@ void SensorsPage::BuildMaps()
         t->setObjectName(QStringLiteral("TabLambda1"));
         t->AddTable(QStringLiteral("Lambda 1 sensor"), QString(), QStringLiteral("AFR"),
                     QStringLiteral("Voltage"), 1, 6, 0x703);
-        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 1, 2, 1,
-                        0, -1, 0, 0xFCF2E4, nullptr);
-        t->SetDimension(0, dimmask::Y, "AFR", "", 0, 250, 0.1, 1, steps::kWideRange, 1, 1, 1, 6, 0, 0, 0,
-                        -2, 0, 0xECD2F4, nullptr);
-        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, steps::kVoltage, 1, 2, 0, 0,
-                        0, 0, 0, 0, 0, 0xECD2F4, nullptr);
+        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .UseOption = 2, .Collapsed = 1,
+                                        .CursorStart = -1, .Colour = 0xFCF2E4});
+        t->SetDimension(0, dimmask::Y, {.Code = "AFR", .Unit = "", .Max = 250, .Scale = 0.1,
+                                        .StepTable = steps::kWideRange, .Editable = 1,
+                                        .NumericAxis = true, .Count = 6, .CursorStart = -2,
+                                        .Colour = 0xECD2F4});
+        t->SetDimension(0, dimmask::Data, {.Code = "U", .Unit = "V", .Max = 5000, .Scale = 0.001,
+                                           .StepTable = steps::kVoltage, .Editable = 1,
+                                           .FullRange3D = true, .Colour = 0xECD2F4});
         t->move(RadioGroupCidloLambda1Mode->x(),
                 RadioGroupCidloLambda1Mode->y() - 10 - t->height());
         FinishTable(t, 2, 6, true);
@@ -195,12 +202,16 @@ void SensorsPage::BuildMaps()
         t->setObjectName(QStringLiteral("TabPressureSensor"));
         t->AddTable(QStringLiteral("Pressure sensor - AP"), QString(), QStringLiteral("Pressure"),
                     QStringLiteral("Voltage"), 2, 2, 0x723);
-        t->SetDimension(0, dimmask::X, "", nullptr, 0, 20000, 1.0, 1, nullptr, 0, 0, 1, 2, 2, 1,
-                        0, -1, 0, kPressureColour, nullptr);
-        t->SetDimension(0, dimmask::Y, "P", "kPa", 0, 200, 1.0, 1, steps::kWideRange, 1, 1, 1, 2, 0, 0, 0,
-                        -2, 0, kPressureColour, nullptr);
-        t->SetDimension(0, dimmask::Data, "U", "V", 0, 5000, 0.001, 1, steps::kVoltage, 1, 2, 0, 0,
-                        0, 0, 0, 0, 0, kPressureColour, nullptr);
+        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .Count = 2, .UseOption = 2,
+                                        .Collapsed = 1, .CursorStart = -1,
+                                        .Colour = kPressureColour});
+        t->SetDimension(0, dimmask::Y, {.Code = "P", .Unit = "kPa", .Max = 200,
+                                        .StepTable = steps::kWideRange, .Editable = 1,
+                                        .NumericAxis = true, .Count = 2, .CursorStart = -2,
+                                        .Colour = kPressureColour});
+        t->SetDimension(0, dimmask::Data, {.Code = "U", .Unit = "V", .Max = 5000, .Scale = 0.001,
+                                           .StepTable = steps::kVoltage, .Editable = 1,
+                                           .FullRange3D = true, .Colour = kPressureColour});
         t->move(5, GroupBoxSetTps->y() + GroupBoxSetTps->height() + 2);
         FinishTable(t, 2, 2, true);
         t->ValidateSheet(&t->Sheets[0], 0x107);
@@ -214,12 +225,16 @@ void SensorsPage::BuildMaps()
         t->setObjectName(QStringLiteral("TabFuelSensor"));
         t->AddTable(QStringLiteral("Fuel sensor calibration"), QStringLiteral("Voltage"),
                     QString(), QStringLiteral("Fuel"), 5, 1, 0x701);
-        t->SetDimension(0, dimmask::X, "U", "V", 0, 250, 0.02, 1, steps::kVoltage, 1, 1, 1, 5, 0, 0,
-                        0, -2, 0, 0x70F0C8, nullptr);
-        t->SetDimension(0, dimmask::Y, "", nullptr, 0, 200, 1.0, 1, steps::kWideRange, 0, 0, 1, 1, 2, 1,
-                        0, -1, 0, 0x70F0C8, nullptr);
-        t->SetDimension(0, dimmask::Data, "Fuel", "%", 0, 100, 1.0, 1, steps::kPercent, 1, 2, 0, 0,
-                        0, 0, 0, 0, 0, 0x70F0C8, nullptr);
+        t->SetDimension(0, dimmask::X, {.Code = "U", .Unit = "V", .Max = 250, .Scale = 0.02,
+                                        .StepTable = steps::kVoltage, .Editable = 1,
+                                        .NumericAxis = true, .Count = 5, .CursorStart = -2,
+                                        .Colour = 0x70F0C8});
+        t->SetDimension(0, dimmask::Y, {.Code = "", .Max = 200, .StepTable = steps::kWideRange,
+                                        .UseOption = 2, .Collapsed = 1, .CursorStart = -1,
+                                        .Colour = 0x70F0C8});
+        t->SetDimension(0, dimmask::Data, {.Code = "Fuel", .Unit = "%", .Max = 100,
+                                           .StepTable = steps::kPercent, .Editable = 1,
+                                           .FullRange3D = true, .Colour = 0x70F0C8});
         t->move(W * 150 / 609, H * 250 / 365);
         FinishTable(t, 5, 2, true);
         t->ValidateSheet(&t->Sheets[0], 0x107);

@@ -28,12 +28,17 @@ void ServoPage::Build()
                                     QStringLiteral("TPS"), QStringLiteral("Percentage"), 15, 10,
                                     0x609);
         if (t >= 0) {
-            tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 15,
-                              1, 0, 1, -1, 0, kMapColour, nullptr);
-            tab->SetDimension(t, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 1, 1, 10, 1,
-                              0, 0, -2, 0, kMapColour, nullptr);
-            tab->SetDimension(t, dimmask::Data, "Percentage", "%", 0, 100, 1.0, 1, steps::kPercent,
-                              1, 2, 0, 0, 0, 0, 0, 0, 0, kMapColour, nullptr);
+            tab->SetDimension(t, dimmask::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
+                                              .Scale = 100.0, .StepTable = steps::kRpm,
+                                              .Editable = 1, .NumericAxis = true, .Count = 15,
+                                              .UseOption = 1, .Resizable = 1, .CursorStart = -1,
+                                              .Colour = kMapColour});
+            tab->SetDimension(t, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100,
+                                              .NumericAxis = true, .Count = 10, .UseOption = 1,
+                                              .CursorStart = -2, .Colour = kMapColour});
+            tab->SetDimension(t, dimmask::Data, {.Code = "Percentage", .Unit = "%", .Max = 100,
+                                                 .StepTable = steps::kPercent, .Editable = 1,
+                                                 .FullRange3D = true, .Colour = kMapColour});
             CSheet *table = &tab->Sheets[size_t(t)];
             tab->ValidateSheet(table, 0x107);
             Record().ServoTable = table;

@@ -2,6 +2,7 @@
 
 #include "mapeditor/tab.h"
 #include "pages/page_advance.h"
+#include "pages/live_display.h"
 #include "pages/page_helpers.h"
 #include "pages/page_test.h"
 #include "params/device_image.h"
@@ -180,12 +181,14 @@ void TuningPage::Build()
                                 QStringLiteral("TPS"), QStringLiteral("AFR"), 5, 5, 1);
     if (t < 0)
         return;
-    tab->SetDimension(t, dimmask::X, "RPM", "", 1, 250, 100.0, 1, steps::kRpm, 1, 1, 1, 5, 0, 0, 0,
-                      -1, 0, 0xFFFFFF, nullptr);
-    tab->SetDimension(t, dimmask::Y, "TPS", "%", 0, 100, 1.0, 1, nullptr, 0, 0, 1, 5, 0, 0, 0, -2,
-                      0, 0xFFFFFF, nullptr);
-    tab->SetDimension(t, dimmask::Data, "Lambda", "", 0, 250, 0.1, 1, steps::kWideRange, 1, 2, 0, 0, 0, 0,
-                      0, 0, 0, 0xFFFFFF, nullptr);
+    tab->SetDimension(t, dimmask::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
+                                      .Scale = 100.0, .StepTable = steps::kRpm, .Editable = 1,
+                                      .NumericAxis = true, .Count = 5, .CursorStart = -1});
+    tab->SetDimension(t, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100, .Count = 5,
+                                      .CursorStart = -2});
+    tab->SetDimension(t, dimmask::Data, {.Code = "Lambda", .Unit = "", .Max = 250, .Scale = 0.1,
+                                         .StepTable = steps::kWideRange, .Editable = 1,
+                                         .FullRange3D = true});
     tab->VisibleColumns = 5;
     tab->VisibleRows = 10;
     CSheet *table = &tab->Sheets[size_t(t)];
@@ -225,18 +228,13 @@ void TuningPage::UpdateTuningControls()
     if (SetMenuLadeniOnChecked)
         SetMenuLadeniOnChecked(on);
 
-    auto mark = [](QWidget *w, TColor &held, bool red) {
-        const TColor c = red ? tc::clRed : tc::clBtnFace;
-        if (c != held) {
-            held = c;
-            SetControlColour(w, c);
-        }
+    auto mark = [](QWidget *w, bool red) {
+        SetControlColour(w, red ? tc::clRed : tc::clBtnFace, FaceFill::ShowParent);
     };
-    mark(CheckBoxLadeniOn, CheckBoxLadeniOnColour, on);
+    mark(CheckBoxLadeniOn, on);
     const int tls = RadioGroupLadeniOnByTLS->ItemIndex();
-    mark(RadioGroupLadeniOnByTLS, RadioGroupLadeniOnByTLSColour, tls == 1 || tls == 2);
-    mark(RadioGroupTunningSource, RadioGroupTunningSourceColour,
-         RadioGroupTunningSource->ItemIndex() == kPermanentSource);
+    mark(RadioGroupLadeniOnByTLS, tls == 1 || tls == 2);
+    mark(RadioGroupTunningSource, RadioGroupTunningSource->ItemIndex() == kPermanentSource);
 
     // The tolerances of a point apply only while tuning by points.
     const bool points = Params().Image.Byte(kAdrbTuningMode) == 0;

@@ -55,10 +55,6 @@ public:
     TRadioGroup *RadioGroupLadeniMode = nullptr;
     TRadioGroup *RadioGroupLadeniOnByTLS = nullptr;
     TRadioGroup *RadioGroupTunningSource = nullptr;
-    // The colours UpdateTuningControls gave the marked controls last.
-    TColor CheckBoxLadeniOnColour = tc::clBtnFace;
-    TColor RadioGroupLadeniOnByTLSColour = tc::clBtnFace;
-    TColor RadioGroupTunningSourceColour = tc::clBtnFace;
 };
 
 // The permanent transfer of the compensation map into both injection maps of

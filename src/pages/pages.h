@@ -279,6 +279,10 @@ private:
     ::ParamHost *previousHost_ = nullptr;
 };
 
+// Every control name the captions are applied to (in the window of the
+// page control), a name once for each row that names it.
+std::vector<QString> CaptionControlNames();
+
 // Raises TPages::Updating for a scope.
 class UpdatingGuard : public UpdatingScope {
 public:

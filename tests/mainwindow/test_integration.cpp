@@ -157,7 +157,7 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     Tick();
     EXPECT_EQ(LabelText("LabelRpm"), "RPM = 3456 ");
     EXPECT_EQ(LabelText("LabelNapeti"), "U = 12.5 V");
-    EXPECT_EQ(LiveColour(form->findChild<QLabel *>("LabelNapeti")), tc::clBtnFace);
+    EXPECT_EQ(ControlColour(form->findChild<QLabel *>("LabelNapeti")), tc::clBtnFace);
     // The map editors get the live values every tick.
     ASSERT_NE(form->TabAdvance(), nullptr);
     EXPECT_EQ(form->TabAdvance()->Live.Rpm, 3456);

@@ -63,10 +63,11 @@ protected:
         steps.Gate = &gate;
         TabHostForm = &steps;
         tab.AddTable("T", "RPM", "TPS", "D", 3, 2, 0);
-        tab.SetDimension(0, dimmask::X | dimmask::Y, nullptr, nullptr, 0, 100, 1.0, 1, nullptr, 1, 1, 1, 3, 0, 0,
-                         1, -1, 0, 0, nullptr);
-        tab.SetDimension(0, dimmask::Data, nullptr, nullptr, 0, 100, 1.0, 1, nullptr, 1, 1, 1, 1, 0, 0, 1, 0, 0,
-                         0, nullptr);
+        tab.SetDimension(0, dimmask::X | dimmask::Y, {.Max = 100, .Editable = 1,
+                                                      .NumericAxis = true, .Count = 3,
+                                                      .Resizable = 1, .CursorStart = -1,
+                                                      .Colour = 0});
+        tab.SetDimension(0, dimmask::Data, {.Max = 100, .Editable = 1, .Colour = 0});
         tab.CurrentIndex = 0;
         tab.Current = &tab.Sheets[0];
         steps.Tabs = {&tab};

@@ -1,5 +1,6 @@
 // The Advance and Injection position pages: their map tables, their values
 // against the record and the image, the base-advance line and the live mark.
+#include "pages/live_display.h"
 #include "pages/page_advance.h"
 #include "pages/page_injposition.h"
 #include "test_page_bike_fixture.h"
@@ -8,9 +9,9 @@
 
 namespace {
 
-using pagesa::PagesAFixture;
+using builtpages::BuiltPagesFixture;
 
-class AdvancePageTest : public PagesAFixture {
+class AdvancePageTest : public BuiltPagesFixture {
 protected:
     AdvancePage &Advance() { return Page<AdvancePage>(PgAdvance); }
 };
@@ -124,7 +125,7 @@ TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
         live.LiveRpm = c.rpm;
         Show(PgAdvance);
         pages->ShowLivePage();
-        EXPECT_EQ(page.LabelBaseAdvanceColour, c.colour) << c.rpm;
+        EXPECT_EQ(ControlColour(page.LabelBaseAdvance), c.colour) << c.rpm;
         EXPECT_EQ(page.LabelBaseAdvance->palette().color(QPalette::Window),
                   platform::ToQColor(c.colour));
     }
@@ -162,7 +163,7 @@ TEST_F(AdvancePageTest, CaptionsInGerman)
     EXPECT_EQ(page.LabelBaseAdvance->text(), TranslateText(4, "Base advance (°)", 1));
 }
 
-class InjPositionPageTest : public PagesAFixture {};
+class InjPositionPageTest : public BuiltPagesFixture {};
 
 TEST_F(InjPositionPageTest, OneRowTable)
 {
@@ -208,6 +209,32 @@ TEST_F(InjPositionPageTest, ReferenceRoundTrip)
     params.Image.SetByte(1167, 144);
     ImageToRecord(params);
     EXPECT_EQ(tab->Sheets[0].Data.Values[0], 144);
+}
+
+TEST_F(AdvancePageTest, ReadBackOfTheAdvanceMapAsksTheInjectionEditorToRedraw)
+{
+    ASSERT_NE(pages->TabInjection, nullptr);
+    ASSERT_NE(pages->TabAdvance, nullptr);
+    CSheet *adv = params.Record.AdvanceTable;
+    ASSERT_NE(adv, nullptr);
+
+    // Block 7 holds none of the injection or compensation maps: only the
+    // advance map is reloaded, and its change still asks for the redraw.
+    const int cell = pagetest::Cell(*adv, 4, 3);
+    params.Image.SetSigned(1500 + 15 * 3 + 4, int8_t(cell == 33 ? 34 : 33));
+    pages->TabInjection->RedrawRequest = 0;
+    pages->TabAdvance->RedrawRequest = 0;
+    pages->LoadMapsFromImage(7);
+    EXPECT_EQ(pagetest::Cell(*adv, 4, 3), cell == 33 ? 34 : 33);
+    EXPECT_NE(pages->TabInjection->RedrawRequest & redraw::Picture, 0);
+    EXPECT_NE(pages->TabAdvance->RedrawRequest & redraw::Picture, 0);
+
+    // Nothing changed: no redraw is asked for.
+    pages->TabInjection->RedrawRequest = 0;
+    pages->TabAdvance->RedrawRequest = 0;
+    pages->LoadMapsFromImage(7);
+    EXPECT_EQ(pages->TabInjection->RedrawRequest & redraw::Picture, 0);
+    EXPECT_EQ(pages->TabAdvance->RedrawRequest & redraw::Picture, 0);
 }
 
 } // namespace

@@ -6,15 +6,17 @@
 #include "platform/cp1250.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace {
 
-using pagesa::PagesAFixture;
+using builtpages::BuiltPagesFixture;
 
-class BikePageTest : public PagesAFixture {
+class BikePageTest : public BuiltPagesFixture {
 protected:
     BikePage &Bike() { return Page<BikePage>(PgBike); }
 };
@@ -350,6 +352,59 @@ TEST_F(BikePageTest, EnterInTheBikeListCommits)
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(page.ComboBoxBike, &letter);
     EXPECT_EQ(host.Commits, 1);
+}
+
+// Every caption label and captioned check box on a sheet is at least as
+// wide as its text needs.
+void ExpectCaptionsFit(QWidget *sheet)
+{
+    for (QLabel *l : sheet->findChildren<QLabel *>())
+        if (!l->text().isEmpty()) {
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString();
+        }
+    for (QCheckBox *c : sheet->findChildren<QCheckBox *>())
+        if (!c->text().isEmpty()) {
+            EXPECT_GE(c->width(), c->sizeHint().width()) << c->objectName().toStdString();
+        }
+}
+
+TEST_F(BikePageTest, BikeAndTuningCaptionsFitTheirTextsInEveryLanguage)
+{
+    for (int language : {1, 2, 3, 0}) {
+        SCOPED_TRACE(language);
+        LanguageIndex = language;
+        FillMessageSlots(lang);
+        pages->ApplyLanguageCaptions();
+        ExpectCaptionsFit(pages->PageSheets[PgBike]);
+        ExpectCaptionsFit(pages->PageSheets[PgTuning]);
+    }
+    // The German caption of the bike's dwell row is the translated one.
+    LanguageIndex = 1;
+    FillMessageSlots(lang);
+    pages->ApplyLanguageCaptions();
+    EXPECT_NE(Page<BikePage>(PgBike).LabelDwellTime->text(), QStringLiteral("Dwell [us]"));
+}
+
+TEST_F(BikePageTest, SeparatorWhileTheSpecialBikeIsSetKeepsItsName)
+{
+    BikePage &page = Page<BikePage>(PgBike);
+    Show(PgBike);
+    page.ComboBoxBike->setCurrentIndex(0);
+    page.ComboBoxBikeChange();
+    page.EditNameSpec->setText(QStringLiteral("My racer"));
+    Commit();
+    ASSERT_EQ(params.Image.Byte(1390), 'M');
+    const int commits = host.Commits;
+
+    page.ComboBoxBike->setCurrentIndex(11);
+    page.ComboBoxBikeChange();
+    EXPECT_EQ(params.Image.Byte(950), 8);
+    EXPECT_EQ(page.EditNameSpec->text(), QStringLiteral("My racer"));
+    EXPECT_EQ(params.Image.Byte(1390), 'M');
+    EXPECT_FALSE(page.EditNameSpec->isHidden());
+    EXPECT_EQ(page.ComboBoxBike->currentIndex(), 0);
+    EXPECT_EQ(host.Commits, commits);
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace

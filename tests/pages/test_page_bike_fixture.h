@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-namespace pagesa {
+namespace builtpages {
 
 struct WindowStandIn : PagesHost {
     int Commits = 0;
@@ -46,7 +46,7 @@ struct MapHostStandIn : TabHost {
     void TabSelected(TTabCore *) override {}
 };
 
-class PagesAFixture : public ::testing::Test, protected pagetest::PagesParts {
+class BuiltPagesFixture : public ::testing::Test, protected pagetest::PagesParts {
 protected:
     void SetUp() override
     {
@@ -90,4 +90,4 @@ protected:
     platform::MessageHandler previousHandler;
 };
 
-} // namespace pagesa
+} // namespace builtpages

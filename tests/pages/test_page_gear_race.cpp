@@ -6,10 +6,10 @@
 #include "platform/messages.h"
 #include "texts/lngkeys.h"
 
-namespace pagesc {
+namespace windowpages {
 namespace {
 
-class GearAndRacePages : public PagesCFixture {
+class GearAndRacePages : public WindowPagesFixture {
 protected:
     void SetGears(int system, int count)
     {
@@ -154,12 +154,12 @@ TEST_F(GearAndRacePages, LiveGearIsMarkedGreen)
         for (int k = 1; k <= 6; ++k) {
             const size_t i = size_t(k - 1);
             const bool mark = gear == k;
-            EXPECT_EQ(LiveColour(g->EditGearRatio[i]), mark ? 0x00FF00u : tc::clWindow);
-            EXPECT_EQ(LiveColour(g->LabelGearKor[i]), mark ? 0x00FF00u : tc::clBtnFace);
-            EXPECT_EQ(LiveColour(g->LabelMonGearAuto[i]), tc::clBtnFace);  // system 0
+            EXPECT_EQ(ControlColour(g->EditGearRatio[i]), mark ? 0x00FF00u : tc::clWindow);
+            EXPECT_EQ(ControlColour(g->LabelGearKor[i]), mark ? 0x00FF00u : tc::clBtnFace);
+            EXPECT_EQ(ControlColour(g->LabelMonGearAuto[i]), tc::clBtnFace);  // system 0
             EXPECT_EQ(g->ButtonGear[i]->font().bold(), mark);
-            EXPECT_EQ(LiveColour(r->EditClutchPause[i]), mark ? 0x00FF00u : tc::clWindow);
-            EXPECT_EQ(LiveColour(r->LabelRaceGear[i]), mark ? 0x00FF00u : tc::clBtnFace);
+            EXPECT_EQ(ControlColour(r->EditClutchPause[i]), mark ? 0x00FF00u : tc::clWindow);
+            EXPECT_EQ(ControlColour(r->LabelRaceGear[i]), mark ? 0x00FF00u : tc::clBtnFace);
         }
     }
 }
@@ -204,4 +204,4 @@ TEST_F(GearAndRacePages, CaptionsInCzech)
 }
 
 } // namespace
-} // namespace pagesc
+} // namespace windowpages

@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace pagesc {
+namespace windowpages {
 namespace {
 
 using Frame = std::array<uint8_t, 152>;
@@ -19,7 +19,7 @@ void SetWord(Frame &f, int i, int v)
     f[size_t(2 * i + 1)] = uint8_t((v >> 8) & 0xFF);
 }
 
-class LiveDisplayTest : public PagesCFixture {
+class LiveDisplayTest : public WindowPagesFixture {
 protected:
     LiveDisplayFrame Compute(bool ext = false)
     {
@@ -45,15 +45,14 @@ TEST_F(LiveDisplayTest, InputStatesOfByte141)
     live.LiveCoolantTemp = 120;
     live.LiveAirTemp = 120;
     const LiveDisplayFrame d = Compute();
-    const QString yes = lang.MessageSlots[18], no = lang.MessageSlots[19];
-    EXPECT_EQ(Text(d, "LabelMonTlStartIn"), lang.MessageSlots[67] + " - " + yes);
+    EXPECT_EQ(Text(d, "LabelMonTlStartIn"), "Switch start - YES");
     EXPECT_EQ(Colour(d, "LabelMonTlStartIn"), tc::clWhite);
     EXPECT_EQ(Colour(d, "LabelMonClutchIn"), tc::clFuchsia);
     EXPECT_EQ(Colour(d, "LabelMonSideStand"), tc::clFuchsia);
-    EXPECT_EQ(Text(d, "LabelMonNeutral"), lang.MessageSlots[69] + " - " + no);
+    EXPECT_EQ(Text(d, "LabelMonNeutral"), "Idle - NO");
     EXPECT_EQ(Colour(d, "LabelMonNeutral"), tc::clBtnFace);
-    EXPECT_EQ(Text(d, "LabelMonPinBody35In"), QStringLiteral("Pin body 35 - ") + yes);
-    EXPECT_EQ(Text(d, "LabelMonFan1"), lang.MessageSlots[74] + " 1 - " + no);
+    EXPECT_EQ(Text(d, "LabelMonPinBody35In"), "Pin body 35 - YES");
+    EXPECT_EQ(Text(d, "LabelMonFan1"), "Fan 1 - NO");
     // Oil: normal while YES, red while NO.
     EXPECT_EQ(Colour(d, "LabelOilOk"), tc::clRed);
 }
@@ -180,14 +179,14 @@ TEST_F(LiveDisplayTest, AppliedToTheMonitorPage)
     EXPECT_EQ(m->CGaugeFuel->value(), 0);
     QLabel *fuel = m->Label(QStringLiteral("LabelMonFuelMv"));
     EXPECT_EQ(fuel->text(), lang.MessageSlots[75] + " = 1000 mV");
-    EXPECT_EQ(LiveColour(fuel), tc::clFuchsia);
+    EXPECT_EQ(ControlColour(fuel), tc::clFuchsia);
     EXPECT_EQ(m->Label(QStringLiteral("LabelMon_Jet_2A"))->text(), lang.MessageSlots[41] + " 2A = 1200 us");
 
     SetWord(frame, 4, 4000);
     frame[145] = 0;
     display.ShowLiveFrame(frame.data(), live, LiveDisplayInputs{&lang.MessageSlots, false, &params.Image});
     EXPECT_EQ(m->CGaugeFuel->value(), 100);
-    EXPECT_EQ(LiveColour(fuel), tc::clBtnFace);
+    EXPECT_EQ(ControlColour(fuel), tc::clBtnFace);
 }
 
 TEST_F(LiveDisplayTest, MonitorCaptionsInGerman)
@@ -201,4 +200,4 @@ TEST_F(LiveDisplayTest, MonitorCaptionsInGerman)
 }
 
 } // namespace
-} // namespace pagesc
+} // namespace windowpages

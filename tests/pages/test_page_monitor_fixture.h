@@ -20,7 +20,7 @@
 
 #include <memory>
 
-namespace pagesc {
+namespace windowpages {
 
 struct WindowStandIn : PagesHost {
     int Commits = 0;
@@ -29,7 +29,7 @@ struct WindowStandIn : PagesHost {
     bool LinkLost() const override { return Lost; }
 };
 
-class PagesCFixture : public ::testing::Test, protected pagetest::PagesParts {
+class WindowPagesFixture : public ::testing::Test, protected pagetest::PagesParts {
 protected:
     void SetUp() override
     {
@@ -68,4 +68,4 @@ protected:
     std::unique_ptr<TPages> pages;
 };
 
-} // namespace pagesc
+} // namespace windowpages

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-namespace pagesc {
+namespace windowpages {
 namespace {
 
-class PowerOutAndIdlePages : public PagesCFixture {};
+class PowerOutAndIdlePages : public WindowPagesFixture {};
 
 TEST_F(PowerOutAndIdlePages, PowerOutValuesAndBitsGoIntoTheImage)
 {
@@ -179,10 +179,10 @@ TEST_F(PowerOutAndIdlePages, IdleLiveMarks)
         live.LiveRpm = uint16_t(c.rpm);
         live.LiveTps10 = uint16_t(c.tps);
         i->ShowLive();
-        EXPECT_EQ(LiveColour(i->EditIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clWindow) << c.rpm;
-        EXPECT_EQ(LiveColour(i->LabelIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clBtnFace) << c.rpm;
-        EXPECT_EQ(LiveColour(i->EditIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clWindow) << c.tps;
-        EXPECT_EQ(LiveColour(i->LabelIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clBtnFace) << c.tps;
+        EXPECT_EQ(ControlColour(i->EditIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clWindow) << c.rpm;
+        EXPECT_EQ(ControlColour(i->LabelIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clBtnFace) << c.rpm;
+        EXPECT_EQ(ControlColour(i->EditIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clWindow) << c.tps;
+        EXPECT_EQ(ControlColour(i->LabelIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clBtnFace) << c.tps;
     }
 }
 
@@ -196,5 +196,27 @@ TEST_F(PowerOutAndIdlePages, IdleCaptionsInGerman)
     EXPECT_EQ(i->CheckBoxIdleSmerReg->text(), QStringLiteral("Umgekehrt Richtung"));
 }
 
+// The idle curves show their unit after each value in the table view, like
+// the other small curve tables; the axes keep theirs.
+TEST_F(PowerOutAndIdlePages, IdleCurvesShowTheirUnitAfterEachValue)
+{
+    TTab *idle = pages->TabIdle;
+    TTab *adv = pages->TabIdleAdvance;
+    ASSERT_NE(idle, nullptr);
+    ASSERT_NE(adv, nullptr);
+    ASSERT_GE(idle->Sheets.size(), size_t(2));
+    for (const CSheet *s : {&idle->Sheets[0], &idle->Sheets[1], &adv->Sheets[0]}) {
+        EXPECT_EQ(s->Data.ShowUnit, 1) << s->Title.toStdString();
+        EXPECT_EQ(s->Y.ShowUnit, 1) << s->Title.toStdString();
+    }
+    // A change of the idle mode replaces the data settings but not this.
+    for (int mode : {1, 2}) {
+        params.Record.IdleMode = mode;
+        pages->RecordToPages(PgIdle);
+        EXPECT_EQ(idle->Sheets[0].Data.ShowUnit, 1) << mode;
+        EXPECT_EQ(idle->Sheets[1].Data.ShowUnit, 1) << mode;
+    }
+}
+
 } // namespace
-} // namespace pagesc
+} // namespace windowpages

@@ -7,9 +7,9 @@
 
 namespace {
 
-using pagesa::PagesAFixture;
+using builtpages::BuiltPagesFixture;
 
-class ServoPageTest : public PagesAFixture {
+class ServoPageTest : public BuiltPagesFixture {
 protected:
     ServoPage &Servo() { return Page<ServoPage>(PgServo); }
 };

@@ -3,10 +3,10 @@
 #include "pages/page_n2o.h"
 #include "pages/page_test.h"
 
-namespace pagesc {
+namespace windowpages {
 namespace {
 
-class TestAndN2OPages : public PagesCFixture {};
+class TestAndN2OPages : public WindowPagesFixture {};
 
 TEST_F(TestAndN2OPages, TestSettingsGoIntoTheImageInItsUnits)
 {
@@ -144,4 +144,4 @@ TEST_F(TestAndN2OPages, CaptionsInGerman)
 }
 
 } // namespace
-} // namespace pagesc
+} // namespace windowpages

@@ -1,6 +1,7 @@
 // The Tuning page: its controls against the record and the image, the rows
 // that follow the tuning mode, the injection mode and the source, the marks,
 // the permanent transfer of the compensations and the AFR table.
+#include "pages/live_display.h"
 #include "pages/page_tuning.h"
 #include "test_page_bike_fixture.h"
 
@@ -8,9 +9,9 @@
 
 namespace {
 
-using pagesa::PagesAFixture;
+using builtpages::BuiltPagesFixture;
 
-class TuningPageTest : public PagesAFixture {
+class TuningPageTest : public BuiltPagesFixture {
 protected:
     TuningPage &Tuning() { return Page<TuningPage>(PgTuning); }
 };
@@ -124,13 +125,13 @@ TEST_F(TuningPageTest, TuningSwitchMarksAndMenu)
     std::vector<bool> menu;
     page.SetMenuLadeniOnChecked = [&menu](bool on) { menu.push_back(on); };
     page.CheckBoxLadeniOn->click();
-    EXPECT_EQ(page.CheckBoxLadeniOnColour, tc::clRed);
+    EXPECT_EQ(ControlColour(page.CheckBoxLadeniOn), tc::clRed);
     EXPECT_EQ(page.CheckBoxLadeniOn->palette().color(QPalette::Window),
               platform::ToQColor(tc::clRed));
     ASSERT_FALSE(menu.empty());
     EXPECT_TRUE(menu.back());
     page.CheckBoxLadeniOn->click();
-    EXPECT_EQ(page.CheckBoxLadeniOnColour, tc::clBtnFace);
+    EXPECT_EQ(ControlColour(page.CheckBoxLadeniOn), tc::clBtnFace);
     EXPECT_FALSE(menu.back());
 
     struct Case {
@@ -140,10 +141,10 @@ TEST_F(TuningPageTest, TuningSwitchMarksAndMenu)
     for (const Case &c : {Case{0, tc::clBtnFace}, Case{1, tc::clRed}, Case{2, tc::clRed},
                           Case{3, tc::clBtnFace}}) {
         page.RadioGroupLadeniOnByTLS->Button(c.item)->click();
-        EXPECT_EQ(page.RadioGroupLadeniOnByTLSColour, c.colour) << c.item;
+        EXPECT_EQ(ControlColour(page.RadioGroupLadeniOnByTLS), c.colour) << c.item;
     }
     page.RadioGroupTunningSource->Button(1)->click();
-    EXPECT_EQ(page.RadioGroupTunningSourceColour, tc::clBtnFace);
+    EXPECT_EQ(ControlColour(page.RadioGroupTunningSource), tc::clBtnFace);
 }
 
 class PermanentTransferTest : public TuningPageTest {

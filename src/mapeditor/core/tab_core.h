@@ -222,6 +222,38 @@ public:
                       int flags, int minCount, int count, int useOption, int collapsed,
                       int resizable, int cursorStart, int scaleGroup, TColor colour,
                       QImage *background);
+    // One dimension for SetDimension, named field by field (designated
+    // initializers); a field not given is off, zero or null, with a unit
+    // scale, a gap of 1, one point and white. MinGap, NumericAxis and
+    // MinCount to CursorStart apply to the axes only (data is numeric).
+    struct Dimension {
+        const char *Code = nullptr; // null keeps the text there
+        const char *Unit = nullptr;
+        int Min = 0;
+        int Max = 0;
+        double Scale = 1.0;
+        int MinGap = 1;
+        const StepEntry *StepTable = nullptr;
+        int Editable = 0;
+        bool NumericAxis = false; // flags bit 0
+        bool FullRange3D = false; // flags bit 1
+        int MinCount = 1;
+        int Count = 1;
+        int UseOption = 0;
+        int Collapsed = 0;
+        int Resizable = 0;
+        int CursorStart = 0;
+        int ScaleGroup = 0;
+        TColor Colour = 0xFFFFFF;
+        QImage *Background = nullptr;
+    };
+    void SetDimension(int index, int mask, const Dimension &d)
+    {
+        SetDimension(index, mask, d.Code, d.Unit, d.Min, d.Max, d.Scale, d.MinGap, d.StepTable,
+                     d.Editable, (d.NumericAxis ? 1 : 0) | (d.FullRange3D ? 2 : 0), d.MinCount,
+                     d.Count, d.UseOption, d.Collapsed, d.Resizable, d.CursorStart, d.ScaleGroup,
+                     d.Colour, d.Background);
+    }
     void SelectTable(int index);
     // mask: 1 X, 2 Y, 4 data, 0x100 all points of the axes.
     void ValidateSheet(CSheet *sheet, int mask);
