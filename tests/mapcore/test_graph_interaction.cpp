@@ -41,8 +41,7 @@ StepEntry Step(double round)
 
 class Graph2D : public ::testing::Test {
 protected:
-    void SetUp() override { TabHostForm = &host; }
-    void TearDown() override { TabHostForm = nullptr; }
+    void SetUp() override { tab.Host = &host; }
 
     // A sheet of `rows` curves over `columns` X points, X values 0, 10, ...
     CSheet &Make(int columns, int rows, int flags = 0, const char *xName = "X")

@@ -2,22 +2,13 @@
 // while the pointer stood still: the hover left from the other sheet must not
 // reach cells outside the new sheet's table.
 #include "mapeditor/core/tab_core.h"
-#include "mapeditor/core/tab_host.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct QuietHost : TabHost {
-    void TabChanged(TTabCore *) override {}
-    void TabSelected(TTabCore *) override {}
-};
-
 class StaleHover : public ::testing::Test {
 protected:
-    void SetUp() override { TabHostForm = &host; }
-    void TearDown() override { TabHostForm = nullptr; }
-
     CSheet &Add(int columns, int rows)
     {
         const int i = tab.AddTable("T", "X", "Y", "Data", columns, rows, 0);
@@ -60,7 +51,6 @@ protected:
         tab.Graph2DMouseMove();
     }
 
-    QuietHost host;
     TTabCore tab{640, 400, 0x71};
 };
 

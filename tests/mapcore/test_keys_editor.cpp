@@ -26,15 +26,15 @@ TEST(CellEditor, CommitParsesAndRounds)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.text);
-        HostGuard guard;
-        auto tab = MakeTab();
+        CountingHost guard;
+        auto tab = MakeTab({}, &guard);
         tab->Current->Data.Scale = k.scale;
         tab->BeginCellEdit(2, 3, 1);
         tab->EditText = QString::fromLatin1(k.text);
         tab->CommitCellEdit();
         EXPECT_EQ(tab->EditOpen, 0);
         EXPECT_EQ(tab->Current->Data.Values[3 * 50 + 2], k.expected);
-        EXPECT_EQ(guard.host.changed, 1) << "each committed value is one change";
+        EXPECT_EQ(guard.changed, 1) << "each committed value is one change";
     }
 }
 
@@ -42,24 +42,24 @@ TEST(CellEditor, RefusedTextsChangeNothing)
 {
     for (const char *text : {"", "abc", "-", ",", "  "}) {
         SCOPED_TRACE(text);
-        HostGuard guard;
-        auto tab = MakeTab();
+        CountingHost guard;
+        auto tab = MakeTab({}, &guard);
         const int before = tab->Current->Data.Values[0];
         tab->BeginCellEdit(0, 0, 1);
         tab->EditText = QString::fromLatin1(text);
         tab->CommitCellEdit();
         EXPECT_EQ(tab->EditOpen, 0);
         EXPECT_EQ(tab->Current->Data.Values[0], before);
-        EXPECT_EQ(guard.host.changed, 0);
+        EXPECT_EQ(guard.changed, 0);
     }
-    HostGuard guard;
-    auto tab = MakeTab();
+    CountingHost guard;
+    auto tab = MakeTab({}, &guard);
     tab->Current->X.Editable = 0;
     tab->BeginCellEdit(1, -1, 1);
     tab->EditText = QStringLiteral("5");
     tab->CommitCellEdit();
     EXPECT_EQ(tab->Current->X.Values[1], 200) << "a locked axis refuses quietly";
-    EXPECT_EQ(guard.host.changed, 0);
+    EXPECT_EQ(guard.changed, 0);
 }
 
 TEST(CellEditor, HugeNumbersAreBroughtIntoRangeBeforeConversion)
@@ -191,14 +191,14 @@ TEST(CursorMoves, KeysOfTheTable)
 
 TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
 {
-    HostGuard guard;
-    auto tab = MakeTab();
+    CountingHost guard;
+    auto tab = MakeTab({}, &guard);
     tab->Current->Sel.SelectOne(tab->TableHits, 1, 1);
     EXPECT_EQ(tab->KeyDown(0, '-'), 1);
     EXPECT_EQ(tab->EditOpen, 0) << "'-' with the editor closed steps instead";
     for (int i = 0; i < 6; ++i)
         tab->Tick(); // the step's merged change ends
-    const int afterStep = guard.host.changed;
+    const int afterStep = guard.changed;
     Type(*tab, "42");
     ASSERT_EQ(tab->EditOpen, 1);
     EXPECT_EQ(tab->EditText, QStringLiteral("42"));
@@ -212,7 +212,7 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
     tab->KeyDown(13, 0);
     EXPECT_EQ(tab->EditOpen, 0);
     EXPECT_EQ(tab->Current->Data.Values[51], -42);
-    EXPECT_EQ(guard.host.changed, afterStep + 1);
+    EXPECT_EQ(guard.changed, afterStep + 1);
     int c = 0, r = 0;
     tab->GetCursorCell(c, r);
     EXPECT_EQ(r, 1) << "Enter in the editor commits without moving";

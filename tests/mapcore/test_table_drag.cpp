@@ -19,8 +19,8 @@ int Cell(const TTabCore &tab, int c, int r)
 
 TEST(TableDrag, FillExtendsARowLinearly)
 {
-    HostGuard guard;
-    auto tab = MakeTab();
+    CountingHost guard;
+    auto tab = MakeTab({}, &guard);
     CSheet &s = *tab->Current;
     s.Data.Values[2] = 10;
     s.Data.Values[3] = 20;
@@ -33,7 +33,7 @@ TEST(TableDrag, FillExtendsARowLinearly)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Cell(*tab, i, 0), expected[i]) << i;
     EXPECT_EQ(s.Sel.SelCount, 7) << "the target block becomes the selection";
-    EXPECT_EQ(guard.host.changed, 1);
+    EXPECT_EQ(guard.changed, 1);
 }
 
 TEST(TableDrag, FillFromOneCellCopiesIt)
@@ -81,8 +81,8 @@ TEST(TableDrag, CopyMovesABlockAndKeepsTheSource)
 
 TEST(TableDrag, LockedDimensionChangesNothing)
 {
-    HostGuard guard;
-    auto tab = MakeTab();
+    CountingHost guard;
+    auto tab = MakeTab({}, &guard);
     tab->Current->Data.Editable = 0;
     SelectCells(*tab, 1, 1, 1, 1);
     const int before = Cell(*tab, 2, 2);
@@ -90,7 +90,7 @@ TEST(TableDrag, LockedDimensionChangesNothing)
     tab->TableDrag = 1;
     tab->ApplySelection();
     EXPECT_EQ(Cell(*tab, 2, 2), before);
-    EXPECT_EQ(guard.host.changed, 0);
+    EXPECT_EQ(guard.changed, 0);
 }
 
 TEST(TableDrag, MouseDragOfTheFrame)

@@ -18,14 +18,14 @@ struct CommitResult {
 
 CommitResult CommitText(const char *text, double scale = 1.0)
 {
-    HostGuard guard;
-    auto tab = MakeTab();
+    CountingHost guard;
+    auto tab = MakeTab({}, &guard);
     tab->Current->Data.Scale = scale;
     tab->BeginCellEdit(2, 3, 1);
     tab->EditText = QString::fromLatin1(text);
     tab->CommitCellEdit();
     EXPECT_EQ(tab->EditOpen, 0);
-    return {tab->Current->Data.Values[3 * 50 + 2], guard.host.changed};
+    return {tab->Current->Data.Values[3 * 50 + 2], guard.changed};
 }
 
 // Switches the C library's number locale for a test's life.
@@ -102,10 +102,10 @@ TEST(CellEditorNumber, PointIsTheSeparatorWhateverTheLocale)
 
 TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
 {
-    HostGuard guard;
+    CountingHost guard;
     TableShape shape;
     shape.columns = 40; // 15 of 40 shown: the horizontal bar is enabled
-    auto tab = MakeTab(shape);
+    auto tab = MakeTab(shape, &guard);
     TTabCore &t = *tab;
     ASSERT_EQ(t.HScroll.Enabled, 1);
 

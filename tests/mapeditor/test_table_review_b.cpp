@@ -1,7 +1,6 @@
 // The table view's picture and in-table buttons in the cases where a box
 // stands for a collapsed axis, where the column width has a fraction, and
 // where a double click lands on an in-table button.
-#include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
 
 #include <QApplication>
@@ -12,18 +11,11 @@
 
 namespace {
 
-struct NullHost : TabHost {
-    void TabChanged(TTabCore *) override {}
-    void TabSelected(TTabCore *) override {}
-};
-
 struct Control {
-    NullHost host;
     std::unique_ptr<TTab> tab;
 
     Control(int columns, int rows)
     {
-        TabHostForm = &host;
         tab = std::make_unique<TTab>(640, 400, 0x71);
         tab->AddTable(QStringLiteral("Map"), "RPM", "TPS", "Advance", columns, rows, 0x1);
         CSheet &s = tab->Sheets[0];
@@ -36,7 +28,6 @@ struct Control {
             s.Y.Values[size_t(j)] = 10 * (j + 1);
         tab->SelectTable(0);
     }
-    ~Control() { TabHostForm = nullptr; }
 
     CSheet &Sheet() { return *tab->Current; }
     TColor Pixel(int x, int y) const

@@ -31,8 +31,8 @@ struct Fixture {
 
     explicit Fixture(int columns = 15, int rows = 10, int sheets = 1)
     {
-        TabHostForm = &host;
         tab = std::make_unique<TTab>(640, 400, 0x71);
+        tab->Host = &host;
         for (int k = 0; k < sheets; ++k) {
             tab->AddTable(QStringLiteral("Map %1").arg(k), "RPM", "TPS", "Advance", columns, rows, 0x1);
             CSheet &s = tab->Sheets[size_t(k)];
@@ -55,7 +55,6 @@ struct Fixture {
         QApplication::processEvents();
         tab->Render();
     }
-    ~Fixture() { TabHostForm = nullptr; }
 
     QPoint Centre(int column, int row) const
     {

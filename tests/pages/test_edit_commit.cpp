@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         steps.Gate = &gate;
-        TabHostForm = &steps;
+        tab.Host = &steps;
         tab.AddTable("T", "RPM", "TPS", "D", 3, 2, 0);
         tab.SetDimension(0, dimmask::X | dimmask::Y, nullptr, nullptr, 0, 100, 1.0, 1, nullptr, 1, 1, 1, 3, 0, 0,
                          1, -1, 0, 0, nullptr);
@@ -71,7 +71,6 @@ protected:
         tab.Current = &tab.Sheets[0];
         steps.Tabs = {&tab};
     }
-    void TearDown() override { TabHostForm = nullptr; }
     void Tick(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
