@@ -175,7 +175,7 @@ TTab *FocusPageTab(TFormHlav &form)
 void TFormHlav::InterpolateFocusedTab()
 {
     if (TTab *tab = FocusPageTab(*this))
-        tab->DoCommand(101);
+        tab->DoCommand(TabCmdInterpolate);
 }
 
 void TFormHlav::StepFocusedTab(int dir)

@@ -33,8 +33,8 @@ public:
 struct TableShape {
     int columns = 15;
     int rows = 10;
-    int flags = 0x71;
-    int sheetFlags = 0x1;
+    int flags = createflag::AllViews;
+    int sheetFlags = sheetflag::LiveCursor;
     bool xCollapsed = false;
     bool yCollapsed = false;
     int width = 640;

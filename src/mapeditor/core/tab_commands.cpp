@@ -50,7 +50,8 @@ bool RowFull(const CSheet &s, int r)
     return true;
 }
 
-QString Tr3(const char *key)
+// A text of the map editor's dictionary in the current language.
+QString MapEditorText(const char *key)
 {
     return TranslateText(3, key);
 }
@@ -69,100 +70,100 @@ int TTabCore::DoCommand(int code)
     };
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
         BeginEndChange(0, changekind::Open);
-        setDown(13, zoneX, zoneY, zoneBoth);
+        setDown(TabCmdUseOnlyX, zoneX, zoneY, zoneBoth);
         s.X.Collapsed = collapseX;
         s.Y.Collapsed = collapseY;
         SelectTable(CurrentIndex);
-        BeginEndChange(dimmask::X | dimmask::Y | dimmask::Data, changekind::EndNow);
+        BeginEndChange(dimmask::All, changekind::EndNow);
         RedrawRequest |= redraw::Picture;
     };
     auto preset = [&](const TTabGraph::AnglePreset &a, int zone) {
         Graph.AngleX = a.AngleX;
         Graph.AngleXY = a.AngleXY;
         Graph.AngleXYZ = a.AngleXYZ;
-        setDown(16, zone == 16, zone == 17, zone == 18);
+        setDown(TabCmdPresetTop, zone == TabCmdPresetTop, zone == TabCmdPresetIso1, zone == TabCmdPresetIso2);
         RedrawRequest |= redraw::Picture | redraw::Scales;
     };
     auto position = [&](int ref) {
         if (PositionRef == ref)
             return;
         BeginEndChange(0, changekind::Open);
-        setDown(20, ref == 0, ref == 1, ref == 2);
+        setDown(TabCmdPositionBeginning, ref == 0, ref == 1, ref == 2);
         PositionRef = ref;
         RedrawRequest |= redraw::Picture;
-        BeginEndChange(dimmask::X | dimmask::Y | dimmask::Data, changekind::EndNow);
+        BeginEndChange(dimmask::All, changekind::EndNow);
     };
 
     switch (code) {
-    case 0:
+    case TabCmdCopy:
         CopySelection();
         break;
-    case 1:
+    case TabCmdCopyTable:
         CopyTable();
         break;
-    case 2:
+    case TabCmdPaste:
         Paste();
         break;
-    case 3:
+    case TabCmdStepUp:
         StepValue(1);
         break;
-    case 4:
+    case TabCmdStepDown:
         StepValue(-1);
         break;
-    case 5:
+    case TabCmdViewTable:
         SetViewMode(1);
         break;
-    case 6:
+    case TabCmdViewGraph2D:
         SetViewMode(2);
         break;
-    case 7:
+    case TabCmdViewGraph3D:
         SetViewMode(4);
         break;
-    case 13:
+    case TabCmdUseOnlyX:
         if (s.X.UseOption < 2 && s.Y.UseOption != 0)
             useOnly(1, 0, 0, 0, 1);
         break;
-    case 14:
+    case TabCmdUseOnlyY:
         if (s.X.UseOption != 0 && s.Y.UseOption < 2)
             useOnly(0, 1, 0, 1, 0);
         break;
-    case 15:
+    case TabCmdUseBoth:
         if (s.X.UseOption < 2 && s.Y.UseOption < 2)
             useOnly(0, 0, 1, 0, 0);
         break;
-    case 16:
-        preset(TTabGraph::kPresetTop, 16);
+    case TabCmdPresetTop:
+        preset(TTabGraph::kPresetTop, TabCmdPresetTop);
         break;
-    case 17:
-        preset(TTabGraph::kPresetIso1, 17);
+    case TabCmdPresetIso1:
+        preset(TTabGraph::kPresetIso1, TabCmdPresetIso1);
         break;
-    case 18:
-        preset(TTabGraph::kPresetIso2, 18);
+    case TabCmdPresetIso2:
+        preset(TTabGraph::kPresetIso2, TabCmdPresetIso2);
         break;
-    case 19:
+    case TabCmdToggleEnabled:
         BeginEndChange(0, changekind::Open);
         s.Enabled = s.Enabled ? 0 : 1;
-        BeginEndChange(dimmask::X | dimmask::Y | dimmask::Data, changekind::EndNow);
+        BeginEndChange(dimmask::All, changekind::EndNow);
         RedrawRequest |= redraw::Picture | redraw::Scales;
         break;
-    case 20:
-    case 21:
-    case 22:
-        position(code - 20);
+    case TabCmdPositionBeginning:
+    case TabCmdPositionCentre:
+    case TabCmdPositionEnd:
+        position(code - TabCmdPositionBeginning);
         break;
-    case 40:
+    case TabCmdCopyGraph:
         CopyGraph();
         break;
-    case 101:
+    case TabCmdInterpolate:
         Interpolate();
         break;
-    case 1001:
+    case TabCmdScrollColumns:
         s.X.FirstVisible = HScroll.Position;
         LayoutTable();
         SpinShown = 0;
         RedrawRequest |= redraw::Picture;
         break;
-    case 1002:
+    case TabCmdScrollRows:
         s.Y.FirstVisible = VScroll.Position;
         LayoutTable();
         SpinShown = 0;
@@ -391,7 +392,7 @@ void TTabCore::PasteSheet(const QString &sheetText)
     }
     if (differs && !accepted) {
         platform::ShowMessage(
-            Tr3(lng3::kTableDimensionsNotEqual),
+            MapEditorText(lng3::kTableDimensionsNotEqual),
             TranslateText(1, lng1::kError), platform::MsgIcon::Error);
         return;
     }
@@ -548,16 +549,16 @@ void TTabCore::BuildPopupMenu()
 
     bool insertRow = false, insertColumn = false;
     int c = 0, r = 0;
-    if (h != 0 && (ViewMode & 1)) {
-        if (h == 1) {
+    if (h != HitNothing && (ViewMode & 1)) {
+        if (h == HitCell) {
             if (!s.X.Collapsed && ColumnFull(s, TableHits.HitColumn))
                 insertColumn = true;
             if (!s.Y.Collapsed && RowFull(s, TableHits.HitRow))
                 insertRow = true;
         }
-        if (h == 8)
+        if (h == HitColumnBand)
             insertColumn = true;
-        if (h == 16)
+        if (h == HitRowBand)
             insertRow = true;
         if (sel.SelKind == TSel::KindX)
             insertColumn = true;
@@ -571,9 +572,9 @@ void TTabCore::BuildPopupMenu()
                 for (int j = 0; j < std::min(s.Y.Count, kMaxRows); ++j)
                     r += RowFull(s, j) ? 1 : 0;
         }
-        if (h == 8)
+        if (h == HitColumnBand)
             r = 0;
-        if (h == 16)
+        if (h == HitRowBand)
             c = 0;
         if (sel.SelKind == TSel::KindX)
             c = sel.SelCount;
@@ -640,47 +641,47 @@ void TTabCore::BuildPopupMenu()
     auto separator = [this] { PopupItems.push_back(PopupItem{PopupSeparator, QString(), 0}); };
 
     if (s.Flags & sheetflag::EnableBox) {
-        item(19, Tr3(s.Enabled ? lng3::kDisable : lng3::kEnable) + u' ' + TranslateText(3, s.Title));
+        item(TabCmdToggleEnabled, MapEditorText(s.Enabled ? lng3::kDisable : lng3::kEnable) + u' ' + TranslateText(3, s.Title));
         separator();
     }
     if (copy & 1)
-        item(0, Tr3(lng3::kCopy));
+        item(TabCmdCopy, MapEditorText(lng3::kCopy));
     if (copy & 2)
-        item(1, Tr3(lng3::kCopyTable));
+        item(TabCmdCopyTable, MapEditorText(lng3::kCopyTable));
     if (copy & 4)
-        item(40, Tr3(lng3::kCopyGraph));
+        item(TabCmdCopyGraph, MapEditorText(lng3::kCopyGraph));
     if (p != 0)
-        item(2, Tr3((p & 2) ? lng3::kPasteTable : lng3::kPaste));
+        item(TabCmdPaste, MapEditorText((p & 2) ? lng3::kPasteTable : lng3::kPaste));
     if (copy != 0 || p != 0)
         separator();
     if (interpolate) {
-        item(101, Tr3(lng3::kInterpolate));
+        item(TabCmdInterpolate, MapEditorText(lng3::kInterpolate));
         separator();
     }
     if (insertRow)
-        item(PopupInsertRow, Tr3(lng3::kInsertRowHere));
+        item(PopupInsertRow, MapEditorText(lng3::kInsertRowHere));
     if (insertColumn)
-        item(PopupInsertColumn, Tr3(lng3::kInsertColumnHere));
+        item(PopupInsertColumn, MapEditorText(lng3::kInsertColumnHere));
     if (r != 0)
-        item(PopupDeleteRows, r > 1 ? Tr3(lng3::kDeleteRows) + QStringLiteral(" (%1)").arg(r)
-                                    : Tr3(lng3::kDeleteRow));
+        item(PopupDeleteRows, r > 1 ? MapEditorText(lng3::kDeleteRows) + QStringLiteral(" (%1)").arg(r)
+                                    : MapEditorText(lng3::kDeleteRow));
     if (c != 0)
-        item(PopupDeleteColumns, c > 1 ? Tr3(lng3::kDeleteColumns) + QStringLiteral(" (%1)").arg(c)
-                                       : Tr3(lng3::kDeleteColumn));
+        item(PopupDeleteColumns, c > 1 ? MapEditorText(lng3::kDeleteColumns) + QStringLiteral(" (%1)").arg(c)
+                                       : MapEditorText(lng3::kDeleteColumn));
 
     const bool canScroll = (!s.X.Collapsed && s.X.Count > ShownColumns) ||
                            (!s.Y.Collapsed && s.Y.Count > ShownRows);
     if (Autoscroll && inTable && (CreateFlags & createflag::HotZones) && canScroll) {
         separator();
-        item(PopupAutoscrollOn, Tr3(lng3::kAutoscrollActualPosition), *Autoscroll != 0);
-        item(PopupAutoscrollOff, Tr3(lng3::kDisableAutoscroll), *Autoscroll == 0);
+        item(PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *Autoscroll != 0);
+        item(PopupAutoscrollOff, MapEditorText(lng3::kDisableAutoscroll), *Autoscroll == 0);
     }
 
     if ((ShownViews & 4) && inGraph) {
         separator();
-        item(16, Tr3(lng3::kTopView), Zones[16].Down != 0);
-        item(17, Tr3(lng3::kISO1View), Zones[17].Down != 0);
-        item(18, Tr3(lng3::kISO2View), Zones[18].Down != 0);
+        item(TabCmdPresetTop, MapEditorText(lng3::kTopView), Zones[TabCmdPresetTop].Down != 0);
+        item(TabCmdPresetIso1, MapEditorText(lng3::kISO1View), Zones[TabCmdPresetIso1].Down != 0);
+        item(TabCmdPresetIso2, MapEditorText(lng3::kISO2View), Zones[TabCmdPresetIso2].Down != 0);
         separator();
         static const char *const quality[] = {lng3::kWireModel,
                                               lng3::kOneColorGraph,
@@ -689,22 +690,22 @@ void TTabCore::BuildPopupMenu()
                                               lng3::kHeightColorsGrain2,
                                               lng3::kHeightColorsGrain3};
         for (int q = 0; q < 6; ++q)
-            item(PopupQualityBase + q, Tr3(quality[q]), Graph.GraphQuality == q);
+            item(PopupQualityBase + q, MapEditorText(quality[q]), Graph.GraphQuality == q);
         separator();
         static const char *const labels[] = {lng3::kNoValues, lng3::kOnlyActiveValue,
                                              lng3::kOnlyInterrestingValues, lng3::kAllValues};
         for (int m = 0; m < 4; ++m)
-            item(PopupValueLabelBase + m, Tr3(labels[m]), Graph.ValueLabelMode == m);
+            item(PopupValueLabelBase + m, MapEditorText(labels[m]), Graph.ValueLabelMode == m);
     }
 
     if (views >= 2) {
         separator();
         if (CreateFlags & createflag::TableView)
-            item(PopupViewBase + 1, Tr3(lng3::kViewAsTable), (ViewMode & 1) != 0);
+            item(PopupViewBase + 1, MapEditorText(lng3::kViewAsTable), (ViewMode & 1) != 0);
         if (CreateFlags & createflag::Graph2D)
-            item(PopupViewBase + 2, Tr3(lng3::kViewAsGraph2D), (ViewMode & 2) != 0);
+            item(PopupViewBase + 2, MapEditorText(lng3::kViewAsGraph2D), (ViewMode & 2) != 0);
         if (CreateFlags & createflag::Graph3D)
-            item(PopupViewBase + 4, Tr3(lng3::kViewAsGraph3D), (ViewMode & 4) != 0);
+            item(PopupViewBase + 4, MapEditorText(lng3::kViewAsGraph3D), (ViewMode & 4) != 0);
     }
 
     if (u != 0) {
@@ -712,10 +713,10 @@ void TTabCore::BuildPopupMenu()
         const QString xName = TranslateText(3, s.X.Name);
         const QString yName = TranslateText(3, s.Y.Name);
         if (s.Y.UseOption == 1)
-            item(13, Tr3(lng3::kUseOnly) + u' ' + xName, !s.X.Collapsed && s.Y.Collapsed);
+            item(TabCmdUseOnlyX, MapEditorText(lng3::kUseOnly) + u' ' + xName, !s.X.Collapsed && s.Y.Collapsed);
         if (s.X.UseOption == 1)
-            item(14, Tr3(lng3::kUseOnly) + u' ' + yName, !s.Y.Collapsed && s.X.Collapsed);
-        item(15, Tr3(lng3::kUse) + u' ' + xName + u' ' + Tr3(lng3::kAnd) + u' ' + yName,
+            item(TabCmdUseOnlyY, MapEditorText(lng3::kUseOnly) + u' ' + yName, !s.Y.Collapsed && s.X.Collapsed);
+        item(TabCmdUseBoth, MapEditorText(lng3::kUse) + u' ' + xName + u' ' + MapEditorText(lng3::kAnd) + u' ' + yName,
              !s.X.Collapsed && !s.Y.Collapsed);
     }
 }

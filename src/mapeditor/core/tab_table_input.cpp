@@ -164,7 +164,7 @@ void TTabCore::TableMouseMove()
         bar.MouseY = MouseY;
         const int r = bar.Layout();
         if (r == 2)
-            DoCommand(&bar == &HScroll ? 1001 : 1002);
+            DoCommand(&bar == &HScroll ? TabCmdScrollColumns : TabCmdScrollRows);
         if (r != 0)
             RedrawRequest |= redraw::Picture;
         return;
@@ -374,7 +374,7 @@ int TTabCore::TableMouseDown()
         return 1;
     }
     if (HoverInterpolation) {
-        DoCommand(101);
+        DoCommand(TabCmdInterpolate);
         return 1;
     }
     if (EditOpen) {
@@ -434,14 +434,14 @@ int TTabCore::TableMouseDown()
     }
     int r = HScroll.MouseDown();
     if (r == 6)
-        DoCommand(1001);
+        DoCommand(TabCmdScrollColumns);
     if (r == 5 || r == 6) {
         RedrawRequest |= redraw::Picture;
         return 1;
     }
     r = VScroll.MouseDown();
     if (r == 6)
-        DoCommand(1002);
+        DoCommand(TabCmdScrollRows);
     if (r == 5 || r == 6) {
         RedrawRequest |= redraw::Picture;
         return 1;
@@ -506,7 +506,7 @@ int TTabCore::TableRightDown()
     const int x = MouseX, y = MouseY;
     const int hits = TableHits.HitTestAll(x, y);
     const int column = TableHits.HitColumn, row = TableHits.HitRow;
-    if (hits == 0)
+    if (hits == HitNothing)
         sel.Clear();
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
@@ -526,7 +526,7 @@ int TTabCore::TableRightDown()
         SelectAllOf(sel, TableHits,
                     area == 1 ? TSel::KindX : (area == 2 ? TSel::KindY : TSel::KindCells), xCount,
                     yCount);
-    } else if (hits & 1) {
+    } else if (hits & HitCell) {
         if (!(sel.GetFlags(column, row) & TSel::FlagSelected)) {
             sel.Clear();
             sel.Kind = TSel::KindCells;
@@ -534,7 +534,7 @@ int TTabCore::TableRightDown()
             sel.Bounds();
             sel.Commit(TableHits);
         }
-    } else if (hits & 2) {
+    } else if (hits & HitColumnHead) {
         if (!(sel.GetFlags(column, -1) & TSel::FlagSelected)) {
             sel.Clear();
             sel.Kind = TSel::KindX;
@@ -542,7 +542,7 @@ int TTabCore::TableRightDown()
             sel.Bounds();
             sel.Commit(TableHits);
         }
-    } else if (hits & 4) {
+    } else if (hits & HitRowHead) {
         if (!(sel.GetFlags(-1, row) & TSel::FlagSelected)) {
             sel.Clear();
             sel.Kind = TSel::KindY;
@@ -550,8 +550,8 @@ int TTabCore::TableRightDown()
             sel.Bounds();
             sel.Commit(TableHits);
         }
-    } else if (hits & (8 | 16)) {
-        const bool wholeColumn = (hits & 8) != 0;
+    } else if (hits & (HitColumnBand | HitRowBand)) {
+        const bool wholeColumn = (hits & HitColumnBand) != 0;
         bool all = true;
         if (wholeColumn) {
             for (int j = 0; j < yCount; ++j)
@@ -603,12 +603,12 @@ int TTabCore::TableDblClick()
     if (!hit || !ItemEditable(column, row)) {
         int r = HScroll.MouseDown();
         if (r == 6)
-            DoCommand(1001);
+            DoCommand(TabCmdScrollColumns);
         int taken = (r == 5 || r == 6) ? 1 : 0;
         if (!taken) {
             r = VScroll.MouseDown();
             if (r == 6)
-                DoCommand(1002);
+                DoCommand(TabCmdScrollRows);
             taken = (r == 5 || r == 6) ? 1 : 0;
         }
         if (taken)
