@@ -194,3 +194,41 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     tab->TableDblClick();
     EXPECT_EQ(tab->EditOpen, 0);
 }
+
+// A scroll-bar thumb dragged out of the table and released there.
+TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
+{
+    CountingHost guard;
+    TableShape shape;
+    shape.columns = 40; // 15 of 40 shown: the horizontal bar is enabled
+    auto tab = MakeTab(shape, &guard);
+    TTabCore &t = *tab;
+    ASSERT_EQ(t.HScroll.Enabled, 1);
+
+    // Press on the thumb (at the start of the track).
+    const int a = t.HScroll.Thickness();
+    const int y = (t.HScroll.Top + t.HScroll.Bottom) / 2;
+    const int x = t.HScroll.Left + a + t.HScroll.ThumbLength() / 2;
+    t.KeyState = 0;
+    t.SetMousePos(x, y);
+    ASSERT_EQ(t.HScroll.HoverPart, TabScrollBar::PartThumb);
+    t.KeyState = TTabCore::KeyLButton;
+    t.LButtonDown();
+    ASSERT_EQ(t.HScroll.ThumbDragging, 1);
+
+    // Drag to the right and down out of the table's area, release there.
+    const int farX = x + 120, farY = t.Height - 2;
+    t.SetMousePos(farX, farY);
+    const int dragged = t.Current->X.FirstVisible;
+    EXPECT_GT(dragged, 0) << "the drag moves the table";
+    EXPECT_EQ(t.OverTable, 0);
+    t.KeyState = 0;
+    t.LButtonUp();
+    EXPECT_EQ(t.HScroll.ThumbDragging, 0) << "the release ends the drag";
+    EXPECT_EQ(t.HScroll.Pressed, 0);
+
+    // Moving on without a button no longer scrolls.
+    t.SetMousePos(x, farY);
+    t.SetMousePos(x - 50, y);
+    EXPECT_EQ(t.Current->X.FirstVisible, dragged);
+}
