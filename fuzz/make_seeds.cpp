@@ -117,13 +117,13 @@ void SettingsFiles()
 
 void SheetTexts()
 {
-    HostGuard guard;
+    CountingHost host;
     ClipboardGuard clip;
     for (int mode : {1, 1 | 4, 1 | 8, 1 | 16}) {
         TableShape shape;
         shape.xCollapsed = (mode & 4) != 0;
         shape.yCollapsed = (mode & 8) != 0;
-        auto tab = MakeTab(shape);
+        auto tab = MakeTab(shape, &host);
         CSheet &s = *tab->Current;
         s.X.Code = "RPM";
         s.Y.Code = "TPS";

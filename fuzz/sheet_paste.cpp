@@ -88,9 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LanguageIndex = (mode & 16) ? 3 : 0;
 
     ClipboardGuard clip;
-    HostGuard host;
+    CountingHost host;
     MessageRecorder messages;
     auto tab = CodedTab(mode);
+    tab->Host = &host;
     if (mode & 1) {
         clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(tab->ClipboardFormat), bytes);
     } else {

@@ -365,13 +365,13 @@ void TFormHlav::UpdateControls()
 
 TFormHlav::~TFormHlav()
 {
-    // The map editors' way up ends with this form.
-    if (TabHostForm == &TabGlue)
-        TabHostForm = nullptr;
-    if (TabHostRecord == &Params.Record)
-        TabHostRecord = nullptr;
-    if (TabHostChanged == &TabsChanged)
-        TabHostChanged = nullptr;
+    // The map editors' way up ends with this form: a control that its
+    // children's teardown still reaches (a focus leaving a cell editor)
+    // reports to no one.
+    for (TTab *tab : findChildren<TTab *>()) {
+        tab->Host = nullptr;
+        tab->Autoscroll = nullptr;
+    }
     Loader.Close();
     Port.PortHandle.Close();
 }

@@ -205,6 +205,7 @@ public:
     int TabCount = 0;
     std::array<TTab *, kMaxTabs> TabList{};
     int TabsChanged = 0;
+    int TabAutoscroll = 1; // every control's Autoscroll points here
     int TabSyncEnabled = 0;
     // A new map editor on parent, or null when 20 exist.
     TTab *CreateTab(int width, int height, int createFlags, QWidget *parent);

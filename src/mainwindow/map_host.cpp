@@ -49,10 +49,10 @@ TTab *TFormHlav::CreateTab(int width, int height, int createFlags, QWidget *pare
 {
     if (TabCount >= kMaxTabs)
         return nullptr;
-    TabHostForm = &TabGlue;
     InstallTabClipboard();
     auto *tab = new TTab(width, height, createFlags, parent ? parent : this,
                          logicalDpiY() > 0 ? logicalDpiY() : 96);
+    tab->Host = &TabGlue;
     tab->Autoscroll = &TabAutoscroll;
     tab->ClipboardFormat = RegisterTabClipboardFormat(QString::fromLatin1(kSheetClipboardFormat));
     for (size_t i = 0; i < TabGlyphNames.size(); ++i) {
@@ -61,14 +61,12 @@ TTab *TFormHlav::CreateTab(int width, int height, int createFlags, QWidget *pare
             ReplaceBitmapColour(tab->Glyphs[i], kGlyphBackground, tc::clBtnFace);
     }
     tab->Graph.GraphQuality = kNewTabGraphQuality;
-    TabHostRecord = &Params.Record;
     tab->HostLines.BaseAdvance = Params.Record.AdvanceBase;
     tab->HostLines.StartLimiter = Params.Record.StartLimiterRpm / 100;
     tab->HostLines.Limiter = Params.Record.IgnitionLimiterRpm / 100;
     TabList[size_t(TabCount)] = tab;
     ++TabCount;
     TabsChanged = 1;
-    TabHostChanged = &TabsChanged;
     return tab;
 }
 
@@ -119,14 +117,12 @@ void TFormHlav::TabChanged(TTab *tab)
     if (limiter != h.Limiter * 100)
         TabsChanged |= 2;
     limiter = h.Limiter * 100;
-    if (TabHostForm)
-        RefreshTabPage(tab, true);
+    RefreshTabPage(tab, true);
 }
 
 void TFormHlav::TabSelected(TTab *tab)
 {
-    if (TabHostForm)
-        RefreshTabPage(tab, false);
+    RefreshTabPage(tab, false);
 }
 
 void TFormHlav::RefreshTabPage(TTab *tab, bool changed)
@@ -179,7 +175,7 @@ TTab *FocusPageTab(TFormHlav &form)
 void TFormHlav::InterpolateFocusedTab()
 {
     if (TTab *tab = FocusPageTab(*this))
-        tab->DoCommand(101);
+        tab->DoCommand(TabCmdInterpolate);
 }
 
 void TFormHlav::StepFocusedTab(int dir)

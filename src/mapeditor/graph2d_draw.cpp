@@ -74,154 +74,200 @@ void DrawRoundRect(TCanvas &canvas, int x1, int y1, int x2, int y2, int cw, int 
     p.drawRoundedRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1), cw / 2.0, ch / 2.0, Qt::AbsoluteSize);
 }
 
-void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
-{
-    TTabGraph &g = tab.Graph;
-    if (tab.Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
-        g.CurveAxis == nullptr)
-        return;
-    CSheet &sheet = *tab.Current;
-    const TSel &sel = sheet.Sel;
-    const CAxe &horizontal = *g.HorizontalAxis;
-    const CAxe &data = *g.DataAxis;
-    const CAxe &curveAxis = *g.CurveAxis;
-    const int flags = sheet.Flags;
-    const int points = std::clamp(horizontal.Count, 0, kStride);
-    const int curves = std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves);
-    const double hs = g.Scales[0];
-    const double vs = g.Scales[1];
-    const bool percent = TTabCore::PercentDisplay(&sheet);
-    const bool rpm = IsRpm(&horizontal);
-    const int plotRight = g.PlotLeft + g.PlotWidth;
-    const int plotTop = g.PlotBottom - g.PlotHeight;
-    const int activeRaise = GraphCurveRaise(g, g.ActiveCurve);
-    auto selectedAt = [&](int c, int i) {
+namespace {
+
+// What every pass of the 2-D graph works from: the sheet, its three axes as
+// the graph places them, the scales and the plot's edges.
+struct Plot2D {
+    TTabCore &tab;
+    TTabGraph &g;
+    const CSheet &sheet;
+    const TSel &sel;
+    const CAxe &horizontal, &data, &curveAxis;
+    int flags, points, curves;
+    double hs, vs; // pixels per stored unit, horizontally and vertically
+    bool percent, rpm;
+    int plotRight, plotTop;
+    explicit Plot2D(TTabCore &t)
+        : tab(t), g(t.Graph), sheet(*t.Current), sel(sheet.Sel), horizontal(*g.HorizontalAxis),
+          data(*g.DataAxis), curveAxis(*g.CurveAxis), flags(sheet.Flags),
+          points(std::clamp(horizontal.Count, 0, kStride)),
+          curves(std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves)), hs(g.Scales[0]),
+          vs(g.Scales[1]), percent(TTabCore::PercentDisplay(&sheet)), rpm(IsRpm(&horizontal)),
+          plotRight(g.PlotLeft + g.PlotWidth), plotTop(g.PlotBottom - g.PlotHeight)
+    {
+    }
+    int selectedAt(int c, int i) const
+    {
         const int k = GraphPointCell(g, c, i);
         return k >= 0 ? int(sel.CellFlags[size_t(k)]) : 0;
-    };
-
-    // 1. Interpolation preview into the work buffer.
-    bool preview = false;
-    if (tab.HoverInterpolation && sel.IsRect && sel.PendLeft >= 0 && sel.PendTop >= 0 &&
-        tab.WorkBuffer.size() >= size_t(kMaxCells)) {
-        const int columns = std::clamp(sheet.X.Count, 0, kMaxColumns);
-        const int rows = std::clamp(sheet.Y.Count, 0, kMaxRows);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-                tab.WorkBuffer[size_t(r * kRowStride + c)] = ValueAt(data, r * kRowStride + c);
-        const int x0 = sel.RectLeft, x1 = sel.RectRight, y0 = sel.RectTop, y1 = sel.RectBottom;
-        if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
-            sheet.X.Values.size() >= size_t(kMaxColumns) && sheet.Y.Values.size() >= size_t(kMaxRows)) {
-            BilinearFillBlock(tab.WorkBuffer.data(), kRowStride,
-                              sheet.X.NumericAxis ? sheet.X.Values.data() : nullptr,
-                              sheet.Y.NumericAxis ? sheet.Y.Values.data() : nullptr, x0, y0, x1, y1);
-            preview = true;
-        }
     }
+    bool limiterShown() const { return (flags & sheetflag::LimiterLine) && rpm; }
+    bool baseMarker() const { return (flags & sheetflag::BaseAdvanceLine) && rpm; }
+};
 
-    // 2. Clear the graph area.
-    PenBrush(canvas, tab.Color, tab.Color);
-    canvas.Rectangle(g.GraphArea[0], g.GraphArea[2], tab.Width - g.GraphArea[1],
-                     tab.Height - g.GraphArea[3]);
+// The active curve's band of the plot (the whole plot with one curve).
+struct CurveBand {
+    int Bottom, Top;
+};
 
-    // 3. Plot background and the active curve's band.
-    const TColor plotColour = curves > 1 ? 0xF0FBFF : 0xFFFFFF;
+// Fills the work buffer with the interpolation preview of the hovered
+// selection rectangle; true when the preview is shown.
+bool FillGraphPreview(const Plot2D &p)
+{
+    TTabCore &tab = p.tab;
+    const TSel &sel = p.sel;
+    const CSheet &sheet = p.sheet;
+    if (!(tab.HoverInterpolation && sel.IsRect && sel.PendLeft >= 0 && sel.PendTop >= 0 &&
+          tab.WorkBuffer.size() >= size_t(kMaxCells)))
+        return false;
+    const int columns = std::clamp(sheet.X.Count, 0, kMaxColumns);
+    const int rows = std::clamp(sheet.Y.Count, 0, kMaxRows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            tab.WorkBuffer[size_t(r * kRowStride + c)] = ValueAt(p.data, r * kRowStride + c);
+    const int x0 = sel.RectLeft, x1 = sel.RectRight, y0 = sel.RectTop, y1 = sel.RectBottom;
+    if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
+        sheet.X.Values.size() >= size_t(kMaxColumns) && sheet.Y.Values.size() >= size_t(kMaxRows)) {
+        BilinearFillBlock(tab.WorkBuffer.data(), kRowStride,
+                          sheet.X.NumericAxis ? sheet.X.Values.data() : nullptr,
+                          sheet.Y.NumericAxis ? sheet.Y.Values.data() : nullptr, x0, y0, x1, y1);
+        return true;
+    }
+    return false;
+}
+
+// Clears the graph area, fills the plot and the active curve's band.
+CurveBand DrawPlotBackground(const Plot2D &p, TCanvas &canvas)
+{
+    const TTabGraph &g = p.g;
+    PenBrush(canvas, p.tab.Color, p.tab.Color);
+    canvas.Rectangle(g.GraphArea[0], g.GraphArea[2], p.tab.Width - g.GraphArea[1],
+                     p.tab.Height - g.GraphArea[3]);
+    const TColor plotColour = p.curves > 1 ? 0xF0FBFF : 0xFFFFFF;
     PenBrush(canvas, plotColour, plotColour);
-    canvas.Rectangle(g.PlotLeft, g.PlotBottom, plotRight, plotTop);
-    int bandBottom = g.PlotBottom, bandTop = plotTop;
-    if (curves > 1) {
-        bandBottom = g.PlotBottom - GraphTrunc(std::floor(activeRaise * vs - 0.5));
-        bandTop = bandBottom -
-                  GraphTrunc(std::floor((double(data.GraphHigh) - data.GraphLow) * vs));
-        bandTop = std::max(bandTop, plotTop);
+    canvas.Rectangle(g.PlotLeft, g.PlotBottom, p.plotRight, p.plotTop);
+    CurveBand band{g.PlotBottom, p.plotTop};
+    if (p.curves > 1) {
+        const int activeRaise = GraphCurveRaise(g, g.ActiveCurve);
+        band.Bottom = g.PlotBottom - GraphTrunc(std::floor(activeRaise * p.vs - 0.5));
+        band.Top = band.Bottom -
+                   GraphTrunc(std::floor((double(p.data.GraphHigh) - p.data.GraphLow) * p.vs));
+        band.Top = std::max(band.Top, p.plotTop);
         PenBrush(canvas, 0xFFFFFF, 0xFFFFFF);
-        canvas.Rectangle(g.PlotLeft, bandBottom, plotRight, bandTop);
+        canvas.Rectangle(g.PlotLeft, band.Bottom, p.plotRight, band.Top);
     }
+    return band;
+}
 
-    // 4. Limiter zone.
-    if ((flags & sheetflag::LimiterLine) && rpm) {
-        const int xl = GraphTrunc((double(tab.HostLines.Limiter) - horizontal.GraphLow) * hs);
-        const TColor zone = curves > 1 ? 0xC0D5DD : 0xDDDDDD;
-        PenBrush(canvas, zone, zone);
-        canvas.Rectangle(g.PlotLeft + xl, g.PlotBottom, plotRight, plotTop);
-        if (curves > 1) {
-            PenBrush(canvas, 0xDDDDDD, 0xDDDDDD);
-            canvas.Rectangle(g.PlotLeft + xl, bandBottom, plotRight, bandTop);
-        }
+// The shaded zone above the limiter.
+void DrawLimiterZone(const Plot2D &p, TCanvas &canvas, const CurveBand &band)
+{
+    if (!p.limiterShown())
+        return;
+    const TTabGraph &g = p.g;
+    const int xl = GraphTrunc((double(p.tab.HostLines.Limiter) - p.horizontal.GraphLow) * p.hs);
+    const TColor zone = p.curves > 1 ? 0xC0D5DD : 0xDDDDDD;
+    PenBrush(canvas, zone, zone);
+    canvas.Rectangle(g.PlotLeft + xl, g.PlotBottom, p.plotRight, p.plotTop);
+    if (p.curves > 1) {
+        PenBrush(canvas, 0xDDDDDD, 0xDDDDDD);
+        canvas.Rectangle(g.PlotLeft + xl, band.Bottom, p.plotRight, band.Top);
     }
+}
 
-    // 5. Grid.
+void DrawGrid(const Plot2D &p, TCanvas &canvas, const CurveBand &band)
+{
+    const TTabGraph &g = p.g;
+    const CAxe &horizontal = p.horizontal;
+    const CAxe &data = p.data;
     canvas.SetPenColour(0xC0C0C0);
     {
         const double step = horizontal.Step.GridStep / horizontal.Scale;
         int tick = 0;
         for (double v = horizontal.GraphLow; v <= horizontal.GraphHigh && tick < kMaxTicks; v += step, ++tick) {
-            const int x = g.PlotLeft + Nearest((v - horizontal.GraphLow) * hs);
-            Line(canvas, x, g.PlotBottom + 3, x, plotTop);
+            const int x = g.PlotLeft + Nearest((v - horizontal.GraphLow) * p.hs);
+            Line(canvas, x, g.PlotBottom + 3, x, p.plotTop);
             if (!UsableStep(step))
                 break;
         }
     }
-    {
-        const double step = percent ? data.Step.GridStep : data.Step.GridStep / data.Scale;
-        int tick = 0;
-        for (double v = data.GraphLow; v <= g.DataTop && tick < kMaxTicks; v += step, ++tick) {
-            const int y = g.PlotBottom - Nearest((v - data.GraphLow) * vs);
-            Line(canvas, g.PlotLeft - 3, y, plotRight, y);
-            if (!UsableStep(step))
-                break;
-        }
-        if (curves > 1)
-            Line(canvas, g.PlotLeft - 3, bandBottom, plotRight, bandBottom);
+    const double step = p.percent ? data.Step.GridStep : data.Step.GridStep / data.Scale;
+    int tick = 0;
+    for (double v = data.GraphLow; v <= g.DataTop && tick < kMaxTicks; v += step, ++tick) {
+        const int y = g.PlotBottom - Nearest((v - data.GraphLow) * p.vs);
+        Line(canvas, g.PlotLeft - 3, y, p.plotRight, y);
+        if (!UsableStep(step))
+            break;
     }
+    if (p.curves > 1)
+        Line(canvas, g.PlotLeft - 3, band.Bottom, p.plotRight, band.Bottom);
+}
 
-    // 6 - 7. Tick labels under and beside the plot, and the curves' names,
-    // each clear of the others.
+// Tick labels under and beside the plot, and the curves' names, each clear
+// of the others.
+void DrawTickLabels(const Plot2D &p, TCanvas &canvas)
+{
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
-    {
-        const int size = canvas.FontSize();
-        for (const TabText &t : tab.Graph2DTexts()) {
-            canvas.SetFontSize(t.FontSize);
-            canvas.TextOut(t.X, t.Y, t.Text);
-        }
-        canvas.SetFontSize(size);
+    const int size = canvas.FontSize();
+    for (const TabText &t : p.tab.Graph2DTexts()) {
+        canvas.SetFontSize(t.FontSize);
+        canvas.TextOut(t.X, t.Y, t.Text);
     }
+    canvas.SetFontSize(size);
+}
 
-    // 8. Axes, two pixels thick.
+// The two axes, two pixels thick.
+void DrawAxes(const Plot2D &p, TCanvas &canvas)
+{
+    const TTabGraph &g = p.g;
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     canvas.SetPenColour(0x000000);
-    Line(canvas, g.PlotLeft, g.PlotBottom, g.PlotLeft, plotTop - 1);
-    Line(canvas, g.PlotLeft - 1, g.PlotBottom, g.PlotLeft - 1, plotTop - 1);
-    Line(canvas, g.PlotLeft, g.PlotBottom, plotRight, g.PlotBottom);
-    Line(canvas, g.PlotLeft, g.PlotBottom + 1, plotRight, g.PlotBottom + 1);
+    Line(canvas, g.PlotLeft, g.PlotBottom, g.PlotLeft, p.plotTop - 1);
+    Line(canvas, g.PlotLeft - 1, g.PlotBottom, g.PlotLeft - 1, p.plotTop - 1);
+    Line(canvas, g.PlotLeft, g.PlotBottom, p.plotRight, g.PlotBottom);
+    Line(canvas, g.PlotLeft, g.PlotBottom + 1, p.plotRight, g.PlotBottom + 1);
+}
 
-    // 9. Live lines.
-    if ((flags & sheetflag::LiveCursor) && !(tab.Live.Missing & livemissing::All)) {
-        auto liveLine = [&](int reading, TColor colour) {
-            const double value = reading / horizontal.Scale;
-            if (!(horizontal.GraphLow <= value && value <= horizontal.GraphHigh))
-                return;
-            const int x = GraphTrunc(g.PlotLeft + (value - horizontal.GraphLow) * hs);
-            canvas.SetPenColour(colour);
-            Line(canvas, x, g.PlotBottom, x, plotTop);
-        };
-        if (rpm)
-            liveLine(tab.Live.Rpm, 0x00FF00);
-        if (curveAxis.TextIds && ValueAt(curveAxis, 0) == 10010)
-            liveLine(tab.Live.CoolantTemp, 0x00FF00);
-        if (curveAxis.TextIds && ValueAt(curveAxis, 1) == 10020)
-            liveLine(tab.Live.AirTemp, 0xFF0000);
-    }
+// Vertical lines at the live rpm and, on a table over the coolant and air
+// temperatures, at those.
+void DrawLiveLines(const Plot2D &p, TCanvas &canvas)
+{
+    const TTabCore &tab = p.tab;
+    const TTabGraph &g = p.g;
+    const CAxe &horizontal = p.horizontal;
+    if (!(p.flags & sheetflag::LiveCursor) || (tab.Live.Missing & livemissing::All))
+        return;
+    auto liveLine = [&](int reading, TColor colour) {
+        const double value = reading / horizontal.Scale;
+        if (!(horizontal.GraphLow <= value && value <= horizontal.GraphHigh))
+            return;
+        const int x = GraphTrunc(g.PlotLeft + (value - horizontal.GraphLow) * p.hs);
+        canvas.SetPenColour(colour);
+        Line(canvas, x, g.PlotBottom, x, p.plotTop);
+    };
+    if (p.rpm)
+        liveLine(tab.Live.Rpm, 0x00FF00);
+    if (p.curveAxis.TextIds && ValueAt(p.curveAxis, 0) == 10010)
+        liveLine(tab.Live.CoolantTemp, 0x00FF00);
+    if (p.curveAxis.TextIds && ValueAt(p.curveAxis, 1) == 10020)
+        liveLine(tab.Live.AirTemp, 0xFF0000);
+}
 
-    // 10. Curves.
-    const bool inRange = (flags & sheetflag::CurvesInRange) != 0;
+// Every curve, the active one in blue, a segment between two selected points
+// in red.
+void DrawCurves(const Plot2D &p, TCanvas &canvas)
+{
+    const TTabGraph &g = p.g;
+    const int points = p.points;
+    const bool inRange = (p.flags & sheetflag::CurvesInRange) != 0;
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
     canvas.SetPenWidth(2);
-    for (int c = 0; c < curves; ++c) {
+    for (int c = 0; c < p.curves; ++c) {
         const TColor colour = c == g.ActiveCurve ? 0x0000FF : 0x808080;
         int px = 0, py = 0;
         for (int i = -1; i <= points; ++i) {
-            const bool bothSelected = i > 0 && i < points && selectedAt(c, i - 1) && selectedAt(c, i);
+            const bool bothSelected = i > 0 && i < points && p.selectedAt(c, i - 1) && p.selectedAt(c, i);
             canvas.SetPenColour(bothSelected ? 0xFF0000 : colour);
             int x, y;
             if (i < 0) {
@@ -233,7 +279,7 @@ void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
             } else {
                 if (inRange || points == 0)
                     break;
-                x = GraphTrunc(g.PlotLeft + (double(horizontal.GraphHigh) - horizontal.GraphLow) * hs);
+                x = GraphTrunc(g.PlotLeft + (double(p.horizontal.GraphHigh) - p.horizontal.GraphLow) * p.hs);
                 y = py;
             }
             if (i == 0 && !inRange) {
@@ -247,40 +293,57 @@ void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
         }
     }
     canvas.SetPenWidth(1);
+}
 
-    // 11. The live point of the curves.
-    int liveCurve = -1, livePoint = -1;
-    TColor liveColour = tab.Colours[9];
-    if ((flags & sheetflag::LiveCursor) && sheet.LiveState > 0) {
+// The live point of the curves (curve -1: none) and its ring colour.
+struct LivePoint2D {
+    int Curve = -1, Point = -1;
+    TColor Colour = 0;
+};
+
+LivePoint2D LivePointOf(const Plot2D &p)
+{
+    const CSheet &sheet = p.sheet;
+    LivePoint2D live;
+    live.Colour = p.tab.Colours[9];
+    if ((p.flags & sheetflag::LiveCursor) && sheet.LiveState > 0) {
         int column = sheet.X.Collapsed ? 0 : sheet.LiveColumn;
         int row = sheet.Y.Collapsed ? 0 : sheet.LiveRow;
-        if (&horizontal == &sheet.Y)
+        if (&p.horizontal == &sheet.Y)
             std::swap(column, row);
-        livePoint = column;
-        liveCurve = row;
-        liveColour = sheet.LiveState == 2 ? tab.Colours[10] : tab.Colours[9];
+        live.Point = column;
+        live.Curve = row;
+        live.Colour = sheet.LiveState == 2 ? p.tab.Colours[10] : p.tab.Colours[9];
     }
+    return live;
+}
 
-    // 12. Point markers.
-    const bool baseMarker = (flags & sheetflag::BaseAdvanceLine) && rpm;
-    const bool tempLive = (flags & sheetflag::LiveCursor) && sheet.X.TextIds;
-    for (int c = 0; c < curves; ++c) {
+// The markers of every point (the interpolation preview moves them), the
+// selection rings and the live ring.
+void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const LivePoint2D &live)
+{
+    const TTabCore &tab = p.tab;
+    const TTabGraph &g = p.g;
+    const CSheet &sheet = p.sheet;
+    const bool baseMarker = p.baseMarker();
+    const bool tempLive = (p.flags & sheetflag::LiveCursor) && sheet.X.TextIds;
+    for (int c = 0; c < p.curves; ++c) {
         const bool active = c == g.ActiveCurve;
         const double raise = GraphCurveRaise(g, c);
         int ringPoint = -3;
-        TColor ringColour = liveColour;
-        if (c == liveCurve) {
-            ringPoint = livePoint;
+        TColor ringColour = live.Colour;
+        if (c == live.Curve) {
+            ringPoint = live.Point;
         }
-        if (tempLive && c == 0 && ValueAt(curveAxis, 0) == 10010) {
+        if (tempLive && c == 0 && ValueAt(p.curveAxis, 0) == 10010) {
             ringPoint = sheet.LiveRowCoolant;
             ringColour = 0x00FF00;
         }
-        if (tempLive && c == 1 && ValueAt(curveAxis, 1) == 10020) {
+        if (tempLive && c == 1 && ValueAt(p.curveAxis, 1) == 10020) {
             ringPoint = sheet.LiveRowAir;
             ringColour = 0xFF0000;
         }
-        for (int i = -1; i < points; ++i) {
+        for (int i = -1; i < p.points; ++i) {
             int x, y;
             int selFlags = 0;
             if (i < 0) {
@@ -291,7 +354,7 @@ void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
             } else {
                 x = g.PixelX[size_t(c * kStride + i)];
                 y = g.PixelY[size_t(c * kStride + i)];
-                selFlags = selectedAt(c, i);
+                selFlags = p.selectedAt(c, i);
             }
             TColor pen = active ? 0x0000FF : 0x808080;
             TColor brush = active ? 0x00FFFF : 0x808080;
@@ -303,8 +366,8 @@ void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
                 const int k = GraphPointCell(g, c, i);
                 if (k >= 0) {
                     const int previewed = tab.WorkBuffer[size_t(k)];
-                    y = GraphTrunc(g.PlotBottom - (double(previewed) - data.GraphLow + raise) * vs);
-                    if (selFlags && previewed != ValueAt(data, k))
+                    y = GraphTrunc(g.PlotBottom - (double(previewed) - p.data.GraphLow + raise) * p.vs);
+                    if (selFlags && previewed != ValueAt(p.data, k))
                         brush = 0x00FFFF;
                 }
             }
@@ -320,42 +383,78 @@ void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
             }
         }
     }
+}
 
-    // 13. Hover frames: the points a drag of the hovered element moves.
+// Frames round the points a drag of the hovered element moves, or the
+// hovered limiter line drawn thick.
+void DrawHoverFrames(const Plot2D &p, TCanvas &canvas)
+{
+    const TTabCore &tab = p.tab;
+    const TTabGraph &g = p.g;
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
     canvas.SetPenColour(g.Dragging ? 0xFF0000 : 0x0000FF);
-    if (g.Hover == TTabGraph::kHoverLeftEdge && baseMarker) {
-        for (int c = 0; c < curves; ++c)
+    if (g.Hover == TTabGraph::kHoverLeftEdge && p.baseMarker()) {
+        for (int c = 0; c < p.curves; ++c)
             Frame(canvas, g.PlotLeft, g.LeftPixelY[size_t(c)]);
     } else if (g.Hover >= 0) {
         GraphPointMask moved;
-        GraphMovedSet(curves, points, g.Hover % kStride, g.Hover / kStride, tab.ShiftDown != 0,
-                      tab.CtrlDown != 0, [&](int i, int c) { return selectedAt(c, i) != 0; },
+        GraphMovedSet(p.curves, p.points, g.Hover % kStride, g.Hover / kStride, tab.ShiftDown != 0,
+                      tab.CtrlDown != 0, [&](int i, int c) { return p.selectedAt(c, i) != 0; },
                       moved);
-        for (int c = 0; c < curves; ++c)
-            for (int i = 0; i < points; ++i)
+        for (int c = 0; c < p.curves; ++c)
+            for (int i = 0; i < p.points; ++i)
                 if (moved[size_t(c * kStride + i)])
                     Frame(canvas, g.PixelX[size_t(c * kStride + i)], g.PixelY[size_t(c * kStride + i)]);
-    } else if (g.Hover == TTabGraph::kHoverLimiter && (flags & sheetflag::LimiterLine) && rpm) {
-        const int x = g.PlotLeft + GraphTrunc((double(tab.HostLines.Limiter) - horizontal.GraphLow) * hs);
+    } else if (g.Hover == TTabGraph::kHoverLimiter && p.limiterShown()) {
+        const int x = g.PlotLeft + GraphTrunc((double(tab.HostLines.Limiter) - p.horizontal.GraphLow) * p.hs);
         canvas.SetPenWidth(2);
-        Line(canvas, x, g.PlotBottom, x, plotTop);
+        Line(canvas, x, g.PlotBottom, x, p.plotTop);
         canvas.SetPenWidth(1);
     }
+}
 
-    // 14. Rubber band.
+void DrawRubberBand(const Plot2D &p, TCanvas &canvas)
+{
+    const TSel &sel = p.sel;
     if (sel.Kind & TSel::BandInGraph) {
         canvas.SetPenColour(0x0000FF);
         canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
         canvas.Rectangle(sel.AnchorX, sel.AnchorY, sel.PointX, sel.PointY);
     }
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+}
 
-    // 15. Table-switch glyph of a control without a sheet tab strip.
+// The table-switch glyph of a control without a sheet tab strip.
+void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
+{
+    const TTabCore &tab = p.tab;
     if (tab.ShownViews == 2 && !(tab.CreateFlags & createflag::HotZones) &&
         tab.Glyphs[12] != nullptr) {
-        const int n = sheet.Y.Collapsed ? 1 : std::min(sheet.Y.Count, tab.VisibleRows);
+        const int n = p.sheet.Y.Collapsed ? 1 : std::min(p.sheet.Y.Count, tab.VisibleRows);
         canvas.Draw(tab.TableLeft - 10, GraphTrunc(tab.CellsTop + n * double(tab.RowHeight) - 2),
                     *tab.Glyphs[12]);
     }
+}
+
+} // namespace
+
+void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
+{
+    const TTabGraph &g = tab.Graph;
+    if (tab.Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
+        g.CurveAxis == nullptr)
+        return;
+    const Plot2D p(tab);
+    const bool preview = FillGraphPreview(p);
+    const CurveBand band = DrawPlotBackground(p, canvas);
+    DrawLimiterZone(p, canvas, band);
+    DrawGrid(p, canvas, band);
+    DrawTickLabels(p, canvas);
+    DrawAxes(p, canvas);
+    DrawLiveLines(p, canvas);
+    DrawCurves(p, canvas);
+    DrawPointMarkers(p, canvas, preview, LivePointOf(p));
+    DrawHoverFrames(p, canvas);
+    DrawRubberBand(p, canvas);
+    DrawTableSwitchGlyph(p, canvas);
 }

@@ -15,15 +15,25 @@ int Trunc(double v)
     return int(v);
 }
 
+// What every pass of the table view works from: the current sheet, its
+// shown columns and rows in floating point, and the head sizes.
 struct TableGeometry {
-    const TTabCore &tab;
+    TTabCore &tab;
     const CSheet &s;
+    const TSel &sel;
     int fx, fy;
     double cw, rh, W, H;
-    explicit TableGeometry(const TTabCore &t)
-        : tab(t), s(*t.Current), fx(s.X.FirstVisible), fy(s.Y.FirstVisible), cw(t.ColumnWidth),
-          rh(t.RowHeight), W(t.ShownColumns * double(t.ColumnWidth)),
-          H(t.ShownRows * double(t.RowHeight))
+    int xCount, yCount; // the sheet's points, clamped to the table's bounds
+    bool xc, yc;        // X or Y collapsed to its cursor point
+    int HC, HR;         // head column width, head row height
+    TColor shade, light;
+    explicit TableGeometry(TTabCore &t)
+        : tab(t), s(*t.Current), sel(s.Sel), fx(s.X.FirstVisible), fy(s.Y.FirstVisible),
+          cw(t.ColumnWidth), rh(t.RowHeight), W(t.ShownColumns * double(t.ColumnWidth)),
+          H(t.ShownRows * double(t.RowHeight)), xCount(std::clamp(s.X.Count, 0, kMaxColumns)),
+          yCount(std::clamp(s.Y.Count, 0, kMaxRows)), xc(s.X.Collapsed != 0),
+          yc(s.Y.Collapsed != 0), HC(t.HeadColumnWidth), HR(t.HeadRowHeight),
+          shade(t.Colours[1]), light(t.Colours[0])
     {
     }
     double col(int i) const { return tab.CellsLeft + i * cw; }
@@ -77,69 +87,54 @@ void DrawFrame(TTabCore &tab, TCanvas &canvas, int c0, int r0, int c1, int r1, T
     }
 }
 
-} // namespace
-
-void DrawTable(TTabCore &tab, TCanvas &canvas)
+void DrawTabText(TCanvas &canvas, const TabText &t)
 {
-    if (!tab.Current)
-        return;
-    CSheet &s = *tab.Current;
-    const TableGeometry g(tab);
-    const TSel &sel = s.Sel;
-    const int base = tab.BaseFontSize;
-    const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
-    const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
-    const bool xc = s.X.Collapsed != 0, yc = s.Y.Collapsed != 0;
+    canvas.SetFontSize(t.FontSize);
+    canvas.SetFontBold(t.Bold);
+    canvas.SetFontItalic(t.Italic);
+    canvas.SetFontOrientation(t.Orientation);
+    canvas.SetFontColour(t.Colour);
+    canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
+    canvas.TextOut(t.X, t.Y, t.Text);
+}
 
-    // 1. Interpolation preview, only for a rectangle while its marks are
-    // hovered: the rectangle's fields mean nothing otherwise.
-    const bool preview = tab.FillTablePreview();
-    const std::vector<TabText> texts = tab.TableTexts(preview);
-    const auto drawText = [&](const TabText &t) {
-        canvas.SetFontSize(t.FontSize);
-        canvas.SetFontBold(t.Bold);
-        canvas.SetFontItalic(t.Italic);
-        canvas.SetFontOrientation(t.Orientation);
-        canvas.SetFontColour(t.Colour);
-        canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
-        canvas.TextOut(t.X, t.Y, t.Text);
-    };
-
-    // 2. Scroll bars.
-    tab.HScroll.Draw(canvas);
-    tab.VScroll.Draw(canvas);
-
-    // 3. Backgrounds.
-    const TColor shade = tab.Colours[1], light = tab.Colours[0];
-    if (!xc) {
+// The bevelled boxes of the heads and the cells with their background pictures.
+void DrawBackgrounds(const TableGeometry &g, TCanvas &canvas)
+{
+    const TTabCore &tab = g.tab;
+    const CSheet &s = g.s;
+    if (!g.xc) {
         DrawBevelBox(canvas, tab.CellsLeft, tab.TableTop, Trunc(g.W), tab.HeadRowHeight, 1,
-                     s.X.Colour, shade, light);
+                     s.X.Colour, g.shade, g.light);
         if (s.X.Background)
             DrawTiledBitmap(canvas, *s.X.Background, tab.CellsLeft + 1, tab.TableTop + 1,
                             Trunc(tab.CellsLeft + g.W - 1), tab.TableTop + tab.HeadRowHeight - 1,
                             -Trunc(tab.CellsLeft - g.fx * g.cw), -(tab.TableTop + 1));
     }
-    if (!yc) {
+    if (!g.yc) {
         DrawBevelBox(canvas, tab.TableLeft, tab.CellsTop, tab.HeadColumnWidth, Trunc(g.H), 1,
-                     s.Y.Colour, shade, light);
+                     s.Y.Colour, g.shade, g.light);
         if (s.Y.Background)
             DrawTiledBitmap(canvas, *s.Y.Background, tab.TableLeft + 1, tab.CellsTop + 1,
                             tab.TableLeft + tab.HeadColumnWidth - 1, Trunc(tab.CellsTop + g.H - 1),
                             -(tab.TableLeft + 1), -Trunc(tab.CellsTop - g.fy * g.rh));
     }
     DrawBevelBox(canvas, tab.CellsLeft, tab.CellsTop, Trunc(g.W), Trunc(g.H), 1, s.Data.Colour,
-                 shade, light);
+                 g.shade, g.light);
     if (s.Data.Background)
         DrawTiledBitmap(canvas, *s.Data.Background, tab.CellsLeft + 1, tab.CellsTop + 1,
                         Trunc(tab.CellsLeft + g.W - 1), Trunc(tab.CellsTop + g.H - 1),
                         -Trunc(tab.CellsLeft - g.fx * g.cw), -Trunc(tab.CellsTop - g.fy * g.rh));
+}
 
-    // 4. Grid lines.
+void DrawGridLines(const TableGeometry &g, TCanvas &canvas)
+{
+    const TTabCore &tab = g.tab;
     canvas.SetPenColour(tab.Colours[2]);
     canvas.SetPenWidth(1);
     for (int i = 1; i < tab.ShownColumns; ++i) {
         const int x = Trunc(g.col(i));
-        if (!xc) {
+        if (!g.xc) {
             canvas.MoveTo(x, tab.TableTop);
             canvas.LineTo(x, tab.TableTop + tab.HeadRowHeight);
         }
@@ -148,51 +143,43 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
     }
     for (int j = 1; j < tab.ShownRows; ++j) {
         const int y = Trunc(g.row(j));
-        if (!yc) {
+        if (!g.yc) {
             canvas.MoveTo(tab.TableLeft, y);
             canvas.LineTo(tab.TableLeft + tab.HeadColumnWidth, y);
         }
         canvas.MoveTo(tab.CellsLeft, y);
         canvas.LineTo(Trunc(tab.CellsLeft + g.W), y);
     }
+}
 
-    // 5. Dimension names.
-    const int labelSize = std::max(1, s.LabelFontSize);
-    canvas.SetFontBold(true);
-    canvas.SetFontSize(labelSize);
-    canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
-    const auto countX = [&] {
+// The X name's wedge over the Y heads, or with X collapsed the box of the
+// single column.
+void DrawXNameBox(const TableGeometry &g, TCanvas &canvas)
+{
+    const TTabCore &tab = g.tab;
+    const TSel &sel = g.sel;
+    const int HC = g.HC, HR = g.HR;
+    if (!g.xc) {
         int n = 0;
-        for (int i = 0; i < xCount; ++i)
+        for (int i = 0; i < g.xCount; ++i)
             n += sel.GetFlags(i, -1) ? 1 : 0;
-        return n;
-    };
-    const auto countY = [&] {
-        int n = 0;
-        for (int j = 0; j < yCount; ++j)
-            n += sel.GetFlags(-1, j) ? 1 : 0;
-        return n;
-    };
-    const int HC = tab.HeadColumnWidth, HR = tab.HeadRowHeight;
-    if (!xc) {
-        const int n = countX();
-        const bool all = n >= xCount && xCount > 0;
-        const TColor fill = FillFor(tab, n, xCount);
+        const bool all = n >= g.xCount && g.xCount > 0;
+        const TColor fill = FillFor(tab, n, g.xCount);
         QPoint p0(tab.TableLeft + 2, tab.TableTop), p1(tab.TableLeft + HC + 1, tab.TableTop + HR - 1);
         const QPoint p2(tab.CellsLeft - 1, tab.TableTop + HR - 1), p3(tab.CellsLeft - 1, tab.TableTop);
-        if (yc) {
+        if (g.yc) {
             p0.setX(tab.TableLeft + 1);
             p1.setX(tab.TableLeft + 1);
         }
-        canvas.SetPenColour(shade);
+        canvas.SetPenColour(g.shade);
         canvas.SetBrushColour(fill);
         canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
         canvas.Polygon({p0, p1, p2, p3});
-        canvas.SetPenColour(light);
+        canvas.SetPenColour(g.light);
         if (!all) {
             canvas.MoveTo(p3.x(), p3.y());
             canvas.LineTo(p0.x(), p0.y());
-            if (yc)
+            if (g.yc)
                 canvas.LineTo(p1.x(), p1.y());
         } else {
             canvas.MoveTo(p3.x(), p3.y());
@@ -202,32 +189,43 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
     } else {
         // The box stands for the single column: its cells over all rows.
         int n = 0;
-        for (int j = 0; j < yCount; ++j)
-            n += sel.GetFlags(s.X.CursorIndex, j) ? 1 : 0;
-        const int total = yCount;
+        for (int j = 0; j < g.yCount; ++j)
+            n += sel.GetFlags(g.s.X.CursorIndex, j) ? 1 : 0;
+        const int total = g.yCount;
         const bool all = n >= total && total > 0;
         const int x = tab.TableLeft + HC + 2, y = tab.CellsTop - 30;
         const int w = Trunc(tab.CellsLeft + g.cw - x);
-        DrawBevelBox(canvas, x, y, w, 28, all ? 1 : 0, FillFor(tab, n, total), shade, light);
+        DrawBevelBox(canvas, x, y, w, 28, all ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
-    if (!yc) {
-        const int n = countY();
-        const bool all = n >= yCount && yCount > 0;
+}
+
+// The Y name's wedge beside the X heads, or with Y collapsed the box of the
+// single row.
+void DrawYNameBox(const TableGeometry &g, TCanvas &canvas)
+{
+    const TTabCore &tab = g.tab;
+    const TSel &sel = g.sel;
+    const int HC = g.HC, HR = g.HR;
+    if (!g.yc) {
+        int n = 0;
+        for (int j = 0; j < g.yCount; ++j)
+            n += sel.GetFlags(-1, j) ? 1 : 0;
+        const bool all = n >= g.yCount && g.yCount > 0;
         QPoint p0(tab.TableLeft, tab.TableTop + 2), p1(tab.TableLeft + HC - 1, tab.TableTop + HR + 1);
         const QPoint p2(tab.TableLeft + HC - 1, tab.CellsTop - 1), p3(tab.TableLeft, tab.CellsTop - 1);
-        if (xc) {
+        if (g.xc) {
             p0.setY(tab.CellsTop - 30);
             p1.setY(tab.CellsTop - 30);
         }
-        canvas.SetPenColour(shade);
-        canvas.SetBrushColour(FillFor(tab, n, yCount));
+        canvas.SetPenColour(g.shade);
+        canvas.SetBrushColour(FillFor(tab, n, g.yCount));
         canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
         canvas.Polygon({p0, p1, p2, p3});
-        canvas.SetPenColour(light);
+        canvas.SetPenColour(g.light);
         canvas.MoveTo(p3.x(), p3.y());
         if (!all) {
             canvas.LineTo(p0.x(), p0.y());
-            if (xc)
+            if (g.xc)
                 canvas.LineTo(p1.x(), p1.y());
         } else {
             canvas.LineTo(p2.x(), p2.y());
@@ -236,66 +234,93 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
     } else {
         // The box stands for the single row: its cells over all columns.
         int n = 0;
-        for (int i = 0; i < xCount; ++i)
-            n += sel.GetFlags(i, s.Y.CursorIndex) ? 1 : 0;
-        const int total = xCount;
+        for (int i = 0; i < g.xCount; ++i)
+            n += sel.GetFlags(i, g.s.Y.CursorIndex) ? 1 : 0;
+        const int total = g.xCount;
         const bool all = n >= total && total > 0;
         const int x = tab.TableLeft, y = tab.TableTop + HR + 2;
         const int w = tab.CellsLeft - 2 - tab.TableLeft;
         const int h = Trunc(tab.CellsTop + g.rh - y);
-        DrawBevelBox(canvas, x, y, w, h, all ? 1 : 0, FillFor(tab, n, total), shade, light);
+        DrawBevelBox(canvas, x, y, w, h, all ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
+}
+
+// The two name boxes, shaded by how much of their dimension is selected,
+// and the dimension names in them.
+void DrawDimensionNames(const TableGeometry &g, TCanvas &canvas, const std::vector<TabText> &texts)
+{
+    canvas.SetFontBold(true);
+    canvas.SetFontSize(std::max(1, g.s.LabelFontSize));
+    canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
+    DrawXNameBox(g, canvas);
+    DrawYNameBox(g, canvas);
     for (const TabText &t : texts)
         if (t.Kind >= tabtext::XName && t.Kind <= tabtext::RowName)
-            drawText(t);
+            DrawTabText(canvas, t);
     canvas.SetFontColour(0x000000);
     canvas.SetFontBold(false);
-    canvas.SetFontSize(base);
+    canvas.SetFontSize(g.tab.BaseFontSize);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+}
 
-    // 6. Second heads and the select-all box.
-    if (!xc && !yc) {
+// The select-all box and the second heads (bands) of every shown column and
+// row, shaded by how much of what they stand for is selected.
+void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
+{
+    const TTabCore &tab = g.tab;
+    const TSel &sel = g.sel;
+    const int HC = g.HC, HR = g.HR;
+    if (!g.xc && !g.yc) {
         const int x = tab.TableLeft + HC + 2, y = tab.TableTop + HR + 2;
         int n = 0;
-        for (int j = 0; j < yCount; ++j)
-            for (int i = 0; i < xCount; ++i)
+        for (int j = 0; j < g.yCount; ++j)
+            for (int i = 0; i < g.xCount; ++i)
                 n += sel.GetFlags(i, j) ? 1 : 0;
-        const int total = xCount * yCount;
+        const int total = g.xCount * g.yCount;
         DrawBevelBox(canvas, x, y, tab.CellsLeft - x - 1, tab.CellsTop - y - 1,
-                     (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), shade, light);
+                     (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
-    if (!xc) {
+    if (!g.xc) {
         for (int i = 0; i < tab.ShownColumns; ++i) {
             const int c = g.xIndex(i);
             int n = 0, total = 0;
-            for (int j = 0; j < yCount; ++j) {
-                if (yc && j != s.Y.CursorIndex)
+            for (int j = 0; j < g.yCount; ++j) {
+                if (g.yc && j != g.s.Y.CursorIndex)
                     continue;
                 ++total;
                 n += sel.GetFlags(c, j) ? 1 : 0;
             }
             const int y = tab.TableTop + HR + 2;
             DrawBevelBox(canvas, Trunc(g.col(i) + 1), y, Trunc(g.cw - 1), tab.CellsTop - y - 1,
-                         (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), shade, light);
+                         (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
         }
     }
-    if (!yc) {
+    if (!g.yc) {
         for (int j = 0; j < tab.ShownRows; ++j) {
             const int r = g.yIndex(j);
             int n = 0, total = 0;
-            for (int i = 0; i < xCount; ++i) {
-                if (xc && i != s.X.CursorIndex)
+            for (int i = 0; i < g.xCount; ++i) {
+                if (g.xc && i != g.s.X.CursorIndex)
                     continue;
                 ++total;
                 n += sel.GetFlags(i, r) ? 1 : 0;
             }
             const int x = tab.TableLeft + HC + 2;
             DrawBevelBox(canvas, x, Trunc(g.row(j) + 1), tab.CellsLeft - x - 1, Trunc(g.rh - 1),
-                         (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), shade, light);
+                         (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
         }
     }
+}
 
-    // 7. Selection marks.
+// The stipple, the white inner edges and the interpolation corner marks of
+// every selected item of a selection of more than one.
+void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
+{
+    const TTabCore &tab = g.tab;
+    const TSel &sel = g.sel;
+    const CSheet &s = g.s;
+    if (sel.SelCount <= 1)
+        return;
     const TColor cornerColour = tab.HoverInterpolation ? tab.Colours[8] : tab.Colours[7];
     // (left, top, width, height) is the item's box in floating point; every
     // pixel passed on is truncated from it, so the white lines end right
@@ -318,41 +343,45 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         if (editable)
             DrawCornerMarks(canvas, x, y, w, h, mask, cornerColour);
     };
-    if (sel.SelCount > 1) {
-        for (int j = 0; j < tab.ShownRows; ++j)
-            for (int i = 0; i < tab.ShownColumns; ++i) {
-                const int c = g.xIndex(i), r = g.yIndex(j);
-                if (!sel.GetFlags(c, r))
-                    continue;
-                marks(g.col(i), g.row(j), g.cw, g.rh, sel.CornerMask(c, r, 0, 0),
-                      s.Data.Editable != 0);
-            }
-        if (!xc)
-            for (int i = 0; i < tab.ShownColumns; ++i) {
-                const int c = g.xIndex(i);
-                if (sel.GetFlags(c, -1))
-                    marks(g.col(i), tab.TableTop, g.cw, HR, sel.CornerMask(c, -1, 0, 0),
-                          s.X.Editable != 0);
-            }
-        if (!yc)
-            for (int j = 0; j < tab.ShownRows; ++j) {
-                const int r = g.yIndex(j);
-                if (sel.GetFlags(-1, r))
-                    marks(tab.TableLeft, g.row(j), HC, g.rh, sel.CornerMask(-1, r, 0, 0),
-                          s.Y.Editable != 0);
-            }
-    }
+    for (int j = 0; j < tab.ShownRows; ++j)
+        for (int i = 0; i < tab.ShownColumns; ++i) {
+            const int c = g.xIndex(i), r = g.yIndex(j);
+            if (!sel.GetFlags(c, r))
+                continue;
+            marks(g.col(i), g.row(j), g.cw, g.rh, sel.CornerMask(c, r, 0, 0),
+                  s.Data.Editable != 0);
+        }
+    if (!g.xc)
+        for (int i = 0; i < tab.ShownColumns; ++i) {
+            const int c = g.xIndex(i);
+            if (sel.GetFlags(c, -1))
+                marks(g.col(i), tab.TableTop, g.cw, g.HR, sel.CornerMask(c, -1, 0, 0),
+                      s.X.Editable != 0);
+        }
+    if (!g.yc)
+        for (int j = 0; j < tab.ShownRows; ++j) {
+            const int r = g.yIndex(j);
+            if (sel.GetFlags(-1, r))
+                marks(tab.TableLeft, g.row(j), g.HC, g.rh, sel.CornerMask(-1, r, 0, 0),
+                      s.Y.Editable != 0);
+        }
+}
 
-    // 8. Live cursor rings.
+// The rings round the live cell and its heads, and the temperature rings of
+// a table over the coolant and air columns.
+void DrawLiveRings(const TableGeometry &g, TCanvas &canvas)
+{
+    const TTabCore &tab = g.tab;
+    const CSheet &s = g.s;
     if ((s.Flags & sheetflag::LiveCursor) && s.LiveState != 0) {
-        const int c = xc ? 0 : s.LiveColumn - g.fx;
-        const int r = yc ? 0 : s.LiveRow - g.fy;
+        const int c = g.xc ? 0 : s.LiveColumn - g.fx;
+        const int r = g.yc ? 0 : s.LiveRow - g.fy;
         const TColor ring = s.LiveState == 1 ? tab.Colours[9] : tab.Colours[10];
         const bool cShown = c >= 0 && c < tab.ShownColumns, rShown = r >= 0 && r < tab.ShownRows;
-        if (!xc && cShown)
-            DrawShadeFrame(canvas, Trunc(g.col(c)), tab.TableTop, Trunc(g.cw), HR, ring);
-        if (!yc && rShown)
-            DrawShadeFrame(canvas, tab.TableLeft, Trunc(g.row(r)), HC, Trunc(g.rh), ring);
+        if (!g.xc && cShown)
+            DrawShadeFrame(canvas, Trunc(g.col(c)), tab.TableTop, Trunc(g.cw), g.HR, ring);
+        if (!g.yc && rShown)
+            DrawShadeFrame(canvas, tab.TableLeft, Trunc(g.row(r)), g.HC, Trunc(g.rh), ring);
         if (s.LiveState > 0 && cShown && rShown)
             DrawShadeFrame(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh), ring);
     }
@@ -367,75 +396,75 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         if (At(s.X.Values, 1) == 10020)
             ring(1 - g.fx, s.LiveRowAir - g.fy);
     }
+}
 
-    // 9. Selection frame.
-    if (sel.PendLeft > -2)
-        DrawFrame(tab, canvas, sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, 0x000000,
-                  tab.Focused ? 3 : 2, true);
-
-    // 10. Selection outline.
-    if (sel.SelCount > 1) {
-        canvas.SetPenColour(0x000000);
-        canvas.SetPenWidth(1);
-        const auto edge = [&](int x0, int y0, int x1, int y1) {
-            canvas.MoveTo(x0, y0);
-            canvas.LineTo(x1, y1);
-        };
-        for (int j = 0; j < tab.ShownRows; ++j)
-            for (int i = 0; i < tab.ShownColumns; ++i) {
-                const int c = g.xIndex(i), r = g.yIndex(j);
-                if (!sel.GetFlags(c, r))
-                    continue;
-                const int l = Trunc(g.col(i)) + 1, t = Trunc(g.row(j)) + 1;
-                const int rr = Trunc(g.col(i + 1)) - 1, b = Trunc(g.row(j + 1)) - 1;
-                // A neighbour index of -1 asks the head, so a selected head
-                // closes no edge.
-                if (!sel.GetFlags(c, r - 1))
-                    edge(l, t, rr + 1, t);
-                if (!sel.GetFlags(c, r + 1))
-                    edge(l, b, rr + 1, b);
-                if (!sel.GetFlags(c - 1, r))
-                    edge(l, t, l, b + 1);
-                if (!sel.GetFlags(c + 1, r))
-                    edge(rr, t, rr, b + 1);
-            }
-        if (!xc)
-            for (int i = 0; i < tab.ShownColumns; ++i) {
-                const int c = g.xIndex(i);
-                if (!sel.GetFlags(c, -1))
-                    continue;
-                const int l = Trunc(g.col(i)) + 1, rr = Trunc(g.col(i + 1)) - 1;
-                const int t = tab.TableTop + 1, b = tab.TableTop + HR - 1;
+// The thin black outline round each connected part of a selection of more
+// than one.
+void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
+{
+    const TTabCore &tab = g.tab;
+    const TSel &sel = g.sel;
+    if (sel.SelCount <= 1)
+        return;
+    canvas.SetPenColour(0x000000);
+    canvas.SetPenWidth(1);
+    const auto edge = [&](int x0, int y0, int x1, int y1) {
+        canvas.MoveTo(x0, y0);
+        canvas.LineTo(x1, y1);
+    };
+    for (int j = 0; j < tab.ShownRows; ++j)
+        for (int i = 0; i < tab.ShownColumns; ++i) {
+            const int c = g.xIndex(i), r = g.yIndex(j);
+            if (!sel.GetFlags(c, r))
+                continue;
+            const int l = Trunc(g.col(i)) + 1, t = Trunc(g.row(j)) + 1;
+            const int rr = Trunc(g.col(i + 1)) - 1, b = Trunc(g.row(j + 1)) - 1;
+            // A neighbour index of -1 asks the head, so a selected head
+            // closes no edge.
+            if (!sel.GetFlags(c, r - 1))
                 edge(l, t, rr + 1, t);
+            if (!sel.GetFlags(c, r + 1))
                 edge(l, b, rr + 1, b);
-                if (c == 0 || !sel.GetFlags(c - 1, -1))
-                    edge(l, t, l, b + 1);
-                if (!sel.GetFlags(c + 1, -1))
-                    edge(rr, t, rr, b + 1);
-            }
-        if (!yc)
-            for (int j = 0; j < tab.ShownRows; ++j) {
-                const int r = g.yIndex(j);
-                if (!sel.GetFlags(-1, r))
-                    continue;
-                const int t = Trunc(g.row(j)) + 1, b = Trunc(g.row(j + 1)) - 1;
-                const int l = tab.TableLeft + 1, rr = tab.TableLeft + HC - 1;
+            if (!sel.GetFlags(c - 1, r))
                 edge(l, t, l, b + 1);
+            if (!sel.GetFlags(c + 1, r))
                 edge(rr, t, rr, b + 1);
-                if (r == 0 || !sel.GetFlags(-1, r - 1))
-                    edge(l, t, rr + 1, t);
-                if (!sel.GetFlags(-1, r + 1))
-                    edge(l, b, rr + 1, b);
-            }
-    }
+        }
+    if (!g.xc)
+        for (int i = 0; i < tab.ShownColumns; ++i) {
+            const int c = g.xIndex(i);
+            if (!sel.GetFlags(c, -1))
+                continue;
+            const int l = Trunc(g.col(i)) + 1, rr = Trunc(g.col(i + 1)) - 1;
+            const int t = tab.TableTop + 1, b = tab.TableTop + g.HR - 1;
+            edge(l, t, rr + 1, t);
+            edge(l, b, rr + 1, b);
+            if (c == 0 || !sel.GetFlags(c - 1, -1))
+                edge(l, t, l, b + 1);
+            if (!sel.GetFlags(c + 1, -1))
+                edge(rr, t, rr, b + 1);
+        }
+    if (!g.yc)
+        for (int j = 0; j < tab.ShownRows; ++j) {
+            const int r = g.yIndex(j);
+            if (!sel.GetFlags(-1, r))
+                continue;
+            const int t = Trunc(g.row(j)) + 1, b = Trunc(g.row(j + 1)) - 1;
+            const int l = tab.TableLeft + 1, rr = tab.TableLeft + g.HC - 1;
+            edge(l, t, l, b + 1);
+            edge(rr, t, rr, b + 1);
+            if (r == 0 || !sel.GetFlags(-1, r - 1))
+                edge(l, t, rr + 1, t);
+            if (!sel.GetFlags(-1, r + 1))
+                edge(l, b, rr + 1, b);
+        }
+}
 
-    // 11. Drag block.
-    if (tab.TableDrag)
-        DrawFrame(tab, canvas, tab.DragBlock[0], tab.DragBlock[1], tab.DragBlock[2],
-                  tab.DragBlock[3], 0x808080, 3, false);
-
-    // 12 - 15. Values, heads and point counts; the cell editor's text with
-    // its selected part.
+// Values, heads and point counts; under the cell editor's text its selected
+// part.
+void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabText> &texts)
+{
+    const TTabCore &tab = g.tab;
     for (const TabText &t : texts) {
         if (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead &&
             t.Kind != tabtext::PointCount)
@@ -449,22 +478,62 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
             const int b = tab.EditCharX[std::size_t(std::clamp(std::max(tab.EditSelStart, tab.EditSelEnd), 0, n))];
             DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours[4]);
         }
-        drawText(t);
+        DrawTabText(canvas, t);
     }
+}
 
-    // 16. Restore, then the in-table buttons.
+// Back to the canvas state a render starts from, then the in-table buttons.
+void DrawSpinButtonsOnPlainCanvas(TTabCore &tab, TCanvas &canvas)
+{
     canvas.SetFontOrientation(0);
     canvas.SetFontBold(false);
     canvas.SetFontItalic(false);
-    canvas.SetFontSize(base);
+    canvas.SetFontSize(tab.BaseFontSize);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     canvas.SetPenWidth(1);
     if (auto *widget = dynamic_cast<TTab *>(&tab))
         widget->DrawSpinButtons(canvas);
+}
 
-    // 17. The view-switch glyph of a control without hot zones.
+// The view-switch glyph of a control without hot zones, under the last row.
+void DrawViewSwitchGlyph(const TableGeometry &g, TCanvas &canvas)
+{
+    const TTabCore &tab = g.tab;
     if (tab.ShownViews == 1 && !(tab.CreateFlags & createflag::HotZones) && tab.Glyphs[11]) {
-        const int n = yc ? 1 : std::min(yCount, tab.VisibleRows);
+        const int n = g.yc ? 1 : std::min(g.yCount, tab.VisibleRows);
         canvas.Draw(tab.TableLeft - 10, Trunc(tab.CellsTop + n * g.rh - 2.0), *tab.Glyphs[11]);
     }
+}
+
+} // namespace
+
+void DrawTable(TTabCore &tab, TCanvas &canvas)
+{
+    if (!tab.Current)
+        return;
+    const TableGeometry g(tab);
+    const TSel &sel = g.sel;
+    // The interpolation preview shows only for a rectangle while its marks
+    // are hovered: the rectangle's fields mean nothing otherwise.
+    const bool preview = tab.FillTablePreview();
+    const std::vector<TabText> texts = tab.TableTexts(preview);
+
+    tab.HScroll.Draw(canvas);
+    tab.VScroll.Draw(canvas);
+    DrawBackgrounds(g, canvas);
+    DrawGridLines(g, canvas);
+    DrawDimensionNames(g, canvas, texts);
+    DrawSecondHeads(g, canvas);
+    DrawSelectionMarks(g, canvas);
+    DrawLiveRings(g, canvas);
+    if (sel.PendLeft > -2)
+        DrawFrame(tab, canvas, sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, 0x000000,
+                  tab.Focused ? 3 : 2, true);
+    DrawSelectionOutline(g, canvas);
+    if (tab.TableDrag)
+        DrawFrame(tab, canvas, tab.DragBlock[0], tab.DragBlock[1], tab.DragBlock[2],
+                  tab.DragBlock[3], 0x808080, 3, false);
+    DrawValues(g, canvas, texts);
+    DrawSpinButtonsOnPlainCanvas(tab, canvas);
+    DrawViewSwitchGlyph(g, canvas);
 }

@@ -48,12 +48,10 @@ TEST_F(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
     form.Params.Record.IgnitionLimiterRpm = 9800;
     TTab *first = bare.Make();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(TabHostForm, &form.TabGlue);
-    EXPECT_EQ(TabHostRecord, &form.Params.Record);
-    EXPECT_EQ(TabHostChanged, &form.TabsChanged);
+    EXPECT_EQ(first->Host, &form.TabGlue);
     EXPECT_EQ(form.TabsChanged, 1);
     EXPECT_EQ(first->parentWidget(), &bare.sheet);
-    EXPECT_EQ(first->Autoscroll, &TabAutoscroll);
+    EXPECT_EQ(first->Autoscroll, &form.TabAutoscroll);
     EXPECT_NE(first->ClipboardFormat, 0u);
     EXPECT_EQ(first->Graph.GraphQuality, 4);
     EXPECT_EQ(first->HostLines.BaseAdvance, 12);

@@ -40,7 +40,7 @@ class ChangeBracket : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TabHostForm = &host;
+        tab.Host = &host;
         tab.AddTable("T", "RPM", "TPS", "D", 3, 2, sheetflag::Percent);
         tab.SetDimension(0, dimmask::X | dimmask::Y, nullptr, nullptr, 0, 100, 1.0, 1, nullptr, 1,
                          1, 1, 3, 0, 0, 1, -1, 0, 0, nullptr);
@@ -59,8 +59,6 @@ protected:
         s.BaseYCount = 1;
         s.BaseValues[0] = 42;
     }
-    void TearDown() override { TabHostForm = nullptr; }
-
     void Tick(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
@@ -215,7 +213,7 @@ TEST_F(ChangeBracket, EndConvertsPercentValues)
 
 TEST_F(ChangeBracket, WithoutHostNothingBreaks)
 {
-    TabHostForm = nullptr;
+    tab.Host = nullptr;
     tab.BeginEndChange(dimmask::Data, kStepA);
     Tick(5);
     EXPECT_TRUE(Idle());

@@ -39,20 +39,20 @@ void PopupAt(TTabCore &tab, int column, int row)
 
 TEST(DoCommand, UseOnlyRespectsTheUseOptions)
 {
-    HostGuard host;
-    auto tab = MakeTab();
+    CountingHost host;
+    auto tab = MakeTab({}, &host);
     CSheet &s = *tab->Current;
     s.X.UseOption = 2;
     tab->DoCommand(13);
     EXPECT_EQ(s.Y.Collapsed, 0);
-    EXPECT_EQ(host.host.changed, 0);
+    EXPECT_EQ(host.changed, 0);
     s.X.UseOption = 1;
     tab->DoCommand(13);
     EXPECT_EQ(s.X.Collapsed, 0);
     EXPECT_EQ(s.Y.Collapsed, 1);
     EXPECT_EQ(tab->Zones[13].Down, 1);
     EXPECT_EQ(tab->Zones[15].Down, 0);
-    EXPECT_EQ(host.host.changed, 1);
+    EXPECT_EQ(host.changed, 1);
     tab->DoCommand(15);
     EXPECT_EQ(s.Y.Collapsed, 0);
     EXPECT_EQ(tab->Zones[15].Down, 1);
@@ -60,22 +60,22 @@ TEST(DoCommand, UseOnlyRespectsTheUseOptions)
 
 TEST(DoCommand, PositionReferenceOnlyOnAChange)
 {
-    HostGuard host;
-    auto tab = MakeTab();
+    CountingHost host;
+    auto tab = MakeTab({}, &host);
     tab->PositionRef = 1;
     tab->DoCommand(21);
-    EXPECT_EQ(host.host.changed, 0);
+    EXPECT_EQ(host.changed, 0);
     tab->DoCommand(22);
     EXPECT_EQ(tab->PositionRef, 2);
     EXPECT_EQ(tab->Zones[22].Down, 1);
     EXPECT_EQ(tab->Zones[21].Down, 0);
-    EXPECT_EQ(host.host.changed, 1);
+    EXPECT_EQ(host.changed, 1);
 }
 
 TEST(DoCommand, PresetsEnableAndUnknownCodes)
 {
-    HostGuard host;
-    auto tab = MakeTab();
+    CountingHost host;
+    auto tab = MakeTab({}, &host);
     tab->DoCommand(16);
     EXPECT_EQ(tab->Graph.AngleX, -18);
     EXPECT_EQ(tab->Graph.AngleXY, 0);
@@ -86,7 +86,7 @@ TEST(DoCommand, PresetsEnableAndUnknownCodes)
     EXPECT_EQ(tab->Zones[17].Down, 1);
     tab->DoCommand(19);
     EXPECT_EQ(tab->Current->Enabled, 0);
-    EXPECT_EQ(host.host.changed, 1);
+    EXPECT_EQ(host.changed, 1);
     tab->DoCommand(19);
     EXPECT_EQ(tab->Current->Enabled, 1);
 
@@ -96,15 +96,15 @@ TEST(DoCommand, PresetsEnableAndUnknownCodes)
         tab->DoCommand(code);
     EXPECT_EQ(tab->RedrawRequest, 0);
     EXPECT_EQ(Cell(*tab, 0, 0), before);
-    EXPECT_EQ(host.host.changed, 2);
+    EXPECT_EQ(host.changed, 2);
 }
 
 // ---- interpolation ----
 
 TEST(Interpolate, BlockOfCellsFromItsCorners)
 {
-    HostGuard host;
-    auto tab = MakeTab();
+    CountingHost host;
+    auto tab = MakeTab({}, &host);
     CSheet &s = *tab->Current;
     s.X.NumericAxis = 0;
     s.Y.NumericAxis = 0;
@@ -118,7 +118,7 @@ TEST(Interpolate, BlockOfCellsFromItsCorners)
     EXPECT_EQ(Cell(*tab, 2, 2), 100);
     EXPECT_EQ(Cell(*tab, 2, 1), 50);
     EXPECT_EQ(s.Sel.SelCount, 0);
-    EXPECT_EQ(host.host.changed, 1);
+    EXPECT_EQ(host.changed, 1);
 }
 
 TEST(Interpolate, NumericPositionsAndAxisRuns)
@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TablePaste, ThousandfoldRuleAndClamping)
 {
     ClipboardGuard clip;
-    HostGuard host;
-    auto tab = MakeTab();
+    CountingHost host;
+    auto tab = MakeTab({}, &host);
     CSheet &s = *tab->Current;
     s.Data.Min = 0;
     s.Data.Max = 900;
@@ -220,7 +220,7 @@ TEST(TablePaste, ThousandfoldRuleAndClamping)
     EXPECT_EQ(Cell(*tab, 2, 0), 1000000000); // never an int overflow
     // The pasted cells are the selection and the host heard of each paste.
     EXPECT_EQ(s.Sel.SelCount, 1);
-    EXPECT_EQ(host.host.changed, 2);
+    EXPECT_EQ(host.changed, 2);
 }
 
 TEST(TablePaste, AxisValuesMultiLineAndRefusals)
@@ -340,25 +340,29 @@ std::unique_ptr<TestTab> CodedTab(int columns, int rows)
 TEST(SheetPaste, ResizesWhenAllowed)
 {
     ClipboardGuard clip;
-    HostGuard host;
+    CountingHost host;
     auto from = CodedTab(20, 10);
+    from->Host = &host;
     auto to = CodedTab(15, 10);
+    to->Host = &host;
     from->DoCommand(1);
     to->DoCommand(2);
     CSheet &t = *to->Current;
     EXPECT_EQ(t.X.Count, 20);
     EXPECT_EQ(t.X.Values[19], 2000);
     EXPECT_EQ(Cell(*to, 19, 9), 919);
-    EXPECT_EQ(host.host.changed, 1);
+    EXPECT_EQ(host.changed, 1);
 }
 
 TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
 {
     ClipboardGuard clip;
     MessageRecorder messages;
-    HostGuard host;
+    CountingHost host;
     auto from = CodedTab(20, 10);
+    from->Host = &host;
     auto to = CodedTab(15, 10);
+    to->Host = &host;
     to->Current->X.Resizable = 0;
     Cell(*to, 0, 0) = 42;
     from->DoCommand(1);
@@ -369,15 +373,16 @@ TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
     EXPECT_EQ(messages.seen[0].caption, "Error");
     EXPECT_EQ(to->Current->X.Count, 15);
     EXPECT_EQ(Cell(*to, 0, 0), 42);
-    EXPECT_EQ(host.host.changed, 0);
+    EXPECT_EQ(host.changed, 0);
 }
 
 // A size below 1 is no size: the paste is refused like one of size 0.
 TEST(SheetPaste, NegativeSizeIsRefused)
 {
     ClipboardGuard clip;
-    HostGuard host;
+    CountingHost host;
     auto to = CodedTab(15, 30);
+    to->Host = &host;
     for (const char *sizes : {"SizeX:\t15\nSizeY:\t-7\n", "SizeX:\t-1\nSizeY:\t30\n"}) {
         clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(to->ClipboardFormat),
                                    QByteArray("Label:\tTable\nLabelX:\tRPM\nLabelY:\tTPS\nLabelData:\tADV\n") +
@@ -387,7 +392,7 @@ TEST(SheetPaste, NegativeSizeIsRefused)
         EXPECT_EQ(to->Current->Y.Count, 30) << sizes;
         EXPECT_EQ(Cell(*to, 0, 0), 0) << sizes;
     }
-    EXPECT_EQ(host.host.changed, 0);
+    EXPECT_EQ(host.changed, 0);
 }
 
 // The sheet data is read by its length: a NUL inside it reads as a blank,
@@ -622,3 +627,51 @@ TEST(Popup, UseOnlyAndViewItemsWithTicks)
 }
 
 } // namespace
+
+// What the popup menu and the corner buttons learn of a selection while a
+// rubber band is still being dragged over the table.
+namespace band_selection_kind {
+
+// A band in progress carries the mark of the view that drags it; the kind of
+// values it selects is still the one its own bits name.
+TEST(SelectionKind, BandInProgressIsJudgedByTheValuesItMarks)
+{
+    struct Case {
+        uint32_t kind;
+        int first, last;
+        int expectedKind;
+    };
+    const Case cases[] = {
+        {TSel::KindX | TSel::BandInTable, 2, 5, 2},
+        {TSel::KindY | TSel::BandInTable, 1, 3, 4},
+        {TSel::KindX | TSel::BandInGraph, 0, 1, 2},
+        {TSel::KindCells | TSel::BandInTable, 0, 0, 1},
+    };
+    for (const Case &k : cases) {
+        auto tab = MakeTab();
+        CSheet &s = *tab->Current;
+        s.X.Editable = 1;
+        s.Y.Editable = 1;
+        s.Data.Editable = 0;
+        TSel &sel = s.Sel;
+        sel.Clear();
+        sel.Kind = k.kind;
+        for (int i = k.first; i <= k.last; ++i) {
+            if (k.kind & TSel::KindX)
+                sel.XFlags[size_t(i)] = TSel::FlagPending;
+            else if (k.kind & TSel::KindY)
+                sel.YFlags[size_t(i)] = TSel::FlagPending;
+            else
+                sel.CellFlag(i, i) = TSel::FlagPending;
+        }
+        sel.Bounds();
+        ASSERT_EQ(sel.SelKind, 0u);
+        int count = -1, editable = -1;
+        EXPECT_EQ(tab->SelectionKind(&count, &editable), k.expectedKind) << std::hex << k.kind;
+        EXPECT_EQ(count, k.last - k.first + 1) << std::hex << k.kind;
+        // Axis values are editable here, cells are not.
+        EXPECT_EQ(editable, k.expectedKind == 1 ? 0 : count) << std::hex << k.kind;
+    }
+}
+
+} // namespace band_selection_kind

@@ -23,8 +23,9 @@ std::unique_ptr<TestTab> ThreeColumns()
 
 TEST(InsertRowCol, NewColumnTakesTheMeansOfItsNeighbours)
 {
-    HostGuard host;
+    CountingHost host;
     auto tab = ThreeColumns();
+    tab->Host = &host;
     CSheet &s = *tab->Current;
     Cell(*tab, 0, 0) = -3;
     Cell(*tab, 1, 0) = 0;
@@ -43,7 +44,7 @@ TEST(InsertRowCol, NewColumnTakesTheMeansOfItsNeighbours)
     EXPECT_EQ(s.Sel.SelKind, TSel::KindCells);
     EXPECT_EQ(s.Sel.SelCount, 2);
     EXPECT_TRUE(s.Sel.CellFlag(1, 0) && s.Sel.CellFlag(1, 1));
-    EXPECT_EQ(host.host.changed, 1);
+    EXPECT_EQ(host.changed, 1);
 }
 
 TEST(InsertRowCol, AtTheStartCopiesTheFirstColumnAndSpacesTheAxis)
@@ -89,8 +90,8 @@ TEST(InsertRowCol, RowsAreInsertedLikeColumns)
 TEST(InsertRowCol, AtTheMaximumShowsTheMessageAndChangesNothing)
 {
     MessageRecorder messages;
-    HostGuard host;
-    auto tab = MakeTab();
+    CountingHost host;
+    auto tab = MakeTab({}, &host);
     CSheet &s = *tab->Current;
     s.X.MaxCount = s.X.Count;
     const int before = s.X.Values[3];
@@ -101,7 +102,7 @@ TEST(InsertRowCol, AtTheMaximumShowsTheMessageAndChangesNothing)
     EXPECT_EQ(messages.seen[0].icon, platform::MsgIcon::Error);
     EXPECT_EQ(s.X.Count, 15);
     EXPECT_EQ(s.X.Values[3], before);
-    EXPECT_EQ(host.host.changed, 0);
+    EXPECT_EQ(host.changed, 0);
 
     s.Y.MaxCount = s.Y.Count;
     tab->InsertRowCol(0, 0);
@@ -173,11 +174,11 @@ TEST(DeleteAt, StopsAtTheMinimumAndOnACollapsedAxis)
 
 TEST(DeleteSelected, StopsAtTheMinimumLeavingTheRestSelected)
 {
-    HostGuard host;
+    CountingHost host;
     TableShape shape;
     shape.columns = 6;
     shape.rows = 3;
-    auto tab = MakeTab(shape);
+    auto tab = MakeTab(shape, &host);
     CSheet &s = *tab->Current;
     s.X.MinCount = 4;
     SelectCells(*tab, 1, 0, 4, 2);
@@ -189,7 +190,7 @@ TEST(DeleteSelected, StopsAtTheMinimumLeavingTheRestSelected)
     EXPECT_EQ(s.Sel.SelKind, TSel::KindCells);
     EXPECT_TRUE(s.Sel.CellFlag(1, 0) && s.Sel.CellFlag(2, 2));
     EXPECT_FALSE(s.Sel.CellFlag(3, 0));
-    EXPECT_EQ(host.host.changed, 1);
+    EXPECT_EQ(host.changed, 1);
 }
 
 TEST(DeleteSelected, SelectedYValuesDeleteTheirRows)
@@ -232,8 +233,9 @@ std::unique_ptr<TestTab> LinkedTabs()
 
 TEST(LinkedTables, InsertAndDeleteRepeatOnTheFollower)
 {
-    HostGuard host;
+    CountingHost host;
     auto tab = LinkedTabs();
+    tab->Host = &host;
     CSheet &f = tab->Sheets[1];
     tab->InsertRowCol(1, 2);
     EXPECT_EQ(tab->Current, &tab->Sheets[0]);
@@ -241,7 +243,7 @@ TEST(LinkedTables, InsertAndDeleteRepeatOnTheFollower)
     EXPECT_EQ(f.X.Count, 16);
     EXPECT_EQ(f.X.Values[2], 250);
     EXPECT_EQ(f.Data.Values[2], (5001 + 5002) / 2);
-    EXPECT_EQ(host.host.changed, 1);
+    EXPECT_EQ(host.changed, 1);
 
     tab->InsertRowCol(0, 1);
     EXPECT_EQ(tab->CurrentIndex, 0);

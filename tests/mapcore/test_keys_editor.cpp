@@ -1,6 +1,8 @@
 #include "test_table_fixture.h"
 
 #include <gtest/gtest.h>
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -26,15 +28,15 @@ TEST(CellEditor, CommitParsesAndRounds)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.text);
-        HostGuard guard;
-        auto tab = MakeTab();
+        CountingHost guard;
+        auto tab = MakeTab({}, &guard);
         tab->Current->Data.Scale = k.scale;
         tab->BeginCellEdit(2, 3, 1);
         tab->EditText = QString::fromLatin1(k.text);
         tab->CommitCellEdit();
         EXPECT_EQ(tab->EditOpen, 0);
         EXPECT_EQ(tab->Current->Data.Values[3 * 50 + 2], k.expected);
-        EXPECT_EQ(guard.host.changed, 1) << "each committed value is one change";
+        EXPECT_EQ(guard.changed, 1) << "each committed value is one change";
     }
 }
 
@@ -42,24 +44,24 @@ TEST(CellEditor, RefusedTextsChangeNothing)
 {
     for (const char *text : {"", "abc", "-", ",", "  "}) {
         SCOPED_TRACE(text);
-        HostGuard guard;
-        auto tab = MakeTab();
+        CountingHost guard;
+        auto tab = MakeTab({}, &guard);
         const int before = tab->Current->Data.Values[0];
         tab->BeginCellEdit(0, 0, 1);
         tab->EditText = QString::fromLatin1(text);
         tab->CommitCellEdit();
         EXPECT_EQ(tab->EditOpen, 0);
         EXPECT_EQ(tab->Current->Data.Values[0], before);
-        EXPECT_EQ(guard.host.changed, 0);
+        EXPECT_EQ(guard.changed, 0);
     }
-    HostGuard guard;
-    auto tab = MakeTab();
+    CountingHost guard;
+    auto tab = MakeTab({}, &guard);
     tab->Current->X.Editable = 0;
     tab->BeginCellEdit(1, -1, 1);
     tab->EditText = QStringLiteral("5");
     tab->CommitCellEdit();
     EXPECT_EQ(tab->Current->X.Values[1], 200) << "a locked axis refuses quietly";
-    EXPECT_EQ(guard.host.changed, 0);
+    EXPECT_EQ(guard.changed, 0);
 }
 
 TEST(CellEditor, HugeNumbersAreBroughtIntoRangeBeforeConversion)
@@ -191,14 +193,14 @@ TEST(CursorMoves, KeysOfTheTable)
 
 TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
 {
-    HostGuard guard;
-    auto tab = MakeTab();
+    CountingHost guard;
+    auto tab = MakeTab({}, &guard);
     tab->Current->Sel.SelectOne(tab->TableHits, 1, 1);
     EXPECT_EQ(tab->KeyDown(0, '-'), 1);
     EXPECT_EQ(tab->EditOpen, 0) << "'-' with the editor closed steps instead";
     for (int i = 0; i < 6; ++i)
         tab->Tick(); // the step's merged change ends
-    const int afterStep = guard.host.changed;
+    const int afterStep = guard.changed;
     Type(*tab, "42");
     ASSERT_EQ(tab->EditOpen, 1);
     EXPECT_EQ(tab->EditText, QStringLiteral("42"));
@@ -212,7 +214,7 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
     tab->KeyDown(13, 0);
     EXPECT_EQ(tab->EditOpen, 0);
     EXPECT_EQ(tab->Current->Data.Values[51], -42);
-    EXPECT_EQ(guard.host.changed, afterStep + 1);
+    EXPECT_EQ(guard.changed, afterStep + 1);
     int c = 0, r = 0;
     tab->GetCursorCell(c, r);
     EXPECT_EQ(r, 1) << "Enter in the editor commits without moving";
@@ -389,3 +391,99 @@ TEST(Tick, BandPastTheEdgeScrollsByDistance)
         EXPECT_EQ(sel.PendRight, 14 + k.columns);
     }
 }
+
+// The cell editor's number reading and the release of a dragged scroll-bar
+// thumb, the two places where the table view relied on its surroundings.
+namespace cell_editor_number {
+
+// Commits text into cell (2, 3) of a fresh table; returns the stored value
+// and whether the host heard of a change.
+struct CommitResult {
+    int value;
+    int changes;
+};
+
+CommitResult CommitText(const char *text, double scale = 1.0)
+{
+    CountingHost guard;
+    auto tab = MakeTab({}, &guard);
+    tab->Current->Data.Scale = scale;
+    tab->BeginCellEdit(2, 3, 1);
+    tab->EditText = QString::fromLatin1(text);
+    tab->CommitCellEdit();
+    EXPECT_EQ(tab->EditOpen, 0);
+    return {tab->Current->Data.Values[3 * 50 + 2], guard.changed};
+}
+
+// Switches the C library's number locale for a test's life.
+class NumericLocale {
+public:
+    explicit NumericLocale(const char *name)
+    {
+        const char *old = std::setlocale(LC_NUMERIC, nullptr);
+        saved_ = old ? old : "C";
+        active_ = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+    bool Active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool active_ = false;
+};
+
+
+TEST(CellEditorNumber, ReadsALeadingNumberLikePercentLf)
+{
+    struct Case {
+        const char *text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"+5", 5},     {"-7", -7},   {"1e2", 100}, {"2.5E1", 25}, {".5", 1},
+        {"-.5", -1},   {"7,", 7},    {"3x4", 3},   {"0012", 12},  {"1,5,5", 2},
+        {"0x1A", 26}, {"-0x10", -16}, {"0xg", 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.text);
+        const CommitResult r = CommitText(k.text);
+        EXPECT_EQ(r.value, k.expected);
+        EXPECT_EQ(r.changes, 1);
+    }
+}
+
+TEST(CellEditorNumber, TextsWithoutANumberLeaveTheValue)
+{
+    const int before = 3 * 100 + 2; // the fixture's value of cell (2, 3)
+    for (const char *text : {"+-5", "--5", "+", ".", "e5", "inf", "nan", "1e400", "x1"}) {
+        SCOPED_TRACE(text);
+        const CommitResult r = CommitText(text);
+        EXPECT_EQ(r.value, before);
+        EXPECT_EQ(r.changes, 0);
+    }
+}
+
+TEST(CellEditorNumber, PointIsTheSeparatorWhateverTheLocale)
+{
+    // Desktop sessions often run with a locale whose decimal separator is a
+    // comma; the editor must read "1.5" as one and a half all the same.
+    NumericLocale locale("");
+    for (const char *name : {"cs_CZ.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "cs_CZ.utf8",
+                             "de_DE.utf8"}) {
+        NumericLocale candidate(name);
+        if (!candidate.Active())
+            continue;
+        if (std::localeconv()->decimal_point[0] != ',')
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CommitText("1.5", 0.1).value, 15);
+        EXPECT_EQ(CommitText("1,5", 0.1).value, 15);
+        EXPECT_EQ(CommitText("-2.25", 0.5).value, -5);
+        return;
+    }
+    // Without such a locale installed the same texts still read in the C locale.
+    EXPECT_EQ(CommitText("1.5", 0.1).value, 15);
+    EXPECT_EQ(CommitText("-2.25", 0.5).value, -5);
+}
+
+} // namespace cell_editor_number

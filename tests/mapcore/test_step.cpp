@@ -89,8 +89,8 @@ TEST(PlainStep, DirItselfAndZero)
 
 TEST(StepValue, SelectionStepsEveryEditableValueInOneChange)
 {
-    HostGuard host;
-    auto tab = MakeTab();
+    CountingHost host;
+    auto tab = MakeTab({}, &host);
     SelectCells(*tab, 1, 1, 2, 2);
     const int before = Cell(*tab, 1, 1);
     tab->StepValue(1);
@@ -104,9 +104,9 @@ TEST(StepValue, SelectionStepsEveryEditableValueInOneChange)
     tab->StepValue(1);
     SelectCells(*tab, 6, 6, 6, 6);
     tab->StepValue(1);
-    EXPECT_EQ(host.host.changed, 1); // the 4-cell change ended when the 1-cell one began
+    EXPECT_EQ(host.changed, 1); // the 4-cell change ended when the 1-cell one began
     RunTicks(*tab, 6);
-    EXPECT_EQ(host.host.changed, 2);
+    EXPECT_EQ(host.changed, 2);
 }
 
 TEST(StepValue, StepOverTheLimitEndsAtTheLimit)
@@ -121,38 +121,38 @@ TEST(StepValue, StepOverTheLimitEndsAtTheLimit)
 
 TEST(StepValue, LockedAxisSelectionChangesNothing)
 {
-    HostGuard host;
-    auto tab = MakeTab();
+    CountingHost host;
+    auto tab = MakeTab({}, &host);
     tab->Current->X.Editable = 0;
     SelectAxis(*tab, true, 2, 4);
     const int before = tab->Current->X.Values[3];
     tab->StepValue(1);
     RunTicks(*tab, 10);
     EXPECT_EQ(tab->Current->X.Values[3], before);
-    EXPECT_EQ(host.host.changed, 0);
+    EXPECT_EQ(host.changed, 0);
 }
 
 TEST(StepValue, WithoutSelectionOrLiveCursorNothingHappens)
 {
-    HostGuard host;
+    CountingHost host;
     TableShape shape;
     shape.sheetFlags = 0;
-    auto tab = MakeTab(shape);
+    auto tab = MakeTab(shape, &host);
     tab->Current->LiveState = 1;
     tab->Current->LiveColumn = 2;
     tab->Current->LiveRow = 2;
     tab->StepValue(1);
     RunTicks(*tab, 10);
     EXPECT_EQ(Cell(*tab, 2, 2), 202);
-    EXPECT_EQ(host.host.changed, 0);
+    EXPECT_EQ(host.changed, 0);
 }
 
 TEST(StepValue, LiveCellAndBaseAdvance)
 {
-    HostGuard host;
+    CountingHost host;
     TableShape shape;
     shape.sheetFlags = 0x101;
-    auto tab = MakeTab(shape);
+    auto tab = MakeTab(shape, &host);
     CSheet &s = *tab->Current;
     s.LiveState = 1;
     s.LiveColumn = 3;
@@ -169,8 +169,8 @@ TEST(StepValue, LiveCellAndBaseAdvance)
 
 TEST(StepSelection, BurstsOnOneTargetMergeAndAnotherTargetEndsThem)
 {
-    HostGuard host;
-    auto tab = MakeTab();
+    CountingHost host;
+    auto tab = MakeTab({}, &host);
     tab->SpinShown = 1;
     tab->SpinColumn = 2;
     tab->SpinRow = 3;
@@ -179,16 +179,16 @@ TEST(StepSelection, BurstsOnOneTargetMergeAndAnotherTargetEndsThem)
         RunTicks(*tab, 2);
     }
     EXPECT_EQ(Cell(*tab, 2, 3), 302 + 3);
-    EXPECT_EQ(host.host.changed, 0);
+    EXPECT_EQ(host.changed, 0);
     RunTicks(*tab, 6);
-    EXPECT_EQ(host.host.changed, 1);
+    EXPECT_EQ(host.changed, 1);
 
     tab->StepSelection(1);
     tab->SpinRow = 5;
     tab->StepSelection(1);
-    EXPECT_EQ(host.host.changed, 2); // the other cell ended the first change at once
+    EXPECT_EQ(host.changed, 2); // the other cell ended the first change at once
     RunTicks(*tab, 6);
-    EXPECT_EQ(host.host.changed, 3);
+    EXPECT_EQ(host.changed, 3);
 }
 
 TEST(StepSelection, SelectedTargetStepsItsWholeKind)

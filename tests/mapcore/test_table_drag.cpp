@@ -19,8 +19,8 @@ int Cell(const TTabCore &tab, int c, int r)
 
 TEST(TableDrag, FillExtendsARowLinearly)
 {
-    HostGuard guard;
-    auto tab = MakeTab();
+    CountingHost guard;
+    auto tab = MakeTab({}, &guard);
     CSheet &s = *tab->Current;
     s.Data.Values[2] = 10;
     s.Data.Values[3] = 20;
@@ -33,7 +33,7 @@ TEST(TableDrag, FillExtendsARowLinearly)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Cell(*tab, i, 0), expected[i]) << i;
     EXPECT_EQ(s.Sel.SelCount, 7) << "the target block becomes the selection";
-    EXPECT_EQ(guard.host.changed, 1);
+    EXPECT_EQ(guard.changed, 1);
 }
 
 TEST(TableDrag, FillFromOneCellCopiesIt)
@@ -81,8 +81,8 @@ TEST(TableDrag, CopyMovesABlockAndKeepsTheSource)
 
 TEST(TableDrag, LockedDimensionChangesNothing)
 {
-    HostGuard guard;
-    auto tab = MakeTab();
+    CountingHost guard;
+    auto tab = MakeTab({}, &guard);
     tab->Current->Data.Editable = 0;
     SelectCells(*tab, 1, 1, 1, 1);
     const int before = Cell(*tab, 2, 2);
@@ -90,7 +90,7 @@ TEST(TableDrag, LockedDimensionChangesNothing)
     tab->TableDrag = 1;
     tab->ApplySelection();
     EXPECT_EQ(Cell(*tab, 2, 2), before);
-    EXPECT_EQ(guard.host.changed, 0);
+    EXPECT_EQ(guard.changed, 0);
 }
 
 TEST(TableDrag, MouseDragOfTheFrame)
@@ -193,4 +193,42 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     tab->Current->Data.Editable = 0;
     tab->TableDblClick();
     EXPECT_EQ(tab->EditOpen, 0);
+}
+
+// A scroll-bar thumb dragged out of the table and released there.
+TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
+{
+    CountingHost guard;
+    TableShape shape;
+    shape.columns = 40; // 15 of 40 shown: the horizontal bar is enabled
+    auto tab = MakeTab(shape, &guard);
+    TTabCore &t = *tab;
+    ASSERT_EQ(t.HScroll.Enabled, 1);
+
+    // Press on the thumb (at the start of the track).
+    const int a = t.HScroll.Thickness();
+    const int y = (t.HScroll.Top + t.HScroll.Bottom) / 2;
+    const int x = t.HScroll.Left + a + t.HScroll.ThumbLength() / 2;
+    t.KeyState = 0;
+    t.SetMousePos(x, y);
+    ASSERT_EQ(t.HScroll.HoverPart, TabScrollBar::PartThumb);
+    t.KeyState = TTabCore::KeyLButton;
+    t.LButtonDown();
+    ASSERT_EQ(t.HScroll.ThumbDragging, 1);
+
+    // Drag to the right and down out of the table's area, release there.
+    const int farX = x + 120, farY = t.Height - 2;
+    t.SetMousePos(farX, farY);
+    const int dragged = t.Current->X.FirstVisible;
+    EXPECT_GT(dragged, 0) << "the drag moves the table";
+    EXPECT_EQ(t.OverTable, 0);
+    t.KeyState = 0;
+    t.LButtonUp();
+    EXPECT_EQ(t.HScroll.ThumbDragging, 0) << "the release ends the drag";
+    EXPECT_EQ(t.HScroll.Pressed, 0);
+
+    // Moving on without a button no longer scrolls.
+    t.SetMousePos(x, farY);
+    t.SetMousePos(x - 50, y);
+    EXPECT_EQ(t.Current->X.FirstVisible, dragged);
 }

@@ -14,13 +14,6 @@ struct CountingHost : TabHost {
     void TabSelected(TTabCore *) override { ++selected; }
 };
 
-// Installs the counting host for the life of a test.
-struct HostGuard {
-    CountingHost host;
-    HostGuard() { TabHostForm = &host; }
-    ~HostGuard() { TabHostForm = nullptr; }
-};
-
 // A core whose text measurer is a fixed 6 pixels per character, so that the
 // numbers do not depend on the fonts installed.
 class TestTab : public TTabCore {
@@ -40,17 +33,19 @@ public:
 struct TableShape {
     int columns = 15;
     int rows = 10;
-    int flags = 0x71;
-    int sheetFlags = 0x1;
+    int flags = createflag::AllViews;
+    int sheetFlags = sheetflag::LiveCursor;
     bool xCollapsed = false;
     bool yCollapsed = false;
     int width = 640;
     int height = 400;
 };
 
-inline std::unique_ptr<TestTab> MakeTab(const TableShape &shape = {})
+// host, when given, hears the control's changes from its first table on.
+inline std::unique_ptr<TestTab> MakeTab(const TableShape &shape = {}, TabHost *host = nullptr)
 {
     auto tab = std::make_unique<TestTab>(shape.width, shape.height, shape.flags, 96);
+    tab->Host = host;
     tab->AddTable("Table", "RPM", "TPS", "Advance", shape.columns, shape.rows, shape.sheetFlags);
     CSheet &s = tab->Sheets[0];
     s.X.Min = 0;

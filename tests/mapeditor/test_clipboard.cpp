@@ -72,9 +72,9 @@ void SelectBlock(TTabCore &tab, int c0, int r0, int c1, int r1)
 TEST(Clipboard, TableTravelsToAnotherControlAndResizesIt)
 {
     Host host;
-    TabHostForm = &host;
     Control from(20, 12, 0);
     Control to(15, 10, 5000);
+    to.tab->Host = &host;
     from.tab->DoCommand(1);
 
     const QMimeData *m = QGuiApplication::clipboard()->mimeData();
@@ -96,7 +96,6 @@ TEST(Clipboard, TableTravelsToAnotherControlAndResizesIt)
             ASSERT_EQ(to.Cell(c, r), from.Cell(c, r)) << c << "," << r;
     EXPECT_EQ(to.Sheet().X.Values[19], 2000);
     EXPECT_EQ(host.changed, 1);
-    TabHostForm = nullptr;
 }
 
 TEST(Clipboard, PlainTextBothWaysWithTheCzechComma)

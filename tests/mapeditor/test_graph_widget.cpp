@@ -22,7 +22,7 @@ class GraphWidget : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TabHostForm = &host;
+        tab.Host = &host;
         tab.AddTable("Ignition", "RPM", "TPS", "Advance", 5, 1, 0);
         CSheet &s = tab.Sheets[0];
         s.X.Max = 200;
@@ -36,7 +36,6 @@ protected:
         tab.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
     }
-    void TearDown() override { TabHostForm = nullptr; }
 
     void Ticks(int n)
     {

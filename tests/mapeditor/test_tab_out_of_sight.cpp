@@ -1,6 +1,5 @@
 // A map editor on a page that is not shown keeps its redraw request until
 // the page is shown, and draws before it is seen.
-#include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
 
 #include <QApplication>
@@ -8,11 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct QuietHost : TabHost {
-    void TabChanged(TTabCore *) override {}
-    void TabSelected(TTabCore *) override {}
-};
 
 struct CountingTab : TTab {
     using TTab::TTab;
@@ -35,9 +29,6 @@ CountingTab *MakeTab(QWidget *page)
 
 class OutOfSight : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { TabHostForm = &host; }
-    void TearDown() override { TabHostForm = nullptr; }
-    QuietHost host;
 };
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         steps.Gate = &gate;
-        TabHostForm = &steps;
+        tab.Host = &steps;
         tab.AddTable("T", "RPM", "TPS", "D", 3, 2, 0);
         tab.SetDimension(0, dimmask::X | dimmask::Y, {.Max = 100, .Editable = 1,
                                                       .NumericAxis = true, .Count = 3,
@@ -72,7 +72,6 @@ protected:
         tab.Current = &tab.Sheets[0];
         steps.Tabs = {&tab};
     }
-    void TearDown() override { TabHostForm = nullptr; }
     void Tick(int n = 1)
     {
         for (int i = 0; i < n; ++i) {

@@ -59,7 +59,9 @@ protected:
         pages->RecordToPages(-1);
         host.Commits = 0;
         mapHost.Pages = pages.get();
-        TabHostForm = &mapHost;
+        for (int page = 0; page < PageCount; ++page)
+            for (TTab *tab : pages->TabsOfPage(page))
+                tab->Host = &mapHost;
         previousHandler = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
             messages.push_back(r);
             return answer;
@@ -68,7 +70,6 @@ protected:
     void TearDown() override
     {
         platform::SetMessageHandler(previousHandler);
-        TabHostForm = nullptr;
         pages.reset();
         control.reset();
         LanguageIndex = 0;

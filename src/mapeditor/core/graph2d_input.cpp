@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kInterpolateCommand = 101;
 constexpr int kHoverDistance = 5;
 
 int ValueAt(const CAxe &axis, int i)
@@ -250,7 +249,7 @@ int TTabCore::Graph2DMouseDown()
     int grabX = MouseX, grabY = MouseY;
     if (g.Hover == TTabGraph::kHoverNone) {
         if (HoverInterpolation) {
-            DoCommand(kInterpolateCommand);
+            DoCommand(TabCmdInterpolate);
             return 1;
         }
         const int x = std::clamp(MouseX, g.PlotLeft + 1, std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));

@@ -27,7 +27,7 @@ int HitGrid::HitTestAll(int x, int y)
 {
     const int columns = Clip(Columns, MaxColumns);
     const int rows = Clip(Rows, MaxRows);
-    int result = 0;
+    int result = HitNothing;
     if (UseCells) {
         // Last matching column wins; within a column the first matching row.
         for (int c = 0; c < columns; ++c) {
@@ -35,7 +35,7 @@ int HitGrid::HitTestAll(int x, int y)
                 if (Cell(c, r).Contains(x, y)) {
                     HitColumn = c;
                     HitRow = r;
-                    result |= 1;
+                    result |= HitCell;
                     break;
                 }
             }
@@ -45,7 +45,7 @@ int HitGrid::HitTestAll(int x, int y)
         for (int c = 0; c < columns; ++c) {
             if (ColumnHeads[std::size_t(c)].Contains(x, y)) {
                 HitColumn = c;
-                result |= 2;
+                result |= HitColumnHead;
                 break;
             }
         }
@@ -54,7 +54,7 @@ int HitGrid::HitTestAll(int x, int y)
         for (int r = 0; r < rows; ++r) {
             if (RowHeads[std::size_t(r)].Contains(x, y)) {
                 HitRow = r;
-                result |= 4;
+                result |= HitRowHead;
                 break;
             }
         }
@@ -63,7 +63,7 @@ int HitGrid::HitTestAll(int x, int y)
         for (int c = 0; c < columns; ++c) {
             if (ColumnBands[std::size_t(c)].Contains(x, y)) {
                 HitColumn = c;
-                result |= 8;
+                result |= HitColumnBand;
                 break;
             }
         }
@@ -72,7 +72,7 @@ int HitGrid::HitTestAll(int x, int y)
         for (int r = 0; r < rows; ++r) {
             if (RowBands[std::size_t(r)].Contains(x, y)) {
                 HitRow = r;
-                result |= 16;
+                result |= HitRowBand;
                 break;
             }
         }
@@ -90,7 +90,7 @@ int HitGrid::HitTest(int x, int y, int &column, int &row) const
                 if (Cell(c, r).Contains(x, y)) {
                     column = c;
                     row = r;
-                    return 1;
+                    return HitCell;
                 }
     }
     if (UseColumnHeads) {
@@ -98,7 +98,7 @@ int HitGrid::HitTest(int x, int y, int &column, int &row) const
             if (ColumnHeads[std::size_t(c)].Contains(x, y)) {
                 column = c;
                 row = -1;
-                return 2;
+                return HitColumnHead;
             }
     }
     if (UseRowHeads) {
@@ -106,10 +106,10 @@ int HitGrid::HitTest(int x, int y, int &column, int &row) const
             if (RowHeads[std::size_t(r)].Contains(x, y)) {
                 column = -1;
                 row = r;
-                return 4;
+                return HitRowHead;
             }
     }
     column = -2;
     row = -2;
-    return 0;
+    return HitNothing;
 }

@@ -24,6 +24,17 @@ struct HitRect {
 // any control.
 constexpr HitRect EmptyRect{65535, 65535, 65535, 65535};
 
+// What a point of the table hits: the bits of HitGrid::HitTestAll, the
+// single answer of HitGrid::HitTest.
+enum HitPart : int {
+    HitNothing = 0,
+    HitCell = 1,
+    HitColumnHead = 2,
+    HitRowHead = 4,
+    HitColumnBand = 8,
+    HitRowBand = 16,
+};
+
 struct HitGrid {
     static constexpr int MaxColumns = 50;
     static constexpr int MaxRows = 30;
@@ -51,13 +62,12 @@ struct HitGrid {
     // last hit stay.
     void Reset();
 
-    // Bit set of what contains the point: 1 a cell, 2 a column head, 4 a row
-    // head, 8 a column band, 16 a row band. Sets HitColumn / HitRow for what
+    // Bit set of the HitParts that contain the point. Sets HitColumn / HitRow for what
     // it finds and leaves them alone when nothing is hit.
     int HitTestAll(int x, int y);
 
-    // 1 a cell (column, row), 2 a column head (column, -1), 4 a row head
-    // (-1, row), 0 nothing (-2, -2). Bands are not tested.
+    // HitCell (column, row), HitColumnHead (column, -1), HitRowHead
+    // (-1, row) or HitNothing (-2, -2). Bands are not tested.
     int HitTest(int x, int y, int &column, int &row) const;
 
     HitRect &Cell(int column, int row) { return Cells[std::size_t(row * MaxColumns + column)]; }

@@ -45,6 +45,8 @@ constexpr int StartLimiterLine = 0x400; // start-limiter host line (X name "RPM"
 constexpr int FastRepeatX = 0x1000;     // held +/- on X values steps by 10 after a while
 constexpr int FastRepeatY = 0x2000;     // the same for Y values
 constexpr int FastRepeatCells = 0x4000; // the same for cells
+// A map over rpm with its live cursor cell and the three host lines.
+constexpr int RpmMap = LiveCursor | BaseAdvanceLine | LimiterLine | StartLimiterLine; // 0x701
 } // namespace sheetflag
 
 // Creation flags of a control (TTabCore::CreateFlags).
@@ -56,6 +58,8 @@ constexpr int Graph2D = 0x20;
 constexpr int Graph3D = 0x40;
 constexpr int TitleLine = 0x100;
 constexpr int PositionButtons = 0x1000;
+// Hot zones and all three views: the parameter pages' map editors.
+constexpr int AllViews = HotZones | TableView | Graph2D | Graph3D; // 0x71
 } // namespace createflag
 
 // Dimension bits used by masks (SetDimension, ValidateSheet, the change bracket).
@@ -64,6 +68,9 @@ constexpr int X = 1;
 constexpr int Y = 2;
 constexpr int Data = 4;
 constexpr int AllPoints = 0x100; // ValidateSheet: every axis point counts as moved
+constexpr int All = X | Y | Data;
+// ValidateSheet after the values were set from outside (a fill, a file).
+constexpr int AllMoved = All | AllPoints; // 0x107
 } // namespace dimmask
 
 // One dimension of a table: the X axis, the Y axis or the cells.

@@ -50,7 +50,8 @@ bool RowFull(const CSheet &s, int r)
     return true;
 }
 
-QString Tr3(const char *key)
+// A text of the map editor's dictionary in the current language.
+QString MapEditorText(const char *key)
 {
     return TranslateText(3, key);
 }
@@ -69,100 +70,100 @@ int TTabCore::DoCommand(int code)
     };
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
         BeginEndChange(0, changekind::Open);
-        setDown(13, zoneX, zoneY, zoneBoth);
+        setDown(TabCmdUseOnlyX, zoneX, zoneY, zoneBoth);
         s.X.Collapsed = collapseX;
         s.Y.Collapsed = collapseY;
         SelectTable(CurrentIndex);
-        BeginEndChange(dimmask::X | dimmask::Y | dimmask::Data, changekind::EndNow);
+        BeginEndChange(dimmask::All, changekind::EndNow);
         RedrawRequest |= redraw::Picture;
     };
     auto preset = [&](const TTabGraph::AnglePreset &a, int zone) {
         Graph.AngleX = a.AngleX;
         Graph.AngleXY = a.AngleXY;
         Graph.AngleXYZ = a.AngleXYZ;
-        setDown(16, zone == 16, zone == 17, zone == 18);
+        setDown(TabCmdPresetTop, zone == TabCmdPresetTop, zone == TabCmdPresetIso1, zone == TabCmdPresetIso2);
         RedrawRequest |= redraw::Picture | redraw::Scales;
     };
     auto position = [&](int ref) {
         if (PositionRef == ref)
             return;
         BeginEndChange(0, changekind::Open);
-        setDown(20, ref == 0, ref == 1, ref == 2);
+        setDown(TabCmdPositionBeginning, ref == 0, ref == 1, ref == 2);
         PositionRef = ref;
         RedrawRequest |= redraw::Picture;
-        BeginEndChange(dimmask::X | dimmask::Y | dimmask::Data, changekind::EndNow);
+        BeginEndChange(dimmask::All, changekind::EndNow);
     };
 
     switch (code) {
-    case 0:
+    case TabCmdCopy:
         CopySelection();
         break;
-    case 1:
+    case TabCmdCopyTable:
         CopyTable();
         break;
-    case 2:
+    case TabCmdPaste:
         Paste();
         break;
-    case 3:
+    case TabCmdStepUp:
         StepValue(1);
         break;
-    case 4:
+    case TabCmdStepDown:
         StepValue(-1);
         break;
-    case 5:
+    case TabCmdViewTable:
         SetViewMode(1);
         break;
-    case 6:
+    case TabCmdViewGraph2D:
         SetViewMode(2);
         break;
-    case 7:
+    case TabCmdViewGraph3D:
         SetViewMode(4);
         break;
-    case 13:
+    case TabCmdUseOnlyX:
         if (s.X.UseOption < 2 && s.Y.UseOption != 0)
             useOnly(1, 0, 0, 0, 1);
         break;
-    case 14:
+    case TabCmdUseOnlyY:
         if (s.X.UseOption != 0 && s.Y.UseOption < 2)
             useOnly(0, 1, 0, 1, 0);
         break;
-    case 15:
+    case TabCmdUseBoth:
         if (s.X.UseOption < 2 && s.Y.UseOption < 2)
             useOnly(0, 0, 1, 0, 0);
         break;
-    case 16:
-        preset(TTabGraph::kPresetTop, 16);
+    case TabCmdPresetTop:
+        preset(TTabGraph::kPresetTop, TabCmdPresetTop);
         break;
-    case 17:
-        preset(TTabGraph::kPresetIso1, 17);
+    case TabCmdPresetIso1:
+        preset(TTabGraph::kPresetIso1, TabCmdPresetIso1);
         break;
-    case 18:
-        preset(TTabGraph::kPresetIso2, 18);
+    case TabCmdPresetIso2:
+        preset(TTabGraph::kPresetIso2, TabCmdPresetIso2);
         break;
-    case 19:
+    case TabCmdToggleEnabled:
         BeginEndChange(0, changekind::Open);
         s.Enabled = s.Enabled ? 0 : 1;
-        BeginEndChange(dimmask::X | dimmask::Y | dimmask::Data, changekind::EndNow);
+        BeginEndChange(dimmask::All, changekind::EndNow);
         RedrawRequest |= redraw::Picture | redraw::Scales;
         break;
-    case 20:
-    case 21:
-    case 22:
-        position(code - 20);
+    case TabCmdPositionBeginning:
+    case TabCmdPositionCentre:
+    case TabCmdPositionEnd:
+        position(code - TabCmdPositionBeginning);
         break;
-    case 40:
+    case TabCmdCopyGraph:
         CopyGraph();
         break;
-    case 101:
+    case TabCmdInterpolate:
         Interpolate();
         break;
-    case 1001:
+    case TabCmdScrollColumns:
         s.X.FirstVisible = HScroll.Position;
         LayoutTable();
         SpinShown = 0;
         RedrawRequest |= redraw::Picture;
         break;
-    case 1002:
+    case TabCmdScrollRows:
         s.Y.FirstVisible = VScroll.Position;
         LayoutTable();
         SpinShown = 0;
@@ -391,7 +392,7 @@ void TTabCore::PasteSheet(const QString &sheetText)
     }
     if (differs && !accepted) {
         platform::ShowMessage(
-            Tr3(lng3::kTableDimensionsNotEqual),
+            MapEditorText(lng3::kTableDimensionsNotEqual),
             TranslateText(1, lng1::kError), platform::MsgIcon::Error);
         return;
     }
@@ -514,50 +515,42 @@ int TTabCore::PopupInsertPosition(int axis) const
     return std::clamp(p, 0, a.Count);
 }
 
-void TTabCore::BuildPopupMenu()
-{
-    PopupX = MouseX;
-    PopupY = MouseY;
-    PopupItems.clear();
-    if (!Current)
-        return;
-    CSheet &s = *Current;
-    const TSel &sel = s.Sel;
+namespace {
 
-    int count = 0, editable = 0;
-    SelectionKind(&count, &editable);
-
+// What the popup menu offers, decided before any item is added: copy bits
+// (1 selection, 2 table, 4 graph), paste bits (1 text, 2 sheet), the number
+// of rows and columns a delete would remove, the views to switch between and
+// the use options.
+struct PopupChoices {
     int copy = 0;
-    if (EditOpen)
-        copy = EditSelStart != EditSelEnd ? 1 : 0;
-    else
-        copy = count != 0 ? 1 : 0;
+    int paste = 0;
+    bool interpolate = false;
+    bool insertRow = false, insertColumn = false;
+    int deleteColumns = 0, deleteRows = 0;
+    int views = 0;
+    int useOptions = 0;
+    bool inTable = false, inGraph = false;
+};
 
-    int p = ClipboardProbeFormats(ClipboardFormat);
-    if (p == 1 && editable == 0)
-        p = 0;
-    if ((p & 2) && !s.X.Editable && !s.Y.Editable && !s.Data.Editable)
-        p = 0;
-
-    bool interpolate = editable != 0 && sel.IsRect == 1;
-
-    const int h = TableHits.HitTestAll(PopupX, PopupY);
-    const bool inTable = (ShownViews & 1) && PopupX > TableLeft && PopupY > TableTop &&
-                         PopupX < ShownColumns * ColumnWidth + CellsLeft + 16 &&
-                         PopupY < ShownRows * RowHeight + CellsTop + 16;
-
+// Insertion and deletion at the popup point: a full column or row of cells,
+// a band, or a selection of X or Y values.
+void DecideInsertDelete(TTabCore &t, PopupChoices &m)
+{
+    const CSheet &s = *t.Current;
+    const TSel &sel = s.Sel;
+    const int h = t.TableHits.HitTestAll(t.PopupX, t.PopupY);
     bool insertRow = false, insertColumn = false;
     int c = 0, r = 0;
-    if (h != 0 && (ViewMode & 1)) {
-        if (h == 1) {
-            if (!s.X.Collapsed && ColumnFull(s, TableHits.HitColumn))
+    if (h != HitNothing && (t.ViewMode & 1)) {
+        if (h == HitCell) {
+            if (!s.X.Collapsed && ColumnFull(s, t.TableHits.HitColumn))
                 insertColumn = true;
-            if (!s.Y.Collapsed && RowFull(s, TableHits.HitRow))
+            if (!s.Y.Collapsed && RowFull(s, t.TableHits.HitRow))
                 insertRow = true;
         }
-        if (h == 8)
+        if (h == HitColumnBand)
             insertColumn = true;
-        if (h == 16)
+        if (h == HitRowBand)
             insertRow = true;
         if (sel.SelKind == TSel::KindX)
             insertColumn = true;
@@ -571,9 +564,9 @@ void TTabCore::BuildPopupMenu()
                 for (int j = 0; j < std::min(s.Y.Count, kMaxRows); ++j)
                     r += RowFull(s, j) ? 1 : 0;
         }
-        if (h == 8)
+        if (h == HitColumnBand)
             r = 0;
-        if (h == 16)
+        if (h == HitRowBand)
             c = 0;
         if (sel.SelKind == TSel::KindX)
             c = sel.SelCount;
@@ -592,132 +585,209 @@ void TTabCore::BuildPopupMenu()
         insertRow = false;
         r = 0;
     }
+    m.insertRow = insertRow;
+    m.insertColumn = insertColumn;
+    m.deleteColumns = c;
+    m.deleteRows = r;
+}
 
-    PopupTab = 0;
-    if (HoverTab != 0) {
-        PopupTab = HoverTab;
-        copy = 2;
-        const int t = HoverTab - 1;
+PopupChoices DecidePopupChoices(TTabCore &t)
+{
+    const CSheet &s = *t.Current;
+    const TSel &sel = s.Sel;
+    PopupChoices m;
+    int count = 0, editable = 0;
+    t.SelectionKind(&count, &editable);
+
+    if (t.EditOpen)
+        m.copy = t.EditSelStart != t.EditSelEnd ? 1 : 0;
+    else
+        m.copy = count != 0 ? 1 : 0;
+
+    m.paste = ClipboardProbeFormats(t.ClipboardFormat);
+    if (m.paste == 1 && editable == 0)
+        m.paste = 0;
+    if ((m.paste & 2) && !s.X.Editable && !s.Y.Editable && !s.Data.Editable)
+        m.paste = 0;
+
+    m.interpolate = editable != 0 && sel.IsRect == 1;
+
+    m.inTable = (t.ShownViews & 1) && t.PopupX > t.TableLeft && t.PopupY > t.TableTop &&
+                t.PopupX < t.ShownColumns * t.ColumnWidth + t.CellsLeft + 16 &&
+                t.PopupY < t.ShownRows * t.RowHeight + t.CellsTop + 16;
+    DecideInsertDelete(t, m);
+
+    // Over a sheet tab the menu copies or pastes that whole table.
+    t.PopupTab = 0;
+    if (t.HoverTab != 0) {
+        t.PopupTab = t.HoverTab;
+        m.copy = 2;
+        const int tabIndex = t.HoverTab - 1;
         bool tabEditable = false;
-        if (t >= 0 && t < SheetCount) {
-            const CSheet &ts = Sheets[std::size_t(t)];
+        if (tabIndex >= 0 && tabIndex < t.SheetCount) {
+            const CSheet &ts = t.Sheets[std::size_t(tabIndex)];
             tabEditable = ts.X.Editable || ts.Y.Editable || ts.Data.Editable;
         }
-        if (!((p & 2) && tabEditable))
-            p = 0;
-        interpolate = false;
-        insertRow = insertColumn = false;
-        c = r = 0;
+        if (!((m.paste & 2) && tabEditable))
+            m.paste = 0;
+        m.interpolate = false;
+        m.insertRow = m.insertColumn = false;
+        m.deleteColumns = m.deleteRows = 0;
     }
-    if (copy == 1)
-        copy |= 2;
+    if (m.copy == 1)
+        m.copy |= 2;
 
-    int views = 0;
-    views += (CreateFlags & createflag::TableView) ? 1 : 0;
-    views += (CreateFlags & createflag::Graph2D) ? 1 : 0;
-    views += (CreateFlags & createflag::Graph3D) ? 1 : 0;
+    m.views += (t.CreateFlags & createflag::TableView) ? 1 : 0;
+    m.views += (t.CreateFlags & createflag::Graph2D) ? 1 : 0;
+    m.views += (t.CreateFlags & createflag::Graph3D) ? 1 : 0;
 
-    int u = (s.X.UseOption == 1 ? 1 : 0) + (s.Y.UseOption == 1 ? 1 : 0);
+    m.useOptions = (s.X.UseOption == 1 ? 1 : 0) + (s.Y.UseOption == 1 ? 1 : 0);
     if (s.X.UseOption == 2 || s.Y.UseOption == 2)
-        u = 0;
+        m.useOptions = 0;
 
-    const bool inGraph = Graph.GraphArea[0] <= PopupX && Graph.GraphArea[2] <= PopupY &&
-                         PopupX < Width - Graph.GraphArea[1] &&
-                         PopupY < Height - Graph.GraphArea[3];
-    if ((ShownViews & 6) && inGraph)
-        copy |= 6;
+    const TTabGraph &g = t.Graph;
+    m.inGraph = g.GraphArea[0] <= t.PopupX && g.GraphArea[2] <= t.PopupY &&
+                t.PopupX < t.Width - g.GraphArea[1] && t.PopupY < t.Height - g.GraphArea[3];
+    if ((t.ShownViews & 6) && m.inGraph)
+        m.copy |= 6;
 
+    // A disabled table offers nothing but its enable box.
     if (!s.Enabled) {
-        u = views = c = r = 0;
-        interpolate = insertRow = insertColumn = false;
-        p = 0;
-        copy = 0;
+        m.useOptions = m.views = m.deleteColumns = m.deleteRows = 0;
+        m.interpolate = m.insertRow = m.insertColumn = false;
+        m.paste = 0;
+        m.copy = 0;
     }
+    return m;
+}
 
-    auto item = [this](int action, const QString &caption, int checked = 0) {
-        PopupItems.push_back(PopupItem{action, caption, checked});
-    };
-    auto separator = [this] { PopupItems.push_back(PopupItem{PopupSeparator, QString(), 0}); };
+void AddPopupItem(TTabCore &t, int action, const QString &caption, int checked = 0)
+{
+    t.PopupItems.push_back(TTabCore::PopupItem{action, caption, checked});
+}
 
+void AddPopupSeparator(TTabCore &t)
+{
+    t.PopupItems.push_back(TTabCore::PopupItem{TTabCore::PopupSeparator, QString(), 0});
+}
+
+void AddEnableAndEditItems(TTabCore &t, int copy, int paste, bool interpolate)
+{
+    const CSheet &s = *t.Current;
     if (s.Flags & sheetflag::EnableBox) {
-        item(19, Tr3(s.Enabled ? lng3::kDisable : lng3::kEnable) + u' ' + TranslateText(3, s.Title));
-        separator();
+        AddPopupItem(t, TabCmdToggleEnabled, MapEditorText(s.Enabled ? lng3::kDisable : lng3::kEnable) + u' ' +
+                                              TranslateText(3, s.Title));
+        AddPopupSeparator(t);
     }
     if (copy & 1)
-        item(0, Tr3(lng3::kCopy));
+        AddPopupItem(t, TabCmdCopy, MapEditorText(lng3::kCopy));
     if (copy & 2)
-        item(1, Tr3(lng3::kCopyTable));
+        AddPopupItem(t, TabCmdCopyTable, MapEditorText(lng3::kCopyTable));
     if (copy & 4)
-        item(40, Tr3(lng3::kCopyGraph));
-    if (p != 0)
-        item(2, Tr3((p & 2) ? lng3::kPasteTable : lng3::kPaste));
-    if (copy != 0 || p != 0)
-        separator();
+        AddPopupItem(t, TabCmdCopyGraph, MapEditorText(lng3::kCopyGraph));
+    if (paste != 0)
+        AddPopupItem(t, TabCmdPaste, MapEditorText((paste & 2) ? lng3::kPasteTable : lng3::kPaste));
+    if (copy != 0 || paste != 0)
+        AddPopupSeparator(t);
     if (interpolate) {
-        item(101, Tr3(lng3::kInterpolate));
-        separator();
+        AddPopupItem(t, TabCmdInterpolate, MapEditorText(lng3::kInterpolate));
+        AddPopupSeparator(t);
     }
+}
+
+void AddInsertDeleteItems(TTabCore &t, bool insertRow, bool insertColumn, int rows, int columns)
+{
     if (insertRow)
-        item(PopupInsertRow, Tr3(lng3::kInsertRowHere));
+        AddPopupItem(t, TTabCore::PopupInsertRow, MapEditorText(lng3::kInsertRowHere));
     if (insertColumn)
-        item(PopupInsertColumn, Tr3(lng3::kInsertColumnHere));
-    if (r != 0)
-        item(PopupDeleteRows, r > 1 ? Tr3(lng3::kDeleteRows) + QStringLiteral(" (%1)").arg(r)
-                                    : Tr3(lng3::kDeleteRow));
-    if (c != 0)
-        item(PopupDeleteColumns, c > 1 ? Tr3(lng3::kDeleteColumns) + QStringLiteral(" (%1)").arg(c)
-                                       : Tr3(lng3::kDeleteColumn));
+        AddPopupItem(t, TTabCore::PopupInsertColumn, MapEditorText(lng3::kInsertColumnHere));
+    if (rows != 0)
+        AddPopupItem(t, TTabCore::PopupDeleteRows, rows > 1 ? MapEditorText(lng3::kDeleteRows) + QStringLiteral(" (%1)").arg(rows)
+                                               : MapEditorText(lng3::kDeleteRow));
+    if (columns != 0)
+        AddPopupItem(t, TTabCore::PopupDeleteColumns, columns > 1 ? MapEditorText(lng3::kDeleteColumns) +
+                                                           QStringLiteral(" (%1)").arg(columns)
+                                                     : MapEditorText(lng3::kDeleteColumn));
+}
 
-    const bool canScroll = (!s.X.Collapsed && s.X.Count > ShownColumns) ||
-                           (!s.Y.Collapsed && s.Y.Count > ShownRows);
-    if (Autoscroll && inTable && (CreateFlags & createflag::HotZones) && canScroll) {
-        separator();
-        item(PopupAutoscrollOn, Tr3(lng3::kAutoscrollActualPosition), *Autoscroll != 0);
-        item(PopupAutoscrollOff, Tr3(lng3::kDisableAutoscroll), *Autoscroll == 0);
+void AddAutoscrollItems(TTabCore &t, bool inTable)
+{
+    const CSheet &s = *t.Current;
+    const bool canScroll = (!s.X.Collapsed && s.X.Count > t.ShownColumns) ||
+                           (!s.Y.Collapsed && s.Y.Count > t.ShownRows);
+    if (t.Autoscroll && inTable && (t.CreateFlags & createflag::HotZones) && canScroll) {
+        AddPopupSeparator(t);
+        AddPopupItem(t, TTabCore::PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.Autoscroll != 0);
+        AddPopupItem(t, TTabCore::PopupAutoscrollOff, MapEditorText(lng3::kDisableAutoscroll), *t.Autoscroll == 0);
     }
+}
 
-    if ((ShownViews & 4) && inGraph) {
-        separator();
-        item(16, Tr3(lng3::kTopView), Zones[16].Down != 0);
-        item(17, Tr3(lng3::kISO1View), Zones[17].Down != 0);
-        item(18, Tr3(lng3::kISO2View), Zones[18].Down != 0);
-        separator();
-        static const char *const quality[] = {lng3::kWireModel,
-                                              lng3::kOneColorGraph,
-                                              lng3::kHeightColorsGrain0,
-                                              lng3::kHeightColorsGrain1,
-                                              lng3::kHeightColorsGrain2,
-                                              lng3::kHeightColorsGrain3};
-        for (int q = 0; q < 6; ++q)
-            item(PopupQualityBase + q, Tr3(quality[q]), Graph.GraphQuality == q);
-        separator();
-        static const char *const labels[] = {lng3::kNoValues, lng3::kOnlyActiveValue,
-                                             lng3::kOnlyInterrestingValues, lng3::kAllValues};
-        for (int m = 0; m < 4; ++m)
-            item(PopupValueLabelBase + m, Tr3(labels[m]), Graph.ValueLabelMode == m);
-    }
+void AddGraph3DItems(TTabCore &t)
+{
+    AddPopupSeparator(t);
+    AddPopupItem(t, TabCmdPresetTop, MapEditorText(lng3::kTopView), t.Zones[TabCmdPresetTop].Down != 0);
+    AddPopupItem(t, TabCmdPresetIso1, MapEditorText(lng3::kISO1View), t.Zones[TabCmdPresetIso1].Down != 0);
+    AddPopupItem(t, TabCmdPresetIso2, MapEditorText(lng3::kISO2View), t.Zones[TabCmdPresetIso2].Down != 0);
+    AddPopupSeparator(t);
+    static const char *const quality[] = {lng3::kWireModel,
+                                          lng3::kOneColorGraph,
+                                          lng3::kHeightColorsGrain0,
+                                          lng3::kHeightColorsGrain1,
+                                          lng3::kHeightColorsGrain2,
+                                          lng3::kHeightColorsGrain3};
+    for (int q = 0; q < 6; ++q)
+        AddPopupItem(t, TTabCore::PopupQualityBase + q, MapEditorText(quality[q]), t.Graph.GraphQuality == q);
+    AddPopupSeparator(t);
+    static const char *const labels[] = {lng3::kNoValues, lng3::kOnlyActiveValue,
+                                         lng3::kOnlyInterrestingValues, lng3::kAllValues};
+    for (int m = 0; m < 4; ++m)
+        AddPopupItem(t, TTabCore::PopupValueLabelBase + m, MapEditorText(labels[m]), t.Graph.ValueLabelMode == m);
+}
 
-    if (views >= 2) {
-        separator();
-        if (CreateFlags & createflag::TableView)
-            item(PopupViewBase + 1, Tr3(lng3::kViewAsTable), (ViewMode & 1) != 0);
-        if (CreateFlags & createflag::Graph2D)
-            item(PopupViewBase + 2, Tr3(lng3::kViewAsGraph2D), (ViewMode & 2) != 0);
-        if (CreateFlags & createflag::Graph3D)
-            item(PopupViewBase + 4, Tr3(lng3::kViewAsGraph3D), (ViewMode & 4) != 0);
-    }
+void AddViewItems(TTabCore &t)
+{
+    AddPopupSeparator(t);
+    if (t.CreateFlags & createflag::TableView)
+        AddPopupItem(t, TTabCore::PopupViewBase + 1, MapEditorText(lng3::kViewAsTable), (t.ViewMode & 1) != 0);
+    if (t.CreateFlags & createflag::Graph2D)
+        AddPopupItem(t, TTabCore::PopupViewBase + 2, MapEditorText(lng3::kViewAsGraph2D), (t.ViewMode & 2) != 0);
+    if (t.CreateFlags & createflag::Graph3D)
+        AddPopupItem(t, TTabCore::PopupViewBase + 4, MapEditorText(lng3::kViewAsGraph3D), (t.ViewMode & 4) != 0);
+}
 
-    if (u != 0) {
-        separator();
-        const QString xName = TranslateText(3, s.X.Name);
-        const QString yName = TranslateText(3, s.Y.Name);
-        if (s.Y.UseOption == 1)
-            item(13, Tr3(lng3::kUseOnly) + u' ' + xName, !s.X.Collapsed && s.Y.Collapsed);
-        if (s.X.UseOption == 1)
-            item(14, Tr3(lng3::kUseOnly) + u' ' + yName, !s.Y.Collapsed && s.X.Collapsed);
-        item(15, Tr3(lng3::kUse) + u' ' + xName + u' ' + Tr3(lng3::kAnd) + u' ' + yName,
-             !s.X.Collapsed && !s.Y.Collapsed);
-    }
+void AddUseItems(TTabCore &t)
+{
+    const CSheet &s = *t.Current;
+    AddPopupSeparator(t);
+    const QString xName = TranslateText(3, s.X.Name);
+    const QString yName = TranslateText(3, s.Y.Name);
+    if (s.Y.UseOption == 1)
+        AddPopupItem(t, TabCmdUseOnlyX, MapEditorText(lng3::kUseOnly) + u' ' + xName, !s.X.Collapsed && s.Y.Collapsed);
+    if (s.X.UseOption == 1)
+        AddPopupItem(t, TabCmdUseOnlyY, MapEditorText(lng3::kUseOnly) + u' ' + yName, !s.Y.Collapsed && s.X.Collapsed);
+    AddPopupItem(t, TabCmdUseBoth, MapEditorText(lng3::kUse) + u' ' + xName + u' ' + MapEditorText(lng3::kAnd) + u' ' + yName,
+                 !s.X.Collapsed && !s.Y.Collapsed);
+}
+
+} // namespace
+
+void TTabCore::BuildPopupMenu()
+{
+    PopupX = MouseX;
+    PopupY = MouseY;
+    PopupItems.clear();
+    if (!Current)
+        return;
+    const PopupChoices m = DecidePopupChoices(*this);
+    AddEnableAndEditItems(*this, m.copy, m.paste, m.interpolate);
+    AddInsertDeleteItems(*this, m.insertRow, m.insertColumn, m.deleteRows, m.deleteColumns);
+    AddAutoscrollItems(*this, m.inTable);
+    if ((ShownViews & 4) && m.inGraph)
+        AddGraph3DItems(*this);
+    if (m.views >= 2)
+        AddViewItems(*this);
+    if (m.useOptions != 0)
+        AddUseItems(*this);
 }
 
 void TTabCore::RunPopupItem(int action)

@@ -108,7 +108,7 @@ int TTabCore::AddTable(const QString &title, const QString &xName, const QString
     sheet.Data.ShowUnit = 0;
     sheet.X.MaxCount = sheet.X.Count = std::min(xCount, kMaxColumns);
     sheet.Y.MaxCount = sheet.Y.Count = std::min(yCount, kMaxRows);
-    ValidateSheet(&sheet, dimmask::X | dimmask::Y | dimmask::Data);
+    ValidateSheet(&sheet, dimmask::All);
     return index;
 }
 

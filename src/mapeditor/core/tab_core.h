@@ -11,6 +11,7 @@
 #include "mapeditor/core/hot_zone.h"
 #include "mapeditor/core/sheet.h"
 #include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_host.h"
 #include "mapeditor/core/tab_scrollbar.h"
 #include "mapeditor/core/tab_text.h"
 #include "mapeditor/core/trect.h"
@@ -77,6 +78,33 @@ namespace redraw {
 constexpr int Picture = 1; // render the picture again
 constexpr int Scales = 2;  // values, axes or view changed: graphs recompute scales and layout
 } // namespace redraw
+
+// The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
+// menu's items carry them, the scroll bars send the two scroll codes.
+enum TabCommand : int {
+    TabCmdCopy = 0,
+    TabCmdCopyTable = 1,
+    TabCmdPaste = 2,
+    TabCmdStepUp = 3,
+    TabCmdStepDown = 4,
+    TabCmdViewTable = 5,
+    TabCmdViewGraph2D = 6,
+    TabCmdViewGraph3D = 7,
+    TabCmdUseOnlyX = 13,
+    TabCmdUseOnlyY = 14,
+    TabCmdUseBoth = 15,
+    TabCmdPresetTop = 16,
+    TabCmdPresetIso1 = 17,
+    TabCmdPresetIso2 = 18,
+    TabCmdToggleEnabled = 19,
+    TabCmdPositionBeginning = 20, // PositionRef 0; 21 centre (1), 22 end (2)
+    TabCmdPositionCentre = 21,
+    TabCmdPositionEnd = 22,
+    TabCmdCopyGraph = 40,
+    TabCmdInterpolate = 101,
+    TabCmdScrollColumns = 1001, // X FirstVisible follows the horizontal bar
+    TabCmdScrollRows = 1002,    // Y FirstVisible follows the vertical bar
+};
 
 class TTabCore {
 public:
@@ -196,7 +224,8 @@ public:
     std::array<int, 4> DragBlock{};
     TabScrollBar HScroll;
     TabScrollBar VScroll;
-    int *Autoscroll = nullptr; // points to the shared TabAutoscroll flag
+    int *Autoscroll = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
+    TabHost *Host = nullptr;   // the main window, set by its control factory; null: no one hears
 
     // ---- control-wide state not in the table above ----
     int Active = 1;  // the host ticks only active controls; nothing clears it
@@ -270,19 +299,14 @@ public:
     int LiveAxisIndex(CAxe *axis);
     void UpdateLivePosition();
 
-    // ---- handlers added by the table view / commands / graphs ----
-    // Each helper appends its declarations in a block of its own below.
-
-    // Called by the host interface above; bodies belong to the table view,
-    // layout and cell editor.
+    // Called by the host interface above.
     void CloseCellEditor();
     void LayoutControls();
     int SetViewMode(int mask);
     void EnsureVisible(int column, int row);
-    // Called by the constructor; body by the 3-D view.
+    // Called by the constructor.
     void Update3DPresetFlags();
 
-    // table view, input and layout
     // Window state that the handlers read and write; the widget keeps it in
     // step with Qt (focus, buttons, keys) and applies cursor and hint.
     int Focused = 0;        // the control has the keyboard focus
@@ -379,13 +403,12 @@ public:
     // column -1) may be edited.
     bool ItemEditable(int column, int row) const;
 
-    // Commands, stepping and popup (bodies by their owners; stubs until then).
+    // Commands, stepping and popup.
     int DoCommand(int code);
     void StepValue(int dir);
     void StepSelection(int dir);
     int SelectionKind(int *count, int *editableCount);
     void BuildPopupMenu();
-    // commands, stepping, insertion, clipboard
     // One entry of the popup menu as BuildPopupMenu leaves it in PopupItems;
     // the widget turns the list into its menu and runs RunPopupItem(Action)
     // when an entry is chosen. A separator has Action PopupSeparator.
@@ -427,7 +450,6 @@ public:
     void PasteIntoTable(const QString &text);
     void PasteSheet(const QString &sheetText);
     int LinkDepth = 0; // nesting of link-group repeats (guards cyclic groups)
-    // graphs
     // Ranges of the graph axes and the data over the current sheet and the
     // sheets sharing its scale groups, rounded to the dimensions' steps.
     void ComputeGraphScales();
@@ -458,7 +480,6 @@ public:
     // Puts the system pointer at a client position; true only when it really
     // moved there. The core has no pointer; the widget overrides this.
     virtual bool MovePointerTo(int clientX, int clientY);
-    // end graphs
 
     // texts of the picture: each view lays its texts out here, in the font
     // the measuring hooks above report, and draws them from these records.

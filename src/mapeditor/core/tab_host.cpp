@@ -1,18 +1,15 @@
 #include "mapeditor/core/tab_host.h"
 
-TabHost *TabHostForm = nullptr;
-ParamRecord *TabHostRecord = nullptr;
-int *TabHostChanged = nullptr;
-int TabAutoscroll = 1;
+#include "mapeditor/core/tab_core.h"
 
 void NotifyTabChanged(TTabCore *tab)
 {
-    if (TabHostForm)
-        TabHostForm->TabChanged(tab);
+    if (tab && tab->Host)
+        tab->Host->TabChanged(tab);
 }
 
 void NotifyTabSelected(TTabCore *tab)
 {
-    if (TabHostForm)
-        TabHostForm->TabSelected(tab);
+    if (tab && tab->Host)
+        tab->Host->TabSelected(tab);
 }

@@ -1,11 +1,10 @@
 // The map editor's one way up to its host: the main window. A control does
-// not know the window class; it calls this interface through process-wide
-// pointers that the window sets when it creates a control. While the form
-// pointer is null, the calls do nothing.
+// not know the window class; it calls this interface through its Host
+// pointer, which the window's control factory sets. While the pointer is
+// null, the calls do nothing.
 #pragma once
 
 class TTabCore;
-struct ParamRecord;
 
 struct TabHost {
     virtual ~TabHost() = default;
@@ -15,16 +14,6 @@ struct TabHost {
     virtual void TabSelected(TTabCore *tab) = 0;
 };
 
-// Set by the main window's control factory.
-extern TabHost *TabHostForm;
-extern ParamRecord *TabHostRecord;
-extern int *TabHostChanged;
-// Second name for TabHostChanged, kept for callers that use it.
-inline int *&TabHostTabsChanged = TabHostChanged;
-
-// Flag shared by every control through its Autoscroll pointer; initially 1.
-extern int TabAutoscroll;
-
-// The calls a control makes; nothing happens while TabHostForm is null.
+// The calls a control makes; nothing happens while its Host is null.
 void NotifyTabChanged(TTabCore *tab);
 void NotifyTabSelected(TTabCore *tab);

@@ -164,7 +164,7 @@ void TTabCore::LButtonDown()
     if (SheetCount == 1 && (CreateFlags & createflag::TitleLine) &&
         (CreateFlags & createflag::HotZones) && (Current->Flags & sheetflag::EnableBox) &&
         MouseX >= 10 && MouseX <= 25 && MouseY >= 5 && MouseY <= 20) {
-        DoCommand(19);
+        DoCommand(TabCmdToggleEnabled);
         MouseMove();
         return;
     }
@@ -376,21 +376,21 @@ int TTabCore::HandleCommonKey(int key)
     }
     if (key == VkInsert * 256) {
         if (CtrlDown) {
-            DoCommand(0);
+            DoCommand(TabCmdCopy);
             return 1;
         }
         if (ShiftDown) {
-            DoCommand(2);
+            DoCommand(TabCmdPaste);
             return 1;
         }
         return 0;
     }
     if (key == 3) {
-        DoCommand(0);
+        DoCommand(TabCmdCopy);
         return 1;
     }
     if (key == 22) {
-        DoCommand(2);
+        DoCommand(TabCmdPaste);
         return 1;
     }
     if (key == VkTab && SheetCount >= 2) {
@@ -566,12 +566,12 @@ void TTabCore::Tick()
 
     int r = HScroll.Tick();
     if (r == 2)
-        DoCommand(1001);
+        DoCommand(TabCmdScrollColumns);
     else if (r == 1)
         RedrawRequest |= redraw::Picture;
     r = VScroll.Tick();
     if (r == 2)
-        DoCommand(1002);
+        DoCommand(TabCmdScrollRows);
     else if (r == 1)
         RedrawRequest |= redraw::Picture;
 

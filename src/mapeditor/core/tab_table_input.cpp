@@ -86,94 +86,273 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
     return true;
 }
 
+namespace {
+
+// A drag of the selection (TableDrag 2 moves it, otherwise the fill handle
+// stretches it) moves the drag block with the mouse, inside the table.
+void MoveDragBlock(TTabCore &t)
+{
+    const CSheet &s = *t.Current;
+    const TSel &sel = s.Sel;
+    const int xCount = std::clamp(s.X.Count, 1, kMaxColumns);
+    const int yCount = std::clamp(s.Y.Count, 1, kMaxRows);
+    const int dx = Trunc((t.MouseX - t.DragStartX) / double(t.ColumnWidth));
+    const int dy = Trunc((t.MouseY - t.DragStartY) / double(t.RowHeight));
+    int c0 = std::min(sel.PendLeft, sel.PendRight), c1 = std::max(sel.PendLeft, sel.PendRight);
+    int r0 = std::min(sel.PendTop, sel.PendBottom), r1 = std::max(sel.PendTop, sel.PendBottom);
+    const bool xValues = r0 == -1, yValues = c0 == -1;
+    if (t.TableDrag == 2) {
+        if (!yValues) {
+            c0 += dx;
+            c1 += dx;
+            if (c0 < 0) {
+                c1 -= c0;
+                c0 = 0;
+            } else if (c1 >= xCount) {
+                c0 += xCount - 1 - c1;
+                c1 = xCount - 1;
+            }
+        }
+        if (!xValues) {
+            r0 += dy;
+            r1 += dy;
+            if (r0 < 0) {
+                r1 -= r0;
+                r0 = 0;
+            } else if (r1 >= yCount) {
+                r0 += yCount - 1 - r1;
+                r1 = yCount - 1;
+            }
+        }
+    } else {
+        if (!yValues) {
+            c1 += dx;
+            if (c0 > c1)
+                std::swap(c0, c1);
+            c0 = std::max(c0, 0);
+            c1 = std::min(c1, xCount - 1);
+        }
+        if (!xValues) {
+            r1 += dy;
+            if (r0 > r1)
+                std::swap(r0, r1);
+            r0 = std::max(r0, 0);
+            r1 = std::min(r1, yCount - 1);
+        }
+    }
+    if (xValues)
+        r0 = r1 = -1;
+    if (yValues)
+        c0 = c1 = -1;
+    const std::array<int, 4> block{c0, r0, c1, r1};
+    if (block != t.DragBlock) {
+        t.DragBlock = block;
+        t.RedrawRequest |= redraw::Picture;
+    }
+}
+
+// A held scroll bar thumb follows the mouse and scrolls the table.
+void MoveScrollThumb(TTabCore &t)
+{
+    TabScrollBar &bar = t.HScroll.ThumbDragging ? t.HScroll : t.VScroll;
+    bar.MouseX = t.MouseX;
+    bar.MouseY = t.MouseY;
+    const int r = bar.Layout();
+    if (r == 2)
+        t.DoCommand(&bar == &t.HScroll ? TabCmdScrollColumns : TabCmdScrollRows);
+    if (r != 0)
+        t.RedrawRequest |= redraw::Picture;
+}
+
+// Whether the mouse lies more than slack pixels outside the shown part of
+// what a selection covers (cells, X values or Y values).
+bool OutsideShown(const TTabCore &t, int slack, bool cells, bool xs)
+{
+    const int x = t.MouseX, y = t.MouseY;
+    const double right = t.CellsLeft + t.ShownColumns * double(t.ColumnWidth);
+    const double bottom = t.CellsTop + t.ShownRows * double(t.RowHeight);
+    if (cells)
+        return x < t.CellsLeft - slack || x >= right + slack || y < t.CellsTop - slack ||
+               y >= bottom + slack;
+    if (xs)
+        return x < t.CellsLeft - slack || x >= right + slack || y < t.TableTop - slack ||
+               y > t.TableTop + t.HeadRowHeight + slack;
+    return x < t.TableLeft - slack || x > t.TableLeft + t.HeadColumnWidth + slack ||
+           y < t.CellsTop - slack || y >= bottom + slack;
+}
+
+bool SelectionEditable(const CSheet &s, bool cells, bool xs)
+{
+    if (cells)
+        return s.Data.Editable != 0;
+    if (xs)
+        return s.X.Editable != 0;
+    return s.Y.Editable != 0;
+}
+
+// Over the committed selection's frame: HoverDrag names the edge (1 top,
+// 2 left, 4 right, 8 bottom), HoverCross the fill handle at its corner.
+void HoverSelectionFrame(TTabCore &t)
+{
+    const TSel &sel = t.Current->Sel;
+    if (!(sel.Kind == 0 && sel.SelCount != 0 && sel.PendLeft >= -1))
+        return;
+    const bool cellsKind = sel.PendLeft >= 0 && sel.PendTop >= 0;
+    const bool xKind = sel.PendTop == -1 && sel.PendLeft >= 0;
+    int L, T, R, B, cut[4];
+    if (!t.SelectionFrame(sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, L, T, R, B, cut,
+                          false))
+        return;
+    const int x = t.MouseX, y = t.MouseY;
+    if (std::abs(x - R) <= 5 && std::abs(y - B) <= 5)
+        t.HoverCross = 1;
+    if (x >= L - 2 && x <= R + 2 && std::abs(y - T) <= 2)
+        t.HoverDrag = 1;
+    if (std::abs(x - L) <= 2 && y >= T - 2 && y <= B + 2)
+        t.HoverDrag = 2;
+    if (std::abs(x - R) <= 2 && y >= T - 2 && y <= B + 2)
+        t.HoverDrag = 4;
+    if (std::abs(y - B) <= 2 && x >= L - 2 && x <= R + 2)
+        t.HoverDrag = 8;
+    if (OutsideShown(t, 2, cellsKind, xKind))
+        t.HoverDrag = t.HoverCross = 0;
+    if (t.HoverCross)
+        t.HoverDrag = 0;
+    if (!SelectionEditable(*t.Current, cellsKind, xKind))
+        t.HoverDrag = t.HoverCross = 0;
+}
+
+// Over one of the interpolation marks in the corners of a selected
+// rectangle: HoverInterpolation, which wins over the frame.
+void HoverInterpolationMarks(TTabCore &t)
+{
+    const CSheet &s = *t.Current;
+    const TSel &sel = s.Sel;
+    if (!sel.IsRect)
+        return;
+    const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
+    const double cw = t.ColumnWidth, rh = t.RowHeight;
+    const bool rectX = sel.RectTop == -1, rectY = sel.RectLeft == -1;
+    bool shown = true;
+    int L = 0, R = 0, T = 0, B = 0;
+    if (rectY) {
+        L = t.TableLeft;
+        R = t.TableLeft + t.HeadColumnWidth - 1;
+    } else if (s.X.Collapsed) {
+        shown = sel.RectLeft <= s.X.CursorIndex && s.X.CursorIndex <= sel.RectRight;
+        L = t.CellsLeft;
+        R = Trunc(t.CellsLeft + cw - 1);
+    } else {
+        L = Trunc(t.CellsLeft + (sel.RectLeft - fx) * cw);
+        R = Trunc(t.CellsLeft + (sel.RectRight - fx + 1) * cw - 1);
+    }
+    if (rectX) {
+        T = t.TableTop;
+        B = t.TableTop + t.HeadRowHeight - 1;
+    } else if (s.Y.Collapsed) {
+        shown = shown && sel.RectTop <= s.Y.CursorIndex && s.Y.CursorIndex <= sel.RectBottom;
+        T = t.CellsTop;
+        B = Trunc(t.CellsTop + rh - 1);
+    } else {
+        T = Trunc(t.CellsTop + (sel.RectTop - fy) * rh);
+        B = Trunc(t.CellsTop + (sel.RectBottom - fy + 1) * rh - 1);
+    }
+    const int d = Trunc(rh);
+    const int x = t.MouseX, y = t.MouseY;
+    if (shown && ((x >= L && y >= T && (x - L) + (y - T) <= d) ||
+                  (x <= R && y >= T && (R - x) + (y - T) <= d) ||
+                  (x >= L && y <= B && (x - L) + (B - y) <= d) ||
+                  (x <= R && y <= B && (R - x) + (B - y) <= d)) &&
+        x >= L && x <= R && y >= T && y <= B)
+        t.HoverInterpolation = 1;
+    const bool cells = !rectX && !rectY;
+    if (OutsideShown(t, 0, cells, rectX) || !SelectionEditable(s, cells, rectX))
+        t.HoverInterpolation = 0;
+    if (t.HoverInterpolation) {
+        t.HoverDrag = t.HoverCross = 0;
+        t.RedrawRequest |= redraw::Picture;
+    }
+}
+
+// A rubber band in the table follows the mouse, held inside the cells.
+void ExtendTableBand(TTabCore &t)
+{
+    TSel &sel = t.Current->Sel;
+    if (!(sel.Kind & TSel::BandInTable))
+        return;
+    const double cw = t.ColumnWidth, rh = t.RowHeight;
+    const int x = std::clamp(t.MouseX, t.CellsLeft + 1,
+                             std::max(t.CellsLeft + 1, Trunc(t.CellsLeft + t.ShownColumns * cw) - 1));
+    const int y = std::clamp(t.MouseY, t.CellsTop + 1,
+                             std::max(t.CellsTop + 1, Trunc(t.CellsTop + t.ShownRows * rh) - 1));
+    if (sel.Extend(t.FullHitGrid, x, y, 0))
+        t.RedrawRequest |= redraw::Picture;
+}
+
+// The in-table +/- buttons: hovered, released when the mouse leaves them,
+// moved to the editable item under the mouse or hidden. True when the mouse
+// is over one of them (nothing else then reacts).
+bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
+{
+    const TSel &sel = t.Current->Sel;
+    if (sel.Kind != 0) {
+        if (t.SpinShown) {
+            t.SpinShown = 0;
+            t.RedrawRequest |= redraw::Picture;
+        }
+        return false;
+    }
+    if (t.SpinShown) {
+        if (InRect(t.SpinPlusRect, t.MouseX, t.MouseY))
+            t.SpinHover = 1;
+        else if (InRect(t.SpinMinusRect, t.MouseX, t.MouseY))
+            t.SpinHover = 2;
+        if (t.SpinHover)
+            t.HoverDrag = t.HoverCross = t.HoverInterpolation = 0;
+    }
+    if (!t.SpinHover && !t.HoverDrag && !t.HoverCross && !t.HoverInterpolation) {
+        if (t.SpinPlusHeld || t.SpinMinusHeld) {
+            t.SpinPlusHeld = t.SpinMinusHeld = 0;
+            t.RedrawRequest |= redraw::Picture;
+            t.UpdateCursor();
+            return true;
+        }
+        if (hit && t.ItemEditable(hitColumn, hitRow)) {
+            if (!(t.SpinShown && t.SpinColumn == hitColumn && t.SpinRow == hitRow)) {
+                t.RedrawRequest |= redraw::Picture;
+                t.PlaceSpinButtons(hitColumn, hitRow);
+            }
+        } else if (t.SpinShown) {
+            t.SpinShown = 0;
+            t.RedrawRequest |= redraw::Picture;
+        }
+    }
+    return t.SpinHover != 0;
+}
+
+} // namespace
+
 void TTabCore::TableMouseMove()
 {
     if (!Focused || !Current)
         return;
-    CSheet &s = *Current;
-    TSel &sel = s.Sel;
     int hitColumn = -2, hitRow = -2;
     const int hit = TableHits.HitTest(MouseX, MouseY, hitColumn, hitRow);
-    const bool leftHeld = (KeyState & KeyLButton) != 0;
     HoverDrag = HoverCross = SpinHover = HoverEdit = HoverTab = 0;
-    const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
-    const double cw = ColumnWidth, rh = RowHeight;
-    const int xCount = std::clamp(s.X.Count, 1, kMaxColumns);
-    const int yCount = std::clamp(s.Y.Count, 1, kMaxRows);
 
     if (TableDrag) {
-        const int dx = Trunc((MouseX - DragStartX) / cw);
-        const int dy = Trunc((MouseY - DragStartY) / rh);
-        int c0 = std::min(sel.PendLeft, sel.PendRight), c1 = std::max(sel.PendLeft, sel.PendRight);
-        int r0 = std::min(sel.PendTop, sel.PendBottom), r1 = std::max(sel.PendTop, sel.PendBottom);
-        const bool xValues = r0 == -1, yValues = c0 == -1;
-        if (TableDrag == 2) {
-            if (!yValues) {
-                c0 += dx;
-                c1 += dx;
-                if (c0 < 0) {
-                    c1 -= c0;
-                    c0 = 0;
-                } else if (c1 >= xCount) {
-                    c0 += xCount - 1 - c1;
-                    c1 = xCount - 1;
-                }
-            }
-            if (!xValues) {
-                r0 += dy;
-                r1 += dy;
-                if (r0 < 0) {
-                    r1 -= r0;
-                    r0 = 0;
-                } else if (r1 >= yCount) {
-                    r0 += yCount - 1 - r1;
-                    r1 = yCount - 1;
-                }
-            }
-        } else {
-            if (!yValues) {
-                c1 += dx;
-                if (c0 > c1)
-                    std::swap(c0, c1);
-                c0 = std::max(c0, 0);
-                c1 = std::min(c1, xCount - 1);
-            }
-            if (!xValues) {
-                r1 += dy;
-                if (r0 > r1)
-                    std::swap(r0, r1);
-                r0 = std::max(r0, 0);
-                r1 = std::min(r1, yCount - 1);
-            }
-        }
-        if (xValues)
-            r0 = r1 = -1;
-        if (yValues)
-            c0 = c1 = -1;
-        const std::array<int, 4> block{c0, r0, c1, r1};
-        if (block != DragBlock) {
-            DragBlock = block;
-            RedrawRequest |= redraw::Picture;
-        }
+        MoveDragBlock(*this);
         return;
     }
-
     if (HScroll.ThumbDragging || VScroll.ThumbDragging) {
-        TabScrollBar &bar = HScroll.ThumbDragging ? HScroll : VScroll;
-        bar.MouseX = MouseX;
-        bar.MouseY = MouseY;
-        const int r = bar.Layout();
-        if (r == 2)
-            DoCommand(&bar == &HScroll ? 1001 : 1002);
-        if (r != 0)
-            RedrawRequest |= redraw::Picture;
+        MoveScrollThumb(*this);
         return;
     }
-
     if (EditOpen) {
         if (hit && hitColumn == EditColumn && hitRow == EditRow)
             HoverEdit = 1;
-        if (leftHeld) {
+        if (KeyState & KeyLButton) {
+            // A held button drags the editor's text selection.
             CaretPos = CaretFromMouse();
             PlaceEditCaret();
             if (EditSelEnd != CaretPos) {
@@ -184,139 +363,11 @@ void TTabCore::TableMouseMove()
             return;
         }
     }
-
-    const bool cellsKind = sel.PendLeft >= 0 && sel.PendTop >= 0;
-    const bool xKind = sel.PendTop == -1 && sel.PendLeft >= 0;
-    const auto outsideShown = [&](int slack, bool cells, bool xs) {
-        const double right = CellsLeft + ShownColumns * cw, bottom = CellsTop + ShownRows * rh;
-        if (cells)
-            return MouseX < CellsLeft - slack || MouseX >= right + slack ||
-                   MouseY < CellsTop - slack || MouseY >= bottom + slack;
-        if (xs)
-            return MouseX < CellsLeft - slack || MouseX >= right + slack ||
-                   MouseY < TableTop - slack || MouseY > TableTop + HeadRowHeight + slack;
-        return MouseX < TableLeft - slack || MouseX > TableLeft + HeadColumnWidth + slack ||
-               MouseY < CellsTop - slack || MouseY >= bottom + slack;
-    };
-    const auto selectionEditable = [&](bool cells, bool xs) {
-        if (cells)
-            return s.Data.Editable != 0;
-        if (xs)
-            return s.X.Editable != 0;
-        return s.Y.Editable != 0;
-    };
-
-    if (sel.Kind == 0 && sel.SelCount != 0 && sel.PendLeft >= -1) {
-        int L, T, R, B, cut[4];
-        if (SelectionFrame(sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, L, T, R, B,
-                           cut, false)) {
-            const int x = MouseX, y = MouseY;
-            if (std::abs(x - R) <= 5 && std::abs(y - B) <= 5)
-                HoverCross = 1;
-            if (x >= L - 2 && x <= R + 2 && std::abs(y - T) <= 2)
-                HoverDrag = 1;
-            if (std::abs(x - L) <= 2 && y >= T - 2 && y <= B + 2)
-                HoverDrag = 2;
-            if (std::abs(x - R) <= 2 && y >= T - 2 && y <= B + 2)
-                HoverDrag = 4;
-            if (std::abs(y - B) <= 2 && x >= L - 2 && x <= R + 2)
-                HoverDrag = 8;
-            if (outsideShown(2, cellsKind, xKind))
-                HoverDrag = HoverCross = 0;
-            if (HoverCross)
-                HoverDrag = 0;
-            if (!selectionEditable(cellsKind, xKind))
-                HoverDrag = HoverCross = 0;
-        }
-    }
-
-    if (sel.IsRect) {
-        const bool rectX = sel.RectTop == -1, rectY = sel.RectLeft == -1;
-        bool shown = true;
-        int L = 0, R = 0, T = 0, B = 0;
-        if (rectY) {
-            L = TableLeft;
-            R = TableLeft + HeadColumnWidth - 1;
-        } else if (s.X.Collapsed) {
-            shown = sel.RectLeft <= s.X.CursorIndex && s.X.CursorIndex <= sel.RectRight;
-            L = CellsLeft;
-            R = Trunc(CellsLeft + cw - 1);
-        } else {
-            L = Trunc(CellsLeft + (sel.RectLeft - fx) * cw);
-            R = Trunc(CellsLeft + (sel.RectRight - fx + 1) * cw - 1);
-        }
-        if (rectX) {
-            T = TableTop;
-            B = TableTop + HeadRowHeight - 1;
-        } else if (s.Y.Collapsed) {
-            shown = shown && sel.RectTop <= s.Y.CursorIndex && s.Y.CursorIndex <= sel.RectBottom;
-            T = CellsTop;
-            B = Trunc(CellsTop + rh - 1);
-        } else {
-            T = Trunc(CellsTop + (sel.RectTop - fy) * rh);
-            B = Trunc(CellsTop + (sel.RectBottom - fy + 1) * rh - 1);
-        }
-        const int d = Trunc(rh);
-        const int x = MouseX, y = MouseY;
-        if (shown && ((x >= L && y >= T && (x - L) + (y - T) <= d) ||
-                      (x <= R && y >= T && (R - x) + (y - T) <= d) ||
-                      (x >= L && y <= B && (x - L) + (B - y) <= d) ||
-                      (x <= R && y <= B && (R - x) + (B - y) <= d)) &&
-            x >= L && x <= R && y >= T && y <= B)
-            HoverInterpolation = 1;
-        const bool cells = !rectX && !rectY;
-        if (outsideShown(0, cells, rectX) || !selectionEditable(cells, rectX))
-            HoverInterpolation = 0;
-        if (HoverInterpolation) {
-            HoverDrag = HoverCross = 0;
-            RedrawRequest |= redraw::Picture;
-        }
-    }
-
-    if (sel.Kind & TSel::BandInTable) {
-        const int x = std::clamp(MouseX, CellsLeft + 1,
-                                 std::max(CellsLeft + 1, Trunc(CellsLeft + ShownColumns * cw) - 1));
-        const int y = std::clamp(MouseY, CellsTop + 1,
-                                 std::max(CellsTop + 1, Trunc(CellsTop + ShownRows * rh) - 1));
-        if (sel.Extend(FullHitGrid, x, y, 0))
-            RedrawRequest |= redraw::Picture;
-    }
-
-    if (sel.Kind != 0) {
-        if (SpinShown) {
-            SpinShown = 0;
-            RedrawRequest |= redraw::Picture;
-        }
-    } else {
-        if (SpinShown) {
-            if (InRect(SpinPlusRect, MouseX, MouseY))
-                SpinHover = 1;
-            else if (InRect(SpinMinusRect, MouseX, MouseY))
-                SpinHover = 2;
-            if (SpinHover)
-                HoverDrag = HoverCross = HoverInterpolation = 0;
-        }
-        if (!SpinHover && !HoverDrag && !HoverCross && !HoverInterpolation) {
-            if (SpinPlusHeld || SpinMinusHeld) {
-                SpinPlusHeld = SpinMinusHeld = 0;
-                RedrawRequest |= redraw::Picture;
-                UpdateCursor();
-                return;
-            }
-            if (hit && ItemEditable(hitColumn, hitRow)) {
-                if (!(SpinShown && SpinColumn == hitColumn && SpinRow == hitRow)) {
-                    RedrawRequest |= redraw::Picture;
-                    PlaceSpinButtons(hitColumn, hitRow);
-                }
-            } else if (SpinShown) {
-                SpinShown = 0;
-                RedrawRequest |= redraw::Picture;
-            }
-        }
-        if (SpinHover)
-            return;
-    }
-
+    HoverSelectionFrame(*this);
+    HoverInterpolationMarks(*this);
+    ExtendTableBand(*this);
+    if (HoverSpinButtons(*this, hit, hitColumn, hitRow))
+        return;
     for (TabScrollBar *bar : {&HScroll, &VScroll}) {
         bar->MouseX = MouseX;
         bar->MouseY = MouseY;
@@ -374,7 +425,7 @@ int TTabCore::TableMouseDown()
         return 1;
     }
     if (HoverInterpolation) {
-        DoCommand(101);
+        DoCommand(TabCmdInterpolate);
         return 1;
     }
     if (EditOpen) {
@@ -434,14 +485,14 @@ int TTabCore::TableMouseDown()
     }
     int r = HScroll.MouseDown();
     if (r == 6)
-        DoCommand(1001);
+        DoCommand(TabCmdScrollColumns);
     if (r == 5 || r == 6) {
         RedrawRequest |= redraw::Picture;
         return 1;
     }
     r = VScroll.MouseDown();
     if (r == 6)
-        DoCommand(1002);
+        DoCommand(TabCmdScrollRows);
     if (r == 5 || r == 6) {
         RedrawRequest |= redraw::Picture;
         return 1;
@@ -506,7 +557,7 @@ int TTabCore::TableRightDown()
     const int x = MouseX, y = MouseY;
     const int hits = TableHits.HitTestAll(x, y);
     const int column = TableHits.HitColumn, row = TableHits.HitRow;
-    if (hits == 0)
+    if (hits == HitNothing)
         sel.Clear();
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
@@ -526,7 +577,7 @@ int TTabCore::TableRightDown()
         SelectAllOf(sel, TableHits,
                     area == 1 ? TSel::KindX : (area == 2 ? TSel::KindY : TSel::KindCells), xCount,
                     yCount);
-    } else if (hits & 1) {
+    } else if (hits & HitCell) {
         if (!(sel.GetFlags(column, row) & TSel::FlagSelected)) {
             sel.Clear();
             sel.Kind = TSel::KindCells;
@@ -534,7 +585,7 @@ int TTabCore::TableRightDown()
             sel.Bounds();
             sel.Commit(TableHits);
         }
-    } else if (hits & 2) {
+    } else if (hits & HitColumnHead) {
         if (!(sel.GetFlags(column, -1) & TSel::FlagSelected)) {
             sel.Clear();
             sel.Kind = TSel::KindX;
@@ -542,7 +593,7 @@ int TTabCore::TableRightDown()
             sel.Bounds();
             sel.Commit(TableHits);
         }
-    } else if (hits & 4) {
+    } else if (hits & HitRowHead) {
         if (!(sel.GetFlags(-1, row) & TSel::FlagSelected)) {
             sel.Clear();
             sel.Kind = TSel::KindY;
@@ -550,8 +601,8 @@ int TTabCore::TableRightDown()
             sel.Bounds();
             sel.Commit(TableHits);
         }
-    } else if (hits & (8 | 16)) {
-        const bool wholeColumn = (hits & 8) != 0;
+    } else if (hits & (HitColumnBand | HitRowBand)) {
+        const bool wholeColumn = (hits & HitColumnBand) != 0;
         bool all = true;
         if (wholeColumn) {
             for (int j = 0; j < yCount; ++j)
@@ -603,12 +654,12 @@ int TTabCore::TableDblClick()
     if (!hit || !ItemEditable(column, row)) {
         int r = HScroll.MouseDown();
         if (r == 6)
-            DoCommand(1001);
+            DoCommand(TabCmdScrollColumns);
         int taken = (r == 5 || r == 6) ? 1 : 0;
         if (!taken) {
             r = VScroll.MouseDown();
             if (r == 6)
-                DoCommand(1002);
+                DoCommand(TabCmdScrollRows);
             taken = (r == 5 || r == 6) ? 1 : 0;
         }
         if (taken)

@@ -77,7 +77,7 @@ void TSel::BeginAt(HitGrid &grid, int x, int y, int shift, int ctrl)
         AnchorY = y;
     }
     const int hits = grid.HitTestAll(x, y);
-    if (hits == 0)
+    if (hits == HitNothing)
         return;
     Kind = uint32_t(hits);
     if (CommittedKindOf(Kind) != SelKind) {
@@ -94,7 +94,7 @@ void TSel::BeginAt(HitGrid &grid, int x, int y, int shift, int ctrl)
 
 int TSel::Extend(const HitGrid &grid, int x, int y, int force)
 {
-    if ((Kind & 0x1F) == 0)
+    if ((Kind & KindItems) == 0)
         return 0;
     if (!force && x == PointX && y == PointY)
         return 0;
@@ -159,7 +159,7 @@ int TSel::Extend(const HitGrid &grid, int x, int y, int force)
 
 void TSel::Commit(const HitGrid &grid)
 {
-    if ((Kind & 0x1F) == 0) {
+    if ((Kind & KindItems) == 0) {
         Kind = 0;
         return;
     }

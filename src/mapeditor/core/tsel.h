@@ -24,6 +24,7 @@ struct TSel {
     static constexpr uint32_t KindY = 4;
     static constexpr uint32_t KindColumns = 8;
     static constexpr uint32_t KindRows = 16;
+    static constexpr uint32_t KindItems = KindCells | KindX | KindY | KindColumns | KindRows;
     static constexpr uint32_t BandInTable = 0x100;
     static constexpr uint32_t BandInGraph = 0x200;
 
