@@ -4,6 +4,7 @@
 #include "link/link_context.h"
 #include "link/live_values.h"
 #include "link/unit_reply.h"
+#include "texts/message_slots.h"
 
 std::array<double, kLiveDerivedCount> LiveDerived{};
 
@@ -51,7 +52,7 @@ void DecodeMonitorFrame(LinkContext &ctx, const uint8_t *f)
     const uint8_t protocol = GetMonb(f, 150);
     if (protocol != kLinkProtocol) {
         m.VersionColour = tc::clRed;
-        m.VersionCaption = ctx.Host.MessageSlot(8) + ProtocolMismatchText(protocol);
+        m.VersionCaption = ctx.Host.MessageSlot(msg::UnitVersionMismatch) + ProtocolMismatchText(protocol);
         m.StatusState = 1;
     } else {
         m.VersionCaption = EditionText(m.EditionBits[0], m.EditionBits[1]);

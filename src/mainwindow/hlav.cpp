@@ -546,7 +546,7 @@ void TFormHlav::ApplyLanguage()
 
 QString TFormHlav::MainCaption() const
 {
-    return Lang.MessageSlots[0] + QStringLiteral("       ") + Lang.MessageSlots[1];
+    return Lang.MessageSlots[msg::Title] + QStringLiteral("       ") + Lang.MessageSlots[msg::FileName];
 }
 
 void TFormHlav::FormClose()
@@ -1016,7 +1016,7 @@ void TFormHlav::MenuContensClick()
 
 PrintFormContext TFormHlav::PrintContext()
 {
-    PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[31], Link.Display,
+    PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp], Link.Display,
                          Labels.LabelSpojeniVisible, Link.MessageCountdown, PrintMode,
                          [this] { UpdateControls(); }, [this] { UpdateLambdaBands(); }, {}, QLocale::system()};
     ctx.Controls.Hidden = {StatusBar1, findChild<QToolBar *>(QStringLiteral("ToolBar1")), LabelSpojeni};
