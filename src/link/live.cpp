@@ -6,8 +6,6 @@
 #include "link/unit_reply.h"
 #include "texts/message_slots.h"
 
-std::array<double, kLiveDerivedCount> LiveDerived{};
-
 uint16_t GetMonw(const uint8_t *frame, int i)
 {
     return uint16_t(frame[2 * i] | (frame[2 * i + 1] << 8));
@@ -74,23 +72,23 @@ void DecodeMonitorFrame(LinkContext &ctx, const uint8_t *f)
     // frame's rpm is stored further down.
     const int adv1 = GetMonb(f, 121);
     const int adv2 = GetMonb(f, 122);
-    LiveDerived[LdAdvance1] = 0;
-    LiveDerived[LdAdvance2] = 0;
+    m.LiveDerived[LdAdvance1] = 0;
+    m.LiveDerived[LdAdvance2] = 0;
     if (m.BaseAdvanceActive) {
         const double base = double(int8_t(ctx.Image.Bytes[982]));
-        LiveDerived[LdAdvance1] = base;
-        LiveDerived[LdAdvance2] = base;
-        LiveDerived[LdAdvanceMean] = base;
+        m.LiveDerived[LdAdvance1] = base;
+        m.LiveDerived[LdAdvance2] = base;
+        m.LiveDerived[LdAdvanceMean] = base;
     } else {
-        LiveDerived[LdAdvance1] = adv1;
-        LiveDerived[LdAdvance2] = adv2;
-        LiveDerived[LdAdvanceMean] = double((adv1 + adv2) / 2);
+        m.LiveDerived[LdAdvance1] = adv1;
+        m.LiveDerived[LdAdvance2] = adv2;
+        m.LiveDerived[LdAdvanceMean] = double((adv1 + adv2) / 2);
     }
     const int inj1 = GetMonb(f, 123);
     const int inj2 = GetMonb(f, 124);
-    LiveDerived[LdInjTimeA] = double((inj1 + inj2) * 100 / 2);
+    m.LiveDerived[LdInjTimeA] = double((inj1 + inj2) * 100 / 2);
     const long longer = inj1 > inj2 ? inj1 : inj2;
-    LiveDerived[LdInjectorDuty] = double(long(m.LiveRpm) * longer / 12000);
+    m.LiveDerived[LdInjectorDuty] = double(long(m.LiveRpm) * longer / 12000);
 
     m.LiveCoolantTemp = GetMonb(f, 127);
     m.LiveAirTemp = GetMonb(f, 128);
