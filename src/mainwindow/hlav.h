@@ -44,6 +44,8 @@ struct PrintFormContext;
 class HintRoute;
 class TTab;
 class TTabCore;
+class TFormEM;
+class TFormAbout;
 class TuningPage;
 struct InjectionPage;
 
@@ -153,6 +155,11 @@ public:
 
     // The parameter pages (built in FormCreate).
     std::unique_ptr<TPages> Pages;
+
+    // The external monitor and the About box (handed over by CreateForms
+    // after the start-up; null in a window made on its own).
+    TFormEM *FormEM = nullptr;
+    TFormAbout *FormAbout = nullptr;
 
     // Steps of the pages and the external monitor. The pages' steps hand
     // over to Pages, the external monitor's to its window.

@@ -122,10 +122,10 @@ void HlavPagesHost::SetTabsChanged(int value) { F.TabsChanged = value; }
 void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 {
     // The monitor's window is made after the main form's start-up.
-    if (!FormEM)
+    if (!F.FormEM)
         return;
-    FormEM->setWindowTitle(caption);
-    FormEM->OnResize();
+    F.FormEM->setWindowTitle(caption);
+    F.FormEM->OnResize();
 }
 bool HlavPagesHost::LinkLost() const { return F.Labels.LabelSpojeniVisible; }
 
@@ -142,11 +142,11 @@ void HlavSettingsHost::SetExtMonitorChecked(bool on)
     if (F.CheckBoxExtMonitor)
         F.CheckBoxExtMonitor->setChecked(on);
 }
-bool HlavSettingsHost::ExtMonitorWindowVisible() const { return FormEM && FormEM->isVisible(); }
+bool HlavSettingsHost::ExtMonitorWindowVisible() const { return F.FormEM && F.FormEM->isVisible(); }
 void HlavSettingsHost::WriteMonitorLayout(const QString &path)
 {
-    if (FormEM && FormEM->MonImg)
-        StoreLastMonitorLayout(*FormEM->MonImg, path);
+    if (F.FormEM && F.FormEM->MonImg)
+        StoreLastMonitorLayout(*F.FormEM->MonImg, path);
 }
 int HlavSettingsHost::ActivePageIndex() const
 {

@@ -85,18 +85,22 @@ TEST_F(StartUp, TheFirstTickComesOnlyFromTheEventLoop)
 
 TEST_F(StartUp, FormsAreCreatedInTheirOrder)
 {
-    const std::vector<QWidget *> order = CreateForms();
+    AppForms forms = CreateForms();
+    const std::vector<QWidget *> order = forms.Order();
     ASSERT_EQ(order.size(), 5u);
     EXPECT_NE(dynamic_cast<TFormHlav *>(order[0]), nullptr);
     EXPECT_NE(dynamic_cast<TFormAbout *>(order[1]), nullptr);
     EXPECT_NE(dynamic_cast<TFormEM *>(order[2]), nullptr);
     EXPECT_NE(dynamic_cast<TFormCIDList *>(order[3]), nullptr);
     EXPECT_NE(dynamic_cast<TTFormIndiProp *>(order[4]), nullptr);
-    EXPECT_EQ(FormHlav, order[0]);
-    // The main form's start-up has run before the other forms exist.
-    EXPECT_TRUE(FormHlav->FormCreated);
-    DestroyForms();
-    EXPECT_EQ(FormHlav, nullptr);
+    // The main form's start-up has run before the other forms exist; then
+    // it is handed the monitor and the About box, the monitor the picker.
+    EXPECT_TRUE(forms.FormHlav->FormCreated);
+    EXPECT_EQ(forms.FormHlav->FormEM, forms.FormEM);
+    EXPECT_EQ(forms.FormHlav->FormAbout, forms.FormAbout);
+    EXPECT_EQ(forms.FormEM->FormCIDList, forms.FormCIDList);
+    DestroyForms(forms);
+    EXPECT_EQ(forms.FormHlav, nullptr);
 }
 
 TEST(Application, AnEscapingExceptionIsShownAndTheProgramGoesOn)
