@@ -433,7 +433,9 @@ void TFormHlav::FormCreate()
 
     DefaultFileName = QCoreApplication::applicationDirPath() + QStringLiteral("/data.vrt");
 
-    // The settings, the recent files and the last parameter image.
+    // The settings, the recent files and the last parameter image. Read twice,
+    // as start-up always has: the second run reads the same values over the
+    // window and set the first run placed and filled, and changes nothing.
     {
         auto ctx = SettingsCtx();
         LoadSettings(ctx);
