@@ -63,7 +63,7 @@ TEST_F(StartUp, CommandLineWordChoosesTheLanguageExactly)
         LanguageIndex = 3;
         auto form = Start({QString::fromLatin1(c.word)});
         EXPECT_EQ(LanguageIndex, c.language) << c.word;
-        EXPECT_EQ(form->Lang.MessageSlots[3],
+        EXPECT_EQ(form->Lang.MessageSlots[msg::Manual],
                   QString::fromLatin1(std::array{"Torvik_en.pdf", "Torvik_de.pdf", "Torvik_fr.pdf",
                                                  "Torvik_cz.pdf"}[size_t(c.language)]))
             << c.word;
