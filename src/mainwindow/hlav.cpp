@@ -65,9 +65,7 @@ TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
     Params.Host = &Host;
     MonitorLayoutLoaded = 0;
     Folders = InitAppFolders();
-    PagesBuilt = 0;
     Link.PortEnabled = 1;
-    TestRunning = 0;
 
     // The main loop's timer fires first once the event loop runs, so the
     // first tick sees the finished start-up state.
@@ -397,7 +395,6 @@ void TFormHlav::FormCreate()
     Pages = std::make_unique<TPages>(PageControl1, PagesContext{Params, Lang, Link, Live, Ident, PagesGlue});
     Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
-    PagesBuilt = Pages->PagesBuilt;
     // The whole start-up is the program's own work: what it sets, selects
     // and fills commits nothing, flags no block and records no undo step.
     std::optional<UpdatingGuard> startingUp;
@@ -947,7 +944,7 @@ void TFormHlav::OpenExternalMonitor(int mode)
     // exists is dropped.
     if (!FormEM)
         return;
-    ExtMonOpenContext ctx{ExtMonVisible, MonitorLayoutLoaded, Folders.MonitorIniPath, &Labels.LabelSpojeniVisible,
+    ExtMonOpenContext ctx{Settings.ExtMonVisible, MonitorLayoutLoaded, Folders.MonitorIniPath, &Labels.LabelSpojeniVisible,
                           [this] { Menus.MenuMonitorStore->setEnabled(true); }};
     ::OpenExternalMonitor(*FormEM, ctx, mode);
 }

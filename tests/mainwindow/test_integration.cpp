@@ -259,9 +259,9 @@ TEST_F(Integration, TheStoredVisibleFlagOpensTheMonitorAtTheFirstTick)
     EXPECT_TRUE(bool(bike->MenuNew));
 
     ASSERT_FALSE(form->Menus.MenuMonitorStore->isEnabled());
-    form->ExtMonVisible = 1;
+    form->Settings.ExtMonVisible = 1;
     Tick();
-    EXPECT_EQ(form->ExtMonVisible, 0);
+    EXPECT_EQ(form->Settings.ExtMonVisible, 0);
     EXPECT_TRUE(forms.FormEM->isVisible());
     EXPECT_EQ(form->MonitorLayoutLoaded, 1);
     // The last layout (none yet) was taken: the store item is on.

@@ -73,14 +73,14 @@ TEST_F(StartUp, CommandLineWordChoosesTheLanguageExactly)
 TEST_F(StartUp, TheFirstTickComesOnlyFromTheEventLoop)
 {
     auto form = Start({});
-    EXPECT_EQ(form->TickCount, 0);
+    EXPECT_EQ(form->Link.TickCount, 0);
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 55);
     QElapsedTimer t;
     t.start();
-    while (form->TickCount == 0 && t.elapsed() < 5000)
+    while (form->Link.TickCount == 0 && t.elapsed() < 5000)
         QTest::qWait(20);
-    EXPECT_GE(form->TickCount, 1);
+    EXPECT_GE(form->Link.TickCount, 1);
 }
 
 TEST_F(StartUp, FormsAreCreatedInTheirOrder)
