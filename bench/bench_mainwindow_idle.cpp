@@ -117,9 +117,10 @@ class FirstPaint : public QObject {
 public:
     double At = -1;
     double Cpu = -1;
+    const QObject *Window = nullptr;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (At < 0 && event->type() == QEvent::Paint && FormHlav && watched == FormHlav) {
+        if (At < 0 && event->type() == QEvent::Paint && Window && watched == Window) {
             At = SinceProcessStart();
             Cpu = CpuSeconds();
         }
@@ -182,8 +183,9 @@ int main(int argc, char **argv)
         });
         FirstPaint first;
         app.installEventFilter(&first);
-        CreateForms();
-        FormHlav->show();
+        AppForms forms = CreateForms();
+        first.Window = forms.FormHlav;
+        forms.FormHlav->show();
         while (first.At < 0)
             RunEvents(5);
         app.removeEventFilter(&first);
@@ -192,29 +194,29 @@ int main(int argc, char **argv)
         const auto connectedFrom = Clock::now();
 
         RunEvents(2000);
-        const bool linked = FormHlav->Link.Connected != 0;
+        const bool linked = forms.FormHlav->Link.Connected != 0;
         double wall = 0;
         const double startPage = MeasureShare(seconds * 1000, &wall);
-        const int startIndex = FormHlav->PageControl1->currentIndex();
+        const int startIndex = forms.FormHlav->PageControl1->currentIndex();
 
-        FormHlav->PageControl1->setCurrentIndex(1);
+        forms.FormHlav->PageControl1->setCurrentIndex(1);
         RunEvents(2000);
         double wallAdvance = 0;
         const double advancePage = MeasureShare(seconds * 1000, &wallAdvance);
-        FormHlav->PageControl1->setCurrentIndex(startIndex);
+        forms.FormHlav->PageControl1->setCurrentIndex(startIndex);
 
         // The rest of a minute connected, then the memory again.
         const auto minute = connectedFrom + std::chrono::seconds(60);
         while (Clock::now() < minute)
             RunEvents(200);
-        const bool stillLinked = FormHlav->Link.Connected != 0;
+        const bool stillLinked = forms.FormHlav->Link.Connected != 0;
         const double rssMinute = ResidentMb();
 
         tell('s');
         RunEvents(3000);
         double wallSilent = 0;
         const double silent = MeasureShare(seconds * 1000, &wallSilent);
-        const bool lost = FormHlav->Link.Connected == 0;
+        const bool lost = forms.FormHlav->Link.Connected == 0;
 
         std::printf("start to first paint of the main window: %.2f s (from the process's start, 10 ms steps), "
                     "%.2f s of processor time\n",
@@ -230,8 +232,8 @@ int main(int argc, char **argv)
         if (!linked || !stillLinked || !lost)
             result = 1;
 
-        FormHlav->close();
-        DestroyForms();
+        forms.FormHlav->close();
+        DestroyForms(forms);
 
         // What an event loop with a 55 ms timer and nothing else costs on
         // this machine, with the unit gone: the floor under the figures.

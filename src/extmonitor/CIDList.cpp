@@ -204,10 +204,6 @@ void TCIDList::focusOutEvent(QFocusEvent *event)
 
 // ------------------------------------------------------------ TFormCIDList
 
-namespace {
-TFormCIDList *g_instance = nullptr;
-} // namespace
-
 TFormCIDList::TFormCIDList(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormCIDList"));
@@ -223,19 +219,9 @@ TFormCIDList::TFormCIDList(QWidget *parent) : QDialog(parent)
     TimerCIDList->setInterval(100);
     connect(TimerCIDList, &QTimer::timeout, this, &TFormCIDList::OnTimer);
     TimerCIDList->start();
-    g_instance = this;
 }
 
-TFormCIDList::~TFormCIDList()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-TFormCIDList *TFormCIDList::Instance()
-{
-    return g_instance;
-}
+TFormCIDList::~TFormCIDList() = default;
 
 void TFormCIDList::OnFormCreate()
 {

@@ -76,10 +76,6 @@ public:
     explicit TFormCIDList(QWidget *parent = nullptr);
     ~TFormCIDList() override;
 
-    // The picker the program made at start (the last one made and not yet
-    // destroyed); null when there is none.
-    static TFormCIDList *Instance();
-
     // Shows the dialog modally; its timer keeps running meanwhile.
     int ShowModal();
     // One "Add watch" showing: the outer size 600 x 400, the touched flags

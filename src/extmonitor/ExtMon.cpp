@@ -275,7 +275,7 @@ void TFormEM::AddImage()
 
 void TFormEM::AddWatch()
 {
-    TFormCIDList *picker = TFormCIDList::Instance();
+    TFormCIDList *picker = FormCIDList;
     if (picker == nullptr)
         return;
     TMonImg &img = *MonImg;

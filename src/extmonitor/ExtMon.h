@@ -13,6 +13,7 @@
 #include <memory>
 
 class QMenu;
+class TFormCIDList;
 class QTimer;
 
 class TFormEM : public QWidget, public MonWindowHost {
@@ -35,6 +36,9 @@ public:
     // The main window's link-lost label (its visibility); null until the
     // window is opened through OpenExternalMonitor.
     const bool *LinkLabel = nullptr;
+    // The picker that "Add watch" shows (handed over by the program; none:
+    // "Add watch" does nothing).
+    TFormCIDList *FormCIDList = nullptr;
     // The outer size, sampled by each tick while the left button is up.
     int LastWidth = 0;
     int LastHeight = 0;

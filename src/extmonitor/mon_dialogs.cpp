@@ -17,12 +17,12 @@
 
 namespace {
 
-QString Tr1(const char *english)
+QString ProgramText(const char *english)
 {
     return TranslateText(1, english, LanguageIndex);
 }
 
-QString Tr2(const char *english)
+QString MonitorText(const char *english)
 {
     return TranslateText(2, english, LanguageIndex);
 }
@@ -30,12 +30,12 @@ QString Tr2(const char *english)
 // The Cancel and OK buttons of the run-time dialogs.
 void AddButtons(QDialog &d, int top, int okResult)
 {
-    auto *cancel = new QPushButton(Tr1(lng1::kCancel), &d);
+    auto *cancel = new QPushButton(ProgramText(lng1::kCancel), &d);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     cancel->setGeometry(20, top, 80, 20);
     cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, &d, [&d] { d.done(kTextDialogCancel); });
-    auto *ok = new QPushButton(Tr1(lng1::kOK), &d);
+    auto *ok = new QPushButton(ProgramText(lng1::kOK), &d);
     ok->setObjectName(QStringLiteral("OkButton"));
     ok->setGeometry(120, top, 80, 20);
     ok->setDefault(true);
@@ -57,7 +57,7 @@ bool HasUnits(const LiveValueDef &def)
 void EditTextItem(TMonImg &img, CMyText &t, QWidget *owner)
 {
     QString text;
-    if (RunTextDialog(owner, Tr2(lng2::kEditText), t.text, text) != kTextDialogOk)
+    if (RunTextDialog(owner, MonitorText(lng2::kEditText), t.text, text) != kTextDialogOk)
         return;
     t.SetStr(text);
     t.FitToText();
@@ -71,13 +71,13 @@ void EditLabelItem(TMonImg &img, CMyLabel &l, QWidget *owner)
 {
     QDialog d(owner);
     d.setObjectName(QStringLiteral("LabelProperties"));
-    d.setWindowTitle(Tr2(lng2::kProperties));
+    d.setWindowTitle(MonitorText(lng2::kProperties));
     d.resize(500, 130);
-    auto *label = new QLabel(Tr2(lng2::kLabelOfParameter) + QLatin1Char(' ') + FullName(l), &d);
+    auto *label = new QLabel(MonitorText(lng2::kLabelOfParameter) + QLatin1Char(' ') + FullName(l), &d);
     label->setGeometry(20, 20, 460, 20);
     QCheckBox *units = nullptr;
     if (HasUnits(*l.Def())) {
-        units = new QCheckBox(Tr2(lng2::kUseUnits), &d);
+        units = new QCheckBox(MonitorText(lng2::kUseUnits), &d);
         units->setObjectName(QStringLiteral("UseUnits"));
         units->setGeometry(20, 40, 460, 20);
         units->setChecked(l.units != 0);
@@ -95,9 +95,9 @@ void ShowValueItem(CMyValue &v, QWidget *owner)
 {
     QDialog d(owner);
     d.setObjectName(QStringLiteral("ValueProperties"));
-    d.setWindowTitle(Tr2(lng2::kProperties));
+    d.setWindowTitle(MonitorText(lng2::kProperties));
     d.resize(500, 120);
-    auto *label = new QLabel(Tr2(lng2::kValueOfParameter) + QLatin1Char(' ') + FullName(v), &d);
+    auto *label = new QLabel(MonitorText(lng2::kValueOfParameter) + QLatin1Char(' ') + FullName(v), &d);
     label->setGeometry(20, 20, 460, 20);
     AddButtons(d, 60, kTextDialogOk);
     platform::FitControls(&d);
@@ -108,21 +108,21 @@ void ShowValueItem(CMyValue &v, QWidget *owner)
 void EditIndicatorItem(TMonImg &img, CMyIndicator &in, QWidget *owner)
 {
     TTFormIndiProp f(owner);
-    f.setWindowTitle(Tr2(lng2::kSetIndicator));
-    f.btCancel->setText(Tr1(lng1::kCancel));
-    f.btOK->setText(Tr1(lng1::kOK));
+    f.setWindowTitle(MonitorText(lng2::kSetIndicator));
+    f.btCancel->setText(ProgramText(lng1::kCancel));
+    f.btOK->setText(ProgramText(lng1::kOK));
     const bool typeShown = in.Def()->DisplayKind == 0;
     if (!typeShown) {
         f.TypeOfIndi->hide();
     } else {
-        f.TypeOfIndi->setTitle(Tr2(lng2::kTypeOfIndicator));
+        f.TypeOfIndi->setTitle(MonitorText(lng2::kTypeOfIndicator));
         f.Columns = 3;
-        f.SetTypeItems({Tr2(lng2::kHorizontal), Tr2(lng2::kVertical), Tr2(lng2::kRound)});
+        f.SetTypeItems({MonitorText(lng2::kHorizontal), MonitorText(lng2::kVertical), MonitorText(lng2::kRound)});
         f.SetItemIndex(in.Style);
     }
-    f.LabelType->setText(Tr2(lng2::kIndicatorOfParameter) + QLatin1Char(' ') + FullName(in));
+    f.LabelType->setText(MonitorText(lng2::kIndicatorOfParameter) + QLatin1Char(' ') + FullName(in));
     f.LabelType->adjustSize();
-    f.LabelColor->setText(Tr2(lng2::kColorOfIndicator));
+    f.LabelColor->setText(MonitorText(lng2::kColorOfIndicator));
     f.FillColours(LanguageIndex);
     f.SelectColour(in.ColorMk);
     // Every caption whole in the language shown.

@@ -4,8 +4,7 @@
 #include "link/link_context.h"
 #include "link/live_values.h"
 #include "link/unit_reply.h"
-
-std::array<double, kLiveDerivedCount> LiveDerived{};
+#include "texts/message_slots.h"
 
 uint16_t GetMonw(const uint8_t *frame, int i)
 {
@@ -51,7 +50,7 @@ void DecodeMonitorFrame(LinkContext &ctx, const uint8_t *f)
     const uint8_t protocol = GetMonb(f, 150);
     if (protocol != kLinkProtocol) {
         m.VersionColour = tc::clRed;
-        m.VersionCaption = ctx.Host.MessageSlot(8) + ProtocolMismatchText(protocol);
+        m.VersionCaption = ctx.Host.MessageSlot(msg::UnitVersionMismatch) + ProtocolMismatchText(protocol);
         m.StatusState = 1;
     } else {
         m.VersionCaption = EditionText(m.EditionBits[0], m.EditionBits[1]);
@@ -73,23 +72,23 @@ void DecodeMonitorFrame(LinkContext &ctx, const uint8_t *f)
     // frame's rpm is stored further down.
     const int adv1 = GetMonb(f, 121);
     const int adv2 = GetMonb(f, 122);
-    LiveDerived[LdAdvance1] = 0;
-    LiveDerived[LdAdvance2] = 0;
+    m.LiveDerived[LdAdvance1] = 0;
+    m.LiveDerived[LdAdvance2] = 0;
     if (m.BaseAdvanceActive) {
         const double base = double(int8_t(ctx.Image.Bytes[982]));
-        LiveDerived[LdAdvance1] = base;
-        LiveDerived[LdAdvance2] = base;
-        LiveDerived[LdAdvanceMean] = base;
+        m.LiveDerived[LdAdvance1] = base;
+        m.LiveDerived[LdAdvance2] = base;
+        m.LiveDerived[LdAdvanceMean] = base;
     } else {
-        LiveDerived[LdAdvance1] = adv1;
-        LiveDerived[LdAdvance2] = adv2;
-        LiveDerived[LdAdvanceMean] = double((adv1 + adv2) / 2);
+        m.LiveDerived[LdAdvance1] = adv1;
+        m.LiveDerived[LdAdvance2] = adv2;
+        m.LiveDerived[LdAdvanceMean] = double((adv1 + adv2) / 2);
     }
     const int inj1 = GetMonb(f, 123);
     const int inj2 = GetMonb(f, 124);
-    LiveDerived[LdInjTimeA] = double((inj1 + inj2) * 100 / 2);
+    m.LiveDerived[LdInjTimeA] = double((inj1 + inj2) * 100 / 2);
     const long longer = inj1 > inj2 ? inj1 : inj2;
-    LiveDerived[LdInjectorDuty] = double(long(m.LiveRpm) * longer / 12000);
+    m.LiveDerived[LdInjectorDuty] = double(long(m.LiveRpm) * longer / 12000);
 
     m.LiveCoolantTemp = GetMonb(f, 127);
     m.LiveAirTemp = GetMonb(f, 128);

@@ -11,6 +11,17 @@
 
 struct LinkContext;
 
+// The values worked out from the live frame (LiveMembers::LiveDerived).
+constexpr int kLiveDerivedCount = 23;
+
+enum LiveDerivedIndex : int {
+    LdInjectorDuty = 8,
+    LdInjTimeA = 10,
+    LdAdvanceMean = 20,
+    LdAdvance1 = 21,
+    LdAdvance2 = 22,
+};
+
 struct LiveMembers {
     uint16_t LiveRpm = 0;
     uint16_t LiveTpsMv = 0;
@@ -38,22 +49,13 @@ struct LiveMembers {
     // 1 after a frame of another protocol, 2 after a matching one.
     int StatusState = 0;
 
+    // Values worked out from the live frame (indices 0 to 22), the source of
+    // the live-value rows of source kind 2.
+    std::array<double, kLiveDerivedCount> LiveDerived{};
+
     // LabelVersion: the edition text, or the protocol-mismatch text in red.
     QString VersionCaption;
     TColor VersionColour = tc::clBtnFace;
-};
-
-// Values worked out from the live frame (indices 0 to 22), the source of the
-// live-value rows of source kind 2. Process-wide.
-constexpr int kLiveDerivedCount = 23;
-extern std::array<double, kLiveDerivedCount> LiveDerived;
-
-enum LiveDerivedIndex : int {
-    LdInjectorDuty = 8,
-    LdInjTimeA = 10,
-    LdAdvanceMean = 20,
-    LdAdvance1 = 21,
-    LdAdvance2 = 22,
 };
 
 // Frame accessors: word i is bytes 2i and 2i+1, little-endian, unsigned.

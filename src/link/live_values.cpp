@@ -146,7 +146,7 @@ bool UpdateLiveValues(const uint8_t *frame, const DeviceImage &image, const Live
             break;
         case LiveSourceDerived:
             if (r.SourceIndex > 0 && r.SourceIndex < kLiveDerivedCount)
-                v = LiveDerived[r.SourceIndex] * r.Scale;
+                v = live.LiveDerived[r.SourceIndex] * r.Scale;
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include "link/host_frame.h"
 #include "platform/com_ports.h"
 #include "platform/messages.h"
+#include "texts/message_slots.h"
 
 #include <algorithm>
 #include <utility>
@@ -43,7 +44,7 @@ void ComPortOpen(PortContext &ctx)
     } else {
         ctx.Port.LastOpenError = device.isEmpty() ? QStringLiteral("no device for ") + name : error;
         if (s.PortErrorShown == 0 && ctx.ComPort >= 1) {
-            QString text = ctx.Host.MessageSlot(kComOpeningErrorSlot);
+            QString text = ctx.Host.MessageSlot(msg::ComOpeningError);
             if (text.isEmpty())
                 text = QStringLiteral("Com opening error!");
             ctx.Host.ShowPortError(text);

@@ -18,7 +18,6 @@
 #include <functional>
 
 constexpr int kReceiveBufferSize = 15000;
-constexpr int kComOpeningErrorSlot = 24; // "Com opening error!"
 
 // The port members of the main form.
 struct PortMembers {

@@ -3,6 +3,7 @@
 #include "link/link_host.h"
 #include "link/host_frame.h"
 #include "link/link_state.h"
+#include "texts/message_slots.h"
 
 void StartProgramChanged(LinkState &s, LinkHost &host)
 {
@@ -20,7 +21,7 @@ void StartProgramChanged(LinkState &s, LinkHost &host)
     s.Display.Progress = first;
     s.TransferMode = kTransferProgram;
     s.Display.Colour = tc::clBtnFace;
-    s.Display.Text = host.MessageSlot(7);
+    s.Display.Text = host.MessageSlot(msg::ProgramDevice);
     s.MessageCountdown = kLinkMessageTicks;
     s.Display.LabelVisible = true;
     s.Display.GaugeVisible = true;
@@ -33,7 +34,7 @@ void StartVerify(LinkState &s, LinkHost &host)
     s.CommandByte = uint8_t(kCommandRead + 1);
     s.RetryCount = 0;
     s.Display.Colour = tc::clBtnFace;
-    s.Display.Text = host.MessageSlot(9);
+    s.Display.Text = host.MessageSlot(msg::Verify);
     s.MessageCountdown = kLinkMessageTicks;
     s.Display.LabelVisible = true;
     s.TransferDone = 0;
@@ -47,7 +48,7 @@ void StartRead(LinkState &s, LinkHost &host)
     s.CommandByte = kCommandRead;
     s.RetryCount = 0;
     s.Display.Colour = tc::clBtnFace;
-    s.Display.Text = host.MessageSlot(10);
+    s.Display.Text = host.MessageSlot(msg::Read);
     s.MessageCountdown = kLinkMessageTicks;
     s.Display.LabelVisible = true;
     s.Display.Progress = 0;

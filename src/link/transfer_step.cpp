@@ -3,6 +3,7 @@
 #include "link/host_frame.h"
 #include "link/link_context.h"
 #include "texts/lngkeys.h"
+#include "texts/message_slots.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ void BlockTransferStep(LinkContext &ctx)
         SendBlockFrame(ctx);
         return;
     }
-    const int slot = mode == kTransferProgram ? 4 : mode == kTransferVerify ? 5 : 6;
+    const int slot = mode == kTransferProgram ? msg::ProgramError
+                     : mode == kTransferVerify  ? msg::VerifyError
+                                                : msg::ReadError;
     FailWith(s, ctx.Host.MessageSlot(slot));
     s.TransferMode = kTransferIdle;
     if (mode == kTransferVerify)
@@ -50,9 +53,9 @@ void HandOverStep(LinkContext &ctx)
     }
     FailWith(s, ctx.Host.TranslateDict1(QString::fromUtf8(lng1::kResetError)));
     ctx.Host.ComPortDisable();
-    ctx.Host.SetMainCaption(ctx.Host.MessageSlot(0) + QStringLiteral("       ")
-                            + ctx.Host.MessageSlot(1) + QStringLiteral("   ")
-                            + ctx.Host.MessageSlot(2));
+    ctx.Host.SetMainCaption(ctx.Host.MessageSlot(msg::Title) + QStringLiteral("       ")
+                            + ctx.Host.MessageSlot(msg::FileName) + QStringLiteral("   ")
+                            + ctx.Host.MessageSlot(msg::BootloaderNote));
     s.TransferMode = kTransferIdle;
 }
 
@@ -78,12 +81,12 @@ void IdleStep(LinkContext &ctx)
     // message alive.
     if (s.BytesLeftToSave != 0 && s.LinkWatchdog < kLinkLostTicks) {
         s.Display.Colour = tc::clBtnFace;
-        s.Display.Text = ctx.Host.MessageSlot(40);
+        s.Display.Text = ctx.Host.MessageSlot(msg::Saving);
         s.MessageCountdown = kLinkMessageTicks;
         s.Display.Progress = (kLinkBytesToSaveTotal - int(s.BytesLeftToSave)) * s.Display.Maximum
             / kLinkBytesToSaveTotal;
     } else if (s.TransferDone) {
-        s.Display.Text = ctx.Host.MessageSlot(7) + QStringLiteral(" OK");
+        s.Display.Text = ctx.Host.MessageSlot(msg::ProgramDevice) + QStringLiteral(" OK");
         s.Display.Progress = s.Display.Maximum;
     }
 }

@@ -4,6 +4,7 @@
 #include "link/link_context.h"
 #include "link/live.h"
 #include "platform/messages.h"
+#include "texts/message_slots.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,7 +67,7 @@ void HandleProgram(LinkContext &ctx, const uint8_t *frame)
         StartVerifyAfterTransfer(ctx);
     } else {
         s.Display.Progress = s.Display.Maximum;
-        ShowResult(s, ctx.Host.MessageSlot(7) + QStringLiteral(" OK"));
+        ShowResult(s, ctx.Host.MessageSlot(msg::ProgramDevice) + QStringLiteral(" OK"));
         s.TransferMode = kTransferIdle;
     }
 }
@@ -87,7 +88,7 @@ void HandleVerify(LinkContext &ctx, const uint8_t *frame)
     }
     s.VerifyAfterProgram = 0;
     s.Display.Progress = s.Display.Maximum;
-    ShowResult(s, ctx.Host.MessageSlot(9) + QStringLiteral(" OK"));
+    ShowResult(s, ctx.Host.MessageSlot(msg::Verify) + QStringLiteral(" OK"));
     s.TransferMode = kTransferIdle;
 }
 
@@ -133,9 +134,9 @@ void HandleHandOver(LinkContext &ctx, const uint8_t *frame)
     TakeIdent(ctx, frame);
     if (UnitProtocol(ctx.Ident) == kLinkProtocol) {
         ctx.Host.ComPortDisable();
-        ctx.Host.SetMainCaption(ctx.Host.MessageSlot(0) + QStringLiteral("       ")
-                                + ctx.Host.MessageSlot(1) + QStringLiteral("   ")
-                                + ctx.Host.MessageSlot(2));
+        ctx.Host.SetMainCaption(ctx.Host.MessageSlot(msg::Title) + QStringLiteral("       ")
+                                + ctx.Host.MessageSlot(msg::FileName) + QStringLiteral("   ")
+                                + ctx.Host.MessageSlot(msg::BootloaderNote));
         s.TransferMode = kTransferIdle;
         return;
     }
@@ -176,7 +177,7 @@ void StartVerifyAfterTransfer(LinkContext &ctx)
     s.RetryCount = 1;
     SendBlockFrame(ctx);
     s.Display.Colour = tc::clBtnFace;
-    s.Display.Text = ctx.Host.MessageSlot(9);
+    s.Display.Text = ctx.Host.MessageSlot(msg::Verify);
     s.MessageCountdown = kLinkMessageTicks;
     s.Display.LabelVisible = true;
     s.Display.Progress = 0;
@@ -184,8 +185,8 @@ void StartVerifyAfterTransfer(LinkContext &ctx)
 
 void ShowProtocolMismatch(LinkContext &ctx, int unitProtocol)
 {
-    const QString text = ctx.Host.MessageSlot(8) + ProtocolMismatchText(unitProtocol);
-    platform::ShowMessage(text, ctx.Host.MessageSlot(0).trimmed());
+    const QString text = ctx.Host.MessageSlot(msg::UnitVersionMismatch) + ProtocolMismatchText(unitProtocol);
+    platform::ShowMessage(text, ctx.Host.MessageSlot(msg::Title).trimmed());
 }
 
 void HandleUnitReply(LinkContext &ctx, const uint8_t *frame)

@@ -11,12 +11,6 @@
 
 #include <exception>
 
-TFormHlav *FormHlav = nullptr;
-TFormAbout *FormAbout = nullptr;
-TFormEM *FormEM = nullptr;
-TFormCIDList *FormCIDList = nullptr;
-TTFormIndiProp *FormIndiProp = nullptr;
-
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Torvik"));
@@ -46,47 +40,53 @@ void TApplication::ShowException(const char *what)
                           platform::MsgIcon::Error);
 }
 
-std::vector<QWidget *> CreateForms()
+std::vector<QWidget *> AppForms::Order() const
 {
-    std::vector<QWidget *> order;
-    FormHlav = new TFormHlav();
-    FormHlav->FormCreate();
-    order.push_back(FormHlav);
-    FormAbout = new TFormAbout();
-    order.push_back(FormAbout);
-    FormEM = new TFormEM();
-    order.push_back(FormEM);
-    FormCIDList = new TFormCIDList();
-    order.push_back(FormCIDList);
-    FormIndiProp = new TTFormIndiProp();
-    order.push_back(FormIndiProp);
-    return order;
+    return {FormHlav, FormAbout, FormEM, FormCIDList, FormIndiProp};
 }
 
-void DestroyForms()
+AppForms CreateForms()
 {
-    delete FormIndiProp;
-    FormIndiProp = nullptr;
-    delete FormCIDList;
-    FormCIDList = nullptr;
-    delete FormEM;
-    FormEM = nullptr;
-    delete FormAbout;
-    FormAbout = nullptr;
-    delete FormHlav;
-    FormHlav = nullptr;
+    AppForms forms;
+    forms.FormHlav = new TFormHlav();
+    forms.FormHlav->FormCreate();
+    forms.FormAbout = new TFormAbout();
+    forms.FormEM = new TFormEM();
+    forms.FormCIDList = new TFormCIDList();
+    forms.FormIndiProp = new TTFormIndiProp();
+    forms.FormHlav->FormAbout = forms.FormAbout;
+    forms.FormHlav->FormEM = forms.FormEM;
+    forms.FormEM->FormCIDList = forms.FormCIDList;
+    return forms;
+}
+
+void DestroyForms(AppForms &forms)
+{
+    if (forms.FormHlav) {
+        forms.FormHlav->FormAbout = nullptr;
+        forms.FormHlav->FormEM = nullptr;
+    }
+    if (forms.FormEM)
+        forms.FormEM->FormCIDList = nullptr;
+    delete forms.FormIndiProp;
+    delete forms.FormCIDList;
+    delete forms.FormEM;
+    delete forms.FormAbout;
+    delete forms.FormHlav;
+    forms = AppForms{};
 }
 
 int WinMain(int argc, char **argv)
 {
     TApplication app(argc, argv);
     InstallGuiMessageHandler();
+    AppForms forms;
     TApplication::CallGuarded([&] {
-        CreateForms();
-        FormHlav->show();
+        forms = CreateForms();
+        forms.FormHlav->show();
         app.exec();
         return true;
     });
-    DestroyForms();
+    DestroyForms(forms);
     return 0;
 }

@@ -12,12 +12,17 @@ class TFormEM;
 class TFormCIDList;
 class TTFormIndiProp;
 
-// The forms, created in this order and living until the program ends.
-extern TFormHlav *FormHlav;
-extern TFormAbout *FormAbout;
-extern TFormEM *FormEM;
-extern TFormCIDList *FormCIDList;
-extern TTFormIndiProp *FormIndiProp;
+// The program's forms, created in this order and living until the program
+// ends. The application owns them; each form is handed the others it uses.
+struct AppForms {
+    TFormHlav *FormHlav = nullptr;
+    TFormAbout *FormAbout = nullptr;
+    TFormEM *FormEM = nullptr;
+    TFormCIDList *FormCIDList = nullptr;
+    TTFormIndiProp *FormIndiProp = nullptr;
+    // The forms in creation order.
+    std::vector<QWidget *> Order() const;
+};
 
 // The application object: an exception that escapes an event handler is
 // shown in an error dialog and the program goes on running.
@@ -32,11 +37,13 @@ public:
 };
 
 // Creates the five forms in their order (the main form's start-up sequence
-// runs as soon as it is constructed) and returns them in creation order.
-std::vector<QWidget *> CreateForms();
+// runs as soon as it is constructed, before the others exist) and hands the
+// main form the monitor and the About box, the monitor the picker.
+AppForms CreateForms();
 
-// Destroys the forms in reverse order (after the event loop ended).
-void DestroyForms();
+// Destroys the forms in reverse order (after the event loop ended) and
+// clears the pointers.
+void DestroyForms(AppForms &forms);
 
 // The entry point: initialise, create the forms, run the event loop. An
 // exception escaping the loop is shown; the result is 0 either way.

@@ -9,11 +9,6 @@
 #include <QActionGroup>
 #include <QMenu>
 
-namespace {
-constexpr int kSlotComOffline = 119;
-constexpr int kSlotComAuto = 120;
-} // namespace
-
 void TFormHlav::BuildComMenu()
 {
     if (ComMenuItemActions[0])
@@ -42,8 +37,8 @@ void TFormHlav::RefreshComMenu()
     in.ComPortAuto = Params.ComPortAuto;
     in.Connected = Link.Connected;
     in.PortPresent = &Link.PortPresent;
-    in.OfflineCaption = Lang.MessageSlots[kSlotComOffline];
-    in.AutoCaption = Lang.MessageSlots[kSlotComAuto];
+    in.OfflineCaption = Lang.MessageSlots[msg::ComOffline];
+    in.AutoCaption = Lang.MessageSlots[msg::ComAuto];
     RefreshComMenuItems(ComMenuState, in);
     for (int i = 0; i < kComMenuItemCount; ++i) {
         QAction *a = ComMenuItemActions[size_t(i)];

@@ -65,9 +65,7 @@ TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
     Params.Host = &Host;
     MonitorLayoutLoaded = 0;
     Folders = InitAppFolders();
-    PagesBuilt = 0;
     Link.PortEnabled = 1;
-    TestRunning = 0;
 
     // The main loop's timer fires first once the event loop runs, so the
     // first tick sees the finished start-up state.
@@ -397,7 +395,6 @@ void TFormHlav::FormCreate()
     Pages = std::make_unique<TPages>(PageControl1, PagesContext{Params, Lang, Link, Live, Ident, PagesGlue});
     Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
-    PagesBuilt = Pages->PagesBuilt;
     // The whole start-up is the program's own work: what it sets, selects
     // and fills commits nothing, flags no block and records no undo step.
     std::optional<UpdatingGuard> startingUp;
@@ -433,7 +430,9 @@ void TFormHlav::FormCreate()
 
     DefaultFileName = QCoreApplication::applicationDirPath() + QStringLiteral("/data.vrt");
 
-    // The settings, the recent files and the last parameter image.
+    // The settings, the recent files and the last parameter image. Read twice,
+    // as start-up always has: the second run reads the same values over the
+    // window and set the first run placed and filled, and changes nothing.
     {
         auto ctx = SettingsCtx();
         LoadSettings(ctx);
@@ -546,7 +545,7 @@ void TFormHlav::ApplyLanguage()
 
 QString TFormHlav::MainCaption() const
 {
-    return Lang.MessageSlots[0] + QStringLiteral("       ") + Lang.MessageSlots[1];
+    return Lang.MessageSlots[msg::Title] + QStringLiteral("       ") + Lang.MessageSlots[msg::FileName];
 }
 
 void TFormHlav::FormClose()
@@ -945,7 +944,7 @@ void TFormHlav::OpenExternalMonitor(int mode)
     // exists is dropped.
     if (!FormEM)
         return;
-    ExtMonOpenContext ctx{ExtMonVisible, MonitorLayoutLoaded, Folders.MonitorIniPath, &Labels.LabelSpojeniVisible,
+    ExtMonOpenContext ctx{Settings.ExtMonVisible, MonitorLayoutLoaded, Folders.MonitorIniPath, &Labels.LabelSpojeniVisible,
                           [this] { Menus.MenuMonitorStore->setEnabled(true); }};
     ::OpenExternalMonitor(*FormEM, ctx, mode);
 }
@@ -1016,7 +1015,7 @@ void TFormHlav::MenuContensClick()
 
 PrintFormContext TFormHlav::PrintContext()
 {
-    PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[31], Link.Display,
+    PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp], Link.Display,
                          Labels.LabelSpojeniVisible, Link.MessageCountdown, PrintMode,
                          [this] { UpdateControls(); }, [this] { UpdateLambdaBands(); }, {}, QLocale::system()};
     ctx.Controls.Hidden = {StatusBar1, findChild<QToolBar *>(QStringLiteral("ToolBar1")), LabelSpojeni};

@@ -44,6 +44,8 @@ struct PrintFormContext;
 class HintRoute;
 class TTab;
 class TTabCore;
+class TFormEM;
+class TFormAbout;
 class TuningPage;
 struct InjectionPage;
 
@@ -90,9 +92,7 @@ public:
     // The settings' members (IniFileDir, the dialogs' file names, the
     // recent files, the stored extra bytes, the test mode).
     SettingsState Settings;
-    QString &IniFileDir = Settings.IniFileDir;
     QString DefaultFileName;
-    std::array<QString, 3> SpareTexts;
     // MessageSlots and LanguageScratch.
     LanguageState Lang;
     // The Monitor page's labels that the language rewrites while the link is down.
@@ -102,10 +102,6 @@ public:
     PagesCoreHost Host;
     int MonitorLayoutLoaded = 0;
     AppFolders Folders;
-    int PagesBuilt = 0;
-    int TestRunning = 0;
-    // The last line of the monitor characters: 1 after "WMMON=ON".
-    int MonitorFlag = 0;
 
     // The link: its state, the port, the live members and the unit's
     // identification.
@@ -118,7 +114,6 @@ public:
     MainLabels Labels;
     QString LabelCom;   // "COM= COMn"
     QString StatusText; // the status-bar text of the unit
-    int &ExtMonVisible = Settings.ExtMonVisible;
     int PrintMode = 0;
     // Page controls the link and the undo history read.
     bool CheckBoxProgHned = false;  // "Programming after change"
@@ -133,7 +128,6 @@ public:
     platform::LoaderSocket Loader;
 
     QTimer *Timer1 = nullptr;
-    int &TickCount = Link.TickCount;
     bool FormCreated = false;
 
     // Hosts and contexts through which the logic works on the members above.
@@ -149,10 +143,15 @@ public:
     PortContext PortCtx{Link, Params.ComPort, Params.ComPortAuto, Port, PortGlue};
     LinkContext LinkCtx{Link, Params.Image, Params.CurrentPage, Live, Ident, LinkGlue, PortFrameSink(Port)};
     UndoContext UndoCtx{Params.Image, Params.CurrentPage, Link.BlocksToProgram, UndoGlue};
-    MainLoopContext LoopCtx{LinkCtx, PortCtx, LoopGlue, Labels, ExtMonVisible, StatusText};
+    MainLoopContext LoopCtx{LinkCtx, PortCtx, LoopGlue, Labels, Settings.ExtMonVisible, StatusText};
 
     // The parameter pages (built in FormCreate).
     std::unique_ptr<TPages> Pages;
+
+    // The external monitor and the About box (handed over by CreateForms
+    // after the start-up; null in a window made on its own).
+    TFormEM *FormEM = nullptr;
+    TFormAbout *FormAbout = nullptr;
 
     // Steps of the pages and the external monitor. The pages' steps hand
     // over to Pages, the external monitor's to its window.

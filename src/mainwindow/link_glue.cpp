@@ -23,167 +23,167 @@
 
 QString HlavPortHost::MessageSlot(int slot)
 {
-    return slot >= 0 && slot < MessageSlotCount ? F.Lang.MessageSlots[size_t(slot)] : QString();
+    return slot >= 0 && slot < MessageSlotCount ? Form.Lang.MessageSlots[size_t(slot)] : QString();
 }
-void HlavPortHost::SetComLabel(const QString &caption) { F.LabelCom = caption; }
-void HlavPortHost::RefreshComMenu() { F.RefreshComMenu(); }
-void HlavPortHost::DecodeMonitorFrame(const uint8_t *frame) { ::DecodeMonitorFrame(F.LinkCtx, frame); }
-void HlavPortHost::HandleUnitReply(const uint8_t *frame) { ::HandleUnitReply(F.LinkCtx, frame); }
+void HlavPortHost::SetComLabel(const QString &caption) { Form.LabelCom = caption; }
+void HlavPortHost::RefreshComMenu() { Form.RefreshComMenu(); }
+void HlavPortHost::DecodeMonitorFrame(const uint8_t *frame) { ::DecodeMonitorFrame(Form.LinkCtx, frame); }
+void HlavPortHost::HandleUnitReply(const uint8_t *frame) { ::HandleUnitReply(Form.LinkCtx, frame); }
 
 QString HlavLinkHost::MessageSlot(int slot)
 {
-    return slot >= 0 && slot < MessageSlotCount ? F.Lang.MessageSlots[size_t(slot)] : QString();
+    return slot >= 0 && slot < MessageSlotCount ? Form.Lang.MessageSlots[size_t(slot)] : QString();
 }
 QString HlavLinkHost::TranslateDict1(const QString &english) { return TranslateText(1, english, LanguageIndex); }
-void HlavLinkHost::ValidateParams() { ::ValidateParams(F.Params); }
-void HlavLinkHost::RefreshPages() { F.RefreshPages(); }
-void HlavLinkHost::RecordToPagesAll() { F.RecordToPagesAll(); }
-void HlavLinkHost::LoadInjectionMapsFromImage(int block) { F.LoadInjectionMapsFromImage(block); }
-void HlavLinkHost::UpdateBikeControls() { F.UpdateBikeControls(); }
-void HlavLinkHost::UndoRecord() { UndoHistory::Instance().Record(F.UndoCtx); }
+void HlavLinkHost::ValidateParams() { ::ValidateParams(Form.Params); }
+void HlavLinkHost::RefreshPages() { Form.RefreshPages(); }
+void HlavLinkHost::RecordToPagesAll() { Form.RecordToPagesAll(); }
+void HlavLinkHost::LoadInjectionMapsFromImage(int block) { Form.LoadInjectionMapsFromImage(block); }
+void HlavLinkHost::UpdateBikeControls() { Form.UpdateBikeControls(); }
+void HlavLinkHost::UndoRecord() { UndoHistory::Instance().Record(Form.UndoCtx); }
 void HlavLinkHost::EndPendingMapChanges()
 {
     // A value still being typed into a cell stays in its editor: it goes in
     // when the user ends it.
-    if (F.Pages)
-        F.Pages->Commits.EndMapChanges(false);
+    if (Form.Pages)
+        Form.Pages->Commits.EndMapChanges(false);
 }
-void HlavLinkHost::ComPortDisable() { LendPort(F.PortCtx, F.Lent); }
-void HlavLinkHost::SetMainCaption(const QString &caption) { F.setWindowTitle(caption); }
-bool HlavLinkHost::TuningSwitchOn() { return F.TuningSwitchOn(); }
-int HlavLinkHost::TuningSourceIndex() { return F.TuningSourceIndex(); }
-int HlavLinkHost::InjectionMapShown() { return F.InjectionMapShown(); }
+void HlavLinkHost::ComPortDisable() { LendPort(Form.PortCtx, Form.Lent); }
+void HlavLinkHost::SetMainCaption(const QString &caption) { Form.setWindowTitle(caption); }
+bool HlavLinkHost::TuningSwitchOn() { return Form.TuningSwitchOn(); }
+int HlavLinkHost::TuningSourceIndex() { return Form.TuningSourceIndex(); }
+int HlavLinkHost::InjectionMapShown() { return Form.InjectionMapShown(); }
 void HlavLinkHost::MakeStatusTexts()
 {
-    MakeVersionLine(F.VersionLine, F.BuildDateKey);
-    MakeStatusText(F.StatusText, F.Live, F.Ident);
+    MakeVersionLine(Form.VersionLine, Form.BuildDateKey);
+    MakeStatusText(Form.StatusText, Form.Live, Form.Ident);
 }
 void HlavLinkHost::ShowLiveFrame(const uint8_t *frame, const LiveMembers &live)
 {
-    F.LiveView.ShowLiveFrame(frame, live, LiveDisplayInputs{&F.Lang.MessageSlots, F.ExtMonitorChecked(), &F.Params.Image});
+    Form.LiveView.ShowLiveFrame(frame, live, LiveDisplayInputs{&Form.Lang.MessageSlots, Form.ExtMonitorChecked(), &Form.Params.Image});
 }
-void HlavLinkHost::UpdateLambdaBands() { F.UpdateLambdaBands(); }
+void HlavLinkHost::UpdateLambdaBands() { Form.UpdateLambdaBands(); }
 void HlavLinkHost::UpdateTestButtons()
 {
-    if (F.Pages)
-        ::UpdateTestButtons(*F.Pages);
+    if (Form.Pages)
+        ::UpdateTestButtons(*Form.Pages);
 }
 void HlavLinkHost::MarkMonitorData() { ::MarkMonitorData(); }
 
-void HlavUndoHost::ShowPage(int page) { F.ShowPage(page); }
-void HlavUndoHost::RefreshPages() { F.RefreshPages(); }
+void HlavUndoHost::ShowPage(int page) { Form.ShowPage(page); }
+void HlavUndoHost::RefreshPages() { Form.RefreshPages(); }
 void HlavUndoHost::UpdateUndoButtons(bool undoEnabled, bool redoEnabled)
 {
-    F.UndoEnabled = undoEnabled;
-    F.RedoEnabled = redoEnabled;
-    F.UpdateControls();
+    Form.UndoEnabled = undoEnabled;
+    Form.RedoEnabled = redoEnabled;
+    Form.UpdateControls();
 }
-bool HlavUndoHost::ProgramAfterChange() { return F.CheckBoxProgHned; }
-void HlavUndoHost::StartProgramChanged() { ::StartProgramChanged(F.Link, F.LinkGlue); }
+bool HlavUndoHost::ProgramAfterChange() { return Form.CheckBoxProgHned; }
+void HlavUndoHost::StartProgramChanged() { ::StartProgramChanged(Form.Link, Form.LinkGlue); }
 
-void HlavLoopHost::OpenExternalMonitor(int mode) { F.OpenExternalMonitor(mode); }
-void HlavLoopHost::SetInjectionMapLook() { F.SetInjectionMapLook(); }
-void HlavLoopHost::PushLiveValues() { F.PushLiveValues(); }
-void HlavLoopHost::PollDeferredEdit() { F.PollDeferredEdit(); }
-void HlavLoopHost::ShowLivePage() { F.ShowLivePage(); }
-bool HlavLoopHost::PrintMode() { return F.PrintMode != 0; }
+void HlavLoopHost::OpenExternalMonitor(int mode) { Form.OpenExternalMonitor(mode); }
+void HlavLoopHost::SetInjectionMapLook() { Form.SetInjectionMapLook(); }
+void HlavLoopHost::PushLiveValues() { Form.PushLiveValues(); }
+void HlavLoopHost::PollDeferredEdit() { Form.PollDeferredEdit(); }
+void HlavLoopHost::ShowLivePage() { Form.ShowLivePage(); }
+bool HlavLoopHost::PrintMode() { return Form.PrintMode != 0; }
 
-void HlavHandOverHost::ApplyLanguageCaptions() { F.ApplyLanguage(); }
+void HlavHandOverHost::ApplyLanguageCaptions() { Form.ApplyLanguage(); }
 
 void HlavTabHost::TabChanged(TTabCore *tab)
 {
     if (auto *t = dynamic_cast<TTab *>(tab))
-        F.TabChanged(t);
+        Form.TabChanged(t);
 }
 void HlavTabHost::TabSelected(TTabCore *tab)
 {
     if (auto *t = dynamic_cast<TTab *>(tab))
-        F.TabSelected(t);
+        Form.TabSelected(t);
 }
 
 TTab *HlavPagesHost::CreateTab(int width, int height, int flags, QWidget *parent)
 {
-    return F.CreateTab(width, height, flags, parent);
+    return Form.CreateTab(width, height, flags, parent);
 }
-void HlavPagesHost::UndoRecord() { UndoHistory::Instance().RecordAndProgram(F.UndoCtx); }
-void HlavPagesHost::ApplyLanguage() { F.ApplyLanguage(); }
-bool HlavPagesHost::ProgrammingAfterChange() { return F.CheckBoxProgHned; }
-void HlavPagesHost::UpdateLambdaBands() { F.UpdateLambdaBands(); }
+void HlavPagesHost::UndoRecord() { UndoHistory::Instance().RecordAndProgram(Form.UndoCtx); }
+void HlavPagesHost::ApplyLanguage() { Form.ApplyLanguage(); }
+bool HlavPagesHost::ProgrammingAfterChange() { return Form.CheckBoxProgHned; }
+void HlavPagesHost::UpdateLambdaBands() { Form.UpdateLambdaBands(); }
 void HlavPagesHost::SetTabCount(int count)
 {
     // Controls already made stay in the list; only a smaller count is taken.
-    if (count >= 0 && count <= F.TabCount)
-        F.TabCount = count;
+    if (count >= 0 && count <= Form.TabCount)
+        Form.TabCount = count;
 }
-void HlavPagesHost::SetTabSyncEnabled(int value) { F.TabSyncEnabled = value; }
-bool HlavPagesHost::TabSyncEnabled() const { return F.TabSyncEnabled != 0; }
-void HlavPagesHost::PushLiveValues() { F.PushLiveValues(); }
-void HlavPagesHost::SetTabsChanged(int value) { F.TabsChanged = value; }
+void HlavPagesHost::SetTabSyncEnabled(int value) { Form.TabSyncEnabled = value; }
+bool HlavPagesHost::TabSyncEnabled() const { return Form.TabSyncEnabled != 0; }
+void HlavPagesHost::PushLiveValues() { Form.PushLiveValues(); }
+void HlavPagesHost::SetTabsChanged(int value) { Form.TabsChanged = value; }
 void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 {
     // The monitor's window is made after the main form's start-up.
-    if (!FormEM)
+    if (!Form.FormEM)
         return;
-    FormEM->setWindowTitle(caption);
-    FormEM->OnResize();
+    Form.FormEM->setWindowTitle(caption);
+    Form.FormEM->OnResize();
 }
-bool HlavPagesHost::LinkLost() const { return F.Labels.LabelSpojeniVisible; }
+bool HlavPagesHost::LinkLost() const { return Form.Labels.LabelSpojeniVisible; }
 
-QRect HlavSettingsHost::WindowBounds() const { return F.geometry(); }
-void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&F, bounds); }
-void HlavSettingsHost::FitFormToScreen() { FitWindowToScreen(&F); }
+QRect HlavSettingsHost::WindowBounds() const { return Form.geometry(); }
+void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&Form, bounds); }
+void HlavSettingsHost::FitFormToScreen() { FitWindowToScreen(&Form); }
 bool HlavSettingsHost::ExtMonitorChecked() const
 {
-    return F.CheckBoxExtMonitor ? F.CheckBoxExtMonitor->isChecked() : ExtMonitor;
+    return Form.CheckBoxExtMonitor ? Form.CheckBoxExtMonitor->isChecked() : ExtMonitor;
 }
 void HlavSettingsHost::SetExtMonitorChecked(bool on)
 {
     ExtMonitor = on;
-    if (F.CheckBoxExtMonitor)
-        F.CheckBoxExtMonitor->setChecked(on);
+    if (Form.CheckBoxExtMonitor)
+        Form.CheckBoxExtMonitor->setChecked(on);
 }
-bool HlavSettingsHost::ExtMonitorWindowVisible() const { return FormEM && FormEM->isVisible(); }
+bool HlavSettingsHost::ExtMonitorWindowVisible() const { return Form.FormEM && Form.FormEM->isVisible(); }
 void HlavSettingsHost::WriteMonitorLayout(const QString &path)
 {
-    if (FormEM && FormEM->MonImg)
-        StoreLastMonitorLayout(*FormEM->MonImg, path);
+    if (Form.FormEM && Form.FormEM->MonImg)
+        StoreLastMonitorLayout(*Form.FormEM->MonImg, path);
 }
 int HlavSettingsHost::ActivePageIndex() const
 {
-    return F.PageControl1 ? F.PageControl1->currentIndex() : 0;
+    return Form.PageControl1 ? Form.PageControl1->currentIndex() : 0;
 }
 void HlavSettingsHost::SetActivePageIndex(int page)
 {
-    if (!F.PageControl1 || page < 0 || page >= F.PageControl1->count())
+    if (!Form.PageControl1 || page < 0 || page >= Form.PageControl1->count())
         return;
-    const QSignalBlocker block(F.PageControl1);
-    F.PageControl1->setCurrentIndex(page);
+    const QSignalBlocker block(Form.PageControl1);
+    Form.PageControl1->setCurrentIndex(page);
 }
 int HlavSettingsHost::InjectionTableIndex() const
 {
-    TTab *tab = F.TabInjection();
+    TTab *tab = Form.TabInjection();
     return tab ? tab->CurrentIndex : 0;
 }
 void HlavSettingsHost::SelectInjectionTable(int table)
 {
-    TTab *tab = F.TabInjection();
+    TTab *tab = Form.TabInjection();
     if (tab && table >= 0 && table < tab->SheetCount)
         tab->SelectTable(table);
 }
 void HlavSettingsHost::SetUpdating(bool on)
 {
-    if (F.Pages)
-        F.Pages->Updating += on ? 1 : -1;
+    if (Form.Pages)
+        Form.Pages->Updating += on ? 1 : -1;
 }
 
 int HlavFileHost::BikeComboIndex() const
 {
-    auto *combo = F.findChild<QComboBox *>(QStringLiteral("ComboBoxBike"));
+    auto *combo = Form.findChild<QComboBox *>(QStringLiteral("ComboBoxBike"));
     return combo ? combo->currentIndex() : 0;
 }
 int HlavFileHost::InjectionTableIndex() const
 {
-    TTab *tab = F.TabInjection();
+    TTab *tab = Form.TabInjection();
     return tab ? tab->CurrentIndex : 0;
 }
 bool HlavFileHost::CtrlKeyHeld() const
@@ -194,7 +194,7 @@ std::optional<QString> HlavFileHost::RunOpenDialog(const QString &fileName)
 {
     if (OpenDialogOverride)
         return OpenDialogOverride(fileName);
-    QFileDialog dialog(&F);
+    QFileDialog dialog(&Form);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
@@ -209,7 +209,7 @@ std::optional<QString> HlavFileHost::RunSaveDialog(const QString &fileName, int 
 {
     if (SaveDialogOverride)
         return SaveDialogOverride(fileName, filterIndex);
-    QFileDialog dialog(&F);
+    QFileDialog dialog(&Form);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
     dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)")});
@@ -219,25 +219,25 @@ std::optional<QString> HlavFileHost::RunSaveDialog(const QString &fileName, int 
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
-void HlavFileHost::CommitEditNow() { F.EndPendingEdits(); }
-void HlavFileHost::StoreActivePage() { F.StoreActivePage(); }
-void HlavFileHost::RefreshPages() { F.RefreshPages(); }
-void HlavFileHost::RecordToPages() { F.RecordToPagesAll(); }
+void HlavFileHost::CommitEditNow() { Form.EndPendingEdits(); }
+void HlavFileHost::StoreActivePage() { Form.StoreActivePage(); }
+void HlavFileHost::RefreshPages() { Form.RefreshPages(); }
+void HlavFileHost::RecordToPages() { Form.RecordToPagesAll(); }
 void HlavFileHost::HideTransferDisplay()
 {
-    F.Link.Display.LabelVisible = false;
-    F.Link.Display.GaugeVisible = false;
-    F.UpdateControls();
+    Form.Link.Display.LabelVisible = false;
+    Form.Link.Display.GaugeVisible = false;
+    Form.UpdateControls();
 }
-void HlavFileHost::UpdateCaption() { F.setWindowTitle(F.MainCaption()); }
+void HlavFileHost::UpdateCaption() { Form.setWindowTitle(Form.MainCaption()); }
 void HlavFileHost::ShowHistoryMenu(const HistoryMenu &menu)
 {
     for (int i = 1; i < kRecentFileCount; ++i)
-        if (QAction *a = F.Menus.MenuHistory[size_t(i)]) {
+        if (QAction *a = Form.Menus.MenuHistory[size_t(i)]) {
             a->setText(menu.Items[size_t(i)].Caption);
             a->setVisible(menu.Items[size_t(i)].Visible);
         }
-    if (F.Menus.MenuHistoryEnd)
-        F.Menus.MenuHistoryEnd->setVisible(menu.EndVisible);
+    if (Form.Menus.MenuHistoryEnd)
+        Form.Menus.MenuHistoryEnd->setVisible(menu.EndVisible);
 }
-void HlavFileHost::CloseMainForm() { F.close(); }
+void HlavFileHost::CloseMainForm() { Form.close(); }

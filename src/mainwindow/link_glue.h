@@ -18,17 +18,17 @@
 class TFormHlav;
 
 struct HlavPortHost : PortHost {
-    explicit HlavPortHost(TFormHlav &form) : F(form) {}
+    explicit HlavPortHost(TFormHlav &form) : Form(form) {}
     QString MessageSlot(int slot) override;
     void SetComLabel(const QString &caption) override;
     void RefreshComMenu() override;
     void DecodeMonitorFrame(const uint8_t *frame) override;
     void HandleUnitReply(const uint8_t *frame) override;
-    TFormHlav &F;
+    TFormHlav &Form;
 };
 
 struct HlavLinkHost : LinkHost {
-    explicit HlavLinkHost(TFormHlav &form) : F(form) {}
+    explicit HlavLinkHost(TFormHlav &form) : Form(form) {}
     QString MessageSlot(int slot) override;
     QString TranslateDict1(const QString &english) override;
     void ValidateParams() override;
@@ -48,46 +48,46 @@ struct HlavLinkHost : LinkHost {
     void UpdateLambdaBands() override;
     void UpdateTestButtons() override;
     void MarkMonitorData() override;
-    TFormHlav &F;
+    TFormHlav &Form;
 };
 
 struct HlavUndoHost : UndoHost {
-    explicit HlavUndoHost(TFormHlav &form) : F(form) {}
+    explicit HlavUndoHost(TFormHlav &form) : Form(form) {}
     void ShowPage(int page) override;
     void RefreshPages() override;
     void UpdateUndoButtons(bool undoEnabled, bool redoEnabled) override;
     bool ProgramAfterChange() override;
     void StartProgramChanged() override;
-    TFormHlav &F;
+    TFormHlav &Form;
 };
 
 struct HlavLoopHost : MainLoopHost {
-    explicit HlavLoopHost(TFormHlav &form) : F(form) {}
+    explicit HlavLoopHost(TFormHlav &form) : Form(form) {}
     void OpenExternalMonitor(int mode) override;
     void SetInjectionMapLook() override;
     void PushLiveValues() override;
     void PollDeferredEdit() override;
     void ShowLivePage() override;
     bool PrintMode() override;
-    TFormHlav &F;
+    TFormHlav &Form;
 };
 
 struct HlavHandOverHost : HandOverHost {
-    explicit HlavHandOverHost(TFormHlav &form) : F(form) {}
+    explicit HlavHandOverHost(TFormHlav &form) : Form(form) {}
     void ApplyLanguageCaptions() override;
-    TFormHlav &F;
+    TFormHlav &Form;
 };
 
 // The map editors' way up: every control reports to the form.
 struct HlavTabHost : TabHost {
-    explicit HlavTabHost(TFormHlav &form) : F(form) {}
+    explicit HlavTabHost(TFormHlav &form) : Form(form) {}
     void TabChanged(TTabCore *tab) override;
     void TabSelected(TTabCore *tab) override;
-    TFormHlav &F;
+    TFormHlav &Form;
 };
 
 struct HlavPagesHost : PagesHost {
-    explicit HlavPagesHost(TFormHlav &form) : F(form) {}
+    explicit HlavPagesHost(TFormHlav &form) : Form(form) {}
     TTab *CreateTab(int width, int height, int flags, QWidget *parent) override;
     void UndoRecord() override;
     void ApplyLanguage() override;
@@ -100,11 +100,11 @@ struct HlavPagesHost : PagesHost {
     void SetTabsChanged(int value) override;
     void ApplyExternalMonitorCaption(const QString &caption) override;
     bool LinkLost() const override;
-    TFormHlav &F;
+    TFormHlav &Form;
 };
 
 struct HlavSettingsHost : SettingsHost {
-    explicit HlavSettingsHost(TFormHlav &form) : F(form) {}
+    explicit HlavSettingsHost(TFormHlav &form) : Form(form) {}
     QRect WindowBounds() const override;
     void SetWindowBounds(const QRect &bounds) override;
     void FitFormToScreen() override;
@@ -118,12 +118,12 @@ struct HlavSettingsHost : SettingsHost {
     void SetUpdating(bool on) override;
     bool ExtMonitorWindowVisible() const override;
     void WriteMonitorLayout(const QString &path) override;
-    TFormHlav &F;
+    TFormHlav &Form;
     bool ExtMonitor = false;
 };
 
 struct HlavFileHost : FileCommandHost {
-    explicit HlavFileHost(TFormHlav &form) : F(form) {}
+    explicit HlavFileHost(TFormHlav &form) : Form(form) {}
     int BikeComboIndex() const override;
     int InjectionTableIndex() const override;
     bool CtrlKeyHeld() const override;
@@ -137,7 +137,7 @@ struct HlavFileHost : FileCommandHost {
     void UpdateCaption() override;
     void ShowHistoryMenu(const HistoryMenu &menu) override;
     void CloseMainForm() override;
-    TFormHlav &F;
+    TFormHlav &Form;
     // Tests answer the dialogs in place of a person: when set, they are
     // called instead of the dialogs.
     std::function<std::optional<QString>(const QString &)> OpenDialogOverride;

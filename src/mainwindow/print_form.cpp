@@ -168,7 +168,7 @@ bool PrintMainForm(PrintFormContext &ctx, QPrinter &printer)
 
     // 1. The print stamp.
     ctx.LabelHlaseni.Colour = tc::clBtnFace;
-    ctx.LabelHlaseni.Text = PrintStampText(ctx.Slot31, now, ctx.Locale);
+    ctx.LabelHlaseni.Text = PrintStampText(ctx.StampCaption, now, ctx.Locale);
     // 2. It stays in the label for 200 ticks after the print.
     ctx.LabelHlaseni.Colour = tc::clWhite;
     ctx.LabelHlaseni.LabelVisible = true;

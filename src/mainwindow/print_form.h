@@ -21,8 +21,6 @@ class QPrinter;
 class QTabWidget;
 class QWidget;
 
-// The message slot that starts the print stamp ("Date and time of printing:  ").
-constexpr int kPrintStampSlot = 31;
 constexpr int kPrintPageCount = 15;
 
 // The text of the message label while printing: the slot text, the date in
@@ -71,7 +69,7 @@ struct PrintFormContext {
     QWidget *Form = nullptr;
     PrintModeControls Controls;
     int CurrentPage = 0;
-    QString Slot31;                       // message slot 31 of the language
+    QString StampCaption;                 // message slot msg::PrintStamp of the language
     TransferDisplay &LabelHlaseni;        // the message label and CGaugeProgram
     bool &LabelSpojeniVisible;            // the link-lost label
     uint16_t &MessageCountdown;

@@ -175,16 +175,16 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
     } else {
         out.At("LabelMon_Ign1").Text = adv + FormatInt(" 1= %2d °", byteAt(121));
         out.At("LabelMon_Ign2").Text = adv + FormatInt(" 2= %2d °", byteAt(122));
-        out.At("LabelMon_Ign").Text = adv + FormatInt(" = %2d °", int(LiveDerived[LdAdvanceMean]));
+        out.At("LabelMon_Ign").Text = adv + FormatInt(" = %2d °", int(m.LiveDerived[LdAdvanceMean]));
     }
     out.At("LabelMon_Ign2").Visible = true;
     const QString inj = Slot(in, 41);
     out.At("LabelMon_Jet_1A").Text = inj + FormatInt(" 1A = %d us", byteAt(123) * 100);
     out.At("LabelMon_Jet_2A").Text = inj + FormatInt(" 2A = %d us", byteAt(124) * 100);
     out.At("LabelMon_Jet_2A").Visible = true;
-    out.At("LabelMon_Jet_A").Text = inj + FormatInt(" A = %d us", int(LiveDerived[LdInjTimeA]));
+    out.At("LabelMon_Jet_A").Text = inj + FormatInt(" A = %d us", int(m.LiveDerived[LdInjTimeA]));
     out.At("LabelMaxInjProcent").Text =
-        Slot(in, 42) + FormatInt(" = %d [", int(LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
+        Slot(in, 42) + FormatInt(" = %d [", int(m.LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
     out.At("LabelGear").Text = Slot(in, 48) + FormatInt(" = %d ", byteAt(129));
     {
         LiveControlUpdate &u = out.At("LabelMonFuelMv");
@@ -248,10 +248,10 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
     if (in.Image && in.Image->Byte(963) != 0)
         out.At("CGaugeRpm").Progress = word(1) / in.Image->Byte(963);
     {
-        const int duty = int(LiveDerived[LdInjectorDuty]);
+        const int duty = int(m.LiveDerived[LdInjectorDuty]);
         LiveControlUpdate &u = out.At("CGaugeDuty");
         u.Progress = duty;
-        u.ForeColour = LiveDerived[LdInjectorDuty] > 100 ? tc::clYellow : tc::clBlue;
+        u.ForeColour = m.LiveDerived[LdInjectorDuty] > 100 ? tc::clYellow : tc::clBlue;
     }
     out.At("CGaugeFuel").Progress = (word(4) - 1600) * 100 / 2400;
 

@@ -81,22 +81,19 @@ LiveLabelTexts WidestLiveTexts(const SlotTexts &slotTexts)
     for (const auto &[name, text] : LinkDownTexts(slotTexts))
         texts[name].append(text);
 
-    // The display reads the process-wide derived values; they are back as
-    // they were afterwards.
-    const auto derived = LiveDerived;
     for (const Sample &s : WidestSamples()) {
-        LiveDerived[LdInjectorDuty] = s.Duty;
-        LiveDerived[LdInjTimeA] = s.InjTime;
-        LiveDerived[LdAdvanceMean] = s.Advance;
+        LiveMembers members = s.Members;
+        members.LiveDerived[LdInjectorDuty] = s.Duty;
+        members.LiveDerived[LdInjTimeA] = s.InjTime;
+        members.LiveDerived[LdAdvanceMean] = s.Advance;
         for (const bool detailed : {false, true}) {
             const LiveDisplayInputs inputs{&slotTexts, detailed, nullptr};
-            const LiveDisplayFrame shown = ComputeLiveDisplay(s.Bytes.data(), s.Members, inputs);
+            const LiveDisplayFrame shown = ComputeLiveDisplay(s.Bytes.data(), members, inputs);
             for (const LiveControlUpdate &u : shown.Updates)
                 if (u.Text && !u.Text->isEmpty())
                     texts[u.Name].append(*u.Text);
         }
     }
-    LiveDerived = derived;
     for (QStringList &list : texts)
         list.removeDuplicates();
     return texts;

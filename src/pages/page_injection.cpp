@@ -383,7 +383,7 @@ void InjectionPage::MoveCompensationsToJet()
     CSheet *comp = Comp();
     if (!comp || !HasCells(*comp))
         return;
-    const QString &text = Pages.Ctx.Lang.MessageSlots[83];
+    const QString &text = Pages.Ctx.Lang.MessageSlots[msg::MoveCompensations];
     if (platform::ShowMessage(text, TranslateText(1, "Warning"), platform::MsgIcon::Question,
                               platform::MsgButtons::OkCancel, platform::MsgResult::Cancel)
         != platform::MsgResult::Ok)

@@ -231,7 +231,7 @@ const QString &JoinedSlot(LanguageState &state, int slot)
     }
     case msg::TachoLambda:
     default: {
-        const QString joined = texts[60] + QLatin1Char('/') + texts[61];
+        const QString joined = texts[msg::Tacho] + QLatin1Char('/') + texts[msg::Lambda];
         return LanguageStep(state, joined, joined, joined, joined);
     }
     }
@@ -278,9 +278,9 @@ void ApplyLanguage(LanguageState &state, bool labelSpojeniVisible, MonitorLinkDo
     FillMessageSlots(state);
     if (labelSpojeniVisible) {
         const QString placeholder = QStringLiteral(" - ---");
-        labels.LabelMonTlStartIn = state.MessageSlots[67] + placeholder;
-        labels.LabelMonTlStartOut = state.MessageSlots[67] + placeholder;
-        labels.LabelMonSideStand = state.MessageSlots[70] + placeholder;
+        labels.LabelMonTlStartIn = state.MessageSlots[msg::SwitchStart] + placeholder;
+        labels.LabelMonTlStartOut = state.MessageSlots[msg::SwitchStart] + placeholder;
+        labels.LabelMonSideStand = state.MessageSlots[msg::SideStand] + placeholder;
     }
     if (menusHintsCaptions)
         menusHintsCaptions();

@@ -12,14 +12,40 @@
 
 constexpr int MessageSlotCount = 122;
 
-// Slots with a fixed meaning that other code names.
+// The slots that code outside the slot table reads, by what they hold.
 namespace msg {
-constexpr int Title = 0;             // two blanks and the program title
-constexpr int FileName = 1;          // current parameter file; never set by the language
-constexpr int BootloaderNote = 2;    // two blanks and the hand-over note
-constexpr int Manual = 3;            // manual file name of the language
-constexpr int ManualOpenError = 32;  // "Error by opening file " + slot 3 + " !"
-constexpr int TachoLambda = 62;      // slot 60 + "/" + slot 61
+constexpr int Title = 0;               // two blanks and the program title
+constexpr int FileName = 1;            // current parameter file; never set by the language
+constexpr int BootloaderNote = 2;      // two blanks and the hand-over note
+constexpr int Manual = 3;              // manual file name of the language
+constexpr int ProgramError = 4;        // "Program error!"
+constexpr int VerifyError = 5;         // "Verify error!"
+constexpr int ReadError = 6;           // "Read error!"
+constexpr int ProgramDevice = 7;       // "Program device:"
+constexpr int UnitVersionMismatch = 8; // "Unmatched version of PC and Ignition programs!"
+constexpr int Verify = 9;              // "Verify:"
+constexpr int Read = 10;               // "Read:"
+constexpr int ComOpeningError = 24;    // "Com opening error!"
+constexpr int OpenFileError = 25;      // "Open file error!"
+constexpr int AskDefaults = 26;        // "Do you want default setting?"
+constexpr int AskPageDefaults = 27;    // "Do you want default setting for this page?"
+constexpr int OlderFileVersion = 28;   // "Older version of *.vrt file! ..."
+constexpr int FileVersionMismatch = 29; // "Unmatched version of *.vrt file!"
+constexpr int PrintStamp = 31;         // "Date and time of printing:  "
+constexpr int ManualOpenError = 32;    // "Error by opening file " + slot 3 + " !"
+constexpr int WrongBikeProgram = 38;   // "This version of program ... is not for required bike!"
+constexpr int Saving = 40;             // "Saving:"
+constexpr int Tacho = 60;              // "Tacho"
+constexpr int Lambda = 61;             // "Lambda"
+constexpr int TachoLambda = 62;        // slot 60 + "/" + slot 61
+constexpr int SwitchStart = 67;        // "Switch start"
+constexpr int SideStand = 70;          // "Side stand"
+constexpr int SetBikeType = 82;        // "...set bike type..."
+constexpr int MoveCompensations = 83;  // "Are you sure to transfer compensation values to jet table ? ..."
+constexpr int Warning = 117;           // "Warning"
+constexpr int PermanentTransfer = 118; // "Attention! Current values of the compensation maps ..."
+constexpr int ComOffline = 119;        // "COM &offline"
+constexpr int ComAuto = 120;           // "COM &auto"
 } // namespace msg
 
 // The main form's language members.

@@ -221,7 +221,6 @@ namespace {
 TEST(CidPick, AShowingTakesTheLayoutsTicksAndReportsTheChanges)
 {
     TFormCIDList form;
-    EXPECT_EQ(TFormCIDList::Instance(), &form);
     bool cleared = false;
     // The layout holds a label of RPM; the user ticks TPS's Value box (a
     // first click: all three of its boxes) and unticks RPM's Label.

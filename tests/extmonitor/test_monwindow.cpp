@@ -301,6 +301,7 @@ TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
     MonitorGlobals g;
     TFormCIDList picker;
     TFormEM form;
+    form.FormCIDList = &picker;
     form.show();
     TMonImg &img = *form.MonImg;
     auto *a = AddItem<CMyValue>(img, 1010, 10, 10, 40, 20);

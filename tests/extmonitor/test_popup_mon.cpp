@@ -353,7 +353,11 @@ protected:
     TFormEM form;
     TMonImg &img = *form.MonImg;
 
-    void SetUp() override { EnterEditMode(form); }
+    void SetUp() override
+    {
+        form.FormCIDList = &picker;
+        EnterEditMode(form);
+    }
 
     int Pick(std::vector<Ticks> ticks, bool ok = true)
     {

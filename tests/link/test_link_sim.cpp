@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         ResetLiveValueTable();
-        LiveDerived.fill(0);
         ASSERT_TRUE(data.isValid() && devRoot.isValid());
         ASSERT_TRUE(sim.Start());
         ASSERT_TRUE(sim.LinkAs(data.path(), 9));
@@ -45,7 +44,6 @@ protected:
     {
         ComPortClose(pctx);
         ResetLiveValueTable();
-        LiveDerived.fill(0);
     }
 
     void Tick()

@@ -13,12 +13,10 @@ protected:
     {
         ResetLiveValueTable();
         InitSmoothing();
-        LiveDerived.fill(0);
     }
     void TearDown() override
     {
         ResetLiveValueTable();
-        LiveDerived.fill(0);
     }
     bool Update(uint16_t rpm, uint8_t inj1 = 0)
     {
@@ -161,7 +159,7 @@ TEST_F(LiveValuesTest, SmoothingPrimesThenAveragesBySixths)
     EXPECT_NEAR(twoA->Value, 1.0 + 5.0 / 6.0, 1e-9);
 
     // Display kind 3 rows are not smoothed.
-    LiveDerived[2] = 1;
+    live.LiveDerived[2] = 1;
     UpdateLiveValues(f.data(), image, live, nullptr);
     EXPECT_EQ(GetDef(3010)->Value, 1);
 }
@@ -188,11 +186,11 @@ TEST_F(LiveValuesTest, Alarms)
 
 TEST_F(LiveValuesTest, InjectorDutyAlarm)
 {
-    LiveDerived[8] = 120;
+    live.LiveDerived[8] = 120;
     Update(5000);  // the first value passes unsmoothed
     EXPECT_EQ(GetDef(1220)->Value, 120);
     EXPECT_EQ(GetDef(1220)->Flags, 0x11);
-    LiveDerived[8] = 60;
+    live.LiveDerived[8] = 60;
     Update(5000);  // (600 + 60) / 6 = 110
     EXPECT_EQ(GetDef(1220)->Value, 110);
     EXPECT_EQ(GetDef(1220)->Flags, 0x11);
@@ -211,7 +209,7 @@ TEST_F(LiveValuesTest, MonitorMarkedOnlyOnChange)
     EXPECT_FALSE(Update(3000));
     EXPECT_EQ(host.markCount, 1);
     // A NaN counts as a change every time.
-    LiveDerived[20] = std::nan("");
+    live.LiveDerived[20] = std::nan("");
     EXPECT_TRUE(Update(3000));
     EXPECT_TRUE(Update(3000));
 }

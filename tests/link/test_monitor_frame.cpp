@@ -34,12 +34,10 @@ class MonitorFrameTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        LiveDerived.fill(0);
         ResetLiveValueTable();
     }
     void TearDown() override
     {
-        LiveDerived.fill(0);
         ResetLiveValueTable();
     }
     void Decode(const HostFrame &f) { DecodeMonitorFrame(rig.ctx, f.data()); }
@@ -167,23 +165,23 @@ TEST_F(MonitorFrameTest, ProtocolMismatchShownAndValuesStillTaken)
 TEST_F(MonitorFrameTest, DerivedAdvanceAndInjection)
 {
     Decode(LiveFrame().W(1, 6000).B(121, 30).B(122, 25).B(123, 40).B(124, 50).Done());
-    EXPECT_EQ(LiveDerived[21], 30);
-    EXPECT_EQ(LiveDerived[22], 25);
-    EXPECT_EQ(LiveDerived[20], 27);
-    EXPECT_EQ(LiveDerived[10], 4500);
+    EXPECT_EQ(rig.live.LiveDerived[21], 30);
+    EXPECT_EQ(rig.live.LiveDerived[22], 25);
+    EXPECT_EQ(rig.live.LiveDerived[20], 27);
+    EXPECT_EQ(rig.live.LiveDerived[10], 4500);
     // The duty uses the rpm of the frame before: 0 on the first frame.
-    EXPECT_EQ(LiveDerived[8], 0);
+    EXPECT_EQ(rig.live.LiveDerived[8], 0);
     Decode(LiveFrame().W(1, 3000).B(123, 40).B(124, 50).Done());
-    EXPECT_EQ(LiveDerived[8], 6000 * 50 / 12000);
+    EXPECT_EQ(rig.live.LiveDerived[8], 6000 * 50 / 12000);
     Decode(LiveFrame().W(1, 3000).B(123, 255).B(124, 10).Done());
-    EXPECT_EQ(LiveDerived[8], 3000 * 255 / 12000);
+    EXPECT_EQ(rig.live.LiveDerived[8], 3000 * 255 / 12000);
 }
 
 TEST_F(MonitorFrameTest, BaseAdvanceReplacesAdvance)
 {
     rig.image.Bytes[982] = 251;  // -5 degrees
     Decode(LiveFrame().B(121, 30).B(122, 25).B(143, 0x40).Done());
-    EXPECT_EQ(LiveDerived[20], -5);
-    EXPECT_EQ(LiveDerived[21], -5);
-    EXPECT_EQ(LiveDerived[22], -5);
+    EXPECT_EQ(rig.live.LiveDerived[20], -5);
+    EXPECT_EQ(rig.live.LiveDerived[21], -5);
+    EXPECT_EQ(rig.live.LiveDerived[22], -5);
 }

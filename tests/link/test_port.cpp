@@ -1,5 +1,6 @@
 #include "link/port.h"
 #include "support/lib/sim_unit.h"
+#include "texts/message_slots.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ struct RecordingHost : PortHost {
     std::vector<std::vector<uint8_t>> monitorFrames;
     std::vector<std::vector<uint8_t>> replies;
 
-    QString MessageSlot(int slot) override { return slot == kComOpeningErrorSlot ? slotText : QString(); }
+    QString MessageSlot(int slot) override { return slot == msg::ComOpeningError ? slotText : QString(); }
     void ShowPortError(const QString &text) override { errors.push_back(text); }
     void SetComLabel(const QString &caption) override { labels.push_back(caption); }
     void RefreshComMenu() override { ++menuRefreshes; }

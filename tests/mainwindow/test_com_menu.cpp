@@ -35,13 +35,12 @@ TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuFollowThePresenceTable)
         form->Link.PortPresent[size_t(p)] = 1;
     form->Params.ComPort = 5;
     form->RefreshComMenu();
-    EXPECT_EQ(ShownCaptions(*form), (QStringList{form->Lang.MessageSlots[119], form->Lang.MessageSlots[120],
-                                                 "-", "COM&1", "COM&3", "COM&5", "COM&7"}));
+    EXPECT_EQ(ShownCaptions(*form),
+              (QStringList{"COM &offline", "COM &auto", "-", "COM&1", "COM&3", "COM&5", "COM&7"}));
     QAction *com5 = form->ComMenuItemActions[5];
     EXPECT_TRUE(com5->isChecked());
     EXPECT_FALSE(com5->isEnabled());
     EXPECT_EQ(com5->actionGroup(), nullptr);
-    EXPECT_FALSE(form->Lang.MessageSlots[119].isEmpty());
 
     // Automatic mode with the link alive on COM3: a checked radio item.
     form->Params.ComPort = -1;
@@ -112,8 +111,7 @@ TEST_F(ComMenuWindow, OnlyPortsTheSetKeepsAreOffered)
     form->Link.PortPresent = {};
     ComPortsScan(form->PortCtx);
     form->RefreshComMenu();
-    EXPECT_EQ(ShownCaptions(*form), (QStringList{form->Lang.MessageSlots[119], form->Lang.MessageSlots[120],
-                                                 "-", "COM&20"}));
+    EXPECT_EQ(ShownCaptions(*form), (QStringList{"COM &offline", "COM &auto", "-", "COM&20"}));
 
     form->ComMenuItemActions[3]->trigger();
     EXPECT_EQ(form->Params.ComPort, 20);

@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        DestroyForms();
+        DestroyForms(forms);
         platform::SetMessageHandler(previous);
         qunsetenv("XDG_DATA_HOME");
         if (!runtimeDir.isEmpty())
@@ -63,10 +63,8 @@ protected:
         const AppFolders folders = InitAppFolders();
         ASSERT_FALSE(folders.DataFolder.isEmpty());
         ASSERT_TRUE(sim.LinkAs(folders.DataFolder, 1));
-        const std::vector<QWidget *> forms = CreateForms();
-        ASSERT_EQ(forms.size(), 5u);
-        ASSERT_EQ(forms[0], FormHlav);
-        form = FormHlav;
+        forms = CreateForms();
+        form = forms.FormHlav;
         CountWindowFrames(*form, writes);
     }
     void Tick() { TickWindowWithUnit(*form, sim, writes); }
@@ -100,6 +98,7 @@ protected:
     QTemporaryDir dir;
     QByteArray runtimeDir;
     SimUnit sim;
+    AppForms forms;
     TFormHlav *form = nullptr;
     int writes = 0;
     QStringList boxes;
@@ -177,20 +176,20 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
 
     // The external monitor with the first built-in layout: shown, read-only,
     // its store item enabled only by a loaded layout of its own.
-    ASSERT_NE(FormEM, nullptr);
-    EXPECT_FALSE(FormEM->isVisible());
+    ASSERT_NE(forms.FormEM, nullptr);
+    EXPECT_FALSE(forms.FormEM->isVisible());
     form->Menus.MenuMonitorSet1->trigger();
-    ASSERT_TRUE(FormEM->isVisible());
+    ASSERT_TRUE(forms.FormEM->isVisible());
     EXPECT_EQ(form->MonitorLayoutLoaded, 1);
-    EXPECT_EQ(FormEM->LinkLabel, &form->Labels.LabelSpojeniVisible);
-    ASSERT_NE(FormEM->MonImg, nullptr);
-    EXPECT_FALSE(FormEM->MonImg->Place.items.empty());
+    EXPECT_EQ(forms.FormEM->LinkLabel, &form->Labels.LabelSpojeniVisible);
+    ASSERT_NE(forms.FormEM->MonImg, nullptr);
+    EXPECT_FALSE(forms.FormEM->MonImg->Place.items.empty());
     // A changed live value marks it for its next redraw, which draws.
     sim.SetLiveWord(1, 5120);
     EXPECT_TRUE(TickUntil([&] { return form->Live.LiveRpm == 5120; }));
     EXPECT_EQ(MonitorDataArrived, 1);
-    FormEM->OnTimer();
-    const QImage &picture = FormEM->MonImg->Picture;
+    forms.FormEM->OnTimer();
+    const QImage &picture = forms.FormEM->MonImg->Picture;
     ASSERT_FALSE(picture.isNull());
     const QRgb first = picture.pixel(0, 0);
     bool drawn = false;
@@ -237,7 +236,7 @@ TEST_F(Integration, ProgramVerifySaveOpenAndCloseWithTheSettingsWritten)
     // written at close.
     form->CheckBoxExtMonitor->setChecked(true);
     form->Menus.MenuMonitorSet2->trigger();
-    ASSERT_TRUE(FormEM->isVisible());
+    ASSERT_TRUE(forms.FormEM->isVisible());
     const AppFolders folders = form->Folders;
     form->close();
     EXPECT_FALSE(form->Port.PortHandle.IsOpen());
@@ -260,19 +259,19 @@ TEST_F(Integration, TheStoredVisibleFlagOpensTheMonitorAtTheFirstTick)
     EXPECT_TRUE(bool(bike->MenuNew));
 
     ASSERT_FALSE(form->Menus.MenuMonitorStore->isEnabled());
-    form->ExtMonVisible = 1;
+    form->Settings.ExtMonVisible = 1;
     Tick();
-    EXPECT_EQ(form->ExtMonVisible, 0);
-    EXPECT_TRUE(FormEM->isVisible());
+    EXPECT_EQ(form->Settings.ExtMonVisible, 0);
+    EXPECT_TRUE(forms.FormEM->isVisible());
     EXPECT_EQ(form->MonitorLayoutLoaded, 1);
     // The last layout (none yet) was taken: the store item is on.
     EXPECT_TRUE(form->Menus.MenuMonitorStore->isEnabled());
-    EXPECT_TRUE(FormEM->MonImg->Place.items.empty());
+    EXPECT_TRUE(forms.FormEM->MonImg->Place.items.empty());
 
     // The language switch names the monitor's window too.
     form->MenuCzechClick();
-    EXPECT_EQ(FormEM->windowTitle(), QString::fromUtf8("Externí monitor"));
+    EXPECT_EQ(forms.FormEM->windowTitle(), QString::fromUtf8("Externí monitor"));
     form->MenuEnglishClick();
-    EXPECT_EQ(FormEM->windowTitle(), "External monitor");
+    EXPECT_EQ(forms.FormEM->windowTitle(), "External monitor");
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 }

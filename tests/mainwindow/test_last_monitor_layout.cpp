@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        DestroyForms();
+        DestroyForms(forms);
         platform::SetMessageHandler(previous);
         qunsetenv("XDG_DATA_HOME");
         if (!runtimeDir.isEmpty())
@@ -52,16 +52,17 @@ protected:
     void Run(const std::function<void()> &user)
     {
         boxes.clear();
-        CreateForms();
-        FormHlav->Timer1->stop();
-        monitorIni = FormHlav->Folders.MonitorIniPath;
+        forms = CreateForms();
+        forms.FormHlav->Timer1->stop();
+        monitorIni = forms.FormHlav->Folders.MonitorIniPath;
         user();
-        FormHlav->close();
-        DestroyForms();
+        forms.FormHlav->close();
+        DestroyForms(forms);
     }
 
     QTemporaryDir dir;
     QByteArray runtimeDir;
+    AppForms forms;
     QString monitorIni;
     QStringList boxes;
     platform::MessageHandler previous;
@@ -70,7 +71,7 @@ protected:
 TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
 {
     // The third built-in layout, 55 items with the logo, stored at close.
-    Run([] { FormHlav->Menus.MenuMonitorSet3->trigger(); });
+    Run([this] { forms.FormHlav->Menus.MenuMonitorSet3->trigger(); });
     const QByteArray stored = ReadAll(monitorIni);
     ASSERT_GT(stored.size(), 55 * 108);
     {
@@ -93,21 +94,21 @@ TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         Run([this] {
-            FormHlav->Menus.MenuMonitorView->trigger();
-            ASSERT_TRUE(FormEM->isVisible());
+            forms.FormHlav->Menus.MenuMonitorView->trigger();
+            ASSERT_TRUE(forms.FormEM->isVisible());
             ASSERT_EQ(boxes.size(), 1);
             EXPECT_TRUE(boxes[0].startsWith("Invalid picture storage...")) << boxes[0].toStdString();
             EXPECT_TRUE(boxes[0].contains("54 of 55 items")) << boxes[0].toStdString();
-            EXPECT_EQ(FormEM->MonImg->Place.count, 54);
-            EXPECT_EQ(FormHlav->MonitorLayoutLoaded, 1);
+            EXPECT_EQ(forms.FormEM->MonImg->Place.count, 54);
+            EXPECT_EQ(forms.FormHlav->MonitorLayoutLoaded, 1);
         });
         EXPECT_EQ(ReadAll(monitorIni), damaged);
     }
 
     // A layout chosen afterwards is stored at close again.
-    Run([] {
-        FormHlav->Menus.MenuMonitorView->trigger();
-        FormHlav->Menus.MenuMonitorSet1->trigger();
+    Run([this] {
+        forms.FormHlav->Menus.MenuMonitorView->trigger();
+        forms.FormHlav->Menus.MenuMonitorSet1->trigger();
     });
     CMyGroup place;
     MonitorSetLayout layout;

@@ -277,9 +277,9 @@ TEST_F(LinkWindow, AMessageBoxOfATickIsShownAfterTheTickHasReturned)
     int nestedTicks = 0;
     onBox = [&] {
         for (int i = 0; i < 3; ++i) {
-            const int before = form->TickCount;
+            const int before = form->Link.TickCount;
             form->Timer1Timer();
-            nestedTicks += form->TickCount - before;
+            nestedTicks += form->Link.TickCount - before;
         }
     };
     form->MenuProgramClick();
@@ -310,9 +310,9 @@ struct NestingForm : TFormHlav {
             return;
         }
         nestedSeenInTick = InTick();
-        const int before = TickCount;
+        const int before = Link.TickCount;
         Timer1Timer();
-        nestedTickCounts += TickCount - before;
+        nestedTickCounts += Link.TickCount - before;
     }
 };
 
@@ -324,7 +324,7 @@ TEST_F(LinkWindow, ATickAskedForInsideATickIsSkipped)
     auto *f = static_cast<NestingForm *>(form.get());
     for (int i = 0; i < 10; ++i)
         Tick();
-    EXPECT_EQ(f->TickCount, 10);
+    EXPECT_EQ(f->Link.TickCount, 10);
     EXPECT_TRUE(f->nestedSeenInTick);
     EXPECT_EQ(f->nestedTickCounts, 0);
     EXPECT_FALSE(f->InTick());

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -84,6 +85,26 @@ TEST_F(MenuCommands, ShortcutsOfTheLayout)
     EXPECT_EQ(form->Menus.MenuVerify->shortcut(), QKeySequence(Qt::Key_F8));
     EXPECT_EQ(form->Menus.MenuProgram->shortcut(), QKeySequence(Qt::Key_F9));
     EXPECT_FALSE(form->Menus.MenuMonitorStore->isEnabled());
+}
+
+// The File menu's commands carry their keys.
+TEST_F(MenuCommands, FileCommandsHaveTheirShortcuts)
+{
+    auto form = Start();
+    const std::pair<const char *, QKeySequence> rows[] = {
+        {"MenuNew", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"MenuNewActPage", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)},
+        {"MenuOpen", QKeySequence(Qt::Key_F3)},
+        {"MenuOpenExeDir", QKeySequence(Qt::CTRL | Qt::Key_F3)},
+        {"MenuOpenActPage", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {"MenuSave", QKeySequence(Qt::Key_F2)},
+        {"MenuSaveExeDir", QKeySequence(Qt::CTRL | Qt::Key_F2)},
+    };
+    for (const auto &[name, keys] : rows) {
+        auto *a = form->findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->shortcut(), keys) << name;
+    }
 }
 
 // The tool bar's buttons say what the menu items they stand for say, in

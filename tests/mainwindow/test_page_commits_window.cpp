@@ -109,7 +109,7 @@ TEST_F(PageCommits, ATabChangeFillsThePageOnce)
     ShowPage(PgBike);
     int notForBike = 0;
     for (const platform::MessageRequest &r : boxes)
-        notForBike += r.text == form->Lang.MessageSlots[38] ? 1 : 0;
+        notForBike += r.text == "This version of program Kalmorra_Max_Power.exe is not for required bike!" ? 1 : 0;
     EXPECT_EQ(notForBike, 1);
 }
 

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -336,6 +337,46 @@ TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
         after.push_back(tabs->isTabVisible(i));
     EXPECT_EQ(after, before);
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(n2o)));
+}
+
+// The printed window leaves out the spinners, the TPS buttons and the live
+// gauges along with the tool bar and the status bar, and shows each again
+// afterwards as it was.
+TEST_F(PrintWindow, PrintModeHidesTheSpinnersAndGauges)
+{
+    auto form = Start();
+    PrintFormContext ctx = form->PrintContext();
+    const std::vector<QWidget *> &hidden = ctx.Controls.Hidden;
+    int found = 0;
+    for (const char *name :
+         {"UpDownStartJet", "UpDownTps0", "UpDownTps100", "ButtonTps0", "ButtonTps100", "UpDownAkcelPrah",
+          "UpDownFan1", "UpDownFan2", "UpDownGas1", "UpDownRetardT", "CGaugeRpm", "CGaugeTps", "CGaugeLambda1",
+          "CGaugeVoda"}) {
+        const auto widgets = form->findChildren<QWidget *>(QString::fromLatin1(name));
+        EXPECT_FALSE(widgets.isEmpty()) << name;
+        for (QWidget *w : widgets) {
+            EXPECT_NE(std::find(hidden.begin(), hidden.end(), w), hidden.end()) << name;
+            ++found;
+        }
+    }
+    ASSERT_GT(found, 0);
+
+    std::vector<bool> before;
+    for (QWidget *w : hidden)
+        before.push_back(w && w->isHidden());
+    PrintModeSaved saved;
+    SetPrintMode(1, ctx.Controls, ctx.CurrentPage, saved);
+    for (QWidget *w : hidden) {
+        if (w) {
+            EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+        }
+    }
+    SetPrintMode(0, ctx.Controls, ctx.CurrentPage, saved);
+    for (size_t i = 0; i < hidden.size(); ++i) {
+        if (hidden[i]) {
+            EXPECT_EQ(hidden[i]->isHidden(), before[i]) << hidden[i]->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace

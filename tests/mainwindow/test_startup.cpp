@@ -63,7 +63,7 @@ TEST_F(StartUp, CommandLineWordChoosesTheLanguageExactly)
         LanguageIndex = 3;
         auto form = Start({QString::fromLatin1(c.word)});
         EXPECT_EQ(LanguageIndex, c.language) << c.word;
-        EXPECT_EQ(form->Lang.MessageSlots[3],
+        EXPECT_EQ(form->Lang.MessageSlots[msg::Manual],
                   QString::fromLatin1(std::array{"Torvik_en.pdf", "Torvik_de.pdf", "Torvik_fr.pdf",
                                                  "Torvik_cz.pdf"}[size_t(c.language)]))
             << c.word;
@@ -73,30 +73,34 @@ TEST_F(StartUp, CommandLineWordChoosesTheLanguageExactly)
 TEST_F(StartUp, TheFirstTickComesOnlyFromTheEventLoop)
 {
     auto form = Start({});
-    EXPECT_EQ(form->TickCount, 0);
+    EXPECT_EQ(form->Link.TickCount, 0);
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 55);
     QElapsedTimer t;
     t.start();
-    while (form->TickCount == 0 && t.elapsed() < 5000)
+    while (form->Link.TickCount == 0 && t.elapsed() < 5000)
         QTest::qWait(20);
-    EXPECT_GE(form->TickCount, 1);
+    EXPECT_GE(form->Link.TickCount, 1);
 }
 
 TEST_F(StartUp, FormsAreCreatedInTheirOrder)
 {
-    const std::vector<QWidget *> order = CreateForms();
+    AppForms forms = CreateForms();
+    const std::vector<QWidget *> order = forms.Order();
     ASSERT_EQ(order.size(), 5u);
     EXPECT_NE(dynamic_cast<TFormHlav *>(order[0]), nullptr);
     EXPECT_NE(dynamic_cast<TFormAbout *>(order[1]), nullptr);
     EXPECT_NE(dynamic_cast<TFormEM *>(order[2]), nullptr);
     EXPECT_NE(dynamic_cast<TFormCIDList *>(order[3]), nullptr);
     EXPECT_NE(dynamic_cast<TTFormIndiProp *>(order[4]), nullptr);
-    EXPECT_EQ(FormHlav, order[0]);
-    // The main form's start-up has run before the other forms exist.
-    EXPECT_TRUE(FormHlav->FormCreated);
-    DestroyForms();
-    EXPECT_EQ(FormHlav, nullptr);
+    // The main form's start-up has run before the other forms exist; then
+    // it is handed the monitor and the About box, the monitor the picker.
+    EXPECT_TRUE(forms.FormHlav->FormCreated);
+    EXPECT_EQ(forms.FormHlav->FormEM, forms.FormEM);
+    EXPECT_EQ(forms.FormHlav->FormAbout, forms.FormAbout);
+    EXPECT_EQ(forms.FormEM->FormCIDList, forms.FormCIDList);
+    DestroyForms(forms);
+    EXPECT_EQ(forms.FormHlav, nullptr);
 }
 
 TEST(Application, AnEscapingExceptionIsShownAndTheProgramGoesOn)

@@ -110,7 +110,6 @@ protected:
     void SetUp() override
     {
         ResetLiveValueTable();
-        LiveDerived.fill(0);
         ASSERT_TRUE(data.isValid() && devRoot.isValid());
         ASSERT_TRUE(sim.Start());
         ASSERT_TRUE(sim.LinkAs(data.path(), kSimPort));
@@ -135,7 +134,6 @@ protected:
     {
         ComPortClose(pctx);
         ResetLiveValueTable();
-        LiveDerived.fill(0);
     }
 
     // One tick of the program, then the unit answers what it got (waiting

@@ -28,12 +28,12 @@ void MarkMonitorData()
 
 namespace {
 
-const CLngStr *Dict2(const char *english)
+const CLngStr *MonitorDictEntry(const char *english)
 {
     return FindCLngStr(2, english);
 }
 
-QString Tr2(const char *english)
+QString MonitorText(const char *english)
 {
     return TranslateText(2, english, LanguageIndex);
 }
@@ -52,7 +52,7 @@ TMonImg::TMonImg(MonWindowHost *host) : Host(host)
 
     auto edit = std::make_unique<CMyButt>();
     edit->mode = CMyButt::Toggle;
-    edit->s = Dict2(lng2::kEdit);
+    edit->s = MonitorDictEntry(lng2::kEdit);
     EditButton = edit.get();
     Strip.Insert(edit.release());
 
@@ -60,7 +60,7 @@ TMonImg::TMonImg(MonWindowHost *host) : Host(host)
     status->mode = CMyButt::Passive;
     status->AlignV = -1;
     status->TextColor = 0xC0C0C0;
-    status->s = Dict2(lng2::kReadOnly);
+    status->s = MonitorDictEntry(lng2::kReadOnly);
     StatusItem = status.get();
     Strip.Insert(status.release());
 }
@@ -177,7 +177,7 @@ void TMonImg::SetEditMode(int on)
         EditButton->TextColor = 255;
         EditButton->state = 1;
         EditButton->Down = 1;
-        StatusItem->s = Dict2(lng::kEmpty);
+        StatusItem->s = MonitorDictEntry(lng::kEmpty);
         Mode = Resizing;
         if (Host)
             Host->SetClientSize(Place.origWidth, Place.origHeight + StripHeight);
@@ -195,7 +195,7 @@ void TMonImg::SetEditMode(int on)
         EditButton->TextColor = 0;
         EditButton->state = 0;
         EditButton->Down = 0;
-        StatusItem->s = Dict2(lng2::kReadOnly);
+        StatusItem->s = MonitorDictEntry(lng2::kReadOnly);
         Mode = ReadOnly;
         Place.editMode = 0;
         Place.ClearSelection();
@@ -414,7 +414,7 @@ void TMonImg::UpdateCursorAndReadout()
 std::vector<MonPopupEntry> TMonImg::PopupEntries() const
 {
     std::vector<MonPopupEntry> out;
-    auto add = [&out](const char *english, MonCommand c) { out.push_back({Tr2(english), c}); };
+    auto add = [&out](const char *english, MonCommand c) { out.push_back({MonitorText(english), c}); };
     auto separator = [&out] { out.push_back({QString(), MonCommand::Separator}); };
     if (GlobalDiagnosticMode)
         out.push_back({QStringLiteral("***Store source***"), MonCommand::StoreSource});

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int kSlotOpenFileError = 25;
-constexpr int kSlotAskDefaults = 26;
-constexpr int kSlotAskPageDefaults = 27;
 constexpr int kInjectionModeCoupled = 1;
 
 const QString &Slot(const FileCommandContext &ctx, int slot)
@@ -26,8 +23,8 @@ const QString &Slot(const FileCommandContext &ctx, int slot)
 // given, goes on a line of its own.
 void ShowOpenFileError(FileCommandContext &ctx, const QString &reason = QString())
 {
-    const QString text = reason.isEmpty() ? Slot(ctx, kSlotOpenFileError)
-                                          : Slot(ctx, kSlotOpenFileError) + u'\n' + reason;
+    const QString text = reason.isEmpty() ? Slot(ctx, msg::OpenFileError)
+                                          : Slot(ctx, msg::OpenFileError) + u'\n' + reason;
     platform::ShowMessage(text, Slot(ctx, msg::Title).trimmed());
 }
 
@@ -83,7 +80,7 @@ void MenuNewClick(FileCommandContext &ctx)
 {
     if (ctx.Host.BikeComboIndex() >= kBikeListSeparatorRow)
         return;
-    if (!Confirm(ctx, kSlotAskDefaults))
+    if (!Confirm(ctx, msg::AskDefaults))
         return;
     ctx.Host.CommitEditNow();
     ctx.Params.ActivePageOnly = 0;
@@ -96,7 +93,7 @@ void MenuNewActPageClick(FileCommandContext &ctx)
         return;
     if (ctx.Host.BikeComboIndex() >= kBikeListSeparatorRow)
         return;
-    if (!Confirm(ctx, kSlotAskPageDefaults))
+    if (!Confirm(ctx, msg::AskPageDefaults))
         return;
     // What is pending is the user's and is recorded before the defaults.
     ctx.Host.CommitEditNow();

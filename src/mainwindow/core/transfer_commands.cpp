@@ -5,6 +5,7 @@
 #include "link/transfer_start.h"
 #include "params/defaults.h"
 #include "params/device_image.h"
+#include "texts/message_slots.h"
 
 namespace {
 
@@ -39,5 +40,5 @@ void ReadCommand(TransferCommandContext &ctx)
 {
     StartRead(ctx.State, ctx.Host);
     ctx.FileName.clear();
-    ctx.Host.SetMainCaption(ctx.Host.MessageSlot(0) + QStringLiteral("       ") + ctx.FileName);
+    ctx.Host.SetMainCaption(ctx.Host.MessageSlot(msg::Title) + QStringLiteral("       ") + ctx.FileName);
 }
