@@ -71,7 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < kHead || size > kHead + 64 * kRecord)
         return 0;
     LinkRig rig;
-    LiveDerived.fill(0);
     ResetLiveValueTable();
     LinkState &s = rig.state;
     s.TransferMode = data[0];

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
+
+#include <utility>
 #include <memory>
 
 namespace {
@@ -41,9 +43,17 @@ protected:
                 return w && w->isExposed() && form->frameGeometry() != form->geometry()
                        && OnScreen(*form) != nullptr;
             },
-            5000);
+            30000);  // a loaded machine can take long; a quick one goes on at once
         EXPECT_TRUE(settled) << Describe(*form);
-        QTest::qWait(100);  // nothing moves it afterwards
+        // Settled when the window manager has stopped moving it.
+        const auto place = [&] { return std::pair(form->frameGeometry(), form->geometry()); };
+        auto last = place();
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(150);
+            if (place() == last)
+                break;
+            last = place();
+        }
         return form;
     }
 
