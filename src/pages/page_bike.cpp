@@ -429,15 +429,7 @@ void BikePage::RecordToPage()
 {
     UpdatingGuard guard(Pages);
     ParamRecord &rec = Record();
-    const UnitIdentState &ident = Pages.Ctx.Ident;
-    LabelVerze1->setText(ident.UnitTypeText);
-    LabelVerze2->setText(ident.UnitDateText);
-    LabelVerze3->setText(ident.UnitTimeText);
-    for (QLabel *l : {LabelVerze1, LabelVerze2, LabelVerze3})
-        l->adjustSize();
-    Params().LabelVerze1 = ident.UnitTypeText;
-    Params().LabelVerze2 = ident.UnitDateText;
-    Params().LabelVerze3 = ident.UnitTimeText;
+    ShowUnitIdent();
     BikeComboFromCode();
     ShowBikeMemo();
     const auto nul = std::find(rec.BikeName.begin(), rec.BikeName.end() - 1, '\0');
@@ -456,8 +448,27 @@ void BikePage::RecordToPage()
     UpdateBikeControls();
 }
 
+void BikePage::ShowUnitIdent()
+{
+    const UnitIdentState &ident = Pages.Ctx.Ident;
+    const std::pair<QLabel *, const QString *> labels[] = {
+        {LabelVerze1, &ident.UnitTypeText}, {LabelVerze2, &ident.UnitDateText}, {LabelVerze3, &ident.UnitTimeText}};
+    for (const auto &[label, text] : labels) {
+        if (label->text() != *text) {
+            label->setText(*text);
+            label->adjustSize();
+        }
+    }
+    Params().LabelVerze1 = ident.UnitTypeText;
+    Params().LabelVerze2 = ident.UnitDateText;
+    Params().LabelVerze3 = ident.UnitTimeText;
+}
+
 void BikePage::UpdateBikeControls()
 {
+    // Also after an identification of the unit: the page shows the unit
+    // that answered, and a saved file names it.
+    ShowUnitIdent();
     // The second start limiter is set by the potentiometer only.
     const bool pot = Params().Image.Byte(kAdrbPotMode) == kPotModeStartLimiter;
     EditStartLimiter2->setEnabled(pot);

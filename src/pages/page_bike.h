@@ -66,6 +66,9 @@ public:
     void RecordToPage() override;
 
     void UpdateBikeControls();
+    // The identified unit's type, firmware date and time into the labels
+    // and the parameter set (which the file writer takes them from).
+    void ShowUnitIdent();
     // OnChange of the bike list (a row chosen by the user).
     void ComboBoxBikeChange();
     void BikeCodeFromCombo();

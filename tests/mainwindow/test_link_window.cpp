@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +151,27 @@ TEST_F(LinkWindow, AFixedPortThatFailsAtStartIsReportedOnceAfterStartUp)
     EXPECT_EQ(form->Link.PortErrorShown, 1);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(form->Labels.LabelSpojeniVisible);
+}
+
+TEST_F(LinkWindow, TheBikePageNamesTheUnitAsSoonAsItIsIdentified)
+{
+    Start();
+    auto *type = form->findChild<QLabel *>(QStringLiteral("LabelVerze1"));
+    auto *date = form->findChild<QLabel *>(QStringLiteral("LabelVerze2"));
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(date, nullptr);
+    const QString before = type->text();
+    for (int i = 0; i < 200 && form->Ident.UnitTypeText.isEmpty(); ++i)
+        Tick();
+    // No page was filled since the start: the identification itself shows it.
+    ASSERT_FALSE(form->Ident.UnitTypeText.isEmpty());
+    ASSERT_NE(form->Ident.UnitTypeText, before);
+    EXPECT_EQ(type->text(), form->Ident.UnitTypeText);
+    EXPECT_EQ(date->text(), form->Ident.UnitDateText);
+    // A file saved now names the unit that answered.
+    EXPECT_EQ(form->Params.LabelVerze1, form->Ident.UnitTypeText);
+    EXPECT_EQ(form->Params.LabelVerze2, form->Ident.UnitDateText);
+    EXPECT_EQ(form->Params.LabelVerze3, form->Ident.UnitTimeText);
 }
 
 TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)

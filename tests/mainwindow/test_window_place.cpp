@@ -37,13 +37,20 @@ protected:
         }
         auto form = Start();
         form->show();
-        const bool settled = QTest::qWaitFor(
-            [&] {
-                const QWindow *w = form->windowHandle();
-                return w && w->isExposed() && form->frameGeometry() != form->geometry()
-                       && OnScreen(*form) != nullptr;
-            },
-            30000);  // a loaded machine can take long; a quick one goes on at once
+        const auto framed = [&] {
+            const QWindow *w = form->windowHandle();
+            return w && w->isExposed() && form->frameGeometry() != form->geometry() && OnScreen(*form) != nullptr;
+        };
+        bool settled = QTest::qWaitFor(framed, 10000);
+        if (!settled) {
+            // On a heavily loaded X server a window mapped while the window
+            // manager is busy can stay unframed; shown once more, it is framed
+            // like any other. The place checks below hold for both.
+            form->hide();
+            QTest::qWait(200);
+            form->show();
+            settled = QTest::qWaitFor(framed, 20000);
+        }
         EXPECT_TRUE(settled) << Describe(*form);
         // Settled when the window manager has stopped moving it.
         const auto place = [&] { return std::pair(form->frameGeometry(), form->geometry()); };
