@@ -5,6 +5,8 @@
 // are collected, each line once, by object name, place and pixels.
 #pragma once
 
+#include "platform/gui/fit_controls.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,27 +170,11 @@ private:
         NeedRoom(g, g->title(), need.width(), g->width(), need.height(), g->height());
     }
 
-    // The room a line edit shows its text in.
-    static QRect EditRoom(QLineEdit *e)
-    {
-        QStyleOptionFrame opt;
-        opt.initFrom(e);
-        opt.rect = e->rect();
-        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
-        opt.midLineWidth = 0;
-        opt.state |= QStyle::State_Sunken;
-        QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
-        r = r.marginsRemoved(e->textMargins());
-        // The line edit keeps two pixels left and right and one above and
-        // below, and a pixel for the caret.
-        return r.adjusted(2, 1, -3, -1);
-    }
-
     void CheckEditText(QLineEdit *e, const QString &text)
     {
         if (text.isEmpty())
             return;
-        const QRect r = EditRoom(e);
+        const QRect r = platform::EditRoom(e);
         const QFontMetrics fm = e->fontMetrics();
         NeedRoom(e, text, fm.horizontalAdvance(text), r.width(), fm.height(), r.height());
     }

@@ -72,22 +72,6 @@ QStringList AnchoredTexts(const QWidget *control)
     return texts;
 }
 
-// The room a line edit shows its text in, at its present size.
-QRect EditRoom(const QLineEdit *e)
-{
-    QStyleOptionFrame opt;
-    opt.initFrom(e);
-    opt.rect = e->rect();
-    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
-    opt.midLineWidth = 0;
-    opt.state |= QStyle::State_Sunken;
-    QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
-    r = r.marginsRemoved(e->textMargins());
-    // Two pixels are kept left and right, one above and below, and one
-    // more on the right for the caret.
-    return r.adjusted(2, 1, -3, -1);
-}
-
 QRect ButtonRoom(const QAbstractButton *b)
 {
     QStyleOptionButton opt;
@@ -440,6 +424,22 @@ QSize FitInside(QWidget *container, const QSize &bounds, const QRect &containerB
 }
 
 } // namespace
+
+QRect EditRoom(const QLineEdit *e)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    r = r.marginsRemoved(e->textMargins());
+    // Two pixels are kept left and right, one above and below, and one
+    // more on the right for the caret.
+    return r.adjusted(2, 1, -3, -1);
+}
+
 
 QSize TextRoom(const QWidget *w)
 {

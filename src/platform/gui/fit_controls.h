@@ -26,8 +26,10 @@
 //       what it needs.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
+class QLineEdit;
 class QWidget;
 
 namespace platform {
@@ -37,6 +39,11 @@ namespace platform {
 // container grows to hold them instead (its minimum size when a layout of
 // its parent sizes it).
 void FitControls(QWidget *container, QSize bounds = QSize());
+
+// The room a line edit shows its text in, at its present size (the style's
+// contents less the text margins, two pixels left and right, one above and
+// below, and one more on the right for the caret).
+QRect EditRoom(const QLineEdit *e);
 
 // The room a control needs for its own text and its "fitTexts", at least its
 // present size; for the other controls their present size.
