@@ -23,6 +23,7 @@ struct Controls : SettingsHost {
     int Page = 0;
     int InjTable = 0;
     bool ExtChecked = false;
+    bool MonitorShown = false;
     QRect WindowBounds() const override { return Bounds; }
     void SetWindowBounds(const QRect &r) override { Bounds = r; }
     int ActivePageIndex() const override { return Page; }
@@ -31,6 +32,7 @@ struct Controls : SettingsHost {
     void SelectInjectionTable(int t) override { InjTable = t; }
     bool ExtMonitorChecked() const override { return ExtChecked; }
     void SetExtMonitorChecked(bool c) override { ExtChecked = c; }
+    bool ExtMonitorWindowVisible() const override { return MonitorShown; }
 };
 
 // The main form's settings members over one data folder.
@@ -116,6 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint8_t language = LanguageIndex;
     Form first(folders);
     LoadSettings(first.Ctx);
+    // The main loop's first tick opens the monitor window the file asks for.
+    first.Host.MonitorShown = first.State.ExtMonVisible != 0;
     const uint8_t firstLanguage = LanguageIndex;
     FUZZ_CHECK(StoreSettings(first.Ctx).ApplicationIniWritten);
     const QByteArray stored = ReadAll(folders.ApplicationIniPath);
@@ -124,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LoadSettings(second.Ctx);
     FUZZ_CHECK(LanguageIndex == firstLanguage);
     FUZZ_CHECK(SameState(first, second));
+    second.Host.MonitorShown = second.State.ExtMonVisible != 0;
     FUZZ_CHECK(StoreSettings(second.Ctx).ApplicationIniWritten);
     FUZZ_CHECK(ReadAll(folders.ApplicationIniPath) == stored);
     LanguageIndex = language;

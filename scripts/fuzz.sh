@@ -1,15 +1,18 @@
 #!/bin/sh
 # Fuzzes the targets of the sanitizer build (build-asan/fuzz, made by
-# ./scripts/build.sh --sanitize), each for a bounded time with a fixed seed,
-# starting from its seed corpus in fuzz/corpus. What the run finds is kept
-# out of the tree: a failing input is copied to build-asan/fuzz-findings/.
+# ./scripts/build.sh --sanitize) with a fixed seed, starting from each one's
+# seed corpus in fuzz/corpus. Without arguments each target tries the number
+# of inputs fuzz/runs.txt gives it, so that two runs try the same inputs;
+# with a number of seconds each named target (default: all) fuzzes that long.
+# What the run finds is kept out of the tree: a failing input is copied to
+# build-asan/fuzz-findings/.
 #
-#   ./scripts/fuzz.sh [seconds per target, default 30] [target ...]
+#   ./scripts/fuzz.sh [seconds per target [target ...]]
 #
 # Fails when any target fails.
 set -e
 cd "$(dirname "$0")/.."
-secs=${1:-30}
+secs=$1
 [ $# -gt 0 ] && shift
 targets="$*"
 [ -z "$targets" ] && targets=$(ls fuzz/corpus)
@@ -24,9 +27,17 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for t in $targets; do
     mkdir -p "$work/$t"
-    if "$bin/fuzz_$t" -seed=1 -max_total_time="$secs" -timeout=20 -rss_limit_mb=3072 \
+    if [ -n "$secs" ]; then
+        bound="-max_total_time=$secs"
+    else
+        runs=$(awk -v t="$t" '$1 == t { print $2 }' fuzz/runs.txt)
+        # A guard for a very slow machine; the count ends the run.
+        bound="-runs=${runs:-1000} -max_total_time=120"
+    fi
+    start=$(date +%s)
+    if "$bin/fuzz_$t" -seed=1 $bound -timeout=20 -rss_limit_mb=3072 \
             -artifact_prefix="$work/$t-" "$work/$t" "fuzz/corpus/$t" >"$work/$t.log" 2>&1; then
-        echo "fuzz_$t: $(grep -o 'Done [0-9]* runs' "$work/$t.log" | tail -1) in $secs s, nothing found"
+        echo "fuzz_$t: $(grep -o 'Done [0-9]* runs' "$work/$t.log" | tail -1) in $(($(date +%s) - start)) s, nothing found"
     else
         status=1
         mkdir -p "$found"
@@ -34,7 +45,7 @@ for t in $targets; do
             [ -f "$a" ] && cp "$a" "$found/" && echo "fuzz_$t: failing input kept as $found/$(basename "$a")"
         done
         echo "fuzz_$t FAILED:"
-        grep -v '^#\|^INFO\|^MS:\|^base64' "$work/$t.log" | tail -40
+        grep -v '^#\|^INFO\|^MS:\|^base64\|^Base64\|^0x' "$work/$t.log" | tail -40
     fi
 done
 exit $status

@@ -451,6 +451,20 @@ TEST(SheetPaste, OnlyXYFollowsTheUseOptions)
     EXPECT_EQ(to->Current->X.Collapsed, 1);
 }
 
+TEST(SheetPaste, BothAxesCollapsedTravelWithTheSheet)
+{
+    ClipboardGuard clip;
+    auto from = CodedTab(15, 10);
+    from->Current->X.Collapsed = 1;
+    from->Current->Y.Collapsed = 1;
+    from->DoCommand(1);
+    EXPECT_TRUE(platform::FromCp1250(clip.clip.data).contains("OnlyXY:\tXY\n"));
+    auto to = CodedTab(15, 10);
+    to->DoCommand(2);
+    EXPECT_EQ(to->Current->X.Collapsed, 1);
+    EXPECT_EQ(to->Current->Y.Collapsed, 1);
+}
+
 TEST(SheetPaste, ResizingALeaderResizesItsFollowers)
 {
     ClipboardGuard clip;

@@ -237,6 +237,10 @@ TEST(SheetHeader, KeysSizesAndWhereTheGridStarts)
     EXPECT_EQ(open.SizeY, 0);
     const SheetTextHeader only = ReadSheetHeader("OnlyXY:\tX\nnotab\n\t");
     EXPECT_TRUE(only.OnlyX);
+    EXPECT_FALSE(only.OnlyY);
+    const SheetTextHeader both = ReadSheetHeader("OnlyXY:\tXY\n\t");
+    EXPECT_TRUE(both.OnlyX);
+    EXPECT_TRUE(both.OnlyY);
 }
 
 TEST(PastedValues, ClampedIntoTheRangeBeforeConversion)

@@ -83,8 +83,12 @@ QString WriteSheetText(const CSheet &sheet)
     out += u'\n';
     out += QStringLiteral("SizeX:\t") + FormatNumber(sheet.X.Count, 1.0) + u'\n';
     out += QStringLiteral("SizeY:\t") + FormatNumber(sheet.Y.Count, 1.0) + u'\n';
+    // The axes shown collapsed: "X", "Y", or "XY" for a table reduced to one
+    // cell.
     out += QStringLiteral("OnlyXY:\t");
-    if (sheet.Y.Collapsed)
+    if (sheet.X.Collapsed && sheet.Y.Collapsed)
+        out += QStringLiteral("XY");
+    else if (sheet.Y.Collapsed)
         out += u'Y';
     else if (sheet.X.Collapsed)
         out += u'X';
@@ -418,6 +422,8 @@ SheetTextHeader ReadSheetHeader(const QString &text)
             if (value.startsWith(u'X'))
                 h.OnlyX = true;
             else if (value.startsWith(u'Y'))
+                h.OnlyY = true;
+            if (value.startsWith(QLatin1String("XY")))
                 h.OnlyY = true;
         }
         // "Label:" and unknown keys are read and ignored.
