@@ -32,20 +32,39 @@ set(MARV_PCH_TESTS <gtest/gtest.h> <QTemporaryDir>)
 
 # marv_precompile(<target> [WIDGETS] [TESTS]): the common headers of a target
 # with Qt Core and Gui, and with WIDGETS the widget headers, with TESTS the
-# test framework's.
+# test framework's. There is one precompiled header of each kind: the first
+# target of a kind builds it and the others reuse it, so every target of a
+# kind must be compiled with the same options and definitions (the compiler
+# refuses a header made with others: -Winvalid-pch is an error here).
 function(marv_precompile target)
   cmake_parse_arguments(ARG "WIDGETS;TESTS" "" "" ${ARGN})
   if(NOT MARV_PCH)
     return()
   endif()
   set(hdrs ${MARV_PCH_CORE})
+  set(kind MARV_PCH_OWNER)
   if(ARG_WIDGETS)
     list(APPEND hdrs ${MARV_PCH_WIDGETS})
+    string(APPEND kind _WIDGETS)
   endif()
   if(ARG_TESTS)
     list(APPEND hdrs ${MARV_PCH_TESTS})
+    string(APPEND kind _TESTS)
   endif()
-  target_precompile_headers(${target} PRIVATE ${hdrs})
+  # Folders that add compile options of their own (the fuzzer's coverage in
+  # src/) get precompiled headers of their own.
+  get_directory_property(folder_options COMPILE_OPTIONS)
+  if(folder_options)
+    string(MAKE_C_IDENTIFIER "${folder_options}" folder_key)
+    string(APPEND kind _${folder_key})
+  endif()
+  get_property(owner GLOBAL PROPERTY ${kind})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${hdrs})
+    set_property(GLOBAL PROPERTY ${kind} ${target})
+  endif()
 endfunction()
 
 # marv_library(<name> <dir> [LIBS <targets...>])
@@ -74,11 +93,11 @@ function(marv_library name dir)
   endif()
 endfunction()
 
-# marv_test(<name> <dir> [GUI] [LIBS <targets...>])
+# marv_test(<name> <dir> [GUI] [ALONE <filter>] [LIBS <targets...>])
 # One GoogleTest executable per folder; GUI tests get a QApplication on the
 # offscreen platform, the others a QCoreApplication.
 function(marv_test name dir)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "ALONE" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -97,7 +116,28 @@ function(marv_test name dir)
   else()
     marv_precompile(${name} TESTS)
   endif()
-  target_compile_definitions(${name} PRIVATE MARV_TEST_DATA_DIR="${dir}/data")
+  target_compile_definitions(${name} PRIVATE MARV_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
+  if(MARV_TEST_SHARDS GREATER 0)
+    # Each executable runs as a few processes, each one shard of its tests:
+    # in the sanitizer build starting a process costs more than most tests.
+    # The tests ALONE names (a GoogleTest filter) run in a process of their
+    # own: those on a real X server with a window manager, whose timing
+    # under load other tests in the same process upset.
+    set(rest "")
+    if(ARG_ALONE)
+      add_test(NAME ${name}.alone COMMAND ${name} --gtest_filter=${ARG_ALONE})
+      set_tests_properties(${name}.alone PROPERTIES ENVIRONMENT "${MARV_TEST_ENV}" TIMEOUT 600)
+      set(rest ";GTEST_FILTER=-${ARG_ALONE}")
+    endif()
+    math(EXPR last "${MARV_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.shard${shard} COMMAND ${name})
+      set_tests_properties(${name}.shard${shard} PROPERTIES
+        ENVIRONMENT "${MARV_TEST_ENV};GTEST_TOTAL_SHARDS=${MARV_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}${rest}"
+        TIMEOUT 1200)
+    endforeach()
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Configures and builds into build/ (GCC, Release), or with --sanitize into
 # build-asan/ (clang, AddressSanitizer and UndefinedBehaviorSanitizer, with
-# the fuzz targets of fuzz/).
+# the fuzz targets of fuzz/; there each test executable runs as four
+# processes, a quarter of its tests each, as starting a process costs more
+# than most tests).
 set -e
 cd "$(dirname "$0")/.."
 "./scripts/setup-debian.sh" "$@"
@@ -9,7 +11,7 @@ dir=build
 opts="-DCMAKE_BUILD_TYPE=Release"
 if [ "$1" = "--sanitize" ]; then
     dir=build-asan
-    opts="-DMARV_SANITIZE=ON -DMARV_FUZZ=ON -DMARV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+    opts="-DMARV_SANITIZE=ON -DMARV_FUZZ=ON -DMARV_BENCH=OFF -DMARV_TEST_SHARDS=4 -DCMAKE_BUILD_TYPE=Debug"
     opts="$opts -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
     # A folder configured for another compiler is made afresh.
     if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$dir/CMakeCache.txt"; then

@@ -4,6 +4,7 @@
 // keeps its place and its size. The test runs itself on a real X server with
 // openbox (see FramedDisplay); without one it is skipped.
 #include "extmonitor/core/mon_file.h"
+#include "support/lib/child_test_run.h"
 #include "support/lib/framed_display.h"
 #include "test_monwindow_support.h"
 
@@ -106,7 +107,7 @@ TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
     QString whyNot;
     if (!x.Start(QStringLiteral("1280x1024"), &whyNot))
         GTEST_SKIP() << whyNot.toStdString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testsupport::ChildTestEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.Display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
@@ -114,7 +115,7 @@ TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
     // tests' suppression list names.
     const QString suppressions =
         QStringLiteral("suppressions=") +
-        QDir::cleanPath(QStringLiteral(MARV_TEST_DATA_DIR "/../../lsan.supp"));
+        QDir::cleanPath(QStringLiteral(MARV_TESTS_DIR "/lsan.supp"));
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"),
                lsan.isEmpty() ? suppressions : lsan + QLatin1Char(':') + suppressions);

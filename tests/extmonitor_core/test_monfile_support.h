@@ -245,5 +245,5 @@ inline bool WriteAll(const QString &path, const QByteArray &data)
 
 inline QString Fixture(const char *name)
 {
-    return QStringLiteral(MARV_TEST_DATA_DIR "/") + QString::fromLatin1(name);
+    return QStringLiteral(MARV_TESTS_DIR "/extmonitor_core/data/") + QString::fromLatin1(name);
 }

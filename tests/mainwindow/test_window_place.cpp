@@ -5,6 +5,7 @@
 // X server with a window manager that draws frames when one can be had
 // (MARV_TEST_X_DISPLAY names one; else Xvfb and openbox are started when
 // installed; else that test is skipped).
+#include "support/lib/child_test_run.h"
 #include "support/lib/framed_display.h"
 #include "test_menus_rig.h"
 
@@ -52,13 +53,13 @@ protected:
             settled = QTest::qWaitFor(framed, 20000);
         }
         EXPECT_TRUE(settled) << Describe(*form);
-        // Settled when the window manager has stopped moving it.
+        // Settled when the window manager has stopped moving it: the same
+        // place for half a second (a loaded window manager answers late).
         const auto place = [&] { return std::pair(form->frameGeometry(), form->geometry()); };
         auto last = place();
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0, same = 0; i < 100 && same < 3; ++i) {
             QTest::qWait(150);
-            if (place() == last)
-                break;
+            same = place() == last ? same + 1 : 0;
             last = place();
         }
         return form;
@@ -191,7 +192,7 @@ TEST_F(WindowPlace, OnTwoScreensOfTheOffscreenPlatform)
             {"name": "right", "x": 1600, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
         ]})");
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testsupport::ChildTestEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
     EXPECT_TRUE(RunChild(env));
 }
@@ -206,7 +207,7 @@ TEST_F(WindowPlace, OnAnXServerWithAFramingWindowManager)
     QString whyNot;
     if (!x.Start(QStringLiteral("1600x1000"), &whyNot))
         GTEST_SKIP() << whyNot.toStdString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testsupport::ChildTestEnvironment();
     const QString display = x.Display();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

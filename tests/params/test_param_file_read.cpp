@@ -18,7 +18,7 @@ const BuildStamp kStamp{QStringLiteral("Mar  4 2025"), QStringLiteral("09:08:07"
 
 QByteArray Fixture(const char *name)
 {
-    QFile f(QStringLiteral(MARV_TEST_DATA_DIR "/") + QString::fromLatin1(name));
+    QFile f(QStringLiteral(MARV_TESTS_DIR "/params/data/") + QString::fromLatin1(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }
