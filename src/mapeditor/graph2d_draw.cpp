@@ -118,7 +118,7 @@ bool FillGraphPreview(const Plot2D &p)
     TTabCore &tab = p.tab;
     const TSel &sel = p.sel;
     const CSheet &sheet = p.sheet;
-    if (!(tab.HoverInterpolation && sel.IsRect && sel.PendLeft >= 0 && sel.PendTop >= 0 &&
+    if (!(tab.Hover.HoverInterpolation && sel.IsRect && sel.PendLeft >= 0 && sel.PendTop >= 0 &&
           tab.WorkBuffer.size() >= size_t(kMaxCells)))
         return false;
     const int columns = std::clamp(sheet.X.Count, 0, kMaxColumns);

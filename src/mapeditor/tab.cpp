@@ -177,16 +177,16 @@ void TTab::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (!Rendering && !OffScreen.isNull())
         p.drawImage(0, 0, OffScreen);
-    if (Focused && EditOpen && BlinkPhase < 8) {
+    if (Focused && Editor.EditOpen && Editor.BlinkPhase < 8) {
         // The caret follows the canvas's pen rule: wider than one pixel it
-        // has round ends. Its pixels start at CaretX, the end of the text
+        // has round ends. Its pixels start at Editor.CaretX, the end of the text
         // before it, so that it never covers the last character drawn.
-        QPen pen(platform::ToQColor(CaretColour));
-        pen.setWidth(std::max(1, CaretWidth));
-        pen.setCapStyle(CaretWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
+        QPen pen(platform::ToQColor(Editor.CaretColour));
+        pen.setWidth(std::max(1, Editor.CaretWidth));
+        pen.setCapStyle(Editor.CaretWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
         p.setPen(pen);
-        const int x = CaretX + std::max(1, CaretWidth) / 2;
-        p.drawLine(x, CaretY, x, CaretY + CaretHeight);
+        const int x = Editor.CaretX + std::max(1, Editor.CaretWidth) / 2;
+        p.drawLine(x, Editor.CaretY, x, Editor.CaretY + Editor.CaretHeight);
     }
 }
 
@@ -381,7 +381,7 @@ void TTab::DrawHotZones(TCanvas &canvas)
 
 void TTab::DrawSpinButtons(TCanvas &canvas)
 {
-    if (!SpinShown)
+    if (!Spin.SpinShown)
         return;
     const auto one = [&](const TRect &r, int held, bool plus) {
         DrawBevelBox(canvas, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, held, Color,
@@ -407,8 +407,8 @@ void TTab::DrawSpinButtons(TCanvas &canvas)
             canvas.Rectangle(a.x(), a.y(), b.x(), b.y());
         }
     };
-    one(SpinPlusRect, SpinPlusHeld, true);
-    one(SpinMinusRect, SpinMinusHeld, false);
+    one(Spin.SpinPlusRect, Spin.SpinPlusHeld, true);
+    one(Spin.SpinMinusRect, Spin.SpinMinusHeld, false);
 }
 
 void TTab::DrawSheetTabs(TCanvas &canvas)

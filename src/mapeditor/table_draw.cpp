@@ -321,7 +321,7 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
     const CSheet &s = g.s;
     if (sel.SelCount <= 1)
         return;
-    const TColor cornerColour = tab.HoverInterpolation ? tab.Colours[8] : tab.Colours[7];
+    const TColor cornerColour = tab.Hover.HoverInterpolation ? tab.Colours[8] : tab.Colours[7];
     // (left, top, width, height) is the item's box in floating point; every
     // pixel passed on is truncated from it, so the white lines end right
     // against the next grid line whatever the fraction of the column width.
@@ -469,13 +469,13 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
         if (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead &&
             t.Kind != tabtext::PointCount)
             continue;
-        const bool editing = tab.EditOpen && t.Column == tab.EditColumn && t.Row == tab.EditRow &&
+        const bool editing = tab.Editor.EditOpen && t.Column == tab.Editor.EditColumn && t.Row == tab.Editor.EditRow &&
                              t.Kind != tabtext::PointCount;
-        if (editing && tab.EditSelStart != tab.EditSelEnd && tab.EditSelStart >= 0 &&
-            tab.EditSelEnd >= 0) {
-            const int n = std::min(int(tab.EditText.size()), int(tab.EditCharX.size()) - 1);
-            const int a = tab.EditCharX[std::size_t(std::clamp(std::min(tab.EditSelStart, tab.EditSelEnd), 0, n))];
-            const int b = tab.EditCharX[std::size_t(std::clamp(std::max(tab.EditSelStart, tab.EditSelEnd), 0, n))];
+        if (editing && tab.Editor.EditSelStart != tab.Editor.EditSelEnd && tab.Editor.EditSelStart >= 0 &&
+            tab.Editor.EditSelEnd >= 0) {
+            const int n = std::min(int(tab.Editor.EditText.size()), int(tab.Editor.EditCharX.size()) - 1);
+            const int a = tab.Editor.EditCharX[std::size_t(std::clamp(std::min(tab.Editor.EditSelStart, tab.Editor.EditSelEnd), 0, n))];
+            const int b = tab.Editor.EditCharX[std::size_t(std::clamp(std::max(tab.Editor.EditSelStart, tab.Editor.EditSelEnd), 0, n))];
             DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours[4]);
         }
         DrawTabText(canvas, t);
@@ -530,9 +530,9 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         DrawFrame(tab, canvas, sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, 0x000000,
                   tab.Focused ? 3 : 2, true);
     DrawSelectionOutline(g, canvas);
-    if (tab.TableDrag)
-        DrawFrame(tab, canvas, tab.DragBlock[0], tab.DragBlock[1], tab.DragBlock[2],
-                  tab.DragBlock[3], 0x808080, 3, false);
+    if (tab.Drag.TableDrag)
+        DrawFrame(tab, canvas, tab.Drag.DragBlock[0], tab.Drag.DragBlock[1], tab.Drag.DragBlock[2],
+                  tab.Drag.DragBlock[3], 0x808080, 3, false);
     DrawValues(g, canvas, texts);
     DrawSpinButtonsOnPlainCanvas(tab, canvas);
     DrawViewSwitchGlyph(g, canvas);

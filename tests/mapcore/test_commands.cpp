@@ -280,42 +280,42 @@ TEST(EditorPaste, CutToTheEditorsRoomAndReplacesTheSelection)
 {
     ClipboardGuard clip;
     auto tab = MakeTab();
-    tab->EditOpen = 1;
-    tab->EditText.clear();
-    tab->CaretPos = 0;
-    tab->EditSelStart = tab->EditSelEnd = -1;
+    tab->Editor.EditOpen = 1;
+    tab->Editor.EditText.clear();
+    tab->Editor.CaretPos = 0;
+    tab->Editor.EditSelStart = tab->Editor.EditSelEnd = -1;
     clip.clip.SetText("12345678901234567890");
     tab->DoCommand(2);
-    EXPECT_EQ(tab->EditText, "1234567890123456");
-    EXPECT_EQ(tab->CaretPos, 16);
+    EXPECT_EQ(tab->Editor.EditText, "1234567890123456");
+    EXPECT_EQ(tab->Editor.CaretPos, 16);
     tab->DoCommand(2);
-    EXPECT_EQ(tab->EditText, "1234567890123456");
+    EXPECT_EQ(tab->Editor.EditText, "1234567890123456");
 
-    tab->EditText = "1000";
-    tab->EditSelStart = 1;
-    tab->EditSelEnd = 3;
-    tab->CaretPos = 3;
+    tab->Editor.EditText = "1000";
+    tab->Editor.EditSelStart = 1;
+    tab->Editor.EditSelEnd = 3;
+    tab->Editor.CaretPos = 3;
     clip.clip.SetText("5,5x\t9");
     tab->DoCommand(2);
-    EXPECT_EQ(tab->EditText, "15.50");
-    EXPECT_EQ(tab->CaretPos, 4);
-    EXPECT_EQ(tab->EditSelStart, tab->EditSelEnd);
+    EXPECT_EQ(tab->Editor.EditText, "15.50");
+    EXPECT_EQ(tab->Editor.CaretPos, 4);
+    EXPECT_EQ(tab->Editor.EditSelStart, tab->Editor.EditSelEnd);
 }
 
 TEST(Copy, EditorSelectionOrNothing)
 {
     ClipboardGuard clip;
     auto tab = MakeTab();
-    tab->EditOpen = 1;
-    tab->EditText = "12.5";
-    tab->EditSelStart = tab->EditSelEnd = 2;
+    tab->Editor.EditOpen = 1;
+    tab->Editor.EditText = "12.5";
+    tab->Editor.EditSelStart = tab->Editor.EditSelEnd = 2;
     tab->DoCommand(0);
     EXPECT_FALSE(clip.clip.hasText);
-    tab->EditSelStart = 3;
-    tab->EditSelEnd = 1;
+    tab->Editor.EditSelStart = 3;
+    tab->Editor.EditSelEnd = 1;
     tab->DoCommand(0);
     EXPECT_EQ(clip.clip.text, "2.");
-    tab->EditOpen = 0;
+    tab->Editor.EditOpen = 0;
     SelectCells(*tab, 1, 1, 2, 1);
     tab->DoCommand(0);
     EXPECT_EQ(clip.clip.text, "101\t102");
@@ -574,7 +574,7 @@ TEST(Popup, SheetTabOffersTheTableItems)
     auto tab = MakeTab();
     SelectCells(*tab, 3, 0, 3, 2);
     tab->DoCommand(1);
-    tab->HoverTab = 1;
+    tab->Hover.HoverTab = 1;
     PopupAt(*tab, 3, 1);
     const QStringList items = Captions(*tab);
     EXPECT_FALSE(items.contains("Copy"));
@@ -582,7 +582,7 @@ TEST(Popup, SheetTabOffersTheTableItems)
     EXPECT_TRUE(items.contains("Paste table"));
     EXPECT_FALSE(items.contains("Interpolate"));
     EXPECT_TRUE(items.contains("Use only RPM"));
-    EXPECT_EQ(tab->PopupTab, 1);
+    EXPECT_EQ(tab->Hover.PopupTab, 1);
 }
 
 TEST(Popup, EnableBoxAndDisabledSheet)

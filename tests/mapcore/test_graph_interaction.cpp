@@ -93,8 +93,8 @@ protected:
         tab.MouseX = x;
         tab.MouseY = y;
         tab.OverGraph = 1;
-        tab.PrevHoverInterpolation = tab.HoverInterpolation;
-        tab.HoverInterpolation = 0;
+        tab.Hover.PrevHoverInterpolation = tab.Hover.HoverInterpolation;
+        tab.Hover.HoverInterpolation = 0;
         tab.Graph2DMouseMove();
     }
     void Flush()
@@ -472,13 +472,13 @@ TEST_F(Graph2D, RightButtonAndWheelUseThePointUnderThePointer)
     EXPECT_EQ(tab.Graph2DWheel(1), 0);
     tab.Graph2DMouseUp();
     // Over a point the wheel steps that point, leaving the spin state alone.
-    tab.SpinColumn = 7;
-    tab.SpinRow = 8;
-    tab.SpinShown = 0;
+    tab.Spin.SpinColumn = 7;
+    tab.Spin.SpinRow = 8;
+    tab.Spin.SpinShown = 0;
     EXPECT_EQ(tab.Graph2DWheel(1), 1);
-    EXPECT_EQ(tab.SpinColumn, 7);
-    EXPECT_EQ(tab.SpinRow, 8);
-    EXPECT_EQ(tab.SpinShown, 0);
+    EXPECT_EQ(tab.Spin.SpinColumn, 7);
+    EXPECT_EQ(tab.Spin.SpinRow, 8);
+    EXPECT_EQ(tab.Spin.SpinShown, 0);
 }
 
 TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)

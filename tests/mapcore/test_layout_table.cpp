@@ -206,26 +206,26 @@ TEST(LayoutTable, SpinButtonsPlacement)
 {
     auto tab = MakeTab({15, 10});
     tab->PlaceSpinButtons(2, 3);
-    ASSERT_EQ(tab->SpinShown, 1);
+    ASSERT_EQ(tab->Spin.SpinShown, 1);
     const int left = int(tab->CellsLeft + 3 * tab->ColumnWidth - 10.0);
     const int top = int(tab->CellsTop + 3 * tab->RowHeight);
     const int h = int(tab->RowHeight);
-    EXPECT_EQ(tab->SpinPlusRect.Left, left);
-    EXPECT_EQ(tab->SpinPlusRect.Right, left + 15);
-    EXPECT_EQ(tab->SpinPlusRect.Top, top);
-    EXPECT_EQ(tab->SpinPlusRect.Bottom, top + h / 2);
-    EXPECT_EQ(tab->SpinMinusRect.Top, top + h / 2 + 1);
-    EXPECT_EQ(tab->SpinMinusRect.Bottom, top + h);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Left, left);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Right, left + 15);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Top, top);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom, top + h / 2);
+    EXPECT_EQ(tab->Spin.SpinMinusRect.Top, top + h / 2 + 1);
+    EXPECT_EQ(tab->Spin.SpinMinusRect.Bottom, top + h);
 
     tab->PlaceSpinButtons(-1, 0);
-    EXPECT_EQ(tab->SpinPlusRect.Left, tab->TableLeft + tab->HeadColumnWidth);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Left, tab->TableLeft + tab->HeadColumnWidth);
     tab->PlaceSpinButtons(4, -1);
-    EXPECT_EQ(tab->SpinPlusRect.Top, tab->TableTop);
-    EXPECT_EQ(tab->SpinPlusRect.Bottom - tab->SpinPlusRect.Top, tab->HeadRowHeight / 2);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Top, tab->TableTop);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom - tab->Spin.SpinPlusRect.Top, tab->HeadRowHeight / 2);
 
     auto wide = MakeTab({20, 10});
     wide->PlaceSpinButtons(17, 0);
-    EXPECT_EQ(wide->SpinShown, 0) << "a scrolled-out cell gets no buttons";
+    EXPECT_EQ(wide->Spin.SpinShown, 0) << "a scrolled-out cell gets no buttons";
 }
 
 TEST(ScrollBar, ThumbGeometry)

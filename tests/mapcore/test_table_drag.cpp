@@ -26,8 +26,8 @@ TEST(TableDrag, FillExtendsARowLinearly)
     s.Data.Values[3] = 20;
     s.Data.Values[4] = 30;
     SelectCells(*tab, 2, 0, 4, 0);
-    tab->DragBlock = {0, 0, 6, 0};
-    tab->TableDrag = 1;
+    tab->Drag.DragBlock = {0, 0, 6, 0};
+    tab->Drag.TableDrag = 1;
     tab->ApplySelection();
     const int expected[7] = {-10, 0, 10, 20, 30, 40, 50};
     for (int i = 0; i < 7; ++i)
@@ -41,8 +41,8 @@ TEST(TableDrag, FillFromOneCellCopiesIt)
     auto tab = MakeTab();
     tab->Current->Data.Values[1 * 50 + 1] = 77;
     SelectCells(*tab, 1, 1, 1, 1);
-    tab->DragBlock = {1, 1, 3, 4};
-    tab->TableDrag = 1;
+    tab->Drag.DragBlock = {1, 1, 3, 4};
+    tab->Drag.TableDrag = 1;
     tab->ApplySelection();
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 3; ++c)
@@ -54,8 +54,8 @@ TEST(TableDrag, FillOfABlockExtendsBySlopes)
 {
     auto tab = MakeTab(); // cell (c, r) holds r * 100 + c
     SelectCells(*tab, 2, 2, 3, 3);
-    tab->DragBlock = {0, 0, 5, 5};
-    tab->TableDrag = 1;
+    tab->Drag.DragBlock = {0, 0, 5, 5};
+    tab->Drag.TableDrag = 1;
     tab->ApplySelection();
     // A plane stays the same plane in every direction and at the corners.
     for (int r = 0; r <= 5; ++r)
@@ -68,8 +68,8 @@ TEST(TableDrag, CopyMovesABlockAndKeepsTheSource)
     auto tab = MakeTab();
     SelectCells(*tab, 1, 1, 2, 2);
     const int a = Cell(*tab, 1, 1), b = Cell(*tab, 2, 1), c = Cell(*tab, 1, 2), d = Cell(*tab, 2, 2);
-    tab->DragBlock = {2, 1, 3, 2};
-    tab->TableDrag = 2;
+    tab->Drag.DragBlock = {2, 1, 3, 2};
+    tab->Drag.TableDrag = 2;
     tab->ApplySelection();
     EXPECT_EQ(Cell(*tab, 1, 1), a) << "the left column of the source stays";
     EXPECT_EQ(Cell(*tab, 1, 2), c);
@@ -86,8 +86,8 @@ TEST(TableDrag, LockedDimensionChangesNothing)
     tab->Current->Data.Editable = 0;
     SelectCells(*tab, 1, 1, 1, 1);
     const int before = Cell(*tab, 2, 2);
-    tab->DragBlock = {1, 1, 3, 3};
-    tab->TableDrag = 1;
+    tab->Drag.DragBlock = {1, 1, 3, 3};
+    tab->Drag.TableDrag = 1;
     tab->ApplySelection();
     EXPECT_EQ(Cell(*tab, 2, 2), before);
     EXPECT_EQ(guard.changed, 0);
@@ -105,15 +105,15 @@ TEST(TableDrag, MouseDragOfTheFrame)
     tab->MouseX = (L + R) / 2;
     tab->MouseY = B;
     tab->TableMouseMove();
-    EXPECT_EQ(tab->HoverDrag, 8);
+    EXPECT_EQ(tab->Hover.HoverDrag, 8);
     ASSERT_EQ(tab->TableMouseDown(), 1);
-    EXPECT_EQ(tab->TableDrag, 2);
+    EXPECT_EQ(tab->Drag.TableDrag, 2);
     tab->MouseX += int(10 * tab->ColumnWidth);
     tab->TableMouseMove();
-    EXPECT_EQ(tab->DragBlock[0], 12);
-    EXPECT_EQ(tab->DragBlock[2], 14);
+    EXPECT_EQ(tab->Drag.DragBlock[0], 12);
+    EXPECT_EQ(tab->Drag.DragBlock[2], 14);
     tab->TableMouseUp();
-    EXPECT_EQ(tab->TableDrag, 0);
+    EXPECT_EQ(tab->Drag.TableDrag, 0);
     EXPECT_EQ(sel.PendLeft, 12);
     EXPECT_EQ(sel.PendRight, 14);
 
@@ -124,15 +124,15 @@ TEST(TableDrag, MouseDragOfTheFrame)
     tab->MouseX = R;
     tab->MouseY = B;
     tab->TableMouseMove();
-    EXPECT_EQ(tab->HoverCross, 1);
+    EXPECT_EQ(tab->Hover.HoverCross, 1);
     tab->TableMouseDown();
-    EXPECT_EQ(tab->TableDrag, 1);
+    EXPECT_EQ(tab->Drag.TableDrag, 1);
     tab->MouseX += int(2 * tab->ColumnWidth) + 2;
     tab->MouseY += 100;
     tab->TableMouseMove();
-    EXPECT_EQ(tab->DragBlock[1], -1);
-    EXPECT_EQ(tab->DragBlock[3], -1);
-    EXPECT_EQ(tab->DragBlock[2], 6);
+    EXPECT_EQ(tab->Drag.DragBlock[1], -1);
+    EXPECT_EQ(tab->Drag.DragBlock[3], -1);
+    EXPECT_EQ(tab->Drag.DragBlock[2], 6);
     tab->TableMouseUp();
 }
 
@@ -182,17 +182,17 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     tab->MouseX = x;
     tab->MouseY = y;
     EXPECT_EQ(tab->TableDblClick(), 1);
-    ASSERT_EQ(tab->EditOpen, 1);
-    EXPECT_EQ(tab->EditSelStart, 0);
-    EXPECT_EQ(tab->EditSelEnd, tab->EditText.size()) << "the whole text is selected";
-    tab->EditSelEnd = 0;
+    ASSERT_EQ(tab->Editor.EditOpen, 1);
+    EXPECT_EQ(tab->Editor.EditSelStart, 0);
+    EXPECT_EQ(tab->Editor.EditSelEnd, tab->Editor.EditText.size()) << "the whole text is selected";
+    tab->Editor.EditSelEnd = 0;
     tab->TableDblClick();
-    EXPECT_EQ(tab->EditSelEnd, tab->EditText.size()) << "again on the same value re-selects";
+    EXPECT_EQ(tab->Editor.EditSelEnd, tab->Editor.EditText.size()) << "again on the same value re-selects";
     tab->CommitCellEdit();
 
     tab->Current->Data.Editable = 0;
     tab->TableDblClick();
-    EXPECT_EQ(tab->EditOpen, 0);
+    EXPECT_EQ(tab->Editor.EditOpen, 0);
 }
 
 // A scroll-bar thumb dragged out of the table and released there.

@@ -88,10 +88,10 @@ TEST(TableWidget, ClickSelectsAndTypingChangesTheCell)
     EXPECT_TRUE(sel.GetFlags(3, 2) & TSel::FlagSelected);
 
     QTest::keyClicks(f.tab.get(), "42");
-    EXPECT_EQ(f.tab->EditOpen, 1);
-    EXPECT_EQ(f.tab->EditText, QStringLiteral("42"));
+    EXPECT_EQ(f.tab->Editor.EditOpen, 1);
+    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("42"));
     QTest::keyClick(f.tab.get(), Qt::Key_Return);
-    EXPECT_EQ(f.tab->EditOpen, 0);
+    EXPECT_EQ(f.tab->Editor.EditOpen, 0);
     EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 3], 42);
     EXPECT_EQ(f.host.changed, 1);
     f.Ticks(10);
@@ -111,15 +111,15 @@ TEST(TableWidget, DoubleClickEditsWithSelectedText)
     const QPoint p = f.Centre(5, 5);
     QTest::mouseMove(f.tab.get(), p);
     QTest::mouseDClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, p);
-    ASSERT_EQ(f.tab->EditOpen, 1);
-    EXPECT_EQ(f.tab->EditText, QStringLiteral("10"));
+    ASSERT_EQ(f.tab->Editor.EditOpen, 1);
+    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("10"));
     QTest::keyClick(f.tab.get(), Qt::Key_7); // replaces the selected text
-    EXPECT_EQ(f.tab->EditText, QStringLiteral("7"));
+    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("7"));
     QTest::keyClick(f.tab.get(), Qt::Key_Minus);
-    EXPECT_EQ(f.tab->EditText, QStringLiteral("7-")) << "'-' goes into the open editor";
+    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("7-")) << "'-' goes into the open editor";
     QTest::keyClick(f.tab.get(), Qt::Key_Backspace);
     QTest::keyClick(f.tab.get(), Qt::Key_Escape);
-    EXPECT_EQ(f.tab->EditOpen, 0);
+    EXPECT_EQ(f.tab->Editor.EditOpen, 0);
     EXPECT_EQ(f.tab->Current->Data.Values[5 * 50 + 5], 10) << "Escape stores nothing";
     EXPECT_EQ(f.host.changed, 0);
 }
@@ -404,10 +404,10 @@ TEST(TableWidget, RendersEveryShapeOfTable)
         s.Sel.ExtendTo(t.TableHits, std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
         if (k.editor) {
             t.BeginCellEdit(s.X.CursorIndex, s.Y.CursorIndex, 0);
-            t.EditSelStart = 0;
-            t.EditSelEnd = int(t.EditText.size());
+            t.Editor.EditSelStart = 0;
+            t.Editor.EditSelEnd = int(t.Editor.EditText.size());
         }
-        t.HoverInterpolation = s.Sel.IsRect;
+        t.Hover.HoverInterpolation = s.Sel.IsRect;
         t.PlaceSpinButtons(s.X.CursorIndex, s.Y.CursorIndex);
         t.RedrawRequest = 3;
         t.Render();
@@ -430,7 +430,7 @@ TEST(TableWidget, PreviewOnlyForARectangleSelection)
     sel.Commit(t.TableHits);
     ASSERT_EQ(sel.IsRect, 0);
     std::fill(t.WorkBuffer.begin(), t.WorkBuffer.end(), -7);
-    t.HoverInterpolation = 1;
+    t.Hover.HoverInterpolation = 1;
     t.Render();
     EXPECT_TRUE(std::all_of(t.WorkBuffer.begin(), t.WorkBuffer.end(), [](int v) { return v == -7; }))
         << "no preview is built without a rectangle";
@@ -499,7 +499,7 @@ TEST(TableWidget, SheetTabsAndHints)
     // The middle of the second tab.
     const int x = 2 + t.Sheets[0].TabWidth + t.Sheets[1].TabWidth / 2;
     QTest::mouseMove(f.tab.get(), QPoint(x, 10));
-    EXPECT_EQ(t.HoverTab, 2);
+    EXPECT_EQ(t.Hover.HoverTab, 2);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
     EXPECT_EQ(t.CurrentIndex, 1);
 
@@ -528,8 +528,8 @@ TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
     Fixture f;
     const QPoint p = f.Centre(4, 4);
     QTest::mouseMove(f.tab.get(), p);
-    ASSERT_EQ(f.tab->SpinShown, 1);
-    ASSERT_EQ(f.tab->SpinColumn, 4);
+    ASSERT_EQ(f.tab->Spin.SpinShown, 1);
+    ASSERT_EQ(f.tab->Spin.SpinColumn, 4);
     const int before = f.tab->Current->Data.Values[4 * 50 + 4];
     QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, 120),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -539,7 +539,7 @@ TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
     // A locked cell shows no buttons, so the wheel scrolls instead.
     f.tab->Current->Data.Editable = 0;
     QTest::mouseMove(f.tab.get(), f.Centre(5, 5));
-    EXPECT_EQ(f.tab->SpinShown, 0);
+    EXPECT_EQ(f.tab->Spin.SpinShown, 0);
 }
 
 TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
@@ -550,17 +550,17 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     int L, T, R, B, cut[4];
     ASSERT_TRUE(t.SelectionFrame(2, 2, 2, 2, L, T, R, B, cut));
     QTest::mouseMove(f.tab.get(), QPoint(L, (T + B) / 2));
-    ASSERT_EQ(t.HoverDrag, 2);
+    ASSERT_EQ(t.Hover.HoverDrag, 2);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(L, (T + B) / 2));
-    ASSERT_EQ(t.TableDrag, 2);
+    ASSERT_EQ(t.Drag.TableDrag, 2);
     const int right = int(t.CellsLeft + t.ShownColumns * t.ColumnWidth);
     QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
-    const int block = t.DragBlock[0];
+    const int block = t.Drag.DragBlock[0];
     f.Ticks(4);
     EXPECT_GT(t.Current->X.FirstVisible, 0) << "the table scrolls under the drag";
-    EXPECT_GT(t.DragBlock[0], block) << "and the block follows";
+    EXPECT_GT(t.Drag.DragBlock[0], block) << "and the block follows";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 95, (T + B) / 2));
-    EXPECT_EQ(t.TableDrag, 0);
+    EXPECT_EQ(t.Drag.TableDrag, 0);
 }
 
 TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
@@ -572,8 +572,8 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         Fixture f;
         TTab &t = *f.tab;
         t.BeginCellEdit(2, 3, 1);
-        t.EditText = QString::fromLatin1(typed);
-        t.CaretPos = int(t.EditText.size());
+        t.Editor.EditText = QString::fromLatin1(typed);
+        t.Editor.CaretPos = int(t.Editor.EditText.size());
         t.PlaceEditCaret();
         t.Render();
         const std::vector<TabText> texts = t.TableTexts(false);
@@ -581,10 +581,10 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
             return x.Kind == tabtext::Cell && x.Column == 2 && x.Row == 3;
         });
         ASSERT_NE(it, texts.end());
-        EXPECT_EQ(it->Text, t.EditText);
-        EXPECT_EQ(it->X, t.EditTextLeft);
-        EXPECT_EQ(it->FontSize, t.EditFontSize);
-        EXPECT_EQ(it->Box.Right, t.CaretX);
+        EXPECT_EQ(it->Text, t.Editor.EditText);
+        EXPECT_EQ(it->X, t.Editor.EditTextLeft);
+        EXPECT_EQ(it->FontSize, t.Editor.EditFontSize);
+        EXPECT_EQ(it->Box.Right, t.Editor.CaretX);
         EXPECT_TRUE(it->Fits());
 
         // In the picture on the screen: the text's last dark pixel lies left
@@ -592,7 +592,7 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         const QImage screen = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture = t.OffScreen.convertToFormat(QImage::Format_RGB32);
         int lastInk = -1, firstCaret = -1;
-        for (int y = t.CaretY; y < t.CaretY + t.CaretHeight; ++y)
+        for (int y = t.Editor.CaretY; y < t.Editor.CaretY + t.Editor.CaretHeight; ++y)
             for (int x = it->Box.Left; x < it->Box.Right + 6; ++x) {
                 if (qGray(picture.pixel(x, y)) < 60)
                     lastInk = std::max(lastInk, x);
@@ -740,16 +740,16 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
     s.Data.Values[2 * 50 + 3] = 7;
     s.Sel.SelectOne(t.TableHits, 3, 2);
     t.PlaceSpinButtons(3, 2);
-    ASSERT_EQ(t.SpinShown, 1);
-    t.SpinHover = 1;
-    t.SpinRepeating = 1; // left over from an earlier, repeated hold
+    ASSERT_EQ(t.Spin.SpinShown, 1);
+    t.Spin.SpinHover = 1;
+    t.Spin.SpinRepeating = 1; // left over from an earlier, repeated hold
     t.RedrawRequest = 0;
     EXPECT_NE(t.TableDblClick(), 0);
-    EXPECT_EQ(t.SpinPlusHeld, 1);
-    EXPECT_EQ(t.SpinRepeating, 0);
+    EXPECT_EQ(t.Spin.SpinPlusHeld, 1);
+    EXPECT_EQ(t.Spin.SpinRepeating, 0);
     EXPECT_NE(t.RedrawRequest & 1, 0) << "the pressed look needs a new picture";
     EXPECT_NE(t.TableMouseUp(), 0);
-    EXPECT_EQ(t.SpinPlusHeld, 0);
+    EXPECT_EQ(t.Spin.SpinPlusHeld, 0);
     EXPECT_EQ(s.Data.Values[2 * 50 + 3], 8) << "the release steps once";
 }
 

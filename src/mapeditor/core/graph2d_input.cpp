@@ -193,10 +193,10 @@ void TTabCore::Graph2DMouseMove()
                                         candidate % TTabGraph::kCurveStride);
         if (cell >= 0 && (sel.CellFlags[size_t(cell)] & TSel::FlagCorner)) {
             candidate = TTabGraph::kHoverNone;
-            HoverInterpolation = 1;
+            Hover.HoverInterpolation = 1;
         }
     }
-    if (HoverInterpolation != PrevHoverInterpolation)
+    if (Hover.HoverInterpolation != Hover.PrevHoverInterpolation)
         RedrawRequest |= redraw::Picture;
     if (candidate != g.Hover) {
         g.Hover = candidate;
@@ -248,7 +248,7 @@ int TTabCore::Graph2DMouseDown()
     const CAxe &horizontal = *g.HorizontalAxis;
     int grabX = MouseX, grabY = MouseY;
     if (g.Hover == TTabGraph::kHoverNone) {
-        if (HoverInterpolation) {
+        if (Hover.HoverInterpolation) {
             DoCommand(TabCmdInterpolate);
             return 1;
         }
@@ -350,14 +350,14 @@ int TTabCore::Graph2DWheel(int d)
             column = Current->X.CursorIndex;
         if (Current->Y.Collapsed)
             row = Current->Y.CursorIndex;
-        const int savedColumn = SpinColumn, savedRow = SpinRow, savedShown = SpinShown;
-        SpinColumn = column;
-        SpinRow = row;
-        SpinShown = 1;
+        const int savedColumn = Spin.SpinColumn, savedRow = Spin.SpinRow, savedShown = Spin.SpinShown;
+        Spin.SpinColumn = column;
+        Spin.SpinRow = row;
+        Spin.SpinShown = 1;
         StepSelection(d);
-        SpinColumn = savedColumn;
-        SpinRow = savedRow;
-        SpinShown = savedShown;
+        Spin.SpinColumn = savedColumn;
+        Spin.SpinRow = savedRow;
+        Spin.SpinShown = savedShown;
         return 1;
     }
     if (sel.SelKind == TSel::KindCells) {

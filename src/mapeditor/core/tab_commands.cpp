@@ -160,13 +160,13 @@ int TTabCore::DoCommand(int code)
     case TabCmdScrollColumns:
         s.X.FirstVisible = HScroll.Position;
         LayoutTable();
-        SpinShown = 0;
+        Spin.SpinShown = 0;
         RedrawRequest |= redraw::Picture;
         break;
     case TabCmdScrollRows:
         s.Y.FirstVisible = VScroll.Position;
         LayoutTable();
-        SpinShown = 0;
+        Spin.SpinShown = 0;
         RedrawRequest |= redraw::Picture;
         break;
     default:
@@ -221,14 +221,14 @@ void TTabCore::CopySelection()
 {
     if (!Current)
         return;
-    if (EditOpen) {
-        if (EditSelStart == EditSelEnd)
+    if (Editor.EditOpen) {
+        if (Editor.EditSelStart == Editor.EditSelEnd)
             return;
-        const int n = int(EditText.size());
-        const int lo = std::clamp(std::min(EditSelStart, EditSelEnd), 0, n);
-        const int hi = std::clamp(std::max(EditSelStart, EditSelEnd), 0, n);
+        const int n = int(Editor.EditText.size());
+        const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
+        const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
         if (hi > lo)
-            ClipboardPutText(EditText.mid(lo, hi - lo));
+            ClipboardPutText(Editor.EditText.mid(lo, hi - lo));
         return;
     }
     const QString text = ApplyDecimalComma(WriteSelectionText(*Current));
@@ -254,7 +254,7 @@ void TTabCore::Paste()
     QString text, sheet;
     ClipboardGetTextAndFormat(text, ClipboardFormat, sheet);
     if (p == 1) {
-        if (EditOpen)
+        if (Editor.EditOpen)
             PasteIntoEditor(text);
         else
             PasteIntoTable(text);
@@ -265,23 +265,23 @@ void TTabCore::Paste()
 
 void TTabCore::PasteIntoEditor(const QString &text)
 {
-    if (!EditOpen)
+    if (!Editor.EditOpen)
         return;
     QString clean = CleanEditorPaste(text);
-    if (EditSelStart != EditSelEnd) {
-        const int n = int(EditText.size());
-        const int lo = std::clamp(std::min(EditSelStart, EditSelEnd), 0, n);
-        const int hi = std::clamp(std::max(EditSelStart, EditSelEnd), 0, n);
-        EditText.remove(lo, hi - lo);
-        CaretPos = lo;
+    if (Editor.EditSelStart != Editor.EditSelEnd) {
+        const int n = int(Editor.EditText.size());
+        const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
+        const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
+        Editor.EditText.remove(lo, hi - lo);
+        Editor.CaretPos = lo;
         ClearTextSelection(0);
     }
-    const int room = kEditorTextLimit - int(EditText.size());
+    const int room = kEditorTextLimit - int(Editor.EditText.size());
     if (room > 0) {
         clean.truncate(room);
-        CaretPos = std::clamp(CaretPos, 0, int(EditText.size()));
-        EditText.insert(CaretPos, clean);
-        CaretPos += int(clean.size());
+        Editor.CaretPos = std::clamp(Editor.CaretPos, 0, int(Editor.EditText.size()));
+        Editor.EditText.insert(Editor.CaretPos, clean);
+        Editor.CaretPos += int(clean.size());
     }
     RedrawRequest |= redraw::Picture;
     PlaceEditCaret();
@@ -599,8 +599,8 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     int count = 0, editable = 0;
     t.SelectionKind(&count, &editable);
 
-    if (t.EditOpen)
-        m.copy = t.EditSelStart != t.EditSelEnd ? 1 : 0;
+    if (t.Editor.EditOpen)
+        m.copy = t.Editor.EditSelStart != t.Editor.EditSelEnd ? 1 : 0;
     else
         m.copy = count != 0 ? 1 : 0;
 
@@ -618,11 +618,11 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     DecideInsertDelete(t, m);
 
     // Over a sheet tab the menu copies or pastes that whole table.
-    t.PopupTab = 0;
-    if (t.HoverTab != 0) {
-        t.PopupTab = t.HoverTab;
+    t.Hover.PopupTab = 0;
+    if (t.Hover.HoverTab != 0) {
+        t.Hover.PopupTab = t.Hover.HoverTab;
         m.copy = 2;
-        const int tabIndex = t.HoverTab - 1;
+        const int tabIndex = t.Hover.HoverTab - 1;
         bool tabEditable = false;
         if (tabIndex >= 0 && tabIndex < t.SheetCount) {
             const CSheet &ts = t.Sheets[std::size_t(tabIndex)];

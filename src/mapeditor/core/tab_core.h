@@ -79,6 +79,62 @@ constexpr int Picture = 1; // render the picture again
 constexpr int Scales = 2;  // values, axes or view changed: graphs recompute scales and layout
 } // namespace redraw
 
+// The in-table +/- buttons beside the hovered editable item.
+struct TabSpinButtons {
+    int SpinColumn = 0; // the item they belong to
+    int SpinRow = 0;
+    int SpinShown = 0;
+    TRect SpinPlusRect;
+    TRect SpinMinusRect;
+    int SpinPlusHeld = 0;
+    int SpinMinusHeld = 0;
+    int SpinHover = 0; // 1 over plus, 2 over minus
+    int SpinPressTick = 0;
+    int SpinRepeating = 0;
+};
+
+// What the mouse is over in the table and on the sheet tabs.
+struct TabHover {
+    int HoverDrag = 0;  // an edge of the selection frame: 1 top, 2 left, 4 right, 8 bottom
+    int HoverCross = 0; // the fill handle
+    int HoverInterpolation = 0;
+    int PrevHoverInterpolation = 0;
+    int HoverTab = 0; // sheet tab + 1
+    int PopupTab = 0; // the sheet tab the popup menu was opened over, + 1
+    int HoverEdit = 0; // the open cell editor
+};
+
+// The cell editor: its item, text, selection, caret and text box.
+struct TabCellEditor {
+    int EditOpen = 0;
+    int CaretX = 0;
+    int CaretY = 0;
+    int CaretHeight = 0;
+    int CaretWidth = 0;
+    int CaretPos = 0;
+    int BlinkPhase = 0;
+    TColor CaretColour = 0;
+    int EditColumn = 0;
+    int EditRow = 0;
+    QString EditText; // at most 127 characters
+    std::array<int, 128> EditCharX{};
+    int EditSelStart = 0;
+    int EditSelEnd = 0;
+    int EditTextLeft = 0;
+    int EditTextTop = 0;
+    int EditTextWidth = 0;
+    int EditTextHeight = 0;
+    int EditFontSize = 0; // font size of the text, set by PlaceEditCaret
+};
+
+// A drag of the selection or its fill handle in the table.
+struct TabTableDrag {
+    int TableDrag = 0; // 2 moves the selection, otherwise the fill handle stretches it
+    int DragStartX = 0;
+    int DragStartY = 0;
+    std::array<int, 4> DragBlock{};
+};
+
 // The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
 // menu's items carry them, the scroll bars send the two scroll codes.
 enum TabCommand : int {
@@ -177,51 +233,16 @@ public:
     TabLiveValues Live;
     int PositionRef = 0;
     std::array<TColor, 11> Colours{};
-    int SpinColumn = 0;
-    int SpinRow = 0;
-    int SpinShown = 0;
-    TRect SpinPlusRect;
-    TRect SpinMinusRect;
-    int SpinPlusHeld = 0;
-    int SpinMinusHeld = 0;
-    int SpinHover = 0;
-    int SpinPressTick = 0;
-    int SpinRepeating = 0;
+    TabSpinButtons Spin;
     int StepsSelection = 0;
     std::array<HotZone, kZoneCount> Zones{};
     int ZoneCount = 0;
     std::array<QString, 3> ZoneCaptions; // at most 63 characters each
-    int HoverDrag = 0;
-    int HoverCross = 0;
-    int HoverInterpolation = 0;
-    int PrevHoverInterpolation = 0;
-    int HoverTab = 0;
-    int PopupTab = 0;
+    TabHover Hover;
     int ShiftDown = 0;
     int CtrlDown = 0;
-    int EditOpen = 0;
-    int CaretX = 0;
-    int CaretY = 0;
-    int CaretHeight = 0;
-    int CaretWidth = 0;
-    int CaretPos = 0;
-    int BlinkPhase = 0;
-    TColor CaretColour = 0;
-    int EditColumn = 0;
-    int EditRow = 0;
-    QString EditText; // at most 127 characters
-    std::array<int, 128> EditCharX{};
-    int EditSelStart = 0;
-    int EditSelEnd = 0;
-    int EditTextLeft = 0;
-    int EditTextTop = 0;
-    int EditTextWidth = 0;
-    int EditTextHeight = 0;
-    int HoverEdit = 0;
-    int TableDrag = 0;
-    int DragStartX = 0;
-    int DragStartY = 0;
-    std::array<int, 4> DragBlock{};
+    TabCellEditor Editor;
+    TabTableDrag Drag;
     TabScrollBar HScroll;
     TabScrollBar VScroll;
     int *Autoscroll = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
@@ -518,5 +539,4 @@ public:
     TabText AxisNameText(double endX, double endY, const CAxe &axis);
     // The name boxes of the three 3-D axes as PrepareGraph3D projects them.
     std::vector<TabText> Graph3DAxisNames();
-    int EditFontSize = 0; // font size of the cell editor's text, set by PlaceEditCaret
 };

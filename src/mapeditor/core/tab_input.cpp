@@ -69,11 +69,11 @@ void TTabCore::MouseMove()
     }
     if (!Current)
         return;
-    HoverDrag = HoverCross = SpinHover = HoverEdit = HoverTab = 0;
+    Hover.HoverDrag = Hover.HoverCross = Spin.SpinHover = Hover.HoverEdit = Hover.HoverTab = 0;
     OverTable = OverGraph = 0;
     Graph.GraphHint.clear();
-    PrevHoverInterpolation = HoverInterpolation;
-    HoverInterpolation = 0;
+    Hover.PrevHoverInterpolation = Hover.HoverInterpolation;
+    Hover.HoverInterpolation = 0;
 
     const bool tableShown = (ShownViews & 1) != 0;
     const bool graph2d = (ShownViews & 2) != 0;
@@ -89,7 +89,7 @@ void TTabCore::MouseMove()
                      MouseY <= Height - Graph.GraphArea[3])
                         ? 1
                         : 0;
-        if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+        if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
             TableMouseMove();
             return;
         }
@@ -121,7 +121,7 @@ void TTabCore::MouseMove()
                 continue;
             edge += s.TabWidth;
             if (edge + (i == CurrentIndex ? 2 : 0) > MouseX) {
-                HoverTab = i + 1;
+                Hover.HoverTab = i + 1;
                 break;
             }
         }
@@ -156,8 +156,8 @@ void TTabCore::LButtonDown()
     if (!Current)
         return;
     ReadModifiers();
-    if (HoverTab > 0) {
-        SelectTable(HoverTab - 1);
+    if (Hover.HoverTab > 0) {
+        SelectTable(Hover.HoverTab - 1);
         MouseMove();
         return;
     }
@@ -182,7 +182,7 @@ void TTabCore::LButtonDown()
     const bool tableShown = (ShownViews & 1) != 0;
     const bool graph2d = (ShownViews & 2) != 0;
     const bool graph3d = (ShownViews & 4) != 0;
-    if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+    if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
         TableMouseDown();
         return;
     }
@@ -228,7 +228,7 @@ void TTabCore::LButtonUp()
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
     const bool thumbDrag = HScroll.ThumbDragging || VScroll.ThumbDragging;
-    if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
+    if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
         TableMouseUp();
         return;
     }
@@ -261,8 +261,8 @@ void TTabCore::RButtonDown()
 {
     if (!Current)
         return;
-    if (HoverTab > 0) {
-        SelectTable(HoverTab - 1);
+    if (Hover.HoverTab > 0) {
+        SelectTable(Hover.HoverTab - 1);
         RedrawRequest |= redraw::Picture;
         BuildPopupMenu();
         ShowPopupMenu(MouseX, MouseY);
@@ -367,7 +367,7 @@ int TTabCore::HandleCommonKey(int key)
 {
     if (!Current)
         return 0;
-    const bool editorTakes = (ShownViews & 1) && EditOpen;
+    const bool editorTakes = (ShownViews & 1) && Editor.EditOpen;
     if (key == '+' || key == '-') {
         if (editorTakes)
             return 0;
@@ -421,11 +421,11 @@ int TTabCore::HandleCommonKey(int key)
 void TTabCore::UpdateCursor()
 {
     int wanted = TabCursorArrow;
-    if (HoverEdit)
+    if (Hover.HoverEdit)
         wanted = TabCursorIBeam;
-    else if (HoverDrag)
+    else if (Hover.HoverDrag)
         wanted = TabCursorSizeAll;
-    else if (HoverCross)
+    else if (Hover.HoverCross)
         wanted = TabCursorCross;
     if (wanted == CursorId)
         return;
@@ -443,13 +443,13 @@ void TTabCore::UpdateHint()
         }
     const QString before = Hint;
     const int shownBefore = ShowHint;
-    if (Graph.GraphHint.isEmpty() && z == -1 && HoverInterpolation == 0)
+    if (Graph.GraphHint.isEmpty() && z == -1 && Hover.HoverInterpolation == 0)
         ShowHint = 0;
     if (z >= 0 && Zones[std::size_t(z)].HintKey) {
         Hint = TranslateText(3, Zones[std::size_t(z)].HintKey);
         ShowHint = 1;
     }
-    if (HoverInterpolation != PrevHoverInterpolation) {
+    if (Hover.HoverInterpolation != Hover.PrevHoverInterpolation) {
         Hint = TranslateText(3, lng3::kInterpolation);
         ShowHint = 1;
     }
@@ -475,16 +475,16 @@ void TTabCore::Tick()
     Graph.LastShift = ShiftDown;
     Graph.LastCtrl = CtrlDown;
 
-    if (SpinShown && SpinHover && (SpinPlusHeld || SpinMinusHeld)) {
-        const int held = TickCount - SpinPressTick;
+    if (Spin.SpinShown && Spin.SpinHover && (Spin.SpinPlusHeld || Spin.SpinMinusHeld)) {
+        const int held = TickCount - Spin.SpinPressTick;
         if (held >= 6) {
-            SpinRepeating = 1;
+            Spin.SpinRepeating = 1;
             int step = 1;
             if (held >= 26) {
                 int flag;
-                if (SpinRow == -1)
+                if (Spin.SpinRow == -1)
                     flag = sheetflag::FastRepeatX;
-                else if (SpinColumn != -1)
+                else if (Spin.SpinColumn != -1)
                     flag = sheetflag::FastRepeatCells;
                 else
                     flag = sheetflag::FastRepeatY;
@@ -492,16 +492,16 @@ void TTabCore::Tick()
                     step = (held % 2 == 0) ? 10 : 0;
             }
             if (step != 0)
-                StepSelection(SpinPlusHeld ? step : -step);
+                StepSelection(Spin.SpinPlusHeld ? step : -step);
         }
     }
 
-    if (EditOpen) {
-        if (BlinkPhase == 0 || BlinkPhase == 8)
+    if (Editor.EditOpen) {
+        if (Editor.BlinkPhase == 0 || Editor.BlinkPhase == 8)
             PaintNow();
-        BlinkPhase += 1;
-        if (BlinkPhase >= 16)
-            BlinkPhase = 0;
+        Editor.BlinkPhase += 1;
+        if (Editor.BlinkPhase >= 16)
+            Editor.BlinkPhase = 0;
     }
 
     if (TickCount & 2) {
@@ -547,7 +547,7 @@ void TTabCore::Tick()
                 RedrawRequest |= redraw::Picture;
         }
     }
-    if (TableDrag) {
+    if (Drag.TableDrag) {
         const int dx = (sel.PendLeft >= 0 && !Current->X.Collapsed)
                            ? distance(MouseX, CellsLeft, cellsRight)
                            : 0;
@@ -558,8 +558,8 @@ void TTabCore::Tick()
         if (sx || sy) {
             const int fx = Current->X.FirstVisible, fy = Current->Y.FirstVisible;
             ScrollBy(sx, sy);
-            DragStartX -= Trunc((Current->X.FirstVisible - fx) * double(ColumnWidth));
-            DragStartY -= Trunc((Current->Y.FirstVisible - fy) * double(RowHeight));
+            Drag.DragStartX -= Trunc((Current->X.FirstVisible - fx) * double(ColumnWidth));
+            Drag.DragStartY -= Trunc((Current->Y.FirstVisible - fy) * double(RowHeight));
             MouseMove();
         }
     }

@@ -211,7 +211,7 @@ void TTabCore::LayoutControls()
     ColumnWidth = float(Width - CellsLeft - MarginRight) / float(std::max(1, VisibleColumns));
     RowHeight = float(Height - CellsTop - MarginBottom) / float(std::max(1, VisibleRows));
 
-    if (EditOpen)
+    if (Editor.EditOpen)
         PlaceEditCaret();
 
     HScroll.BackColour = Color;
@@ -425,7 +425,7 @@ void TTabCore::LayoutTable()
     VScroll.Position = s.Y.FirstVisible;
 
     BuildTableHitGrid();
-    if (EditOpen)
+    if (Editor.EditOpen)
         PlaceEditCaret();
     SetViewMode(0);
 }
@@ -548,8 +548,8 @@ void TTabCore::UpdateCornerButtons(int force)
     }
     if (bit1 || force) {
         int on;
-        if (EditOpen)
-            on = (EditSelStart != EditSelEnd && EditSelStart >= 0 && EditSelEnd >= 0) ? 1 : 0;
+        if (Editor.EditOpen)
+            on = (Editor.EditSelStart != Editor.EditSelEnd && Editor.EditSelStart >= 0 && Editor.EditSelEnd >= 0) ? 1 : 0;
         else
             on = count != 0 ? 1 : 0;
         setEnabled(Zones[0], on);
@@ -559,7 +559,7 @@ void TTabCore::UpdateCornerButtons(int force)
 
 void TTabCore::PlaceSpinButtons(int column, int row)
 {
-    SpinShown = 0;
+    Spin.SpinShown = 0;
     if (!Current)
         return;
     const CSheet &s = *Current;
@@ -589,11 +589,11 @@ void TTabCore::PlaceSpinButtons(int column, int row)
     } else {
         return;
     }
-    SpinPlusRect = TRect{left, top, left + 15, top + height / 2};
-    SpinMinusRect = TRect{left, top + height / 2 + 1, left + 15, top + height};
-    SpinColumn = column;
-    SpinRow = row;
-    SpinShown = 1;
+    Spin.SpinPlusRect = TRect{left, top, left + 15, top + height / 2};
+    Spin.SpinMinusRect = TRect{left, top + height / 2 + 1, left + 15, top + height};
+    Spin.SpinColumn = column;
+    Spin.SpinRow = row;
+    Spin.SpinShown = 1;
 }
 
 bool TTabCore::OverViewSwitchGlyph() const

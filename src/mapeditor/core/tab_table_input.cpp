@@ -88,7 +88,7 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
 
 namespace {
 
-// A drag of the selection (TableDrag 2 moves it, otherwise the fill handle
+// A drag of the selection (Drag.TableDrag 2 moves it, otherwise the fill handle
 // stretches it) moves the drag block with the mouse, inside the table.
 void MoveDragBlock(TTabCore &t)
 {
@@ -96,12 +96,12 @@ void MoveDragBlock(TTabCore &t)
     const TSel &sel = s.Sel;
     const int xCount = std::clamp(s.X.Count, 1, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 1, kMaxRows);
-    const int dx = Trunc((t.MouseX - t.DragStartX) / double(t.ColumnWidth));
-    const int dy = Trunc((t.MouseY - t.DragStartY) / double(t.RowHeight));
+    const int dx = Trunc((t.MouseX - t.Drag.DragStartX) / double(t.ColumnWidth));
+    const int dy = Trunc((t.MouseY - t.Drag.DragStartY) / double(t.RowHeight));
     int c0 = std::min(sel.PendLeft, sel.PendRight), c1 = std::max(sel.PendLeft, sel.PendRight);
     int r0 = std::min(sel.PendTop, sel.PendBottom), r1 = std::max(sel.PendTop, sel.PendBottom);
     const bool xValues = r0 == -1, yValues = c0 == -1;
-    if (t.TableDrag == 2) {
+    if (t.Drag.TableDrag == 2) {
         if (!yValues) {
             c0 += dx;
             c1 += dx;
@@ -145,8 +145,8 @@ void MoveDragBlock(TTabCore &t)
     if (yValues)
         c0 = c1 = -1;
     const std::array<int, 4> block{c0, r0, c1, r1};
-    if (block != t.DragBlock) {
-        t.DragBlock = block;
+    if (block != t.Drag.DragBlock) {
+        t.Drag.DragBlock = block;
         t.RedrawRequest |= redraw::Picture;
     }
 }
@@ -190,8 +190,8 @@ bool SelectionEditable(const CSheet &s, bool cells, bool xs)
     return s.Y.Editable != 0;
 }
 
-// Over the committed selection's frame: HoverDrag names the edge (1 top,
-// 2 left, 4 right, 8 bottom), HoverCross the fill handle at its corner.
+// Over the committed selection's frame: Hover.HoverDrag names the edge (1 top,
+// 2 left, 4 right, 8 bottom), Hover.HoverCross the fill handle at its corner.
 void HoverSelectionFrame(TTabCore &t)
 {
     const TSel &sel = t.Current->Sel;
@@ -205,25 +205,25 @@ void HoverSelectionFrame(TTabCore &t)
         return;
     const int x = t.MouseX, y = t.MouseY;
     if (std::abs(x - R) <= 5 && std::abs(y - B) <= 5)
-        t.HoverCross = 1;
+        t.Hover.HoverCross = 1;
     if (x >= L - 2 && x <= R + 2 && std::abs(y - T) <= 2)
-        t.HoverDrag = 1;
+        t.Hover.HoverDrag = 1;
     if (std::abs(x - L) <= 2 && y >= T - 2 && y <= B + 2)
-        t.HoverDrag = 2;
+        t.Hover.HoverDrag = 2;
     if (std::abs(x - R) <= 2 && y >= T - 2 && y <= B + 2)
-        t.HoverDrag = 4;
+        t.Hover.HoverDrag = 4;
     if (std::abs(y - B) <= 2 && x >= L - 2 && x <= R + 2)
-        t.HoverDrag = 8;
+        t.Hover.HoverDrag = 8;
     if (OutsideShown(t, 2, cellsKind, xKind))
-        t.HoverDrag = t.HoverCross = 0;
-    if (t.HoverCross)
-        t.HoverDrag = 0;
+        t.Hover.HoverDrag = t.Hover.HoverCross = 0;
+    if (t.Hover.HoverCross)
+        t.Hover.HoverDrag = 0;
     if (!SelectionEditable(*t.Current, cellsKind, xKind))
-        t.HoverDrag = t.HoverCross = 0;
+        t.Hover.HoverDrag = t.Hover.HoverCross = 0;
 }
 
 // Over one of the interpolation marks in the corners of a selected
-// rectangle: HoverInterpolation, which wins over the frame.
+// rectangle: Hover.HoverInterpolation, which wins over the frame.
 void HoverInterpolationMarks(TTabCore &t)
 {
     const CSheet &s = *t.Current;
@@ -264,12 +264,12 @@ void HoverInterpolationMarks(TTabCore &t)
                   (x >= L && y <= B && (x - L) + (B - y) <= d) ||
                   (x <= R && y <= B && (R - x) + (B - y) <= d)) &&
         x >= L && x <= R && y >= T && y <= B)
-        t.HoverInterpolation = 1;
+        t.Hover.HoverInterpolation = 1;
     const bool cells = !rectX && !rectY;
     if (OutsideShown(t, 0, cells, rectX) || !SelectionEditable(s, cells, rectX))
-        t.HoverInterpolation = 0;
-    if (t.HoverInterpolation) {
-        t.HoverDrag = t.HoverCross = 0;
+        t.Hover.HoverInterpolation = 0;
+    if (t.Hover.HoverInterpolation) {
+        t.Hover.HoverDrag = t.Hover.HoverCross = 0;
         t.RedrawRequest |= redraw::Picture;
     }
 }
@@ -296,38 +296,38 @@ bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
 {
     const TSel &sel = t.Current->Sel;
     if (sel.Kind != 0) {
-        if (t.SpinShown) {
-            t.SpinShown = 0;
+        if (t.Spin.SpinShown) {
+            t.Spin.SpinShown = 0;
             t.RedrawRequest |= redraw::Picture;
         }
         return false;
     }
-    if (t.SpinShown) {
-        if (InRect(t.SpinPlusRect, t.MouseX, t.MouseY))
-            t.SpinHover = 1;
-        else if (InRect(t.SpinMinusRect, t.MouseX, t.MouseY))
-            t.SpinHover = 2;
-        if (t.SpinHover)
-            t.HoverDrag = t.HoverCross = t.HoverInterpolation = 0;
+    if (t.Spin.SpinShown) {
+        if (InRect(t.Spin.SpinPlusRect, t.MouseX, t.MouseY))
+            t.Spin.SpinHover = 1;
+        else if (InRect(t.Spin.SpinMinusRect, t.MouseX, t.MouseY))
+            t.Spin.SpinHover = 2;
+        if (t.Spin.SpinHover)
+            t.Hover.HoverDrag = t.Hover.HoverCross = t.Hover.HoverInterpolation = 0;
     }
-    if (!t.SpinHover && !t.HoverDrag && !t.HoverCross && !t.HoverInterpolation) {
-        if (t.SpinPlusHeld || t.SpinMinusHeld) {
-            t.SpinPlusHeld = t.SpinMinusHeld = 0;
+    if (!t.Spin.SpinHover && !t.Hover.HoverDrag && !t.Hover.HoverCross && !t.Hover.HoverInterpolation) {
+        if (t.Spin.SpinPlusHeld || t.Spin.SpinMinusHeld) {
+            t.Spin.SpinPlusHeld = t.Spin.SpinMinusHeld = 0;
             t.RedrawRequest |= redraw::Picture;
             t.UpdateCursor();
             return true;
         }
         if (hit && t.ItemEditable(hitColumn, hitRow)) {
-            if (!(t.SpinShown && t.SpinColumn == hitColumn && t.SpinRow == hitRow)) {
+            if (!(t.Spin.SpinShown && t.Spin.SpinColumn == hitColumn && t.Spin.SpinRow == hitRow)) {
                 t.RedrawRequest |= redraw::Picture;
                 t.PlaceSpinButtons(hitColumn, hitRow);
             }
-        } else if (t.SpinShown) {
-            t.SpinShown = 0;
+        } else if (t.Spin.SpinShown) {
+            t.Spin.SpinShown = 0;
             t.RedrawRequest |= redraw::Picture;
         }
     }
-    return t.SpinHover != 0;
+    return t.Spin.SpinHover != 0;
 }
 
 } // namespace
@@ -338,9 +338,9 @@ void TTabCore::TableMouseMove()
         return;
     int hitColumn = -2, hitRow = -2;
     const int hit = TableHits.HitTest(MouseX, MouseY, hitColumn, hitRow);
-    HoverDrag = HoverCross = SpinHover = HoverEdit = HoverTab = 0;
+    Hover.HoverDrag = Hover.HoverCross = Spin.SpinHover = Hover.HoverEdit = Hover.HoverTab = 0;
 
-    if (TableDrag) {
+    if (Drag.TableDrag) {
         MoveDragBlock(*this);
         return;
     }
@@ -348,15 +348,15 @@ void TTabCore::TableMouseMove()
         MoveScrollThumb(*this);
         return;
     }
-    if (EditOpen) {
-        if (hit && hitColumn == EditColumn && hitRow == EditRow)
-            HoverEdit = 1;
+    if (Editor.EditOpen) {
+        if (hit && hitColumn == Editor.EditColumn && hitRow == Editor.EditRow)
+            Hover.HoverEdit = 1;
         if (KeyState & KeyLButton) {
             // A held button drags the editor's text selection.
-            CaretPos = CaretFromMouse();
+            Editor.CaretPos = CaretFromMouse();
             PlaceEditCaret();
-            if (EditSelEnd != CaretPos) {
-                EditSelEnd = CaretPos;
+            if (Editor.EditSelEnd != Editor.CaretPos) {
+                Editor.EditSelEnd = Editor.CaretPos;
                 RedrawRequest |= redraw::Picture;
             }
             UpdateCursor();
@@ -413,25 +413,25 @@ int TTabCore::TableMouseDown()
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
 
-    if (SpinShown && SpinHover) {
+    if (Spin.SpinShown && Spin.SpinHover) {
         CommitCellEdit();
-        if (SpinHover == 1)
-            SpinPlusHeld = 1;
+        if (Spin.SpinHover == 1)
+            Spin.SpinPlusHeld = 1;
         else
-            SpinMinusHeld = 1;
-        SpinRepeating = 0;
-        SpinPressTick = TickCount;
+            Spin.SpinMinusHeld = 1;
+        Spin.SpinRepeating = 0;
+        Spin.SpinPressTick = TickCount;
         RedrawRequest |= redraw::Picture;
         return 1;
     }
-    if (HoverInterpolation) {
+    if (Hover.HoverInterpolation) {
         DoCommand(TabCmdInterpolate);
         return 1;
     }
-    if (EditOpen) {
-        if (hit && hitColumn == EditColumn && hitRow == EditRow) {
-            CaretPos = CaretFromMouse();
-            EditSelStart = EditSelEnd = CaretPos;
+    if (Editor.EditOpen) {
+        if (hit && hitColumn == Editor.EditColumn && hitRow == Editor.EditRow) {
+            Editor.CaretPos = CaretFromMouse();
+            Editor.EditSelStart = Editor.EditSelEnd = Editor.CaretPos;
             PlaceEditCaret();
             RedrawRequest |= redraw::Picture;
             return 1;
@@ -439,11 +439,11 @@ int TTabCore::TableMouseDown()
         CommitCellEdit();
         RedrawRequest |= redraw::Picture;
     }
-    if (HoverCross || HoverDrag) {
-        TableDrag = HoverCross ? 1 : 2;
-        DragStartX = x;
-        DragStartY = y;
-        DragBlock = {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
+    if (Hover.HoverCross || Hover.HoverDrag) {
+        Drag.TableDrag = Hover.HoverCross ? 1 : 2;
+        Drag.DragStartX = x;
+        Drag.DragStartY = y;
+        Drag.DragBlock = {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
                      std::max(sel.PendLeft, sel.PendRight), std::max(sel.PendTop, sel.PendBottom)};
         MouseMove();
         RedrawRequest |= redraw::Picture;
@@ -512,20 +512,20 @@ int TTabCore::TableMouseUp()
 {
     if (!Current)
         return 0;
-    if (SpinShown && (SpinPlusHeld || SpinMinusHeld)) {
-        SpinPlusHeld = SpinMinusHeld = 0;
-        if (!SpinRepeating) {
-            if (SpinHover == 1)
+    if (Spin.SpinShown && (Spin.SpinPlusHeld || Spin.SpinMinusHeld)) {
+        Spin.SpinPlusHeld = Spin.SpinMinusHeld = 0;
+        if (!Spin.SpinRepeating) {
+            if (Spin.SpinHover == 1)
                 StepSelection(1);
-            else if (SpinHover == 2)
+            else if (Spin.SpinHover == 2)
                 StepSelection(-1);
         }
         RedrawRequest |= redraw::Picture;
         return 1;
     }
-    if (TableDrag) {
+    if (Drag.TableDrag) {
         ApplySelection();
-        TableDrag = 0;
+        Drag.TableDrag = 0;
         RedrawRequest |= redraw::Picture;
         UpdateCursor();
         return 1;
@@ -637,15 +637,15 @@ int TTabCore::TableDblClick()
 {
     if (!Current)
         return 0;
-    if (SpinShown && SpinHover) {
-        if (SpinHover == 1)
-            SpinPlusHeld = 1;
+    if (Spin.SpinShown && Spin.SpinHover) {
+        if (Spin.SpinHover == 1)
+            Spin.SpinPlusHeld = 1;
         else
-            SpinMinusHeld = 1;
+            Spin.SpinMinusHeld = 1;
         // Pressed as by a click: a fresh hold that has not auto-repeated yet,
         // drawn in its pressed look.
-        SpinRepeating = 0;
-        SpinPressTick = TickCount;
+        Spin.SpinRepeating = 0;
+        Spin.SpinPressTick = TickCount;
         RedrawRequest |= redraw::Picture;
         return 1;
     }
@@ -667,12 +667,12 @@ int TTabCore::TableDblClick()
         UpdateCursor();
         return taken;
     }
-    if (!(EditOpen && EditColumn == column && EditRow == row))
+    if (!(Editor.EditOpen && Editor.EditColumn == column && Editor.EditRow == row))
         BeginCellEdit(column, row, 0);
     MouseMove();
-    EditSelStart = 0;
-    EditSelEnd = int(EditText.size());
-    CaretPos = CaretFromMouse();
+    Editor.EditSelStart = 0;
+    Editor.EditSelEnd = int(Editor.EditText.size());
+    Editor.CaretPos = CaretFromMouse();
     PlaceEditCaret();
     RedrawRequest |= redraw::Picture;
     return 1;
@@ -680,7 +680,7 @@ int TTabCore::TableDblClick()
 
 int TTabCore::TableWheel(int dir)
 {
-    if (!SpinShown)
+    if (!Spin.SpinShown)
         return 0;
     StepSelection(dir);
     return 1;

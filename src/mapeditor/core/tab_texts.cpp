@@ -110,7 +110,7 @@ void TTabCore::FitWord(QString &text, int &size, bool bold, int width, int heigh
 
 bool TTabCore::FillTablePreview()
 {
-    if (!Current || !HoverInterpolation)
+    if (!Current || !Hover.HoverInterpolation)
         return false;
     const CSheet &s = *Current;
     const TSel &sel = s.Sel;
@@ -386,15 +386,15 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
     const int lockedSize = std::max(1, Trunc(base * 1.2));
     const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
     const bool percent = (s.Flags & sheetflag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
-    const auto editing = [&](int c, int r) { return EditOpen && EditColumn == c && EditRow == r; };
+    const auto editing = [&](int c, int r) { return Editor.EditOpen && Editor.EditColumn == c && Editor.EditRow == r; };
     // The cell editor's text stands where its caret was placed.
     const auto editorText = [&](TabText &t) {
-        t.Text = EditText;
-        t.FontSize = EditFontSize > 0 ? EditFontSize : valueSize;
+        t.Text = Editor.EditText;
+        t.FontSize = Editor.EditFontSize > 0 ? Editor.EditFontSize : valueSize;
         t.Bold = true;
         t.Italic = false;
         t.Colour = 0x000000;
-        PlaceAt(t, EditTextLeft, EditTextTop, MeasureStyledWidth(t.Text, t.FontSize, true), EditTextHeight);
+        PlaceAt(t, Editor.EditTextLeft, Editor.EditTextTop, MeasureStyledWidth(t.Text, t.FontSize, true), Editor.EditTextHeight);
     };
     // Texts of one kind share the largest size at which all of them fit.
     // widths, when given, holds each text's width at its own size (-1 for
