@@ -398,9 +398,10 @@ void DrawHoverFrames(const Plot2D &p, TCanvas &canvas)
             Frame(canvas, g.PlotLeft, g.LeftPixelY[size_t(c)]);
     } else if (g.Hover >= 0) {
         GraphPointMask moved;
-        GraphMovedSet(p.curves, p.points, g.Hover % kStride, g.Hover / kStride, tab.ShiftDown != 0,
-                      tab.CtrlDown != 0, [&](int i, int c) { return p.selectedAt(c, i) != 0; },
-                      moved);
+        GraphMovedSet(
+            p.curves, p.points, g.Hover % kStride, g.Hover / kStride, tab.Pointer.ShiftDown != 0,
+            tab.Pointer.CtrlDown != 0, [&](int i, int c) { return p.selectedAt(c, i) != 0; },
+            moved);
         for (int c = 0; c < p.curves; ++c)
             for (int i = 0; i < p.points; ++i)
                 if (moved[size_t(c * kStride + i)])
@@ -431,7 +432,8 @@ void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
     if (tab.ShownViews == 2 && !(tab.CreateFlags & createflag::HotZones) &&
         tab.Glyphs[12] != nullptr) {
         const int n = p.sheet.Y.Collapsed ? 1 : std::min(p.sheet.Y.Count, tab.VisibleRows);
-        canvas.Draw(tab.TableLeft - 10, GraphTrunc(tab.CellsTop + n * double(tab.RowHeight) - 2),
+        canvas.Draw(tab.Layout.TableLeft - 10,
+                    GraphTrunc(tab.Layout.CellsTop + n * double(tab.Layout.RowHeight) - 2),
                     *tab.Glyphs[12]);
     }
 }

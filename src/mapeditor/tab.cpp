@@ -347,9 +347,9 @@ void TTab::DrawHotZones(TCanvas &canvas)
 {
     if (!(CreateFlags & createflag::HotZones))
         return;
-    const HotZone &z3 = Zones[3], &z4 = Zones[4];
+    const HotZone &z3 = HotZones.Zones[3], &z4 = HotZones.Zones[4];
     if (z3.Enabled) {
-        if (StepsSelection) {
+        if (HotZones.StepsSelection) {
             const int l = z3.Left - 5, t = z3.Top - 3, r = z3.Right + 5, b = z4.Bottom + 3;
             canvas.SetPenColour(0x000000);
             canvas.SetPenWidth(3);
@@ -375,8 +375,8 @@ void TTab::DrawHotZones(TCanvas &canvas)
                            z4.Bottom + 5 - (z3.Top - 5), ring);
         }
     }
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i)
-        Zones[std::size_t(i)].Draw(canvas);
+    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i)
+        HotZones.Zones[std::size_t(i)].Draw(canvas);
 }
 
 void TTab::DrawSpinButtons(TCanvas &canvas)
@@ -484,7 +484,7 @@ void TTab::DrawTitleLine(TCanvas &canvas)
     if (!TitleText(title))
         return;
     const CSheet &s = Sheets[0];
-    const int x = (VisibleColumns * ColumnWidth < 200.0) ? 0 : 10;
+    const int x = (VisibleColumns * Layout.ColumnWidth < 200.0) ? 0 : 10;
     const int y = 5;
     if (s.Flags & sheetflag::EnableBox) {
         const QImage *box = s.Enabled ? Glyphs[10] : Glyphs[9];

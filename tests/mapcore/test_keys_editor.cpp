@@ -375,12 +375,13 @@ TEST(Tick, BandPastTheEdgeScrollsByDistance)
         TSel &sel = tab->Current->Sel;
         int x = 0, y = 0;
         CentreOf(*tab, 2, 2, x, y);
-        tab->MouseX = x;
-        tab->MouseY = y;
+        tab->Pointer.MouseX = x;
+        tab->Pointer.MouseY = y;
         tab->TableMouseDown();
         ASSERT_TRUE(sel.Kind & TSel::BandInTable);
-        const int right = int(tab->CellsLeft + tab->ShownColumns * tab->ColumnWidth);
-        tab->MouseX = right + k.pastEdge;
+        const int right =
+            int(tab->Layout.CellsLeft + tab->Layout.ShownColumns * tab->Layout.ColumnWidth);
+        tab->Pointer.MouseX = right + k.pastEdge;
         tab->TickCount = 0;
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();

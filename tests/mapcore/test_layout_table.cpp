@@ -19,17 +19,17 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         auto tab = MakeTab(k.shape);
-        EXPECT_EQ(tab->MarginTop, 36) << "hot-zone row";
-        EXPECT_EQ(tab->HeadRowHeight, 29);
-        EXPECT_EQ(tab->CellsLeft, 90);
-        EXPECT_EQ(tab->CellsTop, 80);
-        EXPECT_FLOAT_EQ(tab->ColumnWidth, 523.0f / 15.0f);
-        EXPECT_FLOAT_EQ(tab->RowHeight, 29.3f);
-        EXPECT_EQ(tab->ShownColumns, k.shownColumns);
-        EXPECT_EQ(tab->ShownRows, k.shownRows);
+        EXPECT_EQ(tab->Layout.MarginTop, 36) << "hot-zone row";
+        EXPECT_EQ(tab->Layout.HeadRowHeight, 29);
+        EXPECT_EQ(tab->Layout.CellsLeft, 90);
+        EXPECT_EQ(tab->Layout.CellsTop, 80);
+        EXPECT_FLOAT_EQ(tab->Layout.ColumnWidth, 523.0f / 15.0f);
+        EXPECT_FLOAT_EQ(tab->Layout.RowHeight, 29.3f);
+        EXPECT_EQ(tab->Layout.ShownColumns, k.shownColumns);
+        EXPECT_EQ(tab->Layout.ShownRows, k.shownRows);
         EXPECT_EQ(tab->ShownViews, k.shownViews);
-        EXPECT_EQ(tab->HScroll.Enabled, 0);
-        EXPECT_EQ(tab->VScroll.Enabled, 0);
+        EXPECT_EQ(tab->Scroll.HScroll.Enabled, 0);
+        EXPECT_EQ(tab->Scroll.VScroll.Enabled, 0);
         if (k.shownViews & 2) {
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(tab->Graph.GraphArea[i], k.area[i]) << i;
@@ -40,17 +40,17 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
 TEST(LayoutTable, ScrollBarsAndScrollPositions)
 {
     auto tab = MakeTab({20, 10});
-    EXPECT_EQ(tab->HScroll.Enabled, 1);
-    EXPECT_EQ(tab->HScroll.Total, 20);
-    EXPECT_EQ(tab->HScroll.Page, 15);
-    EXPECT_EQ(tab->VScroll.Enabled, 0);
-    EXPECT_EQ(tab->HScroll.Top, int(80 + 10 * 29.3f + 1.0));
-    EXPECT_EQ(tab->HScroll.Bottom, tab->HScroll.Top + 15);
+    EXPECT_EQ(tab->Scroll.HScroll.Enabled, 1);
+    EXPECT_EQ(tab->Scroll.HScroll.Total, 20);
+    EXPECT_EQ(tab->Scroll.HScroll.Page, 15);
+    EXPECT_EQ(tab->Scroll.VScroll.Enabled, 0);
+    EXPECT_EQ(tab->Scroll.HScroll.Top, int(80 + 10 * 29.3f + 1.0));
+    EXPECT_EQ(tab->Scroll.HScroll.Bottom, tab->Scroll.HScroll.Top + 15);
 
     tab->Current->X.FirstVisible = 10;
     tab->LayoutTable();
     EXPECT_EQ(tab->Current->X.FirstVisible, 5);
-    EXPECT_EQ(tab->HScroll.Position, 5);
+    EXPECT_EQ(tab->Scroll.HScroll.Position, 5);
 
     // The hit grid of the shown part starts at the first shown column.
     int c = 0, r = 0, x = 0, y = 0;
@@ -92,7 +92,8 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
         EXPECT_EQ(tab->Current->X.CursorIndex, k.expected);
         // The cells of the single shown column are those of the cursor point.
         int c = 0, r = 0;
-        EXPECT_EQ(tab->TableHits.HitTest(tab->CellsLeft + 3, tab->CellsTop + 3, c, r), 1);
+        EXPECT_EQ(tab->TableHits.HitTest(tab->Layout.CellsLeft + 3, tab->Layout.CellsTop + 3, c, r),
+                  1);
         EXPECT_EQ(c, k.expected);
         EXPECT_EQ(r, 0);
     }
@@ -107,7 +108,7 @@ TEST(LayoutTable, CollapsedYAxisHitGridHoldsOneRow)
         for (int i = 0; i < 15; ++i) {
             const HitRect &cell = tab->TableHits.Cell(i, j);
             if (j == 4) {
-                EXPECT_EQ(cell.Top, tab->CellsTop);
+                EXPECT_EQ(cell.Top, tab->Layout.CellsTop);
             } else {
                 EXPECT_EQ(cell.Left, 65535) << i << "," << j;
             }
@@ -126,7 +127,7 @@ TEST(LayoutTable, ViewFallsBackToAnAllowedView)
         tab->SetViewMode(k.request);
         EXPECT_EQ(tab->ViewMode, k.expected);
         EXPECT_EQ(tab->ShownViews & 7, k.expected);
-        EXPECT_EQ(tab->Zones[16].Enabled, k.expected == 4 ? 1 : 0);
+        EXPECT_EQ(tab->HotZones.Zones[16].Enabled, k.expected == 4 ? 1 : 0);
     }
 }
 
@@ -134,10 +135,10 @@ TEST(LayoutTable, ThreeDimensionalPresetsFollowTheGraphArea)
 {
     auto tab = MakeTab({15, 10, 0x71});
     tab->SetViewMode(4);
-    EXPECT_EQ(tab->Zones[16].Left, tab->MarginLeft);
-    EXPECT_EQ(tab->Zones[16].Top, tab->MarginTop);
-    EXPECT_EQ(tab->Zones[17].Left - tab->Zones[16].Left, 50);
-    EXPECT_EQ(tab->Zones[18].Right - tab->Zones[18].Left, 35);
+    EXPECT_EQ(tab->HotZones.Zones[16].Left, tab->Layout.MarginLeft);
+    EXPECT_EQ(tab->HotZones.Zones[16].Top, tab->Layout.MarginTop);
+    EXPECT_EQ(tab->HotZones.Zones[17].Left - tab->HotZones.Zones[16].Left, 50);
+    EXPECT_EQ(tab->HotZones.Zones[18].Right - tab->HotZones.Zones[18].Left, 35);
 }
 
 TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
@@ -148,14 +149,14 @@ TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
     tab->Sheets[0].TabWidth = 200;
     tab->Sheets[1].TabWidth = 200;
     tab->SelectTable(0);
-    EXPECT_EQ(tab->MarginTop, 56);
-    EXPECT_EQ(tab->Zones[0].Top, 25);
+    EXPECT_EQ(tab->Layout.MarginTop, 56);
+    EXPECT_EQ(tab->HotZones.Zones[0].Top, 25);
 
     tab->Sheets[0].TabWidth = 20;
     tab->Sheets[1].TabWidth = 20;
     tab->LayoutControls();
-    EXPECT_EQ(tab->MarginTop, 36);
-    EXPECT_EQ(tab->Zones[0].Top, 5);
+    EXPECT_EQ(tab->Layout.MarginTop, 36);
+    EXPECT_EQ(tab->HotZones.Zones[0].Top, 5);
 }
 
 TEST(LayoutTable, ZoneBlockAndViewButtons)
@@ -164,42 +165,42 @@ TEST(LayoutTable, ZoneBlockAndViewButtons)
     // Use buttons: X and Y both optional -> 3 buttons; 3 views.
     const int block = 3 * 75 + 3 * 63 + 123;
     const int hx = 640 - 27 - block;
-    EXPECT_EQ(tab->Zones[0].Left, hx);
-    EXPECT_EQ(tab->Zones[3].Right, hx + 112);
-    EXPECT_EQ(tab->Zones[13].Left, hx + 128);
-    EXPECT_EQ(tab->Zones[15].Down, 1);
-    EXPECT_EQ(tab->Zones[5].Left, 640 - 27 - 63 * 3 + 5);
-    EXPECT_EQ(tab->Zones[5].Down, 1);
-    EXPECT_EQ(tab->Zones[1].Enabled, 1);
-    EXPECT_EQ(tab->ZoneCount, 30);
+    EXPECT_EQ(tab->HotZones.Zones[0].Left, hx);
+    EXPECT_EQ(tab->HotZones.Zones[3].Right, hx + 112);
+    EXPECT_EQ(tab->HotZones.Zones[13].Left, hx + 128);
+    EXPECT_EQ(tab->HotZones.Zones[15].Down, 1);
+    EXPECT_EQ(tab->HotZones.Zones[5].Left, 640 - 27 - 63 * 3 + 5);
+    EXPECT_EQ(tab->HotZones.Zones[5].Down, 1);
+    EXPECT_EQ(tab->HotZones.Zones[1].Enabled, 1);
+    EXPECT_EQ(tab->HotZones.ZoneCount, 30);
 
     auto plain = MakeTab({15, 10, 0x130});
-    EXPECT_EQ(plain->ZoneCount, 0);
-    EXPECT_EQ(plain->MarginTop, 25) << "title line";
+    EXPECT_EQ(plain->HotZones.ZoneCount, 0);
+    EXPECT_EQ(plain->Layout.MarginTop, 25) << "title line";
 }
 
 TEST(LayoutTable, CornerButtonsFollowTheSelection)
 {
     auto tab = MakeTab({15, 10, 0x71, 0x0});
-    EXPECT_EQ(tab->Zones[3].Enabled, 0);
-    EXPECT_EQ(tab->Zones[0].Enabled, 0);
+    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 0);
+    EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 0);
     tab->Current->Sel.SelectOne(tab->TableHits, 2, 2);
     tab->UpdateCornerButtons(1);
-    EXPECT_EQ(tab->Zones[3].Enabled, 1);
-    EXPECT_EQ(tab->Zones[4].Enabled, 1);
-    EXPECT_EQ(tab->Zones[0].Enabled, 1);
-    EXPECT_EQ(tab->StepsSelection, 1);
+    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 1);
+    EXPECT_EQ(tab->HotZones.Zones[4].Enabled, 1);
+    EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 1);
+    EXPECT_EQ(tab->HotZones.StepsSelection, 1);
 
     tab->Current->Data.Editable = 0;
     tab->UpdateCornerButtons(1);
-    EXPECT_EQ(tab->Zones[3].Enabled, 0) << "a locked selection cannot be stepped";
-    EXPECT_EQ(tab->Zones[0].Enabled, 1) << "but it can be copied";
+    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 0) << "a locked selection cannot be stepped";
+    EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 1) << "but it can be copied";
 
     tab->Current->Sel.Clear();
     tab->Current->Flags = 0x1;
     tab->Current->LiveState = 1;
     tab->UpdateCornerButtons(1);
-    EXPECT_EQ(tab->Zones[3].Enabled, 1) << "live cursor sheets step the live cell";
+    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 1) << "live cursor sheets step the live cell";
 }
 
 TEST(LayoutTable, SpinButtonsPlacement)
@@ -207,9 +208,9 @@ TEST(LayoutTable, SpinButtonsPlacement)
     auto tab = MakeTab({15, 10});
     tab->PlaceSpinButtons(2, 3);
     ASSERT_EQ(tab->Spin.SpinShown, 1);
-    const int left = int(tab->CellsLeft + 3 * tab->ColumnWidth - 10.0);
-    const int top = int(tab->CellsTop + 3 * tab->RowHeight);
-    const int h = int(tab->RowHeight);
+    const int left = int(tab->Layout.CellsLeft + 3 * tab->Layout.ColumnWidth - 10.0);
+    const int top = int(tab->Layout.CellsTop + 3 * tab->Layout.RowHeight);
+    const int h = int(tab->Layout.RowHeight);
     EXPECT_EQ(tab->Spin.SpinPlusRect.Left, left);
     EXPECT_EQ(tab->Spin.SpinPlusRect.Right, left + 15);
     EXPECT_EQ(tab->Spin.SpinPlusRect.Top, top);
@@ -218,10 +219,11 @@ TEST(LayoutTable, SpinButtonsPlacement)
     EXPECT_EQ(tab->Spin.SpinMinusRect.Bottom, top + h);
 
     tab->PlaceSpinButtons(-1, 0);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Left, tab->TableLeft + tab->HeadColumnWidth);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Left, tab->Layout.TableLeft + tab->Layout.HeadColumnWidth);
     tab->PlaceSpinButtons(4, -1);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Top, tab->TableTop);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom - tab->Spin.SpinPlusRect.Top, tab->HeadRowHeight / 2);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Top, tab->Layout.TableTop);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom - tab->Spin.SpinPlusRect.Top,
+              tab->Layout.HeadRowHeight / 2);
 
     auto wide = MakeTab({20, 10});
     wide->PlaceSpinButtons(17, 0);

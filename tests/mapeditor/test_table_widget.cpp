@@ -60,10 +60,13 @@ struct Fixture {
     {
         const TTab &t = *tab;
         const CSheet &s = *t.Current;
-        const int x = column == -1 ? t.TableLeft + t.HeadColumnWidth / 2
-                                   : int(t.CellsLeft + (column - s.X.FirstVisible + 0.5) * t.ColumnWidth);
-        const int y = row == -1 ? t.TableTop + t.HeadRowHeight / 2
-                                : int(t.CellsTop + (row - s.Y.FirstVisible + 0.5) * t.RowHeight);
+        const int x = column == -1 ? t.Layout.TableLeft + t.Layout.HeadColumnWidth / 2
+                                   : int(t.Layout.CellsLeft +
+                                         (column - s.X.FirstVisible + 0.5) * t.Layout.ColumnWidth);
+        const int y =
+            row == -1
+                ? t.Layout.TableTop + t.Layout.HeadRowHeight / 2
+                : int(t.Layout.CellsTop + (row - s.Y.FirstVisible + 0.5) * t.Layout.RowHeight);
         return QPoint(x, y);
     }
 
@@ -139,7 +142,7 @@ TEST(TableWidget, TabSwitchesSheetsBeforeTheFocusChain)
 TEST(TableWidget, WheelDeltasAreSummedToNotches)
 {
     Fixture f(15, 30);
-    ASSERT_EQ(f.tab->VScroll.Enabled, 1);
+    ASSERT_EQ(f.tab->Scroll.VScroll.Enabled, 1);
     const QPoint p(5, 5); // over nothing: the wheel scrolls the table
     const auto wheel = [&](int delta, Qt::MouseButtons buttons) {
         QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, delta),
@@ -164,7 +167,7 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
     QTest::mouseMove(f.tab.get(), f.Centre(2, 2));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(2, 2));
     f.tab->UpdateCornerButtons(1);
-    HotZone &z = f.tab->Zones[3];
+    HotZone &z = f.tab->HotZones.Zones[3];
     ASSERT_EQ(z.Enabled, 1);
     const int before = f.tab->Current->Data.Values[2 * 50 + 2];
     const QPoint inside((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2);
@@ -187,14 +190,14 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
 TEST(TableWidget, ViewButtonTogglesTheView)
 {
     Fixture f;
-    HotZone &z = f.tab->Zones[6];
+    HotZone &z = f.tab->HotZones.Zones[6];
     ASSERT_EQ(z.Enabled, 1);
     const QPoint inside((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
     EXPECT_EQ(f.tab->ViewMode, 2);
-    EXPECT_EQ(f.tab->Zones[6].Down, 1);
-    EXPECT_EQ(f.tab->Zones[5].Down, 0);
+    EXPECT_EQ(f.tab->HotZones.Zones[6].Down, 1);
+    EXPECT_EQ(f.tab->HotZones.Zones[5].Down, 0);
 }
 
 TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
@@ -205,8 +208,8 @@ TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
     t.Current->Sel.SelectOne(t.TableHits, 2, 2);
     t.Current->Sel.ExtendTo(t.TableHits, 4, 3);
     t.Render();
-    const auto col = [&](int i) { return int(t.CellsLeft + i * t.ColumnWidth); };
-    const auto row = [&](int j) { return int(t.CellsTop + j * t.RowHeight); };
+    const auto col = [&](int i) { return int(t.Layout.CellsLeft + i * t.Layout.ColumnWidth); };
+    const auto row = [&](int j) { return int(t.Layout.CellsTop + j * t.Layout.RowHeight); };
 
     // A grid line between columns 7 and 8, away from any text.
     EXPECT_EQ(f.Pixel(col(8), row(7) + 2), t.Colours[2]);
@@ -504,7 +507,7 @@ TEST(TableWidget, SheetTabsAndHints)
     EXPECT_EQ(t.CurrentIndex, 1);
 
     // A hot zone under the mouse shows its translated hint.
-    const HotZone &z = t.Zones[1];
+    const HotZone &z = t.HotZones.Zones[1];
     QTest::mouseMove(f.tab.get(), QPoint((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2));
     EXPECT_EQ(t.ShowHint, 1);
     EXPECT_EQ(t.toolTip(), TranslateText(3, "Copy table"));
@@ -553,7 +556,7 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     ASSERT_EQ(t.Hover.HoverDrag, 2);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(L, (T + B) / 2));
     ASSERT_EQ(t.Drag.TableDrag, 2);
-    const int right = int(t.CellsLeft + t.ShownColumns * t.ColumnWidth);
+    const int right = int(t.Layout.CellsLeft + t.Layout.ShownColumns * t.Layout.ColumnWidth);
     QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
     const int block = t.Drag.DragBlock[0];
     f.Ticks(4);
@@ -685,10 +688,12 @@ TEST(TablePicture, CollapsedAxisBoxesCountTheWholeColumnOrRow)
         const auto expected = [&](int index) { return index == 0 ? t.Color : t.Colours[size_t(index)]; };
         // Inside the box above the single column, clear of its bevel, of its
         // text and of the box left of the row, which is drawn after it.
-        const int ax = int(t.CellsLeft + t.ColumnWidth) - 3, ay = t.CellsTop - 30 + 2;
+        const int ax = int(t.Layout.CellsLeft + t.Layout.ColumnWidth) - 3,
+                  ay = t.Layout.CellsTop - 30 + 2;
         EXPECT_EQ(c.Pixel(ax, ay), expected(k.aboveFill)) << "box above the column";
         // Inside the box left of the single row.
-        const int lx = t.TableLeft + 2, ly = t.TableTop + t.HeadRowHeight + 2 + 2;
+        const int lx = t.Layout.TableLeft + 2,
+                  ly = t.Layout.TableTop + t.Layout.HeadRowHeight + 2 + 2;
         EXPECT_EQ(c.Pixel(lx, ly), expected(k.leftFill)) << "box left of the row";
     }
 }
@@ -711,15 +716,16 @@ TEST(TablePicture, SelectionMarkLinesFollowFractionalCellEdges)
     sel.SelectOne(t.TableHits, 0, 0);
     sel.ExtendTo(t.TableHits, 5, 1);
     ASSERT_EQ(sel.SelCount, 12);
-    t.ColumnWidth = 37.7f;
-    t.RowHeight = 21.6f;
+    t.Layout.ColumnWidth = 37.7f;
+    t.Layout.RowHeight = 21.6f;
     t.Render();
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const double left = t.CellsLeft + i * double(t.ColumnWidth);
-        const double top = t.CellsTop; // row 0, whose bottom neighbour is selected
-        const int r1 = int(left + t.ColumnWidth - 1), r2 = int(left + t.ColumnWidth - 2);
-        const int b1 = int(top + t.RowHeight - 1), b2 = int(top + t.RowHeight - 2);
+        const double left = t.Layout.CellsLeft + i * double(t.Layout.ColumnWidth);
+        const double top = t.Layout.CellsTop; // row 0, whose bottom neighbour is selected
+        const int r1 = int(left + t.Layout.ColumnWidth - 1),
+                  r2 = int(left + t.Layout.ColumnWidth - 2);
+        const int b1 = int(top + t.Layout.RowHeight - 1), b2 = int(top + t.Layout.RowHeight - 2);
         const int yMid = int(top + 3); // clear of the centred value text
         EXPECT_EQ(c.Pixel(r1, yMid), 0xFFFFFFu) << "outer right line";
         EXPECT_EQ(c.Pixel(r2, yMid), 0xFFFFFFu) << "inner right line";

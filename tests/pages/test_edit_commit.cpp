@@ -163,7 +163,7 @@ TEST_F(EditCommitTest, EndingMapChangesReportsEachOnce)
     tab.BeginEndChange(0, changekind::Open);
     gate.EndMapChanges();
     EXPECT_TRUE(steps.Log.empty());
-    EXPECT_EQ(tab.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
 }
 
 TEST_F(EditCommitTest, AMapChangeEndingWhileTheProgramWorksWaitsForIt)

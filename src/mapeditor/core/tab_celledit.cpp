@@ -234,14 +234,14 @@ void TTabCore::ScrollBy(int dx, int dy)
         x += dx;
     if (!s.Y.Collapsed)
         y += dy;
-    x = std::min(std::max(x, 0), std::max(0, s.X.Count - ShownColumns));
-    y = std::min(std::max(y, 0), std::max(0, s.Y.Count - ShownRows));
+    x = std::min(std::max(x, 0), std::max(0, s.X.Count - Layout.ShownColumns));
+    y = std::min(std::max(y, 0), std::max(0, s.Y.Count - Layout.ShownRows));
     if (x == s.X.FirstVisible && y == s.Y.FirstVisible)
         return;
     s.X.FirstVisible = x;
     s.Y.FirstVisible = y;
-    HScroll.Position = x;
-    VScroll.Position = y;
+    Scroll.HScroll.Position = x;
+    Scroll.VScroll.Position = y;
     LayoutTable();
     Spin.SpinShown = 0;
     CommitCellEdit();
@@ -257,14 +257,14 @@ void TTabCore::EnsureVisible(int column, int row)
     if (!s.X.Collapsed && column >= 0) {
         if (column < x)
             x = column;
-        else if (column >= x + ShownColumns)
-            x = column - ShownColumns + 1;
+        else if (column >= x + Layout.ShownColumns)
+            x = column - Layout.ShownColumns + 1;
     }
     if (!s.Y.Collapsed && row >= 0) {
         if (row < y)
             y = row;
-        else if (row >= y + ShownRows)
-            y = row - ShownRows + 1;
+        else if (row >= y + Layout.ShownRows)
+            y = row - Layout.ShownRows + 1;
     }
     ScrollBy(x - s.X.FirstVisible, y - s.Y.FirstVisible);
 }
@@ -349,10 +349,12 @@ int TTabCore::MoveCursorCell(int dx, int dy, int extend)
 int TTabCore::CaretFromMouse() const
 {
     const int n = std::min(int(Editor.EditText.size()), int(Editor.EditCharX.size()) - 1);
-    if (MouseX < Editor.EditTextLeft)
+    if (Pointer.MouseX < Editor.EditTextLeft)
         return 0;
     for (int i = 1; i <= n; ++i)
-        if (MouseX < Editor.EditTextLeft + (Editor.EditCharX[std::size_t(i - 1)] + Editor.EditCharX[std::size_t(i)]) / 2)
+        if (Pointer.MouseX <
+            Editor.EditTextLeft +
+                (Editor.EditCharX[std::size_t(i - 1)] + Editor.EditCharX[std::size_t(i)]) / 2)
             return i - 1;
     return n;
 }

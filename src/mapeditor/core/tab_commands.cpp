@@ -64,9 +64,9 @@ int TTabCore::DoCommand(int code)
         return 0;
     CSheet &s = *Current;
     auto setDown = [this](int first, int a, int b, int c) {
-        Zones[std::size_t(first)].Down = a;
-        Zones[std::size_t(first + 1)].Down = b;
-        Zones[std::size_t(first + 2)].Down = c;
+        HotZones.Zones[std::size_t(first)].Down = a;
+        HotZones.Zones[std::size_t(first + 1)].Down = b;
+        HotZones.Zones[std::size_t(first + 2)].Down = c;
     };
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
         BeginEndChange(0, changekind::Open);
@@ -158,13 +158,13 @@ int TTabCore::DoCommand(int code)
         Interpolate();
         break;
     case TabCmdScrollColumns:
-        s.X.FirstVisible = HScroll.Position;
+        s.X.FirstVisible = Scroll.HScroll.Position;
         LayoutTable();
         Spin.SpinShown = 0;
         RedrawRequest |= redraw::Picture;
         break;
     case TabCmdScrollRows:
-        s.Y.FirstVisible = VScroll.Position;
+        s.Y.FirstVisible = Scroll.VScroll.Position;
         LayoutTable();
         Spin.SpinShown = 0;
         RedrawRequest |= redraw::Picture;
@@ -505,8 +505,9 @@ int TTabCore::PopupInsertPosition(int axis) const
     if (!Current)
         return 0;
     const CAxe &a = axis == 1 ? Current->X : Current->Y;
-    const double size = axis == 1 ? double(ColumnWidth) : double(RowHeight);
-    const int from = axis == 1 ? PopupX - CellsLeft : PopupY - CellsTop;
+    const double size = axis == 1 ? double(Layout.ColumnWidth) : double(Layout.RowHeight);
+    const int from =
+        axis == 1 ? Pointer.PopupX - Layout.CellsLeft : Pointer.PopupY - Layout.CellsTop;
     int p = a.FirstVisible;
     if (size > 0.0)
         p += int((double(from) + size * 0.5) / size);
@@ -538,7 +539,7 @@ void DecideInsertDelete(TTabCore &t, PopupChoices &m)
 {
     const CSheet &s = *t.Current;
     const TSel &sel = s.Sel;
-    const int h = t.TableHits.HitTestAll(t.PopupX, t.PopupY);
+    const int h = t.TableHits.HitTestAll(t.Pointer.PopupX, t.Pointer.PopupY);
     bool insertRow = false, insertColumn = false;
     int c = 0, r = 0;
     if (h != HitNothing && (t.ViewMode & 1)) {
@@ -612,9 +613,11 @@ PopupChoices DecidePopupChoices(TTabCore &t)
 
     m.interpolate = editable != 0 && sel.IsRect == 1;
 
-    m.inTable = (t.ShownViews & 1) && t.PopupX > t.TableLeft && t.PopupY > t.TableTop &&
-                t.PopupX < t.ShownColumns * t.ColumnWidth + t.CellsLeft + 16 &&
-                t.PopupY < t.ShownRows * t.RowHeight + t.CellsTop + 16;
+    m.inTable =
+        (t.ShownViews & 1) && t.Pointer.PopupX > t.Layout.TableLeft &&
+        t.Pointer.PopupY > t.Layout.TableTop &&
+        t.Pointer.PopupX < t.Layout.ShownColumns * t.Layout.ColumnWidth + t.Layout.CellsLeft + 16 &&
+        t.Pointer.PopupY < t.Layout.ShownRows * t.Layout.RowHeight + t.Layout.CellsTop + 16;
     DecideInsertDelete(t, m);
 
     // Over a sheet tab the menu copies or pastes that whole table.
@@ -646,8 +649,9 @@ PopupChoices DecidePopupChoices(TTabCore &t)
         m.useOptions = 0;
 
     const TTabGraph &g = t.Graph;
-    m.inGraph = g.GraphArea[0] <= t.PopupX && g.GraphArea[2] <= t.PopupY &&
-                t.PopupX < t.Width - g.GraphArea[1] && t.PopupY < t.Height - g.GraphArea[3];
+    m.inGraph = g.GraphArea[0] <= t.Pointer.PopupX && g.GraphArea[2] <= t.Pointer.PopupY &&
+                t.Pointer.PopupX < t.Width - g.GraphArea[1] &&
+                t.Pointer.PopupY < t.Height - g.GraphArea[3];
     if ((t.ShownViews & 6) && m.inGraph)
         m.copy |= 6;
 
@@ -713,8 +717,8 @@ void AddInsertDeleteItems(TTabCore &t, bool insertRow, bool insertColumn, int ro
 void AddAutoscrollItems(TTabCore &t, bool inTable)
 {
     const CSheet &s = *t.Current;
-    const bool canScroll = (!s.X.Collapsed && s.X.Count > t.ShownColumns) ||
-                           (!s.Y.Collapsed && s.Y.Count > t.ShownRows);
+    const bool canScroll = (!s.X.Collapsed && s.X.Count > t.Layout.ShownColumns) ||
+                           (!s.Y.Collapsed && s.Y.Count > t.Layout.ShownRows);
     if (t.Autoscroll && inTable && (t.CreateFlags & createflag::HotZones) && canScroll) {
         AddPopupSeparator(t);
         AddPopupItem(t, TTabCore::PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.Autoscroll != 0);
@@ -725,9 +729,12 @@ void AddAutoscrollItems(TTabCore &t, bool inTable)
 void AddGraph3DItems(TTabCore &t)
 {
     AddPopupSeparator(t);
-    AddPopupItem(t, TabCmdPresetTop, MapEditorText(lng3::kTopView), t.Zones[TabCmdPresetTop].Down != 0);
-    AddPopupItem(t, TabCmdPresetIso1, MapEditorText(lng3::kISO1View), t.Zones[TabCmdPresetIso1].Down != 0);
-    AddPopupItem(t, TabCmdPresetIso2, MapEditorText(lng3::kISO2View), t.Zones[TabCmdPresetIso2].Down != 0);
+    AddPopupItem(t, TabCmdPresetTop, MapEditorText(lng3::kTopView),
+                 t.HotZones.Zones[TabCmdPresetTop].Down != 0);
+    AddPopupItem(t, TabCmdPresetIso1, MapEditorText(lng3::kISO1View),
+                 t.HotZones.Zones[TabCmdPresetIso1].Down != 0);
+    AddPopupItem(t, TabCmdPresetIso2, MapEditorText(lng3::kISO2View),
+                 t.HotZones.Zones[TabCmdPresetIso2].Down != 0);
     AddPopupSeparator(t);
     static const char *const quality[] = {lng3::kWireModel,
                                           lng3::kOneColorGraph,
@@ -773,8 +780,8 @@ void AddUseItems(TTabCore &t)
 
 void TTabCore::BuildPopupMenu()
 {
-    PopupX = MouseX;
-    PopupY = MouseY;
+    Pointer.PopupX = Pointer.MouseX;
+    Pointer.PopupY = Pointer.MouseY;
     PopupItems.clear();
     if (!Current)
         return;
@@ -810,11 +817,11 @@ void TTabCore::RunPopupItem(int action)
     }
     switch (action) {
     case PopupInsertRow:
-        if (!Current->Y.Collapsed && TableHits.HitTestAll(PopupX, PopupY) != 0)
+        if (!Current->Y.Collapsed && TableHits.HitTestAll(Pointer.PopupX, Pointer.PopupY) != 0)
             InsertRowCol(0, PopupInsertPosition(0));
         break;
     case PopupInsertColumn:
-        if (!Current->X.Collapsed && TableHits.HitTestAll(PopupX, PopupY) != 0)
+        if (!Current->X.Collapsed && TableHits.HitTestAll(Pointer.PopupX, Pointer.PopupY) != 0)
             InsertRowCol(1, PopupInsertPosition(1));
         break;
     case PopupDeleteRows:

@@ -135,6 +135,65 @@ struct TabTableDrag {
     std::array<int, 4> DragBlock{};
 };
 
+// Where the mouse is and what it is over, and the modifier keys of the
+// last input or tick.
+struct TabPointer {
+    int MouseX = 0; // last mouse position in client pixels
+    int MouseY = 0;
+    int PopupX = 0; // where the popup menu was last built
+    int PopupY = 0;
+    int OverTable = 0;     // inside the table's cell area
+    int OverGraph = 0;     // inside the graph area
+    int SkipMouseMove = 0; // the next mouse move only clears this flag
+    int ShiftDown = 0;
+    int CtrlDown = 0;
+};
+
+// The pending merged change (see BeginEndChange).
+struct TabChangeBracket {
+    int ChangeDeadline = 0;     // tick at which it ends
+    int ChangeMask = 0;         // dimensions changed in it: 1 X, 2 Y, 4 data
+    ChangeKind PendingKind = 0; // 0 for none
+};
+
+// Where the table view lies in the control, as LayoutControls and
+// LayoutTable place it.
+struct TabTableLayout {
+    int ShownColumns = 0; // columns and rows shown for the current sheet
+    int ShownRows = 0;
+    int Margin = 10;
+    int MarginLeft = 0; // margins around the table
+    int MarginTop = 0;
+    int MarginRight = 0;
+    int MarginBottom = 0;
+    int BandSize = 0; // the band between the value heads and the cells
+    int TableLeft = 0;
+    int TableTop = 0;
+    int HeadColumnWidth = 0; // the column of Y values
+    int HeadRowHeight = 0;   // the row of X values
+    int CellsLeft = 0;       // the first visible value cell
+    int CellsTop = 0;
+    float ColumnWidth = 0.0f; // pixels per value column and row
+    float RowHeight = 0.0f;
+};
+
+// The clickable zones above the table; the index of a zone is the command
+// it fires.
+constexpr int kTabZoneCount = 30;
+struct TabHotZones {
+    std::array<HotZone, kTabZoneCount> Zones{};
+    int ZoneCount = 0; // zones in use
+    // Captions of the use-only zones 13 to 15, at most 63 characters each.
+    std::array<QString, 3> ZoneCaptions;
+    int StepsSelection = 0; // the step zones 3 and 4 act on the selection
+};
+
+// The control's own scroll bars.
+struct TabScrollBars {
+    TabScrollBar HScroll;
+    TabScrollBar VScroll;
+};
+
 // The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
 // menu's items carry them, the scroll bars send the two scroll codes.
 enum TabCommand : int {
@@ -165,7 +224,7 @@ enum TabCommand : int {
 class TTabCore {
 public:
     static constexpr int kMaxSheets = 8;
-    static constexpr int kZoneCount = 30;
+    static constexpr int kZoneCount = kTabZoneCount;
     static constexpr int kGlyphCount = 13;
     static constexpr int kWorkBufferSize = 1500;
 
@@ -185,42 +244,15 @@ public:
     TTabGraph Graph;
     int ViewMode = 1;
     int ShownViews = 1;
-    int MouseX = 0;
-    int MouseY = 0;
-    int PopupX = 0;
-    int PopupY = 0;
-    int OverTable = 0;
-    int OverGraph = 0;
-    int SkipMouseMove = 0;
-    int CursorArrow = TabCursorArrow;
-    int CursorIBeam = TabCursorIBeam;
-    int CursorCross = TabCursorCross;
-    int CursorSizeAll = TabCursorSizeAll;
+    TabPointer Pointer;
     std::array<QImage *, kGlyphCount> Glyphs{}; // belong to the image cache
     int TickCount = 0;
-    int ChangeDeadline = 0;
-    int ChangeMask = 0;
-    ChangeKind PendingKind = 0;
+    TabChangeBracket Change;
     unsigned int ClipboardFormat = 0;
     TabCreateFlags CreateFlags = 0;
     int VisibleColumns = 15;
     int VisibleRows = 10;
-    int ShownColumns = 0;
-    int ShownRows = 0;
-    int Margin = 10;
-    int MarginLeft = 0;
-    int MarginTop = 0;
-    int MarginRight = 0;
-    int MarginBottom = 0;
-    int BandSize = 0;
-    int TableLeft = 0;
-    int TableTop = 0;
-    int HeadColumnWidth = 0;
-    int HeadRowHeight = 0;
-    int CellsLeft = 0;
-    int CellsTop = 0;
-    float ColumnWidth = 0.0f;
-    float RowHeight = 0.0f;
+    TabTableLayout Layout;
     HitGrid TableHits;
     HitGrid FullHitGrid;
     int SheetCount = 0;
@@ -234,17 +266,11 @@ public:
     int PositionRef = 0;
     std::array<TColor, 11> Colours{};
     TabSpinButtons Spin;
-    int StepsSelection = 0;
-    std::array<HotZone, kZoneCount> Zones{};
-    int ZoneCount = 0;
-    std::array<QString, 3> ZoneCaptions; // at most 63 characters each
+    TabHotZones HotZones;
     TabHover Hover;
-    int ShiftDown = 0;
-    int CtrlDown = 0;
     TabCellEditor Editor;
     TabTableDrag Drag;
-    TabScrollBar HScroll;
-    TabScrollBar VScroll;
+    TabScrollBars Scroll;
     int *Autoscroll = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
     TabHost *Host = nullptr;   // the main window, set by its control factory; null: no one hears
 
@@ -331,7 +357,6 @@ public:
     // Window state that the handlers read and write; the widget keeps it in
     // step with Qt (focus, buttons, keys) and applies cursor and hint.
     int Focused = 0;        // the control has the keyboard focus
-    int CanFocus = 1;       // the control may take the focus
     int TabStop = 1;        // the control is reached by the focus chain
     int KeyState = 0;       // keyboard and mouse state: KeyShift | KeyCtrl | KeyLButton | KeyRButton
     int CursorId = TabCursorArrow; // the control's cursor property

@@ -63,10 +63,10 @@ int TTabCore::TableKey(int key)
             Editor.EditSelStart = Editor.EditSelEnd = -1;
         };
         const auto moveCaret = [this](int to) {
-            if (ShiftDown && Editor.EditSelStart == -1 && Editor.EditSelEnd == -1)
+            if (Pointer.ShiftDown && Editor.EditSelStart == -1 && Editor.EditSelEnd == -1)
                 Editor.EditSelStart = Editor.CaretPos;
             Editor.CaretPos = std::clamp(to, 0, int(Editor.EditText.size()));
-            if (ShiftDown) {
+            if (Pointer.ShiftDown) {
                 Editor.EditSelEnd = Editor.CaretPos;
             } else {
                 Editor.EditSelStart = Editor.EditSelEnd = -1;
@@ -116,28 +116,30 @@ int TTabCore::TableKey(int key)
 
     switch (key) {
     case CodeLeft:
-        MoveCursorCell(-1, 0, ShiftDown);
+        MoveCursorCell(-1, 0, Pointer.ShiftDown);
         return 1;
     case CodeUp:
-        MoveCursorCell(0, -1, ShiftDown);
+        MoveCursorCell(0, -1, Pointer.ShiftDown);
         return 1;
     case CodeRight:
-        MoveCursorCell(1, 0, ShiftDown);
+        MoveCursorCell(1, 0, Pointer.ShiftDown);
         return 1;
     case CodeDown:
-        MoveCursorCell(0, 1, ShiftDown);
+        MoveCursorCell(0, 1, Pointer.ShiftDown);
         return 1;
     case CodeHome:
-        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : 0), 0, ShiftDown);
+        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : 0), 0, Pointer.ShiftDown);
         return 1;
     case CodeEnd:
-        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : s.X.Count - 1), 0, ShiftDown);
+        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : s.X.Count - 1), 0,
+                       Pointer.ShiftDown);
         return 1;
     case CodePageUp:
-        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : 0), ShiftDown);
+        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : 0), Pointer.ShiftDown);
         return 1;
     case CodePageDown:
-        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : s.Y.Count - 1), ShiftDown);
+        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : s.Y.Count - 1),
+                       Pointer.ShiftDown);
         return 1;
     case CodeEnter:
         if (hasCursor) {

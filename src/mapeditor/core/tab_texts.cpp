@@ -147,25 +147,25 @@ TRect TTabCore::ItemTextRoom(int column, int row) const
     if (!Current)
         return {};
     const CSheet &s = *Current;
-    const double cw = ColumnWidth, rh = RowHeight;
+    const double cw = Layout.ColumnWidth, rh = Layout.RowHeight;
     const auto colSpan = [&](int c, int &l, int &r) {
         const int i = s.X.Collapsed ? 0 : c - s.X.FirstVisible;
-        l = Trunc(CellsLeft + i * cw);
-        r = Trunc(CellsLeft + (i + 1) * cw);
+        l = Trunc(Layout.CellsLeft + i * cw);
+        r = Trunc(Layout.CellsLeft + (i + 1) * cw);
     };
     const auto rowSpan = [&](int j0, int &t, int &b) {
         const int j = s.Y.Collapsed ? 0 : j0 - s.Y.FirstVisible;
-        t = Trunc(CellsTop + j * rh);
-        b = Trunc(CellsTop + (j + 1) * rh);
+        t = Trunc(Layout.CellsTop + j * rh);
+        b = Trunc(Layout.CellsTop + (j + 1) * rh);
     };
     int l, r, t, b;
     if (row == -1) {
         colSpan(column, l, r);
-        t = TableTop;
-        b = TableTop + HeadRowHeight;
+        t = Layout.TableTop;
+        b = Layout.TableTop + Layout.HeadRowHeight;
     } else if (column == -1) {
-        l = TableLeft;
-        r = TableLeft + HeadColumnWidth;
+        l = Layout.TableLeft;
+        r = Layout.TableLeft + Layout.HeadColumnWidth;
         rowSpan(row, t, b);
     } else {
         colSpan(column, l, r);
@@ -203,7 +203,7 @@ int TTabCore::WidestColumnText()
         for (int v : extremes(s.X))
             widest = std::max(widest, MeasureStyledWidth(Visible(FormatNumber(v, s.X.Scale, &s.X.Unit, 1)),
                                                          s.X.Editable ? valueSize : lockedSize, true, !s.X.Editable));
-    for (int i = 0; i < ShownColumns; ++i) {
+    for (int i = 0; i < Layout.ShownColumns; ++i) {
         const int c = s.X.Collapsed ? s.X.CursorIndex : s.X.FirstVisible + i;
         if (c < 0 || c >= kMaxColumns)
             continue;
@@ -244,9 +244,9 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
     const bool xc = s.X.Collapsed != 0, yc = s.Y.Collapsed != 0;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
-    const double cw = ColumnWidth, rh = RowHeight;
-    const int HC = HeadColumnWidth, HR = HeadRowHeight;
-    const double W = ShownColumns * cw, H = ShownRows * rh;
+    const double cw = Layout.ColumnWidth, rh = Layout.RowHeight;
+    const int HC = Layout.HeadColumnWidth, HR = Layout.HeadRowHeight;
+    const double W = Layout.ShownColumns * cw, H = Layout.ShownRows * rh;
     const std::vector<int32_t> &work = WorkBuffer;
     const auto xIndex = [&](int i) { return xc ? s.X.CursorIndex : fx + i; };
     const auto yIndex = [&](int j) { return yc ? s.Y.CursorIndex : fy + j; };
@@ -287,11 +287,13 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
         haveX = true;
         if (yc) {
             // The whole corner above the single row.
-            xName.Room = Rect(TableLeft + 2, TableTop + 1, CellsLeft - 2, TableTop + HR - 1);
+            xName.Room = Rect(Layout.TableLeft + 2, Layout.TableTop + 1, Layout.CellsLeft - 2,
+                              Layout.TableTop + HR - 1);
             centred(xName);
         } else {
             // Right-aligned at the top, over the diagonal.
-            xName.Room = Rect(TableLeft + 2, TableTop, CellsLeft - 2, TableTop + HR);
+            xName.Room = Rect(Layout.TableLeft + 2, Layout.TableTop, Layout.CellsLeft - 2,
+                              Layout.TableTop + HR);
         }
     } else {
         int n = 0;
@@ -299,8 +301,8 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
             n += sel.GetFlags(s.X.CursorIndex, j) ? 1 : 0;
         TabText t = nameText(tabtext::ColumnName, TranslateText(3, s.Data.Name, LanguageIndex),
                              allSelected(n, yCount));
-        const int x = TableLeft + HC + 2, y = CellsTop - 30;
-        const int w = Trunc(CellsLeft + cw - x);
+        const int x = Layout.TableLeft + HC + 2, y = Layout.CellsTop - 30;
+        const int w = Trunc(Layout.CellsLeft + cw - x);
         t.Room = Rect(x + 2, y + 1, x + w - 2, y + 27);
         centred(t);
         out.push_back(t);
@@ -309,11 +311,13 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
         yName = nameText(tabtext::YName, TranslateText(3, s.Y.Name, LanguageIndex), allSelected(nY, yCount));
         haveY = true;
         if (xc) {
-            yName.Room = Rect(TableLeft + 2, CellsTop - 29, TableLeft + HC - 2, CellsTop - 1);
+            yName.Room = Rect(Layout.TableLeft + 2, Layout.CellsTop - 29, Layout.TableLeft + HC - 2,
+                              Layout.CellsTop - 1);
             centred(yName);
         } else {
             // Left-aligned at the bottom, under the diagonal.
-            yName.Room = Rect(TableLeft + 3, TableTop + 2, TableLeft + HC - 1, CellsTop - 1);
+            yName.Room = Rect(Layout.TableLeft + 3, Layout.TableTop + 2, Layout.TableLeft + HC - 1,
+                              Layout.CellsTop - 1);
         }
     } else {
         int n = 0;
@@ -321,12 +325,14 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
             n += sel.GetFlags(i, s.Y.CursorIndex) ? 1 : 0;
         TabText t = nameText(tabtext::RowName, TranslateText(3, s.Data.Name, LanguageIndex),
                              allSelected(n, xCount));
-        const int y = TableTop + HR + 2;
-        t.Room = Rect(TableLeft + 3, y + 1, CellsLeft - 3, Trunc(CellsTop + rh) - 1);
+        const int y = Layout.TableTop + HR + 2;
+        t.Room = Rect(Layout.TableLeft + 3, y + 1, Layout.CellsLeft - 3,
+                      Trunc(Layout.CellsTop + rh) - 1);
         FitWord(t.Text, t.FontSize, true, t.Room.Width(), t.Room.Height());
         const int tw = MeasureStyledWidth(t.Text, t.FontSize, true);
         const int th = MeasureStyledHeight(t.FontSize, true);
-        const int ty = std::clamp(Trunc(CellsTop + (rh - th) / 2), t.Room.Top, std::max(t.Room.Top, t.Room.Bottom - th));
+        const int ty = std::clamp(Trunc(Layout.CellsTop + (rh - th) / 2), t.Room.Top,
+                                  std::max(t.Room.Top, t.Room.Bottom - th));
         PlaceAt(t, t.Room.Left + (t.Room.Width() - tw) / 2, ty, tw, th);
         shiftIfAll(t);
         out.push_back(t);
@@ -343,8 +349,8 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
         const auto place = [&](int sz, const QString &a, const QString &b) {
             const int h = MeasureStyledHeight(sz, true);
             const int wx = MeasureStyledWidth(a, sz, true), wy = MeasureStyledWidth(b, sz, true);
-            PlaceAt(xName, CellsLeft - wx - 3, TableTop, wx, h);
-            PlaceAt(yName, TableLeft + 5, CellsTop - 5 - h, wy, h);
+            PlaceAt(xName, Layout.CellsLeft - wx - 3, Layout.TableTop, wx, h);
+            PlaceAt(yName, Layout.TableLeft + 5, Layout.CellsTop - 5 - h, wy, h);
             xName.Text = a;
             yName.Text = b;
             xName.FontSize = yName.FontSize = sz;
@@ -421,8 +427,8 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
         std::vector<int> widths;
         int size = editable ? valueSize : lockedSize;
         const int cellHeight = MeasureStyledHeight(size, true);
-        for (int j = 0; j < ShownRows; ++j)
-            for (int i = 0; i < ShownColumns; ++i) {
+        for (int j = 0; j < Layout.ShownRows; ++j)
+            for (int i = 0; i < Layout.ShownColumns; ++i) {
                 const int c = xIndex(i), r = yIndex(j);
                 if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
                     continue;
@@ -543,9 +549,9 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
         finish(texts, size, nullptr);
     };
     if (!xc)
-        heads(s.X, tabtext::XHead, ShownColumns);
+        heads(s.X, tabtext::XHead, Layout.ShownColumns);
     if (!yc)
-        heads(s.Y, tabtext::YHead, ShownRows);
+        heads(s.Y, tabtext::YHead, Layout.ShownRows);
 
     // Point counts of resizable axes.
     const auto count = [&](int n) {
@@ -560,7 +566,7 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
     if (s.Y.Resizable && !yc) {
         TabText t = count(s.Y.Count);
         const int w = MeasureStyledWidth(t.Text, 10, true), h = MeasureStyledHeight(10, true);
-        PlaceAt(t, TableLeft + (HC - w) / 2, Trunc(CellsTop + H + 2.0), w, h);
+        PlaceAt(t, Layout.TableLeft + (HC - w) / 2, Trunc(Layout.CellsTop + H + 2.0), w, h);
         out.push_back(t);
     }
     if (s.X.Resizable && !xc) {
@@ -568,8 +574,8 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
         const int w = MeasureStyledWidth(t.Text, 10, true), h = MeasureStyledHeight(10, true);
         t.Orientation = 900;
         // Read upward: the text runs up from (X, Y) and covers h pixels to its right.
-        t.X = Trunc(CellsLeft + W + 2.0);
-        t.Y = TableTop + (w + HR) / 2;
+        t.X = Trunc(Layout.CellsLeft + W + 2.0);
+        t.Y = Layout.TableTop + (w + HR) / 2;
         t.Box = Rect(t.X, t.Y - w, t.X + h, t.Y);
         out.push_back(t);
     }
@@ -581,7 +587,7 @@ bool TTabCore::TitleText(TabText &t)
     if (SheetCount != 1 || !(CreateFlags & createflag::TitleLine))
         return false;
     const CSheet &s = Sheets[0];
-    int x = (VisibleColumns * ColumnWidth < 200.0) ? 0 : 10;
+    int x = (VisibleColumns * Layout.ColumnWidth < 200.0) ? 0 : 10;
     if (s.Flags & sheetflag::EnableBox)
         x += 25;
     t = TabText{};
@@ -590,12 +596,13 @@ bool TTabCore::TitleText(TabText &t)
     t.FontSize = std::max(1, s.TitleFontSize);
     // Up to the control's buttons on the same line.
     int right = Width - 2;
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
-        const HotZone &z = Zones[std::size_t(i)];
-        if ((z.Enabled || (z.Style & HotZone::StyleGreyed)) && z.Top < MarginTop && z.Left > x)
+    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
+        const HotZone &z = HotZones.Zones[std::size_t(i)];
+        if ((z.Enabled || (z.Style & HotZone::StyleGreyed)) && z.Top < Layout.MarginTop &&
+            z.Left > x)
             right = std::min(right, z.Left - 6);
     }
-    t.Room = Rect(x, 0, right, std::max(MarginTop, 3));
+    t.Room = Rect(x, 0, right, std::max(Layout.MarginTop, 3));
     FitWord(t.Text, t.FontSize, false, t.Room.Width(), t.Room.Height() - 3);
     PlaceAt(t, x, 3, MeasureStyledWidth(t.Text, t.FontSize, false), MeasureStyledHeight(t.FontSize, false));
     return true;
@@ -638,8 +645,8 @@ std::vector<TabText> TTabCore::SheetTabTexts()
 std::vector<TabText> TTabCore::ZoneTexts()
 {
     std::vector<TabText> out;
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
-        const HotZone &z = Zones[std::size_t(i)];
+    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
+        const HotZone &z = HotZones.Zones[std::size_t(i)];
         if ((!z.Enabled && !(z.Style & HotZone::StyleGreyed)) || z.Glyph || z.Caption.isEmpty() ||
             z.Caption == QLatin1String("+") || z.Caption == QLatin1String("-"))
             continue;
@@ -809,7 +816,7 @@ TabText TTabCore::AxisNameText(double endX, double endY, const CAxe &axis)
     for (int pass = 0; pass < 3; ++pass) {
         bool moved = false;
         for (int z = 16; z <= 18; ++z) {
-            const HotZone &zone = Zones[std::size_t(z)];
+            const HotZone &zone = HotZones.Zones[std::size_t(z)];
             if (!zone.Enabled)
                 continue;
             // The zone's right and bottom edges belong to it.
