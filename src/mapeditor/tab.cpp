@@ -431,19 +431,9 @@ void TTab::DrawSheetTabs(TCanvas &canvas)
             next = i;
             break;
         }
-    int x = 1;
-    for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
-        const CSheet &s = Sheets[std::size_t(i)];
-        if (s.Hidden)
-            continue;
-        int left = x + 1, right = left + s.TabWidth;
-        x = right;
-        const bool current = i == CurrentIndex;
-        if (current) {
-            left -= 2;
-            right += 2;
-        }
-        const int bottom = current ? 20 : 18;
+    for (const SheetTabBox &b : SheetTabBoxes(*this)) {
+        const int i = b.Index, left = b.Left, right = b.Right, bottom = b.Bottom;
+        const bool current = b.Current;
         if (i != next) {
             canvas.SetPenColour(0xFFFFFF);
             canvas.MoveTo(left, current ? 0 : 1);

@@ -159,6 +159,44 @@ TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
     EXPECT_EQ(tab->HotZones.Zones[0].Top, 5);
 }
 
+TEST(LayoutTable, SheetTabBoxesSkipHiddenSheetsAndWidenTheCurrentOne)
+{
+    auto tab = std::make_unique<TestTab>(640, 400, 0x71, 96);
+    tab->AddTable("A", "RPM", "TPS", "Adv", 15, 10, 1);
+    EXPECT_TRUE(SheetTabBoxes(*tab).empty()) << "one sheet shows no tabs";
+    tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, 1);
+    tab->AddTable("C", "RPM", "TPS", "Adv", 15, 10, 1);
+    tab->Sheets[0].TabWidth = 40;
+    tab->Sheets[1].TabWidth = 50;
+    tab->Sheets[2].TabWidth = 60;
+    tab->Sheets[1].Hidden = 1;
+    tab->SelectTable(2);
+
+    const std::vector<SheetTabBox> boxes = SheetTabBoxes(*tab);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].Index, 0);
+    EXPECT_EQ(boxes[0].Left, 2);
+    EXPECT_EQ(boxes[0].Right, 42);
+    EXPECT_EQ(boxes[0].Bottom, 18);
+    EXPECT_FALSE(boxes[0].Current);
+    // The hidden sheet takes no room; the current tab grows by 2 each side.
+    EXPECT_EQ(boxes[1].Index, 2);
+    EXPECT_EQ(boxes[1].Left, 41);
+    EXPECT_EQ(boxes[1].Right, 105);
+    EXPECT_EQ(boxes[1].Bottom, 20);
+    EXPECT_TRUE(boxes[1].Current);
+
+    // The captions are centred in the same boxes.
+    const std::vector<TabText> texts = tab->SheetTabTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        EXPECT_EQ(texts[k].Column, boxes[k].Index);
+        EXPECT_EQ(texts[k].Room.Left, boxes[k].Left + 1);
+        EXPECT_EQ(texts[k].Room.Right, boxes[k].Right - 1);
+        EXPECT_EQ(texts[k].Room.Bottom, boxes[k].Bottom);
+    }
+}
+
 TEST(LayoutTable, ZoneBlockAndViewButtons)
 {
     auto tab = MakeTab({15, 10, 0x71});

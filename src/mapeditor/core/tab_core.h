@@ -565,3 +565,17 @@ public:
     // The name boxes of the three 3-D axes as PrepareGraph3D projects them.
     std::vector<TabText> Graph3DAxisNames();
 };
+
+// The box of a shown sheet tab on the strip at the top of the control, in
+// client pixels: the current tab stands two pixels wider on either side and
+// two lower than the others.
+struct SheetTabBox {
+    int Index = 0; // the sheet
+    int Left = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool Current = false;
+};
+// The boxes of the shown sheet tabs from left to right; none while the
+// control has fewer than two sheets.
+std::vector<SheetTabBox> SheetTabBoxes(const TTabCore &tab);

@@ -733,35 +733,50 @@ bool TTabCore::TitleText(TabText &t)
     return true;
 }
 
+std::vector<SheetTabBox> SheetTabBoxes(const TTabCore &tab)
+{
+    std::vector<SheetTabBox> boxes;
+    if (tab.SheetCount <= 1)
+        return boxes;
+    int x = 1;
+    for (int i = 0; i < tab.SheetCount && i < TTabCore::kMaxSheets; ++i) {
+        const CSheet &s = tab.Sheets[std::size_t(i)];
+        if (s.Hidden)
+            continue;
+        SheetTabBox b;
+        b.Index = i;
+        b.Left = x + 1;
+        b.Right = b.Left + s.TabWidth;
+        x = b.Right;
+        b.Current = i == tab.CurrentIndex;
+        if (b.Current) {
+            b.Left -= 2;
+            b.Right += 2;
+        }
+        b.Bottom = b.Current ? 20 : 18;
+        boxes.push_back(b);
+    }
+    return boxes;
+}
+
 std::vector<TabText> TTabCore::SheetTabTexts()
 {
     std::vector<TabText> out;
     if (SheetCount <= 1)
         return out;
     const int h = MeasureStyledHeight(9, false);
-    int x = 1;
-    for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
-        const CSheet &s = Sheets[std::size_t(i)];
-        if (s.Hidden)
-            continue;
-        int left = x + 1, right = left + s.TabWidth;
-        x = right;
-        const bool current = i == CurrentIndex;
-        if (current) {
-            left -= 2;
-            right += 2;
-        }
-        const int bottom = current ? 20 : 18;
+    for (const SheetTabBox &b : SheetTabBoxes(*this)) {
+        const CSheet &s = Sheets[std::size_t(b.Index)];
         TabText t;
         t.Kind = tabtext::SheetTab;
-        t.Column = i;
+        t.Column = b.Index;
         t.Text = TranslateText(3, s.Title, LanguageIndex);
         t.FontSize = 9;
         t.Italic = !s.Enabled || (!s.X.Editable && !s.Y.Editable && !s.Data.Editable);
         t.Colour = s.Enabled ? 0x000000 : 0x808080;
-        t.Room = Rect(left + 1, 0, right - 1, bottom);
+        t.Room = Rect(b.Left + 1, 0, b.Right - 1, b.Bottom);
         const int w = MeasureStyledWidth(t.Text, 9, false, t.Italic);
-        PlaceAt(t, (left + right - w) / 2, bottom - 16, w, h);
+        PlaceAt(t, (b.Left + b.Right - w) / 2, b.Bottom - 16, w, h);
         out.push_back(t);
     }
     return out;
