@@ -429,7 +429,7 @@ void DrawRubberBand(const Plot2D &p, TCanvas &canvas)
 void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
 {
     const TTabCore &tab = p.tab;
-    if (tab.ShownViews == 2 && !(tab.CreateFlags & createflag::HotZones) &&
+    if (tab.ShownViews == tabview::Graph2D && !(tab.CreateFlags & createflag::HotZones) &&
         tab.Glyphs[12] != nullptr) {
         const int n = p.sheet.Y.Collapsed ? 1 : std::min(p.sheet.Y.Count, tab.VisibleRows);
         canvas.Draw(tab.Layout.TableLeft - 10,

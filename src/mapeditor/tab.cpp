@@ -504,21 +504,21 @@ void TTab::Render()
         canvas.SetBrushColour(Color);
         canvas.Rectangle(0, 0, OffScreen.width(), OffScreen.height());
         if (Current && Current->Enabled) {
-            if (ShownViews & 1)
+            if (ShownViews & tabview::Table)
                 DrawTable(*this, canvas);
             Graph.AxesInUse = 3;
             if (Current->Y.Collapsed)
                 Graph.AxesInUse = 1;
             if (Current->X.Collapsed)
                 Graph.AxesInUse = 2;
-            if (ShownViews & 2) {
+            if (ShownViews & tabview::Graph2D) {
                 if (RedrawRequest & redraw::Scales) {
                     ComputeGraphScales();
                     LayoutGraph2D();
                 }
                 DrawGraph2D(*this, canvas);
             }
-            if (ShownViews & 4) {
+            if (ShownViews & tabview::Graph3D) {
                 if (RedrawRequest & redraw::Scales) {
                     ComputeGraphScales();
                     PrepareGraph3D();

@@ -521,7 +521,8 @@ void DrawSpinButtonsOnPlainCanvas(TTabCore &tab, TCanvas &canvas)
 void DrawViewSwitchGlyph(const TableGeometry &g, TCanvas &canvas)
 {
     const TTabCore &tab = g.tab;
-    if (tab.ShownViews == 1 && !(tab.CreateFlags & createflag::HotZones) && tab.Glyphs[11]) {
+    if (tab.ShownViews == tabview::Table && !(tab.CreateFlags & createflag::HotZones) &&
+        tab.Glyphs[11]) {
         const int n = g.yc ? 1 : std::min(g.yCount, tab.VisibleRows);
         canvas.Draw(tab.Layout.TableLeft - 10, Trunc(tab.Layout.CellsTop + n * g.rh - 2.0),
                     *tab.Glyphs[11]);

@@ -311,18 +311,18 @@ TEST(ScrollBar, HeldTrackPagesUntilTheThumbArrives)
 {
     TabScrollBar bar = MakeBar();
     bar.MouseX = 15 + 150; // on the track after the thumb
-    EXPECT_EQ(bar.Layout(), 1);
+    EXPECT_EQ(bar.Layout(), TabScrollBar::ResultRedraw);
     EXPECT_EQ(bar.HoverPart, TabScrollBar::PartPageForward);
-    EXPECT_EQ(bar.MouseDown(), 6);
+    EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressScrolled);
     EXPECT_EQ(bar.Position, 14) << "a page is Page - 1";
-    EXPECT_EQ(bar.Tick(), 0);
-    EXPECT_EQ(bar.Tick(), 0);
-    EXPECT_EQ(bar.Tick(), 2) << "repeats from the third tick";
+    EXPECT_EQ(bar.Tick(), TabScrollBar::ResultNothing);
+    EXPECT_EQ(bar.Tick(), TabScrollBar::ResultNothing);
+    EXPECT_EQ(bar.Tick(), TabScrollBar::ResultScrolled) << "repeats from the third tick";
     EXPECT_EQ(bar.Position, 28);
     // The thumb (offset (200-60)*28/35 = 112 .. 172) is now under the mouse (150).
-    EXPECT_EQ(bar.Tick(), 1);
+    EXPECT_EQ(bar.Tick(), TabScrollBar::ResultRedraw);
     EXPECT_EQ(bar.Pressed, 0);
-    EXPECT_EQ(bar.Tick(), 0);
+    EXPECT_EQ(bar.Tick(), TabScrollBar::ResultNothing);
     EXPECT_EQ(bar.Position, 28);
 }
 
@@ -331,13 +331,14 @@ TEST(ScrollBar, ArrowsAndThumbDrag)
     TabScrollBar bar = MakeBar();
     bar.MouseX = 5;
     bar.Layout();
-    EXPECT_EQ(bar.MouseDown(), 5) << "line back at position 0 does not move";
-    EXPECT_EQ(bar.MouseUp(), 5);
-    EXPECT_EQ(bar.MouseUp(), 4);
+    EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressed)
+        << "line back at position 0 does not move";
+    EXPECT_EQ(bar.MouseUp(), TabScrollBar::ResultPressed);
+    EXPECT_EQ(bar.MouseUp(), TabScrollBar::ResultOverBar);
 
     bar.MouseX = 225;
     bar.Layout();
-    EXPECT_EQ(bar.MouseDown(), 6);
+    EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressScrolled);
     EXPECT_EQ(bar.Position, 1);
     bar.Tick();
     bar.Tick();
@@ -349,15 +350,15 @@ TEST(ScrollBar, ArrowsAndThumbDrag)
     bar.MouseX = 30;
     bar.Layout();
     ASSERT_EQ(bar.HoverPart, TabScrollBar::PartThumb);
-    EXPECT_EQ(bar.MouseDown(), 5);
+    EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressed);
     EXPECT_EQ(bar.ThumbDragging, 1);
     bar.MouseX = 5000;
-    EXPECT_EQ(bar.Layout(), 2);
+    EXPECT_EQ(bar.Layout(), TabScrollBar::ResultScrolled);
     EXPECT_EQ(bar.Position, 35);
     bar.MouseX = -5000;
     bar.Layout();
     EXPECT_EQ(bar.Position, 0);
-    EXPECT_EQ(bar.MouseUp(), 5);
+    EXPECT_EQ(bar.MouseUp(), TabScrollBar::ResultPressed);
     EXPECT_EQ(bar.ThumbDragging, 0);
 
     // Leaving the bar ends a press.
@@ -365,6 +366,6 @@ TEST(ScrollBar, ArrowsAndThumbDrag)
     bar.Layout();
     bar.MouseDown();
     bar.MouseY = 100;
-    EXPECT_EQ(bar.Layout(), 1);
+    EXPECT_EQ(bar.Layout(), TabScrollBar::ResultRedraw);
     EXPECT_EQ(bar.Pressed, 0);
 }

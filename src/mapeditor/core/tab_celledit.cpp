@@ -93,7 +93,7 @@ void TTabCore::CloseCellEditor()
 {
     CommitCellEdit();
     RedrawRequest |= redraw::Picture;
-    TabStop = (Current && Current->Sel.SelCount != 0 && ViewMode == 1) ? 1 : 0;
+    TabStop = (Current && Current->Sel.SelCount != 0 && ViewMode == tabview::Table) ? 1 : 0;
 }
 
 void TTabCore::BeginCellEdit(int column, int row, int empty)

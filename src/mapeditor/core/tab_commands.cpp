@@ -111,13 +111,13 @@ int TTabCore::DoCommand(int code)
         StepValue(-1);
         break;
     case TabCmdViewTable:
-        SetViewMode(1);
+        SetViewMode(tabview::Table);
         break;
     case TabCmdViewGraph2D:
-        SetViewMode(2);
+        SetViewMode(tabview::Graph2D);
         break;
     case TabCmdViewGraph3D:
-        SetViewMode(4);
+        SetViewMode(tabview::Graph3D);
         break;
     case TabCmdUseOnlyX:
         if (s.X.UseOption < 2 && s.Y.UseOption != 0)
@@ -489,7 +489,7 @@ void TTabCore::CopyGraph()
     const TColor old = Color;
     Color = 0xFFFFFF;
     Render();
-    const int left = (ShownViews & 2) ? Graph.GraphArea[0] : Graph.ValueColumnWidth;
+    const int left = (ShownViews & tabview::Graph2D) ? Graph.GraphArea[0] : Graph.ValueColumnWidth;
     const int top = Graph.GraphArea[2];
     const int right = Width - Graph.GraphArea[1];
     const int bottom = Height - Graph.GraphArea[3];
@@ -542,7 +542,7 @@ void DecideInsertDelete(TTabCore &t, PopupChoices &m)
     const int h = t.TableHits.HitTestAll(t.Pointer.PopupX, t.Pointer.PopupY);
     bool insertRow = false, insertColumn = false;
     int c = 0, r = 0;
-    if (h != HitNothing && (t.ViewMode & 1)) {
+    if (h != HitNothing && (t.ViewMode & tabview::Table)) {
         if (h == HitCell) {
             if (!s.X.Collapsed && ColumnFull(s, t.TableHits.HitColumn))
                 insertColumn = true;
@@ -614,7 +614,7 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     m.interpolate = editable != 0 && sel.IsRect == 1;
 
     m.inTable =
-        (t.ShownViews & 1) && t.Pointer.PopupX > t.Layout.TableLeft &&
+        (t.ShownViews & tabview::Table) && t.Pointer.PopupX > t.Layout.TableLeft &&
         t.Pointer.PopupY > t.Layout.TableTop &&
         t.Pointer.PopupX < t.Layout.ShownColumns * t.Layout.ColumnWidth + t.Layout.CellsLeft + 16 &&
         t.Pointer.PopupY < t.Layout.ShownRows * t.Layout.RowHeight + t.Layout.CellsTop + 16;
@@ -652,7 +652,7 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     m.inGraph = g.GraphArea[0] <= t.Pointer.PopupX && g.GraphArea[2] <= t.Pointer.PopupY &&
                 t.Pointer.PopupX < t.Width - g.GraphArea[1] &&
                 t.Pointer.PopupY < t.Height - g.GraphArea[3];
-    if ((t.ShownViews & 6) && m.inGraph)
+    if ((t.ShownViews & tabview::Graphs) && m.inGraph)
         m.copy |= 6;
 
     // A disabled table offers nothing but its enable box.
@@ -755,11 +755,14 @@ void AddViewItems(TTabCore &t)
 {
     AddPopupSeparator(t);
     if (t.CreateFlags & createflag::TableView)
-        AddPopupItem(t, TTabCore::PopupViewBase + 1, MapEditorText(lng3::kViewAsTable), (t.ViewMode & 1) != 0);
+        AddPopupItem(t, TTabCore::PopupViewBase + tabview::Table, MapEditorText(lng3::kViewAsTable),
+                     (t.ViewMode & tabview::Table) != 0);
     if (t.CreateFlags & createflag::Graph2D)
-        AddPopupItem(t, TTabCore::PopupViewBase + 2, MapEditorText(lng3::kViewAsGraph2D), (t.ViewMode & 2) != 0);
+        AddPopupItem(t, TTabCore::PopupViewBase + tabview::Graph2D,
+                     MapEditorText(lng3::kViewAsGraph2D), (t.ViewMode & tabview::Graph2D) != 0);
     if (t.CreateFlags & createflag::Graph3D)
-        AddPopupItem(t, TTabCore::PopupViewBase + 4, MapEditorText(lng3::kViewAsGraph3D), (t.ViewMode & 4) != 0);
+        AddPopupItem(t, TTabCore::PopupViewBase + tabview::Graph3D,
+                     MapEditorText(lng3::kViewAsGraph3D), (t.ViewMode & tabview::Graph3D) != 0);
 }
 
 void AddUseItems(TTabCore &t)
@@ -789,7 +792,7 @@ void TTabCore::BuildPopupMenu()
     AddEnableAndEditItems(*this, m.copy, m.paste, m.interpolate);
     AddInsertDeleteItems(*this, m.insertRow, m.insertColumn, m.deleteRows, m.deleteColumns);
     AddAutoscrollItems(*this, m.inTable);
-    if ((ShownViews & 4) && m.inGraph)
+    if ((ShownViews & tabview::Graph3D) && m.inGraph)
         AddGraph3DItems(*this);
     if (m.views >= 2)
         AddViewItems(*this);

@@ -49,8 +49,8 @@ TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
     SheetCount = 0;
     CurrentIndex = -1;
     PreviousIndex = 0;
-    ViewMode = 1;
-    ShownViews = 1;
+    ViewMode = tabview::Table;
+    ShownViews = tabview::Table;
     Autoscroll = nullptr;
     HotZones.ZoneCount = (CreateFlags & createflag::HotZones) ? kZoneCount : 0;
 

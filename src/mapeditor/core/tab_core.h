@@ -74,6 +74,15 @@ constexpr int Iap = 0x4;
 constexpr int All = 0x100;
 } // namespace livemissing
 
+// The views, as bits of ViewMode (the chosen one), ShownViews (those drawn
+// now) and a SetViewMode mask.
+namespace tabview {
+constexpr int Table = 1;
+constexpr int Graph2D = 2;
+constexpr int Graph3D = 4;
+constexpr int Graphs = Graph2D | Graph3D;
+} // namespace tabview
+
 namespace redraw {
 constexpr int Picture = 1; // render the picture again
 constexpr int Scales = 2;  // values, axes or view changed: graphs recompute scales and layout
@@ -242,8 +251,8 @@ public:
     int LastLanguage = 0;
     int Ppi = 96;
     TTabGraph Graph;
-    int ViewMode = 1;
-    int ShownViews = 1;
+    int ViewMode = tabview::Table;
+    int ShownViews = tabview::Table;
     TabPointer Pointer;
     std::array<QImage *, kGlyphCount> Glyphs{}; // belong to the image cache
     int TickCount = 0;

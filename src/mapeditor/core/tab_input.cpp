@@ -75,9 +75,9 @@ void TTabCore::MouseMove()
     Hover.PrevHoverInterpolation = Hover.HoverInterpolation;
     Hover.HoverInterpolation = 0;
 
-    const bool tableShown = (ShownViews & 1) != 0;
-    const bool graph2d = (ShownViews & 2) != 0;
-    const bool graph3d = (ShownViews & 4) != 0;
+    const bool tableShown = (ShownViews & tabview::Table) != 0;
+    const bool graph2d = (ShownViews & tabview::Graph2D) != 0;
+    const bool graph3d = (ShownViews & tabview::Graph3D) != 0;
     if (Current->Enabled) {
         Pointer.OverTable =
             (tableShown && Pointer.MouseX >= Layout.TableLeft &&
@@ -177,15 +177,15 @@ void TTabCore::LButtonDown()
     if (PressHoveredZone())
         return;
     if (!(CreateFlags & createflag::HotZones) && OverViewSwitchGlyph()) {
-        if (ShownViews == 1)
-            SetViewMode(2);
-        else if (ShownViews == 2)
-            SetViewMode(1);
+        if (ShownViews == tabview::Table)
+            SetViewMode(tabview::Graph2D);
+        else if (ShownViews == tabview::Graph2D)
+            SetViewMode(tabview::Table);
         return;
     }
-    const bool tableShown = (ShownViews & 1) != 0;
-    const bool graph2d = (ShownViews & 2) != 0;
-    const bool graph3d = (ShownViews & 4) != 0;
+    const bool tableShown = (ShownViews & tabview::Table) != 0;
+    const bool graph2d = (ShownViews & tabview::Graph2D) != 0;
+    const bool graph3d = (ShownViews & tabview::Graph3D) != 0;
     if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
         TableMouseDown();
         return;
@@ -226,9 +226,9 @@ void TTabCore::LButtonUp()
             return;
         }
     }
-    const bool tableShown = (ShownViews & 1) != 0;
-    const bool graph2d = (ShownViews & 2) != 0;
-    const bool graph3d = (ShownViews & 4) != 0;
+    const bool tableShown = (ShownViews & tabview::Table) != 0;
+    const bool graph2d = (ShownViews & tabview::Graph2D) != 0;
+    const bool graph3d = (ShownViews & tabview::Graph3D) != 0;
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
     const bool thumbDrag = Scroll.HScroll.ThumbDragging || Scroll.VScroll.ThumbDragging;
@@ -275,9 +275,9 @@ void TTabCore::RButtonDown()
     if (Current->Enabled) {
         if (Pointer.OverTable && TableRightDown())
             return;
-        if ((ShownViews & 2) && Pointer.OverGraph && Graph2DRightDown())
+        if ((ShownViews & tabview::Graph2D) && Pointer.OverGraph && Graph2DRightDown())
             return;
-        if ((ShownViews & 4) && Pointer.OverGraph && Graph3DRightDown())
+        if ((ShownViews & tabview::Graph3D) && Pointer.OverGraph && Graph3DRightDown())
             return;
     }
     BuildPopupMenu();
@@ -330,12 +330,12 @@ void TTabCore::MouseWheel(int delta)
     if (Pointer.OverTable && TableWheel(d))
         return;
     if (Pointer.OverGraph) {
-        if ((ShownViews & 2) && Graph2DWheel(d))
+        if ((ShownViews & tabview::Graph2D) && Graph2DWheel(d))
             return;
-        if ((ShownViews & 4) && Graph3DWheel(d))
+        if ((ShownViews & tabview::Graph3D) && Graph3DWheel(d))
             return;
     }
-    if (ShownViews & 1) {
+    if (ShownViews & tabview::Table) {
         const int step = delta < 1 ? 1 : -1;
         if (Scroll.VScroll.Enabled)
             ScrollBy(0, step);
@@ -358,11 +358,11 @@ int TTabCore::KeyDown(int virtualKey, int character)
         return 0;
     if (HandleCommonKey(code))
         return 1;
-    if ((ShownViews & 1) && TableKey(code))
+    if ((ShownViews & tabview::Table) && TableKey(code))
         return 1;
-    if ((ShownViews & 2) && Graph2DKey(code))
+    if ((ShownViews & tabview::Graph2D) && Graph2DKey(code))
         return 1;
-    if ((ShownViews & 4) && Graph3DKey(code))
+    if ((ShownViews & tabview::Graph3D) && Graph3DKey(code))
         return 1;
     return 0;
 }
@@ -371,7 +371,7 @@ int TTabCore::HandleCommonKey(int key)
 {
     if (!Current)
         return 0;
-    const bool editorTakes = (ShownViews & 1) && Editor.EditOpen;
+    const bool editorTakes = (ShownViews & tabview::Table) && Editor.EditOpen;
     if (key == '+' || key == '-') {
         if (editorTakes)
             return 0;
@@ -474,7 +474,7 @@ void TTabCore::Tick()
         return;
     RefreshKeyState();
     ReadModifiers();
-    if (ViewMode == 2 &&
+    if (ViewMode == tabview::Graph2D &&
         (Pointer.ShiftDown != Graph.LastShift || Pointer.CtrlDown != Graph.LastCtrl))
         RedrawRequest |= redraw::Picture;
     Graph.LastShift = Pointer.ShiftDown;
@@ -572,14 +572,14 @@ void TTabCore::Tick()
     }
 
     int r = Scroll.HScroll.Tick();
-    if (r == 2)
+    if (r == TabScrollBar::ResultScrolled)
         DoCommand(TabCmdScrollColumns);
-    else if (r == 1)
+    else if (r == TabScrollBar::ResultRedraw)
         RedrawRequest |= redraw::Picture;
     r = Scroll.VScroll.Tick();
-    if (r == 2)
+    if (r == TabScrollBar::ResultScrolled)
         DoCommand(TabCmdScrollRows);
-    else if (r == 1)
+    else if (r == TabScrollBar::ResultRedraw)
         RedrawRequest |= redraw::Picture;
 
     if (int(LanguageIndex) != LastLanguage) {

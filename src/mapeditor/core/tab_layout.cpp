@@ -62,28 +62,29 @@ int TTabCore::AllowedViewCount() const
 
 int TTabCore::SetViewMode(int mask)
 {
-    if (mask & 1)
-        ViewMode = 1;
-    if (mask & 2)
-        ViewMode = 2;
-    if (mask & 4)
-        ViewMode = 4;
-    if (ViewMode == 1 && !(CreateFlags & createflag::TableView))
-        ViewMode = 2;
-    if (ViewMode == 2 && !(CreateFlags & createflag::Graph2D))
-        ViewMode = 4;
-    if (ViewMode == 4 && !(CreateFlags & createflag::Graph3D))
-        ViewMode = 8;
-    if (ViewMode == 8 && (CreateFlags & createflag::TableView))
-        ViewMode = 1;
-    if (ViewMode == 8 && (CreateFlags & createflag::Graph2D))
-        ViewMode = 2;
-    if (ViewMode == 8)
+    constexpr int noView = 8; // none of the views up from the chosen one is allowed
+    if (mask & tabview::Table)
+        ViewMode = tabview::Table;
+    if (mask & tabview::Graph2D)
+        ViewMode = tabview::Graph2D;
+    if (mask & tabview::Graph3D)
+        ViewMode = tabview::Graph3D;
+    if (ViewMode == tabview::Table && !(CreateFlags & createflag::TableView))
+        ViewMode = tabview::Graph2D;
+    if (ViewMode == tabview::Graph2D && !(CreateFlags & createflag::Graph2D))
+        ViewMode = tabview::Graph3D;
+    if (ViewMode == tabview::Graph3D && !(CreateFlags & createflag::Graph3D))
+        ViewMode = noView;
+    if (ViewMode == noView && (CreateFlags & createflag::TableView))
+        ViewMode = tabview::Table;
+    if (ViewMode == noView && (CreateFlags & createflag::Graph2D))
+        ViewMode = tabview::Graph2D;
+    if (ViewMode == noView)
         ViewMode = 0;
     ShownViews = ViewMode;
-    HotZones.Zones[5].Down = (ShownViews & 1) ? 1 : 0;
-    HotZones.Zones[6].Down = (ShownViews & 2) ? 1 : 0;
-    HotZones.Zones[7].Down = (ShownViews & 4) ? 1 : 0;
+    HotZones.Zones[TabCmdViewTable].Down = (ShownViews & tabview::Table) ? 1 : 0;
+    HotZones.Zones[TabCmdViewGraph2D].Down = (ShownViews & tabview::Graph2D) ? 1 : 0;
+    HotZones.Zones[TabCmdViewGraph3D].Down = (ShownViews & tabview::Graph3D) ? 1 : 0;
 
     if (Current) {
         CSheet &s = *Current;
@@ -100,7 +101,7 @@ int TTabCore::SetViewMode(int mask)
         Graph.GraphArea[2] = t;
         Graph.GraphArea[3] = bm;
     };
-    if (ViewMode == 1 && Current) {
+    if (ViewMode == tabview::Table && Current) {
         const CSheet &s = *Current;
         const int cols = s.X.Collapsed ? 1 : s.X.Count;
         const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
@@ -120,17 +121,17 @@ int TTabCore::SetViewMode(int mask)
             perRow = s.Y.Count > 0 ? Trunc(freeH / (s.Y.Count * 2.0 / 3.0)) : freeH;
         if (perRow > 100) {
             setArea(left, rightMargin, tableBottom, bottomMargin);
-            ShownViews |= 2;
+            ShownViews |= tabview::Graph2D;
         } else if (perCol > 100) {
             setArea(tableRight, rightMargin, top, bottomMargin);
-            ShownViews |= 2;
+            ShownViews |= tabview::Graph2D;
         }
-    } else if (ViewMode == 2) {
+    } else if (ViewMode == tabview::Graph2D) {
         setArea(left, rightMargin, top, bottomMargin);
-    } else if (ViewMode == 4) {
+    } else if (ViewMode == tabview::Graph3D) {
         setArea(left, rightMargin, top, bottomMargin);
     }
-    if (ViewMode == 4) {
+    if (ViewMode == tabview::Graph3D) {
         const int dx = left - HotZones.Zones[16].Left, dy = top - HotZones.Zones[16].Top;
         for (int z = 16; z <= 18; ++z) {
             HotZones.Zones[std::size_t(z)].Enabled = 1;
@@ -398,7 +399,7 @@ void TTabCore::LayoutTable()
         const int perCol = s.X.Collapsed ? freeW : freeW / std::max(1, s.X.Count);
         const int perRow = s.Y.Collapsed ? Trunc(freeH * 1.5)
                                          : Trunc(freeH / (std::max(1, s.Y.Count) * 2.0 / 3.0));
-        const bool graphBeside = ViewMode == 1 && perRow <= 100 && perCol > 100;
+        const bool graphBeside = ViewMode == tabview::Table && perRow <= 100 && perCol > 100;
         const double need = WidestColumnText() + 5;
         if (!graphBeside && need > Layout.ColumnWidth)
             Layout.ColumnWidth = float(std::min(need, room / Layout.ShownColumns));

@@ -160,9 +160,9 @@ void MoveScrollThumb(TTabCore &t)
     bar.MouseX = t.Pointer.MouseX;
     bar.MouseY = t.Pointer.MouseY;
     const int r = bar.Layout();
-    if (r == 2)
+    if (r == TabScrollBar::ResultScrolled)
         t.DoCommand(&bar == &t.Scroll.HScroll ? TabCmdScrollColumns : TabCmdScrollRows);
-    if (r != 0)
+    if (r != TabScrollBar::ResultNothing)
         t.RedrawRequest |= redraw::Picture;
 }
 
@@ -377,7 +377,7 @@ void TTabCore::TableMouseMove()
     for (TabScrollBar *bar : {&Scroll.HScroll, &Scroll.VScroll}) {
         bar->MouseX = Pointer.MouseX;
         bar->MouseY = Pointer.MouseY;
-        if (bar->Layout() != 0)
+        if (bar->Layout() != TabScrollBar::ResultNothing)
             RedrawRequest |= redraw::Picture;
     }
 }
@@ -496,16 +496,16 @@ int TTabCore::TableMouseDown()
         return 1;
     }
     int r = Scroll.HScroll.MouseDown();
-    if (r == 6)
+    if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollColumns);
-    if (r == 5 || r == 6) {
+    if (TabScrollBar::Pressing(r)) {
         RedrawRequest |= redraw::Picture;
         return 1;
     }
     r = Scroll.VScroll.MouseDown();
-    if (r == 6)
+    if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollRows);
-    if (r == 5 || r == 6) {
+    if (TabScrollBar::Pressing(r)) {
         RedrawRequest |= redraw::Picture;
         return 1;
     }
@@ -544,9 +544,9 @@ int TTabCore::TableMouseUp()
     }
     const int h = Scroll.HScroll.MouseUp();
     const int v = Scroll.VScroll.MouseUp();
-    if (h == 5 || v == 5)
+    if (h == TabScrollBar::ResultPressed || v == TabScrollBar::ResultPressed)
         RedrawRequest |= redraw::Picture;
-    if (h != 5 && v != 5) {
+    if (h != TabScrollBar::ResultPressed && v != TabScrollBar::ResultPressed) {
         Current->Sel.Commit(TableHits);
         MouseMove();
         RedrawRequest |= redraw::Picture;
@@ -670,14 +670,14 @@ int TTabCore::TableDblClick()
     const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, column, row);
     if (!hit || !ItemEditable(column, row)) {
         int r = Scroll.HScroll.MouseDown();
-        if (r == 6)
+        if (r == TabScrollBar::ResultPressScrolled)
             DoCommand(TabCmdScrollColumns);
-        int taken = (r == 5 || r == 6) ? 1 : 0;
+        int taken = TabScrollBar::Pressing(r) ? 1 : 0;
         if (!taken) {
             r = Scroll.VScroll.MouseDown();
-            if (r == 6)
+            if (r == TabScrollBar::ResultPressScrolled)
                 DoCommand(TabCmdScrollRows);
-            taken = (r == 5 || r == 6) ? 1 : 0;
+            taken = TabScrollBar::Pressing(r) ? 1 : 0;
         }
         if (taken)
             RedrawRequest |= redraw::Picture;
