@@ -3,9 +3,9 @@
 #include "mapeditor/core/sheet_text.h"
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/graph_draw.h"
-#include "mapeditor/tab_clipboard.h"
 #include "mapeditor/tab_popup.h"
 #include "mapeditor/tcanvas.h"
+#include "platform/gui/tab_clipboard.h"
 #include "platform/pointer.h"
 #include "texts/lngstr.h"
 

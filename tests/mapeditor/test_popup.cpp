@@ -1,8 +1,8 @@
 // The popup menu of the map editor widget as a QMenu: its entries follow
 // the core's items, ticks included, and choosing one runs its command.
 #include "mapeditor/tab.h"
-#include "mapeditor/tab_clipboard.h"
 #include "mapeditor/tab_popup.h"
+#include "platform/gui/tab_clipboard.h"
 
 #include <QAction>
 #include <QClipboard>
