@@ -97,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         clip.clip.SetText(platform::FromCp1250(bytes));
         if (mode & 2) {
-            tab->EditOpen = 1;
-            tab->EditText = QStringLiteral("12.5");
-            tab->CaretPos = 2;
+            tab->Editor.EditOpen = 1;
+            tab->Editor.EditText = QStringLiteral("12.5");
+            tab->Editor.CaretPos = 2;
         } else {
             const int start = (mode >> 5) & 7;
             if (start == 7)
@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tab->DoCommand(2);
     RunTicks(*tab, 3);
     CheckLimits(*tab);
-    if (tab->EditOpen)
-        FUZZ_CHECK(tab->EditText.size() <= 16);
+    if (tab->Editor.EditOpen)
+        FUZZ_CHECK(tab->Editor.EditText.size() <= 16);
 
     if (mode & 1) {
         // What the table now holds travels to a fresh control unchanged.

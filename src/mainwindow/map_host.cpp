@@ -3,7 +3,7 @@
 #include "mainwindow/hlav.h"
 #include "mapeditor/core/sheet_text.h"
 #include "mapeditor/tab.h"
-#include "mapeditor/tab_clipboard.h"
+#include "platform/gui/tab_clipboard.h"
 #include "texts/image_cache.h"
 
 #include <QImage>

@@ -118,7 +118,7 @@ bool FillGraphPreview(const Plot2D &p)
     TTabCore &tab = p.tab;
     const TSel &sel = p.sel;
     const CSheet &sheet = p.sheet;
-    if (!(tab.HoverInterpolation && sel.IsRect && sel.PendLeft >= 0 && sel.PendTop >= 0 &&
+    if (!(tab.Hover.HoverInterpolation && sel.IsRect && sel.PendLeft >= 0 && sel.PendTop >= 0 &&
           tab.WorkBuffer.size() >= size_t(kMaxCells)))
         return false;
     const int columns = std::clamp(sheet.X.Count, 0, kMaxColumns);
@@ -398,9 +398,10 @@ void DrawHoverFrames(const Plot2D &p, TCanvas &canvas)
             Frame(canvas, g.PlotLeft, g.LeftPixelY[size_t(c)]);
     } else if (g.Hover >= 0) {
         GraphPointMask moved;
-        GraphMovedSet(p.curves, p.points, g.Hover % kStride, g.Hover / kStride, tab.ShiftDown != 0,
-                      tab.CtrlDown != 0, [&](int i, int c) { return p.selectedAt(c, i) != 0; },
-                      moved);
+        GraphMovedSet(
+            p.curves, p.points, g.Hover % kStride, g.Hover / kStride, tab.Pointer.ShiftDown != 0,
+            tab.Pointer.CtrlDown != 0, [&](int i, int c) { return p.selectedAt(c, i) != 0; },
+            moved);
         for (int c = 0; c < p.curves; ++c)
             for (int i = 0; i < p.points; ++i)
                 if (moved[size_t(c * kStride + i)])
@@ -428,10 +429,11 @@ void DrawRubberBand(const Plot2D &p, TCanvas &canvas)
 void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
 {
     const TTabCore &tab = p.tab;
-    if (tab.ShownViews == 2 && !(tab.CreateFlags & createflag::HotZones) &&
+    if (tab.ShownViews == tabview::Graph2D && !(tab.CreateFlags & createflag::HotZones) &&
         tab.Glyphs[12] != nullptr) {
         const int n = p.sheet.Y.Collapsed ? 1 : std::min(p.sheet.Y.Count, tab.VisibleRows);
-        canvas.Draw(tab.TableLeft - 10, GraphTrunc(tab.CellsTop + n * double(tab.RowHeight) - 2),
+        canvas.Draw(tab.Layout.TableLeft - 10,
+                    GraphTrunc(tab.Layout.CellsTop + n * double(tab.Layout.RowHeight) - 2),
                     *tab.Glyphs[12]);
     }
 }

@@ -3,9 +3,9 @@
 #include "mapeditor/core/sheet_text.h"
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/graph_draw.h"
-#include "mapeditor/tab_clipboard.h"
 #include "mapeditor/tab_popup.h"
 #include "mapeditor/tcanvas.h"
+#include "platform/gui/tab_clipboard.h"
 #include "platform/pointer.h"
 #include "texts/lngstr.h"
 
@@ -177,16 +177,16 @@ void TTab::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (!Rendering && !OffScreen.isNull())
         p.drawImage(0, 0, OffScreen);
-    if (Focused && EditOpen && BlinkPhase < 8) {
+    if (Focused && Editor.EditOpen && Editor.BlinkPhase < 8) {
         // The caret follows the canvas's pen rule: wider than one pixel it
-        // has round ends. Its pixels start at CaretX, the end of the text
+        // has round ends. Its pixels start at Editor.CaretX, the end of the text
         // before it, so that it never covers the last character drawn.
-        QPen pen(platform::ToQColor(CaretColour));
-        pen.setWidth(std::max(1, CaretWidth));
-        pen.setCapStyle(CaretWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
+        QPen pen(platform::ToQColor(Editor.CaretColour));
+        pen.setWidth(std::max(1, Editor.CaretWidth));
+        pen.setCapStyle(Editor.CaretWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
         p.setPen(pen);
-        const int x = CaretX + std::max(1, CaretWidth) / 2;
-        p.drawLine(x, CaretY, x, CaretY + CaretHeight);
+        const int x = Editor.CaretX + std::max(1, Editor.CaretWidth) / 2;
+        p.drawLine(x, Editor.CaretY, x, Editor.CaretY + Editor.CaretHeight);
     }
 }
 
@@ -347,9 +347,9 @@ void TTab::DrawHotZones(TCanvas &canvas)
 {
     if (!(CreateFlags & createflag::HotZones))
         return;
-    const HotZone &z3 = Zones[3], &z4 = Zones[4];
+    const HotZone &z3 = HotZones.Zones[3], &z4 = HotZones.Zones[4];
     if (z3.Enabled) {
-        if (StepsSelection) {
+        if (HotZones.StepsSelection) {
             const int l = z3.Left - 5, t = z3.Top - 3, r = z3.Right + 5, b = z4.Bottom + 3;
             canvas.SetPenColour(0x000000);
             canvas.SetPenWidth(3);
@@ -375,13 +375,13 @@ void TTab::DrawHotZones(TCanvas &canvas)
                            z4.Bottom + 5 - (z3.Top - 5), ring);
         }
     }
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i)
-        Zones[std::size_t(i)].Draw(canvas);
+    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i)
+        HotZones.Zones[std::size_t(i)].Draw(canvas);
 }
 
 void TTab::DrawSpinButtons(TCanvas &canvas)
 {
-    if (!SpinShown)
+    if (!Spin.SpinShown)
         return;
     const auto one = [&](const TRect &r, int held, bool plus) {
         DrawBevelBox(canvas, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, held, Color,
@@ -407,8 +407,8 @@ void TTab::DrawSpinButtons(TCanvas &canvas)
             canvas.Rectangle(a.x(), a.y(), b.x(), b.y());
         }
     };
-    one(SpinPlusRect, SpinPlusHeld, true);
-    one(SpinMinusRect, SpinMinusHeld, false);
+    one(Spin.SpinPlusRect, Spin.SpinPlusHeld, true);
+    one(Spin.SpinMinusRect, Spin.SpinMinusHeld, false);
 }
 
 void TTab::DrawSheetTabs(TCanvas &canvas)
@@ -431,19 +431,9 @@ void TTab::DrawSheetTabs(TCanvas &canvas)
             next = i;
             break;
         }
-    int x = 1;
-    for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
-        const CSheet &s = Sheets[std::size_t(i)];
-        if (s.Hidden)
-            continue;
-        int left = x + 1, right = left + s.TabWidth;
-        x = right;
-        const bool current = i == CurrentIndex;
-        if (current) {
-            left -= 2;
-            right += 2;
-        }
-        const int bottom = current ? 20 : 18;
+    for (const SheetTabBox &b : SheetTabBoxes(*this)) {
+        const int i = b.Index, left = b.Left, right = b.Right, bottom = b.Bottom;
+        const bool current = b.Current;
         if (i != next) {
             canvas.SetPenColour(0xFFFFFF);
             canvas.MoveTo(left, current ? 0 : 1);
@@ -484,7 +474,7 @@ void TTab::DrawTitleLine(TCanvas &canvas)
     if (!TitleText(title))
         return;
     const CSheet &s = Sheets[0];
-    const int x = (VisibleColumns * ColumnWidth < 200.0) ? 0 : 10;
+    const int x = (VisibleColumns * Layout.ColumnWidth < 200.0) ? 0 : 10;
     const int y = 5;
     if (s.Flags & sheetflag::EnableBox) {
         const QImage *box = s.Enabled ? Glyphs[10] : Glyphs[9];
@@ -514,21 +504,21 @@ void TTab::Render()
         canvas.SetBrushColour(Color);
         canvas.Rectangle(0, 0, OffScreen.width(), OffScreen.height());
         if (Current && Current->Enabled) {
-            if (ShownViews & 1)
+            if (ShownViews & tabview::Table)
                 DrawTable(*this, canvas);
             Graph.AxesInUse = 3;
             if (Current->Y.Collapsed)
                 Graph.AxesInUse = 1;
             if (Current->X.Collapsed)
                 Graph.AxesInUse = 2;
-            if (ShownViews & 2) {
+            if (ShownViews & tabview::Graph2D) {
                 if (RedrawRequest & redraw::Scales) {
                     ComputeGraphScales();
                     LayoutGraph2D();
                 }
                 DrawGraph2D(*this, canvas);
             }
-            if (ShownViews & 4) {
+            if (ShownViews & tabview::Graph3D) {
                 if (RedrawRequest & redraw::Scales) {
                     ComputeGraphScales();
                     PrepareGraph3D();

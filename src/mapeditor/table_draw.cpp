@@ -28,16 +28,27 @@ struct TableGeometry {
     int HC, HR;         // head column width, head row height
     TColor shade, light;
     explicit TableGeometry(TTabCore &t)
-        : tab(t), s(*t.Current), sel(s.Sel), fx(s.X.FirstVisible), fy(s.Y.FirstVisible),
-          cw(t.ColumnWidth), rh(t.RowHeight), W(t.ShownColumns * double(t.ColumnWidth)),
-          H(t.ShownRows * double(t.RowHeight)), xCount(std::clamp(s.X.Count, 0, kMaxColumns)),
-          yCount(std::clamp(s.Y.Count, 0, kMaxRows)), xc(s.X.Collapsed != 0),
-          yc(s.Y.Collapsed != 0), HC(t.HeadColumnWidth), HR(t.HeadRowHeight),
-          shade(t.Colours[1]), light(t.Colours[0])
+        : tab(t)
+        , s(*t.Current)
+        , sel(s.Sel)
+        , fx(s.X.FirstVisible)
+        , fy(s.Y.FirstVisible)
+        , cw(t.Layout.ColumnWidth)
+        , rh(t.Layout.RowHeight)
+        , W(t.Layout.ShownColumns * double(t.Layout.ColumnWidth))
+        , H(t.Layout.ShownRows * double(t.Layout.RowHeight))
+        , xCount(std::clamp(s.X.Count, 0, kMaxColumns))
+        , yCount(std::clamp(s.Y.Count, 0, kMaxRows))
+        , xc(s.X.Collapsed != 0)
+        , yc(s.Y.Collapsed != 0)
+        , HC(t.Layout.HeadColumnWidth)
+        , HR(t.Layout.HeadRowHeight)
+        , shade(t.Colours[1])
+        , light(t.Colours[0])
     {
     }
-    double col(int i) const { return tab.CellsLeft + i * cw; }
-    double row(int j) const { return tab.CellsTop + j * rh; }
+    double col(int i) const { return tab.Layout.CellsLeft + i * cw; }
+    double row(int j) const { return tab.Layout.CellsTop + j * rh; }
     // X index shown in column i, Y index shown in row j.
     int xIndex(int i) const { return s.X.Collapsed ? s.X.CursorIndex : fx + i; }
     int yIndex(int j) const { return s.Y.Collapsed ? s.Y.CursorIndex : fy + j; }
@@ -104,27 +115,31 @@ void DrawBackgrounds(const TableGeometry &g, TCanvas &canvas)
     const TTabCore &tab = g.tab;
     const CSheet &s = g.s;
     if (!g.xc) {
-        DrawBevelBox(canvas, tab.CellsLeft, tab.TableTop, Trunc(g.W), tab.HeadRowHeight, 1,
-                     s.X.Colour, g.shade, g.light);
+        DrawBevelBox(canvas, tab.Layout.CellsLeft, tab.Layout.TableTop, Trunc(g.W),
+                     tab.Layout.HeadRowHeight, 1, s.X.Colour, g.shade, g.light);
         if (s.X.Background)
-            DrawTiledBitmap(canvas, *s.X.Background, tab.CellsLeft + 1, tab.TableTop + 1,
-                            Trunc(tab.CellsLeft + g.W - 1), tab.TableTop + tab.HeadRowHeight - 1,
-                            -Trunc(tab.CellsLeft - g.fx * g.cw), -(tab.TableTop + 1));
+            DrawTiledBitmap(canvas, *s.X.Background, tab.Layout.CellsLeft + 1,
+                            tab.Layout.TableTop + 1, Trunc(tab.Layout.CellsLeft + g.W - 1),
+                            tab.Layout.TableTop + tab.Layout.HeadRowHeight - 1,
+                            -Trunc(tab.Layout.CellsLeft - g.fx * g.cw), -(tab.Layout.TableTop + 1));
     }
     if (!g.yc) {
-        DrawBevelBox(canvas, tab.TableLeft, tab.CellsTop, tab.HeadColumnWidth, Trunc(g.H), 1,
-                     s.Y.Colour, g.shade, g.light);
+        DrawBevelBox(canvas, tab.Layout.TableLeft, tab.Layout.CellsTop, tab.Layout.HeadColumnWidth,
+                     Trunc(g.H), 1, s.Y.Colour, g.shade, g.light);
         if (s.Y.Background)
-            DrawTiledBitmap(canvas, *s.Y.Background, tab.TableLeft + 1, tab.CellsTop + 1,
-                            tab.TableLeft + tab.HeadColumnWidth - 1, Trunc(tab.CellsTop + g.H - 1),
-                            -(tab.TableLeft + 1), -Trunc(tab.CellsTop - g.fy * g.rh));
+            DrawTiledBitmap(canvas, *s.Y.Background, tab.Layout.TableLeft + 1,
+                            tab.Layout.CellsTop + 1,
+                            tab.Layout.TableLeft + tab.Layout.HeadColumnWidth - 1,
+                            Trunc(tab.Layout.CellsTop + g.H - 1), -(tab.Layout.TableLeft + 1),
+                            -Trunc(tab.Layout.CellsTop - g.fy * g.rh));
     }
-    DrawBevelBox(canvas, tab.CellsLeft, tab.CellsTop, Trunc(g.W), Trunc(g.H), 1, s.Data.Colour,
-                 g.shade, g.light);
+    DrawBevelBox(canvas, tab.Layout.CellsLeft, tab.Layout.CellsTop, Trunc(g.W), Trunc(g.H), 1,
+                 s.Data.Colour, g.shade, g.light);
     if (s.Data.Background)
-        DrawTiledBitmap(canvas, *s.Data.Background, tab.CellsLeft + 1, tab.CellsTop + 1,
-                        Trunc(tab.CellsLeft + g.W - 1), Trunc(tab.CellsTop + g.H - 1),
-                        -Trunc(tab.CellsLeft - g.fx * g.cw), -Trunc(tab.CellsTop - g.fy * g.rh));
+        DrawTiledBitmap(
+            canvas, *s.Data.Background, tab.Layout.CellsLeft + 1, tab.Layout.CellsTop + 1,
+            Trunc(tab.Layout.CellsLeft + g.W - 1), Trunc(tab.Layout.CellsTop + g.H - 1),
+            -Trunc(tab.Layout.CellsLeft - g.fx * g.cw), -Trunc(tab.Layout.CellsTop - g.fy * g.rh));
 }
 
 void DrawGridLines(const TableGeometry &g, TCanvas &canvas)
@@ -132,23 +147,23 @@ void DrawGridLines(const TableGeometry &g, TCanvas &canvas)
     const TTabCore &tab = g.tab;
     canvas.SetPenColour(tab.Colours[2]);
     canvas.SetPenWidth(1);
-    for (int i = 1; i < tab.ShownColumns; ++i) {
+    for (int i = 1; i < tab.Layout.ShownColumns; ++i) {
         const int x = Trunc(g.col(i));
         if (!g.xc) {
-            canvas.MoveTo(x, tab.TableTop);
-            canvas.LineTo(x, tab.TableTop + tab.HeadRowHeight);
+            canvas.MoveTo(x, tab.Layout.TableTop);
+            canvas.LineTo(x, tab.Layout.TableTop + tab.Layout.HeadRowHeight);
         }
-        canvas.MoveTo(x, tab.CellsTop);
-        canvas.LineTo(x, Trunc(tab.CellsTop + g.H));
+        canvas.MoveTo(x, tab.Layout.CellsTop);
+        canvas.LineTo(x, Trunc(tab.Layout.CellsTop + g.H));
     }
-    for (int j = 1; j < tab.ShownRows; ++j) {
+    for (int j = 1; j < tab.Layout.ShownRows; ++j) {
         const int y = Trunc(g.row(j));
         if (!g.yc) {
-            canvas.MoveTo(tab.TableLeft, y);
-            canvas.LineTo(tab.TableLeft + tab.HeadColumnWidth, y);
+            canvas.MoveTo(tab.Layout.TableLeft, y);
+            canvas.LineTo(tab.Layout.TableLeft + tab.Layout.HeadColumnWidth, y);
         }
-        canvas.MoveTo(tab.CellsLeft, y);
-        canvas.LineTo(Trunc(tab.CellsLeft + g.W), y);
+        canvas.MoveTo(tab.Layout.CellsLeft, y);
+        canvas.LineTo(Trunc(tab.Layout.CellsLeft + g.W), y);
     }
 }
 
@@ -165,11 +180,13 @@ void DrawXNameBox(const TableGeometry &g, TCanvas &canvas)
             n += sel.GetFlags(i, -1) ? 1 : 0;
         const bool all = n >= g.xCount && g.xCount > 0;
         const TColor fill = FillFor(tab, n, g.xCount);
-        QPoint p0(tab.TableLeft + 2, tab.TableTop), p1(tab.TableLeft + HC + 1, tab.TableTop + HR - 1);
-        const QPoint p2(tab.CellsLeft - 1, tab.TableTop + HR - 1), p3(tab.CellsLeft - 1, tab.TableTop);
+        QPoint p0(tab.Layout.TableLeft + 2, tab.Layout.TableTop),
+            p1(tab.Layout.TableLeft + HC + 1, tab.Layout.TableTop + HR - 1);
+        const QPoint p2(tab.Layout.CellsLeft - 1, tab.Layout.TableTop + HR - 1),
+            p3(tab.Layout.CellsLeft - 1, tab.Layout.TableTop);
         if (g.yc) {
-            p0.setX(tab.TableLeft + 1);
-            p1.setX(tab.TableLeft + 1);
+            p0.setX(tab.Layout.TableLeft + 1);
+            p1.setX(tab.Layout.TableLeft + 1);
         }
         canvas.SetPenColour(g.shade);
         canvas.SetBrushColour(fill);
@@ -193,8 +210,8 @@ void DrawXNameBox(const TableGeometry &g, TCanvas &canvas)
             n += sel.GetFlags(g.s.X.CursorIndex, j) ? 1 : 0;
         const int total = g.yCount;
         const bool all = n >= total && total > 0;
-        const int x = tab.TableLeft + HC + 2, y = tab.CellsTop - 30;
-        const int w = Trunc(tab.CellsLeft + g.cw - x);
+        const int x = tab.Layout.TableLeft + HC + 2, y = tab.Layout.CellsTop - 30;
+        const int w = Trunc(tab.Layout.CellsLeft + g.cw - x);
         DrawBevelBox(canvas, x, y, w, 28, all ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
 }
@@ -211,11 +228,13 @@ void DrawYNameBox(const TableGeometry &g, TCanvas &canvas)
         for (int j = 0; j < g.yCount; ++j)
             n += sel.GetFlags(-1, j) ? 1 : 0;
         const bool all = n >= g.yCount && g.yCount > 0;
-        QPoint p0(tab.TableLeft, tab.TableTop + 2), p1(tab.TableLeft + HC - 1, tab.TableTop + HR + 1);
-        const QPoint p2(tab.TableLeft + HC - 1, tab.CellsTop - 1), p3(tab.TableLeft, tab.CellsTop - 1);
+        QPoint p0(tab.Layout.TableLeft, tab.Layout.TableTop + 2),
+            p1(tab.Layout.TableLeft + HC - 1, tab.Layout.TableTop + HR + 1);
+        const QPoint p2(tab.Layout.TableLeft + HC - 1, tab.Layout.CellsTop - 1),
+            p3(tab.Layout.TableLeft, tab.Layout.CellsTop - 1);
         if (g.xc) {
-            p0.setY(tab.CellsTop - 30);
-            p1.setY(tab.CellsTop - 30);
+            p0.setY(tab.Layout.CellsTop - 30);
+            p1.setY(tab.Layout.CellsTop - 30);
         }
         canvas.SetPenColour(g.shade);
         canvas.SetBrushColour(FillFor(tab, n, g.yCount));
@@ -238,9 +257,9 @@ void DrawYNameBox(const TableGeometry &g, TCanvas &canvas)
             n += sel.GetFlags(i, g.s.Y.CursorIndex) ? 1 : 0;
         const int total = g.xCount;
         const bool all = n >= total && total > 0;
-        const int x = tab.TableLeft, y = tab.TableTop + HR + 2;
-        const int w = tab.CellsLeft - 2 - tab.TableLeft;
-        const int h = Trunc(tab.CellsTop + g.rh - y);
+        const int x = tab.Layout.TableLeft, y = tab.Layout.TableTop + HR + 2;
+        const int w = tab.Layout.CellsLeft - 2 - tab.Layout.TableLeft;
+        const int h = Trunc(tab.Layout.CellsTop + g.rh - y);
         DrawBevelBox(canvas, x, y, w, h, all ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
 }
@@ -271,17 +290,17 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
     const TSel &sel = g.sel;
     const int HC = g.HC, HR = g.HR;
     if (!g.xc && !g.yc) {
-        const int x = tab.TableLeft + HC + 2, y = tab.TableTop + HR + 2;
+        const int x = tab.Layout.TableLeft + HC + 2, y = tab.Layout.TableTop + HR + 2;
         int n = 0;
         for (int j = 0; j < g.yCount; ++j)
             for (int i = 0; i < g.xCount; ++i)
                 n += sel.GetFlags(i, j) ? 1 : 0;
         const int total = g.xCount * g.yCount;
-        DrawBevelBox(canvas, x, y, tab.CellsLeft - x - 1, tab.CellsTop - y - 1,
+        DrawBevelBox(canvas, x, y, tab.Layout.CellsLeft - x - 1, tab.Layout.CellsTop - y - 1,
                      (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
     if (!g.xc) {
-        for (int i = 0; i < tab.ShownColumns; ++i) {
+        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
             const int c = g.xIndex(i);
             int n = 0, total = 0;
             for (int j = 0; j < g.yCount; ++j) {
@@ -290,13 +309,14 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
                 ++total;
                 n += sel.GetFlags(c, j) ? 1 : 0;
             }
-            const int y = tab.TableTop + HR + 2;
-            DrawBevelBox(canvas, Trunc(g.col(i) + 1), y, Trunc(g.cw - 1), tab.CellsTop - y - 1,
-                         (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
+            const int y = tab.Layout.TableTop + HR + 2;
+            DrawBevelBox(canvas, Trunc(g.col(i) + 1), y, Trunc(g.cw - 1),
+                         tab.Layout.CellsTop - y - 1, (n >= total && total > 0) ? 1 : 0,
+                         FillFor(tab, n, total), g.shade, g.light);
         }
     }
     if (!g.yc) {
-        for (int j = 0; j < tab.ShownRows; ++j) {
+        for (int j = 0; j < tab.Layout.ShownRows; ++j) {
             const int r = g.yIndex(j);
             int n = 0, total = 0;
             for (int i = 0; i < g.xCount; ++i) {
@@ -305,9 +325,10 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
                 ++total;
                 n += sel.GetFlags(i, r) ? 1 : 0;
             }
-            const int x = tab.TableLeft + HC + 2;
-            DrawBevelBox(canvas, x, Trunc(g.row(j) + 1), tab.CellsLeft - x - 1, Trunc(g.rh - 1),
-                         (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
+            const int x = tab.Layout.TableLeft + HC + 2;
+            DrawBevelBox(canvas, x, Trunc(g.row(j) + 1), tab.Layout.CellsLeft - x - 1,
+                         Trunc(g.rh - 1), (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total),
+                         g.shade, g.light);
         }
     }
 }
@@ -321,7 +342,7 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
     const CSheet &s = g.s;
     if (sel.SelCount <= 1)
         return;
-    const TColor cornerColour = tab.HoverInterpolation ? tab.Colours[8] : tab.Colours[7];
+    const TColor cornerColour = tab.Hover.HoverInterpolation ? tab.Colours[8] : tab.Colours[7];
     // (left, top, width, height) is the item's box in floating point; every
     // pixel passed on is truncated from it, so the white lines end right
     // against the next grid line whatever the fraction of the column width.
@@ -343,8 +364,8 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
         if (editable)
             DrawCornerMarks(canvas, x, y, w, h, mask, cornerColour);
     };
-    for (int j = 0; j < tab.ShownRows; ++j)
-        for (int i = 0; i < tab.ShownColumns; ++i) {
+    for (int j = 0; j < tab.Layout.ShownRows; ++j)
+        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
             const int c = g.xIndex(i), r = g.yIndex(j);
             if (!sel.GetFlags(c, r))
                 continue;
@@ -352,17 +373,17 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
                   s.Data.Editable != 0);
         }
     if (!g.xc)
-        for (int i = 0; i < tab.ShownColumns; ++i) {
+        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
             const int c = g.xIndex(i);
             if (sel.GetFlags(c, -1))
-                marks(g.col(i), tab.TableTop, g.cw, g.HR, sel.CornerMask(c, -1, 0, 0),
+                marks(g.col(i), tab.Layout.TableTop, g.cw, g.HR, sel.CornerMask(c, -1, 0, 0),
                       s.X.Editable != 0);
         }
     if (!g.yc)
-        for (int j = 0; j < tab.ShownRows; ++j) {
+        for (int j = 0; j < tab.Layout.ShownRows; ++j) {
             const int r = g.yIndex(j);
             if (sel.GetFlags(-1, r))
-                marks(tab.TableLeft, g.row(j), g.HC, g.rh, sel.CornerMask(-1, r, 0, 0),
+                marks(tab.Layout.TableLeft, g.row(j), g.HC, g.rh, sel.CornerMask(-1, r, 0, 0),
                       s.Y.Editable != 0);
         }
 }
@@ -377,17 +398,18 @@ void DrawLiveRings(const TableGeometry &g, TCanvas &canvas)
         const int c = g.xc ? 0 : s.LiveColumn - g.fx;
         const int r = g.yc ? 0 : s.LiveRow - g.fy;
         const TColor ring = s.LiveState == 1 ? tab.Colours[9] : tab.Colours[10];
-        const bool cShown = c >= 0 && c < tab.ShownColumns, rShown = r >= 0 && r < tab.ShownRows;
+        const bool cShown = c >= 0 && c < tab.Layout.ShownColumns,
+                   rShown = r >= 0 && r < tab.Layout.ShownRows;
         if (!g.xc && cShown)
-            DrawShadeFrame(canvas, Trunc(g.col(c)), tab.TableTop, Trunc(g.cw), g.HR, ring);
+            DrawShadeFrame(canvas, Trunc(g.col(c)), tab.Layout.TableTop, Trunc(g.cw), g.HR, ring);
         if (!g.yc && rShown)
-            DrawShadeFrame(canvas, tab.TableLeft, Trunc(g.row(r)), g.HC, Trunc(g.rh), ring);
+            DrawShadeFrame(canvas, tab.Layout.TableLeft, Trunc(g.row(r)), g.HC, Trunc(g.rh), ring);
         if (s.LiveState > 0 && cShown && rShown)
             DrawShadeFrame(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh), ring);
     }
     if ((s.Flags & sheetflag::LiveCursor) && s.X.TextIds) {
         const auto ring = [&](int c, int r) {
-            if (c >= 0 && c < tab.ShownColumns && r >= 0 && r < tab.ShownRows)
+            if (c >= 0 && c < tab.Layout.ShownColumns && r >= 0 && r < tab.Layout.ShownRows)
                 DrawShadeFrame(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh),
                                tab.Colours[9]);
         };
@@ -412,8 +434,8 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
         canvas.MoveTo(x0, y0);
         canvas.LineTo(x1, y1);
     };
-    for (int j = 0; j < tab.ShownRows; ++j)
-        for (int i = 0; i < tab.ShownColumns; ++i) {
+    for (int j = 0; j < tab.Layout.ShownRows; ++j)
+        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
             const int c = g.xIndex(i), r = g.yIndex(j);
             if (!sel.GetFlags(c, r))
                 continue;
@@ -431,12 +453,12 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
                 edge(rr, t, rr, b + 1);
         }
     if (!g.xc)
-        for (int i = 0; i < tab.ShownColumns; ++i) {
+        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
             const int c = g.xIndex(i);
             if (!sel.GetFlags(c, -1))
                 continue;
             const int l = Trunc(g.col(i)) + 1, rr = Trunc(g.col(i + 1)) - 1;
-            const int t = tab.TableTop + 1, b = tab.TableTop + g.HR - 1;
+            const int t = tab.Layout.TableTop + 1, b = tab.Layout.TableTop + g.HR - 1;
             edge(l, t, rr + 1, t);
             edge(l, b, rr + 1, b);
             if (c == 0 || !sel.GetFlags(c - 1, -1))
@@ -445,12 +467,12 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
                 edge(rr, t, rr, b + 1);
         }
     if (!g.yc)
-        for (int j = 0; j < tab.ShownRows; ++j) {
+        for (int j = 0; j < tab.Layout.ShownRows; ++j) {
             const int r = g.yIndex(j);
             if (!sel.GetFlags(-1, r))
                 continue;
             const int t = Trunc(g.row(j)) + 1, b = Trunc(g.row(j + 1)) - 1;
-            const int l = tab.TableLeft + 1, rr = tab.TableLeft + g.HC - 1;
+            const int l = tab.Layout.TableLeft + 1, rr = tab.Layout.TableLeft + g.HC - 1;
             edge(l, t, l, b + 1);
             edge(rr, t, rr, b + 1);
             if (r == 0 || !sel.GetFlags(-1, r - 1))
@@ -469,13 +491,13 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
         if (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead &&
             t.Kind != tabtext::PointCount)
             continue;
-        const bool editing = tab.EditOpen && t.Column == tab.EditColumn && t.Row == tab.EditRow &&
+        const bool editing = tab.Editor.EditOpen && t.Column == tab.Editor.EditColumn && t.Row == tab.Editor.EditRow &&
                              t.Kind != tabtext::PointCount;
-        if (editing && tab.EditSelStart != tab.EditSelEnd && tab.EditSelStart >= 0 &&
-            tab.EditSelEnd >= 0) {
-            const int n = std::min(int(tab.EditText.size()), int(tab.EditCharX.size()) - 1);
-            const int a = tab.EditCharX[std::size_t(std::clamp(std::min(tab.EditSelStart, tab.EditSelEnd), 0, n))];
-            const int b = tab.EditCharX[std::size_t(std::clamp(std::max(tab.EditSelStart, tab.EditSelEnd), 0, n))];
+        if (editing && tab.Editor.EditSelStart != tab.Editor.EditSelEnd && tab.Editor.EditSelStart >= 0 &&
+            tab.Editor.EditSelEnd >= 0) {
+            const int n = std::min(int(tab.Editor.EditText.size()), int(tab.Editor.EditCharX.size()) - 1);
+            const int a = tab.Editor.EditCharX[std::size_t(std::clamp(std::min(tab.Editor.EditSelStart, tab.Editor.EditSelEnd), 0, n))];
+            const int b = tab.Editor.EditCharX[std::size_t(std::clamp(std::max(tab.Editor.EditSelStart, tab.Editor.EditSelEnd), 0, n))];
             DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours[4]);
         }
         DrawTabText(canvas, t);
@@ -499,9 +521,11 @@ void DrawSpinButtonsOnPlainCanvas(TTabCore &tab, TCanvas &canvas)
 void DrawViewSwitchGlyph(const TableGeometry &g, TCanvas &canvas)
 {
     const TTabCore &tab = g.tab;
-    if (tab.ShownViews == 1 && !(tab.CreateFlags & createflag::HotZones) && tab.Glyphs[11]) {
+    if (tab.ShownViews == tabview::Table && !(tab.CreateFlags & createflag::HotZones) &&
+        tab.Glyphs[11]) {
         const int n = g.yc ? 1 : std::min(g.yCount, tab.VisibleRows);
-        canvas.Draw(tab.TableLeft - 10, Trunc(tab.CellsTop + n * g.rh - 2.0), *tab.Glyphs[11]);
+        canvas.Draw(tab.Layout.TableLeft - 10, Trunc(tab.Layout.CellsTop + n * g.rh - 2.0),
+                    *tab.Glyphs[11]);
     }
 }
 
@@ -518,8 +542,8 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
     const bool preview = tab.FillTablePreview();
     const std::vector<TabText> texts = tab.TableTexts(preview);
 
-    tab.HScroll.Draw(canvas);
-    tab.VScroll.Draw(canvas);
+    tab.Scroll.HScroll.Draw(canvas);
+    tab.Scroll.VScroll.Draw(canvas);
     DrawBackgrounds(g, canvas);
     DrawGridLines(g, canvas);
     DrawDimensionNames(g, canvas, texts);
@@ -530,9 +554,9 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         DrawFrame(tab, canvas, sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, 0x000000,
                   tab.Focused ? 3 : 2, true);
     DrawSelectionOutline(g, canvas);
-    if (tab.TableDrag)
-        DrawFrame(tab, canvas, tab.DragBlock[0], tab.DragBlock[1], tab.DragBlock[2],
-                  tab.DragBlock[3], 0x808080, 3, false);
+    if (tab.Drag.TableDrag)
+        DrawFrame(tab, canvas, tab.Drag.DragBlock[0], tab.Drag.DragBlock[1], tab.Drag.DragBlock[2],
+                  tab.Drag.DragBlock[3], 0x808080, 3, false);
     DrawValues(g, canvas, texts);
     DrawSpinButtonsOnPlainCanvas(tab, canvas);
     DrawViewSwitchGlyph(g, canvas);

@@ -21,8 +21,8 @@ struct FakeHost : TabHost {
     {
         ++changed;
         lastTab = tab;
-        sawMask = tab->ChangeMask;
-        sawKind = tab->PendingKind;
+        sawMask = tab->Change.ChangeMask;
+        sawKind = tab->Change.PendingKind;
         if (onChanged)
             onChanged(tab);
     }
@@ -66,7 +66,11 @@ protected:
             tab.FlushPendingChange();
         }
     }
-    bool Idle() const { return tab.PendingKind == 0 && tab.ChangeMask == 0 && tab.ChangeDeadline == 0; }
+    bool Idle() const
+    {
+        return tab.Change.PendingKind == 0 && tab.Change.ChangeMask == 0 &&
+               tab.Change.ChangeDeadline == 0;
+    }
     // ResampleBase runs only for an ended change that touched an axis.
     bool Resampled() const { return tab.Sheets[0].BaseOnAxes[0] == 42; }
 
@@ -85,7 +89,7 @@ TEST_F(ChangeBracket, SameKindMergesUntilFiveTicksAfterLast)
     tab.BeginEndChange(dimmask::Data, kStepA); // at tick 4
     Tick(4);                                   // tick 8
     EXPECT_EQ(host.changed, 0);
-    EXPECT_EQ(tab.PendingKind, kStepA);
+    EXPECT_EQ(tab.Change.PendingKind, kStepA);
     Tick(1); // tick 9 = 4 + 5
     EXPECT_EQ(host.changed, 1);
     EXPECT_EQ(host.lastTab, &tab);
@@ -138,8 +142,8 @@ TEST_F(ChangeBracket, CloseWithoutOpenRecordsNothingAndDoesNotClamp)
     tab.BeginEndChange(dimmask::X, kStepA);
     tab.BeginEndChange(dimmask::Data, changekind::Close);
     EXPECT_EQ(tab.Sheets[0].Data.Values[0], 500);
-    EXPECT_EQ(tab.PendingKind, kStepA);
-    EXPECT_EQ(tab.ChangeMask, dimmask::X);
+    EXPECT_EQ(tab.Change.PendingKind, kStepA);
+    EXPECT_EQ(tab.Change.ChangeMask, dimmask::X);
 }
 
 TEST_F(ChangeBracket, OpenCloseReportsOnceAtClose)
@@ -147,7 +151,7 @@ TEST_F(ChangeBracket, OpenCloseReportsOnceAtClose)
     tab.BeginEndChange(0, changekind::Open);
     Tick(100); // an open bracket with an empty mask never times out
     EXPECT_EQ(host.changed, 0);
-    EXPECT_EQ(tab.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
     tab.Sheets[0].Data.Values[1] = 300;
     tab.BeginEndChange(dimmask::Data, changekind::Close);
     EXPECT_EQ(host.changed, 1);
@@ -163,7 +167,7 @@ TEST_F(ChangeBracket, OpenAfterPendingStepStillReportsItsOwnEdit)
     Tick(2);
     tab.BeginEndChange(0, changekind::Open);
     EXPECT_EQ(host.changed, 1); // the step ended
-    EXPECT_EQ(tab.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
 
     tab.Sheets[0].X.Values[1] = 0; // the edit breaks the axis order
     tab.Sheets[0].Data.Values[0] = -7;

@@ -30,8 +30,8 @@ void PopupAt(TTabCore &tab, int column, int row)
 {
     int x = 0, y = 0;
     CentreOf(tab, column, row, x, y);
-    tab.MouseX = x;
-    tab.MouseY = y;
+    tab.Pointer.MouseX = x;
+    tab.Pointer.MouseY = y;
     tab.BuildPopupMenu();
 }
 
@@ -50,12 +50,12 @@ TEST(DoCommand, UseOnlyRespectsTheUseOptions)
     tab->DoCommand(13);
     EXPECT_EQ(s.X.Collapsed, 0);
     EXPECT_EQ(s.Y.Collapsed, 1);
-    EXPECT_EQ(tab->Zones[13].Down, 1);
-    EXPECT_EQ(tab->Zones[15].Down, 0);
+    EXPECT_EQ(tab->HotZones.Zones[13].Down, 1);
+    EXPECT_EQ(tab->HotZones.Zones[15].Down, 0);
     EXPECT_EQ(host.changed, 1);
     tab->DoCommand(15);
     EXPECT_EQ(s.Y.Collapsed, 0);
-    EXPECT_EQ(tab->Zones[15].Down, 1);
+    EXPECT_EQ(tab->HotZones.Zones[15].Down, 1);
 }
 
 TEST(DoCommand, PositionReferenceOnlyOnAChange)
@@ -67,8 +67,8 @@ TEST(DoCommand, PositionReferenceOnlyOnAChange)
     EXPECT_EQ(host.changed, 0);
     tab->DoCommand(22);
     EXPECT_EQ(tab->PositionRef, 2);
-    EXPECT_EQ(tab->Zones[22].Down, 1);
-    EXPECT_EQ(tab->Zones[21].Down, 0);
+    EXPECT_EQ(tab->HotZones.Zones[22].Down, 1);
+    EXPECT_EQ(tab->HotZones.Zones[21].Down, 0);
     EXPECT_EQ(host.changed, 1);
 }
 
@@ -79,11 +79,11 @@ TEST(DoCommand, PresetsEnableAndUnknownCodes)
     tab->DoCommand(16);
     EXPECT_EQ(tab->Graph.AngleX, -18);
     EXPECT_EQ(tab->Graph.AngleXY, 0);
-    EXPECT_EQ(tab->Zones[16].Down, 1);
+    EXPECT_EQ(tab->HotZones.Zones[16].Down, 1);
     tab->DoCommand(17);
     EXPECT_EQ(tab->Graph.AngleXY, 4);
-    EXPECT_EQ(tab->Zones[16].Down, 0);
-    EXPECT_EQ(tab->Zones[17].Down, 1);
+    EXPECT_EQ(tab->HotZones.Zones[16].Down, 0);
+    EXPECT_EQ(tab->HotZones.Zones[17].Down, 1);
     tab->DoCommand(19);
     EXPECT_EQ(tab->Current->Enabled, 0);
     EXPECT_EQ(host.changed, 1);
@@ -280,42 +280,42 @@ TEST(EditorPaste, CutToTheEditorsRoomAndReplacesTheSelection)
 {
     ClipboardGuard clip;
     auto tab = MakeTab();
-    tab->EditOpen = 1;
-    tab->EditText.clear();
-    tab->CaretPos = 0;
-    tab->EditSelStart = tab->EditSelEnd = -1;
+    tab->Editor.EditOpen = 1;
+    tab->Editor.EditText.clear();
+    tab->Editor.CaretPos = 0;
+    tab->Editor.EditSelStart = tab->Editor.EditSelEnd = -1;
     clip.clip.SetText("12345678901234567890");
     tab->DoCommand(2);
-    EXPECT_EQ(tab->EditText, "1234567890123456");
-    EXPECT_EQ(tab->CaretPos, 16);
+    EXPECT_EQ(tab->Editor.EditText, "1234567890123456");
+    EXPECT_EQ(tab->Editor.CaretPos, 16);
     tab->DoCommand(2);
-    EXPECT_EQ(tab->EditText, "1234567890123456");
+    EXPECT_EQ(tab->Editor.EditText, "1234567890123456");
 
-    tab->EditText = "1000";
-    tab->EditSelStart = 1;
-    tab->EditSelEnd = 3;
-    tab->CaretPos = 3;
+    tab->Editor.EditText = "1000";
+    tab->Editor.EditSelStart = 1;
+    tab->Editor.EditSelEnd = 3;
+    tab->Editor.CaretPos = 3;
     clip.clip.SetText("5,5x\t9");
     tab->DoCommand(2);
-    EXPECT_EQ(tab->EditText, "15.50");
-    EXPECT_EQ(tab->CaretPos, 4);
-    EXPECT_EQ(tab->EditSelStart, tab->EditSelEnd);
+    EXPECT_EQ(tab->Editor.EditText, "15.50");
+    EXPECT_EQ(tab->Editor.CaretPos, 4);
+    EXPECT_EQ(tab->Editor.EditSelStart, tab->Editor.EditSelEnd);
 }
 
 TEST(Copy, EditorSelectionOrNothing)
 {
     ClipboardGuard clip;
     auto tab = MakeTab();
-    tab->EditOpen = 1;
-    tab->EditText = "12.5";
-    tab->EditSelStart = tab->EditSelEnd = 2;
+    tab->Editor.EditOpen = 1;
+    tab->Editor.EditText = "12.5";
+    tab->Editor.EditSelStart = tab->Editor.EditSelEnd = 2;
     tab->DoCommand(0);
     EXPECT_FALSE(clip.clip.hasText);
-    tab->EditSelStart = 3;
-    tab->EditSelEnd = 1;
+    tab->Editor.EditSelStart = 3;
+    tab->Editor.EditSelEnd = 1;
     tab->DoCommand(0);
     EXPECT_EQ(clip.clip.text, "2.");
-    tab->EditOpen = 0;
+    tab->Editor.EditOpen = 0;
     SelectCells(*tab, 1, 1, 2, 1);
     tab->DoCommand(0);
     EXPECT_EQ(clip.clip.text, "101\t102");
@@ -549,8 +549,9 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     SelectCells(*tab, 4, 0, 4, 9);
     int x = 0, y = 0;
     CentreOf(*tab, 4, 3, x, y);
-    tab->MouseX = x + int(tab->ColumnWidth * 0.3); // right half: boundary after column 4
-    tab->MouseY = y;
+    tab->Pointer.MouseX =
+        x + int(tab->Layout.ColumnWidth * 0.3); // right half: boundary after column 4
+    tab->Pointer.MouseY = y;
     tab->BuildPopupMenu();
     EXPECT_EQ(tab->PopupInsertPosition(1), 5);
     tab->RunPopupItem(TTabCore::PopupInsertColumn);
@@ -560,11 +561,11 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     // Over the Y heads, left of the cells, the position would lie before the
     // first column: it is the first boundary instead.
     CentreOf(*tab, -1, 3, x, y);
-    tab->MouseX = x;
-    tab->MouseY = y;
+    tab->Pointer.MouseX = x;
+    tab->Pointer.MouseY = y;
     tab->BuildPopupMenu();
     EXPECT_EQ(tab->PopupInsertPosition(1), 0);
-    tab->PopupX = 100000;
+    tab->Pointer.PopupX = 100000;
     EXPECT_EQ(tab->PopupInsertPosition(1), s.X.Count);
 }
 
@@ -574,7 +575,7 @@ TEST(Popup, SheetTabOffersTheTableItems)
     auto tab = MakeTab();
     SelectCells(*tab, 3, 0, 3, 2);
     tab->DoCommand(1);
-    tab->HoverTab = 1;
+    tab->Hover.HoverTab = 1;
     PopupAt(*tab, 3, 1);
     const QStringList items = Captions(*tab);
     EXPECT_FALSE(items.contains("Copy"));
@@ -582,7 +583,7 @@ TEST(Popup, SheetTabOffersTheTableItems)
     EXPECT_TRUE(items.contains("Paste table"));
     EXPECT_FALSE(items.contains("Interpolate"));
     EXPECT_TRUE(items.contains("Use only RPM"));
-    EXPECT_EQ(tab->PopupTab, 1);
+    EXPECT_EQ(tab->Hover.PopupTab, 1);
 }
 
 TEST(Popup, EnableBoxAndDisabledSheet)

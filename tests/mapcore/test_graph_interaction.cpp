@@ -90,11 +90,11 @@ protected:
     // Moves the pointer as the dispatch does, over the graph.
     void Move(int x, int y)
     {
-        tab.MouseX = x;
-        tab.MouseY = y;
-        tab.OverGraph = 1;
-        tab.PrevHoverInterpolation = tab.HoverInterpolation;
-        tab.HoverInterpolation = 0;
+        tab.Pointer.MouseX = x;
+        tab.Pointer.MouseY = y;
+        tab.Pointer.OverGraph = 1;
+        tab.Hover.PrevHoverInterpolation = tab.Hover.HoverInterpolation;
+        tab.Hover.HoverInterpolation = 0;
         tab.Graph2DMouseMove();
     }
     void Flush()
@@ -178,9 +178,9 @@ TEST_F(Graph2D, NearestPointPicksTheCurveAndHoversWithinFivePixels)
     EXPECT_EQ(tab.Graph.ActiveCurve, 0);
     EXPECT_EQ(tab.Graph.Hover, TTabGraph::kHoverNone);
     // Outside the graph area nothing changes.
-    tab.OverGraph = 0;
-    tab.MouseX = Px(1, 1);
-    tab.MouseY = Py(1, 1);
+    tab.Pointer.OverGraph = 0;
+    tab.Pointer.MouseX = Px(1, 1);
+    tab.Pointer.MouseY = Py(1, 1);
     tab.Graph2DMouseMove();
     EXPECT_EQ(tab.Graph.ActiveCurve, 0);
 }
@@ -243,7 +243,7 @@ TEST_F(Graph2D, DraggingAPointChangesItsValueInOneChange)
     ASSERT_EQ(tab.Graph.Hover, 1);
     EXPECT_EQ(tab.Graph2DMouseDown(), 1);
     EXPECT_EQ(tab.Graph.Dragging, 1);
-    EXPECT_EQ(tab.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
     // Up by 5 units' worth of pixels (the range stays, so does the scale).
     Move(x0, y0 - int(5 * vs + 0.5));
     EXPECT_EQ(s.Data.Values[1], 25);
@@ -270,7 +270,7 @@ TEST_F(Graph2D, ShiftMovesTheWholeCurveAndEachAxisPointOnce)
     const double hs = tab.Graph.Scales[0], vs = tab.Graph.Scales[1];
     Move(Px(1, 1), Py(1, 1));
     ASSERT_EQ(tab.Graph.Hover, 50 + 1);
-    tab.ShiftDown = 1;
+    tab.Pointer.ShiftDown = 1;
     tab.Graph2DMouseDown();
     Move(Px(1, 1) + int(2 * hs + 0.5), Py(1, 1) - int(4 * vs + 0.5));
     EXPECT_EQ(s.Data.Values[size_t(50 + 0)], 4);
@@ -357,30 +357,30 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     tab.pointerMovable = movable;
     const int top = s.Data.GraphHigh;
     const int x = tab.Graph.PixelX[2], y = tab.Graph.PixelY[2];
-    tab.MouseX = x;
-    tab.MouseY = y;
-    tab.OverGraph = 1;
+    tab.Pointer.MouseX = x;
+    tab.Pointer.MouseY = y;
+    tab.Pointer.OverGraph = 1;
     tab.Graph2DMouseMove();
     ASSERT_EQ(tab.Graph.Hover, 2);
     tab.Graph2DMouseDown();
     tab.RedrawRequest = 0;
-    tab.MouseY = y - 150;
+    tab.Pointer.MouseY = y - 150;
     tab.Graph2DMouseMove();
     EXPECT_GT(s.Data.GraphHigh, top);
     EXPECT_EQ(tab.moves, 1);
-    EXPECT_EQ(tab.SkipMouseMove, movable ? 1 : 0);
+    EXPECT_EQ(tab.Pointer.SkipMouseMove, movable ? 1 : 0);
     EXPECT_EQ(bool(tab.RedrawRequest & redraw::Scales), movable);
     if (movable) {
-        EXPECT_EQ(tab.MouseY, tab.lastY);
+        EXPECT_EQ(tab.Pointer.MouseY, tab.lastY);
         EXPECT_EQ(tab.lastY, tab.Graph.PixelY[2]); // back on the dragged point
     } else {
-        EXPECT_EQ(tab.MouseY, y - 150); // the real position stays
+        EXPECT_EQ(tab.Pointer.MouseY, y - 150); // the real position stays
     }
     // Either way the next move keeps dragging: where the pointer was put
     // back, down is down; where it stayed, the point catches up with it.
     const int before = s.Data.Values[2];
-    tab.SkipMouseMove = 0;
-    tab.MouseY += 30;
+    tab.Pointer.SkipMouseMove = 0;
+    tab.Pointer.MouseY += 30;
     tab.Graph2DMouseMove();
     EXPECT_EQ(tab.Graph.Dragging, 1);
     if (movable)
@@ -472,13 +472,13 @@ TEST_F(Graph2D, RightButtonAndWheelUseThePointUnderThePointer)
     EXPECT_EQ(tab.Graph2DWheel(1), 0);
     tab.Graph2DMouseUp();
     // Over a point the wheel steps that point, leaving the spin state alone.
-    tab.SpinColumn = 7;
-    tab.SpinRow = 8;
-    tab.SpinShown = 0;
+    tab.Spin.SpinColumn = 7;
+    tab.Spin.SpinRow = 8;
+    tab.Spin.SpinShown = 0;
     EXPECT_EQ(tab.Graph2DWheel(1), 1);
-    EXPECT_EQ(tab.SpinColumn, 7);
-    EXPECT_EQ(tab.SpinRow, 8);
-    EXPECT_EQ(tab.SpinShown, 0);
+    EXPECT_EQ(tab.Spin.SpinColumn, 7);
+    EXPECT_EQ(tab.Spin.SpinRow, 8);
+    EXPECT_EQ(tab.Spin.SpinShown, 0);
 }
 
 TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)
@@ -492,8 +492,8 @@ TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)
     EXPECT_EQ(tab.Graph2DMouseDown(), 1);
     EXPECT_TRUE(s.Sel.Kind & TSel::BandInGraph);
     // Across the middle two points, dragged past the plot's bottom edge.
-    tab.MouseX = (Px(0, 2) + Px(0, 3)) / 2;
-    tab.MouseY = g.PlotBottom + 50;
+    tab.Pointer.MouseX = (Px(0, 2) + Px(0, 3)) / 2;
+    tab.Pointer.MouseY = g.PlotBottom + 50;
     tab.Graph2DMouseMove();
     EXPECT_EQ(s.Sel.PointY, g.PlotBottom - 1);
     EXPECT_EQ(tab.Graph2DMouseUp(), 0);
@@ -514,14 +514,14 @@ protected:
     }
     void Press(int x, int y)
     {
-        tab.MouseX = x;
-        tab.MouseY = y;
+        tab.Pointer.MouseX = x;
+        tab.Pointer.MouseY = y;
         tab.Graph3DMouseDown();
     }
     void Drag(int x, int y)
     {
-        tab.MouseX = x;
-        tab.MouseY = y;
+        tab.Pointer.MouseX = x;
+        tab.Pointer.MouseY = y;
         tab.Graph3DMouseMove();
     }
     TTabCore tab{640, 400, 0x71};
@@ -570,31 +570,31 @@ TEST_F(Graph3D, PressOnTheValueStripStartsNoDrag)
 TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
 {
     TTabGraph &g = tab.Graph;
-    tab.MouseX = 300;
-    tab.CtrlDown = 1;
+    tab.Pointer.MouseX = 300;
+    tab.Pointer.CtrlDown = 1;
     g.GraphQuality = 5;
     EXPECT_TRUE(tab.Graph3DWheel(1));
     EXPECT_EQ(g.GraphQuality, 5);
     EXPECT_TRUE(tab.Graph3DWheel(-1));
     EXPECT_EQ(g.GraphQuality, 4);
-    tab.CtrlDown = 0;
-    tab.ShiftDown = 1;
+    tab.Pointer.CtrlDown = 0;
+    tab.Pointer.ShiftDown = 1;
     g.ValueLabelMode = 0;
     tab.Graph3DWheel(-1);
     EXPECT_EQ(g.ValueLabelMode, 0);
     tab.Graph3DWheel(1);
     EXPECT_EQ(g.ValueLabelMode, 1);
-    tab.ShiftDown = 0;
+    tab.Pointer.ShiftDown = 0;
 
     // The plain wheel turns the third angle and keeps the presets' checks.
     tab.Update3DPresetFlags();
-    EXPECT_EQ(tab.Zones[18].Down, 1);
+    EXPECT_EQ(tab.HotZones.Zones[18].Down, 1);
     tab.Graph3DWheel(1);
     EXPECT_EQ(g.AngleXYZ, 1);
-    EXPECT_EQ(tab.Zones[18].Down, 0);
+    EXPECT_EQ(tab.HotZones.Zones[18].Down, 0);
     tab.Graph3DWheel(-1);
-    EXPECT_EQ(tab.Zones[18].Down, 1);
-    EXPECT_EQ(tab.Zones[16].Down + tab.Zones[17].Down, 0);
+    EXPECT_EQ(tab.HotZones.Zones[18].Down, 1);
+    EXPECT_EQ(tab.HotZones.Zones[16].Down + tab.HotZones.Zones[17].Down, 0);
 
     g.ValueLabelMode = 3;
     EXPECT_TRUE(tab.Graph3DKey(32));
@@ -607,7 +607,7 @@ TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
 TEST_F(Graph3D, WheelOverTheValueStripLeavesTheSelection)
 {
     tab.Current->Sel.SelCount = 3;
-    tab.MouseX = 100;
+    tab.Pointer.MouseX = 100;
     EXPECT_TRUE(tab.Graph3DWheel(1));
     EXPECT_EQ(tab.Current->Sel.SelCount, 3);
     EXPECT_EQ(tab.Graph.HintTips & 2, 0);
@@ -653,7 +653,7 @@ TEST_F(Graph3D, PresetChecksFollowTheAngles)
         tab.Graph.AngleXYZ = c.angles.AngleXYZ;
         tab.Update3DPresetFlags();
         for (int z = 16; z <= 18; ++z)
-            EXPECT_EQ(tab.Zones[size_t(z)].Down, z == c.checked ? 1 : 0) << z;
+            EXPECT_EQ(tab.HotZones.Zones[size_t(z)].Down, z == c.checked ? 1 : 0) << z;
     }
 }
 
@@ -702,9 +702,9 @@ protected:
     void HoverPoint(int curve, int point)
     {
         const TTabGraph &g = tab.Graph;
-        tab.MouseX = g.PixelX[size_t(curve * 50 + point)];
-        tab.MouseY = g.PixelY[size_t(curve * 50 + point)];
-        tab.OverGraph = 1;
+        tab.Pointer.MouseX = g.PixelX[size_t(curve * 50 + point)];
+        tab.Pointer.MouseY = g.PixelY[size_t(curve * 50 + point)];
+        tab.Pointer.OverGraph = 1;
         tab.Graph2DMouseMove();
     }
 

@@ -19,17 +19,17 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         auto tab = MakeTab(k.shape);
-        EXPECT_EQ(tab->MarginTop, 36) << "hot-zone row";
-        EXPECT_EQ(tab->HeadRowHeight, 29);
-        EXPECT_EQ(tab->CellsLeft, 90);
-        EXPECT_EQ(tab->CellsTop, 80);
-        EXPECT_FLOAT_EQ(tab->ColumnWidth, 523.0f / 15.0f);
-        EXPECT_FLOAT_EQ(tab->RowHeight, 29.3f);
-        EXPECT_EQ(tab->ShownColumns, k.shownColumns);
-        EXPECT_EQ(tab->ShownRows, k.shownRows);
+        EXPECT_EQ(tab->Layout.MarginTop, 36) << "hot-zone row";
+        EXPECT_EQ(tab->Layout.HeadRowHeight, 29);
+        EXPECT_EQ(tab->Layout.CellsLeft, 90);
+        EXPECT_EQ(tab->Layout.CellsTop, 80);
+        EXPECT_FLOAT_EQ(tab->Layout.ColumnWidth, 523.0f / 15.0f);
+        EXPECT_FLOAT_EQ(tab->Layout.RowHeight, 29.3f);
+        EXPECT_EQ(tab->Layout.ShownColumns, k.shownColumns);
+        EXPECT_EQ(tab->Layout.ShownRows, k.shownRows);
         EXPECT_EQ(tab->ShownViews, k.shownViews);
-        EXPECT_EQ(tab->HScroll.Enabled, 0);
-        EXPECT_EQ(tab->VScroll.Enabled, 0);
+        EXPECT_EQ(tab->Scroll.HScroll.Enabled, 0);
+        EXPECT_EQ(tab->Scroll.VScroll.Enabled, 0);
         if (k.shownViews & 2) {
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(tab->Graph.GraphArea[i], k.area[i]) << i;
@@ -40,17 +40,17 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
 TEST(LayoutTable, ScrollBarsAndScrollPositions)
 {
     auto tab = MakeTab({20, 10});
-    EXPECT_EQ(tab->HScroll.Enabled, 1);
-    EXPECT_EQ(tab->HScroll.Total, 20);
-    EXPECT_EQ(tab->HScroll.Page, 15);
-    EXPECT_EQ(tab->VScroll.Enabled, 0);
-    EXPECT_EQ(tab->HScroll.Top, int(80 + 10 * 29.3f + 1.0));
-    EXPECT_EQ(tab->HScroll.Bottom, tab->HScroll.Top + 15);
+    EXPECT_EQ(tab->Scroll.HScroll.Enabled, 1);
+    EXPECT_EQ(tab->Scroll.HScroll.Total, 20);
+    EXPECT_EQ(tab->Scroll.HScroll.Page, 15);
+    EXPECT_EQ(tab->Scroll.VScroll.Enabled, 0);
+    EXPECT_EQ(tab->Scroll.HScroll.Top, int(80 + 10 * 29.3f + 1.0));
+    EXPECT_EQ(tab->Scroll.HScroll.Bottom, tab->Scroll.HScroll.Top + 15);
 
     tab->Current->X.FirstVisible = 10;
     tab->LayoutTable();
     EXPECT_EQ(tab->Current->X.FirstVisible, 5);
-    EXPECT_EQ(tab->HScroll.Position, 5);
+    EXPECT_EQ(tab->Scroll.HScroll.Position, 5);
 
     // The hit grid of the shown part starts at the first shown column.
     int c = 0, r = 0, x = 0, y = 0;
@@ -92,7 +92,8 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
         EXPECT_EQ(tab->Current->X.CursorIndex, k.expected);
         // The cells of the single shown column are those of the cursor point.
         int c = 0, r = 0;
-        EXPECT_EQ(tab->TableHits.HitTest(tab->CellsLeft + 3, tab->CellsTop + 3, c, r), 1);
+        EXPECT_EQ(tab->TableHits.HitTest(tab->Layout.CellsLeft + 3, tab->Layout.CellsTop + 3, c, r),
+                  1);
         EXPECT_EQ(c, k.expected);
         EXPECT_EQ(r, 0);
     }
@@ -107,7 +108,7 @@ TEST(LayoutTable, CollapsedYAxisHitGridHoldsOneRow)
         for (int i = 0; i < 15; ++i) {
             const HitRect &cell = tab->TableHits.Cell(i, j);
             if (j == 4) {
-                EXPECT_EQ(cell.Top, tab->CellsTop);
+                EXPECT_EQ(cell.Top, tab->Layout.CellsTop);
             } else {
                 EXPECT_EQ(cell.Left, 65535) << i << "," << j;
             }
@@ -126,7 +127,7 @@ TEST(LayoutTable, ViewFallsBackToAnAllowedView)
         tab->SetViewMode(k.request);
         EXPECT_EQ(tab->ViewMode, k.expected);
         EXPECT_EQ(tab->ShownViews & 7, k.expected);
-        EXPECT_EQ(tab->Zones[16].Enabled, k.expected == 4 ? 1 : 0);
+        EXPECT_EQ(tab->HotZones.Zones[16].Enabled, k.expected == 4 ? 1 : 0);
     }
 }
 
@@ -134,10 +135,10 @@ TEST(LayoutTable, ThreeDimensionalPresetsFollowTheGraphArea)
 {
     auto tab = MakeTab({15, 10, 0x71});
     tab->SetViewMode(4);
-    EXPECT_EQ(tab->Zones[16].Left, tab->MarginLeft);
-    EXPECT_EQ(tab->Zones[16].Top, tab->MarginTop);
-    EXPECT_EQ(tab->Zones[17].Left - tab->Zones[16].Left, 50);
-    EXPECT_EQ(tab->Zones[18].Right - tab->Zones[18].Left, 35);
+    EXPECT_EQ(tab->HotZones.Zones[16].Left, tab->Layout.MarginLeft);
+    EXPECT_EQ(tab->HotZones.Zones[16].Top, tab->Layout.MarginTop);
+    EXPECT_EQ(tab->HotZones.Zones[17].Left - tab->HotZones.Zones[16].Left, 50);
+    EXPECT_EQ(tab->HotZones.Zones[18].Right - tab->HotZones.Zones[18].Left, 35);
 }
 
 TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
@@ -148,14 +149,52 @@ TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
     tab->Sheets[0].TabWidth = 200;
     tab->Sheets[1].TabWidth = 200;
     tab->SelectTable(0);
-    EXPECT_EQ(tab->MarginTop, 56);
-    EXPECT_EQ(tab->Zones[0].Top, 25);
+    EXPECT_EQ(tab->Layout.MarginTop, 56);
+    EXPECT_EQ(tab->HotZones.Zones[0].Top, 25);
 
     tab->Sheets[0].TabWidth = 20;
     tab->Sheets[1].TabWidth = 20;
     tab->LayoutControls();
-    EXPECT_EQ(tab->MarginTop, 36);
-    EXPECT_EQ(tab->Zones[0].Top, 5);
+    EXPECT_EQ(tab->Layout.MarginTop, 36);
+    EXPECT_EQ(tab->HotZones.Zones[0].Top, 5);
+}
+
+TEST(LayoutTable, SheetTabBoxesSkipHiddenSheetsAndWidenTheCurrentOne)
+{
+    auto tab = std::make_unique<TestTab>(640, 400, 0x71, 96);
+    tab->AddTable("A", "RPM", "TPS", "Adv", 15, 10, 1);
+    EXPECT_TRUE(SheetTabBoxes(*tab).empty()) << "one sheet shows no tabs";
+    tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, 1);
+    tab->AddTable("C", "RPM", "TPS", "Adv", 15, 10, 1);
+    tab->Sheets[0].TabWidth = 40;
+    tab->Sheets[1].TabWidth = 50;
+    tab->Sheets[2].TabWidth = 60;
+    tab->Sheets[1].Hidden = 1;
+    tab->SelectTable(2);
+
+    const std::vector<SheetTabBox> boxes = SheetTabBoxes(*tab);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].Index, 0);
+    EXPECT_EQ(boxes[0].Left, 2);
+    EXPECT_EQ(boxes[0].Right, 42);
+    EXPECT_EQ(boxes[0].Bottom, 18);
+    EXPECT_FALSE(boxes[0].Current);
+    // The hidden sheet takes no room; the current tab grows by 2 each side.
+    EXPECT_EQ(boxes[1].Index, 2);
+    EXPECT_EQ(boxes[1].Left, 41);
+    EXPECT_EQ(boxes[1].Right, 105);
+    EXPECT_EQ(boxes[1].Bottom, 20);
+    EXPECT_TRUE(boxes[1].Current);
+
+    // The captions are centred in the same boxes.
+    const std::vector<TabText> texts = tab->SheetTabTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        EXPECT_EQ(texts[k].Column, boxes[k].Index);
+        EXPECT_EQ(texts[k].Room.Left, boxes[k].Left + 1);
+        EXPECT_EQ(texts[k].Room.Right, boxes[k].Right - 1);
+        EXPECT_EQ(texts[k].Room.Bottom, boxes[k].Bottom);
+    }
 }
 
 TEST(LayoutTable, ZoneBlockAndViewButtons)
@@ -164,68 +203,69 @@ TEST(LayoutTable, ZoneBlockAndViewButtons)
     // Use buttons: X and Y both optional -> 3 buttons; 3 views.
     const int block = 3 * 75 + 3 * 63 + 123;
     const int hx = 640 - 27 - block;
-    EXPECT_EQ(tab->Zones[0].Left, hx);
-    EXPECT_EQ(tab->Zones[3].Right, hx + 112);
-    EXPECT_EQ(tab->Zones[13].Left, hx + 128);
-    EXPECT_EQ(tab->Zones[15].Down, 1);
-    EXPECT_EQ(tab->Zones[5].Left, 640 - 27 - 63 * 3 + 5);
-    EXPECT_EQ(tab->Zones[5].Down, 1);
-    EXPECT_EQ(tab->Zones[1].Enabled, 1);
-    EXPECT_EQ(tab->ZoneCount, 30);
+    EXPECT_EQ(tab->HotZones.Zones[0].Left, hx);
+    EXPECT_EQ(tab->HotZones.Zones[3].Right, hx + 112);
+    EXPECT_EQ(tab->HotZones.Zones[13].Left, hx + 128);
+    EXPECT_EQ(tab->HotZones.Zones[15].Down, 1);
+    EXPECT_EQ(tab->HotZones.Zones[5].Left, 640 - 27 - 63 * 3 + 5);
+    EXPECT_EQ(tab->HotZones.Zones[5].Down, 1);
+    EXPECT_EQ(tab->HotZones.Zones[1].Enabled, 1);
+    EXPECT_EQ(tab->HotZones.ZoneCount, 30);
 
     auto plain = MakeTab({15, 10, 0x130});
-    EXPECT_EQ(plain->ZoneCount, 0);
-    EXPECT_EQ(plain->MarginTop, 25) << "title line";
+    EXPECT_EQ(plain->HotZones.ZoneCount, 0);
+    EXPECT_EQ(plain->Layout.MarginTop, 25) << "title line";
 }
 
 TEST(LayoutTable, CornerButtonsFollowTheSelection)
 {
     auto tab = MakeTab({15, 10, 0x71, 0x0});
-    EXPECT_EQ(tab->Zones[3].Enabled, 0);
-    EXPECT_EQ(tab->Zones[0].Enabled, 0);
+    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 0);
+    EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 0);
     tab->Current->Sel.SelectOne(tab->TableHits, 2, 2);
     tab->UpdateCornerButtons(1);
-    EXPECT_EQ(tab->Zones[3].Enabled, 1);
-    EXPECT_EQ(tab->Zones[4].Enabled, 1);
-    EXPECT_EQ(tab->Zones[0].Enabled, 1);
-    EXPECT_EQ(tab->StepsSelection, 1);
+    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 1);
+    EXPECT_EQ(tab->HotZones.Zones[4].Enabled, 1);
+    EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 1);
+    EXPECT_EQ(tab->HotZones.StepsSelection, 1);
 
     tab->Current->Data.Editable = 0;
     tab->UpdateCornerButtons(1);
-    EXPECT_EQ(tab->Zones[3].Enabled, 0) << "a locked selection cannot be stepped";
-    EXPECT_EQ(tab->Zones[0].Enabled, 1) << "but it can be copied";
+    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 0) << "a locked selection cannot be stepped";
+    EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 1) << "but it can be copied";
 
     tab->Current->Sel.Clear();
     tab->Current->Flags = 0x1;
     tab->Current->LiveState = 1;
     tab->UpdateCornerButtons(1);
-    EXPECT_EQ(tab->Zones[3].Enabled, 1) << "live cursor sheets step the live cell";
+    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 1) << "live cursor sheets step the live cell";
 }
 
 TEST(LayoutTable, SpinButtonsPlacement)
 {
     auto tab = MakeTab({15, 10});
     tab->PlaceSpinButtons(2, 3);
-    ASSERT_EQ(tab->SpinShown, 1);
-    const int left = int(tab->CellsLeft + 3 * tab->ColumnWidth - 10.0);
-    const int top = int(tab->CellsTop + 3 * tab->RowHeight);
-    const int h = int(tab->RowHeight);
-    EXPECT_EQ(tab->SpinPlusRect.Left, left);
-    EXPECT_EQ(tab->SpinPlusRect.Right, left + 15);
-    EXPECT_EQ(tab->SpinPlusRect.Top, top);
-    EXPECT_EQ(tab->SpinPlusRect.Bottom, top + h / 2);
-    EXPECT_EQ(tab->SpinMinusRect.Top, top + h / 2 + 1);
-    EXPECT_EQ(tab->SpinMinusRect.Bottom, top + h);
+    ASSERT_EQ(tab->Spin.SpinShown, 1);
+    const int left = int(tab->Layout.CellsLeft + 3 * tab->Layout.ColumnWidth - 10.0);
+    const int top = int(tab->Layout.CellsTop + 3 * tab->Layout.RowHeight);
+    const int h = int(tab->Layout.RowHeight);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Left, left);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Right, left + 15);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Top, top);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom, top + h / 2);
+    EXPECT_EQ(tab->Spin.SpinMinusRect.Top, top + h / 2 + 1);
+    EXPECT_EQ(tab->Spin.SpinMinusRect.Bottom, top + h);
 
     tab->PlaceSpinButtons(-1, 0);
-    EXPECT_EQ(tab->SpinPlusRect.Left, tab->TableLeft + tab->HeadColumnWidth);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Left, tab->Layout.TableLeft + tab->Layout.HeadColumnWidth);
     tab->PlaceSpinButtons(4, -1);
-    EXPECT_EQ(tab->SpinPlusRect.Top, tab->TableTop);
-    EXPECT_EQ(tab->SpinPlusRect.Bottom - tab->SpinPlusRect.Top, tab->HeadRowHeight / 2);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Top, tab->Layout.TableTop);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom - tab->Spin.SpinPlusRect.Top,
+              tab->Layout.HeadRowHeight / 2);
 
     auto wide = MakeTab({20, 10});
     wide->PlaceSpinButtons(17, 0);
-    EXPECT_EQ(wide->SpinShown, 0) << "a scrolled-out cell gets no buttons";
+    EXPECT_EQ(wide->Spin.SpinShown, 0) << "a scrolled-out cell gets no buttons";
 }
 
 TEST(ScrollBar, ThumbGeometry)
@@ -271,18 +311,18 @@ TEST(ScrollBar, HeldTrackPagesUntilTheThumbArrives)
 {
     TabScrollBar bar = MakeBar();
     bar.MouseX = 15 + 150; // on the track after the thumb
-    EXPECT_EQ(bar.Layout(), 1);
+    EXPECT_EQ(bar.Layout(), TabScrollBar::ResultRedraw);
     EXPECT_EQ(bar.HoverPart, TabScrollBar::PartPageForward);
-    EXPECT_EQ(bar.MouseDown(), 6);
+    EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressScrolled);
     EXPECT_EQ(bar.Position, 14) << "a page is Page - 1";
-    EXPECT_EQ(bar.Tick(), 0);
-    EXPECT_EQ(bar.Tick(), 0);
-    EXPECT_EQ(bar.Tick(), 2) << "repeats from the third tick";
+    EXPECT_EQ(bar.Tick(), TabScrollBar::ResultNothing);
+    EXPECT_EQ(bar.Tick(), TabScrollBar::ResultNothing);
+    EXPECT_EQ(bar.Tick(), TabScrollBar::ResultScrolled) << "repeats from the third tick";
     EXPECT_EQ(bar.Position, 28);
     // The thumb (offset (200-60)*28/35 = 112 .. 172) is now under the mouse (150).
-    EXPECT_EQ(bar.Tick(), 1);
+    EXPECT_EQ(bar.Tick(), TabScrollBar::ResultRedraw);
     EXPECT_EQ(bar.Pressed, 0);
-    EXPECT_EQ(bar.Tick(), 0);
+    EXPECT_EQ(bar.Tick(), TabScrollBar::ResultNothing);
     EXPECT_EQ(bar.Position, 28);
 }
 
@@ -291,13 +331,14 @@ TEST(ScrollBar, ArrowsAndThumbDrag)
     TabScrollBar bar = MakeBar();
     bar.MouseX = 5;
     bar.Layout();
-    EXPECT_EQ(bar.MouseDown(), 5) << "line back at position 0 does not move";
-    EXPECT_EQ(bar.MouseUp(), 5);
-    EXPECT_EQ(bar.MouseUp(), 4);
+    EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressed)
+        << "line back at position 0 does not move";
+    EXPECT_EQ(bar.MouseUp(), TabScrollBar::ResultPressed);
+    EXPECT_EQ(bar.MouseUp(), TabScrollBar::ResultOverBar);
 
     bar.MouseX = 225;
     bar.Layout();
-    EXPECT_EQ(bar.MouseDown(), 6);
+    EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressScrolled);
     EXPECT_EQ(bar.Position, 1);
     bar.Tick();
     bar.Tick();
@@ -309,15 +350,15 @@ TEST(ScrollBar, ArrowsAndThumbDrag)
     bar.MouseX = 30;
     bar.Layout();
     ASSERT_EQ(bar.HoverPart, TabScrollBar::PartThumb);
-    EXPECT_EQ(bar.MouseDown(), 5);
+    EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressed);
     EXPECT_EQ(bar.ThumbDragging, 1);
     bar.MouseX = 5000;
-    EXPECT_EQ(bar.Layout(), 2);
+    EXPECT_EQ(bar.Layout(), TabScrollBar::ResultScrolled);
     EXPECT_EQ(bar.Position, 35);
     bar.MouseX = -5000;
     bar.Layout();
     EXPECT_EQ(bar.Position, 0);
-    EXPECT_EQ(bar.MouseUp(), 5);
+    EXPECT_EQ(bar.MouseUp(), TabScrollBar::ResultPressed);
     EXPECT_EQ(bar.ThumbDragging, 0);
 
     // Leaving the bar ends a press.
@@ -325,6 +366,6 @@ TEST(ScrollBar, ArrowsAndThumbDrag)
     bar.Layout();
     bar.MouseDown();
     bar.MouseY = 100;
-    EXPECT_EQ(bar.Layout(), 1);
+    EXPECT_EQ(bar.Layout(), TabScrollBar::ResultRedraw);
     EXPECT_EQ(bar.Pressed, 0);
 }

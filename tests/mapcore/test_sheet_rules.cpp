@@ -34,14 +34,14 @@ TEST(TabCore, ConstructorDefaults)
 {
     for (auto [ppi, band, head] : {std::tuple{96, 15, 65}, std::tuple{120, 18, 81}}) {
         TTabCore tab(400, 300, 0x71, ppi);
-        EXPECT_EQ(tab.BandSize, band);
-        EXPECT_EQ(tab.HeadColumnWidth, head);
+        EXPECT_EQ(tab.Layout.BandSize, band);
+        EXPECT_EQ(tab.Layout.HeadColumnWidth, head);
         EXPECT_EQ(tab.VisibleColumns, 15);
         EXPECT_EQ(tab.VisibleRows, 10);
         EXPECT_EQ(tab.CurrentIndex, -1);
         EXPECT_EQ(tab.Current, nullptr);
         EXPECT_EQ(tab.ViewMode, 1);
-        EXPECT_EQ(tab.ZoneCount, 30);
+        EXPECT_EQ(tab.HotZones.ZoneCount, 30);
         EXPECT_EQ(tab.WorkBuffer.size(), 1500u);
         EXPECT_EQ(tab.OffScreen.width(), 400);
         EXPECT_EQ(tab.OffScreen.height(), 300);
@@ -49,7 +49,7 @@ TEST(TabCore, ConstructorDefaults)
         EXPECT_EQ(tab.Colours[10], 0x44F4F4u);
     }
     TTabCore noZones(100, 100, 0x130);
-    EXPECT_EQ(noZones.ZoneCount, 0);
+    EXPECT_EQ(noZones.HotZones.ZoneCount, 0);
 }
 
 TEST(TabCore, GeometricStepGrid)

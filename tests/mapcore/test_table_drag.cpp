@@ -26,8 +26,8 @@ TEST(TableDrag, FillExtendsARowLinearly)
     s.Data.Values[3] = 20;
     s.Data.Values[4] = 30;
     SelectCells(*tab, 2, 0, 4, 0);
-    tab->DragBlock = {0, 0, 6, 0};
-    tab->TableDrag = 1;
+    tab->Drag.DragBlock = {0, 0, 6, 0};
+    tab->Drag.TableDrag = 1;
     tab->ApplySelection();
     const int expected[7] = {-10, 0, 10, 20, 30, 40, 50};
     for (int i = 0; i < 7; ++i)
@@ -41,8 +41,8 @@ TEST(TableDrag, FillFromOneCellCopiesIt)
     auto tab = MakeTab();
     tab->Current->Data.Values[1 * 50 + 1] = 77;
     SelectCells(*tab, 1, 1, 1, 1);
-    tab->DragBlock = {1, 1, 3, 4};
-    tab->TableDrag = 1;
+    tab->Drag.DragBlock = {1, 1, 3, 4};
+    tab->Drag.TableDrag = 1;
     tab->ApplySelection();
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 3; ++c)
@@ -54,8 +54,8 @@ TEST(TableDrag, FillOfABlockExtendsBySlopes)
 {
     auto tab = MakeTab(); // cell (c, r) holds r * 100 + c
     SelectCells(*tab, 2, 2, 3, 3);
-    tab->DragBlock = {0, 0, 5, 5};
-    tab->TableDrag = 1;
+    tab->Drag.DragBlock = {0, 0, 5, 5};
+    tab->Drag.TableDrag = 1;
     tab->ApplySelection();
     // A plane stays the same plane in every direction and at the corners.
     for (int r = 0; r <= 5; ++r)
@@ -68,8 +68,8 @@ TEST(TableDrag, CopyMovesABlockAndKeepsTheSource)
     auto tab = MakeTab();
     SelectCells(*tab, 1, 1, 2, 2);
     const int a = Cell(*tab, 1, 1), b = Cell(*tab, 2, 1), c = Cell(*tab, 1, 2), d = Cell(*tab, 2, 2);
-    tab->DragBlock = {2, 1, 3, 2};
-    tab->TableDrag = 2;
+    tab->Drag.DragBlock = {2, 1, 3, 2};
+    tab->Drag.TableDrag = 2;
     tab->ApplySelection();
     EXPECT_EQ(Cell(*tab, 1, 1), a) << "the left column of the source stays";
     EXPECT_EQ(Cell(*tab, 1, 2), c);
@@ -86,8 +86,8 @@ TEST(TableDrag, LockedDimensionChangesNothing)
     tab->Current->Data.Editable = 0;
     SelectCells(*tab, 1, 1, 1, 1);
     const int before = Cell(*tab, 2, 2);
-    tab->DragBlock = {1, 1, 3, 3};
-    tab->TableDrag = 1;
+    tab->Drag.DragBlock = {1, 1, 3, 3};
+    tab->Drag.TableDrag = 1;
     tab->ApplySelection();
     EXPECT_EQ(Cell(*tab, 2, 2), before);
     EXPECT_EQ(guard.changed, 0);
@@ -102,18 +102,18 @@ TEST(TableDrag, MouseDragOfTheFrame)
     // the block at the last column with its width kept.
     int L, T, R, B, cut[4];
     ASSERT_TRUE(tab->SelectionFrame(10, 2, 12, 3, L, T, R, B, cut));
-    tab->MouseX = (L + R) / 2;
-    tab->MouseY = B;
+    tab->Pointer.MouseX = (L + R) / 2;
+    tab->Pointer.MouseY = B;
     tab->TableMouseMove();
-    EXPECT_EQ(tab->HoverDrag, 8);
+    EXPECT_EQ(tab->Hover.HoverDrag, 8);
     ASSERT_EQ(tab->TableMouseDown(), 1);
-    EXPECT_EQ(tab->TableDrag, 2);
-    tab->MouseX += int(10 * tab->ColumnWidth);
+    EXPECT_EQ(tab->Drag.TableDrag, 2);
+    tab->Pointer.MouseX += int(10 * tab->Layout.ColumnWidth);
     tab->TableMouseMove();
-    EXPECT_EQ(tab->DragBlock[0], 12);
-    EXPECT_EQ(tab->DragBlock[2], 14);
+    EXPECT_EQ(tab->Drag.DragBlock[0], 12);
+    EXPECT_EQ(tab->Drag.DragBlock[2], 14);
     tab->TableMouseUp();
-    EXPECT_EQ(tab->TableDrag, 0);
+    EXPECT_EQ(tab->Drag.TableDrag, 0);
     EXPECT_EQ(sel.PendLeft, 12);
     EXPECT_EQ(sel.PendRight, 14);
 
@@ -121,18 +121,18 @@ TEST(TableDrag, MouseDragOfTheFrame)
     sel.SelectOne(tab->TableHits, 3, -1);
     sel.ExtendTo(tab->TableHits, 4, -1);
     ASSERT_TRUE(tab->SelectionFrame(3, -1, 4, -1, L, T, R, B, cut));
-    tab->MouseX = R;
-    tab->MouseY = B;
+    tab->Pointer.MouseX = R;
+    tab->Pointer.MouseY = B;
     tab->TableMouseMove();
-    EXPECT_EQ(tab->HoverCross, 1);
+    EXPECT_EQ(tab->Hover.HoverCross, 1);
     tab->TableMouseDown();
-    EXPECT_EQ(tab->TableDrag, 1);
-    tab->MouseX += int(2 * tab->ColumnWidth) + 2;
-    tab->MouseY += 100;
+    EXPECT_EQ(tab->Drag.TableDrag, 1);
+    tab->Pointer.MouseX += int(2 * tab->Layout.ColumnWidth) + 2;
+    tab->Pointer.MouseY += 100;
     tab->TableMouseMove();
-    EXPECT_EQ(tab->DragBlock[1], -1);
-    EXPECT_EQ(tab->DragBlock[3], -1);
-    EXPECT_EQ(tab->DragBlock[2], 6);
+    EXPECT_EQ(tab->Drag.DragBlock[1], -1);
+    EXPECT_EQ(tab->Drag.DragBlock[3], -1);
+    EXPECT_EQ(tab->Drag.DragBlock[2], 6);
     tab->TableMouseUp();
 }
 
@@ -141,20 +141,20 @@ TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
     auto tab = MakeTab();
     TSel &sel = tab->Current->Sel;
     // The select-all box toggles.
-    tab->MouseX = tab->CellsLeft - 3;
-    tab->MouseY = tab->CellsTop - 3;
+    tab->Pointer.MouseX = tab->Layout.CellsLeft - 3;
+    tab->Pointer.MouseY = tab->Layout.CellsTop - 3;
     tab->TableMouseDown();
     EXPECT_EQ(sel.SelCount, 150);
     tab->TableMouseDown();
     EXPECT_EQ(sel.SelCount, 0);
     // Above the corner's diagonal: all X values; below it: all Y values.
-    tab->MouseX = tab->TableLeft + tab->HeadColumnWidth - 3;
-    tab->MouseY = tab->TableTop + 3;
+    tab->Pointer.MouseX = tab->Layout.TableLeft + tab->Layout.HeadColumnWidth - 3;
+    tab->Pointer.MouseY = tab->Layout.TableTop + 3;
     tab->TableMouseDown();
     EXPECT_EQ(sel.SelKind, 2u);
     EXPECT_EQ(sel.SelCount, 15);
-    tab->MouseX = tab->TableLeft + 3;
-    tab->MouseY = tab->TableTop + tab->HeadRowHeight - 3;
+    tab->Pointer.MouseX = tab->Layout.TableLeft + 3;
+    tab->Pointer.MouseY = tab->Layout.TableTop + tab->Layout.HeadRowHeight - 3;
     tab->TableMouseDown();
     EXPECT_EQ(sel.SelKind, 4u);
     EXPECT_EQ(sel.SelCount, 10);
@@ -162,13 +162,13 @@ TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
     SelectCells(*tab, 1, 1, 3, 3);
     int x, y;
     CentreOf(*tab, 2, 2, x, y);
-    tab->MouseX = x;
-    tab->MouseY = y;
+    tab->Pointer.MouseX = x;
+    tab->Pointer.MouseY = y;
     EXPECT_EQ(tab->TableRightDown(), 0);
     EXPECT_EQ(sel.SelCount, 9) << "a right click on a selected cell keeps the selection";
     CentreOf(*tab, 7, 7, x, y);
-    tab->MouseX = x;
-    tab->MouseY = y;
+    tab->Pointer.MouseX = x;
+    tab->Pointer.MouseY = y;
     tab->TableRightDown();
     EXPECT_EQ(sel.SelCount, 1);
     EXPECT_TRUE(sel.GetFlags(7, 7) & TSel::FlagSelected);
@@ -179,20 +179,20 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     auto tab = MakeTab();
     int x, y;
     CentreOf(*tab, 4, 4, x, y);
-    tab->MouseX = x;
-    tab->MouseY = y;
+    tab->Pointer.MouseX = x;
+    tab->Pointer.MouseY = y;
     EXPECT_EQ(tab->TableDblClick(), 1);
-    ASSERT_EQ(tab->EditOpen, 1);
-    EXPECT_EQ(tab->EditSelStart, 0);
-    EXPECT_EQ(tab->EditSelEnd, tab->EditText.size()) << "the whole text is selected";
-    tab->EditSelEnd = 0;
+    ASSERT_EQ(tab->Editor.EditOpen, 1);
+    EXPECT_EQ(tab->Editor.EditSelStart, 0);
+    EXPECT_EQ(tab->Editor.EditSelEnd, tab->Editor.EditText.size()) << "the whole text is selected";
+    tab->Editor.EditSelEnd = 0;
     tab->TableDblClick();
-    EXPECT_EQ(tab->EditSelEnd, tab->EditText.size()) << "again on the same value re-selects";
+    EXPECT_EQ(tab->Editor.EditSelEnd, tab->Editor.EditText.size()) << "again on the same value re-selects";
     tab->CommitCellEdit();
 
     tab->Current->Data.Editable = 0;
     tab->TableDblClick();
-    EXPECT_EQ(tab->EditOpen, 0);
+    EXPECT_EQ(tab->Editor.EditOpen, 0);
 }
 
 // A scroll-bar thumb dragged out of the table and released there.
@@ -203,29 +203,29 @@ TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
     shape.columns = 40; // 15 of 40 shown: the horizontal bar is enabled
     auto tab = MakeTab(shape, &guard);
     TTabCore &t = *tab;
-    ASSERT_EQ(t.HScroll.Enabled, 1);
+    ASSERT_EQ(t.Scroll.HScroll.Enabled, 1);
 
     // Press on the thumb (at the start of the track).
-    const int a = t.HScroll.Thickness();
-    const int y = (t.HScroll.Top + t.HScroll.Bottom) / 2;
-    const int x = t.HScroll.Left + a + t.HScroll.ThumbLength() / 2;
+    const int a = t.Scroll.HScroll.Thickness();
+    const int y = (t.Scroll.HScroll.Top + t.Scroll.HScroll.Bottom) / 2;
+    const int x = t.Scroll.HScroll.Left + a + t.Scroll.HScroll.ThumbLength() / 2;
     t.KeyState = 0;
     t.SetMousePos(x, y);
-    ASSERT_EQ(t.HScroll.HoverPart, TabScrollBar::PartThumb);
+    ASSERT_EQ(t.Scroll.HScroll.HoverPart, TabScrollBar::PartThumb);
     t.KeyState = TTabCore::KeyLButton;
     t.LButtonDown();
-    ASSERT_EQ(t.HScroll.ThumbDragging, 1);
+    ASSERT_EQ(t.Scroll.HScroll.ThumbDragging, 1);
 
     // Drag to the right and down out of the table's area, release there.
     const int farX = x + 120, farY = t.Height - 2;
     t.SetMousePos(farX, farY);
     const int dragged = t.Current->X.FirstVisible;
     EXPECT_GT(dragged, 0) << "the drag moves the table";
-    EXPECT_EQ(t.OverTable, 0);
+    EXPECT_EQ(t.Pointer.OverTable, 0);
     t.KeyState = 0;
     t.LButtonUp();
-    EXPECT_EQ(t.HScroll.ThumbDragging, 0) << "the release ends the drag";
-    EXPECT_EQ(t.HScroll.Pressed, 0);
+    EXPECT_EQ(t.Scroll.HScroll.ThumbDragging, 0) << "the release ends the drag";
+    EXPECT_EQ(t.Scroll.HScroll.Pressed, 0);
 
     // Moving on without a button no longer scrolls.
     t.SetMousePos(x, farY);

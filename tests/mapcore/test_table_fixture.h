@@ -74,11 +74,11 @@ inline void CentreOf(const TTabCore &tab, int column, int row, int &x, int &y)
 {
     const CSheet &s = *tab.Current;
     if (column == -1)
-        x = tab.TableLeft + tab.HeadColumnWidth / 2;
+        x = tab.Layout.TableLeft + tab.Layout.HeadColumnWidth / 2;
     else
-        x = int(tab.CellsLeft + (column - s.X.FirstVisible + 0.5) * tab.ColumnWidth);
+        x = int(tab.Layout.CellsLeft + (column - s.X.FirstVisible + 0.5) * tab.Layout.ColumnWidth);
     if (row == -1)
-        y = tab.TableTop + tab.HeadRowHeight / 2;
+        y = tab.Layout.TableTop + tab.Layout.HeadRowHeight / 2;
     else
-        y = int(tab.CellsTop + (row - s.Y.FirstVisible + 0.5) * tab.RowHeight);
+        y = int(tab.Layout.CellsTop + (row - s.Y.FirstVisible + 0.5) * tab.Layout.RowHeight);
 }

@@ -4,8 +4,8 @@
 #include "mapeditor/core/sheet_text.h"
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
-#include "mapeditor/tab_clipboard.h"
 #include "platform/cp1250.h"
+#include "platform/gui/tab_clipboard.h"
 #include "platform/messages.h"
 #include "texts/lngstr.h"
 

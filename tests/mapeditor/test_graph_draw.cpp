@@ -129,7 +129,7 @@ TEST_F(Graph2DPicture, HoverFramesShowTheMovedSet)
     TTabGraph &g = tab.Graph;
     g.Hover = 1 * 50 + 4;
     g.Dragging = 1; // frames in blue while dragging
-    tab.CtrlDown = 1; // point 4 of every curve
+    tab.Pointer.CtrlDown = 1; // point 4 of every curve
     const QImage image = graphscene::Render(tab);
     for (int c = 0; c < 3; ++c) {
         const int x = g.PixelX[size_t(c * 50 + 4)], y = g.PixelY[size_t(c * 50 + 4)];

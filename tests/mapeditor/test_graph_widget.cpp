@@ -104,7 +104,7 @@ TEST_F(GraphWidget, DragPastTheTopWithAPointerThatCannotMove)
     const int above = std::max(1, g.PlotBottom - g.PlotHeight - 30);
     QTest::mouseMove(&tab, QPoint(point.x(), above));
     EXPECT_GT(s.Data.GraphHigh, top);
-    EXPECT_EQ(tab.SkipMouseMove, 0);
+    EXPECT_EQ(tab.Pointer.SkipMouseMove, 0);
     const int high = s.Data.Values[4];
     // The next real move is not swallowed and keeps dragging.
     QTest::mouseMove(&tab, QPoint(point.x(), 250));
@@ -142,7 +142,7 @@ TEST_F(GraphWidget, DraggingTheSurfaceTurnsIt)
     Wheel(QPoint(x, y), 120);
     EXPECT_EQ(g.AngleXYZ, 1);
     const int quality = g.GraphQuality;
-    tab.CtrlDown = 1;
+    tab.Pointer.CtrlDown = 1;
     Wheel(QPoint(x, y), -120, Qt::ControlModifier);
     EXPECT_EQ(g.GraphQuality, quality - 1);
     EXPECT_EQ(g.AngleXYZ, 1);

@@ -1,8 +1,8 @@
 // The popup menu of the map editor widget as a QMenu: its entries follow
 // the core's items, ticks included, and choosing one runs its command.
 #include "mapeditor/tab.h"
-#include "mapeditor/tab_clipboard.h"
 #include "mapeditor/tab_popup.h"
+#include "platform/gui/tab_clipboard.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -42,8 +42,8 @@ QStringList Texts(const QMenu &menu)
 TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
 {
     auto tab = MakeControl();
-    tab->MouseX = int(tab->CellsLeft + tab->ColumnWidth * 2.5);
-    tab->MouseY = int(tab->CellsTop + tab->RowHeight * 1.5);
+    tab->Pointer.MouseX = int(tab->Layout.CellsLeft + tab->Layout.ColumnWidth * 2.5);
+    tab->Pointer.MouseY = int(tab->Layout.CellsTop + tab->Layout.RowHeight * 1.5);
     tab->BuildPopupMenu();
     QMenu menu;
     FillPopupMenu(menu, *tab);
@@ -73,8 +73,8 @@ TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
 TEST(PopupMenu, ViewAndGraphItems)
 {
     auto tab = MakeControl();
-    tab->MouseX = int(tab->CellsLeft + tab->ColumnWidth * 2.5);
-    tab->MouseY = int(tab->CellsTop + tab->RowHeight * 1.5);
+    tab->Pointer.MouseX = int(tab->Layout.CellsLeft + tab->Layout.ColumnWidth * 2.5);
+    tab->Pointer.MouseY = int(tab->Layout.CellsTop + tab->Layout.RowHeight * 1.5);
     tab->BuildPopupMenu();
     QMenu menu;
     FillPopupMenu(menu, *tab);
@@ -83,8 +83,8 @@ TEST(PopupMenu, ViewAndGraphItems)
             a->trigger();
     EXPECT_EQ(tab->ViewMode, 4);
     // Over the 3-D graph the presets and the quality items appear.
-    tab->MouseX = tab->Width / 2;
-    tab->MouseY = tab->Height / 2;
+    tab->Pointer.MouseX = tab->Width / 2;
+    tab->Pointer.MouseY = tab->Height / 2;
     tab->BuildPopupMenu();
     FillPopupMenu(menu, *tab);
     const QStringList texts = Texts(menu);
@@ -94,7 +94,7 @@ TEST(PopupMenu, ViewAndGraphItems)
         if (a->text() == "Top view")
             a->trigger();
     EXPECT_EQ(tab->Graph.AngleX, -18);
-    EXPECT_EQ(tab->Zones[16].Down, 1);
+    EXPECT_EQ(tab->HotZones.Zones[16].Down, 1);
 }
 
 } // namespace

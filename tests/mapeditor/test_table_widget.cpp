@@ -60,10 +60,13 @@ struct Fixture {
     {
         const TTab &t = *tab;
         const CSheet &s = *t.Current;
-        const int x = column == -1 ? t.TableLeft + t.HeadColumnWidth / 2
-                                   : int(t.CellsLeft + (column - s.X.FirstVisible + 0.5) * t.ColumnWidth);
-        const int y = row == -1 ? t.TableTop + t.HeadRowHeight / 2
-                                : int(t.CellsTop + (row - s.Y.FirstVisible + 0.5) * t.RowHeight);
+        const int x = column == -1 ? t.Layout.TableLeft + t.Layout.HeadColumnWidth / 2
+                                   : int(t.Layout.CellsLeft +
+                                         (column - s.X.FirstVisible + 0.5) * t.Layout.ColumnWidth);
+        const int y =
+            row == -1
+                ? t.Layout.TableTop + t.Layout.HeadRowHeight / 2
+                : int(t.Layout.CellsTop + (row - s.Y.FirstVisible + 0.5) * t.Layout.RowHeight);
         return QPoint(x, y);
     }
 
@@ -88,10 +91,10 @@ TEST(TableWidget, ClickSelectsAndTypingChangesTheCell)
     EXPECT_TRUE(sel.GetFlags(3, 2) & TSel::FlagSelected);
 
     QTest::keyClicks(f.tab.get(), "42");
-    EXPECT_EQ(f.tab->EditOpen, 1);
-    EXPECT_EQ(f.tab->EditText, QStringLiteral("42"));
+    EXPECT_EQ(f.tab->Editor.EditOpen, 1);
+    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("42"));
     QTest::keyClick(f.tab.get(), Qt::Key_Return);
-    EXPECT_EQ(f.tab->EditOpen, 0);
+    EXPECT_EQ(f.tab->Editor.EditOpen, 0);
     EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 3], 42);
     EXPECT_EQ(f.host.changed, 1);
     f.Ticks(10);
@@ -111,15 +114,15 @@ TEST(TableWidget, DoubleClickEditsWithSelectedText)
     const QPoint p = f.Centre(5, 5);
     QTest::mouseMove(f.tab.get(), p);
     QTest::mouseDClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, p);
-    ASSERT_EQ(f.tab->EditOpen, 1);
-    EXPECT_EQ(f.tab->EditText, QStringLiteral("10"));
+    ASSERT_EQ(f.tab->Editor.EditOpen, 1);
+    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("10"));
     QTest::keyClick(f.tab.get(), Qt::Key_7); // replaces the selected text
-    EXPECT_EQ(f.tab->EditText, QStringLiteral("7"));
+    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("7"));
     QTest::keyClick(f.tab.get(), Qt::Key_Minus);
-    EXPECT_EQ(f.tab->EditText, QStringLiteral("7-")) << "'-' goes into the open editor";
+    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("7-")) << "'-' goes into the open editor";
     QTest::keyClick(f.tab.get(), Qt::Key_Backspace);
     QTest::keyClick(f.tab.get(), Qt::Key_Escape);
-    EXPECT_EQ(f.tab->EditOpen, 0);
+    EXPECT_EQ(f.tab->Editor.EditOpen, 0);
     EXPECT_EQ(f.tab->Current->Data.Values[5 * 50 + 5], 10) << "Escape stores nothing";
     EXPECT_EQ(f.host.changed, 0);
 }
@@ -139,7 +142,7 @@ TEST(TableWidget, TabSwitchesSheetsBeforeTheFocusChain)
 TEST(TableWidget, WheelDeltasAreSummedToNotches)
 {
     Fixture f(15, 30);
-    ASSERT_EQ(f.tab->VScroll.Enabled, 1);
+    ASSERT_EQ(f.tab->Scroll.VScroll.Enabled, 1);
     const QPoint p(5, 5); // over nothing: the wheel scrolls the table
     const auto wheel = [&](int delta, Qt::MouseButtons buttons) {
         QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, delta),
@@ -164,7 +167,7 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
     QTest::mouseMove(f.tab.get(), f.Centre(2, 2));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(2, 2));
     f.tab->UpdateCornerButtons(1);
-    HotZone &z = f.tab->Zones[3];
+    HotZone &z = f.tab->HotZones.Zones[3];
     ASSERT_EQ(z.Enabled, 1);
     const int before = f.tab->Current->Data.Values[2 * 50 + 2];
     const QPoint inside((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2);
@@ -187,14 +190,14 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
 TEST(TableWidget, ViewButtonTogglesTheView)
 {
     Fixture f;
-    HotZone &z = f.tab->Zones[6];
+    HotZone &z = f.tab->HotZones.Zones[6];
     ASSERT_EQ(z.Enabled, 1);
     const QPoint inside((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
     EXPECT_EQ(f.tab->ViewMode, 2);
-    EXPECT_EQ(f.tab->Zones[6].Down, 1);
-    EXPECT_EQ(f.tab->Zones[5].Down, 0);
+    EXPECT_EQ(f.tab->HotZones.Zones[6].Down, 1);
+    EXPECT_EQ(f.tab->HotZones.Zones[5].Down, 0);
 }
 
 TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
@@ -205,8 +208,8 @@ TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
     t.Current->Sel.SelectOne(t.TableHits, 2, 2);
     t.Current->Sel.ExtendTo(t.TableHits, 4, 3);
     t.Render();
-    const auto col = [&](int i) { return int(t.CellsLeft + i * t.ColumnWidth); };
-    const auto row = [&](int j) { return int(t.CellsTop + j * t.RowHeight); };
+    const auto col = [&](int i) { return int(t.Layout.CellsLeft + i * t.Layout.ColumnWidth); };
+    const auto row = [&](int j) { return int(t.Layout.CellsTop + j * t.Layout.RowHeight); };
 
     // A grid line between columns 7 and 8, away from any text.
     EXPECT_EQ(f.Pixel(col(8), row(7) + 2), t.Colours[2]);
@@ -404,10 +407,10 @@ TEST(TableWidget, RendersEveryShapeOfTable)
         s.Sel.ExtendTo(t.TableHits, std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
         if (k.editor) {
             t.BeginCellEdit(s.X.CursorIndex, s.Y.CursorIndex, 0);
-            t.EditSelStart = 0;
-            t.EditSelEnd = int(t.EditText.size());
+            t.Editor.EditSelStart = 0;
+            t.Editor.EditSelEnd = int(t.Editor.EditText.size());
         }
-        t.HoverInterpolation = s.Sel.IsRect;
+        t.Hover.HoverInterpolation = s.Sel.IsRect;
         t.PlaceSpinButtons(s.X.CursorIndex, s.Y.CursorIndex);
         t.RedrawRequest = 3;
         t.Render();
@@ -430,7 +433,7 @@ TEST(TableWidget, PreviewOnlyForARectangleSelection)
     sel.Commit(t.TableHits);
     ASSERT_EQ(sel.IsRect, 0);
     std::fill(t.WorkBuffer.begin(), t.WorkBuffer.end(), -7);
-    t.HoverInterpolation = 1;
+    t.Hover.HoverInterpolation = 1;
     t.Render();
     EXPECT_TRUE(std::all_of(t.WorkBuffer.begin(), t.WorkBuffer.end(), [](int v) { return v == -7; }))
         << "no preview is built without a rectangle";
@@ -499,12 +502,12 @@ TEST(TableWidget, SheetTabsAndHints)
     // The middle of the second tab.
     const int x = 2 + t.Sheets[0].TabWidth + t.Sheets[1].TabWidth / 2;
     QTest::mouseMove(f.tab.get(), QPoint(x, 10));
-    EXPECT_EQ(t.HoverTab, 2);
+    EXPECT_EQ(t.Hover.HoverTab, 2);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
     EXPECT_EQ(t.CurrentIndex, 1);
 
     // A hot zone under the mouse shows its translated hint.
-    const HotZone &z = t.Zones[1];
+    const HotZone &z = t.HotZones.Zones[1];
     QTest::mouseMove(f.tab.get(), QPoint((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2));
     EXPECT_EQ(t.ShowHint, 1);
     EXPECT_EQ(t.toolTip(), TranslateText(3, "Copy table"));
@@ -528,8 +531,8 @@ TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
     Fixture f;
     const QPoint p = f.Centre(4, 4);
     QTest::mouseMove(f.tab.get(), p);
-    ASSERT_EQ(f.tab->SpinShown, 1);
-    ASSERT_EQ(f.tab->SpinColumn, 4);
+    ASSERT_EQ(f.tab->Spin.SpinShown, 1);
+    ASSERT_EQ(f.tab->Spin.SpinColumn, 4);
     const int before = f.tab->Current->Data.Values[4 * 50 + 4];
     QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, 120),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -539,7 +542,7 @@ TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
     // A locked cell shows no buttons, so the wheel scrolls instead.
     f.tab->Current->Data.Editable = 0;
     QTest::mouseMove(f.tab.get(), f.Centre(5, 5));
-    EXPECT_EQ(f.tab->SpinShown, 0);
+    EXPECT_EQ(f.tab->Spin.SpinShown, 0);
 }
 
 TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
@@ -550,17 +553,17 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     int L, T, R, B, cut[4];
     ASSERT_TRUE(t.SelectionFrame(2, 2, 2, 2, L, T, R, B, cut));
     QTest::mouseMove(f.tab.get(), QPoint(L, (T + B) / 2));
-    ASSERT_EQ(t.HoverDrag, 2);
+    ASSERT_EQ(t.Hover.HoverDrag, 2);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(L, (T + B) / 2));
-    ASSERT_EQ(t.TableDrag, 2);
-    const int right = int(t.CellsLeft + t.ShownColumns * t.ColumnWidth);
+    ASSERT_EQ(t.Drag.TableDrag, 2);
+    const int right = int(t.Layout.CellsLeft + t.Layout.ShownColumns * t.Layout.ColumnWidth);
     QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
-    const int block = t.DragBlock[0];
+    const int block = t.Drag.DragBlock[0];
     f.Ticks(4);
     EXPECT_GT(t.Current->X.FirstVisible, 0) << "the table scrolls under the drag";
-    EXPECT_GT(t.DragBlock[0], block) << "and the block follows";
+    EXPECT_GT(t.Drag.DragBlock[0], block) << "and the block follows";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 95, (T + B) / 2));
-    EXPECT_EQ(t.TableDrag, 0);
+    EXPECT_EQ(t.Drag.TableDrag, 0);
 }
 
 TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
@@ -572,8 +575,8 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         Fixture f;
         TTab &t = *f.tab;
         t.BeginCellEdit(2, 3, 1);
-        t.EditText = QString::fromLatin1(typed);
-        t.CaretPos = int(t.EditText.size());
+        t.Editor.EditText = QString::fromLatin1(typed);
+        t.Editor.CaretPos = int(t.Editor.EditText.size());
         t.PlaceEditCaret();
         t.Render();
         const std::vector<TabText> texts = t.TableTexts(false);
@@ -581,10 +584,10 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
             return x.Kind == tabtext::Cell && x.Column == 2 && x.Row == 3;
         });
         ASSERT_NE(it, texts.end());
-        EXPECT_EQ(it->Text, t.EditText);
-        EXPECT_EQ(it->X, t.EditTextLeft);
-        EXPECT_EQ(it->FontSize, t.EditFontSize);
-        EXPECT_EQ(it->Box.Right, t.CaretX);
+        EXPECT_EQ(it->Text, t.Editor.EditText);
+        EXPECT_EQ(it->X, t.Editor.EditTextLeft);
+        EXPECT_EQ(it->FontSize, t.Editor.EditFontSize);
+        EXPECT_EQ(it->Box.Right, t.Editor.CaretX);
         EXPECT_TRUE(it->Fits());
 
         // In the picture on the screen: the text's last dark pixel lies left
@@ -592,7 +595,7 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         const QImage screen = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture = t.OffScreen.convertToFormat(QImage::Format_RGB32);
         int lastInk = -1, firstCaret = -1;
-        for (int y = t.CaretY; y < t.CaretY + t.CaretHeight; ++y)
+        for (int y = t.Editor.CaretY; y < t.Editor.CaretY + t.Editor.CaretHeight; ++y)
             for (int x = it->Box.Left; x < it->Box.Right + 6; ++x) {
                 if (qGray(picture.pixel(x, y)) < 60)
                     lastInk = std::max(lastInk, x);
@@ -685,10 +688,12 @@ TEST(TablePicture, CollapsedAxisBoxesCountTheWholeColumnOrRow)
         const auto expected = [&](int index) { return index == 0 ? t.Color : t.Colours[size_t(index)]; };
         // Inside the box above the single column, clear of its bevel, of its
         // text and of the box left of the row, which is drawn after it.
-        const int ax = int(t.CellsLeft + t.ColumnWidth) - 3, ay = t.CellsTop - 30 + 2;
+        const int ax = int(t.Layout.CellsLeft + t.Layout.ColumnWidth) - 3,
+                  ay = t.Layout.CellsTop - 30 + 2;
         EXPECT_EQ(c.Pixel(ax, ay), expected(k.aboveFill)) << "box above the column";
         // Inside the box left of the single row.
-        const int lx = t.TableLeft + 2, ly = t.TableTop + t.HeadRowHeight + 2 + 2;
+        const int lx = t.Layout.TableLeft + 2,
+                  ly = t.Layout.TableTop + t.Layout.HeadRowHeight + 2 + 2;
         EXPECT_EQ(c.Pixel(lx, ly), expected(k.leftFill)) << "box left of the row";
     }
 }
@@ -711,15 +716,16 @@ TEST(TablePicture, SelectionMarkLinesFollowFractionalCellEdges)
     sel.SelectOne(t.TableHits, 0, 0);
     sel.ExtendTo(t.TableHits, 5, 1);
     ASSERT_EQ(sel.SelCount, 12);
-    t.ColumnWidth = 37.7f;
-    t.RowHeight = 21.6f;
+    t.Layout.ColumnWidth = 37.7f;
+    t.Layout.RowHeight = 21.6f;
     t.Render();
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const double left = t.CellsLeft + i * double(t.ColumnWidth);
-        const double top = t.CellsTop; // row 0, whose bottom neighbour is selected
-        const int r1 = int(left + t.ColumnWidth - 1), r2 = int(left + t.ColumnWidth - 2);
-        const int b1 = int(top + t.RowHeight - 1), b2 = int(top + t.RowHeight - 2);
+        const double left = t.Layout.CellsLeft + i * double(t.Layout.ColumnWidth);
+        const double top = t.Layout.CellsTop; // row 0, whose bottom neighbour is selected
+        const int r1 = int(left + t.Layout.ColumnWidth - 1),
+                  r2 = int(left + t.Layout.ColumnWidth - 2);
+        const int b1 = int(top + t.Layout.RowHeight - 1), b2 = int(top + t.Layout.RowHeight - 2);
         const int yMid = int(top + 3); // clear of the centred value text
         EXPECT_EQ(c.Pixel(r1, yMid), 0xFFFFFFu) << "outer right line";
         EXPECT_EQ(c.Pixel(r2, yMid), 0xFFFFFFu) << "inner right line";
@@ -740,16 +746,16 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
     s.Data.Values[2 * 50 + 3] = 7;
     s.Sel.SelectOne(t.TableHits, 3, 2);
     t.PlaceSpinButtons(3, 2);
-    ASSERT_EQ(t.SpinShown, 1);
-    t.SpinHover = 1;
-    t.SpinRepeating = 1; // left over from an earlier, repeated hold
+    ASSERT_EQ(t.Spin.SpinShown, 1);
+    t.Spin.SpinHover = 1;
+    t.Spin.SpinRepeating = 1; // left over from an earlier, repeated hold
     t.RedrawRequest = 0;
     EXPECT_NE(t.TableDblClick(), 0);
-    EXPECT_EQ(t.SpinPlusHeld, 1);
-    EXPECT_EQ(t.SpinRepeating, 0);
+    EXPECT_EQ(t.Spin.SpinPlusHeld, 1);
+    EXPECT_EQ(t.Spin.SpinRepeating, 0);
     EXPECT_NE(t.RedrawRequest & 1, 0) << "the pressed look needs a new picture";
     EXPECT_NE(t.TableMouseUp(), 0);
-    EXPECT_EQ(t.SpinPlusHeld, 0);
+    EXPECT_EQ(t.Spin.SpinPlusHeld, 0);
     EXPECT_EQ(s.Data.Values[2 * 50 + 3], 8) << "the release steps once";
 }
 

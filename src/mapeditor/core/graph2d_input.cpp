@@ -78,9 +78,9 @@ void TTabCore::Graph2DMouseMove()
     const double vs = g.Scales[1];
 
     if (g.Dragging) {
-        const double dx = double(MouseX) - g.PlotLeft - g.DragAnchorX;
-        const double dy = double(MouseY) - g.PlotBottom - g.DragAnchorY;
-        const int skipBefore = SkipMouseMove;
+        const double dx = double(Pointer.MouseX) - g.PlotLeft - g.DragAnchorX;
+        const double dy = double(Pointer.MouseY) - g.PlotBottom - g.DragAnchorY;
+        const int skipBefore = Pointer.SkipMouseMove;
         if (g.Hover >= 0) {
             const int hx = g.Hover % TTabGraph::kCurveStride;
             const int hy = g.Hover / TTabGraph::kCurveStride;
@@ -110,7 +110,7 @@ void TTabCore::Graph2DMouseMove()
             GraphPointMask moved;
             const TSel &sel = sheet.Sel;
             GraphMovedSet(
-                g.CurveCount, points, hx, hy, ShiftDown != 0, CtrlDown != 0,
+                g.CurveCount, points, hx, hy, Pointer.ShiftDown != 0, Pointer.CtrlDown != 0,
                 [&](int i, int c) {
                     const int k = GraphPointCell(g, c, i);
                     return k >= 0 && sel.CellFlags[size_t(k)] != 0;
@@ -148,7 +148,7 @@ void TTabCore::Graph2DMouseMove()
             RedrawRequest |= redraw::Picture;
             Graph2DSnapPointer(HostLines.Limiter, 0, 0, true, false);
         }
-        if (SkipMouseMove && !skipBefore)
+        if (Pointer.SkipMouseMove && !skipBefore)
             RedrawRequest |= redraw::Scales;
         Graph2DStatusText();
         return;
@@ -156,18 +156,21 @@ void TTabCore::Graph2DMouseMove()
 
     TSel &sel = sheet.Sel;
     if (sel.Kind & TSel::BandInGraph) {
-        const int x = std::clamp(MouseX, g.PlotLeft + 1, std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
-        const int y = std::clamp(MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
-                                 g.PlotBottom - 1);
+        const int x = std::clamp(Pointer.MouseX, g.PlotLeft + 1,
+                                 std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
+        const int y =
+            std::clamp(Pointer.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
+                       g.PlotBottom - 1);
         if (sel.Extend(g.GraphHits, x, y, 0))
             RedrawRequest |= redraw::Picture;
         return;
     }
 
-    if (!OverGraph)
+    if (!Pointer.OverGraph)
         return;
     const bool leftEdge = (flags & sheetflag::BaseAdvanceLine) && IsRpm(&horizontal);
-    const GraphNearest nearest = FindNearestGraphPoint(g, points, leftEdge, MouseX, MouseY);
+    const GraphNearest nearest =
+        FindNearestGraphPoint(g, points, leftEdge, Pointer.MouseX, Pointer.MouseY);
     if (!nearest.Found)
         return;
     if (nearest.Curve != g.ActiveCurve) {
@@ -180,7 +183,8 @@ void TTabCore::Graph2DMouseMove()
                                       : nearest.Curve * TTabGraph::kCurveStride + nearest.Point;
     if (candidate == TTabGraph::kHoverNone && IsRpm(&horizontal)) {
         auto nearLine = [&](int value) {
-            const int x = GraphTrunc(g.PlotLeft + (double(value) - horizontal.GraphLow) * hs - MouseX);
+            const int x = GraphTrunc(g.PlotLeft + (double(value) - horizontal.GraphLow) * hs -
+                                     Pointer.MouseX);
             return std::abs(int64_t(x)) < kHoverDistance;
         };
         if ((flags & sheetflag::LimiterLine) && nearLine(HostLines.Limiter))
@@ -193,10 +197,10 @@ void TTabCore::Graph2DMouseMove()
                                         candidate % TTabGraph::kCurveStride);
         if (cell >= 0 && (sel.CellFlags[size_t(cell)] & TSel::FlagCorner)) {
             candidate = TTabGraph::kHoverNone;
-            HoverInterpolation = 1;
+            Hover.HoverInterpolation = 1;
         }
     }
-    if (HoverInterpolation != PrevHoverInterpolation)
+    if (Hover.HoverInterpolation != Hover.PrevHoverInterpolation)
         RedrawRequest |= redraw::Picture;
     if (candidate != g.Hover) {
         g.Hover = candidate;
@@ -214,7 +218,7 @@ void TTabCore::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool 
     LayoutGraph2D();
     if (g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
         return;
-    int newX = MouseX, newY = MouseY;
+    int newX = Pointer.MouseX, newY = Pointer.MouseY;
     bool move = false;
     if (moveX && g.Scales[0] != oldHs) {
         newX = GraphTrunc((double(x) - g.HorizontalAxis->GraphLow) * g.Scales[0] + g.PlotLeft +
@@ -231,9 +235,9 @@ void TTabCore::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool 
     // Where the window system does not let the pointer move, the next mouse
     // move reports the real position and the drag follows it from there.
     if (move && MovePointerTo(newX, newY)) {
-        MouseX = newX;
-        MouseY = newY;
-        SkipMouseMove = 1;
+        Pointer.MouseX = newX;
+        Pointer.MouseY = newY;
+        Pointer.SkipMouseMove = 1;
     }
 }
 
@@ -246,16 +250,18 @@ int TTabCore::Graph2DMouseDown()
         return 0;
     TSel &sel = Current->Sel;
     const CAxe &horizontal = *g.HorizontalAxis;
-    int grabX = MouseX, grabY = MouseY;
+    int grabX = Pointer.MouseX, grabY = Pointer.MouseY;
     if (g.Hover == TTabGraph::kHoverNone) {
-        if (HoverInterpolation) {
+        if (Hover.HoverInterpolation) {
             DoCommand(TabCmdInterpolate);
             return 1;
         }
-        const int x = std::clamp(MouseX, g.PlotLeft + 1, std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
-        const int y = std::clamp(MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
-                                 g.PlotBottom - 1);
-        sel.Begin(g.GraphHits, x, y, ShiftDown, CtrlDown);
+        const int x = std::clamp(Pointer.MouseX, g.PlotLeft + 1,
+                                 std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
+        const int y =
+            std::clamp(Pointer.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
+                       g.PlotBottom - 1);
+        sel.Begin(g.GraphHits, x, y, Pointer.ShiftDown, Pointer.CtrlDown);
         if (sel.Kind != 0)
             sel.Kind |= TSel::BandInGraph;
         MouseMove();
@@ -281,8 +287,8 @@ int TTabCore::Graph2DMouseDown()
         return 0;
     }
     g.Dragging = 1;
-    g.DragAnchorX = MouseX - grabX;
-    g.DragAnchorY = MouseY - grabY;
+    g.DragAnchorX = Pointer.MouseX - grabX;
+    g.DragAnchorY = Pointer.MouseY - grabY;
     g.DragCurve = g.ActiveCurve;
     RedrawRequest |= redraw::Picture;
     BeginEndChange(0, changekind::Open);
@@ -350,14 +356,14 @@ int TTabCore::Graph2DWheel(int d)
             column = Current->X.CursorIndex;
         if (Current->Y.Collapsed)
             row = Current->Y.CursorIndex;
-        const int savedColumn = SpinColumn, savedRow = SpinRow, savedShown = SpinShown;
-        SpinColumn = column;
-        SpinRow = row;
-        SpinShown = 1;
+        const int savedColumn = Spin.SpinColumn, savedRow = Spin.SpinRow, savedShown = Spin.SpinShown;
+        Spin.SpinColumn = column;
+        Spin.SpinRow = row;
+        Spin.SpinShown = 1;
         StepSelection(d);
-        SpinColumn = savedColumn;
-        SpinRow = savedRow;
-        SpinShown = savedShown;
+        Spin.SpinColumn = savedColumn;
+        Spin.SpinRow = savedRow;
+        Spin.SpinShown = savedShown;
         return 1;
     }
     if (sel.SelKind == TSel::KindCells) {

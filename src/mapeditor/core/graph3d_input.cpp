@@ -29,7 +29,7 @@ void TTabCore::PrepareGraph3D()
     Projection3DInput in;
     in.Width = Width;
     in.Height = Height;
-    in.Margin = Margin;
+    in.Margin = Layout.Margin;
     auto span = [](const CAxe *axis) {
         return axis ? double(axis->GraphHigh) - double(axis->GraphLow) : 1.0;
     };
@@ -41,25 +41,25 @@ void TTabCore::PrepareGraph3D()
 
 void TTabCore::Update3DPresetFlags()
 {
-    Zones[kZoneTop].Down = 0;
-    Zones[kZoneIso1].Down = 0;
-    Zones[kZoneIso2].Down = 0;
+    HotZones.Zones[kZoneTop].Down = 0;
+    HotZones.Zones[kZoneIso1].Down = 0;
+    HotZones.Zones[kZoneIso2].Down = 0;
     if (AnglesAre(Graph, TTabGraph::kPresetTop))
-        Zones[kZoneTop].Down = 1;
+        HotZones.Zones[kZoneTop].Down = 1;
     else if (AnglesAre(Graph, TTabGraph::kPresetIso1))
-        Zones[kZoneIso1].Down = 1;
+        HotZones.Zones[kZoneIso1].Down = 1;
     else if (AnglesAre(Graph, TTabGraph::kPresetIso2))
-        Zones[kZoneIso2].Down = 1;
+        HotZones.Zones[kZoneIso2].Down = 1;
 }
 
 bool TTabCore::Graph3DMouseDown()
 {
     TTabGraph &g = Graph;
-    if (MouseX <= g.ValueColumnWidth)
+    if (Pointer.MouseX <= g.ValueColumnWidth)
         return false;
     g.Dragging = 1;
-    g.DragAnchorX = MouseX;
-    g.DragAnchorY = MouseY;
+    g.DragAnchorX = Pointer.MouseX;
+    g.DragAnchorY = Pointer.MouseY;
     g.RotateStartAngleX = g.AngleX;
     g.RotateStartAngleXY = g.AngleXY;
     return true;
@@ -69,8 +69,8 @@ void TTabCore::Graph3DMouseMove()
 {
     TTabGraph &g = Graph;
     if (g.Dragging) {
-        const int dx = MouseX - g.DragAnchorX;
-        const int dy = MouseY - g.DragAnchorY;
+        const int dx = Pointer.MouseX - g.DragAnchorX;
+        const int dy = Pointer.MouseY - g.DragAnchorY;
         const int angleXY = WrapAngle3D(g.RotateStartAngleXY + dx / 10);
         const int angleX = WrapAngle3D(g.RotateStartAngleX - dy / 10);
         if (angleXY != g.AngleXY || angleX != g.AngleX) {
@@ -82,11 +82,11 @@ void TTabCore::Graph3DMouseMove()
         g.HintTips &= ~kHintRotate;
     }
     g.GraphHint.clear();
-    if (MouseY > g.GraphArea[2] + 45) {
-        if (MouseX < g.ValueColumnWidth - 10) {
+    if (Pointer.MouseY > g.GraphArea[2] + 45) {
+        if (Pointer.MouseX < g.ValueColumnWidth - 10) {
             const QString t = TranslateText(3, lng3::kSetActualValueMouseWheel);
             g.GraphHint = (g.HintTips & kHintValueWheel) ? t : QStringLiteral("|") + t;
-        } else if (MouseX > g.ValueColumnWidth + 20) {
+        } else if (Pointer.MouseX > g.ValueColumnWidth + 20) {
             const QString t = TranslateText(3, lng3::kRotateHint);
             g.GraphHint = (g.HintTips & kHintRotate) ? t + QStringLiteral("|") + t
                                                      : QStringLiteral("|") + t;
@@ -108,7 +108,7 @@ bool TTabCore::Graph3DRightDown()
 bool TTabCore::Graph3DWheel(int step)
 {
     TTabGraph &g = Graph;
-    if (MouseX < g.ValueColumnWidth) {
+    if (Pointer.MouseX < g.ValueColumnWidth) {
         if (Current != nullptr) {
             // The step goes to the live cursor cell, not to the selection.
             const int saved = Current->Sel.SelCount;
@@ -119,10 +119,10 @@ bool TTabCore::Graph3DWheel(int step)
         g.HintTips &= ~kHintValueWheel;
         return true;
     }
-    if (CtrlDown) {
+    if (Pointer.CtrlDown) {
         g.GraphQuality = std::clamp(g.GraphQuality + step, 0, 5);
         RedrawRequest |= redraw::Picture;
-    } else if (ShiftDown) {
+    } else if (Pointer.ShiftDown) {
         g.ValueLabelMode = std::clamp(g.ValueLabelMode + step, 0, 3);
         RedrawRequest |= redraw::Picture;
     } else {

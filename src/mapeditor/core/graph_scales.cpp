@@ -288,7 +288,7 @@ void TTabCore::ComputeGraphScales()
     RoundAxisRange(second);
 
     // 5. Curves of a 2-D graph are laid out by index.
-    if (g.AxesInUse == 3 && (ShownViews & 2)) {
+    if (g.AxesInUse == 3 && (ShownViews & tabview::Graph2D)) {
         second.GraphLow = 0;
         second.GraphHigh = std::max(second.Count - 1, 0);
     }

@@ -466,8 +466,6 @@ bool PastedToStored(double x, double scale, int min, int max, int &stored)
 
 namespace {
 
-TabClipboardPort *g_port = nullptr;
-
 std::vector<QString> &FormatNames()
 {
     static std::vector<QString> names;
@@ -477,18 +475,6 @@ std::vector<QString> &FormatNames()
 constexpr unsigned kFirstFormatId = 0xC000;
 
 } // namespace
-
-TabClipboardPort *SetTabClipboardPort(TabClipboardPort *port)
-{
-    TabClipboardPort *old = g_port;
-    g_port = port;
-    return old;
-}
-
-TabClipboardPort *GetTabClipboardPort()
-{
-    return g_port;
-}
 
 unsigned RegisterTabClipboardFormat(const QString &name)
 {
@@ -510,25 +496,25 @@ QString TabClipboardFormatName(unsigned id)
 
 void ClipboardPutText(const QString &text)
 {
-    if (g_port)
-        g_port->PutText(text);
+    if (TabClipboardPort *port = GetTabClipboardPort())
+        port->PutText(text);
 }
 
 void ClipboardPutTextAndFormat(const QString &text, unsigned format, const QString &sheetText)
 {
-    if (g_port)
-        g_port->PutTextAndFormat(text, TabClipboardFormatName(format),
-                                 platform::ToCp1250(sheetText));
+    if (TabClipboardPort *port = GetTabClipboardPort())
+        port->PutTextAndFormat(text, TabClipboardFormatName(format), platform::ToCp1250(sheetText));
 }
 
 int ClipboardGetTextAndFormat(QString &text, unsigned format, QString &sheetText)
 {
     text.clear();
     sheetText.clear();
-    if (!g_port)
+    TabClipboardPort *port = GetTabClipboardPort();
+    if (!port)
         return 0;
     QByteArray data;
-    const int found = g_port->GetTextAndFormat(text, TabClipboardFormatName(format), data);
+    const int found = port->GetTextAndFormat(text, TabClipboardFormatName(format), data);
     if (found & 2) {
         // The data is read by its length. It may carry a terminating zero,
         // which is dropped; a zero inside it reads as a blank.
@@ -542,12 +528,14 @@ int ClipboardGetTextAndFormat(QString &text, unsigned format, QString &sheetText
 
 int ClipboardProbeFormats(unsigned format)
 {
-    return g_port ? (g_port->ProbeFormats(TabClipboardFormatName(format)) & 3) : 0;
+    TabClipboardPort *port = GetTabClipboardPort();
+    return port ? (port->ProbeFormats(TabClipboardFormatName(format)) & 3) : 0;
 }
 
 void ClipboardPutCanvasRect(const QImage &source, int left, int top, int right, int bottom)
 {
-    if (!g_port)
+    TabClipboardPort *port = GetTabClipboardPort();
+    if (!port)
         return;
     // Right and bottom are exclusive: the image is exactly the rectangle.
     left = std::max(left, 0);
@@ -556,5 +544,5 @@ void ClipboardPutCanvasRect(const QImage &source, int left, int top, int right, 
     bottom = std::min(bottom, source.height());
     if (right <= left || bottom <= top)
         return;
-    g_port->PutImage(source.copy(left, top, right - left, bottom - top));
+    port->PutImage(source.copy(left, top, right - left, bottom - top));
 }

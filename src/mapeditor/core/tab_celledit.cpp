@@ -93,7 +93,7 @@ void TTabCore::CloseCellEditor()
 {
     CommitCellEdit();
     RedrawRequest |= redraw::Picture;
-    TabStop = (Current && Current->Sel.SelCount != 0 && ViewMode == 1) ? 1 : 0;
+    TabStop = (Current && Current->Sel.SelCount != 0 && ViewMode == tabview::Table) ? 1 : 0;
 }
 
 void TTabCore::BeginCellEdit(int column, int row, int empty)
@@ -101,71 +101,71 @@ void TTabCore::BeginCellEdit(int column, int row, int empty)
     if (!Current)
         return;
     const CSheet &s = *Current;
-    EditColumn = column;
-    EditRow = row;
+    Editor.EditColumn = column;
+    Editor.EditRow = row;
     if (empty) {
-        EditText.clear();
+        Editor.EditText.clear();
     } else if (row == -1) {
-        EditText = FormatNumber(ValueAt(s.X.Values, column), s.X.Scale);
+        Editor.EditText = FormatNumber(ValueAt(s.X.Values, column), s.X.Scale);
     } else if (column == -1) {
-        EditText = FormatNumber(ValueAt(s.Y.Values, row), s.Y.Scale);
+        Editor.EditText = FormatNumber(ValueAt(s.Y.Values, row), s.Y.Scale);
     } else {
         const int32_t v = ValueAt(s.Data.Values, row * kRowStride + column);
         if (PercentCells(s)) {
-            EditText = FormatNumber(v, 1.0);
+            Editor.EditText = FormatNumber(v, 1.0);
         } else {
             const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
-            EditText = FormatNumber(Trunc(v / q), s.Data.Scale * q);
+            Editor.EditText = FormatNumber(Trunc(v / q), s.Data.Scale * q);
         }
     }
-    if (EditText.size() > 127)
-        EditText.truncate(127);
-    CaretPos = int(EditText.size());
-    EditSelStart = EditSelEnd = 0;
-    EditOpen = 1;
+    if (Editor.EditText.size() > 127)
+        Editor.EditText.truncate(127);
+    Editor.CaretPos = int(Editor.EditText.size());
+    Editor.EditSelStart = Editor.EditSelEnd = 0;
+    Editor.EditOpen = 1;
     PlaceEditCaret();
 }
 
 void TTabCore::PlaceEditCaret()
 {
-    if (!EditOpen || !Current)
+    if (!Editor.EditOpen || !Current)
         return;
     // The text is drawn bold at 1.4 times the base size, or smaller when
     // that does not fit the cell, centred in the cell's room; the table view
     // draws it exactly here.
-    const TRect room = ItemTextRoom(EditColumn, EditRow);
-    const int size = FitFontSize(EditText, Trunc(BaseFontSize * 1.4), true, false, room.Width(),
+    const TRect room = ItemTextRoom(Editor.EditColumn, Editor.EditRow);
+    const int size = FitFontSize(Editor.EditText, Trunc(BaseFontSize * 1.4), true, false, room.Width(),
                                  room.Height());
-    EditFontSize = size;
-    const int w = MeasureStyledWidth(EditText, size, true);
+    Editor.EditFontSize = size;
+    const int w = MeasureStyledWidth(Editor.EditText, size, true);
     const int h = MeasureStyledHeight(size, true);
-    EditTextLeft = room.Left + (room.Width() - w) / 2;
-    EditTextTop = room.Top + (room.Height() - h) / 2;
-    EditTextWidth = w;
-    EditTextHeight = h;
-    CaretPos = std::clamp(CaretPos, 0, int(EditText.size()));
-    CaretX = EditTextLeft + MeasureStyledWidth(EditText.left(CaretPos), size, true);
-    CaretY = EditTextTop;
-    CaretHeight = h;
-    CaretWidth = 2;
+    Editor.EditTextLeft = room.Left + (room.Width() - w) / 2;
+    Editor.EditTextTop = room.Top + (room.Height() - h) / 2;
+    Editor.EditTextWidth = w;
+    Editor.EditTextHeight = h;
+    Editor.CaretPos = std::clamp(Editor.CaretPos, 0, int(Editor.EditText.size()));
+    Editor.CaretX = Editor.EditTextLeft + MeasureStyledWidth(Editor.EditText.left(Editor.CaretPos), size, true);
+    Editor.CaretY = Editor.EditTextTop;
+    Editor.CaretHeight = h;
+    Editor.CaretWidth = 2;
     // The offset of every character is the width of the text before it, as
     // the text is drawn in one piece.
-    const int n = std::min(int(EditText.size()), int(EditCharX.size()) - 1);
-    EditCharX[0] = 0;
+    const int n = std::min(int(Editor.EditText.size()), int(Editor.EditCharX.size()) - 1);
+    Editor.EditCharX[0] = 0;
     for (int i = 1; i <= n; ++i)
-        EditCharX[std::size_t(i)] = MeasureStyledWidth(EditText.left(i), size, true);
-    BlinkPhase = 0;
+        Editor.EditCharX[std::size_t(i)] = MeasureStyledWidth(Editor.EditText.left(i), size, true);
+    Editor.BlinkPhase = 0;
 }
 
 void TTabCore::CommitCellEdit()
 {
-    if (!EditOpen)
+    if (!Editor.EditOpen)
         return;
-    EditOpen = 0;
+    Editor.EditOpen = 0;
     if (!Current)
         return;
     CSheet &s = *Current;
-    QString text = EditText;
+    QString text = Editor.EditText;
     const int comma = text.indexOf(QLatin1Char(','));
     if (comma >= 0)
         text[comma] = QLatin1Char('.');
@@ -180,20 +180,20 @@ void TTabCore::CommitCellEdit()
     int mask;
     int index;
     double stored;
-    if (EditRow == -1) {
+    if (Editor.EditRow == -1) {
         axis = &s.X;
         mask = dimmask::X;
-        index = EditColumn;
+        index = Editor.EditColumn;
         stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
-    } else if (EditColumn == -1) {
+    } else if (Editor.EditColumn == -1) {
         axis = &s.Y;
         mask = dimmask::Y;
-        index = EditRow;
+        index = Editor.EditRow;
         stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
     } else {
         axis = &s.Data;
         mask = dimmask::Data;
-        index = EditRow * kRowStride + EditColumn;
+        index = Editor.EditRow * kRowStride + Editor.EditColumn;
         stored = PercentCells(s) ? number + half
                                  : number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
     }
@@ -217,8 +217,8 @@ void TTabCore::CommitCellEdit()
 
 void TTabCore::ClearTextSelection(int redraw)
 {
-    if (EditSelStart != EditSelEnd) {
-        EditSelStart = EditSelEnd = -1;
+    if (Editor.EditSelStart != Editor.EditSelEnd) {
+        Editor.EditSelStart = Editor.EditSelEnd = -1;
         if (redraw)
             RedrawRequest |= redraw::Picture;
     }
@@ -234,16 +234,16 @@ void TTabCore::ScrollBy(int dx, int dy)
         x += dx;
     if (!s.Y.Collapsed)
         y += dy;
-    x = std::min(std::max(x, 0), std::max(0, s.X.Count - ShownColumns));
-    y = std::min(std::max(y, 0), std::max(0, s.Y.Count - ShownRows));
+    x = std::min(std::max(x, 0), std::max(0, s.X.Count - Layout.ShownColumns));
+    y = std::min(std::max(y, 0), std::max(0, s.Y.Count - Layout.ShownRows));
     if (x == s.X.FirstVisible && y == s.Y.FirstVisible)
         return;
     s.X.FirstVisible = x;
     s.Y.FirstVisible = y;
-    HScroll.Position = x;
-    VScroll.Position = y;
+    Scroll.HScroll.Position = x;
+    Scroll.VScroll.Position = y;
     LayoutTable();
-    SpinShown = 0;
+    Spin.SpinShown = 0;
     CommitCellEdit();
     RedrawRequest |= redraw::Picture;
 }
@@ -257,14 +257,14 @@ void TTabCore::EnsureVisible(int column, int row)
     if (!s.X.Collapsed && column >= 0) {
         if (column < x)
             x = column;
-        else if (column >= x + ShownColumns)
-            x = column - ShownColumns + 1;
+        else if (column >= x + Layout.ShownColumns)
+            x = column - Layout.ShownColumns + 1;
     }
     if (!s.Y.Collapsed && row >= 0) {
         if (row < y)
             y = row;
-        else if (row >= y + ShownRows)
-            y = row - ShownRows + 1;
+        else if (row >= y + Layout.ShownRows)
+            y = row - Layout.ShownRows + 1;
     }
     ScrollBy(x - s.X.FirstVisible, y - s.Y.FirstVisible);
 }
@@ -348,11 +348,13 @@ int TTabCore::MoveCursorCell(int dx, int dy, int extend)
 
 int TTabCore::CaretFromMouse() const
 {
-    const int n = std::min(int(EditText.size()), int(EditCharX.size()) - 1);
-    if (MouseX < EditTextLeft)
+    const int n = std::min(int(Editor.EditText.size()), int(Editor.EditCharX.size()) - 1);
+    if (Pointer.MouseX < Editor.EditTextLeft)
         return 0;
     for (int i = 1; i <= n; ++i)
-        if (MouseX < EditTextLeft + (EditCharX[std::size_t(i - 1)] + EditCharX[std::size_t(i)]) / 2)
+        if (Pointer.MouseX <
+            Editor.EditTextLeft +
+                (Editor.EditCharX[std::size_t(i - 1)] + Editor.EditCharX[std::size_t(i)]) / 2)
             return i - 1;
     return n;
 }
@@ -398,7 +400,7 @@ void TTabCore::ApplySelection()
         return index >= 0 && index < int(W.size()) ? W[std::size_t(index)] : 0;
     };
     const auto cellW = [&w](int i, int j) { return w(j * kRowStride + i); };
-    int c0 = DragBlock[0], r0 = DragBlock[1], c1 = DragBlock[2], r1 = DragBlock[3];
+    int c0 = Drag.DragBlock[0], r0 = Drag.DragBlock[1], c1 = Drag.DragBlock[2], r1 = Drag.DragBlock[3];
     if (c0 > c1)
         std::swap(c0, c1);
     if (r0 > r1)
@@ -419,7 +421,7 @@ void TTabCore::ApplySelection()
             return value(hi) + (value(hi) - value(hi - 1)) * (i - hi);
         return value(int(i));
     };
-    if (TableDrag == 1) {
+    if (Drag.TableDrag == 1) {
         if (kind == TSel::KindX || kind == TSel::KindY) {
             const int lo = kind == TSel::KindX ? l : t, hi = kind == TSel::KindX ? r : b;
             const int from = kind == TSel::KindX ? c0 : r0, to = kind == TSel::KindX ? c1 : r1;
@@ -462,7 +464,7 @@ void TTabCore::ApplySelection()
                 }
             }
         }
-    } else if (TableDrag == 2) {
+    } else if (Drag.TableDrag == 2) {
         const int ox = c0 - l, oy = r0 - t;
         if (kind == TSel::KindX || kind == TSel::KindY) {
             const bool xs = kind == TSel::KindX;

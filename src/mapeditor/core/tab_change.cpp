@@ -8,26 +8,27 @@
 void TTabCore::BeginEndChange(int mask, ChangeKind kind)
 {
     // A close without its open records nothing.
-    if (kind == changekind::Close && PendingKind != changekind::Open)
+    if (kind == changekind::Close && Change.PendingKind != changekind::Open)
         return;
 
     // An opening call that finds a change of another kind pending ends that
     // change first and then opens its own bracket; otherwise the edit it
     // opens would never be validated nor reported when it closes.
-    if (kind == changekind::Open && PendingKind != 0 && PendingKind != changekind::Open)
+    if (kind == changekind::Open && Change.PendingKind != 0 &&
+        Change.PendingKind != changekind::Open)
         EndPendingChange();
 
-    ChangeMask |= mask;
+    Change.ChangeMask |= mask;
     ValidateSheet(Current, mask);
 
-    if (kind == PendingKind || PendingKind == 0) {
-        ChangeDeadline = TickCount + 5;
-        PendingKind = kind;
+    if (kind == Change.PendingKind || Change.PendingKind == 0) {
+        Change.ChangeDeadline = TickCount + 5;
+        Change.PendingKind = kind;
     } else {
-        PendingKind = 0;
+        Change.PendingKind = 0;
     }
 
-    if (PendingKind == 0)
+    if (Change.PendingKind == 0)
         EndPendingChange();
 }
 
@@ -36,10 +37,10 @@ void TTabCore::EndPendingChange()
     // Take the bracket's state and leave it idle before anything else runs:
     // the host's handling ticks this control again, and that tick must not
     // find the same change still pending.
-    const int mask = ChangeMask;
-    ChangeDeadline = 0;
-    ChangeMask = 0;
-    PendingKind = 0;
+    const int mask = Change.ChangeMask;
+    Change.ChangeDeadline = 0;
+    Change.ChangeMask = 0;
+    Change.PendingKind = 0;
     if (mask == 0)
         return;
     CSheet *sheet = Current;
@@ -52,6 +53,6 @@ void TTabCore::EndPendingChange()
 
 void TTabCore::FlushPendingChange()
 {
-    if (ChangeMask != 0 && TickCount >= ChangeDeadline)
-        BeginEndChange(ChangeMask, changekind::EndNow);
+    if (Change.ChangeMask != 0 && TickCount >= Change.ChangeDeadline)
+        BeginEndChange(Change.ChangeMask, changekind::EndNow);
 }

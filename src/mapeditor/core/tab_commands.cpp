@@ -64,9 +64,9 @@ int TTabCore::DoCommand(int code)
         return 0;
     CSheet &s = *Current;
     auto setDown = [this](int first, int a, int b, int c) {
-        Zones[std::size_t(first)].Down = a;
-        Zones[std::size_t(first + 1)].Down = b;
-        Zones[std::size_t(first + 2)].Down = c;
+        HotZones.Zones[std::size_t(first)].Down = a;
+        HotZones.Zones[std::size_t(first + 1)].Down = b;
+        HotZones.Zones[std::size_t(first + 2)].Down = c;
     };
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
         BeginEndChange(0, changekind::Open);
@@ -111,13 +111,13 @@ int TTabCore::DoCommand(int code)
         StepValue(-1);
         break;
     case TabCmdViewTable:
-        SetViewMode(1);
+        SetViewMode(tabview::Table);
         break;
     case TabCmdViewGraph2D:
-        SetViewMode(2);
+        SetViewMode(tabview::Graph2D);
         break;
     case TabCmdViewGraph3D:
-        SetViewMode(4);
+        SetViewMode(tabview::Graph3D);
         break;
     case TabCmdUseOnlyX:
         if (s.X.UseOption < 2 && s.Y.UseOption != 0)
@@ -158,15 +158,15 @@ int TTabCore::DoCommand(int code)
         Interpolate();
         break;
     case TabCmdScrollColumns:
-        s.X.FirstVisible = HScroll.Position;
+        s.X.FirstVisible = Scroll.HScroll.Position;
         LayoutTable();
-        SpinShown = 0;
+        Spin.SpinShown = 0;
         RedrawRequest |= redraw::Picture;
         break;
     case TabCmdScrollRows:
-        s.Y.FirstVisible = VScroll.Position;
+        s.Y.FirstVisible = Scroll.VScroll.Position;
         LayoutTable();
-        SpinShown = 0;
+        Spin.SpinShown = 0;
         RedrawRequest |= redraw::Picture;
         break;
     default:
@@ -221,14 +221,14 @@ void TTabCore::CopySelection()
 {
     if (!Current)
         return;
-    if (EditOpen) {
-        if (EditSelStart == EditSelEnd)
+    if (Editor.EditOpen) {
+        if (Editor.EditSelStart == Editor.EditSelEnd)
             return;
-        const int n = int(EditText.size());
-        const int lo = std::clamp(std::min(EditSelStart, EditSelEnd), 0, n);
-        const int hi = std::clamp(std::max(EditSelStart, EditSelEnd), 0, n);
+        const int n = int(Editor.EditText.size());
+        const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
+        const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
         if (hi > lo)
-            ClipboardPutText(EditText.mid(lo, hi - lo));
+            ClipboardPutText(Editor.EditText.mid(lo, hi - lo));
         return;
     }
     const QString text = ApplyDecimalComma(WriteSelectionText(*Current));
@@ -254,7 +254,7 @@ void TTabCore::Paste()
     QString text, sheet;
     ClipboardGetTextAndFormat(text, ClipboardFormat, sheet);
     if (p == 1) {
-        if (EditOpen)
+        if (Editor.EditOpen)
             PasteIntoEditor(text);
         else
             PasteIntoTable(text);
@@ -265,23 +265,23 @@ void TTabCore::Paste()
 
 void TTabCore::PasteIntoEditor(const QString &text)
 {
-    if (!EditOpen)
+    if (!Editor.EditOpen)
         return;
     QString clean = CleanEditorPaste(text);
-    if (EditSelStart != EditSelEnd) {
-        const int n = int(EditText.size());
-        const int lo = std::clamp(std::min(EditSelStart, EditSelEnd), 0, n);
-        const int hi = std::clamp(std::max(EditSelStart, EditSelEnd), 0, n);
-        EditText.remove(lo, hi - lo);
-        CaretPos = lo;
+    if (Editor.EditSelStart != Editor.EditSelEnd) {
+        const int n = int(Editor.EditText.size());
+        const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
+        const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
+        Editor.EditText.remove(lo, hi - lo);
+        Editor.CaretPos = lo;
         ClearTextSelection(0);
     }
-    const int room = kEditorTextLimit - int(EditText.size());
+    const int room = kEditorTextLimit - int(Editor.EditText.size());
     if (room > 0) {
         clean.truncate(room);
-        CaretPos = std::clamp(CaretPos, 0, int(EditText.size()));
-        EditText.insert(CaretPos, clean);
-        CaretPos += int(clean.size());
+        Editor.CaretPos = std::clamp(Editor.CaretPos, 0, int(Editor.EditText.size()));
+        Editor.EditText.insert(Editor.CaretPos, clean);
+        Editor.CaretPos += int(clean.size());
     }
     RedrawRequest |= redraw::Picture;
     PlaceEditCaret();
@@ -489,7 +489,7 @@ void TTabCore::CopyGraph()
     const TColor old = Color;
     Color = 0xFFFFFF;
     Render();
-    const int left = (ShownViews & 2) ? Graph.GraphArea[0] : Graph.ValueColumnWidth;
+    const int left = (ShownViews & tabview::Graph2D) ? Graph.GraphArea[0] : Graph.ValueColumnWidth;
     const int top = Graph.GraphArea[2];
     const int right = Width - Graph.GraphArea[1];
     const int bottom = Height - Graph.GraphArea[3];
@@ -505,8 +505,9 @@ int TTabCore::PopupInsertPosition(int axis) const
     if (!Current)
         return 0;
     const CAxe &a = axis == 1 ? Current->X : Current->Y;
-    const double size = axis == 1 ? double(ColumnWidth) : double(RowHeight);
-    const int from = axis == 1 ? PopupX - CellsLeft : PopupY - CellsTop;
+    const double size = axis == 1 ? double(Layout.ColumnWidth) : double(Layout.RowHeight);
+    const int from =
+        axis == 1 ? Pointer.PopupX - Layout.CellsLeft : Pointer.PopupY - Layout.CellsTop;
     int p = a.FirstVisible;
     if (size > 0.0)
         p += int((double(from) + size * 0.5) / size);
@@ -538,10 +539,10 @@ void DecideInsertDelete(TTabCore &t, PopupChoices &m)
 {
     const CSheet &s = *t.Current;
     const TSel &sel = s.Sel;
-    const int h = t.TableHits.HitTestAll(t.PopupX, t.PopupY);
+    const int h = t.TableHits.HitTestAll(t.Pointer.PopupX, t.Pointer.PopupY);
     bool insertRow = false, insertColumn = false;
     int c = 0, r = 0;
-    if (h != HitNothing && (t.ViewMode & 1)) {
+    if (h != HitNothing && (t.ViewMode & tabview::Table)) {
         if (h == HitCell) {
             if (!s.X.Collapsed && ColumnFull(s, t.TableHits.HitColumn))
                 insertColumn = true;
@@ -599,8 +600,8 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     int count = 0, editable = 0;
     t.SelectionKind(&count, &editable);
 
-    if (t.EditOpen)
-        m.copy = t.EditSelStart != t.EditSelEnd ? 1 : 0;
+    if (t.Editor.EditOpen)
+        m.copy = t.Editor.EditSelStart != t.Editor.EditSelEnd ? 1 : 0;
     else
         m.copy = count != 0 ? 1 : 0;
 
@@ -612,17 +613,19 @@ PopupChoices DecidePopupChoices(TTabCore &t)
 
     m.interpolate = editable != 0 && sel.IsRect == 1;
 
-    m.inTable = (t.ShownViews & 1) && t.PopupX > t.TableLeft && t.PopupY > t.TableTop &&
-                t.PopupX < t.ShownColumns * t.ColumnWidth + t.CellsLeft + 16 &&
-                t.PopupY < t.ShownRows * t.RowHeight + t.CellsTop + 16;
+    m.inTable =
+        (t.ShownViews & tabview::Table) && t.Pointer.PopupX > t.Layout.TableLeft &&
+        t.Pointer.PopupY > t.Layout.TableTop &&
+        t.Pointer.PopupX < t.Layout.ShownColumns * t.Layout.ColumnWidth + t.Layout.CellsLeft + 16 &&
+        t.Pointer.PopupY < t.Layout.ShownRows * t.Layout.RowHeight + t.Layout.CellsTop + 16;
     DecideInsertDelete(t, m);
 
     // Over a sheet tab the menu copies or pastes that whole table.
-    t.PopupTab = 0;
-    if (t.HoverTab != 0) {
-        t.PopupTab = t.HoverTab;
+    t.Hover.PopupTab = 0;
+    if (t.Hover.HoverTab != 0) {
+        t.Hover.PopupTab = t.Hover.HoverTab;
         m.copy = 2;
-        const int tabIndex = t.HoverTab - 1;
+        const int tabIndex = t.Hover.HoverTab - 1;
         bool tabEditable = false;
         if (tabIndex >= 0 && tabIndex < t.SheetCount) {
             const CSheet &ts = t.Sheets[std::size_t(tabIndex)];
@@ -646,9 +649,10 @@ PopupChoices DecidePopupChoices(TTabCore &t)
         m.useOptions = 0;
 
     const TTabGraph &g = t.Graph;
-    m.inGraph = g.GraphArea[0] <= t.PopupX && g.GraphArea[2] <= t.PopupY &&
-                t.PopupX < t.Width - g.GraphArea[1] && t.PopupY < t.Height - g.GraphArea[3];
-    if ((t.ShownViews & 6) && m.inGraph)
+    m.inGraph = g.GraphArea[0] <= t.Pointer.PopupX && g.GraphArea[2] <= t.Pointer.PopupY &&
+                t.Pointer.PopupX < t.Width - g.GraphArea[1] &&
+                t.Pointer.PopupY < t.Height - g.GraphArea[3];
+    if ((t.ShownViews & tabview::Graphs) && m.inGraph)
         m.copy |= 6;
 
     // A disabled table offers nothing but its enable box.
@@ -713,8 +717,8 @@ void AddInsertDeleteItems(TTabCore &t, bool insertRow, bool insertColumn, int ro
 void AddAutoscrollItems(TTabCore &t, bool inTable)
 {
     const CSheet &s = *t.Current;
-    const bool canScroll = (!s.X.Collapsed && s.X.Count > t.ShownColumns) ||
-                           (!s.Y.Collapsed && s.Y.Count > t.ShownRows);
+    const bool canScroll = (!s.X.Collapsed && s.X.Count > t.Layout.ShownColumns) ||
+                           (!s.Y.Collapsed && s.Y.Count > t.Layout.ShownRows);
     if (t.Autoscroll && inTable && (t.CreateFlags & createflag::HotZones) && canScroll) {
         AddPopupSeparator(t);
         AddPopupItem(t, TTabCore::PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.Autoscroll != 0);
@@ -725,9 +729,12 @@ void AddAutoscrollItems(TTabCore &t, bool inTable)
 void AddGraph3DItems(TTabCore &t)
 {
     AddPopupSeparator(t);
-    AddPopupItem(t, TabCmdPresetTop, MapEditorText(lng3::kTopView), t.Zones[TabCmdPresetTop].Down != 0);
-    AddPopupItem(t, TabCmdPresetIso1, MapEditorText(lng3::kISO1View), t.Zones[TabCmdPresetIso1].Down != 0);
-    AddPopupItem(t, TabCmdPresetIso2, MapEditorText(lng3::kISO2View), t.Zones[TabCmdPresetIso2].Down != 0);
+    AddPopupItem(t, TabCmdPresetTop, MapEditorText(lng3::kTopView),
+                 t.HotZones.Zones[TabCmdPresetTop].Down != 0);
+    AddPopupItem(t, TabCmdPresetIso1, MapEditorText(lng3::kISO1View),
+                 t.HotZones.Zones[TabCmdPresetIso1].Down != 0);
+    AddPopupItem(t, TabCmdPresetIso2, MapEditorText(lng3::kISO2View),
+                 t.HotZones.Zones[TabCmdPresetIso2].Down != 0);
     AddPopupSeparator(t);
     static const char *const quality[] = {lng3::kWireModel,
                                           lng3::kOneColorGraph,
@@ -748,11 +755,14 @@ void AddViewItems(TTabCore &t)
 {
     AddPopupSeparator(t);
     if (t.CreateFlags & createflag::TableView)
-        AddPopupItem(t, TTabCore::PopupViewBase + 1, MapEditorText(lng3::kViewAsTable), (t.ViewMode & 1) != 0);
+        AddPopupItem(t, TTabCore::PopupViewBase + tabview::Table, MapEditorText(lng3::kViewAsTable),
+                     (t.ViewMode & tabview::Table) != 0);
     if (t.CreateFlags & createflag::Graph2D)
-        AddPopupItem(t, TTabCore::PopupViewBase + 2, MapEditorText(lng3::kViewAsGraph2D), (t.ViewMode & 2) != 0);
+        AddPopupItem(t, TTabCore::PopupViewBase + tabview::Graph2D,
+                     MapEditorText(lng3::kViewAsGraph2D), (t.ViewMode & tabview::Graph2D) != 0);
     if (t.CreateFlags & createflag::Graph3D)
-        AddPopupItem(t, TTabCore::PopupViewBase + 4, MapEditorText(lng3::kViewAsGraph3D), (t.ViewMode & 4) != 0);
+        AddPopupItem(t, TTabCore::PopupViewBase + tabview::Graph3D,
+                     MapEditorText(lng3::kViewAsGraph3D), (t.ViewMode & tabview::Graph3D) != 0);
 }
 
 void AddUseItems(TTabCore &t)
@@ -773,8 +783,8 @@ void AddUseItems(TTabCore &t)
 
 void TTabCore::BuildPopupMenu()
 {
-    PopupX = MouseX;
-    PopupY = MouseY;
+    Pointer.PopupX = Pointer.MouseX;
+    Pointer.PopupY = Pointer.MouseY;
     PopupItems.clear();
     if (!Current)
         return;
@@ -782,7 +792,7 @@ void TTabCore::BuildPopupMenu()
     AddEnableAndEditItems(*this, m.copy, m.paste, m.interpolate);
     AddInsertDeleteItems(*this, m.insertRow, m.insertColumn, m.deleteRows, m.deleteColumns);
     AddAutoscrollItems(*this, m.inTable);
-    if ((ShownViews & 4) && m.inGraph)
+    if ((ShownViews & tabview::Graph3D) && m.inGraph)
         AddGraph3DItems(*this);
     if (m.views >= 2)
         AddViewItems(*this);
@@ -810,11 +820,11 @@ void TTabCore::RunPopupItem(int action)
     }
     switch (action) {
     case PopupInsertRow:
-        if (!Current->Y.Collapsed && TableHits.HitTestAll(PopupX, PopupY) != 0)
+        if (!Current->Y.Collapsed && TableHits.HitTestAll(Pointer.PopupX, Pointer.PopupY) != 0)
             InsertRowCol(0, PopupInsertPosition(0));
         break;
     case PopupInsertColumn:
-        if (!Current->X.Collapsed && TableHits.HitTestAll(PopupX, PopupY) != 0)
+        if (!Current->X.Collapsed && TableHits.HitTestAll(Pointer.PopupX, Pointer.PopupY) != 0)
             InsertRowCol(1, PopupInsertPosition(1));
         break;
     case PopupDeleteRows:

@@ -35,11 +35,6 @@ TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
 
     FillGeometricStepGrid();
 
-    CursorArrow = TabCursorArrow;
-    CursorIBeam = TabCursorIBeam;
-    CursorCross = TabCursorCross;
-    CursorSizeAll = TabCursorSizeAll;
-
     if (Width > 0 && Height > 0) {
         OffScreen = QImage(Width, Height, QImage::Format_RGB32);
         OffScreen.fill(Qt::white);
@@ -48,23 +43,23 @@ TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
     Colours = kColours;
     Glyphs.fill(nullptr);
 
-    ChangeDeadline = 0;
-    ChangeMask = 0;
-    PendingKind = 0;
+    Change.ChangeDeadline = 0;
+    Change.ChangeMask = 0;
+    Change.PendingKind = 0;
     SheetCount = 0;
     CurrentIndex = -1;
     PreviousIndex = 0;
-    ViewMode = 1;
-    ShownViews = 1;
+    ViewMode = tabview::Table;
+    ShownViews = tabview::Table;
     Autoscroll = nullptr;
-    ZoneCount = (CreateFlags & createflag::HotZones) ? kZoneCount : 0;
+    HotZones.ZoneCount = (CreateFlags & createflag::HotZones) ? kZoneCount : 0;
 
     Update3DPresetFlags();
 
     WorkBuffer.assign(size_t(kWorkBufferSize), 0);
 
-    BandSize = Ppi * 15 / 96;
-    HeadColumnWidth = Ppi * 65 / 96;
+    Layout.BandSize = Ppi * 15 / 96;
+    Layout.HeadColumnWidth = Ppi * 65 / 96;
     VisibleColumns = 15;
     VisibleRows = 10;
 }
@@ -218,16 +213,16 @@ void TTabCore::ValidateSheet(CSheet *sheet, int mask)
 void TTabCore::SyncPositionButtons()
 {
     int shown = -1;
-    if (Zones[22].Down)
+    if (HotZones.Zones[22].Down)
         shown = 2;
-    else if (Zones[21].Down)
+    else if (HotZones.Zones[21].Down)
         shown = 1;
-    else if (Zones[20].Down)
+    else if (HotZones.Zones[20].Down)
         shown = 0;
     if (shown == PositionRef)
         return;
-    Zones[20].Down = Zones[21].Down = Zones[22].Down = 0;
+    HotZones.Zones[20].Down = HotZones.Zones[21].Down = HotZones.Zones[22].Down = 0;
     if (PositionRef >= 0 && PositionRef <= 2)
-        Zones[size_t(20 + PositionRef)].Down = 1;
+        HotZones.Zones[size_t(20 + PositionRef)].Down = 1;
     RedrawRequest |= redraw::Picture;
 }

@@ -74,10 +74,134 @@ constexpr int Iap = 0x4;
 constexpr int All = 0x100;
 } // namespace livemissing
 
+// The views, as bits of ViewMode (the chosen one), ShownViews (those drawn
+// now) and a SetViewMode mask.
+namespace tabview {
+constexpr int Table = 1;
+constexpr int Graph2D = 2;
+constexpr int Graph3D = 4;
+constexpr int Graphs = Graph2D | Graph3D;
+} // namespace tabview
+
 namespace redraw {
 constexpr int Picture = 1; // render the picture again
 constexpr int Scales = 2;  // values, axes or view changed: graphs recompute scales and layout
 } // namespace redraw
+
+// The in-table +/- buttons beside the hovered editable item.
+struct TabSpinButtons {
+    int SpinColumn = 0; // the item they belong to
+    int SpinRow = 0;
+    int SpinShown = 0;
+    TRect SpinPlusRect;
+    TRect SpinMinusRect;
+    int SpinPlusHeld = 0;
+    int SpinMinusHeld = 0;
+    int SpinHover = 0; // 1 over plus, 2 over minus
+    int SpinPressTick = 0;
+    int SpinRepeating = 0;
+};
+
+// What the mouse is over in the table and on the sheet tabs.
+struct TabHover {
+    int HoverDrag = 0;  // an edge of the selection frame: 1 top, 2 left, 4 right, 8 bottom
+    int HoverCross = 0; // the fill handle
+    int HoverInterpolation = 0;
+    int PrevHoverInterpolation = 0;
+    int HoverTab = 0; // sheet tab + 1
+    int PopupTab = 0; // the sheet tab the popup menu was opened over, + 1
+    int HoverEdit = 0; // the open cell editor
+};
+
+// The cell editor: its item, text, selection, caret and text box.
+struct TabCellEditor {
+    int EditOpen = 0;
+    int CaretX = 0;
+    int CaretY = 0;
+    int CaretHeight = 0;
+    int CaretWidth = 0;
+    int CaretPos = 0;
+    int BlinkPhase = 0;
+    TColor CaretColour = 0;
+    int EditColumn = 0;
+    int EditRow = 0;
+    QString EditText; // at most 127 characters
+    std::array<int, 128> EditCharX{};
+    int EditSelStart = 0;
+    int EditSelEnd = 0;
+    int EditTextLeft = 0;
+    int EditTextTop = 0;
+    int EditTextWidth = 0;
+    int EditTextHeight = 0;
+    int EditFontSize = 0; // font size of the text, set by PlaceEditCaret
+};
+
+// A drag of the selection or its fill handle in the table.
+struct TabTableDrag {
+    int TableDrag = 0; // 2 moves the selection, otherwise the fill handle stretches it
+    int DragStartX = 0;
+    int DragStartY = 0;
+    std::array<int, 4> DragBlock{};
+};
+
+// Where the mouse is and what it is over, and the modifier keys of the
+// last input or tick.
+struct TabPointer {
+    int MouseX = 0; // last mouse position in client pixels
+    int MouseY = 0;
+    int PopupX = 0; // where the popup menu was last built
+    int PopupY = 0;
+    int OverTable = 0;     // inside the table's cell area
+    int OverGraph = 0;     // inside the graph area
+    int SkipMouseMove = 0; // the next mouse move only clears this flag
+    int ShiftDown = 0;
+    int CtrlDown = 0;
+};
+
+// The pending merged change (see BeginEndChange).
+struct TabChangeBracket {
+    int ChangeDeadline = 0;     // tick at which it ends
+    int ChangeMask = 0;         // dimensions changed in it: 1 X, 2 Y, 4 data
+    ChangeKind PendingKind = 0; // 0 for none
+};
+
+// Where the table view lies in the control, as LayoutControls and
+// LayoutTable place it.
+struct TabTableLayout {
+    int ShownColumns = 0; // columns and rows shown for the current sheet
+    int ShownRows = 0;
+    int Margin = 10;
+    int MarginLeft = 0; // margins around the table
+    int MarginTop = 0;
+    int MarginRight = 0;
+    int MarginBottom = 0;
+    int BandSize = 0; // the band between the value heads and the cells
+    int TableLeft = 0;
+    int TableTop = 0;
+    int HeadColumnWidth = 0; // the column of Y values
+    int HeadRowHeight = 0;   // the row of X values
+    int CellsLeft = 0;       // the first visible value cell
+    int CellsTop = 0;
+    float ColumnWidth = 0.0f; // pixels per value column and row
+    float RowHeight = 0.0f;
+};
+
+// The clickable zones above the table; the index of a zone is the command
+// it fires.
+constexpr int kTabZoneCount = 30;
+struct TabHotZones {
+    std::array<HotZone, kTabZoneCount> Zones{};
+    int ZoneCount = 0; // zones in use
+    // Captions of the use-only zones 13 to 15, at most 63 characters each.
+    std::array<QString, 3> ZoneCaptions;
+    int StepsSelection = 0; // the step zones 3 and 4 act on the selection
+};
+
+// The control's own scroll bars.
+struct TabScrollBars {
+    TabScrollBar HScroll;
+    TabScrollBar VScroll;
+};
 
 // The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
 // menu's items carry them, the scroll bars send the two scroll codes.
@@ -109,7 +233,7 @@ enum TabCommand : int {
 class TTabCore {
 public:
     static constexpr int kMaxSheets = 8;
-    static constexpr int kZoneCount = 30;
+    static constexpr int kZoneCount = kTabZoneCount;
     static constexpr int kGlyphCount = 13;
     static constexpr int kWorkBufferSize = 1500;
 
@@ -127,44 +251,17 @@ public:
     int LastLanguage = 0;
     int Ppi = 96;
     TTabGraph Graph;
-    int ViewMode = 1;
-    int ShownViews = 1;
-    int MouseX = 0;
-    int MouseY = 0;
-    int PopupX = 0;
-    int PopupY = 0;
-    int OverTable = 0;
-    int OverGraph = 0;
-    int SkipMouseMove = 0;
-    int CursorArrow = TabCursorArrow;
-    int CursorIBeam = TabCursorIBeam;
-    int CursorCross = TabCursorCross;
-    int CursorSizeAll = TabCursorSizeAll;
+    int ViewMode = tabview::Table;
+    int ShownViews = tabview::Table;
+    TabPointer Pointer;
     std::array<QImage *, kGlyphCount> Glyphs{}; // belong to the image cache
     int TickCount = 0;
-    int ChangeDeadline = 0;
-    int ChangeMask = 0;
-    ChangeKind PendingKind = 0;
+    TabChangeBracket Change;
     unsigned int ClipboardFormat = 0;
     TabCreateFlags CreateFlags = 0;
     int VisibleColumns = 15;
     int VisibleRows = 10;
-    int ShownColumns = 0;
-    int ShownRows = 0;
-    int Margin = 10;
-    int MarginLeft = 0;
-    int MarginTop = 0;
-    int MarginRight = 0;
-    int MarginBottom = 0;
-    int BandSize = 0;
-    int TableLeft = 0;
-    int TableTop = 0;
-    int HeadColumnWidth = 0;
-    int HeadRowHeight = 0;
-    int CellsLeft = 0;
-    int CellsTop = 0;
-    float ColumnWidth = 0.0f;
-    float RowHeight = 0.0f;
+    TabTableLayout Layout;
     HitGrid TableHits;
     HitGrid FullHitGrid;
     int SheetCount = 0;
@@ -177,53 +274,12 @@ public:
     TabLiveValues Live;
     int PositionRef = 0;
     std::array<TColor, 11> Colours{};
-    int SpinColumn = 0;
-    int SpinRow = 0;
-    int SpinShown = 0;
-    TRect SpinPlusRect;
-    TRect SpinMinusRect;
-    int SpinPlusHeld = 0;
-    int SpinMinusHeld = 0;
-    int SpinHover = 0;
-    int SpinPressTick = 0;
-    int SpinRepeating = 0;
-    int StepsSelection = 0;
-    std::array<HotZone, kZoneCount> Zones{};
-    int ZoneCount = 0;
-    std::array<QString, 3> ZoneCaptions; // at most 63 characters each
-    int HoverDrag = 0;
-    int HoverCross = 0;
-    int HoverInterpolation = 0;
-    int PrevHoverInterpolation = 0;
-    int HoverTab = 0;
-    int PopupTab = 0;
-    int ShiftDown = 0;
-    int CtrlDown = 0;
-    int EditOpen = 0;
-    int CaretX = 0;
-    int CaretY = 0;
-    int CaretHeight = 0;
-    int CaretWidth = 0;
-    int CaretPos = 0;
-    int BlinkPhase = 0;
-    TColor CaretColour = 0;
-    int EditColumn = 0;
-    int EditRow = 0;
-    QString EditText; // at most 127 characters
-    std::array<int, 128> EditCharX{};
-    int EditSelStart = 0;
-    int EditSelEnd = 0;
-    int EditTextLeft = 0;
-    int EditTextTop = 0;
-    int EditTextWidth = 0;
-    int EditTextHeight = 0;
-    int HoverEdit = 0;
-    int TableDrag = 0;
-    int DragStartX = 0;
-    int DragStartY = 0;
-    std::array<int, 4> DragBlock{};
-    TabScrollBar HScroll;
-    TabScrollBar VScroll;
+    TabSpinButtons Spin;
+    TabHotZones HotZones;
+    TabHover Hover;
+    TabCellEditor Editor;
+    TabTableDrag Drag;
+    TabScrollBars Scroll;
     int *Autoscroll = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
     TabHost *Host = nullptr;   // the main window, set by its control factory; null: no one hears
 
@@ -310,7 +366,6 @@ public:
     // Window state that the handlers read and write; the widget keeps it in
     // step with Qt (focus, buttons, keys) and applies cursor and hint.
     int Focused = 0;        // the control has the keyboard focus
-    int CanFocus = 1;       // the control may take the focus
     int TabStop = 1;        // the control is reached by the focus chain
     int KeyState = 0;       // keyboard and mouse state: KeyShift | KeyCtrl | KeyLButton | KeyRButton
     int CursorId = TabCursorArrow; // the control's cursor property
@@ -518,5 +573,18 @@ public:
     TabText AxisNameText(double endX, double endY, const CAxe &axis);
     // The name boxes of the three 3-D axes as PrepareGraph3D projects them.
     std::vector<TabText> Graph3DAxisNames();
-    int EditFontSize = 0; // font size of the cell editor's text, set by PlaceEditCaret
 };
+
+// The box of a shown sheet tab on the strip at the top of the control, in
+// client pixels: the current tab stands two pixels wider on either side and
+// two lower than the others.
+struct SheetTabBox {
+    int Index = 0; // the sheet
+    int Left = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool Current = false;
+};
+// The boxes of the shown sheet tabs from left to right; none while the
+// control has fewer than two sheets.
+std::vector<SheetTabBox> SheetTabBoxes(const TTabCore &tab);

@@ -25,22 +25,22 @@ constexpr int VkInsert = 45;
 
 void TTabCore::ReadModifiers()
 {
-    ShiftDown = (KeyState & KeyShift) ? 1 : 0;
-    CtrlDown = (KeyState & KeyCtrl) ? 1 : 0;
+    Pointer.ShiftDown = (KeyState & KeyShift) ? 1 : 0;
+    Pointer.CtrlDown = (KeyState & KeyCtrl) ? 1 : 0;
 }
 
 void TTabCore::SetMousePos(int x, int y)
 {
-    if (x == MouseX && y == MouseY)
+    if (x == Pointer.MouseX && y == Pointer.MouseY)
         return;
-    MouseX = x;
-    MouseY = y;
+    Pointer.MouseX = x;
+    Pointer.MouseY = y;
     MouseMove();
 }
 
 void TTabCore::TakeFocus()
 {
-    if (!Focused && CanFocus)
+    if (!Focused)
         FocusControl();
 }
 
@@ -63,33 +63,36 @@ void TTabCore::FocusOut()
 
 void TTabCore::MouseMove()
 {
-    if (SkipMouseMove) {
-        SkipMouseMove = 0;
+    if (Pointer.SkipMouseMove) {
+        Pointer.SkipMouseMove = 0;
         return;
     }
     if (!Current)
         return;
-    HoverDrag = HoverCross = SpinHover = HoverEdit = HoverTab = 0;
-    OverTable = OverGraph = 0;
+    Hover.HoverDrag = Hover.HoverCross = Spin.SpinHover = Hover.HoverEdit = Hover.HoverTab = 0;
+    Pointer.OverTable = Pointer.OverGraph = 0;
     Graph.GraphHint.clear();
-    PrevHoverInterpolation = HoverInterpolation;
-    HoverInterpolation = 0;
+    Hover.PrevHoverInterpolation = Hover.HoverInterpolation;
+    Hover.HoverInterpolation = 0;
 
-    const bool tableShown = (ShownViews & 1) != 0;
-    const bool graph2d = (ShownViews & 2) != 0;
-    const bool graph3d = (ShownViews & 4) != 0;
+    const bool tableShown = (ShownViews & tabview::Table) != 0;
+    const bool graph2d = (ShownViews & tabview::Graph2D) != 0;
+    const bool graph3d = (ShownViews & tabview::Graph3D) != 0;
     if (Current->Enabled) {
-        OverTable = (tableShown && MouseX >= TableLeft &&
-                     MouseX < CellsLeft + ShownColumns * ColumnWidth + 15 && MouseY >= TableTop &&
-                     MouseY < CellsTop + ShownRows * RowHeight + 15)
-                        ? 1
-                        : 0;
-        OverGraph = ((graph2d || graph3d) && MouseX >= Graph.GraphArea[0] &&
-                     MouseX <= Width - Graph.GraphArea[1] && MouseY >= Graph.GraphArea[2] &&
-                     MouseY <= Height - Graph.GraphArea[3])
-                        ? 1
-                        : 0;
-        if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+        Pointer.OverTable =
+            (tableShown && Pointer.MouseX >= Layout.TableLeft &&
+             Pointer.MouseX < Layout.CellsLeft + Layout.ShownColumns * Layout.ColumnWidth + 15 &&
+             Pointer.MouseY >= Layout.TableTop &&
+             Pointer.MouseY < Layout.CellsTop + Layout.ShownRows * Layout.RowHeight + 15)
+                ? 1
+                : 0;
+        Pointer.OverGraph =
+            ((graph2d || graph3d) && Pointer.MouseX >= Graph.GraphArea[0] &&
+             Pointer.MouseX <= Width - Graph.GraphArea[1] && Pointer.MouseY >= Graph.GraphArea[2] &&
+             Pointer.MouseY <= Height - Graph.GraphArea[3])
+                ? 1
+                : 0;
+        if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
             TableMouseMove();
             return;
         }
@@ -113,15 +116,15 @@ void TTabCore::MouseMove()
         if (graph3d)
             Graph3DMouseMove();
     }
-    if (SheetCount >= 2 && MouseX >= 2 && MouseY >= 0 && MouseY < 20) {
+    if (SheetCount >= 2 && Pointer.MouseX >= 2 && Pointer.MouseY >= 0 && Pointer.MouseY < 20) {
         int edge = 2;
         for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
             const CSheet &s = Sheets[std::size_t(i)];
             if (s.Hidden)
                 continue;
             edge += s.TabWidth;
-            if (edge + (i == CurrentIndex ? 2 : 0) > MouseX) {
-                HoverTab = i + 1;
+            if (edge + (i == CurrentIndex ? 2 : 0) > Pointer.MouseX) {
+                Hover.HoverTab = i + 1;
                 break;
             }
         }
@@ -131,17 +134,17 @@ void TTabCore::MouseMove()
         UpdateCursor();
         return;
     }
-    for (HotZone &z : Zones)
+    for (HotZone &z : HotZones.Zones)
         z.Hover = 0;
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = Zones[std::size_t(i)];
-        if (z.Enabled && z.Contains(MouseX, MouseY)) {
+    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
+        HotZone &z = HotZones.Zones[std::size_t(i)];
+        if (z.Enabled && z.Contains(Pointer.MouseX, Pointer.MouseY)) {
             z.Hover = 1;
             break;
         }
     }
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = Zones[std::size_t(i)];
+    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
+        HotZone &z = HotZones.Zones[std::size_t(i)];
         if (!(z.Style & HotZone::StyleToggle) && z.Down && !z.Hover) {
             z.Down = 0;
             RedrawRequest |= redraw::Picture;
@@ -156,14 +159,15 @@ void TTabCore::LButtonDown()
     if (!Current)
         return;
     ReadModifiers();
-    if (HoverTab > 0) {
-        SelectTable(HoverTab - 1);
+    if (Hover.HoverTab > 0) {
+        SelectTable(Hover.HoverTab - 1);
         MouseMove();
         return;
     }
     if (SheetCount == 1 && (CreateFlags & createflag::TitleLine) &&
         (CreateFlags & createflag::HotZones) && (Current->Flags & sheetflag::EnableBox) &&
-        MouseX >= 10 && MouseX <= 25 && MouseY >= 5 && MouseY <= 20) {
+        Pointer.MouseX >= 10 && Pointer.MouseX <= 25 && Pointer.MouseY >= 5 &&
+        Pointer.MouseY <= 20) {
         DoCommand(TabCmdToggleEnabled);
         MouseMove();
         return;
@@ -173,16 +177,16 @@ void TTabCore::LButtonDown()
     if (PressHoveredZone())
         return;
     if (!(CreateFlags & createflag::HotZones) && OverViewSwitchGlyph()) {
-        if (ShownViews == 1)
-            SetViewMode(2);
-        else if (ShownViews == 2)
-            SetViewMode(1);
+        if (ShownViews == tabview::Table)
+            SetViewMode(tabview::Graph2D);
+        else if (ShownViews == tabview::Graph2D)
+            SetViewMode(tabview::Table);
         return;
     }
-    const bool tableShown = (ShownViews & 1) != 0;
-    const bool graph2d = (ShownViews & 2) != 0;
-    const bool graph3d = (ShownViews & 4) != 0;
-    if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+    const bool tableShown = (ShownViews & tabview::Table) != 0;
+    const bool graph2d = (ShownViews & tabview::Graph2D) != 0;
+    const bool graph3d = (ShownViews & tabview::Graph3D) != 0;
+    if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
         TableMouseDown();
         return;
     }
@@ -194,13 +198,13 @@ void TTabCore::LButtonDown()
         Graph3DMouseDown();
         return;
     }
-    if (OverTable && TableMouseDown())
+    if (Pointer.OverTable && TableMouseDown())
         return;
-    if (OverGraph && graph2d && Graph2DMouseDown()) {
+    if (Pointer.OverGraph && graph2d && Graph2DMouseDown()) {
         UpdateHint();
         return;
     }
-    if (OverGraph && graph3d && Graph3DMouseDown())
+    if (Pointer.OverGraph && graph3d && Graph3DMouseDown())
         return;
     if (Current->Sel.Kind != 0 || Current->Sel.SelKind != 0) {
         Current->Sel.Clear();
@@ -213,8 +217,8 @@ void TTabCore::LButtonUp()
 {
     if (!Current || !Current->Enabled)
         return;
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = Zones[std::size_t(i)];
+    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
+        HotZone &z = HotZones.Zones[std::size_t(i)];
         if (!(z.Style & HotZone::StyleToggle) && z.Down) {
             z.Down = 0;
             DoCommand(i);
@@ -222,20 +226,20 @@ void TTabCore::LButtonUp()
             return;
         }
     }
-    const bool tableShown = (ShownViews & 1) != 0;
-    const bool graph2d = (ShownViews & 2) != 0;
-    const bool graph3d = (ShownViews & 4) != 0;
+    const bool tableShown = (ShownViews & tabview::Table) != 0;
+    const bool graph2d = (ShownViews & tabview::Graph2D) != 0;
+    const bool graph3d = (ShownViews & tabview::Graph3D) != 0;
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
-    const bool thumbDrag = HScroll.ThumbDragging || VScroll.ThumbDragging;
-    if (tableShown && (TableDrag || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
+    const bool thumbDrag = Scroll.HScroll.ThumbDragging || Scroll.VScroll.ThumbDragging;
+    if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
         TableMouseUp();
         return;
     }
     if (thumbDrag) {
         // The table was switched away meanwhile: just let go of the thumb.
-        HScroll.MouseUp();
-        VScroll.MouseUp();
+        Scroll.HScroll.MouseUp();
+        Scroll.VScroll.MouseUp();
         RedrawRequest |= redraw::Picture;
     }
     if (graph2d && (Graph.Dragging || (Current->Sel.Kind & TSel::BandInGraph))) {
@@ -249,11 +253,11 @@ void TTabCore::LButtonUp()
         Graph3DMouseUp();
         return;
     }
-    if (OverTable && TableMouseUp())
+    if (Pointer.OverTable && TableMouseUp())
         return;
-    if (OverGraph && graph2d && Graph2DMouseUp())
+    if (Pointer.OverGraph && graph2d && Graph2DMouseUp())
         return;
-    if (OverGraph && graph3d)
+    if (Pointer.OverGraph && graph3d)
         Graph3DMouseUp();
 }
 
@@ -261,31 +265,31 @@ void TTabCore::RButtonDown()
 {
     if (!Current)
         return;
-    if (HoverTab > 0) {
-        SelectTable(HoverTab - 1);
+    if (Hover.HoverTab > 0) {
+        SelectTable(Hover.HoverTab - 1);
         RedrawRequest |= redraw::Picture;
         BuildPopupMenu();
-        ShowPopupMenu(MouseX, MouseY);
+        ShowPopupMenu(Pointer.MouseX, Pointer.MouseY);
         return;
     }
     if (Current->Enabled) {
-        if (OverTable && TableRightDown())
+        if (Pointer.OverTable && TableRightDown())
             return;
-        if ((ShownViews & 2) && OverGraph && Graph2DRightDown())
+        if ((ShownViews & tabview::Graph2D) && Pointer.OverGraph && Graph2DRightDown())
             return;
-        if ((ShownViews & 4) && OverGraph && Graph3DRightDown())
+        if ((ShownViews & tabview::Graph3D) && Pointer.OverGraph && Graph3DRightDown())
             return;
     }
     BuildPopupMenu();
-    ShowPopupMenu(MouseX, MouseY);
+    ShowPopupMenu(Pointer.MouseX, Pointer.MouseY);
 }
 
 void TTabCore::RButtonUp() {}
 
 bool TTabCore::PressHoveredZone()
 {
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = Zones[std::size_t(i)];
+    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
+        HotZone &z = HotZones.Zones[std::size_t(i)];
         if (!z.Hover || !z.Enabled)
             continue;
         if (z.Style & HotZone::StyleToggle) {
@@ -306,7 +310,7 @@ void TTabCore::LButtonDblClk()
         return;
     if (PressHoveredZone())
         return;
-    if (OverTable)
+    if (Pointer.OverTable)
         TableDblClick();
 }
 
@@ -323,19 +327,19 @@ void TTabCore::MouseWheel(int delta)
     if (!Current || !Current->Enabled)
         return;
     const int d = delta < 1 ? -1 : 1;
-    if (OverTable && TableWheel(d))
+    if (Pointer.OverTable && TableWheel(d))
         return;
-    if (OverGraph) {
-        if ((ShownViews & 2) && Graph2DWheel(d))
+    if (Pointer.OverGraph) {
+        if ((ShownViews & tabview::Graph2D) && Graph2DWheel(d))
             return;
-        if ((ShownViews & 4) && Graph3DWheel(d))
+        if ((ShownViews & tabview::Graph3D) && Graph3DWheel(d))
             return;
     }
-    if (ShownViews & 1) {
+    if (ShownViews & tabview::Table) {
         const int step = delta < 1 ? 1 : -1;
-        if (VScroll.Enabled)
+        if (Scroll.VScroll.Enabled)
             ScrollBy(0, step);
-        else if (HScroll.Enabled)
+        else if (Scroll.HScroll.Enabled)
             ScrollBy(step, 0);
     }
 }
@@ -354,11 +358,11 @@ int TTabCore::KeyDown(int virtualKey, int character)
         return 0;
     if (HandleCommonKey(code))
         return 1;
-    if ((ShownViews & 1) && TableKey(code))
+    if ((ShownViews & tabview::Table) && TableKey(code))
         return 1;
-    if ((ShownViews & 2) && Graph2DKey(code))
+    if ((ShownViews & tabview::Graph2D) && Graph2DKey(code))
         return 1;
-    if ((ShownViews & 4) && Graph3DKey(code))
+    if ((ShownViews & tabview::Graph3D) && Graph3DKey(code))
         return 1;
     return 0;
 }
@@ -367,7 +371,7 @@ int TTabCore::HandleCommonKey(int key)
 {
     if (!Current)
         return 0;
-    const bool editorTakes = (ShownViews & 1) && EditOpen;
+    const bool editorTakes = (ShownViews & tabview::Table) && Editor.EditOpen;
     if (key == '+' || key == '-') {
         if (editorTakes)
             return 0;
@@ -375,11 +379,11 @@ int TTabCore::HandleCommonKey(int key)
         return 1;
     }
     if (key == VkInsert * 256) {
-        if (CtrlDown) {
+        if (Pointer.CtrlDown) {
             DoCommand(TabCmdCopy);
             return 1;
         }
-        if (ShiftDown) {
+        if (Pointer.ShiftDown) {
             DoCommand(TabCmdPaste);
             return 1;
         }
@@ -395,12 +399,12 @@ int TTabCore::HandleCommonKey(int key)
     }
     if (key == VkTab && SheetCount >= 2) {
         int target;
-        if (CtrlDown) {
+        if (Pointer.CtrlDown) {
             target = PreviousIndex;
             if (target < 0 || target >= SheetCount || Sheets[std::size_t(target)].Hidden)
                 target = CurrentIndex;
         } else {
-            const int step = ShiftDown ? -1 : 1;
+            const int step = Pointer.ShiftDown ? -1 : 1;
             target = CurrentIndex;
             for (int n = 0; n < SheetCount; ++n) {
                 target += step;
@@ -421,11 +425,11 @@ int TTabCore::HandleCommonKey(int key)
 void TTabCore::UpdateCursor()
 {
     int wanted = TabCursorArrow;
-    if (HoverEdit)
+    if (Hover.HoverEdit)
         wanted = TabCursorIBeam;
-    else if (HoverDrag)
+    else if (Hover.HoverDrag)
         wanted = TabCursorSizeAll;
-    else if (HoverCross)
+    else if (Hover.HoverCross)
         wanted = TabCursorCross;
     if (wanted == CursorId)
         return;
@@ -437,19 +441,19 @@ void TTabCore::UpdateHint()
 {
     int z = -1;
     for (int i = kZoneCount - 1; i >= 0; --i)
-        if (Zones[std::size_t(i)].Hover) {
+        if (HotZones.Zones[std::size_t(i)].Hover) {
             z = i;
             break;
         }
     const QString before = Hint;
     const int shownBefore = ShowHint;
-    if (Graph.GraphHint.isEmpty() && z == -1 && HoverInterpolation == 0)
+    if (Graph.GraphHint.isEmpty() && z == -1 && Hover.HoverInterpolation == 0)
         ShowHint = 0;
-    if (z >= 0 && Zones[std::size_t(z)].HintKey) {
-        Hint = TranslateText(3, Zones[std::size_t(z)].HintKey);
+    if (z >= 0 && HotZones.Zones[std::size_t(z)].HintKey) {
+        Hint = TranslateText(3, HotZones.Zones[std::size_t(z)].HintKey);
         ShowHint = 1;
     }
-    if (HoverInterpolation != PrevHoverInterpolation) {
+    if (Hover.HoverInterpolation != Hover.PrevHoverInterpolation) {
         Hint = TranslateText(3, lng3::kInterpolation);
         ShowHint = 1;
     }
@@ -470,21 +474,22 @@ void TTabCore::Tick()
         return;
     RefreshKeyState();
     ReadModifiers();
-    if (ViewMode == 2 && (ShiftDown != Graph.LastShift || CtrlDown != Graph.LastCtrl))
+    if (ViewMode == tabview::Graph2D &&
+        (Pointer.ShiftDown != Graph.LastShift || Pointer.CtrlDown != Graph.LastCtrl))
         RedrawRequest |= redraw::Picture;
-    Graph.LastShift = ShiftDown;
-    Graph.LastCtrl = CtrlDown;
+    Graph.LastShift = Pointer.ShiftDown;
+    Graph.LastCtrl = Pointer.CtrlDown;
 
-    if (SpinShown && SpinHover && (SpinPlusHeld || SpinMinusHeld)) {
-        const int held = TickCount - SpinPressTick;
+    if (Spin.SpinShown && Spin.SpinHover && (Spin.SpinPlusHeld || Spin.SpinMinusHeld)) {
+        const int held = TickCount - Spin.SpinPressTick;
         if (held >= 6) {
-            SpinRepeating = 1;
+            Spin.SpinRepeating = 1;
             int step = 1;
             if (held >= 26) {
                 int flag;
-                if (SpinRow == -1)
+                if (Spin.SpinRow == -1)
                     flag = sheetflag::FastRepeatX;
-                else if (SpinColumn != -1)
+                else if (Spin.SpinColumn != -1)
                     flag = sheetflag::FastRepeatCells;
                 else
                     flag = sheetflag::FastRepeatY;
@@ -492,16 +497,16 @@ void TTabCore::Tick()
                     step = (held % 2 == 0) ? 10 : 0;
             }
             if (step != 0)
-                StepSelection(SpinPlusHeld ? step : -step);
+                StepSelection(Spin.SpinPlusHeld ? step : -step);
         }
     }
 
-    if (EditOpen) {
-        if (BlinkPhase == 0 || BlinkPhase == 8)
+    if (Editor.EditOpen) {
+        if (Editor.BlinkPhase == 0 || Editor.BlinkPhase == 8)
             PaintNow();
-        BlinkPhase += 1;
-        if (BlinkPhase >= 16)
-            BlinkPhase = 0;
+        Editor.BlinkPhase += 1;
+        if (Editor.BlinkPhase >= 16)
+            Editor.BlinkPhase = 0;
     }
 
     if (TickCount & 2) {
@@ -511,8 +516,8 @@ void TTabCore::Tick()
     if (!Current)
         return;
 
-    const double cellsRight = CellsLeft + ShownColumns * double(ColumnWidth);
-    const double cellsBottom = CellsTop + ShownRows * double(RowHeight);
+    const double cellsRight = Layout.CellsLeft + Layout.ShownColumns * double(Layout.ColumnWidth);
+    const double cellsBottom = Layout.CellsTop + Layout.ShownRows * double(Layout.RowHeight);
     const auto distance = [](int mouse, int low, double high) {
         if (mouse < low)
             return mouse - low;
@@ -529,50 +534,52 @@ void TTabCore::Tick()
     TSel &sel = Current->Sel;
     if (sel.Kind & TSel::BandInTable) {
         const int dx = (sel.Kind & (TSel::KindCells | TSel::KindX | TSel::KindColumns))
-                           ? distance(MouseX, CellsLeft, cellsRight)
+                           ? distance(Pointer.MouseX, Layout.CellsLeft, cellsRight)
                            : 0;
         const int dy = (sel.Kind & (TSel::KindCells | TSel::KindY | TSel::KindRows))
-                           ? distance(MouseY, CellsTop, cellsBottom)
+                           ? distance(Pointer.MouseY, Layout.CellsTop, cellsBottom)
                            : 0;
         const int sx = periodMove(dx), sy = periodMove(dy);
         if (sx || sy) {
             const int fx = Current->X.FirstVisible, fy = Current->Y.FirstVisible;
             ScrollBy(sx, sy);
             const int movedX = Current->X.FirstVisible - fx, movedY = Current->Y.FirstVisible - fy;
-            sel.AnchorX -= Trunc(movedX * double(ColumnWidth));
-            sel.AnchorY -= Trunc(movedY * double(RowHeight));
-            const int x = std::clamp(MouseX, CellsLeft + 1, std::max(CellsLeft + 1, Trunc(cellsRight) - 1));
-            const int y = std::clamp(MouseY, CellsTop + 1, std::max(CellsTop + 1, Trunc(cellsBottom) - 1));
+            sel.AnchorX -= Trunc(movedX * double(Layout.ColumnWidth));
+            sel.AnchorY -= Trunc(movedY * double(Layout.RowHeight));
+            const int x = std::clamp(Pointer.MouseX, Layout.CellsLeft + 1,
+                                     std::max(Layout.CellsLeft + 1, Trunc(cellsRight) - 1));
+            const int y = std::clamp(Pointer.MouseY, Layout.CellsTop + 1,
+                                     std::max(Layout.CellsTop + 1, Trunc(cellsBottom) - 1));
             if (sel.Extend(FullHitGrid, x, y, 1))
                 RedrawRequest |= redraw::Picture;
         }
     }
-    if (TableDrag) {
+    if (Drag.TableDrag) {
         const int dx = (sel.PendLeft >= 0 && !Current->X.Collapsed)
-                           ? distance(MouseX, CellsLeft, cellsRight)
+                           ? distance(Pointer.MouseX, Layout.CellsLeft, cellsRight)
                            : 0;
         const int dy = (sel.PendTop >= 0 && !Current->Y.Collapsed)
-                           ? distance(MouseY, CellsTop, cellsBottom)
+                           ? distance(Pointer.MouseY, Layout.CellsTop, cellsBottom)
                            : 0;
         const int sx = periodMove(dx), sy = periodMove(dy);
         if (sx || sy) {
             const int fx = Current->X.FirstVisible, fy = Current->Y.FirstVisible;
             ScrollBy(sx, sy);
-            DragStartX -= Trunc((Current->X.FirstVisible - fx) * double(ColumnWidth));
-            DragStartY -= Trunc((Current->Y.FirstVisible - fy) * double(RowHeight));
+            Drag.DragStartX -= Trunc((Current->X.FirstVisible - fx) * double(Layout.ColumnWidth));
+            Drag.DragStartY -= Trunc((Current->Y.FirstVisible - fy) * double(Layout.RowHeight));
             MouseMove();
         }
     }
 
-    int r = HScroll.Tick();
-    if (r == 2)
+    int r = Scroll.HScroll.Tick();
+    if (r == TabScrollBar::ResultScrolled)
         DoCommand(TabCmdScrollColumns);
-    else if (r == 1)
+    else if (r == TabScrollBar::ResultRedraw)
         RedrawRequest |= redraw::Picture;
-    r = VScroll.Tick();
-    if (r == 2)
+    r = Scroll.VScroll.Tick();
+    if (r == TabScrollBar::ResultScrolled)
         DoCommand(TabCmdScrollRows);
-    else if (r == 1)
+    else if (r == TabScrollBar::ResultRedraw)
         RedrawRequest |= redraw::Picture;
 
     if (int(LanguageIndex) != LastLanguage) {

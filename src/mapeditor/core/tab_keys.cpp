@@ -43,69 +43,69 @@ int TTabCore::TableKey(int key)
     int column = -2, row = -2;
     const bool hasCursor = GetCursorCell(column, row) != 0;
 
-    if (!EditOpen && OpensEditor(key)) {
+    if (!Editor.EditOpen && OpensEditor(key)) {
         if (!hasCursor || !ItemEditable(column, row))
             return 0;
         BeginCellEdit(column, row, 1);
         PlaceEditCaret();
     }
 
-    if (EditOpen) {
+    if (Editor.EditOpen) {
         const auto hasSelection = [this] {
-            return EditSelStart != EditSelEnd && EditSelStart >= 0 && EditSelEnd >= 0;
+            return Editor.EditSelStart != Editor.EditSelEnd && Editor.EditSelStart >= 0 && Editor.EditSelEnd >= 0;
         };
         const auto deleteSelection = [this] {
-            const int n = int(EditText.size());
-            const int lo = std::clamp(std::min(EditSelStart, EditSelEnd), 0, n);
-            const int hi = std::clamp(std::max(EditSelStart, EditSelEnd), 0, n);
-            EditText.remove(lo, hi - lo);
-            CaretPos = lo;
-            EditSelStart = EditSelEnd = -1;
+            const int n = int(Editor.EditText.size());
+            const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
+            const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
+            Editor.EditText.remove(lo, hi - lo);
+            Editor.CaretPos = lo;
+            Editor.EditSelStart = Editor.EditSelEnd = -1;
         };
         const auto moveCaret = [this](int to) {
-            if (ShiftDown && EditSelStart == -1 && EditSelEnd == -1)
-                EditSelStart = CaretPos;
-            CaretPos = std::clamp(to, 0, int(EditText.size()));
-            if (ShiftDown) {
-                EditSelEnd = CaretPos;
+            if (Pointer.ShiftDown && Editor.EditSelStart == -1 && Editor.EditSelEnd == -1)
+                Editor.EditSelStart = Editor.CaretPos;
+            Editor.CaretPos = std::clamp(to, 0, int(Editor.EditText.size()));
+            if (Pointer.ShiftDown) {
+                Editor.EditSelEnd = Editor.CaretPos;
             } else {
-                EditSelStart = EditSelEnd = -1;
+                Editor.EditSelStart = Editor.EditSelEnd = -1;
             }
             RedrawRequest |= redraw::Picture;
         };
         if (TypedIntoEditor(key)) {
-            if (EditText.size() >= kMaxTyped)
+            if (Editor.EditText.size() >= kMaxTyped)
                 return 1;
             if (hasSelection())
                 deleteSelection();
-            CaretPos = std::clamp(CaretPos, 0, int(EditText.size()));
-            EditText.insert(CaretPos, QChar(key));
-            CaretPos += 1;
+            Editor.CaretPos = std::clamp(Editor.CaretPos, 0, int(Editor.EditText.size()));
+            Editor.EditText.insert(Editor.CaretPos, QChar(key));
+            Editor.CaretPos += 1;
         } else if (key == CodeHome) {
             moveCaret(0);
         } else if (key == CodeEnd) {
-            moveCaret(int(EditText.size()));
+            moveCaret(int(Editor.EditText.size()));
         } else if (key == CodeLeft) {
-            moveCaret(CaretPos - 1);
+            moveCaret(Editor.CaretPos - 1);
         } else if (key == CodeRight) {
-            moveCaret(CaretPos + 1);
+            moveCaret(Editor.CaretPos + 1);
         } else if (key == CodeBackspace) {
             if (hasSelection()) {
                 deleteSelection();
-            } else if (CaretPos > 0 && CaretPos <= int(EditText.size())) {
-                EditText.remove(CaretPos - 1, 1);
-                CaretPos -= 1;
+            } else if (Editor.CaretPos > 0 && Editor.CaretPos <= int(Editor.EditText.size())) {
+                Editor.EditText.remove(Editor.CaretPos - 1, 1);
+                Editor.CaretPos -= 1;
             }
         } else if (key == CodeDelete) {
             if (hasSelection())
                 deleteSelection();
-            else if (CaretPos >= 0 && CaretPos < int(EditText.size()))
-                EditText.remove(CaretPos, 1);
+            else if (Editor.CaretPos >= 0 && Editor.CaretPos < int(Editor.EditText.size()))
+                Editor.EditText.remove(Editor.CaretPos, 1);
         } else if (key == CodeEnter || key == CodeUp || key == CodeDown || key == CodePageUp ||
                    key == CodePageDown) {
             CommitCellEdit();
         } else if (key == CodeEscape) {
-            EditOpen = 0;
+            Editor.EditOpen = 0;
         } else {
             return 0;
         }
@@ -116,28 +116,30 @@ int TTabCore::TableKey(int key)
 
     switch (key) {
     case CodeLeft:
-        MoveCursorCell(-1, 0, ShiftDown);
+        MoveCursorCell(-1, 0, Pointer.ShiftDown);
         return 1;
     case CodeUp:
-        MoveCursorCell(0, -1, ShiftDown);
+        MoveCursorCell(0, -1, Pointer.ShiftDown);
         return 1;
     case CodeRight:
-        MoveCursorCell(1, 0, ShiftDown);
+        MoveCursorCell(1, 0, Pointer.ShiftDown);
         return 1;
     case CodeDown:
-        MoveCursorCell(0, 1, ShiftDown);
+        MoveCursorCell(0, 1, Pointer.ShiftDown);
         return 1;
     case CodeHome:
-        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : 0), 0, ShiftDown);
+        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : 0), 0, Pointer.ShiftDown);
         return 1;
     case CodeEnd:
-        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : s.X.Count - 1), 0, ShiftDown);
+        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : s.X.Count - 1), 0,
+                       Pointer.ShiftDown);
         return 1;
     case CodePageUp:
-        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : 0), ShiftDown);
+        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : 0), Pointer.ShiftDown);
         return 1;
     case CodePageDown:
-        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : s.Y.Count - 1), ShiftDown);
+        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : s.Y.Count - 1),
+                       Pointer.ShiftDown);
         return 1;
     case CodeEnter:
         if (hasCursor) {

@@ -62,28 +62,29 @@ int TTabCore::AllowedViewCount() const
 
 int TTabCore::SetViewMode(int mask)
 {
-    if (mask & 1)
-        ViewMode = 1;
-    if (mask & 2)
-        ViewMode = 2;
-    if (mask & 4)
-        ViewMode = 4;
-    if (ViewMode == 1 && !(CreateFlags & createflag::TableView))
-        ViewMode = 2;
-    if (ViewMode == 2 && !(CreateFlags & createflag::Graph2D))
-        ViewMode = 4;
-    if (ViewMode == 4 && !(CreateFlags & createflag::Graph3D))
-        ViewMode = 8;
-    if (ViewMode == 8 && (CreateFlags & createflag::TableView))
-        ViewMode = 1;
-    if (ViewMode == 8 && (CreateFlags & createflag::Graph2D))
-        ViewMode = 2;
-    if (ViewMode == 8)
+    constexpr int noView = 8; // none of the views up from the chosen one is allowed
+    if (mask & tabview::Table)
+        ViewMode = tabview::Table;
+    if (mask & tabview::Graph2D)
+        ViewMode = tabview::Graph2D;
+    if (mask & tabview::Graph3D)
+        ViewMode = tabview::Graph3D;
+    if (ViewMode == tabview::Table && !(CreateFlags & createflag::TableView))
+        ViewMode = tabview::Graph2D;
+    if (ViewMode == tabview::Graph2D && !(CreateFlags & createflag::Graph2D))
+        ViewMode = tabview::Graph3D;
+    if (ViewMode == tabview::Graph3D && !(CreateFlags & createflag::Graph3D))
+        ViewMode = noView;
+    if (ViewMode == noView && (CreateFlags & createflag::TableView))
+        ViewMode = tabview::Table;
+    if (ViewMode == noView && (CreateFlags & createflag::Graph2D))
+        ViewMode = tabview::Graph2D;
+    if (ViewMode == noView)
         ViewMode = 0;
     ShownViews = ViewMode;
-    Zones[5].Down = (ShownViews & 1) ? 1 : 0;
-    Zones[6].Down = (ShownViews & 2) ? 1 : 0;
-    Zones[7].Down = (ShownViews & 4) ? 1 : 0;
+    HotZones.Zones[TabCmdViewTable].Down = (ShownViews & tabview::Table) ? 1 : 0;
+    HotZones.Zones[TabCmdViewGraph2D].Down = (ShownViews & tabview::Graph2D) ? 1 : 0;
+    HotZones.Zones[TabCmdViewGraph3D].Down = (ShownViews & tabview::Graph3D) ? 1 : 0;
 
     if (Current) {
         CSheet &s = *Current;
@@ -92,24 +93,24 @@ int TTabCore::SetViewMode(int mask)
         Graph.DataAxis = &s.Data;
         Graph.Selection = &s.Sel;
     }
-    const int left = MarginLeft, top = MarginTop, rightMargin = MarginRight,
-              bottomMargin = MarginBottom;
+    const int left = Layout.MarginLeft, top = Layout.MarginTop, rightMargin = Layout.MarginRight,
+              bottomMargin = Layout.MarginBottom;
     auto setArea = [this](int l, int rm, int t, int bm) {
         Graph.GraphArea[0] = l;
         Graph.GraphArea[1] = rm;
         Graph.GraphArea[2] = t;
         Graph.GraphArea[3] = bm;
     };
-    if (ViewMode == 1 && Current) {
+    if (ViewMode == tabview::Table && Current) {
         const CSheet &s = *Current;
         const int cols = s.X.Collapsed ? 1 : s.X.Count;
         const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
-        int tableRight = Trunc(cols * ColumnWidth + CellsLeft + 5.0);
+        int tableRight = Trunc(cols * Layout.ColumnWidth + Layout.CellsLeft + 5.0);
         if (!s.Y.Collapsed && s.Y.Count > VisibleRows)
-            tableRight += VScroll.Right - VScroll.Left;
-        int tableBottom = Trunc(rows * RowHeight + CellsTop + 5.0);
+            tableRight += Scroll.VScroll.Right - Scroll.VScroll.Left;
+        int tableBottom = Trunc(rows * Layout.RowHeight + Layout.CellsTop + 5.0);
         if (!s.X.Collapsed && s.X.Count > VisibleColumns)
-            tableBottom += HScroll.Bottom - HScroll.Top;
+            tableBottom += Scroll.HScroll.Bottom - Scroll.HScroll.Top;
         const int freeW = Width - tableRight - rightMargin;
         const int freeH = Height - tableBottom - bottomMargin;
         const int perCol = s.X.Collapsed ? freeW : (s.X.Count > 0 ? freeW / s.X.Count : freeW);
@@ -120,28 +121,28 @@ int TTabCore::SetViewMode(int mask)
             perRow = s.Y.Count > 0 ? Trunc(freeH / (s.Y.Count * 2.0 / 3.0)) : freeH;
         if (perRow > 100) {
             setArea(left, rightMargin, tableBottom, bottomMargin);
-            ShownViews |= 2;
+            ShownViews |= tabview::Graph2D;
         } else if (perCol > 100) {
             setArea(tableRight, rightMargin, top, bottomMargin);
-            ShownViews |= 2;
+            ShownViews |= tabview::Graph2D;
         }
-    } else if (ViewMode == 2) {
+    } else if (ViewMode == tabview::Graph2D) {
         setArea(left, rightMargin, top, bottomMargin);
-    } else if (ViewMode == 4) {
+    } else if (ViewMode == tabview::Graph3D) {
         setArea(left, rightMargin, top, bottomMargin);
     }
-    if (ViewMode == 4) {
-        const int dx = left - Zones[16].Left, dy = top - Zones[16].Top;
+    if (ViewMode == tabview::Graph3D) {
+        const int dx = left - HotZones.Zones[16].Left, dy = top - HotZones.Zones[16].Top;
         for (int z = 16; z <= 18; ++z) {
-            Zones[std::size_t(z)].Enabled = 1;
-            Zones[std::size_t(z)].Left += dx;
-            Zones[std::size_t(z)].Right += dx;
-            Zones[std::size_t(z)].Top += dy;
-            Zones[std::size_t(z)].Bottom += dy;
+            HotZones.Zones[std::size_t(z)].Enabled = 1;
+            HotZones.Zones[std::size_t(z)].Left += dx;
+            HotZones.Zones[std::size_t(z)].Right += dx;
+            HotZones.Zones[std::size_t(z)].Top += dy;
+            HotZones.Zones[std::size_t(z)].Bottom += dy;
         }
     } else {
         for (int z = 16; z <= 18; ++z)
-            Zones[std::size_t(z)].Enabled = 0;
+            HotZones.Zones[std::size_t(z)].Enabled = 0;
     }
     if (mask != 0)
         RedrawRequest |= redraw::Scales;
@@ -183,51 +184,54 @@ void TTabCore::LayoutControls()
             views = 0;
         block = useButtons * 75 + views * 63 + 123;
     }
-    Margin = 10;
-    MarginLeft = 10;
-    MarginTop = 10;
-    MarginRight = 27;
-    MarginBottom = 27;
+    Layout.Margin = 10;
+    Layout.MarginLeft = 10;
+    Layout.MarginTop = 10;
+    Layout.MarginRight = 27;
+    Layout.MarginBottom = 27;
     int y0 = 5;
-    const int hx = Width - MarginRight - block;
+    const int hx = Width - Layout.MarginRight - block;
     if (SheetCount > 1) {
         int tabs = 2;
         for (int i = 0; i < SheetCount && i < kMaxSheets; ++i)
             tabs += Sheets[std::size_t(i)].TabWidth;
         if (hx - 10 < tabs)
             y0 = 25;
-        MarginTop = y0 + 20;
+        Layout.MarginTop = y0 + 20;
     }
     if (zonesRow)
-        MarginTop = y0 + 31;
+        Layout.MarginTop = y0 + 31;
     else if (CreateFlags & createflag::TitleLine)
-        MarginTop = y0 + 20;
+        Layout.MarginTop = y0 + 20;
 
-    TableLeft = MarginLeft;
-    TableTop = MarginTop;
-    HeadRowHeight = (Height - TableTop - BandSize - MarginBottom) / (VisibleRows + 1);
-    CellsLeft = TableLeft + HeadColumnWidth + BandSize;
-    CellsTop = TableTop + HeadRowHeight + BandSize;
-    ColumnWidth = float(Width - CellsLeft - MarginRight) / float(std::max(1, VisibleColumns));
-    RowHeight = float(Height - CellsTop - MarginBottom) / float(std::max(1, VisibleRows));
+    Layout.TableLeft = Layout.MarginLeft;
+    Layout.TableTop = Layout.MarginTop;
+    Layout.HeadRowHeight =
+        (Height - Layout.TableTop - Layout.BandSize - Layout.MarginBottom) / (VisibleRows + 1);
+    Layout.CellsLeft = Layout.TableLeft + Layout.HeadColumnWidth + Layout.BandSize;
+    Layout.CellsTop = Layout.TableTop + Layout.HeadRowHeight + Layout.BandSize;
+    Layout.ColumnWidth =
+        float(Width - Layout.CellsLeft - Layout.MarginRight) / float(std::max(1, VisibleColumns));
+    Layout.RowHeight =
+        float(Height - Layout.CellsTop - Layout.MarginBottom) / float(std::max(1, VisibleRows));
 
-    if (EditOpen)
+    if (Editor.EditOpen)
         PlaceEditCaret();
 
-    HScroll.BackColour = Color;
-    VScroll.BackColour = Color;
-    HScroll.Enabled = 1;
-    VScroll.Enabled = 1;
+    Scroll.HScroll.BackColour = Color;
+    Scroll.VScroll.BackColour = Color;
+    Scroll.HScroll.Enabled = 1;
+    Scroll.VScroll.Enabled = 1;
 
-    for (HotZone &z : Zones) {
+    for (HotZone &z : HotZones.Zones) {
         z.Style = 0;
         z.BackColour = Color;
     }
-    ZoneCount = 0;
+    HotZones.ZoneCount = 0;
 
     const int greyed = HotZone::StyleGreyed, toggle = HotZone::StyleToggle;
     if (zonesRow) {
-        HotZone *z = Zones.data();
+        HotZone *z = HotZones.Zones.data();
         PlaceZone(z[0], hx, y0, hx + 24, y0 + 24);
         z[0].Style = greyed;
         z[0].Glyph = Glyphs[0];
@@ -262,11 +266,11 @@ void TTabCore::LayoutControls()
         if (Current && UseCountOf(*Current) != 0) {
             const CSheet &s = *Current;
             const QString xName = Tr(s.X.Name), yName = Tr(s.Y.Name);
-            ZoneCaptions[0] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), xName);
-            ZoneCaptions[1] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), yName);
-            ZoneCaptions[2] = QStringLiteral("%1 %2 %3").arg(xName, Tr(lng3::kAnd), yName);
+            HotZones.ZoneCaptions[0] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), xName);
+            HotZones.ZoneCaptions[1] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), yName);
+            HotZones.ZoneCaptions[2] = QStringLiteral("%1 %2 %3").arg(xName, Tr(lng3::kAnd), yName);
             for (int i = 0; i < 3; ++i)
-                z[13 + i].Caption = ZoneCaptions[std::size_t(i)];
+                z[13 + i].Caption = HotZones.ZoneCaptions[std::size_t(i)];
             z[13].HintKey = lng3::kUseOnlyThisParameter;
             z[14].HintKey = lng3::kUseOnlyThisParameter;
             z[15].HintKey = lng3::kUseBothParameters;
@@ -295,7 +299,7 @@ void TTabCore::LayoutControls()
             }
         }
         const int views = AllowedViewCount();
-        x = Width - MarginRight - 63 * views + 5;
+        x = Width - Layout.MarginRight - 63 * views + 5;
         const int viewFlags[3] = {createflag::TableView, createflag::Graph2D, createflag::Graph3D};
         const char *viewHints[3] = {lng3::kViewAsTable, lng3::kViewAsGraph2D, lng3::kViewAsGraph3D};
         for (int i = 0; i < 3; ++i) {
@@ -310,27 +314,27 @@ void TTabCore::LayoutControls()
                 x += 63;
             }
         }
-        ZoneCount = kZoneCount;
+        HotZones.ZoneCount = kZoneCount;
     }
 
     const char *presetCaptions[3] = {lng3::kTOP, lng3::kISO1, lng3::kISO2};
     const char *presetHints[3] = {lng3::kViewGraphFormTop, lng3::kViewGraphAsISO1, lng3::kViewGraphAsISO2};
     for (int i = 0; i < 3; ++i) {
-        HotZone &p = Zones[std::size_t(16 + i)];
+        HotZone &p = HotZones.Zones[std::size_t(16 + i)];
         p.Style = toggle;
         p.Caption = Tr(presetCaptions[i]);
         p.HintKey = presetHints[i];
     }
-    PlaceZone(Zones[16], 10, 25, 55, 41);
-    PlaceZone(Zones[17], 60, 25, 95, 41);
-    PlaceZone(Zones[18], 100, 25, 135, 41);
+    PlaceZone(HotZones.Zones[16], 10, 25, 55, 41);
+    PlaceZone(HotZones.Zones[17], 60, 25, 95, 41);
+    PlaceZone(HotZones.Zones[18], 100, 25, 135, 41);
 
     if (CreateFlags & createflag::PositionButtons) {
         const int X0 = Ppi * 220 / 96;
         const char *captions[3] = {lng3::kBeginning, lng3::kCentre, lng3::kEnd};
         const char *hints[3] = {lng3::kPositionOfBeginning, lng3::kPositionOfCentre, lng3::kPositionOfEnd};
         for (int i = 0; i < 3; ++i) {
-            HotZone &p = Zones[std::size_t(20 + i)];
+            HotZone &p = HotZones.Zones[std::size_t(20 + i)];
             PlaceZone(p, X0 + 85 * i, y0 + 2, X0 + 85 * i + 80, y0 + 22);
             p.Style = toggle;
             p.Enabled = 1;
@@ -340,7 +344,7 @@ void TTabCore::LayoutControls()
     }
 
     // Captions that do not fit their buttons get a smaller font.
-    for (HotZone &z : Zones) {
+    for (HotZone &z : HotZones.Zones) {
         z.CaptionSize = 0;
         if (z.Caption.isEmpty() || z.Caption == QLatin1String("+") || z.Caption == QLatin1String("-"))
             continue;
@@ -359,14 +363,14 @@ void TTabCore::LayoutTable()
     if (!Current)
         return;
     CSheet &s = *Current;
-    ShownColumns = std::min(VisibleColumns, s.X.Count);
-    ShownRows = std::min(VisibleRows, s.Y.Count);
+    Layout.ShownColumns = std::min(VisibleColumns, s.X.Count);
+    Layout.ShownRows = std::min(VisibleRows, s.Y.Count);
     // A collapsed axis shows its one point; with both collapsed one cell
     // stands for the table.
     if (s.X.Collapsed)
-        ShownColumns = 1;
+        Layout.ShownColumns = 1;
     if (s.Y.Collapsed)
-        ShownRows = 1;
+        Layout.ShownRows = 1;
 
     for (CAxe *axis : {&s.X, &s.Y}) {
         const int count = std::max(1, axis->Count);
@@ -382,50 +386,52 @@ void TTabCore::LayoutTable()
     // A table that shows fewer columns than the control has room for gives
     // them the width their texts need, up to all of that room, unless a graph
     // stands beside it there.
-    const double room = Width - CellsLeft - MarginRight;
-    ColumnWidth = float(room / std::max(1, VisibleColumns));
-    if (ShownColumns > 0 && ShownColumns < VisibleColumns) {
+    const double room = Width - Layout.CellsLeft - Layout.MarginRight;
+    Layout.ColumnWidth = float(room / std::max(1, VisibleColumns));
+    if (Layout.ShownColumns > 0 && Layout.ShownColumns < VisibleColumns) {
         const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
-        int tableRight = Trunc(ShownColumns * ColumnWidth + CellsLeft + 5.0);
+        int tableRight = Trunc(Layout.ShownColumns * Layout.ColumnWidth + Layout.CellsLeft + 5.0);
         if (!s.Y.Collapsed && s.Y.Count > VisibleRows)
             tableRight += 15;
-        const int tableBottom = Trunc(rows * RowHeight + CellsTop + 5.0);
-        const int freeW = Width - tableRight - MarginRight;
-        const int freeH = Height - tableBottom - MarginBottom;
+        const int tableBottom = Trunc(rows * Layout.RowHeight + Layout.CellsTop + 5.0);
+        const int freeW = Width - tableRight - Layout.MarginRight;
+        const int freeH = Height - tableBottom - Layout.MarginBottom;
         const int perCol = s.X.Collapsed ? freeW : freeW / std::max(1, s.X.Count);
         const int perRow = s.Y.Collapsed ? Trunc(freeH * 1.5)
                                          : Trunc(freeH / (std::max(1, s.Y.Count) * 2.0 / 3.0));
-        const bool graphBeside = ViewMode == 1 && perRow <= 100 && perCol > 100;
+        const bool graphBeside = ViewMode == tabview::Table && perRow <= 100 && perCol > 100;
         const double need = WidestColumnText() + 5;
-        if (!graphBeside && need > ColumnWidth)
-            ColumnWidth = float(std::min(need, room / ShownColumns));
+        if (!graphBeside && need > Layout.ColumnWidth)
+            Layout.ColumnWidth = float(std::min(need, room / Layout.ShownColumns));
     }
 
-    s.X.FirstVisible = std::max(0, std::min(s.X.FirstVisible, s.X.Count - ShownColumns));
-    s.Y.FirstVisible = std::max(0, std::min(s.Y.FirstVisible, s.Y.Count - ShownRows));
+    s.X.FirstVisible = std::max(0, std::min(s.X.FirstVisible, s.X.Count - Layout.ShownColumns));
+    s.Y.FirstVisible = std::max(0, std::min(s.Y.FirstVisible, s.Y.Count - Layout.ShownRows));
 
-    HScroll.Enabled = (ShownColumns < VisibleColumns || ShownColumns == s.X.Count) ? 0 : 1;
-    HScroll.Left = CellsLeft;
-    HScroll.Top = Trunc(CellsTop + ShownRows * RowHeight + 1.0);
-    HScroll.Right = Trunc(CellsLeft + ShownColumns * ColumnWidth);
-    HScroll.Bottom = HScroll.Top + 15;
-    HScroll.Horizontal = 1;
-    HScroll.Total = s.X.Count;
-    HScroll.Page = VisibleColumns;
-    HScroll.Position = s.X.FirstVisible;
+    Scroll.HScroll.Enabled =
+        (Layout.ShownColumns < VisibleColumns || Layout.ShownColumns == s.X.Count) ? 0 : 1;
+    Scroll.HScroll.Left = Layout.CellsLeft;
+    Scroll.HScroll.Top = Trunc(Layout.CellsTop + Layout.ShownRows * Layout.RowHeight + 1.0);
+    Scroll.HScroll.Right = Trunc(Layout.CellsLeft + Layout.ShownColumns * Layout.ColumnWidth);
+    Scroll.HScroll.Bottom = Scroll.HScroll.Top + 15;
+    Scroll.HScroll.Horizontal = 1;
+    Scroll.HScroll.Total = s.X.Count;
+    Scroll.HScroll.Page = VisibleColumns;
+    Scroll.HScroll.Position = s.X.FirstVisible;
 
-    VScroll.Enabled = (ShownRows < VisibleRows || ShownRows == s.Y.Count) ? 0 : 1;
-    VScroll.Left = Trunc(CellsLeft + ShownColumns * ColumnWidth + 1.0);
-    VScroll.Top = CellsTop;
-    VScroll.Right = VScroll.Left + 15;
-    VScroll.Bottom = Trunc(CellsTop + ShownRows * RowHeight);
-    VScroll.Horizontal = 0;
-    VScroll.Total = s.Y.Count;
-    VScroll.Page = VisibleRows;
-    VScroll.Position = s.Y.FirstVisible;
+    Scroll.VScroll.Enabled =
+        (Layout.ShownRows < VisibleRows || Layout.ShownRows == s.Y.Count) ? 0 : 1;
+    Scroll.VScroll.Left = Trunc(Layout.CellsLeft + Layout.ShownColumns * Layout.ColumnWidth + 1.0);
+    Scroll.VScroll.Top = Layout.CellsTop;
+    Scroll.VScroll.Right = Scroll.VScroll.Left + 15;
+    Scroll.VScroll.Bottom = Trunc(Layout.CellsTop + Layout.ShownRows * Layout.RowHeight);
+    Scroll.VScroll.Horizontal = 0;
+    Scroll.VScroll.Total = s.Y.Count;
+    Scroll.VScroll.Page = VisibleRows;
+    Scroll.VScroll.Position = s.Y.FirstVisible;
 
     BuildTableHitGrid();
-    if (EditOpen)
+    if (Editor.EditOpen)
         PlaceEditCaret();
     SetViewMode(0);
 }
@@ -442,17 +448,25 @@ void TTabCore::BuildTableHitGrid()
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
-    auto colLeft = [&](int i) { return Trunc((i - fx) * double(ColumnWidth) + CellsLeft); };
-    auto colRight = [&](int i) { return colLeft(i) + Trunc(ColumnWidth); };
-    auto rowTop = [&](int j) { return Trunc((j - fy) * double(RowHeight) + CellsTop); };
-    auto rowBottom = [&](int j) { return rowTop(j) + Trunc(RowHeight); };
-    auto colShown = [&](int i) { return s.X.Collapsed || (i >= fx && i < fx + ShownColumns); };
-    auto rowShown = [&](int j) { return s.Y.Collapsed || (j >= fy && j < fy + ShownRows); };
+    auto colLeft = [&](int i) {
+        return Trunc((i - fx) * double(Layout.ColumnWidth) + Layout.CellsLeft);
+    };
+    auto colRight = [&](int i) { return colLeft(i) + Trunc(Layout.ColumnWidth); };
+    auto rowTop = [&](int j) {
+        return Trunc((j - fy) * double(Layout.RowHeight) + Layout.CellsTop);
+    };
+    auto rowBottom = [&](int j) { return rowTop(j) + Trunc(Layout.RowHeight); };
+    auto colShown = [&](int i) {
+        return s.X.Collapsed || (i >= fx && i < fx + Layout.ShownColumns);
+    };
+    auto rowShown = [&](int j) { return s.Y.Collapsed || (j >= fy && j < fy + Layout.ShownRows); };
 
     if (!s.X.Collapsed) {
         for (int i = 0; i < xCount; ++i) {
-            const HitRect head{colLeft(i), TableTop, colRight(i), TableTop + HeadRowHeight};
-            const HitRect band{colLeft(i), TableTop + HeadRowHeight, colRight(i), CellsTop};
+            const HitRect head{colLeft(i), Layout.TableTop, colRight(i),
+                               Layout.TableTop + Layout.HeadRowHeight};
+            const HitRect band{colLeft(i), Layout.TableTop + Layout.HeadRowHeight, colRight(i),
+                               Layout.CellsTop};
             FullHitGrid.ColumnHeads[std::size_t(i)] = head;
             FullHitGrid.ColumnBands[std::size_t(i)] = band;
             if (colShown(i)) {
@@ -463,8 +477,10 @@ void TTabCore::BuildTableHitGrid()
     }
     if (!s.Y.Collapsed) {
         for (int j = 0; j < yCount; ++j) {
-            const HitRect head{TableLeft, rowTop(j), TableLeft + HeadColumnWidth, rowBottom(j)};
-            const HitRect band{TableLeft + HeadColumnWidth, rowTop(j), CellsLeft, rowBottom(j)};
+            const HitRect head{Layout.TableLeft, rowTop(j),
+                               Layout.TableLeft + Layout.HeadColumnWidth, rowBottom(j)};
+            const HitRect band{Layout.TableLeft + Layout.HeadColumnWidth, rowTop(j),
+                               Layout.CellsLeft, rowBottom(j)};
             FullHitGrid.RowHeads[std::size_t(j)] = head;
             FullHitGrid.RowBands[std::size_t(j)] = band;
             if (rowShown(j)) {
@@ -488,16 +504,19 @@ void TTabCore::BuildTableHitGrid()
     if (s.X.Collapsed && s.Y.Collapsed) {
         // One cell stands for the whole table.
         putCell(s.X.CursorIndex, s.Y.CursorIndex,
-                HitRect{CellsLeft, CellsTop, CellsLeft + Trunc(ColumnWidth),
-                        CellsTop + Trunc(RowHeight)});
+                HitRect{Layout.CellsLeft, Layout.CellsTop,
+                        Layout.CellsLeft + Trunc(Layout.ColumnWidth),
+                        Layout.CellsTop + Trunc(Layout.RowHeight)});
     } else if (s.X.Collapsed) {
         for (int j = 0; j < yCount; ++j)
             putCell(s.X.CursorIndex, j,
-                    HitRect{CellsLeft, rowTop(j), CellsLeft + Trunc(ColumnWidth), rowBottom(j)});
+                    HitRect{Layout.CellsLeft, rowTop(j),
+                            Layout.CellsLeft + Trunc(Layout.ColumnWidth), rowBottom(j)});
     } else if (s.Y.Collapsed) {
         for (int i = 0; i < xCount; ++i)
             putCell(i, s.Y.CursorIndex,
-                    HitRect{colLeft(i), CellsTop, colRight(i), CellsTop + Trunc(RowHeight)});
+                    HitRect{colLeft(i), Layout.CellsTop, colRight(i),
+                            Layout.CellsTop + Trunc(Layout.RowHeight)});
     }
     for (HitGrid *g : {&TableHits, &FullHitGrid}) {
         g->Columns = xCount;
@@ -522,16 +541,16 @@ void TTabCore::UpdateCornerButtons(int force)
     };
     if (bit1 || force) {
         const int steps = editable != 0 ? 1 : 0;
-        if (steps != StepsSelection) {
-            StepsSelection = steps;
+        if (steps != HotZones.StepsSelection) {
+            HotZones.StepsSelection = steps;
             RedrawRequest |= redraw::Picture;
         }
         const int on = (editable != 0 ||
                         ((Current->Flags & sheetflag::LiveCursor) && Current->LiveState > 0))
                            ? 1
                            : 0;
-        setEnabled(Zones[3], on);
-        setEnabled(Zones[4], on);
+        setEnabled(HotZones.Zones[3], on);
+        setEnabled(HotZones.Zones[4], on);
     }
     if (bit3 || force) {
         int p = ProbeClipboardFormats();
@@ -539,61 +558,64 @@ void TTabCore::UpdateCornerButtons(int force)
             p = 0;
         if ((p & 2) && !Current->X.Editable && !Current->Y.Editable && !Current->Data.Editable)
             p = 0;
-        setEnabled(Zones[2], p != 0 ? 1 : 0);
+        setEnabled(HotZones.Zones[2], p != 0 ? 1 : 0);
         QImage *glyph = (p & 2) ? Glyphs[5] : Glyphs[1];
-        if (Zones[2].Glyph != glyph) {
-            Zones[2].Glyph = glyph;
+        if (HotZones.Zones[2].Glyph != glyph) {
+            HotZones.Zones[2].Glyph = glyph;
             RedrawRequest |= redraw::Picture;
         }
     }
     if (bit1 || force) {
         int on;
-        if (EditOpen)
-            on = (EditSelStart != EditSelEnd && EditSelStart >= 0 && EditSelEnd >= 0) ? 1 : 0;
+        if (Editor.EditOpen)
+            on = (Editor.EditSelStart != Editor.EditSelEnd && Editor.EditSelStart >= 0 && Editor.EditSelEnd >= 0) ? 1 : 0;
         else
             on = count != 0 ? 1 : 0;
-        setEnabled(Zones[0], on);
-        setEnabled(Zones[1], 1);
+        setEnabled(HotZones.Zones[0], on);
+        setEnabled(HotZones.Zones[1], 1);
     }
 }
 
 void TTabCore::PlaceSpinButtons(int column, int row)
 {
-    SpinShown = 0;
+    Spin.SpinShown = 0;
     if (!Current)
         return;
     const CSheet &s = *Current;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
     int left, top, height;
     if (column >= 0 && row >= 0) {
-        left = s.X.Collapsed ? Trunc(CellsLeft + ColumnWidth - 10.0)
-                             : Trunc(CellsLeft + (column - fx + 1) * double(ColumnWidth) - 10.0);
-        top = s.Y.Collapsed ? CellsTop : Trunc(CellsTop + (row - fy) * double(RowHeight));
-        height = Trunc(RowHeight);
-        if (!s.X.Collapsed && (column - fx < 0 || column - fx >= ShownColumns))
+        left =
+            s.X.Collapsed
+                ? Trunc(Layout.CellsLeft + Layout.ColumnWidth - 10.0)
+                : Trunc(Layout.CellsLeft + (column - fx + 1) * double(Layout.ColumnWidth) - 10.0);
+        top = s.Y.Collapsed ? Layout.CellsTop
+                            : Trunc(Layout.CellsTop + (row - fy) * double(Layout.RowHeight));
+        height = Trunc(Layout.RowHeight);
+        if (!s.X.Collapsed && (column - fx < 0 || column - fx >= Layout.ShownColumns))
             return;
-        if (!s.Y.Collapsed && (row - fy < 0 || row - fy >= ShownRows))
+        if (!s.Y.Collapsed && (row - fy < 0 || row - fy >= Layout.ShownRows))
             return;
     } else if (column == -1 && row >= 0) {
-        left = TableLeft + HeadColumnWidth;
-        top = Trunc(CellsTop + (row - fy) * double(RowHeight));
-        height = Trunc(RowHeight);
-        if (row - fy < 0 || row - fy >= ShownRows)
+        left = Layout.TableLeft + Layout.HeadColumnWidth;
+        top = Trunc(Layout.CellsTop + (row - fy) * double(Layout.RowHeight));
+        height = Trunc(Layout.RowHeight);
+        if (row - fy < 0 || row - fy >= Layout.ShownRows)
             return;
     } else if (row == -1 && column >= 0) {
-        left = Trunc(CellsLeft + (column - fx + 1) * double(ColumnWidth) - 10.0);
-        top = TableTop;
-        height = HeadRowHeight;
-        if (column - fx < 0 || column - fx >= ShownColumns)
+        left = Trunc(Layout.CellsLeft + (column - fx + 1) * double(Layout.ColumnWidth) - 10.0);
+        top = Layout.TableTop;
+        height = Layout.HeadRowHeight;
+        if (column - fx < 0 || column - fx >= Layout.ShownColumns)
             return;
     } else {
         return;
     }
-    SpinPlusRect = TRect{left, top, left + 15, top + height / 2};
-    SpinMinusRect = TRect{left, top + height / 2 + 1, left + 15, top + height};
-    SpinColumn = column;
-    SpinRow = row;
-    SpinShown = 1;
+    Spin.SpinPlusRect = TRect{left, top, left + 15, top + height / 2};
+    Spin.SpinMinusRect = TRect{left, top + height / 2 + 1, left + 15, top + height};
+    Spin.SpinColumn = column;
+    Spin.SpinRow = row;
+    Spin.SpinShown = 1;
 }
 
 bool TTabCore::OverViewSwitchGlyph() const
@@ -601,6 +623,7 @@ bool TTabCore::OverViewSwitchGlyph() const
     if (!Current)
         return false;
     const int n = Current->Y.Collapsed ? 1 : std::min(VisibleRows, Current->Y.Count);
-    const int e = Trunc(CellsTop + n * double(RowHeight) - 2);
-    return MouseX >= TableLeft - 10 && MouseX < TableLeft + 2 && MouseY >= e && MouseY <= e + 12;
+    const int e = Trunc(Layout.CellsTop + n * double(Layout.RowHeight) - 2);
+    return Pointer.MouseX >= Layout.TableLeft - 10 && Pointer.MouseX < Layout.TableLeft + 2 &&
+           Pointer.MouseY >= e && Pointer.MouseY <= e + 12;
 }

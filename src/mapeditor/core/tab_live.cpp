@@ -65,7 +65,8 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
         found = true;
     }
 
-    if (isRpm && (ShownViews & 2) && Graph.HorizontalAxis == axis && Live.Rpm != Live.PrevRpm)
+    if (isRpm && (ShownViews & tabview::Graph2D) && Graph.HorizontalAxis == axis &&
+        Live.Rpm != Live.PrevRpm)
         RedrawRequest |= redraw::Picture;
 
     if ((Live.Missing & livemissing::All) || !found)
@@ -112,7 +113,7 @@ void TTabCore::UpdateLivePosition()
             if (row != liveRow)
                 RedrawRequest |= redraw::Picture;
             liveRow = row;
-            if ((ShownViews & 2) && temp != prevTemp)
+            if ((ShownViews & tabview::Graph2D) && temp != prevTemp)
                 RedrawRequest |= redraw::Picture;
         };
         if (s->X.Values.size() >= 1 && s->X.Values[0] == 10010)

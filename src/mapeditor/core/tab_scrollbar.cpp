@@ -47,7 +47,7 @@ int ClampPosition(int position, int total, int page)
 int TabScrollBar::Layout()
 {
     if (Total == 0 || !Enabled)
-        return 0;
+        return ResultNothing;
     const int a = Thickness();
     const int L = TrackLength();
     const int start = Horizontal ? Left : Top;
@@ -58,7 +58,7 @@ int TabScrollBar::Layout()
         const int before = Position;
         Position = ClampPosition(L > 0 ? (d - d0) * Total / L + DragPosition : DragPosition, Total,
                                  Page);
-        return Position != before ? 2 : 0;
+        return Position != before ? ResultScrolled : ResultNothing;
     }
     if (MouseX >= Left && MouseX <= Right && MouseY >= Top && MouseY <= Bottom) {
         const int q = along - start - a;
@@ -76,14 +76,14 @@ int TabScrollBar::Layout()
             part = PartThumb;
         const int before = HoverPart;
         HoverPart = part;
-        return part != before ? 1 : 0;
+        return part != before ? ResultRedraw : ResultNothing;
     }
     HoverPart = 0;
     if (Pressed) {
         Pressed = 0;
-        return 1;
+        return ResultRedraw;
     }
-    return 0;
+    return ResultNothing;
 }
 
 namespace {
@@ -110,7 +110,7 @@ int Apply(int part, int position, int page)
 int TabScrollBar::MouseDown()
 {
     if (!HoverPart)
-        return 0;
+        return ResultNothing;
     Pressed = HoverPart;
     PressTick = TickCount;
     const int before = Position;
@@ -121,7 +121,7 @@ int TabScrollBar::MouseDown()
         DragMouseY = MouseY;
         DragPosition = Position;
     }
-    return Position == before ? 5 : 6;
+    return Position == before ? ResultPressed : ResultPressScrolled;
 }
 
 int TabScrollBar::MouseUp()
@@ -129,30 +129,30 @@ int TabScrollBar::MouseUp()
     if (ThumbDragging) {
         ThumbDragging = 0;
         Pressed = 0;
-        return 5;
+        return ResultPressed;
     }
     if (Pressed) {
         Pressed = 0;
-        return 5;
+        return ResultPressed;
     }
-    return HoverPart ? 4 : 0;
+    return HoverPart ? ResultOverBar : ResultNothing;
 }
 
 int TabScrollBar::Tick()
 {
     TickCount += 1;
     if (!Pressed || TickCount - PressTick < 3)
-        return 0;
+        return ResultNothing;
     if (Pressed == PartPageBack || Pressed == PartPageForward) {
         Layout();
         if (HoverPart == PartThumb) {
             Pressed = 0;
-            return 1;
+            return ResultRedraw;
         }
     }
     if (Pressed == PartThumb)
-        return 0;
+        return ResultNothing;
     const int before = Position;
     Position = ClampPosition(Apply(Pressed, Position, Page), Total, Page);
-    return Position != before ? 2 : 0;
+    return Position != before ? ResultScrolled : ResultNothing;
 }

@@ -36,8 +36,19 @@ struct TabScrollBar {
 
     TabScrollBar() = default;
 
-    // Results: 0 nothing, 1 redraw, 2 Position changed, 4 over the bar with
-    // nothing pressed, 5 press or release without a move, 6 press that moved.
+    // What Layout, MouseDown, MouseUp and Tick report.
+    static constexpr int ResultNothing = 0;
+    static constexpr int ResultRedraw = 1;        // the bar looks different
+    static constexpr int ResultScrolled = 2;      // Position changed
+    static constexpr int ResultOverBar = 4;       // released over the bar, nothing pressed
+    static constexpr int ResultPressed = 5;       // a press or release that did not scroll
+    static constexpr int ResultPressScrolled = 6; // a press that changed Position
+    // The press or release was the bar's (the table does not take it).
+    static bool Pressing(int result)
+    {
+        return result == ResultPressed || result == ResultPressScrolled;
+    }
+
     int Layout();
     int MouseDown();
     int MouseUp();

@@ -93,17 +93,17 @@ int TTabCore::ComputeStep(int column, int row, int dir)
 
 void TTabCore::StepSelection(int dir)
 {
-    if (!Current || !SpinShown)
+    if (!Current || !Spin.SpinShown)
         return;
     CSheet &s = *Current;
     TSel &sel = s.Sel;
     const int columns = std::min(s.X.Count, kMaxColumns);
     const int rows = std::min(s.Y.Count, kMaxRows);
 
-    if (SpinRow >= 0 && SpinColumn >= 0) {
-        if (!s.Data.Editable || SpinColumn >= kMaxColumns || SpinRow >= kMaxRows)
+    if (Spin.SpinRow >= 0 && Spin.SpinColumn >= 0) {
+        if (!s.Data.Editable || Spin.SpinColumn >= kMaxColumns || Spin.SpinRow >= kMaxRows)
             return;
-        if (sel.CellFlag(SpinColumn, SpinRow)) {
+        if (sel.CellFlag(Spin.SpinColumn, Spin.SpinRow)) {
             const ChangeKind key = 0x540000 + sel.SelCount;
             BeginEndChange(0, key);
             for (int r = 0; r < rows; ++r)
@@ -114,16 +114,16 @@ void TTabCore::StepSelection(int dir)
                     }
             BeginEndChange(dimmask::Data, key);
         } else {
-            const ChangeKind key = 0x140000 + SpinColumn + (SpinRow << 8);
+            const ChangeKind key = 0x140000 + Spin.SpinColumn + (Spin.SpinRow << 8);
             BeginEndChange(0, key);
-            int32_t &cell = s.Data.Values[std::size_t(SpinRow * kRowStride + SpinColumn)];
-            cell = AddSaturated(cell, ComputeStep(SpinColumn, SpinRow, dir));
+            int32_t &cell = s.Data.Values[std::size_t(Spin.SpinRow * kRowStride + Spin.SpinColumn)];
+            cell = AddSaturated(cell, ComputeStep(Spin.SpinColumn, Spin.SpinRow, dir));
             BeginEndChange(dimmask::Data, key);
         }
-    } else if (SpinColumn == -1 && SpinRow >= 0) {
-        if (!s.Y.Editable || SpinRow >= kMaxRows)
+    } else if (Spin.SpinColumn == -1 && Spin.SpinRow >= 0) {
+        if (!s.Y.Editable || Spin.SpinRow >= kMaxRows)
             return;
-        if (sel.YFlags[std::size_t(SpinRow)]) {
+        if (sel.YFlags[std::size_t(Spin.SpinRow)]) {
             const ChangeKind key = 0x520000 + sel.SelCount;
             BeginEndChange(0, key);
             for (int r = 0; r < rows; ++r)
@@ -131,15 +131,15 @@ void TTabCore::StepSelection(int dir)
                     s.Y.Values[std::size_t(r)] = AddSaturated(s.Y.Values[std::size_t(r)], dir);
             BeginEndChange(dimmask::Y, key);
         } else {
-            const ChangeKind key = 0x120000 + (SpinRow << 8);
+            const ChangeKind key = 0x120000 + (Spin.SpinRow << 8);
             BeginEndChange(0, key);
-            s.Y.Values[std::size_t(SpinRow)] = AddSaturated(s.Y.Values[std::size_t(SpinRow)], dir);
+            s.Y.Values[std::size_t(Spin.SpinRow)] = AddSaturated(s.Y.Values[std::size_t(Spin.SpinRow)], dir);
             BeginEndChange(dimmask::Y, key);
         }
-    } else if (SpinRow == -1 && SpinColumn >= 0) {
-        if (!s.X.Editable || SpinColumn >= kMaxColumns)
+    } else if (Spin.SpinRow == -1 && Spin.SpinColumn >= 0) {
+        if (!s.X.Editable || Spin.SpinColumn >= kMaxColumns)
             return;
-        if (sel.XFlags[std::size_t(SpinColumn)]) {
+        if (sel.XFlags[std::size_t(Spin.SpinColumn)]) {
             const ChangeKind key = 0x510000 + sel.SelCount;
             BeginEndChange(0, key);
             for (int c = 0; c < columns; ++c)
@@ -147,10 +147,10 @@ void TTabCore::StepSelection(int dir)
                     s.X.Values[std::size_t(c)] = AddSaturated(s.X.Values[std::size_t(c)], dir);
             BeginEndChange(dimmask::X, key);
         } else {
-            const ChangeKind key = 0x110001 + SpinColumn;
+            const ChangeKind key = 0x110001 + Spin.SpinColumn;
             BeginEndChange(0, key);
-            s.X.Values[std::size_t(SpinColumn)] =
-                AddSaturated(s.X.Values[std::size_t(SpinColumn)], dir);
+            s.X.Values[std::size_t(Spin.SpinColumn)] =
+                AddSaturated(s.X.Values[std::size_t(Spin.SpinColumn)], dir);
             BeginEndChange(dimmask::X, key);
         }
     } else {

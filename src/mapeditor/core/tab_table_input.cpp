@@ -53,21 +53,23 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
                 return false;
         }
     }
-    const double cw = ColumnWidth, rh = RowHeight;
-    const auto col = [&](int i) { return Trunc(CellsLeft + i * cw); };
-    const auto row = [&](int j) { return Trunc(CellsTop + j * rh); };
-    left = c0 == -1 ? TableLeft : col(c0 - fx);
-    right = c1 == -1 ? TableLeft + HeadColumnWidth : col(c1 - fx + 1);
-    top = r0 == -1 ? TableTop : row(r0 - fy);
-    bottom = r1 == -1 ? TableTop + HeadRowHeight : row(r1 - fy + 1);
+    const double cw = Layout.ColumnWidth, rh = Layout.RowHeight;
+    const auto col = [&](int i) { return Trunc(Layout.CellsLeft + i * cw); };
+    const auto row = [&](int j) { return Trunc(Layout.CellsTop + j * rh); };
+    left = c0 == -1 ? Layout.TableLeft : col(c0 - fx);
+    right = c1 == -1 ? Layout.TableLeft + Layout.HeadColumnWidth : col(c1 - fx + 1);
+    top = r0 == -1 ? Layout.TableTop : row(r0 - fy);
+    bottom = r1 == -1 ? Layout.TableTop + Layout.HeadRowHeight : row(r1 - fy + 1);
     if (!clip) {
         cut[0] = cut[1] = cut[2] = cut[3] = 0;
         return true;
     }
-    const int xLow = c0 == -1 ? TableLeft : CellsLeft;
-    const int xHigh = c0 == -1 ? TableLeft + HeadColumnWidth : Trunc(CellsLeft + ShownColumns * cw);
-    const int yLow = r0 == -1 ? TableTop : CellsTop;
-    const int yHigh = r0 == -1 ? TableTop + HeadRowHeight : Trunc(CellsTop + ShownRows * rh);
+    const int xLow = c0 == -1 ? Layout.TableLeft : Layout.CellsLeft;
+    const int xHigh = c0 == -1 ? Layout.TableLeft + Layout.HeadColumnWidth
+                               : Trunc(Layout.CellsLeft + Layout.ShownColumns * cw);
+    const int yLow = r0 == -1 ? Layout.TableTop : Layout.CellsTop;
+    const int yHigh = r0 == -1 ? Layout.TableTop + Layout.HeadRowHeight
+                               : Trunc(Layout.CellsTop + Layout.ShownRows * rh);
     const auto clipEdge = [](int &v, int lo, int hi) {
         if (v < lo) {
             v = lo;
@@ -88,7 +90,7 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
 
 namespace {
 
-// A drag of the selection (TableDrag 2 moves it, otherwise the fill handle
+// A drag of the selection (Drag.TableDrag 2 moves it, otherwise the fill handle
 // stretches it) moves the drag block with the mouse, inside the table.
 void MoveDragBlock(TTabCore &t)
 {
@@ -96,12 +98,12 @@ void MoveDragBlock(TTabCore &t)
     const TSel &sel = s.Sel;
     const int xCount = std::clamp(s.X.Count, 1, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 1, kMaxRows);
-    const int dx = Trunc((t.MouseX - t.DragStartX) / double(t.ColumnWidth));
-    const int dy = Trunc((t.MouseY - t.DragStartY) / double(t.RowHeight));
+    const int dx = Trunc((t.Pointer.MouseX - t.Drag.DragStartX) / double(t.Layout.ColumnWidth));
+    const int dy = Trunc((t.Pointer.MouseY - t.Drag.DragStartY) / double(t.Layout.RowHeight));
     int c0 = std::min(sel.PendLeft, sel.PendRight), c1 = std::max(sel.PendLeft, sel.PendRight);
     int r0 = std::min(sel.PendTop, sel.PendBottom), r1 = std::max(sel.PendTop, sel.PendBottom);
     const bool xValues = r0 == -1, yValues = c0 == -1;
-    if (t.TableDrag == 2) {
+    if (t.Drag.TableDrag == 2) {
         if (!yValues) {
             c0 += dx;
             c1 += dx;
@@ -145,8 +147,8 @@ void MoveDragBlock(TTabCore &t)
     if (yValues)
         c0 = c1 = -1;
     const std::array<int, 4> block{c0, r0, c1, r1};
-    if (block != t.DragBlock) {
-        t.DragBlock = block;
+    if (block != t.Drag.DragBlock) {
+        t.Drag.DragBlock = block;
         t.RedrawRequest |= redraw::Picture;
     }
 }
@@ -154,13 +156,13 @@ void MoveDragBlock(TTabCore &t)
 // A held scroll bar thumb follows the mouse and scrolls the table.
 void MoveScrollThumb(TTabCore &t)
 {
-    TabScrollBar &bar = t.HScroll.ThumbDragging ? t.HScroll : t.VScroll;
-    bar.MouseX = t.MouseX;
-    bar.MouseY = t.MouseY;
+    TabScrollBar &bar = t.Scroll.HScroll.ThumbDragging ? t.Scroll.HScroll : t.Scroll.VScroll;
+    bar.MouseX = t.Pointer.MouseX;
+    bar.MouseY = t.Pointer.MouseY;
     const int r = bar.Layout();
-    if (r == 2)
-        t.DoCommand(&bar == &t.HScroll ? TabCmdScrollColumns : TabCmdScrollRows);
-    if (r != 0)
+    if (r == TabScrollBar::ResultScrolled)
+        t.DoCommand(&bar == &t.Scroll.HScroll ? TabCmdScrollColumns : TabCmdScrollRows);
+    if (r != TabScrollBar::ResultNothing)
         t.RedrawRequest |= redraw::Picture;
 }
 
@@ -168,17 +170,19 @@ void MoveScrollThumb(TTabCore &t)
 // what a selection covers (cells, X values or Y values).
 bool OutsideShown(const TTabCore &t, int slack, bool cells, bool xs)
 {
-    const int x = t.MouseX, y = t.MouseY;
-    const double right = t.CellsLeft + t.ShownColumns * double(t.ColumnWidth);
-    const double bottom = t.CellsTop + t.ShownRows * double(t.RowHeight);
+    const int x = t.Pointer.MouseX, y = t.Pointer.MouseY;
+    const double right = t.Layout.CellsLeft + t.Layout.ShownColumns * double(t.Layout.ColumnWidth);
+    const double bottom = t.Layout.CellsTop + t.Layout.ShownRows * double(t.Layout.RowHeight);
     if (cells)
-        return x < t.CellsLeft - slack || x >= right + slack || y < t.CellsTop - slack ||
-               y >= bottom + slack;
+        return x < t.Layout.CellsLeft - slack || x >= right + slack ||
+               y < t.Layout.CellsTop - slack || y >= bottom + slack;
     if (xs)
-        return x < t.CellsLeft - slack || x >= right + slack || y < t.TableTop - slack ||
-               y > t.TableTop + t.HeadRowHeight + slack;
-    return x < t.TableLeft - slack || x > t.TableLeft + t.HeadColumnWidth + slack ||
-           y < t.CellsTop - slack || y >= bottom + slack;
+        return x < t.Layout.CellsLeft - slack || x >= right + slack ||
+               y < t.Layout.TableTop - slack ||
+               y > t.Layout.TableTop + t.Layout.HeadRowHeight + slack;
+    return x < t.Layout.TableLeft - slack ||
+           x > t.Layout.TableLeft + t.Layout.HeadColumnWidth + slack ||
+           y < t.Layout.CellsTop - slack || y >= bottom + slack;
 }
 
 bool SelectionEditable(const CSheet &s, bool cells, bool xs)
@@ -190,8 +194,8 @@ bool SelectionEditable(const CSheet &s, bool cells, bool xs)
     return s.Y.Editable != 0;
 }
 
-// Over the committed selection's frame: HoverDrag names the edge (1 top,
-// 2 left, 4 right, 8 bottom), HoverCross the fill handle at its corner.
+// Over the committed selection's frame: Hover.HoverDrag names the edge (1 top,
+// 2 left, 4 right, 8 bottom), Hover.HoverCross the fill handle at its corner.
 void HoverSelectionFrame(TTabCore &t)
 {
     const TSel &sel = t.Current->Sel;
@@ -203,27 +207,27 @@ void HoverSelectionFrame(TTabCore &t)
     if (!t.SelectionFrame(sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, L, T, R, B, cut,
                           false))
         return;
-    const int x = t.MouseX, y = t.MouseY;
+    const int x = t.Pointer.MouseX, y = t.Pointer.MouseY;
     if (std::abs(x - R) <= 5 && std::abs(y - B) <= 5)
-        t.HoverCross = 1;
+        t.Hover.HoverCross = 1;
     if (x >= L - 2 && x <= R + 2 && std::abs(y - T) <= 2)
-        t.HoverDrag = 1;
+        t.Hover.HoverDrag = 1;
     if (std::abs(x - L) <= 2 && y >= T - 2 && y <= B + 2)
-        t.HoverDrag = 2;
+        t.Hover.HoverDrag = 2;
     if (std::abs(x - R) <= 2 && y >= T - 2 && y <= B + 2)
-        t.HoverDrag = 4;
+        t.Hover.HoverDrag = 4;
     if (std::abs(y - B) <= 2 && x >= L - 2 && x <= R + 2)
-        t.HoverDrag = 8;
+        t.Hover.HoverDrag = 8;
     if (OutsideShown(t, 2, cellsKind, xKind))
-        t.HoverDrag = t.HoverCross = 0;
-    if (t.HoverCross)
-        t.HoverDrag = 0;
+        t.Hover.HoverDrag = t.Hover.HoverCross = 0;
+    if (t.Hover.HoverCross)
+        t.Hover.HoverDrag = 0;
     if (!SelectionEditable(*t.Current, cellsKind, xKind))
-        t.HoverDrag = t.HoverCross = 0;
+        t.Hover.HoverDrag = t.Hover.HoverCross = 0;
 }
 
 // Over one of the interpolation marks in the corners of a selected
-// rectangle: HoverInterpolation, which wins over the frame.
+// rectangle: Hover.HoverInterpolation, which wins over the frame.
 void HoverInterpolationMarks(TTabCore &t)
 {
     const CSheet &s = *t.Current;
@@ -231,45 +235,45 @@ void HoverInterpolationMarks(TTabCore &t)
     if (!sel.IsRect)
         return;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
-    const double cw = t.ColumnWidth, rh = t.RowHeight;
+    const double cw = t.Layout.ColumnWidth, rh = t.Layout.RowHeight;
     const bool rectX = sel.RectTop == -1, rectY = sel.RectLeft == -1;
     bool shown = true;
     int L = 0, R = 0, T = 0, B = 0;
     if (rectY) {
-        L = t.TableLeft;
-        R = t.TableLeft + t.HeadColumnWidth - 1;
+        L = t.Layout.TableLeft;
+        R = t.Layout.TableLeft + t.Layout.HeadColumnWidth - 1;
     } else if (s.X.Collapsed) {
         shown = sel.RectLeft <= s.X.CursorIndex && s.X.CursorIndex <= sel.RectRight;
-        L = t.CellsLeft;
-        R = Trunc(t.CellsLeft + cw - 1);
+        L = t.Layout.CellsLeft;
+        R = Trunc(t.Layout.CellsLeft + cw - 1);
     } else {
-        L = Trunc(t.CellsLeft + (sel.RectLeft - fx) * cw);
-        R = Trunc(t.CellsLeft + (sel.RectRight - fx + 1) * cw - 1);
+        L = Trunc(t.Layout.CellsLeft + (sel.RectLeft - fx) * cw);
+        R = Trunc(t.Layout.CellsLeft + (sel.RectRight - fx + 1) * cw - 1);
     }
     if (rectX) {
-        T = t.TableTop;
-        B = t.TableTop + t.HeadRowHeight - 1;
+        T = t.Layout.TableTop;
+        B = t.Layout.TableTop + t.Layout.HeadRowHeight - 1;
     } else if (s.Y.Collapsed) {
         shown = shown && sel.RectTop <= s.Y.CursorIndex && s.Y.CursorIndex <= sel.RectBottom;
-        T = t.CellsTop;
-        B = Trunc(t.CellsTop + rh - 1);
+        T = t.Layout.CellsTop;
+        B = Trunc(t.Layout.CellsTop + rh - 1);
     } else {
-        T = Trunc(t.CellsTop + (sel.RectTop - fy) * rh);
-        B = Trunc(t.CellsTop + (sel.RectBottom - fy + 1) * rh - 1);
+        T = Trunc(t.Layout.CellsTop + (sel.RectTop - fy) * rh);
+        B = Trunc(t.Layout.CellsTop + (sel.RectBottom - fy + 1) * rh - 1);
     }
     const int d = Trunc(rh);
-    const int x = t.MouseX, y = t.MouseY;
+    const int x = t.Pointer.MouseX, y = t.Pointer.MouseY;
     if (shown && ((x >= L && y >= T && (x - L) + (y - T) <= d) ||
                   (x <= R && y >= T && (R - x) + (y - T) <= d) ||
                   (x >= L && y <= B && (x - L) + (B - y) <= d) ||
                   (x <= R && y <= B && (R - x) + (B - y) <= d)) &&
         x >= L && x <= R && y >= T && y <= B)
-        t.HoverInterpolation = 1;
+        t.Hover.HoverInterpolation = 1;
     const bool cells = !rectX && !rectY;
     if (OutsideShown(t, 0, cells, rectX) || !SelectionEditable(s, cells, rectX))
-        t.HoverInterpolation = 0;
-    if (t.HoverInterpolation) {
-        t.HoverDrag = t.HoverCross = 0;
+        t.Hover.HoverInterpolation = 0;
+    if (t.Hover.HoverInterpolation) {
+        t.Hover.HoverDrag = t.Hover.HoverCross = 0;
         t.RedrawRequest |= redraw::Picture;
     }
 }
@@ -280,11 +284,13 @@ void ExtendTableBand(TTabCore &t)
     TSel &sel = t.Current->Sel;
     if (!(sel.Kind & TSel::BandInTable))
         return;
-    const double cw = t.ColumnWidth, rh = t.RowHeight;
-    const int x = std::clamp(t.MouseX, t.CellsLeft + 1,
-                             std::max(t.CellsLeft + 1, Trunc(t.CellsLeft + t.ShownColumns * cw) - 1));
-    const int y = std::clamp(t.MouseY, t.CellsTop + 1,
-                             std::max(t.CellsTop + 1, Trunc(t.CellsTop + t.ShownRows * rh) - 1));
+    const double cw = t.Layout.ColumnWidth, rh = t.Layout.RowHeight;
+    const int x = std::clamp(t.Pointer.MouseX, t.Layout.CellsLeft + 1,
+                             std::max(t.Layout.CellsLeft + 1,
+                                      Trunc(t.Layout.CellsLeft + t.Layout.ShownColumns * cw) - 1));
+    const int y = std::clamp(
+        t.Pointer.MouseY, t.Layout.CellsTop + 1,
+        std::max(t.Layout.CellsTop + 1, Trunc(t.Layout.CellsTop + t.Layout.ShownRows * rh) - 1));
     if (sel.Extend(t.FullHitGrid, x, y, 0))
         t.RedrawRequest |= redraw::Picture;
 }
@@ -296,38 +302,38 @@ bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
 {
     const TSel &sel = t.Current->Sel;
     if (sel.Kind != 0) {
-        if (t.SpinShown) {
-            t.SpinShown = 0;
+        if (t.Spin.SpinShown) {
+            t.Spin.SpinShown = 0;
             t.RedrawRequest |= redraw::Picture;
         }
         return false;
     }
-    if (t.SpinShown) {
-        if (InRect(t.SpinPlusRect, t.MouseX, t.MouseY))
-            t.SpinHover = 1;
-        else if (InRect(t.SpinMinusRect, t.MouseX, t.MouseY))
-            t.SpinHover = 2;
-        if (t.SpinHover)
-            t.HoverDrag = t.HoverCross = t.HoverInterpolation = 0;
+    if (t.Spin.SpinShown) {
+        if (InRect(t.Spin.SpinPlusRect, t.Pointer.MouseX, t.Pointer.MouseY))
+            t.Spin.SpinHover = 1;
+        else if (InRect(t.Spin.SpinMinusRect, t.Pointer.MouseX, t.Pointer.MouseY))
+            t.Spin.SpinHover = 2;
+        if (t.Spin.SpinHover)
+            t.Hover.HoverDrag = t.Hover.HoverCross = t.Hover.HoverInterpolation = 0;
     }
-    if (!t.SpinHover && !t.HoverDrag && !t.HoverCross && !t.HoverInterpolation) {
-        if (t.SpinPlusHeld || t.SpinMinusHeld) {
-            t.SpinPlusHeld = t.SpinMinusHeld = 0;
+    if (!t.Spin.SpinHover && !t.Hover.HoverDrag && !t.Hover.HoverCross && !t.Hover.HoverInterpolation) {
+        if (t.Spin.SpinPlusHeld || t.Spin.SpinMinusHeld) {
+            t.Spin.SpinPlusHeld = t.Spin.SpinMinusHeld = 0;
             t.RedrawRequest |= redraw::Picture;
             t.UpdateCursor();
             return true;
         }
         if (hit && t.ItemEditable(hitColumn, hitRow)) {
-            if (!(t.SpinShown && t.SpinColumn == hitColumn && t.SpinRow == hitRow)) {
+            if (!(t.Spin.SpinShown && t.Spin.SpinColumn == hitColumn && t.Spin.SpinRow == hitRow)) {
                 t.RedrawRequest |= redraw::Picture;
                 t.PlaceSpinButtons(hitColumn, hitRow);
             }
-        } else if (t.SpinShown) {
-            t.SpinShown = 0;
+        } else if (t.Spin.SpinShown) {
+            t.Spin.SpinShown = 0;
             t.RedrawRequest |= redraw::Picture;
         }
     }
-    return t.SpinHover != 0;
+    return t.Spin.SpinHover != 0;
 }
 
 } // namespace
@@ -337,26 +343,26 @@ void TTabCore::TableMouseMove()
     if (!Focused || !Current)
         return;
     int hitColumn = -2, hitRow = -2;
-    const int hit = TableHits.HitTest(MouseX, MouseY, hitColumn, hitRow);
-    HoverDrag = HoverCross = SpinHover = HoverEdit = HoverTab = 0;
+    const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, hitColumn, hitRow);
+    Hover.HoverDrag = Hover.HoverCross = Spin.SpinHover = Hover.HoverEdit = Hover.HoverTab = 0;
 
-    if (TableDrag) {
+    if (Drag.TableDrag) {
         MoveDragBlock(*this);
         return;
     }
-    if (HScroll.ThumbDragging || VScroll.ThumbDragging) {
+    if (Scroll.HScroll.ThumbDragging || Scroll.VScroll.ThumbDragging) {
         MoveScrollThumb(*this);
         return;
     }
-    if (EditOpen) {
-        if (hit && hitColumn == EditColumn && hitRow == EditRow)
-            HoverEdit = 1;
+    if (Editor.EditOpen) {
+        if (hit && hitColumn == Editor.EditColumn && hitRow == Editor.EditRow)
+            Hover.HoverEdit = 1;
         if (KeyState & KeyLButton) {
             // A held button drags the editor's text selection.
-            CaretPos = CaretFromMouse();
+            Editor.CaretPos = CaretFromMouse();
             PlaceEditCaret();
-            if (EditSelEnd != CaretPos) {
-                EditSelEnd = CaretPos;
+            if (Editor.EditSelEnd != Editor.CaretPos) {
+                Editor.EditSelEnd = Editor.CaretPos;
                 RedrawRequest |= redraw::Picture;
             }
             UpdateCursor();
@@ -368,10 +374,10 @@ void TTabCore::TableMouseMove()
     ExtendTableBand(*this);
     if (HoverSpinButtons(*this, hit, hitColumn, hitRow))
         return;
-    for (TabScrollBar *bar : {&HScroll, &VScroll}) {
-        bar->MouseX = MouseX;
-        bar->MouseY = MouseY;
-        if (bar->Layout() != 0)
+    for (TabScrollBar *bar : {&Scroll.HScroll, &Scroll.VScroll}) {
+        bar->MouseX = Pointer.MouseX;
+        bar->MouseY = Pointer.MouseY;
+        if (bar->Layout() != TabScrollBar::ResultNothing)
             RedrawRequest |= redraw::Picture;
     }
 }
@@ -408,30 +414,30 @@ int TTabCore::TableMouseDown()
     CSheet &s = *Current;
     TSel &sel = s.Sel;
     int hitColumn = -2, hitRow = -2;
-    const int hit = TableHits.HitTest(MouseX, MouseY, hitColumn, hitRow);
-    const int x = MouseX, y = MouseY;
+    const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, hitColumn, hitRow);
+    const int x = Pointer.MouseX, y = Pointer.MouseY;
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
 
-    if (SpinShown && SpinHover) {
+    if (Spin.SpinShown && Spin.SpinHover) {
         CommitCellEdit();
-        if (SpinHover == 1)
-            SpinPlusHeld = 1;
+        if (Spin.SpinHover == 1)
+            Spin.SpinPlusHeld = 1;
         else
-            SpinMinusHeld = 1;
-        SpinRepeating = 0;
-        SpinPressTick = TickCount;
+            Spin.SpinMinusHeld = 1;
+        Spin.SpinRepeating = 0;
+        Spin.SpinPressTick = TickCount;
         RedrawRequest |= redraw::Picture;
         return 1;
     }
-    if (HoverInterpolation) {
+    if (Hover.HoverInterpolation) {
         DoCommand(TabCmdInterpolate);
         return 1;
     }
-    if (EditOpen) {
-        if (hit && hitColumn == EditColumn && hitRow == EditRow) {
-            CaretPos = CaretFromMouse();
-            EditSelStart = EditSelEnd = CaretPos;
+    if (Editor.EditOpen) {
+        if (hit && hitColumn == Editor.EditColumn && hitRow == Editor.EditRow) {
+            Editor.CaretPos = CaretFromMouse();
+            Editor.EditSelStart = Editor.EditSelEnd = Editor.CaretPos;
             PlaceEditCaret();
             RedrawRequest |= redraw::Picture;
             return 1;
@@ -439,27 +445,28 @@ int TTabCore::TableMouseDown()
         CommitCellEdit();
         RedrawRequest |= redraw::Picture;
     }
-    if (HoverCross || HoverDrag) {
-        TableDrag = HoverCross ? 1 : 2;
-        DragStartX = x;
-        DragStartY = y;
-        DragBlock = {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
+    if (Hover.HoverCross || Hover.HoverDrag) {
+        Drag.TableDrag = Hover.HoverCross ? 1 : 2;
+        Drag.DragStartX = x;
+        Drag.DragStartY = y;
+        Drag.DragBlock = {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
                      std::max(sel.PendLeft, sel.PendRight), std::max(sel.PendTop, sel.PendBottom)};
         MouseMove();
         RedrawRequest |= redraw::Picture;
         return 1;
     }
-    const double cw = ColumnWidth, rh = RowHeight;
+    const double cw = Layout.ColumnWidth, rh = Layout.RowHeight;
     const bool xc = s.X.Collapsed != 0, yc = s.Y.Collapsed != 0;
     bool selectAll = false;
-    if (xc && x > TableLeft + HeadColumnWidth + 2 && x <= CellsLeft + cw && y > CellsTop - 30 &&
-        y < CellsTop)
+    if (xc && x > Layout.TableLeft + Layout.HeadColumnWidth + 2 && x <= Layout.CellsLeft + cw &&
+        y > Layout.CellsTop - 30 && y < Layout.CellsTop)
         selectAll = true;
-    else if (!xc && !yc && x > TableLeft + HeadColumnWidth + 2 && x < CellsLeft &&
-             y > TableTop + HeadRowHeight + 2 && y < CellsTop)
+    else if (!xc && !yc && x > Layout.TableLeft + Layout.HeadColumnWidth + 2 &&
+             x < Layout.CellsLeft && y > Layout.TableTop + Layout.HeadRowHeight + 2 &&
+             y < Layout.CellsTop)
         selectAll = true;
-    else if (yc && x > TableLeft && x < CellsLeft && y > TableTop + HeadRowHeight + 2 &&
-             y <= CellsTop + rh)
+    else if (yc && x > Layout.TableLeft && x < Layout.CellsLeft &&
+             y > Layout.TableTop + Layout.HeadRowHeight + 2 && y <= Layout.CellsTop + rh)
         selectAll = true;
     if (selectAll) {
         if (sel.SelCount >= xCount * yCount)
@@ -471,36 +478,41 @@ int TTabCore::TableMouseDown()
         return 1;
     }
     int name = 0;
-    if (yc && !xc && x > TableLeft + 1 && x < CellsLeft && y > TableTop && y < TableTop + HeadRowHeight)
+    if (yc && !xc && x > Layout.TableLeft + 1 && x < Layout.CellsLeft && y > Layout.TableTop &&
+        y < Layout.TableTop + Layout.HeadRowHeight)
         name = 1;
-    else if (!xc && !yc && x > TableLeft && x < CellsLeft && y > TableTop && y < CellsTop)
-        name = (HeadRowHeight * (x - TableLeft) > HeadColumnWidth * (y - TableTop)) ? 1 : 2;
-    else if (xc && !yc && x > TableLeft && x < TableLeft + HeadColumnWidth && y > CellsTop - 30 &&
-             y < CellsTop)
+    else if (!xc && !yc && x > Layout.TableLeft && x < Layout.CellsLeft && y > Layout.TableTop &&
+             y < Layout.CellsTop)
+        name = (Layout.HeadRowHeight * (x - Layout.TableLeft) >
+                Layout.HeadColumnWidth * (y - Layout.TableTop))
+                   ? 1
+                   : 2;
+    else if (xc && !yc && x > Layout.TableLeft && x < Layout.TableLeft + Layout.HeadColumnWidth &&
+             y > Layout.CellsTop - 30 && y < Layout.CellsTop)
         name = 2;
     if (name) {
         SelectAllOf(sel, TableHits, name == 1 ? TSel::KindX : TSel::KindY, xCount, yCount);
         RedrawRequest |= redraw::Picture;
         return 1;
     }
-    int r = HScroll.MouseDown();
-    if (r == 6)
+    int r = Scroll.HScroll.MouseDown();
+    if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollColumns);
-    if (r == 5 || r == 6) {
+    if (TabScrollBar::Pressing(r)) {
         RedrawRequest |= redraw::Picture;
         return 1;
     }
-    r = VScroll.MouseDown();
-    if (r == 6)
+    r = Scroll.VScroll.MouseDown();
+    if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollRows);
-    if (r == 5 || r == 6) {
+    if (TabScrollBar::Pressing(r)) {
         RedrawRequest |= redraw::Picture;
         return 1;
     }
-    if (x < TableLeft || x >= CellsLeft + ShownColumns * cw || y < TableTop ||
-        y >= CellsTop + ShownRows * rh)
+    if (x < Layout.TableLeft || x >= Layout.CellsLeft + Layout.ShownColumns * cw ||
+        y < Layout.TableTop || y >= Layout.CellsTop + Layout.ShownRows * rh)
         return 0;
-    sel.BeginAt(TableHits, x, y, ShiftDown, CtrlDown);
+    sel.BeginAt(TableHits, x, y, Pointer.ShiftDown, Pointer.CtrlDown);
     if (sel.Kind != 0)
         sel.Kind |= TSel::BandInTable;
     MouseMove();
@@ -512,29 +524,29 @@ int TTabCore::TableMouseUp()
 {
     if (!Current)
         return 0;
-    if (SpinShown && (SpinPlusHeld || SpinMinusHeld)) {
-        SpinPlusHeld = SpinMinusHeld = 0;
-        if (!SpinRepeating) {
-            if (SpinHover == 1)
+    if (Spin.SpinShown && (Spin.SpinPlusHeld || Spin.SpinMinusHeld)) {
+        Spin.SpinPlusHeld = Spin.SpinMinusHeld = 0;
+        if (!Spin.SpinRepeating) {
+            if (Spin.SpinHover == 1)
                 StepSelection(1);
-            else if (SpinHover == 2)
+            else if (Spin.SpinHover == 2)
                 StepSelection(-1);
         }
         RedrawRequest |= redraw::Picture;
         return 1;
     }
-    if (TableDrag) {
+    if (Drag.TableDrag) {
         ApplySelection();
-        TableDrag = 0;
+        Drag.TableDrag = 0;
         RedrawRequest |= redraw::Picture;
         UpdateCursor();
         return 1;
     }
-    const int h = HScroll.MouseUp();
-    const int v = VScroll.MouseUp();
-    if (h == 5 || v == 5)
+    const int h = Scroll.HScroll.MouseUp();
+    const int v = Scroll.VScroll.MouseUp();
+    if (h == TabScrollBar::ResultPressed || v == TabScrollBar::ResultPressed)
         RedrawRequest |= redraw::Picture;
-    if (h != 5 && v != 5) {
+    if (h != TabScrollBar::ResultPressed && v != TabScrollBar::ResultPressed) {
         Current->Sel.Commit(TableHits);
         MouseMove();
         RedrawRequest |= redraw::Picture;
@@ -554,7 +566,7 @@ int TTabCore::TableRightDown()
         MouseMove();
         RedrawRequest |= redraw::Picture;
     }
-    const int x = MouseX, y = MouseY;
+    const int x = Pointer.MouseX, y = Pointer.MouseY;
     const int hits = TableHits.HitTestAll(x, y);
     const int column = TableHits.HitColumn, row = TableHits.HitRow;
     if (hits == HitNothing)
@@ -563,15 +575,20 @@ int TTabCore::TableRightDown()
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
     const bool xc = s.X.Collapsed != 0, yc = s.Y.Collapsed != 0;
     int area = 0;
-    if (yc && !xc && x > TableLeft + 1 && x < CellsLeft && y > TableTop && y < TableTop + HeadRowHeight)
+    if (yc && !xc && x > Layout.TableLeft + 1 && x < Layout.CellsLeft && y > Layout.TableTop &&
+        y < Layout.TableTop + Layout.HeadRowHeight)
         area = 1;
-    else if (!xc && !yc && x > TableLeft && x < CellsLeft && y > TableTop && y < CellsTop)
-        area = (HeadRowHeight * (x - TableLeft) > HeadColumnWidth * (y - TableTop)) ? 1 : 2;
-    else if (xc && !yc && x > TableLeft && x < TableLeft + HeadColumnWidth && y > CellsTop - 30 &&
-             y < CellsTop)
+    else if (!xc && !yc && x > Layout.TableLeft && x < Layout.CellsLeft && y > Layout.TableTop &&
+             y < Layout.CellsTop)
+        area = (Layout.HeadRowHeight * (x - Layout.TableLeft) >
+                Layout.HeadColumnWidth * (y - Layout.TableTop))
+                   ? 1
+                   : 2;
+    else if (xc && !yc && x > Layout.TableLeft && x < Layout.TableLeft + Layout.HeadColumnWidth &&
+             y > Layout.CellsTop - 30 && y < Layout.CellsTop)
         area = 2;
-    if (x > TableLeft + HeadColumnWidth + 2 && x < CellsLeft && y > TableTop + HeadRowHeight + 2 &&
-        y < CellsTop)
+    if (x > Layout.TableLeft + Layout.HeadColumnWidth + 2 && x < Layout.CellsLeft &&
+        y > Layout.TableTop + Layout.HeadRowHeight + 2 && y < Layout.CellsTop)
         area = 3;
     if (area) {
         SelectAllOf(sel, TableHits,
@@ -637,42 +654,42 @@ int TTabCore::TableDblClick()
 {
     if (!Current)
         return 0;
-    if (SpinShown && SpinHover) {
-        if (SpinHover == 1)
-            SpinPlusHeld = 1;
+    if (Spin.SpinShown && Spin.SpinHover) {
+        if (Spin.SpinHover == 1)
+            Spin.SpinPlusHeld = 1;
         else
-            SpinMinusHeld = 1;
+            Spin.SpinMinusHeld = 1;
         // Pressed as by a click: a fresh hold that has not auto-repeated yet,
         // drawn in its pressed look.
-        SpinRepeating = 0;
-        SpinPressTick = TickCount;
+        Spin.SpinRepeating = 0;
+        Spin.SpinPressTick = TickCount;
         RedrawRequest |= redraw::Picture;
         return 1;
     }
     int column = -2, row = -2;
-    const int hit = TableHits.HitTest(MouseX, MouseY, column, row);
+    const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, column, row);
     if (!hit || !ItemEditable(column, row)) {
-        int r = HScroll.MouseDown();
-        if (r == 6)
+        int r = Scroll.HScroll.MouseDown();
+        if (r == TabScrollBar::ResultPressScrolled)
             DoCommand(TabCmdScrollColumns);
-        int taken = (r == 5 || r == 6) ? 1 : 0;
+        int taken = TabScrollBar::Pressing(r) ? 1 : 0;
         if (!taken) {
-            r = VScroll.MouseDown();
-            if (r == 6)
+            r = Scroll.VScroll.MouseDown();
+            if (r == TabScrollBar::ResultPressScrolled)
                 DoCommand(TabCmdScrollRows);
-            taken = (r == 5 || r == 6) ? 1 : 0;
+            taken = TabScrollBar::Pressing(r) ? 1 : 0;
         }
         if (taken)
             RedrawRequest |= redraw::Picture;
         UpdateCursor();
         return taken;
     }
-    if (!(EditOpen && EditColumn == column && EditRow == row))
+    if (!(Editor.EditOpen && Editor.EditColumn == column && Editor.EditRow == row))
         BeginCellEdit(column, row, 0);
     MouseMove();
-    EditSelStart = 0;
-    EditSelEnd = int(EditText.size());
-    CaretPos = CaretFromMouse();
+    Editor.EditSelStart = 0;
+    Editor.EditSelEnd = int(Editor.EditText.size());
+    Editor.CaretPos = CaretFromMouse();
     PlaceEditCaret();
     RedrawRequest |= redraw::Picture;
     return 1;
@@ -680,7 +697,7 @@ int TTabCore::TableDblClick()
 
 int TTabCore::TableWheel(int dir)
 {
-    if (!SpinShown)
+    if (!Spin.SpinShown)
         return 0;
     StepSelection(dir);
     return 1;

@@ -110,7 +110,7 @@ void TTabCore::FitWord(QString &text, int &size, bool bold, int width, int heigh
 
 bool TTabCore::FillTablePreview()
 {
-    if (!Current || !HoverInterpolation)
+    if (!Current || !Hover.HoverInterpolation)
         return false;
     const CSheet &s = *Current;
     const TSel &sel = s.Sel;
@@ -147,25 +147,25 @@ TRect TTabCore::ItemTextRoom(int column, int row) const
     if (!Current)
         return {};
     const CSheet &s = *Current;
-    const double cw = ColumnWidth, rh = RowHeight;
+    const double cw = Layout.ColumnWidth, rh = Layout.RowHeight;
     const auto colSpan = [&](int c, int &l, int &r) {
         const int i = s.X.Collapsed ? 0 : c - s.X.FirstVisible;
-        l = Trunc(CellsLeft + i * cw);
-        r = Trunc(CellsLeft + (i + 1) * cw);
+        l = Trunc(Layout.CellsLeft + i * cw);
+        r = Trunc(Layout.CellsLeft + (i + 1) * cw);
     };
     const auto rowSpan = [&](int j0, int &t, int &b) {
         const int j = s.Y.Collapsed ? 0 : j0 - s.Y.FirstVisible;
-        t = Trunc(CellsTop + j * rh);
-        b = Trunc(CellsTop + (j + 1) * rh);
+        t = Trunc(Layout.CellsTop + j * rh);
+        b = Trunc(Layout.CellsTop + (j + 1) * rh);
     };
     int l, r, t, b;
     if (row == -1) {
         colSpan(column, l, r);
-        t = TableTop;
-        b = TableTop + HeadRowHeight;
+        t = Layout.TableTop;
+        b = Layout.TableTop + Layout.HeadRowHeight;
     } else if (column == -1) {
-        l = TableLeft;
-        r = TableLeft + HeadColumnWidth;
+        l = Layout.TableLeft;
+        r = Layout.TableLeft + Layout.HeadColumnWidth;
         rowSpan(row, t, b);
     } else {
         colSpan(column, l, r);
@@ -203,7 +203,7 @@ int TTabCore::WidestColumnText()
         for (int v : extremes(s.X))
             widest = std::max(widest, MeasureStyledWidth(Visible(FormatNumber(v, s.X.Scale, &s.X.Unit, 1)),
                                                          s.X.Editable ? valueSize : lockedSize, true, !s.X.Editable));
-    for (int i = 0; i < ShownColumns; ++i) {
+    for (int i = 0; i < Layout.ShownColumns; ++i) {
         const int c = s.X.Collapsed ? s.X.CursorIndex : s.X.FirstVisible + i;
         if (c < 0 || c >= kMaxColumns)
             continue;
@@ -232,347 +232,478 @@ int TTabCore::WidestColumnText()
     return widest;
 }
 
-std::vector<TabText> TTabCore::TableTexts(bool preview)
-{
-    std::vector<TabText> out;
-    if (!Current)
-        return out;
-    const CSheet &s = *Current;
-    const TSel &sel = s.Sel;
-    const int base = BaseFontSize;
-    const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
-    const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
-    const bool xc = s.X.Collapsed != 0, yc = s.Y.Collapsed != 0;
-    const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
-    const double cw = ColumnWidth, rh = RowHeight;
-    const int HC = HeadColumnWidth, HR = HeadRowHeight;
-    const double W = ShownColumns * cw, H = ShownRows * rh;
-    const std::vector<int32_t> &work = WorkBuffer;
-    const auto xIndex = [&](int i) { return xc ? s.X.CursorIndex : fx + i; };
-    const auto yIndex = [&](int j) { return yc ? s.Y.CursorIndex : fy + j; };
+namespace {
 
-    // Dimension names.
-    const int labelSize = std::max(1, s.LabelFontSize);
-    const auto allSelected = [&](int n, int total) { return total > 0 && n >= total; };
-    const auto nameText = [&](int kind, const QString &text, bool all) {
-        TabText t;
-        t.Kind = kind;
-        t.Text = text;
-        t.FontSize = labelSize;
-        t.Bold = true;
-        t.Colour = all ? 0xFFFFFF : 0x000000;
-        return t;
-    };
-    const auto shiftIfAll = [](TabText &t) {
-        if (t.Colour == 0xFFFFFF) {
-            t.X += 1;
-            t.Y += 1;
-            t.Box = Rect(t.Box.Left + 1, t.Box.Top + 1, t.Box.Right + 1, t.Box.Bottom + 1);
-        }
-    };
-    const auto centred = [&](TabText &t) {
-        FitWord(t.Text, t.FontSize, true, t.Room.Width(), t.Room.Height());
-        CentreInRoom(t, MeasureStyledWidth(t.Text, t.FontSize, true), MeasureStyledHeight(t.FontSize, true));
-        shiftIfAll(t);
-    };
-    int nX = 0, nY = 0;
-    for (int i = 0; i < xCount; ++i)
-        nX += sel.GetFlags(i, -1) ? 1 : 0;
-    for (int j = 0; j < yCount; ++j)
-        nY += sel.GetFlags(-1, j) ? 1 : 0;
-    TabText xName, yName;
-    bool haveX = false, haveY = false;
-    if (!xc) {
-        xName = nameText(tabtext::XName, TranslateText(3, s.X.Name, LanguageIndex), allSelected(nX, xCount));
-        haveX = true;
-        if (yc) {
+// What the passes of TableTexts share: the current sheet, where its shown
+// part lies and the font sizes of its values.
+struct TableTextPass {
+    TTabCore &tab;
+    const CSheet &s;
+    const bool preview; // the interpolation preview in WorkBuffer is shown
+    std::vector<TabText> &out;
+    const int xCount, yCount;
+    const bool xc, yc;               // the axes are collapsed
+    const double cw, rh;             // pixels per column and row
+    const int HC, HR;                // the head column's width, the head row's height
+    const int valueSize, lockedSize; // of editable and of locked values
+
+    TableTextPass(TTabCore &t, bool previewShown, std::vector<TabText> &texts)
+        : tab(t)
+        , s(*t.Current)
+        , preview(previewShown)
+        , out(texts)
+        , xCount(std::clamp(s.X.Count, 0, kMaxColumns))
+        , yCount(std::clamp(s.Y.Count, 0, kMaxRows))
+        , xc(s.X.Collapsed != 0)
+        , yc(s.Y.Collapsed != 0)
+        , cw(t.Layout.ColumnWidth)
+        , rh(t.Layout.RowHeight)
+        , HC(t.Layout.HeadColumnWidth)
+        , HR(t.Layout.HeadRowHeight)
+        , valueSize(std::max(1, Trunc(t.BaseFontSize * 1.4)))
+        , lockedSize(std::max(1, Trunc(t.BaseFontSize * 1.2)))
+    {
+    }
+    // The column and the row shown at the i-th place.
+    int XIndex(int i) const { return xc ? s.X.CursorIndex : s.X.FirstVisible + i; }
+    int YIndex(int j) const { return yc ? s.Y.CursorIndex : s.Y.FirstVisible + j; }
+    // The cell editor is open on this item.
+    bool Editing(int c, int r) const
+    {
+        return tab.Editor.EditOpen && tab.Editor.EditColumn == c && tab.Editor.EditRow == r;
+    }
+};
+
+bool AllSelected(int n, int total)
+{
+    return total > 0 && n >= total;
+}
+
+// A dimension name in the label font, white when its whole axis is selected.
+TabText NameText(const TableTextPass &p, int kind, const QString &text, bool all)
+{
+    TabText t;
+    t.Kind = kind;
+    t.Text = text;
+    t.FontSize = std::max(1, p.s.LabelFontSize);
+    t.Bold = true;
+    t.Colour = all ? 0xFFFFFF : 0x000000;
+    return t;
+}
+
+// A white name stands one pixel right of and below its place.
+void ShiftIfAllSelected(TabText &t)
+{
+    if (t.Colour == 0xFFFFFF) {
+        t.X += 1;
+        t.Y += 1;
+        t.Box = Rect(t.Box.Left + 1, t.Box.Top + 1, t.Box.Right + 1, t.Box.Bottom + 1);
+    }
+}
+
+// A name fitted into its room and centred there.
+void CentreName(TTabCore &tab, TabText &t)
+{
+    tab.FitWord(t.Text, t.FontSize, true, t.Room.Width(), t.Room.Height());
+    CentreInRoom(t, tab.MeasureStyledWidth(t.Text, t.FontSize, true),
+                 tab.MeasureStyledHeight(t.FontSize, true));
+    ShiftIfAllSelected(t);
+}
+
+// The X axis's name in the corner, into xName (true); with X collapsed the
+// data's name over the single column instead, straight into the texts.
+bool LayOutXName(TableTextPass &p, TabText &xName)
+{
+    const CSheet &s = p.s;
+    const TSel &sel = s.Sel;
+    const TabTableLayout &Layout = p.tab.Layout;
+    const int HC = p.HC, HR = p.HR;
+    if (!p.xc) {
+        int nX = 0;
+        for (int i = 0; i < p.xCount; ++i)
+            nX += sel.GetFlags(i, -1) ? 1 : 0;
+        xName = NameText(p, tabtext::XName, TranslateText(3, s.X.Name, LanguageIndex),
+                         AllSelected(nX, p.xCount));
+        if (p.yc) {
             // The whole corner above the single row.
-            xName.Room = Rect(TableLeft + 2, TableTop + 1, CellsLeft - 2, TableTop + HR - 1);
-            centred(xName);
+            xName.Room = Rect(Layout.TableLeft + 2, Layout.TableTop + 1, Layout.CellsLeft - 2,
+                              Layout.TableTop + HR - 1);
+            CentreName(p.tab, xName);
         } else {
             // Right-aligned at the top, over the diagonal.
-            xName.Room = Rect(TableLeft + 2, TableTop, CellsLeft - 2, TableTop + HR);
+            xName.Room = Rect(Layout.TableLeft + 2, Layout.TableTop, Layout.CellsLeft - 2,
+                              Layout.TableTop + HR);
         }
-    } else {
-        int n = 0;
-        for (int j = 0; j < yCount; ++j)
-            n += sel.GetFlags(s.X.CursorIndex, j) ? 1 : 0;
-        TabText t = nameText(tabtext::ColumnName, TranslateText(3, s.Data.Name, LanguageIndex),
-                             allSelected(n, yCount));
-        const int x = TableLeft + HC + 2, y = CellsTop - 30;
-        const int w = Trunc(CellsLeft + cw - x);
-        t.Room = Rect(x + 2, y + 1, x + w - 2, y + 27);
-        centred(t);
-        out.push_back(t);
+        return true;
     }
-    if (!yc) {
-        yName = nameText(tabtext::YName, TranslateText(3, s.Y.Name, LanguageIndex), allSelected(nY, yCount));
-        haveY = true;
-        if (xc) {
-            yName.Room = Rect(TableLeft + 2, CellsTop - 29, TableLeft + HC - 2, CellsTop - 1);
-            centred(yName);
+    int n = 0;
+    for (int j = 0; j < p.yCount; ++j)
+        n += sel.GetFlags(s.X.CursorIndex, j) ? 1 : 0;
+    TabText t = NameText(p, tabtext::ColumnName, TranslateText(3, s.Data.Name, LanguageIndex),
+                         AllSelected(n, p.yCount));
+    const int x = Layout.TableLeft + HC + 2, y = Layout.CellsTop - 30;
+    const int w = Trunc(Layout.CellsLeft + p.cw - x);
+    t.Room = Rect(x + 2, y + 1, x + w - 2, y + 27);
+    CentreName(p.tab, t);
+    p.out.push_back(t);
+    return false;
+}
+
+// The Y axis's name in the corner, into yName (true); with Y collapsed the
+// data's name beside the single row instead, straight into the texts.
+bool LayOutYName(TableTextPass &p, TabText &yName)
+{
+    const CSheet &s = p.s;
+    const TSel &sel = s.Sel;
+    const TabTableLayout &Layout = p.tab.Layout;
+    const int HC = p.HC, HR = p.HR;
+    const double rh = p.rh;
+    if (!p.yc) {
+        int nY = 0;
+        for (int j = 0; j < p.yCount; ++j)
+            nY += sel.GetFlags(-1, j) ? 1 : 0;
+        yName = NameText(p, tabtext::YName, TranslateText(3, s.Y.Name, LanguageIndex),
+                         AllSelected(nY, p.yCount));
+        if (p.xc) {
+            yName.Room = Rect(Layout.TableLeft + 2, Layout.CellsTop - 29, Layout.TableLeft + HC - 2,
+                              Layout.CellsTop - 1);
+            CentreName(p.tab, yName);
         } else {
             // Left-aligned at the bottom, under the diagonal.
-            yName.Room = Rect(TableLeft + 3, TableTop + 2, TableLeft + HC - 1, CellsTop - 1);
+            yName.Room = Rect(Layout.TableLeft + 3, Layout.TableTop + 2, Layout.TableLeft + HC - 1,
+                              Layout.CellsTop - 1);
         }
-    } else {
-        int n = 0;
-        for (int i = 0; i < xCount; ++i)
-            n += sel.GetFlags(i, s.Y.CursorIndex) ? 1 : 0;
-        TabText t = nameText(tabtext::RowName, TranslateText(3, s.Data.Name, LanguageIndex),
-                             allSelected(n, xCount));
-        const int y = TableTop + HR + 2;
-        t.Room = Rect(TableLeft + 3, y + 1, CellsLeft - 3, Trunc(CellsTop + rh) - 1);
-        FitWord(t.Text, t.FontSize, true, t.Room.Width(), t.Room.Height());
-        const int tw = MeasureStyledWidth(t.Text, t.FontSize, true);
-        const int th = MeasureStyledHeight(t.FontSize, true);
-        const int ty = std::clamp(Trunc(CellsTop + (rh - th) / 2), t.Room.Top, std::max(t.Room.Top, t.Room.Bottom - th));
-        PlaceAt(t, t.Room.Left + (t.Room.Width() - tw) / 2, ty, tw, th);
-        shiftIfAll(t);
-        out.push_back(t);
+        return true;
     }
-    if (!xc && !yc) {
-        // The two corner names share one size at which each fits its part of
-        // the corner and they stay apart.
-        const QString ox = xName.Text, oy = yName.Text;
-        const auto fitted = [&](const QString &text, const TRect &room, int &sz) {
-            QString t = text;
-            FitWord(t, sz, true, room.Width(), room.Height());
-            return t;
-        };
-        const auto place = [&](int sz, const QString &a, const QString &b) {
-            const int h = MeasureStyledHeight(sz, true);
-            const int wx = MeasureStyledWidth(a, sz, true), wy = MeasureStyledWidth(b, sz, true);
-            PlaceAt(xName, CellsLeft - wx - 3, TableTop, wx, h);
-            PlaceAt(yName, TableLeft + 5, CellsTop - 5 - h, wy, h);
-            xName.Text = a;
-            yName.Text = b;
-            xName.FontSize = yName.FontSize = sz;
-            return !Meet(Grown(xName.Box, 1), yName.Box);
-        };
-        int size = labelSize, ySize = labelSize;
-        fitted(ox, xName.Room, size);
-        fitted(oy, yName.Room, ySize);
-        size = std::min(size, ySize);
-        QString xt, yt;
-        for (;;) {
-            int a = size, b = size;
-            xt = fitted(ox, xName.Room, a);
-            yt = fitted(oy, yName.Room, b);
-            if (place(size, xt, yt) || size <= kMinTextFontSize)
-                break;
-            --size;
-        }
-        // Still in each other's way at the smallest size: the longer word is
-        // abbreviated until they part.
-        while (!place(size, xt, yt)) {
-            QString &longer = xt.size() >= yt.size() ? xt : yt;
-            if (longer.size() <= 1)
-                break;
-            const bool abbreviated = longer.endsWith(kEllipsis);
-            longer.chop(abbreviated ? 2 : 1);
-            longer = longer.trimmed() + kEllipsis;
-        }
-        shiftIfAll(xName);
-        shiftIfAll(yName);
-    }
-    if (haveX && !xName.Text.isEmpty())
-        out.push_back(xName);
-    if (haveY && !yName.Text.isEmpty())
-        out.push_back(yName);
+    int n = 0;
+    for (int i = 0; i < p.xCount; ++i)
+        n += sel.GetFlags(i, s.Y.CursorIndex) ? 1 : 0;
+    TabText t = NameText(p, tabtext::RowName, TranslateText(3, s.Data.Name, LanguageIndex),
+                         AllSelected(n, p.xCount));
+    const int y = Layout.TableTop + HR + 2;
+    t.Room =
+        Rect(Layout.TableLeft + 3, y + 1, Layout.CellsLeft - 3, Trunc(Layout.CellsTop + rh) - 1);
+    p.tab.FitWord(t.Text, t.FontSize, true, t.Room.Width(), t.Room.Height());
+    const int tw = p.tab.MeasureStyledWidth(t.Text, t.FontSize, true);
+    const int th = p.tab.MeasureStyledHeight(t.FontSize, true);
+    const int ty = std::clamp(Trunc(Layout.CellsTop + (rh - th) / 2), t.Room.Top,
+                              std::max(t.Room.Top, t.Room.Bottom - th));
+    PlaceAt(t, t.Room.Left + (t.Room.Width() - tw) / 2, ty, tw, th);
+    ShiftIfAllSelected(t);
+    p.out.push_back(t);
+    return false;
+}
 
-    // Values: the cells, then the X and the Y heads.
-    const int valueSize = std::max(1, Trunc(base * 1.4));
-    const int lockedSize = std::max(1, Trunc(base * 1.2));
+// The two corner names share one size at which each fits its part of the
+// corner and they stay apart.
+void FitCornerNames(TableTextPass &p, TabText &xName, TabText &yName)
+{
+    TTabCore &tab = p.tab;
+    const TabTableLayout &Layout = tab.Layout;
+    const int labelSize = std::max(1, p.s.LabelFontSize);
+    const QString ox = xName.Text, oy = yName.Text;
+    const auto fitted = [&](const QString &text, const TRect &room, int &sz) {
+        QString t = text;
+        tab.FitWord(t, sz, true, room.Width(), room.Height());
+        return t;
+    };
+    const auto place = [&](int sz, const QString &a, const QString &b) {
+        const int h = tab.MeasureStyledHeight(sz, true);
+        const int wx = tab.MeasureStyledWidth(a, sz, true),
+                  wy = tab.MeasureStyledWidth(b, sz, true);
+        PlaceAt(xName, Layout.CellsLeft - wx - 3, Layout.TableTop, wx, h);
+        PlaceAt(yName, Layout.TableLeft + 5, Layout.CellsTop - 5 - h, wy, h);
+        xName.Text = a;
+        yName.Text = b;
+        xName.FontSize = yName.FontSize = sz;
+        return !Meet(Grown(xName.Box, 1), yName.Box);
+    };
+    int size = labelSize, ySize = labelSize;
+    fitted(ox, xName.Room, size);
+    fitted(oy, yName.Room, ySize);
+    size = std::min(size, ySize);
+    QString xt, yt;
+    for (;;) {
+        int a = size, b = size;
+        xt = fitted(ox, xName.Room, a);
+        yt = fitted(oy, yName.Room, b);
+        if (place(size, xt, yt) || size <= kMinTextFontSize)
+            break;
+        --size;
+    }
+    // Still in each other's way at the smallest size: the longer word is
+    // abbreviated until they part.
+    while (!place(size, xt, yt)) {
+        QString &longer = xt.size() >= yt.size() ? xt : yt;
+        if (longer.size() <= 1)
+            break;
+        const bool abbreviated = longer.endsWith(kEllipsis);
+        longer.chop(abbreviated ? 2 : 1);
+        longer = longer.trimmed() + kEllipsis;
+    }
+    ShiftIfAllSelected(xName);
+    ShiftIfAllSelected(yName);
+}
+
+// The axes' names, or the data's name beside a collapsed axis.
+void LayOutDimensionNames(TableTextPass &p)
+{
+    TabText xName, yName;
+    const bool haveX = LayOutXName(p, xName);
+    const bool haveY = LayOutYName(p, yName);
+    if (haveX && haveY)
+        FitCornerNames(p, xName, yName);
+    if (haveX && !xName.Text.isEmpty())
+        p.out.push_back(xName);
+    if (haveY && !yName.Text.isEmpty())
+        p.out.push_back(yName);
+}
+
+// The cell editor's text stands where its caret was placed.
+void PlaceEditorText(const TableTextPass &p, TabText &t)
+{
+    const TabCellEditor &Editor = p.tab.Editor;
+    t.Text = Editor.EditText;
+    t.FontSize = Editor.EditFontSize > 0 ? Editor.EditFontSize : p.valueSize;
+    t.Bold = true;
+    t.Italic = false;
+    t.Colour = 0x000000;
+    PlaceAt(t, Editor.EditTextLeft, Editor.EditTextTop,
+            p.tab.MeasureStyledWidth(t.Text, t.FontSize, true), Editor.EditTextHeight);
+}
+
+// Texts of one kind share the largest size at which all of them fit.
+// widths, when given, holds each text's width at its own size (-1 for
+// none), so that a text whose size stays is not measured again. A text
+// with font size -1 is the cell editor's.
+void FinishAtOneSize(TableTextPass &p, std::vector<TabText> &texts, int size,
+                     const std::vector<int> *widths)
+{
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        TabText &t = texts[k];
+        if (t.FontSize < 0) {
+            PlaceEditorText(p, t);
+        } else {
+            const bool same = t.FontSize <= size;
+            t.FontSize = std::min(t.FontSize, size);
+            const int w = same && widths && (*widths)[k] >= 0
+                              ? (*widths)[k]
+                              : p.tab.MeasureStyledWidth(t.Text, t.FontSize, t.Bold, t.Italic);
+            CentreInRoom(t, w, p.tab.MeasureStyledHeight(t.FontSize, t.Bold));
+        }
+        p.out.push_back(t);
+    }
+}
+
+// The values of the shown cells (the interpolation preview where it is
+// shown), all at one size.
+void LayOutCellValues(TableTextPass &p)
+{
+    TTabCore &tab = p.tab;
+    const CSheet &s = p.s;
+    const TSel &sel = s.Sel;
+    const std::vector<int32_t> &work = tab.WorkBuffer;
     const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
     const bool percent = (s.Flags & sheetflag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
-    const auto editing = [&](int c, int r) { return EditOpen && EditColumn == c && EditRow == r; };
-    // The cell editor's text stands where its caret was placed.
-    const auto editorText = [&](TabText &t) {
-        t.Text = EditText;
-        t.FontSize = EditFontSize > 0 ? EditFontSize : valueSize;
-        t.Bold = true;
-        t.Italic = false;
-        t.Colour = 0x000000;
-        PlaceAt(t, EditTextLeft, EditTextTop, MeasureStyledWidth(t.Text, t.FontSize, true), EditTextHeight);
-    };
-    // Texts of one kind share the largest size at which all of them fit.
-    // widths, when given, holds each text's width at its own size (-1 for
-    // none), so that a text whose size stays is not measured again.
-    const auto finish = [&](std::vector<TabText> &texts, int size, const std::vector<int> *widths) {
-        for (std::size_t k = 0; k < texts.size(); ++k) {
-            TabText &t = texts[k];
-            if (t.FontSize < 0) {
-                editorText(t);
-            } else {
-                const bool same = t.FontSize <= size;
-                t.FontSize = std::min(t.FontSize, size);
-                const int w = same && widths && (*widths)[k] >= 0
-                                  ? (*widths)[k]
-                                  : MeasureStyledWidth(t.Text, t.FontSize, t.Bold, t.Italic);
-                CentreInRoom(t, w, MeasureStyledHeight(t.FontSize, t.Bold));
-            }
-            out.push_back(t);
-        }
-    };
-    {
-        const bool editable = s.Data.Editable != 0;
-        std::vector<TabText> cells;
-        std::vector<int> widths;
-        int size = editable ? valueSize : lockedSize;
-        const int cellHeight = MeasureStyledHeight(size, true);
-        for (int j = 0; j < ShownRows; ++j)
-            for (int i = 0; i < ShownColumns; ++i) {
-                const int c = xIndex(i), r = yIndex(j);
-                if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
-                    continue;
-                TabText t;
-                t.Kind = tabtext::Cell;
-                t.Column = c;
-                t.Row = r;
-                t.Room = ItemTextRoom(c, r);
-                if (editing(c, r)) {
-                    t.FontSize = -1;
-                    cells.push_back(t);
-                    widths.push_back(-1);
-                    continue;
-                }
-                const int index = r * kRowStride + c;
-                const int value = ValueAt(s.Data.Values, index);
-                const uint16_t f = sel.GetFlags(c, r);
-                const bool usePreview = preview && (f & TSel::FlagSelected) && !(f & TSel::FlagCorner);
-                const int shown = usePreview ? ValueAt(work, index) : value;
-                if (percent)
-                    t.Text = FormatNumber(shown, 1.0, nullptr, 0);
-                else
-                    t.Text = Visible(FormatNumber(Trunc(shown / q), s.Data.Scale * q, &s.Data.Unit,
-                                                  s.Data.ShowUnit));
-                t.Bold = true;
-                t.Italic = !editable;
-                t.FontSize = editable ? valueSize : lockedSize;
-                t.Colour = !editable ? 0x808080 : (usePreview && shown != value ? Colours[8] : 0x000000);
-                const int w = MeasureStyledWidth(t.Text, t.FontSize, true, t.Italic);
-                if (w > t.Room.Width() || cellHeight > t.Room.Height())
-                    size = std::min(size, FitFontSize(t.Text, t.FontSize, true, t.Italic,
-                                                      t.Room.Width(), t.Room.Height()));
-                cells.push_back(t);
-                widths.push_back(w);
-            }
-        finish(cells, size, &widths);
-    }
-    const auto heads = [&](const CAxe &axis, int kind, int shownCount) {
-        const bool x = kind == tabtext::XHead;
-        const int count = x ? xCount : yCount;
-        const bool words = axis.TextIds != 0;
-        const bool editable = axis.Editable != 0 || words;
-        const int start = words ? base : (editable ? valueSize : lockedSize);
-        const auto textOf = [&](int index, bool previewed) {
-            if (words)
-                return Visible(TranslateTextById(3, uint32_t(ValueAt(axis.Values, index)), LanguageIndex));
-            const int v = previewed ? ValueAt(work, index) : ValueAt(axis.Values, index);
-            return Visible(FormatNumber(v, axis.Scale, &axis.Unit, 1));
-        };
-        std::vector<TabText> texts;
-        int roomW = INT_MAX, roomH = INT_MAX;
-        for (int k = 0; k < shownCount; ++k) {
-            const int index = x ? xIndex(k) : yIndex(k);
-            if (index < 0 || index >= (x ? kMaxColumns : kMaxRows))
+    const bool editable = s.Data.Editable != 0;
+    std::vector<TabText> cells;
+    std::vector<int> widths;
+    int size = editable ? p.valueSize : p.lockedSize;
+    const int cellHeight = tab.MeasureStyledHeight(size, true);
+    for (int j = 0; j < tab.Layout.ShownRows; ++j)
+        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
+            const int c = p.XIndex(i), r = p.YIndex(j);
+            if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
                 continue;
             TabText t;
-            t.Kind = kind;
-            t.Column = x ? index : -1;
-            t.Row = x ? -1 : index;
-            t.Room = ItemTextRoom(t.Column, t.Row);
-            roomW = std::min(roomW, t.Room.Width());
-            roomH = std::min(roomH, t.Room.Height());
-            if (editing(t.Column, t.Row)) {
+            t.Kind = tabtext::Cell;
+            t.Column = c;
+            t.Row = r;
+            t.Room = tab.ItemTextRoom(c, r);
+            if (p.Editing(c, r)) {
                 t.FontSize = -1;
-                texts.push_back(t);
+                cells.push_back(t);
+                widths.push_back(-1);
                 continue;
             }
-            const uint16_t f = sel.GetFlags(t.Column, t.Row);
-            const bool block = x ? sel.RectTop == -1 : sel.RectLeft == -1;
-            const bool usePreview = !words && preview && block && (f & TSel::FlagSelected) &&
-                                    !(f & TSel::FlagCorner);
-            t.Text = textOf(index, usePreview);
+            const int index = r * kRowStride + c;
+            const int value = ValueAt(s.Data.Values, index);
+            const uint16_t f = sel.GetFlags(c, r);
+            const bool usePreview =
+                p.preview && (f & TSel::FlagSelected) && !(f & TSel::FlagCorner);
+            const int shown = usePreview ? ValueAt(work, index) : value;
+            if (percent)
+                t.Text = FormatNumber(shown, 1.0, nullptr, 0);
+            else
+                t.Text = Visible(FormatNumber(Trunc(shown / q), s.Data.Scale * q, &s.Data.Unit,
+                                              s.Data.ShowUnit));
             t.Bold = true;
             t.Italic = !editable;
-            t.FontSize = start;
-            t.Colour = !editable ? 0x808080
-                                 : (usePreview && ValueAt(work, index) != ValueAt(axis.Values, index)
-                                        ? Colours[8]
-                                        : 0x000000);
-            texts.push_back(t);
+            t.FontSize = editable ? p.valueSize : p.lockedSize;
+            t.Colour =
+                !editable ? 0x808080 : (usePreview && shown != value ? tab.Colours[8] : 0x000000);
+            const int w = tab.MeasureStyledWidth(t.Text, t.FontSize, true, t.Italic);
+            if (w > t.Room.Width() || cellHeight > t.Room.Height())
+                size = std::min(size, tab.FitFontSize(t.Text, t.FontSize, true, t.Italic,
+                                                      t.Room.Width(), t.Room.Height()));
+            cells.push_back(t);
+            widths.push_back(w);
         }
-        if (roomW == INT_MAX)
-            return;
-        // One size for the whole axis, scrolled-out values included, so that
-        // the heads keep their size while the table scrolls.
-        int size = start;
-        if (words) {
-            // A name too long even in the smallest font is shown by its
-            // short word, where it has one.
-            for (TabText &t : texts) {
-                if (t.FontSize <= 0 ||
-                    FitFontSize(t.Text, start, true, false, roomW, roomH) >= std::min(start, kMinTextFontSize))
-                    continue;
-                const int id = ValueAt(axis.Values, x ? t.Column : t.Row);
-                const QString word = Visible(TranslateTextById(3, uint32_t(id + 1), LanguageIndex));
-                if (!word.isEmpty() && word != QLatin1String(lng::kNotFound))
-                    t.Text = word;
-            }
-            for (const TabText &t : texts)
-                if (t.FontSize > 0) {
-                    QString word = t.Text;
-                    int z = start;
-                    FitWord(word, z, true, roomW, roomH);
-                    size = std::min(size, z);
-                }
-            for (TabText &t : texts)
-                if (t.FontSize > 0 && t.FontSize > size) {
-                    t.FontSize = size;
-                    FitWord(t.Text, t.FontSize, true, roomW, roomH);
-                }
-        } else {
-            for (int index = 0; index < count; ++index)
-                size = std::min(size, FitFontSize(textOf(index, false), start, true, !editable, roomW, roomH));
-            for (const TabText &t : texts)
-                if (t.FontSize > 0)
-                    size = std::min(size, FitFontSize(t.Text, start, true, !editable, roomW, roomH));
-        }
-        finish(texts, size, nullptr);
-    };
-    if (!xc)
-        heads(s.X, tabtext::XHead, ShownColumns);
-    if (!yc)
-        heads(s.Y, tabtext::YHead, ShownRows);
+    FinishAtOneSize(p, cells, size, &widths);
+}
 
-    // Point counts of resizable axes.
+// The one size of an axis's word heads: a name too long even in the
+// smallest font is shown by its short word, where it has one; the others
+// are fitted (abbreviated at the smallest size) into the smallest room.
+int WordHeadsSize(TTabCore &tab, const CAxe &axis, bool x, std::vector<TabText> &texts, int start,
+                  int roomW, int roomH)
+{
+    for (TabText &t : texts) {
+        if (t.FontSize <= 0 || tab.FitFontSize(t.Text, start, true, false, roomW, roomH) >=
+                                   std::min(start, kMinTextFontSize))
+            continue;
+        const int id = ValueAt(axis.Values, x ? t.Column : t.Row);
+        const QString word = Visible(TranslateTextById(3, uint32_t(id + 1), LanguageIndex));
+        if (!word.isEmpty() && word != QLatin1String(lng::kNotFound))
+            t.Text = word;
+    }
+    int size = start;
+    for (const TabText &t : texts)
+        if (t.FontSize > 0) {
+            QString word = t.Text;
+            int z = start;
+            tab.FitWord(word, z, true, roomW, roomH);
+            size = std::min(size, z);
+        }
+    for (TabText &t : texts)
+        if (t.FontSize > 0 && t.FontSize > size) {
+            t.FontSize = size;
+            tab.FitWord(t.Text, t.FontSize, true, roomW, roomH);
+        }
+    return size;
+}
+
+// The shown X heads (kind XHead) or Y heads (YHead): values or words, all
+// at one size for the whole axis, scrolled-out values included, so that
+// the heads keep their size while the table scrolls.
+void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCount)
+{
+    TTabCore &tab = p.tab;
+    const TSel &sel = p.s.Sel;
+    const std::vector<int32_t> &work = tab.WorkBuffer;
+    const bool x = kind == tabtext::XHead;
+    const int count = x ? p.xCount : p.yCount;
+    const bool words = axis.TextIds != 0;
+    const bool editable = axis.Editable != 0 || words;
+    const int start = words ? tab.BaseFontSize : (editable ? p.valueSize : p.lockedSize);
+    const auto textOf = [&](int index, bool previewed) {
+        if (words)
+            return Visible(
+                TranslateTextById(3, uint32_t(ValueAt(axis.Values, index)), LanguageIndex));
+        const int v = previewed ? ValueAt(work, index) : ValueAt(axis.Values, index);
+        return Visible(FormatNumber(v, axis.Scale, &axis.Unit, 1));
+    };
+    std::vector<TabText> texts;
+    int roomW = INT_MAX, roomH = INT_MAX;
+    for (int k = 0; k < shownCount; ++k) {
+        const int index = x ? p.XIndex(k) : p.YIndex(k);
+        if (index < 0 || index >= (x ? kMaxColumns : kMaxRows))
+            continue;
+        TabText t;
+        t.Kind = kind;
+        t.Column = x ? index : -1;
+        t.Row = x ? -1 : index;
+        t.Room = tab.ItemTextRoom(t.Column, t.Row);
+        roomW = std::min(roomW, t.Room.Width());
+        roomH = std::min(roomH, t.Room.Height());
+        if (p.Editing(t.Column, t.Row)) {
+            t.FontSize = -1;
+            texts.push_back(t);
+            continue;
+        }
+        const uint16_t f = sel.GetFlags(t.Column, t.Row);
+        const bool block = x ? sel.RectTop == -1 : sel.RectLeft == -1;
+        const bool usePreview =
+            !words && p.preview && block && (f & TSel::FlagSelected) && !(f & TSel::FlagCorner);
+        t.Text = textOf(index, usePreview);
+        t.Bold = true;
+        t.Italic = !editable;
+        t.FontSize = start;
+        t.Colour = !editable ? 0x808080
+                             : (usePreview && ValueAt(work, index) != ValueAt(axis.Values, index)
+                                    ? tab.Colours[8]
+                                    : 0x000000);
+        texts.push_back(t);
+    }
+    if (roomW == INT_MAX)
+        return;
+    int size = start;
+    if (words) {
+        size = WordHeadsSize(tab, axis, x, texts, start, roomW, roomH);
+    } else {
+        for (int index = 0; index < count; ++index)
+            size = std::min(
+                size, tab.FitFontSize(textOf(index, false), start, true, !editable, roomW, roomH));
+        for (const TabText &t : texts)
+            if (t.FontSize > 0)
+                size =
+                    std::min(size, tab.FitFontSize(t.Text, start, true, !editable, roomW, roomH));
+    }
+    FinishAtOneSize(p, texts, size, nullptr);
+}
+
+// The point counts of resizable axes: under the Y heads, and read upward
+// right of the X heads.
+void LayOutPointCounts(TableTextPass &p)
+{
+    TTabCore &tab = p.tab;
+    const CSheet &s = p.s;
+    const TabTableLayout &Layout = tab.Layout;
+    const double W = Layout.ShownColumns * p.cw, H = Layout.ShownRows * p.rh;
     const auto count = [&](int n) {
         TabText t;
         t.Kind = tabtext::PointCount;
         t.Text = QStringLiteral("(%1)").arg(n);
         t.FontSize = 10;
         t.Bold = true;
-        t.Room = Rect(0, 0, Width, Height);
+        t.Room = Rect(0, 0, tab.Width, tab.Height);
         return t;
     };
-    if (s.Y.Resizable && !yc) {
+    if (s.Y.Resizable && !p.yc) {
         TabText t = count(s.Y.Count);
-        const int w = MeasureStyledWidth(t.Text, 10, true), h = MeasureStyledHeight(10, true);
-        PlaceAt(t, TableLeft + (HC - w) / 2, Trunc(CellsTop + H + 2.0), w, h);
-        out.push_back(t);
+        const int w = tab.MeasureStyledWidth(t.Text, 10, true),
+                  h = tab.MeasureStyledHeight(10, true);
+        PlaceAt(t, Layout.TableLeft + (p.HC - w) / 2, Trunc(Layout.CellsTop + H + 2.0), w, h);
+        p.out.push_back(t);
     }
-    if (s.X.Resizable && !xc) {
+    if (s.X.Resizable && !p.xc) {
         TabText t = count(s.X.Count);
-        const int w = MeasureStyledWidth(t.Text, 10, true), h = MeasureStyledHeight(10, true);
+        const int w = tab.MeasureStyledWidth(t.Text, 10, true),
+                  h = tab.MeasureStyledHeight(10, true);
         t.Orientation = 900;
         // Read upward: the text runs up from (X, Y) and covers h pixels to its right.
-        t.X = Trunc(CellsLeft + W + 2.0);
-        t.Y = TableTop + (w + HR) / 2;
+        t.X = Trunc(Layout.CellsLeft + W + 2.0);
+        t.Y = Layout.TableTop + (w + p.HR) / 2;
         t.Box = Rect(t.X, t.Y - w, t.X + h, t.Y);
-        out.push_back(t);
+        p.out.push_back(t);
     }
+}
+
+} // namespace
+
+std::vector<TabText> TTabCore::TableTexts(bool preview)
+{
+    std::vector<TabText> out;
+    if (!Current)
+        return out;
+    TableTextPass pass(*this, preview, out);
+    LayOutDimensionNames(pass);
+    LayOutCellValues(pass);
+    if (!pass.xc)
+        LayOutAxisHeads(pass, Current->X, tabtext::XHead, Layout.ShownColumns);
+    if (!pass.yc)
+        LayOutAxisHeads(pass, Current->Y, tabtext::YHead, Layout.ShownRows);
+    LayOutPointCounts(pass);
     return out;
 }
 
@@ -581,7 +712,7 @@ bool TTabCore::TitleText(TabText &t)
     if (SheetCount != 1 || !(CreateFlags & createflag::TitleLine))
         return false;
     const CSheet &s = Sheets[0];
-    int x = (VisibleColumns * ColumnWidth < 200.0) ? 0 : 10;
+    int x = (VisibleColumns * Layout.ColumnWidth < 200.0) ? 0 : 10;
     if (s.Flags & sheetflag::EnableBox)
         x += 25;
     t = TabText{};
@@ -590,15 +721,42 @@ bool TTabCore::TitleText(TabText &t)
     t.FontSize = std::max(1, s.TitleFontSize);
     // Up to the control's buttons on the same line.
     int right = Width - 2;
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
-        const HotZone &z = Zones[std::size_t(i)];
-        if ((z.Enabled || (z.Style & HotZone::StyleGreyed)) && z.Top < MarginTop && z.Left > x)
+    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
+        const HotZone &z = HotZones.Zones[std::size_t(i)];
+        if ((z.Enabled || (z.Style & HotZone::StyleGreyed)) && z.Top < Layout.MarginTop &&
+            z.Left > x)
             right = std::min(right, z.Left - 6);
     }
-    t.Room = Rect(x, 0, right, std::max(MarginTop, 3));
+    t.Room = Rect(x, 0, right, std::max(Layout.MarginTop, 3));
     FitWord(t.Text, t.FontSize, false, t.Room.Width(), t.Room.Height() - 3);
     PlaceAt(t, x, 3, MeasureStyledWidth(t.Text, t.FontSize, false), MeasureStyledHeight(t.FontSize, false));
     return true;
+}
+
+std::vector<SheetTabBox> SheetTabBoxes(const TTabCore &tab)
+{
+    std::vector<SheetTabBox> boxes;
+    if (tab.SheetCount <= 1)
+        return boxes;
+    int x = 1;
+    for (int i = 0; i < tab.SheetCount && i < TTabCore::kMaxSheets; ++i) {
+        const CSheet &s = tab.Sheets[std::size_t(i)];
+        if (s.Hidden)
+            continue;
+        SheetTabBox b;
+        b.Index = i;
+        b.Left = x + 1;
+        b.Right = b.Left + s.TabWidth;
+        x = b.Right;
+        b.Current = i == tab.CurrentIndex;
+        if (b.Current) {
+            b.Left -= 2;
+            b.Right += 2;
+        }
+        b.Bottom = b.Current ? 20 : 18;
+        boxes.push_back(b);
+    }
+    return boxes;
 }
 
 std::vector<TabText> TTabCore::SheetTabTexts()
@@ -607,29 +765,18 @@ std::vector<TabText> TTabCore::SheetTabTexts()
     if (SheetCount <= 1)
         return out;
     const int h = MeasureStyledHeight(9, false);
-    int x = 1;
-    for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
-        const CSheet &s = Sheets[std::size_t(i)];
-        if (s.Hidden)
-            continue;
-        int left = x + 1, right = left + s.TabWidth;
-        x = right;
-        const bool current = i == CurrentIndex;
-        if (current) {
-            left -= 2;
-            right += 2;
-        }
-        const int bottom = current ? 20 : 18;
+    for (const SheetTabBox &b : SheetTabBoxes(*this)) {
+        const CSheet &s = Sheets[std::size_t(b.Index)];
         TabText t;
         t.Kind = tabtext::SheetTab;
-        t.Column = i;
+        t.Column = b.Index;
         t.Text = TranslateText(3, s.Title, LanguageIndex);
         t.FontSize = 9;
         t.Italic = !s.Enabled || (!s.X.Editable && !s.Y.Editable && !s.Data.Editable);
         t.Colour = s.Enabled ? 0x000000 : 0x808080;
-        t.Room = Rect(left + 1, 0, right - 1, bottom);
+        t.Room = Rect(b.Left + 1, 0, b.Right - 1, b.Bottom);
         const int w = MeasureStyledWidth(t.Text, 9, false, t.Italic);
-        PlaceAt(t, (left + right - w) / 2, bottom - 16, w, h);
+        PlaceAt(t, (b.Left + b.Right - w) / 2, b.Bottom - 16, w, h);
         out.push_back(t);
     }
     return out;
@@ -638,8 +785,8 @@ std::vector<TabText> TTabCore::SheetTabTexts()
 std::vector<TabText> TTabCore::ZoneTexts()
 {
     std::vector<TabText> out;
-    for (int i = 0; i < ZoneCount && i < kZoneCount; ++i) {
-        const HotZone &z = Zones[std::size_t(i)];
+    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
+        const HotZone &z = HotZones.Zones[std::size_t(i)];
         if ((!z.Enabled && !(z.Style & HotZone::StyleGreyed)) || z.Glyph || z.Caption.isEmpty() ||
             z.Caption == QLatin1String("+") || z.Caption == QLatin1String("-"))
             continue;
@@ -809,7 +956,7 @@ TabText TTabCore::AxisNameText(double endX, double endY, const CAxe &axis)
     for (int pass = 0; pass < 3; ++pass) {
         bool moved = false;
         for (int z = 16; z <= 18; ++z) {
-            const HotZone &zone = Zones[std::size_t(z)];
+            const HotZone &zone = HotZones.Zones[std::size_t(z)];
             if (!zone.Enabled)
                 continue;
             // The zone's right and bottom edges belong to it.

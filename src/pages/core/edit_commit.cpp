@@ -61,7 +61,7 @@ void EditCommit::PollDeferred()
 
 bool EditCommit::MapChangePending(const TTabCore &tab)
 {
-    return tab.EditOpen != 0 || tab.ChangeMask != 0;
+    return tab.Editor.EditOpen != 0 || tab.Change.ChangeMask != 0;
 }
 
 void EditCommit::EndMapChanges(bool closeCellEditors)
@@ -72,11 +72,11 @@ void EditCommit::EndMapChanges(bool closeCellEditors)
     for (TTabCore *tab : host_.MapEditors()) {
         if (!tab)
             continue;
-        if (tab->EditOpen && closeCellEditors)
+        if (tab->Editor.EditOpen && closeCellEditors)
             tab->CloseCellEditor();
         // As the tick would end it once its deadline is reached.
-        if (tab->ChangeMask != 0)
-            tab->BeginEndChange(tab->ChangeMask, changekind::EndNow);
+        if (tab->Change.ChangeMask != 0)
+            tab->BeginEndChange(tab->Change.ChangeMask, changekind::EndNow);
     }
 }
 

@@ -3,7 +3,7 @@
 // under its registered name, images).
 #pragma once
 
-#include "mapeditor/core/sheet_text.h"
+#include "platform/clipboard_port.h"
 
 // Installs the port over the application's clipboard for every control. Safe
 // to call more than once; the first call installs, later ones do nothing.

@@ -1,6 +1,6 @@
 // QClipboard glue of the map editor: plain text as text/plain, the sheet
 // text as the bytes of its named format, graphs as images.
-#include "mapeditor/tab_clipboard.h"
+#include "platform/gui/tab_clipboard.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
