@@ -36,36 +36,45 @@ struct StateRow {
 constexpr TColor kFace = tc::clBtnFace;
 
 constexpr StateRow kStateRows[] = {
-    {"LabelMonTlStartIn", 67, nullptr, 141, 2, 0, 0, tc::clWhite, kFace},
-    {"LabelMonTlStartOut", 67, nullptr, 141, 3, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonClutchIn", 68, nullptr, 141, 5, 0, 0, tc::clFuchsia, kFace},
-    {"LabelMonNeutral", 69, nullptr, 141, 6, 1, 0, tc::clAqua, kFace},
-    {"LabelMonSideStand", 70, nullptr, 141, 7, 0, 0, tc::clFuchsia, kFace},
-    {"LabelMonStartLimiterIn", 14, nullptr, 142, 0, 0, 0, tc::clFuchsia, kFace},
-    {"LabelMonStartLimiterOut", 14, nullptr, 142, 1, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonIgnLimiter", 15, nullptr, 0, 0, 1, 1, tc::clFuchsia, kFace},
-    {"LabelMonJetLimiter", 16, nullptr, 0, 0, 1, 2, tc::clFuchsia, kFace},
-    {"LabelMonRetardLimiter", 17, nullptr, 0, 0, 1, 3, tc::clFuchsia, kFace},
-    {"LabelMonClutchMasterIn", 59, nullptr, 143, 0, 0, 0, tc::clLime, kFace},
-    {"LabelMonClutchOut", 59, nullptr, 143, 1, 1, 0, tc::clRed, kFace},
-    {"LabelMonRpmLambdaIn", 62, nullptr, 143, 2, 0, 0, tc::clAqua, kFace},
-    {"LabelOilOk", 71, nullptr, 144, 3, 1, 0, kFace, tc::clRed},
-    {"LabelMonLambda1Heat", 72, nullptr, 144, 4, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonBlokOut", 13, nullptr, 145, 0, 1, 0, tc::clRed, kFace},
-    {"LabelMonPitRetardOn", 115, nullptr, 145, 2, 1, 0, tc::clFuchsia, kFace},
-    {"LabelPitIgn", 114, nullptr, 145, 3, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonTlStartIn", msg::SwitchStart, nullptr, 141, 2, 0, 0, tc::clWhite, kFace},
+    {"LabelMonTlStartOut", msg::SwitchStart, nullptr, 141, 3, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonClutchIn", msg::Clutch, nullptr, 141, 5, 0, 0, tc::clFuchsia, kFace},
+    {"LabelMonNeutral", msg::Idle, nullptr, 141, 6, 1, 0, tc::clAqua, kFace},
+    {"LabelMonSideStand", msg::SideStand, nullptr, 141, 7, 0, 0, tc::clFuchsia, kFace},
+    {"LabelMonStartLimiterIn", msg::StartLimiter, nullptr, 142, 0, 0, 0, tc::clFuchsia, kFace},
+    {"LabelMonStartLimiterOut", msg::StartLimiter, nullptr, 142, 1, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonIgnLimiter", msg::LimiterByIgnition, nullptr, 0, 0, 1, 1, tc::clFuchsia, kFace},
+    {"LabelMonJetLimiter", msg::LimiterByInjection, nullptr, 0, 0, 1, 2, tc::clFuchsia, kFace},
+    {"LabelMonRetardLimiter", msg::LimiterByRetard, nullptr, 0, 0, 1, 3, tc::clFuchsia, kFace},
+    {"LabelMonClutchMasterIn", msg::ClutchMaster, nullptr, 143, 0, 0, 0, tc::clLime, kFace},
+    {"LabelMonClutchOut", msg::ClutchMaster, nullptr, 143, 1, 1, 0, tc::clRed, kFace},
+    {"LabelMonRpmLambdaIn", msg::TachoLambda, nullptr, 143, 2, 0, 0, tc::clAqua, kFace},
+    {"LabelOilOk", msg::OilOk, nullptr, 144, 3, 1, 0, kFace, tc::clRed},
+    {"LabelMonLambda1Heat", msg::Lambda1Heat, nullptr, 144, 4, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonBlokOut", msg::Blocking, nullptr, 145, 0, 1, 0, tc::clRed, kFace},
+    {"LabelMonPitRetardOn", msg::PitSpeedRetard, nullptr, 145, 2, 1, 0, tc::clFuchsia, kFace},
+    {"LabelPitIgn", msg::PitSpeedNoInjection, nullptr, 145, 3, 1, 0, tc::clFuchsia, kFace},
     {"LabelMonPinEngine23In", -1, "Pin engine 23 - ", 145, 4, 0, 0, tc::clAqua, kFace},
     {"LabelMonPinBody11In", -1, "Pin body 11 - ", 145, 5, 0, 0, tc::clAqua, kFace},
     {"LabelMonPinBody1In", -1, "Pin body 1 - ", 145, 6, 0, 0, tc::clAqua, kFace},
     {"LabelMonPinBody35In", -1, "Pin body 35 - ", 145, 7, 0, 0, tc::clAqua, kFace},
-    {"LabelMonFan1", 74, " 1 - ", 144, 5, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonFan2", 74, " 2 - ", 144, 6, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonFan1", msg::Fan, " 1 - ", 144, 5, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonFan2", msg::Fan, " 2 - ", 144, 6, 1, 0, tc::clFuchsia, kFace},
     {"LabelN2oOn", -1, "N2O  - ", 143, 4, 1, 0, tc::clLime, kFace},
 };
 
 // Tuning message codes 0..25 and their slots.
-constexpr int kTuningSlots[26] = {85, 87, 88, 89, 96, 97, 98, 99, 100, 101, 102, 103, 104,
-                                  105, 106, 107, 108, 86, 90, 91, 92, 93, 94, 95, 110, 109};
+constexpr int kTuningSlots[26] = {
+    msg::TuneRpmZero,           msg::TuneNoTpsNoIap,          msg::TuneOff,
+    msg::TuneAccelerationHigh,  msg::TuneJetFromMap,          msg::TuneNotInPointRpmLow,
+    msg::TuneNotInPointRpmHigh, msg::TuneNotInPointTpsLow,    msg::TuneNotInPointTpsHigh,
+    msg::TuneLambdaVoltageError, msg::TuneRpmBeforeFirstPoint, msg::TuneRpmAfterLastPoint,
+    msg::TuneLoadBeforeFirstPoint, msg::TuneLoadAfterLastPoint, msg::TuneAdding,
+    msg::TuneDecrease,          msg::TuneOk,                  msg::TuneCoupled,
+    msg::TuneLambdaLow,         msg::TuneLambdaHigh,          msg::TuneTpsLow,
+    msg::TuneRpmLow,            msg::TuneTemperatureLow,      msg::TuneTemperatureHigh,
+    msg::TuneNoInjectionOrIgnition, msg::TuneStartingDelay,
+};
 
 // A printf-style text of one real or one integer value.
 QString FormatReal(const char *format, double v) { return QString::asprintf(format, v); }
@@ -153,19 +162,19 @@ void ShowOtherStates(LivePass &p)
     {
         const bool tacho = p.Bit(143, 3);
         LiveControlUpdate &u = p.out.At("LabelMonRpmLambdaOut");
-        u.Text = p.Text(62) + QStringLiteral(" - ") + p.Text(tacho ? 60 : 61);
+        u.Text = p.Text(msg::TachoLambda) + QStringLiteral(" - ") + p.Text(tacho ? msg::Tacho : msg::Lambda);
         u.Colour = tacho ? kFace : tc::clAqua;
     }
     {
         const bool running = p.Bit(143, 7);
         LiveControlUpdate &u = p.out.At("LabelSnimacCmps");
-        u.Text = p.Text(34) + QStringLiteral(" - ") + p.Text(running ? 35 : 36);
+        u.Text = p.Text(msg::PickUp) + QStringLiteral(" - ") + p.Text(running ? msg::PickUpRunning : msg::PickUpNoSignal);
         u.Colour = running ? tc::clLime : kFace;
     }
     {
         const int pilot = p.ByteAt(130);
         LiveControlUpdate &u = p.out.At("LabelMonPilotLight");
-        u.Text = p.Text(50) + QStringLiteral(" - ") + (pilot == 0 ? p.no : pilot == 2 ? p.yes : p.Text(20));
+        u.Text = p.Text(msg::GearShiftLight) + QStringLiteral(" - ") + (pilot == 0 ? p.no : pilot == 2 ? p.yes : p.Text(msg::Twinkle));
         u.Colour = pilot != 0 ? tc::clFuchsia : kFace;
     }
     p.out.At("LabelEeDataErr").Visible = p.Bit(144, 0) != 0;
@@ -181,7 +190,7 @@ void ShowOtherStates(LivePass &p)
 // and gear.
 void ShowAdvanceAndInjection(LivePass &p)
 {
-    const QString adv = p.Text(11);
+    const QString adv = p.Text(msg::Advance);
     if (p.m.BaseAdvanceActive) {
         p.out.At("LabelMon_Ign1").Text = adv + QStringLiteral(" 1= BASE");
         p.out.At("LabelMon_Ign2").Text = adv + QStringLiteral(" 2= BASE");
@@ -192,14 +201,14 @@ void ShowAdvanceAndInjection(LivePass &p)
         p.out.At("LabelMon_Ign").Text = adv + FormatInt(" = %2d °", int(p.m.LiveDerived[LdAdvanceMean]));
     }
     p.out.At("LabelMon_Ign2").Visible = true;
-    const QString inj = p.Text(41);
+    const QString inj = p.Text(msg::InjectionTime);
     p.out.At("LabelMon_Jet_1A").Text = inj + FormatInt(" 1A = %d us", p.ByteAt(123) * 100);
     p.out.At("LabelMon_Jet_2A").Text = inj + FormatInt(" 2A = %d us", p.ByteAt(124) * 100);
     p.out.At("LabelMon_Jet_2A").Visible = true;
     p.out.At("LabelMon_Jet_A").Text = inj + FormatInt(" A = %d us", int(p.m.LiveDerived[LdInjTimeA]));
     p.out.At("LabelMaxInjProcent").Text =
-        p.Text(42) + FormatInt(" = %d [", int(p.m.LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
-    p.out.At("LabelGear").Text = p.Text(48) + FormatInt(" = %d ", p.ByteAt(129));
+        p.Text(msg::MaxInjection) + FormatInt(" = %d [", int(p.m.LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
+    p.out.At("LabelGear").Text = p.Text(msg::Gear) + FormatInt(" = %d ", p.ByteAt(129));
 }
 
 // Fuel level, pin Engine 14, engine speed (coloured by the active
@@ -209,7 +218,7 @@ void ShowSensorValues(LivePass &p)
 {
     {
         LiveControlUpdate &u = p.out.At("LabelMonFuelMv");
-        u.Text = p.Text(75) + FormatInt(" = %d mV", p.Word(4));
+        u.Text = p.Text(msg::Fuel) + FormatInt(" = %d mV", p.Word(4));
         u.Colour = p.Bit(145, 1) ? tc::clFuchsia : kFace;
     }
     {
@@ -236,9 +245,9 @@ void ShowSensorValues(LivePass &p)
             u.Colour = kFace;
     }
     p.out.At("LabelMonServo").Text = QString::asprintf("Servo = %d / %d mV", p.Word(12), p.Word(13));
-    p.out.At("LabelMonPotenc").Text = p.Text(46) + FormatInt(" = %d mV", p.Word(16));
-    p.out.At("LabelPocetProgramovani").Text = p.Text(12) + QString::number(p.Word(42));
-    p.out.At("LabelMon_PolohaA").Text = p.Text(43) + FormatInt(" A = %d °", p.Word(18));
+    p.out.At("LabelMonPotenc").Text = p.Text(msg::Potentiometer) + FormatInt(" = %d mV", p.Word(16));
+    p.out.At("LabelPocetProgramovani").Text = p.Text(msg::ProgrammingCount) + QString::number(p.Word(42));
+    p.out.At("LabelMon_PolohaA").Text = p.Text(msg::Position) + FormatInt(" A = %d °", p.Word(18));
 }
 
 // The live corrections, road speed, the learned rpm/speed ratios and the
@@ -254,14 +263,14 @@ void ShowCorrectionsAndRatios(LivePass &p)
     p.out.At("LabelKorVodaIgn").Text = FormatReal("TW correction = %4.1f °", p.Word(25) * 0.1 - 100);
     p.out.At("LabelKorPotencIgn").Text = FormatReal("Potent. correction = %4.1f °", p.Word(26) * 0.1 - 100);
     p.out.At("LabelKorPotencJet").Text = FormatReal("Potent. correction = %4.1f ", p.Word(27) * 0.1) + pct;
-    p.out.At("LabelMonSpeed").Text = p.Text(49) + FormatInt(" = %d [km/h]", p.Word(28));
+    p.out.At("LabelMonSpeed").Text = p.Text(msg::Speed) + FormatInt(" = %d [km/h]", p.Word(28));
     p.out.At("LabelMonPomerRpmSpeed").Text = FormatReal("Rpm/Speed = %4.1f ", p.Word(30) * 0.1);
     for (int k = 1; k <= 6; ++k)
         p.out.At(QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k).toLatin1().constData()).Text =
             FormatReal("%4.1f ", p.Word(30 + k) * 0.1);
     p.out.At("LabelIdleKorAdv").Text = FormatReal("Idle correction = %4.1f °", (p.Word(37) - 1000) * 0.1);
     p.out.At("LabelKorAccJet").Text = FormatReal("Acc. corr = %4.1f ", p.Word(38) * 0.1) + pct;
-    const QString servo = p.Text(112) + FormatInt(" = %d", p.Word(39));
+    const QString servo = p.Text(msg::StepServoPosition) + FormatInt(" = %d", p.Word(39));
     p.out.At("LabelMonServoPosition").Text = servo;
     p.out.At("LabelMonServoPosition1").Text = servo;
 }
@@ -341,7 +350,7 @@ void ShowLambda(LivePass &p)
                                          : FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
             g1.Progress = LambdaProgress(m.LiveAfr1, lo, hi);
         } else {
-            const QString off = p.Text(121);
+            const QString off = p.Text(msg::Off);
             label.Text = p.in.ExtMonitor ? QStringLiteral("LAMBDA= ") + off + FormatInt(" (%i mV)", m.LiveLambda1Mv)
                                          : QStringLiteral("LAMBDA= ") + off;
             g1.Visible = false;
@@ -365,7 +374,7 @@ void ShowLambda(LivePass &p)
 // the gauge the 80 degrees C the unit goes on with.
 void ShowCoolant(LivePass &p)
 {
-    const QString coolant = p.Text(66);
+    const QString coolant = p.Text(msg::Coolant);
     LiveControlUpdate &label = p.out.At("LabelVoda");
     const uint16_t temp = p.m.LiveCoolantTemp;
     int shown = int(temp);
@@ -402,6 +411,7 @@ void ShowTuningMessages(LivePass &p)
         LiveControlUpdate &u = p.out.At(name);
         if (code >= 0 && code <= 25)
             u.Text = p.Text(kTuningSlots[code]);
+        // Codes 14, 15 and 16: adding, decreasing, OK.
         u.Colour = code == 14 ? tc::clAqua : code == 15 ? tc::clYellow : code == 16 ? tc::clLime : tc::clFuchsia;
     };
     tuning("LabelLadeniMsg", p.ByteAt(131));
@@ -417,7 +427,7 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
     out.Updates.reserve(96);
     if (!f)
         return out;
-    LivePass pass{out, f, m, in, Slot(in, 18), Slot(in, 19)};
+    LivePass pass{out, f, m, in, Slot(in, msg::Yes), Slot(in, msg::No)};
     ShowStateLabels(pass);
     ShowOtherStates(pass);
     ShowAdvanceAndInjection(pass);

@@ -27,11 +27,6 @@ const char *const kBikeRows[12] = {
     "Torvik Hazel",          "Torvik Ivy",   "Selvaro Lynx",        "-------------",
 };
 
-// Message slots the page shows.
-constexpr int kSlotWrongBike = 38;
-constexpr int kSlotSetBikeType = 82;
-constexpr int kSlotDefaults = 26;
-
 constexpr int kAdrbPotMode = 993;   // potentiometer mode of the Sensors page
 constexpr int kPotModeStartLimiter = 3;
 
@@ -385,7 +380,7 @@ void BikePage::BikeComboFromCode()
         ComboBoxBike->setCurrentIndex(row);
     }
     if (row == kBikeRowSeparator)
-        platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[kSlotWrongBike], QString());
+        platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[msg::WrongBikeProgram], QString());
 }
 
 void BikePage::ShowBikeMemo()
@@ -486,7 +481,7 @@ void BikePage::ComboBoxBikeChange()
             MenuNew();
         } else if (ComboBoxBike->currentIndex() < kBikeRowSeparator) {
             const platform::MsgResult answer =
-                platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[kSlotDefaults], QString(),
+                platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[msg::AskDefaults], QString(),
                                       platform::MsgIcon::Question,
                                       platform::MsgButtons::YesNoCancel, platform::MsgResult::No);
             if (answer == platform::MsgResult::Yes) {
@@ -517,7 +512,7 @@ void BikePage::ComboBoxBikeChange()
     }
     // "...special...": the name field asks for the bike's name.
     const QByteArray name =
-        platform::ToCp1250(Pages.Ctx.Lang.MessageSlots[kSlotSetBikeType]).left(31);
+        platform::ToCp1250(Pages.Ctx.Lang.MessageSlots[msg::SetBikeType]).left(31);
     Record().BikeName.fill(0);
     std::copy(name.begin(), name.end(), Record().BikeName.begin());
     RecordToImage(set);

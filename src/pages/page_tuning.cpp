@@ -19,9 +19,6 @@ namespace {
 // The fixed throttle points of the AFR table (not stored in the image).
 constexpr int kTpsPoints[5] = {2, 5, 20, 60, 100};
 
-constexpr int kSlotWarning = 117;
-constexpr int kSlotPermanentTransfer = 118;
-
 constexpr int kAdrbTuningMode = 1087;
 constexpr int kAdrbTuningSource = 1089;
 constexpr int kAdrwInjMap1 = 75;
@@ -274,8 +271,8 @@ void TuningPage::RadioGroupTunningSrcClick(QObject *sender)
     platform::MsgResult answer;
     {
         UpdatingGuard guard(Pages);
-        answer = platform::ShowMessage(lang.MessageSlots[kSlotPermanentTransfer],
-                                       lang.MessageSlots[kSlotWarning], platform::MsgIcon::Warning,
+        answer = platform::ShowMessage(lang.MessageSlots[msg::PermanentTransfer],
+                                       lang.MessageSlots[msg::Warning], platform::MsgIcon::Warning,
                                        platform::MsgButtons::OkCancel, platform::MsgResult::Cancel);
         if (answer != platform::MsgResult::Ok) {
             SetRadioIndex(RadioGroupTunningSource, set.Image.Byte(kAdrbTuningSource));
