@@ -238,44 +238,44 @@ struct Placeholder {
 };
 
 constexpr Placeholder kPlaceholders[] = {
-    {"LabelSnimacCmps", 34, " - ---"},
-    {"LabelMonBlokOut", 13, " - ---"},
-    {"LabelMonSpeed", 49, " = --- [km/h]"},
+    {"LabelSnimacCmps", msg::PickUp, " - ---"},
+    {"LabelMonBlokOut", msg::Blocking, " - ---"},
+    {"LabelMonSpeed", msg::Speed, " = --- [km/h]"},
     {"LabelLadeniMsg", -1, ""},
-    {"LabelGear", 48, " = --- "},
-    {"LabelPocetProgramovani", 12, "= ---"},
-    {"LabelMon_PolohaA", 43, " A = ---"},
-    {"LabelMonPilotLight", 50, " - ---"},
-    {"LabelMon_Ign", 11, "= --- [°]"},
-    {"LabelMon_Ign1", 11, "= --- [°]"},
-    {"LabelMon_Ign2", 11, "= --- [°]"},
-    {"LabelMon_Jet_A", 41, " A = --- us"},
-    {"LabelMon_Jet_1A", 41, " 1A = --- us"},
-    {"LabelMon_Jet_2A", 41, " 2A = --- us"},
-    {"LabelMaxInjProcent", 42, " = --- %"},
-    {"LabelMonStartLimiterIn", 14, " - ---"},
-    {"LabelMonClutchMasterIn", 59, " - ---"},
-    {"LabelMonPotenc", 46, " = --- mV"},
-    {"LabelMonStartLimiterOut", 14, " - ---"},
-    {"LabelMonIgnLimiter", 15, " - ---"},
-    {"LabelMonJetLimiter", 16, " - ---"},
-    {"LabelMonRetardLimiter", 17, " - ---"},
-    {"LabelMonClutchOut", 59, " - ---"},
-    {"LabelMonSideStand", 70, " - ---"},
-    {"LabelOilOk", 71, " - ---"},
-    {"LabelMonLambda1Heat", 72, " - ---"},
-    {"LabelMonLambda2Heat", 73, " - ---"},
-    {"LabelMonFan1", 74, " 1 - ---"},
-    {"LabelMonFan2", 74, " 2 - ---"},
-    {"LabelMonFuelMv", 75, " - ---"},
-    {"LabelMonRpmLambdaIn", 62, " - ---"},
-    {"LabelMonClutchIn", 68, " - ---"},
+    {"LabelGear", msg::Gear, " = --- "},
+    {"LabelPocetProgramovani", msg::ProgrammingCount, "= ---"},
+    {"LabelMon_PolohaA", msg::Position, " A = ---"},
+    {"LabelMonPilotLight", msg::GearShiftLight, " - ---"},
+    {"LabelMon_Ign", msg::Advance, "= --- [°]"},
+    {"LabelMon_Ign1", msg::Advance, "= --- [°]"},
+    {"LabelMon_Ign2", msg::Advance, "= --- [°]"},
+    {"LabelMon_Jet_A", msg::InjectionTime, " A = --- us"},
+    {"LabelMon_Jet_1A", msg::InjectionTime, " 1A = --- us"},
+    {"LabelMon_Jet_2A", msg::InjectionTime, " 2A = --- us"},
+    {"LabelMaxInjProcent", msg::MaxInjection, " = --- %"},
+    {"LabelMonStartLimiterIn", msg::StartLimiter, " - ---"},
+    {"LabelMonClutchMasterIn", msg::ClutchMaster, " - ---"},
+    {"LabelMonPotenc", msg::Potentiometer, " = --- mV"},
+    {"LabelMonStartLimiterOut", msg::StartLimiter, " - ---"},
+    {"LabelMonIgnLimiter", msg::LimiterByIgnition, " - ---"},
+    {"LabelMonJetLimiter", msg::LimiterByInjection, " - ---"},
+    {"LabelMonRetardLimiter", msg::LimiterByRetard, " - ---"},
+    {"LabelMonClutchOut", msg::ClutchMaster, " - ---"},
+    {"LabelMonSideStand", msg::SideStand, " - ---"},
+    {"LabelOilOk", msg::OilOk, " - ---"},
+    {"LabelMonLambda1Heat", msg::Lambda1Heat, " - ---"},
+    {"LabelMonLambda2Heat", msg::Lambda2Heat, " - ---"},
+    {"LabelMonFan1", msg::Fan, " 1 - ---"},
+    {"LabelMonFan2", msg::Fan, " 2 - ---"},
+    {"LabelMonFuelMv", msg::Fuel, " - ---"},
+    {"LabelMonRpmLambdaIn", msg::TachoLambda, " - ---"},
+    {"LabelMonClutchIn", msg::Clutch, " - ---"},
 };
 
 // Live labels without a placeholder that show no value before the first
 // live frame: slot + text.
 constexpr Placeholder kStartTexts[] = {
-    {"LabelVoda", 66, " = ---"},
+    {"LabelVoda", msg::Coolant, " = ---"},
 };
 
 QStringList SplitItems(const QString &text) { return text.split(QLatin1Char('\n')); }
@@ -351,9 +351,9 @@ void TPages::ApplyLanguageCaptions()
     Host.ApplyExternalMonitorCaption(
         LanguageStep(lang, "External monitor", "External monitor", "External monitor", "Externí monitor"));
 
-    // Slots 43 and 50, which the controls below show.
-    slotTexts[43] = LanguageStep(lang, "Position", "Lage", "Positon", "Poloha");
-    slotTexts[50] = LanguageStep(lang, "Gear shift light", "Schaltblitz", "Retard ŕ l´allumage", "Kontrolka řazení");
+    // The position and gear-shift-light slots, which the controls below show.
+    slotTexts[msg::Position] = LanguageStep(lang, "Position", "Lage", "Positon", "Poloha");
+    slotTexts[msg::GearShiftLight] = LanguageStep(lang, "Gear shift light", "Schaltblitz", "Retard ŕ l´allumage", "Kontrolka řazení");
 
     const bool linkDown = Host.LinkLost() || Ctx.Live.StatusState == 0;
     for (const CaptionRow &row : kCaptions) {

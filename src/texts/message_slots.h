@@ -67,6 +67,7 @@ constexpr int Idle = 69;               // "Idle"
 constexpr int SideStand = 70;          // "Side stand"
 constexpr int OilOk = 71;              // "Oil OK"
 constexpr int Lambda1Heat = 72;        // "Lambda 1 heat"
+constexpr int Lambda2Heat = 73;        // "Lambda 2 heat"
 constexpr int Fan = 74;                // "Fan"
 constexpr int Fuel = 75;               // "Fuel"
 constexpr int IdlePage = 79;           // "Idle", the Idle page's tab
