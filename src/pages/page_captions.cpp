@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include <cstring>
+
 namespace {
 
 enum class Cap {
@@ -309,6 +311,37 @@ std::vector<QString> CaptionControlNames()
     for (const char *name : {"CGaugeLambda2", "LabelCylinderCorr", "LabelBaseAdvance", "CheckBoxServoEnable"})
         names.push_back(QString::fromLatin1(name));
     return names;
+}
+
+namespace {
+
+bool NameIs(const CaptionRow &row, const char *name) { return name && std::strcmp(row.Name, name) == 0; }
+
+} // namespace
+
+const char *EnglishCaption(const char *objectName)
+{
+    for (const CaptionRow &row : kCaptions)
+        if (row.Kind == Cap::Text && NameIs(row, objectName))
+            return row.En;
+    return "";
+}
+
+QStringList EnglishItems(const char *objectName)
+{
+    QStringList items;
+    for (const CaptionRow &row : kCaptions) {
+        if (!NameIs(row, objectName))
+            continue;
+        if (row.Kind == Cap::Items)
+            return SplitItems(QString::fromUtf8(row.En));
+        if (row.Kind == Cap::Item) {
+            if (items.size() <= row.Index)
+                items.resize(row.Index + 1);
+            items[row.Index] = QString::fromUtf8(row.En);
+        }
+    }
+    return items;
 }
 
 QWidget *TPages::FindControl(const QString &name) const
