@@ -288,6 +288,7 @@ std::vector<QString> CaptionControlNames();
 // their controls: the text of the control's caption row, empty for a name
 // without one (UTF-8, never null).
 const char *EnglishCaption(const char *objectName);
+inline QString EnglishText(const char *objectName) { return QString::fromUtf8(EnglishCaption(objectName)); }
 // The English items of a radio group's item rows, in item order (empty for
 // a name without any).
 QStringList EnglishItems(const char *objectName);
