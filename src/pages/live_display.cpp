@@ -36,36 +36,45 @@ struct StateRow {
 constexpr TColor kFace = tc::clBtnFace;
 
 constexpr StateRow kStateRows[] = {
-    {"LabelMonTlStartIn", 67, nullptr, 141, 2, 0, 0, tc::clWhite, kFace},
-    {"LabelMonTlStartOut", 67, nullptr, 141, 3, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonClutchIn", 68, nullptr, 141, 5, 0, 0, tc::clFuchsia, kFace},
-    {"LabelMonNeutral", 69, nullptr, 141, 6, 1, 0, tc::clAqua, kFace},
-    {"LabelMonSideStand", 70, nullptr, 141, 7, 0, 0, tc::clFuchsia, kFace},
-    {"LabelMonStartLimiterIn", 14, nullptr, 142, 0, 0, 0, tc::clFuchsia, kFace},
-    {"LabelMonStartLimiterOut", 14, nullptr, 142, 1, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonIgnLimiter", 15, nullptr, 0, 0, 1, 1, tc::clFuchsia, kFace},
-    {"LabelMonJetLimiter", 16, nullptr, 0, 0, 1, 2, tc::clFuchsia, kFace},
-    {"LabelMonRetardLimiter", 17, nullptr, 0, 0, 1, 3, tc::clFuchsia, kFace},
-    {"LabelMonClutchMasterIn", 59, nullptr, 143, 0, 0, 0, tc::clLime, kFace},
-    {"LabelMonClutchOut", 59, nullptr, 143, 1, 1, 0, tc::clRed, kFace},
-    {"LabelMonRpmLambdaIn", 62, nullptr, 143, 2, 0, 0, tc::clAqua, kFace},
-    {"LabelOilOk", 71, nullptr, 144, 3, 1, 0, kFace, tc::clRed},
-    {"LabelMonLambda1Heat", 72, nullptr, 144, 4, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonBlokOut", 13, nullptr, 145, 0, 1, 0, tc::clRed, kFace},
-    {"LabelMonPitRetardOn", 115, nullptr, 145, 2, 1, 0, tc::clFuchsia, kFace},
-    {"LabelPitIgn", 114, nullptr, 145, 3, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonTlStartIn", msg::SwitchStart, nullptr, 141, 2, 0, 0, tc::clWhite, kFace},
+    {"LabelMonTlStartOut", msg::SwitchStart, nullptr, 141, 3, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonClutchIn", msg::Clutch, nullptr, 141, 5, 0, 0, tc::clFuchsia, kFace},
+    {"LabelMonNeutral", msg::Idle, nullptr, 141, 6, 1, 0, tc::clAqua, kFace},
+    {"LabelMonSideStand", msg::SideStand, nullptr, 141, 7, 0, 0, tc::clFuchsia, kFace},
+    {"LabelMonStartLimiterIn", msg::StartLimiter, nullptr, 142, 0, 0, 0, tc::clFuchsia, kFace},
+    {"LabelMonStartLimiterOut", msg::StartLimiter, nullptr, 142, 1, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonIgnLimiter", msg::LimiterByIgnition, nullptr, 0, 0, 1, 1, tc::clFuchsia, kFace},
+    {"LabelMonJetLimiter", msg::LimiterByInjection, nullptr, 0, 0, 1, 2, tc::clFuchsia, kFace},
+    {"LabelMonRetardLimiter", msg::LimiterByRetard, nullptr, 0, 0, 1, 3, tc::clFuchsia, kFace},
+    {"LabelMonClutchMasterIn", msg::ClutchMaster, nullptr, 143, 0, 0, 0, tc::clLime, kFace},
+    {"LabelMonClutchOut", msg::ClutchMaster, nullptr, 143, 1, 1, 0, tc::clRed, kFace},
+    {"LabelMonRpmLambdaIn", msg::TachoLambda, nullptr, 143, 2, 0, 0, tc::clAqua, kFace},
+    {"LabelOilOk", msg::OilOk, nullptr, 144, 3, 1, 0, kFace, tc::clRed},
+    {"LabelMonLambda1Heat", msg::Lambda1Heat, nullptr, 144, 4, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonBlokOut", msg::Blocking, nullptr, 145, 0, 1, 0, tc::clRed, kFace},
+    {"LabelMonPitRetardOn", msg::PitSpeedRetard, nullptr, 145, 2, 1, 0, tc::clFuchsia, kFace},
+    {"LabelPitIgn", msg::PitSpeedNoInjection, nullptr, 145, 3, 1, 0, tc::clFuchsia, kFace},
     {"LabelMonPinEngine23In", -1, "Pin engine 23 - ", 145, 4, 0, 0, tc::clAqua, kFace},
     {"LabelMonPinBody11In", -1, "Pin body 11 - ", 145, 5, 0, 0, tc::clAqua, kFace},
     {"LabelMonPinBody1In", -1, "Pin body 1 - ", 145, 6, 0, 0, tc::clAqua, kFace},
     {"LabelMonPinBody35In", -1, "Pin body 35 - ", 145, 7, 0, 0, tc::clAqua, kFace},
-    {"LabelMonFan1", 74, " 1 - ", 144, 5, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonFan2", 74, " 2 - ", 144, 6, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonFan1", msg::Fan, " 1 - ", 144, 5, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonFan2", msg::Fan, " 2 - ", 144, 6, 1, 0, tc::clFuchsia, kFace},
     {"LabelN2oOn", -1, "N2O  - ", 143, 4, 1, 0, tc::clLime, kFace},
 };
 
 // Tuning message codes 0..25 and their slots.
-constexpr int kTuningSlots[26] = {85, 87, 88, 89, 96, 97, 98, 99, 100, 101, 102, 103, 104,
-                                  105, 106, 107, 108, 86, 90, 91, 92, 93, 94, 95, 110, 109};
+constexpr int kTuningSlots[26] = {
+    msg::TuneRpmZero,           msg::TuneNoTpsNoIap,          msg::TuneOff,
+    msg::TuneAccelerationHigh,  msg::TuneJetFromMap,          msg::TuneNotInPointRpmLow,
+    msg::TuneNotInPointRpmHigh, msg::TuneNotInPointTpsLow,    msg::TuneNotInPointTpsHigh,
+    msg::TuneLambdaVoltageError, msg::TuneRpmBeforeFirstPoint, msg::TuneRpmAfterLastPoint,
+    msg::TuneLoadBeforeFirstPoint, msg::TuneLoadAfterLastPoint, msg::TuneAdding,
+    msg::TuneDecrease,          msg::TuneOk,                  msg::TuneCoupled,
+    msg::TuneLambdaLow,         msg::TuneLambdaHigh,          msg::TuneTpsLow,
+    msg::TuneRpmLow,            msg::TuneTemperatureLow,      msg::TuneTemperatureHigh,
+    msg::TuneNoInjectionOrIgnition, msg::TuneStartingDelay,
+};
 
 // A printf-style text of one real or one integer value.
 QString FormatReal(const char *format, double v) { return QString::asprintf(format, v); }
@@ -102,110 +111,131 @@ int LambdaProgress(int afr10, int first, int last)
     return (afr10 - first) * 100 / (last - first);
 }
 
-LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, const LiveDisplayInputs &in)
-{
-    LiveDisplayFrame out;
-    out.Updates.reserve(96);
-    if (!f)
-        return out;
-    auto bit = [f](int byte, int n) { return (f[byte] >> n) & 1; };
-    auto word = [f](int i) { return int(GetMonw(f, i)); };
-    auto byteAt = [f](int i) { return int(f[i]); };
-    const QString yes = Slot(in, 18);
-    const QString no = Slot(in, 19);
+namespace {
 
-    // State labels.
+// What every pass of a frame reads and where it writes.
+struct LivePass {
+    LiveDisplayFrame &out;
+    const uint8_t *f;
+    const LiveMembers &m;
+    const LiveDisplayInputs &in;
+    QString yes;
+    QString no;
+
+    int Bit(int byte, int n) const { return (f[byte] >> n) & 1; }
+    int Word(int i) const { return int(GetMonw(f, i)); }
+    int ByteAt(int i) const { return int(f[i]); }
+    QString Text(int slot) const { return Slot(in, slot); }
+};
+
+// The YES/NO labels of kStateRows.
+void ShowStateLabels(LivePass &p)
+{
     for (const StateRow &r : kStateRows) {
         int v = 0;
         if (r.member == 1)
-            v = m.IgnLimiterActive ? 1 : 0;
+            v = p.m.IgnLimiterActive ? 1 : 0;
         else if (r.member == 2)
-            v = m.JetLimiterActive ? 1 : 0;
+            v = p.m.JetLimiterActive ? 1 : 0;
         else if (r.member == 3)
-            v = m.RetardLimiterActive ? 1 : 0;
+            v = p.m.RetardLimiterActive ? 1 : 0;
         else
-            v = bit(r.byte, r.bit);
+            v = p.Bit(r.byte, r.bit);
         const bool isYes = v == r.yesWhen;
         QString text;
         if (r.slot >= 0)
-            text = Slot(in, r.slot) + (r.prefix ? QString::fromLatin1(r.prefix) : QStringLiteral(" - "));
+            text = p.Text(r.slot) + (r.prefix ? QString::fromLatin1(r.prefix) : QStringLiteral(" - "));
         else
             text = QString::fromLatin1(r.prefix);
-        text += isYes ? yes : no;
-        LiveControlUpdate &u = out.At(r.name);
+        text += isYes ? p.yes : p.no;
+        LiveControlUpdate &u = p.out.At(r.name);
         u.Text = text;
         u.Colour = isYes ? r.yesColour : r.noColour;
     }
+}
 
-    // Further state displays.
+// The states that are not plain YES/NO: the tacho/lambda output, the cam
+// sensor, the pilot light, the EEPROM error, the active limiters' edits and
+// the unit's edition.
+void ShowOtherStates(LivePass &p)
+{
     {
-        const bool tacho = bit(143, 3);
-        LiveControlUpdate &u = out.At("LabelMonRpmLambdaOut");
-        u.Text = Slot(in, 62) + QStringLiteral(" - ") + Slot(in, tacho ? 60 : 61);
+        const bool tacho = p.Bit(143, 3);
+        LiveControlUpdate &u = p.out.At("LabelMonRpmLambdaOut");
+        u.Text = p.Text(msg::TachoLambda) + QStringLiteral(" - ") + p.Text(tacho ? msg::Tacho : msg::Lambda);
         u.Colour = tacho ? kFace : tc::clAqua;
     }
     {
-        const bool running = bit(143, 7);
-        LiveControlUpdate &u = out.At("LabelSnimacCmps");
-        u.Text = Slot(in, 34) + QStringLiteral(" - ") + Slot(in, running ? 35 : 36);
+        const bool running = p.Bit(143, 7);
+        LiveControlUpdate &u = p.out.At("LabelSnimacCmps");
+        u.Text = p.Text(msg::PickUp) + QStringLiteral(" - ") + p.Text(running ? msg::PickUpRunning : msg::PickUpNoSignal);
         u.Colour = running ? tc::clLime : kFace;
     }
     {
-        const int pilot = byteAt(130);
-        LiveControlUpdate &u = out.At("LabelMonPilotLight");
-        u.Text = Slot(in, 50) + QStringLiteral(" - ") + (pilot == 0 ? no : pilot == 2 ? yes : Slot(in, 20));
+        const int pilot = p.ByteAt(130);
+        LiveControlUpdate &u = p.out.At("LabelMonPilotLight");
+        u.Text = p.Text(msg::GearShiftLight) + QStringLiteral(" - ") + (pilot == 0 ? p.no : pilot == 2 ? p.yes : p.Text(msg::Twinkle));
         u.Colour = pilot != 0 ? tc::clFuchsia : kFace;
     }
-    out.At("LabelEeDataErr").Visible = bit(144, 0) != 0;
-    out.At("EditIgnLimiter").Colour = m.IgnLimiterActive ? tc::clFuchsia : tc::clWindow;
-    out.At("EditJetLimiter").Colour = m.JetLimiterActive ? tc::clFuchsia : tc::clWindow;
-    out.At("EditRetardLimiterRpm").Colour = m.RetardLimiterActive ? tc::clFuchsia : tc::clWindow;
-    {
-        LiveControlUpdate &u = out.At("LabelVersion");
-        u.Text = m.VersionCaption;
-        u.Colour = m.VersionColour;
-    }
+    p.out.At("LabelEeDataErr").Visible = p.Bit(144, 0) != 0;
+    p.out.At("EditIgnLimiter").Colour = p.m.IgnLimiterActive ? tc::clFuchsia : tc::clWindow;
+    p.out.At("EditJetLimiter").Colour = p.m.JetLimiterActive ? tc::clFuchsia : tc::clWindow;
+    p.out.At("EditRetardLimiterRpm").Colour = p.m.RetardLimiterActive ? tc::clFuchsia : tc::clWindow;
+    LiveControlUpdate &u = p.out.At("LabelVersion");
+    u.Text = p.m.VersionCaption;
+    u.Colour = p.m.VersionColour;
+}
 
-    // Values.
-    const QString adv = Slot(in, 11);
-    if (m.BaseAdvanceActive) {
-        out.At("LabelMon_Ign1").Text = adv + QStringLiteral(" 1= BASE");
-        out.At("LabelMon_Ign2").Text = adv + QStringLiteral(" 2= BASE");
-        out.At("LabelMon_Ign").Text = adv + QStringLiteral(" = BASE");
+// Advance of both cylinders and their mean, injection times, injector duty
+// and gear.
+void ShowAdvanceAndInjection(LivePass &p)
+{
+    const QString adv = p.Text(msg::Advance);
+    if (p.m.BaseAdvanceActive) {
+        p.out.At("LabelMon_Ign1").Text = adv + QStringLiteral(" 1= BASE");
+        p.out.At("LabelMon_Ign2").Text = adv + QStringLiteral(" 2= BASE");
+        p.out.At("LabelMon_Ign").Text = adv + QStringLiteral(" = BASE");
     } else {
-        out.At("LabelMon_Ign1").Text = adv + FormatInt(" 1= %2d °", byteAt(121));
-        out.At("LabelMon_Ign2").Text = adv + FormatInt(" 2= %2d °", byteAt(122));
-        out.At("LabelMon_Ign").Text = adv + FormatInt(" = %2d °", int(m.LiveDerived[LdAdvanceMean]));
+        p.out.At("LabelMon_Ign1").Text = adv + FormatInt(" 1= %2d °", p.ByteAt(121));
+        p.out.At("LabelMon_Ign2").Text = adv + FormatInt(" 2= %2d °", p.ByteAt(122));
+        p.out.At("LabelMon_Ign").Text = adv + FormatInt(" = %2d °", int(p.m.LiveDerived[LdAdvanceMean]));
     }
-    out.At("LabelMon_Ign2").Visible = true;
-    const QString inj = Slot(in, 41);
-    out.At("LabelMon_Jet_1A").Text = inj + FormatInt(" 1A = %d us", byteAt(123) * 100);
-    out.At("LabelMon_Jet_2A").Text = inj + FormatInt(" 2A = %d us", byteAt(124) * 100);
-    out.At("LabelMon_Jet_2A").Visible = true;
-    out.At("LabelMon_Jet_A").Text = inj + FormatInt(" A = %d us", int(m.LiveDerived[LdInjTimeA]));
-    out.At("LabelMaxInjProcent").Text =
-        Slot(in, 42) + FormatInt(" = %d [", int(m.LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
-    out.At("LabelGear").Text = Slot(in, 48) + FormatInt(" = %d ", byteAt(129));
+    p.out.At("LabelMon_Ign2").Visible = true;
+    const QString inj = p.Text(msg::InjectionTime);
+    p.out.At("LabelMon_Jet_1A").Text = inj + FormatInt(" 1A = %d us", p.ByteAt(123) * 100);
+    p.out.At("LabelMon_Jet_2A").Text = inj + FormatInt(" 2A = %d us", p.ByteAt(124) * 100);
+    p.out.At("LabelMon_Jet_2A").Visible = true;
+    p.out.At("LabelMon_Jet_A").Text = inj + FormatInt(" A = %d us", int(p.m.LiveDerived[LdInjTimeA]));
+    p.out.At("LabelMaxInjProcent").Text =
+        p.Text(msg::MaxInjection) + FormatInt(" = %d [", int(p.m.LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
+    p.out.At("LabelGear").Text = p.Text(msg::Gear) + FormatInt(" = %d ", p.ByteAt(129));
+}
+
+// Fuel level, pin Engine 14, engine speed (coloured by the active
+// limiters), battery voltage, servo and potentiometer voltages, programming
+// count and position A.
+void ShowSensorValues(LivePass &p)
+{
     {
-        LiveControlUpdate &u = out.At("LabelMonFuelMv");
-        u.Text = Slot(in, 75) + FormatInt(" = %d mV", word(4));
-        u.Colour = bit(145, 1) ? tc::clFuchsia : kFace;
+        LiveControlUpdate &u = p.out.At("LabelMonFuelMv");
+        u.Text = p.Text(msg::Fuel) + FormatInt(" = %d mV", p.Word(4));
+        u.Colour = p.Bit(145, 1) ? tc::clFuchsia : kFace;
     }
     {
-        LiveControlUpdate &u = out.At("LabelMonPinEngine14In");
-        u.Text = FormatInt("Pin engine 14 = %d mV", word(40));
-        u.Colour = word(40) <= 2000 ? tc::clAqua : kFace;
+        LiveControlUpdate &u = p.out.At("LabelMonPinEngine14In");
+        u.Text = FormatInt("Pin engine 14 = %d mV", p.Word(40));
+        u.Colour = p.Word(40) <= 2000 ? tc::clAqua : kFace;
     }
     {
-        const int limiters = (m.IgnLimiterActive ? 1 : 0) + (m.JetLimiterActive ? 1 : 0) +
-                             (m.RetardLimiterActive ? 1 : 0);
-        LiveControlUpdate &u = out.At("LabelRpm");
-        u.Text = FormatInt("RPM = %d ", word(1));
+        const int limiters = (p.m.IgnLimiterActive ? 1 : 0) + (p.m.JetLimiterActive ? 1 : 0) +
+                             (p.m.RetardLimiterActive ? 1 : 0);
+        LiveControlUpdate &u = p.out.At("LabelRpm");
+        u.Text = FormatInt("RPM = %d ", p.Word(1));
         u.Colour = limiters == 3 ? tc::clRed : limiters > 0 ? tc::clFuchsia : kFace;
     }
     {
-        const int mv = word(11);
-        LiveControlUpdate &u = out.At("LabelNapeti");
+        const int mv = p.Word(11);
+        LiveControlUpdate &u = p.out.At("LabelNapeti");
         u.Text = FormatReal("U = %4.1f V", mv * 0.001);
         if (mv <= 7000 || mv >= 17999)
             u.Colour = tc::clRed;
@@ -214,153 +244,203 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
         else
             u.Colour = kFace;
     }
-    out.At("LabelMonServo").Text = QString::asprintf("Servo = %d / %d mV", word(12), word(13));
-    out.At("LabelMonPotenc").Text = Slot(in, 46) + FormatInt(" = %d mV", word(16));
-    out.At("LabelPocetProgramovani").Text = Slot(in, 12) + QString::number(word(42));
-    out.At("LabelMon_PolohaA").Text = Slot(in, 43) + FormatInt(" A = %d °", word(18));
-    const QString pct = QStringLiteral("%");
-    out.At("LabelKorVodaJet").Text = FormatReal("TW correction = %4.1f ", word(20) * 0.1) + pct;
-    out.At("LabelKorVzduch").Text = FormatReal("AT correction = %4.1f ", word(21) * 0.1) + pct;
-    out.At("LabelKorTlak").Text = FormatReal("AP correction = %4.1f ", word(22) * 0.1) + pct;
-    out.At("LabelKorSytic").Text = FormatReal("Starting corr. = %4.1f ", word(23) * 0.1) + pct;
-    out.At("LabelKorNapeti").Text = FormatInt("U correction = %d us", word(24) - 1000);
-    out.At("LabelKorVodaIgn").Text = FormatReal("TW correction = %4.1f °", word(25) * 0.1 - 100);
-    out.At("LabelKorPotencIgn").Text = FormatReal("Potent. correction = %4.1f °", word(26) * 0.1 - 100);
-    out.At("LabelKorPotencJet").Text = FormatReal("Potent. correction = %4.1f ", word(27) * 0.1) + pct;
-    out.At("LabelMonSpeed").Text = Slot(in, 49) + FormatInt(" = %d [km/h]", word(28));
-    out.At("LabelMonPomerRpmSpeed").Text = FormatReal("Rpm/Speed = %4.1f ", word(30) * 0.1);
-    for (int k = 1; k <= 6; ++k)
-        out.At(QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k).toLatin1().constData()).Text =
-            FormatReal("%4.1f ", word(30 + k) * 0.1);
-    out.At("LabelIdleKorAdv").Text = FormatReal("Idle correction = %4.1f °", (word(37) - 1000) * 0.1);
-    out.At("LabelKorAccJet").Text = FormatReal("Acc. corr = %4.1f ", word(38) * 0.1) + pct;
-    const QString servo = Slot(in, 112) + FormatInt(" = %d", word(39));
-    out.At("LabelMonServoPosition").Text = servo;
-    out.At("LabelMonServoPosition1").Text = servo;
+    p.out.At("LabelMonServo").Text = QString::asprintf("Servo = %d / %d mV", p.Word(12), p.Word(13));
+    p.out.At("LabelMonPotenc").Text = p.Text(msg::Potentiometer) + FormatInt(" = %d mV", p.Word(16));
+    p.out.At("LabelPocetProgramovani").Text = p.Text(msg::ProgrammingCount) + QString::number(p.Word(42));
+    p.out.At("LabelMon_PolohaA").Text = p.Text(msg::Position) + FormatInt(" A = %d °", p.Word(18));
+}
 
+// The live corrections, road speed, the learned rpm/speed ratios and the
+// idle servo position.
+void ShowCorrectionsAndRatios(LivePass &p)
+{
+    const QString pct = QStringLiteral("%");
+    p.out.At("LabelKorVodaJet").Text = FormatReal("TW correction = %4.1f ", p.Word(20) * 0.1) + pct;
+    p.out.At("LabelKorVzduch").Text = FormatReal("AT correction = %4.1f ", p.Word(21) * 0.1) + pct;
+    p.out.At("LabelKorTlak").Text = FormatReal("AP correction = %4.1f ", p.Word(22) * 0.1) + pct;
+    p.out.At("LabelKorSytic").Text = FormatReal("Starting corr. = %4.1f ", p.Word(23) * 0.1) + pct;
+    p.out.At("LabelKorNapeti").Text = FormatInt("U correction = %d us", p.Word(24) - 1000);
+    p.out.At("LabelKorVodaIgn").Text = FormatReal("TW correction = %4.1f °", p.Word(25) * 0.1 - 100);
+    p.out.At("LabelKorPotencIgn").Text = FormatReal("Potent. correction = %4.1f °", p.Word(26) * 0.1 - 100);
+    p.out.At("LabelKorPotencJet").Text = FormatReal("Potent. correction = %4.1f ", p.Word(27) * 0.1) + pct;
+    p.out.At("LabelMonSpeed").Text = p.Text(msg::Speed) + FormatInt(" = %d [km/h]", p.Word(28));
+    p.out.At("LabelMonPomerRpmSpeed").Text = FormatReal("Rpm/Speed = %4.1f ", p.Word(30) * 0.1);
+    for (int k = 1; k <= 6; ++k)
+        p.out.At(QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k).toLatin1().constData()).Text =
+            FormatReal("%4.1f ", p.Word(30 + k) * 0.1);
+    p.out.At("LabelIdleKorAdv").Text = FormatReal("Idle correction = %4.1f °", (p.Word(37) - 1000) * 0.1);
+    p.out.At("LabelKorAccJet").Text = FormatReal("Acc. corr = %4.1f ", p.Word(38) * 0.1) + pct;
+    const QString servo = p.Text(msg::StepServoPosition) + FormatInt(" = %d", p.Word(39));
+    p.out.At("LabelMonServoPosition").Text = servo;
+    p.out.At("LabelMonServoPosition1").Text = servo;
+}
+
+// The eight test values of the Test page.
+void ShowTestValues(LivePass &p)
+{
     static const char *const kTestFormats[8] = {"Test1= %d", "Test2= %d", "Test3= %d ", "Test4=%d",
                                                 "Test5= %d", "Test6= %d", "Test7= %d", "Test8= %d"};
     for (int i = 0; i < 8; ++i)
-        out.At(QStringLiteral("LabelTest%1").arg(i + 1).toLatin1().constData()).Text =
-            FormatInt(kTestFormats[i], word(44 + i));
+        p.out.At(QStringLiteral("LabelTest%1").arg(i + 1).toLatin1().constData()).Text =
+            FormatInt(kTestFormats[i], p.Word(44 + i));
+}
 
-    // Gauges.
-    if (in.Image && in.Image->Byte(963) != 0)
-        out.At("CGaugeRpm").Progress = word(1) / in.Image->Byte(963);
+// The engine speed (against the rev limit), injector duty and fuel gauges.
+void ShowSpeedDutyFuelGauges(LivePass &p)
+{
+    if (p.in.Image && p.in.Image->Byte(963) != 0)
+        p.out.At("CGaugeRpm").Progress = p.Word(1) / p.in.Image->Byte(963);
     {
-        const int duty = int(m.LiveDerived[LdInjectorDuty]);
-        LiveControlUpdate &u = out.At("CGaugeDuty");
+        const int duty = int(p.m.LiveDerived[LdInjectorDuty]);
+        LiveControlUpdate &u = p.out.At("CGaugeDuty");
         u.Progress = duty;
-        u.ForeColour = m.LiveDerived[LdInjectorDuty] > 100 ? tc::clYellow : tc::clBlue;
+        u.ForeColour = p.m.LiveDerived[LdInjectorDuty] > 100 ? tc::clYellow : tc::clBlue;
     }
-    out.At("CGaugeFuel").Progress = (word(4) - 1600) * 100 / 2400;
+    p.out.At("CGaugeFuel").Progress = (p.Word(4) - 1600) * 100 / 2400;
+}
 
-    // Pressure.
-    {
-        LiveControlUpdate &u = out.At("LabelTlak");
-        u.Colour = m.ApSensorError ? tc::clRed : kFace;
-        if (!in.ExtMonitor)
-            u.Text = FormatReal("AP = %4.1f kPa", word(6) * 0.1);
-        else if (bit(144, 7))
-            u.Text = FormatReal("AP = %4.1f kPa - CAN", word(6) * 0.1);
+// Air pressure; with the extended monitor its voltage or its CAN source.
+void ShowPressure(LivePass &p)
+{
+    LiveControlUpdate &u = p.out.At("LabelTlak");
+    u.Colour = p.m.ApSensorError ? tc::clRed : kFace;
+    if (!p.in.ExtMonitor)
+        u.Text = FormatReal("AP = %4.1f kPa", p.Word(6) * 0.1);
+    else if (p.Bit(144, 7))
+        u.Text = FormatReal("AP = %4.1f kPa - CAN", p.Word(6) * 0.1);
+    else
+        u.Text = QString::asprintf("AP = %4.1f kPa= %d mV", p.Word(6) * 0.1, p.Word(5));
+}
+
+// Throttle text and gauge, or the sensor error.
+void ShowThrottle(LivePass &p)
+{
+    LiveControlUpdate &u = p.out.At("LabelTpsMon");
+    if (p.m.TpsSensorError) {
+        u.Text = FormatInt("TP = error = %d mV", p.Word(2));
+        u.Colour = tc::clRed;
+        p.out.At("CGaugeTps").Progress = 0;
+    } else {
+        u.Colour = kFace;
+        if (p.in.ExtMonitor)
+            u.Text = QString::asprintf("TP = %4.1f %%=%d mV", p.Word(3) * 0.1, p.Word(2));
         else
-            u.Text = QString::asprintf("AP = %4.1f kPa= %d mV", word(6) * 0.1, word(5));
+            u.Text = FormatReal("TP = %4.1f %%", p.Word(3) * 0.1);
+        p.out.At("CGaugeTps").Progress = p.m.LiveTps10 / 10;
     }
-    // Throttle.
-    {
-        LiveControlUpdate &u = out.At("LabelTpsMon");
-        if (m.TpsSensorError) {
-            u.Text = FormatInt("TP = error = %d mV", word(2));
-            u.Colour = tc::clRed;
-            out.At("CGaugeTps").Progress = 0;
-        } else {
-            u.Colour = kFace;
-            if (in.ExtMonitor)
-                u.Text = QString::asprintf("TP = %4.1f %%=%d mV", word(3) * 0.1, word(2));
-            else
-                u.Text = FormatReal("TP = %4.1f %%", word(3) * 0.1);
-            out.At("CGaugeTps").Progress = m.LiveTps10 / 10;
-        }
-    }
+}
 
-    // Lambda.
-    {
-        const int lo = in.Image ? in.Image->Byte(1111) : 0;
-        const int hi = in.Image ? in.Image->Byte(1114) : 0;
-        out.At("CGaugeLambda2").Visible = m.LambdaCount == 2;
-        LiveControlUpdate &label = out.At("LabelLambda1");
-        label.Colour = kFace;
-        LiveControlUpdate &g1 = out.At("CGaugeLambda1");
-        if (m.LambdaCount == 1 && m.LiveLambda1Mv != 65535) {
-            out.BandLabelsUnder = QStringLiteral("CGaugeLambda1");
-            if (!bit(142, 5)) {
-                g1.Visible = true;
-                label.Text = in.ExtMonitor
-                                 ? QString::asprintf("LAMBDA = %4.1f [AFR] = %i mV", m.LiveAfr1 * 0.1,
-                                                     int(m.LiveLambda1Mv))
-                                 : FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
-                g1.Progress = LambdaProgress(m.LiveAfr1, lo, hi);
-            } else {
-                const QString off = Slot(in, 121);
-                label.Text = in.ExtMonitor ? QStringLiteral("LAMBDA= ") + off + FormatInt(" (%i mV)", m.LiveLambda1Mv)
-                                           : QStringLiteral("LAMBDA= ") + off;
-                g1.Visible = false;
-            }
+// The lambda text, one or two lambda gauges between the bar bounds, and the
+// gauge the band labels go under.
+void ShowLambda(LivePass &p)
+{
+    const LiveMembers &m = p.m;
+    const int lo = p.in.Image ? p.in.Image->Byte(1111) : 0;
+    const int hi = p.in.Image ? p.in.Image->Byte(1114) : 0;
+    p.out.At("CGaugeLambda2").Visible = m.LambdaCount == 2;
+    LiveControlUpdate &label = p.out.At("LabelLambda1");
+    label.Colour = kFace;
+    LiveControlUpdate &g1 = p.out.At("CGaugeLambda1");
+    if (m.LambdaCount == 1 && m.LiveLambda1Mv != 65535) {
+        p.out.BandLabelsUnder = QStringLiteral("CGaugeLambda1");
+        if (!p.Bit(142, 5)) {
+            g1.Visible = true;
+            label.Text = p.in.ExtMonitor ? QString::asprintf("LAMBDA = %4.1f [AFR] = %i mV", m.LiveAfr1 * 0.1,
+                                                             int(m.LiveLambda1Mv))
+                                         : FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
+            g1.Progress = LambdaProgress(m.LiveAfr1, lo, hi);
         } else {
-            if (m.LambdaCount == 2) {
-                label.Text = QString::asprintf("LAMBDA = %4.1f, %4.1f [AFR]", m.LiveAfr1 * 0.1, m.LiveAfr2 * 0.1);
-                out.BandLabelsUnder = QStringLiteral("CGaugeLambda2");
-                out.At("CGaugeLambda2").Progress = LambdaProgress(m.LiveAfr2, lo, hi);
-            } else {
-                label.Text = FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
-                out.BandLabelsUnder = QStringLiteral("CGaugeLambda1");
-            }
-            LiveControlUpdate &gauge1 = out.At("CGaugeLambda1");
-            gauge1.Visible = true;
-            gauge1.Progress = LambdaProgress(m.LiveAfr1, lo, hi);
+            const QString off = p.Text(msg::Off);
+            label.Text = p.in.ExtMonitor ? QStringLiteral("LAMBDA= ") + off + FormatInt(" (%i mV)", m.LiveLambda1Mv)
+                                         : QStringLiteral("LAMBDA= ") + off;
+            g1.Visible = false;
         }
+        return;
     }
+    if (m.LambdaCount == 2) {
+        label.Text = QString::asprintf("LAMBDA = %4.1f, %4.1f [AFR]", m.LiveAfr1 * 0.1, m.LiveAfr2 * 0.1);
+        p.out.BandLabelsUnder = QStringLiteral("CGaugeLambda2");
+        p.out.At("CGaugeLambda2").Progress = LambdaProgress(m.LiveAfr2, lo, hi);
+    } else {
+        label.Text = FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
+        p.out.BandLabelsUnder = QStringLiteral("CGaugeLambda1");
+    }
+    LiveControlUpdate &gauge1 = p.out.At("CGaugeLambda1");
+    gauge1.Visible = true;
+    gauge1.Progress = LambdaProgress(m.LiveAfr1, lo, hi);
+}
 
-    // Temperatures.
-    {
-        const QString coolant = Slot(in, 66);
-        LiveControlUpdate &label = out.At("LabelVoda");
-        int shown = int(m.LiveCoolantTemp);
-        if (m.LiveCoolantTemp != 0) {
-            const TColor c = m.LiveCoolantTemp < 200 ? kFace : tc::clYellow;
-            label.Colour = c;
-            out.At("CGaugeVoda").ForeColour = m.LiveCoolantTemp < 200 ? tc::clAqua : tc::clYellow;
-            label.Text = in.ExtMonitor
-                             ? coolant + QString::asprintf(" = %d °C= %d mV", shown - 100, word(9))
-                             : coolant + FormatInt("= %d °C", shown - 100);
-        } else {
-            // The sensor failed: the program goes on with 80 degrees C.
-            shown = 180;
-            label.Colour = tc::clRed;
-            out.At("CGaugeVoda").ForeColour = tc::clRed;
-            label.Text = in.ExtMonitor ? coolant + FormatInt(" = error = %d mV", word(9))
-                                       : coolant + QStringLiteral(" = error");
-        }
-        out.At("CGaugeVoda").Progress = shown - 100;
+// Coolant temperature text and gauge; a failed sensor shows an error and
+// the gauge the 80 degrees C the unit goes on with.
+void ShowCoolant(LivePass &p)
+{
+    const QString coolant = p.Text(msg::Coolant);
+    LiveControlUpdate &label = p.out.At("LabelVoda");
+    const uint16_t temp = p.m.LiveCoolantTemp;
+    int shown = int(temp);
+    if (temp != 0) {
+        label.Colour = temp < 200 ? kFace : tc::clYellow;
+        p.out.At("CGaugeVoda").ForeColour = temp < 200 ? tc::clAqua : tc::clYellow;
+        label.Text = p.in.ExtMonitor ? coolant + QString::asprintf(" = %d °C= %d mV", shown - 100, p.Word(9))
+                                     : coolant + FormatInt("= %d °C", shown - 100);
+    } else {
+        shown = 180;
+        label.Colour = tc::clRed;
+        p.out.At("CGaugeVoda").ForeColour = tc::clRed;
+        label.Text = p.in.ExtMonitor ? coolant + FormatInt(" = error = %d mV", p.Word(9))
+                                     : coolant + QStringLiteral(" = error");
     }
-    {
-        LiveControlUpdate &label = out.At("LabelVzduch");
-        const bool error = m.LiveAirTemp == 0;
-        const int t = error ? 50 : int(m.LiveAirTemp) - 100;
-        label.Colour = error ? tc::clRed : kFace;
-        label.Text = in.ExtMonitor ? QString::asprintf("AT = %d °C= %d mV", t, word(10)) : FormatInt("AT = %d °C", t);
-    }
+    p.out.At("CGaugeVoda").Progress = shown - 100;
+}
 
-    // Tuning messages.
-    auto tuning = [&](const char *name, int code) {
-        LiveControlUpdate &u = out.At(name);
+// Air temperature; a failed sensor shows 50 degrees C in red.
+void ShowAirTemperature(LivePass &p)
+{
+    LiveControlUpdate &label = p.out.At("LabelVzduch");
+    const bool error = p.m.LiveAirTemp == 0;
+    const int t = error ? 50 : int(p.m.LiveAirTemp) - 100;
+    label.Colour = error ? tc::clRed : kFace;
+    label.Text = p.in.ExtMonitor ? QString::asprintf("AT = %d °C= %d mV", t, p.Word(10)) : FormatInt("AT = %d °C", t);
+}
+
+// The two tuning message labels: the text of the message code (an unknown
+// code keeps the last text) and its colour.
+void ShowTuningMessages(LivePass &p)
+{
+    auto tuning = [&p](const char *name, int code) {
+        LiveControlUpdate &u = p.out.At(name);
         if (code >= 0 && code <= 25)
-            u.Text = Slot(in, kTuningSlots[code]);
+            u.Text = p.Text(kTuningSlots[code]);
+        // Codes 14, 15 and 16: adding, decreasing, OK.
         u.Colour = code == 14 ? tc::clAqua : code == 15 ? tc::clYellow : code == 16 ? tc::clLime : tc::clFuchsia;
     };
-    tuning("LabelLadeniMsg", byteAt(131));
-    tuning("LabelLadeniMsg2", byteAt(137));
+    tuning("LabelLadeniMsg", p.ByteAt(131));
+    tuning("LabelLadeniMsg2", p.ByteAt(137));
+}
+
+} // namespace
+
+LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, const LiveDisplayInputs &in)
+{
     static_assert(kFrameSize > 145, "the frame holds the status bytes");
+    LiveDisplayFrame out;
+    out.Updates.reserve(96);
+    if (!f)
+        return out;
+    LivePass pass{out, f, m, in, Slot(in, msg::Yes), Slot(in, msg::No)};
+    ShowStateLabels(pass);
+    ShowOtherStates(pass);
+    ShowAdvanceAndInjection(pass);
+    ShowSensorValues(pass);
+    ShowCorrectionsAndRatios(pass);
+    ShowTestValues(pass);
+    ShowSpeedDutyFuelGauges(pass);
+    ShowPressure(pass);
+    ShowThrottle(pass);
+    ShowLambda(pass);
+    ShowCoolant(pass);
+    ShowAirTemperature(pass);
+    ShowTuningMessages(pass);
     return out;
 }
 

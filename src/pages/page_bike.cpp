@@ -27,11 +27,6 @@ const char *const kBikeRows[12] = {
     "Torvik Hazel",          "Torvik Ivy",   "Selvaro Lynx",        "-------------",
 };
 
-// Message slots the page shows.
-constexpr int kSlotWrongBike = 38;
-constexpr int kSlotSetBikeType = 82;
-constexpr int kSlotDefaults = 26;
-
 constexpr int kAdrbPotMode = 993;   // potentiometer mode of the Sensors page
 constexpr int kPotModeStartLimiter = 3;
 
@@ -52,15 +47,26 @@ QLabel *NewLabel(QWidget *parent, const char *name, const char *caption, int x, 
     return label;
 }
 
-TRadioGroup *NewRadio(TPages &pages, QWidget *parent, const char *name, const char *caption,
-                      const char *item0, const char *item1, int x, int y)
+// The controls of caption rows: their English from the caption table.
+QCheckBox *NewCheck(QWidget *parent, const char *name, int x, int y)
+{
+    return NewCheck(parent, name, EnglishCaption(name), x, y);
+}
+
+QLabel *NewLabel(QWidget *parent, const char *name, int x, int y)
+{
+    return NewLabel(parent, name, EnglishCaption(name), x, y);
+}
+
+// A pin-function group of two items, caption and items from the table.
+TRadioGroup *NewRadio(TPages &pages, QWidget *parent, const char *name, int x, int y)
 {
     auto *g = new TRadioGroup(parent);
     g->setObjectName(QString::fromLatin1(name));
-    g->setTitle(QString::fromUtf8(caption));
+    g->setTitle(QString::fromUtf8(EnglishCaption(name)));
     g->setGeometry(x, y, 260, 46);
     g->SetColumns(2);
-    g->SetItems({QString::fromUtf8(item0), QString::fromUtf8(item1)});
+    g->SetItems(EnglishItems(name));
     g->show();
     BindRadioGroup(pages, g);
     return g;
@@ -205,7 +211,7 @@ void BikePage::Build()
     QWidget *sheet = Sheet();
 
     // Left column: model, switches, limiters, fans, rpm, dwell.
-    GroupBoxBike = NewGroupBox(sheet, "GroupBoxBike", "Motorbike type", 10, 5, 260, 50, true);
+    GroupBoxBike = NewGroupBox(sheet, "GroupBoxBike", 10, 5, 260, 50, true);
     ComboBoxBike = new QComboBox(GroupBoxBike);
     ComboBoxBike->setObjectName(QStringLiteral("ComboBoxBike"));
     ComboBoxBike->setGeometry(10, 20, 240, 22);
@@ -215,31 +221,30 @@ void BikePage::Build()
     QObject::connect(ComboBoxBike, &QComboBox::activated, &Pages, [this] { ComboBoxBikeChange(); });
     ComboBoxBike->installEventFilter(new EnterFilter(Pages, ComboBoxBike));
 
-    CheckBoxNoFuelInd = NewCheck(sheet, "CheckBoxNoFuelInd", "No fuel indication", 10, 60);
-    CheckBoxBlokEnable = NewCheck(sheet, "CheckBoxBlokEnable", "Blocking enable", 150, 60);
+    CheckBoxNoFuelInd = NewCheck(sheet, "CheckBoxNoFuelInd", 10, 60);
+    CheckBoxBlokEnable = NewCheck(sheet, "CheckBoxBlokEnable", 150, 60);
 
     struct RowDef {
-        const char *name;
-        const char *caption;
+        const char *name; // the label's caption row is "Label" + name
         int min, max, step;
         int ParamRecord::*field;
         int *(*element)(ParamRecord &);
     };
     const RowDef defs[11] = {
-        {"DwellTime", "Dwell [us]", 100, 10000, 100, &ParamRecord::Dwell, nullptr},
-        {"StartLimiter1", "Start limiter 1 [rpm]", 100, 25000, 100, &ParamRecord::StartLimiterRpm, nullptr},
-        {"StartLimiter2", "Start limiter 2 [rpm]", 100, 25000, 100, &ParamRecord::StartLimiter2Rpm, nullptr},
-        {"IgnLimiter", "Ignition limiter [rpm]", 100, 25000, 100, &ParamRecord::IgnitionLimiterRpm, nullptr},
-        {"JetLimiter", "Injection limiter [rpm]", 100, 25000, 100, &ParamRecord::InjectionLimiterRpm, nullptr},
-        {"RetardLimiterRpm", "Retard limiter [rpm]", 100, 25000, 100, &ParamRecord::RetardLimiterRpm, nullptr},
-        {"RetardLimiterAdv", "Retard [°/100rpm]", 1, 250, 1, &ParamRecord::RetardLimiterAdv, nullptr},
-        {"Fan1", "Fan 1 [°C]", 0, 150, 1, nullptr, &FanTemp1},
-        {"Fan2", "Fan 2 [°C]", 0, 150, 1, nullptr, &FanTemp2},
-        {"RpmPulsu", "Pulses per revolution", 0, 6, 1, &ParamRecord::RpmPulses, nullptr},
-        {"RpmKorekce", "Correction", -60, 60, 1, &ParamRecord::RpmCorrection, nullptr},
+        {"DwellTime", 100, 10000, 100, &ParamRecord::Dwell, nullptr},
+        {"StartLimiter1", 100, 25000, 100, &ParamRecord::StartLimiterRpm, nullptr},
+        {"StartLimiter2", 100, 25000, 100, &ParamRecord::StartLimiter2Rpm, nullptr},
+        {"IgnLimiter", 100, 25000, 100, &ParamRecord::IgnitionLimiterRpm, nullptr},
+        {"JetLimiter", 100, 25000, 100, &ParamRecord::InjectionLimiterRpm, nullptr},
+        {"RetardLimiterRpm", 100, 25000, 100, &ParamRecord::RetardLimiterRpm, nullptr},
+        {"RetardLimiterAdv", 1, 250, 1, &ParamRecord::RetardLimiterAdv, nullptr},
+        {"Fan1", 0, 150, 1, nullptr, &FanTemp1},
+        {"Fan2", 0, 150, 1, nullptr, &FanTemp2},
+        {"RpmPulsu", 0, 6, 1, &ParamRecord::RpmPulses, nullptr},
+        {"RpmKorekce", -60, 60, 1, &ParamRecord::RpmCorrection, nullptr},
     };
 
-    GroupBoxOmez = NewGroupBox(sheet, "GroupBoxOmez", "Limiters", 10, 85, 260, 175, true);
+    GroupBoxOmez = NewGroupBox(sheet, "GroupBoxOmez", 10, 85, 260, 175, true);
     GroupBoxChlazeni = NewGroupBox(sheet, "GroupBoxChlazeni", "Temperature Warning Light", 10, 265, 260, 75, true);
     GroupBoxRpm = NewGroupBox(sheet, "GroupBoxRpm", "RPM", 10, 345, 260, 75, true);
 
@@ -265,7 +270,7 @@ void BikePage::Build()
             y = 20 + 25 * int(i - 9);
         }
         const QString name = QString::fromLatin1(d.name);
-        row.label = NewLabel(parent, ("Label" + name).toLatin1().constData(), d.caption, x, y + 3);
+        row.label = NewLabel(parent, ("Label" + name).toLatin1().constData(), x, y + 3);
         CreateEditUpDown(Pages, row.edit, row.upDown, parent, x + 170, y, d.min, d.max, d.step, 55,
                          QStringLiteral("Edit") + name);
     }
@@ -292,11 +297,11 @@ void BikePage::Build()
     LabelRpmKorekce = Rows[10].label;
 
     // Middle column: inputs, lambda on rpm, special name, memo.
-    GroupBoxActivation = NewGroupBox(sheet, "GroupBoxActivation", "Activation by Switch on", 280, 5, 230, 105, true);
+    GroupBoxActivation = NewGroupBox(sheet, "GroupBoxActivation", 280, 5, 230, 105, true);
     CheckBoxAktClutch = NewCheck(GroupBoxActivation, "CheckBoxAktClutch", "Clutch master", 10, 20);
-    CheckBoxAktStartLimiter = NewCheck(GroupBoxActivation, "CheckBoxAktStartLimiter", "Start limiter", 10, 40);
+    CheckBoxAktStartLimiter = NewCheck(GroupBoxActivation, "CheckBoxAktStartLimiter", 10, 40);
     CheckBoxAktRpm = NewCheck(GroupBoxActivation, "CheckBoxAktRpm", "Tacho/Lambda", 10, 60);
-    CheckBoxAktBody35 = NewCheck(GroupBoxActivation, "CheckBoxAktBody35", "Body 35", 10, 80);
+    CheckBoxAktBody35 = NewCheck(GroupBoxActivation, "CheckBoxAktBody35", 10, 80);
     CheckBoxInvInput = NewCheck(sheet, "CheckBoxInvInput", "Inverzní vstup", 280, 115);
 
     Checks = {{
@@ -314,7 +319,7 @@ void BikePage::Build()
         if (c.box != CheckBoxInvInput)
             BindCheckBox(Pages, c.box);
 
-    GroupBoxLambdaTacho = NewGroupBox(sheet, "GroupBoxLambdaTacho", "Lambda on RPM", 280, 140, 230, 95, true);
+    GroupBoxLambdaTacho = NewGroupBox(sheet, "GroupBoxLambdaTacho", 280, 140, 230, 95, true);
     LabelLambdaTachoAf = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoAf", "AFR [x10]", 20, 16);
     LabelLambdaTachoRpm = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoRpm", "Rpm", 120, 16);
     for (size_t i = 0; i < 2; ++i) {
@@ -333,7 +338,7 @@ void BikePage::Build()
     EditNameSpec->setMaxLength(31);
     BindEdit(Pages, EditNameSpec);
 
-    LabelMemo = NewLabel(sheet, "LabelMemo", "Memo sheet:", 280, 275);
+    LabelMemo = NewLabel(sheet, "LabelMemo", 280, 275);
     Memo1 = new TMemo(sheet);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(280, 295, 230, 125);
@@ -341,18 +346,12 @@ void BikePage::Build()
     QObject::connect(Memo1, &TMemo::MouseLeave, &Pages, [this] { Memo1MouseLeave(); });
 
     // Right column: pin functions and the unit's identification.
-    RadioGroupPinEngine23 = NewRadio(Pages, sheet, "RadioGroupPinEngine23", "Funktion of pin Engine 23",
-                                     "Neutral", "Oil", 525, 5);
-    RadioGroupPinEngine14 = NewRadio(Pages, sheet, "RadioGroupPinEngine14", "Funktion of pin Engine 14",
-                                     "ATS", "Neutral", 525, 55);
-    RadioGroupPinEngine13 = NewRadio(Pages, sheet, "RadioGroupPinEngine13", "Function of pin Engine 13",
-                                     "APS", "Min Tank", 525, 105);
-    RadioGroupPinBody11 = NewRadio(Pages, sheet, "RadioGroupPinBody11", "Funktion of pin Body 11",
-                                   "Fan 1", "Lambda 1 heat", 525, 155);
-    RadioGroupPinBody1 = NewRadio(Pages, sheet, "RadioGroupPinBody1", "Funktion of pin Body 1",
-                                  "Start out", "Lambda 2 heat", 525, 205);
-    RadioGroupPinBody35 = NewRadio(Pages, sheet, "RadioGroupPinBody35", "Funktion of pin Body 35",
-                                   "Power mode", "Fall sensor", 525, 255);
+    RadioGroupPinEngine23 = NewRadio(Pages, sheet, "RadioGroupPinEngine23", 525, 5);
+    RadioGroupPinEngine14 = NewRadio(Pages, sheet, "RadioGroupPinEngine14", 525, 55);
+    RadioGroupPinEngine13 = NewRadio(Pages, sheet, "RadioGroupPinEngine13", 525, 105);
+    RadioGroupPinBody11 = NewRadio(Pages, sheet, "RadioGroupPinBody11", 525, 155);
+    RadioGroupPinBody1 = NewRadio(Pages, sheet, "RadioGroupPinBody1", 525, 205);
+    RadioGroupPinBody35 = NewRadio(Pages, sheet, "RadioGroupPinBody35", 525, 255);
     Radios = {{
         {RadioGroupPinEngine23, &ParamRecord::PinEngine23},
         {RadioGroupPinEngine14, &ParamRecord::PinEngine14},
@@ -385,7 +384,7 @@ void BikePage::BikeComboFromCode()
         ComboBoxBike->setCurrentIndex(row);
     }
     if (row == kBikeRowSeparator)
-        platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[kSlotWrongBike], QString());
+        platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[msg::WrongBikeProgram], QString());
 }
 
 void BikePage::ShowBikeMemo()
@@ -486,7 +485,7 @@ void BikePage::ComboBoxBikeChange()
             MenuNew();
         } else if (ComboBoxBike->currentIndex() < kBikeRowSeparator) {
             const platform::MsgResult answer =
-                platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[kSlotDefaults], QString(),
+                platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[msg::AskDefaults], QString(),
                                       platform::MsgIcon::Question,
                                       platform::MsgButtons::YesNoCancel, platform::MsgResult::No);
             if (answer == platform::MsgResult::Yes) {
@@ -517,7 +516,7 @@ void BikePage::ComboBoxBikeChange()
     }
     // "...special...": the name field asks for the bike's name.
     const QByteArray name =
-        platform::ToCp1250(Pages.Ctx.Lang.MessageSlots[kSlotSetBikeType]).left(31);
+        platform::ToCp1250(Pages.Ctx.Lang.MessageSlots[msg::SetBikeType]).left(31);
     Record().BikeName.fill(0);
     std::copy(name.begin(), name.end(), Record().BikeName.begin());
     RecordToImage(set);

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include <cstring>
+
 namespace {
 
 enum class Cap {
@@ -56,7 +58,7 @@ constexpr CaptionRow kCaptions[] = {
     {"LabelIgnLimiter", Cap::Text, 0, "Ignition limiter [rpm]", "Zündbegrenzer [rpm]", nullptr, "Omezovač zapalování [rpm]"},
     {"LabelRetardLimiterRpm", Cap::Text, 0, "Retard limiter [rpm]", "Spätverstellungsbegrenzer [rpm]", nullptr, "Omezovač zpožděním [rpm]"},
     {"LabelRetardLimiterAdv", Cap::Text, 0, "Retard [°/100rpm]", "Spätverstellung [°/100rpm]", nullptr, "Zpoždění [°/100rpm]"},
-    {"GroupBoxChlazeni", Cap::Slot, 47, nullptr, nullptr, nullptr, nullptr},
+    {"GroupBoxChlazeni", Cap::Slot, msg::Cooling, nullptr, nullptr, nullptr, nullptr},
     {"LabelFan1", Cap::Text, 0, "Fan 1 [°C]", "Lüfter 1 [°C]", nullptr, "Ventilátor 1 [°C]"},
     {"LabelFan2", Cap::Text, 0, "Fan 2 [°C]", "Lüfter 2 [°C]", nullptr, "Ventilátor 2 [°C]"},
     {"LabelRpmPulsu", Cap::Text, 0, "Pulses per revolution", "Impulse pro Umdrehung", nullptr, "Pulsů na otáčku"},
@@ -139,7 +141,7 @@ constexpr CaptionRow kCaptions[] = {
     {"GroupBoxPulsuProSpeed", Cap::Text, 0, "Setting of speedometer", "Einstellung des Tachometers", nullptr, "Nastavení tachometru"},
     {"RadioGroupSpeedMode", Cap::Item, 0, "Pulse over 1s for 100 km/h", "Impulse in 1s bei 100 km/h", nullptr, "Pulsů za 1s při 100 km/h"},
     {"RadioGroupSpeedMode", Cap::Item, 1, "Distance for pulse [mm]", "Weg pro Impuls [mm]", nullptr, "Dráha na puls [mm]"},
-    {"TabSheet_Idle", Cap::Slot, 79, nullptr, nullptr, nullptr, nullptr},
+    {"TabSheet_Idle", Cap::Slot, msg::IdlePage, nullptr, nullptr, nullptr, nullptr},
     {"RadioGroupIdleMode", Cap::Text, 0, "Idle control", "Leerlaufregelung", nullptr, "Regulace volnoběhu"},
     {"RadioGroupIdleMode", Cap::Item, 0, "No", "Nein", nullptr, "Ne"},
     {"RadioGroupIdleMode", Cap::Item, 1, "Step motor without potentiometer", "Schrittmotor ohne Potentiometer", nullptr, "Krokový motor bez potenciometru"},
@@ -201,9 +203,9 @@ constexpr CaptionRow kCaptions[] = {
     {"LabelLadeniTempMin", Cap::Text, 0, "Temperature min", "Temperatur min", nullptr, "Teplota min"},
     {"LabelLadeniTempMax", Cap::Text, 0, "Temperature max", "Temperatur max", nullptr, "Teplota max"},
     {"GroupBoxMonInj", Cap::Text, 0, "Injection", "Einspritzung", nullptr, "Vstřik"},
-    {"TabSheet_InjPosition", Cap::Slot, 43, nullptr, nullptr, nullptr, nullptr},
+    {"TabSheet_InjPosition", Cap::Slot, msg::Position, nullptr, nullptr, nullptr, nullptr},
     {"GroupBoxMonInput", Cap::Text, 0, "Input to ground", "Eingang gegen Masse", nullptr, "Vstup na kostru"},
-    {"GroupBoxMonAdvance", Cap::Slot, 11, nullptr, nullptr, nullptr, nullptr},
+    {"GroupBoxMonAdvance", Cap::Slot, msg::Advance, nullptr, nullptr, nullptr, nullptr},
     {"LabelLambdaBar0", Cap::Text, 0, "Beginning", "Anfang", nullptr, "Začátek"},
     {"LabelLambdaBar3", Cap::Text, 0, "Ending", "Ende", nullptr, "Konec"},
     {"CheckBoxExtMonitor", Cap::Text, 0, "Detailed representation", "Detaillierte Darstellung", nullptr, "Podrobné zobrazení"},
@@ -238,44 +240,44 @@ struct Placeholder {
 };
 
 constexpr Placeholder kPlaceholders[] = {
-    {"LabelSnimacCmps", 34, " - ---"},
-    {"LabelMonBlokOut", 13, " - ---"},
-    {"LabelMonSpeed", 49, " = --- [km/h]"},
+    {"LabelSnimacCmps", msg::PickUp, " - ---"},
+    {"LabelMonBlokOut", msg::Blocking, " - ---"},
+    {"LabelMonSpeed", msg::Speed, " = --- [km/h]"},
     {"LabelLadeniMsg", -1, ""},
-    {"LabelGear", 48, " = --- "},
-    {"LabelPocetProgramovani", 12, "= ---"},
-    {"LabelMon_PolohaA", 43, " A = ---"},
-    {"LabelMonPilotLight", 50, " - ---"},
-    {"LabelMon_Ign", 11, "= --- [°]"},
-    {"LabelMon_Ign1", 11, "= --- [°]"},
-    {"LabelMon_Ign2", 11, "= --- [°]"},
-    {"LabelMon_Jet_A", 41, " A = --- us"},
-    {"LabelMon_Jet_1A", 41, " 1A = --- us"},
-    {"LabelMon_Jet_2A", 41, " 2A = --- us"},
-    {"LabelMaxInjProcent", 42, " = --- %"},
-    {"LabelMonStartLimiterIn", 14, " - ---"},
-    {"LabelMonClutchMasterIn", 59, " - ---"},
-    {"LabelMonPotenc", 46, " = --- mV"},
-    {"LabelMonStartLimiterOut", 14, " - ---"},
-    {"LabelMonIgnLimiter", 15, " - ---"},
-    {"LabelMonJetLimiter", 16, " - ---"},
-    {"LabelMonRetardLimiter", 17, " - ---"},
-    {"LabelMonClutchOut", 59, " - ---"},
-    {"LabelMonSideStand", 70, " - ---"},
-    {"LabelOilOk", 71, " - ---"},
-    {"LabelMonLambda1Heat", 72, " - ---"},
-    {"LabelMonLambda2Heat", 73, " - ---"},
-    {"LabelMonFan1", 74, " 1 - ---"},
-    {"LabelMonFan2", 74, " 2 - ---"},
-    {"LabelMonFuelMv", 75, " - ---"},
-    {"LabelMonRpmLambdaIn", 62, " - ---"},
-    {"LabelMonClutchIn", 68, " - ---"},
+    {"LabelGear", msg::Gear, " = --- "},
+    {"LabelPocetProgramovani", msg::ProgrammingCount, "= ---"},
+    {"LabelMon_PolohaA", msg::Position, " A = ---"},
+    {"LabelMonPilotLight", msg::GearShiftLight, " - ---"},
+    {"LabelMon_Ign", msg::Advance, "= --- [°]"},
+    {"LabelMon_Ign1", msg::Advance, "= --- [°]"},
+    {"LabelMon_Ign2", msg::Advance, "= --- [°]"},
+    {"LabelMon_Jet_A", msg::InjectionTime, " A = --- us"},
+    {"LabelMon_Jet_1A", msg::InjectionTime, " 1A = --- us"},
+    {"LabelMon_Jet_2A", msg::InjectionTime, " 2A = --- us"},
+    {"LabelMaxInjProcent", msg::MaxInjection, " = --- %"},
+    {"LabelMonStartLimiterIn", msg::StartLimiter, " - ---"},
+    {"LabelMonClutchMasterIn", msg::ClutchMaster, " - ---"},
+    {"LabelMonPotenc", msg::Potentiometer, " = --- mV"},
+    {"LabelMonStartLimiterOut", msg::StartLimiter, " - ---"},
+    {"LabelMonIgnLimiter", msg::LimiterByIgnition, " - ---"},
+    {"LabelMonJetLimiter", msg::LimiterByInjection, " - ---"},
+    {"LabelMonRetardLimiter", msg::LimiterByRetard, " - ---"},
+    {"LabelMonClutchOut", msg::ClutchMaster, " - ---"},
+    {"LabelMonSideStand", msg::SideStand, " - ---"},
+    {"LabelOilOk", msg::OilOk, " - ---"},
+    {"LabelMonLambda1Heat", msg::Lambda1Heat, " - ---"},
+    {"LabelMonLambda2Heat", msg::Lambda2Heat, " - ---"},
+    {"LabelMonFan1", msg::Fan, " 1 - ---"},
+    {"LabelMonFan2", msg::Fan, " 2 - ---"},
+    {"LabelMonFuelMv", msg::Fuel, " - ---"},
+    {"LabelMonRpmLambdaIn", msg::TachoLambda, " - ---"},
+    {"LabelMonClutchIn", msg::Clutch, " - ---"},
 };
 
 // Live labels without a placeholder that show no value before the first
 // live frame: slot + text.
 constexpr Placeholder kStartTexts[] = {
-    {"LabelVoda", 66, " = ---"},
+    {"LabelVoda", msg::Coolant, " = ---"},
 };
 
 QStringList SplitItems(const QString &text) { return text.split(QLatin1Char('\n')); }
@@ -309,6 +311,37 @@ std::vector<QString> CaptionControlNames()
     for (const char *name : {"CGaugeLambda2", "LabelCylinderCorr", "LabelBaseAdvance", "CheckBoxServoEnable"})
         names.push_back(QString::fromLatin1(name));
     return names;
+}
+
+namespace {
+
+bool NameIs(const CaptionRow &row, const char *name) { return name && std::strcmp(row.Name, name) == 0; }
+
+} // namespace
+
+const char *EnglishCaption(const char *objectName)
+{
+    for (const CaptionRow &row : kCaptions)
+        if (row.Kind == Cap::Text && NameIs(row, objectName))
+            return row.En;
+    return "";
+}
+
+QStringList EnglishItems(const char *objectName)
+{
+    QStringList items;
+    for (const CaptionRow &row : kCaptions) {
+        if (!NameIs(row, objectName))
+            continue;
+        if (row.Kind == Cap::Items)
+            return SplitItems(QString::fromUtf8(row.En));
+        if (row.Kind == Cap::Item) {
+            if (items.size() <= row.Index)
+                items.resize(row.Index + 1);
+            items[row.Index] = QString::fromUtf8(row.En);
+        }
+    }
+    return items;
 }
 
 QWidget *TPages::FindControl(const QString &name) const
@@ -351,9 +384,9 @@ void TPages::ApplyLanguageCaptions()
     Host.ApplyExternalMonitorCaption(
         LanguageStep(lang, "External monitor", "External monitor", "External monitor", "Externí monitor"));
 
-    // Slots 43 and 50, which the controls below show.
-    slotTexts[43] = LanguageStep(lang, "Position", "Lage", "Positon", "Poloha");
-    slotTexts[50] = LanguageStep(lang, "Gear shift light", "Schaltblitz", "Retard ŕ l´allumage", "Kontrolka řazení");
+    // The position and gear-shift-light slots, which the controls below show.
+    slotTexts[msg::Position] = LanguageStep(lang, "Position", "Lage", "Positon", "Poloha");
+    slotTexts[msg::GearShiftLight] = LanguageStep(lang, "Gear shift light", "Schaltblitz", "Retard ŕ l´allumage", "Kontrolka řazení");
 
     const bool linkDown = Host.LinkLost() || Ctx.Live.StatusState == 0;
     for (const CaptionRow &row : kCaptions) {

@@ -153,44 +153,51 @@ void CorrectionsPage::BuildEditRows()
     QWidget *sheet = Sheet();
     const int top = 5 + kMapHeight + 10;
 
-    auto group = [sheet](QGroupBox *&box, const char *name, const char *caption, int left,
-                         int width, int height) {
-        box = new QGroupBox(QString::fromUtf8(caption), sheet);
+    // A group box and the rows in it, captions from the caption table.
+    auto group = [sheet](QGroupBox *&box, const char *name, int left, int width, int height) {
+        box = new QGroupBox(QString::fromUtf8(EnglishCaption(name)), sheet);
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(left, top, width, height);
         box->show();
     };
     // One row of a group: the label on the left, the edit and its up-down
     // at a fixed column on the right.
-    auto row = [this](QGroupBox *box, int y, int labelWidth, QLabel *&label, const char *labelName,
-                      const char *caption, TEdit *&edit, TUpDown *&upDown, const char *editName,
-                      int min, int max, int increment) {
+    auto textRow = [this](QGroupBox *box, int y, int labelWidth, QLabel *&label, const char *labelName,
+                          const char *caption, TEdit *&edit, TUpDown *&upDown, const char *editName,
+                          int min, int max, int increment) {
         CreateCaptionLabel(label, box, 8, y + 3, QString::fromUtf8(caption),
                            QString::fromLatin1(labelName));
         label->resize(labelWidth, label->height());
         CreateEditUpDown(Pages, edit, upDown, box, 8 + labelWidth + 4, y, min, max, increment, 56,
                          QString::fromLatin1(editName));
     };
+    auto row = [&textRow](QGroupBox *box, int y, int labelWidth, QLabel *&label, const char *labelName,
+                          TEdit *&edit, TUpDown *&upDown, const char *editName, int min, int max,
+                          int increment) {
+        textRow(box, y, labelWidth, label, labelName, EnglishCaption(labelName), edit, upDown, editName, min,
+                max, increment);
+    };
 
-    group(GroupBoxStartJet, "GroupBoxStartJet", "Start Injection", 5, 150, 55);
-    row(GroupBoxStartJet, 22, 50, LabelStartJet, "LabelStartJet", "[ms]", EditStartJet,
-        UpDownStartJet, "EditStartJet", 0, 50, 1);
+    group(GroupBoxStartJet, "GroupBoxStartJet", 5, 150, 55);
+    // The unit label has no caption row: it reads the same in every language.
+    textRow(GroupBoxStartJet, 22, 50, LabelStartJet, "LabelStartJet", "[ms]", EditStartJet,
+            UpDownStartJet, "EditStartJet", 0, 50, 1);
 
-    group(GroupBoxAkcel, "GroupBoxAkcel", "Acceleration Injection", 165, 250, 85);
-    row(GroupBoxAkcel, 22, 150, LabelAkcelPrah, "LabelAkcelPrah", "Threshold [%/s]",
-        EditAkcelPrah, UpDownAkcelPrah, "EditAkcelPrah", 10, 2500, 10);
-    row(GroupBoxAkcel, 50, 150, LabelAkcelJet, "LabelAkcelJet", "Size [us]", EditAkcelJet,
-        UpDownAkcelJet, "EditAkcelJet", 0, 7500, 50);
+    group(GroupBoxAkcel, "GroupBoxAkcel", 165, 250, 85);
+    row(GroupBoxAkcel, 22, 150, LabelAkcelPrah, "LabelAkcelPrah", EditAkcelPrah, UpDownAkcelPrah,
+        "EditAkcelPrah", 10, 2500, 10);
+    row(GroupBoxAkcel, 50, 150, LabelAkcelJet, "LabelAkcelJet", EditAkcelJet, UpDownAkcelJet,
+        "EditAkcelJet", 0, 7500, 50);
 
-    group(GroupBoxAccK, "GroupBoxAccK", "Acceleration Enrichment/Enleanment", 425, 370, 140);
-    row(GroupBoxAccK, 22, 270, LabelAccKPlus, "LabelAccKPlus", "Enrichment + [%/100%]",
-        EditAccKPlus, UpDownAccKPlus, "EditAccKPlus", 0, 30000, 1);
-    row(GroupBoxAccK, 50, 270, LabelAccKMinus, "LabelAccKMinus", "Enleanment - [%/100%]",
-        EditAccKMinus, UpDownAccKMinus, "EditAccKMinus", 0, 30000, 1);
-    row(GroupBoxAccK, 78, 270, LabelAccT0, "LabelAccT0", "Time constant by TPS 0% [10ms]",
-        EditAccT0, UpDownAccT0, "EditAccT0", 10, 30000, 10);
-    row(GroupBoxAccK, 106, 270, LabelAccT100, "LabelAccT100", "Time constant TPS 100% [10ms]",
-        EditAccT100, UpDownAccT100, "EditAccT100", 10, 30000, 10);
+    group(GroupBoxAccK, "GroupBoxAccK", 425, 370, 140);
+    row(GroupBoxAccK, 22, 270, LabelAccKPlus, "LabelAccKPlus", EditAccKPlus, UpDownAccKPlus,
+        "EditAccKPlus", 0, 30000, 1);
+    row(GroupBoxAccK, 50, 270, LabelAccKMinus, "LabelAccKMinus", EditAccKMinus, UpDownAccKMinus,
+        "EditAccKMinus", 0, 30000, 1);
+    row(GroupBoxAccK, 78, 270, LabelAccT0, "LabelAccT0", EditAccT0, UpDownAccT0, "EditAccT0", 10,
+        30000, 10);
+    row(GroupBoxAccK, 106, 270, LabelAccT100, "LabelAccT100", EditAccT100, UpDownAccT100,
+        "EditAccT100", 10, 30000, 10);
 }
 
 void CorrectionsPage::PageToRecord()

@@ -41,17 +41,16 @@ void GearPage::Build()
 
     RadioGroupGearSystem = new TRadioGroup(sheet);
     RadioGroupGearSystem->setObjectName(QStringLiteral("RadioGroupGearSystem"));
-    RadioGroupGearSystem->setTitle(QStringLiteral("Determining of gear"));
+    RadioGroupGearSystem->setTitle(EnglishText("RadioGroupGearSystem"));
     RadioGroupGearSystem->setGeometry(8, 2, 520, 50);
     RadioGroupGearSystem->SetColumns(3);
-    RadioGroupGearSystem->SetItems({QStringLiteral("Ration Rpm Speed"), QStringLiteral("Automatic (Ratio Rpm Speed)"),
-                                    QStringLiteral("No")});
+    RadioGroupGearSystem->SetItems(EnglishItems("RadioGroupGearSystem"));
     QObject::connect(RadioGroupGearSystem, &TRadioGroup::Click, &Pages, [this] { RadioGroupGearSystemClick(); });
 
-    LabelPocetGear = NewFilledLabel(sheet, QStringLiteral("LabelPocetGear"), QStringLiteral("Number of gears"), 545, 22);
+    LabelPocetGear = NewFilledLabel(sheet, QStringLiteral("LabelPocetGear"), EnglishText("LabelPocetGear"), 545, 22);
     CreateEditUpDown(p, EditPocetGear, UpDownPocetGear, sheet, 680, 19, 1, 6, 1, 30, QStringLiteral("EditPocetGear"));
 
-    GroupBoxRpmSpeedProGear = NewGroupBox(sheet, "GroupBoxRpmSpeedProGear", "Ration Rpm/Speed", 8, 58, 250, 312);
+    GroupBoxRpmSpeedProGear = NewGroupBox(sheet, "GroupBoxRpmSpeedProGear", 8, 58, 250, 312);
     LabelPomerRpmSpeed0 = NewFilledLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed0"),
                                    QStringLiteral("Rpm/Speed x 10"), 24, 20);
     // The live ratio shows with learned and with automatic ratios, so it
@@ -61,12 +60,12 @@ void GearPage::Build()
     // One pixel less than the layout's 17, so that it ends above the groups.
     LabelMonPomerRpmSpeed->resize(200, 16);
     LabelMonPomerRpmSpeed->setProperty("liveText", true);
-    GroupBoxMonAutoGear = NewGroupBox(sheet, "GroupBoxMonAutoGear", "Automatic from ratio rpm speed", 265, 58, 290, 312);
+    GroupBoxMonAutoGear = NewGroupBox(sheet, "GroupBoxMonAutoGear", 265, 58, 290, 312);
     LabelGearAutoRpmSpeed = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("LabelGearAutoRpmSpeed"),
                                      QStringLiteral("Rpm/Speed"), 30, 40);
-    GroupBoxGearKor = NewGroupBox(sheet, "GroupBoxGearKor", "Correction per gear", 562, 58, 200, 312);
-    LabelGearKorAdvance = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorAdvance"), QStringLiteral("Advance [°]"), 20, 40);
-    LabelGearKorInjection = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorInjection"), QStringLiteral("Injection [%]"), 98, 40);
+    GroupBoxGearKor = NewGroupBox(sheet, "GroupBoxGearKor", 562, 58, 200, 312);
+    LabelGearKorAdvance = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorAdvance"), EnglishText("LabelGearKorAdvance"), 20, 40);
+    LabelGearKorInjection = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorInjection"), EnglishText("LabelGearKorInjection"), 98, 40);
 
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
@@ -75,8 +74,9 @@ void GearPage::Build()
         LabelPomerRpmSpeed[i] = NewFilledLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed%1").arg(k), row, 8, y + 3);
         NewPair(p, EditGearRatio[i], UpDownGearRatio[i], GroupBoxRpmSpeedProGear, 24, y, 40, 123, 1, 32000, 1,
                 QStringLiteral("EditGearRatio%1").arg(k));
-        ButtonGear[i] = new QPushButton(QStringLiteral("<- Gear %1").arg(k), GroupBoxRpmSpeedProGear);
-        ButtonGear[i]->setObjectName(QStringLiteral("ButtonGear%1").arg(k));
+        const QByteArray buttonName = QStringLiteral("ButtonGear%1").arg(k).toLatin1();
+        ButtonGear[i] = new QPushButton(EnglishText(buttonName.constData()), GroupBoxRpmSpeedProGear);
+        ButtonGear[i]->setObjectName(QString::fromLatin1(buttonName));
         ButtonGear[i]->setGeometry(145, y - 2, 95, 25);
         QObject::connect(ButtonGear[i], &QPushButton::clicked, &Pages, [this, k] { GearLearn(k); });
 
@@ -102,14 +102,14 @@ void GearPage::Build()
         TUpDown *&upDown;
         QLabel *&label;
         const char *name;
-        const char *caption;
+        const char *caption; // the labels without a caption row keep their text
         int min, max, step;
     };
     AutoRow autoRows[] = {
-        {EditGearAutoTime, UpDownGearAutoTime, LabelGearAutoTime, "GearAutoTime", "Min Time [s]", 1, 100, 1},
+        {EditGearAutoTime, UpDownGearAutoTime, LabelGearAutoTime, "GearAutoTime", EnglishCaption("LabelGearAutoTime"), 1, 100, 1},
         {EditGearAutoRpm, UpDownGearAutoRpm, LabelGearAutoRpm, "GearAutoRpm", "Min Rpm", 300, 25000, 100},
         {EditGearAutoTps, UpDownGearAutoTps, LabelGearAutoTps, "GearAutoTps", "Min TPS [%]", 0, 100, 1},
-        {EditGearAutoBand, UpDownGearAutoBand, LabelGearAutoBand, "GearAutoBand", "Zone [0.1%]", 1, 100, 1},
+        {EditGearAutoBand, UpDownGearAutoBand, LabelGearAutoBand, "GearAutoBand", EnglishCaption("LabelGearAutoBand"), 1, 100, 1},
     };
     int y = RowTop(1);
     for (AutoRow &a : autoRows) {
@@ -120,11 +120,11 @@ void GearPage::Build()
         y += 39;
     }
 
-    GroupBoxPulsuProSpeed = NewGroupBox(sheet, "GroupBoxPulsuProSpeed", "Setting of speedometer", 8, 376, 547, 112);
+    GroupBoxPulsuProSpeed = NewGroupBox(sheet, "GroupBoxPulsuProSpeed", 8, 376, 547, 112);
     RadioGroupSpeedMode = new TRadioGroup(GroupBoxPulsuProSpeed);
     RadioGroupSpeedMode->setObjectName(QStringLiteral("RadioGroupSpeedMode"));
     RadioGroupSpeedMode->setGeometry(10, 20, 300, 80);
-    RadioGroupSpeedMode->SetItems({QStringLiteral("Pulse over 1s for 100 km/h"), QStringLiteral("Distance for pulse [mm]")});
+    RadioGroupSpeedMode->SetItems(EnglishItems("RadioGroupSpeedMode"));
     QObject::connect(RadioGroupSpeedMode, &TRadioGroup::Click, &Pages, [this] { RadioGroupSpeedModeClick(); });
     CreateEditUpDown(p, EditPulsuProSpeed, UpDownPulsuProSpeed, GroupBoxPulsuProSpeed, 330, 45, 1, 32000, 1, 60,
                      QStringLiteral("EditPulsuProSpeed"));

@@ -33,6 +33,11 @@ QGroupBox *NewGroupBox(QWidget *parent, const char *name, const char *caption, i
     return g;
 }
 
+QGroupBox *NewGroupBox(QWidget *parent, const char *name, int x, int y, int w, int h, bool show)
+{
+    return NewGroupBox(parent, name, EnglishCaption(name), x, y, w, h, show);
+}
+
 QLabel *NewFilledLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y)
 {
     QLabel *l = nullptr;

@@ -71,6 +71,8 @@ TTab *CreateSheetTab(TPages &pages, TTab *&slot, QWidget *sheet, int width, int 
 // at once when show is set (for a parent that is already on screen).
 QGroupBox *NewGroupBox(QWidget *parent, const char *name, const char *caption, int x, int y,
                        int w, int h, bool show = false);
+// The same with the English caption of the name's caption row.
+QGroupBox *NewGroupBox(QWidget *parent, const char *name, int x, int y, int w, int h, bool show = false);
 
 // A caption label sized to its text that paints its own background.
 QLabel *NewFilledLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y);

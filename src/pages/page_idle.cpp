@@ -63,10 +63,9 @@ void IdlePage::Build()
 
     RadioGroupIdleMode = new TRadioGroup(sheet);
     RadioGroupIdleMode->setObjectName(QStringLiteral("RadioGroupIdleMode"));
-    RadioGroupIdleMode->setTitle(QStringLiteral("Idle control"));
+    RadioGroupIdleMode->setTitle(EnglishText("RadioGroupIdleMode"));
     RadioGroupIdleMode->setGeometry(8, 4, mapWidth, 76);
-    RadioGroupIdleMode->SetItems({QStringLiteral("No"), QStringLiteral("Step motor without potentiometer"),
-                                  QStringLiteral("Step motor set TPS min")});
+    RadioGroupIdleMode->SetItems(EnglishItems("RadioGroupIdleMode"));
     QObject::connect(RadioGroupIdleMode, &TRadioGroup::Click, &Pages, [this] { RadioGroupIdleModeClick(); });
 
     CheckBoxIdleSmerReg = new QCheckBox(QStringLiteral("Inverze direction of regulation"), sheet);
@@ -84,16 +83,16 @@ void IdlePage::Build()
         SetUpDownValue(upDown, edit, start);
     };
     row(sheet, EditIdleStepPerioda, UpDownIdleStepPerioda, LabelIdleStepPerioda, "IdleStepPerioda",
-        QStringLiteral("Step motor period [ms]"), 8, 106, 1, 250, 1, 100);
+        EnglishText("LabelIdleStepPerioda"), 8, 106, 1, 250, 1, 100);
     row(sheet, EditIdleStart, UpDownIdleStart, LabelIdleStart, "IdleStart", QStringLiteral("Start [ms]"), 8, 132, 0,
         30000, 10, 100);
-    row(sheet, EditIdleHyster, UpDownIdleHyster, LabelIdleHyster, "IdleHyster", QStringLiteral("Hysteresis [rpm]"), 8,
+    row(sheet, EditIdleHyster, UpDownIdleHyster, LabelIdleHyster, "IdleHyster", EnglishText("LabelIdleHyster"), 8,
         158, 0, 2500, 10, 2500);
     LabelMonServoPosition1 = new QLabel(QStringLiteral("Servo step position="), sheet);
     LabelMonServoPosition1->setObjectName(QStringLiteral("LabelMonServoPosition1"));
     LabelMonServoPosition1->setGeometry(8, 184, mapWidth, 17);
 
-    GroupBoxIdleAdv = new QGroupBox(QStringLiteral("Advance control of Idle"), sheet);
+    GroupBoxIdleAdv = new QGroupBox(EnglishText("GroupBoxIdleAdv"), sheet);
     GroupBoxIdleAdv->setObjectName(QStringLiteral("GroupBoxIdleAdv"));
     GroupBoxIdleAdv->setGeometry(8 + mapWidth + 10, 4, W - mapWidth - 26, 188);
     CheckBoxIdleAdvOn = new QCheckBox(QStringLiteral("On"), GroupBoxIdleAdv);
@@ -102,17 +101,17 @@ void IdlePage::Build()
     CheckBoxIdleAdvOn->adjustSize();
     BindCheckBox(p, CheckBoxIdleAdvOn);
     row(GroupBoxIdleAdv, EditIdleAdvNaRpm, UpDownIdleAdvNaRpm, LabelIdleAdvNaRpm, "IdleAdvNaRpm",
-        QStringLiteral("Advance control[°/1000rpm]"), 10, 38, 1, 100, 1, 100);
+        EnglishText("LabelIdleAdvNaRpm"), 10, 38, 1, 100, 1, 100);
     row(GroupBoxIdleAdv, EditIdleAdvNaCas, UpDownIdleAdvNaCas, LabelIdleAdvNaCas, "IdleAdvNaCas",
-        QStringLiteral("Regulace advance [°/10s]"), 10, 62, 0, 250, 1, 100);
+        EnglishText("LabelIdleAdvNaCas"), 10, 62, 0, 250, 1, 100);
     row(GroupBoxIdleAdv, EditIdleMaxAdv, UpDownIdleMaxAdv, LabelIdleMaxAdv, "IdleMaxAdv",
-        QStringLiteral("Maximal advance [°]"), 10, 86, 1, 100, 1, 100);
+        EnglishText("LabelIdleMaxAdv"), 10, 86, 1, 100, 1, 100);
     row(GroupBoxIdleAdv, EditIdleRpmMez, UpDownIdleRpmMez, LabelIdleRpmMez, "IdleRpmMez",
-        QStringLiteral("Control Range [rpm]"), 10, 110, 300, 20000, 100, 1000);
+        EnglishText("LabelIdleRpmMez"), 10, 110, 300, 20000, 100, 1000);
     row(GroupBoxIdleAdv, EditIdleTpsMez, UpDownIdleTpsMez, LabelIdleTpsMez, "IdleTpsMez",
         QStringLiteral("Regul range TPSx10 [%]") + QString(14, QLatin1Char(' ')), 10, 134, 1, 100, 1, 20);
     row(GroupBoxIdleAdv, EditIdleControlBand, UpDownIdleControlBand, LabelIdleControlBand, "IdleControlBand",
-        QStringLiteral("Control band [rpm]"), 10, 158, 10, 500, 10, 500);
+        EnglishText("LabelIdleControlBand"), 10, 158, 10, 500, 10, 500);
 
     const int mapTop = GroupBoxIdleAdv->y() + GroupBoxIdleAdv->height() + 10;
     ParamRecord &rec = Record();

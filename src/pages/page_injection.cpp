@@ -175,8 +175,7 @@ void InjectionPage::BuildControlRow()
     CouplingImage->setObjectName(QStringLiteral("CouplingImage"));
     CouplingImage->setGeometry(10, y - 2, kSignWidth, kSignHeight);
 
-    ButtonMoveCompensations =
-        new QPushButton(QStringLiteral("Move compensations to Jet table"), sheet);
+    ButtonMoveCompensations = new QPushButton(EnglishText("ButtonMoveCompensations"), sheet);
     ButtonMoveCompensations->setObjectName(QStringLiteral("ButtonMoveCompensations"));
     ButtonMoveCompensations->setGeometry(200, y - 2, 250, 24);
     ButtonMoveCompensations->show();

@@ -18,7 +18,7 @@ void MonitorPage::Build()
         return l;
     };
 
-    GroupBoxMonInj = NewGroupBox(sheet, "GroupBoxMonInj", "Injection", 8, 8, 250, 90);
+    GroupBoxMonInj = NewGroupBox(sheet, "GroupBoxMonInj", 8, 8, 250, 90);
     add(GroupBoxMonInj, "LabelMon_Jet_1A", "Injection time 1A = --- us", 10, 20, 230);
     add(GroupBoxMonInj, "LabelMon_Jet_2A", "Injection time 2A = --- us", 10, 42, 230);
     add(GroupBoxMonInj, "LabelMon_PolohaA", "Position A = ---", 10, 64, 230);
@@ -27,7 +27,7 @@ void MonitorPage::Build()
     add(GroupBoxMonAdvance, "LabelMon_Ign1", "Advance= --- [°]", 10, 20, 230);
     add(GroupBoxMonAdvance, "LabelMon_Ign2", "Advance= --- [°]", 10, 42, 230);
 
-    GroupBoxMonInput = NewGroupBox(sheet, "GroupBoxMonInput", "Input to ground", 8, 178, 250, 200);
+    GroupBoxMonInput = NewGroupBox(sheet, "GroupBoxMonInput", 8, 178, 250, 200);
     static const char *const kInputs[][2] = {
         {"LabelMonTlStartIn", "Switch start - ---"},   {"LabelMonClutchIn", "Clutch - ---"},
         {"LabelMonNeutral", "Idle - ---"},             {"LabelMonSideStand", "Side stand - ---"},

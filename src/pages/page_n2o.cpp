@@ -11,25 +11,24 @@
 namespace {
 
 struct RowSpec {
-    const char *name;    // the name after "Edit" / "UpDown" / "Label"
-    const char *caption; // English
+    const char *name; // the name after "Edit" / "UpDown" / "Label"; "Label" + name has a caption row
     int min, max, step;
 };
 
 constexpr RowSpec kRows[N2OPage::RowCount] = {
-    {"Gas1", "N2O initial [%]", 0, 100, 1},
-    {"Gas2", "N2O final [%]", 0, 100, 1},
-    {"GasD", "Delay [ms]", 0, 25500, 100},
-    {"GasT", "Build up time [ms]", 0, 25500, 100},
-    {"Retard1", "Retard initial [°]", 0, 25, 1},
-    {"Retard2", "Retard final [°]", 0, 25, 1},
-    {"RetardD", "Delay [ms]", 0, 25500, 100},
-    {"RetardT", "Build up time [ms]", 0, 25500, 100},
-    {"GasJetKor1", "Correction Inj. initial [%]", 100, 350, 1},
-    {"GasJetKor2", "Correction Inj. final [%]", 100, 350, 1},
-    {"N2O_RPMmin", "RPM min (if 0 - used default value 5000)", 0, 25000, 100},
-    {"N2O_TPSmin", "TPS min [%] (if 0 - used default value 85%)", 0, 100, 1},
-    {"N2O_Repeat", "Repetition rate [Hz]", 6, 20, 2},
+    {"Gas1", 0, 100, 1},
+    {"Gas2", 0, 100, 1},
+    {"GasD", 0, 25500, 100},
+    {"GasT", 0, 25500, 100},
+    {"Retard1", 0, 25, 1},
+    {"Retard2", 0, 25, 1},
+    {"RetardD", 0, 25500, 100},
+    {"RetardT", 0, 25500, 100},
+    {"GasJetKor1", 100, 350, 1},
+    {"GasJetKor2", 100, 350, 1},
+    {"N2O_RPMmin", 0, 25000, 100},
+    {"N2O_TPSmin", 0, 100, 1},
+    {"N2O_Repeat", 6, 20, 2},
 };
 
 // The record field of each row.
@@ -53,10 +52,10 @@ N2OPage::N2OPage(TPages &pages) : PageBase(pages, PgN2O) {}
 void N2OPage::Build()
 {
     QWidget *sheet = Sheet();
-    GroupBoxGas = new QGroupBox(QStringLiteral("N2O"), sheet);
+    GroupBoxGas = new QGroupBox(EnglishText("GroupBoxGas"), sheet);
     GroupBoxGas->setObjectName(QStringLiteral("GroupBoxGas"));
     GroupBoxGas->setGeometry(8, 8, 330, 170);
-    GroupBoxRetard = new QGroupBox(QStringLiteral("Retard"), sheet);
+    GroupBoxRetard = new QGroupBox(EnglishText("GroupBoxRetard"), sheet);
     GroupBoxRetard->setObjectName(QStringLiteral("GroupBoxRetard"));
     GroupBoxRetard->setGeometry(350, 8, 330, 170);
 
@@ -76,8 +75,9 @@ void N2OPage::Build()
         }
         Row &row = Rows[size_t(i)];
         const QString name = QString::fromLatin1(s.name);
-        CreateCaptionLabel(row.Label, parent, left, top + 3, QString::fromUtf8(s.caption),
-                           QStringLiteral("Label") + name);
+        const QString labelName = QStringLiteral("Label") + name;
+        CreateCaptionLabel(row.Label, parent, left, top + 3, EnglishText(labelName.toLatin1().constData()),
+                           labelName);
         const int editLeft = i < 8 ? 220 : 330;
         CreateEditUpDown(Pages, row.Edit, row.UpDown, parent, editLeft, top, s.min, s.max, s.step, 60,
                          QStringLiteral("Edit") + name);

@@ -14,9 +14,8 @@ constexpr int kAdrGearSystem = 1050;
 constexpr int kAdrGearCount = 1051;
 constexpr TColor kLiveMark = 0x00FF00;
 
+// The names after "Edit" / "UpDown" / "Label"; "Label" + name has a caption row.
 constexpr const char *kPitNames[5] = {"PitSpeed", "PitRetardP", "PitRetardI", "PitMinAdv", "PitMinRpm"};
-constexpr const char *kPitCaptions[5] = {"Speed [km/h]", "Retard - P [°/km/h]", "Retard - I [°/s]", "Min Advance [°]",
-                                         "Min Rpm"};
 constexpr int kPitRange[5][3] = {{20, 200, 1}, {0, 250, 1}, {0, 250, 1}, {-60, 60, 1}, {600, 25000, 100}};
 
 } // namespace
@@ -30,23 +29,23 @@ void RacePage::Build()
 
     RadioGroupClutchMode = new TRadioGroup(sheet);
     RadioGroupClutchMode->setObjectName(QStringLiteral("RadioGroupClutchMode"));
-    RadioGroupClutchMode->setTitle(QStringLiteral("Clutch mode"));
+    RadioGroupClutchMode->setTitle(EnglishText("RadioGroupClutchMode"));
     RadioGroupClutchMode->setGeometry(8, 4, 180, 70);
-    RadioGroupClutchMode->SetItems({QStringLiteral("No ignition"), QStringLiteral("Retard")});
+    RadioGroupClutchMode->SetItems(EnglishItems("RadioGroupClutchMode"));
     QObject::connect(RadioGroupClutchMode, &TRadioGroup::Click, &Pages, [this] { RadioGroupClutchModeClick(); });
 
-    LabelClutchMinRpm = NewFilledLabel(sheet, QStringLiteral("LabelClutchMinRpm"), QStringLiteral("Min Rpm for Clutch"), 200, 10);
+    LabelClutchMinRpm = NewFilledLabel(sheet, QStringLiteral("LabelClutchMinRpm"), EnglishText("LabelClutchMinRpm"), 200, 10);
     CreateEditUpDown(p, EditClutchMinRpm, UpDownClutchMinRpm, sheet, 200, 28, 1000, 25000, 100, 60,
                      QStringLiteral("EditClutchMinRpm"));
-    LabelClutchJet = NewFilledLabel(sheet, QStringLiteral("LabelClutchJet"), QStringLiteral("Clutch Inj. [%]"), 340, 10);
+    LabelClutchJet = NewFilledLabel(sheet, QStringLiteral("LabelClutchJet"), EnglishText("LabelClutchJet"), 340, 10);
     CreateEditUpDown(p, EditClutchJet, UpDownClutchJet, sheet, 340, 28, 0, 100, 1, 40, QStringLiteral("EditClutchJet"));
-    LabelClutchAdv = NewFilledLabel(sheet, QStringLiteral("LabelClutchAdv"), QStringLiteral("Clutch advance [°]"), 460, 10);
+    LabelClutchAdv = NewFilledLabel(sheet, QStringLiteral("LabelClutchAdv"), EnglishText("LabelClutchAdv"), 460, 10);
     CreateEditUpDown(p, EditClutchAdv, UpDownClutchAdv, sheet, 460, 28, -60, 60, 1, 40, QStringLiteral("EditClutchAdv"));
 
-    GroupBoxClutch = NewGroupBox(sheet, "GroupBoxClutch", "Setting according gear", 8, 80, 490, 312);
-    LabelPilotLight = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelPilotLight"), QStringLiteral("Gear shift light [rpm]"), 24, 40);
-    LabelClutchTime = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelClutchTime"), QStringLiteral("Clutch master time [ms]"), 230, 25);
-    LabelClutchPause = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelClutchPause"), QStringLiteral("Clutch master pause [ms]"), 360, 40);
+    GroupBoxClutch = NewGroupBox(sheet, "GroupBoxClutch", 8, 80, 490, 312);
+    LabelPilotLight = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelPilotLight"), EnglishText("LabelPilotLight"), 24, 40);
+    LabelClutchTime = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelClutchTime"), EnglishText("LabelClutchTime"), 230, 25);
+    LabelClutchPause = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelClutchPause"), EnglishText("LabelClutchPause"), 360, 40);
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
         const int y = 39 * (k - 1) + 65;
@@ -64,17 +63,19 @@ void RacePage::Build()
                          QStringLiteral("EditClutchPause%1").arg(k));
     }
 
-    GroupBoxPitControl = NewGroupBox(sheet, "GroupBoxPitControl", "Pit speed control", 510, 80, 280, 220);
+    GroupBoxPitControl = NewGroupBox(sheet, "GroupBoxPitControl", 510, 80, 280, 220);
     for (size_t i = 0; i < 5; ++i) {
         const int y = 25 + 38 * int(i);
         const QString name = QString::fromLatin1(kPitNames[i]);
-        LabelPit[i] = NewFilledLabel(GroupBoxPitControl, QStringLiteral("Label") + name, QString::fromUtf8(kPitCaptions[i]), 10, y + 3);
+        const QString labelName = QStringLiteral("Label") + name;
+        LabelPit[i] = NewFilledLabel(GroupBoxPitControl, labelName, EnglishText(labelName.toLatin1().constData()), 10,
+                                     y + 3);
         CreateEditUpDown(p, EditPit[i], UpDownPit[i], GroupBoxPitControl, 180, y, kPitRange[i][0], kPitRange[i][1],
                          kPitRange[i][2], 60, QStringLiteral("Edit") + name);
     }
 
-    GroupBoxDisplay = NewGroupBox(sheet, "GroupBoxDisplay", "Display on Bike", 510, 310, 280, 60);
-    CheckBoxTempDisplay = new QCheckBox(QStringLiteral("Temperature instead of speed"), GroupBoxDisplay);
+    GroupBoxDisplay = NewGroupBox(sheet, "GroupBoxDisplay", 510, 310, 280, 60);
+    CheckBoxTempDisplay = new QCheckBox(EnglishText("CheckBoxTempDisplay"), GroupBoxDisplay);
     CheckBoxTempDisplay->setObjectName(QStringLiteral("CheckBoxTempDisplay"));
     CheckBoxTempDisplay->move(10, 25);
     CheckBoxTempDisplay->adjustSize();

@@ -90,7 +90,7 @@ void SensorsPage::BuildControls()
     CheckBoxTPS3pt->setGeometry(8, 108, 18, 17);
     CheckBoxTPS3pt->show();
     BindCheckBox(Pages, CheckBoxTPS3pt);
-    label(LabelTPS2pt, GroupBoxSetTps, "LabelTPS2pt", "3 points", 28, 109);
+    label(LabelTPS2pt, GroupBoxSetTps, "LabelTPS2pt", EnglishCaption("LabelTPS2pt"), 28, 109);
 
     CreateEditUpDown(Pages, EditTpsx_p, UpDownTpsx_p, GroupBoxSetTps, 28, 106, 1, 99, 1, 28,
                      QStringLiteral("EditTpsx_p"));
@@ -103,16 +103,15 @@ void SensorsPage::BuildControls()
     button(ButtonTpsx, GroupBoxSetTps, "ButtonTpsx", "<- TPS x %", 28, 134, 100, 22);
 
     // The handlebar potentiometer.
-    GroupBoxPotenc = new QGroupBox(QStringLiteral("Potentiometer"), sheet);
+    GroupBoxPotenc = new QGroupBox(EnglishText("GroupBoxPotenc"), sheet);
     GroupBoxPotenc->setObjectName(QStringLiteral("GroupBoxPotenc"));
     GroupBoxPotenc->setGeometry(W - 185, 5, 180, 190);
     GroupBoxPotenc->show();
     RadioGroupPotencMode = new TRadioGroup(GroupBoxPotenc);
     RadioGroupPotencMode->setObjectName(QStringLiteral("RadioGroupPotencMode"));
-    RadioGroupPotencMode->setTitle(QStringLiteral("Control of"));
+    RadioGroupPotencMode->setTitle(EnglishText("RadioGroupPotencMode"));
     RadioGroupPotencMode->setGeometry(8, 18, 164, 110);
-    RadioGroupPotencMode->SetItems({QStringLiteral("No"), QStringLiteral("Injection"),
-                                    QStringLiteral("Advance"), QStringLiteral("Start Limiter")});
+    RadioGroupPotencMode->SetItems(EnglishItems("RadioGroupPotencMode"));
     RadioGroupPotencMode->show();
     label(LabelPotencRozsah, GroupBoxPotenc, "LabelPotencRozsah", "Range -,+ [%, °]", 8, 136);
     CreateEditUpDown(Pages, EditPotencRozsah, UpDownPotencRozsah, GroupBoxPotenc, 8, 156, 0, 60,
@@ -121,7 +120,7 @@ void SensorsPage::BuildControls()
     // The kind of lambda sensor 1; its curve stands just above it.
     RadioGroupCidloLambda1Mode = new TRadioGroup(sheet);
     RadioGroupCidloLambda1Mode->setObjectName(QStringLiteral("RadioGroupCidloLambda1Mode"));
-    RadioGroupCidloLambda1Mode->setTitle(QStringLiteral("Type of lambda sensor 1"));
+    RadioGroupCidloLambda1Mode->setTitle(EnglishText("RadioGroupCidloLambda1Mode"));
     RadioGroupCidloLambda1Mode->setGeometry(W * 170 / 609 + W * 150 / 609 + 10, 250,
                                             W * 135 / 609, 44);
     RadioGroupCidloLambda1Mode->SetColumns(2);

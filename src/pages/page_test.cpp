@@ -57,12 +57,12 @@ void TestPage::Build()
     GroupBoxTestJet = NewGroup(out, "GroupBoxTestJet", QStringLiteral("Injectors"), 10, 20, 220, 110);
     ButtonTestJet1A = NewButton(GroupBoxTestJet, "ButtonTestJet1A", "Injector 1A", 10, 20, 95);
     ButtonTestJet2A = NewButton(GroupBoxTestJet, "ButtonTestJet2A", "Injector 2A", 115, 20, 95);
-    CheckBoxTestJetFuelOn = NewCheckBox(p, GroupBoxTestJet, "CheckBoxTestJetFuelOn", "Fuel pump on", 10, 60);
+    CheckBoxTestJetFuelOn = NewCheckBox(p, GroupBoxTestJet, "CheckBoxTestJetFuelOn", EnglishCaption("CheckBoxTestJetFuelOn"), 10, 60);
 
     GroupBoxTestIgn = NewGroup(out, "GroupBoxTestIgn", QStringLiteral("Ignition"), 240, 20, 220, 110);
     ButtonTestIgn1 = NewButton(GroupBoxTestIgn, "ButtonTestIgn1", "Ignition 1", 10, 20, 95);
     ButtonTestIgn2 = NewButton(GroupBoxTestIgn, "ButtonTestIgn2", "Ignition 2", 115, 20, 95);
-    CheckBoxTestIgnFuelOn = NewCheckBox(p, GroupBoxTestIgn, "CheckBoxTestIgnFuelOn", "Fuel pump on", 10, 60);
+    CheckBoxTestIgnFuelOn = NewCheckBox(p, GroupBoxTestIgn, "CheckBoxTestIgnFuelOn", EnglishCaption("CheckBoxTestIgnFuelOn"), 10, 60);
 
     GroupBoxTestSmes = NewGroup(out, "GroupBoxTestSmes", QString(), 10, 140, 220, 130);
     ButtonTestPilotLight = NewButton(GroupBoxTestSmes, "ButtonTestPilotLight", "Power Out 1", 10, 20, 95);
@@ -92,7 +92,9 @@ void TestPage::Build()
     GroupBox1 = NewGroup(sheet, "GroupBox1", QStringLiteral("Setting of Lambda bar graph"), 490, 8, 300, 170);
     static const char *const kBarNames[4] = {"LabelLambdaBar0", "LabelLambdaBar1", "LabelLambdaBar2",
                                              "LabelLambdaBar3"};
-    static const char *const kBarCaptions[4] = {"Beginning", "1/3", "2/3", "Ending"};
+    // The ends have caption rows; the thirds read the same in every language.
+    const char *const kBarCaptions[4] = {EnglishCaption("LabelLambdaBar0"), "1/3", "2/3",
+                                         EnglishCaption("LabelLambdaBar3")};
     for (int i = 0; i < 4; ++i) {
         const int top = 25 + 35 * i;
         CreateCaptionLabel(LabelLambdaBar[size_t(i)], GroupBox1, 10, top + 3,

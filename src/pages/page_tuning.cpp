@@ -19,9 +19,6 @@ namespace {
 // The fixed throttle points of the AFR table (not stored in the image).
 constexpr int kTpsPoints[5] = {2, 5, 20, 60, 100};
 
-constexpr int kSlotWarning = 117;
-constexpr int kSlotPermanentTransfer = 118;
-
 constexpr int kAdrbTuningMode = 1087;
 constexpr int kAdrbTuningSource = 1089;
 constexpr int kAdrwInjMap1 = 75;
@@ -32,14 +29,14 @@ constexpr int kPermanentSource = 2;
 // The one-byte image field of the acceleration limit takes no more.
 constexpr int kMaxAccLimit = 255;
 
-TRadioGroup *NewRadio(QWidget *parent, const char *name, const char *caption,
-                      const QStringList &items, int x, int y, int w, int h)
+// A radio group with its caption and items from the caption table.
+TRadioGroup *NewRadio(QWidget *parent, const char *name, int x, int y, int w, int h)
 {
     auto *g = new TRadioGroup(parent);
     g->setObjectName(QString::fromLatin1(name));
-    g->setTitle(QString::fromUtf8(caption));
+    g->setTitle(EnglishText(name));
     g->setGeometry(x, y, w, h);
-    g->SetItems(items);
+    g->SetItems(EnglishItems(name));
     g->show();
     return g;
 }
@@ -86,31 +83,19 @@ void TuningPage::Build()
 {
     QWidget *sheet = Sheet();
 
-    CheckBoxLadeniOn = new QCheckBox(QStringLiteral("Tunning on"), sheet);
+    CheckBoxLadeniOn = new QCheckBox(EnglishText("CheckBoxLadeniOn"), sheet);
     CheckBoxLadeniOn->setObjectName(QStringLiteral("CheckBoxLadeniOn"));
     CheckBoxLadeniOn->move(10, 8);
     CheckBoxLadeniOn->adjustSize();
     BindCheckBox(Pages, CheckBoxLadeniOn);
     LabelLadeniCaution = nullptr;
-    CreateCaptionLabel(LabelLadeniCaution, sheet, 160, 10,
-                       QStringLiteral("Caution - For experienced user only!"),
+    CreateCaptionLabel(LabelLadeniCaution, sheet, 160, 10, EnglishText("LabelLadeniCaution"),
                        QStringLiteral("LabelLadeniCaution"));
 
-    GroupBoxLadeni = NewGroupBox(sheet, "GroupBoxLadeni", "Tunning", 10, 35, 400, 455, true);
-    RadioGroupLadeniMode = NewRadio(GroupBoxLadeni, "RadioGroupLadeniMode", "Tunning mode",
-                                    {QStringLiteral("Points"), QStringLiteral("All")}, 10, 18, 160,
-                                    60);
-    RadioGroupLadeniOnByTLS =
-        NewRadio(GroupBoxLadeni, "RadioGroupLadeniOnByTLS", "Multifunctional switch",
-                 {QStringLiteral("AFR"), QStringLiteral("AFR+autotunning"),
-                  QStringLiteral("Autotunning"), QStringLiteral("Blocking launch control")},
-                 180, 18, 210, 100);
-    RadioGroupTunningSource =
-        NewRadio(GroupBoxLadeni, "RadioGroupTunningSource", "Tunning source",
-                 {QStringLiteral("Tune directly in jet maps [ms]"),
-                  QStringLiteral("Tune in comp. maps [%]"),
-                  QStringLiteral("Tune permanently in comp. maps [%]")},
-                 10, 125, 380, 80);
+    GroupBoxLadeni = NewGroupBox(sheet, "GroupBoxLadeni", 10, 35, 400, 455, true);
+    RadioGroupLadeniMode = NewRadio(GroupBoxLadeni, "RadioGroupLadeniMode", 10, 18, 160, 60);
+    RadioGroupLadeniOnByTLS = NewRadio(GroupBoxLadeni, "RadioGroupLadeniOnByTLS", 180, 18, 210, 100);
+    RadioGroupTunningSource = NewRadio(GroupBoxLadeni, "RadioGroupTunningSource", 10, 125, 380, 80);
     for (TRadioGroup *g : {RadioGroupLadeniMode, RadioGroupLadeniOnByTLS})
         QObject::connect(g, &TRadioGroup::Click, &Pages, [this, g] { RadioGroupLadeniModeClick(g); });
     QObject::connect(RadioGroupTunningSource, &TRadioGroup::Click, &Pages,
@@ -118,39 +103,38 @@ void TuningPage::Build()
 
     struct RowDef {
         const char *name;
-        const char *label;
-        const char *labelName;
+        const char *labelName; // its caption row gives the label's text
         int min, max, step;
         int *(*field)(ParamRecord &);
     };
     const RowDef defs[14] = {
-        {"LadeniHyster", "AFR tolerance [x10]", "LabelLadeniHyster", 0, 50, 1,
+        {"LadeniHyster", "LabelLadeniHyster", 0, 50, 1,
          [](ParamRecord &r) { return &r.TuningAfrTol; }},
-        {"LadeniRpm", "Rpm tolerance", "LabelLadeniRpm", 10, 2000, 10,
+        {"LadeniRpm", "LabelLadeniRpm", 10, 2000, 10,
          [](ParamRecord &r) { return &r.TuningRpmTol; }},
-        {"LadeniTps", "Tps, Iap tolerance", "LabelLadeniTps", 1, 20, 1,
+        {"LadeniTps", "LabelLadeniTps", 1, 20, 1,
          [](ParamRecord &r) { return &r.TuningParams[0]; }},
-        {"LadeniCas", "Revolution for step", "LabelLadeniCas", 1, 250, 1,
+        {"LadeniCas", "LabelLadeniCas", 1, 250, 1,
          [](ParamRecord &r) { return &r.TuningParams[1]; }},
-        {"LadeniKrok", "Step [0,1%/AFR]", "LabelLadeniKrok", 1, 250, 1,
+        {"LadeniKrok", "LabelLadeniKrok", 1, 250, 1,
          [](ParamRecord &r) { return &r.TuningParams[2]; }},
-        {"LadeniKanal", "Channel", "LabelLadeniKanal", 1, 4, 1,
+        {"LadeniKanal", "LabelLadeniKanal", 1, 4, 1,
          [](ParamRecord &r) { return &r.TuningParams[3]; }},
-        {"LadeniLimComp", "Limit of compensations", "LabelLadeniLimComp", 0, 100, 1,
+        {"LadeniLimComp", "LabelLadeniLimComp", 0, 100, 1,
          [](ParamRecord &r) { return &r.TuningParams[4]; }},
-        {"LadeniMaxAcc", "Acc. E/E Corr. max [%]", "LabelMaxAcc", 0, kMaxAccLimit, 1,
+        {"LadeniMaxAcc", "LabelMaxAcc", 0, kMaxAccLimit, 1,
          [](ParamRecord &r) { return &r.TuningParams[5]; }},
-        {"LadeniLambdaMin", "AFR min [x10]", "LabelLadeniLambdaMin", 0, 250, 1,
+        {"LadeniLambdaMin", "LabelLadeniLambdaMin", 0, 250, 1,
          [](ParamRecord &r) { return &r.TuningLimits[0]; }},
-        {"LadeniLambdaMax", "AFR max [x10]", "LabelLadeniLambdaMax", 0, 250, 1,
+        {"LadeniLambdaMax", "LabelLadeniLambdaMax", 0, 250, 1,
          [](ParamRecord &r) { return &r.TuningLimits[1]; }},
-        {"LadeniTpsMin", "TPS min", "LabelLadeniTpsMin", 0, 100, 1,
+        {"LadeniTpsMin", "LabelLadeniTpsMin", 0, 100, 1,
          [](ParamRecord &r) { return &r.TuningLimits[2]; }},
-        {"LadeniRpmMin", "RPM min", "LabelLadeniRpmMin", 0, 25000, 100,
+        {"LadeniRpmMin", "LabelLadeniRpmMin", 0, 25000, 100,
          [](ParamRecord &r) { return &r.TuningMinRpm; }},
-        {"LadeniTempMin", "Temperature min", "LabelLadeniTempMin", -30, 150, 1,
+        {"LadeniTempMin", "LabelLadeniTempMin", -30, 150, 1,
          [](ParamRecord &r) { return &r.TuningTemp[0]; }},
-        {"LadeniTempMax", "Temperature max", "LabelLadeniTempMax", -30, 150, 1,
+        {"LadeniTempMax", "LabelLadeniTempMax", -30, 150, 1,
          [](ParamRecord &r) { return &r.TuningTemp[1]; }},
     };
     for (size_t i = 0; i < Rows.size(); ++i) {
@@ -160,13 +144,13 @@ void TuningPage::Build()
         row.field = d.field;
         const int x = i < 7 ? 10 : 205;
         const int y = 215 + 32 * int(i % 7);
-        CreateCaptionLabel(row.label, GroupBoxLadeni, x, y + 3, QString::fromUtf8(d.label),
+        CreateCaptionLabel(row.label, GroupBoxLadeni, x, y + 3, EnglishText(d.labelName),
                            QString::fromLatin1(d.labelName));
         CreateEditUpDown(Pages, row.edit, row.upDown, GroupBoxLadeni, x + 125, y, d.min, d.max,
                          d.step, 45, QStringLiteral("Edit") + QString::fromLatin1(d.name));
     }
 
-    GroupBoxLambdaPoz = NewGroupBox(sheet, "GroupBoxLambdaPoz", "AFR", 420, 35, 370, 330, true);
+    GroupBoxLambdaPoz = NewGroupBox(sheet, "GroupBoxLambdaPoz", 420, 35, 370, 330, true);
     const QRect client = GroupBoxLambdaPoz->contentsRect();
     // The map lies inside the group box (its child, so that the two do not
     // overlap as siblings).
@@ -274,8 +258,8 @@ void TuningPage::RadioGroupTunningSrcClick(QObject *sender)
     platform::MsgResult answer;
     {
         UpdatingGuard guard(Pages);
-        answer = platform::ShowMessage(lang.MessageSlots[kSlotPermanentTransfer],
-                                       lang.MessageSlots[kSlotWarning], platform::MsgIcon::Warning,
+        answer = platform::ShowMessage(lang.MessageSlots[msg::PermanentTransfer],
+                                       lang.MessageSlots[msg::Warning], platform::MsgIcon::Warning,
                                        platform::MsgButtons::OkCancel, platform::MsgResult::Cancel);
         if (answer != platform::MsgResult::Ok) {
             SetRadioIndex(RadioGroupTunningSource, set.Image.Byte(kAdrbTuningSource));

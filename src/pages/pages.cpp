@@ -16,23 +16,24 @@
 namespace {
 
 // The sheets that exist before any page is built, with their names and
-// their tab texts before the first language switch.
+// their tab texts before the first language switch: the English of the
+// sheet's caption row where it has one.
 struct FixedSheet {
     int page;
     const char *name;
     const char *caption;
 };
 
-constexpr FixedSheet kFixedSheets[] = {
-    {PgBike, "TabSheet_Bike", "Bike"},
-    {PgCorrections, "TabSheet_Korekce", "Corrections"},
-    {PgSensors, "TabSheet_Cidla", "Sensors"},
+const FixedSheet kFixedSheets[] = {
+    {PgBike, "TabSheet_Bike", EnglishCaption("TabSheet_Bike")},
+    {PgCorrections, "TabSheet_Korekce", EnglishCaption("TabSheet_Korekce")},
+    {PgSensors, "TabSheet_Cidla", EnglishCaption("TabSheet_Cidla")},
     {PgPowerOut, "TabSheet_PowerOut1", "Power out"},
     {PgRace, "TabSheet_Race", "Race"},
-    {PgGear, "TabSheet_Gear", "Gear"},
+    {PgGear, "TabSheet_Gear", EnglishCaption("TabSheet_Gear")},
     {PgIdle, "TabSheet_Idle", "Idle"},
-    {PgN2O, "TabSheet_Gas", "N2O"},
-    {PgTuning, "TabSheet_Ladeni", "Tuning"},
+    {PgN2O, "TabSheet_Gas", EnglishCaption("TabSheet_Gas")},
+    {PgTuning, "TabSheet_Ladeni", EnglishCaption("TabSheet_Ladeni")},
     {PgMonitor, "TabSheet_Monitor", "Monitor"},
     {PgTest, "TabSheet_Test", "Test"},
 };
@@ -44,11 +45,11 @@ struct RuntimeSheet {
     const char *caption;
 };
 
-constexpr RuntimeSheet kRuntimeSheets[] = {
-    {PgAdvance, "TabSheet_Advance", "Advance"},
-    {PgInjection, "TabSheet_Injection", "Injection"},
+const RuntimeSheet kRuntimeSheets[] = {
+    {PgAdvance, "TabSheet_Advance", EnglishCaption("TabSheet_Advance")},
+    {PgInjection, "TabSheet_Injection", EnglishCaption("TabSheet_Injection")},
     {PgInjPosition, "TabSheet_InjPosition", "Position"},
-    {PgServo, "TabSheet_Servo", "Servo"},
+    {PgServo, "TabSheet_Servo", EnglishCaption("TabSheet_Servo")},
 };
 
 QWidget *NewSheet(const char *name)

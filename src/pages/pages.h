@@ -12,6 +12,7 @@
 #include "params/param_set.h"
 
 #include <QObject>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -282,6 +283,15 @@ private:
 // Every control name the captions are applied to (in the window of the
 // page control), a name once for each row that names it.
 std::vector<QString> CaptionControlNames();
+
+// The English texts of the caption table, which the page builders give
+// their controls: the text of the control's caption row, empty for a name
+// without one (UTF-8, never null).
+const char *EnglishCaption(const char *objectName);
+inline QString EnglishText(const char *objectName) { return QString::fromUtf8(EnglishCaption(objectName)); }
+// The English items of a radio group's item rows, in item order (empty for
+// a name without any).
+QStringList EnglishItems(const char *objectName);
 
 // Raises TPages::Updating for a scope.
 class UpdatingGuard : public UpdatingScope {

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
@@ -338,6 +339,58 @@ TEST_F(PagesTest, ControlCaptionsByName)
     EXPECT_EQ(radio->Items(), QStringList({QString::fromUtf8("Neutrál"), "Olej"}));
     EXPECT_EQ(cyl->text(), TranslateText(4, "Correction for cylinder", 3)) << "no suffix at 0";
     EXPECT_EQ(host.MonitorCaption, QString::fromUtf8("Externí monitor"));
+}
+
+TEST(EnglishCaptions, LookUpTheCaptionTableByControlName)
+{
+    EXPECT_STREQ(EnglishCaption("LabelIdleHyster"), "Hysteresis [rpm]");
+    EXPECT_STREQ(EnglishCaption("RadioGroupPinEngine23"), "Funktion of pin Engine 23") << "the text row, not the items";
+    EXPECT_STREQ(EnglishCaption("GroupBoxChlazeni"), "") << "a message-slot row has no English of its own";
+    EXPECT_STREQ(EnglishCaption("NoSuchControl"), "");
+    EXPECT_STREQ(EnglishCaption(nullptr), "");
+    EXPECT_EQ(EnglishItems("RadioGroupPinEngine23"), QStringList({"Neutral", "Oil"}));
+    EXPECT_EQ(EnglishItems("RadioGroupPotencMode"), QStringList({"No", "Injection", "Advance", "Start Limiter"}))
+        << "item rows in item order";
+    EXPECT_TRUE(EnglishItems("LabelIdleHyster").isEmpty());
+}
+
+// The real pages, as built in English and before any caption is applied,
+// already show the English of every caption row they have a control for.
+TEST(EnglishCaptions, RealPagesAreBuiltWithTheTableTexts)
+{
+    pagetest::PagesParts parts;
+    PagesHost host;
+    QTabWidget control;
+    auto pages = parts.MakePages(&control, host);
+    pages->BuildPages();
+    int checked = 0;
+    for (const QString &name : CaptionControlNames()) {
+        const QByteArray latin = name.toLatin1();
+        const QString english = QString::fromUtf8(EnglishCaption(latin.constData()));
+        QWidget *w = pages->FindControl(name);
+        if (!w)
+            continue;
+        SCOPED_TRACE(latin.constData());
+        if (!english.isEmpty()) {
+            ++checked;
+            QString shown;
+            if (const int tab = control.indexOf(w); tab >= 0)
+                shown = control.tabText(tab);
+            else if (auto *group = qobject_cast<QGroupBox *>(w))
+                shown = group->title();
+            else if (auto *label = qobject_cast<QLabel *>(w))
+                shown = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                shown = button->text();
+            EXPECT_EQ(shown, english);
+        }
+        const QStringList items = EnglishItems(latin.constData());
+        auto *group = qobject_cast<TRadioGroup *>(w);
+        if (group && !items.isEmpty()) {
+            EXPECT_EQ(group->Items().mid(0, items.size()), items);
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 TEST_F(PagesTest, CommitRoadClampsAndFillsBackWithOneUndoStep)
