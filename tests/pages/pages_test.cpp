@@ -263,11 +263,11 @@ TEST_F(PagesTest, SheetCaptionsInEachLanguage)
         for (const Row &row : rows)
             EXPECT_EQ(control->tabText(row.page), QString::fromUtf8(row.text[language])) << row.page;
         // The Idle tab shows slot 79; slots 43 and 50 are filled here.
-        EXPECT_EQ(control->tabText(PgIdle), lang.MessageSlots[79]);
-        EXPECT_EQ(lang.MessageSlots[43], control->tabText(PgInjPosition));
+        EXPECT_EQ(control->tabText(PgIdle), lang.MessageSlots[msg::IdlePage]);
+        EXPECT_EQ(lang.MessageSlots[msg::Position], control->tabText(PgInjPosition));
         const char *shift[4] = {"Gear shift light", "Schaltblitz", "Retard ŕ l´allumage",
                                 "Kontrolka řazení"};
-        EXPECT_EQ(lang.MessageSlots[50], QString::fromUtf8(shift[language]));
+        EXPECT_EQ(lang.MessageSlots[msg::GearShiftLight], QString::fromUtf8(shift[language]));
     }
 }
 
@@ -302,7 +302,7 @@ TEST_F(PagesTest, ControlCaptionsByName)
     // Before the first live frame the live labels show their link-down
     // texts, whatever the link state.
     pages->ApplyLanguageCaptions();
-    EXPECT_EQ(speed->text(), lang.MessageSlots[49] + " = --- [km/h]");
+    EXPECT_EQ(speed->text(), QStringLiteral("Speed = --- [km/h]"));
     speed->setText("kept");
     gauge->show();
 
@@ -331,7 +331,7 @@ TEST_F(PagesTest, ControlCaptionsByName)
     FillMessageSlots(lang);
     params.Record.CylinderCount = 0;
     pages->ApplyLanguageCaptions();
-    EXPECT_EQ(speed->text(), lang.MessageSlots[49] + " = --- [km/h]");
+    EXPECT_EQ(speed->text(), QStringLiteral("Rychlost = --- [km/h]"));
     EXPECT_TRUE(speed->text().startsWith("Rychlost"));
     EXPECT_EQ(msgLabel->text(), "");
     EXPECT_TRUE(gauge->isHidden());

@@ -240,14 +240,14 @@ TEST_F(BikePageTest, SpecialBikeAsksForItsName)
     EXPECT_EQ(host.Commits, 0) << "no commit, no undo step";
     EXPECT_EQ(params.Image.Byte(950), 8);
     EXPECT_FALSE(page.EditNameSpec->isHidden());
-    EXPECT_EQ(page.EditNameSpec->text(), lang.MessageSlots[82]);
+    EXPECT_EQ(page.EditNameSpec->text(), QStringLiteral("...set bike type..."));
     EXPECT_EQ(params.Image.Byte(1390), '.');
 
     // In German the slot's German text, cut to the 31 characters of the field.
     LanguageIndex = 1;
     FillMessageSlots(lang);
     page.ComboBoxBikeChange();
-    EXPECT_EQ(page.EditNameSpec->text(), lang.MessageSlots[82].left(31));
+    EXPECT_EQ(page.EditNameSpec->text(), QStringLiteral("...Motorradtyp wählen..."));
     EXPECT_EQ(params.Image.Byte(1421), 0);
 }
 
@@ -278,7 +278,7 @@ TEST_F(BikePageTest, ModelWithoutDefaultsChangesOnlyTheBike)
     page.ComboBoxBike->setCurrentIndex(BikeRowOfCode(5));
     page.ComboBoxBikeChange();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, lang.MessageSlots[26]);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Do you want default setting?"));
     EXPECT_EQ(params.Image.Byte(950), 5);
     EXPECT_EQ(params.Image.Byte(954), 42) << "other settings stay";
     EXPECT_EQ(host.Commits, commits + 1);
@@ -298,7 +298,8 @@ TEST_F(BikePageTest, UnknownBikeCodeSelectsTheSeparator)
     page.RecordToPage();
     EXPECT_EQ(page.ComboBoxBike->currentIndex(), 11);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, lang.MessageSlots[38]);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("This version of program Kalmorra_Max_Power.exe is not for required bike!"));
     EXPECT_EQ(params.Record.BikeCode, 12) << "nothing else changes";
 }
 
@@ -335,7 +336,7 @@ TEST_F(BikePageTest, CaptionsInCzech)
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(page.RadioGroupPinEngine23->Items(), QStringList({QString::fromUtf8("Neutrál"), "Olej"}));
     EXPECT_TRUE(page.LabelStartLimiter1->text().startsWith(QString::fromUtf8("Startovací omezovač")));
-    EXPECT_EQ(page.GroupBoxChlazeni->title(), lang.MessageSlots[47]);
+    EXPECT_EQ(page.GroupBoxChlazeni->title(), QStringLiteral("Chlazení"));
 }
 
 } // namespace

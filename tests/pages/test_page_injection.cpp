@@ -266,7 +266,7 @@ TEST(InjectionPage, MoveCompensationsMultipliesAndClears)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         InjectionEnv env(c.mode);
-        env.lang.MessageSlots[83] = QStringLiteral("transfer?");
+        env.lang.MessageSlots[msg::MoveCompensations] = QStringLiteral("transfer?");
         env.tab().SelectTable(2);
         env.pages->MapChanged(&env.tab());
         Cell(env.comp(), 0, 0) = 110;

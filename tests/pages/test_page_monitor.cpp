@@ -112,7 +112,7 @@ TEST_F(LiveDisplayTest, SensorErrors)
     live.LiveAirTemp = 0;
     SetWord(frame, 9, 4500);
     LiveDisplayFrame d = Compute(true);
-    EXPECT_EQ(Text(d, "LabelVoda"), lang.MessageSlots[66] + " = error = 4500 mV");
+    EXPECT_EQ(Text(d, "LabelVoda"), QStringLiteral("Coolant = error = 4500 mV"));
     EXPECT_EQ(Colour(d, "LabelVoda"), tc::clRed);
     EXPECT_EQ(*d.Find("CGaugeVoda")->Progress, 80);
     EXPECT_EQ(*d.Find("CGaugeVoda")->ForeColour, tc::clRed);
@@ -131,7 +131,7 @@ TEST_F(LiveDisplayTest, TuningMessages)
 {
     frame[131] = 16;
     LiveDisplayFrame d = Compute();
-    EXPECT_EQ(Text(d, "LabelLadeniMsg"), lang.MessageSlots[108]);
+    EXPECT_EQ(Text(d, "LabelLadeniMsg"), QStringLiteral("T: OK"));
     EXPECT_EQ(Colour(d, "LabelLadeniMsg"), tc::clLime);
     frame[131] = 30;
     d = Compute();
@@ -160,7 +160,7 @@ TEST_F(LiveDisplayTest, LambdaGaugesAndBands)
     frame[142] = 1 << 5;  // lambda switched off
     d = Compute();
     EXPECT_FALSE(*d.Find("CGaugeLambda1")->Visible);
-    EXPECT_EQ(Text(d, "LabelLambda1"), QStringLiteral("LAMBDA= ") + lang.MessageSlots[121]);
+    EXPECT_EQ(Text(d, "LabelLambda1"), QStringLiteral("LAMBDA= Off"));
     frame[142] = 0;
     d = Compute(true);
     EXPECT_TRUE(*d.Find("CGaugeLambda1")->Visible);
@@ -178,9 +178,9 @@ TEST_F(LiveDisplayTest, AppliedToTheMonitorPage)
     display.ShowLiveFrame(frame.data(), live, LiveDisplayInputs{&lang.MessageSlots, false, &params.Image});
     EXPECT_EQ(m->CGaugeFuel->value(), 0);
     QLabel *fuel = m->Label(QStringLiteral("LabelMonFuelMv"));
-    EXPECT_EQ(fuel->text(), lang.MessageSlots[75] + " = 1000 mV");
+    EXPECT_EQ(fuel->text(), QStringLiteral("Fuel = 1000 mV"));
     EXPECT_EQ(ControlColour(fuel), tc::clFuchsia);
-    EXPECT_EQ(m->Label(QStringLiteral("LabelMon_Jet_2A"))->text(), lang.MessageSlots[41] + " 2A = 1200 us");
+    EXPECT_EQ(m->Label(QStringLiteral("LabelMon_Jet_2A"))->text(), QStringLiteral("Injection time 2A = 1200 us"));
 
     SetWord(frame, 4, 4000);
     frame[145] = 0;
@@ -196,7 +196,7 @@ TEST_F(LiveDisplayTest, MonitorCaptionsInGerman)
     pages->ApplyLanguageCaptions();
     auto *m = Page<MonitorPage>(PgMonitor);
     EXPECT_EQ(m->GroupBoxMonInj->title(), QStringLiteral("Einspritzung"));
-    EXPECT_EQ(m->GroupBoxMonAdvance->title(), lang.MessageSlots[11]);
+    EXPECT_EQ(m->GroupBoxMonAdvance->title(), QStringLiteral("Vorzündung"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "pages/live_display.h"
 #include "pages/page_tuning.h"
 #include "test_page_bike_fixture.h"
+#include "texts/message_slots.h"
 
 #include <QRadioButton>
 
@@ -171,8 +172,8 @@ TEST_F(PermanentTransferTest, CancelKeepsSourceAndMaps)
     answer = platform::MsgResult::Cancel;
     Tuning().RadioGroupTunningSource->Button(2)->click();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, lang.MessageSlots[118]);
-    EXPECT_EQ(messages[0].caption, lang.MessageSlots[117]);
+    EXPECT_EQ(messages[0].text, lang.MessageSlots[msg::PermanentTransfer]);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Warning"));
     EXPECT_EQ(messages[0].buttons, platform::MsgButtons::OkCancel);
     EXPECT_EQ(messages[0].defaultButton, platform::MsgResult::Cancel) << "Enter keeps the maps";
     EXPECT_EQ(Tuning().RadioGroupTunningSource->ItemIndex(), 1);
