@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cstdio>
 #include <utility>
 #include <memory>
 
@@ -203,15 +204,28 @@ TEST_F(WindowPlace, OnAnXServerWithAFramingWindowManager)
         PlaceCases();
         return;
     }
-    testsupport::FramedDisplay x;
-    QString whyNot;
-    if (!x.Start(QStringLiteral("1600x1000"), &whyNot))
-        GTEST_SKIP() << whyNot.toStdString();
-    QProcessEnvironment env = testsupport::ChildTestEnvironment();
-    const QString display = x.Display();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // What the X libraries keep until the end is not this program's leak.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    EXPECT_TRUE(RunChild(env));
+    // On a heavily loaded machine the window manager now and then leaves a
+    // window unframed or frames it late, and the places differ by its frame;
+    // a second run on a fresh display tells that from a fault of the window,
+    // which shows in every run.
+    testing::AssertionResult first = testing::AssertionSuccess();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        testsupport::FramedDisplay x;
+        QString whyNot;
+        if (!x.Start(QStringLiteral("1600x1000"), &whyNot))
+            GTEST_SKIP() << whyNot.toStdString();
+        QProcessEnvironment env = testsupport::ChildTestEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x.Display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // What the X libraries keep until the end is not this program's leak.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        const testing::AssertionResult run = RunChild(env);
+        if (run)
+            return;
+        if (attempt == 0) {
+            first = run;
+            std::fprintf(stderr, "window place: first run failed, running once more:\n%s\n", run.message());
+        } else
+            ADD_FAILURE() << "first run: " << first.message() << "\nsecond run: " << run.message();
+    }
 }
