@@ -51,7 +51,7 @@ AppForms CreateForms()
     forms.FormHlav = new TFormHlav();
     forms.FormHlav->FormCreate();
     forms.FormAbout = new TFormAbout();
-    forms.FormEM = new TFormEM();
+    forms.FormEM = new TFormEM(forms.FormHlav->Monitor);
     forms.FormCIDList = new TFormCIDList();
     forms.FormIndiProp = new TTFormIndiProp();
     forms.FormHlav->FormAbout = forms.FormAbout;

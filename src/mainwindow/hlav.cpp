@@ -490,7 +490,7 @@ void TFormHlav::FormCreate()
     {
         auto ctx = SettingsCtx();
         CheckDiagnosticMode(ctx);
-        GlobalDiagnosticMode = Settings.DiagnosticMode;
+        Monitor.GlobalDiagnosticMode = Settings.DiagnosticMode;
         for (int i = 1; i <= 8; ++i)
             if (auto *label = findChild<QWidget *>(QStringLiteral("LabelTest%1").arg(i)))
                 label->setVisible(Settings.DiagnosticMode != 0);

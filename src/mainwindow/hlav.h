@@ -1,6 +1,7 @@
 // The main form: owns the program's state and runs the 55 ms main loop.
 #pragma once
 
+#include "extmonitor/core/mon_members.h"
 #include "link/link_context.h"
 #include "link/link_state.h"
 #include "link/live.h"
@@ -148,6 +149,9 @@ public:
     // The parameter pages (built in FormCreate).
     std::unique_ptr<TPages> Pages;
 
+    // What the external monitor shares with this window (its Place, the
+    // data flag, the test mode); CreateForms hands it to the monitor.
+    MonitorMembers Monitor;
     // The external monitor and the About box (handed over by CreateForms
     // after the start-up; null in a window made on its own).
     TFormEM *FormEM = nullptr;

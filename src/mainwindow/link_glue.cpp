@@ -68,7 +68,7 @@ void HlavLinkHost::UpdateTestButtons()
     if (Form.Pages)
         ::UpdateTestButtons(*Form.Pages);
 }
-void HlavLinkHost::MarkMonitorData() { ::MarkMonitorData(); }
+void HlavLinkHost::MarkMonitorData() { ::MarkMonitorData(Form.Monitor); }
 
 void HlavUndoHost::ShowPage(int page) { Form.ShowPage(page); }
 void HlavUndoHost::RefreshPages() { Form.RefreshPages(); }

@@ -187,7 +187,7 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     // A changed live value marks it for its next redraw, which draws.
     sim.SetLiveWord(1, 5120);
     EXPECT_TRUE(TickUntil([&] { return form->Live.LiveRpm == 5120; }));
-    EXPECT_EQ(MonitorDataArrived, 1);
+    EXPECT_EQ(form->Monitor.MonitorDataArrived, 1);
     forms.FormEM->OnTimer();
     const QImage &picture = forms.FormEM->MonImg->Picture;
     ASSERT_FALSE(picture.isNull());
