@@ -197,13 +197,13 @@ int main(int argc, char **argv)
         const bool linked = forms.FormHlav->Link.Connected != 0;
         double wall = 0;
         const double startPage = MeasureShare(seconds * 1000, &wall);
-        const int startIndex = forms.FormHlav->PageControl1->currentIndex();
+        const int startIndex = forms.FormHlav->Controls.PageControl1->currentIndex();
 
-        forms.FormHlav->PageControl1->setCurrentIndex(1);
+        forms.FormHlav->Controls.PageControl1->setCurrentIndex(1);
         RunEvents(2000);
         double wallAdvance = 0;
         const double advancePage = MeasureShare(seconds * 1000, &wallAdvance);
-        forms.FormHlav->PageControl1->setCurrentIndex(startIndex);
+        forms.FormHlav->Controls.PageControl1->setCurrentIndex(startIndex);
 
         // The rest of a minute connected, then the memory again.
         const auto minute = connectedFrom + std::chrono::seconds(60);

@@ -50,6 +50,75 @@ class TFormAbout;
 class TuningPage;
 struct InjectionPage;
 
+// The window's own controls, made by BuildLayout (owned by their Qt parents).
+struct MainControls {
+    QTabWidget *PageControl1 = nullptr;
+    QLabel *LabelHlaseni = nullptr;
+    QProgressBar *CGaugeProgram = nullptr;
+    QLabel *LabelSpojeni = nullptr;
+    QLabel *LabelVersion = nullptr;
+    QLabel *LabelComPort = nullptr;  // shows Status.LabelCom
+    TStatusBar1 *StatusBar1 = nullptr;
+    QCheckBox *CheckBoxProgHnedControl = nullptr;
+    QPushButton *ButtonRead = nullptr;
+    QPushButton *ButtonVerify = nullptr;
+    QPushButton *ButtonProgram = nullptr;
+    QToolButton *SpeedButtonNew = nullptr;
+    QToolButton *SpeedButtonOpen = nullptr;
+    QToolButton *SpeedButtonSave = nullptr;
+    QToolButton *SpeedButtonPrint = nullptr;
+    QToolButton *SpeedButtonZpet = nullptr;
+    QToolButton *SpeedButtonZnovu = nullptr;
+    HintRoute *Hints = nullptr;
+    // The live panel above the pages: the live values, their gauges, the
+    // lambda band labels and "Extended Monitor".
+    QWidget *PanelLive = nullptr;
+    QCheckBox *CheckBoxExtMonitor = nullptr;
+    QProgressBar *CGaugeLambda1 = nullptr;
+    QWidget *LabelLambda1Blue = nullptr;
+    QWidget *LabelLambda1Green = nullptr;
+    QWidget *LabelLambda1Red = nullptr;
+    QLabel *LabelSnimacCmps = nullptr;
+    QLabel *LabelEeDataErr = nullptr;
+};
+
+// The texts of the COM label and the status bar.
+struct StatusTexts {
+    QString LabelCom;    // "COM= COMn"
+    QString StatusText;  // the status-bar text of the unit
+    // The version line of status panel 2 and the build-date key in it.
+    QString VersionLine;
+    QString BuildDateKey;
+};
+
+// States of controls that the link and the undo history read: the pages'
+// switches (they stand in while there is no page) and the enabled states of
+// the undo and redo controls.
+struct ControlStates {
+    bool CheckBoxProgHned = false;  // "Programming after change"
+    bool CheckBoxLadeniOn = false;
+    int RadioGroupLadeniOnByTLSIndex = 0;
+    bool UndoEnabled = false;
+    bool RedoEnabled = false;
+};
+
+// The map editors the window hosts.
+struct MapTabs {
+    static constexpr int kMaxTabs = 20;
+    int TabCount = 0;
+    std::array<TTab *, kMaxTabs> TabList{};
+    int TabsChanged = 0;
+    int TabAutoscroll = 1;  // every control's Autoscroll points here
+    int TabSyncEnabled = 0;
+};
+
+// The COM menu's actions and the items they show.
+struct ComMenuControls {
+    std::array<QAction *, kComMenuItemCount> ComMenuItemActions{};
+    ComMenuItems ComMenuState;
+    QActionGroup *ComRadioGroup = nullptr;
+};
+
 class TFormHlav : public QMainWindow {
     Q_OBJECT
 public:
@@ -113,16 +182,9 @@ public:
     // LabelSpojeni, LabelVersion and status panel 4 as the main loop sets
     // them; LabelHlaseni and CGaugeProgram are Link.Display.
     MainLabels Labels;
-    QString LabelCom;   // "COM= COMn"
-    QString StatusText; // the status-bar text of the unit
+    StatusTexts Status;
     int PrintMode = 0;
-    // Page controls the link and the undo history read.
-    bool CheckBoxProgHned = false;  // "Programming after change"
-    bool CheckBoxLadeniOn = false;
-    int RadioGroupLadeniOnByTLSIndex = 0;
-    // Enabled states of the undo and redo controls.
-    bool UndoEnabled = false;
-    bool RedoEnabled = false;
+    ControlStates States;
     // The loader's messages.
     LentPortState Lent;
     MonitorLineState MonitorLine;
@@ -144,7 +206,7 @@ public:
     PortContext PortCtx{Link, Params.ComPort, Params.ComPortAuto, Port, PortGlue};
     LinkContext LinkCtx{Link, Params.Image, Params.CurrentPage, Live, Ident, LinkGlue, PortFrameSink(Port)};
     UndoContext UndoCtx{Params.Image, Params.CurrentPage, Link.BlocksToProgram, UndoGlue};
-    MainLoopContext LoopCtx{LinkCtx, PortCtx, LoopGlue, Labels, Settings.ExtMonVisible, StatusText};
+    MainLoopContext LoopCtx{LinkCtx, PortCtx, LoopGlue, Labels, Settings.ExtMonVisible, Status.StatusText};
 
     // The parameter pages (built in FormCreate).
     std::unique_ptr<TPages> Pages;
@@ -204,12 +266,7 @@ public:
     InjectionPage *Injection() const;
 
     // ---- the map editor host ----
-    static constexpr int kMaxTabs = 20;
-    int TabCount = 0;
-    std::array<TTab *, kMaxTabs> TabList{};
-    int TabsChanged = 0;
-    int TabAutoscroll = 1; // every control's Autoscroll points here
-    int TabSyncEnabled = 0;
+    MapTabs Tabs;
     // A new map editor on parent, or null when 20 exist.
     TTab *CreateTab(int width, int height, int createFlags, QWidget *parent);
     void TabChanged(TTab *tab);
@@ -226,47 +283,15 @@ public:
     TTab *TabInjection() const;
 
     // ---- the window's controls ----
-    QTabWidget *PageControl1 = nullptr;
-    QLabel *LabelHlaseni = nullptr;
-    QProgressBar *CGaugeProgram = nullptr;
-    QLabel *LabelSpojeni = nullptr;
-    QLabel *LabelVersion = nullptr;
-    QLabel *LabelComPort = nullptr;  // shows LabelCom
-    TStatusBar1 *StatusBar1 = nullptr;
-    QCheckBox *CheckBoxProgHnedControl = nullptr;
-    QPushButton *ButtonRead = nullptr;
-    QPushButton *ButtonVerify = nullptr;
-    QPushButton *ButtonProgram = nullptr;
-    QToolButton *SpeedButtonNew = nullptr;
-    QToolButton *SpeedButtonOpen = nullptr;
-    QToolButton *SpeedButtonSave = nullptr;
-    QToolButton *SpeedButtonPrint = nullptr;
-    QToolButton *SpeedButtonZpet = nullptr;
-    QToolButton *SpeedButtonZnovu = nullptr;
+    MainControls Controls;
     MainMenus Menus;
-    HintRoute *Hints = nullptr;
-    // The version line of status panel 2 and the build-date key in it.
-    QString VersionLine;
-    QString BuildDateKey;
-    // The live panel above the pages: the live values, their gauges, the
-    // lambda band labels and "Extended Monitor".
-    QWidget *PanelLive = nullptr;
-    QCheckBox *CheckBoxExtMonitor = nullptr;
-    QProgressBar *CGaugeLambda1 = nullptr;
-    QWidget *LabelLambda1Blue = nullptr;
-    QWidget *LabelLambda1Green = nullptr;
-    QWidget *LabelLambda1Red = nullptr;
-    QLabel *LabelSnimacCmps = nullptr;
-    QLabel *LabelEeDataErr = nullptr;
     // Shows each good live frame on the controls above (found by name).
     LiveDisplay LiveView{this};
     // Copies the link's display state and the labels into the controls.
     void UpdateControls();
 
     // ---- the COM menu ----
-    std::array<QAction *, kComMenuItemCount> ComMenuItemActions{};
-    ComMenuItems ComMenuState;
-    QActionGroup *ComRadioGroup = nullptr;
+    ComMenuControls ComMenu;
     void BuildComMenu();
     void MenuCom1Click(QAction *sender);
 

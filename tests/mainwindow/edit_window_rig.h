@@ -72,7 +72,7 @@ protected:
     // The user clicks a page's tab.
     void ShowPage(int page)
     {
-        form->PageControl1->setCurrentIndex(page);
+        form->Controls.PageControl1->setCurrentIndex(page);
         QApplication::processEvents();
         ASSERT_EQ(form->Params.CurrentPage, page);
     }

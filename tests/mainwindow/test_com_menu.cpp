@@ -14,7 +14,7 @@ using ComMenuWindow = MainFormTest;
 QStringList ShownCaptions(TFormHlav &form)
 {
     QStringList out;
-    for (QAction *a : form.ComMenuItemActions)
+    for (QAction *a : form.ComMenu.ComMenuItemActions)
         if (a->isVisible())
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
@@ -28,7 +28,7 @@ TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuFollowThePresenceTable)
     const QList<QAction *> actions = form->Menus.MenuCom->actions();
     ASSERT_EQ(actions.size(), kComMenuItemCount);
     for (int i = 0; i < kComMenuItemCount; ++i)
-        EXPECT_EQ(actions[i], form->ComMenuItemActions[size_t(i)]);
+        EXPECT_EQ(actions[i], form->ComMenu.ComMenuItemActions[size_t(i)]);
 
     form->Link.PortPresent = {};
     for (int p : {1, 3, 7})
@@ -37,7 +37,7 @@ TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuFollowThePresenceTable)
     form->RefreshComMenu();
     EXPECT_EQ(ShownCaptions(*form),
               (QStringList{"COM &offline", "COM &auto", "-", "COM&1", "COM&3", "COM&5", "COM&7"}));
-    QAction *com5 = form->ComMenuItemActions[5];
+    QAction *com5 = form->ComMenu.ComMenuItemActions[5];
     EXPECT_TRUE(com5->isChecked());
     EXPECT_FALSE(com5->isEnabled());
     EXPECT_EQ(com5->actionGroup(), nullptr);
@@ -47,8 +47,8 @@ TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuFollowThePresenceTable)
     form->Params.ComPortAuto = 3;
     form->Link.Connected = 1;
     form->RefreshComMenu();
-    EXPECT_TRUE(form->ComMenuItemActions[1]->isChecked());
-    QAction *com3 = form->ComMenuItemActions[4];
+    EXPECT_TRUE(form->ComMenu.ComMenuItemActions[1]->isChecked());
+    QAction *com3 = form->ComMenu.ComMenuItemActions[4];
     EXPECT_EQ(com3->text(), "COM&3");
     EXPECT_TRUE(com3->isChecked());
     EXPECT_NE(com3->actionGroup(), nullptr);
@@ -66,22 +66,22 @@ TEST_F(ComMenuWindow, ClickingAnItemChoosesThePort)
     form->RefreshComMenu();
 
     // The port item: its caption names the port.
-    form->ComMenuItemActions[3]->trigger();
+    form->ComMenu.ComMenuItemActions[3]->trigger();
     EXPECT_EQ(form->Params.ComPort, 2);
-    EXPECT_TRUE(form->ComMenuItemActions[3]->isChecked());
-    EXPECT_EQ(form->ComMenuItemActions[3]->actionGroup(), nullptr);
+    EXPECT_TRUE(form->ComMenu.ComMenuItemActions[3]->isChecked());
+    EXPECT_EQ(form->ComMenu.ComMenuItemActions[3]->actionGroup(), nullptr);
 
     // The same item again changes nothing but the captions.
-    form->ComMenuItemActions[3]->trigger();
+    form->ComMenu.ComMenuItemActions[3]->trigger();
     EXPECT_EQ(form->Params.ComPort, 2);
-    EXPECT_TRUE(form->ComMenuItemActions[3]->isChecked());
+    EXPECT_TRUE(form->ComMenu.ComMenuItemActions[3]->isChecked());
 
     // Offline closes the link; the main loop does not re-open it.
     form->Link.Connected = 1;
-    form->ComMenuItemActions[0]->trigger();
+    form->ComMenu.ComMenuItemActions[0]->trigger();
     EXPECT_EQ(form->Params.ComPort, -2);
     EXPECT_EQ(form->Link.Connected, 0);
-    EXPECT_TRUE(form->ComMenuItemActions[0]->isChecked());
+    EXPECT_TRUE(form->ComMenu.ComMenuItemActions[0]->isChecked());
     EXPECT_FALSE(form->Port.PortHandle.IsOpen());
     for (int i = 0; i < 20; ++i)
         form->Timer1Timer();
@@ -113,12 +113,12 @@ TEST_F(ComMenuWindow, OnlyPortsTheSetKeepsAreOffered)
     form->RefreshComMenu();
     EXPECT_EQ(ShownCaptions(*form), (QStringList{"COM &offline", "COM &auto", "-", "COM&20"}));
 
-    form->ComMenuItemActions[3]->trigger();
+    form->ComMenu.ComMenuItemActions[3]->trigger();
     EXPECT_EQ(form->Params.ComPort, 20);
     ValidateParams(form->Params);
     EXPECT_EQ(form->Params.ComPort, 20);
 
-    form->ComMenuItemActions[1]->trigger();
+    form->ComMenu.ComMenuItemActions[1]->trigger();
     ASSERT_EQ(form->Params.ComPort, -1);
     form->Params.ComPortAuto = 20;
     EXPECT_EQ(NextPresentPort(form->Link, 20), 20);

@@ -120,30 +120,30 @@ TEST_F(Integration, StartUpBuildsTheLivePanelAndItsStartState)
         EXPECT_EQ(form->findChildren<QLabel *>(QString::fromLatin1(name)).size(), 1) << name;
     for (const char *name : {"CGaugeRpm", "CGaugeDuty", "CGaugeTps", "CGaugeVoda", "CGaugeLambda1", "CGaugeLambda2"})
         EXPECT_EQ(form->findChildren<QProgressBar *>(QString::fromLatin1(name)).size(), 1) << name;
-    ASSERT_NE(form->CheckBoxExtMonitor, nullptr);
-    EXPECT_EQ(form->CheckBoxExtMonitor->objectName(), "CheckBoxExtMonitor");
+    ASSERT_NE(form->Controls.CheckBoxExtMonitor, nullptr);
+    EXPECT_EQ(form->Controls.CheckBoxExtMonitor->objectName(), "CheckBoxExtMonitor");
 
     // Hidden at start: the message label, the progress gauge, the data-error
     // label and the test values.
-    EXPECT_TRUE(form->LabelHlaseni->isHidden());
-    EXPECT_TRUE(form->CGaugeProgram->isHidden());
-    EXPECT_EQ(form->CGaugeProgram->maximum(), 14);
-    EXPECT_TRUE(form->LabelEeDataErr->isHidden());
+    EXPECT_TRUE(form->Controls.LabelHlaseni->isHidden());
+    EXPECT_TRUE(form->Controls.CGaugeProgram->isHidden());
+    EXPECT_EQ(form->Controls.CGaugeProgram->maximum(), 14);
+    EXPECT_TRUE(form->Controls.LabelEeDataErr->isHidden());
     EXPECT_TRUE(form->findChild<QLabel *>("LabelTest1")->isHidden());
 
     // The version line carries the build-date key kept for later redraws.
-    EXPECT_FALSE(form->BuildDateKey.isEmpty());
-    EXPECT_TRUE(form->VersionLine.endsWith("COMPILE=" + form->BuildDateKey)) << form->VersionLine.toStdString();
+    EXPECT_FALSE(form->Status.BuildDateKey.isEmpty());
+    EXPECT_TRUE(form->Status.VersionLine.endsWith("COMPILE=" + form->Status.BuildDateKey)) << form->Status.VersionLine.toStdString();
 
     // The lambda bands were laid out under the gauge from the image's points
     // (after the pages were filled): they run from the gauge's left end to
     // its right end without a gap.
-    const QWidget *gauge = form->CGaugeLambda1;
-    EXPECT_EQ(form->LabelLambda1Blue->x(), gauge->x());
-    EXPECT_EQ(form->LabelLambda1Green->x(), form->LabelLambda1Blue->x() + form->LabelLambda1Blue->width());
-    EXPECT_EQ(form->LabelLambda1Red->x(), form->LabelLambda1Green->x() + form->LabelLambda1Green->width());
-    EXPECT_EQ(form->LabelLambda1Red->x() + form->LabelLambda1Red->width(), gauge->x() + gauge->width());
-    EXPECT_GT(form->LabelLambda1Green->width(), 0);
+    const QWidget *gauge = form->Controls.CGaugeLambda1;
+    EXPECT_EQ(form->Controls.LabelLambda1Blue->x(), gauge->x());
+    EXPECT_EQ(form->Controls.LabelLambda1Green->x(), form->Controls.LabelLambda1Blue->x() + form->Controls.LabelLambda1Blue->width());
+    EXPECT_EQ(form->Controls.LabelLambda1Red->x(), form->Controls.LabelLambda1Green->x() + form->Controls.LabelLambda1Green->width());
+    EXPECT_EQ(form->Controls.LabelLambda1Red->x() + form->Controls.LabelLambda1Red->width(), gauge->x() + gauge->width());
+    EXPECT_GT(form->Controls.LabelLambda1Green->width(), 0);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 }
 
@@ -162,15 +162,15 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     EXPECT_EQ(form->TabAdvance()->Live.Rpm, 3456);
     EXPECT_EQ(form->TabAdvance()->Live.Missing & livemissing::All, 0);
     // The status bar's connection text follows the unit.
-    EXPECT_FALSE(form->StatusText.isEmpty());
-    EXPECT_NE(form->StatusText, "not connected");
+    EXPECT_FALSE(form->Status.StatusText.isEmpty());
+    EXPECT_NE(form->Status.StatusText, "not connected");
 
     // "Extended Monitor" adds the sensor voltage to the texts.
     sim.SetLiveWord(6, 1013);  // pressure x 10
     sim.SetLiveWord(5, 2345);  // its sensor, mV
     EXPECT_TRUE(TickUntil([&] { return LabelText("LabelTlak") == "AP = 101.3 kPa"; }))
         << LabelText("LabelTlak").toStdString();
-    form->CheckBoxExtMonitor->setChecked(true);
+    form->Controls.CheckBoxExtMonitor->setChecked(true);
     EXPECT_TRUE(TickUntil([&] { return LabelText("LabelTlak") == "AP = 101.3 kPa= 2345 mV"; }))
         << LabelText("LabelTlak").toStdString();
 
@@ -215,8 +215,8 @@ TEST_F(Integration, ProgramVerifySaveOpenAndCloseWithTheSettingsWritten)
     // The last reply may have been taken between ticks: the next idle tick
     // puts the programming result over the verify result.
     Tick();
-    EXPECT_EQ(form->LabelHlaseni->text(), "Program device: OK");
-    EXPECT_FALSE(form->LabelHlaseni->isHidden());
+    EXPECT_EQ(form->Controls.LabelHlaseni->text(), "Program device: OK");
+    EXPECT_FALSE(form->Controls.LabelHlaseni->isHidden());
 
     // Saved, changed, and opened again: the saved set comes back.
     const QString path = dir.path() + "/bike.vrt";
@@ -234,7 +234,7 @@ TEST_F(Integration, ProgramVerifySaveOpenAndCloseWithTheSettingsWritten)
 
     // The monitor opened in this run: its layout and the settings are
     // written at close.
-    form->CheckBoxExtMonitor->setChecked(true);
+    form->Controls.CheckBoxExtMonitor->setChecked(true);
     form->Menus.MenuMonitorSet2->trigger();
     ASSERT_TRUE(forms.FormEM->isVisible());
     const AppFolders folders = form->Folders;

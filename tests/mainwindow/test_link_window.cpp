@@ -112,11 +112,11 @@ TEST_F(LinkWindow, StartUpOpensThePortAndListensShutDownUndoesBoth)
     EXPECT_TRUE(form->Port.PortHandle.IsOpen());
     EXPECT_EQ(form->Link.LinkWatchdog, 18);
     EXPECT_EQ(form->Link.PortErrorShown, 0);
-    EXPECT_EQ(form->LabelCom, "COM= COM1");
+    EXPECT_EQ(form->Status.LabelCom, "COM= COM1");
     EXPECT_FALSE(form->Link.Display.LabelVisible);
     EXPECT_FALSE(form->Link.Display.GaugeVisible);
     EXPECT_EQ(form->Link.Display.Maximum, 14);
-    EXPECT_FALSE(form->UndoEnabled);
+    EXPECT_FALSE(form->States.UndoEnabled);
     ASSERT_TRUE(form->Loader.IsListening());
     const QString socket = form->Loader.Path();
     EXPECT_EQ(socket, form->Folders.DataFolder + "loader.sock");
@@ -212,21 +212,21 @@ TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
 TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
 {
     Start();
-    form->CheckBoxProgHned = true;
+    form->States.CheckBoxProgHned = true;
     sim.Memory() = form->Params.Image.Bytes;
     const auto original = form->Params.Image.Bytes;
     form->Params.Image.Bytes[20] ^= 0x40;    // block 1
     form->Params.Image.Bytes[1900] ^= 0x40;  // block 13
     const auto changed = form->Params.Image.Bytes;
     UndoHistory::Instance().RecordAndProgram(form->UndoCtx);
-    EXPECT_TRUE(form->UndoEnabled);
+    EXPECT_TRUE(form->States.UndoEnabled);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), changed);
 
     sim.ClearCommands();
     form->SpeedButtonZpetClick();
-    EXPECT_FALSE(form->UndoEnabled);
-    EXPECT_TRUE(form->RedoEnabled);
+    EXPECT_FALSE(form->States.UndoEnabled);
+    EXPECT_TRUE(form->States.RedoEnabled);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), original);
     EXPECT_EQ(sim.Commands(), (std::vector<uint8_t>{0x01, 0x0D}));
@@ -234,7 +234,7 @@ TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
     form->SpeedButtonZnovuClick();
     RunTransfer();
     EXPECT_EQ(sim.Memory(), changed);
-    EXPECT_FALSE(form->RedoEnabled);
+    EXPECT_FALSE(form->States.RedoEnabled);
 }
 
 TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
@@ -493,7 +493,7 @@ TEST_F(LinkWindow, RepliesAreTakenBetweenTicksButNeverInsideOne)
     }
     ASSERT_EQ(sim.Commands().back(), 0x00);
     EXPECT_EQ(form->Link.CommandByte, 1);  // block 1 went out after the reply
-    EXPECT_EQ(form->CGaugeProgram->value(), 1);
+    EXPECT_EQ(form->Controls.CGaugeProgram->value(), 1);
 
     // Inside a tick: the reply to block 1 waits through the nested loop and
     // is taken by the tick's own receive step.

@@ -39,7 +39,7 @@ TEST_F(MenuCommands, CaptionsChecksAndTheHiddenFrenchItemInEachLanguage)
         form->MenuLanguageClick(c.language);
         EXPECT_EQ(LanguageIndex, c.language);
         EXPECT_EQ(form->Menus.MenuRead->text(), Utf8(c.read));
-        EXPECT_EQ(form->ButtonRead->text(), Utf8(c.read));
+        EXPECT_EQ(form->Controls.ButtonRead->text(), Utf8(c.read));
         EXPECT_EQ(form->Menus.MenuFile->title(), Utf8(c.file));
         EXPECT_EQ(form->Menus.MenuHelp->title(), Utf8(c.help));
         EXPECT_EQ(form->Menus.MenuEnglish->text(), Utf8(c.english));
@@ -59,15 +59,15 @@ TEST_F(MenuCommands, ButtonsAndMenuItemsShareTheirHints)
     auto form = Start();
     for (int language : {0, 3}) {
         form->MenuLanguageClick(language);
-        EXPECT_EQ(form->ButtonRead->toolTip(), form->Menus.MenuRead->toolTip());
-        EXPECT_EQ(form->ButtonProgram->statusTip(), form->Menus.MenuProgram->statusTip());
-        EXPECT_EQ(form->SpeedButtonOpen->toolTip(), form->Menus.MenuOpen->toolTip());
-        EXPECT_FALSE(form->ButtonRead->toolTip().isEmpty());
+        EXPECT_EQ(form->Controls.ButtonRead->toolTip(), form->Menus.MenuRead->toolTip());
+        EXPECT_EQ(form->Controls.ButtonProgram->statusTip(), form->Menus.MenuProgram->statusTip());
+        EXPECT_EQ(form->Controls.SpeedButtonOpen->toolTip(), form->Menus.MenuOpen->toolTip());
+        EXPECT_FALSE(form->Controls.ButtonRead->toolTip().isEmpty());
     }
     form->MenuLanguageClick(0);
     EXPECT_EQ(form->Menus.MenuLanguage->menuAction()->toolTip(), "Language");
     EXPECT_EQ(form->Menus.MenuLanguage->menuAction()->statusTip(), "Set English or German or French");
-    EXPECT_EQ(form->CheckBoxProgHnedControl->toolTip(), "Programing at once after change");
+    EXPECT_EQ(form->Controls.CheckBoxProgHnedControl->toolTip(), "Programing at once after change");
 }
 
 TEST_F(MenuCommands, ShortcutsOfTheLayout)
@@ -125,12 +125,12 @@ TEST_F(MenuCommands, ToolBarTextsFollowTheLanguage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
         form->MenuLanguageClick(c.language);
-        EXPECT_EQ(form->SpeedButtonNew->text(), Utf8(c.newText));
-        EXPECT_EQ(form->SpeedButtonOpen->text(), Utf8(c.open));
-        EXPECT_EQ(form->SpeedButtonSave->text(), Utf8(c.save));
-        EXPECT_EQ(form->SpeedButtonPrint->text(), Utf8(c.print));
-        EXPECT_EQ(form->SpeedButtonZpet->text(), Utf8(c.undo));
-        EXPECT_EQ(form->SpeedButtonZnovu->text(), Utf8(c.redo));
+        EXPECT_EQ(form->Controls.SpeedButtonNew->text(), Utf8(c.newText));
+        EXPECT_EQ(form->Controls.SpeedButtonOpen->text(), Utf8(c.open));
+        EXPECT_EQ(form->Controls.SpeedButtonSave->text(), Utf8(c.save));
+        EXPECT_EQ(form->Controls.SpeedButtonPrint->text(), Utf8(c.print));
+        EXPECT_EQ(form->Controls.SpeedButtonZpet->text(), Utf8(c.undo));
+        EXPECT_EQ(form->Controls.SpeedButtonZnovu->text(), Utf8(c.redo));
     }
 }
 
@@ -145,8 +145,8 @@ TEST_F(MenuCommands, ControlsFollowTheLinkState)
     for (const Case c : {Case{5, 5}, Case{20, 14}, Case{-3, 0}, Case{14, 14}}) {
         form->Link.Display.Progress = c.progress;
         form->UpdateControls();
-        EXPECT_EQ(form->CGaugeProgram->value(), c.shown) << c.progress;
-        EXPECT_EQ(form->CGaugeProgram->maximum(), 14);
+        EXPECT_EQ(form->Controls.CGaugeProgram->value(), c.shown) << c.progress;
+        EXPECT_EQ(form->Controls.CGaugeProgram->maximum(), 14);
     }
     form->show();
     form->Link.Display.Text = QStringLiteral("Program error!");
@@ -154,33 +154,33 @@ TEST_F(MenuCommands, ControlsFollowTheLinkState)
     form->Link.Display.LabelVisible = true;
     form->Link.Display.GaugeVisible = true;
     form->Labels.LabelSpojeniVisible = true;
-    form->LabelCom = QStringLiteral("COM= COM4");
-    form->UndoEnabled = true;
-    form->RedoEnabled = false;
-    form->CheckBoxProgHned = true;
+    form->Status.LabelCom = QStringLiteral("COM= COM4");
+    form->States.UndoEnabled = true;
+    form->States.RedoEnabled = false;
+    form->States.CheckBoxProgHned = true;
     form->UpdateControls();
-    EXPECT_EQ(form->LabelHlaseni->text(), "Program error!");
-    EXPECT_TRUE(form->LabelHlaseni->isVisible());
-    EXPECT_EQ(form->LabelHlaseni->palette().color(QPalette::Window), QColor(255, 0, 0));
-    EXPECT_TRUE(form->CGaugeProgram->isVisible());
-    EXPECT_TRUE(form->LabelSpojeni->isVisible());
-    EXPECT_EQ(form->LabelComPort->text(), "COM= COM4");
-    EXPECT_TRUE(form->SpeedButtonZpet->isEnabled());
-    EXPECT_FALSE(form->SpeedButtonZnovu->isEnabled());
+    EXPECT_EQ(form->Controls.LabelHlaseni->text(), "Program error!");
+    EXPECT_TRUE(form->Controls.LabelHlaseni->isVisible());
+    EXPECT_EQ(form->Controls.LabelHlaseni->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_TRUE(form->Controls.CGaugeProgram->isVisible());
+    EXPECT_TRUE(form->Controls.LabelSpojeni->isVisible());
+    EXPECT_EQ(form->Controls.LabelComPort->text(), "COM= COM4");
+    EXPECT_TRUE(form->Controls.SpeedButtonZpet->isEnabled());
+    EXPECT_FALSE(form->Controls.SpeedButtonZnovu->isEnabled());
     EXPECT_TRUE(form->Menus.MenuZpet->isEnabled());
-    EXPECT_TRUE(form->CheckBoxProgHnedControl->isChecked());
-    EXPECT_FALSE(form->StatusBar1->PanelText(TStatusBar1::PanelVersion).isEmpty());
-    EXPECT_EQ(form->StatusBar1->PanelText(TStatusBar1::PanelStatus), "not connected");
+    EXPECT_TRUE(form->Controls.CheckBoxProgHnedControl->isChecked());
+    EXPECT_FALSE(form->Controls.StatusBar1->PanelText(TStatusBar1::PanelVersion).isEmpty());
+    EXPECT_EQ(form->Controls.StatusBar1->PanelText(TStatusBar1::PanelStatus), "not connected");
 
     // The check box writes the flag the undo history reads.
-    form->CheckBoxProgHnedControl->setChecked(false);
-    EXPECT_FALSE(form->CheckBoxProgHned);
+    form->Controls.CheckBoxProgHnedControl->setChecked(false);
+    EXPECT_FALSE(form->States.CheckBoxProgHned);
 
     form->Link.Display.LabelVisible = false;
     form->Labels.LabelSpojeniVisible = false;
     form->UpdateControls();
-    EXPECT_FALSE(form->LabelHlaseni->isVisible());
-    EXPECT_FALSE(form->LabelSpojeni->isVisible());
+    EXPECT_FALSE(form->Controls.LabelHlaseni->isVisible());
+    EXPECT_FALSE(form->Controls.LabelSpojeni->isVisible());
     form->hide();
 }
 
@@ -284,7 +284,7 @@ TEST_F(MenuCommands, TuningSwitchAndModeChecksFollowThePages)
     form->Menus.MenuLadeniOn->trigger();
     EXPECT_NE(form->TuningSwitchOn(), before);
     EXPECT_EQ(form->Menus.MenuLadeniOn->isChecked(), form->TuningSwitchOn());
-    EXPECT_EQ(form->CheckBoxLadeniOn, form->TuningSwitchOn());
+    EXPECT_EQ(form->States.CheckBoxLadeniOn, form->TuningSwitchOn());
     form->MenuLadeniOnClick();
     EXPECT_EQ(form->TuningSwitchOn(), before);
     EXPECT_EQ(form->Menus.MenuLadeniOn->isChecked(), before);

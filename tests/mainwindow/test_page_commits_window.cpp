@@ -131,12 +131,12 @@ TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsAndProgramsWhatWaits)
         const uint8_t dwell = form->Params.Image.Byte(954);
         c.edit();
         ASSERT_EQ(form->Params.Image.Byte(954), dwell) << "the edit waits";
-        QTest::mouseClick(form->CheckBoxProgHnedControl, Qt::LeftButton, {},
-                          QPoint(8, form->CheckBoxProgHnedControl->height() / 2));
+        QTest::mouseClick(form->Controls.CheckBoxProgHnedControl, Qt::LeftButton, {},
+                          QPoint(8, form->Controls.CheckBoxProgHnedControl->height() / 2));
         QApplication::processEvents();
-        EXPECT_TRUE(form->CheckBoxProgHned);
+        EXPECT_TRUE(form->States.CheckBoxProgHned);
         EXPECT_EQ(form->Params.Image.Byte(954), dwell + 1);
-        EXPECT_TRUE(form->UndoEnabled);
+        EXPECT_TRUE(form->States.UndoEnabled);
         EXPECT_EQ(form->Link.TransferMode, kTransferProgram) << "the change goes to the unit";
         EXPECT_EQ(form->Link.BlocksToProgram[954 / 150 + 1], 1);
         form.reset();
@@ -179,7 +179,7 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
         EXPECT_EQ(form->Params.Image.Byte(1016), 255) << "as the file holds it";
         EXPECT_EQ(form->Params.Image.Byte(AdrbInjectionMode), 2);
         EXPECT_FALSE(History().CanUndo()) << "opening records no undo step";
-        EXPECT_FALSE(form->PageControl1->isTabVisible(PgN2O));
+        EXPECT_FALSE(form->Controls.PageControl1->isTabVisible(PgN2O));
         EXPECT_EQ(form->TabInjection()->CurrentIndex, 0);
         form.reset();
     }

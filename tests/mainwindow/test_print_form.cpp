@@ -313,7 +313,7 @@ using PrintWindow = MainFormTest;
 TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
 {
     auto form = Start();
-    QTabWidget *tabs = form->PageControl1;
+    QTabWidget *tabs = form->Controls.PageControl1;
     QWidget *n2o = form->Pages->PageSheets[PgN2O];
     ASSERT_NE(n2o, nullptr);
     // Power out 2 set to anything but the N2O mode.

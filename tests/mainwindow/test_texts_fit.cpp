@@ -253,7 +253,7 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
 
         // The live values at their widest, in the detailed representation,
         // with the page settings that show the most controls.
-        form->CheckBoxExtMonitor->setChecked(true);
+        form->Controls.CheckBoxExtMonitor->setChecked(true);
         bool firstState = true;
         for (const PageState &state : PageStates()) {
             ApplyPageState(*form, state);

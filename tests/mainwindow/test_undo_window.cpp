@@ -30,18 +30,18 @@ TEST_F(UndoWindow, UndoWithTheCursorInAnEditOfAnotherPageRestoresTheChange)
     // The cursor waits in the Test page's rpm edit.
     ShowPage(PgTest);
     TypeInto("EditTestRpm", QString());
-    form->SpeedButtonZpet->click();
+    form->Controls.SpeedButtonZpet->click();
     QApplication::processEvents();
     EXPECT_EQ(form->Params.CurrentPage, PgBike) << "the page of the undone change";
     EXPECT_EQ(form->Params.Image.Byte(kDwellByte), dwell);
     EXPECT_EQ(Control<TEdit>("EditDwellTime")->text().remove(QLatin1Char(',')).toInt(), dwell * 100);
-    EXPECT_TRUE(form->RedoEnabled);
-    EXPECT_FALSE(form->UndoEnabled);
+    EXPECT_TRUE(form->States.RedoEnabled);
+    EXPECT_FALSE(form->States.UndoEnabled);
 
-    form->SpeedButtonZnovu->click();
+    form->Controls.SpeedButtonZnovu->click();
     QApplication::processEvents();
     EXPECT_EQ(form->Params.Image.Byte(kDwellByte), 27);
-    EXPECT_FALSE(form->RedoEnabled);
+    EXPECT_FALSE(form->States.RedoEnabled);
 }
 
 TEST_F(UndoWindow, UndoRightAfterMapStepsTakesOnlyTheSteps)
@@ -60,21 +60,21 @@ TEST_F(UndoWindow, UndoRightAfterMapStepsTakesOnlyTheSteps)
     ASSERT_NE(stepped, twenty);
 
     // At once, before the steps were reported.
-    form->SpeedButtonZpet->click();
+    form->Controls.SpeedButtonZpet->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), twenty);
-    form->SpeedButtonZpet->click();
+    form->Controls.SpeedButtonZpet->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), ten);
-    form->SpeedButtonZnovu->click();
-    form->SpeedButtonZnovu->click();
+    form->Controls.SpeedButtonZnovu->click();
+    form->Controls.SpeedButtonZnovu->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), stepped);
-    EXPECT_FALSE(form->RedoEnabled);
+    EXPECT_FALSE(form->States.RedoEnabled);
     // Nothing is left to be reported later.
     Tick(10);
     EXPECT_EQ(Cell(map, 2, 2), stepped);
-    EXPECT_FALSE(form->RedoEnabled);
+    EXPECT_FALSE(form->States.RedoEnabled);
 }
 
 TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
@@ -84,7 +84,7 @@ TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
         std::function<void(TFormHlav &)> command;
     };
     const Case cases[] = {
-        {"page switch", [](TFormHlav &f) { f.PageControl1->setCurrentIndex(PgBike); }},
+        {"page switch", [](TFormHlav &f) { f.Controls.PageControl1->setCurrentIndex(PgBike); }},
         {"program", [](TFormHlav &f) { f.MenuProgramClick(); }},
         {"language", [](TFormHlav &f) { f.MenuLanguageClick(1); }},
         {"close", [](TFormHlav &f) { f.FormClose(); }},
@@ -296,12 +296,12 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         } else if (kind < 77) {
             // A button that is off cannot be clicked (before anything was
             // recorded, a burst still waiting included).
-            if (!form->SpeedButtonZpet->isEnabled()) {
+            if (!form->Controls.SpeedButtonZpet->isEnabled()) {
                 log.push_back("undo (off)");
                 continue;
             }
             log.push_back("undo");
-            form->SpeedButtonZpet->click();
+            form->Controls.SpeedButtonZpet->click();
             QApplication::processEvents();
             waiting = Waiting::None;
             if (current > 0)
@@ -309,12 +309,12 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
             expected = states[current];
             check("undo");
         } else if (kind < 85) {
-            if (!form->SpeedButtonZnovu->isEnabled()) {
+            if (!form->Controls.SpeedButtonZnovu->isEnabled()) {
                 log.push_back("redo (off)");
                 continue;
             }
             log.push_back("redo");
-            form->SpeedButtonZnovu->click();
+            form->Controls.SpeedButtonZnovu->click();
             QApplication::processEvents();
             waiting = Waiting::None;
             if (current + 1 < states.size())
@@ -360,7 +360,7 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         if (HasFatalFailure())
             return;
     }
-    EXPECT_FALSE(form->UndoEnabled);
+    EXPECT_FALSE(form->States.UndoEnabled);
     while (current + 1 < states.size()) {
         form->SpeedButtonZnovuClick();
         ++current;
@@ -370,5 +370,5 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         if (HasFatalFailure())
             return;
     }
-    EXPECT_FALSE(form->RedoEnabled);
+    EXPECT_FALSE(form->States.RedoEnabled);
 }
