@@ -139,9 +139,6 @@ public:
     // boxes that the tick raises are shown only after it has returned.
     void Timer1Timer();
     bool InTick() const { return InTick_; }
-    // The receive step between the ticks, run by the port's watch as soon as
-    // a whole frame waits: the same step as the tick's, under the same guard.
-    void FrameWaitingBetweenTicks();
 
     // The transfer commands (F9, F8, F7).
     void MenuProgramClick();
@@ -150,9 +147,6 @@ public:
     // Undo and redo.
     void SpeedButtonZpetClick();
     void SpeedButtonZnovuClick();
-
-    // A window message of the firmware loader (0x405 or 0x8309).
-    void LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam);
 
     // The command-line arguments after the program name; taken from the
     // application unless a test sets them before FormCreate.
@@ -165,8 +159,12 @@ public:
     QString DefaultFileName;
     // MessageSlots and LanguageScratch.
     LanguageState Lang;
+
+private:
     // The Monitor page's labels that the language rewrites while the link is down.
     MonitorLinkDownLabels MonitorLabels;
+
+public:
     // DeviceImage, ParamRecord and the members the parameter set shares.
     ParamSet Params;
     PagesCoreHost Host;
@@ -193,7 +191,20 @@ public:
     QTimer *Timer1 = nullptr;
     bool FormCreated = false;
 
+private:
     // Hosts and contexts through which the logic works on the members above.
+    // The hosts are the form's own glue, written out in link_glue.cpp; tests
+    // reach what they need of them through HlavTestAccess.
+    friend struct HlavPortHost;
+    friend struct HlavLinkHost;
+    friend struct HlavUndoHost;
+    friend struct HlavLoopHost;
+    friend struct HlavHandOverHost;
+    friend struct HlavTabHost;
+    friend struct HlavPagesHost;
+    friend struct HlavSettingsHost;
+    friend struct HlavFileHost;
+    friend struct HlavTestAccess;
     HlavPortHost PortGlue{*this};
     HlavLinkHost LinkGlue{*this};
     HlavUndoHost UndoGlue{*this};
@@ -208,6 +219,8 @@ public:
     UndoContext UndoCtx{Params.Image, Params.CurrentPage, Link.BlocksToProgram, UndoGlue};
     MainLoopContext LoopCtx{LinkCtx, PortCtx, LoopGlue, Labels, Settings.ExtMonVisible, Status.StatusText};
 
+public:
+
     // The parameter pages (built in FormCreate).
     std::unique_ptr<TPages> Pages;
 
@@ -220,43 +233,36 @@ public:
     TFormAbout *FormAbout = nullptr;
 
     // Steps of the pages and the external monitor. The pages' steps hand
-    // over to Pages, the external monitor's to its window.
-    virtual void StoreActivePage();
-    virtual void RefreshPages();
-    virtual void RecordToPagesAll();
-    virtual void LoadInjectionMapsFromImage(int block);
-    virtual void UpdateBikeControls();
-    virtual void ShowPage(int page);
-    virtual void RefreshComMenu();
-    // Brings the external monitor on screen (0 the last layout, 1 the load
-    // dialog, -1 to -3 a built-in layout, -1000 the empty layout in edit
-    // mode); nothing while the monitor's window does not exist yet.
-    virtual void OpenExternalMonitor(int mode);
-    // Writes the loaded external-monitor layout (Store monitor).
-    virtual void StoreExternalMonitor();
+    // over to Pages, the external monitor's to its window. Virtual are the
+    // steps that tests stand in for.
+    void StoreActivePage();
+    void RefreshPages();
+    void RecordToPagesAll();
+    void LoadInjectionMapsFromImage(int block);
+    void UpdateBikeControls();
+    void ShowPage(int page);
+    void RefreshComMenu();
     // The three band labels under the first lambda gauge and the colour of
     // "Programming after change", from the image's lambda-bar points.
     void UpdateLambdaBands();
     // "Extended Monitor" is ticked.
     bool ExtMonitorChecked() const;
-    virtual void SetInjectionMapLook();
+    void SetInjectionMapLook();
     virtual void PushLiveValues();
-    virtual void PollDeferredEdit();
-    virtual void ShowLivePage();
-    virtual void CommitEditNow();
-    virtual void CommitEdit();
+    void PollDeferredEdit();
+    void ShowLivePage();
+    void CommitEditNow();
+    void CommitEdit();
     // Before a command that reads or replaces the image: every pending
     // change (cell editor, merged map steps, waiting click, typed text)
     // ended and recorded.
-    virtual void EndPendingEdits();
+    void EndPendingEdits();
     // Which injection map the Injection page shows (1, 2, or 0 for neither).
-    virtual int InjectionMapShown();
+    int InjectionMapShown();
     // The injection page's map steps of the mode menu: map 1 copied into
     // map 2, and one map re-sampled onto the other's axes.
     virtual void CopyInjection1To2();
     virtual void ResampleInjectionMap();
-    // The Tuning page's "Tunning On-Off" colours and the menu check mark.
-    virtual void UpdateTuningControls();
     // The Tuning page's switch and its source group (the poll frames carry
     // them); the members below stand in while there is no Tuning page.
     bool TuningSwitchOn() const;
@@ -276,7 +282,6 @@ public:
     // Tab, Enter, Space and the arrows go to the focused map editor first;
     // true when it took the key (key is the virtual key code).
     bool ShortCut(int key);
-    void InterpolateFocusedTab();
     void StepFocusedTab(int dir);
     // The Advance and Injection pages' map editors (null without pages).
     TTab *TabAdvance() const;
@@ -285,56 +290,37 @@ public:
     // ---- the window's controls ----
     MainControls Controls;
     MainMenus Menus;
+
+private:
     // Shows each good live frame on the controls above (found by name).
     LiveDisplay LiveView{this};
+
+public:
     // Copies the link's display state and the labels into the controls.
     void UpdateControls();
 
     // ---- the COM menu ----
     ComMenuControls ComMenu;
-    void BuildComMenu();
     void MenuCom1Click(QAction *sender);
 
     // ---- menu commands ----
     void Menu_Jet123NormalClick();
     void Menu_Jet123CoupledClick();
     void Menu_Jet123StejnyClick();
-    void MenuToolsMinusClick() { StepFocusedTab(-1); }
-    void MenuToolsPlusClick() { StepFocusedTab(1); }
     void MenuLadeniOnClick();
-    void MenuToolsInterpolOnClick() { InterpolateFocusedTab(); }
-    void MenuExtMonClick() { OpenExternalMonitor(0); }
-    void MenuExtMonLoadClick() { OpenExternalMonitor(1); }
     void MenuExtMonStoreClick();
-    void MenuMonitorSetClick(QAction *sender);
     void MenuLanguageClick(int language);
     void MenuEnglishClick() { MenuLanguageClick(0); }
-    void MenuGermanClick() { MenuLanguageClick(1); }
-    void MenuFrenchClick() { MenuLanguageClick(2); }
     void MenuCzechClick() { MenuLanguageClick(3); }
     void MenuContensClick();
-    void MenuAboutClick();
-    // Print (the print dialog, then the window on one page).
-    void MenuPrintClick();
     PrintFormContext PrintContext();
     // The manual's path: the program's folder and message slot 3.
     QString ManualPath() const;
 
     // ---- the File menu ----
-    FileCommandContext FileContext();
-    // A recent-file item (1 to 9).
-    void MenuHistoryClick(int n);
     // Dropped files: the first regular file whose name ends in ".vrt" (in
     // any case) opens as a whole parameter file; true when one was opened.
     bool DropFiles(const QStringList &paths);
-    // The dropped file that is taken, or nothing.
-    static std::optional<QString> PickDroppedFile(const QStringList &paths);
-
-    // ---- settings ----
-    SettingsContext SettingsCtx();
-
-    // The language switch: message slots, then the window's own captions.
-    void ApplyLanguage();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -344,6 +330,45 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The receive step between the ticks, run by the port's watch as soon as
+    // a whole frame waits: the same step as the tick's, under the same guard.
+    void FrameWaitingBetweenTicks();
+    // A window message of the firmware loader (0x405 or 0x8309).
+    void LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam);
+    // Brings the external monitor on screen (0 the last layout, 1 the load
+    // dialog, -1 to -3 a built-in layout, -1000 the empty layout in edit
+    // mode); nothing while the monitor's window does not exist yet. Tests
+    // stand in for it and for the store below.
+    virtual void OpenExternalMonitor(int mode);
+    // Writes the loaded external-monitor layout (Store monitor).
+    virtual void StoreExternalMonitor();
+    // The Tuning page's "Tunning On-Off" colours and the menu check mark.
+    void UpdateTuningControls();
+    void InterpolateFocusedTab();
+    void BuildComMenu();
+
+    // Menu commands that only the window's menus and buttons run.
+    void MenuToolsMinusClick() { StepFocusedTab(-1); }
+    void MenuToolsPlusClick() { StepFocusedTab(1); }
+    void MenuToolsInterpolOnClick() { InterpolateFocusedTab(); }
+    void MenuExtMonClick() { OpenExternalMonitor(0); }
+    void MenuExtMonLoadClick() { OpenExternalMonitor(1); }
+    void MenuMonitorSetClick(QAction *sender);
+    void MenuGermanClick() { MenuLanguageClick(1); }
+    void MenuFrenchClick() { MenuLanguageClick(2); }
+    void MenuAboutClick();
+    // Print (the print dialog, then the window on one page).
+    void MenuPrintClick();
+    // A recent-file item (1 to 9).
+    void MenuHistoryClick(int n);
+
+    FileCommandContext FileContext();
+    SettingsContext SettingsCtx();
+    // The dropped file that is taken, or nothing.
+    static std::optional<QString> PickDroppedFile(const QStringList &paths);
+    // The language switch: message slots, then the window's own captions.
+    void ApplyLanguage();
+
     void BuildLayout();
     QWidget *BuildLivePanel(QWidget *parent);
     TransferCommandContext CommandContext();

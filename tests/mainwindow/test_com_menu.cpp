@@ -1,3 +1,4 @@
+#include "hlav_test_access.h"
 #include "mainwindow/core/main_loop.h"
 #include "params/validate.h"
 #include "test_menus_rig.h"
@@ -109,7 +110,7 @@ TEST_F(ComMenuWindow, OnlyPortsTheSetKeepsAreOffered)
     form->Port.DevRoot = noDevices.path();
     form->Params.ComPort = -2;
     form->Link.PortPresent = {};
-    ComPortsScan(form->PortCtx);
+    ComPortsScan(HlavTestAccess::PortCtx(*form));
     form->RefreshComMenu();
     EXPECT_EQ(ShownCaptions(*form), (QStringList{"COM &offline", "COM &auto", "-", "COM&20"}));
 

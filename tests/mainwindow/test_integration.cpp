@@ -3,6 +3,7 @@
 // values on the window, on a map editor and on the external monitor, a
 // programming run checked by the unit, a parameter file saved and opened
 // again, and the settings written when the window closes.
+#include "hlav_test_access.h"
 #include "extmonitor/ExtMon.h"
 #include "extmonitor/core/mon_component.h"
 #include "mainwindow/app.h"
@@ -220,8 +221,8 @@ TEST_F(Integration, ProgramVerifySaveOpenAndCloseWithTheSettingsWritten)
 
     // Saved, changed, and opened again: the saved set comes back.
     const QString path = dir.path() + "/bike.vrt";
-    form->FileGlue.SaveDialogOverride = [&](const QString &, int) { return std::optional<QString>(path); };
-    form->FileGlue.OpenDialogOverride = [&](const QString &) { return std::optional<QString>(path); };
+    HlavTestAccess::SaveDialogAnswer(*form) = [&](const QString &, int) { return std::optional<QString>(path); };
+    HlavTestAccess::OpenDialogAnswer(*form) = [&](const QString &) { return std::optional<QString>(path); };
     form->Menus.MenuSave->trigger();
     ASSERT_TRUE(QFileInfo(path).isFile());
     EXPECT_EQ(form->Lang.MessageSlots[msg::FileName], path);

@@ -3,6 +3,7 @@
 // loader, the function keys start the transfers, the loader borrows and
 // gives back the port over the real socket, and message boxes raised by a
 // tick never run the tick inside itself.
+#include "hlav_test_access.h"
 #include "mainwindow/hlav.h"
 #include "mapeditor/tab.h"
 #include "platform/loader_socket.h"
@@ -218,7 +219,7 @@ TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
     form->Params.Image.Bytes[20] ^= 0x40;    // block 1
     form->Params.Image.Bytes[1900] ^= 0x40;  // block 13
     const auto changed = form->Params.Image.Bytes;
-    UndoHistory::Instance().RecordAndProgram(form->UndoCtx);
+    UndoHistory::Instance().RecordAndProgram(HlavTestAccess::UndoCtx(*form));
     EXPECT_TRUE(form->States.UndoEnabled);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), changed);

@@ -1,3 +1,4 @@
+#include "hlav_test_access.h"
 #include "mainwindow/map_host.h"
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
@@ -48,7 +49,7 @@ TEST_F(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
     form.Params.Record.IgnitionLimiterRpm = 9800;
     TTab *first = bare.Make();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Host, &form.TabGlue);
+    EXPECT_EQ(first->Host, HlavTestAccess::TabGlue(form));
     EXPECT_EQ(form.Tabs.TabsChanged, 1);
     EXPECT_EQ(first->parentWidget(), &bare.sheet);
     EXPECT_EQ(first->Autoscroll, &form.Tabs.TabAutoscroll);

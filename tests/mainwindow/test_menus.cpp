@@ -1,3 +1,4 @@
+#include "hlav_test_access.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/status_bar.h"
 #include "test_menus_rig.h"
@@ -244,7 +245,7 @@ TEST_F(MenuCommands, DroppedParameterFileOpensAsAWholeFile)
     ASSERT_TRUE(files.isValid());
     // A parameter file written by the program itself.
     const QString saved = files.path() + QStringLiteral("/Tuned.VRT");
-    form->FileGlue.SaveDialogOverride = [&](const QString &, int) { return std::optional<QString>(saved); };
+    HlavTestAccess::SaveDialogAnswer(*form) = [&](const QString &, int) { return std::optional<QString>(saved); };
     form->Menus.MenuSave->trigger();
     ASSERT_TRUE(QFile::exists(saved));
     const QString text = files.path() + QStringLiteral("/notes.txt");
@@ -256,9 +257,9 @@ TEST_F(MenuCommands, DroppedParameterFileOpensAsAWholeFile)
     const QString folder = files.path() + QStringLiteral("/folder.vrt");
     ASSERT_TRUE(QDir().mkdir(folder));
 
-    EXPECT_EQ(TFormHlav::PickDroppedFile({text, folder, saved}), saved);
-    EXPECT_FALSE(TFormHlav::PickDroppedFile({text, folder}).has_value());
-    EXPECT_FALSE(TFormHlav::PickDroppedFile({}).has_value());
+    EXPECT_EQ(HlavTestAccess::PickDroppedFile({text, folder, saved}), saved);
+    EXPECT_FALSE(HlavTestAccess::PickDroppedFile({text, folder}).has_value());
+    EXPECT_FALSE(HlavTestAccess::PickDroppedFile({}).has_value());
 
     // A new set first, so that the open is seen.
     form->Lang.MessageSlots[msg::FileName].clear();

@@ -1,6 +1,7 @@
 // What the window's pages and commands put into the image: only what the
 // user changed, once, and nothing that the program's own fills and page
 // switches fire.
+#include "hlav_test_access.h"
 #include "edit_window_rig.h"
 
 #include "params/param_convert.h"
@@ -30,7 +31,7 @@ QString WriteFileWith(TFormHlav &form, const QString &path, std::initializer_lis
 
 void OpenFile(TFormHlav &form, const QString &path)
 {
-    form.FileGlue.OpenDialogOverride = [path](const QString &) { return std::optional<QString>(path); };
+    HlavTestAccess::OpenDialogAnswer(form) = [path](const QString &) { return std::optional<QString>(path); };
     form.Menus.MenuOpen->trigger();
     QApplication::processEvents();
 }
@@ -53,7 +54,7 @@ TEST_F(PageCommits, ModeBytesOutsideTheChoicesSurviveACommitOfTheirPage)
     const DeviceImage loaded = form->Params.Image;
     form->RefreshPages();
     form->RecordToPagesAll();
-    History().Reset(form->UndoCtx);
+    History().Reset(HlavTestAccess::UndoCtx(*form));
     for (const Byte &b : bytes) {
         SCOPED_TRACE(b.index);
         ShowPage(b.page);
@@ -174,7 +175,7 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
         const QString path = WriteFileWith(*form, dir.filePath(QStringLiteral("loaded.vrt")),
                                            {{1361, 0}, {AdrbInjectionMode, 2}, {1016, 255}});
         c.prepare();
-        History().Reset(form->UndoCtx);
+        History().Reset(HlavTestAccess::UndoCtx(*form));
         OpenFile(*form, path);
         EXPECT_EQ(form->Params.Image.Byte(1016), 255) << "as the file holds it";
         EXPECT_EQ(form->Params.Image.Byte(AdrbInjectionMode), 2);

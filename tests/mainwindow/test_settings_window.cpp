@@ -1,3 +1,4 @@
+#include "hlav_test_access.h"
 #include "test_menus_rig.h"
 #include "texts/message_slots.h"
 
@@ -81,7 +82,7 @@ TEST_F(SettingsWindow, RecentFilesInNonLatinAndLongPathsReopenAfterARestart)
         auto form = Start();
         dataFolder = form->Folders.DataFolder;
         for (const QString &path : {near, far}) {
-            form->FileGlue.SaveDialogOverride = [path](const QString &, int) {
+            HlavTestAccess::SaveDialogAnswer(*form) = [path](const QString &, int) {
                 return std::optional<QString>(path);
             };
             form->Menus.MenuSave->trigger();

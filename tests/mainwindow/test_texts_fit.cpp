@@ -7,6 +7,7 @@
 // is saved as a PNG in the build folder (texts_fit/) so that a person can
 // look at them. The external monitor's dialogs are checked the same way in
 // the monitor's tests.
+#include "hlav_test_access.h"
 #include "../support/texts_fit_report.h"
 #include "link/live.h"
 #include "mainwindow/About.h"
@@ -262,8 +263,8 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
             for (auto &[name, frame] : WidestFrames()) {
                 if (!firstState && !firstFrame)
                     break;
-                ::DecodeMonitorFrame(form->LinkCtx, frame.Sealed());
-                ::DecodeMonitorFrame(form->LinkCtx, frame.Sealed());
+                ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), frame.Sealed());
+                ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), frame.Sealed());
                 form->UpdateControls();
                 CheckPages(*form, where + QLatin1Char(' ') + name,
                            firstFrame ? tag + QLatin1Char('_') + QString::fromLatin1(state.Name).right(1)
@@ -284,7 +285,7 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
         for (int code = 0; code <= 25; ++code) {
             Frame f(0x00);
             f.Byte(131, code).Byte(137, code);
-            ::DecodeMonitorFrame(form->LinkCtx, f.Sealed());
+            ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), f.Sealed());
             QCoreApplication::processEvents();
             report.Check(form.get(), tag + QStringLiteral(" tuning message %1").arg(code));
         }

@@ -1,6 +1,7 @@
 // Undo and redo through the window as a user reaches them: the change that
 // goes is always the one made last, whatever has the focus and whatever is
 // still waiting to be reported.
+#include "hlav_test_access.h"
 #include "edit_window_rig.h"
 #include "support/lib/sim_unit.h"
 #include "window_sim_step.h"
@@ -177,7 +178,7 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
     auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     StartLinked();
     ShowPage(PgBike);
-    History().Reset(form->UndoCtx);
+    History().Reset(HlavTestAccess::UndoCtx(*form));
 
     std::vector<DeviceImage> states{form->Params.Image};
     size_t current = 0;

@@ -3,6 +3,7 @@
 // before the next tick.
 #pragma once
 
+#include "hlav_test_access.h"
 #include "link/port.h"
 #include "mainwindow/hlav.h"
 #include "support/lib/sim_unit.h"
@@ -15,7 +16,7 @@
 inline void CountWindowFrames(TFormHlav &form, int &writes)
 {
     form.Timer1->stop();
-    form.LinkCtx.Write = [&form, &writes](const uint8_t *d, std::size_t n) {
+    HlavTestAccess::LinkCtx(form).Write = [&form, &writes](const uint8_t *d, std::size_t n) {
         const bool ok = PortWriteFrame(form.Port, d, n);
         writes += ok ? 1 : 0;
         return ok;
