@@ -148,6 +148,11 @@ public:
     void SpeedButtonZpetClick();
     void SpeedButtonZnovuClick();
 
+private:
+    // The program's state. The window, its glue and its tests (through
+    // HlavTestAccess) reach it; the members after a public: label are also
+    // reached by the application and the map editors' focus step.
+
     // The command-line arguments after the program name; taken from the
     // application unless a test sets them before FormCreate.
     QStringList Arguments;
@@ -159,14 +164,14 @@ public:
     QString DefaultFileName;
     // MessageSlots and LanguageScratch.
     LanguageState Lang;
-
-private:
     // The Monitor page's labels that the language rewrites while the link is down.
     MonitorLinkDownLabels MonitorLabels;
 
 public:
     // DeviceImage, ParamRecord and the members the parameter set shares.
     ParamSet Params;
+
+private:
     PagesCoreHost Host;
     int MonitorLayoutLoaded = 0;
     AppFolders Folders;
@@ -191,7 +196,6 @@ public:
     QTimer *Timer1 = nullptr;
     bool FormCreated = false;
 
-private:
     // Hosts and contexts through which the logic works on the members above.
     // The hosts are the form's own glue, written out in link_glue.cpp; tests
     // reach what they need of them through HlavTestAccess.
@@ -219,11 +223,10 @@ private:
     UndoContext UndoCtx{Params.Image, Params.CurrentPage, Link.BlocksToProgram, UndoGlue};
     MainLoopContext LoopCtx{LinkCtx, PortCtx, LoopGlue, Labels, Settings.ExtMonVisible, Status.StatusText};
 
-public:
-
     // The parameter pages (built in FormCreate).
     std::unique_ptr<TPages> Pages;
 
+public:
     // What the external monitor shares with this window (its Place, the
     // data flag, the test mode); CreateForms hands it to the monitor.
     MonitorMembers Monitor;
@@ -287,20 +290,18 @@ public:
     TTab *TabAdvance() const;
     TTab *TabInjection() const;
 
+private:
     // ---- the window's controls ----
     MainControls Controls;
     MainMenus Menus;
-
-private:
     // Shows each good live frame on the controls above (found by name).
     LiveDisplay LiveView{this};
+    // ---- the COM menu ----
+    ComMenuControls ComMenu;
 
 public:
     // Copies the link's display state and the labels into the controls.
     void UpdateControls();
-
-    // ---- the COM menu ----
-    ComMenuControls ComMenu;
     void MenuCom1Click(QAction *sender);
 
     // ---- menu commands ----

@@ -1,6 +1,7 @@
-// What the main window's tests reach of its private glue: the contexts the
-// logic works through, the answers that stand in for the file dialogs, the
-// map editors' host and the language switch.
+// What the main window's tests reach of its private state and glue: the
+// state's members, the contexts the logic works through, the answers that
+// stand in for the file dialogs, the map editors' host and the language
+// switch.
 #pragma once
 
 #include "mainwindow/hlav.h"
@@ -9,6 +10,52 @@
 #include <optional>
 
 struct HlavTestAccess {
+    // The window's state, for a window or a window of a test's own kind.
+    template <class Form>
+    static auto &Arguments(Form &form) { return form.Arguments; }
+    template <class Form>
+    static auto &ComMenu(Form &form) { return form.ComMenu; }
+    template <class Form>
+    static auto &Controls(Form &form) { return form.Controls; }
+    template <class Form>
+    static auto &DefaultFileName(Form &form) { return form.DefaultFileName; }
+    template <class Form>
+    static auto &Folders(Form &form) { return form.Folders; }
+    template <class Form>
+    static auto &FormCreated(Form &form) { return form.FormCreated; }
+    template <class Form>
+    static auto &Ident(Form &form) { return form.Ident; }
+    template <class Form>
+    static auto &Labels(Form &form) { return form.Labels; }
+    template <class Form>
+    static auto &Lang(Form &form) { return form.Lang; }
+    template <class Form>
+    static auto &Lent(Form &form) { return form.Lent; }
+    template <class Form>
+    static auto &Link(Form &form) { return form.Link; }
+    template <class Form>
+    static auto &Live(Form &form) { return form.Live; }
+    template <class Form>
+    static auto &Loader(Form &form) { return form.Loader; }
+    template <class Form>
+    static auto &Menus(Form &form) { return form.Menus; }
+    template <class Form>
+    static auto &MonitorLayoutLoaded(Form &form) { return form.MonitorLayoutLoaded; }
+    template <class Form>
+    static auto &MonitorLine(Form &form) { return form.MonitorLine; }
+    template <class Form>
+    static auto &Pages(Form &form) { return form.Pages; }
+    template <class Form>
+    static auto &Port(Form &form) { return form.Port; }
+    template <class Form>
+    static auto &Settings(Form &form) { return form.Settings; }
+    template <class Form>
+    static auto &States(Form &form) { return form.States; }
+    template <class Form>
+    static auto &Status(Form &form) { return form.Status; }
+    template <class Form>
+    static auto &Timer1(Form &form) { return form.Timer1; }
+
     static LinkContext &LinkCtx(TFormHlav &form) { return form.LinkCtx; }
     static PortContext &PortCtx(TFormHlav &form) { return form.PortCtx; }
     static UndoContext &UndoCtx(TFormHlav &form) { return form.UndoCtx; }

@@ -34,8 +34,8 @@ TEST_F(CaptionNames, EveryCaptionAndLiveNameNamesOneControlInEveryLanguage)
         std::array<uint8_t, 152> frame{};
         frame.fill(fill);
         for (bool ext : {false, true}) {
-            LiveDisplayInputs in{&form->Lang.MessageSlots, ext, &form->Params.Image};
-            for (const LiveControlUpdate &u : ComputeLiveDisplay(frame.data(), form->Live, in).Updates)
+            LiveDisplayInputs in{&HlavTestAccess::Lang(*form).MessageSlots, ext, &form->Params.Image};
+            for (const LiveControlUpdate &u : ComputeLiveDisplay(frame.data(), HlavTestAccess::Live(*form), in).Updates)
                 liveNames.insert(u.Name);
         }
     }
@@ -46,7 +46,7 @@ TEST_F(CaptionNames, EveryCaptionAndLiveNameNamesOneControlInEveryLanguage)
         HlavTestAccess::ApplyLanguage(*form);
         for (const QString &name : CaptionControlNames())
             EXPECT_EQ(ControlsNamed(*form, name), 1) << "caption row " << name.toStdString();
-        for (const QString &name : WidestLiveTexts(form->Lang.MessageSlots).keys())
+        for (const QString &name : WidestLiveTexts(HlavTestAccess::Lang(*form).MessageSlots).keys())
             EXPECT_EQ(ControlsNamed(*form, name), 1) << "live room " << name.toStdString();
         for (const QString &name : liveNames)
             EXPECT_EQ(ControlsNamed(*form, name), 1) << "live row " << name.toStdString();

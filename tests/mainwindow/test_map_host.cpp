@@ -139,9 +139,9 @@ TEST_F(MapHost, PushWritesLiveValuesAndHostLinesOnlyWhileFlagged)
     form.Params.Record.StartLimiterRpm = 3000;
     form.Params.Record.IgnitionLimiterRpm = 9000;
     form.Params.Record.InjectionLimiterRpm = 11000;
-    form.Live.LiveTps10 = 995;
-    form.Live.LiveCoolantTemp = 90;
-    form.Labels.LabelSpojeniVisible = true;
+    HlavTestAccess::Live(form).LiveTps10 = 995;
+    HlavTestAccess::Live(form).LiveCoolantTemp = 90;
+    HlavTestAccess::Labels(form).LabelSpojeniVisible = true;
     a->Live.PrevRpm = 1111;
     form.PushLiveValues();
     EXPECT_EQ(form.Tabs.TabsChanged, 0);

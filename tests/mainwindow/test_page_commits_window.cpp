@@ -32,7 +32,7 @@ QString WriteFileWith(TFormHlav &form, const QString &path, std::initializer_lis
 void OpenFile(TFormHlav &form, const QString &path)
 {
     HlavTestAccess::OpenDialogAnswer(form) = [path](const QString &) { return std::optional<QString>(path); };
-    form.Menus.MenuOpen->trigger();
+    HlavTestAccess::Menus(form).MenuOpen->trigger();
     QApplication::processEvents();
 }
 
@@ -132,14 +132,14 @@ TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsAndProgramsWhatWaits)
         const uint8_t dwell = form->Params.Image.Byte(954);
         c.edit();
         ASSERT_EQ(form->Params.Image.Byte(954), dwell) << "the edit waits";
-        QTest::mouseClick(form->Controls.CheckBoxProgHnedControl, Qt::LeftButton, {},
-                          QPoint(8, form->Controls.CheckBoxProgHnedControl->height() / 2));
+        QTest::mouseClick(HlavTestAccess::Controls(*form).CheckBoxProgHnedControl, Qt::LeftButton, {},
+                          QPoint(8, HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->height() / 2));
         QApplication::processEvents();
-        EXPECT_TRUE(form->States.CheckBoxProgHned);
+        EXPECT_TRUE(HlavTestAccess::States(*form).CheckBoxProgHned);
         EXPECT_EQ(form->Params.Image.Byte(954), dwell + 1);
-        EXPECT_TRUE(form->States.UndoEnabled);
-        EXPECT_EQ(form->Link.TransferMode, kTransferProgram) << "the change goes to the unit";
-        EXPECT_EQ(form->Link.BlocksToProgram[954 / 150 + 1], 1);
+        EXPECT_TRUE(HlavTestAccess::States(*form).UndoEnabled);
+        EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferProgram) << "the change goes to the unit";
+        EXPECT_EQ(HlavTestAccess::Link(*form).BlocksToProgram[954 / 150 + 1], 1);
         form.reset();
     }
 }
@@ -180,7 +180,7 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
         EXPECT_EQ(form->Params.Image.Byte(1016), 255) << "as the file holds it";
         EXPECT_EQ(form->Params.Image.Byte(AdrbInjectionMode), 2);
         EXPECT_FALSE(History().CanUndo()) << "opening records no undo step";
-        EXPECT_FALSE(form->Controls.PageControl1->isTabVisible(PgN2O));
+        EXPECT_FALSE(HlavTestAccess::Controls(*form).PageControl1->isTabVisible(PgN2O));
         EXPECT_EQ(form->TabInjection()->CurrentIndex, 0);
         form.reset();
     }

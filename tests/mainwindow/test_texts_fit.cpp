@@ -123,12 +123,12 @@ protected:
     std::unique_ptr<RecordingForm> StartIn(int language)
     {
         auto form = std::make_unique<RecordingForm>();
-        form->Arguments = {QString::fromLatin1(kLanguageWords[language])};
+        HlavTestAccess::Arguments(*form) = {QString::fromLatin1(kLanguageWords[language])};
         form->Params.ComPort = -2;
         form->FormCreate();
         // The test shows the frames itself; no tick changes the window
         // between a frame and its check.
-        form->Timer1->stop();
+        HlavTestAccess::Timer1(*form)->stop();
         form->show();
         QCoreApplication::processEvents();
         return form;
@@ -139,10 +139,10 @@ protected:
     {
         for (int page = 0; page < PageCount; ++page) {
             form.ShowPage(page);
-            form.Pages->ShowLivePage();
+            HlavTestAccess::Pages(form)->ShowLivePage();
             form.UpdateControls();
             Settle(form);
-            QWidget *sheet = form.Pages->PageSheets[size_t(page)];
+            QWidget *sheet = HlavTestAccess::Pages(form)->PageSheets[size_t(page)];
             report.Check(&form, where + QStringLiteral(" page %1").arg(page), sheet,
                          QSize(kSheetClientWidth, kSheetClientHeight));
             if (!tag.isEmpty())
@@ -216,7 +216,7 @@ void ApplyPageState(TFormHlav &form, const PageState &state)
     RecordToImage(form.Params);
     ImageToRecord(form.Params);
     form.RecordToPagesAll();
-    if (TTab *tab = form.Pages->TabInjection) {
+    if (TTab *tab = HlavTestAccess::Pages(form)->TabInjection) {
         tab->SelectTable(state.InjectionTable);
         form.RecordToPagesAll();
     }
@@ -254,7 +254,7 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
 
         // The live values at their widest, in the detailed representation,
         // with the page settings that show the most controls.
-        form->Controls.CheckBoxExtMonitor->setChecked(true);
+        HlavTestAccess::Controls(*form).CheckBoxExtMonitor->setChecked(true);
         bool firstState = true;
         for (const PageState &state : PageStates()) {
             ApplyPageState(*form, state);

@@ -31,18 +31,18 @@ TEST_F(UndoWindow, UndoWithTheCursorInAnEditOfAnotherPageRestoresTheChange)
     // The cursor waits in the Test page's rpm edit.
     ShowPage(PgTest);
     TypeInto("EditTestRpm", QString());
-    form->Controls.SpeedButtonZpet->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
     QApplication::processEvents();
     EXPECT_EQ(form->Params.CurrentPage, PgBike) << "the page of the undone change";
     EXPECT_EQ(form->Params.Image.Byte(kDwellByte), dwell);
     EXPECT_EQ(Control<TEdit>("EditDwellTime")->text().remove(QLatin1Char(',')).toInt(), dwell * 100);
-    EXPECT_TRUE(form->States.RedoEnabled);
-    EXPECT_FALSE(form->States.UndoEnabled);
+    EXPECT_TRUE(HlavTestAccess::States(*form).RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).UndoEnabled);
 
-    form->Controls.SpeedButtonZnovu->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
     QApplication::processEvents();
     EXPECT_EQ(form->Params.Image.Byte(kDwellByte), 27);
-    EXPECT_FALSE(form->States.RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
 }
 
 TEST_F(UndoWindow, UndoRightAfterMapStepsTakesOnlyTheSteps)
@@ -61,21 +61,21 @@ TEST_F(UndoWindow, UndoRightAfterMapStepsTakesOnlyTheSteps)
     ASSERT_NE(stepped, twenty);
 
     // At once, before the steps were reported.
-    form->Controls.SpeedButtonZpet->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), twenty);
-    form->Controls.SpeedButtonZpet->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), ten);
-    form->Controls.SpeedButtonZnovu->click();
-    form->Controls.SpeedButtonZnovu->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), stepped);
-    EXPECT_FALSE(form->States.RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
     // Nothing is left to be reported later.
     Tick(10);
     EXPECT_EQ(Cell(map, 2, 2), stepped);
-    EXPECT_FALSE(form->States.RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
 }
 
 TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
@@ -85,7 +85,7 @@ TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
         std::function<void(TFormHlav &)> command;
     };
     const Case cases[] = {
-        {"page switch", [](TFormHlav &f) { f.Controls.PageControl1->setCurrentIndex(PgBike); }},
+        {"page switch", [](TFormHlav &f) { HlavTestAccess::Controls(f).PageControl1->setCurrentIndex(PgBike); }},
         {"program", [](TFormHlav &f) { f.MenuProgramClick(); }},
         {"language", [](TFormHlav &f) { f.MenuLanguageClick(1); }},
         {"close", [](TFormHlav &f) { f.FormClose(); }},
@@ -118,15 +118,15 @@ protected:
     {
         EditWindowTest::SetUp();
         ASSERT_TRUE(sim.Start());
-        beforeCreate = [this](TFormHlav &f) { ASSERT_TRUE(sim.LinkAs(f.Folders.DataFolder, 1)); };
+        beforeCreate = [this](TFormHlav &f) { ASSERT_TRUE(sim.LinkAs(HlavTestAccess::Folders(f).DataFolder, 1)); };
     }
     void StartLinked()
     {
         Start(true);
         CountWindowFrames(*form, writes);
-        for (int i = 0; i < 60 && !(form->Link.Connected && form->Live.StatusState == 2); ++i)
+        for (int i = 0; i < 60 && !(HlavTestAccess::Link(*form).Connected && HlavTestAccess::Live(*form).StatusState == 2); ++i)
             UnitTick();
-        ASSERT_EQ(form->Link.Connected, 1);
+        ASSERT_EQ(HlavTestAccess::Link(*form).Connected, 1);
     }
     void UnitTick(int n = 1)
     {
@@ -297,12 +297,12 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         } else if (kind < 77) {
             // A button that is off cannot be clicked (before anything was
             // recorded, a burst still waiting included).
-            if (!form->Controls.SpeedButtonZpet->isEnabled()) {
+            if (!HlavTestAccess::Controls(*form).SpeedButtonZpet->isEnabled()) {
                 log.push_back("undo (off)");
                 continue;
             }
             log.push_back("undo");
-            form->Controls.SpeedButtonZpet->click();
+            HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
             QApplication::processEvents();
             waiting = Waiting::None;
             if (current > 0)
@@ -310,12 +310,12 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
             expected = states[current];
             check("undo");
         } else if (kind < 85) {
-            if (!form->Controls.SpeedButtonZnovu->isEnabled()) {
+            if (!HlavTestAccess::Controls(*form).SpeedButtonZnovu->isEnabled()) {
                 log.push_back("redo (off)");
                 continue;
             }
             log.push_back("redo");
-            form->Controls.SpeedButtonZnovu->click();
+            HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
             QApplication::processEvents();
             waiting = Waiting::None;
             if (current + 1 < states.size())
@@ -361,7 +361,7 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         if (HasFatalFailure())
             return;
     }
-    EXPECT_FALSE(form->States.UndoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).UndoEnabled);
     while (current + 1 < states.size()) {
         form->SpeedButtonZnovuClick();
         ++current;
@@ -371,5 +371,5 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         if (HasFatalFailure())
             return;
     }
-    EXPECT_FALSE(form->States.RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
 }

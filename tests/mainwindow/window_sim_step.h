@@ -15,9 +15,9 @@
 // Stops the window's own timer and counts the frames it writes into `writes`.
 inline void CountWindowFrames(TFormHlav &form, int &writes)
 {
-    form.Timer1->stop();
+    HlavTestAccess::Timer1(form)->stop();
     HlavTestAccess::LinkCtx(form).Write = [&form, &writes](const uint8_t *d, std::size_t n) {
-        const bool ok = PortWriteFrame(form.Port, d, n);
+        const bool ok = PortWriteFrame(HlavTestAccess::Port(form), d, n);
         writes += ok ? 1 : 0;
         return ok;
     };
