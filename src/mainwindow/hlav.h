@@ -130,10 +130,6 @@ public:
     // Shut-down sequence (runs when the window closes).
     void FormClose();
 
-    // The window caption while no hand-over note stands in it: slot 0,
-    // seven blanks, slot 1.
-    QString MainCaption() const;
-
     // One tick of the main loop: what Timer1 runs every 55 ms. A tick asked
     // for while one runs (from a nested event loop) is skipped, and message
     // boxes that the tick raises are shown only after it has returned.
@@ -235,6 +231,24 @@ public:
     TFormEM *FormEM = nullptr;
     TFormAbout *FormAbout = nullptr;
 
+    // The live values to the map editors of the page shown (tests stand in
+    // for it).
+    virtual void PushLiveValues();
+
+    // ---- the map editor host ----
+    MapTabs Tabs;
+    // Tab, Enter, Space and the arrows go to the focused map editor first;
+    // true when it took the key (key is the virtual key code).
+    bool ShortCut(int key);
+    // The Advance and Injection pages' map editors (null without pages).
+    TTab *TabAdvance() const;
+    TTab *TabInjection() const;
+
+private:
+    // The window caption while no hand-over note stands in it: slot 0,
+    // seven blanks, slot 1.
+    QString MainCaption() const;
+
     // Steps of the pages and the external monitor. The pages' steps hand
     // over to Pages, the external monitor's to its window. Virtual are the
     // steps that tests stand in for.
@@ -251,7 +265,6 @@ public:
     // "Extended Monitor" is ticked.
     bool ExtMonitorChecked() const;
     void SetInjectionMapLook();
-    virtual void PushLiveValues();
     void PollDeferredEdit();
     void ShowLivePage();
     void CommitEditNow();
@@ -267,7 +280,7 @@ public:
     virtual void CopyInjection1To2();
     virtual void ResampleInjectionMap();
     // The Tuning page's switch and its source group (the poll frames carry
-    // them); the members below stand in while there is no Tuning page.
+    // them); States stands in while there is no Tuning page.
     bool TuningSwitchOn() const;
     int TuningSourceIndex() const;
     // The Tuning and Injection pages (null without pages).
@@ -275,22 +288,14 @@ public:
     InjectionPage *Injection() const;
 
     // ---- the map editor host ----
-    MapTabs Tabs;
     // A new map editor on parent, or null when 20 exist.
     TTab *CreateTab(int width, int height, int createFlags, QWidget *parent);
     void TabChanged(TTab *tab);
     void TabSelected(TTab *tab);
     // changed: the map editor ended a change (else it selected a table).
     void RefreshTabPage(TTab *tab, bool changed = true);
-    // Tab, Enter, Space and the arrows go to the focused map editor first;
-    // true when it took the key (key is the virtual key code).
-    bool ShortCut(int key);
     void StepFocusedTab(int dir);
-    // The Advance and Injection pages' map editors (null without pages).
-    TTab *TabAdvance() const;
-    TTab *TabInjection() const;
 
-private:
     // ---- the window's controls ----
     MainControls Controls;
     MainMenus Menus;
@@ -299,9 +304,13 @@ private:
     // ---- the COM menu ----
     ComMenuControls ComMenu;
 
-public:
     // Copies the link's display state and the labels into the controls.
     void UpdateControls();
+    PrintFormContext PrintContext();
+    // The manual's path: the program's folder and message slot 3.
+    QString ManualPath() const;
+
+public:
     void MenuCom1Click(QAction *sender);
 
     // ---- menu commands ----
@@ -314,9 +323,6 @@ public:
     void MenuEnglishClick() { MenuLanguageClick(0); }
     void MenuCzechClick() { MenuLanguageClick(3); }
     void MenuContensClick();
-    PrintFormContext PrintContext();
-    // The manual's path: the program's folder and message slot 3.
-    QString ManualPath() const;
 
     // ---- the File menu ----
     // Dropped files: the first regular file whose name ends in ".vrt" (in

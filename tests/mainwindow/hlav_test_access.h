@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 struct HlavTestAccess {
     // The window's state, for a window or a window of a test's own kind.
@@ -55,6 +56,83 @@ struct HlavTestAccess {
     static auto &Status(Form &form) { return form.Status; }
     template <class Form>
     static auto &Timer1(Form &form) { return form.Timer1; }
+
+    // The window's own steps.
+    template <class Form, class... Args>
+    static decltype(auto) RecordToPagesAll(Form &form, Args &&...args)
+    {
+        return form.RecordToPagesAll(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) RefreshPages(Form &form, Args &&...args)
+    {
+        return form.RefreshPages(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) ShowPage(Form &form, Args &&...args)
+    {
+        return form.ShowPage(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) CommitEditNow(Form &form, Args &&...args)
+    {
+        return form.CommitEditNow(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) UpdateControls(Form &form, Args &&...args)
+    {
+        return form.UpdateControls(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) TabChanged(Form &form, Args &&...args)
+    {
+        return form.TabChanged(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) StepFocusedTab(Form &form, Args &&...args)
+    {
+        return form.StepFocusedTab(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) TuningSwitchOn(Form &form, Args &&...args)
+    {
+        return form.TuningSwitchOn(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) Tuning(Form &form, Args &&...args)
+    {
+        return form.Tuning(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) Injection(Form &form, Args &&...args)
+    {
+        return form.Injection(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) MainCaption(Form &form, Args &&...args)
+    {
+        return form.MainCaption(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) ManualPath(Form &form, Args &&...args)
+    {
+        return form.ManualPath(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) PrintContext(Form &form, Args &&...args)
+    {
+        return form.PrintContext(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) RefreshComMenu(Form &form, Args &&...args)
+    {
+        return form.RefreshComMenu(std::forward<Args>(args)...);
+    }
+    template <class Form, class... Args>
+    static decltype(auto) CreateTab(Form &form, Args &&...args)
+    {
+        return form.CreateTab(std::forward<Args>(args)...);
+    }
 
     static LinkContext &LinkCtx(TFormHlav &form) { return form.LinkCtx; }
     static PortContext &PortCtx(TFormHlav &form) { return form.PortCtx; }

@@ -35,7 +35,7 @@ TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuFollowThePresenceTable)
     for (int p : {1, 3, 7})
         HlavTestAccess::Link(*form).PortPresent[size_t(p)] = 1;
     form->Params.ComPort = 5;
-    form->RefreshComMenu();
+    HlavTestAccess::RefreshComMenu(*form);
     EXPECT_EQ(ShownCaptions(*form),
               (QStringList{"COM &offline", "COM &auto", "-", "COM&1", "COM&3", "COM&5", "COM&7"}));
     QAction *com5 = HlavTestAccess::ComMenu(*form).ComMenuItemActions[5];
@@ -47,14 +47,14 @@ TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuFollowThePresenceTable)
     form->Params.ComPort = -1;
     form->Params.ComPortAuto = 3;
     HlavTestAccess::Link(*form).Connected = 1;
-    form->RefreshComMenu();
+    HlavTestAccess::RefreshComMenu(*form);
     EXPECT_TRUE(HlavTestAccess::ComMenu(*form).ComMenuItemActions[1]->isChecked());
     QAction *com3 = HlavTestAccess::ComMenu(*form).ComMenuItemActions[4];
     EXPECT_EQ(com3->text(), "COM&3");
     EXPECT_TRUE(com3->isChecked());
     EXPECT_NE(com3->actionGroup(), nullptr);
     HlavTestAccess::Link(*form).Connected = 0;
-    form->RefreshComMenu();
+    HlavTestAccess::RefreshComMenu(*form);
     EXPECT_FALSE(com3->isChecked());
 }
 
@@ -64,7 +64,7 @@ TEST_F(ComMenuWindow, ClickingAnItemChoosesThePort)
     HlavTestAccess::Link(*form).PortPresent = {};
     HlavTestAccess::Link(*form).PortPresent[2] = 1;
     form->Params.ComPort = -1;
-    form->RefreshComMenu();
+    HlavTestAccess::RefreshComMenu(*form);
 
     // The port item: its caption names the port.
     HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->trigger();
@@ -111,7 +111,7 @@ TEST_F(ComMenuWindow, OnlyPortsTheSetKeepsAreOffered)
     form->Params.ComPort = -2;
     HlavTestAccess::Link(*form).PortPresent = {};
     ComPortsScan(HlavTestAccess::PortCtx(*form));
-    form->RefreshComMenu();
+    HlavTestAccess::RefreshComMenu(*form);
     EXPECT_EQ(ShownCaptions(*form), (QStringList{"COM &offline", "COM &auto", "-", "COM&20"}));
 
     HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->trigger();

@@ -199,7 +199,7 @@ TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
     EXPECT_EQ(HlavTestAccess::Link(*form).Display.Text, "Verify: OK");
 
     HlavTestAccess::Lang(*form).MessageSlots[1] = "bike.vrt";
-    form->setWindowTitle(form->MainCaption());
+    form->setWindowTitle(HlavTestAccess::MainCaption(*form));
     sim.Memory()[5] ^= 0x01;
     QTest::keyClick(form.get(), Qt::Key_F7);
     EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferRead);
@@ -373,7 +373,7 @@ TEST_F(LinkWindow, ACoupledMapReadBackIsNoEditOfIt)
     for (int i = 0; i < 60 && !HlavTestAccess::Link(*form).Connected; ++i)
         Tick();
     form->Menu_Jet123CoupledClick();
-    form->ShowPage(PgInjection);
+    HlavTestAccess::ShowPage(*form, PgInjection);
     TTab *tab = form->TabInjection();
     ASSERT_NE(tab, nullptr);
     tab->SelectTable(0);
@@ -409,7 +409,7 @@ TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
     Start();
     for (int i = 0; i < 60 && !HlavTestAccess::Link(*form).Connected; ++i)
         Tick();
-    form->ShowPage(PgAdvance);
+    HlavTestAccess::ShowPage(*form, PgAdvance);
     TTab *map = form->TabAdvance();
     ASSERT_NE(map, nullptr);
     map->MoveCursorCell(10000 + 2, 10000 + 2, 0);

@@ -19,7 +19,7 @@ struct BareForm {
     QWidget sheet;
     TTab *Make()
     {
-        TTab *tab = form.CreateTab(640, 400, 0x71, &sheet);
+        TTab *tab = HlavTestAccess::CreateTab(form, 640, 400, 0x71, &sheet);
         if (tab)
             tab->AddTable(QStringLiteral("Ignition"), QStringLiteral("RPM"), QStringLiteral("TPS"),
                           QStringLiteral("Advance"), 5, 3, 0x1);
@@ -177,7 +177,7 @@ TEST_F(MapHost, ChangedHostLineGoesBackIntoTheRecordAndReachesEveryMap)
 
     // Dragging the start-limiter line of one map to 45.
     a->HostLines.StartLimiter = 45;
-    form.TabChanged(a);
+    HlavTestAccess::TabChanged(form, a);
     EXPECT_EQ(form.Params.Record.StartLimiterRpm, 4500);
     EXPECT_EQ(form.Tabs.TabsChanged & 2, 2);
     EXPECT_EQ(form.Tabs.TabSyncEnabled, 1);
@@ -188,16 +188,16 @@ TEST_F(MapHost, ChangedHostLineGoesBackIntoTheRecordAndReachesEveryMap)
     // The limiter line of an "INJ" table is the injection limiter.
     b->Sheets[0].Data.Code = QStringLiteral("INJ");
     b->HostLines.Limiter = 120;
-    form.TabChanged(b);
+    HlavTestAccess::TabChanged(form, b);
     EXPECT_EQ(form.Params.Record.InjectionLimiterRpm, 12000);
     EXPECT_EQ(form.Params.Record.IgnitionLimiterRpm, 9000);
     a->HostLines.Limiter = 95;
-    form.TabChanged(a);
+    HlavTestAccess::TabChanged(form, a);
     EXPECT_EQ(form.Params.Record.IgnitionLimiterRpm, 9500);
 
     // Reporting what the record already holds sets no bit.
     form.Tabs.TabsChanged = 0;
-    form.TabChanged(a);
+    HlavTestAccess::TabChanged(form, a);
     EXPECT_EQ(form.Tabs.TabsChanged, 0);
 }
 
@@ -248,13 +248,13 @@ TEST_F(MapHost, ToolsCommandsActOnThePagesMap)
         form->Tabs.TabList[size_t(i)]->Focused = 0;
     // On a page without its own map and with no map focused: nothing.
     form->Params.CurrentPage = 5;
-    form->StepFocusedTab(1);
+    HlavTestAccess::StepFocusedTab(*form, 1);
     EXPECT_EQ(advance->Focused, 0);
     // On the Advance page its map takes the focus first, whatever had it.
     if (form->Tabs.TabCount > 1 && form->Tabs.TabList[1] != advance)
         form->Tabs.TabList[1]->Focused = 1;
     form->Params.CurrentPage = 1;
-    form->StepFocusedTab(1);
+    HlavTestAccess::StepFocusedTab(*form, 1);
     EXPECT_EQ(advance->Focused, 1);
     for (int i = 0; i < form->Tabs.TabCount; ++i) {
         if (form->Tabs.TabList[size_t(i)] != advance) {

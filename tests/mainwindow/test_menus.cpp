@@ -145,7 +145,7 @@ TEST_F(MenuCommands, ControlsFollowTheLinkState)
     // The gauge holds a progress outside its range at the nearer end.
     for (const Case c : {Case{5, 5}, Case{20, 14}, Case{-3, 0}, Case{14, 14}}) {
         HlavTestAccess::Link(*form).Display.Progress = c.progress;
-        form->UpdateControls();
+        HlavTestAccess::UpdateControls(*form);
         EXPECT_EQ(HlavTestAccess::Controls(*form).CGaugeProgram->value(), c.shown) << c.progress;
         EXPECT_EQ(HlavTestAccess::Controls(*form).CGaugeProgram->maximum(), 14);
     }
@@ -159,7 +159,7 @@ TEST_F(MenuCommands, ControlsFollowTheLinkState)
     HlavTestAccess::States(*form).UndoEnabled = true;
     HlavTestAccess::States(*form).RedoEnabled = false;
     HlavTestAccess::States(*form).CheckBoxProgHned = true;
-    form->UpdateControls();
+    HlavTestAccess::UpdateControls(*form);
     EXPECT_EQ(HlavTestAccess::Controls(*form).LabelHlaseni->text(), "Program error!");
     EXPECT_TRUE(HlavTestAccess::Controls(*form).LabelHlaseni->isVisible());
     EXPECT_EQ(HlavTestAccess::Controls(*form).LabelHlaseni->palette().color(QPalette::Window), QColor(255, 0, 0));
@@ -179,7 +179,7 @@ TEST_F(MenuCommands, ControlsFollowTheLinkState)
 
     HlavTestAccess::Link(*form).Display.LabelVisible = false;
     HlavTestAccess::Labels(*form).LabelSpojeniVisible = false;
-    form->UpdateControls();
+    HlavTestAccess::UpdateControls(*form);
     EXPECT_FALSE(HlavTestAccess::Controls(*form).LabelHlaseni->isVisible());
     EXPECT_FALSE(HlavTestAccess::Controls(*form).LabelSpojeni->isVisible());
     form->hide();
@@ -229,7 +229,7 @@ TEST_F(MenuCommands, MissingManualNamesTheManualOfTheLanguage)
     for (int language : {0, 3}) {
         form->MenuLanguageClick(language);
         const QString name = HlavTestAccess::Lang(*form).MessageSlots[msg::Manual];
-        ASSERT_FALSE(QFile::exists(form->ManualPath()));
+        ASSERT_FALSE(QFile::exists(HlavTestAccess::ManualPath(*form)));
         boxes.clear();
         form->MenuContensClick();
         ASSERT_EQ(boxes.size(), 1u);
@@ -278,16 +278,16 @@ TEST_F(MenuCommands, DroppedParameterFileOpensAsAWholeFile)
 TEST_F(MenuCommands, TuningSwitchAndModeChecksFollowThePages)
 {
     auto form = Start();
-    if (!form->Tuning() || !form->Injection())
+    if (!HlavTestAccess::Tuning(*form) || !HlavTestAccess::Injection(*form))
         GTEST_SKIP() << "the Tuning or Injection page is not built";
     // F6 toggles the switch and the menu's check mark together.
-    const bool before = form->TuningSwitchOn();
+    const bool before = HlavTestAccess::TuningSwitchOn(*form);
     HlavTestAccess::Menus(*form).MenuLadeniOn->trigger();
-    EXPECT_NE(form->TuningSwitchOn(), before);
-    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuLadeniOn->isChecked(), form->TuningSwitchOn());
-    EXPECT_EQ(HlavTestAccess::States(*form).CheckBoxLadeniOn, form->TuningSwitchOn());
+    EXPECT_NE(HlavTestAccess::TuningSwitchOn(*form), before);
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuLadeniOn->isChecked(), HlavTestAccess::TuningSwitchOn(*form));
+    EXPECT_EQ(HlavTestAccess::States(*form).CheckBoxLadeniOn, HlavTestAccess::TuningSwitchOn(*form));
     form->MenuLadeniOnClick();
-    EXPECT_EQ(form->TuningSwitchOn(), before);
+    EXPECT_EQ(HlavTestAccess::TuningSwitchOn(*form), before);
     EXPECT_EQ(HlavTestAccess::Menus(*form).MenuLadeniOn->isChecked(), before);
 
     // The injection-mode items are checked as the mode is.

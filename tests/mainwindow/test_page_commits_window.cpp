@@ -52,13 +52,13 @@ TEST_F(PageCommits, ModeBytesOutsideTheChoicesSurviveACommitOfTheirPage)
         form->Params.Image.SetByte(b.index, 9);
     ValidateParams(form->Params);
     const DeviceImage loaded = form->Params.Image;
-    form->RefreshPages();
-    form->RecordToPagesAll();
+    HlavTestAccess::RefreshPages(*form);
+    HlavTestAccess::RecordToPagesAll(*form);
     History().Reset(HlavTestAccess::UndoCtx(*form));
     for (const Byte &b : bytes) {
         SCOPED_TRACE(b.index);
         ShowPage(b.page);
-        form->CommitEditNow();
+        HlavTestAccess::CommitEditNow(*form);
         EXPECT_EQ(form->Params.Image.Byte(b.index), loaded.Byte(b.index));
         EXPECT_NE(form->Params.Image.Byte(b.index), 0xFF);
     }
@@ -79,7 +79,7 @@ TEST_F(PageCommits, ACommandChangesTheImageOnceWithTheInjectionMaps)
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 15; ++c)
             inj2.Data.Values[size_t(inj2.CellIndex(c, r))] = 10 * (1000 + 100 * r + 10 * c);
-    form->CommitEditNow();
+    HlavTestAccess::CommitEditNow(*form);
     const DeviceImage normal = form->Params.Image;
 
     form->Menu_Jet123CoupledClick();
@@ -154,8 +154,8 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
         {"N2O page with the cursor in an edit",
          [this] {
              form->Params.Image.SetByte(1361, 3);  // power out 2: N2O
-             form->RefreshPages();
-             form->RecordToPagesAll();
+             HlavTestAccess::RefreshPages(*form);
+             HlavTestAccess::RecordToPagesAll(*form);
              ShowPage(PgN2O);
              TypeInto("EditGasD", QString());
          }},

@@ -330,7 +330,7 @@ TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
-    PrintFormContext ctx = form->PrintContext();
+    PrintFormContext ctx = HlavTestAccess::PrintContext(*form);
     ASSERT_TRUE(PrintMainForm(ctx, printer));
 
     std::vector<bool> after;
@@ -346,7 +346,7 @@ TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
 TEST_F(PrintWindow, PrintModeHidesTheSpinnersAndGauges)
 {
     auto form = Start();
-    PrintFormContext ctx = form->PrintContext();
+    PrintFormContext ctx = HlavTestAccess::PrintContext(*form);
     const std::vector<QWidget *> &hidden = ctx.Controls.Hidden;
     int found = 0;
     for (const char *name :

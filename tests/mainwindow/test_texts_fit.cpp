@@ -138,9 +138,9 @@ protected:
     void CheckPages(TFormHlav &form, const QString &where, const QString &tag = QString())
     {
         for (int page = 0; page < PageCount; ++page) {
-            form.ShowPage(page);
+            HlavTestAccess::ShowPage(form, page);
             HlavTestAccess::Pages(form)->ShowLivePage();
-            form.UpdateControls();
+            HlavTestAccess::UpdateControls(form);
             Settle(form);
             QWidget *sheet = HlavTestAccess::Pages(form)->PageSheets[size_t(page)];
             report.Check(&form, where + QStringLiteral(" page %1").arg(page), sheet,
@@ -215,10 +215,10 @@ void ApplyPageState(TFormHlav &form, const PageState &state)
     state.Set(form.Params.Record);
     RecordToImage(form.Params);
     ImageToRecord(form.Params);
-    form.RecordToPagesAll();
+    HlavTestAccess::RecordToPagesAll(form);
     if (TTab *tab = HlavTestAccess::Pages(form)->TabInjection) {
         tab->SelectTable(state.InjectionTable);
-        form.RecordToPagesAll();
+        HlavTestAccess::RecordToPagesAll(form);
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
                     break;
                 ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), frame.Sealed());
                 ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), frame.Sealed());
-                form->UpdateControls();
+                HlavTestAccess::UpdateControls(*form);
                 CheckPages(*form, where + QLatin1Char(' ') + name,
                            firstFrame ? tag + QLatin1Char('_') + QString::fromLatin1(state.Name).right(1)
                                       : QString());
