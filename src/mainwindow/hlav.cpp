@@ -736,12 +736,6 @@ void TFormHlav::CommitEditNow()
         Pages->CommitEditNow();
 }
 
-void TFormHlav::CommitEdit()
-{
-    if (Pages)
-        Pages->CommitEdit();
-}
-
 void TFormHlav::EndPendingEdits()
 {
     if (Pages)

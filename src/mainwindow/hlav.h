@@ -268,7 +268,6 @@ private:
     void PollDeferredEdit();
     void ShowLivePage();
     void CommitEditNow();
-    void CommitEdit();
     // Before a command that reads or replaces the image: every pending
     // change (cell editor, merged map steps, waiting click, typed text)
     // ended and recorded.
