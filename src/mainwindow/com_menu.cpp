@@ -35,8 +35,8 @@ void TFormHlav::RefreshComMenu()
     ComMenuInput in;
     in.ComPort = Params.ComPort;
     in.ComPortAuto = Params.ComPortAuto;
-    in.Connected = Link.Connected;
-    in.PortPresent = &Link.PortPresent;
+    in.Connected = Comms.Link.Connected;
+    in.PortPresent = &Comms.Link.PortPresent;
     in.OfflineCaption = Lang.MessageSlots[msg::ComOffline];
     in.AutoCaption = Lang.MessageSlots[msg::ComAuto];
     RefreshComMenuItems(ComMenu.ComMenuState, in);

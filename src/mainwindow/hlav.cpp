@@ -63,9 +63,9 @@ TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
     resize(800, 600);
 
     Params.Host = &Host;
-    MonitorLayoutLoaded = 0;
+    ExtMon.MonitorLayoutLoaded = 0;
     Folders = InitAppFolders();
-    Link.PortEnabled = 1;
+    Comms.Link.PortEnabled = 1;
 
     // The main loop's timer fires first once the event loop runs, so the
     // first tick sees the finished start-up state.
@@ -328,7 +328,7 @@ void TFormHlav::UpdateControls()
         if (w->isHidden() == visible)
             w->setVisible(visible);
     };
-    const TransferDisplay &d = Link.Display;
+    const TransferDisplay &d = Comms.Link.Display;
     setText(Controls.LabelHlaseni, d.Text);
     setBackground(Controls.LabelHlaseni, d.Colour);
     setVisible(Controls.LabelHlaseni, d.LabelVisible);
@@ -339,16 +339,16 @@ void TFormHlav::UpdateControls()
     Controls.CGaugeProgram->setValue(d.Progress < 0 ? 0 : (d.Progress > maximum ? maximum : d.Progress));
     setVisible(Controls.CGaugeProgram, d.GaugeVisible);
 
-    setVisible(Controls.LabelSpojeni, Labels.LabelSpojeniVisible);
-    setText(Controls.LabelVersion, Live.VersionCaption);
-    setBackground(Controls.LabelVersion, Live.VersionColour);
-    setVisible(Controls.LabelVersion, Labels.LabelVersionVisible);
+    setVisible(Controls.LabelSpojeni, Comms.Labels.LabelSpojeniVisible);
+    setText(Controls.LabelVersion, Comms.Live.VersionCaption);
+    setBackground(Controls.LabelVersion, Comms.Live.VersionColour);
+    setVisible(Controls.LabelVersion, Comms.Labels.LabelVersionVisible);
     setText(Controls.LabelComPort, Status.LabelCom);
 
     if (Controls.StatusBar1) {
         Controls.StatusBar1->SetPanelText(TStatusBar1::PanelVersion, Status.VersionLine);
         Controls.StatusBar1->SetPanelText(TStatusBar1::PanelStatus,
-                                 Labels.StatusPanel4.isEmpty() ? Status.StatusText : Labels.StatusPanel4);
+                                 Comms.Labels.StatusPanel4.isEmpty() ? Status.StatusText : Comms.Labels.StatusPanel4);
     }
 
     if (Controls.CheckBoxProgHnedControl->isChecked() != States.CheckBoxProgHned) {
@@ -370,8 +370,8 @@ TFormHlav::~TFormHlav()
         tab->Host = nullptr;
         tab->Autoscroll = nullptr;
     }
-    Loader.Close();
-    Port.PortHandle.Close();
+    Comms.Loader.Close();
+    Comms.Port.PortHandle.Close();
 }
 
 void TFormHlav::FormCreate()
@@ -392,7 +392,7 @@ void TFormHlav::FormCreate()
 
     // The pages and their map editors; the parameter set reaches them from
     // now on.
-    Pages = std::make_unique<TPages>(Controls.PageControl1, PagesContext{Params, Lang, Link, Live, Ident, PagesGlue});
+    Pages = std::make_unique<TPages>(Controls.PageControl1, PagesContext{Params, Lang, Comms.Link, Comms.Live, Comms.Ident, PagesGlue});
     Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
     // The whole start-up is the program's own work: what it sets, selects
@@ -423,9 +423,9 @@ void TFormHlav::FormCreate()
     {
         int statusState = 0;
         MakeBuildDateKey(statusState, Status.VersionLine, Status.StatusText, Status.BuildDateKey);
-        Live.StatusState = statusState;
+        Comms.Live.StatusState = statusState;
         MakeVersionLine(Status.VersionLine, Status.BuildDateKey);
-        MakeStatusText(Status.StatusText, Live, Ident);
+        MakeStatusText(Status.StatusText, Comms.Live, Comms.Ident);
     }
 
     DefaultFileName = QCoreApplication::applicationDirPath() + QStringLiteral("/data.vrt");
@@ -444,7 +444,7 @@ void TFormHlav::FormCreate()
 
     // The progress gauge counts blocks 0 to 13 (the Bike page's memo keeps
     // itself within 79 characters).
-    Link.Display.Maximum = 14;
+    Comms.Link.Display.Maximum = 14;
     Controls.CGaugeProgram->setRange(0, 14);
 
     // The bike's fixed defaults, written over whatever image was loaded.
@@ -458,7 +458,7 @@ void TFormHlav::FormCreate()
         LanguageIndex = uint8_t(*lang);
 
     // The link counts as present for the first 6 ticks.
-    Link.LinkWatchdog = 18;
+    Comms.Link.LinkWatchdog = 18;
 
     ValidateParams(Params);
     ApplyLanguage();
@@ -468,9 +468,9 @@ void TFormHlav::FormCreate()
     // The port. A box about a port that cannot be opened waits for the event
     // loop: shown here, its own event loop would run the main loop's first
     // ticks before the start-up has finished.
-    Port.DataFolder = Folders.DataFolder;
-    Port.FrameWaiting = [this] { FrameWaitingBetweenTicks(); };
-    Link.PortErrorShown = 0;
+    Comms.Port.DataFolder = Folders.DataFolder;
+    Comms.Port.FrameWaiting = [this] { FrameWaitingBetweenTicks(); };
+    Comms.Link.PortErrorShown = 0;
     {
         DeferredMessages hold;
         ComPortOpen(PortCtx);
@@ -481,8 +481,8 @@ void TFormHlav::FormCreate()
 
     ApplyLanguage();
     RefreshPages();
-    Link.Display.LabelVisible = false;
-    Link.Display.GaugeVisible = false;
+    Comms.Link.Display.LabelVisible = false;
+    Comms.Link.Display.GaugeVisible = false;
     Controls.LabelHlaseni->hide();
     Controls.CGaugeProgram->hide();
     Controls.LabelEeDataErr->hide();
@@ -490,7 +490,7 @@ void TFormHlav::FormCreate()
     {
         auto ctx = SettingsCtx();
         CheckDiagnosticMode(ctx);
-        Monitor.GlobalDiagnosticMode = Settings.DiagnosticMode;
+        ExtMon.Monitor.GlobalDiagnosticMode = Settings.DiagnosticMode;
         for (int i = 1; i <= 8; ++i)
             if (auto *label = findChild<QWidget *>(QStringLiteral("LabelTest%1").arg(i)))
                 label->setVisible(Settings.DiagnosticMode != 0);
@@ -506,7 +506,7 @@ void TFormHlav::FormCreate()
     UpdateControls();
 
     // The firmware loader's messages.
-    Loader.Listen(platform::LoaderSocketPath(Folders.DataFolder),
+    Comms.Loader.Listen(platform::LoaderSocketPath(Folders.DataFolder),
                   [this](uint32_t msg, int32_t w, int32_t l) { LoaderMessage(msg, w, l); });
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(this);
@@ -516,7 +516,7 @@ void TFormHlav::FormCreate()
 
 void TFormHlav::ApplyLanguage()
 {
-    ::ApplyLanguage(Lang, Labels.LabelSpojeniVisible, MonitorLabels, [this] {
+    ::ApplyLanguage(Lang, Comms.Labels.LabelSpojeniVisible, MonitorLabels, [this] {
         ApplyLanguageMenus(this, LanguageIndex);
         ApplyLanguageHints(this, LanguageIndex);
         if (Pages)
@@ -558,7 +558,7 @@ void TFormHlav::FormClose()
         auto ctx = SettingsCtx();
         StoreSettings(ctx);
     }
-    Loader.Close();
+    Comms.Loader.Close();
 }
 
 void TFormHlav::closeEvent(QCloseEvent *event)
@@ -601,7 +601,7 @@ void TFormHlav::FrameWaitingBetweenTicks()
 {
     // Inside a tick (a nested event loop) the frame waits for the next tick.
     if (InTick_) {
-        Port.PortHandle.PauseWatch();
+        Comms.Port.PortHandle.PauseWatch();
         return;
     }
     RunLoopStep([](TFormHlav &f) { ComPortReceive(f.PortCtx); });
@@ -628,7 +628,7 @@ void TFormHlav::RunLoopStep(void (*step)(TFormHlav &))
 
 TransferCommandContext TFormHlav::CommandContext()
 {
-    return TransferCommandContext{Link, Params.Image, LinkGlue, Lang.MessageSlots[msg::FileName], [this] {
+    return TransferCommandContext{Comms.Link, Params.Image, LinkGlue, Lang.MessageSlots[msg::FileName], [this] {
                                       EndPendingEdits();
                                       StoreActivePage();
                                   }};
@@ -678,9 +678,9 @@ void TFormHlav::SpeedButtonZnovuClick()
 void TFormHlav::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
 {
     if (msg == platform::kMsgMonitorChar)
-        MonitorCharMessage(MonitorLine, wparam);
+        MonitorCharMessage(Comms.MonitorLine, wparam);
     else if (msg == platform::kMsgPortControl)
-        PortControlMessage(PortCtx, Lent, HandOverGlue, wparam, lparam);
+        PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
 }
 
 void TFormHlav::StoreActivePage()
@@ -768,7 +768,7 @@ TTab *TFormHlav::TabInjection() const
 SettingsContext TFormHlav::SettingsCtx()
 {
     return SettingsContext{Folders, Params, Lang.MessageSlots[msg::FileName], Settings, SettingsGlue,
-                           MonitorLayoutLoaded};
+                           ExtMon.MonitorLayoutLoaded};
 }
 
 FileCommandContext TFormHlav::FileContext()
@@ -936,17 +936,17 @@ void TFormHlav::OpenExternalMonitor(int mode)
 {
     // The monitor's window is made after the main form: a request before it
     // exists is dropped.
-    if (!FormEM)
+    if (!ExtMon.FormEM)
         return;
-    ExtMonOpenContext ctx{Settings.ExtMonVisible, MonitorLayoutLoaded, Folders.MonitorIniPath, &Labels.LabelSpojeniVisible,
+    ExtMonOpenContext ctx{Settings.ExtMonVisible, ExtMon.MonitorLayoutLoaded, Folders.MonitorIniPath, &Comms.Labels.LabelSpojeniVisible,
                           [this] { Menus.MenuMonitorStore->setEnabled(true); }};
-    ::OpenExternalMonitor(*FormEM, ctx, mode);
+    ::OpenExternalMonitor(*ExtMon.FormEM, ctx, mode);
 }
 
 void TFormHlav::StoreExternalMonitor()
 {
-    if (FormEM && FormEM->MonImg)
-        StoreMonitorSet(*FormEM->MonImg);
+    if (ExtMon.FormEM && ExtMon.FormEM->MonImg)
+        StoreMonitorSet(*ExtMon.FormEM->MonImg);
 }
 
 bool TFormHlav::ExtMonitorChecked() const
@@ -963,12 +963,12 @@ void TFormHlav::UpdateLambdaBands()
 
 void TFormHlav::MenuExtMonStoreClick()
 {
-    if (!MonitorLayoutLoaded)
+    if (!ExtMon.MonitorLayoutLoaded)
         return;
     StoreExternalMonitor();
     // The window whose layout was stored comes to the front again.
-    if (FormEM)
-        FormEM->show();
+    if (ExtMon.FormEM)
+        ExtMon.FormEM->show();
 }
 
 void TFormHlav::MenuMonitorSetClick(QAction *sender)
@@ -1009,8 +1009,8 @@ void TFormHlav::MenuContensClick()
 
 PrintFormContext TFormHlav::PrintContext()
 {
-    PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp], Link.Display,
-                         Labels.LabelSpojeniVisible, Link.MessageCountdown, PrintMode,
+    PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp], Comms.Link.Display,
+                         Comms.Labels.LabelSpojeniVisible, Comms.Link.MessageCountdown, PrintMode,
                          [this] { UpdateControls(); }, [this] { UpdateLambdaBands(); }, {}, QLocale::system()};
     ctx.Controls.Hidden = {Controls.StatusBar1, findChild<QToolBar *>(QStringLiteral("ToolBar1")), Controls.LabelSpojeni};
     // The tool controls, the spinners and the live gauges are left off the

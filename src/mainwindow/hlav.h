@@ -119,6 +119,35 @@ struct ComMenuControls {
     QActionGroup *ComRadioGroup = nullptr;
 };
 
+// The link: its state, the port, the live members and the unit's
+// identification, the labels the main loop sets, and the firmware loader's
+// messages.
+struct MainLink {
+    LinkState Link;
+    PortMembers Port;
+    LiveMembers Live;
+    UnitIdentState Ident;
+    // LabelSpojeni, LabelVersion and status panel 4 as the main loop sets
+    // them; LabelHlaseni and CGaugeProgram are Link.Display.
+    MainLabels Labels;
+    // The loader's messages.
+    LentPortState Lent;
+    MonitorLineState MonitorLine;
+    platform::LoaderSocket Loader;
+};
+
+// The external monitor as the main window sees it.
+struct MainExtMonitor {
+    // What the monitor shares with the window (its Place, the data flag, the
+    // test mode); CreateForms hands it to the monitor.
+    MonitorMembers Monitor;
+    // The monitor's window (handed over by CreateForms after the start-up;
+    // null in a window made on its own).
+    TFormEM *FormEM = nullptr;
+    // A layout has been loaded or built in this run.
+    int MonitorLayoutLoaded = 0;
+};
+
 class TFormHlav : public QMainWindow {
     Q_OBJECT
 public:
@@ -169,25 +198,12 @@ public:
 
 private:
     PagesCoreHost Host;
-    int MonitorLayoutLoaded = 0;
     AppFolders Folders;
 
-    // The link: its state, the port, the live members and the unit's
-    // identification.
-    LinkState Link;
-    PortMembers Port;
-    LiveMembers Live;
-    UnitIdentState Ident;
-    // LabelSpojeni, LabelVersion and status panel 4 as the main loop sets
-    // them; LabelHlaseni and CGaugeProgram are Link.Display.
-    MainLabels Labels;
+    MainLink Comms;
     StatusTexts Status;
     int PrintMode = 0;
     ControlStates States;
-    // The loader's messages.
-    LentPortState Lent;
-    MonitorLineState MonitorLine;
-    platform::LoaderSocket Loader;
 
     QTimer *Timer1 = nullptr;
     bool FormCreated = false;
@@ -214,21 +230,18 @@ private:
     HlavPagesHost PagesGlue{*this};
     HlavSettingsHost SettingsGlue{*this};
     HlavFileHost FileGlue{*this};
-    PortContext PortCtx{Link, Params.ComPort, Params.ComPortAuto, Port, PortGlue};
-    LinkContext LinkCtx{Link, Params.Image, Params.CurrentPage, Live, Ident, LinkGlue, PortFrameSink(Port)};
-    UndoContext UndoCtx{Params.Image, Params.CurrentPage, Link.BlocksToProgram, UndoGlue};
-    MainLoopContext LoopCtx{LinkCtx, PortCtx, LoopGlue, Labels, Settings.ExtMonVisible, Status.StatusText};
+    PortContext PortCtx{Comms.Link, Params.ComPort, Params.ComPortAuto, Comms.Port, PortGlue};
+    LinkContext LinkCtx{Comms.Link, Params.Image, Params.CurrentPage, Comms.Live, Comms.Ident, LinkGlue, PortFrameSink(Comms.Port)};
+    UndoContext UndoCtx{Params.Image, Params.CurrentPage, Comms.Link.BlocksToProgram, UndoGlue};
+    MainLoopContext LoopCtx{LinkCtx, PortCtx, LoopGlue, Comms.Labels, Settings.ExtMonVisible, Status.StatusText};
 
     // The parameter pages (built in FormCreate).
     std::unique_ptr<TPages> Pages;
 
 public:
-    // What the external monitor shares with this window (its Place, the
-    // data flag, the test mode); CreateForms hands it to the monitor.
-    MonitorMembers Monitor;
-    // The external monitor and the About box (handed over by CreateForms
-    // after the start-up; null in a window made on its own).
-    TFormEM *FormEM = nullptr;
+    MainExtMonitor ExtMon;
+    // The About box (handed over by CreateForms after the start-up; null in
+    // a window made on its own).
     TFormAbout *FormAbout = nullptr;
 
     // The live values to the map editors of the page shown (tests stand in

@@ -48,7 +48,7 @@ void HlavLinkHost::EndPendingMapChanges()
     if (Form.Pages)
         Form.Pages->Commits.EndMapChanges(false);
 }
-void HlavLinkHost::ComPortDisable() { LendPort(Form.PortCtx, Form.Lent); }
+void HlavLinkHost::ComPortDisable() { LendPort(Form.PortCtx, Form.Comms.Lent); }
 void HlavLinkHost::SetMainCaption(const QString &caption) { Form.setWindowTitle(caption); }
 bool HlavLinkHost::TuningSwitchOn() { return Form.TuningSwitchOn(); }
 int HlavLinkHost::TuningSourceIndex() { return Form.TuningSourceIndex(); }
@@ -56,7 +56,7 @@ int HlavLinkHost::InjectionMapShown() { return Form.InjectionMapShown(); }
 void HlavLinkHost::MakeStatusTexts()
 {
     MakeVersionLine(Form.Status.VersionLine, Form.Status.BuildDateKey);
-    MakeStatusText(Form.Status.StatusText, Form.Live, Form.Ident);
+    MakeStatusText(Form.Status.StatusText, Form.Comms.Live, Form.Comms.Ident);
 }
 void HlavLinkHost::ShowLiveFrame(const uint8_t *frame, const LiveMembers &live)
 {
@@ -68,7 +68,7 @@ void HlavLinkHost::UpdateTestButtons()
     if (Form.Pages)
         ::UpdateTestButtons(*Form.Pages);
 }
-void HlavLinkHost::MarkMonitorData() { ::MarkMonitorData(Form.Monitor); }
+void HlavLinkHost::MarkMonitorData() { ::MarkMonitorData(Form.ExtMon.Monitor); }
 
 void HlavUndoHost::ShowPage(int page) { Form.ShowPage(page); }
 void HlavUndoHost::RefreshPages() { Form.RefreshPages(); }
@@ -79,7 +79,7 @@ void HlavUndoHost::UpdateUndoButtons(bool undoEnabled, bool redoEnabled)
     Form.UpdateControls();
 }
 bool HlavUndoHost::ProgramAfterChange() { return Form.States.CheckBoxProgHned; }
-void HlavUndoHost::StartProgramChanged() { ::StartProgramChanged(Form.Link, Form.LinkGlue); }
+void HlavUndoHost::StartProgramChanged() { ::StartProgramChanged(Form.Comms.Link, Form.LinkGlue); }
 
 void HlavLoopHost::OpenExternalMonitor(int mode) { Form.OpenExternalMonitor(mode); }
 void HlavLoopHost::SetInjectionMapLook() { Form.SetInjectionMapLook(); }
@@ -122,12 +122,12 @@ void HlavPagesHost::SetTabsChanged(int value) { Form.Tabs.TabsChanged = value; }
 void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 {
     // The monitor's window is made after the main form's start-up.
-    if (!Form.FormEM)
+    if (!Form.ExtMon.FormEM)
         return;
-    Form.FormEM->setWindowTitle(caption);
-    Form.FormEM->OnResize();
+    Form.ExtMon.FormEM->setWindowTitle(caption);
+    Form.ExtMon.FormEM->OnResize();
 }
-bool HlavPagesHost::LinkLost() const { return Form.Labels.LabelSpojeniVisible; }
+bool HlavPagesHost::LinkLost() const { return Form.Comms.Labels.LabelSpojeniVisible; }
 
 QRect HlavSettingsHost::WindowBounds() const { return Form.geometry(); }
 void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&Form, bounds); }
@@ -142,11 +142,11 @@ void HlavSettingsHost::SetExtMonitorChecked(bool on)
     if (Form.Controls.CheckBoxExtMonitor)
         Form.Controls.CheckBoxExtMonitor->setChecked(on);
 }
-bool HlavSettingsHost::ExtMonitorWindowVisible() const { return Form.FormEM && Form.FormEM->isVisible(); }
+bool HlavSettingsHost::ExtMonitorWindowVisible() const { return Form.ExtMon.FormEM && Form.ExtMon.FormEM->isVisible(); }
 void HlavSettingsHost::WriteMonitorLayout(const QString &path)
 {
-    if (Form.FormEM && Form.FormEM->MonImg)
-        StoreLastMonitorLayout(*Form.FormEM->MonImg, path);
+    if (Form.ExtMon.FormEM && Form.ExtMon.FormEM->MonImg)
+        StoreLastMonitorLayout(*Form.ExtMon.FormEM->MonImg, path);
 }
 int HlavSettingsHost::ActivePageIndex() const
 {
@@ -225,8 +225,8 @@ void HlavFileHost::RefreshPages() { Form.RefreshPages(); }
 void HlavFileHost::RecordToPages() { Form.RecordToPagesAll(); }
 void HlavFileHost::HideTransferDisplay()
 {
-    Form.Link.Display.LabelVisible = false;
-    Form.Link.Display.GaugeVisible = false;
+    Form.Comms.Link.Display.LabelVisible = false;
+    Form.Comms.Link.Display.GaugeVisible = false;
     Form.UpdateControls();
 }
 void HlavFileHost::UpdateCaption() { Form.setWindowTitle(Form.MainCaption()); }

@@ -72,7 +72,7 @@ TTab *TFormHlav::CreateTab(int width, int height, int createFlags, QWidget *pare
 
 void TFormHlav::PushLiveValues()
 {
-    const TabLiveValues live = MakeTabLiveValues(Live, Labels.LabelSpojeniVisible);
+    const TabLiveValues live = MakeTabLiveValues(Comms.Live, Comms.Labels.LabelSpojeniVisible);
     const ParamRecord &rec = Params.Record;
     for (int i = 0; i < Tabs.TabCount && i < MapTabs::kMaxTabs; ++i) {
         TTab *tab = Tabs.TabList[size_t(i)];

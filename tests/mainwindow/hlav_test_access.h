@@ -25,29 +25,29 @@ struct HlavTestAccess {
     template <class Form>
     static auto &FormCreated(Form &form) { return form.FormCreated; }
     template <class Form>
-    static auto &Ident(Form &form) { return form.Ident; }
+    static auto &Ident(Form &form) { return form.Comms.Ident; }
     template <class Form>
-    static auto &Labels(Form &form) { return form.Labels; }
+    static auto &Labels(Form &form) { return form.Comms.Labels; }
     template <class Form>
     static auto &Lang(Form &form) { return form.Lang; }
     template <class Form>
-    static auto &Lent(Form &form) { return form.Lent; }
+    static auto &Lent(Form &form) { return form.Comms.Lent; }
     template <class Form>
-    static auto &Link(Form &form) { return form.Link; }
+    static auto &Link(Form &form) { return form.Comms.Link; }
     template <class Form>
-    static auto &Live(Form &form) { return form.Live; }
+    static auto &Live(Form &form) { return form.Comms.Live; }
     template <class Form>
-    static auto &Loader(Form &form) { return form.Loader; }
+    static auto &Loader(Form &form) { return form.Comms.Loader; }
     template <class Form>
     static auto &Menus(Form &form) { return form.Menus; }
     template <class Form>
-    static auto &MonitorLayoutLoaded(Form &form) { return form.MonitorLayoutLoaded; }
+    static auto &MonitorLayoutLoaded(Form &form) { return form.ExtMon.MonitorLayoutLoaded; }
     template <class Form>
-    static auto &MonitorLine(Form &form) { return form.MonitorLine; }
+    static auto &MonitorLine(Form &form) { return form.Comms.MonitorLine; }
     template <class Form>
     static auto &Pages(Form &form) { return form.Pages; }
     template <class Form>
-    static auto &Port(Form &form) { return form.Port; }
+    static auto &Port(Form &form) { return form.Comms.Port; }
     template <class Form>
     static auto &Settings(Form &form) { return form.Settings; }
     template <class Form>

@@ -188,7 +188,7 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     // A changed live value marks it for its next redraw, which draws.
     sim.SetLiveWord(1, 5120);
     EXPECT_TRUE(TickUntil([&] { return HlavTestAccess::Live(*form).LiveRpm == 5120; }));
-    EXPECT_EQ(form->Monitor.MonitorDataArrived, 1);
+    EXPECT_EQ(form->ExtMon.Monitor.MonitorDataArrived, 1);
     forms.FormEM->OnTimer();
     const QImage &picture = forms.FormEM->MonImg->Picture;
     ASSERT_FALSE(picture.isNull());

@@ -97,7 +97,7 @@ TEST_F(StartUp, FormsAreCreatedInTheirOrder)
     // The main form's start-up has run before the other forms exist; then
     // it is handed the monitor and the About box, the monitor the picker.
     EXPECT_TRUE(HlavTestAccess::FormCreated(*forms.FormHlav));
-    EXPECT_EQ(forms.FormHlav->FormEM, forms.FormEM);
+    EXPECT_EQ(forms.FormHlav->ExtMon.FormEM, forms.FormEM);
     EXPECT_EQ(forms.FormHlav->FormAbout, forms.FormAbout);
     EXPECT_EQ(forms.FormEM->FormCIDList, forms.FormCIDList);
     DestroyForms(forms);
