@@ -63,7 +63,8 @@ struct Window : MonWindowHost {
 // client size.
 struct Monitor {
     Window window;
-    TMonImg img{&window};
+    MonitorMembers members;
+    TMonImg img{members, &window};
     Monitor()
     {
         window.img = &img;

@@ -21,7 +21,8 @@
 
 #include <algorithm>
 
-TFormEM::TFormEM(QWidget *parent) : QWidget(parent, Qt::Window)
+TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
+    : QWidget(parent, Qt::Window), Monitor(monitor)
 {
     setObjectName(QStringLiteral("FormEM"));
     setWindowTitle(QStringLiteral("External Monitor"));
@@ -54,7 +55,7 @@ void TFormEM::OnFormCreate()
 {
     StayOnTop = 0;
     SetStayOnTopStyle(false);
-    MonImg = std::make_unique<TMonImg>(this);
+    MonImg = std::make_unique<TMonImg>(Monitor, this);
     MonImg->Color = tc::clBtnFace;
     MinWidth = 200;
     MinHeight = 35;
@@ -296,7 +297,7 @@ void TFormEM::StoreSource()
     QString path;
     if (!RunSaveDialog(QStringLiteral("C++ file|*.cpp"), QStringLiteral("*.cpp"), path))
         return;
-    WriteMonitorSourceFile(*MonImg, path, GlobalDiagnosticMode != 0);
+    WriteMonitorSourceFile(*MonImg, path, Monitor.GlobalDiagnosticMode != 0);
 }
 
 // ---- window host ----

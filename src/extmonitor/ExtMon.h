@@ -19,8 +19,11 @@ class QTimer;
 class TFormEM : public QWidget, public MonWindowHost {
     Q_OBJECT
 public:
-    explicit TFormEM(QWidget *parent = nullptr);
+    // monitor: what the window shares with the main window (not owned).
+    explicit TFormEM(MonitorMembers &monitor, QWidget *parent = nullptr);
     ~TFormEM() override;
+
+    MonitorMembers &Monitor;
 
     // The smallest and largest Place the resize limits allow.
     int MinWidth = 200;

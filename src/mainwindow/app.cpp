@@ -51,11 +51,11 @@ AppForms CreateForms()
     forms.FormHlav = new TFormHlav();
     forms.FormHlav->FormCreate();
     forms.FormAbout = new TFormAbout();
-    forms.FormEM = new TFormEM();
+    forms.FormEM = new TFormEM(forms.FormHlav->ExtMon.Monitor);
     forms.FormCIDList = new TFormCIDList();
     forms.FormIndiProp = new TTFormIndiProp();
     forms.FormHlav->FormAbout = forms.FormAbout;
-    forms.FormHlav->FormEM = forms.FormEM;
+    forms.FormHlav->ExtMon.FormEM = forms.FormEM;
     forms.FormEM->FormCIDList = forms.FormCIDList;
     return forms;
 }
@@ -64,7 +64,7 @@ void DestroyForms(AppForms &forms)
 {
     if (forms.FormHlav) {
         forms.FormHlav->FormAbout = nullptr;
-        forms.FormHlav->FormEM = nullptr;
+        forms.FormHlav->ExtMon.FormEM = nullptr;
     }
     if (forms.FormEM)
         forms.FormEM->FormCIDList = nullptr;

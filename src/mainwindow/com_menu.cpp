@@ -11,10 +11,10 @@
 
 void TFormHlav::BuildComMenu()
 {
-    if (ComMenuItemActions[0])
+    if (ComMenu.ComMenuItemActions[0])
         return;
-    ComRadioGroup = new QActionGroup(this);
-    ComRadioGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    ComMenu.ComRadioGroup = new QActionGroup(this);
+    ComMenu.ComRadioGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int i = 0; i < kComMenuItemCount; ++i) {
         auto *a = new QAction(InitialComItemCaption(i), this);
         a->setObjectName(QStringLiteral("ComMenuItem%1").arg(i));
@@ -22,31 +22,31 @@ void TFormHlav::BuildComMenu()
         a->setVisible(false);
         Menus.MenuCom->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] { MenuCom1Click(a); });
-        ComMenuItemActions[size_t(i)] = a;
-        ComMenuState[size_t(i)].Caption = a->text();
+        ComMenu.ComMenuItemActions[size_t(i)] = a;
+        ComMenu.ComMenuState[size_t(i)].Caption = a->text();
     }
     FileGlue.ShowHistoryMenu(RefreshHistoryMenu(Settings.Recent));
 }
 
 void TFormHlav::RefreshComMenu()
 {
-    if (!ComMenuItemActions[0])
+    if (!ComMenu.ComMenuItemActions[0])
         return;
     ComMenuInput in;
     in.ComPort = Params.ComPort;
     in.ComPortAuto = Params.ComPortAuto;
-    in.Connected = Link.Connected;
-    in.PortPresent = &Link.PortPresent;
+    in.Connected = Comms.Link.Connected;
+    in.PortPresent = &Comms.Link.PortPresent;
     in.OfflineCaption = Lang.MessageSlots[msg::ComOffline];
     in.AutoCaption = Lang.MessageSlots[msg::ComAuto];
-    RefreshComMenuItems(ComMenuState, in);
+    RefreshComMenuItems(ComMenu.ComMenuState, in);
     for (int i = 0; i < kComMenuItemCount; ++i) {
-        QAction *a = ComMenuItemActions[size_t(i)];
-        const ComMenuItem &item = ComMenuState[size_t(i)];
+        QAction *a = ComMenu.ComMenuItemActions[size_t(i)];
+        const ComMenuItem &item = ComMenu.ComMenuState[size_t(i)];
         a->setSeparator(item.Separator);
         // A separator shows as a line only (its caption "-" stays in the state).
         a->setText(item.Separator ? QString() : item.Caption);
-        a->setActionGroup(item.Radio && !item.Separator ? ComRadioGroup : nullptr);
+        a->setActionGroup(item.Radio && !item.Separator ? ComMenu.ComRadioGroup : nullptr);
         a->setCheckable(!item.Separator);
         a->setChecked(item.Checked);
         a->setEnabled(item.Enabled || item.Separator);
@@ -58,12 +58,12 @@ void TFormHlav::MenuCom1Click(QAction *sender)
 {
     int index = -1;
     for (int i = 0; i < kComMenuItemCount; ++i)
-        if (ComMenuItemActions[size_t(i)] == sender)
+        if (ComMenu.ComMenuItemActions[size_t(i)] == sender)
             index = i;
     if (index < 0)
         return;
     const int old = Params.ComPort;
-    if (const auto choice = ComMenuChoice(index, ComMenuState[size_t(index)].Caption))
+    if (const auto choice = ComMenuChoice(index, ComMenu.ComMenuState[size_t(index)].Caption))
         Params.ComPort = *choice;
     // The port is re-opened by the main loop's watchdog with the new choice.
     if (Params.ComPort != old)

@@ -63,9 +63,9 @@ TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
     resize(800, 600);
 
     Params.Host = &Host;
-    MonitorLayoutLoaded = 0;
+    ExtMon.MonitorLayoutLoaded = 0;
     Folders = InitAppFolders();
-    Link.PortEnabled = 1;
+    Comms.Link.PortEnabled = 1;
 
     // The main loop's timer fires first once the event loop runs, so the
     // first tick sees the finished start-up state.
@@ -98,13 +98,13 @@ void TFormHlav::BuildLayout()
         button->setText(text);
         bar->addWidget(button);
     };
-    tool(SpeedButtonNew, "SpeedButtonNew", QStringLiteral("New"));
-    tool(SpeedButtonOpen, "SpeedButtonOpen", QStringLiteral("Open"));
-    tool(SpeedButtonSave, "SpeedButtonSave", QStringLiteral("Save"));
-    tool(SpeedButtonPrint, "SpeedButtonPrint", QStringLiteral("Print"));
+    tool(Controls.SpeedButtonNew, "SpeedButtonNew", QStringLiteral("New"));
+    tool(Controls.SpeedButtonOpen, "SpeedButtonOpen", QStringLiteral("Open"));
+    tool(Controls.SpeedButtonSave, "SpeedButtonSave", QStringLiteral("Save"));
+    tool(Controls.SpeedButtonPrint, "SpeedButtonPrint", QStringLiteral("Print"));
     bar->addSeparator();
-    tool(SpeedButtonZpet, "SpeedButtonZpet", QStringLiteral("Undo"));
-    tool(SpeedButtonZnovu, "SpeedButtonZnovu", QStringLiteral("Redo"));
+    tool(Controls.SpeedButtonZpet, "SpeedButtonZpet", QStringLiteral("Undo"));
+    tool(Controls.SpeedButtonZnovu, "SpeedButtonZnovu", QStringLiteral("Redo"));
     bar->addSeparator();
     auto push = [&](QPushButton *&button, const char *name, const QString &text) {
         button = new QPushButton(text, bar);
@@ -112,16 +112,16 @@ void TFormHlav::BuildLayout()
         button->setFocusPolicy(Qt::NoFocus);
         bar->addWidget(button);
     };
-    push(ButtonRead, "ButtonRead", QStringLiteral("&Read"));
-    push(ButtonVerify, "ButtonVerify", QStringLiteral("&Verify"));
-    push(ButtonProgram, "ButtonProgram", QStringLiteral("&Program"));
+    push(Controls.ButtonRead, "ButtonRead", QStringLiteral("&Read"));
+    push(Controls.ButtonVerify, "ButtonVerify", QStringLiteral("&Verify"));
+    push(Controls.ButtonProgram, "ButtonProgram", QStringLiteral("&Program"));
     bar->addSeparator();
-    CheckBoxProgHnedControl = new QCheckBox(QStringLiteral("Programming after change"), bar);
-    CheckBoxProgHnedControl->setObjectName(QStringLiteral("CheckBoxProgHned"));
+    Controls.CheckBoxProgHnedControl = new QCheckBox(QStringLiteral("Programming after change"), bar);
+    Controls.CheckBoxProgHnedControl->setObjectName(QStringLiteral("CheckBoxProgHned"));
     // Like the transfer buttons it leaves the focus where it is, so that its
     // commit takes what was typed on the page along and programs it.
-    CheckBoxProgHnedControl->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(CheckBoxProgHnedControl);
+    Controls.CheckBoxProgHnedControl->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(Controls.CheckBoxProgHnedControl);
 
     // The central area: the transfer line above the pages.
     auto *central = new QWidget(this);
@@ -129,49 +129,49 @@ void TFormHlav::BuildLayout()
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(2, 2, 2, 2);
     auto *line = new QHBoxLayout();
-    LabelHlaseni = new QLabel(central);
-    LabelHlaseni->setObjectName(QStringLiteral("LabelHlaseni"));
-    LabelHlaseni->setAutoFillBackground(true);
-    LabelHlaseni->setMinimumWidth(160);
-    LabelHlaseni->hide();
-    CGaugeProgram = new QProgressBar(central);
-    CGaugeProgram->setObjectName(QStringLiteral("CGaugeProgram"));
-    CGaugeProgram->setRange(0, 14);
-    CGaugeProgram->setTextVisible(false);
-    CGaugeProgram->hide();
-    LabelSpojeni = new QLabel(QStringLiteral("No Connection"), central);
-    LabelSpojeni->setObjectName(QStringLiteral("LabelSpojeni"));
+    Controls.LabelHlaseni = new QLabel(central);
+    Controls.LabelHlaseni->setObjectName(QStringLiteral("LabelHlaseni"));
+    Controls.LabelHlaseni->setAutoFillBackground(true);
+    Controls.LabelHlaseni->setMinimumWidth(160);
+    Controls.LabelHlaseni->hide();
+    Controls.CGaugeProgram = new QProgressBar(central);
+    Controls.CGaugeProgram->setObjectName(QStringLiteral("CGaugeProgram"));
+    Controls.CGaugeProgram->setRange(0, 14);
+    Controls.CGaugeProgram->setTextVisible(false);
+    Controls.CGaugeProgram->hide();
+    Controls.LabelSpojeni = new QLabel(QStringLiteral("No Connection"), central);
+    Controls.LabelSpojeni->setObjectName(QStringLiteral("LabelSpojeni"));
     {
-        QPalette pal = LabelSpojeni->palette();
+        QPalette pal = Controls.LabelSpojeni->palette();
         pal.setColor(QPalette::WindowText, platform::ToQColor(tc::clRed));
-        LabelSpojeni->setPalette(pal);
-        QFont f = LabelSpojeni->font();
+        Controls.LabelSpojeni->setPalette(pal);
+        QFont f = Controls.LabelSpojeni->font();
         f.setBold(true);
-        LabelSpojeni->setFont(f);
+        Controls.LabelSpojeni->setFont(f);
     }
-    LabelSpojeni->hide();
-    LabelVersion = new QLabel(central);
-    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
-    LabelVersion->setAutoFillBackground(true);
-    LabelVersion->hide();
-    LabelComPort = new QLabel(central);
-    LabelComPort->setObjectName(QStringLiteral("LabelCom"));
-    line->addWidget(LabelHlaseni);
-    line->addWidget(CGaugeProgram, 1);
+    Controls.LabelSpojeni->hide();
+    Controls.LabelVersion = new QLabel(central);
+    Controls.LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
+    Controls.LabelVersion->setAutoFillBackground(true);
+    Controls.LabelVersion->hide();
+    Controls.LabelComPort = new QLabel(central);
+    Controls.LabelComPort->setObjectName(QStringLiteral("LabelCom"));
+    line->addWidget(Controls.LabelHlaseni);
+    line->addWidget(Controls.CGaugeProgram, 1);
     line->addStretch(0);
-    line->addWidget(LabelSpojeni);
-    line->addWidget(LabelVersion);
-    line->addWidget(LabelComPort);
+    line->addWidget(Controls.LabelSpojeni);
+    line->addWidget(Controls.LabelVersion);
+    line->addWidget(Controls.LabelComPort);
     column->addLayout(line);
     column->addWidget(BuildLivePanel(central));
-    PageControl1 = new QTabWidget(central);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    column->addWidget(PageControl1, 1);
+    Controls.PageControl1 = new QTabWidget(central);
+    Controls.PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    column->addWidget(Controls.PageControl1, 1);
     setCentralWidget(central);
 
-    StatusBar1 = new TStatusBar1(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    setStatusBar(StatusBar1);
+    Controls.StatusBar1 = new TStatusBar1(this);
+    Controls.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(Controls.StatusBar1);
 
     // The commands.
     auto on = [this](QAction *a, auto f) { connect(a, &QAction::triggered, this, f); };
@@ -210,23 +210,23 @@ void TFormHlav::BuildLayout()
     on(Menus.MenuContens, [this] { MenuContensClick(); });
     on(Menus.MenuAbout, [this] { MenuAboutClick(); });
 
-    connect(SpeedButtonNew, &QToolButton::clicked, this, [this] { auto c = FileContext(); MenuNewClick(c); });
-    connect(SpeedButtonOpen, &QToolButton::clicked, this,
+    connect(Controls.SpeedButtonNew, &QToolButton::clicked, this, [this] { auto c = FileContext(); MenuNewClick(c); });
+    connect(Controls.SpeedButtonOpen, &QToolButton::clicked, this,
             [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::ToolButton); });
-    connect(SpeedButtonSave, &QToolButton::clicked, this,
+    connect(Controls.SpeedButtonSave, &QToolButton::clicked, this,
             [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::ToolButton); });
-    connect(SpeedButtonPrint, &QToolButton::clicked, this, [this] { MenuPrintClick(); });
-    connect(SpeedButtonZpet, &QToolButton::clicked, this, [this] { SpeedButtonZpetClick(); });
-    connect(SpeedButtonZnovu, &QToolButton::clicked, this, [this] { SpeedButtonZnovuClick(); });
-    connect(ButtonRead, &QPushButton::clicked, this, [this] { MenuReadClick(); });
-    connect(ButtonVerify, &QPushButton::clicked, this, [this] { MenuVerifyClick(); });
-    connect(ButtonProgram, &QPushButton::clicked, this, [this] { MenuProgramClick(); });
+    connect(Controls.SpeedButtonPrint, &QToolButton::clicked, this, [this] { MenuPrintClick(); });
+    connect(Controls.SpeedButtonZpet, &QToolButton::clicked, this, [this] { SpeedButtonZpetClick(); });
+    connect(Controls.SpeedButtonZnovu, &QToolButton::clicked, this, [this] { SpeedButtonZnovuClick(); });
+    connect(Controls.ButtonRead, &QPushButton::clicked, this, [this] { MenuReadClick(); });
+    connect(Controls.ButtonVerify, &QPushButton::clicked, this, [this] { MenuVerifyClick(); });
+    connect(Controls.ButtonProgram, &QPushButton::clicked, this, [this] { MenuProgramClick(); });
     // A click commits like the pages' check boxes do (with the new state, so
     // ticking it programs what the commit changes).
-    connect(CheckBoxProgHnedControl, &QCheckBox::toggled, this, [this](bool on) {
-        CheckBoxProgHned = on;
+    connect(Controls.CheckBoxProgHnedControl, &QCheckBox::toggled, this, [this](bool on) {
+        States.CheckBoxProgHned = on;
         if (Pages)
-            Pages->CheckBoxClick(CheckBoxProgHnedControl);
+            Pages->CheckBoxClick(Controls.CheckBoxProgHnedControl);
     });
 }
 
@@ -234,18 +234,18 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
 {
     // The live values sit at fixed places, as the lambda band labels are laid
     // out in pixels under their gauge.
-    PanelLive = new QWidget(parent);
-    PanelLive->setObjectName(QStringLiteral("PanelLive"));
-    PanelLive->setFixedHeight(130);
+    Controls.PanelLive = new QWidget(parent);
+    Controls.PanelLive->setObjectName(QStringLiteral("PanelLive"));
+    Controls.PanelLive->setFixedHeight(130);
     auto label = [&](const char *name, int x, int y, int w, const QString &text = QString()) {
-        auto *l = new QLabel(text, PanelLive);
+        auto *l = new QLabel(text, Controls.PanelLive);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(x, y, w, 17);
         l->setAutoFillBackground(true);
         return l;
     };
     auto gauge = [&](const char *name, int x, int y, int w) {
-        auto *g = new QProgressBar(PanelLive);
+        auto *g = new QProgressBar(Controls.PanelLive);
         g->setObjectName(QString::fromLatin1(name));
         g->setGeometry(x, y, w, 14);
         g->setRange(0, 100);
@@ -254,7 +254,7 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
         return g;
     };
     auto band = [&](const char *name, TColor colour, int x) {
-        auto *b = new QLabel(PanelLive);
+        auto *b = new QLabel(Controls.PanelLive);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(x, 37, 73, 8);
         SetControlColour(b, colour);
@@ -268,10 +268,10 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
     label("LabelTpsMon", 160, 2, 150, QStringLiteral("TP = ---"));
     gauge("CGaugeTps", 160, 20, 150);
     label("LabelLambda1", 316, 2, 220, QStringLiteral("LAMBDA = ---"));
-    CGaugeLambda1 = gauge("CGaugeLambda1", 316, 20, 220);
-    LabelLambda1Blue = band("LabelLambda1Blue", tc::clBlue, 316);
-    LabelLambda1Green = band("LabelLambda1Green", tc::clLime, 389);
-    LabelLambda1Red = band("LabelLambda1Red", tc::clFuchsia, 462);
+    Controls.CGaugeLambda1 = gauge("CGaugeLambda1", 316, 20, 220);
+    Controls.LabelLambda1Blue = band("LabelLambda1Blue", tc::clBlue, 316);
+    Controls.LabelLambda1Green = band("LabelLambda1Green", tc::clLime, 389);
+    Controls.LabelLambda1Red = band("LabelLambda1Red", tc::clFuchsia, 462);
     gauge("CGaugeLambda2", 316, 46, 220)->hide();
     label("LabelVoda", 542, 2, 120);
     gauge("CGaugeVoda", 542, 20, 120);
@@ -289,26 +289,26 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
     label("LabelLadeniMsg2", 228, 90, 220);
     label("LabelMonServo", 452, 90, 150, QStringLiteral("Servo = ---"));
     label("LabelMonSpeed", 606, 90, 180);
-    LabelSnimacCmps = label("LabelSnimacCmps", 4, 108, 200);
+    Controls.LabelSnimacCmps = label("LabelSnimacCmps", 4, 108, 200);
     label("LabelMonBlokOut", 208, 108, 120);
-    LabelEeDataErr = label("LabelEeDataErr", 332, 108, 160, QStringLiteral("Programmed data error!"));
-    SetControlColour(LabelEeDataErr, tc::clRed);
-    CheckBoxExtMonitor = new QCheckBox(QStringLiteral("Extended Monitor"), PanelLive);
-    CheckBoxExtMonitor->setObjectName(QStringLiteral("CheckBoxExtMonitor"));
-    CheckBoxExtMonitor->setGeometry(496, 108, 180, 19);
-    CheckBoxExtMonitor->setFocusPolicy(Qt::NoFocus);
+    Controls.LabelEeDataErr = label("LabelEeDataErr", 332, 108, 160, QStringLiteral("Programmed data error!"));
+    SetControlColour(Controls.LabelEeDataErr, tc::clRed);
+    Controls.CheckBoxExtMonitor = new QCheckBox(QStringLiteral("Extended Monitor"), Controls.PanelLive);
+    Controls.CheckBoxExtMonitor->setObjectName(QStringLiteral("CheckBoxExtMonitor"));
+    Controls.CheckBoxExtMonitor->setGeometry(496, 108, 180, 19);
+    Controls.CheckBoxExtMonitor->setFocusPolicy(Qt::NoFocus);
 
     // The test values of the hidden test mode, beside the second lambda
     // gauge.
     static constexpr int kTestX[8] = {4, 80, 156, 232, 542, 604, 666, 728};
     for (int i = 1; i <= 8; ++i)
         label(QStringLiteral("LabelTest%1").arg(i).toLatin1().constData(), kTestX[i - 1], 46, 60)->hide();
-    return PanelLive;
+    return Controls.PanelLive;
 }
 
 void TFormHlav::UpdateControls()
 {
-    if (!LabelHlaseni)
+    if (!Controls.LabelHlaseni)
         return;
     // Runs after every tick: only what differs is set, so that an unchanged
     // window costs no layout pass and no repaint.
@@ -328,37 +328,37 @@ void TFormHlav::UpdateControls()
         if (w->isHidden() == visible)
             w->setVisible(visible);
     };
-    const TransferDisplay &d = Link.Display;
-    setText(LabelHlaseni, d.Text);
-    setBackground(LabelHlaseni, d.Colour);
-    setVisible(LabelHlaseni, d.LabelVisible);
+    const TransferDisplay &d = Comms.Link.Display;
+    setText(Controls.LabelHlaseni, d.Text);
+    setBackground(Controls.LabelHlaseni, d.Colour);
+    setVisible(Controls.LabelHlaseni, d.LabelVisible);
     // The gauge holds a progress outside its range at the nearer end.
     const int maximum = d.Maximum > 0 ? d.Maximum : 0;
-    if (CGaugeProgram->maximum() != maximum)
-        CGaugeProgram->setRange(0, maximum);
-    CGaugeProgram->setValue(d.Progress < 0 ? 0 : (d.Progress > maximum ? maximum : d.Progress));
-    setVisible(CGaugeProgram, d.GaugeVisible);
+    if (Controls.CGaugeProgram->maximum() != maximum)
+        Controls.CGaugeProgram->setRange(0, maximum);
+    Controls.CGaugeProgram->setValue(d.Progress < 0 ? 0 : (d.Progress > maximum ? maximum : d.Progress));
+    setVisible(Controls.CGaugeProgram, d.GaugeVisible);
 
-    setVisible(LabelSpojeni, Labels.LabelSpojeniVisible);
-    setText(LabelVersion, Live.VersionCaption);
-    setBackground(LabelVersion, Live.VersionColour);
-    setVisible(LabelVersion, Labels.LabelVersionVisible);
-    setText(LabelComPort, LabelCom);
+    setVisible(Controls.LabelSpojeni, Comms.Labels.LabelSpojeniVisible);
+    setText(Controls.LabelVersion, Comms.Live.VersionCaption);
+    setBackground(Controls.LabelVersion, Comms.Live.VersionColour);
+    setVisible(Controls.LabelVersion, Comms.Labels.LabelVersionVisible);
+    setText(Controls.LabelComPort, Status.LabelCom);
 
-    if (StatusBar1) {
-        StatusBar1->SetPanelText(TStatusBar1::PanelVersion, VersionLine);
-        StatusBar1->SetPanelText(TStatusBar1::PanelStatus,
-                                 Labels.StatusPanel4.isEmpty() ? StatusText : Labels.StatusPanel4);
+    if (Controls.StatusBar1) {
+        Controls.StatusBar1->SetPanelText(TStatusBar1::PanelVersion, Status.VersionLine);
+        Controls.StatusBar1->SetPanelText(TStatusBar1::PanelStatus,
+                                 Comms.Labels.StatusPanel4.isEmpty() ? Status.StatusText : Comms.Labels.StatusPanel4);
     }
 
-    if (CheckBoxProgHnedControl->isChecked() != CheckBoxProgHned) {
-        const QSignalBlocker block(CheckBoxProgHnedControl);
-        CheckBoxProgHnedControl->setChecked(CheckBoxProgHned);
+    if (Controls.CheckBoxProgHnedControl->isChecked() != States.CheckBoxProgHned) {
+        const QSignalBlocker block(Controls.CheckBoxProgHnedControl);
+        Controls.CheckBoxProgHnedControl->setChecked(States.CheckBoxProgHned);
     }
-    SpeedButtonZpet->setEnabled(UndoEnabled);
-    SpeedButtonZnovu->setEnabled(RedoEnabled);
-    Menus.MenuZpet->setEnabled(UndoEnabled);
-    Menus.MenuZnovu->setEnabled(RedoEnabled);
+    Controls.SpeedButtonZpet->setEnabled(States.UndoEnabled);
+    Controls.SpeedButtonZnovu->setEnabled(States.RedoEnabled);
+    Menus.MenuZpet->setEnabled(States.UndoEnabled);
+    Menus.MenuZnovu->setEnabled(States.RedoEnabled);
 }
 
 TFormHlav::~TFormHlav()
@@ -370,8 +370,8 @@ TFormHlav::~TFormHlav()
         tab->Host = nullptr;
         tab->Autoscroll = nullptr;
     }
-    Loader.Close();
-    Port.PortHandle.Close();
+    Comms.Loader.Close();
+    Comms.Port.PortHandle.Close();
 }
 
 void TFormHlav::FormCreate()
@@ -385,14 +385,14 @@ void TFormHlav::FormCreate()
     }
 
     // The application's hints into status panel 0.
-    if (!Hints)
-        Hints = new HintRoute(this, [this](const QString &hint) { StatusBar1->OnHint(hint); });
+    if (!Controls.Hints)
+        Controls.Hints = new HintRoute(this, [this](const QString &hint) { Controls.StatusBar1->OnHint(hint); });
 
     BuildComMenu();
 
     // The pages and their map editors; the parameter set reaches them from
     // now on.
-    Pages = std::make_unique<TPages>(PageControl1, PagesContext{Params, Lang, Link, Live, Ident, PagesGlue});
+    Pages = std::make_unique<TPages>(Controls.PageControl1, PagesContext{Params, Lang, Comms.Link, Comms.Live, Comms.Ident, PagesGlue});
     Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
     // The whole start-up is the program's own work: what it sets, selects
@@ -422,10 +422,10 @@ void TFormHlav::FormCreate()
 
     {
         int statusState = 0;
-        MakeBuildDateKey(statusState, VersionLine, StatusText, BuildDateKey);
-        Live.StatusState = statusState;
-        MakeVersionLine(VersionLine, BuildDateKey);
-        MakeStatusText(StatusText, Live, Ident);
+        MakeBuildDateKey(statusState, Status.VersionLine, Status.StatusText, Status.BuildDateKey);
+        Comms.Live.StatusState = statusState;
+        MakeVersionLine(Status.VersionLine, Status.BuildDateKey);
+        MakeStatusText(Status.StatusText, Comms.Live, Comms.Ident);
     }
 
     DefaultFileName = QCoreApplication::applicationDirPath() + QStringLiteral("/data.vrt");
@@ -444,8 +444,8 @@ void TFormHlav::FormCreate()
 
     // The progress gauge counts blocks 0 to 13 (the Bike page's memo keeps
     // itself within 79 characters).
-    Link.Display.Maximum = 14;
-    CGaugeProgram->setRange(0, 14);
+    Comms.Link.Display.Maximum = 14;
+    Controls.CGaugeProgram->setRange(0, 14);
 
     // The bike's fixed defaults, written over whatever image was loaded.
     SetBikeVariant(Params);
@@ -458,7 +458,7 @@ void TFormHlav::FormCreate()
         LanguageIndex = uint8_t(*lang);
 
     // The link counts as present for the first 6 ticks.
-    Link.LinkWatchdog = 18;
+    Comms.Link.LinkWatchdog = 18;
 
     ValidateParams(Params);
     ApplyLanguage();
@@ -468,9 +468,9 @@ void TFormHlav::FormCreate()
     // The port. A box about a port that cannot be opened waits for the event
     // loop: shown here, its own event loop would run the main loop's first
     // ticks before the start-up has finished.
-    Port.DataFolder = Folders.DataFolder;
-    Port.FrameWaiting = [this] { FrameWaitingBetweenTicks(); };
-    Link.PortErrorShown = 0;
+    Comms.Port.DataFolder = Folders.DataFolder;
+    Comms.Port.FrameWaiting = [this] { FrameWaitingBetweenTicks(); };
+    Comms.Link.PortErrorShown = 0;
     {
         DeferredMessages hold;
         ComPortOpen(PortCtx);
@@ -481,16 +481,16 @@ void TFormHlav::FormCreate()
 
     ApplyLanguage();
     RefreshPages();
-    Link.Display.LabelVisible = false;
-    Link.Display.GaugeVisible = false;
-    LabelHlaseni->hide();
-    CGaugeProgram->hide();
-    LabelEeDataErr->hide();
+    Comms.Link.Display.LabelVisible = false;
+    Comms.Link.Display.GaugeVisible = false;
+    Controls.LabelHlaseni->hide();
+    Controls.CGaugeProgram->hide();
+    Controls.LabelEeDataErr->hide();
 
     {
         auto ctx = SettingsCtx();
         CheckDiagnosticMode(ctx);
-        GlobalDiagnosticMode = Settings.DiagnosticMode;
+        ExtMon.Monitor.GlobalDiagnosticMode = Settings.DiagnosticMode;
         for (int i = 1; i <= 8; ++i)
             if (auto *label = findChild<QWidget *>(QStringLiteral("LabelTest%1").arg(i)))
                 label->setVisible(Settings.DiagnosticMode != 0);
@@ -499,14 +499,14 @@ void TFormHlav::FormCreate()
 
     // Dropped parameter files open as whole files.
     setAcceptDrops(true);
-    StatusBar1->SetPanelText(TStatusBar1::PanelHint, statusTip());
-    StatusBar1->SetPanelText(TStatusBar1::PanelVersion, VersionLine);
+    Controls.StatusBar1->SetPanelText(TStatusBar1::PanelHint, statusTip());
+    Controls.StatusBar1->SetPanelText(TStatusBar1::PanelVersion, Status.VersionLine);
     if (Pages)
         UpdateTestButtons(*Pages);
     UpdateControls();
 
     // The firmware loader's messages.
-    Loader.Listen(platform::LoaderSocketPath(Folders.DataFolder),
+    Comms.Loader.Listen(platform::LoaderSocketPath(Folders.DataFolder),
                   [this](uint32_t msg, int32_t w, int32_t l) { LoaderMessage(msg, w, l); });
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(this);
@@ -516,29 +516,29 @@ void TFormHlav::FormCreate()
 
 void TFormHlav::ApplyLanguage()
 {
-    ::ApplyLanguage(Lang, Labels.LabelSpojeniVisible, MonitorLabels, [this] {
+    ::ApplyLanguage(Lang, Comms.Labels.LabelSpojeniVisible, MonitorLabels, [this] {
         ApplyLanguageMenus(this, LanguageIndex);
         ApplyLanguageHints(this, LanguageIndex);
         if (Pages)
             Pages->ApplyLanguageCaptions();
         // The live values above the pages at their widest.
-        SetLiveLabelRoom(PanelLive, WidestLiveTexts(Lang.MessageSlots));
-        platform::FitControls(PanelLive);
+        SetLiveLabelRoom(Controls.PanelLive, WidestLiveTexts(Lang.MessageSlots));
+        platform::FitControls(Controls.PanelLive);
         // Every page's tab shown whole, without scrolling the tab row, also
         // the tabs that a page shows only in some settings (N2O).
         {
             std::vector<int> hidden;
-            for (int i = 0; i < PageControl1->count(); ++i)
-                if (!PageControl1->isTabVisible(i)) {
+            for (int i = 0; i < Controls.PageControl1->count(); ++i)
+                if (!Controls.PageControl1->isTabVisible(i)) {
                     hidden.push_back(i);
-                    PageControl1->setTabVisible(i, true);
+                    Controls.PageControl1->setTabVisible(i, true);
                 }
-            PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 4);
+            Controls.PageControl1->setMinimumWidth(Controls.PageControl1->tabBar()->sizeHint().width() + 4);
             for (int i : hidden)
-                PageControl1->setTabVisible(i, false);
+                Controls.PageControl1->setTabVisible(i, false);
         }
         setWindowTitle(MainCaption());
-        if (ComMenuItemActions[0])
+        if (ComMenu.ComMenuItemActions[0])
             RefreshComMenu();
     });
 }
@@ -558,7 +558,7 @@ void TFormHlav::FormClose()
         auto ctx = SettingsCtx();
         StoreSettings(ctx);
     }
-    Loader.Close();
+    Comms.Loader.Close();
 }
 
 void TFormHlav::closeEvent(QCloseEvent *event)
@@ -601,7 +601,7 @@ void TFormHlav::FrameWaitingBetweenTicks()
 {
     // Inside a tick (a nested event loop) the frame waits for the next tick.
     if (InTick_) {
-        Port.PortHandle.PauseWatch();
+        Comms.Port.PortHandle.PauseWatch();
         return;
     }
     RunLoopStep([](TFormHlav &f) { ComPortReceive(f.PortCtx); });
@@ -628,7 +628,7 @@ void TFormHlav::RunLoopStep(void (*step)(TFormHlav &))
 
 TransferCommandContext TFormHlav::CommandContext()
 {
-    return TransferCommandContext{Link, Params.Image, LinkGlue, Lang.MessageSlots[msg::FileName], [this] {
+    return TransferCommandContext{Comms.Link, Params.Image, LinkGlue, Lang.MessageSlots[msg::FileName], [this] {
                                       EndPendingEdits();
                                       StoreActivePage();
                                   }};
@@ -678,9 +678,9 @@ void TFormHlav::SpeedButtonZnovuClick()
 void TFormHlav::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
 {
     if (msg == platform::kMsgMonitorChar)
-        MonitorCharMessage(MonitorLine, wparam);
+        MonitorCharMessage(Comms.MonitorLine, wparam);
     else if (msg == platform::kMsgPortControl)
-        PortControlMessage(PortCtx, Lent, HandOverGlue, wparam, lparam);
+        PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
 }
 
 void TFormHlav::StoreActivePage()
@@ -736,12 +736,6 @@ void TFormHlav::CommitEditNow()
         Pages->CommitEditNow();
 }
 
-void TFormHlav::CommitEdit()
-{
-    if (Pages)
-        Pages->CommitEdit();
-}
-
 void TFormHlav::EndPendingEdits()
 {
     if (Pages)
@@ -774,7 +768,7 @@ TTab *TFormHlav::TabInjection() const
 SettingsContext TFormHlav::SettingsCtx()
 {
     return SettingsContext{Folders, Params, Lang.MessageSlots[msg::FileName], Settings, SettingsGlue,
-                           MonitorLayoutLoaded};
+                           ExtMon.MonitorLayoutLoaded};
 }
 
 FileCommandContext TFormHlav::FileContext()
@@ -885,14 +879,14 @@ InjectionPage *TFormHlav::Injection() const
 bool TFormHlav::TuningSwitchOn() const
 {
     const TuningPage *page = Tuning();
-    return page && page->CheckBoxLadeniOn ? page->CheckBoxLadeniOn->isChecked() : CheckBoxLadeniOn;
+    return page && page->CheckBoxLadeniOn ? page->CheckBoxLadeniOn->isChecked() : States.CheckBoxLadeniOn;
 }
 
 int TFormHlav::TuningSourceIndex() const
 {
     const TuningPage *page = Tuning();
     return page && page->RadioGroupLadeniOnByTLS ? page->RadioGroupLadeniOnByTLS->ItemIndex()
-                                                 : RadioGroupLadeniOnByTLSIndex;
+                                                 : States.RadioGroupLadeniOnByTLSIndex;
 }
 
 void TFormHlav::MenuLadeniOnClick()
@@ -902,16 +896,16 @@ void TFormHlav::MenuLadeniOnClick()
     if (page && page->CheckBoxLadeniOn)
         page->CheckBoxLadeniOn->click();
     else
-        CheckBoxLadeniOn = !CheckBoxLadeniOn;
+        States.CheckBoxLadeniOn = !States.CheckBoxLadeniOn;
     UpdateTuningControls();
 }
 
 void TFormHlav::UpdateTuningControls()
 {
-    CheckBoxLadeniOn = TuningSwitchOn();
+    States.CheckBoxLadeniOn = TuningSwitchOn();
     if (TuningPage *page = Tuning())
         page->UpdateTuningControls();
-    Menus.MenuLadeniOn->setChecked(CheckBoxLadeniOn);
+    Menus.MenuLadeniOn->setChecked(States.CheckBoxLadeniOn);
 }
 
 void TFormHlav::CopyInjection1To2()
@@ -942,39 +936,39 @@ void TFormHlav::OpenExternalMonitor(int mode)
 {
     // The monitor's window is made after the main form: a request before it
     // exists is dropped.
-    if (!FormEM)
+    if (!ExtMon.FormEM)
         return;
-    ExtMonOpenContext ctx{Settings.ExtMonVisible, MonitorLayoutLoaded, Folders.MonitorIniPath, &Labels.LabelSpojeniVisible,
+    ExtMonOpenContext ctx{Settings.ExtMonVisible, ExtMon.MonitorLayoutLoaded, Folders.MonitorIniPath, &Comms.Labels.LabelSpojeniVisible,
                           [this] { Menus.MenuMonitorStore->setEnabled(true); }};
-    ::OpenExternalMonitor(*FormEM, ctx, mode);
+    ::OpenExternalMonitor(*ExtMon.FormEM, ctx, mode);
 }
 
 void TFormHlav::StoreExternalMonitor()
 {
-    if (FormEM && FormEM->MonImg)
-        StoreMonitorSet(*FormEM->MonImg);
+    if (ExtMon.FormEM && ExtMon.FormEM->MonImg)
+        StoreMonitorSet(*ExtMon.FormEM->MonImg);
 }
 
 bool TFormHlav::ExtMonitorChecked() const
 {
-    return CheckBoxExtMonitor && CheckBoxExtMonitor->isChecked();
+    return Controls.CheckBoxExtMonitor && Controls.CheckBoxExtMonitor->isChecked();
 }
 
 void TFormHlav::UpdateLambdaBands()
 {
-    ::UpdateLambdaBands(LambdaBarPoints(Params.Image), CheckBoxProgHned,
-                        LambdaBandControls{CGaugeLambda1, LabelLambda1Blue, LabelLambda1Green, LabelLambda1Red,
-                                           CheckBoxProgHnedControl, LabelSnimacCmps});
+    ::UpdateLambdaBands(LambdaBarPoints(Params.Image), States.CheckBoxProgHned,
+                        LambdaBandControls{Controls.CGaugeLambda1, Controls.LabelLambda1Blue, Controls.LabelLambda1Green, Controls.LabelLambda1Red,
+                                           Controls.CheckBoxProgHnedControl, Controls.LabelSnimacCmps});
 }
 
 void TFormHlav::MenuExtMonStoreClick()
 {
-    if (!MonitorLayoutLoaded)
+    if (!ExtMon.MonitorLayoutLoaded)
         return;
     StoreExternalMonitor();
     // The window whose layout was stored comes to the front again.
-    if (FormEM)
-        FormEM->show();
+    if (ExtMon.FormEM)
+        ExtMon.FormEM->show();
 }
 
 void TFormHlav::MenuMonitorSetClick(QAction *sender)
@@ -1015,10 +1009,10 @@ void TFormHlav::MenuContensClick()
 
 PrintFormContext TFormHlav::PrintContext()
 {
-    PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp], Link.Display,
-                         Labels.LabelSpojeniVisible, Link.MessageCountdown, PrintMode,
+    PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp], Comms.Link.Display,
+                         Comms.Labels.LabelSpojeniVisible, Comms.Link.MessageCountdown, PrintMode,
                          [this] { UpdateControls(); }, [this] { UpdateLambdaBands(); }, {}, QLocale::system()};
-    ctx.Controls.Hidden = {StatusBar1, findChild<QToolBar *>(QStringLiteral("ToolBar1")), LabelSpojeni};
+    ctx.Controls.Hidden = {Controls.StatusBar1, findChild<QToolBar *>(QStringLiteral("ToolBar1")), Controls.LabelSpojeni};
     // The tool controls, the spinners and the live gauges are left off the
     // printed window.
     for (const char *name :
@@ -1028,7 +1022,7 @@ PrintFormContext TFormHlav::PrintContext()
           "UpDownRetardT", "CGaugeRpm", "CGaugeTps", "CGaugeLambda1", "CGaugeVoda"})
         for (QWidget *w : findChildren<QWidget *>(QString::fromLatin1(name)))
             ctx.Controls.Hidden.push_back(w);
-    ctx.Controls.PageControl = PageControl1;
+    ctx.Controls.PageControl = Controls.PageControl1;
     if (Pages)
         for (int i = 0; i < kPrintPageCount && i < PageCount; ++i)
             ctx.Controls.PageSheets[size_t(i)] = Pages->PageSheets[size_t(i)];

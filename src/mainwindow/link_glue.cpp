@@ -25,7 +25,7 @@ QString HlavPortHost::MessageSlot(int slot)
 {
     return slot >= 0 && slot < MessageSlotCount ? Form.Lang.MessageSlots[size_t(slot)] : QString();
 }
-void HlavPortHost::SetComLabel(const QString &caption) { Form.LabelCom = caption; }
+void HlavPortHost::SetComLabel(const QString &caption) { Form.Status.LabelCom = caption; }
 void HlavPortHost::RefreshComMenu() { Form.RefreshComMenu(); }
 void HlavPortHost::DecodeMonitorFrame(const uint8_t *frame) { ::DecodeMonitorFrame(Form.LinkCtx, frame); }
 void HlavPortHost::HandleUnitReply(const uint8_t *frame) { ::HandleUnitReply(Form.LinkCtx, frame); }
@@ -48,15 +48,15 @@ void HlavLinkHost::EndPendingMapChanges()
     if (Form.Pages)
         Form.Pages->Commits.EndMapChanges(false);
 }
-void HlavLinkHost::ComPortDisable() { LendPort(Form.PortCtx, Form.Lent); }
+void HlavLinkHost::ComPortDisable() { LendPort(Form.PortCtx, Form.Comms.Lent); }
 void HlavLinkHost::SetMainCaption(const QString &caption) { Form.setWindowTitle(caption); }
 bool HlavLinkHost::TuningSwitchOn() { return Form.TuningSwitchOn(); }
 int HlavLinkHost::TuningSourceIndex() { return Form.TuningSourceIndex(); }
 int HlavLinkHost::InjectionMapShown() { return Form.InjectionMapShown(); }
 void HlavLinkHost::MakeStatusTexts()
 {
-    MakeVersionLine(Form.VersionLine, Form.BuildDateKey);
-    MakeStatusText(Form.StatusText, Form.Live, Form.Ident);
+    MakeVersionLine(Form.Status.VersionLine, Form.Status.BuildDateKey);
+    MakeStatusText(Form.Status.StatusText, Form.Comms.Live, Form.Comms.Ident);
 }
 void HlavLinkHost::ShowLiveFrame(const uint8_t *frame, const LiveMembers &live)
 {
@@ -68,18 +68,18 @@ void HlavLinkHost::UpdateTestButtons()
     if (Form.Pages)
         ::UpdateTestButtons(*Form.Pages);
 }
-void HlavLinkHost::MarkMonitorData() { ::MarkMonitorData(); }
+void HlavLinkHost::MarkMonitorData() { ::MarkMonitorData(Form.ExtMon.Monitor); }
 
 void HlavUndoHost::ShowPage(int page) { Form.ShowPage(page); }
 void HlavUndoHost::RefreshPages() { Form.RefreshPages(); }
 void HlavUndoHost::UpdateUndoButtons(bool undoEnabled, bool redoEnabled)
 {
-    Form.UndoEnabled = undoEnabled;
-    Form.RedoEnabled = redoEnabled;
+    Form.States.UndoEnabled = undoEnabled;
+    Form.States.RedoEnabled = redoEnabled;
     Form.UpdateControls();
 }
-bool HlavUndoHost::ProgramAfterChange() { return Form.CheckBoxProgHned; }
-void HlavUndoHost::StartProgramChanged() { ::StartProgramChanged(Form.Link, Form.LinkGlue); }
+bool HlavUndoHost::ProgramAfterChange() { return Form.States.CheckBoxProgHned; }
+void HlavUndoHost::StartProgramChanged() { ::StartProgramChanged(Form.Comms.Link, Form.LinkGlue); }
 
 void HlavLoopHost::OpenExternalMonitor(int mode) { Form.OpenExternalMonitor(mode); }
 void HlavLoopHost::SetInjectionMapLook() { Form.SetInjectionMapLook(); }
@@ -107,57 +107,57 @@ TTab *HlavPagesHost::CreateTab(int width, int height, int flags, QWidget *parent
 }
 void HlavPagesHost::UndoRecord() { UndoHistory::Instance().RecordAndProgram(Form.UndoCtx); }
 void HlavPagesHost::ApplyLanguage() { Form.ApplyLanguage(); }
-bool HlavPagesHost::ProgrammingAfterChange() { return Form.CheckBoxProgHned; }
+bool HlavPagesHost::ProgrammingAfterChange() { return Form.States.CheckBoxProgHned; }
 void HlavPagesHost::UpdateLambdaBands() { Form.UpdateLambdaBands(); }
 void HlavPagesHost::SetTabCount(int count)
 {
     // Controls already made stay in the list; only a smaller count is taken.
-    if (count >= 0 && count <= Form.TabCount)
-        Form.TabCount = count;
+    if (count >= 0 && count <= Form.Tabs.TabCount)
+        Form.Tabs.TabCount = count;
 }
-void HlavPagesHost::SetTabSyncEnabled(int value) { Form.TabSyncEnabled = value; }
-bool HlavPagesHost::TabSyncEnabled() const { return Form.TabSyncEnabled != 0; }
+void HlavPagesHost::SetTabSyncEnabled(int value) { Form.Tabs.TabSyncEnabled = value; }
+bool HlavPagesHost::TabSyncEnabled() const { return Form.Tabs.TabSyncEnabled != 0; }
 void HlavPagesHost::PushLiveValues() { Form.PushLiveValues(); }
-void HlavPagesHost::SetTabsChanged(int value) { Form.TabsChanged = value; }
+void HlavPagesHost::SetTabsChanged(int value) { Form.Tabs.TabsChanged = value; }
 void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 {
     // The monitor's window is made after the main form's start-up.
-    if (!Form.FormEM)
+    if (!Form.ExtMon.FormEM)
         return;
-    Form.FormEM->setWindowTitle(caption);
-    Form.FormEM->OnResize();
+    Form.ExtMon.FormEM->setWindowTitle(caption);
+    Form.ExtMon.FormEM->OnResize();
 }
-bool HlavPagesHost::LinkLost() const { return Form.Labels.LabelSpojeniVisible; }
+bool HlavPagesHost::LinkLost() const { return Form.Comms.Labels.LabelSpojeniVisible; }
 
 QRect HlavSettingsHost::WindowBounds() const { return Form.geometry(); }
 void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&Form, bounds); }
 void HlavSettingsHost::FitFormToScreen() { FitWindowToScreen(&Form); }
 bool HlavSettingsHost::ExtMonitorChecked() const
 {
-    return Form.CheckBoxExtMonitor ? Form.CheckBoxExtMonitor->isChecked() : ExtMonitor;
+    return Form.Controls.CheckBoxExtMonitor ? Form.Controls.CheckBoxExtMonitor->isChecked() : ExtMonitor;
 }
 void HlavSettingsHost::SetExtMonitorChecked(bool on)
 {
     ExtMonitor = on;
-    if (Form.CheckBoxExtMonitor)
-        Form.CheckBoxExtMonitor->setChecked(on);
+    if (Form.Controls.CheckBoxExtMonitor)
+        Form.Controls.CheckBoxExtMonitor->setChecked(on);
 }
-bool HlavSettingsHost::ExtMonitorWindowVisible() const { return Form.FormEM && Form.FormEM->isVisible(); }
+bool HlavSettingsHost::ExtMonitorWindowVisible() const { return Form.ExtMon.FormEM && Form.ExtMon.FormEM->isVisible(); }
 void HlavSettingsHost::WriteMonitorLayout(const QString &path)
 {
-    if (Form.FormEM && Form.FormEM->MonImg)
-        StoreLastMonitorLayout(*Form.FormEM->MonImg, path);
+    if (Form.ExtMon.FormEM && Form.ExtMon.FormEM->MonImg)
+        StoreLastMonitorLayout(*Form.ExtMon.FormEM->MonImg, path);
 }
 int HlavSettingsHost::ActivePageIndex() const
 {
-    return Form.PageControl1 ? Form.PageControl1->currentIndex() : 0;
+    return Form.Controls.PageControl1 ? Form.Controls.PageControl1->currentIndex() : 0;
 }
 void HlavSettingsHost::SetActivePageIndex(int page)
 {
-    if (!Form.PageControl1 || page < 0 || page >= Form.PageControl1->count())
+    if (!Form.Controls.PageControl1 || page < 0 || page >= Form.Controls.PageControl1->count())
         return;
-    const QSignalBlocker block(Form.PageControl1);
-    Form.PageControl1->setCurrentIndex(page);
+    const QSignalBlocker block(Form.Controls.PageControl1);
+    Form.Controls.PageControl1->setCurrentIndex(page);
 }
 int HlavSettingsHost::InjectionTableIndex() const
 {
@@ -225,8 +225,8 @@ void HlavFileHost::RefreshPages() { Form.RefreshPages(); }
 void HlavFileHost::RecordToPages() { Form.RecordToPagesAll(); }
 void HlavFileHost::HideTransferDisplay()
 {
-    Form.Link.Display.LabelVisible = false;
-    Form.Link.Display.GaugeVisible = false;
+    Form.Comms.Link.Display.LabelVisible = false;
+    Form.Comms.Link.Display.GaugeVisible = false;
     Form.UpdateControls();
 }
 void HlavFileHost::UpdateCaption() { Form.setWindowTitle(Form.MainCaption()); }

@@ -47,13 +47,13 @@ bool IsMapEditorShortCutKey(int key)
 
 TTab *TFormHlav::CreateTab(int width, int height, int createFlags, QWidget *parent)
 {
-    if (TabCount >= kMaxTabs)
+    if (Tabs.TabCount >= MapTabs::kMaxTabs)
         return nullptr;
     InstallTabClipboard();
     auto *tab = new TTab(width, height, createFlags, parent ? parent : this,
                          logicalDpiY() > 0 ? logicalDpiY() : 96);
     tab->Host = &TabGlue;
-    tab->Autoscroll = &TabAutoscroll;
+    tab->Autoscroll = &Tabs.TabAutoscroll;
     tab->ClipboardFormat = RegisterTabClipboardFormat(QString::fromLatin1(kSheetClipboardFormat));
     for (size_t i = 0; i < TabGlyphNames.size(); ++i) {
         tab->Glyphs[i] = LoadBitmapResource(TabGlyphNames[i]);
@@ -64,27 +64,27 @@ TTab *TFormHlav::CreateTab(int width, int height, int createFlags, QWidget *pare
     tab->HostLines.BaseAdvance = Params.Record.AdvanceBase;
     tab->HostLines.StartLimiter = Params.Record.StartLimiterRpm / 100;
     tab->HostLines.Limiter = Params.Record.IgnitionLimiterRpm / 100;
-    TabList[size_t(TabCount)] = tab;
-    ++TabCount;
-    TabsChanged = 1;
+    Tabs.TabList[size_t(Tabs.TabCount)] = tab;
+    ++Tabs.TabCount;
+    Tabs.TabsChanged = 1;
     return tab;
 }
 
 void TFormHlav::PushLiveValues()
 {
-    const TabLiveValues live = MakeTabLiveValues(Live, Labels.LabelSpojeniVisible);
+    const TabLiveValues live = MakeTabLiveValues(Comms.Live, Comms.Labels.LabelSpojeniVisible);
     const ParamRecord &rec = Params.Record;
-    for (int i = 0; i < TabCount && i < kMaxTabs; ++i) {
-        TTab *tab = TabList[size_t(i)];
+    for (int i = 0; i < Tabs.TabCount && i < MapTabs::kMaxTabs; ++i) {
+        TTab *tab = Tabs.TabList[size_t(i)];
         if (!tab)
             continue;
-        if (TabsChanged != 0) {
+        if (Tabs.TabsChanged != 0) {
             tab->HostLines.BaseAdvance = rec.AdvanceBase;
             tab->HostLines.StartLimiter = rec.StartLimiterRpm / 100;
             tab->HostLines.Limiter = (TabShowsInjectionTable(*tab) ? rec.InjectionLimiterRpm
                                                                    : rec.IgnitionLimiterRpm)
                                      / 100;
-            tab->RedrawRequest |= TabsChanged;
+            tab->RedrawRequest |= Tabs.TabsChanged;
         }
         if (tab->Active) {
             // The "previous" slots are the control's own.
@@ -98,7 +98,7 @@ void TFormHlav::PushLiveValues()
             tab->Tick();
         }
     }
-    TabsChanged = 0;
+    Tabs.TabsChanged = 0;
 }
 
 void TFormHlav::TabChanged(TTab *tab)
@@ -108,14 +108,14 @@ void TFormHlav::TabChanged(TTab *tab)
     ParamRecord &rec = Params.Record;
     const HostLine &h = tab->HostLines;
     if (rec.AdvanceBase != h.BaseAdvance)
-        TabsChanged |= 2;
+        Tabs.TabsChanged |= 2;
     rec.AdvanceBase = h.BaseAdvance;
     if (rec.StartLimiterRpm != h.StartLimiter * 100)
-        TabsChanged |= 2;
+        Tabs.TabsChanged |= 2;
     rec.StartLimiterRpm = h.StartLimiter * 100;
     int &limiter = TabShowsInjectionTable(*tab) ? rec.InjectionLimiterRpm : rec.IgnitionLimiterRpm;
     if (limiter != h.Limiter * 100)
-        TabsChanged |= 2;
+        Tabs.TabsChanged |= 2;
     limiter = h.Limiter * 100;
     RefreshTabPage(tab, true);
 }
@@ -129,18 +129,18 @@ void TFormHlav::RefreshTabPage(TTab *tab, bool changed)
 {
     // The pages run the map step and the commit (which waits while the
     // program works).
-    TabSyncEnabled = 0;
+    Tabs.TabSyncEnabled = 0;
     if (Pages)
         Pages->RefreshTabPage(tab, changed);
-    TabSyncEnabled = 1;
+    Tabs.TabSyncEnabled = 1;
 }
 
 bool TFormHlav::ShortCut(int key)
 {
     if (!IsMapEditorShortCutKey(key))
         return false;
-    for (int i = 0; i < TabCount && i < kMaxTabs; ++i) {
-        TTab *tab = TabList[size_t(i)];
+    for (int i = 0; i < Tabs.TabCount && i < MapTabs::kMaxTabs; ++i) {
+        TTab *tab = Tabs.TabList[size_t(i)];
         if (tab && tab->Focused)
             return tab->KeyDown(key, 0) != 0;
     }
@@ -159,13 +159,13 @@ TTab *FocusPageTab(TFormHlav &form)
     else if (form.Params.CurrentPage == 2)
         target = form.TabInjection();
     if (target) {
-        for (int i = 0; i < form.TabCount; ++i)
-            if (TTab *t = form.TabList[size_t(i)]; t && t != target)
+        for (int i = 0; i < form.Tabs.TabCount; ++i)
+            if (TTab *t = form.Tabs.TabList[size_t(i)]; t && t != target)
                 t->Focused = 0;
         target->FocusControl();
     }
-    for (int i = 0; i < form.TabCount && i < TFormHlav::kMaxTabs; ++i)
-        if (TTab *t = form.TabList[size_t(i)]; t && t->Focused)
+    for (int i = 0; i < form.Tabs.TabCount && i < MapTabs::kMaxTabs; ++i)
+        if (TTab *t = form.Tabs.TabList[size_t(i)]; t && t->Focused)
             return t;
     return nullptr;
 }

@@ -49,12 +49,12 @@ const char *const kLanguageTags[4] = {"EN", "DE", "FR", "CZ"};
 
 TEST(MonitorDialogsFit, EveryItemDialogInEveryLanguage)
 {
-    MonitorGlobals g;
+    MonitorTestState g;
     textsfit::FitReport report;
     for (int language = 0; language < 4; ++language) {
         LanguageIndex = uint8_t(language);
         const QString tag = QString::fromLatin1(kLanguageTags[language]);
-        TFormEM form;
+        TFormEM form(g.Monitor);
         TMonImg &img = *form.MonImg;
         ModalLook look([&](QDialog &d) {
             QCoreApplication::processEvents();

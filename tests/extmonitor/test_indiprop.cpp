@@ -20,8 +20,8 @@ namespace {
 
 class MonProps : public ::testing::Test {
 protected:
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form{g.Monitor};
     TMonImg &img = *form.MonImg;
 
     void SetUp() override { EnterEditMode(form); }

@@ -15,8 +15,8 @@ namespace {
 
 TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("External Monitor"));
     EXPECT_EQ(form.size(), QSize(592, 408));
@@ -24,7 +24,7 @@ TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
     EXPECT_EQ(form.TimerMonitor->interval(), 100);
     // The picture is made at the largest size the window can reach.
     EXPECT_EQ(img.Picture.size(), QSize(1280, 1024));
-    EXPECT_EQ(MonitorPlace, &img.Place);
+    EXPECT_EQ(g.Monitor.MonitorPlace, &img.Place);
     EXPECT_EQ(QRect(img.Place.Left, img.Place.Top, img.Place.Width, img.Place.Height),
               QRect(0, 0, 592, 392));
     // A layout without a reference size takes the Place's: scale 1.
@@ -51,8 +51,8 @@ TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
 
 TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     struct Case {
         int origWidth, width;
@@ -87,8 +87,8 @@ TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
 
 TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     auto *text = AddText(img, QStringLiteral("Hello"), 20, 20);
     img.Redraw();
@@ -106,8 +106,8 @@ TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
     EXPECT_TRUE(marked()) << "one item dirty: only that item drawn";
     EXPECT_EQ(text->dirty, 0);
 
-    MarkMonitorData();
-    EXPECT_EQ(MonitorDataArrived, 1);
+    MarkMonitorData(g.Monitor);
+    EXPECT_EQ(g.Monitor.MonitorDataArrived, 1);
     EXPECT_NE(img.Place.dirty, 0);
     form.OnTimer();
     EXPECT_FALSE(marked()) << "new live data: the whole Place drawn";
@@ -116,19 +116,19 @@ TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
 
 TEST(MonWindow, MarkMonitorDataBeforeTheWindowExistsDoesNothing)
 {
-    MonitorGlobals g;
+    MonitorTestState g;
     {
-        TFormEM form;
+        TFormEM form(g.Monitor);
     }
-    EXPECT_EQ(MonitorPlace, nullptr);
-    MarkMonitorData();
-    EXPECT_EQ(MonitorDataArrived, 0);
+    EXPECT_EQ(g.Monitor.MonitorPlace, nullptr);
+    MarkMonitorData(g.Monitor);
+    EXPECT_EQ(g.Monitor.MonitorDataArrived, 0);
 }
 
 TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     img.Place.origWidth = 300;
     img.Place.origHeight = 200;
@@ -165,8 +165,8 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
 
 TEST(MonWindow, EditModeNeverMakesTheWindowLargerThanThePlaceMayBe)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     img.Place.origWidth = 30000;
     img.Place.origHeight = 20000;
@@ -178,8 +178,8 @@ TEST(MonWindow, EditModeNeverMakesTheWindowLargerThanThePlaceMayBe)
 
 TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     form.show();
     TMonImg &img = *form.MonImg;
     const QPoint edit(img.EditButton->Left + 5, img.EditButton->Top + 5);
@@ -203,8 +203,8 @@ TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
 
 TEST(MonWindow, CaptionFollowsTheLinkLabelAndTheLanguage)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     form.OnTimer();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("External Monitor")) << "no label: kept";
     EXPECT_EQ(form.CaptionState, -1);
@@ -232,8 +232,8 @@ TEST(MonWindow, CaptionFollowsTheLinkLabelAndTheLanguage)
 
 TEST(MonWindow, PressesReachThePlaceOnlyInEditMode)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     form.show();
     TMonImg &img = *form.MonImg;
     auto *v = AddItem<CMyValue>(img, 1010, 50, 50, 60, 30);
@@ -257,8 +257,8 @@ TEST(MonWindow, PressesReachThePlaceOnlyInEditMode)
 
 TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     form.show();
     EnterEditMode(form);
     TMonImg &img = *form.MonImg;
@@ -298,9 +298,9 @@ TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
 
 TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
 {
-    MonitorGlobals g;
+    MonitorTestState g;
     TFormCIDList picker;
-    TFormEM form;
+    TFormEM form(g.Monitor);
     form.FormCIDList = &picker;
     form.show();
     TMonImg &img = *form.MonImg;
@@ -332,7 +332,7 @@ TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
 
 TEST(MonWindow, ReadoutShowsTheFocusedItemsRectangle)
 {
-    MonitorGlobals g;
+    MonitorTestState g;
     CMyValue v;
     v.Left = 5;
     v.Top = 12;
@@ -343,8 +343,8 @@ TEST(MonWindow, ReadoutShowsTheFocusedItemsRectangle)
 
 TEST(MonWindow, OnlyOneWheelStepIsRoutedPerTick)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     form.OnMouseWheel(120);
     EXPECT_EQ(form.WheelTaken, 1);
     form.OnMouseWheel(120);
@@ -448,8 +448,8 @@ TEST(MonResize, RefusesTheSizeItHasAndFollowsTheLimitsInEditMode)
 
 TEST(MonWindow, TheWindowsOwnSizeSettingsPassTheLimits)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     EnterEditMode(form);
     AddItem<CMyValue>(img, 1010, 300, 10, 100, 20);
@@ -462,8 +462,8 @@ TEST(MonWindow, TheWindowsOwnSizeSettingsPassTheLimits)
 
 TEST(MonWindow, AUserResizeInReadOnlyModeKeepsTheAspectRatio)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     form.show();
     QApplication::processEvents();
     TMonImg &img = *form.MonImg;
@@ -522,8 +522,8 @@ TEST(MonPlaceRect, FitFormToScreenMovesAWindowOntoTheScreen)
 
 TEST(MonWindow, HiddenItDrawsNothingAndCatchesUpWhenShown)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     bool linkLost = false;
     form.LinkLabel = &linkLost;

@@ -58,7 +58,7 @@ void Settle(const QWidget &w)
 
 void OpenStoreOpenOnTheDisplay()
 {
-    MonitorGlobals g;
+    MonitorTestState g;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ini = dir.filePath("monitor.ini");
@@ -78,7 +78,7 @@ void OpenStoreOpenOnTheDisplay()
         int visible = 1, loaded = 0;
         bool linkLost = false;
         ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
-        TFormEM form;
+        TFormEM form(g.Monitor);
         OpenExternalMonitor(form, ctx, 0);
         ASSERT_TRUE(form.isVisible());
         Settle(form);

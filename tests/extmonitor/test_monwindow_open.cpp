@@ -16,7 +16,7 @@ namespace {
 
 class MonOpen : public ::testing::Test {
 protected:
-    MonitorGlobals g;
+    MonitorTestState g;
     QTemporaryDir dir;
     int extMonVisible = 1;
     int layoutLoaded = 0;
@@ -52,7 +52,7 @@ protected:
     // A layout file with n value items, written by a monitor of its own.
     void WriteLayout(const QString &path, int n)
     {
-        TFormEM other;
+        TFormEM other(g.Monitor);
         for (int i = 0; i < n; ++i)
             AddItem<CMyValue>(*other.MonImg, 1010, 10, 10 + 40 * i, 50, 35);
         ASSERT_EQ(WriteMonitorSetFile(*other.MonImg, path), 0);
@@ -70,7 +70,7 @@ protected:
 TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
 {
     {
-        TFormEM form;
+        TFormEM form(g.Monitor);
         Open(form, 0);
         EXPECT_EQ(extMonVisible, 0);
         EXPECT_TRUE(form.isVisible());
@@ -87,7 +87,7 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
     // The next run.
     layoutLoaded = 0;
     storeEnabled = 0;
-    TFormEM form;
+    TFormEM form(g.Monitor);
     Open(form, 0);
     ASSERT_EQ(form.MonImg->Place.items.size(), 1u);
     EXPECT_EQ(form.MonImg->Place.items[0]->id, 1010);
@@ -121,7 +121,7 @@ TEST_F(MonOpen, OpenCloseOpenGivesTheSameWindowAndScale)
     for (int run = 0; run < 4; ++run) {
         SCOPED_TRACE(run);
         layoutLoaded = 0;
-        TFormEM form;
+        TFormEM form(g.Monitor);
         Open(form, 0);
         ASSERT_TRUE(form.isVisible());
         // The offscreen platform draws a frame of its own around the window.
@@ -162,11 +162,11 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
         ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{5000, 4000, 810, 456}, path), 0);
     }
     ASSERT_TRUE(QFile::copy(path, IniPath()));
-    TFormEM opened;
+    TFormEM opened(g.Monitor);
     Open(opened, 0);
     ASSERT_TRUE(opened.isVisible());
 
-    TFormEM form;
+    TFormEM form(g.Monitor);
     Open(form, -1000);  // the empty layout, in edit mode
     ASSERT_EQ(form.MonImg->Mode, TMonImg::Edit);
     {
@@ -207,7 +207,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
 
 TEST_F(MonOpen, TheCaptionFollowsTheMainWindowsLinkLabel)
 {
-    TFormEM form;
+    TFormEM form(g.Monitor);
     Open(form, 0);
     EXPECT_EQ(form.LinkLabel, &linkLost);
     form.OnTimer();
@@ -220,7 +220,7 @@ TEST_F(MonOpen, TheCaptionFollowsTheMainWindowsLinkLabel)
 
 TEST_F(MonOpen, TheLoadDialogCancelledOrFailedShowsNothing)
 {
-    TFormEM form;
+    TFormEM form(g.Monitor);
     {
         ModalAnswerer<QFileDialog> answer([](QFileDialog &d) { d.reject(); });
         Open(form, 1);
@@ -253,7 +253,7 @@ TEST_F(MonOpen, TheLoadDialogOpensTheChosenLayoutReadOnly)
 {
     const QString path = dir.filePath("two.vmx");
     WriteLayout(path, 2);
-    TFormEM form;
+    TFormEM form(g.Monitor);
     EnterEditMode(form);
     ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
         d.selectFile(path);
@@ -282,7 +282,7 @@ TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
         {-1000, TMonImg::Edit, false},
     };
     for (const Case &c : cases) {
-        TFormEM form;
+        TFormEM form(g.Monitor);
         layoutLoaded = 0;
         storeEnabled = 0;
         Open(form, c.mode);
@@ -297,7 +297,7 @@ TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
 
 TEST_F(MonOpen, AnUnknownLayoutOrModeLeavesEverythingAsItWas)
 {
-    TFormEM form;
+    TFormEM form(g.Monitor);
     AddItem<CMyValue>(*form.MonImg, 1010, 10, 10, 50, 35);
     for (int mode : {-4, -999, 2, 7}) {
         extMonVisible = 1;
@@ -318,12 +318,12 @@ class MonOpenScaled : public ::testing::TestWithParam<int> {};
 
 TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
 {
-    MonitorGlobals g;
+    MonitorTestState g;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("monitor.ini");
     {
-        TFormEM other;
+        TFormEM other(g.Monitor);
         other.MonImg->Place.origWidth = 300;
         other.MonImg->Place.origHeight = 200;
         AddItem<CMyValue>(*other.MonImg, 1010, 10, 10, 50, 35);
@@ -338,7 +338,7 @@ TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
     int visible = 1, loaded = 0;
     bool linkLost = false;
     ExtMonOpenContext ctx{visible, loaded, path, &linkLost, nullptr};
-    TFormEM form;
+    TFormEM form(g.Monitor);
     ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
         d.selectFile(path);
         QMetaObject::invokeMethod(&d, "accept");

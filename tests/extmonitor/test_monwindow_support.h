@@ -20,21 +20,17 @@
 
 namespace montest {
 
-// The process-wide state the monitor reads, back to its start for each test.
-struct MonitorGlobals {
-    MonitorGlobals()
+// What a test's monitor windows share (as the main window shares it with
+// its monitor), and the process-wide state the monitor reads (the language,
+// the live-value table) back to its start for each test.
+struct MonitorTestState {
+    MonitorMembers Monitor;
+    MonitorTestState()
     {
         LanguageIndex = 0;
-        MonitorDataArrived = 0;
-        GlobalDiagnosticMode = 0;
         ResetLiveValueTable();
     }
-    ~MonitorGlobals()
-    {
-        LanguageIndex = 0;
-        MonitorDataArrived = 0;
-        GlobalDiagnosticMode = 0;
-    }
+    ~MonitorTestState() { LanguageIndex = 0; }
 };
 
 template <class Item>

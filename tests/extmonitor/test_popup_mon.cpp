@@ -29,16 +29,16 @@ QStringList Captions(const std::vector<MonPopupEntry> &entries)
 
 TEST(MonPopup, ItemsFollowThePinTheEditButtonAndTheFocusedItem)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     EXPECT_EQ(Captions(img.PopupEntries()),
               QStringList({"Always on the top", "Enter edit mode"}));
-    GlobalDiagnosticMode = 1;
+    g.Monitor.GlobalDiagnosticMode = 1;
     img.Pin->state = 1;
     EXPECT_EQ(Captions(img.PopupEntries()),
               QStringList({"***Store source***", "Normal window", "Enter edit mode"}));
-    GlobalDiagnosticMode = 0;
+    g.Monitor.GlobalDiagnosticMode = 0;
     img.Pin->state = 0;
 
     EnterEditMode(form);
@@ -67,8 +67,8 @@ TEST(MonPopup, ItemsFollowThePinTheEditButtonAndTheFocusedItem)
 
 TEST(MonPopup, RightClickBuildsTheMenuAndItsItemsRunTheCommands)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     form.show();
     TMonImg &img = *form.MonImg;
     QTest::mousePress(&form, Qt::RightButton, {}, QPoint(100, 100));
@@ -93,8 +93,8 @@ TEST(MonPopup, RightClickBuildsTheMenuAndItsItemsRunTheCommands)
 
 TEST(MonPopup, BackwardsPutsTheSelectedItemsAtTheBackInReverseOrder)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     EnterEditMode(form);
     CMyValue *items[4];
@@ -114,8 +114,8 @@ TEST(MonPopup, BackwardsPutsTheSelectedItemsAtTheBackInReverseOrder)
 
 TEST(MonPopup, DeleteRemovesEverySelectedItemAndTheFocus)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     EnterEditMode(form);
     CMyValue *a = AddItem<CMyValue>(img, 1010, 0, 0, 10, 10);
@@ -135,8 +135,8 @@ TEST(MonPopup, DeleteRemovesEverySelectedItemAndTheFocus)
 
 TEST(MonPopup, InsertTextPlacesTheTextAtTheRightClickInsideThePlace)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     EnterEditMode(form);
     struct Case {
@@ -251,8 +251,8 @@ TEST(MonPopup, PictureFilesAreDecodedAsTheirNameSaysAndBounded)
 
 TEST(MonPopup, AddImageKeepsThePictureInsideAndCutsItToThePlace)
 {
-    MonitorGlobals g;
-    TFormEM form;
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     QImage small(40, 30, QImage::Format_RGB32);
     small.fill(Qt::blue);
@@ -283,13 +283,13 @@ TEST(MonPopup, AddImageKeepsThePictureInsideAndCutsItToThePlace)
 
 TEST(MonPopup, AddImageThroughTheOpenDialog)
 {
-    MonitorGlobals g;
+    MonitorTestState g;
     QTemporaryDir dir;
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
     const QString path = dir.filePath("logo.bmp");
     ASSERT_TRUE(picture.save(path, "BMP"));
-    TFormEM form;
+    TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     EnterEditMode(form);
     img.RightX = 5;
@@ -309,7 +309,7 @@ TEST(MonPopup, AddImageThroughTheOpenDialog)
 
 TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
 {
-    MonitorGlobals g;
+    MonitorTestState g;
     QTemporaryDir dir;
     const QString path = dir.filePath("broken.bmp");
     QFile f(path);
@@ -321,7 +321,7 @@ TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
         shown.push_back(r);
         return platform::MsgResult::Ok;
     });
-    TFormEM form;
+    TFormEM form(g.Monitor);
     EnterEditMode(form);
     ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
         d.selectFile(path);
@@ -348,9 +348,9 @@ struct Ticks {
 
 class MonAddWatch : public ::testing::Test {
 protected:
-    MonitorGlobals g;
+    MonitorTestState g;
     TFormCIDList picker;
-    TFormEM form;
+    TFormEM form{g.Monitor};
     TMonImg &img = *form.MonImg;
 
     void SetUp() override

@@ -1,6 +1,7 @@
 // Shared pieces of the monitor item tests: an off-screen surface to draw on,
 // a concrete layout item that shows its framed box, an item that records the
-// calls it gets, and a guard that puts the process-wide live state back.
+// calls it gets, a guard that puts the process-wide live state back, and a
+// monitor for items drawn on their own.
 #pragma once
 
 #include "extmonitor/core/mon_canvas.h"
@@ -95,15 +96,25 @@ private:
     int *deaths_;
 };
 
-// Restores the live-value table, the data flag and the language.
+// Restores the live-value table and the language.
 struct LiveStateGuard {
     LiveStateGuard() { ResetLiveValueTable(); }
     ~LiveStateGuard()
     {
         ResetLiveValueTable();
-        MonitorDataArrived = 0;
         LanguageIndex = 0;
     }
+};
+
+// A monitor of the test's own for items drawn outside a layout: an item
+// attached to it reads the data flag from Monitor, as an item of the
+// monitor's Place does. The group holds no items; it outlives the items
+// attached to it.
+struct ItemsMonitor {
+    MonitorMembers Monitor;
+    CMyGroup Place;
+    ItemsMonitor() { Place.monitor = &Monitor; }
+    void Attach(CMyComponent &item) { item.group = &Place; }
 };
 
 inline void Place(CMyComponent &item, int l, int t, int w, int h)

@@ -48,7 +48,8 @@ TEST(BuiltInLayouts, EachBuildsItsWindowAndItemsInOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.number);
         RecordingHost host;
-        TMonImg monitor(&host);
+        MonitorMembers monitorMembers;
+        TMonImg monitor(monitorMembers, &host);
         monitor.Logo = &logo;
         ASSERT_EQ(LoadBuiltInMonitorSet(monitor, c.number), 1);
         EXPECT_EQ(host.calls, (std::vector<std::string>{"Left=176", "Top=117",
@@ -85,7 +86,8 @@ TEST(BuiltInLayouts, ItemsGetTheValuesOfTheirKind)
 {
     ResetLiveValueTable();
     RecordingHost host;
-    TMonImg monitor(&host);
+    MonitorMembers monitorMembers;
+    TMonImg monitor(monitorMembers, &host);
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 1), 1);
     const auto &items = monitor.Place.items;
     ASSERT_EQ(items.size(), 13u);
@@ -168,7 +170,8 @@ TEST(BuiltInLayouts, LogoIsCopiedAndIdsMissingFromTheTableShowNotFound)
 {
     ResetLiveValueTable();
     RecordingHost host;
-    TMonImg monitor(&host);
+    MonitorMembers monitorMembers;
+    TMonImg monitor(monitorMembers, &host);
     QImage logo = TestPicture(6, 3);
     monitor.Logo = &logo;
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 3), 1);
@@ -193,7 +196,8 @@ TEST(BuiltInLayouts, LogoIsCopiedAndIdsMissingFromTheTableShowNotFound)
 TEST(BuiltInLayouts, InstallingReplacesEveryItemAndOtherNumbersChangeNothing)
 {
     RecordingHost host;
-    TMonImg monitor(&host);
+    MonitorMembers monitorMembers;
+    TMonImg monitor(monitorMembers, &host);
     int deaths = 0;
     for (int i = 0; i < 3; ++i)
         monitor.Place.Insert(new SpyItem(nullptr, &deaths));
@@ -233,13 +237,15 @@ TEST(BuiltInLayouts, SurviveTheMonitorSetFile)
     for (int number : {1, 2, 3}) {
         SCOPED_TRACE(number);
         RecordingHost host;
-        TMonImg monitor(&host);
+        MonitorMembers monitorMembers;
+        TMonImg monitor(monitorMembers, &host);
         monitor.Logo = &logo;
         ASSERT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
         ASSERT_EQ(WriteMonitorSetFile(monitor, path), MonSetOk);
 
         RecordingHost otherHost;
-        TMonImg other(&otherHost);
+        MonitorMembers otherMembers;
+        TMonImg other(otherMembers, &otherHost);
         ASSERT_EQ(ReadMonitorSetFile(other, path), MonSetOk);
         EXPECT_EQ(otherHost.bounds, host.bounds);
         EXPECT_EQ(other.Place.origWidth, monitor.Place.origWidth);

@@ -141,7 +141,8 @@ TEST(LayoutExport, BuiltInLayoutComesBackRowByRow)
 {
     ResetLiveValueTable();
     RecordingHost host;
-    TMonImg monitor(&host);
+    MonitorMembers monitorMembers;
+    TMonImg monitor(monitorMembers, &host);
     QImage logo = TestPicture();
     monitor.Logo = &logo;
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 1), 1);
@@ -179,7 +180,8 @@ TEST(LayoutExport, FileIsWrittenOnlyInTestMode)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     RecordingHost host;
-    TMonImg monitor(&host);
+    MonitorMembers monitorMembers;
+    TMonImg monitor(monitorMembers, &host);
     monitor.Place.Insert(new CMyValue());
     const QString path = dir.filePath("layout.cpp");
 
@@ -194,23 +196,21 @@ TEST(LayoutExport, FileIsWrittenOnlyInTestMode)
     EXPECT_FALSE(WriteMonitorSourceFile(monitor, fifo, true));
     EXPECT_FALSE(QFileInfo(fifo).isFile());
 
-    // The popup command: its dialog, then the global test mode decides.
-    const int savedMode = GlobalDiagnosticMode;
+    // The popup command: its dialog, then the monitor's test mode decides.
     const QString second = dir.filePath("second.cpp");
     host.dialogPath = second;
     host.dialogOk = false;
-    GlobalDiagnosticMode = 1;
+    monitorMembers.GlobalDiagnosticMode = 1;
     StoreMonitorSource(monitor);
     EXPECT_FALSE(QFile::exists(second));
     host.dialogOk = true;
-    GlobalDiagnosticMode = 0;
+    monitorMembers.GlobalDiagnosticMode = 0;
     StoreMonitorSource(monitor);
     EXPECT_FALSE(QFile::exists(second));
-    GlobalDiagnosticMode = 1;
+    monitorMembers.GlobalDiagnosticMode = 1;
     StoreMonitorSource(monitor);
     EXPECT_EQ(host.dialogFilter, QStringLiteral("C++ file|*.cpp"));
     EXPECT_EQ(host.dialogExt, QStringLiteral("*.cpp"));
     EXPECT_EQ(ReadAll(second), ReadAll(path));
     EXPECT_EQ(monitor.Place.count, 1);
-    GlobalDiagnosticMode = savedMode;
 }

@@ -124,9 +124,11 @@ TEST(IndicatorColours, HighestAlarmBitWins)
 struct IndicatorFixture : testing::Test {
     LiveStateGuard guard;
     Surface sf{300, 300, kGreen};
+    ItemsMonitor mon;
     CMyIndicator ind;
     void SetUp() override
     {
+        mon.Attach(ind);
         Place(ind, 10, 10, 100, 20);
         ind.s = &GetDef(1020)->Lng;
         ind.canvas = &sf.canvas;
@@ -151,7 +153,7 @@ TEST_F(IndicatorFixture, HorizontalBarLengthByValue)
         SCOPED_TRACE(c.value);
         sf.Clear(kGreen);
         Range(1020, 0, 100, c.value);
-        MonitorDataArrived = c.data;
+        mon.Monitor.MonitorDataArrived = c.data;
         ind.Draw();
         EXPECT_EQ(sf.At(10, 20), 0u);        // the box outline
         EXPECT_EQ(sf.At(109, 20), 0u);
@@ -171,7 +173,7 @@ TEST_F(IndicatorFixture, VerticalBarGrowsUpFromTheBottom)
     Place(ind, 10, 10, 20, 100);
     ind.Style = CMyIndicator::Vertical;
     Range(1020, 0, 100, 25);
-    MonitorDataArrived = 1;
+    mon.Monitor.MonitorDataArrived = 1;
     ind.Draw();
     // b = trunc(0.25 * 98) = 24: rows 109 - 24 = 85 .. 108.
     EXPECT_EQ(sf.At(20, 108), kRed);
@@ -185,7 +187,7 @@ TEST_F(IndicatorFixture, VerticalBarGrowsUpFromTheBottom)
 TEST_F(IndicatorFixture, AlarmFillsTheBoxAndDrawsNoBar)
 {
     Range(1020, 0, 100, 50, 0x91);
-    MonitorDataArrived = 1;
+    mon.Monitor.MonitorDataArrived = 1;
     ind.ColorMk = 0xFF0000;
     ind.Draw();
     EXPECT_EQ(sf.At(30, 20), kRed);
@@ -196,7 +198,7 @@ TEST_F(IndicatorFixture, AlarmFillsTheBoxAndDrawsNoBar)
 TEST_F(IndicatorFixture, DisabledDrawsGreyAndAPaleMarker)
 {
     Range(1020, 0, 100, 50, 0);
-    MonitorDataArrived = 1;
+    mon.Monitor.MonitorDataArrived = 1;
     ind.TextColor = 0x000000;
     ind.Draw();
     EXPECT_EQ(sf.At(10, 20), kGrey);
@@ -207,12 +209,12 @@ TEST_F(IndicatorFixture, DisabledDrawsGreyAndAPaleMarker)
 TEST_F(IndicatorFixture, YesNoValueShowsItsBarWithoutABoxOnceDataFlows)
 {
     Range(1020, 0, 1, 1, 1, 1);
-    MonitorDataArrived = 1;
+    mon.Monitor.MonitorDataArrived = 1;
     ind.Draw();
     EXPECT_EQ(sf.At(10, 20), kGreen);  // no box
     EXPECT_EQ(sf.At(50, 20), kRed);
     sf.Clear(kGreen);
-    MonitorDataArrived = 0;
+    mon.Monitor.MonitorDataArrived = 0;
     ind.Draw();
     EXPECT_EQ(sf.At(10, 20), 0u);     // before data the box is there
 }
@@ -222,7 +224,7 @@ TEST_F(IndicatorFixture, RoundDialNeedleHubAndDialColours)
     Place(ind, 0, 0, 200, 200);
     ind.Style = CMyIndicator::Round;
     Range(1020, 0, 20000, 0);
-    MonitorDataArrived = 1;
+    mon.Monitor.MonitorDataArrived = 1;
     sf.canvas.SetFontSize(11);
     ind.Draw();
     // Hub in the line colour at the centre; the needle at the minimum points
@@ -253,7 +255,7 @@ TEST_F(IndicatorFixture, ARowWithoutARangeDrawsWithoutFaulting)
     // The table's group row has maximum == minimum.
     ind.s = &GetDef(9020)->Lng;
     ASSERT_EQ(GetDef(9020)->Max, GetDef(9020)->Min);
-    MonitorDataArrived = 1;
+    mon.Monitor.MonitorDataArrived = 1;
     for (int style : {0, 1, 2}) {
         ind.Style = style;
         Place(ind, 10, 10, style == 2 ? 100 : 60, style == 2 ? 100 : 20);

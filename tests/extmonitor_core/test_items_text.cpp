@@ -59,9 +59,11 @@ TEST(ValueText, FormatsByDisplayKindDataAndLanguage)
         LiveValueDef &d = Row(1020, c.displayKind, c.width, c.decimals, c.value);
         EXPECT_EQ(CMyValue::FormatValueText(d, c.value, c.language, c.data),
                   QString::fromUtf8(c.expected));
+        ItemsMonitor mon;
         CMyValue v;
+        mon.Attach(v);
         v.s = &d.Lng;
-        MonitorDataArrived = c.data;
+        mon.Monitor.MonitorDataArrived = c.data;
         LanguageIndex = uint8_t(c.language);
         EXPECT_EQ(v.FormatLiveValue(), QString::fromUtf8(c.expected));
     }
@@ -329,7 +331,8 @@ TEST(TextColours, RedBeforeDataFadedWhenDisabledTextNeverFaded)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        MonitorDataArrived = c.data;
+        ItemsMonitor mon;
+        mon.Monitor.MonitorDataArrived = c.data;
         d.Flags = c.flags;
         std::unique_ptr<CMyObj> item;
         if (c.kind == 4)
@@ -341,6 +344,7 @@ TEST(TextColours, RedBeforeDataFadedWhenDisabledTextNeverFaded)
             t->SetStr(QStringLiteral("88888"));
             item = std::move(t);
         }
+        mon.Attach(*item);
         Place(*item, 10, 10, 150, 30);
         item->s = c.kind == 1 ? item->s : &d.Lng;
         item->TextColor = kBlue;

@@ -404,7 +404,8 @@ TEST(MonitorSetFile, DamagedSectionsGiveTheItemsReadWholeOnlyWhenAsked)
 TEST(MonitorSetFile, ReferenceSizeIsAnUnsignedHalfWord)
 {
     RecordingHost host;
-    TMonImg monitor(&host);
+    MonitorMembers monitorMembers;
+    TMonImg monitor(monitorMembers, &host);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("ref.vmx");
@@ -536,7 +537,8 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("monitor.ini");
     RecordingHost host;
-    TMonImg monitor(&host);
+    MonitorMembers monitorMembers;
+    TMonImg monitor(monitorMembers, &host);
 
     // No file yet: nothing to say, nothing changes, and it is written.
     monitor.Place.Insert(new CMyValue());
@@ -767,7 +769,8 @@ TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     RecordingHost host;
-    TMonImg monitor(&host);
+    MonitorMembers monitorMembers;
+    TMonImg monitor(monitorMembers, &host);
     const QString path = dir.filePath("set.vmx");
 
     struct Case {
@@ -819,7 +822,8 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
         return platform::MsgResult::Ok;
     });
     RecordingHost host;
-    TMonImg monitor(&host);
+    MonitorMembers monitorMembers;
+    TMonImg monitor(monitorMembers, &host);
 
     host.dialogOk = false;
     LoadMonitorSet(monitor);

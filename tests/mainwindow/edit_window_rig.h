@@ -5,6 +5,7 @@
 // control, the map editors' keys and the window's commands.
 #pragma once
 
+#include "hlav_test_access.h"
 #include "mainwindow/hlav.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
@@ -49,13 +50,13 @@ protected:
     void Start(bool linked = false)
     {
         form = std::make_unique<TFormHlav>();
-        form->Arguments = {};
+        HlavTestAccess::Arguments(*form) = {};
         if (!linked)
             form->Params.ComPort = -2;
         if (beforeCreate)
             beforeCreate(*form);
         form->FormCreate();
-        form->Timer1->stop();
+        HlavTestAccess::Timer1(*form)->stop();
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -72,7 +73,7 @@ protected:
     // The user clicks a page's tab.
     void ShowPage(int page)
     {
-        form->PageControl1->setCurrentIndex(page);
+        HlavTestAccess::Controls(*form).PageControl1->setCurrentIndex(page);
         QApplication::processEvents();
         ASSERT_EQ(form->Params.CurrentPage, page);
     }

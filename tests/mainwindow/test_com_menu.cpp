@@ -1,3 +1,4 @@
+#include "hlav_test_access.h"
 #include "mainwindow/core/main_loop.h"
 #include "params/validate.h"
 #include "test_menus_rig.h"
@@ -14,7 +15,7 @@ using ComMenuWindow = MainFormTest;
 QStringList ShownCaptions(TFormHlav &form)
 {
     QStringList out;
-    for (QAction *a : form.ComMenuItemActions)
+    for (QAction *a : HlavTestAccess::ComMenu(form).ComMenuItemActions)
         if (a->isVisible())
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
@@ -25,19 +26,19 @@ QStringList ShownCaptions(TFormHlav &form)
 TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuFollowThePresenceTable)
 {
     auto form = Start();
-    const QList<QAction *> actions = form->Menus.MenuCom->actions();
+    const QList<QAction *> actions = HlavTestAccess::Menus(*form).MenuCom->actions();
     ASSERT_EQ(actions.size(), kComMenuItemCount);
     for (int i = 0; i < kComMenuItemCount; ++i)
-        EXPECT_EQ(actions[i], form->ComMenuItemActions[size_t(i)]);
+        EXPECT_EQ(actions[i], HlavTestAccess::ComMenu(*form).ComMenuItemActions[size_t(i)]);
 
-    form->Link.PortPresent = {};
+    HlavTestAccess::Link(*form).PortPresent = {};
     for (int p : {1, 3, 7})
-        form->Link.PortPresent[size_t(p)] = 1;
+        HlavTestAccess::Link(*form).PortPresent[size_t(p)] = 1;
     form->Params.ComPort = 5;
-    form->RefreshComMenu();
+    HlavTestAccess::RefreshComMenu(*form);
     EXPECT_EQ(ShownCaptions(*form),
               (QStringList{"COM &offline", "COM &auto", "-", "COM&1", "COM&3", "COM&5", "COM&7"}));
-    QAction *com5 = form->ComMenuItemActions[5];
+    QAction *com5 = HlavTestAccess::ComMenu(*form).ComMenuItemActions[5];
     EXPECT_TRUE(com5->isChecked());
     EXPECT_FALSE(com5->isEnabled());
     EXPECT_EQ(com5->actionGroup(), nullptr);
@@ -45,47 +46,47 @@ TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuFollowThePresenceTable)
     // Automatic mode with the link alive on COM3: a checked radio item.
     form->Params.ComPort = -1;
     form->Params.ComPortAuto = 3;
-    form->Link.Connected = 1;
-    form->RefreshComMenu();
-    EXPECT_TRUE(form->ComMenuItemActions[1]->isChecked());
-    QAction *com3 = form->ComMenuItemActions[4];
+    HlavTestAccess::Link(*form).Connected = 1;
+    HlavTestAccess::RefreshComMenu(*form);
+    EXPECT_TRUE(HlavTestAccess::ComMenu(*form).ComMenuItemActions[1]->isChecked());
+    QAction *com3 = HlavTestAccess::ComMenu(*form).ComMenuItemActions[4];
     EXPECT_EQ(com3->text(), "COM&3");
     EXPECT_TRUE(com3->isChecked());
     EXPECT_NE(com3->actionGroup(), nullptr);
-    form->Link.Connected = 0;
-    form->RefreshComMenu();
+    HlavTestAccess::Link(*form).Connected = 0;
+    HlavTestAccess::RefreshComMenu(*form);
     EXPECT_FALSE(com3->isChecked());
 }
 
 TEST_F(ComMenuWindow, ClickingAnItemChoosesThePort)
 {
     auto form = Start();
-    form->Link.PortPresent = {};
-    form->Link.PortPresent[2] = 1;
+    HlavTestAccess::Link(*form).PortPresent = {};
+    HlavTestAccess::Link(*form).PortPresent[2] = 1;
     form->Params.ComPort = -1;
-    form->RefreshComMenu();
+    HlavTestAccess::RefreshComMenu(*form);
 
     // The port item: its caption names the port.
-    form->ComMenuItemActions[3]->trigger();
+    HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->trigger();
     EXPECT_EQ(form->Params.ComPort, 2);
-    EXPECT_TRUE(form->ComMenuItemActions[3]->isChecked());
-    EXPECT_EQ(form->ComMenuItemActions[3]->actionGroup(), nullptr);
+    EXPECT_TRUE(HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->isChecked());
+    EXPECT_EQ(HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->actionGroup(), nullptr);
 
     // The same item again changes nothing but the captions.
-    form->ComMenuItemActions[3]->trigger();
+    HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->trigger();
     EXPECT_EQ(form->Params.ComPort, 2);
-    EXPECT_TRUE(form->ComMenuItemActions[3]->isChecked());
+    EXPECT_TRUE(HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->isChecked());
 
     // Offline closes the link; the main loop does not re-open it.
-    form->Link.Connected = 1;
-    form->ComMenuItemActions[0]->trigger();
+    HlavTestAccess::Link(*form).Connected = 1;
+    HlavTestAccess::ComMenu(*form).ComMenuItemActions[0]->trigger();
     EXPECT_EQ(form->Params.ComPort, -2);
-    EXPECT_EQ(form->Link.Connected, 0);
-    EXPECT_TRUE(form->ComMenuItemActions[0]->isChecked());
-    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
+    EXPECT_EQ(HlavTestAccess::Link(*form).Connected, 0);
+    EXPECT_TRUE(HlavTestAccess::ComMenu(*form).ComMenuItemActions[0]->isChecked());
+    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
     for (int i = 0; i < 20; ++i)
         form->Timer1Timer();
-    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
+    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
 
     // An action that is not one of the items does nothing.
     QAction stranger;
@@ -100,28 +101,28 @@ TEST_F(ComMenuWindow, ClickingAnItemChoosesThePort)
 TEST_F(ComMenuWindow, OnlyPortsTheSetKeepsAreOffered)
 {
     auto form = Start();
-    const QString ports = form->Folders.DataFolder + QStringLiteral("ports/");
+    const QString ports = HlavTestAccess::Folders(*form).DataFolder + QStringLiteral("ports/");
     ASSERT_TRUE(QDir().mkpath(ports));
     for (int n : {20, 21, 25})
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), ports + QStringLiteral("COM%1").arg(n)));
     // No device of this machine takes part.
     QTemporaryDir noDevices;
-    form->Port.DevRoot = noDevices.path();
+    HlavTestAccess::Port(*form).DevRoot = noDevices.path();
     form->Params.ComPort = -2;
-    form->Link.PortPresent = {};
-    ComPortsScan(form->PortCtx);
-    form->RefreshComMenu();
+    HlavTestAccess::Link(*form).PortPresent = {};
+    ComPortsScan(HlavTestAccess::PortCtx(*form));
+    HlavTestAccess::RefreshComMenu(*form);
     EXPECT_EQ(ShownCaptions(*form), (QStringList{"COM &offline", "COM &auto", "-", "COM&20"}));
 
-    form->ComMenuItemActions[3]->trigger();
+    HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->trigger();
     EXPECT_EQ(form->Params.ComPort, 20);
     ValidateParams(form->Params);
     EXPECT_EQ(form->Params.ComPort, 20);
 
-    form->ComMenuItemActions[1]->trigger();
+    HlavTestAccess::ComMenu(*form).ComMenuItemActions[1]->trigger();
     ASSERT_EQ(form->Params.ComPort, -1);
     form->Params.ComPortAuto = 20;
-    EXPECT_EQ(NextPresentPort(form->Link, 20), 20);
+    EXPECT_EQ(NextPresentPort(HlavTestAccess::Link(*form), 20), 20);
     ValidateParams(form->Params);
     EXPECT_EQ(form->Params.ComPortAuto, 20);
 }

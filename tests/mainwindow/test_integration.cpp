@@ -3,6 +3,7 @@
 // values on the window, on a map editor and on the external monitor, a
 // programming run checked by the unit, a parameter file saved and opened
 // again, and the settings written when the window closes.
+#include "hlav_test_access.h"
 #include "extmonitor/ExtMon.h"
 #include "extmonitor/core/mon_component.h"
 #include "mainwindow/app.h"
@@ -71,10 +72,10 @@ protected:
     // Ticks until the link is up and live frames are coming.
     void LinkUp()
     {
-        for (int i = 0; i < 60 && !(form->Link.Connected && form->Live.StatusState == 2); ++i)
+        for (int i = 0; i < 60 && !(HlavTestAccess::Link(*form).Connected && HlavTestAccess::Live(*form).StatusState == 2); ++i)
             Tick();
-        ASSERT_EQ(form->Link.Connected, 1);
-        ASSERT_EQ(form->Live.StatusState, 2);
+        ASSERT_EQ(HlavTestAccess::Link(*form).Connected, 1);
+        ASSERT_EQ(HlavTestAccess::Live(*form).StatusState, 2);
     }
     // Ticks until done() holds (at most limit ticks); whether it came.
     bool TickUntil(const std::function<bool()> &done, int limit = 40)
@@ -85,9 +86,9 @@ protected:
     }
     void RunTransfer(int limit = 600)
     {
-        for (int n = 0; form->Link.TransferMode != kTransferIdle && n < limit; ++n)
+        for (int n = 0; HlavTestAccess::Link(*form).TransferMode != kTransferIdle && n < limit; ++n)
             Tick();
-        ASSERT_EQ(form->Link.TransferMode, kTransferIdle);
+        ASSERT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferIdle);
     }
     QString LabelText(const char *name) const
     {
@@ -120,30 +121,30 @@ TEST_F(Integration, StartUpBuildsTheLivePanelAndItsStartState)
         EXPECT_EQ(form->findChildren<QLabel *>(QString::fromLatin1(name)).size(), 1) << name;
     for (const char *name : {"CGaugeRpm", "CGaugeDuty", "CGaugeTps", "CGaugeVoda", "CGaugeLambda1", "CGaugeLambda2"})
         EXPECT_EQ(form->findChildren<QProgressBar *>(QString::fromLatin1(name)).size(), 1) << name;
-    ASSERT_NE(form->CheckBoxExtMonitor, nullptr);
-    EXPECT_EQ(form->CheckBoxExtMonitor->objectName(), "CheckBoxExtMonitor");
+    ASSERT_NE(HlavTestAccess::Controls(*form).CheckBoxExtMonitor, nullptr);
+    EXPECT_EQ(HlavTestAccess::Controls(*form).CheckBoxExtMonitor->objectName(), "CheckBoxExtMonitor");
 
     // Hidden at start: the message label, the progress gauge, the data-error
     // label and the test values.
-    EXPECT_TRUE(form->LabelHlaseni->isHidden());
-    EXPECT_TRUE(form->CGaugeProgram->isHidden());
-    EXPECT_EQ(form->CGaugeProgram->maximum(), 14);
-    EXPECT_TRUE(form->LabelEeDataErr->isHidden());
+    EXPECT_TRUE(HlavTestAccess::Controls(*form).LabelHlaseni->isHidden());
+    EXPECT_TRUE(HlavTestAccess::Controls(*form).CGaugeProgram->isHidden());
+    EXPECT_EQ(HlavTestAccess::Controls(*form).CGaugeProgram->maximum(), 14);
+    EXPECT_TRUE(HlavTestAccess::Controls(*form).LabelEeDataErr->isHidden());
     EXPECT_TRUE(form->findChild<QLabel *>("LabelTest1")->isHidden());
 
     // The version line carries the build-date key kept for later redraws.
-    EXPECT_FALSE(form->BuildDateKey.isEmpty());
-    EXPECT_TRUE(form->VersionLine.endsWith("COMPILE=" + form->BuildDateKey)) << form->VersionLine.toStdString();
+    EXPECT_FALSE(HlavTestAccess::Status(*form).BuildDateKey.isEmpty());
+    EXPECT_TRUE(HlavTestAccess::Status(*form).VersionLine.endsWith("COMPILE=" + HlavTestAccess::Status(*form).BuildDateKey)) << HlavTestAccess::Status(*form).VersionLine.toStdString();
 
     // The lambda bands were laid out under the gauge from the image's points
     // (after the pages were filled): they run from the gauge's left end to
     // its right end without a gap.
-    const QWidget *gauge = form->CGaugeLambda1;
-    EXPECT_EQ(form->LabelLambda1Blue->x(), gauge->x());
-    EXPECT_EQ(form->LabelLambda1Green->x(), form->LabelLambda1Blue->x() + form->LabelLambda1Blue->width());
-    EXPECT_EQ(form->LabelLambda1Red->x(), form->LabelLambda1Green->x() + form->LabelLambda1Green->width());
-    EXPECT_EQ(form->LabelLambda1Red->x() + form->LabelLambda1Red->width(), gauge->x() + gauge->width());
-    EXPECT_GT(form->LabelLambda1Green->width(), 0);
+    const QWidget *gauge = HlavTestAccess::Controls(*form).CGaugeLambda1;
+    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelLambda1Blue->x(), gauge->x());
+    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelLambda1Green->x(), HlavTestAccess::Controls(*form).LabelLambda1Blue->x() + HlavTestAccess::Controls(*form).LabelLambda1Blue->width());
+    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelLambda1Red->x(), HlavTestAccess::Controls(*form).LabelLambda1Green->x() + HlavTestAccess::Controls(*form).LabelLambda1Green->width());
+    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelLambda1Red->x() + HlavTestAccess::Controls(*form).LabelLambda1Red->width(), gauge->x() + gauge->width());
+    EXPECT_GT(HlavTestAccess::Controls(*form).LabelLambda1Green->width(), 0);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 }
 
@@ -162,15 +163,15 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     EXPECT_EQ(form->TabAdvance()->Live.Rpm, 3456);
     EXPECT_EQ(form->TabAdvance()->Live.Missing & livemissing::All, 0);
     // The status bar's connection text follows the unit.
-    EXPECT_FALSE(form->StatusText.isEmpty());
-    EXPECT_NE(form->StatusText, "not connected");
+    EXPECT_FALSE(HlavTestAccess::Status(*form).StatusText.isEmpty());
+    EXPECT_NE(HlavTestAccess::Status(*form).StatusText, "not connected");
 
     // "Extended Monitor" adds the sensor voltage to the texts.
     sim.SetLiveWord(6, 1013);  // pressure x 10
     sim.SetLiveWord(5, 2345);  // its sensor, mV
     EXPECT_TRUE(TickUntil([&] { return LabelText("LabelTlak") == "AP = 101.3 kPa"; }))
         << LabelText("LabelTlak").toStdString();
-    form->CheckBoxExtMonitor->setChecked(true);
+    HlavTestAccess::Controls(*form).CheckBoxExtMonitor->setChecked(true);
     EXPECT_TRUE(TickUntil([&] { return LabelText("LabelTlak") == "AP = 101.3 kPa= 2345 mV"; }))
         << LabelText("LabelTlak").toStdString();
 
@@ -178,16 +179,16 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     // its store item enabled only by a loaded layout of its own.
     ASSERT_NE(forms.FormEM, nullptr);
     EXPECT_FALSE(forms.FormEM->isVisible());
-    form->Menus.MenuMonitorSet1->trigger();
+    HlavTestAccess::Menus(*form).MenuMonitorSet1->trigger();
     ASSERT_TRUE(forms.FormEM->isVisible());
-    EXPECT_EQ(form->MonitorLayoutLoaded, 1);
-    EXPECT_EQ(forms.FormEM->LinkLabel, &form->Labels.LabelSpojeniVisible);
+    EXPECT_EQ(HlavTestAccess::MonitorLayoutLoaded(*form), 1);
+    EXPECT_EQ(forms.FormEM->LinkLabel, &HlavTestAccess::Labels(*form).LabelSpojeniVisible);
     ASSERT_NE(forms.FormEM->MonImg, nullptr);
     EXPECT_FALSE(forms.FormEM->MonImg->Place.items.empty());
     // A changed live value marks it for its next redraw, which draws.
     sim.SetLiveWord(1, 5120);
-    EXPECT_TRUE(TickUntil([&] { return form->Live.LiveRpm == 5120; }));
-    EXPECT_EQ(MonitorDataArrived, 1);
+    EXPECT_TRUE(TickUntil([&] { return HlavTestAccess::Live(*form).LiveRpm == 5120; }));
+    EXPECT_EQ(form->ExtMon.Monitor.MonitorDataArrived, 1);
     forms.FormEM->OnTimer();
     const QImage &picture = forms.FormEM->MonImg->Picture;
     ASSERT_FALSE(picture.isNull());
@@ -209,37 +210,37 @@ TEST_F(Integration, ProgramVerifySaveOpenAndCloseWithTheSettingsWritten)
     for (auto &b : sim.Memory())
         b = 0x33;
     form->MenuProgramClick();
-    EXPECT_EQ(form->Link.TransferMode, kTransferProgram);
+    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferProgram);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
     // The last reply may have been taken between ticks: the next idle tick
     // puts the programming result over the verify result.
     Tick();
-    EXPECT_EQ(form->LabelHlaseni->text(), "Program device: OK");
-    EXPECT_FALSE(form->LabelHlaseni->isHidden());
+    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelHlaseni->text(), "Program device: OK");
+    EXPECT_FALSE(HlavTestAccess::Controls(*form).LabelHlaseni->isHidden());
 
     // Saved, changed, and opened again: the saved set comes back.
     const QString path = dir.path() + "/bike.vrt";
-    form->FileGlue.SaveDialogOverride = [&](const QString &, int) { return std::optional<QString>(path); };
-    form->FileGlue.OpenDialogOverride = [&](const QString &) { return std::optional<QString>(path); };
-    form->Menus.MenuSave->trigger();
+    HlavTestAccess::SaveDialogAnswer(*form) = [&](const QString &, int) { return std::optional<QString>(path); };
+    HlavTestAccess::OpenDialogAnswer(*form) = [&](const QString &) { return std::optional<QString>(path); };
+    HlavTestAccess::Menus(*form).MenuSave->trigger();
     ASSERT_TRUE(QFileInfo(path).isFile());
-    EXPECT_EQ(form->Lang.MessageSlots[msg::FileName], path);
+    EXPECT_EQ(HlavTestAccess::Lang(*form).MessageSlots[msg::FileName], path);
     const auto saved = form->Params.Image.Bytes;
     form->Params.Image.SetByte(AdrbMemo + 70, uint8_t(saved[AdrbMemo + 70] ^ 0x5A));
     ASSERT_NE(form->Params.Image.Bytes, saved);
-    form->Menus.MenuOpen->trigger();
+    HlavTestAccess::Menus(*form).MenuOpen->trigger();
     EXPECT_EQ(form->Params.Image.Bytes, saved);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 
     // The monitor opened in this run: its layout and the settings are
     // written at close.
-    form->CheckBoxExtMonitor->setChecked(true);
-    form->Menus.MenuMonitorSet2->trigger();
+    HlavTestAccess::Controls(*form).CheckBoxExtMonitor->setChecked(true);
+    HlavTestAccess::Menus(*form).MenuMonitorSet2->trigger();
     ASSERT_TRUE(forms.FormEM->isVisible());
-    const AppFolders folders = form->Folders;
+    const AppFolders folders = HlavTestAccess::Folders(*form);
     form->close();
-    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
+    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
     ASSERT_TRUE(QFileInfo(folders.ApplicationIniPath).isFile());
     ASSERT_TRUE(QFileInfo(folders.MonitorIniPath).isFile());
     QFile ini(folders.ApplicationIniPath);
@@ -254,18 +255,18 @@ TEST_F(Integration, TheStoredVisibleFlagOpensTheMonitorAtTheFirstTick)
 {
     Start();
     // The Bike page's "new" goes through the window's New command.
-    auto *bike = dynamic_cast<BikePage *>(form->Pages->Page(PgBike));
+    auto *bike = dynamic_cast<BikePage *>(HlavTestAccess::Pages(*form)->Page(PgBike));
     ASSERT_NE(bike, nullptr);
     EXPECT_TRUE(bool(bike->MenuNew));
 
-    ASSERT_FALSE(form->Menus.MenuMonitorStore->isEnabled());
-    form->Settings.ExtMonVisible = 1;
+    ASSERT_FALSE(HlavTestAccess::Menus(*form).MenuMonitorStore->isEnabled());
+    HlavTestAccess::Settings(*form).ExtMonVisible = 1;
     Tick();
-    EXPECT_EQ(form->Settings.ExtMonVisible, 0);
+    EXPECT_EQ(HlavTestAccess::Settings(*form).ExtMonVisible, 0);
     EXPECT_TRUE(forms.FormEM->isVisible());
-    EXPECT_EQ(form->MonitorLayoutLoaded, 1);
+    EXPECT_EQ(HlavTestAccess::MonitorLayoutLoaded(*form), 1);
     // The last layout (none yet) was taken: the store item is on.
-    EXPECT_TRUE(form->Menus.MenuMonitorStore->isEnabled());
+    EXPECT_TRUE(HlavTestAccess::Menus(*form).MenuMonitorStore->isEnabled());
     EXPECT_TRUE(forms.FormEM->MonImg->Place.items.empty());
 
     // The language switch names the monitor's window too.

@@ -1,6 +1,7 @@
 // The external monitor's last layout ("monitor.ini") from one run of the
 // program to the next: written at close, read at the next opening, and kept
 // byte for byte when it cannot be read whole.
+#include "hlav_test_access.h"
 #include "extmonitor/ExtMon.h"
 #include "extmonitor/core/mon_file.h"
 #include "mainwindow/app.h"
@@ -53,8 +54,8 @@ protected:
     {
         boxes.clear();
         forms = CreateForms();
-        forms.FormHlav->Timer1->stop();
-        monitorIni = forms.FormHlav->Folders.MonitorIniPath;
+        HlavTestAccess::Timer1(*forms.FormHlav)->stop();
+        monitorIni = HlavTestAccess::Folders(*forms.FormHlav).MonitorIniPath;
         user();
         forms.FormHlav->close();
         DestroyForms(forms);
@@ -71,7 +72,7 @@ protected:
 TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
 {
     // The third built-in layout, 55 items with the logo, stored at close.
-    Run([this] { forms.FormHlav->Menus.MenuMonitorSet3->trigger(); });
+    Run([this] { HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorSet3->trigger(); });
     const QByteArray stored = ReadAll(monitorIni);
     ASSERT_GT(stored.size(), 55 * 108);
     {
@@ -94,21 +95,21 @@ TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         Run([this] {
-            forms.FormHlav->Menus.MenuMonitorView->trigger();
+            HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorView->trigger();
             ASSERT_TRUE(forms.FormEM->isVisible());
             ASSERT_EQ(boxes.size(), 1);
             EXPECT_TRUE(boxes[0].startsWith("Invalid picture storage...")) << boxes[0].toStdString();
             EXPECT_TRUE(boxes[0].contains("54 of 55 items")) << boxes[0].toStdString();
             EXPECT_EQ(forms.FormEM->MonImg->Place.count, 54);
-            EXPECT_EQ(forms.FormHlav->MonitorLayoutLoaded, 1);
+            EXPECT_EQ(HlavTestAccess::MonitorLayoutLoaded(*forms.FormHlav), 1);
         });
         EXPECT_EQ(ReadAll(monitorIni), damaged);
     }
 
     // A layout chosen afterwards is stored at close again.
     Run([this] {
-        forms.FormHlav->Menus.MenuMonitorView->trigger();
-        forms.FormHlav->Menus.MenuMonitorSet1->trigger();
+        HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorView->trigger();
+        HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorSet1->trigger();
     });
     CMyGroup place;
     MonitorSetLayout layout;

@@ -3,6 +3,7 @@
 // loader, the function keys start the transfers, the loader borrows and
 // gives back the port over the real socket, and message boxes raised by a
 // tick never run the tick inside itself.
+#include "hlav_test_access.h"
 #include "mainwindow/hlav.h"
 #include "mapeditor/tab.h"
 #include "platform/loader_socket.h"
@@ -43,8 +44,8 @@ protected:
         LanguageIndex = 0;
         ASSERT_TRUE(sim.Start());
         previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
-            boxes.push_back(Box{r.text, form && form->InTick(), form ? form->Link.TransferMode : uint8_t(0),
-                                form && form->FormCreated});
+            boxes.push_back(Box{r.text, form && form->InTick(), form ? HlavTestAccess::Link(*form).TransferMode : uint8_t(0),
+                                form && HlavTestAccess::FormCreated(*form)});
             if (onBox)
                 onBox();
             return platform::MsgResult::Ok;
@@ -66,9 +67,9 @@ protected:
     {
         form = std::make_unique<Form>();
         if (linked) {
-            ASSERT_TRUE(sim.LinkAs(form->Folders.DataFolder, 1));
+            ASSERT_TRUE(sim.LinkAs(HlavTestAccess::Folders(*form).DataFolder, 1));
         }
-        form->Arguments = {};
+        HlavTestAccess::Arguments(*form) = {};
         form->FormCreate();
         CountWindowFrames(*form, writes);
     }
@@ -76,7 +77,7 @@ protected:
     int RunTransfer(int limit = 600)
     {
         int n = 0;
-        while (form->Link.TransferMode != kTransferIdle && n < limit) {
+        while (HlavTestAccess::Link(*form).TransferMode != kTransferIdle && n < limit) {
             Tick();
             ++n;
         }
@@ -86,7 +87,7 @@ protected:
     void SendLoader(std::initializer_list<platform::LoaderRecord> records, const std::function<bool()> &done)
     {
         const std::vector<platform::LoaderRecord> v(records);
-        ASSERT_TRUE(platform::SendLoaderRecords(form->Loader.Path(), v.data(), int(v.size())));
+        ASSERT_TRUE(platform::SendLoaderRecords(HlavTestAccess::Loader(*form).Path(), v.data(), int(v.size())));
         QElapsedTimer t;
         t.start();
         while (!done() && t.elapsed() < 3000)
@@ -109,37 +110,37 @@ protected:
 TEST_F(LinkWindow, StartUpOpensThePortAndListensShutDownUndoesBoth)
 {
     Start();
-    EXPECT_TRUE(form->Port.PortHandle.IsOpen());
-    EXPECT_EQ(form->Link.LinkWatchdog, 18);
-    EXPECT_EQ(form->Link.PortErrorShown, 0);
-    EXPECT_EQ(form->LabelCom, "COM= COM1");
-    EXPECT_FALSE(form->Link.Display.LabelVisible);
-    EXPECT_FALSE(form->Link.Display.GaugeVisible);
-    EXPECT_EQ(form->Link.Display.Maximum, 14);
-    EXPECT_FALSE(form->UndoEnabled);
-    ASSERT_TRUE(form->Loader.IsListening());
-    const QString socket = form->Loader.Path();
-    EXPECT_EQ(socket, form->Folders.DataFolder + "loader.sock");
+    EXPECT_TRUE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
+    EXPECT_EQ(HlavTestAccess::Link(*form).LinkWatchdog, 18);
+    EXPECT_EQ(HlavTestAccess::Link(*form).PortErrorShown, 0);
+    EXPECT_EQ(HlavTestAccess::Status(*form).LabelCom, "COM= COM1");
+    EXPECT_FALSE(HlavTestAccess::Link(*form).Display.LabelVisible);
+    EXPECT_FALSE(HlavTestAccess::Link(*form).Display.GaugeVisible);
+    EXPECT_EQ(HlavTestAccess::Link(*form).Display.Maximum, 14);
+    EXPECT_FALSE(HlavTestAccess::States(*form).UndoEnabled);
+    ASSERT_TRUE(HlavTestAccess::Loader(*form).IsListening());
+    const QString socket = HlavTestAccess::Loader(*form).Path();
+    EXPECT_EQ(socket, HlavTestAccess::Folders(*form).DataFolder + "loader.sock");
     EXPECT_TRUE(QFileInfo::exists(socket));
 
     // The first idle step asks for the identification; the link comes up.
     for (int i = 0; i < 7; ++i)
         Tick();
     EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x40});
-    EXPECT_EQ(form->Link.Connected, 1);
-    EXPECT_TRUE(form->Labels.LabelVersionVisible);
+    EXPECT_EQ(HlavTestAccess::Link(*form).Connected, 1);
+    EXPECT_TRUE(HlavTestAccess::Labels(*form).LabelVersionVisible);
     EXPECT_TRUE(boxes.empty());
 
     form->FormClose();
-    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
-    EXPECT_EQ(form->Link.Connected, 0);
+    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
+    EXPECT_EQ(HlavTestAccess::Link(*form).Connected, 0);
     EXPECT_FALSE(QFileInfo::exists(socket));
 }
 
 TEST_F(LinkWindow, AFixedPortThatFailsAtStartIsReportedOnceAfterStartUp)
 {
     Start(false);
-    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
+    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
     EXPECT_TRUE(boxes.empty());  // not from inside the start-up
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.size(), 1u);
@@ -148,9 +149,9 @@ TEST_F(LinkWindow, AFixedPortThatFailsAtStartIsReportedOnceAfterStartUp)
     // Later re-opens stay silent.
     for (int i = 0; i < 70; ++i)
         Tick();
-    EXPECT_EQ(form->Link.PortErrorShown, 1);
+    EXPECT_EQ(HlavTestAccess::Link(*form).PortErrorShown, 1);
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(form->Labels.LabelSpojeniVisible);
+    EXPECT_TRUE(HlavTestAccess::Labels(*form).LabelSpojeniVisible);
 }
 
 TEST_F(LinkWindow, TheBikePageNamesTheUnitAsSoonAsItIsIdentified)
@@ -161,17 +162,17 @@ TEST_F(LinkWindow, TheBikePageNamesTheUnitAsSoonAsItIsIdentified)
     ASSERT_NE(type, nullptr);
     ASSERT_NE(date, nullptr);
     const QString before = type->text();
-    for (int i = 0; i < 200 && form->Ident.UnitTypeText.isEmpty(); ++i)
+    for (int i = 0; i < 200 && HlavTestAccess::Ident(*form).UnitTypeText.isEmpty(); ++i)
         Tick();
     // No page was filled since the start: the identification itself shows it.
-    ASSERT_FALSE(form->Ident.UnitTypeText.isEmpty());
-    ASSERT_NE(form->Ident.UnitTypeText, before);
-    EXPECT_EQ(type->text(), form->Ident.UnitTypeText);
-    EXPECT_EQ(date->text(), form->Ident.UnitDateText);
+    ASSERT_FALSE(HlavTestAccess::Ident(*form).UnitTypeText.isEmpty());
+    ASSERT_NE(HlavTestAccess::Ident(*form).UnitTypeText, before);
+    EXPECT_EQ(type->text(), HlavTestAccess::Ident(*form).UnitTypeText);
+    EXPECT_EQ(date->text(), HlavTestAccess::Ident(*form).UnitDateText);
     // A file saved now names the unit that answered.
-    EXPECT_EQ(form->Params.LabelVerze1, form->Ident.UnitTypeText);
-    EXPECT_EQ(form->Params.LabelVerze2, form->Ident.UnitDateText);
-    EXPECT_EQ(form->Params.LabelVerze3, form->Ident.UnitTimeText);
+    EXPECT_EQ(form->Params.LabelVerze1, HlavTestAccess::Ident(*form).UnitTypeText);
+    EXPECT_EQ(form->Params.LabelVerze2, HlavTestAccess::Ident(*form).UnitDateText);
+    EXPECT_EQ(form->Params.LabelVerze3, HlavTestAccess::Ident(*form).UnitTimeText);
 }
 
 TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
@@ -184,27 +185,27 @@ TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
     for (auto &b : sim.Memory())
         b = 0x33;
     QTest::keyClick(form.get(), Qt::Key_F9);
-    EXPECT_EQ(form->Link.TransferMode, kTransferProgram);
+    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferProgram);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
     // The run as a whole reports the programming, from the first idle tick
     // after the last reply (which may have been taken between ticks).
     Tick();
-    EXPECT_EQ(form->Link.Display.Text, "Program device: OK");
+    EXPECT_EQ(HlavTestAccess::Link(*form).Display.Text, "Program device: OK");
 
     QTest::keyClick(form.get(), Qt::Key_F8);
-    EXPECT_EQ(form->Link.TransferMode, kTransferVerify);
+    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferVerify);
     RunTransfer();
-    EXPECT_EQ(form->Link.Display.Text, "Verify: OK");
+    EXPECT_EQ(HlavTestAccess::Link(*form).Display.Text, "Verify: OK");
 
-    form->Lang.MessageSlots[1] = "bike.vrt";
-    form->setWindowTitle(form->MainCaption());
+    HlavTestAccess::Lang(*form).MessageSlots[1] = "bike.vrt";
+    form->setWindowTitle(HlavTestAccess::MainCaption(*form));
     sim.Memory()[5] ^= 0x01;
     QTest::keyClick(form.get(), Qt::Key_F7);
-    EXPECT_EQ(form->Link.TransferMode, kTransferRead);
+    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferRead);
     EXPECT_EQ(form->windowTitle(), "  Torvik       ");
     RunTransfer();
-    EXPECT_EQ(form->Link.Display.Text, "Verify: OK");
+    EXPECT_EQ(HlavTestAccess::Link(*form).Display.Text, "Verify: OK");
     EXPECT_EQ(form->Params.Image.Bytes[5], sim.Memory()[5]);
     EXPECT_TRUE(boxes.empty());
 }
@@ -212,21 +213,21 @@ TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
 TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
 {
     Start();
-    form->CheckBoxProgHned = true;
+    HlavTestAccess::States(*form).CheckBoxProgHned = true;
     sim.Memory() = form->Params.Image.Bytes;
     const auto original = form->Params.Image.Bytes;
     form->Params.Image.Bytes[20] ^= 0x40;    // block 1
     form->Params.Image.Bytes[1900] ^= 0x40;  // block 13
     const auto changed = form->Params.Image.Bytes;
-    UndoHistory::Instance().RecordAndProgram(form->UndoCtx);
-    EXPECT_TRUE(form->UndoEnabled);
+    UndoHistory::Instance().RecordAndProgram(HlavTestAccess::UndoCtx(*form));
+    EXPECT_TRUE(HlavTestAccess::States(*form).UndoEnabled);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), changed);
 
     sim.ClearCommands();
     form->SpeedButtonZpetClick();
-    EXPECT_FALSE(form->UndoEnabled);
-    EXPECT_TRUE(form->RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).UndoEnabled);
+    EXPECT_TRUE(HlavTestAccess::States(*form).RedoEnabled);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), original);
     EXPECT_EQ(sim.Commands(), (std::vector<uint8_t>{0x01, 0x0D}));
@@ -234,7 +235,7 @@ TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
     form->SpeedButtonZnovuClick();
     RunTransfer();
     EXPECT_EQ(sim.Memory(), changed);
-    EXPECT_FALSE(form->RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
 }
 
 TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
@@ -247,47 +248,47 @@ TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
     // A message for another port changes nothing.
     SendLoader({{platform::kMsgPortControl, 2, platform::kPortHandOverFresh},
                 {platform::kMsgMonitorChar, 'W', 0}},
-               [&] { return form->MonitorLine.MonitorLineBuffer == "W"; });
-    EXPECT_EQ(form->Link.TransferMode, kTransferIdle);
+               [&] { return HlavTestAccess::MonitorLine(*form).MonitorLineBuffer == "W"; });
+    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferIdle);
 
     sim.ClearCommands();
     SendLoader({{platform::kMsgPortControl, 1, platform::kPortHandOverFresh}},
-               [&] { return form->Link.TransferMode == kTransferHandOver; });
+               [&] { return HlavTestAccess::Link(*form).TransferMode == kTransferHandOver; });
     Tick();  // the marked block-0 frame goes out at once
     EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x00});
     EXPECT_EQ(sim.LastHandOverMarker(), (std::array<uint8_t, 2>{0xA5, 0x5A}));
     Tick();  // the unit's identification: the port is released
-    EXPECT_EQ(form->Link.TransferMode, kTransferIdle);
-    EXPECT_EQ(form->Link.PortEnabled, 0);
-    EXPECT_FALSE(form->Port.PortHandle.IsOpen());
-    EXPECT_EQ(form->Lent.LentPort, 1);
+    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferIdle);
+    EXPECT_EQ(HlavTestAccess::Link(*form).PortEnabled, 0);
+    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
+    EXPECT_EQ(HlavTestAccess::Lent(*form).LentPort, 1);
     EXPECT_EQ(form->windowTitle(), caption + "     (Disconnected by bootloader)");
     for (int i = 0; i < 40; ++i)
         Tick();
-    EXPECT_FALSE(form->Labels.LabelSpojeniVisible);
-    EXPECT_TRUE(form->Labels.LabelVersionVisible);
+    EXPECT_FALSE(HlavTestAccess::Labels(*form).LabelSpojeniVisible);
+    EXPECT_TRUE(HlavTestAccess::Labels(*form).LabelVersionVisible);
 
     // The port is given back: opened again, the caption loses the note, the
     // link comes back.
     SendLoader({{platform::kMsgPortControl, 1, platform::kPortGivenBack}},
-               [&] { return form->Link.PortEnabled == 1; });
-    EXPECT_TRUE(form->Port.PortHandle.IsOpen());
+               [&] { return HlavTestAccess::Link(*form).PortEnabled == 1; });
+    EXPECT_TRUE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
     EXPECT_EQ(form->windowTitle(), caption);
     for (int i = 0; i < 14; ++i)
         Tick();
-    EXPECT_EQ(form->Link.Connected, 1);
+    EXPECT_EQ(HlavTestAccess::Link(*form).Connected, 1);
 
     // The monitor lines come the same way (the newline ends the "W" above).
     QByteArray line = "\nWMMON=ON\n";
     std::vector<platform::LoaderRecord> chars;
     for (char c : line)
         chars.push_back({platform::kMsgMonitorChar, c, 0});
-    ASSERT_TRUE(platform::SendLoaderRecords(form->Loader.Path(), chars.data(), int(chars.size())));
+    ASSERT_TRUE(platform::SendLoaderRecords(HlavTestAccess::Loader(*form).Path(), chars.data(), int(chars.size())));
     QElapsedTimer t;
     t.start();
-    while (form->MonitorLine.MonitorFlag == 0 && t.elapsed() < 3000)
+    while (HlavTestAccess::MonitorLine(*form).MonitorFlag == 0 && t.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(form->MonitorLine.MonitorFlag, 1);
+    EXPECT_EQ(HlavTestAccess::MonitorLine(*form).MonitorFlag, 1);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -299,9 +300,9 @@ TEST_F(LinkWindow, AMessageBoxOfATickIsShownAfterTheTickHasReturned)
     int nestedTicks = 0;
     onBox = [&] {
         for (int i = 0; i < 3; ++i) {
-            const int before = form->Link.TickCount;
+            const int before = HlavTestAccess::Link(*form).TickCount;
             form->Timer1Timer();
-            nestedTicks += form->Link.TickCount - before;
+            nestedTicks += HlavTestAccess::Link(*form).TickCount - before;
         }
     };
     form->MenuProgramClick();
@@ -312,7 +313,7 @@ TEST_F(LinkWindow, AMessageBoxOfATickIsShownAfterTheTickHasReturned)
     EXPECT_FALSE(boxes[0].duringTick);
     EXPECT_EQ(boxes[0].mode, kTransferIdle);  // the transfer had ended cleanly
     EXPECT_EQ(nestedTicks, 3);                // the loop goes on while the box shows
-    EXPECT_EQ(form->Link.TransferMode, kTransferIdle);
+    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferIdle);
     EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x00});
 }
 
@@ -327,14 +328,14 @@ struct NestingForm : TFormHlav {
     {
         // The start-up's own pushes (from the record's refresh) run before
         // any tick; only the ticks' pushes ask for a nested tick.
-        if (!FormCreated) {
+        if (!HlavTestAccess::FormCreated(*this)) {
             TFormHlav::PushLiveValues();
             return;
         }
         nestedSeenInTick = InTick();
-        const int before = Link.TickCount;
+        const int before = HlavTestAccess::Link(*this).TickCount;
         Timer1Timer();
-        nestedTickCounts += Link.TickCount - before;
+        nestedTickCounts += HlavTestAccess::Link(*this).TickCount - before;
     }
 };
 
@@ -346,7 +347,7 @@ TEST_F(LinkWindow, ATickAskedForInsideATickIsSkipped)
     auto *f = static_cast<NestingForm *>(form.get());
     for (int i = 0; i < 10; ++i)
         Tick();
-    EXPECT_EQ(f->Link.TickCount, 10);
+    EXPECT_EQ(HlavTestAccess::Link(*f).TickCount, 10);
     EXPECT_TRUE(f->nestedSeenInTick);
     EXPECT_EQ(f->nestedTickCounts, 0);
     EXPECT_FALSE(f->InTick());
@@ -369,10 +370,10 @@ void ReadBackChangedBlocks(TFormHlav &form, SimUnit &sim, const int &writes)
 TEST_F(LinkWindow, ACoupledMapReadBackIsNoEditOfIt)
 {
     Start();
-    for (int i = 0; i < 60 && !form->Link.Connected; ++i)
+    for (int i = 0; i < 60 && !HlavTestAccess::Link(*form).Connected; ++i)
         Tick();
     form->Menu_Jet123CoupledClick();
-    form->ShowPage(PgInjection);
+    HlavTestAccess::ShowPage(*form, PgInjection);
     TTab *tab = form->TabInjection();
     ASSERT_NE(tab, nullptr);
     tab->SelectTable(0);
@@ -400,15 +401,15 @@ TEST_F(LinkWindow, ACoupledMapReadBackIsNoEditOfIt)
     for (int i = 0; i < 10; ++i)
         Tick();
     EXPECT_EQ(form->Params.Image.Word(225 + k), before.Word(225 + k));
-    EXPECT_EQ(form->Link.TransferMode, kTransferIdle) << "nothing to program";
+    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferIdle) << "nothing to program";
 }
 
 TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
 {
     Start();
-    for (int i = 0; i < 60 && !form->Link.Connected; ++i)
+    for (int i = 0; i < 60 && !HlavTestAccess::Link(*form).Connected; ++i)
         Tick();
-    form->ShowPage(PgAdvance);
+    HlavTestAccess::ShowPage(*form, PgAdvance);
     TTab *map = form->TabAdvance();
     ASSERT_NE(map, nullptr);
     map->MoveCursorCell(10000 + 2, 10000 + 2, 0);
@@ -465,11 +466,11 @@ struct NestedEventsForm : TFormHlav {
     void PushLiveValues() override
     {
         TFormHlav::PushLiveValues();
-        if (!nest || !FormCreated)
+        if (!nest || !HlavTestAccess::FormCreated(*this))
             return;
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        commandAfterNesting = Link.CommandByte;
+        commandAfterNesting = HlavTestAccess::Link(*this).CommandByte;
     }
 };
 
@@ -479,10 +480,10 @@ TEST_F(LinkWindow, RepliesAreTakenBetweenTicksButNeverInsideOne)
 {
     Start<NestedEventsForm>();
     auto *f = static_cast<NestedEventsForm *>(form.get());
-    for (int i = 0; i < 40 && form->Link.Connected == 0; ++i)
+    for (int i = 0; i < 40 && HlavTestAccess::Link(*form).Connected == 0; ++i)
         Tick();
-    ASSERT_EQ(form->Link.Connected, 1);
-    ASSERT_TRUE(form->Port.PortHandle.Watching());
+    ASSERT_EQ(HlavTestAccess::Link(*form).Connected, 1);
+    ASSERT_TRUE(HlavTestAccess::Port(*form).PortHandle.Watching());
 
     // Between ticks: the identification that starts the programming run is
     // taken at once, and the window shows the run's progress without a tick.
@@ -492,8 +493,8 @@ TEST_F(LinkWindow, RepliesAreTakenBetweenTicksButNeverInsideOne)
         Tick();
     }
     ASSERT_EQ(sim.Commands().back(), 0x00);
-    EXPECT_EQ(form->Link.CommandByte, 1);  // block 1 went out after the reply
-    EXPECT_EQ(form->CGaugeProgram->value(), 1);
+    EXPECT_EQ(HlavTestAccess::Link(*form).CommandByte, 1);  // block 1 went out after the reply
+    EXPECT_EQ(HlavTestAccess::Controls(*form).CGaugeProgram->value(), 1);
 
     // Inside a tick: the reply to block 1 waits through the nested loop and
     // is taken by the tick's own receive step.
@@ -503,9 +504,9 @@ TEST_F(LinkWindow, RepliesAreTakenBetweenTicksButNeverInsideOne)
     form->Timer1Timer();
     f->nest = false;
     EXPECT_EQ(f->commandAfterNesting, 1);
-    EXPECT_EQ(form->Link.CommandByte, 2);
+    EXPECT_EQ(HlavTestAccess::Link(*form).CommandByte, 2);
     EXPECT_EQ(writes, before + 1);
-    EXPECT_FALSE(form->Port.PortHandle.WatchPaused());
+    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.WatchPaused());
     RunTransfer();
     EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
 }

@@ -1,3 +1,4 @@
+#include "hlav_test_access.h"
 #include "mainwindow/map_host.h"
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
@@ -18,7 +19,7 @@ struct BareForm {
     QWidget sheet;
     TTab *Make()
     {
-        TTab *tab = form.CreateTab(640, 400, 0x71, &sheet);
+        TTab *tab = HlavTestAccess::CreateTab(form, 640, 400, 0x71, &sheet);
         if (tab)
             tab->AddTable(QStringLiteral("Ignition"), QStringLiteral("RPM"), QStringLiteral("TPS"),
                           QStringLiteral("Advance"), 5, 3, 0x1);
@@ -48,10 +49,10 @@ TEST_F(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
     form.Params.Record.IgnitionLimiterRpm = 9800;
     TTab *first = bare.Make();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Host, &form.TabGlue);
-    EXPECT_EQ(form.TabsChanged, 1);
+    EXPECT_EQ(first->Host, HlavTestAccess::TabGlue(form));
+    EXPECT_EQ(form.Tabs.TabsChanged, 1);
     EXPECT_EQ(first->parentWidget(), &bare.sheet);
-    EXPECT_EQ(first->Autoscroll, &form.TabAutoscroll);
+    EXPECT_EQ(first->Autoscroll, &form.Tabs.TabAutoscroll);
     EXPECT_NE(first->ClipboardFormat, 0u);
     EXPECT_EQ(first->Graph.GraphQuality, 4);
     EXPECT_EQ(first->HostLines.BaseAdvance, 12);
@@ -70,12 +71,12 @@ TEST_F(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
     while (bare.Make())
         ++made;
     EXPECT_EQ(made, 20);
-    EXPECT_EQ(form.TabCount, 20);
-    EXPECT_EQ(form.TabList[19]->ClipboardFormat, first->ClipboardFormat);
-    form.TabsChanged = 0;
+    EXPECT_EQ(form.Tabs.TabCount, 20);
+    EXPECT_EQ(form.Tabs.TabList[19]->ClipboardFormat, first->ClipboardFormat);
+    form.Tabs.TabsChanged = 0;
     EXPECT_EQ(bare.Make(), nullptr);
-    EXPECT_EQ(form.TabCount, 20);
-    EXPECT_EQ(form.TabsChanged, 0);
+    EXPECT_EQ(form.Tabs.TabCount, 20);
+    EXPECT_EQ(form.Tabs.TabsChanged, 0);
 }
 
 TEST(MapHostColours, ReplaceBitmapColourTouchesOnlyTheOldColour)
@@ -138,12 +139,12 @@ TEST_F(MapHost, PushWritesLiveValuesAndHostLinesOnlyWhileFlagged)
     form.Params.Record.StartLimiterRpm = 3000;
     form.Params.Record.IgnitionLimiterRpm = 9000;
     form.Params.Record.InjectionLimiterRpm = 11000;
-    form.Live.LiveTps10 = 995;
-    form.Live.LiveCoolantTemp = 90;
-    form.Labels.LabelSpojeniVisible = true;
+    HlavTestAccess::Live(form).LiveTps10 = 995;
+    HlavTestAccess::Live(form).LiveCoolantTemp = 90;
+    HlavTestAccess::Labels(form).LabelSpojeniVisible = true;
     a->Live.PrevRpm = 1111;
     form.PushLiveValues();
-    EXPECT_EQ(form.TabsChanged, 0);
+    EXPECT_EQ(form.Tabs.TabsChanged, 0);
     EXPECT_EQ(a->HostLines.BaseAdvance, 7);
     EXPECT_EQ(a->HostLines.StartLimiter, 30);
     EXPECT_EQ(a->HostLines.Limiter, 90);
@@ -157,7 +158,7 @@ TEST_F(MapHost, PushWritesLiveValuesAndHostLinesOnlyWhileFlagged)
     form.Params.Record.StartLimiterRpm = 5000;
     form.PushLiveValues();
     EXPECT_EQ(a->HostLines.StartLimiter, 30);
-    form.TabsChanged = 1;
+    form.Tabs.TabsChanged = 1;
     form.PushLiveValues();
     EXPECT_EQ(a->HostLines.StartLimiter, 50);
 }
@@ -176,28 +177,28 @@ TEST_F(MapHost, ChangedHostLineGoesBackIntoTheRecordAndReachesEveryMap)
 
     // Dragging the start-limiter line of one map to 45.
     a->HostLines.StartLimiter = 45;
-    form.TabChanged(a);
+    HlavTestAccess::TabChanged(form, a);
     EXPECT_EQ(form.Params.Record.StartLimiterRpm, 4500);
-    EXPECT_EQ(form.TabsChanged & 2, 2);
-    EXPECT_EQ(form.TabSyncEnabled, 1);
+    EXPECT_EQ(form.Tabs.TabsChanged & 2, 2);
+    EXPECT_EQ(form.Tabs.TabSyncEnabled, 1);
     form.PushLiveValues();
     EXPECT_EQ(b->HostLines.StartLimiter, 45);
-    EXPECT_EQ(form.TabsChanged, 0);
+    EXPECT_EQ(form.Tabs.TabsChanged, 0);
 
     // The limiter line of an "INJ" table is the injection limiter.
     b->Sheets[0].Data.Code = QStringLiteral("INJ");
     b->HostLines.Limiter = 120;
-    form.TabChanged(b);
+    HlavTestAccess::TabChanged(form, b);
     EXPECT_EQ(form.Params.Record.InjectionLimiterRpm, 12000);
     EXPECT_EQ(form.Params.Record.IgnitionLimiterRpm, 9000);
     a->HostLines.Limiter = 95;
-    form.TabChanged(a);
+    HlavTestAccess::TabChanged(form, a);
     EXPECT_EQ(form.Params.Record.IgnitionLimiterRpm, 9500);
 
     // Reporting what the record already holds sets no bit.
-    form.TabsChanged = 0;
-    form.TabChanged(a);
-    EXPECT_EQ(form.TabsChanged, 0);
+    form.Tabs.TabsChanged = 0;
+    HlavTestAccess::TabChanged(form, a);
+    EXPECT_EQ(form.Tabs.TabsChanged, 0);
 }
 
 TEST_F(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
@@ -243,21 +244,21 @@ TEST_F(MapHost, ToolsCommandsActOnThePagesMap)
     TTab *advance = form->TabAdvance();
     if (!advance)
         GTEST_SKIP() << "the Advance page has no map editor yet";
-    for (int i = 0; i < form->TabCount; ++i)
-        form->TabList[size_t(i)]->Focused = 0;
+    for (int i = 0; i < form->Tabs.TabCount; ++i)
+        form->Tabs.TabList[size_t(i)]->Focused = 0;
     // On a page without its own map and with no map focused: nothing.
     form->Params.CurrentPage = 5;
-    form->StepFocusedTab(1);
+    HlavTestAccess::StepFocusedTab(*form, 1);
     EXPECT_EQ(advance->Focused, 0);
     // On the Advance page its map takes the focus first, whatever had it.
-    if (form->TabCount > 1 && form->TabList[1] != advance)
-        form->TabList[1]->Focused = 1;
+    if (form->Tabs.TabCount > 1 && form->Tabs.TabList[1] != advance)
+        form->Tabs.TabList[1]->Focused = 1;
     form->Params.CurrentPage = 1;
-    form->StepFocusedTab(1);
+    HlavTestAccess::StepFocusedTab(*form, 1);
     EXPECT_EQ(advance->Focused, 1);
-    for (int i = 0; i < form->TabCount; ++i) {
-        if (form->TabList[size_t(i)] != advance) {
-            EXPECT_EQ(form->TabList[size_t(i)]->Focused, 0) << i;
+    for (int i = 0; i < form->Tabs.TabCount; ++i) {
+        if (form->Tabs.TabList[size_t(i)] != advance) {
+            EXPECT_EQ(form->Tabs.TabList[size_t(i)]->Focused, 0) << i;
         }
     }
 }

@@ -141,14 +141,14 @@ void Check(const std::string &where, const std::vector<TabText> &texts, std::vec
 TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
 {
     auto form = Start();
-    ASSERT_GT(form->TabCount, 0);
+    ASSERT_GT(form->Tabs.TabCount, 0);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/map_pictures");
     QDir().mkpath(folder);
     std::vector<std::string> offences;
     for (int language = 0; language < 4; ++language) {
         form->MenuLanguageClick(language);
-        for (int n = 0; n < form->TabCount; ++n) {
-            TTab &tab = *form->TabList[size_t(n)];
+        for (int n = 0; n < form->Tabs.TabCount; ++n) {
+            TTab &tab = *form->Tabs.TabList[size_t(n)];
             const QString name = tab.objectName().isEmpty() ? QStringLiteral("Tab%1").arg(n) : tab.objectName();
             const int sheetBefore = tab.CurrentIndex, viewBefore = tab.ViewMode;
             for (int k = 0; k < tab.SheetCount; ++k) {

@@ -1,3 +1,4 @@
+#include "hlav_test_access.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/status_bar.h"
 #include "test_menus_rig.h"
@@ -38,17 +39,17 @@ TEST_F(MenuCommands, CaptionsChecksAndTheHiddenFrenchItemInEachLanguage)
         SCOPED_TRACE(c.language);
         form->MenuLanguageClick(c.language);
         EXPECT_EQ(LanguageIndex, c.language);
-        EXPECT_EQ(form->Menus.MenuRead->text(), Utf8(c.read));
-        EXPECT_EQ(form->ButtonRead->text(), Utf8(c.read));
-        EXPECT_EQ(form->Menus.MenuFile->title(), Utf8(c.file));
-        EXPECT_EQ(form->Menus.MenuHelp->title(), Utf8(c.help));
-        EXPECT_EQ(form->Menus.MenuEnglish->text(), Utf8(c.english));
-        EXPECT_EQ(form->Menus.MenuMonitorSet1->text(), "Sada 1");
-        const std::array<QAction *, 4> items{form->Menus.MenuEnglish, form->Menus.MenuGerman,
-                                             form->Menus.MenuFrench, form->Menus.MenuCzech};
+        EXPECT_EQ(HlavTestAccess::Menus(*form).MenuRead->text(), Utf8(c.read));
+        EXPECT_EQ(HlavTestAccess::Controls(*form).ButtonRead->text(), Utf8(c.read));
+        EXPECT_EQ(HlavTestAccess::Menus(*form).MenuFile->title(), Utf8(c.file));
+        EXPECT_EQ(HlavTestAccess::Menus(*form).MenuHelp->title(), Utf8(c.help));
+        EXPECT_EQ(HlavTestAccess::Menus(*form).MenuEnglish->text(), Utf8(c.english));
+        EXPECT_EQ(HlavTestAccess::Menus(*form).MenuMonitorSet1->text(), "Sada 1");
+        const std::array<QAction *, 4> items{HlavTestAccess::Menus(*form).MenuEnglish, HlavTestAccess::Menus(*form).MenuGerman,
+                                             HlavTestAccess::Menus(*form).MenuFrench, HlavTestAccess::Menus(*form).MenuCzech};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(items[size_t(i)]->isChecked(), i == c.language) << i;
-        EXPECT_FALSE(form->Menus.MenuFrench->isVisible());
+        EXPECT_FALSE(HlavTestAccess::Menus(*form).MenuFrench->isVisible());
     }
     // The caption of the window follows the language too.
     EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("Torvik")));
@@ -59,32 +60,32 @@ TEST_F(MenuCommands, ButtonsAndMenuItemsShareTheirHints)
     auto form = Start();
     for (int language : {0, 3}) {
         form->MenuLanguageClick(language);
-        EXPECT_EQ(form->ButtonRead->toolTip(), form->Menus.MenuRead->toolTip());
-        EXPECT_EQ(form->ButtonProgram->statusTip(), form->Menus.MenuProgram->statusTip());
-        EXPECT_EQ(form->SpeedButtonOpen->toolTip(), form->Menus.MenuOpen->toolTip());
-        EXPECT_FALSE(form->ButtonRead->toolTip().isEmpty());
+        EXPECT_EQ(HlavTestAccess::Controls(*form).ButtonRead->toolTip(), HlavTestAccess::Menus(*form).MenuRead->toolTip());
+        EXPECT_EQ(HlavTestAccess::Controls(*form).ButtonProgram->statusTip(), HlavTestAccess::Menus(*form).MenuProgram->statusTip());
+        EXPECT_EQ(HlavTestAccess::Controls(*form).SpeedButtonOpen->toolTip(), HlavTestAccess::Menus(*form).MenuOpen->toolTip());
+        EXPECT_FALSE(HlavTestAccess::Controls(*form).ButtonRead->toolTip().isEmpty());
     }
     form->MenuLanguageClick(0);
-    EXPECT_EQ(form->Menus.MenuLanguage->menuAction()->toolTip(), "Language");
-    EXPECT_EQ(form->Menus.MenuLanguage->menuAction()->statusTip(), "Set English or German or French");
-    EXPECT_EQ(form->CheckBoxProgHnedControl->toolTip(), "Programing at once after change");
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuLanguage->menuAction()->toolTip(), "Language");
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuLanguage->menuAction()->statusTip(), "Set English or German or French");
+    EXPECT_EQ(HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->toolTip(), "Programing at once after change");
 }
 
 TEST_F(MenuCommands, ShortcutsOfTheLayout)
 {
     auto form = Start();
-    EXPECT_EQ(form->Menus.MenuZpet->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(form->Menus.MenuZnovu->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    EXPECT_EQ(form->Menus.MenuToolsMinus->shortcut(), QKeySequence(Qt::Key_F4));
-    EXPECT_EQ(form->Menus.MenuToolsPlus->shortcut(), QKeySequence(Qt::Key_F5));
-    EXPECT_EQ(form->Menus.MenuLadeniOn->shortcut(), QKeySequence(Qt::Key_F6));
-    EXPECT_EQ(form->Menus.MenuInterpol->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
-    EXPECT_EQ(form->Menus.MenuContens->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuZpet->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuZnovu->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuToolsMinus->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuToolsPlus->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuLadeniOn->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuInterpol->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuContens->shortcut(), QKeySequence(Qt::Key_F1));
     // The transfer items show their keys.
-    EXPECT_EQ(form->Menus.MenuRead->shortcut(), QKeySequence(Qt::Key_F7));
-    EXPECT_EQ(form->Menus.MenuVerify->shortcut(), QKeySequence(Qt::Key_F8));
-    EXPECT_EQ(form->Menus.MenuProgram->shortcut(), QKeySequence(Qt::Key_F9));
-    EXPECT_FALSE(form->Menus.MenuMonitorStore->isEnabled());
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuRead->shortcut(), QKeySequence(Qt::Key_F7));
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuVerify->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuProgram->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_FALSE(HlavTestAccess::Menus(*form).MenuMonitorStore->isEnabled());
 }
 
 // The File menu's commands carry their keys.
@@ -125,12 +126,12 @@ TEST_F(MenuCommands, ToolBarTextsFollowTheLanguage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
         form->MenuLanguageClick(c.language);
-        EXPECT_EQ(form->SpeedButtonNew->text(), Utf8(c.newText));
-        EXPECT_EQ(form->SpeedButtonOpen->text(), Utf8(c.open));
-        EXPECT_EQ(form->SpeedButtonSave->text(), Utf8(c.save));
-        EXPECT_EQ(form->SpeedButtonPrint->text(), Utf8(c.print));
-        EXPECT_EQ(form->SpeedButtonZpet->text(), Utf8(c.undo));
-        EXPECT_EQ(form->SpeedButtonZnovu->text(), Utf8(c.redo));
+        EXPECT_EQ(HlavTestAccess::Controls(*form).SpeedButtonNew->text(), Utf8(c.newText));
+        EXPECT_EQ(HlavTestAccess::Controls(*form).SpeedButtonOpen->text(), Utf8(c.open));
+        EXPECT_EQ(HlavTestAccess::Controls(*form).SpeedButtonSave->text(), Utf8(c.save));
+        EXPECT_EQ(HlavTestAccess::Controls(*form).SpeedButtonPrint->text(), Utf8(c.print));
+        EXPECT_EQ(HlavTestAccess::Controls(*form).SpeedButtonZpet->text(), Utf8(c.undo));
+        EXPECT_EQ(HlavTestAccess::Controls(*form).SpeedButtonZnovu->text(), Utf8(c.redo));
     }
 }
 
@@ -143,44 +144,44 @@ TEST_F(MenuCommands, ControlsFollowTheLinkState)
     };
     // The gauge holds a progress outside its range at the nearer end.
     for (const Case c : {Case{5, 5}, Case{20, 14}, Case{-3, 0}, Case{14, 14}}) {
-        form->Link.Display.Progress = c.progress;
-        form->UpdateControls();
-        EXPECT_EQ(form->CGaugeProgram->value(), c.shown) << c.progress;
-        EXPECT_EQ(form->CGaugeProgram->maximum(), 14);
+        HlavTestAccess::Link(*form).Display.Progress = c.progress;
+        HlavTestAccess::UpdateControls(*form);
+        EXPECT_EQ(HlavTestAccess::Controls(*form).CGaugeProgram->value(), c.shown) << c.progress;
+        EXPECT_EQ(HlavTestAccess::Controls(*form).CGaugeProgram->maximum(), 14);
     }
     form->show();
-    form->Link.Display.Text = QStringLiteral("Program error!");
-    form->Link.Display.Colour = tc::clRed;
-    form->Link.Display.LabelVisible = true;
-    form->Link.Display.GaugeVisible = true;
-    form->Labels.LabelSpojeniVisible = true;
-    form->LabelCom = QStringLiteral("COM= COM4");
-    form->UndoEnabled = true;
-    form->RedoEnabled = false;
-    form->CheckBoxProgHned = true;
-    form->UpdateControls();
-    EXPECT_EQ(form->LabelHlaseni->text(), "Program error!");
-    EXPECT_TRUE(form->LabelHlaseni->isVisible());
-    EXPECT_EQ(form->LabelHlaseni->palette().color(QPalette::Window), QColor(255, 0, 0));
-    EXPECT_TRUE(form->CGaugeProgram->isVisible());
-    EXPECT_TRUE(form->LabelSpojeni->isVisible());
-    EXPECT_EQ(form->LabelComPort->text(), "COM= COM4");
-    EXPECT_TRUE(form->SpeedButtonZpet->isEnabled());
-    EXPECT_FALSE(form->SpeedButtonZnovu->isEnabled());
-    EXPECT_TRUE(form->Menus.MenuZpet->isEnabled());
-    EXPECT_TRUE(form->CheckBoxProgHnedControl->isChecked());
-    EXPECT_FALSE(form->StatusBar1->PanelText(TStatusBar1::PanelVersion).isEmpty());
-    EXPECT_EQ(form->StatusBar1->PanelText(TStatusBar1::PanelStatus), "not connected");
+    HlavTestAccess::Link(*form).Display.Text = QStringLiteral("Program error!");
+    HlavTestAccess::Link(*form).Display.Colour = tc::clRed;
+    HlavTestAccess::Link(*form).Display.LabelVisible = true;
+    HlavTestAccess::Link(*form).Display.GaugeVisible = true;
+    HlavTestAccess::Labels(*form).LabelSpojeniVisible = true;
+    HlavTestAccess::Status(*form).LabelCom = QStringLiteral("COM= COM4");
+    HlavTestAccess::States(*form).UndoEnabled = true;
+    HlavTestAccess::States(*form).RedoEnabled = false;
+    HlavTestAccess::States(*form).CheckBoxProgHned = true;
+    HlavTestAccess::UpdateControls(*form);
+    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelHlaseni->text(), "Program error!");
+    EXPECT_TRUE(HlavTestAccess::Controls(*form).LabelHlaseni->isVisible());
+    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelHlaseni->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_TRUE(HlavTestAccess::Controls(*form).CGaugeProgram->isVisible());
+    EXPECT_TRUE(HlavTestAccess::Controls(*form).LabelSpojeni->isVisible());
+    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelComPort->text(), "COM= COM4");
+    EXPECT_TRUE(HlavTestAccess::Controls(*form).SpeedButtonZpet->isEnabled());
+    EXPECT_FALSE(HlavTestAccess::Controls(*form).SpeedButtonZnovu->isEnabled());
+    EXPECT_TRUE(HlavTestAccess::Menus(*form).MenuZpet->isEnabled());
+    EXPECT_TRUE(HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->isChecked());
+    EXPECT_FALSE(HlavTestAccess::Controls(*form).StatusBar1->PanelText(TStatusBar1::PanelVersion).isEmpty());
+    EXPECT_EQ(HlavTestAccess::Controls(*form).StatusBar1->PanelText(TStatusBar1::PanelStatus), "not connected");
 
     // The check box writes the flag the undo history reads.
-    form->CheckBoxProgHnedControl->setChecked(false);
-    EXPECT_FALSE(form->CheckBoxProgHned);
+    HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->setChecked(false);
+    EXPECT_FALSE(HlavTestAccess::States(*form).CheckBoxProgHned);
 
-    form->Link.Display.LabelVisible = false;
-    form->Labels.LabelSpojeniVisible = false;
-    form->UpdateControls();
-    EXPECT_FALSE(form->LabelHlaseni->isVisible());
-    EXPECT_FALSE(form->LabelSpojeni->isVisible());
+    HlavTestAccess::Link(*form).Display.LabelVisible = false;
+    HlavTestAccess::Labels(*form).LabelSpojeniVisible = false;
+    HlavTestAccess::UpdateControls(*form);
+    EXPECT_FALSE(HlavTestAccess::Controls(*form).LabelHlaseni->isVisible());
+    EXPECT_FALSE(HlavTestAccess::Controls(*form).LabelSpojeni->isVisible());
     form->hide();
 }
 
@@ -207,17 +208,17 @@ TEST_F(MenuCommands, InjectionModeItemsCopyAndResampleAsTheModeWas)
 TEST_F(MenuCommands, ExternalMonitorItems)
 {
     auto form = Start();
-    form->Menus.MenuMonitorView->trigger();
-    form->Menus.MenuMonitorLoad->trigger();
-    form->Menus.MenuMonitorSet1->trigger();
-    form->Menus.MenuMonitorSet2->trigger();
-    form->Menus.MenuMonitorSet3->trigger();
-    form->Menus.MenuMonitorSet0->trigger();
+    HlavTestAccess::Menus(*form).MenuMonitorView->trigger();
+    HlavTestAccess::Menus(*form).MenuMonitorLoad->trigger();
+    HlavTestAccess::Menus(*form).MenuMonitorSet1->trigger();
+    HlavTestAccess::Menus(*form).MenuMonitorSet2->trigger();
+    HlavTestAccess::Menus(*form).MenuMonitorSet3->trigger();
+    HlavTestAccess::Menus(*form).MenuMonitorSet0->trigger();
     EXPECT_EQ(form->MonitorModes, (std::vector<int>{0, 1, -1, -2, -3, -1000}));
     // "Store monitor" does nothing until a layout was loaded.
     form->MenuExtMonStoreClick();
     EXPECT_EQ(form->Stored, 0);
-    form->MonitorLayoutLoaded = 1;
+    HlavTestAccess::MonitorLayoutLoaded(*form) = 1;
     form->MenuExtMonStoreClick();
     EXPECT_EQ(form->Stored, 1);
 }
@@ -227,14 +228,14 @@ TEST_F(MenuCommands, MissingManualNamesTheManualOfTheLanguage)
     auto form = Start();
     for (int language : {0, 3}) {
         form->MenuLanguageClick(language);
-        const QString name = form->Lang.MessageSlots[msg::Manual];
-        ASSERT_FALSE(QFile::exists(form->ManualPath()));
+        const QString name = HlavTestAccess::Lang(*form).MessageSlots[msg::Manual];
+        ASSERT_FALSE(QFile::exists(HlavTestAccess::ManualPath(*form)));
         boxes.clear();
         form->MenuContensClick();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].text.contains(name)) << boxes[0].text.toStdString();
     }
-    EXPECT_EQ(form->Lang.MessageSlots[msg::Manual], "Torvik_cz.pdf");
+    EXPECT_EQ(HlavTestAccess::Lang(*form).MessageSlots[msg::Manual], "Torvik_cz.pdf");
 }
 
 TEST_F(MenuCommands, DroppedParameterFileOpensAsAWholeFile)
@@ -244,8 +245,8 @@ TEST_F(MenuCommands, DroppedParameterFileOpensAsAWholeFile)
     ASSERT_TRUE(files.isValid());
     // A parameter file written by the program itself.
     const QString saved = files.path() + QStringLiteral("/Tuned.VRT");
-    form->FileGlue.SaveDialogOverride = [&](const QString &, int) { return std::optional<QString>(saved); };
-    form->Menus.MenuSave->trigger();
+    HlavTestAccess::SaveDialogAnswer(*form) = [&](const QString &, int) { return std::optional<QString>(saved); };
+    HlavTestAccess::Menus(*form).MenuSave->trigger();
     ASSERT_TRUE(QFile::exists(saved));
     const QString text = files.path() + QStringLiteral("/notes.txt");
     {
@@ -256,19 +257,19 @@ TEST_F(MenuCommands, DroppedParameterFileOpensAsAWholeFile)
     const QString folder = files.path() + QStringLiteral("/folder.vrt");
     ASSERT_TRUE(QDir().mkdir(folder));
 
-    EXPECT_EQ(TFormHlav::PickDroppedFile({text, folder, saved}), saved);
-    EXPECT_FALSE(TFormHlav::PickDroppedFile({text, folder}).has_value());
-    EXPECT_FALSE(TFormHlav::PickDroppedFile({}).has_value());
+    EXPECT_EQ(HlavTestAccess::PickDroppedFile({text, folder, saved}), saved);
+    EXPECT_FALSE(HlavTestAccess::PickDroppedFile({text, folder}).has_value());
+    EXPECT_FALSE(HlavTestAccess::PickDroppedFile({}).has_value());
 
     // A new set first, so that the open is seen.
-    form->Lang.MessageSlots[msg::FileName].clear();
-    form->Settings.Recent = RecentFileList{};
+    HlavTestAccess::Lang(*form).MessageSlots[msg::FileName].clear();
+    HlavTestAccess::Settings(*form).Recent = RecentFileList{};
     boxes.clear();
     EXPECT_TRUE(form->DropFiles({text, saved}));
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(form->Settings.OpenDialogFileName, saved);
-    EXPECT_EQ(form->Settings.SaveDialogFileName, saved);
-    EXPECT_EQ(form->Settings.Recent.MenuHistoryFiles[0], saved);
+    EXPECT_EQ(HlavTestAccess::Settings(*form).OpenDialogFileName, saved);
+    EXPECT_EQ(HlavTestAccess::Settings(*form).SaveDialogFileName, saved);
+    EXPECT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryFiles[0], saved);
     EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("Tuned")));
 
     EXPECT_FALSE(form->DropFiles({text, folder}));
@@ -277,23 +278,23 @@ TEST_F(MenuCommands, DroppedParameterFileOpensAsAWholeFile)
 TEST_F(MenuCommands, TuningSwitchAndModeChecksFollowThePages)
 {
     auto form = Start();
-    if (!form->Tuning() || !form->Injection())
+    if (!HlavTestAccess::Tuning(*form) || !HlavTestAccess::Injection(*form))
         GTEST_SKIP() << "the Tuning or Injection page is not built";
     // F6 toggles the switch and the menu's check mark together.
-    const bool before = form->TuningSwitchOn();
-    form->Menus.MenuLadeniOn->trigger();
-    EXPECT_NE(form->TuningSwitchOn(), before);
-    EXPECT_EQ(form->Menus.MenuLadeniOn->isChecked(), form->TuningSwitchOn());
-    EXPECT_EQ(form->CheckBoxLadeniOn, form->TuningSwitchOn());
+    const bool before = HlavTestAccess::TuningSwitchOn(*form);
+    HlavTestAccess::Menus(*form).MenuLadeniOn->trigger();
+    EXPECT_NE(HlavTestAccess::TuningSwitchOn(*form), before);
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuLadeniOn->isChecked(), HlavTestAccess::TuningSwitchOn(*form));
+    EXPECT_EQ(HlavTestAccess::States(*form).CheckBoxLadeniOn, HlavTestAccess::TuningSwitchOn(*form));
     form->MenuLadeniOnClick();
-    EXPECT_EQ(form->TuningSwitchOn(), before);
-    EXPECT_EQ(form->Menus.MenuLadeniOn->isChecked(), before);
+    EXPECT_EQ(HlavTestAccess::TuningSwitchOn(*form), before);
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuLadeniOn->isChecked(), before);
 
     // The injection-mode items are checked as the mode is.
     form->Menu_Jet123StejnyClick();
-    EXPECT_TRUE(form->Menus.Menu_Jet123Stejny->isChecked());
-    EXPECT_FALSE(form->Menus.Menu_Jet123Normal->isChecked());
+    EXPECT_TRUE(HlavTestAccess::Menus(*form).Menu_Jet123Stejny->isChecked());
+    EXPECT_FALSE(HlavTestAccess::Menus(*form).Menu_Jet123Normal->isChecked());
     form->Menu_Jet123CoupledClick();
-    EXPECT_TRUE(form->Menus.Menu_Jet123Coupled->isChecked());
-    EXPECT_FALSE(form->Menus.Menu_Jet123Stejny->isChecked());
+    EXPECT_TRUE(HlavTestAccess::Menus(*form).Menu_Jet123Coupled->isChecked());
+    EXPECT_FALSE(HlavTestAccess::Menus(*form).Menu_Jet123Stejny->isChecked());
 }

@@ -2,6 +2,7 @@
 // collected instead of shown.
 #pragma once
 
+#include "hlav_test_access.h"
 #include "mainwindow/hlav.h"
 #include "platform/messages.h"
 #include "texts/lngstr.h"
@@ -46,7 +47,7 @@ protected:
     std::unique_ptr<RecordingForm> Start()
     {
         auto form = std::make_unique<RecordingForm>();
-        form->Arguments = {};
+        HlavTestAccess::Arguments(*form) = {};
         form->Params.ComPort = -2;
         form->FormCreate();
         return form;

@@ -1,6 +1,7 @@
 // What the window's pages and commands put into the image: only what the
 // user changed, once, and nothing that the program's own fills and page
 // switches fire.
+#include "hlav_test_access.h"
 #include "edit_window_rig.h"
 
 #include "params/param_convert.h"
@@ -30,8 +31,8 @@ QString WriteFileWith(TFormHlav &form, const QString &path, std::initializer_lis
 
 void OpenFile(TFormHlav &form, const QString &path)
 {
-    form.FileGlue.OpenDialogOverride = [path](const QString &) { return std::optional<QString>(path); };
-    form.Menus.MenuOpen->trigger();
+    HlavTestAccess::OpenDialogAnswer(form) = [path](const QString &) { return std::optional<QString>(path); };
+    HlavTestAccess::Menus(form).MenuOpen->trigger();
     QApplication::processEvents();
 }
 
@@ -51,13 +52,13 @@ TEST_F(PageCommits, ModeBytesOutsideTheChoicesSurviveACommitOfTheirPage)
         form->Params.Image.SetByte(b.index, 9);
     ValidateParams(form->Params);
     const DeviceImage loaded = form->Params.Image;
-    form->RefreshPages();
-    form->RecordToPagesAll();
-    History().Reset(form->UndoCtx);
+    HlavTestAccess::RefreshPages(*form);
+    HlavTestAccess::RecordToPagesAll(*form);
+    History().Reset(HlavTestAccess::UndoCtx(*form));
     for (const Byte &b : bytes) {
         SCOPED_TRACE(b.index);
         ShowPage(b.page);
-        form->CommitEditNow();
+        HlavTestAccess::CommitEditNow(*form);
         EXPECT_EQ(form->Params.Image.Byte(b.index), loaded.Byte(b.index));
         EXPECT_NE(form->Params.Image.Byte(b.index), 0xFF);
     }
@@ -78,7 +79,7 @@ TEST_F(PageCommits, ACommandChangesTheImageOnceWithTheInjectionMaps)
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 15; ++c)
             inj2.Data.Values[size_t(inj2.CellIndex(c, r))] = 10 * (1000 + 100 * r + 10 * c);
-    form->CommitEditNow();
+    HlavTestAccess::CommitEditNow(*form);
     const DeviceImage normal = form->Params.Image;
 
     form->Menu_Jet123CoupledClick();
@@ -131,14 +132,14 @@ TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsAndProgramsWhatWaits)
         const uint8_t dwell = form->Params.Image.Byte(954);
         c.edit();
         ASSERT_EQ(form->Params.Image.Byte(954), dwell) << "the edit waits";
-        QTest::mouseClick(form->CheckBoxProgHnedControl, Qt::LeftButton, {},
-                          QPoint(8, form->CheckBoxProgHnedControl->height() / 2));
+        QTest::mouseClick(HlavTestAccess::Controls(*form).CheckBoxProgHnedControl, Qt::LeftButton, {},
+                          QPoint(8, HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->height() / 2));
         QApplication::processEvents();
-        EXPECT_TRUE(form->CheckBoxProgHned);
+        EXPECT_TRUE(HlavTestAccess::States(*form).CheckBoxProgHned);
         EXPECT_EQ(form->Params.Image.Byte(954), dwell + 1);
-        EXPECT_TRUE(form->UndoEnabled);
-        EXPECT_EQ(form->Link.TransferMode, kTransferProgram) << "the change goes to the unit";
-        EXPECT_EQ(form->Link.BlocksToProgram[954 / 150 + 1], 1);
+        EXPECT_TRUE(HlavTestAccess::States(*form).UndoEnabled);
+        EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferProgram) << "the change goes to the unit";
+        EXPECT_EQ(HlavTestAccess::Link(*form).BlocksToProgram[954 / 150 + 1], 1);
         form.reset();
     }
 }
@@ -153,8 +154,8 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
         {"N2O page with the cursor in an edit",
          [this] {
              form->Params.Image.SetByte(1361, 3);  // power out 2: N2O
-             form->RefreshPages();
-             form->RecordToPagesAll();
+             HlavTestAccess::RefreshPages(*form);
+             HlavTestAccess::RecordToPagesAll(*form);
              ShowPage(PgN2O);
              TypeInto("EditGasD", QString());
          }},
@@ -174,12 +175,12 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
         const QString path = WriteFileWith(*form, dir.filePath(QStringLiteral("loaded.vrt")),
                                            {{1361, 0}, {AdrbInjectionMode, 2}, {1016, 255}});
         c.prepare();
-        History().Reset(form->UndoCtx);
+        History().Reset(HlavTestAccess::UndoCtx(*form));
         OpenFile(*form, path);
         EXPECT_EQ(form->Params.Image.Byte(1016), 255) << "as the file holds it";
         EXPECT_EQ(form->Params.Image.Byte(AdrbInjectionMode), 2);
         EXPECT_FALSE(History().CanUndo()) << "opening records no undo step";
-        EXPECT_FALSE(form->PageControl1->isTabVisible(PgN2O));
+        EXPECT_FALSE(HlavTestAccess::Controls(*form).PageControl1->isTabVisible(PgN2O));
         EXPECT_EQ(form->TabInjection()->CurrentIndex, 0);
         form.reset();
     }

@@ -1,3 +1,4 @@
+#include "hlav_test_access.h"
 #include "mainwindow/print_form.h"
 #include "pages/page_n2o.h"
 #include "pages/pages.h"
@@ -313,12 +314,12 @@ using PrintWindow = MainFormTest;
 TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
 {
     auto form = Start();
-    QTabWidget *tabs = form->PageControl1;
-    QWidget *n2o = form->Pages->PageSheets[PgN2O];
+    QTabWidget *tabs = HlavTestAccess::Controls(*form).PageControl1;
+    QWidget *n2o = HlavTestAccess::Pages(*form)->PageSheets[PgN2O];
     ASSERT_NE(n2o, nullptr);
     // Power out 2 set to anything but the N2O mode.
     form->Params.Record.PowerOut[1].OutMode = 0;
-    UpdateN2OTabVisibility(*form->Pages);
+    UpdateN2OTabVisibility(*HlavTestAccess::Pages(*form));
     ASSERT_FALSE(tabs->isTabVisible(tabs->indexOf(n2o)));
     std::vector<bool> before;
     for (int i = 0; i < tabs->count(); ++i)
@@ -329,7 +330,7 @@ TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
-    PrintFormContext ctx = form->PrintContext();
+    PrintFormContext ctx = HlavTestAccess::PrintContext(*form);
     ASSERT_TRUE(PrintMainForm(ctx, printer));
 
     std::vector<bool> after;
@@ -345,7 +346,7 @@ TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
 TEST_F(PrintWindow, PrintModeHidesTheSpinnersAndGauges)
 {
     auto form = Start();
-    PrintFormContext ctx = form->PrintContext();
+    PrintFormContext ctx = HlavTestAccess::PrintContext(*form);
     const std::vector<QWidget *> &hidden = ctx.Controls.Hidden;
     int found = 0;
     for (const char *name :

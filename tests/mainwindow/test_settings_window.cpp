@@ -1,3 +1,4 @@
+#include "hlav_test_access.h"
 #include "test_menus_rig.h"
 #include "texts/message_slots.h"
 
@@ -20,12 +21,12 @@ TEST_F(SettingsWindow, StoredAtCloseAndReadAtTheNextStart)
     QString dataFolder;
     {
         auto form = Start();
-        dataFolder = form->Folders.DataFolder;
+        dataFolder = HlavTestAccess::Folders(*form).DataFolder;
         form->MenuLanguageClick(3);
         form->Params.ComPort = 4;
-        form->Settings.Recent = RecentFileList{};
-        AddRecentFile(form->Settings.Recent, QStringLiteral("/tmp/one.vrt"));
-        AddRecentFile(form->Settings.Recent, QStringLiteral("/tmp/two.vrt"));
+        HlavTestAccess::Settings(*form).Recent = RecentFileList{};
+        AddRecentFile(HlavTestAccess::Settings(*form).Recent, QStringLiteral("/tmp/one.vrt"));
+        AddRecentFile(HlavTestAccess::Settings(*form).Recent, QStringLiteral("/tmp/two.vrt"));
         // The close takes the page into the image from the record.
         form->Params.Record.AdvanceBase = 9;
         form->Params.Image.SetByte(AdrbBaseAdvance, 9);
@@ -38,27 +39,27 @@ TEST_F(SettingsWindow, StoredAtCloseAndReadAtTheNextStart)
     auto form = Start();
     EXPECT_EQ(LanguageIndex, 3);
     EXPECT_EQ(form->Params.ComPort, 4);
-    EXPECT_EQ(form->Settings.Recent.MenuHistoryFiles[0], "/tmp/two.vrt");
-    EXPECT_EQ(form->Settings.Recent.MenuHistoryFiles[1], "/tmp/one.vrt");
+    EXPECT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryFiles[0], "/tmp/two.vrt");
+    EXPECT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryFiles[1], "/tmp/one.vrt");
     // The recent-file item shows the older file.
-    EXPECT_TRUE(form->Menus.MenuHistory[1]->isVisible());
-    EXPECT_TRUE(form->Menus.MenuHistory[1]->text().contains(QStringLiteral("one")));
-    EXPECT_FALSE(form->Menus.MenuHistory[2]->isVisible());
+    EXPECT_TRUE(HlavTestAccess::Menus(*form).MenuHistory[1]->isVisible());
+    EXPECT_TRUE(HlavTestAccess::Menus(*form).MenuHistory[1]->text().contains(QStringLiteral("one")));
+    EXPECT_FALSE(HlavTestAccess::Menus(*form).MenuHistory[2]->isVisible());
     EXPECT_EQ(form->Params.Image.Byte(AdrbBaseAdvance), 9);
     // The menus came up in the stored language.
-    EXPECT_EQ(form->Menus.MenuRead->text(), QString::fromUtf8("Cí&st"));
+    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuRead->text(), QString::fromUtf8("Cí&st"));
 }
 
 TEST_F(SettingsWindow, TestModeMarkerIsReadAtStart)
 {
     {
         auto probe = Start();
-        QFile marker(DiagnosticMarkerPath(probe->Folders));
+        QFile marker(DiagnosticMarkerPath(HlavTestAccess::Folders(*probe)));
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
         marker.write("x DIAG_UNLOCK y");
     }
     auto form = Start();
-    EXPECT_EQ(form->Settings.DiagnosticMode, 1);
+    EXPECT_EQ(HlavTestAccess::Settings(*form).DiagnosticMode, 1);
 }
 
 // Paths in any script and of any length come back from the settings as they
@@ -79,12 +80,12 @@ TEST_F(SettingsWindow, RecentFilesInNonLatinAndLongPathsReopenAfterARestart)
     QString dataFolder;
     {
         auto form = Start();
-        dataFolder = form->Folders.DataFolder;
+        dataFolder = HlavTestAccess::Folders(*form).DataFolder;
         for (const QString &path : {near, far}) {
-            form->FileGlue.SaveDialogOverride = [path](const QString &, int) {
+            HlavTestAccess::SaveDialogAnswer(*form) = [path](const QString &, int) {
                 return std::optional<QString>(path);
             };
-            form->Menus.MenuSave->trigger();
+            HlavTestAccess::Menus(*form).MenuSave->trigger();
             ASSERT_TRUE(QFile::exists(path));
         }
         form->FormClose();
@@ -94,18 +95,18 @@ TEST_F(SettingsWindow, RecentFilesInNonLatinAndLongPathsReopenAfterARestart)
     EXPECT_TRUE(ini.readAll().contains(("MenuHistory01=" + near).toUtf8()));
 
     auto form = Start();
-    ASSERT_EQ(form->Settings.Recent.MenuHistoryCount, 2);
-    EXPECT_EQ(form->Settings.Recent.MenuHistoryFiles[0], far);
-    EXPECT_EQ(form->Settings.IniFileDir, far);
-    EXPECT_EQ(form->Lang.MessageSlots[msg::FileName], far);
+    ASSERT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryCount, 2);
+    EXPECT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryFiles[0], far);
+    EXPECT_EQ(HlavTestAccess::Settings(*form).IniFileDir, far);
+    EXPECT_EQ(HlavTestAccess::Lang(*form).MessageSlots[msg::FileName], far);
     boxes.clear();
     // Item 1 is the file used before the last one; each open puts its file
     // on top, so the item names the other file then.
     for (const QString &expected : {near, far}) {
-        form->Menus.MenuHistory[1]->trigger();
+        HlavTestAccess::Menus(*form).MenuHistory[1]->trigger();
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text.toStdString());
-        EXPECT_EQ(form->Lang.MessageSlots[msg::FileName], expected);
-        EXPECT_EQ(form->Settings.Recent.MenuHistoryFiles[0], expected);
+        EXPECT_EQ(HlavTestAccess::Lang(*form).MessageSlots[msg::FileName], expected);
+        EXPECT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryFiles[0], expected);
         EXPECT_TRUE(form->windowTitle().endsWith(expected));
     }
 }
@@ -138,7 +139,7 @@ std::string Differences(const DeviceImage &a, const DeviceImage &b)
 
 bool AnyBlockFlagged(const TFormHlav &form)
 {
-    for (uint8_t b : form.Link.BlocksToProgram)
+    for (uint8_t b : HlavTestAccess::Link(form).BlocksToProgram)
         if (b)
             return true;
     return false;

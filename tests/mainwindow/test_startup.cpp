@@ -1,3 +1,4 @@
+#include "hlav_test_access.h"
 #include "extmonitor/CIDList.h"
 #include "extmonitor/ExtMon.h"
 #include "extmonitor/IndiProp.h"
@@ -31,7 +32,7 @@ protected:
     std::unique_ptr<TFormHlav> Start(const QStringList &args)
     {
         auto form = std::make_unique<TFormHlav>();
-        form->Arguments = args;
+        HlavTestAccess::Arguments(*form) = args;
         form->FormCreate();
         return form;
     }
@@ -45,8 +46,8 @@ TEST_F(StartUp, CaptionAndDataFolderOfAFreshStart)
 {
     auto form = Start({});
     EXPECT_EQ(form->windowTitle(), QStringLiteral("  Torvik       "));
-    EXPECT_EQ(form->Folders.DataFolder, dir.path() + QStringLiteral("/Marvolen/Torvik/90/"));
-    EXPECT_TRUE(form->DefaultFileName.endsWith(QStringLiteral("/data.vrt")));
+    EXPECT_EQ(HlavTestAccess::Folders(*form).DataFolder, dir.path() + QStringLiteral("/Marvolen/Torvik/90/"));
+    EXPECT_TRUE(HlavTestAccess::DefaultFileName(*form).endsWith(QStringLiteral("/data.vrt")));
     EXPECT_EQ(form->Params.ComPort, 1);
     EXPECT_EQ(form->Params.Image.Byte(950), 0);
 }
@@ -63,7 +64,7 @@ TEST_F(StartUp, CommandLineWordChoosesTheLanguageExactly)
         LanguageIndex = 3;
         auto form = Start({QString::fromLatin1(c.word)});
         EXPECT_EQ(LanguageIndex, c.language) << c.word;
-        EXPECT_EQ(form->Lang.MessageSlots[msg::Manual],
+        EXPECT_EQ(HlavTestAccess::Lang(*form).MessageSlots[msg::Manual],
                   QString::fromLatin1(std::array{"Torvik_en.pdf", "Torvik_de.pdf", "Torvik_fr.pdf",
                                                  "Torvik_cz.pdf"}[size_t(c.language)]))
             << c.word;
@@ -73,14 +74,14 @@ TEST_F(StartUp, CommandLineWordChoosesTheLanguageExactly)
 TEST_F(StartUp, TheFirstTickComesOnlyFromTheEventLoop)
 {
     auto form = Start({});
-    EXPECT_EQ(form->Link.TickCount, 0);
-    EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->Timer1->interval(), 55);
+    EXPECT_EQ(HlavTestAccess::Link(*form).TickCount, 0);
+    EXPECT_TRUE(HlavTestAccess::Timer1(*form)->isActive());
+    EXPECT_EQ(HlavTestAccess::Timer1(*form)->interval(), 55);
     QElapsedTimer t;
     t.start();
-    while (form->Link.TickCount == 0 && t.elapsed() < 5000)
+    while (HlavTestAccess::Link(*form).TickCount == 0 && t.elapsed() < 5000)
         QTest::qWait(20);
-    EXPECT_GE(form->Link.TickCount, 1);
+    EXPECT_GE(HlavTestAccess::Link(*form).TickCount, 1);
 }
 
 TEST_F(StartUp, FormsAreCreatedInTheirOrder)
@@ -95,8 +96,8 @@ TEST_F(StartUp, FormsAreCreatedInTheirOrder)
     EXPECT_NE(dynamic_cast<TTFormIndiProp *>(order[4]), nullptr);
     // The main form's start-up has run before the other forms exist; then
     // it is handed the monitor and the About box, the monitor the picker.
-    EXPECT_TRUE(forms.FormHlav->FormCreated);
-    EXPECT_EQ(forms.FormHlav->FormEM, forms.FormEM);
+    EXPECT_TRUE(HlavTestAccess::FormCreated(*forms.FormHlav));
+    EXPECT_EQ(forms.FormHlav->ExtMon.FormEM, forms.FormEM);
     EXPECT_EQ(forms.FormHlav->FormAbout, forms.FormAbout);
     EXPECT_EQ(forms.FormEM->FormCIDList, forms.FormCIDList);
     DestroyForms(forms);

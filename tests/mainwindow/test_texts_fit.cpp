@@ -7,6 +7,7 @@
 // is saved as a PNG in the build folder (texts_fit/) so that a person can
 // look at them. The external monitor's dialogs are checked the same way in
 // the monitor's tests.
+#include "hlav_test_access.h"
 #include "../support/texts_fit_report.h"
 #include "link/live.h"
 #include "mainwindow/About.h"
@@ -122,12 +123,12 @@ protected:
     std::unique_ptr<RecordingForm> StartIn(int language)
     {
         auto form = std::make_unique<RecordingForm>();
-        form->Arguments = {QString::fromLatin1(kLanguageWords[language])};
+        HlavTestAccess::Arguments(*form) = {QString::fromLatin1(kLanguageWords[language])};
         form->Params.ComPort = -2;
         form->FormCreate();
         // The test shows the frames itself; no tick changes the window
         // between a frame and its check.
-        form->Timer1->stop();
+        HlavTestAccess::Timer1(*form)->stop();
         form->show();
         QCoreApplication::processEvents();
         return form;
@@ -137,11 +138,11 @@ protected:
     void CheckPages(TFormHlav &form, const QString &where, const QString &tag = QString())
     {
         for (int page = 0; page < PageCount; ++page) {
-            form.ShowPage(page);
-            form.Pages->ShowLivePage();
-            form.UpdateControls();
+            HlavTestAccess::ShowPage(form, page);
+            HlavTestAccess::Pages(form)->ShowLivePage();
+            HlavTestAccess::UpdateControls(form);
             Settle(form);
-            QWidget *sheet = form.Pages->PageSheets[size_t(page)];
+            QWidget *sheet = HlavTestAccess::Pages(form)->PageSheets[size_t(page)];
             report.Check(&form, where + QStringLiteral(" page %1").arg(page), sheet,
                          QSize(kSheetClientWidth, kSheetClientHeight));
             if (!tag.isEmpty())
@@ -214,10 +215,10 @@ void ApplyPageState(TFormHlav &form, const PageState &state)
     state.Set(form.Params.Record);
     RecordToImage(form.Params);
     ImageToRecord(form.Params);
-    form.RecordToPagesAll();
-    if (TTab *tab = form.Pages->TabInjection) {
+    HlavTestAccess::RecordToPagesAll(form);
+    if (TTab *tab = HlavTestAccess::Pages(form)->TabInjection) {
         tab->SelectTable(state.InjectionTable);
-        form.RecordToPagesAll();
+        HlavTestAccess::RecordToPagesAll(form);
     }
 }
 
@@ -253,7 +254,7 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
 
         // The live values at their widest, in the detailed representation,
         // with the page settings that show the most controls.
-        form->CheckBoxExtMonitor->setChecked(true);
+        HlavTestAccess::Controls(*form).CheckBoxExtMonitor->setChecked(true);
         bool firstState = true;
         for (const PageState &state : PageStates()) {
             ApplyPageState(*form, state);
@@ -262,9 +263,9 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
             for (auto &[name, frame] : WidestFrames()) {
                 if (!firstState && !firstFrame)
                     break;
-                ::DecodeMonitorFrame(form->LinkCtx, frame.Sealed());
-                ::DecodeMonitorFrame(form->LinkCtx, frame.Sealed());
-                form->UpdateControls();
+                ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), frame.Sealed());
+                ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), frame.Sealed());
+                HlavTestAccess::UpdateControls(*form);
                 CheckPages(*form, where + QLatin1Char(' ') + name,
                            firstFrame ? tag + QLatin1Char('_') + QString::fromLatin1(state.Name).right(1)
                                       : QString());
@@ -284,7 +285,7 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
         for (int code = 0; code <= 25; ++code) {
             Frame f(0x00);
             f.Byte(131, code).Byte(137, code);
-            ::DecodeMonitorFrame(form->LinkCtx, f.Sealed());
+            ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), f.Sealed());
             QCoreApplication::processEvents();
             report.Check(form.get(), tag + QStringLiteral(" tuning message %1").arg(code));
         }

@@ -1,6 +1,7 @@
 // Undo and redo through the window as a user reaches them: the change that
 // goes is always the one made last, whatever has the focus and whatever is
 // still waiting to be reported.
+#include "hlav_test_access.h"
 #include "edit_window_rig.h"
 #include "support/lib/sim_unit.h"
 #include "window_sim_step.h"
@@ -30,18 +31,18 @@ TEST_F(UndoWindow, UndoWithTheCursorInAnEditOfAnotherPageRestoresTheChange)
     // The cursor waits in the Test page's rpm edit.
     ShowPage(PgTest);
     TypeInto("EditTestRpm", QString());
-    form->SpeedButtonZpet->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
     QApplication::processEvents();
     EXPECT_EQ(form->Params.CurrentPage, PgBike) << "the page of the undone change";
     EXPECT_EQ(form->Params.Image.Byte(kDwellByte), dwell);
     EXPECT_EQ(Control<TEdit>("EditDwellTime")->text().remove(QLatin1Char(',')).toInt(), dwell * 100);
-    EXPECT_TRUE(form->RedoEnabled);
-    EXPECT_FALSE(form->UndoEnabled);
+    EXPECT_TRUE(HlavTestAccess::States(*form).RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).UndoEnabled);
 
-    form->SpeedButtonZnovu->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
     QApplication::processEvents();
     EXPECT_EQ(form->Params.Image.Byte(kDwellByte), 27);
-    EXPECT_FALSE(form->RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
 }
 
 TEST_F(UndoWindow, UndoRightAfterMapStepsTakesOnlyTheSteps)
@@ -60,21 +61,21 @@ TEST_F(UndoWindow, UndoRightAfterMapStepsTakesOnlyTheSteps)
     ASSERT_NE(stepped, twenty);
 
     // At once, before the steps were reported.
-    form->SpeedButtonZpet->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), twenty);
-    form->SpeedButtonZpet->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), ten);
-    form->SpeedButtonZnovu->click();
-    form->SpeedButtonZnovu->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
+    HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), stepped);
-    EXPECT_FALSE(form->RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
     // Nothing is left to be reported later.
     Tick(10);
     EXPECT_EQ(Cell(map, 2, 2), stepped);
-    EXPECT_FALSE(form->RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
 }
 
 TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
@@ -84,7 +85,7 @@ TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
         std::function<void(TFormHlav &)> command;
     };
     const Case cases[] = {
-        {"page switch", [](TFormHlav &f) { f.PageControl1->setCurrentIndex(PgBike); }},
+        {"page switch", [](TFormHlav &f) { HlavTestAccess::Controls(f).PageControl1->setCurrentIndex(PgBike); }},
         {"program", [](TFormHlav &f) { f.MenuProgramClick(); }},
         {"language", [](TFormHlav &f) { f.MenuLanguageClick(1); }},
         {"close", [](TFormHlav &f) { f.FormClose(); }},
@@ -117,15 +118,15 @@ protected:
     {
         EditWindowTest::SetUp();
         ASSERT_TRUE(sim.Start());
-        beforeCreate = [this](TFormHlav &f) { ASSERT_TRUE(sim.LinkAs(f.Folders.DataFolder, 1)); };
+        beforeCreate = [this](TFormHlav &f) { ASSERT_TRUE(sim.LinkAs(HlavTestAccess::Folders(f).DataFolder, 1)); };
     }
     void StartLinked()
     {
         Start(true);
         CountWindowFrames(*form, writes);
-        for (int i = 0; i < 60 && !(form->Link.Connected && form->Live.StatusState == 2); ++i)
+        for (int i = 0; i < 60 && !(HlavTestAccess::Link(*form).Connected && HlavTestAccess::Live(*form).StatusState == 2); ++i)
             UnitTick();
-        ASSERT_EQ(form->Link.Connected, 1);
+        ASSERT_EQ(HlavTestAccess::Link(*form).Connected, 1);
     }
     void UnitTick(int n = 1)
     {
@@ -177,7 +178,7 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
     auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     StartLinked();
     ShowPage(PgBike);
-    History().Reset(form->UndoCtx);
+    History().Reset(HlavTestAccess::UndoCtx(*form));
 
     std::vector<DeviceImage> states{form->Params.Image};
     size_t current = 0;
@@ -296,12 +297,12 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         } else if (kind < 77) {
             // A button that is off cannot be clicked (before anything was
             // recorded, a burst still waiting included).
-            if (!form->SpeedButtonZpet->isEnabled()) {
+            if (!HlavTestAccess::Controls(*form).SpeedButtonZpet->isEnabled()) {
                 log.push_back("undo (off)");
                 continue;
             }
             log.push_back("undo");
-            form->SpeedButtonZpet->click();
+            HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
             QApplication::processEvents();
             waiting = Waiting::None;
             if (current > 0)
@@ -309,12 +310,12 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
             expected = states[current];
             check("undo");
         } else if (kind < 85) {
-            if (!form->SpeedButtonZnovu->isEnabled()) {
+            if (!HlavTestAccess::Controls(*form).SpeedButtonZnovu->isEnabled()) {
                 log.push_back("redo (off)");
                 continue;
             }
             log.push_back("redo");
-            form->SpeedButtonZnovu->click();
+            HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
             QApplication::processEvents();
             waiting = Waiting::None;
             if (current + 1 < states.size())
@@ -360,7 +361,7 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         if (HasFatalFailure())
             return;
     }
-    EXPECT_FALSE(form->UndoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).UndoEnabled);
     while (current + 1 < states.size()) {
         form->SpeedButtonZnovuClick();
         ++current;
@@ -370,5 +371,5 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         if (HasFatalFailure())
             return;
     }
-    EXPECT_FALSE(form->RedoEnabled);
+    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
 }

@@ -3,6 +3,7 @@
 // before the next tick.
 #pragma once
 
+#include "hlav_test_access.h"
 #include "link/port.h"
 #include "mainwindow/hlav.h"
 #include "support/lib/sim_unit.h"
@@ -14,9 +15,9 @@
 // Stops the window's own timer and counts the frames it writes into `writes`.
 inline void CountWindowFrames(TFormHlav &form, int &writes)
 {
-    form.Timer1->stop();
-    form.LinkCtx.Write = [&form, &writes](const uint8_t *d, std::size_t n) {
-        const bool ok = PortWriteFrame(form.Port, d, n);
+    HlavTestAccess::Timer1(form)->stop();
+    HlavTestAccess::LinkCtx(form).Write = [&form, &writes](const uint8_t *d, std::size_t n) {
+        const bool ok = PortWriteFrame(HlavTestAccess::Port(form), d, n);
         writes += ok ? 1 : 0;
         return ok;
     };

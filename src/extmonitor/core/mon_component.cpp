@@ -5,8 +5,6 @@
 
 #include <type_traits>
 
-int MonitorDataArrived = 0;
-
 namespace {
 
 // The record's 27 words in file order.
@@ -189,6 +187,11 @@ const LiveValueDef *CMyComponent::Def() const
         if (&row.Lng == s)
             return &row;
     return &LiveValueTable[0];
+}
+
+int CMyComponent::DataArrived() const
+{
+    return group != nullptr && group->monitor != nullptr ? group->monitor->MonitorDataArrived : 0;
 }
 
 CMyObj::CMyObj()

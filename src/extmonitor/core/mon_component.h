@@ -8,6 +8,7 @@
 #pragma once
 
 #include "extmonitor/core/mon_canvas.h"
+#include "extmonitor/core/mon_members.h"
 #include "platform/tcolor.h"
 #include "texts/lngstr.h"
 
@@ -17,10 +18,6 @@
 
 struct LiveValueDef;
 class CMyGroup;
-
-// Set once live values have first changed; until then value items show red
-// placeholders and indicators their minimum.
-extern int MonitorDataArrived;
 
 // Windows virtual-key codes the monitor reacts to.
 namespace vk {
@@ -189,6 +186,10 @@ public:
 
     // v scaled and truncated toward zero.
     int Sc(int v) const { return int(float(v) * scale); }
+
+    // The MonitorDataArrived of the monitor whose group holds the item; 0
+    // for an item outside a group or in a group without a monitor.
+    int DataArrived() const;
 };
 
 // Base of the five layout item kinds: marker colour, selection frame and

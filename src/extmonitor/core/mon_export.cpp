@@ -199,5 +199,5 @@ void StoreMonitorSource(TMonImg &img)
     if (!img.Host ||
         !img.Host->RunSaveDialog(QStringLiteral("C++ file|*.cpp"), QStringLiteral("*.cpp"), path))
         return;
-    WriteMonitorSourceFile(img, path, GlobalDiagnosticMode != 0);
+    WriteMonitorSourceFile(img, path, img.Monitor.GlobalDiagnosticMode != 0);
 }

@@ -22,7 +22,7 @@ bool WriteMonitorSourceFile(const CMyGroup &place, const MonitorWindowRect &wind
 bool WriteMonitorSourceFile(TMonImg &monitor, const QString &path, bool testMode);
 
 // The popup command "***Store source***": the save dialog ("C++ file|*.cpp"),
-// then the text written to the chosen file when the hidden test mode
-// (GlobalDiagnosticMode) is on. A cancelled dialog or a file that cannot be
-// written ends the command silently; the layout is never touched.
+// then the text written to the chosen file when the hidden test mode (the
+// monitor's GlobalDiagnosticMode) is on. A cancelled dialog or a file that
+// cannot be written ends the command silently; the layout is never touched.
 void StoreMonitorSource(TMonImg &img);

@@ -28,6 +28,9 @@ public:
     int selCount = 0;
     int16_t cursor = 0;
     int sizeGrip = 0;
+    // The monitor the group belongs to (not owned); its items read the data
+    // flag from it while drawing. Null for a group of its own.
+    MonitorMembers *monitor = nullptr;
 
     // Appends item (in front of all others) and takes ownership; a null item
     // or one that is already in the list is ignored.

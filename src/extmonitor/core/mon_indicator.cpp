@@ -121,7 +121,7 @@ void CMyIndicator::Draw()
         const double minimum = d->Min, maximum = d->Max;
         const TColor a = AlarmColour(d->Flags);
         double v = minimum;
-        if (MonitorDataArrived) {
+        if (DataArrived()) {
             v = d->Value;
             if (v < minimum)
                 v = minimum;
@@ -159,7 +159,7 @@ void CMyIndicator::DrawBar(double v, double minimum, double maximum, TColor a, T
     c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
     c.SetPenColour(f);
     c.SetBrushColour(a);
-    if (!(displayKind != 0 && MonitorDataArrived))
+    if (!(displayKind != 0 && DataArrived()))
         c.Rectangle(Sc(Left), Sc(Top), Sc(Left + Width), Sc(Top + Height));
     if (a != kWhite)
         return;  // the box, filled with the alarm colour, shows the state
@@ -172,10 +172,10 @@ void CMyIndicator::DrawBar(double v, double minimum, double maximum, TColor a, T
     c.SetPenColour(m);
     c.SetBrushColour(m);
     if (Style == Vertical) {
-        const int b = MonitorDataArrived ? int(frac * (double(float(Height) * s) - 2)) : 2;
+        const int b = DataArrived() ? int(frac * (double(float(Height) * s) - 2)) : 2;
         c.Rectangle(int(left1), int(bottom1), int(right1), int(bottom1 - b));
     } else {
-        const int b = MonitorDataArrived ? int(frac * (double(float(Width) * s) - 2)) : 2;
+        const int b = DataArrived() ? int(frac * (double(float(Width) * s) - 2)) : 2;
         c.Rectangle(int(left1), int(bottom1), int(left1 + b), int(top1));
     }
 }

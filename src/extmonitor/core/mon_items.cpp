@@ -153,7 +153,7 @@ QString CMyValue::FormatValueText(const LiveValueDef &def, double value, unsigne
 QString CMyValue::FormatLiveValue() const
 {
     const LiveValueDef *d = Def();
-    return FormatValueText(*d, d->Value, LanguageIndex, MonitorDataArrived);
+    return FormatValueText(*d, d->Value, LanguageIndex, DataArrived());
 }
 
 void CMyValue::FitToText()
@@ -170,7 +170,7 @@ void CMyValue::FitToText()
         int widest = 0;
         for (unsigned lang = 0; lang < 4; ++lang) {
             for (double v : {0.0, 1.0}) {
-                const QString t = FormatValueText(*d, v, lang, MonitorDataArrived);
+                const QString t = FormatValueText(*d, v, lang, DataArrived());
                 c.SetFontSize(montext::FittedFontSize(c, t, Height));
                 widest = std::max(widest, c.TextWidth(t));
             }
@@ -186,7 +186,7 @@ void CMyValue::Draw()
         const LiveValueDef *d = Def();
         const bool disabled = d->Flags == 0;
         TColor colour = disabled ? BlendColor(TextColor, kWhite) : TextColor;
-        if (!MonitorDataArrived)
+        if (!DataArrived())
             colour = disabled ? BlendColor(kRed, kWhite) : kRed;
         montext::DrawItemText(*this, FormatLiveValue(), colour);
     }

@@ -15,15 +15,12 @@
 #include <cmath>
 #include <cstdio>
 
-CMyGroup *MonitorPlace = nullptr;
-int GlobalDiagnosticMode = 0;
-
-void MarkMonitorData()
+void MarkMonitorData(MonitorMembers &monitor)
 {
-    if (MonitorPlace == nullptr)
+    if (monitor.MonitorPlace == nullptr)
         return;
-    MonitorDataArrived = 1;
-    MonitorPlace->Invalidate(DirtyItem);
+    monitor.MonitorDataArrived = 1;
+    monitor.MonitorPlace->Invalidate(DirtyItem);
 }
 
 namespace {
@@ -40,9 +37,11 @@ QString MonitorText(const char *english)
 
 } // namespace
 
-TMonImg::TMonImg(MonWindowHost *host) : Host(host)
+TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : Monitor(monitor), Host(host)
 {
-    MonitorPlace = &Place;
+    Monitor.MonitorPlace = &Place;
+    Place.monitor = &Monitor;
+    Strip.monitor = &Monitor;
     Strip.sizeGrip = 1;
 
     auto pin = std::make_unique<CMyPin>();
@@ -67,8 +66,8 @@ TMonImg::TMonImg(MonWindowHost *host) : Host(host)
 
 TMonImg::~TMonImg()
 {
-    if (MonitorPlace == &Place)
-        MonitorPlace = nullptr;
+    if (Monitor.MonitorPlace == &Place)
+        Monitor.MonitorPlace = nullptr;
     // The groups draw into the canvas until they go; drop it from them first.
     Place.SetCanvas(nullptr);
     Strip.SetCanvas(nullptr);
@@ -416,7 +415,7 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
     std::vector<MonPopupEntry> out;
     auto add = [&out](const char *english, MonCommand c) { out.push_back({MonitorText(english), c}); };
     auto separator = [&out] { out.push_back({QString(), MonCommand::Separator}); };
-    if (GlobalDiagnosticMode)
+    if (Monitor.GlobalDiagnosticMode)
         out.push_back({QStringLiteral("***Store source***"), MonCommand::StoreSource});
     add(Pin->state ? lng2::kNormalWindow : lng2::kAlwaysOnTheTop, MonCommand::TogglePin);
     add(EditButton->state ? lng2::kEndEditMode : lng2::kEnterEditMode, MonCommand::ToggleEditMode);

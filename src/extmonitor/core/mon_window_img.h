@@ -10,6 +10,7 @@
 #include "extmonitor/core/mon_group.h"
 #include "extmonitor/core/mon_image.h"
 #include "extmonitor/core/mon_items.h"
+#include "extmonitor/core/mon_members.h"
 #include "platform/tcolor.h"
 
 #include <QImage>
@@ -22,18 +23,6 @@
 
 struct CIDTickChange;
 class TMonImg;
-
-// The Place of the monitor, reached by MarkMonitorData; null until the
-// monitor's drawing surface exists.
-extern CMyGroup *MonitorPlace;
-// The hidden test mode as the program took it at start: the popup then also
-// offers the layout's source export.
-extern int GlobalDiagnosticMode;
-
-// After a live frame in which a value changed: the value items leave their
-// placeholders and the Place is redrawn at the monitor's next tick. Nothing
-// before the monitor exists.
-void MarkMonitorData();
 
 // What the drawing surface needs of its window.
 class MonWindowHost {
@@ -100,11 +89,13 @@ public:
     static constexpr int kMaxImageSide = kMonMaxImageSide;
     static constexpr qint64 kMaxImagePixels = kMonMaxImagePixels;
 
-    explicit TMonImg(MonWindowHost *host = nullptr);
+    // The surface becomes monitor's Place until it goes.
+    explicit TMonImg(MonitorMembers &monitor, MonWindowHost *host = nullptr);
     ~TMonImg();
     TMonImg(const TMonImg &) = delete;
     TMonImg &operator=(const TMonImg &) = delete;
 
+    MonitorMembers &Monitor;  // not owned
     MonWindowHost *Host;
 
     // The image's size and colour (the window's face colour).
