@@ -116,7 +116,7 @@ void TFormHlav::BuildLayout()
     push(Controls.ButtonVerify, "ButtonVerify", QStringLiteral("&Verify"));
     push(Controls.ButtonProgram, "ButtonProgram", QStringLiteral("&Program"));
     bar->addSeparator();
-    Controls.CheckBoxProgHnedControl = new QCheckBox(QStringLiteral("Programming after change"), bar);
+    Controls.CheckBoxProgHnedControl = new QCheckBox(EnglishText("CheckBoxProgHned"), bar);
     Controls.CheckBoxProgHnedControl->setObjectName(QStringLiteral("CheckBoxProgHned"));
     // Like the transfer buttons it leaves the focus where it is, so that its
     // commit takes what was typed on the page along and programs it.
