@@ -284,38 +284,32 @@ void DefaultAdvanceMap(ParamSet &set)
     img.SetByte(AdrbBaseAdvance, 0);
 }
 
+// One injection map from the bike's default: the default rpm axis into the
+// image, then the map's values loaded on the table's axes.
+void InjMapFromBikeDefault(ParamSet &set, int rpmAxisAddress, int mapAddress, int table)
+{
+    PutBytes(set.Image, rpmAxisAddress, *set.DefaultTables.RpmAxis, 100);
+    FillInjMapTables(set);
+    HostOf(set).LoadInjectionMapsForBike(set);
+    InjMapFromBase(set.Image, mapAddress, set.Record.InjTables[size_t(table)]);
+}
+
 // Injection map 1 from the bike's default on the table's axes; in coupled
 // mode map 2 as well.
 void DefaultInjectionMap1(ParamSet &set)
 {
-    DeviceImage &img = set.Image;
-    const DefaultTableRefs &tables = set.DefaultTables;
-    ParamHost &host = HostOf(set);
-    img.SetByte(AdrbJetN1, 15);
-    PutBytes(img, AdrbRpmJet1A, *tables.RpmAxis, 100);
-    FillInjMapTables(set);
-    host.LoadInjectionMapsForBike(set);
-    InjMapFromBase(img, AdrwJet1A, set.Record.InjTables[0]);
-    if (img.Byte(AdrbInjectionMode) == 1) {
-        PutBytes(img, AdrbRpmJet2A, *tables.RpmAxis, 100);
-        FillInjMapTables(set);
-        host.LoadInjectionMapsForBike(set);
-        InjMapFromBase(img, AdrwJet2A, set.Record.InjTables[1]);
-    }
+    set.Image.SetByte(AdrbJetN1, 15);
+    InjMapFromBikeDefault(set, AdrbRpmJet1A, AdrwJet1A, 0);
+    if (set.Image.Byte(AdrbInjectionMode) == 1)
+        InjMapFromBikeDefault(set, AdrbRpmJet2A, AdrwJet2A, 1);
 }
 
 // Injection map 2 and the compensation map's column count.
 void DefaultInjectionMap2(ParamSet &set)
 {
-    DeviceImage &img = set.Image;
-    const DefaultTableRefs &tables = set.DefaultTables;
-    ParamHost &host = HostOf(set);
-    img.SetByte(AdrbJetN2, 15);
-    img.SetByte(AdrbJetNComp, 15);
-    PutBytes(img, AdrbRpmJet2A, *tables.RpmAxis, 100);
-    FillInjMapTables(set);
-    host.LoadInjectionMapsForBike(set);
-    InjMapFromBase(img, AdrwJet2A, set.Record.InjTables[1]);
+    set.Image.SetByte(AdrbJetN2, 15);
+    set.Image.SetByte(AdrbJetNComp, 15);
+    InjMapFromBikeDefault(set, AdrbRpmJet2A, AdrwJet2A, 1);
 }
 
 // The compensation map: 100 % everywhere, no tuning limit.
