@@ -1,6 +1,7 @@
 // The table view: heads, cells, names, second heads, selection marks, live
 // rings, the selection frame, the drag block, the values, the point counts,
 // the scroll bars and the in-table buttons.
+#include "mapeditor/core/table_metrics.h"
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/tab.h"
 #include "mapeditor/tcanvas.h"
@@ -15,43 +16,27 @@ int Trunc(double v)
     return int(v);
 }
 
-// What every pass of the table view works from: the current sheet, its
-// shown columns and rows in floating point, and the head sizes.
-struct TableGeometry {
-    TTabCore &tab;
-    const CSheet &s;
+// What every pass of the table view works from: the table's measures, the
+// selection, the first points shown, the shown area in floating point and
+// the head colours.
+struct TableGeometry : TableMetrics {
     const TSel &sel;
     int fx, fy;
-    double cw, rh, W, H;
-    int xCount, yCount; // the sheet's points, clamped to the table's bounds
-    bool xc, yc;        // X or Y collapsed to its cursor point
-    int HC, HR;         // head column width, head row height
+    double W, H;
     TColor shade, light;
     explicit TableGeometry(TTabCore &t)
-        : tab(t)
-        , s(*t.Current)
+        : TableMetrics(t)
         , sel(s.Sel)
         , fx(s.X.FirstVisible)
         , fy(s.Y.FirstVisible)
-        , cw(t.Layout.ColumnWidth)
-        , rh(t.Layout.RowHeight)
         , W(t.Layout.ShownColumns * double(t.Layout.ColumnWidth))
         , H(t.Layout.ShownRows * double(t.Layout.RowHeight))
-        , xCount(std::clamp(s.X.Count, 0, kMaxColumns))
-        , yCount(std::clamp(s.Y.Count, 0, kMaxRows))
-        , xc(s.X.Collapsed != 0)
-        , yc(s.Y.Collapsed != 0)
-        , HC(t.Layout.HeadColumnWidth)
-        , HR(t.Layout.HeadRowHeight)
         , shade(t.Colours[1])
         , light(t.Colours[0])
     {
     }
     double col(int i) const { return tab.Layout.CellsLeft + i * cw; }
     double row(int j) const { return tab.Layout.CellsTop + j * rh; }
-    // X index shown in column i, Y index shown in row j.
-    int xIndex(int i) const { return s.X.Collapsed ? s.X.CursorIndex : fx + i; }
-    int yIndex(int j) const { return s.Y.Collapsed ? s.Y.CursorIndex : fy + j; }
 };
 
 int32_t At(const std::vector<int32_t> &v, int i)
@@ -301,7 +286,7 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
     }
     if (!g.xc) {
         for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
-            const int c = g.xIndex(i);
+            const int c = g.XIndex(i);
             int n = 0, total = 0;
             for (int j = 0; j < g.yCount; ++j) {
                 if (g.yc && j != g.s.Y.CursorIndex)
@@ -317,7 +302,7 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
     }
     if (!g.yc) {
         for (int j = 0; j < tab.Layout.ShownRows; ++j) {
-            const int r = g.yIndex(j);
+            const int r = g.YIndex(j);
             int n = 0, total = 0;
             for (int i = 0; i < g.xCount; ++i) {
                 if (g.xc && i != g.s.X.CursorIndex)
@@ -366,7 +351,7 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
     };
     for (int j = 0; j < tab.Layout.ShownRows; ++j)
         for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
-            const int c = g.xIndex(i), r = g.yIndex(j);
+            const int c = g.XIndex(i), r = g.YIndex(j);
             if (!sel.GetFlags(c, r))
                 continue;
             marks(g.col(i), g.row(j), g.cw, g.rh, sel.CornerMask(c, r, 0, 0),
@@ -374,14 +359,14 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
         }
     if (!g.xc)
         for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
-            const int c = g.xIndex(i);
+            const int c = g.XIndex(i);
             if (sel.GetFlags(c, -1))
                 marks(g.col(i), tab.Layout.TableTop, g.cw, g.HR, sel.CornerMask(c, -1, 0, 0),
                       s.X.Editable != 0);
         }
     if (!g.yc)
         for (int j = 0; j < tab.Layout.ShownRows; ++j) {
-            const int r = g.yIndex(j);
+            const int r = g.YIndex(j);
             if (sel.GetFlags(-1, r))
                 marks(tab.Layout.TableLeft, g.row(j), g.HC, g.rh, sel.CornerMask(-1, r, 0, 0),
                       s.Y.Editable != 0);
@@ -436,7 +421,7 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
     };
     for (int j = 0; j < tab.Layout.ShownRows; ++j)
         for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
-            const int c = g.xIndex(i), r = g.yIndex(j);
+            const int c = g.XIndex(i), r = g.YIndex(j);
             if (!sel.GetFlags(c, r))
                 continue;
             const int l = Trunc(g.col(i)) + 1, t = Trunc(g.row(j)) + 1;
@@ -454,7 +439,7 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
         }
     if (!g.xc)
         for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
-            const int c = g.xIndex(i);
+            const int c = g.XIndex(i);
             if (!sel.GetFlags(c, -1))
                 continue;
             const int l = Trunc(g.col(i)) + 1, rr = Trunc(g.col(i + 1)) - 1;
@@ -468,7 +453,7 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
         }
     if (!g.yc)
         for (int j = 0; j < tab.Layout.ShownRows; ++j) {
-            const int r = g.yIndex(j);
+            const int r = g.YIndex(j);
             if (!sel.GetFlags(-1, r))
                 continue;
             const int t = Trunc(g.row(j)) + 1, b = Trunc(g.row(j + 1)) - 1;

@@ -398,16 +398,23 @@ void BikeNameToImage(ParamSet &set)
     img.SetByte(AdrbMemoLast, 0);
 }
 
+// A map of one byte a cell on the rpm axis: the axis, then the cells row by
+// row in the image's column order.
+void RpmMapToImage(const CSheet &s, DeviceImage &img, int rpmAxisAddress, int mapAddress)
+{
+    RpmAxisToImage(s, img, rpmAxisAddress);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            img.SetByte(mapAddress + r * kCols + c, LowByte(Cell(s, SourceColumn(s, c), r)));
+}
+
 void AdvanceTableToImage(ParamSet &set)
 {
     DeviceImage &img = set.Image;
     const CSheet *s = set.Record.AdvanceTable;
     if (!Usable(s))
         return;
-    RpmAxisToImage(*s, img, AdrbRpmAdv);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            img.SetByte(AdrbAdvanceMap + r * kCols + c, LowByte(Cell(*s, SourceColumn(*s, c), r)));
+    RpmMapToImage(*s, img, AdrbRpmAdv, AdrbAdvanceMap);
 }
 
 // Both injection maps and the compensation map.
@@ -532,10 +539,7 @@ void ServoTableToImage(ParamSet &set)
     const CSheet *s = set.Record.ServoTable;
     if (!Usable(s))
         return;
-    RpmAxisToImage(*s, img, AdrbRpmServo);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            img.SetByte(AdrbServoVal + r * kCols + c, LowByte(Cell(*s, SourceColumn(*s, c), r)));
+    RpmMapToImage(*s, img, AdrbRpmServo, AdrbServoVal);
     img.SetByte(AdrbServoN, LowByte(StoredColumnCount(*s)));
 }
 

@@ -6,6 +6,7 @@
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"
+#include "mapeditor/core/table_metrics.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
@@ -236,37 +237,19 @@ namespace {
 
 // What the passes of TableTexts share: the current sheet, where its shown
 // part lies and the font sizes of its values.
-struct TableTextPass {
-    TTabCore &tab;
-    const CSheet &s;
+struct TableTextPass : TableMetrics {
     const bool preview; // the interpolation preview in WorkBuffer is shown
     std::vector<TabText> &out;
-    const int xCount, yCount;
-    const bool xc, yc;               // the axes are collapsed
-    const double cw, rh;             // pixels per column and row
-    const int HC, HR;                // the head column's width, the head row's height
     const int valueSize, lockedSize; // of editable and of locked values
 
     TableTextPass(TTabCore &t, bool previewShown, std::vector<TabText> &texts)
-        : tab(t)
-        , s(*t.Current)
+        : TableMetrics(t)
         , preview(previewShown)
         , out(texts)
-        , xCount(std::clamp(s.X.Count, 0, kMaxColumns))
-        , yCount(std::clamp(s.Y.Count, 0, kMaxRows))
-        , xc(s.X.Collapsed != 0)
-        , yc(s.Y.Collapsed != 0)
-        , cw(t.Layout.ColumnWidth)
-        , rh(t.Layout.RowHeight)
-        , HC(t.Layout.HeadColumnWidth)
-        , HR(t.Layout.HeadRowHeight)
         , valueSize(std::max(1, Trunc(t.BaseFontSize * 1.4)))
         , lockedSize(std::max(1, Trunc(t.BaseFontSize * 1.2)))
     {
     }
-    // The column and the row shown at the i-th place.
-    int XIndex(int i) const { return xc ? s.X.CursorIndex : s.X.FirstVisible + i; }
-    int YIndex(int j) const { return yc ? s.Y.CursorIndex : s.Y.FirstVisible + j; }
     // The cell editor is open on this item.
     bool Editing(int c, int r) const
     {
