@@ -587,15 +587,29 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
     EXPECT_EQ(ReadMonitorSetFile(monitor, other), MonSetOk);
     EXPECT_EQ(monitor.LastLayoutDamaged, 0);
 
-    // A file that is there but cannot be read is kept too.
-    shown.clear();
+    // A file that is there but cannot be read is kept too, and the message
+    // says why.
     const QString folder = dir.filePath("folder.ini");
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_EQ(ReadLastMonitorLayout(monitor, folder), MonSetOpenError);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith("Open file error...")) << shown[0].text.toStdString();
-    EXPECT_EQ(monitor.LastLayoutDamaged, 1);
-    EXPECT_EQ(monitor.Place.count, 7) << "the layout in hand stays";
+    const QString fifo = dir.filePath("fifo.ini");
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    const std::pair<QString, QString> unreadable[] = {
+        {folder, QStringLiteral("it is a folder")},
+        {fifo, QStringLiteral("it is a pipe (FIFO), not a regular file")},
+    };
+    for (const auto &[file, reason] : unreadable) {
+        SCOPED_TRACE(file.toStdString());
+        shown.clear();
+        monitor.LastLayoutDamaged = 0;
+        testsupport::FifoWatch watch(fifo);
+        EXPECT_EQ(ReadLastMonitorLayout(monitor, file), MonSetOpenError);
+        EXPECT_FALSE(watch.Stop()) << "the reader waited for a writer";
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].text.startsWith("Open file error...\n" + file + ": " + reason))
+            << shown[0].text.toStdString();
+        EXPECT_EQ(monitor.LastLayoutDamaged, 1);
+        EXPECT_EQ(monitor.Place.count, 7) << "the layout in hand stays";
+    }
     platform::SetMessageHandler(previous);
 }
 
@@ -830,31 +844,39 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
     EXPECT_EQ(monitor.LoadResult, -1);
     EXPECT_EQ(host.dialogFilter, QStringLiteral("Marvolen external monitor|*.vmx"));
 
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("fifo.vmx");
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
     struct Case {
-        const char *fixture;
+        QString path;
         int result;
-        const char *message;
+        QString message;
     };
     const Case cases[] = {
-        {"monset_valid.vmx", 0, nullptr},
-        {"no_such_file.vmx", 1, "Open file error..."},
-        {"monset_bad_magic.vmx", 2, "Invalid format or version of file..."},
-        {"monset_bad_text_index.vmx", 3, "Invalid string storage..."},
-        {"monset_broken_bitmap.vmx", 4, "Invalid picture storage..."},
+        {Fixture("monset_valid.vmx"), 0, {}},
+        {Fixture("no_such_file.vmx"), 1,
+         "Open file error...\n" + Fixture("no_such_file.vmx") + ": there is no such file"},
+        {fifo, 1, "Open file error...\n" + fifo + ": it is a pipe (FIFO), not a regular file"},
+        {Fixture("monset_bad_magic.vmx"), 2, "Invalid format or version of file..."},
+        {Fixture("monset_bad_text_index.vmx"), 3, "Invalid string storage..."},
+        {Fixture("monset_broken_bitmap.vmx"), 4, "Invalid picture storage..."},
     };
     host.dialogOk = true;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.fixture);
+        SCOPED_TRACE(c.path.toStdString());
         shown.clear();
-        host.dialogPath = Fixture(c.fixture);
+        host.dialogPath = c.path;
+        testsupport::FifoWatch watch(fifo);
         LoadMonitorSet(monitor);
+        EXPECT_FALSE(watch.Stop()) << "the reader waited for a writer";
         EXPECT_EQ(monitor.LoadResult, c.result);
-        if (!c.message) {
+        if (c.message.isEmpty()) {
             EXPECT_TRUE(shown.empty());
             continue;
         }
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(shown[0].text, c.message);
         EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
         EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
     }
@@ -869,7 +891,6 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Open file error...\n/no/such/folder/x.vmx: ")))
         << shown[0].text.toStdString();
 
-    QTemporaryDir dir;
     shown.clear();
     host.dialogPath = dir.filePath("stored.vmx");
     StoreMonitorSet(monitor);

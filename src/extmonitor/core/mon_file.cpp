@@ -7,13 +7,13 @@
 #include "extmonitor/core/mon_window_img.h"
 #include "platform/cp1250.h"
 #include "platform/messages.h"
+#include "platform/read_file.h"
 #include "platform/save_file.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -424,13 +424,12 @@ int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
 int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout,
                        MonSetDamage damage)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    QString why;
+    if (platform::ReadUserFile(path, kMaxMonitorSetSize, &data, &why) != platform::ReadResult::Read) {
+        layout.reason = why;
         return MonSetOpenError;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return MonSetOpenError;
-    file.close();
+    }
     return DecodeMonitorSet(data, place, layout, damage);
 }
 
@@ -523,7 +522,10 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
     // mend or replace.
     monitor.LastLayoutDamaged = 1;
     QString text = TranslateText(2, MonitorSetResultText(result), LanguageIndex);
-    text += QLatin1Char('\n') + QDir::toNativeSeparators(path) + QStringLiteral("\n\n");
+    text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    if (!layout.reason.isEmpty())
+        text += QStringLiteral(": ") + layout.reason;
+    text += QStringLiteral("\n\n");
     if (layout.adopted && layout.readItems < layout.fileItems)
         text += Tr(kItemsLeftOut).arg(layout.readItems).arg(layout.fileItems) + QLatin1Char('\n');
     text += Tr(kFileKept);
@@ -532,11 +534,11 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
     return result;
 }
 
-int StoreLastMonitorLayout(TMonImg &monitor, const QString &path)
+int StoreLastMonitorLayout(TMonImg &monitor, const QString &path, QString *error)
 {
     if (monitor.LastLayoutDamaged)
         return MonSetOk;
-    return WriteMonitorSetFile(monitor, path);
+    return WriteMonitorSetFile(monitor, path, error);
 }
 
 const char *MonitorSetResultText(int result)
@@ -564,11 +566,16 @@ void LoadMonitorSet(TMonImg &img)
     if (!img.Host ||
         !img.Host->RunOpenDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex), path))
         return;
-    img.LoadResult = ReadMonitorSetFile(img, path);
-    if (img.LoadResult != MonSetOk)
-        platform::ShowMessage(TranslateText(2, MonitorSetResultText(img.LoadResult), LanguageIndex),
-                              TranslateText(1, lng1::kError, LanguageIndex),
+    MonitorSetLayout layout;
+    img.LoadResult = ReadIntoMonitor(img, path, MonSetDamage::RefuseWhole, layout);
+    if (img.LoadResult != MonSetOk) {
+        QString text = TranslateText(2, MonitorSetResultText(img.LoadResult), LanguageIndex);
+        if (!layout.reason.isEmpty())
+            text += QLatin1Char('\n') + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                    layout.reason;
+        platform::ShowMessage(text, TranslateText(1, lng1::kError, LanguageIndex),
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
+    }
 }
 
 void StoreMonitorSet(TMonImg &img)

@@ -56,8 +56,9 @@ int ReadMonitorSetFile(TMonImg &img, const QString &path,
 // close. Returns the reader's result (0 for a missing file).
 int ReadLastMonitorLayout(TMonImg &img, const QString &path);
 // At close: the layout to "monitor.ini", unless LastLayoutDamaged is set.
-// 0 written or left alone on purpose, 1 the file cannot be written.
-int StoreLastMonitorLayout(TMonImg &img, const QString &path);
+// 0 written or left alone on purpose, 1 the file cannot be written (the
+// reason in *error when given).
+int StoreLastMonitorLayout(TMonImg &img, const QString &path, QString *error = nullptr);
 // "Load monitor set": the open dialog, the reader and its error box; the
 // outcome in img.LoadResult (-1 cancelled, else the reader's result).
 void LoadMonitorSet(TMonImg &img);
@@ -109,6 +110,11 @@ enum MonitorSetResult {
 constexpr int kMonitorSetMaxTexts = 256;
 constexpr int kMonitorSetMaxImages = 256;
 
+// Larger files are refused. The largest layout the reader takes holds
+// pictures of kMonMaxImagePixels in all, at most 4 bytes a pixel (64 MiB);
+// the rest leaves room for the records, texts and bitmap headers.
+constexpr qint64 kMaxMonitorSetSize = 80LL * 1024 * 1024;
+
 // What a monitor set holds besides its items.
 struct MonitorSetLayout {
     MonitorWindowRect window;
@@ -120,6 +126,10 @@ struct MonitorSetLayout {
     bool adopted = false;
     int fileItems = 0;
     int readItems = 0;
+    // Why the file was refused, where the result alone does not say it (the
+    // file cannot be opened): a text for the message after the file's path;
+    // empty otherwise.
+    QString reason;
 };
 
 // The whole file for the Place's items, its reference size and the window.
@@ -136,10 +146,13 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
                      MonSetDamage damage = MonSetDamage::RefuseWhole);
 
 // EncodeMonitorSet written to path through a temporary file that replaces
-// the old one only when every byte is written: 0 written, 1 not.
+// the old one only when every byte is written: 0 written, 1 not, with the
+// reason in *error.
 int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
                         const QString &path, QString *error = nullptr);
-// The file at path through DecodeMonitorSet; 1 when it cannot be read.
+// The file at path (platform::ReadUserFile, at most kMaxMonitorSetSize
+// bytes) through DecodeMonitorSet; 1, with the reason in layout.reason, when
+// it is missing, no regular file, too large or cannot be read.
 int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout,
                        MonSetDamage damage = MonSetDamage::RefuseWhole);
 

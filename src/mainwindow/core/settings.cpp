@@ -3,10 +3,10 @@
 #include "mainwindow/core/ini_file.h"
 #include "params/defaults.h"
 #include "params/param_set.h"
+#include "platform/read_file.h"
 #include "platform/save_file.h"
 #include "texts/lngstr.h"
 
-#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -40,7 +40,6 @@ bool IsCSpace(char c)
 }
 
 constexpr int kMarkerWordMax = 255;
-constexpr qint64 kMaxMarkerFileSize = 1024 * 1024;
 // The word of the test-mode marker is a setting of application.ini, so that a
 // service can change it without a new build.
 const QString kTestModeWord = QStringLiteral("TestModeWord");
@@ -138,12 +137,12 @@ int ReadDefaultIni(const QByteArray &text, DeviceImage &image, ExtraStoredBytesA
     return n;
 }
 
-bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra)
+bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra,
+                    QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (platform::ReadUserFile(path, kMaxDefaultIniSize, &text, error) != platform::ReadResult::Read)
         return false;
-    const QByteArray text = f.read(kMaxDefaultIniSize);
     ReadDefaultIni(text, image, extra);
     return true;
 }
@@ -295,10 +294,9 @@ bool MarkerFileUnlocks(const QString &path, const QByteArray &markerWord)
 {
     if (markerWord.isEmpty())
         return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (platform::ReadUserFile(path, kMaxMarkerFileSize, &text) != platform::ReadResult::Read)
         return false;
-    const QByteArray text = f.read(kMaxMarkerFileSize);
     QByteArray word;
     bool found = false;
     auto endWord = [&] {

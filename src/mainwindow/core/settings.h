@@ -116,8 +116,11 @@ inline constexpr char kDefaultTestModeWord[] = "DIAG_UNLOCK";
 void CheckDiagnosticMode(SettingsContext &ctx);
 // True when a white-space separated word of the file is exactly markerWord
 // (case-sensitive). Words longer than 255 bytes are cut to 255. A missing or
-// unreadable file, or an empty markerWord, gives false.
+// unreadable file, one that is no regular file or larger than
+// kMaxMarkerFileSize, or an empty markerWord, gives false.
 bool MarkerFileUnlocks(const QString &path, const QByteArray &markerWord = kDefaultTestModeWord);
+// Larger marker files are refused: the marker is a word or two.
+inline constexpr qint64 kMaxMarkerFileSize = 1024 * 1024;
 
 // The stored page code: pages 0 and 1 as they are, the Injection page as
 // 2 + its shown table (0 to 4), pages 3 to 14 as page + 4.
@@ -139,9 +142,12 @@ QByteArray WriteDefaultIni(const DeviceImage &image, const ExtraStoredBytesArray
 // at the first text that is not a number; what is not reached keeps its
 // value. Returns the number of values taken.
 int ReadDefaultIni(const QByteArray &text, DeviceImage &image, ExtraStoredBytesArray &extra);
-// Files over this size are read only up to it.
+// Larger files are refused: the image's text is about 12 kilobytes.
 inline constexpr qint64 kMaxDefaultIniSize = 1024 * 1024;
-// The file at path; false when it cannot be opened (nothing changes).
-bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra);
+// The file at path (platform::ReadUserFile); false, with the reason in
+// *error when given, when it is missing, no regular file or too large
+// (nothing changes then).
+bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra,
+                    QString *error = nullptr);
 bool SaveDefaultIni(const QString &path, const DeviceImage &image,
                     const ExtraStoredBytesArray &extra, QString *error = nullptr);
