@@ -707,6 +707,44 @@ TEST(MonitorSetFile, AtMost256TextItemsAreStored)
     EXPECT_NE(dynamic_cast<CMyValue *>(back.items[256]), nullptr);
 }
 
+TEST(MonitorSetFile, MoreItemsThanALayoutMayHoldAreRefusedAndNeverWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CMyGroup place;
+    for (int i = 0; i < kMonitorSetMaxItems; ++i)
+        place.Insert(new CMyValue());
+    const QByteArray full = EncodeMonitorSet(place, kWindow);
+    {
+        CMyGroup back;
+        MonitorSetLayout layout;
+        ASSERT_EQ(DecodeMonitorSet(full, back, layout), MonSetOk);
+        EXPECT_EQ(back.count, kMonitorSetMaxItems);
+    }
+
+    const QString path = dir.filePath("set.vmx");
+    ASSERT_EQ(WriteMonitorSetFile(place, kWindow, path), MonSetOk) << "the old file";
+    const QByteArray old = ReadAll(path);
+    place.Insert(new CMyValue());
+    place.Insert(new CMyValue());
+    QString error;
+    EXPECT_EQ(WriteMonitorSetFile(place, kWindow, path, &error), MonSetOpenError);
+    EXPECT_EQ(error, QStringLiteral("the layout has %1 items, more than the %2 a monitor set may hold")
+                         .arg(kMonitorSetMaxItems + 2)
+                         .arg(kMonitorSetMaxItems));
+    EXPECT_EQ(ReadAll(path), old);
+
+    // A file of that many items, however made, is refused like a damaged one.
+    ASSERT_TRUE(WriteAll(path, EncodeMonitorSet(place, kWindow)));
+    Occupied o;
+    MonitorSetLayout layout;
+    EXPECT_EQ(ReadMonitorSetFile(path, o.place, layout), MonSetBadFormat);
+    o.ExpectUntouched();
+    EXPECT_EQ(layout.reason, QStringLiteral("it holds %1 items, more than the %2 a monitor set may hold")
+                                 .arg(kMonitorSetMaxItems + 2)
+                                 .arg(kMonitorSetMaxItems));
+}
+
 TEST(MonitorSetFile, BitmapsOfEveryFormatReadBackAndWriteStably)
 {
     QImage alpha(4, 3, QImage::Format_ARGB32);

@@ -324,6 +324,12 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
     const qsizetype room = (data.size() - MonitorSetHeader::kSize) / MonitorItemRecord::kSize;
     if (qsizetype(h.count) > room)
         return MonSetBadFormat;
+    if (h.count > uint32_t(kMonitorSetMaxItems)) {
+        layout.reason = QStringLiteral("it holds %1 items, more than the %2 a monitor set may hold")
+                            .arg(h.count)
+                            .arg(kMonitorSetMaxItems);
+        return MonSetBadFormat;
+    }
 
     std::vector<ReadItem> list;
     list.reserve(h.count);
@@ -416,9 +422,18 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
 int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
                         const QString &path, QString *error)
 {
-    return platform::SaveFileReplacing(path, EncodeMonitorSet(place, window), error)
-               ? MonSetOk
-               : MonSetOpenError;
+    const QByteArray data = EncodeMonitorSet(place, window);
+    // A file that the reader would refuse is not written.
+    const uint32_t count =
+        MonitorSetHeader::FromBytes(reinterpret_cast<const uint8_t *>(data.constData())).count;
+    if (count > uint32_t(kMonitorSetMaxItems)) {
+        if (error)
+            *error = QStringLiteral("the layout has %1 items, more than the %2 a monitor set may hold")
+                         .arg(count)
+                         .arg(kMonitorSetMaxItems);
+        return MonSetOpenError;
+    }
+    return platform::SaveFileReplacing(path, data, error) ? MonSetOk : MonSetOpenError;
 }
 
 int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout,

@@ -7,8 +7,8 @@
 // bitmaps (complete BMP file images) of the image items.
 //
 // The reader is bounded: every count, length and size is checked against the
-// bytes that are there, and the pictures of one file together are decoded
-// only up to kMonMaxImagePixels. The items are built aside and replace the
+// bytes that are there, a file holds at most kMonitorSetMaxItems items, and
+// the pictures of one file together are decoded only up to kMonMaxImagePixels. The items are built aside and replace the
 // Place's items only when the whole file has been read; a file damaged after
 // its records may instead give the items read whole before the damage.
 //
@@ -109,6 +109,14 @@ enum MonitorSetResult {
 // ones are left out of the file (no record, no text, no bitmap).
 constexpr int kMonitorSetMaxTexts = 256;
 constexpr int kMonitorSetMaxImages = 256;
+// A layout holds at most this many items, and a file of more is refused
+// (and not written). A hand-made layout has a few hundred at most: the
+// writer keeps 256 texts and 256 pictures, and each label, value and
+// indicator shows one of the few dozen live values. Every item is drawn on
+// each redraw of the monitor, so the limit also bounds what an idle monitor
+// costs while live values arrive (about 2 % of a core for 30 items, 7 % at
+// this limit, 11 % for twice as many).
+constexpr int kMonitorSetMaxItems = 2048;
 
 // Larger files are refused. The largest layout the reader takes holds
 // pictures of kMonMaxImagePixels in all, at most 4 bytes a pixel (64 MiB);
@@ -127,8 +135,8 @@ struct MonitorSetLayout {
     int fileItems = 0;
     int readItems = 0;
     // Why the file was refused, where the result alone does not say it (the
-    // file cannot be opened): a text for the message after the file's path;
-    // empty otherwise.
+    // file cannot be opened, or holds more items than a layout may): a text
+    // for the message after the file's path; empty otherwise.
     QString reason;
 };
 
@@ -138,7 +146,8 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
 // Reads a whole file image. On success (MonSetOk) the Place holds exactly the
 // file's items (the old ones deleted, the new ones at the Place's canvas and
 // scale, the Place marked dirty) and layout the header's values; on any error
-// neither the Place nor layout is touched, except that with KeepWholeItems a
+// neither the Place nor layout is touched (but for layout.reason where there
+// is one: more than kMonitorSetMaxItems items), except that with KeepWholeItems a
 // file whose texts or pictures are damaged (3, 4) gives the items read whole:
 // every label, value and indicator, and each text and image item whose text
 // or picture was read before the damage.
@@ -146,8 +155,8 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
                      MonSetDamage damage = MonSetDamage::RefuseWhole);
 
 // EncodeMonitorSet written to path through a temporary file that replaces
-// the old one only when every byte is written: 0 written, 1 not, with the
-// reason in *error.
+// the old one only when every byte is written: 0 written, 1 not (also for a
+// layout of more than kMonitorSetMaxItems items), with the reason in *error.
 int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
                         const QString &path, QString *error = nullptr);
 // The file at path (platform::ReadUserFile, at most kMaxMonitorSetSize
