@@ -925,9 +925,17 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
     StoreMonitorSet(monitor);
     EXPECT_EQ(host.dialogExt, QStringLiteral("*.vmx"));
     ASSERT_EQ(shown.size(), 1u);
-    // The message names the file and the reason on a line of its own.
-    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Open file error...\n/no/such/folder/x.vmx: ")))
+    // The message is headed as a failed save and names the file and the
+    // reason on a line of its own.
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Save file error...\n/no/such/folder/x.vmx: ")))
         << shown[0].text.toStdString();
+    LanguageIndex = 3;
+    shown.clear();
+    StoreMonitorSet(monitor);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8("Chyba při ukládání souboru...\n")))
+        << shown[0].text.toStdString();
+    LanguageIndex = 0;
 
     shown.clear();
     host.dialogPath = dir.filePath("stored.vmx");

@@ -601,7 +601,7 @@ void StoreMonitorSet(TMonImg &img)
         return;
     QString why;
     if (WriteMonitorSetFile(img, path, &why) != MonSetOk)
-        platform::ShowMessage(TranslateText(2, lng2::kOpenFileError, LanguageIndex) +
+        platform::ShowMessage(TranslateText(2, lng2::kSaveFileError, LanguageIndex) +
                                   QStringLiteral("\n%1: %2").arg(path, why),
                               TranslateText(1, lng1::kError, LanguageIndex),
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
