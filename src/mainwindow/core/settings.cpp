@@ -3,10 +3,12 @@
 #include "mainwindow/core/ini_file.h"
 #include "params/defaults.h"
 #include "params/param_set.h"
+#include "platform/messages.h"
 #include "platform/read_file.h"
 #include "platform/save_file.h"
 #include "texts/lngstr.h"
 
+#include <QDir>
 #include <cstdio>
 
 namespace {
@@ -267,19 +269,41 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx)
     const int count = qBound(0, st.Recent.MenuHistoryCount, kRecentFileCount);
     for (int i = 0; i < count; ++i)
         ini.WriteString(kSection, HistoryKey(i), st.Recent.MenuHistoryFiles[size_t(i)]);
+    auto failed = [&](const QString &path, const QString &why) {
+        result.Failures << QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+        if (result.Error.isEmpty())
+            result.Error = result.Failures.back();
+    };
     QString error;
     result.ApplicationIniWritten = ini.Save(&error);
     if (!result.ApplicationIniWritten)
-        result.Error = ctx.Folders.ApplicationIniPath + QStringLiteral(": ") + error;
+        failed(ctx.Folders.ApplicationIniPath, error);
 
     result.DefaultIniWritten =
         SaveDefaultIni(ctx.Folders.DefaultIniPath, set.Image, st.ExtraStoredBytes, &error);
-    if (!result.DefaultIniWritten && result.Error.isEmpty())
-        result.Error = ctx.Folders.DefaultIniPath + QStringLiteral(": ") + error;
+    if (!result.DefaultIniWritten)
+        failed(ctx.Folders.DefaultIniPath, error);
 
-    if (ctx.MonitorLayoutLoaded)
-        host.WriteMonitorLayout(ctx.Folders.MonitorIniPath);
+    if (ctx.MonitorLayoutLoaded) {
+        error.clear();
+        result.MonitorLayoutWritten = host.WriteMonitorLayout(ctx.Folders.MonitorIniPath, &error);
+        if (!result.MonitorLayoutWritten)
+            failed(ctx.Folders.MonitorIniPath, error);
+    }
     return result;
+}
+
+bool CloseDespiteUnsavedSettings(const StoreSettingsResult &stored, const QString &caption)
+{
+    if (stored.Failures.isEmpty())
+        return true;
+    QString text = TranslateText(1, lng1::kSettingsNotSaved, LanguageIndex);
+    for (const QString &failure : stored.Failures)
+        text += QLatin1Char('\n') + failure;
+    text += QStringLiteral("\n\n") + TranslateText(1, lng1::kCloseAnyway, LanguageIndex);
+    return platform::ShowMessage(text, caption, platform::MsgIcon::Warning, platform::MsgButtons::YesNo,
+                                 platform::MsgResult::No)
+           == platform::MsgResult::Yes;
 }
 
 // ---------------------------------------------------------------------------
