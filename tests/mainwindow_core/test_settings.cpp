@@ -261,6 +261,14 @@ TEST_F(Settings, CheckBoxesFileNamesAndFlags)
     LoadSettings(g.Ctx);
     EXPECT_TRUE(g.Host.ExtChecked);
     EXPECT_EQ(g.Params->Record.GreenInjectionLook, 1);
+
+    // The monitor's visible flag is a flag, whatever number stands there.
+    for (const auto &[stored, flag] : {std::pair{"5", 1}, std::pair{"-1", 1}, std::pair{"0", 0}}) {
+        Form h;
+        WriteAll(h.AppIni(), QByteArray("[BASIC]\r\nFormEM->Visible=") + stored + "\r\n");
+        LoadSettings(h.Ctx);
+        EXPECT_EQ(h.State.ExtMonVisible, flag) << stored;
+    }
 }
 
 TEST_F(Settings, RecentListCountsUpToTheLastStoredPath)

@@ -215,8 +215,9 @@ void LoadSettings(SettingsContext &ctx)
         ini.ReadInteger(kSection, kGreenInjectionLook, set.Record.GreenInjectionLook);
     host.SetUpdating(false);
 
-    // 6.
-    st.ExtMonVisible = ini.ReadInteger(kSection, kExtMonVisible, 0);
+    // 6. The visible flag is stored as 1 or 0; any other number reads as
+    // the flag it stands for, so that the state reads back as it is stored.
+    st.ExtMonVisible = ini.ReadInteger(kSection, kExtMonVisible, 0) != 0 ? 1 : 0;
     st.NewInstal = ini.ReadInteger(kSection, kNewInstal, 1);
 
     // 7. Recent files: the count is one more than the highest entry that
