@@ -8,10 +8,10 @@
 // something changing. Start the program with XDG_DATA_HOME set so that its
 // data folder is the one given here (<XDG_DATA_HOME>/Marvolen/Torvik/90).
 #include "platform/com_ports.h"
+#include "platform/datafolder.h"
 #include "support/lib/sim_unit.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -42,7 +42,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "COM number out of range: %d\n", com);
         return 2;
     }
-    QDir().mkpath(folder + "/ports");
+    // Every level it makes is private, as the program makes its own.
+    if (!platform::MakePrivateFolders(folder + "/ports")) {
+        std::fprintf(stderr, "cannot make %s/ports\n", qPrintable(folder));
+        return 1;
+    }
 
     testsupport::SimUnit sim;
     if (!sim.Start() || !sim.LinkAs(folder, com)) {

@@ -548,7 +548,7 @@ QString TFormHlav::MainCaption() const
     return Lang.MessageSlots[msg::Title] + QStringLiteral("       ") + Lang.MessageSlots[msg::FileName];
 }
 
-void TFormHlav::FormClose()
+bool TFormHlav::FormClose()
 {
     qApp->removeEventFilter(this);
     ComPortClose(PortCtx);
@@ -556,17 +556,29 @@ void TFormHlav::FormClose()
     ValidateParams(Params);
     if (FormCreated) {
         auto ctx = SettingsCtx();
-        StoreSettings(ctx);
+        const StoreSettingsResult stored = StoreSettings(ctx);
+        if (!CloseDespiteUnsavedSettings(stored, Lang.MessageSlots[msg::Title].trimmed())) {
+            // The user stays, to save the set elsewhere; what is on the disk
+            // is as it was. The main loop opens the port again as after a
+            // lost link.
+            qApp->installEventFilter(this);
+            return false;
+        }
     }
     Comms.Loader.Close();
+    return true;
 }
 
 void TFormHlav::closeEvent(QCloseEvent *event)
 {
     if (!Closed) {
-        Closed = true;
         Timer1->stop();
-        FormClose();
+        if (!FormClose()) {
+            Timer1->start();
+            event->ignore();
+            return;
+        }
+        Closed = true;
     }
     event->accept();
     // The main form's close ends the program, whatever other windows show.

@@ -156,8 +156,10 @@ public:
 
     // Start-up sequence (runs once, right after construction).
     void FormCreate();
-    // Shut-down sequence (runs when the window closes).
-    void FormClose();
+    // Shut-down sequence (runs when the window closes). False when a settings
+    // file could not be written and the user chose to stay: the window then
+    // goes on (the main loop opens the port again as after a lost link).
+    bool FormClose();
 
     // One tick of the main loop: what Timer1 runs every 55 ms. A tick asked
     // for while one runs (from a nested event loop) is skipped, and message

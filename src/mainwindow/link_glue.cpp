@@ -143,10 +143,11 @@ void HlavSettingsHost::SetExtMonitorChecked(bool on)
         Form.Controls.CheckBoxExtMonitor->setChecked(on);
 }
 bool HlavSettingsHost::ExtMonitorWindowVisible() const { return Form.ExtMon.FormEM && Form.ExtMon.FormEM->isVisible(); }
-void HlavSettingsHost::WriteMonitorLayout(const QString &path)
+bool HlavSettingsHost::WriteMonitorLayout(const QString &path, QString *error)
 {
     if (Form.ExtMon.FormEM && Form.ExtMon.FormEM->MonImg)
-        StoreLastMonitorLayout(*Form.ExtMon.FormEM->MonImg, path);
+        return StoreLastMonitorLayout(*Form.ExtMon.FormEM->MonImg, path, error) == MonSetOk;
+    return true;
 }
 int HlavSettingsHost::ActivePageIndex() const
 {

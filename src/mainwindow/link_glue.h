@@ -117,7 +117,7 @@ struct HlavSettingsHost : SettingsHost {
     void SetExtMonitorChecked(bool on) override;
     void SetUpdating(bool on) override;
     bool ExtMonitorWindowVisible() const override;
-    void WriteMonitorLayout(const QString &path) override;
+    bool WriteMonitorLayout(const QString &path, QString *error) override;
     TFormHlav &Form;
     bool ExtMonitor = false;
 };

@@ -6,10 +6,10 @@
 #include "params/param_set.h"
 #include "params/scan.h"
 #include "platform/messages.h"
+#include "platform/read_file.h"
 #include "texts/message_slots.h"
 
 #include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -372,27 +372,15 @@ void ReadParamFile(ParamSet &set, int page, bool messages, std::string_view cont
 
 bool LoadParamFileBytes(const QString &path, QByteArray *content, QString *error)
 {
-    auto fail = [&](const QString &why) {
+    QByteArray bytes;
+    QString why;
+    if (platform::ReadUserFile(path, kMaxParamFileSize, &bytes, &why) != platform::ReadResult::Read) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
-    };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Cannot open %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    // Read one byte more than the limit, so that a file that grows while it
-    // is read, or that reports no size, is still refused.
-    const QByteArray bytes = file.read(kMaxParamFileSize + 1);
-    if (bytes.size() > kMaxParamFileSize)
-        return fail(QStringLiteral("%1 is too large for a parameter file (more than %2 bytes)")
-                        .arg(QDir::toNativeSeparators(path))
-                        .arg(kMaxParamFileSize));
-    if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("Cannot read %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
     if (content)
-        *content = bytes;
+        *content = std::move(bytes);
     if (error)
         error->clear();
     return true;

@@ -22,8 +22,9 @@ inline constexpr qint64 kMaxParamFileSize = 4 * 1024 * 1024;
 void ReadParamFile(ParamSet &set, int page, bool messages, std::string_view content,
                    const LanguageState &language);
 
-// Reads the whole file at path, refusing files over kMaxParamFileSize.
-// Returns false with a description in *error when the file cannot be read.
+// Reads the whole file at path (platform::ReadUserFile): a file that is no
+// regular file or is larger than kMaxParamFileSize is refused. Returns false
+// with "Cannot open <path>: <reason>" in *error when the file is not read.
 bool LoadParamFileBytes(const QString &path, QByteArray *content, QString *error);
 
 // LoadParamFileBytes, then ReadParamFile. Returns false (and reads nothing)

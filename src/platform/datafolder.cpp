@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -33,6 +34,41 @@ QString MakeFolderChain(const QString &base, const QStringList &levels)
             return {};
     }
     return path;
+}
+
+bool MakePrivateFolders(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (clean.isEmpty())
+        return false;
+    // From the first level down; "/" and existing levels are passed over.
+    qsizetype at = clean.startsWith(QLatin1Char('/')) ? 1 : 0;
+    for (;;) {
+        const qsizetype slash = clean.indexOf(QLatin1Char('/'), at);
+        const QByteArray level = QFile::encodeName(slash < 0 ? clean : clean.left(slash));
+        if (::mkdir(level.constData(), 0700) == 0) {
+            // The mode asked for, whatever the umask took from it.
+            if (::chmod(level.constData(), 0700) != 0)
+                return false;
+        } else if (errno != EEXIST) {
+            return false;
+        }
+        if (slash < 0)
+            break;
+        at = slash + 1;
+    }
+    struct stat st {};
+    return ::stat(QFile::encodeName(clean).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void MakeFolderPrivate(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    if ((st.st_mode & 077) != 0)
+        ::chmod(native.constData(), st.st_mode & 07700);
 }
 
 } // namespace platform

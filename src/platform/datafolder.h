@@ -15,4 +15,14 @@ QString XdgDataHome();
 // or an empty string when a level could not be made.
 QString MakeFolderChain(const QString &base, const QStringList &levels);
 
+// Creates every missing level of path, each with mode 0700 whatever the
+// umask; levels that exist are left as they are. True when path is then a
+// folder.
+bool MakePrivateFolders(const QString &path);
+
+// Takes the group's and others' access from the folder at path, when it is
+// a folder of this user's and no symbolic link; anything else is left as it
+// is.
+void MakeFolderPrivate(const QString &path);
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/save_file.h"
 
+#include "platform/read_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -12,19 +14,6 @@ namespace {
 
 // Longer chains of symbolic links are refused (a loop never ends).
 constexpr int kMaxLinkDepth = 40;
-
-QString NotARegularFile(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a regular file");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe (FIFO), not a regular file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
-}
 
 } // namespace
 
@@ -40,13 +29,13 @@ bool SaveFileReplacing(const QString &path, const QByteArray &bytes, QString *er
     QFileInfo target(path);
     for (int depth = 0; target.isSymLink(); ++depth) {
         if (depth == kMaxLinkDepth)
-            return fail(QStringLiteral("too many levels of symbolic links"));
+            return fail(SymbolicLinkLoopReason());
         target.setFile(target.symLinkTarget());
     }
     const QString targetPath = target.filePath();
     struct stat st {};
     if (::stat(QFile::encodeName(targetPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return fail(NotARegularFile(st.st_mode));
+        return fail(NotARegularFileReason(st.st_mode));
 
     QSaveFile file(targetPath);
     // Unbuffered, so that a short write (a full disk, a size limit) shows in

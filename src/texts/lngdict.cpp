@@ -8,7 +8,7 @@ const CLngStr LngDict0[1] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
 };
 
-const CLngStr LngDict1[11] = {
+const CLngStr LngDict1[14] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng1::kYES, "JA", "Oui", "ANO"},
@@ -23,9 +23,20 @@ const CLngStr LngDict1[11] = {
      "Kein aktuelles Verhältnis von Drehzahl und Geschwindigkeit (keine Verbindung, oder das Motorrad steht): nichts wurde gelernt.",
      "Pas de rapport actuel entre régime et vitesse (pas de connexion, ou la moto ne roule pas) : rien n'a été appris.",
      "Není aktuální poměr otáček a rychlosti (není spojení, nebo motocykl stojí): nic nebylo naučeno."},
+    {0, lng1::kSaveFileError, "Fehler beim Speichern der Datei!", "Erreur d´enregistrement du fichier!",
+     "Chyba při ukládání souboru!"},
+    {0, lng1::kSettingsNotSaved, "Die Einstellungen konnten nicht gespeichert werden:",
+     "Impossible d'enregistrer les réglages :", "Nastavení se nepodařilo uložit:"},
+    {0, lng1::kCloseAnyway,
+     "Trotzdem beenden? Um den angezeigten Parametersatz zu behalten, bleiben Sie und speichern Sie ihn "
+     "zuerst als *.vrt-Datei. Die Dateien auf der Festplatte bleiben, wie sie waren.",
+     "Fermer malgré tout ? Pour garder les réglages affichés, restez et enregistrez-les d'abord dans un "
+     "fichier *.vrt. Les fichiers sur le disque restent tels qu'ils étaient.",
+     "Přesto ukončit? Chcete-li zobrazenou sadu parametrů zachovat, zůstaňte a nejprve ji uložte jako "
+     "soubor *.vrt. Soubory na disku zůstanou beze změny."},
 };
 
-const CLngStr LngDict2[40] = {
+const CLngStr LngDict2[41] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng2::kIsRunning, "läuft", "fonctionne", "pracuje"},
@@ -52,6 +63,8 @@ const CLngStr LngDict2[40] = {
     {0, lng2::kMonitorFileFilter, nullptr, nullptr, "Marvolen - externí monitor|*.vmx"},
     {0, lng2::kUnspecificError, nullptr, nullptr, "Nespecifikovaná chyba..."},
     {0, lng2::kOpenFileError, nullptr, nullptr, "Chyba při otevírání soboru..."},
+    {0, lng2::kSaveFileError, "Fehler beim Speichern der Datei...", "Erreur d´enregistrement du fichier...",
+     "Chyba při ukládání souboru..."},
     {0, lng2::kInvalidFormatOrVersion, nullptr, nullptr, "Neplatný formát nebo verze souboru..."},
     {0, lng2::kInvalidStringStorage, nullptr, nullptr, "Chybné uložení řetězce..."},
     {0, lng2::kInvalidPictureStorage, nullptr, nullptr, "Chybné uložení obrázku..."},
@@ -223,8 +236,8 @@ const CLngStr LngDict4[13] = {
 
 const LngTable LngDictionary[5] = {
     {LngDict0, 1},
-    {LngDict1, 11},
-    {LngDict2, 40},
+    {LngDict1, 14},
+    {LngDict2, 41},
     {LngDict3, 132},
     {LngDict4, 13},
 };

@@ -21,6 +21,11 @@ inline constexpr char kChooseRectangle[] = "Choose continuouse rectangle arrea o
 inline constexpr char kResetError[] = "Reset error";
 inline constexpr char kNoLiveGearRatio[] =
     "No live ratio of rpm and speed (no connection, or the motorcycle stands): nothing was learned.";
+inline constexpr char kSaveFileError[] = "Save file error!";
+inline constexpr char kSettingsNotSaved[] = "The settings could not be saved:";
+inline constexpr char kCloseAnyway[] =
+    "Close anyway? To keep the parameter set shown, stay and save it as a *.vrt file first. The files "
+    "on the disk stay as they were.";
 } // namespace lng1
 
 // Dictionary 2: external monitor.
@@ -49,6 +54,7 @@ inline constexpr char kStoreMonitorSet[] = "Store monitor set";
 inline constexpr char kMonitorFileFilter[] = "Marvolen external monitor|*.vmx";
 inline constexpr char kUnspecificError[] = "Unspecific error...";
 inline constexpr char kOpenFileError[] = "Open file error...";
+inline constexpr char kSaveFileError[] = "Save file error...";
 inline constexpr char kInvalidFormatOrVersion[] = "Invalid format or version of file...";
 inline constexpr char kInvalidStringStorage[] = "Invalid string storage...";
 inline constexpr char kInvalidPictureStorage[] = "Invalid picture storage...";

@@ -587,15 +587,29 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
     EXPECT_EQ(ReadMonitorSetFile(monitor, other), MonSetOk);
     EXPECT_EQ(monitor.LastLayoutDamaged, 0);
 
-    // A file that is there but cannot be read is kept too.
-    shown.clear();
+    // A file that is there but cannot be read is kept too, and the message
+    // says why.
     const QString folder = dir.filePath("folder.ini");
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_EQ(ReadLastMonitorLayout(monitor, folder), MonSetOpenError);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith("Open file error...")) << shown[0].text.toStdString();
-    EXPECT_EQ(monitor.LastLayoutDamaged, 1);
-    EXPECT_EQ(monitor.Place.count, 7) << "the layout in hand stays";
+    const QString fifo = dir.filePath("fifo.ini");
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    const std::pair<QString, QString> unreadable[] = {
+        {folder, QStringLiteral("it is a folder")},
+        {fifo, QStringLiteral("it is a pipe (FIFO), not a regular file")},
+    };
+    for (const auto &[file, reason] : unreadable) {
+        SCOPED_TRACE(file.toStdString());
+        shown.clear();
+        monitor.LastLayoutDamaged = 0;
+        testsupport::FifoWatch watch(fifo);
+        EXPECT_EQ(ReadLastMonitorLayout(monitor, file), MonSetOpenError);
+        EXPECT_FALSE(watch.Stop()) << "the reader waited for a writer";
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].text.startsWith("Open file error...\n" + file + ": " + reason))
+            << shown[0].text.toStdString();
+        EXPECT_EQ(monitor.LastLayoutDamaged, 1);
+        EXPECT_EQ(monitor.Place.count, 7) << "the layout in hand stays";
+    }
     platform::SetMessageHandler(previous);
 }
 
@@ -691,6 +705,44 @@ TEST(MonitorSetFile, AtMost256TextItemsAreStored)
     EXPECT_EQ(dynamic_cast<CMyText *>(back.items[0])->text, QStringLiteral("0"));
     EXPECT_EQ(dynamic_cast<CMyText *>(back.items[255])->text, QStringLiteral("255"));
     EXPECT_NE(dynamic_cast<CMyValue *>(back.items[256]), nullptr);
+}
+
+TEST(MonitorSetFile, MoreItemsThanALayoutMayHoldAreRefusedAndNeverWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CMyGroup place;
+    for (int i = 0; i < kMonitorSetMaxItems; ++i)
+        place.Insert(new CMyValue());
+    const QByteArray full = EncodeMonitorSet(place, kWindow);
+    {
+        CMyGroup back;
+        MonitorSetLayout layout;
+        ASSERT_EQ(DecodeMonitorSet(full, back, layout), MonSetOk);
+        EXPECT_EQ(back.count, kMonitorSetMaxItems);
+    }
+
+    const QString path = dir.filePath("set.vmx");
+    ASSERT_EQ(WriteMonitorSetFile(place, kWindow, path), MonSetOk) << "the old file";
+    const QByteArray old = ReadAll(path);
+    place.Insert(new CMyValue());
+    place.Insert(new CMyValue());
+    QString error;
+    EXPECT_EQ(WriteMonitorSetFile(place, kWindow, path, &error), MonSetOpenError);
+    EXPECT_EQ(error, QStringLiteral("the layout has %1 items, more than the %2 a monitor set may hold")
+                         .arg(kMonitorSetMaxItems + 2)
+                         .arg(kMonitorSetMaxItems));
+    EXPECT_EQ(ReadAll(path), old);
+
+    // A file of that many items, however made, is refused like a damaged one.
+    ASSERT_TRUE(WriteAll(path, EncodeMonitorSet(place, kWindow)));
+    Occupied o;
+    MonitorSetLayout layout;
+    EXPECT_EQ(ReadMonitorSetFile(path, o.place, layout), MonSetBadFormat);
+    o.ExpectUntouched();
+    EXPECT_EQ(layout.reason, QStringLiteral("it holds %1 items, more than the %2 a monitor set may hold")
+                                 .arg(kMonitorSetMaxItems + 2)
+                                 .arg(kMonitorSetMaxItems));
 }
 
 TEST(MonitorSetFile, BitmapsOfEveryFormatReadBackAndWriteStably)
@@ -830,31 +882,39 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
     EXPECT_EQ(monitor.LoadResult, -1);
     EXPECT_EQ(host.dialogFilter, QStringLiteral("Marvolen external monitor|*.vmx"));
 
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("fifo.vmx");
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
     struct Case {
-        const char *fixture;
+        QString path;
         int result;
-        const char *message;
+        QString message;
     };
     const Case cases[] = {
-        {"monset_valid.vmx", 0, nullptr},
-        {"no_such_file.vmx", 1, "Open file error..."},
-        {"monset_bad_magic.vmx", 2, "Invalid format or version of file..."},
-        {"monset_bad_text_index.vmx", 3, "Invalid string storage..."},
-        {"monset_broken_bitmap.vmx", 4, "Invalid picture storage..."},
+        {Fixture("monset_valid.vmx"), 0, {}},
+        {Fixture("no_such_file.vmx"), 1,
+         "Open file error...\n" + Fixture("no_such_file.vmx") + ": there is no such file"},
+        {fifo, 1, "Open file error...\n" + fifo + ": it is a pipe (FIFO), not a regular file"},
+        {Fixture("monset_bad_magic.vmx"), 2, "Invalid format or version of file..."},
+        {Fixture("monset_bad_text_index.vmx"), 3, "Invalid string storage..."},
+        {Fixture("monset_broken_bitmap.vmx"), 4, "Invalid picture storage..."},
     };
     host.dialogOk = true;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.fixture);
+        SCOPED_TRACE(c.path.toStdString());
         shown.clear();
-        host.dialogPath = Fixture(c.fixture);
+        host.dialogPath = c.path;
+        testsupport::FifoWatch watch(fifo);
         LoadMonitorSet(monitor);
+        EXPECT_FALSE(watch.Stop()) << "the reader waited for a writer";
         EXPECT_EQ(monitor.LoadResult, c.result);
-        if (!c.message) {
+        if (c.message.isEmpty()) {
             EXPECT_TRUE(shown.empty());
             continue;
         }
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(shown[0].text, c.message);
         EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
         EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
     }
@@ -865,11 +925,18 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
     StoreMonitorSet(monitor);
     EXPECT_EQ(host.dialogExt, QStringLiteral("*.vmx"));
     ASSERT_EQ(shown.size(), 1u);
-    // The message names the file and the reason on a line of its own.
-    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Open file error...\n/no/such/folder/x.vmx: ")))
+    // The message is headed as a failed save and names the file and the
+    // reason on a line of its own.
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Save file error...\n/no/such/folder/x.vmx: ")))
         << shown[0].text.toStdString();
+    LanguageIndex = 3;
+    shown.clear();
+    StoreMonitorSet(monitor);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8("Chyba při ukládání souboru...\n")))
+        << shown[0].text.toStdString();
+    LanguageIndex = 0;
 
-    QTemporaryDir dir;
     shown.clear();
     host.dialogPath = dir.filePath("stored.vmx");
     StoreMonitorSet(monitor);

@@ -25,6 +25,8 @@ struct HlavTestAccess {
     template <class Form>
     static auto &FormCreated(Form &form) { return form.FormCreated; }
     template <class Form>
+    static auto &Closed(Form &form) { return form.Closed; }
+    template <class Form>
     static auto &Ident(Form &form) { return form.Comms.Ident; }
     template <class Form>
     static auto &Labels(Form &form) { return form.Comms.Labels; }

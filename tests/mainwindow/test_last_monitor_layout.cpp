@@ -7,10 +7,12 @@
 #include "mainwindow/app.h"
 #include "mainwindow/hlav.h"
 #include "platform/messages.h"
+#include "support/lib/special_files.h"
 #include "texts/lngstr.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -115,6 +117,29 @@ TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
     MonitorSetLayout layout;
     ASSERT_EQ(DecodeMonitorSet(ReadAll(monitorIni), place, layout), MonSetOk);
     EXPECT_EQ(place.count, 13);
+}
+
+TEST_F(LastMonitorLayout, ALastLayoutThatIsAFifoIsToldAndLeftInPlace)
+{
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Run([this] {
+            if (!QFileInfo::exists(monitorIni)) {
+                ASSERT_TRUE(testsupport::MakeFifo(monitorIni));
+            }
+            testsupport::FifoWatch watch(monitorIni);
+            HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorView->trigger();
+            EXPECT_FALSE(watch.Stop()) << "the monitor waited for a writer";
+            ASSERT_TRUE(forms.FormEM->isVisible());
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0].startsWith("Open file error...\n" + monitorIni +
+                                            ": it is a pipe (FIFO), not a regular file"))
+                << boxes[0].toStdString();
+        });
+        EXPECT_TRUE(QFileInfo::exists(monitorIni));
+        EXPECT_FALSE(QFileInfo(monitorIni).isFile()) << "the FIFO stays as it is";
+        EXPECT_TRUE(boxes.size() == 1) << boxes.join('|').toStdString() << ": nothing more at close";
+    }
 }
 
 } // namespace

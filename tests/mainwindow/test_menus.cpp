@@ -1,6 +1,7 @@
 #include "hlav_test_access.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/status_bar.h"
+#include "support/lib/special_files.h"
 #include "test_menus_rig.h"
 
 #include <QAction>
@@ -273,6 +274,40 @@ TEST_F(MenuCommands, DroppedParameterFileOpensAsAWholeFile)
     EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("Tuned")));
 
     EXPECT_FALSE(form->DropFiles({text, folder}));
+}
+
+TEST_F(MenuCommands, AFifoChosenToOpenIsToldAndExitStillCloses)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString fifo = files.filePath(QStringLiteral("pipe.vrt"));
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    const QString expected = QStringLiteral("Open file error!\nCannot open %1: it is a pipe (FIFO), not a regular file")
+                                 .arg(fifo);
+    for (bool fromRecentList : {false, true}) {
+        SCOPED_TRACE(fromRecentList ? "recent list" : "open dialog");
+        auto form = Start();
+        if (fromRecentList) {
+            AddRecentFile(HlavTestAccess::Settings(*form).Recent, fifo);
+            AddRecentFile(HlavTestAccess::Settings(*form).Recent, files.filePath(QStringLiteral("now.vrt")));
+        } else {
+            HlavTestAccess::OpenDialogAnswer(*form) = [&](const QString &) { return std::optional<QString>(fifo); };
+        }
+        boxes.clear();
+        testsupport::FifoWatch watch(fifo);
+        if (fromRecentList)
+            HlavTestAccess::Menus(*form).MenuHistory[1]->trigger();
+        else
+            HlavTestAccess::Menus(*form).MenuOpen->trigger();
+        EXPECT_FALSE(watch.Stop()) << "the open waited for a writer";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, expected);
+        EXPECT_TRUE(HlavTestAccess::Lang(*form).MessageSlots[msg::FileName].isEmpty());
+
+        HlavTestAccess::Menus(*form).MenuExit->trigger();
+        EXPECT_TRUE(HlavTestAccess::Closed(*form));
+        EXPECT_FALSE(HlavTestAccess::Timer1(*form)->isActive());
+    }
 }
 
 TEST_F(MenuCommands, TuningSwitchAndModeChecksFollowThePages)

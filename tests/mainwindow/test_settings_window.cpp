@@ -3,6 +3,8 @@
 #include "texts/message_slots.h"
 
 #include "mainwindow/core/ini_file.h"
+#include "support/lib/file_size_limit.h"
+#include "support/lib/special_files.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,6 +50,97 @@ TEST_F(SettingsWindow, StoredAtCloseAndReadAtTheNextStart)
     EXPECT_EQ(form->Params.Image.Byte(AdrbBaseAdvance), 9);
     // The menus came up in the stored language.
     EXPECT_EQ(HlavTestAccess::Menus(*form).MenuRead->text(), QString::fromUtf8("Cí&st"));
+}
+
+TEST_F(SettingsWindow, TheWindowComesUpWhateverStandsInPlaceOfTheSettingsFiles)
+{
+    DeviceImage fresh;
+    {
+        auto form = Start();
+        fresh = form->Params.Image;
+    }
+    const AppFolders folders = InitAppFolders();
+    for (const QString &path : {folders.DefaultIniPath, folders.ApplicationIniPath, DiagnosticMarkerPath(folders)}) {
+        QFile::remove(path);
+        for (bool fifo : {true, false}) {
+            SCOPED_TRACE(path.toStdString() + (fifo ? " as a FIFO" : " as a folder"));
+            ASSERT_TRUE(fifo ? testsupport::MakeFifo(path) : QDir().mkpath(path));
+            testsupport::FifoWatch watch(path);
+            auto form = Start();
+            EXPECT_FALSE(fifo && watch.Stop()) << "the start waited for a writer";
+            EXPECT_TRUE(HlavTestAccess::FormCreated(*form));
+            EXPECT_EQ(form->Params.Image, fresh);
+            EXPECT_EQ(HlavTestAccess::Settings(*form).DiagnosticMode, 0);
+            EXPECT_TRUE(boxes.empty()) << "nothing to tell at start";
+            form.reset();
+            ASSERT_TRUE(fifo ? QFile::remove(path) : QDir(path).removeRecursively());
+        }
+    }
+}
+
+namespace {
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A full disk stands in as a limit on the size of the files this process
+// writes.
+TEST_F(SettingsWindow, ACloseOntoAFullDiskTellsWhatIsNotKeptAndTheUserMayStay)
+{
+    AppFolders folders;
+    {
+        auto form = Start();
+        folders = HlavTestAccess::Folders(*form);
+        form->FormClose();
+    }
+    const QByteArray oldApp = FileBytes(folders.ApplicationIniPath);
+    const QByteArray oldDefault = FileBytes(folders.DefaultIniPath);
+    ASSERT_FALSE(oldDefault.isEmpty());
+
+    auto form = Start();
+    ASSERT_EQ(form->Params.Record.StartLimiterRpm, 5400);
+    form->Params.Record.StartLimiterRpm = 6000;
+    form->Params.Image.SetByte(AdrbLimiterStart, 60);
+    std::vector<platform::MessageRequest> asked;
+    platform::MsgResult answer = platform::MsgResult::No;
+    platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        asked.push_back(r);
+        return answer;
+    });
+    {
+        testsupport::FileSizeLimit full(16);
+        ASSERT_TRUE(full.Ok());
+        EXPECT_FALSE(form->close()) << "No keeps the program open";
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    const QString &text = asked[0].text;
+    EXPECT_TRUE(text.startsWith(TranslateText(1, lng1::kSettingsNotSaved, 0))) << text.toStdString();
+    EXPECT_TRUE(text.contains(folders.ApplicationIniPath + QStringLiteral(": "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(folders.DefaultIniPath + QStringLiteral(": "))) << text.toStdString();
+    EXPECT_EQ(asked[0].buttons, platform::MsgButtons::YesNo);
+    EXPECT_FALSE(HlavTestAccess::Closed(*form));
+    EXPECT_TRUE(HlavTestAccess::Timer1(*form)->isActive());
+    EXPECT_EQ(form->Params.Record.StartLimiterRpm, 6000);
+    EXPECT_EQ(FileBytes(folders.ApplicationIniPath), oldApp);
+    EXPECT_EQ(FileBytes(folders.DefaultIniPath), oldDefault);
+
+    answer = platform::MsgResult::Yes;
+    asked.clear();
+    {
+        testsupport::FileSizeLimit full(16);
+        EXPECT_TRUE(form->close());
+    }
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(HlavTestAccess::Closed(*form));
+    EXPECT_EQ(FileBytes(folders.ApplicationIniPath), oldApp);
+    EXPECT_EQ(FileBytes(folders.DefaultIniPath), oldDefault);
+    form.reset();
+    EXPECT_EQ(Start()->Params.Record.StartLimiterRpm, 5400);
 }
 
 TEST_F(SettingsWindow, TestModeMarkerIsReadAtStart)

@@ -1,6 +1,7 @@
 #include "mainwindow/core/app_folders.h"
 #include "mainwindow/core/command_line.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -56,4 +57,42 @@ TEST(CommandLine, LanguageWordIsMatchedExactly)
     };
     for (const Case &c : cases)
         EXPECT_EQ(LanguageFromArguments(c.args), c.lang) << c.args.join(',').toStdString();
+}
+
+namespace {
+
+mode_t ModeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+} // namespace
+
+// Levels made by hand (as "mkdir -p" makes them, open to everyone): the data
+// folder itself becomes private; the levels above it, which other programs
+// of the maker may share, and a data folder that is a link the user set up,
+// stay as they are.
+TEST(AppFolders, AnOpenDataFolderIsMadePrivateAndTheLevelsAboveAreLeft)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString base = tmp.path();
+    const QString folder = base + QStringLiteral("/Marvolen/Torvik/90");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &level : {base + QStringLiteral("/Marvolen"), base + QStringLiteral("/Marvolen/Torvik"), folder})
+        ASSERT_EQ(::chmod(QFile::encodeName(level).constData(), 0755), 0);
+
+    EXPECT_EQ(InitAppFoldersBelow(base).DataFolder, folder + QLatin1Char('/'));
+    EXPECT_EQ(ModeOf(folder) & 0777, 0700u);
+    EXPECT_EQ(ModeOf(base + QStringLiteral("/Marvolen")) & 0777, 0755u);
+    EXPECT_EQ(ModeOf(base + QStringLiteral("/Marvolen/Torvik")) & 0777, 0755u);
+
+    const QString elsewhere = base + QStringLiteral("/shared");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0750), 0);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, folder));
+    EXPECT_EQ(InitAppFoldersBelow(base).DataFolder, folder + QLatin1Char('/'));
+    EXPECT_EQ(ModeOf(elsewhere) & 0777, 0750u);
 }

@@ -9,7 +9,9 @@
 #include "platform/messages.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
+#include "support/lib/special_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -279,14 +281,38 @@ TEST(FileCommands, OpenWholeFileCommitsFirstAndLoadsUnclamped)
 
 TEST(FileCommands, OpenFailuresChangeNeitherCaptionNorList)
 {
-    {   // A file that cannot be opened: the message, no commit.
+    {   // A file that cannot be opened: the message with its reason, no
+        // commit, and no wait for what is no regular file.
         Form f;
-        Dialogs d;
-        OpenParamFile(f.Ctx, f.Path("missing.vrt"));
-        EXPECT_EQ(d.Texts, L({"Open file error!"}));
-        EXPECT_EQ(f.Host.Calls, L({"hide"}));
-        EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
-        EXPECT_EQ(f.State.Recent.MenuHistoryCount, 0);
+        const QString fifo = f.Path("fifo.vrt");
+        ASSERT_TRUE(testsupport::MakeFifo(fifo));
+        const QString folder = f.Path("folder.vrt");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const std::pair<QString, const char *> cases[] = {
+            {f.Path("missing.vrt"), "there is no such file"},
+            {fifo, "it is a pipe (FIFO), not a regular file"},
+            {folder, "it is a folder"},
+        };
+        for (const auto &[path, reason] : cases) {
+            SCOPED_TRACE(path.toStdString());
+            const QString expected =
+                QStringLiteral("Open file error!\nCannot open %1: %2").arg(path, QString::fromUtf8(reason));
+            for (bool wholeFile : {true, false}) {
+                Dialogs d;
+                f.Host.Calls.clear();
+                f.Host.DialogAnswer = path;
+                testsupport::FifoWatch watch(fifo);
+                if (wholeFile)
+                    OpenParamFile(f.Ctx, path);
+                else
+                    MenuOpenActPageClick(f.Ctx);
+                EXPECT_FALSE(watch.Stop()) << "the open waited for a writer";
+                EXPECT_EQ(d.Texts, QStringList{expected});
+                EXPECT_EQ(f.Host.Calls, wholeFile ? L({"hide"}) : L({"open dialog", "hide"}));
+                EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
+                EXPECT_EQ(f.State.Recent.MenuHistoryCount, 0);
+            }
+        }
     }
     {   // Not a parameter file: the pages are refreshed all the same.
         Form f;
@@ -425,7 +451,8 @@ TEST(FileCommands, OpenForThePageLoadsItsPartThenCommits)
         Dialogs d2;
         g.Host.DialogAnswer = g.Path("gone.vrt");
         MenuOpenActPageClick(g.Ctx);
-        EXPECT_EQ(d2.Texts, L({"Open file error!"}));
+        EXPECT_EQ(d2.Texts, QStringList{QStringLiteral("Open file error!\nCannot open %1: there is no such file")
+                                            .arg(g.Path("gone.vrt"))});
         EXPECT_EQ(g.Host.Calls, L({"open dialog", "hide"}));
     }
 }
@@ -460,19 +487,31 @@ TEST(FileCommands, SaveClampsWritesAndRemembersTheFile)
     EXPECT_EQ(f.State.OpenDialogFileName, p);
     EXPECT_EQ(f.State.Recent.MenuHistoryFiles[0], p);
 
-    // A file that cannot be written: the message, the caption stays.
-    Form g;
-    Dialogs d2;
-    g.Host.DialogAnswer = g.Path("no/such/folder/x.vrt");
-    MenuSaveClick(g.Ctx, CommandSender::Menu);
-    ASSERT_EQ(d2.Texts.size(), 1);
-    // The reason follows on a line of its own.
-    EXPECT_TRUE(d2.Texts[0].startsWith(QStringLiteral("Open file error!\nCannot write ") +
-                                       g.Path("no/such/folder/x.vrt") + QStringLiteral(": ")))
-        << d2.Texts[0].toStdString();
-    EXPECT_EQ(g.FileName(), QStringLiteral("/before.vrt"));
-    EXPECT_EQ(g.State.Recent.MenuHistoryCount, 0);
-    EXPECT_TRUE(g.State.IniFileDir.isEmpty());
+    // A file that cannot be written: the message headed as a failed save in
+    // the current language, the caption stays.
+    const std::pair<int, const char *> headings[] = {
+        {0, "Save file error!"},
+        {1, "Fehler beim Speichern der Datei!"},
+        {2, "Erreur d´enregistrement du fichier!"},
+        {3, "Chyba při ukládání souboru!"},
+    };
+    for (const auto &[language, heading] : headings) {
+        SCOPED_TRACE(language);
+        Form g;
+        LanguageIndex = uint8_t(language);
+        FillMessageSlots(g.Lang);
+        Dialogs d2;
+        g.Host.DialogAnswer = g.Path("no/such/folder/x.vrt");
+        MenuSaveClick(g.Ctx, CommandSender::Menu);
+        ASSERT_EQ(d2.Texts.size(), 1);
+        // The reason follows on a line of its own.
+        EXPECT_TRUE(d2.Texts[0].startsWith(QString::fromUtf8(heading) + QStringLiteral("\nCannot write ") +
+                                           g.Path("no/such/folder/x.vrt") + QStringLiteral(": ")))
+            << d2.Texts[0].toStdString();
+        EXPECT_EQ(g.FileName(), QStringLiteral("/before.vrt"));
+        EXPECT_EQ(g.State.Recent.MenuHistoryCount, 0);
+        EXPECT_TRUE(g.State.IniFileDir.isEmpty());
+    }
 }
 
 TEST(FileCommands, ExitClosesTheMainForm)

@@ -4,6 +4,7 @@
 #include "params/param_set.h"
 #include "support/lib/file_size_limit.h"
 #include "support/lib/special_files.h"
+#include "platform/messages.h"
 #include "texts/lngstr.h"
 
 #include <QDir>
@@ -40,6 +41,7 @@ struct FakeSettingsHost : SettingsHost {
     bool CheckedWhileUpdating = false;
     QStringList Calls;
     QString MonitorPath;
+    QString MonitorWriteFails;  // the reason the layout's write gives, if it fails
 
     QRect WindowBounds() const override { return Bounds; }
     void SetWindowBounds(const QRect &r) override
@@ -68,10 +70,15 @@ struct FakeSettingsHost : SettingsHost {
     }
     void SetUpdating(bool u) override { Updating = u; }
     bool ExtMonitorWindowVisible() const override { return ExtWindowVisible; }
-    void WriteMonitorLayout(const QString &path) override
+    bool WriteMonitorLayout(const QString &path, QString *error) override
     {
         MonitorPath = path;
+        if (!MonitorWriteFails.isEmpty()) {
+            *error = MonitorWriteFails;
+            return false;
+        }
         WriteAll(path, "layout");
+        return true;
     }
 };
 
@@ -254,6 +261,14 @@ TEST_F(Settings, CheckBoxesFileNamesAndFlags)
     LoadSettings(g.Ctx);
     EXPECT_TRUE(g.Host.ExtChecked);
     EXPECT_EQ(g.Params->Record.GreenInjectionLook, 1);
+
+    // The monitor's visible flag is a flag, whatever number stands there.
+    for (const auto &[stored, flag] : {std::pair{"5", 1}, std::pair{"-1", 1}, std::pair{"0", 0}}) {
+        Form h;
+        WriteAll(h.AppIni(), QByteArray("[BASIC]\r\nFormEM->Visible=") + stored + "\r\n");
+        LoadSettings(h.Ctx);
+        EXPECT_EQ(h.State.ExtMonVisible, flag) << stored;
+    }
 }
 
 TEST_F(Settings, RecentListCountsUpToTheLastStoredPath)
@@ -527,6 +542,68 @@ TEST_F(Settings, StoreRefusesTargetsThatAreNoRegularFile)
     EXPECT_TRUE(res.DefaultIniWritten) << res.Error.toStdString();
     EXPECT_TRUE(QFileInfo(f.DefIni()).isSymLink());
     EXPECT_EQ(ReadAll(real), WriteDefaultIni(f.Params->Image, f.State.ExtraStoredBytes));
+}
+
+TEST_F(Settings, EveryFileThatCannotBeWrittenIsNamedWithItsReason)
+{
+    Form f;
+    f.MonitorLayoutLoaded = 1;
+    StoreSettingsResult res = StoreSettings(f.Ctx);
+    EXPECT_TRUE(res.Failures.isEmpty()) << res.Failures.join('|').toStdString();
+
+    ASSERT_TRUE(QFile::remove(f.AppIni()));
+    ASSERT_TRUE(testsupport::MakeFifo(f.AppIni()));
+    ASSERT_TRUE(QFile::remove(f.DefIni()));
+    ASSERT_TRUE(QDir().mkpath(f.DefIni()));
+    f.Host.MonitorWriteFails = QStringLiteral("the disk is full or the file too large");
+    res = StoreSettings(f.Ctx);
+    EXPECT_EQ(res.Failures, (QStringList{
+                                f.AppIni() + QStringLiteral(": it is a pipe (FIFO), not a regular file"),
+                                f.DefIni() + QStringLiteral(": it is a folder"),
+                                f.Folders.MonitorIniPath +
+                                    QStringLiteral(": the disk is full or the file too large"),
+                            }));
+    EXPECT_FALSE(res.MonitorLayoutWritten);
+}
+
+TEST_F(Settings, SettingsThatCannotBeWrittenAskWhetherToCloseAnyway)
+{
+    std::vector<platform::MessageRequest> shown;
+    platform::MsgResult answer = platform::MsgResult::Yes;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        shown.push_back(r);
+        return answer;
+    });
+    StoreSettingsResult stored;
+    EXPECT_TRUE(CloseDespiteUnsavedSettings(stored, QStringLiteral("Torvik")));
+    EXPECT_TRUE(shown.empty());
+
+    stored.Failures = QStringList{QStringLiteral("/d/application.ini: it is a folder"),
+                                  QStringLiteral("/d/default.ini: No space left on device")};
+    struct Case {
+        int language;
+        platform::MsgResult answer;
+        bool closes;
+    };
+    for (const Case &c : {Case{0, platform::MsgResult::Yes, true}, Case{0, platform::MsgResult::No, false},
+                          Case{3, platform::MsgResult::No, false}}) {
+        SCOPED_TRACE(c.language);
+        LanguageIndex = uint8_t(c.language);
+        answer = c.answer;
+        shown.clear();
+        EXPECT_EQ(CloseDespiteUnsavedSettings(stored, QStringLiteral("Torvik")), c.closes);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, TranslateText(1, lng1::kSettingsNotSaved, LanguageIndex) +
+                                     QStringLiteral("\n/d/application.ini: it is a folder"
+                                                    "\n/d/default.ini: No space left on device\n\n") +
+                                     TranslateText(1, lng1::kCloseAnyway, LanguageIndex));
+        EXPECT_EQ(shown[0].caption, QStringLiteral("Torvik"));
+        EXPECT_EQ(shown[0].icon, platform::MsgIcon::Warning);
+        EXPECT_EQ(shown[0].buttons, platform::MsgButtons::YesNo);
+        // Enter keeps the program open: the safe answer.
+        EXPECT_EQ(shown[0].defaultButton, platform::MsgResult::No);
+    }
+    platform::SetMessageHandler(previous);
 }
 
 TEST_F(Settings, MonitorLayoutIsKeptOnlyWhenOneWasLoaded)

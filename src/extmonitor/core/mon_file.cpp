@@ -7,13 +7,13 @@
 #include "extmonitor/core/mon_window_img.h"
 #include "platform/cp1250.h"
 #include "platform/messages.h"
+#include "platform/read_file.h"
 #include "platform/save_file.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -324,6 +324,12 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
     const qsizetype room = (data.size() - MonitorSetHeader::kSize) / MonitorItemRecord::kSize;
     if (qsizetype(h.count) > room)
         return MonSetBadFormat;
+    if (h.count > uint32_t(kMonitorSetMaxItems)) {
+        layout.reason = QStringLiteral("it holds %1 items, more than the %2 a monitor set may hold")
+                            .arg(h.count)
+                            .arg(kMonitorSetMaxItems);
+        return MonSetBadFormat;
+    }
 
     std::vector<ReadItem> list;
     list.reserve(h.count);
@@ -416,21 +422,29 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
 int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
                         const QString &path, QString *error)
 {
-    return platform::SaveFileReplacing(path, EncodeMonitorSet(place, window), error)
-               ? MonSetOk
-               : MonSetOpenError;
+    const QByteArray data = EncodeMonitorSet(place, window);
+    // A file that the reader would refuse is not written.
+    const uint32_t count =
+        MonitorSetHeader::FromBytes(reinterpret_cast<const uint8_t *>(data.constData())).count;
+    if (count > uint32_t(kMonitorSetMaxItems)) {
+        if (error)
+            *error = QStringLiteral("the layout has %1 items, more than the %2 a monitor set may hold")
+                         .arg(count)
+                         .arg(kMonitorSetMaxItems);
+        return MonSetOpenError;
+    }
+    return platform::SaveFileReplacing(path, data, error) ? MonSetOk : MonSetOpenError;
 }
 
 int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout,
                        MonSetDamage damage)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    QString why;
+    if (platform::ReadUserFile(path, kMaxMonitorSetSize, &data, &why) != platform::ReadResult::Read) {
+        layout.reason = why;
         return MonSetOpenError;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return MonSetOpenError;
-    file.close();
+    }
     return DecodeMonitorSet(data, place, layout, damage);
 }
 
@@ -523,7 +537,10 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
     // mend or replace.
     monitor.LastLayoutDamaged = 1;
     QString text = TranslateText(2, MonitorSetResultText(result), LanguageIndex);
-    text += QLatin1Char('\n') + QDir::toNativeSeparators(path) + QStringLiteral("\n\n");
+    text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    if (!layout.reason.isEmpty())
+        text += QStringLiteral(": ") + layout.reason;
+    text += QStringLiteral("\n\n");
     if (layout.adopted && layout.readItems < layout.fileItems)
         text += Tr(kItemsLeftOut).arg(layout.readItems).arg(layout.fileItems) + QLatin1Char('\n');
     text += Tr(kFileKept);
@@ -532,11 +549,11 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
     return result;
 }
 
-int StoreLastMonitorLayout(TMonImg &monitor, const QString &path)
+int StoreLastMonitorLayout(TMonImg &monitor, const QString &path, QString *error)
 {
     if (monitor.LastLayoutDamaged)
         return MonSetOk;
-    return WriteMonitorSetFile(monitor, path);
+    return WriteMonitorSetFile(monitor, path, error);
 }
 
 const char *MonitorSetResultText(int result)
@@ -564,11 +581,16 @@ void LoadMonitorSet(TMonImg &img)
     if (!img.Host ||
         !img.Host->RunOpenDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex), path))
         return;
-    img.LoadResult = ReadMonitorSetFile(img, path);
-    if (img.LoadResult != MonSetOk)
-        platform::ShowMessage(TranslateText(2, MonitorSetResultText(img.LoadResult), LanguageIndex),
-                              TranslateText(1, lng1::kError, LanguageIndex),
+    MonitorSetLayout layout;
+    img.LoadResult = ReadIntoMonitor(img, path, MonSetDamage::RefuseWhole, layout);
+    if (img.LoadResult != MonSetOk) {
+        QString text = TranslateText(2, MonitorSetResultText(img.LoadResult), LanguageIndex);
+        if (!layout.reason.isEmpty())
+            text += QLatin1Char('\n') + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                    layout.reason;
+        platform::ShowMessage(text, TranslateText(1, lng1::kError, LanguageIndex),
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
+    }
 }
 
 void StoreMonitorSet(TMonImg &img)
@@ -579,7 +601,7 @@ void StoreMonitorSet(TMonImg &img)
         return;
     QString why;
     if (WriteMonitorSetFile(img, path, &why) != MonSetOk)
-        platform::ShowMessage(TranslateText(2, lng2::kOpenFileError, LanguageIndex) +
+        platform::ShowMessage(TranslateText(2, lng2::kSaveFileError, LanguageIndex) +
                                   QStringLiteral("\n%1: %2").arg(path, why),
                               TranslateText(1, lng1::kError, LanguageIndex),
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);

@@ -7,8 +7,8 @@
 // bitmaps (complete BMP file images) of the image items.
 //
 // The reader is bounded: every count, length and size is checked against the
-// bytes that are there, and the pictures of one file together are decoded
-// only up to kMonMaxImagePixels. The items are built aside and replace the
+// bytes that are there, a file holds at most kMonitorSetMaxItems items, and
+// the pictures of one file together are decoded only up to kMonMaxImagePixels. The items are built aside and replace the
 // Place's items only when the whole file has been read; a file damaged after
 // its records may instead give the items read whole before the damage.
 //
@@ -56,8 +56,9 @@ int ReadMonitorSetFile(TMonImg &img, const QString &path,
 // close. Returns the reader's result (0 for a missing file).
 int ReadLastMonitorLayout(TMonImg &img, const QString &path);
 // At close: the layout to "monitor.ini", unless LastLayoutDamaged is set.
-// 0 written or left alone on purpose, 1 the file cannot be written.
-int StoreLastMonitorLayout(TMonImg &img, const QString &path);
+// 0 written or left alone on purpose, 1 the file cannot be written (the
+// reason in *error when given).
+int StoreLastMonitorLayout(TMonImg &img, const QString &path, QString *error = nullptr);
 // "Load monitor set": the open dialog, the reader and its error box; the
 // outcome in img.LoadResult (-1 cancelled, else the reader's result).
 void LoadMonitorSet(TMonImg &img);
@@ -108,6 +109,19 @@ enum MonitorSetResult {
 // ones are left out of the file (no record, no text, no bitmap).
 constexpr int kMonitorSetMaxTexts = 256;
 constexpr int kMonitorSetMaxImages = 256;
+// A layout holds at most this many items, and a file of more is refused
+// (and not written). A hand-made layout has a few hundred at most: the
+// writer keeps 256 texts and 256 pictures, and each label, value and
+// indicator shows one of the few dozen live values. Every item is drawn on
+// each redraw of the monitor, so the limit also bounds what an idle monitor
+// costs while live values arrive (about 2 % of a core for 30 items, 7 % at
+// this limit, 11 % for twice as many).
+constexpr int kMonitorSetMaxItems = 2048;
+
+// Larger files are refused. The largest layout the reader takes holds
+// pictures of kMonMaxImagePixels in all, at most 4 bytes a pixel (64 MiB);
+// the rest leaves room for the records, texts and bitmap headers.
+constexpr qint64 kMaxMonitorSetSize = 80LL * 1024 * 1024;
 
 // What a monitor set holds besides its items.
 struct MonitorSetLayout {
@@ -120,6 +134,10 @@ struct MonitorSetLayout {
     bool adopted = false;
     int fileItems = 0;
     int readItems = 0;
+    // Why the file was refused, where the result alone does not say it (the
+    // file cannot be opened, or holds more items than a layout may): a text
+    // for the message after the file's path; empty otherwise.
+    QString reason;
 };
 
 // The whole file for the Place's items, its reference size and the window.
@@ -128,7 +146,8 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
 // Reads a whole file image. On success (MonSetOk) the Place holds exactly the
 // file's items (the old ones deleted, the new ones at the Place's canvas and
 // scale, the Place marked dirty) and layout the header's values; on any error
-// neither the Place nor layout is touched, except that with KeepWholeItems a
+// neither the Place nor layout is touched (but for layout.reason where there
+// is one: more than kMonitorSetMaxItems items), except that with KeepWholeItems a
 // file whose texts or pictures are damaged (3, 4) gives the items read whole:
 // every label, value and indicator, and each text and image item whose text
 // or picture was read before the damage.
@@ -136,10 +155,13 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
                      MonSetDamage damage = MonSetDamage::RefuseWhole);
 
 // EncodeMonitorSet written to path through a temporary file that replaces
-// the old one only when every byte is written: 0 written, 1 not.
+// the old one only when every byte is written: 0 written, 1 not (also for a
+// layout of more than kMonitorSetMaxItems items), with the reason in *error.
 int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
                         const QString &path, QString *error = nullptr);
-// The file at path through DecodeMonitorSet; 1 when it cannot be read.
+// The file at path (platform::ReadUserFile, at most kMaxMonitorSetSize
+// bytes) through DecodeMonitorSet; 1, with the reason in layout.reason, when
+// it is missing, no regular file, too large or cannot be read.
 int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout,
                        MonSetDamage damage = MonSetDamage::RefuseWhole);
 

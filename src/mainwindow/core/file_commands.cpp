@@ -8,6 +8,7 @@
 #include "params/param_set.h"
 #include "params/validate.h"
 #include "platform/messages.h"
+#include "texts/lngstr.h"
 #include "texts/message_slots.h"
 
 namespace {
@@ -19,13 +20,22 @@ const QString &Slot(const FileCommandContext &ctx, int slot)
     return ctx.Lang.MessageSlots[size_t(slot)];
 }
 
-// The message of a file that cannot be opened or written; a reason, when
-// given, goes on a line of its own.
-void ShowOpenFileError(FileCommandContext &ctx, const QString &reason = QString())
+// The message of a file that cannot be opened or written: the heading, then
+// the reason (naming the file) on a line of its own.
+void ShowFileError(FileCommandContext &ctx, const QString &heading, const QString &reason)
 {
-    const QString text = reason.isEmpty() ? Slot(ctx, msg::OpenFileError)
-                                          : Slot(ctx, msg::OpenFileError) + u'\n' + reason;
+    const QString text = reason.isEmpty() ? heading : heading + u'\n' + reason;
     platform::ShowMessage(text, Slot(ctx, msg::Title).trimmed());
+}
+
+void ShowOpenFileError(FileCommandContext &ctx, const QString &reason)
+{
+    ShowFileError(ctx, Slot(ctx, msg::OpenFileError), reason);
+}
+
+void ShowSaveFileError(FileCommandContext &ctx, const QString &reason)
+{
+    ShowFileError(ctx, TranslateText(1, lng1::kSaveFileError, LanguageIndex), reason);
 }
 
 bool Confirm(FileCommandContext &ctx, int slot)
@@ -120,7 +130,7 @@ void OpenParamFile(FileCommandContext &ctx, const QString &path)
             AddRecentFileAndRefresh(ctx, path);
         }
     } else {
-        ShowOpenFileError(ctx);
+        ShowOpenFileError(ctx, error);
     }
     ctx.Host.HideTransferDisplay();
 }
@@ -172,7 +182,7 @@ void MenuOpenActPageClick(FileCommandContext &ctx)
             AddRecentFileAndRefresh(ctx, *chosen);
         }
     } else {
-        ShowOpenFileError(ctx);
+        ShowOpenFileError(ctx, error);
     }
     ctx.Host.HideTransferDisplay();
 }
@@ -195,7 +205,7 @@ void MenuSaveClick(FileCommandContext &ctx, CommandSender sender)
     QString error;
     if (!SaveParamFile(set, *chosen, &error)) {
         // The file that stood there is left as it was.
-        ShowOpenFileError(ctx, error);
+        ShowSaveFileError(ctx, error);
         return;
     }
     SetFileName(ctx, *chosen);

@@ -1,10 +1,9 @@
 #include "mainwindow/core/ini_file.h"
 
 #include "platform/cp1250.h"
+#include "platform/read_file.h"
 #include "platform/save_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <limits>
 
@@ -136,19 +135,11 @@ bool ParseIniInteger(const QString &text, int *value)
     return true;
 }
 
-bool IniFile::Load()
+bool IniFile::Load(QString *error)
 {
     lines_.clear();
-    // Only a regular file is read: opening a FIFO would wait for a writer.
-    if (!QFileInfo(path_).isFile())
-        return false;
-    QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    if (f.size() > kMaxFileSize)
-        return false;
-    const QByteArray bytes = f.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize)
+    QByteArray bytes;
+    if (platform::ReadUserFile(path_, kMaxFileSize, &bytes, error) != platform::ReadResult::Read)
         return false;
     Parse(bytes);
     return true;

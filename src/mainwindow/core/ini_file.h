@@ -22,10 +22,11 @@ public:
 
     const QString &Path() const { return path_; }
 
-    // Reads the file at Path(). A file that is missing, unreadable, larger
-    // than kMaxFileSize or no regular file (a FIFO, a device) leaves the
-    // object empty and returns false.
-    bool Load();
+    // Reads the file at Path() (platform::ReadUserFile). A file that is
+    // missing, unreadable, larger than kMaxFileSize or no regular file (a
+    // FIFO, a device) leaves the object empty and returns false, with the
+    // reason in *error when given.
+    bool Load(QString *error = nullptr);
     // Writes the whole text to a temporary file beside Path() and renames it
     // over the old file, so a failed write leaves the old file as it was
     // (platform::SaveFileReplacing). Returns false with a description in

@@ -3,10 +3,12 @@
 #include "mainwindow/core/ini_file.h"
 #include "params/defaults.h"
 #include "params/param_set.h"
+#include "platform/messages.h"
+#include "platform/read_file.h"
 #include "platform/save_file.h"
 #include "texts/lngstr.h"
 
-#include <QFile>
+#include <QDir>
 #include <cstdio>
 
 namespace {
@@ -40,7 +42,6 @@ bool IsCSpace(char c)
 }
 
 constexpr int kMarkerWordMax = 255;
-constexpr qint64 kMaxMarkerFileSize = 1024 * 1024;
 // The word of the test-mode marker is a setting of application.ini, so that a
 // service can change it without a new build.
 const QString kTestModeWord = QStringLiteral("TestModeWord");
@@ -138,12 +139,12 @@ int ReadDefaultIni(const QByteArray &text, DeviceImage &image, ExtraStoredBytesA
     return n;
 }
 
-bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra)
+bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra,
+                    QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (platform::ReadUserFile(path, kMaxDefaultIniSize, &text, error) != platform::ReadResult::Read)
         return false;
-    const QByteArray text = f.read(kMaxDefaultIniSize);
     ReadDefaultIni(text, image, extra);
     return true;
 }
@@ -214,8 +215,9 @@ void LoadSettings(SettingsContext &ctx)
         ini.ReadInteger(kSection, kGreenInjectionLook, set.Record.GreenInjectionLook);
     host.SetUpdating(false);
 
-    // 6.
-    st.ExtMonVisible = ini.ReadInteger(kSection, kExtMonVisible, 0);
+    // 6. The visible flag is stored as 1 or 0; any other number reads as
+    // the flag it stands for, so that the state reads back as it is stored.
+    st.ExtMonVisible = ini.ReadInteger(kSection, kExtMonVisible, 0) != 0 ? 1 : 0;
     st.NewInstal = ini.ReadInteger(kSection, kNewInstal, 1);
 
     // 7. Recent files: the count is one more than the highest entry that
@@ -268,19 +270,41 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx)
     const int count = qBound(0, st.Recent.MenuHistoryCount, kRecentFileCount);
     for (int i = 0; i < count; ++i)
         ini.WriteString(kSection, HistoryKey(i), st.Recent.MenuHistoryFiles[size_t(i)]);
+    auto failed = [&](const QString &path, const QString &why) {
+        result.Failures << QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+        if (result.Error.isEmpty())
+            result.Error = result.Failures.back();
+    };
     QString error;
     result.ApplicationIniWritten = ini.Save(&error);
     if (!result.ApplicationIniWritten)
-        result.Error = ctx.Folders.ApplicationIniPath + QStringLiteral(": ") + error;
+        failed(ctx.Folders.ApplicationIniPath, error);
 
     result.DefaultIniWritten =
         SaveDefaultIni(ctx.Folders.DefaultIniPath, set.Image, st.ExtraStoredBytes, &error);
-    if (!result.DefaultIniWritten && result.Error.isEmpty())
-        result.Error = ctx.Folders.DefaultIniPath + QStringLiteral(": ") + error;
+    if (!result.DefaultIniWritten)
+        failed(ctx.Folders.DefaultIniPath, error);
 
-    if (ctx.MonitorLayoutLoaded)
-        host.WriteMonitorLayout(ctx.Folders.MonitorIniPath);
+    if (ctx.MonitorLayoutLoaded) {
+        error.clear();
+        result.MonitorLayoutWritten = host.WriteMonitorLayout(ctx.Folders.MonitorIniPath, &error);
+        if (!result.MonitorLayoutWritten)
+            failed(ctx.Folders.MonitorIniPath, error);
+    }
     return result;
+}
+
+bool CloseDespiteUnsavedSettings(const StoreSettingsResult &stored, const QString &caption)
+{
+    if (stored.Failures.isEmpty())
+        return true;
+    QString text = TranslateText(1, lng1::kSettingsNotSaved, LanguageIndex);
+    for (const QString &failure : stored.Failures)
+        text += QLatin1Char('\n') + failure;
+    text += QStringLiteral("\n\n") + TranslateText(1, lng1::kCloseAnyway, LanguageIndex);
+    return platform::ShowMessage(text, caption, platform::MsgIcon::Warning, platform::MsgButtons::YesNo,
+                                 platform::MsgResult::No)
+           == platform::MsgResult::Yes;
 }
 
 // ---------------------------------------------------------------------------
@@ -295,10 +319,9 @@ bool MarkerFileUnlocks(const QString &path, const QByteArray &markerWord)
 {
     if (markerWord.isEmpty())
         return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (platform::ReadUserFile(path, kMaxMarkerFileSize, &text) != platform::ReadResult::Read)
         return false;
-    const QByteArray text = f.read(kMaxMarkerFileSize);
     QByteArray word;
     bool found = false;
     auto endWord = [&] {

@@ -10,8 +10,9 @@
 // mode on when one of its words is exactly the marker word: "TestModeWord" of
 // section "BASIC", "DIAG_UNLOCK" when the file names none.
 //
-// No message is shown for any of these files: what is missing keeps the
-// values the program has.
+// No message is shown for these files at start: what is missing or cannot be
+// read keeps the values the program has. At close, every file that cannot be
+// written is told, and the user may stay to keep the parameter set.
 #pragma once
 
 #include "mainwindow/core/app_folders.h"
@@ -21,6 +22,7 @@
 #include <QByteArray>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -77,8 +79,9 @@ struct SettingsHost {
     virtual void SetUpdating(bool) {}
     // The external monitor's window is shown.
     virtual bool ExtMonitorWindowVisible() const { return false; }
-    // Writes the external monitor's layout as a monitor-set file.
-    virtual void WriteMonitorLayout(const QString & /*path*/) {}
+    // Writes the external monitor's layout as a monitor-set file; false, with
+    // the reason in *error, when it cannot be written.
+    virtual bool WriteMonitorLayout(const QString & /*path*/, QString * /*error*/) { return true; }
 };
 
 struct SettingsContext {
@@ -100,12 +103,19 @@ void LoadSettings(SettingsContext &ctx);
 struct StoreSettingsResult {
     bool ApplicationIniWritten = false;
     bool DefaultIniWritten = false;
-    QString Error;  // the first failure, for a log; nothing is shown
+    bool MonitorLayoutWritten = true;  // also when no layout was to be written
+    QString Error;         // the first failure
+    QStringList Failures;  // each file that could not be written: "<path>: <reason>"
 };
 // Writes "application.ini", "default.ini" and, when a layout was loaded,
 // "monitor.ini". Each file is written through a temporary file, so one that
 // cannot be written keeps its earlier contents.
 StoreSettingsResult StoreSettings(SettingsContext &ctx);
+// At close, after StoreSettings: true when every file was written, else the
+// answer to a question (captioned caption) that names each file with its
+// reason and asks whether to close anyway; No, the answer Enter gives,
+// keeps the program open.
+bool CloseDespiteUnsavedSettings(const StoreSettingsResult &stored, const QString &caption);
 
 // The path of the hidden test-mode marker.
 QString DiagnosticMarkerPath(const AppFolders &folders);
@@ -116,8 +126,11 @@ inline constexpr char kDefaultTestModeWord[] = "DIAG_UNLOCK";
 void CheckDiagnosticMode(SettingsContext &ctx);
 // True when a white-space separated word of the file is exactly markerWord
 // (case-sensitive). Words longer than 255 bytes are cut to 255. A missing or
-// unreadable file, or an empty markerWord, gives false.
+// unreadable file, one that is no regular file or larger than
+// kMaxMarkerFileSize, or an empty markerWord, gives false.
 bool MarkerFileUnlocks(const QString &path, const QByteArray &markerWord = kDefaultTestModeWord);
+// Larger marker files are refused: the marker is a word or two.
+inline constexpr qint64 kMaxMarkerFileSize = 1024 * 1024;
 
 // The stored page code: pages 0 and 1 as they are, the Injection page as
 // 2 + its shown table (0 to 4), pages 3 to 14 as page + 4.
@@ -139,9 +152,12 @@ QByteArray WriteDefaultIni(const DeviceImage &image, const ExtraStoredBytesArray
 // at the first text that is not a number; what is not reached keeps its
 // value. Returns the number of values taken.
 int ReadDefaultIni(const QByteArray &text, DeviceImage &image, ExtraStoredBytesArray &extra);
-// Files over this size are read only up to it.
+// Larger files are refused: the image's text is about 12 kilobytes.
 inline constexpr qint64 kMaxDefaultIniSize = 1024 * 1024;
-// The file at path; false when it cannot be opened (nothing changes).
-bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra);
+// The file at path (platform::ReadUserFile); false, with the reason in
+// *error when given, when it is missing, no regular file or too large
+// (nothing changes then).
+bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra,
+                    QString *error = nullptr);
 bool SaveDefaultIni(const QString &path, const DeviceImage &image,
                     const ExtraStoredBytesArray &extra, QString *error = nullptr);

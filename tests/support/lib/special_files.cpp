@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -40,6 +42,34 @@ SocketFile::~SocketFile()
 {
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+FifoWatch::FifoWatch(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    thread_ = std::thread([this, native] {
+        while (!stop_.load()) {
+            const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                letGo_.store(true);
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
+FifoWatch::~FifoWatch()
+{
+    Stop();
+}
+
+bool FifoWatch::Stop()
+{
+    stop_.store(true);
+    if (thread_.joinable())
+        thread_.join();
+    return letGo_.load();
 }
 
 } // namespace testsupport

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <atomic>
+#include <thread>
+
 namespace testsupport {
 
 // Makes a FIFO at path; false when that fails.
@@ -24,6 +27,28 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// Keeps a test of a reader that wrongly waits for a FIFO's writer from
+// hanging. While it lives it keeps trying to open the FIFO for writing
+// without blocking, which succeeds only while some reader holds the FIFO
+// open: a reader stuck in open() is then let go (it reads an empty file).
+// A reader that refuses the FIFO never opens it, so nothing is let go.
+class FifoWatch {
+public:
+    explicit FifoWatch(const QString &path);
+    ~FifoWatch();
+    FifoWatch(const FifoWatch &) = delete;
+    FifoWatch &operator=(const FifoWatch &) = delete;
+
+    // Ends the watch: true when a reader had opened the FIFO and had to be
+    // let go.
+    bool Stop();
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> letGo_{false};
+    std::thread thread_;
 };
 
 } // namespace testsupport

@@ -1,0 +1,41 @@
+// Reading a file that users keep or hand to the program (a parameter file, a
+// monitor set, a settings file, the test-mode marker): the one way every
+// reader of such a file goes, beside the one way to save one (save_file.h).
+//
+// Only a regular file is read. Anything else is refused with the reason and
+// is not opened at all: a FIFO would wait for a writer for good, a device may
+// act on being opened (a serial line changes its modem lines), a socket
+// cannot be read as a file. The file is then opened without blocking and
+// looked at once more, so that something put in its place meanwhile is
+// refused as well. Each kind of file has a size of its own; a larger file is
+// refused, not cut.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace platform {
+
+enum class ReadResult {
+    Read,     // *bytes holds the whole file
+    Missing,  // nothing stands at the path (or at the end of its links)
+    Refused,  // no regular file, too large, or it cannot be opened or read
+};
+
+// Reads the file at path, at most maxSize bytes, as above. On any result but
+// Read, *bytes is emptied and *error (when given) holds the reason, for
+// example "it is a pipe (FIFO), not a regular file" or "there is no such
+// file"; the caller puts the path before it.
+ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes,
+                        QString *error = nullptr);
+
+// The reason given for what stands at a path with this mode and is no
+// regular file: "it is a folder", "it is a device, not a regular file", ...
+QString NotARegularFileReason(mode_t mode);
+
+// The reason given for a chain of symbolic links that does not end.
+QString SymbolicLinkLoopReason();
+
+} // namespace platform
