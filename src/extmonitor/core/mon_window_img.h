@@ -24,6 +24,11 @@
 struct CIDTickChange;
 class TMonImg;
 
+// The largest Place the window allows (unless its client area was larger
+// when it was made).
+constexpr int kMonMaxPlaceWidth = 1280;
+constexpr int kMonMaxPlaceHeight = 1024;
+
 // What the drawing surface needs of its window.
 class MonWindowHost {
 public:
@@ -35,6 +40,8 @@ public:
     virtual void SetWindowWidth(int) {}
     virtual void SetWindowHeight(int) {}
     virtual QSize ClientSize() const { return {}; }
+    // The largest Place the window allows.
+    virtual QSize MaxPlaceSize() const { return {kMonMaxPlaceWidth, kMonMaxPlaceHeight}; }
     // Sets the client size; the window's resize step follows at once.
     virtual void SetClientSize(int, int) {}
     // The window's resize step: the image takes the client size and is laid
@@ -215,9 +222,20 @@ struct MonResizeRequest {
     int itemsRight = 0, itemsBottom = 0;      // the largest item edges (edit mode)
     int stripHeight = 16;
     bool heightLeads = false;                 // the user drags the top or bottom edge
+    // Both sides change (a corner dragged, the window maximized, a size the
+    // program asks for): in read-only mode the request is the room the
+    // layout's shape must fit in.
+    bool bothChange = false;
 };
 // Adjusts the requested outer width and height; false refuses the request.
+// Read-only, the Place keeps the layout's shape (origWidth : origHeight),
+// also at the largest size: a side the cap shortens shortens the other.
 bool MonCanResize(const MonResizeRequest &r, int &width, int &height);
+
+// The largest Place of the shape reference.width() : reference.height()
+// that fits into room and into limit (the largest Place); the width is
+// taken from the height only where the height is the tighter side.
+QSize MonLayoutShape(QSize room, QSize reference, QSize limit);
 
 // The caption that follows the link state: sets caption and returns true
 // when the state (0 link lost, 1 connected) or the language changed.
