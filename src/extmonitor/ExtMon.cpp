@@ -5,6 +5,7 @@
 #include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/mon_dialogs.h"
+#include "platform/gui/first_exposure.h"
 #include "platform/messages.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -636,17 +638,28 @@ void ApplyBounds(QWidget &w, const QRect &r)
     w.resize(w.width(), std::max(1, r.height() - frame.height()));
 }
 
-void PlaceAndShow(TFormEM &form)
+// The window's bounds, frame included as far as it is known, moved onto a
+// display.
+void PlaceOnScreen(TFormEM &form)
 {
     QRect r = form.WindowBounds();
     PlaceRectOnScreen(&form, r);
     ApplyBounds(form, r);
+}
+
+void PlaceAndShow(TFormEM &form)
+{
+    PlaceOnScreen(form);
+    const QWindow *handle = form.windowHandle();
+    const bool exposed = handle && handle->isExposed();
     form.show();
     // The window's frame is known only once it is shown: place the bounds
-    // it has now, frame included, once more.
-    r = form.WindowBounds();
-    PlaceRectOnScreen(&form, r);
-    ApplyBounds(form, r);
+    // it has now, frame included, once more; and, where a window manager
+    // frames the window only after this, once more when it is on the
+    // screen.
+    PlaceOnScreen(form);
+    if (!exposed)
+        platform::RunWhenFirstExposed(&form, [&form] { PlaceOnScreen(form); });
 }
 
 // A layout just read: placed on a display while it still loads, shown, and
