@@ -281,6 +281,12 @@ void TFormEM::AddImage()
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
         return;
     }
+    if (!MonImg->PictureFits(picture)) {
+        platform::ShowMessage(TMonImg::PicturesFullText(path),
+                              TranslateText(1, lng1::kError, LanguageIndex),
+                              platform::MsgIcon::Error, platform::MsgButtons::Ok);
+        return;
+    }
     MonImg->AddImageItem(picture);
 }
 

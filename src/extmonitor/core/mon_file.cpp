@@ -228,6 +228,21 @@ MonitorSetHeader MonitorSetHeader::FromBytes(const uint8_t *bytes)
     return h;
 }
 
+qint64 MonitorSetPicturePixels(const CMyGroup &place)
+{
+    qint64 pixels = 0;
+    int stored = 0;
+    for (const CMyComponent *item : place.items) {
+        const auto *img = dynamic_cast<const CMyImage *>(item);
+        if (!img || item->kind != monkind::Image || stored >= kMonitorSetMaxImages)
+            continue;
+        ++stored;
+        const bool has = img->bitmap && !img->bitmap->isNull();
+        pixels += has ? qint64(img->bitmap->width()) * img->bitmap->height() : 1;
+    }
+    return pixels;
+}
+
 QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &window)
 {
     std::vector<QByteArray> records;

@@ -1,6 +1,7 @@
 #include "extmonitor/core/mon_window_img.h"
 
 #include "extmonitor/core/cidlist_model.h"
+#include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_indicator.h"
 #include "extmonitor/core/mon_items.h"
 #include "link/live_values.h"
@@ -566,9 +567,33 @@ QString TMonImg::PictureRefusedText(const QString &name)
            QDir::toNativeSeparators(name);
 }
 
+bool TMonImg::PictureFits(const QImage &picture) const
+{
+    if (picture.isNull())
+        return false;
+    const qint64 pixels = qint64(picture.width()) * picture.height();
+    return pixels <= kMaxImagePixels - MonitorSetPicturePixels(Place);
+}
+
+QString TMonImg::PicturesFullText(const QString &name)
+{
+    static const CLngStr kFull = {
+        0,
+        "The picture cannot be added: together with the layout's other pictures it has more "
+        "pixels than 4096 x 4096, more than a monitor set holds.",
+        "Das Bild kann nicht eingefügt werden: Zusammen mit den anderen Bildern des Layouts hat "
+        "es mehr Pixel als 4096 x 4096, mehr als ein Monitor-Set fasst.",
+        "L'image ne peut pas être ajoutée : avec les autres images de la disposition, elle a "
+        "plus de pixels que 4096 x 4096, plus qu'un jeu de moniteur ne peut contenir.",
+        "Obrázek nelze vložit: spolu s ostatními obrázky rozvržení má více pixelů než "
+        "4096 x 4096, víc, než pojme sada monitoru."};
+    return PickLanguageText(kFull, LanguageIndex) + QStringLiteral("\n\n") +
+           QDir::toNativeSeparators(name);
+}
+
 CMyImage *TMonImg::AddImageItem(const QImage &picture)
 {
-    if (!EditButton->state || picture.isNull())
+    if (!EditButton->state || !PictureFits(picture))
         return nullptr;
     auto *img = new CMyImage();
     img->bitmap = std::make_unique<QImage>(picture);

@@ -182,9 +182,15 @@ public:
     // The message for a picture file that LoadImageFile refused, in the
     // current language.
     static QString PictureRefusedText(const QString &name);
+    // Whether the layout can take that picture: a monitor set holds the
+    // pictures of a layout only up to kMaxImagePixels in all.
+    bool PictureFits(const QImage &picture) const;
+    // The message for a picture the layout has no room for, in the current
+    // language.
+    static QString PicturesFullText(const QString &name);
     // A new image item of that picture at the last right-click, kept inside
-    // and cut to the Place, focused. Only in edit mode; null otherwise or
-    // for a null picture.
+    // and cut to the Place, focused. Only in edit mode and for a picture that
+    // fits (PictureFits); null otherwise.
     CMyImage *AddImageItem(const QImage &picture);
     // "Add watch" before the picker shows: the items kinds the Place holds
     // for a live value's id (2 label, 4 value, 8 indicator).
