@@ -25,7 +25,7 @@ const CLngStr LngDict1[11] = {
      "Není aktuální poměr otáček a rychlosti (není spojení, nebo motocykl stojí): nic nebylo naučeno."},
 };
 
-const CLngStr LngDict2[40] = {
+const CLngStr LngDict2[41] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng2::kIsRunning, "läuft", "fonctionne", "pracuje"},
@@ -66,6 +66,7 @@ const CLngStr LngDict2[40] = {
     {0, lng2::kUseUnits, nullptr, nullptr, "Použít jednotky"},
     {0, lng::kEmpty, nullptr, nullptr, ""},
     {0, lng::kEmpty, nullptr, nullptr, ""},
+    {0, lng2::kWatchedValues, "Beobachtete Werte", "Valeurs surveillées", "Sledované hodnoty"},
 };
 
 const CLngStr LngDict3[132] = {
@@ -224,7 +225,7 @@ const CLngStr LngDict4[13] = {
 const LngTable LngDictionary[5] = {
     {LngDict0, 1},
     {LngDict1, 11},
-    {LngDict2, 40},
+    {LngDict2, 41},
     {LngDict3, 132},
     {LngDict4, 13},
 };
