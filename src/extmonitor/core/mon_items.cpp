@@ -64,18 +64,27 @@ MonCanvas &MeasuringCanvas(CMyComponent &item, std::unique_ptr<ScratchCanvas> &h
 
 namespace montext {
 
+namespace {
+
 // The font size of a canvas as it is made.
 constexpr int kScratchFontSize = 8;
 
-int FittedFontSize(const MonCanvas &c, const QString &text, int height)
+// The size that makes a text of textHeight pixels at size fill height.
+int FillingSize(int size, int textHeight, int height)
 {
-    const int h = c.TextHeight(text);
-    if (h <= 0)
-        return c.FontSize();
+    if (textHeight <= 0)
+        return size;
     // Heights from a file may be far beyond any font: the size is formed in
     // 64 bits and kept within the canvas's range.
-    const long long size = (long long)c.FontSize() * height / h;
-    return int(std::clamp<long long>(size, 1, MonCanvas::kMaxFontPoints));
+    const long long filling = (long long)size * height / textHeight;
+    return int(std::clamp<long long>(filling, 1, MonCanvas::kMaxFontPoints));
+}
+
+} // namespace
+
+int FittedFontSize(const MonCanvas &c, const QString &text, int height)
+{
+    return FillingSize(c.FontSize(), c.TextHeight(text), height);
 }
 
 QPoint PlaceText(const CMyComponent &item, int tw, int th)
@@ -114,21 +123,19 @@ MonTextBox LayOutItemText(const CMyComponent &item, const QString &text)
     const auto widthAt = [&](int size) { return MeasureTextWidth(text, size, bold, italic); };
     const auto heightAt = [&](int size) { return MeasureTextHeight(text, size, bold, italic); };
 
-    const int h = heightAt(base);
-    int fitted = base;
-    if (h > 0)
-        fitted = int(std::clamp<long long>((long long)base * item.Height / h, 1,
-                                           MonCanvas::kMaxFontPoints));
+    const int fitted = FillingSize(base, heightAt(base), item.Height);
     double scaled = double(float(fitted) * item.scale);
     if (!(scaled >= 1.0))
         scaled = 1.0;
     int size = int(std::min(scaled, double(MonCanvas::kMaxFontPoints)));
 
+    // PlaceText leaves 3 pixels at the left edge, 2 at the right one.
     const float s = item.scale;
-    const int roomW = int(double(float(item.Width) * s) - (item.AlignV < 0 ? 3.0 : item.AlignV > 0 ? 2.0 : 0.0));
-    const int roomH = int(double(float(item.Height) * s));
+    const double margin = item.AlignV < 0 ? 3.0 : item.AlignV > 0 ? 2.0 : 0.0;
+    const int roomW = std::max(int(double(float(item.Width) * s) - margin), 0);
+    const int roomH = std::max(int(double(float(item.Height) * s)), 0);
     if (!text.isEmpty() && (widthAt(size) > roomW || heightAt(size) > roomH))
-        size = LargestFittingFontSize(size, std::max(roomW, 0), std::max(roomH, 0), widthAt, heightAt);
+        size = LargestFittingFontSize(size, roomW, roomH, widthAt, heightAt);
 
     MonTextBox out;
     out.fontSize = size;
