@@ -151,10 +151,20 @@ void TMonImg::Redraw()
         Place.SetCanvas(Canvas.get());
     if (Strip.canvas == nullptr)
         Strip.SetCanvas(Canvas.get());
-    Place.Draw();
+    DrawPlace([this] { Place.Draw(); });
     Strip.Draw();
     if (Host)
         Host->Present();
+}
+
+void TMonImg::DrawPlace(const std::function<void()> &draw)
+{
+    // Items that reach beyond the Place (a layout read from a file) stop at
+    // its edges: the strip below stays as it is drawn.
+    QPainter &p = Canvas->Painter();
+    p.setClipRect(QRect(Place.Left, Place.Top, Place.Width + 1, std::max(Place.Height + 1, 0)));
+    draw();
+    p.setClipping(false);
 }
 
 void TMonImg::DrawDirty()
@@ -165,7 +175,7 @@ void TMonImg::DrawDirty()
             Redraw();
         return;
     }
-    Place.DrawIfDirty();
+    DrawPlace([this] { Place.DrawIfDirty(); });
     Strip.DrawIfDirty();
     if (any && Host)
         Host->Present();

@@ -18,6 +18,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -205,6 +206,8 @@ public:
 
 private:
     void EnsureCanvas();
+    // Runs draw with the picture clipped to the Place.
+    void DrawPlace(const std::function<void()> &draw);
     bool OverGroup(const CMyGroup &g) const;
     void PrepareGroup(CMyGroup &g) const;
     bool PressTarget(const CMyGroup &g) const;
