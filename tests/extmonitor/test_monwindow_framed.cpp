@@ -48,15 +48,18 @@ void Settle(const QWidget &w)
 {
     ASSERT_TRUE(WaitFor([&w] { return w.frameGeometry().height() > w.height(); }, 5000))
         << "the window manager framed no window";
-    QRect last;
+    // Settled when it has kept its place for half a second (a loaded window
+    // manager answers late).
+    QRect last = w.frameGeometry();
+    int same = 0;
     WaitFor([&] {
+        QThread::msleep(150);
+        QCoreApplication::processEvents();
         const QRect now = w.frameGeometry();
-        const bool still = now == last;
+        same = now == last ? same + 1 : 0;
         last = now;
-        if (!still)
-            QThread::msleep(100);
-        return still;
-    }, 3000);
+        return same >= 3;
+    }, 6000);
 }
 
 void OpenStoreOpenOnTheDisplay()
@@ -122,6 +125,9 @@ void PlaceAtStartOnTheDisplay()
     ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
     TFormEM atStart(g.Monitor);
     OpenExternalMonitor(atStart, ctx, 0);
+    Settle(atStart);
+    // A loaded window manager may move the window late.
+    WaitFor([&] { return screen.contains(atStart.frameGeometry()); }, 10000);
     Settle(atStart);
     const QRect frame = atStart.frameGeometry();
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
