@@ -7,7 +7,6 @@
 #include "test_monwindow_support.h"
 
 #include <QFileDialog>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -134,7 +133,8 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
          {900, 529}, {878, 1040}, 440, 513},
         {"a size that is not the layout's shape", &kTall, Step::AskForSize, nullptr, {900, 700},
          {586, 700}, 440, 513},
-        {"maximized", &kTall, Step::Maximize, nullptr, {}, {}, 440, 513},
+        // The screen offers 1600 x 1200: the largest Place caps the height.
+        {"maximized", &kTall, Step::Maximize, nullptr, {}, {878, 1040}, 440, 513},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,7 +144,6 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         else
             Open(form, -1);
         TMonImg &img = *form.MonImg;
-        QSize client = c.client;
         switch (c.step) {
         case Step::LoadFromMenu:
             Open(form, 1, Write(*c.loaded));
@@ -161,23 +160,13 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
             form.windowHandle()->resize(c.asked);
             Settle(form);
             break;
-        case Step::Maximize: {
-            // The room the window system offers: the largest window of the
-            // layout's shape that fits it.
-            const QRect room = form.screen()->availableGeometry();
+        case Step::Maximize:
             form.setWindowState(Qt::WindowMaximized);
             Settle(form);
-            const QSize frame = form.frameGeometry().size() - form.size();
-            const QSize place(room.width() - frame.width(), room.height() - frame.height() - 16);
-            const int w = std::min(place.width(), 1280), h = std::min(place.height(), 1024);
-            const int byWidth = int(513.0f * (float(w) / 440.0f));
-            client = byWidth <= h ? QSize(w, byWidth + 16)
-                                  : QSize(int(440.0f * (float(h) / 513.0f)), h + 16);
             break;
         }
-        }
         EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
-        EXPECT_EQ(std::pair(form.width(), form.height()), std::pair(client.width(), client.height()));
+        EXPECT_EQ(std::pair(form.width(), form.height()), std::pair(c.client.width(), c.client.height()));
         EXPECT_EQ(img.Place.origWidth, c.refWidth);
         EXPECT_EQ(img.Place.origHeight, c.refHeight);
         // Scaled to the width; the whole layout inside the Place.
