@@ -1,6 +1,8 @@
 #include "extmonitor/CIDList.h"
 
 #include "texts/image_cache.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -207,7 +209,7 @@ void TCIDList::focusOutEvent(QFocusEvent *event)
 TFormCIDList::TFormCIDList(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormCIDList"));
-    setWindowTitle(QStringLiteral("FormCIDList"));
+    setWindowTitle(TranslateText(2, lng2::kWatchedValues, LanguageIndex));
     QFont face(QStringLiteral("Tahoma"));
     face.setPixelSize(14);
     setFont(face);
@@ -308,6 +310,7 @@ CIDPickResult TFormCIDList::Pick(const std::function<int(int defId)> &kindsOfId,
     if (List->Root.ChildCount() == 0)
         return out;
     List->Root.SetNames(language);
+    setWindowTitle(TranslateText(2, lng2::kWatchedValues, unsigned(language)));
     if (beforeTicks)
         beforeTicks();
     InitRowTicks(List->Root, kindsOfId);

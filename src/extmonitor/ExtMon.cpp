@@ -5,6 +5,7 @@
 #include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/mon_dialogs.h"
+#include "platform/gui/first_exposure.h"
 #include "platform/messages.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
@@ -18,8 +19,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
     : QWidget(parent, Qt::Window), Monitor(monitor)
@@ -59,11 +62,15 @@ void TFormEM::OnFormCreate()
     MonImg->Color = tc::clBtnFace;
     MinWidth = 200;
     MinHeight = 35;
-    MaxWidth = std::max(1280, width());
-    MaxHeight = std::max(1024, height());
+    MaxWidth = std::max(kMonMaxPlaceWidth, width());
+    MaxHeight = std::max(kMonMaxPlaceHeight, height());
+    // The window manager's maximize and size hints stay within what the
+    // limits allow.
+    setMaximumSize(MaxWidth, MaxHeight + MonImg->StripHeight);
     // The picture is made at the first drawing and keeps its size: make it
-    // at the largest size the window can reach.
-    MonImg->SetSize(MaxWidth, MaxHeight);
+    // at the largest size the window can reach, the strip below the largest
+    // Place included.
+    MonImg->SetSize(MaxWidth, MaxHeight + MonImg->StripHeight);
     MonImg->Redraw();
     MonImg->SetSize(width(), height());
     MonImg->LayoutAndScale();
@@ -108,6 +115,7 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
     // Dragging the top or bottom edge changes the height alone: the height
     // then leads.
     q.heightLeads = w == q.currentWidth && h != q.currentHeight;
+    q.bothChange = w != q.currentWidth && h != q.currentHeight;
     return MonCanResize(q, w, h);
 }
 
@@ -168,9 +176,11 @@ void TFormEM::OnTimer()
         StayOnTop = 0;
         SetStayOnTopStyle(false);
     }
+    // While a layout loads (a file dialog's loop runs this tick too) or the
+    // window is sized for edit mode, the mode is the loader's to set.
     if (img.EditButton->state && img.Mode == TMonImg::ReadOnly)
         SetMonitorEditMode(this, 1);
-    else if (!img.EditButton->state && img.Mode != TMonImg::ReadOnly)
+    else if (!img.EditButton->state && img.Mode == TMonImg::Edit)
         SetMonitorEditMode(this, 0);
     img.DrawDirty();
     UpdateCaption();
@@ -271,6 +281,12 @@ void TFormEM::AddImage()
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
         return;
     }
+    if (!MonImg->PictureFits(picture)) {
+        platform::ShowMessage(TMonImg::PicturesFullText(path),
+                              TranslateText(1, lng1::kError, LanguageIndex),
+                              platform::MsgIcon::Error, platform::MsgButtons::Ok);
+        return;
+    }
     MonImg->AddImageItem(picture);
 }
 
@@ -334,6 +350,30 @@ void TFormEM::SetWindowHeight(int h)
 QSize TFormEM::ClientSize() const
 {
     return size();
+}
+
+QSize TFormEM::MaxPlaceSize() const
+{
+    return {MaxWidth, MaxHeight};
+}
+
+void TFormEM::HoldLayoutShape()
+{
+    const TMonImg &img = *MonImg;
+    if (img.Mode != TMonImg::ReadOnly || img.Place.origWidth < 1 || img.Place.origHeight < 1)
+        return;
+    const QSize place(img.Place.Width, img.Place.Height);
+    const QSize shaped = MonLayoutShape(place, {img.Place.origWidth, img.Place.origHeight},
+                                        MaxPlaceSize());
+    // A window within a pixel of the shape (the rounding of a size stored
+    // scaled) keeps its size.
+    if (std::abs(shaped.width() - place.width()) <= 1 &&
+        std::abs(shaped.height() - place.height()) <= 1)
+        return;
+    // The shape is the limits' answer already: applied as it is.
+    const QSize frame = WindowBounds().size() - size();
+    ApplyOuterSize(std::max(shaped.width(), MinWidth) + frame.width(),
+                   std::max(shaped.height(), MinHeight) + img.StripHeight + frame.height());
 }
 
 void TFormEM::SetClientSize(int w, int h)
@@ -604,17 +644,28 @@ void ApplyBounds(QWidget &w, const QRect &r)
     w.resize(w.width(), std::max(1, r.height() - frame.height()));
 }
 
-void PlaceAndShow(TFormEM &form)
+// The window's bounds, frame included as far as it is known, moved onto a
+// display.
+void PlaceOnScreen(TFormEM &form)
 {
     QRect r = form.WindowBounds();
     PlaceRectOnScreen(&form, r);
     ApplyBounds(form, r);
+}
+
+void PlaceAndShow(TFormEM &form)
+{
+    PlaceOnScreen(form);
+    const QWindow *handle = form.windowHandle();
+    const bool exposed = handle && handle->isExposed();
     form.show();
     // The window's frame is known only once it is shown: place the bounds
-    // it has now, frame included, once more.
-    r = form.WindowBounds();
-    PlaceRectOnScreen(&form, r);
-    ApplyBounds(form, r);
+    // it has now, frame included, once more; and, where a window manager
+    // frames the window only after this, once more when it is on the
+    // screen.
+    PlaceOnScreen(form);
+    if (!exposed)
+        platform::RunWhenFirstExposed(&form, [&form] { PlaceOnScreen(form); });
 }
 
 // A layout just read: placed on a display while it still loads, shown, and
@@ -624,6 +675,7 @@ void ShowLoadedLayout(TFormEM &form)
 {
     PlaceAndShow(form);
     SetMonitorEditMode(&form, 0);
+    form.HoldLayoutShape();
     form.show();
     form.RunResize();
 }

@@ -59,6 +59,10 @@ public:
     void OnKeyUp();
     void OnMouseWheel(int delta);
     void OnTimer();
+    // Read-only: a window that has not the shape of its layout (a stored
+    // set whose Place needs more than the largest size) takes the largest
+    // of that shape within its present size.
+    void HoldLayoutShape();
 
     // The popup's commands.
     void RunCommand(MonCommand command);
@@ -76,6 +80,7 @@ public:
     void SetWindowWidth(int width) override;
     void SetWindowHeight(int height) override;
     QSize ClientSize() const override;
+    QSize MaxPlaceSize() const override;
     void SetClientSize(int width, int height) override;
     void RunResize() override;
     void SetCursorShape(int code) override;

@@ -409,3 +409,17 @@ int MeasureTextHeight(const QString &text, int points, bool bold, bool italic)
     (void)text;
     return QFontMetrics(MakeFont(QString(), points, bold, italic)).height();
 }
+
+int LargestFittingFontSize(int size, int width, int height, const std::function<int(int)> &widthAt,
+                           const std::function<int(int)> &heightAt)
+{
+    size = std::max(1, size);
+    const int w = widthAt(size);
+    if (w <= width && heightAt(size) <= height)
+        return size;
+    if (w > width && w > 0)
+        size = std::clamp((size * std::max(width, 0) + w / 2) / w, 1, size);
+    while (size > 1 && (widthAt(size) > width || heightAt(size) > height))
+        --size;
+    return size;
+}

@@ -27,6 +27,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class TCanvas {
@@ -139,3 +140,11 @@ QFont CanvasFont(int points, bool bold, bool italic = false);
 // Text measuring with a canvas's font rules but without an image, for layout.
 int MeasureTextWidth(const QString &text, int points, bool bold, bool italic = false);
 int MeasureTextHeight(const QString &text, int points, bool bold, bool italic = false);
+
+// The largest font size from size down to 1 at which a text fits into
+// width x height pixels, with widthAt and heightAt its width and height at a
+// font size: a first guess by the ratio of the widths, then down one size at
+// a time. Every picture that draws a text smaller where it does not fit its
+// room takes the size from here.
+int LargestFittingFontSize(int size, int width, int height, const std::function<int(int)> &widthAt,
+                           const std::function<int(int)> &heightAt);

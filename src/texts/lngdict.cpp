@@ -36,7 +36,7 @@ const CLngStr LngDict1[14] = {
      "soubor *.vrt. Soubory na disku zůstanou beze změny."},
 };
 
-const CLngStr LngDict2[41] = {
+const CLngStr LngDict2[42] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng2::kIsRunning, "läuft", "fonctionne", "pracuje"},
@@ -79,6 +79,7 @@ const CLngStr LngDict2[41] = {
     {0, lng2::kUseUnits, nullptr, nullptr, "Použít jednotky"},
     {0, lng::kEmpty, nullptr, nullptr, ""},
     {0, lng::kEmpty, nullptr, nullptr, ""},
+    {0, lng2::kWatchedValues, "Beobachtete Werte", "Valeurs surveillées", "Sledované hodnoty"},
 };
 
 const CLngStr LngDict3[132] = {
@@ -237,7 +238,7 @@ const CLngStr LngDict4[13] = {
 const LngTable LngDictionary[5] = {
     {LngDict0, 1},
     {LngDict1, 14},
-    {LngDict2, 41},
+    {LngDict2, 42},
     {LngDict3, 132},
     {LngDict4, 13},
 };

@@ -46,6 +46,8 @@ inline constexpr char kEnterEditMode[] = "Enter edit mode";
 inline constexpr char kAddText[] = "Add text";
 inline constexpr char kAddImage[] = "Add image";
 inline constexpr char kAddWatch[] = "Add watch";
+// The title of the live-value picker that "Add watch" shows.
+inline constexpr char kWatchedValues[] = "Watched values";
 inline constexpr char kDelete[] = "Delete";
 inline constexpr char kBackwards[] = "Backwards";
 inline constexpr char kProperties[] = "Properties";

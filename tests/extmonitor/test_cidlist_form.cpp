@@ -27,7 +27,7 @@ int RunModal(TFormCIDList &form, std::function<void()> action)
 TEST(CidForm, BuildsItsControlsAsLaidOut)
 {
     TFormCIDList form;
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("FormCIDList"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Watched values"));
     EXPECT_EQ(form.size(), QSize(557, 282));
     EXPECT_EQ(form.font().pixelSize(), 14);
     ASSERT_NE(form.List, nullptr);
@@ -217,6 +217,23 @@ TEST_F(ShownForm, TheTimerFollowsTheBarAndThePaintCopiesThePicture)
 } // namespace
 
 namespace {
+
+TEST(CidPick, TheTitleIsInTheLanguageOfTheShowing)
+{
+    TFormCIDList form;
+    const QString titles[] = {QStringLiteral("Watched values"), QStringLiteral("Beobachtete Werte"),
+                              QStringLiteral("Valeurs surveillées"), QStringLiteral("Sledované hodnoty")};
+    for (int language = 0; language < 4; ++language) {
+        QString shown;
+        form.Pick([](int) { return 0; }, language, [&] {
+            QTimer::singleShot(0, &form, [&] {
+                shown = form.windowTitle();
+                form.CancelButton->click();
+            });
+        });
+        EXPECT_EQ(shown, titles[language]) << language;
+    }
+}
 
 TEST(CidPick, AShowingTakesTheLayoutsTicksAndReportsTheChanges)
 {

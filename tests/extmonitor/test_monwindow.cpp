@@ -22,8 +22,9 @@ TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
     EXPECT_EQ(form.size(), QSize(592, 408));
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.TimerMonitor->interval(), 100);
-    // The picture is made at the largest size the window can reach.
-    EXPECT_EQ(img.Picture.size(), QSize(1280, 1024));
+    // The picture is made at the largest size the window can reach: the
+    // largest Place and the strip below it.
+    EXPECT_EQ(img.Picture.size(), QSize(1280, 1040));
     EXPECT_EQ(g.Monitor.MonitorPlace, &img.Place);
     EXPECT_EQ(QRect(img.Place.Left, img.Place.Top, img.Place.Width, img.Place.Height),
               QRect(0, 0, 592, 392));
@@ -55,15 +56,19 @@ TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     struct Case {
-        int origWidth, width;
+        int origWidth, origHeight, width;
         float scale;
     } cases[] = {
-        {400, 800, 2.0f}, {800, 400, 0.5f}, {1000, 50, 0.1f}, {4000, 200, 0.1f}, {-5, 300, 300.0f},
+        {400, 50, 800, 2.0f}, {800, 50, 400, 0.5f}, {1000, 50, 50, 0.1f}, {4000, 50, 200, 0.1f},
+        {-5, 50, 300, 300.0f},
+        // The Place (184 high) lower than the layout at the width's scale:
+        // the whole layout is shown, scaled to the height.
+        {400, 200, 800, 0.92f},
     };
     CMyValue *item = AddItem<CMyValue>(img, 1010, 0, 0, 10, 10);
     for (const Case &c : cases) {
         img.Place.origWidth = c.origWidth;
-        img.Place.origHeight = 100;
+        img.Place.origHeight = c.origHeight;
         img.SetSize(c.width, 200);
         img.LayoutAndScale();
         EXPECT_FLOAT_EQ(item->scale, c.scale) << c.origWidth << " " << c.width;
@@ -112,6 +117,25 @@ TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
     form.OnTimer();
     EXPECT_FALSE(marked()) << "new live data: the whole Place drawn";
     EXPECT_EQ(img.Place.dirty, 0);
+}
+
+TEST(MonWindow, ItemsBeyondThePlaceNeverDrawOverTheStrip)
+{
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
+    TMonImg &img = *form.MonImg;
+    img.Redraw();
+    const QImage strip = img.Picture.copy(0, img.Strip.Top, img.Width, img.StripHeight);
+    // A layout whose items reach below its Place (a file's, say): the whole
+    // Place drawn, then one item alone, as the timer draws new live data.
+    auto *low = AddItem<CMyIndicator>(img, 1010, 10, img.Place.Height - 10, 200, 60);
+    low->ColorMk = 0x0000FF;
+    img.Redraw();
+    EXPECT_EQ(img.Picture.copy(0, img.Strip.Top, img.Width, img.StripHeight), strip);
+    low->Invalidate(DirtyItem);
+    img.DrawDirty();
+    EXPECT_EQ(img.Picture.copy(0, img.Strip.Top, img.Width, img.StripHeight), strip);
+    EXPECT_NE(img.Canvas->Pixel(12, img.Place.Height - 2), img.Color) << "the item's part on the Place";
 }
 
 TEST(MonWindow, MarkMonitorDataBeforeTheWindowExistsDoesNothing)

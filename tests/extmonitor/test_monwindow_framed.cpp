@@ -1,8 +1,10 @@
 // The monitor window under a window manager that draws frames (a title bar
 // and borders the program does not know when it reads its layout): opened
 // from "monitor.ini", stored at close and opened again, run after run, it
-// keeps its place and its size. The test runs itself on a real X server with
-// openbox (see FramedDisplay); without one it is skipped.
+// keeps its place and its size; stored far off the screen, it comes up with
+// its frame wholly on the screen, as the same file loaded from the popup
+// does. The tests run themselves on a real X server with openbox (see
+// FramedDisplay); without one they are skipped.
 #include "extmonitor/core/mon_file.h"
 #include "support/lib/child_test_run.h"
 #include "support/lib/framed_display.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -45,15 +48,18 @@ void Settle(const QWidget &w)
 {
     ASSERT_TRUE(WaitFor([&w] { return w.frameGeometry().height() > w.height(); }, 5000))
         << "the window manager framed no window";
-    QRect last;
+    // Settled when it has kept its place for half a second (a loaded window
+    // manager answers late).
+    QRect last = w.frameGeometry();
+    int same = 0;
     WaitFor([&] {
+        QThread::msleep(150);
+        QCoreApplication::processEvents();
         const QRect now = w.frameGeometry();
-        const bool still = now == last;
+        same = now == last ? same + 1 : 0;
         last = now;
-        if (!still)
-            QThread::msleep(100);
-        return still;
-    }, 3000);
+        return same >= 3;
+    }, 6000);
 }
 
 void OpenStoreOpenOnTheDisplay()
@@ -95,14 +101,60 @@ void OpenStoreOpenOnTheDisplay()
     }
 }
 
-} // namespace
-
-TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
+// A layout stored beyond the screen's bottom right corner, opened at start
+// and loaded from the popup in edit mode: the frame ends at the screen's
+// edges, and the two give the same window.
+void PlaceAtStartOnTheDisplay()
 {
-    if (qEnvironmentVariableIsSet(kOnDisplay)) {
-        OpenStoreOpenOnTheDisplay();
-        return;
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("monitor.ini");
+    {
+        CMyGroup place;
+        place.origWidth = 405;
+        place.origHeight = 220;
+        auto *v = new CMyValue();
+        v->SetId(1010);
+        place.Insert(v);
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{5000, 4000, 810, 456}, ini), 0);
     }
+    const QRect screen = DisplayBounds().at(0);
+    int visible = 1, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+    TFormEM atStart(g.Monitor);
+    OpenExternalMonitor(atStart, ctx, 0);
+    Settle(atStart);
+    // A loaded window manager may move the window late.
+    WaitFor([&] { return screen.contains(atStart.frameGeometry()); }, 10000);
+    Settle(atStart);
+    const QRect frame = atStart.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
+                                        << "x" << frame.height();
+    EXPECT_EQ(frame.right(), screen.right());
+    EXPECT_EQ(frame.bottom(), screen.bottom());
+    EXPECT_EQ(atStart.size(), QSize(810, 456));
+
+    TFormEM popup(g.Monitor);
+    OpenExternalMonitor(popup, ctx, -1000);
+    Settle(popup);
+    {
+        ModalAnswerer<QFileDialog> answer([&ini](QFileDialog &d) {
+            d.selectFile(ini);
+            QMetaObject::invokeMethod(&d, "accept");
+        });
+        popup.RunCommand(MonCommand::LoadMonitorSet);
+        ASSERT_EQ(answer.Count(), 1);
+    }
+    Settle(popup);
+    EXPECT_EQ(popup.frameGeometry(), atStart.frameGeometry());
+    EXPECT_EQ(popup.size(), atStart.size());
+}
+
+// Runs the test that is running on an X server with openbox.
+void RunOnAFramedDisplay()
+{
     testsupport::FramedDisplay x;
     QString whyNot;
     if (!x.Start(QStringLiteral("1280x1024"), &whyNot))
@@ -110,7 +162,6 @@ TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
     QProcessEnvironment env = testsupport::ChildTestEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.Display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
     // The X11 platform loads system libraries of its own whose leaks the
     // tests' suppression list names.
     const QString suppressions =
@@ -119,14 +170,23 @@ TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"),
                lsan.isEmpty() ? suppressions : lsan + QLatin1Char(':') + suppressions);
-    QProcess self;
-    self.setProcessEnvironment(env);
-    self.setProcessChannelMode(QProcess::MergedChannels);
-    self.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=MonWindowFramed.*")});
-    const bool finished = self.waitForFinished(120000);
-    const QByteArray output = self.readAll();
-    ASSERT_TRUE(finished) << output.toStdString();
-    EXPECT_EQ(self.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(self.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kOnDisplay));
+}
+
+} // namespace
+
+TEST(MonWindowFramed, OpenStoreOpenKeepsPlaceAndSizeUnderAFramingWindowManager)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        OpenStoreOpenOnTheDisplay();
+    else
+        RunOnAFramedDisplay();
+}
+
+TEST(MonWindowFramed, AWindowStoredOffTheScreenComesUpWithItsFrameOnTheScreen)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        PlaceAtStartOnTheDisplay();
+    else
+        RunOnAFramedDisplay();
 }

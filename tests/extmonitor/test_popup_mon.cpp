@@ -2,6 +2,7 @@
 // pin and edit mode, backwards, delete, insert text, add image and add
 // watch through the live-value picker.
 #include "extmonitor/CIDList.h"
+#include "extmonitor/core/mon_builtin.h"
 #include "extmonitor_core/test_monfile_support.h"
 #include "platform/messages.h"
 #include "test_monwindow_support.h"
@@ -336,6 +337,67 @@ TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
     EXPECT_TRUE(shown[0].text.contains("BMP or JPEG")) << shown[0].text.toStdString();
     EXPECT_TRUE(shown[0].text.endsWith(path));
     EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
+}
+
+TEST(MonPopup, AddImageRefusesAPictureTheLayoutCannotStoreWithItsOthers)
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<platform::MessageRequest> shown;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        shown.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+    TFormEM form(g.Monitor);
+    TMonImg &img = *form.MonImg;
+    QImage logo(160, 80, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    img.Logo = &logo;
+    ASSERT_EQ(LoadBuiltInMonitorSet(img, 1), 1);
+    EnterEditMode(form);
+    const size_t items = img.Place.items.size();
+
+    // A monitor set holds 4096 x 4096 pixels of pictures in all; the logo
+    // takes 160 x 80 of them.
+    auto picture = [](int w, int h) {
+        QImage p(w, h, QImage::Format_Mono);
+        p.fill(1);
+        return p;
+    };
+    EXPECT_FALSE(img.PictureFits(picture(4096, 4096)));
+    EXPECT_EQ(img.AddImageItem(picture(4096, 4096)), nullptr);
+    EXPECT_EQ(img.Place.items.size(), items);
+    const QImage rest = picture(4096, 4092);
+    ASSERT_TRUE(img.PictureFits(rest));
+    ASSERT_NE(img.AddImageItem(rest), nullptr);
+
+    // What Add image accepts, the layout keeps: stored and read whole.
+    const QString set = dir.filePath("full.vmx");
+    ASSERT_EQ(WriteMonitorSetFile(img, set), 0);
+    CMyGroup back;
+    MonitorSetLayout layout;
+    ASSERT_EQ(ReadMonitorSetFile(set, back, layout), MonSetOk);
+    EXPECT_EQ(back.items.size(), items + 1);
+
+    // Less than 64 x 64 pixels are left: a picture file of that size is
+    // refused, and the message says why.
+    QImage small(64, 64, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    const QString path = dir.filePath("small.bmp");
+    ASSERT_TRUE(small.save(path, "BMP"));
+    ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
+        d.selectFile(path);
+        QMetaObject::invokeMethod(&d, "accept");
+    });
+    form.RunCommand(MonCommand::AddImage);
+    platform::SetMessageHandler(previous);
+    EXPECT_EQ(answer.Count(), 1);
+    EXPECT_EQ(img.Place.items.size(), items + 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, TMonImg::PicturesFullText(path));
+    EXPECT_TRUE(shown[0].text.contains("4096 x 4096")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith(path));
 }
 
 // ---- add watch ----

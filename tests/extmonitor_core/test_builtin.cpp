@@ -38,11 +38,11 @@ TEST(BuiltInLayouts, EachBuildsItsWindowAndItemsInOrder)
         const char *styles; // indicators: style and colour, in order
     };
     const Case cases[] = {
-        {1, 405, 236, "INNTNLVVLVNLV", {1799, 1137, 1254, 695, 855, 338}, 11920, "rrrrhrrr"},
-        {2, 301, 499, "INNNNNVNVVVNNNLLNLVLLLLVNLVVLLVVVLLV",
-         {3869, 8988, 2382, 1201, 2775, 877}, 39680, "rrrrvrvrvrvrhrhrhrhrrr"},
-        {3, 442, 554, "ILLNVNLVNLVLNLVNLVNLVNLVNLVNLVNVNLVNVNVNLVNLVNLVLLVLLLL",
-         {8248, 13164, 4390, 1813, 1497, 617}, 441600, "hrhrhrhrhrrrhrhrhrhrhrhrhbhbhbhb"},
+        {1, 405, 236, "INNTNLVVLVNLV", {1813, 1162, 1215, 682, 855, 338}, 11920, "rrrrhrrr"},
+        {2, 301, 499, "INNNNNVVVNNNLLNLVLLLVNLVVLLVVVLLV",
+         {3651, 7769, 2232, 1098, 2578, 810}, 36260, "rrrrvrvrvrhrhrhrhrrr"},
+        {3, 442, 554, "ILLNVLNLVNLVNLVNLVNVNLVNVNVNLVLLLLL",
+         {5436, 7277, 3101, 1194, 975, 390}, 259997, "hrhrhrrrhrhrhrhrhbhb"},
     };
     QImage logo = TestPicture(8, 4);
     for (const Case &c : cases) {
@@ -156,9 +156,9 @@ TEST(BuiltInLayouts, ItemsGetTheValuesOfTheirKind)
     // Row 1: the logo, with only its rectangle set; no logo, no bitmap.
     auto *img = dynamic_cast<const CMyImage *>(items[0]);
     ASSERT_TRUE(img);
-    EXPECT_EQ(img->Left, 150);
-    EXPECT_EQ(img->Width, 88);
-    EXPECT_EQ(img->Height, 48);
+    EXPECT_EQ(img->Left, 154);
+    EXPECT_EQ(img->Width, 84);
+    EXPECT_EQ(img->Height, 46);
     EXPECT_FALSE(img->bitmap);
     const CMyImage fresh;
     EXPECT_EQ(img->minw, fresh.minw);
@@ -166,7 +166,7 @@ TEST(BuiltInLayouts, ItemsGetTheValuesOfTheirKind)
     EXPECT_EQ(img->rszable, fresh.rszable);
 }
 
-TEST(BuiltInLayouts, LogoIsCopiedAndIdsMissingFromTheTableShowNotFound)
+TEST(BuiltInLayouts, LogoIsCopiedAndIdsMissingFromTheTableAreLeftOut)
 {
     ResetLiveValueTable();
     RecordingHost host;
@@ -181,16 +181,21 @@ TEST(BuiltInLayouts, LogoIsCopiedAndIdsMissingFromTheTableShowNotFound)
     logo.fill(Qt::black);
     EXPECT_NE(*img->bitmap, logo) << "the item holds its own copy";
 
-    int missing = 0;
+    // Layout 2 names 1140, layout 3 9013, 9014, 9023, 9024, 9050, 9213 and
+    // 9214, which the live-value table lacks: their items are left out.
+    const BuiltInLayout made = BuiltInMonitorLayout(3);
+    int named = 0;
+    for (const BuiltInItem &b : made.items)
+        named += b.kind != monkind::Image && b.kind != monkind::Text &&
+                 GetDef(uint32_t(b.id)) == &LiveValueTable[0];
+    EXPECT_EQ(named, 20);
+    EXPECT_EQ(monitor.Place.items.size(), made.items.size() - 20);
     for (const CMyComponent *item : monitor.Place.items) {
         if (item->kind != monkind::Label)
             continue;
-        const QString name = static_cast<const CMyLabel *>(item)->GetText(0);
-        const bool known = GetDef(uint32_t(item->id)) != &LiveValueTable[0];
-        EXPECT_EQ(name == QStringLiteral("?ID not found?"), !known) << item->id;
-        missing += !known;
+        EXPECT_NE(static_cast<const CMyLabel *>(item)->GetText(0), QStringLiteral("?ID not found?"))
+            << item->id;
     }
-    EXPECT_EQ(missing, 7);  // the labels of 9013, 9014, 9023, 9024, 9050, 9213 and 9214
 }
 
 TEST(BuiltInLayouts, InstallingReplacesEveryItemAndOtherNumbersChangeNothing)
@@ -222,7 +227,7 @@ TEST(BuiltInLayouts, InstallingReplacesEveryItemAndOtherNumbersChangeNothing)
     monitor.Place.Insert(new SpyItem(nullptr, &deaths));
     EXPECT_EQ(LoadBuiltInMonitorSet(monitor, 2), 1);
     EXPECT_EQ(deaths, 4);
-    EXPECT_EQ(monitor.Place.count, 36);
+    EXPECT_EQ(monitor.Place.count, 33);
     for (const CMyComponent *item : monitor.Place.items)
         EXPECT_EQ(item->group, &monitor.Place);
 }
@@ -253,5 +258,126 @@ TEST(BuiltInLayouts, SurviveTheMonitorSetFile)
         ASSERT_EQ(other.Place.count, monitor.Place.count);
         for (size_t i = 0; i < monitor.Place.items.size(); ++i)
             ExpectSameStoredFields(*monitor.Place.items[i], *other.Place.items[i]);
+    }
+}
+
+namespace {
+
+// Where an item paints over what was drawn before it: a dial its ellipse, a
+// bar and a picture their rectangle; texts are drawn transparently.
+bool Covers(const CMyComponent &item, const QRect &box)
+{
+    const QRect r(item.Sc(item.Left), item.Sc(item.Top), item.Sc(item.Left + item.Width) - item.Sc(item.Left),
+                  item.Sc(item.Top + item.Height) - item.Sc(item.Top));
+    if (!r.intersects(box))
+        return false;
+    const auto *in = dynamic_cast<const CMyIndicator *>(&item);
+    if (!in || in->Style != CMyIndicator::Round)
+        return true;
+    // The point of the box nearest the dial's centre lies inside its ellipse.
+    const double cx = r.x() + r.width() / 2.0, cy = r.y() + r.height() / 2.0;
+    const double rx = r.width() / 2.0, ry = r.height() / 2.0;
+    const double nx = std::clamp(cx, double(box.left()), double(box.left() + box.width()));
+    const double ny = std::clamp(cy, double(box.top()), double(box.top() + box.height()));
+    const double dx = (nx - cx) / rx, dy = (ny - cy) / ry;
+    return dx * dx + dy * dy < 1.0;
+}
+
+std::string Describe(const CMyComponent &item, const MonTextBox &t)
+{
+    return QStringLiteral("kind %1 id %2 at %3,%4 %5x%6: \"%7\" %8,%9 %10x%11")
+        .arg(item.kind).arg(item.id).arg(item.Left).arg(item.Top).arg(item.Width).arg(item.Height)
+        .arg(t.text).arg(t.box.x()).arg(t.box.y()).arg(t.box.width()).arg(t.box.height())
+        .toStdString();
+}
+
+// The largest value a live value's source can give, in its unit.
+double LargestValue(const LiveValueDef &d)
+{
+    return (d.SourceKind == LiveSourceByte ? 255.0 : 65535.0) * d.Scale;
+}
+
+enum class Values { BeforeData, AtTheRangesMaximum, LargestTheUnitSends };
+
+// Built-in layout number shown read-only at zoom times its size, in the
+// current language: every live value it shows is in the table, every text
+// stays in its item and two pixels clear of every other text, no picture
+// lies over a text, and, where checkCovered, no dial or bar drawn after it.
+void ExpectLayoutReads(int number, Values values, double zoom, bool checkCovered)
+{
+    QImage logo = TestPicture(160, 80);
+    RecordingHost host;
+    MonitorMembers members;
+    members.MonitorDataArrived = values == Values::BeforeData ? 0 : 1;
+    TMonImg monitor(members, &host);
+    monitor.Logo = &logo;
+    ASSERT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
+    monitor.Mode = TMonImg::ReadOnly;
+    monitor.SetSize(int(monitor.Place.origWidth * zoom),
+                    int(monitor.Place.origHeight * zoom) + monitor.StripHeight);
+    monitor.LayoutAndScale();
+
+    const auto &items = monitor.Place.items;
+    std::vector<std::vector<MonTextBox>> texts;
+    for (const CMyComponent *item : items) {
+        if (item->kind == monkind::Label || item->kind == monkind::Value ||
+            item->kind == monkind::Indicator) {
+            EXPECT_NE(item->Def(), &LiveValueTable[0]) << "id " << item->id << " is not in the table";
+        }
+        texts.push_back(item->TextBoxes());
+        const QRect own(item->Sc(item->Left), item->Sc(item->Top),
+                        item->Sc(item->Left + item->Width) - item->Sc(item->Left) + 1,
+                        item->Sc(item->Top + item->Height) - item->Sc(item->Top) + 1);
+        for (const MonTextBox &t : texts.back())
+            EXPECT_TRUE(own.contains(t.box)) << "leaves its item: " << Describe(*item, t);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (const MonTextBox &t : texts[i]) {
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                for (const MonTextBox &u : texts[j]) {
+                    EXPECT_FALSE(t.box.adjusted(-1, -1, 1, 1).intersects(u.box.adjusted(-1, -1, 1, 1)))
+                        << Describe(*items[i], t) << "\n  runs into " << Describe(*items[j], u);
+                }
+            }
+            for (size_t j = 0; j < items.size(); ++j) {
+                const bool picture = items[j]->kind == monkind::Image;
+                const bool later = checkCovered && j > i && items[j]->kind == monkind::Indicator;
+                if (picture || later) {
+                    EXPECT_FALSE(Covers(*items[j], t.box))
+                        << Describe(*items[i], t) << "\n  under kind " << items[j]->kind << " id "
+                        << items[j]->id;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(BuiltInLayouts, ReadCleanlyInEveryLanguage)
+{
+    LiveStateGuard guard;
+    for (int number : {1, 2, 3}) {
+        for (unsigned language = 0; language < 4; ++language) {
+            for (Values values : {Values::BeforeData, Values::AtTheRangesMaximum, Values::LargestTheUnitSends}) {
+                // The rpm dial's scale follows the bike's rev limits.
+                for (double rpmMax : {20000.0, 14000.0, 11100.0, 9000.0, 6000.0}) {
+                    for (double zoom : {1.0, 1.5, 2.5}) {
+                        SCOPED_TRACE(testing::Message() << "layout " << number << ", language " << language
+                                                        << ", values " << int(values) << ", rpm to "
+                                                        << rpmMax << ", zoom " << zoom);
+                        ResetLiveValueTable();
+                        GetDef(1010)->Max = rpmMax;
+                        for (LiveValueDef &d : LiveValueTable)
+                            d.Value = values == Values::LargestTheUnitSends ? LargestValue(d) : d.Max;
+                        LanguageIndex = uint8_t(language);
+                        // From about twice the size on, a small dial labels
+                        // every tick, and the large dial laid over it hides
+                        // the labels under it: only the texts are checked.
+                        ExpectLayoutReads(number, values, zoom, zoom < 2.0);
+                    }
+                }
+            }
+        }
     }
 }

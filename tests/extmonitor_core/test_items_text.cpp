@@ -377,4 +377,49 @@ TEST(TextDrawing, TextIsDrawnTransparentlyInsideTheScaledItem)
     EXPECT_EQ(sf.Count(0x00FF00, 0, 0, 200, 100) + sf.Count(0, 0, 0, 200, 100), 200 * 100);
 }
 
+TEST(TextDrawing, ATextWiderThanItsItemIsDrawnSmallerInsideIt)
+{
+    LiveStateGuard guard;
+    struct Case {
+        int alignV;
+        float scale;
+        const char *text;
+        bool smaller;
+    };
+    // An item 80 x 30 at (20, 10): a short text fills its height, a long one
+    // is drawn smaller to keep inside it, whatever the alignment and scale.
+    const Case cases[] = {
+        {-1, 1.0f, "Gear", false},
+        {-1, 1.0f, "Einspritzzeit A [ms]", true},
+        {0, 1.0f, "Einspritzzeit A [ms]", true},
+        {1, 1.0f, "Einspritzzeit A [ms]", true},
+        {-1, 0.5f, "Einspritzzeit A [ms]", true},
+        {0, 2.0f, "65535", false},
+        {0, 2.0f, "6553.5 65535", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " " << c.alignV << " s=" << c.scale);
+        Surface sf(260, 120, kWhite);
+        CMyText t;
+        Place(t, 20, 10, 80, 30);
+        t.SetStr(QString::fromUtf8(c.text));
+        t.AlignV = c.alignV;
+        t.scale = c.scale;
+        t.canvas = &sf.canvas;
+        const std::vector<MonTextBox> boxes = t.TextBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        const MonTextBox &b = boxes[0];
+        const double filled = double(float(montext::FittedFontSize(sf.canvas, t.text, 30)) * c.scale);
+        EXPECT_EQ(b.fontSize < int(filled), c.smaller) << b.fontSize;
+        t.Draw();
+        const QRect item(t.Sc(20), t.Sc(10), t.Sc(100) - t.Sc(20) + 1, t.Sc(40) - t.Sc(10) + 1);
+        EXPECT_TRUE(item.contains(b.box));
+        const QRect ink = sf.Ink(kWhite, 0, 0, 260, 120);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(item.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                                        << ink.height();
+        EXPECT_EQ(sf.canvas.FontSize(), 8) << "the canvas's size is back";
+    }
+}
+
 } // namespace

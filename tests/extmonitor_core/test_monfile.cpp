@@ -401,7 +401,7 @@ TEST(MonitorSetFile, DamagedSectionsGiveTheItemsReadWholeOnlyWhenAsked)
     EXPECT_EQ(layout.readItems, 7);
 }
 
-TEST(MonitorSetFile, ReferenceSizeIsAnUnsignedHalfWord)
+TEST(MonitorSetFile, AStoredReferenceSizeIsUsedUpToTheLargestPlace)
 {
     RecordingHost host;
     MonitorMembers monitorMembers;
@@ -410,11 +410,22 @@ TEST(MonitorSetFile, ReferenceSizeIsAnUnsignedHalfWord)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("ref.vmx");
     struct Case {
-        uint32_t half;
-        int origWidth;
+        uint32_t half;             // both halves of the header's size words
+        int origWidth, origHeight; // the reference size used
+        float scale;               // read-only in a Place of 300 x 200
     };
-    // 0 is none (the client width, 300); every other value is a size.
-    const Case cases[] = {{0, 300}, {1, 1}, {0x7FFF, 32767}, {0x8000, 32768}, {0xFFFF, 65535}};
+    // The largest Place is 1280 x 1024. None (0), and a size beyond it, is
+    // the client size less the strip: 300 x 184. The halves are unsigned.
+    const Case cases[] = {
+        {0, 300, 184, 1.0f},
+        {1, 1, 1, 200.0f},
+        {1024, 1024, 1024, 200.0f / 1024.0f},
+        {1025, 1025, 184, 300.0f / 1025.0f},
+        {1280, 1280, 184, 300.0f / 1280.0f},
+        {1281, 300, 184, 1.0f},
+        {0x8000, 300, 184, 1.0f},
+        {0xFFFF, 300, 184, 1.0f},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.half);
         CMyGroup source;
@@ -423,15 +434,17 @@ TEST(MonitorSetFile, ReferenceSizeIsAnUnsignedHalfWord)
         data.replace(12, 4, Word(c.half << 16 | 300u));
         data.replace(16, 4, Word(c.half << 16 | 200u));
         ASSERT_TRUE(WriteAll(path, data));
+        monitor.Place.origWidth = 77;  // a layout shown before
+        monitor.Place.origHeight = 55;
         ASSERT_EQ(ReadMonitorSetFile(monitor, path), MonSetOk);
         EXPECT_EQ(monitor.Place.origWidth, c.origWidth);
-        EXPECT_GT(monitor.Place.origHeight, 0);
-        // Read-only, the layout is never drawn larger than the window.
+        EXPECT_EQ(monitor.Place.origHeight, c.origHeight);
+        // Read-only, the whole layout is drawn inside the window.
         monitor.Mode = TMonImg::ReadOnly;
         monitor.SetSize(300, 216);
         monitor.LayoutAndScale();
-        const float expected = std::max(0.1f, 300.0f / float(c.origWidth));
-        EXPECT_FLOAT_EQ(monitor.Place.items[0]->scale, expected);
+        EXPECT_FLOAT_EQ(monitor.Place.items[0]->scale, c.scale);
+        monitor.Mode = TMonImg::Loading;
     }
 }
 

@@ -73,15 +73,15 @@ protected:
 
 TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
 {
-    // The third built-in layout, 55 items with the logo, stored at close.
+    // The third built-in layout, 35 items with the logo, stored at close.
     Run([this] { HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorSet3->trigger(); });
     const QByteArray stored = ReadAll(monitorIni);
-    ASSERT_GT(stored.size(), 55 * 108);
+    ASSERT_GT(stored.size(), 35 * 108);
     {
         CMyGroup place;
         MonitorSetLayout layout;
         ASSERT_EQ(DecodeMonitorSet(stored, place, layout), MonSetOk);
-        ASSERT_EQ(place.count, 55);
+        ASSERT_EQ(place.count, 35);
     }
 
     // Ten bytes cut off its last picture.
@@ -101,8 +101,8 @@ TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
             ASSERT_TRUE(forms.FormEM->isVisible());
             ASSERT_EQ(boxes.size(), 1);
             EXPECT_TRUE(boxes[0].startsWith("Invalid picture storage...")) << boxes[0].toStdString();
-            EXPECT_TRUE(boxes[0].contains("54 of 55 items")) << boxes[0].toStdString();
-            EXPECT_EQ(forms.FormEM->MonImg->Place.count, 54);
+            EXPECT_TRUE(boxes[0].contains("34 of 35 items")) << boxes[0].toStdString();
+            EXPECT_EQ(forms.FormEM->MonImg->Place.count, 34);
             EXPECT_EQ(HlavTestAccess::MonitorLayoutLoaded(*forms.FormHlav), 1);
         });
         EXPECT_EQ(ReadAll(monitorIni), damaged);

@@ -32,8 +32,8 @@ struct BuiltInLayout {
 BuiltInLayout BuiltInMonitorLayout(int number);
 
 // Deletes the Place's items and creates those of the layout with the values
-// common to their kind; image items get a copy of logo (none when logo is
-// null or empty).
+// common to their kind, leaving out the live values the live-value table
+// lacks; image items get a copy of logo (none when logo is null or empty).
 void FillBuiltInItems(CMyGroup &place, const BuiltInLayout &layout, const QImage *logo);
 
 // On the monitor: 1, 2, 3 build those layouts, 1000 the empty one, each

@@ -12,9 +12,13 @@
 #include "platform/tcolor.h"
 #include "texts/lngstr.h"
 
+#include <QRect>
+#include <QString>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct LiveValueDef;
 class CMyGroup;
@@ -105,6 +109,15 @@ struct MonitorItemRecord {
 };
 static_assert(sizeof(MonitorItemRecord) == MonitorItemRecord::kSize);
 
+// A text as an item draws it: its box in picture pixels (the top-left
+// corner it is drawn at, its width and its font's height as the canvas
+// measures them), the font size and the text.
+struct MonTextBox {
+    QRect box;
+    int fontSize = 0;
+    QString text;
+};
+
 // A colour a quarter of the way from b to a: each channel (a + 3 b) / 4,
 // truncated; the top byte 0.
 TColor BlendColor(TColor a, TColor b);
@@ -168,6 +181,9 @@ public:
     // Called during every resize with the pending size changes.
     virtual void AdjustResize(int &dw, int &dh) { (void)dw; (void)dh; }
     virtual void SetScale(float factor);
+    // The texts the item draws as it stands now, where and how large (none
+    // for the kinds that draw no text).
+    virtual std::vector<MonTextBox> TextBoxes() const { return {}; }
 
     // Marks the item (and its group) for redrawing; an item without a group
     // asks for a whole redraw.

@@ -228,6 +228,21 @@ MonitorSetHeader MonitorSetHeader::FromBytes(const uint8_t *bytes)
     return h;
 }
 
+qint64 MonitorSetPicturePixels(const CMyGroup &place)
+{
+    qint64 pixels = 0;
+    int stored = 0;
+    for (const CMyComponent *item : place.items) {
+        const auto *img = dynamic_cast<const CMyImage *>(item);
+        if (!img || item->kind != monkind::Image || stored >= kMonitorSetMaxImages)
+            continue;
+        ++stored;
+        const bool has = img->bitmap && !img->bitmap->isNull();
+        pixels += has ? qint64(img->bitmap->width()) * img->bitmap->height() : 1;
+    }
+    return pixels;
+}
+
 QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &window)
 {
     std::vector<QByteArray> records;
@@ -498,18 +513,28 @@ int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
     if (!layout.adopted)
         return result;
     CMyGroup &place = monitor.Place;
+    // A stored reference size larger than the Place may ever be is no
+    // layout's: it counts as none, as 0 does.
+    const QSize limit = monitor.Host ? monitor.Host->MaxPlaceSize()
+                                     : QSize(kMonMaxPlaceWidth, kMonMaxPlaceHeight);
+    const bool ownWidth = layout.origWidth >= 1 && layout.origWidth <= limit.width();
+    const bool ownHeight = layout.origHeight >= 1 && layout.origHeight <= limit.height();
+    // The new reference size comes first, so that whatever holds the
+    // window to a layout's shape while it is sized holds it to this one's.
+    if (ownWidth)
+        place.origWidth = layout.origWidth;
+    if (ownHeight)
+        place.origHeight = layout.origHeight;
     if (MonWindowHost *host = monitor.Host) {
         host->SetWindowLeft(layout.window.Left);
         host->SetWindowTop(layout.window.Top);
         host->SetClientSize(layout.window.Width, layout.window.Height);
         const QSize client = host->ClientSize();
-        place.origWidth = client.width();
-        place.origHeight = client.height() - monitor.StripHeight;
+        if (!ownWidth)
+            place.origWidth = client.width();
+        if (!ownHeight)
+            place.origHeight = client.height() - monitor.StripHeight;
     }
-    if (layout.origWidth != 0)
-        place.origWidth = layout.origWidth;
-    if (layout.origHeight != 0)
-        place.origHeight = layout.origHeight;
     if (monitor.Host)
         monitor.Host->RunResize();
     place.dirty |= DirtyItem;

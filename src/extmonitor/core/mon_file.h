@@ -140,6 +140,11 @@ struct MonitorSetLayout {
     QString reason;
 };
 
+// The pixels of the pictures a file written from the Place holds (an image
+// item without a picture is stored with a 1 x 1 one; image items past the
+// 256th are left out): the reader decodes at most kMonMaxImagePixels of them.
+qint64 MonitorSetPicturePixels(const CMyGroup &place);
+
 // The whole file for the Place's items, its reference size and the window.
 QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &window);
 

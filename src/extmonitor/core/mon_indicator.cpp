@@ -133,8 +133,7 @@ void CMyIndicator::Draw()
         const int savedFont = c.FontSize();
 
         if (Style == Round) {
-            const int l0 = int(float(4 * ((Width + Height) / 2)) * scale);
-            DrawRound(v, minimum, maximum, a, f, m, FindMarkStep(l0, minimum, maximum));
+            DrawRound(v, minimum, maximum, a, f, m);
         } else {
             DrawBar(v, minimum, maximum, a, f, m, d->DisplayKind);
         }
@@ -180,27 +179,103 @@ void CMyIndicator::DrawBar(double v, double minimum, double maximum, TColor a, T
     }
 }
 
+QPoint CMyIndicator::DialGeometry::At(double r, double angle) const
+{
+    return QPoint(cx + int(std::cos(angle) * r), cy - int(std::sin(angle) * r * k));
+}
+
+CMyIndicator::DialGeometry CMyIndicator::Dial() const
+{
+    const float s = scale;
+    DialGeometry g;
+    const int sw = int(float(Width) * s), sh = int(float(Height) * s);
+    g.cx = int(float(Left + Width / 2) * s);
+    g.cy = int(float(Top + Height / 2) * s);
+    g.dmin = std::min(sh, sw);
+    g.p = g.dmin / 50;
+    g.rx = (sw - g.p) / 2;
+    g.ry = (sh - g.p) / 2;
+    g.k = g.rx > 0 ? double(g.ry) / g.rx : 1.0;
+    g.r1 = g.rx;
+    g.r2 = std::min(0.9 * g.rx, g.rx - 3.0);
+    return g;
+}
+
+double CMyIndicator::DialAngle(double x, double minimum, double maximum)
+{
+    return 5 * kPi / 4 - 3 * kPi / 2 * Fraction(x, minimum, maximum);
+}
+
+std::vector<CMyIndicator::DialTick> CMyIndicator::DialTicks(const DialGeometry &g, double minimum,
+                                                            double maximum) const
+{
+    std::vector<DialTick> ticks;
+    const int l0 = int(float(4 * ((Width + Height) / 2)) * scale);
+    const MarkStep step = FindMarkStep(l0, minimum, maximum);
+    const int fsize = DialLabelSize(Width, Height, scale);
+    const int labelSize = fsize > 6 ? fsize : 8;
+    for (const DialMark &mk : DialMarks(step, minimum, maximum, fsize)) {
+        const double am = DialAngle(mk.value, minimum, maximum);
+        DialTick tick;
+        tick.outer = g.At(g.r1, am);
+        tick.inner = g.At(g.r2, am);
+        tick.labelled = mk.labelled;
+        if (mk.labelled) {
+            const int tw = MeasureTextWidth(mk.label, labelSize, false);
+            const int th = MeasureTextHeight(mk.label, labelSize, false);
+            const double px = tick.inner.x(), py = tick.inner.y();
+            const double t = std::tan(am);
+            double dx, dy;
+            if (std::fabs(t) < 0.01) {
+                dx = -std::cos(am) * (tw / 2 + 2);
+                dy = -std::sin(am) * (tw / 2 + 2);
+            } else if (std::fabs(t) > 100) {
+                dx = -std::cos(am) * (th / 2 + 2);
+                dy = -std::sin(am) * (th / 2 + 2);
+            } else {
+                double dx1 = tw / 2 + 4;
+                if (std::cos(am) > 0)
+                    dx1 = -dx1;
+                const double dy1 = t * dx1;
+                double dy2 = th / 2 + 1;
+                if (std::sin(am) > 0)
+                    dy2 = -dy2;
+                const double dx2 = dy2 / t;
+                if (std::fabs(dx2) < std::fabs(dx1) || std::fabs(dy2) < std::fabs(dy1)) {
+                    dx = dx2;
+                    dy = dy2;
+                } else {
+                    dx = dx1;
+                    dy = dy1;
+                }
+            }
+            tick.label.box = QRect(int(px + dx - tw / 2), int(py - dy - th / 2), tw, th);
+            tick.label.fontSize = labelSize;
+            tick.label.text = mk.label;
+        }
+        ticks.push_back(tick);
+    }
+    return ticks;
+}
+
+std::vector<MonTextBox> CMyIndicator::TextBoxes() const
+{
+    std::vector<MonTextBox> out;
+    if (Style != Round)
+        return out;
+    const LiveValueDef *d = Def();
+    for (const DialTick &tick : DialTicks(Dial(), d->Min, d->Max))
+        if (tick.labelled)
+            out.push_back(tick.label);
+    return out;
+}
+
 void CMyIndicator::DrawRound(double v, double minimum, double maximum, TColor a, TColor f,
-                             TColor m, const MarkStep &step)
+                             TColor m)
 {
     MonCanvas &c = *canvas;
-    const float s = scale;
-    const int sw = int(float(Width) * s), sh = int(float(Height) * s);
-    const int cx = int(float(Left + Width / 2) * s);
-    const int cy = int(float(Top + Height / 2) * s);
-    const int dmin = std::min(sh, sw);
-    const int p = dmin / 50;
-    const int rx = (sw - p) / 2;
-    const int ry = (sh - p) / 2;
-    const double k = rx > 0 ? double(ry) / rx : 1.0;
-    const double r1 = rx;
-    const double r2 = std::min(0.9 * rx, rx - 3.0);
-    auto P = [&](double r, double ang) {
-        return QPoint(cx + int(std::cos(ang) * r), cy - int(std::sin(ang) * r * k));
-    };
-    auto angle = [&](double x) {
-        return 5 * kPi / 4 - 3 * kPi / 2 * Fraction(x, minimum, maximum);
-    };
+    const DialGeometry g = Dial();
+    const int p = g.p;
 
     c.SetPenStyle(MonCanvas::PenStyle::Solid);
     c.SetPenColour(f);
@@ -208,60 +283,30 @@ void CMyIndicator::DrawRound(double v, double minimum, double maximum, TColor a,
     c.SetFontColour(f);
     c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
     c.SetBrushColour(a);
-    c.Ellipse(cx - rx, cy - ry, cx + rx, cy + ry);
+    c.Ellipse(g.cx - g.rx, g.cy - g.ry, g.cx + g.rx, g.cy + g.ry);
     c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
 
-    const int fsize = DialLabelSize(Width, Height, s);
-    for (const DialMark &mk : DialMarks(step, minimum, maximum, fsize)) {
-        const double am = angle(mk.value);
+    for (const DialTick &tick : DialTicks(g, minimum, maximum)) {
         c.SetPenColour(f);
         c.SetPenWidth(p);
-        const QPoint outer = P(r1, am), inner = P(r2, am);
-        c.MoveTo(outer.x(), outer.y());
-        c.LineTo(inner.x(), inner.y());
-        if (!mk.labelled)
+        c.MoveTo(tick.outer.x(), tick.outer.y());
+        c.LineTo(tick.inner.x(), tick.inner.y());
+        if (!tick.labelled)
             continue;
-        c.SetFontSize(fsize > 6 ? fsize : 8);
-        const int tw = c.TextWidth(mk.label), th = c.TextHeight(mk.label);
-        const double px = inner.x(), py = inner.y();
-        const double t = std::tan(am);
-        double dx, dy;
-        if (std::fabs(t) < 0.01) {
-            dx = -std::cos(am) * (tw / 2 + 2);
-            dy = -std::sin(am) * (tw / 2 + 2);
-        } else if (std::fabs(t) > 100) {
-            dx = -std::cos(am) * (th / 2 + 2);
-            dy = -std::sin(am) * (th / 2 + 2);
-        } else {
-            double dx1 = tw / 2 + 4;
-            if (std::cos(am) > 0)
-                dx1 = -dx1;
-            const double dy1 = t * dx1;
-            double dy2 = th / 2 + 1;
-            if (std::sin(am) > 0)
-                dy2 = -dy2;
-            const double dx2 = dy2 / t;
-            if (std::fabs(dx2) < std::fabs(dx1) || std::fabs(dy2) < std::fabs(dy1)) {
-                dx = dx2;
-                dy = dy2;
-            } else {
-                dx = dx1;
-                dy = dy1;
-            }
-        }
+        c.SetFontSize(tick.label.fontSize);
         c.SetFontColour(f);
         c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
-        c.TextOut(int(px + dx - tw / 2), int(py - dy - th / 2), mk.label);
+        c.TextOut(tick.label.box.x(), tick.label.box.y(), tick.label.text);
     }
 
     // Needle, counterweight and hub.
     c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
     const TColor needle = a == kWhite ? m : 0;
     c.SetPenColour(needle);
-    const int q = dmin / 12;
-    const double r3 = std::min(0.85 * r1, r1 - 3);
-    const double av = angle(v);
-    const QPoint tail = P(-2.0 * q, av), mid = P(r3 / 2, av), tip = P(r3, av);
+    const int q = g.dmin / 12;
+    const double r3 = std::min(0.85 * g.r1, g.r1 - 3);
+    const double av = DialAngle(v, minimum, maximum);
+    const QPoint tail = g.At(-2.0 * q, av), mid = g.At(r3 / 2, av), tip = g.At(r3, av);
     c.SetPenWidth(q);
     c.MoveTo(tail.x(), tail.y());
     c.LineTo(mid.x(), mid.y());
@@ -277,5 +322,5 @@ void CMyIndicator::DrawRound(double v, double minimum, double maximum, TColor a,
     c.SetBrushColour(f);
     c.SetPenWidth(0);
     const int hub = q / 3;
-    c.Ellipse(cx - hub, cy - hub, cx + hub, cy + hub);
+    c.Ellipse(g.cx - hub, g.cy - hub, g.cx + hub, g.cy + hub);
 }

@@ -19,6 +19,8 @@ public:
     int Style = Horizontal;
 
     void Draw() override;
+    // A dial's tick labels as it draws them now (bars have none).
+    std::vector<MonTextBox> TextBoxes() const override;
 
     // The scale of a dial or bar: the largest mark count for a scale length
     // in pixels, and the mark step found for a range (marks lie 1/U apart in
@@ -48,8 +50,24 @@ public:
     static TColor AlarmColour(int flags);
 
 private:
+    // The geometry of a dial at the item's scale, and each tick of its scale
+    // with its label's place.
+    struct DialGeometry {
+        int cx = 0, cy = 0, rx = 0, ry = 0, p = 0, dmin = 0;
+        double k = 1, r1 = 0, r2 = 0;
+        QPoint At(double r, double angle) const;
+    };
+    struct DialTick {
+        QPoint outer, inner;
+        bool labelled = false;
+        MonTextBox label;
+    };
+    DialGeometry Dial() const;
+    static double DialAngle(double x, double minimum, double maximum);
+    // The ticks of the dial for the definition's range (none without one).
+    std::vector<DialTick> DialTicks(const DialGeometry &g, double minimum, double maximum) const;
+
     void DrawBar(double v, double minimum, double maximum, TColor a, TColor f, TColor m,
                  int displayKind);
-    void DrawRound(double v, double minimum, double maximum, TColor a, TColor f, TColor m,
-                   const MarkStep &step);
+    void DrawRound(double v, double minimum, double maximum, TColor a, TColor f, TColor m);
 };

@@ -64,15 +64,27 @@ MonCanvas &MeasuringCanvas(CMyComponent &item, std::unique_ptr<ScratchCanvas> &h
 
 namespace montext {
 
-int FittedFontSize(const MonCanvas &c, const QString &text, int height)
+namespace {
+
+// The font size of a canvas as it is made.
+constexpr int kScratchFontSize = 8;
+
+// The size that makes a text of textHeight pixels at size fill height.
+int FillingSize(int size, int textHeight, int height)
 {
-    const int h = c.TextHeight(text);
-    if (h <= 0)
-        return c.FontSize();
+    if (textHeight <= 0)
+        return size;
     // Heights from a file may be far beyond any font: the size is formed in
     // 64 bits and kept within the canvas's range.
-    const long long size = (long long)c.FontSize() * height / h;
-    return int(std::clamp<long long>(size, 1, MonCanvas::kMaxFontPoints));
+    const long long filling = (long long)size * height / textHeight;
+    return int(std::clamp<long long>(filling, 1, MonCanvas::kMaxFontPoints));
+}
+
+} // namespace
+
+int FittedFontSize(const MonCanvas &c, const QString &text, int height)
+{
+    return FillingSize(c.FontSize(), c.TextHeight(text), height);
 }
 
 QPoint PlaceText(const CMyComponent &item, int tw, int th)
@@ -101,18 +113,47 @@ QPoint PlaceText(const CMyComponent &item, int tw, int th)
     return QPoint(ix, int(y));
 }
 
+MonTextBox LayOutItemText(const CMyComponent &item, const QString &text)
+{
+    // Measured as the item's canvas measures, at the size the canvas has
+    // now (the size the height is fitted from).
+    const int base = item.canvas ? item.canvas->FontSize() : kScratchFontSize;
+    const bool bold = item.canvas && item.canvas->FontBold();
+    const bool italic = item.canvas && item.canvas->FontItalic();
+    const auto widthAt = [&](int size) { return MeasureTextWidth(text, size, bold, italic); };
+    const auto heightAt = [&](int size) { return MeasureTextHeight(text, size, bold, italic); };
+
+    const int fitted = FillingSize(base, heightAt(base), item.Height);
+    double scaled = double(float(fitted) * item.scale);
+    if (!(scaled >= 1.0))
+        scaled = 1.0;
+    int size = int(std::min(scaled, double(MonCanvas::kMaxFontPoints)));
+
+    // PlaceText leaves 3 pixels at the left edge, 2 at the right one.
+    const float s = item.scale;
+    const double margin = item.AlignV < 0 ? 3.0 : item.AlignV > 0 ? 2.0 : 0.0;
+    const int roomW = std::max(int(double(float(item.Width) * s) - margin), 0);
+    const int roomH = std::max(int(double(float(item.Height) * s)), 0);
+    if (!text.isEmpty() && (widthAt(size) > roomW || heightAt(size) > roomH))
+        size = LargestFittingFontSize(size, roomW, roomH, widthAt, heightAt);
+
+    MonTextBox out;
+    out.fontSize = size;
+    out.text = text;
+    const int tw = widthAt(size), th = heightAt(size);
+    out.box = QRect(PlaceText(item, tw, th), QSize(tw, th));
+    return out;
+}
+
 void DrawItemText(CMyComponent &item, const QString &text, TColor colour)
 {
     MonCanvas &c = *item.canvas;
     const int saved = c.FontSize();
+    const MonTextBox laid = LayOutItemText(item, text);
     c.SetFontColour(colour);
-    double scaled = double(float(FittedFontSize(c, text, item.Height)) * item.scale);
-    if (!(scaled >= 1.0))
-        scaled = 1.0;
-    c.SetFontSize(int(std::min(scaled, double(MonCanvas::kMaxFontPoints))));
-    const QPoint at = PlaceText(item, c.TextWidth(text), c.TextHeight(text));
+    c.SetFontSize(laid.fontSize);
     c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
-    c.TextOut(at.x(), at.y(), text);
+    c.TextOut(laid.box.x(), laid.box.y(), text);
     c.SetFontColour(0);
     c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
     c.SetFontSize(saved);
@@ -193,6 +234,11 @@ void CMyValue::Draw()
     CMyObj::Draw();
 }
 
+std::vector<MonTextBox> CMyValue::TextBoxes() const
+{
+    return {montext::LayOutItemText(*this, FormatLiveValue())};
+}
+
 CMyLabel::CMyLabel()
 {
     nprable = 0;
@@ -242,6 +288,11 @@ void CMyLabel::Draw()
     CMyObj::Draw();
 }
 
+std::vector<MonTextBox> CMyLabel::TextBoxes() const
+{
+    return {montext::LayOutItemText(*this, GetText())};
+}
+
 CMyText::CMyText()
 {
     kind = monkind::Text;
@@ -267,4 +318,9 @@ void CMyText::Draw()
     if (canvas)
         montext::DrawItemText(*this, text, TextColor);
     CMyObj::Draw();
+}
+
+std::vector<MonTextBox> CMyText::TextBoxes() const
+{
+    return {montext::LayOutItemText(*this, text)};
 }

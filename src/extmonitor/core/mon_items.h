@@ -1,7 +1,9 @@
 // The three item kinds that show text: a live value's current number or
 // state, a live value's name (optionally with its units), and a free text.
-// Each fits its font to the item's height, places the text by AlignV and
-// AlignH and draws it transparently over what lies below.
+// Each fits its font to the item's height, draws it smaller where the text
+// would be wider than the item (a longer word in another language, a larger
+// number), places it by AlignV and AlignH and draws it transparently over
+// what lies below.
 #pragma once
 
 #include "extmonitor/core/mon_component.h"
@@ -21,6 +23,7 @@ public:
     // Width = the widest text the item can show (Height is kept).
     void FitToText();
     void Draw() override;
+    std::vector<MonTextBox> TextBoxes() const override;
 };
 
 class CMyLabel : public CMyObj {
@@ -35,6 +38,7 @@ public:
     QString GetText(unsigned language) const;
     virtual void FitToText();
     void Draw() override;
+    std::vector<MonTextBox> TextBoxes() const override;
 };
 
 class CMyText : public CMyLabel {
@@ -48,6 +52,7 @@ public:
     void SetStr(const QString &t);
     void FitToText() override;
     void Draw() override;
+    std::vector<MonTextBox> TextBoxes() const override;
 };
 
 namespace montext {
@@ -57,6 +62,11 @@ namespace montext {
 int FittedFontSize(const MonCanvas &c, const QString &text, int height);
 // The top-left corner at which an item draws a text of tw x th pixels.
 QPoint PlaceText(const CMyComponent &item, int tw, int th);
+// Where and how large an item draws a text: the font that fills the item's
+// height at its scale, smaller where the text would not fit the room the
+// item's alignment leaves it (its scaled width, less 3 pixels at the left or
+// 2 at the right edge, and its scaled height), placed by PlaceText.
+MonTextBox LayOutItemText(const CMyComponent &item, const QString &text);
 // Draws text as the three text kinds do, in colour.
 void DrawItemText(CMyComponent &item, const QString &text, TColor colour);
 } // namespace montext

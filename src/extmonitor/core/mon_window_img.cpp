@@ -1,6 +1,7 @@
 #include "extmonitor/core/mon_window_img.h"
 
 #include "extmonitor/core/cidlist_model.h"
+#include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_indicator.h"
 #include "extmonitor/core/mon_items.h"
 #include "link/live_values.h"
@@ -107,6 +108,12 @@ void TMonImg::LayoutAndScale()
             Place.origHeight = Place.Height;
         float scale = Place.origWidth > 0 ? float(Place.Width) / float(Place.origWidth)
                                           : float(Place.Width);
+        // A window that has not (or not yet) the layout's shape shows the
+        // whole layout: scaled to the height where the width would take it
+        // below the Place.
+        if (Place.origWidth > 0 && Place.origHeight > 0 &&
+            float(Place.origHeight) * scale > float(Place.Height) + 1.0f)
+            scale = float(std::max(Place.Height, 0)) / float(Place.origHeight);
         if (!(scale >= 0.1f))
             scale = 0.1f;
         Place.SetScale(scale);
@@ -144,10 +151,20 @@ void TMonImg::Redraw()
         Place.SetCanvas(Canvas.get());
     if (Strip.canvas == nullptr)
         Strip.SetCanvas(Canvas.get());
-    Place.Draw();
+    DrawPlace([this] { Place.Draw(); });
     Strip.Draw();
     if (Host)
         Host->Present();
+}
+
+void TMonImg::DrawPlace(const std::function<void()> &draw)
+{
+    // Items that reach beyond the Place (a layout read from a file) stop at
+    // its edges: the strip below stays as it is drawn.
+    QPainter &p = Canvas->Painter();
+    p.setClipRect(QRect(Place.Left, Place.Top, Place.Width + 1, std::max(Place.Height + 1, 0)));
+    draw();
+    p.setClipping(false);
 }
 
 void TMonImg::DrawDirty()
@@ -158,7 +175,7 @@ void TMonImg::DrawDirty()
             Redraw();
         return;
     }
-    Place.DrawIfDirty();
+    DrawPlace([this] { Place.DrawIfDirty(); });
     Strip.DrawIfDirty();
     if (any && Host)
         Host->Present();
@@ -560,9 +577,33 @@ QString TMonImg::PictureRefusedText(const QString &name)
            QDir::toNativeSeparators(name);
 }
 
+bool TMonImg::PictureFits(const QImage &picture) const
+{
+    if (picture.isNull())
+        return false;
+    const qint64 pixels = qint64(picture.width()) * picture.height();
+    return pixels <= kMaxImagePixels - MonitorSetPicturePixels(Place);
+}
+
+QString TMonImg::PicturesFullText(const QString &name)
+{
+    static const CLngStr kFull = {
+        0,
+        "The picture cannot be added: together with the layout's other pictures it has more "
+        "pixels than 4096 x 4096, more than a monitor set holds.",
+        "Das Bild kann nicht eingefügt werden: Zusammen mit den anderen Bildern des Layouts hat "
+        "es mehr Pixel als 4096 x 4096, mehr als ein Monitor-Set fasst.",
+        "L'image ne peut pas être ajoutée : avec les autres images de la disposition, elle a "
+        "plus de pixels que 4096 x 4096, plus qu'un jeu de moniteur ne peut contenir.",
+        "Obrázek nelze vložit: spolu s ostatními obrázky rozvržení má více pixelů než "
+        "4096 x 4096, víc, než pojme sada monitoru."};
+    return PickLanguageText(kFull, LanguageIndex) + QStringLiteral("\n\n") +
+           QDir::toNativeSeparators(name);
+}
+
 CMyImage *TMonImg::AddImageItem(const QImage &picture)
 {
-    if (!EditButton->state || picture.isNull())
+    if (!EditButton->state || !PictureFits(picture))
         return nullptr;
     auto *img = new CMyImage();
     img->bitmap = std::make_unique<QImage>(picture);
@@ -780,18 +821,19 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
         const int h1 = std::max(reqH, 1);
         if (q.origWidth < 1 || q.origHeight < 1)
             return true;
-        int newW, newH;
-        if (q.heightLeads) {
-            newH = std::max(std::min(h1, q.maxHeight), lowH);
-            const float ratio = float(newH) / float(q.origHeight);
-            newW = int(float(q.origWidth) * ratio);
-            newW = std::max(std::min(newW, q.maxWidth), lowW);
-        } else {
-            newW = std::max(std::min(w1, q.maxWidth), lowW);
-            const float ratio = float(newW) / float(q.origWidth);
-            newH = int(float(q.origHeight) * ratio);
-            newH = std::max(std::min(newH, q.maxHeight), lowH);
-        }
+        const QSize reference(q.origWidth, q.origHeight);
+        const QSize limit(q.maxWidth, q.maxHeight);
+        // The side the user drags leads; the other follows the layout's
+        // shape, and where the cap shortens it, it shortens the leading one.
+        const int leadW = std::max(w1, lowW), leadH = std::max(h1, lowH);
+        QSize room(leadW, kMonCoordLimit);
+        if (q.bothChange)
+            room = QSize(leadW, leadH);
+        else if (q.heightLeads)
+            room = QSize(kMonCoordLimit, leadH);
+        const QSize shaped = MonLayoutShape(room, reference, limit);
+        const int newW = std::max(shaped.width(), lowW);
+        const int newH = std::max(shaped.height(), lowH);
         width += newW - w1;
         height += newH - h1;
         return true;
@@ -823,6 +865,19 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
     if (hh < lowH)
         height += lowH - hh;
     return true;
+}
+
+QSize MonLayoutShape(QSize room, QSize reference, QSize limit)
+{
+    const int rw = std::max(reference.width(), 1), rh = std::max(reference.height(), 1);
+    const int w = std::max(std::min(room.width(), limit.width()), 1);
+    const int h = std::max(std::min(room.height(), limit.height()), 1);
+    const float byWidth = float(w) / float(rw);
+    const long long hw = (long long)(float(rh) * byWidth);
+    if (hw <= h)
+        return QSize(w, int(std::max(hw, 1LL)));
+    const float byHeight = float(h) / float(rh);
+    return QSize(int(std::clamp<long long>((long long)(float(rw) * byHeight), 1, w)), h);
 }
 
 bool MonCaptionStep(int &captionState, int &captionLanguage, bool linkLost, int language,

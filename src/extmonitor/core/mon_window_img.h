@@ -18,11 +18,17 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 struct CIDTickChange;
 class TMonImg;
+
+// The largest Place the window allows (unless its client area was larger
+// when it was made).
+constexpr int kMonMaxPlaceWidth = 1280;
+constexpr int kMonMaxPlaceHeight = 1024;
 
 // What the drawing surface needs of its window.
 class MonWindowHost {
@@ -35,6 +41,8 @@ public:
     virtual void SetWindowWidth(int) {}
     virtual void SetWindowHeight(int) {}
     virtual QSize ClientSize() const { return {}; }
+    // The largest Place the window allows.
+    virtual QSize MaxPlaceSize() const { return {kMonMaxPlaceWidth, kMonMaxPlaceHeight}; }
     // Sets the client size; the window's resize step follows at once.
     virtual void SetClientSize(int, int) {}
     // The window's resize step: the image takes the client size and is laid
@@ -175,9 +183,15 @@ public:
     // The message for a picture file that LoadImageFile refused, in the
     // current language.
     static QString PictureRefusedText(const QString &name);
+    // Whether the layout can take that picture: a monitor set holds the
+    // pictures of a layout only up to kMaxImagePixels in all.
+    bool PictureFits(const QImage &picture) const;
+    // The message for a picture the layout has no room for, in the current
+    // language.
+    static QString PicturesFullText(const QString &name);
     // A new image item of that picture at the last right-click, kept inside
-    // and cut to the Place, focused. Only in edit mode; null otherwise or
-    // for a null picture.
+    // and cut to the Place, focused. Only in edit mode and for a picture that
+    // fits (PictureFits); null otherwise.
     CMyImage *AddImageItem(const QImage &picture);
     // "Add watch" before the picker shows: the items kinds the Place holds
     // for a live value's id (2 label, 4 value, 8 indicator).
@@ -192,6 +206,8 @@ public:
 
 private:
     void EnsureCanvas();
+    // Runs draw with the picture clipped to the Place.
+    void DrawPlace(const std::function<void()> &draw);
     bool OverGroup(const CMyGroup &g) const;
     void PrepareGroup(CMyGroup &g) const;
     bool PressTarget(const CMyGroup &g) const;
@@ -215,9 +231,20 @@ struct MonResizeRequest {
     int itemsRight = 0, itemsBottom = 0;      // the largest item edges (edit mode)
     int stripHeight = 16;
     bool heightLeads = false;                 // the user drags the top or bottom edge
+    // Both sides change (a corner dragged, the window maximized, a size the
+    // program asks for): in read-only mode the request is the room the
+    // layout's shape must fit in.
+    bool bothChange = false;
 };
 // Adjusts the requested outer width and height; false refuses the request.
+// Read-only, the Place keeps the layout's shape (origWidth : origHeight),
+// also at the largest size: a side the cap shortens shortens the other.
 bool MonCanResize(const MonResizeRequest &r, int &width, int &height);
+
+// The largest Place of the shape reference.width() : reference.height()
+// that fits into room and into limit (the largest Place); the width is
+// taken from the height only where the height is the tighter side.
+QSize MonLayoutShape(QSize room, QSize reference, QSize limit);
 
 // The caption that follows the link state: sets caption and returns true
 // when the state (0 link lost, 1 connected) or the language changed.

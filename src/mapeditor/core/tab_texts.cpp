@@ -7,6 +7,7 @@
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"
 #include "mapeditor/core/table_metrics.h"
+#include "platform/tcanvas.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
@@ -76,16 +77,9 @@ int TTabCore::FitFontSize(const QString &text, int size, bool bold, bool italic,
     size = std::max(1, size);
     if (text.isEmpty())
         return size;
-    int w = MeasureStyledWidth(text, size, bold, italic);
-    if (w <= width && MeasureStyledHeight(size, bold) <= height)
-        return size;
-    // First guess by the ratio of the widths, then down until it fits.
-    if (w > width && w > 0)
-        size = std::clamp((size * std::max(width, 0) + w / 2) / w, 1, size);
-    while (size > 1 && (MeasureStyledWidth(text, size, bold, italic) > width ||
-                        MeasureStyledHeight(size, bold) > height))
-        --size;
-    return size;
+    return LargestFittingFontSize(
+        size, width, height, [&](int s) { return MeasureStyledWidth(text, s, bold, italic); },
+        [&](int s) { return MeasureStyledHeight(s, bold); });
 }
 
 void TTabCore::FitWord(QString &text, int &size, bool bold, int width, int height)

@@ -5,8 +5,17 @@
 // whichever shard the parent belongs to.
 #include <QProcessEnvironment>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 QProcessEnvironment ChildTestEnvironment();
+
+// Runs the test that is running now once more in a child run of this
+// program with env and the variable mark set to 1 (the test's body tells the
+// child by it); a failure with the child's output when the test failed there,
+// did not run or did not end within timeoutMs.
+testing::AssertionResult RunThisTestInAChild(QProcessEnvironment env, const char *mark,
+                                             int timeoutMs = 120000);
 
 } // namespace testsupport

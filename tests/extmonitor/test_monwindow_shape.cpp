@@ -1,0 +1,184 @@
+// The window keeps the shape of the layout it shows: a stored set loaded
+// after another layout, a set whose Place needs more than the largest height,
+// a size asked for at the largest the Place may be, a maximized window. The
+// whole layout and the strip stay inside the window.
+#include "extmonitor/core/mon_file.h"
+#include "support/lib/child_test_run.h"
+#include "test_monwindow_support.h"
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace montest;
+
+
+namespace {
+
+// A stored set: the window's client size and the layout's reference size.
+struct StoredSet {
+    const char *name;
+    int clientWidth, clientHeight;
+    int refWidth, refHeight;
+};
+const StoredSet kTall{"tall.vmx", 440, 529, 440, 513};
+const StoredSet kWide{"wide.vmx", 880, 529, 880, 513};
+// Stored at two and a half times its reference size: its Place would need
+// more than the 1024 pixels a Place may have.
+const StoredSet kHigh{"high.vmx", 1100, 1299, 440, 513};
+
+enum class Step { LoadFromMenu, LoadFromPopup, DragRightEdge, AskForSize, Maximize };
+
+class MonShape : public ::testing::Test {
+protected:
+    MonitorTestState g;
+    QTemporaryDir dir;
+    int extMonVisible = 0;
+    int layoutLoaded = 0;
+    bool linkLost = false;
+
+    QString Write(const StoredSet &set)
+    {
+        CMyGroup place;
+        place.origWidth = set.refWidth;
+        place.origHeight = set.refHeight;
+        for (int i = 0; i < 4; ++i) {
+            auto *v = new CMyValue();
+            v->SetId(1010);
+            v->Left = 10;
+            v->Top = 10 + i * (set.refHeight - 50) / 3;
+            v->Width = 60;
+            v->Height = 35;
+            place.Insert(v);
+        }
+        const QString path = dir.filePath(QString::fromLatin1(set.name));
+        EXPECT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{100, 60, set.clientWidth, set.clientHeight},
+                                      path),
+                  0);
+        return path;
+    }
+
+    // The file dialog answered with path; the monitor's timer ticks while
+    // the dialog is open, as it does every 100 ms.
+    ModalAnswerer<QFileDialog> Choose(TFormEM &form, const QString &path)
+    {
+        return ModalAnswerer<QFileDialog>([&form, path](QFileDialog &d) {
+            form.OnTimer();
+            d.selectFile(path);
+            QMetaObject::invokeMethod(&d, "accept");
+        });
+    }
+
+    void Open(TFormEM &form, int mode, const QString &path = QString())
+    {
+        ExtMonOpenContext ctx{extMonVisible, layoutLoaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
+        auto answer = Choose(form, path);
+        OpenExternalMonitor(form, ctx, mode);
+        ASSERT_TRUE(form.isVisible());
+        QApplication::processEvents();
+    }
+
+    // Waits until the window system's answer to a size request has come.
+    static void Settle(const TFormEM &form)
+    {
+        QSize last;
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(20);
+            if (form.size() == last)
+                break;
+            last = form.size();
+        }
+    }
+};
+
+// Set for the child run on a screen of 1600 x 1200.
+constexpr char kChild[] = "MARV_MONITOR_SHAPE_CHILD";
+
+TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
+{
+    if (!qEnvironmentVariableIsSet(kChild)) {
+        // The cases need a screen larger than the largest window.
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"screens": [{"name": "one", "x": 0, "y": 0, "width": 1600, "height": 1200,
+                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        QProcessEnvironment env = testsupport::ChildTestEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kChild));
+        return;
+    }
+    struct Case {
+        const char *what;
+        const StoredSet *shown;  // null: built-in layout 1
+        Step step;
+        const StoredSet *loaded;
+        QSize asked;             // the client size asked for
+        QSize client;            // the client size then
+        int refWidth, refHeight;
+    };
+    const Case cases[] = {
+        {"a stored set from the menu after layout 1", nullptr, Step::LoadFromMenu, &kTall, {},
+         {440, 529}, 440, 513},
+        {"a wider set from the menu after it", &kTall, Step::LoadFromMenu, &kWide, {}, {880, 529}, 880, 513},
+        {"a stored set from the popup after layout 1", nullptr, Step::LoadFromPopup, &kTall, {},
+         {440, 529}, 440, 513},
+        {"a set whose Place needs more than the largest height", nullptr, Step::LoadFromMenu, &kHigh, {},
+         {878, 1040}, 440, 513},
+        {"the right edge dragged past the largest height", &kTall, Step::DragRightEdge, nullptr,
+         {900, 529}, {878, 1040}, 440, 513},
+        {"a size that is not the layout's shape", &kTall, Step::AskForSize, nullptr, {900, 700},
+         {586, 700}, 440, 513},
+        // The screen offers 1600 x 1200: the largest Place caps the height.
+        {"maximized", &kTall, Step::Maximize, nullptr, {}, {878, 1040}, 440, 513},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormEM form(g.Monitor);
+        if (c.shown)
+            Open(form, 1, Write(*c.shown));
+        else
+            Open(form, -1);
+        TMonImg &img = *form.MonImg;
+        switch (c.step) {
+        case Step::LoadFromMenu:
+            Open(form, 1, Write(*c.loaded));
+            break;
+        case Step::LoadFromPopup: {
+            EnterEditMode(form);
+            auto answer = Choose(form, Write(*c.loaded));
+            form.RunCommand(MonCommand::LoadMonitorSet);
+            ASSERT_EQ(answer.Count(), 1);
+            break;
+        }
+        case Step::DragRightEdge:
+        case Step::AskForSize:
+            form.windowHandle()->resize(c.asked);
+            Settle(form);
+            break;
+        case Step::Maximize:
+            form.setWindowState(Qt::WindowMaximized);
+            Settle(form);
+            break;
+        }
+        EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
+        EXPECT_EQ(std::pair(form.width(), form.height()), std::pair(c.client.width(), c.client.height()));
+        EXPECT_EQ(img.Place.origWidth, c.refWidth);
+        EXPECT_EQ(img.Place.origHeight, c.refHeight);
+        // Scaled to the width; the whole layout inside the Place.
+        ASSERT_FALSE(img.Place.items.empty());
+        const float scale = img.Place.items[0]->scale;
+        EXPECT_FLOAT_EQ(scale, float(form.width()) / float(c.refWidth));
+        EXPECT_LE(float(c.refHeight) * scale, float(img.Place.Height) + 1.0f);
+        // The strip at the window's bottom, drawn into the picture.
+        EXPECT_EQ(img.Place.Height + img.StripHeight, form.height());
+        EXPECT_EQ(img.StatusItem->Top + img.StatusItem->Height, form.height() + 1);
+        EXPECT_GE(img.Picture.height(), form.height());
+    }
+}
+
+} // namespace
