@@ -197,6 +197,45 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"1,5\t-0,25", 0, {{0, 15}, {1, -3}}},
                       PasteCase{"1\t2\t3\t4", 13, {{13, 10}, {14, 20}}}));
 
+// One field pasted into a cell (scale 0.1, holding 200): stored, or skipped
+// and the cell kept.
+struct FieldPasteCase {
+    const char *text;
+    int stored; // kKept: the field is no number
+};
+constexpr int kKept = 200;
+
+class PastedField : public ::testing::TestWithParam<FieldPasteCase> {};
+
+TEST_P(PastedField, IsOneNumberOrSkipped)
+{
+    const FieldPasteCase &k = GetParam();
+    ClipboardGuard clip;
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    s.Data.Scale = 0.1;
+    s.Data.Max = 100000;
+    ASSERT_EQ(Cell(*tab, 0, 2), kKept);
+    SelectCells(*tab, 0, 2, 0, 2);
+    clip.clip.SetText(QString::fromUtf8(k.text));
+    tab->DoCommand(2);
+    EXPECT_EQ(Cell(*tab, 0, 2), k.stored) << k.text;
+    EXPECT_EQ(Cell(*tab, 1, 2), 201) << k.text << ": the next cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PastedField,
+    ::testing::Values(FieldPasteCase{"36", 360}, FieldPasteCase{"-2.5", -25}, FieldPasteCase{"+4", 40},
+                      FieldPasteCase{"1,5", 15}, FieldPasteCase{".5", 5}, FieldPasteCase{"3.", 30},
+                      FieldPasteCase{"1 234,5", 12345},   // thousands blank, decimal comma
+                      FieldPasteCase{"19°", 190}, FieldPasteCase{"12.5ms", 125}, FieldPasteCase{"50%", 500},
+                      FieldPasteCase{"  7  ", 70}, FieldPasteCase{"7\r", 70},
+                      FieldPasteCase{"1e9", kKept}, FieldPasteCase{"2e1", kKept}, FieldPasteCase{"1E+3", kKept},
+                      FieldPasteCase{"12abc3", kKept}, FieldPasteCase{"0x10", kKept},
+                      FieldPasteCase{"1.2.3", kKept}, FieldPasteCase{"1,2.3", kKept}, FieldPasteCase{"5-3", kKept},
+                      FieldPasteCase{"--5", kKept}, FieldPasteCase{"ms12", kKept}, FieldPasteCase{"abc", kKept},
+                      FieldPasteCase{"-", kKept}));
+
 TEST(TablePaste, ThousandfoldRuleAndClamping)
 {
     ClipboardGuard clip;

@@ -289,10 +289,76 @@ bool ReadIntField(const QString &text, int &value)
     return true;
 }
 
+namespace {
+
+// A blank inside a field that groups thousands as the program writes them:
+// after a digit, before exactly three digits and then a non-digit (or the
+// end).
+bool ThousandsBlankAt(const QString &text, int i)
+{
+    const int n = int(text.size());
+    return i > 0 && i + 3 < n && IsDigit(text[i - 1]) && IsDigit(text[i + 1]) && IsDigit(text[i + 2]) &&
+           IsDigit(text[i + 3]) && (i + 4 >= n || !IsDigit(text[i + 4]));
+}
+
+} // namespace
+
+bool ReadPasteField(const QString &field, double &value)
+{
+    // The field without its outer blanks and carriage returns, and without
+    // the blanks that group thousands.
+    QString f;
+    const int n = int(field.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar ch = field[i];
+        if (ch == u'\r')
+            continue;
+        if (ch == u' ' && ThousandsBlankAt(field, i))
+            continue;
+        f += ch;
+    }
+    f = f.trimmed();
+    int i = 0;
+    const int m = int(f.size());
+    QByteArray number;
+    if (i < m && (f[i] == u'-' || f[i] == u'+'))
+        number += char(f[i++].unicode());
+    int digits = 0;
+    bool point = false;
+    for (; i < m; ++i) {
+        const QChar ch = f[i];
+        if (IsDigit(ch)) {
+            number += char(ch.unicode());
+            ++digits;
+        } else if ((ch == u'.' || ch == u',') && !point) {
+            number += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    // What follows the number is its unit ("ms", "°", "%"): no digit, sign,
+    // point or blank in it. Letters between digits (an exponent, "12abc3"),
+    // a hex prefix or a second point make the field no number.
+    for (; i < m; ++i) {
+        const QChar ch = f[i];
+        if (IsDigit(ch) || ch == u'.' || ch == u',' || ch == u'-' || ch == u'+' || ch.isSpace())
+            return false;
+    }
+    bool ok = false;
+    const double v = number.toDouble(&ok); // the C locale's reading
+    if (!ok)
+        return false;
+    value = v;
+    return true;
+}
+
 std::vector<PasteField> TokenizePasteText(const QString &text)
 {
     std::vector<PasteField> fields;
-    QString token;
+    QString field;
     int column = 0;
     int row = 0;
     bool numberOnLine = false;
@@ -300,36 +366,15 @@ std::vector<PasteField> TokenizePasteText(const QString &text)
 
     auto endField = [&] {
         double v = 0.0;
-        if (!token.isEmpty() && ReadDoubleToken(token, v))
+        if (!field.isEmpty() && ReadPasteField(field, v))
             fields.push_back(PasteField{column, row, v});
-        token.clear();
+        field.clear();
     };
-    auto add = [&](QChar ch) {
-        if (token.size() < kTokenLimit)
-            token += ch;
-    };
+    auto isFieldEnd = [&](int i) { return i >= n || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'; };
 
     for (int i = 0; i < n; ++i) {
         const QChar ch = text[i];
-        if (ch == u',') {
-            add(u'.');
-            numberOnLine = true;
-        } else if (IsDigit(ch) || ch == u'-' || ch == u'.') {
-            add(ch);
-            numberOnLine = true;
-        } else if (ch == u' ') {
-            // A blank followed by exactly three digits and then a non-digit
-            // (or the end) groups thousands.
-            if (i + 3 < n && IsDigit(text[i + 1]) && IsDigit(text[i + 2]) &&
-                IsDigit(text[i + 3]) && (i + 4 >= n || !IsDigit(text[i + 4])))
-                continue;
-            while (i + 1 < n && text[i + 1] == u' ')
-                ++i;
-            if (numberOnLine) {
-                endField();
-                ++column;
-            }
-        } else if (ch == u'\t') {
+        if (ch == u'\t') {
             endField();
             ++column;
         } else if (ch == u'\n') {
@@ -337,8 +382,26 @@ std::vector<PasteField> TokenizePasteText(const QString &text)
             ++row;
             column = 0;
             numberOnLine = false;
+        } else if (ch == u'\r') {
+            continue;
+        } else if (ch == u' ') {
+            if (!field.isEmpty() && ThousandsBlankAt(text, i))
+                continue;
+            while (i + 1 < n && text[i + 1] == u' ')
+                ++i;
+            // A run of blanks between two numbers parts them like a tab;
+            // blanks before the first number of a line, or at the end of a
+            // field, are no field of their own.
+            if (numberOnLine && !field.isEmpty() && !isFieldEnd(i + 1)) {
+                endField();
+                ++column;
+            }
+        } else {
+            if (IsDigit(ch) || ch == u'-' || ch == u'.' || ch == u',')
+                numberOnLine = true;
+            if (field.size() < kTokenLimit)
+                field += ch;
         }
-        // Anything else (letters, '%', a carriage return) is dropped.
     }
     endField();
     return fields;

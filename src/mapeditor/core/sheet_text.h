@@ -58,9 +58,18 @@ struct PasteField {
     double Value = 0.0;
 };
 
+// One field of a pasted text as a number: a sign, digits with the blanks
+// that group thousands as the program writes them, one decimal point or
+// comma, and a unit or "%" after it ("12.5ms", "19°"); blanks around it and
+// carriage returns do not count. False for a field that is no such number
+// (letters or an exponent between digits, a hex prefix, a second point).
+bool ReadPasteField(const QString &field, double &value);
+
 // Plain-text paste: fields by column and row counted from 0 at the start of
-// the text. Thousands blanks are skipped, a blank after a number ends the
-// field, letters and other characters are dropped, ',' reads as '.'.
+// the text. Tabs part fields; a run of blanks between two numbers parts them
+// too, unless it groups thousands; blanks before the first number of a line
+// or at the end of a field are none of their own; carriage returns are
+// dropped. Only the fields that ReadPasteField reads are listed.
 std::vector<PasteField> TokenizePasteText(const QString &text);
 
 // The grid of a sheet text read from position from on: the first line is the
