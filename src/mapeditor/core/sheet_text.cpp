@@ -407,6 +407,96 @@ std::vector<PasteField> TokenizePasteText(const QString &text)
     return fields;
 }
 
+namespace {
+
+// Whether a pasted field is the head the axis writes at index.
+bool IsOwnHead(const CAxe &axis, int index, const QString &field)
+{
+    const QString t = field.trimmed();
+    const QString own = SheetAxisText(axis, index);
+    if (t == own || t == ApplyDecimalComma(own))
+        return true;
+    if (axis.TextIds)
+        return false;
+    double x = 0.0;
+    int v = 0;
+    return ReadPasteField(t, x) && PastedToStored(x, axis.Scale, axis.Min, axis.Max, v) &&
+           v == axis.Values[std::size_t(index)];
+}
+
+void AddCell(std::vector<PasteField> &cells, const QString &field, int column, int row)
+{
+    double v = 0.0;
+    if (ReadPasteField(field, v))
+        cells.push_back(PasteField{column, row, v});
+}
+
+} // namespace
+
+bool ReadOwnTableText(const QString &text, const CSheet &sheet, std::vector<PasteField> &cells)
+{
+    cells.clear();
+    const int columns = AxisPoints(sheet.X, kMaxColumns);
+    const int rows = AxisPoints(sheet.Y, kMaxRows);
+    if (columns == 0 || rows == 0)
+        return false;
+    QString clean = text;
+    clean.remove(u'\r');
+    QStringList lines = clean.split(u'\n');
+    // A spreadsheet ends its copy with a newline.
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    std::vector<QStringList> grid;
+    for (const QString &line : lines)
+        grid.push_back(line.split(u'\t'));
+    const int n = int(grid.size());
+
+    auto headsOfX = [&](const QStringList &line, int first) {
+        if (int(line.size()) != first + columns)
+            return false;
+        for (int c = 0; c < columns; ++c)
+            if (!IsOwnHead(sheet.X, c, line[first + c]))
+                return false;
+        return true;
+    };
+    auto headsOfY = [&](int firstLine, int maxFields) {
+        for (int r = 0; r < rows; ++r) {
+            const QStringList &line = grid[std::size_t(firstLine + r)];
+            if (int(line.size()) > maxFields || !IsOwnHead(sheet.Y, r, line[0]))
+                return false;
+        }
+        return true;
+    };
+
+    // The whole grid.
+    if (n == rows + 1 && grid[0][0].trimmed().isEmpty() && headsOfX(grid[0], 1) && headsOfY(1, columns + 1)) {
+        for (int r = 0; r < rows; ++r) {
+            const QStringList &line = grid[std::size_t(r + 1)];
+            for (int c = 0; c + 1 < int(line.size()); ++c)
+                AddCell(cells, line[c + 1], c, r);
+        }
+        return true;
+    }
+    // X collapsed: the Y heads and the cursor column.
+    if (n == rows && headsOfY(0, 2)) {
+        const int cx = std::clamp(sheet.X.CursorIndex, 0, columns - 1);
+        for (int r = 0; r < rows; ++r) {
+            const QStringList &line = grid[std::size_t(r)];
+            if (line.size() > 1)
+                AddCell(cells, line[1], cx, r);
+        }
+        return true;
+    }
+    // Y collapsed: the X heads and the cursor row.
+    if (n == 2 && headsOfX(grid[0], 0) && int(grid[1].size()) <= columns) {
+        const int cy = std::clamp(sheet.Y.CursorIndex, 0, rows - 1);
+        for (int c = 0; c < int(grid[1].size()); ++c)
+            AddCell(cells, grid[1][c], c, cy);
+        return true;
+    }
+    return false;
+}
+
 std::vector<PasteField> TokenizeSheetGrid(const QString &text, int from)
 {
     std::vector<PasteField> fields;

@@ -72,6 +72,16 @@ bool ReadPasteField(const QString &field, double &value);
 // dropped. Only the fields that ReadPasteField reads are listed.
 std::vector<PasteField> TokenizePasteText(const QString &text);
 
+// A plain text in the form "Copy table" writes for this sheet: its own X
+// heads in the first line (after an empty field) and its own Y heads in the
+// first field of each row; with X collapsed the Y heads and one cell a line
+// (the cells of column X CursorIndex); with Y collapsed the X heads and one
+// line of cells (row Y CursorIndex). Heads match by the stored value they
+// read as (so "1000" matches "1 000") or, on a text-id axis, by their words.
+// True for such a text, with the readable cells at their own column and row
+// in cells.
+bool ReadOwnTableText(const QString &text, const CSheet &sheet, std::vector<PasteField> &cells);
+
 // The grid of a sheet text read from position from on: the first line is the
 // head line (row -1), the first field of each line the Y value (column -1).
 // Only digits, '-', '.' and ',' (as '.') make a token.
