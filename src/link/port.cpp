@@ -34,6 +34,7 @@ void ComPortOpen(PortContext &ctx)
     QString error;
     const bool opened = !device.isEmpty() && ctx.Port.PortHandle.Open(device, &error);
     if (opened) {
+        s.PortHungUp = 0;
         // A fresh handle starts with empty queues: drop what the line
         // collected while nobody had it open.
         ctx.Port.PortHandle.Purge();
@@ -94,7 +95,34 @@ void HandOn(PortContext &ctx, uint32_t count)
         ctx.Host.HandleUnitReply(p.ReceiveBuffer.data());
 }
 
+// The device behind the open port has hung up or failed: the handle is of no
+// use any more.
+void HungUp(PortContext &ctx)
+{
+    ComPortClose(ctx);
+    ctx.State.PortHungUp = 1;
+}
+
 } // namespace
+
+void ComPortReopenHungUp(PortContext &ctx)
+{
+    LinkState &s = ctx.State;
+    if (!s.PortHungUp)
+        return;
+    if (s.PortEnabled == 0 || ctx.ComPort == -2 || ctx.Port.PortHandle.IsOpen()) {
+        s.PortHungUp = 0;
+        return;
+    }
+    s.PortErrorShown = 1;
+    ComPortOpen(ctx);
+    if (ctx.Port.PortHandle.IsOpen()) {
+        // The re-open period counts from this open.
+        s.ReopenCount = 0;
+    } else if (ctx.ComPort == -1) {
+        s.PortHungUp = 0;
+    }
+}
 
 void ComPortPoll(PortContext &ctx)
 {
@@ -106,6 +134,10 @@ void ComPortPoll(PortContext &ctx)
     }
     p.PortHandle.ResumeWatch();
     const int queued = p.PortHandle.Queued();
+    if (queued < 0) {
+        HungUp(ctx);
+        return;
+    }
     // Bytes set aside count as queued: while they and the queue make less
     // than a frame, they stay set aside, as they would have stayed queued.
     if (int(p.SetAside) + std::max(queued, 0) < kLinkFrameSize)
@@ -117,6 +149,10 @@ void ComPortPoll(PortContext &ctx)
         const long r = p.PortHandle.Read(p.ReceiveBuffer.data() + aside, want);
         if (r > 0)
             got += r;
+        if (r < 0) {
+            HungUp(ctx);
+            return;
+        }
     }
     // Only a read that brought a whole frame is handed on: a short or failed
     // read must not pass on what an earlier tick left in the buffer.

@@ -91,6 +91,37 @@ TEST_F(MainLoopRig, LinkIsLostTwentyFourTicksAfterTheLastGoodFrameAndReopened)
     EXPECT_TRUE(portHost.errors.isEmpty());
 }
 
+TEST_F(MainLoopRig, APortThatHangsUpIsClosedAndOpenedAgainAtTheNextTick)
+{
+    Ticks(20);
+    ASSERT_EQ(state.Connected, 1);
+    sim.Disconnect();
+    Tick();
+    // The hang-up is seen at once: the port is closed and the link lost.
+    EXPECT_FALSE(port.PortHandle.IsOpen());
+    EXPECT_EQ(state.Connected, 0);
+    EXPECT_TRUE(labels.LabelSpojeniVisible);
+    // While the device is away, each tick tries it again, without a message.
+    const int opens = portHost.opens;
+    Ticks(5);
+    EXPECT_EQ(portHost.opens, opens + 5);
+    EXPECT_FALSE(port.PortHandle.IsOpen());
+
+    ASSERT_TRUE(sim.Reconnect());
+    Tick();
+    EXPECT_TRUE(port.PortHandle.IsOpen()) << "opened at the next tick";
+    int backAfter = -1;
+    for (int t = 2; t <= 40 && backAfter < 0; ++t) {
+        Tick();
+        if (state.Connected)
+            backAfter = t;
+    }
+    EXPECT_GT(backAfter, 0);
+    EXPECT_LE(backAfter, 8) << "within the next poll period";
+    EXPECT_FALSE(labels.LabelSpojeniVisible);
+    EXPECT_TRUE(portHost.errors.isEmpty());
+}
+
 TEST_F(MainLoopRig, AutomaticModeFindsThePortOfTheUnit)
 {
     ComPortClose(pctx);

@@ -87,6 +87,7 @@ void MainLoopTick(MainLoopContext &ctx)
     ctx.Host.PollDeferredEdit();
     if (s.TickCount % 8 == 0 && ComPortsScan(ctx.Port) != 0)
         ctx.Port.Host.RefreshComMenu();
+    ComPortReopenHungUp(ctx.Port);
     ComPortPoll(ctx.Port);
     TransferStep(ctx.Link);
     MessageCountdownStep(s);
