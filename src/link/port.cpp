@@ -35,6 +35,7 @@ void ComPortOpen(PortContext &ctx)
     const bool opened = !device.isEmpty() && ctx.Port.PortHandle.Open(device, &error);
     if (opened) {
         s.PortHungUp = 0;
+        ctx.Port.InUseByOther = false;
         // A fresh handle starts with empty queues: drop what the line
         // collected while nobody had it open.
         ctx.Port.PortHandle.Purge();
@@ -44,6 +45,7 @@ void ComPortOpen(PortContext &ctx)
             ctx.Port.PortHandle.WatchInput(kLinkFrameSize, ctx.Port.FrameWaiting);
     } else {
         ctx.Port.LastOpenError = device.isEmpty() ? QStringLiteral("no device for ") + name : error;
+        ctx.Port.InUseByOther = !device.isEmpty() && ctx.Port.PortHandle.InUseByOther();
         if (s.PortErrorShown == 0 && ctx.ComPort >= 1) {
             QString text = ctx.Host.MessageSlot(msg::ComOpeningError);
             if (text.isEmpty())
@@ -61,6 +63,7 @@ void ComPortClose(PortContext &ctx)
     ctx.State.Connected = 0;
     ctx.State.LinkWatchdog = kLinkLostTicks;
     ctx.Port.SetAside = 0;
+    ctx.Port.InUseByOther = false;
     if (ctx.Port.PortHandle.IsOpen()) {
         ctx.Port.PortHandle.Close();
         ctx.Host.RefreshComMenu();

@@ -39,6 +39,9 @@ struct PortMembers {
     QString DevRoot = QStringLiteral("/dev");
     // The reason of the last failed open, for diagnostics.
     QString LastOpenError;
+    // The last open failed because another program holds the port; cleared
+    // by a close and by an open that succeeds.
+    bool InUseByOther = false;
 };
 
 // What the port needs of the window and of the frame logic. Defaults do

@@ -8,7 +8,7 @@ const CLngStr LngDict0[1] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
 };
 
-const CLngStr LngDict1[11] = {
+const CLngStr LngDict1[13] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng1::kYES, "JA", "Oui", "ANO"},
@@ -23,6 +23,10 @@ const CLngStr LngDict1[11] = {
      "Kein aktuelles Verhältnis von Drehzahl und Geschwindigkeit (keine Verbindung, oder das Motorrad steht): nichts wurde gelernt.",
      "Pas de rapport actuel entre régime et vitesse (pas de connexion, ou la moto ne roule pas) : rien n'a été appris.",
      "Není aktuální poměr otáček a rychlosti (není spojení, nebo motocykl stojí): nic nebylo naučeno."},
+    {0, lng1::kPortInUse, "%1 wird von einem anderen Programm benutzt", "%1 est utilisé par un autre programme",
+     "%1 používá jiný program"},
+    {0, lng1::kBlocksNotProgrammed, "Noch nicht in der Zündung: Blöcke %1",
+     "Pas encore dans le boîtier d'allumage : blocs %1", "Dosud není v zapalování: bloky %1"},
 };
 
 const CLngStr LngDict2[40] = {
@@ -223,7 +227,7 @@ const CLngStr LngDict4[13] = {
 
 const LngTable LngDictionary[5] = {
     {LngDict0, 1},
-    {LngDict1, 11},
+    {LngDict1, 13},
     {LngDict2, 40},
     {LngDict3, 132},
     {LngDict4, 13},

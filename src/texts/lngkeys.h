@@ -21,6 +21,10 @@ inline constexpr char kChooseRectangle[] = "Choose continuouse rectangle arrea o
 inline constexpr char kResetError[] = "Reset error";
 inline constexpr char kNoLiveGearRatio[] =
     "No live ratio of rpm and speed (no connection, or the motorcycle stands): nothing was learned.";
+// %1: the port ("COM3").
+inline constexpr char kPortInUse[] = "%1 is in use by another program";
+// %1: the blocks a failed programming left ("4-13").
+inline constexpr char kBlocksNotProgrammed[] = "Not yet in the ignition: blocks %1";
 } // namespace lng1
 
 // Dictionary 2: external monitor.

@@ -122,6 +122,32 @@ TEST_F(MainLoopRig, APortThatHangsUpIsClosedAndOpenedAgainAtTheNextTick)
     EXPECT_TRUE(portHost.errors.isEmpty());
 }
 
+TEST_F(MainLoopRig, APortInUseByAnotherProgramIsSaidInTheStatusBar)
+{
+    ComPortClose(pctx);
+    platform::SerialPort other;  // another program has the port
+    ASSERT_TRUE(other.Open(sim.SlavePath()));
+    ComPortOpen(pctx);
+    ASSERT_FALSE(port.PortHandle.IsOpen());
+    const char *const texts[4] = {
+        "COM9 is in use by another program",
+        "COM9 wird von einem anderen Programm benutzt",
+        "COM9 est utilisé par un autre programme",
+        "COM9 používá jiný program",
+    };
+    for (uint8_t language = 0; language < 4; ++language) {
+        LanguageIndex = language;
+        Tick();
+        EXPECT_EQ(labels.StatusPanel4, QString::fromUtf8(texts[language]));
+    }
+    LanguageIndex = 0;
+    // Once the other program lets it go, the next re-open takes it.
+    other.Close();
+    Ticks(30);
+    EXPECT_TRUE(port.PortHandle.IsOpen());
+    EXPECT_EQ(labels.StatusPanel4, statusText);
+}
+
 TEST_F(MainLoopRig, AutomaticModeFindsThePortOfTheUnit)
 {
     ComPortClose(pctx);

@@ -1,6 +1,7 @@
 #include "mainwindow/core/main_loop.h"
 
 #include "link/transfer_step.h"
+#include "texts/lngkeys.h"
 
 #include <utility>
 
@@ -17,6 +18,18 @@ void MessageCountdownStep(LinkState &s)
         s.Display.GaugeVisible = false;
         s.TransferDone = 0;
     }
+}
+
+// What the status bar says instead of the unit's text while the link has a
+// reason the user must know: another program holds the port.
+QString LinkNote(MainLoopContext &ctx)
+{
+    const LinkState &s = ctx.Link.State;
+    if (ctx.Port.Port.InUseByOther && s.PortEnabled) {
+        const int number = ctx.Port.ComPort == -1 ? ctx.Port.ComPortAuto : ctx.Port.ComPort;
+        return ctx.Link.Host.TranslateDict1(QString::fromUtf8(lng1::kPortInUse)).arg(QStringLiteral("COM%1").arg(number));
+    }
+    return QString();
 }
 
 } // namespace
@@ -93,7 +106,9 @@ void MainLoopTick(MainLoopContext &ctx)
     MessageCountdownStep(s);
     LinkWatchdogStep(ctx);
     ctx.Labels.LabelVersionVisible = s.Connected != 0 || s.PortEnabled == 0;
-    ctx.Labels.StatusPanel4 = ctx.StatusText;
+    ctx.Labels.StatusPanel4 = LinkNote(ctx);
+    if (ctx.Labels.StatusPanel4.isEmpty())
+        ctx.Labels.StatusPanel4 = ctx.StatusText;
     ctx.Host.ShowLivePage();
 }
 
