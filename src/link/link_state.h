@@ -55,6 +55,10 @@ struct LinkState {
     std::array<uint8_t, kLinkBlockCount> BlocksToProgram{};
     uint8_t VerifyAfterProgram = 0;
     uint8_t TransferDone = 0;
+    // A programming run failed: the blocks still flagged are not in the unit.
+    // Cleared when a programming run completes or a Read takes the unit's
+    // set.
+    uint8_t ProgramUnfinished = 0;
     uint16_t FrameTick = 0;
     uint16_t RetryCount = 0;
     uint16_t PollCountdown = 0;

@@ -227,6 +227,12 @@ void TFormHlav::BuildLayout()
         States.CheckBoxProgHned = on;
         if (Pages)
             Pages->CheckBoxClick(Controls.CheckBoxProgHnedControl);
+        // What a failed programming left (or was changed while the box was
+        // off) goes to the unit now, not with the next change.
+        if (on) {
+            StartProgramWaiting(Comms.Link, LinkGlue);
+            UpdateControls();
+        }
     });
 }
 
