@@ -114,6 +114,34 @@ TEST_F(PageCommits, ATabChangeFillsThePageOnce)
     EXPECT_EQ(notForBike, 1);
 }
 
+TEST_F(PageCommits, TheNotForThisBikeBoxComesOnceForEachBikeCodeLoaded)
+{
+    Start();
+    const QString twelve = WriteFileWith(*form, dir.filePath(QStringLiteral("twelve.vrt")), {{AdrbBikeCode, 12}});
+    const QString thirteen = WriteFileWith(*form, dir.filePath(QStringLiteral("thirteen.vrt")), {{AdrbBikeCode, 13}});
+    auto notForBike = [this] {
+        int n = 0;
+        for (const platform::MessageRequest &r : boxes)
+            n += r.text == "This version of program Kalmorra_Max_Power.exe is not for required bike!" ? 1 : 0;
+        return n;
+    };
+    ShowPage(PgBike);
+    boxes.clear();
+    OpenFile(*form, twelve);
+    ASSERT_EQ(form->Params.Image.Byte(AdrbBikeCode), 12);
+    EXPECT_EQ(notForBike(), 1) << "opening";
+    // Fills of the same set say nothing more.
+    QTest::mouseClick(HlavTestAccess::Controls(*form).CheckBoxProgHnedControl, Qt::LeftButton, {},
+                      QPoint(8, HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->height() / 2));
+    QApplication::processEvents();
+    ShowPage(PgAdvance);
+    ShowPage(PgBike);
+    OpenFile(*form, twelve);
+    EXPECT_EQ(notForBike(), 1) << "ticking, page switches, the same code again";
+    OpenFile(*form, thirteen);
+    EXPECT_EQ(notForBike(), 2) << "another code";
+}
+
 TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsAndProgramsWhatWaits)
 {
     struct Case {
