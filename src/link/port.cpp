@@ -117,6 +117,11 @@ void ComPortReopenHungUp(PortContext &ctx)
         s.PortHungUp = 0;
         return;
     }
+    // While the device is away (an unplugged adaptor) there is nothing to
+    // open yet; it is looked for again at the next tick.
+    const int number = ctx.ComPort == -1 ? ctx.ComPortAuto : ctx.ComPort;
+    if (!platform::ComPortPresent(number, ctx.Port.DataFolder, ctx.Port.DevRoot))
+        return;
     s.PortErrorShown = 1;
     ComPortOpen(ctx);
     if (ctx.Port.PortHandle.IsOpen()) {

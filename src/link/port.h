@@ -92,9 +92,10 @@ void ComPortEnable(PortContext &ctx);
 // adaptor, a vanished device) is closed and marked PortHungUp.
 void ComPortPoll(PortContext &ctx);
 
-// The start of a tick: a port marked PortHungUp is opened again (without an
-// opening error: it was open before). In automatic mode a failed open
-// leaves the search to go on as it does for any port that fails to open.
+// The start of a tick: a port marked PortHungUp is opened again as soon as
+// its device is there (without an opening error: it was open before). In
+// automatic mode a failed open leaves the search to go on as it does for any
+// port that fails to open.
 void ComPortReopenHungUp(PortContext &ctx);
 
 // The same receive step between the ticks, when the port's watch finds a

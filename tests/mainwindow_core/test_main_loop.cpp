@@ -101,11 +101,10 @@ TEST_F(MainLoopRig, APortThatHangsUpIsClosedAndOpenedAgainAtTheNextTick)
     EXPECT_FALSE(port.PortHandle.IsOpen());
     EXPECT_EQ(state.Connected, 0);
     EXPECT_TRUE(labels.LabelSpojeniVisible);
-    // While the device is away, each tick tries it again, without a message.
-    const int opens = portHost.opens;
-    Ticks(5);
-    EXPECT_EQ(portHost.opens, opens + 5);
+    // While the device is away there is nothing to open, and no message.
+    Ticks(40);
     EXPECT_FALSE(port.PortHandle.IsOpen());
+    EXPECT_EQ(state.PortHungUp, 1);
 
     ASSERT_TRUE(sim.Reconnect());
     Tick();
