@@ -4,7 +4,8 @@
 //
 // Opens a pseudo-terminal, links <data folder>/ports/COMn to it (COM3 unless
 // told otherwise) and answers the program's frames until it is stopped with
-// Ctrl+C. The live values move slowly so that the pages and the maps show
+// Ctrl+C. SIGUSR1 pulls the plug (the device hangs up and goes away), SIGUSR2
+// plugs it back (a fresh pseudo-terminal under the same link). The live values move slowly so that the pages and the maps show
 // something changing. Start the program with XDG_DATA_HOME set so that its
 // data folder is the one given here (<XDG_DATA_HOME>/Marvolen/Torvik/90).
 #include "platform/com_ports.h"
@@ -20,7 +21,11 @@
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t unplugRequested = 0;
+volatile std::sig_atomic_t plugRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
+void OnUnplug(int) { unplugRequested = 1; }
+void OnPlug(int) { plugRequested = 1; }
 } // namespace
 
 int main(int argc, char **argv)
@@ -57,12 +62,26 @@ int main(int argc, char **argv)
     sim.SetSettleMs(5);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGUSR1, OnUnplug);
+    std::signal(SIGUSR2, OnPlug);
     std::printf("unit on %s as COM%d\n", qPrintable(sim.SlavePath()), com);
     std::fflush(stdout);
 
     const auto start = std::chrono::steady_clock::now();
     while (!stopRequested) {
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (unplugRequested) {
+            unplugRequested = 0;
+            sim.Disconnect();
+            std::printf("unplugged\n");
+            std::fflush(stdout);
+        }
+        if (plugRequested) {
+            plugRequested = 0;
+            if (!sim.Connected() && sim.Reconnect())
+                std::printf("plugged back on %s\n", qPrintable(sim.SlavePath()));
+            std::fflush(stdout);
+        }
         testsupport::MoveLiveValues(sim, t);
         sim.Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

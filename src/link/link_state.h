@@ -55,6 +55,10 @@ struct LinkState {
     std::array<uint8_t, kLinkBlockCount> BlocksToProgram{};
     uint8_t VerifyAfterProgram = 0;
     uint8_t TransferDone = 0;
+    // A programming run failed: the blocks still flagged are not in the unit.
+    // Cleared when a programming run completes or a Read takes the unit's
+    // set.
+    uint8_t ProgramUnfinished = 0;
     uint16_t FrameTick = 0;
     uint16_t RetryCount = 0;
     uint16_t PollCountdown = 0;
@@ -67,6 +71,10 @@ struct LinkState {
     // (CurrentPage) are members of ParamSet: the clamps keep them in range
     // together with the parameters.
     int PortEnabled = 1;  // cleared while another program borrows the port
+    // The port reported a hang-up or an I/O error and was closed: it is
+    // opened again at the next tick, and at every tick after while it cannot
+    // be opened (cleared by an open that succeeds).
+    uint8_t PortHungUp = 0;
     std::array<uint8_t, 256> PortPresent{};
     uint16_t ChangedBlocks = 0;    // from the live frame, bit k = block k + 1
     uint16_t BytesLeftToSave = 0;  // from the live frame, of 3956

@@ -34,6 +34,8 @@ void ComPortOpen(PortContext &ctx)
     QString error;
     const bool opened = !device.isEmpty() && ctx.Port.PortHandle.Open(device, &error);
     if (opened) {
+        s.PortHungUp = 0;
+        ctx.Port.InUseByOther = false;
         // A fresh handle starts with empty queues: drop what the line
         // collected while nobody had it open.
         ctx.Port.PortHandle.Purge();
@@ -43,6 +45,7 @@ void ComPortOpen(PortContext &ctx)
             ctx.Port.PortHandle.WatchInput(kLinkFrameSize, ctx.Port.FrameWaiting);
     } else {
         ctx.Port.LastOpenError = device.isEmpty() ? QStringLiteral("no device for ") + name : error;
+        ctx.Port.InUseByOther = !device.isEmpty() && ctx.Port.PortHandle.InUseByOther();
         if (s.PortErrorShown == 0 && ctx.ComPort >= 1) {
             QString text = ctx.Host.MessageSlot(msg::ComOpeningError);
             if (text.isEmpty())
@@ -60,6 +63,7 @@ void ComPortClose(PortContext &ctx)
     ctx.State.Connected = 0;
     ctx.State.LinkWatchdog = kLinkLostTicks;
     ctx.Port.SetAside = 0;
+    ctx.Port.InUseByOther = false;
     if (ctx.Port.PortHandle.IsOpen()) {
         ctx.Port.PortHandle.Close();
         ctx.Host.RefreshComMenu();
@@ -94,7 +98,39 @@ void HandOn(PortContext &ctx, uint32_t count)
         ctx.Host.HandleUnitReply(p.ReceiveBuffer.data());
 }
 
+// The device behind the open port has hung up or failed: the handle is of no
+// use any more.
+void HungUp(PortContext &ctx)
+{
+    ComPortClose(ctx);
+    ctx.State.PortHungUp = 1;
+}
+
 } // namespace
+
+void ComPortReopenHungUp(PortContext &ctx)
+{
+    LinkState &s = ctx.State;
+    if (!s.PortHungUp)
+        return;
+    if (s.PortEnabled == 0 || ctx.ComPort == -2 || ctx.Port.PortHandle.IsOpen()) {
+        s.PortHungUp = 0;
+        return;
+    }
+    // While the device is away (an unplugged adaptor) there is nothing to
+    // open yet; it is looked for again at the next tick.
+    const int number = ctx.ComPort == -1 ? ctx.ComPortAuto : ctx.ComPort;
+    if (!platform::ComPortPresent(number, ctx.Port.DataFolder, ctx.Port.DevRoot))
+        return;
+    s.PortErrorShown = 1;
+    ComPortOpen(ctx);
+    if (ctx.Port.PortHandle.IsOpen()) {
+        // The re-open period counts from this open.
+        s.ReopenCount = 0;
+    } else if (ctx.ComPort == -1) {
+        s.PortHungUp = 0;
+    }
+}
 
 void ComPortPoll(PortContext &ctx)
 {
@@ -106,6 +142,10 @@ void ComPortPoll(PortContext &ctx)
     }
     p.PortHandle.ResumeWatch();
     const int queued = p.PortHandle.Queued();
+    if (queued < 0) {
+        HungUp(ctx);
+        return;
+    }
     // Bytes set aside count as queued: while they and the queue make less
     // than a frame, they stay set aside, as they would have stayed queued.
     if (int(p.SetAside) + std::max(queued, 0) < kLinkFrameSize)
@@ -117,6 +157,10 @@ void ComPortPoll(PortContext &ctx)
         const long r = p.PortHandle.Read(p.ReceiveBuffer.data() + aside, want);
         if (r > 0)
             got += r;
+        if (r < 0) {
+            HungUp(ctx);
+            return;
+        }
     }
     // Only a read that brought a whole frame is handed on: a short or failed
     // read must not pass on what an earlier tick left in the buffer.

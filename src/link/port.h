@@ -39,6 +39,9 @@ struct PortMembers {
     QString DevRoot = QStringLiteral("/dev");
     // The reason of the last failed open, for diagnostics.
     QString LastOpenError;
+    // The last open failed because another program holds the port; cleared
+    // by a close and by an open that succeeds.
+    bool InUseByOther = false;
 };
 
 // What the port needs of the window and of the frame logic. Defaults do
@@ -85,8 +88,15 @@ void ComPortEnable(PortContext &ctx);
 // The receive step of a tick: when at least 152 bytes are queued, reads all
 // that is queued (at most 15000) and hands on the first 152. Bytes that
 // ComPortReceive set aside count as queued, ahead of the rest. Resumes a
-// paused watch.
+// paused watch. A port that reports a hang-up or an I/O error (an unplugged
+// adaptor, a vanished device) is closed and marked PortHungUp.
 void ComPortPoll(PortContext &ctx);
+
+// The start of a tick: a port marked PortHungUp is opened again as soon as
+// its device is there (without an opening error: it was open before). In
+// automatic mode a failed open leaves the search to go on as it does for any
+// port that fails to open.
+void ComPortReopenHungUp(PortContext &ctx);
 
 // The same receive step between the ticks, when the port's watch finds a
 // whole frame waiting: a reply is taken as soon as it is complete, with the

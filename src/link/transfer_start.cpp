@@ -28,6 +28,17 @@ void StartProgramChanged(LinkState &s, LinkHost &host)
     s.TransferDone = 0;
 }
 
+void StartProgramWaiting(LinkState &s, LinkHost &host)
+{
+    switch (s.TransferMode) {
+    case kTransferProgram:
+    case kTransferVerify:
+    case kTransferRead:
+    case kTransferHandOver: return;
+    default: StartProgramChanged(s, host);
+    }
+}
+
 void StartVerify(LinkState &s, LinkHost &host)
 {
     s.TransferMode = kTransferVerify;

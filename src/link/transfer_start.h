@@ -11,6 +11,11 @@ struct LinkHost;
 // Shared by the Program command, undo and redo and "Programming after change".
 void StartProgramChanged(LinkState &state, LinkHost &host);
 
+// "Programming after change" ticked: the flagged blocks (those a failed
+// programming left, or changes made while it was off) go out, unless a
+// transfer is running.
+void StartProgramWaiting(LinkState &state, LinkHost &host);
+
 // The link part of the Verify command (the caller first takes the active
 // page into the image and clamps it): blocks 1 to 13 are read and compared.
 void StartVerify(LinkState &state, LinkHost &host);

@@ -38,6 +38,8 @@ void BlockTransferStep(LinkContext &ctx)
     s.TransferMode = kTransferIdle;
     if (mode == kTransferVerify)
         s.TransferDone = 0;
+    if (mode == kTransferProgram)
+        s.ProgramUnfinished = 1;
 }
 
 void HandOverStep(LinkContext &ctx)

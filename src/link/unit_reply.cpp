@@ -63,6 +63,7 @@ void HandleProgram(LinkContext &ctx, const uint8_t *frame)
     }
 
     s.TransferDone = 1;
+    s.ProgramUnfinished = 0;
     if (s.VerifyAfterProgram) {
         StartVerifyAfterTransfer(ctx);
     } else {
@@ -120,6 +121,9 @@ void HandleRead(LinkContext &ctx, const uint8_t *frame)
         return;
     }
     std::copy(s.ReadScratch.begin(), s.ReadScratch.end(), ctx.Image.Bytes.begin());
+    // The window holds the unit's set now: nothing of a failed programming
+    // waits any more.
+    s.ProgramUnfinished = 0;
     ctx.Host.ValidateParams();
     ctx.Host.RefreshPages();
     ctx.Host.RecordToPagesAll();

@@ -227,6 +227,12 @@ void TFormHlav::BuildLayout()
         States.CheckBoxProgHned = on;
         if (Pages)
             Pages->CheckBoxClick(Controls.CheckBoxProgHnedControl);
+        // What a failed programming left (or was changed while the box was
+        // off) goes to the unit now, not with the next change.
+        if (on) {
+            StartProgramWaiting(Comms.Link, LinkGlue);
+            UpdateControls();
+        }
     });
 }
 
@@ -355,9 +361,15 @@ void TFormHlav::UpdateControls()
         const QSignalBlocker block(Controls.CheckBoxProgHnedControl);
         Controls.CheckBoxProgHnedControl->setChecked(States.CheckBoxProgHned);
     }
-    Controls.SpeedButtonZpet->setEnabled(States.UndoEnabled);
+    UpdateUndoControls();
+}
+
+void TFormHlav::UpdateUndoControls()
+{
+    const bool undo = States.UndoEnabled || (Pages && Pages->ChangeWaiting());
+    Controls.SpeedButtonZpet->setEnabled(undo);
     Controls.SpeedButtonZnovu->setEnabled(States.RedoEnabled);
-    Menus.MenuZpet->setEnabled(States.UndoEnabled);
+    Menus.MenuZpet->setEnabled(undo);
     Menus.MenuZnovu->setEnabled(States.RedoEnabled);
 }
 

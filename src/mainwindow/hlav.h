@@ -320,6 +320,9 @@ private:
 
     // Copies the link's display state and the labels into the controls.
     void UpdateControls();
+    // Undo is there when the history has a step to go back to or a change
+    // waits to be recorded (which Undo records first).
+    void UpdateUndoControls();
     PrintFormContext PrintContext();
     // The manual's path: the program's folder and message slot 3.
     QString ManualPath() const;

@@ -100,6 +100,7 @@ void HlavTabHost::TabSelected(TTabCore *tab)
     if (auto *t = dynamic_cast<TTab *>(tab))
         Form.TabSelected(t);
 }
+void HlavTabHost::TabChangeWaiting(TTabCore *) { Form.UpdateUndoControls(); }
 
 TTab *HlavPagesHost::CreateTab(int width, int height, int flags, QWidget *parent)
 {
@@ -128,6 +129,8 @@ void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
     Form.ExtMon.FormEM->OnResize();
 }
 bool HlavPagesHost::LinkLost() const { return Form.Comms.Labels.LabelSpojeniVisible; }
+void HlavPagesHost::ChangeWaiting() { Form.UpdateUndoControls(); }
+void HlavPagesHost::Undo() { Form.SpeedButtonZpetClick(); }
 
 QRect HlavSettingsHost::WindowBounds() const { return Form.geometry(); }
 void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&Form, bounds); }

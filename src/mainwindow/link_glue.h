@@ -83,6 +83,7 @@ struct HlavTabHost : TabHost {
     explicit HlavTabHost(TFormHlav &form) : Form(form) {}
     void TabChanged(TTabCore *tab) override;
     void TabSelected(TTabCore *tab) override;
+    void TabChangeWaiting(TTabCore *tab) override;
     TFormHlav &Form;
 };
 
@@ -100,6 +101,8 @@ struct HlavPagesHost : PagesHost {
     void SetTabsChanged(int value) override;
     void ApplyExternalMonitorCaption(const QString &caption) override;
     bool LinkLost() const override;
+    void ChangeWaiting() override;
+    void Undo() override;
     TFormHlav &Form;
 };
 

@@ -383,8 +383,17 @@ void BikePage::BikeComboFromCode()
         const QSignalBlocker blocker(ComboBoxBike);
         ComboBoxBike->setCurrentIndex(row);
     }
-    if (row == kBikeRowSeparator)
-        platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[msg::WrongBikeProgram], QString());
+    // A code the list does not hold is said once, when a set brings it, not
+    // at every fill of the page (commits, page switches, a second fill of the
+    // same load).
+    if (row != kBikeRowSeparator) {
+        WarnedBikeCode = -1;
+        return;
+    }
+    if (code == WarnedBikeCode)
+        return;
+    WarnedBikeCode = code;
+    platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[msg::WrongBikeProgram], QString());
 }
 
 void BikePage::ShowBikeMemo()

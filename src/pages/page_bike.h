@@ -72,7 +72,11 @@ public:
     // OnChange of the bike list (a row chosen by the user).
     void ComboBoxBikeChange();
     void BikeCodeFromCombo();
+    // Shows the row of the bike code; a code above 10 selects the separator
+    // and is said with a message once (until another code is shown).
     void BikeComboFromCode();
+    // The code above 10 last said (-1: none).
+    int WarnedBikeCode = -1;
     void ShowBikeMemo();
     void StoreBikeMemo();
     void Memo1MouseLeave() { StoreBikeMemo(); }

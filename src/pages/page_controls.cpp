@@ -17,6 +17,18 @@
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
 
+bool TEdit::event(QEvent *event)
+{
+    // The edit keeps the undo key for itself (so that the window's shortcut
+    // does not also run) and hands it on as UndoKey.
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo)) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void TEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
@@ -25,6 +37,11 @@ void TEdit::focusOutEvent(QFocusEvent *event)
 
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Undo)) {
+        event->accept();
+        emit UndoKey();
+        return;
+    }
     int key = 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         key = 13;
@@ -300,6 +317,7 @@ void BindEdit(TPages &pages, TEdit *edit)
     QObject::connect(edit, &TEdit::KeyPress, &pages, [&pages, edit](int key, bool *swallow) {
         *swallow = pages.FormKeyPress(edit, key);
     });
+    QObject::connect(edit, &TEdit::UndoKey, &pages, [&pages] { pages.Ctx.Host.Undo(); });
 }
 
 void BindUpDown(TPages &pages, TUpDown *upDown)

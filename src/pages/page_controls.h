@@ -29,8 +29,12 @@ signals:
     void Exit();
     // key: the character code (13 for Enter). Set *swallow to drop the key.
     void KeyPress(int key, bool *swallow);
+    // The undo key (Ctrl+Z): the program's Undo, not the edit's own, which
+    // would only take back typing that the commit rule records anyway.
+    void UndoKey();
 
 protected:
+    bool event(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

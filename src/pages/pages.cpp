@@ -420,8 +420,22 @@ void TPages::FormEditLooseFocus(QObject *sender)
 
 void TPages::FormUpDownClick(QObject *sender)
 {
-    if (!Updating)
-        NoteEdit(sender, kEditUpDown);
+    if (Updating)
+        return;
+    NoteEdit(sender, kEditUpDown);
+    if (Commits.PendingSender)
+        Ctx.Host.ChangeWaiting();
+}
+
+bool TPages::ChangeWaiting() const
+{
+    if (Commits.PendingSender || !Commits.HeldMapChanges().empty())
+        return true;
+    for (int page = 0; page < PageCount; ++page)
+        for (const TTab *tab : TabsOfPage(page))
+            if (tab && EditCommit::MapChangePending(*tab))
+                return true;
+    return false;
 }
 
 void TPages::CheckBoxClick(QObject *sender)

@@ -92,6 +92,11 @@ struct PagesHost {
     virtual void ApplyExternalMonitorCaption(const QString &) {}
     // Visibility of the link-lost label (the live values are missing then).
     virtual bool LinkLost() const { return false; }
+    // A change waits to be committed (an up-down click within its delay):
+    // the window's Undo takes it.
+    virtual void ChangeWaiting() {}
+    // The window's Undo, asked for from a page edit (Ctrl+Z there).
+    virtual void Undo() {}
 };
 
 // The state the pages work on, owned by the main window.
@@ -256,6 +261,10 @@ public:
     bool FormKeyPress(QObject *sender, int key);
     void FormEditLooseFocus(QObject *sender);
     void FormUpDownClick(QObject *sender);
+    // A change waits to be recorded: an up-down click within its delay, a
+    // map editor's open cell editor or merged steps, or a map change held
+    // while the program worked.
+    bool ChangeWaiting() const;
     void CheckBoxClick(QObject *sender);
     void RadioGroupClick(QObject *sender);
 

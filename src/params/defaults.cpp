@@ -266,6 +266,9 @@ void DefaultBikePage(ParamSet &set)
     FillBytes(img, AdrbMemo, 80, 0);
     img.SetByte(AdrbDwell, code == 2 ? 30 : 19);
     img.SetByte(AdrbInvertedInput, 0);
+    // Off, as in a fresh set: New must not keep them from the set before.
+    img.SetByte(AdrbNoFuelInd, 0);
+    img.SetByte(AdrbInputClutchMaster, 0);
 }
 
 // The advance map and its scalars.
@@ -372,9 +375,9 @@ void DefaultSensors(ParamSet &set)
         img.SetByte(AdrbFuelU + i, LowByte(250 * i / 4));
 }
 
-// The servo map; its start curve copies the first idle curve.
-// The servo step copies the first idle curve as it stands before the Idle
-// step writes its defaults.
+// The servo map; its start curve copies the first idle curve the set will
+// have: the default one when the Idle page is reset with it (the whole set),
+// else the one that stands.
 void DefaultServo(ParamSet &set)
 {
     DeviceImage &img = set.Image;
@@ -384,8 +387,10 @@ void DefaultServo(ParamSet &set)
     PutBytes(img, AdrbRpmServo, *tables.ServoRpmAxis, 100);
     FillBytes(img, AdrbServoVal, 150, 0);
     img.SetByte(AdrbServoN, 15);
+    const bool idleReset = set.PageFlags[PfIdle] != 0;
     for (int i = 0; i < 9; ++i)
-        img.SetWord(AdrwIdleServoPozStart + i, img.Word(AdrwIdleCurve1 + i));
+        img.SetWord(AdrwIdleServoPozStart + i, idleReset ? uint16_t((*tables.IdleCurve1)[size_t(i)])
+                                                         : img.Word(AdrwIdleCurve1 + i));
 }
 
 // Idle control, and the speedometer setting the idle page shares.
@@ -537,7 +542,6 @@ void NewParams(ParamSet &set, int page)
         set.Image.SetByte(AdrbInjectionMode, 2);
 
     // The order matters where a page reads what an earlier one wrote (the
-    // servo copies the idle curve before the Idle page writes its own, the
     // Race page follows the Bike page's ignition limiter).
     if (flag[PfBike])
         DefaultBikePage(set);

@@ -39,8 +39,8 @@ SerialPort::~SerialPort()
 }
 
 SerialPort::SerialPort(SerialPort &&other) noexcept
-    : watch_(std::move(other.watch_)), fd_(other.fd_), saved_(other.saved_), savedSettings_(other.savedSettings_),
-      path_(std::move(other.path_))
+    : watch_(std::move(other.watch_)), fd_(other.fd_), saved_(other.saved_), inUse_(other.inUse_),
+      savedSettings_(other.savedSettings_), path_(std::move(other.path_))
 {
     other.fd_ = -1;
     other.saved_ = false;
@@ -53,6 +53,7 @@ SerialPort &SerialPort::operator=(SerialPort &&other) noexcept
         watch_ = std::move(other.watch_);
         fd_ = other.fd_;
         saved_ = other.saved_;
+        inUse_ = other.inUse_;
         savedSettings_ = other.savedSettings_;
         path_ = std::move(other.path_);
         other.fd_ = -1;
@@ -64,9 +65,12 @@ SerialPort &SerialPort::operator=(SerialPort &&other) noexcept
 bool SerialPort::Open(const QString &devicePath, QString *error)
 {
     Close();
+    inUse_ = false;
     const QByteArray native = QFile::encodeName(devicePath);
     int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        // The exclusive mode of another opener.
+        inUse_ = errno == EBUSY;
         SetError(error, ErrnoText("open"));
         return false;
     }
@@ -78,8 +82,10 @@ bool SerialPort::Open(const QString &devicePath, QString *error)
     if (!::isatty(fd))
         return fail("not a terminal");
     // The advisory lock first: it is what a second opener of our own meets.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        inUse_ = errno == EWOULDBLOCK;
         return fail("flock");
+    }
     termios saved {};
     if (::tcgetattr(fd, &saved) != 0)
         return fail("tcgetattr");

@@ -42,6 +42,8 @@ public:
     void Close();
 
     bool IsOpen() const { return fd_ >= 0; }
+    // The last Open failed because another opener holds the device.
+    bool InUseByOther() const { return inUse_; }
     const QString &DevicePath() const { return path_; }
 
     // Bytes waiting in the input queue (FIONREAD); -1 when the port is closed
@@ -81,6 +83,7 @@ private:
     std::shared_ptr<Watch> watch_;
     int fd_ = -1;
     bool saved_ = false;
+    bool inUse_ = false;
     termios savedSettings_ {};
     QString path_;
 };

@@ -8,7 +8,7 @@ const CLngStr LngDict0[1] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
 };
 
-const CLngStr LngDict1[14] = {
+const CLngStr LngDict1[16] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng1::kYES, "JA", "Oui", "ANO"},
@@ -34,6 +34,10 @@ const CLngStr LngDict1[14] = {
      "fichier *.vrt. Les fichiers sur le disque restent tels qu'ils étaient.",
      "Přesto ukončit? Chcete-li zobrazenou sadu parametrů zachovat, zůstaňte a nejprve ji uložte jako "
      "soubor *.vrt. Soubory na disku zůstanou beze změny."},
+    {0, lng1::kPortInUse, "%1 wird von einem anderen Programm benutzt", "%1 est utilisé par un autre programme",
+     "%1 používá jiný program"},
+    {0, lng1::kBlocksNotProgrammed, "Noch nicht in der Zündung: Blöcke %1",
+     "Pas encore dans le boîtier d'allumage : blocs %1", "Dosud není v zapalování: bloky %1"},
 };
 
 const CLngStr LngDict2[42] = {
@@ -237,7 +241,7 @@ const CLngStr LngDict4[13] = {
 
 const LngTable LngDictionary[5] = {
     {LngDict0, 1},
-    {LngDict1, 14},
+    {LngDict1, 16},
     {LngDict2, 42},
     {LngDict3, 132},
     {LngDict4, 13},

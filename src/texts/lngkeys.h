@@ -26,6 +26,10 @@ inline constexpr char kSettingsNotSaved[] = "The settings could not be saved:";
 inline constexpr char kCloseAnyway[] =
     "Close anyway? To keep the parameter set shown, stay and save it as a *.vrt file first. The files "
     "on the disk stay as they were.";
+// %1: the port ("COM3").
+inline constexpr char kPortInUse[] = "%1 is in use by another program";
+// %1: the blocks a failed programming left ("4-13").
+inline constexpr char kBlocksNotProgrammed[] = "Not yet in the ignition: blocks %1";
 } // namespace lng1
 
 // Dictionary 2: external monitor.

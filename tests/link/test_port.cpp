@@ -246,7 +246,9 @@ TEST_F(PortTest, NothingIsReadWhileThePortIsLentOutOrTheDeviceHasGone)
     ComPortPoll(ctx);
     EXPECT_EQ(host.monitorFrames.size(), handed);
     EXPECT_EQ(port.ReadCount, 0u);
-    EXPECT_TRUE(port.PortHandle.IsOpen()); // the watchdog's re-open closes it
+    // The hang-up closes the port at once, for the next tick to open again.
+    EXPECT_FALSE(port.PortHandle.IsOpen());
+    EXPECT_EQ(state.PortHungUp, 1);
 }
 
 TEST_F(PortTest, DisableClosesAndEnableReopensOnlyOnAChange)

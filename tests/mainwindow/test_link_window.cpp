@@ -5,6 +5,7 @@
 // tick never run the tick inside itself.
 #include "hlav_test_access.h"
 #include "mainwindow/hlav.h"
+#include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
 #include "platform/loader_socket.h"
 #include "platform/messages.h"
@@ -19,7 +20,9 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QCheckBox>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 using testsupport::SimUnit;
@@ -208,6 +211,54 @@ TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
     EXPECT_EQ(HlavTestAccess::Link(*form).Display.Text, "Verify: OK");
     EXPECT_EQ(form->Params.Image.Bytes[5], sim.Memory()[5]);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LinkWindow, BlocksAFailedProgramLeftAreSaidAndGoOutWhenProgrammingAfterChangeIsTicked)
+{
+    Start();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    for (auto &b : sim.Memory())
+        b = 0x33;
+    // The unit stops answering once it has taken block 3.
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    for (int i = 0; i < 200 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(3)) == 0; ++i)
+        Tick();
+    sim.SetFault(SimUnit::Fault::NoAnswer);
+    RunTransfer();
+    ASSERT_EQ(HlavTestAccess::Link(*form).Display.Text, "Program error!");
+
+    const char *const texts[4] = {
+        "Not yet in the ignition: blocks 4–13",
+        "Noch nicht in der Zündung: Blöcke 4–13",
+        "Pas encore dans le boîtier d'allumage : blocs 4–13",
+        "Dosud není v zapalování: bloky 4–13",
+    };
+    for (uint8_t language = 0; language < 4; ++language) {
+        LanguageIndex = language;
+        Tick();
+        EXPECT_EQ(HlavTestAccess::Controls(*form).StatusBar1->PanelText(TStatusBar1::PanelStatus),
+                  QString::fromUtf8(texts[language]));
+    }
+    LanguageIndex = 0;
+
+    // The unit is back; ticking the box sends what waits, and the note goes.
+    sim.SetFault(SimUnit::Fault::None);
+    for (int i = 0; i < 30; ++i)
+        Tick();
+    ASSERT_EQ(HlavTestAccess::Link(*form).Connected, 1);
+    HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferProgram);
+    RunTransfer();
+    EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    EXPECT_EQ(HlavTestAccess::Labels(*form).StatusPanel4, HlavTestAccess::Status(*form).StatusText);
+    EXPECT_FALSE(HlavTestAccess::Labels(*form).StatusPanel4.startsWith("Not yet"));
 }
 
 TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)

@@ -114,6 +114,34 @@ TEST_F(PageCommits, ATabChangeFillsThePageOnce)
     EXPECT_EQ(notForBike, 1);
 }
 
+TEST_F(PageCommits, TheNotForThisBikeBoxComesOnceForEachBikeCodeLoaded)
+{
+    Start();
+    const QString twelve = WriteFileWith(*form, dir.filePath(QStringLiteral("twelve.vrt")), {{AdrbBikeCode, 12}});
+    const QString thirteen = WriteFileWith(*form, dir.filePath(QStringLiteral("thirteen.vrt")), {{AdrbBikeCode, 13}});
+    auto notForBike = [this] {
+        int n = 0;
+        for (const platform::MessageRequest &r : boxes)
+            n += r.text == "This version of program Kalmorra_Max_Power.exe is not for required bike!" ? 1 : 0;
+        return n;
+    };
+    ShowPage(PgBike);
+    boxes.clear();
+    OpenFile(*form, twelve);
+    ASSERT_EQ(form->Params.Image.Byte(AdrbBikeCode), 12);
+    EXPECT_EQ(notForBike(), 1) << "opening";
+    // Fills of the same set say nothing more.
+    QTest::mouseClick(HlavTestAccess::Controls(*form).CheckBoxProgHnedControl, Qt::LeftButton, {},
+                      QPoint(8, HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->height() / 2));
+    QApplication::processEvents();
+    ShowPage(PgAdvance);
+    ShowPage(PgBike);
+    OpenFile(*form, twelve);
+    EXPECT_EQ(notForBike(), 1) << "ticking, page switches, the same code again";
+    OpenFile(*form, thirteen);
+    EXPECT_EQ(notForBike(), 2) << "another code";
+}
+
 TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsAndProgramsWhatWaits)
 {
     struct Case {
@@ -141,6 +169,59 @@ TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsAndProgramsWhatWaits)
         EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferProgram) << "the change goes to the unit";
         EXPECT_EQ(HlavTestAccess::Link(*form).BlocksToProgram[954 / 150 + 1], 1);
         form.reset();
+    }
+}
+
+TEST_F(PageCommits, NewGivesTheSameSetWhateverWasLoadedBefore)
+{
+    Start();
+    const DeviceImage fresh = form->Params.Image;
+    struct Prior {
+        const char *name;
+        std::function<void()> make;
+    };
+    const Prior priors[] = {
+        {"the set of the start", [] {}},
+        {"idle mode 2 and the Bike page's inputs ticked",
+         [this] {
+             ShowPage(PgIdle);
+             Control<TRadioGroup>("RadioGroupIdleMode")->SetItemIndex(2);
+             ShowPage(PgBike);
+             Control<QCheckBox>("CheckBoxNoFuelInd")->click();
+             Control<QCheckBox>("CheckBoxAktClutch")->click();
+             QApplication::processEvents();
+             ASSERT_EQ(form->Params.Image.Word(375), 10);
+         }},
+        {"every parameter changed",
+         [this, &fresh] {
+             for (int i = 0; i < DeviceImage::kSize; ++i)
+                 form->Params.Image.SetByte(i, uint8_t(fresh.Byte(i) + 37 + i));
+             // The bike code New keeps, and the bytes that hold no parameter.
+             for (int i : {int(AdrbBikeCode), 951, 1422})
+                 form->Params.Image.SetByte(i, fresh.Byte(i));
+             for (auto [first, last] : {std::pair{128, 149}, {770, 949}, {1435, 1499}})
+                 for (int i = first; i <= last; ++i)
+                     form->Params.Image.SetByte(i, fresh.Byte(i));
+             ValidateParams(form->Params);
+             HlavTestAccess::RefreshPages(*form);
+             HlavTestAccess::RecordToPagesAll(*form);
+         }},
+    };
+    std::vector<DeviceImage> results;
+    for (const Prior &p : priors) {
+        SCOPED_TRACE(p.name);
+        ShowPage(PgAdvance);
+        p.make();
+        answer = platform::MsgResult::Yes;
+        HlavTestAccess::Menus(*form).MenuNew->trigger();
+        QApplication::processEvents();
+        answer = platform::MsgResult::Ok;
+        results.push_back(form->Params.Image);
+    }
+    for (size_t k = 1; k < results.size(); ++k) {
+        SCOPED_TRACE(priors[k].name);
+        for (int i = 0; i < DeviceImage::kSize; ++i)
+            ASSERT_EQ(results[k].Byte(i), results[0].Byte(i)) << "byte " << i;
     }
 }
 

@@ -78,6 +78,89 @@ TEST_F(UndoWindow, UndoRightAfterMapStepsTakesOnlyTheSteps)
     EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
 }
 
+TEST_F(UndoWindow, TheFirstChangeSinceTheStartIsUndoneAtOnce)
+{
+    struct Edit {
+        const char *name;
+        std::function<void()> make;
+    };
+    const Edit edits[] = {
+        {"three up-down clicks",
+         [this] {
+             ShowPage(PgBike);
+             QToolButton *up = Control<TUpDown>("UpDownDwellTime")->findChildren<QToolButton *>().at(0);
+             for (int i = 0; i < 3; ++i)
+                 QTest::mouseClick(up, Qt::LeftButton);
+             ASSERT_EQ(Control<TEdit>("EditDwellTime")->text(), "2,200");
+         }},
+        {"three steps on a map cell",
+         [this] {
+             ShowPage(PgAdvance);
+             MapCell(form->TabAdvance(), 3, 2);
+             MapKeys(form->TabAdvance(), "+++");
+             ASSERT_EQ(Cell(form->TabAdvance(), 3, 2), 39);
+         }},
+    };
+    struct Undo {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Undo undos[] = {
+        {"Ctrl+Z", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); }},
+        {"the toolbar's Undo",
+         [this] { QTest::mouseClick(HlavTestAccess::Controls(*form).SpeedButtonZpet, Qt::LeftButton); }},
+    };
+    for (const Edit &e : edits) {
+        for (const Undo &u : undos) {
+            SCOPED_TRACE(std::string(e.name) + ", " + u.name);
+            Start();
+            const DeviceImage start = form->Params.Image;
+            ASSERT_FALSE(History().CanUndo());
+            e.make();
+            // At once: no tick between the change and the undo.
+            u.run();
+            QApplication::processEvents();
+            EXPECT_EQ(form->Params.Image.Bytes, start.Bytes);
+            EXPECT_TRUE(HlavTestAccess::States(*form).RedoEnabled) << "the change was recorded, then undone";
+            Tick(10);
+            EXPECT_EQ(form->Params.Image.Bytes, start.Bytes) << "nothing comes back later";
+            EXPECT_EQ(Control<TEdit>("EditDwellTime")->text(), "1,900");
+            EXPECT_EQ(Cell(form->TabAdvance(), 3, 2), 36);
+            form.reset();
+        }
+    }
+}
+
+TEST_F(UndoWindow, CtrlZInAPageEditIsTheProgramsUndo)
+{
+    struct Case {
+        const char *name;
+        bool enter;
+    };
+    for (const Case &c : {Case{"typed, Enter, the focus in the next edit", true}, Case{"typed, no Enter", false}}) {
+        SCOPED_TRACE(c.name);
+        Start();
+        ShowPage(PgBike);
+        const uint8_t dwell = form->Params.Image.Byte(kDwellByte);
+        TypeInto("EditDwellTime", QStringLiteral("2700"));
+        if (c.enter) {
+            PressEnter("EditDwellTime");
+            ASSERT_EQ(form->Params.Image.Byte(kDwellByte), 27);
+        }
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<TEdit *>(focus), nullptr) << "the focus stays in an edit";
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(form->Params.Image.Byte(kDwellByte), dwell);
+        EXPECT_EQ(Control<TEdit>("EditDwellTime")->text().remove(QLatin1Char(',')).toInt(), dwell * 100);
+        // And Redo from there brings it back.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(form->Params.Image.Byte(kDwellByte), 27);
+        form.reset();
+    }
+}
+
 TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
 {
     struct Case {

@@ -91,6 +91,62 @@ TEST_F(MainLoopRig, LinkIsLostTwentyFourTicksAfterTheLastGoodFrameAndReopened)
     EXPECT_TRUE(portHost.errors.isEmpty());
 }
 
+TEST_F(MainLoopRig, APortThatHangsUpIsClosedAndOpenedAgainAtTheNextTick)
+{
+    Ticks(20);
+    ASSERT_EQ(state.Connected, 1);
+    sim.Disconnect();
+    Tick();
+    // The hang-up is seen at once: the port is closed and the link lost.
+    EXPECT_FALSE(port.PortHandle.IsOpen());
+    EXPECT_EQ(state.Connected, 0);
+    EXPECT_TRUE(labels.LabelSpojeniVisible);
+    // While the device is away there is nothing to open, and no message.
+    Ticks(40);
+    EXPECT_FALSE(port.PortHandle.IsOpen());
+    EXPECT_EQ(state.PortHungUp, 1);
+
+    ASSERT_TRUE(sim.Reconnect());
+    Tick();
+    EXPECT_TRUE(port.PortHandle.IsOpen()) << "opened at the next tick";
+    int backAfter = -1;
+    for (int t = 2; t <= 40 && backAfter < 0; ++t) {
+        Tick();
+        if (state.Connected)
+            backAfter = t;
+    }
+    EXPECT_GT(backAfter, 0);
+    EXPECT_LE(backAfter, 8) << "within the next poll period";
+    EXPECT_FALSE(labels.LabelSpojeniVisible);
+    EXPECT_TRUE(portHost.errors.isEmpty());
+}
+
+TEST_F(MainLoopRig, APortInUseByAnotherProgramIsSaidInTheStatusBar)
+{
+    ComPortClose(pctx);
+    platform::SerialPort other;  // another program has the port
+    ASSERT_TRUE(other.Open(sim.SlavePath()));
+    ComPortOpen(pctx);
+    ASSERT_FALSE(port.PortHandle.IsOpen());
+    const char *const texts[4] = {
+        "COM9 is in use by another program",
+        "COM9 wird von einem anderen Programm benutzt",
+        "COM9 est utilisé par un autre programme",
+        "COM9 používá jiný program",
+    };
+    for (uint8_t language = 0; language < 4; ++language) {
+        LanguageIndex = language;
+        Tick();
+        EXPECT_EQ(labels.StatusPanel4, QString::fromUtf8(texts[language]));
+    }
+    LanguageIndex = 0;
+    // Once the other program lets it go, the next re-open takes it.
+    other.Close();
+    Ticks(30);
+    EXPECT_TRUE(port.PortHandle.IsOpen());
+    EXPECT_EQ(labels.StatusPanel4, statusText);
+}
+
 TEST_F(MainLoopRig, AutomaticModeFindsThePortOfTheUnit)
 {
     ComPortClose(pctx);

@@ -36,7 +36,7 @@ struct LoopLinkHost : LinkHost {
         lang.MessageSlots[1] = QStringLiteral("data.vrt");
     }
     QString MessageSlot(int slot) override { return lang.MessageSlots[size_t(slot)]; }
-    QString TranslateDict1(const QString &english) override { return TranslateText(1, english, 0); }
+    QString TranslateDict1(const QString &english) override { return TranslateText(1, english, LanguageIndex); }
     void ValidateParams() override { calls << "ValidateParams"; }
     void RefreshPages() override { calls << "RefreshPages"; }
     void UndoRecord() override

@@ -5,6 +5,7 @@
 #include "test_table_fixture.h"
 
 #include "platform/cp1250.h"
+#include "texts/lngstr.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,45 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"1,5\t-0,25", 0, {{0, 15}, {1, -3}}},
                       PasteCase{"1\t2\t3\t4", 13, {{13, 10}, {14, 20}}}));
 
+// One field pasted into a cell (scale 0.1, holding 200): stored, or skipped
+// and the cell kept.
+struct FieldPasteCase {
+    const char *text;
+    int stored; // kKept: the field is no number
+};
+constexpr int kKept = 200;
+
+class PastedField : public ::testing::TestWithParam<FieldPasteCase> {};
+
+TEST_P(PastedField, IsOneNumberOrSkipped)
+{
+    const FieldPasteCase &k = GetParam();
+    ClipboardGuard clip;
+    auto tab = MakeTab();
+    CSheet &s = *tab->Current;
+    s.Data.Scale = 0.1;
+    s.Data.Max = 100000;
+    ASSERT_EQ(Cell(*tab, 0, 2), kKept);
+    SelectCells(*tab, 0, 2, 0, 2);
+    clip.clip.SetText(QString::fromUtf8(k.text));
+    tab->DoCommand(2);
+    EXPECT_EQ(Cell(*tab, 0, 2), k.stored) << k.text;
+    EXPECT_EQ(Cell(*tab, 1, 2), 201) << k.text << ": the next cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PastedField,
+    ::testing::Values(FieldPasteCase{"36", 360}, FieldPasteCase{"-2.5", -25}, FieldPasteCase{"+4", 40},
+                      FieldPasteCase{"1,5", 15}, FieldPasteCase{".5", 5}, FieldPasteCase{"3.", 30},
+                      FieldPasteCase{"1 234,5", 12345},   // thousands blank, decimal comma
+                      FieldPasteCase{"19°", 190}, FieldPasteCase{"12.5ms", 125}, FieldPasteCase{"50%", 500},
+                      FieldPasteCase{"  7  ", 70}, FieldPasteCase{"7\r", 70},
+                      FieldPasteCase{"1e9", kKept}, FieldPasteCase{"2e1", kKept}, FieldPasteCase{"1E+3", kKept},
+                      FieldPasteCase{"12abc3", kKept}, FieldPasteCase{"0x10", kKept},
+                      FieldPasteCase{"1.2.3", kKept}, FieldPasteCase{"1,2.3", kKept}, FieldPasteCase{"5-3", kKept},
+                      FieldPasteCase{"--5", kKept}, FieldPasteCase{"ms12", kKept}, FieldPasteCase{"abc", kKept},
+                      FieldPasteCase{"-", kKept}));
+
 TEST(TablePaste, ThousandfoldRuleAndClamping)
 {
     ClipboardGuard clip;
@@ -274,6 +314,93 @@ TEST(TablePaste, CollapsedAxisTakesOnlyTheCursorRow)
         tab->DoCommand(2);
         EXPECT_EQ(Cell(*tab, 4, row), row * 100 + 4);
     }
+}
+
+// ---- a copied table pasted back as plain text ----
+
+struct RoundTripCase {
+    const char *name;
+    bool xCollapsed, yCollapsed;
+    uint8_t language;
+    // What a text editor or a spreadsheet does to the text on the way back.
+    QString (*through)(QString);
+};
+
+class TableTextBack : public ::testing::TestWithParam<RoundTripCase> {};
+
+// 6 x 4, X heads at scale 10 (1 000 rpm and up, digits grouped), cells at
+// 0.1.
+std::unique_ptr<TestTab> RoundTripTab(const RoundTripCase &k)
+{
+    TableShape shape;
+    shape.columns = 6;
+    shape.rows = 4;
+    shape.xCollapsed = k.xCollapsed;
+    shape.yCollapsed = k.yCollapsed;
+    auto tab = MakeTab(shape);
+    CSheet &s = *tab->Current;
+    s.X.Scale = 10;
+    s.Data.Scale = 0.1;
+    s.X.CursorIndex = 2;
+    s.Y.CursorIndex = 1;
+    return tab;
+}
+
+TEST_P(TableTextBack, PastesItsCellsIntoTheirCells)
+{
+    const RoundTripCase &k = GetParam();
+    const uint8_t oldLanguage = LanguageIndex;
+    LanguageIndex = k.language;
+    ClipboardGuard clip;
+    auto tab = RoundTripTab(k);
+    CSheet &s = *tab->Current;
+    // The table as copied with one cell that differs (the edit on the way).
+    const int32_t kept = Cell(*tab, 2, 1);
+    Cell(*tab, 2, 1) = -75;
+    tab->DoCommand(1);
+    Cell(*tab, 2, 1) = kept;
+    const auto cells = s.Data.Values;
+    const auto xs = s.X.Values;
+    const auto ys = s.Y.Values;
+    clip.clip.SetText(k.through(clip.clip.text));
+
+    SelectCells(*tab, 0, 0, 0, 0);
+    tab->DoCommand(2);
+    EXPECT_EQ(Cell(*tab, 2, 1), -75) << k.name;
+    for (int r = 0; r < s.Y.Count; ++r) {
+        for (int c = 0; c < s.X.Count; ++c) {
+            if (c != 2 || r != 1) {
+                EXPECT_EQ(Cell(*tab, c, r), cells[size_t(r * 50 + c)]) << k.name << " " << c << "," << r;
+            }
+        }
+    }
+    EXPECT_EQ(s.X.Values, xs) << k.name;
+    EXPECT_EQ(s.Y.Values, ys) << k.name;
+    LanguageIndex = oldLanguage;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TableTextBack,
+    ::testing::Values(
+        RoundTripCase{"as copied", false, false, 0, [](QString t) { return t; }},
+        RoundTripCase{"Czech decimal comma", false, false, 3, [](QString t) { return t; }},
+        RoundTripCase{"spreadsheet: no digit groups, CR LF, a last newline", false, false, 0,
+                      [](QString t) { return t.remove(u' ').replace(u'\n', QStringLiteral("\r\n")) + "\r\n"; }},
+        RoundTripCase{"X collapsed: Y heads and one column", true, false, 0, [](QString t) { return t; }},
+        RoundTripCase{"Y collapsed: X heads and one row", false, true, 0, [](QString t) { return t; }}));
+
+TEST(TableTextBack, OtherHeadsPasteFromTheSelectionAsAnyText)
+{
+    ClipboardGuard clip;
+    auto tab = MakeTab();
+    // Heads one off from the table's own (X 100, 200; Y 10, 20).
+    clip.clip.SetText("\t100\t201\n10\t5\t6\n20\t7\t8");
+    SelectCells(*tab, 1, 1, 1, 1);
+    tab->DoCommand(2);
+    EXPECT_EQ(Cell(*tab, 2, 1), 100);
+    EXPECT_EQ(Cell(*tab, 1, 2), 10);
+    EXPECT_EQ(Cell(*tab, 2, 2), 5);
+    EXPECT_EQ(tab->Current->X.Values[1], 200);
 }
 
 TEST(EditorPaste, CutToTheEditorsRoomAndReplacesTheSelection)

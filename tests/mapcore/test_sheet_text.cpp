@@ -152,7 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"5%\t\t6 ms", {{0, 0, 5}, {2, 0, 6}}},
         FieldCase{"1\r\n2\t3\n\n4", {{0, 0, 1}, {0, 1, 2}, {1, 1, 3}, {0, 3, 4}}},
         FieldCase{"a\tb\n3", {{0, 1, 3}}},
-        FieldCase{"-\t.\t1-2", {{2, 0, 1}}}, // unreadable fields still take a column
+        FieldCase{"-\t.\t1-2\t4", {{3, 0, 4}}}, // unreadable fields still take a column
+        FieldCase{"1e9\t0x10\t12abc3\t2", {{3, 0, 2}}},  // no number: letters between digits
+        FieldCase{"7 \t8  \n9 ", {{0, 0, 7}, {1, 0, 8}, {0, 1, 9}}}, // blanks at a field's end
+        FieldCase{"1\t 2", {{0, 0, 1}, {1, 0, 2}}},                    // and at its start
+        FieldCase{"19°\t12.5ms", {{0, 0, 19}, {1, 0, 12.5}}},         // units after the number
         FieldCase{"", {}}));
 
 TEST(PasteTokenizer, LongTokensAreCutAt64Characters)

@@ -50,8 +50,7 @@ ByteSet PageBytes(int page)
     case 0:
         AddRange(s, 1390, 1421);
         AddRange(s, 1244, 1323);
-        AddRange(s, 954, 955);
-        AddRange(s, 957, 966);
+        AddRange(s, 954, 966);
         AddRange(s, 969, 978);
         AddRange(s, 1100, 1103);
         s.insert(1432);
@@ -271,9 +270,10 @@ TEST(NewParams, WholeSetValuesThatDependOnEachOther)
         EXPECT_EQ(img.Byte(1022 + i), 88);
         EXPECT_EQ(img.Byte(1028 + i), 93);
     }
-    // The servo step copies the idle curve before the Idle step resets it.
+    // The idle start curve of the whole set is the default first idle curve,
+    // not the curve that was there before.
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(img.Word(375 + i), 1000 + i);
+        EXPECT_EQ(img.Word(375 + i), defaults::kIdleCurve1[i]);
         EXPECT_EQ(img.Word(55 + i), defaults::kIdleCurve1[i]);
     }
     EXPECT_EQ(img.Word(19), 331);  // last coolant sensor point
@@ -285,6 +285,31 @@ TEST(NewParams, WholeSetValuesThatDependOnEachOther)
     EXPECT_EQ(img.Byte(1241), 160);
     EXPECT_EQ(img.Byte(1196), 120);
     EXPECT_EQ(img.Byte(kProgramMarkerByte), kProgramMarkerValue);
+}
+
+TEST(NewParams, WholeSetIsTheSameWhateverWasLoadedBefore)
+{
+    // What carries over: the bike code, and the bytes that hold no parameter
+    // (they keep what the unit or "default.ini" put there).
+    ByteSet carried{AdrbBikeCode, 951, 1422};
+    AddRange(carried, 128, 149);
+    AddRange(carried, 770, 949);
+    AddRange(carried, 1435, 1499);
+    for (int code : {0, 3, 7}) {
+        std::vector<DeviceImage> results;
+        for (unsigned seed : {11u, 12u, 13u}) {
+            auto set = std::make_unique<testfix::WiredSet>();
+            set->Set.Image = RandomImage(seed);
+            for (int i : carried)
+                set->Set.Image.SetByte(i, uint8_t(i));
+            set->Set.Image.SetByte(AdrbBikeCode, uint8_t(code));
+            NewParams(set->Set, -1);
+            results.push_back(set->Set.Image);
+        }
+        for (size_t k = 1; k < results.size(); ++k)
+            for (int i = 0; i < DeviceImage::kSize; ++i)
+                ASSERT_EQ(results[k].Byte(i), results[0].Byte(i)) << "code " << code << " byte " << i;
+    }
 }
 
 TEST(NewParams, RaceDefaultsFollowTheCurrentIgnitionLimiter)

@@ -174,12 +174,14 @@ TEST_F(SerialPortTest, SecondOpenOfTheSameDeviceFailsUntilTheFirstCloses)
     EXPECT_FALSE(second.Open(pty.SlavePath(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(second.IsOpen());
+    EXPECT_TRUE(second.InUseByOther());
     if (::geteuid() != 0) {
         // The tty's exclusive mode keeps every other opener out as well.
         EXPECT_LT(::open(pty.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
     }
     first.Close();
     EXPECT_TRUE(second.Open(pty.SlavePath(), &error)) << error.toStdString();
+    EXPECT_FALSE(second.InUseByOther());
 }
 
 TEST_F(SerialPortTest, PurgeDropsWhatIsQueued)
@@ -227,6 +229,7 @@ TEST(SerialPortOpen, RefusesMissingDevicesAndFilesThatAreNoTerminal)
         EXPECT_FALSE(port.Open(path, &error)) << path.toStdString();
         EXPECT_FALSE(error.isEmpty()) << path.toStdString();
         EXPECT_FALSE(port.IsOpen());
+        EXPECT_FALSE(port.InUseByOther());
         EXPECT_EQ(port.Queued(), -1);
     }
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/core/main_loop.h"
 
 #include "link/transfer_step.h"
+#include "texts/lngkeys.h"
 
 #include <utility>
 
@@ -17,6 +18,42 @@ void MessageCountdownStep(LinkState &s)
         s.Display.GaugeVisible = false;
         s.TransferDone = 0;
     }
+}
+
+// The parameter blocks (1 to 13) flagged, as runs: "2, 4–13".
+QString FlaggedBlocksText(const std::array<uint8_t, kLinkBlockCount> &flags)
+{
+    QString text;
+    for (int b = 1; b < kLinkBlockCount; ++b) {
+        if (!flags[size_t(b)])
+            continue;
+        int last = b;
+        while (last + 1 < kLinkBlockCount && flags[size_t(last + 1)])
+            ++last;
+        if (!text.isEmpty())
+            text += QStringLiteral(", ");
+        text += last == b ? QString::number(b) : QStringLiteral("%1–%2").arg(b).arg(last);
+        b = last;
+    }
+    return text;
+}
+
+// What the status bar says instead of the unit's text while the user must
+// know something of the link: another program holds the port, or a failed
+// programming left blocks that are not in the unit.
+QString LinkNote(MainLoopContext &ctx)
+{
+    const LinkState &s = ctx.Link.State;
+    if (ctx.Port.Port.InUseByOther && s.PortEnabled) {
+        const int number = ctx.Port.ComPort == -1 ? ctx.Port.ComPortAuto : ctx.Port.ComPort;
+        return ctx.Link.Host.TranslateDict1(QString::fromUtf8(lng1::kPortInUse)).arg(QStringLiteral("COM%1").arg(number));
+    }
+    if (s.ProgramUnfinished) {
+        const QString blocks = FlaggedBlocksText(s.BlocksToProgram);
+        if (!blocks.isEmpty())
+            return ctx.Link.Host.TranslateDict1(QString::fromUtf8(lng1::kBlocksNotProgrammed)).arg(blocks);
+    }
+    return QString();
 }
 
 } // namespace
@@ -87,12 +124,15 @@ void MainLoopTick(MainLoopContext &ctx)
     ctx.Host.PollDeferredEdit();
     if (s.TickCount % 8 == 0 && ComPortsScan(ctx.Port) != 0)
         ctx.Port.Host.RefreshComMenu();
+    ComPortReopenHungUp(ctx.Port);
     ComPortPoll(ctx.Port);
     TransferStep(ctx.Link);
     MessageCountdownStep(s);
     LinkWatchdogStep(ctx);
     ctx.Labels.LabelVersionVisible = s.Connected != 0 || s.PortEnabled == 0;
-    ctx.Labels.StatusPanel4 = ctx.StatusText;
+    ctx.Labels.StatusPanel4 = LinkNote(ctx);
+    if (ctx.Labels.StatusPanel4.isEmpty())
+        ctx.Labels.StatusPanel4 = ctx.StatusText;
     ctx.Host.ShowLivePage();
 }
 

@@ -289,10 +289,76 @@ bool ReadIntField(const QString &text, int &value)
     return true;
 }
 
+namespace {
+
+// A blank inside a field that groups thousands as the program writes them:
+// after a digit, before exactly three digits and then a non-digit (or the
+// end).
+bool ThousandsBlankAt(const QString &text, int i)
+{
+    const int n = int(text.size());
+    return i > 0 && i + 3 < n && IsDigit(text[i - 1]) && IsDigit(text[i + 1]) && IsDigit(text[i + 2]) &&
+           IsDigit(text[i + 3]) && (i + 4 >= n || !IsDigit(text[i + 4]));
+}
+
+} // namespace
+
+bool ReadPasteField(const QString &field, double &value)
+{
+    // The field without its outer blanks and carriage returns, and without
+    // the blanks that group thousands.
+    QString f;
+    const int n = int(field.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar ch = field[i];
+        if (ch == u'\r')
+            continue;
+        if (ch == u' ' && ThousandsBlankAt(field, i))
+            continue;
+        f += ch;
+    }
+    f = f.trimmed();
+    int i = 0;
+    const int m = int(f.size());
+    QByteArray number;
+    if (i < m && (f[i] == u'-' || f[i] == u'+'))
+        number += char(f[i++].unicode());
+    int digits = 0;
+    bool point = false;
+    for (; i < m; ++i) {
+        const QChar ch = f[i];
+        if (IsDigit(ch)) {
+            number += char(ch.unicode());
+            ++digits;
+        } else if ((ch == u'.' || ch == u',') && !point) {
+            number += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    // What follows the number is its unit ("ms", "°", "%"): no digit, sign,
+    // point or blank in it. Letters between digits (an exponent, "12abc3"),
+    // a hex prefix or a second point make the field no number.
+    for (; i < m; ++i) {
+        const QChar ch = f[i];
+        if (IsDigit(ch) || ch == u'.' || ch == u',' || ch == u'-' || ch == u'+' || ch.isSpace())
+            return false;
+    }
+    bool ok = false;
+    const double v = number.toDouble(&ok); // the C locale's reading
+    if (!ok)
+        return false;
+    value = v;
+    return true;
+}
+
 std::vector<PasteField> TokenizePasteText(const QString &text)
 {
     std::vector<PasteField> fields;
-    QString token;
+    QString field;
     int column = 0;
     int row = 0;
     bool numberOnLine = false;
@@ -300,36 +366,15 @@ std::vector<PasteField> TokenizePasteText(const QString &text)
 
     auto endField = [&] {
         double v = 0.0;
-        if (!token.isEmpty() && ReadDoubleToken(token, v))
+        if (!field.isEmpty() && ReadPasteField(field, v))
             fields.push_back(PasteField{column, row, v});
-        token.clear();
+        field.clear();
     };
-    auto add = [&](QChar ch) {
-        if (token.size() < kTokenLimit)
-            token += ch;
-    };
+    auto isFieldEnd = [&](int i) { return i >= n || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'; };
 
     for (int i = 0; i < n; ++i) {
         const QChar ch = text[i];
-        if (ch == u',') {
-            add(u'.');
-            numberOnLine = true;
-        } else if (IsDigit(ch) || ch == u'-' || ch == u'.') {
-            add(ch);
-            numberOnLine = true;
-        } else if (ch == u' ') {
-            // A blank followed by exactly three digits and then a non-digit
-            // (or the end) groups thousands.
-            if (i + 3 < n && IsDigit(text[i + 1]) && IsDigit(text[i + 2]) &&
-                IsDigit(text[i + 3]) && (i + 4 >= n || !IsDigit(text[i + 4])))
-                continue;
-            while (i + 1 < n && text[i + 1] == u' ')
-                ++i;
-            if (numberOnLine) {
-                endField();
-                ++column;
-            }
-        } else if (ch == u'\t') {
+        if (ch == u'\t') {
             endField();
             ++column;
         } else if (ch == u'\n') {
@@ -337,11 +382,119 @@ std::vector<PasteField> TokenizePasteText(const QString &text)
             ++row;
             column = 0;
             numberOnLine = false;
+        } else if (ch == u'\r') {
+            continue;
+        } else if (ch == u' ') {
+            if (!field.isEmpty() && ThousandsBlankAt(text, i))
+                continue;
+            while (i + 1 < n && text[i + 1] == u' ')
+                ++i;
+            // A run of blanks between two numbers parts them like a tab;
+            // blanks before the first number of a line, or at the end of a
+            // field, are no field of their own.
+            if (numberOnLine && !field.isEmpty() && !isFieldEnd(i + 1)) {
+                endField();
+                ++column;
+            }
+        } else {
+            if (IsDigit(ch) || ch == u'-' || ch == u'.' || ch == u',')
+                numberOnLine = true;
+            if (field.size() < kTokenLimit)
+                field += ch;
         }
-        // Anything else (letters, '%', a carriage return) is dropped.
     }
     endField();
     return fields;
+}
+
+namespace {
+
+// Whether a pasted field is the head the axis writes at index.
+bool IsOwnHead(const CAxe &axis, int index, const QString &field)
+{
+    const QString t = field.trimmed();
+    const QString own = SheetAxisText(axis, index);
+    if (t == own || t == ApplyDecimalComma(own))
+        return true;
+    if (axis.TextIds)
+        return false;
+    double x = 0.0;
+    int v = 0;
+    return ReadPasteField(t, x) && PastedToStored(x, axis.Scale, axis.Min, axis.Max, v) &&
+           v == axis.Values[std::size_t(index)];
+}
+
+void AddCell(std::vector<PasteField> &cells, const QString &field, int column, int row)
+{
+    double v = 0.0;
+    if (ReadPasteField(field, v))
+        cells.push_back(PasteField{column, row, v});
+}
+
+} // namespace
+
+bool ReadOwnTableText(const QString &text, const CSheet &sheet, std::vector<PasteField> &cells)
+{
+    cells.clear();
+    const int columns = AxisPoints(sheet.X, kMaxColumns);
+    const int rows = AxisPoints(sheet.Y, kMaxRows);
+    if (columns == 0 || rows == 0)
+        return false;
+    QString clean = text;
+    clean.remove(u'\r');
+    QStringList lines = clean.split(u'\n');
+    // A spreadsheet ends its copy with a newline.
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    std::vector<QStringList> grid;
+    for (const QString &line : lines)
+        grid.push_back(line.split(u'\t'));
+    const int n = int(grid.size());
+
+    auto headsOfX = [&](const QStringList &line, int first) {
+        if (int(line.size()) != first + columns)
+            return false;
+        for (int c = 0; c < columns; ++c)
+            if (!IsOwnHead(sheet.X, c, line[first + c]))
+                return false;
+        return true;
+    };
+    auto headsOfY = [&](int firstLine, int maxFields) {
+        for (int r = 0; r < rows; ++r) {
+            const QStringList &line = grid[std::size_t(firstLine + r)];
+            if (int(line.size()) > maxFields || !IsOwnHead(sheet.Y, r, line[0]))
+                return false;
+        }
+        return true;
+    };
+
+    // The whole grid.
+    if (n == rows + 1 && grid[0][0].trimmed().isEmpty() && headsOfX(grid[0], 1) && headsOfY(1, columns + 1)) {
+        for (int r = 0; r < rows; ++r) {
+            const QStringList &line = grid[std::size_t(r + 1)];
+            for (int c = 0; c + 1 < int(line.size()); ++c)
+                AddCell(cells, line[c + 1], c, r);
+        }
+        return true;
+    }
+    // X collapsed: the Y heads and the cursor column.
+    if (n == rows && headsOfY(0, 2)) {
+        const int cx = std::clamp(sheet.X.CursorIndex, 0, columns - 1);
+        for (int r = 0; r < rows; ++r) {
+            const QStringList &line = grid[std::size_t(r)];
+            if (line.size() > 1)
+                AddCell(cells, line[1], cx, r);
+        }
+        return true;
+    }
+    // Y collapsed: the X heads and the cursor row.
+    if (n == 2 && headsOfX(grid[0], 0) && int(grid[1].size()) <= columns) {
+        const int cy = std::clamp(sheet.Y.CursorIndex, 0, rows - 1);
+        for (int c = 0; c < int(grid[1].size()); ++c)
+            AddCell(cells, grid[1][c], c, cy);
+        return true;
+    }
+    return false;
 }
 
 std::vector<PasteField> TokenizeSheetGrid(const QString &text, int from)

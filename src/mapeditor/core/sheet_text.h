@@ -58,10 +58,29 @@ struct PasteField {
     double Value = 0.0;
 };
 
+// One field of a pasted text as a number: a sign, digits with the blanks
+// that group thousands as the program writes them, one decimal point or
+// comma, and a unit or "%" after it ("12.5ms", "19°"); blanks around it and
+// carriage returns do not count. False for a field that is no such number
+// (letters or an exponent between digits, a hex prefix, a second point).
+bool ReadPasteField(const QString &field, double &value);
+
 // Plain-text paste: fields by column and row counted from 0 at the start of
-// the text. Thousands blanks are skipped, a blank after a number ends the
-// field, letters and other characters are dropped, ',' reads as '.'.
+// the text. Tabs part fields; a run of blanks between two numbers parts them
+// too, unless it groups thousands; blanks before the first number of a line
+// or at the end of a field are none of their own; carriage returns are
+// dropped. Only the fields that ReadPasteField reads are listed.
 std::vector<PasteField> TokenizePasteText(const QString &text);
+
+// A plain text in the form "Copy table" writes for this sheet: its own X
+// heads in the first line (after an empty field) and its own Y heads in the
+// first field of each row; with X collapsed the Y heads and one cell a line
+// (the cells of column X CursorIndex); with Y collapsed the X heads and one
+// line of cells (row Y CursorIndex). Heads match by the stored value they
+// read as (so "1000" matches "1 000") or, on a text-id axis, by their words.
+// True for such a text, with the readable cells at their own column and row
+// in cells.
+bool ReadOwnTableText(const QString &text, const CSheet &sheet, std::vector<PasteField> &cells);
 
 // The grid of a sheet text read from position from on: the first line is the
 // head line (row -1), the first field of each line the Y value (column -1).

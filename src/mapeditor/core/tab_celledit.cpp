@@ -124,6 +124,7 @@ void TTabCore::BeginCellEdit(int column, int row, int empty)
     Editor.EditSelStart = Editor.EditSelEnd = 0;
     Editor.EditOpen = 1;
     PlaceEditCaret();
+    NotifyTabChangeWaiting(this);
 }
 
 void TTabCore::PlaceEditCaret()

@@ -30,6 +30,8 @@ void TTabCore::BeginEndChange(int mask, ChangeKind kind)
 
     if (Change.PendingKind == 0)
         EndPendingChange();
+    else if (Change.ChangeMask != 0 && kind != changekind::Open)
+        NotifyTabChangeWaiting(this);
 }
 
 void TTabCore::EndPendingChange()

@@ -293,6 +293,13 @@ void TTabCore::PasteIntoTable(const QString &text)
         return;
     CSheet &s = *Current;
     TSel &sel = s.Sel;
+    // The table's own copy (through an editor or a spreadsheet) goes back
+    // into its cells, wherever the selection is.
+    std::vector<PasteField> own;
+    if (ReadOwnTableText(text, s, own)) {
+        PasteOwnTable(own);
+        return;
+    }
     if (sel.SelCount == 0)
         return;
     int startColumn = sel.PendLeft;
@@ -362,6 +369,31 @@ void TTabCore::PasteIntoTable(const QString &text)
             sel.CellFlag(c, r) = TSel::FlagPending;
             mask |= dimmask::Data;
         }
+    }
+    sel.Bounds();
+    sel.Commit(TableHits);
+    RedrawRequest |= redraw::Scales;
+    BeginEndChange(mask, changekind::Close);
+}
+
+void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
+{
+    CSheet &s = *Current;
+    if (!s.Data.Editable)
+        return;
+    BeginEndChange(0, changekind::Open);
+    TSel &sel = s.Sel;
+    sel.Clear();
+    sel.Kind = TSel::KindCells;
+    const double scale = SheetPercentDisplay(s) ? 1.0 : s.Data.Scale;
+    int mask = 0;
+    for (const PasteField &f : cells) {
+        int v = 0;
+        if (!PastedToStored(f.Value, scale, s.Data.Min, s.Data.Max, v))
+            continue;
+        s.Data.Values[std::size_t(f.Row * kRowStride + f.Column)] = v;
+        sel.CellFlag(f.Column, f.Row) = TSel::FlagPending;
+        mask |= dimmask::Data;
     }
     sel.Bounds();
     sel.Commit(TableHits);

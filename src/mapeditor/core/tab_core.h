@@ -43,6 +43,8 @@ enum TabCursor : int {
     TabCursorSizeAll = -22,
 };
 
+struct PasteField;
+
 // The three values the control shares with the main window: base advance in
 // the data dimension's stored units; limiter (injection limiter on a table
 // whose data code contains "INJ") and start limiter in rpm / 100.
@@ -503,6 +505,8 @@ public:
     void CopyGraph();             // command 40
     void PasteIntoEditor(const QString &text);
     void PasteIntoTable(const QString &text);
+    // The cells of the table's own copy as plain text, each into its cell.
+    void PasteOwnTable(const std::vector<PasteField> &cells);
     void PasteSheet(const QString &sheetText);
     int LinkDepth = 0; // nesting of link-group repeats (guards cyclic groups)
     // Ranges of the graph axes and the data over the current sheet and the

@@ -13,3 +13,9 @@ void NotifyTabSelected(TTabCore *tab)
     if (tab && tab->Host)
         tab->Host->TabSelected(tab);
 }
+
+void NotifyTabChangeWaiting(TTabCore *tab)
+{
+    if (tab && tab->Host)
+        tab->Host->TabChangeWaiting(tab);
+}

@@ -12,8 +12,12 @@ struct TabHost {
     virtual void TabChanged(TTabCore *tab) = 0;
     // The control has made a table current (also when it already was).
     virtual void TabSelected(TTabCore *tab) = 0;
+    // A change of the control waits to be reported (merged steps, an open
+    // cell editor): it counts as made, for Undo among others.
+    virtual void TabChangeWaiting(TTabCore * /*tab*/) {}
 };
 
 // The calls a control makes; nothing happens while its Host is null.
 void NotifyTabChanged(TTabCore *tab);
 void NotifyTabSelected(TTabCore *tab);
+void NotifyTabChangeWaiting(TTabCore *tab);

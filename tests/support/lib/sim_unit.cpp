@@ -62,7 +62,16 @@ bool SimUnit::Start()
 
 bool SimUnit::LinkAs(const QString &dataFolder, int n) const
 {
+    linkFolder_ = dataFolder;
+    linkPort_ = n;
     return LinkComPort(dataFolder, n, pty_.SlavePath());
+}
+
+bool SimUnit::Reconnect()
+{
+    if (!Start())
+        return false;
+    return linkFolder_.isEmpty() || LinkAs(linkFolder_, linkPort_);
 }
 
 void SimUnit::SetProtocol(uint8_t protocol)

@@ -93,8 +93,13 @@ public:
     void SetReplyDelay(std::chrono::microseconds delay) { replyDelay_ = delay; }
     // Writes raw bytes at the next Pump, ahead of any answer.
     void SendRaw(const QByteArray &bytes);
-    // Pulls the plug: the master side closes.
+    // Pulls the plug: the master side closes, and the device the program
+    // has open hangs up and goes away.
     void Disconnect();
+    // Plugs it back: a fresh pseudo-terminal, linked where LinkAs linked the
+    // last one. The unit keeps its memory, faults and settings. False when
+    // the pseudo-terminal or the link cannot be made.
+    bool Reconnect();
     bool Connected() const { return pty_.MasterFd() >= 0; }
 
     // What the unit saw: the command byte of every good frame, the number of
@@ -118,6 +123,9 @@ private:
     void Flush();
 
     PtyPair pty_;
+    // Where LinkAs linked the slave (empty: nowhere).
+    mutable QString linkFolder_;
+    mutable int linkPort_ = 0;
     std::array<uint8_t, kMemorySize> memory_ {};
     std::array<uint8_t, kBlockSize> ident_ {};
     std::array<uint8_t, kFrameSize> live_ {};
