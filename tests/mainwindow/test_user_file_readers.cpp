@@ -4,6 +4,7 @@
 #include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_group.h"
 #include "extmonitor/core/mon_items.h"
+#include "extmonitor/core/mon_window_img.h"
 #include "mainwindow/core/ini_file.h"
 #include "mainwindow/core/settings.h"
 #include "params/device_image.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -40,6 +43,17 @@ QByteArray MonitorSetWithOneValue()
     CMyGroup place;
     place.Insert(new CMyValue());
     return EncodeMonitorSet(place, MonitorWindowRect{10, 20, 300, 200});
+}
+
+QByteArray SmallBitmap()
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
 }
 
 std::vector<Reader> Readers()
@@ -72,6 +86,17 @@ std::vector<Reader> Readers()
              CMyGroup place;
              MonitorSetLayout layout;
              return ReaderOutcome{ReadMonitorSetFile(path, place, layout) == MonSetOk, layout.reason};
+         }},
+        {"picture for Add image", TMonImg::kMaxPictureFileSize, SmallBitmap(), false,
+         [](const QString &path) {
+             // The picture's kind comes from its name: reach the file under test through a
+             // link named as a bitmap.
+             const QString named = path + QStringLiteral(".link.bmp");
+             QFile::remove(named);
+             QFile::link(path, named);
+             const bool took = !TMonImg::LoadImageFile(named).isNull();
+             QFile::remove(named);
+             return ReaderOutcome{took, {}};
          }},
         {"test-mode marker", kMaxMarkerFileSize, "DIAG_UNLOCK\n", false,
          [](const QString &path) { return ReaderOutcome{MarkerFileUnlocks(path), {}}; }},

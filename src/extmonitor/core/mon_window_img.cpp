@@ -5,8 +5,10 @@
 #include "extmonitor/core/mon_indicator.h"
 #include "extmonitor/core/mon_items.h"
 #include "link/live_values.h"
+#include "platform/read_file.h"
 #include "texts/lngstr.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -545,9 +547,13 @@ QImage TMonImg::LoadImageFile(const QString &name)
     const MonImageFile type = ImageFileType(name);
     if (type == MonImageFile::None)
         return {};
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read through the one reader of user files, so that a FIFO or a device
+    // chosen as a picture is refused instead of waited on.
+    QByteArray bytes;
+    if (platform::ReadUserFile(name, kMaxPictureFileSize, &bytes) != platform::ReadResult::Read)
         return {};
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
     // The picture is decoded as the kind its name says, never guessed from
     // its content, and only up to a bounded size.
     QImageReader reader(&file, type == MonImageFile::Bitmap ? "bmp" : "jpeg");

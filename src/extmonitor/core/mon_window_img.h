@@ -96,6 +96,9 @@ public:
     // and in all.
     static constexpr int kMaxImageSide = kMonMaxImageSide;
     static constexpr qint64 kMaxImagePixels = kMonMaxImagePixels;
+    // The largest picture file Add image reads: an uncompressed bitmap of the
+    // largest picture at 32 bits a pixel, with room for its header.
+    static constexpr qint64 kMaxPictureFileSize = kMonMaxImagePixels * 4 + 1024 * 1024;
 
     // The surface becomes monitor's Place until it goes.
     explicit TMonImg(MonitorMembers &monitor, MonWindowHost *host = nullptr);
