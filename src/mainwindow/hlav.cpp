@@ -376,14 +376,6 @@ TFormHlav::~TFormHlav()
 
 void TFormHlav::FormCreate()
 {
-    // Centre the form on the screen, at the size its layout asks for (the
-    // constructor's size is only a first guess; the layout widens it on show).
-    resize(size().expandedTo(sizeHint()));
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-    }
-
     // The application's hints into status panel 0.
     if (!Controls.Hints)
         Controls.Hints = new HintRoute(this, [this](const QString &hint) { Controls.StatusBar1->OnHint(hint); });
@@ -395,6 +387,14 @@ void TFormHlav::FormCreate()
     Pages = std::make_unique<TPages>(Controls.PageControl1, PagesContext{Params, Lang, Comms.Link, Comms.Live, Comms.Ident, PagesGlue});
     Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
+    // Centre the form on the screen at the size its layout asks for, now
+    // that the pages are in it (the constructor's size is only a first
+    // guess). A layout larger than the screen is fitted when it is shown.
+    resize(LayoutNeed(this));
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+    }
     // The whole start-up is the program's own work: what it sets, selects
     // and fills commits nothing, flags no block and records no undo step.
     std::optional<UpdatingGuard> startingUp;
@@ -516,6 +516,8 @@ void TFormHlav::FormCreate()
 
 void TFormHlav::ApplyLanguage()
 {
+    // The window follows what its texts need in the new language.
+    const QSize before = LayoutNeed(this);
     ::ApplyLanguage(Lang, Comms.Labels.LabelSpojeniVisible, MonitorLabels, [this] {
         ApplyLanguageMenus(this, LanguageIndex);
         ApplyLanguageHints(this, LanguageIndex);
@@ -541,6 +543,7 @@ void TFormHlav::ApplyLanguage()
         if (ComMenu.ComMenuItemActions[0])
             RefreshComMenu();
     });
+    FollowLayoutNeed(this, before);
 }
 
 QString TFormHlav::MainCaption() const

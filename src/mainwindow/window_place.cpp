@@ -66,9 +66,12 @@ void FitWindowToScreen(QWidget *window)
     if (!window)
         return;
     SettleLayout(window);
+    // The screens' work areas: a desktop's panels are no room for the
+    // window. A window larger than the work area it goes to takes the work
+    // area's size, as far as its layout lets it shrink.
     std::vector<QRect> screens;
     for (const QScreen *s : QGuiApplication::screens())
-        screens.push_back(s->geometry());
+        screens.push_back(s->availableGeometry());
     const QRect outer = window->frameGeometry();
     const QRect client = window->geometry();
     const QMargins frame(client.left() - outer.left(), client.top() - outer.top(),
@@ -78,6 +81,33 @@ void FitWindowToScreen(QWidget *window)
     if (placed == outer)
         return;
     window->setGeometry(placed.marginsRemoved(frame));
+}
+
+QSize LayoutNeed(QWidget *window)
+{
+    if (!window)
+        return {};
+    SettleLayout(window);
+    return window->sizeHint().expandedTo(window->minimumSizeHint());
+}
+
+void FollowLayoutNeed(QWidget *window, QSize before)
+{
+    if (!window || window->isMaximized() || window->isFullScreen() || !before.isValid())
+        return;
+    const QSize now = LayoutNeed(window);
+    QSize size = window->size();
+    // Only a side whose need changed, and that was no larger than the need
+    // before (the layout, not the user, had made it so).
+    if (now.width() != before.width() && size.width() <= before.width())
+        size.setWidth(now.width());
+    if (now.height() != before.height() && size.height() <= before.height())
+        size.setHeight(now.height());
+    if (size == window->size())
+        return;
+    window->resize(size.expandedTo(window->minimumSizeHint()));
+    if (window->isVisible())
+        FitWindowToScreen(window);
 }
 
 void FitOnScreenWhenExposed(QWidget *window)

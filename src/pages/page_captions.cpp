@@ -358,7 +358,7 @@ void TPages::SetControlCaption(QWidget *control, const QString &text)
         return;
     for (int page = 0; page < PageCount; ++page) {
         if (PageSheets[size_t(page)] == control) {
-            const int tab = PageControl1->indexOf(control);
+            const int tab = PageTabIndex(*PageControl1, control);
             if (tab >= 0)
                 PageControl1->setTabText(tab, text);
             return;

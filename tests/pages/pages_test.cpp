@@ -84,7 +84,7 @@ struct LogPage : PageBase {
     void Build() override
     {
         Log.push_back("build" + std::to_string(Index));
-        SheetIndexAtBuild = Pages.PageControl1->indexOf(Sheet());
+        SheetIndexAtBuild = PageTabIndex(*Pages.PageControl1, Sheet());
     }
     void PageToRecord() override { Log.push_back("to" + std::to_string(Index)); }
     void RecordToPage() override { Log.push_back("from" + std::to_string(Index)); }
@@ -219,7 +219,7 @@ TEST_F(PagesTest, BuildsFifteenSheetsInPageOrder)
                                     "TabSheet_Ladeni", "TabSheet_Monitor",  "TabSheet_Test"};
     for (int i = 0; i < PageCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(control->widget(i), pages->PageSheets[size_t(i)]);
+        EXPECT_EQ(PageTabIndex(*control, pages->PageSheets[size_t(i)]), i);
         EXPECT_EQ(pages->PageSheets[size_t(i)]->objectName(), names[i]);
         EXPECT_EQ(pages->Page(i), logPages[size_t(i)]);
     }
@@ -374,7 +374,7 @@ TEST(EnglishCaptions, RealPagesAreBuiltWithTheTableTexts)
         if (!english.isEmpty()) {
             ++checked;
             QString shown;
-            if (const int tab = control.indexOf(w); tab >= 0)
+            if (const int tab = PageTabIndex(control, w); tab >= 0 && pages->PageSheets[size_t(tab)] == w)
                 shown = control.tabText(tab);
             else if (auto *group = qobject_cast<QGroupBox *>(w))
                 shown = group->title();
