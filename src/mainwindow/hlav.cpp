@@ -19,8 +19,10 @@
 #include "pages/page_bike.h"
 #include "pages/page_injection.h"
 #include "pages/page_tuning.h"
+#include "platform/gui/file_dialog_fit.h"
 #include "platform/gui/fit_controls.h"
 #include "platform/messages.h"
+#include "platform/qt_translations.h"
 #include "platform/tcolor.h"
 #include "params/defaults.h"
 #include "params/param_convert.h"
@@ -510,6 +512,8 @@ void TFormHlav::FormCreate()
                   [this](uint32_t msg, int32_t w, int32_t l) { LoaderMessage(msg, w, l); });
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(this);
+    // Qt's file dialogs show their columns whole in every language.
+    platform::FitFileDialogColumns();
     startingUp.reset();
     FormCreated = true;
 }
@@ -518,6 +522,8 @@ void TFormHlav::ApplyLanguage()
 {
     // The window follows what its texts need in the new language.
     const QSize before = LayoutNeed(this);
+    // Qt's own buttons and dialogs speak the language too.
+    platform::UseQtTranslations(LanguageIndex);
     ::ApplyLanguage(Lang, Comms.Labels.LabelSpojeniVisible, MonitorLabels, [this] {
         ApplyLanguageMenus(this, LanguageIndex);
         ApplyLanguageHints(this, LanguageIndex);
