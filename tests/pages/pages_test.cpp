@@ -248,7 +248,7 @@ TEST_F(PagesTest, SheetCaptionsInEachLanguage)
     };
     const Row rows[] = {
         {PgBike, {"Bike", "Mottorad", "Bike", "Motocykl"}},
-        {PgInjPosition, {"Position", "Lage", "Positon", "Poloha"}},
+        {PgInjPosition, {"Position", "Lage", "Position", "Poloha"}},
         {PgAdvance, {"Advance", "Zündverstellung", "Avance", "Předstih"}},
         {PgSensors, {"Sensors", "Sensoren", "Sensors", "Čidla"}},
         // Tabs without a caption of their own keep the layout's text.
@@ -265,7 +265,7 @@ TEST_F(PagesTest, SheetCaptionsInEachLanguage)
         // The Idle tab shows slot 79; slots 43 and 50 are filled here.
         EXPECT_EQ(control->tabText(PgIdle), lang.MessageSlots[msg::IdlePage]);
         EXPECT_EQ(lang.MessageSlots[msg::Position], control->tabText(PgInjPosition));
-        const char *shift[4] = {"Gear shift light", "Schaltblitz", "Retard ŕ l´allumage",
+        const char *shift[4] = {"Gear shift light", "Schaltblitz", "Voyant de changement de rapport",
                                 "Kontrolka řazení"};
         EXPECT_EQ(lang.MessageSlots[msg::GearShiftLight], QString::fromUtf8(shift[language]));
     }
