@@ -246,7 +246,7 @@ constexpr Placeholder kPlaceholders[] = {
     {"LabelMonSpeed", msg::Speed, " = --- [km/h]"},
     {"LabelLadeniMsg", -1, ""},
     {"LabelGear", msg::Gear, " = --- "},
-    {"LabelPocetProgramovani", msg::ProgrammingCount, "= ---"},
+    {"LabelPocetProgramovani", msg::ProgrammingCount, "---"},
     {"LabelMon_PolohaA", msg::Position, " A = ---"},
     {"LabelMonPilotLight", msg::GearShiftLight, " - ---"},
     {"LabelMon_Ign", msg::Advance, "= --- [°]"},

@@ -251,6 +251,14 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
             EXPECT_TRUE(l->text().contains(QStringLiteral("---"))) << tag.toStdString() << " " << name;
         }
         CheckPages(*form, tag + QStringLiteral(" at start"));
+        // No placeholder repeats what its caption already says ("= = ---").
+        for (const QLabel *l : form->findChildren<QLabel *>()) {
+            QString text = l->text();
+            text.remove(QLatin1Char(' '));
+            EXPECT_FALSE(text.contains(QStringLiteral("=="))) << tag.toStdString() << " "
+                                                               << l->objectName().toStdString() << ": \""
+                                                               << l->text().toStdString() << "\"";
+        }
 
         // The live values at their widest, in the detailed representation,
         // with the page settings that show the most controls.
