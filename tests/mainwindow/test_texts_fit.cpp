@@ -11,12 +11,14 @@
 #include "../support/texts_fit_report.h"
 #include "link/live.h"
 #include "mainwindow/About.h"
+#include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
 #include "pages/page_injection.h"
 #include "params/param_convert.h"
 #include "test_menus_rig.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -288,6 +290,26 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
             QCoreApplication::processEvents();
             report.Check(&about, tag + QStringLiteral(" About"));
             textsfit::SaveShot(&about, tag + QStringLiteral("_About"));
+        }
+        // Every hint in the status bar, at the window's own width.
+        {
+            auto *bar = form->findChild<TStatusBar1 *>(QStringLiteral("StatusBar1"));
+            ASSERT_NE(bar, nullptr);
+            QStringList hints;
+            for (const QWidget *w : form->findChildren<QWidget *>())
+                hints << HintRoute::HintOf(w);
+            for (const QAction *a : form->findChildren<QAction *>())
+                hints << a->statusTip();
+            hints.removeDuplicates();
+            for (const QString &hint : hints) {
+                if (hint.isEmpty())
+                    continue;
+                bar->OnHint(hint);
+                QCoreApplication::processEvents();
+                report.Check(bar, tag + QStringLiteral(" hint"));
+            }
+            bar->OnHint(QString());
+            QCoreApplication::processEvents();
         }
         // Every tuning message.
         for (int code = 0; code <= 25; ++code) {
