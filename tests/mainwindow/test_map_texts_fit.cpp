@@ -3,6 +3,7 @@
 // two texts run into each other. The pictures are left in the build folder
 // (tests/map_pictures) for a person to look at.
 #include "mapeditor/tab.h"
+#include "params/param_convert.h"
 #include "test_menus_rig.h"
 
 #include <QCoreApplication>
@@ -103,7 +104,8 @@ bool OnItsButton(const TabText &a, const TabText &b)
            (a.Kind == kButton && b.Kind == tabtext::ZoneCaption);
 }
 
-void Check(const std::string &where, const std::vector<TabText> &texts, std::vector<std::string> &offences)
+void Check(const std::string &where, const TTab &tab, const std::vector<TabText> &texts,
+           std::vector<std::string> &offences)
 {
     for (size_t i = 0; i < texts.size(); ++i) {
         const TabText &a = texts[i];
@@ -112,6 +114,11 @@ void Check(const std::string &where, const std::vector<TabText> &texts, std::vec
         if (const int out = Outside(a))
             offences.push_back(where + ": " + Describe(a) + " leaves its room by " + std::to_string(out) +
                                " px");
+        // The control draws nothing past its own edges.
+        const int past = std::max({-a.Box.Left, -a.Box.Top, a.Box.Right - tab.Width, a.Box.Bottom - tab.Height, 0});
+        if (past > 0)
+            offences.push_back(where + ": " + Describe(a) + " runs past the control's edge by " +
+                               std::to_string(past) + " px");
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const TabText &b = texts[j];
             if (b.Text.isEmpty())
@@ -145,11 +152,27 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/map_pictures");
     QDir().mkpath(folder);
     std::vector<std::string> offences;
+    // Every map editor as the window starts; then the Idle page's in the idle
+    // modes that give its tables other titles.
+    struct State {
+        const char *name;
+        int idleMode; // -1: as started
+    };
+    for (const State &state : {State{"", -1}, State{" idle mode 1", 1}, State{" idle mode 2", 2}})
     for (int language = 0; language < 4; ++language) {
+        if (state.idleMode >= 0) {
+            form->Params.Record.IdleMode = state.idleMode;
+            RecordToImage(form->Params);
+            ImageToRecord(form->Params);
+            HlavTestAccess::RecordToPagesAll(*form);
+        }
         form->MenuLanguageClick(language);
         for (int n = 0; n < form->Tabs.TabCount; ++n) {
             TTab &tab = *form->Tabs.TabList[size_t(n)];
-            const QString name = tab.objectName().isEmpty() ? QStringLiteral("Tab%1").arg(n) : tab.objectName();
+            const QString name = (tab.objectName().isEmpty() ? QStringLiteral("Tab%1").arg(n) : tab.objectName()) +
+                                 QString::fromLatin1(state.name).replace(u' ', u'-');
+            if (state.idleMode >= 0 && !tab.objectName().startsWith(QStringLiteral("TabIdle")))
+                continue;
             const int sheetBefore = tab.CurrentIndex, viewBefore = tab.ViewMode;
             for (int k = 0; k < tab.SheetCount; ++k) {
                 if (tab.Sheets[size_t(k)].Hidden)
@@ -172,7 +195,7 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                     const std::string where = name.toStdString() + " table " + std::to_string(k) + " \"" +
                                               tab.Current->Title.toStdString() + "\", " + view.name + ", " +
                                               kLanguages[language];
-                    Check(where, ShownTexts(tab), offences);
+                    Check(where, tab, ShownTexts(tab), offences);
                     tab.OffScreen.save(QStringLiteral("%1/%2-%3-%4-%5.png")
                                            .arg(folder, name)
                                            .arg(k)

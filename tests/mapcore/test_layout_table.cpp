@@ -197,6 +197,51 @@ TEST(LayoutTable, SheetTabBoxesSkipHiddenSheetsAndWidenTheCurrentOne)
     }
 }
 
+// Tabs that together are wider than a narrow control take what their
+// captions need in the language shown, in a smaller size where need be, and
+// end within the control with every caption inside its tab.
+TEST(LayoutTable, SheetTabsWiderThanTheControlShrinkToFit)
+{
+    struct Case {
+        const char *what;
+        int width;
+        int largestSize; // the captions' size is at most this
+        bool whole;      // every caption fits its tab
+    };
+    const Case cases[] = {
+        {"wide enough", 900, 9, true},
+        {"a little narrow", 380, 8, true},
+        {"narrow", 330, 7, true},
+        {"narrower, with narrower margins", 310, 7, true},
+        {"far too narrow", 90, 7, false},
+    };
+    // Captions two thirds of their size wide per character.
+    struct SizedTab : TestTab {
+        using TestTab::TestTab;
+        int MeasureStyledWidth(const QString &text, int size, bool, bool) override
+        {
+            return int(text.size()) * size * 2 / 3;
+        }
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        auto tab = std::make_unique<SizedTab>(k.width, 300, 0x71, 96);
+        tab->MeasureText = [](const QString &text, int size) { return int(text.size()) * size * 2 / 3; };
+        tab->AddTable("TPS min [in steps of servo]", "T", "U", "Steps", 1, 9, 1);
+        tab->AddTable("TPS min - START [in steps of servo]", "T", "U", "Steps", 1, 9, 1);
+        tab->SelectTable(1);
+        const std::vector<SheetTabBox> boxes = SheetTabBoxes(*tab);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_LE(boxes.back().Right, k.width - 1);
+        EXPECT_LE(boxes.front().FontSize, k.largestSize);
+        if (k.whole)
+            for (const TabText &t : tab->SheetTabTexts()) {
+                EXPECT_GE(t.Box.Left, t.Room.Left) << t.Text.toStdString();
+                EXPECT_LE(t.Box.Right, t.Room.Right) << t.Text.toStdString();
+            }
+    }
+}
+
 TEST(LayoutTable, ZoneBlockAndViewButtons)
 {
     auto tab = MakeTab({15, 10, 0x71});

@@ -193,8 +193,8 @@ void TTabCore::LayoutControls()
     const int hx = Width - Layout.MarginRight - block;
     if (SheetCount > 1) {
         int tabs = 2;
-        for (int i = 0; i < SheetCount && i < kMaxSheets; ++i)
-            tabs += Sheets[std::size_t(i)].TabWidth;
+        for (const auto &tab : SheetTabWidths(*this).Tabs)
+            tabs += tab.second;
         if (hx - 10 < tabs)
             y0 = 25;
         Layout.MarginTop = y0 + 20;
