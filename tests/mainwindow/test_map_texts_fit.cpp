@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,94 @@ void Check(const std::string &where, const TTab &tab, const std::vector<TabText>
     }
 }
 
+// Relative luminance of a pixel (sRGB).
+double Luminance(QRgb c)
+{
+    const auto lin = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+}
+
+// The contrast of a text in its box of the picture: its ink (the pixel
+// farthest from the box's usual brightness) against that brightness.
+double InkContrast(const QImage &picture, const TRect &box)
+{
+    std::vector<double> l;
+    for (int y = std::max(0, box.Top); y < std::min(picture.height(), box.Bottom); ++y)
+        for (int x = std::max(0, box.Left); x < std::min(picture.width(), box.Right); ++x)
+            l.push_back(Luminance(picture.pixel(x, y)));
+    if (l.empty())
+        return 21.0;
+    std::vector<double> sorted = l;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const double ground = sorted[sorted.size() / 2];
+    double ink = ground;
+    for (double v : l)
+        if (std::abs(v - ground) > std::abs(ink - ground))
+            ink = v;
+    return (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
+}
+
+// The texts of the table view: each head and value stands out from the cell
+// colour it is drawn on, and the ring of a live point round a cell and its
+// heads draws nothing over their texts. The live point is put where the
+// texts are widest: the widest value's cell, in the column of the widest X
+// head and the row of the widest Y head.
+void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::string> &offences)
+{
+    CSheet &s = *tab.Current;
+    const int state = s.LiveState, liveColumn = s.LiveColumn, liveRow = s.LiveRow;
+    s.LiveState = 0;
+    tab.Render();
+    const QImage still = tab.OffScreen.copy();
+    const std::vector<TabText> texts = tab.TableTexts(false);
+    int column = -2, row = -2, widestX = -1, widestY = -1;
+    for (const TabText &t : texts) {
+        if (t.Text.isEmpty() || (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead))
+            continue;
+        if (InkContrast(still, t.Box) < 3.0)
+            offences.push_back(where + ": " + Describe(t) + " stands out from its cell by " +
+                               std::to_string(InkContrast(still, t.Box)).substr(0, 4) + " : 1 only");
+        if (t.Kind == tabtext::XHead && t.Box.Width() > widestX) {
+            widestX = t.Box.Width();
+            column = t.Column;
+        }
+        if (t.Kind == tabtext::YHead && t.Box.Width() > widestY) {
+            widestY = t.Box.Width();
+            row = t.Row;
+        }
+    }
+    if (column < 0)
+        column = s.X.Collapsed ? s.X.CursorIndex : s.X.FirstVisible;
+    if (row < 0)
+        row = s.Y.Collapsed ? s.Y.CursorIndex : s.Y.FirstVisible;
+    s.LiveState = 1;
+    s.LiveColumn = column;
+    s.LiveRow = row;
+    tab.Render();
+    const QImage live = tab.OffScreen.copy();
+    s.LiveState = state;
+    s.LiveColumn = liveColumn;
+    s.LiveRow = liveRow;
+    for (const TabText &t : texts) {
+        const bool ringed = (t.Kind == tabtext::Cell && t.Column == column && t.Row == row) ||
+                            (t.Kind == tabtext::XHead && t.Column == column) ||
+                            (t.Kind == tabtext::YHead && t.Row == row);
+        if (!ringed || t.Text.isEmpty())
+            continue;
+        int touched = 0;
+        for (int y = t.Box.Top + 1; y < t.Box.Bottom - 1; ++y)
+            for (int x = t.Box.Left + 1; x < t.Box.Right - 1; ++x)
+                if (still.valid(x, y) && still.pixel(x, y) != live.pixel(x, y))
+                    ++touched;
+        if (touched > 0)
+            offences.push_back(where + ": the live ring draws over " + Describe(t) + " (" +
+                               std::to_string(touched) + " px)");
+    }
+}
+
 } // namespace
 
 TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
@@ -196,6 +285,8 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                                               tab.Current->Title.toStdString() + "\", " + view.name + ", " +
                                               kLanguages[language];
                     Check(where, tab, ShownTexts(tab), offences);
+                    if (view.mask == 1)
+                        CheckTableTexts(where, tab, offences);
                     tab.OffScreen.save(QStringLiteral("%1/%2-%3-%4-%5.png")
                                            .arg(folder, name)
                                            .arg(k)
