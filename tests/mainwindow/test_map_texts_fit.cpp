@@ -230,6 +230,37 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
             offences.push_back(where + ": the live ring draws over " + Describe(t) + " (" +
                                std::to_string(touched) + " px)");
     }
+
+    // The +/- buttons that the mouse brings beside an editable item, on the
+    // widest X head, Y head and value: they cover no text, their own item's
+    // included, which makes way beside them.
+    std::vector<std::pair<int, int>> items;
+    int widestCell = -1;
+    std::pair<int, int> cell{-2, -2};
+    for (const TabText &t : texts)
+        if (t.Kind == tabtext::Cell && !t.Text.isEmpty() && t.Box.Width() > widestCell) {
+            widestCell = t.Box.Width();
+            cell = {t.Column, t.Row};
+        }
+    items = {{column, -1}, {-1, row}, cell};
+    for (const auto &[c, r] : items) {
+        if (c < -1 || r < -1 || (c == -1 && r == -1) || !tab.ItemEditable(c, r))
+            continue;
+        tab.PlaceSpinButtons(c, r);
+        if (!tab.Spin.SpinShown)
+            continue;
+        const TRect buttons{tab.Spin.SpinPlusRect.Left, tab.Spin.SpinPlusRect.Top, tab.Spin.SpinMinusRect.Right,
+                            tab.Spin.SpinMinusRect.Bottom};
+        for (const TabText &t : tab.TableTexts(false)) {
+            if (t.Text.isEmpty() || (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead))
+                continue;
+            if (const int overlap = BoxOverlap(buttons, t.Box))
+                offences.push_back(where + ": the +/- buttons of item " + std::to_string(c) + "," +
+                                   std::to_string(r) + " cover " + Describe(t) + " by " + std::to_string(overlap) +
+                                   " px");
+        }
+        tab.Spin.SpinShown = 0;
+    }
 }
 
 } // namespace

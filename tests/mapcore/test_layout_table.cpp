@@ -291,11 +291,12 @@ TEST(LayoutTable, SpinButtonsPlacement)
     auto tab = MakeTab({15, 10});
     tab->PlaceSpinButtons(2, 3);
     ASSERT_EQ(tab->Spin.SpinShown, 1);
-    const int left = int(tab->Layout.CellsLeft + 3 * tab->Layout.ColumnWidth - 10.0);
+    // Inside the cell against its right edge: the next cell's text stays free.
+    const int nextCell = int(tab->Layout.CellsLeft + 3 * tab->Layout.ColumnWidth);
     const int top = int(tab->Layout.CellsTop + 3 * tab->Layout.RowHeight);
     const int h = int(tab->Layout.RowHeight);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Left, left);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Right, left + 15);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Right, nextCell - 1);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Right - tab->Spin.SpinPlusRect.Left, 15);
     EXPECT_EQ(tab->Spin.SpinPlusRect.Top, top);
     EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom, top + h / 2);
     EXPECT_EQ(tab->Spin.SpinMinusRect.Top, top + h / 2 + 1);

@@ -687,6 +687,32 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
     if (!pass.yc)
         LayOutAxisHeads(pass, Current->Y, tabtext::YHead, Layout.ShownRows);
     LayOutPointCounts(pass);
+    // The text of the item the +/- buttons stand in moves left beside them,
+    // in a smaller size while they stand there when its room is too narrow
+    // for both.
+    if (Spin.SpinShown) {
+        const TRect &buttons = Spin.SpinPlusRect;
+        for (TabText &t : out) {
+            if (t.Column != Spin.SpinColumn || t.Row != Spin.SpinRow || t.FontSize <= 0 ||
+                (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead) ||
+                t.Box.Right <= buttons.Left)
+                continue;
+            const int roomW = buttons.Left - 1 - t.Room.Left;
+            if (t.Box.Width() > roomW && roomW > 0) {
+                t.FontSize = FitFontSize(t.Text, t.FontSize, t.Bold, t.Italic, roomW, t.Room.Height());
+                const int w = MeasureStyledWidth(t.Text, t.FontSize, t.Bold, t.Italic);
+                const int h = MeasureStyledHeight(t.FontSize, t.Bold);
+                PlaceAt(t, t.Room.Left + std::max(0, (roomW - w) / 2), t.Box.Top + (t.Box.Height() - h) / 2, w, h);
+                continue;
+            }
+            const int shift = std::min(t.Box.Right - buttons.Left + 1, t.Box.Left - t.Room.Left);
+            if (shift <= 0)
+                continue;
+            t.X -= shift;
+            t.Box.Left -= shift;
+            t.Box.Right -= shift;
+        }
+    }
     return out;
 }
 
