@@ -147,6 +147,15 @@ protected:
             QWidget *sheet = HlavTestAccess::Pages(form)->PageSheets[size_t(page)];
             report.Check(&form, where + QStringLiteral(" page %1").arg(page), sheet,
                          QSize(kSheetClientWidth, kSheetClientHeight));
+            // Every up-down sits against the edit it steps.
+            for (const TUpDown *ud : sheet->findChildren<TUpDown *>()) {
+                const QWidget *e = ud->Associate();
+                if (!e || !ud->isVisible())
+                    continue;
+                EXPECT_TRUE(ud->x() == e->geometry().right() + 1 && ud->y() == e->y())
+                    << where.toStdString() << " page " << page << ": " << ud->objectName().toStdString() << " at "
+                    << ud->x() << "," << ud->y() << ", its edit ends at " << e->geometry().right() << "," << e->y();
+            }
             if (!tag.isEmpty())
                 textsfit::SaveShot(&form, QStringLiteral("%1_page%2").arg(tag).arg(page, 2, 10, QLatin1Char('0')));
         }
