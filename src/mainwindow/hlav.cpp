@@ -521,7 +521,7 @@ void TFormHlav::FormCreate()
 void TFormHlav::ApplyLanguage()
 {
     // The window follows what its texts need in the new language.
-    const QSize before = LayoutNeed(this);
+    const WindowLayoutState before = TakeLayoutState(this);
     // Qt's own buttons and dialogs speak the language too.
     platform::UseQtTranslations(LanguageIndex);
     ::ApplyLanguage(Lang, Comms.Labels.LabelSpojeniVisible, MonitorLabels, [this] {

@@ -91,21 +91,30 @@ QSize LayoutNeed(QWidget *window)
     return window->sizeHint().expandedTo(window->minimumSizeHint());
 }
 
-void FollowLayoutNeed(QWidget *window, QSize before)
+WindowLayoutState TakeLayoutState(QWidget *window)
 {
-    if (!window || window->isMaximized() || window->isFullScreen() || !before.isValid())
+    if (!window)
+        return {};
+    const QSize need = LayoutNeed(window);
+    return WindowLayoutState{need, window->size()};
+}
+
+void FollowLayoutNeed(QWidget *window, const WindowLayoutState &before)
+{
+    if (!window || window->isMaximized() || window->isFullScreen() || !before.Need.isValid())
         return;
     const QSize now = LayoutNeed(window);
     QSize size = window->size();
     // Only a side whose need changed, and that was no larger than the need
     // before (the layout, not the user, had made it so).
-    if (now.width() != before.width() && size.width() <= before.width())
+    if (now.width() != before.Need.width() && before.Size.width() <= before.Need.width())
         size.setWidth(now.width());
-    if (now.height() != before.height() && size.height() <= before.height())
+    if (now.height() != before.Need.height() && before.Size.height() <= before.Need.height())
         size.setHeight(now.height());
-    if (size == window->size())
-        return;
-    window->resize(size.expandedTo(window->minimumSizeHint()));
+    size = size.expandedTo(window->minimumSizeHint());
+    if (size != window->size())
+        window->resize(size);
+    // A window the layout widened may reach past its screen now.
     if (window->isVisible())
         FitWindowToScreen(window);
 }

@@ -28,12 +28,19 @@ void FitWindowToScreen(QWidget *window);
 // The size the window's layout asks for now (at least its least size).
 QSize LayoutNeed(QWidget *window);
 
+// What the layout asked for and what the window had, before its texts change.
+struct WindowLayoutState {
+    QSize Need;
+    QSize Size;
+};
+WindowLayoutState TakeLayoutState(QWidget *window);
+
 // After the layout's texts changed (a language switch): the window takes the
 // size its layout needs now on each side whose need changed, where it was no
 // larger than the need before (nothing the user widened), so that it grows
 // for longer texts and gives the room back for shorter ones; a shown window
 // is then fitted to its screen again. A maximised window is left alone.
-void FollowLayoutNeed(QWidget *window, QSize before);
+void FollowLayoutNeed(QWidget *window, const WindowLayoutState &before);
 
 // Fits the window once more when it is first exposed: its layout has given
 // it its final size and a window manager has framed it by then.

@@ -63,16 +63,21 @@ protected:
             settled = QTest::qWaitFor(framed, 20000);
         }
         EXPECT_TRUE(settled) << Describe(*form);
-        // Settled when the window manager has stopped moving it: the same
-        // place for half a second (a loaded window manager answers late).
-        const auto place = [&] { return std::pair(form->frameGeometry(), form->geometry()); };
+        Settle(*form);
+        return form;
+    }
+
+    // Settled when the window manager has stopped moving the window: the
+    // same place for half a second (a loaded window manager answers late).
+    static void Settle(const QWidget &form)
+    {
+        const auto place = [&] { return std::pair(form.frameGeometry(), form.geometry()); };
         auto last = place();
         for (int i = 0, same = 0; i < 100 && same < 3; ++i) {
             QTest::qWait(150);
             same = place() == last ? same + 1 : 0;
             last = place();
         }
-        return form;
     }
 
     // The screen that holds the whole window, frame included.
@@ -230,6 +235,17 @@ protected:
             ExpectAllWithinReach(*form, language);
             form->FormClose();
         }
+        // A language switch that widens the window keeps it on the screen.
+        QTemporaryDir data;
+        ASSERT_TRUE(data.isValid());
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        auto form = ShowWith(QByteArray(), kLanguageWords[0]);
+        for (int language : {1, 3, 0}) {
+            form->MenuLanguageClick(language);
+            Settle(*form);
+            ExpectAllWithinReach(*form, std::string("switched to ") + kLanguageWords[language]);
+        }
+        form->FormClose();
     }
 
     // A language with wider texts widens the window as far as its layout
