@@ -50,6 +50,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -1031,6 +1033,11 @@ PrintFormContext TFormHlav::PrintContext()
           "UpDownRetardT", "CGaugeRpm", "CGaugeTps", "CGaugeLambda1", "CGaugeVoda"})
         for (QWidget *w : findChildren<QWidget *>(QString::fromLatin1(name)))
             ctx.Controls.Hidden.push_back(w);
+    // The page prints whole, without the scroll bars it has in a small window.
+    for (QScrollArea *area : Controls.PageControl1->findChildren<QScrollArea *>()) {
+        ctx.Controls.Hidden.push_back(area->verticalScrollBar());
+        ctx.Controls.Hidden.push_back(area->horizontalScrollBar());
+    }
     ctx.Controls.PageControl = Controls.PageControl1;
     if (Pages)
         for (int i = 0; i < kPrintPageCount && i < PageCount; ++i)
