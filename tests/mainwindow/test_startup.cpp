@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListView>
 #include <QPushButton>
 #include <QTreeView>
 #include <QTemporaryDir>
@@ -111,11 +112,14 @@ TEST_F(StartUp, QtsOwnTextsSpeakTheInterfaceLanguage)
     form->MenuLanguageClick(0);
 }
 
-// The file dialog in German shows its columns whole: every header and every
-// entry of the size, type and date columns, and the name column keeps room.
-TEST_F(StartUp, TheFileDialogShowsItsColumnsWholeInGerman)
+// The file dialog in German and in French shows its places and columns
+// whole: every place of the side bar, every header and every entry of the
+// size, type and date columns, and the name column keeps room.
+TEST_F(StartUp, TheFileDialogShowsItsPlacesAndColumnsWhole)
 {
-    auto form = Start({QStringLiteral("DEUTSCH")});
+    for (const char *language : {"DEUTSCH", "FRENCH"}) {
+    SCOPED_TRACE(language);
+    auto form = Start({QString::fromLatin1(language)});
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     for (const char *name : {"a.vrt", "bike with a longer name.vrt"}) {
@@ -149,7 +153,15 @@ TEST_F(StartUp, TheFileDialogShowsItsColumnsWholeInGerman)
     }
     EXPECT_GE(header->sectionSize(0), room(tree, QStringLiteral("bike with a longer name.vrt"), QStyle::PM_FocusFrameHMargin) + tree->iconSize().width());
     EXPECT_LE(header->length(), tree->viewport()->width()) << "every column within the view";
+    auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    ASSERT_NE(places, nullptr);
+    for (int row = 0; row < places->model()->rowCount(); ++row) {
+        const QModelIndex place = places->model()->index(row, 0);
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForIndex(place).width())
+            << place.data().toString().toStdString();
+    }
     form->MenuLanguageClick(0);
+    }
 }
 
 TEST_F(StartUp, TheFirstTickComesOnlyFromTheEventLoop)

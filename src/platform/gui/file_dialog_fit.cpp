@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListView>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -18,8 +21,28 @@ namespace {
 
 constexpr char kFitted[] = "platformColumnsFitted";
 
+// The side bar of places as wide as its widest entry.
+void FitSidebar(QFileDialog *dialog)
+{
+    auto *sidebar = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *splitter = dialog->findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (!sidebar || !sidebar->model() || !splitter || splitter->count() < 2)
+        return;
+    int widest = 0;
+    for (int row = 0; row < sidebar->model()->rowCount(); ++row)
+        widest = std::max(widest, sidebar->sizeHintForIndex(sidebar->model()->index(row, 0)).width());
+    const int need = widest + 2 * sidebar->frameWidth() + sidebar->verticalScrollBar()->sizeHint().width();
+    QList<int> sizes = splitter->sizes();
+    if (sizes[0] >= need)
+        return;
+    sizes[1] = std::max(0, sizes[1] - (need - sizes[0]));
+    sizes[0] = need;
+    splitter->setSizes(sizes);
+}
+
 void FitColumns(QFileDialog *dialog)
 {
+    FitSidebar(dialog);
     auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
     if (!tree || !tree->model())
         return;
