@@ -43,10 +43,21 @@ private:
 };
 
 // Runs the layout requests still waiting (captions changed since the last
-// layout, say), so that the window has the size its layout asks for now.
+// layout, say), so that the window has the size its layout asks for now. A
+// window not shown yet gets no layout passes of its own: its layouts are run
+// from the innermost out, so that a control's new least size reaches the
+// window.
 void SettleLayout(QWidget *window)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!window->isVisible()) {
+        const QList<QWidget *> inside = window->findChildren<QWidget *>();
+        for (auto it = inside.crbegin(); it != inside.crend(); ++it)
+            if (QLayout *layout = (*it)->layout()) {
+                layout->invalidate();
+                layout->activate();
+            }
+    }
     if (QLayout *layout = window->layout())
         layout->activate();
 }
@@ -87,6 +98,9 @@ QSize LayoutNeed(QWidget *window)
 {
     if (!window)
         return {};
+    // Measured as shown: with the style's fonts and margins, which a window
+    // not shown yet has only once it is polished.
+    window->ensurePolished();
     SettleLayout(window);
     return window->sizeHint().expandedTo(window->minimumSizeHint());
 }
@@ -112,8 +126,13 @@ void FollowLayoutNeed(QWidget *window, const WindowLayoutState &before)
     if (now.height() != before.Need.height() && before.Size.height() <= before.Need.height())
         size.setHeight(now.height());
     size = size.expandedTo(window->minimumSizeHint());
-    if (size != window->size())
-        window->resize(size);
+    // A window not shown yet (the start-up's language) keeps its centre, so
+    // that a centred window stays centred; a shown one keeps its place.
+    QRect target(window->geometry().topLeft(), size);
+    if (!window->isVisible())
+        target.translate(-(size.width() - before.Size.width()) / 2, -(size.height() - before.Size.height()) / 2);
+    if (target != window->geometry())
+        window->setGeometry(target);
     // A window the layout widened may reach past its screen now.
     if (window->isVisible())
         FitWindowToScreen(window);

@@ -38,8 +38,9 @@ WindowLayoutState TakeLayoutState(QWidget *window);
 // After the layout's texts changed (a language switch): the window takes the
 // size its layout needs now on each side whose need changed, where it was no
 // larger than the need before (nothing the user widened), so that it grows
-// for longer texts and gives the room back for shorter ones; a shown window
-// is then fitted to its screen again. A maximised window is left alone.
+// for longer texts and gives the room back for shorter ones, round its
+// centre while it is not shown yet; a shown window is then fitted to its
+// screen again. A maximised window is left alone.
 void FollowLayoutNeed(QWidget *window, const WindowLayoutState &before);
 
 // Fits the window once more when it is first exposed: its layout has given
