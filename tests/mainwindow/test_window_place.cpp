@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <memory>
 
@@ -250,7 +251,8 @@ protected:
 
     // A language with wider texts widens the window as far as its layout
     // needs; one with narrower texts gives that room back, unless the window
-    // was made wider than the layout needed.
+    // was made wider than the layout needed. A first start shows the whole
+    // layout centred on a screen where it fits.
     void LanguageSwitchCases()
     {
         // Each start in a data folder of its own, so that none starts with
@@ -264,6 +266,19 @@ protected:
         const auto widthIn = [&](int language) {
             auto form = startIn(language);
             const int width = form->width();
+            // Where the whole layout fits, it shows whole and centred.
+            const QRect screen = form->screen()->availableGeometry();
+            EXPECT_LE(std::abs(form->frameGeometry().center().x() - screen.center().x()), 2)
+                << kLanguageWords[language] << ": " << Describe(*form);
+            EXPECT_LE(std::abs(form->frameGeometry().center().y() - screen.center().y()), 2)
+                << kLanguageWords[language] << ": " << Describe(*form);
+            for (QScrollArea *page : form->findChildren<QScrollArea *>()) {
+                if (!page->widget() || !page->isVisible())
+                    continue;
+                EXPECT_TRUE(page->viewport()->size().expandedTo(page->widget()->minimumSize()) ==
+                            page->viewport()->size())
+                    << kLanguageWords[language] << ": " << page->objectName().toStdString() << " scrolls";
+            }
             form->FormClose();
             return width;
         };
@@ -427,7 +442,7 @@ TEST_F(WindowPlace, OnAnXServerWithAFramingWindowManager)
     }
 }
 
-TEST_F(WindowPlace, LanguageSwitchWidensTheWindowAndGivesTheRoomBack)
+TEST_F(WindowPlace, OnALargeScreenTheWindowShowsWholeAndFollowsItsLanguage)
 {
     if (qEnvironmentVariableIsSet(kChildMark)) {
         LanguageSwitchCases();
