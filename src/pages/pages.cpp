@@ -94,7 +94,7 @@ public:
 int PageTabIndex(const QTabWidget &pageControl, const QWidget *sheet)
 {
     for (const QWidget *w = sheet; w && !w->isWindow(); w = w->parentWidget())
-        if (const int index = pageControl.indexOf(const_cast<QWidget *>(w)); index >= 0)
+        if (const int index = pageControl.indexOf(w); index >= 0)
             return index;
     return -1;
 }

@@ -775,12 +775,9 @@ SheetTabStrip SheetTabWidths(const TTabCore &tab)
     if (fit(7, 6))
         return strip;
     // Shared out: each tab its part of the room.
-    const int over = total;
-    total = 0;
-    for (auto &tabWidth : strip.Tabs) {
-        tabWidth.second = std::max(1, tabWidth.second * room / std::max(1, over));
-        total += tabWidth.second;
-    }
+    const int over = std::max(1, total);
+    for (auto &tabWidth : strip.Tabs)
+        tabWidth.second = std::max(1, tabWidth.second * room / over);
     return strip;
 }
 
