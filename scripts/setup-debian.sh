@@ -5,7 +5,8 @@
 # everything is there.
 set -e
 PKGS="cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core fontconfig"
+libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core fontconfig \
+qt6-translations-l10n"
 [ "$1" = "--sanitize" ] && PKGS="$PKGS clang libclang-rt-14-dev"
 missing=""
 for p in $PKGS; do

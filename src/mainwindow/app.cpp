@@ -15,6 +15,9 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Torvik"));
     setQuitOnLastWindowClosed(false);
+    // The dialogs are Qt's own: they speak the program's language (the
+    // desktop's dialogs would speak the desktop's).
+    setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

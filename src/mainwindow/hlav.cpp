@@ -19,8 +19,10 @@
 #include "pages/page_bike.h"
 #include "pages/page_injection.h"
 #include "pages/page_tuning.h"
+#include "platform/gui/file_dialog_fit.h"
 #include "platform/gui/fit_controls.h"
 #include "platform/messages.h"
+#include "platform/qt_translations.h"
 #include "platform/tcolor.h"
 #include "params/defaults.h"
 #include "params/param_convert.h"
@@ -48,6 +50,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -388,14 +392,6 @@ TFormHlav::~TFormHlav()
 
 void TFormHlav::FormCreate()
 {
-    // Centre the form on the screen, at the size its layout asks for (the
-    // constructor's size is only a first guess; the layout widens it on show).
-    resize(size().expandedTo(sizeHint()));
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-    }
-
     // The application's hints into status panel 0.
     if (!Controls.Hints)
         Controls.Hints = new HintRoute(this, [this](const QString &hint) { Controls.StatusBar1->OnHint(hint); });
@@ -407,6 +403,14 @@ void TFormHlav::FormCreate()
     Pages = std::make_unique<TPages>(Controls.PageControl1, PagesContext{Params, Lang, Comms.Link, Comms.Live, Comms.Ident, PagesGlue});
     Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
+    // Centre the form on the screen at the size its layout asks for, now
+    // that the pages are in it (the constructor's size is only a first
+    // guess). A layout larger than the screen is fitted when it is shown.
+    resize(LayoutNeed(this));
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+    }
     // The whole start-up is the program's own work: what it sets, selects
     // and fills commits nothing, flags no block and records no undo step.
     std::optional<UpdatingGuard> startingUp;
@@ -522,12 +526,18 @@ void TFormHlav::FormCreate()
                   [this](uint32_t msg, int32_t w, int32_t l) { LoaderMessage(msg, w, l); });
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(this);
+    // Qt's file dialogs show their columns whole in every language.
+    platform::FitFileDialogColumns();
     startingUp.reset();
     FormCreated = true;
 }
 
 void TFormHlav::ApplyLanguage()
 {
+    // The window follows what its texts need in the new language.
+    const WindowLayoutState before = TakeLayoutState(this);
+    // Qt's own buttons and dialogs speak the language too.
+    platform::UseQtTranslations(LanguageIndex);
     ::ApplyLanguage(Lang, Comms.Labels.LabelSpojeniVisible, MonitorLabels, [this] {
         ApplyLanguageMenus(this, LanguageIndex);
         ApplyLanguageHints(this, LanguageIndex);
@@ -553,6 +563,7 @@ void TFormHlav::ApplyLanguage()
         if (ComMenu.ComMenuItemActions[0])
             RefreshComMenu();
     });
+    FollowLayoutNeed(this, before);
 }
 
 QString TFormHlav::MainCaption() const
@@ -1046,6 +1057,11 @@ PrintFormContext TFormHlav::PrintContext()
           "UpDownRetardT", "CGaugeRpm", "CGaugeTps", "CGaugeLambda1", "CGaugeVoda"})
         for (QWidget *w : findChildren<QWidget *>(QString::fromLatin1(name)))
             ctx.Controls.Hidden.push_back(w);
+    // The page prints whole, without the scroll bars it has in a small window.
+    for (QScrollArea *area : Controls.PageControl1->findChildren<QScrollArea *>()) {
+        ctx.Controls.Hidden.push_back(area->verticalScrollBar());
+        ctx.Controls.Hidden.push_back(area->horizontalScrollBar());
+    }
     ctx.Controls.PageControl = Controls.PageControl1;
     if (Pages)
         for (int i = 0; i < kPrintPageCount && i < PageCount; ++i)

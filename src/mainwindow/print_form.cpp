@@ -1,5 +1,7 @@
 #include "mainwindow/print_form.h"
 
+#include "mainwindow/window_place.h"
+#include "pages/pages.h"
 #include "platform/messages.h"
 #include "platform/tcolor.h"
 
@@ -102,7 +104,7 @@ void SetPrintMode(int printMode, const PrintModeControls &controls, int currentP
             QWidget *sheet = controls.PageSheets[size_t(page)];
             if (!sheet)
                 continue;
-            const int tab = controls.PageControl->indexOf(sheet);
+            const int tab = PageTabIndex(*controls.PageControl, sheet);
             if (tab < 0)
                 continue;
             int8_t &was = saved.TabVisible[size_t(page)];
@@ -178,15 +180,22 @@ bool PrintMainForm(PrintFormContext &ctx, QPrinter &printer)
     FormColour colour(ctx.Form);
     colour.White();
     ctx.LabelHlaseni.GaugeVisible = false;
-    // 4. Print mode.
+    // 4. Print mode, the window at least as large as its layout, so that a
+    // page that scrolls in a small window (a laptop's screen) prints whole.
     PrintModeSaved shown;
     ctx.PrintMode = 1;
     SetPrintMode(ctx.PrintMode, ctx.Controls, ctx.CurrentPage, shown);
+    const QSize shownSize = ctx.Form->size();
+    const QSize whole = shownSize.expandedTo(LayoutNeed(ctx.Form));
+    if (whole != shownSize)
+        ctx.Form->resize(whole);
     if (ctx.ShowLabels)
         ctx.ShowLabels();
     // 5. The print.
     const bool printed = PrintFormToFit(ctx.Form, printer);
     // 6. Everything back.
+    if (whole != shownSize)
+        ctx.Form->resize(shownSize);
     colour.Restore();
     ctx.PrintMode = 0;
     SetPrintMode(ctx.PrintMode, ctx.Controls, ctx.CurrentPage, shown);

@@ -2,8 +2,11 @@
 
 #include "mainwindow/core/menu_texts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QTimer>
 #include <QStatusTipEvent>
 #include <QWidget>
 #include <algorithm>
@@ -66,8 +69,10 @@ void TStatusBar1::SetPanelText(int index, const QString &text)
     if (!label || label->text() == text)
         return;
     label->setText(text);
-    if (index == PanelHint)
+    if (index == PanelHint) {
+        FitHint();
         return;
+    }
     // A panel is as wide as the layout makes it, or as its text needs (the
     // label's own measure, free of the width it was held at). The version
     // line, fixed for a build, takes just the room it needs, which leaves
@@ -79,6 +84,21 @@ void TStatusBar1::SetPanelText(int index, const QString &text)
         label->setFixedWidth(need);
     else
         label->setFixedWidth(std::max(kPanels[size_t(index)].width, need));
+}
+
+void TStatusBar1::FitHint()
+{
+    QLabel *hint = Panels[PanelHint];
+    const bool othersShown = !Panels[PanelExe]->isHidden();
+    const int room = othersShown ? hint->contentsRect().width() : HintRoomBesideThePanels;
+    const QString text = hint->text();
+    const bool wide = !text.isEmpty() && hint->fontMetrics().horizontalAdvance(text) > room;
+    if (wide == !othersShown)
+        return;
+    if (wide)
+        HintRoomBesideThePanels = room;
+    for (int i = PanelHint + 1; i < kPanelCount; ++i)
+        Panels[size_t(i)]->setVisible(!wide);
 }
 
 QString TStatusBar1::PanelText(int index) const
@@ -136,6 +156,15 @@ bool HintRoute::eventFilter(QObject *watched, QEvent *event)
         if (watched->inherits("QMenu") || watched->inherits("QMenuBar"))
             Report(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
+    case QEvent::Hide:
+        // A menu item's hint goes with its menu: once the last menu has
+        // closed, the hint is that of the widget under the mouse.
+        if (watched->inherits("QMenu"))
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::activePopupWidget())
+                    Report(HintOf(QApplication::widgetAt(QCursor::pos())));
+            });
+        break;
     case QEvent::Enter:
         if (watched->isWidgetType())
             Report(HintOf(static_cast<QWidget *>(watched)));

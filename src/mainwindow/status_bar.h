@@ -28,20 +28,29 @@ public:
     QString PanelText(int index) const;
     QLabel *PanelLabel(int index) const;
 
-    // Panel 0 = the application's current hint (empty when there is none).
+    // Panel 0 = the application's current hint (empty when there is none),
+    // shown whole.
     void OnHint(const QString &hint);
 
 private:
+    // A hint longer than its panel takes the room of the other panels while
+    // it stands there (a hint is shown whole); they come back with a hint
+    // that fits beside them.
+    void FitHint();
     std::array<QLabel *, kPanelCount> Panels{};
+    // The hint panel's room while the other panels are shown.
+    int HintRoomBesideThePanels = 0;
 };
 
 // Watches the whole application for hints: when the mouse enters a widget,
 // onHint gets the long hint of that widget or, when it has none, of its
 // nearest parent in the same window that has one (its status tip, else the
-// long part of its tool tip); when the mouse leaves a widget, the hint of the parent it is
-// now over; leaving a window gives the empty hint. A menu item's status tip
-// is its hint while it is highlighted. Status-tip events are taken here, so
-// that no status bar paints them over its panels.
+// long part of its tool tip); when the mouse leaves a widget, the hint of
+// the parent it is now over; leaving a window gives the empty hint. A menu
+// item's status tip is its hint while it is highlighted, and goes when the
+// last menu closes (the widget under the mouse gives the hint then).
+// Status-tip events are taken here, so that no status bar paints them over
+// its panels.
 class HintRoute : public QObject {
     Q_OBJECT
 public:

@@ -458,6 +458,7 @@ void TTab::DrawSheetTabs(TCanvas &canvas)
         }
     }
     for (const TabText &t : SheetTabTexts()) {
+        canvas.SetFontSize(t.FontSize);
         canvas.SetFontColour(t.Colour);
         canvas.SetFontItalic(t.Italic);
         canvas.TextOut(t.X, t.Y, t.Text);

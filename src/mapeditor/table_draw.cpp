@@ -8,6 +8,7 @@
 #include "texts/lngstr.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -373,9 +374,53 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
         }
 }
 
+// Whether a box lies inside the ring that DrawShadeFrame draws in a cell,
+// clear of its strokes and of its shadow's.
+bool InsideShadeFrame(int x, int y, int w, int h, const TRect &box)
+{
+    // The strokes are 3 pixels wide; the inner edge of each ellipse.
+    const auto inside = [&](double cx, double cy, double a, double b) {
+        if (a <= 0 || b <= 0)
+            return false;
+        for (const double px : {double(box.Left), double(box.Right)})
+            for (const double py : {double(box.Top), double(box.Bottom)}) {
+                const double dx = (px - cx) / a, dy = (py - cy) / b;
+                if (dx * dx + dy * dy > 1.0)
+                    return false;
+            }
+        return true;
+    };
+    return inside(x + w / 2.0, y + h / 2.0, (w - 4) / 2.0 - 2.0, (h - 4) / 2.0 - 2.0) &&
+           inside(x + 2 + w / 2.0, y + 1 + h / 2.0, (w - 4) / 2.0 - 2.0, (h - 4) / 2.0 - 2.0);
+}
+
+// The ring round a live item: the ellipse where the item's text stays
+// inside it, else (a small cell, a wide text) a frame along the item's
+// edges, which leaves the text free.
+void DrawLiveRing(TCanvas &canvas, int x, int y, int w, int h, TColor colour, const TabText *text)
+{
+    if (!text || InsideShadeFrame(x, y, w, h, text->Box)) {
+        DrawShadeFrame(canvas, x, y, w, h, colour);
+        return;
+    }
+    DrawSolidRect(canvas, x, y, w, 2, colour);
+    DrawSolidRect(canvas, x, y + h - 2, w, 2, colour);
+    DrawSolidRect(canvas, x, y, 2, h, colour);
+    DrawSolidRect(canvas, x + w - 2, y, 2, h, colour);
+}
+
+// The text of an item among the table's texts (null when it has none shown).
+const TabText *ItemText(const std::vector<TabText> &texts, int kind, int column, int row)
+{
+    for (const TabText &t : texts)
+        if (t.Kind == kind && t.Column == column && t.Row == row && !t.Text.isEmpty())
+            return &t;
+    return nullptr;
+}
+
 // The rings round the live cell and its heads, and the temperature rings of
 // a table over the coolant and air columns.
-void DrawLiveRings(const TableGeometry &g, TCanvas &canvas)
+void DrawLiveRings(const TableGeometry &g, TCanvas &canvas, const std::vector<TabText> &texts)
 {
     const TTabCore &tab = g.tab;
     const CSheet &s = g.s;
@@ -386,17 +431,20 @@ void DrawLiveRings(const TableGeometry &g, TCanvas &canvas)
         const bool cShown = c >= 0 && c < tab.Layout.ShownColumns,
                    rShown = r >= 0 && r < tab.Layout.ShownRows;
         if (!g.xc && cShown)
-            DrawShadeFrame(canvas, Trunc(g.col(c)), tab.Layout.TableTop, Trunc(g.cw), g.HR, ring);
+            DrawLiveRing(canvas, Trunc(g.col(c)), tab.Layout.TableTop, Trunc(g.cw), g.HR, ring,
+                         ItemText(texts, tabtext::XHead, g.XIndex(c), -1));
         if (!g.yc && rShown)
-            DrawShadeFrame(canvas, tab.Layout.TableLeft, Trunc(g.row(r)), g.HC, Trunc(g.rh), ring);
+            DrawLiveRing(canvas, tab.Layout.TableLeft, Trunc(g.row(r)), g.HC, Trunc(g.rh), ring,
+                         ItemText(texts, tabtext::YHead, -1, g.YIndex(r)));
         if (s.LiveState > 0 && cShown && rShown)
-            DrawShadeFrame(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh), ring);
+            DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh), ring,
+                         ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
     }
     if ((s.Flags & sheetflag::LiveCursor) && s.X.TextIds) {
         const auto ring = [&](int c, int r) {
             if (c >= 0 && c < tab.Layout.ShownColumns && r >= 0 && r < tab.Layout.ShownRows)
-                DrawShadeFrame(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh),
-                               tab.Colours[9]);
+                DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh),
+                             tab.Colours[9], ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
         };
         if (At(s.X.Values, 0) == 10010)
             ring(0 - g.fx, s.LiveRowCoolant - g.fy);
@@ -467,6 +515,45 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
         }
 }
 
+// The grey of the texts of locked values and heads.
+constexpr TColor kLockedGrey = 0x808080;
+
+// Relative luminance of a colour (sRGB), 0 black to 1 white.
+double Luminance(TColor c)
+{
+    const auto lin = [](unsigned v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c & 0xFF) + 0.7152 * lin((c >> 8) & 0xFF) + 0.0722 * lin((c >> 16) & 0xFF);
+}
+
+double Contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// colour where it stands out from what the box of the picture shows (a
+// contrast of 3 : 1 at least, enough for the tables' bold texts), else black
+// or white, whichever stands out more.
+TColor ReadableOn(const TCanvas &canvas, const TRect &box, TColor colour)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = box.Top; y < box.Bottom; y += 2)
+        for (int x = box.Left; x < box.Right; x += 2)
+            if (x >= 0 && y >= 0 && x < canvas.Width() && y < canvas.Height()) {
+                sum += Luminance(canvas.Pixel(x, y));
+                ++n;
+            }
+    if (n == 0)
+        return colour;
+    const double ground = sum / n;
+    if (Contrast(Luminance(colour), ground) >= 3.0)
+        return colour;
+    return Contrast(0.0, ground) >= Contrast(1.0, ground) ? 0x000000 : 0xFFFFFF;
+}
+
 // Values, heads and point counts; under the cell editor's text its selected
 // part.
 void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabText> &texts)
@@ -484,6 +571,15 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
             const int a = tab.Editor.EditCharX[std::size_t(std::clamp(std::min(tab.Editor.EditSelStart, tab.Editor.EditSelEnd), 0, n))];
             const int b = tab.Editor.EditCharX[std::size_t(std::clamp(std::max(tab.Editor.EditSelStart, tab.Editor.EditSelEnd), 0, n))];
             DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours[4]);
+        }
+        if (t.Colour == kLockedGrey || t.Colour == 0x000000) {
+            // The black of a value or the grey of a locked one where it
+            // stands out from the cell's colour, else black or white,
+            // whichever stands out more.
+            TabText readable = t;
+            readable.Colour = ReadableOn(canvas, t.Box, t.Colour);
+            DrawTabText(canvas, readable);
+            continue;
         }
         DrawTabText(canvas, t);
     }
@@ -534,7 +630,7 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
     DrawDimensionNames(g, canvas, texts);
     DrawSecondHeads(g, canvas);
     DrawSelectionMarks(g, canvas);
-    DrawLiveRings(g, canvas);
+    DrawLiveRings(g, canvas, texts);
     if (sel.PendLeft > -2)
         DrawFrame(tab, canvas, sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, 0x000000,
                   tab.Focused ? 3 : 2, true);

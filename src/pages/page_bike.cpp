@@ -302,7 +302,7 @@ void BikePage::Build()
     CheckBoxAktStartLimiter = NewCheck(GroupBoxActivation, "CheckBoxAktStartLimiter", 10, 40);
     CheckBoxAktRpm = NewCheck(GroupBoxActivation, "CheckBoxAktRpm", "Tacho/Lambda", 10, 60);
     CheckBoxAktBody35 = NewCheck(GroupBoxActivation, "CheckBoxAktBody35", 10, 80);
-    CheckBoxInvInput = NewCheck(sheet, "CheckBoxInvInput", "Inverzní vstup", 280, 115);
+    CheckBoxInvInput = NewCheck(sheet, "CheckBoxInvInput", EnglishCaption("CheckBoxInvInput"), 280, 115);
 
     Checks = {{
         {CheckBoxNoFuelInd, &ParamRecord::NoFuelInd},

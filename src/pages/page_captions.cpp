@@ -42,7 +42,7 @@ struct CaptionRow {
 // In the order they are set. Rows of the form "A" + "B" are written joined.
 constexpr CaptionRow kCaptions[] = {
     {"LabelSpojeni", Cap::Text, 0, "No connection with PC", "Keine Verbindung zum PC", "Pas de connection acec pc", "Není spojení s PC"},
-    {"CheckBoxProgHned", Cap::Text, 0, "Programming after change", "Programmierung nach Änderung", "Sovegarde aprčs modification", "Programování po změně"},
+    {"CheckBoxProgHned", Cap::Text, 0, "Programming after change", "Programmierung nach Änderung", "Sauvegarde après modification", "Programování po změně"},
     {"TabSheet_Bike", Cap::Text, 0, "Bike", "Mottorad", "Bike", "Motocykl"},
     {"GroupBoxBike", Cap::Text, 0, "Motorbike type", "Motorradtyp", nullptr, "Typ motocyklu"},
     {"LabelMemo", Cap::Text, 0, "Memo sheet:", "Notizblatt:", nullptr, "Poznámky:"},
@@ -77,6 +77,7 @@ constexpr CaptionRow kCaptions[] = {
     {"RadioGroupPinBody35", Cap::Text, 0, "Funktion of pin Body 35", "Funktion Pin Body 35", nullptr, "Funkce pinu Body 35"},
     {"RadioGroupPinBody35", Cap::Items, 0, "Power mode\nFall sensor", "Leistungsmodus\nSturzsensor", nullptr, "Výkonový režim\nČidlo pádu"},
     {"CheckBoxAktBody35", Cap::Text, 0, "Body 35", "Body 35", nullptr, "Body 35"},
+    {"CheckBoxInvInput", Cap::Text, 0, "Inverted input", "Invertierter Eingang", "Entrée inversée", "Inverzní vstup"},
     {"TabSheet_Advance", Cap::Text, 0, "Advance", "Zündverstellung", "Avance", "Předstih"},
     {"TabSheet_Injection", Cap::Text, 0, "Injection", "Einspritzung", "Injection", "Vstřik"},
     {"ButtonMoveCompensations", Cap::Text, 0, "Move compensations to Jet table", "Kompensationen in Einspritztabelle übernehmen", nullptr, "Přenést kompenzace do tabulky vstřiku"},
@@ -108,7 +109,7 @@ constexpr CaptionRow kCaptions[] = {
     {"LabelClutchJet", Cap::Text, 0, "Clutch Inj. [%]", "Kupplung Einspr. [%]", nullptr, "Spojka vstřik [%]"},
     {"LabelClutchAdv", Cap::Text, 0, "Clutch advance [°]", "Kupplung Zündverst. [°]", nullptr, "Spojka předstih [°]"},
     {"GroupBoxClutch", Cap::Text, 0, "Setting according gear", "Einstellung nach Gang", nullptr, "Nastavení podle převodu"},
-    {"LabelPilotLight", Cap::Text, 0, "Gear shift light [rpm]", "Schaltblitz [rpm]", "Retard ŕ l´allumage [rpm]", "Kontrolka řazení [rpm]"},
+    {"LabelPilotLight", Cap::Text, 0, "Gear shift light [rpm]", "Schaltblitz [rpm]", "Voyant de changement de rapport [rpm]", "Kontrolka řazení [rpm]"},
     {"LabelClutchTime", Cap::Text, 0, "Clutch master time [ms]", "Schaltautomat Zeit [ms]", nullptr, "Doba řadicího automatu [ms]"},
     {"LabelClutchPause", Cap::Text, 0, "Clutch master pause [ms]", "Schaltautomat Pause [ms]", nullptr, "Pauza řadicího automatu [ms]"},
     {"GroupBoxPitControl", Cap::Text, 0, "Pit speed control", "Boxengassen-Begrenzer", nullptr, "Omezení rychlosti v boxech"},
@@ -245,7 +246,7 @@ constexpr Placeholder kPlaceholders[] = {
     {"LabelMonSpeed", msg::Speed, " = --- [km/h]"},
     {"LabelLadeniMsg", -1, ""},
     {"LabelGear", msg::Gear, " = --- "},
-    {"LabelPocetProgramovani", msg::ProgrammingCount, "= ---"},
+    {"LabelPocetProgramovani", msg::ProgrammingCount, "---"},
     {"LabelMon_PolohaA", msg::Position, " A = ---"},
     {"LabelMonPilotLight", msg::GearShiftLight, " - ---"},
     {"LabelMon_Ign", msg::Advance, "= --- [°]"},
@@ -358,7 +359,7 @@ void TPages::SetControlCaption(QWidget *control, const QString &text)
         return;
     for (int page = 0; page < PageCount; ++page) {
         if (PageSheets[size_t(page)] == control) {
-            const int tab = PageControl1->indexOf(control);
+            const int tab = PageTabIndex(*PageControl1, control);
             if (tab >= 0)
                 PageControl1->setTabText(tab, text);
             return;
@@ -385,8 +386,8 @@ void TPages::ApplyLanguageCaptions()
         LanguageStep(lang, "External monitor", "External monitor", "External monitor", "Externí monitor"));
 
     // The position and gear-shift-light slots, which the controls below show.
-    slotTexts[msg::Position] = LanguageStep(lang, "Position", "Lage", "Positon", "Poloha");
-    slotTexts[msg::GearShiftLight] = LanguageStep(lang, "Gear shift light", "Schaltblitz", "Retard ŕ l´allumage", "Kontrolka řazení");
+    slotTexts[msg::Position] = LanguageStep(lang, "Position", "Lage", "Position", "Poloha");
+    slotTexts[msg::GearShiftLight] = LanguageStep(lang, "Gear shift light", "Schaltblitz", "Voyant de changement de rapport", "Kontrolka řazení");
 
     const bool linkDown = Host.LinkLost() || Ctx.Live.StatusState == 0;
     for (const CaptionRow &row : kCaptions) {

@@ -21,13 +21,12 @@ constexpr TColor kLiveMark = 0x00FF00;
 
 int RowTop(int k) { return 39 * (k - 1) + 65; }
 
-// A run-time Edit / UpDown pair placed as the page's rows are (the UpDown
-// need not touch its Edit).
+// A run-time Edit / UpDown pair placed as the page's rows are, the UpDown
+// against its Edit.
 void NewPair(TPages &pages, TEdit *&edit, TUpDown *&upDown, QWidget *parent, int editLeft, int top,
-             int width, int upDownLeft, int min, int max, int increment, const QString &name)
+             int width, int min, int max, int increment, const QString &name)
 {
     CreateEditUpDown(pages, edit, upDown, parent, editLeft, top, min, max, increment, width, name);
-    upDown->move(upDownLeft, top);
 }
 
 } // namespace
@@ -72,7 +71,7 @@ void GearPage::Build()
         const int y = RowTop(k);
         const QString row = k == 1 ? QStringLiteral("1 ") : QString::number(k);
         LabelPomerRpmSpeed[i] = NewFilledLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed%1").arg(k), row, 8, y + 3);
-        NewPair(p, EditGearRatio[i], UpDownGearRatio[i], GroupBoxRpmSpeedProGear, 24, y, 40, 123, 1, 32000, 1,
+        NewPair(p, EditGearRatio[i], UpDownGearRatio[i], GroupBoxRpmSpeedProGear, 24, y, 40, 1, 32000, 1,
                 QStringLiteral("EditGearRatio%1").arg(k));
         const QByteArray buttonName = QStringLiteral("ButtonGear%1").arg(k).toLatin1();
         ButtonGear[i] = new QPushButton(EnglishText(buttonName.constData()), GroupBoxRpmSpeedProGear);
@@ -91,9 +90,9 @@ void GearPage::Build()
         const int y = RowTop(k);
         LabelGearKor[i] = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKor%1").arg(k),
                                    k == 1 ? QStringLiteral("0-1 ") : QString::number(k), 0, y + 3);
-        NewPair(p, EditGearAdvanceCorr[i], UpDownGearAdvanceCorr[i], GroupBoxGearKor, 24, y, 30, 54, -20, 20, 1,
+        NewPair(p, EditGearAdvanceCorr[i], UpDownGearAdvanceCorr[i], GroupBoxGearKor, 24, y, 30, -20, 20, 1,
                 QStringLiteral("EditGearAdvanceCorr%1").arg(k));
-        NewPair(p, EditGearInjectionCorr[i], UpDownGearInjectionCorr[i], GroupBoxGearKor, 102, y, 30, 132, 0, 250, 1,
+        NewPair(p, EditGearInjectionCorr[i], UpDownGearInjectionCorr[i], GroupBoxGearKor, 102, y, 30, 0, 250, 1,
                 QStringLiteral("EditGearInjectionCorr%1").arg(k));
     }
 

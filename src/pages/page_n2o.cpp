@@ -108,7 +108,7 @@ void UpdateN2OTabVisibility(TPages &pages)
     QTabWidget *tabs = pages.PageControl1;
     if (!sheet || !tabs)
         return;
-    const int index = tabs->indexOf(sheet);
+    const int index = PageTabIndex(*tabs, sheet);
     // Hiding the tab shown moves to another page and the focus off an edit
     // of this one: the program's own doing, which commits nothing.
     const UpdatingGuard hiding(pages);

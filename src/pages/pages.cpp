@@ -9,6 +9,7 @@
 #include "params/validate.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QWidget>
@@ -63,7 +64,40 @@ QWidget *NewSheet(const char *name)
 
 bool ValidPage(int page) { return page >= 0 && page < PageCount; }
 
+// What a page's tab holds: its sheet, scrolled when the window is smaller
+// than the sheet's layout (a laptop's screen), else filled by it. It asks
+// for the whole sheet, so a window with room shows every page whole as it
+// would without it.
+class PageScroller : public QScrollArea {
+public:
+    explicit PageScroller(QWidget *sheet)
+    {
+        setObjectName(sheet->objectName() + QStringLiteral("Scroller"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        // The tab's own face shows through, as it does behind a sheet that
+        // is not scrolled.
+        viewport()->setAutoFillBackground(false);
+        setFocusPolicy(Qt::NoFocus);
+        setWidget(sheet);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize need = widget() ? widget()->minimumSize().expandedTo(widget()->sizeHint()) : QSize();
+        return need + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+};
+
 } // namespace
+
+int PageTabIndex(const QTabWidget &pageControl, const QWidget *sheet)
+{
+    for (const QWidget *w = sheet; w && !w->isWindow(); w = w->parentWidget())
+        if (const int index = pageControl.indexOf(w); index >= 0)
+            return index;
+    return -1;
+}
 
 TTab *PagesHost::CreateTab(int width, int height, int flags, QWidget *parent)
 {
@@ -165,7 +199,7 @@ void TPages::BuildPages()
     for (const FixedSheet &f : kFixedSheets) {
         QWidget *sheet = NewSheet(f.name);
         PageSheets[size_t(f.page)] = sheet;
-        PageControl1->addTab(sheet, QString::fromUtf8(f.caption));
+        PageControl1->addTab(new PageScroller(sheet), QString::fromUtf8(f.caption));
     }
     Host.SetTabCount(0);
 
@@ -175,7 +209,7 @@ void TPages::BuildPages()
                 continue;
             QWidget *sheet = NewSheet(r.name);
             PageSheets[size_t(page)] = sheet;
-            PageControl1->insertTab(page, sheet, QString::fromUtf8(r.caption));
+            PageControl1->insertTab(page, new PageScroller(sheet), QString::fromUtf8(r.caption));
         }
         pages_[size_t(page)] = Factory ? Factory(page, *this) : nullptr;
         if (!pages_[size_t(page)])

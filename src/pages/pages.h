@@ -55,6 +55,10 @@ enum PageIndex : int {
 inline constexpr int kSheetClientWidth = 800;
 inline constexpr int kSheetClientHeight = 500;
 
+// The index of the page control's tab that shows a sheet (the tab holds the
+// sheet in a scroller), or -1.
+int PageTabIndex(const QTabWidget &pageControl, const QWidget *sheet);
+
 // The kind of an edit noted by the edit gate.
 inline constexpr int kEditImmediate = EditCommit::kImmediate;
 inline constexpr int kEditUpDown = EditCommit::kUpDown;

@@ -86,7 +86,7 @@ const SlotTexts kSlotTexts[] = {
     {41, "Injection time", "Einspritzzeit", "Temps d´injection", "Doba vstřiku"},
     {42, "Max injection", "Max. Einspritzung", "Injection max", "Max. vstřik"},
     {43, "Position", "Lage", "Position", "Poloha"},
-    {46, "Potentiometer", "Potentiometer", "Potentiometre", "Potenciometr"},
+    {46, "Potentiometer", "Potentiometer", "Potentiomètre", "Potenciometr"},
     {47, "Cooling", "Kühlung", "Refroidissement", "Chlazení"},
     {48, "Gear", "Gang", "Rapport", "Převod"},
     {49, "Speed", "Geschwindigkeit", "Vitesse", "Rychlost"},
@@ -185,7 +185,7 @@ const SlotTexts kSlotTexts[] = {
     {115, "Pit speed control retard", "Boxengassenbegrenzer mit Spätzündung", "Limiteur de stand par retard",
      "Omezovač rychlosti v boxech - zpoždění"},
     {116, "Gas hnadle", "Gasgriff", "Poignée de gaz", "Plynová rukojeť"},
-    {117, "Warning", "Warning", nullptr, "Varování"},
+    {117, "Warning", "Warnung", "Avertissement", "Varování"},
     {118,
      "Attention! Current values of the compensation maps will be transferred to the injection map TPS and IAP",
      "Achtung! Die aktuellen Werte der Kompensationskennfelder werden in das Einspritzkennfeld TPS und IAP "
@@ -226,7 +226,7 @@ const QString &JoinedSlot(LanguageState &state, int slot)
         const QString end = QStringLiteral(" !");
         return LanguageStep(state, QStringLiteral("Error by opening file ") + manual + end,
                             QStringLiteral("Fehler beim öffnen der Datei ") + manual + end,
-                            QStringLiteral("Erreur ŕ l´ouvertur du Fichier ") + manual + end,
+                            QStringLiteral("Erreur à l´ouverture du fichier ") + manual + end,
                             QStringLiteral("Chyba při otevírání souboru ") + manual + end);
     }
     case msg::TachoLambda:

@@ -3,12 +3,14 @@
 // two texts run into each other. The pictures are left in the build folder
 // (tests/map_pictures) for a person to look at.
 #include "mapeditor/tab.h"
+#include "params/param_convert.h"
 #include "test_menus_rig.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -103,7 +105,8 @@ bool OnItsButton(const TabText &a, const TabText &b)
            (a.Kind == kButton && b.Kind == tabtext::ZoneCaption);
 }
 
-void Check(const std::string &where, const std::vector<TabText> &texts, std::vector<std::string> &offences)
+void Check(const std::string &where, const TTab &tab, const std::vector<TabText> &texts,
+           std::vector<std::string> &offences)
 {
     for (size_t i = 0; i < texts.size(); ++i) {
         const TabText &a = texts[i];
@@ -112,6 +115,11 @@ void Check(const std::string &where, const std::vector<TabText> &texts, std::vec
         if (const int out = Outside(a))
             offences.push_back(where + ": " + Describe(a) + " leaves its room by " + std::to_string(out) +
                                " px");
+        // The control draws nothing past its own edges.
+        const int past = std::max({-a.Box.Left, -a.Box.Top, a.Box.Right - tab.Width, a.Box.Bottom - tab.Height, 0});
+        if (past > 0)
+            offences.push_back(where + ": " + Describe(a) + " runs past the control's edge by " +
+                               std::to_string(past) + " px");
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const TabText &b = texts[j];
             if (b.Text.isEmpty())
@@ -136,6 +144,125 @@ void Check(const std::string &where, const std::vector<TabText> &texts, std::vec
     }
 }
 
+// Relative luminance of a pixel (sRGB).
+double Luminance(QRgb c)
+{
+    const auto lin = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+}
+
+// The contrast of a text in its box of the picture: its ink (the pixel
+// farthest from the box's usual brightness) against that brightness.
+double InkContrast(const QImage &picture, const TRect &box)
+{
+    std::vector<double> l;
+    for (int y = std::max(0, box.Top); y < std::min(picture.height(), box.Bottom); ++y)
+        for (int x = std::max(0, box.Left); x < std::min(picture.width(), box.Right); ++x)
+            l.push_back(Luminance(picture.pixel(x, y)));
+    if (l.empty())
+        return 21.0;
+    std::vector<double> sorted = l;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const double ground = sorted[sorted.size() / 2];
+    double ink = ground;
+    for (double v : l)
+        if (std::abs(v - ground) > std::abs(ink - ground))
+            ink = v;
+    return (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
+}
+
+// The texts of the table view: each head and value stands out from the cell
+// colour it is drawn on, and the ring of a live point round a cell and its
+// heads draws nothing over their texts. The live point is put where the
+// texts are widest: the widest value's cell, in the column of the widest X
+// head and the row of the widest Y head.
+void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::string> &offences)
+{
+    CSheet &s = *tab.Current;
+    const int state = s.LiveState, liveColumn = s.LiveColumn, liveRow = s.LiveRow;
+    s.LiveState = 0;
+    tab.Render();
+    const QImage still = tab.OffScreen.copy();
+    const std::vector<TabText> texts = tab.TableTexts(false);
+    int column = -2, row = -2, widestX = -1, widestY = -1;
+    for (const TabText &t : texts) {
+        if (t.Text.isEmpty() || (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead))
+            continue;
+        if (InkContrast(still, t.Box) < 3.0)
+            offences.push_back(where + ": " + Describe(t) + " stands out from its cell by " +
+                               std::to_string(InkContrast(still, t.Box)).substr(0, 4) + " : 1 only");
+        if (t.Kind == tabtext::XHead && t.Box.Width() > widestX) {
+            widestX = t.Box.Width();
+            column = t.Column;
+        }
+        if (t.Kind == tabtext::YHead && t.Box.Width() > widestY) {
+            widestY = t.Box.Width();
+            row = t.Row;
+        }
+    }
+    if (column < 0)
+        column = s.X.Collapsed ? s.X.CursorIndex : s.X.FirstVisible;
+    if (row < 0)
+        row = s.Y.Collapsed ? s.Y.CursorIndex : s.Y.FirstVisible;
+    s.LiveState = 1;
+    s.LiveColumn = column;
+    s.LiveRow = row;
+    tab.Render();
+    const QImage live = tab.OffScreen.copy();
+    s.LiveState = state;
+    s.LiveColumn = liveColumn;
+    s.LiveRow = liveRow;
+    for (const TabText &t : texts) {
+        const bool ringed = (t.Kind == tabtext::Cell && t.Column == column && t.Row == row) ||
+                            (t.Kind == tabtext::XHead && t.Column == column) ||
+                            (t.Kind == tabtext::YHead && t.Row == row);
+        if (!ringed || t.Text.isEmpty())
+            continue;
+        int touched = 0;
+        for (int y = t.Box.Top + 1; y < t.Box.Bottom - 1; ++y)
+            for (int x = t.Box.Left + 1; x < t.Box.Right - 1; ++x)
+                if (still.valid(x, y) && still.pixel(x, y) != live.pixel(x, y))
+                    ++touched;
+        if (touched > 0)
+            offences.push_back(where + ": the live ring draws over " + Describe(t) + " (" +
+                               std::to_string(touched) + " px)");
+    }
+
+    // The +/- buttons that the mouse brings beside an editable item, on the
+    // widest X head, Y head and value: they cover no text, their own item's
+    // included, which makes way beside them.
+    std::vector<std::pair<int, int>> items;
+    int widestCell = -1;
+    std::pair<int, int> cell{-2, -2};
+    for (const TabText &t : texts)
+        if (t.Kind == tabtext::Cell && !t.Text.isEmpty() && t.Box.Width() > widestCell) {
+            widestCell = t.Box.Width();
+            cell = {t.Column, t.Row};
+        }
+    items = {{column, -1}, {-1, row}, cell};
+    for (const auto &[c, r] : items) {
+        if (c < -1 || r < -1 || (c == -1 && r == -1) || !tab.ItemEditable(c, r))
+            continue;
+        tab.PlaceSpinButtons(c, r);
+        if (!tab.Spin.SpinShown)
+            continue;
+        const TRect buttons{tab.Spin.SpinPlusRect.Left, tab.Spin.SpinPlusRect.Top, tab.Spin.SpinMinusRect.Right,
+                            tab.Spin.SpinMinusRect.Bottom};
+        for (const TabText &t : tab.TableTexts(false)) {
+            if (t.Text.isEmpty() || (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead))
+                continue;
+            if (const int overlap = BoxOverlap(buttons, t.Box))
+                offences.push_back(where + ": the +/- buttons of item " + std::to_string(c) + "," +
+                                   std::to_string(r) + " cover " + Describe(t) + " by " + std::to_string(overlap) +
+                                   " px");
+        }
+        tab.Spin.SpinShown = 0;
+    }
+}
+
 } // namespace
 
 TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
@@ -145,11 +272,27 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/map_pictures");
     QDir().mkpath(folder);
     std::vector<std::string> offences;
+    // Every map editor as the window starts; then the Idle page's in the idle
+    // modes that give its tables other titles.
+    struct State {
+        const char *name;
+        int idleMode; // -1: as started
+    };
+    for (const State &state : {State{"", -1}, State{" idle mode 1", 1}, State{" idle mode 2", 2}})
     for (int language = 0; language < 4; ++language) {
+        if (state.idleMode >= 0) {
+            form->Params.Record.IdleMode = state.idleMode;
+            RecordToImage(form->Params);
+            ImageToRecord(form->Params);
+            HlavTestAccess::RecordToPagesAll(*form);
+        }
         form->MenuLanguageClick(language);
         for (int n = 0; n < form->Tabs.TabCount; ++n) {
             TTab &tab = *form->Tabs.TabList[size_t(n)];
-            const QString name = tab.objectName().isEmpty() ? QStringLiteral("Tab%1").arg(n) : tab.objectName();
+            const QString name = (tab.objectName().isEmpty() ? QStringLiteral("Tab%1").arg(n) : tab.objectName()) +
+                                 QString::fromLatin1(state.name).replace(u' ', u'-');
+            if (state.idleMode >= 0 && !tab.objectName().startsWith(QStringLiteral("TabIdle")))
+                continue;
             const int sheetBefore = tab.CurrentIndex, viewBefore = tab.ViewMode;
             for (int k = 0; k < tab.SheetCount; ++k) {
                 if (tab.Sheets[size_t(k)].Hidden)
@@ -172,7 +315,9 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                     const std::string where = name.toStdString() + " table " + std::to_string(k) + " \"" +
                                               tab.Current->Title.toStdString() + "\", " + view.name + ", " +
                                               kLanguages[language];
-                    Check(where, ShownTexts(tab), offences);
+                    Check(where, tab, ShownTexts(tab), offences);
+                    if (view.mask == 1)
+                        CheckTableTexts(where, tab, offences);
                     tab.OffScreen.save(QStringLiteral("%1/%2-%3-%4-%5.png")
                                            .arg(folder, name)
                                            .arg(k)

@@ -121,7 +121,7 @@ TEST_F(MenuCommands, ToolBarTextsFollowTheLanguage)
     const Case cases[] = {
         {0, "New", "Open", "Save", "Print", "Undo", "Redo"},
         {1, "Neu", "Öffnen", "Speichern", "Drucken", "Zurück", "Wieder"},
-        {2, "Nouveau", "Ouvrir", "Mcmoriser", "Imprimer", "Undo", "Redo"},
+        {2, "Nouveau", "Ouvrir", "Mémoriser", "Imprimer", "Undo", "Redo"},
         {3, "Nový", "Otevřít", "Uložit", "Tisk", "Zpět", "Znovu"},
     };
     for (const Case &c : cases) {

@@ -320,7 +320,8 @@ TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
     // Power out 2 set to anything but the N2O mode.
     form->Params.Record.PowerOut[1].OutMode = 0;
     UpdateN2OTabVisibility(*HlavTestAccess::Pages(*form));
-    ASSERT_FALSE(tabs->isTabVisible(tabs->indexOf(n2o)));
+    ASSERT_EQ(PageTabIndex(*tabs, n2o), PgN2O);
+    ASSERT_FALSE(tabs->isTabVisible(PageTabIndex(*tabs, n2o)));
     std::vector<bool> before;
     for (int i = 0; i < tabs->count(); ++i)
         before.push_back(tabs->isTabVisible(i));
@@ -337,7 +338,7 @@ TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
     for (int i = 0; i < tabs->count(); ++i)
         after.push_back(tabs->isTabVisible(i));
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(n2o)));
+    EXPECT_FALSE(tabs->isTabVisible(PageTabIndex(*tabs, n2o)));
 }
 
 // The printed window leaves out the spinners, the TPS buttons and the live
@@ -378,6 +379,47 @@ TEST_F(PrintWindow, PrintModeHidesTheSpinnersAndGauges)
             EXPECT_EQ(hidden[i]->isHidden(), before[i]) << hidden[i]->objectName().toStdString();
         }
     }
+}
+
+// A window made smaller than its page (a laptop's screen, where the page
+// scrolls) prints the whole page, and is as small as before afterwards.
+TEST_F(PrintWindow, AWindowSmallerThanItsPagePrintsTheWholePage)
+{
+    auto form = Start();
+    form->show();
+    form->resize(form->width(), 480);
+    QCoreApplication::processEvents();
+    const QSize small = form->size();
+    QWidget *sheet = HlavTestAccess::Pages(*form)->PageSheets[size_t(form->Params.CurrentPage)];
+    ASSERT_NE(sheet, nullptr);
+    const auto shownHeight = [&] {
+        // The part of the sheet inside every widget up to the window.
+        QRect r = sheet->rect();
+        QPoint offset;
+        for (const QWidget *w = sheet; w && !w->isWindow(); w = w->parentWidget()) {
+            r &= QRect(-offset, w->size());
+            offset += w->pos();
+        }
+        return r.height();
+    };
+    ASSERT_LT(shownHeight(), kSheetClientHeight);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+    PrintFormContext ctx = HlavTestAccess::PrintContext(*form);
+    int heightPrinted = 0;
+    const auto show = ctx.ShowLabels;
+    ctx.ShowLabels = [&] {
+        show();
+        heightPrinted = shownHeight();
+    };
+    ASSERT_TRUE(PrintMainForm(ctx, printer));
+    EXPECT_GE(heightPrinted, kSheetClientHeight);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), small);
 }
 
 } // namespace

@@ -9,7 +9,15 @@
 #include "texts/lngstr.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QPushButton>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,6 +76,91 @@ TEST_F(StartUp, CommandLineWordChoosesTheLanguageExactly)
                   QString::fromLatin1(std::array{"Torvik_en.pdf", "Torvik_de.pdf", "Torvik_fr.pdf",
                                                  "Torvik_cz.pdf"}[size_t(c.language)]))
             << c.word;
+    }
+}
+
+// Qt's own texts (the standard buttons of a message box, the columns of the
+// file dialog) speak the interface language from the start and follow a
+// language switch.
+TEST_F(StartUp, QtsOwnTextsSpeakTheInterfaceLanguage)
+{
+    struct Texts {
+        const char *cancel;
+        const char *dateColumn;
+    };
+    const Texts kTexts[4] = {{"Cancel", "Date Modified"},
+                             {"Abbrechen", "Änderungsdatum"},
+                             {"Annuler", "Dernière modification"},
+                             {"Zrušit", "Datum změny"}};
+    const auto expectIn = [&](int language, const char *when) {
+        const QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().toStdString(), kTexts[language].cancel) << when;
+        const QFileSystemModel files;
+        EXPECT_EQ(files.headerData(3, Qt::Horizontal).toString().toStdString(), kTexts[language].dateColumn)
+            << when;
+    };
+    {
+        auto form = Start({QStringLiteral("DEUTSCH")});
+        expectIn(1, "German start");
+        form->MenuLanguageClick(0);
+        expectIn(0, "switched to English");
+        form->MenuLanguageClick(3);
+        expectIn(3, "switched to Czech");
+    }
+    auto form = Start({QStringLiteral("FRENCH")});
+    expectIn(2, "French start");
+    form->MenuLanguageClick(0);
+}
+
+// The file dialog in German and in French shows its places and columns
+// whole: every place of the side bar, every header and every entry of the
+// size, type and date columns, and the name column keeps room.
+TEST_F(StartUp, TheFileDialogShowsItsPlacesAndColumnsWhole)
+{
+    for (const char *language : {"DEUTSCH", "FRENCH"}) {
+    SCOPED_TRACE(language);
+    auto form = Start({QString::fromLatin1(language)});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *name : {"a.vrt", "bike with a longer name.vrt"}) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("MARVOLEN_KEY 90");
+    }
+    QDir().mkdir(folder.filePath(QStringLiteral("Unterordner")));
+    QFileDialog dialog(form.get());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(folder.path());
+    dialog.show();
+    auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model() && tree->model()->rowCount(tree->rootIndex()) == 3; }, 10000));
+    QTest::qWait(100);
+    const QHeaderView *header = tree->header();
+    // A text and the margins the style keeps around it in a cell or a header.
+    const auto room = [](const QWidget *w, const QString &text, QStyle::PixelMetric margin) {
+        return w->fontMetrics().horizontalAdvance(text) + 2 * w->style()->pixelMetric(margin, nullptr, w);
+    };
+    for (int column = 1; column < 4; ++column) {
+        const QString title = tree->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), room(header, title, QStyle::PM_HeaderMargin)) << title.toStdString();
+        for (int row = 0; row < 3; ++row) {
+            const QString text = tree->model()->index(row, column, tree->rootIndex()).data().toString();
+            EXPECT_GE(header->sectionSize(column), room(tree, text, QStyle::PM_FocusFrameHMargin))
+                << title.toStdString() << ": " << text.toStdString();
+        }
+    }
+    EXPECT_GE(header->sectionSize(0), room(tree, QStringLiteral("bike with a longer name.vrt"), QStyle::PM_FocusFrameHMargin) + tree->iconSize().width());
+    EXPECT_LE(header->length(), tree->viewport()->width()) << "every column within the view";
+    auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    ASSERT_NE(places, nullptr);
+    for (int row = 0; row < places->model()->rowCount(); ++row) {
+        const QModelIndex place = places->model()->index(row, 0);
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForIndex(place).width())
+            << place.data().toString().toStdString();
+    }
+    form->MenuLanguageClick(0);
     }
 }
 

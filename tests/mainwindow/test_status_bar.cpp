@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTest>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <gtest/gtest.h>
@@ -138,6 +139,39 @@ TEST_F(HintRouting, MenuItemHintsReachThePanel)
     QStatusTipEvent tip(QStringLiteral("Save the parameter file"));
     QCoreApplication::sendEvent(&menu, &tip);
     EXPECT_EQ(bar->PanelText(0), QStringLiteral("Save the parameter file"));
+}
+
+// A real menu: the hint of the item the keys highlight stands in the panel
+// while the menu is open and goes when it closes.
+TEST_F(HintRouting, AMenuItemsHintGoesWhenTheMenuCloses)
+{
+    QMenu menu(window.get());
+    menu.addAction(QStringLiteral("Save"))->setStatusTip(QStringLiteral("Save the parameter file"));
+    menu.popup(window->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_Down);
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("Save the parameter file"));
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_NE(bar->PanelText(0), QStringLiteral("Save the parameter file"));
+}
+
+// A hint longer than its panel takes the room of the other panels while it
+// stands there; they come back when it goes.
+TEST_F(HintRouting, ALongHintShowsWhole)
+{
+    window->resize(700, 300);
+    QCoreApplication::processEvents();
+    const QString hint = QStringLiteral("Gezeichnete Punkt bedeutet Aktivierung durch Schaltverbindung zu Grund");
+    bar->OnHint(hint);
+    QCoreApplication::processEvents();
+    QLabel *panel = bar->PanelLabel(0);
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(hint));
+    bar->OnHint(QString());
+    QCoreApplication::processEvents();
+    for (int i = 1; i < TStatusBar1::kPanelCount; ++i)
+        EXPECT_TRUE(bar->PanelLabel(i)->isVisible()) << i;
 }
 
 TEST_F(HintRouting, SameHintIsReportedOnce)

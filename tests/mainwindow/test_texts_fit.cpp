@@ -11,12 +11,14 @@
 #include "../support/texts_fit_report.h"
 #include "link/live.h"
 #include "mainwindow/About.h"
+#include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
 #include "pages/page_injection.h"
 #include "params/param_convert.h"
 #include "test_menus_rig.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -145,6 +147,15 @@ protected:
             QWidget *sheet = HlavTestAccess::Pages(form)->PageSheets[size_t(page)];
             report.Check(&form, where + QStringLiteral(" page %1").arg(page), sheet,
                          QSize(kSheetClientWidth, kSheetClientHeight));
+            // Every up-down sits against the edit it steps.
+            for (const TUpDown *ud : sheet->findChildren<TUpDown *>()) {
+                const QWidget *e = ud->Associate();
+                if (!e || !ud->isVisible())
+                    continue;
+                EXPECT_TRUE(ud->x() == e->geometry().right() + 1 && ud->y() == e->y())
+                    << where.toStdString() << " page " << page << ": " << ud->objectName().toStdString() << " at "
+                    << ud->x() << "," << ud->y() << ", its edit ends at " << e->geometry().right() << "," << e->y();
+            }
             if (!tag.isEmpty())
                 textsfit::SaveShot(&form, QStringLiteral("%1_page%2").arg(tag).arg(page, 2, 10, QLatin1Char('0')));
         }
@@ -251,6 +262,14 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
             EXPECT_TRUE(l->text().contains(QStringLiteral("---"))) << tag.toStdString() << " " << name;
         }
         CheckPages(*form, tag + QStringLiteral(" at start"));
+        // No placeholder repeats what its caption already says ("= = ---").
+        for (const QLabel *l : form->findChildren<QLabel *>()) {
+            QString text = l->text();
+            text.remove(QLatin1Char(' '));
+            EXPECT_FALSE(text.contains(QStringLiteral("=="))) << tag.toStdString() << " "
+                                                               << l->objectName().toStdString() << ": \""
+                                                               << l->text().toStdString() << "\"";
+        }
 
         // The live values at their widest, in the detailed representation,
         // with the page settings that show the most controls.
@@ -280,6 +299,26 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
             QCoreApplication::processEvents();
             report.Check(&about, tag + QStringLiteral(" About"));
             textsfit::SaveShot(&about, tag + QStringLiteral("_About"));
+        }
+        // Every hint in the status bar, at the window's own width.
+        {
+            auto *bar = form->findChild<TStatusBar1 *>(QStringLiteral("StatusBar1"));
+            ASSERT_NE(bar, nullptr);
+            QStringList hints;
+            for (const QWidget *w : form->findChildren<QWidget *>())
+                hints << HintRoute::HintOf(w);
+            for (const QAction *a : form->findChildren<QAction *>())
+                hints << a->statusTip();
+            hints.removeDuplicates();
+            for (const QString &hint : hints) {
+                if (hint.isEmpty())
+                    continue;
+                bar->OnHint(hint);
+                QCoreApplication::processEvents();
+                report.Check(bar, tag + QStringLiteral(" hint"));
+            }
+            bar->OnHint(QString());
+            QCoreApplication::processEvents();
         }
         // Every tuning message.
         for (int code = 0; code <= 25; ++code) {

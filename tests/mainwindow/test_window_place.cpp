@@ -1,7 +1,9 @@
 // Where the main window comes up: stored bounds narrower than its layout,
 // off every screen, or on the second of two screens, with the frame that the
-// platform draws around it. The cases run in a child run of this test
-// program: on the offscreen platform with two screens of its own, and on an
+// platform draws around it; on a laptop's screen, where every control and the
+// status bar stay within reach in every language; and its width after a
+// language switch. The placing cases run in a child run of this test
+// program: on the offscreen platform with screens of its own, and on an
 // X server with a window manager that draws frames when one can be had
 // (MARV_TEST_X_DISPLAY names one; else Xvfb and openbox are started when
 // installed; else that test is skipped).
@@ -14,30 +16,38 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <memory>
 
 namespace {
 
 constexpr char kChildMark[] = "MARV_WINDOW_PLACE_CHILD";
+const char *const kLanguageWords[4] = {"ENGLISH", "DEUTSCH", "FRENCH", "CESKY"};
 
 class WindowPlace : public MainFormTest {
 protected:
     // The window of a start with the given application.ini lines, shown and
     // settled: exposed, framed and fitted.
-    std::unique_ptr<RecordingForm> ShowWith(const QByteArray &basic)
+    std::unique_ptr<RecordingForm> ShowWith(const QByteArray &basic, const char *language = nullptr)
     {
         if (!basic.isEmpty()) {
             QFile ini(InitAppFolders().ApplicationIniPath);
             EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
             ini.write("[BASIC]\r\nComPort=-2\r\n" + basic);
         }
-        auto form = Start();
+        auto form = std::make_unique<RecordingForm>();
+        HlavTestAccess::Arguments(*form) = language ? QStringList{QString::fromLatin1(language)} : QStringList{};
+        form->Params.ComPort = -2;
+        form->FormCreate();
         form->show();
         const auto framed = [&] {
             const QWindow *w = form->windowHandle();
@@ -54,16 +64,21 @@ protected:
             settled = QTest::qWaitFor(framed, 20000);
         }
         EXPECT_TRUE(settled) << Describe(*form);
-        // Settled when the window manager has stopped moving it: the same
-        // place for half a second (a loaded window manager answers late).
-        const auto place = [&] { return std::pair(form->frameGeometry(), form->geometry()); };
+        Settle(*form);
+        return form;
+    }
+
+    // Settled when the window manager has stopped moving the window: the
+    // same place for half a second (a loaded window manager answers late).
+    static void Settle(const QWidget &form)
+    {
+        const auto place = [&] { return std::pair(form.frameGeometry(), form.geometry()); };
         auto last = place();
         for (int i = 0, same = 0; i < 100 && same < 3; ++i) {
             QTest::qWait(150);
             same = place() == last ? same + 1 : 0;
             last = place();
         }
-        return form;
     }
 
     // The screen that holds the whole window, frame included.
@@ -148,6 +163,163 @@ protected:
         }
     }
 
+    // Whether a point of a page's sheet can be brought onto the screen's
+    // work area inside the window, scrolling the page where it scrolls.
+    static bool Reachable(QWidget *sheet, QPoint at, const QRect &area)
+    {
+        for (QWidget *w = sheet->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+            if (auto *scroller = qobject_cast<QScrollArea *>(w); scroller && scroller->widget() == sheet) {
+                scroller->ensureVisible(at.x(), at.y(), 1, 1);
+                QCoreApplication::processEvents();
+                break;
+            }
+        // Inside every widget from the sheet up to the window, none of which
+        // draws outside itself.
+        QPoint p = at;
+        for (const QWidget *w = sheet; w; w = w->parentWidget()) {
+            if (!w->rect().contains(p))
+                return false;
+            if (w->isWindow())
+                break;
+            p = w->mapToParent(p);
+        }
+        return area.contains(sheet->mapToGlobal(at));
+    }
+
+    // The status bar, the tool bar and every control of every page within
+    // reach on the screen that holds the window.
+    static void ExpectAllWithinReach(TFormHlav &form, const std::string &where)
+    {
+        const QScreen *screen = form.screen();
+        ASSERT_NE(screen, nullptr);
+        const QRect area = screen->availableGeometry();
+        EXPECT_TRUE(area.contains(form.frameGeometry())) << where << ": " << Describe(form);
+        for (QWidget *bar : {static_cast<QWidget *>(form.statusBar()),
+                             static_cast<QWidget *>(form.findChild<QToolBar *>(QStringLiteral("ToolBar1")))}) {
+            ASSERT_NE(bar, nullptr);
+            const QRect shown(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            EXPECT_TRUE(bar->isVisible() && area.contains(shown) && form.geometry().contains(shown))
+                << where << ": " << bar->objectName().toStdString() << " at " << shown.y() << " + "
+                << shown.height() << ", " << Describe(form);
+        }
+        for (int page = 0; page < PageCount; ++page) {
+            HlavTestAccess::ShowPage(form, page);
+            QCoreApplication::processEvents();
+            QWidget *sheet = HlavTestAccess::Pages(form)->PageSheets[size_t(page)];
+            for (QObject *o : sheet->children()) {
+                auto *control = qobject_cast<QWidget *>(o);
+                if (!control || control->isWindow() || !control->isVisible())
+                    continue;
+                const QRect r = control->geometry();
+                for (const QPoint corner : {r.topLeft(), r.bottomRight()})
+                    if (!Reachable(sheet, corner, area))
+                        ADD_FAILURE() << where << ", page " << page << ": "
+                                      << control->objectName().toStdString() << " cannot be reached at "
+                                      << corner.x() << "," << corner.y() << " of the " << sheet->width() << " x "
+                                      << sheet->height() << " sheet, shown at "
+                                      << sheet->mapTo(&form, QPoint(0, 0)).y() << " in the window, "
+                                      << Describe(form);
+            }
+        }
+    }
+
+    // A first start on a laptop's screen in each language; the screen the
+    // platform gives is the laptop's.
+    void LaptopCases()
+    {
+        for (const char *language : kLanguageWords) {
+            SCOPED_TRACE(language);
+            QTemporaryDir data;
+            ASSERT_TRUE(data.isValid());
+            qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+            auto form = ShowWith(QByteArray(), language);
+            ExpectAllWithinReach(*form, language);
+            form->FormClose();
+        }
+        // A language switch that widens the window keeps it on the screen.
+        QTemporaryDir data;
+        ASSERT_TRUE(data.isValid());
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        auto form = ShowWith(QByteArray(), kLanguageWords[0]);
+        for (int language : {1, 3, 0}) {
+            form->MenuLanguageClick(language);
+            Settle(*form);
+            ExpectAllWithinReach(*form, std::string("switched to ") + kLanguageWords[language]);
+        }
+        form->FormClose();
+    }
+
+    // A language with wider texts widens the window as far as its layout
+    // needs; one with narrower texts gives that room back, unless the window
+    // was made wider than the layout needed. A first start shows the whole
+    // layout centred on a screen where it fits.
+    void LanguageSwitchCases()
+    {
+        // Each start in a data folder of its own, so that none starts with
+        // the bounds the one before stored.
+        std::vector<std::unique_ptr<QTemporaryDir>> folders;
+        const auto startIn = [&](int language) {
+            folders.push_back(std::make_unique<QTemporaryDir>());
+            qputenv("XDG_DATA_HOME", folders.back()->path().toLocal8Bit());
+            return ShowWith(QByteArray(), kLanguageWords[language]);
+        };
+        const auto widthIn = [&](int language) {
+            auto form = startIn(language);
+            const int width = form->width();
+            // Where the whole layout fits, it shows whole and centred.
+            const QRect screen = form->screen()->availableGeometry();
+            EXPECT_LE(std::abs(form->frameGeometry().center().x() - screen.center().x()), 2)
+                << kLanguageWords[language] << ": " << Describe(*form);
+            EXPECT_LE(std::abs(form->frameGeometry().center().y() - screen.center().y()), 2)
+                << kLanguageWords[language] << ": " << Describe(*form);
+            for (QScrollArea *page : form->findChildren<QScrollArea *>()) {
+                if (!page->widget() || !page->isVisible())
+                    continue;
+                EXPECT_TRUE(page->viewport()->size().expandedTo(page->widget()->minimumSize()) ==
+                            page->viewport()->size())
+                    << kLanguageWords[language] << ": " << page->objectName().toStdString() << " scrolls";
+            }
+            form->FormClose();
+            return width;
+        };
+        int started[4];
+        for (int language = 0; language < 4; ++language)
+            started[language] = widthIn(language);
+        ASSERT_GT(started[1], started[0]) << "German needs the widest window";
+
+        struct Case {
+            const char *what;
+            int start;
+            std::vector<int> switches;
+        };
+        const Case cases[] = {
+            {"English, German, English", 0, {1, 0}},
+            {"German, Czech", 1, {3}},
+            {"German, English, German", 1, {0, 1}},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            auto form = startIn(c.start);
+            for (int language : c.switches) {
+                form->MenuLanguageClick(language);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(form->width(), started[language]) << kLanguageWords[language];
+            }
+            form->FormClose();
+        }
+
+        // Made wider by the user, the window keeps its width.
+        auto form = startIn(0);
+        form->resize(started[1] + 100, form->height());
+        QCoreApplication::processEvents();
+        for (int language : {1, 0}) {
+            form->MenuLanguageClick(language);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(form->width(), started[1] + 100) << kLanguageWords[language];
+        }
+        form->FormClose();
+    }
+
     // Runs this test again in a child program with the given platform; false
     // with its output when any case failed there.
     static testing::AssertionResult RunChild(QProcessEnvironment env)
@@ -198,6 +370,46 @@ TEST_F(WindowPlace, OnTwoScreensOfTheOffscreenPlatform)
     EXPECT_TRUE(RunChild(env));
 }
 
+// 1366 x 768 less a 40-pixel panel and a 20-pixel title bar: the offscreen
+// platform draws neither, so its screen is the room they leave.
+TEST_F(WindowPlace, EverythingWithinReachOnALaptopScreenOfTheOffscreenPlatform)
+{
+    if (qEnvironmentVariableIsSet(kChildMark)) {
+        LaptopCases();
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    {
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"screens": [
+            {"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 708, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+        ]})");
+    }
+    QProcessEnvironment env = testsupport::ChildTestEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    EXPECT_TRUE(RunChild(env));
+}
+
+TEST_F(WindowPlace, EverythingWithinReachOnALaptopScreenOnAnXServerWithAPanel)
+{
+    if (qEnvironmentVariableIsSet(kChildMark)) {
+        LaptopCases();
+        return;
+    }
+    testsupport::FramedDisplay x;
+    QString whyNot;
+    if (!x.Start(QStringLiteral("1366x768"), &whyNot, 40))
+        GTEST_SKIP() << whyNot.toStdString();
+    QProcessEnvironment env = testsupport::ChildTestEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.Display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    EXPECT_TRUE(RunChild(env));
+}
+
 TEST_F(WindowPlace, OnAnXServerWithAFramingWindowManager)
 {
     if (qEnvironmentVariableIsSet(kChildMark)) {
@@ -228,4 +440,25 @@ TEST_F(WindowPlace, OnAnXServerWithAFramingWindowManager)
         } else
             ADD_FAILURE() << "first run: " << first.message() << "\nsecond run: " << run.message();
     }
+}
+
+TEST_F(WindowPlace, OnALargeScreenTheWindowShowsWholeAndFollowsItsLanguage)
+{
+    if (qEnvironmentVariableIsSet(kChildMark)) {
+        LanguageSwitchCases();
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    {
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"screens": [
+            {"name": "large", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+        ]})");
+    }
+    QProcessEnvironment env = testsupport::ChildTestEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    EXPECT_TRUE(RunChild(env));
 }

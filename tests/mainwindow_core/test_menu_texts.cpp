@@ -38,7 +38,7 @@ TEST(MenuTexts, CaptionsInEachLanguage)
         const char *text;
     };
     const Case cases[] = {
-        {"MenuRead", 3, "Cí&st"},        {"MenuRead", 0, "&Read"},        {"MenuSave", 2, "&Mcmoriser"},
+        {"MenuRead", 3, "Cí&st"},        {"MenuRead", 0, "&Read"},        {"MenuSave", 2, "&Mémoriser"},
         {"MenuCom", 1, "&COM-Anschluß"}, {"MenuMonitorSet2", 3, "Sada 2"}, {"MenuMonitorSet0", 3, "Prázdný..."},
         {"MenuCzech", 0, "&Czech - Česky"}, {"MenuHelp", 3, "Nápoveda"}, {"MenuAbout", 1, "&Über Programm..."},
         {"MenuRead", 9, "&Read"},

@@ -197,6 +197,51 @@ TEST(LayoutTable, SheetTabBoxesSkipHiddenSheetsAndWidenTheCurrentOne)
     }
 }
 
+// Tabs that together are wider than a narrow control take what their
+// captions need in the language shown, in a smaller size where need be, and
+// end within the control with every caption inside its tab.
+TEST(LayoutTable, SheetTabsWiderThanTheControlShrinkToFit)
+{
+    struct Case {
+        const char *what;
+        int width;
+        int largestSize; // the captions' size is at most this
+        bool whole;      // every caption fits its tab
+    };
+    const Case cases[] = {
+        {"wide enough", 900, 9, true},
+        {"a little narrow", 380, 8, true},
+        {"narrow", 330, 7, true},
+        {"narrower, with narrower margins", 310, 7, true},
+        {"far too narrow", 90, 7, false},
+    };
+    // Captions two thirds of their size wide per character.
+    struct SizedTab : TestTab {
+        using TestTab::TestTab;
+        int MeasureStyledWidth(const QString &text, int size, bool, bool) override
+        {
+            return int(text.size()) * size * 2 / 3;
+        }
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        auto tab = std::make_unique<SizedTab>(k.width, 300, 0x71, 96);
+        tab->MeasureText = [](const QString &text, int size) { return int(text.size()) * size * 2 / 3; };
+        tab->AddTable("TPS min [in steps of servo]", "T", "U", "Steps", 1, 9, 1);
+        tab->AddTable("TPS min - START [in steps of servo]", "T", "U", "Steps", 1, 9, 1);
+        tab->SelectTable(1);
+        const std::vector<SheetTabBox> boxes = SheetTabBoxes(*tab);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_LE(boxes.back().Right, k.width - 1);
+        EXPECT_LE(boxes.front().FontSize, k.largestSize);
+        if (k.whole)
+            for (const TabText &t : tab->SheetTabTexts()) {
+                EXPECT_GE(t.Box.Left, t.Room.Left) << t.Text.toStdString();
+                EXPECT_LE(t.Box.Right, t.Room.Right) << t.Text.toStdString();
+            }
+    }
+}
+
 TEST(LayoutTable, ZoneBlockAndViewButtons)
 {
     auto tab = MakeTab({15, 10, 0x71});
@@ -246,11 +291,12 @@ TEST(LayoutTable, SpinButtonsPlacement)
     auto tab = MakeTab({15, 10});
     tab->PlaceSpinButtons(2, 3);
     ASSERT_EQ(tab->Spin.SpinShown, 1);
-    const int left = int(tab->Layout.CellsLeft + 3 * tab->Layout.ColumnWidth - 10.0);
+    // Inside the cell against its right edge: the next cell's text stays free.
+    const int nextCell = int(tab->Layout.CellsLeft + 3 * tab->Layout.ColumnWidth);
     const int top = int(tab->Layout.CellsTop + 3 * tab->Layout.RowHeight);
     const int h = int(tab->Layout.RowHeight);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Left, left);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Right, left + 15);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Right, nextCell - 1);
+    EXPECT_EQ(tab->Spin.SpinPlusRect.Right - tab->Spin.SpinPlusRect.Left, 15);
     EXPECT_EQ(tab->Spin.SpinPlusRect.Top, top);
     EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom, top + h / 2);
     EXPECT_EQ(tab->Spin.SpinMinusRect.Top, top + h / 2 + 1);

@@ -84,7 +84,7 @@ struct LogPage : PageBase {
     void Build() override
     {
         Log.push_back("build" + std::to_string(Index));
-        SheetIndexAtBuild = Pages.PageControl1->indexOf(Sheet());
+        SheetIndexAtBuild = PageTabIndex(*Pages.PageControl1, Sheet());
     }
     void PageToRecord() override { Log.push_back("to" + std::to_string(Index)); }
     void RecordToPage() override { Log.push_back("from" + std::to_string(Index)); }
@@ -219,7 +219,7 @@ TEST_F(PagesTest, BuildsFifteenSheetsInPageOrder)
                                     "TabSheet_Ladeni", "TabSheet_Monitor",  "TabSheet_Test"};
     for (int i = 0; i < PageCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(control->widget(i), pages->PageSheets[size_t(i)]);
+        EXPECT_EQ(PageTabIndex(*control, pages->PageSheets[size_t(i)]), i);
         EXPECT_EQ(pages->PageSheets[size_t(i)]->objectName(), names[i]);
         EXPECT_EQ(pages->Page(i), logPages[size_t(i)]);
     }
@@ -248,7 +248,7 @@ TEST_F(PagesTest, SheetCaptionsInEachLanguage)
     };
     const Row rows[] = {
         {PgBike, {"Bike", "Mottorad", "Bike", "Motocykl"}},
-        {PgInjPosition, {"Position", "Lage", "Positon", "Poloha"}},
+        {PgInjPosition, {"Position", "Lage", "Position", "Poloha"}},
         {PgAdvance, {"Advance", "Zündverstellung", "Avance", "Předstih"}},
         {PgSensors, {"Sensors", "Sensoren", "Sensors", "Čidla"}},
         // Tabs without a caption of their own keep the layout's text.
@@ -265,7 +265,7 @@ TEST_F(PagesTest, SheetCaptionsInEachLanguage)
         // The Idle tab shows slot 79; slots 43 and 50 are filled here.
         EXPECT_EQ(control->tabText(PgIdle), lang.MessageSlots[msg::IdlePage]);
         EXPECT_EQ(lang.MessageSlots[msg::Position], control->tabText(PgInjPosition));
-        const char *shift[4] = {"Gear shift light", "Schaltblitz", "Retard ŕ l´allumage",
+        const char *shift[4] = {"Gear shift light", "Schaltblitz", "Voyant de changement de rapport",
                                 "Kontrolka řazení"};
         EXPECT_EQ(lang.MessageSlots[msg::GearShiftLight], QString::fromUtf8(shift[language]));
     }
@@ -374,7 +374,7 @@ TEST(EnglishCaptions, RealPagesAreBuiltWithTheTableTexts)
         if (!english.isEmpty()) {
             ++checked;
             QString shown;
-            if (const int tab = control.indexOf(w); tab >= 0)
+            if (const int tab = PageTabIndex(control, w); tab >= 0 && pages->PageSheets[size_t(tab)] == w)
                 shown = control.tabText(tab);
             else if (auto *group = qobject_cast<QGroupBox *>(w))
                 shown = group->title();

@@ -44,7 +44,7 @@ TEST(LngDictionary, TranslateTextByEnglishKey)
         {1, lng1::kYES, 4, "YES"},                      // language out of range
         {1, lng1::kYES, 255, "YES"},
         {2, lng2::kIsRunning, 1, "läuft"},
-        {2, lng2::kExtMonNoConnection, 2, "Externí monitor   (!!! Pas de connection acec pc !!!)"},
+        {2, lng2::kExtMonNoConnection, 2, "External monitor   (!!! Pas de connexion avec le PC !!!)"},
         {2, lng2::kMonitorFileFilter, 3, "Marvolen - externí monitor|*.vmx"},
         {2, lng2::kMonitorFileFilter, 1, "Marvolen external monitor|*.vmx"},
         {3, lng3::kRotateHint, 0,

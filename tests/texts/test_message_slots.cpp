@@ -51,14 +51,14 @@ TEST(MessageSlots, TellingRowsInEveryLanguage)
         {1, 18, "JA"}, {2, 18, "Oui"}, {3, 18, "ANO"}, {1, 19, "NEIN"}, {2, 19, "Non"}, {3, 19, "NE"},
         {0, 32, "Error by opening file Torvik_en.pdf !"},
         {1, 32, "Fehler beim öffnen der Datei Torvik_de.pdf !"},
-        {2, 32, "Erreur ŕ l´ouvertur du Fichier Torvik_fr.pdf !"},
+        {2, 32, "Erreur à l´ouverture du fichier Torvik_fr.pdf !"},
         {3, 32, "Chyba při otevírání souboru Torvik_cz.pdf !"},
         {1, 85, "E: rpm=0"}, {2, 85, "T: rpm=0"}, {3, 85, "L: rpm=0"},
         {1, 97, "E: Es ist nicht in Punkt-RPM klain"}, {2, 97, "T: It is not in point-RPM low"},
         {3, 97, "L: Není v bodě-RPM malé"},
         {1, 104, "E: TPS or IAP  zu small (vor erste Punkt)"}, {2, 104, "T: TPS or IAP to low (before first point)"},
         {3, 104, "malé TPS nebo IAP - před prvním bodem"},
-        {1, 117, "Warning"}, {2, 117, "Warning"}, {3, 117, "Varování"},
+        {1, 117, "Warnung"}, {2, 117, "Avertissement"}, {3, 117, "Varování"},
         {1, 119, "COM &offline"}, {2, 119, "COM &offline"}, {3, 119, "COM &odpojen"},
         {1, 121, "Aus"}, {2, 121, "Off"}, {3, 121, "Vypnuto"},
         {0, 72, "Lambda 1 heat"}, {0, 73, "Lambda 2 heat"}, {3, 72, "Ohřev lambda 1"}, {3, 73, "Ohřev lambda 2"},
@@ -78,7 +78,7 @@ TEST(MessageSlots, TellingRowsInEveryLanguage)
 TEST(MessageSlots, JoinedSlotsInEveryLanguage)
 {
     const char *prefixes[] = {"Error by opening file ", "Fehler beim öffnen der Datei ",
-                              "Erreur ŕ l´ouvertur du Fichier ", "Chyba při otevírání souboru "};
+                              "Erreur à l´ouverture du fichier ", "Chyba při otevírání souboru "};
     for (uint8_t lang = 0; lang < 4; ++lang) {
         SCOPED_TRACE(int(lang));
         const LanguageState s = Filled(lang);
@@ -105,12 +105,12 @@ TEST(MessageSlots, TuningStatePrefixes)
 TEST(MessageSlots, FrenchKeepsTheEnglishTextsWhereItHasNone)
 {
     const LanguageState en = Filled(0), fr = Filled(2);
-    for (int slot : {2, 97, 98, 99, 100, 104, 117, 118, 119, 120, 121}) {
+    for (int slot : {2, 97, 98, 99, 100, 104, 118, 119, 120, 121}) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(fr.MessageSlots[slot], en.MessageSlots[slot]);
     }
     EXPECT_EQ(fr.MessageSlots[3], QStringLiteral("Torvik_fr.pdf"));
-    EXPECT_EQ(fr.MessageSlots[32], QStringLiteral("Erreur ŕ l´ouvertur du Fichier Torvik_fr.pdf !"));
+    EXPECT_EQ(fr.MessageSlots[32], QStringLiteral("Erreur à l´ouverture du fichier Torvik_fr.pdf !"));
     EXPECT_EQ(fr.MessageSlots[97], QStringLiteral("T: It is not in point-RPM low"));
     EXPECT_EQ(fr.MessageSlots[119], QStringLiteral("COM &offline"));
 }
@@ -123,8 +123,17 @@ TEST(MessageSlots, EverySlotHasATextExceptTheUnusedOnes)
             SCOPED_TRACE("language " + std::to_string(lang) + " slot " + std::to_string(slot));
             const QString &text = s.MessageSlots[slot];
             EXPECT_EQ(text.isEmpty(), kNeverWritten.count(slot) == 1);
-            EXPECT_EQ(platform::FromCp1250(platform::ToCp1250(text)), text) << "not Windows-1250";
+            // French writes a few letters that Windows-1250 lacks; only the
+            // screen shows them.
+            QString eightBit = text;
+            if (lang == 2)
+                for (const QChar c : QStringLiteral("àèêùûïœÀÈÊÙÛÏŒ"))
+                    eightBit.remove(c);
+            EXPECT_EQ(platform::FromCp1250(platform::ToCp1250(eightBit)), eightBit) << "not Windows-1250";
         }
+        // The bike-type prompt goes into the image's bike name.
+        const QString &prompt = s.MessageSlots[msg::SetBikeType];
+        EXPECT_EQ(platform::FromCp1250(platform::ToCp1250(prompt)), prompt) << "language " << int(lang);
     }
 }
 
@@ -144,9 +153,9 @@ TEST(MessageSlots, GermanAndCzechAreTranslated)
             ++germanSame;
         EXPECT_NE(cz.MessageSlots[slot], en.MessageSlots[slot]);
     }
-    // German keeps the English note of slot 2, "Warning", "COM &offline",
-    // "COM &auto", "Potentiometer", "Choke".
-    EXPECT_EQ(germanSame, 6);
+    // German keeps the English note of slot 2, "COM &offline", "COM &auto",
+    // "Potentiometer", "Choke".
+    EXPECT_EQ(germanSame, 5);
 }
 
 TEST(MessageSlots, FileNameAndUnusedSlotsSurviveEverySwitch)

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Merge key of the change bracket: 0 ends the change now, the two bracket
@@ -588,7 +589,20 @@ struct SheetTabBox {
     int Right = 0;
     int Bottom = 0;
     bool Current = false;
+    int FontSize = 9; // of its caption
 };
 // The boxes of the shown sheet tabs from left to right; none while the
 // control has fewer than two sheets.
 std::vector<SheetTabBox> SheetTabBoxes(const TTabCore &tab);
+
+// The widths of the shown sheet tabs (by sheet, from left to right) and the
+// font size of their captions. A tab is as wide as the widest of its
+// caption's four languages (TabWidth) while the tabs together fit the
+// control's width; else each is as wide as its caption in the language
+// shown, at the largest size from 9 down to 7 points at which they fit
+// (at 7 points with narrower margins, and shared out as a last resort).
+struct SheetTabStrip {
+    int FontSize = 9;
+    std::vector<std::pair<int, int>> Tabs; // sheet index, width
+};
+SheetTabStrip SheetTabWidths(const TTabCore &tab);

@@ -117,17 +117,11 @@ void TTabCore::MouseMove()
             Graph3DMouseMove();
     }
     if (SheetCount >= 2 && Pointer.MouseX >= 2 && Pointer.MouseY >= 0 && Pointer.MouseY < 20) {
-        int edge = 2;
-        for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
-            const CSheet &s = Sheets[std::size_t(i)];
-            if (s.Hidden)
-                continue;
-            edge += s.TabWidth;
-            if (edge + (i == CurrentIndex ? 2 : 0) > Pointer.MouseX) {
-                Hover.HoverTab = i + 1;
+        for (const SheetTabBox &b : SheetTabBoxes(*this))
+            if (b.Right > Pointer.MouseX) {
+                Hover.HoverTab = b.Index + 1;
                 break;
             }
-        }
     }
     if (!Current->Enabled) {
         UpdateHint();

@@ -193,8 +193,8 @@ void TTabCore::LayoutControls()
     const int hx = Width - Layout.MarginRight - block;
     if (SheetCount > 1) {
         int tabs = 2;
-        for (int i = 0; i < SheetCount && i < kMaxSheets; ++i)
-            tabs += Sheets[std::size_t(i)].TabWidth;
+        for (const auto &tab : SheetTabWidths(*this).Tabs)
+            tabs += tab.second;
         if (hx - 10 < tabs)
             y0 = 25;
         Layout.MarginTop = y0 + 20;
@@ -583,12 +583,15 @@ void TTabCore::PlaceSpinButtons(int column, int row)
         return;
     const CSheet &s = *Current;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
+    // The pair stands inside the item's own box against its right edge, so
+    // that it covers nothing of the next item's text.
+    constexpr int kInside = 16;
     int left, top, height;
     if (column >= 0 && row >= 0) {
         left =
             s.X.Collapsed
-                ? Trunc(Layout.CellsLeft + Layout.ColumnWidth - 10.0)
-                : Trunc(Layout.CellsLeft + (column - fx + 1) * double(Layout.ColumnWidth) - 10.0);
+                ? Trunc(Layout.CellsLeft + Layout.ColumnWidth) - kInside
+                : Trunc(Layout.CellsLeft + (column - fx + 1) * double(Layout.ColumnWidth)) - kInside;
         top = s.Y.Collapsed ? Layout.CellsTop
                             : Trunc(Layout.CellsTop + (row - fy) * double(Layout.RowHeight));
         height = Trunc(Layout.RowHeight);
@@ -603,7 +606,7 @@ void TTabCore::PlaceSpinButtons(int column, int row)
         if (row - fy < 0 || row - fy >= Layout.ShownRows)
             return;
     } else if (row == -1 && column >= 0) {
-        left = Trunc(Layout.CellsLeft + (column - fx + 1) * double(Layout.ColumnWidth) - 10.0);
+        left = Trunc(Layout.CellsLeft + (column - fx + 1) * double(Layout.ColumnWidth)) - kInside;
         top = Layout.TableTop;
         height = Layout.HeadRowHeight;
         if (column - fx < 0 || column - fx >= Layout.ShownColumns)

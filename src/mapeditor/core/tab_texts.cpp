@@ -681,6 +681,32 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
     if (!pass.yc)
         LayOutAxisHeads(pass, Current->Y, tabtext::YHead, Layout.ShownRows);
     LayOutPointCounts(pass);
+    // The text of the item the +/- buttons stand in moves left beside them,
+    // in a smaller size while they stand there when its room is too narrow
+    // for both.
+    if (Spin.SpinShown) {
+        const TRect &buttons = Spin.SpinPlusRect;
+        for (TabText &t : out) {
+            if (t.Column != Spin.SpinColumn || t.Row != Spin.SpinRow || t.FontSize <= 0 ||
+                (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead) ||
+                t.Box.Right <= buttons.Left)
+                continue;
+            const int roomW = buttons.Left - 1 - t.Room.Left;
+            if (t.Box.Width() > roomW && roomW > 0) {
+                t.FontSize = FitFontSize(t.Text, t.FontSize, t.Bold, t.Italic, roomW, t.Room.Height());
+                const int w = MeasureStyledWidth(t.Text, t.FontSize, t.Bold, t.Italic);
+                const int h = MeasureStyledHeight(t.FontSize, t.Bold);
+                PlaceAt(t, t.Room.Left + std::max(0, (roomW - w) / 2), t.Box.Top + (t.Box.Height() - h) / 2, w, h);
+                continue;
+            }
+            const int shift = std::min(t.Box.Right - buttons.Left + 1, t.Box.Left - t.Room.Left);
+            if (shift <= 0)
+                continue;
+            t.X -= shift;
+            t.Box.Left -= shift;
+            t.Box.Right -= shift;
+        }
+    }
     return out;
 }
 
@@ -710,20 +736,58 @@ bool TTabCore::TitleText(TabText &t)
     return true;
 }
 
+SheetTabStrip SheetTabWidths(const TTabCore &tab)
+{
+    SheetTabStrip strip;
+    if (tab.SheetCount <= 1)
+        return strip;
+    int total = 0;
+    for (int i = 0; i < tab.SheetCount && i < TTabCore::kMaxSheets; ++i) {
+        const CSheet &s = tab.Sheets[std::size_t(i)];
+        if (s.Hidden)
+            continue;
+        strip.Tabs.emplace_back(i, s.TabWidth);
+        total += s.TabWidth;
+    }
+    // The strip starts at 2, the current tab stands 2 wider on the right, and
+    // its right edge is the control's last pixel at most.
+    const int room = tab.Width - 5;
+    if (tab.Width <= 0 || total <= room)
+        return strip;
+    const auto fit = [&](int size, int margin) {
+        total = 0;
+        for (auto &[index, width] : strip.Tabs) {
+            width = tab.TextWidth(TranslateText(3, tab.Sheets[std::size_t(index)].Title, LanguageIndex), size) + margin;
+            total += width;
+        }
+        strip.FontSize = size;
+        return total <= room;
+    };
+    for (int size = 9; size >= 7; --size)
+        if (fit(size, 15))
+            return strip;
+    if (fit(7, 6))
+        return strip;
+    // Shared out: each tab its part of the room.
+    const int over = std::max(1, total);
+    for (auto &tabWidth : strip.Tabs)
+        tabWidth.second = std::max(1, tabWidth.second * room / over);
+    return strip;
+}
+
 std::vector<SheetTabBox> SheetTabBoxes(const TTabCore &tab)
 {
     std::vector<SheetTabBox> boxes;
     if (tab.SheetCount <= 1)
         return boxes;
+    const SheetTabStrip strip = SheetTabWidths(tab);
     int x = 1;
-    for (int i = 0; i < tab.SheetCount && i < TTabCore::kMaxSheets; ++i) {
-        const CSheet &s = tab.Sheets[std::size_t(i)];
-        if (s.Hidden)
-            continue;
+    for (const auto &[i, width] : strip.Tabs) {
         SheetTabBox b;
         b.Index = i;
+        b.FontSize = strip.FontSize;
         b.Left = x + 1;
-        b.Right = b.Left + s.TabWidth;
+        b.Right = b.Left + width;
         x = b.Right;
         b.Current = i == tab.CurrentIndex;
         if (b.Current) {
@@ -741,18 +805,18 @@ std::vector<TabText> TTabCore::SheetTabTexts()
     std::vector<TabText> out;
     if (SheetCount <= 1)
         return out;
-    const int h = MeasureStyledHeight(9, false);
     for (const SheetTabBox &b : SheetTabBoxes(*this)) {
         const CSheet &s = Sheets[std::size_t(b.Index)];
         TabText t;
         t.Kind = tabtext::SheetTab;
         t.Column = b.Index;
         t.Text = TranslateText(3, s.Title, LanguageIndex);
-        t.FontSize = 9;
+        t.FontSize = b.FontSize;
         t.Italic = !s.Enabled || (!s.X.Editable && !s.Y.Editable && !s.Data.Editable);
         t.Colour = s.Enabled ? 0x000000 : 0x808080;
         t.Room = Rect(b.Left + 1, 0, b.Right - 1, b.Bottom);
-        const int w = MeasureStyledWidth(t.Text, 9, false, t.Italic);
+        const int h = MeasureStyledHeight(b.FontSize, false);
+        const int w = MeasureStyledWidth(t.Text, b.FontSize, false, t.Italic);
         PlaceAt(t, (b.Left + b.Right - w) / 2, b.Bottom - 16, w, h);
         out.push_back(t);
     }

@@ -1,6 +1,7 @@
 #include "framed_display.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace testsupport {
@@ -48,7 +49,7 @@ FramedDisplay::~FramedDisplay()
     End(server_);
 }
 
-bool FramedDisplay::Start(const QString &screenSize, QString *whyNot)
+bool FramedDisplay::Start(const QString &screenSize, QString *whyNot, int bottomPanel)
 {
     display_ = qEnvironmentVariable("MARV_TEST_X_DISPLAY");
     if (!display_.isEmpty())
@@ -80,9 +81,26 @@ bool FramedDisplay::Start(const QString &screenSize, QString *whyNot)
     // windows shown after that are framed.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
+    QStringList args{QStringLiteral("--startup"), QStringLiteral("echo window-manager-ready")};
+    if (bottomPanel > 0) {
+        const QString rc = config_.filePath(QStringLiteral("rc.xml"));
+        QFile file(rc);
+        if (!config_.isValid() || !file.open(QIODevice::WriteOnly)) {
+            *whyNot = QStringLiteral("no room for the window manager's settings");
+            return false;
+        }
+        file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                                  "  <margins><top>0</top><bottom>%1</bottom><left>0</left><right>0</right></margins>\n"
+                                  "</openbox_config>\n")
+                       .arg(bottomPanel)
+                       .toUtf8());
+        file.close();
+        args << QStringLiteral("--config-file") << rc;
+    }
     manager_ = std::make_unique<QProcess>();
     manager_->setProcessEnvironment(env);
-    manager_->start(openbox, {QStringLiteral("--startup"), QStringLiteral("echo window-manager-ready")});
+    manager_->start(openbox, args);
     if (!WaitForLine(*manager_, "window-manager-ready", nullptr)) {
         *whyNot = QStringLiteral("openbox did not start");
         return false;

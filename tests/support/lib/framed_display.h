@@ -1,11 +1,14 @@
 // A real X server with a window manager that draws frames, for the tests of
 // window places and sizes. MARV_TEST_X_DISPLAY names a display to use as it
 // is; otherwise Xvfb is started on a free display and openbox on it, and the
-// display is ready once openbox says so. Both end with the object.
+// display is ready once openbox says so. Both end with the object. A panel
+// along the bottom edge is stood in for by openbox's screen margins, which
+// take the room from the work area as a panel's strut does.
 #pragma once
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace testsupport {
@@ -19,13 +22,16 @@ public:
 
     // Brings the display up. False, with the reason, when it cannot be had
     // here (no Xvfb or openbox, or they did not start): the test skips then.
-    bool Start(const QString &screenSize, QString *whyNot);
+    // bottomPanel: the height of a panel along the screen's bottom edge (a
+    // display named by MARV_TEST_X_DISPLAY is taken as it is).
+    bool Start(const QString &screenSize, QString *whyNot, int bottomPanel = 0);
     // ":N", once started.
     const QString &Display() const { return display_; }
 
 private:
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> manager_;
+    QTemporaryDir config_;
     QString display_;
 };
 
