@@ -1,5 +1,6 @@
-// The data folder. Where the original program used the common application-data
-// folder, we use the XDG data folder: $XDG_DATA_HOME, else ~/.local/share.
+// The data folder, which holds the settings, the last parameter set and the
+// external monitor's last layout: the program's own levels below the XDG data
+// folder ($XDG_DATA_HOME, else ~/.local/share).
 #pragma once
 
 #include <QString>
