@@ -2,6 +2,7 @@
 // back to front, value labels, the live marker, the colour bar with its value
 // scale and live pointer, and the angle readout.
 
+#include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph3d_labels.h"
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"

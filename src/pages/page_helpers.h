@@ -3,7 +3,7 @@
 // labels the pages place by hand, and fitting captions to their texts.
 #pragma once
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 
 #include <QString>
 

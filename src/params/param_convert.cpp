@@ -1,6 +1,6 @@
 #include "params/param_convert.h"
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "params/defaults.h"
 #include "params/param_fields.h"
 #include "params/param_host.h"

@@ -1,3 +1,4 @@
+#include "mapeditor/core/format_number.h"
 #include "test_table_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
 // Tables, their dimensions and the rules that keep their numbers valid.
+#include "mapeditor/core/step_grid.h"
 #include "mapeditor/core/tab_core.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -54,13 +56,17 @@ TEST(TabCore, ConstructorDefaults)
 
 TEST(TabCore, GeometricStepGrid)
 {
-    TTabCore a(10, 10, 0);
-    const auto first = GeometricStepGrid;
+    // Built when the program is compiled, exactly as the recurrence gives it
+    // when it runs.
+    volatile double factor = 1.01;
+    std::array<float, 1200> computed{};
+    computed[0] = 100.0f;
+    for (size_t i = 1; i < computed.size(); ++i)
+        computed[i] = float(double(computed[i - 1]) * factor);
     EXPECT_FLOAT_EQ(GeometricStepGrid[0], 100.0f);
     EXPECT_FLOAT_EQ(GeometricStepGrid[1], 101.0f);
     EXPECT_NEAR(GeometricStepGrid[1199] / (100.0 * std::pow(1.01, 1199)), 1.0, 1e-4);
-    TTabCore b(10, 10, 0);
-    EXPECT_EQ(first, GeometricStepGrid);
+    EXPECT_EQ(computed, GeometricStepGrid);
 }
 
 TEST(TabCore, AddTableCapsCountsAndRefusesNinth)

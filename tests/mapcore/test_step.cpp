@@ -1,5 +1,6 @@
 // Value stepping: the size of one step on geometric, percent and plain
 // tables, what a step applies to, and how steps merge into host changes.
+#include "mapeditor/core/step_grid.h"
 #include "test_commands_support.h"
 #include "test_table_fixture.h"
 
@@ -41,7 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GeometricStepGrid, FirstEntriesAndGrowth)
 {
-    FillGeometricStepGrid();
     EXPECT_FLOAT_EQ(GeometricStepGrid[0], 100.0f);
     EXPECT_FLOAT_EQ(GeometricStepGrid[1], 101.0f);
     EXPECT_NEAR(GeometricStepGrid[10], 110.46, 0.01);

@@ -2,7 +2,7 @@
 // the record and the image back to the control, the edit gate with its
 // up-down delay, the shared handlers and the captions.
 #include "mainwindow/core/undo_history.h"
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "mapeditor/tab.h"
 #include "pages/page_base.h"
 #include "pages/page_controls.h"

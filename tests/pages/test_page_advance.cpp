@@ -5,7 +5,8 @@
 #include "pages/page_injposition.h"
 #include "test_page_bike_fixture.h"
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/format_number.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // host that hands them to the parameter set and records what it was asked.
 #pragma once
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "pages/core/pages_core_host.h"
 #include "params/param_set.h"
 

@@ -1,5 +1,6 @@
 // What the pointer, the wheel and the right button do on the 2-D graph.
 
+#include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"

@@ -2,6 +2,7 @@
 // thin layer over the installed clipboard port.
 #include "mapeditor/core/sheet_text.h"
 
+#include "mapeditor/core/format_number.h"
 #include "platform/cp1250.h"
 #include "texts/lngstr.h"
 

@@ -1,5 +1,6 @@
 // The in-place cell editor, scrolling, the table cursor and the fill and
 // copy drags of the table view.
+#include "mapeditor/core/format_number.h"
 #include "mapeditor/core/tab_core.h"
 
 #include <QByteArray>

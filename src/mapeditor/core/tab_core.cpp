@@ -33,8 +33,6 @@ TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
     Height = height > 0 ? height : 0;
     CreateFlags = createFlags;
 
-    FillGeometricStepGrid();
-
     if (Width > 0 && Height > 0) {
         OffScreen = QImage(Width, Height, QImage::Format_RGB32);
         OffScreen.fill(Qt::white);

@@ -7,15 +7,15 @@
 // Current, HostLines, Live, RedrawRequest, VisibleColumns, ...
 #pragma once
 
-#include "mapeditor/core/hit_grid.h"
+#include "mapdata/hit_grid.h"
 #include "mapeditor/core/hot_zone.h"
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "mapeditor/core/tab_graph.h"
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/core/tab_scrollbar.h"
 #include "mapeditor/core/tab_text.h"
 #include "mapeditor/core/trect.h"
-#include "mapeditor/core/tsel.h"
+#include "mapdata/tsel.h"
 #include "platform/tcolor.h"
 
 #include <QImage>

@@ -3,6 +3,7 @@
 // it applies to (the selection, the value under the in-table buttons, the
 // live cursor cell or the base-advance line). Every step runs inside the
 // change bracket with a merge key naming its target.
+#include "mapeditor/core/step_grid.h"
 #include "mapeditor/core/tab_core.h"
 
 #include <algorithm>

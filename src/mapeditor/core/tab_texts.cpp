@@ -2,6 +2,7 @@
 // measured with the control's measuring hooks and gets a smaller font (a
 // word, at the smallest, an abbreviation) rather than running into its
 // neighbour or out of its box.
+#include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"

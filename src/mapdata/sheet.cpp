@@ -1,4 +1,4 @@
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -311,20 +311,5 @@ void CSheet::PercentToValues()
         const int64_t r = (p + half) / 100;
         AbsValues[size_t(i)] = int32_t(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(),
                                                            std::numeric_limits<int32_t>::max()));
-    }
-}
-
-// ---- the geometric step grid ----
-
-std::array<float, 1200> GeometricStepGrid{};
-
-void FillGeometricStepGrid()
-{
-    double v = 100.0;
-    GeometricStepGrid[0] = float(v);
-    for (size_t i = 1; i < GeometricStepGrid.size(); ++i) {
-        // Each entry is the stored previous entry times 1.01, in double.
-        v = double(GeometricStepGrid[i - 1]) * 1.01;
-        GeometricStepGrid[i] = float(v);
     }
 }

@@ -1,10 +1,11 @@
-// The tables of the map editor: one dimension (CAxe), one table with its X
-// axis, Y axis and data dimension (CSheet), the step tables the graphs use,
-// and the free helpers every part of the editor shares (interpolation and
-// number formatting).
+// The tables of the maps: one dimension (CAxe), one table with its X axis,
+// Y axis and data dimension (CSheet) and the step tables the graphs use.
+// The parameter model keeps its maps in these; the map editor shows and
+// edits them.
 #pragma once
 
-#include "mapeditor/core/tsel.h"
+#include "mapdata/interpolation.h"
+#include "mapdata/tsel.h"
 #include "platform/tcolor.h"
 
 #include <QString>
@@ -195,31 +196,3 @@ public:
 
     int CellIndex(int column, int row) const { return row * kRowStride + column; }
 };
-
-// Rounds half away from zero to an int, saturating at the int range.
-int RoundHalfAway(double v);
-
-// Interpolates the value at (x, y) from q00 at (x0, y0), q01 at (x0, y1),
-// q10 at (x1, y0) and q11 at (x1, y1). Both fractions are clamped to 0..1
-// (0.5 when the two points coincide); the result is rounded half away from
-// zero.
-int BilinearPoint(int x, int y, int x0, int y0, int x1, int y1, int q00, int q01, int q10,
-                  int q11);
-
-// Refills columns x0..x1, rows y0..y1 of values (column i, row j at
-// values[j * stride + i]) from the block's four corner values. A null
-// position array places each point at its index.
-void BilinearFillBlock(int *values, int stride, const int *columnPositions,
-                       const int *rowPositions, int x0, int y0, int x1, int y1);
-
-// The text of value x scale: decimals from the scale, integer digits grouped
-// by threes with a blank, trailing zeros trimmed, and " unit" appended when a
-// unit is given and unitSwitch is non-zero.
-void FormatNumber(QString &buffer, int value, double scale, const QString *unit = nullptr,
-                  int unitSwitch = 0);
-QString FormatNumber(int value, double scale, const QString *unit = nullptr, int unitSwitch = 0);
-
-// 1200 entries: 100.0, then each the previous times 1.01 (computed in double,
-// stored as float). Filled by every control's constructor.
-extern std::array<float, 1200> GeometricStepGrid;
-void FillGeometricStepGrid();
