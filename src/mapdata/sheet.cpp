@@ -196,7 +196,7 @@ void CSheet::AllocData()
     axis(X, kMaxColumns);
     axis(Y, kMaxRows);
     Data.Values.assign(size_t(kMaxCells), 0);
-    if (Flags & sheetflag::Percent) {
+    if (Flags & SheetFlag::Percent) {
         BaseValues.assign(size_t(kMaxCells), 0);
         BaseX.assign(size_t(kMaxColumns), 0);
         BaseY.assign(size_t(kMaxRows), 0);
@@ -294,7 +294,7 @@ void CSheet::ResampleBase()
 
 void CSheet::PercentToValues()
 {
-    if (!(Flags & sheetflag::Percent) || BaseOnAxes.size() < size_t(kMaxCells)
+    if (!(Flags & SheetFlag::Percent) || BaseOnAxes.size() < size_t(kMaxCells)
         || AbsValues.size() < size_t(kMaxCells) || Data.Values.size() < size_t(kMaxCells))
         return;
     if (Mode == 0) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mapdata/interpolation.h"
+#include "mapdata/sheet_flags.h"
 #include "mapdata/tsel.h"
 #include "platform/tcolor.h"
 
@@ -30,49 +31,6 @@ struct StepEntry {
     double Spare = 0.0;     // carried, never read
     double LabelStep = 0.0; // distance between labelled values
 };
-
-// Behaviour flags of a table (CSheet::Flags), given to AddTable.
-using SheetFlags = int;
-namespace sheetflag {
-constexpr int LiveCursor = 0x1;       // live cursor cell tracked, +/- step it without a selection
-constexpr int GraphOverY = 0x2;       // the 2-D graph draws the values over the Y axis
-constexpr int EnableBox = 0x8;        // the table has an enable check box
-constexpr int Percent = 0x10;         // cells are percent of a base table
-constexpr int CurvesInRange = 0x20;   // 2-D curves start at their first point and end at their last
-constexpr int GeometricSteps = 0x40;  // values step by 1 % geometric steps
-constexpr int BaseAdvanceLine = 0x100;  // base-advance host line (X name "RPM" only)
-constexpr int LimiterLine = 0x200;      // limiter host line (X name "RPM" only)
-constexpr int StartLimiterLine = 0x400; // start-limiter host line (X name "RPM" only)
-constexpr int FastRepeatX = 0x1000;     // held +/- on X values steps by 10 after a while
-constexpr int FastRepeatY = 0x2000;     // the same for Y values
-constexpr int FastRepeatCells = 0x4000; // the same for cells
-// A map over rpm with its live cursor cell and the three host lines.
-constexpr int RpmMap = LiveCursor | BaseAdvanceLine | LimiterLine | StartLimiterLine; // 0x701
-} // namespace sheetflag
-
-// Creation flags of a control (TTabCore::CreateFlags).
-using TabCreateFlags = int;
-namespace createflag {
-constexpr int HotZones = 0x1;
-constexpr int TableView = 0x10;
-constexpr int Graph2D = 0x20;
-constexpr int Graph3D = 0x40;
-constexpr int TitleLine = 0x100;
-constexpr int PositionButtons = 0x1000;
-// Hot zones and all three views: the parameter pages' map editors.
-constexpr int AllViews = HotZones | TableView | Graph2D | Graph3D; // 0x71
-} // namespace createflag
-
-// Dimension bits used by masks (SetDimension, ValidateSheet, the change bracket).
-namespace dimmask {
-constexpr int X = 1;
-constexpr int Y = 2;
-constexpr int Data = 4;
-constexpr int AllPoints = 0x100; // ValidateSheet: every axis point counts as moved
-constexpr int All = X | Y | Data;
-// ValidateSheet after the values were set from outside (a fill, a file).
-constexpr int AllMoved = All | AllPoints; // 0x107
-} // namespace dimmask
 
 // One dimension of a table: the X axis, the Y axis or the cells.
 class CAxe {
@@ -152,7 +110,7 @@ public:
     CSheet(const CSheet &) = delete;
     CSheet &operator=(const CSheet &) = delete;
 
-    SheetFlags Flags = 0;
+    SheetFlags Flags;
     int Enabled = 1;
     int Hidden = 0;
     QString Title; // English, at most 47 characters

@@ -584,7 +584,8 @@ TEST_F(PagesTest, LiveValuesOnlyForTheirPages)
 TEST_F(PagesTest, MapChangedGoesToTheOwningPage)
 {
     Build();
-    TTab a(100, 100, 0x71), b(100, 100, 0x71), c(100, 100, 0x71);
+    TTab a(100, 100, CreateFlag::AllViews), b(100, 100, CreateFlag::AllViews),
+        c(100, 100, CreateFlag::AllViews);
     pages->TabCorrAdvance = &a;
     pages->TabIdleAdvance = &b;
     pages->MapChanged(&a);

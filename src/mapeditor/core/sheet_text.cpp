@@ -48,7 +48,7 @@ QString ApplyDecimalComma(QString text)
 
 bool SheetPercentDisplay(const CSheet &sheet)
 {
-    return (sheet.Flags & sheetflag::Percent) != 0 && sheet.Mode != 0 &&
+    return (sheet.Flags & SheetFlag::Percent) != 0 && sheet.Mode != 0 &&
            !sheet.BaseValues.empty();
 }
 

@@ -5,7 +5,7 @@
 
 #include "mapeditor/core/tab_host.h"
 
-void TTabCore::BeginEndChange(int mask, ChangeKind kind)
+void TTabCore::BeginEndChange(DimMask mask, ChangeKind kind)
 {
     // A close without its open records nothing.
     if (kind == changekind::Close && Change.PendingKind != changekind::Open)
@@ -39,9 +39,9 @@ void TTabCore::EndPendingChange()
     // Take the bracket's state and leave it idle before anything else runs:
     // the host's handling ticks this control again, and that tick must not
     // find the same change still pending.
-    const int mask = Change.ChangeMask;
+    const DimMask mask = Change.ChangeMask;
     Change.ChangeDeadline = 0;
-    Change.ChangeMask = 0;
+    Change.ChangeMask = {};
     Change.PendingKind = 0;
     if (mask == 0)
         return;
@@ -49,7 +49,7 @@ void TTabCore::EndPendingChange()
     if (sheet)
         sheet->PercentToValues();
     NotifyTabChanged(this);
-    if (sheet && (mask & (dimmask::X | dimmask::Y)))
+    if (sheet && (mask & (DimFlag::X | DimFlag::Y)))
         sheet->ResampleBase();
 }
 

@@ -9,6 +9,7 @@
 
 #include "mapdata/hit_grid.h"
 #include "mapeditor/core/hot_zone.h"
+#include "mapeditor/core/tab_flags.h"
 #include "mapdata/sheet.h"
 #include "mapeditor/core/tab_graph.h"
 #include "mapeditor/core/tab_host.h"
@@ -76,20 +77,6 @@ constexpr int Tps = 0x2;
 constexpr int Iap = 0x4;
 constexpr int All = 0x100;
 } // namespace livemissing
-
-// The views, as bits of ViewMode (the chosen one), ShownViews (those drawn
-// now) and a SetViewMode mask.
-namespace tabview {
-constexpr int Table = 1;
-constexpr int Graph2D = 2;
-constexpr int Graph3D = 4;
-constexpr int Graphs = Graph2D | Graph3D;
-} // namespace tabview
-
-namespace redraw {
-constexpr int Picture = 1; // render the picture again
-constexpr int Scales = 2;  // values, axes or view changed: graphs recompute scales and layout
-} // namespace redraw
 
 // The in-table +/- buttons beside the hovered editable item.
 struct TabSpinButtons {
@@ -164,7 +151,7 @@ struct TabPointer {
 // The pending merged change (see BeginEndChange).
 struct TabChangeBracket {
     int ChangeDeadline = 0;     // tick at which it ends
-    int ChangeMask = 0;         // dimensions changed in it: 1 X, 2 Y, 4 data
+    DimMask ChangeMask;         // dimensions changed in it
     ChangeKind PendingKind = 0; // 0 for none
 };
 
@@ -250,18 +237,18 @@ public:
     // ---- members (in the order of the control's data model) ----
     QImage OffScreen; // 32-bit picture of the whole control; Render draws, Paint copies
     int Rendering = 0;
-    int RedrawRequest = 0;
+    RedrawFlags RedrawRequest;
     int LastLanguage = 0;
     int Ppi = 96;
     TTabGraph Graph;
-    int ViewMode = tabview::Table;
-    int ShownViews = tabview::Table;
+    TabViews ViewMode = TabView::Table;
+    TabViews ShownViews = TabView::Table;
     TabPointer Pointer;
     std::array<QImage *, kGlyphCount> Glyphs{}; // belong to the image cache
     int TickCount = 0;
     TabChangeBracket Change;
     unsigned int ClipboardFormat = 0;
-    TabCreateFlags CreateFlags = 0;
+    TabCreateFlags CreateFlags;
     int VisibleColumns = 15;
     int VisibleRows = 10;
     TabTableLayout Layout;
@@ -303,13 +290,6 @@ public:
     int AddTable(const QString &title, const QString &xName, const QString &yName,
                  const QString &dataName, int xCount, int yCount, SheetFlags sheetFlags);
     void SetTableTitle(int index, const QString &title);
-    // mask: 1 X, 2 Y, 4 data. A null code or unit keeps the text there.
-    // flags: bit 0 NumericAxis (axes), bit 1 FullRange3D.
-    void SetDimension(int index, int mask, const char *code, const char *unit, int min, int max,
-                      double scale, int minGap, const StepEntry *stepTable, int editable,
-                      int flags, int minCount, int count, int useOption, int collapsed,
-                      int resizable, int cursorStart, int scaleGroup, TColor colour,
-                      QImage *background);
     // One dimension for SetDimension, named field by field (designated
     // initializers); a field not given is off, zero or null, with a unit
     // scale, a gap of 1, one point and white. MinGap, NumericAxis and
@@ -323,8 +303,8 @@ public:
         int MinGap = 1;
         const StepEntry *StepTable = nullptr;
         int Editable = 0;
-        bool NumericAxis = false; // flags bit 0
-        bool FullRange3D = false; // flags bit 1
+        bool NumericAxis = false;
+        bool FullRange3D = false;
         int MinCount = 1;
         int Count = 1;
         int UseOption = 0;
@@ -335,20 +315,15 @@ public:
         TColor Colour = 0xFFFFFF;
         QImage *Background = nullptr;
     };
-    void SetDimension(int index, int mask, const Dimension &d)
-    {
-        SetDimension(index, mask, d.Code, d.Unit, d.Min, d.Max, d.Scale, d.MinGap, d.StepTable,
-                     d.Editable, (d.NumericAxis ? 1 : 0) | (d.FullRange3D ? 2 : 0), d.MinCount,
-                     d.Count, d.UseOption, d.Collapsed, d.Resizable, d.CursorStart, d.ScaleGroup,
-                     d.Colour, d.Background);
-    }
+    // Sets the dimensions of table index that mask names to d.
+    void SetDimension(int index, DimMask mask, const Dimension &d);
     void SelectTable(int index);
     // mask: 1 X, 2 Y, 4 data, 0x100 all points of the axes.
-    void ValidateSheet(CSheet *sheet, int mask);
+    void ValidateSheet(CSheet *sheet, DimMask mask);
     void SyncPositionButtons();
 
     // ---- change bracket ----
-    void BeginEndChange(int mask, ChangeKind kind);
+    void BeginEndChange(DimMask mask, ChangeKind kind);
     void FlushPendingChange();
     // Ends the pending change: the bracket is idle before the host hears of it.
     void EndPendingChange();
@@ -361,7 +336,7 @@ public:
     // Called by the host interface above.
     void CloseCellEditor();
     void LayoutControls();
-    int SetViewMode(int mask);
+    TabViews SetViewMode(TabViews mask);
     void EnsureVisible(int column, int row);
     // Called by the constructor.
     void Update3DPresetFlags();
