@@ -21,8 +21,8 @@ struct FakeHost : TabHost {
     {
         ++changed;
         lastTab = tab;
-        sawMask = tab->Change.ChangeMask;
-        sawKind = tab->Change.PendingKind;
+        sawMask = tab->Change().ChangeMask();
+        sawKind = tab->Change().PendingKind();
         if (onChanged)
             onChanged(tab);
     }
@@ -65,13 +65,13 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             ++tab.TickCount;
-            tab.FlushPendingChange();
+            tab.Change().FlushPendingChange();
         }
     }
     bool Idle() const
     {
-        return tab.Change.PendingKind == 0 && tab.Change.ChangeMask == 0 &&
-               tab.Change.ChangeDeadline == 0;
+        return tab.Change().PendingKind() == 0 && tab.Change().ChangeMask() == 0 &&
+               tab.Change().ChangeDeadline() == 0;
     }
     // ResampleBase runs only for an ended change that touched an axis.
     bool Resampled() const { return tab.Sheets[0].BaseOnAxes[0] == 42; }
@@ -84,14 +84,14 @@ protected:
 
 TEST_F(ChangeBracket, SameKindMergesUntilFiveTicksAfterLast)
 {
-    tab.BeginEndChange(DimFlag::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(2);
-    tab.BeginEndChange(DimFlag::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(2);
-    tab.BeginEndChange(DimFlag::Data, kStepA); // at tick 4
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA); // at tick 4
     Tick(4);                                   // tick 8
     EXPECT_EQ(host.changed, 0);
-    EXPECT_EQ(tab.Change.PendingKind, kStepA);
+    EXPECT_EQ(tab.Change().PendingKind(), kStepA);
     Tick(1); // tick 9 = 4 + 5
     EXPECT_EQ(host.changed, 1);
     EXPECT_EQ(host.lastTab, &tab);
@@ -104,8 +104,8 @@ TEST_F(ChangeBracket, OtherKindEndsEverythingAtOnceWithBothMasks)
 {
     // Cells pending, then an axis edit of another kind: one report at once,
     // and the axis part of the merged mask makes the base resample.
-    tab.BeginEndChange(DimFlag::Data, kStepA);
-    tab.BeginEndChange(DimFlag::X, kStepB);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::X, kStepB);
     EXPECT_EQ(host.changed, 1);
     EXPECT_TRUE(Resampled());
     EXPECT_TRUE(Idle());
@@ -115,19 +115,19 @@ TEST_F(ChangeBracket, OtherKindEndsEverythingAtOnceWithBothMasks)
 
 TEST_F(ChangeBracket, PendingMaskCountsWhenOtherKindEnds)
 {
-    tab.BeginEndChange(DimFlag::X, kStepA);
+    tab.Change().BeginEndChange(DimFlag::X, kStepA);
     EXPECT_FALSE(Resampled());
-    tab.BeginEndChange(DimFlag::Data, kStepB);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepB);
     EXPECT_EQ(host.changed, 1);
     EXPECT_TRUE(Resampled());
 }
 
 TEST_F(ChangeBracket, KindZeroEndsNowAndEmptyMaskReportsNothing)
 {
-    tab.BeginEndChange(DimFlag::Data, changekind::EndNow);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(host.changed, 1);
     EXPECT_FALSE(Resampled());
-    tab.BeginEndChange(DimFlag::None, changekind::EndNow);
+    tab.Change().BeginEndChange(DimFlag::None, changekind::EndNow);
     EXPECT_EQ(host.changed, 1);
     EXPECT_TRUE(Idle());
 }
@@ -135,27 +135,27 @@ TEST_F(ChangeBracket, KindZeroEndsNowAndEmptyMaskReportsNothing)
 TEST_F(ChangeBracket, CloseWithoutOpenRecordsNothingAndDoesNotClamp)
 {
     tab.Sheets[0].Data.Values[0] = 500;
-    tab.BeginEndChange(DimFlag::Data, changekind::Close);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 0);
     EXPECT_EQ(tab.Sheets[0].Data.Values[0], 500);
     EXPECT_TRUE(Idle());
 
     // Also not while a step is pending.
-    tab.BeginEndChange(DimFlag::X, kStepA);
-    tab.BeginEndChange(DimFlag::Data, changekind::Close);
+    tab.Change().BeginEndChange(DimFlag::X, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     EXPECT_EQ(tab.Sheets[0].Data.Values[0], 500);
-    EXPECT_EQ(tab.Change.PendingKind, kStepA);
-    EXPECT_EQ(tab.Change.ChangeMask, DimFlag::X);
+    EXPECT_EQ(tab.Change().PendingKind(), kStepA);
+    EXPECT_EQ(tab.Change().ChangeMask(), DimFlag::X);
 }
 
 TEST_F(ChangeBracket, OpenCloseReportsOnceAtClose)
 {
-    tab.BeginEndChange(DimFlag::None, changekind::Open);
+    tab.Change().BeginEndChange(DimFlag::None, changekind::Open);
     Tick(100); // an open bracket with an empty mask never times out
     EXPECT_EQ(host.changed, 0);
-    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
     tab.Sheets[0].Data.Values[1] = 300;
-    tab.BeginEndChange(DimFlag::Data, changekind::Close);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 1);
     EXPECT_EQ(tab.Sheets[0].Data.Values[1], 100); // validated
     EXPECT_TRUE(Idle());
@@ -165,15 +165,15 @@ TEST_F(ChangeBracket, OpenAfterPendingStepStillReportsItsOwnEdit)
 {
     // A step, then within 5 ticks an insertion or paste that brackets its
     // edit with Open and Close: both are validated and reported.
-    tab.BeginEndChange(DimFlag::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(2);
-    tab.BeginEndChange(DimFlag::None, changekind::Open);
+    tab.Change().BeginEndChange(DimFlag::None, changekind::Open);
     EXPECT_EQ(host.changed, 1); // the step ended
-    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
 
     tab.Sheets[0].X.Values[1] = 0; // the edit breaks the axis order
     tab.Sheets[0].Data.Values[0] = -7;
-    tab.BeginEndChange(DimFlag::X | DimFlag::Data, changekind::Close);
+    tab.Change().BeginEndChange(DimFlag::X | DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 2);
     EXPECT_EQ(tab.Sheets[0].X.Values[1], 1);
     EXPECT_EQ(tab.Sheets[0].Data.Values[0], 0);
@@ -190,10 +190,10 @@ TEST_F(ChangeBracket, HostSeesIdleBracketAndNestedTickReportsNothing)
         ++nested;
         for (int i = 0; i < 10; ++i) {
             ++t->TickCount;
-            t->FlushPendingChange();
+            t->Change().FlushPendingChange();
         }
     };
-    tab.BeginEndChange(DimFlag::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(5);
     EXPECT_EQ(host.changed, 1);
     EXPECT_EQ(nested, 1);
@@ -201,7 +201,7 @@ TEST_F(ChangeBracket, HostSeesIdleBracketAndNestedTickReportsNothing)
     EXPECT_EQ(host.sawKind, 0);
 
     // The same from an immediate end.
-    tab.BeginEndChange(DimFlag::Data, changekind::EndNow);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(host.changed, 2);
     Tick(10);
     EXPECT_EQ(host.changed, 2);
@@ -213,14 +213,14 @@ TEST_F(ChangeBracket, EndConvertsPercentValues)
     s.Mode = 1;
     s.BaseOnAxes[0] = 200;
     s.Data.Values[0] = 50;
-    tab.BeginEndChange(DimFlag::Data, changekind::EndNow);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(s.AbsValues[0], 100);
 }
 
 TEST_F(ChangeBracket, WithoutHostNothingBreaks)
 {
     tab.Host = nullptr;
-    tab.BeginEndChange(DimFlag::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(5);
     EXPECT_TRUE(Idle());
     EXPECT_EQ(host.changed, 0);
@@ -229,7 +229,7 @@ TEST_F(ChangeBracket, WithoutHostNothingBreaks)
 TEST_F(ChangeBracket, WithoutCurrentTableEndsQuietly)
 {
     tab.Current = nullptr;
-    tab.BeginEndChange(DimFlag::Data, changekind::EndNow);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(host.changed, 1);
     EXPECT_TRUE(Idle());
 }

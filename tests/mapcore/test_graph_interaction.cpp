@@ -101,7 +101,7 @@ protected:
     {
         for (int i = 0; i < 8; ++i) {
             ++tab.TickCount;
-            tab.FlushPendingChange();
+            tab.Change().FlushPendingChange();
         }
     }
 
@@ -243,7 +243,7 @@ TEST_F(Graph2D, DraggingAPointChangesItsValueInOneChange)
     ASSERT_EQ(tab.Graph.Hover, 1);
     EXPECT_EQ(tab.Graph2DMouseDown(), 1);
     EXPECT_EQ(tab.Graph.Dragging, 1);
-    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
     // Up by 5 units' worth of pixels (the range stays, so does the scale).
     Move(x0, y0 - int(5 * vs + 0.5));
     EXPECT_EQ(s.Data.Values[1], 25);

@@ -138,8 +138,8 @@ TEST_F(EditCommitTest, AnUpDownClickWaitsAndIsKeptThroughTheProgramsWork)
 TEST_F(EditCommitTest, EndingMapChangesReportsEachOnce)
 {
     // Merged steps and an open cell editor.
-    tab.BeginEndChange(DimFlag::Data, kStepA);
-    tab.BeginEndChange(DimFlag::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     ASSERT_TRUE(EditCommit::MapChangePending(tab));
     gate.EndMapChanges();
     EXPECT_EQ(steps.Log, (Log{"map", "store", "validate", "refresh", "undo"}));
@@ -160,18 +160,18 @@ TEST_F(EditCommitTest, EndingMapChangesReportsEachOnce)
 
     // A drag that has opened its bracket and changed nothing yet stays open.
     steps.Log.clear();
-    tab.BeginEndChange(DimFlag::None, changekind::Open);
+    tab.Change().BeginEndChange(DimFlag::None, changekind::Open);
     gate.EndMapChanges();
     EXPECT_TRUE(steps.Log.empty());
-    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
 }
 
 TEST_F(EditCommitTest, AMapChangeEndingWhileTheProgramWorksWaitsForIt)
 {
     {
         UpdatingScope filling(gate);
-        tab.BeginEndChange(DimFlag::Data, kStepA);
-        tab.BeginEndChange(DimFlag::Data, kStepB);  // another kind ends both now
+        tab.Change().BeginEndChange(DimFlag::Data, kStepA);
+        tab.Change().BeginEndChange(DimFlag::Data, kStepB);  // another kind ends both now
         EXPECT_EQ(gate.HeldMapChanges().size(), 1u);
         Tick();
     }
@@ -184,7 +184,7 @@ TEST_F(EditCommitTest, AMapChangeEndingWhileTheProgramWorksWaitsForIt)
     steps.Log.clear();
     {
         UpdatingScope filling(gate);
-        tab.BeginEndChange(DimFlag::Data, changekind::EndNow);
+        tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     }
     gate.EndPendingEdits(&form);
     EXPECT_EQ(steps.Log, (Log{"map", "store", "validate", "refresh", "undo", "store", "validate", "refresh",

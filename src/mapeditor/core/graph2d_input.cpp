@@ -292,7 +292,7 @@ int TTabCore::Graph2DMouseDown()
     g.DragAnchorY = Pointer.MouseY - grabY;
     g.DragCurve = g.ActiveCurve;
     RedrawRequest |= RedrawFlag::Picture;
-    BeginEndChange(DimFlag::None, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     Graph2DStatusText();
     return 1;
 }
@@ -310,7 +310,7 @@ int TTabCore::Graph2DMouseUp()
     }
     g.Dragging = 0;
     RedrawRequest |= RedrawFlag::Picture;
-    BeginEndChange(DimFlag::Data, changekind::Close);
+    Change().BeginEndChange(DimFlag::Data, changekind::Close);
     Graph2DStatusText();
     return 1;
 }

@@ -211,9 +211,9 @@ void TTabCore::CommitCellEdit()
         hi = axis->Max;
     }
     stored = std::clamp(stored, lo, hi);
-    BeginEndChange(DimFlag::None, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     axis->Values[std::size_t(index)] = int32_t(stored);
-    BeginEndChange(mask, changekind::EndNow);
+    Change().BeginEndChange(mask, changekind::EndNow);
     RedrawRequest |= RedrawFlag::Scales;
 }
 
@@ -411,7 +411,7 @@ void TTabCore::ApplySelection()
 
     sel.Clear();
     sel.Kind = uint32_t(kind);
-    BeginEndChange(DimFlag::None, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     // Extends a run of values lo..hi of a line (value(k) the source at k)
     // to position i.
     const auto extendRun = [](int64_t i, int lo, int hi, const auto &value) -> int64_t {
@@ -485,7 +485,7 @@ void TTabCore::ApplySelection()
                 }
         }
     }
-    BeginEndChange(mask, changekind::EndNow);
+    Change().BeginEndChange(mask, changekind::EndNow);
     sel.Bounds();
     sel.Commit(TableHits);
     RedrawRequest |= RedrawFlag::Scales;

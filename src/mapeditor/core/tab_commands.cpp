@@ -69,12 +69,12 @@ int TTabCore::DoCommand(int code)
         HotZones.Zones[std::size_t(first + 2)].Down = c;
     };
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
-        BeginEndChange(DimFlag::None, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         setDown(TabCmdUseOnlyX, zoneX, zoneY, zoneBoth);
         s.X.Collapsed = collapseX;
         s.Y.Collapsed = collapseY;
         SelectTable(CurrentIndex);
-        BeginEndChange(DimFlag::All, changekind::EndNow);
+        Change().BeginEndChange(DimFlag::All, changekind::EndNow);
         RedrawRequest |= RedrawFlag::Picture;
     };
     auto preset = [&](const TTabGraph::AnglePreset &a, int zone) {
@@ -87,11 +87,11 @@ int TTabCore::DoCommand(int code)
     auto position = [&](int ref) {
         if (PositionRef == ref)
             return;
-        BeginEndChange(DimFlag::None, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         setDown(TabCmdPositionBeginning, ref == 0, ref == 1, ref == 2);
         PositionRef = ref;
         RedrawRequest |= RedrawFlag::Picture;
-        BeginEndChange(DimFlag::All, changekind::EndNow);
+        Change().BeginEndChange(DimFlag::All, changekind::EndNow);
     };
 
     switch (code) {
@@ -141,9 +141,9 @@ int TTabCore::DoCommand(int code)
         preset(TTabGraph::kPresetIso2, TabCmdPresetIso2);
         break;
     case TabCmdToggleEnabled:
-        BeginEndChange(DimFlag::None, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         s.Enabled = s.Enabled ? 0 : 1;
-        BeginEndChange(DimFlag::All, changekind::EndNow);
+        Change().BeginEndChange(DimFlag::All, changekind::EndNow);
         RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
         break;
     case TabCmdPositionBeginning:
@@ -186,30 +186,30 @@ void TTabCore::Interpolate()
     if (sel.PendTop == -1) {
         if (!s.X.Editable || sel.RectLeft < 0 || sel.RectRight >= int(s.X.Values.size()))
             return;
-        BeginEndChange(DimFlag::None, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         BilinearFillBlock(s.X.Values.data(), kRowStride, nullptr, nullptr, sel.RectLeft, 0,
                           sel.RectRight, 0);
-        BeginEndChange(DimFlag::X, changekind::EndNow);
+        Change().BeginEndChange(DimFlag::X, changekind::EndNow);
         sel.Clear();
     } else if (sel.PendLeft == -1) {
         if (!s.Y.Editable || sel.RectTop < 0 || sel.RectBottom >= int(s.Y.Values.size()))
             return;
-        BeginEndChange(DimFlag::None, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         BilinearFillBlock(s.Y.Values.data(), kRowStride, nullptr, nullptr, sel.RectTop, 0,
                           sel.RectBottom, 0);
-        BeginEndChange(DimFlag::Y, changekind::EndNow);
+        Change().BeginEndChange(DimFlag::Y, changekind::EndNow);
         sel.Clear();
     } else {
         if (!s.Data.Editable || sel.RectLeft < 0 || sel.RectTop < 0 ||
             sel.RectRight >= kMaxColumns || sel.RectBottom >= kMaxRows ||
             sel.RectRight >= int(s.X.Values.size()) || sel.RectBottom >= int(s.Y.Values.size()))
             return;
-        BeginEndChange(DimFlag::None, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         BilinearFillBlock(s.Data.Values.data(), kRowStride,
                           s.X.NumericAxis ? s.X.Values.data() : nullptr,
                           s.Y.NumericAxis ? s.Y.Values.data() : nullptr, sel.RectLeft,
                           sel.RectTop, sel.RectRight, sel.RectBottom);
-        BeginEndChange(DimFlag::Data, changekind::EndNow);
+        Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
         sel.Clear();
     }
     RedrawRequest |= RedrawFlag::Scales;
@@ -328,7 +328,7 @@ void TTabCore::PasteIntoTable(const QString &text)
         startRow = lastRow = cy;
     }
 
-    BeginEndChange(DimFlag::None, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     sel.Clear();
     sel.Kind = startRow == -1 ? TSel::KindX : startColumn == -1 ? TSel::KindY : TSel::KindCells;
     const bool percent = SheetPercentDisplay(s);
@@ -373,7 +373,7 @@ void TTabCore::PasteIntoTable(const QString &text)
     sel.Bounds();
     sel.Commit(TableHits);
     RedrawRequest |= RedrawFlag::Scales;
-    BeginEndChange(mask, changekind::Close);
+    Change().BeginEndChange(mask, changekind::Close);
 }
 
 void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
@@ -381,7 +381,7 @@ void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
     CSheet &s = *Current;
     if (!s.Data.Editable)
         return;
-    BeginEndChange(DimFlag::None, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     TSel &sel = s.Sel;
     sel.Clear();
     sel.Kind = TSel::KindCells;
@@ -398,7 +398,7 @@ void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
     sel.Bounds();
     sel.Commit(TableHits);
     RedrawRequest |= RedrawFlag::Scales;
-    BeginEndChange(mask, changekind::Close);
+    Change().BeginEndChange(mask, changekind::Close);
 }
 
 void TTabCore::PasteSheet(const QString &sheetText)
@@ -445,7 +445,7 @@ void TTabCore::PasteSheet(const QString &sheetText)
     const int sizeX = fit(h.SizeX, s.X, kMaxColumns);
     const int sizeY = fit(h.SizeY, s.Y, kMaxRows);
 
-    BeginEndChange(DimFlag::None, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     const int oldX = s.X.Count;
     const int oldY = s.Y.Count;
     s.X.Count = sizeX;
@@ -511,7 +511,7 @@ void TTabCore::PasteSheet(const QString &sheetText)
     LayoutTable();
     s.Sel.Clear();
     RedrawRequest |= RedrawFlag::Scales;
-    BeginEndChange(mask, changekind::Close);
+    Change().BeginEndChange(mask, changekind::Close);
 }
 
 void TTabCore::CopyGraph()

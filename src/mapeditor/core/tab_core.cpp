@@ -41,9 +41,6 @@ TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
     Colours = kColours;
     Glyphs.fill(nullptr);
 
-    Change.ChangeDeadline = 0;
-    Change.ChangeMask = {};
-    Change.PendingKind = 0;
     SheetCount = 0;
     CurrentIndex = -1;
     PreviousIndex = 0;

@@ -9,6 +9,7 @@
 
 #include "mapdata/hit_grid.h"
 #include "mapeditor/core/hot_zone.h"
+#include "mapeditor/core/tab_change.h"
 #include "mapeditor/core/tab_flags.h"
 #include "mapdata/sheet.h"
 #include "mapeditor/core/tab_graph.h"
@@ -27,15 +28,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-// Merge key of the change bracket: 0 ends the change now, the two bracket
-// kinds below, or any other value naming the edited target.
-using ChangeKind = int;
-namespace changekind {
-constexpr ChangeKind EndNow = 0;
-constexpr ChangeKind Open = 0x8000000;  // an edit opens (mask 0, before the values change)
-constexpr ChangeKind Close = 0x9000000; // the edit opened by Open is finished
-} // namespace changekind
 
 // The cursors the control switches between (ids as the class library numbers them).
 enum TabCursor : int {
@@ -148,13 +140,6 @@ struct TabPointer {
     int CtrlDown = 0;
 };
 
-// The pending merged change (see BeginEndChange).
-struct TabChangeBracket {
-    int ChangeDeadline = 0;     // tick at which it ends
-    DimMask ChangeMask;         // dimensions changed in it
-    ChangeKind PendingKind = 0; // 0 for none
-};
-
 // Where the table view lies in the control, as LayoutControls and
 // LayoutTable place it.
 struct TabTableLayout {
@@ -246,7 +231,6 @@ public:
     TabPointer Pointer;
     std::array<QImage *, kGlyphCount> Glyphs{}; // belong to the image cache
     int TickCount = 0;
-    TabChangeBracket Change;
     unsigned int ClipboardFormat = 0;
     TabCreateFlags CreateFlags;
     int VisibleColumns = 15;
@@ -322,11 +306,9 @@ public:
     void ValidateSheet(CSheet *sheet, DimMask mask);
     void SyncPositionButtons();
 
-    // ---- change bracket ----
-    void BeginEndChange(DimMask mask, ChangeKind kind);
-    void FlushPendingChange();
-    // Ends the pending change: the bracket is idle before the host hears of it.
-    void EndPendingChange();
+    // ---- change bracket (tab_change.h) ----
+    TabChangeBracket &Change() { return change_; }
+    const TabChangeBracket &Change() const { return change_; }
 
     // ---- live cursor ----
     // The live point on an axis: -2 none, -1 below the first point.
@@ -553,6 +535,9 @@ public:
     TabText AxisNameText(double endX, double endY, const CAxe &axis);
     // The name boxes of the three 3-D axes as PrepareGraph3D projects them.
     std::vector<TabText> Graph3DAxisNames();
+
+private:
+    TabChangeBracket change_{*this};
 };
 
 // The box of a shown sheet tab on the strip at the top of the control, in

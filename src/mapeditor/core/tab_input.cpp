@@ -581,7 +581,7 @@ void TTabCore::Tick()
         LayoutControls();
         RedrawRequest |= RedrawFlag::Picture;
     }
-    FlushPendingChange();
+    Change().FlushPendingChange();
     if (RedrawRequest != 0 && Rendering == 0 && OnScreen())
         Render();
 }

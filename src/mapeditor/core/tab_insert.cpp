@@ -53,7 +53,7 @@ void TTabCore::InsertRowCol(int axis, int position)
     const int p = std::clamp(position, 0, a.Count);
 
     if (!follower)
-        BeginEndChange(DimFlag::None, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
     s.Sel.Clear();
 
     const int across = std::clamp(o.Count, 0, otherLimit);
@@ -118,7 +118,7 @@ void TTabCore::InsertRowCol(int axis, int position)
     }
 
     if (!follower)
-        BeginEndChange(mask, changekind::Close);
+        Change().BeginEndChange(mask, changekind::Close);
     RedrawRequest |= RedrawFlag::Scales;
     if (!follower)
         Render();
@@ -146,7 +146,7 @@ void TTabCore::DeleteAt(int axis, int position)
     const int p = position;
 
     if (columns || !follower)
-        BeginEndChange(DimFlag::None, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
 
     uint16_t *axisFlags = columns ? s.Sel.XFlags.data() : s.Sel.YFlags.data();
     const int across = std::clamp(o.Count, 0, otherLimit);
@@ -167,7 +167,7 @@ void TTabCore::DeleteAt(int axis, int position)
     const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
     if (!follower) {
         LayoutTable();
-        BeginEndChange(mask, changekind::Open); // the edit stays in progress
+        Change().BeginEndChange(mask, changekind::Open); // the edit stays in progress
     }
     RedrawRequest |= RedrawFlag::Scales;
 
@@ -251,7 +251,7 @@ void TTabCore::DeleteSelected(int axis)
     sel.PendLeft = sel.PendTop = sel.PendRight = sel.PendBottom = -2;
     sel.Commit(TableHits);
 
-    BeginEndChange(DimFlag::None, changekind::Close);
+    Change().BeginEndChange(DimFlag::None, changekind::Close);
     if (RedrawRequest)
         Render();
 }

@@ -106,53 +106,53 @@ void TTabCore::StepSelection(int dir)
             return;
         if (sel.CellFlag(Spin.SpinColumn, Spin.SpinRow)) {
             const ChangeKind key = 0x540000 + sel.SelCount;
-            BeginEndChange(DimFlag::None, key);
+            Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < columns; ++c)
                     if (sel.CellFlag(c, r)) {
                         int32_t &cell = s.Data.Values[std::size_t(r * kRowStride + c)];
                         cell = AddSaturated(cell, ComputeStep(c, r, dir));
                     }
-            BeginEndChange(DimFlag::Data, key);
+            Change().BeginEndChange(DimFlag::Data, key);
         } else {
             const ChangeKind key = 0x140000 + Spin.SpinColumn + (Spin.SpinRow << 8);
-            BeginEndChange(DimFlag::None, key);
+            Change().BeginEndChange(DimFlag::None, key);
             int32_t &cell = s.Data.Values[std::size_t(Spin.SpinRow * kRowStride + Spin.SpinColumn)];
             cell = AddSaturated(cell, ComputeStep(Spin.SpinColumn, Spin.SpinRow, dir));
-            BeginEndChange(DimFlag::Data, key);
+            Change().BeginEndChange(DimFlag::Data, key);
         }
     } else if (Spin.SpinColumn == -1 && Spin.SpinRow >= 0) {
         if (!s.Y.Editable || Spin.SpinRow >= kMaxRows)
             return;
         if (sel.YFlags[std::size_t(Spin.SpinRow)]) {
             const ChangeKind key = 0x520000 + sel.SelCount;
-            BeginEndChange(DimFlag::None, key);
+            Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
                 if (sel.YFlags[std::size_t(r)])
                     s.Y.Values[std::size_t(r)] = AddSaturated(s.Y.Values[std::size_t(r)], dir);
-            BeginEndChange(DimFlag::Y, key);
+            Change().BeginEndChange(DimFlag::Y, key);
         } else {
             const ChangeKind key = 0x120000 + (Spin.SpinRow << 8);
-            BeginEndChange(DimFlag::None, key);
+            Change().BeginEndChange(DimFlag::None, key);
             s.Y.Values[std::size_t(Spin.SpinRow)] = AddSaturated(s.Y.Values[std::size_t(Spin.SpinRow)], dir);
-            BeginEndChange(DimFlag::Y, key);
+            Change().BeginEndChange(DimFlag::Y, key);
         }
     } else if (Spin.SpinRow == -1 && Spin.SpinColumn >= 0) {
         if (!s.X.Editable || Spin.SpinColumn >= kMaxColumns)
             return;
         if (sel.XFlags[std::size_t(Spin.SpinColumn)]) {
             const ChangeKind key = 0x510000 + sel.SelCount;
-            BeginEndChange(DimFlag::None, key);
+            Change().BeginEndChange(DimFlag::None, key);
             for (int c = 0; c < columns; ++c)
                 if (sel.XFlags[std::size_t(c)])
                     s.X.Values[std::size_t(c)] = AddSaturated(s.X.Values[std::size_t(c)], dir);
-            BeginEndChange(DimFlag::X, key);
+            Change().BeginEndChange(DimFlag::X, key);
         } else {
             const ChangeKind key = 0x110001 + Spin.SpinColumn;
-            BeginEndChange(DimFlag::None, key);
+            Change().BeginEndChange(DimFlag::None, key);
             s.X.Values[std::size_t(Spin.SpinColumn)] =
                 AddSaturated(s.X.Values[std::size_t(Spin.SpinColumn)], dir);
-            BeginEndChange(DimFlag::X, key);
+            Change().BeginEndChange(DimFlag::X, key);
         }
     } else {
         return;
@@ -173,17 +173,17 @@ void TTabCore::StepValue(int dir)
         const bool live = (s.Flags & SheetFlag::LiveCursor) && s.LiveState > 0;
         if (live && s.LiveColumn == -1 && (s.Flags & SheetFlag::BaseAdvanceLine)) {
             const ChangeKind key = 0x240000;
-            BeginEndChange(DimFlag::None, key);
+            Change().BeginEndChange(DimFlag::None, key);
             HostLines.BaseAdvance = AddSaturated(HostLines.BaseAdvance, dir);
-            BeginEndChange(DimFlag::Data, key);
+            Change().BeginEndChange(DimFlag::Data, key);
             RedrawRequest |= RedrawFlag::Scales;
         } else if (live && s.LiveColumn >= 0 && s.LiveColumn < columns && s.LiveRow >= 0 &&
                    s.LiveRow < rows && s.Data.Editable) {
             const ChangeKind key = 0x240000 + s.LiveColumn + (s.LiveRow << 8);
-            BeginEndChange(DimFlag::None, key);
+            Change().BeginEndChange(DimFlag::None, key);
             int32_t &cell = s.Data.Values[std::size_t(s.LiveRow * kRowStride + s.LiveColumn)];
             cell = AddSaturated(cell, ComputeStep(s.LiveColumn, s.LiveRow, dir));
-            BeginEndChange(DimFlag::Data, key);
+            Change().BeginEndChange(DimFlag::Data, key);
             RedrawRequest |= RedrawFlag::Scales;
         }
         return;
@@ -201,7 +201,7 @@ void TTabCore::StepValue(int dir)
         m = DimFlag::Data;
 
     const ChangeKind key = 0x600000 + (m.toInt() << 16) + sel.SelCount;
-    BeginEndChange(DimFlag::None, key);
+    Change().BeginEndChange(DimFlag::None, key);
     if (s.X.Editable)
         for (int c = 0; c < columns; ++c)
             if (sel.XFlags[std::size_t(c)])
@@ -217,7 +217,7 @@ void TTabCore::StepValue(int dir)
                     int32_t &cell = s.Data.Values[std::size_t(r * kRowStride + c)];
                     cell = AddSaturated(cell, ComputeStep(c, r, dir));
                 }
-    BeginEndChange(m, key);
+    Change().BeginEndChange(m, key);
     RedrawRequest |= RedrawFlag::Scales;
 }
 
