@@ -43,8 +43,8 @@ std::string CaseName(const Case &c)
 
 void Render(benchmark::State &state, Case c)
 {
-    TTabCore tab{800, 500, 0x71};
-    graphscene::Build(tab, c.columns, c.rows, c.view);
+    TTabCore tab{800, 500, CreateFlag::AllViews};
+    graphscene::Build(tab, c.columns, c.rows, c.view == 2 ? TabView::Graph2D : TabView::Graph3D);
     tab.Graph.GraphQuality = c.quality;
     tab.Graph.ValueLabelMode = 2;
     QImage image(tab.Width, tab.Height, QImage::Format_RGB32);

@@ -25,8 +25,9 @@ double g_median[2] = {0.0, 0.0};
 
 std::unique_ptr<TTab> MakeMap(int columns, int rows)
 {
-    auto tab = std::make_unique<TTab>(640, 400, 0x71);
-    tab->AddTable("Ignition advance", "RPM", "TPS", "Advance", columns, rows, 0x4003);
+    auto tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
+    tab->AddTable("Ignition advance", "RPM", "TPS", "Advance", columns, rows,
+                  SheetFlag::LiveCursor | SheetFlag::GraphOverY | SheetFlag::FastRepeatCells);
     CSheet &s = tab->Sheets[0];
     s.X.Min = 0;
     s.X.Max = 200;
@@ -68,7 +69,7 @@ void RenderMap(benchmark::State &state, int columns, int rows, const char *png, 
     auto tab = MakeMap(columns, rows);
     std::vector<double> ms;
     for (auto _ : state) {
-        tab->RedrawRequest = 3;
+        tab->RedrawRequest = RedrawFlag::Picture | RedrawFlag::Scales;
         const auto t0 = std::chrono::steady_clock::now();
         tab->Render();
         const auto t1 = std::chrono::steady_clock::now();

@@ -303,7 +303,7 @@ private:
 
     // ---- the map editor host ----
     // A new map editor on parent, or null when 20 exist.
-    TTab *CreateTab(int width, int height, int createFlags, QWidget *parent);
+    TTab *CreateTab(int width, int height, TabCreateFlags createFlags, QWidget *parent);
     void TabChanged(TTab *tab);
     void TabSelected(TTab *tab);
     // changed: the map editor ended a change (else it selected a table).

@@ -102,7 +102,7 @@ void HlavTabHost::TabSelected(TTabCore *tab)
 }
 void HlavTabHost::TabChangeWaiting(TTabCore *) { Form.UpdateUndoControls(); }
 
-TTab *HlavPagesHost::CreateTab(int width, int height, int flags, QWidget *parent)
+TTab *HlavPagesHost::CreateTab(int width, int height, TabCreateFlags flags, QWidget *parent)
 {
     return Form.CreateTab(width, height, flags, parent);
 }

@@ -89,7 +89,7 @@ struct HlavTabHost : TabHost {
 
 struct HlavPagesHost : PagesHost {
     explicit HlavPagesHost(TFormHlav &form) : Form(form) {}
-    TTab *CreateTab(int width, int height, int flags, QWidget *parent) override;
+    TTab *CreateTab(int width, int height, TabCreateFlags flags, QWidget *parent) override;
     void UndoRecord() override;
     void ApplyLanguage() override;
     bool ProgrammingAfterChange() override;

@@ -45,7 +45,7 @@ bool IsMapEditorShortCutKey(int key)
     return key == 9 || key == 13 || key == 32 || (key >= 37 && key <= 40);
 }
 
-TTab *TFormHlav::CreateTab(int width, int height, int createFlags, QWidget *parent)
+TTab *TFormHlav::CreateTab(int width, int height, TabCreateFlags createFlags, QWidget *parent)
 {
     if (Tabs.TabCount >= MapTabs::kMaxTabs)
         return nullptr;
@@ -84,7 +84,7 @@ void TFormHlav::PushLiveValues()
             tab->HostLines.Limiter = (TabShowsInjectionTable(*tab) ? rec.InjectionLimiterRpm
                                                                    : rec.IgnitionLimiterRpm)
                                      / 100;
-            tab->RedrawRequest |= Tabs.TabsChanged;
+            tab->RedrawRequest |= RedrawFlags::fromInt(Tabs.TabsChanged);
         }
         if (tab->Active) {
             // The "previous" slots are the control's own.

@@ -84,7 +84,8 @@ struct Plot2D {
     const CSheet &sheet;
     const TSel &sel;
     const CAxe &horizontal, &data, &curveAxis;
-    int flags, points, curves;
+    SheetFlags flags;
+    int points, curves;
     double hs, vs; // pixels per stored unit, horizontally and vertically
     bool percent, rpm;
     int plotRight, plotTop;
@@ -102,8 +103,8 @@ struct Plot2D {
         const int k = GraphPointCell(g, c, i);
         return k >= 0 ? int(sel.CellFlags[size_t(k)]) : 0;
     }
-    bool limiterShown() const { return (flags & sheetflag::LimiterLine) && rpm; }
-    bool baseMarker() const { return (flags & sheetflag::BaseAdvanceLine) && rpm; }
+    bool limiterShown() const { return (flags & SheetFlag::LimiterLine) && rpm; }
+    bool baseMarker() const { return (flags & SheetFlag::BaseAdvanceLine) && rpm; }
 };
 
 // The active curve's band of the plot (the whole plot with one curve).
@@ -236,7 +237,7 @@ void DrawLiveLines(const Plot2D &p, TCanvas &canvas)
     const TTabCore &tab = p.tab;
     const TTabGraph &g = p.g;
     const CAxe &horizontal = p.horizontal;
-    if (!(p.flags & sheetflag::LiveCursor) || (tab.Live.Missing & livemissing::All))
+    if (!(p.flags & SheetFlag::LiveCursor) || (tab.Live.Missing & livemissing::All))
         return;
     auto liveLine = [&](int reading, TColor colour) {
         const double value = reading / horizontal.Scale;
@@ -260,7 +261,7 @@ void DrawCurves(const Plot2D &p, TCanvas &canvas)
 {
     const TTabGraph &g = p.g;
     const int points = p.points;
-    const bool inRange = (p.flags & sheetflag::CurvesInRange) != 0;
+    const bool inRange = (p.flags & SheetFlag::CurvesInRange) != 0;
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
     canvas.SetPenWidth(2);
     for (int c = 0; c < p.curves; ++c) {
@@ -306,7 +307,7 @@ LivePoint2D LivePointOf(const Plot2D &p)
     const CSheet &sheet = p.sheet;
     LivePoint2D live;
     live.Colour = p.tab.Colours[9];
-    if ((p.flags & sheetflag::LiveCursor) && sheet.LiveState > 0) {
+    if ((p.flags & SheetFlag::LiveCursor) && sheet.LiveState > 0) {
         int column = sheet.X.Collapsed ? 0 : sheet.LiveColumn;
         int row = sheet.Y.Collapsed ? 0 : sheet.LiveRow;
         if (&p.horizontal == &sheet.Y)
@@ -326,7 +327,7 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
     const TTabGraph &g = p.g;
     const CSheet &sheet = p.sheet;
     const bool baseMarker = p.baseMarker();
-    const bool tempLive = (p.flags & sheetflag::LiveCursor) && sheet.X.TextIds;
+    const bool tempLive = (p.flags & SheetFlag::LiveCursor) && sheet.X.TextIds;
     for (int c = 0; c < p.curves; ++c) {
         const bool active = c == g.ActiveCurve;
         const double raise = GraphCurveRaise(g, c);
@@ -429,7 +430,7 @@ void DrawRubberBand(const Plot2D &p, TCanvas &canvas)
 void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
 {
     const TTabCore &tab = p.tab;
-    if (tab.ShownViews == tabview::Graph2D && !(tab.CreateFlags & createflag::HotZones) &&
+    if (tab.ShownViews == TabView::Graph2D && !(tab.CreateFlags & CreateFlag::HotZones) &&
         tab.Glyphs[12] != nullptr) {
         const int n = p.sheet.Y.Collapsed ? 1 : std::min(p.sheet.Y.Count, tab.VisibleRows);
         canvas.Draw(tab.Layout.TableLeft - 10,

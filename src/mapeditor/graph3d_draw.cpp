@@ -2,6 +2,7 @@
 // back to front, value labels, the live marker, the colour bar with its value
 // scale and live pointer, and the angle readout.
 
+#include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph3d_labels.h"
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"
@@ -253,7 +254,7 @@ void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &gr
         V.At(i, -1) = V.At(i, 0);
         V.At(i, -2) = V.At(i, 0);
     }
-    if (sheet.Flags & sheetflag::BaseAdvanceLine) {
+    if (sheet.Flags & SheetFlag::BaseAdvanceLine) {
         const double base = double(tab.HostLines.BaseAdvance) - data.GraphLow;
         if (first.Name == QLatin1String("RPM") && !first.Collapsed)
             for (int j = -2; j <= m; ++j)
@@ -277,7 +278,7 @@ LiveCell3D LiveCellOf(const TTabCore &tab, const CSheet &sheet)
     const CAxe &data = *tab.Graph.DataAxis;
     LiveCell3D live;
     live.Colour = tab.Colours[9];
-    if ((sheet.Flags & sheetflag::LiveCursor) && sheet.LiveState > 0) {
+    if ((sheet.Flags & SheetFlag::LiveCursor) && sheet.LiveState > 0) {
         live.Col = sheet.X.Collapsed ? sheet.X.CursorIndex : (sheet.LiveColumn == -1 ? -2 : sheet.LiveColumn);
         live.Row = sheet.Y.Collapsed ? sheet.Y.CursorIndex : sheet.LiveRow;
         live.Colour = sheet.LiveState == 2 ? tab.Colours[10] : tab.Colours[9];
@@ -553,7 +554,7 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer)
 
     const int n = std::clamp(g.FirstAxis->Count, 0, TTabGraph::kCurveStride);
     const int m = std::clamp(g.SecondAxis->Count, 0, TTabGraph::kCurveStride);
-    const bool baseStrip = (sheet.Flags & sheetflag::BaseAdvanceLine) != 0;
+    const bool baseStrip = (sheet.Flags & SheetFlag::BaseAdvanceLine) != 0;
     const AxisPositions P = PositionsOf(*g.FirstAxis, n, baseStrip);
     const AxisPositions Q = PositionsOf(*g.SecondAxis, m, baseStrip);
     SurfaceGrids grids{EdgeGrid<double>(n, m), EdgeGrid<int>(n, m)};

@@ -345,7 +345,7 @@ void TTab::showEvent(QShowEvent *e)
 
 void TTab::DrawHotZones(TCanvas &canvas)
 {
-    if (!(CreateFlags & createflag::HotZones))
+    if (!(CreateFlags & CreateFlag::HotZones))
         return;
     const HotZone &z3 = HotZones.Zones[3], &z4 = HotZones.Zones[4];
     if (z3.Enabled) {
@@ -477,7 +477,7 @@ void TTab::DrawTitleLine(TCanvas &canvas)
     const CSheet &s = Sheets[0];
     const int x = (VisibleColumns * Layout.ColumnWidth < 200.0) ? 0 : 10;
     const int y = 5;
-    if (s.Flags & sheetflag::EnableBox) {
+    if (s.Flags & SheetFlag::EnableBox) {
         const QImage *box = s.Enabled ? Glyphs[10] : Glyphs[9];
         if (box)
             canvas.Draw(x + 3, y + 4, *box);
@@ -493,7 +493,7 @@ void TTab::DrawTitleLine(TCanvas &canvas)
 void TTab::Render()
 {
     if (OffScreen.isNull()) {
-        RedrawRequest = 0;
+        RedrawRequest = {};
         return;
     }
     Rendering = 1;
@@ -505,22 +505,22 @@ void TTab::Render()
         canvas.SetBrushColour(Color);
         canvas.Rectangle(0, 0, OffScreen.width(), OffScreen.height());
         if (Current && Current->Enabled) {
-            if (ShownViews & tabview::Table)
+            if (ShownViews & TabView::Table)
                 DrawTable(*this, canvas);
             Graph.AxesInUse = 3;
             if (Current->Y.Collapsed)
                 Graph.AxesInUse = 1;
             if (Current->X.Collapsed)
                 Graph.AxesInUse = 2;
-            if (ShownViews & tabview::Graph2D) {
-                if (RedrawRequest & redraw::Scales) {
+            if (ShownViews & TabView::Graph2D) {
+                if (RedrawRequest & RedrawFlag::Scales) {
                     ComputeGraphScales();
                     LayoutGraph2D();
                 }
                 DrawGraph2D(*this, canvas);
             }
-            if (ShownViews & tabview::Graph3D) {
-                if (RedrawRequest & redraw::Scales) {
+            if (ShownViews & TabView::Graph3D) {
+                if (RedrawRequest & RedrawFlag::Scales) {
                     ComputeGraphScales();
                     PrepareGraph3D();
                 }
@@ -533,7 +533,7 @@ void TTab::Render()
             DrawHotZones(canvas);
     }
     Rendering = 0;
-    RedrawRequest = 0;
+    RedrawRequest = {};
     if (isVisible())
         repaint();
 }

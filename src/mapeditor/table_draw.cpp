@@ -424,7 +424,7 @@ void DrawLiveRings(const TableGeometry &g, TCanvas &canvas, const std::vector<Ta
 {
     const TTabCore &tab = g.tab;
     const CSheet &s = g.s;
-    if ((s.Flags & sheetflag::LiveCursor) && s.LiveState != 0) {
+    if ((s.Flags & SheetFlag::LiveCursor) && s.LiveState != 0) {
         const int c = g.xc ? 0 : s.LiveColumn - g.fx;
         const int r = g.yc ? 0 : s.LiveRow - g.fy;
         const TColor ring = s.LiveState == 1 ? tab.Colours[9] : tab.Colours[10];
@@ -440,7 +440,7 @@ void DrawLiveRings(const TableGeometry &g, TCanvas &canvas, const std::vector<Ta
             DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh), ring,
                          ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
     }
-    if ((s.Flags & sheetflag::LiveCursor) && s.X.TextIds) {
+    if ((s.Flags & SheetFlag::LiveCursor) && s.X.TextIds) {
         const auto ring = [&](int c, int r) {
             if (c >= 0 && c < tab.Layout.ShownColumns && r >= 0 && r < tab.Layout.ShownRows)
                 DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh),
@@ -602,7 +602,7 @@ void DrawSpinButtonsOnPlainCanvas(TTabCore &tab, TCanvas &canvas)
 void DrawViewSwitchGlyph(const TableGeometry &g, TCanvas &canvas)
 {
     const TTabCore &tab = g.tab;
-    if (tab.ShownViews == tabview::Table && !(tab.CreateFlags & createflag::HotZones) &&
+    if (tab.ShownViews == TabView::Table && !(tab.CreateFlags & CreateFlag::HotZones) &&
         tab.Glyphs[11]) {
         const int n = g.yc ? 1 : std::min(g.yCount, tab.VisibleRows);
         canvas.Draw(tab.Layout.TableLeft - 10, Trunc(tab.Layout.CellsTop + n * g.rh - 2.0),

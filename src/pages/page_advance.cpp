@@ -26,26 +26,26 @@ void AdvancePage::Build()
     const int w = kSheetClientWidth;
     const int h = kSheetClientHeight;
 
-    TTab *tab = CreateSheetTab(Pages, Pages.TabAdvance, sheet, w, h - 30, 0x71,
+    TTab *tab = CreateSheetTab(Pages, Pages.TabAdvance, sheet, w, h - 30, CreateFlag::AllViews,
                                QStringLiteral("TabAdvance"));
     if (tab) {
         const int t = tab->AddTable(QStringLiteral("Advance"), QStringLiteral("RPM"),
                                     QStringLiteral("TPS"), QStringLiteral("Advance"), 15, 10,
-                                    0x701);
+                                    SheetFlag::RpmMap);
         if (t >= 0) {
-            tab->SetDimension(t, dimmask::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
+            tab->SetDimension(t, DimFlag::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
                                               .Scale = 100.0, .StepTable = steps::kRpm,
                                               .Editable = 1, .NumericAxis = true, .Count = 15,
                                               .Resizable = 1, .CursorStart = -1,
                                               .Colour = kMapColour});
-            tab->SetDimension(t, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100,
+            tab->SetDimension(t, DimFlag::Y, {.Code = "TPS", .Unit = "%", .Max = 100,
                                               .NumericAxis = true, .Count = 10, .UseOption = 1,
                                               .CursorStart = -2, .Colour = kMapColour});
-            tab->SetDimension(t, dimmask::Data, {.Code = "ADV", .Unit = "°", .Min = -20, .Max = 60,
+            tab->SetDimension(t, DimFlag::Data, {.Code = "ADV", .Unit = "°", .Min = -20, .Max = 60,
                                                  .StepTable = steps::kAdvance, .Editable = 1,
                                                  .FullRange3D = true, .Colour = kMapColour});
             CSheet *table = &tab->Sheets[size_t(t)];
-            tab->ValidateSheet(table, 0x107);
+            tab->ValidateSheet(table, DimFlag::AllMoved);
             Record().AdvanceTable = table;
         }
     }
@@ -85,7 +85,7 @@ void AdvancePage::PageToRecord()
     rec.AdvanceBase = UpDownBaseAdvance->Position();
     if (TTab *tab = Pages.TabAdvance) {
         tab->HostLines.BaseAdvance = rec.AdvanceBase;
-        tab->RedrawRequest |= redraw::Scales;
+        tab->RedrawRequest |= RedrawFlag::Scales;
     }
     rec.CylinderAdvance1 = UpDownCylinderCorr[0]->Position();
     rec.CylinderAdvance2 = UpDownCylinderCorr[1]->Position();
@@ -100,7 +100,7 @@ void AdvancePage::RecordToPage()
     SetUpDownValue(UpDownCylinderCorr[1], EditCylinderCorr[1], rec.CylinderAdvance2);
     if (TTab *tab = Pages.TabAdvance) {
         tab->LayoutControls();
-        tab->RedrawRequest |= redraw::Scales;
+        tab->RedrawRequest |= RedrawFlag::Scales;
     }
     ShowAdvanceCylinderRows();
 }

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kMapHeight = 200;
-constexpr int kMapCreateFlags = 0x130; // title line, table and 2-D views
+constexpr TabCreateFlags kMapCreateFlags = CreateFlag::TitleLine | CreateFlag::TableView | CreateFlag::Graph2D;
 // The temperature points of the two temperature tables (not in the image).
 constexpr int kTempPoints[5] = {-10, 20, 50, 80, 110};
 constexpr int kCoolantTextId = 10010;
@@ -80,13 +80,13 @@ void CorrectionsPage::BuildMaps()
         Pages.TabCorrInjection = t;
         t->setObjectName(QStringLiteral("TabCorrInjection"));
         t->AddTable(QStringLiteral("Temperature corrections of injection"), QString(), QString(),
-                    QStringLiteral("Injection"), 2, 5, 3);
-        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .Count = 2, .CursorStart = -1,
+                    QStringLiteral("Injection"), 2, 5, SheetFlag::LiveCursor | SheetFlag::GraphOverY);
+        t->SetDimension(0, DimFlag::X, {.Code = "", .Max = 20000, .Count = 2, .CursorStart = -1,
                                         .Background = bgWa});
-        t->SetDimension(0, dimmask::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
+        t->SetDimension(0, DimFlag::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
                                         .StepTable = steps::kTemperature, .NumericAxis = true,
                                         .Count = 5, .CursorStart = -2, .Background = bgRainbow});
-        t->SetDimension(0, dimmask::Data, {.Code = "INJ", .Unit = "%", .Max = 200,
+        t->SetDimension(0, DimFlag::Data, {.Code = "INJ", .Unit = "%", .Max = 200,
                                            .StepTable = steps::kPercent, .Editable = 1,
                                            .FullRange3D = true, .Background = bgRainbow});
         t->move(W * 150 / 609, 5);
@@ -95,7 +95,7 @@ void CorrectionsPage::BuildMaps()
         s.X.TextIds = 1;
         s.X.Values[0] = kCoolantTextId;
         s.X.Values[1] = kAirTextId;
-        t->ValidateSheet(&s, 0x107);
+        t->ValidateSheet(&s, DimFlag::AllMoved);
         t->show();
     }
 
@@ -104,13 +104,13 @@ void CorrectionsPage::BuildMaps()
         Pages.TabCorrAdvance = t;
         t->setObjectName(QStringLiteral("TabCorrAdvance"));
         t->AddTable(QStringLiteral("Temperature corrections of advance"), QString(), QString(),
-                    QStringLiteral("Advance"), 15, 10, 0x703);
-        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .CursorStart = -1,
+                    QStringLiteral("Advance"), 15, 10, SheetFlag::RpmMap | SheetFlag::GraphOverY);
+        t->SetDimension(0, DimFlag::X, {.Code = "", .Max = 20000, .CursorStart = -1,
                                         .Background = bgWa});
-        t->SetDimension(0, dimmask::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
+        t->SetDimension(0, DimFlag::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
                                         .StepTable = steps::kTemperature, .NumericAxis = true,
                                         .Count = 5, .CursorStart = -2, .Background = bgRainbow});
-        t->SetDimension(0, dimmask::Data, {.Code = "ADV", .Unit = "°", .Min = -60, .Max = 60,
+        t->SetDimension(0, DimFlag::Data, {.Code = "ADV", .Unit = "°", .Min = -60, .Max = 60,
                                            .StepTable = steps::kAdvance, .Editable = 1,
                                            .FullRange3D = true, .Background = bgRainbow});
         t->move(W - t->width() - 10, 5);
@@ -118,7 +118,7 @@ void CorrectionsPage::BuildMaps()
         CSheet &s = t->Sheets[0];
         s.X.TextIds = 1;
         s.X.Values[0] = kCoolantTextId;
-        t->ValidateSheet(&s, 0x107);
+        t->ValidateSheet(&s, DimFlag::AllMoved);
         t->show();
     }
 
@@ -127,19 +127,20 @@ void CorrectionsPage::BuildMaps()
         Pages.TabCorrStart = t;
         t->setObjectName(QStringLiteral("TabCorrStart"));
         t->AddTable(QStringLiteral("Starting corrections"), QString(), QStringLiteral("Time"),
-                    QStringLiteral("for -10°C"), 15, 10, 0x4703);
-        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .UseOption = 2, .Collapsed = 1,
+                    QStringLiteral("for -10°C"), 15, 10,
+                    SheetFlag::RpmMap | SheetFlag::GraphOverY | SheetFlag::FastRepeatCells);
+        t->SetDimension(0, DimFlag::X, {.Code = "", .Max = 20000, .UseOption = 2, .Collapsed = 1,
                                         .CursorStart = -1, .Colour = 0xFCF2E4});
-        t->SetDimension(0, dimmask::Y, {.Code = "Tst", .Unit = "s", .Max = 600,
+        t->SetDimension(0, DimFlag::Y, {.Code = "Tst", .Unit = "s", .Max = 600,
                                         .StepTable = steps::kWideRange, .Editable = 1,
                                         .NumericAxis = true, .Count = 5, .CursorStart = -2,
                                         .Colour = 0xECD2F4});
-        t->SetDimension(0, dimmask::Data, {.Code = "COR", .Unit = "%", .Min = 100, .Max = 350,
+        t->SetDimension(0, DimFlag::Data, {.Code = "COR", .Unit = "%", .Min = 100, .Max = 350,
                                            .StepTable = steps::kPercent, .Editable = 1,
                                            .FullRange3D = true, .Colour = 0xECD2F4});
         t->move(5, 5);
         FinishTable(t, true);
-        t->ValidateSheet(&t->Sheets[0], 0x107);
+        t->ValidateSheet(&t->Sheets[0], DimFlag::AllMoved);
         t->show();
     }
 
@@ -246,7 +247,7 @@ void CorrectionsPage::MapChanged(TTab * /*tab*/)
             changed = true;
         }
         if (changed)
-            t->RedrawRequest |= redraw::Scales;
+            t->RedrawRequest |= RedrawFlag::Scales;
     }
     RecordToPage();
 }

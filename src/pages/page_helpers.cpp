@@ -9,7 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
-TTab *CreateSheetTab(TPages &pages, TTab *&slot, QWidget *sheet, int width, int height, int flags,
+TTab *CreateSheetTab(TPages &pages, TTab *&slot, QWidget *sheet, int width, int height, TabCreateFlags flags,
                      const QString &name)
 {
     TTab *tab = pages.Host.CreateTab(width, height, flags, sheet);

@@ -3,7 +3,8 @@
 // labels the pages place by hand, and fitting captions to their texts.
 #pragma once
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_flags.h"
 
 #include <QString>
 
@@ -64,7 +65,7 @@ inline constexpr StepEntry kVoltage[] = {
 // width x height with the create flags on the sheet, stored in slot, named,
 // placed at the sheet's top left and shown. Null (slot too) when the host
 // makes none.
-TTab *CreateSheetTab(TPages &pages, TTab *&slot, QWidget *sheet, int width, int height, int flags,
+TTab *CreateSheetTab(TPages &pages, TTab *&slot, QWidget *sheet, int width, int height, TabCreateFlags flags,
                      const QString &name);
 
 // A group box with that name and caption at x/y, w x h on the parent; shown

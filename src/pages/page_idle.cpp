@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kMapHeight = 288;
-constexpr int kMapCreateFlags = 0x130; // title line, table and 2-D views
+constexpr TabCreateFlags kMapCreateFlags = CreateFlag::TitleLine | CreateFlag::TableView | CreateFlag::Graph2D;
 constexpr int kAdrIdleMode = 1133;
 constexpr int kWordIdleCurve = 55;
 constexpr int kWordIdleStartCurve = 375;
@@ -32,9 +32,9 @@ const StepEntry kRpmSteps[] = {
 // The axes every idle table shares: one column, nine temperature rows.
 void SetAxes(TTab *t, int index)
 {
-    t->SetDimension(index, dimmask::X, {.Code = "", .Max = 20000, .UseOption = 2, .Collapsed = 1,
+    t->SetDimension(index, DimFlag::X, {.Code = "", .Max = 20000, .UseOption = 2, .Collapsed = 1,
                                         .CursorStart = -1, .Background = LoadJpegResource("BGWA")});
-    t->SetDimension(index, dimmask::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
+    t->SetDimension(index, DimFlag::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
                                         .StepTable = steps::kTemperature, .NumericAxis = true,
                                         .Count = 9, .CursorStart = -2,
                                         .Background = LoadJpegResource("BGRAINBOW2")});
@@ -121,11 +121,11 @@ void IdlePage::Build()
         t->setObjectName(QStringLiteral("TabIdle"));
         for (int k = 0; k < 2; ++k) {
             const int index = t->AddTable(QString(), QString(), QStringLiteral("T"), QStringLiteral("Voltage"), 1, 9,
-                                          sheetflag::LiveCursor | sheetflag::GraphOverY);
+                                          SheetFlag::LiveCursor | SheetFlag::GraphOverY);
             if (index < 0)
                 break;
             SetAxes(t, index);
-            t->SetDimension(index, dimmask::Data, {.Code = "U", .Unit = "V", .Max = 5000,
+            t->SetDimension(index, DimFlag::Data, {.Code = "U", .Unit = "V", .Max = 5000,
                                                    .Scale = 0.001, .StepTable = steps::kVoltage,
                                                    .Editable = 1, .FullRange3D = true,
                                                    .Background = LoadJpegResource("BGRAINBOW2")});
@@ -135,7 +135,7 @@ void IdlePage::Build()
             t->VisibleRows = 9;
             CSheet &s = t->Sheets[size_t(index)];
             FinishTable(s);
-            t->ValidateSheet(&s, 0x107);
+            t->ValidateSheet(&s, DimFlag::AllMoved);
             rec.IdleTables[size_t(k)] = &s;
         }
         t->show();
@@ -145,10 +145,10 @@ void IdlePage::Build()
         Pages.TabIdleAdvance = t;
         t->setObjectName(QStringLiteral("TabIdleAdvance"));
         const int index = t->AddTable(QStringLiteral("Idle advance RPM desired"), QString(), QStringLiteral("T"),
-                                      QStringLiteral("RPM"), 1, 9, sheetflag::LiveCursor | sheetflag::GraphOverY);
+                                      QStringLiteral("RPM"), 1, 9, SheetFlag::LiveCursor | SheetFlag::GraphOverY);
         if (index >= 0) {
             SetAxes(t, index);
-            t->SetDimension(index, dimmask::Data, {.Code = "RPM", .Unit = "", .Max = 240,
+            t->SetDimension(index, DimFlag::Data, {.Code = "RPM", .Unit = "", .Max = 240,
                                                    .Scale = 50.0, .StepTable = kRpmSteps,
                                                    .Editable = 1, .FullRange3D = true,
                                                    .Background = LoadJpegResource("BGRAINBOW2")});
@@ -157,7 +157,7 @@ void IdlePage::Build()
             t->VisibleRows = 9;
             CSheet &s = t->Sheets[size_t(index)];
             FinishTable(s);
-            t->ValidateSheet(&s, 0x107);
+            t->ValidateSheet(&s, DimFlag::AllMoved);
             rec.IdleTables[2] = &s;
         }
         t->show();
@@ -247,7 +247,7 @@ void IdlePage::UpdateIdleLabels()
             // (the titles through the editor, for its tab widths).
             UpdateIdleTables(Params(), t);
             t->LayoutControls();
-            t->RedrawRequest |= 2;
+            t->RedrawRequest |= RedrawFlag::Scales;
         } else {
             UpdateIdleTables(Params(), t);
             t->setVisible(false);

@@ -28,9 +28,14 @@ const StepEntry kInjectionSteps[] = {
     {0, 0, 0, 0, 0},
 };
 
-constexpr int kCreateFlags = 0x71; // tab strip with focus frame; table, 2-D and 3-D views
-constexpr int kInjSheetFlags = 0x4651;
-constexpr int kCompSheetFlags = 0x4601;
+constexpr TabCreateFlags kCreateFlags = CreateFlag::AllViews;
+// The two injection maps step by 1 % and are percent of their base map; the
+// compensation map holds plain values.
+constexpr SheetFlags kInjSheetFlags = SheetFlag::LiveCursor | SheetFlag::Percent |
+                                      SheetFlag::GeometricSteps | SheetFlag::LimiterLines |
+                                      SheetFlag::FastRepeatCells; // 0x4651
+constexpr SheetFlags kCompSheetFlags =
+    SheetFlag::LiveCursor | SheetFlag::LimiterLines | SheetFlag::FastRepeatCells; // 0x4601
 constexpr TColor kBlueLook = 0xFCF2E4;
 constexpr TColor kGreenLook = 0xF4FEE4;
 constexpr TColor kCoupledColour = 0x00FFFF; // yellow
@@ -128,19 +133,19 @@ void InjectionPage::BuildTables()
                                   kInjSheetFlags);
         if (i < 0)
             return;
-        t->SetDimension(i, dimmask::X, {.Code = "RPM", .Min = 1, .Max = 250, .Scale = 100.0,
+        t->SetDimension(i, DimFlag::X, {.Code = "RPM", .Min = 1, .Max = 250, .Scale = 100.0,
                                         .StepTable = steps::kRpm, .Editable = 1,
                                         .NumericAxis = true, .Count = 15, .Resizable = 1,
                                         .CursorStart = -1, .ScaleGroup = 256, .Colour = kBlueLook});
-        t->SetDimension(i, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100, .NumericAxis = true,
+        t->SetDimension(i, DimFlag::Y, {.Code = "TPS", .Unit = "%", .Max = 100, .NumericAxis = true,
                                         .Count = 10, .CursorStart = -2, .ScaleGroup = 256,
                                         .Colour = kBlueLook});
-        t->SetDimension(i, dimmask::Data, {.Code = "INJ", .Unit = "ms", .Max = 655350,
+        t->SetDimension(i, DimFlag::Data, {.Code = "INJ", .Unit = "ms", .Max = 655350,
                                            .Scale = 0.0001, .StepTable = kInjectionSteps,
                                            .Editable = 1, .ScaleGroup = 256, .Colour = kBlueLook,
                                            .Background = background});
         CSheet &s = t->Sheets[size_t(i)];
-        t->ValidateSheet(&s, 0x107);
+        t->ValidateSheet(&s, DimFlag::AllMoved);
         // The cells are tenths of the image unit; the table shows whole units.
         s.Data.Quantum = 10.0;
         rec.InjTables[size_t(k)] = &s;
@@ -151,17 +156,17 @@ void InjectionPage::BuildTables()
                               kCompSheetFlags);
     if (c < 0)
         return;
-    t->SetDimension(c, dimmask::X, {.Code = "RPM", .Min = 1, .Max = 250, .Scale = 100.0,
+    t->SetDimension(c, DimFlag::X, {.Code = "RPM", .Min = 1, .Max = 250, .Scale = 100.0,
                                     .StepTable = steps::kRpm, .NumericAxis = true, .Count = 15,
                                     .Resizable = 1, .CursorStart = -1, .ScaleGroup = 256,
                                     .Colour = kBlueLook});
-    t->SetDimension(c, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100, .NumericAxis = true,
+    t->SetDimension(c, DimFlag::Y, {.Code = "TPS", .Unit = "%", .Max = 100, .NumericAxis = true,
                                     .Count = 10, .CursorStart = -2, .ScaleGroup = 256,
                                     .Colour = kBlueLook});
-    t->SetDimension(c, dimmask::Data, {.Code = "Comp", .Unit = "%", .Max = 250,
+    t->SetDimension(c, DimFlag::Data, {.Code = "Comp", .Unit = "%", .Max = 250,
                                        .StepTable = steps::kPercent, .Editable = 1,
                                        .Colour = kBlueLook, .Background = background});
-    t->ValidateSheet(&t->Sheets[size_t(c)], 0x107);
+    t->ValidateSheet(&t->Sheets[size_t(c)], DimFlag::AllMoved);
     rec.CompTable = &t->Sheets[size_t(c)];
 }
 
@@ -200,7 +205,7 @@ void InjectionPage::RecordToPage()
     SetUpDownValue(UpDownCompLimit, EditCompLimit, Record().CompLimit);
     if (TabInjection) {
         TabInjection->LayoutControls();
-        TabInjection->RedrawRequest |= redraw::Scales;
+        TabInjection->RedrawRequest |= RedrawFlag::Scales;
     }
     UpdateInjectionTitles();
 }
@@ -302,7 +307,7 @@ void InjectionPage::UpdateInjectionTitles()
     // 6. A hidden table cannot stay the current one.
     if (TabInjection->Current && TabInjection->Current->Hidden)
         TabInjection->SelectTable(kInj1);
-    TabInjection->RedrawRequest |= redraw::Scales;
+    TabInjection->RedrawRequest |= RedrawFlag::Scales;
 
     // 7.-9. The row under the map belongs to the compensation table.
     const bool compShown = TabInjection->CurrentIndex == kComp;
@@ -346,7 +351,7 @@ void InjectionPage::MapChanged(TTab * /*tab*/)
                         RoundIntoRange(double(inj2->Data.Values[size_t(i)]) * ratio, inj2->Data);
                 }
             }
-            TabInjection->ValidateSheet(inj2, dimmask::Data);
+            TabInjection->ValidateSheet(inj2, DimFlag::Data);
         }
     }
 
@@ -450,7 +455,7 @@ void InjectionPage::ResampleInjectionMap()
             inj2->Data.Values[size_t(r * kRowStride + c)] = scratch[size_t(r * kRowStride + c)];
     TakeAxes(*inj2, *inj1);
     inj2->ResampleBase();
-    TabInjection->ValidateSheet(inj2, dimmask::Data);
+    TabInjection->ValidateSheet(inj2, DimFlag::Data);
 }
 
 void InjectionPage::CopyInjection1To2()

@@ -23,21 +23,24 @@ InjPositionPage::InjPositionPage(TPages &pages) : PageBase(pages, PgInjPosition)
 void InjPositionPage::Build()
 {
     TTab *tab = CreateSheetTab(Pages, Pages.TabInjPosition, Sheet(), kSheetClientWidth, 210,
-                               0x1111, QStringLiteral("TabInjPosition"));
+                               CreateFlag::HotZones | CreateFlag::TableView |
+                                   CreateFlag::TitleLine | CreateFlag::PositionButtons,
+                               QStringLiteral("TabInjPosition"));
     if (!tab)
         return;
     tab->VisibleRows = 5;
     const int t = tab->AddTable(QStringLiteral("Position of Injection A"), QStringLiteral("RPM"),
-                                QStringLiteral("TPS"), QStringLiteral("Position"), 15, 1, 0x601);
+                                QStringLiteral("TPS"), QStringLiteral("Position"), 15, 1,
+                                SheetFlag::LiveCursor | SheetFlag::LimiterLines);
     if (t >= 0) {
-        tab->SetDimension(t, dimmask::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
+        tab->SetDimension(t, DimFlag::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
                                           .Scale = 100.0, .StepTable = steps::kRpm, .Editable = 1,
                                           .NumericAxis = true, .Count = 15, .Resizable = 1,
                                           .CursorStart = -1, .Colour = kMapColour});
         // The throttle axis is never used: one row, always collapsed.
-        tab->SetDimension(t, dimmask::Y, {.Code = "no", .Unit = "", .Max = 100, .UseOption = 2,
+        tab->SetDimension(t, DimFlag::Y, {.Code = "no", .Unit = "", .Max = 100, .UseOption = 2,
                                           .Collapsed = 1, .CursorStart = -2, .Colour = kMapColour});
-        tab->SetDimension(t, dimmask::Data, {.Code = "Position", .Unit = "°", .Max = 144,
+        tab->SetDimension(t, DimFlag::Data, {.Code = "Position", .Unit = "°", .Max = 144,
                                              .Scale = 5.0, .StepTable = kDegreeSteps, .Editable = 1,
                                              .FullRange3D = true, .Colour = kMapColour});
         CSheet *table = &tab->Sheets[size_t(t)];

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kMapCreateFlags = 0x130; // title line, table and 2-D views
+constexpr TabCreateFlags kMapCreateFlags = CreateFlag::TitleLine | CreateFlag::TableView | CreateFlag::Graph2D;
 // The nine temperature points of the temperature sensor curves.
 constexpr int kTempPointsTable[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
 constexpr int kCoolantTextId = 10010;
@@ -148,14 +148,15 @@ void SensorsPage::BuildMaps()
         Pages.TabTempSensors = t;
         t->setObjectName(QStringLiteral("TabTempSensors"));
         t->AddTable(QStringLiteral("Characteristic of temperature sensors"), QString(), QString(),
-                    QStringLiteral("Voltage"), 2, 9, 0x4003);
-        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .Count = 2, .CursorStart = -1,
+                    QStringLiteral("Voltage"), 2, 9,
+                    SheetFlag::LiveCursor | SheetFlag::GraphOverY | SheetFlag::FastRepeatCells);
+        t->SetDimension(0, DimFlag::X, {.Code = "", .Max = 20000, .Count = 2, .CursorStart = -1,
                                         .Background = LoadJpegResource("BGWA")});
-        t->SetDimension(0, dimmask::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
+        t->SetDimension(0, DimFlag::Y, {.Code = "TW", .Unit = "°C", .Min = -10, .Max = 110,
                                         .StepTable = steps::kTemperature, .NumericAxis = true,
                                         .Count = 9, .CursorStart = -2,
                                         .Background = LoadJpegResource("BGRAINBOW2")});
-        t->SetDimension(0, dimmask::Data, {.Code = "U", .Unit = "V", .Max = 5000, .Scale = 0.001,
+        t->SetDimension(0, DimFlag::Data, {.Code = "U", .Unit = "V", .Max = 5000, .Scale = 0.001,
                                            .StepTable = steps::kVoltage, .Editable = 1,
                                            .FullRange3D = true,
                                            .Background = LoadJpegResource("BGRAINBOW2")});
@@ -167,7 +168,7 @@ void SensorsPage::BuildMaps()
         s.X.Values[1] = kAirTextId;
         for (int r = 0; r < 9; ++r)
             s.Y.Values[size_t(r)] = kTempPointsTable[r];
-        t->ValidateSheet(&s, 0x107);
+        t->ValidateSheet(&s, DimFlag::AllMoved);
         rec.TempSensorTable = &s;
         t->show();
     }
@@ -177,20 +178,20 @@ void SensorsPage::BuildMaps()
         Pages.TabLambda1 = t;
         t->setObjectName(QStringLiteral("TabLambda1"));
         t->AddTable(QStringLiteral("Lambda 1 sensor"), QString(), QStringLiteral("AFR"),
-                    QStringLiteral("Voltage"), 1, 6, 0x703);
-        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .UseOption = 2, .Collapsed = 1,
+                    QStringLiteral("Voltage"), 1, 6, SheetFlag::RpmMap | SheetFlag::GraphOverY);
+        t->SetDimension(0, DimFlag::X, {.Code = "", .Max = 20000, .UseOption = 2, .Collapsed = 1,
                                         .CursorStart = -1, .Colour = 0xFCF2E4});
-        t->SetDimension(0, dimmask::Y, {.Code = "AFR", .Unit = "", .Max = 250, .Scale = 0.1,
+        t->SetDimension(0, DimFlag::Y, {.Code = "AFR", .Unit = "", .Max = 250, .Scale = 0.1,
                                         .StepTable = steps::kWideRange, .Editable = 1,
                                         .NumericAxis = true, .Count = 6, .CursorStart = -2,
                                         .Colour = 0xECD2F4});
-        t->SetDimension(0, dimmask::Data, {.Code = "U", .Unit = "V", .Max = 5000, .Scale = 0.001,
+        t->SetDimension(0, DimFlag::Data, {.Code = "U", .Unit = "V", .Max = 5000, .Scale = 0.001,
                                            .StepTable = steps::kVoltage, .Editable = 1,
                                            .FullRange3D = true, .Colour = 0xECD2F4});
         t->move(RadioGroupCidloLambda1Mode->x(),
                 RadioGroupCidloLambda1Mode->y() - 10 - t->height());
         FinishTable(t, 2, 6, true);
-        t->ValidateSheet(&t->Sheets[0], 0x107);
+        t->ValidateSheet(&t->Sheets[0], DimFlag::AllMoved);
         rec.Lambda1Table = &t->Sheets[0];
         t->show();
     }
@@ -200,20 +201,21 @@ void SensorsPage::BuildMaps()
         Pages.TabPressureSensor = t;
         t->setObjectName(QStringLiteral("TabPressureSensor"));
         t->AddTable(QStringLiteral("Pressure sensor - AP"), QString(), QStringLiteral("Pressure"),
-                    QStringLiteral("Voltage"), 2, 2, 0x723);
-        t->SetDimension(0, dimmask::X, {.Code = "", .Max = 20000, .Count = 2, .UseOption = 2,
+                    QStringLiteral("Voltage"), 2, 2,
+                    SheetFlag::RpmMap | SheetFlag::GraphOverY | SheetFlag::CurvesInRange);
+        t->SetDimension(0, DimFlag::X, {.Code = "", .Max = 20000, .Count = 2, .UseOption = 2,
                                         .Collapsed = 1, .CursorStart = -1,
                                         .Colour = kPressureColour});
-        t->SetDimension(0, dimmask::Y, {.Code = "P", .Unit = "kPa", .Max = 200,
+        t->SetDimension(0, DimFlag::Y, {.Code = "P", .Unit = "kPa", .Max = 200,
                                         .StepTable = steps::kWideRange, .Editable = 1,
                                         .NumericAxis = true, .Count = 2, .CursorStart = -2,
                                         .Colour = kPressureColour});
-        t->SetDimension(0, dimmask::Data, {.Code = "U", .Unit = "V", .Max = 5000, .Scale = 0.001,
+        t->SetDimension(0, DimFlag::Data, {.Code = "U", .Unit = "V", .Max = 5000, .Scale = 0.001,
                                            .StepTable = steps::kVoltage, .Editable = 1,
                                            .FullRange3D = true, .Colour = kPressureColour});
         t->move(5, GroupBoxSetTps->y() + GroupBoxSetTps->height() + 2);
         FinishTable(t, 2, 2, true);
-        t->ValidateSheet(&t->Sheets[0], 0x107);
+        t->ValidateSheet(&t->Sheets[0], DimFlag::AllMoved);
         rec.PressureTable = &t->Sheets[0];
         t->show();
     }
@@ -223,20 +225,20 @@ void SensorsPage::BuildMaps()
         Pages.TabFuelSensor = t;
         t->setObjectName(QStringLiteral("TabFuelSensor"));
         t->AddTable(QStringLiteral("Fuel sensor calibration"), QStringLiteral("Voltage"),
-                    QString(), QStringLiteral("Fuel"), 5, 1, 0x701);
-        t->SetDimension(0, dimmask::X, {.Code = "U", .Unit = "V", .Max = 250, .Scale = 0.02,
+                    QString(), QStringLiteral("Fuel"), 5, 1, SheetFlag::RpmMap);
+        t->SetDimension(0, DimFlag::X, {.Code = "U", .Unit = "V", .Max = 250, .Scale = 0.02,
                                         .StepTable = steps::kVoltage, .Editable = 1,
                                         .NumericAxis = true, .Count = 5, .CursorStart = -2,
                                         .Colour = 0x70F0C8});
-        t->SetDimension(0, dimmask::Y, {.Code = "", .Max = 200, .StepTable = steps::kWideRange,
+        t->SetDimension(0, DimFlag::Y, {.Code = "", .Max = 200, .StepTable = steps::kWideRange,
                                         .UseOption = 2, .Collapsed = 1, .CursorStart = -1,
                                         .Colour = 0x70F0C8});
-        t->SetDimension(0, dimmask::Data, {.Code = "Fuel", .Unit = "%", .Max = 100,
+        t->SetDimension(0, DimFlag::Data, {.Code = "Fuel", .Unit = "%", .Max = 100,
                                            .StepTable = steps::kPercent, .Editable = 1,
                                            .FullRange3D = true, .Colour = 0x70F0C8});
         t->move(W * 150 / 609, H * 250 / 365);
         FinishTable(t, 5, 2, true);
-        t->ValidateSheet(&t->Sheets[0], 0x107);
+        t->ValidateSheet(&t->Sheets[0], DimFlag::AllMoved);
         rec.FuelSensorTable = &t->Sheets[0];
         t->show();
     }
@@ -313,7 +315,7 @@ void SensorsPage::UpdateSensorControls()
             if (s->Data.Colour != wanted) {
                 s->Data.Colour = wanted;
                 if (Pages.TabPressureSensor)
-                    Pages.TabPressureSensor->RedrawRequest |= redraw::Picture;
+                    Pages.TabPressureSensor->RedrawRequest |= RedrawFlag::Picture;
             }
         }
     }
@@ -331,7 +333,7 @@ void SensorsPage::RadioGroupCidloLambdaModeClick(QObject *sender)
     SetDefaultLambdaCurve(Params(), 1, Record().Lambda1Type);
     ImageToRecord(Params());
     if (Pages.TabLambda1)
-        Pages.TabLambda1->RedrawRequest |= redraw::Scales;
+        Pages.TabLambda1->RedrawRequest |= RedrawFlag::Scales;
     Pages.Host.UndoRecord();
 }
 

@@ -21,26 +21,27 @@ void ServoPage::Build()
 {
     QWidget *sheet = Sheet();
     const int h = kSheetClientHeight;
-    TTab *tab = CreateSheetTab(Pages, Pages.TabServo, sheet, kSheetClientWidth, h - 30, 0x71,
+    TTab *tab = CreateSheetTab(Pages, Pages.TabServo, sheet, kSheetClientWidth, h - 30, CreateFlag::AllViews,
                                QStringLiteral("TabServo"));
     if (tab) {
         const int t = tab->AddTable(QStringLiteral("Servo"), QStringLiteral("RPM"),
                                     QStringLiteral("TPS"), QStringLiteral("Percentage"), 15, 10,
-                                    0x609);
+                                    SheetFlag::LiveCursor | SheetFlag::EnableBox |
+                                        SheetFlag::LimiterLines);
         if (t >= 0) {
-            tab->SetDimension(t, dimmask::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
+            tab->SetDimension(t, DimFlag::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
                                               .Scale = 100.0, .StepTable = steps::kRpm,
                                               .Editable = 1, .NumericAxis = true, .Count = 15,
                                               .UseOption = 1, .Resizable = 1, .CursorStart = -1,
                                               .Colour = kMapColour});
-            tab->SetDimension(t, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100,
+            tab->SetDimension(t, DimFlag::Y, {.Code = "TPS", .Unit = "%", .Max = 100,
                                               .NumericAxis = true, .Count = 10, .UseOption = 1,
                                               .CursorStart = -2, .Colour = kMapColour});
-            tab->SetDimension(t, dimmask::Data, {.Code = "Percentage", .Unit = "%", .Max = 100,
+            tab->SetDimension(t, DimFlag::Data, {.Code = "Percentage", .Unit = "%", .Max = 100,
                                                  .StepTable = steps::kPercent, .Editable = 1,
                                                  .FullRange3D = true, .Colour = kMapColour});
             CSheet *table = &tab->Sheets[size_t(t)];
-            tab->ValidateSheet(table, 0x107);
+            tab->ValidateSheet(table, DimFlag::AllMoved);
             Record().ServoTable = table;
             SetServoTableColours();
         }
@@ -81,7 +82,7 @@ void ServoPage::RecordToPage()
     SetCheckedSilently(CheckBoxServoEnable, Record().ServoEnabled);
     if (TTab *tab = Pages.TabServo) {
         tab->LayoutControls();
-        tab->RedrawRequest |= redraw::Scales;
+        tab->RedrawRequest |= RedrawFlag::Scales;
     }
     ShowServoControls();
 }

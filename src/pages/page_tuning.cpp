@@ -154,7 +154,8 @@ void TuningPage::Build()
     const QRect client = GroupBoxLambdaPoz->contentsRect();
     // The map lies inside the group box (its child, so that the two do not
     // overlap as siblings).
-    TTab *tab = Pages.Host.CreateTab(client.width() - 15, client.height() - 25, 0x71, GroupBoxLambdaPoz);
+    TTab *tab = Pages.Host.CreateTab(client.width() - 15, client.height() - 25, CreateFlag::AllViews,
+                                     GroupBoxLambdaPoz);
     Pages.TabTuning = tab;
     if (!tab)
         return;
@@ -162,15 +163,16 @@ void TuningPage::Build()
     tab->move(5, 20);
     tab->show();
     const int t = tab->AddTable(QStringLiteral("Lambda [AFR]"), QStringLiteral("RPM"),
-                                QStringLiteral("TPS"), QStringLiteral("AFR"), 5, 5, 1);
+                                QStringLiteral("TPS"), QStringLiteral("AFR"), 5, 5,
+                                SheetFlag::LiveCursor);
     if (t < 0)
         return;
-    tab->SetDimension(t, dimmask::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
+    tab->SetDimension(t, DimFlag::X, {.Code = "RPM", .Unit = "", .Min = 1, .Max = 250,
                                       .Scale = 100.0, .StepTable = steps::kRpm, .Editable = 1,
                                       .NumericAxis = true, .Count = 5, .CursorStart = -1});
-    tab->SetDimension(t, dimmask::Y, {.Code = "TPS", .Unit = "%", .Max = 100, .Count = 5,
+    tab->SetDimension(t, DimFlag::Y, {.Code = "TPS", .Unit = "%", .Max = 100, .Count = 5,
                                       .CursorStart = -2});
-    tab->SetDimension(t, dimmask::Data, {.Code = "Lambda", .Unit = "", .Max = 250, .Scale = 0.1,
+    tab->SetDimension(t, DimFlag::Data, {.Code = "Lambda", .Unit = "", .Max = 250, .Scale = 0.1,
                                          .StepTable = steps::kWideRange, .Editable = 1,
                                          .FullRange3D = true});
     tab->VisibleColumns = 5;
@@ -180,7 +182,7 @@ void TuningPage::Build()
     for (int r = 0; r < 5; ++r)
         table->Y.Values[size_t(r)] = kTpsPoints[r];
     Record().LambdaTargetTable = table;
-    tab->ValidateSheet(table, 0x107);
+    tab->ValidateSheet(table, DimFlag::AllMoved);
     tab->SelectTable(0);
 }
 

@@ -99,7 +99,7 @@ int PageTabIndex(const QTabWidget &pageControl, const QWidget *sheet)
     return -1;
 }
 
-TTab *PagesHost::CreateTab(int width, int height, int flags, QWidget *parent)
+TTab *PagesHost::CreateTab(int width, int height, TabCreateFlags flags, QWidget *parent)
 {
     return new TTab(width, height, flags, parent);
 }
@@ -400,7 +400,7 @@ void TPages::LoadMapsFromImage(int block)
     if (ReloadMap(image, rec.AdvanceTable, 1500, CellKind::SignedByte)) {
         injectionChanged = true;
         if (TabAdvance)
-            TabAdvance->RedrawRequest |= redraw::Picture;
+            TabAdvance->RedrawRequest |= RedrawFlag::Picture;
     }
 
     // Injection map 1: words 75.., bytes 150..449.
@@ -413,7 +413,7 @@ void TPages::LoadMapsFromImage(int block)
     if (BlockHolds(block, 1650, 1800))
         injectionChanged |= ReloadMap(image, rec.CompTable, 1650, CellKind::Byte);
     if (injectionChanged && TabInjection)
-        TabInjection->RedrawRequest |= redraw::Picture;
+        TabInjection->RedrawRequest |= RedrawFlag::Picture;
 
     // What the pages remember of the maps (the coupling base) is taken from
     // the reloaded tables, so the reload itself is never taken for an edit.
@@ -536,14 +536,14 @@ void PagesParamHost::RequestRedraw(ParamSet &, PageTab tab, int bits)
 {
     if (tab == PageTab::Sensors) {
         for (TTab *t : Pages.TabsOfPage(PgSensors))
-            t->RedrawRequest |= bits;
+            t->RedrawRequest |= RedrawFlags::fromInt(bits);
         return;
     }
     if (TTab *t = Pages.TabOf(tab))
-        t->RedrawRequest |= bits;
+        t->RedrawRequest |= RedrawFlags::fromInt(bits);
 }
 
-void PagesParamHost::ValidateTabSheet(ParamSet &, PageTab tab, int table, int mask)
+void PagesParamHost::ValidateTabSheet(ParamSet &, PageTab tab, int table, DimMask mask)
 {
     auto validate = [table, mask](TTab *t) {
         if (t && table >= 0 && table < t->SheetCount && table < TTabCore::kMaxSheets)

@@ -7,6 +7,7 @@
 // undo step (which may start programming of the changed blocks).
 #pragma once
 
+#include "mapeditor/core/tab_flags.h"
 #include "pages/core/edit_commit.h"
 #include "pages/core/pages_core_host.h"
 #include "params/param_set.h"
@@ -71,7 +72,7 @@ struct PagesHost {
     virtual ~PagesHost() = default;
     // A new map editor on the given sheet, or null when no more may exist.
     // The default makes a plain one.
-    virtual TTab *CreateTab(int width, int height, int flags, QWidget *parent);
+    virtual TTab *CreateTab(int width, int height, TabCreateFlags flags, QWidget *parent);
     // Records an undo step of the image; with "Programming after change"
     // this starts programming of the changed blocks.
     virtual void UndoRecord() {}
@@ -143,7 +144,7 @@ struct PagesParamHost : PagesCoreHost {
     bool TabSyncEnabled(const ParamSet &set) const override;
     void LayoutTab(ParamSet &set, PageTab tab) override;
     void RequestRedraw(ParamSet &set, PageTab tab, int bits) override;
-    void ValidateTabSheet(ParamSet &set, PageTab tab, int table, int mask) override;
+    void ValidateTabSheet(ParamSet &set, PageTab tab, int table, DimMask mask) override;
     CSheet *CorrectionsTable(ParamSet &set, int control) override;
     const CSheet *InjectionCurrentTable(const ParamSet &set) const override;
 };

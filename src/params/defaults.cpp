@@ -1,6 +1,6 @@
 #include "params/defaults.h"
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "params/param_convert.h"
 #include "params/param_host.h"
 #include "params/param_set.h"

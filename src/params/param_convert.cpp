@@ -1,6 +1,6 @@
 #include "params/param_convert.h"
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "params/defaults.h"
 #include "params/param_fields.h"
 #include "params/param_host.h"
@@ -345,7 +345,7 @@ void ImageToRecord(ParamSet &set)
     AreaToRecord(img, rec, PfCompMap);
     AreaToRecord(img, rec, PfInjPosition);
     PositionCurveToTable(set);
-    host.ValidateTabSheet(set, PageTab::InjPosition, 0, 0x107);
+    host.ValidateTabSheet(set, PageTab::InjPosition, 0, DimFlag::AllMoved);
     Redraw(set, PageTab::InjPosition);
 
     AreaToRecord(img, rec, PfCorrections);

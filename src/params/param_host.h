@@ -6,6 +6,8 @@
 // that forwards to the real controls.
 #pragma once
 
+#include "mapdata/sheet_flags.h"
+
 class CSheet;
 struct ParamSet;
 
@@ -50,7 +52,7 @@ struct ParamHost {
     // ORs bits into the control's redraw request.
     virtual void RequestRedraw(ParamSet &, PageTab, int /*bits*/) {}
     // Restores axis order and clamps the cells of one table of the control.
-    virtual void ValidateTabSheet(ParamSet &, PageTab, int /*table*/, int /*mask*/) {}
+    virtual void ValidateTabSheet(ParamSet &, PageTab, int /*table*/, DimMask /*mask*/) {}
 
     // The current table of one of the Corrections page's three controls
     // (0 injection temperature, 1 advance temperature, 2 starting

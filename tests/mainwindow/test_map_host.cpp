@@ -19,10 +19,10 @@ struct BareForm {
     QWidget sheet;
     TTab *Make()
     {
-        TTab *tab = HlavTestAccess::CreateTab(form, 640, 400, 0x71, &sheet);
+        TTab *tab = HlavTestAccess::CreateTab(form, 640, 400, CreateFlag::AllViews, &sheet);
         if (tab)
             tab->AddTable(QStringLiteral("Ignition"), QStringLiteral("RPM"), QStringLiteral("TPS"),
-                          QStringLiteral("Advance"), 5, 3, 0x1);
+                          QStringLiteral("Advance"), 5, 3, SheetFlag::LiveCursor);
         if (tab)
             tab->SelectTable(0);
         return tab;

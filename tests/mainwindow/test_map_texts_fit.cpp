@@ -23,11 +23,15 @@ const char *const kLanguages[4] = {"English", "German", "French", "Czech"};
 constexpr int kButton = 0;
 
 struct View {
-    int mask;    // the view shown
+    TabView mask; // the view shown
     int preset;  // the 3-D preset pressed, 0 for none (the second iso view)
     const char *name;
 };
-const View kViews[] = {{1, 0, "table"}, {2, 0, "2-D"}, {4, 0, "3-D"}, {4, 16, "3-D top"}, {4, 17, "3-D iso1"}};
+const View kViews[] = {{TabView::Table, 0, "table"},
+                       {TabView::Graph2D, 0, "2-D"},
+                       {TabView::Graph3D, 0, "3-D"},
+                       {TabView::Graph3D, 16, "3-D top"},
+                       {TabView::Graph3D, 17, "3-D iso1"}};
 
 const char *KindName(int kind)
 {
@@ -293,7 +297,8 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                                  QString::fromLatin1(state.name).replace(u' ', u'-');
             if (state.idleMode >= 0 && !tab.objectName().startsWith(QStringLiteral("TabIdle")))
                 continue;
-            const int sheetBefore = tab.CurrentIndex, viewBefore = tab.ViewMode;
+            const int sheetBefore = tab.CurrentIndex;
+            const TabViews viewBefore = tab.ViewMode;
             for (int k = 0; k < tab.SheetCount; ++k) {
                 if (tab.Sheets[size_t(k)].Hidden)
                     continue;
@@ -303,8 +308,10 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                 const int enabled = tab.Current->Enabled;
                 tab.Current->Enabled = 1;
                 for (const View &view : kViews) {
-                    const int flag = view.mask == 1 ? createflag::TableView
-                                                    : (view.mask == 2 ? createflag::Graph2D : createflag::Graph3D);
+                    const CreateFlag flag =
+                        view.mask == TabView::Table
+                            ? CreateFlag::TableView
+                            : (view.mask == TabView::Graph2D ? CreateFlag::Graph2D : CreateFlag::Graph3D);
                     if (!(tab.CreateFlags & flag))
                         continue;
                     tab.LayoutControls();
@@ -316,7 +323,7 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                                               tab.Current->Title.toStdString() + "\", " + view.name + ", " +
                                               kLanguages[language];
                     Check(where, tab, ShownTexts(tab), offences);
-                    if (view.mask == 1)
+                    if (view.mask == TabView::Table)
                         CheckTableTexts(where, tab, offences);
                     tab.OffScreen.save(QStringLiteral("%1/%2-%3-%4-%5.png")
                                            .arg(folder, name)
@@ -326,7 +333,7 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                                        "PNG");
                 }
                 // Back to the second iso view.
-                if (tab.CreateFlags & createflag::Graph3D)
+                if (tab.CreateFlags & CreateFlag::Graph3D)
                     tab.DoCommand(18);
                 tab.Current->Enabled = enabled;
             }

@@ -21,8 +21,8 @@ struct FakeHost : TabHost {
     {
         ++changed;
         lastTab = tab;
-        sawMask = tab->Change.ChangeMask;
-        sawKind = tab->Change.PendingKind;
+        sawMask = tab->Change().ChangeMask();
+        sawKind = tab->Change().PendingKind();
         if (onChanged)
             onChanged(tab);
     }
@@ -41,11 +41,13 @@ protected:
     void SetUp() override
     {
         tab.Host = &host;
-        tab.AddTable("T", "RPM", "TPS", "D", 3, 2, sheetflag::Percent);
-        tab.SetDimension(0, dimmask::X | dimmask::Y, nullptr, nullptr, 0, 100, 1.0, 1, nullptr, 1,
-                         1, 1, 3, 0, 0, 1, -1, 0, 0, nullptr);
-        tab.SetDimension(0, dimmask::Data, nullptr, nullptr, 0, 100, 1.0, 1, nullptr, 1, 1, 1, 1,
-                         0, 0, 1, 0, 0, 0, nullptr);
+        tab.AddTable("T", "RPM", "TPS", "D", 3, 2, SheetFlag::Percent);
+        tab.SetDimension(0, DimFlag::X | DimFlag::Y,
+                         {.Max = 100, .Editable = 1, .NumericAxis = true, .Count = 3,
+                          .Resizable = 1, .CursorStart = -1, .Colour = 0});
+        tab.SetDimension(0, DimFlag::Data,
+                         {.Max = 100, .Editable = 1, .NumericAxis = true, .Resizable = 1,
+                          .Colour = 0});
         // Select directly: the bracket needs only a current table.
         tab.CurrentIndex = 0;
         tab.Current = &tab.Sheets[0];
@@ -63,33 +65,33 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             ++tab.TickCount;
-            tab.FlushPendingChange();
+            tab.Change().FlushPendingChange();
         }
     }
     bool Idle() const
     {
-        return tab.Change.PendingKind == 0 && tab.Change.ChangeMask == 0 &&
-               tab.Change.ChangeDeadline == 0;
+        return tab.Change().PendingKind() == 0 && tab.Change().ChangeMask() == 0 &&
+               tab.Change().ChangeDeadline() == 0;
     }
     // ResampleBase runs only for an ended change that touched an axis.
     bool Resampled() const { return tab.Sheets[0].BaseOnAxes[0] == 42; }
 
     FakeHost host;
-    TTabCore tab{400, 300, 0x71};
+    TTabCore tab{400, 300, CreateFlag::AllViews};
 };
 
 } // namespace
 
 TEST_F(ChangeBracket, SameKindMergesUntilFiveTicksAfterLast)
 {
-    tab.BeginEndChange(dimmask::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(2);
-    tab.BeginEndChange(dimmask::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(2);
-    tab.BeginEndChange(dimmask::Data, kStepA); // at tick 4
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA); // at tick 4
     Tick(4);                                   // tick 8
     EXPECT_EQ(host.changed, 0);
-    EXPECT_EQ(tab.Change.PendingKind, kStepA);
+    EXPECT_EQ(tab.Change().PendingKind(), kStepA);
     Tick(1); // tick 9 = 4 + 5
     EXPECT_EQ(host.changed, 1);
     EXPECT_EQ(host.lastTab, &tab);
@@ -102,8 +104,8 @@ TEST_F(ChangeBracket, OtherKindEndsEverythingAtOnceWithBothMasks)
 {
     // Cells pending, then an axis edit of another kind: one report at once,
     // and the axis part of the merged mask makes the base resample.
-    tab.BeginEndChange(dimmask::Data, kStepA);
-    tab.BeginEndChange(dimmask::X, kStepB);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::X, kStepB);
     EXPECT_EQ(host.changed, 1);
     EXPECT_TRUE(Resampled());
     EXPECT_TRUE(Idle());
@@ -113,19 +115,19 @@ TEST_F(ChangeBracket, OtherKindEndsEverythingAtOnceWithBothMasks)
 
 TEST_F(ChangeBracket, PendingMaskCountsWhenOtherKindEnds)
 {
-    tab.BeginEndChange(dimmask::X, kStepA);
+    tab.Change().BeginEndChange(DimFlag::X, kStepA);
     EXPECT_FALSE(Resampled());
-    tab.BeginEndChange(dimmask::Data, kStepB);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepB);
     EXPECT_EQ(host.changed, 1);
     EXPECT_TRUE(Resampled());
 }
 
 TEST_F(ChangeBracket, KindZeroEndsNowAndEmptyMaskReportsNothing)
 {
-    tab.BeginEndChange(dimmask::Data, changekind::EndNow);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(host.changed, 1);
     EXPECT_FALSE(Resampled());
-    tab.BeginEndChange(0, changekind::EndNow);
+    tab.Change().BeginEndChange(DimFlag::None, changekind::EndNow);
     EXPECT_EQ(host.changed, 1);
     EXPECT_TRUE(Idle());
 }
@@ -133,27 +135,27 @@ TEST_F(ChangeBracket, KindZeroEndsNowAndEmptyMaskReportsNothing)
 TEST_F(ChangeBracket, CloseWithoutOpenRecordsNothingAndDoesNotClamp)
 {
     tab.Sheets[0].Data.Values[0] = 500;
-    tab.BeginEndChange(dimmask::Data, changekind::Close);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 0);
     EXPECT_EQ(tab.Sheets[0].Data.Values[0], 500);
     EXPECT_TRUE(Idle());
 
     // Also not while a step is pending.
-    tab.BeginEndChange(dimmask::X, kStepA);
-    tab.BeginEndChange(dimmask::Data, changekind::Close);
+    tab.Change().BeginEndChange(DimFlag::X, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     EXPECT_EQ(tab.Sheets[0].Data.Values[0], 500);
-    EXPECT_EQ(tab.Change.PendingKind, kStepA);
-    EXPECT_EQ(tab.Change.ChangeMask, dimmask::X);
+    EXPECT_EQ(tab.Change().PendingKind(), kStepA);
+    EXPECT_EQ(tab.Change().ChangeMask(), DimFlag::X);
 }
 
 TEST_F(ChangeBracket, OpenCloseReportsOnceAtClose)
 {
-    tab.BeginEndChange(0, changekind::Open);
+    tab.Change().BeginEndChange(DimFlag::None, changekind::Open);
     Tick(100); // an open bracket with an empty mask never times out
     EXPECT_EQ(host.changed, 0);
-    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
     tab.Sheets[0].Data.Values[1] = 300;
-    tab.BeginEndChange(dimmask::Data, changekind::Close);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 1);
     EXPECT_EQ(tab.Sheets[0].Data.Values[1], 100); // validated
     EXPECT_TRUE(Idle());
@@ -163,15 +165,15 @@ TEST_F(ChangeBracket, OpenAfterPendingStepStillReportsItsOwnEdit)
 {
     // A step, then within 5 ticks an insertion or paste that brackets its
     // edit with Open and Close: both are validated and reported.
-    tab.BeginEndChange(dimmask::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(2);
-    tab.BeginEndChange(0, changekind::Open);
+    tab.Change().BeginEndChange(DimFlag::None, changekind::Open);
     EXPECT_EQ(host.changed, 1); // the step ended
-    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
 
     tab.Sheets[0].X.Values[1] = 0; // the edit breaks the axis order
     tab.Sheets[0].Data.Values[0] = -7;
-    tab.BeginEndChange(dimmask::X | dimmask::Data, changekind::Close);
+    tab.Change().BeginEndChange(DimFlag::X | DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 2);
     EXPECT_EQ(tab.Sheets[0].X.Values[1], 1);
     EXPECT_EQ(tab.Sheets[0].Data.Values[0], 0);
@@ -188,10 +190,10 @@ TEST_F(ChangeBracket, HostSeesIdleBracketAndNestedTickReportsNothing)
         ++nested;
         for (int i = 0; i < 10; ++i) {
             ++t->TickCount;
-            t->FlushPendingChange();
+            t->Change().FlushPendingChange();
         }
     };
-    tab.BeginEndChange(dimmask::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(5);
     EXPECT_EQ(host.changed, 1);
     EXPECT_EQ(nested, 1);
@@ -199,7 +201,7 @@ TEST_F(ChangeBracket, HostSeesIdleBracketAndNestedTickReportsNothing)
     EXPECT_EQ(host.sawKind, 0);
 
     // The same from an immediate end.
-    tab.BeginEndChange(dimmask::Data, changekind::EndNow);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(host.changed, 2);
     Tick(10);
     EXPECT_EQ(host.changed, 2);
@@ -211,14 +213,14 @@ TEST_F(ChangeBracket, EndConvertsPercentValues)
     s.Mode = 1;
     s.BaseOnAxes[0] = 200;
     s.Data.Values[0] = 50;
-    tab.BeginEndChange(dimmask::Data, changekind::EndNow);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(s.AbsValues[0], 100);
 }
 
 TEST_F(ChangeBracket, WithoutHostNothingBreaks)
 {
     tab.Host = nullptr;
-    tab.BeginEndChange(dimmask::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(5);
     EXPECT_TRUE(Idle());
     EXPECT_EQ(host.changed, 0);
@@ -227,21 +229,21 @@ TEST_F(ChangeBracket, WithoutHostNothingBreaks)
 TEST_F(ChangeBracket, WithoutCurrentTableEndsQuietly)
 {
     tab.Current = nullptr;
-    tab.BeginEndChange(dimmask::Data, changekind::EndNow);
+    tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(host.changed, 1);
     EXPECT_TRUE(Idle());
 }
 
 TEST_F(ChangeBracket, SelectTableNotifiesEvenForCurrentIndex)
 {
-    tab.AddTable("Second", "X", "Y", "D", 4, 4, 0);
+    tab.AddTable("Second", "X", "Y", "D", 4, 4, SheetFlag::None);
     tab.CurrentIndex = -1;
     tab.Current = nullptr;
     tab.SelectTable(0);
     EXPECT_EQ(host.selected, 1);
     EXPECT_EQ(tab.Current, &tab.Sheets[0]);
     EXPECT_EQ(tab.PreviousIndex, -1);
-    EXPECT_NE(tab.RedrawRequest & redraw::Scales, 0);
+    EXPECT_NE(tab.RedrawRequest & RedrawFlag::Scales, 0);
     tab.SelectTable(0);
     EXPECT_EQ(host.selected, 2);
     EXPECT_EQ(tab.PreviousIndex, 0);

@@ -92,7 +92,7 @@ TEST(DoCommand, PresetsEnableAndUnknownCodes)
     EXPECT_EQ(tab->Current->Enabled, 1);
 
     const int before = Cell(*tab, 0, 0);
-    tab->RedrawRequest = 0;
+    tab->RedrawRequest = {};
     for (int code = 8; code <= 12; ++code)
         tab->DoCommand(code);
     EXPECT_EQ(tab->RedrawRequest, 0);
@@ -597,7 +597,7 @@ TEST(SheetPaste, ResizingALeaderResizesItsFollowers)
     ClipboardGuard clip;
     auto from = CodedTab(20, 12);
     auto to = CodedTab(15, 10);
-    to->AddTable("Follower", "RPM", "TPS", "Advance", 15, 10, 0);
+    to->AddTable("Follower", "RPM", "TPS", "Advance", 15, 10, SheetFlag::None);
     AllowGrowth(*to);
     to->Sheets[0].LinkGroup = 1;
     to->Sheets[1].LinkMember = 1;
@@ -716,7 +716,7 @@ TEST(Popup, SheetTabOffersTheTableItems)
 TEST(Popup, EnableBoxAndDisabledSheet)
 {
     TableShape shape;
-    shape.sheetFlags = 0x9;
+    shape.sheetFlags = SheetFlag::LiveCursor | SheetFlag::EnableBox;
     shape.columns = 20; // more than the window shows: the table can scroll
     auto tab = MakeTab(shape);
     tab->SetTableTitle(0, "Servo");

@@ -125,7 +125,7 @@ inline void RunTicks(TTabCore &tab, int n)
 {
     for (int i = 0; i < n; ++i) {
         ++tab.TickCount;
-        tab.FlushPendingChange();
+        tab.Change().FlushPendingChange();
     }
 }
 

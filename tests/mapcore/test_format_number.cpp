@@ -1,4 +1,4 @@
-#include "mapeditor/core/sheet.h"
+#include "mapeditor/core/format_number.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@ struct CountingHost : TabHost {
 // it) or not (as under Wayland or offscreen).
 class PointerTab : public TTabCore {
 public:
-    PointerTab() : TTabCore(640, 400, 0x71) {}
+    PointerTab() : TTabCore(640, 400, CreateFlag::AllViews) {}
     bool MovePointerTo(int x, int y) override
     {
         ++moves;
@@ -44,7 +44,7 @@ protected:
     void SetUp() override { tab.Host = &host; }
 
     // A sheet of `rows` curves over `columns` X points, X values 0, 10, ...
-    CSheet &Make(int columns, int rows, int flags = 0, const char *xName = "X")
+    CSheet &Make(int columns, int rows, SheetFlags flags = {}, const char *xName = "X")
     {
         const int i = tab.AddTable("T", xName, "Y", "Data", columns, rows, flags);
         CSheet &s = tab.Sheets[size_t(i)];
@@ -64,8 +64,8 @@ protected:
             s.Y.Collapsed = 1;
         tab.Current = &s;
         tab.CurrentIndex = i;
-        tab.ShownViews = 2;
-        tab.ViewMode = 2;
+        tab.ShownViews = TabView::Graph2D;
+        tab.ViewMode = TabView::Graph2D;
         TTabGraph &g = tab.Graph;
         g.FirstAxis = &s.X;
         g.SecondAxis = &s.Y;
@@ -101,7 +101,7 @@ protected:
     {
         for (int i = 0; i < 8; ++i) {
             ++tab.TickCount;
-            tab.FlushPendingChange();
+            tab.Change().FlushPendingChange();
         }
     }
 
@@ -142,7 +142,7 @@ TEST_F(Graph2D, PointsStackAndFollowTheirCells)
 TEST_F(Graph2D, FiftyCurvesOfThirtyPointsFitTheBuffers)
 {
     // Curves over X values (graph over Y): 50 curves of 30 points each.
-    CSheet &s = Make(50, 30, sheetflag::GraphOverY);
+    CSheet &s = Make(50, 30, SheetFlag::GraphOverY);
     tab.Graph.FirstAxis = &s.Y;
     tab.Graph.SecondAxis = &s.X;
     for (int k = 0; k < kMaxCells; ++k)
@@ -243,7 +243,7 @@ TEST_F(Graph2D, DraggingAPointChangesItsValueInOneChange)
     ASSERT_EQ(tab.Graph.Hover, 1);
     EXPECT_EQ(tab.Graph2DMouseDown(), 1);
     EXPECT_EQ(tab.Graph.Dragging, 1);
-    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
     // Up by 5 units' worth of pixels (the range stays, so does the scale).
     Move(x0, y0 - int(5 * vs + 0.5));
     EXPECT_EQ(s.Data.Values[1], 25);
@@ -342,7 +342,7 @@ TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
     Move(Px(0, 2), Py(0, 2));
     tab.Graph2DMouseDown();
     tab.Graph.GraphHint = "kept";
-    tab.RedrawRequest = 0;
+    tab.RedrawRequest = {};
     Move(Px(0, 2), Py(0, 2) - 40); // above the maximum: clamped back
     EXPECT_EQ(s.Data.Values[2], 1000);
     EXPECT_EQ(tab.Graph.GraphHint, "kept");
@@ -363,13 +363,13 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     tab.Graph2DMouseMove();
     ASSERT_EQ(tab.Graph.Hover, 2);
     tab.Graph2DMouseDown();
-    tab.RedrawRequest = 0;
+    tab.RedrawRequest = {};
     tab.Pointer.MouseY = y - 150;
     tab.Graph2DMouseMove();
     EXPECT_GT(s.Data.GraphHigh, top);
     EXPECT_EQ(tab.moves, 1);
     EXPECT_EQ(tab.Pointer.SkipMouseMove, movable ? 1 : 0);
-    EXPECT_EQ(bool(tab.RedrawRequest & redraw::Scales), movable);
+    EXPECT_EQ(bool(tab.RedrawRequest & RedrawFlag::Scales), movable);
     if (movable) {
         EXPECT_EQ(tab.Pointer.MouseY, tab.lastY);
         EXPECT_EQ(tab.lastY, tab.Graph.PixelY[2]); // back on the dragged point
@@ -408,7 +408,7 @@ TEST_F(Graph2D, DragWorksWhereThePointerCannotBeMoved)
 
 TEST_F(Graph2D, BaseAdvanceAndLimiterLines)
 {
-    CSheet &s = Make(3, 1, sheetflag::BaseAdvanceLine | sheetflag::LimiterLine, "RPM");
+    CSheet &s = Make(3, 1, SheetFlag::BaseAdvanceLine | SheetFlag::LimiterLine, "RPM");
     s.X.Values[0] = 8;
     s.X.Values[1] = 40;
     s.X.Values[2] = 80;
@@ -508,9 +508,9 @@ class Graph3D : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const int i = tab.AddTable("T", "X", "Y", "Data", 3, 3, 0);
+        const int i = tab.AddTable("T", "X", "Y", "Data", 3, 3, SheetFlag::None);
         tab.Current = &tab.Sheets[size_t(i)];
-        tab.ShownViews = 4;
+        tab.ShownViews = TabView::Graph3D;
     }
     void Press(int x, int y)
     {
@@ -524,7 +524,7 @@ protected:
         tab.Pointer.MouseY = y;
         tab.Graph3DMouseMove();
     }
-    TTabCore tab{640, 400, 0x71};
+    TTabCore tab{640, 400, CreateFlag::AllViews};
 };
 
 TEST_F(Graph3D, DraggingTurnsByOneStepPerTenPixels)
@@ -540,12 +540,12 @@ TEST_F(Graph3D, DraggingTurnsByOneStepPerTenPixels)
         tab.Graph.AngleXY = 24;
         Press(300, 200);
         ASSERT_EQ(tab.Graph.Dragging, 1);
-        tab.RedrawRequest = 0;
+        tab.RedrawRequest = {};
         Drag(300 + c.dx, 200 + c.dy);
         EXPECT_EQ(tab.Graph.AngleX, c.wantX) << c.dx << "," << c.dy;
         EXPECT_EQ(tab.Graph.AngleXY, c.wantXY) << c.dx << "," << c.dy;
         const bool turned = c.wantX != -5 || c.wantXY != 24;
-        EXPECT_EQ(bool(tab.RedrawRequest & redraw::Scales), turned);
+        EXPECT_EQ(bool(tab.RedrawRequest & RedrawFlag::Scales), turned);
         EXPECT_TRUE(tab.Graph3DMouseUp());
         EXPECT_EQ(tab.Graph.Dragging, 0);
     }
@@ -668,7 +668,7 @@ class StaleHover : public ::testing::Test {
 protected:
     CSheet &Add(int columns, int rows)
     {
-        const int i = tab.AddTable("T", "X", "Y", "Data", columns, rows, 0);
+        const int i = tab.AddTable("T", "X", "Y", "Data", columns, rows, SheetFlag::None);
         CSheet &s = tab.Sheets[size_t(i)];
         s.X.Max = 1000;
         s.Y.Max = 1000;
@@ -688,8 +688,8 @@ protected:
     {
         tab.Current = &s;
         tab.CurrentIndex = int(&s - &tab.Sheets[0]);
-        tab.ShownViews = 2;
-        tab.ViewMode = 2;
+        tab.ShownViews = TabView::Graph2D;
+        tab.ViewMode = TabView::Graph2D;
         TTabGraph &g = tab.Graph;
         g.FirstAxis = &s.X;
         g.SecondAxis = &s.Y;
@@ -708,7 +708,7 @@ protected:
         tab.Graph2DMouseMove();
     }
 
-    TTabCore tab{640, 400, 0x71};
+    TTabCore tab{640, 400, CreateFlag::AllViews};
 };
 
 TEST_F(StaleHover, RightButtonAndWheelIgnoreAPointPastTheNewSheet)

@@ -12,7 +12,7 @@ class ValueLabels : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tab.AddTable("T", "RPM", "Y", "Data", 4, 3, sheetflag::BaseAdvanceLine);
+        tab.AddTable("T", "RPM", "Y", "Data", 4, 3, SheetFlag::BaseAdvanceLine);
         s = &tab.Sheets[0];
         // Rising along both axes: 0 1 2 3 / 10 11 12 13 / 20 21 22 23.
         for (int r = 0; r < 3; ++r)
@@ -37,7 +37,7 @@ protected:
         }
         return out;
     }
-    TTabCore tab{640, 400, 0x71};
+    TTabCore tab{640, 400, CreateFlag::AllViews};
     CSheet *s = nullptr;
 };
 
@@ -95,8 +95,8 @@ TEST_F(ValueLabels, CollapsedAxisKeepsOnlyItsCursorPoint)
 
 TEST_F(ValueLabels, PercentSheetsCompareThePercents)
 {
-    TTabCore t{640, 400, 0x71};
-    t.AddTable("T", "X", "Y", "Data", 3, 1, sheetflag::Percent);
+    TTabCore t{640, 400, CreateFlag::AllViews};
+    t.AddTable("T", "X", "Y", "Data", 3, 1, SheetFlag::Percent);
     CSheet &p = t.Sheets[0];
     p.Mode = 1;
     p.Y.Collapsed = 1;

@@ -10,7 +10,6 @@ namespace {
 
 TEST(GraphPalette, KeyColoursAndInterpolatedEntries)
 {
-    BuildPalette3D();
     struct Case {
         int index;
         uint32_t rgb;

@@ -19,7 +19,7 @@ StepEntry Step(double span, double round, double grid, double label)
 // sheet current the way the view set-up does for the graphs.
 class GraphScales : public ::testing::Test {
 protected:
-    CSheet &Add(const char *xName, const char *yName, int xCount, int yCount, int flags = 0)
+    CSheet &Add(const char *xName, const char *yName, int xCount, int yCount, SheetFlags flags = {})
     {
         const int i = tab.AddTable("T", xName, yName, "Data", xCount, yCount, flags);
         CSheet &s = tab.Sheets[size_t(i)];
@@ -33,14 +33,14 @@ protected:
             s.Y.Values[size_t(r)] = r * 10;
         return s;
     }
-    void Use(int index, int shownViews = 2)
+    void Use(int index, TabViews shownViews = TabView::Graph2D)
     {
         CSheet &s = tab.Sheets[size_t(index)];
         tab.CurrentIndex = index;
         tab.Current = &s;
         tab.ShownViews = shownViews;
         TTabGraph &g = tab.Graph;
-        const bool overY = s.Flags & sheetflag::GraphOverY;
+        const bool overY = s.Flags & SheetFlag::GraphOverY;
         g.FirstAxis = overY ? &s.Y : &s.X;
         g.SecondAxis = overY ? &s.X : &s.Y;
         g.DataAxis = &s.Data;
@@ -57,7 +57,7 @@ protected:
             s.Data.Values[size_t(row * kRowStride + c++)] = v;
     }
 
-    TTabCore tab{640, 400, 0x71};
+    TTabCore tab{640, 400, CreateFlag::AllViews};
 };
 
 TEST(GraphRounding, RoundsOutwardWithoutCrossingZero)
@@ -136,8 +136,8 @@ TEST_F(GraphScales, DataRangeOfOneCurve)
         {0, 0, 10.0, 0, 1}, // ... and never less than one stored unit
     };
     for (const Case &c : cases) {
-        TTabCore fresh{640, 400, 0x71};
-        const int i = fresh.AddTable("T", "X", "Y", "Data", 4, 1, 0);
+        TTabCore fresh{640, 400, CreateFlag::AllViews};
+        const int i = fresh.AddTable("T", "X", "Y", "Data", 4, 1, SheetFlag::None);
         CSheet &s = fresh.Sheets[size_t(i)];
         s.Y.Collapsed = 1;
         s.Data.Scale = c.scale;
@@ -193,11 +193,11 @@ TEST_F(GraphScales, CurveIndexRangeOnlyWithTheTwoDimensionalGraph)
     s.Y.Values[1] = 200;
     s.Y.Values[2] = 300;
     s.Y.AddStepEntry(Step(1e9, 50, 50, 50));
-    Use(0, 4); // only the 3-D view
+    Use(0, TabView::Graph3D); // only the 3-D view
     tab.ComputeGraphScales();
     EXPECT_EQ(s.Y.GraphLow, 50);
     EXPECT_EQ(s.Y.GraphHigh, 350);
-    Use(0, 2);
+    Use(0, TabView::Graph2D);
     tab.ComputeGraphScales();
     EXPECT_EQ(s.Y.GraphLow, 0);
     EXPECT_EQ(s.Y.GraphHigh, 2);
@@ -205,7 +205,7 @@ TEST_F(GraphScales, CurveIndexRangeOnlyWithTheTwoDimensionalGraph)
 
 TEST_F(GraphScales, BaseAdvanceOnRpmAxis)
 {
-    CSheet &s = Add("RPM", "Y", 3, 1, sheetflag::BaseAdvanceLine);
+    CSheet &s = Add("RPM", "Y", 3, 1, SheetFlag::BaseAdvanceLine);
     s.Y.Collapsed = 1;
     s.X.Values[0] = 8;
     s.X.Values[1] = 20;
@@ -231,17 +231,17 @@ TEST_F(GraphScales, BaseAdvanceOnRpmAxis)
 TEST_F(GraphScales, LimiterWidensTheRpmAxis)
 {
     struct Case {
-        int flags;
+        SheetFlags flags;
         const char *name;
         int wantHigh;
     } cases[] = {
-        {0, "RPM", 120},
-        {sheetflag::LimiterLine, "RPM", 130},
-        {sheetflag::LimiterLine, "TPS", 120},
-        {sheetflag::StartLimiterLine, "RPM", 160},
+        {SheetFlag::None, "RPM", 120},
+        {SheetFlag::LimiterLine, "RPM", 130},
+        {SheetFlag::LimiterLine, "TPS", 120},
+        {SheetFlag::StartLimiterLine, "RPM", 160},
     };
     for (const Case &c : cases) {
-        TTabCore fresh{640, 400, 0x71};
+        TTabCore fresh{640, 400, CreateFlag::AllViews};
         const int i = fresh.AddTable("T", c.name, "Y", "Data", 2, 1, c.flags);
         CSheet &s = fresh.Sheets[size_t(i)];
         s.X.Max = 1000;
@@ -264,7 +264,7 @@ TEST_F(GraphScales, LimiterWidensTheRpmAxis)
 TEST_F(GraphScales, HorizontalAxisFollowsTheAxesInUse)
 {
     // Graphed over Y with X collapsed: Y runs horizontally, one curve.
-    CSheet &a = Add("X", "Y", 4, 5, sheetflag::GraphOverY);
+    CSheet &a = Add("X", "Y", 4, 5, SheetFlag::GraphOverY);
     a.X.Collapsed = 1;
     Use(0);
     EXPECT_EQ(tab.Graph.AxesInUse, 2);
@@ -288,7 +288,7 @@ TEST_F(GraphScales, HorizontalAxisFollowsTheAxesInUse)
     EXPECT_EQ(tab.Graph.CurveCount, 1);
 
     // Over Y, X collapsed, first axis collapsed with one axis in use swaps.
-    CSheet &c = Add("X", "Y", 4, 5, sheetflag::GraphOverY);
+    CSheet &c = Add("X", "Y", 4, 5, SheetFlag::GraphOverY);
     c.Y.Collapsed = 1;
     Use(2);
     EXPECT_EQ(tab.Graph.AxesInUse, 1);
@@ -325,7 +325,7 @@ TEST_F(GraphScales, GroupedSheetsShareTheirRanges)
 
 TEST_F(GraphScales, PercentSheetUsesItsOwnStepRows)
 {
-    CSheet &s = Add("X", "Y", 3, 1, sheetflag::Percent);
+    CSheet &s = Add("X", "Y", 3, 1, SheetFlag::Percent);
     s.Y.Collapsed = 1;
     s.Mode = 1;
     s.Data.Scale = 0.5; // ignored for the percents

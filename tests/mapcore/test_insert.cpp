@@ -212,7 +212,7 @@ TEST(DeleteSelected, SelectedYValuesDeleteTheirRows)
 std::unique_ptr<TestTab> LinkedTabs()
 {
     auto tab = MakeTab();
-    tab->AddTable("Second", "RPM", "TPS", "Advance", 15, 10, 0x1);
+    tab->AddTable("Second", "RPM", "TPS", "Advance", 15, 10, SheetFlag::LiveCursor);
     CSheet &f = tab->Sheets[1];
     for (int i = 0; i < 50; ++i)
         f.X.Values[size_t(i)] = 100 * (i + 1);

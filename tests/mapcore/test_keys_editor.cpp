@@ -1,3 +1,4 @@
+#include "mapeditor/core/format_number.h"
 #include "test_table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +102,8 @@ TEST(CellEditor, OpensWithTheValueText)
 
 TEST(CellEditor, PercentSheetEditsThePercentage)
 {
-    auto tab = std::make_unique<TestTab>(640, 400, 0x71, 96);
-    tab->AddTable("P", "RPM", "TPS", "Corr", 15, 10, 0x11);
+    auto tab = std::make_unique<TestTab>(640, 400, CreateFlag::AllViews, 96);
+    tab->AddTable("P", "RPM", "TPS", "Corr", 15, 10, SheetFlag::LiveCursor | SheetFlag::Percent);
     CSheet &s = tab->Sheets[0];
     for (int i = 0; i < 15; ++i)
         s.X.Values[size_t(i)] = i + 1;
@@ -132,7 +133,7 @@ TEST(CursorMoves, WrapAndClamp)
         {"right on the last column wraps to the Y head", {15, 10}, 14, 3, 1, 0, 0, -1, 3},
         {"left from the Y head wraps to the last column", {15, 10}, -1, 3, -1, 0, 0, 14, 3},
         {"an X head wraps to column 0", {15, 10}, 14, -1, 1, 0, 0, 0, -1},
-        {"collapsed Y wraps to column 0", {15, 10, 0x71, 0x1, false, true}, 14, 0, 1, 0, 0, 0, 0},
+        {"collapsed Y wraps to column 0", {15, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, false, true}, 14, 0, 1, 0, 0, 0, 0},
         {"down on the last row wraps to the X head", {15, 10}, 2, 9, 0, 1, 0, 2, -1},
         {"shift+right stays on the last column", {15, 10}, 14, 3, 1, 0, 1, 14, 3},
         {"home goes to column 0", {15, 10}, 7, 3, 10000, 0, 0, 0, 3},
@@ -282,9 +283,9 @@ TEST(TableKeys, LockedValuesAndNoCursor)
 
 TEST(CommonKeys, TabWalksTheVisibleSheets)
 {
-    auto tab = std::make_unique<TestTab>(640, 400, 0x71, 96);
+    auto tab = std::make_unique<TestTab>(640, 400, CreateFlag::AllViews, 96);
     for (int i = 0; i < 4; ++i)
-        tab->AddTable(QStringLiteral("S%1").arg(i), "RPM", "TPS", "A", 15, 10, 1);
+        tab->AddTable(QStringLiteral("S%1").arg(i), "RPM", "TPS", "A", 15, 10, SheetFlag::LiveCursor);
     tab->Sheets[3].Hidden = 1;
     tab->SelectTable(0);
     tab->KeyState = TTabCore::KeyShift;
@@ -322,14 +323,18 @@ TEST(Tick, CaretBlinksEightTicksOnEightOff)
 TEST(Tick, HeldSpinButtonRepeatsAndSpeedsUp)
 {
     struct Case {
-        int sheetFlags, ticks, added;
+        SheetFlags sheetFlags;
+        int ticks, added;
     };
     // Held counts 6..25 step by 1; from 26 on by 10 on even counts when the
     // sheet allows fast steps for cells, else still by 1.
-    for (const Case k : {Case{0x1, 5, 0}, Case{0x1, 6, 1}, Case{0x4001, 25, 20},
-                         Case{0x4001, 30, 50}, Case{0x1, 30, 25}, Case{0x1001, 30, 25}}) {
+    const SheetFlag live = SheetFlag::LiveCursor;
+    for (const Case k : {Case{live, 5, 0}, Case{live, 6, 1},
+                         Case{live | SheetFlag::FastRepeatCells, 25, 20},
+                         Case{live | SheetFlag::FastRepeatCells, 30, 50}, Case{live, 30, 25},
+                         Case{live | SheetFlag::FastRepeatX, 30, 25}}) {
         SCOPED_TRACE(testing::Message() << k.sheetFlags << " " << k.ticks);
-        auto tab = MakeTab({15, 10, 0x71, k.sheetFlags});
+        auto tab = MakeTab({15, 10, CreateFlag::AllViews, k.sheetFlags});
         const int before = tab->Current->Data.Values[51];
         tab->PlaceSpinButtons(1, 1);
         tab->Spin.SpinHover = 1;

@@ -13,8 +13,8 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
     };
     const Case cases[] = {
         {"15 x 10 fills the control", {15, 10}, 15, 10, 1, {0, 0, 0, 0}},
-        {"15 x 1 leaves room below", {15, 1, 0x71, 0x1, false, true}, 15, 1, 3, {10, 27, 114, 27}},
-        {"1 x 9 leaves room beside", {1, 9, 0x71, 0x1, true, false}, 1, 9, 3, {129, 27, 36, 27}},
+        {"15 x 1 leaves room below", {15, 1, CreateFlag::AllViews, SheetFlag::LiveCursor, false, true}, 15, 1, 3, {10, 27, 114, 27}},
+        {"1 x 9 leaves room beside", {1, 9, CreateFlag::AllViews, SheetFlag::LiveCursor, true, false}, 1, 9, 3, {129, 27, 36, 27}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -86,7 +86,7 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
     };
     for (const Case k : {Case{-3, 4}, Case{-2, 8}, Case{12, 8}, Case{-1, 0}, Case{3, 3}}) {
         SCOPED_TRACE(k.start);
-        auto tab = MakeTab({9, 10, 0x71, 0x1, true, false});
+        auto tab = MakeTab({9, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, true, false});
         tab->Current->X.CursorStart = k.start;
         tab->LayoutTable();
         EXPECT_EQ(tab->Current->X.CursorIndex, k.expected);
@@ -101,7 +101,7 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
 
 TEST(LayoutTable, CollapsedYAxisHitGridHoldsOneRow)
 {
-    auto tab = MakeTab({15, 10, 0x71, 0x1, false, true});
+    auto tab = MakeTab({15, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, false, true});
     tab->Current->Y.CursorStart = 4;
     tab->LayoutTable();
     for (int j = 0; j < 10; ++j)
@@ -118,23 +118,30 @@ TEST(LayoutTable, CollapsedYAxisHitGridHoldsOneRow)
 TEST(LayoutTable, ViewFallsBackToAnAllowedView)
 {
     struct Case {
-        int flags, request, expected;
+        TabCreateFlags flags;
+        TabView request, expected;
     };
-    for (const Case k : {Case{0x60, 1, 2}, Case{0x10, 4, 1}, Case{0x40, 1, 4}, Case{0x50, 2, 4},
-                         Case{0x60, 4, 4}, Case{0x1, 1, 0}}) {
+    const CreateFlag table = CreateFlag::TableView, graph2d = CreateFlag::Graph2D,
+                     graph3d = CreateFlag::Graph3D;
+    for (const Case k : {Case{graph2d | graph3d, TabView::Table, TabView::Graph2D},
+                         Case{table, TabView::Graph3D, TabView::Table},
+                         Case{graph3d, TabView::Table, TabView::Graph3D},
+                         Case{table | graph3d, TabView::Graph2D, TabView::Graph3D},
+                         Case{graph2d | graph3d, TabView::Graph3D, TabView::Graph3D},
+                         Case{CreateFlag::HotZones, TabView::Table, TabView::None}}) {
         SCOPED_TRACE(k.flags);
         auto tab = MakeTab({15, 10, k.flags});
         tab->SetViewMode(k.request);
         EXPECT_EQ(tab->ViewMode, k.expected);
-        EXPECT_EQ(tab->ShownViews & 7, k.expected);
-        EXPECT_EQ(tab->HotZones.Zones[16].Enabled, k.expected == 4 ? 1 : 0);
+        EXPECT_EQ(tab->ShownViews & (TabView::Table | TabView::Graphs), k.expected);
+        EXPECT_EQ(tab->HotZones.Zones[16].Enabled, k.expected == TabView::Graph3D ? 1 : 0);
     }
 }
 
 TEST(LayoutTable, ThreeDimensionalPresetsFollowTheGraphArea)
 {
-    auto tab = MakeTab({15, 10, 0x71});
-    tab->SetViewMode(4);
+    auto tab = MakeTab({15, 10, CreateFlag::AllViews});
+    tab->SetViewMode(TabView::Graph3D);
     EXPECT_EQ(tab->HotZones.Zones[16].Left, tab->Layout.MarginLeft);
     EXPECT_EQ(tab->HotZones.Zones[16].Top, tab->Layout.MarginTop);
     EXPECT_EQ(tab->HotZones.Zones[17].Left - tab->HotZones.Zones[16].Left, 50);
@@ -143,9 +150,9 @@ TEST(LayoutTable, ThreeDimensionalPresetsFollowTheGraphArea)
 
 TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
 {
-    auto tab = std::make_unique<TestTab>(640, 400, 0x71, 96);
-    tab->AddTable("A", "RPM", "TPS", "Adv", 15, 10, 1);
-    tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, 1);
+    auto tab = std::make_unique<TestTab>(640, 400, CreateFlag::AllViews, 96);
+    tab->AddTable("A", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
+    tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
     tab->Sheets[0].TabWidth = 200;
     tab->Sheets[1].TabWidth = 200;
     tab->SelectTable(0);
@@ -161,11 +168,11 @@ TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
 
 TEST(LayoutTable, SheetTabBoxesSkipHiddenSheetsAndWidenTheCurrentOne)
 {
-    auto tab = std::make_unique<TestTab>(640, 400, 0x71, 96);
-    tab->AddTable("A", "RPM", "TPS", "Adv", 15, 10, 1);
+    auto tab = std::make_unique<TestTab>(640, 400, CreateFlag::AllViews, 96);
+    tab->AddTable("A", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
     EXPECT_TRUE(SheetTabBoxes(*tab).empty()) << "one sheet shows no tabs";
-    tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, 1);
-    tab->AddTable("C", "RPM", "TPS", "Adv", 15, 10, 1);
+    tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
+    tab->AddTable("C", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
     tab->Sheets[0].TabWidth = 40;
     tab->Sheets[1].TabWidth = 50;
     tab->Sheets[2].TabWidth = 60;
@@ -225,10 +232,10 @@ TEST(LayoutTable, SheetTabsWiderThanTheControlShrinkToFit)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
-        auto tab = std::make_unique<SizedTab>(k.width, 300, 0x71, 96);
+        auto tab = std::make_unique<SizedTab>(k.width, 300, CreateFlag::AllViews, 96);
         tab->MeasureText = [](const QString &text, int size) { return int(text.size()) * size * 2 / 3; };
-        tab->AddTable("TPS min [in steps of servo]", "T", "U", "Steps", 1, 9, 1);
-        tab->AddTable("TPS min - START [in steps of servo]", "T", "U", "Steps", 1, 9, 1);
+        tab->AddTable("TPS min [in steps of servo]", "T", "U", "Steps", 1, 9, SheetFlag::LiveCursor);
+        tab->AddTable("TPS min - START [in steps of servo]", "T", "U", "Steps", 1, 9, SheetFlag::LiveCursor);
         tab->SelectTable(1);
         const std::vector<SheetTabBox> boxes = SheetTabBoxes(*tab);
         ASSERT_EQ(boxes.size(), 2u);
@@ -244,7 +251,7 @@ TEST(LayoutTable, SheetTabsWiderThanTheControlShrinkToFit)
 
 TEST(LayoutTable, ZoneBlockAndViewButtons)
 {
-    auto tab = MakeTab({15, 10, 0x71});
+    auto tab = MakeTab({15, 10, CreateFlag::AllViews});
     // Use buttons: X and Y both optional -> 3 buttons; 3 views.
     const int block = 3 * 75 + 3 * 63 + 123;
     const int hx = 640 - 27 - block;
@@ -257,14 +264,14 @@ TEST(LayoutTable, ZoneBlockAndViewButtons)
     EXPECT_EQ(tab->HotZones.Zones[1].Enabled, 1);
     EXPECT_EQ(tab->HotZones.ZoneCount, 30);
 
-    auto plain = MakeTab({15, 10, 0x130});
+    auto plain = MakeTab({15, 10, CreateFlag::TableView | CreateFlag::Graph2D | CreateFlag::TitleLine});
     EXPECT_EQ(plain->HotZones.ZoneCount, 0);
     EXPECT_EQ(plain->Layout.MarginTop, 25) << "title line";
 }
 
 TEST(LayoutTable, CornerButtonsFollowTheSelection)
 {
-    auto tab = MakeTab({15, 10, 0x71, 0x0});
+    auto tab = MakeTab({15, 10, CreateFlag::AllViews, SheetFlag::None});
     EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 0);
     EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 0);
     tab->Current->Sel.SelectOne(tab->TableHits, 2, 2);
@@ -280,7 +287,7 @@ TEST(LayoutTable, CornerButtonsFollowTheSelection)
     EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 1) << "but it can be copied";
 
     tab->Current->Sel.Clear();
-    tab->Current->Flags = 0x1;
+    tab->Current->Flags = SheetFlag::LiveCursor;
     tab->Current->LiveState = 1;
     tab->UpdateCornerButtons(1);
     EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 1) << "live cursor sheets step the live cell";

@@ -17,21 +17,21 @@ void SetAxis(CAxe &a, const char *code, double scale, std::vector<int> values)
 }
 
 struct LiveTab {
-    explicit LiveTab(int flags)
+    explicit LiveTab(SheetFlags flags)
     {
         tab.AddTable("T", "RPM", "TPS", "D", 3, 3, flags);
         tab.CurrentIndex = 0;
         tab.Current = &tab.Sheets[0];
     }
     CSheet &s() { return tab.Sheets[0]; }
-    TTabCore tab{400, 300, 0x71};
+    TTabCore tab{400, 300, CreateFlag::AllViews};
 };
 
 } // namespace
 
 TEST(LiveCursor, AxisIndexByMidpoints)
 {
-    LiveTab t(sheetflag::LiveCursor);
+    LiveTab t(SheetFlag::LiveCursor);
     SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
     struct Case {
         int rpm, want;
@@ -45,7 +45,7 @@ TEST(LiveCursor, AxisIndexByMidpoints)
 
 TEST(LiveCursor, AxisIndexBelowFirstPoint)
 {
-    LiveTab base(sheetflag::LiveCursor | sheetflag::BaseAdvanceLine);
+    LiveTab base(SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine);
     SetAxis(base.s().X, "RPM", 100.0, {10, 20, 30});
     base.tab.Live.Rpm = 500;
     EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().X), -1);
@@ -57,7 +57,7 @@ TEST(LiveCursor, AxisIndexBelowFirstPoint)
 
 TEST(LiveCursor, AxisIndexMissingAndCodes)
 {
-    LiveTab t(sheetflag::LiveCursor);
+    LiveTab t(SheetFlag::LiveCursor);
     CAxe &a = t.s().Y;
     SetAxis(a, "TPS", 1.0, {0, 10, 20});
     t.tab.Live.Tps = 12;
@@ -101,18 +101,18 @@ TEST(LiveCursor, AxisIndexMissingAndCodes)
 
 TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
 {
-    LiveTab t(sheetflag::LiveCursor);
+    LiveTab t(SheetFlag::LiveCursor);
     SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
     t.tab.Live.Rpm = 2000;
     t.tab.Live.PrevRpm = 2000;
-    t.tab.ShownViews = 2;
+    t.tab.ShownViews = TabView::Graph2D;
     t.tab.Graph.HorizontalAxis = &t.s().X;
     t.tab.LiveAxisIndex(&t.s().X);
     EXPECT_EQ(t.tab.RedrawRequest & 1, 0);
     t.tab.Live.Rpm = 2100;
     t.tab.LiveAxisIndex(&t.s().X);
     EXPECT_EQ(t.tab.RedrawRequest & 1, 1);
-    t.tab.RedrawRequest = 0;
+    t.tab.RedrawRequest = {};
     t.tab.Graph.HorizontalAxis = &t.s().Y;
     t.tab.LiveAxisIndex(&t.s().X);
     EXPECT_EQ(t.tab.RedrawRequest & 1, 0);
@@ -120,7 +120,7 @@ TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
 
 TEST(LiveCursor, PositionOnRpmTable)
 {
-    LiveTab t(sheetflag::LiveCursor | sheetflag::BaseAdvanceLine);
+    LiveTab t(SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine);
     SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
     SetAxis(t.s().Y, "TPS", 1.0, {0, 50, 100});
     t.tab.Live.Rpm = 2500;
@@ -133,7 +133,7 @@ TEST(LiveCursor, PositionOnRpmTable)
     EXPECT_EQ(t.tab.RedrawRequest & 1, 1);
 
     // Nothing moved: no redraw.
-    t.tab.RedrawRequest = 0;
+    t.tab.RedrawRequest = {};
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.tab.RedrawRequest, 0);
 
@@ -165,7 +165,7 @@ TEST(LiveCursor, PositionOnRpmTable)
 
 TEST(LiveCursor, TableWithoutLiveFlagHasNoCursor)
 {
-    LiveTab t(0);
+    LiveTab t(SheetFlag::None);
     SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
     t.s().LiveState = 1; // left from before
     t.tab.Live.Rpm = 2000;
@@ -183,7 +183,7 @@ TEST(LiveCursor, InjectionBlendStates)
     };
     for (const Case &c : {Case{"TPS", 0, -1}, Case{"TPS", 40, 2}, Case{"TPS", 100, 1},
                           Case{"IAP", 100, -1}, Case{"IAP", 40, 2}, Case{"IAP", 0, 1}}) {
-        LiveTab t(sheetflag::LiveCursor);
+        LiveTab t(SheetFlag::LiveCursor);
         SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
         SetAxis(t.s().Y, c.yCode, 1.0, {0, 50, 100});
         t.s().Data.Code = "INJ";
@@ -196,7 +196,7 @@ TEST(LiveCursor, InjectionBlendStates)
 
 TEST(LiveCursor, TemperatureTableRows)
 {
-    LiveTab t(0);
+    LiveTab t(SheetFlag::None);
     CSheet &s = t.s();
     s.X.TextIds = 1;
     s.X.Count = 2;

@@ -1,8 +1,10 @@
 // Tables, their dimensions and the rules that keep their numbers valid.
+#include "mapeditor/core/step_grid.h"
 #include "mapeditor/core/tab_core.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -24,8 +26,9 @@ void SetAxis(CAxe &a, std::vector<int> values)
 // Sets the X axis of table 0 as a 0..100 axis with MinGap 1.
 void PlainAxis(TTabCore &tab, int count)
 {
-    tab.SetDimension(0, dimmask::X, "RPM", "rpm", 0, 100, 1.0, 1, nullptr, 1, 1, 1, count, 0, 0,
-                     1, -1, 0, 0xFFFFFF, nullptr);
+    tab.SetDimension(0, DimFlag::X,
+                     {.Code = "RPM", .Unit = "rpm", .Max = 100, .Editable = 1, .NumericAxis = true,
+                      .Count = count, .Resizable = 1, .CursorStart = -1});
 }
 
 } // namespace
@@ -33,7 +36,7 @@ void PlainAxis(TTabCore &tab, int count)
 TEST(TabCore, ConstructorDefaults)
 {
     for (auto [ppi, band, head] : {std::tuple{96, 15, 65}, std::tuple{120, 18, 81}}) {
-        TTabCore tab(400, 300, 0x71, ppi);
+        TTabCore tab(400, 300, CreateFlag::AllViews, ppi);
         EXPECT_EQ(tab.Layout.BandSize, band);
         EXPECT_EQ(tab.Layout.HeadColumnWidth, head);
         EXPECT_EQ(tab.VisibleColumns, 15);
@@ -48,25 +51,29 @@ TEST(TabCore, ConstructorDefaults)
         EXPECT_EQ(tab.Colours[4], 0xFF8844u);
         EXPECT_EQ(tab.Colours[10], 0x44F4F4u);
     }
-    TTabCore noZones(100, 100, 0x130);
+    TTabCore noZones(100, 100, CreateFlag::TableView | CreateFlag::Graph2D | CreateFlag::TitleLine);
     EXPECT_EQ(noZones.HotZones.ZoneCount, 0);
 }
 
 TEST(TabCore, GeometricStepGrid)
 {
-    TTabCore a(10, 10, 0);
-    const auto first = GeometricStepGrid;
+    // Built when the program is compiled, exactly as the recurrence gives it
+    // when it runs.
+    volatile double factor = 1.01;
+    std::array<float, 1200> computed{};
+    computed[0] = 100.0f;
+    for (size_t i = 1; i < computed.size(); ++i)
+        computed[i] = float(double(computed[i - 1]) * factor);
     EXPECT_FLOAT_EQ(GeometricStepGrid[0], 100.0f);
     EXPECT_FLOAT_EQ(GeometricStepGrid[1], 101.0f);
     EXPECT_NEAR(GeometricStepGrid[1199] / (100.0 * std::pow(1.01, 1199)), 1.0, 1e-4);
-    TTabCore b(10, 10, 0);
-    EXPECT_EQ(first, GeometricStepGrid);
+    EXPECT_EQ(computed, GeometricStepGrid);
 }
 
 TEST(TabCore, AddTableCapsCountsAndRefusesNinth)
 {
-    TTabCore tab(400, 300, 0x71);
-    EXPECT_EQ(tab.AddTable("Advance", "RPM", "TPS", "Advance", 60, 40, 0x1), 0);
+    TTabCore tab(400, 300, CreateFlag::AllViews);
+    EXPECT_EQ(tab.AddTable("Advance", "RPM", "TPS", "Advance", 60, 40, SheetFlag::LiveCursor), 0);
     const CSheet &s = tab.Sheets[0];
     EXPECT_EQ(s.X.MaxCount, 50);
     EXPECT_EQ(s.X.Count, 50);
@@ -82,32 +89,31 @@ TEST(TabCore, AddTableCapsCountsAndRefusesNinth)
     EXPECT_GT(s.TabWidth, 15);
 
     for (int i = 1; i < 8; ++i)
-        EXPECT_EQ(tab.AddTable("T", "X", "Y", "D", 5, 5, 0x10), i);
+        EXPECT_EQ(tab.AddTable("T", "X", "Y", "D", 5, 5, SheetFlag::Percent), i);
     EXPECT_EQ(tab.Sheets[1].BaseValues.size(), 1500u);
     EXPECT_EQ(tab.Sheets[1].BaseOnAxes.size(), 1500u);
-    EXPECT_EQ(tab.AddTable("Ninth", "X", "Y", "D", 5, 5, 0), -1);
+    EXPECT_EQ(tab.AddTable("Ninth", "X", "Y", "D", 5, 5, SheetFlag::None), -1);
     EXPECT_EQ(tab.SheetCount, 8);
 }
 
 TEST(TabCore, AddTableCutsTexts)
 {
-    TTabCore tab(400, 300, 0);
+    TTabCore tab(400, 300, CreateFlag::None);
     const QString longText(80, u'n');
-    tab.AddTable(longText, longText, longText, longText, 5, 5, 0);
+    tab.AddTable(longText, longText, longText, longText, 5, 5, SheetFlag::None);
     EXPECT_EQ(tab.Sheets[0].Title.size(), 47);
     EXPECT_EQ(tab.Sheets[0].X.Name.size(), 31);
     EXPECT_EQ(tab.Sheets[0].Data.Name.size(), 31);
-    tab.SetDimension(0, dimmask::Data, "ABCDEFGHIJ", "millisec", 0, 10, 1.0, 1, nullptr, 1, 0, 1,
-                     1, 0, 0, 0, 0, 0, 0, nullptr);
+    tab.SetDimension(0, DimFlag::Data,
+                     {.Code = "ABCDEFGHIJ", .Unit = "millisec", .Max = 10, .Editable = 1, .Colour = 0});
     EXPECT_EQ(tab.Sheets[0].Data.Code, "ABCDEFG");
     EXPECT_EQ(tab.Sheets[0].Data.Unit, "millise");
     // A null text keeps what is there.
-    tab.SetDimension(0, dimmask::Data, nullptr, nullptr, 0, 10, 1.0, 1, nullptr, 1, 0, 1, 1, 0, 0,
-                     0, 0, 0, 0, nullptr);
+    tab.SetDimension(0, DimFlag::Data, {.Max = 10, .Editable = 1, .Colour = 0});
     EXPECT_EQ(tab.Sheets[0].Data.Code, "ABCDEFG");
     // Out-of-range indices change nothing.
     tab.SetTableTitle(5, "Other");
-    tab.SetDimension(-1, 7, "X", "Y", 0, 1, 1.0, 1, nullptr, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, nullptr);
+    tab.SetDimension(-1, DimFlag::All, {.Code = "X", .Unit = "Y", .Max = 1, .Colour = 0});
     EXPECT_EQ(tab.Sheets[0].Title.size(), 47);
 }
 
@@ -118,10 +124,13 @@ TEST(TabCore, SetDimensionCounts)
     };
     for (const Case &c : {Case{3, 1, 3, 3}, Case{0, 5, 1, 5}, Case{2, 99, 2, 15},
                           Case{20, 10, 15, 15}, Case{-4, -4, 1, 1}}) {
-        TTabCore tab(400, 300, 0);
-        tab.AddTable("T", "X", "Y", "D", 15, 10, 0);
-        tab.SetDimension(0, dimmask::X | dimmask::Y, "RPM", "rpm", 0, 200, 100.0, 2, nullptr, 1, 1,
-                         c.minCount, c.count, 1, 0, 1, -1, 0x100, 0x123456, nullptr);
+        TTabCore tab(400, 300, CreateFlag::None);
+        tab.AddTable("T", "X", "Y", "D", 15, 10, SheetFlag::None);
+        tab.SetDimension(0, DimFlag::X | DimFlag::Y,
+                         {.Code = "RPM", .Unit = "rpm", .Max = 200, .Scale = 100.0, .MinGap = 2,
+                          .Editable = 1, .NumericAxis = true, .MinCount = c.minCount,
+                          .Count = c.count, .UseOption = 1, .Resizable = 1, .CursorStart = -1,
+                          .ScaleGroup = 0x100, .Colour = 0x123456});
         const CSheet &s = tab.Sheets[0];
         EXPECT_EQ(s.X.MinCount, c.wantMin) << c.minCount << " " << c.count;
         EXPECT_EQ(s.X.Count, c.wantCount) << c.minCount << " " << c.count;
@@ -136,10 +145,13 @@ TEST(TabCore, SetDimensionCounts)
 
 TEST(TabCore, SetDimensionFlagsPerDimension)
 {
-    TTabCore tab(400, 300, 0);
-    tab.AddTable("T", "X", "Y", "D", 15, 10, 0);
-    // Flags 2 only: axes lose NumericAxis, the data keeps it; all get FullRange3D.
-    tab.SetDimension(0, 7, "C", "u", -5, 5, 0.5, 3, nullptr, 0, 2, 2, 4, 2, 1, 0, -3, 0, 0, nullptr);
+    TTabCore tab(400, 300, CreateFlag::None);
+    tab.AddTable("T", "X", "Y", "D", 15, 10, SheetFlag::None);
+    // FullRange3D only: axes lose NumericAxis, the data keeps it; all get FullRange3D.
+    tab.SetDimension(0, DimFlag::All,
+                     {.Code = "C", .Unit = "u", .Min = -5, .Max = 5, .Scale = 0.5, .MinGap = 3,
+                      .FullRange3D = true, .MinCount = 2, .Count = 4, .UseOption = 2,
+                      .Collapsed = 1, .CursorStart = -3, .Colour = 0});
     const CSheet &s = tab.Sheets[0];
     EXPECT_EQ(s.X.NumericAxis, 0);
     EXPECT_EQ(s.Y.NumericAxis, 0);
@@ -158,8 +170,8 @@ TEST(TabCore, SetDimensionFlagsPerDimension)
 
 TEST(SheetRules, SpacingPushesAndReturns)
 {
-    TTabCore tab(400, 300, 0);
-    tab.AddTable("T", "RPM", "Y", "D", 3, 1, 0);
+    TTabCore tab(400, 300, CreateFlag::None);
+    tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
     CAxe &x = tab.Sheets[0].X;
     SetAxis(x, {10, 20, 30});
@@ -177,8 +189,8 @@ TEST(SheetRules, SpacingPushesAndReturns)
 
 TEST(SheetRules, SpacingAfterFullValidationRemembersNothing)
 {
-    TTabCore tab(400, 300, 0);
-    tab.AddTable("T", "RPM", "Y", "D", 3, 1, 0);
+    TTabCore tab(400, 300, CreateFlag::None);
+    tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
     CAxe &x = tab.Sheets[0].X;
     SetAxis(x, {25, 20, 30});
@@ -192,8 +204,8 @@ TEST(SheetRules, SpacingAfterFullValidationRemembersNothing)
 
 TEST(SheetRules, SpacingEditingAnotherPointForgetsPushes)
 {
-    TTabCore tab(400, 300, 0);
-    tab.AddTable("T", "RPM", "Y", "D", 3, 1, 0);
+    TTabCore tab(400, 300, CreateFlag::None);
+    tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
     CAxe &x = tab.Sheets[0].X;
     SetAxis(x, {10, 20, 30});
@@ -211,8 +223,8 @@ TEST(SheetRules, SpacingEditingAnotherPointForgetsPushes)
 
 TEST(SheetRules, SpacingLastPointAboveMax)
 {
-    TTabCore tab(400, 300, 0);
-    tab.AddTable("T", "RPM", "Y", "D", 15, 1, 0);
+    TTabCore tab(400, 300, CreateFlag::None);
+    tab.AddTable("T", "RPM", "Y", "D", 15, 1, SheetFlag::None);
     PlainAxis(tab, 15);
     CAxe &x = tab.Sheets[0].X;
     std::vector<int> v;
@@ -239,12 +251,12 @@ TEST(SheetRules, SpacingLastPointAboveMax)
 
 TEST(SheetRules, ValidateAllPointsRaisesOutOfOrder)
 {
-    TTabCore tab(400, 300, 0);
-    tab.AddTable("T", "RPM", "Y", "D", 3, 1, 0);
+    TTabCore tab(400, 300, CreateFlag::None);
+    tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
     CSheet &s = tab.Sheets[0];
     SetAxis(s.X, {30, 10, 20});
-    tab.ValidateSheet(&s, 0x101);
+    tab.ValidateSheet(&s, DimFlag::X | DimFlag::AllPoints);
     EXPECT_EQ(AxisValues(s.X, 3), (std::vector<int>{30, 31, 32}));
     EXPECT_EQ(s.X.MovedPoint, 0);
 }
@@ -253,16 +265,18 @@ TEST(SheetRules, ValidateMaskBits)
 {
     // Each bit acts on its own dimension only.
     struct Case {
-        int mask;
+        DimMask mask;
         bool x, y, data;
     };
-    for (const Case &c : {Case{1, true, false, false}, Case{2, false, true, false},
-                          Case{4, false, false, true}, Case{0x107, true, true, true},
-                          Case{0x100, false, false, false}}) {
-        TTabCore tab(400, 300, 0);
-        tab.AddTable("T", "X", "Y", "D", 3, 3, 0);
-        tab.SetDimension(0, 7, nullptr, nullptr, 0, 100, 1.0, 1, nullptr, 1, 1, 1, 3, 0, 0, 1, -1,
-                         0, 0, nullptr);
+    for (const Case &c : {Case{DimFlag::X, true, false, false}, Case{DimFlag::Y, false, true, false},
+                          Case{DimFlag::Data, false, false, true},
+                          Case{DimFlag::AllMoved, true, true, true},
+                          Case{DimFlag::AllPoints, false, false, false}}) {
+        TTabCore tab(400, 300, CreateFlag::None);
+        tab.AddTable("T", "X", "Y", "D", 3, 3, SheetFlag::None);
+        tab.SetDimension(0, DimFlag::All,
+                         {.Max = 100, .Editable = 1, .NumericAxis = true, .Count = 3,
+                          .Resizable = 1, .CursorStart = -1, .Colour = 0});
         CSheet &s = tab.Sheets[0];
         SetAxis(s.X, {50, 40, 30});
         SetAxis(s.Y, {50, 40, 30});
@@ -278,23 +292,27 @@ TEST(SheetRules, ValidateMaskBits)
 TEST(SheetRules, ValidateClampsHostLinesOnRpmTables)
 {
     struct Case {
-        int flags;
+        SheetFlags flags;
         const char *xName;
         int wantBase, wantLimiter, wantStart;
     };
     // Lines start out of range: base 99 (data 0..40), limiter 200 and start
     // limiter -5 (X 10..150).
-    for (const Case &c : {Case{0x700, "RPM", 40, 150, 10}, Case{0x100, "RPM", 40, 200, -5},
-                          Case{0x600, "RPM", 99, 150, 10}, Case{0x700, "rpm", 99, 200, -5},
-                          Case{0x0, "RPM", 99, 200, -5}}) {
-        TTabCore tab(400, 300, 0);
+    const SheetFlags lines = SheetFlag::BaseAdvanceLine | SheetFlag::LimiterLines;
+    for (const Case &c : {Case{lines, "RPM", 40, 150, 10},
+                          Case{SheetFlag::BaseAdvanceLine, "RPM", 40, 200, -5},
+                          Case{SheetFlag::LimiterLines, "RPM", 99, 150, 10},
+                          Case{lines, "rpm", 99, 200, -5}, Case{SheetFlag::None, "RPM", 99, 200, -5}}) {
+        TTabCore tab(400, 300, CreateFlag::None);
         tab.AddTable("T", c.xName, "Y", "D", 3, 3, c.flags);
-        tab.SetDimension(0, dimmask::X, nullptr, nullptr, 10, 150, 1.0, 1, nullptr, 1, 1, 1, 3, 0,
-                         0, 1, -1, 0, 0, nullptr);
-        tab.SetDimension(0, dimmask::Data, nullptr, nullptr, 0, 40, 1.0, 1, nullptr, 1, 1, 1, 3, 0,
-                         0, 1, -1, 0, 0, nullptr);
+        tab.SetDimension(0, DimFlag::X,
+                         {.Min = 10, .Max = 150, .Editable = 1, .NumericAxis = true, .Count = 3,
+                          .Resizable = 1, .CursorStart = -1, .Colour = 0});
+        tab.SetDimension(0, DimFlag::Data,
+                         {.Max = 40, .Editable = 1, .NumericAxis = true, .Count = 3,
+                          .Resizable = 1, .CursorStart = -1, .Colour = 0});
         tab.HostLines = {99, 200, -5};
-        tab.ValidateSheet(&tab.Sheets[0], 0);
+        tab.ValidateSheet(&tab.Sheets[0], DimFlag::None);
         EXPECT_EQ(tab.HostLines.BaseAdvance, c.wantBase) << c.flags << c.xName;
         EXPECT_EQ(tab.HostLines.Limiter, c.wantLimiter) << c.flags << c.xName;
         EXPECT_EQ(tab.HostLines.StartLimiter, c.wantStart) << c.flags << c.xName;
@@ -364,7 +382,7 @@ TEST(SheetRules, StepTables)
 TEST(SheetRules, PercentToValues)
 {
     CSheet s;
-    s.Flags = sheetflag::Percent;
+    s.Flags = SheetFlag::Percent;
     s.AllocData();
     s.Mode = 1;
     struct Case {
@@ -397,7 +415,7 @@ TEST(SheetRules, PercentToValues)
 TEST(SheetRules, ResampleBase)
 {
     CSheet s;
-    s.Flags = sheetflag::Percent;
+    s.Flags = SheetFlag::Percent;
     s.AllocData();
     // Base: 2 x 2 points, X 10 and 20, Y 0 and 100; values 0, 100 (row 0),
     // 200, 300 (row 1).
@@ -453,7 +471,7 @@ TEST(SheetRules, ResampleBase)
 TEST(SheetRules, ResampleBaseLargeCountsStayInArrays)
 {
     CSheet s;
-    s.Flags = sheetflag::Percent;
+    s.Flags = SheetFlag::Percent;
     s.AllocData();
     s.BaseXCount = 51;
     s.BaseYCount = 31;
@@ -476,7 +494,7 @@ TEST(SheetRules, ResampleBaseLargeCountsStayInArrays)
 TEST(SheetRules, FreeDataTwiceIsHarmless)
 {
     CSheet s;
-    s.Flags = sheetflag::Percent;
+    s.Flags = SheetFlag::Percent;
     s.AllocData();
     s.FreeData();
     s.FreeData();

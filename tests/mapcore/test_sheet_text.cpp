@@ -56,7 +56,7 @@ TEST(SheetText, PercentAndCollapsedMarks)
     TableShape shape;
     shape.columns = 2;
     shape.rows = 1;
-    shape.sheetFlags = 0x10;
+    shape.sheetFlags = SheetFlag::Percent;
     shape.yCollapsed = true;
     auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;

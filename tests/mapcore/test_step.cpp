@@ -1,5 +1,6 @@
 // Value stepping: the size of one step on geometric, percent and plain
 // tables, what a step applies to, and how steps merge into host changes.
+#include "mapeditor/core/step_grid.h"
 #include "test_commands_support.h"
 #include "test_table_fixture.h"
 
@@ -19,7 +20,7 @@ TEST_P(GeometricStep, LandsOnTheGrid)
 {
     const GeoCase k = GetParam();
     TableShape shape;
-    shape.sheetFlags = 0x41;
+    shape.sheetFlags = SheetFlag::LiveCursor | SheetFlag::GeometricSteps;
     auto tab = MakeTab(shape);
     Cell(*tab, 2, 3) = k.value;
     EXPECT_EQ(k.value + tab->ComputeStep(2, 3, k.dir), k.expected)
@@ -41,7 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GeometricStepGrid, FirstEntriesAndGrowth)
 {
-    FillGeometricStepGrid();
     EXPECT_FLOAT_EQ(GeometricStepGrid[0], 100.0f);
     EXPECT_FLOAT_EQ(GeometricStepGrid[1], 101.0f);
     EXPECT_NEAR(GeometricStepGrid[10], 110.46, 0.01);
@@ -60,7 +60,7 @@ TEST_P(PercentStep, OnePercentOfTheBase)
 {
     const PercentCase k = GetParam();
     TableShape shape;
-    shape.sheetFlags = 0x11;
+    shape.sheetFlags = SheetFlag::LiveCursor | SheetFlag::Percent;
     auto tab = MakeTab(shape);
     CSheet &s = *tab->Current;
     ASSERT_FALSE(s.BaseOnAxes.empty());
@@ -97,7 +97,7 @@ TEST(StepValue, SelectionStepsEveryEditableValueInOneChange)
     EXPECT_EQ(Cell(*tab, 1, 1), before + 1);
     EXPECT_EQ(Cell(*tab, 2, 2), 2 * 100 + 2 + 1);
     EXPECT_EQ(Cell(*tab, 3, 3), 3 * 100 + 3); // not selected
-    EXPECT_TRUE(tab->RedrawRequest & redraw::Scales);
+    EXPECT_TRUE(tab->RedrawRequest & RedrawFlag::Scales);
     // A second step of another single-cell selection merges: the key names
     // only the selected count.
     SelectCells(*tab, 5, 5, 5, 5);
@@ -136,7 +136,7 @@ TEST(StepValue, WithoutSelectionOrLiveCursorNothingHappens)
 {
     CountingHost host;
     TableShape shape;
-    shape.sheetFlags = 0;
+    shape.sheetFlags = SheetFlag::None;
     auto tab = MakeTab(shape, &host);
     tab->Current->LiveState = 1;
     tab->Current->LiveColumn = 2;
@@ -151,7 +151,7 @@ TEST(StepValue, LiveCellAndBaseAdvance)
 {
     CountingHost host;
     TableShape shape;
-    shape.sheetFlags = 0x101;
+    shape.sheetFlags = SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine;
     auto tab = MakeTab(shape, &host);
     CSheet &s = *tab->Current;
     s.LiveState = 1;

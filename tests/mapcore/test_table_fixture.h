@@ -33,8 +33,8 @@ public:
 struct TableShape {
     int columns = 15;
     int rows = 10;
-    int flags = createflag::AllViews;
-    int sheetFlags = sheetflag::LiveCursor;
+    TabCreateFlags flags = CreateFlag::AllViews;
+    SheetFlags sheetFlags = SheetFlag::LiveCursor;
     bool xCollapsed = false;
     bool yCollapsed = false;
     int width = 640;
@@ -65,7 +65,7 @@ inline std::unique_ptr<TestTab> MakeTab(const TableShape &shape = {}, TabHost *h
     s.Y.Collapsed = shape.yCollapsed ? 1 : 0;
     tab->Focused = 1;
     tab->SelectTable(0);
-    tab->RedrawRequest = 0;
+    tab->RedrawRequest = {};
     return tab;
 }
 

@@ -10,7 +10,7 @@ namespace {
 // size plus four pixels high.
 class ScaledTab : public TTabCore {
 public:
-    ScaledTab() : TTabCore(200, 100, 0x10) {}
+    ScaledTab() : TTabCore(200, 100, CreateFlag::TableView) {}
     int MeasureStyledWidth(const QString &text, int size, bool, bool) override
     {
         return int(text.size()) * size / 2;

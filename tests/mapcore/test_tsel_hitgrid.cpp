@@ -1,5 +1,5 @@
-#include "mapeditor/core/hit_grid.h"
-#include "mapeditor/core/tsel.h"
+#include "mapdata/hit_grid.h"
+#include "mapdata/tsel.h"
 #include "test_table_fixture.h"
 
 #include <gtest/gtest.h>

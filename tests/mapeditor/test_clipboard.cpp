@@ -31,9 +31,9 @@ struct Control {
     Control(int columns, int rows, int base)
     {
         InstallTabClipboard();
-        tab = std::make_unique<TTab>(640, 400, 0x71);
+        tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
         tab->ClipboardFormat = RegisterTabClipboardFormat(kSheetClipboardFormat);
-        tab->AddTable("Servo", "RPM", "TPS", "Advance", columns, rows, 0x1);
+        tab->AddTable("Servo", "RPM", "TPS", "Advance", columns, rows, SheetFlag::LiveCursor);
         CSheet &s = tab->Sheets[0];
         s.X.Code = "RPM";
         s.Y.Code = "TPS";
@@ -145,7 +145,7 @@ TEST(Clipboard, SheetThatCannotBeResizedIsRefusedWithAMessage)
 TEST(Clipboard, GraphImageIsExactlyTheGraphArea)
 {
     Control a(15, 10, 0);
-    a.tab->SetViewMode(2);
+    a.tab->SetViewMode(TabView::Graph2D);
     a.tab->Render();
     const int *area = a.tab->Graph.GraphArea;
     const int w = a.tab->Width - area[1] - area[0];

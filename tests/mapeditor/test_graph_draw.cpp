@@ -34,12 +34,12 @@ int CountRegion(const QImage &image, int x0, int y0, int x1, int y1, TColor c)
 
 class Graph2DPicture : public ::testing::Test {
 protected:
-    TTabCore tab{640, 400, 0x71};
+    TTabCore tab{640, 400, CreateFlag::AllViews};
 };
 
 TEST_F(Graph2DPicture, OneCurveWithLimiterZoneLiveLineAndMarkers)
 {
-    CSheet &s = graphscene::Build(tab, 15, 1, 2);
+    CSheet &s = graphscene::Build(tab, 15, 1, TabView::Graph2D);
     const TTabGraph &g = tab.Graph;
     ASSERT_EQ(g.CurveCount, 1);
     const QImage image = graphscene::Render(tab);
@@ -69,7 +69,7 @@ TEST_F(Graph2DPicture, OneCurveWithLimiterZoneLiveLineAndMarkers)
 
 TEST_F(Graph2DPicture, StackedCurvesHighlightTheActiveBand)
 {
-    graphscene::Build(tab, 15, 10, 2);
+    graphscene::Build(tab, 15, 10, TabView::Graph2D);
     TTabGraph &g = tab.Graph;
     ASSERT_EQ(g.CurveCount, 10);
     g.ActiveCurve = 9; // the lowest curve, not raised
@@ -89,7 +89,7 @@ TEST_F(Graph2DPicture, StackedCurvesHighlightTheActiveBand)
 
 TEST_F(Graph2DPicture, CurvesInRangeStopAtTheirLastPoint)
 {
-    CSheet &s = graphscene::Build(tab, 10, 1, 2, sheetflag::CurvesInRange);
+    CSheet &s = graphscene::Build(tab, 10, 1, TabView::Graph2D, SheetFlag::CurvesInRange);
     const TTabGraph &g = tab.Graph;
     const QImage image = graphscene::Render(tab);
     const int lastX = g.PixelX[size_t(s.X.Count - 1)];
@@ -98,7 +98,7 @@ TEST_F(Graph2DPicture, CurvesInRangeStopAtTheirLastPoint)
                           g.PlotBottom, 0x0000FF),
               0);
     // Without the flag the curve runs on to the right edge.
-    s.Flags = 0;
+    s.Flags = SheetFlag::None;
     const QImage open = graphscene::Render(tab);
     EXPECT_GT(CountRegion(open, lastX + 8, g.PlotBottom - g.PlotHeight, g.PlotLeft + g.PlotWidth,
                           g.PlotBottom, 0x0000FF),
@@ -107,7 +107,7 @@ TEST_F(Graph2DPicture, CurvesInRangeStopAtTheirLastPoint)
 
 TEST_F(Graph2DPicture, ZeroStepsAndDegenerateRangesStillDraw)
 {
-    CSheet &s = graphscene::Build(tab, 5, 3, 2);
+    CSheet &s = graphscene::Build(tab, 5, 3, TabView::Graph2D);
     for (CAxe *a : {&s.X, &s.Y, &s.Data}) {
         a->SetStepTable(nullptr);
         a->AddStepEntry(StepEntry{1e9, 0, 0, 0, 0});
@@ -118,14 +118,14 @@ TEST_F(Graph2DPicture, ZeroStepsAndDegenerateRangesStillDraw)
     const QImage image = graphscene::Render(tab);
     EXPECT_FALSE(image.isNull());
     // A tiny control leaves no room for a plot.
-    TTabCore small{30, 20, 0x71};
-    graphscene::Build(small, 5, 3, 2);
+    TTabCore small{30, 20, CreateFlag::AllViews};
+    graphscene::Build(small, 5, 3, TabView::Graph2D);
     EXPECT_FALSE(graphscene::Render(small).isNull());
 }
 
 TEST_F(Graph2DPicture, HoverFramesShowTheMovedSet)
 {
-    graphscene::Build(tab, 8, 3, 2);
+    graphscene::Build(tab, 8, 3, TabView::Graph2D);
     TTabGraph &g = tab.Graph;
     g.Hover = 1 * 50 + 4;
     g.Dragging = 1; // frames in blue while dragging
@@ -160,12 +160,12 @@ protected:
     {
         return CountRegion(image, tab.Graph.ValueColumnWidth + 20, 50, image.width(), image.height(), c);
     }
-    TTabCore tab{640, 400, 0x71};
+    TTabCore tab{640, 400, CreateFlag::AllViews};
 };
 
 TEST_F(Graph3DPicture, QualityChoosesTheColouring)
 {
-    graphscene::Build(tab, 15, 10, 4);
+    graphscene::Build(tab, 15, 10, TabView::Graph3D);
     tab.Graph.GraphQuality = 0;
     const QImage wire = graphscene::Render(tab);
     EXPECT_EQ(Count(wire, 0xFF8888), 0);
@@ -185,7 +185,7 @@ TEST_F(Graph3DPicture, QualityChoosesTheColouring)
 
 TEST_F(Graph3DPicture, ColourBarAndReadout)
 {
-    graphscene::Build(tab, 15, 10, 4);
+    graphscene::Build(tab, 15, 10, TabView::Graph3D);
     const QImage image = graphscene::Render(tab);
     const int B = tab.Height, T = 0;
     EXPECT_EQ(At(image, 60, B - 1), PaletteColour3D(0));
@@ -200,7 +200,7 @@ TEST_F(Graph3DPicture, ColourBarAndReadout)
 
 TEST_F(Graph3DPicture, EveryViewAndLabelModeDraws)
 {
-    CSheet &s = graphscene::Build(tab, 15, 10, 4);
+    CSheet &s = graphscene::Build(tab, 15, 10, TabView::Graph3D);
     TTabGraph &g = tab.Graph;
     s.Sel.CellFlags[size_t(2 * 50 + 3)] = TSel::FlagSelected | TSel::FlagCorner;
     s.Sel.CellFlags[size_t(2 * 50 + 4)] = TSel::FlagSelected;
@@ -226,7 +226,7 @@ TEST_F(Graph3DPicture, EveryViewAndLabelModeDraws)
 
 TEST_F(Graph3DPicture, SinglePointExtendsFlatOverThePlane)
 {
-    CSheet &s = graphscene::Build(tab, 1, 1, 4, 0);
+    CSheet &s = graphscene::Build(tab, 1, 1, TabView::Graph3D, SheetFlag::None);
     s.Data.Values[0] = 20;
     graphscene::Relayout(tab);
     tab.Graph.GraphQuality = 1;
@@ -236,7 +236,7 @@ TEST_F(Graph3DPicture, SinglePointExtendsFlatOverThePlane)
 
 TEST_F(Graph3DPicture, LivePointerBelowTheBar)
 {
-    CSheet &s = graphscene::Build(tab, 6, 4, 4);
+    CSheet &s = graphscene::Build(tab, 6, 4, TabView::Graph3D);
     s.Data.FullRange3D = 1;
     s.Data.Min = 0;
     s.Data.Max = 1; // a colour range far narrower than the values
@@ -251,7 +251,7 @@ TEST_F(Graph3DPicture, LivePointerBelowTheBar)
 
 TEST_F(Graph3DPicture, EmptyColourRangeAndIndexAxes)
 {
-    CSheet &s = graphscene::Build(tab, 5, 4, 4, 0);
+    CSheet &s = graphscene::Build(tab, 5, 4, TabView::Graph3D, SheetFlag::None);
     s.X.NumericAxis = 0;
     s.Data.FullRange3D = 1;
     s.Data.Min = s.Data.Max = 30; // no colour range at all
@@ -274,9 +274,9 @@ namespace first_picture {
 
 TEST(GraphFirstPicture, NoHoverFrameBeforeThePointerCame)
 {
-    TTabCore tab{640, 400, 0x71};
+    TTabCore tab{640, 400, CreateFlag::AllViews};
     tab.Graph.ActiveCurve = 1; // curve 0 grey, so red there can only be a frame
-    graphscene::Build(tab, 15, 4, 2);
+    graphscene::Build(tab, 15, 4, TabView::Graph2D);
     const TTabGraph &g = tab.Graph;
     ASSERT_EQ(g.ActiveCurve, 1);
     const QImage image = graphscene::Render(tab);

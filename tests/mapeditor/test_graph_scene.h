@@ -22,19 +22,19 @@ inline const StepEntry kAdvanceSteps[] = {
 inline void Relayout(TTabCore &tab)
 {
     tab.ComputeGraphScales();
-    if (tab.ShownViews & 2)
+    if (tab.ShownViews & TabView::Graph2D)
         tab.LayoutGraph2D();
-    if (tab.ShownViews & 4)
+    if (tab.ShownViews & TabView::Graph3D)
         tab.PrepareGraph3D();
 }
 
 // Fills sheet 0 of tab (added here) with columns x rows cells and makes it
-// current for the given view (2: 2-D graph, 4: 3-D graph); the scales and
+// current for the given view (the 2-D or the 3-D graph); the scales and
 // the layout or projection are computed.
-inline CSheet &Build(TTabCore &tab, int columns, int rows, int view, int flags = -1)
+inline CSheet &Build(TTabCore &tab, int columns, int rows, TabView view,
+                     SheetFlags flags = SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine |
+                                        SheetFlag::LimiterLine)
 {
-    if (flags < 0)
-        flags = sheetflag::LiveCursor | sheetflag::BaseAdvanceLine | sheetflag::LimiterLine;
     const int index = tab.AddTable("Ignition", "RPM", "TPS", "Advance", columns, rows, flags);
     CSheet &s = tab.Sheets[size_t(index)];
     s.X.Scale = 100.0;
@@ -93,9 +93,9 @@ inline QImage Render(TTabCore &tab, SurfaceRenderer renderer = SurfaceRenderer::
     {
         TCanvas canvas(image);
         canvas.SetFontSize(8);
-        if (tab.ShownViews & 2)
+        if (tab.ShownViews & TabView::Graph2D)
             DrawGraph2D(tab, canvas);
-        if (tab.ShownViews & 4)
+        if (tab.ShownViews & TabView::Graph3D)
             DrawGraph3D(tab, canvas, renderer);
     }
     return image;

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         tab.Host = &host;
-        tab.AddTable("Ignition", "RPM", "TPS", "Advance", 5, 1, 0);
+        tab.AddTable("Ignition", "RPM", "TPS", "Advance", 5, 1, SheetFlag::None);
         CSheet &s = tab.Sheets[0];
         s.X.Max = 200;
         s.Data.Min = -20;
@@ -50,13 +50,13 @@ protected:
     }
 
     CountingHost host;
-    TTab tab{640, 400, 0x71};
+    TTab tab{640, 400, CreateFlag::AllViews};
 };
 
 TEST_F(GraphWidget, DraggingAPointChangesItsValueInOneChange)
 {
-    tab.SetViewMode(2);
-    tab.RedrawRequest |= redraw::Picture | redraw::Scales;
+    tab.SetViewMode(TabView::Graph2D);
+    tab.RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
     Ticks(1);
     ASSERT_EQ(tab.ShownViews, 2);
     const TTabGraph &g = tab.Graph;
@@ -90,8 +90,8 @@ TEST_F(GraphWidget, DragPastTheTopWithAPointerThatCannotMove)
     // The offscreen platform has no pointer to place.
     EXPECT_FALSE(platform::MovePointer(tab.mapToGlobal(QPoint(20, 20))));
 
-    tab.SetViewMode(2);
-    tab.RedrawRequest |= redraw::Picture | redraw::Scales;
+    tab.SetViewMode(TabView::Graph2D);
+    tab.RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
     Ticks(1);
     const TTabGraph &g = tab.Graph;
     CSheet &s = tab.Sheets[0];
@@ -115,8 +115,8 @@ TEST_F(GraphWidget, DragPastTheTopWithAPointerThatCannotMove)
 
 TEST_F(GraphWidget, DraggingTheSurfaceTurnsIt)
 {
-    tab.SetViewMode(4);
-    tab.RedrawRequest |= redraw::Picture | redraw::Scales;
+    tab.SetViewMode(TabView::Graph3D);
+    tab.RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
     Ticks(1);
     ASSERT_EQ(tab.ShownViews, 4);
     TTabGraph &g = tab.Graph;

@@ -19,8 +19,8 @@ std::unique_ptr<TTab> MakeControl()
 {
     InstallTabClipboard();
     QGuiApplication::clipboard()->clear();
-    auto tab = std::make_unique<TTab>(640, 400, 0x71);
-    tab->AddTable("Servo", "RPM", "TPS", "Advance", 15, 10, 0x9);
+    auto tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
+    tab->AddTable("Servo", "RPM", "TPS", "Advance", 15, 10, SheetFlag::LiveCursor | SheetFlag::EnableBox);
     CSheet &s = tab->Sheets[0];
     s.X.Max = s.Y.Max = 100000;
     for (int i = 0; i < 50; ++i)

@@ -135,8 +135,8 @@ TEST_F(SurfacePictures, RasterDrawsThePolygonPicture)
     for (const PictureCase &c : cases) {
         const std::string name = CaseName(c);
         SCOPED_TRACE(name);
-        TTabCore tab{800, 500, 0x71};
-        CSheet &s = graphscene::Build(tab, c.columns, c.rows, 4);
+        TTabCore tab{800, 500, CreateFlag::AllViews};
+        CSheet &s = graphscene::Build(tab, c.columns, c.rows, TabView::Graph3D);
         // A selection with a corner, so that edges in both selection colours
         // and labels in every colour are drawn.
         if (c.columns >= 4 && c.rows >= 3) {

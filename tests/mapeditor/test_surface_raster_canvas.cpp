@@ -97,8 +97,8 @@ TEST(SurfaceRasterAndCanvas, TrianglesAreTheCanvasPolygons)
 // A picture whose pixels cannot be written directly gets the polygons.
 TEST(SurfaceRasterAndCanvas, OtherPicturesGetThePolygons)
 {
-    TTabCore tab{400, 300, 0x71};
-    graphscene::Build(tab, 8, 5, 4);
+    TTabCore tab{400, 300, CreateFlag::AllViews};
+    graphscene::Build(tab, 8, 5, TabView::Graph3D);
     tab.Graph.GraphQuality = 5;
     auto render = [&](SurfaceRenderer renderer) {
         QImage image(tab.Width, tab.Height, QImage::Format_RGB888);

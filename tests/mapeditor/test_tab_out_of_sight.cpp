@@ -20,8 +20,8 @@ struct CountingTab : TTab {
 
 CountingTab *MakeTab(QWidget *page)
 {
-    auto *tab = new CountingTab(320, 200, 0x71, page);
-    tab->AddTable(QStringLiteral("Map"), "RPM", "TPS", "Advance", 4, 3, 0x1);
+    auto *tab = new CountingTab(320, 200, CreateFlag::AllViews, page);
+    tab->AddTable(QStringLiteral("Map"), "RPM", "TPS", "Advance", 4, 3, SheetFlag::LiveCursor);
     tab->SelectTable(0);
     tab->LayoutControls();
     return tab;
@@ -49,7 +49,7 @@ TEST_P(OutOfSight, AHiddenPageDrawsNothingUntilItIsShown)
     seen->renders = unseen->renders = 0;
 
     // A window not (yet) shown still gets the pictures of what it shows.
-    seen->RedrawRequest = unseen->RedrawRequest = 1;
+    seen->RedrawRequest = unseen->RedrawRequest = RedrawFlag::Picture;
     for (int i = 0; i < 3; ++i) {
         seen->Tick();
         unseen->Tick();

@@ -31,10 +31,10 @@ struct Fixture {
 
     explicit Fixture(int columns = 15, int rows = 10, int sheets = 1)
     {
-        tab = std::make_unique<TTab>(640, 400, 0x71);
+        tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
         tab->Host = &host;
         for (int k = 0; k < sheets; ++k) {
-            tab->AddTable(QStringLiteral("Map %1").arg(k), "RPM", "TPS", "Advance", columns, rows, 0x1);
+            tab->AddTable(QStringLiteral("Map %1").arg(k), "RPM", "TPS", "Advance", columns, rows, SheetFlag::LiveCursor);
             CSheet &s = tab->Sheets[size_t(k)];
             s.X.Min = s.Y.Min = 0;
             s.X.Max = s.Y.Max = 100000;
@@ -412,7 +412,7 @@ TEST(TableWidget, RendersEveryShapeOfTable)
         }
         t.Hover.HoverInterpolation = s.Sel.IsRect;
         t.PlaceSpinButtons(s.X.CursorIndex, s.Y.CursorIndex);
-        t.RedrawRequest = 3;
+        t.RedrawRequest = RedrawFlag::Picture | RedrawFlag::Scales;
         t.Render();
         EXPECT_EQ(t.RedrawRequest, 0);
         EXPECT_EQ(t.Rendering, 0);
@@ -452,7 +452,7 @@ TEST(TableWidget, HandlersRequestAndTheTickRenders)
 {
     Fixture f;
     const QImage before = f.tab->OffScreen.copy();
-    f.tab->RedrawRequest = 0;
+    f.tab->RedrawRequest = {};
     QTest::mouseMove(f.tab.get(), f.Centre(6, 6));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(6, 6));
     EXPECT_NE(f.tab->RedrawRequest, 0);
@@ -619,8 +619,8 @@ struct Control {
 
     Control(int columns, int rows)
     {
-        tab = std::make_unique<TTab>(640, 400, 0x71);
-        tab->AddTable(QStringLiteral("Map"), "RPM", "TPS", "Advance", columns, rows, 0x1);
+        tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
+        tab->AddTable(QStringLiteral("Map"), "RPM", "TPS", "Advance", columns, rows, SheetFlag::LiveCursor);
         CSheet &s = tab->Sheets[0];
         s.X.Max = s.Y.Max = 100000;
         s.Data.Min = -1000;
@@ -749,7 +749,7 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
     ASSERT_EQ(t.Spin.SpinShown, 1);
     t.Spin.SpinHover = 1;
     t.Spin.SpinRepeating = 1; // left over from an earlier, repeated hold
-    t.RedrawRequest = 0;
+    t.RedrawRequest = {};
     EXPECT_NE(t.TableDblClick(), 0);
     EXPECT_EQ(t.Spin.SpinPlusHeld, 1);
     EXPECT_EQ(t.Spin.SpinRepeating, 0);

@@ -5,7 +5,7 @@
 #include "link/link_state.h"
 #include "link/live.h"
 #include "link/unit_ident.h"
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "pages/page_base.h"
 #include "pages/pages.h"
 #include "params/defaults.h"

@@ -2,7 +2,7 @@
 // the record and the image back to the control, the edit gate with its
 // up-down delay, the shared handlers and the captions.
 #include "mainwindow/core/undo_history.h"
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "mapeditor/tab.h"
 #include "pages/page_base.h"
 #include "pages/page_controls.h"
@@ -584,7 +584,8 @@ TEST_F(PagesTest, LiveValuesOnlyForTheirPages)
 TEST_F(PagesTest, MapChangedGoesToTheOwningPage)
 {
     Build();
-    TTab a(100, 100, 0x71), b(100, 100, 0x71), c(100, 100, 0x71);
+    TTab a(100, 100, CreateFlag::AllViews), b(100, 100, CreateFlag::AllViews),
+        c(100, 100, CreateFlag::AllViews);
     pages->TabCorrAdvance = &a;
     pages->TabIdleAdvance = &b;
     pages->MapChanged(&a);

@@ -62,12 +62,12 @@ protected:
     {
         steps.Gate = &gate;
         tab.Host = &steps;
-        tab.AddTable("T", "RPM", "TPS", "D", 3, 2, 0);
-        tab.SetDimension(0, dimmask::X | dimmask::Y, {.Max = 100, .Editable = 1,
+        tab.AddTable("T", "RPM", "TPS", "D", 3, 2, SheetFlag::None);
+        tab.SetDimension(0, DimFlag::X | DimFlag::Y, {.Max = 100, .Editable = 1,
                                                       .NumericAxis = true, .Count = 3,
                                                       .Resizable = 1, .CursorStart = -1,
                                                       .Colour = 0});
-        tab.SetDimension(0, dimmask::Data, {.Max = 100, .Editable = 1, .Colour = 0});
+        tab.SetDimension(0, DimFlag::Data, {.Max = 100, .Editable = 1, .Colour = 0});
         tab.CurrentIndex = 0;
         tab.Current = &tab.Sheets[0];
         steps.Tabs = {&tab};
@@ -83,7 +83,7 @@ protected:
     int tickCount = 0;
     Steps steps;
     EditCommit gate{steps, tickCount};
-    TTabCore tab{400, 300, 0x71};
+    TTabCore tab{400, 300, CreateFlag::AllViews};
     int sender = 0, other = 0, form = 0;
 };
 
@@ -138,8 +138,8 @@ TEST_F(EditCommitTest, AnUpDownClickWaitsAndIsKeptThroughTheProgramsWork)
 TEST_F(EditCommitTest, EndingMapChangesReportsEachOnce)
 {
     // Merged steps and an open cell editor.
-    tab.BeginEndChange(dimmask::Data, kStepA);
-    tab.BeginEndChange(dimmask::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
+    tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     ASSERT_TRUE(EditCommit::MapChangePending(tab));
     gate.EndMapChanges();
     EXPECT_EQ(steps.Log, (Log{"map", "store", "validate", "refresh", "undo"}));
@@ -160,18 +160,18 @@ TEST_F(EditCommitTest, EndingMapChangesReportsEachOnce)
 
     // A drag that has opened its bracket and changed nothing yet stays open.
     steps.Log.clear();
-    tab.BeginEndChange(0, changekind::Open);
+    tab.Change().BeginEndChange(DimFlag::None, changekind::Open);
     gate.EndMapChanges();
     EXPECT_TRUE(steps.Log.empty());
-    EXPECT_EQ(tab.Change.PendingKind, changekind::Open);
+    EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
 }
 
 TEST_F(EditCommitTest, AMapChangeEndingWhileTheProgramWorksWaitsForIt)
 {
     {
         UpdatingScope filling(gate);
-        tab.BeginEndChange(dimmask::Data, kStepA);
-        tab.BeginEndChange(dimmask::Data, kStepB);  // another kind ends both now
+        tab.Change().BeginEndChange(DimFlag::Data, kStepA);
+        tab.Change().BeginEndChange(DimFlag::Data, kStepB);  // another kind ends both now
         EXPECT_EQ(gate.HeldMapChanges().size(), 1u);
         Tick();
     }
@@ -184,7 +184,7 @@ TEST_F(EditCommitTest, AMapChangeEndingWhileTheProgramWorksWaitsForIt)
     steps.Log.clear();
     {
         UpdatingScope filling(gate);
-        tab.BeginEndChange(dimmask::Data, changekind::EndNow);
+        tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     }
     gate.EndPendingEdits(&form);
     EXPECT_EQ(steps.Log, (Log{"map", "store", "validate", "refresh", "undo", "store", "validate", "refresh",

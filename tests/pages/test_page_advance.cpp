@@ -5,7 +5,8 @@
 #include "pages/page_injposition.h"
 #include "test_page_bike_fixture.h"
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/format_number.h"
 
 namespace {
 
@@ -223,19 +224,19 @@ TEST_F(AdvancePageTest, ReadBackOfTheAdvanceMapAsksTheInjectionEditorToRedraw)
     // advance map is reloaded, and its change still asks for the redraw.
     const int cell = pagetest::Cell(*adv, 4, 3);
     params.Image.SetSigned(1500 + 15 * 3 + 4, int8_t(cell == 33 ? 34 : 33));
-    pages->TabInjection->RedrawRequest = 0;
-    pages->TabAdvance->RedrawRequest = 0;
+    pages->TabInjection->RedrawRequest = {};
+    pages->TabAdvance->RedrawRequest = {};
     pages->LoadMapsFromImage(7);
     EXPECT_EQ(pagetest::Cell(*adv, 4, 3), cell == 33 ? 34 : 33);
-    EXPECT_NE(pages->TabInjection->RedrawRequest & redraw::Picture, 0);
-    EXPECT_NE(pages->TabAdvance->RedrawRequest & redraw::Picture, 0);
+    EXPECT_NE(pages->TabInjection->RedrawRequest & RedrawFlag::Picture, 0);
+    EXPECT_NE(pages->TabAdvance->RedrawRequest & RedrawFlag::Picture, 0);
 
     // Nothing changed: no redraw is asked for.
-    pages->TabInjection->RedrawRequest = 0;
-    pages->TabAdvance->RedrawRequest = 0;
+    pages->TabInjection->RedrawRequest = {};
+    pages->TabAdvance->RedrawRequest = {};
     pages->LoadMapsFromImage(7);
-    EXPECT_EQ(pages->TabInjection->RedrawRequest & redraw::Picture, 0);
-    EXPECT_EQ(pages->TabAdvance->RedrawRequest & redraw::Picture, 0);
+    EXPECT_EQ(pages->TabInjection->RedrawRequest & RedrawFlag::Picture, 0);
+    EXPECT_EQ(pages->TabAdvance->RedrawRequest & RedrawFlag::Picture, 0);
 }
 
 } // namespace

@@ -246,11 +246,11 @@ TEST(CorrectionsPage, StartingCorrectionsKeepTheirFirstTimeAndLastCell)
         CSheet &start = p.TabCorrStart->Sheets[0];
         start.Y.Values[0] = c.firstTime;
         Cell(start, 0, 4) = c.lastCell;
-        p.TabCorrStart->RedrawRequest = 0;
+        p.TabCorrStart->RedrawRequest = {};
         p.MapChanged(p.TabCorrStart);
         EXPECT_EQ(start.Y.Values[0], 0);
         EXPECT_EQ(Cell(start, 0, 4), 100);
-        EXPECT_EQ((p.TabCorrStart->RedrawRequest & redraw::Scales) != 0, c.redraw)
+        EXPECT_EQ((p.TabCorrStart->RedrawRequest & RedrawFlag::Scales) != 0, c.redraw)
             << c.firstTime << " " << c.lastCell;
     }
 }

@@ -267,10 +267,10 @@ TEST(SensorsPage, EqualPressureVoltagesTurnTheCurveRed)
     ASSERT_EQ(&pressure, &p.TabPressureSensor->Sheets[0]);
     Cell(pressure, 0, 0) = 2000;
     Cell(pressure, 0, 1) = 2000;
-    p.TabPressureSensor->RedrawRequest = 0;
+    p.TabPressureSensor->RedrawRequest = {};
     p.MapChanged(p.TabPressureSensor);
     EXPECT_EQ(pressure.Data.Colour, SensorsPage::kPressureEqualColour);
-    EXPECT_NE(p.TabPressureSensor->RedrawRequest & redraw::Picture, 0);
+    EXPECT_NE(p.TabPressureSensor->RedrawRequest & RedrawFlag::Picture, 0);
     Cell(pressure, 0, 1) = 4000;
     p.MapChanged(p.TabPressureSensor);
     EXPECT_EQ(pressure.Data.Colour, SensorsPage::kPressureColour);

@@ -3,7 +3,7 @@
 // host that hands them to the parameter set and records what it was asked.
 #pragma once
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "pages/core/pages_core_host.h"
 #include "params/param_set.h"
 
@@ -16,7 +16,7 @@ namespace testfix {
 
 inline void MakeSheet(CSheet &s, int flags, int columns, int rows)
 {
-    s.Flags = flags;
+    s.Flags = SheetFlags::fromInt(flags);
     s.X.MaxCount = s.X.Count = columns;
     s.Y.MaxCount = s.Y.Count = rows;
     s.AllocData();
@@ -113,7 +113,7 @@ struct RecordingHost : PagesCoreHost {
     bool TabSyncEnabled(const ParamSet &) const override { return Sync; }
     void LayoutTab(ParamSet &, PageTab t) override { ++Layouts[t]; }
     void RequestRedraw(ParamSet &, PageTab t, int bits) override { Redraws[t] |= bits; }
-    void ValidateTabSheet(ParamSet &, PageTab, int, int mask) override
+    void ValidateTabSheet(ParamSet &, PageTab, int, DimMask mask) override
     {
         ValidatedMasks.push_back(mask);
     }

@@ -1,6 +1,6 @@
 // The one number format of the map editor: cells, heads, graph labels,
 // hints and clipboard texts.
-#include "mapeditor/core/sheet.h"
+#include "mapeditor/core/format_number.h"
 
 #include <cmath>
 

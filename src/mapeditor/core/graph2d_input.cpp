@@ -1,5 +1,6 @@
 // What the pointer, the wheel and the right button do on the 2-D graph.
 
+#include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"
@@ -72,7 +73,7 @@ void TTabCore::Graph2DMouseMove()
     CSheet &sheet = *Current;
     CAxe &horizontal = *g.HorizontalAxis;
     CAxe &data = *g.DataAxis;
-    const int flags = sheet.Flags;
+    const SheetFlags flags = sheet.Flags;
     const int points = std::clamp(horizontal.Count, 0, TTabGraph::kCurveStride);
     const double hs = g.Scales[0];
     const double vs = g.Scales[1];
@@ -87,11 +88,11 @@ void TTabCore::Graph2DMouseMove()
             const int cell = GraphPointCell(g, hy, hx);
             if (cell < 0 || hx >= points || hy >= g.CurveCount)
                 return;
-            int mask = dimmask::Data;
+            DimMask mask = DimFlag::Data;
             if (&horizontal == &sheet.X)
-                mask |= dimmask::X;
+                mask |= DimFlag::X;
             if (&horizontal == &sheet.Y)
-                mask |= dimmask::Y;
+                mask |= DimFlag::Y;
             int newX = GraphDragAxisValue(dx, hs, horizontal.GraphLow);
             int newV = GraphDragDataValue(dy, vs, GraphCurveRaise(g, hy), data.GraphLow);
             const int oldX = ValueAt(horizontal, hx);
@@ -134,22 +135,22 @@ void TTabCore::Graph2DMouseMove()
                     if (positionMet[size_t(i)] && i != hx)
                         SetValue(horizontal, i, int64_t(ValueAt(horizontal, i)) + dX);
             ValidateSheet(Current, mask);
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
             Graph2DSnapPointer(ValueAt(horizontal, hx), ValueAt(data, cell), hy, true, true);
         } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
             HostLines.BaseAdvance =
                 GraphDragDataValue(dy, vs, GraphCurveRaise(g, g.DragCurve), data.GraphLow);
-            ValidateSheet(Current, 0);
-            RedrawRequest |= redraw::Picture;
+            ValidateSheet(Current, DimFlag::None);
+            RedrawRequest |= RedrawFlag::Picture;
             Graph2DSnapPointer(0, HostLines.BaseAdvance, g.DragCurve, false, true);
         } else if (g.Hover == TTabGraph::kHoverLimiter) {
             HostLines.Limiter = GraphDragAxisValue(dx, hs, horizontal.GraphLow);
-            ValidateSheet(Current, 0);
-            RedrawRequest |= redraw::Picture;
+            ValidateSheet(Current, DimFlag::None);
+            RedrawRequest |= RedrawFlag::Picture;
             Graph2DSnapPointer(HostLines.Limiter, 0, 0, true, false);
         }
         if (Pointer.SkipMouseMove && !skipBefore)
-            RedrawRequest |= redraw::Scales;
+            RedrawRequest |= RedrawFlag::Scales;
         Graph2DStatusText();
         return;
     }
@@ -162,20 +163,20 @@ void TTabCore::Graph2DMouseMove()
             std::clamp(Pointer.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
                        g.PlotBottom - 1);
         if (sel.Extend(g.GraphHits, x, y, 0))
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         return;
     }
 
     if (!Pointer.OverGraph)
         return;
-    const bool leftEdge = (flags & sheetflag::BaseAdvanceLine) && IsRpm(&horizontal);
+    const bool leftEdge = (flags & SheetFlag::BaseAdvanceLine) && IsRpm(&horizontal);
     const GraphNearest nearest =
         FindNearestGraphPoint(g, points, leftEdge, Pointer.MouseX, Pointer.MouseY);
     if (!nearest.Found)
         return;
     if (nearest.Curve != g.ActiveCurve) {
         g.ActiveCurve = nearest.Curve;
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     }
     int candidate = TTabGraph::kHoverNone;
     if (nearest.Distance < kHoverDistance)
@@ -187,9 +188,9 @@ void TTabCore::Graph2DMouseMove()
                                      Pointer.MouseX);
             return std::abs(int64_t(x)) < kHoverDistance;
         };
-        if ((flags & sheetflag::LimiterLine) && nearLine(HostLines.Limiter))
+        if ((flags & SheetFlag::LimiterLine) && nearLine(HostLines.Limiter))
             candidate = TTabGraph::kHoverLimiter;
-        else if ((flags & sheetflag::StartLimiterLine) && nearLine(HostLines.StartLimiter))
+        else if ((flags & SheetFlag::StartLimiterLine) && nearLine(HostLines.StartLimiter))
             candidate = TTabGraph::kHoverStartLimiter;
     }
     if (candidate >= 0) {
@@ -201,10 +202,10 @@ void TTabCore::Graph2DMouseMove()
         }
     }
     if (Hover.HoverInterpolation != Hover.PrevHoverInterpolation)
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     if (candidate != g.Hover) {
         g.Hover = candidate;
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     }
     Graph2DStatusText();
 }
@@ -265,7 +266,7 @@ int TTabCore::Graph2DMouseDown()
         if (sel.Kind != 0)
             sel.Kind |= TSel::BandInGraph;
         MouseMove();
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
     if (g.Hover >= 0) {
@@ -290,8 +291,8 @@ int TTabCore::Graph2DMouseDown()
     g.DragAnchorX = Pointer.MouseX - grabX;
     g.DragAnchorY = Pointer.MouseY - grabY;
     g.DragCurve = g.ActiveCurve;
-    RedrawRequest |= redraw::Picture;
-    BeginEndChange(0, changekind::Open);
+    RedrawRequest |= RedrawFlag::Picture;
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     Graph2DStatusText();
     return 1;
 }
@@ -304,12 +305,12 @@ int TTabCore::Graph2DMouseUp()
     if (!g.Dragging) {
         Current->Sel.Commit(g.GraphHits);
         MouseMove();
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return 0;
     }
     g.Dragging = 0;
-    RedrawRequest |= redraw::Picture;
-    BeginEndChange(dimmask::Data, changekind::Close);
+    RedrawRequest |= RedrawFlag::Picture;
+    Change().BeginEndChange(DimFlag::Data, changekind::Close);
     Graph2DStatusText();
     return 1;
 }

@@ -123,7 +123,7 @@ void TTabCore::BuildGraphPoints()
     const CAxe &data = *g.DataAxis;
     const int points = std::clamp(horizontal.Count, 0, TTabGraph::kCurveStride);
     const int curves = std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves);
-    const bool baseLine = (Current->Flags & sheetflag::BaseAdvanceLine) != 0 &&
+    const bool baseLine = (Current->Flags & SheetFlag::BaseAdvanceLine) != 0 &&
                           horizontal.Name == QLatin1String("RPM");
     const double hs = g.Scales[0];
     const double vs = g.Scales[1];

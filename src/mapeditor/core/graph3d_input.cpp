@@ -74,7 +74,7 @@ void TTabCore::Graph3DMouseMove()
         const int angleXY = WrapAngle3D(g.RotateStartAngleXY + dx / 10);
         const int angleX = WrapAngle3D(g.RotateStartAngleX - dy / 10);
         if (angleXY != g.AngleXY || angleX != g.AngleX) {
-            RedrawRequest |= redraw::Scales;
+            RedrawRequest |= RedrawFlag::Scales;
             g.AngleXY = angleXY;
             g.AngleX = angleX;
             Update3DPresetFlags();
@@ -121,14 +121,14 @@ bool TTabCore::Graph3DWheel(int step)
     }
     if (Pointer.CtrlDown) {
         g.GraphQuality = std::clamp(g.GraphQuality + step, 0, 5);
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     } else if (Pointer.ShiftDown) {
         g.ValueLabelMode = std::clamp(g.ValueLabelMode + step, 0, 3);
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     } else {
         g.AngleXYZ = WrapAngle3D(g.AngleXYZ + step);
         Update3DPresetFlags();
-        RedrawRequest |= redraw::Scales;
+        RedrawRequest |= RedrawFlag::Scales;
     }
     g.HintTips &= ~kHintRotate;
     return true;
@@ -139,6 +139,6 @@ bool TTabCore::Graph3DKey(int key)
     if (Current == nullptr || key != 32)
         return false;
     Graph.ValueLabelMode = Graph.ValueLabelMode >= 3 ? 0 : Graph.ValueLabelMode + 1;
-    RedrawRequest |= redraw::Scales;
+    RedrawRequest |= RedrawFlag::Scales;
     return true;
 }

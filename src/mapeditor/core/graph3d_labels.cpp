@@ -1,6 +1,6 @@
 #include "mapeditor/core/graph3d_labels.h"
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "mapeditor/core/tab_core.h"
 
 #include <cstdint>
@@ -54,7 +54,7 @@ bool ValueLabelVisible(int mode, int column, int row, int flags, int selectedCou
     // corners of a base-advance strip) has none and is no extremum.
     if (column < 0 || column >= first.Count || row < 0 || row >= second.Count)
         return false;
-    const bool percent = (sheet.Flags & sheetflag::Percent) && sheet.Mode != 0 &&
+    const bool percent = (sheet.Flags & SheetFlag::Percent) && sheet.Mode != 0 &&
                          !sheet.BaseOnAxes.empty();
     const int64_t c = PointValue(column, row, first, second, data, sheet, percent);
     bool isMax = true, isMin = true;

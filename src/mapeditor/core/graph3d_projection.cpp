@@ -5,8 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-std::array<uint32_t, kPaletteSize3D> Palette3D{};
-
 int WrapAngle3D(int angle)
 {
     // Bring far-off values near the range first so the loops below stay short.
@@ -17,30 +15,6 @@ int WrapAngle3D(int angle)
     while (angle > kAngleHigh3D)
         angle -= 72;
     return angle;
-}
-
-void BuildPalette3D()
-{
-    static constexpr int keyIndex[7] = {0, 15, 25, 32, 40, 52, 61};
-    static constexpr uint32_t keyColour[7] = {0x000055, 0x0000FF, 0x00FF00, 0xFFFF00,
-                                              0xCCCC00, 0xFF0000, 0xFF00FF};
-    for (int i = 0; i < 6; ++i) {
-        const int a = keyIndex[i];
-        const int b = keyIndex[i + 1];
-        for (int k = a; k < b; ++k) {
-            const double t = double(k - a) / double(b - a);
-            uint32_t colour = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                const double c0 = double((keyColour[i] >> shift) & 0xFF);
-                const double c1 = double((keyColour[i + 1] >> shift) & 0xFF);
-                const uint32_t channel = uint32_t(c0 * (1.0 - t) + c1 * t);
-                colour |= (channel & 0xFF) << shift;
-            }
-            Palette3D[size_t(k)] = colour;
-        }
-    }
-    Palette3D[61] = keyColour[6];
-    Palette3D[62] = keyColour[6];
 }
 
 uint32_t PaletteColour3D(int index)
@@ -138,7 +112,6 @@ void PrepareProjection3D(TTabGraph &g, const Projection3DInput &in)
     g.Projection3D[2][1] *= 0.0;
     g.Projection3D[2][2] *= g.Scales[2];
 
-    BuildPalette3D();
 
     g.Aspect3D *= 0.95;
     if (g.Aspect3D > 0.94 && g.Aspect3D < 1.06)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class TTabGraph;
@@ -14,12 +15,36 @@ constexpr int kAngleHigh3D = 36;
 int WrapAngle3D(int angle);
 
 // 63 colours in red-green-blue order (red in bits 16..23); index 0 is the low
-// end of the colour range, 61 its high end, 62 repeats 61. Shared by every
-// control; BuildPalette3D fills it (always with the same values).
+// end of the colour range, 61 its high end, 62 repeats 61: seven key colours
+// with the entries between them blended. Built when the program is compiled.
 constexpr int kPaletteSize3D = 63;
 constexpr int kPaletteTop3D = 61;
-extern std::array<uint32_t, kPaletteSize3D> Palette3D;
-void BuildPalette3D();
+constexpr std::array<uint32_t, kPaletteSize3D> MakePalette3D()
+{
+    constexpr int keyIndex[7] = {0, 15, 25, 32, 40, 52, 61};
+    constexpr uint32_t keyColour[7] = {0x000055, 0x0000FF, 0x00FF00, 0xFFFF00,
+                                       0xCCCC00, 0xFF0000, 0xFF00FF};
+    std::array<uint32_t, kPaletteSize3D> palette{};
+    for (int i = 0; i < 6; ++i) {
+        const int a = keyIndex[i];
+        const int b = keyIndex[i + 1];
+        for (int k = a; k < b; ++k) {
+            const double t = double(k - a) / double(b - a);
+            uint32_t colour = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const double c0 = double((keyColour[i] >> shift) & 0xFF);
+                const double c1 = double((keyColour[i + 1] >> shift) & 0xFF);
+                const uint32_t channel = uint32_t(c0 * (1.0 - t) + c1 * t);
+                colour |= (channel & 0xFF) << shift;
+            }
+            palette[std::size_t(k)] = colour;
+        }
+    }
+    palette[61] = keyColour[6];
+    palette[62] = keyColour[6];
+    return palette;
+}
+inline constexpr std::array<uint32_t, kPaletteSize3D> Palette3D = MakePalette3D();
 // A palette entry as a 0x00BBGGRR colour.
 uint32_t PaletteColour3D(int index);
 
@@ -41,8 +66,8 @@ struct Projection3DInput {
 };
 
 // Sets Aspect3D, Basis3D, Projection3D, Scales, PlotWidth, PlotHeight,
-// PlotLeft, PlotBottom and Origin3DX from the angles and GraphArea, then
-// builds the palette. An empty span counts as one stored unit.
+// PlotLeft, PlotBottom and Origin3DX from the angles and GraphArea. An empty
+// span counts as one stored unit.
 void PrepareProjection3D(TTabGraph &graph, const Projection3DInput &in);
 
 struct Point3D {

@@ -146,7 +146,7 @@ void RoundAxisRange(CAxe &axis)
 
 bool TTabCore::PercentDisplay(const CSheet *sheet)
 {
-    return sheet != nullptr && (sheet->Flags & sheetflag::Percent) != 0 && sheet->Mode != 0 &&
+    return sheet != nullptr && (sheet->Flags & SheetFlag::Percent) != 0 && sheet->Mode != 0 &&
            !sheet->BaseValues.empty();
 }
 
@@ -159,7 +159,7 @@ void TTabCore::ScanAxisRange(int which, int &low, int &high)
     const CAxe *reference = which == 1 ? Graph.FirstAxis : Graph.SecondAxis;
     if (reference == nullptr || Current == nullptr)
         return;
-    const bool overY = (Current->Flags & sheetflag::GraphOverY) != 0;
+    const bool overY = (Current->Flags & SheetFlag::GraphOverY) != 0;
     const int sheets = std::clamp(SheetCount, 0, kMaxSheets);
     for (int i = 0; i < sheets; ++i) {
         const CSheet &sheet = Sheets[size_t(i)];
@@ -221,7 +221,7 @@ void TTabCore::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
             }
         }
     }
-    if ((Current->Flags & sheetflag::GraphOverY) != 0) {
+    if ((Current->Flags & SheetFlag::GraphOverY) != 0) {
         rise = ClampToInt(riseX);
         firstTop = topColumn0;
     } else {
@@ -239,7 +239,7 @@ void TTabCore::ComputeGraphScales()
     CAxe &first = *g.FirstAxis;
     CAxe &second = *g.SecondAxis;
     CAxe &data = *g.DataAxis;
-    const int flags = Current->Flags;
+    const SheetFlags flags = Current->Flags;
 
     // 1. Raw ranges. A dimension no sheet contributed to gets its index range
     // (or 0 for the data) right away, before any widening or rounding works
@@ -261,7 +261,7 @@ void TTabCore::ComputeGraphScales()
         g.FirstCurveTop = data.GraphHigh;
 
     // 2. The host's lines on "RPM" axes.
-    if (flags & sheetflag::BaseAdvanceLine) {
+    if (flags & SheetFlag::BaseAdvanceLine) {
         if (IsRpm(&first)) {
             first.GraphLow = std::min(first.GraphLow, 0);
             Widen(data.GraphLow, data.GraphHigh, HostLines.BaseAdvance);
@@ -272,12 +272,12 @@ void TTabCore::ComputeGraphScales()
             Widen(data.GraphLow, data.GraphHigh, HostLines.BaseAdvance);
         }
     }
-    if (flags & sheetflag::LimiterLine) {
+    if (flags & SheetFlag::LimiterLine) {
         for (CAxe *axis : {&first, &second})
             if (IsRpm(axis))
                 Widen(axis->GraphLow, axis->GraphHigh, HostLines.Limiter);
     }
-    if (flags & sheetflag::StartLimiterLine) {
+    if (flags & SheetFlag::StartLimiterLine) {
         for (CAxe *axis : {&first, &second})
             if (IsRpm(axis))
                 Widen(axis->GraphLow, axis->GraphHigh, HostLines.StartLimiter);
@@ -288,7 +288,7 @@ void TTabCore::ComputeGraphScales()
     RoundAxisRange(second);
 
     // 5. Curves of a 2-D graph are laid out by index.
-    if (g.AxesInUse == 3 && (ShownViews & tabview::Graph2D)) {
+    if (g.AxesInUse == 3 && (ShownViews & TabView::Graph2D)) {
         second.GraphLow = 0;
         second.GraphHigh = std::max(second.Count - 1, 0);
     }

@@ -2,6 +2,7 @@
 // thin layer over the installed clipboard port.
 #include "mapeditor/core/sheet_text.h"
 
+#include "mapeditor/core/format_number.h"
 #include "platform/cp1250.h"
 #include "texts/lngstr.h"
 
@@ -47,7 +48,7 @@ QString ApplyDecimalComma(QString text)
 
 bool SheetPercentDisplay(const CSheet &sheet)
 {
-    return (sheet.Flags & sheetflag::Percent) != 0 && sheet.Mode != 0 &&
+    return (sheet.Flags & SheetFlag::Percent) != 0 && sheet.Mode != 0 &&
            !sheet.BaseValues.empty();
 }
 

@@ -6,7 +6,8 @@
 // installs.
 #pragma once
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/format_number.h"
 #include "platform/clipboard_port.h"
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
 // The in-place cell editor, scrolling, the table cursor and the fill and
 // copy drags of the table view.
+#include "mapeditor/core/format_number.h"
 #include "mapeditor/core/tab_core.h"
 
 #include <QByteArray>
@@ -62,7 +63,7 @@ int32_t Saturate(int64_t v)
 
 bool PercentCells(const CSheet &s)
 {
-    return s.Mode != 0 && (s.Flags & sheetflag::Percent) && !s.BaseValues.empty();
+    return s.Mode != 0 && (s.Flags & SheetFlag::Percent) && !s.BaseValues.empty();
 }
 
 int32_t ValueAt(const std::vector<int32_t> &v, int index)
@@ -92,8 +93,8 @@ bool TTabCore::ItemEditable(int column, int row) const
 void TTabCore::CloseCellEditor()
 {
     CommitCellEdit();
-    RedrawRequest |= redraw::Picture;
-    TabStop = (Current && Current->Sel.SelCount != 0 && ViewMode == tabview::Table) ? 1 : 0;
+    RedrawRequest |= RedrawFlag::Picture;
+    TabStop = (Current && Current->Sel.SelCount != 0 && ViewMode == TabView::Table) ? 1 : 0;
 }
 
 void TTabCore::BeginCellEdit(int column, int row, int empty)
@@ -178,22 +179,22 @@ void TTabCore::CommitCellEdit()
     const double half = number < 0 ? -0.5 : 0.5;
 
     CAxe *axis;
-    int mask;
+    DimMask mask;
     int index;
     double stored;
     if (Editor.EditRow == -1) {
         axis = &s.X;
-        mask = dimmask::X;
+        mask = DimFlag::X;
         index = Editor.EditColumn;
         stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
     } else if (Editor.EditColumn == -1) {
         axis = &s.Y;
-        mask = dimmask::Y;
+        mask = DimFlag::Y;
         index = Editor.EditRow;
         stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
     } else {
         axis = &s.Data;
-        mask = dimmask::Data;
+        mask = DimFlag::Data;
         index = Editor.EditRow * kRowStride + Editor.EditColumn;
         stored = PercentCells(s) ? number + half
                                  : number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
@@ -210,10 +211,10 @@ void TTabCore::CommitCellEdit()
         hi = axis->Max;
     }
     stored = std::clamp(stored, lo, hi);
-    BeginEndChange(0, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     axis->Values[std::size_t(index)] = int32_t(stored);
-    BeginEndChange(mask, changekind::EndNow);
-    RedrawRequest |= redraw::Scales;
+    Change().BeginEndChange(mask, changekind::EndNow);
+    RedrawRequest |= RedrawFlag::Scales;
 }
 
 void TTabCore::ClearTextSelection(int redraw)
@@ -221,7 +222,7 @@ void TTabCore::ClearTextSelection(int redraw)
     if (Editor.EditSelStart != Editor.EditSelEnd) {
         Editor.EditSelStart = Editor.EditSelEnd = -1;
         if (redraw)
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
     }
 }
 
@@ -246,7 +247,7 @@ void TTabCore::ScrollBy(int dx, int dy)
     LayoutTable();
     Spin.SpinShown = 0;
     CommitCellEdit();
-    RedrawRequest |= redraw::Picture;
+    RedrawRequest |= RedrawFlag::Picture;
 }
 
 void TTabCore::EnsureVisible(int column, int row)
@@ -343,7 +344,7 @@ int TTabCore::MoveCursorCell(int dx, int dy, int extend)
         s.Sel.SelectOne(TableHits, c, r);
         EnsureCursorVisible();
     }
-    RedrawRequest |= redraw::Picture;
+    RedrawRequest |= RedrawFlag::Picture;
     return 1;
 }
 
@@ -406,11 +407,11 @@ void TTabCore::ApplySelection()
         std::swap(c0, c1);
     if (r0 > r1)
         std::swap(r0, r1);
-    const int mask = kind == TSel::KindX ? dimmask::X : (kind == TSel::KindY ? dimmask::Y : dimmask::Data);
+    const DimMask mask = kind == TSel::KindX ? DimFlag::X : (kind == TSel::KindY ? DimFlag::Y : DimFlag::Data);
 
     sel.Clear();
     sel.Kind = uint32_t(kind);
-    BeginEndChange(0, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     // Extends a run of values lo..hi of a line (value(k) the source at k)
     // to position i.
     const auto extendRun = [](int64_t i, int lo, int hi, const auto &value) -> int64_t {
@@ -484,8 +485,8 @@ void TTabCore::ApplySelection()
                 }
         }
     }
-    BeginEndChange(mask, changekind::EndNow);
+    Change().BeginEndChange(mask, changekind::EndNow);
     sel.Bounds();
     sel.Commit(TableHits);
-    RedrawRequest |= redraw::Scales;
+    RedrawRequest |= RedrawFlag::Scales;
 }

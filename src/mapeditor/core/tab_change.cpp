@@ -1,60 +1,63 @@
-// The change bracket: every edit of the control goes through BeginEndChange,
-// which merges the edits of one kind that follow within 5 ticks and reports
-// each ended change to the host once.
-#include "mapeditor/core/tab_core.h"
+#include "mapeditor/core/tab_change.h"
 
+#include "mapeditor/core/tab_core.h"
 #include "mapeditor/core/tab_host.h"
 
-void TTabCore::BeginEndChange(int mask, ChangeKind kind)
+void TabChangeBracket::BeginEndChange(DimMask mask, ChangeKind kind)
 {
     // A close without its open records nothing.
-    if (kind == changekind::Close && Change.PendingKind != changekind::Open)
+    if (kind == changekind::Close && pendingKind_ != changekind::Open)
         return;
 
     // An opening call that finds a change of another kind pending ends that
     // change first and then opens its own bracket; otherwise the edit it
     // opens would never be validated nor reported when it closes.
-    if (kind == changekind::Open && Change.PendingKind != 0 &&
-        Change.PendingKind != changekind::Open)
+    if (kind == changekind::Open && pendingKind_ != 0 && pendingKind_ != changekind::Open)
         EndPendingChange();
 
-    Change.ChangeMask |= mask;
-    ValidateSheet(Current, mask);
+    changeMask_ |= mask;
+    tab_.ValidateSheet(tab_.Current, mask);
 
-    if (kind == Change.PendingKind || Change.PendingKind == 0) {
-        Change.ChangeDeadline = TickCount + 5;
-        Change.PendingKind = kind;
+    if (kind == pendingKind_ || pendingKind_ == 0) {
+        changeDeadline_ = tab_.TickCount + 5;
+        pendingKind_ = kind;
     } else {
-        Change.PendingKind = 0;
+        pendingKind_ = 0;
     }
 
-    if (Change.PendingKind == 0)
+    if (pendingKind_ == 0)
         EndPendingChange();
-    else if (Change.ChangeMask != 0 && kind != changekind::Open)
-        NotifyTabChangeWaiting(this);
+    else if (changeMask_ != 0 && kind != changekind::Open)
+        NotifyTabChangeWaiting(&tab_);
 }
 
-void TTabCore::EndPendingChange()
+void TabChangeBracket::EndPendingChange()
 {
     // Take the bracket's state and leave it idle before anything else runs:
     // the host's handling ticks this control again, and that tick must not
     // find the same change still pending.
-    const int mask = Change.ChangeMask;
-    Change.ChangeDeadline = 0;
-    Change.ChangeMask = 0;
-    Change.PendingKind = 0;
+    const DimMask mask = changeMask_;
+    changeDeadline_ = 0;
+    changeMask_ = {};
+    pendingKind_ = 0;
     if (mask == 0)
         return;
-    CSheet *sheet = Current;
+    CSheet *sheet = tab_.Current;
     if (sheet)
         sheet->PercentToValues();
-    NotifyTabChanged(this);
-    if (sheet && (mask & (dimmask::X | dimmask::Y)))
+    NotifyTabChanged(&tab_);
+    if (sheet && (mask & (DimFlag::X | DimFlag::Y)))
         sheet->ResampleBase();
 }
 
-void TTabCore::FlushPendingChange()
+void TabChangeBracket::FlushPendingChange()
 {
-    if (Change.ChangeMask != 0 && TickCount >= Change.ChangeDeadline)
-        BeginEndChange(Change.ChangeMask, changekind::EndNow);
+    if (changeMask_ != 0 && tab_.TickCount >= changeDeadline_)
+        BeginEndChange(changeMask_, changekind::EndNow);
+}
+
+void TabChangeBracket::EndChangeNow()
+{
+    if (changeMask_ != 0)
+        BeginEndChange(changeMask_, changekind::EndNow);
 }

@@ -69,29 +69,29 @@ int TTabCore::DoCommand(int code)
         HotZones.Zones[std::size_t(first + 2)].Down = c;
     };
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
-        BeginEndChange(0, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         setDown(TabCmdUseOnlyX, zoneX, zoneY, zoneBoth);
         s.X.Collapsed = collapseX;
         s.Y.Collapsed = collapseY;
         SelectTable(CurrentIndex);
-        BeginEndChange(dimmask::All, changekind::EndNow);
-        RedrawRequest |= redraw::Picture;
+        Change().BeginEndChange(DimFlag::All, changekind::EndNow);
+        RedrawRequest |= RedrawFlag::Picture;
     };
     auto preset = [&](const TTabGraph::AnglePreset &a, int zone) {
         Graph.AngleX = a.AngleX;
         Graph.AngleXY = a.AngleXY;
         Graph.AngleXYZ = a.AngleXYZ;
         setDown(TabCmdPresetTop, zone == TabCmdPresetTop, zone == TabCmdPresetIso1, zone == TabCmdPresetIso2);
-        RedrawRequest |= redraw::Picture | redraw::Scales;
+        RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
     };
     auto position = [&](int ref) {
         if (PositionRef == ref)
             return;
-        BeginEndChange(0, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         setDown(TabCmdPositionBeginning, ref == 0, ref == 1, ref == 2);
         PositionRef = ref;
-        RedrawRequest |= redraw::Picture;
-        BeginEndChange(dimmask::All, changekind::EndNow);
+        RedrawRequest |= RedrawFlag::Picture;
+        Change().BeginEndChange(DimFlag::All, changekind::EndNow);
     };
 
     switch (code) {
@@ -111,13 +111,13 @@ int TTabCore::DoCommand(int code)
         StepValue(-1);
         break;
     case TabCmdViewTable:
-        SetViewMode(tabview::Table);
+        SetViewMode(TabView::Table);
         break;
     case TabCmdViewGraph2D:
-        SetViewMode(tabview::Graph2D);
+        SetViewMode(TabView::Graph2D);
         break;
     case TabCmdViewGraph3D:
-        SetViewMode(tabview::Graph3D);
+        SetViewMode(TabView::Graph3D);
         break;
     case TabCmdUseOnlyX:
         if (s.X.UseOption < 2 && s.Y.UseOption != 0)
@@ -141,10 +141,10 @@ int TTabCore::DoCommand(int code)
         preset(TTabGraph::kPresetIso2, TabCmdPresetIso2);
         break;
     case TabCmdToggleEnabled:
-        BeginEndChange(0, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         s.Enabled = s.Enabled ? 0 : 1;
-        BeginEndChange(dimmask::All, changekind::EndNow);
-        RedrawRequest |= redraw::Picture | redraw::Scales;
+        Change().BeginEndChange(DimFlag::All, changekind::EndNow);
+        RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
         break;
     case TabCmdPositionBeginning:
     case TabCmdPositionCentre:
@@ -161,13 +161,13 @@ int TTabCore::DoCommand(int code)
         s.X.FirstVisible = Scroll.HScroll.Position;
         LayoutTable();
         Spin.SpinShown = 0;
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         break;
     case TabCmdScrollRows:
         s.Y.FirstVisible = Scroll.VScroll.Position;
         LayoutTable();
         Spin.SpinShown = 0;
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         break;
     default:
         break;
@@ -186,33 +186,33 @@ void TTabCore::Interpolate()
     if (sel.PendTop == -1) {
         if (!s.X.Editable || sel.RectLeft < 0 || sel.RectRight >= int(s.X.Values.size()))
             return;
-        BeginEndChange(0, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         BilinearFillBlock(s.X.Values.data(), kRowStride, nullptr, nullptr, sel.RectLeft, 0,
                           sel.RectRight, 0);
-        BeginEndChange(dimmask::X, changekind::EndNow);
+        Change().BeginEndChange(DimFlag::X, changekind::EndNow);
         sel.Clear();
     } else if (sel.PendLeft == -1) {
         if (!s.Y.Editable || sel.RectTop < 0 || sel.RectBottom >= int(s.Y.Values.size()))
             return;
-        BeginEndChange(0, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         BilinearFillBlock(s.Y.Values.data(), kRowStride, nullptr, nullptr, sel.RectTop, 0,
                           sel.RectBottom, 0);
-        BeginEndChange(dimmask::Y, changekind::EndNow);
+        Change().BeginEndChange(DimFlag::Y, changekind::EndNow);
         sel.Clear();
     } else {
         if (!s.Data.Editable || sel.RectLeft < 0 || sel.RectTop < 0 ||
             sel.RectRight >= kMaxColumns || sel.RectBottom >= kMaxRows ||
             sel.RectRight >= int(s.X.Values.size()) || sel.RectBottom >= int(s.Y.Values.size()))
             return;
-        BeginEndChange(0, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
         BilinearFillBlock(s.Data.Values.data(), kRowStride,
                           s.X.NumericAxis ? s.X.Values.data() : nullptr,
                           s.Y.NumericAxis ? s.Y.Values.data() : nullptr, sel.RectLeft,
                           sel.RectTop, sel.RectRight, sel.RectBottom);
-        BeginEndChange(dimmask::Data, changekind::EndNow);
+        Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
         sel.Clear();
     }
-    RedrawRequest |= redraw::Scales;
+    RedrawRequest |= RedrawFlag::Scales;
 }
 
 // ---- clipboard commands ----
@@ -283,7 +283,7 @@ void TTabCore::PasteIntoEditor(const QString &text)
         Editor.EditText.insert(Editor.CaretPos, clean);
         Editor.CaretPos += int(clean.size());
     }
-    RedrawRequest |= redraw::Picture;
+    RedrawRequest |= RedrawFlag::Picture;
     PlaceEditCaret();
 }
 
@@ -328,11 +328,11 @@ void TTabCore::PasteIntoTable(const QString &text)
         startRow = lastRow = cy;
     }
 
-    BeginEndChange(0, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     sel.Clear();
     sel.Kind = startRow == -1 ? TSel::KindX : startColumn == -1 ? TSel::KindY : TSel::KindCells;
     const bool percent = SheetPercentDisplay(s);
-    int mask = 0;
+    DimMask mask;
     for (const PasteField &f : TokenizePasteText(text)) {
         const int c = startColumn + f.Column;
         const int r = startRow + f.Row;
@@ -344,13 +344,13 @@ void TTabCore::PasteIntoTable(const QString &text)
                 continue;
             s.X.Values[std::size_t(c)] = v;
             sel.XFlags[std::size_t(c)] = TSel::FlagPending;
-            mask |= dimmask::X;
+            mask |= DimFlag::X;
         } else if (c == -1) {
             if (!PastedToStored(f.Value, s.Y.Scale, s.Y.Min, s.Y.Max, v))
                 continue;
             s.Y.Values[std::size_t(r)] = v;
             sel.YFlags[std::size_t(r)] = TSel::FlagPending;
-            mask |= dimmask::Y;
+            mask |= DimFlag::Y;
         } else {
             bool ok;
             if (percent) {
@@ -367,13 +367,13 @@ void TTabCore::PasteIntoTable(const QString &text)
                 continue;
             s.Data.Values[std::size_t(r * kRowStride + c)] = v;
             sel.CellFlag(c, r) = TSel::FlagPending;
-            mask |= dimmask::Data;
+            mask |= DimFlag::Data;
         }
     }
     sel.Bounds();
     sel.Commit(TableHits);
-    RedrawRequest |= redraw::Scales;
-    BeginEndChange(mask, changekind::Close);
+    RedrawRequest |= RedrawFlag::Scales;
+    Change().BeginEndChange(mask, changekind::Close);
 }
 
 void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
@@ -381,24 +381,24 @@ void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
     CSheet &s = *Current;
     if (!s.Data.Editable)
         return;
-    BeginEndChange(0, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     TSel &sel = s.Sel;
     sel.Clear();
     sel.Kind = TSel::KindCells;
     const double scale = SheetPercentDisplay(s) ? 1.0 : s.Data.Scale;
-    int mask = 0;
+    DimMask mask;
     for (const PasteField &f : cells) {
         int v = 0;
         if (!PastedToStored(f.Value, scale, s.Data.Min, s.Data.Max, v))
             continue;
         s.Data.Values[std::size_t(f.Row * kRowStride + f.Column)] = v;
         sel.CellFlag(f.Column, f.Row) = TSel::FlagPending;
-        mask |= dimmask::Data;
+        mask |= DimFlag::Data;
     }
     sel.Bounds();
     sel.Commit(TableHits);
-    RedrawRequest |= redraw::Scales;
-    BeginEndChange(mask, changekind::Close);
+    RedrawRequest |= RedrawFlag::Scales;
+    Change().BeginEndChange(mask, changekind::Close);
 }
 
 void TTabCore::PasteSheet(const QString &sheetText)
@@ -445,7 +445,7 @@ void TTabCore::PasteSheet(const QString &sheetText)
     const int sizeX = fit(h.SizeX, s.X, kMaxColumns);
     const int sizeY = fit(h.SizeY, s.Y, kMaxRows);
 
-    BeginEndChange(0, changekind::Open);
+    Change().BeginEndChange(DimFlag::None, changekind::Open);
     const int oldX = s.X.Count;
     const int oldY = s.Y.Count;
     s.X.Count = sizeX;
@@ -456,7 +456,7 @@ void TTabCore::PasteSheet(const QString &sheetText)
         s.Y.Collapsed = 1;
 
     const bool percent = SheetPercentDisplay(s);
-    int mask = 0;
+    DimMask mask;
     for (const PasteField &f : TokenizeSheetGrid(sheetText, h.GridStart)) {
         const int c = f.Column;
         const int r = f.Row;
@@ -467,24 +467,24 @@ void TTabCore::PasteSheet(const QString &sheetText)
             if (s.X.Editable && (bits & 1) &&
                 PastedToStored(f.Value, s.X.Scale, s.X.Min, s.X.Max, v))
                 s.X.Values[std::size_t(c)] = v;
-            mask |= dimmask::X;
+            mask |= DimFlag::X;
         } else if (c == -1) {
             if (s.Y.Editable && (bits & 2) &&
                 PastedToStored(f.Value, s.Y.Scale, s.Y.Min, s.Y.Max, v))
                 s.Y.Values[std::size_t(r)] = v;
-            mask |= dimmask::Y;
+            mask |= DimFlag::Y;
         } else {
             if (s.Data.Editable && (bits & 4) &&
                 PastedToStored(f.Value, percent ? 1.0 : s.Data.Scale, s.Data.Min, s.Data.Max, v))
                 s.Data.Values[std::size_t(r * kRowStride + c)] = v;
-            mask |= dimmask::Data;
+            mask |= DimFlag::Data;
         }
     }
     // A resized table counts as changed on that axis even without values.
     if (s.X.Count != oldX)
-        mask |= dimmask::X | dimmask::Data;
+        mask |= DimFlag::X | DimFlag::Data;
     if (s.Y.Count != oldY)
-        mask |= dimmask::Y | dimmask::Data;
+        mask |= DimFlag::Y | DimFlag::Data;
     if (percent)
         s.ResampleBase();
 
@@ -494,14 +494,14 @@ void TTabCore::PasteSheet(const QString &sheetText)
             CSheet &f = Sheets[std::size_t(i)];
             if (&f == &s || f.LinkMember != s.LinkGroup)
                 continue;
-            int fmask = dimmask::Data | dimmask::AllPoints;
+            DimMask fmask = DimFlag::Data | DimFlag::AllPoints;
             if (s.X.Count != oldX) {
                 f.X.Count = fit(s.X.Count, f.X, kMaxColumns);
-                fmask |= dimmask::X;
+                fmask |= DimFlag::X;
             }
             if (s.Y.Count != oldY) {
                 f.Y.Count = fit(s.Y.Count, f.Y, kMaxRows);
-                fmask |= dimmask::Y;
+                fmask |= DimFlag::Y;
             }
             f.Sel.Clear();
             ValidateSheet(&f, fmask);
@@ -510,8 +510,8 @@ void TTabCore::PasteSheet(const QString &sheetText)
 
     LayoutTable();
     s.Sel.Clear();
-    RedrawRequest |= redraw::Scales;
-    BeginEndChange(mask, changekind::Close);
+    RedrawRequest |= RedrawFlag::Scales;
+    Change().BeginEndChange(mask, changekind::Close);
 }
 
 void TTabCore::CopyGraph()
@@ -521,7 +521,7 @@ void TTabCore::CopyGraph()
     const TColor old = Color;
     Color = 0xFFFFFF;
     Render();
-    const int left = (ShownViews & tabview::Graph2D) ? Graph.GraphArea[0] : Graph.ValueColumnWidth;
+    const int left = (ShownViews & TabView::Graph2D) ? Graph.GraphArea[0] : Graph.ValueColumnWidth;
     const int top = Graph.GraphArea[2];
     const int right = Width - Graph.GraphArea[1];
     const int bottom = Height - Graph.GraphArea[3];
@@ -574,7 +574,7 @@ void DecideInsertDelete(TTabCore &t, PopupChoices &m)
     const int h = t.TableHits.HitTestAll(t.Pointer.PopupX, t.Pointer.PopupY);
     bool insertRow = false, insertColumn = false;
     int c = 0, r = 0;
-    if (h != HitNothing && (t.ViewMode & tabview::Table)) {
+    if (h != HitNothing && (t.ViewMode & TabView::Table)) {
         if (h == HitCell) {
             if (!s.X.Collapsed && ColumnFull(s, t.TableHits.HitColumn))
                 insertColumn = true;
@@ -646,7 +646,7 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     m.interpolate = editable != 0 && sel.IsRect == 1;
 
     m.inTable =
-        (t.ShownViews & tabview::Table) && t.Pointer.PopupX > t.Layout.TableLeft &&
+        (t.ShownViews & TabView::Table) && t.Pointer.PopupX > t.Layout.TableLeft &&
         t.Pointer.PopupY > t.Layout.TableTop &&
         t.Pointer.PopupX < t.Layout.ShownColumns * t.Layout.ColumnWidth + t.Layout.CellsLeft + 16 &&
         t.Pointer.PopupY < t.Layout.ShownRows * t.Layout.RowHeight + t.Layout.CellsTop + 16;
@@ -672,9 +672,9 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     if (m.copy == 1)
         m.copy |= 2;
 
-    m.views += (t.CreateFlags & createflag::TableView) ? 1 : 0;
-    m.views += (t.CreateFlags & createflag::Graph2D) ? 1 : 0;
-    m.views += (t.CreateFlags & createflag::Graph3D) ? 1 : 0;
+    m.views += (t.CreateFlags & CreateFlag::TableView) ? 1 : 0;
+    m.views += (t.CreateFlags & CreateFlag::Graph2D) ? 1 : 0;
+    m.views += (t.CreateFlags & CreateFlag::Graph3D) ? 1 : 0;
 
     m.useOptions = (s.X.UseOption == 1 ? 1 : 0) + (s.Y.UseOption == 1 ? 1 : 0);
     if (s.X.UseOption == 2 || s.Y.UseOption == 2)
@@ -684,7 +684,7 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     m.inGraph = g.GraphArea[0] <= t.Pointer.PopupX && g.GraphArea[2] <= t.Pointer.PopupY &&
                 t.Pointer.PopupX < t.Width - g.GraphArea[1] &&
                 t.Pointer.PopupY < t.Height - g.GraphArea[3];
-    if ((t.ShownViews & tabview::Graphs) && m.inGraph)
+    if ((t.ShownViews & TabView::Graphs) && m.inGraph)
         m.copy |= 6;
 
     // A disabled table offers nothing but its enable box.
@@ -710,7 +710,7 @@ void AddPopupSeparator(TTabCore &t)
 void AddEnableAndEditItems(TTabCore &t, int copy, int paste, bool interpolate)
 {
     const CSheet &s = *t.Current;
-    if (s.Flags & sheetflag::EnableBox) {
+    if (s.Flags & SheetFlag::EnableBox) {
         AddPopupItem(t, TabCmdToggleEnabled, MapEditorText(s.Enabled ? lng3::kDisable : lng3::kEnable) + u' ' +
                                               TranslateText(3, s.Title));
         AddPopupSeparator(t);
@@ -751,7 +751,7 @@ void AddAutoscrollItems(TTabCore &t, bool inTable)
     const CSheet &s = *t.Current;
     const bool canScroll = (!s.X.Collapsed && s.X.Count > t.Layout.ShownColumns) ||
                            (!s.Y.Collapsed && s.Y.Count > t.Layout.ShownRows);
-    if (t.Autoscroll && inTable && (t.CreateFlags & createflag::HotZones) && canScroll) {
+    if (t.Autoscroll && inTable && (t.CreateFlags & CreateFlag::HotZones) && canScroll) {
         AddPopupSeparator(t);
         AddPopupItem(t, TTabCore::PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.Autoscroll != 0);
         AddPopupItem(t, TTabCore::PopupAutoscrollOff, MapEditorText(lng3::kDisableAutoscroll), *t.Autoscroll == 0);
@@ -786,15 +786,15 @@ void AddGraph3DItems(TTabCore &t)
 void AddViewItems(TTabCore &t)
 {
     AddPopupSeparator(t);
-    if (t.CreateFlags & createflag::TableView)
-        AddPopupItem(t, TTabCore::PopupViewBase + tabview::Table, MapEditorText(lng3::kViewAsTable),
-                     (t.ViewMode & tabview::Table) != 0);
-    if (t.CreateFlags & createflag::Graph2D)
-        AddPopupItem(t, TTabCore::PopupViewBase + tabview::Graph2D,
-                     MapEditorText(lng3::kViewAsGraph2D), (t.ViewMode & tabview::Graph2D) != 0);
-    if (t.CreateFlags & createflag::Graph3D)
-        AddPopupItem(t, TTabCore::PopupViewBase + tabview::Graph3D,
-                     MapEditorText(lng3::kViewAsGraph3D), (t.ViewMode & tabview::Graph3D) != 0);
+    if (t.CreateFlags & CreateFlag::TableView)
+        AddPopupItem(t, TTabCore::PopupViewBase + int(TabView::Table), MapEditorText(lng3::kViewAsTable),
+                     (t.ViewMode & TabView::Table) != 0);
+    if (t.CreateFlags & CreateFlag::Graph2D)
+        AddPopupItem(t, TTabCore::PopupViewBase + int(TabView::Graph2D),
+                     MapEditorText(lng3::kViewAsGraph2D), (t.ViewMode & TabView::Graph2D) != 0);
+    if (t.CreateFlags & CreateFlag::Graph3D)
+        AddPopupItem(t, TTabCore::PopupViewBase + int(TabView::Graph3D),
+                     MapEditorText(lng3::kViewAsGraph3D), (t.ViewMode & TabView::Graph3D) != 0);
 }
 
 void AddUseItems(TTabCore &t)
@@ -824,7 +824,7 @@ void TTabCore::BuildPopupMenu()
     AddEnableAndEditItems(*this, m.copy, m.paste, m.interpolate);
     AddInsertDeleteItems(*this, m.insertRow, m.insertColumn, m.deleteRows, m.deleteColumns);
     AddAutoscrollItems(*this, m.inTable);
-    if ((ShownViews & tabview::Graph3D) && m.inGraph)
+    if ((ShownViews & TabView::Graph3D) && m.inGraph)
         AddGraph3DItems(*this);
     if (m.views >= 2)
         AddViewItems(*this);
@@ -837,17 +837,17 @@ void TTabCore::RunPopupItem(int action)
     if (!Current || action == PopupSeparator)
         return;
     if (action >= PopupViewBase && action < PopupViewBase + 8) {
-        SetViewMode(action - PopupViewBase);
+        SetViewMode(TabViews::fromInt(action - PopupViewBase));
         return;
     }
     if (action >= PopupValueLabelBase && action < PopupValueLabelBase + 4) {
         Graph.ValueLabelMode = action - PopupValueLabelBase;
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return;
     }
     if (action >= PopupQualityBase && action < PopupQualityBase + 6) {
         Graph.GraphQuality = action - PopupQualityBase;
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return;
     }
     switch (action) {

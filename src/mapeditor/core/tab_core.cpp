@@ -33,8 +33,6 @@ TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
     Height = height > 0 ? height : 0;
     CreateFlags = createFlags;
 
-    FillGeometricStepGrid();
-
     if (Width > 0 && Height > 0) {
         OffScreen = QImage(Width, Height, QImage::Format_RGB32);
         OffScreen.fill(Qt::white);
@@ -43,16 +41,13 @@ TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
     Colours = kColours;
     Glyphs.fill(nullptr);
 
-    Change.ChangeDeadline = 0;
-    Change.ChangeMask = 0;
-    Change.PendingKind = 0;
     SheetCount = 0;
     CurrentIndex = -1;
     PreviousIndex = 0;
-    ViewMode = tabview::Table;
-    ShownViews = tabview::Table;
+    ViewMode = TabView::Table;
+    ShownViews = TabView::Table;
     Autoscroll = nullptr;
-    HotZones.ZoneCount = (CreateFlags & createflag::HotZones) ? kZoneCount : 0;
+    HotZones.ZoneCount = (CreateFlags & CreateFlag::HotZones) ? kZoneCount : 0;
 
     Update3DPresetFlags();
 
@@ -103,7 +98,7 @@ int TTabCore::AddTable(const QString &title, const QString &xName, const QString
     sheet.Data.ShowUnit = 0;
     sheet.X.MaxCount = sheet.X.Count = std::min(xCount, kMaxColumns);
     sheet.Y.MaxCount = sheet.Y.Count = std::min(yCount, kMaxRows);
-    ValidateSheet(&sheet, dimmask::All);
+    ValidateSheet(&sheet, DimFlag::All);
     return index;
 }
 
@@ -119,46 +114,42 @@ void TTabCore::SetTableTitle(int index, const QString &title)
     sheet.TabWidth = widest + 15;
 }
 
-void TTabCore::SetDimension(int index, int mask, const char *code, const char *unit, int min,
-                            int max, double scale, int minGap, const StepEntry *stepTable,
-                            int editable, int flags, int minCount, int count, int useOption,
-                            int collapsed, int resizable, int cursorStart, int scaleGroup,
-                            TColor colour, QImage *background)
+void TTabCore::SetDimension(int index, DimMask mask, const Dimension &d)
 {
     if (index < 0 || index >= SheetCount)
         return;
     CSheet &sheet = Sheets[size_t(index)];
     CAxe *const dims[3] = {&sheet.X, &sheet.Y, &sheet.Data};
-    for (int d = 0; d < 3; ++d) {
-        if (!(mask & (1 << d)))
+    for (int k = 0; k < 3; ++k) {
+        if (!(mask & (1 << k)))
             continue;
-        CAxe &a = *dims[d];
-        const bool isAxis = d < 2;
-        if (code)
-            a.Code = Cut(QString::fromUtf8(code), 7);
-        if (unit)
-            a.Unit = Cut(QString::fromUtf8(unit), 7);
-        a.Min = min;
-        a.Max = max;
-        a.Scale = scale;
-        a.Editable = editable;
-        a.FullRange3D = (flags & 2) ? 1 : 0;
-        a.ScaleGroup = scaleGroup;
-        a.Colour = colour;
-        a.Background = background;
+        CAxe &a = *dims[k];
+        const bool isAxis = k < 2;
+        if (d.Code)
+            a.Code = Cut(QString::fromUtf8(d.Code), 7);
+        if (d.Unit)
+            a.Unit = Cut(QString::fromUtf8(d.Unit), 7);
+        a.Min = d.Min;
+        a.Max = d.Max;
+        a.Scale = d.Scale;
+        a.Editable = d.Editable;
+        a.FullRange3D = d.FullRange3D ? 1 : 0;
+        a.ScaleGroup = d.ScaleGroup;
+        a.Colour = d.Colour;
+        a.Background = d.Background;
         if (isAxis) {
-            a.MinGap = minGap;
-            a.NumericAxis = flags & 1;
-            a.MinCount = std::min(std::max(minCount, 1), a.MaxCount);
-            a.Count = std::min(std::max(count, a.MinCount), a.MaxCount);
-            a.UseOption = useOption;
-            a.Collapsed = collapsed;
-            a.Resizable = resizable;
-            a.CursorStart = cursorStart;
+            a.MinGap = d.MinGap;
+            a.NumericAxis = d.NumericAxis ? 1 : 0;
+            a.MinCount = std::min(std::max(d.MinCount, 1), a.MaxCount);
+            a.Count = std::min(std::max(d.Count, a.MinCount), a.MaxCount);
+            a.UseOption = d.UseOption;
+            a.Collapsed = d.Collapsed;
+            a.Resizable = d.Resizable;
+            a.CursorStart = d.CursorStart;
         } else {
             a.NumericAxis = 1;
         }
-        a.SetStepTable(stepTable);
+        a.SetStepTable(d.StepTable);
     }
 }
 
@@ -173,13 +164,13 @@ void TTabCore::SelectTable(int index)
     // A graph point hovered on the previous sheet names nothing on this one.
     Graph.Hover = TTabGraph::kHoverNone;
     LayoutControls();
-    RedrawRequest |= redraw::Scales;
-    SetViewMode(0);
+    RedrawRequest |= RedrawFlag::Scales;
+    SetViewMode(TabView::None);
     UpdateLivePosition();
     NotifyTabSelected(this);
 }
 
-void TTabCore::ValidateSheet(CSheet *sheet, int mask)
+void TTabCore::ValidateSheet(CSheet *sheet, DimMask mask)
 {
     if (!sheet)
         return;
@@ -190,23 +181,23 @@ void TTabCore::ValidateSheet(CSheet *sheet, int mask)
         if (v > hi)
             v = hi;
     };
-    if ((sheet->Flags & sheetflag::BaseAdvanceLine) && rpmTable)
+    if ((sheet->Flags & SheetFlag::BaseAdvanceLine) && rpmTable)
         clampLine(HostLines.BaseAdvance, sheet->Data.Min, sheet->Data.Max);
-    if ((sheet->Flags & sheetflag::LimiterLine) && rpmTable)
+    if ((sheet->Flags & SheetFlag::LimiterLine) && rpmTable)
         clampLine(HostLines.Limiter, sheet->X.Min, sheet->X.Max);
-    if ((sheet->Flags & sheetflag::StartLimiterLine) && rpmTable)
+    if ((sheet->Flags & SheetFlag::StartLimiterLine) && rpmTable)
         clampLine(HostLines.StartLimiter, sheet->X.Min, sheet->X.Max);
-    if (mask & dimmask::X) {
-        if (mask & dimmask::AllPoints)
+    if (mask & DimFlag::X) {
+        if (mask & DimFlag::AllPoints)
             sheet->X.MovedPoint = -3;
         sheet->X.EnforceSpacing();
     }
-    if (mask & dimmask::Y) {
-        if (mask & dimmask::AllPoints)
+    if (mask & DimFlag::Y) {
+        if (mask & DimFlag::AllPoints)
             sheet->Y.MovedPoint = -3;
         sheet->Y.EnforceSpacing();
     }
-    if (mask & dimmask::Data)
+    if (mask & DimFlag::Data)
         CSheet::ClampValues(sheet->Data, sheet->X.Count, sheet->Y.Count);
 }
 
@@ -224,5 +215,5 @@ void TTabCore::SyncPositionButtons()
     HotZones.Zones[20].Down = HotZones.Zones[21].Down = HotZones.Zones[22].Down = 0;
     if (PositionRef >= 0 && PositionRef <= 2)
         HotZones.Zones[size_t(20 + PositionRef)].Down = 1;
-    RedrawRequest |= redraw::Picture;
+    RedrawRequest |= RedrawFlag::Picture;
 }

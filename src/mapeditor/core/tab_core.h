@@ -7,15 +7,17 @@
 // Current, HostLines, Live, RedrawRequest, VisibleColumns, ...
 #pragma once
 
-#include "mapeditor/core/hit_grid.h"
+#include "mapdata/hit_grid.h"
 #include "mapeditor/core/hot_zone.h"
-#include "mapeditor/core/sheet.h"
+#include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_flags.h"
+#include "mapdata/sheet.h"
 #include "mapeditor/core/tab_graph.h"
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/core/tab_scrollbar.h"
 #include "mapeditor/core/tab_text.h"
 #include "mapeditor/core/trect.h"
-#include "mapeditor/core/tsel.h"
+#include "mapdata/tsel.h"
 #include "platform/tcolor.h"
 
 #include <QImage>
@@ -26,15 +28,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-// Merge key of the change bracket: 0 ends the change now, the two bracket
-// kinds below, or any other value naming the edited target.
-using ChangeKind = int;
-namespace changekind {
-constexpr ChangeKind EndNow = 0;
-constexpr ChangeKind Open = 0x8000000;  // an edit opens (mask 0, before the values change)
-constexpr ChangeKind Close = 0x9000000; // the edit opened by Open is finished
-} // namespace changekind
 
 // The cursors the control switches between (ids as the class library numbers them).
 enum TabCursor : int {
@@ -76,20 +69,6 @@ constexpr int Tps = 0x2;
 constexpr int Iap = 0x4;
 constexpr int All = 0x100;
 } // namespace livemissing
-
-// The views, as bits of ViewMode (the chosen one), ShownViews (those drawn
-// now) and a SetViewMode mask.
-namespace tabview {
-constexpr int Table = 1;
-constexpr int Graph2D = 2;
-constexpr int Graph3D = 4;
-constexpr int Graphs = Graph2D | Graph3D;
-} // namespace tabview
-
-namespace redraw {
-constexpr int Picture = 1; // render the picture again
-constexpr int Scales = 2;  // values, axes or view changed: graphs recompute scales and layout
-} // namespace redraw
 
 // The in-table +/- buttons beside the hovered editable item.
 struct TabSpinButtons {
@@ -159,13 +138,6 @@ struct TabPointer {
     int SkipMouseMove = 0; // the next mouse move only clears this flag
     int ShiftDown = 0;
     int CtrlDown = 0;
-};
-
-// The pending merged change (see BeginEndChange).
-struct TabChangeBracket {
-    int ChangeDeadline = 0;     // tick at which it ends
-    int ChangeMask = 0;         // dimensions changed in it: 1 X, 2 Y, 4 data
-    ChangeKind PendingKind = 0; // 0 for none
 };
 
 // Where the table view lies in the control, as LayoutControls and
@@ -250,18 +222,17 @@ public:
     // ---- members (in the order of the control's data model) ----
     QImage OffScreen; // 32-bit picture of the whole control; Render draws, Paint copies
     int Rendering = 0;
-    int RedrawRequest = 0;
+    RedrawFlags RedrawRequest;
     int LastLanguage = 0;
     int Ppi = 96;
     TTabGraph Graph;
-    int ViewMode = tabview::Table;
-    int ShownViews = tabview::Table;
+    TabViews ViewMode = TabView::Table;
+    TabViews ShownViews = TabView::Table;
     TabPointer Pointer;
     std::array<QImage *, kGlyphCount> Glyphs{}; // belong to the image cache
     int TickCount = 0;
-    TabChangeBracket Change;
     unsigned int ClipboardFormat = 0;
-    TabCreateFlags CreateFlags = 0;
+    TabCreateFlags CreateFlags;
     int VisibleColumns = 15;
     int VisibleRows = 10;
     TabTableLayout Layout;
@@ -303,13 +274,6 @@ public:
     int AddTable(const QString &title, const QString &xName, const QString &yName,
                  const QString &dataName, int xCount, int yCount, SheetFlags sheetFlags);
     void SetTableTitle(int index, const QString &title);
-    // mask: 1 X, 2 Y, 4 data. A null code or unit keeps the text there.
-    // flags: bit 0 NumericAxis (axes), bit 1 FullRange3D.
-    void SetDimension(int index, int mask, const char *code, const char *unit, int min, int max,
-                      double scale, int minGap, const StepEntry *stepTable, int editable,
-                      int flags, int minCount, int count, int useOption, int collapsed,
-                      int resizable, int cursorStart, int scaleGroup, TColor colour,
-                      QImage *background);
     // One dimension for SetDimension, named field by field (designated
     // initializers); a field not given is off, zero or null, with a unit
     // scale, a gap of 1, one point and white. MinGap, NumericAxis and
@@ -323,8 +287,8 @@ public:
         int MinGap = 1;
         const StepEntry *StepTable = nullptr;
         int Editable = 0;
-        bool NumericAxis = false; // flags bit 0
-        bool FullRange3D = false; // flags bit 1
+        bool NumericAxis = false;
+        bool FullRange3D = false;
         int MinCount = 1;
         int Count = 1;
         int UseOption = 0;
@@ -335,23 +299,16 @@ public:
         TColor Colour = 0xFFFFFF;
         QImage *Background = nullptr;
     };
-    void SetDimension(int index, int mask, const Dimension &d)
-    {
-        SetDimension(index, mask, d.Code, d.Unit, d.Min, d.Max, d.Scale, d.MinGap, d.StepTable,
-                     d.Editable, (d.NumericAxis ? 1 : 0) | (d.FullRange3D ? 2 : 0), d.MinCount,
-                     d.Count, d.UseOption, d.Collapsed, d.Resizable, d.CursorStart, d.ScaleGroup,
-                     d.Colour, d.Background);
-    }
+    // Sets the dimensions of table index that mask names to d.
+    void SetDimension(int index, DimMask mask, const Dimension &d);
     void SelectTable(int index);
     // mask: 1 X, 2 Y, 4 data, 0x100 all points of the axes.
-    void ValidateSheet(CSheet *sheet, int mask);
+    void ValidateSheet(CSheet *sheet, DimMask mask);
     void SyncPositionButtons();
 
-    // ---- change bracket ----
-    void BeginEndChange(int mask, ChangeKind kind);
-    void FlushPendingChange();
-    // Ends the pending change: the bracket is idle before the host hears of it.
-    void EndPendingChange();
+    // ---- change bracket (tab_change.h) ----
+    TabChangeBracket &Change() { return change_; }
+    const TabChangeBracket &Change() const { return change_; }
 
     // ---- live cursor ----
     // The live point on an axis: -2 none, -1 below the first point.
@@ -361,7 +318,7 @@ public:
     // Called by the host interface above.
     void CloseCellEditor();
     void LayoutControls();
-    int SetViewMode(int mask);
+    TabViews SetViewMode(TabViews mask);
     void EnsureVisible(int column, int row);
     // Called by the constructor.
     void Update3DPresetFlags();
@@ -578,6 +535,9 @@ public:
     TabText AxisNameText(double endX, double endY, const CAxe &axis);
     // The name boxes of the three 3-D axes as PrepareGraph3D projects them.
     std::vector<TabText> Graph3DAxisNames();
+
+private:
+    TabChangeBracket change_{*this};
 };
 
 // The box of a shown sheet tab on the strip at the top of the control, in

@@ -4,7 +4,7 @@
 // and hover state of both views and the hint text they produce.
 #pragma once
 
-#include "mapeditor/core/hit_grid.h"
+#include "mapdata/hit_grid.h"
 
 #include <QString>
 

@@ -46,7 +46,7 @@ void TTabCore::TakeFocus()
 
 void TTabCore::RequestRedraw()
 {
-    RedrawRequest |= redraw::Picture;
+    RedrawRequest |= RedrawFlag::Picture;
 }
 
 void TTabCore::FocusIn()
@@ -75,9 +75,9 @@ void TTabCore::MouseMove()
     Hover.PrevHoverInterpolation = Hover.HoverInterpolation;
     Hover.HoverInterpolation = 0;
 
-    const bool tableShown = (ShownViews & tabview::Table) != 0;
-    const bool graph2d = (ShownViews & tabview::Graph2D) != 0;
-    const bool graph3d = (ShownViews & tabview::Graph3D) != 0;
+    const bool tableShown = (ShownViews & TabView::Table) != 0;
+    const bool graph2d = (ShownViews & TabView::Graph2D) != 0;
+    const bool graph3d = (ShownViews & TabView::Graph3D) != 0;
     if (Current->Enabled) {
         Pointer.OverTable =
             (tableShown && Pointer.MouseX >= Layout.TableLeft &&
@@ -141,7 +141,7 @@ void TTabCore::MouseMove()
         HotZone &z = HotZones.Zones[std::size_t(i)];
         if (!(z.Style & HotZone::StyleToggle) && z.Down && !z.Hover) {
             z.Down = 0;
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         }
     }
     UpdateHint();
@@ -158,8 +158,8 @@ void TTabCore::LButtonDown()
         MouseMove();
         return;
     }
-    if (SheetCount == 1 && (CreateFlags & createflag::TitleLine) &&
-        (CreateFlags & createflag::HotZones) && (Current->Flags & sheetflag::EnableBox) &&
+    if (SheetCount == 1 && (CreateFlags & CreateFlag::TitleLine) &&
+        (CreateFlags & CreateFlag::HotZones) && (Current->Flags & SheetFlag::EnableBox) &&
         Pointer.MouseX >= 10 && Pointer.MouseX <= 25 && Pointer.MouseY >= 5 &&
         Pointer.MouseY <= 20) {
         DoCommand(TabCmdToggleEnabled);
@@ -170,16 +170,16 @@ void TTabCore::LButtonDown()
         return;
     if (PressHoveredZone())
         return;
-    if (!(CreateFlags & createflag::HotZones) && OverViewSwitchGlyph()) {
-        if (ShownViews == tabview::Table)
-            SetViewMode(tabview::Graph2D);
-        else if (ShownViews == tabview::Graph2D)
-            SetViewMode(tabview::Table);
+    if (!(CreateFlags & CreateFlag::HotZones) && OverViewSwitchGlyph()) {
+        if (ShownViews == TabView::Table)
+            SetViewMode(TabView::Graph2D);
+        else if (ShownViews == TabView::Graph2D)
+            SetViewMode(TabView::Table);
         return;
     }
-    const bool tableShown = (ShownViews & tabview::Table) != 0;
-    const bool graph2d = (ShownViews & tabview::Graph2D) != 0;
-    const bool graph3d = (ShownViews & tabview::Graph3D) != 0;
+    const bool tableShown = (ShownViews & TabView::Table) != 0;
+    const bool graph2d = (ShownViews & TabView::Graph2D) != 0;
+    const bool graph3d = (ShownViews & TabView::Graph3D) != 0;
     if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
         TableMouseDown();
         return;
@@ -203,7 +203,7 @@ void TTabCore::LButtonDown()
     if (Current->Sel.Kind != 0 || Current->Sel.SelKind != 0) {
         Current->Sel.Clear();
         MouseMove();
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     }
 }
 
@@ -216,13 +216,13 @@ void TTabCore::LButtonUp()
         if (!(z.Style & HotZone::StyleToggle) && z.Down) {
             z.Down = 0;
             DoCommand(i);
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
             return;
         }
     }
-    const bool tableShown = (ShownViews & tabview::Table) != 0;
-    const bool graph2d = (ShownViews & tabview::Graph2D) != 0;
-    const bool graph3d = (ShownViews & tabview::Graph3D) != 0;
+    const bool tableShown = (ShownViews & TabView::Table) != 0;
+    const bool graph2d = (ShownViews & TabView::Graph2D) != 0;
+    const bool graph3d = (ShownViews & TabView::Graph3D) != 0;
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
     const bool thumbDrag = Scroll.HScroll.ThumbDragging || Scroll.VScroll.ThumbDragging;
@@ -234,7 +234,7 @@ void TTabCore::LButtonUp()
         // The table was switched away meanwhile: just let go of the thumb.
         Scroll.HScroll.MouseUp();
         Scroll.VScroll.MouseUp();
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     }
     if (graph2d && (Graph.Dragging || (Current->Sel.Kind & TSel::BandInGraph))) {
         const bool dragging = Graph.Dragging != 0;
@@ -261,7 +261,7 @@ void TTabCore::RButtonDown()
         return;
     if (Hover.HoverTab > 0) {
         SelectTable(Hover.HoverTab - 1);
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         BuildPopupMenu();
         ShowPopupMenu(Pointer.MouseX, Pointer.MouseY);
         return;
@@ -269,9 +269,9 @@ void TTabCore::RButtonDown()
     if (Current->Enabled) {
         if (Pointer.OverTable && TableRightDown())
             return;
-        if ((ShownViews & tabview::Graph2D) && Pointer.OverGraph && Graph2DRightDown())
+        if ((ShownViews & TabView::Graph2D) && Pointer.OverGraph && Graph2DRightDown())
             return;
-        if ((ShownViews & tabview::Graph3D) && Pointer.OverGraph && Graph3DRightDown())
+        if ((ShownViews & TabView::Graph3D) && Pointer.OverGraph && Graph3DRightDown())
             return;
     }
     BuildPopupMenu();
@@ -292,7 +292,7 @@ bool TTabCore::PressHoveredZone()
         } else {
             z.Down = 1;
         }
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return true;
     }
     return false;
@@ -324,12 +324,12 @@ void TTabCore::MouseWheel(int delta)
     if (Pointer.OverTable && TableWheel(d))
         return;
     if (Pointer.OverGraph) {
-        if ((ShownViews & tabview::Graph2D) && Graph2DWheel(d))
+        if ((ShownViews & TabView::Graph2D) && Graph2DWheel(d))
             return;
-        if ((ShownViews & tabview::Graph3D) && Graph3DWheel(d))
+        if ((ShownViews & TabView::Graph3D) && Graph3DWheel(d))
             return;
     }
-    if (ShownViews & tabview::Table) {
+    if (ShownViews & TabView::Table) {
         const int step = delta < 1 ? 1 : -1;
         if (Scroll.VScroll.Enabled)
             ScrollBy(0, step);
@@ -352,11 +352,11 @@ int TTabCore::KeyDown(int virtualKey, int character)
         return 0;
     if (HandleCommonKey(code))
         return 1;
-    if ((ShownViews & tabview::Table) && TableKey(code))
+    if ((ShownViews & TabView::Table) && TableKey(code))
         return 1;
-    if ((ShownViews & tabview::Graph2D) && Graph2DKey(code))
+    if ((ShownViews & TabView::Graph2D) && Graph2DKey(code))
         return 1;
-    if ((ShownViews & tabview::Graph3D) && Graph3DKey(code))
+    if ((ShownViews & TabView::Graph3D) && Graph3DKey(code))
         return 1;
     return 0;
 }
@@ -365,7 +365,7 @@ int TTabCore::HandleCommonKey(int key)
 {
     if (!Current)
         return 0;
-    const bool editorTakes = (ShownViews & tabview::Table) && Editor.EditOpen;
+    const bool editorTakes = (ShownViews & TabView::Table) && Editor.EditOpen;
     if (key == '+' || key == '-') {
         if (editorTakes)
             return 0;
@@ -468,9 +468,9 @@ void TTabCore::Tick()
         return;
     RefreshKeyState();
     ReadModifiers();
-    if (ViewMode == tabview::Graph2D &&
+    if (ViewMode == TabView::Graph2D &&
         (Pointer.ShiftDown != Graph.LastShift || Pointer.CtrlDown != Graph.LastCtrl))
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     Graph.LastShift = Pointer.ShiftDown;
     Graph.LastCtrl = Pointer.CtrlDown;
 
@@ -480,13 +480,13 @@ void TTabCore::Tick()
             Spin.SpinRepeating = 1;
             int step = 1;
             if (held >= 26) {
-                int flag;
+                SheetFlag flag;
                 if (Spin.SpinRow == -1)
-                    flag = sheetflag::FastRepeatX;
+                    flag = SheetFlag::FastRepeatX;
                 else if (Spin.SpinColumn != -1)
-                    flag = sheetflag::FastRepeatCells;
+                    flag = SheetFlag::FastRepeatCells;
                 else
-                    flag = sheetflag::FastRepeatY;
+                    flag = SheetFlag::FastRepeatY;
                 if (Current->Flags & flag)
                     step = (held % 2 == 0) ? 10 : 0;
             }
@@ -545,7 +545,7 @@ void TTabCore::Tick()
             const int y = std::clamp(Pointer.MouseY, Layout.CellsTop + 1,
                                      std::max(Layout.CellsTop + 1, Trunc(cellsBottom) - 1));
             if (sel.Extend(FullHitGrid, x, y, 1))
-                RedrawRequest |= redraw::Picture;
+                RedrawRequest |= RedrawFlag::Picture;
         }
     }
     if (Drag.TableDrag) {
@@ -569,19 +569,19 @@ void TTabCore::Tick()
     if (r == TabScrollBar::ResultScrolled)
         DoCommand(TabCmdScrollColumns);
     else if (r == TabScrollBar::ResultRedraw)
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     r = Scroll.VScroll.Tick();
     if (r == TabScrollBar::ResultScrolled)
         DoCommand(TabCmdScrollRows);
     else if (r == TabScrollBar::ResultRedraw)
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
 
     if (int(LanguageIndex) != LastLanguage) {
         LastLanguage = int(LanguageIndex);
         LayoutControls();
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     }
-    FlushPendingChange();
+    Change().FlushPendingChange();
     if (RedrawRequest != 0 && Rendering == 0 && OnScreen())
         Render();
 }

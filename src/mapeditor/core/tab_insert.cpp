@@ -53,7 +53,7 @@ void TTabCore::InsertRowCol(int axis, int position)
     const int p = std::clamp(position, 0, a.Count);
 
     if (!follower)
-        BeginEndChange(0, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
     s.Sel.Clear();
 
     const int across = std::clamp(o.Count, 0, otherLimit);
@@ -92,7 +92,7 @@ void TTabCore::InsertRowCol(int axis, int position)
     if (!follower)
         EnsureCursorVisible();
 
-    const int mask = columns ? (dimmask::X | dimmask::Data) : (dimmask::Y | dimmask::Data);
+    const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
     if (s.LinkGroup != 0 && LinkDepth < kMaxSheets) {
         ++LinkDepth;
         const int leaderIndex = int(&s - Sheets.data());
@@ -118,8 +118,8 @@ void TTabCore::InsertRowCol(int axis, int position)
     }
 
     if (!follower)
-        BeginEndChange(mask, changekind::Close);
-    RedrawRequest |= redraw::Scales;
+        Change().BeginEndChange(mask, changekind::Close);
+    RedrawRequest |= RedrawFlag::Scales;
     if (!follower)
         Render();
 }
@@ -146,7 +146,7 @@ void TTabCore::DeleteAt(int axis, int position)
     const int p = position;
 
     if (columns || !follower)
-        BeginEndChange(0, changekind::Open);
+        Change().BeginEndChange(DimFlag::None, changekind::Open);
 
     uint16_t *axisFlags = columns ? s.Sel.XFlags.data() : s.Sel.YFlags.data();
     const int across = std::clamp(o.Count, 0, otherLimit);
@@ -164,12 +164,12 @@ void TTabCore::DeleteAt(int axis, int position)
         FlagAt(s, columns, count - 1, k) = 0;
     a.Count -= 1;
 
-    const int mask = columns ? (dimmask::X | dimmask::Data) : (dimmask::Y | dimmask::Data);
+    const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
     if (!follower) {
         LayoutTable();
-        BeginEndChange(mask, changekind::Open); // the edit stays in progress
+        Change().BeginEndChange(mask, changekind::Open); // the edit stays in progress
     }
-    RedrawRequest |= redraw::Scales;
+    RedrawRequest |= RedrawFlag::Scales;
 
     if (s.LinkGroup != 0 && LinkDepth < kMaxSheets) {
         ++LinkDepth;
@@ -251,7 +251,7 @@ void TTabCore::DeleteSelected(int axis)
     sel.PendLeft = sel.PendTop = sel.PendRight = sel.PendBottom = -2;
     sel.Commit(TableHits);
 
-    BeginEndChange(0, changekind::Close);
+    Change().BeginEndChange(DimFlag::None, changekind::Close);
     if (RedrawRequest)
         Render();
 }

@@ -71,7 +71,7 @@ int TTabCore::TableKey(int key)
             } else {
                 Editor.EditSelStart = Editor.EditSelEnd = -1;
             }
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         };
         if (TypedIntoEditor(key)) {
             if (Editor.EditText.size() >= kMaxTyped)
@@ -109,7 +109,7 @@ int TTabCore::TableKey(int key)
         } else {
             return 0;
         }
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         PlaceEditCaret();
         return 1;
     }
@@ -152,7 +152,7 @@ int TTabCore::TableKey(int key)
     case CodeEscape:
         if (s.Sel.SelCount != 0 || s.Sel.Kind != 0 || s.Sel.SelKind != 0) {
             s.Sel.Clear();
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
             return 1;
         }
         return 0;
@@ -162,7 +162,7 @@ int TTabCore::TableKey(int key)
         if (ItemEditable(column, row)) {
             BeginCellEdit(column, row, 0);
             PlaceEditCaret();
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         }
         return 1;
     case CodeDelete:
@@ -172,7 +172,7 @@ int TTabCore::TableKey(int key)
         if (ItemEditable(column, row)) {
             BeginCellEdit(column, row, 1);
             PlaceEditCaret();
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         }
         return 1;
     default:

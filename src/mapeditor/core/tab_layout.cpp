@@ -30,7 +30,7 @@ void TTabCore::Render()
 {
     // Without a window there is nothing to draw; the request is served.
     Rendering = 0;
-    RedrawRequest = 0;
+    RedrawRequest = {};
 }
 
 int TTabCore::MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic)
@@ -51,45 +51,45 @@ int TTabCore::MeasureStyledHeight(int fontSize, bool bold)
 int TTabCore::AllowedViewCount() const
 {
     int views = 0;
-    if (CreateFlags & createflag::TableView)
+    if (CreateFlags & CreateFlag::TableView)
         ++views;
-    if (CreateFlags & createflag::Graph2D)
+    if (CreateFlags & CreateFlag::Graph2D)
         ++views;
-    if (CreateFlags & createflag::Graph3D)
+    if (CreateFlags & CreateFlag::Graph3D)
         ++views;
     return views;
 }
 
-int TTabCore::SetViewMode(int mask)
+TabViews TTabCore::SetViewMode(TabViews mask)
 {
-    constexpr int noView = 8; // none of the views up from the chosen one is allowed
-    if (mask & tabview::Table)
-        ViewMode = tabview::Table;
-    if (mask & tabview::Graph2D)
-        ViewMode = tabview::Graph2D;
-    if (mask & tabview::Graph3D)
-        ViewMode = tabview::Graph3D;
-    if (ViewMode == tabview::Table && !(CreateFlags & createflag::TableView))
-        ViewMode = tabview::Graph2D;
-    if (ViewMode == tabview::Graph2D && !(CreateFlags & createflag::Graph2D))
-        ViewMode = tabview::Graph3D;
-    if (ViewMode == tabview::Graph3D && !(CreateFlags & createflag::Graph3D))
-        ViewMode = noView;
-    if (ViewMode == noView && (CreateFlags & createflag::TableView))
-        ViewMode = tabview::Table;
-    if (ViewMode == noView && (CreateFlags & createflag::Graph2D))
-        ViewMode = tabview::Graph2D;
-    if (ViewMode == noView)
-        ViewMode = 0;
+    if (mask & TabView::Table)
+        ViewMode = TabView::Table;
+    if (mask & TabView::Graph2D)
+        ViewMode = TabView::Graph2D;
+    if (mask & TabView::Graph3D)
+        ViewMode = TabView::Graph3D;
+    if (ViewMode == TabView::Table && !(CreateFlags & CreateFlag::TableView))
+        ViewMode = TabView::Graph2D;
+    if (ViewMode == TabView::Graph2D && !(CreateFlags & CreateFlag::Graph2D))
+        ViewMode = TabView::Graph3D;
+    if (ViewMode == TabView::Graph3D && !(CreateFlags & CreateFlag::Graph3D)) {
+        // None of the views up from the chosen one is allowed.
+        if (CreateFlags & CreateFlag::TableView)
+            ViewMode = TabView::Table;
+        else if (CreateFlags & CreateFlag::Graph2D)
+            ViewMode = TabView::Graph2D;
+        else
+            ViewMode = TabView::None;
+    }
     ShownViews = ViewMode;
-    HotZones.Zones[TabCmdViewTable].Down = (ShownViews & tabview::Table) ? 1 : 0;
-    HotZones.Zones[TabCmdViewGraph2D].Down = (ShownViews & tabview::Graph2D) ? 1 : 0;
-    HotZones.Zones[TabCmdViewGraph3D].Down = (ShownViews & tabview::Graph3D) ? 1 : 0;
+    HotZones.Zones[TabCmdViewTable].Down = (ShownViews & TabView::Table) ? 1 : 0;
+    HotZones.Zones[TabCmdViewGraph2D].Down = (ShownViews & TabView::Graph2D) ? 1 : 0;
+    HotZones.Zones[TabCmdViewGraph3D].Down = (ShownViews & TabView::Graph3D) ? 1 : 0;
 
     if (Current) {
         CSheet &s = *Current;
-        Graph.FirstAxis = (s.Flags & sheetflag::GraphOverY) ? &s.Y : &s.X;
-        Graph.SecondAxis = (s.Flags & sheetflag::GraphOverY) ? &s.X : &s.Y;
+        Graph.FirstAxis = (s.Flags & SheetFlag::GraphOverY) ? &s.Y : &s.X;
+        Graph.SecondAxis = (s.Flags & SheetFlag::GraphOverY) ? &s.X : &s.Y;
         Graph.DataAxis = &s.Data;
         Graph.Selection = &s.Sel;
     }
@@ -101,7 +101,7 @@ int TTabCore::SetViewMode(int mask)
         Graph.GraphArea[2] = t;
         Graph.GraphArea[3] = bm;
     };
-    if (ViewMode == tabview::Table && Current) {
+    if (ViewMode == TabView::Table && Current) {
         const CSheet &s = *Current;
         const int cols = s.X.Collapsed ? 1 : s.X.Count;
         const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
@@ -121,17 +121,17 @@ int TTabCore::SetViewMode(int mask)
             perRow = s.Y.Count > 0 ? Trunc(freeH / (s.Y.Count * 2.0 / 3.0)) : freeH;
         if (perRow > 100) {
             setArea(left, rightMargin, tableBottom, bottomMargin);
-            ShownViews |= tabview::Graph2D;
+            ShownViews |= TabView::Graph2D;
         } else if (perCol > 100) {
             setArea(tableRight, rightMargin, top, bottomMargin);
-            ShownViews |= tabview::Graph2D;
+            ShownViews |= TabView::Graph2D;
         }
-    } else if (ViewMode == tabview::Graph2D) {
+    } else if (ViewMode == TabView::Graph2D) {
         setArea(left, rightMargin, top, bottomMargin);
-    } else if (ViewMode == tabview::Graph3D) {
+    } else if (ViewMode == TabView::Graph3D) {
         setArea(left, rightMargin, top, bottomMargin);
     }
-    if (ViewMode == tabview::Graph3D) {
+    if (ViewMode == TabView::Graph3D) {
         const int dx = left - HotZones.Zones[16].Left, dy = top - HotZones.Zones[16].Top;
         for (int z = 16; z <= 18; ++z) {
             HotZones.Zones[std::size_t(z)].Enabled = 1;
@@ -145,7 +145,7 @@ int TTabCore::SetViewMode(int mask)
             HotZones.Zones[std::size_t(z)].Enabled = 0;
     }
     if (mask != 0)
-        RedrawRequest |= redraw::Scales;
+        RedrawRequest |= RedrawFlag::Scales;
     return mask;
 }
 
@@ -170,7 +170,7 @@ int UseCountOf(const CSheet &s)
 
 void TTabCore::LayoutControls()
 {
-    const bool zonesRow = (CreateFlags & createflag::HotZones) != 0;
+    const bool zonesRow = (CreateFlags & CreateFlag::HotZones) != 0;
     int block = 0;
     if (zonesRow) {
         int useButtons = 0;
@@ -201,7 +201,7 @@ void TTabCore::LayoutControls()
     }
     if (zonesRow)
         Layout.MarginTop = y0 + 31;
-    else if (CreateFlags & createflag::TitleLine)
+    else if (CreateFlags & CreateFlag::TitleLine)
         Layout.MarginTop = y0 + 20;
 
     Layout.TableLeft = Layout.MarginLeft;
@@ -300,7 +300,7 @@ void TTabCore::LayoutControls()
         }
         const int views = AllowedViewCount();
         x = Width - Layout.MarginRight - 63 * views + 5;
-        const int viewFlags[3] = {createflag::TableView, createflag::Graph2D, createflag::Graph3D};
+        const CreateFlag viewFlags[3] = {CreateFlag::TableView, CreateFlag::Graph2D, CreateFlag::Graph3D};
         const char *viewHints[3] = {lng3::kViewAsTable, lng3::kViewAsGraph2D, lng3::kViewAsGraph3D};
         for (int i = 0; i < 3; ++i) {
             HotZone &v = z[5 + i];
@@ -329,7 +329,7 @@ void TTabCore::LayoutControls()
     PlaceZone(HotZones.Zones[17], 60, 25, 95, 41);
     PlaceZone(HotZones.Zones[18], 100, 25, 135, 41);
 
-    if (CreateFlags & createflag::PositionButtons) {
+    if (CreateFlags & CreateFlag::PositionButtons) {
         const int X0 = Ppi * 220 / 96;
         const char *captions[3] = {lng3::kBeginning, lng3::kCentre, lng3::kEnd};
         const char *hints[3] = {lng3::kPositionOfBeginning, lng3::kPositionOfCentre, lng3::kPositionOfEnd};
@@ -399,7 +399,7 @@ void TTabCore::LayoutTable()
         const int perCol = s.X.Collapsed ? freeW : freeW / std::max(1, s.X.Count);
         const int perRow = s.Y.Collapsed ? Trunc(freeH * 1.5)
                                          : Trunc(freeH / (std::max(1, s.Y.Count) * 2.0 / 3.0));
-        const bool graphBeside = ViewMode == tabview::Table && perRow <= 100 && perCol > 100;
+        const bool graphBeside = ViewMode == TabView::Table && perRow <= 100 && perCol > 100;
         const double need = WidestColumnText() + 5;
         if (!graphBeside && need > Layout.ColumnWidth)
             Layout.ColumnWidth = float(std::min(need, room / Layout.ShownColumns));
@@ -433,7 +433,7 @@ void TTabCore::LayoutTable()
     BuildTableHitGrid();
     if (Editor.EditOpen)
         PlaceEditCaret();
-    SetViewMode(0);
+    SetViewMode(TabView::None);
 }
 
 void TTabCore::BuildTableHitGrid()
@@ -536,17 +536,17 @@ void TTabCore::UpdateCornerButtons(int force)
     auto setEnabled = [this](HotZone &z, int on) {
         if (z.Enabled != on) {
             z.Enabled = on;
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         }
     };
     if (bit1 || force) {
         const int steps = editable != 0 ? 1 : 0;
         if (steps != HotZones.StepsSelection) {
             HotZones.StepsSelection = steps;
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         }
         const int on = (editable != 0 ||
-                        ((Current->Flags & sheetflag::LiveCursor) && Current->LiveState > 0))
+                        ((Current->Flags & SheetFlag::LiveCursor) && Current->LiveState > 0))
                            ? 1
                            : 0;
         setEnabled(HotZones.Zones[3], on);
@@ -562,7 +562,7 @@ void TTabCore::UpdateCornerButtons(int force)
         QImage *glyph = (p & 2) ? Glyphs[5] : Glyphs[1];
         if (HotZones.Zones[2].Glyph != glyph) {
             HotZones.Zones[2].Glyph = glyph;
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         }
     }
     if (bit1 || force) {

@@ -65,9 +65,9 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
         found = true;
     }
 
-    if (isRpm && (ShownViews & tabview::Graph2D) && Graph.HorizontalAxis == axis &&
+    if (isRpm && (ShownViews & TabView::Graph2D) && Graph.HorizontalAxis == axis &&
         Live.Rpm != Live.PrevRpm)
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
 
     if ((Live.Missing & livemissing::All) || !found)
         return -2;
@@ -89,7 +89,7 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
         }
         return n - 1;
     }
-    if (Current && (Current->Flags & sheetflag::BaseAdvanceLine) && isRpm)
+    if (Current && (Current->Flags & SheetFlag::BaseAdvanceLine) && isRpm)
         return -1;
     return 0;
 }
@@ -111,10 +111,10 @@ void TTabCore::UpdateLivePosition()
             if (Live.Missing & livemissing::All)
                 row = -1;
             if (row != liveRow)
-                RedrawRequest |= redraw::Picture;
+                RedrawRequest |= RedrawFlag::Picture;
             liveRow = row;
-            if ((ShownViews & tabview::Graph2D) && temp != prevTemp)
-                RedrawRequest |= redraw::Picture;
+            if ((ShownViews & TabView::Graph2D) && temp != prevTemp)
+                RedrawRequest |= RedrawFlag::Picture;
         };
         if (s->X.Values.size() >= 1 && s->X.Values[0] == 10010)
             track(Live.CoolantTemp, Live.PrevCoolantTemp, s->LiveRowCoolant);
@@ -128,9 +128,9 @@ void TTabCore::UpdateLivePosition()
     s->LiveState = 0;
     s->LiveColumn = -2;
     s->LiveRow = -2;
-    if (!(s->Flags & sheetflag::LiveCursor)) {
+    if (!(s->Flags & SheetFlag::LiveCursor)) {
         if (oldState != 0)
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         return;
     }
 
@@ -142,7 +142,7 @@ void TTabCore::UpdateLivePosition()
         s->LiveState = 0;
     if (s->LiveState == 0) {
         if (oldState != 0)
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         return;
     }
 
@@ -176,5 +176,5 @@ void TTabCore::UpdateLivePosition()
         return;
     if (Autoscroll && *Autoscroll)
         EnsureVisible(s->LiveColumn, s->LiveRow);
-    RedrawRequest |= redraw::Picture;
+    RedrawRequest |= RedrawFlag::Picture;
 }

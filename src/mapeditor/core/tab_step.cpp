@@ -3,6 +3,7 @@
 // it applies to (the selection, the value under the in-table buttons, the
 // live cursor cell or the base-advance line). Every step runs inside the
 // change bracket with a merge key naming its target.
+#include "mapeditor/core/step_grid.h"
 #include "mapeditor/core/tab_core.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ int TTabCore::ComputeStep(int column, int row, int dir)
         return 0;
     const CSheet &s = *Current;
     const std::size_t idx = std::size_t(row * kRowStride + column);
-    if (s.Flags & sheetflag::GeometricSteps) {
+    if (s.Flags & SheetFlag::GeometricSteps) {
         if (idx >= s.Data.Values.size())
             return 0;
         const int64_t v = s.Data.Values[idx];
@@ -80,7 +81,7 @@ int TTabCore::ComputeStep(int column, int row, int dir)
         return int(std::clamp<int64_t>(step, std::numeric_limits<int>::min(),
                                        std::numeric_limits<int>::max()));
     }
-    if ((s.Flags & sheetflag::Percent) && idx < s.BaseOnAxes.size() && s.Mode == 0) {
+    if ((s.Flags & SheetFlag::Percent) && idx < s.BaseOnAxes.size() && s.Mode == 0) {
         const int64_t num = int64_t(s.BaseOnAxes[idx]) * dir;
         int64_t step = num < 0 ? (num - 50) / 100 : (num + 50) / 100;
         if (step == 0)
@@ -105,58 +106,58 @@ void TTabCore::StepSelection(int dir)
             return;
         if (sel.CellFlag(Spin.SpinColumn, Spin.SpinRow)) {
             const ChangeKind key = 0x540000 + sel.SelCount;
-            BeginEndChange(0, key);
+            Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < columns; ++c)
                     if (sel.CellFlag(c, r)) {
                         int32_t &cell = s.Data.Values[std::size_t(r * kRowStride + c)];
                         cell = AddSaturated(cell, ComputeStep(c, r, dir));
                     }
-            BeginEndChange(dimmask::Data, key);
+            Change().BeginEndChange(DimFlag::Data, key);
         } else {
             const ChangeKind key = 0x140000 + Spin.SpinColumn + (Spin.SpinRow << 8);
-            BeginEndChange(0, key);
+            Change().BeginEndChange(DimFlag::None, key);
             int32_t &cell = s.Data.Values[std::size_t(Spin.SpinRow * kRowStride + Spin.SpinColumn)];
             cell = AddSaturated(cell, ComputeStep(Spin.SpinColumn, Spin.SpinRow, dir));
-            BeginEndChange(dimmask::Data, key);
+            Change().BeginEndChange(DimFlag::Data, key);
         }
     } else if (Spin.SpinColumn == -1 && Spin.SpinRow >= 0) {
         if (!s.Y.Editable || Spin.SpinRow >= kMaxRows)
             return;
         if (sel.YFlags[std::size_t(Spin.SpinRow)]) {
             const ChangeKind key = 0x520000 + sel.SelCount;
-            BeginEndChange(0, key);
+            Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
                 if (sel.YFlags[std::size_t(r)])
                     s.Y.Values[std::size_t(r)] = AddSaturated(s.Y.Values[std::size_t(r)], dir);
-            BeginEndChange(dimmask::Y, key);
+            Change().BeginEndChange(DimFlag::Y, key);
         } else {
             const ChangeKind key = 0x120000 + (Spin.SpinRow << 8);
-            BeginEndChange(0, key);
+            Change().BeginEndChange(DimFlag::None, key);
             s.Y.Values[std::size_t(Spin.SpinRow)] = AddSaturated(s.Y.Values[std::size_t(Spin.SpinRow)], dir);
-            BeginEndChange(dimmask::Y, key);
+            Change().BeginEndChange(DimFlag::Y, key);
         }
     } else if (Spin.SpinRow == -1 && Spin.SpinColumn >= 0) {
         if (!s.X.Editable || Spin.SpinColumn >= kMaxColumns)
             return;
         if (sel.XFlags[std::size_t(Spin.SpinColumn)]) {
             const ChangeKind key = 0x510000 + sel.SelCount;
-            BeginEndChange(0, key);
+            Change().BeginEndChange(DimFlag::None, key);
             for (int c = 0; c < columns; ++c)
                 if (sel.XFlags[std::size_t(c)])
                     s.X.Values[std::size_t(c)] = AddSaturated(s.X.Values[std::size_t(c)], dir);
-            BeginEndChange(dimmask::X, key);
+            Change().BeginEndChange(DimFlag::X, key);
         } else {
             const ChangeKind key = 0x110001 + Spin.SpinColumn;
-            BeginEndChange(0, key);
+            Change().BeginEndChange(DimFlag::None, key);
             s.X.Values[std::size_t(Spin.SpinColumn)] =
                 AddSaturated(s.X.Values[std::size_t(Spin.SpinColumn)], dir);
-            BeginEndChange(dimmask::X, key);
+            Change().BeginEndChange(DimFlag::X, key);
         }
     } else {
         return;
     }
-    RedrawRequest |= redraw::Scales;
+    RedrawRequest |= RedrawFlag::Scales;
 }
 
 void TTabCore::StepValue(int dir)
@@ -169,21 +170,21 @@ void TTabCore::StepValue(int dir)
     const int rows = std::min(s.Y.Count, kMaxRows);
 
     if (sel.SelCount == 0) {
-        const bool live = (s.Flags & sheetflag::LiveCursor) && s.LiveState > 0;
-        if (live && s.LiveColumn == -1 && (s.Flags & sheetflag::BaseAdvanceLine)) {
+        const bool live = (s.Flags & SheetFlag::LiveCursor) && s.LiveState > 0;
+        if (live && s.LiveColumn == -1 && (s.Flags & SheetFlag::BaseAdvanceLine)) {
             const ChangeKind key = 0x240000;
-            BeginEndChange(0, key);
+            Change().BeginEndChange(DimFlag::None, key);
             HostLines.BaseAdvance = AddSaturated(HostLines.BaseAdvance, dir);
-            BeginEndChange(dimmask::Data, key);
-            RedrawRequest |= redraw::Scales;
+            Change().BeginEndChange(DimFlag::Data, key);
+            RedrawRequest |= RedrawFlag::Scales;
         } else if (live && s.LiveColumn >= 0 && s.LiveColumn < columns && s.LiveRow >= 0 &&
                    s.LiveRow < rows && s.Data.Editable) {
             const ChangeKind key = 0x240000 + s.LiveColumn + (s.LiveRow << 8);
-            BeginEndChange(0, key);
+            Change().BeginEndChange(DimFlag::None, key);
             int32_t &cell = s.Data.Values[std::size_t(s.LiveRow * kRowStride + s.LiveColumn)];
             cell = AddSaturated(cell, ComputeStep(s.LiveColumn, s.LiveRow, dir));
-            BeginEndChange(dimmask::Data, key);
-            RedrawRequest |= redraw::Scales;
+            Change().BeginEndChange(DimFlag::Data, key);
+            RedrawRequest |= RedrawFlag::Scales;
         }
         return;
     }
@@ -191,16 +192,16 @@ void TTabCore::StepValue(int dir)
     bool anyCell = false;
     for (int r = 0; r < rows && !anyCell; ++r)
         anyCell = AnySelected(&sel.CellFlags[std::size_t(r * TSel::MaxColumns)], columns);
-    int m = 0;
+    DimMask m;
     if (AnySelected(sel.XFlags.data(), columns) && s.X.Editable)
-        m = dimmask::X;
+        m = DimFlag::X;
     if (AnySelected(sel.YFlags.data(), rows) && s.Y.Editable)
-        m = dimmask::Y;
+        m = DimFlag::Y;
     if (anyCell && s.Data.Editable)
-        m = dimmask::Data;
+        m = DimFlag::Data;
 
-    const ChangeKind key = 0x600000 + (m << 16) + sel.SelCount;
-    BeginEndChange(0, key);
+    const ChangeKind key = 0x600000 + (m.toInt() << 16) + sel.SelCount;
+    Change().BeginEndChange(DimFlag::None, key);
     if (s.X.Editable)
         for (int c = 0; c < columns; ++c)
             if (sel.XFlags[std::size_t(c)])
@@ -216,8 +217,8 @@ void TTabCore::StepValue(int dir)
                     int32_t &cell = s.Data.Values[std::size_t(r * kRowStride + c)];
                     cell = AddSaturated(cell, ComputeStep(c, r, dir));
                 }
-    BeginEndChange(m, key);
-    RedrawRequest |= redraw::Scales;
+    Change().BeginEndChange(m, key);
+    RedrawRequest |= RedrawFlag::Scales;
 }
 
 int TTabCore::SelectionKind(int *count, int *editableCount)

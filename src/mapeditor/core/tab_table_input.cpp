@@ -149,7 +149,7 @@ void MoveDragBlock(TTabCore &t)
     const std::array<int, 4> block{c0, r0, c1, r1};
     if (block != t.Drag.DragBlock) {
         t.Drag.DragBlock = block;
-        t.RedrawRequest |= redraw::Picture;
+        t.RedrawRequest |= RedrawFlag::Picture;
     }
 }
 
@@ -163,7 +163,7 @@ void MoveScrollThumb(TTabCore &t)
     if (r == TabScrollBar::ResultScrolled)
         t.DoCommand(&bar == &t.Scroll.HScroll ? TabCmdScrollColumns : TabCmdScrollRows);
     if (r != TabScrollBar::ResultNothing)
-        t.RedrawRequest |= redraw::Picture;
+        t.RedrawRequest |= RedrawFlag::Picture;
 }
 
 // Whether the mouse lies more than slack pixels outside the shown part of
@@ -274,7 +274,7 @@ void HoverInterpolationMarks(TTabCore &t)
         t.Hover.HoverInterpolation = 0;
     if (t.Hover.HoverInterpolation) {
         t.Hover.HoverDrag = t.Hover.HoverCross = 0;
-        t.RedrawRequest |= redraw::Picture;
+        t.RedrawRequest |= RedrawFlag::Picture;
     }
 }
 
@@ -292,7 +292,7 @@ void ExtendTableBand(TTabCore &t)
         t.Pointer.MouseY, t.Layout.CellsTop + 1,
         std::max(t.Layout.CellsTop + 1, Trunc(t.Layout.CellsTop + t.Layout.ShownRows * rh) - 1));
     if (sel.Extend(t.FullHitGrid, x, y, 0))
-        t.RedrawRequest |= redraw::Picture;
+        t.RedrawRequest |= RedrawFlag::Picture;
 }
 
 // The in-table +/- buttons: hovered, released when the mouse leaves them,
@@ -304,7 +304,7 @@ bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
     if (sel.Kind != 0) {
         if (t.Spin.SpinShown) {
             t.Spin.SpinShown = 0;
-            t.RedrawRequest |= redraw::Picture;
+            t.RedrawRequest |= RedrawFlag::Picture;
         }
         return false;
     }
@@ -319,18 +319,18 @@ bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
     if (!t.Spin.SpinHover && !t.Hover.HoverDrag && !t.Hover.HoverCross && !t.Hover.HoverInterpolation) {
         if (t.Spin.SpinPlusHeld || t.Spin.SpinMinusHeld) {
             t.Spin.SpinPlusHeld = t.Spin.SpinMinusHeld = 0;
-            t.RedrawRequest |= redraw::Picture;
+            t.RedrawRequest |= RedrawFlag::Picture;
             t.UpdateCursor();
             return true;
         }
         if (hit && t.ItemEditable(hitColumn, hitRow)) {
             if (!(t.Spin.SpinShown && t.Spin.SpinColumn == hitColumn && t.Spin.SpinRow == hitRow)) {
-                t.RedrawRequest |= redraw::Picture;
+                t.RedrawRequest |= RedrawFlag::Picture;
                 t.PlaceSpinButtons(hitColumn, hitRow);
             }
         } else if (t.Spin.SpinShown) {
             t.Spin.SpinShown = 0;
-            t.RedrawRequest |= redraw::Picture;
+            t.RedrawRequest |= RedrawFlag::Picture;
         }
     }
     return t.Spin.SpinHover != 0;
@@ -363,7 +363,7 @@ void TTabCore::TableMouseMove()
             PlaceEditCaret();
             if (Editor.EditSelEnd != Editor.CaretPos) {
                 Editor.EditSelEnd = Editor.CaretPos;
-                RedrawRequest |= redraw::Picture;
+                RedrawRequest |= RedrawFlag::Picture;
             }
             UpdateCursor();
             return;
@@ -378,7 +378,7 @@ void TTabCore::TableMouseMove()
         bar->MouseX = Pointer.MouseX;
         bar->MouseY = Pointer.MouseY;
         if (bar->Layout() != TabScrollBar::ResultNothing)
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
     }
 }
 
@@ -427,7 +427,7 @@ int TTabCore::TableMouseDown()
             Spin.SpinMinusHeld = 1;
         Spin.SpinRepeating = 0;
         Spin.SpinPressTick = TickCount;
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
     if (Hover.HoverInterpolation) {
@@ -439,11 +439,11 @@ int TTabCore::TableMouseDown()
             Editor.CaretPos = CaretFromMouse();
             Editor.EditSelStart = Editor.EditSelEnd = Editor.CaretPos;
             PlaceEditCaret();
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
             return 1;
         }
         CommitCellEdit();
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     }
     if (Hover.HoverCross || Hover.HoverDrag) {
         Drag.TableDrag = Hover.HoverCross ? 1 : 2;
@@ -452,7 +452,7 @@ int TTabCore::TableMouseDown()
         Drag.DragBlock = {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
                      std::max(sel.PendLeft, sel.PendRight), std::max(sel.PendTop, sel.PendBottom)};
         MouseMove();
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
     const double cw = Layout.ColumnWidth, rh = Layout.RowHeight;
@@ -473,7 +473,7 @@ int TTabCore::TableMouseDown()
             sel.Clear();
         else
             SelectAllOf(sel, TableHits, TSel::KindCells, xCount, yCount);
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         MouseMove();
         return 1;
     }
@@ -492,21 +492,21 @@ int TTabCore::TableMouseDown()
         name = 2;
     if (name) {
         SelectAllOf(sel, TableHits, name == 1 ? TSel::KindX : TSel::KindY, xCount, yCount);
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
     int r = Scroll.HScroll.MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollColumns);
     if (TabScrollBar::Pressing(r)) {
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
     r = Scroll.VScroll.MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollRows);
     if (TabScrollBar::Pressing(r)) {
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
     if (x < Layout.TableLeft || x >= Layout.CellsLeft + Layout.ShownColumns * cw ||
@@ -516,7 +516,7 @@ int TTabCore::TableMouseDown()
     if (sel.Kind != 0)
         sel.Kind |= TSel::BandInTable;
     MouseMove();
-    RedrawRequest |= redraw::Picture;
+    RedrawRequest |= RedrawFlag::Picture;
     return 1;
 }
 
@@ -532,24 +532,24 @@ int TTabCore::TableMouseUp()
             else if (Spin.SpinHover == 2)
                 StepSelection(-1);
         }
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
     if (Drag.TableDrag) {
         ApplySelection();
         Drag.TableDrag = 0;
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         UpdateCursor();
         return 1;
     }
     const int h = Scroll.HScroll.MouseUp();
     const int v = Scroll.VScroll.MouseUp();
     if (h == TabScrollBar::ResultPressed || v == TabScrollBar::ResultPressed)
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     if (h != TabScrollBar::ResultPressed && v != TabScrollBar::ResultPressed) {
         Current->Sel.Commit(TableHits);
         MouseMove();
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return 0;
     }
     return 1;
@@ -564,7 +564,7 @@ int TTabCore::TableRightDown()
     if (sel.Kind != 0) {
         sel.Commit(TableHits);
         MouseMove();
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
     }
     const int x = Pointer.MouseX, y = Pointer.MouseY;
     const int hits = TableHits.HitTestAll(x, y);
@@ -646,7 +646,7 @@ int TTabCore::TableRightDown()
             sel.Commit(TableHits);
         }
     }
-    RedrawRequest |= redraw::Picture;
+    RedrawRequest |= RedrawFlag::Picture;
     return 0;
 }
 
@@ -663,7 +663,7 @@ int TTabCore::TableDblClick()
         // drawn in its pressed look.
         Spin.SpinRepeating = 0;
         Spin.SpinPressTick = TickCount;
-        RedrawRequest |= redraw::Picture;
+        RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
     int column = -2, row = -2;
@@ -680,7 +680,7 @@ int TTabCore::TableDblClick()
             taken = TabScrollBar::Pressing(r) ? 1 : 0;
         }
         if (taken)
-            RedrawRequest |= redraw::Picture;
+            RedrawRequest |= RedrawFlag::Picture;
         UpdateCursor();
         return taken;
     }
@@ -691,7 +691,7 @@ int TTabCore::TableDblClick()
     Editor.EditSelEnd = int(Editor.EditText.size());
     Editor.CaretPos = CaretFromMouse();
     PlaceEditCaret();
-    RedrawRequest |= redraw::Picture;
+    RedrawRequest |= RedrawFlag::Picture;
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // measured with the control's measuring hooks and gets a smaller font (a
 // word, at the smallest, an abbreviation) rather than running into its
 // neighbour or out of its box.
+#include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"
@@ -179,7 +180,7 @@ int TTabCore::WidestColumnText()
     const int valueSize = std::max(1, Trunc(base * 1.4));
     const int lockedSize = std::max(1, Trunc(base * 1.2));
     const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
-    const bool percent = (s.Flags & sheetflag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
+    const bool percent = (s.Flags & SheetFlag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
     // The values at the ends of the ranges stand for every value the cells
     // and heads may come to show, so that the width does not depend on the
@@ -481,7 +482,7 @@ void LayOutCellValues(TableTextPass &p)
     const TSel &sel = s.Sel;
     const std::vector<int32_t> &work = tab.WorkBuffer;
     const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
-    const bool percent = (s.Flags & sheetflag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
+    const bool percent = (s.Flags & SheetFlag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
     const bool editable = s.Data.Editable != 0;
     std::vector<TabText> cells;
     std::vector<int> widths;
@@ -712,11 +713,11 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
 
 bool TTabCore::TitleText(TabText &t)
 {
-    if (SheetCount != 1 || !(CreateFlags & createflag::TitleLine))
+    if (SheetCount != 1 || !(CreateFlags & CreateFlag::TitleLine))
         return false;
     const CSheet &s = Sheets[0];
     int x = (VisibleColumns * Layout.ColumnWidth < 200.0) ? 0 : 10;
-    if (s.Flags & sheetflag::EnableBox)
+    if (s.Flags & SheetFlag::EnableBox)
         x += 25;
     t = TabText{};
     t.Kind = tabtext::Title;

@@ -61,7 +61,7 @@ void EditCommit::PollDeferred()
 
 bool EditCommit::MapChangePending(const TTabCore &tab)
 {
-    return tab.Editor.EditOpen != 0 || tab.Change.ChangeMask != 0;
+    return tab.Editor.EditOpen != 0 || tab.Change().ChangeMask() != 0;
 }
 
 void EditCommit::EndMapChanges(bool closeCellEditors)
@@ -75,8 +75,7 @@ void EditCommit::EndMapChanges(bool closeCellEditors)
         if (tab->Editor.EditOpen && closeCellEditors)
             tab->CloseCellEditor();
         // As the tick would end it once its deadline is reached.
-        if (tab->Change.ChangeMask != 0)
-            tab->BeginEndChange(tab->Change.ChangeMask, changekind::EndNow);
+        tab->Change().EndChangeNow();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "pages/core/idle_tables.h"
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "mapeditor/core/tab_core.h"
 #include "params/param_set.h"
 #include "texts/lngkeys.h"

@@ -1,6 +1,6 @@
 #include "pages/core/injection_maps.h"
 
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 #include "params/defaults.h"
 #include "params/param_set.h"
 

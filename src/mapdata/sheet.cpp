@@ -1,4 +1,4 @@
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -196,7 +196,7 @@ void CSheet::AllocData()
     axis(X, kMaxColumns);
     axis(Y, kMaxRows);
     Data.Values.assign(size_t(kMaxCells), 0);
-    if (Flags & sheetflag::Percent) {
+    if (Flags & SheetFlag::Percent) {
         BaseValues.assign(size_t(kMaxCells), 0);
         BaseX.assign(size_t(kMaxColumns), 0);
         BaseY.assign(size_t(kMaxRows), 0);
@@ -294,7 +294,7 @@ void CSheet::ResampleBase()
 
 void CSheet::PercentToValues()
 {
-    if (!(Flags & sheetflag::Percent) || BaseOnAxes.size() < size_t(kMaxCells)
+    if (!(Flags & SheetFlag::Percent) || BaseOnAxes.size() < size_t(kMaxCells)
         || AbsValues.size() < size_t(kMaxCells) || Data.Values.size() < size_t(kMaxCells))
         return;
     if (Mode == 0) {
@@ -311,20 +311,5 @@ void CSheet::PercentToValues()
         const int64_t r = (p + half) / 100;
         AbsValues[size_t(i)] = int32_t(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(),
                                                            std::numeric_limits<int32_t>::max()));
-    }
-}
-
-// ---- the geometric step grid ----
-
-std::array<float, 1200> GeometricStepGrid{};
-
-void FillGeometricStepGrid()
-{
-    double v = 100.0;
-    GeometricStepGrid[0] = float(v);
-    for (size_t i = 1; i < GeometricStepGrid.size(); ++i) {
-        // Each entry is the stored previous entry times 1.01, in double.
-        v = double(GeometricStepGrid[i - 1]) * 1.01;
-        GeometricStepGrid[i] = float(v);
     }
 }

@@ -1,6 +1,6 @@
-#include "mapeditor/core/tsel.h"
+#include "mapdata/tsel.h"
 
-#include "mapeditor/core/hit_grid.h"
+#include "mapdata/hit_grid.h"
 
 #include <algorithm>
 

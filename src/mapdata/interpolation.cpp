@@ -1,6 +1,6 @@
 // Bilinear interpolation of map values: one point from four corners, and
 // the refill of a block from its corners.
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 
 #include <cmath>
 #include <limits>

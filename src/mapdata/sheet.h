@@ -1,10 +1,12 @@
-// The tables of the map editor: one dimension (CAxe), one table with its X
-// axis, Y axis and data dimension (CSheet), the step tables the graphs use,
-// and the free helpers every part of the editor shares (interpolation and
-// number formatting).
+// The tables of the maps: one dimension (CAxe), one table with its X axis,
+// Y axis and data dimension (CSheet) and the step tables the graphs use.
+// The parameter model keeps its maps in these; the map editor shows and
+// edits them.
 #pragma once
 
-#include "mapeditor/core/tsel.h"
+#include "mapdata/interpolation.h"
+#include "mapdata/sheet_flags.h"
+#include "mapdata/tsel.h"
 #include "platform/tcolor.h"
 
 #include <QString>
@@ -29,49 +31,6 @@ struct StepEntry {
     double Spare = 0.0;     // carried, never read
     double LabelStep = 0.0; // distance between labelled values
 };
-
-// Behaviour flags of a table (CSheet::Flags), given to AddTable.
-using SheetFlags = int;
-namespace sheetflag {
-constexpr int LiveCursor = 0x1;       // live cursor cell tracked, +/- step it without a selection
-constexpr int GraphOverY = 0x2;       // the 2-D graph draws the values over the Y axis
-constexpr int EnableBox = 0x8;        // the table has an enable check box
-constexpr int Percent = 0x10;         // cells are percent of a base table
-constexpr int CurvesInRange = 0x20;   // 2-D curves start at their first point and end at their last
-constexpr int GeometricSteps = 0x40;  // values step by 1 % geometric steps
-constexpr int BaseAdvanceLine = 0x100;  // base-advance host line (X name "RPM" only)
-constexpr int LimiterLine = 0x200;      // limiter host line (X name "RPM" only)
-constexpr int StartLimiterLine = 0x400; // start-limiter host line (X name "RPM" only)
-constexpr int FastRepeatX = 0x1000;     // held +/- on X values steps by 10 after a while
-constexpr int FastRepeatY = 0x2000;     // the same for Y values
-constexpr int FastRepeatCells = 0x4000; // the same for cells
-// A map over rpm with its live cursor cell and the three host lines.
-constexpr int RpmMap = LiveCursor | BaseAdvanceLine | LimiterLine | StartLimiterLine; // 0x701
-} // namespace sheetflag
-
-// Creation flags of a control (TTabCore::CreateFlags).
-using TabCreateFlags = int;
-namespace createflag {
-constexpr int HotZones = 0x1;
-constexpr int TableView = 0x10;
-constexpr int Graph2D = 0x20;
-constexpr int Graph3D = 0x40;
-constexpr int TitleLine = 0x100;
-constexpr int PositionButtons = 0x1000;
-// Hot zones and all three views: the parameter pages' map editors.
-constexpr int AllViews = HotZones | TableView | Graph2D | Graph3D; // 0x71
-} // namespace createflag
-
-// Dimension bits used by masks (SetDimension, ValidateSheet, the change bracket).
-namespace dimmask {
-constexpr int X = 1;
-constexpr int Y = 2;
-constexpr int Data = 4;
-constexpr int AllPoints = 0x100; // ValidateSheet: every axis point counts as moved
-constexpr int All = X | Y | Data;
-// ValidateSheet after the values were set from outside (a fill, a file).
-constexpr int AllMoved = All | AllPoints; // 0x107
-} // namespace dimmask
 
 // One dimension of a table: the X axis, the Y axis or the cells.
 class CAxe {
@@ -151,7 +110,7 @@ public:
     CSheet(const CSheet &) = delete;
     CSheet &operator=(const CSheet &) = delete;
 
-    SheetFlags Flags = 0;
+    SheetFlags Flags;
     int Enabled = 1;
     int Hidden = 0;
     QString Title; // English, at most 47 characters
@@ -195,31 +154,3 @@ public:
 
     int CellIndex(int column, int row) const { return row * kRowStride + column; }
 };
-
-// Rounds half away from zero to an int, saturating at the int range.
-int RoundHalfAway(double v);
-
-// Interpolates the value at (x, y) from q00 at (x0, y0), q01 at (x0, y1),
-// q10 at (x1, y0) and q11 at (x1, y1). Both fractions are clamped to 0..1
-// (0.5 when the two points coincide); the result is rounded half away from
-// zero.
-int BilinearPoint(int x, int y, int x0, int y0, int x1, int y1, int q00, int q01, int q10,
-                  int q11);
-
-// Refills columns x0..x1, rows y0..y1 of values (column i, row j at
-// values[j * stride + i]) from the block's four corner values. A null
-// position array places each point at its index.
-void BilinearFillBlock(int *values, int stride, const int *columnPositions,
-                       const int *rowPositions, int x0, int y0, int x1, int y1);
-
-// The text of value x scale: decimals from the scale, integer digits grouped
-// by threes with a blank, trailing zeros trimmed, and " unit" appended when a
-// unit is given and unitSwitch is non-zero.
-void FormatNumber(QString &buffer, int value, double scale, const QString *unit = nullptr,
-                  int unitSwitch = 0);
-QString FormatNumber(int value, double scale, const QString *unit = nullptr, int unitSwitch = 0);
-
-// 1200 entries: 100.0, then each the previous times 1.01 (computed in double,
-// stored as float). Filled by every control's constructor.
-extern std::array<float, 1200> GeometricStepGrid;
-void FillGeometricStepGrid();

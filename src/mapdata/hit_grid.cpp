@@ -1,4 +1,4 @@
-#include "mapeditor/core/hit_grid.h"
+#include "mapdata/hit_grid.h"
 
 void HitGrid::Reset()
 {

@@ -1,4 +1,4 @@
-#include "mapeditor/core/sheet.h"
+#include "mapdata/sheet.h"
 
 #include <gtest/gtest.h>
 
