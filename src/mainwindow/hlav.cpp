@@ -479,7 +479,7 @@ void TFormHlav::FormCreate()
     ValidateParams(Params);
     ApplyLanguage();
     ImageToRecord(Params);
-    UndoHistory::Instance().Reset(UndoCtx);
+    History.Reset(UndoCtx);
 
     // The port. A box about a port that cannot be opened waits for the event
     // loop: shown here, its own event loop would run the main loop's first
@@ -698,7 +698,7 @@ void TFormHlav::SpeedButtonZpetClick()
     std::optional<UpdatingGuard> restoring;
     if (Pages)
         restoring.emplace(*Pages);
-    UndoHistory::Instance().Undo(UndoCtx);
+    History.Undo(UndoCtx);
 }
 
 void TFormHlav::SpeedButtonZnovuClick()
@@ -707,7 +707,7 @@ void TFormHlav::SpeedButtonZnovuClick()
     std::optional<UpdatingGuard> restoring;
     if (Pages)
         restoring.emplace(*Pages);
-    UndoHistory::Instance().Redo(UndoCtx);
+    History.Redo(UndoCtx);
 }
 
 void TFormHlav::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
@@ -872,7 +872,7 @@ void TFormHlav::Menu_Jet123NormalClick()
     Params.Record.InjectionMode = 0;
     RecordToPagesAll();
     ValidateParams(Params);
-    UndoHistory::Instance().RecordAndProgram(UndoCtx);
+    History.RecordAndProgram(UndoCtx);
 }
 
 void TFormHlav::Menu_Jet123CoupledClick()
@@ -888,7 +888,7 @@ void TFormHlav::Menu_Jet123CoupledClick()
     RecordToImage(Params);
     RecordToPagesAll();
     ValidateParams(Params);
-    UndoHistory::Instance().RecordAndProgram(UndoCtx);
+    History.RecordAndProgram(UndoCtx);
 }
 
 void TFormHlav::Menu_Jet123StejnyClick()
@@ -898,7 +898,7 @@ void TFormHlav::Menu_Jet123StejnyClick()
     Params.Record.InjectionMode = 2;
     RecordToPagesAll();
     ValidateParams(Params);
-    UndoHistory::Instance().RecordAndProgram(UndoCtx);
+    History.RecordAndProgram(UndoCtx);
 }
 
 TuningPage *TFormHlav::Tuning() const

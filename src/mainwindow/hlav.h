@@ -206,6 +206,8 @@ private:
     StatusTexts Status;
     int PrintMode = 0;
     ControlStates States;
+    // The undo and redo steps of the parameter set.
+    UndoHistory History;
 
     QTimer *Timer1 = nullptr;
     bool FormCreated = false;

@@ -40,7 +40,7 @@ void HlavLinkHost::RefreshPages() { Form.RefreshPages(); }
 void HlavLinkHost::RecordToPagesAll() { Form.RecordToPagesAll(); }
 void HlavLinkHost::LoadInjectionMapsFromImage(int block) { Form.LoadInjectionMapsFromImage(block); }
 void HlavLinkHost::UpdateBikeControls() { Form.UpdateBikeControls(); }
-void HlavLinkHost::UndoRecord() { UndoHistory::Instance().Record(Form.UndoCtx); }
+void HlavLinkHost::UndoRecord() { Form.History.Record(Form.UndoCtx); }
 void HlavLinkHost::EndPendingMapChanges()
 {
     // A value still being typed into a cell stays in its editor: it goes in
@@ -106,7 +106,7 @@ TTab *HlavPagesHost::CreateTab(int width, int height, int flags, QWidget *parent
 {
     return Form.CreateTab(width, height, flags, parent);
 }
-void HlavPagesHost::UndoRecord() { UndoHistory::Instance().RecordAndProgram(Form.UndoCtx); }
+void HlavPagesHost::UndoRecord() { Form.History.RecordAndProgram(Form.UndoCtx); }
 void HlavPagesHost::ApplyLanguage() { Form.ApplyLanguage(); }
 bool HlavPagesHost::ProgrammingAfterChange() { return Form.States.CheckBoxProgHned; }
 void HlavPagesHost::UpdateLambdaBands() { Form.UpdateLambdaBands(); }

@@ -130,7 +130,7 @@ protected:
         return tab->Current->Data.Values[size_t(tab->Current->CellIndex(column, row))];
     }
 
-    UndoHistory &History() const { return UndoHistory::Instance(); }
+    UndoHistory &History() const { return HlavTestAccess::History(*form); }
 
     QTemporaryDir dir;
     QByteArray runtimeDir;

@@ -58,6 +58,8 @@ struct HlavTestAccess {
     static auto &Status(Form &form) { return form.Status; }
     template <class Form>
     static auto &Timer1(Form &form) { return form.Timer1; }
+    template <class Form>
+    static auto &History(Form &form) { return form.History; }
 
     // The window's own steps.
     template <class Form, class... Args>

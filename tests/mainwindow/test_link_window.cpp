@@ -270,7 +270,7 @@ TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
     form->Params.Image.Bytes[20] ^= 0x40;    // block 1
     form->Params.Image.Bytes[1900] ^= 0x40;  // block 13
     const auto changed = form->Params.Image.Bytes;
-    UndoHistory::Instance().RecordAndProgram(HlavTestAccess::UndoCtx(*form));
+    HlavTestAccess::History(*form).RecordAndProgram(HlavTestAccess::UndoCtx(*form));
     EXPECT_TRUE(HlavTestAccess::States(*form).UndoEnabled);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), changed);

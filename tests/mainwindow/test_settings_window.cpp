@@ -284,8 +284,8 @@ TEST_F(SettingsWindow, StartUpCommitsNothingWhicheverPageIsStored)
             auto form = Start();
             EXPECT_EQ(Differences(expected, form->Params.Image), "");
             EXPECT_FALSE(AnyBlockFlagged(*form));
-            EXPECT_FALSE(UndoHistory::Instance().CanUndo());
-            EXPECT_FALSE(UndoHistory::Instance().CanRedo());
+            EXPECT_FALSE(HlavTestAccess::History(*form).CanUndo());
+            EXPECT_FALSE(HlavTestAccess::History(*form).CanRedo());
             // Closing stores the set as it came.
             form->FormClose();
             DeviceImage stored;

@@ -344,9 +344,9 @@ TEST_F(MainLoopRig, ChangesUndoAndRedoProgramOnlyTheirBlocks)
         std::array<uint8_t, DeviceImage::kSize> unitAfter;
     };
     const Step steps[] = {
-        {"change", [this] { UndoHistory::Instance().RecordAndProgram(undo); }, changed},
-        {"undo", [this] { UndoHistory::Instance().Undo(undo); }, original},
-        {"redo", [this] { UndoHistory::Instance().Redo(undo); }, changed},
+        {"change", [this] { history.RecordAndProgram(undo); }, changed},
+        {"undo", [this] { history.Undo(undo); }, original},
+        {"redo", [this] { history.Redo(undo); }, changed},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
@@ -362,7 +362,7 @@ TEST_F(MainLoopRig, ChangesUndoAndRedoProgramOnlyTheirBlocks)
     // Without the check box the change is recorded but not sent.
     undoHost.programAfterChange = false;
     sim.ClearCommands();
-    UndoHistory::Instance().Undo(undo);
+    history.Undo(undo);
     EXPECT_EQ(state.TransferMode, kTransferIdle);
     EXPECT_EQ(state.BlocksToProgram[3], 1);
     EXPECT_EQ(state.BlocksToProgram[11], 1);
@@ -393,7 +393,7 @@ TEST_F(MainLoopRig, ChangedBlocksAreReadBackShownPageFirst)
         SCOPED_TRACE(c.page);
         currentPage = c.page;
         sim.ClearCommands();
-        UndoHistory::Instance().Reset(undo);
+        history.Reset(undo);
         state.BlocksToProgram.fill(0);
         for (int i = 300; i < 450; ++i)
             sim.Memory()[size_t(i)] = uint8_t(i + c.page);
@@ -409,7 +409,7 @@ TEST_F(MainLoopRig, ChangedBlocksAreReadBackShownPageFirst)
         EXPECT_EQ(image.Bytes, sim.Memory());
         EXPECT_EQ(sim.ChangedBlocks(), 0);
         // Recorded as a change (blocks flagged), but nothing programmed.
-        EXPECT_TRUE(UndoHistory::Instance().CanUndo());
+        EXPECT_TRUE(history.CanUndo());
         EXPECT_EQ(state.BlocksToProgram[3], 1);
         EXPECT_EQ(state.BlocksToProgram[11], 1);
         EXPECT_EQ(state.TransferMode, kTransferIdle);
