@@ -67,6 +67,11 @@ TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
     resize(800, 600);
 
     Params.Host = &Host;
+    MapHost.RefreshPage = [this](TTab *tab, bool changed) {
+        if (Pages)
+            Pages->RefreshTabPage(tab, changed);
+    };
+    MapHost.ChangeWaiting = [this] { UpdateUndoControls(); };
     ExtMon.MonitorLayoutLoaded = 0;
     Folders = InitAppFolders();
     Comms.Link.PortEnabled = 1;

@@ -16,6 +16,7 @@
 #include "mainwindow/core/transfer_commands.h"
 #include "mainwindow/core/undo_history.h"
 #include "mainwindow/link_glue.h"
+#include "mainwindow/map_host.h"
 #include "mainwindow/menus.h"
 #include "pages/core/pages_core_host.h"
 #include "pages/live_display.h"
@@ -100,16 +101,6 @@ struct ControlStates {
     int RadioGroupLadeniOnByTLSIndex = 0;
     bool UndoEnabled = false;
     bool RedoEnabled = false;
-};
-
-// The map editors the window hosts.
-struct MapTabs {
-    static constexpr int kMaxTabs = 20;
-    int TabCount = 0;
-    std::array<TTab *, kMaxTabs> TabList{};
-    int TabsChanged = 0;
-    int TabAutoscroll = 1;  // every control's Autoscroll points here
-    int TabSyncEnabled = 0;
 };
 
 // The COM menu's actions and the items they show.
@@ -220,7 +211,6 @@ private:
     friend struct HlavUndoHost;
     friend struct HlavLoopHost;
     friend struct HlavHandOverHost;
-    friend struct HlavTabHost;
     friend struct HlavPagesHost;
     friend struct HlavSettingsHost;
     friend struct HlavFileHost;
@@ -230,7 +220,6 @@ private:
     HlavUndoHost UndoGlue{*this};
     HlavLoopHost LoopGlue{*this};
     HlavHandOverHost HandOverGlue{*this};
-    HlavTabHost TabGlue{*this};
     HlavPagesHost PagesGlue{*this};
     HlavSettingsHost SettingsGlue{*this};
     HlavFileHost FileGlue{*this};
@@ -252,8 +241,6 @@ public:
     // for it).
     virtual void PushLiveValues();
 
-    // ---- the map editor host ----
-    MapTabs Tabs;
     // Tab, Enter, Space and the arrows go to the focused map editor first;
     // true when it took the key (key is the virtual key code).
     bool ShortCut(int key);
@@ -304,12 +291,12 @@ private:
     InjectionPage *Injection() const;
 
     // ---- the map editor host ----
+    // The map editors of the pages and their host lines.
+    MapEditorHost MapHost{Params.Record, this};
     // A new map editor on parent, or null when 20 exist.
     TTab *CreateTab(int width, int height, int createFlags, QWidget *parent);
-    void TabChanged(TTab *tab);
-    void TabSelected(TTab *tab);
-    // changed: the map editor ended a change (else it selected a table).
-    void RefreshTabPage(TTab *tab, bool changed = true);
+    // The map editor the tools commands act on (see MapEditorHost).
+    TTab *FocusPageTab();
     void StepFocusedTab(int dir);
 
     // ---- the window's controls ----

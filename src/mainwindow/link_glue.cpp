@@ -90,18 +90,6 @@ bool HlavLoopHost::PrintMode() { return Form.PrintMode != 0; }
 
 void HlavHandOverHost::ApplyLanguageCaptions() { Form.ApplyLanguage(); }
 
-void HlavTabHost::TabChanged(TTabCore *tab)
-{
-    if (auto *t = dynamic_cast<TTab *>(tab))
-        Form.TabChanged(t);
-}
-void HlavTabHost::TabSelected(TTabCore *tab)
-{
-    if (auto *t = dynamic_cast<TTab *>(tab))
-        Form.TabSelected(t);
-}
-void HlavTabHost::TabChangeWaiting(TTabCore *) { Form.UpdateUndoControls(); }
-
 TTab *HlavPagesHost::CreateTab(int width, int height, int flags, QWidget *parent)
 {
     return Form.CreateTab(width, height, flags, parent);
@@ -110,16 +98,11 @@ void HlavPagesHost::UndoRecord() { Form.History.RecordAndProgram(Form.UndoCtx); 
 void HlavPagesHost::ApplyLanguage() { Form.ApplyLanguage(); }
 bool HlavPagesHost::ProgrammingAfterChange() { return Form.States.CheckBoxProgHned; }
 void HlavPagesHost::UpdateLambdaBands() { Form.UpdateLambdaBands(); }
-void HlavPagesHost::SetTabCount(int count)
-{
-    // Controls already made stay in the list; only a smaller count is taken.
-    if (count >= 0 && count <= Form.Tabs.TabCount)
-        Form.Tabs.TabCount = count;
-}
-void HlavPagesHost::SetTabSyncEnabled(int value) { Form.Tabs.TabSyncEnabled = value; }
-bool HlavPagesHost::TabSyncEnabled() const { return Form.Tabs.TabSyncEnabled != 0; }
+void HlavPagesHost::SetTabCount(int count) { Form.MapHost.SetTabCount(count); }
+void HlavPagesHost::SetTabSyncEnabled(int value) { Form.MapHost.SetTabSyncEnabled(value); }
+bool HlavPagesHost::TabSyncEnabled() const { return Form.MapHost.TabSyncEnabled(); }
 void HlavPagesHost::PushLiveValues() { Form.PushLiveValues(); }
-void HlavPagesHost::SetTabsChanged(int value) { Form.Tabs.TabsChanged = value; }
+void HlavPagesHost::SetTabsChanged(int value) { Form.MapHost.SetTabsChanged(value); }
 void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 {
     // The monitor's window is made after the main form's start-up.

@@ -5,7 +5,6 @@
 #include "link/link_host.h"
 #include "mainwindow/core/file_commands.h"
 #include "mainwindow/core/settings.h"
-#include "mapeditor/core/tab_host.h"
 #include "pages/pages.h"
 #include "link/port.h"
 #include "mainwindow/core/main_loop.h"
@@ -75,15 +74,6 @@ struct HlavLoopHost : MainLoopHost {
 struct HlavHandOverHost : HandOverHost {
     explicit HlavHandOverHost(TFormHlav &form) : Form(form) {}
     void ApplyLanguageCaptions() override;
-    TFormHlav &Form;
-};
-
-// The map editors' way up: every control reports to the form.
-struct HlavTabHost : TabHost {
-    explicit HlavTabHost(TFormHlav &form) : Form(form) {}
-    void TabChanged(TTabCore *tab) override;
-    void TabSelected(TTabCore *tab) override;
-    void TabChangeWaiting(TTabCore *tab) override;
     TFormHlav &Form;
 };
 

@@ -88,16 +88,6 @@ struct HlavTestAccess {
         return form.UpdateControls(std::forward<Args>(args)...);
     }
     template <class Form, class... Args>
-    static decltype(auto) TabChanged(Form &form, Args &&...args)
-    {
-        return form.TabChanged(std::forward<Args>(args)...);
-    }
-    template <class Form, class... Args>
-    static decltype(auto) StepFocusedTab(Form &form, Args &&...args)
-    {
-        return form.StepFocusedTab(std::forward<Args>(args)...);
-    }
-    template <class Form, class... Args>
     static decltype(auto) TuningSwitchOn(Form &form, Args &&...args)
     {
         return form.TuningSwitchOn(std::forward<Args>(args)...);
@@ -132,17 +122,11 @@ struct HlavTestAccess {
     {
         return form.RefreshComMenu(std::forward<Args>(args)...);
     }
-    template <class Form, class... Args>
-    static decltype(auto) CreateTab(Form &form, Args &&...args)
-    {
-        return form.CreateTab(std::forward<Args>(args)...);
-    }
 
     static LinkContext &LinkCtx(TFormHlav &form) { return form.LinkCtx; }
     static PortContext &PortCtx(TFormHlav &form) { return form.PortCtx; }
     static UndoContext &UndoCtx(TFormHlav &form) { return form.UndoCtx; }
     static LinkHost &LinkGlue(TFormHlav &form) { return form.LinkGlue; }
-    static const TabHost *TabGlue(const TFormHlav &form) { return &form.TabGlue; }
     // When set, called instead of the open and the save dialog.
     static auto &OpenDialogAnswer(TFormHlav &form) { return form.FileGlue.OpenDialogOverride; }
     static auto &SaveDialogAnswer(TFormHlav &form) { return form.FileGlue.SaveDialogOverride; }

@@ -268,7 +268,8 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
 TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
 {
     auto form = Start();
-    ASSERT_GT(form->Tabs.TabCount, 0);
+    const QList<TTab *> tabs = form->findChildren<TTab *>();
+    ASSERT_GT(tabs.size(), 0);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/map_pictures");
     QDir().mkpath(folder);
     std::vector<std::string> offences;
@@ -287,8 +288,8 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
             HlavTestAccess::RecordToPagesAll(*form);
         }
         form->MenuLanguageClick(language);
-        for (int n = 0; n < form->Tabs.TabCount; ++n) {
-            TTab &tab = *form->Tabs.TabList[size_t(n)];
+        for (int n = 0; n < int(tabs.size()); ++n) {
+            TTab &tab = *tabs[n];
             const QString name = (tab.objectName().isEmpty() ? QStringLiteral("Tab%1").arg(n) : tab.objectName()) +
                                  QString::fromLatin1(state.name).replace(u' ', u'-');
             if (state.idleMode >= 0 && !tab.objectName().startsWith(QStringLiteral("TabIdle")))
