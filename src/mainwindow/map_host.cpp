@@ -1,6 +1,6 @@
 #include "mainwindow/map_host.h"
 
-#include "mainwindow/hlav.h"
+#include "mainwindow/hlav_p.h"
 #include "mapeditor/core/sheet_text.h"
 #include "params/param_record.h"
 #include "mapeditor/tab.h"
@@ -193,37 +193,42 @@ TTab *MapEditorHost::FocusPageTab(TTab *target)
 
 // ---- the window's side ----
 
-TTab *TFormHlav::CreateTab(int width, int height, int createFlags, QWidget *parent)
+TTab *FormHlavPrivate::CreateTab(int width, int height, int createFlags, QWidget *parent)
 {
-    return MapHost.CreateTab(width, height, createFlags, parent, logicalDpiY() > 0 ? logicalDpiY() : 96);
+    return MapHost.CreateTab(width, height, createFlags, parent, q.logicalDpiY() > 0 ? q.logicalDpiY() : 96);
 }
 
 void TFormHlav::PushLiveValues()
 {
-    MapHost.PushLiveValues(Comms.Live, Comms.Labels.LabelSpojeniVisible);
+    d->MapHost.PushLiveValues(d->Comms.Live, d->Comms.Labels.LabelSpojeniVisible);
+}
+
+void FormHlavPrivate::PushLiveValues()
+{
+    q.PushLiveValues();
 }
 
 bool TFormHlav::ShortCut(int key)
 {
-    return MapHost.ShortCut(key);
+    return d->MapHost.ShortCut(key);
 }
 
-TTab *TFormHlav::FocusPageTab()
+TTab *FormHlavPrivate::FocusPageTab()
 {
     if (Params.CurrentPage == 1)
-        return MapHost.FocusPageTab(TabAdvance());
+        return MapHost.FocusPageTab(q.TabAdvance());
     if (Params.CurrentPage == 2)
-        return MapHost.FocusPageTab(TabInjection());
+        return MapHost.FocusPageTab(q.TabInjection());
     return MapHost.FocusPageTab(nullptr);
 }
 
-void TFormHlav::InterpolateFocusedTab()
+void FormHlavPrivate::InterpolateFocusedTab()
 {
     if (TTab *tab = FocusPageTab())
         tab->DoCommand(TabCmdInterpolate);
 }
 
-void TFormHlav::StepFocusedTab(int dir)
+void FormHlavPrivate::StepFocusedTab(int dir)
 {
     if (TTab *tab = FocusPageTab())
         tab->StepValue(dir);

@@ -6,6 +6,12 @@
 #include "params/defaults.h"
 #include "test_main_loop_rig.h"
 
+#include "params/param_set.h"
+#include "params/validate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <vector>
 
@@ -469,4 +475,41 @@ TEST(DeferredMessages, NoticesWaitQuestionsGoThrough)
     EXPECT_EQ(held[0].text, "notice");
     ShowMessages(held);
     EXPECT_EQ(shown.texts.last(), "notice");
+}
+
+// The automatic search reaches only the numbers the parameter set keeps
+// (COM1 to COM20): a ports/COMn link above them is not present for it, and
+// COM20 stays the chosen port and the search's port after the set is
+// clamped.
+TEST(PortSearch, OnlyPortsTheSetKeepsAreSearched)
+{
+    QTemporaryDir data;
+    QTemporaryDir noDevices;  // no device of this machine takes part
+    ASSERT_TRUE(data.isValid() && noDevices.isValid());
+    const QString ports = data.path() + QStringLiteral("/ports/");
+    ASSERT_TRUE(QDir().mkpath(ports));
+    for (int n : {20, 21, 25})
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), ports + QStringLiteral("COM%1").arg(n)));
+    LinkState state;
+    PortMembers port;
+    port.DataFolder = data.path();
+    port.DevRoot = noDevices.path();
+    int comPort = -1;
+    int comPortAuto = 20;
+    PortHost host;
+    PortContext ctx{state, comPort, comPortAuto, port, host};
+    ComPortsScan(ctx);
+    for (int n = 1; n < 256; ++n)
+        EXPECT_EQ(state.PortPresent[size_t(n)], n == 20 ? 1 : 0) << n;
+    EXPECT_EQ(NextPresentPort(state, 20), 20);
+
+    ParamSet set;
+    set.ComPort = 20;
+    ValidateParams(set);
+    EXPECT_EQ(set.ComPort, 20);
+    set.ComPort = -1;
+    set.ComPortAuto = 20;
+    ValidateParams(set);
+    EXPECT_EQ(set.ComPort, -1);
+    EXPECT_EQ(set.ComPortAuto, 20);
 }
