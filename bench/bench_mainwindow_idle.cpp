@@ -9,7 +9,7 @@
 // the start and after a minute connected.
 //
 //   bench_mainwindow_idle [seconds per figure, 20 unless given]
-#include "mainwindow/hlav_test_access.h"
+#include "mainwindow/core/main_state.h"
 #include "mainwindow/app.h"
 #include "mainwindow/hlav.h"
 #include "platform/messages.h"
@@ -195,29 +195,29 @@ int main(int argc, char **argv)
         const auto connectedFrom = Clock::now();
 
         RunEvents(2000);
-        const bool linked = HlavTestAccess::Link(*forms.FormHlav).Connected != 0;
+        const bool linked = forms.FormHlav->State().Comms.Link.Connected != 0;
         double wall = 0;
         const double startPage = MeasureShare(seconds * 1000, &wall);
-        const int startIndex = HlavTestAccess::Controls(*forms.FormHlav).PageControl1->currentIndex();
+        const int startIndex = forms.FormHlav->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->currentIndex();
 
-        HlavTestAccess::Controls(*forms.FormHlav).PageControl1->setCurrentIndex(1);
+        forms.FormHlav->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
         RunEvents(2000);
         double wallAdvance = 0;
         const double advancePage = MeasureShare(seconds * 1000, &wallAdvance);
-        HlavTestAccess::Controls(*forms.FormHlav).PageControl1->setCurrentIndex(startIndex);
+        forms.FormHlav->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(startIndex);
 
         // The rest of a minute connected, then the memory again.
         const auto minute = connectedFrom + std::chrono::seconds(60);
         while (Clock::now() < minute)
             RunEvents(200);
-        const bool stillLinked = HlavTestAccess::Link(*forms.FormHlav).Connected != 0;
+        const bool stillLinked = forms.FormHlav->State().Comms.Link.Connected != 0;
         const double rssMinute = ResidentMb();
 
         tell('s');
         RunEvents(3000);
         double wallSilent = 0;
         const double silent = MeasureShare(seconds * 1000, &wallSilent);
-        const bool lost = HlavTestAccess::Link(*forms.FormHlav).Connected == 0;
+        const bool lost = forms.FormHlav->State().Comms.Link.Connected == 0;
 
         std::printf("start to first paint of the main window: %.2f s (from the process's start, 10 ms steps), "
                     "%.2f s of processor time\n",

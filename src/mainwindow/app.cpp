@@ -54,11 +54,11 @@ AppForms CreateForms()
     forms.FormHlav = new TFormHlav();
     forms.FormHlav->FormCreate();
     forms.FormAbout = new TFormAbout();
-    forms.FormEM = new TFormEM(forms.FormHlav->ExtMon.Monitor);
+    forms.FormEM = new TFormEM(forms.FormHlav->MonitorShared());
     forms.FormCIDList = new TFormCIDList();
     forms.FormIndiProp = new TTFormIndiProp();
-    forms.FormHlav->FormAbout = forms.FormAbout;
-    forms.FormHlav->ExtMon.FormEM = forms.FormEM;
+    forms.FormHlav->SetAboutBox(forms.FormAbout);
+    forms.FormHlav->SetExternalMonitor(forms.FormEM);
     forms.FormEM->FormCIDList = forms.FormCIDList;
     return forms;
 }
@@ -66,8 +66,8 @@ AppForms CreateForms()
 void DestroyForms(AppForms &forms)
 {
     if (forms.FormHlav) {
-        forms.FormHlav->FormAbout = nullptr;
-        forms.FormHlav->ExtMon.FormEM = nullptr;
+        forms.FormHlav->SetAboutBox(nullptr);
+        forms.FormHlav->SetExternalMonitor(nullptr);
     }
     if (forms.FormEM)
         forms.FormEM->FormCIDList = nullptr;

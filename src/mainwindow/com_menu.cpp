@@ -1,6 +1,6 @@
 // The COM menu of the main window: 30 items made once, re-captioned from
 // the port choice, the present ports and the link state.
-#include "mainwindow/hlav.h"
+#include "mainwindow/hlav_p.h"
 
 #include "link/port.h"
 #include "texts/message_slots.h"
@@ -9,28 +9,28 @@
 #include <QActionGroup>
 #include <QMenu>
 
-void TFormHlav::BuildComMenu()
+void FormHlavPrivate::BuildComMenu()
 {
-    if (ComMenu.ComMenuItemActions[0])
+    if (ComMenuActions.ComMenuItemActions[0])
         return;
-    ComMenu.ComRadioGroup = new QActionGroup(this);
-    ComMenu.ComRadioGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    ComMenuActions.ComRadioGroup = new QActionGroup(&q);
+    ComMenuActions.ComRadioGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int i = 0; i < kComMenuItemCount; ++i) {
-        auto *a = new QAction(InitialComItemCaption(i), this);
+        auto *a = new QAction(InitialComItemCaption(i), &q);
         a->setObjectName(QStringLiteral("ComMenuItem%1").arg(i));
         a->setCheckable(true);
         a->setVisible(false);
         Menus.MenuCom->addAction(a);
-        connect(a, &QAction::triggered, this, [this, a] { MenuCom1Click(a); });
-        ComMenu.ComMenuItemActions[size_t(i)] = a;
-        ComMenu.ComMenuState[size_t(i)].Caption = a->text();
+        QObject::connect(a, &QAction::triggered, &q, [this, a] { MenuCom1Click(a); });
+        ComMenuActions.ComMenuItemActions[size_t(i)] = a;
+        ComMenu[size_t(i)].Caption = a->text();
     }
     FileGlue.ShowHistoryMenu(RefreshHistoryMenu(Settings.Recent));
 }
 
-void TFormHlav::RefreshComMenu()
+void FormHlavPrivate::RefreshComMenu()
 {
-    if (!ComMenu.ComMenuItemActions[0])
+    if (!ComMenuActions.ComMenuItemActions[0])
         return;
     ComMenuInput in;
     in.ComPort = Params.ComPort;
@@ -39,14 +39,14 @@ void TFormHlav::RefreshComMenu()
     in.PortPresent = &Comms.Link.PortPresent;
     in.OfflineCaption = Lang.MessageSlots[msg::ComOffline];
     in.AutoCaption = Lang.MessageSlots[msg::ComAuto];
-    RefreshComMenuItems(ComMenu.ComMenuState, in);
+    RefreshComMenuItems(ComMenu, in);
     for (int i = 0; i < kComMenuItemCount; ++i) {
-        QAction *a = ComMenu.ComMenuItemActions[size_t(i)];
-        const ComMenuItem &item = ComMenu.ComMenuState[size_t(i)];
+        QAction *a = ComMenuActions.ComMenuItemActions[size_t(i)];
+        const ComMenuItem &item = ComMenu[size_t(i)];
         a->setSeparator(item.Separator);
         // A separator shows as a line only (its caption "-" stays in the state).
         a->setText(item.Separator ? QString() : item.Caption);
-        a->setActionGroup(item.Radio && !item.Separator ? ComMenu.ComRadioGroup : nullptr);
+        a->setActionGroup(item.Radio && !item.Separator ? ComMenuActions.ComRadioGroup : nullptr);
         a->setCheckable(!item.Separator);
         a->setChecked(item.Checked);
         a->setEnabled(item.Enabled || item.Separator);
@@ -54,16 +54,16 @@ void TFormHlav::RefreshComMenu()
     }
 }
 
-void TFormHlav::MenuCom1Click(QAction *sender)
+void FormHlavPrivate::MenuCom1Click(QAction *sender)
 {
     int index = -1;
     for (int i = 0; i < kComMenuItemCount; ++i)
-        if (ComMenu.ComMenuItemActions[size_t(i)] == sender)
+        if (ComMenuActions.ComMenuItemActions[size_t(i)] == sender)
             index = i;
     if (index < 0)
         return;
     const int old = Params.ComPort;
-    if (const auto choice = ComMenuChoice(index, ComMenu.ComMenuState[size_t(index)].Caption))
+    if (const auto choice = ComMenuChoice(index, ComMenu[size_t(index)].Caption))
         Params.ComPort = *choice;
     // The port is re-opened by the main loop's watchdog with the new choice.
     if (Params.ComPort != old)

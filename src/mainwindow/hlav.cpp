@@ -1,4 +1,4 @@
-#include "mainwindow/hlav.h"
+#include "mainwindow/hlav_p.h"
 
 #include "link/transfer_start.h"
 #include "mainwindow/About.h"
@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -54,6 +55,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -61,39 +63,84 @@
 
 #include <vector>
 
-TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner)
+TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner), d(std::make_unique<FormHlavPrivate>(*this))
 {
     setObjectName(QStringLiteral("FormHlav"));
     resize(800, 600);
+    d->Construct();
+    setAcceptDrops(false);
+}
 
+FormHlavPrivate::FormHlavPrivate(TFormHlav &window) : q(window) {}
+
+FormHlavPrivate::~FormHlavPrivate() = default;
+
+void FormHlavPrivate::Construct()
+{
     Params.Host = &Host;
-    ExtMon.MonitorLayoutLoaded = 0;
+    MapHost.RefreshPage = [this](TTab *tab, bool changed) {
+        if (Pages)
+            Pages->RefreshTabPage(tab, changed);
+    };
+    MapHost.ChangeWaiting = [this] { UpdateUndoControls(); };
+    MonitorLayoutLoaded = 0;
     Folders = InitAppFolders();
     Comms.Link.PortEnabled = 1;
 
     // The main loop's timer fires first once the event loop runs, so the
     // first tick sees the finished start-up state.
-    Timer1 = new QTimer(this);
+    Timer1 = new QTimer(&q);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(55);
     Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &TFormHlav::Timer1Timer);
+    QObject::connect(Timer1, &QTimer::timeout, &q, &TFormHlav::Timer1Timer);
     Timer1->start();
 
     const QStringList all = QCoreApplication::arguments();
     Arguments = all.mid(1);
 
     BuildLayout();
-    setAcceptDrops(false);
 }
 
-void TFormHlav::BuildLayout()
+void TFormHlav::SetArguments(const QStringList &arguments)
 {
-    Menus = BuildMainMenus(menuBar());
+    d->Arguments = arguments;
+}
+
+const MainState &TFormHlav::State() const
+{
+    return *d;
+}
+
+MonitorMembers &TFormHlav::MonitorShared()
+{
+    return d->ExtMon.Monitor;
+}
+
+void TFormHlav::SetExternalMonitor(TFormEM *form)
+{
+    d->ExtMon.FormEM = form;
+}
+
+void TFormHlav::SetAboutBox(TFormAbout *about)
+{
+    d->FormAbout = about;
+}
+
+bool FormHlavPrivate::WriteFrame(const uint8_t *data, std::size_t size)
+{
+    const bool ok = PortWriteFrame(Comms.Port, data, size);
+    Comms.FramesWritten += ok ? 1 : 0;
+    return ok;
+}
+
+void FormHlavPrivate::BuildLayout()
+{
+    Menus = BuildMainMenus(q.menuBar());
 
     // The toolbar: the file buttons, undo and redo, the transfer buttons and
     // "Programming after change".
-    QToolBar *bar = addToolBar(QStringLiteral("ToolBar1"));
+    QToolBar *bar = q.addToolBar(QStringLiteral("ToolBar1"));
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
     auto tool = [&](QToolButton *&button, const char *name, const QString &text) {
@@ -128,7 +175,7 @@ void TFormHlav::BuildLayout()
     bar->addWidget(Controls.CheckBoxProgHnedControl);
 
     // The central area: the transfer line above the pages.
-    auto *central = new QWidget(this);
+    auto *central = new QWidget(&q);
     central->setObjectName(QStringLiteral("PanelMain"));
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(2, 2, 2, 2);
@@ -171,14 +218,14 @@ void TFormHlav::BuildLayout()
     Controls.PageControl1 = new QTabWidget(central);
     Controls.PageControl1->setObjectName(QStringLiteral("PageControl1"));
     column->addWidget(Controls.PageControl1, 1);
-    setCentralWidget(central);
+    q.setCentralWidget(central);
 
-    Controls.StatusBar1 = new TStatusBar1(this);
+    Controls.StatusBar1 = new TStatusBar1(&q);
     Controls.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    setStatusBar(Controls.StatusBar1);
+    q.setStatusBar(Controls.StatusBar1);
 
     // The commands.
-    auto on = [this](QAction *a, auto f) { connect(a, &QAction::triggered, this, f); };
+    auto on = [this](QAction *a, auto f) { QObject::connect(a, &QAction::triggered, &q, f); };
     on(Menus.MenuNew, [this] { auto c = FileContext(); MenuNewClick(c); });
     on(Menus.MenuNewActPage, [this] { auto c = FileContext(); MenuNewActPageClick(c); });
     on(Menus.MenuOpen, [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::Menu); });
@@ -196,38 +243,38 @@ void TFormHlav::BuildLayout()
     on(Menus.Menu_Jet123Normal, [this] { Menu_Jet123NormalClick(); });
     on(Menus.Menu_Jet123Coupled, [this] { Menu_Jet123CoupledClick(); });
     on(Menus.Menu_Jet123Stejny, [this] { Menu_Jet123StejnyClick(); });
-    on(Menus.MenuToolsMinus, [this] { MenuToolsMinusClick(); });
-    on(Menus.MenuToolsPlus, [this] { MenuToolsPlusClick(); });
+    on(Menus.MenuToolsMinus, [this] { StepFocusedTab(-1); });
+    on(Menus.MenuToolsPlus, [this] { StepFocusedTab(1); });
     on(Menus.MenuZpet, [this] { SpeedButtonZpetClick(); });
     on(Menus.MenuZnovu, [this] { SpeedButtonZnovuClick(); });
     on(Menus.MenuLadeniOn, [this] { MenuLadeniOnClick(); });
-    on(Menus.MenuInterpol, [this] { MenuToolsInterpolOnClick(); });
-    on(Menus.MenuMonitorView, [this] { MenuExtMonClick(); });
-    on(Menus.MenuMonitorLoad, [this] { MenuExtMonLoadClick(); });
+    on(Menus.MenuInterpol, [this] { InterpolateFocusedTab(); });
+    on(Menus.MenuMonitorView, [this] { OpenExternalMonitor(0); });
+    on(Menus.MenuMonitorLoad, [this] { OpenExternalMonitor(1); });
     on(Menus.MenuMonitorStore, [this] { MenuExtMonStoreClick(); });
     for (QAction *a : {Menus.MenuMonitorSet1, Menus.MenuMonitorSet2, Menus.MenuMonitorSet3, Menus.MenuMonitorSet0})
         on(a, [this, a] { MenuMonitorSetClick(a); });
-    on(Menus.MenuEnglish, [this] { MenuEnglishClick(); });
-    on(Menus.MenuGerman, [this] { MenuGermanClick(); });
-    on(Menus.MenuFrench, [this] { MenuFrenchClick(); });
-    on(Menus.MenuCzech, [this] { MenuCzechClick(); });
+    on(Menus.MenuEnglish, [this] { MenuLanguageClick(0); });
+    on(Menus.MenuGerman, [this] { MenuLanguageClick(1); });
+    on(Menus.MenuFrench, [this] { MenuLanguageClick(2); });
+    on(Menus.MenuCzech, [this] { MenuLanguageClick(3); });
     on(Menus.MenuContens, [this] { MenuContensClick(); });
     on(Menus.MenuAbout, [this] { MenuAboutClick(); });
 
-    connect(Controls.SpeedButtonNew, &QToolButton::clicked, this, [this] { auto c = FileContext(); MenuNewClick(c); });
-    connect(Controls.SpeedButtonOpen, &QToolButton::clicked, this,
+    QObject::connect(Controls.SpeedButtonNew, &QToolButton::clicked, &q, [this] { auto c = FileContext(); MenuNewClick(c); });
+    QObject::connect(Controls.SpeedButtonOpen, &QToolButton::clicked, &q,
             [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::ToolButton); });
-    connect(Controls.SpeedButtonSave, &QToolButton::clicked, this,
+    QObject::connect(Controls.SpeedButtonSave, &QToolButton::clicked, &q,
             [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::ToolButton); });
-    connect(Controls.SpeedButtonPrint, &QToolButton::clicked, this, [this] { MenuPrintClick(); });
-    connect(Controls.SpeedButtonZpet, &QToolButton::clicked, this, [this] { SpeedButtonZpetClick(); });
-    connect(Controls.SpeedButtonZnovu, &QToolButton::clicked, this, [this] { SpeedButtonZnovuClick(); });
-    connect(Controls.ButtonRead, &QPushButton::clicked, this, [this] { MenuReadClick(); });
-    connect(Controls.ButtonVerify, &QPushButton::clicked, this, [this] { MenuVerifyClick(); });
-    connect(Controls.ButtonProgram, &QPushButton::clicked, this, [this] { MenuProgramClick(); });
+    QObject::connect(Controls.SpeedButtonPrint, &QToolButton::clicked, &q, [this] { MenuPrintClick(); });
+    QObject::connect(Controls.SpeedButtonZpet, &QToolButton::clicked, &q, [this] { SpeedButtonZpetClick(); });
+    QObject::connect(Controls.SpeedButtonZnovu, &QToolButton::clicked, &q, [this] { SpeedButtonZnovuClick(); });
+    QObject::connect(Controls.ButtonRead, &QPushButton::clicked, &q, [this] { MenuReadClick(); });
+    QObject::connect(Controls.ButtonVerify, &QPushButton::clicked, &q, [this] { MenuVerifyClick(); });
+    QObject::connect(Controls.ButtonProgram, &QPushButton::clicked, &q, [this] { MenuProgramClick(); });
     // A click commits like the pages' check boxes do (with the new state, so
     // ticking it programs what the commit changes).
-    connect(Controls.CheckBoxProgHnedControl, &QCheckBox::toggled, this, [this](bool on) {
+    QObject::connect(Controls.CheckBoxProgHnedControl, &QCheckBox::toggled, &q, [this](bool on) {
         States.CheckBoxProgHned = on;
         if (Pages)
             Pages->CheckBoxClick(Controls.CheckBoxProgHnedControl);
@@ -240,7 +287,7 @@ void TFormHlav::BuildLayout()
     });
 }
 
-QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
+QWidget *FormHlavPrivate::BuildLivePanel(QWidget *parent)
 {
     // The live values sit at fixed places, as the lambda band labels are laid
     // out in pixels under their gauge.
@@ -316,7 +363,7 @@ QWidget *TFormHlav::BuildLivePanel(QWidget *parent)
     return Controls.PanelLive;
 }
 
-void TFormHlav::UpdateControls()
+void FormHlavPrivate::UpdateControls()
 {
     if (!Controls.LabelHlaseni)
         return;
@@ -338,43 +385,40 @@ void TFormHlav::UpdateControls()
         if (w->isHidden() == visible)
             w->setVisible(visible);
     };
-    const TransferDisplay &d = Comms.Link.Display;
-    setText(Controls.LabelHlaseni, d.Text);
-    setBackground(Controls.LabelHlaseni, d.Colour);
-    setVisible(Controls.LabelHlaseni, d.LabelVisible);
-    // The gauge holds a progress outside its range at the nearer end.
-    const int maximum = d.Maximum > 0 ? d.Maximum : 0;
-    if (Controls.CGaugeProgram->maximum() != maximum)
-        Controls.CGaugeProgram->setRange(0, maximum);
-    Controls.CGaugeProgram->setValue(d.Progress < 0 ? 0 : (d.Progress > maximum ? maximum : d.Progress));
-    setVisible(Controls.CGaugeProgram, d.GaugeVisible);
+    const MainControlsView v = ControlsView(*this);
+    setText(Controls.LabelHlaseni, v.MessageText);
+    setBackground(Controls.LabelHlaseni, v.MessageColour);
+    setVisible(Controls.LabelHlaseni, v.MessageVisible);
+    if (Controls.CGaugeProgram->maximum() != v.GaugeMaximum)
+        Controls.CGaugeProgram->setRange(0, v.GaugeMaximum);
+    Controls.CGaugeProgram->setValue(v.GaugeValue);
+    setVisible(Controls.CGaugeProgram, v.GaugeVisible);
 
-    setVisible(Controls.LabelSpojeni, Comms.Labels.LabelSpojeniVisible);
-    setText(Controls.LabelVersion, Comms.Live.VersionCaption);
-    setBackground(Controls.LabelVersion, Comms.Live.VersionColour);
-    setVisible(Controls.LabelVersion, Comms.Labels.LabelVersionVisible);
-    setText(Controls.LabelComPort, Status.LabelCom);
+    setVisible(Controls.LabelSpojeni, v.LinkLostVisible);
+    setText(Controls.LabelVersion, v.VersionText);
+    setBackground(Controls.LabelVersion, v.VersionColour);
+    setVisible(Controls.LabelVersion, v.VersionVisible);
+    setText(Controls.LabelComPort, v.ComText);
 
     if (Controls.StatusBar1) {
-        Controls.StatusBar1->SetPanelText(TStatusBar1::PanelVersion, Status.VersionLine);
-        Controls.StatusBar1->SetPanelText(TStatusBar1::PanelStatus,
-                                 Comms.Labels.StatusPanel4.isEmpty() ? Status.StatusText : Comms.Labels.StatusPanel4);
+        Controls.StatusBar1->SetPanelText(TStatusBar1::PanelVersion, v.VersionLine);
+        Controls.StatusBar1->SetPanelText(TStatusBar1::PanelStatus, v.UnitStatus);
     }
 
-    if (Controls.CheckBoxProgHnedControl->isChecked() != States.CheckBoxProgHned) {
+    if (Controls.CheckBoxProgHnedControl->isChecked() != v.ProgramAfterChange) {
         const QSignalBlocker block(Controls.CheckBoxProgHnedControl);
-        Controls.CheckBoxProgHnedControl->setChecked(States.CheckBoxProgHned);
+        Controls.CheckBoxProgHnedControl->setChecked(v.ProgramAfterChange);
     }
     UpdateUndoControls();
 }
 
-void TFormHlav::UpdateUndoControls()
+void FormHlavPrivate::UpdateUndoControls()
 {
-    const bool undo = States.UndoEnabled || (Pages && Pages->ChangeWaiting());
-    Controls.SpeedButtonZpet->setEnabled(undo);
-    Controls.SpeedButtonZnovu->setEnabled(States.RedoEnabled);
-    Menus.MenuZpet->setEnabled(undo);
-    Menus.MenuZnovu->setEnabled(States.RedoEnabled);
+    const UndoControlsView v = UndoControls(States, Pages && Pages->ChangeWaiting());
+    Controls.SpeedButtonZpet->setEnabled(v.Undo);
+    Controls.SpeedButtonZnovu->setEnabled(v.Redo);
+    Menus.MenuZpet->setEnabled(v.Undo);
+    Menus.MenuZnovu->setEnabled(v.Redo);
 }
 
 TFormHlav::~TFormHlav()
@@ -386,15 +430,15 @@ TFormHlav::~TFormHlav()
         tab->Host = nullptr;
         tab->Autoscroll = nullptr;
     }
-    Comms.Loader.Close();
-    Comms.Port.PortHandle.Close();
+    d->Comms.Loader.Close();
+    d->Comms.Port.PortHandle.Close();
 }
 
-void TFormHlav::FormCreate()
+void FormHlavPrivate::FormCreate()
 {
     // The application's hints into status panel 0.
     if (!Controls.Hints)
-        Controls.Hints = new HintRoute(this, [this](const QString &hint) { Controls.StatusBar1->OnHint(hint); });
+        Controls.Hints = new HintRoute(&q, [this](const QString &hint) { Controls.StatusBar1->OnHint(hint); });
 
     BuildComMenu();
 
@@ -406,10 +450,10 @@ void TFormHlav::FormCreate()
     // Centre the form on the screen at the size its layout asks for, now
     // that the pages are in it (the constructor's size is only a first
     // guess). A layout larger than the screen is fitted when it is shown.
-    resize(LayoutNeed(this));
+    q.resize(LayoutNeed(&q));
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
-        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+        q.move(s.x() + (s.width() - q.width()) / 2, s.y() + (s.height() - q.height()) / 2);
     }
     // The whole start-up is the program's own work: what it sets, selects
     // and fills commits nothing, flags no block and records no undo step.
@@ -479,7 +523,7 @@ void TFormHlav::FormCreate()
     ValidateParams(Params);
     ApplyLanguage();
     ImageToRecord(Params);
-    UndoHistory::Instance().Reset(UndoCtx);
+    History.Reset(UndoCtx);
 
     // The port. A box about a port that cannot be opened waits for the event
     // loop: shown here, its own event loop would run the main loop's first
@@ -492,7 +536,7 @@ void TFormHlav::FormCreate()
         ComPortOpen(PortCtx);
         auto boxes = hold.Take();
         if (!boxes.empty())
-            QTimer::singleShot(0, this, [boxes] { ShowMessages(boxes); });
+            QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
     }
 
     ApplyLanguage();
@@ -508,14 +552,14 @@ void TFormHlav::FormCreate()
         CheckDiagnosticMode(ctx);
         ExtMon.Monitor.GlobalDiagnosticMode = Settings.DiagnosticMode;
         for (int i = 1; i <= 8; ++i)
-            if (auto *label = findChild<QWidget *>(QStringLiteral("LabelTest%1").arg(i)))
+            if (auto *label = q.findChild<QWidget *>(QStringLiteral("LabelTest%1").arg(i)))
                 label->setVisible(Settings.DiagnosticMode != 0);
     }
     RecordToPagesAll();
 
     // Dropped parameter files open as whole files.
-    setAcceptDrops(true);
-    Controls.StatusBar1->SetPanelText(TStatusBar1::PanelHint, statusTip());
+    q.setAcceptDrops(true);
+    Controls.StatusBar1->SetPanelText(TStatusBar1::PanelHint, q.statusTip());
     Controls.StatusBar1->SetPanelText(TStatusBar1::PanelVersion, Status.VersionLine);
     if (Pages)
         UpdateTestButtons(*Pages);
@@ -525,22 +569,22 @@ void TFormHlav::FormCreate()
     Comms.Loader.Listen(platform::LoaderSocketPath(Folders.DataFolder),
                   [this](uint32_t msg, int32_t w, int32_t l) { LoaderMessage(msg, w, l); });
     // Keys for the map editors before the window handles them.
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(&q);
     // Qt's file dialogs show their columns whole in every language.
     platform::FitFileDialogColumns();
     startingUp.reset();
     FormCreated = true;
 }
 
-void TFormHlav::ApplyLanguage()
+void FormHlavPrivate::ApplyLanguage()
 {
     // The window follows what its texts need in the new language.
-    const WindowLayoutState before = TakeLayoutState(this);
+    const WindowLayoutState before = TakeLayoutState(&q);
     // Qt's own buttons and dialogs speak the language too.
     platform::UseQtTranslations(LanguageIndex);
     ::ApplyLanguage(Lang, Comms.Labels.LabelSpojeniVisible, MonitorLabels, [this] {
-        ApplyLanguageMenus(this, LanguageIndex);
-        ApplyLanguageHints(this, LanguageIndex);
+        ApplyLanguageMenus(&q, LanguageIndex);
+        ApplyLanguageHints(&q, LanguageIndex);
         if (Pages)
             Pages->ApplyLanguageCaptions();
         // The live values above the pages at their widest.
@@ -559,21 +603,16 @@ void TFormHlav::ApplyLanguage()
             for (int i : hidden)
                 Controls.PageControl1->setTabVisible(i, false);
         }
-        setWindowTitle(MainCaption());
-        if (ComMenu.ComMenuItemActions[0])
+        q.setWindowTitle(::MainCaption(Lang));
+        if (ComMenuActions.ComMenuItemActions[0])
             RefreshComMenu();
     });
-    FollowLayoutNeed(this, before);
+    FollowLayoutNeed(&q, before);
 }
 
-QString TFormHlav::MainCaption() const
+bool FormHlavPrivate::FormClose()
 {
-    return Lang.MessageSlots[msg::Title] + QStringLiteral("       ") + Lang.MessageSlots[msg::FileName];
-}
-
-bool TFormHlav::FormClose()
-{
-    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(&q);
     ComPortClose(PortCtx);
     EndPendingEdits();
     ValidateParams(Params);
@@ -584,7 +623,7 @@ bool TFormHlav::FormClose()
             // The user stays, to save the set elsewhere; what is on the disk
             // is as it was. The main loop opens the port again as after a
             // lost link.
-            qApp->installEventFilter(this);
+            qApp->installEventFilter(&q);
             return false;
         }
     }
@@ -594,14 +633,14 @@ bool TFormHlav::FormClose()
 
 void TFormHlav::closeEvent(QCloseEvent *event)
 {
-    if (!Closed) {
-        Timer1->stop();
+    if (!d->Closed) {
+        d->Timer1->stop();
         if (!FormClose()) {
-            Timer1->start();
+            d->Timer1->start();
             event->ignore();
             return;
         }
-        Closed = true;
+        d->Closed = true;
     }
     event->accept();
     // The main form's close ends the program, whatever other windows show.
@@ -615,8 +654,8 @@ void TFormHlav::showEvent(QShowEvent *event)
     // the size (the language's captions come later): fit the window at the
     // size it shows with, before it is mapped, and once more when it is on
     // the screen with the frame a window manager gave it.
-    if (!Shown) {
-        Shown = true;
+    if (!d->Shown) {
+        d->Shown = true;
         FitWindowToScreen(this);
         FitOnScreenWhenExposed(this);
     }
@@ -627,22 +666,27 @@ void TFormHlav::Timer1Timer()
     // A box opened from inside the tick runs an event loop of its own, in
     // which this timer keeps firing: the tick must not run again inside
     // itself, so the boxes are held back and the nested ticks skipped.
-    if (InTick_)
+    if (d->InTick_)
         return;
-    RunLoopStep([](TFormHlav &f) { MainLoopTick(f.LoopCtx); });
+    d->RunLoopStep([](FormHlavPrivate &f) { MainLoopTick(f.LoopCtx); });
 }
 
-void TFormHlav::FrameWaitingBetweenTicks()
+bool TFormHlav::InTick() const
+{
+    return d->InTick_;
+}
+
+void FormHlavPrivate::FrameWaitingBetweenTicks()
 {
     // Inside a tick (a nested event loop) the frame waits for the next tick.
     if (InTick_) {
         Comms.Port.PortHandle.PauseWatch();
         return;
     }
-    RunLoopStep([](TFormHlav &f) { ComPortReceive(f.PortCtx); });
+    RunLoopStep([](FormHlavPrivate &f) { ComPortReceive(f.PortCtx); });
 }
 
-void TFormHlav::RunLoopStep(void (*step)(TFormHlav &))
+void FormHlavPrivate::RunLoopStep(void (*step)(FormHlavPrivate &))
 {
     struct Guard {
         bool &flag;
@@ -658,10 +702,10 @@ void TFormHlav::RunLoopStep(void (*step)(TFormHlav &))
         boxes = hold.Take();
     }
     if (!boxes.empty())
-        QTimer::singleShot(0, this, [boxes] { ShowMessages(boxes); });
+        QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
 }
 
-TransferCommandContext TFormHlav::CommandContext()
+TransferCommandContext FormHlavPrivate::CommandContext()
 {
     return TransferCommandContext{Comms.Link, Params.Image, LinkGlue, Lang.MessageSlots[msg::FileName], [this] {
                                       EndPendingEdits();
@@ -669,21 +713,21 @@ TransferCommandContext TFormHlav::CommandContext()
                                   }};
 }
 
-void TFormHlav::MenuProgramClick()
+void FormHlavPrivate::MenuProgramClick()
 {
     auto ctx = CommandContext();
     ProgramCommand(ctx);
     UpdateControls();
 }
 
-void TFormHlav::MenuVerifyClick()
+void FormHlavPrivate::MenuVerifyClick()
 {
     auto ctx = CommandContext();
     VerifyCommand(ctx);
     UpdateControls();
 }
 
-void TFormHlav::MenuReadClick()
+void FormHlavPrivate::MenuReadClick()
 {
     EndPendingEdits();
     auto ctx = CommandContext();
@@ -691,26 +735,26 @@ void TFormHlav::MenuReadClick()
     UpdateControls();
 }
 
-void TFormHlav::SpeedButtonZpetClick()
+void FormHlavPrivate::SpeedButtonZpetClick()
 {
     // What the user did last is recorded first, so that it is what goes.
     EndPendingEdits();
     std::optional<UpdatingGuard> restoring;
     if (Pages)
         restoring.emplace(*Pages);
-    UndoHistory::Instance().Undo(UndoCtx);
+    History.Undo(UndoCtx);
 }
 
-void TFormHlav::SpeedButtonZnovuClick()
+void FormHlavPrivate::SpeedButtonZnovuClick()
 {
     EndPendingEdits();
     std::optional<UpdatingGuard> restoring;
     if (Pages)
         restoring.emplace(*Pages);
-    UndoHistory::Instance().Redo(UndoCtx);
+    History.Redo(UndoCtx);
 }
 
-void TFormHlav::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
+void FormHlavPrivate::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
 {
     if (msg == platform::kMsgMonitorChar)
         MonitorCharMessage(Comms.MonitorLine, wparam);
@@ -718,13 +762,13 @@ void TFormHlav::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
         PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
 }
 
-void TFormHlav::StoreActivePage()
+void FormHlavPrivate::StoreActivePage()
 {
     if (Pages)
         Pages->StoreActivePage();
 }
 
-void TFormHlav::RefreshPages()
+void FormHlavPrivate::RefreshPages()
 {
     // ParamRecord from the image, then the active page's controls.
     if (Pages)
@@ -733,19 +777,19 @@ void TFormHlav::RefreshPages()
         ImageToRecord(Params);
 }
 
-void TFormHlav::RecordToPagesAll()
+void FormHlavPrivate::RecordToPagesAll()
 {
     if (Pages)
         Pages->RecordToPages(-1);
 }
 
-void TFormHlav::LoadInjectionMapsFromImage(int block)
+void FormHlavPrivate::LoadInjectionMapsFromImage(int block)
 {
     if (Pages)
         Pages->LoadInjectionMapsFromImage(block);
 }
 
-void TFormHlav::ShowPage(int page)
+void FormHlavPrivate::ShowPage(int page)
 {
     if (Pages)
         Pages->ShowPage(page);
@@ -753,34 +797,28 @@ void TFormHlav::ShowPage(int page)
         Params.CurrentPage = page;
 }
 
-void TFormHlav::PollDeferredEdit()
+void FormHlavPrivate::PollDeferredEdit()
 {
     if (Pages)
         Pages->PollDeferredEdit();
 }
 
-void TFormHlav::ShowLivePage()
+void FormHlavPrivate::ShowLivePage()
 {
     if (Pages)
         Pages->ShowLivePage();
 }
 
-void TFormHlav::CommitEditNow()
-{
-    if (Pages)
-        Pages->CommitEditNow();
-}
-
-void TFormHlav::EndPendingEdits()
+void FormHlavPrivate::EndPendingEdits()
 {
     if (Pages)
         Pages->EndPendingEdits();
 }
 
-int TFormHlav::InjectionMapShown()
+int FormHlavPrivate::InjectionMapShown()
 {
     // The Injection page's map editor shows map 1 or 2 as its first two tables.
-    TTab *tab = TabInjection();
+    TTab *tab = q.TabInjection();
     if (!tab || !Pages || Pages->CurrentPage != PgInjection)
         return 0;
     if (tab->CurrentIndex == 0)
@@ -792,47 +830,32 @@ int TFormHlav::InjectionMapShown()
 
 TTab *TFormHlav::TabAdvance() const
 {
-    return Pages ? Pages->TabAdvance : nullptr;
+    return d->Pages ? d->Pages->TabAdvance : nullptr;
 }
 
 TTab *TFormHlav::TabInjection() const
 {
-    return Pages ? Pages->TabInjection : nullptr;
+    return d->Pages ? d->Pages->TabInjection : nullptr;
 }
 
-SettingsContext TFormHlav::SettingsCtx()
+SettingsContext FormHlavPrivate::SettingsCtx()
 {
     return SettingsContext{Folders, Params, Lang.MessageSlots[msg::FileName], Settings, SettingsGlue,
-                           ExtMon.MonitorLayoutLoaded};
+                           MonitorLayoutLoaded};
 }
 
-FileCommandContext TFormHlav::FileContext()
+FileCommandContext FormHlavPrivate::FileContext()
 {
     return FileCommandContext{Params, Lang, Settings, DefaultFileName, FileGlue};
 }
 
-void TFormHlav::MenuHistoryClick(int n)
+void FormHlavPrivate::MenuHistoryClick(int n)
 {
     auto ctx = FileContext();
     MenuHistory(ctx, n);
 }
 
-std::optional<QString> TFormHlav::PickDroppedFile(const QStringList &paths)
-{
-    for (const QString &path : paths) {
-        if (path.size() < 4 || path.right(4).toLower() != QStringLiteral(".vrt"))
-            continue;
-        // Only a regular file is opened: a folder, a device or a pipe with
-        // such a name is passed over.
-        const QFileInfo info(path);
-        if (!info.isFile())
-            continue;
-        return path;
-    }
-    return std::nullopt;
-}
-
-bool TFormHlav::DropFiles(const QStringList &paths)
+bool FormHlavPrivate::DropFiles(const QStringList &paths)
 {
     const auto path = PickDroppedFile(paths);
     if (!path)
@@ -863,68 +886,68 @@ void TFormHlav::dropEvent(QDropEvent *event)
 
 // ---- menu commands ----
 
-void TFormHlav::Menu_Jet123NormalClick()
+void FormHlavPrivate::Menu_Jet123NormalClick()
 {
     EndPendingEdits();
     if (Params.Image.Byte(AdrbInjectionMode) == 2)
-        CopyInjection1To2();
+        q.CopyInjection1To2();
     Params.Image.SetByte(AdrbInjectionMode, 0);
     Params.Record.InjectionMode = 0;
     RecordToPagesAll();
     ValidateParams(Params);
-    UndoHistory::Instance().RecordAndProgram(UndoCtx);
+    History.RecordAndProgram(UndoCtx);
 }
 
-void TFormHlav::Menu_Jet123CoupledClick()
+void FormHlavPrivate::Menu_Jet123CoupledClick()
 {
     EndPendingEdits();
     if (Params.Image.Byte(AdrbInjectionMode) == 2)
-        CopyInjection1To2();
+        q.CopyInjection1To2();
     Params.Image.SetByte(AdrbInjectionMode, 1);
     Params.Record.InjectionMode = 1;
     // The re-sampled "Inj. 2" goes into the image with the mode, so that the
     // undo step and the unit get it.
-    ResampleInjectionMap();
+    q.ResampleInjectionMap();
     RecordToImage(Params);
     RecordToPagesAll();
     ValidateParams(Params);
-    UndoHistory::Instance().RecordAndProgram(UndoCtx);
+    History.RecordAndProgram(UndoCtx);
 }
 
-void TFormHlav::Menu_Jet123StejnyClick()
+void FormHlavPrivate::Menu_Jet123StejnyClick()
 {
     EndPendingEdits();
     Params.Image.SetByte(AdrbInjectionMode, 2);
     Params.Record.InjectionMode = 2;
     RecordToPagesAll();
     ValidateParams(Params);
-    UndoHistory::Instance().RecordAndProgram(UndoCtx);
+    History.RecordAndProgram(UndoCtx);
 }
 
-TuningPage *TFormHlav::Tuning() const
+TuningPage *FormHlavPrivate::Tuning() const
 {
     return Pages ? dynamic_cast<TuningPage *>(Pages->Page(PgTuning)) : nullptr;
 }
 
-InjectionPage *TFormHlav::Injection() const
+InjectionPage *FormHlavPrivate::Injection() const
 {
     return Pages ? dynamic_cast<InjectionPage *>(Pages->Page(PgInjection)) : nullptr;
 }
 
-bool TFormHlav::TuningSwitchOn() const
+bool FormHlavPrivate::TuningSwitchOn() const
 {
     const TuningPage *page = Tuning();
     return page && page->CheckBoxLadeniOn ? page->CheckBoxLadeniOn->isChecked() : States.CheckBoxLadeniOn;
 }
 
-int TFormHlav::TuningSourceIndex() const
+int FormHlavPrivate::TuningSourceIndex() const
 {
     const TuningPage *page = Tuning();
     return page && page->RadioGroupLadeniOnByTLS ? page->RadioGroupLadeniOnByTLS->ItemIndex()
                                                  : States.RadioGroupLadeniOnByTLSIndex;
 }
 
-void TFormHlav::MenuLadeniOnClick()
+void FormHlavPrivate::MenuLadeniOnClick()
 {
     // The check box's own click handler commits the change.
     TuningPage *page = Tuning();
@@ -935,7 +958,7 @@ void TFormHlav::MenuLadeniOnClick()
     UpdateTuningControls();
 }
 
-void TFormHlav::UpdateTuningControls()
+void FormHlavPrivate::UpdateTuningControls()
 {
     States.CheckBoxLadeniOn = TuningSwitchOn();
     if (TuningPage *page = Tuning())
@@ -945,23 +968,23 @@ void TFormHlav::UpdateTuningControls()
 
 void TFormHlav::CopyInjection1To2()
 {
-    if (InjectionPage *page = Injection())
+    if (InjectionPage *page = d->Injection())
         page->CopyInjection1To2();
 }
 
 void TFormHlav::ResampleInjectionMap()
 {
-    if (InjectionPage *page = Injection())
+    if (InjectionPage *page = d->Injection())
         page->ResampleInjectionMap();
 }
 
-void TFormHlav::SetInjectionMapLook()
+void FormHlavPrivate::SetInjectionMapLook()
 {
     if (InjectionPage *page = Injection())
         page->SetInjectionMapLook();
 }
 
-void TFormHlav::UpdateBikeControls()
+void FormHlavPrivate::UpdateBikeControls()
 {
     if (auto *page = Pages ? dynamic_cast<BikePage *>(Pages->Page(PgBike)) : nullptr)
         page->UpdateBikeControls();
@@ -971,42 +994,48 @@ void TFormHlav::OpenExternalMonitor(int mode)
 {
     // The monitor's window is made after the main form: a request before it
     // exists is dropped.
-    if (!ExtMon.FormEM)
+    if (!d->ExtMon.FormEM)
         return;
-    ExtMonOpenContext ctx{Settings.ExtMonVisible, ExtMon.MonitorLayoutLoaded, Folders.MonitorIniPath, &Comms.Labels.LabelSpojeniVisible,
-                          [this] { Menus.MenuMonitorStore->setEnabled(true); }};
-    ::OpenExternalMonitor(*ExtMon.FormEM, ctx, mode);
+    ExtMonOpenContext ctx{d->Settings.ExtMonVisible, d->MonitorLayoutLoaded, d->Folders.MonitorIniPath,
+                          &d->Comms.Labels.LabelSpojeniVisible,
+                          [this] { d->Menus.MenuMonitorStore->setEnabled(true); }};
+    ::OpenExternalMonitor(*d->ExtMon.FormEM, ctx, mode);
 }
 
 void TFormHlav::StoreExternalMonitor()
 {
-    if (ExtMon.FormEM && ExtMon.FormEM->MonImg)
-        StoreMonitorSet(*ExtMon.FormEM->MonImg);
+    if (d->ExtMon.FormEM && d->ExtMon.FormEM->MonImg)
+        StoreMonitorSet(*d->ExtMon.FormEM->MonImg);
 }
 
-bool TFormHlav::ExtMonitorChecked() const
+void FormHlavPrivate::OpenExternalMonitor(int mode)
+{
+    q.OpenExternalMonitor(mode);
+}
+
+bool FormHlavPrivate::ExtMonitorChecked() const
 {
     return Controls.CheckBoxExtMonitor && Controls.CheckBoxExtMonitor->isChecked();
 }
 
-void TFormHlav::UpdateLambdaBands()
+void FormHlavPrivate::UpdateLambdaBands()
 {
     ::UpdateLambdaBands(LambdaBarPoints(Params.Image), States.CheckBoxProgHned,
                         LambdaBandControls{Controls.CGaugeLambda1, Controls.LabelLambda1Blue, Controls.LabelLambda1Green, Controls.LabelLambda1Red,
                                            Controls.CheckBoxProgHnedControl, Controls.LabelSnimacCmps});
 }
 
-void TFormHlav::MenuExtMonStoreClick()
+void FormHlavPrivate::MenuExtMonStoreClick()
 {
-    if (!ExtMon.MonitorLayoutLoaded)
+    if (!MonitorLayoutLoaded)
         return;
-    StoreExternalMonitor();
+    q.StoreExternalMonitor();
     // The window whose layout was stored comes to the front again.
     if (ExtMon.FormEM)
         ExtMon.FormEM->show();
 }
 
-void TFormHlav::MenuMonitorSetClick(QAction *sender)
+void FormHlavPrivate::MenuMonitorSetClick(QAction *sender)
 {
     if (sender == Menus.MenuMonitorSet0)
         OpenExternalMonitor(-1000);
@@ -1018,7 +1047,7 @@ void TFormHlav::MenuMonitorSetClick(QAction *sender)
         OpenExternalMonitor(-3);
 }
 
-void TFormHlav::MenuLanguageClick(int language)
+void FormHlavPrivate::MenuLanguageClick(int language)
 {
     // The refresh below takes the record from the image.
     EndPendingEdits();
@@ -1027,27 +1056,22 @@ void TFormHlav::MenuLanguageClick(int language)
     RefreshPages();
 }
 
-QString TFormHlav::ManualPath() const
-{
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + Lang.MessageSlots[msg::Manual];
-}
-
-void TFormHlav::MenuContensClick()
+void FormHlavPrivate::MenuContensClick()
 {
     // The manual opens in the desktop's viewer, and only when it is there.
-    const QString path = ManualPath();
+    const QString path = ::ManualPath(QCoreApplication::applicationDirPath(), Lang);
     const QFileInfo info(path);
     if (info.isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return;
     platform::ShowMessage(Lang.MessageSlots[msg::ManualOpenError], Lang.MessageSlots[msg::Title].trimmed());
 }
 
-PrintFormContext TFormHlav::PrintContext()
+PrintFormContext FormHlavPrivate::PrintContext()
 {
-    PrintFormContext ctx{this, {}, Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp], Comms.Link.Display,
+    PrintFormContext ctx{&q, {}, Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp], Comms.Link.Display,
                          Comms.Labels.LabelSpojeniVisible, Comms.Link.MessageCountdown, PrintMode,
                          [this] { UpdateControls(); }, [this] { UpdateLambdaBands(); }, {}, QLocale::system()};
-    ctx.Controls.Hidden = {Controls.StatusBar1, findChild<QToolBar *>(QStringLiteral("ToolBar1")), Controls.LabelSpojeni};
+    ctx.Controls.Hidden = {Controls.StatusBar1, q.findChild<QToolBar *>(QStringLiteral("ToolBar1")), Controls.LabelSpojeni};
     // The tool controls, the spinners and the live gauges are left off the
     // printed window.
     for (const char *name :
@@ -1055,7 +1079,7 @@ PrintFormContext TFormHlav::PrintContext()
           "UpDownAkcelPrah", "UpDownAkcelJet", "CheckBoxExtMonitor", "UpDownFan1", "UpDownFan2", "UpDownGas1",
           "UpDownGas2", "UpDownGasD", "UpDownGasT", "UpDownRetard1", "UpDownRetard2", "UpDownRetardD",
           "UpDownRetardT", "CGaugeRpm", "CGaugeTps", "CGaugeLambda1", "CGaugeVoda"})
-        for (QWidget *w : findChildren<QWidget *>(QString::fromLatin1(name)))
+        for (QWidget *w : q.findChildren<QWidget *>(QString::fromLatin1(name)))
             ctx.Controls.Hidden.push_back(w);
     // The page prints whole, without the scroll bars it has in a small window.
     for (QScrollArea *area : Controls.PageControl1->findChildren<QScrollArea *>()) {
@@ -1069,14 +1093,14 @@ PrintFormContext TFormHlav::PrintContext()
     return ctx;
 }
 
-void TFormHlav::MenuPrintClick()
+void FormHlavPrivate::MenuPrintClick()
 {
     auto ctx = PrintContext();
-    SpeedButtonPrintClick(ctx);
+    SpeedButtonPrintClick(ctx, [this](QPrinter &printer) { return q.ChoosePrinter(printer); });
     UpdateControls();
 }
 
-void TFormHlav::MenuAboutClick()
+void FormHlavPrivate::MenuAboutClick()
 {
     if (FormAbout)
         FormAbout->exec();
@@ -1108,4 +1132,66 @@ bool TFormHlav::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+std::optional<QString> TFormHlav::RunOpenDialog(const QString &fileName)
+{
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("vrt"));
+    dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)"), QStringLiteral("All Files (*.*)")});
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> TFormHlav::RunSaveDialog(const QString &fileName, int)
+{
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("vrt"));
+    dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)")});
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+bool TFormHlav::ChoosePrinter(QPrinter &printer)
+{
+    return RunPrintDialog(printer, this);
+}
+
+// ---- the commands, run by the window's insides ----
+
+void TFormHlav::FormCreate() { d->FormCreate(); }
+bool TFormHlav::FormClose() { return d->FormClose(); }
+void TFormHlav::MenuProgramClick() { d->MenuProgramClick(); }
+void TFormHlav::MenuVerifyClick() { d->MenuVerifyClick(); }
+void TFormHlav::MenuReadClick() { d->MenuReadClick(); }
+void TFormHlav::SpeedButtonZpetClick() { d->SpeedButtonZpetClick(); }
+void TFormHlav::SpeedButtonZnovuClick() { d->SpeedButtonZnovuClick(); }
+void TFormHlav::MenuCom1Click(QAction *sender) { d->MenuCom1Click(sender); }
+void TFormHlav::Menu_Jet123NormalClick() { d->Menu_Jet123NormalClick(); }
+void TFormHlav::Menu_Jet123CoupledClick() { d->Menu_Jet123CoupledClick(); }
+void TFormHlav::Menu_Jet123StejnyClick() { d->Menu_Jet123StejnyClick(); }
+void TFormHlav::MenuLadeniOnClick() { d->MenuLadeniOnClick(); }
+void TFormHlav::MenuExtMonStoreClick() { d->MenuExtMonStoreClick(); }
+void TFormHlav::MenuLanguageClick(int language) { d->MenuLanguageClick(language); }
+void TFormHlav::MenuContensClick() { d->MenuContensClick(); }
+bool TFormHlav::DropFiles(const QStringList &paths) { return d->DropFiles(paths); }
+
+// The steps tests stand in for, as the insides take them.
+std::optional<QString> FormHlavPrivate::RunOpenDialog(const QString &fileName)
+{
+    return q.RunOpenDialog(fileName);
+}
+
+std::optional<QString> FormHlavPrivate::RunSaveDialog(const QString &fileName, int filterIndex)
+{
+    return q.RunSaveDialog(fileName, filterIndex);
 }

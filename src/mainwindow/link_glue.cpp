@@ -7,7 +7,7 @@
 #include "mainwindow/app.h"
 #include "mainwindow/core/version_texts.h"
 #include "pages/page_test.h"
-#include "mainwindow/hlav.h"
+#include "mainwindow/hlav_p.h"
 #include "mainwindow/window_place.h"
 #include "params/validate.h"
 #include "texts/lngstr.h"
@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
@@ -40,7 +39,7 @@ void HlavLinkHost::RefreshPages() { Form.RefreshPages(); }
 void HlavLinkHost::RecordToPagesAll() { Form.RecordToPagesAll(); }
 void HlavLinkHost::LoadInjectionMapsFromImage(int block) { Form.LoadInjectionMapsFromImage(block); }
 void HlavLinkHost::UpdateBikeControls() { Form.UpdateBikeControls(); }
-void HlavLinkHost::UndoRecord() { UndoHistory::Instance().Record(Form.UndoCtx); }
+void HlavLinkHost::UndoRecord() { Form.History.Record(Form.UndoCtx); }
 void HlavLinkHost::EndPendingMapChanges()
 {
     // A value still being typed into a cell stays in its editor: it goes in
@@ -49,7 +48,7 @@ void HlavLinkHost::EndPendingMapChanges()
         Form.Pages->Commits.EndMapChanges(false);
 }
 void HlavLinkHost::ComPortDisable() { LendPort(Form.PortCtx, Form.Comms.Lent); }
-void HlavLinkHost::SetMainCaption(const QString &caption) { Form.setWindowTitle(caption); }
+void HlavLinkHost::SetMainCaption(const QString &caption) { Form.q.setWindowTitle(caption); }
 bool HlavLinkHost::TuningSwitchOn() { return Form.TuningSwitchOn(); }
 int HlavLinkHost::TuningSourceIndex() { return Form.TuningSourceIndex(); }
 int HlavLinkHost::InjectionMapShown() { return Form.InjectionMapShown(); }
@@ -90,36 +89,19 @@ bool HlavLoopHost::PrintMode() { return Form.PrintMode != 0; }
 
 void HlavHandOverHost::ApplyLanguageCaptions() { Form.ApplyLanguage(); }
 
-void HlavTabHost::TabChanged(TTabCore *tab)
-{
-    if (auto *t = dynamic_cast<TTab *>(tab))
-        Form.TabChanged(t);
-}
-void HlavTabHost::TabSelected(TTabCore *tab)
-{
-    if (auto *t = dynamic_cast<TTab *>(tab))
-        Form.TabSelected(t);
-}
-void HlavTabHost::TabChangeWaiting(TTabCore *) { Form.UpdateUndoControls(); }
-
 TTab *HlavPagesHost::CreateTab(int width, int height, TabCreateFlags flags, QWidget *parent)
 {
     return Form.CreateTab(width, height, flags, parent);
 }
-void HlavPagesHost::UndoRecord() { UndoHistory::Instance().RecordAndProgram(Form.UndoCtx); }
+void HlavPagesHost::UndoRecord() { Form.History.RecordAndProgram(Form.UndoCtx); }
 void HlavPagesHost::ApplyLanguage() { Form.ApplyLanguage(); }
 bool HlavPagesHost::ProgrammingAfterChange() { return Form.States.CheckBoxProgHned; }
 void HlavPagesHost::UpdateLambdaBands() { Form.UpdateLambdaBands(); }
-void HlavPagesHost::SetTabCount(int count)
-{
-    // Controls already made stay in the list; only a smaller count is taken.
-    if (count >= 0 && count <= Form.Tabs.TabCount)
-        Form.Tabs.TabCount = count;
-}
-void HlavPagesHost::SetTabSyncEnabled(int value) { Form.Tabs.TabSyncEnabled = value; }
-bool HlavPagesHost::TabSyncEnabled() const { return Form.Tabs.TabSyncEnabled != 0; }
+void HlavPagesHost::SetTabCount(int count) { Form.MapHost.SetTabCount(count); }
+void HlavPagesHost::SetTabSyncEnabled(int value) { Form.MapHost.SetTabSyncEnabled(value); }
+bool HlavPagesHost::TabSyncEnabled() const { return Form.MapHost.TabSyncEnabled(); }
 void HlavPagesHost::PushLiveValues() { Form.PushLiveValues(); }
-void HlavPagesHost::SetTabsChanged(int value) { Form.Tabs.TabsChanged = value; }
+void HlavPagesHost::SetTabsChanged(int value) { Form.MapHost.SetTabsChanged(value); }
 void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 {
     // The monitor's window is made after the main form's start-up.
@@ -132,9 +114,9 @@ bool HlavPagesHost::LinkLost() const { return Form.Comms.Labels.LabelSpojeniVisi
 void HlavPagesHost::ChangeWaiting() { Form.UpdateUndoControls(); }
 void HlavPagesHost::Undo() { Form.SpeedButtonZpetClick(); }
 
-QRect HlavSettingsHost::WindowBounds() const { return Form.geometry(); }
-void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&Form, bounds); }
-void HlavSettingsHost::FitFormToScreen() { FitWindowToScreen(&Form); }
+QRect HlavSettingsHost::WindowBounds() const { return Form.q.geometry(); }
+void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&Form.q, bounds); }
+void HlavSettingsHost::FitFormToScreen() { FitWindowToScreen(&Form.q); }
 bool HlavSettingsHost::ExtMonitorChecked() const
 {
     return Form.Controls.CheckBoxExtMonitor ? Form.Controls.CheckBoxExtMonitor->isChecked() : ExtMonitor;
@@ -165,12 +147,12 @@ void HlavSettingsHost::SetActivePageIndex(int page)
 }
 int HlavSettingsHost::InjectionTableIndex() const
 {
-    TTab *tab = Form.TabInjection();
+    TTab *tab = Form.q.TabInjection();
     return tab ? tab->CurrentIndex : 0;
 }
 void HlavSettingsHost::SelectInjectionTable(int table)
 {
-    TTab *tab = Form.TabInjection();
+    TTab *tab = Form.q.TabInjection();
     if (tab && table >= 0 && table < tab->SheetCount)
         tab->SelectTable(table);
 }
@@ -182,12 +164,12 @@ void HlavSettingsHost::SetUpdating(bool on)
 
 int HlavFileHost::BikeComboIndex() const
 {
-    auto *combo = Form.findChild<QComboBox *>(QStringLiteral("ComboBoxBike"));
+    auto *combo = Form.q.findChild<QComboBox *>(QStringLiteral("ComboBoxBike"));
     return combo ? combo->currentIndex() : 0;
 }
 int HlavFileHost::InjectionTableIndex() const
 {
-    TTab *tab = Form.TabInjection();
+    TTab *tab = Form.q.TabInjection();
     return tab ? tab->CurrentIndex : 0;
 }
 bool HlavFileHost::CtrlKeyHeld() const
@@ -196,32 +178,11 @@ bool HlavFileHost::CtrlKeyHeld() const
 }
 std::optional<QString> HlavFileHost::RunOpenDialog(const QString &fileName)
 {
-    if (OpenDialogOverride)
-        return OpenDialogOverride(fileName);
-    QFileDialog dialog(&Form);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("vrt"));
-    dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)"), QStringLiteral("All Files (*.*)")});
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+    return Form.RunOpenDialog(fileName);
 }
 std::optional<QString> HlavFileHost::RunSaveDialog(const QString &fileName, int filterIndex)
 {
-    if (SaveDialogOverride)
-        return SaveDialogOverride(fileName, filterIndex);
-    QFileDialog dialog(&Form);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("vrt"));
-    dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)")});
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+    return Form.RunSaveDialog(fileName, filterIndex);
 }
 void HlavFileHost::CommitEditNow() { Form.EndPendingEdits(); }
 void HlavFileHost::StoreActivePage() { Form.StoreActivePage(); }
@@ -233,7 +194,7 @@ void HlavFileHost::HideTransferDisplay()
     Form.Comms.Link.Display.GaugeVisible = false;
     Form.UpdateControls();
 }
-void HlavFileHost::UpdateCaption() { Form.setWindowTitle(Form.MainCaption()); }
+void HlavFileHost::UpdateCaption() { Form.q.setWindowTitle(MainCaption(Form.Lang)); }
 void HlavFileHost::ShowHistoryMenu(const HistoryMenu &menu)
 {
     for (int i = 1; i < kRecentFileCount; ++i)
@@ -244,4 +205,4 @@ void HlavFileHost::ShowHistoryMenu(const HistoryMenu &menu)
     if (Form.Menus.MenuHistoryEnd)
         Form.Menus.MenuHistoryEnd->setVisible(menu.EndVisible);
 }
-void HlavFileHost::CloseMainForm() { Form.close(); }
+void HlavFileHost::CloseMainForm() { Form.q.close(); }

@@ -1,11 +1,11 @@
-// The main form's side of the link, the undo history, the main loop and the
-// port hand-over: small hosts that forward each upward call to the form.
+// The main form's side of the link, the undo history, the main loop, the
+// port hand-over, the pages, the settings and the File menu: small hosts
+// that forward each upward call to the window's insides.
 #pragma once
 
 #include "link/link_host.h"
 #include "mainwindow/core/file_commands.h"
 #include "mainwindow/core/settings.h"
-#include "mapeditor/core/tab_host.h"
 #include "pages/pages.h"
 #include "link/port.h"
 #include "mainwindow/core/main_loop.h"
@@ -15,20 +15,20 @@
 #include <functional>
 #include <optional>
 
-class TFormHlav;
+struct FormHlavPrivate;
 
 struct HlavPortHost : PortHost {
-    explicit HlavPortHost(TFormHlav &form) : Form(form) {}
+    explicit HlavPortHost(FormHlavPrivate &form) : Form(form) {}
     QString MessageSlot(int slot) override;
     void SetComLabel(const QString &caption) override;
     void RefreshComMenu() override;
     void DecodeMonitorFrame(const uint8_t *frame) override;
     void HandleUnitReply(const uint8_t *frame) override;
-    TFormHlav &Form;
+    FormHlavPrivate &Form;
 };
 
 struct HlavLinkHost : LinkHost {
-    explicit HlavLinkHost(TFormHlav &form) : Form(form) {}
+    explicit HlavLinkHost(FormHlavPrivate &form) : Form(form) {}
     QString MessageSlot(int slot) override;
     QString TranslateDict1(const QString &english) override;
     void ValidateParams() override;
@@ -48,47 +48,38 @@ struct HlavLinkHost : LinkHost {
     void UpdateLambdaBands() override;
     void UpdateTestButtons() override;
     void MarkMonitorData() override;
-    TFormHlav &Form;
+    FormHlavPrivate &Form;
 };
 
 struct HlavUndoHost : UndoHost {
-    explicit HlavUndoHost(TFormHlav &form) : Form(form) {}
+    explicit HlavUndoHost(FormHlavPrivate &form) : Form(form) {}
     void ShowPage(int page) override;
     void RefreshPages() override;
     void UpdateUndoButtons(bool undoEnabled, bool redoEnabled) override;
     bool ProgramAfterChange() override;
     void StartProgramChanged() override;
-    TFormHlav &Form;
+    FormHlavPrivate &Form;
 };
 
 struct HlavLoopHost : MainLoopHost {
-    explicit HlavLoopHost(TFormHlav &form) : Form(form) {}
+    explicit HlavLoopHost(FormHlavPrivate &form) : Form(form) {}
     void OpenExternalMonitor(int mode) override;
     void SetInjectionMapLook() override;
     void PushLiveValues() override;
     void PollDeferredEdit() override;
     void ShowLivePage() override;
     bool PrintMode() override;
-    TFormHlav &Form;
+    FormHlavPrivate &Form;
 };
 
 struct HlavHandOverHost : HandOverHost {
-    explicit HlavHandOverHost(TFormHlav &form) : Form(form) {}
+    explicit HlavHandOverHost(FormHlavPrivate &form) : Form(form) {}
     void ApplyLanguageCaptions() override;
-    TFormHlav &Form;
-};
-
-// The map editors' way up: every control reports to the form.
-struct HlavTabHost : TabHost {
-    explicit HlavTabHost(TFormHlav &form) : Form(form) {}
-    void TabChanged(TTabCore *tab) override;
-    void TabSelected(TTabCore *tab) override;
-    void TabChangeWaiting(TTabCore *tab) override;
-    TFormHlav &Form;
+    FormHlavPrivate &Form;
 };
 
 struct HlavPagesHost : PagesHost {
-    explicit HlavPagesHost(TFormHlav &form) : Form(form) {}
+    explicit HlavPagesHost(FormHlavPrivate &form) : Form(form) {}
     TTab *CreateTab(int width, int height, TabCreateFlags flags, QWidget *parent) override;
     void UndoRecord() override;
     void ApplyLanguage() override;
@@ -103,11 +94,11 @@ struct HlavPagesHost : PagesHost {
     bool LinkLost() const override;
     void ChangeWaiting() override;
     void Undo() override;
-    TFormHlav &Form;
+    FormHlavPrivate &Form;
 };
 
 struct HlavSettingsHost : SettingsHost {
-    explicit HlavSettingsHost(TFormHlav &form) : Form(form) {}
+    explicit HlavSettingsHost(FormHlavPrivate &form) : Form(form) {}
     QRect WindowBounds() const override;
     void SetWindowBounds(const QRect &bounds) override;
     void FitFormToScreen() override;
@@ -121,12 +112,12 @@ struct HlavSettingsHost : SettingsHost {
     void SetUpdating(bool on) override;
     bool ExtMonitorWindowVisible() const override;
     bool WriteMonitorLayout(const QString &path, QString *error) override;
-    TFormHlav &Form;
+    FormHlavPrivate &Form;
     bool ExtMonitor = false;
 };
 
 struct HlavFileHost : FileCommandHost {
-    explicit HlavFileHost(TFormHlav &form) : Form(form) {}
+    explicit HlavFileHost(FormHlavPrivate &form) : Form(form) {}
     int BikeComboIndex() const override;
     int InjectionTableIndex() const override;
     bool CtrlKeyHeld() const override;
@@ -140,9 +131,5 @@ struct HlavFileHost : FileCommandHost {
     void UpdateCaption() override;
     void ShowHistoryMenu(const HistoryMenu &menu) override;
     void CloseMainForm() override;
-    TFormHlav &Form;
-    // Tests answer the dialogs in place of a person: when set, they are
-    // called instead of the dialogs.
-    std::function<std::optional<QString>(const QString &)> OpenDialogOverride;
-    std::function<std::optional<QString>(const QString &, int)> SaveDialogOverride;
+    FormHlavPrivate &Form;
 };

@@ -1,7 +1,8 @@
 #include "mainwindow/map_host.h"
 
-#include "mainwindow/hlav.h"
+#include "mainwindow/hlav_p.h"
 #include "mapeditor/core/sheet_text.h"
+#include "params/param_record.h"
 #include "mapeditor/tab.h"
 #include "platform/gui/tab_clipboard.h"
 #include "texts/image_cache.h"
@@ -45,15 +46,29 @@ bool IsMapEditorShortCutKey(int key)
     return key == 9 || key == 13 || key == 32 || (key >= 37 && key <= 40);
 }
 
-TTab *TFormHlav::CreateTab(int width, int height, TabCreateFlags createFlags, QWidget *parent)
+MapEditorHost::MapEditorHost(ParamRecord &record, QWidget *window) : Record(record), Window(window) {}
+
+MapEditorHost::~MapEditorHost() = default;
+
+TTab *MapEditorHost::Tab(int i) const
 {
-    if (Tabs.TabCount >= MapTabs::kMaxTabs)
+    return i >= 0 && i < TabCount_ && i < kMaxTabs ? TabList[size_t(i)] : nullptr;
+}
+
+void MapEditorHost::SetTabCount(int count)
+{
+    if (count >= 0 && count <= TabCount_)
+        TabCount_ = count;
+}
+
+TTab *MapEditorHost::CreateTab(int width, int height, TabCreateFlags createFlags, QWidget *parent, int dpi)
+{
+    if (TabCount_ >= kMaxTabs)
         return nullptr;
     InstallTabClipboard();
-    auto *tab = new TTab(width, height, createFlags, parent ? parent : this,
-                         logicalDpiY() > 0 ? logicalDpiY() : 96);
-    tab->Host = &TabGlue;
-    tab->Autoscroll = &Tabs.TabAutoscroll;
+    auto *tab = new TTab(width, height, createFlags, parent ? parent : Window, dpi);
+    tab->Host = this;
+    tab->Autoscroll = &TabAutoscroll;
     tab->ClipboardFormat = RegisterTabClipboardFormat(QString::fromLatin1(kSheetClipboardFormat));
     for (size_t i = 0; i < TabGlyphNames.size(); ++i) {
         tab->Glyphs[i] = LoadBitmapResource(TabGlyphNames[i]);
@@ -61,30 +76,30 @@ TTab *TFormHlav::CreateTab(int width, int height, TabCreateFlags createFlags, QW
             ReplaceBitmapColour(tab->Glyphs[i], kGlyphBackground, tc::clBtnFace);
     }
     tab->Graph.GraphQuality = kNewTabGraphQuality;
-    tab->HostLines.BaseAdvance = Params.Record.AdvanceBase;
-    tab->HostLines.StartLimiter = Params.Record.StartLimiterRpm / 100;
-    tab->HostLines.Limiter = Params.Record.IgnitionLimiterRpm / 100;
-    Tabs.TabList[size_t(Tabs.TabCount)] = tab;
-    ++Tabs.TabCount;
-    Tabs.TabsChanged = 1;
+    tab->HostLines.BaseAdvance = Record.AdvanceBase;
+    tab->HostLines.StartLimiter = Record.StartLimiterRpm / 100;
+    tab->HostLines.Limiter = Record.IgnitionLimiterRpm / 100;
+    TabList[size_t(TabCount_)] = tab;
+    ++TabCount_;
+    TabsChanged_ = 1;
     return tab;
 }
 
-void TFormHlav::PushLiveValues()
+void MapEditorHost::PushLiveValues(const LiveMembers &liveMembers, bool linkLost)
 {
-    const TabLiveValues live = MakeTabLiveValues(Comms.Live, Comms.Labels.LabelSpojeniVisible);
-    const ParamRecord &rec = Params.Record;
-    for (int i = 0; i < Tabs.TabCount && i < MapTabs::kMaxTabs; ++i) {
-        TTab *tab = Tabs.TabList[size_t(i)];
+    const TabLiveValues live = MakeTabLiveValues(liveMembers, linkLost);
+    const ParamRecord &rec = Record;
+    for (int i = 0; i < TabCount_ && i < kMaxTabs; ++i) {
+        TTab *tab = TabList[size_t(i)];
         if (!tab)
             continue;
-        if (Tabs.TabsChanged != 0) {
+        if (TabsChanged_ != 0) {
             tab->HostLines.BaseAdvance = rec.AdvanceBase;
             tab->HostLines.StartLimiter = rec.StartLimiterRpm / 100;
             tab->HostLines.Limiter = (TabShowsInjectionTable(*tab) ? rec.InjectionLimiterRpm
                                                                    : rec.IgnitionLimiterRpm)
                                      / 100;
-            tab->RedrawRequest |= RedrawFlags::fromInt(Tabs.TabsChanged);
+            tab->RedrawRequest |= RedrawFlags::fromInt(TabsChanged_);
         }
         if (tab->Active) {
             // The "previous" slots are the control's own.
@@ -98,88 +113,123 @@ void TFormHlav::PushLiveValues()
             tab->Tick();
         }
     }
-    Tabs.TabsChanged = 0;
+    TabsChanged_ = 0;
 }
 
-void TFormHlav::TabChanged(TTab *tab)
+void MapEditorHost::TabChanged(TTabCore *core)
 {
+    auto *tab = dynamic_cast<TTab *>(core);
     if (!tab)
         return;
-    ParamRecord &rec = Params.Record;
-    const HostLine &h = tab->HostLines;
-    if (rec.AdvanceBase != h.BaseAdvance)
-        Tabs.TabsChanged |= 2;
-    rec.AdvanceBase = h.BaseAdvance;
-    if (rec.StartLimiterRpm != h.StartLimiter * 100)
-        Tabs.TabsChanged |= 2;
-    rec.StartLimiterRpm = h.StartLimiter * 100;
-    int &limiter = TabShowsInjectionTable(*tab) ? rec.InjectionLimiterRpm : rec.IgnitionLimiterRpm;
-    if (limiter != h.Limiter * 100)
-        Tabs.TabsChanged |= 2;
-    limiter = h.Limiter * 100;
+    TakeHostLines(*tab);
     RefreshTabPage(tab, true);
 }
 
-void TFormHlav::TabSelected(TTab *tab)
+void MapEditorHost::TabSelected(TTabCore *core)
 {
-    RefreshTabPage(tab, false);
+    if (auto *tab = dynamic_cast<TTab *>(core))
+        RefreshTabPage(tab, false);
 }
 
-void TFormHlav::RefreshTabPage(TTab *tab, bool changed)
+void MapEditorHost::TabChangeWaiting(TTabCore *)
+{
+    if (ChangeWaiting)
+        ChangeWaiting();
+}
+
+void MapEditorHost::TakeHostLines(const TTab &tab)
+{
+    ParamRecord &rec = Record;
+    const HostLine &h = tab.HostLines;
+    if (rec.AdvanceBase != h.BaseAdvance)
+        TabsChanged_ |= 2;
+    rec.AdvanceBase = h.BaseAdvance;
+    if (rec.StartLimiterRpm != h.StartLimiter * 100)
+        TabsChanged_ |= 2;
+    rec.StartLimiterRpm = h.StartLimiter * 100;
+    int &limiter = TabShowsInjectionTable(tab) ? rec.InjectionLimiterRpm : rec.IgnitionLimiterRpm;
+    if (limiter != h.Limiter * 100)
+        TabsChanged_ |= 2;
+    limiter = h.Limiter * 100;
+}
+
+void MapEditorHost::RefreshTabPage(TTab *tab, bool changed)
 {
     // The pages run the map step and the commit (which waits while the
     // program works).
-    Tabs.TabSyncEnabled = 0;
-    if (Pages)
-        Pages->RefreshTabPage(tab, changed);
-    Tabs.TabSyncEnabled = 1;
+    TabSyncEnabled_ = 0;
+    if (RefreshPage)
+        RefreshPage(tab, changed);
+    TabSyncEnabled_ = 1;
 }
 
-bool TFormHlav::ShortCut(int key)
+bool MapEditorHost::ShortCut(int key)
 {
     if (!IsMapEditorShortCutKey(key))
         return false;
-    for (int i = 0; i < Tabs.TabCount && i < MapTabs::kMaxTabs; ++i) {
-        TTab *tab = Tabs.TabList[size_t(i)];
+    for (int i = 0; i < TabCount_ && i < kMaxTabs; ++i) {
+        TTab *tab = TabList[size_t(i)];
         if (tab && tab->Focused)
             return tab->KeyDown(key, 0) != 0;
     }
     return false;
 }
 
-namespace {
-
-// The Advance and Injection pages act on their own map editor: it takes the
-// focus first (and no other control keeps it).
-TTab *FocusPageTab(TFormHlav &form)
+TTab *MapEditorHost::FocusPageTab(TTab *target)
 {
-    TTab *target = nullptr;
-    if (form.Params.CurrentPage == 1)
-        target = form.TabAdvance();
-    else if (form.Params.CurrentPage == 2)
-        target = form.TabInjection();
+    // The Advance and Injection pages act on their own map editor: it takes
+    // the focus first (and no other control keeps it).
     if (target) {
-        for (int i = 0; i < form.Tabs.TabCount; ++i)
-            if (TTab *t = form.Tabs.TabList[size_t(i)]; t && t != target)
+        for (int i = 0; i < TabCount_; ++i)
+            if (TTab *t = TabList[size_t(i)]; t && t != target)
                 t->Focused = 0;
         target->FocusControl();
     }
-    for (int i = 0; i < form.Tabs.TabCount && i < MapTabs::kMaxTabs; ++i)
-        if (TTab *t = form.Tabs.TabList[size_t(i)]; t && t->Focused)
+    for (int i = 0; i < TabCount_ && i < kMaxTabs; ++i)
+        if (TTab *t = TabList[size_t(i)]; t && t->Focused)
             return t;
     return nullptr;
 }
 
-} // namespace
+// ---- the window's side ----
 
-void TFormHlav::InterpolateFocusedTab()
+TTab *FormHlavPrivate::CreateTab(int width, int height, TabCreateFlags createFlags, QWidget *parent)
 {
-    if (TTab *tab = FocusPageTab(*this))
+    return MapHost.CreateTab(width, height, createFlags, parent, q.logicalDpiY() > 0 ? q.logicalDpiY() : 96);
+}
+
+void TFormHlav::PushLiveValues()
+{
+    d->MapHost.PushLiveValues(d->Comms.Live, d->Comms.Labels.LabelSpojeniVisible);
+}
+
+void FormHlavPrivate::PushLiveValues()
+{
+    q.PushLiveValues();
+}
+
+bool TFormHlav::ShortCut(int key)
+{
+    return d->MapHost.ShortCut(key);
+}
+
+TTab *FormHlavPrivate::FocusPageTab()
+{
+    if (Params.CurrentPage == 1)
+        return MapHost.FocusPageTab(q.TabAdvance());
+    if (Params.CurrentPage == 2)
+        return MapHost.FocusPageTab(q.TabInjection());
+    return MapHost.FocusPageTab(nullptr);
+}
+
+void FormHlavPrivate::InterpolateFocusedTab()
+{
+    if (TTab *tab = FocusPageTab())
         tab->DoCommand(TabCmdInterpolate);
 }
 
-void TFormHlav::StepFocusedTab(int dir)
+void FormHlavPrivate::StepFocusedTab(int dir)
 {
-    if (TTab *tab = FocusPageTab(*this))
+    if (TTab *tab = FocusPageTab())
         tab->StepValue(dir);
 }

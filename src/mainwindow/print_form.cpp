@@ -204,13 +204,18 @@ bool PrintMainForm(PrintFormContext &ctx, QPrinter &printer)
     return printed;
 }
 
-bool SpeedButtonPrintClick(PrintFormContext &ctx)
+bool RunPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool SpeedButtonPrintClick(PrintFormContext &ctx, const std::function<bool(QPrinter &)> &choosePrinter)
 {
     if (!ctx.Form)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, ctx.Form);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!(choosePrinter ? choosePrinter(printer) : RunPrintDialog(printer, ctx.Form)))
         return false;
     if (PrintMainForm(ctx, printer))
         return true;

@@ -91,8 +91,12 @@ struct PrintFormContext {
 // whether or not the printer could start; the result says whether it did.
 bool PrintMainForm(PrintFormContext &ctx, QPrinter &printer);
 
-// SpeedButtonPrint / MenuPrint (Ctrl+P): asks for the printer with the
-// print dialog (a file target is offered there), then PrintMainForm. False
-// when the user cancels or printing fails; a failure is reported in a
+// The print dialog for printer over parent (a file target is offered
+// there): false when cancelled.
+bool RunPrintDialog(QPrinter &printer, QWidget *parent);
+
+// SpeedButtonPrint / MenuPrint (Ctrl+P): asks for the printer (with
+// choosePrinter; the print dialog when none is given), then PrintMainForm.
+// False when the user cancels or printing fails; a failure is reported in a
 // message box.
-bool SpeedButtonPrintClick(PrintFormContext &ctx);
+bool SpeedButtonPrintClick(PrintFormContext &ctx, const std::function<bool(QPrinter &)> &choosePrinter = {});

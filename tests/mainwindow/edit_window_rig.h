@@ -5,14 +5,17 @@
 // control, the map editors' keys and the window's commands.
 #pragma once
 
-#include "hlav_test_access.h"
+#include "mainwindow/core/settings.h"
 #include "mainwindow/hlav.h"
+#include "window_parts.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
 #include "platform/messages.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,21 +48,29 @@ protected:
         LanguageIndex = 0;
     }
 
-    // Starts the window without a port (or with the one the test linked
-    // as COM1 when linked is set), shows it and makes it active.
-    void Start(bool linked = false)
+    // Starts the window (with the unit the test linked as COM1, if any),
+    // shows it and makes it active.
+    void Start()
     {
-        form = std::make_unique<TFormHlav>();
-        HlavTestAccess::Arguments(*form) = {};
-        if (!linked)
-            form->Params.ComPort = -2;
+        form = std::make_unique<AnsweringForm>();
+        form->SetArguments({});
         if (beforeCreate)
             beforeCreate(*form);
         form->FormCreate();
-        HlavTestAccess::Timer1(*form)->stop();
+        MainLoopTimer(*form)->stop();
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Starts the window again with the given image as the set it had when
+    // it was closed last (the settings keep it).
+    void StartWithTheLastSet(const DeviceImage &image)
+    {
+        const QString defaultIni = form ? form->State().Folders.DefaultIniPath : QString();
+        form.reset();
+        ASSERT_TRUE(SaveDefaultIni(defaultIni, image, {}));
+        Start();
     }
 
     void Tick(int n = 1)
@@ -73,9 +84,9 @@ protected:
     // The user clicks a page's tab.
     void ShowPage(int page)
     {
-        HlavTestAccess::Controls(*form).PageControl1->setCurrentIndex(page);
+        Control<QTabWidget>("PageControl1")->setCurrentIndex(page);
         QApplication::processEvents();
-        ASSERT_EQ(form->Params.CurrentPage, page);
+        ASSERT_EQ(Params().CurrentPage, page);
     }
 
     template <class T = QWidget>
@@ -106,6 +117,26 @@ protected:
         QApplication::processEvents();
     }
 
+    // The page shown is committed as it stands: Enter in one of its edits
+    // (a shown one where the page shows any).
+    void CommitPage()
+    {
+        QWidget *sheet = Control<QTabWidget>("PageControl1")->currentWidget();
+        ASSERT_NE(sheet, nullptr);
+        const QList<TEdit *> edits = sheet->findChildren<TEdit *>();
+        TEdit *edit = nullptr;
+        for (TEdit *e : edits)
+            if (e->isEnabled() && (!edit || (e->isVisible() && !edit->isVisible())))
+                edit = e;
+        ASSERT_NE(edit, nullptr) << "an edit on page " << Params().CurrentPage;
+        if (edit->isVisible()) {
+            edit->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
     // Puts the focus on a map editor and its cursor on a cell.
     void MapCell(TTab *tab, int column, int row)
     {
@@ -130,11 +161,14 @@ protected:
         return tab->Current->Data.Values[size_t(tab->Current->CellIndex(column, row))];
     }
 
-    UndoHistory &History() const { return UndoHistory::Instance(); }
+    // What the window holds: the parameter set and the undo history.
+    const ParamSet &Params() const { return form->State().Params; }
+    const DeviceImage &Image() const { return form->State().Params.Image; }
+    const UndoHistory &History() const { return form->State().History; }
 
     QTemporaryDir dir;
     QByteArray runtimeDir;
-    std::unique_ptr<TFormHlav> form;
+    std::unique_ptr<AnsweringForm> form;
     std::function<void(TFormHlav &)> beforeCreate;
     std::vector<platform::MessageRequest> boxes;
     platform::MsgResult answer = platform::MsgResult::Ok;

@@ -1,7 +1,6 @@
 // The captions and the live display find their controls by object name and
 // skip a name that is not there; every name they use must name exactly one
 // control of the window, so that a renamed control cannot fail silently.
-#include "hlav_test_access.h"
 #include "test_menus_rig.h"
 
 #include "link/live.h"
@@ -34,19 +33,18 @@ TEST_F(CaptionNames, EveryCaptionAndLiveNameNamesOneControlInEveryLanguage)
         std::array<uint8_t, 152> frame{};
         frame.fill(fill);
         for (bool ext : {false, true}) {
-            LiveDisplayInputs in{&HlavTestAccess::Lang(*form).MessageSlots, ext, &form->Params.Image};
-            for (const LiveControlUpdate &u : ComputeLiveDisplay(frame.data(), HlavTestAccess::Live(*form), in).Updates)
+            LiveDisplayInputs in{&form->State().Lang.MessageSlots, ext, &form->State().Params.Image};
+            for (const LiveControlUpdate &u : ComputeLiveDisplay(frame.data(), form->State().Comms.Live, in).Updates)
                 liveNames.insert(u.Name);
         }
     }
     ASSERT_FALSE(liveNames.isEmpty());
     for (uint8_t language = 0; language < 4; ++language) {
         SCOPED_TRACE(int(language));
-        LanguageIndex = language;
-        HlavTestAccess::ApplyLanguage(*form);
+        form->MenuLanguageClick(language);
         for (const QString &name : CaptionControlNames())
             EXPECT_EQ(ControlsNamed(*form, name), 1) << "caption row " << name.toStdString();
-        for (const QString &name : WidestLiveTexts(HlavTestAccess::Lang(*form).MessageSlots).keys())
+        for (const QString &name : WidestLiveTexts(form->State().Lang.MessageSlots).keys())
             EXPECT_EQ(ControlsNamed(*form, name), 1) << "live room " << name.toStdString();
         for (const QString &name : liveNames)
             EXPECT_EQ(ControlsNamed(*form, name), 1) << "live row " << name.toStdString();

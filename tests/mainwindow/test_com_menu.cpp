@@ -1,128 +1,182 @@
-#include "hlav_test_access.h"
-#include "mainwindow/core/main_loop.h"
+// The COM menu of the window: thirty items made once that show what the
+// core's COM menu works out (its rules are tested there), and the items'
+// clicks choosing the port. Ports come from ports/COMn links in the data
+// folder; the machine's own serial devices may add items of their own.
+#include "mainwindow/core/app_folders.h"
+#include "mainwindow/core/com_menu.h"
 #include "params/validate.h"
+#include "support/lib/sim_unit.h"
 #include "test_menus_rig.h"
+#include "window_sim_step.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 
 namespace {
 
-using ComMenuWindow = MainFormTest;
+class ComMenuWindow : public MainFormTest {
+protected:
+    // Links the data folder's ports/COMn to /dev/null: a present port that
+    // no unit answers on.
+    static void PresentPort(int n)
+    {
+        const QString ports = InitAppFolders().DataFolder + QStringLiteral("ports/");
+        ASSERT_TRUE(QDir().mkpath(ports));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), ports + QStringLiteral("COM%1").arg(n)));
+    }
+};
 
-QStringList ShownCaptions(TFormHlav &form)
+QAction *ComItem(const TFormHlav &form, int i)
+{
+    return Item(form, QStringLiteral("ComMenuItem%1").arg(i).toLatin1().constData());
+}
+
+// The item whose caption is given (null when none is shown).
+QAction *ComItemCaptioned(const TFormHlav &form, const QString &caption)
+{
+    for (int i = 0; i < kComMenuItemCount; ++i)
+        if (QAction *a = ComItem(form, i); a && a->isVisible() && a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+// Every item shows what the COM menu's state says: a separator as a line
+// only, the radio items of the automatic mode in one group.
+void ExpectItemsShowTheState(const TFormHlav &form, const char *when)
+{
+    const ComMenuItems &items = form.State().ComMenu;
+    for (int i = 0; i < kComMenuItemCount; ++i) {
+        SCOPED_TRACE(testing::Message() << when << ", item " << i);
+        QAction *a = ComItem(form, i);
+        ASSERT_NE(a, nullptr);
+        const ComMenuItem &item = items[size_t(i)];
+        EXPECT_EQ(a->isVisible(), item.Visible);
+        EXPECT_EQ(a->isSeparator(), item.Separator);
+        EXPECT_EQ(a->text(), item.Separator ? QString() : item.Caption);
+        EXPECT_EQ(a->isCheckable(), !item.Separator);
+        EXPECT_EQ(a->isChecked(), item.Checked);
+        // A hidden action is never enabled.
+        EXPECT_EQ(a->isEnabled(), item.Visible && (item.Enabled || item.Separator));
+        EXPECT_EQ(a->actionGroup() != nullptr, item.Radio && !item.Separator);
+    }
+}
+
+// The ticks until the main loop's port scan has run once.
+void TickUntilThePortScan(TFormHlav &form)
+{
+    MainLoopTimer(form)->stop();
+    for (int i = 0; i < 8; ++i)
+        form.Timer1Timer();
+}
+
+QStringList ShownCaptions(const TFormHlav &form)
 {
     QStringList out;
-    for (QAction *a : HlavTestAccess::ComMenu(form).ComMenuItemActions)
-        if (a->isVisible())
+    for (int i = 0; i < kComMenuItemCount; ++i)
+        if (QAction *a = ComItem(form, i); a->isVisible())
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
 }
 
 } // namespace
 
-TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuFollowThePresenceTable)
+TEST_F(ComMenuWindow, ThirtyItemsInTheComMenuShowTheMenusState)
 {
+    PresentPort(2);
+    WriteSettings("ComPort=5\r\n");
     auto form = Start();
-    const QList<QAction *> actions = HlavTestAccess::Menus(*form).MenuCom->actions();
+    const QList<QAction *> actions = Part<QMenu>(*form, "MenuCom")->actions();
     ASSERT_EQ(actions.size(), kComMenuItemCount);
     for (int i = 0; i < kComMenuItemCount; ++i)
-        EXPECT_EQ(actions[i], HlavTestAccess::ComMenu(*form).ComMenuItemActions[size_t(i)]);
-
-    HlavTestAccess::Link(*form).PortPresent = {};
-    for (int p : {1, 3, 7})
-        HlavTestAccess::Link(*form).PortPresent[size_t(p)] = 1;
-    form->Params.ComPort = 5;
-    HlavTestAccess::RefreshComMenu(*form);
-    EXPECT_EQ(ShownCaptions(*form),
-              (QStringList{"COM &offline", "COM &auto", "-", "COM&1", "COM&3", "COM&5", "COM&7"}));
-    QAction *com5 = HlavTestAccess::ComMenu(*form).ComMenuItemActions[5];
+        EXPECT_EQ(actions[i], ComItem(*form, i));
+    TickUntilThePortScan(*form);
+    ExpectItemsShowTheState(*form, "COM5 chosen");
+    const QStringList shown = ShownCaptions(*form);
+    ASSERT_GE(shown.size(), 5);
+    EXPECT_EQ(shown.mid(0, 3), (QStringList{"COM &offline", "COM &auto", "-"}));
+    EXPECT_TRUE(shown.contains(QStringLiteral("COM&2")));
+    // The chosen port, absent: checked, not to be clicked, no radio item.
+    QAction *com5 = ComItemCaptioned(*form, QStringLiteral("COM&5"));
+    ASSERT_NE(com5, nullptr);
     EXPECT_TRUE(com5->isChecked());
     EXPECT_FALSE(com5->isEnabled());
     EXPECT_EQ(com5->actionGroup(), nullptr);
 
-    // Automatic mode with the link alive on COM3: a checked radio item.
-    form->Params.ComPort = -1;
-    form->Params.ComPortAuto = 3;
-    HlavTestAccess::Link(*form).Connected = 1;
-    HlavTestAccess::RefreshComMenu(*form);
-    EXPECT_TRUE(HlavTestAccess::ComMenu(*form).ComMenuItemActions[1]->isChecked());
-    QAction *com3 = HlavTestAccess::ComMenu(*form).ComMenuItemActions[4];
-    EXPECT_EQ(com3->text(), "COM&3");
-    EXPECT_TRUE(com3->isChecked());
-    EXPECT_NE(com3->actionGroup(), nullptr);
-    HlavTestAccess::Link(*form).Connected = 0;
-    HlavTestAccess::RefreshComMenu(*form);
-    EXPECT_FALSE(com3->isChecked());
+    // The automatic search: the port items become radio items.
+    ComItem(*form, 1)->trigger();
+    ASSERT_EQ(form->State().Params.ComPort, -1);
+    ExpectItemsShowTheState(*form, "automatic");
+    EXPECT_TRUE(ComItem(*form, 1)->isChecked());
+    EXPECT_NE(ComItemCaptioned(*form, QStringLiteral("COM&2"))->actionGroup(), nullptr);
 }
 
 TEST_F(ComMenuWindow, ClickingAnItemChoosesThePort)
 {
+    testsupport::SimUnit sim;
+    ASSERT_TRUE(sim.Start());
+    ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 2));
+    WriteSettings("ComPort=5\r\n");
     auto form = Start();
-    HlavTestAccess::Link(*form).PortPresent = {};
-    HlavTestAccess::Link(*form).PortPresent[2] = 1;
-    form->Params.ComPort = -1;
-    HlavTestAccess::RefreshComMenu(*form);
+    TickUntilThePortScan(*form);
 
     // The port item: its caption names the port.
-    HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->trigger();
-    EXPECT_EQ(form->Params.ComPort, 2);
-    EXPECT_TRUE(HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->isChecked());
-    EXPECT_EQ(HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->actionGroup(), nullptr);
+    QAction *com2 = ComItemCaptioned(*form, QStringLiteral("COM&2"));
+    ASSERT_NE(com2, nullptr);
+    com2->trigger();
+    EXPECT_EQ(form->State().Params.ComPort, 2);
+    EXPECT_TRUE(com2->isChecked());
+    EXPECT_EQ(com2->actionGroup(), nullptr);
 
     // The same item again changes nothing but the captions.
-    HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->trigger();
-    EXPECT_EQ(form->Params.ComPort, 2);
-    EXPECT_TRUE(HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->isChecked());
+    com2->trigger();
+    EXPECT_EQ(form->State().Params.ComPort, 2);
+    EXPECT_TRUE(com2->isChecked());
+
+    // The main loop opens the chosen port; the link comes up on it.
+    for (int i = 0; i < 60 && !form->State().Comms.Link.Connected; ++i)
+        TickWindowWithUnit(*form, sim);
+    ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+    ASSERT_TRUE(form->State().Comms.Port.PortHandle.IsOpen());
 
     // Offline closes the link; the main loop does not re-open it.
-    HlavTestAccess::Link(*form).Connected = 1;
-    HlavTestAccess::ComMenu(*form).ComMenuItemActions[0]->trigger();
-    EXPECT_EQ(form->Params.ComPort, -2);
-    EXPECT_EQ(HlavTestAccess::Link(*form).Connected, 0);
-    EXPECT_TRUE(HlavTestAccess::ComMenu(*form).ComMenuItemActions[0]->isChecked());
-    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
+    ComItem(*form, 0)->trigger();
+    EXPECT_EQ(form->State().Params.ComPort, -2);
+    EXPECT_EQ(form->State().Comms.Link.Connected, 0);
+    EXPECT_TRUE(ComItem(*form, 0)->isChecked());
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
     for (int i = 0; i < 20; ++i)
-        form->Timer1Timer();
-    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
+        TickWindowWithUnit(*form, sim);
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
 
     // An action that is not one of the items does nothing.
     QAction stranger;
     form->MenuCom1Click(&stranger);
-    EXPECT_EQ(form->Params.ComPort, -2);
+    EXPECT_EQ(form->State().Params.ComPort, -2);
 }
 
 // The menu offers only the numbers the parameter set keeps (COM1 to COM20):
-// a ports/COMn link above them is neither listed nor reached by the
-// automatic search, and COM20 stays chosen, or found by the search, after
-// the set is clamped.
+// a ports/COMn link above them is not listed, and COM20 stays chosen after
+// the set is clamped. (The automatic search over such links is tested with
+// the main loop.)
 TEST_F(ComMenuWindow, OnlyPortsTheSetKeepsAreOffered)
 {
-    auto form = Start();
-    const QString ports = HlavTestAccess::Folders(*form).DataFolder + QStringLiteral("ports/");
-    ASSERT_TRUE(QDir().mkpath(ports));
     for (int n : {20, 21, 25})
-        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), ports + QStringLiteral("COM%1").arg(n)));
-    // No device of this machine takes part.
-    QTemporaryDir noDevices;
-    HlavTestAccess::Port(*form).DevRoot = noDevices.path();
-    form->Params.ComPort = -2;
-    HlavTestAccess::Link(*form).PortPresent = {};
-    ComPortsScan(HlavTestAccess::PortCtx(*form));
-    HlavTestAccess::RefreshComMenu(*form);
-    EXPECT_EQ(ShownCaptions(*form), (QStringList{"COM &offline", "COM &auto", "-", "COM&20"}));
+        PresentPort(n);
+    WriteSettings("ComPort=-2\r\n");
+    auto form = Start();
+    TickUntilThePortScan(*form);
+    const QStringList shown = ShownCaptions(*form);
+    EXPECT_TRUE(shown.contains(QStringLiteral("COM&20"))) << shown.join(' ').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("COM&21")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("COM&25")));
 
-    HlavTestAccess::ComMenu(*form).ComMenuItemActions[3]->trigger();
-    EXPECT_EQ(form->Params.ComPort, 20);
-    ValidateParams(form->Params);
-    EXPECT_EQ(form->Params.ComPort, 20);
-
-    HlavTestAccess::ComMenu(*form).ComMenuItemActions[1]->trigger();
-    ASSERT_EQ(form->Params.ComPort, -1);
-    form->Params.ComPortAuto = 20;
-    EXPECT_EQ(NextPresentPort(HlavTestAccess::Link(*form), 20), 20);
-    ValidateParams(form->Params);
-    EXPECT_EQ(form->Params.ComPortAuto, 20);
+    ComItemCaptioned(*form, QStringLiteral("COM&20"))->trigger();
+    EXPECT_EQ(form->State().Params.ComPort, 20);
+    ParamSet clamped = form->State().Params;
+    clamped.Host = nullptr;
+    ValidateParams(clamped);
+    EXPECT_EQ(clamped.ComPort, 20);
 }

@@ -3,7 +3,6 @@
 // typed in one code page and read in another shows them). Every French row
 // of the dictionaries, the live-value names, the message slots, the menus
 // and hints, and every text the window shows in French are looked at.
-#include "hlav_test_access.h"
 #include "link/live_values.h"
 #include "mainwindow/core/menu_texts.h"
 #include "pages/page_controls.h"
@@ -73,8 +72,7 @@ TEST_F(FrenchTexts, EveryFrenchTextIsWrittenWithFrenchLetters)
 
     // The window in French: every caption, item, tab, menu entry and hint.
     auto form = std::make_unique<RecordingForm>();
-    HlavTestAccess::Arguments(*form) = {QStringLiteral("FRENCH")};
-    form->Params.ComPort = -2;
+    form->SetArguments({QStringLiteral("FRENCH")});
     form->FormCreate();
     add("window title", form->windowTitle());
     for (QWidget *w : form->findChildren<QWidget *>()) {

@@ -3,7 +3,6 @@
 // values on the window, on a map editor and on the external monitor, a
 // programming run checked by the unit, a parameter file saved and opened
 // again, and the settings written when the window closes.
-#include "hlav_test_access.h"
 #include "extmonitor/ExtMon.h"
 #include "extmonitor/core/mon_component.h"
 #include "mainwindow/app.h"
@@ -11,7 +10,6 @@
 #include "mainwindow/hlav.h"
 #include "mapeditor/tab.h"
 #include "pages/live_display.h"
-#include "pages/page_bike.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
 #include "window_sim_step.h"
@@ -19,12 +17,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,16 +66,16 @@ protected:
         ASSERT_TRUE(sim.LinkAs(folders.DataFolder, 1));
         forms = CreateForms();
         form = forms.FormHlav;
-        CountWindowFrames(*form, writes);
+        MainLoopTimer(*form)->stop();
     }
-    void Tick() { TickWindowWithUnit(*form, sim, writes); }
+    void Tick() { TickWindowWithUnit(*form, sim); }
     // Ticks until the link is up and live frames are coming.
     void LinkUp()
     {
-        for (int i = 0; i < 60 && !(HlavTestAccess::Link(*form).Connected && HlavTestAccess::Live(*form).StatusState == 2); ++i)
+        for (int i = 0; i < 60 && !(form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2); ++i)
             Tick();
-        ASSERT_EQ(HlavTestAccess::Link(*form).Connected, 1);
-        ASSERT_EQ(HlavTestAccess::Live(*form).StatusState, 2);
+        ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+        ASSERT_EQ(form->State().Comms.Live.StatusState, 2);
     }
     // Ticks until done() holds (at most limit ticks); whether it came.
     bool TickUntil(const std::function<bool()> &done, int limit = 40)
@@ -86,9 +86,9 @@ protected:
     }
     void RunTransfer(int limit = 600)
     {
-        for (int n = 0; HlavTestAccess::Link(*form).TransferMode != kTransferIdle && n < limit; ++n)
+        for (int n = 0; form->State().Comms.Link.TransferMode != kTransferIdle && n < limit; ++n)
             Tick();
-        ASSERT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferIdle);
+        ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferIdle);
     }
     QString LabelText(const char *name) const
     {
@@ -101,7 +101,6 @@ protected:
     SimUnit sim;
     AppForms forms;
     TFormHlav *form = nullptr;
-    int writes = 0;
     QStringList boxes;
     platform::MessageHandler previous;
 };
@@ -121,30 +120,30 @@ TEST_F(Integration, StartUpBuildsTheLivePanelAndItsStartState)
         EXPECT_EQ(form->findChildren<QLabel *>(QString::fromLatin1(name)).size(), 1) << name;
     for (const char *name : {"CGaugeRpm", "CGaugeDuty", "CGaugeTps", "CGaugeVoda", "CGaugeLambda1", "CGaugeLambda2"})
         EXPECT_EQ(form->findChildren<QProgressBar *>(QString::fromLatin1(name)).size(), 1) << name;
-    ASSERT_NE(HlavTestAccess::Controls(*form).CheckBoxExtMonitor, nullptr);
-    EXPECT_EQ(HlavTestAccess::Controls(*form).CheckBoxExtMonitor->objectName(), "CheckBoxExtMonitor");
+    ASSERT_NE(Part<QCheckBox>(*form, "CheckBoxExtMonitor"), nullptr);
+    EXPECT_EQ(Part<QCheckBox>(*form, "CheckBoxExtMonitor")->objectName(), "CheckBoxExtMonitor");
 
     // Hidden at start: the message label, the progress gauge, the data-error
     // label and the test values.
-    EXPECT_TRUE(HlavTestAccess::Controls(*form).LabelHlaseni->isHidden());
-    EXPECT_TRUE(HlavTestAccess::Controls(*form).CGaugeProgram->isHidden());
-    EXPECT_EQ(HlavTestAccess::Controls(*form).CGaugeProgram->maximum(), 14);
-    EXPECT_TRUE(HlavTestAccess::Controls(*form).LabelEeDataErr->isHidden());
+    EXPECT_TRUE(Part<QLabel>(*form, "LabelHlaseni")->isHidden());
+    EXPECT_TRUE(Part<QProgressBar>(*form, "CGaugeProgram")->isHidden());
+    EXPECT_EQ(Part<QProgressBar>(*form, "CGaugeProgram")->maximum(), 14);
+    EXPECT_TRUE(Part<QLabel>(*form, "LabelEeDataErr")->isHidden());
     EXPECT_TRUE(form->findChild<QLabel *>("LabelTest1")->isHidden());
 
     // The version line carries the build-date key kept for later redraws.
-    EXPECT_FALSE(HlavTestAccess::Status(*form).BuildDateKey.isEmpty());
-    EXPECT_TRUE(HlavTestAccess::Status(*form).VersionLine.endsWith("COMPILE=" + HlavTestAccess::Status(*form).BuildDateKey)) << HlavTestAccess::Status(*form).VersionLine.toStdString();
+    EXPECT_FALSE(form->State().Status.BuildDateKey.isEmpty());
+    EXPECT_TRUE(form->State().Status.VersionLine.endsWith("COMPILE=" + form->State().Status.BuildDateKey)) << form->State().Status.VersionLine.toStdString();
 
     // The lambda bands were laid out under the gauge from the image's points
     // (after the pages were filled): they run from the gauge's left end to
     // its right end without a gap.
-    const QWidget *gauge = HlavTestAccess::Controls(*form).CGaugeLambda1;
-    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelLambda1Blue->x(), gauge->x());
-    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelLambda1Green->x(), HlavTestAccess::Controls(*form).LabelLambda1Blue->x() + HlavTestAccess::Controls(*form).LabelLambda1Blue->width());
-    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelLambda1Red->x(), HlavTestAccess::Controls(*form).LabelLambda1Green->x() + HlavTestAccess::Controls(*form).LabelLambda1Green->width());
-    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelLambda1Red->x() + HlavTestAccess::Controls(*form).LabelLambda1Red->width(), gauge->x() + gauge->width());
-    EXPECT_GT(HlavTestAccess::Controls(*form).LabelLambda1Green->width(), 0);
+    const QWidget *gauge = Part<QProgressBar>(*form, "CGaugeLambda1");
+    EXPECT_EQ(Part(*form, "LabelLambda1Blue")->x(), gauge->x());
+    EXPECT_EQ(Part(*form, "LabelLambda1Green")->x(), Part(*form, "LabelLambda1Blue")->x() + Part(*form, "LabelLambda1Blue")->width());
+    EXPECT_EQ(Part(*form, "LabelLambda1Red")->x(), Part(*form, "LabelLambda1Green")->x() + Part(*form, "LabelLambda1Green")->width());
+    EXPECT_EQ(Part(*form, "LabelLambda1Red")->x() + Part(*form, "LabelLambda1Red")->width(), gauge->x() + gauge->width());
+    EXPECT_GT(Part(*form, "LabelLambda1Green")->width(), 0);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 }
 
@@ -163,15 +162,15 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     EXPECT_EQ(form->TabAdvance()->Live.Rpm, 3456);
     EXPECT_EQ(form->TabAdvance()->Live.Missing & livemissing::All, 0);
     // The status bar's connection text follows the unit.
-    EXPECT_FALSE(HlavTestAccess::Status(*form).StatusText.isEmpty());
-    EXPECT_NE(HlavTestAccess::Status(*form).StatusText, "not connected");
+    EXPECT_FALSE(form->State().Status.StatusText.isEmpty());
+    EXPECT_NE(form->State().Status.StatusText, "not connected");
 
     // "Extended Monitor" adds the sensor voltage to the texts.
     sim.SetLiveWord(6, 1013);  // pressure x 10
     sim.SetLiveWord(5, 2345);  // its sensor, mV
     EXPECT_TRUE(TickUntil([&] { return LabelText("LabelTlak") == "AP = 101.3 kPa"; }))
         << LabelText("LabelTlak").toStdString();
-    HlavTestAccess::Controls(*form).CheckBoxExtMonitor->setChecked(true);
+    Part<QCheckBox>(*form, "CheckBoxExtMonitor")->setChecked(true);
     EXPECT_TRUE(TickUntil([&] { return LabelText("LabelTlak") == "AP = 101.3 kPa= 2345 mV"; }))
         << LabelText("LabelTlak").toStdString();
 
@@ -179,16 +178,16 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     // its store item enabled only by a loaded layout of its own.
     ASSERT_NE(forms.FormEM, nullptr);
     EXPECT_FALSE(forms.FormEM->isVisible());
-    HlavTestAccess::Menus(*form).MenuMonitorSet1->trigger();
+    Item(*form, "MenuMonitorSet1")->trigger();
     ASSERT_TRUE(forms.FormEM->isVisible());
-    EXPECT_EQ(HlavTestAccess::MonitorLayoutLoaded(*form), 1);
-    EXPECT_EQ(forms.FormEM->LinkLabel, &HlavTestAccess::Labels(*form).LabelSpojeniVisible);
+    EXPECT_EQ(form->State().MonitorLayoutLoaded, 1);
+    EXPECT_EQ(forms.FormEM->LinkLabel, &form->State().Comms.Labels.LabelSpojeniVisible);
     ASSERT_NE(forms.FormEM->MonImg, nullptr);
     EXPECT_FALSE(forms.FormEM->MonImg->Place.items.empty());
     // A changed live value marks it for its next redraw, which draws.
     sim.SetLiveWord(1, 5120);
-    EXPECT_TRUE(TickUntil([&] { return HlavTestAccess::Live(*form).LiveRpm == 5120; }));
-    EXPECT_EQ(form->ExtMon.Monitor.MonitorDataArrived, 1);
+    EXPECT_TRUE(TickUntil([&] { return form->State().Comms.Live.LiveRpm == 5120; }));
+    EXPECT_EQ(form->MonitorShared().MonitorDataArrived, 1);
     forms.FormEM->OnTimer();
     const QImage &picture = forms.FormEM->MonImg->Picture;
     ASSERT_FALSE(picture.isNull());
@@ -210,37 +209,46 @@ TEST_F(Integration, ProgramVerifySaveOpenAndCloseWithTheSettingsWritten)
     for (auto &b : sim.Memory())
         b = 0x33;
     form->MenuProgramClick();
-    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferProgram);
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
     RunTransfer();
-    EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
+    EXPECT_EQ(sim.Memory(), form->State().Params.Image.Bytes);
     // The last reply may have been taken between ticks: the next idle tick
     // puts the programming result over the verify result.
     Tick();
-    EXPECT_EQ(HlavTestAccess::Controls(*form).LabelHlaseni->text(), "Program device: OK");
-    EXPECT_FALSE(HlavTestAccess::Controls(*form).LabelHlaseni->isHidden());
+    EXPECT_EQ(Part<QLabel>(*form, "LabelHlaseni")->text(), "Program device: OK");
+    EXPECT_FALSE(Part<QLabel>(*form, "LabelHlaseni")->isHidden());
 
-    // Saved, changed, and opened again: the saved set comes back.
+    // Saved, changed, and opened again through the file dialogs: the saved
+    // set comes back.
     const QString path = dir.path() + "/bike.vrt";
-    HlavTestAccess::SaveDialogAnswer(*form) = [&](const QString &, int) { return std::optional<QString>(path); };
-    HlavTestAccess::OpenDialogAnswer(*form) = [&](const QString &) { return std::optional<QString>(path); };
-    HlavTestAccess::Menus(*form).MenuSave->trigger();
+    bool answered = false;
+    AnswerNextFileDialog(path, &answered);
+    Item(*form, "MenuSave")->trigger();
+    ASSERT_TRUE(answered);
     ASSERT_TRUE(QFileInfo(path).isFile());
-    EXPECT_EQ(HlavTestAccess::Lang(*form).MessageSlots[msg::FileName], path);
-    const auto saved = form->Params.Image.Bytes;
-    form->Params.Image.SetByte(AdrbMemo + 70, uint8_t(saved[AdrbMemo + 70] ^ 0x5A));
-    ASSERT_NE(form->Params.Image.Bytes, saved);
-    HlavTestAccess::Menus(*form).MenuOpen->trigger();
-    EXPECT_EQ(form->Params.Image.Bytes, saved);
+    EXPECT_EQ(form->State().Lang.MessageSlots[msg::FileName], path);
+    const auto saved = form->State().Params.Image.Bytes;
+    if (form->State().Params.Image.Byte(AdrbInjectionMode) == 2)
+        form->Menu_Jet123NormalClick();
+    else
+        form->Menu_Jet123StejnyClick();
+    RunTransfer();
+    ASSERT_NE(form->State().Params.Image.Bytes, saved);
+    answered = false;
+    AnswerNextFileDialog(path, &answered);
+    Item(*form, "MenuOpen")->trigger();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(form->State().Params.Image.Bytes, saved);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 
     // The monitor opened in this run: its layout and the settings are
     // written at close.
-    HlavTestAccess::Controls(*form).CheckBoxExtMonitor->setChecked(true);
-    HlavTestAccess::Menus(*form).MenuMonitorSet2->trigger();
+    Part<QCheckBox>(*form, "CheckBoxExtMonitor")->setChecked(true);
+    Item(*form, "MenuMonitorSet2")->trigger();
     ASSERT_TRUE(forms.FormEM->isVisible());
-    const AppFolders folders = HlavTestAccess::Folders(*form);
+    const AppFolders folders = form->State().Folders;
     form->close();
-    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
     ASSERT_TRUE(QFileInfo(folders.ApplicationIniPath).isFile());
     ASSERT_TRUE(QFileInfo(folders.MonitorIniPath).isFile());
     QFile ini(folders.ApplicationIniPath);
@@ -253,20 +261,20 @@ TEST_F(Integration, ProgramVerifySaveOpenAndCloseWithTheSettingsWritten)
 
 TEST_F(Integration, TheStoredVisibleFlagOpensTheMonitorAtTheFirstTick)
 {
+    {
+        QFile ini(InitAppFolders().ApplicationIniPath);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[BASIC]\r\nFormEM->Visible=1\r\n");
+    }
     Start();
-    // The Bike page's "new" goes through the window's New command.
-    auto *bike = dynamic_cast<BikePage *>(HlavTestAccess::Pages(*form)->Page(PgBike));
-    ASSERT_NE(bike, nullptr);
-    EXPECT_TRUE(bool(bike->MenuNew));
-
-    ASSERT_FALSE(HlavTestAccess::Menus(*form).MenuMonitorStore->isEnabled());
-    HlavTestAccess::Settings(*form).ExtMonVisible = 1;
+    ASSERT_FALSE(Item(*form, "MenuMonitorStore")->isEnabled());
+    ASSERT_EQ(form->State().Settings.ExtMonVisible, 1);
     Tick();
-    EXPECT_EQ(HlavTestAccess::Settings(*form).ExtMonVisible, 0);
+    EXPECT_EQ(form->State().Settings.ExtMonVisible, 0);
     EXPECT_TRUE(forms.FormEM->isVisible());
-    EXPECT_EQ(HlavTestAccess::MonitorLayoutLoaded(*form), 1);
+    EXPECT_EQ(form->State().MonitorLayoutLoaded, 1);
     // The last layout (none yet) was taken: the store item is on.
-    EXPECT_TRUE(HlavTestAccess::Menus(*form).MenuMonitorStore->isEnabled());
+    EXPECT_TRUE(Item(*form, "MenuMonitorStore")->isEnabled());
     EXPECT_TRUE(forms.FormEM->MonImg->Place.items.empty());
 
     // The language switch names the monitor's window too.
@@ -275,4 +283,27 @@ TEST_F(Integration, TheStoredVisibleFlagOpensTheMonitorAtTheFirstTick)
     form->MenuEnglishClick();
     EXPECT_EQ(forms.FormEM->windowTitle(), "External monitor");
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+}
+
+// The Bike page's list starts the window's own New: the new set has no file
+// name.
+TEST_F(Integration, ChoosingABikeInTheListIsTheWindowsNew)
+{
+    Start();
+    const QString path = dir.path() + "/bike.vrt";
+    bool answered = false;
+    AnswerNextFileDialog(path, &answered);
+    Item(*form, "MenuSave")->trigger();
+    ASSERT_TRUE(answered);
+    ASSERT_TRUE(form->windowTitle().endsWith(path));
+    auto *combo = Part<QComboBox>(*form, "ComboBoxBike");
+    ASSERT_NE(combo, nullptr);
+    // The next bike of the list (a row before the separator row).
+    const int from = combo->currentIndex();
+    ASSERT_LT(from, 10);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(combo->currentIndex(), from + 1);
+    EXPECT_TRUE(form->State().Lang.MessageSlots[msg::FileName].isEmpty());
+    EXPECT_FALSE(form->windowTitle().endsWith(path));
 }

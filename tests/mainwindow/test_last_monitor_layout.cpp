@@ -1,7 +1,8 @@
 // The external monitor's last layout ("monitor.ini") from one run of the
 // program to the next: written at close, read at the next opening, and kept
 // byte for byte when it cannot be read whole.
-#include "hlav_test_access.h"
+#include "mainwindow/core/main_state.h"
+#include "window_parts.h"
 #include "extmonitor/ExtMon.h"
 #include "extmonitor/core/mon_file.h"
 #include "mainwindow/app.h"
@@ -56,8 +57,8 @@ protected:
     {
         boxes.clear();
         forms = CreateForms();
-        HlavTestAccess::Timer1(*forms.FormHlav)->stop();
-        monitorIni = HlavTestAccess::Folders(*forms.FormHlav).MonitorIniPath;
+        MainLoopTimer(*forms.FormHlav)->stop();
+        monitorIni = forms.FormHlav->State().Folders.MonitorIniPath;
         user();
         forms.FormHlav->close();
         DestroyForms(forms);
@@ -74,7 +75,7 @@ protected:
 TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
 {
     // The third built-in layout, 35 items with the logo, stored at close.
-    Run([this] { HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorSet3->trigger(); });
+    Run([this] { Item(*forms.FormHlav, "MenuMonitorSet3")->trigger(); });
     const QByteArray stored = ReadAll(monitorIni);
     ASSERT_GT(stored.size(), 35 * 108);
     {
@@ -97,21 +98,21 @@ TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         Run([this] {
-            HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorView->trigger();
+            Item(*forms.FormHlav, "MenuMonitorView")->trigger();
             ASSERT_TRUE(forms.FormEM->isVisible());
             ASSERT_EQ(boxes.size(), 1);
             EXPECT_TRUE(boxes[0].startsWith("Invalid picture storage...")) << boxes[0].toStdString();
             EXPECT_TRUE(boxes[0].contains("34 of 35 items")) << boxes[0].toStdString();
             EXPECT_EQ(forms.FormEM->MonImg->Place.count, 34);
-            EXPECT_EQ(HlavTestAccess::MonitorLayoutLoaded(*forms.FormHlav), 1);
+            EXPECT_EQ(forms.FormHlav->State().MonitorLayoutLoaded, 1);
         });
         EXPECT_EQ(ReadAll(monitorIni), damaged);
     }
 
     // A layout chosen afterwards is stored at close again.
     Run([this] {
-        HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorView->trigger();
-        HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorSet1->trigger();
+        Item(*forms.FormHlav, "MenuMonitorView")->trigger();
+        Item(*forms.FormHlav, "MenuMonitorSet1")->trigger();
     });
     CMyGroup place;
     MonitorSetLayout layout;
@@ -128,7 +129,7 @@ TEST_F(LastMonitorLayout, ALastLayoutThatIsAFifoIsToldAndLeftInPlace)
                 ASSERT_TRUE(testsupport::MakeFifo(monitorIni));
             }
             testsupport::FifoWatch watch(monitorIni);
-            HlavTestAccess::Menus(*forms.FormHlav).MenuMonitorView->trigger();
+            Item(*forms.FormHlav, "MenuMonitorView")->trigger();
             EXPECT_FALSE(watch.Stop()) << "the monitor waited for a writer";
             ASSERT_TRUE(forms.FormEM->isVisible());
             ASSERT_EQ(boxes.size(), 1);

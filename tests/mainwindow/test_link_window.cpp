@@ -3,10 +3,10 @@
 // loader, the function keys start the transfers, the loader borrows and
 // gives back the port over the real socket, and message boxes raised by a
 // tick never run the tick inside itself.
-#include "hlav_test_access.h"
 #include "mainwindow/hlav.h"
 #include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
+#include "pages/pages.h"
 #include "platform/loader_socket.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QCheckBox>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
@@ -47,8 +48,8 @@ protected:
         LanguageIndex = 0;
         ASSERT_TRUE(sim.Start());
         previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
-            boxes.push_back(Box{r.text, form && form->InTick(), form ? HlavTestAccess::Link(*form).TransferMode : uint8_t(0),
-                                form && HlavTestAccess::FormCreated(*form)});
+            boxes.push_back(Box{r.text, form && form->InTick(), form ? form->State().Comms.Link.TransferMode : uint8_t(0),
+                                form && form->State().FormCreated});
             if (onBox)
                 onBox();
             return platform::MsgResult::Ok;
@@ -65,22 +66,29 @@ protected:
 
     // Creates the form with the unit as COM1 (or without it) and stops its
     // timer: the test steps the loop itself.
-    template <class Form = TFormHlav>
+    template <class Form = AnsweringForm>
     void Start(bool linked = true)
     {
         form = std::make_unique<Form>();
         if (linked) {
-            ASSERT_TRUE(sim.LinkAs(HlavTestAccess::Folders(*form).DataFolder, 1));
+            ASSERT_TRUE(sim.LinkAs(form->State().Folders.DataFolder, 1));
         }
-        HlavTestAccess::Arguments(*form) = {};
+        form->SetArguments({});
         form->FormCreate();
-        CountWindowFrames(*form, writes);
+        MainLoopTimer(*form)->stop();
     }
-    void Tick() { TickWindowWithUnit(*form, sim, writes); }
+    void Tick() { TickWindowWithUnit(*form, sim); }
+    // The user shows a page by its tab.
+    void ShowPage(int page)
+    {
+        Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->State().Params.CurrentPage, page);
+    }
     int RunTransfer(int limit = 600)
     {
         int n = 0;
-        while (HlavTestAccess::Link(*form).TransferMode != kTransferIdle && n < limit) {
+        while (form->State().Comms.Link.TransferMode != kTransferIdle && n < limit) {
             Tick();
             ++n;
         }
@@ -90,7 +98,7 @@ protected:
     void SendLoader(std::initializer_list<platform::LoaderRecord> records, const std::function<bool()> &done)
     {
         const std::vector<platform::LoaderRecord> v(records);
-        ASSERT_TRUE(platform::SendLoaderRecords(HlavTestAccess::Loader(*form).Path(), v.data(), int(v.size())));
+        ASSERT_TRUE(platform::SendLoaderRecords(form->State().Comms.Loader.Path(), v.data(), int(v.size())));
         QElapsedTimer t;
         t.start();
         while (!done() && t.elapsed() < 3000)
@@ -101,8 +109,7 @@ protected:
     QTemporaryDir dir;
     QByteArray runtimeDir;
     SimUnit sim;
-    std::unique_ptr<TFormHlav> form;
-    int writes = 0;
+    std::unique_ptr<AnsweringForm> form;
     std::vector<Box> boxes;
     std::function<void()> onBox;
     platform::MessageHandler previous;
@@ -113,37 +120,37 @@ protected:
 TEST_F(LinkWindow, StartUpOpensThePortAndListensShutDownUndoesBoth)
 {
     Start();
-    EXPECT_TRUE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
-    EXPECT_EQ(HlavTestAccess::Link(*form).LinkWatchdog, 18);
-    EXPECT_EQ(HlavTestAccess::Link(*form).PortErrorShown, 0);
-    EXPECT_EQ(HlavTestAccess::Status(*form).LabelCom, "COM= COM1");
-    EXPECT_FALSE(HlavTestAccess::Link(*form).Display.LabelVisible);
-    EXPECT_FALSE(HlavTestAccess::Link(*form).Display.GaugeVisible);
-    EXPECT_EQ(HlavTestAccess::Link(*form).Display.Maximum, 14);
-    EXPECT_FALSE(HlavTestAccess::States(*form).UndoEnabled);
-    ASSERT_TRUE(HlavTestAccess::Loader(*form).IsListening());
-    const QString socket = HlavTestAccess::Loader(*form).Path();
-    EXPECT_EQ(socket, HlavTestAccess::Folders(*form).DataFolder + "loader.sock");
+    EXPECT_TRUE(form->State().Comms.Port.PortHandle.IsOpen());
+    EXPECT_EQ(form->State().Comms.Link.LinkWatchdog, 18);
+    EXPECT_EQ(form->State().Comms.Link.PortErrorShown, 0);
+    EXPECT_EQ(Part<QLabel>(*form, "LabelCom")->text(), "COM= COM1");
+    EXPECT_FALSE(form->State().Comms.Link.Display.LabelVisible);
+    EXPECT_FALSE(form->State().Comms.Link.Display.GaugeVisible);
+    EXPECT_EQ(form->State().Comms.Link.Display.Maximum, 14);
+    EXPECT_FALSE(form->State().States.UndoEnabled);
+    ASSERT_TRUE(form->State().Comms.Loader.IsListening());
+    const QString socket = form->State().Comms.Loader.Path();
+    EXPECT_EQ(socket, form->State().Folders.DataFolder + "loader.sock");
     EXPECT_TRUE(QFileInfo::exists(socket));
 
     // The first idle step asks for the identification; the link comes up.
     for (int i = 0; i < 7; ++i)
         Tick();
     EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x40});
-    EXPECT_EQ(HlavTestAccess::Link(*form).Connected, 1);
-    EXPECT_TRUE(HlavTestAccess::Labels(*form).LabelVersionVisible);
+    EXPECT_EQ(form->State().Comms.Link.Connected, 1);
+    EXPECT_TRUE(form->State().Comms.Labels.LabelVersionVisible);
     EXPECT_TRUE(boxes.empty());
 
     form->FormClose();
-    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
-    EXPECT_EQ(HlavTestAccess::Link(*form).Connected, 0);
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
+    EXPECT_EQ(form->State().Comms.Link.Connected, 0);
     EXPECT_FALSE(QFileInfo::exists(socket));
 }
 
 TEST_F(LinkWindow, AFixedPortThatFailsAtStartIsReportedOnceAfterStartUp)
 {
     Start(false);
-    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
     EXPECT_TRUE(boxes.empty());  // not from inside the start-up
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.size(), 1u);
@@ -152,9 +159,11 @@ TEST_F(LinkWindow, AFixedPortThatFailsAtStartIsReportedOnceAfterStartUp)
     // Later re-opens stay silent.
     for (int i = 0; i < 70; ++i)
         Tick();
-    EXPECT_EQ(HlavTestAccess::Link(*form).PortErrorShown, 1);
+    EXPECT_EQ(form->State().Comms.Link.PortErrorShown, 1);
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(HlavTestAccess::Labels(*form).LabelSpojeniVisible);
+    EXPECT_TRUE(form->State().Comms.Labels.LabelSpojeniVisible);
+    ExpectControlsShow(*form, "link lost");
+    EXPECT_FALSE(Part<QLabel>(*form, "LabelSpojeni")->isHidden());
 }
 
 TEST_F(LinkWindow, TheBikePageNamesTheUnitAsSoonAsItIsIdentified)
@@ -165,17 +174,17 @@ TEST_F(LinkWindow, TheBikePageNamesTheUnitAsSoonAsItIsIdentified)
     ASSERT_NE(type, nullptr);
     ASSERT_NE(date, nullptr);
     const QString before = type->text();
-    for (int i = 0; i < 200 && HlavTestAccess::Ident(*form).UnitTypeText.isEmpty(); ++i)
+    for (int i = 0; i < 200 && form->State().Comms.Ident.UnitTypeText.isEmpty(); ++i)
         Tick();
     // No page was filled since the start: the identification itself shows it.
-    ASSERT_FALSE(HlavTestAccess::Ident(*form).UnitTypeText.isEmpty());
-    ASSERT_NE(HlavTestAccess::Ident(*form).UnitTypeText, before);
-    EXPECT_EQ(type->text(), HlavTestAccess::Ident(*form).UnitTypeText);
-    EXPECT_EQ(date->text(), HlavTestAccess::Ident(*form).UnitDateText);
+    ASSERT_FALSE(form->State().Comms.Ident.UnitTypeText.isEmpty());
+    ASSERT_NE(form->State().Comms.Ident.UnitTypeText, before);
+    EXPECT_EQ(type->text(), form->State().Comms.Ident.UnitTypeText);
+    EXPECT_EQ(date->text(), form->State().Comms.Ident.UnitDateText);
     // A file saved now names the unit that answered.
-    EXPECT_EQ(form->Params.LabelVerze1, HlavTestAccess::Ident(*form).UnitTypeText);
-    EXPECT_EQ(form->Params.LabelVerze2, HlavTestAccess::Ident(*form).UnitDateText);
-    EXPECT_EQ(form->Params.LabelVerze3, HlavTestAccess::Ident(*form).UnitTimeText);
+    EXPECT_EQ(form->State().Params.LabelVerze1, form->State().Comms.Ident.UnitTypeText);
+    EXPECT_EQ(form->State().Params.LabelVerze2, form->State().Comms.Ident.UnitDateText);
+    EXPECT_EQ(form->State().Params.LabelVerze3, form->State().Comms.Ident.UnitTimeText);
 }
 
 TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
@@ -188,28 +197,38 @@ TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
     for (auto &b : sim.Memory())
         b = 0x33;
     QTest::keyClick(form.get(), Qt::Key_F9);
-    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferProgram);
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    // The window shows the run's progress as its state has it.
+    ExpectControlsShow(*form, "while programming");
+    EXPECT_FALSE(Part<QProgressBar>(*form, "CGaugeProgram")->isHidden());
     RunTransfer();
-    EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
+    EXPECT_EQ(sim.Memory(), form->State().Params.Image.Bytes);
     // The run as a whole reports the programming, from the first idle tick
     // after the last reply (which may have been taken between ticks).
     Tick();
-    EXPECT_EQ(HlavTestAccess::Link(*form).Display.Text, "Program device: OK");
+    EXPECT_EQ(form->State().Comms.Link.Display.Text, "Program device: OK");
+    ExpectControlsShow(*form, "programmed");
+    EXPECT_EQ(Part<QLabel>(*form, "LabelHlaseni")->text(), "Program device: OK");
 
     QTest::keyClick(form.get(), Qt::Key_F8);
-    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferVerify);
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferVerify);
     RunTransfer();
-    EXPECT_EQ(HlavTestAccess::Link(*form).Display.Text, "Verify: OK");
+    EXPECT_EQ(form->State().Comms.Link.Display.Text, "Verify: OK");
 
-    HlavTestAccess::Lang(*form).MessageSlots[1] = "bike.vrt";
-    form->setWindowTitle(HlavTestAccess::MainCaption(*form));
+    // A file saved: the caption names it, until the unit's set is read.
+    const QString saved = dir.filePath(QStringLiteral("bike.vrt"));
+    form->SaveAnswer = [&](const QString &, int) { return std::optional<QString>(saved); };
+    Item(*form, "MenuSave")->trigger();
+    ASSERT_TRUE(form->windowTitle().endsWith(saved));
     sim.Memory()[5] ^= 0x01;
     QTest::keyClick(form.get(), Qt::Key_F7);
-    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferRead);
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferRead);
     EXPECT_EQ(form->windowTitle(), "  Torvik       ");
     RunTransfer();
-    EXPECT_EQ(HlavTestAccess::Link(*form).Display.Text, "Verify: OK");
-    EXPECT_EQ(form->Params.Image.Bytes[5], sim.Memory()[5]);
+    EXPECT_EQ(form->State().Comms.Link.Display.Text, "Verify: OK");
+    EXPECT_EQ(form->State().Params.Image.Bytes[5], sim.Memory()[5]);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -229,7 +248,7 @@ TEST_F(LinkWindow, BlocksAFailedProgramLeftAreSaidAndGoOutWhenProgrammingAfterCh
         Tick();
     sim.SetFault(SimUnit::Fault::NoAnswer);
     RunTransfer();
-    ASSERT_EQ(HlavTestAccess::Link(*form).Display.Text, "Program error!");
+    ASSERT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
 
     const char *const texts[4] = {
         "Not yet in the ignition: blocks 4–13",
@@ -240,7 +259,7 @@ TEST_F(LinkWindow, BlocksAFailedProgramLeftAreSaidAndGoOutWhenProgrammingAfterCh
     for (uint8_t language = 0; language < 4; ++language) {
         LanguageIndex = language;
         Tick();
-        EXPECT_EQ(HlavTestAccess::Controls(*form).StatusBar1->PanelText(TStatusBar1::PanelStatus),
+        EXPECT_EQ(Part<TStatusBar1>(*form, "StatusBar1")->PanelText(TStatusBar1::PanelStatus),
                   QString::fromUtf8(texts[language]));
     }
     LanguageIndex = 0;
@@ -249,44 +268,62 @@ TEST_F(LinkWindow, BlocksAFailedProgramLeftAreSaidAndGoOutWhenProgrammingAfterCh
     sim.SetFault(SimUnit::Fault::None);
     for (int i = 0; i < 30; ++i)
         Tick();
-    ASSERT_EQ(HlavTestAccess::Link(*form).Connected, 1);
-    HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->click();
+    ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+    Part<QCheckBox>(*form, "CheckBoxProgHned")->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferProgram);
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
     RunTransfer();
-    EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
+    EXPECT_EQ(sim.Memory(), form->State().Params.Image.Bytes);
     for (int i = 0; i < 10; ++i)
         Tick();
-    EXPECT_EQ(HlavTestAccess::Labels(*form).StatusPanel4, HlavTestAccess::Status(*form).StatusText);
-    EXPECT_FALSE(HlavTestAccess::Labels(*form).StatusPanel4.startsWith("Not yet"));
+    EXPECT_EQ(form->State().Comms.Labels.StatusPanel4, form->State().Status.StatusText);
+    EXPECT_FALSE(form->State().Comms.Labels.StatusPanel4.startsWith("Not yet"));
 }
 
 TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
 {
     Start();
-    HlavTestAccess::States(*form).CheckBoxProgHned = true;
-    sim.Memory() = form->Params.Image.Bytes;
-    const auto original = form->Params.Image.Bytes;
-    form->Params.Image.Bytes[20] ^= 0x40;    // block 1
-    form->Params.Image.Bytes[1900] ^= 0x40;  // block 13
-    const auto changed = form->Params.Image.Bytes;
-    UndoHistory::Instance().RecordAndProgram(HlavTestAccess::UndoCtx(*form));
-    EXPECT_TRUE(HlavTestAccess::States(*form).UndoEnabled);
+    for (int i = 0; i < 60 && !form->State().Comms.Link.Connected; ++i)
+        Tick();
+    Part<QCheckBox>(*form, "CheckBoxProgHned")->click();
+    RunTransfer();
+    sim.Memory() = form->State().Params.Image.Bytes;
+    const auto original = form->State().Params.Image.Bytes;
+    // A command's change: another injection mode.
+    if (form->State().Params.Image.Byte(AdrbInjectionMode) == 2)
+        form->Menu_Jet123NormalClick();
+    else
+        form->Menu_Jet123StejnyClick();
+    const auto changed = form->State().Params.Image.Bytes;
+    ASSERT_NE(changed, original);
+    // The write commands of the blocks the change touched, in order.
+    std::vector<uint8_t> writesOfChange;
+    for (int block = 1; block < kLinkBlockCount; ++block)
+        for (int i = (block - 1) * kLinkBlockSize; i < block * kLinkBlockSize; ++i)
+            if (original[size_t(i)] != changed[size_t(i)]) {
+                writesOfChange.push_back(uint8_t(block));
+                break;
+            }
+    EXPECT_TRUE(form->State().States.UndoEnabled);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), changed);
 
     sim.ClearCommands();
     form->SpeedButtonZpetClick();
-    EXPECT_FALSE(HlavTestAccess::States(*form).UndoEnabled);
-    EXPECT_TRUE(HlavTestAccess::States(*form).RedoEnabled);
+    EXPECT_FALSE(form->State().States.UndoEnabled);
+    EXPECT_TRUE(form->State().States.RedoEnabled);
     RunTransfer();
     EXPECT_EQ(sim.Memory(), original);
-    EXPECT_EQ(sim.Commands(), (std::vector<uint8_t>{0x01, 0x0D}));
+    std::vector<uint8_t> sentWrites;
+    for (uint8_t c : sim.Commands())
+        if (c < 0x30)
+            sentWrites.push_back(c);
+    EXPECT_EQ(sentWrites, writesOfChange);
 
     form->SpeedButtonZnovuClick();
     RunTransfer();
     EXPECT_EQ(sim.Memory(), changed);
-    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
+    EXPECT_FALSE(form->State().States.RedoEnabled);
 }
 
 TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
@@ -299,47 +336,47 @@ TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
     // A message for another port changes nothing.
     SendLoader({{platform::kMsgPortControl, 2, platform::kPortHandOverFresh},
                 {platform::kMsgMonitorChar, 'W', 0}},
-               [&] { return HlavTestAccess::MonitorLine(*form).MonitorLineBuffer == "W"; });
-    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferIdle);
+               [&] { return form->State().Comms.MonitorLine.MonitorLineBuffer == "W"; });
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferIdle);
 
     sim.ClearCommands();
     SendLoader({{platform::kMsgPortControl, 1, platform::kPortHandOverFresh}},
-               [&] { return HlavTestAccess::Link(*form).TransferMode == kTransferHandOver; });
+               [&] { return form->State().Comms.Link.TransferMode == kTransferHandOver; });
     Tick();  // the marked block-0 frame goes out at once
     EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x00});
     EXPECT_EQ(sim.LastHandOverMarker(), (std::array<uint8_t, 2>{0xA5, 0x5A}));
     Tick();  // the unit's identification: the port is released
-    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferIdle);
-    EXPECT_EQ(HlavTestAccess::Link(*form).PortEnabled, 0);
-    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
-    EXPECT_EQ(HlavTestAccess::Lent(*form).LentPort, 1);
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferIdle);
+    EXPECT_EQ(form->State().Comms.Link.PortEnabled, 0);
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
+    EXPECT_EQ(form->State().Comms.Lent.LentPort, 1);
     EXPECT_EQ(form->windowTitle(), caption + "     (Disconnected by bootloader)");
     for (int i = 0; i < 40; ++i)
         Tick();
-    EXPECT_FALSE(HlavTestAccess::Labels(*form).LabelSpojeniVisible);
-    EXPECT_TRUE(HlavTestAccess::Labels(*form).LabelVersionVisible);
+    EXPECT_FALSE(form->State().Comms.Labels.LabelSpojeniVisible);
+    EXPECT_TRUE(form->State().Comms.Labels.LabelVersionVisible);
 
     // The port is given back: opened again, the caption loses the note, the
     // link comes back.
     SendLoader({{platform::kMsgPortControl, 1, platform::kPortGivenBack}},
-               [&] { return HlavTestAccess::Link(*form).PortEnabled == 1; });
-    EXPECT_TRUE(HlavTestAccess::Port(*form).PortHandle.IsOpen());
+               [&] { return form->State().Comms.Link.PortEnabled == 1; });
+    EXPECT_TRUE(form->State().Comms.Port.PortHandle.IsOpen());
     EXPECT_EQ(form->windowTitle(), caption);
     for (int i = 0; i < 14; ++i)
         Tick();
-    EXPECT_EQ(HlavTestAccess::Link(*form).Connected, 1);
+    EXPECT_EQ(form->State().Comms.Link.Connected, 1);
 
     // The monitor lines come the same way (the newline ends the "W" above).
     QByteArray line = "\nWMMON=ON\n";
     std::vector<platform::LoaderRecord> chars;
     for (char c : line)
         chars.push_back({platform::kMsgMonitorChar, c, 0});
-    ASSERT_TRUE(platform::SendLoaderRecords(HlavTestAccess::Loader(*form).Path(), chars.data(), int(chars.size())));
+    ASSERT_TRUE(platform::SendLoaderRecords(form->State().Comms.Loader.Path(), chars.data(), int(chars.size())));
     QElapsedTimer t;
     t.start();
-    while (HlavTestAccess::MonitorLine(*form).MonitorFlag == 0 && t.elapsed() < 3000)
+    while (form->State().Comms.MonitorLine.MonitorFlag == 0 && t.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(HlavTestAccess::MonitorLine(*form).MonitorFlag, 1);
+    EXPECT_EQ(form->State().Comms.MonitorLine.MonitorFlag, 1);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -351,9 +388,9 @@ TEST_F(LinkWindow, AMessageBoxOfATickIsShownAfterTheTickHasReturned)
     int nestedTicks = 0;
     onBox = [&] {
         for (int i = 0; i < 3; ++i) {
-            const int before = HlavTestAccess::Link(*form).TickCount;
+            const int before = form->State().Comms.Link.TickCount;
             form->Timer1Timer();
-            nestedTicks += HlavTestAccess::Link(*form).TickCount - before;
+            nestedTicks += form->State().Comms.Link.TickCount - before;
         }
     };
     form->MenuProgramClick();
@@ -364,7 +401,7 @@ TEST_F(LinkWindow, AMessageBoxOfATickIsShownAfterTheTickHasReturned)
     EXPECT_FALSE(boxes[0].duringTick);
     EXPECT_EQ(boxes[0].mode, kTransferIdle);  // the transfer had ended cleanly
     EXPECT_EQ(nestedTicks, 3);                // the loop goes on while the box shows
-    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferIdle);
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferIdle);
     EXPECT_EQ(sim.Commands(), std::vector<uint8_t>{0x00});
 }
 
@@ -372,21 +409,21 @@ namespace {
 
 // A window whose map-editor step asks for a tick, as a nested event loop
 // inside the tick would.
-struct NestingForm : TFormHlav {
+struct NestingForm : AnsweringForm {
     int nestedTickCounts = 0;
     bool nestedSeenInTick = false;
     void PushLiveValues() override
     {
         // The start-up's own pushes (from the record's refresh) run before
         // any tick; only the ticks' pushes ask for a nested tick.
-        if (!HlavTestAccess::FormCreated(*this)) {
+        if (!State().FormCreated) {
             TFormHlav::PushLiveValues();
             return;
         }
         nestedSeenInTick = InTick();
-        const int before = HlavTestAccess::Link(*this).TickCount;
+        const int before = this->State().Comms.Link.TickCount;
         Timer1Timer();
-        nestedTickCounts += HlavTestAccess::Link(*this).TickCount - before;
+        nestedTickCounts += this->State().Comms.Link.TickCount - before;
     }
 };
 
@@ -398,7 +435,7 @@ TEST_F(LinkWindow, ATickAskedForInsideATickIsSkipped)
     auto *f = static_cast<NestingForm *>(form.get());
     for (int i = 0; i < 10; ++i)
         Tick();
-    EXPECT_EQ(HlavTestAccess::Link(*f).TickCount, 10);
+    EXPECT_EQ(f->State().Comms.Link.TickCount, 10);
     EXPECT_TRUE(f->nestedSeenInTick);
     EXPECT_EQ(f->nestedTickCounts, 0);
     EXPECT_FALSE(f->InTick());
@@ -408,12 +445,12 @@ namespace {
 
 // Ticks until the unit's changed blocks have been read back and the window
 // has taken the last of them.
-void ReadBackChangedBlocks(TFormHlav &form, SimUnit &sim, const int &writes)
+void ReadBackChangedBlocks(TFormHlav &form, SimUnit &sim)
 {
     for (int i = 0; i < 80 && sim.ChangedBlocks() != 0; ++i)
-        TickWindowWithUnit(form, sim, writes);
+        TickWindowWithUnit(form, sim);
     for (int i = 0; i < 4; ++i)
-        TickWindowWithUnit(form, sim, writes);
+        TickWindowWithUnit(form, sim);
 }
 
 } // namespace
@@ -421,14 +458,14 @@ void ReadBackChangedBlocks(TFormHlav &form, SimUnit &sim, const int &writes)
 TEST_F(LinkWindow, ACoupledMapReadBackIsNoEditOfIt)
 {
     Start();
-    for (int i = 0; i < 60 && !HlavTestAccess::Link(*form).Connected; ++i)
+    for (int i = 0; i < 60 && !form->State().Comms.Link.Connected; ++i)
         Tick();
     form->Menu_Jet123CoupledClick();
-    HlavTestAccess::ShowPage(*form, PgInjection);
+    ShowPage(PgInjection);
     TTab *tab = form->TabInjection();
     ASSERT_NE(tab, nullptr);
     tab->SelectTable(0);
-    const DeviceImage before = form->Params.Image;
+    const DeviceImage before = form->State().Params.Image;
     const int k = 15 * 1 + 3;  // row 1, column 3: block 2
     sim.Memory() = before.Bytes;
     const uint16_t inj1 = before.Word(75 + k);
@@ -437,8 +474,8 @@ TEST_F(LinkWindow, ACoupledMapReadBackIsNoEditOfIt)
     sim.Memory()[size_t(2 * (75 + k))] = uint8_t((2 * inj1) & 0xFF);
     sim.Memory()[size_t(2 * (75 + k) + 1)] = uint8_t((2 * inj1) >> 8);
     sim.SetChangedBlocks(1u << 1);
-    ReadBackChangedBlocks(*form, sim, writes);
-    ASSERT_EQ(form->Params.Image.Word(75 + k), 2 * inj1);
+    ReadBackChangedBlocks(*form, sim);
+    ASSERT_EQ(form->State().Params.Image.Word(75 + k), 2 * inj1);
     CSheet &inj2 = tab->Sheets[1];
     const int32_t inj2Cell = inj2.Data.Values[size_t(inj2.CellIndex(3, 1))];
     EXPECT_EQ(inj2Cell, int32_t(before.Word(225 + k)) * 10);
@@ -447,25 +484,25 @@ TEST_F(LinkWindow, ACoupledMapReadBackIsNoEditOfIt)
     for (int table : {2, 0}) {
         tab->SelectTable(table);
         EXPECT_EQ(inj2.Data.Values[size_t(inj2.CellIndex(3, 1))], inj2Cell) << table;
-        EXPECT_EQ(form->Params.Image.Word(225 + k), before.Word(225 + k)) << table;
+        EXPECT_EQ(form->State().Params.Image.Word(225 + k), before.Word(225 + k)) << table;
     }
     for (int i = 0; i < 10; ++i)
         Tick();
-    EXPECT_EQ(form->Params.Image.Word(225 + k), before.Word(225 + k));
-    EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferIdle) << "nothing to program";
+    EXPECT_EQ(form->State().Params.Image.Word(225 + k), before.Word(225 + k));
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferIdle) << "nothing to program";
 }
 
 TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
 {
     Start();
-    for (int i = 0; i < 60 && !HlavTestAccess::Link(*form).Connected; ++i)
+    for (int i = 0; i < 60 && !form->State().Comms.Link.Connected; ++i)
         Tick();
-    HlavTestAccess::ShowPage(*form, PgAdvance);
+    ShowPage(PgAdvance);
     TTab *map = form->TabAdvance();
     ASSERT_NE(map, nullptr);
     map->MoveCursorCell(10000 + 2, 10000 + 2, 0);
     const int32_t start = map->Current->Data.Values[size_t(map->Current->CellIndex(2, 2))];
-    const DeviceImage before = form->Params.Image;
+    const DeviceImage before = form->State().Params.Image;
     sim.Memory() = before.Bytes;
     // The unit changed a byte of block 2 (the first injection map) and the
     // window has asked for the block; the steps come before its answer.
@@ -481,10 +518,10 @@ TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
     // The unit answers at once; the window takes the answer only after the
     // steps (no events are run between the ask and the steps).
     for (int i = 0; i < 40 && !asked(); ++i) {
-        const int sent = writes;
+        const int sent = FramesWritten(*form);
         form->Timer1Timer();
-        if (writes > sent)
-            sim.PumpExpecting(writes - sent);
+        if (FramesWritten(*form) > sent)
+            sim.PumpExpecting(FramesWritten(*form) - sent);
         else
             sim.Pump();
     }
@@ -495,33 +532,33 @@ TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
     ASSERT_NE(stepped, start);
     Tick();
     EXPECT_EQ(sim.ChangedBlocks(), 0) << "the answer came in before the steps were reported";
-    ReadBackChangedBlocks(*form, sim, writes);
-    EXPECT_EQ(form->Params.Image.Bytes[300 - 1], sim.Memory()[300 - 1]) << "the block was read";
+    ReadBackChangedBlocks(*form, sim);
+    EXPECT_EQ(form->State().Params.Image.Bytes[300 - 1], sim.Memory()[300 - 1]) << "the block was read";
     EXPECT_EQ(map->Current->Data.Values[size_t(map->Current->CellIndex(2, 2))], stepped);
-    EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 2 + 2), stepped);
+    EXPECT_EQ(form->State().Params.Image.Signed(1500 + 15 * 2 + 2), stepped);
     // Undo goes back over the read-back first, then over the steps.
     form->SpeedButtonZpetClick();
-    EXPECT_EQ(form->Params.Image.Bytes[300 - 1], before.Bytes[300 - 1]);
-    EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 2 + 2), stepped);
+    EXPECT_EQ(form->State().Params.Image.Bytes[300 - 1], before.Bytes[300 - 1]);
+    EXPECT_EQ(form->State().Params.Image.Signed(1500 + 15 * 2 + 2), stepped);
     form->SpeedButtonZpetClick();
-    EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 2 + 2), start);
+    EXPECT_EQ(form->State().Params.Image.Signed(1500 + 15 * 2 + 2), start);
 }
 
 namespace {
 
 // A window whose map-editor step runs a nested event loop inside the tick,
 // as a box opened there would.
-struct NestedEventsForm : TFormHlav {
+struct NestedEventsForm : AnsweringForm {
     bool nest = false;
     int commandAfterNesting = -1;
     void PushLiveValues() override
     {
         TFormHlav::PushLiveValues();
-        if (!nest || !HlavTestAccess::FormCreated(*this))
+        if (!nest || !State().FormCreated)
             return;
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        commandAfterNesting = HlavTestAccess::Link(*this).CommandByte;
+        commandAfterNesting = this->State().Comms.Link.CommandByte;
     }
 };
 
@@ -531,10 +568,10 @@ TEST_F(LinkWindow, RepliesAreTakenBetweenTicksButNeverInsideOne)
 {
     Start<NestedEventsForm>();
     auto *f = static_cast<NestedEventsForm *>(form.get());
-    for (int i = 0; i < 40 && HlavTestAccess::Link(*form).Connected == 0; ++i)
+    for (int i = 0; i < 40 && form->State().Comms.Link.Connected == 0; ++i)
         Tick();
-    ASSERT_EQ(HlavTestAccess::Link(*form).Connected, 1);
-    ASSERT_TRUE(HlavTestAccess::Port(*form).PortHandle.Watching());
+    ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+    ASSERT_TRUE(form->State().Comms.Port.PortHandle.Watching());
 
     // Between ticks: the identification that starts the programming run is
     // taken at once, and the window shows the run's progress without a tick.
@@ -544,20 +581,20 @@ TEST_F(LinkWindow, RepliesAreTakenBetweenTicksButNeverInsideOne)
         Tick();
     }
     ASSERT_EQ(sim.Commands().back(), 0x00);
-    EXPECT_EQ(HlavTestAccess::Link(*form).CommandByte, 1);  // block 1 went out after the reply
-    EXPECT_EQ(HlavTestAccess::Controls(*form).CGaugeProgram->value(), 1);
+    EXPECT_EQ(form->State().Comms.Link.CommandByte, 1);  // block 1 went out after the reply
+    EXPECT_EQ(Part<QProgressBar>(*form, "CGaugeProgram")->value(), 1);
 
     // Inside a tick: the reply to block 1 waits through the nested loop and
     // is taken by the tick's own receive step.
     sim.PumpExpecting(1);
     f->nest = true;
-    const int before = writes;
+    const int before = FramesWritten(*form);
     form->Timer1Timer();
     f->nest = false;
     EXPECT_EQ(f->commandAfterNesting, 1);
-    EXPECT_EQ(HlavTestAccess::Link(*form).CommandByte, 2);
-    EXPECT_EQ(writes, before + 1);
-    EXPECT_FALSE(HlavTestAccess::Port(*form).PortHandle.WatchPaused());
+    EXPECT_EQ(form->State().Comms.Link.CommandByte, 2);
+    EXPECT_EQ(FramesWritten(*form), before + 1);
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.WatchPaused());
     RunTransfer();
-    EXPECT_EQ(sim.Memory(), form->Params.Image.Bytes);
+    EXPECT_EQ(sim.Memory(), form->State().Params.Image.Bytes);
 }

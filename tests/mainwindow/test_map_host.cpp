@@ -1,25 +1,33 @@
-#include "hlav_test_access.h"
 #include "mainwindow/map_host.h"
+#include "params/param_record.h"
+#include "pages/pages.h"
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
 #include "test_menus_rig.h"
 #include "texts/image_cache.h"
 
+#include <QAction>
 #include <QImage>
+#include <QTabWidget>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
-using MapHost = MainFormTest;
+using MapHostWindow = MainFormTest;
 
-// A form without its start-up: no pages, so a map editor's notification
-// ends in the host lines alone.
-struct BareForm {
-    TFormHlav form;
+// A host without a window around it: its controls on one sheet, the record
+// it reads and writes.
+struct HostRig {
+    ParamRecord record;
+    QWidget window;
+    MapEditorHost host{record, &window};
     QWidget sheet;
     TTab *Make()
     {
-        TTab *tab = HlavTestAccess::CreateTab(form, 640, 400, CreateFlag::AllViews, &sheet);
+        TTab *tab = host.CreateTab(640, 400, CreateFlag::AllViews, &sheet, 96);
         if (tab)
             tab->AddTable(QStringLiteral("Ignition"), QStringLiteral("RPM"), QStringLiteral("TPS"),
                           QStringLiteral("Advance"), 5, 3, SheetFlag::LiveCursor);
@@ -40,19 +48,19 @@ bool HasColour(const QImage &img, QRgb rgb)
 
 } // namespace
 
-TEST_F(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
+TEST(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
 {
-    BareForm bare;
-    TFormHlav &form = bare.form;
-    form.Params.Record.AdvanceBase = 12;
-    form.Params.Record.StartLimiterRpm = 4500;
-    form.Params.Record.IgnitionLimiterRpm = 9800;
-    TTab *first = bare.Make();
+    HostRig rig;
+    rig.record.AdvanceBase = 12;
+    rig.record.StartLimiterRpm = 4500;
+    rig.record.IgnitionLimiterRpm = 9800;
+    TTab *first = rig.Make();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Host, HlavTestAccess::TabGlue(form));
-    EXPECT_EQ(form.Tabs.TabsChanged, 1);
-    EXPECT_EQ(first->parentWidget(), &bare.sheet);
-    EXPECT_EQ(first->Autoscroll, &form.Tabs.TabAutoscroll);
+    EXPECT_EQ(first->Host, &rig.host);
+    EXPECT_EQ(rig.host.TabsChanged(), 1);
+    EXPECT_EQ(first->parentWidget(), &rig.sheet);
+    ASSERT_NE(first->Autoscroll, nullptr);
+    EXPECT_EQ(*first->Autoscroll, 1);
     EXPECT_NE(first->ClipboardFormat, 0u);
     EXPECT_EQ(first->Graph.GraphQuality, 4);
     EXPECT_EQ(first->HostLines.BaseAdvance, 12);
@@ -68,15 +76,17 @@ TEST_F(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
     }
 
     int made = 1;
-    while (bare.Make())
+    while (rig.Make())
         ++made;
     EXPECT_EQ(made, 20);
-    EXPECT_EQ(form.Tabs.TabCount, 20);
-    EXPECT_EQ(form.Tabs.TabList[19]->ClipboardFormat, first->ClipboardFormat);
-    form.Tabs.TabsChanged = 0;
-    EXPECT_EQ(bare.Make(), nullptr);
-    EXPECT_EQ(form.Tabs.TabCount, 20);
-    EXPECT_EQ(form.Tabs.TabsChanged, 0);
+    EXPECT_EQ(rig.host.TabCount(), 20);
+    EXPECT_EQ(rig.host.Tab(19)->ClipboardFormat, first->ClipboardFormat);
+    // Every control shares the host's one Autoscroll flag.
+    EXPECT_EQ(rig.host.Tab(19)->Autoscroll, first->Autoscroll);
+    rig.host.SetTabsChanged(0);
+    EXPECT_EQ(rig.Make(), nullptr);
+    EXPECT_EQ(rig.host.TabCount(), 20);
+    EXPECT_EQ(rig.host.TabsChanged(), 0);
 }
 
 TEST(MapHostColours, ReplaceBitmapColourTouchesOnlyTheOldColour)
@@ -127,24 +137,23 @@ TEST(MapHostLive, LiveValuesAreConvertedOnce)
     }
 }
 
-TEST_F(MapHost, PushWritesLiveValuesAndHostLinesOnlyWhileFlagged)
+TEST(MapHost, PushWritesLiveValuesAndHostLinesOnlyWhileFlagged)
 {
-    BareForm bare;
-    TFormHlav &form = bare.form;
-    TTab *a = bare.Make();
-    TTab *b = bare.Make();
+    HostRig rig;
+    TTab *a = rig.Make();
+    TTab *b = rig.Make();
     ASSERT_TRUE(a && b);
     b->Sheets[0].Data.Code = QStringLiteral("INJ");
-    form.Params.Record.AdvanceBase = 7;
-    form.Params.Record.StartLimiterRpm = 3000;
-    form.Params.Record.IgnitionLimiterRpm = 9000;
-    form.Params.Record.InjectionLimiterRpm = 11000;
-    HlavTestAccess::Live(form).LiveTps10 = 995;
-    HlavTestAccess::Live(form).LiveCoolantTemp = 90;
-    HlavTestAccess::Labels(form).LabelSpojeniVisible = true;
+    rig.record.AdvanceBase = 7;
+    rig.record.StartLimiterRpm = 3000;
+    rig.record.IgnitionLimiterRpm = 9000;
+    rig.record.InjectionLimiterRpm = 11000;
+    LiveMembers live;
+    live.LiveTps10 = 995;
+    live.LiveCoolantTemp = 90;
     a->Live.PrevRpm = 1111;
-    form.PushLiveValues();
-    EXPECT_EQ(form.Tabs.TabsChanged, 0);
+    rig.host.PushLiveValues(live, true);
+    EXPECT_EQ(rig.host.TabsChanged(), 0);
     EXPECT_EQ(a->HostLines.BaseAdvance, 7);
     EXPECT_EQ(a->HostLines.StartLimiter, 30);
     EXPECT_EQ(a->HostLines.Limiter, 90);
@@ -155,66 +164,77 @@ TEST_F(MapHost, PushWritesLiveValuesAndHostLinesOnlyWhileFlagged)
     EXPECT_EQ(a->Live.PrevRpm, 1111);
 
     // Without the flag the host lines stay as the map editors have them.
-    form.Params.Record.StartLimiterRpm = 5000;
-    form.PushLiveValues();
+    rig.record.StartLimiterRpm = 5000;
+    rig.host.PushLiveValues(live, true);
     EXPECT_EQ(a->HostLines.StartLimiter, 30);
-    form.Tabs.TabsChanged = 1;
-    form.PushLiveValues();
+    rig.host.SetTabsChanged(1);
+    rig.host.PushLiveValues(live, true);
     EXPECT_EQ(a->HostLines.StartLimiter, 50);
 }
 
-TEST_F(MapHost, ChangedHostLineGoesBackIntoTheRecordAndReachesEveryMap)
+TEST(MapHost, ChangedHostLineGoesBackIntoTheRecordAndReachesEveryMap)
 {
-    BareForm bare;
-    TFormHlav &form = bare.form;
-    TTab *a = bare.Make();
-    TTab *b = bare.Make();
+    HostRig rig;
+    TTab *a = rig.Make();
+    TTab *b = rig.Make();
     ASSERT_TRUE(a && b);
-    form.Params.Record.StartLimiterRpm = 3000;
-    form.Params.Record.IgnitionLimiterRpm = 9000;
-    form.Params.Record.InjectionLimiterRpm = 11000;
-    form.PushLiveValues();
+    rig.record.StartLimiterRpm = 3000;
+    rig.record.IgnitionLimiterRpm = 9000;
+    rig.record.InjectionLimiterRpm = 11000;
+    const LiveMembers live;
+    rig.host.PushLiveValues(live, false);
+    // The page's step follows each report, with the sync off while it runs.
+    std::vector<std::pair<TTab *, bool>> steps;
+    rig.host.RefreshPage = [&](TTab *tab, bool changed) {
+        EXPECT_FALSE(rig.host.TabSyncEnabled());
+        steps.emplace_back(tab, changed);
+    };
 
     // Dragging the start-limiter line of one map to 45.
     a->HostLines.StartLimiter = 45;
-    HlavTestAccess::TabChanged(form, a);
-    EXPECT_EQ(form.Params.Record.StartLimiterRpm, 4500);
-    EXPECT_EQ(form.Tabs.TabsChanged & 2, 2);
-    EXPECT_EQ(form.Tabs.TabSyncEnabled, 1);
-    form.PushLiveValues();
+    rig.host.TabChanged(a);
+    EXPECT_EQ(rig.record.StartLimiterRpm, 4500);
+    EXPECT_EQ(rig.host.TabsChanged() & 2, 2);
+    EXPECT_TRUE(rig.host.TabSyncEnabled());
+    EXPECT_EQ(steps, (std::vector<std::pair<TTab *, bool>>{{a, true}}));
+    rig.host.PushLiveValues(live, false);
     EXPECT_EQ(b->HostLines.StartLimiter, 45);
-    EXPECT_EQ(form.Tabs.TabsChanged, 0);
+    EXPECT_EQ(rig.host.TabsChanged(), 0);
 
     // The limiter line of an "INJ" table is the injection limiter.
     b->Sheets[0].Data.Code = QStringLiteral("INJ");
     b->HostLines.Limiter = 120;
-    HlavTestAccess::TabChanged(form, b);
-    EXPECT_EQ(form.Params.Record.InjectionLimiterRpm, 12000);
-    EXPECT_EQ(form.Params.Record.IgnitionLimiterRpm, 9000);
+    rig.host.TabChanged(b);
+    EXPECT_EQ(rig.record.InjectionLimiterRpm, 12000);
+    EXPECT_EQ(rig.record.IgnitionLimiterRpm, 9000);
     a->HostLines.Limiter = 95;
-    HlavTestAccess::TabChanged(form, a);
-    EXPECT_EQ(form.Params.Record.IgnitionLimiterRpm, 9500);
+    rig.host.TabChanged(a);
+    EXPECT_EQ(rig.record.IgnitionLimiterRpm, 9500);
 
     // Reporting what the record already holds sets no bit.
-    form.Tabs.TabsChanged = 0;
-    HlavTestAccess::TabChanged(form, a);
-    EXPECT_EQ(form.Tabs.TabsChanged, 0);
+    rig.host.SetTabsChanged(0);
+    rig.host.TabChanged(a);
+    EXPECT_EQ(rig.host.TabsChanged(), 0);
+
+    // Selecting a table is the page's step without a change.
+    steps.clear();
+    rig.host.TabSelected(b);
+    EXPECT_EQ(steps, (std::vector<std::pair<TTab *, bool>>{{b, false}}));
 }
 
-TEST_F(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
+TEST(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
 {
-    BareForm bare;
-    TFormHlav &form = bare.form;
-    TTab *a = bare.Make();
-    TTab *b = bare.Make();
+    HostRig rig;
+    TTab *a = rig.Make();
+    TTab *b = rig.Make();
     ASSERT_TRUE(a && b);
     // No map editor has the focus: an arrow is not handled.
-    EXPECT_FALSE(form.ShortCut(39));
+    EXPECT_FALSE(rig.host.ShortCut(39));
     // With one focused, the answer is exactly the map editor's: a twin
     // control that gets the same keys directly answers alike.
-    BareForm twinForm;
-    twinForm.Make();
-    TTab *twin = twinForm.Make();
+    HostRig twinRig;
+    twinRig.Make();
+    TTab *twin = twinRig.Make();
     ASSERT_NE(twin, nullptr);
     for (TTab *t : {b, twin}) {
         t->Focused = 1;
@@ -223,7 +243,7 @@ TEST_F(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
     }
     int handled = 0;
     for (int key : {39, 40, 37, 38, 13, 32, 9}) {
-        const bool got = form.ShortCut(key);
+        const bool got = rig.host.ShortCut(key);
         const bool want = twin->KeyDown(key, 0) != 0;
         EXPECT_EQ(got, want) << key;
         handled += got ? 1 : 0;
@@ -231,34 +251,60 @@ TEST_F(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
     EXPECT_GT(handled, 0);
     // Letters, function keys and other keys never reach a map editor.
     for (int key : {65, 112, 8, 46})
-        EXPECT_FALSE(form.ShortCut(key)) << key;
+        EXPECT_FALSE(rig.host.ShortCut(key)) << key;
     for (int key : {9, 13, 32, 37, 38, 39, 40})
         EXPECT_TRUE(IsMapEditorShortCutKey(key)) << key;
     EXPECT_FALSE(IsMapEditorShortCutKey(36));
     EXPECT_FALSE(IsMapEditorShortCutKey(41));
 }
 
-TEST_F(MapHost, ToolsCommandsActOnThePagesMap)
+TEST(MapHost, ThePagesMapTakesTheFocusForAToolsCommand)
+{
+    HostRig rig;
+    TTab *a = rig.Make();
+    TTab *b = rig.Make();
+    TTab *c = rig.Make();
+    ASSERT_TRUE(a && b && c);
+    for (TTab *t : {a, b, c})
+        t->Focused = 0;
+    // A page without its own map and no map focused: nothing to act on.
+    EXPECT_EQ(rig.host.FocusPageTab(nullptr), nullptr);
+    EXPECT_EQ(a->Focused, 0);
+    // Without a map of the page, the focused one acts.
+    b->Focused = 1;
+    EXPECT_EQ(rig.host.FocusPageTab(nullptr), b);
+    // The page's own map takes the focus first, whatever had it.
+    EXPECT_EQ(rig.host.FocusPageTab(a), a);
+    EXPECT_EQ(a->Focused, 1);
+    EXPECT_EQ(b->Focused, 0);
+    EXPECT_EQ(c->Focused, 0);
+}
+
+TEST_F(MapHostWindow, ToolsCommandsActOnThePagesMap)
 {
     auto form = Start();
     TTab *advance = form->TabAdvance();
-    if (!advance)
-        GTEST_SKIP() << "the Advance page has no map editor yet";
-    for (int i = 0; i < form->Tabs.TabCount; ++i)
-        form->Tabs.TabList[size_t(i)]->Focused = 0;
+    ASSERT_NE(advance, nullptr);
+    QTabWidget *pages = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    auto *plus = form->findChild<QAction *>(QStringLiteral("MenuToolsPlus"));
+    ASSERT_TRUE(pages && plus);
+    const QList<TTab *> tabs = form->findChildren<TTab *>();
+    ASSERT_GT(tabs.size(), 1);
     // On a page without its own map and with no map focused: nothing.
-    form->Params.CurrentPage = 5;
-    HlavTestAccess::StepFocusedTab(*form, 1);
+    pages->setCurrentIndex(PgSensors);
+    for (TTab *t : tabs)
+        t->Focused = 0;
+    plus->trigger();
     EXPECT_EQ(advance->Focused, 0);
     // On the Advance page its map takes the focus first, whatever had it.
-    if (form->Tabs.TabCount > 1 && form->Tabs.TabList[1] != advance)
-        form->Tabs.TabList[1]->Focused = 1;
-    form->Params.CurrentPage = 1;
-    HlavTestAccess::StepFocusedTab(*form, 1);
+    pages->setCurrentIndex(PgAdvance);
+    TTab *other = tabs[0] != advance ? tabs[0] : tabs[1];
+    other->Focused = 1;
+    plus->trigger();
     EXPECT_EQ(advance->Focused, 1);
-    for (int i = 0; i < form->Tabs.TabCount; ++i) {
-        if (form->Tabs.TabList[size_t(i)] != advance) {
-            EXPECT_EQ(form->Tabs.TabList[size_t(i)]->Focused, 0) << i;
+    for (TTab *t : tabs) {
+        if (t != advance) {
+            EXPECT_EQ(t->Focused, 0) << t->objectName().toStdString();
         }
     }
 }

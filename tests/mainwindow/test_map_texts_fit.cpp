@@ -3,11 +3,14 @@
 // two texts run into each other. The pictures are left in the build folder
 // (tests/map_pictures) for a person to look at.
 #include "mapeditor/tab.h"
+#include "pages/page_controls.h"
+#include "pages/pages.h"
 #include "params/param_convert.h"
 #include "test_menus_rig.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -272,7 +275,8 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
 TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
 {
     auto form = Start();
-    ASSERT_GT(form->Tabs.TabCount, 0);
+    const QList<TTab *> tabs = form->findChildren<TTab *>();
+    ASSERT_GT(tabs.size(), 0);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/map_pictures");
     QDir().mkpath(folder);
     std::vector<std::string> offences;
@@ -285,14 +289,17 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
     for (const State &state : {State{"", -1}, State{" idle mode 1", 1}, State{" idle mode 2", 2}})
     for (int language = 0; language < 4; ++language) {
         if (state.idleMode >= 0) {
-            form->Params.Record.IdleMode = state.idleMode;
-            RecordToImage(form->Params);
-            ImageToRecord(form->Params);
-            HlavTestAccess::RecordToPagesAll(*form);
+            // The user picks the idle mode on the Idle page.
+            auto *mode = Part<TRadioGroup>(*form, "RadioGroupIdleMode");
+            ASSERT_NE(mode, nullptr);
+            Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(PgIdle);
+            mode->SetItemIndex(state.idleMode);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(form->State().Params.Record.IdleMode, state.idleMode);
         }
         form->MenuLanguageClick(language);
-        for (int n = 0; n < form->Tabs.TabCount; ++n) {
-            TTab &tab = *form->Tabs.TabList[size_t(n)];
+        for (int n = 0; n < int(tabs.size()); ++n) {
+            TTab &tab = *tabs[n];
             const QString name = (tab.objectName().isEmpty() ? QStringLiteral("Tab%1").arg(n) : tab.objectName()) +
                                  QString::fromLatin1(state.name).replace(u' ', u'-');
             if (state.idleMode >= 0 && !tab.objectName().startsWith(QStringLiteral("TabIdle")))

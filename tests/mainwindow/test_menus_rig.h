@@ -2,11 +2,13 @@
 // collected instead of shown.
 #pragma once
 
-#include "hlav_test_access.h"
+#include "mainwindow/core/app_folders.h"
 #include "mainwindow/hlav.h"
+#include "window_parts.h"
 #include "platform/messages.h"
 #include "texts/lngstr.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,12 +16,22 @@
 
 // Records the hooks that belong to the external monitor and the injection
 // page, so that the commands that call them can be checked.
-class RecordingForm : public TFormHlav {
+class RecordingForm : public AnsweringForm {
 public:
     std::vector<int> MonitorModes;
     std::vector<const char *> InjectionSteps;
     int Stored = 0;
-    void OpenExternalMonitor(int mode) override { MonitorModes.push_back(mode); }
+    // The monitor's window (handed over with SetExternalMonitor) is opened
+    // for real too.
+    bool OpensTheMonitor = false;
+
+protected:
+    void OpenExternalMonitor(int mode) override
+    {
+        MonitorModes.push_back(mode);
+        if (OpensTheMonitor)
+            TFormHlav::OpenExternalMonitor(mode);
+    }
     void CopyInjection1To2() override { InjectionSteps.push_back("copy"); }
     void ResampleInjectionMap() override { InjectionSteps.push_back("resample"); }
     void StoreExternalMonitor() override { ++Stored; }
@@ -47,10 +59,18 @@ protected:
     std::unique_ptr<RecordingForm> Start()
     {
         auto form = std::make_unique<RecordingForm>();
-        HlavTestAccess::Arguments(*form) = {};
-        form->Params.ComPort = -2;
+        form->SetArguments({});
         form->FormCreate();
         return form;
+    }
+
+    // Writes the settings file the next start reads: the [BASIC] section
+    // with the given lines.
+    static void WriteSettings(const QByteArray &lines)
+    {
+        QFile ini(InitAppFolders().ApplicationIniPath);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[BASIC]\r\n" + lines);
     }
 
     QTemporaryDir dir;

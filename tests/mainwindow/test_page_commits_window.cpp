@@ -1,8 +1,8 @@
 // What the window's pages and commands put into the image: only what the
 // user changed, once, and nothing that the program's own fills and page
 // switches fire.
-#include "hlav_test_access.h"
 #include "edit_window_rig.h"
+#include "mainwindow/core/file_commands.h"
 
 #include "params/param_convert.h"
 #include "params/param_file.h"
@@ -10,31 +10,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QTabWidget>
+
+#include <functional>
 
 namespace {
 
 using PageCommits = EditWindowTest;
-
-// A parameter file of the window's set with some bytes changed; the
-// window's set itself stays as it is.
-QString WriteFileWith(TFormHlav &form, const QString &path, std::initializer_list<std::pair<int, uint8_t>> bytes)
-{
-    const DeviceImage kept = form.Params.Image;
-    for (const auto &[index, value] : bytes)
-        form.Params.Image.SetByte(index, value);
-    QString error;
-    EXPECT_TRUE(SaveParamFile(form.Params, path, &error)) << error.toStdString();
-    form.Params.Image = kept;
-    return path;
-}
-
-void OpenFile(TFormHlav &form, const QString &path)
-{
-    HlavTestAccess::OpenDialogAnswer(form) = [path](const QString &) { return std::optional<QString>(path); };
-    HlavTestAccess::Menus(form).MenuOpen->trigger();
-    QApplication::processEvents();
-}
 
 } // namespace
 
@@ -48,21 +32,25 @@ TEST_F(PageCommits, ModeBytesOutsideTheChoicesSurviveACommitOfTheirPage)
     };
     const Byte bytes[] = {{993, PgSensors}, {1104, PgSensors}, {1034, PgRace}, {1050, PgGear},
                           {1052, PgGear},   {1133, PgIdle},    {1360, PgPowerOut}, {1361, PgPowerOut}};
+    // The set the window starts with: the last one of the settings.
+    ParamSet set = Params();
+    set.Host = nullptr;
     for (const Byte &b : bytes)
-        form->Params.Image.SetByte(b.index, 9);
-    ValidateParams(form->Params);
-    const DeviceImage loaded = form->Params.Image;
-    HlavTestAccess::RefreshPages(*form);
-    HlavTestAccess::RecordToPagesAll(*form);
-    History().Reset(HlavTestAccess::UndoCtx(*form));
+        set.Image.SetByte(b.index, 9);
+    ValidateParams(set);
+    StartWithTheLastSet(set.Image);
+    const DeviceImage loaded = Image();
+    for (const Byte &b : bytes)
+        ASSERT_EQ(loaded.Byte(b.index), 9) << b.index;
+    ASSERT_FALSE(History().CanUndo());
     for (const Byte &b : bytes) {
         SCOPED_TRACE(b.index);
         ShowPage(b.page);
-        HlavTestAccess::CommitEditNow(*form);
-        EXPECT_EQ(form->Params.Image.Byte(b.index), loaded.Byte(b.index));
-        EXPECT_NE(form->Params.Image.Byte(b.index), 0xFF);
+        CommitPage();
+        EXPECT_EQ(Image().Byte(b.index), loaded.Byte(b.index));
+        EXPECT_NE(Image().Byte(b.index), 0xFF);
     }
-    EXPECT_EQ(form->Params.Image.Bytes, loaded.Bytes);
+    EXPECT_EQ(Image().Bytes, loaded.Bytes);
     EXPECT_FALSE(History().CanUndo()) << "nothing was changed";
 }
 
@@ -79,35 +67,40 @@ TEST_F(PageCommits, ACommandChangesTheImageOnceWithTheInjectionMaps)
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 15; ++c)
             inj2.Data.Values[size_t(inj2.CellIndex(c, r))] = 10 * (1000 + 100 * r + 10 * c);
-    HlavTestAccess::CommitEditNow(*form);
-    const DeviceImage normal = form->Params.Image;
+    CommitPage();
+    const DeviceImage normal = Image();
 
     form->Menu_Jet123CoupledClick();
-    EXPECT_EQ(form->Params.Image.Byte(AdrbInjectionMode), 1);
+    EXPECT_EQ(Image().Byte(AdrbInjectionMode), 1);
     // The image carries the re-sampled map the table shows.
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 15; ++c)
-            ASSERT_EQ(int(form->Params.Image.Word(225 + 15 * r + c)) * 10,
+            ASSERT_EQ(int(Image().Word(225 + 15 * r + c)) * 10,
                       inj2.Data.Values[size_t(inj2.CellIndex(c, r))])
                 << r << "," << c;
-    const DeviceImage coupled = form->Params.Image;
+    const DeviceImage coupled = Image();
     EXPECT_NE(coupled.Bytes, normal.Bytes);
 
     // One undo step takes the mode and the map back, redo brings both.
     form->SpeedButtonZpetClick();
-    EXPECT_EQ(form->Params.Image.Bytes, normal.Bytes);
+    EXPECT_EQ(Image().Bytes, normal.Bytes);
     form->SpeedButtonZnovuClick();
-    EXPECT_EQ(form->Params.Image.Bytes, coupled.Bytes);
+    EXPECT_EQ(Image().Bytes, coupled.Bytes);
 }
 
+// A set with a bike code the program does not know, opened while another
+// page shows, then the Bike page shown: the fills of the open and of the tab
+// change say so once.
 TEST_F(PageCommits, ATabChangeFillsThePageOnce)
 {
     Start();
     ShowPage(PgAdvance);
-    // A bike code the program does not know: the Bike page's fill says so.
-    form->Params.Record.BikeCode = 12;
+    const QString twelve = WriteFileWith(*form, dir.filePath(QStringLiteral("twelve.vrt")), {{AdrbBikeCode, 12}});
     boxes.clear();
+    OpenFile(*form, twelve);
+    ASSERT_EQ(Params().Record.BikeCode, 12);
     ShowPage(PgBike);
+    EXPECT_EQ(Control<QComboBox>("ComboBoxBike")->currentIndex(), kBikeListSeparatorRow);
     int notForBike = 0;
     for (const platform::MessageRequest &r : boxes)
         notForBike += r.text == "This version of program Kalmorra_Max_Power.exe is not for required bike!" ? 1 : 0;
@@ -128,11 +121,11 @@ TEST_F(PageCommits, TheNotForThisBikeBoxComesOnceForEachBikeCodeLoaded)
     ShowPage(PgBike);
     boxes.clear();
     OpenFile(*form, twelve);
-    ASSERT_EQ(form->Params.Image.Byte(AdrbBikeCode), 12);
+    ASSERT_EQ(Image().Byte(AdrbBikeCode), 12);
     EXPECT_EQ(notForBike(), 1) << "opening";
     // Fills of the same set say nothing more.
-    QTest::mouseClick(HlavTestAccess::Controls(*form).CheckBoxProgHnedControl, Qt::LeftButton, {},
-                      QPoint(8, HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->height() / 2));
+    QTest::mouseClick(Control<QCheckBox>("CheckBoxProgHned"), Qt::LeftButton, {},
+                      QPoint(8, Control<QCheckBox>("CheckBoxProgHned")->height() / 2));
     QApplication::processEvents();
     ShowPage(PgAdvance);
     ShowPage(PgBike);
@@ -151,23 +144,24 @@ TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsAndProgramsWhatWaits)
     const Case cases[] = {
         {"a waiting up-down click", [this] { Control<TUpDown>("UpDownDwellTime")->ClickStep(+1); }},
         {"text typed into an edit",
-         [this] { TypeInto("EditDwellTime", QString::number((form->Params.Image.Byte(954) + 1) * 100)); }},
+         [this] { TypeInto("EditDwellTime", QString::number((Image().Byte(954) + 1) * 100)); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Start();
         ShowPage(PgBike);
-        const uint8_t dwell = form->Params.Image.Byte(954);
+        const uint8_t dwell = Image().Byte(954);
         c.edit();
-        ASSERT_EQ(form->Params.Image.Byte(954), dwell) << "the edit waits";
-        QTest::mouseClick(HlavTestAccess::Controls(*form).CheckBoxProgHnedControl, Qt::LeftButton, {},
-                          QPoint(8, HlavTestAccess::Controls(*form).CheckBoxProgHnedControl->height() / 2));
+        ASSERT_EQ(Image().Byte(954), dwell) << "the edit waits";
+        QTest::mouseClick(Control<QCheckBox>("CheckBoxProgHned"), Qt::LeftButton, {},
+                          QPoint(8, Control<QCheckBox>("CheckBoxProgHned")->height() / 2));
         QApplication::processEvents();
-        EXPECT_TRUE(HlavTestAccess::States(*form).CheckBoxProgHned);
-        EXPECT_EQ(form->Params.Image.Byte(954), dwell + 1);
-        EXPECT_TRUE(HlavTestAccess::States(*form).UndoEnabled);
-        EXPECT_EQ(HlavTestAccess::Link(*form).TransferMode, kTransferProgram) << "the change goes to the unit";
-        EXPECT_EQ(HlavTestAccess::Link(*form).BlocksToProgram[954 / 150 + 1], 1);
+        EXPECT_TRUE(Control<QCheckBox>("CheckBoxProgHned")->isChecked());
+        EXPECT_EQ(Image().Byte(954), dwell + 1);
+        EXPECT_TRUE(History().CanUndo());
+        const LinkState &link = form->State().Comms.Link;
+        EXPECT_EQ(link.TransferMode, kTransferProgram) << "the change goes to the unit";
+        EXPECT_EQ(link.BlocksToProgram[954 / 150 + 1], 1);
         form.reset();
     }
 }
@@ -175,7 +169,7 @@ TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsAndProgramsWhatWaits)
 TEST_F(PageCommits, NewGivesTheSameSetWhateverWasLoadedBefore)
 {
     Start();
-    const DeviceImage fresh = form->Params.Image;
+    const DeviceImage fresh = Image();
     struct Prior {
         const char *name;
         std::function<void()> make;
@@ -190,21 +184,23 @@ TEST_F(PageCommits, NewGivesTheSameSetWhateverWasLoadedBefore)
              Control<QCheckBox>("CheckBoxNoFuelInd")->click();
              Control<QCheckBox>("CheckBoxAktClutch")->click();
              QApplication::processEvents();
-             ASSERT_EQ(form->Params.Image.Word(375), 10);
+             ASSERT_EQ(Image().Word(375), 10);
          }},
         {"every parameter changed",
          [this, &fresh] {
-             for (int i = 0; i < DeviceImage::kSize; ++i)
-                 form->Params.Image.SetByte(i, uint8_t(fresh.Byte(i) + 37 + i));
-             // The bike code New keeps, and the bytes that hold no parameter.
-             for (int i : {int(AdrbBikeCode), 951, 1422})
-                 form->Params.Image.SetByte(i, fresh.Byte(i));
-             for (auto [first, last] : {std::pair{128, 149}, {770, 949}, {1435, 1499}})
-                 for (int i = first; i <= last; ++i)
-                     form->Params.Image.SetByte(i, fresh.Byte(i));
-             ValidateParams(form->Params);
-             HlavTestAccess::RefreshPages(*form);
-             HlavTestAccess::RecordToPagesAll(*form);
+             OpenFile(*form, WriteSet(*form, dir.filePath(QStringLiteral("changed.vrt")), [&](ParamSet &set) {
+                          for (int i = 0; i < DeviceImage::kSize; ++i)
+                              set.Image.SetByte(i, uint8_t(fresh.Byte(i) + 37 + i));
+                          // The bike code New keeps, and the bytes that hold no
+                          // parameter.
+                          for (int i : {int(AdrbBikeCode), 951, 1422})
+                              set.Image.SetByte(i, fresh.Byte(i));
+                          for (auto [first, last] : {std::pair{128, 149}, {770, 949}, {1435, 1499}})
+                              for (int i = first; i <= last; ++i)
+                                  set.Image.SetByte(i, fresh.Byte(i));
+                          ValidateParams(set);
+                      }));
+             ASSERT_NE(Image().Byte(960), fresh.Byte(960));
          }},
     };
     std::vector<DeviceImage> results;
@@ -213,10 +209,10 @@ TEST_F(PageCommits, NewGivesTheSameSetWhateverWasLoadedBefore)
         ShowPage(PgAdvance);
         p.make();
         answer = platform::MsgResult::Yes;
-        HlavTestAccess::Menus(*form).MenuNew->trigger();
+        Item(*form, "MenuNew")->trigger();
         QApplication::processEvents();
         answer = platform::MsgResult::Ok;
-        results.push_back(form->Params.Image);
+        results.push_back(Image());
     }
     for (size_t k = 1; k < results.size(); ++k) {
         SCOPED_TRACE(priors[k].name);
@@ -234,9 +230,8 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
     const Case cases[] = {
         {"N2O page with the cursor in an edit",
          [this] {
-             form->Params.Image.SetByte(1361, 3);  // power out 2: N2O
-             HlavTestAccess::RefreshPages(*form);
-             HlavTestAccess::RecordToPagesAll(*form);
+             // Power out 2: N2O.
+             OpenFile(*form, WriteFileWith(*form, dir.filePath(QStringLiteral("n2o.vrt")), {{1361, 3}}));
              ShowPage(PgN2O);
              TypeInto("EditGasD", QString());
          }},
@@ -256,12 +251,12 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
         const QString path = WriteFileWith(*form, dir.filePath(QStringLiteral("loaded.vrt")),
                                            {{1361, 0}, {AdrbInjectionMode, 2}, {1016, 255}});
         c.prepare();
-        History().Reset(HlavTestAccess::UndoCtx(*form));
+        const int stepBefore = History().Current();
         OpenFile(*form, path);
-        EXPECT_EQ(form->Params.Image.Byte(1016), 255) << "as the file holds it";
-        EXPECT_EQ(form->Params.Image.Byte(AdrbInjectionMode), 2);
-        EXPECT_FALSE(History().CanUndo()) << "opening records no undo step";
-        EXPECT_FALSE(HlavTestAccess::Controls(*form).PageControl1->isTabVisible(PgN2O));
+        EXPECT_EQ(Image().Byte(1016), 255) << "as the file holds it";
+        EXPECT_EQ(Image().Byte(AdrbInjectionMode), 2);
+        EXPECT_EQ(History().Current(), stepBefore) << "opening records no undo step";
+        EXPECT_FALSE(Control<QTabWidget>("PageControl1")->isTabVisible(PgN2O));
         EXPECT_EQ(form->TabInjection()->CurrentIndex, 0);
         form.reset();
     }

@@ -1,6 +1,4 @@
-#include "hlav_test_access.h"
 #include "mainwindow/print_form.h"
-#include "pages/page_n2o.h"
 #include "pages/pages.h"
 #include "test_menus_rig.h"
 
@@ -8,6 +6,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -21,7 +20,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -307,32 +308,80 @@ TEST(PrintRender, ScaledToFitWithoutTheMenuBar)
     EXPECT_EQ(page.pixelColor(200, printedHeight + 5), QColor(Qt::green));
 }
 
-// The real window: the N2O page's tab, hidden while the Power out page does
-// not ask for it, stays hidden after a print, and the other tabs come back.
-using PrintWindow = MainFormTest;
+// The real window, printed with its Print command onto a PDF file in place
+// of the printer the dialog would give.
+class PrintWindow : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        ASSERT_TRUE(files.isValid());
+    }
+    // Print (Ctrl+P) onto print.pdf; during is called once the window is
+    // drawn onto the page (its central part is painted), as it prints.
+    void Print(RecordingForm &form, const std::function<void()> &during = {})
+    {
+        const QString pdf = files.filePath(QStringLiteral("print.pdf"));
+        QFile::remove(pdf);
+        form.PrinterAnswer = [pdf](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        // Shown, so that every visible control of it is drawn.
+        form.show();
+        QCoreApplication::processEvents();
+        PaintWatch watch(Part(form, "PanelMain"), during);
+        boxes.clear();
+        Item(form, "MenuPrint")->trigger();
+        EXPECT_TRUE(watch.Seen());
+        EXPECT_TRUE(boxes.empty()) << "the print failed";
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+    }
 
+    // Calls seen at the first paint event of a widget.
+    class PaintWatch : public QObject {
+    public:
+        PaintWatch(QWidget *widget, std::function<void()> seen) : seen_(std::move(seen)) { widget->installEventFilter(this); }
+        bool Seen() const { return done_; }
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && !done_) {
+                done_ = true;
+                if (seen_)
+                    seen_();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> seen_;
+        bool done_ = false;
+    };
+
+    QTemporaryDir files;
+};
+
+// The N2O page's tab, hidden while the Power out page does not ask for it,
+// stays hidden after a print, and the other tabs come back.
 TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
 {
     auto form = Start();
-    QTabWidget *tabs = HlavTestAccess::Controls(*form).PageControl1;
-    QWidget *n2o = HlavTestAccess::Pages(*form)->PageSheets[PgN2O];
+    auto *tabs = Part<QTabWidget>(*form, "PageControl1");
+    QWidget *n2o = PageSheet(*form, PgN2O);
     ASSERT_NE(n2o, nullptr);
-    // Power out 2 set to anything but the N2O mode.
-    form->Params.Record.PowerOut[1].OutMode = 0;
-    UpdateN2OTabVisibility(*HlavTestAccess::Pages(*form));
+    // A set with power out 2 set to anything but the N2O mode.
+    OpenFile(*form, WriteFileWith(*form, files.filePath(QStringLiteral("no-n2o.vrt")), {{1361, 0}}));
+    ASSERT_EQ(form->State().Params.Record.PowerOut[1].OutMode, 0);
     ASSERT_EQ(PageTabIndex(*tabs, n2o), PgN2O);
     ASSERT_FALSE(tabs->isTabVisible(PageTabIndex(*tabs, n2o)));
     std::vector<bool> before;
     for (int i = 0; i < tabs->count(); ++i)
         before.push_back(tabs->isTabVisible(i));
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
-    PrintFormContext ctx = HlavTestAccess::PrintContext(*form);
-    ASSERT_TRUE(PrintMainForm(ctx, printer));
+    Print(*form);
 
     std::vector<bool> after;
     for (int i = 0; i < tabs->count(); ++i)
@@ -347,37 +396,30 @@ TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
 TEST_F(PrintWindow, PrintModeHidesTheSpinnersAndGauges)
 {
     auto form = Start();
-    PrintFormContext ctx = HlavTestAccess::PrintContext(*form);
-    const std::vector<QWidget *> &hidden = ctx.Controls.Hidden;
-    int found = 0;
+    std::vector<QWidget *> left;
     for (const char *name :
          {"UpDownStartJet", "UpDownTps0", "UpDownTps100", "ButtonTps0", "ButtonTps100", "UpDownAkcelPrah",
           "UpDownFan1", "UpDownFan2", "UpDownGas1", "UpDownRetardT", "CGaugeRpm", "CGaugeTps", "CGaugeLambda1",
-          "CGaugeVoda"}) {
+          "CGaugeVoda", "StatusBar1", "ToolBar1"}) {
         const auto widgets = form->findChildren<QWidget *>(QString::fromLatin1(name));
         EXPECT_FALSE(widgets.isEmpty()) << name;
-        for (QWidget *w : widgets) {
-            EXPECT_NE(std::find(hidden.begin(), hidden.end(), w), hidden.end()) << name;
-            ++found;
-        }
+        for (QWidget *w : widgets)
+            left.push_back(w);
     }
-    ASSERT_GT(found, 0);
+    ASSERT_GT(left.size(), 0u);
 
     std::vector<bool> before;
-    for (QWidget *w : hidden)
-        before.push_back(w && w->isHidden());
-    PrintModeSaved saved;
-    SetPrintMode(1, ctx.Controls, ctx.CurrentPage, saved);
-    for (QWidget *w : hidden) {
-        if (w) {
-            EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-        }
-    }
-    SetPrintMode(0, ctx.Controls, ctx.CurrentPage, saved);
-    for (size_t i = 0; i < hidden.size(); ++i) {
-        if (hidden[i]) {
-            EXPECT_EQ(hidden[i]->isHidden(), before[i]) << hidden[i]->objectName().toStdString();
-        }
+    for (QWidget *w : left)
+        before.push_back(w->isHidden());
+    std::vector<bool> printed;
+    Print(*form, [&] {
+        for (QWidget *w : left)
+            printed.push_back(w->isHidden());
+    });
+    ASSERT_EQ(printed.size(), left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_TRUE(printed[i]) << left[i]->objectName().toStdString();
+        EXPECT_EQ(left[i]->isHidden(), before[i]) << left[i]->objectName().toStdString();
     }
 }
 
@@ -390,7 +432,7 @@ TEST_F(PrintWindow, AWindowSmallerThanItsPagePrintsTheWholePage)
     form->resize(form->width(), 480);
     QCoreApplication::processEvents();
     const QSize small = form->size();
-    QWidget *sheet = HlavTestAccess::Pages(*form)->PageSheets[size_t(form->Params.CurrentPage)];
+    QWidget *sheet = PageSheet(*form, form->State().Params.CurrentPage);
     ASSERT_NE(sheet, nullptr);
     const auto shownHeight = [&] {
         // The part of the sheet inside every widget up to the window.
@@ -404,19 +446,8 @@ TEST_F(PrintWindow, AWindowSmallerThanItsPagePrintsTheWholePage)
     };
     ASSERT_LT(shownHeight(), kSheetClientHeight);
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
-    PrintFormContext ctx = HlavTestAccess::PrintContext(*form);
     int heightPrinted = 0;
-    const auto show = ctx.ShowLabels;
-    ctx.ShowLabels = [&] {
-        show();
-        heightPrinted = shownHeight();
-    };
-    ASSERT_TRUE(PrintMainForm(ctx, printer));
+    Print(*form, [&] { heightPrinted = shownHeight(); });
     EXPECT_GE(heightPrinted, kSheetClientHeight);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->size(), small);

@@ -1,4 +1,3 @@
-#include "hlav_test_access.h"
 #include "test_menus_rig.h"
 #include "texts/message_slots.h"
 
@@ -8,6 +7,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QFile>
 #include <string>
 #include <QTabWidget>
@@ -21,17 +22,32 @@ using SettingsWindow = MainFormTest;
 TEST_F(SettingsWindow, StoredAtCloseAndReadAtTheNextStart)
 {
     QString dataFolder;
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString one = files.filePath(QStringLiteral("one.vrt"));
+    const QString two = files.filePath(QStringLiteral("two.vrt"));
     {
         auto form = Start();
-        dataFolder = HlavTestAccess::Folders(*form).DataFolder;
+        dataFolder = form->State().Folders.DataFolder;
         form->MenuLanguageClick(3);
-        form->Params.ComPort = 4;
-        HlavTestAccess::Settings(*form).Recent = RecentFileList{};
-        AddRecentFile(HlavTestAccess::Settings(*form).Recent, QStringLiteral("/tmp/one.vrt"));
-        AddRecentFile(HlavTestAccess::Settings(*form).Recent, QStringLiteral("/tmp/two.vrt"));
-        // The close takes the page into the image from the record.
-        form->Params.Record.AdvanceBase = 9;
-        form->Params.Image.SetByte(AdrbBaseAdvance, 9);
+        // COM4, a port of the data folder, chosen in the COM menu.
+        ASSERT_TRUE(QDir().mkpath(dataFolder + QStringLiteral("ports")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dataFolder + QStringLiteral("ports/COM4")));
+        MainLoopTimer(*form)->stop();
+        for (int i = 0; i < 8; ++i)
+            form->Timer1Timer();
+        QAction *com4 = nullptr;
+        for (QAction *a : Part<QMenu>(*form, "MenuCom")->actions())
+            if (a->isVisible() && a->text() == QStringLiteral("COM&4"))
+                com4 = a;
+        ASSERT_NE(com4, nullptr);
+        com4->trigger();
+        ASSERT_EQ(form->State().Params.ComPort, 4);
+        // A set opened (the base advance at 9) and saved under another name:
+        // the recent files, the older one first.
+        OpenFile(*form, WriteFileWith(*form, one, {{AdrbBaseAdvance, 9}}));
+        ASSERT_EQ(form->State().Params.Record.AdvanceBase, 9);
+        SaveFile(*form, two);
         form->FormClose();
     }
     EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("application.ini")));
@@ -40,16 +56,16 @@ TEST_F(SettingsWindow, StoredAtCloseAndReadAtTheNextStart)
     LanguageIndex = 0;
     auto form = Start();
     EXPECT_EQ(LanguageIndex, 3);
-    EXPECT_EQ(form->Params.ComPort, 4);
-    EXPECT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryFiles[0], "/tmp/two.vrt");
-    EXPECT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryFiles[1], "/tmp/one.vrt");
+    EXPECT_EQ(form->State().Params.ComPort, 4);
+    EXPECT_EQ(form->State().Settings.Recent.MenuHistoryFiles[0], two);
+    EXPECT_EQ(form->State().Settings.Recent.MenuHistoryFiles[1], one);
     // The recent-file item shows the older file.
-    EXPECT_TRUE(HlavTestAccess::Menus(*form).MenuHistory[1]->isVisible());
-    EXPECT_TRUE(HlavTestAccess::Menus(*form).MenuHistory[1]->text().contains(QStringLiteral("one")));
-    EXPECT_FALSE(HlavTestAccess::Menus(*form).MenuHistory[2]->isVisible());
-    EXPECT_EQ(form->Params.Image.Byte(AdrbBaseAdvance), 9);
+    EXPECT_TRUE(Item(*form, "MenuHistory1")->isVisible());
+    EXPECT_TRUE(Item(*form, "MenuHistory1")->text().contains(QStringLiteral("one")));
+    EXPECT_FALSE(Item(*form, "MenuHistory2")->isVisible());
+    EXPECT_EQ(form->State().Params.Image.Byte(AdrbBaseAdvance), 9);
     // The menus came up in the stored language.
-    EXPECT_EQ(HlavTestAccess::Menus(*form).MenuRead->text(), QString::fromUtf8("Cí&st"));
+    EXPECT_EQ(Item(*form, "MenuRead")->text(), QString::fromUtf8("Cí&st"));
 }
 
 TEST_F(SettingsWindow, TheWindowComesUpWhateverStandsInPlaceOfTheSettingsFiles)
@@ -57,7 +73,7 @@ TEST_F(SettingsWindow, TheWindowComesUpWhateverStandsInPlaceOfTheSettingsFiles)
     DeviceImage fresh;
     {
         auto form = Start();
-        fresh = form->Params.Image;
+        fresh = form->State().Params.Image;
     }
     const AppFolders folders = InitAppFolders();
     for (const QString &path : {folders.DefaultIniPath, folders.ApplicationIniPath, DiagnosticMarkerPath(folders)}) {
@@ -68,9 +84,9 @@ TEST_F(SettingsWindow, TheWindowComesUpWhateverStandsInPlaceOfTheSettingsFiles)
             testsupport::FifoWatch watch(path);
             auto form = Start();
             EXPECT_FALSE(fifo && watch.Stop()) << "the start waited for a writer";
-            EXPECT_TRUE(HlavTestAccess::FormCreated(*form));
-            EXPECT_EQ(form->Params.Image, fresh);
-            EXPECT_EQ(HlavTestAccess::Settings(*form).DiagnosticMode, 0);
+            EXPECT_TRUE(form->State().FormCreated);
+            EXPECT_EQ(form->State().Params.Image, fresh);
+            EXPECT_EQ(form->State().Settings.DiagnosticMode, 0);
             EXPECT_TRUE(boxes.empty()) << "nothing to tell at start";
             form.reset();
             ASSERT_TRUE(fifo ? QFile::remove(path) : QDir(path).removeRecursively());
@@ -95,7 +111,7 @@ TEST_F(SettingsWindow, ACloseOntoAFullDiskTellsWhatIsNotKeptAndTheUserMayStay)
     AppFolders folders;
     {
         auto form = Start();
-        folders = HlavTestAccess::Folders(*form);
+        folders = form->State().Folders;
         form->FormClose();
     }
     const QByteArray oldApp = FileBytes(folders.ApplicationIniPath);
@@ -103,9 +119,11 @@ TEST_F(SettingsWindow, ACloseOntoAFullDiskTellsWhatIsNotKeptAndTheUserMayStay)
     ASSERT_FALSE(oldDefault.isEmpty());
 
     auto form = Start();
-    ASSERT_EQ(form->Params.Record.StartLimiterRpm, 5400);
-    form->Params.Record.StartLimiterRpm = 6000;
-    form->Params.Image.SetByte(AdrbLimiterStart, 60);
+    ASSERT_EQ(form->State().Params.Record.StartLimiterRpm, 5400);
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    OpenFile(*form, WriteFileWith(*form, files.filePath(QStringLiteral("6000.vrt")), {{AdrbLimiterStart, 60}}));
+    ASSERT_EQ(form->State().Params.Record.StartLimiterRpm, 6000);
     std::vector<platform::MessageRequest> asked;
     platform::MsgResult answer = platform::MsgResult::No;
     platform::SetMessageHandler([&](const platform::MessageRequest &r) {
@@ -123,9 +141,9 @@ TEST_F(SettingsWindow, ACloseOntoAFullDiskTellsWhatIsNotKeptAndTheUserMayStay)
     EXPECT_TRUE(text.contains(folders.ApplicationIniPath + QStringLiteral(": "))) << text.toStdString();
     EXPECT_TRUE(text.contains(folders.DefaultIniPath + QStringLiteral(": "))) << text.toStdString();
     EXPECT_EQ(asked[0].buttons, platform::MsgButtons::YesNo);
-    EXPECT_FALSE(HlavTestAccess::Closed(*form));
-    EXPECT_TRUE(HlavTestAccess::Timer1(*form)->isActive());
-    EXPECT_EQ(form->Params.Record.StartLimiterRpm, 6000);
+    EXPECT_FALSE(form->State().Closed);
+    EXPECT_TRUE(MainLoopTimer(*form)->isActive());
+    EXPECT_EQ(form->State().Params.Record.StartLimiterRpm, 6000);
     EXPECT_EQ(FileBytes(folders.ApplicationIniPath), oldApp);
     EXPECT_EQ(FileBytes(folders.DefaultIniPath), oldDefault);
 
@@ -136,23 +154,23 @@ TEST_F(SettingsWindow, ACloseOntoAFullDiskTellsWhatIsNotKeptAndTheUserMayStay)
         EXPECT_TRUE(form->close());
     }
     EXPECT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(HlavTestAccess::Closed(*form));
+    EXPECT_TRUE(form->State().Closed);
     EXPECT_EQ(FileBytes(folders.ApplicationIniPath), oldApp);
     EXPECT_EQ(FileBytes(folders.DefaultIniPath), oldDefault);
     form.reset();
-    EXPECT_EQ(Start()->Params.Record.StartLimiterRpm, 5400);
+    EXPECT_EQ(Start()->State().Params.Record.StartLimiterRpm, 5400);
 }
 
 TEST_F(SettingsWindow, TestModeMarkerIsReadAtStart)
 {
     {
         auto probe = Start();
-        QFile marker(DiagnosticMarkerPath(HlavTestAccess::Folders(*probe)));
+        QFile marker(DiagnosticMarkerPath(probe->State().Folders));
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
         marker.write("x DIAG_UNLOCK y");
     }
     auto form = Start();
-    EXPECT_EQ(HlavTestAccess::Settings(*form).DiagnosticMode, 1);
+    EXPECT_EQ(form->State().Settings.DiagnosticMode, 1);
 }
 
 // Paths in any script and of any length come back from the settings as they
@@ -173,12 +191,9 @@ TEST_F(SettingsWindow, RecentFilesInNonLatinAndLongPathsReopenAfterARestart)
     QString dataFolder;
     {
         auto form = Start();
-        dataFolder = HlavTestAccess::Folders(*form).DataFolder;
+        dataFolder = form->State().Folders.DataFolder;
         for (const QString &path : {near, far}) {
-            HlavTestAccess::SaveDialogAnswer(*form) = [path](const QString &, int) {
-                return std::optional<QString>(path);
-            };
-            HlavTestAccess::Menus(*form).MenuSave->trigger();
+            SaveFile(*form, path);
             ASSERT_TRUE(QFile::exists(path));
         }
         form->FormClose();
@@ -188,18 +203,18 @@ TEST_F(SettingsWindow, RecentFilesInNonLatinAndLongPathsReopenAfterARestart)
     EXPECT_TRUE(ini.readAll().contains(("MenuHistory01=" + near).toUtf8()));
 
     auto form = Start();
-    ASSERT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryCount, 2);
-    EXPECT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryFiles[0], far);
-    EXPECT_EQ(HlavTestAccess::Settings(*form).IniFileDir, far);
-    EXPECT_EQ(HlavTestAccess::Lang(*form).MessageSlots[msg::FileName], far);
+    ASSERT_EQ(form->State().Settings.Recent.MenuHistoryCount, 2);
+    EXPECT_EQ(form->State().Settings.Recent.MenuHistoryFiles[0], far);
+    EXPECT_EQ(form->State().Settings.IniFileDir, far);
+    EXPECT_EQ(form->State().Lang.MessageSlots[msg::FileName], far);
     boxes.clear();
     // Item 1 is the file used before the last one; each open puts its file
     // on top, so the item names the other file then.
     for (const QString &expected : {near, far}) {
-        HlavTestAccess::Menus(*form).MenuHistory[1]->trigger();
+        Item(*form, "MenuHistory1")->trigger();
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text.toStdString());
-        EXPECT_EQ(HlavTestAccess::Lang(*form).MessageSlots[msg::FileName], expected);
-        EXPECT_EQ(HlavTestAccess::Settings(*form).Recent.MenuHistoryFiles[0], expected);
+        EXPECT_EQ(form->State().Lang.MessageSlots[msg::FileName], expected);
+        EXPECT_EQ(form->State().Settings.Recent.MenuHistoryFiles[0], expected);
         EXPECT_TRUE(form->windowTitle().endsWith(expected));
     }
 }
@@ -232,7 +247,7 @@ std::string Differences(const DeviceImage &a, const DeviceImage &b)
 
 bool AnyBlockFlagged(const TFormHlav &form)
 {
-    for (uint8_t b : HlavTestAccess::Link(form).BlocksToProgram)
+    for (uint8_t b : form.State().Comms.Link.BlocksToProgram)
         if (b)
             return true;
     return false;
@@ -247,7 +262,7 @@ TEST_F(SettingsWindow, StartUpCommitsNothingWhicheverPageIsStored)
     DeviceImage fresh;
     {
         auto form = Start();
-        fresh = form->Params.Image;
+        fresh = form->State().Params.Image;
     }
     enum class Defaults { Missing, Short, Complete };
     for (Defaults state : {Defaults::Missing, Defaults::Short, Defaults::Complete}) {
@@ -268,7 +283,7 @@ TEST_F(SettingsWindow, StartUpCommitsNothingWhicheverPageIsStored)
         DeviceImage expected;
         {
             auto form = Start();
-            expected = form->Params.Image;
+            expected = form->State().Params.Image;
         }
         if (state == Defaults::Complete) {
             EXPECT_EQ(Differences(fresh, expected), "");
@@ -282,10 +297,10 @@ TEST_F(SettingsWindow, StartUpCommitsNothingWhicheverPageIsStored)
                 f.write(defaultIni);
             }
             auto form = Start();
-            EXPECT_EQ(Differences(expected, form->Params.Image), "");
+            EXPECT_EQ(Differences(expected, form->State().Params.Image), "");
             EXPECT_FALSE(AnyBlockFlagged(*form));
-            EXPECT_FALSE(UndoHistory::Instance().CanUndo());
-            EXPECT_FALSE(UndoHistory::Instance().CanRedo());
+            EXPECT_FALSE(form->State().History.CanUndo());
+            EXPECT_FALSE(form->State().History.CanRedo());
             // Closing stores the set as it came.
             form->FormClose();
             DeviceImage stored;

@@ -1,10 +1,11 @@
-#include "hlav_test_access.h"
 #include "extmonitor/CIDList.h"
 #include "extmonitor/ExtMon.h"
 #include "extmonitor/IndiProp.h"
 #include "mainwindow/About.h"
 #include "mainwindow/app.h"
+#include "mainwindow/core/main_state.h"
 #include "mainwindow/hlav.h"
+#include "window_parts.h"
 #include "platform/messages.h"
 #include "texts/lngstr.h"
 
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,7 +42,7 @@ protected:
     std::unique_ptr<TFormHlav> Start(const QStringList &args)
     {
         auto form = std::make_unique<TFormHlav>();
-        HlavTestAccess::Arguments(*form) = args;
+        form->SetArguments(args);
         form->FormCreate();
         return form;
     }
@@ -54,10 +56,10 @@ TEST_F(StartUp, CaptionAndDataFolderOfAFreshStart)
 {
     auto form = Start({});
     EXPECT_EQ(form->windowTitle(), QStringLiteral("  Torvik       "));
-    EXPECT_EQ(HlavTestAccess::Folders(*form).DataFolder, dir.path() + QStringLiteral("/Marvolen/Torvik/90/"));
-    EXPECT_TRUE(HlavTestAccess::DefaultFileName(*form).endsWith(QStringLiteral("/data.vrt")));
-    EXPECT_EQ(form->Params.ComPort, 1);
-    EXPECT_EQ(form->Params.Image.Byte(950), 0);
+    EXPECT_EQ(form->State().Folders.DataFolder, dir.path() + QStringLiteral("/Marvolen/Torvik/90/"));
+    EXPECT_TRUE(form->State().DefaultFileName.endsWith(QStringLiteral("/data.vrt")));
+    EXPECT_EQ(form->State().Params.ComPort, 1);
+    EXPECT_EQ(form->State().Params.Image.Byte(950), 0);
 }
 
 TEST_F(StartUp, CommandLineWordChoosesTheLanguageExactly)
@@ -72,7 +74,7 @@ TEST_F(StartUp, CommandLineWordChoosesTheLanguageExactly)
         LanguageIndex = 3;
         auto form = Start({QString::fromLatin1(c.word)});
         EXPECT_EQ(LanguageIndex, c.language) << c.word;
-        EXPECT_EQ(HlavTestAccess::Lang(*form).MessageSlots[msg::Manual],
+        EXPECT_EQ(form->State().Lang.MessageSlots[msg::Manual],
                   QString::fromLatin1(std::array{"Torvik_en.pdf", "Torvik_de.pdf", "Torvik_fr.pdf",
                                                  "Torvik_cz.pdf"}[size_t(c.language)]))
             << c.word;
@@ -167,14 +169,14 @@ TEST_F(StartUp, TheFileDialogShowsItsPlacesAndColumnsWhole)
 TEST_F(StartUp, TheFirstTickComesOnlyFromTheEventLoop)
 {
     auto form = Start({});
-    EXPECT_EQ(HlavTestAccess::Link(*form).TickCount, 0);
-    EXPECT_TRUE(HlavTestAccess::Timer1(*form)->isActive());
-    EXPECT_EQ(HlavTestAccess::Timer1(*form)->interval(), 55);
+    EXPECT_EQ(form->State().Comms.Link.TickCount, 0);
+    EXPECT_TRUE(MainLoopTimer(*form)->isActive());
+    EXPECT_EQ(MainLoopTimer(*form)->interval(), 55);
     QElapsedTimer t;
     t.start();
-    while (HlavTestAccess::Link(*form).TickCount == 0 && t.elapsed() < 5000)
+    while (form->State().Comms.Link.TickCount == 0 && t.elapsed() < 5000)
         QTest::qWait(20);
-    EXPECT_GE(HlavTestAccess::Link(*form).TickCount, 1);
+    EXPECT_GE(form->State().Comms.Link.TickCount, 1);
 }
 
 TEST_F(StartUp, FormsAreCreatedInTheirOrder)
@@ -189,9 +191,19 @@ TEST_F(StartUp, FormsAreCreatedInTheirOrder)
     EXPECT_NE(dynamic_cast<TTFormIndiProp *>(order[4]), nullptr);
     // The main form's start-up has run before the other forms exist; then
     // it is handed the monitor and the About box, the monitor the picker.
-    EXPECT_TRUE(HlavTestAccess::FormCreated(*forms.FormHlav));
-    EXPECT_EQ(forms.FormHlav->ExtMon.FormEM, forms.FormEM);
-    EXPECT_EQ(forms.FormHlav->FormAbout, forms.FormAbout);
+    EXPECT_TRUE(forms.FormHlav->State().FormCreated);
+    // The monitor's and the About box's commands show those forms.
+    MainLoopTimer(*forms.FormHlav)->stop();
+    Item(*forms.FormHlav, "MenuMonitorSet1")->trigger();
+    EXPECT_TRUE(forms.FormEM->isVisible());
+    forms.FormEM->hide();
+    bool aboutShown = false;
+    QTimer::singleShot(0, forms.FormAbout, [&] {
+        aboutShown = forms.FormAbout->isVisible();
+        forms.FormAbout->reject();
+    });
+    Item(*forms.FormHlav, "MenuAbout")->trigger();
+    EXPECT_TRUE(aboutShown);
     EXPECT_EQ(forms.FormEM->FormCIDList, forms.FormCIDList);
     DestroyForms(forms);
     EXPECT_EQ(forms.FormHlav, nullptr);

@@ -7,7 +7,6 @@
 // is saved as a PNG in the build folder (texts_fit/) so that a person can
 // look at them. The external monitor's dialogs are checked the same way in
 // the monitor's tests.
-#include "hlav_test_access.h"
 #include "../support/texts_fit_report.h"
 #include "link/live.h"
 #include "mainwindow/About.h"
@@ -16,10 +15,12 @@
 #include "pages/page_controls.h"
 #include "pages/page_injection.h"
 #include "params/param_convert.h"
+#include "support/lib/sim_unit.h"
 #include "test_menus_rig.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -120,31 +121,53 @@ void Settle(QWidget &window)
     QCoreApplication::processEvents();
 }
 
+// The window is linked to a unit that answers nothing: the test sends the
+// live frames itself, each taken by the next tick of the main loop.
 class TextsFit : public MainFormTest {
 protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        ASSERT_TRUE(sim.Start());
+        ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 1));
+        sim.SetFault(testsupport::SimUnit::Fault::NoAnswer);
+    }
+
     std::unique_ptr<RecordingForm> StartIn(int language)
     {
         auto form = std::make_unique<RecordingForm>();
-        HlavTestAccess::Arguments(*form) = {QString::fromLatin1(kLanguageWords[language])};
-        form->Params.ComPort = -2;
+        form->SetArguments({QString::fromLatin1(kLanguageWords[language])});
         form->FormCreate();
-        // The test shows the frames itself; no tick changes the window
-        // between a frame and its check.
-        HlavTestAccess::Timer1(*form)->stop();
+        // The test ticks the loop itself.
+        MainLoopTimer(*form)->stop();
         form->show();
         QCoreApplication::processEvents();
         return form;
     }
 
-    // The window with each page in turn; PNGs when tag is not empty.
-    void CheckPages(TFormHlav &form, const QString &where, const QString &tag = QString())
+    // One tick of the main loop; with a frame, the unit sends it first.
+    void Tick(TFormHlav &form, const Frame *frame)
+    {
+        if (frame) {
+            Frame f = *frame;
+            const uint8_t *sealed = f.Sealed();
+            sim.SendRaw(QByteArray(reinterpret_cast<const char *>(sealed), int(f.b.size())));
+        }
+        sim.Pump();
+        form.Timer1Timer();
+        QCoreApplication::processEvents();
+    }
+
+    // The window with each page in turn, each shown for a tick (with the
+    // frame given, the unit sends it for the tick); PNGs when tag is not
+    // empty.
+    void CheckPages(TFormHlav &form, const QString &where, const Frame *frame, const QString &tag = QString())
     {
         for (int page = 0; page < PageCount; ++page) {
-            HlavTestAccess::ShowPage(form, page);
-            HlavTestAccess::Pages(form)->ShowLivePage();
-            HlavTestAccess::UpdateControls(form);
+            Part<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
+            Tick(form, frame);
             Settle(form);
-            QWidget *sheet = HlavTestAccess::Pages(form)->PageSheets[size_t(page)];
+            QWidget *sheet = PageSheet(form, page);
             report.Check(&form, where + QStringLiteral(" page %1").arg(page), sheet,
                          QSize(kSheetClientWidth, kSheetClientHeight));
             // Every up-down sits against the edit it steps.
@@ -172,6 +195,7 @@ protected:
     }
 
     textsfit::FitReport report{RangeTexts};
+    testsupport::SimUnit sim;
 };
 
 // The settings under which the pages show the most controls; some exclude
@@ -221,16 +245,16 @@ std::vector<PageState> PageStates()
     };
 }
 
-void ApplyPageState(TFormHlav &form, const PageState &state)
+// A set with the page state opened, and the Injection page's table chosen.
+void ApplyPageState(RecordingForm &form, const PageState &state, const QString &folder)
 {
-    state.Set(form.Params.Record);
-    RecordToImage(form.Params);
-    ImageToRecord(form.Params);
-    HlavTestAccess::RecordToPagesAll(form);
-    if (TTab *tab = HlavTestAccess::Pages(form)->TabInjection) {
+    OpenFile(form, WriteSet(form, folder + QStringLiteral("/state.vrt"), [&](ParamSet &set) {
+                 state.Set(set.Record);
+                 RecordToImage(set);
+                 ImageToRecord(set);
+             }));
+    if (TTab *tab = form.TabInjection())
         tab->SelectTable(state.InjectionTable);
-        HlavTestAccess::RecordToPagesAll(form);
-    }
 }
 
 } // namespace
@@ -261,7 +285,7 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
             ASSERT_NE(l, nullptr) << name;
             EXPECT_TRUE(l->text().contains(QStringLiteral("---"))) << tag.toStdString() << " " << name;
         }
-        CheckPages(*form, tag + QStringLiteral(" at start"));
+        CheckPages(*form, tag + QStringLiteral(" at start"), nullptr);
         // No placeholder repeats what its caption already says ("= = ---").
         for (const QLabel *l : form->findChildren<QLabel *>()) {
             QString text = l->text();
@@ -273,19 +297,18 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
 
         // The live values at their widest, in the detailed representation,
         // with the page settings that show the most controls.
-        HlavTestAccess::Controls(*form).CheckBoxExtMonitor->setChecked(true);
+        Part<QCheckBox>(*form, "CheckBoxExtMonitor")->setChecked(true);
         bool firstState = true;
         for (const PageState &state : PageStates()) {
-            ApplyPageState(*form, state);
+            ApplyPageState(*form, state, dir.path());
             const QString where = tag + QLatin1Char(' ') + QString::fromLatin1(state.Name);
             bool firstFrame = true;
             for (auto &[name, frame] : WidestFrames()) {
                 if (!firstState && !firstFrame)
                     break;
-                ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), frame.Sealed());
-                ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), frame.Sealed());
-                HlavTestAccess::UpdateControls(*form);
-                CheckPages(*form, where + QLatin1Char(' ') + name,
+                Tick(*form, &frame);
+                Tick(*form, &frame);
+                CheckPages(*form, where + QLatin1Char(' ') + name, &frame,
                            firstFrame ? tag + QLatin1Char('_') + QString::fromLatin1(state.Name).right(1)
                                       : QString());
                 firstFrame = false;
@@ -324,8 +347,7 @@ TEST_F(TextsFit, WindowAndEveryPageInEveryLanguage)
         for (int code = 0; code <= 25; ++code) {
             Frame f(0x00);
             f.Byte(131, code).Byte(137, code);
-            ::DecodeMonitorFrame(HlavTestAccess::LinkCtx(*form), f.Sealed());
-            QCoreApplication::processEvents();
+            Tick(*form, &f);
             report.Check(form.get(), tag + QStringLiteral(" tuning message %1").arg(code));
         }
     }

@@ -1,7 +1,6 @@
 // Undo and redo through the window as a user reaches them: the change that
 // goes is always the one made last, whatever has the focus and whatever is
 // still waiting to be reported.
-#include "hlav_test_access.h"
 #include "edit_window_rig.h"
 #include "support/lib/sim_unit.h"
 #include "window_sim_step.h"
@@ -23,26 +22,26 @@ TEST_F(UndoWindow, UndoWithTheCursorInAnEditOfAnotherPageRestoresTheChange)
 {
     Start();
     ShowPage(PgBike);
-    const uint8_t dwell = form->Params.Image.Byte(kDwellByte);
+    const uint8_t dwell = Image().Byte(kDwellByte);
     TypeInto("EditDwellTime", QStringLiteral("2700"));
     PressEnter("EditDwellTime");
-    ASSERT_EQ(form->Params.Image.Byte(kDwellByte), 27);
+    ASSERT_EQ(Image().Byte(kDwellByte), 27);
 
     // The cursor waits in the Test page's rpm edit.
     ShowPage(PgTest);
     TypeInto("EditTestRpm", QString());
-    HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
+    Control<QToolButton>("SpeedButtonZpet")->click();
     QApplication::processEvents();
-    EXPECT_EQ(form->Params.CurrentPage, PgBike) << "the page of the undone change";
-    EXPECT_EQ(form->Params.Image.Byte(kDwellByte), dwell);
+    EXPECT_EQ(Params().CurrentPage, PgBike) << "the page of the undone change";
+    EXPECT_EQ(Image().Byte(kDwellByte), dwell);
     EXPECT_EQ(Control<TEdit>("EditDwellTime")->text().remove(QLatin1Char(',')).toInt(), dwell * 100);
-    EXPECT_TRUE(HlavTestAccess::States(*form).RedoEnabled);
-    EXPECT_FALSE(HlavTestAccess::States(*form).UndoEnabled);
+    EXPECT_TRUE(Control<QToolButton>("SpeedButtonZnovu")->isEnabled());
+    EXPECT_FALSE(History().CanUndo());
 
-    HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
+    Control<QToolButton>("SpeedButtonZnovu")->click();
     QApplication::processEvents();
-    EXPECT_EQ(form->Params.Image.Byte(kDwellByte), 27);
-    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
+    EXPECT_EQ(Image().Byte(kDwellByte), 27);
+    EXPECT_FALSE(Control<QToolButton>("SpeedButtonZnovu")->isEnabled());
 }
 
 TEST_F(UndoWindow, UndoRightAfterMapStepsTakesOnlyTheSteps)
@@ -61,21 +60,21 @@ TEST_F(UndoWindow, UndoRightAfterMapStepsTakesOnlyTheSteps)
     ASSERT_NE(stepped, twenty);
 
     // At once, before the steps were reported.
-    HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
+    Control<QToolButton>("SpeedButtonZpet")->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), twenty);
-    HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
+    Control<QToolButton>("SpeedButtonZpet")->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), ten);
-    HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
-    HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
+    Control<QToolButton>("SpeedButtonZnovu")->click();
+    Control<QToolButton>("SpeedButtonZnovu")->click();
     QApplication::processEvents();
     EXPECT_EQ(Cell(map, 2, 2), stepped);
-    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
+    EXPECT_FALSE(Control<QToolButton>("SpeedButtonZnovu")->isEnabled());
     // Nothing is left to be reported later.
     Tick(10);
     EXPECT_EQ(Cell(map, 2, 2), stepped);
-    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
+    EXPECT_FALSE(Control<QToolButton>("SpeedButtonZnovu")->isEnabled());
 }
 
 TEST_F(UndoWindow, TheFirstChangeSinceTheStartIsUndoneAtOnce)
@@ -108,22 +107,22 @@ TEST_F(UndoWindow, TheFirstChangeSinceTheStartIsUndoneAtOnce)
     const Undo undos[] = {
         {"Ctrl+Z", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); }},
         {"the toolbar's Undo",
-         [this] { QTest::mouseClick(HlavTestAccess::Controls(*form).SpeedButtonZpet, Qt::LeftButton); }},
+         [this] { QTest::mouseClick(Control<QToolButton>("SpeedButtonZpet"), Qt::LeftButton); }},
     };
     for (const Edit &e : edits) {
         for (const Undo &u : undos) {
             SCOPED_TRACE(std::string(e.name) + ", " + u.name);
             Start();
-            const DeviceImage start = form->Params.Image;
+            const DeviceImage start = Image();
             ASSERT_FALSE(History().CanUndo());
             e.make();
             // At once: no tick between the change and the undo.
             u.run();
             QApplication::processEvents();
-            EXPECT_EQ(form->Params.Image.Bytes, start.Bytes);
-            EXPECT_TRUE(HlavTestAccess::States(*form).RedoEnabled) << "the change was recorded, then undone";
+            EXPECT_EQ(Image().Bytes, start.Bytes);
+            EXPECT_TRUE(Control<QToolButton>("SpeedButtonZnovu")->isEnabled()) << "the change was recorded, then undone";
             Tick(10);
-            EXPECT_EQ(form->Params.Image.Bytes, start.Bytes) << "nothing comes back later";
+            EXPECT_EQ(Image().Bytes, start.Bytes) << "nothing comes back later";
             EXPECT_EQ(Control<TEdit>("EditDwellTime")->text(), "1,900");
             EXPECT_EQ(Cell(form->TabAdvance(), 3, 2), 36);
             form.reset();
@@ -141,22 +140,22 @@ TEST_F(UndoWindow, CtrlZInAPageEditIsTheProgramsUndo)
         SCOPED_TRACE(c.name);
         Start();
         ShowPage(PgBike);
-        const uint8_t dwell = form->Params.Image.Byte(kDwellByte);
+        const uint8_t dwell = Image().Byte(kDwellByte);
         TypeInto("EditDwellTime", QStringLiteral("2700"));
         if (c.enter) {
             PressEnter("EditDwellTime");
-            ASSERT_EQ(form->Params.Image.Byte(kDwellByte), 27);
+            ASSERT_EQ(Image().Byte(kDwellByte), 27);
         }
         QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(qobject_cast<TEdit *>(focus), nullptr) << "the focus stays in an edit";
         QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
         QApplication::processEvents();
-        EXPECT_EQ(form->Params.Image.Byte(kDwellByte), dwell);
+        EXPECT_EQ(Image().Byte(kDwellByte), dwell);
         EXPECT_EQ(Control<TEdit>("EditDwellTime")->text().remove(QLatin1Char(',')).toInt(), dwell * 100);
         // And Redo from there brings it back.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
         QApplication::processEvents();
-        EXPECT_EQ(form->Params.Image.Byte(kDwellByte), 27);
+        EXPECT_EQ(Image().Byte(kDwellByte), 27);
         form.reset();
     }
 }
@@ -168,7 +167,7 @@ TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
         std::function<void(TFormHlav &)> command;
     };
     const Case cases[] = {
-        {"page switch", [](TFormHlav &f) { HlavTestAccess::Controls(f).PageControl1->setCurrentIndex(PgBike); }},
+        {"page switch", [](TFormHlav &f) { f.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(PgBike); }},
         {"program", [](TFormHlav &f) { f.MenuProgramClick(); }},
         {"language", [](TFormHlav &f) { f.MenuLanguageClick(1); }},
         {"close", [](TFormHlav &f) { f.FormClose(); }},
@@ -184,10 +183,10 @@ TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
         const int32_t stepped = Cell(map, 4, 3);
         c.command(*form);
         QApplication::processEvents();
-        EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 3 + 4), stepped);
+        EXPECT_EQ(Image().Signed(1500 + 15 * 3 + 4), stepped);
         // The steps are an undo step of their own.
         form->SpeedButtonZpetClick();
-        EXPECT_EQ(form->Params.Image.Signed(1500 + 15 * 3 + 4), 12);
+        EXPECT_EQ(Image().Signed(1500 + 15 * 3 + 4), 12);
         form.reset();
     }
 }
@@ -201,23 +200,21 @@ protected:
     {
         EditWindowTest::SetUp();
         ASSERT_TRUE(sim.Start());
-        beforeCreate = [this](TFormHlav &f) { ASSERT_TRUE(sim.LinkAs(HlavTestAccess::Folders(f).DataFolder, 1)); };
+        beforeCreate = [this](TFormHlav &f) { ASSERT_TRUE(sim.LinkAs(f.State().Folders.DataFolder, 1)); };
     }
     void StartLinked()
     {
-        Start(true);
-        CountWindowFrames(*form, writes);
-        for (int i = 0; i < 60 && !(HlavTestAccess::Link(*form).Connected && HlavTestAccess::Live(*form).StatusState == 2); ++i)
+        Start();
+        for (int i = 0; i < 60 && !(form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2); ++i)
             UnitTick();
-        ASSERT_EQ(HlavTestAccess::Link(*form).Connected, 1);
+        ASSERT_EQ(form->State().Comms.Link.Connected, 1);
     }
     void UnitTick(int n = 1)
     {
         for (int i = 0; i < n; ++i)
-            TickWindowWithUnit(*form, sim, writes);
+            TickWindowWithUnit(*form, sim);
     }
     SimUnit sim;
-    int writes = 0;
 };
 
 // Where an edit of the test lands in the image.
@@ -261,11 +258,12 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
     auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     StartLinked();
     ShowPage(PgBike);
-    History().Reset(HlavTestAccess::UndoCtx(*form));
+    // Nothing was recorded since the start: the first state is the oldest.
+    ASSERT_FALSE(History().CanUndo());
 
-    std::vector<DeviceImage> states{form->Params.Image};
+    std::vector<DeviceImage> states{Image()};
     size_t current = 0;
-    DeviceImage expected = form->Params.Image;
+    DeviceImage expected = Image();
     // What waits to be reported: none, a map step burst, an up-down burst.
     enum class Waiting { None, Map, UpDown } waiting = Waiting::None;
     std::vector<std::string> log;
@@ -283,14 +281,14 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         std::string last;
         for (size_t i = log.size() > 12 ? log.size() - 12 : 0; i < log.size(); ++i)
             last += "\n  " + std::to_string(i) + ": " + log[i];
-        ASSERT_EQ(Describe(expected, form->Params.Image), "")
+        ASSERT_EQ(Describe(expected, Image()), "")
             << when << " (seed " << seed << "), the last actions:" << last;
     };
 
     TTab *map = form->TabAdvance();
     ASSERT_NE(map, nullptr);
     for (int action = 0; action < 150; ++action) {
-        const int page = form->Params.CurrentPage;
+        const int page = Params().CurrentPage;
         int kind = pick(0, 99);
         // Right after a burst the next action is one that ends it on its own
         // (another edit would take it along into one undo step, by design).
@@ -380,12 +378,12 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         } else if (kind < 77) {
             // A button that is off cannot be clicked (before anything was
             // recorded, a burst still waiting included).
-            if (!HlavTestAccess::Controls(*form).SpeedButtonZpet->isEnabled()) {
+            if (!Control<QToolButton>("SpeedButtonZpet")->isEnabled()) {
                 log.push_back("undo (off)");
                 continue;
             }
             log.push_back("undo");
-            HlavTestAccess::Controls(*form).SpeedButtonZpet->click();
+            Control<QToolButton>("SpeedButtonZpet")->click();
             QApplication::processEvents();
             waiting = Waiting::None;
             if (current > 0)
@@ -393,12 +391,12 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
             expected = states[current];
             check("undo");
         } else if (kind < 85) {
-            if (!HlavTestAccess::Controls(*form).SpeedButtonZnovu->isEnabled()) {
+            if (!Control<QToolButton>("SpeedButtonZnovu")->isEnabled()) {
                 log.push_back("redo (off)");
                 continue;
             }
             log.push_back("redo");
-            HlavTestAccess::Controls(*form).SpeedButtonZnovu->click();
+            Control<QToolButton>("SpeedButtonZnovu")->click();
             QApplication::processEvents();
             waiting = Waiting::None;
             if (current + 1 < states.size())
@@ -412,7 +410,7 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         } else {  // the unit changed a block; the window reads it back
             const bool advance = pick(0, 1) != 0;
             const int block = advance ? 11 : 7;
-            sim.Memory() = form->Params.Image.Bytes;
+            sim.Memory() = Image().Bytes;
             const int byte = advance ? 1500 + 15 * pick(0, 3) + pick(0, 4) : kBikeFields[size_t(pick(0, 1))].byte;
             const uint8_t value = advance ? uint8_t(pick(5, 35)) : (byte == 954 ? uint8_t(pick(10, 60)) : uint8_t(pick(80, 110)));
             sim.Memory()[size_t(byte)] = value;
@@ -444,7 +442,7 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         if (HasFatalFailure())
             return;
     }
-    EXPECT_FALSE(HlavTestAccess::States(*form).UndoEnabled);
+    EXPECT_FALSE(History().CanUndo());
     while (current + 1 < states.size()) {
         form->SpeedButtonZnovuClick();
         ++current;
@@ -454,5 +452,5 @@ TEST_F(UndoWithUnit, RandomActionsUndoAndRedoToTheStatesTheUserMade)
         if (HasFatalFailure())
             return;
     }
-    EXPECT_FALSE(HlavTestAccess::States(*form).RedoEnabled);
+    EXPECT_FALSE(Control<QToolButton>("SpeedButtonZnovu")->isEnabled());
 }

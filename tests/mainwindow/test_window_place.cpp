@@ -45,8 +45,7 @@ protected:
             ini.write("[BASIC]\r\nComPort=-2\r\n" + basic);
         }
         auto form = std::make_unique<RecordingForm>();
-        HlavTestAccess::Arguments(*form) = language ? QStringList{QString::fromLatin1(language)} : QStringList{};
-        form->Params.ComPort = -2;
+        form->SetArguments(language ? QStringList{QString::fromLatin1(language)} : QStringList{});
         form->FormCreate();
         form->show();
         const auto framed = [&] {
@@ -203,9 +202,9 @@ protected:
                 << shown.height() << ", " << Describe(form);
         }
         for (int page = 0; page < PageCount; ++page) {
-            HlavTestAccess::ShowPage(form, page);
+            Part<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
             QCoreApplication::processEvents();
-            QWidget *sheet = HlavTestAccess::Pages(form)->PageSheets[size_t(page)];
+            QWidget *sheet = PageSheet(form, page);
             for (QObject *o : sheet->children()) {
                 auto *control = qobject_cast<QWidget *>(o);
                 if (!control || control->isWindow() || !control->isVisible())

@@ -1,35 +1,28 @@
 // Drives the main window against the simulated unit one tick at a time: the
-// window's frames are counted as they are written, and the unit answers them
-// before the next tick.
+// unit answers every frame a tick wrote before the next tick.
 #pragma once
 
-#include "hlav_test_access.h"
-#include "link/port.h"
+#include "mainwindow/core/main_state.h"
 #include "mainwindow/hlav.h"
 #include "support/lib/sim_unit.h"
+#include "window_parts.h"
 
 #include <QCoreApplication>
-#include <cstddef>
-#include <cstdint>
 
-// Stops the window's own timer and counts the frames it writes into `writes`.
-inline void CountWindowFrames(TFormHlav &form, int &writes)
+// The frames the window has written whole to its port so far.
+inline int FramesWritten(const TFormHlav &form)
 {
-    HlavTestAccess::Timer1(form)->stop();
-    HlavTestAccess::LinkCtx(form).Write = [&form, &writes](const uint8_t *d, std::size_t n) {
-        const bool ok = PortWriteFrame(HlavTestAccess::Port(form), d, n);
-        writes += ok ? 1 : 0;
-        return ok;
-    };
+    return form.State().Comms.FramesWritten;
 }
 
 // One tick of the window; the unit answers what the tick wrote.
-inline void TickWindowWithUnit(TFormHlav &form, testsupport::SimUnit &sim, const int &writes)
+inline void TickWindowWithUnit(TFormHlav &form, testsupport::SimUnit &sim)
 {
-    const int before = writes;
+    const int before = FramesWritten(form);
     form.Timer1Timer();
-    if (writes > before)
-        sim.PumpExpecting(writes - before);
+    const int written = FramesWritten(form) - before;
+    if (written > 0)
+        sim.PumpExpecting(written);
     else
         sim.Pump();
     QCoreApplication::processEvents();

@@ -520,3 +520,27 @@ TEST(FileCommands, ExitClosesTheMainForm)
     MenuExitClick(f.Ctx);
     EXPECT_EQ(f.Host.Calls, L({"close"}));
 }
+
+// Of the files dropped on the window, the first regular file named ".vrt"
+// in any case opens: a text file, a folder with such a name and nothing at
+// all give none.
+TEST(FileCommands, ADroppedSetIsTheFirstRegularVrtFile)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const auto make = [&](const QString &name) {
+        QFile f(files.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        return f.fileName();
+    };
+    const QString set = make(QStringLiteral("Tuned.VRT"));
+    const QString other = make(QStringLiteral("other.vrt"));
+    const QString text = make(QStringLiteral("notes.txt"));
+    const QString folder = files.filePath(QStringLiteral("folder.vrt"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_EQ(PickDroppedFile({text, folder, set, other}), set);
+    EXPECT_FALSE(PickDroppedFile({text, folder}).has_value());
+    EXPECT_FALSE(PickDroppedFile({}).has_value());
+    EXPECT_FALSE(PickDroppedFile({files.filePath(QStringLiteral("missing.vrt"))}).has_value());
+}

@@ -6,6 +6,12 @@
 #include "params/defaults.h"
 #include "test_main_loop_rig.h"
 
+#include "params/param_set.h"
+#include "params/validate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <vector>
 
@@ -344,9 +350,9 @@ TEST_F(MainLoopRig, ChangesUndoAndRedoProgramOnlyTheirBlocks)
         std::array<uint8_t, DeviceImage::kSize> unitAfter;
     };
     const Step steps[] = {
-        {"change", [this] { UndoHistory::Instance().RecordAndProgram(undo); }, changed},
-        {"undo", [this] { UndoHistory::Instance().Undo(undo); }, original},
-        {"redo", [this] { UndoHistory::Instance().Redo(undo); }, changed},
+        {"change", [this] { history.RecordAndProgram(undo); }, changed},
+        {"undo", [this] { history.Undo(undo); }, original},
+        {"redo", [this] { history.Redo(undo); }, changed},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
@@ -362,7 +368,7 @@ TEST_F(MainLoopRig, ChangesUndoAndRedoProgramOnlyTheirBlocks)
     // Without the check box the change is recorded but not sent.
     undoHost.programAfterChange = false;
     sim.ClearCommands();
-    UndoHistory::Instance().Undo(undo);
+    history.Undo(undo);
     EXPECT_EQ(state.TransferMode, kTransferIdle);
     EXPECT_EQ(state.BlocksToProgram[3], 1);
     EXPECT_EQ(state.BlocksToProgram[11], 1);
@@ -393,7 +399,7 @@ TEST_F(MainLoopRig, ChangedBlocksAreReadBackShownPageFirst)
         SCOPED_TRACE(c.page);
         currentPage = c.page;
         sim.ClearCommands();
-        UndoHistory::Instance().Reset(undo);
+        history.Reset(undo);
         state.BlocksToProgram.fill(0);
         for (int i = 300; i < 450; ++i)
             sim.Memory()[size_t(i)] = uint8_t(i + c.page);
@@ -409,7 +415,7 @@ TEST_F(MainLoopRig, ChangedBlocksAreReadBackShownPageFirst)
         EXPECT_EQ(image.Bytes, sim.Memory());
         EXPECT_EQ(sim.ChangedBlocks(), 0);
         // Recorded as a change (blocks flagged), but nothing programmed.
-        EXPECT_TRUE(UndoHistory::Instance().CanUndo());
+        EXPECT_TRUE(history.CanUndo());
         EXPECT_EQ(state.BlocksToProgram[3], 1);
         EXPECT_EQ(state.BlocksToProgram[11], 1);
         EXPECT_EQ(state.TransferMode, kTransferIdle);
@@ -469,4 +475,41 @@ TEST(DeferredMessages, NoticesWaitQuestionsGoThrough)
     EXPECT_EQ(held[0].text, "notice");
     ShowMessages(held);
     EXPECT_EQ(shown.texts.last(), "notice");
+}
+
+// The automatic search reaches only the numbers the parameter set keeps
+// (COM1 to COM20): a ports/COMn link above them is not present for it, and
+// COM20 stays the chosen port and the search's port after the set is
+// clamped.
+TEST(PortSearch, OnlyPortsTheSetKeepsAreSearched)
+{
+    QTemporaryDir data;
+    QTemporaryDir noDevices;  // no device of this machine takes part
+    ASSERT_TRUE(data.isValid() && noDevices.isValid());
+    const QString ports = data.path() + QStringLiteral("/ports/");
+    ASSERT_TRUE(QDir().mkpath(ports));
+    for (int n : {20, 21, 25})
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), ports + QStringLiteral("COM%1").arg(n)));
+    LinkState state;
+    PortMembers port;
+    port.DataFolder = data.path();
+    port.DevRoot = noDevices.path();
+    int comPort = -1;
+    int comPortAuto = 20;
+    PortHost host;
+    PortContext ctx{state, comPort, comPortAuto, port, host};
+    ComPortsScan(ctx);
+    for (int n = 1; n < 256; ++n)
+        EXPECT_EQ(state.PortPresent[size_t(n)], n == 20 ? 1 : 0) << n;
+    EXPECT_EQ(NextPresentPort(state, 20), 20);
+
+    ParamSet set;
+    set.ComPort = 20;
+    ValidateParams(set);
+    EXPECT_EQ(set.ComPort, 20);
+    set.ComPort = -1;
+    set.ComPortAuto = 20;
+    ValidateParams(set);
+    EXPECT_EQ(set.ComPort, -1);
+    EXPECT_EQ(set.ComPortAuto, 20);
 }

@@ -27,6 +27,7 @@ struct LoopLinkHost : LinkHost {
     QString caption;
     QStringList calls;
     PortContext *port = nullptr;
+    UndoHistory *history = nullptr;
     UndoContext *undo = nullptr;
 
     LoopLinkHost()
@@ -41,8 +42,8 @@ struct LoopLinkHost : LinkHost {
     void RefreshPages() override { calls << "RefreshPages"; }
     void UndoRecord() override
     {
-        if (undo)
-            UndoHistory::Instance().Record(*undo);
+        if (history && undo)
+            history->Record(*undo);
     }
     void ComPortDisable() override
     {
@@ -117,6 +118,7 @@ protected:
         port.DevRoot = devRoot.path();  // an empty /dev: only the links count
         portHost.link = &link;
         linkHost.port = &pctx;
+        linkHost.history = &history;
         linkHost.undo = &undo;
         undoHost.state = &state;
         undoHost.linkHost = &linkHost;
@@ -126,7 +128,7 @@ protected:
         // As the start-up leaves it.
         state.LinkWatchdog = 18;
         state.PortErrorShown = 0;
-        UndoHistory::Instance().Reset(undo);
+        history.Reset(undo);
         ComPortOpen(pctx);
         ASSERT_TRUE(port.PortHandle.IsOpen());
     }
@@ -188,6 +190,7 @@ protected:
                          writes += ok ? 1 : 0;
                          return ok;
                      }};
+    UndoHistory history;
     UndoContext undo{image, currentPage, state.BlocksToProgram, undoHost};
     MainLoopContext loop{link, pctx, loopHost, labels, extMonVisible, statusText};
 };

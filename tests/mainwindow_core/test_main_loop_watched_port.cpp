@@ -218,7 +218,7 @@ TEST_F(WatchedPortRig, ReadAndIdleReadBackGoOnBetweenTheTicks)
     // A block the unit reports changed: its read-back is taken into the
     // image and recorded, and the poll after it goes out at once, before
     // the next tick.
-    UndoHistory::Instance().Reset(undo);
+    history.Reset(undo);
     state.BlocksToProgram.fill(0);
     for (int i = 300; i < 450; ++i)
         sim.Memory()[size_t(i)] = uint8_t(i * 5);
@@ -234,7 +234,7 @@ TEST_F(WatchedPortRig, ReadAndIdleReadBackGoOnBetweenTheTicks)
               sentPerTick.end());
     EXPECT_EQ(image.Bytes, sim.Memory());
     EXPECT_EQ(sim.ChangedBlocks(), 0);
-    EXPECT_TRUE(UndoHistory::Instance().CanUndo());
+    EXPECT_TRUE(history.CanUndo());
     EXPECT_EQ(state.BlocksToProgram[3], 1);
     EXPECT_EQ(state.TransferMode, kTransferIdle);
 }

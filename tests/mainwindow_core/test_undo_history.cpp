@@ -211,7 +211,15 @@ TEST_F(UndoTest, RestoreDoesNotClamp)
     EXPECT_EQ(image.Bytes[962], 255);
 }
 
-TEST(UndoHistoryInstance, IsProcessWide)
+// Each history keeps the steps recorded in it: the window's own is not
+// touched by another one (a test's, or a second window's).
+TEST_F(UndoTest, AnotherHistoryLeavesThisOneAlone)
 {
-    EXPECT_EQ(&UndoHistory::Instance(), &UndoHistory::Instance());
+    Edit(10, 1);
+    UndoHistory other;
+    other.Reset(ctx);
+    EXPECT_FALSE(other.CanUndo());
+    EXPECT_TRUE(history->CanUndo());
+    EXPECT_TRUE(history->Undo(ctx));
+    EXPECT_EQ(image.Bytes[10], 0);
 }

@@ -11,6 +11,8 @@
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
 
+#include <QFileInfo>
+
 namespace {
 
 constexpr int kInjectionModeCoupled = 1;
@@ -232,4 +234,19 @@ void MenuHistory(FileCommandContext &ctx, int n)
     // A copy: opening moves the entries.
     const QString path = HistoryEntryToOpen(ctx.State.Recent, n);
     OpenParamFile(ctx, path);
+}
+
+std::optional<QString> PickDroppedFile(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (path.size() < 4 || path.right(4).toLower() != QStringLiteral(".vrt"))
+            continue;
+        // Only a regular file is opened: a folder, a device or a pipe with
+        // such a name is passed over.
+        const QFileInfo info(path);
+        if (!info.isFile())
+            continue;
+        return path;
+    }
+    return std::nullopt;
 }

@@ -14,6 +14,7 @@
 #include "mainwindow/core/recent_files.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct ParamSet;
@@ -86,6 +87,10 @@ void MenuSaveExeDirClick(FileCommandContext &ctx, CommandSender sender);
 void MenuExitClick(FileCommandContext &ctx);
 // A recent-file item, n = 1 for MenuHistory1 ... 9 for MenuHistory9.
 void MenuHistory(FileCommandContext &ctx, int n);
+
+// Of the files dropped on the window, the one that opens: the first regular
+// file whose name ends in ".vrt" (in any case), or nothing.
+std::optional<QString> PickDroppedFile(const QStringList &paths);
 
 // Opens a whole parameter file (also the road of a dropped file and of a
 // recent-file item).

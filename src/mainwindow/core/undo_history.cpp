@@ -9,12 +9,6 @@ int BlockOfByte(int i) { return i / DeviceImage::kBlockSize + 1; }
 
 UndoHistory::UndoHistory() : ring_(kEntries) {}
 
-UndoHistory &UndoHistory::Instance()
-{
-    static UndoHistory history;
-    return history;
-}
-
 void UndoHistory::Reset(UndoContext &ctx)
 {
     oldest_ = current_ = newest_ = 0;

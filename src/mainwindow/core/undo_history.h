@@ -1,5 +1,7 @@
 // Undo and redo of the parameter set: a ring of 200 whole copies of the
-// device image, each with the page that was shown when it was taken.
+// device image, each with the page that was shown when it was taken. The
+// main window owns the one history of the program and hands it to whoever
+// records or restores a step.
 // Recording and restoring flag the blocks whose bytes changed, so that
 // "Programming after change" sends just those blocks to the unit.
 #pragma once
@@ -38,9 +40,6 @@ public:
     static constexpr int kNoPageSource = -1;
 
     UndoHistory();
-
-    // The one history of the program.
-    static UndoHistory &Instance();
 
     // The history emptied to the present state.
     void Reset(UndoContext &ctx);
