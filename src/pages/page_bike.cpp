@@ -4,6 +4,7 @@
 #include "pages/core/injection_maps.h"
 #include "pages/page_helpers.h"
 #include "params/defaults.h"
+#include "params/device_image.h"
 #include "params/param_convert.h"
 #include "params/param_set.h"
 #include "platform/cp1250.h"
@@ -115,7 +116,7 @@ QStringList MemoLinesFromImage(const DeviceImage &image)
 {
     QStringList lines;
     int last = -1;
-    for (int k = kMemoLastByte; k >= kMemoFirstByte; --k) {
+    for (int k = AdrbMemoLast; k >= AdrbMemo; --k) {
         if (image.Byte(k) != 0) {
             last = k;
             break;
@@ -123,10 +124,10 @@ QStringList MemoLinesFromImage(const DeviceImage &image)
     }
     if (last < 0)
         return lines;
-    int p = kMemoFirstByte;
+    int p = AdrbMemo;
     while (p <= last) {
         QByteArray bytes;
-        while (p <= kMemoLastByte && image.Byte(p) != 0)
+        while (p <= AdrbMemoLast && image.Byte(p) != 0)
             bytes.append(char(image.Byte(p++)));
         lines.append(platform::FromCp1250(bytes));
         ++p; // past the NUL
@@ -136,19 +137,19 @@ QStringList MemoLinesFromImage(const DeviceImage &image)
 
 void MemoLinesToImage(DeviceImage &image, const QStringList &lines)
 {
-    for (int k = kMemoFirstByte; k <= kMemoLastByte; ++k)
+    for (int k = AdrbMemo; k <= AdrbMemoLast; ++k)
         image.SetByte(k, 0);
-    int p = kMemoFirstByte;
+    int p = AdrbMemo;
     for (const QString &line : lines) {
         const QByteArray bytes = platform::ToCp1250(line);
         // A line and its NUL must end before the last byte of the area.
-        if (p + bytes.size() >= kMemoLastByte + 1)
+        if (p + bytes.size() >= AdrbMemoLast + 1)
             break;
         for (char ch : bytes)
             image.SetByte(p++, uint8_t(ch));
         image.SetByte(p++, 0);
     }
-    image.SetByte(kMemoLastByte, 0);
+    image.SetByte(AdrbMemoLast, 0);
 }
 
 // ---- TMemo ----

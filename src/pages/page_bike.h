@@ -15,10 +15,8 @@
 #include <array>
 #include <functional>
 
-// The memo area of the image: 80 bytes, the lines one after the other, each
-// followed by a NUL; the last byte is always 0.
-inline constexpr int kMemoFirstByte = 1244;
-inline constexpr int kMemoLastByte = 1323;
+// The memo area of the image (AdrbMemo to AdrbMemoLast): 80 bytes, the lines
+// one after the other, each followed by a NUL; the last byte is always 0.
 // The most characters the memo takes (line breaks count two).
 inline constexpr int kMemoMaxChars = 79;
 // Rows of the bike list: 0 "...special...", 1..10 the models, 11 separator.
