@@ -401,7 +401,6 @@ void TFormHlav::FormCreate()
     // The pages and their map editors; the parameter set reaches them from
     // now on.
     Pages = std::make_unique<TPages>(Controls.PageControl1, PagesContext{Params, Lang, Comms.Link, Comms.Live, Comms.Ident, PagesGlue});
-    Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
     // Centre the form on the screen at the size its layout asks for, now
     // that the pages are in it (the constructor's size is only a first
@@ -781,7 +780,7 @@ int TFormHlav::InjectionMapShown()
 {
     // The Injection page's map editor shows map 1 or 2 as its first two tables.
     TTab *tab = TabInjection();
-    if (!tab || !Pages || Pages->CurrentPage != PgInjection)
+    if (!tab || !Pages || Pages->CurrentPage() != PgInjection)
         return 0;
     if (tab->CurrentIndex == 0)
         return 1;
@@ -792,12 +791,12 @@ int TFormHlav::InjectionMapShown()
 
 TTab *TFormHlav::TabAdvance() const
 {
-    return Pages ? Pages->TabAdvance : nullptr;
+    return Pages ? Pages->Map(PageMap::Advance) : nullptr;
 }
 
 TTab *TFormHlav::TabInjection() const
 {
-    return Pages ? Pages->TabInjection : nullptr;
+    return Pages ? Pages->Map(PageMap::Injection) : nullptr;
 }
 
 SettingsContext TFormHlav::SettingsCtx()
@@ -1065,7 +1064,7 @@ PrintFormContext TFormHlav::PrintContext()
     ctx.Controls.PageControl = Controls.PageControl1;
     if (Pages)
         for (int i = 0; i < kPrintPageCount && i < PageCount; ++i)
-            ctx.Controls.PageSheets[size_t(i)] = Pages->PageSheets[size_t(i)];
+            ctx.Controls.PageSheets[size_t(i)] = Pages->Sheet(i);
     return ctx;
 }
 

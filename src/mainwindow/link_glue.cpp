@@ -46,7 +46,7 @@ void HlavLinkHost::EndPendingMapChanges()
     // A value still being typed into a cell stays in its editor: it goes in
     // when the user ends it.
     if (Form.Pages)
-        Form.Pages->Commits.EndMapChanges(false);
+        Form.Pages->Commits().EndMapChanges(false);
 }
 void HlavLinkHost::ComPortDisable() { LendPort(Form.PortCtx, Form.Comms.Lent); }
 void HlavLinkHost::SetMainCaption(const QString &caption) { Form.setWindowTitle(caption); }
@@ -177,7 +177,7 @@ void HlavSettingsHost::SelectInjectionTable(int table)
 void HlavSettingsHost::SetUpdating(bool on)
 {
     if (Form.Pages)
-        Form.Pages->Updating += on ? 1 : -1;
+        Form.Pages->Commits().Updating += on ? 1 : -1;
 }
 
 int HlavFileHost::BikeComboIndex() const

@@ -394,7 +394,7 @@ void BikePage::BikeComboFromCode()
     if (code == WarnedBikeCode)
         return;
     WarnedBikeCode = code;
-    platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[msg::WrongBikeProgram], QString());
+    platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::WrongBikeProgram], QString());
 }
 
 void BikePage::ShowBikeMemo()
@@ -459,7 +459,7 @@ void BikePage::RecordToPage()
 
 void BikePage::ShowUnitIdent()
 {
-    const UnitIdentState &ident = Pages.Ctx.Ident;
+    const UnitIdentState &ident = Pages.Context().Ident;
     const std::pair<QLabel *, const QString *> labels[] = {
         {LabelVerze1, &ident.UnitTypeText}, {LabelVerze2, &ident.UnitDateText}, {LabelVerze3, &ident.UnitTimeText}};
     for (const auto &[label, text] : labels) {
@@ -495,7 +495,7 @@ void BikePage::ComboBoxBikeChange()
             MenuNew();
         } else if (ComboBoxBike->currentIndex() < kBikeRowSeparator) {
             const platform::MsgResult answer =
-                platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[msg::AskDefaults], QString(),
+                platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::AskDefaults], QString(),
                                       platform::MsgIcon::Question,
                                       platform::MsgButtons::YesNoCancel, platform::MsgResult::No);
             if (answer == platform::MsgResult::Yes) {
@@ -526,7 +526,7 @@ void BikePage::ComboBoxBikeChange()
     }
     // "...special...": the name field asks for the bike's name.
     const QByteArray name =
-        platform::ToCp1250(Pages.Ctx.Lang.MessageSlots[msg::SetBikeType]).left(31);
+        platform::ToCp1250(Pages.Context().Lang.MessageSlots[msg::SetBikeType]).left(31);
     Record().BikeName.fill(0);
     std::copy(name.begin(), name.end(), Record().BikeName.begin());
     RecordToImage(set);

@@ -377,12 +377,12 @@ void InjectionPage::RememberInj1()
 
 void InjectionPage::MoveCompensationsToJet()
 {
-    if (Pages.Updating)
+    if (Pages.Updating())
         return;
     CSheet *comp = Comp();
     if (!comp || !HasCells(*comp))
         return;
-    const QString &text = Pages.Ctx.Lang.MessageSlots[msg::MoveCompensations];
+    const QString &text = Pages.Context().Lang.MessageSlots[msg::MoveCompensations];
     if (platform::ShowMessage(text, TranslateText(1, "Warning"), platform::MsgIcon::Question,
                               platform::MsgButtons::OkCancel, platform::MsgResult::Cancel)
         != platform::MsgResult::Ok)
@@ -471,7 +471,7 @@ void InjectionPage::CopyInjection1To2()
 void InjectionPage::SetInjectionMapLook()
 {
     const bool green = Record().GreenInjectionLook != 0;
-    const bool ticked = Pages.Ctx.Link.TickCount > 0;
+    const bool ticked = Pages.Context().Link.TickCount > 0;
     const TColor colour = green ? kGreenLook : kBlueLook;
     QImage *picture = ticked ? LoadJpegResource(green ? "BGINJG" : "BGINJB") : nullptr;
     for (CSheet *s : {Inj1(), Inj2()}) {

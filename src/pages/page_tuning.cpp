@@ -239,14 +239,14 @@ void TuningPage::RadioGroupLadeniModeClick(QObject *sender)
 {
     // The program's own settings of the group (while the page is filled)
     // are no edits.
-    if (Pages.Updating || Pages.Refreshing)
+    if (Pages.Updating() || Pages.Refreshing())
         return;
     Pages.NoteEdit(sender, kEditImmediate);
 }
 
 void TuningPage::RadioGroupTunningSrcClick(QObject *sender)
 {
-    if (Pages.Updating || Pages.Refreshing)
+    if (Pages.Updating() || Pages.Refreshing())
         return;
     ParamSet &set = Params();
     if (set.Image.Byte(kAdrbTuningSource) == kPermanentSource ||
@@ -254,7 +254,7 @@ void TuningPage::RadioGroupTunningSrcClick(QObject *sender)
         Pages.NoteEdit(sender, kEditImmediate);
         return;
     }
-    const LanguageState &lang = Pages.Ctx.Lang;
+    const LanguageState &lang = Pages.Context().Lang;
     platform::MsgResult answer;
     {
         UpdatingGuard guard(Pages);

@@ -315,7 +315,7 @@ TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
 {
     auto form = Start();
     QTabWidget *tabs = HlavTestAccess::Controls(*form).PageControl1;
-    QWidget *n2o = HlavTestAccess::Pages(*form)->PageSheets[PgN2O];
+    QWidget *n2o = HlavTestAccess::Pages(*form)->Sheet(PgN2O);
     ASSERT_NE(n2o, nullptr);
     // Power out 2 set to anything but the N2O mode.
     form->Params.Record.PowerOut[1].OutMode = 0;
@@ -390,7 +390,7 @@ TEST_F(PrintWindow, AWindowSmallerThanItsPagePrintsTheWholePage)
     form->resize(form->width(), 480);
     QCoreApplication::processEvents();
     const QSize small = form->size();
-    QWidget *sheet = HlavTestAccess::Pages(*form)->PageSheets[size_t(form->Params.CurrentPage)];
+    QWidget *sheet = HlavTestAccess::Pages(*form)->Sheet(form->Params.CurrentPage);
     ASSERT_NE(sheet, nullptr);
     const auto shownHeight = [&] {
         // The part of the sheet inside every widget up to the window.

@@ -144,7 +144,7 @@ protected:
             HlavTestAccess::Pages(form)->ShowLivePage();
             HlavTestAccess::UpdateControls(form);
             Settle(form);
-            QWidget *sheet = HlavTestAccess::Pages(form)->PageSheets[size_t(page)];
+            QWidget *sheet = HlavTestAccess::Pages(form)->Sheet(page);
             report.Check(&form, where + QStringLiteral(" page %1").arg(page), sheet,
                          QSize(kSheetClientWidth, kSheetClientHeight));
             // Every up-down sits against the edit it steps.
@@ -227,7 +227,7 @@ void ApplyPageState(TFormHlav &form, const PageState &state)
     RecordToImage(form.Params);
     ImageToRecord(form.Params);
     HlavTestAccess::RecordToPagesAll(form);
-    if (TTab *tab = HlavTestAccess::Pages(form)->TabInjection) {
+    if (TTab *tab = HlavTestAccess::Pages(form)->Map(PageMap::Injection)) {
         tab->SelectTable(state.InjectionTable);
         HlavTestAccess::RecordToPagesAll(form);
     }

@@ -205,7 +205,7 @@ protected:
         for (int page = 0; page < PageCount; ++page) {
             HlavTestAccess::ShowPage(form, page);
             QCoreApplication::processEvents();
-            QWidget *sheet = HlavTestAccess::Pages(form)->PageSheets[size_t(page)];
+            QWidget *sheet = HlavTestAccess::Pages(form)->Sheet(page);
             for (QObject *o : sheet->children()) {
                 auto *control = qobject_cast<QWidget *>(o);
                 if (!control || control->isWindow() || !control->isVisible())

@@ -22,7 +22,7 @@
 namespace pagetest {
 
 // The state a page control works on. MakePages starts from English with
-// the message slots filled and lets the parameter set report to the pages.
+// the message slots filled; the parameter set reports to the pages.
 struct PagesParts {
     ParamSet params;
     LanguageState lang;
@@ -34,10 +34,7 @@ struct PagesParts {
     {
         LanguageIndex = 0;
         FillMessageSlots(lang);
-        auto pages =
-            std::make_unique<TPages>(control, PagesContext{params, lang, link, live, ident, host});
-        params.Host = &pages->ParamHost;
-        return pages;
+        return std::make_unique<TPages>(control, PagesContext{params, lang, link, live, ident, host});
     }
 };
 
@@ -63,11 +60,11 @@ template <class Page, int Index> struct SinglePageEnv {
     explicit SinglePageEnv(const std::function<void(ParamSet &)> &prepare = {})
     {
         pages = std::make_unique<TPages>(&tabs, PagesContext{*params, lang, link, live, ident, host});
-        pages->Factory = [](int index, TPages &p) -> std::unique_ptr<PageBase> {
+        pages->SetPageFactory([](int index, TPages &p) -> std::unique_ptr<PageBase> {
             if (index == Index)
                 return std::make_unique<Page>(p);
             return std::make_unique<PageBase>(p, index);
-        };
+        });
         pages->BuildPages();
         NewParams(*params, -1);
         if (prepare)

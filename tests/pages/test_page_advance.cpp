@@ -18,9 +18,9 @@ protected:
 
 TEST_F(AdvancePageTest, MapTable)
 {
-    TTab *tab = pages->TabAdvance;
+    TTab *tab = pages->Map(PageMap::Advance);
     ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(tab->parentWidget(), pages->PageSheets[PgAdvance]);
+    EXPECT_EQ(tab->parentWidget(), pages->Sheet(PgAdvance));
     EXPECT_EQ(tab->CreateFlags, 0x71);
     EXPECT_EQ(tab->SheetCount, 1);
     const CSheet &s = tab->Sheets[0];
@@ -73,7 +73,7 @@ TEST_F(AdvancePageTest, ValuesRoundTripThroughTheImage)
         EXPECT_EQ(params.Image.Byte(982), c.b982);
         EXPECT_EQ(params.Image.Byte(980), c.b980);
         EXPECT_EQ(params.Image.Byte(981), c.b981);
-        EXPECT_EQ(pages->TabAdvance->HostLines.BaseAdvance, params.Record.AdvanceBase);
+        EXPECT_EQ(pages->Map(PageMap::Advance)->HostLines.BaseAdvance, params.Record.AdvanceBase);
         EXPECT_EQ(page.EditBaseAdvance->text(), QString::number(params.Record.AdvanceBase));
     }
 }
@@ -113,7 +113,7 @@ TEST_F(AdvancePageTest, CylinderRowsFollowTheCount)
 TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
 {
     AdvancePage &page = Advance();
-    CSheet &s = *pages->TabAdvance->Current;
+    CSheet &s = *pages->Map(PageMap::Advance)->Current;
     s.X.Values[0] = 12; // 1200 rpm
     struct Case {
         uint16_t rpm;
@@ -134,7 +134,7 @@ TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
 TEST_F(AdvancePageTest, MapChangeTakesTheAxisUseAndTheDraggedLine)
 {
     Show(PgAdvance);
-    TTab *tab = pages->TabAdvance;
+    TTab *tab = pages->Map(PageMap::Advance);
     // The throttle axis switched off on the map.
     tab->DoCommand(13);
     EXPECT_GE(mapHost.Changes, 1);
@@ -167,7 +167,7 @@ class InjPositionPageTest : public BuiltPagesFixture {};
 
 TEST_F(InjPositionPageTest, OneRowTable)
 {
-    TTab *tab = pages->TabInjPosition;
+    TTab *tab = pages->Map(PageMap::InjPosition);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->CreateFlags, 0x1111);
     EXPECT_EQ(tab->Height, 210);
@@ -191,7 +191,7 @@ TEST_F(InjPositionPageTest, OneRowTable)
 TEST_F(InjPositionPageTest, ReferenceRoundTrip)
 {
     Show(PgInjPosition);
-    TTab *tab = pages->TabInjPosition;
+    TTab *tab = pages->Map(PageMap::InjPosition);
     for (int ref : {1, 2, 0}) {
         SCOPED_TRACE(ref);
         tab->DoCommand(20 + ref); // the "Beginning" / "Centre" / "End" zones
@@ -214,8 +214,8 @@ TEST_F(InjPositionPageTest, ReferenceRoundTrip)
 
 TEST_F(AdvancePageTest, ReadBackOfTheAdvanceMapAsksTheInjectionEditorToRedraw)
 {
-    ASSERT_NE(pages->TabInjection, nullptr);
-    ASSERT_NE(pages->TabAdvance, nullptr);
+    ASSERT_NE(pages->Map(PageMap::Injection), nullptr);
+    ASSERT_NE(pages->Map(PageMap::Advance), nullptr);
     CSheet *adv = params.Record.AdvanceTable;
     ASSERT_NE(adv, nullptr);
 
@@ -223,19 +223,19 @@ TEST_F(AdvancePageTest, ReadBackOfTheAdvanceMapAsksTheInjectionEditorToRedraw)
     // advance map is reloaded, and its change still asks for the redraw.
     const int cell = pagetest::Cell(*adv, 4, 3);
     params.Image.SetSigned(1500 + 15 * 3 + 4, int8_t(cell == 33 ? 34 : 33));
-    pages->TabInjection->RedrawRequest = 0;
-    pages->TabAdvance->RedrawRequest = 0;
+    pages->Map(PageMap::Injection)->RedrawRequest = 0;
+    pages->Map(PageMap::Advance)->RedrawRequest = 0;
     pages->LoadMapsFromImage(7);
     EXPECT_EQ(pagetest::Cell(*adv, 4, 3), cell == 33 ? 34 : 33);
-    EXPECT_NE(pages->TabInjection->RedrawRequest & redraw::Picture, 0);
-    EXPECT_NE(pages->TabAdvance->RedrawRequest & redraw::Picture, 0);
+    EXPECT_NE(pages->Map(PageMap::Injection)->RedrawRequest & redraw::Picture, 0);
+    EXPECT_NE(pages->Map(PageMap::Advance)->RedrawRequest & redraw::Picture, 0);
 
     // Nothing changed: no redraw is asked for.
-    pages->TabInjection->RedrawRequest = 0;
-    pages->TabAdvance->RedrawRequest = 0;
+    pages->Map(PageMap::Injection)->RedrawRequest = 0;
+    pages->Map(PageMap::Advance)->RedrawRequest = 0;
     pages->LoadMapsFromImage(7);
-    EXPECT_EQ(pages->TabInjection->RedrawRequest & redraw::Picture, 0);
-    EXPECT_EQ(pages->TabAdvance->RedrawRequest & redraw::Picture, 0);
+    EXPECT_EQ(pages->Map(PageMap::Injection)->RedrawRequest & redraw::Picture, 0);
+    EXPECT_EQ(pages->Map(PageMap::Advance)->RedrawRequest & redraw::Picture, 0);
 }
 
 } // namespace

@@ -376,8 +376,8 @@ TEST_F(BikePageTest, BikeAndTuningCaptionsFitTheirTextsInEveryLanguage)
         LanguageIndex = language;
         FillMessageSlots(lang);
         pages->ApplyLanguageCaptions();
-        ExpectCaptionsFit(pages->PageSheets[PgBike]);
-        ExpectCaptionsFit(pages->PageSheets[PgTuning]);
+        ExpectCaptionsFit(pages->Sheet(PgBike));
+        ExpectCaptionsFit(pages->Sheet(PgTuning));
     }
     // The German caption of the bike's dwell row is the translated one.
     LanguageIndex = 1;

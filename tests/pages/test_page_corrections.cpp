@@ -79,7 +79,7 @@ TEST(CorrectionsPage, EditRowsCarryTheirFieldBothWays)
         page.PageToRecord();
         EXPECT_EQ(row.field(env.rec()), row.min);
     }
-    EXPECT_EQ(env.pages->Updating, 0);
+    EXPECT_EQ(env.pages->Updating(), 0);
 }
 
 TEST(CorrectionsPage, CommitStoresTheScaledBytes)
@@ -132,9 +132,9 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
 {
     CorrectionsEnv env;
     TPages &p = *env.pages;
-    ASSERT_NE(p.TabCorrInjection, nullptr);
-    ASSERT_NE(p.TabCorrAdvance, nullptr);
-    ASSERT_NE(p.TabCorrStart, nullptr);
+    ASSERT_NE(p.Map(PageMap::CorrInjection), nullptr);
+    ASSERT_NE(p.Map(PageMap::CorrAdvance), nullptr);
+    ASSERT_NE(p.Map(PageMap::CorrStart), nullptr);
     EXPECT_EQ(p.TabsOfPage(PgCorrections).size(), 3u);
 
     struct Expect {
@@ -146,13 +146,13 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
         int flags;
         int width;
     };
-    const int W = p.PageSheets[PgCorrections]->width();
+    const int W = p.Sheet(PgCorrections)->width();
     const Expect expected[] = {
-        {p.TabCorrInjection, "Temperature corrections of injection", "INJ", 0, 200, 2, 5, 3,
+        {p.Map(PageMap::CorrInjection), "Temperature corrections of injection", "INJ", 0, 200, 2, 5, 3,
          W * 155 / 609},
-        {p.TabCorrAdvance, "Temperature corrections of advance", "ADV", -60, 60, 1, 5, 0x703,
+        {p.Map(PageMap::CorrAdvance), "Temperature corrections of advance", "ADV", -60, 60, 1, 5, 0x703,
          W * 135 / 609},
-        {p.TabCorrStart, "Starting corrections", "COR", 100, 350, 1, 5, 0x4703, W * 140 / 609},
+        {p.Map(PageMap::CorrStart), "Starting corrections", "COR", 100, 350, 1, 5, 0x4703, W * 140 / 609},
     };
     for (const Expect &e : expected) {
         SCOPED_TRACE(e.title);
@@ -174,25 +174,25 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
         EXPECT_EQ(e.tab->height(), 200);
         EXPECT_EQ(e.tab->y(), 5);
     }
-    EXPECT_EQ(p.TabCorrStart->Sheets[0].LabelFontSize, 9);
-    EXPECT_EQ(p.TabCorrInjection->Sheets[0].LabelFontSize, 12);
-    EXPECT_EQ(p.TabCorrStart->x(), 5);
-    EXPECT_EQ(p.TabCorrAdvance->x(), W - p.TabCorrAdvance->width() - 10);
+    EXPECT_EQ(p.Map(PageMap::CorrStart)->Sheets[0].LabelFontSize, 9);
+    EXPECT_EQ(p.Map(PageMap::CorrInjection)->Sheets[0].LabelFontSize, 12);
+    EXPECT_EQ(p.Map(PageMap::CorrStart)->x(), 5);
+    EXPECT_EQ(p.Map(PageMap::CorrAdvance)->x(), W - p.Map(PageMap::CorrAdvance)->width() - 10);
 
     // The temperature tables name their columns by the sensors' text ids
     // and show the fixed temperatures whatever the image holds.
-    const CSheet &inj = p.TabCorrInjection->Sheets[0];
+    const CSheet &inj = p.Map(PageMap::CorrInjection)->Sheets[0];
     EXPECT_EQ(inj.X.TextIds, 1);
     EXPECT_EQ(inj.X.Values[0], 10010);
     EXPECT_EQ(inj.X.Values[1], 10020);
-    EXPECT_EQ(p.TabCorrAdvance->Sheets[0].X.Values[0], 10010);
-    for (const CSheet *s : std::initializer_list<const CSheet *>{&inj, &p.TabCorrAdvance->Sheets[0]}) {
+    EXPECT_EQ(p.Map(PageMap::CorrAdvance)->Sheets[0].X.Values[0], 10010);
+    for (const CSheet *s : std::initializer_list<const CSheet *>{&inj, &p.Map(PageMap::CorrAdvance)->Sheets[0]}) {
         EXPECT_EQ(s->Y.Editable, 0);
         const int points[5] = {-10, 20, 50, 80, 110};
         for (int r = 0; r < 5; ++r)
             EXPECT_EQ(s->Y.Values[size_t(r)], points[r]);
     }
-    const CSheet &start = p.TabCorrStart->Sheets[0];
+    const CSheet &start = p.Map(PageMap::CorrStart)->Sheets[0];
     EXPECT_EQ(start.X.Collapsed, 1);
     EXPECT_EQ(start.X.UseOption, 2);
     EXPECT_EQ(start.Y.Code, QStringLiteral("Tst"));
@@ -213,15 +213,15 @@ TEST(CorrectionsPage, TablesFollowTheImageAndGoBack)
     env.image().SetByte(AdrbChokeValue, 150);      // 250 %
     p.RefreshPages();
 
-    CSheet &inj = p.TabCorrInjection->Sheets[0];
+    CSheet &inj = p.Map(PageMap::CorrInjection)->Sheets[0];
     for (int r = 0; r < 5; ++r) {
         EXPECT_EQ(Cell(inj, 0, r), 90 + r);
         EXPECT_EQ(Cell(inj, 1, r), 110 - r);
     }
-    CSheet &adv = p.TabCorrAdvance->Sheets[0];
+    CSheet &adv = p.Map(PageMap::CorrAdvance)->Sheets[0];
     EXPECT_EQ(Cell(adv, 0, 0), -60);
     EXPECT_EQ(Cell(adv, 0, 4), 60);
-    CSheet &start = p.TabCorrStart->Sheets[0];
+    CSheet &start = p.Map(PageMap::CorrStart)->Sheets[0];
     EXPECT_EQ(start.Y.Values[1], 3);
     EXPECT_EQ(Cell(start, 0, 0), 250);
 
@@ -243,14 +243,14 @@ TEST(CorrectionsPage, StartingCorrectionsKeepTheirFirstTimeAndLastCell)
     for (const Case &c : cases) {
         CorrectionsEnv env;
         TPages &p = *env.pages;
-        CSheet &start = p.TabCorrStart->Sheets[0];
+        CSheet &start = p.Map(PageMap::CorrStart)->Sheets[0];
         start.Y.Values[0] = c.firstTime;
         Cell(start, 0, 4) = c.lastCell;
-        p.TabCorrStart->RedrawRequest = 0;
-        p.MapChanged(p.TabCorrStart);
+        p.Map(PageMap::CorrStart)->RedrawRequest = 0;
+        p.MapChanged(p.Map(PageMap::CorrStart));
         EXPECT_EQ(start.Y.Values[0], 0);
         EXPECT_EQ(Cell(start, 0, 4), 100);
-        EXPECT_EQ((p.TabCorrStart->RedrawRequest & redraw::Scales) != 0, c.redraw)
+        EXPECT_EQ((p.Map(PageMap::CorrStart)->RedrawRequest & redraw::Scales) != 0, c.redraw)
             << c.firstTime << " " << c.lastCell;
     }
 }
@@ -263,7 +263,7 @@ TEST(CorrectionsPage, LiveCorrectionLabelsAreFoundByName)
                              "LabelKorVodaIgn", "LabelKorPotencIgn", "LabelIdleKorAdv"}) {
         QWidget *label = env.pages->FindControl(QString::fromLatin1(name));
         ASSERT_NE(label, nullptr) << name;
-        EXPECT_TRUE(env.pages->PageSheets[PgCorrections]->isAncestorOf(label)) << name;
+        EXPECT_TRUE(env.pages->Sheet(PgCorrections)->isAncestorOf(label)) << name;
     }
     // Refreshing the page leaves them as the live display wrote them.
     auto *label = qobject_cast<QLabel *>(env.pages->FindControl(QStringLiteral("LabelKorAccJet")));

@@ -31,7 +31,7 @@ struct InjectionEnv : pagetest::SinglePageEnv<InjectionPage, PgInjection> {
     {
     }
 
-    TTab &tab() { return *pages->TabInjection; }
+    TTab &tab() { return *pages->Map(PageMap::Injection); }
     CSheet &inj1() { return tab().Sheets[0]; }
     CSheet &inj2() { return tab().Sheets[1]; }
     CSheet &comp() { return tab().Sheets[2]; }
@@ -70,8 +70,8 @@ TEST(InjectionPage, MapEditorHoldsTheThreeTables)
     EXPECT_EQ(env.rec().InjTables[1], &env.inj2());
     EXPECT_EQ(env.rec().CompTable, &env.comp());
     EXPECT_EQ(t.CreateFlags, 0x71);
-    EXPECT_EQ(t.width(), env.pages->PageSheets[PgInjection]->width());
-    EXPECT_EQ(t.height(), env.pages->PageSheets[PgInjection]->height() - 30);
+    EXPECT_EQ(t.width(), env.pages->Sheet(PgInjection)->width());
+    EXPECT_EQ(t.height(), env.pages->Sheet(PgInjection)->height() - 30);
     EXPECT_EQ(t.CurrentIndex, 0);
 
     for (int k = 0; k < 3; ++k) {
@@ -105,7 +105,7 @@ TEST(InjectionPage, MapEditorHoldsTheThreeTables)
     // The control row just below the map (the map is 30 pixels shorter
     // than the sheet).
     InjectionPage &page = env.page();
-    const int y = env.pages->PageSheets[PgInjection]->height() - 30;
+    const int y = env.pages->Sheet(PgInjection)->height() - 30;
     EXPECT_EQ(page.CouplingImage->geometry(), QRect(10, y, 128, 24));
     EXPECT_EQ(page.ButtonMoveCompensations->geometry().topLeft(), QPoint(200, y));
     EXPECT_GE(page.ButtonMoveCompensations->width(), 250);

@@ -58,8 +58,8 @@ TEST_F(PowerOutAndIdlePages, MapGroupOnlyInTheSpecialSettingAndFillingCommitsNot
 
 TEST_F(PowerOutAndIdlePages, IdleTablesAndTheirDimensions)
 {
-    TTab *idle = pages->TabIdle;
-    TTab *adv = pages->TabIdleAdvance;
+    TTab *idle = pages->Map(PageMap::Idle);
+    TTab *adv = pages->Map(PageMap::IdleAdvance);
     ASSERT_NE(idle, nullptr);
     ASSERT_NE(adv, nullptr);
     EXPECT_EQ(params.Record.IdleTables[0], &idle->Sheets[0]);
@@ -102,7 +102,7 @@ TEST_F(PowerOutAndIdlePages, IdleModeDecidesRowsAndTables)
         params.Record.IdleMode = c.mode;
         params.Record.IdleAdvance[0] = c.advanceOn;
         pages->RecordToPages(PgIdle);
-        EXPECT_EQ(pages->TabIdle->isVisibleTo(sheet), c.tab) << c.mode;
+        EXPECT_EQ(pages->Map(PageMap::Idle)->isVisibleTo(sheet), c.tab) << c.mode;
         EXPECT_EQ(i->CheckBoxIdleSmerReg->isVisibleTo(sheet), c.inverse) << c.mode;
         EXPECT_EQ(i->EditIdleStepPerioda->isVisibleTo(sheet), c.period) << c.mode;
         EXPECT_EQ(i->EditIdleStart->isVisibleTo(sheet), c.start) << c.mode;
@@ -110,12 +110,12 @@ TEST_F(PowerOutAndIdlePages, IdleModeDecidesRowsAndTables)
         EXPECT_EQ(i->EditIdleRpmMez->isVisibleTo(i->GroupBoxIdleAdv), c.range) << c.mode;
         EXPECT_EQ(i->EditIdleControlBand->isVisibleTo(i->GroupBoxIdleAdv), c.range) << c.mode;
         EXPECT_EQ(i->EditIdleMaxAdv->isVisibleTo(i->GroupBoxIdleAdv), c.advanceOn != 0) << c.mode;
-        EXPECT_EQ(pages->TabIdleAdvance->isVisibleTo(sheet), c.tabAdvance) << c.mode;
+        EXPECT_EQ(pages->Map(PageMap::IdleAdvance)->isVisibleTo(sheet), c.tabAdvance) << c.mode;
         if (c.sheets > 0) {
-            EXPECT_EQ(pages->TabIdle->SheetCount, c.sheets) << c.mode;
+            EXPECT_EQ(pages->Map(PageMap::Idle)->SheetCount, c.sheets) << c.mode;
         }
     }
-    EXPECT_EQ(pages->TabIdle->Sheets[0].Title, QStringLiteral("TPS min [in steps of servo]"));
+    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheets[0].Title, QStringLiteral("TPS min [in steps of servo]"));
 }
 
 // The curve tabs take the width of their titles, also after the mode
@@ -123,7 +123,7 @@ TEST_F(PowerOutAndIdlePages, IdleModeDecidesRowsAndTables)
 TEST_F(PowerOutAndIdlePages, IdleCurveTabsAreAsWideAsTheirTitles)
 {
     pages->ShowPage(PgIdle);
-    TTab *idle = pages->TabIdle;
+    TTab *idle = pages->Map(PageMap::Idle);
     ASSERT_NE(idle, nullptr);
     for (int mode : {2, 1, 2}) {
         params.Record.IdleMode = mode;
@@ -148,7 +148,7 @@ TEST_F(PowerOutAndIdlePages, ChoosingAnIdleModeWritesItsDefaultCurves)
     EXPECT_EQ(params.Image.Byte(1133), 1);
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(params.Image.Word(55 + r), 1000 - 100 * r) << r;
-    EXPECT_EQ(pages->TabIdle->Sheets[0].Title, QStringLiteral("Desired RPM"));
+    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheets[0].Title, QStringLiteral("Desired RPM"));
 
     i->RadioGroupIdleMode->SetItemIndex(2);
     for (int r = 0; r < 9; ++r) {
@@ -200,8 +200,8 @@ TEST_F(PowerOutAndIdlePages, IdleCaptionsInGerman)
 // the other small curve tables; the axes keep theirs.
 TEST_F(PowerOutAndIdlePages, IdleCurvesShowTheirUnitAfterEachValue)
 {
-    TTab *idle = pages->TabIdle;
-    TTab *adv = pages->TabIdleAdvance;
+    TTab *idle = pages->Map(PageMap::Idle);
+    TTab *adv = pages->Map(PageMap::IdleAdvance);
     ASSERT_NE(idle, nullptr);
     ASSERT_NE(adv, nullptr);
     ASSERT_GE(idle->Sheets.size(), size_t(2));

@@ -86,7 +86,7 @@ TEST(SensorsPage, ControlsCarryTheirFieldsBothWays)
     }
     // Filling the page is not an edit: nothing was committed.
     EXPECT_EQ(env.host.undoSteps, 0);
-    EXPECT_EQ(env.pages->Updating, 0);
+    EXPECT_EQ(env.pages->Updating(), 0);
 }
 
 TEST(SensorsPage, UpDownRangesAndTheMiddleButtonCaption)
@@ -264,15 +264,15 @@ TEST(SensorsPage, EqualPressureVoltagesTurnTheCurveRed)
     SensorsEnv env;
     TPages &p = *env.pages;
     CSheet &pressure = *env.rec().PressureTable;
-    ASSERT_EQ(&pressure, &p.TabPressureSensor->Sheets[0]);
+    ASSERT_EQ(&pressure, &p.Map(PageMap::PressureSensor)->Sheets[0]);
     Cell(pressure, 0, 0) = 2000;
     Cell(pressure, 0, 1) = 2000;
-    p.TabPressureSensor->RedrawRequest = 0;
-    p.MapChanged(p.TabPressureSensor);
+    p.Map(PageMap::PressureSensor)->RedrawRequest = 0;
+    p.MapChanged(p.Map(PageMap::PressureSensor));
     EXPECT_EQ(pressure.Data.Colour, SensorsPage::kPressureEqualColour);
-    EXPECT_NE(p.TabPressureSensor->RedrawRequest & redraw::Picture, 0);
+    EXPECT_NE(p.Map(PageMap::PressureSensor)->RedrawRequest & redraw::Picture, 0);
     Cell(pressure, 0, 1) = 4000;
-    p.MapChanged(p.TabPressureSensor);
+    p.MapChanged(p.Map(PageMap::PressureSensor));
     EXPECT_EQ(pressure.Data.Colour, SensorsPage::kPressureColour);
 }
 
@@ -292,12 +292,12 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
         int height;
     };
     const Expect expected[] = {
-        {p.TabTempSensors, env.rec().TempSensorTable, "Characteristic of temperature sensors",
+        {p.Map(PageMap::TempSensors), env.rec().TempSensorTable, "Characteristic of temperature sensors",
          0x4003, 2, 9, "U", 5000, 2, 9, 288},
-        {p.TabLambda1, env.rec().Lambda1Table, "Lambda 1 sensor", 0x703, 1, 6, "U", 5000, 2, 6, 222},
-        {p.TabPressureSensor, env.rec().PressureTable, "Pressure sensor - AP", 0x723, 2, 2, "U",
+        {p.Map(PageMap::Lambda1), env.rec().Lambda1Table, "Lambda 1 sensor", 0x703, 1, 6, "U", 5000, 2, 6, 222},
+        {p.Map(PageMap::PressureSensor), env.rec().PressureTable, "Pressure sensor - AP", 0x723, 2, 2, "U",
          5000, 2, 2, 130},
-        {p.TabFuelSensor, env.rec().FuelSensorTable, "Fuel sensor calibration", 0x701, 5, 1,
+        {p.Map(PageMap::FuelSensor), env.rec().FuelSensorTable, "Fuel sensor calibration", 0x701, 5, 1,
          "Fuel", 100, 5, 2, 150},
     };
     EXPECT_EQ(p.TabsOfPage(PgSensors).size(), 4u);
@@ -322,13 +322,13 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
     }
     // The lambda curve stands just above its radio group.
     SensorsPage &page = env.page();
-    EXPECT_EQ(p.TabLambda1->x(), page.RadioGroupCidloLambda1Mode->x());
-    EXPECT_EQ(p.TabLambda1->y() + p.TabLambda1->height() + 10, page.RadioGroupCidloLambda1Mode->y());
-    EXPECT_EQ(p.TabPressureSensor->y(), page.GroupBoxSetTps->y() + page.GroupBoxSetTps->height() + 2);
+    EXPECT_EQ(p.Map(PageMap::Lambda1)->x(), page.RadioGroupCidloLambda1Mode->x());
+    EXPECT_EQ(p.Map(PageMap::Lambda1)->y() + p.Map(PageMap::Lambda1)->height() + 10, page.RadioGroupCidloLambda1Mode->y());
+    EXPECT_EQ(p.Map(PageMap::PressureSensor)->y(), page.GroupBoxSetTps->y() + page.GroupBoxSetTps->height() + 2);
 
     // The temperature curves: two named columns over nine fixed points
     // that cannot be edited.
-    const CSheet &temp = p.TabTempSensors->Sheets[0];
+    const CSheet &temp = p.Map(PageMap::TempSensors)->Sheets[0];
     EXPECT_EQ(temp.X.TextIds, 1);
     EXPECT_EQ(temp.X.Values[0], 10010);
     EXPECT_EQ(temp.X.Values[1], 10020);
@@ -337,8 +337,8 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
     const int points[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(temp.Y.Values[size_t(r)], points[r]);
-    EXPECT_DOUBLE_EQ(p.TabFuelSensor->Sheets[0].X.Scale, 0.02);
-    EXPECT_DOUBLE_EQ(p.TabLambda1->Sheets[0].Y.Scale, 0.1);
+    EXPECT_DOUBLE_EQ(p.Map(PageMap::FuelSensor)->Sheets[0].X.Scale, 0.02);
+    EXPECT_DOUBLE_EQ(p.Map(PageMap::Lambda1)->Sheets[0].Y.Scale, 0.1);
 }
 
 TEST(SensorsPage, CurvesGoThroughTheImage)

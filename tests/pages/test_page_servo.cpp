@@ -16,7 +16,7 @@ protected:
 
 TEST_F(ServoPageTest, MapTableAndSwitch)
 {
-    TTab *tab = pages->TabServo;
+    TTab *tab = pages->Map(PageMap::Servo);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->Height, kSheetClientHeight - 30);
     const CSheet &s = tab->Sheets[0];
@@ -47,19 +47,19 @@ TEST_F(ServoPageTest, SwitchTogglesTheMapWithOneUndoStepEach)
     const int commits = host.Commits;
 
     page.CheckBoxServoEnable->click();
-    EXPECT_EQ(pages->TabServo->Current->Enabled, 1);
+    EXPECT_EQ(pages->Map(PageMap::Servo)->Current->Enabled, 1);
     EXPECT_EQ(params.Image.Byte(1242), 1);
     EXPECT_EQ(host.Commits, commits + 1);
     EXPECT_TRUE(page.CheckBoxServoEnable->isChecked());
-    EXPECT_EQ(control->window()->focusWidget(), pages->TabServo) << "the enabled map takes the focus";
+    EXPECT_EQ(control->window()->focusWidget(), pages->Map(PageMap::Servo)) << "the enabled map takes the focus";
 
     page.CheckBoxServoEnable->click();
-    EXPECT_EQ(pages->TabServo->Current->Enabled, 0);
+    EXPECT_EQ(pages->Map(PageMap::Servo)->Current->Enabled, 0);
     EXPECT_EQ(params.Image.Byte(1242), 0);
     EXPECT_EQ(host.Commits, commits + 2);
 
     // The map editor's own enable command ends in the same place.
-    pages->TabServo->DoCommand(19);
+    pages->Map(PageMap::Servo)->DoCommand(19);
     EXPECT_TRUE(page.CheckBoxServoEnable->isChecked());
     EXPECT_EQ(params.Image.Byte(1242), 1);
     EXPECT_EQ(host.Commits, commits + 3);
@@ -68,7 +68,7 @@ TEST_F(ServoPageTest, SwitchTogglesTheMapWithOneUndoStepEach)
 TEST_F(ServoPageTest, AxisUse)
 {
     Show(PgServo);
-    TTab *tab = pages->TabServo;
+    TTab *tab = pages->Map(PageMap::Servo);
     struct Case {
         int command;
         uint8_t stored;
@@ -91,7 +91,7 @@ TEST_F(ServoPageTest, ZeroRpmCountReadsAsFifteen)
     Show(PgServo);
     params.Image.SetByte(1430, 0);
     ImageToRecord(params);
-    EXPECT_EQ(pages->TabServo->Current->X.Count, 15);
+    EXPECT_EQ(pages->Map(PageMap::Servo)->Current->X.Count, 15);
     Commit();
     EXPECT_EQ(params.Image.Byte(1430), 15);
 }

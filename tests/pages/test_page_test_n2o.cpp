@@ -114,7 +114,7 @@ TEST_F(TestAndN2OPages, N2OValuesGoIntoTheirCrossedBytes)
 
 TEST_F(TestAndN2OPages, N2OTabFollowsTheSecondPowerOutput)
 {
-    const int tab = PageTabIndex(*control, pages->PageSheets[PgN2O]);
+    const int tab = PageTabIndex(*control, pages->Sheet(PgN2O));
     ASSERT_EQ(tab, PgN2O);
     for (int mode : {0, 1, 2, 3}) {
         params.Record.PowerOut[1].OutMode = mode;

@@ -205,7 +205,7 @@ TEST_F(PermanentTransferTest, OkMovesTheCompensationsIntoTheMaps)
 
 TEST_F(TuningPageTest, AfrTable)
 {
-    TTab *tab = pages->TabTuning;
+    TTab *tab = pages->Map(PageMap::Tuning);
     ASSERT_NE(tab, nullptr);
     TuningPage &page = Tuning();
     // Inside the group box, as its child.
