@@ -425,10 +425,10 @@ void TFormHlav::FormCreate()
         };
     // The Bike page's "new" asks through the window's New command.
     if (auto *page = dynamic_cast<BikePage *>(Pages->Page(PgBike)))
-        page->MenuNew = [this] {
+        page->SetMenuNew([this] {
             auto c = FileContext();
             MenuNewClick(c);
-        };
+        });
     // COM1, bike 0 and the defaults of every page.
     Params.ComPort = 1;
     Params.Image.SetByte(AdrbBikeCode, 0);

@@ -275,27 +275,6 @@ void BikePage::Build()
         CreateEditUpDown(Pages, row.edit, row.upDown, parent, x + 170, y, d.min, d.max, d.step, 55,
                          QStringLiteral("Edit") + name);
     }
-    EditDwellTime = Rows[0].edit;
-    UpDownDwellTime = Rows[0].upDown;
-    LabelDwellTime = Rows[0].label;
-    EditStartLimiter1 = Rows[1].edit;
-    UpDownStartLimiter1 = Rows[1].upDown;
-    LabelStartLimiter1 = Rows[1].label;
-    EditStartLimiter2 = Rows[2].edit;
-    UpDownStartLimiter2 = Rows[2].upDown;
-    LabelStartLimiter2 = Rows[2].label;
-    EditIgnLimiter = Rows[3].edit;
-    UpDownIgnLimiter = Rows[3].upDown;
-    LabelIgnLimiter = Rows[3].label;
-    EditJetLimiter = Rows[4].edit;
-    UpDownJetLimiter = Rows[4].upDown;
-    LabelJetLimiter = Rows[4].label;
-    LabelRetardLimiterRpm = Rows[5].label;
-    LabelRetardLimiterAdv = Rows[6].label;
-    LabelFan1 = Rows[7].label;
-    LabelFan2 = Rows[8].label;
-    LabelRpmPulsu = Rows[9].label;
-    LabelRpmKorekce = Rows[10].label;
 
     // Middle column: inputs, lambda on rpm, special name, memo.
     GroupBoxActivation = NewGroupBox(sheet, "GroupBoxActivation", 280, 5, 230, 105, true);
@@ -388,12 +367,12 @@ void BikePage::BikeComboFromCode()
     // at every fill of the page (commits, page switches, a second fill of the
     // same load).
     if (row != kBikeRowSeparator) {
-        WarnedBikeCode = -1;
+        warnedBikeCode_ = -1;
         return;
     }
-    if (code == WarnedBikeCode)
+    if (code == warnedBikeCode_)
         return;
-    WarnedBikeCode = code;
+    warnedBikeCode_ = code;
     platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::WrongBikeProgram], QString());
 }
 
@@ -480,9 +459,10 @@ void BikePage::UpdateBikeControls()
     ShowUnitIdent();
     // The second start limiter is set by the potentiometer only.
     const bool pot = Params().Image.Byte(kAdrbPotMode) == kPotModeStartLimiter;
-    EditStartLimiter2->setEnabled(pot);
-    UpDownStartLimiter2->setEnabled(pot);
-    LabelStartLimiter2->setEnabled(pot);
+    const ValueRow &startLimiter2 = Rows[2];
+    startLimiter2.edit->setEnabled(pot);
+    startLimiter2.upDown->setEnabled(pot);
+    startLimiter2.label->setEnabled(pot);
     EditNameSpec->setVisible(Record().BikeCode == kBikeCodeSpecial);
 }
 
@@ -491,8 +471,8 @@ void BikePage::ComboBoxBikeChange()
     BikeCodeFromCombo();
     ParamSet &set = Params();
     if (Record().BikeCode != kBikeCodeSpecial) {
-        if (MenuNew) {
-            MenuNew();
+        if (menuNew_) {
+            menuNew_();
         } else if (ComboBoxBike->currentIndex() < kBikeRowSeparator) {
             const platform::MsgResult answer =
                 platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::AskDefaults], QString(),

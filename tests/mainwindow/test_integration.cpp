@@ -257,7 +257,7 @@ TEST_F(Integration, TheStoredVisibleFlagOpensTheMonitorAtTheFirstTick)
     // The Bike page's "new" goes through the window's New command.
     auto *bike = dynamic_cast<BikePage *>(HlavTestAccess::Pages(*form)->Page(PgBike));
     ASSERT_NE(bike, nullptr);
-    EXPECT_TRUE(bool(bike->MenuNew));
+    EXPECT_TRUE(bool(bike->MenuNew()));
 
     ASSERT_FALSE(HlavTestAccess::Menus(*form).MenuMonitorStore->isEnabled());
     HlavTestAccess::Settings(*form).ExtMonVisible = 1;

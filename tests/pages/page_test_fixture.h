@@ -18,8 +18,26 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace pagetest {
+
+// The control of a name in the pages' window, as a W. A test that asks for
+// a name that is not there (or names a control of another class) ends with
+// the name in its failure.
+template <class W = QWidget> W *Find(const TPages &pages, const QString &name)
+{
+    if (auto *w = dynamic_cast<W *>(pages.FindControl(name)))
+        return w;
+    throw std::runtime_error("no control " + name.toStdString() + " of class " + typeid(W).name());
+}
+// The control of a numbered name: stem and n ("EditGearRatio", 3).
+template <class W = QWidget> W *Find(const TPages &pages, const char *stem, int n)
+{
+    return Find<W>(pages, QString::fromLatin1(stem) + QString::number(n));
+}
 
 // The state a page control works on. MakePages starts from English with
 // the message slots filled; the parameter set reports to the pages.
@@ -77,6 +95,8 @@ template <class Page, int Index> struct SinglePageEnv {
     SinglePageEnv &operator=(const SinglePageEnv &) = delete;
 
     Page &page() { return *static_cast<Page *>(pages->Page(Index)); }
+    template <class W = QWidget> W *Ctl(const QString &name) const { return Find<W>(*pages, name); }
+    template <class W = QWidget> W *Ctl(const char *stem, int n) const { return Find<W>(*pages, stem, n); }
     ParamRecord &rec() { return params->Record; }
     DeviceImage &image() { return params->Image; }
 };
