@@ -52,7 +52,6 @@ TEST_F(AdvancePageTest, MapTable)
 
 TEST_F(AdvancePageTest, ValuesRoundTripThroughTheImage)
 {
-    AdvancePage &page = Advance();
     Show(PgAdvance);
     struct Case {
         int base, cyl1, cyl2;
@@ -66,26 +65,25 @@ TEST_F(AdvancePageTest, ValuesRoundTripThroughTheImage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.base);
-        page.EditBaseAdvance->setText(QString::number(c.base));
-        page.EditCylinderCorr[0]->setText(QString::number(c.cyl1));
-        page.EditCylinderCorr[1]->setText(QString::number(c.cyl2));
+        Ctl<TEdit>("EditBaseAdvance")->setText(QString::number(c.base));
+        Ctl<TEdit>("EditCylinderCorr1")->setText(QString::number(c.cyl1));
+        Ctl<TEdit>("EditCylinderCorr2")->setText(QString::number(c.cyl2));
         Commit();
         EXPECT_EQ(params.Image.Byte(982), c.b982);
         EXPECT_EQ(params.Image.Byte(980), c.b980);
         EXPECT_EQ(params.Image.Byte(981), c.b981);
         EXPECT_EQ(pages->Map(PageMap::Advance)->HostLines.BaseAdvance, params.Record.AdvanceBase);
-        EXPECT_EQ(page.EditBaseAdvance->text(), QString::number(params.Record.AdvanceBase));
+        EXPECT_EQ(Ctl<TEdit>("EditBaseAdvance")->text(), QString::number(params.Record.AdvanceBase));
     }
 }
 
 TEST_F(AdvancePageTest, UpDownClickCommitsFiveTicksLater)
 {
-    AdvancePage &page = Advance();
     Show(PgAdvance);
-    page.EditBaseAdvance->setText("10");
+    Ctl<TEdit>("EditBaseAdvance")->setText("10");
     Commit();
     const int commits = host.Commits;
-    page.UpDownBaseAdvance->ClickStep(+1);
+    Ctl<TUpDown>("UpDownBaseAdvance")->ClickStep(+1);
     for (int i = 0; i < 4; ++i) {
         ++link.TickCount;
         pages->PollDeferredEdit();
@@ -103,16 +101,15 @@ TEST_F(AdvancePageTest, CylinderRowsFollowTheCount)
     for (int count : {0, 1, 2, 4}) {
         params.Record.CylinderCount = count;
         page.RecordToPage();
-        EXPECT_EQ(!page.EditCylinderCorr[0]->isHidden(), count >= 1) << count;
-        EXPECT_EQ(!page.UpDownCylinderCorr[1]->isHidden(), count >= 2) << count;
-        EXPECT_FALSE(page.LabelCylinderCorr->isHidden());
-        EXPECT_FALSE(page.EditBaseAdvance->isHidden());
+        EXPECT_EQ(!Ctl<TEdit>("EditCylinderCorr1")->isHidden(), count >= 1) << count;
+        EXPECT_EQ(!Ctl<TUpDown>("UpDownCylinderCorr2")->isHidden(), count >= 2) << count;
+        EXPECT_FALSE(Ctl<QLabel>("LabelCylinderCorr")->isHidden());
+        EXPECT_FALSE(Ctl<TEdit>("EditBaseAdvance")->isHidden());
     }
 }
 
 TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
 {
-    AdvancePage &page = Advance();
     CSheet &s = *pages->Map(PageMap::Advance)->Current;
     s.X.Values[0] = 12; // 1200 rpm
     struct Case {
@@ -125,8 +122,8 @@ TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
         live.LiveRpm = c.rpm;
         Show(PgAdvance);
         pages->ShowLivePage();
-        EXPECT_EQ(ControlColour(page.LabelBaseAdvance), c.colour) << c.rpm;
-        EXPECT_EQ(page.LabelBaseAdvance->palette().color(QPalette::Window),
+        EXPECT_EQ(ControlColour(Ctl<QLabel>("LabelBaseAdvance")), c.colour) << c.rpm;
+        EXPECT_EQ(Ctl<QLabel>("LabelBaseAdvance")->palette().color(QPalette::Window),
                   platform::ToQColor(c.colour));
     }
 }
@@ -149,18 +146,17 @@ TEST_F(AdvancePageTest, MapChangeTakesTheAxisUseAndTheDraggedLine)
     pages->MapChanged(tab);
     pages->CommitEditNow();
     EXPECT_EQ(params.Image.Signed(982), 17);
-    EXPECT_EQ(Advance().EditBaseAdvance->text(), "17");
+    EXPECT_EQ(Ctl<TEdit>("EditBaseAdvance")->text(), "17");
 }
 
 TEST_F(AdvancePageTest, CaptionsInGerman)
 {
-    AdvancePage &page = Advance();
     LanguageIndex = 1;
     FillMessageSlots(lang);
     params.Record.CylinderCount = 2;
     pages->ApplyLanguageCaptions();
-    EXPECT_EQ(page.LabelCylinderCorr->text(), QString::fromUtf8("Korrektion für Zylinder 1,2"));
-    EXPECT_EQ(page.LabelBaseAdvance->text(), TranslateText(4, "Base advance (°)", 1));
+    EXPECT_EQ(Ctl<QLabel>("LabelCylinderCorr")->text(), QString::fromUtf8("Korrektion für Zylinder 1,2"));
+    EXPECT_EQ(Ctl<QLabel>("LabelBaseAdvance")->text(), TranslateText(4, "Base advance (°)", 1));
 }
 
 class InjPositionPageTest : public BuiltPagesFixture {};
