@@ -416,7 +416,7 @@ void TFormHlav::FormCreate()
     startingUp.emplace(*Pages);
     // The menu's check marks follow the Tuning and Injection pages.
     if (TuningPage *page = Tuning())
-        page->SetMenuLadeniOnChecked = [this](bool on) { Menus.MenuLadeniOn->setChecked(on); };
+        page->SetMenuLadeniOnChecked([this](bool on) { Menus.MenuLadeniOn->setChecked(on); });
     if (InjectionPage *page = Injection())
         page->SetModeMenuChecks = [this](bool normal, bool coupled, bool same) {
             Menus.Menu_Jet123Normal->setChecked(normal);
@@ -913,23 +913,20 @@ InjectionPage *TFormHlav::Injection() const
 bool TFormHlav::TuningSwitchOn() const
 {
     const TuningPage *page = Tuning();
-    return page && page->CheckBoxLadeniOn ? page->CheckBoxLadeniOn->isChecked() : States.CheckBoxLadeniOn;
+    return (page ? page->SwitchOn() : std::nullopt).value_or(States.CheckBoxLadeniOn);
 }
 
 int TFormHlav::TuningSourceIndex() const
 {
     const TuningPage *page = Tuning();
-    return page && page->RadioGroupLadeniOnByTLS ? page->RadioGroupLadeniOnByTLS->ItemIndex()
-                                                 : States.RadioGroupLadeniOnByTLSIndex;
+    return (page ? page->SwitchSourceIndex() : std::nullopt).value_or(States.RadioGroupLadeniOnByTLSIndex);
 }
 
 void TFormHlav::MenuLadeniOnClick()
 {
     // The check box's own click handler commits the change.
     TuningPage *page = Tuning();
-    if (page && page->CheckBoxLadeniOn)
-        page->CheckBoxLadeniOn->click();
-    else
+    if (!page || !page->ClickSwitch())
         States.CheckBoxLadeniOn = !States.CheckBoxLadeniOn;
     UpdateTuningControls();
 }

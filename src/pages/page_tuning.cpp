@@ -41,15 +41,6 @@ TRadioGroup *NewRadio(QWidget *parent, const char *name, int x, int y, int w, in
     return g;
 }
 
-void SetRowVisible(TuningPage::ValueRow *row, bool shown)
-{
-    if (!row)
-        return;
-    row->edit->setVisible(shown);
-    row->upDown->setVisible(shown);
-    row->label->setVisible(shown);
-}
-
 } // namespace
 
 void TransferCompensationsToInjectionMaps(DeviceImage &image)
@@ -70,6 +61,33 @@ void TransferCompensationsToInjectionMaps(DeviceImage &image)
 }
 
 TuningPage::TuningPage(TPages &pages) : PageBase(pages, PgTuning) {}
+
+void TuningPage::SetRowVisible(ValueRow *row, bool shown)
+{
+    if (!row)
+        return;
+    row->edit->setVisible(shown);
+    row->upDown->setVisible(shown);
+    row->label->setVisible(shown);
+}
+
+std::optional<bool> TuningPage::SwitchOn() const
+{
+    return CheckBoxLadeniOn ? std::optional<bool>(CheckBoxLadeniOn->isChecked()) : std::nullopt;
+}
+
+std::optional<int> TuningPage::SwitchSourceIndex() const
+{
+    return RadioGroupLadeniOnByTLS ? std::optional<int>(RadioGroupLadeniOnByTLS->ItemIndex()) : std::nullopt;
+}
+
+bool TuningPage::ClickSwitch()
+{
+    if (!CheckBoxLadeniOn)
+        return false;
+    CheckBoxLadeniOn->click();
+    return true;
+}
 
 TuningPage::ValueRow *TuningPage::Row(const char *name)
 {
@@ -209,8 +227,8 @@ void TuningPage::RecordToPage()
 void TuningPage::UpdateTuningControls()
 {
     const bool on = CheckBoxLadeniOn->isChecked();
-    if (SetMenuLadeniOnChecked)
-        SetMenuLadeniOnChecked(on);
+    if (menuLadeniOnChecked_)
+        menuLadeniOnChecked_(on);
 
     auto mark = [](QWidget *w, bool red) {
         SetControlColour(w, red ? tc::clRed : tc::clBtnFace, FaceFill::ShowParent);
