@@ -28,27 +28,26 @@ using pagetest::Cell;
 
 struct EditRow {
     const char *name;
-    TUpDown *CorrectionsPage::*upDown;
-    TEdit *CorrectionsPage::*edit;
+    const char *control; // the name after "Edit" and "UpDown"
     std::function<int &(ParamRecord &)> field;
     int min, max, increment;
     int value; // a value inside the range, other than the default
 };
 
 const EditRow kRows[] = {
-    {"start injection", &CorrectionsPage::UpDownStartJet, &CorrectionsPage::EditStartJet,
+    {"start injection", "StartJet",
      [](ParamRecord &r) -> int & { return r.StartInj; }, 0, 50, 1, 37},
-    {"threshold", &CorrectionsPage::UpDownAkcelPrah, &CorrectionsPage::EditAkcelPrah,
+    {"threshold", "AkcelPrah",
      [](ParamRecord &r) -> int & { return r.AccelThreshold; }, 10, 2500, 10, 1230},
-    {"size", &CorrectionsPage::UpDownAkcelJet, &CorrectionsPage::EditAkcelJet,
+    {"size", "AkcelJet",
      [](ParamRecord &r) -> int & { return r.AccelSize; }, 0, 7500, 50, 7450},
-    {"enrichment", &CorrectionsPage::UpDownAccKPlus, &CorrectionsPage::EditAccKPlus,
+    {"enrichment", "AccKPlus",
      [](ParamRecord &r) -> int & { return r.AccCorr[0]; }, 0, 30000, 1, 29999},
-    {"enleanment", &CorrectionsPage::UpDownAccKMinus, &CorrectionsPage::EditAccKMinus,
+    {"enleanment", "AccKMinus",
      [](ParamRecord &r) -> int & { return r.AccCorr[1]; }, 0, 30000, 1, 17},
-    {"time constant TPS 100", &CorrectionsPage::UpDownAccT100, &CorrectionsPage::EditAccT100,
+    {"time constant TPS 100", "AccT100",
      [](ParamRecord &r) -> int & { return r.AccCorr[2]; }, 10, 30000, 10, 450},
-    {"time constant TPS 0", &CorrectionsPage::UpDownAccT0, &CorrectionsPage::EditAccT0,
+    {"time constant TPS 0", "AccT0",
      [](ParamRecord &r) -> int & { return r.AccCorr[3]; }, 10, 30000, 10, 12340},
 };
 
@@ -58,9 +57,8 @@ TEST(CorrectionsPage, EditRowsCarryTheirFieldBothWays)
     CorrectionsPage &page = env.page();
     for (const EditRow &row : kRows) {
         SCOPED_TRACE(row.name);
-        TUpDown *ud = page.*row.upDown;
-        TEdit *edit = page.*row.edit;
-        ASSERT_NE(ud, nullptr);
+        TUpDown *ud = env.Ctl<TUpDown>(QStringLiteral("UpDown") + row.control);
+        TEdit *edit = env.Ctl<TEdit>(QStringLiteral("Edit") + row.control);
         EXPECT_EQ(ud->Min(), row.min);
         EXPECT_EQ(ud->Max(), row.max);
         EXPECT_EQ(ud->Increment(), row.increment);
@@ -85,28 +83,27 @@ TEST(CorrectionsPage, EditRowsCarryTheirFieldBothWays)
 TEST(CorrectionsPage, CommitStoresTheScaledBytes)
 {
     struct Case {
-        TUpDown *CorrectionsPage::*upDown;
+        const char *upDown;
         int value;
         int address;
         int stored;
         bool word;
     };
     const Case cases[] = {
-        {&CorrectionsPage::UpDownAkcelPrah, 2500, AdrbAccelThreshold, 250, false},
-        {&CorrectionsPage::UpDownAkcelJet, 7450, AdrbAccelSize, 149, false},
-        {&CorrectionsPage::UpDownStartJet, 50, AdrbStartInj, 50, false},
-        {&CorrectionsPage::UpDownAccKPlus, 30000, AdrwAccCorr, 30000, true},
-        {&CorrectionsPage::UpDownAccT100, 990, AdrwAccTime100, 990, true},
-        {&CorrectionsPage::UpDownAccT0, 20, AdrwAccTime0, 20, true},
+        {"UpDownAkcelPrah", 2500, AdrbAccelThreshold, 250, false},
+        {"UpDownAkcelJet", 7450, AdrbAccelSize, 149, false},
+        {"UpDownStartJet", 50, AdrbStartInj, 50, false},
+        {"UpDownAccKPlus", 30000, AdrwAccCorr, 30000, true},
+        {"UpDownAccT100", 990, AdrwAccTime100, 990, true},
+        {"UpDownAccT0", 20, AdrwAccTime0, 20, true},
     };
     for (const Case &c : cases) {
         CorrectionsEnv env;
-        CorrectionsPage &page = env.page();
-        (page.*c.upDown)->SetPosition(c.value);
+        env.Ctl<TUpDown>(c.upDown)->SetPosition(c.value);
         env.pages->CommitEditNow();
         const int stored = c.word ? env.image().Word(c.address) : env.image().Byte(c.address);
         EXPECT_EQ(stored, c.stored) << "address " << c.address;
-        EXPECT_EQ((page.*c.upDown)->Position(), c.value);
+        EXPECT_EQ(env.Ctl<TUpDown>(c.upDown)->Position(), c.value);
         EXPECT_EQ(env.host.undoSteps, 1);
     }
 }
@@ -114,11 +111,10 @@ TEST(CorrectionsPage, CommitStoresTheScaledBytes)
 TEST(CorrectionsPage, UpDownClicksCommitFiveTicksAfterTheLast)
 {
     CorrectionsEnv env;
-    CorrectionsPage &page = env.page();
-    page.UpDownAkcelPrah->SetPosition(500);
-    page.UpDownAkcelPrah->ClickStep(+1);
+    env.Ctl<TUpDown>("UpDownAkcelPrah")->SetPosition(500);
+    env.Ctl<TUpDown>("UpDownAkcelPrah")->ClickStep(+1);
     env.link.TickCount += 2;
-    page.UpDownAkcelPrah->ClickStep(+1);
+    env.Ctl<TUpDown>("UpDownAkcelPrah")->ClickStep(+1);
     env.link.TickCount += 4;
     env.pages->PollDeferredEdit();
     EXPECT_EQ(env.host.undoSteps, 0);
@@ -277,14 +273,13 @@ TEST(CorrectionsPage, CaptionsFollowTheLanguage)
     CorrectionsEnv env;
     LanguageIndex = 1;
     env.pages->ApplyLanguageCaptions();
-    CorrectionsPage &page = env.page();
-    EXPECT_EQ(page.GroupBoxStartJet->title(), QStringLiteral("Starteinspritzung"));
-    EXPECT_EQ(page.LabelAkcelPrah->text(), QStringLiteral("Schwelle [%/s]"));
+    EXPECT_EQ(env.Ctl<QGroupBox>("GroupBoxStartJet")->title(), QStringLiteral("Starteinspritzung"));
+    EXPECT_EQ(env.Ctl<QLabel>("LabelAkcelPrah")->text(), QStringLiteral("Schwelle [%/s]"));
     EXPECT_EQ(env.tabs.tabText(PgCorrections), QStringLiteral("Korrekturen"));
     LanguageIndex = 0;
     env.pages->ApplyLanguageCaptions();
-    EXPECT_EQ(page.GroupBoxAccK->title(), QStringLiteral("Acceleration Enrichment/Enleanment"));
-    EXPECT_EQ(page.LabelAccT0->text(), QStringLiteral("Time constant by TPS 0% [10ms]"));
+    EXPECT_EQ(env.Ctl<QGroupBox>("GroupBoxAccK")->title(), QStringLiteral("Acceleration Enrichment/Enleanment"));
+    EXPECT_EQ(env.Ctl<QLabel>("LabelAccT0")->text(), QStringLiteral("Time constant by TPS 0% [10ms]"));
 }
 
 } // namespace
