@@ -418,11 +418,11 @@ void TFormHlav::FormCreate()
     if (TuningPage *page = Tuning())
         page->SetMenuLadeniOnChecked([this](bool on) { Menus.MenuLadeniOn->setChecked(on); });
     if (InjectionPage *page = Injection())
-        page->SetModeMenuChecks = [this](bool normal, bool coupled, bool same) {
+        page->SetModeMenuChecks([this](bool normal, bool coupled, bool same) {
             Menus.Menu_Jet123Normal->setChecked(normal);
             Menus.Menu_Jet123Coupled->setChecked(coupled);
             Menus.Menu_Jet123Stejny->setChecked(same);
-        };
+        });
     // The Bike page's "new" asks through the window's New command.
     if (auto *page = dynamic_cast<BikePage *>(Pages->Page(PgBike)))
         page->SetMenuNew([this] {
