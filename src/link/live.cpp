@@ -2,8 +2,10 @@
 
 #include "link/host_frame.h"
 #include "link/link_context.h"
+#include "link/live_frame.h"
 #include "link/live_values.h"
 #include "link/unit_reply.h"
+#include "params/device_image.h"
 #include "texts/message_slots.h"
 
 uint16_t GetMonw(const uint8_t *frame, int i)
@@ -44,10 +46,10 @@ void DecodeMonitorFrame(LinkContext &ctx, const uint8_t *f)
     LinkState &s = ctx.State;
     s.LinkWatchdog = 0;
 
-    m.EditionBits[0] = uint8_t(GetMonBit141(f, 0));
-    m.EditionBits[1] = uint8_t(GetMonBit141(f, 1));
+    m.EditionBits[0] = uint8_t(LiveRaw(f, LiveField::EditionBit0));
+    m.EditionBits[1] = uint8_t(LiveRaw(f, LiveField::EditionBit1));
 
-    const uint8_t protocol = GetMonb(f, 150);
+    const auto protocol = uint8_t(LiveRaw(f, LiveField::Protocol));
     if (protocol != kLinkProtocol) {
         m.VersionColour = tc::clRed;
         m.VersionCaption = ctx.Host.MessageSlot(msg::UnitVersionMismatch) + ProtocolMismatchText(protocol);
@@ -60,22 +62,22 @@ void DecodeMonitorFrame(LinkContext &ctx, const uint8_t *f)
     ctx.Host.MakeStatusTexts();
 
     // Status bits that the program keeps.
-    m.TestRunning = uint8_t(GetMonBit141(f, 4));
-    m.IgnLimiterActive = uint8_t(GetMonBit142(f, 2));
-    m.JetLimiterActive = uint8_t(GetMonBit142(f, 3));
-    m.RetardLimiterActive = uint8_t(GetMonBit142(f, 4));
-    m.BaseAdvanceActive = uint8_t(GetMonBit143(f, 6));
-    m.TpsSensorError = uint8_t(GetMonBit144(f, 1));
-    m.ApSensorError = uint8_t(GetMonBit144(f, 2));
+    m.TestRunning = uint8_t(LiveRaw(f, LiveField::TestRunning));
+    m.IgnLimiterActive = uint8_t(LiveRaw(f, LiveField::IgnLimiter));
+    m.JetLimiterActive = uint8_t(LiveRaw(f, LiveField::JetLimiter));
+    m.RetardLimiterActive = uint8_t(LiveRaw(f, LiveField::RetardLimiter));
+    m.BaseAdvanceActive = uint8_t(LiveRaw(f, LiveField::BaseAdvance));
+    m.TpsSensorError = uint8_t(LiveRaw(f, LiveField::TpsError));
+    m.ApSensorError = uint8_t(LiveRaw(f, LiveField::ApError));
 
     // Derived values. The duty uses the rpm of the previous frame: this
     // frame's rpm is stored further down.
-    const int adv1 = GetMonb(f, 121);
-    const int adv2 = GetMonb(f, 122);
+    const int adv1 = LiveRaw(f, LiveField::Advance1);
+    const int adv2 = LiveRaw(f, LiveField::Advance2);
     m.LiveDerived[LdAdvance1] = 0;
     m.LiveDerived[LdAdvance2] = 0;
     if (m.BaseAdvanceActive) {
-        const double base = double(int8_t(ctx.Image.Bytes[982]));
+        const double base = double(int8_t(ctx.Image.Bytes[AdrbBaseAdvance]));
         m.LiveDerived[LdAdvance1] = base;
         m.LiveDerived[LdAdvance2] = base;
         m.LiveDerived[LdAdvanceMean] = base;
@@ -84,39 +86,39 @@ void DecodeMonitorFrame(LinkContext &ctx, const uint8_t *f)
         m.LiveDerived[LdAdvance2] = adv2;
         m.LiveDerived[LdAdvanceMean] = double((adv1 + adv2) / 2);
     }
-    const int inj1 = GetMonb(f, 123);
-    const int inj2 = GetMonb(f, 124);
+    const int inj1 = LiveRaw(f, LiveField::Inj1A);
+    const int inj2 = LiveRaw(f, LiveField::Inj2A);
     m.LiveDerived[LdInjTimeA] = double((inj1 + inj2) * 100 / 2);
     const long longer = inj1 > inj2 ? inj1 : inj2;
     m.LiveDerived[LdInjectorDuty] = double(long(m.LiveRpm) * longer / 12000);
 
-    m.LiveCoolantTemp = GetMonb(f, 127);
-    m.LiveAirTemp = GetMonb(f, 128);
-    m.LiveGear = GetMonb(f, 129);
-    uint16_t lambdaCount = GetMonb(f, 136);
+    m.LiveCoolantTemp = uint16_t(LiveRaw(f, LiveField::Coolant));
+    m.LiveAirTemp = uint16_t(LiveRaw(f, LiveField::Air));
+    m.LiveGear = uint16_t(LiveRaw(f, LiveField::Gear));
+    auto lambdaCount = uint16_t(LiveRaw(f, LiveField::LambdaCount));
     if (lambdaCount < 1)
         lambdaCount = 1;
     if (lambdaCount > 2)
         lambdaCount = 2;
     m.LambdaCount = lambdaCount;
-    m.LiveAfr1 = GetMonb(f, 132);
-    m.LiveAfr2 = GetMonb(f, 133);
-    m.LiveLambda1Mv = GetMonw(f, 7);
+    m.LiveAfr1 = uint16_t(LiveRaw(f, LiveField::Afr1));
+    m.LiveAfr2 = uint16_t(LiveRaw(f, LiveField::Afr2));
+    m.LiveLambda1Mv = uint16_t(LiveRaw(f, LiveField::Lambda1Mv));
 
-    m.LiveRpm = GetMonw(f, 1);
-    m.LiveAp10 = GetMonw(f, 6);
-    m.LiveTps10 = GetMonw(f, 3);
-    m.LiveTpsMv = GetMonw(f, 2);
-    m.LiveTimeSinceStart = GetMonw(f, 17);
-    s.BytesLeftToSave = GetMonw(f, 43);
-    m.LiveRpmSpeedRatio = GetMonw(f, 30);
+    m.LiveRpm = uint16_t(LiveRaw(f, LiveField::Rpm));
+    m.LiveAp10 = uint16_t(LiveRaw(f, LiveField::Ap));
+    m.LiveTps10 = uint16_t(LiveRaw(f, LiveField::Tps));
+    m.LiveTpsMv = uint16_t(LiveRaw(f, LiveField::TpsMv));
+    m.LiveTimeSinceStart = uint16_t(LiveRaw(f, LiveField::TimeSinceStart));
+    s.BytesLeftToSave = uint16_t(LiveRaw(f, LiveField::BytesLeft));
+    m.LiveRpmSpeedRatio = uint16_t(LiveRaw(f, LiveField::RpmSpeedRatio));
 
     ctx.Host.ShowLiveFrame(f, m);
     // After a coolant sensor error the program goes on with 80 degrees C.
     if (m.LiveCoolantTemp == 0)
         m.LiveCoolantTemp = 180;
 
-    s.ChangedBlocks = GetMonw(f, 41);
+    s.ChangedBlocks = uint16_t(LiveRaw(f, LiveField::ChangedBlocks));
 
     ctx.Host.UpdateLambdaBands();
     UpdateLiveValues(ctx, f);

@@ -59,7 +59,8 @@ struct LiveMembers {
 };
 
 // Frame accessors: word i is bytes 2i and 2i+1, little-endian, unsigned.
-// No range check: callers ask only for fixed positions inside the frame.
+// No range check: callers ask only for the positions of the frame's fields
+// (link/live_frame.h names them).
 uint16_t GetMonw(const uint8_t *frame, int i);
 uint8_t GetMonb(const uint8_t *frame, int i);
 int GetMonBit141(const uint8_t *frame, int n);

@@ -121,11 +121,11 @@ bool UpdateLiveValues(const uint8_t *frame, const DeviceImage &image, const Live
                       LinkHost *host)
 {
     LiveValueDef *rpmRow = FindDefByName("RPM");
-    int limit = image.Bytes[963];
-    if (image.Bytes[964] > limit)
-        limit = image.Bytes[964];
-    if (image.Bytes[965] > limit)
-        limit = image.Bytes[965];
+    int limit = image.Bytes[AdrbLimiterIgnition];
+    if (image.Bytes[AdrbLimiterInjection] > limit)
+        limit = image.Bytes[AdrbLimiterInjection];
+    if (image.Bytes[AdrbLimiterRetard] > limit)
+        limit = image.Bytes[AdrbLimiterRetard];
     rpmRow->Max = 100.0 * limit;
 
     bool changed = false;

@@ -445,7 +445,6 @@ void FormHlavPrivate::FormCreate()
     // The pages and their map editors; the parameter set reaches them from
     // now on.
     Pages = std::make_unique<TPages>(Controls.PageControl1, PagesContext{Params, Lang, Comms.Link, Comms.Live, Comms.Ident, PagesGlue});
-    Params.Host = &Pages->ParamHost;
     Pages->BuildPages();
     // Centre the form on the screen at the size its layout asks for, now
     // that the pages are in it (the constructor's size is only a first
@@ -461,19 +460,19 @@ void FormHlavPrivate::FormCreate()
     startingUp.emplace(*Pages);
     // The menu's check marks follow the Tuning and Injection pages.
     if (TuningPage *page = Tuning())
-        page->SetMenuLadeniOnChecked = [this](bool on) { Menus.MenuLadeniOn->setChecked(on); };
+        page->SetMenuLadeniOnChecked([this](bool on) { Menus.MenuLadeniOn->setChecked(on); });
     if (InjectionPage *page = Injection())
-        page->SetModeMenuChecks = [this](bool normal, bool coupled, bool same) {
+        page->SetModeMenuChecks([this](bool normal, bool coupled, bool same) {
             Menus.Menu_Jet123Normal->setChecked(normal);
             Menus.Menu_Jet123Coupled->setChecked(coupled);
             Menus.Menu_Jet123Stejny->setChecked(same);
-        };
+        });
     // The Bike page's "new" asks through the window's New command.
     if (auto *page = dynamic_cast<BikePage *>(Pages->Page(PgBike)))
-        page->MenuNew = [this] {
+        page->SetMenuNew([this] {
             auto c = FileContext();
             MenuNewClick(c);
-        };
+        });
     // COM1, bike 0 and the defaults of every page.
     Params.ComPort = 1;
     Params.Image.SetByte(AdrbBikeCode, 0);
@@ -819,7 +818,7 @@ int FormHlavPrivate::InjectionMapShown()
 {
     // The Injection page's map editor shows map 1 or 2 as its first two tables.
     TTab *tab = q.TabInjection();
-    if (!tab || !Pages || Pages->CurrentPage != PgInjection)
+    if (!tab || !Pages || Pages->CurrentPage() != PgInjection)
         return 0;
     if (tab->CurrentIndex == 0)
         return 1;
@@ -830,12 +829,12 @@ int FormHlavPrivate::InjectionMapShown()
 
 TTab *TFormHlav::TabAdvance() const
 {
-    return d->Pages ? d->Pages->TabAdvance : nullptr;
+    return d->Pages ? d->Pages->Map(PageMap::Advance) : nullptr;
 }
 
 TTab *TFormHlav::TabInjection() const
 {
-    return d->Pages ? d->Pages->TabInjection : nullptr;
+    return d->Pages ? d->Pages->Map(PageMap::Injection) : nullptr;
 }
 
 SettingsContext FormHlavPrivate::SettingsCtx()
@@ -937,23 +936,20 @@ InjectionPage *FormHlavPrivate::Injection() const
 bool FormHlavPrivate::TuningSwitchOn() const
 {
     const TuningPage *page = Tuning();
-    return page && page->CheckBoxLadeniOn ? page->CheckBoxLadeniOn->isChecked() : States.CheckBoxLadeniOn;
+    return (page ? page->SwitchOn() : std::nullopt).value_or(States.CheckBoxLadeniOn);
 }
 
 int FormHlavPrivate::TuningSourceIndex() const
 {
     const TuningPage *page = Tuning();
-    return page && page->RadioGroupLadeniOnByTLS ? page->RadioGroupLadeniOnByTLS->ItemIndex()
-                                                 : States.RadioGroupLadeniOnByTLSIndex;
+    return (page ? page->SwitchSourceIndex() : std::nullopt).value_or(States.RadioGroupLadeniOnByTLSIndex);
 }
 
 void FormHlavPrivate::MenuLadeniOnClick()
 {
     // The check box's own click handler commits the change.
     TuningPage *page = Tuning();
-    if (page && page->CheckBoxLadeniOn)
-        page->CheckBoxLadeniOn->click();
-    else
+    if (!page || !page->ClickSwitch())
         States.CheckBoxLadeniOn = !States.CheckBoxLadeniOn;
     UpdateTuningControls();
 }
@@ -1089,7 +1085,7 @@ PrintFormContext FormHlavPrivate::PrintContext()
     ctx.Controls.PageControl = Controls.PageControl1;
     if (Pages)
         for (int i = 0; i < kPrintPageCount && i < PageCount; ++i)
-            ctx.Controls.PageSheets[size_t(i)] = Pages->PageSheets[size_t(i)];
+            ctx.Controls.PageSheets[size_t(i)] = Pages->Sheet(i);
     return ctx;
 }
 

@@ -45,7 +45,7 @@ void HlavLinkHost::EndPendingMapChanges()
     // A value still being typed into a cell stays in its editor: it goes in
     // when the user ends it.
     if (Form.Pages)
-        Form.Pages->Commits.EndMapChanges(false);
+        Form.Pages->Commits().EndMapChanges(false);
 }
 void HlavLinkHost::ComPortDisable() { LendPort(Form.PortCtx, Form.Comms.Lent); }
 void HlavLinkHost::SetMainCaption(const QString &caption) { Form.q.setWindowTitle(caption); }
@@ -159,7 +159,7 @@ void HlavSettingsHost::SelectInjectionTable(int table)
 void HlavSettingsHost::SetUpdating(bool on)
 {
     if (Form.Pages)
-        Form.Pages->Updating += on ? 1 : -1;
+        Form.Pages->Commits().Updating += on ? 1 : -1;
 }
 
 int HlavFileHost::BikeComboIndex() const

@@ -1,6 +1,7 @@
 #include "pages/live_display.h"
 
 #include "link/live.h"
+#include "link/live_frame.h"
 #include "params/device_image.h"
 
 #include <QLabel>
@@ -10,8 +11,6 @@
 #include <QVariant>
 
 namespace {
-
-constexpr int kFrameSize = 152;
 
 QString Slot(const LiveDisplayInputs &in, int slot)
 {
@@ -25,42 +24,43 @@ struct StateRow {
     const char *name;
     int slot;            // -1: the fixed prefix below
     const char *prefix;  // with its own " - "
-    int byte;            // 0: a live member (member below)
-    int bit;
+    LiveField bit;
     int yesWhen;         // the bit value that shows YES
-    int member;          // 1 ignition, 2 injection, 3 retard limiter
+    int member;          // 0: the bit; 1 ignition, 2 injection, 3 retard limiter (the
+                         // live member decoded from the bit)
     TColor yesColour;
     TColor noColour;
 };
 
 constexpr TColor kFace = tc::clBtnFace;
+using F = LiveField;
 
 constexpr StateRow kStateRows[] = {
-    {"LabelMonTlStartIn", msg::SwitchStart, nullptr, 141, 2, 0, 0, tc::clWhite, kFace},
-    {"LabelMonTlStartOut", msg::SwitchStart, nullptr, 141, 3, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonClutchIn", msg::Clutch, nullptr, 141, 5, 0, 0, tc::clFuchsia, kFace},
-    {"LabelMonNeutral", msg::Idle, nullptr, 141, 6, 1, 0, tc::clAqua, kFace},
-    {"LabelMonSideStand", msg::SideStand, nullptr, 141, 7, 0, 0, tc::clFuchsia, kFace},
-    {"LabelMonStartLimiterIn", msg::StartLimiter, nullptr, 142, 0, 0, 0, tc::clFuchsia, kFace},
-    {"LabelMonStartLimiterOut", msg::StartLimiter, nullptr, 142, 1, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonIgnLimiter", msg::LimiterByIgnition, nullptr, 0, 0, 1, 1, tc::clFuchsia, kFace},
-    {"LabelMonJetLimiter", msg::LimiterByInjection, nullptr, 0, 0, 1, 2, tc::clFuchsia, kFace},
-    {"LabelMonRetardLimiter", msg::LimiterByRetard, nullptr, 0, 0, 1, 3, tc::clFuchsia, kFace},
-    {"LabelMonClutchMasterIn", msg::ClutchMaster, nullptr, 143, 0, 0, 0, tc::clLime, kFace},
-    {"LabelMonClutchOut", msg::ClutchMaster, nullptr, 143, 1, 1, 0, tc::clRed, kFace},
-    {"LabelMonRpmLambdaIn", msg::TachoLambda, nullptr, 143, 2, 0, 0, tc::clAqua, kFace},
-    {"LabelOilOk", msg::OilOk, nullptr, 144, 3, 1, 0, kFace, tc::clRed},
-    {"LabelMonLambda1Heat", msg::Lambda1Heat, nullptr, 144, 4, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonBlokOut", msg::Blocking, nullptr, 145, 0, 1, 0, tc::clRed, kFace},
-    {"LabelMonPitRetardOn", msg::PitSpeedRetard, nullptr, 145, 2, 1, 0, tc::clFuchsia, kFace},
-    {"LabelPitIgn", msg::PitSpeedNoInjection, nullptr, 145, 3, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonPinEngine23In", -1, "Pin engine 23 - ", 145, 4, 0, 0, tc::clAqua, kFace},
-    {"LabelMonPinBody11In", -1, "Pin body 11 - ", 145, 5, 0, 0, tc::clAqua, kFace},
-    {"LabelMonPinBody1In", -1, "Pin body 1 - ", 145, 6, 0, 0, tc::clAqua, kFace},
-    {"LabelMonPinBody35In", -1, "Pin body 35 - ", 145, 7, 0, 0, tc::clAqua, kFace},
-    {"LabelMonFan1", msg::Fan, " 1 - ", 144, 5, 1, 0, tc::clFuchsia, kFace},
-    {"LabelMonFan2", msg::Fan, " 2 - ", 144, 6, 1, 0, tc::clFuchsia, kFace},
-    {"LabelN2oOn", -1, "N2O  - ", 143, 4, 1, 0, tc::clLime, kFace},
+    {"LabelMonTlStartIn", msg::SwitchStart, nullptr, F::StartSwitchIn, 0, 0, tc::clWhite, kFace},
+    {"LabelMonTlStartOut", msg::SwitchStart, nullptr, F::StartSwitchOut, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonClutchIn", msg::Clutch, nullptr, F::ClutchIn, 0, 0, tc::clFuchsia, kFace},
+    {"LabelMonNeutral", msg::Idle, nullptr, F::NeutralIn, 1, 0, tc::clAqua, kFace},
+    {"LabelMonSideStand", msg::SideStand, nullptr, F::SideStandIn, 0, 0, tc::clFuchsia, kFace},
+    {"LabelMonStartLimiterIn", msg::StartLimiter, nullptr, F::StartLimiterIn, 0, 0, tc::clFuchsia, kFace},
+    {"LabelMonStartLimiterOut", msg::StartLimiter, nullptr, F::StartLimiterOut, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonIgnLimiter", msg::LimiterByIgnition, nullptr, F::IgnLimiter, 1, 1, tc::clFuchsia, kFace},
+    {"LabelMonJetLimiter", msg::LimiterByInjection, nullptr, F::JetLimiter, 1, 2, tc::clFuchsia, kFace},
+    {"LabelMonRetardLimiter", msg::LimiterByRetard, nullptr, F::RetardLimiter, 1, 3, tc::clFuchsia, kFace},
+    {"LabelMonClutchMasterIn", msg::ClutchMaster, nullptr, F::ClutchMasterIn, 0, 0, tc::clLime, kFace},
+    {"LabelMonClutchOut", msg::ClutchMaster, nullptr, F::ClutchMasterOut, 1, 0, tc::clRed, kFace},
+    {"LabelMonRpmLambdaIn", msg::TachoLambda, nullptr, F::TachoLambdaIn, 0, 0, tc::clAqua, kFace},
+    {"LabelOilOk", msg::OilOk, nullptr, F::OilOk, 1, 0, kFace, tc::clRed},
+    {"LabelMonLambda1Heat", msg::Lambda1Heat, nullptr, F::Lambda1Heat, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonBlokOut", msg::Blocking, nullptr, F::BlockingOut, 1, 0, tc::clRed, kFace},
+    {"LabelMonPitRetardOn", msg::PitSpeedRetard, nullptr, F::PitRetard, 1, 0, tc::clFuchsia, kFace},
+    {"LabelPitIgn", msg::PitSpeedNoInjection, nullptr, F::PitNoInjection, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonPinEngine23In", -1, "Pin engine 23 - ", F::EnginePin23In, 0, 0, tc::clAqua, kFace},
+    {"LabelMonPinBody11In", -1, "Pin body 11 - ", F::Body11In, 0, 0, tc::clAqua, kFace},
+    {"LabelMonPinBody1In", -1, "Pin body 1 - ", F::Body1In, 0, 0, tc::clAqua, kFace},
+    {"LabelMonPinBody35In", -1, "Pin body 35 - ", F::Body35In, 0, 0, tc::clAqua, kFace},
+    {"LabelMonFan1", msg::Fan, " 1 - ", F::Fan1, 1, 0, tc::clFuchsia, kFace},
+    {"LabelMonFan2", msg::Fan, " 2 - ", F::Fan2, 1, 0, tc::clFuchsia, kFace},
+    {"LabelN2oOn", -1, "N2O  - ", F::N2OOn, 1, 0, tc::clLime, kFace},
 };
 
 // Tuning message codes 0..25 and their slots.
@@ -122,9 +122,10 @@ struct LivePass {
     QString yes;
     QString no;
 
-    int Bit(int byte, int n) const { return (f[byte] >> n) & 1; }
-    int Word(int i) const { return int(GetMonw(f, i)); }
-    int ByteAt(int i) const { return int(f[i]); }
+    // A field as the frame stores it, and the value it means.
+    int Raw(LiveField field) const { return LiveRaw(f, field); }
+    double Value(LiveField field) const { return LiveValue(f, field); }
+    bool Set(LiveField field) const { return LiveSet(f, field); }
     QString Text(int slot) const { return Slot(in, slot); }
 };
 
@@ -140,7 +141,7 @@ void ShowStateLabels(LivePass &p)
         else if (r.member == 3)
             v = p.m.RetardLimiterActive ? 1 : 0;
         else
-            v = p.Bit(r.byte, r.bit);
+            v = p.Raw(r.bit);
         const bool isYes = v == r.yesWhen;
         QString text;
         if (r.slot >= 0)
@@ -160,24 +161,24 @@ void ShowStateLabels(LivePass &p)
 void ShowOtherStates(LivePass &p)
 {
     {
-        const bool tacho = p.Bit(143, 3);
+        const bool tacho = p.Set(F::TachoOut);
         LiveControlUpdate &u = p.out.At("LabelMonRpmLambdaOut");
         u.Text = p.Text(msg::TachoLambda) + QStringLiteral(" - ") + p.Text(tacho ? msg::Tacho : msg::Lambda);
         u.Colour = tacho ? kFace : tc::clAqua;
     }
     {
-        const bool running = p.Bit(143, 7);
+        const bool running = p.Set(F::CamPickUp);
         LiveControlUpdate &u = p.out.At("LabelSnimacCmps");
         u.Text = p.Text(msg::PickUp) + QStringLiteral(" - ") + p.Text(running ? msg::PickUpRunning : msg::PickUpNoSignal);
         u.Colour = running ? tc::clLime : kFace;
     }
     {
-        const int pilot = p.ByteAt(130);
+        const int pilot = p.Raw(F::ShiftLight);
         LiveControlUpdate &u = p.out.At("LabelMonPilotLight");
         u.Text = p.Text(msg::GearShiftLight) + QStringLiteral(" - ") + (pilot == 0 ? p.no : pilot == 2 ? p.yes : p.Text(msg::Twinkle));
         u.Colour = pilot != 0 ? tc::clFuchsia : kFace;
     }
-    p.out.At("LabelEeDataErr").Visible = p.Bit(144, 0) != 0;
+    p.out.At("LabelEeDataErr").Visible = p.Set(F::DataError);
     p.out.At("EditIgnLimiter").Colour = p.m.IgnLimiterActive ? tc::clFuchsia : tc::clWindow;
     p.out.At("EditJetLimiter").Colour = p.m.JetLimiterActive ? tc::clFuchsia : tc::clWindow;
     p.out.At("EditRetardLimiterRpm").Colour = p.m.RetardLimiterActive ? tc::clFuchsia : tc::clWindow;
@@ -196,19 +197,19 @@ void ShowAdvanceAndInjection(LivePass &p)
         p.out.At("LabelMon_Ign2").Text = adv + QStringLiteral(" 2= BASE");
         p.out.At("LabelMon_Ign").Text = adv + QStringLiteral(" = BASE");
     } else {
-        p.out.At("LabelMon_Ign1").Text = adv + FormatInt(" 1= %2d °", p.ByteAt(121));
-        p.out.At("LabelMon_Ign2").Text = adv + FormatInt(" 2= %2d °", p.ByteAt(122));
+        p.out.At("LabelMon_Ign1").Text = adv + FormatInt(" 1= %2d °", p.Raw(F::Advance1));
+        p.out.At("LabelMon_Ign2").Text = adv + FormatInt(" 2= %2d °", p.Raw(F::Advance2));
         p.out.At("LabelMon_Ign").Text = adv + FormatInt(" = %2d °", int(p.m.LiveDerived[LdAdvanceMean]));
     }
     p.out.At("LabelMon_Ign2").Visible = true;
     const QString inj = p.Text(msg::InjectionTime);
-    p.out.At("LabelMon_Jet_1A").Text = inj + FormatInt(" 1A = %d us", p.ByteAt(123) * 100);
-    p.out.At("LabelMon_Jet_2A").Text = inj + FormatInt(" 2A = %d us", p.ByteAt(124) * 100);
+    p.out.At("LabelMon_Jet_1A").Text = inj + FormatInt(" 1A = %d us", int(p.Value(F::Inj1A)));
+    p.out.At("LabelMon_Jet_2A").Text = inj + FormatInt(" 2A = %d us", int(p.Value(F::Inj2A)));
     p.out.At("LabelMon_Jet_2A").Visible = true;
     p.out.At("LabelMon_Jet_A").Text = inj + FormatInt(" A = %d us", int(p.m.LiveDerived[LdInjTimeA]));
     p.out.At("LabelMaxInjProcent").Text =
         p.Text(msg::MaxInjection) + FormatInt(" = %d [", int(p.m.LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
-    p.out.At("LabelGear").Text = p.Text(msg::Gear) + FormatInt(" = %d ", p.ByteAt(129));
+    p.out.At("LabelGear").Text = p.Text(msg::Gear) + FormatInt(" = %d ", p.Raw(F::Gear));
 }
 
 // Fuel level, pin Engine 14, engine speed (coloured by the active
@@ -218,23 +219,23 @@ void ShowSensorValues(LivePass &p)
 {
     {
         LiveControlUpdate &u = p.out.At("LabelMonFuelMv");
-        u.Text = p.Text(msg::Fuel) + FormatInt(" = %d mV", p.Word(4));
-        u.Colour = p.Bit(145, 1) ? tc::clFuchsia : kFace;
+        u.Text = p.Text(msg::Fuel) + FormatInt(" = %d mV", p.Raw(F::FuelMv));
+        u.Colour = p.Set(F::FuelFlag) ? tc::clFuchsia : kFace;
     }
     {
         LiveControlUpdate &u = p.out.At("LabelMonPinEngine14In");
-        u.Text = FormatInt("Pin engine 14 = %d mV", p.Word(40));
-        u.Colour = p.Word(40) <= 2000 ? tc::clAqua : kFace;
+        u.Text = FormatInt("Pin engine 14 = %d mV", p.Raw(F::EnginePin14Mv));
+        u.Colour = p.Raw(F::EnginePin14Mv) <= 2000 ? tc::clAqua : kFace;
     }
     {
         const int limiters = (p.m.IgnLimiterActive ? 1 : 0) + (p.m.JetLimiterActive ? 1 : 0) +
                              (p.m.RetardLimiterActive ? 1 : 0);
         LiveControlUpdate &u = p.out.At("LabelRpm");
-        u.Text = FormatInt("RPM = %d ", p.Word(1));
+        u.Text = FormatInt("RPM = %d ", p.Raw(F::Rpm));
         u.Colour = limiters == 3 ? tc::clRed : limiters > 0 ? tc::clFuchsia : kFace;
     }
     {
-        const int mv = p.Word(11);
+        const int mv = p.Raw(F::BatteryMv);
         LiveControlUpdate &u = p.out.At("LabelNapeti");
         u.Text = FormatReal("U = %4.1f V", mv * 0.001);
         if (mv <= 7000 || mv >= 17999)
@@ -244,10 +245,10 @@ void ShowSensorValues(LivePass &p)
         else
             u.Colour = kFace;
     }
-    p.out.At("LabelMonServo").Text = QString::asprintf("Servo = %d / %d mV", p.Word(12), p.Word(13));
-    p.out.At("LabelMonPotenc").Text = p.Text(msg::Potentiometer) + FormatInt(" = %d mV", p.Word(16));
-    p.out.At("LabelPocetProgramovani").Text = p.Text(msg::ProgrammingCount) + QString::number(p.Word(42));
-    p.out.At("LabelMon_PolohaA").Text = p.Text(msg::Position) + FormatInt(" A = %d °", p.Word(18));
+    p.out.At("LabelMonServo").Text = QString::asprintf("Servo = %d / %d mV", p.Raw(F::Servo1Mv), p.Raw(F::Servo2Mv));
+    p.out.At("LabelMonPotenc").Text = p.Text(msg::Potentiometer) + FormatInt(" = %d mV", p.Raw(F::PotentiometerMv));
+    p.out.At("LabelPocetProgramovani").Text = p.Text(msg::ProgrammingCount) + QString::number(p.Raw(F::Programmings));
+    p.out.At("LabelMon_PolohaA").Text = p.Text(msg::Position) + FormatInt(" A = %d °", p.Raw(F::PositionA));
 }
 
 // The live corrections, road speed, the learned rpm/speed ratios and the
@@ -255,22 +256,22 @@ void ShowSensorValues(LivePass &p)
 void ShowCorrectionsAndRatios(LivePass &p)
 {
     const QString pct = QStringLiteral("%");
-    p.out.At("LabelKorVodaJet").Text = FormatReal("TW correction = %4.1f ", p.Word(20) * 0.1) + pct;
-    p.out.At("LabelKorVzduch").Text = FormatReal("AT correction = %4.1f ", p.Word(21) * 0.1) + pct;
-    p.out.At("LabelKorTlak").Text = FormatReal("AP correction = %4.1f ", p.Word(22) * 0.1) + pct;
-    p.out.At("LabelKorSytic").Text = FormatReal("Starting corr. = %4.1f ", p.Word(23) * 0.1) + pct;
-    p.out.At("LabelKorNapeti").Text = FormatInt("U correction = %d us", p.Word(24) - 1000);
-    p.out.At("LabelKorVodaIgn").Text = FormatReal("TW correction = %4.1f °", p.Word(25) * 0.1 - 100);
-    p.out.At("LabelKorPotencIgn").Text = FormatReal("Potent. correction = %4.1f °", p.Word(26) * 0.1 - 100);
-    p.out.At("LabelKorPotencJet").Text = FormatReal("Potent. correction = %4.1f ", p.Word(27) * 0.1) + pct;
-    p.out.At("LabelMonSpeed").Text = p.Text(msg::Speed) + FormatInt(" = %d [km/h]", p.Word(28));
-    p.out.At("LabelMonPomerRpmSpeed").Text = FormatReal("Rpm/Speed = %4.1f ", p.Word(30) * 0.1);
+    p.out.At("LabelKorVodaJet").Text = FormatReal("TW correction = %4.1f ", p.Value(F::CoolantInjCorr)) + pct;
+    p.out.At("LabelKorVzduch").Text = FormatReal("AT correction = %4.1f ", p.Value(F::AirInjCorr)) + pct;
+    p.out.At("LabelKorTlak").Text = FormatReal("AP correction = %4.1f ", p.Value(F::PressureInjCorr)) + pct;
+    p.out.At("LabelKorSytic").Text = FormatReal("Starting corr. = %4.1f ", p.Value(F::StartCorr)) + pct;
+    p.out.At("LabelKorNapeti").Text = FormatInt("U correction = %d us", int(p.Value(F::VoltageCorr)));
+    p.out.At("LabelKorVodaIgn").Text = FormatReal("TW correction = %4.1f °", p.Value(F::CoolantAdvCorr));
+    p.out.At("LabelKorPotencIgn").Text = FormatReal("Potent. correction = %4.1f °", p.Value(F::PotAdvCorr));
+    p.out.At("LabelKorPotencJet").Text = FormatReal("Potent. correction = %4.1f ", p.Value(F::PotInjCorr)) + pct;
+    p.out.At("LabelMonSpeed").Text = p.Text(msg::Speed) + FormatInt(" = %d [km/h]", p.Raw(F::Speed));
+    p.out.At("LabelMonPomerRpmSpeed").Text = FormatReal("Rpm/Speed = %4.1f ", p.Value(F::RpmSpeedRatio));
     for (int k = 1; k <= 6; ++k)
         p.out.At(QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k).toLatin1().constData()).Text =
-            FormatReal("%4.1f ", p.Word(30 + k) * 0.1);
-    p.out.At("LabelIdleKorAdv").Text = FormatReal("Idle correction = %4.1f °", (p.Word(37) - 1000) * 0.1);
-    p.out.At("LabelKorAccJet").Text = FormatReal("Acc. corr = %4.1f ", p.Word(38) * 0.1) + pct;
-    const QString servo = p.Text(msg::StepServoPosition) + FormatInt(" = %d", p.Word(39));
+            FormatReal("%4.1f ", p.Value(LiveFieldAfter(F::LearnedRatio1, k - 1)));
+    p.out.At("LabelIdleKorAdv").Text = FormatReal("Idle correction = %4.1f °", p.Value(F::IdleAdvCorr));
+    p.out.At("LabelKorAccJet").Text = FormatReal("Acc. corr = %4.1f ", p.Value(F::AccelCorr)) + pct;
+    const QString servo = p.Text(msg::StepServoPosition) + FormatInt(" = %d", p.Raw(F::ServoPosition));
     p.out.At("LabelMonServoPosition").Text = servo;
     p.out.At("LabelMonServoPosition1").Text = servo;
 }
@@ -282,21 +283,21 @@ void ShowTestValues(LivePass &p)
                                                 "Test5= %d", "Test6= %d", "Test7= %d", "Test8= %d"};
     for (int i = 0; i < 8; ++i)
         p.out.At(QStringLiteral("LabelTest%1").arg(i + 1).toLatin1().constData()).Text =
-            FormatInt(kTestFormats[i], p.Word(44 + i));
+            FormatInt(kTestFormats[i], p.Raw(LiveFieldAfter(F::Test1, i)));
 }
 
 // The engine speed (against the rev limit), injector duty and fuel gauges.
 void ShowSpeedDutyFuelGauges(LivePass &p)
 {
-    if (p.in.Image && p.in.Image->Byte(963) != 0)
-        p.out.At("CGaugeRpm").Progress = p.Word(1) / p.in.Image->Byte(963);
+    if (p.in.Image && p.in.Image->Byte(AdrbLimiterIgnition) != 0)
+        p.out.At("CGaugeRpm").Progress = p.Raw(F::Rpm) / p.in.Image->Byte(AdrbLimiterIgnition);
     {
         const int duty = int(p.m.LiveDerived[LdInjectorDuty]);
         LiveControlUpdate &u = p.out.At("CGaugeDuty");
         u.Progress = duty;
         u.ForeColour = p.m.LiveDerived[LdInjectorDuty] > 100 ? tc::clYellow : tc::clBlue;
     }
-    p.out.At("CGaugeFuel").Progress = (p.Word(4) - 1600) * 100 / 2400;
+    p.out.At("CGaugeFuel").Progress = (p.Raw(F::FuelMv) - 1600) * 100 / 2400;
 }
 
 // Air pressure; with the extended monitor its voltage or its CAN source.
@@ -305,11 +306,11 @@ void ShowPressure(LivePass &p)
     LiveControlUpdate &u = p.out.At("LabelTlak");
     u.Colour = p.m.ApSensorError ? tc::clRed : kFace;
     if (!p.in.ExtMonitor)
-        u.Text = FormatReal("AP = %4.1f kPa", p.Word(6) * 0.1);
-    else if (p.Bit(144, 7))
-        u.Text = FormatReal("AP = %4.1f kPa - CAN", p.Word(6) * 0.1);
+        u.Text = FormatReal("AP = %4.1f kPa", p.Value(F::Ap));
+    else if (p.Set(F::ApOverCan))
+        u.Text = FormatReal("AP = %4.1f kPa - CAN", p.Value(F::Ap));
     else
-        u.Text = QString::asprintf("AP = %4.1f kPa= %d mV", p.Word(6) * 0.1, p.Word(5));
+        u.Text = QString::asprintf("AP = %4.1f kPa= %d mV", p.Value(F::Ap), p.Raw(F::ApMv));
 }
 
 // Throttle text and gauge, or the sensor error.
@@ -317,15 +318,15 @@ void ShowThrottle(LivePass &p)
 {
     LiveControlUpdate &u = p.out.At("LabelTpsMon");
     if (p.m.TpsSensorError) {
-        u.Text = FormatInt("TP = error = %d mV", p.Word(2));
+        u.Text = FormatInt("TP = error = %d mV", p.Raw(F::TpsMv));
         u.Colour = tc::clRed;
         p.out.At("CGaugeTps").Progress = 0;
     } else {
         u.Colour = kFace;
         if (p.in.ExtMonitor)
-            u.Text = QString::asprintf("TP = %4.1f %%=%d mV", p.Word(3) * 0.1, p.Word(2));
+            u.Text = QString::asprintf("TP = %4.1f %%=%d mV", p.Value(F::Tps), p.Raw(F::TpsMv));
         else
-            u.Text = FormatReal("TP = %4.1f %%", p.Word(3) * 0.1);
+            u.Text = FormatReal("TP = %4.1f %%", p.Value(F::Tps));
         p.out.At("CGaugeTps").Progress = p.m.LiveTps10 / 10;
     }
 }
@@ -335,15 +336,15 @@ void ShowThrottle(LivePass &p)
 void ShowLambda(LivePass &p)
 {
     const LiveMembers &m = p.m;
-    const int lo = p.in.Image ? p.in.Image->Byte(1111) : 0;
-    const int hi = p.in.Image ? p.in.Image->Byte(1114) : 0;
+    const int lo = p.in.Image ? p.in.Image->Byte(AdrbLambda1Bar) : 0;
+    const int hi = p.in.Image ? p.in.Image->Byte(AdrbLambda1Bar + 3) : 0;
     p.out.At("CGaugeLambda2").Visible = m.LambdaCount == 2;
     LiveControlUpdate &label = p.out.At("LabelLambda1");
     label.Colour = kFace;
     LiveControlUpdate &g1 = p.out.At("CGaugeLambda1");
     if (m.LambdaCount == 1 && m.LiveLambda1Mv != 65535) {
         p.out.BandLabelsUnder = QStringLiteral("CGaugeLambda1");
-        if (!p.Bit(142, 5)) {
+        if (!p.Set(F::LambdaOff)) {
             g1.Visible = true;
             label.Text = p.in.ExtMonitor ? QString::asprintf("LAMBDA = %4.1f [AFR] = %i mV", m.LiveAfr1 * 0.1,
                                                              int(m.LiveLambda1Mv))
@@ -381,13 +382,13 @@ void ShowCoolant(LivePass &p)
     if (temp != 0) {
         label.Colour = temp < 200 ? kFace : tc::clYellow;
         p.out.At("CGaugeVoda").ForeColour = temp < 200 ? tc::clAqua : tc::clYellow;
-        label.Text = p.in.ExtMonitor ? coolant + QString::asprintf(" = %d °C= %d mV", shown - 100, p.Word(9))
+        label.Text = p.in.ExtMonitor ? coolant + QString::asprintf(" = %d °C= %d mV", shown - 100, p.Raw(F::CoolantMv))
                                      : coolant + FormatInt("= %d °C", shown - 100);
     } else {
         shown = 180;
         label.Colour = tc::clRed;
         p.out.At("CGaugeVoda").ForeColour = tc::clRed;
-        label.Text = p.in.ExtMonitor ? coolant + FormatInt(" = error = %d mV", p.Word(9))
+        label.Text = p.in.ExtMonitor ? coolant + FormatInt(" = error = %d mV", p.Raw(F::CoolantMv))
                                      : coolant + QStringLiteral(" = error");
     }
     p.out.At("CGaugeVoda").Progress = shown - 100;
@@ -400,7 +401,7 @@ void ShowAirTemperature(LivePass &p)
     const bool error = p.m.LiveAirTemp == 0;
     const int t = error ? 50 : int(p.m.LiveAirTemp) - 100;
     label.Colour = error ? tc::clRed : kFace;
-    label.Text = p.in.ExtMonitor ? QString::asprintf("AT = %d °C= %d mV", t, p.Word(10)) : FormatInt("AT = %d °C", t);
+    label.Text = p.in.ExtMonitor ? QString::asprintf("AT = %d °C= %d mV", t, p.Raw(F::AirMv)) : FormatInt("AT = %d °C", t);
 }
 
 // The two tuning message labels: the text of the message code (an unknown
@@ -414,15 +415,14 @@ void ShowTuningMessages(LivePass &p)
         // Codes 14, 15 and 16: adding, decreasing, OK.
         u.Colour = code == 14 ? tc::clAqua : code == 15 ? tc::clYellow : code == 16 ? tc::clLime : tc::clFuchsia;
     };
-    tuning("LabelLadeniMsg", p.ByteAt(131));
-    tuning("LabelLadeniMsg2", p.ByteAt(137));
+    tuning("LabelLadeniMsg", p.Raw(F::TuningMessage1));
+    tuning("LabelLadeniMsg2", p.Raw(F::TuningMessage2));
 }
 
 } // namespace
 
 LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, const LiveDisplayInputs &in)
 {
-    static_assert(kFrameSize > 145, "the frame holds the status bytes");
     LiveDisplayFrame out;
     out.Updates.reserve(96);
     if (!f)

@@ -31,7 +31,8 @@ struct LiveDisplayInputs {
     const std::array<QString, MessageSlotCount> *Slots = nullptr;
     // "Extended Monitor" ticked: the sensor voltages are added to the texts.
     bool ExtMonitor = false;
-    // Rev limit (byte 963) and lambda bar bounds (bytes 1111, 1114).
+    // The rev limit (AdrbLimiterIgnition) and the lambda bar bounds (the first
+    // and the last byte at AdrbLambda1Bar).
     const DeviceImage *Image = nullptr;
 };
 

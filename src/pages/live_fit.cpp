@@ -1,6 +1,7 @@
 #include "pages/live_fit.h"
 
 #include "link/live.h"
+#include "link/live_frame.h"
 #include "pages/live_display.h"
 
 #include <QLabel>
@@ -38,9 +39,10 @@ std::vector<Sample> WidestSamples()
         m.LambdaCount = variant == 1 ? 2 : 1;
         m.LiveCoolantTemp = uint16_t(high ? 255 : 1);
         m.LiveAirTemp = uint16_t(high ? 255 : 1);
-        s.Bytes[127] = uint8_t(m.LiveCoolantTemp);
-        s.Bytes[128] = uint8_t(m.LiveAirTemp);
-        s.Bytes[130] = uint8_t(variant == 3 ? 2 : byteMax); // the pilot light: NO, YES, twinkle
+        SetLiveRaw(s.Bytes.data(), LiveField::Coolant, m.LiveCoolantTemp);
+        SetLiveRaw(s.Bytes.data(), LiveField::Air, m.LiveAirTemp);
+        // The pilot light: NO, YES, twinkle.
+        SetLiveRaw(s.Bytes.data(), LiveField::ShiftLight, variant == 3 ? 2 : byteMax);
         m.IgnLimiterActive = m.JetLimiterActive = m.RetardLimiterActive = uint8_t(high ? 1 : 0);
         s.Duty = high ? 65535.0 * 255 / 12000 : 0;
         s.InjTime = high ? 25500 : 0;
@@ -49,23 +51,25 @@ std::vector<Sample> WidestSamples()
             // The sensor errors and the lambda switched off.
             m.TpsSensorError = m.ApSensorError = 1;
             m.LiveCoolantTemp = m.LiveAirTemp = 0;
-            s.Bytes[127] = s.Bytes[128] = 0;
+            SetLiveRaw(s.Bytes.data(), LiveField::Coolant, 0);
+            SetLiveRaw(s.Bytes.data(), LiveField::Air, 0);
         }
         if (variant == 3) {
             // The base advance (a signed byte of the image) and the
             // pressure over CAN.
             m.BaseAdvanceActive = 1;
             s.Advance = -128;
-            s.Bytes[142] = uint8_t(s.Bytes[142] & ~(1u << 5));
+            SetLiveRaw(s.Bytes.data(), LiveField::LambdaOff, 0);
         }
         if (variant == 0)
-            s.Bytes[144] = uint8_t(s.Bytes[144] & ~(1u << 7)); // the pressure with its voltage
+            SetLiveRaw(s.Bytes.data(), LiveField::ApOverCan, 0); // the pressure with its voltage
         samples.push_back(s);
     }
     // Every tuning message.
     for (int code = 0; code <= 25; ++code) {
         Sample s;
-        s.Bytes[131] = s.Bytes[137] = uint8_t(code);
+        SetLiveRaw(s.Bytes.data(), LiveField::TuningMessage1, code);
+        SetLiveRaw(s.Bytes.data(), LiveField::TuningMessage2, code);
         s.Members.LambdaCount = 1;
         s.Members.LiveCoolantTemp = s.Members.LiveAirTemp = 100;
         samples.push_back(s);

@@ -126,7 +126,7 @@ void AdvancePage::ShowLive()
         // Below the first rpm point of the map the unit runs on the base
         // advance: the label is marked then.
         const int firstRpm = tab->Current->X.Values[0] * 100;
-        if (int(Pages.Ctx.Live.LiveRpm) < firstRpm)
+        if (int(Pages.Context().Live.LiveRpm) < firstRpm)
             colour = tc::clLime;
     }
     SetControlColour(LabelBaseAdvance, colour, FaceFill::ShowParent);

@@ -19,6 +19,7 @@ public:
     void ShowLive() override;
     void MapChanged(TTab *tab) override;
 
+private:
     // Shows the base-advance row and one correction row per cylinder.
     void ShowAdvanceCylinderRows();
 

@@ -12,17 +12,16 @@ class TTab;
 struct ParamRecord;
 
 struct PageBase {
-    PageBase(TPages &pages, int index) : Pages(pages), Index(index) {}
+    PageBase(TPages &pages, int index) : Pages(pages), index_(index) {}
     virtual ~PageBase() = default;
     PageBase(const PageBase &) = delete;
     PageBase &operator=(const PageBase &) = delete;
 
-    TPages &Pages;
-    const int Index;
-
+    // The page's PageIndex.
+    int Index() const { return index_; }
     // The page's sheet in the page control.
-    QWidget *Sheet() const { return Pages.PageSheets[size_t(Index)]; }
-    ParamSet &Params() const { return Pages.Params; }
+    QWidget *Sheet() const { return Pages.Sheet(index_); }
+    ParamSet &Params() const { return Pages.Params(); }
     ParamRecord &Record() const;
 
     // Once at start: the page's run-time controls and map editors.
@@ -41,6 +40,12 @@ struct PageBase {
     // After the shared captions were set: texts the page sets itself
     // (run-time controls, texts that depend on the record).
     virtual void ApplyCaptions() {}
+
+protected:
+    TPages &Pages;
+
+private:
+    const int index_;
 };
 
 // The page of an index: the page's own class, or an empty page for an index

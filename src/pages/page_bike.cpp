@@ -4,6 +4,7 @@
 #include "pages/core/injection_maps.h"
 #include "pages/page_helpers.h"
 #include "params/defaults.h"
+#include "params/device_image.h"
 #include "params/param_convert.h"
 #include "params/param_set.h"
 #include "platform/cp1250.h"
@@ -115,7 +116,7 @@ QStringList MemoLinesFromImage(const DeviceImage &image)
 {
     QStringList lines;
     int last = -1;
-    for (int k = kMemoLastByte; k >= kMemoFirstByte; --k) {
+    for (int k = AdrbMemoLast; k >= AdrbMemo; --k) {
         if (image.Byte(k) != 0) {
             last = k;
             break;
@@ -123,10 +124,10 @@ QStringList MemoLinesFromImage(const DeviceImage &image)
     }
     if (last < 0)
         return lines;
-    int p = kMemoFirstByte;
+    int p = AdrbMemo;
     while (p <= last) {
         QByteArray bytes;
-        while (p <= kMemoLastByte && image.Byte(p) != 0)
+        while (p <= AdrbMemoLast && image.Byte(p) != 0)
             bytes.append(char(image.Byte(p++)));
         lines.append(platform::FromCp1250(bytes));
         ++p; // past the NUL
@@ -136,19 +137,19 @@ QStringList MemoLinesFromImage(const DeviceImage &image)
 
 void MemoLinesToImage(DeviceImage &image, const QStringList &lines)
 {
-    for (int k = kMemoFirstByte; k <= kMemoLastByte; ++k)
+    for (int k = AdrbMemo; k <= AdrbMemoLast; ++k)
         image.SetByte(k, 0);
-    int p = kMemoFirstByte;
+    int p = AdrbMemo;
     for (const QString &line : lines) {
         const QByteArray bytes = platform::ToCp1250(line);
         // A line and its NUL must end before the last byte of the area.
-        if (p + bytes.size() >= kMemoLastByte + 1)
+        if (p + bytes.size() >= AdrbMemoLast + 1)
             break;
         for (char ch : bytes)
             image.SetByte(p++, uint8_t(ch));
         image.SetByte(p++, 0);
     }
-    image.SetByte(kMemoLastByte, 0);
+    image.SetByte(AdrbMemoLast, 0);
 }
 
 // ---- TMemo ----
@@ -274,27 +275,6 @@ void BikePage::Build()
         CreateEditUpDown(Pages, row.edit, row.upDown, parent, x + 170, y, d.min, d.max, d.step, 55,
                          QStringLiteral("Edit") + name);
     }
-    EditDwellTime = Rows[0].edit;
-    UpDownDwellTime = Rows[0].upDown;
-    LabelDwellTime = Rows[0].label;
-    EditStartLimiter1 = Rows[1].edit;
-    UpDownStartLimiter1 = Rows[1].upDown;
-    LabelStartLimiter1 = Rows[1].label;
-    EditStartLimiter2 = Rows[2].edit;
-    UpDownStartLimiter2 = Rows[2].upDown;
-    LabelStartLimiter2 = Rows[2].label;
-    EditIgnLimiter = Rows[3].edit;
-    UpDownIgnLimiter = Rows[3].upDown;
-    LabelIgnLimiter = Rows[3].label;
-    EditJetLimiter = Rows[4].edit;
-    UpDownJetLimiter = Rows[4].upDown;
-    LabelJetLimiter = Rows[4].label;
-    LabelRetardLimiterRpm = Rows[5].label;
-    LabelRetardLimiterAdv = Rows[6].label;
-    LabelFan1 = Rows[7].label;
-    LabelFan2 = Rows[8].label;
-    LabelRpmPulsu = Rows[9].label;
-    LabelRpmKorekce = Rows[10].label;
 
     // Middle column: inputs, lambda on rpm, special name, memo.
     GroupBoxActivation = NewGroupBox(sheet, "GroupBoxActivation", 280, 5, 230, 105, true);
@@ -387,13 +367,13 @@ void BikePage::BikeComboFromCode()
     // at every fill of the page (commits, page switches, a second fill of the
     // same load).
     if (row != kBikeRowSeparator) {
-        WarnedBikeCode = -1;
+        warnedBikeCode_ = -1;
         return;
     }
-    if (code == WarnedBikeCode)
+    if (code == warnedBikeCode_)
         return;
-    WarnedBikeCode = code;
-    platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[msg::WrongBikeProgram], QString());
+    warnedBikeCode_ = code;
+    platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::WrongBikeProgram], QString());
 }
 
 void BikePage::ShowBikeMemo()
@@ -458,7 +438,7 @@ void BikePage::RecordToPage()
 
 void BikePage::ShowUnitIdent()
 {
-    const UnitIdentState &ident = Pages.Ctx.Ident;
+    const UnitIdentState &ident = Pages.Context().Ident;
     const std::pair<QLabel *, const QString *> labels[] = {
         {LabelVerze1, &ident.UnitTypeText}, {LabelVerze2, &ident.UnitDateText}, {LabelVerze3, &ident.UnitTimeText}};
     for (const auto &[label, text] : labels) {
@@ -479,9 +459,10 @@ void BikePage::UpdateBikeControls()
     ShowUnitIdent();
     // The second start limiter is set by the potentiometer only.
     const bool pot = Params().Image.Byte(kAdrbPotMode) == kPotModeStartLimiter;
-    EditStartLimiter2->setEnabled(pot);
-    UpDownStartLimiter2->setEnabled(pot);
-    LabelStartLimiter2->setEnabled(pot);
+    const ValueRow &startLimiter2 = Rows[2];
+    startLimiter2.edit->setEnabled(pot);
+    startLimiter2.upDown->setEnabled(pot);
+    startLimiter2.label->setEnabled(pot);
     EditNameSpec->setVisible(Record().BikeCode == kBikeCodeSpecial);
 }
 
@@ -490,11 +471,11 @@ void BikePage::ComboBoxBikeChange()
     BikeCodeFromCombo();
     ParamSet &set = Params();
     if (Record().BikeCode != kBikeCodeSpecial) {
-        if (MenuNew) {
-            MenuNew();
+        if (menuNew_) {
+            menuNew_();
         } else if (ComboBoxBike->currentIndex() < kBikeRowSeparator) {
             const platform::MsgResult answer =
-                platform::ShowMessage(Pages.Ctx.Lang.MessageSlots[msg::AskDefaults], QString(),
+                platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::AskDefaults], QString(),
                                       platform::MsgIcon::Question,
                                       platform::MsgButtons::YesNoCancel, platform::MsgResult::No);
             if (answer == platform::MsgResult::Yes) {
@@ -525,7 +506,7 @@ void BikePage::ComboBoxBikeChange()
     }
     // "...special...": the name field asks for the bike's name.
     const QByteArray name =
-        platform::ToCp1250(Pages.Ctx.Lang.MessageSlots[msg::SetBikeType]).left(31);
+        platform::ToCp1250(Pages.Context().Lang.MessageSlots[msg::SetBikeType]).left(31);
     Record().BikeName.fill(0);
     std::copy(name.begin(), name.end(), Record().BikeName.begin());
     RecordToImage(set);

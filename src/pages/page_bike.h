@@ -15,10 +15,8 @@
 #include <array>
 #include <functional>
 
-// The memo area of the image: 80 bytes, the lines one after the other, each
-// followed by a NUL; the last byte is always 0.
-inline constexpr int kMemoFirstByte = 1244;
-inline constexpr int kMemoLastByte = 1323;
+// The memo area of the image (AdrbMemo to AdrbMemoLast): 80 bytes, the lines
+// one after the other, each followed by a NUL; the last byte is always 0.
 // The most characters the memo takes (line breaks count two).
 inline constexpr int kMemoMaxChars = 79;
 // Rows of the bike list: 0 "...special...", 1..10 the models, 11 separator.
@@ -69,23 +67,14 @@ public:
     // The identified unit's type, firmware date and time into the labels
     // and the parameter set (which the file writer takes them from).
     void ShowUnitIdent();
-    // OnChange of the bike list (a row chosen by the user).
-    void ComboBoxBikeChange();
-    void BikeCodeFromCombo();
-    // Shows the row of the bike code; a code above 10 selects the separator
-    // and is said with a message once (until another code is shown).
-    void BikeComboFromCode();
-    // The code above 10 last said (-1: none).
-    int WarnedBikeCode = -1;
-    void ShowBikeMemo();
-    void StoreBikeMemo();
-    void Memo1MouseLeave() { StoreBikeMemo(); }
 
     // The window's New command (asks for the defaults of the whole set).
     // When unset, the page asks itself and, on Yes, commits the page and
     // writes the defaults of the whole set.
-    std::function<void()> MenuNew;
+    void SetMenuNew(std::function<void()> menuNew) { menuNew_ = std::move(menuNew); }
+    const std::function<void()> &MenuNew() const { return menuNew_; }
 
+private:
     // One edit / up-down row of the page, its value in the record.
     struct ValueRow {
         const char *name;     // the edit's name without "Edit"
@@ -96,6 +85,29 @@ public:
         int *(*element)(ParamRecord &) = nullptr;
         int &Value(ParamRecord &rec) const { return field ? rec.*field : *element(rec); }
     };
+    // The radio groups and check boxes with their record fields.
+    struct RadioRow {
+        TRadioGroup *group;
+        int ParamRecord::*field;
+    };
+    struct CheckRow {
+        QCheckBox *box;
+        int ParamRecord::*field;
+    };
+
+    // OnChange of the bike list (a row chosen by the user).
+    void ComboBoxBikeChange();
+    void BikeCodeFromCombo();
+    // Shows the row of the bike code; a code above 10 selects the separator
+    // and is said with a message once (until another code is shown).
+    void BikeComboFromCode();
+    void ShowBikeMemo();
+    void StoreBikeMemo();
+    void Memo1MouseLeave() { StoreBikeMemo(); }
+
+    std::function<void()> menuNew_;
+    // The code above 10 last said (-1: none).
+    int warnedBikeCode_ = -1;
 
     QGroupBox *GroupBoxBike = nullptr;
     QComboBox *ComboBoxBike = nullptr;
@@ -131,40 +143,9 @@ public:
     QLabel *LabelVerze3 = nullptr;
     QLabel *LabelPocetProgramovani = nullptr;
 
-    // The eleven value rows in the order the page reads them.
+    // The eleven value rows in the order the page reads them; the second
+    // start limiter's row (Rows[2]) follows the potentiometer mode.
     std::array<ValueRow, 11> Rows{};
-    // Named rows (pointers into Rows).
-    TEdit *EditDwellTime = nullptr;
-    TUpDown *UpDownDwellTime = nullptr;
-    QLabel *LabelDwellTime = nullptr;
-    TEdit *EditStartLimiter1 = nullptr;
-    TUpDown *UpDownStartLimiter1 = nullptr;
-    QLabel *LabelStartLimiter1 = nullptr;
-    TEdit *EditStartLimiter2 = nullptr;
-    TUpDown *UpDownStartLimiter2 = nullptr;
-    QLabel *LabelStartLimiter2 = nullptr;
-    TEdit *EditIgnLimiter = nullptr;
-    TUpDown *UpDownIgnLimiter = nullptr;
-    QLabel *LabelIgnLimiter = nullptr;
-    TEdit *EditJetLimiter = nullptr;
-    TUpDown *UpDownJetLimiter = nullptr;
-    QLabel *LabelJetLimiter = nullptr;
-    QLabel *LabelRetardLimiterRpm = nullptr;
-    QLabel *LabelRetardLimiterAdv = nullptr;
-    QLabel *LabelFan1 = nullptr;
-    QLabel *LabelFan2 = nullptr;
-    QLabel *LabelRpmPulsu = nullptr;
-    QLabel *LabelRpmKorekce = nullptr;
-
-    // The radio groups with their record fields, in the page's order.
-    struct RadioRow {
-        TRadioGroup *group;
-        int ParamRecord::*field;
-    };
     std::array<RadioRow, 6> Radios{};
-    struct CheckRow {
-        QCheckBox *box;
-        int ParamRecord::*field;
-    };
     std::array<CheckRow, 7> Checks{};
 };

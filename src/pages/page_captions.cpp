@@ -347,7 +347,7 @@ QStringList EnglishItems(const char *objectName)
 
 QWidget *TPages::FindControl(const QString &name) const
 {
-    QWidget *root = PageControl1->window();
+    QWidget *root = pageControl_->window();
     if (root->objectName() == name)
         return root;
     return root->findChild<QWidget *>(name);
@@ -358,10 +358,10 @@ void TPages::SetControlCaption(QWidget *control, const QString &text)
     if (!control)
         return;
     for (int page = 0; page < PageCount; ++page) {
-        if (PageSheets[size_t(page)] == control) {
-            const int tab = PageTabIndex(*PageControl1, control);
+        if (sheets_[size_t(page)] == control) {
+            const int tab = PageTabIndex(*pageControl_, control);
             if (tab >= 0)
-                PageControl1->setTabText(tab, text);
+                pageControl_->setTabText(tab, text);
             return;
         }
     }
@@ -375,12 +375,12 @@ void TPages::SetControlCaption(QWidget *control, const QString &text)
 
 void TPages::ApplyLanguageCaptions()
 {
-    LanguageState &lang = Ctx.Lang;
+    LanguageState &lang = ctx_.Lang;
     auto &slotTexts = lang.MessageSlots;
 
     // The window caption: the title, seven blanks, the file name.
-    QWidget *window = PageControl1->window();
-    if (window != PageControl1)
+    QWidget *window = pageControl_->window();
+    if (window != pageControl_)
         window->setWindowTitle(slotTexts[msg::Title] + QStringLiteral("       ") + slotTexts[msg::FileName]);
     Host.ApplyExternalMonitorCaption(
         LanguageStep(lang, "External monitor", "External monitor", "External monitor", "Externí monitor"));
@@ -389,7 +389,7 @@ void TPages::ApplyLanguageCaptions()
     slotTexts[msg::Position] = LanguageStep(lang, "Position", "Lage", "Position", "Poloha");
     slotTexts[msg::GearShiftLight] = LanguageStep(lang, "Gear shift light", "Schaltblitz", "Voyant de changement de rapport", "Kontrolka řazení");
 
-    const bool linkDown = Host.LinkLost() || Ctx.Live.StatusState == 0;
+    const bool linkDown = Host.LinkLost() || ctx_.Live.StatusState == 0;
     for (const CaptionRow &row : kCaptions) {
         QWidget *control = FindControl(QString::fromLatin1(row.Name));
         QString text;
@@ -439,14 +439,14 @@ void TPages::ApplyLanguageCaptions()
         if (QWidget *gauge = FindControl(QStringLiteral("CGaugeLambda2")))
             gauge->hide();
     }
-    if (Ctx.Live.StatusState == 0)
+    if (ctx_.Live.StatusState == 0)
         for (const Placeholder &p : kStartTexts)
             SetControlCaption(FindControl(QString::fromLatin1(p.Name)),
                               slotTexts[size_t(p.Slot)] + QString::fromUtf8(p.Text));
 
     // Run-time controls with dictionary texts.
     QString cyl = TranslateText(4, "Correction for cylinder", LanguageIndex);
-    const int cylinders = Params.Record.CylinderCount;
+    const int cylinders = params_.Record.CylinderCount;
     if (cylinders >= 1)
         cyl += QStringLiteral(" 1");
     if (cylinders >= 2)
@@ -469,7 +469,7 @@ void TPages::ApplyLanguageCaptions()
     // Every text gets the room it needs, the live values theirs at their
     // widest.
     const LiveLabelTexts liveTexts = WidestLiveTexts(slotTexts);
-    for (QWidget *sheet : PageSheets) {
+    for (QWidget *sheet : sheets_) {
         if (!sheet)
             continue;
         SetLiveLabelRoom(sheet, liveTexts);

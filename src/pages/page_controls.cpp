@@ -317,7 +317,7 @@ void BindEdit(TPages &pages, TEdit *edit)
     QObject::connect(edit, &TEdit::KeyPress, &pages, [&pages, edit](int key, bool *swallow) {
         *swallow = pages.FormKeyPress(edit, key);
     });
-    QObject::connect(edit, &TEdit::UndoKey, &pages, [&pages] { pages.Ctx.Host.Undo(); });
+    QObject::connect(edit, &TEdit::UndoKey, &pages, [&pages] { pages.Context().Host.Undo(); });
 }
 
 void BindUpDown(TPages &pages, TUpDown *upDown)

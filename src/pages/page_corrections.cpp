@@ -49,12 +49,11 @@ void CorrectionsPage::BuildLiveLabels()
                                            "LabelIdleKorAdv"};
     QWidget *sheet = Sheet();
     const int top = 5 + kMapHeight + 10 + 140 + 10;
-    auto add = [this, sheet](const char *name, int left, int y) {
+    auto add = [sheet](const char *name, int left, int y) {
         auto *label = new QLabel(sheet);
         label->setObjectName(QString::fromLatin1(name));
         label->setGeometry(left, y, 260, 16);
         label->show();
-        LiveLabels.push_back(label);
     };
     int y = top;
     for (const char *name : kInjection) {

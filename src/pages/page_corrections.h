@@ -11,7 +11,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <vector>
 
 class TEdit;
 class TUpDown;
@@ -29,6 +28,7 @@ struct CorrectionsPage : PageBase {
     // last cell to 100 %, then fills the controls again.
     void MapChanged(TTab *tab) override;
 
+private:
     QGroupBox *GroupBoxStartJet = nullptr;
     QLabel *LabelStartJet = nullptr;
     TEdit *EditStartJet = nullptr;
@@ -56,13 +56,10 @@ struct CorrectionsPage : PageBase {
     TEdit *EditAccT100 = nullptr;
     TUpDown *UpDownAccT100 = nullptr;
 
+    void BuildMaps();
+    void BuildEditRows();
     // The labels of the live corrections under the rows. The live display
     // fills them by their names (and the Idle page shows or hides the idle
     // one); the page itself never writes them.
-    std::vector<QLabel *> LiveLabels;
-
-private:
-    void BuildMaps();
-    void BuildEditRows();
     void BuildLiveLabels();
 };

@@ -200,7 +200,7 @@ void GearPage::UpdateGearRows()
 
 void GearPage::ShowLive()
 {
-    const int g = Pages.Ctx.Live.LiveGear;
+    const int g = Pages.Context().Live.LiveGear;
     const int s = Params().Image.Byte(kAdrGearSystem);
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
@@ -227,10 +227,10 @@ void GearPage::GearLearn(int k)
     if (Params().Image.Byte(kAdrGearSystem) == 0) {
         // Without a live ratio (the link down, or the motorcycle standing)
         // there is nothing to learn: the ratio row keeps its value.
-        const int ratio = Pages.Ctx.Live.LiveRpmSpeedRatio;
+        const int ratio = Pages.Context().Live.LiveRpmSpeedRatio;
         if (Pages.Host.LinkLost() || ratio == 0) {
             platform::ShowMessage(TranslateText(1, lng1::kNoLiveGearRatio),
-                                  Pages.Ctx.Lang.MessageSlots[msg::Title].trimmed(),
+                                  Pages.Context().Lang.MessageSlots[msg::Title].trimmed(),
                                   platform::MsgIcon::Information);
             return;
         }
@@ -242,7 +242,7 @@ void GearPage::GearLearn(int k)
 void GearPage::RadioGroupGearSystemClick()
 {
     // Setting the index while the page is filled reports a click too.
-    if (Pages.Updating)
+    if (Pages.Updating())
         return;
     const int index = RadioGroupGearSystem->ItemIndex();
     if (index >= 0)
@@ -253,7 +253,7 @@ void GearPage::RadioGroupGearSystemClick()
 
 void GearPage::RadioGroupSpeedModeClick()
 {
-    if (Pages.Updating)
+    if (Pages.Updating())
         return;
     Pages.CommitEditNow();
 }

@@ -21,6 +21,7 @@ public:
     void RecordToPage() override;
     void ShowLive() override;
 
+private:
     // Rows and groups shown by the gear system and the number of gears (read
     // from the image).
     void UpdateGearRows();

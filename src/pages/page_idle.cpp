@@ -258,7 +258,7 @@ void IdlePage::UpdateIdleLabels()
 
 void IdlePage::ShowLive()
 {
-    const LiveMembers &live = Pages.Ctx.Live;
+    const LiveMembers &live = Pages.Context().Live;
     const ParamRecord &r = Record();
     const bool inRange = live.LiveRpm != 0 && int(live.LiveRpm) <= r.IdleRpmRange;
     SetControlColour(EditIdleRpmMez, inRange ? kLiveMark : tc::clWindow);
@@ -270,7 +270,7 @@ void IdlePage::ShowLive()
 
 void IdlePage::RadioGroupIdleModeClick()
 {
-    if (Pages.Updating || Pages.Refreshing)
+    if (Pages.Updating() || Pages.Refreshing())
         return;
     Pages.CommitEditNow();
     ParamSet &set = Params();

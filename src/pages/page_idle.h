@@ -19,6 +19,7 @@ public:
     void MapChanged(TTab *) override {}
     void ApplyCaptions() override;
 
+private:
     // The mode-dependent parts: rows shown, the first map editor's tables.
     void UpdateIdleLabels();
     // A new idle mode: commit, then the default curves of the mode.

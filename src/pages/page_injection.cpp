@@ -38,8 +38,6 @@ constexpr SheetFlags kCompSheetFlags =
     SheetFlag::LiveCursor | SheetFlag::LimiterLines | SheetFlag::FastRepeatCells; // 0x4601
 constexpr TColor kBlueLook = 0xFCF2E4;
 constexpr TColor kGreenLook = 0xF4FEE4;
-constexpr TColor kCoupledColour = 0x00FFFF; // yellow
-constexpr TColor kSameColour = 0xFFFF00;    // aqua
 constexpr int kSignWidth = 128;
 constexpr int kSignHeight = 24;
 
@@ -210,17 +208,10 @@ void InjectionPage::RecordToPage()
     UpdateInjectionTitles();
 }
 
-void InjectionPage::DrawCouplingSign(int mode, int cylinders)
+void InjectionPage::DrawCouplingSign(const CouplingSign &sign)
 {
-    static const char *const kCoupled[3] = {"1 -> 2", "1 -> 2,3", "1 -> 2,3,4"};
-    static const char *const kSame[3] = {"1 = 2", "1 = 2 = 3", "1 = 2 = 3 = 4"};
-    const int k = cylinders - 2;
-    const bool known = k >= 0 && k < 3;
-    CouplingColour = mode == 1 ? kCoupledColour : kSameColour;
-    CouplingText = known ? QString::fromLatin1(mode == 1 ? kCoupled[k] : kSame[k]) : QString();
-
     QImage image(kSignWidth, kSignHeight, QImage::Format_RGB32);
-    const QColor colour = platform::ToQColor(CouplingColour);
+    const QColor colour = platform::ToQColor(sign.Colour);
     image.fill(colour);
     {
         QPainter painter(&image);
@@ -231,10 +222,10 @@ void InjectionPage::DrawCouplingSign(int mode, int cylinders)
         font.setPointSize(14);
         painter.setFont(font);
         const QFontMetrics metrics(font, &image);
-        const int x = (kSignWidth - metrics.horizontalAdvance(CouplingText)) / 2;
+        const int x = (kSignWidth - metrics.horizontalAdvance(sign.Text)) / 2;
         const int y = (kSignHeight - metrics.height()) / 2;
         painter.setPen(Qt::black);
-        painter.drawText(x, y + metrics.ascent(), CouplingText);
+        painter.drawText(x, y + metrics.ascent(), sign.Text);
     }
     CouplingImage->setPixmap(QPixmap::fromImage(image));
     CouplingImage->show();
@@ -248,17 +239,16 @@ void InjectionPage::UpdateInjectionTitles()
     // 1. The coupling sign (nothing to show for a mode the unit does not
     //    know).
     if (CouplingImage) {
-        if ((mode != 1 && mode != 2) || rec.CylinderCount <= 1) {
-            CouplingText.clear();
+        const CouplingSign sign = CouplingSignFor(mode, rec.CylinderCount);
+        if (!sign.Shown)
             CouplingImage->hide();
-        } else {
-            DrawCouplingSign(mode, rec.CylinderCount);
-        }
+        else
+            DrawCouplingSign(sign);
     }
 
     // 2. The mode menu.
-    if (SetModeMenuChecks)
-        SetModeMenuChecks(mode == 0, mode == 1, mode == 2);
+    if (modeMenuChecks_)
+        modeMenuChecks_(mode == 0, mode == 1, mode == 2);
 
     CSheet *inj1 = Inj1();
     CSheet *inj2 = Inj2();
@@ -382,12 +372,12 @@ void InjectionPage::RememberInj1()
 
 void InjectionPage::MoveCompensationsToJet()
 {
-    if (Pages.Updating)
+    if (Pages.Updating())
         return;
     CSheet *comp = Comp();
     if (!comp || !HasCells(*comp))
         return;
-    const QString &text = Pages.Ctx.Lang.MessageSlots[msg::MoveCompensations];
+    const QString &text = Pages.Context().Lang.MessageSlots[msg::MoveCompensations];
     if (platform::ShowMessage(text, TranslateText(1, "Warning"), platform::MsgIcon::Question,
                               platform::MsgButtons::OkCancel, platform::MsgResult::Cancel)
         != platform::MsgResult::Ok)
@@ -476,7 +466,7 @@ void InjectionPage::CopyInjection1To2()
 void InjectionPage::SetInjectionMapLook()
 {
     const bool green = Record().GreenInjectionLook != 0;
-    const bool ticked = Pages.Ctx.Link.TickCount > 0;
+    const bool ticked = Pages.Context().Link.TickCount > 0;
     const TColor colour = green ? kGreenLook : kBlueLook;
     QImage *picture = ticked ? LoadJpegResource(green ? "BGINJG" : "BGINJB") : nullptr;
     for (CSheet *s : {Inj1(), Inj2()}) {

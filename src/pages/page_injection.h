@@ -7,6 +7,7 @@
 #pragma once
 
 #include "params/param_set.h" // before the framework headers, which use it
+#include "pages/core/coupling_sign.h"
 #include "pages/page_base.h"
 #include "platform/tcolor.h"
 
@@ -36,12 +37,6 @@ struct InjectionPage : PageBase {
     // become the coupling base.
     void MapsReloaded() override;
 
-    // Titles, visibility and edit rights of the tables by injection mode,
-    // the coupling sign and the mode menu's check marks.
-    void UpdateInjectionTitles();
-    // OnClick of the button: multiplies the injection maps by the
-    // compensation (after a confirmation) and clears the compensation.
-    void MoveCompensationsToJet();
     // Entering the coupled mode: "Inj. 2" resampled onto the axes of "Inj. 1".
     void ResampleInjectionMap();
     // Leaving the "same" mode: "Inj. 1" copied into "Inj. 2", then the image.
@@ -52,7 +47,31 @@ struct InjectionPage : PageBase {
 
     // The window's injection-mode menu items take their check marks from
     // here (normal, coupled, same); unset, nothing happens.
-    std::function<void(bool normal, bool coupled, bool same)> SetModeMenuChecks;
+    void SetModeMenuChecks(std::function<void(bool normal, bool coupled, bool same)> checks)
+    {
+        modeMenuChecks_ = std::move(checks);
+    }
+
+private:
+    // Titles, visibility and edit rights of the tables by injection mode,
+    // the coupling sign and the mode menu's check marks.
+    void UpdateInjectionTitles();
+    // OnClick of the button: multiplies the injection maps by the
+    // compensation (after a confirmation) and clears the compensation.
+    void MoveCompensationsToJet();
+
+    // The tables of the map editor (null before Build).
+    CSheet *Inj1() const;
+    CSheet *Inj2() const;
+    CSheet *Comp() const;
+
+    // The cells and counts of "Inj. 1" into the record's coupling base.
+    void RememberInj1();
+    void BuildTables();
+    void BuildControlRow();
+    void DrawCouplingSign(const CouplingSign &sign);
+
+    std::function<void(bool, bool, bool)> modeMenuChecks_;
 
     TTab *TabInjection = nullptr;
     QLabel *CouplingImage = nullptr;
@@ -60,20 +79,4 @@ struct InjectionPage : PageBase {
     TEdit *EditCompLimit = nullptr;
     TUpDown *UpDownCompLimit = nullptr;
     QLabel *LabelCompLimit = nullptr;
-
-    // What the coupling sign shows (empty while it is hidden) and its colour.
-    QString CouplingText;
-    TColor CouplingColour = 0;
-
-    // The tables of the map editor (null before Build).
-    CSheet *Inj1() const;
-    CSheet *Inj2() const;
-    CSheet *Comp() const;
-
-private:
-    // The cells and counts of "Inj. 1" into the record's coupling base.
-    void RememberInj1();
-    void BuildTables();
-    void BuildControlRow();
-    void DrawCouplingSign(int mode, int cylinders);
 };

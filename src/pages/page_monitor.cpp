@@ -8,13 +8,12 @@ MonitorPage::MonitorPage(TPages &pages) : PageBase(pages, PgMonitor) {}
 void MonitorPage::Build()
 {
     QWidget *sheet = Sheet();
-    auto add = [this](QWidget *parent, const char *name, const char *caption, int x, int y, int w) {
+    auto add = [](QWidget *parent, const char *name, const char *caption, int x, int y, int w) {
         auto *l = new QLabel(QString::fromUtf8(caption), parent);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(x, y, w, 17);
         // The live display marks states by the background colour.
         l->setAutoFillBackground(true);
-        Labels.push_back(l);
         return l;
     };
 
@@ -88,12 +87,4 @@ void MonitorPage::RecordToPage()
 void MonitorPage::ApplyCaptions()
 {
     // The live labels keep their widths: the live display writes longer texts.
-}
-
-QLabel *MonitorPage::Label(const QString &name) const
-{
-    for (QLabel *l : Labels)
-        if (l->objectName() == name)
-            return l;
-    return nullptr;
 }

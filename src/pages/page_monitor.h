@@ -8,7 +8,6 @@
 #include "pages/page_controls.h"
 
 #include <QProgressBar>
-#include <vector>
 
 class MonitorPage : public PageBase {
 public:
@@ -18,12 +17,9 @@ public:
     void RecordToPage() override;
     void ApplyCaptions() override;
 
+private:
     QGroupBox *GroupBoxMonInj = nullptr;
     QGroupBox *GroupBoxMonAdvance = nullptr;
     QGroupBox *GroupBoxMonInput = nullptr;
     QProgressBar *CGaugeFuel = nullptr;
-
-    // Every live label of the page, found by its name.
-    QLabel *Label(const QString &name) const;
-    std::vector<QLabel *> Labels;
 };

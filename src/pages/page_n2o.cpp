@@ -104,8 +104,8 @@ void N2OPage::RecordToPage()
 
 void UpdateN2OTabVisibility(TPages &pages)
 {
-    QWidget *sheet = pages.PageSheets[PgN2O];
-    QTabWidget *tabs = pages.PageControl1;
+    QWidget *sheet = pages.Sheet(PgN2O);
+    QTabWidget *tabs = pages.PageControl();
     if (!sheet || !tabs)
         return;
     const int index = PageTabIndex(*tabs, sheet);
@@ -113,5 +113,5 @@ void UpdateN2OTabVisibility(TPages &pages)
     // of this one: the program's own doing, which commits nothing.
     const UpdatingGuard hiding(pages);
     if (index >= 0)
-        tabs->setTabVisible(index, pages.Params.Record.PowerOut[1].OutMode == 3);
+        tabs->setTabVisible(index, pages.Params().Record.PowerOut[1].OutMode == 3);
 }

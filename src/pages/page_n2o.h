@@ -16,6 +16,16 @@ public:
     void PageToRecord() override;
     void RecordToPage() override;
 
+    // The rows in the order the page reads them: Gas1, Gas2, GasD, GasT,
+    // Retard1, Retard2, RetardD, RetardT, GasJetKor1, GasJetKor2,
+    // N2O_RPMmin, N2O_TPSmin, N2O_Repeat (the names after "Edit", "UpDown"
+    // and "Label").
+    enum RowIndex {
+        Gas1, Gas2, GasD, GasT, Retard1, Retard2, RetardD, RetardT,
+        GasJetKor1, GasJetKor2, N2O_RPMmin, N2O_TPSmin, N2O_Repeat, RowCount
+    };
+
+private:
     QGroupBox *GroupBoxGas = nullptr;
     QGroupBox *GroupBoxRetard = nullptr;
 
@@ -24,13 +34,6 @@ public:
         TEdit *Edit = nullptr;
         TUpDown *UpDown = nullptr;
         QLabel *Label = nullptr;
-    };
-    // In the order of the rows: Gas1, Gas2, GasD, GasT, Retard1, Retard2,
-    // RetardD, RetardT, GasJetKor1, GasJetKor2, N2O_RPMmin, N2O_TPSmin,
-    // N2O_Repeat.
-    enum RowIndex {
-        Gas1, Gas2, GasD, GasT, Retard1, Retard2, RetardD, RetardT,
-        GasJetKor1, GasJetKor2, N2O_RPMmin, N2O_TPSmin, N2O_Repeat, RowCount
     };
     std::array<Row, RowCount> Rows{};
 };

@@ -19,6 +19,7 @@ public:
     void PageToRecord() override;
     void RecordToPage() override;
 
+private:
     // Each output's map group shown (and its check boxes enabled) only in
     // the special setting.
     void UpdatePowerOutRows();

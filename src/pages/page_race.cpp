@@ -138,7 +138,7 @@ void RacePage::UpdateRaceGearRows()
 
 void RacePage::ShowLive()
 {
-    const int g = Pages.Ctx.Live.LiveGear;
+    const int g = Pages.Context().Live.LiveGear;
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
         const TColor edit = g == k ? kLiveMark : tc::clWindow;
@@ -153,7 +153,7 @@ void RacePage::ShowLive()
 void RacePage::RadioGroupClutchModeClick()
 {
     // Setting the index while the page is filled reports a click too.
-    if (Pages.Updating)
+    if (Pages.Updating())
         return;
     Pages.CommitEditNow();
     UpdateRaceGearRows();

@@ -18,6 +18,7 @@ public:
     void RecordToPage() override;
     void ShowLive() override;
 
+private:
     // Rows shown by the gear system and the number of gears (read from the
     // image), then the live marks.
     void UpdateRaceGearRows();

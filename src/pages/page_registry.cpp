@@ -17,7 +17,7 @@
 
 #include "params/param_set.h"
 
-ParamRecord &PageBase::Record() const { return Pages.Params.Record; }
+ParamRecord &PageBase::Record() const { return Pages.Params().Record; }
 
 std::unique_ptr<PageBase> CreatePage(int pageIndex, TPages &pages)
 {

@@ -323,7 +323,7 @@ void SensorsPage::UpdateSensorControls()
 
 void SensorsPage::RadioGroupCidloLambdaModeClick(QObject *sender)
 {
-    if (Pages.Updating)
+    if (Pages.Updating())
         return;
     // The new kind goes into the record and the image with a step of its
     // own; the kind's default curve follows in a second step.
@@ -339,7 +339,7 @@ void SensorsPage::RadioGroupCidloLambdaModeClick(QObject *sender)
 
 void SensorsPage::ButtonTps0Click()
 {
-    const int v = Pages.Ctx.Live.LiveTpsMv;
+    const int v = Pages.Context().Live.LiveTpsMv;
     if (v < 100 || v > 2500)
         return;
     Record().Tps0 = v;
@@ -349,7 +349,7 @@ void SensorsPage::ButtonTps0Click()
 
 void SensorsPage::ButtonTps100Click()
 {
-    const int v = Pages.Ctx.Live.LiveTpsMv;
+    const int v = Pages.Context().Live.LiveTpsMv;
     if (v < 2500 || v > 4990)
         return;
     Record().Tps100 = v;
@@ -359,7 +359,7 @@ void SensorsPage::ButtonTps100Click()
 
 void SensorsPage::ButtonTpsxClick()
 {
-    const int v = Pages.Ctx.Live.LiveTpsMv;
+    const int v = Pages.Context().Live.LiveTpsMv;
     const ParamRecord &rec = Record();
     if (v <= rec.Tps0 || v >= rec.Tps100)
         return;
@@ -372,7 +372,7 @@ void SensorsPage::RadioGroupPotencModeClick()
 {
     // Filling the group from the record reports a click as well; taking
     // that for an edit would commit in the middle of the refresh.
-    if (Pages.Updating)
+    if (Pages.Updating())
         return;
     Pages.CommitEditNow();
 }

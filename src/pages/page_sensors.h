@@ -28,6 +28,12 @@ struct SensorsPage : PageBase {
     // every change of the curve.
     void MapChanged(TTab *tab) override;
 
+    // Colours of the pressure curve's data: normal, and when both voltages
+    // are equal (the curve has no slope).
+    static constexpr TColor kPressureColour = 0xA0E0C0;
+    static constexpr TColor kPressureEqualColour = 0x0000FF;
+
+private:
     // Visibility of the rows that depend on the record, and the warning
     // colour of the pressure curve.
     void UpdateSensorControls();
@@ -38,11 +44,6 @@ struct SensorsPage : PageBase {
     void ButtonTps100Click();
     void ButtonTpsxClick();
     void RadioGroupPotencModeClick();
-
-    // Colours of the pressure curve's data: normal, and when both voltages
-    // are equal (the curve has no slope).
-    static constexpr TColor kPressureColour = 0xA0E0C0;
-    static constexpr TColor kPressureEqualColour = 0x0000FF;
 
     QGroupBox *GroupBoxSetTps = nullptr;
     QLabel *LabelTps0 = nullptr;
@@ -71,7 +72,6 @@ struct SensorsPage : PageBase {
 
     TRadioGroup *RadioGroupCidloLambda1Mode = nullptr;
 
-private:
     void BuildControls();
     void BuildMaps();
 };

@@ -119,6 +119,6 @@ void ServoPage::ServoEnableClick(QObject *sender)
         return;
     if (CheckBoxServoEnable->isChecked() != (tab->Current->Enabled != 0))
         tab->DoCommand(19);
-    if (tab->Current->Enabled && Pages.PageControl1->currentIndex() == PgServo)
+    if (tab->Current->Enabled && Pages.PageControl()->currentIndex() == PgServo)
         tab->setFocus();
 }

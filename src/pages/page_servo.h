@@ -17,6 +17,7 @@ public:
     void RecordToPage() override;
     void MapChanged(TTab *tab) override;
 
+private:
     // OnClick of the check box: flips the table's enabled state through the
     // map editor, whose change report ends in MapChanged and the commit.
     void ServoEnableClick(QObject *sender);

@@ -150,7 +150,7 @@ void TestPage::UpdateTestButtons()
 {
     if (!GroupBoxTestJet)
         return;
-    const bool enabled = Pages.Ctx.Live.TestRunning == 0;
+    const bool enabled = Pages.Context().Live.TestRunning == 0;
     // The injector group goes with its buttons; its check box with it.
     GroupBoxTestJet->setEnabled(enabled);
     for (const TestButton &t : TestButtons) {
@@ -164,7 +164,7 @@ void TestPage::ButtonTestClick(QObject *sender)
 {
     for (const TestButton &t : TestButtons) {
         if (t.button && t.button == sender) {
-            Pages.Ctx.Link.TestRequest[size_t(t.byte)] |= t.bit;
+            Pages.Context().Link.TestRequest[size_t(t.byte)] |= t.bit;
             return;
         }
     }

@@ -26,6 +26,7 @@ public:
     // request byte; any other sender changes nothing.
     void ButtonTestClick(QObject *sender);
 
+private:
     QGroupBox *GroupBoxTestOut = nullptr;
     QGroupBox *GroupBoxTestJet = nullptr;
     QGroupBox *GroupBoxTestIgn = nullptr;

@@ -41,15 +41,6 @@ TRadioGroup *NewRadio(QWidget *parent, const char *name, int x, int y, int w, in
     return g;
 }
 
-void SetRowVisible(TuningPage::ValueRow *row, bool shown)
-{
-    if (!row)
-        return;
-    row->edit->setVisible(shown);
-    row->upDown->setVisible(shown);
-    row->label->setVisible(shown);
-}
-
 } // namespace
 
 void TransferCompensationsToInjectionMaps(DeviceImage &image)
@@ -70,6 +61,33 @@ void TransferCompensationsToInjectionMaps(DeviceImage &image)
 }
 
 TuningPage::TuningPage(TPages &pages) : PageBase(pages, PgTuning) {}
+
+void TuningPage::SetRowVisible(ValueRow *row, bool shown)
+{
+    if (!row)
+        return;
+    row->edit->setVisible(shown);
+    row->upDown->setVisible(shown);
+    row->label->setVisible(shown);
+}
+
+std::optional<bool> TuningPage::SwitchOn() const
+{
+    return CheckBoxLadeniOn ? std::optional<bool>(CheckBoxLadeniOn->isChecked()) : std::nullopt;
+}
+
+std::optional<int> TuningPage::SwitchSourceIndex() const
+{
+    return RadioGroupLadeniOnByTLS ? std::optional<int>(RadioGroupLadeniOnByTLS->ItemIndex()) : std::nullopt;
+}
+
+bool TuningPage::ClickSwitch()
+{
+    if (!CheckBoxLadeniOn)
+        return false;
+    CheckBoxLadeniOn->click();
+    return true;
+}
 
 TuningPage::ValueRow *TuningPage::Row(const char *name)
 {
@@ -211,8 +229,8 @@ void TuningPage::RecordToPage()
 void TuningPage::UpdateTuningControls()
 {
     const bool on = CheckBoxLadeniOn->isChecked();
-    if (SetMenuLadeniOnChecked)
-        SetMenuLadeniOnChecked(on);
+    if (menuLadeniOnChecked_)
+        menuLadeniOnChecked_(on);
 
     auto mark = [](QWidget *w, bool red) {
         SetControlColour(w, red ? tc::clRed : tc::clBtnFace, FaceFill::ShowParent);
@@ -241,14 +259,14 @@ void TuningPage::RadioGroupLadeniModeClick(QObject *sender)
 {
     // The program's own settings of the group (while the page is filled)
     // are no edits.
-    if (Pages.Updating || Pages.Refreshing)
+    if (Pages.Updating() || Pages.Refreshing())
         return;
     Pages.NoteEdit(sender, kEditImmediate);
 }
 
 void TuningPage::RadioGroupTunningSrcClick(QObject *sender)
 {
-    if (Pages.Updating || Pages.Refreshing)
+    if (Pages.Updating() || Pages.Refreshing())
         return;
     ParamSet &set = Params();
     if (set.Image.Byte(kAdrbTuningSource) == kPermanentSource ||
@@ -256,7 +274,7 @@ void TuningPage::RadioGroupTunningSrcClick(QObject *sender)
         Pages.NoteEdit(sender, kEditImmediate);
         return;
     }
-    const LanguageState &lang = Pages.Ctx.Lang;
+    const LanguageState &lang = Pages.Context().Lang;
     platform::MsgResult answer;
     {
         UpdatingGuard guard(Pages);

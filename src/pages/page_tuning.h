@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 struct DeviceImage;
 
@@ -27,26 +28,39 @@ public:
 
     // Colours, visibility and the menu's check mark.
     void UpdateTuningControls();
+
+    // The check mark of the window's "Tunning on" menu item follows the box.
+    void SetMenuLadeniOnChecked(std::function<void(bool)> check) { menuLadeniOnChecked_ = std::move(check); }
+    // The "Tunning on" switch and the choice of what switches the tuning on
+    // (RadioGroupLadeniOnByTLS), which every poll frame carries; none before
+    // the page is built.
+    std::optional<bool> SwitchOn() const;
+    std::optional<int> SwitchSourceIndex() const;
+    // The window's menu item: clicks the switch as the user does (its own
+    // click handler commits). False before the page is built.
+    bool ClickSwitch();
+
+private:
+    // One edit / up-down row with its label and record field.
+    struct ValueRow {
+        const char *name; // without "Edit" / "UpDown"
+        TEdit *edit = nullptr;
+        TUpDown *upDown = nullptr;
+        QLabel *label = nullptr;
+        int *(*field)(ParamRecord &) = nullptr;
+    };
+    // The row of a name ("LadeniHyster", ...); null when none.
+    ValueRow *Row(const char *name);
+    static void SetRowVisible(ValueRow *row, bool shown);
+
     // OnClick of the tuning-mode and switch groups: commits at once.
     void RadioGroupLadeniModeClick(QObject *sender);
     // OnClick of the tuning-source group: switching to the permanent
     // transfer asks first and then moves the compensations into the maps.
     void RadioGroupTunningSrcClick(QObject *sender);
 
-    // The check mark of the window's "Tunning on" menu item follows the box.
-    std::function<void(bool)> SetMenuLadeniOnChecked;
-
-    // One edit / up-down row with its label and record field.
-    struct ValueRow {
-        const char *name; // without "Edit" / "UpDown" / "Label"
-        TEdit *edit = nullptr;
-        TUpDown *upDown = nullptr;
-        QLabel *label = nullptr;
-        int *(*field)(ParamRecord &) = nullptr;
-    };
+    std::function<void(bool)> menuLadeniOnChecked_;
     std::array<ValueRow, 14> Rows{};
-    // The row of a name ("LadeniHyster", ...); null when none.
-    ValueRow *Row(const char *name);
 
     QCheckBox *CheckBoxLadeniOn = nullptr;
     QLabel *LabelLadeniCaution = nullptr;

@@ -105,18 +105,43 @@ TTab *PagesHost::CreateTab(int width, int height, TabCreateFlags flags, QWidget 
 }
 
 TPages::TPages(QTabWidget *pageControl, PagesContext context)
-    : QObject(pageControl), PageControl1(pageControl), Ctx(context), Params(context.Params),
-      Host(context.Host), Commits(CommitHost, context.Link.TickCount)
+    : QObject(pageControl), Host(context.Host), pageControl_(pageControl), ctx_(context),
+      params_(context.Params), commits_(commitHost_, context.Link.TickCount)
 {
-    previousHost_ = Params.Host;
-    Params.Host = &ParamHost;
+    previousHost_ = params_.Host;
+    params_.Host = &paramHost_;
 }
 
 TPages::~TPages()
 {
     // The parameter set must not call into pages that are gone.
-    if (Params.Host == &ParamHost)
-        Params.Host = previousHost_;
+    if (params_.Host == &paramHost_)
+        params_.Host = previousHost_;
+}
+
+int TPages::CurrentPage() const { return params_.CurrentPage; }
+
+QWidget *TPages::Sheet(int page) const { return ValidPage(page) ? sheets_[size_t(page)] : nullptr; }
+
+TTab *TPages::Map(PageMap map) const
+{
+    switch (map) {
+    case PageMap::Advance: return TabAdvance;
+    case PageMap::Injection: return TabInjection;
+    case PageMap::InjPosition: return TabInjPosition;
+    case PageMap::CorrInjection: return TabCorrInjection;
+    case PageMap::CorrAdvance: return TabCorrAdvance;
+    case PageMap::CorrStart: return TabCorrStart;
+    case PageMap::TempSensors: return TabTempSensors;
+    case PageMap::Lambda1: return TabLambda1;
+    case PageMap::FuelSensor: return TabFuelSensor;
+    case PageMap::PressureSensor: return TabPressureSensor;
+    case PageMap::Servo: return TabServo;
+    case PageMap::Idle: return TabIdle;
+    case PageMap::IdleAdvance: return TabIdleAdvance;
+    case PageMap::Tuning: return TabTuning;
+    }
+    return nullptr;
 }
 
 PageBase *TPages::Page(int index) const
@@ -190,16 +215,16 @@ void TPages::BuildPages()
 {
     // The page control's own change events would run the page-change
     // handler on pages not built yet.
-    if (PagesBuilt)
+    if (built_)
         return; // once at start
-    const QSignalBlocker blocker(PageControl1);
+    const QSignalBlocker blocker(pageControl_);
     const UpdatingGuard building(*this);
 
-    Params.Record = ParamRecord{};
+    params_.Record = ParamRecord{};
     for (const FixedSheet &f : kFixedSheets) {
         QWidget *sheet = NewSheet(f.name);
-        PageSheets[size_t(f.page)] = sheet;
-        PageControl1->addTab(new PageScroller(sheet), QString::fromUtf8(f.caption));
+        sheets_[size_t(f.page)] = sheet;
+        pageControl_->addTab(new PageScroller(sheet), QString::fromUtf8(f.caption));
     }
     Host.SetTabCount(0);
 
@@ -208,24 +233,24 @@ void TPages::BuildPages()
             if (r.page != page)
                 continue;
             QWidget *sheet = NewSheet(r.name);
-            PageSheets[size_t(page)] = sheet;
-            PageControl1->insertTab(page, new PageScroller(sheet), QString::fromUtf8(r.caption));
+            sheets_[size_t(page)] = sheet;
+            pageControl_->insertTab(page, new PageScroller(sheet), QString::fromUtf8(r.caption));
         }
-        pages_[size_t(page)] = Factory ? Factory(page, *this) : nullptr;
+        pages_[size_t(page)] = factory_ ? factory_(page, *this) : nullptr;
         if (!pages_[size_t(page)])
             pages_[size_t(page)] = CreatePage(page, *this);
         pages_[size_t(page)]->Build();
     }
 
-    PagesBuilt = 1;
+    built_ = 1;
     Host.SetTabSyncEnabled(1);
-    CurrentPage = Params.CurrentPage = std::max(0, PageControl1->currentIndex());
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    params_.CurrentPage = std::max(0, pageControl_->currentIndex());
+    connect(pageControl_, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 }
 
 void TPages::ActivePageToRecord()
 {
-    if (PageBase *page = Page(CurrentPage))
+    if (PageBase *page = Page(CurrentPage()))
         page->PageToRecord();
 }
 
@@ -243,55 +268,55 @@ void TPages::RecordToPages(int page)
 
 void TPages::StoreActivePage()
 {
-    if (Refreshing)
+    if (refreshing_)
         return;
     ActivePageToRecord();
     // Only what the record says differently from when it was taken goes
     // into the image: a byte nobody changed on the pages keeps what the
     // image holds now, even when the image was changed past the record (a
     // block read back from the unit, a command that wrote the image).
-    const DeviceImage current = Params.Image;
-    RecordToImage(Params);
-    if (RecordBase)
-        KeepUnchangedBytes(Params.Image, current, *RecordBase);
+    const DeviceImage current = params_.Image;
+    RecordToImage(params_);
+    if (recordBase_)
+        KeepUnchangedBytes(params_.Image, current, *recordBase_);
 }
 
 void TPages::TakeRecordBase()
 {
-    const DeviceImage current = Params.Image;
-    RecordToImage(Params);
-    RecordBase = Params.Image;
-    Params.Image = current;
+    const DeviceImage current = params_.Image;
+    RecordToImage(params_);
+    recordBase_ = params_.Image;
+    params_.Image = current;
 }
 
 void TPages::RefreshPages()
 {
     const UpdatingGuard filling(*this);
-    Refreshing = 1;
-    ImageToRecord(Params);
+    refreshing_ = 1;
+    ImageToRecord(params_);
     TakeRecordBase();
-    RecordToPages(CurrentPage);
-    Refreshing = 0;
+    RecordToPages(CurrentPage());
+    refreshing_ = 0;
 }
 
-void TPages::CommitEdit() { Commits.Commit(); }
+void TPages::CommitEdit() { commits_.Commit(); }
 
-void TPages::NoteEdit(QObject *sender, int kind) { Commits.NoteEdit(sender, kind); }
+void TPages::NoteEdit(QObject *sender, int kind) { commits_.NoteEdit(sender, kind); }
 
 void TPages::CommitEditNow() { NoteEdit(FormSender(), kEditImmediate); }
 
-void TPages::EndPendingEdits() { Commits.EndPendingEdits(FormSender()); }
+void TPages::EndPendingEdits() { commits_.EndPendingEdits(FormSender()); }
 
-void TPages::PollDeferredEdit() { Commits.PollDeferred(); }
+void TPages::PollDeferredEdit() { commits_.PollDeferred(); }
 
 void TPages::ShowLivePage()
 {
-    switch (CurrentPage) {
+    switch (CurrentPage()) {
     case PgAdvance:
     case PgRace:
     case PgGear:
     case PgIdle:
-        if (PageBase *p = Page(CurrentPage))
+        if (PageBase *p = Page(CurrentPage()))
             p->ShowLive();
         break;
     default:
@@ -305,22 +330,22 @@ void TPages::PageControl1Change()
     // CurrentPage) is ended and recorded first (an edit that had the focus
     // there has committed as it lost it). The program's own switches run
     // while it works and end nothing.
-    Commits.EndPendingChanges();
+    commits_.EndPendingChanges();
     const UpdatingGuard filling(*this);
-    const int index = PageControl1->currentIndex();
-    CurrentPage = Params.CurrentPage = ValidPage(index) ? index : 0;
-    RecordToPages(CurrentPage);
+    const int index = pageControl_->currentIndex();
+    params_.CurrentPage = ValidPage(index) ? index : 0;
+    RecordToPages(CurrentPage());
 }
 
 void TPages::ShowPage(int page)
 {
-    if (!ValidPage(page) || page >= PageControl1->count())
+    if (!ValidPage(page) || page >= pageControl_->count())
         return;
     // Leaving a focused edit of the page shown before is no edit.
     const UpdatingGuard switching(*this);
     {
-        const QSignalBlocker blocker(PageControl1);
-        PageControl1->setCurrentIndex(page);
+        const QSignalBlocker blocker(pageControl_);
+        pageControl_->setCurrentIndex(page);
     }
     PageControl1Change();
 }
@@ -334,11 +359,11 @@ void TPages::MapChanged(TTab *tab)
 
 void TPages::RefreshTabPage(TTab *tab, bool changed)
 {
-    if (changed && PagesBuilt && Commits.HoldMapChange(tab))
+    if (changed && built_ && commits_.HoldMapChange(tab))
         return;
     Host.SetTabSyncEnabled(0);
     MapChanged(tab);
-    if (PagesBuilt)
+    if (built_)
         CommitEdit();
     Host.SetTabSyncEnabled(1);
 }
@@ -391,8 +416,8 @@ bool BlockHolds(int block, int from, int to)
 void TPages::LoadMapsFromImage(int block)
 {
     const UpdatingGuard filling(*this);
-    const DeviceImage &image = Params.Image;
-    ParamRecord &rec = Params.Record;
+    const DeviceImage &image = params_.Image;
+    ParamRecord &rec = params_.Record;
 
     // The advance map after every block. Every map whose cells changed asks
     // the Injection page's editor to redraw; the advance editor redraws too.
@@ -448,22 +473,22 @@ bool TPages::FormKeyPress(QObject *sender, int key)
 
 void TPages::FormEditLooseFocus(QObject *sender)
 {
-    if (!Updating)
+    if (!Updating())
         NoteEdit(sender, kEditImmediate);
 }
 
 void TPages::FormUpDownClick(QObject *sender)
 {
-    if (Updating)
+    if (Updating())
         return;
     NoteEdit(sender, kEditUpDown);
-    if (Commits.PendingSender)
-        Ctx.Host.ChangeWaiting();
+    if (commits_.PendingSender)
+        ctx_.Host.ChangeWaiting();
 }
 
 bool TPages::ChangeWaiting() const
 {
-    if (Commits.PendingSender || !Commits.HeldMapChanges().empty())
+    if (commits_.PendingSender || !commits_.HeldMapChanges().empty())
         return true;
     for (int page = 0; page < PageCount; ++page)
         for (const TTab *tab : TabsOfPage(page))
@@ -474,28 +499,28 @@ bool TPages::ChangeWaiting() const
 
 void TPages::CheckBoxClick(QObject *sender)
 {
-    if (!Updating)
+    if (!Updating())
         NoteEdit(sender, kEditImmediate);
 }
 
 void TPages::RadioGroupClick(QObject *sender)
 {
-    if (!Updating)
+    if (!Updating())
         NoteEdit(sender, kEditImmediate);
 }
 
 // ---- the commit's steps ----
 
-void PagesCommitHost::StoreActivePage() { Pages.StoreActivePage(); }
-void PagesCommitHost::ValidateParams() { ::ValidateParams(Pages.Params); }
-void PagesCommitHost::RefreshPages() { Pages.RefreshPages(); }
-void PagesCommitHost::RecordUndo() { Pages.Host.UndoRecord(); }
+void PagesCommitHost::StoreActivePage() { pages_.StoreActivePage(); }
+void PagesCommitHost::ValidateParams() { ::ValidateParams(pages_.Params()); }
+void PagesCommitHost::RefreshPages() { pages_.RefreshPages(); }
+void PagesCommitHost::RecordUndo() { pages_.Host.UndoRecord(); }
 
 std::vector<TTabCore *> PagesCommitHost::MapEditors()
 {
     std::vector<TTabCore *> tabs;
     for (int page = 0; page < PageCount; ++page)
-        for (TTab *t : Pages.TabsOfPage(page))
+        for (TTab *t : pages_.TabsOfPage(page))
             tabs.push_back(t);
     return tabs;
 }
@@ -503,43 +528,41 @@ std::vector<TTabCore *> PagesCommitHost::MapEditors()
 void PagesCommitHost::ReportMapChange(TTabCore *tab)
 {
     if (auto *t = dynamic_cast<TTab *>(tab))
-        Pages.RefreshTabPage(t, true);
+        pages_.RefreshTabPage(t, true);
 }
 
 // ---- the parameter set's host ----
 
 void PagesParamHost::UpdateIdleLabels(ParamSet &set)
 {
-    UpdateIdleTables(set, Pages.TabIdle);
-    if (IdleLabelsChanged)
-        IdleLabelsChanged();
+    UpdateIdleTables(set, pages_.Map(PageMap::Idle));
 }
 
-void PagesParamHost::PushLiveValues(ParamSet &) { Pages.Host.PushLiveValues(); }
+void PagesParamHost::PushLiveValues(ParamSet &) { pages_.Host.PushLiveValues(); }
 
-void PagesParamHost::SetTabsChanged(ParamSet &, int value) { Pages.Host.SetTabsChanged(value); }
+void PagesParamHost::SetTabsChanged(ParamSet &, int value) { pages_.Host.SetTabsChanged(value); }
 
-bool PagesParamHost::TabSyncEnabled(const ParamSet &) const { return Pages.Host.TabSyncEnabled(); }
+bool PagesParamHost::TabSyncEnabled(const ParamSet &) const { return pages_.Host.TabSyncEnabled(); }
 
 void PagesParamHost::LayoutTab(ParamSet &, PageTab tab)
 {
     if (tab == PageTab::Sensors) {
-        for (TTab *t : Pages.TabsOfPage(PgSensors))
+        for (TTab *t : pages_.TabsOfPage(PgSensors))
             t->LayoutControls();
         return;
     }
-    if (TTab *t = Pages.TabOf(tab))
+    if (TTab *t = pages_.TabOf(tab))
         t->LayoutControls();
 }
 
 void PagesParamHost::RequestRedraw(ParamSet &, PageTab tab, int bits)
 {
     if (tab == PageTab::Sensors) {
-        for (TTab *t : Pages.TabsOfPage(PgSensors))
+        for (TTab *t : pages_.TabsOfPage(PgSensors))
             t->RedrawRequest |= RedrawFlags::fromInt(bits);
         return;
     }
-    if (TTab *t = Pages.TabOf(tab))
+    if (TTab *t = pages_.TabOf(tab))
         t->RedrawRequest |= RedrawFlags::fromInt(bits);
 }
 
@@ -550,20 +573,20 @@ void PagesParamHost::ValidateTabSheet(ParamSet &, PageTab tab, int table, DimMas
             t->ValidateSheet(&t->Sheets[size_t(table)], mask);
     };
     if (tab == PageTab::Sensors) {
-        for (TTab *t : Pages.TabsOfPage(PgSensors))
+        for (TTab *t : pages_.TabsOfPage(PgSensors))
             validate(t);
         return;
     }
-    validate(Pages.TabOf(tab));
+    validate(pages_.TabOf(tab));
 }
 
 CSheet *PagesParamHost::CorrectionsTable(ParamSet &, int control)
 {
     TTab *t = nullptr;
     switch (control) {
-    case 0: t = Pages.TabCorrInjection; break;
-    case 1: t = Pages.TabCorrAdvance; break;
-    case 2: t = Pages.TabCorrStart; break;
+    case 0: t = pages_.Map(PageMap::CorrInjection); break;
+    case 1: t = pages_.Map(PageMap::CorrAdvance); break;
+    case 2: t = pages_.Map(PageMap::CorrStart); break;
     default: break;
     }
     return t ? t->Current : nullptr;
@@ -571,5 +594,6 @@ CSheet *PagesParamHost::CorrectionsTable(ParamSet &, int control)
 
 const CSheet *PagesParamHost::InjectionCurrentTable(const ParamSet &) const
 {
-    return Pages.TabInjection ? Pages.TabInjection->Current : nullptr;
+    const TTab *t = pages_.Map(PageMap::Injection);
+    return t ? t->Current : nullptr;
 }

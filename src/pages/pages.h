@@ -117,26 +117,26 @@ struct PagesContext {
 class TPages;
 
 // The commit's steps and the map editors, from the pages.
-struct PagesCommitHost : EditCommitHost {
-    explicit PagesCommitHost(TPages &pages) : Pages(pages) {}
-    TPages &Pages;
+class PagesCommitHost : public EditCommitHost {
+public:
+    explicit PagesCommitHost(TPages &pages) : pages_(pages) {}
     void StoreActivePage() override;
     void ValidateParams() override;
     void RefreshPages() override;
     void RecordUndo() override;
     std::vector<TTabCore *> MapEditors() override;
     void ReportMapChange(TTabCore *tab) override;
+
+private:
+    TPages &pages_;
 };
 
 // The parameter set's calls into the pages: the widget-free parts come from
 // PagesCoreHost, the controls' layout, redraw and tables from the pages'
 // map editors, the rest is handed to the window.
-struct PagesParamHost : PagesCoreHost {
-    explicit PagesParamHost(TPages &pages) : Pages(pages) {}
-    TPages &Pages;
-    // The Idle page's own step after the idle tables were re-dimensioned
-    // (its labels and controls); set by that page.
-    std::function<void()> IdleLabelsChanged;
+class PagesParamHost : public PagesCoreHost {
+public:
+    explicit PagesParamHost(TPages &pages) : pages_(pages) {}
 
     void UpdateIdleLabels(ParamSet &set) override;
     void PushLiveValues(ParamSet &set) override;
@@ -147,32 +147,84 @@ struct PagesParamHost : PagesCoreHost {
     void ValidateTabSheet(ParamSet &set, PageTab tab, int table, DimMask mask) override;
     CSheet *CorrectionsTable(ParamSet &set, int control) override;
     const CSheet *InjectionCurrentTable(const ParamSet &set) const override;
+
+private:
+    TPages &pages_;
 };
 
-class TPages : public QObject {
+// The map editors of the pages, one each.
+enum class PageMap : int {
+    Advance,
+    Injection,
+    InjPosition,
+    CorrInjection,  // injection temperature corrections
+    CorrAdvance,    // advance temperature corrections
+    CorrStart,      // starting corrections
+    TempSensors,
+    Lambda1,
+    FuelSensor,
+    PressureSensor,
+    Servo,
+    Idle,           // the idle curves (idle tables 0 and 1)
+    IdleAdvance,    // the idle advance curve (idle table 2)
+    Tuning,
+};
+
+// The slots the page builders put their map editors in; the rest of the
+// program asks TPages::Map for them.
+class PageMapSlots {
+private:
+    friend class TPages;
+    friend class AdvancePage;
+    friend struct InjectionPage;
+    friend class InjPositionPage;
+    friend struct CorrectionsPage;
+    friend struct SensorsPage;
+    friend class ServoPage;
+    friend class IdlePage;
+    friend class TuningPage;
+
+    TTab *TabAdvance = nullptr;
+    TTab *TabInjection = nullptr;
+    TTab *TabInjPosition = nullptr;
+    TTab *TabCorrInjection = nullptr;
+    TTab *TabCorrAdvance = nullptr;
+    TTab *TabCorrStart = nullptr;
+    TTab *TabTempSensors = nullptr;
+    TTab *TabLambda1 = nullptr;
+    TTab *TabFuelSensor = nullptr;
+    TTab *TabPressureSensor = nullptr;
+    TTab *TabServo = nullptr;
+    TTab *TabIdle = nullptr;
+    TTab *TabIdleAdvance = nullptr;
+    TTab *TabTuning = nullptr;
+};
+
+class TPages : public QObject, public PageMapSlots {
     Q_OBJECT
 public:
     TPages(QTabWidget *pageControl, PagesContext context);
     ~TPages() override;
 
-    QTabWidget *PageControl1;
-    PagesContext Ctx;
-    ParamSet &Params;
+    // The window's hooks (the page builders make their map editors with
+    // them).
     PagesHost &Host;
 
-    // The parameter set's host; the constructor installs it as
-    // Params.Host (the one there before comes back when the pages go).
-    PagesParamHost ParamHost{*this};
-
+    QTabWidget *PageControl() const { return pageControl_; }
+    const PagesContext &Context() const { return ctx_; }
+    ParamSet &Params() const { return params_; }
     // The commit discipline of every edit (see edit_commit.h).
-    PagesCommitHost CommitHost{*this};
-    EditCommit Commits;
+    EditCommit &Commits() { return commits_; }
+    const EditCommit &Commits() const { return commits_; }
 
     // Zeroes the record, makes the 15 sheets and builds every page in
-    // PageIndex order, then PagesBuilt = 1 and TabSyncEnabled = 1.
+    // PageIndex order, then PagesBuilt and TabSyncEnabled = 1.
     void BuildPages();
-    // Refreshing = 1; ImageToRecord; the active page from the record.
+    bool PagesBuilt() const { return built_ != 0; }
+    // Refreshing; ImageToRecord; the active page from the record.
     void RefreshPages();
+    // The record is being taken from the image and put into the active page.
+    bool Refreshing() const { return refreshing_ != 0; }
     // The record into the controls of one page (-1: every page, in index
     // order), then the lambda bands.
     void RecordToPages(int page);
@@ -181,10 +233,6 @@ public:
     // Unless Refreshing: the active page into the record and the image
     // (only the bytes the record changed since it was taken).
     void StoreActivePage();
-    // The image as the record wrote it when it was last taken from the image
-    // (by RefreshPages); none before the first refresh.
-    std::optional<DeviceImage> RecordBase;
-    void TakeRecordBase();
     // Store, clamp, refresh, one undo step; nothing while the program works.
     void CommitEdit();
     // The edit gate: commits at once (kind 0) or after the up-down delay.
@@ -220,35 +268,16 @@ public:
 
     // PageIndex of the active page: the parameter set's member itself, so
     // the undo history and the settings see the same value.
-    int &CurrentPage = Params.CurrentPage;
-    std::array<QWidget *, PageCount> PageSheets{};
+    int CurrentPage() const;
+    // The page's sheet in the page control (null when out of range or not
+    // made yet).
+    QWidget *Sheet(int page) const;
     // The program fills controls (or does other work of its own): the
     // shared handlers ignore events and nothing is committed meanwhile.
-    int &Updating = Commits.Updating;
-    uint8_t Refreshing = 0;
-    uint8_t PagesBuilt = 0;
+    bool Updating() const { return commits_.Updating != 0; }
 
-    // The pending edit of the edit gate.
-    const void *&PendingSender = Commits.PendingSender;
-    int &PendingKind = Commits.PendingKind;
-    int &PendingDeadline = Commits.PendingDeadline;
-
-    // The page map editors, set by the page builders.
-    TTab *TabAdvance = nullptr;
-    TTab *TabInjection = nullptr;
-    TTab *TabInjPosition = nullptr;
-    TTab *TabCorrInjection = nullptr;
-    TTab *TabCorrAdvance = nullptr;
-    TTab *TabCorrStart = nullptr;
-    TTab *TabTempSensors = nullptr;
-    TTab *TabLambda1 = nullptr;
-    TTab *TabFuelSensor = nullptr;
-    TTab *TabPressureSensor = nullptr;
-    TTab *TabServo = nullptr;
-    TTab *TabIdle = nullptr;
-    TTab *TabIdleAdvance = nullptr;
-    TTab *TabTuning = nullptr;
-
+    // A page's map editor; null when not built.
+    TTab *Map(PageMap map) const;
     // The map editor a PageTab names (the first of the Sensors page for
     // PageTab::Sensors); null when not built.
     TTab *TabOf(PageTab tab) const;
@@ -286,10 +315,28 @@ public:
     QObject *FormSender() { return this; }
 
     // Makes the page of an index in place of the registry when set and it
-    // returns one (tests put their own pages in).
-    std::function<std::unique_ptr<PageBase>(int, TPages &)> Factory;
+    // returns one (tests put their own pages in). Before BuildPages.
+    using PageFactory = std::function<std::unique_ptr<PageBase>(int, TPages &)>;
+    void SetPageFactory(PageFactory factory) { factory_ = std::move(factory); }
 
 private:
+    // The image as the record wrote it when it was last taken from the image
+    // (by RefreshPages); none before the first refresh.
+    void TakeRecordBase();
+
+    QTabWidget *pageControl_;
+    PagesContext ctx_;
+    ParamSet &params_;
+    // The parameter set's host; the constructor installs it as
+    // Params.Host (the one there before comes back when the pages go).
+    PagesParamHost paramHost_{*this};
+    PagesCommitHost commitHost_{*this};
+    EditCommit commits_;
+    std::optional<DeviceImage> recordBase_;
+    std::array<QWidget *, PageCount> sheets_{};
+    uint8_t refreshing_ = 0;
+    uint8_t built_ = 0;
+    PageFactory factory_;
     std::array<std::unique_ptr<PageBase>, PageCount> pages_;
     ::ParamHost *previousHost_ = nullptr;
 };
@@ -310,5 +357,5 @@ QStringList EnglishItems(const char *objectName);
 // Raises TPages::Updating for a scope.
 class UpdatingGuard : public UpdatingScope {
 public:
-    explicit UpdatingGuard(TPages &pages) : UpdatingScope(pages.Commits) {}
+    explicit UpdatingGuard(TPages &pages) : UpdatingScope(pages.Commits()) {}
 };

@@ -18,11 +18,29 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace pagetest {
 
+// The control of a name in the pages' window, as a W. A test that asks for
+// a name that is not there (or names a control of another class) ends with
+// the name in its failure.
+template <class W = QWidget> W *Find(const TPages &pages, const QString &name)
+{
+    if (auto *w = dynamic_cast<W *>(pages.FindControl(name)))
+        return w;
+    throw std::runtime_error("no control " + name.toStdString() + " of class " + typeid(W).name());
+}
+// The control of a numbered name: stem and n ("EditGearRatio", 3).
+template <class W = QWidget> W *Find(const TPages &pages, const char *stem, int n)
+{
+    return Find<W>(pages, QString::fromLatin1(stem) + QString::number(n));
+}
+
 // The state a page control works on. MakePages starts from English with
-// the message slots filled and lets the parameter set report to the pages.
+// the message slots filled; the parameter set reports to the pages.
 struct PagesParts {
     ParamSet params;
     LanguageState lang;
@@ -34,10 +52,7 @@ struct PagesParts {
     {
         LanguageIndex = 0;
         FillMessageSlots(lang);
-        auto pages =
-            std::make_unique<TPages>(control, PagesContext{params, lang, link, live, ident, host});
-        params.Host = &pages->ParamHost;
-        return pages;
+        return std::make_unique<TPages>(control, PagesContext{params, lang, link, live, ident, host});
     }
 };
 
@@ -63,11 +78,11 @@ template <class Page, int Index> struct SinglePageEnv {
     explicit SinglePageEnv(const std::function<void(ParamSet &)> &prepare = {})
     {
         pages = std::make_unique<TPages>(&tabs, PagesContext{*params, lang, link, live, ident, host});
-        pages->Factory = [](int index, TPages &p) -> std::unique_ptr<PageBase> {
+        pages->SetPageFactory([](int index, TPages &p) -> std::unique_ptr<PageBase> {
             if (index == Index)
                 return std::make_unique<Page>(p);
             return std::make_unique<PageBase>(p, index);
-        };
+        });
         pages->BuildPages();
         NewParams(*params, -1);
         if (prepare)
@@ -80,6 +95,8 @@ template <class Page, int Index> struct SinglePageEnv {
     SinglePageEnv &operator=(const SinglePageEnv &) = delete;
 
     Page &page() { return *static_cast<Page *>(pages->Page(Index)); }
+    template <class W = QWidget> W *Ctl(const QString &name) const { return Find<W>(*pages, name); }
+    template <class W = QWidget> W *Ctl(const char *stem, int n) const { return Find<W>(*pages, stem, n); }
     ParamRecord &rec() { return params->Record; }
     DeviceImage &image() { return params->Image; }
 };

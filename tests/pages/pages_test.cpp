@@ -6,6 +6,8 @@
 #include "mapeditor/tab.h"
 #include "pages/page_base.h"
 #include "pages/page_controls.h"
+#include "pages/page_corrections.h"
+#include "pages/page_idle.h"
 #include "pages/pages.h"
 #include "params/param_convert.h"
 #include "params/param_set.h"
@@ -81,15 +83,29 @@ struct LogPage : PageBase {
     LogPage(TPages &pages, int index, std::vector<std::string> &log) : PageBase(pages, index), Log(log) {}
     std::vector<std::string> &Log;
     int SheetIndexAtBuild = -2;
+    // Runs after the fill's log entry (a handler the fill sets off).
+    std::function<void()> OnFill;
     void Build() override
     {
-        Log.push_back("build" + std::to_string(Index));
-        SheetIndexAtBuild = PageTabIndex(*Pages.PageControl1, Sheet());
+        Log.push_back("build" + std::to_string(Index()));
+        SheetIndexAtBuild = PageTabIndex(*Pages.PageControl(), Sheet());
     }
-    void PageToRecord() override { Log.push_back("to" + std::to_string(Index)); }
-    void RecordToPage() override { Log.push_back("from" + std::to_string(Index)); }
-    void ShowLive() override { Log.push_back("live" + std::to_string(Index)); }
-    void MapChanged(TTab *) override { Log.push_back("map" + std::to_string(Index)); }
+    void PageToRecord() override { Log.push_back("to" + std::to_string(Index())); }
+    void RecordToPage() override
+    {
+        Log.push_back("from" + std::to_string(Index()));
+        if (OnFill)
+            OnFill();
+    }
+    void ShowLive() override { Log.push_back("live" + std::to_string(Index())); }
+    void MapChanged(TTab *) override { Log.push_back("map" + std::to_string(Index())); }
+};
+
+// A real page with its map editors, its map step logged.
+template <class Real> struct MapLogPage : Real {
+    MapLogPage(TPages &pages, std::vector<std::string> &log) : Real(pages), Log(log) {}
+    std::vector<std::string> &Log;
+    void MapChanged(TTab *) override { Log.push_back("map" + std::to_string(this->Index())); }
 };
 
 // A page with one edit/up-down pair for the base advance (clamped in the
@@ -151,7 +167,7 @@ protected:
     // Builds the pages with LogPage everywhere except an EditPage at `editPage`.
     void Build(int editPage = -1)
     {
-        pages->Factory = [this, editPage](int i, TPages &p) -> std::unique_ptr<PageBase> {
+        pages->SetPageFactory([this, editPage](int i, TPages &p) -> std::unique_ptr<PageBase> {
             if (i == editPage) {
                 auto page = std::make_unique<EditPage>(p, i);
                 edit = page.get();
@@ -160,7 +176,7 @@ protected:
             auto page = std::make_unique<LogPage>(p, i, log);
             logPages[size_t(i)] = page.get();
             return page;
-        };
+        });
         host.Log = &log;
         pages->BuildPages();
         // Settle the image (the clamps move a zeroed image), then start the
@@ -193,13 +209,13 @@ TEST_F(PagesTest, BuildsFifteenSheetsInPageOrder)
 {
     params.Record.Dwell = 1234;
     int dwellAtFirstBuild = -1;
-    pages->Factory = [&](int i, TPages &p) -> std::unique_ptr<PageBase> {
+    pages->SetPageFactory([&](int i, TPages &p) -> std::unique_ptr<PageBase> {
         if (i == 0)
             dwellAtFirstBuild = params.Record.Dwell;
         auto page = std::make_unique<LogPage>(p, i, log);
         logPages[size_t(i)] = page.get();
         return page;
-    };
+    });
     host.Log = &log;
     pages->BuildPages();
 
@@ -209,7 +225,7 @@ TEST_F(PagesTest, BuildsFifteenSheetsInPageOrder)
     want.push_back("tabsync1");
     EXPECT_EQ(log, want);
     EXPECT_EQ(dwellAtFirstBuild, 0) << "the record is zeroed before the pages are built";
-    EXPECT_EQ(pages->PagesBuilt, 1);
+    EXPECT_EQ(pages->PagesBuilt(), true);
 
     ASSERT_EQ(control->count(), PageCount);
     const char *names[PageCount] = {"TabSheet_Bike",  "TabSheet_Advance",   "TabSheet_Injection",
@@ -219,8 +235,8 @@ TEST_F(PagesTest, BuildsFifteenSheetsInPageOrder)
                                     "TabSheet_Ladeni", "TabSheet_Monitor",  "TabSheet_Test"};
     for (int i = 0; i < PageCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(PageTabIndex(*control, pages->PageSheets[size_t(i)]), i);
-        EXPECT_EQ(pages->PageSheets[size_t(i)]->objectName(), names[i]);
+        EXPECT_EQ(PageTabIndex(*control, pages->Sheet(i)), i);
+        EXPECT_EQ(pages->Sheet(i)->objectName(), names[i]);
         EXPECT_EQ(pages->Page(i), logPages[size_t(i)]);
     }
     // A run-time sheet sits at its own index when its builder runs.
@@ -235,7 +251,7 @@ TEST_F(PagesTest, RegistryGivesAPageForEveryIndex)
     for (int i = 0; i < PageCount; ++i) {
         auto page = CreatePage(i, *pages);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->Index, i);
+        EXPECT_EQ(page->Index(), i);
     }
 }
 
@@ -274,29 +290,29 @@ TEST_F(PagesTest, SheetCaptionsInEachLanguage)
 TEST_F(PagesTest, ControlCaptionsByName)
 {
     Build();
-    QWidget *sheet = pages->PageSheets[PgBike];
+    QWidget *sheet = pages->Sheet(PgBike);
     auto *radio = new TRadioGroup(sheet);
     radio->setObjectName("RadioGroupPinEngine23");
     radio->SetItems({"x", "y"});
     radio->SetItemIndex(1);
-    auto *mode2 = new TRadioGroup(pages->PageSheets[PgPowerOut]);
+    auto *mode2 = new TRadioGroup(pages->Sheet(PgPowerOut));
     mode2->setObjectName("RadioGroupPowerOutMode2");
-    auto *map1 = new QGroupBox(pages->PageSheets[PgPowerOut]);
+    auto *map1 = new QGroupBox(pages->Sheet(PgPowerOut));
     map1->setObjectName("GroupBoxPowerOutMap1");
-    auto *potenc = new TRadioGroup(pages->PageSheets[PgSensors]);
+    auto *potenc = new TRadioGroup(pages->Sheet(PgSensors));
     potenc->setObjectName("RadioGroupPotencMode");
     potenc->SetItems({"1", "2", "3", "4", "5"});
-    auto *cyl = new QLabel(pages->PageSheets[PgAdvance]);
+    auto *cyl = new QLabel(pages->Sheet(PgAdvance));
     cyl->setObjectName("LabelCylinderCorr");
-    auto *speed = new QLabel(pages->PageSheets[PgGear]);
+    auto *speed = new QLabel(pages->Sheet(PgGear));
     speed->setObjectName("LabelMonSpeed");
     speed->setText("kept");
-    auto *msgLabel = new QLabel(pages->PageSheets[PgTuning]);
+    auto *msgLabel = new QLabel(pages->Sheet(PgTuning));
     msgLabel->setObjectName("LabelLadeniMsg");
     msgLabel->setText("kept");
-    auto *gauge = new QWidget(pages->PageSheets[PgTest]);
+    auto *gauge = new QWidget(pages->Sheet(PgTest));
     gauge->setObjectName("CGaugeLambda2");
-    auto *hyster = new QLabel(pages->PageSheets[PgIdle]);
+    auto *hyster = new QLabel(pages->Sheet(PgIdle));
     hyster->setObjectName("LabelIdleHyster");
 
     // Before the first live frame the live labels show their link-down
@@ -374,7 +390,7 @@ TEST(EnglishCaptions, RealPagesAreBuiltWithTheTableTexts)
         if (!english.isEmpty()) {
             ++checked;
             QString shown;
-            if (const int tab = PageTabIndex(control, w); tab >= 0 && pages->PageSheets[size_t(tab)] == w)
+            if (const int tab = PageTabIndex(control, w); tab >= 0 && pages->Sheet(tab) == w)
                 shown = control.tabText(tab);
             else if (auto *group = qobject_cast<QGroupBox *>(w))
                 shown = group->title();
@@ -397,7 +413,7 @@ TEST_F(PagesTest, CommitRoadClampsAndFillsBackWithOneUndoStep)
 {
     Build(PgAdvance);
     Show(PgAdvance);
-    ASSERT_EQ(pages->CurrentPage, PgAdvance);
+    ASSERT_EQ(pages->CurrentPage(), PgAdvance);
     const int undoBefore = host.UndoSteps;
 
     // 90 typed: record 90, image 90, clamped to 60, back into the edit.
@@ -408,7 +424,7 @@ TEST_F(PagesTest, CommitRoadClampsAndFillsBackWithOneUndoStep)
     EXPECT_EQ(edit->Edit->text(), "60");
     EXPECT_EQ(edit->UpDown->StoredPosition(), 60);
     EXPECT_EQ(host.UndoSteps, undoBefore + 1);
-    EXPECT_EQ(pages->Refreshing, 0);
+    EXPECT_FALSE(pages->Refreshing());
 
     // The same value again: a commit, but no further undo step.
     pages->FormEditLooseFocus(edit->Edit);
@@ -431,7 +447,7 @@ TEST_F(PagesTest, UpDownWaitsFiveTicksAfterTheLastClick)
     Tick(1);
     EXPECT_EQ(host.UndoCalls, 1) << "five ticks after the third click";
     EXPECT_EQ(params.Image.Signed(982), 3);
-    EXPECT_EQ(pages->PendingSender, nullptr);
+    EXPECT_EQ(pages->Commits().PendingSender, nullptr);
     Tick(10);
     EXPECT_EQ(host.UndoCalls, 1);
 }
@@ -446,7 +462,7 @@ TEST_F(PagesTest, AnotherControlTakesThePendingEditIntoOneCommit)
         {"check box", [](EditPage &p) { p.Check->click(); }},
         {"other up-down", [](EditPage &p) { p.UpDown2->ClickStep(+1); }},
         {"radio group", [](EditPage &p) { p.Radio->Button(0)->click(); }},
-        {"commit now", [](EditPage &p) { p.Pages.CommitEditNow(); }},
+        {"commit now", [this](EditPage &) { pages->CommitEditNow(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,7 +478,7 @@ TEST_F(PagesTest, AnotherControlTakesThePendingEditIntoOneCommit)
         EXPECT_EQ(host.UndoCalls, 1);
         EXPECT_EQ(host.UndoSteps, steps + 1);
         EXPECT_EQ(params.Image.Signed(982), 1) << "the waiting click went in";
-        EXPECT_EQ(pages->PendingSender, nullptr);
+        EXPECT_EQ(pages->Commits().PendingSender, nullptr);
         Tick(10);
         EXPECT_EQ(host.UndoCalls, 1) << "nothing left for the timer";
     }
@@ -493,7 +509,7 @@ TEST_F(PagesTest, NothingCommitsWhileTheProgramFills)
         edit->UpDown->ClickStep(+1);
         pages->FormEditLooseFocus(edit->Edit);
         EXPECT_EQ(host.UndoCalls, 0);
-        EXPECT_EQ(pages->PendingSender, nullptr);
+        EXPECT_EQ(pages->Commits().PendingSender, nullptr);
 
         // Enter is swallowed, but commits nothing in the middle of a fill;
         // neither do the commands' commits.
@@ -536,7 +552,7 @@ TEST_F(PagesTest, PageChangeFillsOnlyTheActivePage)
 {
     Build();
     control->setCurrentIndex(PgPowerOut); // as the user's click on the tab
-    EXPECT_EQ(pages->CurrentPage, PgPowerOut);
+    EXPECT_EQ(pages->CurrentPage(), PgPowerOut);
     EXPECT_EQ(params.CurrentPage, PgPowerOut);
     EXPECT_EQ(log, (std::vector<std::string>{"from7", "lambda"}));
 
@@ -560,11 +576,18 @@ TEST_F(PagesTest, StoreSkippedWhileRefreshing)
     log.clear();
     pages->StoreActivePage();
     EXPECT_EQ(log, (std::vector<std::string>{"to9"}));
+    // A store that the refresh's fill sets off takes nothing.
+    bool refreshing = false;
+    logPages[PgGear]->OnFill = [&] {
+        refreshing = pages->Refreshing();
+        pages->StoreActivePage();
+    };
     log.clear();
-    pages->Refreshing = 1;
-    pages->StoreActivePage();
-    EXPECT_TRUE(log.empty());
-    pages->Refreshing = 0;
+    pages->RefreshPages();
+    EXPECT_TRUE(refreshing);
+    EXPECT_EQ(log, (std::vector<std::string>{"from9", "lambda"}));
+    EXPECT_FALSE(pages->Refreshing());
+    logPages[PgGear]->OnFill = nullptr;
 }
 
 TEST_F(PagesTest, LiveValuesOnlyForTheirPages)
@@ -583,17 +606,21 @@ TEST_F(PagesTest, LiveValuesOnlyForTheirPages)
 
 TEST_F(PagesTest, MapChangedGoesToTheOwningPage)
 {
-    Build();
-    TTab a(100, 100, CreateFlag::AllViews), b(100, 100, CreateFlag::AllViews),
-        c(100, 100, CreateFlag::AllViews);
-    pages->TabCorrAdvance = &a;
-    pages->TabIdleAdvance = &b;
-    pages->MapChanged(&a);
-    pages->MapChanged(&b);
-    pages->MapChanged(&c);
+    pages->SetPageFactory([this](int i, TPages &p) -> std::unique_ptr<PageBase> {
+        if (i == PgCorrections)
+            return std::make_unique<MapLogPage<CorrectionsPage>>(p, log);
+        if (i == PgIdle)
+            return std::make_unique<MapLogPage<IdlePage>>(p, log);
+        return std::make_unique<LogPage>(p, i, log);
+    });
+    pages->BuildPages();
+    log.clear();
+    TTab foreign(100, 100, CreateFlag::AllViews);
+    pages->MapChanged(pages->Map(PageMap::CorrAdvance));
+    pages->MapChanged(pages->Map(PageMap::IdleAdvance));
+    pages->MapChanged(&foreign);
     pages->MapChanged(nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"map4", "map10"}));
-    pages->TabCorrAdvance = pages->TabIdleAdvance = nullptr;
 }
 
 TEST_F(PagesTest, IdleReadBackReloadsTheMapsOfTheBlock)

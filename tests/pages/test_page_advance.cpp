@@ -19,9 +19,9 @@ protected:
 
 TEST_F(AdvancePageTest, MapTable)
 {
-    TTab *tab = pages->TabAdvance;
+    TTab *tab = pages->Map(PageMap::Advance);
     ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(tab->parentWidget(), pages->PageSheets[PgAdvance]);
+    EXPECT_EQ(tab->parentWidget(), pages->Sheet(PgAdvance));
     EXPECT_EQ(tab->CreateFlags, 0x71);
     EXPECT_EQ(tab->SheetCount, 1);
     const CSheet &s = tab->Sheets[0];
@@ -53,7 +53,6 @@ TEST_F(AdvancePageTest, MapTable)
 
 TEST_F(AdvancePageTest, ValuesRoundTripThroughTheImage)
 {
-    AdvancePage &page = Advance();
     Show(PgAdvance);
     struct Case {
         int base, cyl1, cyl2;
@@ -67,26 +66,25 @@ TEST_F(AdvancePageTest, ValuesRoundTripThroughTheImage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.base);
-        page.EditBaseAdvance->setText(QString::number(c.base));
-        page.EditCylinderCorr[0]->setText(QString::number(c.cyl1));
-        page.EditCylinderCorr[1]->setText(QString::number(c.cyl2));
+        Ctl<TEdit>("EditBaseAdvance")->setText(QString::number(c.base));
+        Ctl<TEdit>("EditCylinderCorr1")->setText(QString::number(c.cyl1));
+        Ctl<TEdit>("EditCylinderCorr2")->setText(QString::number(c.cyl2));
         Commit();
         EXPECT_EQ(params.Image.Byte(982), c.b982);
         EXPECT_EQ(params.Image.Byte(980), c.b980);
         EXPECT_EQ(params.Image.Byte(981), c.b981);
-        EXPECT_EQ(pages->TabAdvance->HostLines.BaseAdvance, params.Record.AdvanceBase);
-        EXPECT_EQ(page.EditBaseAdvance->text(), QString::number(params.Record.AdvanceBase));
+        EXPECT_EQ(pages->Map(PageMap::Advance)->HostLines.BaseAdvance, params.Record.AdvanceBase);
+        EXPECT_EQ(Ctl<TEdit>("EditBaseAdvance")->text(), QString::number(params.Record.AdvanceBase));
     }
 }
 
 TEST_F(AdvancePageTest, UpDownClickCommitsFiveTicksLater)
 {
-    AdvancePage &page = Advance();
     Show(PgAdvance);
-    page.EditBaseAdvance->setText("10");
+    Ctl<TEdit>("EditBaseAdvance")->setText("10");
     Commit();
     const int commits = host.Commits;
-    page.UpDownBaseAdvance->ClickStep(+1);
+    Ctl<TUpDown>("UpDownBaseAdvance")->ClickStep(+1);
     for (int i = 0; i < 4; ++i) {
         ++link.TickCount;
         pages->PollDeferredEdit();
@@ -104,17 +102,16 @@ TEST_F(AdvancePageTest, CylinderRowsFollowTheCount)
     for (int count : {0, 1, 2, 4}) {
         params.Record.CylinderCount = count;
         page.RecordToPage();
-        EXPECT_EQ(!page.EditCylinderCorr[0]->isHidden(), count >= 1) << count;
-        EXPECT_EQ(!page.UpDownCylinderCorr[1]->isHidden(), count >= 2) << count;
-        EXPECT_FALSE(page.LabelCylinderCorr->isHidden());
-        EXPECT_FALSE(page.EditBaseAdvance->isHidden());
+        EXPECT_EQ(!Ctl<TEdit>("EditCylinderCorr1")->isHidden(), count >= 1) << count;
+        EXPECT_EQ(!Ctl<TUpDown>("UpDownCylinderCorr2")->isHidden(), count >= 2) << count;
+        EXPECT_FALSE(Ctl<QLabel>("LabelCylinderCorr")->isHidden());
+        EXPECT_FALSE(Ctl<TEdit>("EditBaseAdvance")->isHidden());
     }
 }
 
 TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
 {
-    AdvancePage &page = Advance();
-    CSheet &s = *pages->TabAdvance->Current;
+    CSheet &s = *pages->Map(PageMap::Advance)->Current;
     s.X.Values[0] = 12; // 1200 rpm
     struct Case {
         uint16_t rpm;
@@ -126,8 +123,8 @@ TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
         live.LiveRpm = c.rpm;
         Show(PgAdvance);
         pages->ShowLivePage();
-        EXPECT_EQ(ControlColour(page.LabelBaseAdvance), c.colour) << c.rpm;
-        EXPECT_EQ(page.LabelBaseAdvance->palette().color(QPalette::Window),
+        EXPECT_EQ(ControlColour(Ctl<QLabel>("LabelBaseAdvance")), c.colour) << c.rpm;
+        EXPECT_EQ(Ctl<QLabel>("LabelBaseAdvance")->palette().color(QPalette::Window),
                   platform::ToQColor(c.colour));
     }
 }
@@ -135,7 +132,7 @@ TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
 TEST_F(AdvancePageTest, MapChangeTakesTheAxisUseAndTheDraggedLine)
 {
     Show(PgAdvance);
-    TTab *tab = pages->TabAdvance;
+    TTab *tab = pages->Map(PageMap::Advance);
     // The throttle axis switched off on the map.
     tab->DoCommand(13);
     EXPECT_GE(mapHost.Changes, 1);
@@ -150,25 +147,24 @@ TEST_F(AdvancePageTest, MapChangeTakesTheAxisUseAndTheDraggedLine)
     pages->MapChanged(tab);
     pages->CommitEditNow();
     EXPECT_EQ(params.Image.Signed(982), 17);
-    EXPECT_EQ(Advance().EditBaseAdvance->text(), "17");
+    EXPECT_EQ(Ctl<TEdit>("EditBaseAdvance")->text(), "17");
 }
 
 TEST_F(AdvancePageTest, CaptionsInGerman)
 {
-    AdvancePage &page = Advance();
     LanguageIndex = 1;
     FillMessageSlots(lang);
     params.Record.CylinderCount = 2;
     pages->ApplyLanguageCaptions();
-    EXPECT_EQ(page.LabelCylinderCorr->text(), QString::fromUtf8("Korrektion für Zylinder 1,2"));
-    EXPECT_EQ(page.LabelBaseAdvance->text(), TranslateText(4, "Base advance (°)", 1));
+    EXPECT_EQ(Ctl<QLabel>("LabelCylinderCorr")->text(), QString::fromUtf8("Korrektion für Zylinder 1,2"));
+    EXPECT_EQ(Ctl<QLabel>("LabelBaseAdvance")->text(), TranslateText(4, "Base advance (°)", 1));
 }
 
 class InjPositionPageTest : public BuiltPagesFixture {};
 
 TEST_F(InjPositionPageTest, OneRowTable)
 {
-    TTab *tab = pages->TabInjPosition;
+    TTab *tab = pages->Map(PageMap::InjPosition);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->CreateFlags, 0x1111);
     EXPECT_EQ(tab->Height, 210);
@@ -192,7 +188,7 @@ TEST_F(InjPositionPageTest, OneRowTable)
 TEST_F(InjPositionPageTest, ReferenceRoundTrip)
 {
     Show(PgInjPosition);
-    TTab *tab = pages->TabInjPosition;
+    TTab *tab = pages->Map(PageMap::InjPosition);
     for (int ref : {1, 2, 0}) {
         SCOPED_TRACE(ref);
         tab->DoCommand(20 + ref); // the "Beginning" / "Centre" / "End" zones
@@ -215,8 +211,8 @@ TEST_F(InjPositionPageTest, ReferenceRoundTrip)
 
 TEST_F(AdvancePageTest, ReadBackOfTheAdvanceMapAsksTheInjectionEditorToRedraw)
 {
-    ASSERT_NE(pages->TabInjection, nullptr);
-    ASSERT_NE(pages->TabAdvance, nullptr);
+    ASSERT_NE(pages->Map(PageMap::Injection), nullptr);
+    ASSERT_NE(pages->Map(PageMap::Advance), nullptr);
     CSheet *adv = params.Record.AdvanceTable;
     ASSERT_NE(adv, nullptr);
 
@@ -224,19 +220,19 @@ TEST_F(AdvancePageTest, ReadBackOfTheAdvanceMapAsksTheInjectionEditorToRedraw)
     // advance map is reloaded, and its change still asks for the redraw.
     const int cell = pagetest::Cell(*adv, 4, 3);
     params.Image.SetSigned(1500 + 15 * 3 + 4, int8_t(cell == 33 ? 34 : 33));
-    pages->TabInjection->RedrawRequest = {};
-    pages->TabAdvance->RedrawRequest = {};
+    pages->Map(PageMap::Injection)->RedrawRequest = {};
+    pages->Map(PageMap::Advance)->RedrawRequest = {};
     pages->LoadMapsFromImage(7);
     EXPECT_EQ(pagetest::Cell(*adv, 4, 3), cell == 33 ? 34 : 33);
-    EXPECT_NE(pages->TabInjection->RedrawRequest & RedrawFlag::Picture, 0);
-    EXPECT_NE(pages->TabAdvance->RedrawRequest & RedrawFlag::Picture, 0);
+    EXPECT_NE(pages->Map(PageMap::Injection)->RedrawRequest & RedrawFlag::Picture, 0);
+    EXPECT_NE(pages->Map(PageMap::Advance)->RedrawRequest & RedrawFlag::Picture, 0);
 
     // Nothing changed: no redraw is asked for.
-    pages->TabInjection->RedrawRequest = {};
-    pages->TabAdvance->RedrawRequest = {};
+    pages->Map(PageMap::Injection)->RedrawRequest = {};
+    pages->Map(PageMap::Advance)->RedrawRequest = {};
     pages->LoadMapsFromImage(7);
-    EXPECT_EQ(pages->TabInjection->RedrawRequest & RedrawFlag::Picture, 0);
-    EXPECT_EQ(pages->TabAdvance->RedrawRequest & RedrawFlag::Picture, 0);
+    EXPECT_EQ(pages->Map(PageMap::Injection)->RedrawRequest & RedrawFlag::Picture, 0);
+    EXPECT_EQ(pages->Map(PageMap::Advance)->RedrawRequest & RedrawFlag::Picture, 0);
 }
 
 } // namespace

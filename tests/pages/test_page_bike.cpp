@@ -19,6 +19,13 @@ using builtpages::BuiltPagesFixture;
 class BikePageTest : public BuiltPagesFixture {
 protected:
     BikePage &Bike() { return Page<BikePage>(PgBike); }
+    QComboBox *BikeList() const { return Ctl<QComboBox>("ComboBoxBike"); }
+    // Chooses a row of the bike list as the user does.
+    void ChooseBike(int row) const
+    {
+        BikeList()->setCurrentIndex(row);
+        emit BikeList()->activated(row);
+    }
 };
 
 TEST(BikeList, RowsAndCodes)
@@ -37,34 +44,37 @@ TEST(BikeList, RowsAndCodes)
 
 TEST_F(BikePageTest, ValueRowsRoundTripThroughTheImage)
 {
-    // Each edit's value, its image byte and what the byte holds.
-    const pagetest::RowByteCase cases[] = {
-        {"DwellTime", 3500, 954, 35},       {"StartLimiter1", 4500, 962, 45},
-        {"StartLimiter2", 6100, 958, 61},   {"IgnLimiter", 12000, 963, 120},
-        {"JetLimiter", 12500, 964, 125},    {"RetardLimiterRpm", 11800, 965, 118},
-        {"RetardLimiterAdv", 7, 966, 7},    {"Fan1", 95, 969, 95},
-        {"Fan2", 105, 970, 105},            {"RpmPulsu", 3, 971, 3},
-        {"RpmKorekce", -60, 972, 40},
+    // Each edit's value, its image byte and what the byte holds, and the
+    // record's value.
+    struct Case {
+        pagetest::RowByteCase row;
+        int (*record)(const ParamRecord &);
     };
-    BikePage &page = Bike();
+    const Case cases[] = {
+        {{"DwellTime", 3500, 954, 35}, [](const ParamRecord &r) { return r.Dwell; }},
+        {{"StartLimiter1", 4500, 962, 45}, [](const ParamRecord &r) { return r.StartLimiterRpm; }},
+        {{"StartLimiter2", 6100, 958, 61}, [](const ParamRecord &r) { return r.StartLimiter2Rpm; }},
+        {{"IgnLimiter", 12000, 963, 120}, [](const ParamRecord &r) { return r.IgnitionLimiterRpm; }},
+        {{"JetLimiter", 12500, 964, 125}, [](const ParamRecord &r) { return r.InjectionLimiterRpm; }},
+        {{"RetardLimiterRpm", 11800, 965, 118}, [](const ParamRecord &r) { return r.RetardLimiterRpm; }},
+        {{"RetardLimiterAdv", 7, 966, 7}, [](const ParamRecord &r) { return r.RetardLimiterAdv; }},
+        {{"Fan1", 95, 969, 95}, [](const ParamRecord &r) { return r.FanTemp[0]; }},
+        {{"Fan2", 105, 970, 105}, [](const ParamRecord &r) { return r.FanTemp[1]; }},
+        {{"RpmPulsu", 3, 971, 3}, [](const ParamRecord &r) { return r.RpmPulses; }},
+        {{"RpmKorekce", -60, 972, 40}, [](const ParamRecord &r) { return r.RpmCorrection; }},
+    };
     Show(PgBike);
-    for (const pagetest::RowByteCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        BikePage::ValueRow *row = nullptr;
-        for (BikePage::ValueRow &r : page.Rows)
-            if (QString::fromLatin1(r.name) == QString::fromLatin1(c.name))
-                row = &r;
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->edit->objectName(), QStringLiteral("Edit") + c.name);
-        EXPECT_EQ(row->upDown->objectName(), QStringLiteral("UpDown") + c.name);
-        row->edit->setText(QString::number(c.value));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row.name);
+        const QString name = QString::fromLatin1(c.row.name);
+        Ctl<TEdit>("Edit" + name)->setText(QString::number(c.row.value));
         Commit();
-        EXPECT_EQ(params.Image.Byte(c.byte), c.stored);
-        EXPECT_EQ(row->upDown->StoredPosition(), c.value);
-        EXPECT_EQ(row->Value(params.Record), c.value);
+        EXPECT_EQ(params.Image.Byte(c.row.byte), c.row.stored);
+        EXPECT_EQ(Ctl<TUpDown>("UpDown" + name)->StoredPosition(), c.row.value);
+        EXPECT_EQ(c.record(params.Record), c.row.value);
     }
     // Out of its up-down's range a typed value is held at the range.
-    page.Rows[9].edit->setText("9");
+    Ctl<TEdit>("EditRpmPulsu")->setText("9");
     Commit();
     EXPECT_EQ(params.Image.Byte(971), 6);
 }
@@ -90,15 +100,37 @@ TEST_F(BikePageTest, ChecksRadiosAndLambdaRowsRoundTrip)
     page.RecordToPage();
     EXPECT_EQ(host.Commits, 0) << "filling the page commits nothing";
 
+    // The check boxes and radio groups with their record fields.
+    const std::pair<const char *, int ParamRecord::*> controls[] = {
+        {"CheckBoxNoFuelInd", &ParamRecord::NoFuelInd},
+        {"CheckBoxBlokEnable", &ParamRecord::BlockEnable},
+        {"CheckBoxAktClutch", &ParamRecord::InClutchMaster},
+        {"CheckBoxAktStartLimiter", &ParamRecord::InStartLimiter},
+        {"CheckBoxAktRpm", &ParamRecord::InTachoLambda},
+        {"CheckBoxAktBody35", &ParamRecord::InBody35},
+        {"CheckBoxInvInput", &ParamRecord::InvertedInput},
+        {"RadioGroupPinEngine23", &ParamRecord::PinEngine23},
+        {"RadioGroupPinEngine14", &ParamRecord::PinEngine14},
+        {"RadioGroupPinEngine13", &ParamRecord::PinEngine13},
+        {"RadioGroupPinBody11", &ParamRecord::PinBody11},
+        {"RadioGroupPinBody1", &ParamRecord::PinBody1},
+        {"RadioGroupPinBody35", &ParamRecord::PinBody35},
+    };
+    for (const auto &[name, field] : controls) {
+        if (auto *box = dynamic_cast<QCheckBox *>(pages->FindControl(name))) {
+            EXPECT_EQ(box->isChecked(), rec.*field != 0) << name;
+        } else {
+            EXPECT_EQ(Ctl<TRadioGroup>(name)->ItemIndex(), rec.*field) << name;
+        }
+    }
+
     ParamRecord before = rec;
-    rec.NoFuelInd = rec.InClutchMaster = rec.InTachoLambda = rec.InvertedInput = 7;
-    rec.PinEngine23 = rec.PinBody35 = 9;
+    for (const auto &[name, field] : controls)
+        rec.*field = 7;
     rec.LambdaTacho = {};
     page.PageToRecord();
-    for (const auto &c : page.Checks)
-        EXPECT_EQ(rec.*c.field, before.*c.field) << c.box->objectName().toStdString();
-    for (const auto &r : page.Radios)
-        EXPECT_EQ(rec.*r.field, before.*r.field) << r.group->objectName().toStdString();
+    for (const auto &[name, field] : controls)
+        EXPECT_EQ(rec.*field, before.*field) << name;
     EXPECT_EQ(rec.LambdaTacho, before.LambdaTacho);
 
     // Into the image: the two AFR bytes, then the rpm bytes in hundreds.
@@ -115,16 +147,15 @@ TEST_F(BikePageTest, ChecksRadiosAndLambdaRowsRoundTrip)
 
 TEST_F(BikePageTest, ClicksCommitButTheInvertedInputWaits)
 {
-    BikePage &page = Bike();
     Show(PgBike);
     const uint8_t inv = params.Image.Byte(955);
-    page.CheckBoxInvInput->click();
+    Ctl<QCheckBox>("CheckBoxInvInput")->click();
     EXPECT_EQ(host.Commits, 0) << "no handler of its own";
     EXPECT_EQ(params.Image.Byte(955), inv);
-    page.CheckBoxNoFuelInd->click();
+    Ctl<QCheckBox>("CheckBoxNoFuelInd")->click();
     EXPECT_EQ(host.Commits, 1);
     EXPECT_EQ(params.Image.Byte(955), inv ? 0 : 1) << "taken along with the next commit";
-    page.RadioGroupPinBody11->Button(1)->click();
+    Ctl<TRadioGroup>("RadioGroupPinBody11")->Button(1)->click();
     EXPECT_EQ(host.Commits, 2);
     EXPECT_EQ(params.Image.Byte(976), 1);
 }
@@ -187,15 +218,15 @@ TEST_F(BikePageTest, MemoNeverWritesPastTheArea)
 TEST_F(BikePageTest, MemoEditorKeepsItsLimitAndStoresOnLeave)
 {
     BikePage &page = Bike();
-    page.Memo1->setPlainText(QString(100, 'm'));
-    EXPECT_EQ(page.Memo1->toPlainText().size(), 79);
-    page.Memo1->setPlainText(QString(40, 'a') + "\n" + QString(40, 'b'));
-    EXPECT_EQ(page.Memo1->toPlainText(), QString(40, 'a') + "\n" + QString(37, 'b'))
+    Ctl<TMemo>("Memo1")->setPlainText(QString(100, 'm'));
+    EXPECT_EQ(Ctl<TMemo>("Memo1")->toPlainText().size(), 79);
+    Ctl<TMemo>("Memo1")->setPlainText(QString(40, 'a') + "\n" + QString(40, 'b'));
+    EXPECT_EQ(Ctl<TMemo>("Memo1")->toPlainText(), QString(40, 'a') + "\n" + QString(37, 'b'))
         << "a line break counts two";
 
-    page.Memo1->setPlainText("hello\nworld");
+    Ctl<TMemo>("Memo1")->setPlainText("hello\nworld");
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(page.Memo1, &leave);
+    QApplication::sendEvent(Ctl<TMemo>("Memo1"), &leave);
     EXPECT_EQ(host.Commits, 0) << "leaving the memo stores it, no commit";
     EXPECT_EQ(params.Image.Byte(1244), 'h');
     EXPECT_EQ(params.Image.Byte(1250), 'w');
@@ -207,8 +238,8 @@ TEST_F(BikePageTest, MemoEditorKeepsItsLimitAndStoresOnLeave)
     params.Image.SetByte(1247, 0);
     for (int k = 1248; k <= 1323; ++k)
         params.Image.SetByte(k, 0);
-    page.ShowBikeMemo();
-    EXPECT_EQ(page.Memo1->toPlainText(), "\n\nk");
+    page.RecordToPage();
+    EXPECT_EQ(Ctl<TMemo>("Memo1")->toPlainText(), "\n\nk");
 }
 
 TEST_F(BikePageTest, DependentControls)
@@ -219,64 +250,58 @@ TEST_F(BikePageTest, DependentControls)
         params.Image.SetByte(993, uint8_t(mode));
         page.UpdateBikeControls();
         const bool on = mode == 3;
-        EXPECT_EQ(page.EditStartLimiter2->isEnabled(), on);
-        EXPECT_EQ(page.UpDownStartLimiter2->isEnabled(), on);
-        EXPECT_EQ(page.LabelStartLimiter2->isEnabled(), on);
+        EXPECT_EQ(Ctl<TEdit>("EditStartLimiter2")->isEnabled(), on);
+        EXPECT_EQ(Ctl<TUpDown>("UpDownStartLimiter2")->isEnabled(), on);
+        EXPECT_EQ(Ctl<QLabel>("LabelStartLimiter2")->isEnabled(), on);
     }
     for (int code : {0, 7, 8, 9}) {
         params.Record.BikeCode = code;
         page.UpdateBikeControls();
-        EXPECT_EQ(!page.EditNameSpec->isHidden(), code == 8) << code;
+        EXPECT_EQ(!Ctl<TEdit>("EditNameSpec")->isHidden(), code == 8) << code;
     }
 }
 
 TEST_F(BikePageTest, SpecialBikeAsksForItsName)
 {
-    BikePage &page = Bike();
     Show(PgBike);
-    page.ComboBoxBike->setCurrentIndex(0);
-    page.ComboBoxBikeChange();
+    ChooseBike(0);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(host.Commits, 0) << "no commit, no undo step";
     EXPECT_EQ(params.Image.Byte(950), 8);
-    EXPECT_FALSE(page.EditNameSpec->isHidden());
-    EXPECT_EQ(page.EditNameSpec->text(), QStringLiteral("...set bike type..."));
+    EXPECT_FALSE(Ctl<TEdit>("EditNameSpec")->isHidden());
+    EXPECT_EQ(Ctl<TEdit>("EditNameSpec")->text(), QStringLiteral("...set bike type..."));
     EXPECT_EQ(params.Image.Byte(1390), '.');
 
     // In German the slot's German text, cut to the 31 characters of the field.
     LanguageIndex = 1;
     FillMessageSlots(lang);
-    page.ComboBoxBikeChange();
-    EXPECT_EQ(page.EditNameSpec->text(), QStringLiteral("...Motorradtyp wählen..."));
+    ChooseBike(BikeList()->currentIndex());
+    EXPECT_EQ(Ctl<TEdit>("EditNameSpec")->text(), QStringLiteral("...Motorradtyp wählen..."));
     EXPECT_EQ(params.Image.Byte(1421), 0);
 }
 
 TEST_F(BikePageTest, SeparatorKeepsTheCodeAndCommits)
 {
-    BikePage &page = Bike();
     Show(PgBike);
     const int code = params.Image.Byte(950);
     params.Image.SetByte(1074, 0); // a fixed per-bike byte, written again
-    page.ComboBoxBike->setCurrentIndex(11);
-    page.ComboBoxBikeChange();
+    ChooseBike(11);
     EXPECT_TRUE(messages.empty()) << "no question for the separator";
     EXPECT_EQ(params.Image.Byte(950), code);
     EXPECT_EQ(params.Image.Byte(1074), kProgramMarkerValue);
     EXPECT_EQ(host.Commits, 1);
     EXPECT_EQ(host.LanguageSwitches, 1);
-    EXPECT_EQ(page.ComboBoxBike->currentIndex(), BikeRowOfCode(code));
+    EXPECT_EQ(BikeList()->currentIndex(), BikeRowOfCode(code));
 }
 
 TEST_F(BikePageTest, ModelWithoutDefaultsChangesOnlyTheBike)
 {
-    BikePage &page = Bike();
     Show(PgBike);
-    page.Rows[0].edit->setText("4200");
+    Ctl<TEdit>("EditDwellTime")->setText("4200");
     Commit();
     const int commits = host.Commits;
     answer = platform::MsgResult::No;
-    page.ComboBoxBike->setCurrentIndex(BikeRowOfCode(5));
-    page.ComboBoxBikeChange();
+    ChooseBike(BikeRowOfCode(5));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Do you want default setting?"));
     EXPECT_EQ(params.Image.Byte(950), 5);
@@ -285,8 +310,7 @@ TEST_F(BikePageTest, ModelWithoutDefaultsChangesOnlyTheBike)
 
     // Yes: the defaults of the whole set for the new bike.
     answer = platform::MsgResult::Yes;
-    page.ComboBoxBike->setCurrentIndex(BikeRowOfCode(2));
-    page.ComboBoxBikeChange();
+    ChooseBike(BikeRowOfCode(2));
     EXPECT_EQ(params.Image.Byte(950), 2);
     EXPECT_NE(params.Image.Byte(954), 42);
 }
@@ -296,7 +320,7 @@ TEST_F(BikePageTest, UnknownBikeCodeSelectsTheSeparator)
     BikePage &page = Bike();
     params.Record.BikeCode = 12;
     page.RecordToPage();
-    EXPECT_EQ(page.ComboBoxBike->currentIndex(), 11);
+    EXPECT_EQ(BikeList()->currentIndex(), 11);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
               QStringLiteral("This version of program Kalmorra_Max_Power.exe is not for required bike!"));
@@ -314,15 +338,15 @@ TEST_F(BikePageTest, UnitIdentificationAndSpecialName)
     params.Record.BikeName.fill(0);
     std::copy(bytes.begin(), bytes.end(), params.Record.BikeName.begin());
     page.RecordToPage();
-    EXPECT_EQ(page.LabelVerze1->text(), "KMX 12");
-    EXPECT_EQ(page.LabelVerze2->text(), "12.03.2024");
-    EXPECT_EQ(page.LabelVerze3->text(), "10:15");
+    EXPECT_EQ(Ctl<QLabel>("LabelVerze1")->text(), "KMX 12");
+    EXPECT_EQ(Ctl<QLabel>("LabelVerze2")->text(), "12.03.2024");
+    EXPECT_EQ(Ctl<QLabel>("LabelVerze3")->text(), "10:15");
     EXPECT_EQ(params.LabelVerze1, "KMX 12");
-    EXPECT_EQ(page.EditNameSpec->text(), QString::fromUtf8(name));
+    EXPECT_EQ(Ctl<TEdit>("EditNameSpec")->text(), QString::fromUtf8(name));
 
     // A typed name longer than the field keeps 31 characters and its NUL.
-    page.EditNameSpec->setMaxLength(100);
-    page.EditNameSpec->setText(QString(40, 'n'));
+    Ctl<TEdit>("EditNameSpec")->setMaxLength(100);
+    Ctl<TEdit>("EditNameSpec")->setText(QString(40, 'n'));
     page.PageToRecord();
     EXPECT_EQ(std::string(params.Record.BikeName.data()), std::string(31, 'n'));
     EXPECT_EQ(params.Record.BikeName[31], 0);
@@ -330,13 +354,12 @@ TEST_F(BikePageTest, UnitIdentificationAndSpecialName)
 
 TEST_F(BikePageTest, CaptionsInCzech)
 {
-    BikePage &page = Bike();
     LanguageIndex = 3;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
-    EXPECT_EQ(page.RadioGroupPinEngine23->Items(), QStringList({QString::fromUtf8("Neutrál"), "Olej"}));
-    EXPECT_TRUE(page.LabelStartLimiter1->text().startsWith(QString::fromUtf8("Startovací omezovač")));
-    EXPECT_EQ(page.GroupBoxChlazeni->title(), QStringLiteral("Chlazení"));
+    EXPECT_EQ(Ctl<TRadioGroup>("RadioGroupPinEngine23")->Items(), QStringList({QString::fromUtf8("Neutrál"), "Olej"}));
+    EXPECT_TRUE(Ctl<QLabel>("LabelStartLimiter1")->text().startsWith(QString::fromUtf8("Startovací omezovač")));
+    EXPECT_EQ(Ctl<QGroupBox>("GroupBoxChlazeni")->title(), QStringLiteral("Chlazení"));
 }
 
 } // namespace
@@ -345,13 +368,12 @@ namespace {
 
 TEST_F(BikePageTest, EnterInTheBikeListCommits)
 {
-    auto &page = Page<BikePage>(PgBike);
     Show(PgBike);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-    QApplication::sendEvent(page.ComboBoxBike, &enter);
+    QApplication::sendEvent(BikeList(), &enter);
     EXPECT_EQ(host.Commits, 1);
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    QApplication::sendEvent(page.ComboBoxBike, &letter);
+    QApplication::sendEvent(BikeList(), &letter);
     EXPECT_EQ(host.Commits, 1);
 }
 
@@ -376,34 +398,31 @@ TEST_F(BikePageTest, BikeAndTuningCaptionsFitTheirTextsInEveryLanguage)
         LanguageIndex = language;
         FillMessageSlots(lang);
         pages->ApplyLanguageCaptions();
-        ExpectCaptionsFit(pages->PageSheets[PgBike]);
-        ExpectCaptionsFit(pages->PageSheets[PgTuning]);
+        ExpectCaptionsFit(pages->Sheet(PgBike));
+        ExpectCaptionsFit(pages->Sheet(PgTuning));
     }
     // The German caption of the bike's dwell row is the translated one.
     LanguageIndex = 1;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
-    EXPECT_NE(Page<BikePage>(PgBike).LabelDwellTime->text(), QStringLiteral("Dwell [us]"));
+    EXPECT_NE(Ctl<QLabel>("LabelDwellTime")->text(), QStringLiteral("Dwell [us]"));
 }
 
 TEST_F(BikePageTest, SeparatorWhileTheSpecialBikeIsSetKeepsItsName)
 {
-    BikePage &page = Page<BikePage>(PgBike);
     Show(PgBike);
-    page.ComboBoxBike->setCurrentIndex(0);
-    page.ComboBoxBikeChange();
-    page.EditNameSpec->setText(QStringLiteral("My racer"));
+    ChooseBike(0);
+    Ctl<TEdit>("EditNameSpec")->setText(QStringLiteral("My racer"));
     Commit();
     ASSERT_EQ(params.Image.Byte(1390), 'M');
     const int commits = host.Commits;
 
-    page.ComboBoxBike->setCurrentIndex(11);
-    page.ComboBoxBikeChange();
+    ChooseBike(11);
     EXPECT_EQ(params.Image.Byte(950), 8);
-    EXPECT_EQ(page.EditNameSpec->text(), QStringLiteral("My racer"));
+    EXPECT_EQ(Ctl<TEdit>("EditNameSpec")->text(), QStringLiteral("My racer"));
     EXPECT_EQ(params.Image.Byte(1390), 'M');
-    EXPECT_FALSE(page.EditNameSpec->isHidden());
-    EXPECT_EQ(page.ComboBoxBike->currentIndex(), 0);
+    EXPECT_FALSE(Ctl<TEdit>("EditNameSpec")->isHidden());
+    EXPECT_EQ(BikeList()->currentIndex(), 0);
     EXPECT_EQ(host.Commits, commits);
     EXPECT_TRUE(messages.empty());
 }

@@ -76,6 +76,9 @@ protected:
     }
 
     template <class T> T &Page(int index) { return *dynamic_cast<T *>(pages->Page(index)); }
+    // A control of the pages by its name (see pagetest::Find).
+    template <class W = QWidget> W *Ctl(const QString &name) const { return pagetest::Find<W>(*pages, name); }
+    template <class W = QWidget> W *Ctl(const char *stem, int n) const { return pagetest::Find<W>(*pages, stem, n); }
 
     // Shows a page as the user would.
     void Show(int page) { pages->ShowPage(page); }

@@ -28,27 +28,26 @@ using pagetest::Cell;
 
 struct EditRow {
     const char *name;
-    TUpDown *CorrectionsPage::*upDown;
-    TEdit *CorrectionsPage::*edit;
+    const char *control; // the name after "Edit" and "UpDown"
     std::function<int &(ParamRecord &)> field;
     int min, max, increment;
     int value; // a value inside the range, other than the default
 };
 
 const EditRow kRows[] = {
-    {"start injection", &CorrectionsPage::UpDownStartJet, &CorrectionsPage::EditStartJet,
+    {"start injection", "StartJet",
      [](ParamRecord &r) -> int & { return r.StartInj; }, 0, 50, 1, 37},
-    {"threshold", &CorrectionsPage::UpDownAkcelPrah, &CorrectionsPage::EditAkcelPrah,
+    {"threshold", "AkcelPrah",
      [](ParamRecord &r) -> int & { return r.AccelThreshold; }, 10, 2500, 10, 1230},
-    {"size", &CorrectionsPage::UpDownAkcelJet, &CorrectionsPage::EditAkcelJet,
+    {"size", "AkcelJet",
      [](ParamRecord &r) -> int & { return r.AccelSize; }, 0, 7500, 50, 7450},
-    {"enrichment", &CorrectionsPage::UpDownAccKPlus, &CorrectionsPage::EditAccKPlus,
+    {"enrichment", "AccKPlus",
      [](ParamRecord &r) -> int & { return r.AccCorr[0]; }, 0, 30000, 1, 29999},
-    {"enleanment", &CorrectionsPage::UpDownAccKMinus, &CorrectionsPage::EditAccKMinus,
+    {"enleanment", "AccKMinus",
      [](ParamRecord &r) -> int & { return r.AccCorr[1]; }, 0, 30000, 1, 17},
-    {"time constant TPS 100", &CorrectionsPage::UpDownAccT100, &CorrectionsPage::EditAccT100,
+    {"time constant TPS 100", "AccT100",
      [](ParamRecord &r) -> int & { return r.AccCorr[2]; }, 10, 30000, 10, 450},
-    {"time constant TPS 0", &CorrectionsPage::UpDownAccT0, &CorrectionsPage::EditAccT0,
+    {"time constant TPS 0", "AccT0",
      [](ParamRecord &r) -> int & { return r.AccCorr[3]; }, 10, 30000, 10, 12340},
 };
 
@@ -58,9 +57,8 @@ TEST(CorrectionsPage, EditRowsCarryTheirFieldBothWays)
     CorrectionsPage &page = env.page();
     for (const EditRow &row : kRows) {
         SCOPED_TRACE(row.name);
-        TUpDown *ud = page.*row.upDown;
-        TEdit *edit = page.*row.edit;
-        ASSERT_NE(ud, nullptr);
+        TUpDown *ud = env.Ctl<TUpDown>(QStringLiteral("UpDown") + row.control);
+        TEdit *edit = env.Ctl<TEdit>(QStringLiteral("Edit") + row.control);
         EXPECT_EQ(ud->Min(), row.min);
         EXPECT_EQ(ud->Max(), row.max);
         EXPECT_EQ(ud->Increment(), row.increment);
@@ -79,34 +77,33 @@ TEST(CorrectionsPage, EditRowsCarryTheirFieldBothWays)
         page.PageToRecord();
         EXPECT_EQ(row.field(env.rec()), row.min);
     }
-    EXPECT_EQ(env.pages->Updating, 0);
+    EXPECT_EQ(env.pages->Updating(), 0);
 }
 
 TEST(CorrectionsPage, CommitStoresTheScaledBytes)
 {
     struct Case {
-        TUpDown *CorrectionsPage::*upDown;
+        const char *upDown;
         int value;
         int address;
         int stored;
         bool word;
     };
     const Case cases[] = {
-        {&CorrectionsPage::UpDownAkcelPrah, 2500, AdrbAccelThreshold, 250, false},
-        {&CorrectionsPage::UpDownAkcelJet, 7450, AdrbAccelSize, 149, false},
-        {&CorrectionsPage::UpDownStartJet, 50, AdrbStartInj, 50, false},
-        {&CorrectionsPage::UpDownAccKPlus, 30000, AdrwAccCorr, 30000, true},
-        {&CorrectionsPage::UpDownAccT100, 990, AdrwAccTime100, 990, true},
-        {&CorrectionsPage::UpDownAccT0, 20, AdrwAccTime0, 20, true},
+        {"UpDownAkcelPrah", 2500, AdrbAccelThreshold, 250, false},
+        {"UpDownAkcelJet", 7450, AdrbAccelSize, 149, false},
+        {"UpDownStartJet", 50, AdrbStartInj, 50, false},
+        {"UpDownAccKPlus", 30000, AdrwAccCorr, 30000, true},
+        {"UpDownAccT100", 990, AdrwAccTime100, 990, true},
+        {"UpDownAccT0", 20, AdrwAccTime0, 20, true},
     };
     for (const Case &c : cases) {
         CorrectionsEnv env;
-        CorrectionsPage &page = env.page();
-        (page.*c.upDown)->SetPosition(c.value);
+        env.Ctl<TUpDown>(c.upDown)->SetPosition(c.value);
         env.pages->CommitEditNow();
         const int stored = c.word ? env.image().Word(c.address) : env.image().Byte(c.address);
         EXPECT_EQ(stored, c.stored) << "address " << c.address;
-        EXPECT_EQ((page.*c.upDown)->Position(), c.value);
+        EXPECT_EQ(env.Ctl<TUpDown>(c.upDown)->Position(), c.value);
         EXPECT_EQ(env.host.undoSteps, 1);
     }
 }
@@ -114,11 +111,10 @@ TEST(CorrectionsPage, CommitStoresTheScaledBytes)
 TEST(CorrectionsPage, UpDownClicksCommitFiveTicksAfterTheLast)
 {
     CorrectionsEnv env;
-    CorrectionsPage &page = env.page();
-    page.UpDownAkcelPrah->SetPosition(500);
-    page.UpDownAkcelPrah->ClickStep(+1);
+    env.Ctl<TUpDown>("UpDownAkcelPrah")->SetPosition(500);
+    env.Ctl<TUpDown>("UpDownAkcelPrah")->ClickStep(+1);
     env.link.TickCount += 2;
-    page.UpDownAkcelPrah->ClickStep(+1);
+    env.Ctl<TUpDown>("UpDownAkcelPrah")->ClickStep(+1);
     env.link.TickCount += 4;
     env.pages->PollDeferredEdit();
     EXPECT_EQ(env.host.undoSteps, 0);
@@ -132,9 +128,9 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
 {
     CorrectionsEnv env;
     TPages &p = *env.pages;
-    ASSERT_NE(p.TabCorrInjection, nullptr);
-    ASSERT_NE(p.TabCorrAdvance, nullptr);
-    ASSERT_NE(p.TabCorrStart, nullptr);
+    ASSERT_NE(p.Map(PageMap::CorrInjection), nullptr);
+    ASSERT_NE(p.Map(PageMap::CorrAdvance), nullptr);
+    ASSERT_NE(p.Map(PageMap::CorrStart), nullptr);
     EXPECT_EQ(p.TabsOfPage(PgCorrections).size(), 3u);
 
     struct Expect {
@@ -146,13 +142,13 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
         int flags;
         int width;
     };
-    const int W = p.PageSheets[PgCorrections]->width();
+    const int W = p.Sheet(PgCorrections)->width();
     const Expect expected[] = {
-        {p.TabCorrInjection, "Temperature corrections of injection", "INJ", 0, 200, 2, 5, 3,
+        {p.Map(PageMap::CorrInjection), "Temperature corrections of injection", "INJ", 0, 200, 2, 5, 3,
          W * 155 / 609},
-        {p.TabCorrAdvance, "Temperature corrections of advance", "ADV", -60, 60, 1, 5, 0x703,
+        {p.Map(PageMap::CorrAdvance), "Temperature corrections of advance", "ADV", -60, 60, 1, 5, 0x703,
          W * 135 / 609},
-        {p.TabCorrStart, "Starting corrections", "COR", 100, 350, 1, 5, 0x4703, W * 140 / 609},
+        {p.Map(PageMap::CorrStart), "Starting corrections", "COR", 100, 350, 1, 5, 0x4703, W * 140 / 609},
     };
     for (const Expect &e : expected) {
         SCOPED_TRACE(e.title);
@@ -174,25 +170,25 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
         EXPECT_EQ(e.tab->height(), 200);
         EXPECT_EQ(e.tab->y(), 5);
     }
-    EXPECT_EQ(p.TabCorrStart->Sheets[0].LabelFontSize, 9);
-    EXPECT_EQ(p.TabCorrInjection->Sheets[0].LabelFontSize, 12);
-    EXPECT_EQ(p.TabCorrStart->x(), 5);
-    EXPECT_EQ(p.TabCorrAdvance->x(), W - p.TabCorrAdvance->width() - 10);
+    EXPECT_EQ(p.Map(PageMap::CorrStart)->Sheets[0].LabelFontSize, 9);
+    EXPECT_EQ(p.Map(PageMap::CorrInjection)->Sheets[0].LabelFontSize, 12);
+    EXPECT_EQ(p.Map(PageMap::CorrStart)->x(), 5);
+    EXPECT_EQ(p.Map(PageMap::CorrAdvance)->x(), W - p.Map(PageMap::CorrAdvance)->width() - 10);
 
     // The temperature tables name their columns by the sensors' text ids
     // and show the fixed temperatures whatever the image holds.
-    const CSheet &inj = p.TabCorrInjection->Sheets[0];
+    const CSheet &inj = p.Map(PageMap::CorrInjection)->Sheets[0];
     EXPECT_EQ(inj.X.TextIds, 1);
     EXPECT_EQ(inj.X.Values[0], 10010);
     EXPECT_EQ(inj.X.Values[1], 10020);
-    EXPECT_EQ(p.TabCorrAdvance->Sheets[0].X.Values[0], 10010);
-    for (const CSheet *s : std::initializer_list<const CSheet *>{&inj, &p.TabCorrAdvance->Sheets[0]}) {
+    EXPECT_EQ(p.Map(PageMap::CorrAdvance)->Sheets[0].X.Values[0], 10010);
+    for (const CSheet *s : std::initializer_list<const CSheet *>{&inj, &p.Map(PageMap::CorrAdvance)->Sheets[0]}) {
         EXPECT_EQ(s->Y.Editable, 0);
         const int points[5] = {-10, 20, 50, 80, 110};
         for (int r = 0; r < 5; ++r)
             EXPECT_EQ(s->Y.Values[size_t(r)], points[r]);
     }
-    const CSheet &start = p.TabCorrStart->Sheets[0];
+    const CSheet &start = p.Map(PageMap::CorrStart)->Sheets[0];
     EXPECT_EQ(start.X.Collapsed, 1);
     EXPECT_EQ(start.X.UseOption, 2);
     EXPECT_EQ(start.Y.Code, QStringLiteral("Tst"));
@@ -213,15 +209,15 @@ TEST(CorrectionsPage, TablesFollowTheImageAndGoBack)
     env.image().SetByte(AdrbChokeValue, 150);      // 250 %
     p.RefreshPages();
 
-    CSheet &inj = p.TabCorrInjection->Sheets[0];
+    CSheet &inj = p.Map(PageMap::CorrInjection)->Sheets[0];
     for (int r = 0; r < 5; ++r) {
         EXPECT_EQ(Cell(inj, 0, r), 90 + r);
         EXPECT_EQ(Cell(inj, 1, r), 110 - r);
     }
-    CSheet &adv = p.TabCorrAdvance->Sheets[0];
+    CSheet &adv = p.Map(PageMap::CorrAdvance)->Sheets[0];
     EXPECT_EQ(Cell(adv, 0, 0), -60);
     EXPECT_EQ(Cell(adv, 0, 4), 60);
-    CSheet &start = p.TabCorrStart->Sheets[0];
+    CSheet &start = p.Map(PageMap::CorrStart)->Sheets[0];
     EXPECT_EQ(start.Y.Values[1], 3);
     EXPECT_EQ(Cell(start, 0, 0), 250);
 
@@ -243,14 +239,14 @@ TEST(CorrectionsPage, StartingCorrectionsKeepTheirFirstTimeAndLastCell)
     for (const Case &c : cases) {
         CorrectionsEnv env;
         TPages &p = *env.pages;
-        CSheet &start = p.TabCorrStart->Sheets[0];
+        CSheet &start = p.Map(PageMap::CorrStart)->Sheets[0];
         start.Y.Values[0] = c.firstTime;
         Cell(start, 0, 4) = c.lastCell;
-        p.TabCorrStart->RedrawRequest = {};
-        p.MapChanged(p.TabCorrStart);
+        p.Map(PageMap::CorrStart)->RedrawRequest = {};
+        p.MapChanged(p.Map(PageMap::CorrStart));
         EXPECT_EQ(start.Y.Values[0], 0);
         EXPECT_EQ(Cell(start, 0, 4), 100);
-        EXPECT_EQ((p.TabCorrStart->RedrawRequest & RedrawFlag::Scales) != 0, c.redraw)
+        EXPECT_EQ((p.Map(PageMap::CorrStart)->RedrawRequest & RedrawFlag::Scales) != 0, c.redraw)
             << c.firstTime << " " << c.lastCell;
     }
 }
@@ -263,7 +259,7 @@ TEST(CorrectionsPage, LiveCorrectionLabelsAreFoundByName)
                              "LabelKorVodaIgn", "LabelKorPotencIgn", "LabelIdleKorAdv"}) {
         QWidget *label = env.pages->FindControl(QString::fromLatin1(name));
         ASSERT_NE(label, nullptr) << name;
-        EXPECT_TRUE(env.pages->PageSheets[PgCorrections]->isAncestorOf(label)) << name;
+        EXPECT_TRUE(env.pages->Sheet(PgCorrections)->isAncestorOf(label)) << name;
     }
     // Refreshing the page leaves them as the live display wrote them.
     auto *label = qobject_cast<QLabel *>(env.pages->FindControl(QStringLiteral("LabelKorAccJet")));
@@ -277,14 +273,13 @@ TEST(CorrectionsPage, CaptionsFollowTheLanguage)
     CorrectionsEnv env;
     LanguageIndex = 1;
     env.pages->ApplyLanguageCaptions();
-    CorrectionsPage &page = env.page();
-    EXPECT_EQ(page.GroupBoxStartJet->title(), QStringLiteral("Starteinspritzung"));
-    EXPECT_EQ(page.LabelAkcelPrah->text(), QStringLiteral("Schwelle [%/s]"));
+    EXPECT_EQ(env.Ctl<QGroupBox>("GroupBoxStartJet")->title(), QStringLiteral("Starteinspritzung"));
+    EXPECT_EQ(env.Ctl<QLabel>("LabelAkcelPrah")->text(), QStringLiteral("Schwelle [%/s]"));
     EXPECT_EQ(env.tabs.tabText(PgCorrections), QStringLiteral("Korrekturen"));
     LanguageIndex = 0;
     env.pages->ApplyLanguageCaptions();
-    EXPECT_EQ(page.GroupBoxAccK->title(), QStringLiteral("Acceleration Enrichment/Enleanment"));
-    EXPECT_EQ(page.LabelAccT0->text(), QStringLiteral("Time constant by TPS 0% [10ms]"));
+    EXPECT_EQ(env.Ctl<QGroupBox>("GroupBoxAccK")->title(), QStringLiteral("Acceleration Enrichment/Enleanment"));
+    EXPECT_EQ(env.Ctl<QLabel>("LabelAccT0")->text(), QStringLiteral("Time constant by TPS 0% [10ms]"));
 }
 
 } // namespace

@@ -26,12 +26,12 @@ TEST_F(GearAndRacePages, GearValuesGoIntoTheImage)
     ASSERT_NE(g, nullptr);
     SetGears(0, 6);
     pages->ShowPage(PgGear);
-    Type(g->UpDownGearAdvanceCorr[0], -20);
-    Type(g->UpDownGearAdvanceCorr[5], 20);
-    Type(g->UpDownGearInjectionCorr[2], 250);
-    Type(g->UpDownGearRatio[1], 32000);
-    Type(g->UpDownGearAutoRpm, 25000);
-    Type(g->UpDownPulsuProSpeed, 3000);
+    Type(Ctl<TUpDown>("UpDownGearAdvanceCorr1"), -20);
+    Type(Ctl<TUpDown>("UpDownGearAdvanceCorr6"), 20);
+    Type(Ctl<TUpDown>("UpDownGearInjectionCorr3"), 250);
+    Type(Ctl<TUpDown>("UpDownGearRatio2"), 32000);
+    Type(Ctl<TUpDown>("UpDownGearAutoRpm"), 25000);
+    Type(Ctl<TUpDown>("UpDownPulsuProSpeed"), 3000);
     pages->CommitEditNow();
     EXPECT_EQ(params.Image.Byte(1059), 80);
     EXPECT_EQ(params.Image.Byte(1064), 120);
@@ -39,49 +39,46 @@ TEST_F(GearAndRacePages, GearValuesGoIntoTheImage)
     EXPECT_EQ(params.Image.Word(6), 32000);
     EXPECT_EQ(params.Image.Byte(1054), 250);
     EXPECT_EQ(params.Image.Word(4), 3000);
-    EXPECT_EQ(g->UpDownGearAdvanceCorr[0]->StoredPosition(), -20);
-    EXPECT_EQ(g->UpDownGearAutoRpm->StoredPosition(), 25000);
+    EXPECT_EQ(Ctl<TUpDown>("UpDownGearAdvanceCorr1")->StoredPosition(), -20);
+    EXPECT_EQ(Ctl<TUpDown>("UpDownGearAutoRpm")->StoredPosition(), 25000);
 }
 
 TEST_F(GearAndRacePages, RowsFollowTheGearSystemAndCount)
 {
-    auto *g = Page<GearPage>(PgGear);
     auto *r = Page<RacePage>(PgRace);
     pages->ShowPage(PgGear);
     window->show();
     SetGears(2, 6);
-    EXPECT_FALSE(g->GroupBoxRpmSpeedProGear->isVisibleTo(window.get()));
-    EXPECT_FALSE(g->GroupBoxMonAutoGear->isVisibleTo(window.get()));
-    EXPECT_FALSE(g->EditPocetGear->isVisibleTo(window.get()));
-    EXPECT_FALSE(g->LabelGearKor[0]->isVisibleTo(window.get()));
-    EXPECT_TRUE(g->EditGearAdvanceCorr[0]->isVisibleTo(window.get()));
-    EXPECT_FALSE(g->EditGearAdvanceCorr[1]->isVisibleTo(window.get()));
-    EXPECT_FALSE(r->LabelRaceGear[0]->isVisibleTo(r->Sheet()));
-    EXPECT_TRUE(r->EditClutchTime[0]->isVisibleTo(r->Sheet()));
-    EXPECT_FALSE(r->EditClutchTime[1]->isVisibleTo(r->Sheet()));
+    EXPECT_FALSE(Ctl<QGroupBox>("GroupBoxRpmSpeedProGear")->isVisibleTo(window.get()));
+    EXPECT_FALSE(Ctl<QGroupBox>("GroupBoxMonAutoGear")->isVisibleTo(window.get()));
+    EXPECT_FALSE(Ctl<TEdit>("EditPocetGear")->isVisibleTo(window.get()));
+    EXPECT_FALSE(Ctl<QLabel>("LabelGearKor1")->isVisibleTo(window.get()));
+    EXPECT_TRUE(Ctl<TEdit>("EditGearAdvanceCorr1")->isVisibleTo(window.get()));
+    EXPECT_FALSE(Ctl<TEdit>("EditGearAdvanceCorr2")->isVisibleTo(window.get()));
+    EXPECT_FALSE(Ctl<QLabel>("LabelRaceGear1")->isVisibleTo(r->Sheet()));
+    EXPECT_TRUE(Ctl<TEdit>("EditClutchTime1")->isVisibleTo(r->Sheet()));
+    EXPECT_FALSE(Ctl<TEdit>("EditClutchTime2")->isVisibleTo(r->Sheet()));
 
-    EXPECT_FALSE(g->LabelMonPomerRpmSpeed->isVisibleTo(window.get()));
+    EXPECT_FALSE(Ctl<QLabel>("LabelMonPomerRpmSpeed")->isVisibleTo(window.get()));
 
     SetGears(1, 6);
-    EXPECT_FALSE(g->GroupBoxRpmSpeedProGear->isVisibleTo(window.get()));
-    EXPECT_TRUE(g->GroupBoxMonAutoGear->isVisibleTo(window.get()));
-    EXPECT_TRUE(g->LabelMonPomerRpmSpeed->isVisibleTo(window.get()));
+    EXPECT_FALSE(Ctl<QGroupBox>("GroupBoxRpmSpeedProGear")->isVisibleTo(window.get()));
+    EXPECT_TRUE(Ctl<QGroupBox>("GroupBoxMonAutoGear")->isVisibleTo(window.get()));
+    EXPECT_TRUE(Ctl<QLabel>("LabelMonPomerRpmSpeed")->isVisibleTo(window.get()));
 
     SetGears(0, 4);
-    EXPECT_TRUE(g->GroupBoxRpmSpeedProGear->isVisibleTo(window.get()));
+    EXPECT_TRUE(Ctl<QGroupBox>("GroupBoxRpmSpeedProGear")->isVisibleTo(window.get()));
     for (int k = 1; k <= 6; ++k) {
-        const size_t i = size_t(k - 1);
-        EXPECT_EQ(g->EditGearRatio[i]->isVisibleTo(window.get()), k <= 4) << k;
-        EXPECT_EQ(g->ButtonGear[i]->isVisibleTo(window.get()), k <= 4) << k;
-        EXPECT_EQ(g->EditGearInjectionCorr[i]->isVisibleTo(window.get()), k <= 4) << k;
-        EXPECT_EQ(r->EditShiftLight2[i]->isVisibleTo(r->Sheet()), k <= 4) << k;
-        EXPECT_EQ(r->LabelRaceGear[i]->isVisibleTo(r->Sheet()), k <= 4) << k;
+        EXPECT_EQ(Ctl<TEdit>("EditGearRatio", k)->isVisibleTo(window.get()), k <= 4) << k;
+        EXPECT_EQ(Ctl<QPushButton>("ButtonGear", k)->isVisibleTo(window.get()), k <= 4) << k;
+        EXPECT_EQ(Ctl<TEdit>("EditGearInjectionCorr", k)->isVisibleTo(window.get()), k <= 4) << k;
+        EXPECT_EQ(Ctl<TEdit>("EditShiftLight2_", k)->isVisibleTo(r->Sheet()), k <= 4) << k;
+        EXPECT_EQ(Ctl<QLabel>("LabelRaceGear", k)->isVisibleTo(r->Sheet()), k <= 4) << k;
     }
 }
 
 TEST_F(GearAndRacePages, LearnButtonTakesTheLiveRatioOnlyWithLearnedRatios)
 {
-    auto *g = Page<GearPage>(PgGear);
     live.LiveRpmSpeedRatio = 250;
     for (int system : {0, 1}) {
         SetGears(system, 6);
@@ -89,7 +86,7 @@ TEST_F(GearAndRacePages, LearnButtonTakesTheLiveRatioOnlyWithLearnedRatios)
         RecordToImage(params);
         pages->ShowPage(PgGear);
         host.Commits = 0;
-        g->ButtonGear[2]->click();
+        Ctl<QPushButton>("ButtonGear3")->click();
         EXPECT_EQ(host.Commits, 1) << system;
         EXPECT_EQ(params.Image.Word(7), system == 0 ? 250 : 100) << system;
     }
@@ -97,7 +94,6 @@ TEST_F(GearAndRacePages, LearnButtonTakesTheLiveRatioOnlyWithLearnedRatios)
 
 TEST_F(GearAndRacePages, LearnWithoutALiveRatioLearnsNothingAndSaysWhy)
 {
-    auto *g = Page<GearPage>(PgGear);
     std::vector<platform::MessageRequest> boxes;
     auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
         boxes.push_back(r);
@@ -119,9 +115,9 @@ TEST_F(GearAndRacePages, LearnWithoutALiveRatioLearnsNothingAndSaysWhy)
         pages->RecordToPages(-1);
         pages->ShowPage(PgGear);
         host.Commits = 0;
-        g->ButtonGear[2]->click();
+        Ctl<QPushButton>("ButtonGear3")->click();
         EXPECT_EQ(params.Image.Word(7), 666);
-        EXPECT_EQ(g->UpDownGearRatio[2]->StoredPosition(), 666);
+        EXPECT_EQ(Ctl<TUpDown>("UpDownGearRatio3")->StoredPosition(), 666);
         EXPECT_EQ(host.Commits, 0);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, TranslateText(1, lng1::kNoLiveGearRatio));
@@ -152,14 +148,13 @@ TEST_F(GearAndRacePages, LiveGearIsMarkedGreen)
         g->ShowLive();
         r->ShowLive();
         for (int k = 1; k <= 6; ++k) {
-            const size_t i = size_t(k - 1);
             const bool mark = gear == k;
-            EXPECT_EQ(ControlColour(g->EditGearRatio[i]), mark ? 0x00FF00u : tc::clWindow);
-            EXPECT_EQ(ControlColour(g->LabelGearKor[i]), mark ? 0x00FF00u : tc::clBtnFace);
-            EXPECT_EQ(ControlColour(g->LabelMonGearAuto[i]), tc::clBtnFace);  // system 0
-            EXPECT_EQ(g->ButtonGear[i]->font().bold(), mark);
-            EXPECT_EQ(ControlColour(r->EditClutchPause[i]), mark ? 0x00FF00u : tc::clWindow);
-            EXPECT_EQ(ControlColour(r->LabelRaceGear[i]), mark ? 0x00FF00u : tc::clBtnFace);
+            EXPECT_EQ(ControlColour(Ctl<TEdit>("EditGearRatio", k)), mark ? 0x00FF00u : tc::clWindow);
+            EXPECT_EQ(ControlColour(Ctl<QLabel>("LabelGearKor", k)), mark ? 0x00FF00u : tc::clBtnFace);
+            EXPECT_EQ(ControlColour(Ctl<QLabel>("LabelMonGearAuto", k)), tc::clBtnFace);  // system 0
+            EXPECT_EQ(Ctl<QPushButton>("ButtonGear", k)->font().bold(), mark);
+            EXPECT_EQ(ControlColour(Ctl<TEdit>("EditClutchPause", k)), mark ? 0x00FF00u : tc::clWindow);
+            EXPECT_EQ(ControlColour(Ctl<QLabel>("LabelRaceGear", k)), mark ? 0x00FF00u : tc::clBtnFace);
         }
     }
 }
@@ -170,14 +165,14 @@ TEST_F(GearAndRacePages, RaceValuesGoIntoTheImage)
     ASSERT_NE(r, nullptr);
     SetGears(0, 6);
     pages->ShowPage(PgRace);
-    Type(r->UpDownClutchTime[0], 1250);
-    Type(r->UpDownClutchPause[1], 2500);
-    Type(r->UpDownShiftLight1[2], 12500);
-    Type(r->UpDownShiftLight2[3], 25000);
-    Type(r->UpDownClutchAdv, -60);
-    Type(r->UpDownPit[3], -60);
-    Type(r->UpDownPit[4], 600);
-    r->CheckBoxTempDisplay->setChecked(true);
+    Type(Ctl<TUpDown>("UpDownClutchTime1"), 1250);
+    Type(Ctl<TUpDown>("UpDownClutchPause2"), 2500);
+    Type(Ctl<TUpDown>("UpDownShiftLight1_3"), 12500);
+    Type(Ctl<TUpDown>("UpDownShiftLight2_4"), 25000);
+    Type(Ctl<TUpDown>("UpDownClutchAdv"), -60);
+    Type(Ctl<TUpDown>("UpDownPitMinAdv"), -60);
+    Type(Ctl<TUpDown>("UpDownPitMinRpm"), 600);
+    Ctl<QCheckBox>("CheckBoxTempDisplay")->setChecked(true);
     EXPECT_EQ(host.Commits, 1);
     EXPECT_EQ(params.Image.Byte(1035), 250);
     EXPECT_EQ(params.Image.Byte(1042), 250);
@@ -187,8 +182,8 @@ TEST_F(GearAndRacePages, RaceValuesGoIntoTheImage)
     EXPECT_EQ(params.Image.Byte(1131), 0xC4);
     EXPECT_EQ(params.Image.Byte(1132), 6);
     EXPECT_EQ(params.Image.Byte(1021), 1);
-    EXPECT_EQ(r->UpDownClutchAdv->StoredPosition(), -60);
-    EXPECT_EQ(r->UpDownShiftLight1[2]->StoredPosition(), 12500);
+    EXPECT_EQ(Ctl<TUpDown>("UpDownClutchAdv")->StoredPosition(), -60);
+    EXPECT_EQ(Ctl<TUpDown>("UpDownShiftLight1_3")->StoredPosition(), 12500);
 }
 
 TEST_F(GearAndRacePages, CaptionsInCzech)
@@ -196,11 +191,9 @@ TEST_F(GearAndRacePages, CaptionsInCzech)
     LanguageIndex = 3;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
-    auto *g = Page<GearPage>(PgGear);
-    auto *r = Page<RacePage>(PgRace);
-    EXPECT_EQ(g->ButtonGear[0]->text(), QStringLiteral("<- Převod 1"));
-    EXPECT_EQ(r->LabelPilotLight->text(), QStringLiteral("Kontrolka řazení [rpm]"));
-    EXPECT_GE(r->LabelClutchTime->width(), r->LabelClutchTime->sizeHint().width());
+    EXPECT_EQ(Ctl<QPushButton>("ButtonGear1")->text(), QStringLiteral("<- Převod 1"));
+    EXPECT_EQ(Ctl<QLabel>("LabelPilotLight")->text(), QStringLiteral("Kontrolka řazení [rpm]"));
+    EXPECT_GE(Ctl<QLabel>("LabelClutchTime")->width(), Ctl<QLabel>("LabelClutchTime")->sizeHint().width());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "link/unit_ident.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
+#include "pages/core/coupling_sign.h"
 #include "pages/page_injection.h"
 #include "params/defaults.h"
 #include "params/param_convert.h"
@@ -31,7 +32,7 @@ struct InjectionEnv : pagetest::SinglePageEnv<InjectionPage, PgInjection> {
     {
     }
 
-    TTab &tab() { return *pages->TabInjection; }
+    TTab &tab() { return *pages->Map(PageMap::Injection); }
     CSheet &inj1() { return tab().Sheets[0]; }
     CSheet &inj2() { return tab().Sheets[1]; }
     CSheet &comp() { return tab().Sheets[2]; }
@@ -70,8 +71,8 @@ TEST(InjectionPage, MapEditorHoldsTheThreeTables)
     EXPECT_EQ(env.rec().InjTables[1], &env.inj2());
     EXPECT_EQ(env.rec().CompTable, &env.comp());
     EXPECT_EQ(t.CreateFlags, 0x71);
-    EXPECT_EQ(t.width(), env.pages->PageSheets[PgInjection]->width());
-    EXPECT_EQ(t.height(), env.pages->PageSheets[PgInjection]->height() - 30);
+    EXPECT_EQ(t.width(), env.pages->Sheet(PgInjection)->width());
+    EXPECT_EQ(t.height(), env.pages->Sheet(PgInjection)->height() - 30);
     EXPECT_EQ(t.CurrentIndex, 0);
 
     for (int k = 0; k < 3; ++k) {
@@ -104,15 +105,14 @@ TEST(InjectionPage, MapEditorHoldsTheThreeTables)
 
     // The control row just below the map (the map is 30 pixels shorter
     // than the sheet).
-    InjectionPage &page = env.page();
-    const int y = env.pages->PageSheets[PgInjection]->height() - 30;
-    EXPECT_EQ(page.CouplingImage->geometry(), QRect(10, y, 128, 24));
-    EXPECT_EQ(page.ButtonMoveCompensations->geometry().topLeft(), QPoint(200, y));
-    EXPECT_GE(page.ButtonMoveCompensations->width(), 250);
-    EXPECT_EQ(page.EditCompLimit->geometry().top(), y);
-    EXPECT_GE(page.EditCompLimit->x(), page.ButtonMoveCompensations->geometry().right());
-    EXPECT_EQ(page.UpDownCompLimit->Max(), 100);
-    EXPECT_EQ(page.LabelCompLimit->text(), QStringLiteral("Compensation limit"));
+    const int y = env.pages->Sheet(PgInjection)->height() - 30;
+    EXPECT_EQ(env.Ctl<QLabel>("CouplingImage")->geometry(), QRect(10, y, 128, 24));
+    EXPECT_EQ(env.Ctl<QPushButton>("ButtonMoveCompensations")->geometry().topLeft(), QPoint(200, y));
+    EXPECT_GE(env.Ctl<QPushButton>("ButtonMoveCompensations")->width(), 250);
+    EXPECT_EQ(env.Ctl<TEdit>("EditCompLimit")->geometry().top(), y);
+    EXPECT_GE(env.Ctl<TEdit>("EditCompLimit")->x(), env.Ctl<QPushButton>("ButtonMoveCompensations")->geometry().right());
+    EXPECT_EQ(env.Ctl<TUpDown>("UpDownCompLimit")->Max(), 100);
+    EXPECT_EQ(env.Ctl<QLabel>("LabelCompLimit")->text(), QStringLiteral("Compensation limit"));
 }
 
 TEST(InjectionPage, ModesSetTitlesVisibilityAndEditRights)
@@ -139,15 +139,16 @@ TEST(InjectionPage, ModesSetTitlesVisibilityAndEditRights)
         InjectionEnv env(c.mode);
         InjectionPage &page = env.page();
         int checks = -1;
-        page.SetModeMenuChecks = [&checks](bool n, bool k, bool s) { checks = n * 1 + k * 2 + s * 4; };
+        page.SetModeMenuChecks([&checks](bool n, bool k, bool s) { checks = n * 1 + k * 2 + s * 4; });
         env.pages->RecordToPages(PgInjection);
 
         EXPECT_EQ(env.rec().CylinderCount, 2);
         EXPECT_EQ(checks, 1 << c.mode);
-        EXPECT_EQ(page.CouplingText, QString::fromLatin1(c.sign));
-        EXPECT_EQ(page.CouplingImage->isHidden(), c.mode == 0);
+        EXPECT_EQ(CouplingSignFor(c.mode, env.rec().CylinderCount).Text, QString::fromLatin1(c.sign));
+        QLabel *sign = env.Ctl<QLabel>("CouplingImage");
+        EXPECT_EQ(sign->isHidden(), c.mode == 0);
         if (c.mode != 0) {
-            EXPECT_EQ(page.CouplingColour, c.colour);
+            EXPECT_EQ(QColor(sign->pixmap().toImage().pixel(0, 0)), platform::ToQColor(c.colour));
         }
         EXPECT_EQ(env.inj1().Hidden, 0);
         EXPECT_EQ(env.inj2().Hidden != 0, c.inj2Hidden);
@@ -180,9 +181,8 @@ TEST(InjectionPage, HidingTheCurrentTableSelectsTheFirst)
 TEST(InjectionPage, CompensationRowAndLimitFollowTheCurrentTable)
 {
     InjectionEnv env(0);
-    InjectionPage &page = env.page();
-    const QWidget *row[] = {page.ButtonMoveCompensations, page.EditCompLimit, page.UpDownCompLimit,
-                            page.LabelCompLimit};
+    const QWidget *row[] = {env.Ctl<QPushButton>("ButtonMoveCompensations"), env.Ctl<TEdit>("EditCompLimit"), env.Ctl<TUpDown>("UpDownCompLimit"),
+                            env.Ctl<QLabel>("LabelCompLimit")};
     for (int table : {0, 1, 2, 0}) {
         env.tab().SelectTable(table);
         env.pages->MapChanged(&env.tab());
@@ -191,13 +191,13 @@ TEST(InjectionPage, CompensationRowAndLimitFollowTheCurrentTable)
     }
     // The limit bounds the compensation cells and goes to the image.
     env.tab().SelectTable(2);
-    page.UpDownCompLimit->SetPosition(20);
+    env.Ctl<TUpDown>("UpDownCompLimit")->SetPosition(20);
     env.pages->CommitEditNow();
     EXPECT_EQ(env.image().Byte(AdrbTuningCompLimitMap), 20);
     EXPECT_EQ(env.rec().CompLimit, 20);
     EXPECT_EQ(env.comp().Data.Min, 80);
     EXPECT_EQ(env.comp().Data.Max, 120);
-    EXPECT_EQ(page.UpDownCompLimit->Position(), 20);
+    EXPECT_EQ(env.Ctl<TUpDown>("UpDownCompLimit")->Position(), 20);
     EXPECT_EQ(env.host.undoSteps, 1);
 }
 
@@ -280,7 +280,7 @@ TEST(InjectionPage, MoveCompensationsMultipliesAndClears)
             Cell(*s, 3, 0) = 4321;
         }
         MessageAnswer answer(c.answerOk ? platform::MsgResult::Ok : platform::MsgResult::Cancel);
-        env.page().ButtonMoveCompensations->click();
+        env.Ctl<QPushButton>("ButtonMoveCompensations")->click();
         EXPECT_EQ(answer.count, 1);
         EXPECT_EQ(answer.asked.text, QStringLiteral("transfer?"));
         EXPECT_EQ(answer.asked.caption, QStringLiteral("Warning"));
@@ -325,7 +325,7 @@ TEST(InjectionPage, NothingMovesWhileUpdating)
     MessageAnswer answer(platform::MsgResult::Ok);
     {
         UpdatingGuard updating(*env.pages);
-        env.page().MoveCompensationsToJet();
+        env.Ctl<QPushButton>("ButtonMoveCompensations")->click();
     }
     EXPECT_EQ(answer.count, 0);
     EXPECT_EQ(Cell(env.comp(), 0, 0), 110);
@@ -416,11 +416,11 @@ TEST(InjectionPage, CaptionsFollowTheLanguage)
     InjectionEnv env(0);
     LanguageIndex = 1;
     env.pages->ApplyLanguageCaptions();
-    EXPECT_EQ(env.page().ButtonMoveCompensations->text(),
+    EXPECT_EQ(env.Ctl<QPushButton>("ButtonMoveCompensations")->text(),
               QStringLiteral("Kompensationen in Einspritztabelle übernehmen"));
     EXPECT_EQ(env.tabs.tabText(PgInjection), QStringLiteral("Einspritzung"));
     // The limit's label is the same in every language.
-    EXPECT_EQ(env.page().LabelCompLimit->text(), QStringLiteral("Compensation limit"));
+    EXPECT_EQ(env.Ctl<QLabel>("LabelCompLimit")->text(), QStringLiteral("Compensation limit"));
 }
 
 } // namespace

@@ -169,23 +169,21 @@ TEST_F(LiveDisplayTest, LambdaGaugesAndBands)
 
 TEST_F(LiveDisplayTest, AppliedToTheMonitorPage)
 {
-    auto *m = Page<MonitorPage>(PgMonitor);
-    ASSERT_NE(m, nullptr);
     SetWord(frame, 4, 1000);  // fuel: progress -25, held at 0
     frame[145] = 1 << 1;
     frame[124] = 12;
     LiveDisplay display(window.get());
     display.ShowLiveFrame(frame.data(), live, LiveDisplayInputs{&lang.MessageSlots, false, &params.Image});
-    EXPECT_EQ(m->CGaugeFuel->value(), 0);
-    QLabel *fuel = m->Label(QStringLiteral("LabelMonFuelMv"));
+    EXPECT_EQ(Ctl<QProgressBar>("CGaugeFuel")->value(), 0);
+    QLabel *fuel = Ctl<QLabel>("LabelMonFuelMv");
     EXPECT_EQ(fuel->text(), QStringLiteral("Fuel = 1000 mV"));
     EXPECT_EQ(ControlColour(fuel), tc::clFuchsia);
-    EXPECT_EQ(m->Label(QStringLiteral("LabelMon_Jet_2A"))->text(), QStringLiteral("Injection time 2A = 1200 us"));
+    EXPECT_EQ(Ctl<QLabel>("LabelMon_Jet_2A")->text(), QStringLiteral("Injection time 2A = 1200 us"));
 
     SetWord(frame, 4, 4000);
     frame[145] = 0;
     display.ShowLiveFrame(frame.data(), live, LiveDisplayInputs{&lang.MessageSlots, false, &params.Image});
-    EXPECT_EQ(m->CGaugeFuel->value(), 100);
+    EXPECT_EQ(Ctl<QProgressBar>("CGaugeFuel")->value(), 100);
     EXPECT_EQ(ControlColour(fuel), tc::clBtnFace);
 }
 
@@ -194,9 +192,8 @@ TEST_F(LiveDisplayTest, MonitorCaptionsInGerman)
     LanguageIndex = 1;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
-    auto *m = Page<MonitorPage>(PgMonitor);
-    EXPECT_EQ(m->GroupBoxMonInj->title(), QStringLiteral("Einspritzung"));
-    EXPECT_EQ(m->GroupBoxMonAdvance->title(), QStringLiteral("Vorzündung"));
+    EXPECT_EQ(Ctl<QGroupBox>("GroupBoxMonInj")->title(), QStringLiteral("Einspritzung"));
+    EXPECT_EQ(Ctl<QGroupBox>("GroupBoxMonAdvance")->title(), QStringLiteral("Vorzündung"));
 }
 
 } // namespace

@@ -54,6 +54,9 @@ protected:
     }
 
     template <class P> P *Page(int index) { return dynamic_cast<P *>(pages->Page(index)); }
+    // A control of the pages by its name (see pagetest::Find).
+    template <class W = QWidget> W *Ctl(const QString &name) const { return pagetest::Find<W>(*pages, name); }
+    template <class W = QWidget> W *Ctl(const char *stem, int n) const { return pagetest::Find<W>(*pages, stem, n); }
 
     // Sets an up-down (and its edit) as the user would type it.
     static void Type(TUpDown *upDown, int value)

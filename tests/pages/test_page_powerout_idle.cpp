@@ -20,19 +20,19 @@ TEST_F(PowerOutAndIdlePages, PowerOutValuesAndBitsGoIntoTheImage)
     params.Record.PowerOut[1].OutMode = 2;
     RecordToImage(params);
     pages->ShowPage(PgPowerOut);
-    Type(p->UpDownPowerOutRpm[0][0], 9000);
-    Type(p->UpDownPowerOutRpm[1][2], 25200);
-    Type(p->UpDownPowerOutHyst[1], 2500);
-    Type(p->UpDownPowerOutTps[1][1], 102);
-    p->CheckBoxPowerOut[1][1][3]->setChecked(true);
+    Type(Ctl<TUpDown>("UpDownPowerOutRpm1_1"), 9000);
+    Type(Ctl<TUpDown>("UpDownPowerOutRpm2_3"), 25200);
+    Type(Ctl<TUpDown>("UpDownPowerOutHyst2"), 2500);
+    Type(Ctl<TUpDown>("UpDownPowerOutTps2_2"), 102);
+    Ctl<QCheckBox>("CheckBoxPowerOut2_1_3")->setChecked(true);
     EXPECT_EQ(host.Commits, 1);
     EXPECT_EQ(params.Image.Byte(1362), 90);
     EXPECT_EQ(params.Image.Byte(1367), 252);
     EXPECT_EQ(params.Image.Byte(1369), 250);
     EXPECT_EQ(params.Image.Byte(1373), 102);
     EXPECT_EQ(params.Image.Byte(1378), 8);
-    EXPECT_TRUE(p->CheckBoxPowerOut[1][1][3]->isChecked());
-    EXPECT_EQ(p->UpDownPowerOutRpm[0][0]->StoredPosition(), 9000);
+    EXPECT_TRUE(Ctl<QCheckBox>("CheckBoxPowerOut2_1_3")->isChecked());
+    EXPECT_EQ(Ctl<TUpDown>("UpDownPowerOutRpm1_1")->StoredPosition(), 9000);
 }
 
 TEST_F(PowerOutAndIdlePages, MapGroupOnlyInTheSpecialSettingAndFillingCommitsNothing)
@@ -45,21 +45,21 @@ TEST_F(PowerOutAndIdlePages, MapGroupOnlyInTheSpecialSettingAndFillingCommitsNot
         host.Commits = 0;
         pages->RecordToPages(PgPowerOut);
         EXPECT_EQ(host.Commits, 0);
-        EXPECT_EQ(p->GroupBoxPowerOutMap[0]->isVisibleTo(p->Sheet()), mode == 2) << mode;
-        EXPECT_EQ(p->CheckBoxPowerOut[0][0][0]->isEnabled(), mode == 2) << mode;
-        EXPECT_EQ(p->RadioGroupPowerOutMode[0]->ItemIndex(), mode);
-        EXPECT_TRUE(p->CheckBoxPowerOut[0][0][2]->isChecked());
-        EXPECT_FALSE(p->CheckBoxPowerOut[0][0][1]->isChecked());
-        EXPECT_TRUE(p->CheckBoxPowerOut[0][2][3]->isChecked());
+        EXPECT_EQ(Ctl<QGroupBox>("GroupBoxPowerOutMap1")->isVisibleTo(p->Sheet()), mode == 2) << mode;
+        EXPECT_EQ(Ctl<QCheckBox>("CheckBoxPowerOut1_0_0")->isEnabled(), mode == 2) << mode;
+        EXPECT_EQ(Ctl<TRadioGroup>("RadioGroupPowerOutMode1")->ItemIndex(), mode);
+        EXPECT_TRUE(Ctl<QCheckBox>("CheckBoxPowerOut1_0_2")->isChecked());
+        EXPECT_FALSE(Ctl<QCheckBox>("CheckBoxPowerOut1_0_1")->isChecked());
+        EXPECT_TRUE(Ctl<QCheckBox>("CheckBoxPowerOut1_2_3")->isChecked());
     }
-    EXPECT_EQ(p->RadioGroupPowerOutMode[0]->Items().size(), 3);
-    EXPECT_EQ(p->RadioGroupPowerOutMode[1]->Items().size(), 4);
+    EXPECT_EQ(Ctl<TRadioGroup>("RadioGroupPowerOutMode1")->Items().size(), 3);
+    EXPECT_EQ(Ctl<TRadioGroup>("RadioGroupPowerOutMode2")->Items().size(), 4);
 }
 
 TEST_F(PowerOutAndIdlePages, IdleTablesAndTheirDimensions)
 {
-    TTab *idle = pages->TabIdle;
-    TTab *adv = pages->TabIdleAdvance;
+    TTab *idle = pages->Map(PageMap::Idle);
+    TTab *adv = pages->Map(PageMap::IdleAdvance);
     ASSERT_NE(idle, nullptr);
     ASSERT_NE(adv, nullptr);
     EXPECT_EQ(params.Record.IdleTables[0], &idle->Sheets[0]);
@@ -102,20 +102,20 @@ TEST_F(PowerOutAndIdlePages, IdleModeDecidesRowsAndTables)
         params.Record.IdleMode = c.mode;
         params.Record.IdleAdvance[0] = c.advanceOn;
         pages->RecordToPages(PgIdle);
-        EXPECT_EQ(pages->TabIdle->isVisibleTo(sheet), c.tab) << c.mode;
-        EXPECT_EQ(i->CheckBoxIdleSmerReg->isVisibleTo(sheet), c.inverse) << c.mode;
-        EXPECT_EQ(i->EditIdleStepPerioda->isVisibleTo(sheet), c.period) << c.mode;
-        EXPECT_EQ(i->EditIdleStart->isVisibleTo(sheet), c.start) << c.mode;
-        EXPECT_EQ(i->LabelIdleHyster->isVisibleTo(sheet), c.hyst) << c.mode;
-        EXPECT_EQ(i->EditIdleRpmMez->isVisibleTo(i->GroupBoxIdleAdv), c.range) << c.mode;
-        EXPECT_EQ(i->EditIdleControlBand->isVisibleTo(i->GroupBoxIdleAdv), c.range) << c.mode;
-        EXPECT_EQ(i->EditIdleMaxAdv->isVisibleTo(i->GroupBoxIdleAdv), c.advanceOn != 0) << c.mode;
-        EXPECT_EQ(pages->TabIdleAdvance->isVisibleTo(sheet), c.tabAdvance) << c.mode;
+        EXPECT_EQ(pages->Map(PageMap::Idle)->isVisibleTo(sheet), c.tab) << c.mode;
+        EXPECT_EQ(Ctl<QCheckBox>("CheckBoxIdleSmerReg")->isVisibleTo(sheet), c.inverse) << c.mode;
+        EXPECT_EQ(Ctl<TEdit>("EditIdleStepPerioda")->isVisibleTo(sheet), c.period) << c.mode;
+        EXPECT_EQ(Ctl<TEdit>("EditIdleStart")->isVisibleTo(sheet), c.start) << c.mode;
+        EXPECT_EQ(Ctl<QLabel>("LabelIdleHyster")->isVisibleTo(sheet), c.hyst) << c.mode;
+        EXPECT_EQ(Ctl<TEdit>("EditIdleRpmMez")->isVisibleTo(Ctl<QGroupBox>("GroupBoxIdleAdv")), c.range) << c.mode;
+        EXPECT_EQ(Ctl<TEdit>("EditIdleControlBand")->isVisibleTo(Ctl<QGroupBox>("GroupBoxIdleAdv")), c.range) << c.mode;
+        EXPECT_EQ(Ctl<TEdit>("EditIdleMaxAdv")->isVisibleTo(Ctl<QGroupBox>("GroupBoxIdleAdv")), c.advanceOn != 0) << c.mode;
+        EXPECT_EQ(pages->Map(PageMap::IdleAdvance)->isVisibleTo(sheet), c.tabAdvance) << c.mode;
         if (c.sheets > 0) {
-            EXPECT_EQ(pages->TabIdle->SheetCount, c.sheets) << c.mode;
+            EXPECT_EQ(pages->Map(PageMap::Idle)->SheetCount, c.sheets) << c.mode;
         }
     }
-    EXPECT_EQ(pages->TabIdle->Sheets[0].Title, QStringLiteral("TPS min [in steps of servo]"));
+    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheets[0].Title, QStringLiteral("TPS min [in steps of servo]"));
 }
 
 // The curve tabs take the width of their titles, also after the mode
@@ -123,7 +123,7 @@ TEST_F(PowerOutAndIdlePages, IdleModeDecidesRowsAndTables)
 TEST_F(PowerOutAndIdlePages, IdleCurveTabsAreAsWideAsTheirTitles)
 {
     pages->ShowPage(PgIdle);
-    TTab *idle = pages->TabIdle;
+    TTab *idle = pages->Map(PageMap::Idle);
     ASSERT_NE(idle, nullptr);
     for (int mode : {2, 1, 2}) {
         params.Record.IdleMode = mode;
@@ -142,15 +142,14 @@ TEST_F(PowerOutAndIdlePages, IdleCurveTabsAreAsWideAsTheirTitles)
 
 TEST_F(PowerOutAndIdlePages, ChoosingAnIdleModeWritesItsDefaultCurves)
 {
-    auto *i = Page<IdlePage>(PgIdle);
     pages->ShowPage(PgIdle);
-    i->RadioGroupIdleMode->SetItemIndex(1);
+    Ctl<TRadioGroup>("RadioGroupIdleMode")->SetItemIndex(1);
     EXPECT_EQ(params.Image.Byte(1133), 1);
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(params.Image.Word(55 + r), 1000 - 100 * r) << r;
-    EXPECT_EQ(pages->TabIdle->Sheets[0].Title, QStringLiteral("Desired RPM"));
+    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheets[0].Title, QStringLiteral("Desired RPM"));
 
-    i->RadioGroupIdleMode->SetItemIndex(2);
+    Ctl<TRadioGroup>("RadioGroupIdleMode")->SetItemIndex(2);
     for (int r = 0; r < 9; ++r) {
         EXPECT_EQ(params.Image.Word(55 + r), 10 - r) << r;
         EXPECT_EQ(params.Image.Word(375 + r), 10 - r) << r;
@@ -179,10 +178,10 @@ TEST_F(PowerOutAndIdlePages, IdleLiveMarks)
         live.LiveRpm = uint16_t(c.rpm);
         live.LiveTps10 = uint16_t(c.tps);
         i->ShowLive();
-        EXPECT_EQ(ControlColour(i->EditIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clWindow) << c.rpm;
-        EXPECT_EQ(ControlColour(i->LabelIdleRpmMez), c.rpmMark ? 0x00FF00u : tc::clBtnFace) << c.rpm;
-        EXPECT_EQ(ControlColour(i->EditIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clWindow) << c.tps;
-        EXPECT_EQ(ControlColour(i->LabelIdleTpsMez), c.tpsMark ? 0x00FF00u : tc::clBtnFace) << c.tps;
+        EXPECT_EQ(ControlColour(Ctl<TEdit>("EditIdleRpmMez")), c.rpmMark ? 0x00FF00u : tc::clWindow) << c.rpm;
+        EXPECT_EQ(ControlColour(Ctl<QLabel>("LabelIdleRpmMez")), c.rpmMark ? 0x00FF00u : tc::clBtnFace) << c.rpm;
+        EXPECT_EQ(ControlColour(Ctl<TEdit>("EditIdleTpsMez")), c.tpsMark ? 0x00FF00u : tc::clWindow) << c.tps;
+        EXPECT_EQ(ControlColour(Ctl<QLabel>("LabelIdleTpsMez")), c.tpsMark ? 0x00FF00u : tc::clBtnFace) << c.tps;
     }
 }
 
@@ -191,17 +190,16 @@ TEST_F(PowerOutAndIdlePages, IdleCaptionsInGerman)
     LanguageIndex = 1;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
-    auto *i = Page<IdlePage>(PgIdle);
-    EXPECT_EQ(i->LabelIdleStepPerioda->text(), QStringLiteral("Schrittmotor Periode [ms]"));
-    EXPECT_EQ(i->CheckBoxIdleSmerReg->text(), QStringLiteral("Umgekehrt Richtung"));
+    EXPECT_EQ(Ctl<QLabel>("LabelIdleStepPerioda")->text(), QStringLiteral("Schrittmotor Periode [ms]"));
+    EXPECT_EQ(Ctl<QCheckBox>("CheckBoxIdleSmerReg")->text(), QStringLiteral("Umgekehrt Richtung"));
 }
 
 // The idle curves show their unit after each value in the table view, like
 // the other small curve tables; the axes keep theirs.
 TEST_F(PowerOutAndIdlePages, IdleCurvesShowTheirUnitAfterEachValue)
 {
-    TTab *idle = pages->TabIdle;
-    TTab *adv = pages->TabIdleAdvance;
+    TTab *idle = pages->Map(PageMap::Idle);
+    TTab *adv = pages->Map(PageMap::IdleAdvance);
     ASSERT_NE(idle, nullptr);
     ASSERT_NE(adv, nullptr);
     ASSERT_GE(idle->Sheets.size(), size_t(2));

@@ -33,32 +33,30 @@ TEST(SensorsPage, ControlsCarryTheirFieldsBothWays)
         const char *name;
         std::function<int &(ParamRecord &)> field;
         int value;
-        std::function<int(SensorsPage &)> shown;
-        std::function<void(SensorsPage &, int)> set;
+        std::function<int()> shown;
+        std::function<void(int)> set;
         int other;
     };
-    auto upDown = [](TUpDown *SensorsPage::*member) {
-        return std::make_pair(
-            std::function<int(SensorsPage &)>([member](SensorsPage &p) { return (p.*member)->Position(); }),
-            std::function<void(SensorsPage &, int)>(
-                [member](SensorsPage &p, int v) { (p.*member)->SetPosition(v); }));
+    SensorsEnv env;
+    using Access = std::pair<std::function<int()>, std::function<void(int)>>;
+    auto upDown = [&env](const char *name) {
+        TUpDown *u = env.Ctl<TUpDown>(name);
+        return Access([u] { return u->Position(); }, [u](int v) { u->SetPosition(v); });
     };
-    auto radio = [](TRadioGroup *SensorsPage::*member) {
-        return std::make_pair(
-            std::function<int(SensorsPage &)>([member](SensorsPage &p) { return (p.*member)->ItemIndex(); }),
-            std::function<void(SensorsPage &, int)>(
-                [member](SensorsPage &p, int v) { (p.*member)->SetItemIndex(v); }));
+    auto radio = [&env](const char *name) {
+        TRadioGroup *g = env.Ctl<TRadioGroup>(name);
+        return Access([g] { return g->ItemIndex(); }, [g](int v) { g->SetItemIndex(v); });
     };
-    const auto tps0 = upDown(&SensorsPage::UpDownTps0);
-    const auto tps100 = upDown(&SensorsPage::UpDownTps100);
-    const auto mid = upDown(&SensorsPage::UpDownTpsx);
-    const auto midP = upDown(&SensorsPage::UpDownTpsx_p);
-    const auto range = upDown(&SensorsPage::UpDownPotencRozsah);
-    const auto lambda = radio(&SensorsPage::RadioGroupCidloLambda1Mode);
-    const auto pot = radio(&SensorsPage::RadioGroupPotencMode);
-    const std::pair<std::function<int(SensorsPage &)>, std::function<void(SensorsPage &, int)>>
-        check{[](SensorsPage &p) { return p.CheckBoxTPS3pt->isChecked() ? 1 : 0; },
-              [](SensorsPage &p, int v) { p.CheckBoxTPS3pt->setChecked(v != 0); }};
+    const Access tps0 = upDown("UpDownTps0");
+    const Access tps100 = upDown("UpDownTps100");
+    const Access mid = upDown("UpDownTpsx");
+    const Access midP = upDown("UpDownTpsx_p");
+    const Access range = upDown("UpDownPotencRozsah");
+    const Access lambda = radio("RadioGroupCidloLambda1Mode");
+    const Access pot = radio("RadioGroupPotencMode");
+    QCheckBox *threePoints = env.Ctl<QCheckBox>("CheckBoxTPS3pt");
+    const Access check{[threePoints] { return threePoints->isChecked() ? 1 : 0; },
+                       [threePoints](int v) { threePoints->setChecked(v != 0); }};
 
     const Row rows[] = {
         {"TPS 0", [](ParamRecord &r) -> int & { return r.Tps0; }, 2490, tps0.first, tps0.second, 120},
@@ -70,23 +68,22 @@ TEST(SensorsPage, ControlsCarryTheirFieldsBothWays)
         {"pot mode", [](ParamRecord &r) -> int & { return r.Potentiometer[0]; }, 3, pot.first, pot.second, 2},
         {"pot range", [](ParamRecord &r) -> int & { return r.Potentiometer[1]; }, 60, range.first, range.second, 7},
     };
-    SensorsEnv env;
     SensorsPage &page = env.page();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         row.field(env.rec()) = row.value;
         page.RecordToPage();
-        EXPECT_EQ(row.shown(page), row.value);
+        EXPECT_EQ(row.shown(), row.value);
         {
             UpdatingGuard quiet(*env.pages);
-            row.set(page, row.other);
+            row.set(row.other);
         }
         page.PageToRecord();
         EXPECT_EQ(row.field(env.rec()), row.other);
     }
     // Filling the page is not an edit: nothing was committed.
     EXPECT_EQ(env.host.undoSteps, 0);
-    EXPECT_EQ(env.pages->Updating, 0);
+    EXPECT_EQ(env.pages->Updating(), 0);
 }
 
 TEST(SensorsPage, UpDownRangesAndTheMiddleButtonCaption)
@@ -98,9 +95,9 @@ TEST(SensorsPage, UpDownRangesAndTheMiddleButtonCaption)
         int min, max, increment;
     };
     const Range ranges[] = {
-        {page.UpDownTps0, 0, 2490, 10},      {page.UpDownTps100, 2510, 5000, 10},
-        {page.UpDownTpsx, 0, 5000, 10},      {page.UpDownTpsx_p, 1, 99, 1},
-        {page.UpDownPotencRozsah, 0, 60, 1},
+        {env.Ctl<TUpDown>("UpDownTps0"), 0, 2490, 10},      {env.Ctl<TUpDown>("UpDownTps100"), 2510, 5000, 10},
+        {env.Ctl<TUpDown>("UpDownTpsx"), 0, 5000, 10},      {env.Ctl<TUpDown>("UpDownTpsx_p"), 1, 99, 1},
+        {env.Ctl<TUpDown>("UpDownPotencRozsah"), 0, 60, 1},
     };
     for (const Range &r : ranges) {
         EXPECT_EQ(r.upDown->Min(), r.min);
@@ -109,7 +106,7 @@ TEST(SensorsPage, UpDownRangesAndTheMiddleButtonCaption)
     }
     env.rec().TpsMidPercent = 50;
     page.RecordToPage();
-    EXPECT_EQ(page.ButtonTpsx->text(), QStringLiteral("<- 50%"));
+    EXPECT_EQ(env.Ctl<QPushButton>("ButtonTpsx")->text(), QStringLiteral("<- 50%"));
 }
 
 TEST(SensorsPage, CommitKeepsTheThrottlePointsInOrder)
@@ -126,10 +123,9 @@ TEST(SensorsPage, CommitKeepsTheThrottlePointsInOrder)
     };
     for (const Case &c : cases) {
         SensorsEnv env;
-        SensorsPage &page = env.page();
-        page.UpDownTps0->SetPosition(c.tps0);
-        page.UpDownTpsx->SetPosition(c.mid);
-        page.UpDownTps100->SetPosition(c.tps100);
+        env.Ctl<TUpDown>("UpDownTps0")->SetPosition(c.tps0);
+        env.Ctl<TUpDown>("UpDownTpsx")->SetPosition(c.mid);
+        env.Ctl<TUpDown>("UpDownTps100")->SetPosition(c.tps100);
         env.pages->CommitEditNow();
         EXPECT_EQ(env.image().Byte(AdrbTps0), c.byte0);
         EXPECT_EQ(env.image().Word(AdrwTps3ptMiddle), c.midWord) << c.mid;
@@ -152,11 +148,10 @@ TEST(SensorsPage, EndPointButtonsTakeTheLiveVoltageInTheirRange)
     };
     for (const Case &c : cases) {
         SensorsEnv env;
-        SensorsPage &page = env.page();
         const int before0 = env.image().Byte(AdrbTps0) * 10;
         const int before100 = env.image().Byte(AdrbTps100) * 10 + 2500;
         env.live.LiveTpsMv = uint16_t(c.live);
-        (c.zero ? page.ButtonTps0 : page.ButtonTps100)->click();
+        (c.zero ? env.Ctl<QPushButton>("ButtonTps0") : env.Ctl<QPushButton>("ButtonTps100"))->click();
         const int point0 = env.image().Byte(AdrbTps0) * 10;
         const int point100 = env.image().Byte(AdrbTps100) * 10 + 2500;
         SCOPED_TRACE(c.live);
@@ -183,7 +178,7 @@ TEST(SensorsPage, MiddleButtonTakesOnlyVoltagesBetweenTheEndPoints)
         env.rec().TpsMid = 1000;
         page.RecordToPage();
         env.live.LiveTpsMv = uint16_t(c.live);
-        page.ButtonTpsx->click();
+        env.Ctl<QPushButton>("ButtonTpsx")->click();
         EXPECT_EQ(env.host.undoSteps, c.taken ? 1 : 0) << c.live;
         EXPECT_EQ(env.rec().TpsMid, c.taken ? c.live : 1000) << c.live;
     }
@@ -205,7 +200,7 @@ TEST(SensorsPage, LambdaKindWritesItsDefaultCurveInAStepOfItsOwn)
         SensorsPage &page = env.page();
         env.rec().Lambda1Type = 1 - c.kind;
         page.RecordToPage();
-        page.RadioGroupCidloLambda1Mode->Button(c.kind)->click();
+        env.Ctl<TRadioGroup>("RadioGroupCidloLambda1Mode")->Button(c.kind)->click();
         EXPECT_EQ(env.image().Byte(AdrbLambda1Type), c.kind);
         EXPECT_EQ(env.host.undoSteps, 2);
         CSheet &curve = *env.rec().Lambda1Table;
@@ -226,37 +221,37 @@ TEST(SensorsPage, PotentiometerModeShowsTheRangeOnlyForInjectionAndAdvance)
         env.rec().Potentiometer[0] = mode;
         page.RecordToPage();
         const bool shown = mode == 1 || mode == 2;
-        EXPECT_EQ(!page.EditPotencRozsah->isHidden(), shown) << mode;
-        EXPECT_EQ(!page.UpDownPotencRozsah->isHidden(), shown) << mode;
-        EXPECT_EQ(!page.LabelPotencRozsah->isHidden(), shown) << mode;
+        EXPECT_EQ(!env.Ctl<TEdit>("EditPotencRozsah")->isHidden(), shown) << mode;
+        EXPECT_EQ(!env.Ctl<TUpDown>("UpDownPotencRozsah")->isHidden(), shown) << mode;
+        EXPECT_EQ(!env.Ctl<QLabel>("LabelPotencRozsah")->isHidden(), shown) << mode;
     }
     // A click on the group commits at once.
-    page.RadioGroupPotencMode->Button(3)->click();
+    env.Ctl<TRadioGroup>("RadioGroupPotencMode")->Button(3)->click();
     EXPECT_EQ(env.host.undoSteps, 1);
     EXPECT_EQ(env.image().Byte(AdrbPotMode), 3);
-    EXPECT_TRUE(page.EditPotencRozsah->isHidden());
+    EXPECT_TRUE(env.Ctl<TEdit>("EditPotencRozsah")->isHidden());
 }
 
 TEST(SensorsPage, ThreePointsShowsTheMiddleRow)
 {
     SensorsEnv env;
     SensorsPage &page = env.page();
-    const QWidget *middle[] = {page.EditTpsx,   page.UpDownTpsx, page.EditTpsx_p, page.UpDownTpsx_p,
-                               page.LabelTPSx1, page.LabelTPSx2, page.ButtonTpsx};
+    const QWidget *middle[] = {env.Ctl<TEdit>("EditTpsx"),   env.Ctl<TUpDown>("UpDownTpsx"), env.Ctl<TEdit>("EditTpsx_p"), env.Ctl<TUpDown>("UpDownTpsx_p"),
+                               env.Ctl<QLabel>("LabelTPSx1"), env.Ctl<QLabel>("LabelTPSx2"), env.Ctl<QPushButton>("ButtonTpsx")};
     for (int on : {0, 1}) {
         env.rec().Tps3ptOn = on;
         page.RecordToPage();
         for (const QWidget *w : middle)
             EXPECT_EQ(!w->isHidden(), on == 1) << w->objectName().toStdString();
-        EXPECT_EQ(!page.LabelTPS2pt->isHidden(), on == 0);
+        EXPECT_EQ(!env.Ctl<QLabel>("LabelTPS2pt")->isHidden(), on == 0);
     }
     // Ticking the box commits and shows the row.
-    page.CheckBoxTPS3pt->click();
+    env.Ctl<QCheckBox>("CheckBoxTPS3pt")->click();
     EXPECT_EQ(env.host.undoSteps, 1);
     EXPECT_EQ(env.image().Byte(AdrbTps3ptOn), 0);
-    page.CheckBoxTPS3pt->click();
+    env.Ctl<QCheckBox>("CheckBoxTPS3pt")->click();
     EXPECT_EQ(env.image().Byte(AdrbTps3ptOn), 1);
-    EXPECT_FALSE(page.EditTpsx->isHidden());
+    EXPECT_FALSE(env.Ctl<TEdit>("EditTpsx")->isHidden());
 }
 
 TEST(SensorsPage, EqualPressureVoltagesTurnTheCurveRed)
@@ -264,15 +259,15 @@ TEST(SensorsPage, EqualPressureVoltagesTurnTheCurveRed)
     SensorsEnv env;
     TPages &p = *env.pages;
     CSheet &pressure = *env.rec().PressureTable;
-    ASSERT_EQ(&pressure, &p.TabPressureSensor->Sheets[0]);
+    ASSERT_EQ(&pressure, &p.Map(PageMap::PressureSensor)->Sheets[0]);
     Cell(pressure, 0, 0) = 2000;
     Cell(pressure, 0, 1) = 2000;
-    p.TabPressureSensor->RedrawRequest = {};
-    p.MapChanged(p.TabPressureSensor);
+    p.Map(PageMap::PressureSensor)->RedrawRequest = {};
+    p.MapChanged(p.Map(PageMap::PressureSensor));
     EXPECT_EQ(pressure.Data.Colour, SensorsPage::kPressureEqualColour);
-    EXPECT_NE(p.TabPressureSensor->RedrawRequest & RedrawFlag::Picture, 0);
+    EXPECT_NE(p.Map(PageMap::PressureSensor)->RedrawRequest & RedrawFlag::Picture, 0);
     Cell(pressure, 0, 1) = 4000;
-    p.MapChanged(p.TabPressureSensor);
+    p.MapChanged(p.Map(PageMap::PressureSensor));
     EXPECT_EQ(pressure.Data.Colour, SensorsPage::kPressureColour);
 }
 
@@ -292,12 +287,12 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
         int height;
     };
     const Expect expected[] = {
-        {p.TabTempSensors, env.rec().TempSensorTable, "Characteristic of temperature sensors",
+        {p.Map(PageMap::TempSensors), env.rec().TempSensorTable, "Characteristic of temperature sensors",
          0x4003, 2, 9, "U", 5000, 2, 9, 288},
-        {p.TabLambda1, env.rec().Lambda1Table, "Lambda 1 sensor", 0x703, 1, 6, "U", 5000, 2, 6, 222},
-        {p.TabPressureSensor, env.rec().PressureTable, "Pressure sensor - AP", 0x723, 2, 2, "U",
+        {p.Map(PageMap::Lambda1), env.rec().Lambda1Table, "Lambda 1 sensor", 0x703, 1, 6, "U", 5000, 2, 6, 222},
+        {p.Map(PageMap::PressureSensor), env.rec().PressureTable, "Pressure sensor - AP", 0x723, 2, 2, "U",
          5000, 2, 2, 130},
-        {p.TabFuelSensor, env.rec().FuelSensorTable, "Fuel sensor calibration", 0x701, 5, 1,
+        {p.Map(PageMap::FuelSensor), env.rec().FuelSensorTable, "Fuel sensor calibration", 0x701, 5, 1,
          "Fuel", 100, 5, 2, 150},
     };
     EXPECT_EQ(p.TabsOfPage(PgSensors).size(), 4u);
@@ -321,14 +316,13 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
         EXPECT_EQ(e.tab->height(), e.height);
     }
     // The lambda curve stands just above its radio group.
-    SensorsPage &page = env.page();
-    EXPECT_EQ(p.TabLambda1->x(), page.RadioGroupCidloLambda1Mode->x());
-    EXPECT_EQ(p.TabLambda1->y() + p.TabLambda1->height() + 10, page.RadioGroupCidloLambda1Mode->y());
-    EXPECT_EQ(p.TabPressureSensor->y(), page.GroupBoxSetTps->y() + page.GroupBoxSetTps->height() + 2);
+    EXPECT_EQ(p.Map(PageMap::Lambda1)->x(), env.Ctl<TRadioGroup>("RadioGroupCidloLambda1Mode")->x());
+    EXPECT_EQ(p.Map(PageMap::Lambda1)->y() + p.Map(PageMap::Lambda1)->height() + 10, env.Ctl<TRadioGroup>("RadioGroupCidloLambda1Mode")->y());
+    EXPECT_EQ(p.Map(PageMap::PressureSensor)->y(), env.Ctl<QGroupBox>("GroupBoxSetTps")->y() + env.Ctl<QGroupBox>("GroupBoxSetTps")->height() + 2);
 
     // The temperature curves: two named columns over nine fixed points
     // that cannot be edited.
-    const CSheet &temp = p.TabTempSensors->Sheets[0];
+    const CSheet &temp = p.Map(PageMap::TempSensors)->Sheets[0];
     EXPECT_EQ(temp.X.TextIds, 1);
     EXPECT_EQ(temp.X.Values[0], 10010);
     EXPECT_EQ(temp.X.Values[1], 10020);
@@ -337,8 +331,8 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
     const int points[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(temp.Y.Values[size_t(r)], points[r]);
-    EXPECT_DOUBLE_EQ(p.TabFuelSensor->Sheets[0].X.Scale, 0.02);
-    EXPECT_DOUBLE_EQ(p.TabLambda1->Sheets[0].Y.Scale, 0.1);
+    EXPECT_DOUBLE_EQ(p.Map(PageMap::FuelSensor)->Sheets[0].X.Scale, 0.02);
+    EXPECT_DOUBLE_EQ(p.Map(PageMap::Lambda1)->Sheets[0].Y.Scale, 0.1);
 }
 
 TEST(SensorsPage, CurvesGoThroughTheImage)
@@ -367,12 +361,11 @@ TEST(SensorsPage, CurvesGoThroughTheImage)
 TEST(SensorsPage, CaptionsFollowTheLanguage)
 {
     SensorsEnv env;
-    SensorsPage &page = env.page();
     LanguageIndex = 1;
     env.pages->ApplyLanguageCaptions();
-    EXPECT_EQ(page.LabelTPS2pt->text(), QStringLiteral("3 Punkte"));
-    EXPECT_EQ(page.RadioGroupPotencMode->Items().value(3), QStringLiteral("Startbegrenzer"));
-    EXPECT_EQ(page.RadioGroupCidloLambda1Mode->title(), QStringLiteral("Typ der Lambdasonde 1"));
+    EXPECT_EQ(env.Ctl<QLabel>("LabelTPS2pt")->text(), QStringLiteral("3 Punkte"));
+    EXPECT_EQ(env.Ctl<TRadioGroup>("RadioGroupPotencMode")->Items().value(3), QStringLiteral("Startbegrenzer"));
+    EXPECT_EQ(env.Ctl<TRadioGroup>("RadioGroupCidloLambda1Mode")->title(), QStringLiteral("Typ der Lambdasonde 1"));
     EXPECT_EQ(env.host.undoSteps, 0);
 }
 

@@ -16,7 +16,7 @@ protected:
 
 TEST_F(ServoPageTest, MapTableAndSwitch)
 {
-    TTab *tab = pages->TabServo;
+    TTab *tab = pages->Map(PageMap::Servo);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->Height, kSheetClientHeight - 30);
     const CSheet &s = tab->Sheets[0];
@@ -29,38 +29,36 @@ TEST_F(ServoPageTest, MapTableAndSwitch)
     EXPECT_EQ(s.Data.StepCount, 4);
     for (const CAxe *a : {&s.X, &s.Y, &s.Data})
         EXPECT_EQ(a->Colour, 0xCEDBFFu);
-    ServoPage &page = Servo();
-    EXPECT_EQ(page.CheckBoxServoEnable->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(page.CheckBoxServoEnable->y(), kSheetClientHeight - 30);
-    EXPECT_FALSE(page.CheckBoxServoEnable->isHidden());
+    EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->y(), kSheetClientHeight - 30);
+    EXPECT_FALSE(Ctl<QCheckBox>("CheckBoxServoEnable")->isHidden());
 }
 
 TEST_F(ServoPageTest, SwitchTogglesTheMapWithOneUndoStepEach)
 {
-    ServoPage &page = Servo();
     control->show();
     Show(PgServo);
     params.Image.SetByte(1242, 0);
     ImageToRecord(params);
     pages->RecordToPages(PgServo);
-    ASSERT_FALSE(page.CheckBoxServoEnable->isChecked());
+    ASSERT_FALSE(Ctl<QCheckBox>("CheckBoxServoEnable")->isChecked());
     const int commits = host.Commits;
 
-    page.CheckBoxServoEnable->click();
-    EXPECT_EQ(pages->TabServo->Current->Enabled, 1);
+    Ctl<QCheckBox>("CheckBoxServoEnable")->click();
+    EXPECT_EQ(pages->Map(PageMap::Servo)->Current->Enabled, 1);
     EXPECT_EQ(params.Image.Byte(1242), 1);
     EXPECT_EQ(host.Commits, commits + 1);
-    EXPECT_TRUE(page.CheckBoxServoEnable->isChecked());
-    EXPECT_EQ(control->window()->focusWidget(), pages->TabServo) << "the enabled map takes the focus";
+    EXPECT_TRUE(Ctl<QCheckBox>("CheckBoxServoEnable")->isChecked());
+    EXPECT_EQ(control->window()->focusWidget(), pages->Map(PageMap::Servo)) << "the enabled map takes the focus";
 
-    page.CheckBoxServoEnable->click();
-    EXPECT_EQ(pages->TabServo->Current->Enabled, 0);
+    Ctl<QCheckBox>("CheckBoxServoEnable")->click();
+    EXPECT_EQ(pages->Map(PageMap::Servo)->Current->Enabled, 0);
     EXPECT_EQ(params.Image.Byte(1242), 0);
     EXPECT_EQ(host.Commits, commits + 2);
 
     // The map editor's own enable command ends in the same place.
-    pages->TabServo->DoCommand(19);
-    EXPECT_TRUE(page.CheckBoxServoEnable->isChecked());
+    pages->Map(PageMap::Servo)->DoCommand(19);
+    EXPECT_TRUE(Ctl<QCheckBox>("CheckBoxServoEnable")->isChecked());
     EXPECT_EQ(params.Image.Byte(1242), 1);
     EXPECT_EQ(host.Commits, commits + 3);
 }
@@ -68,7 +66,7 @@ TEST_F(ServoPageTest, SwitchTogglesTheMapWithOneUndoStepEach)
 TEST_F(ServoPageTest, AxisUse)
 {
     Show(PgServo);
-    TTab *tab = pages->TabServo;
+    TTab *tab = pages->Map(PageMap::Servo);
     struct Case {
         int command;
         uint8_t stored;
@@ -91,7 +89,7 @@ TEST_F(ServoPageTest, ZeroRpmCountReadsAsFifteen)
     Show(PgServo);
     params.Image.SetByte(1430, 0);
     ImageToRecord(params);
-    EXPECT_EQ(pages->TabServo->Current->X.Count, 15);
+    EXPECT_EQ(pages->Map(PageMap::Servo)->Current->X.Count, 15);
     Commit();
     EXPECT_EQ(params.Image.Byte(1430), 15);
 }
@@ -103,7 +101,7 @@ TEST_F(ServoPageTest, FillingTheSwitchCommitsNothing)
     for (int enabled : {1, 0, 1}) {
         params.Record.ServoEnabled = enabled;
         page.RecordToPage();
-        EXPECT_EQ(page.CheckBoxServoEnable->isChecked(), enabled == 1);
+        EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->isChecked(), enabled == 1);
     }
     EXPECT_EQ(host.Commits, 0);
     EXPECT_EQ(mapHost.Changes, 0);
@@ -114,7 +112,7 @@ TEST_F(ServoPageTest, CaptionInCzech)
     LanguageIndex = 3;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
-    EXPECT_EQ(Servo().CheckBoxServoEnable->text(), TranslateText(4, "Servo enable", 3));
+    EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->text(), TranslateText(4, "Servo enable", 3));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "pages/page_n2o.h"
 #include "pages/page_test.h"
 
+#include <QPushButton>
+
 namespace windowpages {
 namespace {
 
@@ -10,8 +12,6 @@ class TestAndN2OPages : public WindowPagesFixture {};
 
 TEST_F(TestAndN2OPages, TestSettingsGoIntoTheImageInItsUnits)
 {
-    auto *t = Page<TestPage>(PgTest);
-    ASSERT_NE(t, nullptr);
     pages->ShowPage(PgTest);
     struct Case {
         int rpm, servo, bar0, bar3;
@@ -23,15 +23,15 @@ TEST_F(TestAndN2OPages, TestSettingsGoIntoTheImageInItsUnits)
         {200, 10, 130, 170, 2, 1, 200, 10},
     };
     for (const Case &c : cases) {
-        Type(t->UpDownTestRpm, c.rpm);
-        Type(t->UpDownTestServo, c.servo);
+        Type(Ctl<TUpDown>("UpDownTestRpm"), c.rpm);
+        Type(Ctl<TUpDown>("UpDownTestServo"), c.servo);
         // The clamps keep the bar points rising; the middle ones sit
         // between the ends here.
-        Type(t->UpDownLambdaBar[0], c.bar0);
-        Type(t->UpDownLambdaBar[1], c.bar0 + 10);
-        Type(t->UpDownLambdaBar[2], c.bar3 - 10);
-        Type(t->UpDownLambdaBar[3], c.bar3);
-        t->CheckBoxTestJetFuelOn->setChecked(true);  // commits at once
+        Type(Ctl<TUpDown>("UpDownLambdaBar0"), c.bar0);
+        Type(Ctl<TUpDown>("UpDownLambdaBar1"), c.bar0 + 10);
+        Type(Ctl<TUpDown>("UpDownLambdaBar2"), c.bar3 - 10);
+        Type(Ctl<TUpDown>("UpDownLambdaBar3"), c.bar3);
+        Ctl<QCheckBox>("CheckBoxTestJetFuelOn")->setChecked(true);  // commits at once
         pages->CommitEditNow();
         EXPECT_EQ(params.Image.Byte(1126), c.rpmByte) << c.rpm;
         EXPECT_EQ(params.Image.Byte(1127), c.servoByte) << c.servo;
@@ -39,72 +39,75 @@ TEST_F(TestAndN2OPages, TestSettingsGoIntoTheImageInItsUnits)
         EXPECT_EQ(params.Image.Byte(1112), c.bar0 + 10);
         EXPECT_EQ(params.Image.Byte(1114), c.bar3);
         EXPECT_EQ(params.Image.Byte(1091), 1);
-        EXPECT_EQ(t->UpDownTestRpm->StoredPosition(), c.rpmShown);
-        EXPECT_EQ(t->UpDownTestServo->StoredPosition(), c.servoShown);
+        EXPECT_EQ(Ctl<TUpDown>("UpDownTestRpm")->StoredPosition(), c.rpmShown);
+        EXPECT_EQ(Ctl<TUpDown>("UpDownTestServo")->StoredPosition(), c.servoShown);
     }
 }
 
 TEST_F(TestAndN2OPages, TestButtonsSetRequestBitsAndWaitWhileATestRuns)
 {
     auto *t = Page<TestPage>(PgTest);
-    t->ButtonTestJet1A->click();
-    t->ButtonTestFan2->click();
-    t->ButtonTestServo3Minus->click();
-    t->ButtonTestClick(t->GroupBox1);  // not a test button: nothing
+    Ctl<QPushButton>("ButtonTestJet1A")->click();
+    Ctl<QPushButton>("ButtonTestFan2")->click();
+    Ctl<QPushButton>("ButtonTestServo3Minus")->click();
+    t->ButtonTestClick(Ctl<QGroupBox>("GroupBox1"));  // not a test button: nothing
     EXPECT_EQ(link.TestRequest[0], 1);
     EXPECT_EQ(link.TestRequest[1], 0);
     EXPECT_EQ(link.TestRequest[2], 8);
     EXPECT_EQ(link.TestRequest[3], 8);
     EXPECT_EQ(host.Commits, 0);
 
+    // The sixteen test buttons; Start and Stop stay enabled.
+    const char *const buttons[] = {
+        "ButtonTestJet1A", "ButtonTestJet2A",       "ButtonTestIgn1",        "ButtonTestIgn2",
+        "ButtonTestPilotLight", "ButtonTestFuelPump", "ButtonTestFan1",      "ButtonTestFan2",
+        "ButtonTestGas",   "ButtonTestRpm",         "ButtonTestStart",       "ButtonTestStop",
+        "ButtonTestServoExPlus", "ButtonTestServoExMinus", "ButtonTestServo3Plus", "ButtonTestServo3Minus",
+    };
     live.TestRunning = 1;
     UpdateTestButtons(*pages);
-    for (const auto &b : t->TestButtons) {
-        const bool always = b.button == t->ButtonTestStart || b.button == t->ButtonTestStop;
-        EXPECT_EQ(b.button->isEnabled(), always) << b.button->objectName().toStdString();
+    for (const char *name : buttons) {
+        const bool always = QByteArray(name) == "ButtonTestStart" || QByteArray(name) == "ButtonTestStop";
+        EXPECT_EQ(Ctl<QPushButton>(name)->isEnabled(), always) << name;
     }
     live.TestRunning = 0;
     UpdateTestButtons(*pages);
-    for (const auto &b : t->TestButtons)
-        EXPECT_TRUE(b.button->isEnabled());
+    for (const char *name : buttons)
+        EXPECT_TRUE(Ctl<QPushButton>(name)->isEnabled()) << name;
 }
 
 TEST_F(TestAndN2OPages, N2OValuesGoIntoTheirCrossedBytes)
 {
-    auto *n = Page<N2OPage>(PgN2O);
-    ASSERT_NE(n, nullptr);
     params.Record.PowerOut[1].OutMode = 3;
     RecordToImage(params);
     pages->ShowPage(PgN2O);
-    struct Case {
-        int row, value, address, stored;
+    const pagetest::RowByteCase cases[] = {
+        {"Gas1", 40, 1013, 40},        {"Gas2", 90, 1014, 90},
+        {"GasD", 20000, 1016, 200},    {"GasT", 300, 1015, 3},
+        {"Retard1", 5, 1017, 5},       {"Retard2", 25, 1018, 25},
+        {"RetardD", 700, 1020, 7},     {"RetardT", 800, 1019, 8},
+        {"GasJetKor1", 100, 1057, 0},  {"GasJetKor2", 350, 1058, 250},
+        {"N2O_RPMmin", 5000, 1424, 50}, {"N2O_TPSmin", 85, 1425, 85},
+        {"N2O_Repeat", 20, 1426, 20},
     };
-    const Case cases[] = {
-        {N2OPage::Gas1, 40, 1013, 40},        {N2OPage::Gas2, 90, 1014, 90},
-        {N2OPage::GasD, 20000, 1016, 200},    {N2OPage::GasT, 300, 1015, 3},
-        {N2OPage::Retard1, 5, 1017, 5},       {N2OPage::Retard2, 25, 1018, 25},
-        {N2OPage::RetardD, 700, 1020, 7},     {N2OPage::RetardT, 800, 1019, 8},
-        {N2OPage::GasJetKor1, 100, 1057, 0},  {N2OPage::GasJetKor2, 350, 1058, 250},
-        {N2OPage::N2O_RPMmin, 5000, 1424, 50}, {N2OPage::N2O_TPSmin, 85, 1425, 85},
-        {N2OPage::N2O_Repeat, 20, 1426, 20},
-    };
-    for (const Case &c : cases)
-        Type(n->Rows[size_t(c.row)].UpDown, c.value);
+    auto upDown = [this](const char *row) { return Ctl<TUpDown>(QStringLiteral("UpDown") + row); };
+    for (const pagetest::RowByteCase &c : cases)
+        Type(upDown(c.name), c.value);
     pages->CommitEditNow();
-    for (const Case &c : cases) {
-        EXPECT_EQ(params.Image.Byte(c.address), c.stored) << c.address;
-        EXPECT_EQ(n->Rows[size_t(c.row)].UpDown->StoredPosition(), c.value) << c.address;
+    for (const pagetest::RowByteCase &c : cases) {
+        EXPECT_EQ(params.Image.Byte(c.byte), c.stored) << c.name;
+        EXPECT_EQ(upDown(c.name)->StoredPosition(), c.value) << c.name;
     }
     // The up-down takes the full byte range; the commit's clamps cap the
     // delay at 200 (20000 ms).
-    Type(n->Rows[N2OPage::GasD].UpDown, 25500);
-    EXPECT_EQ(n->Rows[N2OPage::GasD].UpDown->Position(), 25500);
+    Type(upDown("GasD"), 25500);
+    EXPECT_EQ(upDown("GasD")->Position(), 25500);
     pages->CommitEditNow();
     EXPECT_EQ(params.Image.Byte(1016), 200);
-    EXPECT_EQ(n->Rows[N2OPage::GasD].UpDown->StoredPosition(), 20000);
+    EXPECT_EQ(upDown("GasD")->StoredPosition(), 20000);
 
     // The repetition rate steps by 2 up to 20.
-    TUpDown *rate = n->Rows[N2OPage::N2O_Repeat].UpDown;
+    TUpDown *rate = upDown("N2O_Repeat");
     SetUpDownValue(rate, rate->Associate(), 6);
     rate->ClickStep(1);
     EXPECT_EQ(rate->StoredPosition(), 8);
@@ -114,7 +117,7 @@ TEST_F(TestAndN2OPages, N2OValuesGoIntoTheirCrossedBytes)
 
 TEST_F(TestAndN2OPages, N2OTabFollowsTheSecondPowerOutput)
 {
-    const int tab = PageTabIndex(*control, pages->PageSheets[PgN2O]);
+    const int tab = PageTabIndex(*control, pages->Sheet(PgN2O));
     ASSERT_EQ(tab, PgN2O);
     for (int mode : {0, 1, 2, 3}) {
         params.Record.PowerOut[1].OutMode = mode;
@@ -133,15 +136,16 @@ TEST_F(TestAndN2OPages, CaptionsInGerman)
     LanguageIndex = 1;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
-    auto *t = Page<TestPage>(PgTest);
-    auto *n = Page<N2OPage>(PgN2O);
-    EXPECT_EQ(t->CheckBoxTestIgnFuelOn->text(), QStringLiteral("Kraftstoffpumpe ein"));
-    EXPECT_EQ(t->LabelLambdaBar[0]->text(), QStringLiteral("Anfang"));
-    EXPECT_EQ(n->Rows[N2OPage::GasD].Label->text(), n->Rows[N2OPage::RetardD].Label->text());
-    EXPECT_NE(n->Rows[N2OPage::Gas1].Label->text(), QStringLiteral("N2O initial [%]"));
+    EXPECT_EQ(Ctl<QCheckBox>("CheckBoxTestIgnFuelOn")->text(), QStringLiteral("Kraftstoffpumpe ein"));
+    EXPECT_EQ(Ctl<QLabel>("LabelLambdaBar0")->text(), QStringLiteral("Anfang"));
+    EXPECT_EQ(Ctl<QLabel>("LabelGasD")->text(), Ctl<QLabel>("LabelRetardD")->text());
+    EXPECT_NE(Ctl<QLabel>("LabelGas1")->text(), QStringLiteral("N2O initial [%]"));
     // Every caption label fits its text.
-    for (const auto &row : n->Rows)
-        EXPECT_GE(row.Label->width(), row.Label->sizeHint().width());
+    for (const char *row : {"Gas1", "Gas2", "GasD", "GasT", "Retard1", "Retard2", "RetardD", "RetardT",
+                            "GasJetKor1", "GasJetKor2", "N2O_RPMmin", "N2O_TPSmin", "N2O_Repeat"}) {
+        QLabel *label = Ctl<QLabel>(QStringLiteral("Label") + row);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << row;
+    }
 }
 
 } // namespace

@@ -15,42 +15,54 @@ using builtpages::BuiltPagesFixture;
 class TuningPageTest : public BuiltPagesFixture {
 protected:
     TuningPage &Tuning() { return Page<TuningPage>(PgTuning); }
+    // The parts of a value row, by the row's name ("LadeniHyster").
+    TEdit *Edit(const char *row) const { return Ctl<TEdit>(QStringLiteral("Edit") + row); }
+    TUpDown *UpDown(const char *row) const { return Ctl<TUpDown>(QStringLiteral("UpDown") + row); }
+    QLabel *Label(const char *row) const
+    {
+        return Ctl<QLabel>(QByteArray(row) == "LadeniMaxAcc" ? QStringLiteral("LabelMaxAcc") : QStringLiteral("Label") + row);
+    }
 };
 
 TEST_F(TuningPageTest, ValueRowsRoundTripThroughTheImage)
 {
-    const pagetest::RowByteCase cases[] = {
-        {"LadeniHyster", 12, 1092, 12},   {"LadeniRpm", 500, 1093, 50},
-        {"LadeniTps", 7, 1094, 7},        {"LadeniCas", 40, 1095, 40},
-        {"LadeniKrok", 9, 1096, 9},       {"LadeniLimComp", 30, 1098, 30},
-        {"LadeniMaxAcc", 200, 1099, 200}, {"LadeniLambdaMin", 110, 1324, 110},
-        {"LadeniLambdaMax", 180, 1325, 180}, {"LadeniTpsMin", 5, 1326, 5},
-        {"LadeniRpmMin", 2500, 1327, 25}, {"LadeniTempMin", -30, 1328, 70},
-        {"LadeniTempMax", 150, 1329, 250},
+    struct Case {
+        pagetest::RowByteCase row;
+        int (*record)(const ParamRecord &);
     };
-    TuningPage &page = Tuning();
+    const Case cases[] = {
+        {{"LadeniHyster", 12, 1092, 12}, [](const ParamRecord &r) { return r.TuningAfrTol; }},
+        {{"LadeniRpm", 500, 1093, 50}, [](const ParamRecord &r) { return r.TuningRpmTol; }},
+        {{"LadeniTps", 7, 1094, 7}, [](const ParamRecord &r) { return r.TuningParams[0]; }},
+        {{"LadeniCas", 40, 1095, 40}, [](const ParamRecord &r) { return r.TuningParams[1]; }},
+        {{"LadeniKrok", 9, 1096, 9}, [](const ParamRecord &r) { return r.TuningParams[2]; }},
+        {{"LadeniLimComp", 30, 1098, 30}, [](const ParamRecord &r) { return r.TuningParams[4]; }},
+        {{"LadeniMaxAcc", 200, 1099, 200}, [](const ParamRecord &r) { return r.TuningParams[5]; }},
+        {{"LadeniLambdaMin", 110, 1324, 110}, [](const ParamRecord &r) { return r.TuningLimits[0]; }},
+        {{"LadeniLambdaMax", 180, 1325, 180}, [](const ParamRecord &r) { return r.TuningLimits[1]; }},
+        {{"LadeniTpsMin", 5, 1326, 5}, [](const ParamRecord &r) { return r.TuningLimits[2]; }},
+        {{"LadeniRpmMin", 2500, 1327, 25}, [](const ParamRecord &r) { return r.TuningMinRpm; }},
+        {{"LadeniTempMin", -30, 1328, 70}, [](const ParamRecord &r) { return r.TuningTemp[0]; }},
+        {{"LadeniTempMax", 150, 1329, 250}, [](const ParamRecord &r) { return r.TuningTemp[1]; }},
+    };
     Show(PgTuning);
     // Rows shown whatever they depend on.
-    page.RadioGroupTunningSource->Button(1)->click();
-    for (const pagetest::RowByteCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        TuningPage::ValueRow *row = page.Row(c.name);
-        ASSERT_NE(row, nullptr);
-        row->edit->setText(QString::number(c.value));
+    Ctl<TRadioGroup>("RadioGroupTunningSource")->Button(1)->click();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row.name);
+        Edit(c.row.name)->setText(QString::number(c.row.value));
         Commit();
-        EXPECT_EQ(params.Image.Byte(c.byte), c.stored);
-        EXPECT_EQ(*row->field(params.Record), c.value);
-        EXPECT_EQ(row->upDown->StoredPosition(), c.value);
+        EXPECT_EQ(params.Image.Byte(c.row.byte), c.row.stored);
+        EXPECT_EQ(c.record(params.Record), c.row.value);
+        EXPECT_EQ(UpDown(c.row.name)->StoredPosition(), c.row.value);
     }
 }
 
 TEST_F(TuningPageTest, AccelerationLimitFitsItsByte)
 {
-    TuningPage &page = Tuning();
     Show(PgTuning);
-    TuningPage::ValueRow *row = page.Row("LadeniMaxAcc");
-    EXPECT_EQ(row->label->objectName(), "LabelMaxAcc");
-    row->edit->setText("2500");
+    EXPECT_EQ(Label("LadeniMaxAcc")->objectName(), "LabelMaxAcc");
+    Edit("LadeniMaxAcc")->setText("2500");
     Commit();
     EXPECT_EQ(params.Image.Byte(1099), 255) << "held at the byte's top, not wrapped";
 }
@@ -65,9 +77,9 @@ TEST_F(TuningPageTest, RadioGroupsCommitAtOnce)
         int byte;
     };
     const Case cases[] = {
-        {page.RadioGroupLadeniMode, 1, 1087},     {page.RadioGroupLadeniMode, 0, 1087},
-        {page.RadioGroupLadeniOnByTLS, 3, 1088},  {page.RadioGroupLadeniOnByTLS, 1, 1088},
-        {page.RadioGroupTunningSource, 1, 1089},  {page.RadioGroupTunningSource, 0, 1089},
+        {Ctl<TRadioGroup>("RadioGroupLadeniMode"), 1, 1087},     {Ctl<TRadioGroup>("RadioGroupLadeniMode"), 0, 1087},
+        {Ctl<TRadioGroup>("RadioGroupLadeniOnByTLS"), 3, 1088},  {Ctl<TRadioGroup>("RadioGroupLadeniOnByTLS"), 1, 1088},
+        {Ctl<TRadioGroup>("RadioGroupTunningSource"), 1, 1089},  {Ctl<TRadioGroup>("RadioGroupTunningSource"), 0, 1089},
     };
     int commits = host.Commits;
     for (const Case &c : cases) {
@@ -84,21 +96,20 @@ TEST_F(TuningPageTest, RadioGroupsCommitAtOnce)
 
 TEST_F(TuningPageTest, RowsFollowModeInjectionAndSource)
 {
-    TuningPage &page = Tuning();
     Show(PgTuning);
-    auto shown = [&](const char *name) { return !page.Row(name)->edit->isHidden(); };
+    auto shown = [&](const char *name) { return !Edit(name)->isHidden(); };
 
-    page.RadioGroupLadeniMode->Button(1)->click(); // "All"
+    Ctl<TRadioGroup>("RadioGroupLadeniMode")->Button(1)->click(); // "All"
     EXPECT_FALSE(shown("LadeniRpm"));
     EXPECT_FALSE(shown("LadeniTps"));
-    EXPECT_TRUE(page.Row("LadeniTps")->label->isHidden());
-    page.RadioGroupLadeniMode->Button(0)->click(); // "Points"
+    EXPECT_TRUE(Label("LadeniTps")->isHidden());
+    Ctl<TRadioGroup>("RadioGroupLadeniMode")->Button(0)->click(); // "Points"
     EXPECT_TRUE(shown("LadeniRpm"));
     EXPECT_TRUE(shown("LadeniTps"));
 
-    page.RadioGroupTunningSource->Button(0)->click();
+    Ctl<TRadioGroup>("RadioGroupTunningSource")->Button(0)->click();
     EXPECT_FALSE(shown("LadeniLimComp"));
-    page.RadioGroupTunningSource->Button(1)->click();
+    Ctl<TRadioGroup>("RadioGroupTunningSource")->Button(1)->click();
     EXPECT_TRUE(shown("LadeniLimComp"));
 
     // Normal injection: the channel row with its maximum 2.
@@ -106,8 +117,8 @@ TEST_F(TuningPageTest, RowsFollowModeInjectionAndSource)
     ImageToRecord(params);
     pages->RecordToPages(PgTuning);
     EXPECT_TRUE(shown("LadeniKanal"));
-    EXPECT_EQ(page.Row("LadeniKanal")->upDown->Max(), 2);
-    page.Row("LadeniKanal")->edit->setText("2");
+    EXPECT_EQ(UpDown("LadeniKanal")->Max(), 2);
+    Edit("LadeniKanal")->setText("2");
     Commit();
     EXPECT_EQ(params.Image.Byte(1097), 2);
 
@@ -124,15 +135,15 @@ TEST_F(TuningPageTest, TuningSwitchMarksAndMenu)
     TuningPage &page = Tuning();
     Show(PgTuning);
     std::vector<bool> menu;
-    page.SetMenuLadeniOnChecked = [&menu](bool on) { menu.push_back(on); };
-    page.CheckBoxLadeniOn->click();
-    EXPECT_EQ(ControlColour(page.CheckBoxLadeniOn), tc::clRed);
-    EXPECT_EQ(page.CheckBoxLadeniOn->palette().color(QPalette::Window),
+    page.SetMenuLadeniOnChecked([&menu](bool on) { menu.push_back(on); });
+    Ctl<QCheckBox>("CheckBoxLadeniOn")->click();
+    EXPECT_EQ(ControlColour(Ctl<QCheckBox>("CheckBoxLadeniOn")), tc::clRed);
+    EXPECT_EQ(Ctl<QCheckBox>("CheckBoxLadeniOn")->palette().color(QPalette::Window),
               platform::ToQColor(tc::clRed));
     ASSERT_FALSE(menu.empty());
     EXPECT_TRUE(menu.back());
-    page.CheckBoxLadeniOn->click();
-    EXPECT_EQ(ControlColour(page.CheckBoxLadeniOn), tc::clBtnFace);
+    Ctl<QCheckBox>("CheckBoxLadeniOn")->click();
+    EXPECT_EQ(ControlColour(Ctl<QCheckBox>("CheckBoxLadeniOn")), tc::clBtnFace);
     EXPECT_FALSE(menu.back());
 
     struct Case {
@@ -141,11 +152,11 @@ TEST_F(TuningPageTest, TuningSwitchMarksAndMenu)
     };
     for (const Case &c : {Case{0, tc::clBtnFace}, Case{1, tc::clRed}, Case{2, tc::clRed},
                           Case{3, tc::clBtnFace}}) {
-        page.RadioGroupLadeniOnByTLS->Button(c.item)->click();
-        EXPECT_EQ(ControlColour(page.RadioGroupLadeniOnByTLS), c.colour) << c.item;
+        Ctl<TRadioGroup>("RadioGroupLadeniOnByTLS")->Button(c.item)->click();
+        EXPECT_EQ(ControlColour(Ctl<TRadioGroup>("RadioGroupLadeniOnByTLS")), c.colour) << c.item;
     }
-    page.RadioGroupTunningSource->Button(1)->click();
-    EXPECT_EQ(ControlColour(page.RadioGroupTunningSource), tc::clBtnFace);
+    Ctl<TRadioGroup>("RadioGroupTunningSource")->Button(1)->click();
+    EXPECT_EQ(ControlColour(Ctl<TRadioGroup>("RadioGroupTunningSource")), tc::clBtnFace);
 }
 
 class PermanentTransferTest : public TuningPageTest {
@@ -154,7 +165,7 @@ protected:
     {
         TuningPageTest::SetUp();
         Show(PgTuning);
-        Tuning().RadioGroupTunningSource->Button(1)->click();
+        Ctl<TRadioGroup>("RadioGroupTunningSource")->Button(1)->click();
         // Map 1, row 0: 1000 at 110 %, 1 at 99 %; map 2 cell 0 at 110 %.
         params.Image.SetWord(75, 1000);
         params.Image.SetWord(76, 1);
@@ -170,13 +181,13 @@ protected:
 TEST_F(PermanentTransferTest, CancelKeepsSourceAndMaps)
 {
     answer = platform::MsgResult::Cancel;
-    Tuning().RadioGroupTunningSource->Button(2)->click();
+    Ctl<TRadioGroup>("RadioGroupTunningSource")->Button(2)->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, lang.MessageSlots[msg::PermanentTransfer]);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Warning"));
     EXPECT_EQ(messages[0].buttons, platform::MsgButtons::OkCancel);
     EXPECT_EQ(messages[0].defaultButton, platform::MsgResult::Cancel) << "Enter keeps the maps";
-    EXPECT_EQ(Tuning().RadioGroupTunningSource->ItemIndex(), 1);
+    EXPECT_EQ(Ctl<TRadioGroup>("RadioGroupTunningSource")->ItemIndex(), 1);
     EXPECT_EQ(params.Image.Word(75), 1000);
     EXPECT_EQ(params.Image.Byte(1650), 110);
     EXPECT_EQ(params.Image.Byte(1089), 1);
@@ -186,7 +197,7 @@ TEST_F(PermanentTransferTest, CancelKeepsSourceAndMaps)
 TEST_F(PermanentTransferTest, OkMovesTheCompensationsIntoTheMaps)
 {
     answer = platform::MsgResult::Ok;
-    Tuning().RadioGroupTunningSource->Button(2)->click();
+    Ctl<TRadioGroup>("RadioGroupTunningSource")->Button(2)->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(params.Image.Word(75), 1100);
     EXPECT_EQ(params.Image.Word(76), 0) << "truncated";
@@ -199,17 +210,16 @@ TEST_F(PermanentTransferTest, OkMovesTheCompensationsIntoTheMaps)
     // Stored source already 2: a refresh or a click asks nothing.
     messages.clear();
     pages->RefreshPages();
-    Tuning().RadioGroupTunningSource->Button(2)->click();
+    Ctl<TRadioGroup>("RadioGroupTunningSource")->Button(2)->click();
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(TuningPageTest, AfrTable)
 {
-    TTab *tab = pages->TabTuning;
+    TTab *tab = pages->Map(PageMap::Tuning);
     ASSERT_NE(tab, nullptr);
-    TuningPage &page = Tuning();
     // Inside the group box, as its child.
-    EXPECT_EQ(tab->parentWidget(), page.GroupBoxLambdaPoz);
+    EXPECT_EQ(tab->parentWidget(), Ctl<QGroupBox>("GroupBoxLambdaPoz"));
     EXPECT_EQ(tab->pos(), QPoint(5, 20));
     EXPECT_EQ(tab->VisibleColumns, 5);
     EXPECT_EQ(tab->VisibleRows, 10);
@@ -235,13 +245,12 @@ TEST_F(TuningPageTest, AfrTable)
 
 TEST_F(TuningPageTest, CaptionsInGerman)
 {
-    TuningPage &page = Tuning();
     LanguageIndex = 1;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
-    EXPECT_EQ(page.CheckBoxLadeniOn->text(), "Abstimmung ein");
-    EXPECT_EQ(page.RadioGroupLadeniMode->Items().value(0), "Punkte");
-    EXPECT_EQ(page.Row("LadeniKanal")->label->text(), "Kanal");
+    EXPECT_EQ(Ctl<QCheckBox>("CheckBoxLadeniOn")->text(), "Abstimmung ein");
+    EXPECT_EQ(Ctl<TRadioGroup>("RadioGroupLadeniMode")->Items().value(0), "Punkte");
+    EXPECT_EQ(Label("LadeniKanal")->text(), "Kanal");
 }
 
 } // namespace
