@@ -1,7 +1,7 @@
 #include "extmonitor/cidlist_core.h"
 
 #include "link/live_values.h"
-#include "mapeditor/tcanvas.h"
+#include "platform/tcanvas.h"
 
 #include <algorithm>
 
