@@ -59,7 +59,7 @@ CIDListCore::~CIDListCore()
 void CIDListCore::Init()
 {
     // The root is never drawn; it holds the top-level rows.
-    Root.Expanded = 0;
+    Root.SetExpanded(0);
     PointerX = 0;
     PointerY = 0;
     HeaderHeight = 20;
@@ -135,7 +135,7 @@ void CIDListCore::PointerAt(int x, int y)
 
 void CIDListCore::ClickAt()
 {
-    if (Root.Children.empty())
+    if (Root.Children().empty())
         return;
     ForEachVisibleRow(Root, [&](const CIDRowVisit &v) {
         // Rows scrolled off above stand behind the header; they take no
@@ -152,7 +152,7 @@ void CIDListCore::ClickAt()
         }
         if (row->ChildCount() > 0 && x0 <= PointerX && PointerX <= x0 + 11 && y + 4 <= PointerY
             && PointerY <= y + 15) {
-            row->Expanded = row->Expanded ? 0 : 1;
+            row->ToggleExpanded();
             Dirty = 1;
             UpdateScrollBar();
             return false;
@@ -195,14 +195,14 @@ bool CIDListCore::HandleKey(int key)
     int counter = 0;
     Root.NumberRows(counter);
     if (FocusedNode == nullptr) {
-        if (Root.Children.empty())
+        if (Root.Children().empty())
             return true;
-        FocusedNode = Root.Children.front().get();
+        FocusedNode = Root.Children().front().get();
     }
     Dirty = 1;
     switch (key) {
     case CIDKeySpace:
-        FocusedNode->Expanded = FocusedNode->Expanded ? 0 : 1;
+        FocusedNode->ToggleExpanded();
         if (FocusedNode->ChildCount() > 0)
             UpdateScrollBar();
         break;
@@ -213,12 +213,12 @@ bool CIDListCore::HandleKey(int key)
         FocusedNode = CIDNode::NavigateRow(Root, FocusedNode, page);
         break;
     case CIDKeyHome:
-        FocusedNode = Root.Children.front().get();
+        FocusedNode = Root.Children().front().get();
         break;
     case CIDKeyEnd: {
-        CIDNode *last = Root.Children.back().get();
-        while (last->ChildCount() > 0 && last->Expanded)
-            last = last->Children.back().get();
+        CIDNode *last = Root.Children().back().get();
+        while (last->ChildCount() > 0 && last->Expanded())
+            last = last->Children().back().get();
         FocusedNode = last;
         break;
     }
@@ -232,8 +232,7 @@ bool CIDListCore::HandleKey(int key)
         break;
     case CIDKeyInsert:
     case CIDKeyDelete:
-        FocusedNode->Ticks[0] = key == CIDKeyInsert ? CIDTickOff : CIDTickOn;
-        FocusedNode->ToggleTick(0);
+        FocusedNode->SwitchRow(key == CIDKeyInsert);
         for (int a = 1; a < kCIDColumns; ++a)
             Root.AggregateTick(a);
         break;
@@ -243,7 +242,7 @@ bool CIDListCore::HandleKey(int key)
     if (FocusedNode == nullptr)
         return true;
 
-    const int r = FocusedNode->RowIndex;
+    const int r = FocusedNode->RowIndex();
     if (r < ScrollTop)
         ScrollTop = r;
     if (ScrollTop + page <= r)
@@ -362,7 +361,7 @@ void CIDListCore::Redraw()
 void CIDListCore::DrawRows(TCanvas &cv)
 {
     const int th = cv.TextHeight(QStringLiteral("Q"));
-    if (Root.Children.empty())
+    if (Root.Children().empty())
         return;
     const bool focused = HasInputFocus();
     ForEachVisibleRow(Root, [&](const CIDRowVisit &v) {
@@ -384,10 +383,10 @@ void CIDListCore::DrawRows(TCanvas &cv)
             cv.SetBrushColour(tc::clWhite);
         }
 
-        const LiveValueDef *def = GetDef(uint32_t(row.DefId));
+        const LiveValueDef *def = GetDef(uint32_t(row.DefId()));
         if (def->Flags == 0)
             cv.SetFontColour(tc::clSilver); // the live value is switched off
-        cv.TextOut(x0 + 15, y + (RowHeight - th) / 2, row.Name);
+        cv.TextOut(x0 + 15, y + (RowHeight - th) / 2, row.Name());
         cv.SetFontColour(tc::clBlack);
 
         for (int l = 0; l < d; ++l) {
@@ -407,7 +406,7 @@ void CIDListCore::DrawRows(TCanvas &cv)
             cv.Rectangle(x0, y + 4, x0 + 11, y + 15);
             cv.SetPenColour(tc::clBlack);
             Line(cv, x0 + 2, y + 9, x0 + 9, y + 9);
-            if (!row.Expanded)
+            if (!row.Expanded())
                 Line(cv, x0 + 5, y + 6, x0 + 5, y + 13);
         }
 
@@ -421,7 +420,7 @@ void CIDListCore::DrawRows(TCanvas &cv)
             if (!group || c == 1)
                 cv.Rectangle(cx - 7, cy - 7, cx + 7, cy + 7);
             cv.Rectangle(cx - 6, cy - 6, cx + 6, cy + 6);
-            const int state = row.Ticks[size_t(c)];
+            const int state = row.Ticks()[size_t(c)];
             const QImage *mark = state == CIDTickOn ? CheckBitmap
                                  : state == CIDTickPartial ? PartialBitmap
                                                            : nullptr;

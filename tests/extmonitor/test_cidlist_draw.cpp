@@ -121,7 +121,7 @@ TEST_F(DrawFixture, ExpandBoxesShowMinusOrPlus)
     // Rows without children have no box.
     EXPECT_EQ(Px(Img(), 20, 48), tc::clWhite); // RPM, row 1, depth 1: x0 = 20
 
-    Node(1000).Expanded = 0;
+    Node(1000).SetExpanded(0);
     list.Redraw();
     EXPECT_EQ(Px(Img(), 15, 29), tc::clBlack);
     EXPECT_EQ(Px(Img(), 15, 35), tc::clBlack);
@@ -132,8 +132,8 @@ TEST_F(DrawFixture, ExpandBoxesShowMinusOrPlus)
 
 TEST_F(DrawFixture, TickBoxesWithTheirBordersAndMarks)
 {
-    Node(1010).Ticks = {0, 0, 1, 0};
-    Node(1000).Ticks = {0, 1, 2, 0};
+    Node(1010).SetTicks({0, 0, 1, 0});
+    Node(1000).SetTicks({0, 1, 2, 0});
     list.Redraw();
     // Group row 0, cy 32: the Label box has a double border, Value and
     // Indicator a single one.
@@ -199,7 +199,7 @@ TEST_F(DrawFixture, ASwitchedOffValueIsNamedInSilver)
     EXPECT_EQ(Count(35, 59, 150, 77, tc::clSilver), 0);
     // It can be ticked like any other.
     list.HandleMouse(CIDLeftDown, 270, 50);
-    EXPECT_EQ(Node(1010).Ticks[2], CIDTickOn);
+    EXPECT_EQ(Node(1010).Ticks()[2], CIDTickOn);
 }
 
 TEST_F(DrawFixture, RowsBelowTheListAreNotDrawn)

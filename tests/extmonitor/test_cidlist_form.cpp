@@ -106,12 +106,14 @@ TEST(CidForm, OkGivesSixCancelAndCloseGiveTwo)
               6);
     // The tree and its state live on between showings.
     CIDNode *rpm = form.List->Root.FindNode(1010);
-    rpm->Ticks[2] = 1;
-    form.List->Root.FindNode(9000)->Expanded = 0;
+    std::array<int, 4> ticks = rpm->Ticks();
+    ticks[2] = 1;
+    rpm->SetTicks(ticks);
+    form.List->Root.FindNode(9000)->SetExpanded(0);
     EXPECT_EQ(RunModal(form, [&] { form.OkButton->click(); }), 6);
     EXPECT_EQ(form.List->Root.FindNode(1010), rpm);
-    EXPECT_EQ(rpm->Ticks[2], 1);
-    EXPECT_EQ(form.List->Root.FindNode(9000)->Expanded, 0);
+    EXPECT_EQ(rpm->Ticks()[2], 1);
+    EXPECT_EQ(form.List->Root.FindNode(9000)->Expanded(), 0);
 }
 
 struct ShownForm : ::testing::Test {
@@ -126,7 +128,7 @@ struct ShownForm : ::testing::Test {
         QApplication::processEvents();
         ASSERT_TRUE(form.List->hasFocus());
     }
-    int Focused() const { return form.List->FocusedNode ? form.List->FocusedNode->DefId : 0; }
+    int Focused() const { return form.List->FocusedNode ? form.List->FocusedNode->DefId() : 0; }
 };
 
 TEST_F(ShownForm, ArrowsReachTheListAndNeverMoveTheFocus)
@@ -144,12 +146,12 @@ TEST_F(ShownForm, ArrowsReachTheListAndNeverMoveTheFocus)
     EXPECT_EQ(form.List->ScrollTop, 21);
     EXPECT_EQ(form.ScrollBar->value(), 21);
     QTest::keyClick(form.List, Qt::Key_Space);
-    EXPECT_EQ(form.List->Root.FindNode(9212)->Expanded, 0);
+    EXPECT_EQ(form.List->Root.FindNode(9212)->Expanded(), 0);
     QTest::keyClick(form.List, Qt::Key_Home);
     QTest::keyClick(form.List, Qt::Key_Insert);
-    EXPECT_EQ(form.List->Root.FindNode(1031)->Ticks[3], 1);
+    EXPECT_EQ(form.List->Root.FindNode(1031)->Ticks()[3], 1);
     QTest::keyClick(form.List, Qt::Key_Delete);
-    EXPECT_EQ(form.List->Root.FindNode(1031)->Ticks[3], 0);
+    EXPECT_EQ(form.List->Root.FindNode(1031)->Ticks()[3], 0);
 
     // With the focus on a button the arrows are swallowed: the list's row
     // stays and the focus stays on the button.
@@ -169,11 +171,11 @@ TEST_F(ShownForm, MouseAndWheelThroughTheWidget)
 {
     QTest::mouseClick(form.List, Qt::LeftButton, Qt::NoModifier, QPoint(260, 32));
     for (int id : {1000, 1010, 1020, 1030, 1031})
-        EXPECT_EQ(form.List->Root.FindNode(id)->Ticks, (std::array<int, 4>{0, 1, 1, 1})) << id;
+        EXPECT_EQ(form.List->Root.FindNode(id)->Ticks(), (std::array<int, 4>{0, 1, 1, 1})) << id;
     EXPECT_EQ(Focused(), 1000);
     // Right clicks do nothing.
     QTest::mouseClick(form.List, Qt::RightButton, Qt::NoModifier, QPoint(270, 50));
-    EXPECT_EQ(form.List->Root.FindNode(1010)->Ticks[2], 1);
+    EXPECT_EQ(form.List->Root.FindNode(1010)->Ticks()[2], 1);
 
     auto wheel = [&](int delta, Qt::MouseButtons buttons) {
         QWheelEvent e(QPointF(100, 100), form.List->mapToGlobal(QPointF(100, 100)), QPoint(),
@@ -244,7 +246,7 @@ TEST(CidPick, AShowingTakesTheLayoutsTicksAndReportsTheChanges)
     const CIDPickResult r = form.Pick([](int id) { return id == 1010 ? 2 : 0; }, 1, [&] {
         cleared = true;
         QTimer::singleShot(0, &form, [&] {
-            EXPECT_EQ(form.List->Root.FindNode(1010)->Ticks, (std::array<int, 4>{0, 1, 0, 0}));
+            EXPECT_EQ(form.List->Root.FindNode(1010)->Ticks(), (std::array<int, 4>{0, 1, 0, 0}));
             EXPECT_EQ(form.List->Dirty, 1);
             QTest::mouseClick(form.List, Qt::LeftButton, Qt::NoModifier, QPoint(270, 68));
             QTest::mouseClick(form.List, Qt::LeftButton, Qt::NoModifier, QPoint(220, 50));
@@ -256,20 +258,20 @@ TEST(CidPick, AShowingTakesTheLayoutsTicksAndReportsTheChanges)
     EXPECT_TRUE(cleared);
     EXPECT_TRUE(r.shown);
     EXPECT_EQ(r.result, 6);
-    EXPECT_EQ(form.List->Root.FindNode(1160)->Name, QStringLiteral("Geschwindigkeit"));
+    EXPECT_EQ(form.List->Root.FindNode(1160)->Name(), QStringLiteral("Geschwindigkeit"));
     ASSERT_EQ(r.changes.size(), 2u);
-    EXPECT_EQ(r.changes[0].node->DefId, 1010);
+    EXPECT_EQ(r.changes[0].node->DefId(), 1010);
     EXPECT_EQ(r.changes[0].clearedKinds, 2);
     EXPECT_EQ(r.changes[0].newKinds, 0);
-    EXPECT_EQ(r.changes[1].node->DefId, 1020);
+    EXPECT_EQ(r.changes[1].node->DefId(), 1020);
     EXPECT_EQ(r.changes[1].newKinds, 2 | 4 | 8);
     EXPECT_EQ(r.changes[1].depth, 1);
 
     // Cancelled: no changes; the ticks are set again from the layout next time.
     const CIDPickResult c = form.Pick([](int) { return 0; }, 0, [&] {
         QTimer::singleShot(0, &form, [&] {
-            EXPECT_EQ(form.List->Root.FindNode(1020)->Ticks, (std::array<int, 4>{0, 0, 0, 0}));
-            EXPECT_EQ(form.List->Root.FindNode(1020)->Touched, 0);
+            EXPECT_EQ(form.List->Root.FindNode(1020)->Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
+            EXPECT_EQ(form.List->Root.FindNode(1020)->Touched(), 0);
             QTest::mouseClick(form.List, Qt::LeftButton, Qt::NoModifier, QPoint(270, 68));
             form.CancelButton->click();
         });

@@ -22,7 +22,7 @@ struct ListFixture : ::testing::Test {
     }
     CIDNode &Node(int id) { return *list.Root.FindNode(id); }
     void Click(int x, int y) { list.HandleMouse(CIDLeftDown, x, y); list.HandleMouse(CIDLeftUp, x, y); }
-    int Focused() const { return list.FocusedNode ? list.FocusedNode->DefId : 0; }
+    int Focused() const { return list.FocusedNode ? list.FocusedNode->DefId() : 0; }
 };
 
 TEST_F(ListFixture, GeometryFollowsTheListSize)
@@ -51,39 +51,39 @@ TEST_F(ListFixture, ClicksFocusExpandAndTick)
     Click(100, 45);
     EXPECT_EQ(Focused(), 1010);
     EXPECT_EQ(list.Dirty, 1);
-    EXPECT_EQ(Node(1010).Ticks, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(Node(1010).Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
 
     // The expand box of "Basic" (row 0) collapses it and moves the focus there.
     Click(15, 32);
     EXPECT_EQ(Focused(), 1000);
-    EXPECT_EQ(Node(1000).Expanded, 0);
+    EXPECT_EQ(Node(1000).Expanded(), 0);
     EXPECT_EQ(list.Root.CountRows(), 34);
     EXPECT_EQ(list.ScrollBar.Max, 34 - 17);
     Click(21, 38); // the far corner of the box
-    EXPECT_EQ(Node(1000).Expanded, 1);
+    EXPECT_EQ(Node(1000).Expanded(), 1);
     Click(22, 38); // just outside
-    EXPECT_EQ(Node(1000).Expanded, 1);
+    EXPECT_EQ(Node(1000).Expanded(), 1);
 
     // RPM's Value box: the first click switches all three of its boxes, and
     // the group's combined boxes turn partial; its Label stays its own.
     Click(270, 50);
     EXPECT_EQ(Focused(), 1010);
-    EXPECT_EQ(Node(1010).Ticks, (std::array<int, 4>{0, 1, 1, 1}));
-    EXPECT_EQ(Node(1000).Ticks, (std::array<int, 4>{0, 0, 2, 2}));
+    EXPECT_EQ(Node(1010).Ticks(), (std::array<int, 4>{0, 1, 1, 1}));
+    EXPECT_EQ(Node(1000).Ticks(), (std::array<int, 4>{0, 0, 2, 2}));
     // A second click on the same row toggles only the box clicked (edge at cx + 7).
     Click(277, 57);
-    EXPECT_EQ(Node(1010).Ticks, (std::array<int, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(Node(1010).Ticks(), (std::array<int, 4>{0, 1, 0, 1}));
     Click(278, 50); // one pixel past the box: nothing
-    EXPECT_EQ(Node(1010).Ticks, (std::array<int, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(Node(1010).Ticks(), (std::array<int, 4>{0, 1, 0, 1}));
 }
 
 TEST_F(ListFixture, TheThinBoxesOfAGroupReactLikeTheOthers)
 {
     Click(260, 32); // "Basic", Value column
     for (int id : {1000, 1010, 1020, 1030, 1031})
-        EXPECT_EQ(Node(id).Ticks, (std::array<int, 4>{0, 1, 1, 1})) << id;
-    EXPECT_EQ(Node(1100).Ticks, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(list.Root.Ticks[2], CIDTickPartial);
+        EXPECT_EQ(Node(id).Ticks(), (std::array<int, 4>{0, 1, 1, 1})) << id;
+    EXPECT_EQ(Node(1100).Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(list.Root.Ticks()[2], CIDTickPartial);
 }
 
 TEST_F(ListFixture, ADoubleClickTogglesOnce)
@@ -92,14 +92,14 @@ TEST_F(ListFixture, ADoubleClickTogglesOnce)
     list.HandleMouse(CIDLeftUp, 270, 50);
     list.HandleMouse(CIDLeftDouble, 270, 50);
     list.HandleMouse(CIDLeftUp, 270, 50);
-    EXPECT_EQ(Node(1010).Ticks[2], CIDTickOn);
+    EXPECT_EQ(Node(1010).Ticks()[2], CIDTickOn);
     EXPECT_EQ(list.PointerX, 270);
     EXPECT_EQ(list.PointerY, 50);
     // Moves only record the pointer.
     list.HandleMouse(CIDMouseMove, 5, 6);
     EXPECT_EQ(list.PointerX, 5);
     EXPECT_EQ(list.PointerY, 6);
-    EXPECT_EQ(Node(1010).Ticks[2], CIDTickOn);
+    EXPECT_EQ(Node(1010).Ticks()[2], CIDTickOn);
 }
 
 TEST_F(ListFixture, ARowScrolledOffAboveTakesNoClicksThroughTheHeader)
@@ -107,12 +107,12 @@ TEST_F(ListFixture, ARowScrolledOffAboveTakesNoClicksThroughTheHeader)
     list.ScrollTop = 1;
     // Row 0 would lie at y 5..22, behind the header; its Label box at 210, 14.
     Click(210, 14);
-    EXPECT_EQ(Node(1000).Ticks, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(Node(1000).Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(list.FocusedNode, nullptr);
     // Row 1 is now the first row shown, at y 23.
     Click(220, 32);
     EXPECT_EQ(Focused(), 1010);
-    EXPECT_EQ(Node(1010).Ticks, (std::array<int, 4>{0, 1, 1, 1}));
+    EXPECT_EQ(Node(1010).Ticks(), (std::array<int, 4>{0, 1, 1, 1}));
 }
 
 TEST(CidListEmpty, AnEmptyTreeIgnoresClicksAndKeysAndDisablesTheBar)
@@ -166,16 +166,16 @@ TEST_F(ListFixture, KeysMoveTheFocusAndKeepItInView)
         l.UpdateScrollBar();
         l.FocusedNode = c.focusId ? l.Root.FindNode(c.focusId) : nullptr;
         if (c.collapseId)
-            l.Root.FindNode(c.collapseId)->Expanded = 0;
+            l.Root.FindNode(c.collapseId)->SetExpanded(0);
         l.ScrollTop = c.scrollTop;
         l.Dirty = 0;
         EXPECT_TRUE(l.HandleKey(c.key)) << c.what;
         ASSERT_NE(l.FocusedNode, nullptr) << c.what;
-        EXPECT_EQ(l.FocusedNode->DefId, c.expectedId) << c.what;
+        EXPECT_EQ(l.FocusedNode->DefId(), c.expectedId) << c.what;
         EXPECT_EQ(l.ScrollTop, c.expectedScrollTop) << c.what;
         EXPECT_EQ(l.ScrollBar.Position, l.ScrollTop) << c.what;
         EXPECT_EQ(l.Dirty, 1) << c.what;
-        EXPECT_EQ(l.Root.FindNode(1000)->Expanded, 1) << c.what;
+        EXPECT_EQ(l.Root.FindNode(1000)->Expanded(), 1) << c.what;
     }
 }
 
@@ -192,11 +192,11 @@ TEST_F(ListFixture, SpaceTogglesTheFocusedRowAndTheBarFollows)
 {
     list.FocusedNode = &Node(3000);
     list.HandleKey(CIDKeySpace);
-    EXPECT_EQ(Node(3000).Expanded, 0);
+    EXPECT_EQ(Node(3000).Expanded(), 0);
     EXPECT_EQ(list.Root.CountRows(), 31);
     EXPECT_EQ(list.ScrollBar.Max, 31 - 17);
     list.HandleKey(CIDKeySpace);
-    EXPECT_EQ(Node(3000).Expanded, 1);
+    EXPECT_EQ(Node(3000).Expanded(), 1);
     EXPECT_EQ(list.ScrollBar.Max, 21);
     // On a row without children nothing visible changes.
     list.FocusedNode = &Node(3010);
@@ -208,17 +208,17 @@ TEST_F(ListFixture, SpaceTogglesTheFocusedRowAndTheBarFollows)
 TEST_F(ListFixture, InsertAndDeleteSwitchTheWholeRowAndItsSubtree)
 {
     Click(270, 158); // "TW" (row 7): touched, its boxes on
-    EXPECT_EQ(Node(1110).Touched, 1);
+    EXPECT_EQ(Node(1110).Touched(), 1);
     list.FocusedNode = &Node(1100);
     list.HandleKey(CIDKeyInsert);
     for (int id : {1100, 1110, 1120, 1130, 1150, 1160, 1170})
-        EXPECT_EQ(Node(id).Ticks, (std::array<int, 4>{1, 1, 1, 1})) << id;
-    EXPECT_EQ(Node(1000).Ticks, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(list.Root.Ticks[3], CIDTickPartial);
+        EXPECT_EQ(Node(id).Ticks(), (std::array<int, 4>{1, 1, 1, 1})) << id;
+    EXPECT_EQ(Node(1000).Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(list.Root.Ticks()[3], CIDTickPartial);
     list.HandleKey(CIDKeyDelete);
     for (int id : {1100, 1110, 1120, 1130, 1150, 1160, 1170})
-        EXPECT_EQ(Node(id).Ticks, (std::array<int, 4>{0, 0, 0, 0})) << id;
-    EXPECT_EQ(list.Root.Ticks[3], CIDTickOff);
+        EXPECT_EQ(Node(id).Ticks(), (std::array<int, 4>{0, 0, 0, 0})) << id;
+    EXPECT_EQ(list.Root.Ticks()[3], CIDTickOff);
 }
 
 TEST_F(ListFixture, TheWheelMovesOneRowAndNothingWhileAButtonIsHeld)
@@ -260,8 +260,8 @@ TEST_F(ListFixture, TheBarMatchesTheRowsAndTheSpaceForThem)
     list.ScrollTop = 21;
     list.UpdateScrollBar();
     EXPECT_EQ(list.ScrollBar.Position, 21);
-    Node(3000).Expanded = 0;
-    Node(9000).Expanded = 0;
+    Node(3000).SetExpanded(0);
+    Node(9000).SetExpanded(0);
     list.UpdateScrollBar();
     EXPECT_EQ(list.ScrollBar.Max, 23 - 17);
     EXPECT_EQ(list.ScrollBar.Position, 6);

@@ -427,7 +427,7 @@ protected:
             for (const Ticks &t : ticks) {
                 CIDNode *n = p.List->Root.FindNode(t.id);
                 ASSERT_NE(n, nullptr) << t.id;
-                n->Ticks = t.ticks;
+                n->SetTicks(t.ticks);
             }
             p.done(ok ? TFormCIDList::kResultOk : TFormCIDList::kResultCancel);
         });
@@ -549,7 +549,7 @@ TEST_F(MonAddWatch, ThePickerShowsWhatTheLayoutHolds)
     AddItem<CMyIndicator>(img, 1020, 10, 60, 40, 20);
     std::array<int, 4> seen{};
     ModalAnswerer<TFormCIDList> answer([&seen](TFormCIDList &p) {
-        seen = p.List->Root.FindNode(1020)->TicksBefore;
+        seen = p.List->Root.FindNode(1020)->TicksBefore();
         p.done(TFormCIDList::kResultCancel);
     });
     form.AddWatch();
