@@ -33,7 +33,7 @@ TCIDList::~TCIDList() = default;
 void TCIDList::SetBounds(int left, int top, int width, int height)
 {
     SetListSize(width, height);
-    setGeometry(left, top, Width, Height);
+    setGeometry(left, top, Width(), Height());
 }
 
 void TCIDList::ListKeyDown(int &key)
@@ -52,7 +52,7 @@ void TCIDList::SetScrollBarWidget(QScrollBar *bar)
     // The user's moves of the bar: the list follows at the next tick.
     connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {
         if (!syncing_)
-            ScrollBar.SetPosition(value);
+            ScrollBarMoved(value);
     });
     ScrollBarChanged();
 }
@@ -75,12 +75,13 @@ void TCIDList::ScrollBarChanged()
     syncing_ = true;
     {
         const QSignalBlocker block(bar_);
-        bar_->setMinimum(ScrollBar.Min);
-        bar_->setMaximum(std::max(ScrollBar.Min, ScrollBar.Max));
-        bar_->setSingleStep(ScrollBar.SmallChange);
-        bar_->setPageStep(ScrollBar.PageSize > 0 ? ScrollBar.PageSize : ScrollBar.LargeChange);
-        bar_->setValue(ScrollBar.Position);
-        bar_->setEnabled(ScrollBar.Enabled);
+        const CIDScrollBarState &state = ScrollBar();
+        bar_->setMinimum(state.Min);
+        bar_->setMaximum(std::max(state.Min, state.Max));
+        bar_->setSingleStep(state.SmallChange);
+        bar_->setPageStep(state.PageSize > 0 ? state.PageSize : state.LargeChange);
+        bar_->setValue(state.Position);
+        bar_->setEnabled(state.Enabled);
     }
     syncing_ = false;
 }
@@ -123,7 +124,7 @@ int TCIDList::KeyCodeOf(int qtKey)
 void TCIDList::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawImage(0, 0, OffScreen, 0, 0, Width, Height);
+    p.drawImage(0, 0, OffScreen(), 0, 0, Width(), Height());
 }
 
 void TCIDList::mouseMoveEvent(QMouseEvent *event)
@@ -194,13 +195,13 @@ void TCIDList::keyPressEvent(QKeyEvent *event)
 
 void TCIDList::focusInEvent(QFocusEvent *event)
 {
-    Dirty = 1; // the focused row's bar changes colour
+    MarkDirty(); // the focused row's bar changes colour
     QWidget::focusInEvent(event);
 }
 
 void TCIDList::focusOutEvent(QFocusEvent *event)
 {
-    Dirty = 1;
+    MarkDirty();
     QWidget::focusOutEvent(event);
 }
 
@@ -229,8 +230,7 @@ void TFormCIDList::OnFormCreate()
 {
     List = new TCIDList(this);
     List->move(10, 10);
-    List->CheckBitmap = LoadBitmapResource("BTCHK");
-    List->PartialBitmap = LoadBitmapResource("BTCHKSOME");
+    List->SetTickBitmaps(LoadBitmapResource("BTCHK"), LoadBitmapResource("BTCHKSOME"));
 
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
@@ -272,7 +272,7 @@ void TFormCIDList::LayoutControls()
     List->SetBounds(10, 10, lw, lh);
     const int left = List->x();
     const int top = List->y();
-    ScrollBar->setGeometry(left + List->Width, top + 1, 18, std::max(0, List->Height - 1));
+    ScrollBar->setGeometry(left + List->Width(), top + 1, 18, std::max(0, List->Height() - 1));
     List->UpdateScrollBar();
     CancelButton->move(10, ch - 30);
     OkButton->move(100, ch - 30);
@@ -306,19 +306,19 @@ CIDPickResult TFormCIDList::Pick(const std::function<int(int defId)> &kindsOfId,
     if (isVisible())
         return out;
     SetOuterSize(600, 400);
-    List->Root.ClearTouched();
-    if (List->Root.ChildCount() == 0)
+    List->Root().ClearTouched();
+    if (List->Root().ChildCount() == 0)
         return out;
-    List->Root.SetNames(language);
+    List->Root().SetNames(language);
     setWindowTitle(TranslateText(2, lng2::kWatchedValues, unsigned(language)));
     if (beforeTicks)
         beforeTicks();
-    InitRowTicks(List->Root, kindsOfId);
-    List->Dirty = 1;
+    InitRowTicks(List->Root(), kindsOfId);
+    List->MarkDirty();
     out.shown = true;
     out.result = ShowModal();
     if (out.result == kResultOk)
-        out.changes = CollectTickChanges(List->Root);
+        out.changes = CollectTickChanges(List->Root());
     return out;
 }
 

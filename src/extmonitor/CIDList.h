@@ -96,16 +96,6 @@ public:
     // never move the focus between the controls: true for them.
     bool ShortCut(int key);
 
-    int MinClientWidth = 200;
-    int MinClientHeight = 160;
-    int MaxClientWidth = 640;
-    int MaxClientHeight = 520;
-    TCIDList *List = nullptr;
-    QPushButton *OkButton = nullptr;
-    QPushButton *CancelButton = nullptr;
-    QScrollBar *ScrollBar = nullptr;
-    QTimer *TimerCIDList = nullptr;
-
 public slots:
     void accept() override;
     void reject() override;
@@ -113,4 +103,17 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int MinClientWidth = 200;
+    int MinClientHeight = 160;
+    int MaxClientWidth = 640;
+    int MaxClientHeight = 520;
+    // The controls, found by the user (and the tests) by their object names:
+    // "CIDList", "OkButton", "CancelButton", "ScrollBar".
+    TCIDList *List = nullptr;
+    QPushButton *OkButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+    QScrollBar *ScrollBar = nullptr;
+    QTimer *TimerCIDList = nullptr;
 };

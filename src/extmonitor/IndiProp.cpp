@@ -69,6 +69,33 @@ TTFormIndiProp::TTFormIndiProp(QWidget *parent) : QDialog(parent)
     connect(btOK, &QPushButton::clicked, this, [this] { done(kResultOk); });
 }
 
+void TTFormIndiProp::SetButtonTexts(const QString &cancel, const QString &ok)
+{
+    btCancel->setText(cancel);
+    btOK->setText(ok);
+}
+
+void TTFormIndiProp::SetParameterText(const QString &text)
+{
+    LabelType->setText(text);
+    LabelType->adjustSize();
+}
+
+void TTFormIndiProp::SetColourText(const QString &text)
+{
+    LabelColor->setText(text);
+}
+
+void TTFormIndiProp::SetTypeTitle(const QString &title)
+{
+    TypeOfIndi->setTitle(title);
+}
+
+void TTFormIndiProp::HideTypeChoice()
+{
+    TypeOfIndi->hide();
+}
+
 void TTFormIndiProp::SetTypeItems(const QStringList &items)
 {
     for (QAbstractButton *b : typeButtons_->buttons()) {

@@ -32,16 +32,18 @@ public:
 
     explicit TTFormIndiProp(QWidget *parent = nullptr);
 
-    QLabel *LabelType = nullptr;
-    QLabel *LabelColor = nullptr;
-    QComboBox *ColorBox1 = nullptr;
-    QGroupBox *TypeOfIndi = nullptr;
-    QPushButton *btCancel = nullptr;
-    QPushButton *btOK = nullptr;
+    // The captions: the two buttons, the parameter the indicator shows (the
+    // label takes the width of its text) and the colour box's label.
+    void SetButtonTexts(const QString &cancel, const QString &ok);
+    void SetParameterText(const QString &text);
+    void SetColourText(const QString &text);
 
-    // The type choice: its items replace the old ones, laid in Columns
-    // columns; ItemIndex -1 selects none.
-    int Columns = 3;
+    // The type choice: its title; hidden for a value without one. Its items
+    // replace the old ones, laid in Columns columns; ItemIndex -1 selects
+    // none.
+    void SetTypeTitle(const QString &title);
+    void HideTypeChoice();
+    void SetColumns(int columns) { Columns = columns; }
     void SetTypeItems(const QStringList &items);
     int TypeItemCount() const;
     int ItemIndex() const;
@@ -57,5 +59,13 @@ public:
     void ShowModalResult(int result) { done(result); }
 
 private:
+    // The controls, found by their object names.
+    QLabel *LabelType = nullptr;
+    QLabel *LabelColor = nullptr;
+    QComboBox *ColorBox1 = nullptr;
+    QGroupBox *TypeOfIndi = nullptr;
+    QPushButton *btCancel = nullptr;
+    QPushButton *btOK = nullptr;
+    int Columns = 3;
     QButtonGroup *typeButtons_ = nullptr;
 };

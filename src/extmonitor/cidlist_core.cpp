@@ -1,7 +1,7 @@
 #include "extmonitor/cidlist_core.h"
 
 #include "link/live_values.h"
-#include "mapeditor/tcanvas.h"
+#include "platform/tcanvas.h"
 
 #include <algorithm>
 
@@ -39,64 +39,94 @@ void CIDScrollBarState::SetPosition(int p)
     Position = std::clamp(p, Min, hi);
 }
 
+void CIDScrollBarState::Fit(int rows, int page, int scrollTop)
+{
+    Min = 0;
+    if (rows < 1) {
+        Position = 0;
+        Enabled = false;
+        return;
+    }
+    // The last page starts at row rows - page (rows - 1 when no whole row
+    // fits).
+    PageSize = page;
+    Max = std::max(0, rows - std::max(page, 1));
+    SetPosition(scrollTop);
+    SmallChange = 1;
+    LargeChange = page > 0 ? page : 1;
+    Enabled = true;
+}
+
 CIDListCore::CIDListCore()
 {
     Init();
-    BuildCIDTree(Root);
+    BuildCIDTree(root_);
 }
 
 CIDListCore::CIDListCore(const LiveValueDef *rows, int count)
 {
     Init();
-    BuildCIDTree(Root, rows, count);
+    BuildCIDTree(root_, rows, count);
 }
 
 CIDListCore::~CIDListCore()
 {
-    FreeCIDNode(Root);
+    FreeCIDNode(root_);
 }
 
 void CIDListCore::Init()
 {
     // The root is never drawn; it holds the top-level rows.
-    Root.Expanded = 0;
-    PointerX = 0;
-    PointerY = 0;
-    HeaderHeight = 20;
-    ScrollTop = 0;
-    RowHeight = 18;
-    FocusedNode = nullptr;
-    Titles = {QStringLiteral("Property"), QStringLiteral("Label"), QStringLiteral("Value"),
+    root_.SetExpanded(0);
+    pointerX_ = 0;
+    pointerY_ = 0;
+    headerHeight_ = 20;
+    scrollTop_ = 0;
+    rowHeight_ = 18;
+    focusedNode_ = nullptr;
+    titles_ = {QStringLiteral("Property"), QStringLiteral("Label"), QStringLiteral("Value"),
               QStringLiteral("Indicator")};
-    ColumnWidth = {200, 50, 50, 50};
-    OffScreen = QImage(kOffScreenWidth, kOffScreenHeight, QImage::Format_RGB32);
-    OffScreen.fill(Qt::white);
-    CheckBitmap = nullptr;
-    PartialBitmap = nullptr;
+    columnWidth_ = {200, 50, 50, 50};
+    offScreen_ = QImage(kOffScreenWidth, kOffScreenHeight, QImage::Format_RGB32);
+    offScreen_.fill(Qt::white);
+    checkBitmap_ = nullptr;
+    partialBitmap_ = nullptr;
 }
 
 void CIDListCore::SetListSize(int width, int height)
 {
-    Width = std::clamp(width, 0, kOffScreenWidth);
-    Height = std::clamp(height, 0, kOffScreenHeight);
-    Dirty = 1;
-    FirstRowTop = HeaderHeight + 3;
-    RowRight = Width - 14;
-    RowsHeight = Height - FirstRowTop - 2;
+    width_ = std::clamp(width, 0, kOffScreenWidth);
+    height_ = std::clamp(height, 0, kOffScreenHeight);
+    dirty_ = 1;
+    firstRowTop_ = headerHeight_ + 3;
+    rowRight_ = width_ - 14;
+    rowsHeight_ = height_ - firstRowTop_ - 2;
+}
+
+void CIDListCore::SetFocusedNode(CIDNode *row)
+{
+    focusedNode_ = row;
+    dirty_ = 1;
+}
+
+void CIDListCore::SetTickBitmaps(const QImage *check, const QImage *partial)
+{
+    checkBitmap_ = check;
+    partialBitmap_ = partial;
 }
 
 int CIDListCore::PageRows() const
 {
-    if (RowHeight <= 0 || RowsHeight <= 0)
+    if (rowHeight_ <= 0 || rowsHeight_ <= 0)
         return 0;
-    return RowsHeight / RowHeight;
+    return rowsHeight_ / rowHeight_;
 }
 
 int CIDListCore::BoxCentreX(int depth, int column) const
 {
     int x = 10 * depth + 10;
     for (int c = 0; c < column && c < kCIDColumns; ++c)
-        x += ColumnWidth[size_t(c)];
+        x += columnWidth_[size_t(c)];
     return x;
 }
 
@@ -129,42 +159,42 @@ int CIDListCore::HandleMouse(int message, int x, int y, int wheelDelta, bool but
 
 void CIDListCore::PointerAt(int x, int y)
 {
-    PointerX = x;
-    PointerY = y;
+    pointerX_ = x;
+    pointerY_ = y;
 }
 
 void CIDListCore::ClickAt()
 {
-    if (Root.Children.empty())
+    if (root_.Children().empty())
         return;
-    ForEachVisibleRow(Root, [&](const CIDRowVisit &v) {
+    ForEachVisibleRow(root_, [&](const CIDRowVisit &v) {
         // Rows scrolled off above stand behind the header; they take no
         // clicks.
-        if (v.number < ScrollTop)
+        if (v.number < scrollTop_)
             return true;
         CIDNode *row = v.node;
         const int y = RowTop(v.number);
         const int x0 = RowIndent(v.depth);
-        if (y <= PointerY && PointerY <= y + RowHeight - 1 && row != FocusedNode) {
-            FocusedNode = row;
-            Dirty = 1;
+        if (y <= pointerY_ && pointerY_ <= y + rowHeight_ - 1 && row != focusedNode_) {
+            focusedNode_ = row;
+            dirty_ = 1;
             UpdateScrollBar();
         }
-        if (row->ChildCount() > 0 && x0 <= PointerX && PointerX <= x0 + 11 && y + 4 <= PointerY
-            && PointerY <= y + 15) {
-            row->Expanded = row->Expanded ? 0 : 1;
-            Dirty = 1;
+        if (row->ChildCount() > 0 && x0 <= pointerX_ && pointerX_ <= x0 + 11 && y + 4 <= pointerY_
+            && pointerY_ <= y + 15) {
+            row->ToggleExpanded();
+            dirty_ = 1;
             UpdateScrollBar();
             return false;
         }
         const int cy = BoxCentreY(y);
         for (int c = 1; c < kCIDColumns; ++c) {
             const int cx = BoxCentreX(v.depth, c);
-            if (cx - 7 <= PointerX && PointerX <= cx + 7 && cy - 7 <= PointerY && PointerY <= cy + 7) {
+            if (cx - 7 <= pointerX_ && pointerX_ <= cx + 7 && cy - 7 <= pointerY_ && pointerY_ <= cy + 7) {
                 row->ToggleTick(c);
                 for (int a = 1; a < kCIDColumns; ++a)
-                    Root.AggregateTick(a);
-                Dirty = 1;
+                    root_.AggregateTick(a);
+                dirty_ = 1;
                 return false;
             }
         }
@@ -193,181 +223,171 @@ bool CIDListCore::HandleKey(int key)
 
     const int page = PageRows();
     int counter = 0;
-    Root.NumberRows(counter);
-    if (FocusedNode == nullptr) {
-        if (Root.Children.empty())
+    root_.NumberRows(counter);
+    if (focusedNode_ == nullptr) {
+        if (root_.Children().empty())
             return true;
-        FocusedNode = Root.Children.front().get();
+        focusedNode_ = root_.Children().front().get();
     }
-    Dirty = 1;
+    dirty_ = 1;
     switch (key) {
     case CIDKeySpace:
-        FocusedNode->Expanded = FocusedNode->Expanded ? 0 : 1;
-        if (FocusedNode->ChildCount() > 0)
+        focusedNode_->ToggleExpanded();
+        if (focusedNode_->ChildCount() > 0)
             UpdateScrollBar();
         break;
     case CIDKeyPageUp:
-        FocusedNode = CIDNode::NavigateRow(Root, FocusedNode, -page);
+        focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, -page);
         break;
     case CIDKeyPageDown:
-        FocusedNode = CIDNode::NavigateRow(Root, FocusedNode, page);
+        focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, page);
         break;
     case CIDKeyHome:
-        FocusedNode = Root.Children.front().get();
+        focusedNode_ = root_.Children().front().get();
         break;
     case CIDKeyEnd: {
-        CIDNode *last = Root.Children.back().get();
-        while (last->ChildCount() > 0 && last->Expanded)
-            last = last->Children.back().get();
-        FocusedNode = last;
+        CIDNode *last = root_.Children().back().get();
+        while (last->ChildCount() > 0 && last->Expanded())
+            last = last->Children().back().get();
+        focusedNode_ = last;
         break;
     }
     case CIDKeyLeft:
     case CIDKeyUp:
-        FocusedNode = CIDNode::NavigateRow(Root, FocusedNode, -1);
+        focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, -1);
         break;
     case CIDKeyRight:
     case CIDKeyDown:
-        FocusedNode = CIDNode::NavigateRow(Root, FocusedNode, 1);
+        focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, 1);
         break;
     case CIDKeyInsert:
     case CIDKeyDelete:
-        FocusedNode->Ticks[0] = key == CIDKeyInsert ? CIDTickOff : CIDTickOn;
-        FocusedNode->ToggleTick(0);
+        focusedNode_->SwitchRow(key == CIDKeyInsert);
         for (int a = 1; a < kCIDColumns; ++a)
-            Root.AggregateTick(a);
+            root_.AggregateTick(a);
         break;
     default:
         break;
     }
-    if (FocusedNode == nullptr)
+    if (focusedNode_ == nullptr)
         return true;
 
-    const int r = FocusedNode->RowIndex;
-    if (r < ScrollTop)
-        ScrollTop = r;
-    if (ScrollTop + page <= r)
-        ScrollTop = r - page + 1;
-    ScrollBar.SetPosition(ScrollTop);
+    const int r = focusedNode_->RowIndex();
+    if (r < scrollTop_)
+        scrollTop_ = r;
+    if (scrollTop_ + page <= r)
+        scrollTop_ = r - page + 1;
+    scrollBar_.SetPosition(scrollTop_);
     ScrollBarChanged();
     return true;
 }
 
 void CIDListCore::Wheel(int delta)
 {
-    int p = ScrollBar.Position;
+    int p = scrollBar_.Position;
     if (delta > 0)
-        p -= ScrollBar.SmallChange;
+        p -= scrollBar_.SmallChange;
     else
-        p += ScrollBar.SmallChange;
-    ScrollBar.SetPosition(p);
+        p += scrollBar_.SmallChange;
+    scrollBar_.SetPosition(p);
     ScrollBarChanged();
 }
 
 void CIDListCore::UpdateScrollBar()
 {
-    ScrollBar.Min = 0;
-    const int n = Root.CountRows();
-    const int page = PageRows();
-    if (n < 1) {
-        ScrollBar.Position = 0;
-        ScrollBar.Enabled = false;
-    } else {
-        // The last page starts at row n - page (n - 1 when no whole row fits).
-        ScrollBar.PageSize = page;
-        ScrollBar.Max = std::max(0, n - std::max(page, 1));
-        ScrollBar.SetPosition(ScrollTop);
-        ScrollBar.SmallChange = 1;
-        ScrollBar.LargeChange = page > 0 ? page : 1;
-        ScrollBar.Enabled = true;
-    }
+    scrollBar_.Fit(root_.CountRows(), PageRows(), scrollTop_);
     ScrollBarChanged();
 }
 
 void CIDListCore::Tick()
 {
-    if (ScrollBar.Position != ScrollTop) {
-        ScrollTop = ScrollBar.Position;
-        Dirty = 1;
+    if (scrollBar_.Position != scrollTop_) {
+        scrollTop_ = scrollBar_.Position;
+        dirty_ = 1;
         TakeFocus();
     }
-    if (Dirty)
+    if (dirty_)
         Redraw();
 }
 
 void CIDListCore::Redraw()
 {
-    Dirty = 0;
+    dirty_ = 0;
     {
-        TCanvas cv(OffScreen);
-        const int w = Width;
-        const int h = Height;
-        const int hh = HeaderHeight;
-
-        cv.SetPenColour(tc::clWhite);
-        cv.SetBrushColour(tc::clWhite);
-        cv.Rectangle(0, hh + 1, w, h);
-
-        DrawRows(cv);
-
-        cv.SetPenColour(Color);
-        cv.SetBrushColour(Color);
-        cv.Rectangle(1, 1, w - 2, hh);
-        cv.SetFontColour(tc::clBlack);
-
-        int x = 0;
-        for (int c = 0; c < kCIDColumns; ++c) {
-            const int cw = ColumnWidth[size_t(c)];
-            cv.TextOut(x + cw / 2 - cv.TextWidth(Titles[size_t(c)]) / 2, 4, Titles[size_t(c)]);
-            cv.SetPenColour(tc::clSilver);
-            Line(cv, x, 2, x, hh - 1);
-            cv.SetPenColour(tc::clWhite);
-            Line(cv, x + 1, 2, x + 1, hh - 1);
-            cv.SetPenColour(Color);
-            Line(cv, x, hh + 1, x, h - 3);
-            x += cw;
-        }
-
-        // The sunken frame.
-        cv.SetPenColour(tc::clGray);
-        cv.MoveTo(w - 2, 1);
-        cv.LineTo(1, 1);
-        cv.LineTo(1, h - 2);
-        cv.SetPenColour(Color);
-        cv.MoveTo(w - 2, 1);
-        cv.LineTo(w - 2, h - 2);
-        cv.LineTo(1, h - 2);
-        cv.SetPenColour(tc::clSilver);
-        cv.MoveTo(w - 1, 0);
-        cv.LineTo(0, 0);
-        cv.LineTo(0, h - 1);
-        cv.SetPenColour(tc::clWhite);
-        cv.MoveTo(w - 1, 0);
-        cv.LineTo(w - 1, h - 1);
-        cv.LineTo(0, h - 1);
-
-        // The header's edges.
-        cv.SetPenColour(tc::clWhite);
-        cv.MoveTo(1, hh);
-        cv.LineTo(1, 1);
-        cv.LineTo(w - 2, 1);
-        cv.SetPenColour(tc::clSilver);
-        Line(cv, 1, hh, w - 1, hh);
-
-        cv.SetBrushColour(Color);
+        TCanvas cv(offScreen_);
+        Draw(cv);
     }
     Present();
+}
+
+void CIDListCore::Draw(TCanvas &cv)
+{
+    const int w = width_;
+    const int h = height_;
+    const int hh = headerHeight_;
+
+    cv.SetPenColour(tc::clWhite);
+    cv.SetBrushColour(tc::clWhite);
+    cv.Rectangle(0, hh + 1, w, h);
+
+    DrawRows(cv);
+
+    cv.SetPenColour(color_);
+    cv.SetBrushColour(color_);
+    cv.Rectangle(1, 1, w - 2, hh);
+    cv.SetFontColour(tc::clBlack);
+
+    int x = 0;
+    for (int c = 0; c < kCIDColumns; ++c) {
+        const int cw = columnWidth_[size_t(c)];
+        cv.TextOut(x + cw / 2 - cv.TextWidth(titles_[size_t(c)]) / 2, 4, titles_[size_t(c)]);
+        cv.SetPenColour(tc::clSilver);
+        Line(cv, x, 2, x, hh - 1);
+        cv.SetPenColour(tc::clWhite);
+        Line(cv, x + 1, 2, x + 1, hh - 1);
+        cv.SetPenColour(color_);
+        Line(cv, x, hh + 1, x, h - 3);
+        x += cw;
+    }
+
+    // The sunken frame.
+    cv.SetPenColour(tc::clGray);
+    cv.MoveTo(w - 2, 1);
+    cv.LineTo(1, 1);
+    cv.LineTo(1, h - 2);
+    cv.SetPenColour(color_);
+    cv.MoveTo(w - 2, 1);
+    cv.LineTo(w - 2, h - 2);
+    cv.LineTo(1, h - 2);
+    cv.SetPenColour(tc::clSilver);
+    cv.MoveTo(w - 1, 0);
+    cv.LineTo(0, 0);
+    cv.LineTo(0, h - 1);
+    cv.SetPenColour(tc::clWhite);
+    cv.MoveTo(w - 1, 0);
+    cv.LineTo(w - 1, h - 1);
+    cv.LineTo(0, h - 1);
+
+    // The header's edges.
+    cv.SetPenColour(tc::clWhite);
+    cv.MoveTo(1, hh);
+    cv.LineTo(1, 1);
+    cv.LineTo(w - 2, 1);
+    cv.SetPenColour(tc::clSilver);
+    Line(cv, 1, hh, w - 1, hh);
+
+    cv.SetBrushColour(color_);
 }
 
 void CIDListCore::DrawRows(TCanvas &cv)
 {
     const int th = cv.TextHeight(QStringLiteral("Q"));
-    if (Root.Children.empty())
+    if (root_.Children().empty())
         return;
     const bool focused = HasInputFocus();
-    ForEachVisibleRow(Root, [&](const CIDRowVisit &v) {
+    ForEachVisibleRow(root_, [&](const CIDRowVisit &v) {
         const int y = RowTop(v.number);
-        if (y >= Height)
+        if (y >= height_)
             return false; // every later row lies lower still
         if (y <= 0)
             return true;
@@ -375,29 +395,29 @@ void CIDListCore::DrawRows(TCanvas &cv)
         const int d = v.depth;
         const int x0 = RowIndent(d);
 
-        if (v.node == FocusedNode) {
+        if (v.node == focusedNode_) {
             const TColor bar = focused ? kFocusBar : tc::clSilver;
             cv.SetPenColour(bar);
             cv.SetBrushColour(bar);
-            cv.Rectangle(x0, y + 1, RowRight, y + RowHeight - 1);
+            cv.Rectangle(x0, y + 1, rowRight_, y + rowHeight_ - 1);
         } else {
             cv.SetBrushColour(tc::clWhite);
         }
 
-        const LiveValueDef *def = GetDef(uint32_t(row.DefId));
+        const LiveValueDef *def = GetDef(uint32_t(row.DefId()));
         if (def->Flags == 0)
             cv.SetFontColour(tc::clSilver); // the live value is switched off
-        cv.TextOut(x0 + 15, y + (RowHeight - th) / 2, row.Name);
+        cv.TextOut(x0 + 15, y + (rowHeight_ - th) / 2, row.Name());
         cv.SetFontColour(tc::clBlack);
 
         for (int l = 0; l < d; ++l) {
             if (v.laterSibling[size_t(l)]) {
                 const int x = 10 + 10 * l + 5;
-                DottedLine(cv, x, y, x, y + RowHeight, kTreeLine);
+                DottedLine(cv, x, y, x, y + rowHeight_, kTreeLine);
             }
         }
         const bool later = v.laterSibling[size_t(d)] != 0;
-        DottedLine(cv, x0 + 5, y, x0 + 5, later ? y + RowHeight : y + 9, kTreeLine);
+        DottedLine(cv, x0 + 5, y, x0 + 5, later ? y + rowHeight_ : y + 9, kTreeLine);
         DottedLine(cv, x0 + 5, y + 9, x0 + 13, y + 9, kTreeLine);
 
         const bool group = row.ChildCount() > 0;
@@ -407,7 +427,7 @@ void CIDListCore::DrawRows(TCanvas &cv)
             cv.Rectangle(x0, y + 4, x0 + 11, y + 15);
             cv.SetPenColour(tc::clBlack);
             Line(cv, x0 + 2, y + 9, x0 + 9, y + 9);
-            if (!row.Expanded)
+            if (!row.Expanded())
                 Line(cv, x0 + 5, y + 6, x0 + 5, y + 13);
         }
 
@@ -421,9 +441,9 @@ void CIDListCore::DrawRows(TCanvas &cv)
             if (!group || c == 1)
                 cv.Rectangle(cx - 7, cy - 7, cx + 7, cy + 7);
             cv.Rectangle(cx - 6, cy - 6, cx + 6, cy + 6);
-            const int state = row.Ticks[size_t(c)];
-            const QImage *mark = state == CIDTickOn ? CheckBitmap
-                                 : state == CIDTickPartial ? PartialBitmap
+            const int state = row.Ticks()[size_t(c)];
+            const QImage *mark = state == CIDTickOn ? checkBitmap_
+                                 : state == CIDTickPartial ? partialBitmap_
                                                            : nullptr;
             if (mark != nullptr && !mark->isNull())
                 cv.Draw(cx - 5, cy - 5, *mark);

@@ -40,7 +40,7 @@ enum CIDKey : int {
 
 // The vertical scroll bar beside the list as the list sees it. Max is the
 // highest position the bar offers, that is the first row of the last page;
-// Position is always held within Min .. Max.
+// SetPosition holds Position within Min .. Max.
 struct CIDScrollBarState {
     int Min = 0;
     int Max = 0;
@@ -51,6 +51,9 @@ struct CIDScrollBarState {
     bool Enabled = true;
 
     void SetPosition(int p);
+    // The bar for a list of rows visible rows of which page fit at once,
+    // scrolled to scrollTop; disabled at position 0 when there are none.
+    void Fit(int rows, int page, int scrollTop);
 };
 
 class CIDListCore {
@@ -88,6 +91,8 @@ public:
     void Tick();
     // Draws the whole list into OffScreen and presents it.
     void Redraw();
+    // The whole list, and its rows alone, drawn into a canvas.
+    void Draw(TCanvas &canvas);
     void DrawRows(TCanvas &canvas);
 
     // The input focus, as the widget knows it.
@@ -103,37 +108,77 @@ public:
     void SetFocusFlag(bool on) { focus_ = on; }
 
     // Geometry of the visible row numbered k at depth d.
-    int RowTop(int k) const { return FirstRowTop + (k - ScrollTop) * RowHeight; }
+    int RowTop(int k) const { return firstRowTop_ + (k - scrollTop_) * rowHeight_; }
     static int RowIndent(int depth) { return 10 + 10 * depth; }
     int BoxCentreX(int depth, int column) const;
     static int BoxCentreY(int rowTop) { return rowTop + 9; }
 
-    QImage OffScreen;
-    int Dirty = 0;
-    int PointerX = 0;
-    int PointerY = 0;
-    int RowRight = 0;
-    int RowsHeight = 0;
-    int FirstRowTop = 0;
-    int ScrollTop = 0;
-    int RowHeight = 18;
-    CIDScrollBarState ScrollBar;
-    int HeaderHeight = 20;
-    CIDNode *FocusedNode = nullptr;
-    std::array<QString, kCIDColumns> Titles;
-    std::array<int, kCIDColumns> ColumnWidth{};
-    const QImage *CheckBitmap = nullptr;
-    const QImage *PartialBitmap = nullptr;
-    CIDNode Root;
+    // The tree the list shows; its rows keep their ticks and expanded
+    // state between showings.
+    CIDNode &Root() { return root_; }
+    const CIDNode &Root() const { return root_; }
+    // The row the keys act on (null: none).
+    CIDNode *FocusedNode() const { return focusedNode_; }
+    // Puts the focus on row (null: none) and marks the list for redrawing.
+    void SetFocusedNode(CIDNode *row);
 
-    int Width = 0;
-    int Height = 0;
+    // The list needs redrawing at the next tick.
+    int Dirty() const { return dirty_; }
+    void MarkDirty() { dirty_ = 1; }
+
+    // The whole list as last drawn.
+    const QImage &OffScreen() const { return offScreen_; }
+    // The tick marks drawn in the boxes (not owned; none: empty boxes).
+    void SetTickBitmaps(const QImage *check, const QImage *partial);
+    const QImage *CheckBitmap() const { return checkBitmap_; }
+    const QImage *PartialBitmap() const { return partialBitmap_; }
+
+    // The scroll bar as the list keeps it, and the user's move of the bar
+    // (the list follows at the next tick).
+    const CIDScrollBarState &ScrollBar() const { return scrollBar_; }
+    void ScrollBarMoved(int position) { scrollBar_.SetPosition(position); }
+    // The first visible row shown at the top.
+    int ScrollTop() const { return scrollTop_; }
+
+    // The pointer as the last mouse message left it.
+    int PointerX() const { return pointerX_; }
+    int PointerY() const { return pointerY_; }
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     // The control's colour (the dialog's face).
-    TColor Color = tc::clBtnFace;
+    TColor Color() const { return color_; }
+    int HeaderHeight() const { return headerHeight_; }
+    int RowHeight() const { return rowHeight_; }
+    int FirstRowTop() const { return firstRowTop_; }
+    int RowRight() const { return rowRight_; }
+    int RowsHeight() const { return rowsHeight_; }
+    const std::array<QString, kCIDColumns> &Titles() const { return titles_; }
+    const std::array<int, kCIDColumns> &ColumnWidth() const { return columnWidth_; }
 
 private:
     void Init();
     int PageRows() const;
 
+    QImage offScreen_;
+    int dirty_ = 0;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    int rowRight_ = 0;
+    int rowsHeight_ = 0;
+    int firstRowTop_ = 0;
+    int scrollTop_ = 0;
+    int rowHeight_ = 18;
+    CIDScrollBarState scrollBar_;
+    int headerHeight_ = 20;
+    CIDNode *focusedNode_ = nullptr;
+    std::array<QString, kCIDColumns> titles_;
+    std::array<int, kCIDColumns> columnWidth_{};
+    const QImage *checkBitmap_ = nullptr;
+    const QImage *partialBitmap_ = nullptr;
+    CIDNode root_;
+    int width_ = 0;
+    int height_ = 0;
+    TColor color_ = tc::clBtnFace;
     bool focus_ = false;
 };

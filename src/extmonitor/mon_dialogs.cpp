@@ -109,20 +109,18 @@ void EditIndicatorItem(TMonImg &img, CMyIndicator &in, QWidget *owner)
 {
     TTFormIndiProp f(owner);
     f.setWindowTitle(MonitorText(lng2::kSetIndicator));
-    f.btCancel->setText(ProgramText(lng1::kCancel));
-    f.btOK->setText(ProgramText(lng1::kOK));
+    f.SetButtonTexts(ProgramText(lng1::kCancel), ProgramText(lng1::kOK));
     const bool typeShown = in.Def()->DisplayKind == 0;
     if (!typeShown) {
-        f.TypeOfIndi->hide();
+        f.HideTypeChoice();
     } else {
-        f.TypeOfIndi->setTitle(MonitorText(lng2::kTypeOfIndicator));
-        f.Columns = 3;
+        f.SetTypeTitle(MonitorText(lng2::kTypeOfIndicator));
+        f.SetColumns(3);
         f.SetTypeItems({MonitorText(lng2::kHorizontal), MonitorText(lng2::kVertical), MonitorText(lng2::kRound)});
         f.SetItemIndex(in.Style);
     }
-    f.LabelType->setText(MonitorText(lng2::kIndicatorOfParameter) + QLatin1Char(' ') + FullName(in));
-    f.LabelType->adjustSize();
-    f.LabelColor->setText(MonitorText(lng2::kColorOfIndicator));
+    f.SetParameterText(MonitorText(lng2::kIndicatorOfParameter) + QLatin1Char(' ') + FullName(in));
+    f.SetColourText(MonitorText(lng2::kColorOfIndicator));
     f.FillColours(LanguageIndex);
     f.SelectColour(in.ColorMk);
     // Every caption whole in the language shown.

@@ -3,6 +3,7 @@
 // and switched-off names.
 #include "extmonitor/cidlist_core.h"
 #include "link/live_values.h"
+#include "platform/tcanvas.h"
 #include "texts/image_cache.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,15 @@ struct DrawFixture : ::testing::Test {
     {
         ResetLiveValueTable();
         list.SetListSize(560, 342);
-        list.CheckBitmap = LoadBitmapResource("BTCHK");
-        list.PartialBitmap = LoadBitmapResource("BTCHKSOME");
-        ASSERT_NE(list.CheckBitmap, nullptr);
-        ASSERT_NE(list.PartialBitmap, nullptr);
-        list.Root.SetNames(0);
+        list.SetTickBitmaps(LoadBitmapResource("BTCHK"), LoadBitmapResource("BTCHKSOME"));
+        ASSERT_NE(list.CheckBitmap(), nullptr);
+        ASSERT_NE(list.PartialBitmap(), nullptr);
+        list.Root().SetNames(0);
         list.UpdateScrollBar();
     }
     void TearDown() override { ResetLiveValueTable(); }
-    CIDNode &Node(int id) { return *list.Root.FindNode(id); }
-    const QImage &Img() const { return list.OffScreen; }
+    CIDNode &Node(int id) { return *list.Root().FindNode(id); }
+    const QImage &Img() const { return list.OffScreen(); }
     bool SamePicture(int x, int y, const QImage &mark) const
     {
         for (int j = 0; j < mark.height(); ++j)
@@ -93,7 +93,7 @@ TEST_F(DrawFixture, FrameHeaderAndColumnSeparators)
 
 TEST_F(DrawFixture, TheFocusedRowsBarShowsWhetherTheListHasTheFocus)
 {
-    list.FocusedNode = &Node(1020); // row 2, y 59, depth 1: bar from x 20 to 545, y 60 to 75
+    list.SetFocusedNode(&Node(1020)); // row 2, y 59, depth 1: bar from x 20 to 545, y 60 to 75
     list.SetFocusFlag(true);
     list.Redraw();
     EXPECT_EQ(Px(Img(), 400, 65), TColor(0xFF8888));
@@ -121,7 +121,7 @@ TEST_F(DrawFixture, ExpandBoxesShowMinusOrPlus)
     // Rows without children have no box.
     EXPECT_EQ(Px(Img(), 20, 48), tc::clWhite); // RPM, row 1, depth 1: x0 = 20
 
-    Node(1000).Expanded = 0;
+    Node(1000).SetExpanded(0);
     list.Redraw();
     EXPECT_EQ(Px(Img(), 15, 29), tc::clBlack);
     EXPECT_EQ(Px(Img(), 15, 35), tc::clBlack);
@@ -132,8 +132,8 @@ TEST_F(DrawFixture, ExpandBoxesShowMinusOrPlus)
 
 TEST_F(DrawFixture, TickBoxesWithTheirBordersAndMarks)
 {
-    Node(1010).Ticks = {0, 0, 1, 0};
-    Node(1000).Ticks = {0, 1, 2, 0};
+    Node(1010).SetTicks({0, 0, 1, 0});
+    Node(1000).SetTicks({0, 1, 2, 0});
     list.Redraw();
     // Group row 0, cy 32: the Label box has a double border, Value and
     // Indicator a single one.
@@ -145,8 +145,8 @@ TEST_F(DrawFixture, TickBoxesWithTheirBordersAndMarks)
     EXPECT_EQ(Px(Img(), 304, 32), tc::clBlack);
     EXPECT_EQ(Px(Img(), 315, 32), tc::clBlack);
     EXPECT_EQ(Px(Img(), 316, 32), tc::clWhite);
-    EXPECT_TRUE(SamePicture(205, 27, *list.CheckBitmap));
-    EXPECT_TRUE(SamePicture(255, 27, *list.PartialBitmap));
+    EXPECT_TRUE(SamePicture(205, 27, *list.CheckBitmap()));
+    EXPECT_TRUE(SamePicture(255, 27, *list.PartialBitmap()));
     EXPECT_EQ(Count(305, 27, 315, 37, tc::clWhite), 100); // off: empty
     // Leaf row 1 (RPM, depth 1), cy 50: every box double, 10 px further right.
     for (int cx : {220, 270, 320}) {
@@ -155,7 +155,7 @@ TEST_F(DrawFixture, TickBoxesWithTheirBordersAndMarks)
         EXPECT_EQ(Px(Img(), cx + 7, 50), tc::clWhite) << cx;
         EXPECT_EQ(Px(Img(), cx, 43), tc::clBlack) << cx;
     }
-    EXPECT_TRUE(SamePicture(265, 45, *list.CheckBitmap));
+    EXPECT_TRUE(SamePicture(265, 45, *list.CheckBitmap()));
     EXPECT_EQ(Count(215, 45, 225, 55, tc::clWhite), 100);
 }
 
@@ -178,8 +178,9 @@ TEST_F(DrawFixture, DottedTreeLines)
     EXPECT_EQ(Px(Img(), 15, 105), tc::clGray);
     // The last top-level row's line stops at its branch: nothing runs on
     // below "Advance" (row 35), scrolled into view.
-    list.ScrollTop = 21;
-    list.Redraw();
+    list.ScrollBarMoved(21);
+    list.Tick();
+    ASSERT_EQ(list.ScrollTop(), 21);
     const int y = 23 + 18 * (35 - 21);
     EXPECT_EQ(Px(Img(), 15, y), tc::clGray);
     EXPECT_EQ(Px(Img(), 15, y + 2), tc::clGray);
@@ -199,18 +200,22 @@ TEST_F(DrawFixture, ASwitchedOffValueIsNamedInSilver)
     EXPECT_EQ(Count(35, 59, 150, 77, tc::clSilver), 0);
     // It can be ticked like any other.
     list.HandleMouse(CIDLeftDown, 270, 50);
-    EXPECT_EQ(Node(1010).Ticks[2], CIDTickOn);
+    EXPECT_EQ(Node(1010).Ticks()[2], CIDTickOn);
 }
 
 TEST_F(DrawFixture, RowsBelowTheListAreNotDrawn)
 {
     list.SetListSize(560, 100);
-    list.OffScreen.fill(Qt::red);
-    list.Redraw();
-    EXPECT_EQ(Px(Img(), 450, 90), tc::clWhite);
-    EXPECT_EQ(Px(Img(), 270, 150), tc::clRed);  // where row 7's box would be
-    EXPECT_EQ(Px(Img(), 450, 99), tc::clWhite); // the frame's bottom edge
-    EXPECT_EQ(Px(Img(), 450, 100), tc::clRed);
+    QImage picture(CIDListCore::kOffScreenWidth, CIDListCore::kOffScreenHeight, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    {
+        TCanvas canvas(picture);
+        list.Draw(canvas);
+    }
+    EXPECT_EQ(Px(picture, 450, 90), tc::clWhite);
+    EXPECT_EQ(Px(picture, 270, 150), tc::clRed);  // where row 7's box would be
+    EXPECT_EQ(Px(picture, 450, 99), tc::clWhite); // the frame's bottom edge
+    EXPECT_EQ(Px(picture, 450, 100), tc::clRed);
 }
 
 } // namespace

@@ -11,25 +11,31 @@ namespace {
 
 // The list as the dialog lays it out for a 600 x 400 client area: 17 whole
 // rows fit below the header.
+// Counts the pictures the list hands to the screen (each redraw).
+struct PresentingList : CIDListCore {
+    int presented = 0;
+    void Present() override { ++presented; }
+};
+
 struct ListFixture : ::testing::Test {
-    CIDListCore list;
+    PresentingList list;
     void SetUp() override
     {
         list.SetListSize(560, 342);
-        list.Root.SetNames(0);
+        list.Root().SetNames(0);
         list.UpdateScrollBar();
-        list.Dirty = 0;
+        list.Redraw();
     }
-    CIDNode &Node(int id) { return *list.Root.FindNode(id); }
+    CIDNode &Node(int id) { return *list.Root().FindNode(id); }
     void Click(int x, int y) { list.HandleMouse(CIDLeftDown, x, y); list.HandleMouse(CIDLeftUp, x, y); }
-    int Focused() const { return list.FocusedNode ? list.FocusedNode->DefId : 0; }
+    int Focused() const { return list.FocusedNode() ? list.FocusedNode()->DefId() : 0; }
 };
 
 TEST_F(ListFixture, GeometryFollowsTheListSize)
 {
-    EXPECT_EQ(list.FirstRowTop, 23);
-    EXPECT_EQ(list.RowRight, 546);
-    EXPECT_EQ(list.RowsHeight, 317);
+    EXPECT_EQ(list.FirstRowTop(), 23);
+    EXPECT_EQ(list.RowRight(), 546);
+    EXPECT_EQ(list.RowsHeight(), 317);
     EXPECT_EQ(list.BoxCentreX(0, 1), 210);
     EXPECT_EQ(list.BoxCentreX(1, 1), 220);
     EXPECT_EQ(list.BoxCentreX(0, 3), 310);
@@ -37,12 +43,12 @@ TEST_F(ListFixture, GeometryFollowsTheListSize)
 
     // The list never grows past its off-screen picture, nor below nothing.
     list.SetListSize(1000, 2000);
-    EXPECT_EQ(list.Width, 600);
-    EXPECT_EQ(list.Height, 800);
+    EXPECT_EQ(list.Width(), 600);
+    EXPECT_EQ(list.Height(), 800);
     list.SetListSize(-5, -5);
-    EXPECT_EQ(list.Width, 0);
-    EXPECT_EQ(list.Height, 0);
-    EXPECT_EQ(list.Dirty, 1);
+    EXPECT_EQ(list.Width(), 0);
+    EXPECT_EQ(list.Height(), 0);
+    EXPECT_EQ(list.Dirty(), 1);
 }
 
 TEST_F(ListFixture, ClicksFocusExpandAndTick)
@@ -50,40 +56,40 @@ TEST_F(ListFixture, ClicksFocusExpandAndTick)
     // Row 1 (RPM) is at y 41..58; a click on its name focuses it only.
     Click(100, 45);
     EXPECT_EQ(Focused(), 1010);
-    EXPECT_EQ(list.Dirty, 1);
-    EXPECT_EQ(Node(1010).Ticks, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(list.Dirty(), 1);
+    EXPECT_EQ(Node(1010).Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
 
     // The expand box of "Basic" (row 0) collapses it and moves the focus there.
     Click(15, 32);
     EXPECT_EQ(Focused(), 1000);
-    EXPECT_EQ(Node(1000).Expanded, 0);
-    EXPECT_EQ(list.Root.CountRows(), 34);
-    EXPECT_EQ(list.ScrollBar.Max, 34 - 17);
+    EXPECT_EQ(Node(1000).Expanded(), 0);
+    EXPECT_EQ(list.Root().CountRows(), 34);
+    EXPECT_EQ(list.ScrollBar().Max, 34 - 17);
     Click(21, 38); // the far corner of the box
-    EXPECT_EQ(Node(1000).Expanded, 1);
+    EXPECT_EQ(Node(1000).Expanded(), 1);
     Click(22, 38); // just outside
-    EXPECT_EQ(Node(1000).Expanded, 1);
+    EXPECT_EQ(Node(1000).Expanded(), 1);
 
     // RPM's Value box: the first click switches all three of its boxes, and
     // the group's combined boxes turn partial; its Label stays its own.
     Click(270, 50);
     EXPECT_EQ(Focused(), 1010);
-    EXPECT_EQ(Node(1010).Ticks, (std::array<int, 4>{0, 1, 1, 1}));
-    EXPECT_EQ(Node(1000).Ticks, (std::array<int, 4>{0, 0, 2, 2}));
+    EXPECT_EQ(Node(1010).Ticks(), (std::array<int, 4>{0, 1, 1, 1}));
+    EXPECT_EQ(Node(1000).Ticks(), (std::array<int, 4>{0, 0, 2, 2}));
     // A second click on the same row toggles only the box clicked (edge at cx + 7).
     Click(277, 57);
-    EXPECT_EQ(Node(1010).Ticks, (std::array<int, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(Node(1010).Ticks(), (std::array<int, 4>{0, 1, 0, 1}));
     Click(278, 50); // one pixel past the box: nothing
-    EXPECT_EQ(Node(1010).Ticks, (std::array<int, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(Node(1010).Ticks(), (std::array<int, 4>{0, 1, 0, 1}));
 }
 
 TEST_F(ListFixture, TheThinBoxesOfAGroupReactLikeTheOthers)
 {
     Click(260, 32); // "Basic", Value column
     for (int id : {1000, 1010, 1020, 1030, 1031})
-        EXPECT_EQ(Node(id).Ticks, (std::array<int, 4>{0, 1, 1, 1})) << id;
-    EXPECT_EQ(Node(1100).Ticks, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(list.Root.Ticks[2], CIDTickPartial);
+        EXPECT_EQ(Node(id).Ticks(), (std::array<int, 4>{0, 1, 1, 1})) << id;
+    EXPECT_EQ(Node(1100).Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(list.Root().Ticks()[2], CIDTickPartial);
 }
 
 TEST_F(ListFixture, ADoubleClickTogglesOnce)
@@ -92,27 +98,28 @@ TEST_F(ListFixture, ADoubleClickTogglesOnce)
     list.HandleMouse(CIDLeftUp, 270, 50);
     list.HandleMouse(CIDLeftDouble, 270, 50);
     list.HandleMouse(CIDLeftUp, 270, 50);
-    EXPECT_EQ(Node(1010).Ticks[2], CIDTickOn);
-    EXPECT_EQ(list.PointerX, 270);
-    EXPECT_EQ(list.PointerY, 50);
+    EXPECT_EQ(Node(1010).Ticks()[2], CIDTickOn);
+    EXPECT_EQ(list.PointerX(), 270);
+    EXPECT_EQ(list.PointerY(), 50);
     // Moves only record the pointer.
     list.HandleMouse(CIDMouseMove, 5, 6);
-    EXPECT_EQ(list.PointerX, 5);
-    EXPECT_EQ(list.PointerY, 6);
-    EXPECT_EQ(Node(1010).Ticks[2], CIDTickOn);
+    EXPECT_EQ(list.PointerX(), 5);
+    EXPECT_EQ(list.PointerY(), 6);
+    EXPECT_EQ(Node(1010).Ticks()[2], CIDTickOn);
 }
 
 TEST_F(ListFixture, ARowScrolledOffAboveTakesNoClicksThroughTheHeader)
 {
-    list.ScrollTop = 1;
+    list.ScrollBarMoved(1);
+    list.Tick();
     // Row 0 would lie at y 5..22, behind the header; its Label box at 210, 14.
     Click(210, 14);
-    EXPECT_EQ(Node(1000).Ticks, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(list.FocusedNode, nullptr);
+    EXPECT_EQ(Node(1000).Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(list.FocusedNode(), nullptr);
     // Row 1 is now the first row shown, at y 23.
     Click(220, 32);
     EXPECT_EQ(Focused(), 1010);
-    EXPECT_EQ(Node(1010).Ticks, (std::array<int, 4>{0, 1, 1, 1}));
+    EXPECT_EQ(Node(1010).Ticks(), (std::array<int, 4>{0, 1, 1, 1}));
 }
 
 TEST(CidListEmpty, AnEmptyTreeIgnoresClicksAndKeysAndDisablesTheBar)
@@ -121,18 +128,28 @@ TEST(CidListEmpty, AnEmptyTreeIgnoresClicksAndKeysAndDisablesTheBar)
     notFound.Lng = CLngStr{0, "?", nullptr, nullptr, nullptr};
     CIDListCore list(&notFound, 1);
     list.SetListSize(560, 342);
-    list.Dirty = 0;
+    list.Redraw();
     list.HandleMouse(CIDLeftDown, 210, 32);
     for (int key : {CIDKeyDown, CIDKeyEnd, CIDKeyHome, CIDKeyInsert, CIDKeySpace, CIDKeyPageDown})
         EXPECT_TRUE(list.HandleKey(key));
-    EXPECT_EQ(list.FocusedNode, nullptr);
-    EXPECT_EQ(list.Dirty, 0);
-    list.ScrollBar.Position = 3;
+    EXPECT_EQ(list.FocusedNode(), nullptr);
+    EXPECT_EQ(list.Dirty(), 0);
+    list.ScrollBarMoved(3);
     list.UpdateScrollBar();
-    EXPECT_FALSE(list.ScrollBar.Enabled);
-    EXPECT_EQ(list.ScrollBar.Position, 0);
+    EXPECT_FALSE(list.ScrollBar().Enabled);
+    EXPECT_EQ(list.ScrollBar().Position, 0);
     list.Redraw(); // nothing to draw but the frame
-    EXPECT_EQ(list.Dirty, 0);
+    EXPECT_EQ(list.Dirty(), 0);
+}
+
+TEST(CidScrollBar, WithoutRowsTheBarIsDisabledAtTheTop)
+{
+    CIDScrollBarState bar;
+    bar.Max = 10;
+    bar.Position = 3;
+    bar.Fit(0, 17, 3);
+    EXPECT_FALSE(bar.Enabled);
+    EXPECT_EQ(bar.Position, 0);
 }
 
 TEST_F(ListFixture, KeysMoveTheFocusAndKeepItInView)
@@ -164,18 +181,18 @@ TEST_F(ListFixture, KeysMoveTheFocusAndKeepItInView)
         CIDListCore l;
         l.SetListSize(560, 342);
         l.UpdateScrollBar();
-        l.FocusedNode = c.focusId ? l.Root.FindNode(c.focusId) : nullptr;
+        l.SetFocusedNode(c.focusId ? l.Root().FindNode(c.focusId) : nullptr);
         if (c.collapseId)
-            l.Root.FindNode(c.collapseId)->Expanded = 0;
-        l.ScrollTop = c.scrollTop;
-        l.Dirty = 0;
+            l.Root().FindNode(c.collapseId)->SetExpanded(0);
+        l.ScrollBarMoved(c.scrollTop);
+        l.Tick();
         EXPECT_TRUE(l.HandleKey(c.key)) << c.what;
-        ASSERT_NE(l.FocusedNode, nullptr) << c.what;
-        EXPECT_EQ(l.FocusedNode->DefId, c.expectedId) << c.what;
-        EXPECT_EQ(l.ScrollTop, c.expectedScrollTop) << c.what;
-        EXPECT_EQ(l.ScrollBar.Position, l.ScrollTop) << c.what;
-        EXPECT_EQ(l.Dirty, 1) << c.what;
-        EXPECT_EQ(l.Root.FindNode(1000)->Expanded, 1) << c.what;
+        ASSERT_NE(l.FocusedNode(), nullptr) << c.what;
+        EXPECT_EQ(l.FocusedNode()->DefId(), c.expectedId) << c.what;
+        EXPECT_EQ(l.ScrollTop(), c.expectedScrollTop) << c.what;
+        EXPECT_EQ(l.ScrollBar().Position, l.ScrollTop()) << c.what;
+        EXPECT_EQ(l.Dirty(), 1) << c.what;
+        EXPECT_EQ(l.Root().FindNode(1000)->Expanded(), 1) << c.what;
     }
 }
 
@@ -183,110 +200,113 @@ TEST_F(ListFixture, OtherKeysAreIgnored)
 {
     for (int key : {0, 9, 13, 27, 65, 41, 47, 112}) {
         EXPECT_FALSE(list.HandleKey(key)) << key;
-        EXPECT_EQ(list.FocusedNode, nullptr) << key;
-        EXPECT_EQ(list.Dirty, 0) << key;
+        EXPECT_EQ(list.FocusedNode(), nullptr) << key;
+        EXPECT_EQ(list.Dirty(), 0) << key;
     }
 }
 
 TEST_F(ListFixture, SpaceTogglesTheFocusedRowAndTheBarFollows)
 {
-    list.FocusedNode = &Node(3000);
+    list.SetFocusedNode(&Node(3000));
     list.HandleKey(CIDKeySpace);
-    EXPECT_EQ(Node(3000).Expanded, 0);
-    EXPECT_EQ(list.Root.CountRows(), 31);
-    EXPECT_EQ(list.ScrollBar.Max, 31 - 17);
+    EXPECT_EQ(Node(3000).Expanded(), 0);
+    EXPECT_EQ(list.Root().CountRows(), 31);
+    EXPECT_EQ(list.ScrollBar().Max, 31 - 17);
     list.HandleKey(CIDKeySpace);
-    EXPECT_EQ(Node(3000).Expanded, 1);
-    EXPECT_EQ(list.ScrollBar.Max, 21);
+    EXPECT_EQ(Node(3000).Expanded(), 1);
+    EXPECT_EQ(list.ScrollBar().Max, 21);
     // On a row without children nothing visible changes.
-    list.FocusedNode = &Node(3010);
+    list.SetFocusedNode(&Node(3010));
     list.HandleKey(CIDKeySpace);
-    EXPECT_EQ(list.Root.CountRows(), 38);
+    EXPECT_EQ(list.Root().CountRows(), 38);
     EXPECT_EQ(Focused(), 3010);
 }
 
 TEST_F(ListFixture, InsertAndDeleteSwitchTheWholeRowAndItsSubtree)
 {
     Click(270, 158); // "TW" (row 7): touched, its boxes on
-    EXPECT_EQ(Node(1110).Touched, 1);
-    list.FocusedNode = &Node(1100);
+    EXPECT_EQ(Node(1110).Touched(), 1);
+    list.SetFocusedNode(&Node(1100));
     list.HandleKey(CIDKeyInsert);
     for (int id : {1100, 1110, 1120, 1130, 1150, 1160, 1170})
-        EXPECT_EQ(Node(id).Ticks, (std::array<int, 4>{1, 1, 1, 1})) << id;
-    EXPECT_EQ(Node(1000).Ticks, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(list.Root.Ticks[3], CIDTickPartial);
+        EXPECT_EQ(Node(id).Ticks(), (std::array<int, 4>{1, 1, 1, 1})) << id;
+    EXPECT_EQ(Node(1000).Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(list.Root().Ticks()[3], CIDTickPartial);
     list.HandleKey(CIDKeyDelete);
     for (int id : {1100, 1110, 1120, 1130, 1150, 1160, 1170})
-        EXPECT_EQ(Node(id).Ticks, (std::array<int, 4>{0, 0, 0, 0})) << id;
-    EXPECT_EQ(list.Root.Ticks[3], CIDTickOff);
+        EXPECT_EQ(Node(id).Ticks(), (std::array<int, 4>{0, 0, 0, 0})) << id;
+    EXPECT_EQ(list.Root().Ticks()[3], CIDTickOff);
 }
 
 TEST_F(ListFixture, TheWheelMovesOneRowAndNothingWhileAButtonIsHeld)
 {
-    EXPECT_EQ(list.ScrollBar.Max, 21);
+    EXPECT_EQ(list.ScrollBar().Max, 21);
     EXPECT_EQ(list.HandleMouse(CIDWheel, 0, 0, -120), 1);
-    EXPECT_EQ(list.ScrollBar.Position, 1);
+    EXPECT_EQ(list.ScrollBar().Position, 1);
     EXPECT_EQ(list.HandleMouse(CIDWheel, 0, 0, -360), 1); // one row, whatever the delta
-    EXPECT_EQ(list.ScrollBar.Position, 2);
+    EXPECT_EQ(list.ScrollBar().Position, 2);
     EXPECT_EQ(list.HandleMouse(CIDWheel, 0, 0, -120, true), 1);
-    EXPECT_EQ(list.ScrollBar.Position, 2);
+    EXPECT_EQ(list.ScrollBar().Position, 2);
     list.HandleMouse(CIDWheel, 0, 0, 120);
     list.HandleMouse(CIDWheel, 0, 0, 120);
     list.HandleMouse(CIDWheel, 0, 0, 120);
-    EXPECT_EQ(list.ScrollBar.Position, 0);
+    EXPECT_EQ(list.ScrollBar().Position, 0);
     for (int i = 0; i < 40; ++i)
         list.Wheel(-120);
-    EXPECT_EQ(list.ScrollBar.Position, 21);
+    EXPECT_EQ(list.ScrollBar().Position, 21);
 
     // The list follows at the next tick, redraws and takes the focus.
-    EXPECT_EQ(list.ScrollTop, 0);
+    EXPECT_EQ(list.ScrollTop(), 0);
     EXPECT_FALSE(list.HasInputFocus());
     list.Tick();
-    EXPECT_EQ(list.ScrollTop, 21);
-    EXPECT_EQ(list.Dirty, 0);
+    EXPECT_EQ(list.ScrollTop(), 21);
+    EXPECT_EQ(list.Dirty(), 0);
     EXPECT_TRUE(list.HasInputFocus());
 }
 
 TEST_F(ListFixture, TheBarMatchesTheRowsAndTheSpaceForThem)
 {
-    EXPECT_TRUE(list.ScrollBar.Enabled);
-    EXPECT_EQ(list.ScrollBar.Min, 0);
-    EXPECT_EQ(list.ScrollBar.PageSize, 17);
-    EXPECT_EQ(list.ScrollBar.LargeChange, 17);
-    EXPECT_EQ(list.ScrollBar.SmallChange, 1);
+    EXPECT_TRUE(list.ScrollBar().Enabled);
+    EXPECT_EQ(list.ScrollBar().Min, 0);
+    EXPECT_EQ(list.ScrollBar().PageSize, 17);
+    EXPECT_EQ(list.ScrollBar().LargeChange, 17);
+    EXPECT_EQ(list.ScrollBar().SmallChange, 1);
 
     // Collapsing below the scrolled position pulls the bar back; the next
     // tick pulls the list after it.
-    list.ScrollTop = 21;
-    list.UpdateScrollBar();
-    EXPECT_EQ(list.ScrollBar.Position, 21);
-    Node(3000).Expanded = 0;
-    Node(9000).Expanded = 0;
-    list.UpdateScrollBar();
-    EXPECT_EQ(list.ScrollBar.Max, 23 - 17);
-    EXPECT_EQ(list.ScrollBar.Position, 6);
+    list.ScrollBarMoved(21);
     list.Tick();
-    EXPECT_EQ(list.ScrollTop, 6);
+    list.UpdateScrollBar();
+    EXPECT_EQ(list.ScrollBar().Position, 21);
+    Node(3000).SetExpanded(0);
+    Node(9000).SetExpanded(0);
+    list.UpdateScrollBar();
+    EXPECT_EQ(list.ScrollBar().Max, 23 - 17);
+    EXPECT_EQ(list.ScrollBar().Position, 6);
+    list.Tick();
+    EXPECT_EQ(list.ScrollTop(), 6);
 
     // Less than one row of room: every row is a position, one row a step.
     list.SetListSize(560, 40);
-    list.ScrollTop = 0;
+    list.ScrollBarMoved(0);
+    list.Tick();
     list.UpdateScrollBar();
-    EXPECT_EQ(list.ScrollBar.PageSize, 0);
-    EXPECT_EQ(list.ScrollBar.LargeChange, 1);
-    EXPECT_EQ(list.ScrollBar.Max, 22);
+    EXPECT_EQ(list.ScrollBar().PageSize, 0);
+    EXPECT_EQ(list.ScrollBar().LargeChange, 1);
+    EXPECT_EQ(list.ScrollBar().Max, 22);
 }
 
 TEST_F(ListFixture, AnIdleTickDoesNothing)
 {
     list.Redraw();
-    const QImage before = list.OffScreen.copy();
-    list.OffScreen.fill(Qt::red);
+    const QImage before = list.OffScreen().copy();
+    const int presented = list.presented;
     list.Tick();
-    EXPECT_EQ(list.OffScreen.pixelColor(300, 200), QColor(Qt::red));
-    list.Dirty = 1;
+    EXPECT_EQ(list.presented, presented); // not drawn again
+    list.MarkDirty();
     list.Tick();
-    EXPECT_EQ(list.OffScreen.copy(0, 0, 560, 342), before.copy(0, 0, 560, 342));
+    EXPECT_EQ(list.presented, presented + 1);
+    EXPECT_EQ(list.OffScreen().copy(0, 0, 560, 342), before.copy(0, 0, 560, 342));
 }
 
 } // namespace

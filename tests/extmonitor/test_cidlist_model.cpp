@@ -17,7 +17,7 @@ std::vector<IdDepth> VisibleRows(CIDNode &root)
 {
     std::vector<IdDepth> rows;
     ForEachVisibleRow(root, [&](const CIDRowVisit &v) {
-        rows.emplace_back(v.node->DefId, v.depth);
+        rows.emplace_back(v.node->DefId(), v.depth);
         return true;
     });
     return rows;
@@ -32,11 +32,19 @@ LiveValueDef Row(uint32_t id, uint32_t parent, const char *name = "x")
     return d;
 }
 
+// One box of a row set as it is, the others kept.
+void SetBox(CIDNode &node, int column, int state)
+{
+    std::array<int, kCIDColumns> ticks = node.Ticks();
+    ticks[size_t(column)] = state;
+    node.SetTicks(ticks);
+}
+
 struct BuiltTree {
     CIDNode root;
     BuiltTree()
     {
-        root.Expanded = 0;
+        root.SetExpanded(0);
         BuildCIDTree(root);
     }
     CIDNode &Node(int id)
@@ -62,9 +70,9 @@ TEST(CidTree, BuildsTheLiveValueTableInTableOrderBelowItsGroups)
     EXPECT_EQ(t.root.ChildCount(), 7);
     // Every new node starts expanded, untouched and without ticks.
     ForEachVisibleRow(t.root, [](const CIDRowVisit &v) {
-        EXPECT_EQ(v.node->Expanded, 1);
-        EXPECT_EQ(v.node->Touched, 0);
-        EXPECT_EQ(v.node->Ticks, (std::array<int, 4>{0, 0, 0, 0}));
+        EXPECT_EQ(v.node->Expanded(), 1);
+        EXPECT_EQ(v.node->Touched(), 0);
+        EXPECT_EQ(v.node->Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
         return true;
     });
 }
@@ -109,8 +117,8 @@ TEST(CidTree, GrowsItsChildrenTenAtATime)
     CIDNode root;
     BuildCIDTree(root, rows.data(), int(rows.size()));
     EXPECT_EQ(root.ChildCount(), 25);
-    EXPECT_EQ(root.Children.capacity() % 10, 0u);
-    EXPECT_EQ(root.Child(24)->DefId, 25);
+    EXPECT_EQ(root.Children().capacity() % 10, 0u);
+    EXPECT_EQ(root.Child(24)->DefId(), 25);
     EXPECT_EQ(root.Child(25), nullptr);
     EXPECT_EQ(root.Child(-1), nullptr);
 }
@@ -118,22 +126,22 @@ TEST(CidTree, GrowsItsChildrenTenAtATime)
 TEST(CidTree, CollapsingHidesRowsFromCountNumberAndWalk)
 {
     BuiltTree t;
-    t.Node(9010).Expanded = 0; // nested group inside Injection
+    t.Node(9010).SetExpanded(0); // nested group inside Injection
     EXPECT_EQ(t.root.CountRows(), 36);
-    t.Node(9000).Expanded = 0;
+    t.Node(9000).SetExpanded(0);
     EXPECT_EQ(t.root.CountRows(), 30);
-    t.Node(1000).Expanded = 0;
+    t.Node(1000).SetExpanded(0);
     EXPECT_EQ(t.root.CountRows(), 26);
 
     int counter = 0;
     t.root.NumberRows(counter);
     EXPECT_EQ(counter, 26);
-    EXPECT_EQ(t.Node(1000).RowIndex, 0);
-    EXPECT_EQ(t.Node(1090).RowIndex, 1);
-    EXPECT_EQ(t.Node(9000).RowIndex, 22);
-    EXPECT_EQ(t.Node(9200).RowIndex, 23);
-    EXPECT_EQ(t.Node(9212).RowIndex, 25);
-    EXPECT_EQ(t.root.FindRow(23)->DefId, 9200);
+    EXPECT_EQ(t.Node(1000).RowIndex(), 0);
+    EXPECT_EQ(t.Node(1090).RowIndex(), 1);
+    EXPECT_EQ(t.Node(9000).RowIndex(), 22);
+    EXPECT_EQ(t.Node(9200).RowIndex(), 23);
+    EXPECT_EQ(t.Node(9212).RowIndex(), 25);
+    EXPECT_EQ(t.root.FindRow(23)->DefId(), 9200);
     EXPECT_EQ(t.root.FindRow(26), nullptr);
 
     const auto rows = VisibleRows(t.root);
@@ -142,11 +150,11 @@ TEST(CidTree, CollapsingHidesRowsFromCountNumberAndWalk)
     EXPECT_EQ(rows[23], IdDepth(9200, 0));
 
     // Finding by id goes through collapsed groups too.
-    EXPECT_EQ(t.root.FindNode(9022)->DefId, 9022);
+    EXPECT_EQ(t.root.FindNode(9022)->DefId(), 9022);
     EXPECT_EQ(t.root.FindNode(4711), nullptr);
 
     // Expanding the outer group again shows the inner one still collapsed.
-    t.Node(9000).Expanded = 1;
+    t.Node(9000).SetExpanded(1);
     EXPECT_EQ(t.root.CountRows(), 32);
 }
 
@@ -159,9 +167,9 @@ TEST(CidTree, WalkReportsWhichLevelsHaveLaterSiblings)
     };
     std::vector<Seen> seen;
     ForEachVisibleRow(t.root, [&](const CIDRowVisit &v) {
-        seen.push_back({v.node->DefId, v.laterSibling});
+        seen.push_back({v.node->DefId(), v.laterSibling});
         EXPECT_EQ(int(v.laterSibling.size()), v.depth + 1);
-        return v.node->DefId != 9022; // stop the walk there
+        return v.node->DefId() != 9022; // stop the walk there
     });
     ASSERT_EQ(seen.back().id, 9022);
     EXPECT_EQ(seen.back().later, (std::vector<char>{1, 1, 0})); // 9000, 9020 have later siblings
@@ -188,13 +196,13 @@ TEST(CidTree, NamesFollowTheLanguageWithEnglishFallback)
     };
     for (const Case &c : cases) {
         t.root.SetNames(c.language);
-        EXPECT_EQ(t.Node(c.id).Name, QString::fromUtf8(c.name)) << c.id << " in " << c.language;
+        EXPECT_EQ(t.Node(c.id).Name(), QString::fromUtf8(c.name)) << c.id << " in " << c.language;
     }
     // The last language given holds for every row, also inside collapsed groups.
-    t.Node(9000).Expanded = 0;
+    t.Node(9000).SetExpanded(0);
     t.root.SetNames(1);
-    EXPECT_EQ(t.Node(9010).Name, QStringLiteral("Einspritzzeit A"));
-    EXPECT_EQ(t.Node(1170).Name, QStringLiteral("Gang"));
+    EXPECT_EQ(t.Node(9010).Name(), QStringLiteral("Einspritzzeit A"));
+    EXPECT_EQ(t.Node(1170).Name(), QStringLiteral("Gang"));
 }
 
 TEST(CidTicks, FirstToggleSpreadsToAllBoxesOfUntouchedRowsSecondOnlyToTheBox)
@@ -204,28 +212,28 @@ TEST(CidTicks, FirstToggleSpreadsToAllBoxesOfUntouchedRowsSecondOnlyToTheBox)
     CIDNode &rpm = t.Node(1010);
 
     rpm.ToggleTick(2);                 // first toggle of the row: all three boxes
-    EXPECT_EQ(rpm.Ticks, (std::array<int, 4>{0, 1, 1, 1}));
+    EXPECT_EQ(rpm.Ticks(), (std::array<int, 4>{0, 1, 1, 1}));
     rpm.ToggleTick(3);                 // second toggle on the same row: only Indicator
-    EXPECT_EQ(rpm.Ticks, (std::array<int, 4>{0, 1, 1, 0}));
-    EXPECT_EQ(rpm.Touched, 1);
+    EXPECT_EQ(rpm.Ticks(), (std::array<int, 4>{0, 1, 1, 0}));
+    EXPECT_EQ(rpm.Touched(), 1);
 
     basic.ToggleTick(1);               // group, untouched: all its boxes and the untouched rows below
-    EXPECT_EQ(basic.Ticks, (std::array<int, 4>{0, 1, 1, 1}));
-    EXPECT_EQ(t.Node(1020).Ticks, (std::array<int, 4>{0, 1, 1, 1}));
-    EXPECT_EQ(t.Node(1031).Ticks, (std::array<int, 4>{0, 1, 1, 1}));
+    EXPECT_EQ(basic.Ticks(), (std::array<int, 4>{0, 1, 1, 1}));
+    EXPECT_EQ(t.Node(1020).Ticks(), (std::array<int, 4>{0, 1, 1, 1}));
+    EXPECT_EQ(t.Node(1031).Ticks(), (std::array<int, 4>{0, 1, 1, 1}));
     // The touched row only takes the clicked column.
-    EXPECT_EQ(rpm.Ticks, (std::array<int, 4>{0, 1, 1, 0}));
-    EXPECT_EQ(t.Node(1020).Touched, 0);
+    EXPECT_EQ(rpm.Ticks(), (std::array<int, 4>{0, 1, 1, 0}));
+    EXPECT_EQ(t.Node(1020).Touched(), 0);
 
     basic.ToggleTick(2);               // now touched: only column 2, here and below
-    EXPECT_EQ(basic.Ticks, (std::array<int, 4>{0, 1, 0, 1}));
-    EXPECT_EQ(t.Node(1020).Ticks, (std::array<int, 4>{0, 0, 0, 0})); // untouched: all three follow
-    EXPECT_EQ(rpm.Ticks, (std::array<int, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(basic.Ticks(), (std::array<int, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(t.Node(1020).Ticks(), (std::array<int, 4>{0, 0, 0, 0})); // untouched: all three follow
+    EXPECT_EQ(rpm.Ticks(), (std::array<int, 4>{0, 1, 0, 0}));
 
     // Clearing the touched flags makes the next toggle spread again.
     t.root.ClearTouched();
     rpm.ToggleTick(1);
-    EXPECT_EQ(rpm.Ticks, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(rpm.Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 TEST(CidTicks, PartialTurnsOffWithEverythingBelow)
@@ -234,15 +242,15 @@ TEST(CidTicks, PartialTurnsOffWithEverythingBelow)
     CIDNode &inj = t.Node(9000);
     t.Node(9011).ToggleTick(2);
     t.root.AggregateTick(2);
-    EXPECT_EQ(inj.Ticks[2], CIDTickPartial);
-    EXPECT_EQ(t.Node(9010).Ticks[2], CIDTickPartial);
+    EXPECT_EQ(inj.Ticks()[2], CIDTickPartial);
+    EXPECT_EQ(t.Node(9010).Ticks()[2], CIDTickPartial);
     t.root.ClearTouched();
     inj.ToggleTick(2);
     ForEachVisibleRow(inj, [](const CIDRowVisit &v) {
-        EXPECT_EQ(v.node->Ticks, (std::array<int, 4>{0, 0, 0, 0})) << v.node->DefId;
+        EXPECT_EQ(v.node->Ticks(), (std::array<int, 4>{0, 0, 0, 0})) << v.node->DefId();
         return true;
     });
-    EXPECT_EQ(inj.Ticks[2], CIDTickOff);
+    EXPECT_EQ(inj.Ticks()[2], CIDTickOff);
 }
 
 TEST(CidTicks, GroupsCombineValueAndIndicatorButNeverTheLabel)
@@ -263,30 +271,30 @@ TEST(CidTicks, GroupsCombineValueAndIndicatorButNeverTheLabel)
     for (const Case &c : cases) {
         BuiltTree t;
         for (int i = 0; i < 4; ++i)
-            t.Node(ids[i]).Ticks[2] = c.childValues[size_t(i)];
+            SetBox(t.Node(ids[i]), 2, c.childValues[size_t(i)]);
         t.root.AggregateTick(2);
-        EXPECT_EQ(t.Node(1000).Ticks[2], c.expected) << c.what;
+        EXPECT_EQ(t.Node(1000).Ticks()[2], c.expected) << c.what;
     }
 
     // A nested group passes its state up: on when all is on, else partial.
     BuiltTree t;
-    t.Node(9011).Ticks[3] = 1;
+    SetBox(t.Node(9011), 3, 1);
     for (int id : {9012, 9021, 9022, 9030, 9040})
-        t.Node(id).Ticks[3] = 1;
+        SetBox(t.Node(id), 3, 1);
     t.root.AggregateTick(3);
-    EXPECT_EQ(t.Node(9010).Ticks[3], CIDTickOn);
-    EXPECT_EQ(t.Node(9000).Ticks[3], CIDTickOn);
-    t.Node(9012).Ticks[3] = 0;
+    EXPECT_EQ(t.Node(9010).Ticks()[3], CIDTickOn);
+    EXPECT_EQ(t.Node(9000).Ticks()[3], CIDTickOn);
+    SetBox(t.Node(9012), 3, 0);
     t.root.AggregateTick(3);
-    EXPECT_EQ(t.Node(9010).Ticks[3], CIDTickPartial);
-    EXPECT_EQ(t.Node(9000).Ticks[3], CIDTickPartial);
+    EXPECT_EQ(t.Node(9010).Ticks()[3], CIDTickPartial);
+    EXPECT_EQ(t.Node(9000).Ticks()[3], CIDTickPartial);
 
     // The Label column is the group's own: never combined, never partial.
-    t.Node(1010).Ticks[1] = 1;
+    SetBox(t.Node(1010), 1, 1);
     EXPECT_EQ(t.root.AggregateTick(1), 0);
-    EXPECT_EQ(t.Node(1000).Ticks[1], 0);
+    EXPECT_EQ(t.Node(1000).Ticks()[1], 0);
     // A row without children gives its own state.
-    EXPECT_EQ(t.Node(1010).AggregateTick(2), t.Node(1010).Ticks[2]);
+    EXPECT_EQ(t.Node(1010).AggregateTick(2), t.Node(1010).Ticks()[2]);
 }
 
 TEST(CidTicks, ColumnZeroSwitchesTheWholeSubtreeWhateverIsTouched)
@@ -294,24 +302,22 @@ TEST(CidTicks, ColumnZeroSwitchesTheWholeSubtreeWhateverIsTouched)
     BuiltTree t;
     CIDNode &ext = t.Node(1100);
     t.Node(1110).ToggleTick(1); // touched
-    ext.Ticks[0] = 0;
-    ext.ToggleTick(0);
+    ext.SwitchRow(true);
     ForEachVisibleRow(t.root, [&](const CIDRowVisit &v) {
-        const bool inside = v.node == &ext || ext.FindNode(v.node->DefId) == v.node;
+        const bool inside = v.node == &ext || ext.FindNode(v.node->DefId()) == v.node;
         const int want = inside ? 1 : 0;
-        EXPECT_EQ(v.node->Ticks[1], want) << v.node->DefId;
-        EXPECT_EQ(v.node->Ticks[2], want) << v.node->DefId;
-        EXPECT_EQ(v.node->Ticks[3], want) << v.node->DefId;
+        EXPECT_EQ(v.node->Ticks()[1], want) << v.node->DefId();
+        EXPECT_EQ(v.node->Ticks()[2], want) << v.node->DefId();
+        EXPECT_EQ(v.node->Ticks()[3], want) << v.node->DefId();
         return true;
     });
-    ext.Ticks[0] = 1;
-    ext.ToggleTick(0);
-    EXPECT_EQ(t.Node(1110).Ticks, (std::array<int, 4>{0, 0, 0, 0}));
+    ext.SwitchRow(false);
+    EXPECT_EQ(t.Node(1110).Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
 
     // Columns outside 0..3 change nothing.
     ext.ToggleTick(4);
     ext.ToggleTick(-1);
-    EXPECT_EQ(ext.Ticks, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(ext.Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 TEST(CidTree, NavigateRowHoldsToTheEnds)
@@ -332,7 +338,7 @@ TEST(CidTree, NavigateRowHoldsToTheEnds)
     for (const Case &c : cases) {
         CIDNode *got = CIDNode::NavigateRow(t.root, c.from, c.delta);
         ASSERT_NE(got, nullptr);
-        EXPECT_EQ(got->DefId, c.expectedId) << (c.from ? c.from->DefId : 0) << " by " << c.delta;
+        EXPECT_EQ(got->DefId(), c.expectedId) << (c.from ? c.from->DefId() : 0) << " by " << c.delta;
     }
     CIDNode empty;
     EXPECT_EQ(CIDNode::NavigateRow(empty, nullptr, 0), nullptr);
@@ -342,10 +348,10 @@ TEST(CidTree, NavigateRowHoldsToTheEnds)
 TEST(CidCaller, InitialTicksComeFromTheLayoutAndCollapsedRowsKeepTheirs)
 {
     BuiltTree t;
-    t.Node(9020).Ticks = {0, 1, 1, 1};
-    t.Node(9021).Ticks = {0, 1, 0, 1};
-    t.Node(9020).Expanded = 0;
-    t.Node(1010).Ticks = {1, 1, 1, 1};
+    t.Node(9020).SetTicks({0, 1, 1, 1});
+    t.Node(9021).SetTicks({0, 1, 0, 1});
+    t.Node(9020).SetExpanded(0);
+    t.Node(1010).SetTicks({1, 1, 1, 1});
 
     // The layout has a label and an indicator of RPM, a value of TPS.
     InitRowTicks(t.root, [](int id) {
@@ -355,34 +361,34 @@ TEST(CidCaller, InitialTicksComeFromTheLayoutAndCollapsedRowsKeepTheirs)
             return 4;
         return 0;
     });
-    EXPECT_EQ(t.Node(1010).Ticks, (std::array<int, 4>{0, 1, 0, 1}));
-    EXPECT_EQ(t.Node(1010).TicksBefore, t.Node(1010).Ticks);
-    EXPECT_EQ(t.Node(1020).Ticks, (std::array<int, 4>{0, 0, 1, 0}));
-    EXPECT_EQ(t.Node(9020).Ticks, (std::array<int, 4>{0, 0, 0, 0})); // visible itself
-    EXPECT_EQ(t.Node(9021).Ticks, (std::array<int, 4>{0, 1, 0, 1})); // inside the collapsed group
+    EXPECT_EQ(t.Node(1010).Ticks(), (std::array<int, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(t.Node(1010).TicksBefore(), t.Node(1010).Ticks());
+    EXPECT_EQ(t.Node(1020).Ticks(), (std::array<int, 4>{0, 0, 1, 0}));
+    EXPECT_EQ(t.Node(9020).Ticks(), (std::array<int, 4>{0, 0, 0, 0})); // visible itself
+    EXPECT_EQ(t.Node(9021).Ticks(), (std::array<int, 4>{0, 1, 0, 1})); // inside the collapsed group
 }
 
 TEST(CidCaller, ChangesCountLabelsEverywhereAndValuesOnlyOnLeaves)
 {
     BuiltTree t;
     InitRowTicks(t.root, [](int id) { return id == 1020 ? 2 | 4 | 8 : 0; });
-    t.Node(1000).Ticks = {0, 1, 1, 2};  // group: label counts, value/indicator do not
-    t.Node(1010).Ticks = {0, 0, 1, 0};
-    t.Node(1020).Ticks = {0, 1, 0, 0};  // value and indicator cleared
-    t.Node(9010).Expanded = 1;
-    t.Node(9011).Ticks = {0, 0, 0, 1};
-    t.Node(9000).Expanded = 0;          // 9011 is now hidden: not read
+    t.Node(1000).SetTicks({0, 1, 1, 2});  // group: label counts, value/indicator do not
+    t.Node(1010).SetTicks({0, 0, 1, 0});
+    t.Node(1020).SetTicks({0, 1, 0, 0});  // value and indicator cleared
+    t.Node(9010).SetExpanded(1);
+    t.Node(9011).SetTicks({0, 0, 0, 1});
+    t.Node(9000).SetExpanded(0);          // 9011 is now hidden: not read
 
     const auto changes = CollectTickChanges(t.root);
     ASSERT_EQ(changes.size(), 3u);
-    EXPECT_EQ(changes[0].node->DefId, 1000);
+    EXPECT_EQ(changes[0].node->DefId(), 1000);
     EXPECT_EQ(changes[0].depth, 0);
     EXPECT_EQ(changes[0].newKinds, 2);
     EXPECT_EQ(changes[0].clearedKinds, 0);
-    EXPECT_EQ(changes[1].node->DefId, 1010);
+    EXPECT_EQ(changes[1].node->DefId(), 1010);
     EXPECT_EQ(changes[1].depth, 1);
     EXPECT_EQ(changes[1].newKinds, 4);
-    EXPECT_EQ(changes[2].node->DefId, 1020);
+    EXPECT_EQ(changes[2].node->DefId(), 1020);
     EXPECT_EQ(changes[2].newKinds, 0);
     EXPECT_EQ(changes[2].clearedKinds, 4 | 8);
 }

@@ -18,6 +18,15 @@ using namespace montest;
 
 namespace {
 
+// A control of a dialog by its object name.
+template <class W>
+W *Part(const QWidget &dialog, const char *name)
+{
+    W *w = dialog.findChild<W *>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
 class MonProps : public ::testing::Test {
 protected:
     MonitorTestState g;
@@ -42,22 +51,22 @@ TEST_F(MonProps, IndicatorDialogSetsStyleAndColour)
     in->ColorMk = 0x0000FF;
     ModalAnswerer<TTFormIndiProp> answer([](TTFormIndiProp &f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Set indicator"));
-        EXPECT_EQ(f.LabelType->text(), QStringLiteral("Indicator of parameter: /Basic/TPS [%]"));
-        EXPECT_EQ(f.LabelColor->text(), QStringLiteral("Color of indicator"));
-        EXPECT_FALSE(f.TypeOfIndi->isHidden());
-        EXPECT_EQ(f.TypeOfIndi->title(), QStringLiteral("Type of indicator"));
+        EXPECT_EQ(Part<QLabel>(f, "LabelType")->text(), QStringLiteral("Indicator of parameter: /Basic/TPS [%]"));
+        EXPECT_EQ(Part<QLabel>(f, "LabelColor")->text(), QStringLiteral("Color of indicator"));
+        EXPECT_FALSE(Part<QGroupBox>(f, "TypeOfIndi")->isHidden());
+        EXPECT_EQ(Part<QGroupBox>(f, "TypeOfIndi")->title(), QStringLiteral("Type of indicator"));
         ASSERT_EQ(f.TypeItemCount(), 3);
-        const auto radios = f.TypeOfIndi->findChildren<QRadioButton *>();
+        const auto radios = Part<QGroupBox>(f, "TypeOfIndi")->findChildren<QRadioButton *>();
         ASSERT_EQ(radios.size(), 3);
         EXPECT_EQ(radios[0]->text(), QStringLiteral("Horizontal"));
         EXPECT_EQ(radios[2]->text(), QStringLiteral("Round"));
         EXPECT_EQ(f.ItemIndex(), 1) << "the item's style";
-        ASSERT_EQ(f.ColorBox1->count(), 15);
-        EXPECT_EQ(f.ColorBox1->currentText(), QStringLiteral("Red"));
+        ASSERT_EQ(Part<QComboBox>(f, "ColorBox1")->count(), 15);
+        EXPECT_EQ(Part<QComboBox>(f, "ColorBox1")->currentText(), QStringLiteral("Red"));
         f.SetItemIndex(CMyIndicator::Round);
         f.SelectColour(0xFF0000);
-        EXPECT_EQ(f.ColorBox1->currentText(), QStringLiteral("Blue"));
-        f.btOK->click();
+        EXPECT_EQ(Part<QComboBox>(f, "ColorBox1")->currentText(), QStringLiteral("Blue"));
+        Part<QPushButton>(f, "btOK")->click();
     });
     form.RunCommand(MonCommand::Properties);
     ASSERT_EQ(answer.Count(), 1);
@@ -74,7 +83,7 @@ TEST_F(MonProps, CancellingTheIndicatorDialogChangesNothing)
     ModalAnswerer<TTFormIndiProp> answer([](TTFormIndiProp &f) {
         f.SetItemIndex(CMyIndicator::Round);
         f.SelectColour(0x000000);
-        f.btCancel->click();
+        Part<QPushButton>(f, "btCancel")->click();
     });
     form.ShowItemProperties();
     ASSERT_EQ(answer.Count(), 1);
@@ -88,10 +97,10 @@ TEST_F(MonProps, AnIndicatorOfWordsHasNoTypeChoice)
     auto *in = Focus(AddItem<CMyIndicator>(img, 1090, 10, 10, 80, 32));
     in->Style = CMyIndicator::Round;
     ModalAnswerer<TTFormIndiProp> answer([](TTFormIndiProp &f) {
-        EXPECT_TRUE(f.TypeOfIndi->isHidden());
+        EXPECT_TRUE(Part<QGroupBox>(f, "TypeOfIndi")->isHidden());
         EXPECT_EQ(f.TypeItemCount(), 0);
         f.SelectColour(0x808000);
-        f.btOK->click();
+        Part<QPushButton>(f, "btOK")->click();
     });
     form.ShowItemProperties();
     ASSERT_EQ(answer.Count(), 1);
@@ -104,8 +113,8 @@ TEST_F(MonProps, AColourOutsideTheTableIsKeptUnlessAnotherIsChosen)
     auto *in = Focus(AddItem<CMyIndicator>(img, 1020, 10, 10, 80, 32));
     in->ColorMk = 0x123456;
     ModalAnswerer<TTFormIndiProp> answer([](TTFormIndiProp &f) {
-        EXPECT_EQ(f.ColorBox1->currentIndex(), -1);
-        f.btOK->click();
+        EXPECT_EQ(Part<QComboBox>(f, "ColorBox1")->currentIndex(), -1);
+        Part<QPushButton>(f, "btOK")->click();
     });
     form.ShowItemProperties();
     ASSERT_EQ(answer.Count(), 1);
@@ -116,8 +125,8 @@ TEST(MonIndiProp, ColourNamesFollowTheLanguage)
 {
     TTFormIndiProp f;
     EXPECT_EQ(f.size(), QSize(366, 157));
-    EXPECT_EQ(f.btOK->geometry(), QRect(264, 119, 75, 25));
-    EXPECT_EQ(f.ColorBox1->geometry(), QRect(141, 39, 177, 22));
+    EXPECT_EQ(Part<QPushButton>(f, "btOK")->geometry(), QRect(264, 119, 75, 25));
+    EXPECT_EQ(Part<QComboBox>(f, "ColorBox1")->geometry(), QRect(141, 39, 177, 22));
     struct Case {
         int language;
         int row;
@@ -127,8 +136,8 @@ TEST(MonIndiProp, ColourNamesFollowTheLanguage)
     };
     for (const Case &c : cases) {
         f.FillColours(c.language);
-        ASSERT_EQ(f.ColorBox1->count(), 15);
-        EXPECT_EQ(f.ColorBox1->itemText(c.row), QString::fromUtf8(c.name)) << c.language;
+        ASSERT_EQ(Part<QComboBox>(f, "ColorBox1")->count(), 15);
+        EXPECT_EQ(Part<QComboBox>(f, "ColorBox1")->itemText(c.row), QString::fromUtf8(c.name)) << c.language;
     }
     // Every colour of the table can be chosen and comes back.
     for (const IndicatorColourRow &row : kIndicatorColours) {

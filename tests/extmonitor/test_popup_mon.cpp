@@ -4,6 +4,7 @@
 #include "extmonitor/CIDList.h"
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor_core/test_monfile_support.h"
+#include "picker_parts.h"
 #include "platform/messages.h"
 #include "test_monwindow_support.h"
 
@@ -425,9 +426,9 @@ protected:
     {
         ModalAnswerer<TFormCIDList> answer([ticks, ok](TFormCIDList &p) {
             for (const Ticks &t : ticks) {
-                CIDNode *n = p.List->Root.FindNode(t.id);
+                CIDNode *n = PickerParts(p).List->Root().FindNode(t.id);
                 ASSERT_NE(n, nullptr) << t.id;
-                n->Ticks = t.ticks;
+                n->SetTicks(t.ticks);
             }
             p.done(ok ? TFormCIDList::kResultOk : TFormCIDList::kResultCancel);
         });
@@ -549,7 +550,7 @@ TEST_F(MonAddWatch, ThePickerShowsWhatTheLayoutHolds)
     AddItem<CMyIndicator>(img, 1020, 10, 60, 40, 20);
     std::array<int, 4> seen{};
     ModalAnswerer<TFormCIDList> answer([&seen](TFormCIDList &p) {
-        seen = p.List->Root.FindNode(1020)->TicksBefore;
+        seen = PickerParts(p).List->Root().FindNode(1020)->TicksBefore();
         p.done(TFormCIDList::kResultCancel);
     });
     form.AddWatch();

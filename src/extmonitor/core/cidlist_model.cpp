@@ -12,14 +12,14 @@ bool WalkVisible(CIDNode &node, int depth, int &number, std::vector<char> &later
 {
     const int n = node.ChildCount();
     for (int i = 0; i < n; ++i) {
-        CIDNode *child = node.Children[size_t(i)].get();
+        CIDNode *child = node.Children()[size_t(i)].get();
         later.resize(size_t(depth) + 1);
         later[size_t(depth)] = i + 1 < n ? 1 : 0;
         const CIDRowVisit visit{child, depth, number, later};
         ++number;
         if (!fn(visit))
             return false;
-        if (child->ChildCount() > 0 && child->Expanded) {
+        if (child->ChildCount() > 0 && child->Expanded()) {
             if (!WalkVisible(*child, depth + 1, number, later, fn))
                 return false;
             later.resize(size_t(depth) + 1);
@@ -34,7 +34,7 @@ CIDNode *CIDNode::Child(int i) const
 {
     if (i < 0 || i >= ChildCount())
         return nullptr;
-    return Children[size_t(i)].get();
+    return children_[size_t(i)].get();
 }
 
 CIDNode *CIDNode::AddChild(std::unique_ptr<CIDNode> child)
@@ -42,17 +42,17 @@ CIDNode *CIDNode::AddChild(std::unique_ptr<CIDNode> child)
     if (!child)
         return nullptr;
     // Room grows ten nodes at a time.
-    if (Children.size() == Children.capacity())
-        Children.reserve(Children.capacity() + 10);
-    Children.push_back(std::move(child));
-    return Children.back().get();
+    if (children_.size() == children_.capacity())
+        children_.reserve(children_.capacity() + 10);
+    children_.push_back(std::move(child));
+    return children_.back().get();
 }
 
 CIDNode *CIDNode::FindNode(int id)
 {
-    if (DefId == id)
+    if (defId_ == id)
         return this;
-    for (auto &child : Children) {
+    for (auto &child : children_) {
         if (CIDNode *found = child->FindNode(id))
             return found;
     }
@@ -61,15 +61,15 @@ CIDNode *CIDNode::FindNode(int id)
 
 void CIDNode::SetNames(int language)
 {
-    Name = GetDefName(GetDef(uint32_t(DefId)), language);
-    for (auto &child : Children)
+    name_ = GetDefName(GetDef(uint32_t(defId_)), language);
+    for (auto &child : children_)
         child->SetNames(language);
 }
 
 void CIDNode::ClearTouched()
 {
-    Touched = 0;
-    for (auto &child : Children)
+    touched_ = 0;
+    for (auto &child : children_)
         child->ClearTouched();
 }
 
@@ -77,24 +77,30 @@ void CIDNode::ToggleTick(int column)
 {
     if (!ValidColumn(column))
         return;
-    int state = Ticks[size_t(column)] + 1;
+    int state = ticks_[size_t(column)] + 1;
     if (state >= 2)
         state = CIDTickOff;
     SetTick(column, state);
-    Touched = 1;
+    touched_ = 1;
+}
+
+void CIDNode::SwitchRow(bool on)
+{
+    ticks_[0] = on ? CIDTickOff : CIDTickOn;
+    ToggleTick(0);
 }
 
 void CIDNode::SetTick(int column, int state)
 {
     if (!ValidColumn(column))
         return;
-    if (!Touched || column == 0) {
-        Ticks[1] = state;
-        Ticks[2] = state;
-        Ticks[3] = state;
+    if (!touched_ || column == 0) {
+        ticks_[1] = state;
+        ticks_[2] = state;
+        ticks_[3] = state;
     }
-    Ticks[size_t(column)] = state;
-    for (auto &child : Children)
+    ticks_[size_t(column)] = state;
+    for (auto &child : children_)
         child->SetTick(column, state);
 }
 
@@ -102,25 +108,25 @@ int CIDNode::AggregateTick(int column)
 {
     if (!ValidColumn(column))
         return CIDTickOff;
-    if (column == 1 || Children.empty())
-        return Ticks[size_t(column)];
+    if (column == 1 || children_.empty())
+        return ticks_[size_t(column)];
     int combined = -1;
-    for (auto &child : Children) {
+    for (auto &child : children_) {
         const int r = child->AggregateTick(column);
         if (combined < 0)
             combined = r;
         else if (r == CIDTickPartial || r != combined)
             combined = CIDTickPartial;
     }
-    Ticks[size_t(column)] = combined;
+    ticks_[size_t(column)] = combined;
     return combined;
 }
 
 int CIDNode::CountRows() const
 {
     int n = ChildCount();
-    for (const auto &child : Children) {
-        if (child->ChildCount() > 0 && child->Expanded)
+    for (const auto &child : children_) {
+        if (child->ChildCount() > 0 && child->expanded_)
             n += child->CountRows();
     }
     return n;
@@ -128,19 +134,19 @@ int CIDNode::CountRows() const
 
 void CIDNode::NumberRows(int &counter)
 {
-    for (auto &child : Children) {
-        child->RowIndex = counter++;
-        if (child->ChildCount() > 0 && child->Expanded)
+    for (auto &child : children_) {
+        child->rowIndex_ = counter++;
+        if (child->ChildCount() > 0 && child->expanded_)
             child->NumberRows(counter);
     }
 }
 
 CIDNode *CIDNode::FindRow(int number)
 {
-    for (auto &child : Children) {
-        if (child->RowIndex == number)
+    for (auto &child : children_) {
+        if (child->rowIndex_ == number)
             return child.get();
-        if (child->ChildCount() > 0 && child->Expanded) {
+        if (child->ChildCount() > 0 && child->expanded_) {
             if (CIDNode *found = child->FindRow(number))
                 return found;
         }
@@ -150,13 +156,13 @@ CIDNode *CIDNode::FindRow(int number)
 
 CIDNode *CIDNode::NavigateRow(CIDNode &root, CIDNode *current, int delta)
 {
-    if (root.Children.empty())
+    if (root.children_.empty())
         return nullptr;
     if (current == nullptr && delta < 1)
-        return root.Children.front().get();
+        return root.children_.front().get();
     int n = 0;
     root.NumberRows(n);
-    int r = (current ? current->RowIndex : 0) + delta;
+    int r = (current ? current->rowIndex_ : 0) + delta;
     if (r < 0)
         r = 0;
     if (r >= n)
@@ -164,11 +170,16 @@ CIDNode *CIDNode::NavigateRow(CIDNode &root, CIDNode *current, int delta)
     return root.FindRow(r);
 }
 
-void FreeCIDNode(CIDNode &node)
+void CIDNode::FreeChildren()
 {
     // Children free their own subtrees.
-    node.Children.clear();
-    node.Children.shrink_to_fit();
+    children_.clear();
+    children_.shrink_to_fit();
+}
+
+void FreeCIDNode(CIDNode &node)
+{
+    node.FreeChildren();
 }
 
 void BuildCIDTree(CIDNode &root)
@@ -181,9 +192,8 @@ void BuildCIDTree(CIDNode &root, const LiveValueDef *rows, int count)
     if (rows == nullptr)
         return;
     for (int r = 1; r < count; ++r) {
-        auto node = std::make_unique<CIDNode>();
-        node->DefId = int(rows[r].Id());
-        node->Expanded = 1;
+        auto node = std::make_unique<CIDNode>(int(rows[r].Id()));
+        node->SetExpanded(1);
         CIDNode *parent = nullptr;
         if (rows[r].ParentId != 0)
             parent = root.FindNode(int(rows[r].ParentId));
@@ -207,13 +217,15 @@ void InitRowTicks(CIDNode &root, const std::function<int(int defId)> &kindsOfId)
 {
     ForEachVisibleRow(root, [&](const CIDRowVisit &v) {
         CIDNode &row = *v.node;
-        row.Ticks.fill(CIDTickOff);
-        const int kinds = kindsOfId ? kindsOfId(row.DefId) : 0;
+        std::array<int, kCIDColumns> ticks{};
+        ticks.fill(CIDTickOff);
+        const int kinds = kindsOfId ? kindsOfId(row.DefId()) : 0;
         for (int c = 1; c < kCIDColumns; ++c) {
             if (kinds & CIDColumnKind(c))
-                row.Ticks[size_t(c)] = CIDTickOn;
+                ticks[size_t(c)] = CIDTickOn;
         }
-        row.TicksBefore = row.Ticks;
+        row.SetTicks(ticks);
+        row.RememberTicks();
         return true;
     });
 }
@@ -227,9 +239,9 @@ std::vector<CIDTickChange> CollectTickChanges(CIDNode &root)
         for (int c = 1; c < kCIDColumns; ++c) {
             if (c > 1 && row.ChildCount() > 0)
                 continue;
-            if (row.Ticks[size_t(c)] == row.TicksBefore[size_t(c)])
+            if (row.Ticks()[size_t(c)] == row.TicksBefore()[size_t(c)])
                 continue;
-            if (row.Ticks[size_t(c)] != CIDTickOff)
+            if (row.Ticks()[size_t(c)] != CIDTickOff)
                 change.newKinds |= CIDColumnKind(c);
             else
                 change.clearedKinds |= CIDColumnKind(c);

@@ -28,27 +28,41 @@ constexpr int kCIDColumns = 4;
 // (2 label, 4 value, 8 indicator).
 constexpr int CIDColumnKind(int column) { return 1 << column; }
 
-struct CIDNode {
-    // The row's number among the rows visible now; rewritten by NumberRows.
-    int RowIndex = 0;
-    // The id of the row's live value; 0 for the root.
-    int DefId = 0;
-    // The live value's name in the language last given to SetNames.
-    QString Name;
-    std::array<int, kCIDColumns> Ticks{};
-    // The ticks as they were when the picker was opened; the caller's own.
-    std::array<int, kCIDColumns> TicksBefore{};
-    std::vector<std::unique_ptr<CIDNode>> Children;
-    // The children are shown.
-    int Expanded = 1;
-    // The ticks were toggled since the last ClearTouched.
-    int Touched = 0;
+class CIDNode {
+public:
+    // A row of the live value of that id; 0 for the root.
+    explicit CIDNode(int defId = 0) : defId_(defId) {}
 
-    int ChildCount() const { return int(Children.size()); }
+    // The row's number among the rows visible now; rewritten by NumberRows.
+    int RowIndex() const { return rowIndex_; }
+    // The id of the row's live value; 0 for the root.
+    int DefId() const { return defId_; }
+    // The live value's name in the language last given to SetNames.
+    const QString &Name() const { return name_; }
+    const std::array<int, kCIDColumns> &Ticks() const { return ticks_; }
+    // The ticks as they were when the picker was opened (RememberTicks).
+    const std::array<int, kCIDColumns> &TicksBefore() const { return ticksBefore_; }
+    const std::vector<std::unique_ptr<CIDNode>> &Children() const { return children_; }
+    // The children are shown.
+    int Expanded() const { return expanded_; }
+    // The ticks were toggled since the last ClearTouched.
+    int Touched() const { return touched_; }
+
+    void SetExpanded(int on) { expanded_ = on; }
+    void ToggleExpanded() { expanded_ = expanded_ ? 0 : 1; }
+    // All four boxes at once, as the layout gives them before a showing;
+    // the touched flag stays.
+    void SetTicks(const std::array<int, kCIDColumns> &ticks) { ticks_ = ticks; }
+    // TicksBefore = Ticks.
+    void RememberTicks() { ticksBefore_ = ticks_; }
+
+    int ChildCount() const { return int(children_.size()); }
     CIDNode *Child(int i) const;
 
     // Appends child at the end; a null child is ignored. Returns the node.
     CIDNode *AddChild(std::unique_ptr<CIDNode> child);
+    // Frees every node below this one.
+    void FreeChildren();
 
     // This node when its DefId is id, else the first match depth first
     // through all children, expanded or not; null when none.
@@ -64,6 +78,9 @@ struct CIDNode {
     // Off -> on, on -> off, partial -> off, through SetTick; marks the node
     // touched. A column outside 0..3 is ignored.
     void ToggleTick(int column);
+    // Insert (on) and Delete: a toggle of column 0 from the other state, so
+    // that the row and every row below take that state in all three boxes.
+    void SwitchRow(bool on);
     // An untouched node (or column 0) takes state s in all three boxes, a
     // touched one only in the box of column; then every child the same way
     // by its own Touched flag.
@@ -84,6 +101,16 @@ struct CIDNode {
     // the last row; null when root has no children. A null current counts
     // as the first row.
     static CIDNode *NavigateRow(CIDNode &root, CIDNode *current, int delta);
+
+private:
+    int rowIndex_ = 0;
+    int defId_ = 0;
+    QString name_;
+    std::array<int, kCIDColumns> ticks_{};
+    std::array<int, kCIDColumns> ticksBefore_{};
+    std::vector<std::unique_ptr<CIDNode>> children_;
+    int expanded_ = 1;
+    int touched_ = 0;
 };
 
 // Frees every node below node; the node itself stays.

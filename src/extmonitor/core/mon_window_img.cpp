@@ -646,7 +646,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
         for (const CIDTickChange &ch : changes) {
             if (ch.node == nullptr)
                 continue;
-            const int defId = ch.node->DefId;
+            const int defId = ch.node->DefId();
             if (ch.newKinds != 0 && r + 20 < Place.Height) {
                 const int x = 10 * ch.depth;
                 int wl = 0, wv = 0;
