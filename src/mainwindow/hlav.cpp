@@ -1066,12 +1066,10 @@ void FormHlavPrivate::MenuContensClick()
     platform::ShowMessage(Lang.MessageSlots[msg::ManualOpenError], Lang.MessageSlots[msg::Title].trimmed());
 }
 
-PrintFormContext FormHlavPrivate::PrintContext()
+MainFormPrint FormHlavPrivate::PrintCommand()
 {
-    PrintFormContext ctx{&q, {}, Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp], Comms.Link.Display,
-                         Comms.Labels.LabelSpojeniVisible, Comms.Link.MessageCountdown, PrintMode,
-                         [this] { UpdateControls(); }, [this] { UpdateLambdaBands(); }, {}, QLocale::system()};
-    ctx.Controls.Hidden = {Controls.StatusBar1, q.findChild<QToolBar *>(QStringLiteral("ToolBar1")), Controls.LabelSpojeni};
+    PrintModeControls controls;
+    controls.Hidden = {Controls.StatusBar1, q.findChild<QToolBar *>(QStringLiteral("ToolBar1")), Controls.LabelSpojeni};
     // The tool controls, the spinners and the live gauges are left off the
     // printed window.
     for (const char *name :
@@ -1080,23 +1078,27 @@ PrintFormContext FormHlavPrivate::PrintContext()
           "UpDownGas2", "UpDownGasD", "UpDownGasT", "UpDownRetard1", "UpDownRetard2", "UpDownRetardD",
           "UpDownRetardT", "CGaugeRpm", "CGaugeTps", "CGaugeLambda1", "CGaugeVoda"})
         for (QWidget *w : q.findChildren<QWidget *>(QString::fromLatin1(name)))
-            ctx.Controls.Hidden.push_back(w);
+            controls.Hidden.push_back(w);
     // The page prints whole, without the scroll bars it has in a small window.
     for (QScrollArea *area : Controls.PageControl1->findChildren<QScrollArea *>()) {
-        ctx.Controls.Hidden.push_back(area->verticalScrollBar());
-        ctx.Controls.Hidden.push_back(area->horizontalScrollBar());
+        controls.Hidden.push_back(area->verticalScrollBar());
+        controls.Hidden.push_back(area->horizontalScrollBar());
     }
-    ctx.Controls.PageControl = Controls.PageControl1;
+    controls.PageControl = Controls.PageControl1;
     if (Pages)
         for (int i = 0; i < kPrintPageCount && i < PageCount; ++i)
-            ctx.Controls.PageSheets[size_t(i)] = Pages->PageSheets[size_t(i)];
-    return ctx;
+            controls.PageSheets[size_t(i)] = Pages->PageSheets[size_t(i)];
+    MainFormPrint print(&q, std::move(controls), Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp],
+                        {Comms.Link.Display, Comms.Labels.LabelSpojeniVisible, Comms.Link.MessageCountdown, PrintMode});
+    print.SetShowLabels([this] { UpdateControls(); });
+    print.SetUpdateLambdaBands([this] { UpdateLambdaBands(); });
+    return print;
 }
 
 void FormHlavPrivate::MenuPrintClick()
 {
-    auto ctx = PrintContext();
-    SpeedButtonPrintClick(ctx, [this](QPrinter &printer) { return q.ChoosePrinter(printer); });
+    MainFormPrint print = PrintCommand();
+    print.SpeedButtonPrintClick([this](QPrinter &printer) { return q.ChoosePrinter(printer); });
     UpdateControls();
 }
 
