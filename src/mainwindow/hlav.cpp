@@ -78,11 +78,11 @@ FormHlavPrivate::~FormHlavPrivate() = default;
 void FormHlavPrivate::Construct()
 {
     Params.Host = &Host;
-    MapHost.RefreshPage = [this](TTab *tab, bool changed) {
+    MapHost.SetRefreshPage([this](TTab *tab, bool changed) {
         if (Pages)
             Pages->RefreshTabPage(tab, changed);
-    };
-    MapHost.ChangeWaiting = [this] { UpdateUndoControls(); };
+    });
+    MapHost.SetChangeWaiting([this] { UpdateUndoControls(); });
     MonitorLayoutLoaded = 0;
     Folders = InitAppFolders();
     Comms.Link.PortEnabled = 1;
