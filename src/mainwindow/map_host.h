@@ -6,7 +6,6 @@
 #pragma once
 
 #include "link/live.h"
-#include "mapeditor/core/tab_core.h"
 #include "mapeditor/core/tab_host.h"
 #include "platform/tcolor.h"
 
@@ -17,7 +16,9 @@
 class QImage;
 class QWidget;
 class TTab;
+class TTabCore;
 struct ParamRecord;
+struct TabLiveValues;
 
 // The glyph resources of a new map editor, in slot order; the first
 // kRecolouredGlyphs of them get the button face in place of 0xCCD2D4.
