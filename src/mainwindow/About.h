@@ -28,13 +28,6 @@ public:
     // The same with given build stamps ("Aug 27 2018", "10:29:26").
     TFormAbout(QWidget *parent, const QString &buildDate, const QString &buildTime);
 
-    QLabel *Image1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *LabelRsKey = nullptr;
-    QLabel *LabelDate = nullptr;
-    QLabel *LabelTime = nullptr;
-    TClickLabel *LabelExit = nullptr;
-
     // Fills the labels and centres the window on the screen.
     void FormCreate(const QString &buildDate, const QString &buildTime);
     // Sets the caption for LanguageIndex; runs every time the window shows.
@@ -50,5 +43,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The controls, by the object names they carry: the logo, the program's
+    // line, the protocol, the build date and time, and "OK".
     void BuildLayout();
+    QLabel *Image1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *LabelRsKey = nullptr;
+    QLabel *LabelDate = nullptr;
+    QLabel *LabelTime = nullptr;
+    TClickLabel *LabelExit = nullptr;
 };

@@ -20,7 +20,7 @@ void FormHlavPrivate::BuildComMenu()
         a->setObjectName(QStringLiteral("ComMenuItem%1").arg(i));
         a->setCheckable(true);
         a->setVisible(false);
-        Menus.MenuCom->addAction(a);
+        Menus.ComMenu()->addAction(a);
         QObject::connect(a, &QAction::triggered, &q, [this, a] { MenuCom1Click(a); });
         ComMenuActions.ComMenuItemActions[size_t(i)] = a;
         ComMenu[size_t(i)].Caption = a->text();

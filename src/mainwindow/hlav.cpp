@@ -78,11 +78,11 @@ FormHlavPrivate::~FormHlavPrivate() = default;
 void FormHlavPrivate::Construct()
 {
     Params.Host = &Host;
-    MapHost.RefreshPage = [this](TTab *tab, bool changed) {
+    MapHost.SetRefreshPage([this](TTab *tab, bool changed) {
         if (Pages)
             Pages->RefreshTabPage(tab, changed);
-    };
-    MapHost.ChangeWaiting = [this] { UpdateUndoControls(); };
+    });
+    MapHost.SetChangeWaiting([this] { UpdateUndoControls(); });
     MonitorLayoutLoaded = 0;
     Folders = InitAppFolders();
     Comms.Link.PortEnabled = 1;
@@ -226,40 +226,41 @@ void FormHlavPrivate::BuildLayout()
 
     // The commands.
     auto on = [this](QAction *a, auto f) { QObject::connect(a, &QAction::triggered, &q, f); };
-    on(Menus.MenuNew, [this] { auto c = FileContext(); MenuNewClick(c); });
-    on(Menus.MenuNewActPage, [this] { auto c = FileContext(); MenuNewActPageClick(c); });
-    on(Menus.MenuOpen, [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::Menu); });
-    on(Menus.MenuOpenExeDir, [this] { auto c = FileContext(); MenuOpenExeDirClick(c, CommandSender::Menu); });
-    on(Menus.MenuOpenActPage, [this] { auto c = FileContext(); MenuOpenActPageClick(c); });
-    on(Menus.MenuSave, [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::Menu); });
-    on(Menus.MenuSaveExeDir, [this] { auto c = FileContext(); MenuSaveExeDirClick(c, CommandSender::Menu); });
-    on(Menus.MenuPrint, [this] { MenuPrintClick(); });
-    on(Menus.MenuExit, [this] { auto c = FileContext(); MenuExitClick(c); });
+    on(Menus.Action(MainMenus::MenuNew), [this] { auto c = FileContext(); MenuNewClick(c); });
+    on(Menus.Action(MainMenus::MenuNewActPage), [this] { auto c = FileContext(); MenuNewActPageClick(c); });
+    on(Menus.Action(MainMenus::MenuOpen), [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::MenuOpenExeDir), [this] { auto c = FileContext(); MenuOpenExeDirClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::MenuOpenActPage), [this] { auto c = FileContext(); MenuOpenActPageClick(c); });
+    on(Menus.Action(MainMenus::MenuSave), [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::MenuSaveExeDir), [this] { auto c = FileContext(); MenuSaveExeDirClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::MenuPrint), [this] { MenuPrintClick(); });
+    on(Menus.Action(MainMenus::MenuExit), [this] { auto c = FileContext(); MenuExitClick(c); });
     for (int i = 1; i < 10; ++i)
-        on(Menus.MenuHistory[size_t(i)], [this, i] { MenuHistoryClick(i); });
-    on(Menus.MenuRead, [this] { MenuReadClick(); });
-    on(Menus.MenuVerify, [this] { MenuVerifyClick(); });
-    on(Menus.MenuProgram, [this] { MenuProgramClick(); });
-    on(Menus.Menu_Jet123Normal, [this] { Menu_Jet123NormalClick(); });
-    on(Menus.Menu_Jet123Coupled, [this] { Menu_Jet123CoupledClick(); });
-    on(Menus.Menu_Jet123Stejny, [this] { Menu_Jet123StejnyClick(); });
-    on(Menus.MenuToolsMinus, [this] { StepFocusedTab(-1); });
-    on(Menus.MenuToolsPlus, [this] { StepFocusedTab(1); });
-    on(Menus.MenuZpet, [this] { SpeedButtonZpetClick(); });
-    on(Menus.MenuZnovu, [this] { SpeedButtonZnovuClick(); });
-    on(Menus.MenuLadeniOn, [this] { MenuLadeniOnClick(); });
-    on(Menus.MenuInterpol, [this] { InterpolateFocusedTab(); });
-    on(Menus.MenuMonitorView, [this] { OpenExternalMonitor(0); });
-    on(Menus.MenuMonitorLoad, [this] { OpenExternalMonitor(1); });
-    on(Menus.MenuMonitorStore, [this] { MenuExtMonStoreClick(); });
-    for (QAction *a : {Menus.MenuMonitorSet1, Menus.MenuMonitorSet2, Menus.MenuMonitorSet3, Menus.MenuMonitorSet0})
+        on(Menus.History(i), [this, i] { MenuHistoryClick(i); });
+    on(Menus.Action(MainMenus::MenuRead), [this] { MenuReadClick(); });
+    on(Menus.Action(MainMenus::MenuVerify), [this] { MenuVerifyClick(); });
+    on(Menus.Action(MainMenus::MenuProgram), [this] { MenuProgramClick(); });
+    on(Menus.Action(MainMenus::Menu_Jet123Normal), [this] { Menu_Jet123NormalClick(); });
+    on(Menus.Action(MainMenus::Menu_Jet123Coupled), [this] { Menu_Jet123CoupledClick(); });
+    on(Menus.Action(MainMenus::Menu_Jet123Stejny), [this] { Menu_Jet123StejnyClick(); });
+    on(Menus.Action(MainMenus::MenuToolsMinus), [this] { StepFocusedTab(-1); });
+    on(Menus.Action(MainMenus::MenuToolsPlus), [this] { StepFocusedTab(1); });
+    on(Menus.Action(MainMenus::MenuZpet), [this] { SpeedButtonZpetClick(); });
+    on(Menus.Action(MainMenus::MenuZnovu), [this] { SpeedButtonZnovuClick(); });
+    on(Menus.Action(MainMenus::MenuLadeniOn), [this] { MenuLadeniOnClick(); });
+    on(Menus.Action(MainMenus::MenuInterpol), [this] { InterpolateFocusedTab(); });
+    on(Menus.Action(MainMenus::MenuMonitorView), [this] { OpenExternalMonitor(0); });
+    on(Menus.Action(MainMenus::MenuMonitorLoad), [this] { OpenExternalMonitor(1); });
+    on(Menus.Action(MainMenus::MenuMonitorStore), [this] { MenuExtMonStoreClick(); });
+    for (QAction *a : {Menus.Action(MainMenus::MenuMonitorSet1), Menus.Action(MainMenus::MenuMonitorSet2),
+                       Menus.Action(MainMenus::MenuMonitorSet3), Menus.Action(MainMenus::MenuMonitorSet0)})
         on(a, [this, a] { MenuMonitorSetClick(a); });
-    on(Menus.MenuEnglish, [this] { MenuLanguageClick(0); });
-    on(Menus.MenuGerman, [this] { MenuLanguageClick(1); });
-    on(Menus.MenuFrench, [this] { MenuLanguageClick(2); });
-    on(Menus.MenuCzech, [this] { MenuLanguageClick(3); });
-    on(Menus.MenuContens, [this] { MenuContensClick(); });
-    on(Menus.MenuAbout, [this] { MenuAboutClick(); });
+    on(Menus.Action(MainMenus::MenuEnglish), [this] { MenuLanguageClick(0); });
+    on(Menus.Action(MainMenus::MenuGerman), [this] { MenuLanguageClick(1); });
+    on(Menus.Action(MainMenus::MenuFrench), [this] { MenuLanguageClick(2); });
+    on(Menus.Action(MainMenus::MenuCzech), [this] { MenuLanguageClick(3); });
+    on(Menus.Action(MainMenus::MenuContens), [this] { MenuContensClick(); });
+    on(Menus.Action(MainMenus::MenuAbout), [this] { MenuAboutClick(); });
 
     QObject::connect(Controls.SpeedButtonNew, &QToolButton::clicked, &q, [this] { auto c = FileContext(); MenuNewClick(c); });
     QObject::connect(Controls.SpeedButtonOpen, &QToolButton::clicked, &q,
@@ -417,8 +418,7 @@ void FormHlavPrivate::UpdateUndoControls()
     const UndoControlsView v = UndoControls(States, Pages && Pages->ChangeWaiting());
     Controls.SpeedButtonZpet->setEnabled(v.Undo);
     Controls.SpeedButtonZnovu->setEnabled(v.Redo);
-    Menus.MenuZpet->setEnabled(v.Undo);
-    Menus.MenuZnovu->setEnabled(v.Redo);
+    Menus.SetUndoEnabled(v.Undo, v.Redo);
 }
 
 TFormHlav::~TFormHlav()
@@ -460,12 +460,12 @@ void FormHlavPrivate::FormCreate()
     startingUp.emplace(*Pages);
     // The menu's check marks follow the Tuning and Injection pages.
     if (TuningPage *page = Tuning())
-        page->SetMenuLadeniOnChecked([this](bool on) { Menus.MenuLadeniOn->setChecked(on); });
+        page->SetMenuLadeniOnChecked([this](bool on) { Menus.Action(MainMenus::MenuLadeniOn)->setChecked(on); });
     if (InjectionPage *page = Injection())
         page->SetModeMenuChecks([this](bool normal, bool coupled, bool same) {
-            Menus.Menu_Jet123Normal->setChecked(normal);
-            Menus.Menu_Jet123Coupled->setChecked(coupled);
-            Menus.Menu_Jet123Stejny->setChecked(same);
+            Menus.Action(MainMenus::Menu_Jet123Normal)->setChecked(normal);
+            Menus.Action(MainMenus::Menu_Jet123Coupled)->setChecked(coupled);
+            Menus.Action(MainMenus::Menu_Jet123Stejny)->setChecked(same);
         });
     // The Bike page's "new" asks through the window's New command.
     if (auto *page = dynamic_cast<BikePage *>(Pages->Page(PgBike)))
@@ -959,7 +959,7 @@ void FormHlavPrivate::UpdateTuningControls()
     States.CheckBoxLadeniOn = TuningSwitchOn();
     if (TuningPage *page = Tuning())
         page->UpdateTuningControls();
-    Menus.MenuLadeniOn->setChecked(States.CheckBoxLadeniOn);
+    Menus.Action(MainMenus::MenuLadeniOn)->setChecked(States.CheckBoxLadeniOn);
 }
 
 void TFormHlav::CopyInjection1To2()
@@ -994,7 +994,7 @@ void TFormHlav::OpenExternalMonitor(int mode)
         return;
     ExtMonOpenContext ctx{d->Settings.ExtMonVisible, d->MonitorLayoutLoaded, d->Folders.MonitorIniPath,
                           &d->Comms.Labels.LabelSpojeniVisible,
-                          [this] { d->Menus.MenuMonitorStore->setEnabled(true); }};
+                          [this] { d->Menus.Action(MainMenus::MenuMonitorStore)->setEnabled(true); }};
     ::OpenExternalMonitor(*d->ExtMon.FormEM, ctx, mode);
 }
 
@@ -1033,13 +1033,13 @@ void FormHlavPrivate::MenuExtMonStoreClick()
 
 void FormHlavPrivate::MenuMonitorSetClick(QAction *sender)
 {
-    if (sender == Menus.MenuMonitorSet0)
+    if (sender == Menus.Action(MainMenus::MenuMonitorSet0))
         OpenExternalMonitor(-1000);
-    else if (sender == Menus.MenuMonitorSet1)
+    else if (sender == Menus.Action(MainMenus::MenuMonitorSet1))
         OpenExternalMonitor(-1);
-    else if (sender == Menus.MenuMonitorSet2)
+    else if (sender == Menus.Action(MainMenus::MenuMonitorSet2))
         OpenExternalMonitor(-2);
-    else if (sender == Menus.MenuMonitorSet3)
+    else if (sender == Menus.Action(MainMenus::MenuMonitorSet3))
         OpenExternalMonitor(-3);
 }
 
@@ -1062,12 +1062,10 @@ void FormHlavPrivate::MenuContensClick()
     platform::ShowMessage(Lang.MessageSlots[msg::ManualOpenError], Lang.MessageSlots[msg::Title].trimmed());
 }
 
-PrintFormContext FormHlavPrivate::PrintContext()
+MainFormPrint FormHlavPrivate::PrintCommand()
 {
-    PrintFormContext ctx{&q, {}, Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp], Comms.Link.Display,
-                         Comms.Labels.LabelSpojeniVisible, Comms.Link.MessageCountdown, PrintMode,
-                         [this] { UpdateControls(); }, [this] { UpdateLambdaBands(); }, {}, QLocale::system()};
-    ctx.Controls.Hidden = {Controls.StatusBar1, q.findChild<QToolBar *>(QStringLiteral("ToolBar1")), Controls.LabelSpojeni};
+    PrintModeControls controls;
+    controls.Hidden = {Controls.StatusBar1, q.findChild<QToolBar *>(QStringLiteral("ToolBar1")), Controls.LabelSpojeni};
     // The tool controls, the spinners and the live gauges are left off the
     // printed window.
     for (const char *name :
@@ -1076,23 +1074,27 @@ PrintFormContext FormHlavPrivate::PrintContext()
           "UpDownGas2", "UpDownGasD", "UpDownGasT", "UpDownRetard1", "UpDownRetard2", "UpDownRetardD",
           "UpDownRetardT", "CGaugeRpm", "CGaugeTps", "CGaugeLambda1", "CGaugeVoda"})
         for (QWidget *w : q.findChildren<QWidget *>(QString::fromLatin1(name)))
-            ctx.Controls.Hidden.push_back(w);
+            controls.Hidden.push_back(w);
     // The page prints whole, without the scroll bars it has in a small window.
     for (QScrollArea *area : Controls.PageControl1->findChildren<QScrollArea *>()) {
-        ctx.Controls.Hidden.push_back(area->verticalScrollBar());
-        ctx.Controls.Hidden.push_back(area->horizontalScrollBar());
+        controls.Hidden.push_back(area->verticalScrollBar());
+        controls.Hidden.push_back(area->horizontalScrollBar());
     }
-    ctx.Controls.PageControl = Controls.PageControl1;
+    controls.PageControl = Controls.PageControl1;
     if (Pages)
         for (int i = 0; i < kPrintPageCount && i < PageCount; ++i)
-            ctx.Controls.PageSheets[size_t(i)] = Pages->Sheet(i);
-    return ctx;
+            controls.PageSheets[size_t(i)] = Pages->Sheet(i);
+    MainFormPrint print(&q, std::move(controls), Params.CurrentPage, Lang.MessageSlots[msg::PrintStamp],
+                        {Comms.Link.Display, Comms.Labels.LabelSpojeniVisible, Comms.Link.MessageCountdown, PrintMode});
+    print.SetShowLabels([this] { UpdateControls(); });
+    print.SetUpdateLambdaBands([this] { UpdateLambdaBands(); });
+    return print;
 }
 
 void FormHlavPrivate::MenuPrintClick()
 {
-    auto ctx = PrintContext();
-    SpeedButtonPrintClick(ctx, [this](QPrinter &printer) { return q.ChoosePrinter(printer); });
+    MainFormPrint print = PrintCommand();
+    print.SpeedButtonPrintClick([this](QPrinter &printer) { return q.ChoosePrinter(printer); });
     UpdateControls();
 }
 

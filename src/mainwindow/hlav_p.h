@@ -34,7 +34,7 @@ class QTimer;
 class QToolButton;
 class QActionGroup;
 class TStatusBar1;
-struct PrintFormContext;
+class MainFormPrint;
 class HintRoute;
 class TuningPage;
 struct InjectionPage;
@@ -207,7 +207,8 @@ struct FormHlavPrivate : MainState {
     // Undo is there when the history has a step to go back to or a change
     // waits to be recorded (which Undo records first).
     void UpdateUndoControls();
-    PrintFormContext PrintContext();
+    // The print command over the window as it is now.
+    MainFormPrint PrintCommand();
 
     // The receive step between the ticks, run by the port's watch as soon as
     // a whole frame waits: the same step as the tick's, under the same guard.

@@ -195,14 +195,5 @@ void HlavFileHost::HideTransferDisplay()
     Form.UpdateControls();
 }
 void HlavFileHost::UpdateCaption() { Form.q.setWindowTitle(MainCaption(Form.Lang)); }
-void HlavFileHost::ShowHistoryMenu(const HistoryMenu &menu)
-{
-    for (int i = 1; i < kRecentFileCount; ++i)
-        if (QAction *a = Form.Menus.MenuHistory[size_t(i)]) {
-            a->setText(menu.Items[size_t(i)].Caption);
-            a->setVisible(menu.Items[size_t(i)].Visible);
-        }
-    if (Form.Menus.MenuHistoryEnd)
-        Form.Menus.MenuHistoryEnd->setVisible(menu.EndVisible);
-}
+void HlavFileHost::ShowHistoryMenu(const HistoryMenu &menu) { Form.Menus.ShowHistory(menu); }
 void HlavFileHost::CloseMainForm() { Form.q.close(); }

@@ -24,6 +24,8 @@ struct HlavPortHost : PortHost {
     void RefreshComMenu() override;
     void DecodeMonitorFrame(const uint8_t *frame) override;
     void HandleUnitReply(const uint8_t *frame) override;
+
+private:
     FormHlavPrivate &Form;
 };
 
@@ -48,6 +50,8 @@ struct HlavLinkHost : LinkHost {
     void UpdateLambdaBands() override;
     void UpdateTestButtons() override;
     void MarkMonitorData() override;
+
+private:
     FormHlavPrivate &Form;
 };
 
@@ -58,6 +62,8 @@ struct HlavUndoHost : UndoHost {
     void UpdateUndoButtons(bool undoEnabled, bool redoEnabled) override;
     bool ProgramAfterChange() override;
     void StartProgramChanged() override;
+
+private:
     FormHlavPrivate &Form;
 };
 
@@ -69,12 +75,16 @@ struct HlavLoopHost : MainLoopHost {
     void PollDeferredEdit() override;
     void ShowLivePage() override;
     bool PrintMode() override;
+
+private:
     FormHlavPrivate &Form;
 };
 
 struct HlavHandOverHost : HandOverHost {
     explicit HlavHandOverHost(FormHlavPrivate &form) : Form(form) {}
     void ApplyLanguageCaptions() override;
+
+private:
     FormHlavPrivate &Form;
 };
 
@@ -94,6 +104,8 @@ struct HlavPagesHost : PagesHost {
     bool LinkLost() const override;
     void ChangeWaiting() override;
     void Undo() override;
+
+private:
     FormHlavPrivate &Form;
 };
 
@@ -112,6 +124,8 @@ struct HlavSettingsHost : SettingsHost {
     void SetUpdating(bool on) override;
     bool ExtMonitorWindowVisible() const override;
     bool WriteMonitorLayout(const QString &path, QString *error) override;
+
+private:
     FormHlavPrivate &Form;
     bool ExtMonitor = false;
 };
@@ -131,5 +145,7 @@ struct HlavFileHost : FileCommandHost {
     void UpdateCaption() override;
     void ShowHistoryMenu(const HistoryMenu &menu) override;
     void CloseMainForm() override;
+
+private:
     FormHlavPrivate &Form;
 };

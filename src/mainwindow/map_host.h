@@ -6,17 +6,19 @@
 #pragma once
 
 #include "link/live.h"
-#include "mapeditor/core/tab_core.h"
 #include "mapeditor/core/tab_host.h"
 #include "platform/tcolor.h"
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class QImage;
 class QWidget;
 class TTab;
+class TTabCore;
 struct ParamRecord;
+struct TabLiveValues;
 
 // The glyph resources of a new map editor, in slot order; the first
 // kRecolouredGlyphs of them get the button face in place of 0xCCD2D4.
@@ -64,9 +66,12 @@ public:
 
     // The pages' step after a control changed or selected a table (changed
     // false); TabSyncEnabled is 0 while it runs.
-    std::function<void(TTab *tab, bool changed)> RefreshPage;
-    // A change of a control waits to be reported.
-    std::function<void()> ChangeWaiting;
+    void SetRefreshPage(std::function<void(TTab *tab, bool changed)> refreshPage)
+    {
+        RefreshPage = std::move(refreshPage);
+    }
+    // Called when a change of a control waits to be reported.
+    void SetChangeWaiting(std::function<void()> changeWaiting) { ChangeWaiting = std::move(changeWaiting); }
 
     // A new control on parent (the window when null) at the given dpi, or
     // null when twenty exist.
@@ -102,6 +107,8 @@ private:
     void TakeHostLines(const TTab &tab);
     void RefreshTabPage(TTab *tab, bool changed);
 
+    std::function<void(TTab *tab, bool changed)> RefreshPage;
+    std::function<void()> ChangeWaiting;
     ParamRecord &Record;
     QWidget *Window;
     int TabCount_ = 0;

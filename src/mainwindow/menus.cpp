@@ -86,20 +86,20 @@ MainMenus BuildMainMenus(QMenuBar *bar)
 {
     MainMenus m;
     m.MenuFile = Menu(bar, "MenuFile", QStringLiteral("&File"));
-    m.MenuNew = Item(m.MenuFile, "MenuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    m.MenuNewActPage = Item(m.MenuFile, "MenuNewActPage", QStringLiteral("New for actual page"),
+    m.Items[MainMenus::MenuNew] = Item(m.MenuFile, "MenuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    m.Items[MainMenus::MenuNewActPage] = Item(m.MenuFile, "MenuNewActPage", QStringLiteral("New for actual page"),
                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    m.MenuOpen = Item(m.MenuFile, "MenuOpen", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
-    m.MenuOpenExeDir = Item(m.MenuFile, "MenuOpenExeDir", QStringLiteral("Open from exe dir"),
+    m.Items[MainMenus::MenuOpen] = Item(m.MenuFile, "MenuOpen", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
+    m.Items[MainMenus::MenuOpenExeDir] = Item(m.MenuFile, "MenuOpenExeDir", QStringLiteral("Open from exe dir"),
                             QKeySequence(Qt::CTRL | Qt::Key_F3));
-    m.MenuOpenActPage = Item(m.MenuFile, "MenuOpenActPage", QStringLiteral("Open for actual page"),
+    m.Items[MainMenus::MenuOpenActPage] = Item(m.MenuFile, "MenuOpenActPage", QStringLiteral("Open for actual page"),
                              QKeySequence(Qt::SHIFT | Qt::Key_F3));
     m.MenuFile->addSeparator();
-    m.MenuSave = Item(m.MenuFile, "MenuSave", QStringLiteral("&Save"), QKeySequence(Qt::Key_F2));
-    m.MenuSaveExeDir = Item(m.MenuFile, "MenuSaveExeDir", QStringLiteral("Save to exe dir"),
+    m.Items[MainMenus::MenuSave] = Item(m.MenuFile, "MenuSave", QStringLiteral("&Save"), QKeySequence(Qt::Key_F2));
+    m.Items[MainMenus::MenuSaveExeDir] = Item(m.MenuFile, "MenuSaveExeDir", QStringLiteral("Save to exe dir"),
                             QKeySequence(Qt::CTRL | Qt::Key_F2));
     m.MenuFile->addSeparator();
-    m.MenuPrint = Item(m.MenuFile, "MenuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    m.Items[MainMenus::MenuPrint] = Item(m.MenuFile, "MenuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
     m.MenuFile->addSeparator();
     for (int i = 1; i < 10; ++i) {
         const QByteArray name = "MenuHistory" + QByteArray::number(i);
@@ -109,57 +109,57 @@ MainMenus BuildMainMenus(QMenuBar *bar)
     m.MenuHistoryEnd = m.MenuFile->addSeparator();
     m.MenuHistoryEnd->setObjectName(QStringLiteral("MenuHistoryEnd"));
     m.MenuHistoryEnd->setVisible(false);
-    m.MenuExit = Item(m.MenuFile, "MenuExit", QStringLiteral("E&xit"));
+    m.Items[MainMenus::MenuExit] = Item(m.MenuFile, "MenuExit", QStringLiteral("E&xit"));
 
     m.MenuCom = Menu(bar, "MenuCom", QStringLiteral("&Com"));
 
     m.MenuDevice = Menu(bar, "MenuDevice", QStringLiteral("&Ignition"));
     // F7 to F9 work wherever the focus is in the window, and the items show
     // them.
-    m.MenuRead = Item(m.MenuDevice, "MenuRead", QStringLiteral("&Read"), QKeySequence(Qt::Key_F7));
-    m.MenuVerify = Item(m.MenuDevice, "MenuVerify", QStringLiteral("&Verify"), QKeySequence(Qt::Key_F8));
-    m.MenuProgram = Item(m.MenuDevice, "MenuProgram", QStringLiteral("&Program"), QKeySequence(Qt::Key_F9));
+    m.Items[MainMenus::MenuRead] = Item(m.MenuDevice, "MenuRead", QStringLiteral("&Read"), QKeySequence(Qt::Key_F7));
+    m.Items[MainMenus::MenuVerify] = Item(m.MenuDevice, "MenuVerify", QStringLiteral("&Verify"), QKeySequence(Qt::Key_F8));
+    m.Items[MainMenus::MenuProgram] = Item(m.MenuDevice, "MenuProgram", QStringLiteral("&Program"), QKeySequence(Qt::Key_F9));
     m.MenuDevice->addSeparator();
     m.Menu_Jet123Mode = SubMenu(m.MenuDevice, "Menu_Jet123Mode", QStringLiteral("Jet 14-23"));
-    m.Menu_Jet123Normal = Item(m.Menu_Jet123Mode, "Menu_Jet123Normal", QStringLiteral("Normal"));
-    m.Menu_Jet123Coupled = Item(m.Menu_Jet123Mode, "Menu_Jet123Coupled", QStringLiteral("Coupled"));
-    m.Menu_Jet123Stejny = Item(m.Menu_Jet123Mode, "Menu_Jet123Stejny", QStringLiteral("1=2"));
-    for (QAction *a : {m.Menu_Jet123Normal, m.Menu_Jet123Coupled, m.Menu_Jet123Stejny})
+    m.Items[MainMenus::Menu_Jet123Normal] = Item(m.Menu_Jet123Mode, "Menu_Jet123Normal", QStringLiteral("Normal"));
+    m.Items[MainMenus::Menu_Jet123Coupled] = Item(m.Menu_Jet123Mode, "Menu_Jet123Coupled", QStringLiteral("Coupled"));
+    m.Items[MainMenus::Menu_Jet123Stejny] = Item(m.Menu_Jet123Mode, "Menu_Jet123Stejny", QStringLiteral("1=2"));
+    for (QAction *a : {m.Items[MainMenus::Menu_Jet123Normal], m.Items[MainMenus::Menu_Jet123Coupled], m.Items[MainMenus::Menu_Jet123Stejny]})
         a->setCheckable(true);
 
     m.MenuTools = Menu(bar, "MenuTools", QStringLiteral("Tools"));
-    m.MenuToolsMinus = Item(m.MenuTools, "MenuToolsMinus", QStringLiteral("Minus"), QKeySequence(Qt::Key_F4));
-    m.MenuToolsPlus = Item(m.MenuTools, "MenuToolsPlus", QStringLiteral("Plus"), QKeySequence(Qt::Key_F5));
-    m.MenuZpet = Item(m.MenuTools, "MenuZpet", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m.MenuZnovu = Item(m.MenuTools, "MenuZnovu", QStringLiteral("Redo"),
+    m.Items[MainMenus::MenuToolsMinus] = Item(m.MenuTools, "MenuToolsMinus", QStringLiteral("Minus"), QKeySequence(Qt::Key_F4));
+    m.Items[MainMenus::MenuToolsPlus] = Item(m.MenuTools, "MenuToolsPlus", QStringLiteral("Plus"), QKeySequence(Qt::Key_F5));
+    m.Items[MainMenus::MenuZpet] = Item(m.MenuTools, "MenuZpet", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m.Items[MainMenus::MenuZnovu] = Item(m.MenuTools, "MenuZnovu", QStringLiteral("Redo"),
                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    m.MenuLadeniOn = Item(m.MenuTools, "MenuLadeniOn", QStringLiteral("Tunning On-Off"), QKeySequence(Qt::Key_F6));
-    m.MenuLadeniOn->setCheckable(true);
-    m.MenuInterpol = Item(m.MenuTools, "MenuInterpol", QStringLiteral("Interpolation"),
+    m.Items[MainMenus::MenuLadeniOn] = Item(m.MenuTools, "MenuLadeniOn", QStringLiteral("Tunning On-Off"), QKeySequence(Qt::Key_F6));
+    m.Items[MainMenus::MenuLadeniOn]->setCheckable(true);
+    m.Items[MainMenus::MenuInterpol] = Item(m.MenuTools, "MenuInterpol", QStringLiteral("Interpolation"),
                           QKeySequence(Qt::CTRL | Qt::Key_I));
 
     m.MenuExternalMonitor = Menu(bar, "MenuExternalMonitor", QStringLiteral("External monitor"));
-    m.MenuMonitorView = Item(m.MenuExternalMonitor, "MenuMonitorView", QStringLiteral("View monitor"));
-    m.MenuMonitorLoad = Item(m.MenuExternalMonitor, "MenuMonitorLoad", QStringLiteral("Load monitor"));
-    m.MenuMonitorStore = Item(m.MenuExternalMonitor, "MenuMonitorStore", QStringLiteral("Store monitor"));
-    m.MenuMonitorStore->setEnabled(false);
+    m.Items[MainMenus::MenuMonitorView] = Item(m.MenuExternalMonitor, "MenuMonitorView", QStringLiteral("View monitor"));
+    m.Items[MainMenus::MenuMonitorLoad] = Item(m.MenuExternalMonitor, "MenuMonitorLoad", QStringLiteral("Load monitor"));
+    m.Items[MainMenus::MenuMonitorStore] = Item(m.MenuExternalMonitor, "MenuMonitorStore", QStringLiteral("Store monitor"));
+    m.Items[MainMenus::MenuMonitorStore]->setEnabled(false);
     m.MenuExternalMonitor->addSeparator();
-    m.MenuMonitorSet1 = Item(m.MenuExternalMonitor, "MenuMonitorSet1", QStringLiteral("Sada 1"));
-    m.MenuMonitorSet2 = Item(m.MenuExternalMonitor, "MenuMonitorSet2", QStringLiteral("Sada 2"));
-    m.MenuMonitorSet3 = Item(m.MenuExternalMonitor, "MenuMonitorSet3", QStringLiteral("Sada 3"));
-    m.MenuMonitorSet0 = Item(m.MenuExternalMonitor, "MenuMonitorSet0", QStringLiteral("Empty"));
+    m.Items[MainMenus::MenuMonitorSet1] = Item(m.MenuExternalMonitor, "MenuMonitorSet1", QStringLiteral("Sada 1"));
+    m.Items[MainMenus::MenuMonitorSet2] = Item(m.MenuExternalMonitor, "MenuMonitorSet2", QStringLiteral("Sada 2"));
+    m.Items[MainMenus::MenuMonitorSet3] = Item(m.MenuExternalMonitor, "MenuMonitorSet3", QStringLiteral("Sada 3"));
+    m.Items[MainMenus::MenuMonitorSet0] = Item(m.MenuExternalMonitor, "MenuMonitorSet0", QStringLiteral("Empty"));
 
     m.MenuLanguage = Menu(bar, "MenuLanguage", QStringLiteral("&Language"));
-    m.MenuEnglish = Item(m.MenuLanguage, "MenuEnglish", QStringLiteral("&English"));
-    m.MenuGerman = Item(m.MenuLanguage, "MenuGerman", QStringLiteral("&German"));
-    m.MenuFrench = Item(m.MenuLanguage, "MenuFrench", QStringLiteral("&French"));
-    m.MenuCzech = Item(m.MenuLanguage, "MenuCzech", QStringLiteral("&Czech"));
-    for (QAction *a : {m.MenuEnglish, m.MenuGerman, m.MenuFrench, m.MenuCzech})
+    m.Items[MainMenus::MenuEnglish] = Item(m.MenuLanguage, "MenuEnglish", QStringLiteral("&English"));
+    m.Items[MainMenus::MenuGerman] = Item(m.MenuLanguage, "MenuGerman", QStringLiteral("&German"));
+    m.Items[MainMenus::MenuFrench] = Item(m.MenuLanguage, "MenuFrench", QStringLiteral("&French"));
+    m.Items[MainMenus::MenuCzech] = Item(m.MenuLanguage, "MenuCzech", QStringLiteral("&Czech"));
+    for (QAction *a : {m.Items[MainMenus::MenuEnglish], m.Items[MainMenus::MenuGerman], m.Items[MainMenus::MenuFrench], m.Items[MainMenus::MenuCzech]})
         a->setCheckable(true);
 
     m.MenuHelp = Menu(bar, "MenuHelp", QStringLiteral("&Help"));
-    m.MenuContens = Item(m.MenuHelp, "MenuContens", QStringLiteral("&Contents..."), QKeySequence(Qt::Key_F1));
-    m.MenuAbout = Item(m.MenuHelp, "MenuAbout", QStringLiteral("&About..."));
+    m.Items[MainMenus::MenuContens] = Item(m.MenuHelp, "MenuContens", QStringLiteral("&Contents..."), QKeySequence(Qt::Key_F1));
+    m.Items[MainMenus::MenuAbout] = Item(m.MenuHelp, "MenuAbout", QStringLiteral("&About..."));
     return m;
 }
 
@@ -210,6 +210,28 @@ void ApplyLanguageHints(QObject *root, int language)
             if (QObject *o = Find(root, row.Second))
                 SetHint(o, text);
     }
+}
+
+QAction *MainMenus::History(int n) const
+{
+    return n >= 1 && n <= kHistoryItems ? MenuHistory[size_t(n)] : nullptr;
+}
+
+void MainMenus::ShowHistory(const HistoryMenu &menu)
+{
+    for (int i = 1; i < kRecentFileCount; ++i)
+        if (QAction *a = History(i)) {
+            a->setText(menu.Items[size_t(i)].Caption);
+            a->setVisible(menu.Items[size_t(i)].Visible);
+        }
+    if (MenuHistoryEnd)
+        MenuHistoryEnd->setVisible(menu.EndVisible);
+}
+
+void MainMenus::SetUndoEnabled(bool undo, bool redo)
+{
+    Items[MenuZpet]->setEnabled(undo);
+    Items[MenuZnovu]->setEnabled(redo);
 }
 
 QString ComponentCaption(QObject *root, const char *name)

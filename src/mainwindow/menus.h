@@ -1,6 +1,9 @@
 // The main window's menu bar: the menus and items by the names their
-// captions and hints are set under, and the language switch of their texts.
+// captions and hints are set under (their object names), the items' states
+// the window sets, and the language switch of their texts.
 #pragma once
+
+#include "mainwindow/core/recent_files.h"
 
 #include <QString>
 #include <array>
@@ -10,59 +13,56 @@ class QMenu;
 class QMenuBar;
 class QObject;
 
-struct MainMenus {
-    QMenu *MenuFile = nullptr;
-    QAction *MenuNew = nullptr;
-    QAction *MenuNewActPage = nullptr;
-    QAction *MenuOpen = nullptr;
-    QAction *MenuOpenExeDir = nullptr;
-    QAction *MenuOpenActPage = nullptr;
-    QAction *MenuSave = nullptr;
-    QAction *MenuSaveExeDir = nullptr;
-    QAction *MenuPrint = nullptr;
-    // MenuHistory1 .. MenuHistory9 at indices 1 to 9 (0 unused), then the
-    // separator after them.
-    std::array<QAction *, 10> MenuHistory{};
+class MainMenus {
+public:
+    // The items that run a command, by the names they are made under.
+    enum Item : int {
+        // File
+        MenuNew, MenuNewActPage, MenuOpen, MenuOpenExeDir, MenuOpenActPage, MenuSave, MenuSaveExeDir,
+        MenuPrint, MenuExit,
+        // Ignition, with its injection-mode submenu
+        MenuRead, MenuVerify, MenuProgram, Menu_Jet123Normal, Menu_Jet123Coupled, Menu_Jet123Stejny,
+        // Tools
+        MenuToolsMinus, MenuToolsPlus, MenuZpet, MenuZnovu, MenuLadeniOn, MenuInterpol,
+        // External monitor
+        MenuMonitorView, MenuMonitorLoad, MenuMonitorStore, MenuMonitorSet1, MenuMonitorSet2,
+        MenuMonitorSet3, MenuMonitorSet0,
+        // Language and Help
+        MenuEnglish, MenuGerman, MenuFrench, MenuCzech, MenuContens, MenuAbout,
+        ItemCount
+    };
+    // The recent-file items MenuHistory1 .. MenuHistory9.
+    static constexpr int kHistoryItems = 9;
+
+    // No menus (before they are built).
+    MainMenus() = default;
+
+    QAction *Action(Item item) const { return Items[size_t(item)]; }
+    // MenuHistory1 .. MenuHistory9 for n = 1 to 9; null otherwise.
+    QAction *History(int n) const;
+    // The COM menu, whose items the window makes itself.
+    QMenu *ComMenu() const { return MenuCom; }
+
+    // The recent-file items (and the separator after them) as given.
+    void ShowHistory(const HistoryMenu &menu);
+    // The undo and redo items on or off.
+    void SetUndoEnabled(bool undo, bool redo);
+
+private:
+    friend MainMenus BuildMainMenus(QMenuBar *bar);
+
+    std::array<QAction *, ItemCount> Items{};
+    // Index 0 unused.
+    std::array<QAction *, kHistoryItems + 1> MenuHistory{};
     QAction *MenuHistoryEnd = nullptr;
-    QAction *MenuExit = nullptr;
-
+    QMenu *MenuFile = nullptr;
     QMenu *MenuCom = nullptr;
-
     QMenu *MenuDevice = nullptr;
-    QAction *MenuRead = nullptr;
-    QAction *MenuVerify = nullptr;
-    QAction *MenuProgram = nullptr;
     QMenu *Menu_Jet123Mode = nullptr;
-    QAction *Menu_Jet123Normal = nullptr;
-    QAction *Menu_Jet123Coupled = nullptr;
-    QAction *Menu_Jet123Stejny = nullptr;
-
     QMenu *MenuTools = nullptr;
-    QAction *MenuToolsMinus = nullptr;
-    QAction *MenuToolsPlus = nullptr;
-    QAction *MenuZpet = nullptr;
-    QAction *MenuZnovu = nullptr;
-    QAction *MenuLadeniOn = nullptr;
-    QAction *MenuInterpol = nullptr;
-
     QMenu *MenuExternalMonitor = nullptr;
-    QAction *MenuMonitorView = nullptr;
-    QAction *MenuMonitorLoad = nullptr;
-    QAction *MenuMonitorStore = nullptr;
-    QAction *MenuMonitorSet1 = nullptr;
-    QAction *MenuMonitorSet2 = nullptr;
-    QAction *MenuMonitorSet3 = nullptr;
-    QAction *MenuMonitorSet0 = nullptr;
-
     QMenu *MenuLanguage = nullptr;
-    QAction *MenuEnglish = nullptr;
-    QAction *MenuGerman = nullptr;
-    QAction *MenuFrench = nullptr;
-    QAction *MenuCzech = nullptr;
-
     QMenu *MenuHelp = nullptr;
-    QAction *MenuContens = nullptr;
-    QAction *MenuAbout = nullptr;
 };
 
 // Makes the menus and items on bar, each named (objectName) as its member,

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -162,45 +163,58 @@ bool PrintFormToFit(QWidget *form, QPrinter &printer)
     return painter.end();
 }
 
-bool PrintMainForm(PrintFormContext &ctx, QPrinter &printer)
+MainFormPrint::MainFormPrint(QWidget *form, PrintModeControls controls, int currentPage, QString stampCaption,
+                             PrintedWindowState state)
+    : Form(form), Controls(std::move(controls)), CurrentPage(currentPage), StampCaption(std::move(stampCaption)),
+      State(state)
 {
-    if (!ctx.Form)
+}
+
+void MainFormPrint::SetClock(const QDateTime &now, const QLocale &locale)
+{
+    Now = now;
+    Locale = locale;
+}
+
+bool MainFormPrint::Print(QPrinter &printer)
+{
+    if (!Form)
         return false;
-    const QDateTime now = ctx.Now.isValid() ? ctx.Now : QDateTime::currentDateTime();
+    const QDateTime now = Now.isValid() ? Now : QDateTime::currentDateTime();
 
     // 1. The print stamp.
-    ctx.LabelHlaseni.Colour = tc::clBtnFace;
-    ctx.LabelHlaseni.Text = PrintStampText(ctx.StampCaption, now, ctx.Locale);
+    State.LabelHlaseni.Colour = tc::clBtnFace;
+    State.LabelHlaseni.Text = PrintStampText(StampCaption, now, Locale);
     // 2. It stays in the label for 200 ticks after the print.
-    ctx.LabelHlaseni.Colour = tc::clWhite;
-    ctx.LabelHlaseni.LabelVisible = true;
-    ctx.LabelSpojeniVisible = false;
-    ctx.MessageCountdown = kLinkMessageTicks;
+    State.LabelHlaseni.Colour = tc::clWhite;
+    State.LabelHlaseni.LabelVisible = true;
+    State.LabelSpojeniVisible = false;
+    State.MessageCountdown = kLinkMessageTicks;
     // 3. White window, no progress gauge.
-    FormColour colour(ctx.Form);
+    FormColour colour(Form);
     colour.White();
-    ctx.LabelHlaseni.GaugeVisible = false;
+    State.LabelHlaseni.GaugeVisible = false;
     // 4. Print mode, the window at least as large as its layout, so that a
     // page that scrolls in a small window (a laptop's screen) prints whole.
     PrintModeSaved shown;
-    ctx.PrintMode = 1;
-    SetPrintMode(ctx.PrintMode, ctx.Controls, ctx.CurrentPage, shown);
-    const QSize shownSize = ctx.Form->size();
-    const QSize whole = shownSize.expandedTo(LayoutNeed(ctx.Form));
+    State.PrintMode = 1;
+    SetPrintMode(State.PrintMode, Controls, CurrentPage, shown);
+    const QSize shownSize = Form->size();
+    const QSize whole = shownSize.expandedTo(LayoutNeed(Form));
     if (whole != shownSize)
-        ctx.Form->resize(whole);
-    if (ctx.ShowLabels)
-        ctx.ShowLabels();
+        Form->resize(whole);
+    if (ShowLabels)
+        ShowLabels();
     // 5. The print.
-    const bool printed = PrintFormToFit(ctx.Form, printer);
+    const bool printed = PrintFormToFit(Form, printer);
     // 6. Everything back.
     if (whole != shownSize)
-        ctx.Form->resize(shownSize);
+        Form->resize(shownSize);
     colour.Restore();
-    ctx.PrintMode = 0;
-    SetPrintMode(ctx.PrintMode, ctx.Controls, ctx.CurrentPage, shown);
-    if (ctx.UpdateLambdaBands)
-        ctx.UpdateLambdaBands();
+    State.PrintMode = 0;
+    SetPrintMode(State.PrintMode, Controls, CurrentPage, shown);
+    if (UpdateLambdaBands)
+        UpdateLambdaBands();
     return printed;
 }
 
@@ -210,14 +224,14 @@ bool RunPrintDialog(QPrinter &printer, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool SpeedButtonPrintClick(PrintFormContext &ctx, const std::function<bool(QPrinter &)> &choosePrinter)
+bool MainFormPrint::SpeedButtonPrintClick(const std::function<bool(QPrinter &)> &choosePrinter)
 {
-    if (!ctx.Form)
+    if (!Form)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    if (!(choosePrinter ? choosePrinter(printer) : RunPrintDialog(printer, ctx.Form)))
+    if (!(choosePrinter ? choosePrinter(printer) : RunPrintDialog(printer, Form)))
         return false;
-    if (PrintMainForm(ctx, printer))
+    if (Print(printer))
         return true;
     platform::ShowMessage(QStringLiteral("The window could not be printed."), QString(),
                           platform::MsgIcon::Error);

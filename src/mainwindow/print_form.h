@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -65,38 +66,58 @@ void RenderFormToFit(QWidget *form, QPainter &painter, const QRect &page);
 bool PrintFormToFit(QWidget *form, QPrinter &printer);
 
 // The main window's members the print command works on.
-struct PrintFormContext {
-    QWidget *Form = nullptr;
-    PrintModeControls Controls;
-    int CurrentPage = 0;
-    QString StampCaption;                 // message slot msg::PrintStamp of the language
+struct PrintedWindowState {
     TransferDisplay &LabelHlaseni;        // the message label and CGaugeProgram
     bool &LabelSpojeniVisible;            // the link-lost label
     uint16_t &MessageCountdown;
     int &PrintMode;
-    // Copies the label states above into the window's controls; called
-    // right before the window is drawn.
-    std::function<void()> ShowLabels;
+};
+
+// The print command of the main window (SpeedButtonPrint / MenuPrint,
+// Ctrl+P) over the window's controls and the state it shows. The window and
+// the state must outlive it.
+class MainFormPrint {
+public:
+    // form: the window printed; controls: what the print mode hides;
+    // currentPage: the page whose tab stays; stampCaption: message slot
+    // msg::PrintStamp of the language.
+    MainFormPrint(QWidget *form, PrintModeControls controls, int currentPage, QString stampCaption,
+                  PrintedWindowState state);
+
+    // Copies the label states into the window's controls; called right
+    // before the window is drawn.
+    void SetShowLabels(std::function<void()> showLabels) { ShowLabels = std::move(showLabels); }
     // Lays the lambda band labels out again (after printing).
+    void SetUpdateLambdaBands(std::function<void()> update) { UpdateLambdaBands = std::move(update); }
+    // The print time (the current time when not valid) and the locale the
+    // stamp is written in (the system's until set).
+    void SetClock(const QDateTime &now, const QLocale &locale);
+
+    // The print on a given printer, in its fixed order: print stamp in the
+    // message label (white, shown, 200 ticks), link-lost label and progress
+    // gauge hidden, window white, print mode on, print, window back to its
+    // colour, print mode off, lambda bands laid out. The window is restored
+    // whether or not the printer could start; the result says whether it
+    // did.
+    bool Print(QPrinter &printer);
+
+    // Asks for the printer (with choosePrinter; the print dialog when none
+    // is given), then Print. False when the user cancels or printing fails;
+    // a failure is reported in a message box.
+    bool SpeedButtonPrintClick(const std::function<bool(QPrinter &)> &choosePrinter = {});
+
+private:
+    QWidget *Form;
+    PrintModeControls Controls;
+    int CurrentPage;
+    QString StampCaption;
+    PrintedWindowState State;
+    std::function<void()> ShowLabels;
     std::function<void()> UpdateLambdaBands;
-    // The print time; the current time when not valid.
     QDateTime Now;
     QLocale Locale = QLocale::system();
 };
 
-// The print command on a given printer, in its fixed order: print stamp in
-// the message label (white, shown, 200 ticks), link-lost label and progress
-// gauge hidden, window white, print mode on, print, window back to its
-// colour, print mode off, lambda bands laid out. The window is restored
-// whether or not the printer could start; the result says whether it did.
-bool PrintMainForm(PrintFormContext &ctx, QPrinter &printer);
-
 // The print dialog for printer over parent (a file target is offered
 // there): false when cancelled.
 bool RunPrintDialog(QPrinter &printer, QWidget *parent);
-
-// SpeedButtonPrint / MenuPrint (Ctrl+P): asks for the printer (with
-// choosePrinter; the print dialog when none is given), then PrintMainForm.
-// False when the user cancels or printing fails; a failure is reported in a
-// message box.
-bool SpeedButtonPrintClick(PrintFormContext &ctx, const std::function<bool(QPrinter &)> &choosePrinter = {});

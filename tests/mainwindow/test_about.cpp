@@ -9,6 +9,15 @@
 
 namespace {
 
+// A label of the About window by its object name.
+QLabel *Label(const TFormAbout &about, const char *name)
+{
+    return about.findChild<QLabel *>(QLatin1String(name));
+}
+
+// The window's "OK".
+TClickLabel *Ok(const TFormAbout &about) { return about.findChild<TClickLabel *>(QStringLiteral("LabelExit")); }
+
 class AboutWindow : public ::testing::Test {
 protected:
     void SetUp() override { LanguageIndex = 0; }
@@ -18,25 +27,27 @@ protected:
 TEST_F(AboutWindow, ShowsBuildStampsAndProtocol)
 {
     TFormAbout about(nullptr, QStringLiteral("Jan  5 2021"), QStringLiteral("10:29:26"));
-    EXPECT_EQ(about.LabelDate->text(), QStringLiteral("Jan  5 2021"));
-    EXPECT_EQ(about.LabelTime->text(), QStringLiteral("10:29:26"));
-    EXPECT_EQ(about.LabelRsKey->text(), QStringLiteral("Version - 90"));
-    EXPECT_EQ(about.LabelExit->text(), QStringLiteral("OK"));
+    for (const char *name : {"Image1", "Label1", "LabelRsKey", "LabelDate", "LabelTime", "LabelExit"})
+        ASSERT_NE(Label(about, name), nullptr) << name;
+    ASSERT_NE(Ok(about), nullptr);
+    EXPECT_EQ(Label(about, "LabelDate")->text(), QStringLiteral("Jan  5 2021"));
+    EXPECT_EQ(Label(about, "LabelTime")->text(), QStringLiteral("10:29:26"));
+    EXPECT_EQ(Label(about, "LabelRsKey")->text(), QStringLiteral("Version - 90"));
+    EXPECT_EQ(Ok(about)->text(), QStringLiteral("OK"));
     // The layout's caption until the window is first shown.
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Vortamax"));
     EXPECT_EQ(about.size(), QSize(295, 329));
-    EXPECT_EQ(about.LabelDate->font().pixelSize(), 15);
-    EXPECT_EQ(about.LabelExit->font().pixelSize(), 28);
+    EXPECT_EQ(Label(about, "LabelDate")->font().pixelSize(), 15);
+    EXPECT_EQ(Ok(about)->font().pixelSize(), 28);
     EXPECT_EQ(about.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_FALSE(about.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(about.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_NE(about.Image1->pixmap().toImage().size(), QSize(0, 0));
-    EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("LabelRsKey")), about.LabelRsKey);
+    EXPECT_NE(Label(about, "Image1")->pixmap().toImage().size(), QSize(0, 0));
 
     // The program's own stamps by default.
     TFormAbout own;
-    EXPECT_EQ(own.LabelDate->text().size(), 11);
-    EXPECT_EQ(own.LabelTime->text().size(), 8);
+    EXPECT_EQ(Label(own, "LabelDate")->text().size(), 11);
+    EXPECT_EQ(Label(own, "LabelTime")->text().size(), 8);
 }
 
 TEST_F(AboutWindow, CentredOnTheScreen)
@@ -79,21 +90,25 @@ TEST_F(AboutWindow, OkClosesTheWindow)
     TFormAbout about;
     about.show();
     ASSERT_TRUE(about.isVisible());
+    TClickLabel *ok = Ok(about);
+    ASSERT_NE(ok, nullptr);
     // A press that is released outside the label is no click.
-    QTest::mousePress(about.LabelExit, Qt::LeftButton);
-    QTest::mouseRelease(about.LabelExit, Qt::LeftButton, {}, QPoint(-5, -5));
+    QTest::mousePress(ok, Qt::LeftButton);
+    QTest::mouseRelease(ok, Qt::LeftButton, {}, QPoint(-5, -5));
     EXPECT_TRUE(about.isVisible());
     // A right click does nothing either.
-    QTest::mouseClick(about.LabelExit, Qt::RightButton);
+    QTest::mouseClick(ok, Qt::RightButton);
     EXPECT_TRUE(about.isVisible());
-    QTest::mouseClick(about.LabelExit, Qt::LeftButton);
+    QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());
 }
 
 TEST_F(AboutWindow, OkEndsAModalShowing)
 {
     TFormAbout about;
-    QTimer::singleShot(0, &about, [&] { QTest::mouseClick(about.LabelExit, Qt::LeftButton); });
+    TClickLabel *ok = Ok(about);
+    ASSERT_NE(ok, nullptr);
+    QTimer::singleShot(0, &about, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
     about.exec();
     EXPECT_FALSE(about.isVisible());
 }

@@ -185,10 +185,10 @@ TEST(MapHost, ChangedHostLineGoesBackIntoTheRecordAndReachesEveryMap)
     rig.host.PushLiveValues(live, false);
     // The page's step follows each report, with the sync off while it runs.
     std::vector<std::pair<TTab *, bool>> steps;
-    rig.host.RefreshPage = [&](TTab *tab, bool changed) {
+    rig.host.SetRefreshPage([&](TTab *tab, bool changed) {
         EXPECT_FALSE(rig.host.TabSyncEnabled());
         steps.emplace_back(tab, changed);
-    };
+    });
 
     // Dragging the start-limiter line of one map to 45.
     a->HostLines.StartLimiter = 45;

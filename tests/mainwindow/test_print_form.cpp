@@ -92,19 +92,23 @@ struct PrintRig {
         form.show();
     }
 
-    PrintFormContext Context(int currentPage)
+    // What the window's controls show of the label states.
+    void ShowLabels()
+    {
+        labelHlaseni->setText(display.Text);
+        labelHlaseni->setVisible(display.LabelVisible);
+        gaugeProgram->setVisible(display.GaugeVisible);
+    }
+
+    MainFormPrint Print(int currentPage)
     {
         pages->setCurrentIndex(currentPage);
-        PrintFormContext ctx{&form,       controls,  currentPage, QStringLiteral("Date and time of printing:  "),
-                             display,     labelSpojeniVisible, countdown, printMode, {}, {}, kPrintTime,
-                             QLocale::c()};
-        ctx.ShowLabels = [this] {
-            labelHlaseni->setText(display.Text);
-            labelHlaseni->setVisible(display.LabelVisible);
-            gaugeProgram->setVisible(display.GaugeVisible);
-        };
-        ctx.UpdateLambdaBands = [this] { ++lambdaUpdates; };
-        return ctx;
+        MainFormPrint print(&form, controls, currentPage, QStringLiteral("Date and time of printing:  "),
+                            {display, labelSpojeniVisible, countdown, printMode});
+        print.SetShowLabels([this] { ShowLabels(); });
+        print.SetUpdateLambdaBands([this] { ++lambdaUpdates; });
+        print.SetClock(kPrintTime, QLocale::c());
+        return print;
     }
 
     std::vector<bool> TabsVisible() const
@@ -165,7 +169,7 @@ TEST(PrintCommand, PrintsToPdfAndPutsEverythingBack)
     rig.display.Colour = tc::clRed;
     const QColor formColour = rig.form.palette().color(QPalette::Window);
 
-    PrintFormContext ctx = rig.Context(12);
+    MainFormPrint print = rig.Print(12);
     struct During {
         int printMode = -1;
         std::vector<bool> tabs;
@@ -173,9 +177,8 @@ TEST(PrintCommand, PrintsToPdfAndPutsEverythingBack)
         QColor colour;
         QString hlaseni;
     } during;
-    const auto show = ctx.ShowLabels;
-    ctx.ShowLabels = [&] {
-        show();
+    print.SetShowLabels([&] {
+        rig.ShowLabels();
         during.printMode = rig.printMode;
         during.tabs = rig.TabsVisible();
         during.statusBarHidden = rig.form.statusBar()->isHidden();
@@ -184,13 +187,13 @@ TEST(PrintCommand, PrintsToPdfAndPutsEverythingBack)
         during.gaugeHidden = rig.gaugeProgram->isHidden();
         during.colour = rig.form.palette().color(QPalette::Window);
         during.hlaseni = rig.labelHlaseni->text();
-    };
+    });
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString file = dir.filePath(QStringLiteral("print.pdf"));
     printer.setOutputFileName(file);
-    ASSERT_TRUE(PrintMainForm(ctx, printer));
+    ASSERT_TRUE(print.Print(printer));
 
     // While printing.
     EXPECT_EQ(during.printMode, 1);
@@ -235,11 +238,11 @@ TEST(PrintCommand, PrinterThatCannotStartStillRestoresTheWindow)
 {
     QTemporaryDir dir;
     PrintRig rig;
-    PrintFormContext ctx = rig.Context(0);
+    MainFormPrint print = rig.Print(0);
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/print.pdf")));
-    EXPECT_FALSE(PrintMainForm(ctx, printer));
+    EXPECT_FALSE(print.Print(printer));
     EXPECT_EQ(rig.printMode, 0);
     EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
     EXPECT_FALSE(rig.upDown->isHidden());
@@ -251,7 +254,7 @@ TEST(PrintCommand, CancelledDialogPrintsNothingAndChangesNothing)
     PrintRig rig;
     rig.display.Text = QStringLiteral("Read: OK");
     rig.countdown = 17;
-    PrintFormContext ctx = rig.Context(2);
+    MainFormPrint print = rig.Print(2);
     bool dialogSeen = false;
     QTimer::singleShot(0, [&] {
         if (QWidget *dialog = QApplication::activeModalWidget()) {
@@ -259,7 +262,7 @@ TEST(PrintCommand, CancelledDialogPrintsNothingAndChangesNothing)
             dialog->close();
         }
     });
-    EXPECT_FALSE(SpeedButtonPrintClick(ctx));
+    EXPECT_FALSE(print.SpeedButtonPrintClick());
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(rig.display.Text, QStringLiteral("Read: OK"));
     EXPECT_EQ(rig.countdown, 17);
