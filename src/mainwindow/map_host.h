@@ -6,6 +6,7 @@
 #pragma once
 
 #include "link/live.h"
+#include "mapeditor/core/tab_flags.h"
 #include "mapeditor/core/tab_host.h"
 #include "platform/tcolor.h"
 
