@@ -482,13 +482,13 @@ void TPages::FormUpDownClick(QObject *sender)
     if (Updating())
         return;
     NoteEdit(sender, kEditUpDown);
-    if (commits_.PendingSender)
+    if (commits_.PendingSender())
         ctx_.Host.ChangeWaiting();
 }
 
 bool TPages::ChangeWaiting() const
 {
-    if (commits_.PendingSender || !commits_.HeldMapChanges().empty())
+    if (commits_.PendingSender() || !commits_.HeldMapChanges().empty())
         return true;
     for (int page = 0; page < PageCount; ++page)
         for (const TTab *tab : TabsOfPage(page))

@@ -273,7 +273,7 @@ public:
     QWidget *Sheet(int page) const;
     // The program fills controls (or does other work of its own): the
     // shared handlers ignore events and nothing is committed meanwhile.
-    bool Updating() const { return commits_.Updating != 0; }
+    bool Updating() const { return !commits_.MayCommit(); }
 
     // A page's map editor; null when not built.
     TTab *Map(PageMap map) const;
