@@ -172,7 +172,7 @@ void TuningPage::Build()
     const QRect client = GroupBoxLambdaPoz->contentsRect();
     // The map lies inside the group box (its child, so that the two do not
     // overlap as siblings).
-    TTab *tab = Pages.Host.CreateTab(client.width() - 15, client.height() - 25, 0x71, GroupBoxLambdaPoz);
+    TTab *tab = Pages.Host().CreateTab(client.width() - 15, client.height() - 25, 0x71, GroupBoxLambdaPoz);
     Pages.TabTuning = tab;
     if (!tab)
         return;

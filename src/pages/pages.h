@@ -207,7 +207,7 @@ public:
 
     // The window's hooks (the page builders make their map editors with
     // them).
-    PagesHost &Host;
+    PagesHost &Host() const { return ctx_.Host; }
 
     QTabWidget *PageControl() const { return pageControl_; }
     const PagesContext &Context() const { return ctx_; }
