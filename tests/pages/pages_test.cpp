@@ -712,6 +712,14 @@ TEST(PageControls, UpDownValueAndFormat)
     SetUpDownValue(&ud, &e, 150);
     ud.ClickStep(-1);
     EXPECT_EQ(ud.StoredPosition(), 100);
+
+    // Without separators the up-down writes, reads back and fits plain numbers.
+    EXPECT_EQ(ud.FitAnchorTexts(), (QStringList{"100", "25,000"}));
+    ud.SetThousands(false);
+    ud.SetPosition(1500);
+    EXPECT_EQ(e.text(), "1500");
+    EXPECT_EQ(ud.Position(), 1500);
+    EXPECT_EQ(ud.FitAnchorTexts(), (QStringList{"100", "25000"}));
 }
 
 TEST(PageControls, CheckedSilentlyAndRadioGroup)
