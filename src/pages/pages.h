@@ -353,7 +353,7 @@ inline QString EnglishText(const char *objectName) { return QString::fromUtf8(En
 // a name without any).
 QStringList EnglishItems(const char *objectName);
 
-// Raises TPages::Updating for a scope.
+// Holds the pages' commits off for a scope (TPages::Updating meanwhile).
 class UpdatingGuard : public UpdatingScope {
 public:
     explicit UpdatingGuard(TPages &pages) : UpdatingScope(pages.Commits()) {}
