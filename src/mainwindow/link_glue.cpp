@@ -159,7 +159,7 @@ void HlavSettingsHost::SelectInjectionTable(int table)
 void HlavSettingsHost::SetUpdating(bool on)
 {
     if (Form.Pages)
-        Form.Pages->Commits().Updating += on ? 1 : -1;
+        Form.Pages->Commits().HoldCommits(on);
 }
 
 int HlavFileHost::BikeComboIndex() const

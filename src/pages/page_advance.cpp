@@ -55,7 +55,7 @@ void AdvancePage::Build()
     int x = 10;
     CreateEditUpDown(Pages, EditBaseAdvance, UpDownBaseAdvance, sheet, x, y - 2, -20, 60, 1, 30,
                      QStringLiteral("EditBaseAdvance"));
-    UpDownBaseAdvance->Thousands = false;
+    UpDownBaseAdvance->SetThousands(false);
     x += 30 + 2 + 16 + 2;
     LabelBaseAdvance = new QLabel(sheet);
     LabelBaseAdvance->setObjectName(QStringLiteral("LabelBaseAdvance"));
@@ -65,7 +65,7 @@ void AdvancePage::Build()
     for (size_t i = 0; i < 2; ++i) {
         CreateEditUpDown(Pages, EditCylinderCorr[i], UpDownCylinderCorr[i], sheet, x, y - 2, -15,
                          15, 1, 30, QStringLiteral("EditCylinderCorr%1").arg(i + 1));
-        UpDownCylinderCorr[i]->Thousands = false;
+        UpDownCylinderCorr[i]->SetThousands(false);
         x += 30 + 2 + 16 + 2;
     }
     LabelCylinderCorr = new QLabel(sheet);

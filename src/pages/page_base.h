@@ -28,7 +28,7 @@ struct PageBase {
     virtual void Build() {}
     // The page's controls into ParamRecord.
     virtual void PageToRecord() {}
-    // ParamRecord into the page's controls (raise Pages.Updating meanwhile).
+    // ParamRecord into the page's controls (under an UpdatingGuard).
     virtual void RecordToPage() {}
     // Each tick while the page is active.
     virtual void ShowLive() {}

@@ -482,7 +482,7 @@ void BikePage::ComboBoxBikeChange()
                 Pages.CommitEditNow();
                 set.ActivePageOnly = 0;
                 NewParams(set, -1);
-                Pages.Host.SetTabsChanged(1);
+                Pages.Host().SetTabsChanged(1);
                 LoadInjectionMapsForBike(set);
                 Pages.RefreshPages();
             }
@@ -495,7 +495,7 @@ void BikePage::ComboBoxBikeChange()
         DefaultFixedCurve(set);
         DefaultVariantBytes(set);
         Pages.CommitEditNow();
-        Pages.Host.ApplyLanguage();
+        Pages.Host().ApplyLanguage();
         return;
     }
     // The separator chosen while the special bike is set changes nothing:

@@ -382,14 +382,14 @@ void TPages::ApplyLanguageCaptions()
     QWidget *window = pageControl_->window();
     if (window != pageControl_)
         window->setWindowTitle(slotTexts[msg::Title] + QStringLiteral("       ") + slotTexts[msg::FileName]);
-    Host.ApplyExternalMonitorCaption(
+    Host().ApplyExternalMonitorCaption(
         LanguageStep(lang, "External monitor", "External monitor", "External monitor", "Externí monitor"));
 
     // The position and gear-shift-light slots, which the controls below show.
     slotTexts[msg::Position] = LanguageStep(lang, "Position", "Lage", "Position", "Poloha");
     slotTexts[msg::GearShiftLight] = LanguageStep(lang, "Gear shift light", "Schaltblitz", "Voyant de changement de rapport", "Kontrolka řazení");
 
-    const bool linkDown = Host.LinkLost() || ctx_.Live.StatusState == 0;
+    const bool linkDown = Host().LinkLost() || ctx_.Live.StatusState == 0;
     for (const CaptionRow &row : kCaptions) {
         QWidget *control = FindControl(QString::fromLatin1(row.Name));
         QString text;

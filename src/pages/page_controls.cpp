@@ -102,7 +102,7 @@ QStringList TUpDown::FitAnchorTexts() const
 
 QString TUpDown::FormatPosition(int v) const
 {
-    if (!Thousands)
+    if (!thousands_)
         return QString::number(v);
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::DefaultNumberOptions);

@@ -59,7 +59,8 @@ public:
     void SetRange(int min, int max);
     void SetIncrement(int v) { increment_ = v; }
     // Thousands separators in the text written into the edit (on by default).
-    bool Thousands = true;
+    bool Thousands() const { return thousands_; }
+    void SetThousands(bool on) { thousands_ = on; }
 
     QLineEdit *Associate() const { return associate_; }
     void SetAssociate(QLineEdit *edit);
@@ -89,6 +90,7 @@ private:
     int max_ = 100;
     int increment_ = 1;
     int position_ = 0;
+    bool thousands_ = true;
     QLineEdit *associate_ = nullptr;
     QToolButton *up_ = nullptr;
     QToolButton *down_ = nullptr;

@@ -75,7 +75,7 @@ void CorrectionsPage::BuildMaps()
     QImage *bgRainbow = LoadJpegResource("BGRAINBOW");
 
     // Injection temperature corrections: coolant and inlet air.
-    if (TTab *t = Pages.Host.CreateTab(W * 155 / 609, kMapHeight, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(W * 155 / 609, kMapHeight, kMapCreateFlags, sheet)) {
         Pages.TabCorrInjection = t;
         t->setObjectName(QStringLiteral("TabCorrInjection"));
         t->AddTable(QStringLiteral("Temperature corrections of injection"), QString(), QString(),
@@ -99,7 +99,7 @@ void CorrectionsPage::BuildMaps()
     }
 
     // Advance temperature corrections: coolant only.
-    if (TTab *t = Pages.Host.CreateTab(W * 135 / 609, kMapHeight, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(W * 135 / 609, kMapHeight, kMapCreateFlags, sheet)) {
         Pages.TabCorrAdvance = t;
         t->setObjectName(QStringLiteral("TabCorrAdvance"));
         t->AddTable(QStringLiteral("Temperature corrections of advance"), QString(), QString(),
@@ -122,7 +122,7 @@ void CorrectionsPage::BuildMaps()
     }
 
     // Starting corrections over the time since start.
-    if (TTab *t = Pages.Host.CreateTab(W * 140 / 609, kMapHeight, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(W * 140 / 609, kMapHeight, kMapCreateFlags, sheet)) {
         Pages.TabCorrStart = t;
         t->setObjectName(QStringLiteral("TabCorrStart"));
         t->AddTable(QStringLiteral("Starting corrections"), QString(), QStringLiteral("Time"),

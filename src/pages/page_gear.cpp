@@ -228,7 +228,7 @@ void GearPage::GearLearn(int k)
         // Without a live ratio (the link down, or the motorcycle standing)
         // there is nothing to learn: the ratio row keeps its value.
         const int ratio = Pages.Context().Live.LiveRpmSpeedRatio;
-        if (Pages.Host.LinkLost() || ratio == 0) {
+        if (Pages.Host().LinkLost() || ratio == 0) {
             platform::ShowMessage(TranslateText(1, lng1::kNoLiveGearRatio),
                                   Pages.Context().Lang.MessageSlots[msg::Title].trimmed(),
                                   platform::MsgIcon::Information);

@@ -12,7 +12,7 @@
 TTab *CreateSheetTab(TPages &pages, TTab *&slot, QWidget *sheet, int width, int height, TabCreateFlags flags,
                      const QString &name)
 {
-    TTab *tab = pages.Host.CreateTab(width, height, flags, sheet);
+    TTab *tab = pages.Host().CreateTab(width, height, flags, sheet);
     slot = tab;
     if (tab) {
         tab->setObjectName(name);

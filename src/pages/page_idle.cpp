@@ -116,7 +116,7 @@ void IdlePage::Build()
     const int mapTop = GroupBoxIdleAdv->y() + GroupBoxIdleAdv->height() + 10;
     ParamRecord &rec = Record();
 
-    if (TTab *t = Pages.Host.CreateTab(mapWidth, kMapHeight, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(mapWidth, kMapHeight, kMapCreateFlags, sheet)) {
         Pages.TabIdle = t;
         t->setObjectName(QStringLiteral("TabIdle"));
         for (int k = 0; k < 2; ++k) {
@@ -141,7 +141,7 @@ void IdlePage::Build()
         t->show();
     }
 
-    if (TTab *t = Pages.Host.CreateTab(mapWidth, kMapHeight, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(mapWidth, kMapHeight, kMapCreateFlags, sheet)) {
         Pages.TabIdleAdvance = t;
         t->setObjectName(QStringLiteral("TabIdleAdvance"));
         const int index = t->AddTable(QStringLiteral("Idle advance RPM desired"), QString(), QStringLiteral("T"),

@@ -104,7 +104,7 @@ CSheet *InjectionPage::Comp() const
 void InjectionPage::Build()
 {
     QWidget *sheet = Sheet();
-    TabInjection = Pages.Host.CreateTab(sheet->width(), sheet->height() - 30, kCreateFlags, sheet);
+    TabInjection = Pages.Host().CreateTab(sheet->width(), sheet->height() - 30, kCreateFlags, sheet);
     Pages.TabInjection = TabInjection;
     if (TabInjection) {
         TabInjection->setObjectName(QStringLiteral("TabInjection"));

@@ -157,5 +157,5 @@ void RacePage::RadioGroupClutchModeClick()
         return;
     Pages.CommitEditNow();
     UpdateRaceGearRows();
-    Pages.Host.UndoRecord();
+    Pages.Host().UndoRecord();
 }

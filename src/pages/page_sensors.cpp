@@ -144,7 +144,7 @@ void SensorsPage::BuildMaps()
     ParamRecord &rec = Record();
 
     // Temperature sensors: coolant and inlet air over nine fixed points.
-    if (TTab *t = Pages.Host.CreateTab(W * 150 / 609, 288, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(W * 150 / 609, 288, kMapCreateFlags, sheet)) {
         Pages.TabTempSensors = t;
         t->setObjectName(QStringLiteral("TabTempSensors"));
         t->AddTable(QStringLiteral("Characteristic of temperature sensors"), QString(), QString(),
@@ -174,7 +174,7 @@ void SensorsPage::BuildMaps()
     }
 
     // Lambda sensor 1: voltage over the air-fuel ratio.
-    if (TTab *t = Pages.Host.CreateTab(W * 135 / 609, 222, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(W * 135 / 609, 222, kMapCreateFlags, sheet)) {
         Pages.TabLambda1 = t;
         t->setObjectName(QStringLiteral("TabLambda1"));
         t->AddTable(QStringLiteral("Lambda 1 sensor"), QString(), QStringLiteral("AFR"),
@@ -197,7 +197,7 @@ void SensorsPage::BuildMaps()
     }
 
     // Pressure sensor: two points of voltage over pressure.
-    if (TTab *t = Pages.Host.CreateTab(W * 150 / 609, 130, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(W * 150 / 609, 130, kMapCreateFlags, sheet)) {
         Pages.TabPressureSensor = t;
         t->setObjectName(QStringLiteral("TabPressureSensor"));
         t->AddTable(QStringLiteral("Pressure sensor - AP"), QString(), QStringLiteral("Pressure"),
@@ -221,7 +221,7 @@ void SensorsPage::BuildMaps()
     }
 
     // Fuel-level sensor: percent over five voltages.
-    if (TTab *t = Pages.Host.CreateTab(W * 250 / 609, 150, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(W * 250 / 609, 150, kMapCreateFlags, sheet)) {
         Pages.TabFuelSensor = t;
         t->setObjectName(QStringLiteral("TabFuelSensor"));
         t->AddTable(QStringLiteral("Fuel sensor calibration"), QStringLiteral("Voltage"),
@@ -334,7 +334,7 @@ void SensorsPage::RadioGroupCidloLambdaModeClick(QObject *sender)
     ImageToRecord(Params());
     if (Pages.TabLambda1)
         Pages.TabLambda1->RedrawRequest |= RedrawFlag::Scales;
-    Pages.Host.UndoRecord();
+    Pages.Host().UndoRecord();
 }
 
 void SensorsPage::ButtonTps0Click()

@@ -172,8 +172,8 @@ void TuningPage::Build()
     const QRect client = GroupBoxLambdaPoz->contentsRect();
     // The map lies inside the group box (its child, so that the two do not
     // overlap as siblings).
-    TTab *tab = Pages.Host.CreateTab(client.width() - 15, client.height() - 25, CreateFlag::AllViews,
-                                     GroupBoxLambdaPoz);
+    TTab *tab = Pages.Host().CreateTab(client.width() - 15, client.height() - 25, CreateFlag::AllViews,
+                                       GroupBoxLambdaPoz);
     Pages.TabTuning = tab;
     if (!tab)
         return;

@@ -105,7 +105,7 @@ TTab *PagesHost::CreateTab(int width, int height, TabCreateFlags flags, QWidget 
 }
 
 TPages::TPages(QTabWidget *pageControl, PagesContext context)
-    : QObject(pageControl), Host(context.Host), pageControl_(pageControl), ctx_(context),
+    : QObject(pageControl), pageControl_(pageControl), ctx_(context),
       params_(context.Params), commits_(commitHost_, context.Link.TickCount)
 {
     previousHost_ = params_.Host;
@@ -226,7 +226,7 @@ void TPages::BuildPages()
         sheets_[size_t(f.page)] = sheet;
         pageControl_->addTab(new PageScroller(sheet), QString::fromUtf8(f.caption));
     }
-    Host.SetTabCount(0);
+    Host().SetTabCount(0);
 
     for (int page = 0; page < PageCount; ++page) {
         for (const RuntimeSheet &r : kRuntimeSheets) {
@@ -243,7 +243,7 @@ void TPages::BuildPages()
     }
 
     built_ = 1;
-    Host.SetTabSyncEnabled(1);
+    Host().SetTabSyncEnabled(1);
     params_.CurrentPage = std::max(0, pageControl_->currentIndex());
     connect(pageControl_, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 }
@@ -263,7 +263,7 @@ void TPages::RecordToPages(int page)
         if (PageBase *p = Page(i))
             p->RecordToPage();
     }
-    Host.UpdateLambdaBands();
+    Host().UpdateLambdaBands();
 }
 
 void TPages::StoreActivePage()
@@ -361,11 +361,11 @@ void TPages::RefreshTabPage(TTab *tab, bool changed)
 {
     if (changed && built_ && commits_.HoldMapChange(tab))
         return;
-    Host.SetTabSyncEnabled(0);
+    Host().SetTabSyncEnabled(0);
     MapChanged(tab);
     if (built_)
         CommitEdit();
-    Host.SetTabSyncEnabled(1);
+    Host().SetTabSyncEnabled(1);
 }
 
 namespace {
@@ -482,13 +482,13 @@ void TPages::FormUpDownClick(QObject *sender)
     if (Updating())
         return;
     NoteEdit(sender, kEditUpDown);
-    if (commits_.PendingSender)
+    if (commits_.PendingSender())
         ctx_.Host.ChangeWaiting();
 }
 
 bool TPages::ChangeWaiting() const
 {
-    if (commits_.PendingSender || !commits_.HeldMapChanges().empty())
+    if (commits_.PendingSender() || !commits_.HeldMapChanges().empty())
         return true;
     for (int page = 0; page < PageCount; ++page)
         for (const TTab *tab : TabsOfPage(page))
@@ -514,7 +514,7 @@ void TPages::RadioGroupClick(QObject *sender)
 void PagesCommitHost::StoreActivePage() { pages_.StoreActivePage(); }
 void PagesCommitHost::ValidateParams() { ::ValidateParams(pages_.Params()); }
 void PagesCommitHost::RefreshPages() { pages_.RefreshPages(); }
-void PagesCommitHost::RecordUndo() { pages_.Host.UndoRecord(); }
+void PagesCommitHost::RecordUndo() { pages_.Host().UndoRecord(); }
 
 std::vector<TTabCore *> PagesCommitHost::MapEditors()
 {
@@ -538,11 +538,11 @@ void PagesParamHost::UpdateIdleLabels(ParamSet &set)
     UpdateIdleTables(set, pages_.Map(PageMap::Idle));
 }
 
-void PagesParamHost::PushLiveValues(ParamSet &) { pages_.Host.PushLiveValues(); }
+void PagesParamHost::PushLiveValues(ParamSet &) { pages_.Host().PushLiveValues(); }
 
-void PagesParamHost::SetTabsChanged(ParamSet &, int value) { pages_.Host.SetTabsChanged(value); }
+void PagesParamHost::SetTabsChanged(ParamSet &, int value) { pages_.Host().SetTabsChanged(value); }
 
-bool PagesParamHost::TabSyncEnabled(const ParamSet &) const { return pages_.Host.TabSyncEnabled(); }
+bool PagesParamHost::TabSyncEnabled(const ParamSet &) const { return pages_.Host().TabSyncEnabled(); }
 
 void PagesParamHost::LayoutTab(ParamSet &, PageTab tab)
 {

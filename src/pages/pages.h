@@ -208,7 +208,7 @@ public:
 
     // The window's hooks (the page builders make their map editors with
     // them).
-    PagesHost &Host;
+    PagesHost &Host() const { return ctx_.Host; }
 
     QTabWidget *PageControl() const { return pageControl_; }
     const PagesContext &Context() const { return ctx_; }
@@ -274,7 +274,7 @@ public:
     QWidget *Sheet(int page) const;
     // The program fills controls (or does other work of its own): the
     // shared handlers ignore events and nothing is committed meanwhile.
-    bool Updating() const { return commits_.Updating != 0; }
+    bool Updating() const { return !commits_.MayCommit(); }
 
     // A page's map editor; null when not built.
     TTab *Map(PageMap map) const;
@@ -354,7 +354,7 @@ inline QString EnglishText(const char *objectName) { return QString::fromUtf8(En
 // a name without any).
 QStringList EnglishItems(const char *objectName);
 
-// Raises TPages::Updating for a scope.
+// Holds the pages' commits off for a scope (TPages::Updating meanwhile).
 class UpdatingGuard : public UpdatingScope {
 public:
     explicit UpdatingGuard(TPages &pages) : UpdatingScope(pages.Commits()) {}

@@ -447,7 +447,7 @@ TEST_F(PagesTest, UpDownWaitsFiveTicksAfterTheLastClick)
     Tick(1);
     EXPECT_EQ(host.UndoCalls, 1) << "five ticks after the third click";
     EXPECT_EQ(params.Image.Signed(982), 3);
-    EXPECT_EQ(pages->Commits().PendingSender, nullptr);
+    EXPECT_EQ(pages->Commits().PendingSender(), nullptr);
     Tick(10);
     EXPECT_EQ(host.UndoCalls, 1);
 }
@@ -478,7 +478,7 @@ TEST_F(PagesTest, AnotherControlTakesThePendingEditIntoOneCommit)
         EXPECT_EQ(host.UndoCalls, 1);
         EXPECT_EQ(host.UndoSteps, steps + 1);
         EXPECT_EQ(params.Image.Signed(982), 1) << "the waiting click went in";
-        EXPECT_EQ(pages->Commits().PendingSender, nullptr);
+        EXPECT_EQ(pages->Commits().PendingSender(), nullptr);
         Tick(10);
         EXPECT_EQ(host.UndoCalls, 1) << "nothing left for the timer";
     }
@@ -509,7 +509,7 @@ TEST_F(PagesTest, NothingCommitsWhileTheProgramFills)
         edit->UpDown->ClickStep(+1);
         pages->FormEditLooseFocus(edit->Edit);
         EXPECT_EQ(host.UndoCalls, 0);
-        EXPECT_EQ(pages->Commits().PendingSender, nullptr);
+        EXPECT_EQ(pages->Commits().PendingSender(), nullptr);
 
         // Enter is swallowed, but commits nothing in the middle of a fill;
         // neither do the commands' commits.
@@ -712,6 +712,14 @@ TEST(PageControls, UpDownValueAndFormat)
     SetUpDownValue(&ud, &e, 150);
     ud.ClickStep(-1);
     EXPECT_EQ(ud.StoredPosition(), 100);
+
+    // Without separators the up-down writes, reads back and fits plain numbers.
+    EXPECT_EQ(ud.FitAnchorTexts(), (QStringList{"100", "25,000"}));
+    ud.SetThousands(false);
+    ud.SetPosition(1500);
+    EXPECT_EQ(e.text(), "1500");
+    EXPECT_EQ(ud.Position(), 1500);
+    EXPECT_EQ(ud.FitAnchorTexts(), (QStringList{"100", "25000"}));
 }
 
 TEST(PageControls, CheckedSilentlyAndRadioGroup)

@@ -107,7 +107,7 @@ TEST_F(EditCommitTest, ACommitRunsOnlyOutsideTheProgramsWork)
     steps.DuringStore = [this] { EXPECT_FALSE(gate.Commit()); };
     EXPECT_TRUE(gate.Commit());
     EXPECT_EQ(steps.Log, kCommit);
-    EXPECT_EQ(gate.Updating, 0);
+    EXPECT_TRUE(gate.MayCommit());
 }
 
 TEST_F(EditCommitTest, AnUpDownClickWaitsAndIsKeptThroughTheProgramsWork)
@@ -121,10 +121,10 @@ TEST_F(EditCommitTest, AnUpDownClickWaitsAndIsKeptThroughTheProgramsWork)
         gate.NoteEdit(&other, EditCommit::kImmediate);
     }
     EXPECT_TRUE(steps.Log.empty());
-    EXPECT_EQ(gate.PendingSender, &sender);
+    EXPECT_EQ(gate.PendingSender(), &sender);
     Tick();
     EXPECT_EQ(steps.Log, kCommit);
-    EXPECT_EQ(gate.PendingSender, nullptr);
+    EXPECT_EQ(gate.PendingSender(), nullptr);
 
     // Another control's edit takes the waiting click along: one commit.
     steps.Log.clear();

@@ -29,22 +29,22 @@ void EditCommit::NoteEdit(const void *sender, int kind)
 {
     if (!MayCommit())
         return;
-    if (PendingSender && PendingSender != sender)
+    if (pendingSender_ && pendingSender_ != sender)
         kind = kImmediate;
-    PendingSender = sender;
-    if (kind == PendingKind || PendingKind == kImmediate) {
-        PendingDeadline = tickCount_ + kUpDownTicks;
-        PendingKind = kind;
+    pendingSender_ = sender;
+    if (kind == pendingKind_ || pendingKind_ == kImmediate) {
+        pendingDeadline_ = tickCount_ + kUpDownTicks;
+        pendingKind_ = kind;
     } else {
-        PendingKind = kImmediate;
+        pendingKind_ = kImmediate;
     }
-    if (PendingKind == kImmediate) {
+    if (pendingKind_ == kImmediate) {
         // Cleared before the commit: a control event fired while the commit
         // fills the page starts from a clean gate.
-        const void *committed = PendingSender;
-        PendingSender = nullptr;
-        PendingKind = 0;
-        PendingDeadline = 0;
+        const void *committed = pendingSender_;
+        pendingSender_ = nullptr;
+        pendingKind_ = 0;
+        pendingDeadline_ = 0;
         if (committed)
             Commit();
     }
@@ -55,8 +55,8 @@ void EditCommit::PollDeferred()
     if (!MayCommit())
         return;
     ReleaseHeldMapChanges();
-    if (PendingSender && tickCount_ >= PendingDeadline)
-        NoteEdit(PendingSender, kImmediate);
+    if (pendingSender_ && tickCount_ >= pendingDeadline_)
+        NoteEdit(pendingSender_, kImmediate);
 }
 
 bool EditCommit::MapChangePending(const TTabCore &tab)
@@ -84,8 +84,8 @@ void EditCommit::EndPendingChanges()
     if (!MayCommit())
         return;
     EndMapChanges();
-    if (PendingSender)
-        NoteEdit(PendingSender, kImmediate);
+    if (pendingSender_)
+        NoteEdit(pendingSender_, kImmediate);
 }
 
 void EditCommit::EndPendingEdits(const void *formSender)

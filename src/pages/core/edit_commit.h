@@ -6,7 +6,7 @@
 // follows:
 //  - A commit runs only outside the program's own work. While the program
 //    fills page controls, switches the page itself, replaces the image or
-//    starts up (Updating is raised for all of these), the events its work
+//    starts up (commits are held off for all of these), the events its work
 //    fires are no edits: nothing is committed, flagged or recorded. A commit
 //    is such work too, so a commit never runs inside another.
 //  - An up-down click waits five ticks for a further click of the same
@@ -64,9 +64,11 @@ public:
     EditCommit &operator=(const EditCommit &) = delete;
 
     // The program's own work in progress (fills, its own page switches,
-    // replacements of the image, start-up, a commit).
-    int Updating = 0;
-    bool MayCommit() const { return Updating == 0; }
+    // replacements of the image, start-up, a commit) holds commits off; the
+    // holds nest.
+    bool MayCommit() const { return updating_ == 0; }
+    // One more hold (hold), or one hold less.
+    void HoldCommits(bool hold) { updating_ += hold ? 1 : -1; }
 
     // Store, clamp, refresh, one undo step; nothing while the program works.
     // True when the commit ran.
@@ -78,9 +80,8 @@ public:
     // Each tick: the waiting up-down click once its deadline is reached, and
     // the map changes that waited for the program's work.
     void PollDeferred();
-    const void *PendingSender = nullptr;
-    int PendingKind = 0;
-    int PendingDeadline = 0;
+    // The sender of the edit that waits for its up-down delay (null: none).
+    const void *PendingSender() const { return pendingSender_; }
 
     // A map editor has an open cell editor or a change that has not ended.
     static bool MapChangePending(const TTabCore &tab);
@@ -106,14 +107,18 @@ private:
 
     EditCommitHost &host_;
     const int &tickCount_;
+    int updating_ = 0;
+    const void *pendingSender_ = nullptr;
+    int pendingKind_ = 0;
+    int pendingDeadline_ = 0;
     std::vector<TTabCore *> held_;
 };
 
-// Raises EditCommit::Updating for a scope.
+// Holds an EditCommit's commits off for a scope.
 class UpdatingScope {
 public:
-    explicit UpdatingScope(EditCommit &commits) : commits_(commits) { ++commits_.Updating; }
-    ~UpdatingScope() { --commits_.Updating; }
+    explicit UpdatingScope(EditCommit &commits) : commits_(commits) { commits_.HoldCommits(true); }
+    ~UpdatingScope() { commits_.HoldCommits(false); }
     UpdatingScope(const UpdatingScope &) = delete;
     UpdatingScope &operator=(const UpdatingScope &) = delete;
 
