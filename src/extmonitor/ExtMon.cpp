@@ -97,8 +97,8 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
     q.currentHeight = current.height();
     q.lastWidth = LastWidth;
     q.lastHeight = LastHeight;
-    q.placeWidth = img.Place.Width;
-    q.placeHeight = img.Place.Height;
+    q.placeWidth = img.Place.Width();
+    q.placeHeight = img.Place.Height();
     q.imageWidth = img.Width;
     q.imageHeight = img.Height;
     q.origWidth = img.Place.origWidth;
@@ -109,8 +109,8 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
     q.maxHeight = MaxHeight;
     q.stripHeight = img.StripHeight;
     for (const CMyComponent *item : img.Place.items) {
-        q.itemsRight = std::max(q.itemsRight, item->Left + item->Width);
-        q.itemsBottom = std::max(q.itemsBottom, item->Top + item->Height);
+        q.itemsRight = std::max(q.itemsRight, item->Left() + item->Width());
+        q.itemsBottom = std::max(q.itemsBottom, item->Top() + item->Height());
     }
     // Dragging the top or bottom edge changes the height alone: the height
     // then leads.
@@ -169,18 +169,18 @@ void TFormEM::OnTimer()
         LastHeight = outer.height();
     }
     img.UpdateShiftCtrl();
-    if (img.Pin->state && StayOnTop == 0) {
+    if (img.Pin->state() && StayOnTop == 0) {
         StayOnTop = 1;
         SetStayOnTopStyle(true);
-    } else if (!img.Pin->state && StayOnTop == 1) {
+    } else if (!img.Pin->state() && StayOnTop == 1) {
         StayOnTop = 0;
         SetStayOnTopStyle(false);
     }
     // While a layout loads (a file dialog's loop runs this tick too) or the
     // window is sized for edit mode, the mode is the loader's to set.
-    if (img.EditButton->state && img.Mode == TMonImg::ReadOnly)
+    if (img.EditButton->state() && img.Mode == TMonImg::ReadOnly)
         SetMonitorEditMode(this, 1);
-    else if (!img.EditButton->state && img.Mode == TMonImg::Edit)
+    else if (!img.EditButton->state() && img.Mode == TMonImg::Edit)
         SetMonitorEditMode(this, 0);
     img.DrawDirty();
     UpdateCaption();
@@ -269,7 +269,7 @@ void TFormEM::InsertText()
 
 void TFormEM::AddImage()
 {
-    if (!MonImg->EditButton->state)
+    if (!MonImg->EditButton->state())
         return;
     QString path;
     if (!RunOpenDialog(QStringLiteral("Image files|*.JPG;*JPEG;*.BMP"), path))
@@ -362,7 +362,7 @@ void TFormEM::HoldLayoutShape()
     const TMonImg &img = *MonImg;
     if (img.Mode != TMonImg::ReadOnly || img.Place.origWidth < 1 || img.Place.origHeight < 1)
         return;
-    const QSize place(img.Place.Width, img.Place.Height);
+    const QSize place(img.Place.Width(), img.Place.Height());
     const QSize shaped = MonLayoutShape(place, {img.Place.origWidth, img.Place.origHeight},
                                         MaxPlaceSize());
     // A window within a pixel of the shape (the rounding of a size stored

@@ -90,7 +90,7 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
     TFormEM form(g.Monitor);
     Open(form, 0);
     ASSERT_EQ(form.MonImg->Place.items.size(), 1u);
-    EXPECT_EQ(form.MonImg->Place.items[0]->id, 1010);
+    EXPECT_EQ(form.MonImg->Place.items[0]->id(), 1010);
     EXPECT_TRUE(OnADisplay(form));
 
     // The layout in hand is kept: the file is not read again.
@@ -129,13 +129,13 @@ TEST_F(MonOpen, OpenCloseOpenGivesTheSameWindowAndScale)
         if (run == 0) {
             outer = form.frameGeometry();
             client = form.size();
-            scale = form.MonImg->Place.items[0]->scale;
+            scale = form.MonImg->Place.items[0]->scale();
             EXPECT_EQ(client, QSize(304, 179));
             EXPECT_EQ(outer.topLeft(), QPoint(120, 140));
         } else {
             EXPECT_EQ(form.frameGeometry(), outer);
             EXPECT_EQ(form.size(), client);
-            EXPECT_FLOAT_EQ(form.MonImg->Place.items[0]->scale, scale);
+            EXPECT_FLOAT_EQ(form.MonImg->Place.items[0]->scale(), scale);
         }
         EXPECT_EQ(form.MonImg->Place.origWidth, 280);
         EXPECT_EQ(form.MonImg->Place.origHeight, 150);
@@ -154,10 +154,10 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
         place.origHeight = 220;
         auto *v = new CMyValue();
         v->SetId(1010);
-        v->Left = 10;
-        v->Top = 10;
-        v->Width = 50;
-        v->Height = 35;
+        v->SetLeft(10);
+        v->SetTop(10);
+        v->SetWidth(50);
+        v->SetHeight(35);
         place.Insert(v);
         ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{5000, 4000, 810, 456}, path), 0);
     }
@@ -180,15 +180,15 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
     TMonImg &img = *form.MonImg;
     EXPECT_EQ(img.LoadResult, 0);
     EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
-    EXPECT_EQ(img.EditButton->state, 0);
+    EXPECT_EQ(img.EditButton->state(), 0);
     EXPECT_EQ(img.Place.origWidth, 405);
     EXPECT_EQ(img.Place.origHeight, 220);
     EXPECT_TRUE(OnADisplay(form));
     EXPECT_EQ(form.frameGeometry(), opened.frameGeometry());
     EXPECT_EQ(form.size(), opened.size());
     ASSERT_EQ(img.Place.items.size(), 1u);
-    EXPECT_FLOAT_EQ(img.Place.items[0]->scale, opened.MonImg->Place.items[0]->scale);
-    EXPECT_FLOAT_EQ(img.Place.items[0]->scale, float(img.Place.Width) / 405.0f);
+    EXPECT_FLOAT_EQ(img.Place.items[0]->scale(), opened.MonImg->Place.items[0]->scale());
+    EXPECT_FLOAT_EQ(img.Place.items[0]->scale(), float(img.Place.Width()) / 405.0f);
 
     // Stored again, the reference size is the file's.
     const QString again = dir.filePath("again.vmx");
@@ -200,9 +200,9 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
     EXPECT_EQ(layout.origHeight, 220);
     // Editing again shows it at its reference size, at scale 1.
     EnterEditMode(form);
-    EXPECT_EQ(img.Place.Width, 405);
-    EXPECT_EQ(img.Place.Height, 220);
-    EXPECT_FLOAT_EQ(img.Place.items[0]->scale, 1.0f);
+    EXPECT_EQ(img.Place.Width(), 405);
+    EXPECT_EQ(img.Place.Height(), 220);
+    EXPECT_FLOAT_EQ(img.Place.items[0]->scale(), 1.0f);
 }
 
 TEST_F(MonOpen, TheCaptionFollowsTheMainWindowsLinkLabel)
@@ -265,7 +265,7 @@ TEST_F(MonOpen, TheLoadDialogOpensTheChosenLayoutReadOnly)
     EXPECT_EQ(layoutLoaded, 1);
     EXPECT_EQ(storeEnabled, 1);
     EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly);
-    EXPECT_EQ(form.MonImg->EditButton->state, 0);
+    EXPECT_EQ(form.MonImg->EditButton->state(), 0);
     EXPECT_EQ(form.MonImg->Place.items.size(), 2u);
 }
 
@@ -352,8 +352,8 @@ TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
     EXPECT_EQ(img.Place.origHeight, 200);
     // The window's frame, once it has one, may take a few pixels of the
     // stored outer size.
-    ASSERT_GT(img.Place.Width, 580);
-    EXPECT_FLOAT_EQ(img.Place.items[0]->scale, float(img.Place.Width) / 300.0f);
+    ASSERT_GT(img.Place.Width(), 580);
+    EXPECT_FLOAT_EQ(img.Place.items[0]->scale(), float(img.Place.Width()) / 300.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MonOpenScaled, ::testing::Values(0, 1));

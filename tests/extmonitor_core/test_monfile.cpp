@@ -45,17 +45,17 @@ struct Occupied {
         place.Insert(v);
         place.origWidth = 77;
         place.origHeight = 55;
-        place.dirty = 0;
+        place.ClearDirty();
     }
     void ExpectUntouched() const
     {
         ASSERT_EQ(place.count, 1);
         ASSERT_EQ(place.items.size(), 1u);
         EXPECT_EQ(place.items[0], keep);
-        EXPECT_EQ(keep->Left, 1);
+        EXPECT_EQ(keep->Left(), 1);
         EXPECT_EQ(place.origWidth, 77);
         EXPECT_EQ(place.origHeight, 55);
-        EXPECT_EQ(place.dirty, 0);
+        EXPECT_EQ(place.dirty(), 0);
     }
 };
 
@@ -83,7 +83,7 @@ TEST(MonitorSetFile, EveryKindRoundTripsAndWritesTheSameBytesAgain)
     for (size_t i = 0; i < place.items.size(); ++i) {
         SCOPED_TRACE(i);
         ExpectSameStoredFields(*place.items[i], *back.items[i]);
-        EXPECT_EQ(back.items[i]->group, &back);
+        EXPECT_EQ(back.items[i]->group(), &back);
     }
     auto *text = dynamic_cast<CMyText *>(back.items[0]);
     auto *label = dynamic_cast<CMyLabel *>(back.items[1]);
@@ -92,22 +92,22 @@ TEST(MonitorSetFile, EveryKindRoundTripsAndWritesTheSameBytesAgain)
     auto *img = dynamic_cast<CMyImage *>(back.items[4]);
     auto *second = dynamic_cast<CMyText *>(back.items[5]);
     ASSERT_TRUE(text && label && value && indicator && img && second);
-    EXPECT_EQ(text->text, QString::fromUtf8("Teplota \"oleje\" \\ žluťoučký"));
-    EXPECT_EQ(second->text, QStringLiteral("[km/h]"));
-    EXPECT_EQ(label->units, 0);
-    EXPECT_EQ(label->ColorMk, 0x00FF00u);
-    EXPECT_EQ(label->s, &GetDef(1010)->Lng);
-    EXPECT_EQ(value->ColorMk, 0x123456u);
-    EXPECT_EQ(value->s, &GetDef(1020)->Lng);
-    EXPECT_EQ(indicator->Style, CMyIndicator::Round);
-    EXPECT_EQ(indicator->ColorMk, 0xFF0000u);
-    EXPECT_EQ(indicator->s, &GetDef(1160)->Lng);
-    ASSERT_TRUE(img->bitmap);
+    EXPECT_EQ(text->text(), QString::fromUtf8("Teplota \"oleje\" \\ žluťoučký"));
+    EXPECT_EQ(second->text(), QStringLiteral("[km/h]"));
+    EXPECT_EQ(label->units(), 0);
+    EXPECT_EQ(label->ColorMk(), 0x00FF00u);
+    EXPECT_EQ(label->s(), &GetDef(1010)->Lng);
+    EXPECT_EQ(value->ColorMk(), 0x123456u);
+    EXPECT_EQ(value->s(), &GetDef(1020)->Lng);
+    EXPECT_EQ(indicator->Style(), CMyIndicator::Round);
+    EXPECT_EQ(indicator->ColorMk(), 0xFF0000u);
+    EXPECT_EQ(indicator->s(), &GetDef(1160)->Lng);
+    ASSERT_TRUE(img->bitmap());
     const QImage expected = TestPicture();
-    ASSERT_EQ(img->bitmap->size(), expected.size());
+    ASSERT_EQ(img->bitmap()->size(), expected.size());
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x)
-            EXPECT_EQ(img->bitmap->pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF);
+            EXPECT_EQ(img->bitmap()->pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF);
 
     back.origWidth = layout.origWidth;
     back.origHeight = layout.origHeight;
@@ -132,40 +132,40 @@ TEST(MonitorSetFile, HandMadeFileReadsFieldByFieldAndWritesBackItsRecordsAndText
 
     auto *label = dynamic_cast<CMyLabel *>(place.items[0]);
     ASSERT_TRUE(label && !dynamic_cast<CMyText *>(label));
-    EXPECT_EQ(label->units, 1);
-    EXPECT_EQ(label->ColorMk, 0x0000FFu);
-    EXPECT_EQ(label->Left, 5);
-    EXPECT_EQ(label->Top, 6);
-    EXPECT_EQ(label->Width, 70);
-    EXPECT_EQ(label->Height, 20);
-    EXPECT_EQ(label->focusable, 1);
-    EXPECT_EQ(label->Color, 0xFF00000Fu);
-    EXPECT_EQ(label->ltframe, 0xFFFFFFu);
-    EXPECT_EQ(label->dkframe, 0xC0C0C0u);
-    EXPECT_EQ(label->TextColor, 0x000080u);
-    EXPECT_EQ(label->AlignV, -1);
-    EXPECT_EQ(label->rszable, 1);
-    EXPECT_EQ(label->nprable, 0);
-    EXPECT_EQ(label->ow, 105);
-    EXPECT_EQ(label->oh, 35);
-    EXPECT_EQ(label->minw, 4);
-    EXPECT_EQ(label->minh, 12);
-    EXPECT_EQ(label->maxw, 1000);
-    EXPECT_EQ(label->maxh, 1000);
-    EXPECT_EQ(label->id, 1010);
-    EXPECT_EQ(label->kind, monkind::Label);
+    EXPECT_EQ(label->units(), 1);
+    EXPECT_EQ(label->ColorMk(), 0x0000FFu);
+    EXPECT_EQ(label->Left(), 5);
+    EXPECT_EQ(label->Top(), 6);
+    EXPECT_EQ(label->Width(), 70);
+    EXPECT_EQ(label->Height(), 20);
+    EXPECT_EQ(label->focusable(), 1);
+    EXPECT_EQ(label->Color(), 0xFF00000Fu);
+    EXPECT_EQ(label->ltframe(), 0xFFFFFFu);
+    EXPECT_EQ(label->dkframe(), 0xC0C0C0u);
+    EXPECT_EQ(label->TextColor(), 0x000080u);
+    EXPECT_EQ(label->AlignV(), -1);
+    EXPECT_EQ(label->rszable(), 1);
+    EXPECT_EQ(label->nprable(), 0);
+    EXPECT_EQ(label->ow(), 105);
+    EXPECT_EQ(label->oh(), 35);
+    EXPECT_EQ(label->minw(), 4);
+    EXPECT_EQ(label->minh(), 12);
+    EXPECT_EQ(label->maxw(), 1000);
+    EXPECT_EQ(label->maxh(), 1000);
+    EXPECT_EQ(label->id(), 1010);
+    EXPECT_EQ(label->kind(), monkind::Label);
     EXPECT_EQ(label->GetText(0), QStringLiteral("RPM"));
 
     auto *text = dynamic_cast<CMyText *>(place.items[1]);
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->text, QString::fromUtf8("Otáčky"));
+    EXPECT_EQ(text->text(), QString::fromUtf8("Otáčky"));
     auto *img = dynamic_cast<CMyImage *>(place.items[2]);
-    ASSERT_TRUE(img && img->bitmap);
-    ASSERT_EQ(img->bitmap->size(), QSize(2, 2));
-    EXPECT_EQ(img->bitmap->pixel(0, 0) & 0xFFFFFF, 0xFF0000u);  // red
-    EXPECT_EQ(img->bitmap->pixel(1, 0) & 0xFFFFFF, 0x00FF00u);  // green
-    EXPECT_EQ(img->bitmap->pixel(0, 1) & 0xFFFFFF, 0x0000FFu);  // blue
-    EXPECT_EQ(img->bitmap->pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);  // white
+    ASSERT_TRUE(img && img->bitmap());
+    ASSERT_EQ(img->bitmap()->size(), QSize(2, 2));
+    EXPECT_EQ(img->bitmap()->pixel(0, 0) & 0xFFFFFF, 0xFF0000u);  // red
+    EXPECT_EQ(img->bitmap()->pixel(1, 0) & 0xFFFFFF, 0x00FF00u);  // green
+    EXPECT_EQ(img->bitmap()->pixel(0, 1) & 0xFFFFFF, 0x0000FFu);  // blue
+    EXPECT_EQ(img->bitmap()->pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);  // white
 
     // Everything up to the image section is written back byte for byte; the
     // bitmap itself may be written in another BMP variant.
@@ -237,9 +237,9 @@ TEST(MonitorSetFile, RecordsCarryKindSpecificWordsAndZeroReservedOnes)
         EXPECT_EQ(WordAt(data, r + 8), expect[i].colorMk);
         EXPECT_EQ(WordAt(data, r + 12), 0u);
         EXPECT_EQ(WordAt(data, r + 16), 0u);
-        EXPECT_EQ(WordAt(data, r + 20), uint32_t(place.items[size_t(i)]->Left));
+        EXPECT_EQ(WordAt(data, r + 20), uint32_t(place.items[size_t(i)]->Left()));
         EXPECT_EQ(WordAt(data, r + 60), uint32_t(-1));  // AlignV
-        EXPECT_EQ(WordAt(data, r + 100), uint32_t(place.items[size_t(i)]->id));
+        EXPECT_EQ(WordAt(data, r + 100), uint32_t(place.items[size_t(i)]->id()));
         EXPECT_EQ(WordAt(data, r + 104), expect[i].kind);
     }
     // Texts in record order, each with its length and terminating 0.
@@ -294,7 +294,7 @@ TEST(MonitorSetFile, BrokenFilesGiveTheirResultAndChangeNothing)
     MonitorSetLayout layout;
     EXPECT_EQ(ReadMonitorSetFile(Fixture("monset_valid.vmx"), o.place, layout), MonSetOk);
     EXPECT_EQ(o.place.count, 3);
-    EXPECT_EQ(o.place.dirty & DirtyItem, DirtyItem);
+    EXPECT_EQ(o.place.dirty() & DirtyItem, DirtyItem);
 }
 
 namespace {
@@ -313,7 +313,7 @@ struct MixedLayout {
         a->SetStr(QStringLiteral("A"));
         place.Insert(a);
         auto *p1 = new CMyImage();
-        p1->bitmap = std::make_unique<QImage>(TestPicture(3, 2));
+        p1->SetBitmap(std::make_unique<QImage>(TestPicture(3, 2)));
         place.Insert(p1);
         auto *value = new CMyValue();
         value->SetId(1020);
@@ -322,7 +322,7 @@ struct MixedLayout {
         b->SetStr(QStringLiteral("B"));
         place.Insert(b);
         auto *p2 = new CMyImage();
-        p2->bitmap = std::make_unique<QImage>(TestPicture(4, 4));
+        p2->SetBitmap(std::make_unique<QImage>(TestPicture(4, 4)));
         place.Insert(p2);
         auto *in = new CMyIndicator();
         in->SetId(1160);
@@ -338,11 +338,11 @@ std::string Kinds(const CMyGroup &g)
         if (!out.empty())
             out += ' ';
         if (const auto *t = dynamic_cast<const CMyText *>(item))
-            out += "text:" + t->text.toStdString();
+            out += "text:" + t->text().toStdString();
         else if (const auto *img = dynamic_cast<const CMyImage *>(item))
-            out += "image" + std::to_string(img->bitmap ? img->bitmap->width() : 0);
+            out += "image" + std::to_string(img->bitmap() ? img->bitmap()->width() : 0);
         else
-            out += std::to_string(item->kind);
+            out += std::to_string(item->kind());
     }
     return out;
 }
@@ -391,7 +391,7 @@ TEST(MonitorSetFile, DamagedSectionsGiveTheItemsReadWholeOnlyWhenAsked)
         EXPECT_EQ(layout.origWidth, 300);
         EXPECT_EQ(layout.window.Width, kWindow.Width);
         for (const CMyComponent *item : place.items)
-            EXPECT_EQ(item->group, &place);
+            EXPECT_EQ(item->group(), &place);
     }
     // A sound file reads whole either way.
     CMyGroup place;
@@ -443,7 +443,7 @@ TEST(MonitorSetFile, AStoredReferenceSizeIsUsedUpToTheLargestPlace)
         monitor.Mode = TMonImg::ReadOnly;
         monitor.SetSize(300, 216);
         monitor.LayoutAndScale();
-        EXPECT_FLOAT_EQ(monitor.Place.items[0]->scale, c.scale);
+        EXPECT_FLOAT_EQ(monitor.Place.items[0]->scale(), c.scale);
         monitor.Mode = TMonImg::Loading;
     }
 }
@@ -508,7 +508,7 @@ TEST(MonitorSetFile, PicturesOfOneFileAreDecodedOnlyUpTo4096x4096PixelsInAll)
         MonitorSetLayout layout;
         ASSERT_EQ(DecodeMonitorSet(LayoutWithBitmaps({full}), place, layout), MonSetOk);
         ASSERT_EQ(place.count, 1);
-        EXPECT_EQ(static_cast<CMyImage *>(place.items[0])->bitmap->size(), QSize(4096, 4096));
+        EXPECT_EQ(static_cast<CMyImage *>(place.items[0])->bitmap()->size(), QSize(4096, 4096));
     }
     // One pixel more, in a second picture, is refused with the picture
     // section's error before it is decoded.
@@ -531,7 +531,7 @@ TEST(MonitorSetFile, TopDownBitmapsRead)
     MonitorSetLayout layout;
     ASSERT_EQ(DecodeMonitorSet(LayoutWithBitmaps({TopDownBmp(picture)}), place, layout), MonSetOk);
     ASSERT_EQ(place.count, 1);
-    const QImage &back = *static_cast<CMyImage *>(place.items[0])->bitmap;
+    const QImage &back = *static_cast<CMyImage *>(place.items[0])->bitmap();
     ASSERT_EQ(back.size(), picture.size());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
@@ -644,7 +644,7 @@ TEST(MonitorSetFile, SwappedTextEntriesStopWithTheTextResult)
     EXPECT_EQ(DecodeMonitorSet(swapped, o.place, layout), MonSetBadText);
     o.ExpectUntouched();
     EXPECT_EQ(DecodeMonitorSet(good, o.place, layout), MonSetOk);
-    EXPECT_EQ(dynamic_cast<CMyText *>(o.place.items[1])->text, QStringLiteral("second"));
+    EXPECT_EQ(dynamic_cast<CMyText *>(o.place.items[1])->text(), QStringLiteral("second"));
 }
 
 TEST(MonitorSetFile, UnknownKindsAreSkippedAndUnknownIdsShowTheNotFoundRow)
@@ -668,7 +668,7 @@ TEST(MonitorSetFile, UnknownKindsAreSkippedAndUnknownIdsShowTheNotFoundRow)
     ASSERT_EQ(place.count, 1);
     auto *back = dynamic_cast<CMyLabel *>(place.items[0]);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->id, 4242);
+    EXPECT_EQ(back->id(), 4242);
     EXPECT_EQ(back->GetText(0), QStringLiteral("?ID not found?"));
 }
 
@@ -692,10 +692,10 @@ TEST(MonitorSetFile, ItemTakesTheKindOfItsClassAndGeometryIsClamped)
     ASSERT_EQ(place.count, 1);
     CMyComponent &item = *place.items[0];
     EXPECT_NE(dynamic_cast<CMyText *>(&item), nullptr);
-    EXPECT_EQ(item.kind, monkind::Text);
-    EXPECT_EQ(item.Left, 65536);
-    EXPECT_EQ(item.Width, 65536);
-    EXPECT_EQ(item.Top, -65536);
+    EXPECT_EQ(item.kind(), monkind::Text);
+    EXPECT_EQ(item.Left(), 65536);
+    EXPECT_EQ(item.Width(), 65536);
+    EXPECT_EQ(item.Top(), -65536);
     EXPECT_EQ(layout.window.Left, 65536);
 }
 
@@ -715,8 +715,8 @@ TEST(MonitorSetFile, AtMost256TextItemsAreStored)
     MonitorSetLayout layout;
     ASSERT_EQ(DecodeMonitorSet(data, back, layout), MonSetOk);
     ASSERT_EQ(back.count, 257);
-    EXPECT_EQ(dynamic_cast<CMyText *>(back.items[0])->text, QStringLiteral("0"));
-    EXPECT_EQ(dynamic_cast<CMyText *>(back.items[255])->text, QStringLiteral("255"));
+    EXPECT_EQ(dynamic_cast<CMyText *>(back.items[0])->text(), QStringLiteral("0"));
+    EXPECT_EQ(dynamic_cast<CMyText *>(back.items[255])->text(), QStringLiteral("255"));
     EXPECT_NE(dynamic_cast<CMyValue *>(back.items[256]), nullptr);
 }
 
@@ -770,7 +770,7 @@ TEST(MonitorSetFile, BitmapsOfEveryFormatReadBackAndWriteStably)
     for (const QImage *picture : pictures) {
         auto *img = new CMyImage();
         if (picture)
-            img->bitmap = std::make_unique<QImage>(*picture);
+            img->SetBitmap(std::make_unique<QImage>(*picture));
         place.Insert(img);
     }
     const QByteArray first = EncodeMonitorSet(place, kWindow);
@@ -781,12 +781,12 @@ TEST(MonitorSetFile, BitmapsOfEveryFormatReadBackAndWriteStably)
     // An image item without a bitmap is stored with a 1 x 1 one, so that the
     // image section stays a sequence of complete bitmaps.
     auto *none = dynamic_cast<CMyImage *>(back.items[0]);
-    ASSERT_TRUE(none && none->bitmap);
-    EXPECT_EQ(none->bitmap->size(), QSize(1, 1));
+    ASSERT_TRUE(none && none->bitmap());
+    EXPECT_EQ(none->bitmap()->size(), QSize(1, 1));
     for (int i = 1; i < 4; ++i) {
         auto *img = dynamic_cast<CMyImage *>(back.items[size_t(i)]);
-        ASSERT_TRUE(img && img->bitmap);
-        EXPECT_EQ(img->bitmap->size(), pictures[i]->size());
+        ASSERT_TRUE(img && img->bitmap());
+        EXPECT_EQ(img->bitmap()->size(), pictures[i]->size());
     }
     EXPECT_EQ(EncodeMonitorSet(back, layout.window).mid(24), first.mid(24));
 }

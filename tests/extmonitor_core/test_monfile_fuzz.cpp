@@ -77,8 +77,8 @@ TEST(MonitorSetFuzz, MutatedFilesNeverHalfLoad)
         ++read;
         ASSERT_EQ(size_t(place.count), place.items.size());
         for (const CMyComponent *item : place.items) {
-            ASSERT_LE(std::abs(item->Left), 65536);
-            ASSERT_LE(std::abs(item->Width), 65536);
+            ASSERT_LE(std::abs(item->Left()), 65536);
+            ASSERT_LE(std::abs(item->Width()), 65536);
         }
         place.origWidth = layout.origWidth;
         place.origHeight = layout.origHeight;

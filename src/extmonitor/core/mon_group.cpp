@@ -34,9 +34,9 @@ void CMyGroup::Insert(CMyComponent *item)
         items.reserve(size_t(capacity));
     }
     items.push_back(item);
-    item->group = this;
-    item->canvas = canvas;
-    item->selected = 0;
+    item->group_ = this;
+    item->canvas_ = canvas_;
+    item->SetSelected(0);
     ++count;
 }
 
@@ -47,11 +47,29 @@ void CMyGroup::Delete(CMyComponent *item)
         return;
     items.erase(items.begin() + i);
     --count;
-    item->group = nullptr;
+    item->group_ = nullptr;
     if (focused == item)
         focused = nullptr;
     delete item;
     CountSelection();
+}
+
+void CMyGroup::AdoptItems(std::vector<std::unique_ptr<CMyComponent>> list)
+{
+    FreeAll();
+    items.reserve(list.size());
+    for (std::unique_ptr<CMyComponent> &owned : list) {
+        CMyComponent *item = owned.release();
+        items.push_back(item);
+        item->group_ = this;
+        item->canvas_ = canvas_;
+        item->SetSelected(0);
+        item->scale_ = scale_;
+        ++count;
+    }
+    while (capacity < count)
+        capacity += std::max(growth, 1);
+    dirty_ |= DirtyItem;
 }
 
 void CMyGroup::FreeAll()
@@ -76,14 +94,14 @@ void CMyGroup::BringItemToFront(CMyComponent *item)
 void CMyGroup::ClearSelection()
 {
     for (CMyComponent *item : items)
-        item->selected = 0;
+        item->SetSelected(0);
     selCount = 0;
 }
 
 void CMyGroup::CountSelection()
 {
     selCount = int(std::count_if(items.begin(), items.end(),
-                                 [](const CMyComponent *i) { return i->selected != 0; }));
+                                 [](const CMyComponent *i) { return i->selected() != 0; }));
 }
 
 void CMyGroup::SelectItem(CMyComponent *item)
@@ -100,16 +118,16 @@ void CMyGroup::SelectItem(CMyComponent *item)
     if (!item)
         return;
     if (editMode) {
-        item->selected = 1;
+        item->SetSelected(1);
         CountSelection();
     }
     BringItemToFront(item);
-    if (item->kind == monkind::Indicator) {
+    if (item->kind() == monkind::Indicator) {
         // The indicator's own label, then its value, go in front of it.
         for (int k : {monkind::Label, monkind::Value}) {
             std::vector<CMyComponent *> partners;
             for (CMyComponent *other : items)
-                if (other->kind == k && other->id == item->id)
+                if (other->kind() == k && other->id() == item->id())
                     partners.push_back(other);
             for (CMyComponent *other : partners)
                 BringItemToFront(other);
@@ -123,17 +141,17 @@ void CMyGroup::Draw()
     CMyComponent::Draw();
     for (CMyComponent *item : items) {
         item->Draw();
-        item->dirty = 0;
+        item->dirty_ = 0;
     }
-    dirty = 0;
-    if (bandActive == 1 && canvas) {
-        canvas->SetBrushStyle(MonCanvas::BrushStyle::Clear);
-        canvas->SetPenColour(0);
-        canvas->SetPenStyle(MonCanvas::PenStyle::Dash);
-        canvas->Rectangle(Sc(bandX0), Sc(bandY0), Sc(bandX1), Sc(bandY1));
-        canvas->SetPenStyle(MonCanvas::PenStyle::Solid);
-        canvas->SetBrushStyle(MonCanvas::BrushStyle::Solid);
-        canvas->SetBrushColour(Color);
+    dirty_ = 0;
+    if (bandActive == 1 && canvas_) {
+        canvas_->SetBrushStyle(MonCanvas::BrushStyle::Clear);
+        canvas_->SetPenColour(0);
+        canvas_->SetPenStyle(MonCanvas::PenStyle::Dash);
+        canvas_->Rectangle(Sc(bandX0), Sc(bandY0), Sc(bandX1), Sc(bandY1));
+        canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
+        canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
+        canvas_->SetBrushColour(color_);
     }
     if (sizeGrip)
         DrawSizeGrip();
@@ -141,38 +159,38 @@ void CMyGroup::Draw()
 
 void CMyGroup::DrawIfDirty()
 {
-    if (dirty & DirtyGroup) {
+    if (dirty_ & DirtyGroup) {
         Draw();
         return;
     }
-    if (dirty != 0) {
+    if (dirty_ != 0) {
         bool drawn = false;
         for (CMyComponent *item : items) {
-            if (item->dirty == 0)
+            if (item->dirty_ == 0)
                 continue;
             item->Draw();
-            item->dirty = 0;
+            item->dirty_ = 0;
             drawn = true;
         }
         if (drawn && sizeGrip)
             DrawSizeGrip();
     }
-    dirty = 0;
+    dirty_ = 0;
 }
 
 void CMyGroup::DrawSizeGrip()
 {
-    if (!canvas)
+    if (!canvas_)
         return;
     for (int i = 1; i <= 12; ++i) {
         TColor pen = 0xC0C0C0;
         if (i % 4 == 0)
-            pen = Color;
+            pen = color_;
         else if (i % 4 == 3)
             pen = 0xFFFFFF;
-        canvas->SetPenColour(pen);
-        canvas->MoveTo(Sc(Left + Width - 2), Sc(Top + Height - 3 - i));
-        canvas->LineTo(Sc(Left + Width - 3 - i), Sc(Top + Height - 2));
+        canvas_->SetPenColour(pen);
+        canvas_->MoveTo(Sc(left_ + width_ - 2), Sc(top_ + height_ - 3 - i));
+        canvas_->LineTo(Sc(left_ + width_ - 3 - i), Sc(top_ + height_ - 2));
     }
 }
 
@@ -180,16 +198,16 @@ void CMyGroup::DrawSizeGrip()
 void CMyGroup::ClampMove(int &dx, int &dy) const
 {
     for (const CMyComponent *it : items) {
-        if (!it->selected)
+        if (!it->selected())
             continue;
-        if (it->Left + dx < Left)
-            dx = Left - it->Left;
-        if (it->Top + dy < Top)
-            dy = Top - it->Top;
-        if (it->Left + it->Width + dx > Left + Width)
-            dx = Left + Width - it->Left - it->Width;
-        if (it->Top + it->Height + dy > Top + Height)
-            dy = Top + Height - it->Top - it->Height;
+        if (it->Left() + dx < left_)
+            dx = left_ - it->Left();
+        if (it->Top() + dy < top_)
+            dy = top_ - it->Top();
+        if (it->Left() + it->Width() + dx > left_ + width_)
+            dx = left_ + width_ - it->Left() - it->Width();
+        if (it->Top() + it->Height() + dy > top_ + height_)
+            dy = top_ + height_ - it->Top() - it->Height();
     }
 }
 
@@ -198,22 +216,19 @@ void CMyGroup::MoveSelection(int dx, int dy)
     // Items from a file may lie far outside the group, where the clamps of
     // two of them pull the move both ways: none leaves the stored range.
     for (CMyComponent *it : items) {
-        if (!it->selected)
+        if (!it->selected())
             continue;
-        it->Left = ClampMonCoord((long long)it->Left + dx);
-        it->Top = ClampMonCoord((long long)it->Top + dy);
+        it->SetLeft(ClampMonCoord((long long)it->Left() + dx));
+        it->SetTop(ClampMonCoord((long long)it->Top() + dy));
     }
 }
 
 void CMyGroup::StartResize(CMyComponent *item) const
 {
-    item->startTop = item->Top;
-    item->startLeft = item->Left;
-    item->startWidth = item->Width;
-    item->startHeight = item->Height;
-    if (item->ow == 0 || item->oh == 0) {
-        item->ow = std::max(1, item->Width);
-        item->oh = std::max(1, item->Height);
+    item->TakeResizeStart();
+    if (item->ow() == 0 || item->oh() == 0) {
+        item->SetOw(std::max(1, item->Width()));
+        item->SetOh(std::max(1, item->Height()));
     }
 }
 
@@ -221,16 +236,16 @@ void CMyGroup::MouseMove()
 {
     if (editMode) {
         for (CMyComponent *it : items) {
-            if (it->sizingHandle != 0) {
-                ResizeItem(it, it->sizingHandle, mouseX - it->grabX, mouseY - it->grabY);
+            if (it->sizingHandle_ != 0) {
+                ResizeItem(it, it->sizingHandle_, mouseX_ - it->grabX_, mouseY_ - it->grabY_);
                 return;
             }
         }
         for (CMyComponent *anchor : items) {
-            if (!anchor->moving)
+            if (!anchor->moving_)
                 continue;
-            int dx = mouseX - anchor->Left - anchor->grabX;
-            int dy = mouseY - anchor->Top - anchor->grabY;
+            int dx = mouseX_ - anchor->Left() - anchor->grabX_;
+            int dy = mouseY_ - anchor->Top() - anchor->grabY_;
             ClampMove(dx, dy);
             if (dx != 0 || dy != 0) {
                 MoveSelection(dx, dy);
@@ -240,8 +255,8 @@ void CMyGroup::MouseMove()
             return;
         }
         if (bandActive == 1) {
-            bandX1 = std::clamp(mouseX, Left, Left + Width);
-            bandY1 = std::clamp(mouseY, Top, Top + Height);
+            bandX1 = std::clamp(mouseX_, left_, left_ + width_);
+            bandY1 = std::clamp(mouseY_, top_, top_ + height_);
             Invalidate(DirtyItem);
             cursor = moncursor::Cross;
             return;
@@ -250,24 +265,24 @@ void CMyGroup::MouseMove()
 
     for (int i = int(items.size()) - 1; i >= 0; --i) {
         CMyComponent *it = items[size_t(i)];
-        it->shift = shift;
-        it->ctrl = ctrl;
-        const bool outside = mouseX < it->Left || mouseX > it->Left + it->Width ||
-                             mouseY < it->Top || mouseY > it->Top + it->Height;
+        it->SetShift(shift_);
+        it->SetCtrl(ctrl_);
+        const bool outside = mouseX_ < it->Left() || mouseX_ > it->Left() + it->Width() ||
+                             mouseY_ < it->Top() || mouseY_ > it->Top() + it->Height();
         if (outside) {
-            if (it->hot) {
-                it->hot = 0;
+            if (it->hot()) {
+                it->SetHot(0);
                 it->MouseLeave();
             }
             if (it == focused) {
-                it->mouseX = mouseX;
-                it->mouseY = mouseY;
+                it->SetMouseX(mouseX_);
+                it->SetMouseY(mouseY_);
                 it->MouseMove();
             }
         } else {
-            it->hot = 1;
-            it->mouseX = mouseX;
-            it->mouseY = mouseY;
+            it->SetHot(1);
+            it->SetMouseX(mouseX_);
+            it->SetMouseY(mouseY_);
             it->MouseMove();
         }
     }
@@ -275,13 +290,13 @@ void CMyGroup::MouseMove()
         return;
     cursor = moncursor::Default;
     for (const CMyComponent *it : items) {
-        if (!it->hot || !it->selected)
+        if (!it->hot() || !it->selected())
             continue;
-        if (it->hoverHandle == 0 || selCount != 1) {
+        if (it->hoverHandle() == 0 || selCount != 1) {
             cursor = moncursor::SizeAll;
             continue;
         }
-        switch (it->hoverHandle) {
+        switch (it->hoverHandle()) {
         case 1:
         case 5:
             cursor = moncursor::SizeNS;
@@ -303,21 +318,21 @@ void CMyGroup::MouseMove()
 
 void CMyGroup::MouseDown()
 {
-    if (button == 1 && editMode && focused && focused->hot && focused->hoverHandle &&
+    if (button_ == 1 && editMode && focused && focused->hot() && focused->hoverHandle() &&
         selCount == 1) {
         StartResize(focused);
-        focused->sizingHandle = focused->hoverHandle;
-        focused->grabX = mouseX;
-        focused->grabY = mouseY;
+        focused->sizingHandle_ = focused->hoverHandle();
+        focused->grabX_ = mouseX_;
+        focused->grabY_ = mouseY_;
         return;
     }
-    if (button == 1 && editMode) {
+    if (button_ == 1 && editMode) {
         for (int i = int(items.size()) - 1; i >= 0; --i) {
             CMyComponent *it = items[size_t(i)];
-            if (it->hot && it->selected) {
-                it->moving = 1;
-                it->grabX = mouseX - it->Left;
-                it->grabY = mouseY - it->Top;
+            if (it->hot() && it->selected()) {
+                it->moving_ = 1;
+                it->grabX_ = mouseX_ - it->Left();
+                it->grabY_ = mouseY_ - it->Top();
                 return;
             }
         }
@@ -326,17 +341,17 @@ void CMyGroup::MouseDown()
     CMyComponent *clicked = nullptr;
     for (int i = int(items.size()) - 1; i >= 0 && !clicked; --i) {
         CMyComponent *it = items[size_t(i)];
-        if (it->hot && it->focusable)
+        if (it->hot() && it->focusable())
             clicked = it;
     }
-    const bool onSelected = clicked && clicked->selected;
+    const bool onSelected = clicked && clicked->selected();
     if (clicked && editMode)
-        clicked->selected = 1;
+        clicked->SetSelected(1);
     SelectItem(clicked);
-    if (!ctrl && !onSelected) {
+    if (!ctrl_ && !onSelected) {
         for (CMyComponent *it : items) {
-            if (it != focused && it->selected) {
-                it->selected = 0;
+            if (it != focused && it->selected()) {
+                it->SetSelected(0);
                 it->Invalidate(DirtyItem);
             }
         }
@@ -345,29 +360,29 @@ void CMyGroup::MouseDown()
 
     if (!clicked || !focused) {
         SelectItem(nullptr);
-        if (button == 2) {
+        if (button_ == 2) {
             Draw();
-        } else if (button == 1 && editMode) {
-            if (!ctrl)
+        } else if (button_ == 1 && editMode) {
+            if (!ctrl_)
                 ClearSelection();
             bandActive = 1;
-            bandX0 = bandX1 = mouseX;
-            bandY0 = bandY1 = mouseY;
+            bandX0 = bandX1 = mouseX_;
+            bandY0 = bandY1 = mouseY_;
             MouseMove();
         }
         return;
     }
-    focused->shift = shift;
-    focused->ctrl = ctrl;
-    if (button == 1)
+    focused->SetShift(shift_);
+    focused->SetCtrl(ctrl_);
+    if (button_ == 1)
         focused->MouseDown();
-    if (button == 1 && editMode && focused) {
-        focused->moving = 1;
-        focused->grabX = mouseX - focused->Left;
-        focused->grabY = mouseY - focused->Top;
+    if (button_ == 1 && editMode && focused) {
+        focused->moving_ = 1;
+        focused->grabX_ = mouseX_ - focused->Left();
+        focused->grabY_ = mouseY_ - focused->Top();
     }
     MouseMove();
-    if (button == 2)
+    if (button_ == 2)
         Draw();
 }
 
@@ -375,16 +390,16 @@ void CMyGroup::MouseUp()
 {
     if (editMode) {
         for (CMyComponent *it : items) {
-            if (it->sizingHandle != 0) {
-                it->sizingHandle = 0;
+            if (it->sizingHandle_ != 0) {
+                it->sizingHandle_ = 0;
                 Invalidate(DirtyItem);
                 MouseMove();
                 return;
             }
         }
         for (CMyComponent *it : items) {
-            if (it->moving) {
-                it->moving = 0;
+            if (it->moving_) {
+                it->moving_ = 0;
                 Invalidate(DirtyItem);
                 MouseMove();
                 return;
@@ -398,10 +413,10 @@ void CMyGroup::MouseUp()
                 std::swap(bandY0, bandY1);
             CMyComponent *lastSelected = nullptr;
             for (CMyComponent *it : items) {
-                if (bandX0 <= it->Left && it->Left + it->Width <= bandX1 && bandY0 <= it->Top &&
-                    it->Top + it->Height <= bandY1)
-                    it->selected = 1;
-                if (it->selected)
+                if (bandX0 <= it->Left() && it->Left() + it->Width() <= bandX1 && bandY0 <= it->Top() &&
+                    it->Top() + it->Height() <= bandY1)
+                    it->SetSelected(1);
+                if (it->selected())
                     lastSelected = it;
             }
             if (!focused && lastSelected)
@@ -413,8 +428,8 @@ void CMyGroup::MouseUp()
         }
     }
     if (focused) {
-        focused->shift = shift;
-        focused->ctrl = ctrl;
+        focused->SetShift(shift_);
+        focused->SetCtrl(ctrl_);
         focused->MouseUp();
     }
 }
@@ -423,12 +438,12 @@ void CMyGroup::MouseLeave()
 {
     for (int i = int(items.size()) - 1; i >= 0; --i) {
         CMyComponent *it = items[size_t(i)];
-        if (!it->hot)
+        if (!it->hot())
             continue;
-        it->shift = shift;
-        it->ctrl = ctrl;
+        it->SetShift(shift_);
+        it->SetCtrl(ctrl_);
         it->MouseLeave();
-        it->hot = 0;
+        it->SetHot(0);
     }
 }
 
@@ -436,8 +451,8 @@ void CMyGroup::MouseWheel(int delta)
 {
     if (!focused)
         return;
-    focused->shift = shift;
-    focused->ctrl = ctrl;
+    focused->SetShift(shift_);
+    focused->SetCtrl(ctrl_);
     focused->MouseWheel(delta);
 }
 
@@ -445,8 +460,8 @@ void CMyGroup::DblClick()
 {
     if (!focused)
         return;
-    focused->shift = shift;
-    focused->ctrl = ctrl;
+    focused->SetShift(shift_);
+    focused->SetCtrl(ctrl_);
     focused->DblClick();
 }
 
@@ -455,12 +470,12 @@ void CMyGroup::KeyDown(int key)
     if (key == vk::Tab) {
         for (int i = int(items.size()) - 1; i >= 0; --i) {
             CMyComponent *it = items[size_t(i)];
-            if (it == focused || !it->focusable)
+            if (it == focused || !it->focusable())
                 continue;
             if (editMode) {
                 if (focused)
-                    focused->selected = 0;
-                it->selected = 1;
+                    focused->SetSelected(0);
+                it->SetSelected(1);
             }
             SelectItem(it);
             Invalidate(DirtyItem);
@@ -471,7 +486,7 @@ void CMyGroup::KeyDown(int key)
     if (editMode && arrow) {
         const int dx = key == vk::Left ? -1 : key == vk::Right ? 1 : 0;
         const int dy = key == vk::Up ? -1 : key == vk::Down ? 1 : 0;
-        if (!shift) {
+        if (!shift_) {
             int mx = dx, my = dy;
             ClampMove(mx, my);
             if (mx == 0 && my == 0)
@@ -484,7 +499,7 @@ void CMyGroup::KeyDown(int key)
             return;
         StartResize(focused);
         int dw = dx, dh = dy;
-        if (!focused->nprable) {
+        if (!focused->nprable()) {
             if (dx != 0)
                 dh = dx;
             else
@@ -494,8 +509,8 @@ void CMyGroup::KeyDown(int key)
         return;
     }
     if (focused) {
-        focused->shift = shift;
-        focused->ctrl = ctrl;
+        focused->SetShift(shift_);
+        focused->SetCtrl(ctrl_);
         focused->KeyDown(key);
     }
 }
@@ -507,10 +522,10 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
     // Sizes and edges are worked out in double: limits and sizes from a file
     // may lie anywhere in the stored range, and the aspect step multiplies
     // them.
-    const double SL = item->startLeft, ST = item->startTop;
-    const double SW = item->startWidth, SH = item->startHeight;
-    const double minw = item->minw, minh = item->minh;
-    const double maxw = item->maxw, maxh = item->maxh;
+    const double SL = item->startLeft_, ST = item->startTop_;
+    const double SW = item->startWidth_, SH = item->startHeight_;
+    const double minw = item->minw(), minh = item->minh();
+    const double maxw = item->maxw(), maxh = item->maxh();
     double dw = 0, dh = 0;
     switch (handle) {
     case 1: dw = 0; dh = -double(y); break;
@@ -536,7 +551,7 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
     const bool rightEdge = handle == 2 || handle == 3 || handle == 4;
     const bool topEdge = handle == 1 || handle == 2 || handle == 8;
     const bool bottomEdge = handle == 4 || handle == 5 || handle == 6;
-    const double GL = Left, GT = Top, GW = Width, GH = Height;
+    const double GL = left_, GT = top_, GW = width_, GH = height_;
     if (leftEdge && SL - dw < GL)
         dw = SL - GL;
     if (rightEdge && SL + SW + dw > GL + GW)
@@ -546,12 +561,12 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
     if (bottomEdge && ST + SH + dh > GT + GH)
         dh = GT + GH - ST - SH;
 
-    if (!item->nprable) {
+    if (!item->nprable()) {
         // The aspect reference is filled when a resize starts; one that a
         // file left at 0 or below is taken from the start size instead, so
         // that nothing divides by zero.
-        const double ow = item->ow > 0 ? item->ow : std::max(1.0, SW);
-        const double oh = item->oh > 0 ? item->oh : std::max(1.0, SH);
+        const double ow = item->ow() > 0 ? item->ow() : std::max(1.0, SW);
+        const double oh = item->oh() > 0 ? item->oh() : std::max(1.0, SH);
         const double rw = (SW + dw) / ow;
         const double rh = (SH + dh) / oh;
         if (rw > rh)
@@ -581,31 +596,31 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
 
     // The changes relative to the present size.
     int cw = int(std::clamp<long long>(
-        (long long)newWidth - item->Width, -2LL * kMonCoordLimit, 2LL * kMonCoordLimit));
+        (long long)newWidth - item->Width(), -2LL * kMonCoordLimit, 2LL * kMonCoordLimit));
     int ch = int(std::clamp<long long>(
-        (long long)newHeight - item->Height, -2LL * kMonCoordLimit, 2LL * kMonCoordLimit));
+        (long long)newHeight - item->Height(), -2LL * kMonCoordLimit, 2LL * kMonCoordLimit));
     item->AdjustResize(cw, ch);
     if (cw == 0 && ch == 0)
         return;
     if (leftEdge)
-        item->Left = ClampMonCoord((long long)item->Left - cw);
+        item->SetLeft(ClampMonCoord((long long)item->Left() - cw));
     if (topEdge)
-        item->Top = ClampMonCoord((long long)item->Top - ch);
-    item->Width = ClampMonCoord((long long)item->Width + cw);
-    item->Height = ClampMonCoord((long long)item->Height + ch);
+        item->SetTop(ClampMonCoord((long long)item->Top() - ch));
+    item->SetWidth(ClampMonCoord((long long)item->Width() + cw));
+    item->SetHeight(ClampMonCoord((long long)item->Height() + ch));
     Invalidate(DirtyItem);
 }
 
 void CMyGroup::SetCanvas(MonCanvas *c)
 {
-    canvas = c;
+    canvas_ = c;
     for (CMyComponent *item : items)
         item->SetCanvas(c);
 }
 
 void CMyGroup::SetColor(TColor c)
 {
-    Color = c;
+    color_ = c;
     for (CMyComponent *item : items)
         item->SetColor(c);
 }

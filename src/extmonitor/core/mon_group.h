@@ -8,6 +8,7 @@
 #include "extmonitor/core/mon_component.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CMyGroup : public CMyComponent {
@@ -37,6 +38,10 @@ public:
     void Insert(CMyComponent *item);
     // Removes and deletes item when it is in the list; else nothing.
     void Delete(CMyComponent *item);
+    // Deletes every item, then takes these in order (a layout read from a
+    // file): each with the group's canvas and scale, none selected; the
+    // group is marked for redrawing its items.
+    void AdoptItems(std::vector<std::unique_ptr<CMyComponent>> list);
     void FreeAll();
     void BringItemToFront(CMyComponent *item);
     void ClearSelection();
