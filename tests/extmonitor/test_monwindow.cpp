@@ -32,7 +32,7 @@ TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
     EXPECT_EQ(img.Place.origWidth, 592);
     EXPECT_EQ(img.Place.origHeight, 392);
     EXPECT_EQ(img.Strip.Top(), 393);
-    EXPECT_EQ(img.Strip.sizeGrip, 1);
+    EXPECT_EQ(img.Strip.sizeGrip(), 1);
     EXPECT_EQ(QRect(img.Pin->Left(), img.Pin->Top(), img.Pin->Width(), img.Pin->Height()),
               QRect(0, 393, 13, 16));
     EXPECT_EQ(QRect(img.EditButton->Left(), img.EditButton->Top(), img.EditButton->Width(),
@@ -168,7 +168,7 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
     EXPECT_EQ(form.size(), QSize(300, 216)) << "the reference size plus the strip";
     EXPECT_EQ(img.Place.Width(), 300);
     EXPECT_EQ(img.Place.Height(), 200);
-    EXPECT_EQ(img.Place.editMode, 1);
+    EXPECT_EQ(img.Place.editMode(), 1);
     EXPECT_FLOAT_EQ(a->scale(), 1.0f);
     EXPECT_EQ(img.Place.focused, nullptr);
     EXPECT_EQ(img.EditButton->TextColor(), 255u);
@@ -178,8 +178,8 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
     img.ToggleEditMode();
     form.OnTimer();
     EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
-    EXPECT_EQ(img.Place.editMode, 0);
-    EXPECT_EQ(img.Place.selCount, 0);
+    EXPECT_EQ(img.Place.editMode(), 0);
+    EXPECT_EQ(img.Place.selCount(), 0);
     EXPECT_EQ(a->selected(), 0);
     EXPECT_EQ(img.EditButton->TextColor(), 0u);
     EXPECT_EQ(img.EditButton->Down(), 0);

@@ -109,7 +109,7 @@ TEST(MonPopup, BackwardsPutsTheSelectedItemsAtTheBackInReverseOrder)
     form.RunCommand(MonCommand::Backwards);
     const std::vector<CMyComponent *> expected = {items[3], items[1], items[0], items[2]};
     EXPECT_EQ(img.Place.items, expected);
-    EXPECT_EQ(img.Place.selCount, 0);
+    EXPECT_EQ(img.Place.selCount(), 0);
     EXPECT_EQ(img.Place.focused, items[3]) << "the focus stays";
     EXPECT_NE(img.Place.dirty(), 0);
 }
@@ -541,7 +541,7 @@ TEST_F(MonAddWatch, RowsBeyondTheRoomLeftGetNoItemsAndCancelAddsNothing)
     ASSERT_EQ(Pick({{1031, {0, 1, 1, 1}}}, false), 1);
     EXPECT_EQ(img.Place.items.size(), before);
     EXPECT_EQ(img.Place.focused, nullptr);
-    EXPECT_EQ(img.Place.selCount, 0);
+    EXPECT_EQ(img.Place.selCount(), 0);
 }
 
 TEST_F(MonAddWatch, ThePickerShowsWhatTheLayoutHolds)

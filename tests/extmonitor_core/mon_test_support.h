@@ -112,7 +112,7 @@ struct LiveStateGuard {
 struct ItemsMonitor {
     MonitorMembers Monitor;
     CMyGroup Place;
-    ItemsMonitor() { Place.monitor = &Monitor; }
+    ItemsMonitor() { Place.SetMonitor(&Monitor); }
     template <class T>
     T &Add(std::unique_ptr<T> item)
     {

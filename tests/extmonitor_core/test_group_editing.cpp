@@ -17,7 +17,7 @@ struct Editor {
     Editor()
     {
         Place(g, 0, 0, 300, 200);
-        g.editMode = 1;
+        g.SetEditMode(1);
     }
     BoxItem *Add(int l, int t, int w, int h)
     {
@@ -74,7 +74,7 @@ TEST(GroupClick, PlainClickSelectsOneCtrlClickAdds)
     EXPECT_EQ(e.g.focused, b);
     EXPECT_EQ(a->selected(), 1);
     EXPECT_EQ(b->selected(), 1);
-    EXPECT_EQ(e.g.selCount, 2);
+    EXPECT_EQ(e.g.selCount(), 2);
 
     // a plain click on an unselected item drops the rest
     BoxItem *c = e.Add(200, 10, 30, 20);
@@ -82,14 +82,14 @@ TEST(GroupClick, PlainClickSelectsOneCtrlClickAdds)
     e.Up(210, 20);
     EXPECT_EQ(e.g.focused, c);
     EXPECT_EQ(a->selected() + b->selected(), 0);
-    EXPECT_EQ(e.g.selCount, 1);
+    EXPECT_EQ(e.g.selCount(), 1);
 }
 
 TEST(GroupClick, OutsideEditModeAClickFocusesWithoutSelecting)
 {
     std::vector<std::string> log;
     Editor e;
-    e.g.editMode = 0;
+    e.g.SetEditMode(0);
     auto *s = new SpyItem(&log);
     Place(*s, 10, 10, 30, 20);
     e.g.Insert(s);
@@ -119,7 +119,7 @@ TEST(GroupMove, PressOnASelectedItemDragsTheWholeSelection)
     EXPECT_EQ(b->Top(), 60);
     EXPECT_EQ(e.g.focused, b);
     EXPECT_EQ(a->moving(), 0);
-    EXPECT_EQ(e.g.cursor, moncursor::SizeAll);
+    EXPECT_EQ(e.g.cursor(), moncursor::SizeAll);
 }
 
 TEST(GroupMove, TheSelectionStopsAtTheGroupEdgeTogether)
@@ -148,15 +148,15 @@ TEST(GroupBand, BandSelectsItemsWhollyInsideWithEdgesCounting)
     BoxItem *across = e.Add(110, 100, 20, 20);
     // From bottom-right to top-left; the corners are ordered first.
     e.Drag(120, 90, 50, 50);
-    EXPECT_EQ(e.g.bandActive, 0);
+    EXPECT_EQ(e.g.bandActive(), 0);
     EXPECT_EQ(inside->selected(), 1);
     EXPECT_EQ(touching->selected(), 1);
     EXPECT_EQ(across->selected(), 0);
-    EXPECT_EQ(e.g.selCount, 2);
+    EXPECT_EQ(e.g.selCount(), 2);
     // With no focus the last selected item in list order takes it.
     EXPECT_EQ(e.g.focused, touching);
-    EXPECT_EQ(e.g.bandX0, 50);
-    EXPECT_EQ(e.g.bandY1, 90);
+    EXPECT_EQ(e.g.bandX0(), 50);
+    EXPECT_EQ(e.g.bandY1(), 90);
 }
 
 TEST(GroupBand, CtrlBandAddsAPlainBandStartsAfresh)
@@ -179,9 +179,9 @@ TEST(GroupBand, BandCornerIsHeldInsideTheGroup)
     Editor e;
     e.Down(250, 150);
     e.Move(500, -40);
-    EXPECT_EQ(e.g.bandX1, 300);
-    EXPECT_EQ(e.g.bandY1, 0);
-    EXPECT_EQ(e.g.cursor, moncursor::Cross);
+    EXPECT_EQ(e.g.bandX1(), 300);
+    EXPECT_EQ(e.g.bandY1(), 0);
+    EXPECT_EQ(e.g.cursor(), moncursor::Cross);
     EXPECT_NE(e.g.dirty() & DirtyGroup, 0);
 }
 
@@ -198,7 +198,7 @@ TEST(GroupRightButton, EmptyGroundRemovesFocusAndRedrawsWithoutABand)
     e.g.MarkDirty(DirtyGroup);
     e.Down(200, 150, 2);
     EXPECT_EQ(e.g.focused, nullptr);
-    EXPECT_EQ(e.g.bandActive, 0);
+    EXPECT_EQ(e.g.bandActive(), 0);
     EXPECT_EQ(e.g.dirty(), 0);  // drawn at once
     EXPECT_EQ(sf.At(200, 150), 0xFFFFFFu);
 }
@@ -213,7 +213,7 @@ TEST(GroupRightButton, OnASelectedItemKeepsTheSelectionAndStartsNoDrag)
     e.g.CountSelection();
     e.Down(105, 15, 2);
     EXPECT_EQ(e.g.focused, b);
-    EXPECT_EQ(e.g.selCount, 2);
+    EXPECT_EQ(e.g.selCount(), 2);
     EXPECT_EQ(b->moving(), 0);
     EXPECT_EQ(a->moving(), 0);
 }
@@ -227,7 +227,7 @@ TEST(GroupResize, StartsOnlyOnAHandleWithExactlyOneSelected)
     e.Up(60, 60);
     e.Move(90, 80);  // bottom-right handle of the focused a
     EXPECT_EQ(a->hoverHandle(), 4);
-    EXPECT_EQ(e.g.cursor, moncursor::SizeNWSE);
+    EXPECT_EQ(e.g.cursor(), moncursor::SizeNWSE);
     e.Down(90, 80);
     EXPECT_EQ(a->sizingHandle(), 4);
     EXPECT_EQ(a->ow(), 40);
@@ -242,7 +242,7 @@ TEST(GroupResize, StartsOnlyOnAHandleWithExactlyOneSelected)
     b->SetSelected(1);
     e.g.CountSelection();
     e.Move(100, 95);
-    EXPECT_EQ(e.g.cursor, moncursor::SizeAll);
+    EXPECT_EQ(e.g.cursor(), moncursor::SizeAll);
     e.Drag(100, 95, 110, 95);
     EXPECT_EQ(a->Width(), 50);
     EXPECT_EQ(a->Left(), 60);
@@ -414,14 +414,14 @@ TEST(GroupResize, ADragLeftOverFromEditModeIsIgnoredOutsideIt)
     e.Move(90, 80);
     e.Down(90, 80);
     ASSERT_EQ(s->sizingHandle(), 4);
-    e.g.editMode = 0;
+    e.g.SetEditMode(0);
     e.Move(120, 120);
     EXPECT_EQ(s->Width(), 40);
     log.clear();
     e.g.MouseUp();
     EXPECT_EQ(s->sizingHandle(), 4);  // still pending
     EXPECT_EQ(log, (std::vector<std::string>{"up"}));
-    e.g.editMode = 1;
+    e.g.SetEditMode(1);
     e.Move(100, 90);
     EXPECT_EQ(s->Width(), 50);
     e.g.MouseUp();
@@ -500,7 +500,7 @@ TEST(GroupKeys, OtherKeysAndKeysOutsideEditModeGoToTheFocusedItem)
     e.g.Insert(s);
     e.g.SelectItem(s);
     e.Key(65);
-    e.g.editMode = 0;
+    e.g.SetEditMode(0);
     e.Key(vk::Right);
     EXPECT_EQ(s->Left(), 10);
     EXPECT_EQ(log, (std::vector<std::string>{"key65", "key39"}));
@@ -522,14 +522,14 @@ TEST(GroupKeys, TabAlternatesBetweenTheTwoFrontMostFocusableItems)
     EXPECT_EQ(e.g.focused, c);
     e.Key(vk::Tab);
     EXPECT_EQ(e.g.focused, b);
-    EXPECT_EQ(e.g.selCount, 1);
+    EXPECT_EQ(e.g.selCount(), 1);
 }
 
 TEST(GroupKeys, TabWithNoOtherFocusableItemGoesToTheFocusedItem)
 {
     std::vector<std::string> log;
     Editor e;
-    e.g.editMode = 0;
+    e.g.SetEditMode(0);
     auto *s = new SpyItem(&log);
     BoxItem *passive = e.Add(50, 0, 10, 10);
     passive->SetFocusable(0);
@@ -544,7 +544,7 @@ TEST(GroupHover, HotFollowsThePointerAndLeavingIsReported)
 {
     std::vector<std::string> log;
     Editor e;
-    e.g.editMode = 0;
+    e.g.SetEditMode(0);
     auto *s = new SpyItem(&log);
     Place(*s, 10, 10, 20, 20);
     e.g.Insert(s);
@@ -578,7 +578,7 @@ TEST(GroupHover, CursorByHandleOfTheSingleSelectedItem)
     e.g.SelectItem(it);
     for (const Case &c : cases) {
         e.Move(c.x, c.y);
-        EXPECT_EQ(e.g.cursor, c.cursor) << c.x << "," << c.y;
+        EXPECT_EQ(e.g.cursor(), c.cursor) << c.x << "," << c.y;
     }
 }
 

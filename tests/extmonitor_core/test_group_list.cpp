@@ -26,7 +26,7 @@ TEST(GroupList, InsertAppendsGrowsByTwentyFiveAndAdoptsTheItem)
         it->SetSelected(1);
         made.push_back(it);
         g.Insert(it);
-        EXPECT_EQ(g.capacity, i < 10 ? 10 : 35);
+        EXPECT_EQ(g.capacity(), i < 10 ? 10 : 35);
     }
     EXPECT_EQ(g.count, 11);
     EXPECT_EQ(Order(g), made);
@@ -63,11 +63,11 @@ TEST(GroupList, DeleteRemovesAndDestroysOnlyItemsOfTheList)
     g.Insert(a);
     g.Insert(b);
     g.Insert(c);
-    g.editMode = 1;
+    g.SetEditMode(1);
     g.SelectItem(b);
     c->SetSelected(1);
     g.CountSelection();
-    ASSERT_EQ(g.selCount, 2);
+    ASSERT_EQ(g.selCount(), 2);
 
     SpyItem stranger(nullptr, nullptr);
     g.Delete(&stranger);
@@ -78,13 +78,13 @@ TEST(GroupList, DeleteRemovesAndDestroysOnlyItemsOfTheList)
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(g.count, 2);
     EXPECT_EQ(g.focused, nullptr);
-    EXPECT_EQ(g.selCount, 1);
+    EXPECT_EQ(g.selCount(), 1);
     EXPECT_EQ(Order(g), (std::vector<CMyComponent *>{a, c}));
 
     g.FreeAll();
     EXPECT_EQ(deaths, 3);
     EXPECT_EQ(g.count, 0);
-    EXPECT_EQ(g.selCount, 0);
+    EXPECT_EQ(g.selCount(), 0);
     EXPECT_TRUE(g.items.empty());
 }
 
@@ -125,10 +125,10 @@ TEST(GroupFocus, SelectItemSelectsInEditModeAndBringsToFront)
     EXPECT_EQ(a->selected(), 0);  // not in edit mode
     EXPECT_EQ(Order(g), (std::vector<CMyComponent *>{b, a}));
 
-    g.editMode = 1;
+    g.SetEditMode(1);
     g.SelectItem(b);
     EXPECT_EQ(b->selected(), 1);
-    EXPECT_EQ(g.selCount, 1);
+    EXPECT_EQ(g.selCount(), 1);
     g.SelectItem(nullptr);
     EXPECT_EQ(g.focused, nullptr);
     EXPECT_EQ(b->selected(), 1);  // removing the focus keeps the selection
@@ -190,7 +190,7 @@ TEST(GroupDraw, WholeDrawPaintsBoxItemsBandAndGripAndClearsDirt)
     g.SetColor(0x808080);
     g.SetDkframe(0x808080);
     g.SetLtframe(0x808080);
-    g.sizeGrip = 1;
+    g.SetSizeGrip(1);
     auto *it = new BoxItem;
     Place(*it, 10, 10, 20, 20);
     it->SetDkframe(0x00FF00);
@@ -200,11 +200,17 @@ TEST(GroupDraw, WholeDrawPaintsBoxItemsBandAndGripAndClearsDirt)
     g.SetCanvas(&sf.canvas);
     it->MarkDirty(1);
     g.MarkDirty(3);
-    g.bandActive = 1;
-    g.bandX0 = 50;
-    g.bandY0 = 40;
-    g.bandX1 = 70;
-    g.bandY1 = 60;
+    // A rubber band from (50, 40) to (70, 60), drawn over empty space in
+    // edit mode.
+    g.SetEditMode(1);
+    g.SetButton(1);
+    g.SetMouseX(50);
+    g.SetMouseY(40);
+    g.MouseDown();
+    g.SetMouseX(70);
+    g.SetMouseY(60);
+    g.MouseMove();
+    ASSERT_EQ(g.bandActive(), 1);
     g.Draw();
     EXPECT_EQ(sf.At(5, 5), 0x808080u);
     EXPECT_EQ(sf.At(20, 20), 0x00FF00u);

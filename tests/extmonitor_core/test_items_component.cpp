@@ -246,7 +246,7 @@ TEST(DirtyAndFocus, IsFocusedFollowsTheGroupChain)
 TEST(DirtyAndFocus, GainingAndLosingFocusMarksTheItem)
 {
     CMyGroup g;
-    g.editMode = 1;
+    g.SetEditMode(1);
     auto *a = new CMyLabel;
     auto *b = new CMyLabel;
     g.Insert(a);

@@ -191,7 +191,7 @@ const LiveValueDef *CMyComponent::Def() const
 
 int CMyComponent::DataArrived() const
 {
-    return group_ != nullptr && group_->monitor != nullptr ? group_->monitor->MonitorDataArrived : 0;
+    return group_ != nullptr && group_->monitor() != nullptr ? group_->monitor()->MonitorDataArrived : 0;
 }
 
 CMyObj::CMyObj()

@@ -5,7 +5,7 @@
 
 CMyGroup::CMyGroup()
 {
-    items.reserve(size_t(capacity));
+    items.reserve(size_t(capacity_));
 }
 
 CMyGroup::~CMyGroup()
@@ -29,9 +29,9 @@ void CMyGroup::Insert(CMyComponent *item)
     // itself.
     if (!item || item == this || IndexOf(item) >= 0)
         return;
-    if (count == capacity) {
-        capacity += growth;
-        items.reserve(size_t(capacity));
+    if (count == capacity_) {
+        capacity_ += growth_;
+        items.reserve(size_t(capacity_));
     }
     items.push_back(item);
     item->group_ = this;
@@ -67,8 +67,8 @@ void CMyGroup::AdoptItems(std::vector<std::unique_ptr<CMyComponent>> list)
         item->scale_ = scale_;
         ++count;
     }
-    while (capacity < count)
-        capacity += std::max(growth, 1);
+    while (capacity_ < count)
+        capacity_ += std::max(growth_, 1);
     dirty_ |= DirtyItem;
 }
 
@@ -95,12 +95,12 @@ void CMyGroup::ClearSelection()
 {
     for (CMyComponent *item : items)
         item->SetSelected(0);
-    selCount = 0;
+    selCount_ = 0;
 }
 
 void CMyGroup::CountSelection()
 {
-    selCount = int(std::count_if(items.begin(), items.end(),
+    selCount_ = int(std::count_if(items.begin(), items.end(),
                                  [](const CMyComponent *i) { return i->selected() != 0; }));
 }
 
@@ -117,7 +117,7 @@ void CMyGroup::SelectItem(CMyComponent *item)
     focused = item;
     if (!item)
         return;
-    if (editMode) {
+    if (editMode_) {
         item->SetSelected(1);
         CountSelection();
     }
@@ -144,16 +144,16 @@ void CMyGroup::Draw()
         item->dirty_ = 0;
     }
     dirty_ = 0;
-    if (bandActive == 1 && canvas_) {
+    if (bandActive_ == 1 && canvas_) {
         canvas_->SetBrushStyle(MonCanvas::BrushStyle::Clear);
         canvas_->SetPenColour(0);
         canvas_->SetPenStyle(MonCanvas::PenStyle::Dash);
-        canvas_->Rectangle(Sc(bandX0), Sc(bandY0), Sc(bandX1), Sc(bandY1));
+        canvas_->Rectangle(Sc(bandX0_), Sc(bandY0_), Sc(bandX1_), Sc(bandY1_));
         canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
         canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
         canvas_->SetBrushColour(color_);
     }
-    if (sizeGrip)
+    if (sizeGrip_)
         DrawSizeGrip();
 }
 
@@ -172,7 +172,7 @@ void CMyGroup::DrawIfDirty()
             item->dirty_ = 0;
             drawn = true;
         }
-        if (drawn && sizeGrip)
+        if (drawn && sizeGrip_)
             DrawSizeGrip();
     }
     dirty_ = 0;
@@ -234,7 +234,7 @@ void CMyGroup::StartResize(CMyComponent *item) const
 
 void CMyGroup::MouseMove()
 {
-    if (editMode) {
+    if (editMode_) {
         for (CMyComponent *it : items) {
             if (it->sizingHandle_ != 0) {
                 ResizeItem(it, it->sizingHandle_, mouseX_ - it->grabX_, mouseY_ - it->grabY_);
@@ -251,14 +251,14 @@ void CMyGroup::MouseMove()
                 MoveSelection(dx, dy);
                 Invalidate(DirtyItem);
             }
-            cursor = moncursor::SizeAll;
+            cursor_ = moncursor::SizeAll;
             return;
         }
-        if (bandActive == 1) {
-            bandX1 = std::clamp(mouseX_, left_, left_ + width_);
-            bandY1 = std::clamp(mouseY_, top_, top_ + height_);
+        if (bandActive_ == 1) {
+            bandX1_ = std::clamp(mouseX_, left_, left_ + width_);
+            bandY1_ = std::clamp(mouseY_, top_, top_ + height_);
             Invalidate(DirtyItem);
-            cursor = moncursor::Cross;
+            cursor_ = moncursor::Cross;
             return;
         }
     }
@@ -286,31 +286,31 @@ void CMyGroup::MouseMove()
             it->MouseMove();
         }
     }
-    if (!editMode)
+    if (!editMode_)
         return;
-    cursor = moncursor::Default;
+    cursor_ = moncursor::Default;
     for (const CMyComponent *it : items) {
         if (!it->hot() || !it->selected())
             continue;
-        if (it->hoverHandle() == 0 || selCount != 1) {
-            cursor = moncursor::SizeAll;
+        if (it->hoverHandle() == 0 || selCount_ != 1) {
+            cursor_ = moncursor::SizeAll;
             continue;
         }
         switch (it->hoverHandle()) {
         case 1:
         case 5:
-            cursor = moncursor::SizeNS;
+            cursor_ = moncursor::SizeNS;
             break;
         case 2:
         case 6:
-            cursor = moncursor::SizeNESW;
+            cursor_ = moncursor::SizeNESW;
             break;
         case 3:
         case 7:
-            cursor = moncursor::SizeWE;
+            cursor_ = moncursor::SizeWE;
             break;
         default:
-            cursor = moncursor::SizeNWSE;
+            cursor_ = moncursor::SizeNWSE;
             break;
         }
     }
@@ -318,15 +318,15 @@ void CMyGroup::MouseMove()
 
 void CMyGroup::MouseDown()
 {
-    if (button_ == 1 && editMode && focused && focused->hot() && focused->hoverHandle() &&
-        selCount == 1) {
+    if (button_ == 1 && editMode_ && focused && focused->hot() && focused->hoverHandle() &&
+        selCount_ == 1) {
         StartResize(focused);
         focused->sizingHandle_ = focused->hoverHandle();
         focused->grabX_ = mouseX_;
         focused->grabY_ = mouseY_;
         return;
     }
-    if (button_ == 1 && editMode) {
+    if (button_ == 1 && editMode_) {
         for (int i = int(items.size()) - 1; i >= 0; --i) {
             CMyComponent *it = items[size_t(i)];
             if (it->hot() && it->selected()) {
@@ -345,7 +345,7 @@ void CMyGroup::MouseDown()
             clicked = it;
     }
     const bool onSelected = clicked && clicked->selected();
-    if (clicked && editMode)
+    if (clicked && editMode_)
         clicked->SetSelected(1);
     SelectItem(clicked);
     if (!ctrl_ && !onSelected) {
@@ -362,12 +362,12 @@ void CMyGroup::MouseDown()
         SelectItem(nullptr);
         if (button_ == 2) {
             Draw();
-        } else if (button_ == 1 && editMode) {
+        } else if (button_ == 1 && editMode_) {
             if (!ctrl_)
                 ClearSelection();
-            bandActive = 1;
-            bandX0 = bandX1 = mouseX_;
-            bandY0 = bandY1 = mouseY_;
+            bandActive_ = 1;
+            bandX0_ = bandX1_ = mouseX_;
+            bandY0_ = bandY1_ = mouseY_;
             MouseMove();
         }
         return;
@@ -376,7 +376,7 @@ void CMyGroup::MouseDown()
     focused->SetCtrl(ctrl_);
     if (button_ == 1)
         focused->MouseDown();
-    if (button_ == 1 && editMode && focused) {
+    if (button_ == 1 && editMode_ && focused) {
         focused->moving_ = 1;
         focused->grabX_ = mouseX_ - focused->Left();
         focused->grabY_ = mouseY_ - focused->Top();
@@ -388,7 +388,7 @@ void CMyGroup::MouseDown()
 
 void CMyGroup::MouseUp()
 {
-    if (editMode) {
+    if (editMode_) {
         for (CMyComponent *it : items) {
             if (it->sizingHandle_ != 0) {
                 it->sizingHandle_ = 0;
@@ -405,16 +405,16 @@ void CMyGroup::MouseUp()
                 return;
             }
         }
-        if (bandActive == 1) {
-            bandActive = 0;
-            if (bandX0 > bandX1)
-                std::swap(bandX0, bandX1);
-            if (bandY0 > bandY1)
-                std::swap(bandY0, bandY1);
+        if (bandActive_ == 1) {
+            bandActive_ = 0;
+            if (bandX0_ > bandX1_)
+                std::swap(bandX0_, bandX1_);
+            if (bandY0_ > bandY1_)
+                std::swap(bandY0_, bandY1_);
             CMyComponent *lastSelected = nullptr;
             for (CMyComponent *it : items) {
-                if (bandX0 <= it->Left() && it->Left() + it->Width() <= bandX1 && bandY0 <= it->Top() &&
-                    it->Top() + it->Height() <= bandY1)
+                if (bandX0_ <= it->Left() && it->Left() + it->Width() <= bandX1_ && bandY0_ <= it->Top() &&
+                    it->Top() + it->Height() <= bandY1_)
                     it->SetSelected(1);
                 if (it->selected())
                     lastSelected = it;
@@ -472,7 +472,7 @@ void CMyGroup::KeyDown(int key)
             CMyComponent *it = items[size_t(i)];
             if (it == focused || !it->focusable())
                 continue;
-            if (editMode) {
+            if (editMode_) {
                 if (focused)
                     focused->SetSelected(0);
                 it->SetSelected(1);
@@ -483,7 +483,7 @@ void CMyGroup::KeyDown(int key)
         }
     }
     const bool arrow = key == vk::Left || key == vk::Up || key == vk::Right || key == vk::Down;
-    if (editMode && arrow) {
+    if (editMode_ && arrow) {
         const int dx = key == vk::Left ? -1 : key == vk::Right ? 1 : 0;
         const int dy = key == vk::Up ? -1 : key == vk::Down ? 1 : 0;
         if (!shift_) {

@@ -43,9 +43,9 @@ QString MonitorText(const char *english)
 TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : Monitor(monitor), Host(host)
 {
     Monitor.MonitorPlace = &Place;
-    Place.monitor = &Monitor;
-    Strip.monitor = &Monitor;
-    Strip.sizeGrip = 1;
+    Place.SetMonitor(&Monitor);
+    Strip.SetMonitor(&Monitor);
+    Strip.SetSizeGrip(1);
 
     auto pin = std::make_unique<CMyPin>();
     pin->SetMode(CMyButt::Toggle);
@@ -204,7 +204,7 @@ void TMonImg::SetEditMode(int on)
         // as at every layout in edit mode.
         if (Place.Width() != Place.origWidth || Place.Height() != Place.origHeight)
             LayoutAndScale();
-        Place.editMode = 1;
+        Place.SetEditMode(1);
         Place.SelectItem(nullptr);
         Place.SetScale(1.0f);
         Strip.Invalidate(DirtyItem);
@@ -215,7 +215,7 @@ void TMonImg::SetEditMode(int on)
         EditButton->SetDown(0);
         StatusItem->SetS(MonitorDictEntry(lng2::kReadOnly));
         Mode = ReadOnly;
-        Place.editMode = 0;
+        Place.SetEditMode(0);
         Place.ClearSelection();
         Place.SelectItem(nullptr);
         Strip.Invalidate(DirtyItem);
@@ -274,7 +274,7 @@ void TMonImg::PrepareGroup(CMyGroup &g) const
 
 bool TMonImg::PressTarget(const CMyGroup &g) const
 {
-    return (&g == &Strip || g.editMode) && g.hot();
+    return (&g == &Strip || g.editMode()) && g.hot();
 }
 
 void TMonImg::RouteMouseMove()
@@ -369,10 +369,10 @@ void TMonImg::RouteMouseWheel(int delta)
 void TMonImg::RouteKeyDown(int key)
 {
     // Insert and Delete edit the layout: in read-only mode they do nothing.
-    if (Place.editMode && key == vk::Insert) {
+    if (Place.editMode() && key == vk::Insert) {
         if (Host)
             Host->AddWatch();
-    } else if (Place.editMode && key == vk::Delete) {
+    } else if (Place.editMode() && key == vk::Delete) {
         DeleteSelectedItems();
     }
     for (CMyGroup *g : {&Place, &Strip}) {
@@ -413,8 +413,8 @@ QString TMonImg::ReadoutText(const CMyComponent &item)
 void TMonImg::UpdateCursorAndReadout()
 {
     if (OverGroup(Place)) {
-        if (Cursor != Place.cursor) {
-            Cursor = Place.cursor;
+        if (Cursor != Place.cursor()) {
+            Cursor = Place.cursor();
             if (Host)
                 Host->SetCursorShape(Cursor);
         }
@@ -494,7 +494,7 @@ void TMonImg::SendItemsBackwards()
 
 void TMonImg::DeleteSelectedItems()
 {
-    if (Place.selCount == 0)
+    if (Place.selCount() == 0)
         return;
     std::vector<CMyComponent *> doomed;
     for (CMyComponent *item : Place.items)
