@@ -78,8 +78,8 @@ QByteArray MonitorSet(int layout)
     text->SetWidth(80);
     text->SetHeight(20);
     place.Insert(text);
-    place.origWidth = built.Width;
-    place.origHeight = built.Height - 16;
+    place.SetOrigWidth(built.Width);
+    place.SetOrigHeight(built.Height - 16);
     return EncodeMonitorSet(place, {built.Left, built.Top, built.Width, built.Height});
 }
 

@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int result = ReadMonitorSetFile(m.img, input);
     FUZZ_CHECK(result >= MonSetOk && result <= MonSetBadPicture);
     if (result != MonSetOk) {
-        FUZZ_CHECK(m.img.Place.count == 0);
+        FUZZ_CHECK(m.img.Place.count() == 0);
         return 0;
     }
     m.img.Redraw();
@@ -190,9 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     m.img.SetEditMode(1);
     m.img.Redraw();
     CMyGroup &place = m.img.Place;
-    if (place.count > 0 && size >= 4) {
+    if (place.count() > 0 && size >= 4) {
         const auto pick = [&](size_t back) { return data[size - back]; };
-        CMyComponent &it = *place.items[size_t(pick(1) % place.count)];
+        CMyComponent &it = *place.items()[size_t(pick(1) % place.count())];
         const int handle = 1 + pick(2) % 8;
         const int dx = int(int8_t(pick(3))) * 4, dy = int(int8_t(pick(4))) * 4;
         // The click that selects the item, on a part of it that shows, may

@@ -157,7 +157,7 @@ int RunTextDialog(QWidget *owner, const QString &caption, const QString &initial
 
 void ShowMonitorItemProperties(TMonImg &img, QWidget *owner)
 {
-    CMyComponent *item = img.Place.focused;
+    CMyComponent *item = img.Place.focused();
     if (item == nullptr)
         return;
     switch (item->kind()) {

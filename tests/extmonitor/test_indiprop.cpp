@@ -73,7 +73,7 @@ TEST_F(MonProps, IndicatorDialogSetsStyleAndColour)
     EXPECT_EQ(in->Style(), CMyIndicator::Round);
     EXPECT_EQ(in->ColorMk(), 0xFF0000u);
     EXPECT_NE(img.Place.dirty(), 0);
-    EXPECT_EQ(img.Place.focused, in);
+    EXPECT_EQ(img.Place.focused(), in);
 }
 
 TEST_F(MonProps, CancellingTheIndicatorDialogChangesNothing)

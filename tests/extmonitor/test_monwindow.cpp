@@ -29,8 +29,8 @@ TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
     EXPECT_EQ(QRect(img.Place.Left(), img.Place.Top(), img.Place.Width(), img.Place.Height()),
               QRect(0, 0, 592, 392));
     // A layout without a reference size takes the Place's: scale 1.
-    EXPECT_EQ(img.Place.origWidth, 592);
-    EXPECT_EQ(img.Place.origHeight, 392);
+    EXPECT_EQ(img.Place.origWidth(), 592);
+    EXPECT_EQ(img.Place.origHeight(), 392);
     EXPECT_EQ(img.Strip.Top(), 393);
     EXPECT_EQ(img.Strip.sizeGrip(), 1);
     EXPECT_EQ(QRect(img.Pin->Left(), img.Pin->Top(), img.Pin->Width(), img.Pin->Height()),
@@ -67,27 +67,27 @@ TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
     };
     CMyValue *item = AddItem<CMyValue>(img, 1010, 0, 0, 10, 10);
     for (const Case &c : cases) {
-        img.Place.origWidth = c.origWidth;
-        img.Place.origHeight = c.origHeight;
+        img.Place.SetOrigWidth(c.origWidth);
+        img.Place.SetOrigHeight(c.origHeight);
         img.SetSize(c.width, 200);
         img.LayoutAndScale();
         EXPECT_FLOAT_EQ(item->scale(), c.scale) << c.origWidth << " " << c.width;
     }
     // Loading and resizing for edit mode leave the reference and the scale.
     for (int mode : {TMonImg::Loading, TMonImg::Resizing}) {
-        img.Place.origWidth = 400;
+        img.Place.SetOrigWidth(400);
         img.Place.SetScale(0.75f);
         img.Mode = mode;
         img.SetSize(900, 300);
         img.LayoutAndScale();
-        EXPECT_EQ(img.Place.origWidth, 400);
+        EXPECT_EQ(img.Place.origWidth(), 400);
         EXPECT_FLOAT_EQ(item->scale(), 0.75f);
     }
     // Edit mode: the reference size follows the Place.
     img.Mode = TMonImg::Edit;
     img.LayoutAndScale();
-    EXPECT_EQ(img.Place.origWidth, 900);
-    EXPECT_EQ(img.Place.origHeight, 284);
+    EXPECT_EQ(img.Place.origWidth(), 900);
+    EXPECT_EQ(img.Place.origHeight(), 284);
 }
 
 TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
@@ -154,8 +154,8 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
     MonitorTestState g;
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
-    img.Place.origWidth = 300;
-    img.Place.origHeight = 200;
+    img.Place.SetOrigWidth(300);
+    img.Place.SetOrigHeight(200);
     auto *a = AddItem<CMyValue>(img, 1010, 10, 10, 40, 20);
     a->SetSelected(1);
     img.Place.SetScale(1.5f);
@@ -170,7 +170,7 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
     EXPECT_EQ(img.Place.Height(), 200);
     EXPECT_EQ(img.Place.editMode(), 1);
     EXPECT_FLOAT_EQ(a->scale(), 1.0f);
-    EXPECT_EQ(img.Place.focused, nullptr);
+    EXPECT_EQ(img.Place.focused(), nullptr);
     EXPECT_EQ(img.EditButton->TextColor(), 255u);
     EXPECT_EQ(img.EditButton->Down(), 1);
     EXPECT_STREQ(img.StatusItem->s()->English, "");
@@ -192,12 +192,12 @@ TEST(MonWindow, EditModeNeverMakesTheWindowLargerThanThePlaceMayBe)
     MonitorTestState g;
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
-    img.Place.origWidth = 30000;
-    img.Place.origHeight = 20000;
+    img.Place.SetOrigWidth(30000);
+    img.Place.SetOrigHeight(20000);
     EnterEditMode(form);
     EXPECT_EQ(form.size(), QSize(1280, 1040));
-    EXPECT_EQ(img.Place.origWidth, 1280);
-    EXPECT_EQ(img.Place.origHeight, 1024);
+    EXPECT_EQ(img.Place.origWidth(), 1280);
+    EXPECT_EQ(img.Place.origHeight(), 1024);
 }
 
 TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
@@ -265,9 +265,9 @@ TEST(MonWindow, PressesReachThePlaceOnlyInEditMode)
     const QPoint on(70, 60);
 
     QTest::mouseClick(&form, Qt::LeftButton, {}, on);
-    EXPECT_EQ(img.Place.focused, nullptr) << "read-only: a press reaches no item";
+    EXPECT_EQ(img.Place.focused(), nullptr) << "read-only: a press reaches no item";
     QTest::mousePress(&form, Qt::RightButton, {}, on);
-    EXPECT_EQ(img.Place.focused, nullptr) << "read-only right click keeps the focus";
+    EXPECT_EQ(img.Place.focused(), nullptr) << "read-only right click keeps the focus";
     EXPECT_EQ(img.RightX, 70);
     EXPECT_EQ(img.RightY, 60);
     EXPECT_EQ(form.PopupMenu1->actions().size(), 2) << "the popup is still built";
@@ -276,7 +276,7 @@ TEST(MonWindow, PressesReachThePlaceOnlyInEditMode)
     EnterEditMode(form);
     QTest::mousePress(&form, Qt::RightButton, {}, on);
     form.PopupMenu1->hide();
-    EXPECT_EQ(img.Place.focused, v) << "edit mode: a right click focuses the item";
+    EXPECT_EQ(img.Place.focused(), v) << "edit mode: a right click focuses the item";
 }
 
 TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
@@ -304,19 +304,19 @@ TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
         QTest::mouseDClick(&form, Qt::LeftButton, {}, p);
         EXPECT_EQ(form.MonImg->LeftDown, 1);
         EXPECT_EQ(form.MonImg->SkipLeftDown, 0) << "the press of the double click was skipped";
-        EXPECT_EQ(form.MonImg->Place.focused ? form.MonImg->Place.focused->moving() : 0, 0);
+        EXPECT_EQ(form.MonImg->Place.focused() ? form.MonImg->Place.focused()->moving() : 0, 0);
         QTest::mouseRelease(&form, Qt::LeftButton, {}, p);
     };
     const QPoint onText(t->Left() + 5, t->Top() + 5);
     doubleClick(onText);
     EXPECT_EQ(answer.Count(), 1);
-    EXPECT_EQ(img.Place.focused, t);
+    EXPECT_EQ(img.Place.focused(), t);
     img.ImageMouseMove(onText.x() + 30, onText.y() + 30);
     EXPECT_EQ(QPoint(t->Left(), t->Top()), QPoint(40, 40));
 
     const QPoint onPicture(220, 120);
     doubleClick(onPicture);
-    EXPECT_EQ(img.Place.focused, pic);
+    EXPECT_EQ(img.Place.focused(), pic);
     EXPECT_EQ(answer.Count(), 1) << "an image has no properties";
 }
 
@@ -339,19 +339,19 @@ TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
     QTest::keyClick(&form, Qt::Key_Insert);
     QTest::keyClick(&form, Qt::Key_Delete);
     EXPECT_EQ(answer.Count(), 0);
-    ASSERT_EQ(img.Place.items.size(), 2u);
-    EXPECT_EQ(img.Place.items[0], a);
+    ASSERT_EQ(img.Place.items().size(), 2u);
+    EXPECT_EQ(img.Place.items()[0], a);
 
     EnterEditMode(form);
     QTest::keyClick(&form, Qt::Key_Insert);
     EXPECT_EQ(answer.Count(), 1);
     img.Place.ClearSelection();
-    img.Place.items[0]->SetSelected(1);
+    img.Place.items()[0]->SetSelected(1);
     img.Place.CountSelection();
-    const size_t before = img.Place.items.size();
+    const size_t before = img.Place.items().size();
     QTest::keyClick(&form, Qt::Key_Delete);
-    ASSERT_EQ(img.Place.items.size(), before - 1);
-    EXPECT_EQ(img.Place.items[0]->id(), 1020);
+    ASSERT_EQ(img.Place.items().size(), before - 1);
+    EXPECT_EQ(img.Place.items()[0]->id(), 1020);
 }
 
 TEST(MonWindow, ReadoutShowsTheFocusedItemsRectangle)
@@ -491,8 +491,8 @@ TEST(MonWindow, AUserResizeInReadOnlyModeKeepsTheAspectRatio)
     form.show();
     QApplication::processEvents();
     TMonImg &img = *form.MonImg;
-    ASSERT_EQ(img.Place.origWidth, 592);
-    ASSERT_EQ(img.Place.origHeight, 392);
+    ASSERT_EQ(img.Place.origWidth(), 592);
+    ASSERT_EQ(img.Place.origHeight(), 392);
     // As the window system reports a drag of the right edge.
     form.windowHandle()->resize(800, 408);
     QApplication::processEvents();

@@ -37,8 +37,8 @@ QByteArray Common(const char *values)
 TEST(LayoutExport, EmptyLayoutIsHeadPositionAndClear)
 {
     CMyGroup place;
-    place.origWidth = 389;
-    place.origHeight = -3;
+    place.SetOrigWidth(389);
+    place.SetOrigHeight(-3);
     const QByteArray expected = QByteArray(kHead) +
                                 "\tParent->Left=-12;\n"
                                 "\tParent->Top=117;\n"
@@ -57,8 +57,8 @@ TEST(LayoutExport, SmallLayoutWritesEveryValueAsSignedNumbers)
 {
     ResetLiveValueTable();
     CMyGroup place;
-    place.origWidth = 200;
-    place.origHeight = 100;
+    place.SetOrigWidth(200);
+    place.SetOrigHeight(100);
     auto *img = new CMyImage();
     img->SetBitmap(std::make_unique<QImage>(TestPicture()));
     place.Insert(img);
@@ -212,5 +212,5 @@ TEST(LayoutExport, FileIsWrittenOnlyInTestMode)
     EXPECT_EQ(host.dialogFilter, QStringLiteral("C++ file|*.cpp"));
     EXPECT_EQ(host.dialogExt, QStringLiteral("*.cpp"));
     EXPECT_EQ(ReadAll(second), ReadAll(path));
-    EXPECT_EQ(monitor.Place.count, 1);
+    EXPECT_EQ(monitor.Place.count(), 1);
 }

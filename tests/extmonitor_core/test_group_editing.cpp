@@ -66,12 +66,12 @@ TEST(GroupClick, PlainClickSelectsOneCtrlClickAdds)
     BoxItem *b = e.Add(100, 10, 30, 20);
     e.Down(20, 20);
     e.Up(20, 20);
-    EXPECT_EQ(e.g.focused, a);
+    EXPECT_EQ(e.g.focused(), a);
     EXPECT_EQ(a->selected(), 1);
 
     e.Down(110, 20, 1, true);
     e.Up(110, 20);
-    EXPECT_EQ(e.g.focused, b);
+    EXPECT_EQ(e.g.focused(), b);
     EXPECT_EQ(a->selected(), 1);
     EXPECT_EQ(b->selected(), 1);
     EXPECT_EQ(e.g.selCount(), 2);
@@ -80,7 +80,7 @@ TEST(GroupClick, PlainClickSelectsOneCtrlClickAdds)
     BoxItem *c = e.Add(200, 10, 30, 20);
     e.Down(210, 20);
     e.Up(210, 20);
-    EXPECT_EQ(e.g.focused, c);
+    EXPECT_EQ(e.g.focused(), c);
     EXPECT_EQ(a->selected() + b->selected(), 0);
     EXPECT_EQ(e.g.selCount(), 1);
 }
@@ -95,7 +95,7 @@ TEST(GroupClick, OutsideEditModeAClickFocusesWithoutSelecting)
     e.g.Insert(s);
     e.Down(20, 20);
     e.Up(20, 20);
-    EXPECT_EQ(e.g.focused, s);
+    EXPECT_EQ(e.g.focused(), s);
     EXPECT_EQ(s->selected(), 0);
     EXPECT_EQ(s->moving(), 0);
     EXPECT_NE(std::find(log.begin(), log.end(), "down"), log.end());
@@ -111,13 +111,13 @@ TEST(GroupMove, PressOnASelectedItemDragsTheWholeSelection)
     e.Up(20, 20);
     e.Down(110, 60, 1, true);
     e.Up(110, 60);
-    ASSERT_EQ(e.g.focused, b);
+    ASSERT_EQ(e.g.focused(), b);
     e.Drag(20, 20, 45, 30);  // on a, which is selected but not focused
     EXPECT_EQ(a->Left(), 35);
     EXPECT_EQ(a->Top(), 20);
     EXPECT_EQ(b->Left(), 125);
     EXPECT_EQ(b->Top(), 60);
-    EXPECT_EQ(e.g.focused, b);
+    EXPECT_EQ(e.g.focused(), b);
     EXPECT_EQ(a->moving(), 0);
     EXPECT_EQ(e.g.cursor(), moncursor::SizeAll);
 }
@@ -130,7 +130,7 @@ TEST(GroupMove, TheSelectionStopsAtTheGroupEdgeTogether)
     b->SetSelected(1);
     a->SetSelected(1);
     e.g.CountSelection();
-    e.g.focused = b;
+    e.g.SetFocused(b);
     e.Drag(110, 60, 80, 60);  // 30 to the left; a has 5 to go
     EXPECT_EQ(a->Left(), 0);
     EXPECT_EQ(b->Left(), 95);
@@ -154,7 +154,7 @@ TEST(GroupBand, BandSelectsItemsWhollyInsideWithEdgesCounting)
     EXPECT_EQ(across->selected(), 0);
     EXPECT_EQ(e.g.selCount(), 2);
     // With no focus the last selected item in list order takes it.
-    EXPECT_EQ(e.g.focused, touching);
+    EXPECT_EQ(e.g.focused(), touching);
     EXPECT_EQ(e.g.bandX0(), 50);
     EXPECT_EQ(e.g.bandY1(), 90);
 }
@@ -193,11 +193,11 @@ TEST(GroupRightButton, EmptyGroundRemovesFocusAndRedrawsWithoutABand)
     BoxItem *a = e.Add(10, 10, 20, 20);
     e.Down(15, 15);
     e.Up(15, 15);
-    ASSERT_EQ(e.g.focused, a);
+    ASSERT_EQ(e.g.focused(), a);
     e.g.ClearDirty();
     e.g.MarkDirty(DirtyGroup);
     e.Down(200, 150, 2);
-    EXPECT_EQ(e.g.focused, nullptr);
+    EXPECT_EQ(e.g.focused(), nullptr);
     EXPECT_EQ(e.g.bandActive(), 0);
     EXPECT_EQ(e.g.dirty(), 0);  // drawn at once
     EXPECT_EQ(sf.At(200, 150), 0xFFFFFFu);
@@ -212,7 +212,7 @@ TEST(GroupRightButton, OnASelectedItemKeepsTheSelectionAndStartsNoDrag)
     a->SetSelected(1);
     e.g.CountSelection();
     e.Down(105, 15, 2);
-    EXPECT_EQ(e.g.focused, b);
+    EXPECT_EQ(e.g.focused(), b);
     EXPECT_EQ(e.g.selCount(), 2);
     EXPECT_EQ(b->moving(), 0);
     EXPECT_EQ(a->moving(), 0);
@@ -362,8 +362,8 @@ TEST(GroupResize, NonsensicalLimitsFromAFileKeepTheItemInTheStoredRange)
         CMyGroup back;
         MonitorSetLayout layout;
         ASSERT_EQ(DecodeMonitorSet(first, back, layout), MonSetOk);
-        back.origWidth = layout.origWidth;
-        back.origHeight = layout.origHeight;
+        back.SetOrigWidth(layout.origWidth);
+        back.SetOrigHeight(layout.origHeight);
         EXPECT_EQ(EncodeMonitorSet(back, layout.window), first);
     }
 
@@ -514,14 +514,14 @@ TEST(GroupKeys, TabAlternatesBetweenTheTwoFrontMostFocusableItems)
     BoxItem *c = e.Add(40, 0, 10, 10);
     e.g.SelectItem(c);
     e.Key(vk::Tab);
-    EXPECT_EQ(e.g.focused, b);
-    EXPECT_EQ(e.g.items, (std::vector<CMyComponent *>{a, c, b}));
+    EXPECT_EQ(e.g.focused(), b);
+    EXPECT_EQ(e.g.items(), (std::vector<CMyComponent *>{a, c, b}));
     EXPECT_EQ(c->selected(), 0);
     EXPECT_EQ(b->selected(), 1);
     e.Key(vk::Tab);
-    EXPECT_EQ(e.g.focused, c);
+    EXPECT_EQ(e.g.focused(), c);
     e.Key(vk::Tab);
-    EXPECT_EQ(e.g.focused, b);
+    EXPECT_EQ(e.g.focused(), b);
     EXPECT_EQ(e.g.selCount(), 1);
 }
 
@@ -536,7 +536,7 @@ TEST(GroupKeys, TabWithNoOtherFocusableItemGoesToTheFocusedItem)
     e.g.Insert(s);
     e.g.SelectItem(s);
     e.Key(vk::Tab);
-    EXPECT_EQ(e.g.focused, s);
+    EXPECT_EQ(e.g.focused(), s);
     EXPECT_EQ(log, (std::vector<std::string>{"key9"}));
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 std::vector<CMyComponent *> Order(const CMyGroup &g)
 {
-    return g.items;
+    return g.items();
 }
 
 TEST(GroupList, InsertAppendsGrowsByTwentyFiveAndAdoptsTheItem)
@@ -28,7 +28,7 @@ TEST(GroupList, InsertAppendsGrowsByTwentyFiveAndAdoptsTheItem)
         g.Insert(it);
         EXPECT_EQ(g.capacity(), i < 10 ? 10 : 35);
     }
-    EXPECT_EQ(g.count, 11);
+    EXPECT_EQ(g.count(), 11);
     EXPECT_EQ(Order(g), made);
     for (CMyComponent *it : made) {
         EXPECT_EQ(it->group(), &g);
@@ -48,7 +48,7 @@ TEST(GroupList, InsertingTheSameItemTwiceKeepsOneEntry)
         g.Insert(it);
         g.Insert(it);
         g.Insert(nullptr);
-        EXPECT_EQ(g.count, 1);
+        EXPECT_EQ(g.count(), 1);
     }
     EXPECT_EQ(deaths, 1);
 }
@@ -71,21 +71,21 @@ TEST(GroupList, DeleteRemovesAndDestroysOnlyItemsOfTheList)
 
     SpyItem stranger(nullptr, nullptr);
     g.Delete(&stranger);
-    EXPECT_EQ(g.count, 3);
+    EXPECT_EQ(g.count(), 3);
     EXPECT_EQ(deaths, 0);
 
     g.Delete(b);  // the focused one
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(g.count, 2);
-    EXPECT_EQ(g.focused, nullptr);
+    EXPECT_EQ(g.count(), 2);
+    EXPECT_EQ(g.focused(), nullptr);
     EXPECT_EQ(g.selCount(), 1);
     EXPECT_EQ(Order(g), (std::vector<CMyComponent *>{a, c}));
 
     g.FreeAll();
     EXPECT_EQ(deaths, 3);
-    EXPECT_EQ(g.count, 0);
+    EXPECT_EQ(g.count(), 0);
     EXPECT_EQ(g.selCount(), 0);
-    EXPECT_TRUE(g.items.empty());
+    EXPECT_TRUE(g.items().empty());
 }
 
 TEST(GroupList, DestructorDeletesEveryItem)
@@ -121,7 +121,7 @@ TEST(GroupFocus, SelectItemSelectsInEditModeAndBringsToFront)
     g.Insert(a);
     g.Insert(b);
     g.SelectItem(a);
-    EXPECT_EQ(g.focused, a);
+    EXPECT_EQ(g.focused(), a);
     EXPECT_EQ(a->selected(), 0);  // not in edit mode
     EXPECT_EQ(Order(g), (std::vector<CMyComponent *>{b, a}));
 
@@ -130,13 +130,13 @@ TEST(GroupFocus, SelectItemSelectsInEditModeAndBringsToFront)
     EXPECT_EQ(b->selected(), 1);
     EXPECT_EQ(g.selCount(), 1);
     g.SelectItem(nullptr);
-    EXPECT_EQ(g.focused, nullptr);
+    EXPECT_EQ(g.focused(), nullptr);
     EXPECT_EQ(b->selected(), 1);  // removing the focus keeps the selection
 
     // An item of another list never takes the focus.
     BoxItem stranger;
     g.SelectItem(&stranger);
-    EXPECT_EQ(g.focused, nullptr);
+    EXPECT_EQ(g.focused(), nullptr);
 }
 
 TEST(GroupFocus, FocusingAnIndicatorBringsItsLabelThenItsValueToTheFront)

@@ -114,7 +114,7 @@ TEST(SelectionFrame, HandlesFollowResizableAndFreeAspect)
         g.Insert(other);
         g.Insert(b);
         g.SetCanvas(&sf.canvas);
-        g.focused = c.inGroupUnfocused ? other : b;
+        g.SetFocused(c.inGroupUnfocused ? other : b);
         b->SetRszable(c.rszable);
         b->SetNprable(c.nprable);
         b->SetSelected(1);
@@ -190,7 +190,7 @@ TEST(HandleHitTest, OnlyTheFocusedItemHasAHoverHandle)
     Place(*b, 10, 10, 40, 30);
     g.Insert(a);
     g.Insert(b);
-    g.focused = a;
+    g.SetFocused(a);
     for (CMyComponent *it : {static_cast<CMyComponent *>(a), static_cast<CMyComponent *>(b)}) {
         it->SetMouseX(10);
         it->SetMouseY(10);
@@ -230,16 +230,16 @@ TEST(DirtyAndFocus, IsFocusedFollowsTheGroupChain)
     auto *b = new BoxItem;
     inner->Insert(a);
     inner->Insert(b);
-    inner->focused = a;
+    inner->SetFocused(a);
 
     BoxItem loose;
     EXPECT_EQ(loose.IsFocused(), 1);
     EXPECT_EQ(outer.IsFocused(), 1);
     EXPECT_EQ(b->IsFocused(), 0);
     // a is its group's focus, but that group is not the focus of its own.
-    outer.focused = sibling;
+    outer.SetFocused(sibling);
     EXPECT_EQ(a->IsFocused(), 0);
-    outer.focused = inner;
+    outer.SetFocused(inner);
     EXPECT_EQ(a->IsFocused(), 1);
 }
 

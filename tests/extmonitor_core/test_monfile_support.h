@@ -128,8 +128,8 @@ inline void SetStoredFields(CMyComponent &p, int seed)
 // kinds follow it.
 inline void FillEveryKind(CMyGroup &place)
 {
-    place.origWidth = 410;
-    place.origHeight = 230;
+    place.SetOrigWidth(410);
+    place.SetOrigHeight(230);
 
     auto *img = new CMyImage();
     SetStoredFields(*img, 1);

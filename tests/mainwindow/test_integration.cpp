@@ -184,7 +184,7 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     EXPECT_EQ(HlavTestAccess::MonitorLayoutLoaded(*form), 1);
     EXPECT_EQ(forms.FormEM->LinkLabel, &HlavTestAccess::Labels(*form).LabelSpojeniVisible);
     ASSERT_NE(forms.FormEM->MonImg, nullptr);
-    EXPECT_FALSE(forms.FormEM->MonImg->Place.items.empty());
+    EXPECT_FALSE(forms.FormEM->MonImg->Place.items().empty());
     // A changed live value marks it for its next redraw, which draws.
     sim.SetLiveWord(1, 5120);
     EXPECT_TRUE(TickUntil([&] { return HlavTestAccess::Live(*form).LiveRpm == 5120; }));
@@ -267,7 +267,7 @@ TEST_F(Integration, TheStoredVisibleFlagOpensTheMonitorAtTheFirstTick)
     EXPECT_EQ(HlavTestAccess::MonitorLayoutLoaded(*form), 1);
     // The last layout (none yet) was taken: the store item is on.
     EXPECT_TRUE(HlavTestAccess::Menus(*form).MenuMonitorStore->isEnabled());
-    EXPECT_TRUE(forms.FormEM->MonImg->Place.items.empty());
+    EXPECT_TRUE(forms.FormEM->MonImg->Place.items().empty());
 
     // The language switch names the monitor's window too.
     form->MenuCzechClick();

@@ -216,8 +216,8 @@ void PlaceWindow(TMonImg &monitor, int left, int top, int width, int height, boo
         host->SetWindowHeight(height);
         if (takeClient) {
             const QSize client = host->ClientSize();
-            monitor.Place.origWidth = client.width();
-            monitor.Place.origHeight = client.height() - monitor.StripHeight;
+            monitor.Place.SetOrigWidth(client.width());
+            monitor.Place.SetOrigHeight(client.height() - monitor.StripHeight);
         }
     }
 }

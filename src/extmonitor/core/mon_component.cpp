@@ -106,7 +106,7 @@ int CMyComponent::IsFocused()
 {
     if (!group_)
         return 1;
-    if (group_->focused == this)
+    if (group_->focused() == this)
         return group_->IsFocused();
     return 0;
 }

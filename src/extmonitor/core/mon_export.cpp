@@ -81,15 +81,15 @@ QByteArray MonitorSourceText(const CMyGroup &place, const MonitorWindowRect &win
     Line(out, "\tParent->Top=", window.Top, ";\n");
     Line(out, "\tParent->Width=", window.Width, ";\n");
     Line(out, "\tParent->Height=", window.Height, ";\n");
-    Line(out, "\tPlace->origWidth=", place.origWidth, ";\n");
-    Line(out, "\tPlace->origHeight=", place.origHeight, ";\n");
+    Line(out, "\tPlace->origWidth=", place.origWidth(), ";\n");
+    Line(out, "\tPlace->origHeight=", place.origHeight(), ";\n");
     out.append("\t\n");
     out.append("\t//Clear Place\n");
     out.append("\tPlace->FreeAll();\n");
     out.append("\t\n");
 
     int i = 0;
-    for (const CMyComponent *item : place.items) {
+    for (const CMyComponent *item : place.items()) {
         const int number = i++;
         if (!item)
             continue;

@@ -228,7 +228,7 @@ qint64 MonitorSetPicturePixels(const CMyGroup &place)
 {
     qint64 pixels = 0;
     int stored = 0;
-    for (const CMyComponent *item : place.items) {
+    for (const CMyComponent *item : place.items()) {
         const auto *img = dynamic_cast<const CMyImage *>(item);
         if (!img || item->kind() != monkind::Image || stored >= kMonitorSetMaxImages)
             continue;
@@ -245,7 +245,7 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
     std::vector<QByteArray> texts;
     std::vector<const CMyImage *> images;
 
-    for (const CMyComponent *item : place.items) {
+    for (const CMyComponent *item : place.items()) {
         if (!item)
             continue;
         MonitorItemRecord rec;
@@ -301,8 +301,8 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
     MonitorSetHeader h;
     h.Left = window.Left;
     h.Top = window.Top;
-    h.widthWord = (uint32_t(window.Width) & 0xFFFF) | StoredRefSize(place.origWidth) << 16;
-    h.heightWord = (uint32_t(window.Height) & 0xFFFF) | StoredRefSize(place.origHeight) << 16;
+    h.widthWord = (uint32_t(window.Width) & 0xFFFF) | StoredRefSize(place.origWidth()) << 16;
+    h.heightWord = (uint32_t(window.Height) & 0xFFFF) | StoredRefSize(place.origHeight()) << 16;
     h.count = uint32_t(records.size());
 
     QByteArray out;
@@ -518,18 +518,18 @@ int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
     // The new reference size comes first, so that whatever holds the
     // window to a layout's shape while it is sized holds it to this one's.
     if (ownWidth)
-        place.origWidth = layout.origWidth;
+        place.SetOrigWidth(layout.origWidth);
     if (ownHeight)
-        place.origHeight = layout.origHeight;
+        place.SetOrigHeight(layout.origHeight);
     if (MonWindowHost *host = monitor.Host) {
         host->SetWindowLeft(layout.window.Left);
         host->SetWindowTop(layout.window.Top);
         host->SetClientSize(layout.window.Width, layout.window.Height);
         const QSize client = host->ClientSize();
         if (!ownWidth)
-            place.origWidth = client.width();
+            place.SetOrigWidth(client.width());
         if (!ownHeight)
-            place.origHeight = client.height() - monitor.StripHeight;
+            place.SetOrigHeight(client.height() - monitor.StripHeight);
     }
     if (monitor.Host)
         monitor.Host->RunResize();

@@ -5,22 +5,22 @@
 
 CMyGroup::CMyGroup()
 {
-    items.reserve(size_t(capacity_));
+    items_.reserve(size_t(capacity_));
 }
 
 CMyGroup::~CMyGroup()
 {
-    for (CMyComponent *item : items)
+    for (CMyComponent *item : items_)
         delete item;
-    items.clear();
-    count = 0;
-    focused = nullptr;
+    items_.clear();
+    count_ = 0;
+    focused_ = nullptr;
 }
 
 int CMyGroup::IndexOf(const CMyComponent *item) const
 {
-    const auto it = std::find(items.begin(), items.end(), item);
-    return it == items.end() ? -1 : int(it - items.begin());
+    const auto it = std::find(items_.begin(), items_.end(), item);
+    return it == items_.end() ? -1 : int(it - items_.begin());
 }
 
 void CMyGroup::Insert(CMyComponent *item)
@@ -29,15 +29,15 @@ void CMyGroup::Insert(CMyComponent *item)
     // itself.
     if (!item || item == this || IndexOf(item) >= 0)
         return;
-    if (count == capacity_) {
+    if (count_ == capacity_) {
         capacity_ += growth_;
-        items.reserve(size_t(capacity_));
+        items_.reserve(size_t(capacity_));
     }
-    items.push_back(item);
+    items_.push_back(item);
     item->group_ = this;
     item->canvas_ = canvas_;
     item->SetSelected(0);
-    ++count;
+    ++count_;
 }
 
 void CMyGroup::Delete(CMyComponent *item)
@@ -45,11 +45,11 @@ void CMyGroup::Delete(CMyComponent *item)
     const int i = IndexOf(item);
     if (i < 0)
         return;
-    items.erase(items.begin() + i);
-    --count;
+    items_.erase(items_.begin() + i);
+    --count_;
     item->group_ = nullptr;
-    if (focused == item)
-        focused = nullptr;
+    if (focused_ == item)
+        focused_ = nullptr;
     delete item;
     CountSelection();
 }
@@ -57,28 +57,28 @@ void CMyGroup::Delete(CMyComponent *item)
 void CMyGroup::AdoptItems(std::vector<std::unique_ptr<CMyComponent>> list)
 {
     FreeAll();
-    items.reserve(list.size());
+    items_.reserve(list.size());
     for (std::unique_ptr<CMyComponent> &owned : list) {
         CMyComponent *item = owned.release();
-        items.push_back(item);
+        items_.push_back(item);
         item->group_ = this;
         item->canvas_ = canvas_;
         item->SetSelected(0);
         item->scale_ = scale_;
-        ++count;
+        ++count_;
     }
-    while (capacity_ < count)
+    while (capacity_ < count_)
         capacity_ += std::max(growth_, 1);
     dirty_ |= DirtyItem;
 }
 
 void CMyGroup::FreeAll()
 {
-    for (CMyComponent *item : items)
+    for (CMyComponent *item : items_)
         delete item;
-    items.clear();
-    count = 0;
-    focused = nullptr;
+    items_.clear();
+    count_ = 0;
+    focused_ = nullptr;
     CountSelection();
 }
 
@@ -87,34 +87,50 @@ void CMyGroup::BringItemToFront(CMyComponent *item)
     const int i = IndexOf(item);
     if (i < 0)
         return;
-    items.erase(items.begin() + i);
-    items.push_back(item);
+    items_.erase(items_.begin() + i);
+    items_.push_back(item);
+}
+
+void CMyGroup::SendSelectedToBack()
+{
+    std::vector<CMyComponent *> moved;
+    std::vector<CMyComponent *> rest;
+    for (CMyComponent *item : items_) {
+        if (item->selected()) {
+            item->SetSelected(0);
+            moved.insert(moved.begin(), item);
+        } else {
+            rest.push_back(item);
+        }
+    }
+    moved.insert(moved.end(), rest.begin(), rest.end());
+    items_ = std::move(moved);
 }
 
 void CMyGroup::ClearSelection()
 {
-    for (CMyComponent *item : items)
+    for (CMyComponent *item : items_)
         item->SetSelected(0);
     selCount_ = 0;
 }
 
 void CMyGroup::CountSelection()
 {
-    selCount_ = int(std::count_if(items.begin(), items.end(),
+    selCount_ = int(std::count_if(items_.begin(), items_.end(),
                                  [](const CMyComponent *i) { return i->selected() != 0; }));
 }
 
 void CMyGroup::SelectItem(CMyComponent *item)
 {
-    if (item == focused)
+    if (item == focused_)
         return;
     // Only an item of this list can hold the focus, so that the focus never
     // outlives its item.
     if (item && IndexOf(item) < 0)
         return;
-    if (focused)
-        focused->LostFocus();
-    focused = item;
+    if (focused_)
+        focused_->LostFocus();
+    focused_ = item;
     if (!item)
         return;
     if (editMode_) {
@@ -126,7 +142,7 @@ void CMyGroup::SelectItem(CMyComponent *item)
         // The indicator's own label, then its value, go in front of it.
         for (int k : {monkind::Label, monkind::Value}) {
             std::vector<CMyComponent *> partners;
-            for (CMyComponent *other : items)
+            for (CMyComponent *other : items_)
                 if (other->kind() == k && other->id() == item->id())
                     partners.push_back(other);
             for (CMyComponent *other : partners)
@@ -139,7 +155,7 @@ void CMyGroup::SelectItem(CMyComponent *item)
 void CMyGroup::Draw()
 {
     CMyComponent::Draw();
-    for (CMyComponent *item : items) {
+    for (CMyComponent *item : items_) {
         item->Draw();
         item->dirty_ = 0;
     }
@@ -165,7 +181,7 @@ void CMyGroup::DrawIfDirty()
     }
     if (dirty_ != 0) {
         bool drawn = false;
-        for (CMyComponent *item : items) {
+        for (CMyComponent *item : items_) {
             if (item->dirty_ == 0)
                 continue;
             item->Draw();
@@ -197,7 +213,7 @@ void CMyGroup::DrawSizeGrip()
 // Reduces (dx, dy) so that every selected item stays inside the group.
 void CMyGroup::ClampMove(int &dx, int &dy) const
 {
-    for (const CMyComponent *it : items) {
+    for (const CMyComponent *it : items_) {
         if (!it->selected())
             continue;
         if (it->Left() + dx < left_)
@@ -215,7 +231,7 @@ void CMyGroup::MoveSelection(int dx, int dy)
 {
     // Items from a file may lie far outside the group, where the clamps of
     // two of them pull the move both ways: none leaves the stored range.
-    for (CMyComponent *it : items) {
+    for (CMyComponent *it : items_) {
         if (!it->selected())
             continue;
         it->SetLeft(ClampMonCoord((long long)it->Left() + dx));
@@ -235,13 +251,13 @@ void CMyGroup::StartResize(CMyComponent *item) const
 void CMyGroup::MouseMove()
 {
     if (editMode_) {
-        for (CMyComponent *it : items) {
+        for (CMyComponent *it : items_) {
             if (it->sizingHandle_ != 0) {
                 ResizeItem(it, it->sizingHandle_, mouseX_ - it->grabX_, mouseY_ - it->grabY_);
                 return;
             }
         }
-        for (CMyComponent *anchor : items) {
+        for (CMyComponent *anchor : items_) {
             if (!anchor->moving_)
                 continue;
             int dx = mouseX_ - anchor->Left() - anchor->grabX_;
@@ -263,8 +279,8 @@ void CMyGroup::MouseMove()
         }
     }
 
-    for (int i = int(items.size()) - 1; i >= 0; --i) {
-        CMyComponent *it = items[size_t(i)];
+    for (int i = int(items_.size()) - 1; i >= 0; --i) {
+        CMyComponent *it = items_[size_t(i)];
         it->SetShift(shift_);
         it->SetCtrl(ctrl_);
         const bool outside = mouseX_ < it->Left() || mouseX_ > it->Left() + it->Width() ||
@@ -274,7 +290,7 @@ void CMyGroup::MouseMove()
                 it->SetHot(0);
                 it->MouseLeave();
             }
-            if (it == focused) {
+            if (it == focused_) {
                 it->SetMouseX(mouseX_);
                 it->SetMouseY(mouseY_);
                 it->MouseMove();
@@ -289,7 +305,7 @@ void CMyGroup::MouseMove()
     if (!editMode_)
         return;
     cursor_ = moncursor::Default;
-    for (const CMyComponent *it : items) {
+    for (const CMyComponent *it : items_) {
         if (!it->hot() || !it->selected())
             continue;
         if (it->hoverHandle() == 0 || selCount_ != 1) {
@@ -318,17 +334,17 @@ void CMyGroup::MouseMove()
 
 void CMyGroup::MouseDown()
 {
-    if (button_ == 1 && editMode_ && focused && focused->hot() && focused->hoverHandle() &&
+    if (button_ == 1 && editMode_ && focused_ && focused_->hot() && focused_->hoverHandle() &&
         selCount_ == 1) {
-        StartResize(focused);
-        focused->sizingHandle_ = focused->hoverHandle();
-        focused->grabX_ = mouseX_;
-        focused->grabY_ = mouseY_;
+        StartResize(focused_);
+        focused_->sizingHandle_ = focused_->hoverHandle();
+        focused_->grabX_ = mouseX_;
+        focused_->grabY_ = mouseY_;
         return;
     }
     if (button_ == 1 && editMode_) {
-        for (int i = int(items.size()) - 1; i >= 0; --i) {
-            CMyComponent *it = items[size_t(i)];
+        for (int i = int(items_.size()) - 1; i >= 0; --i) {
+            CMyComponent *it = items_[size_t(i)];
             if (it->hot() && it->selected()) {
                 it->moving_ = 1;
                 it->grabX_ = mouseX_ - it->Left();
@@ -339,8 +355,8 @@ void CMyGroup::MouseDown()
     }
 
     CMyComponent *clicked = nullptr;
-    for (int i = int(items.size()) - 1; i >= 0 && !clicked; --i) {
-        CMyComponent *it = items[size_t(i)];
+    for (int i = int(items_.size()) - 1; i >= 0 && !clicked; --i) {
+        CMyComponent *it = items_[size_t(i)];
         if (it->hot() && it->focusable())
             clicked = it;
     }
@@ -349,8 +365,8 @@ void CMyGroup::MouseDown()
         clicked->SetSelected(1);
     SelectItem(clicked);
     if (!ctrl_ && !onSelected) {
-        for (CMyComponent *it : items) {
-            if (it != focused && it->selected()) {
+        for (CMyComponent *it : items_) {
+            if (it != focused_ && it->selected()) {
                 it->SetSelected(0);
                 it->Invalidate(DirtyItem);
             }
@@ -358,7 +374,7 @@ void CMyGroup::MouseDown()
     }
     CountSelection();
 
-    if (!clicked || !focused) {
+    if (!clicked || !focused_) {
         SelectItem(nullptr);
         if (button_ == 2) {
             Draw();
@@ -372,14 +388,14 @@ void CMyGroup::MouseDown()
         }
         return;
     }
-    focused->SetShift(shift_);
-    focused->SetCtrl(ctrl_);
+    focused_->SetShift(shift_);
+    focused_->SetCtrl(ctrl_);
     if (button_ == 1)
-        focused->MouseDown();
-    if (button_ == 1 && editMode_ && focused) {
-        focused->moving_ = 1;
-        focused->grabX_ = mouseX_ - focused->Left();
-        focused->grabY_ = mouseY_ - focused->Top();
+        focused_->MouseDown();
+    if (button_ == 1 && editMode_ && focused_) {
+        focused_->moving_ = 1;
+        focused_->grabX_ = mouseX_ - focused_->Left();
+        focused_->grabY_ = mouseY_ - focused_->Top();
     }
     MouseMove();
     if (button_ == 2)
@@ -389,7 +405,7 @@ void CMyGroup::MouseDown()
 void CMyGroup::MouseUp()
 {
     if (editMode_) {
-        for (CMyComponent *it : items) {
+        for (CMyComponent *it : items_) {
             if (it->sizingHandle_ != 0) {
                 it->sizingHandle_ = 0;
                 Invalidate(DirtyItem);
@@ -397,7 +413,7 @@ void CMyGroup::MouseUp()
                 return;
             }
         }
-        for (CMyComponent *it : items) {
+        for (CMyComponent *it : items_) {
             if (it->moving_) {
                 it->moving_ = 0;
                 Invalidate(DirtyItem);
@@ -412,14 +428,14 @@ void CMyGroup::MouseUp()
             if (bandY0_ > bandY1_)
                 std::swap(bandY0_, bandY1_);
             CMyComponent *lastSelected = nullptr;
-            for (CMyComponent *it : items) {
+            for (CMyComponent *it : items_) {
                 if (bandX0_ <= it->Left() && it->Left() + it->Width() <= bandX1_ && bandY0_ <= it->Top() &&
                     it->Top() + it->Height() <= bandY1_)
                     it->SetSelected(1);
                 if (it->selected())
                     lastSelected = it;
             }
-            if (!focused && lastSelected)
+            if (!focused_ && lastSelected)
                 SelectItem(lastSelected);
             CountSelection();
             Invalidate(DirtyItem);
@@ -427,17 +443,17 @@ void CMyGroup::MouseUp()
             return;
         }
     }
-    if (focused) {
-        focused->SetShift(shift_);
-        focused->SetCtrl(ctrl_);
-        focused->MouseUp();
+    if (focused_) {
+        focused_->SetShift(shift_);
+        focused_->SetCtrl(ctrl_);
+        focused_->MouseUp();
     }
 }
 
 void CMyGroup::MouseLeave()
 {
-    for (int i = int(items.size()) - 1; i >= 0; --i) {
-        CMyComponent *it = items[size_t(i)];
+    for (int i = int(items_.size()) - 1; i >= 0; --i) {
+        CMyComponent *it = items_[size_t(i)];
         if (!it->hot())
             continue;
         it->SetShift(shift_);
@@ -449,32 +465,32 @@ void CMyGroup::MouseLeave()
 
 void CMyGroup::MouseWheel(int delta)
 {
-    if (!focused)
+    if (!focused_)
         return;
-    focused->SetShift(shift_);
-    focused->SetCtrl(ctrl_);
-    focused->MouseWheel(delta);
+    focused_->SetShift(shift_);
+    focused_->SetCtrl(ctrl_);
+    focused_->MouseWheel(delta);
 }
 
 void CMyGroup::DblClick()
 {
-    if (!focused)
+    if (!focused_)
         return;
-    focused->SetShift(shift_);
-    focused->SetCtrl(ctrl_);
-    focused->DblClick();
+    focused_->SetShift(shift_);
+    focused_->SetCtrl(ctrl_);
+    focused_->DblClick();
 }
 
 void CMyGroup::KeyDown(int key)
 {
     if (key == vk::Tab) {
-        for (int i = int(items.size()) - 1; i >= 0; --i) {
-            CMyComponent *it = items[size_t(i)];
-            if (it == focused || !it->focusable())
+        for (int i = int(items_.size()) - 1; i >= 0; --i) {
+            CMyComponent *it = items_[size_t(i)];
+            if (it == focused_ || !it->focusable())
                 continue;
             if (editMode_) {
-                if (focused)
-                    focused->SetSelected(0);
+                if (focused_)
+                    focused_->SetSelected(0);
                 it->SetSelected(1);
             }
             SelectItem(it);
@@ -495,23 +511,23 @@ void CMyGroup::KeyDown(int key)
             Invalidate(DirtyItem);
             return;
         }
-        if (!focused)
+        if (!focused_)
             return;
-        StartResize(focused);
+        StartResize(focused_);
         int dw = dx, dh = dy;
-        if (!focused->nprable()) {
+        if (!focused_->nprable()) {
             if (dx != 0)
                 dh = dx;
             else
                 dw = dy;
         }
-        ResizeItem(focused, 4, dw, dh);
+        ResizeItem(focused_, 4, dw, dh);
         return;
     }
-    if (focused) {
-        focused->SetShift(shift_);
-        focused->SetCtrl(ctrl_);
-        focused->KeyDown(key);
+    if (focused_) {
+        focused_->SetShift(shift_);
+        focused_->SetCtrl(ctrl_);
+        focused_->KeyDown(key);
     }
 }
 
@@ -614,19 +630,19 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
 void CMyGroup::SetCanvas(MonCanvas *c)
 {
     canvas_ = c;
-    for (CMyComponent *item : items)
+    for (CMyComponent *item : items_)
         item->SetCanvas(c);
 }
 
 void CMyGroup::SetColor(TColor c)
 {
     color_ = c;
-    for (CMyComponent *item : items)
+    for (CMyComponent *item : items_)
         item->SetColor(c);
 }
 
 void CMyGroup::SetScale(float factor)
 {
-    for (CMyComponent *item : items)
+    for (CMyComponent *item : items_)
         item->SetScale(factor);
 }

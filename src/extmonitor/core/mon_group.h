@@ -16,10 +16,25 @@ public:
     CMyGroup();
     ~CMyGroup() override;
 
-    std::vector<CMyComponent *> items;  // owned
-    int count = 0;
-    CMyComponent *focused = nullptr;
-    int origWidth = 0, origHeight = 0;
+    // The items (owned) in drawing order, index 0 at the back, and how many
+    // there are.
+    const std::vector<CMyComponent *> &items() const { return items_; }
+    int count() const { return count_; }
+    // The item with the focus, or none.
+    CMyComponent *focused() const { return focused_; }
+    // Gives the focus to item (one of the list, or none) as it stands, with
+    // no change of selection or order; an item of another list is ignored.
+    void SetFocused(CMyComponent *item)
+    {
+        if (!item || IndexOf(item) >= 0)
+            focused_ = item;
+    }
+    // The reference size of the layout: the Place's size its items' places
+    // and sizes are given for (scaled to the Place as it is now).
+    int origWidth() const { return origWidth_; }
+    int origHeight() const { return origHeight_; }
+    void SetOrigWidth(int w) { origWidth_ = w; }
+    void SetOrigHeight(int h) { origHeight_ = h; }
 
     // The room the list has before it grows (by 25 items at a time).
     int capacity() const { return capacity_; }
@@ -58,6 +73,9 @@ public:
     void AdoptItems(std::vector<std::unique_ptr<CMyComponent>> list);
     void FreeAll();
     void BringItemToFront(CMyComponent *item);
+    // The selected items go to the back, the last selected one backmost,
+    // each no longer selected; the others keep their order in front.
+    void SendSelectedToBack();
     void ClearSelection();
     void CountSelection();
     void SelectItem(CMyComponent *item);
@@ -81,6 +99,10 @@ public:
     void SetScale(float factor) override;
 
 private:
+    std::vector<CMyComponent *> items_;
+    int count_ = 0;
+    CMyComponent *focused_ = nullptr;
+    int origWidth_ = 0, origHeight_ = 0;
     int capacity_ = 10;
     int growth_ = 25;
     int editMode_ = 0;

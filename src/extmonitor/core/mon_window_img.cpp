@@ -101,21 +101,21 @@ void TMonImg::LayoutAndScale()
     Place.SetHeight(H - StripHeight);
     Place.SetColor(Color);
     if (Mode == Edit) {
-        Place.origWidth = Place.Width();
-        Place.origHeight = Place.Height();
+        Place.SetOrigWidth(Place.Width());
+        Place.SetOrigHeight(Place.Height());
     } else if (Mode == ReadOnly) {
-        if (Place.origWidth == 0)
-            Place.origWidth = Place.Width();
-        if (Place.origHeight == 0)
-            Place.origHeight = Place.Height();
-        float scale = Place.origWidth > 0 ? float(Place.Width()) / float(Place.origWidth)
+        if (Place.origWidth() == 0)
+            Place.SetOrigWidth(Place.Width());
+        if (Place.origHeight() == 0)
+            Place.SetOrigHeight(Place.Height());
+        float scale = Place.origWidth() > 0 ? float(Place.Width()) / float(Place.origWidth())
                                           : float(Place.Width());
         // A window that has not (or not yet) the layout's shape shows the
         // whole layout: scaled to the height where the width would take it
         // below the Place.
-        if (Place.origWidth > 0 && Place.origHeight > 0 &&
-            float(Place.origHeight) * scale > float(Place.Height()) + 1.0f)
-            scale = float(std::max(Place.Height(), 0)) / float(Place.origHeight);
+        if (Place.origWidth() > 0 && Place.origHeight() > 0 &&
+            float(Place.origHeight()) * scale > float(Place.Height()) + 1.0f)
+            scale = float(std::max(Place.Height(), 0)) / float(Place.origHeight());
         if (!(scale >= 0.1f))
             scale = 0.1f;
         Place.SetScale(scale);
@@ -198,11 +198,11 @@ void TMonImg::SetEditMode(int on)
         StatusItem->SetS(MonitorDictEntry(lng::kEmpty));
         Mode = Resizing;
         if (Host)
-            Host->SetClientSize(Place.origWidth, Place.origHeight + StripHeight);
+            Host->SetClientSize(Place.origWidth(), Place.origHeight() + StripHeight);
         Mode = Edit;
         // A window held below the reference size: the reference follows it,
         // as at every layout in edit mode.
-        if (Place.Width() != Place.origWidth || Place.Height() != Place.origHeight)
+        if (Place.Width() != Place.origWidth() || Place.Height() != Place.origHeight())
             LayoutAndScale();
         Place.SetEditMode(1);
         Place.SelectItem(nullptr);
@@ -351,7 +351,7 @@ void TMonImg::RouteDblClick()
         }
     }
     UpdateCursorAndReadout();
-    if (Place.focused && Host)
+    if (Place.focused() && Host)
         Host->ShowItemProperties();
     SkipLeftDown = 1;
 }
@@ -394,7 +394,7 @@ void TMonImg::DrawReadout()
     Canvas->SetBrushColour(Color);
     Canvas->SetFontColour(0);
     Canvas->Rectangle(W - 120, H - 14, W - 15, H);
-    if (const CMyComponent *f = Place.focused) {
+    if (const CMyComponent *f = Place.focused()) {
         Canvas->SetFontSize(8);
         Canvas->TextOut(W - 120, H - 14, ReadoutText(*f));
     }
@@ -446,7 +446,7 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
         add(lng2::kInsertText, MonCommand::InsertText);
         add(lng2::kAddImage, MonCommand::AddImage);
         add(lng2::kAddWatch, MonCommand::AddWatch);
-        if (const CMyComponent *f = Place.focused) {
+        if (const CMyComponent *f = Place.focused()) {
             separator();
             add(lng2::kDelete, MonCommand::Delete);
             add(lng2::kBackwards, MonCommand::Backwards);
@@ -476,18 +476,7 @@ void TMonImg::ToggleEditMode()
 
 void TMonImg::SendItemsBackwards()
 {
-    std::vector<CMyComponent *> moved;
-    std::vector<CMyComponent *> rest;
-    for (CMyComponent *item : Place.items) {
-        if (item->selected()) {
-            item->SetSelected(0);
-            moved.insert(moved.begin(), item);
-        } else {
-            rest.push_back(item);
-        }
-    }
-    moved.insert(moved.end(), rest.begin(), rest.end());
-    Place.items = std::move(moved);
+    Place.SendSelectedToBack();
     Place.CountSelection();
     Place.Invalidate(DirtyItem);
 }
@@ -497,7 +486,7 @@ void TMonImg::DeleteSelectedItems()
     if (Place.selCount() == 0)
         return;
     std::vector<CMyComponent *> doomed;
-    for (CMyComponent *item : Place.items)
+    for (CMyComponent *item : Place.items())
         if (item->selected())
             doomed.push_back(item);
     for (CMyComponent *item : doomed)
@@ -632,7 +621,7 @@ CMyImage *TMonImg::AddImageItem(const QImage &picture)
 int TMonImg::KindsOfId(int id) const
 {
     int kinds = 0;
-    for (const CMyComponent *item : Place.items)
+    for (const CMyComponent *item : Place.items())
         if (item->id() == id)
             kinds |= item->kind() & (monkind::Label | monkind::Value | monkind::Indicator);
     return kinds;
@@ -691,7 +680,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                         // A state shown as words: the indicator lies behind
                         // the live value's texts.
                         CMyComponent *texts[2] = {nullptr, nullptr};
-                        for (CMyComponent *item : Place.items) {
+                        for (CMyComponent *item : Place.items()) {
                             if (item->id() != defId)
                                 continue;
                             if (!texts[0] && item->kind() == monkind::Label)
@@ -721,7 +710,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
             }
             if (ch.clearedKinds != 0) {
                 std::vector<CMyComponent *> doomed;
-                for (CMyComponent *item : Place.items)
+                for (CMyComponent *item : Place.items())
                     if (item->id() == defId && (item->kind() & ch.clearedKinds) != 0)
                         doomed.push_back(item);
                 for (CMyComponent *item : doomed)
@@ -745,7 +734,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
     if (y0 < 0)
         dy -= y0;
     CMyComponent *last = nullptr;
-    for (CMyComponent *item : Place.items) {
+    for (CMyComponent *item : Place.items()) {
         if (!item->selected())
             continue;
         item->SetLeft(item->Left() + dx);
