@@ -21,7 +21,7 @@ TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("External Monitor"));
     EXPECT_EQ(form.size(), QSize(592, 408));
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.TimerMonitor->interval(), 100);
+    EXPECT_EQ(TimerOf(form)->interval(), 100);
     // The picture is made at the largest size the window can reach: the
     // largest Place and the strip below it.
     EXPECT_EQ(img.Picture.size(), QSize(1280, 1040));
@@ -216,12 +216,12 @@ TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
     QTest::mouseClick(&form, Qt::LeftButton, {}, pin);
     EXPECT_EQ(img.Pin->state(), 1);
     form.OnTimer();
-    EXPECT_EQ(form.StayOnTop, 1);
+    EXPECT_EQ(form.StayOnTop(), 1);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(form.isVisible()) << "changing the style keeps the window shown";
     img.TogglePin();
     form.OnTimer();
-    EXPECT_EQ(form.StayOnTop, 0);
+    EXPECT_EQ(form.StayOnTop(), 0);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
@@ -231,17 +231,17 @@ TEST(MonWindow, CaptionFollowsTheLinkLabelAndTheLanguage)
     TFormEM form(g.Monitor);
     form.OnTimer();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("External Monitor")) << "no label: kept";
-    EXPECT_EQ(form.CaptionState, -1);
+    EXPECT_EQ(form.CaptionState(), -1);
 
     bool linkLost = true;
     form.LinkLabel = &linkLost;
     form.OnTimer();
-    EXPECT_EQ(form.CaptionState, 0);
+    EXPECT_EQ(form.CaptionState(), 0);
     EXPECT_EQ(form.windowTitle(),
               QStringLiteral("External monitor   (!!! No connection with PC !!!)"));
     linkLost = false;
     form.OnTimer();
-    EXPECT_EQ(form.CaptionState, 1);
+    EXPECT_EQ(form.CaptionState(), 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("External monitor   (Connected)"));
 
     // The caption is set only on a change: a title set meanwhile stays.
@@ -250,7 +250,7 @@ TEST(MonWindow, CaptionFollowsTheLinkLabelAndTheLanguage)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("x"));
     LanguageIndex = 3;
     form.OnTimer();
-    EXPECT_EQ(form.CaptionLanguage, 3);
+    EXPECT_EQ(form.CaptionLanguage(), 3);
     EXPECT_EQ(form.windowTitle(), TranslateText(2, lng2::kExtMonConnected, 3));
 }
 
@@ -270,12 +270,12 @@ TEST(MonWindow, PressesReachThePlaceOnlyInEditMode)
     EXPECT_EQ(img.Place.focused(), nullptr) << "read-only right click keeps the focus";
     EXPECT_EQ(img.RightX, 70);
     EXPECT_EQ(img.RightY, 60);
-    EXPECT_EQ(form.PopupMenu1->actions().size(), 2) << "the popup is still built";
-    form.PopupMenu1->hide();
+    EXPECT_EQ(PopupOf(form)->actions().size(), 2) << "the popup is still built";
+    PopupOf(form)->hide();
 
     EnterEditMode(form);
     QTest::mousePress(&form, Qt::RightButton, {}, on);
-    form.PopupMenu1->hide();
+    PopupOf(form)->hide();
     EXPECT_EQ(img.Place.focused(), v) << "edit mode: a right click focuses the item";
 }
 
@@ -370,11 +370,11 @@ TEST(MonWindow, OnlyOneWheelStepIsRoutedPerTick)
     MonitorTestState g;
     TFormEM form(g.Monitor);
     form.OnMouseWheel(120);
-    EXPECT_EQ(form.WheelTaken, 1);
+    EXPECT_EQ(form.WheelTaken(), 1);
     form.OnMouseWheel(120);
-    EXPECT_EQ(form.WheelTaken, 1);
+    EXPECT_EQ(form.WheelTaken(), 1);
     form.OnTimer();
-    EXPECT_EQ(form.WheelTaken, 0);
+    EXPECT_EQ(form.WheelTaken(), 0);
 }
 
 // ---- resize limits ----
@@ -551,7 +551,7 @@ TEST(MonWindow, HiddenItDrawsNothingAndCatchesUpWhenShown)
     TMonImg &img = *form.MonImg;
     bool linkLost = false;
     form.LinkLabel = &linkLost;
-    EXPECT_FALSE(form.TimerMonitor->isActive());
+    EXPECT_FALSE(TimerOf(form)->isActive());
     img.Place.Invalidate(DirtyGroup);
     QApplication::processEvents();
     EXPECT_NE(img.Place.dirty(), 0);  // no timer draws for a hidden window
@@ -560,7 +560,7 @@ TEST(MonWindow, HiddenItDrawsNothingAndCatchesUpWhenShown)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(img.Place.dirty(), 0);  // drawn before it was painted
     EXPECT_EQ(form.windowTitle(), QStringLiteral("External monitor   (Connected)"));
-    EXPECT_TRUE(form.TimerMonitor->isActive());
+    EXPECT_TRUE(TimerOf(form)->isActive());
     form.hide();
-    EXPECT_FALSE(form.TimerMonitor->isActive());
+    EXPECT_FALSE(TimerOf(form)->isActive());
 }

@@ -33,6 +33,16 @@ struct MonitorTestState {
     ~MonitorTestState() { LanguageIndex = 0; }
 };
 
+// The window's popup menu and its tick, as the window holds them.
+inline QMenu *PopupOf(const TFormEM &form)
+{
+    return form.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+}
+inline QTimer *TimerOf(const TFormEM &form)
+{
+    return form.findChild<QTimer *>(QStringLiteral("TimerMonitor"));
+}
+
 template <class Item>
 Item *AddItem(TMonImg &img, int id, int left, int top, int width, int height)
 {

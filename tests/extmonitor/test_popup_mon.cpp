@@ -74,8 +74,8 @@ TEST(MonPopup, RightClickBuildsTheMenuAndItsItemsRunTheCommands)
     form.show();
     TMonImg &img = *form.MonImg;
     QTest::mousePress(&form, Qt::RightButton, {}, QPoint(100, 100));
-    form.PopupMenu1->hide();
-    const QList<QAction *> actions = form.PopupMenu1->actions();
+    PopupOf(form)->hide();
+    const QList<QAction *> actions = PopupOf(form)->actions();
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Always on the top"));
     actions[0]->trigger();
@@ -84,13 +84,13 @@ TEST(MonPopup, RightClickBuildsTheMenuAndItsItemsRunTheCommands)
     actions[1]->trigger();
     EXPECT_EQ(img.EditButton->state(), 1);
     form.OnTimer();
-    EXPECT_EQ(form.StayOnTop, 1);
+    EXPECT_EQ(form.StayOnTop(), 1);
     EXPECT_EQ(img.Mode, TMonImg::Edit);
 
     QTest::mousePress(&form, Qt::RightButton, {}, QPoint(100, 100));
-    form.PopupMenu1->hide();
-    EXPECT_EQ(form.PopupMenu1->actions().size(), 9) << "rebuilt for edit mode";
-    EXPECT_EQ(form.PopupMenu1->actions()[0]->text(), QStringLiteral("Normal window"));
+    PopupOf(form)->hide();
+    EXPECT_EQ(PopupOf(form)->actions().size(), 9) << "rebuilt for edit mode";
+    EXPECT_EQ(PopupOf(form)->actions()[0]->text(), QStringLiteral("Normal window"));
 }
 
 TEST(MonPopup, BackwardsPutsTheSelectedItemsAtTheBackInReverseOrder)
