@@ -100,7 +100,7 @@ TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
     const QPoint spot(300, 300);  // on the Place, clear of every item
     const TColor marker = 0x123456;
     auto mark = [&] { img.Picture.setPixel(spot, platform::ToQColor(marker).rgb()); };
-    auto marked = [&] { return img.Canvas->Pixel(spot.x(), spot.y()) == marker; };
+    auto marked = [&] { return img.Canvas()->Pixel(spot.x(), spot.y()) == marker; };
 
     mark();
     form.OnTimer();
@@ -135,7 +135,7 @@ TEST(MonWindow, ItemsBeyondThePlaceNeverDrawOverTheStrip)
     low->Invalidate(DirtyItem);
     img.DrawDirty();
     EXPECT_EQ(img.Picture.copy(0, img.Strip.Top(), img.Width, img.StripHeight), strip);
-    EXPECT_NE(img.Canvas->Pixel(12, img.Place.Height() - 2), img.Color) << "the item's part on the Place";
+    EXPECT_NE(img.Canvas()->Pixel(12, img.Place.Height() - 2), img.Color) << "the item's part on the Place";
 }
 
 TEST(MonWindow, MarkMonitorDataBeforeTheWindowExistsDoesNothing)
@@ -302,8 +302,8 @@ TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
         QTest::mousePress(&form, Qt::LeftButton, {}, p);
         QTest::mouseRelease(&form, Qt::LeftButton, {}, p);
         QTest::mouseDClick(&form, Qt::LeftButton, {}, p);
-        EXPECT_EQ(form.MonImg->LeftDown, 1);
-        EXPECT_EQ(form.MonImg->SkipLeftDown, 0) << "the press of the double click was skipped";
+        EXPECT_EQ(form.MonImg->LeftDown(), 1);
+        EXPECT_EQ(form.MonImg->SkipLeftDown(), 0) << "the press of the double click was skipped";
         EXPECT_EQ(form.MonImg->Place.focused() ? form.MonImg->Place.focused()->moving() : 0, 0);
         QTest::mouseRelease(&form, Qt::LeftButton, {}, p);
     };

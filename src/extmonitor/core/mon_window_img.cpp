@@ -84,11 +84,11 @@ void TMonImg::SetSize(int width, int height)
 
 void TMonImg::EnsureCanvas()
 {
-    if (Canvas)
+    if (canvas_)
         return;
     Picture = QImage(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
     Picture.fill(platform::ToQColor(Color));
-    Canvas = std::make_unique<MonCanvas>(Picture);
+    canvas_ = std::make_unique<MonCanvas>(Picture);
 }
 
 void TMonImg::LayoutAndScale()
@@ -144,15 +144,15 @@ void TMonImg::LayoutAndScale()
 void TMonImg::Redraw()
 {
     EnsureCanvas();
-    Canvas->SetPenStyle(MonCanvas::PenStyle::Solid);
-    Canvas->SetPenColour(Color);
-    Canvas->SetBrushStyle(MonCanvas::BrushStyle::Solid);
-    Canvas->SetBrushColour(Color);
-    Canvas->Rectangle(0, 0, Width, Height);
+    canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
+    canvas_->SetPenColour(Color);
+    canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    canvas_->SetBrushColour(Color);
+    canvas_->Rectangle(0, 0, Width, Height);
     if (Place.canvas() == nullptr)
-        Place.SetCanvas(Canvas.get());
+        Place.SetCanvas(canvas_.get());
     if (Strip.canvas() == nullptr)
-        Strip.SetCanvas(Canvas.get());
+        Strip.SetCanvas(canvas_.get());
     DrawPlace([this] { Place.Draw(); });
     Strip.Draw();
     if (Host)
@@ -163,7 +163,7 @@ void TMonImg::DrawPlace(const std::function<void()> &draw)
 {
     // Items that reach beyond the Place (a layout read from a file) stop at
     // its edges: the strip below stays as it is drawn.
-    QPainter &p = Canvas->Painter();
+    QPainter &p = canvas_->Painter();
     p.setClipRect(QRect(Place.Left(), Place.Top(), Place.Width() + 1, std::max(Place.Height() + 1, 0)));
     draw();
     p.setClipping(false);
@@ -185,8 +185,8 @@ void TMonImg::DrawDirty()
 
 void TMonImg::UpdateShiftCtrl()
 {
-    ShiftDown = Host && Host->ShiftKeyDown() ? 1 : 0;
-    CtrlDown = Host && Host->CtrlKeyDown() ? 1 : 0;
+    shiftDown_ = Host && Host->ShiftKeyDown() ? 1 : 0;
+    ctrlDown_ = Host && Host->CtrlKeyDown() ? 1 : 0;
 }
 
 void TMonImg::SetEditMode(int on)
@@ -229,10 +229,10 @@ void TMonImg::SetEditMode(int on)
 
 void TMonImg::ImageMouseMove(int x, int y)
 {
-    MouseInside = (x >= 0 && x <= Width && y >= 0 && y <= Height) ? 1 : 0;
-    if (x != MouseX || y != MouseY) {
-        MouseX = x;
-        MouseY = y;
+    mouseInside_ = (x >= 0 && x <= Width && y >= 0 && y <= Height) ? 1 : 0;
+    if (x != mouseX_ || y != mouseY_) {
+        mouseX_ = x;
+        mouseY_ = y;
         RouteMouseMove();
     }
 }
@@ -260,16 +260,16 @@ void TMonImg::ImageDblClick()
 
 bool TMonImg::OverGroup(const CMyGroup &g) const
 {
-    return MouseInside && MouseX >= g.Left() && MouseX <= g.Left() + g.Width() && MouseY >= g.Top() &&
-           MouseY <= g.Top() + g.Height();
+    return mouseInside_ && mouseX_ >= g.Left() && mouseX_ <= g.Left() + g.Width() && mouseY_ >= g.Top() &&
+           mouseY_ <= g.Top() + g.Height();
 }
 
 void TMonImg::PrepareGroup(CMyGroup &g) const
 {
-    g.SetShift(ShiftDown);
-    g.SetCtrl(CtrlDown);
-    g.SetMouseX(MouseX);
-    g.SetMouseY(MouseY);
+    g.SetShift(shiftDown_);
+    g.SetCtrl(ctrlDown_);
+    g.SetMouseX(mouseX_);
+    g.SetMouseY(mouseY_);
 }
 
 bool TMonImg::PressTarget(const CMyGroup &g) const
@@ -299,9 +299,9 @@ void TMonImg::RouteMouseMove()
 
 void TMonImg::RouteLeftDown()
 {
-    LeftDown = 1;
-    if (SkipLeftDown) {
-        SkipLeftDown = 0;
+    leftDown_ = 1;
+    if (skipLeftDown_) {
+        skipLeftDown_ = 0;
         return;
     }
     for (CMyGroup *g : {&Place, &Strip}) {
@@ -317,19 +317,19 @@ void TMonImg::RouteLeftDown()
 void TMonImg::RouteLeftUp()
 {
     for (CMyGroup *g : {&Place, &Strip}) {
-        if (!(g->hot() || LeftDown))
+        if (!(g->hot() || leftDown_))
             continue;
         PrepareGroup(*g);
         g->MouseUp();
     }
-    LeftDown = 0;
+    leftDown_ = 0;
     UpdateCursorAndReadout();
 }
 
 void TMonImg::RouteRightDown()
 {
-    RightX = MouseX;
-    RightY = MouseY;
+    RightX = mouseX_;
+    RightY = mouseY_;
     for (CMyGroup *g : {&Place, &Strip}) {
         if (!PressTarget(*g))
             continue;
@@ -353,7 +353,7 @@ void TMonImg::RouteDblClick()
     UpdateCursorAndReadout();
     if (Place.focused() && Host)
         Host->ShowItemProperties();
-    SkipLeftDown = 1;
+    skipLeftDown_ = 1;
 }
 
 void TMonImg::RouteMouseWheel(int delta)
@@ -385,18 +385,18 @@ void TMonImg::RouteKeyDown(int key)
 
 void TMonImg::DrawReadout()
 {
-    if (!Canvas)
+    if (!canvas_)
         return;
     const int W = Width, H = Height;
-    Canvas->SetPenStyle(MonCanvas::PenStyle::Solid);
-    Canvas->SetPenColour(Color);
-    Canvas->SetBrushStyle(MonCanvas::BrushStyle::Solid);
-    Canvas->SetBrushColour(Color);
-    Canvas->SetFontColour(0);
-    Canvas->Rectangle(W - 120, H - 14, W - 15, H);
+    canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
+    canvas_->SetPenColour(Color);
+    canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    canvas_->SetBrushColour(Color);
+    canvas_->SetFontColour(0);
+    canvas_->Rectangle(W - 120, H - 14, W - 15, H);
     if (const CMyComponent *f = Place.focused()) {
-        Canvas->SetFontSize(8);
-        Canvas->TextOut(W - 120, H - 14, ReadoutText(*f));
+        canvas_->SetFontSize(8);
+        canvas_->TextOut(W - 120, H - 14, ReadoutText(*f));
     }
     if (Host)
         Host->Present();
@@ -413,17 +413,17 @@ QString TMonImg::ReadoutText(const CMyComponent &item)
 void TMonImg::UpdateCursorAndReadout()
 {
     if (OverGroup(Place)) {
-        if (Cursor != Place.cursor()) {
-            Cursor = Place.cursor();
+        if (cursor_ != Place.cursor()) {
+            cursor_ = Place.cursor();
             if (Host)
-                Host->SetCursorShape(Cursor);
+                Host->SetCursorShape(cursor_);
         }
         if (EditButton->state())
             DrawReadout();
-    } else if (Cursor != moncursor::Default) {
-        Cursor = moncursor::Default;
+    } else if (cursor_ != moncursor::Default) {
+        cursor_ = moncursor::Default;
         if (Host)
-            Host->SetCursorShape(Cursor);
+            Host->SetCursorShape(cursor_);
     }
 }
 

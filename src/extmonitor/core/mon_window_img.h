@@ -114,12 +114,13 @@ public:
     int Height = 0;
     TColor Color = tc::clBtnFace;
 
-    int MouseX = 0, MouseY = 0;
-    int MouseInside = 0;
-    int LeftDown = 0;
+    // The place of the last right-click: where Insert text and Add image
+    // put their item.
     int RightX = 0, RightY = 0;
-    int SkipLeftDown = 0;
-    int ShiftDown = 0, CtrlDown = 0;
+    // Whether the left button is down, and whether the next left press is
+    // the one of a double click (and so skipped).
+    int LeftDown() const { return leftDown_; }
+    int SkipLeftDown() const { return skipLeftDown_; }
     int StripHeight = 16;
     CMyButt *Pin = nullptr;         // owned by Strip
     CMyButt *EditButton = nullptr;  // owned by Strip
@@ -134,12 +135,13 @@ public:
     // The logo the built-in layouts show; not owned.
     const QImage *Logo = nullptr;
     // The cursor code the image shows now.
-    int Cursor = moncursor::Default;
+    int Cursor() const { return cursor_; }
 
     // The picture: made at the first drawing at the image's size then, and
     // kept at that size.
     QImage Picture;
-    std::unique_ptr<MonCanvas> Canvas;
+    // What draws into the picture; none before the first drawing.
+    const MonCanvas *Canvas() const { return canvas_.get(); }
 
     void SetSize(int width, int height);
     void LayoutAndScale();
@@ -208,6 +210,14 @@ public:
     void KeepInsidePlace(CMyComponent &item) const;
 
 private:
+    int mouseX_ = 0, mouseY_ = 0;
+    int mouseInside_ = 0;
+    int leftDown_ = 0;
+    int skipLeftDown_ = 0;
+    int shiftDown_ = 0, ctrlDown_ = 0;
+    int cursor_ = moncursor::Default;
+    std::unique_ptr<MonCanvas> canvas_;
+
     void EnsureCanvas();
     // Runs draw with the picture clipped to the Place.
     void DrawPlace(const std::function<void()> &draw);
