@@ -59,7 +59,7 @@ void TFormEM::OnFormCreate()
     stayOnTop_ = 0;
     SetStayOnTopStyle(false);
     MonImg = std::make_unique<TMonImg>(Monitor, this);
-    MonImg->Color = tc::clBtnFace;
+    MonImg->SetColor(tc::clBtnFace);
     minWidth_ = 200;
     minHeight_ = 35;
     maxWidth_ = std::max(kMonMaxPlaceWidth, width());
@@ -99,8 +99,8 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
     q.lastHeight = lastHeight_;
     q.placeWidth = img.Place.Width();
     q.placeHeight = img.Place.Height();
-    q.imageWidth = img.Width;
-    q.imageHeight = img.Height;
+    q.imageWidth = img.Width();
+    q.imageHeight = img.Height();
     q.origWidth = img.Place.origWidth();
     q.origHeight = img.Place.origHeight();
     q.minWidth = minWidth_;
@@ -495,7 +495,7 @@ void TFormEM::paintEvent(QPaintEvent *)
     p.drawImage(QPoint(0, 0), pic, QRect(0, 0, std::min(width(), pic.width()),
                                           std::min(height(), pic.height())));
     if (width() > pic.width() || height() > pic.height()) {
-        const QColor face = platform::ToQColor(MonImg->Color);
+        const QColor face = platform::ToQColor(MonImg->Color());
         p.fillRect(QRect(pic.width(), 0, width() - pic.width(), height()), face);
         p.fillRect(QRect(0, pic.height(), width(), height() - pic.height()), face);
     }

@@ -78,28 +78,28 @@ TMonImg::~TMonImg()
 
 void TMonImg::SetSize(int width, int height)
 {
-    Width = std::max(0, width);
-    Height = std::max(0, height);
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
 }
 
 void TMonImg::EnsureCanvas()
 {
     if (canvas_)
         return;
-    Picture = QImage(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
-    Picture.fill(platform::ToQColor(Color));
+    Picture = QImage(std::max(1, width_), std::max(1, height_), QImage::Format_RGB32);
+    Picture.fill(platform::ToQColor(color_));
     canvas_ = std::make_unique<MonCanvas>(Picture);
 }
 
 void TMonImg::LayoutAndScale()
 {
-    const int W = Width;
-    const int H = Height;
+    const int W = width_;
+    const int H = height_;
     Place.SetLeft(0);
     Place.SetTop(0);
     Place.SetWidth(W);
     Place.SetHeight(H - StripHeight);
-    Place.SetColor(Color);
+    Place.SetColor(color_);
     if (Mode == Edit) {
         Place.SetOrigWidth(Place.Width());
         Place.SetOrigHeight(Place.Height());
@@ -124,7 +124,7 @@ void TMonImg::LayoutAndScale()
     Strip.SetTop(H - 16 + 1);
     Strip.SetWidth(W);
     Strip.SetHeight(16);
-    Strip.SetColor(Color);
+    Strip.SetColor(color_);
 
     Pin->SetLeft(0);
     Pin->SetTop(H - 15);
@@ -145,10 +145,10 @@ void TMonImg::Redraw()
 {
     EnsureCanvas();
     canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
-    canvas_->SetPenColour(Color);
+    canvas_->SetPenColour(color_);
     canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
-    canvas_->SetBrushColour(Color);
-    canvas_->Rectangle(0, 0, Width, Height);
+    canvas_->SetBrushColour(color_);
+    canvas_->Rectangle(0, 0, width_, height_);
     if (Place.canvas() == nullptr)
         Place.SetCanvas(canvas_.get());
     if (Strip.canvas() == nullptr)
@@ -229,7 +229,7 @@ void TMonImg::SetEditMode(int on)
 
 void TMonImg::ImageMouseMove(int x, int y)
 {
-    mouseInside_ = (x >= 0 && x <= Width && y >= 0 && y <= Height) ? 1 : 0;
+    mouseInside_ = (x >= 0 && x <= width_ && y >= 0 && y <= height_) ? 1 : 0;
     if (x != mouseX_ || y != mouseY_) {
         mouseX_ = x;
         mouseY_ = y;
@@ -387,11 +387,11 @@ void TMonImg::DrawReadout()
 {
     if (!canvas_)
         return;
-    const int W = Width, H = Height;
+    const int W = width_, H = height_;
     canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
-    canvas_->SetPenColour(Color);
+    canvas_->SetPenColour(color_);
     canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
-    canvas_->SetBrushColour(Color);
+    canvas_->SetBrushColour(color_);
     canvas_->SetFontColour(0);
     canvas_->Rectangle(W - 120, H - 14, W - 15, H);
     if (const CMyComponent *f = Place.focused()) {

@@ -109,10 +109,11 @@ public:
     MonitorMembers &Monitor;  // not owned
     MonWindowHost *Host;
 
-    // The image's size and colour (the window's face colour).
-    int Width = 0;
-    int Height = 0;
-    TColor Color = tc::clBtnFace;
+    // The image's size (SetSize) and colour (the window's face colour).
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    TColor Color() const { return color_; }
+    void SetColor(TColor c) { color_ = c; }
 
     // The place of the last right-click: where Insert text and Add image
     // put their item.
@@ -210,6 +211,9 @@ public:
     void KeepInsidePlace(CMyComponent &item) const;
 
 private:
+    int width_ = 0;
+    int height_ = 0;
+    TColor color_ = tc::clBtnFace;
     int mouseX_ = 0, mouseY_ = 0;
     int mouseInside_ = 0;
     int leftDown_ = 0;
