@@ -690,7 +690,7 @@ void TFormEM::LoadMonitorSetCommand()
     const int saved = img.Mode;
     img.Mode = TMonImg::Loading;
     LoadMonitorSet(img);
-    if (img.LoadResult != 0) {
+    if (img.LoadResult() != 0) {
         img.Mode = saved;
         return;
     }
@@ -745,7 +745,7 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         const int saved = img.Mode;
         img.Mode = TMonImg::Loading;
         LoadMonitorSet(img);
-        if (img.LoadResult != 0) {
+        if (img.LoadResult() != 0) {
             img.Mode = saved;
             return;
         }

@@ -178,7 +178,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
         EXPECT_EQ(answer.Count(), 1);
     }
     TMonImg &img = *form.MonImg;
-    EXPECT_EQ(img.LoadResult, 0);
+    EXPECT_EQ(img.LoadResult(), 0);
     EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
     EXPECT_EQ(img.EditButton->state(), 0);
     EXPECT_EQ(img.Place.origWidth(), 405);
@@ -229,7 +229,7 @@ TEST_F(MonOpen, TheLoadDialogCancelledOrFailedShowsNothing)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(layoutLoaded, 0);
     EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly) << "the mode is restored";
-    EXPECT_EQ(form.MonImg->LoadResult, -1);
+    EXPECT_EQ(form.MonImg->LoadResult(), -1);
 
     const QString bad = dir.filePath("bad.vmx");
     QFile f(bad);

@@ -580,7 +580,7 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
         // The items read whole are there, in the file's window.
         EXPECT_EQ(monitor.Place.count(), 6);
         EXPECT_EQ(monitor.Place.origWidth(), 300);
-        EXPECT_EQ(monitor.LastLayoutDamaged, 1);
+        EXPECT_EQ(monitor.LastLayoutDamaged(), 1);
         // Closing leaves the file as it is.
         EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
         EXPECT_EQ(ReadAll(path), damaged);
@@ -589,16 +589,16 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
 
     // A layout chosen afterwards is the user's again: written at close.
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 1), 1);
-    EXPECT_EQ(monitor.LastLayoutDamaged, 0);
+    EXPECT_EQ(monitor.LastLayoutDamaged(), 0);
     EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
     EXPECT_NE(ReadAll(path), damaged);
     ASSERT_TRUE(WriteAll(path, damaged));
     ReadLastMonitorLayout(monitor, path);
-    ASSERT_EQ(monitor.LastLayoutDamaged, 1);
+    ASSERT_EQ(monitor.LastLayoutDamaged(), 1);
     const QString other = dir.filePath("other.vmx");
     ASSERT_EQ(WriteMonitorSetFile(source.place, kWindow, other), MonSetOk);
     EXPECT_EQ(ReadMonitorSetFile(monitor, other), MonSetOk);
-    EXPECT_EQ(monitor.LastLayoutDamaged, 0);
+    EXPECT_EQ(monitor.LastLayoutDamaged(), 0);
 
     // A file that is there but cannot be read is kept too, and the message
     // says why.
@@ -613,14 +613,14 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
     for (const auto &[file, reason] : unreadable) {
         SCOPED_TRACE(file.toStdString());
         shown.clear();
-        monitor.LastLayoutDamaged = 0;
+        monitor.SetLastLayoutDamaged(0);
         testsupport::FifoWatch watch(fifo);
         EXPECT_EQ(ReadLastMonitorLayout(monitor, file), MonSetOpenError);
         EXPECT_FALSE(watch.Stop()) << "the reader waited for a writer";
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].text.startsWith("Open file error...\n" + file + ": " + reason))
             << shown[0].text.toStdString();
-        EXPECT_EQ(monitor.LastLayoutDamaged, 1);
+        EXPECT_EQ(monitor.LastLayoutDamaged(), 1);
         EXPECT_EQ(monitor.Place.count(), 7) << "the layout in hand stays";
     }
     platform::SetMessageHandler(previous);
@@ -892,7 +892,7 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
 
     host.dialogOk = false;
     LoadMonitorSet(monitor);
-    EXPECT_EQ(monitor.LoadResult, -1);
+    EXPECT_EQ(monitor.LoadResult(), -1);
     EXPECT_EQ(host.dialogFilter, QStringLiteral("Marvolen external monitor|*.vmx"));
 
     QTemporaryDir dir;
@@ -921,7 +921,7 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
         testsupport::FifoWatch watch(fifo);
         LoadMonitorSet(monitor);
         EXPECT_FALSE(watch.Stop()) << "the reader waited for a writer";
-        EXPECT_EQ(monitor.LoadResult, c.result);
+        EXPECT_EQ(monitor.LoadResult(), c.result);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(shown.empty());
             continue;

@@ -339,6 +339,6 @@ int LoadBuiltInMonitorSet(TMonImg &monitor, int number)
         return 0;
     }
     // A layout chosen now replaces whatever a damaged last layout left.
-    monitor.LastLayoutDamaged = 0;
+    monitor.SetLastLayoutDamaged(0);
     return 1;
 }

@@ -534,7 +534,7 @@ int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
     if (monitor.Host)
         monitor.Host->RunResize();
     place.MarkDirty(DirtyItem);
-    monitor.LastLayoutDamaged = 0;
+    monitor.SetLastLayoutDamaged(0);
     return result;
 }
 
@@ -556,7 +556,7 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
         return result;
     // The layout in hand is not the file's: the file stays for the user to
     // mend or replace.
-    monitor.LastLayoutDamaged = 1;
+    monitor.SetLastLayoutDamaged(1);
     QString text = TranslateText(2, MonitorSetResultText(result), LanguageIndex);
     text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
     if (!layout.reason.isEmpty())
@@ -572,7 +572,7 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
 
 int StoreLastMonitorLayout(TMonImg &monitor, const QString &path, QString *error)
 {
-    if (monitor.LastLayoutDamaged)
+    if (monitor.LastLayoutDamaged())
         return MonSetOk;
     return WriteMonitorSetFile(monitor, path, error);
 }
@@ -597,15 +597,15 @@ const char *MonitorSetResultText(int result)
 
 void LoadMonitorSet(TMonImg &img)
 {
-    img.LoadResult = -1;
+    img.SetLoadResult(-1);
     QString path;
     if (!img.Host ||
         !img.Host->RunOpenDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex), path))
         return;
     MonitorSetLayout layout;
-    img.LoadResult = ReadIntoMonitor(img, path, MonSetDamage::RefuseWhole, layout);
-    if (img.LoadResult != MonSetOk) {
-        QString text = TranslateText(2, MonitorSetResultText(img.LoadResult), LanguageIndex);
+    img.SetLoadResult(ReadIntoMonitor(img, path, MonSetDamage::RefuseWhole, layout));
+    if (img.LoadResult() != MonSetOk) {
+        QString text = TranslateText(2, MonitorSetResultText(img.LoadResult()), LanguageIndex);
         if (!layout.reason.isEmpty())
             text += QLatin1Char('\n') + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
                     layout.reason;

@@ -129,10 +129,14 @@ public:
     CMyGroup Strip;
     CMyGroup Place;
     int Mode = ReadOnly;
-    int LoadResult = 0;
+    // The outcome of the last Load monitor set: -1 cancelled, else the
+    // reader's result.
+    int LoadResult() const { return loadResult_; }
+    void SetLoadResult(int result) { loadResult_ = result; }
     // The last layout ("monitor.ini") could not be read whole and no layout
     // has been loaded or built since: the one in hand is not written over it.
-    int LastLayoutDamaged = 0;
+    int LastLayoutDamaged() const { return lastLayoutDamaged_; }
+    void SetLastLayoutDamaged(int damaged) { lastLayoutDamaged_ = damaged; }
     // The logo the built-in layouts show; not owned.
     const QImage *Logo = nullptr;
     // The cursor code the image shows now.
@@ -211,6 +215,8 @@ public:
     void KeepInsidePlace(CMyComponent &item) const;
 
 private:
+    int loadResult_ = 0;
+    int lastLayoutDamaged_ = 0;
     int width_ = 0;
     int height_ = 0;
     TColor color_ = tc::clBtnFace;
