@@ -73,13 +73,13 @@ QByteArray MonitorSet(int layout)
     const QImage logo(4, 3, QImage::Format_RGB32);
     FillBuiltInItems(place, built, &logo);
     auto *text = new CMyText();
-    text->Left = 10;
-    text->Top = 10;
-    text->Width = 80;
-    text->Height = 20;
+    text->SetLeft(10);
+    text->SetTop(10);
+    text->SetWidth(80);
+    text->SetHeight(20);
     place.Insert(text);
-    place.origWidth = built.Width;
-    place.origHeight = built.Height - 16;
+    place.SetOrigWidth(built.Width);
+    place.SetOrigHeight(built.Height - 16);
     return EncodeMonitorSet(place, {built.Left, built.Top, built.Width, built.Height});
 }
 

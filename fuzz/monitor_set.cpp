@@ -126,8 +126,8 @@ void CheckWrittenReadsBack(const char *stage, Monitor &m, const QString &path)
 QPoint HandlePoint(const CMyComponent &it, int handle)
 {
     // In 64 bits: the fields of a file may add up beyond an int.
-    const int64_t l = it.Left, t = it.Top, r = l + it.Width, b = t + it.Height;
-    const int64_t mx = l + it.Width / 2, my = t + it.Height / 2;
+    const int64_t l = it.Left(), t = it.Top(), r = l + it.Width(), b = t + it.Height();
+    const int64_t mx = l + it.Width() / 2, my = t + it.Height() / 2;
     const auto pt = [](int64_t x, int64_t y) {
         return QPoint(int(std::clamp<int64_t>(x, -1000000, 1000000)), int(std::clamp<int64_t>(y, -1000000, 1000000)));
     };
@@ -150,7 +150,7 @@ QPoint VisiblePoint(const CMyComponent &it, int width, int height)
     const auto near = [](int64_t mid, int64_t lo, int64_t hi) {
         return int(std::clamp<int64_t>(mid, lo, std::max(lo, hi)));
     };
-    const int64_t l = it.Left, t = it.Top, r = int64_t(it.Left) + it.Width, b = int64_t(it.Top) + it.Height;
+    const int64_t l = it.Left(), t = it.Top(), r = int64_t(it.Left()) + it.Width(), b = int64_t(it.Top()) + it.Height();
     return {near((l + r) / 2, std::max<int64_t>(l, 0), std::min<int64_t>(r, width - 1)),
             near((t + b) / 2, std::max<int64_t>(t, 0), std::min<int64_t>(b, height - 1))};
 }
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int result = ReadMonitorSetFile(m.img, input);
     FUZZ_CHECK(result >= MonSetOk && result <= MonSetBadPicture);
     if (result != MonSetOk) {
-        FUZZ_CHECK(m.img.Place.count == 0);
+        FUZZ_CHECK(m.img.Place.count() == 0);
         return 0;
     }
     m.img.Redraw();
@@ -190,14 +190,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     m.img.SetEditMode(1);
     m.img.Redraw();
     CMyGroup &place = m.img.Place;
-    if (place.count > 0 && size >= 4) {
+    if (place.count() > 0 && size >= 4) {
         const auto pick = [&](size_t back) { return data[size - back]; };
-        CMyComponent &it = *place.items[size_t(pick(1) % place.count)];
+        CMyComponent &it = *place.items()[size_t(pick(1) % place.count())];
         const int handle = 1 + pick(2) % 8;
         const int dx = int(int8_t(pick(3))) * 4, dy = int(int8_t(pick(4))) * 4;
         // The click that selects the item, on a part of it that shows, may
         // move it into the Place; the handle is taken where the item is then.
-        const QPoint first = VisiblePoint(it, place.Width, place.Height);
+        const QPoint first = VisiblePoint(it, place.Width(), place.Height());
         m.img.ImageMouseDown(1, first.x(), first.y());
         m.img.ImageMouseUp(1, first.x(), first.y());
         const QPoint p = HandlePoint(it, handle);

@@ -37,16 +37,16 @@ TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     // Two placeholders; every right-click builds the menu anew.
-    PopupMenu1->addAction(QStringLiteral("Item1"));
-    PopupMenu1->addAction(QStringLiteral("Item2"));
+    popupMenu_->addAction(QStringLiteral("Item1"));
+    popupMenu_->addAction(QStringLiteral("Item2"));
 
-    TimerMonitor = new QTimer(this);
-    TimerMonitor->setObjectName(QStringLiteral("TimerMonitor"));
-    TimerMonitor->setInterval(100);
-    connect(TimerMonitor, &QTimer::timeout, this, &TFormEM::OnTimer);
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("TimerMonitor"));
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &TFormEM::OnTimer);
 
     OnFormCreate();
     // The timer runs while the window is shown (see showEvent).
@@ -56,25 +56,25 @@ TFormEM::~TFormEM() = default;
 
 void TFormEM::OnFormCreate()
 {
-    StayOnTop = 0;
+    stayOnTop_ = 0;
     SetStayOnTopStyle(false);
     MonImg = std::make_unique<TMonImg>(Monitor, this);
-    MonImg->Color = tc::clBtnFace;
-    MinWidth = 200;
-    MinHeight = 35;
-    MaxWidth = std::max(kMonMaxPlaceWidth, width());
-    MaxHeight = std::max(kMonMaxPlaceHeight, height());
+    MonImg->SetColor(tc::clBtnFace);
+    minWidth_ = 200;
+    minHeight_ = 35;
+    maxWidth_ = std::max(kMonMaxPlaceWidth, width());
+    maxHeight_ = std::max(kMonMaxPlaceHeight, height());
     // The window manager's maximize and size hints stay within what the
     // limits allow.
-    setMaximumSize(MaxWidth, MaxHeight + MonImg->StripHeight);
+    setMaximumSize(maxWidth_, maxHeight_ + MonImg->StripHeight);
     // The picture is made at the first drawing and keeps its size: make it
     // at the largest size the window can reach, the strip below the largest
     // Place included.
-    MonImg->SetSize(MaxWidth, MaxHeight + MonImg->StripHeight);
+    MonImg->SetSize(maxWidth_, maxHeight_ + MonImg->StripHeight);
     MonImg->Redraw();
     MonImg->SetSize(width(), height());
     MonImg->LayoutAndScale();
-    CaptionState = -1;
+    captionState_ = -1;
 }
 
 void TFormEM::OnResize()
@@ -95,22 +95,22 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
     q.mode = img.Mode;
     q.currentWidth = current.width();
     q.currentHeight = current.height();
-    q.lastWidth = LastWidth;
-    q.lastHeight = LastHeight;
-    q.placeWidth = img.Place.Width;
-    q.placeHeight = img.Place.Height;
-    q.imageWidth = img.Width;
-    q.imageHeight = img.Height;
-    q.origWidth = img.Place.origWidth;
-    q.origHeight = img.Place.origHeight;
-    q.minWidth = MinWidth;
-    q.minHeight = MinHeight;
-    q.maxWidth = MaxWidth;
-    q.maxHeight = MaxHeight;
+    q.lastWidth = lastWidth_;
+    q.lastHeight = lastHeight_;
+    q.placeWidth = img.Place.Width();
+    q.placeHeight = img.Place.Height();
+    q.imageWidth = img.Width();
+    q.imageHeight = img.Height();
+    q.origWidth = img.Place.origWidth();
+    q.origHeight = img.Place.origHeight();
+    q.minWidth = minWidth_;
+    q.minHeight = minHeight_;
+    q.maxWidth = maxWidth_;
+    q.maxHeight = maxHeight_;
     q.stripHeight = img.StripHeight;
-    for (const CMyComponent *item : img.Place.items) {
-        q.itemsRight = std::max(q.itemsRight, item->Left + item->Width);
-        q.itemsBottom = std::max(q.itemsBottom, item->Top + item->Height);
+    for (const CMyComponent *item : img.Place.items()) {
+        q.itemsRight = std::max(q.itemsRight, item->Left() + item->Width());
+        q.itemsBottom = std::max(q.itemsBottom, item->Top() + item->Height());
     }
     // Dragging the top or bottom edge changes the height alone: the height
     // then leads.
@@ -144,9 +144,9 @@ void TFormEM::OnKeyUp()
 
 void TFormEM::OnMouseWheel(int delta)
 {
-    if (WheelTaken != 0)
+    if (wheelTaken_ != 0)
         return;
-    WheelTaken = 1;
+    wheelTaken_ = 1;
     MonImg->RouteMouseWheel(delta);
 }
 
@@ -162,25 +162,25 @@ void TFormEM::SetStayOnTopStyle(bool on)
 void TFormEM::OnTimer()
 {
     TMonImg &img = *MonImg;
-    WheelTaken = 0;
+    wheelTaken_ = 0;
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
         const QRect outer = WindowBounds();
-        LastWidth = outer.width();
-        LastHeight = outer.height();
+        lastWidth_ = outer.width();
+        lastHeight_ = outer.height();
     }
     img.UpdateShiftCtrl();
-    if (img.Pin->state && StayOnTop == 0) {
-        StayOnTop = 1;
+    if (img.Pin->state() && stayOnTop_ == 0) {
+        stayOnTop_ = 1;
         SetStayOnTopStyle(true);
-    } else if (!img.Pin->state && StayOnTop == 1) {
-        StayOnTop = 0;
+    } else if (!img.Pin->state() && stayOnTop_ == 1) {
+        stayOnTop_ = 0;
         SetStayOnTopStyle(false);
     }
     // While a layout loads (a file dialog's loop runs this tick too) or the
     // window is sized for edit mode, the mode is the loader's to set.
-    if (img.EditButton->state && img.Mode == TMonImg::ReadOnly)
+    if (img.EditButton->state() && img.Mode == TMonImg::ReadOnly)
         SetMonitorEditMode(this, 1);
-    else if (!img.EditButton->state && img.Mode == TMonImg::Edit)
+    else if (!img.EditButton->state() && img.Mode == TMonImg::Edit)
         SetMonitorEditMode(this, 0);
     img.DrawDirty();
     UpdateCaption();
@@ -190,7 +190,7 @@ void TFormEM::UpdateCaption()
 {
     if (LinkLabel) {
         QString caption;
-        if (MonCaptionStep(CaptionState, CaptionLanguage, *LinkLabel, LanguageIndex, caption))
+        if (MonCaptionStep(captionState_, captionLanguage_, *LinkLabel, LanguageIndex, caption))
             setWindowTitle(caption);
     }
 }
@@ -247,14 +247,14 @@ void TFormEM::RunCommand(MonCommand command)
 
 void TFormEM::BuildPopupMenu()
 {
-    PopupMenu1->clear();
+    popupMenu_->clear();
     for (const MonPopupEntry &e : MonImg->PopupEntries()) {
         if (e.command == MonCommand::Separator) {
-            PopupMenu1->addSeparator();
+            popupMenu_->addSeparator();
             continue;
         }
         const MonCommand c = e.command;
-        QAction *a = PopupMenu1->addAction(e.caption);
+        QAction *a = popupMenu_->addAction(e.caption);
         connect(a, &QAction::triggered, this, [this, c] { RunCommand(c); });
     }
 }
@@ -269,7 +269,7 @@ void TFormEM::InsertText()
 
 void TFormEM::AddImage()
 {
-    if (!MonImg->EditButton->state)
+    if (!MonImg->EditButton->state())
         return;
     QString path;
     if (!RunOpenDialog(QStringLiteral("Image files|*.JPG;*JPEG;*.BMP"), path))
@@ -354,16 +354,16 @@ QSize TFormEM::ClientSize() const
 
 QSize TFormEM::MaxPlaceSize() const
 {
-    return {MaxWidth, MaxHeight};
+    return {maxWidth_, maxHeight_};
 }
 
 void TFormEM::HoldLayoutShape()
 {
     const TMonImg &img = *MonImg;
-    if (img.Mode != TMonImg::ReadOnly || img.Place.origWidth < 1 || img.Place.origHeight < 1)
+    if (img.Mode != TMonImg::ReadOnly || img.Place.origWidth() < 1 || img.Place.origHeight() < 1)
         return;
-    const QSize place(img.Place.Width, img.Place.Height);
-    const QSize shaped = MonLayoutShape(place, {img.Place.origWidth, img.Place.origHeight},
+    const QSize place(img.Place.Width(), img.Place.Height());
+    const QSize shaped = MonLayoutShape(place, {img.Place.origWidth(), img.Place.origHeight()},
                                         MaxPlaceSize());
     // A window within a pixel of the shape (the rounding of a size stored
     // scaled) keeps its size.
@@ -372,16 +372,16 @@ void TFormEM::HoldLayoutShape()
         return;
     // The shape is the limits' answer already: applied as it is.
     const QSize frame = WindowBounds().size() - size();
-    ApplyOuterSize(std::max(shaped.width(), MinWidth) + frame.width(),
-                   std::max(shaped.height(), MinHeight) + img.StripHeight + frame.height());
+    ApplyOuterSize(std::max(shaped.width(), minWidth_) + frame.width(),
+                   std::max(shaped.height(), minHeight_) + img.StripHeight + frame.height());
 }
 
 void TFormEM::SetClientSize(int w, int h)
 {
     // A reference size from a damaged layout must not make a window larger
     // than the Place may ever be.
-    w = std::clamp(w, 1, MaxWidth);
-    h = std::clamp(h, 1, MaxHeight + MonImg->StripHeight);
+    w = std::clamp(w, 1, maxWidth_);
+    h = std::clamp(h, 1, maxHeight_ + MonImg->StripHeight);
     const QRect outer = WindowBounds();
     int ow = w + (outer.width() - width());
     int oh = h + (outer.height() - height());
@@ -495,7 +495,7 @@ void TFormEM::paintEvent(QPaintEvent *)
     p.drawImage(QPoint(0, 0), pic, QRect(0, 0, std::min(width(), pic.width()),
                                           std::min(height(), pic.height())));
     if (width() > pic.width() || height() > pic.height()) {
-        const QColor face = platform::ToQColor(MonImg->Color);
+        const QColor face = platform::ToQColor(MonImg->Color());
         p.fillRect(QRect(pic.width(), 0, width() - pic.width(), height()), face);
         p.fillRect(QRect(0, pic.height(), width(), height() - pic.height()), face);
     }
@@ -539,8 +539,8 @@ void TFormEM::mousePressEvent(QMouseEvent *event)
         MonImg->ImageMouseDown(1, p.x(), p.y());
     } else if (event->button() == Qt::RightButton) {
         MonImg->ImageMouseDown(2, p.x(), p.y());
-        if (!PopupMenu1->actions().isEmpty())
-            PopupMenu1->popup(event->globalPosition().toPoint());
+        if (!popupMenu_->actions().isEmpty())
+            popupMenu_->popup(event->globalPosition().toPoint());
     }
 }
 
@@ -594,14 +594,14 @@ void TFormEM::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     MonImg->DrawDirty();
     UpdateCaption();
-    if (!TimerMonitor->isActive())
-        TimerMonitor->start();
+    if (!timer_->isActive())
+        timer_->start();
 }
 
 void TFormEM::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    TimerMonitor->stop();
+    timer_->stop();
 }
 
 bool TFormEM::focusNextPrevChild(bool)
@@ -690,7 +690,7 @@ void TFormEM::LoadMonitorSetCommand()
     const int saved = img.Mode;
     img.Mode = TMonImg::Loading;
     LoadMonitorSet(img);
-    if (img.LoadResult != 0) {
+    if (img.LoadResult() != 0) {
         img.Mode = saved;
         return;
     }
@@ -745,7 +745,7 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         const int saved = img.Mode;
         img.Mode = TMonImg::Loading;
         LoadMonitorSet(img);
-        if (img.LoadResult != 0) {
+        if (img.LoadResult() != 0) {
             img.Mode = saved;
             return;
         }

@@ -24,29 +24,23 @@ public:
     ~TFormEM() override;
 
     MonitorMembers &Monitor;
-
-    // The smallest and largest Place the resize limits allow.
-    int MinWidth = 200;
-    int MinHeight = 35;
-    int MaxWidth = 1280;
-    int MaxHeight = 1024;
-    int StayOnTop = 0;
     std::unique_ptr<TMonImg> MonImg;
-    int WheelTaken = 0;
-    // -1 no caption set yet, 0 the no-connection caption, 1 the connected one.
-    int CaptionState = -1;
-    int CaptionLanguage = 0;
     // The main window's link-lost label (its visibility); null until the
     // window is opened through OpenExternalMonitor.
     const bool *LinkLabel = nullptr;
     // The picker that "Add watch" shows (handed over by the program; none:
     // "Add watch" does nothing).
     TFormCIDList *FormCIDList = nullptr;
-    // The outer size, sampled by each tick while the left button is up.
-    int LastWidth = 0;
-    int LastHeight = 0;
-    QTimer *TimerMonitor = nullptr;
-    QMenu *PopupMenu1 = nullptr;
+
+    // The window is kept on top of others (the strip's pin, taken over by
+    // each tick).
+    int StayOnTop() const { return stayOnTop_; }
+    // A wheel step was passed on since the last tick (one a tick at most).
+    int WheelTaken() const { return wheelTaken_; }
+    // The caption set last: -1 none yet, 0 the no-connection caption, 1 the
+    // connected one; and the language it was set in.
+    int CaptionState() const { return captionState_; }
+    int CaptionLanguage() const { return captionLanguage_; }
 
     void OnFormCreate();
     // The image takes the client size and is laid out.
@@ -119,6 +113,21 @@ private:
     void SetStayOnTopStyle(bool on);
     // The caption step of the timer: the caption follows the link state.
     void UpdateCaption();
+
+    // The smallest and largest Place the resize limits allow.
+    int minWidth_ = 200;
+    int minHeight_ = 35;
+    int maxWidth_ = 1280;
+    int maxHeight_ = 1024;
+    int stayOnTop_ = 0;
+    int wheelTaken_ = 0;
+    int captionState_ = -1;
+    int captionLanguage_ = 0;
+    // The outer size, sampled by each tick while the left button is up.
+    int lastWidth_ = 0;
+    int lastHeight_ = 0;
+    QTimer *timer_ = nullptr;
+    QMenu *popupMenu_ = nullptr;
     QSize expectedSize_;
     bool fixingSize_ = false;
 };

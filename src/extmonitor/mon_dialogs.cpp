@@ -57,12 +57,12 @@ bool HasUnits(const LiveValueDef &def)
 void EditTextItem(TMonImg &img, CMyText &t, QWidget *owner)
 {
     QString text;
-    if (RunTextDialog(owner, MonitorText(lng2::kEditText), t.text, text) != kTextDialogOk)
+    if (RunTextDialog(owner, MonitorText(lng2::kEditText), t.text(), text) != kTextDialogOk)
         return;
     t.SetStr(text);
     t.FitToText();
-    t.ow = t.Width;
-    t.oh = t.Height;
+    t.SetOw(t.Width());
+    t.SetOh(t.Height());
     img.KeepInsidePlace(t);
     img.Place.Invalidate(DirtyItem);
 }
@@ -80,13 +80,13 @@ void EditLabelItem(TMonImg &img, CMyLabel &l, QWidget *owner)
         units = new QCheckBox(MonitorText(lng2::kUseUnits), &d);
         units->setObjectName(QStringLiteral("UseUnits"));
         units->setGeometry(20, 40, 460, 20);
-        units->setChecked(l.units != 0);
+        units->setChecked(l.units() != 0);
     }
     AddButtons(d, 70, 1);
     platform::FitControls(&d);
     if (d.exec() != 1 || units == nullptr)
         return;
-    l.units = units->isChecked() ? 1 : 0;
+    l.SetUnits(units->isChecked() ? 1 : 0);
     l.FitToText();
     img.Place.Invalidate(DirtyItem);
 }
@@ -117,22 +117,22 @@ void EditIndicatorItem(TMonImg &img, CMyIndicator &in, QWidget *owner)
         f.SetTypeTitle(MonitorText(lng2::kTypeOfIndicator));
         f.SetColumns(3);
         f.SetTypeItems({MonitorText(lng2::kHorizontal), MonitorText(lng2::kVertical), MonitorText(lng2::kRound)});
-        f.SetItemIndex(in.Style);
+        f.SetItemIndex(in.Style());
     }
     f.SetParameterText(MonitorText(lng2::kIndicatorOfParameter) + QLatin1Char(' ') + FullName(in));
     f.SetColourText(MonitorText(lng2::kColorOfIndicator));
     f.FillColours(LanguageIndex);
-    f.SelectColour(in.ColorMk);
+    f.SelectColour(in.ColorMk());
     // Every caption whole in the language shown.
     platform::FitControls(&f);
     if (f.exec() != TTFormIndiProp::kResultOk)
         return;
     img.Place.Invalidate(DirtyItem);
     if (typeShown && f.ItemIndex() >= 0)
-        in.Style = f.ItemIndex();
+        in.SetStyle(f.ItemIndex());
     // A colour the table lacks stays as it was unless another one is chosen.
     if (const auto c = f.SelectedColour())
-        in.ColorMk = *c;
+        in.SetColorMk(*c);
 }
 
 } // namespace
@@ -157,10 +157,10 @@ int RunTextDialog(QWidget *owner, const QString &caption, const QString &initial
 
 void ShowMonitorItemProperties(TMonImg &img, QWidget *owner)
 {
-    CMyComponent *item = img.Place.focused;
+    CMyComponent *item = img.Place.focused();
     if (item == nullptr)
         return;
-    switch (item->kind) {
+    switch (item->kind()) {
     case monkind::Text:
         if (auto *t = dynamic_cast<CMyText *>(item))
             EditTextItem(img, *t, owner);

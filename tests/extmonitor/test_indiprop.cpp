@@ -39,7 +39,7 @@ protected:
     T *Focus(T *item)
     {
         img.Place.SelectItem(item);
-        img.Place.dirty = 0;
+        img.Place.ClearDirty();
         return item;
     }
 };
@@ -47,8 +47,8 @@ protected:
 TEST_F(MonProps, IndicatorDialogSetsStyleAndColour)
 {
     auto *in = Focus(AddItem<CMyIndicator>(img, 1020, 10, 10, 80, 32));
-    in->Style = CMyIndicator::Vertical;
-    in->ColorMk = 0x0000FF;
+    in->SetStyle(CMyIndicator::Vertical);
+    in->SetColorMk(0x0000FF);
     ModalAnswerer<TTFormIndiProp> answer([](TTFormIndiProp &f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Set indicator"));
         EXPECT_EQ(Part<QLabel>(f, "LabelType")->text(), QStringLiteral("Indicator of parameter: /Basic/TPS [%]"));
@@ -70,16 +70,16 @@ TEST_F(MonProps, IndicatorDialogSetsStyleAndColour)
     });
     form.RunCommand(MonCommand::Properties);
     ASSERT_EQ(answer.Count(), 1);
-    EXPECT_EQ(in->Style, CMyIndicator::Round);
-    EXPECT_EQ(in->ColorMk, 0xFF0000u);
-    EXPECT_NE(img.Place.dirty, 0);
-    EXPECT_EQ(img.Place.focused, in);
+    EXPECT_EQ(in->Style(), CMyIndicator::Round);
+    EXPECT_EQ(in->ColorMk(), 0xFF0000u);
+    EXPECT_NE(img.Place.dirty(), 0);
+    EXPECT_EQ(img.Place.focused(), in);
 }
 
 TEST_F(MonProps, CancellingTheIndicatorDialogChangesNothing)
 {
     auto *in = Focus(AddItem<CMyIndicator>(img, 1020, 10, 10, 80, 32));
-    in->ColorMk = 0x008000;
+    in->SetColorMk(0x008000);
     ModalAnswerer<TTFormIndiProp> answer([](TTFormIndiProp &f) {
         f.SetItemIndex(CMyIndicator::Round);
         f.SelectColour(0x000000);
@@ -87,15 +87,15 @@ TEST_F(MonProps, CancellingTheIndicatorDialogChangesNothing)
     });
     form.ShowItemProperties();
     ASSERT_EQ(answer.Count(), 1);
-    EXPECT_EQ(in->Style, CMyIndicator::Horizontal);
-    EXPECT_EQ(in->ColorMk, 0x008000u);
-    EXPECT_EQ(img.Place.dirty, 0);
+    EXPECT_EQ(in->Style(), CMyIndicator::Horizontal);
+    EXPECT_EQ(in->ColorMk(), 0x008000u);
+    EXPECT_EQ(img.Place.dirty(), 0);
 }
 
 TEST_F(MonProps, AnIndicatorOfWordsHasNoTypeChoice)
 {
     auto *in = Focus(AddItem<CMyIndicator>(img, 1090, 10, 10, 80, 32));
-    in->Style = CMyIndicator::Round;
+    in->SetStyle(CMyIndicator::Round);
     ModalAnswerer<TTFormIndiProp> answer([](TTFormIndiProp &f) {
         EXPECT_TRUE(Part<QGroupBox>(f, "TypeOfIndi")->isHidden());
         EXPECT_EQ(f.TypeItemCount(), 0);
@@ -104,21 +104,21 @@ TEST_F(MonProps, AnIndicatorOfWordsHasNoTypeChoice)
     });
     form.ShowItemProperties();
     ASSERT_EQ(answer.Count(), 1);
-    EXPECT_EQ(in->Style, CMyIndicator::Round);
-    EXPECT_EQ(in->ColorMk, 0x808000u);
+    EXPECT_EQ(in->Style(), CMyIndicator::Round);
+    EXPECT_EQ(in->ColorMk(), 0x808000u);
 }
 
 TEST_F(MonProps, AColourOutsideTheTableIsKeptUnlessAnotherIsChosen)
 {
     auto *in = Focus(AddItem<CMyIndicator>(img, 1020, 10, 10, 80, 32));
-    in->ColorMk = 0x123456;
+    in->SetColorMk(0x123456);
     ModalAnswerer<TTFormIndiProp> answer([](TTFormIndiProp &f) {
         EXPECT_EQ(Part<QComboBox>(f, "ColorBox1")->currentIndex(), -1);
         Part<QPushButton>(f, "btOK")->click();
     });
     form.ShowItemProperties();
     ASSERT_EQ(answer.Count(), 1);
-    EXPECT_EQ(in->ColorMk, 0x123456u);
+    EXPECT_EQ(in->ColorMk(), 0x123456u);
 }
 
 TEST(MonIndiProp, ColourNamesFollowTheLanguage)
@@ -150,9 +150,9 @@ TEST(MonIndiProp, ColourNamesFollowTheLanguage)
 TEST_F(MonProps, LabelUnitsSwitchNarrowsAndWidensTheLabel)
 {
     auto *l = Focus(AddItem<CMyLabel>(img, 1020, 10, 10, 10, 35));
-    l->units = 1;
+    l->SetUnits(1);
     l->FitToText();
-    const int withUnits = l->Width;
+    const int withUnits = l->Width();
     auto setUnits = [this](bool on, bool ok) {
         ModalAnswerer<QDialog> answer([on, ok](QDialog &d) {
             auto *label = d.findChildren<QLabel *>().value(0);
@@ -169,14 +169,14 @@ TEST_F(MonProps, LabelUnitsSwitchNarrowsAndWidensTheLabel)
         EXPECT_EQ(answer.Count(), 1);
     };
     setUnits(false, false);
-    EXPECT_EQ(l->units, 1) << "cancelled";
+    EXPECT_EQ(l->units(), 1) << "cancelled";
     setUnits(false, true);
-    EXPECT_EQ(l->units, 0);
-    EXPECT_LT(l->Width, withUnits);
-    EXPECT_NE(img.Place.dirty, 0);
+    EXPECT_EQ(l->units(), 0);
+    EXPECT_LT(l->Width(), withUnits);
+    EXPECT_NE(img.Place.dirty(), 0);
     setUnits(true, true);
-    EXPECT_EQ(l->units, 1);
-    EXPECT_EQ(l->Width, withUnits);
+    EXPECT_EQ(l->units(), 1);
+    EXPECT_EQ(l->Width(), withUnits);
 }
 
 TEST_F(MonProps, ALabelWithoutUnitsHasNoSwitchAndOkChangesNothing)
@@ -188,8 +188,8 @@ TEST_F(MonProps, ALabelWithoutUnitsHasNoSwitchAndOkChangesNothing)
     });
     form.ShowItemProperties();
     ASSERT_EQ(answer.Count(), 1);
-    EXPECT_EQ(l->Width, 77);
-    EXPECT_EQ(img.Place.dirty, 0);
+    EXPECT_EQ(l->Width(), 77);
+    EXPECT_EQ(img.Place.dirty(), 0);
 }
 
 TEST_F(MonProps, EditingATextRefitsItAndKeepsItInsideThePlace)
@@ -204,8 +204,8 @@ TEST_F(MonProps, EditingATextRefitsItAndKeepsItInsideThePlace)
         {QString(), true},
     };
     for (const Case &c : cases) {
-        const QString before = t->text;
-        const int left = t->Left;
+        const QString before = t->text();
+        const int left = t->Left();
         ModalAnswerer<QDialog> answer([&c, before](QDialog &d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit text"));
             auto *edit = d.findChild<QLineEdit *>(QStringLiteral("TextEdit"));
@@ -218,15 +218,15 @@ TEST_F(MonProps, EditingATextRefitsItAndKeepsItInsideThePlace)
         form.ShowItemProperties();
         ASSERT_EQ(answer.Count(), 1);
         if (!c.ok) {
-            EXPECT_EQ(t->text, before);
-            EXPECT_EQ(t->Left, left);
+            EXPECT_EQ(t->text(), before);
+            EXPECT_EQ(t->Left(), left);
             continue;
         }
-        EXPECT_EQ(t->text, c.text.isEmpty() ? QStringLiteral(" ") : c.text);
-        EXPECT_EQ(t->ow, t->Width);
-        EXPECT_EQ(t->oh, t->Height);
-        EXPECT_LE(t->Left + t->Width, img.Place.Width);
-        EXPECT_GE(t->Left, 0);
+        EXPECT_EQ(t->text(), c.text.isEmpty() ? QStringLiteral(" ") : c.text);
+        EXPECT_EQ(t->ow(), t->Width());
+        EXPECT_EQ(t->oh(), t->Height());
+        EXPECT_LE(t->Left() + t->Width(), img.Place.Width());
+        EXPECT_GE(t->Left(), 0);
     }
     // Wider than the whole Place: at its left edge.
     form.SetWindowWidth(200);
@@ -237,8 +237,8 @@ TEST_F(MonProps, EditingATextRefitsItAndKeepsItInsideThePlace)
     });
     form.ShowItemProperties();
     ASSERT_EQ(answer.Count(), 1);
-    EXPECT_GT(t->Width, img.Place.Width);
-    EXPECT_EQ(t->Left, 0);
+    EXPECT_GT(t->Width(), img.Place.Width());
+    EXPECT_EQ(t->Left(), 0);
 }
 
 TEST_F(MonProps, TheValueDialogOnlyInforms)
@@ -253,8 +253,8 @@ TEST_F(MonProps, TheValueDialogOnlyInforms)
         });
         form.ShowItemProperties();
         ASSERT_EQ(answer.Count(), 1);
-        EXPECT_EQ(QRect(v->Left, v->Top, v->Width, v->Height), QRect(10, 10, 60, 35));
-        EXPECT_EQ(img.Place.dirty, 0);
+        EXPECT_EQ(QRect(v->Left(), v->Top(), v->Width(), v->Height()), QRect(10, 10, 60, 35));
+        EXPECT_EQ(img.Place.dirty(), 0);
     }
 }
 

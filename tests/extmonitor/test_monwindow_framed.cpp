@@ -70,8 +70,8 @@ void OpenStoreOpenOnTheDisplay()
     const QString ini = dir.filePath("monitor.ini");
     {
         CMyGroup place;
-        place.origWidth = 280;
-        place.origHeight = 150;
+        place.SetOrigWidth(280);
+        place.SetOrigHeight(150);
         auto *v = new CMyValue();
         v->SetId(1010);
         place.Insert(v);
@@ -96,7 +96,7 @@ void OpenStoreOpenOnTheDisplay()
             EXPECT_EQ(form.frameGeometry(), outer);
             EXPECT_EQ(form.size(), client);
         }
-        EXPECT_EQ(form.MonImg->Place.origWidth, 280);
+        EXPECT_EQ(form.MonImg->Place.origWidth(), 280);
         ASSERT_EQ(StoreLastMonitorLayout(*form.MonImg, ini), 0);
     }
 }
@@ -112,8 +112,8 @@ void PlaceAtStartOnTheDisplay()
     const QString ini = dir.filePath("monitor.ini");
     {
         CMyGroup place;
-        place.origWidth = 405;
-        place.origHeight = 220;
+        place.SetOrigWidth(405);
+        place.SetOrigHeight(220);
         auto *v = new CMyValue();
         v->SetId(1010);
         place.Insert(v);

@@ -43,15 +43,15 @@ protected:
     QString Write(const StoredSet &set)
     {
         CMyGroup place;
-        place.origWidth = set.refWidth;
-        place.origHeight = set.refHeight;
+        place.SetOrigWidth(set.refWidth);
+        place.SetOrigHeight(set.refHeight);
         for (int i = 0; i < 4; ++i) {
             auto *v = new CMyValue();
             v->SetId(1010);
-            v->Left = 10;
-            v->Top = 10 + i * (set.refHeight - 50) / 3;
-            v->Width = 60;
-            v->Height = 35;
+            v->SetLeft(10);
+            v->SetTop(10 + i * (set.refHeight - 50) / 3);
+            v->SetWidth(60);
+            v->SetHeight(35);
             place.Insert(v);
         }
         const QString path = dir.filePath(QString::fromLatin1(set.name));
@@ -167,16 +167,16 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         }
         EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
         EXPECT_EQ(std::pair(form.width(), form.height()), std::pair(c.client.width(), c.client.height()));
-        EXPECT_EQ(img.Place.origWidth, c.refWidth);
-        EXPECT_EQ(img.Place.origHeight, c.refHeight);
+        EXPECT_EQ(img.Place.origWidth(), c.refWidth);
+        EXPECT_EQ(img.Place.origHeight(), c.refHeight);
         // Scaled to the width; the whole layout inside the Place.
-        ASSERT_FALSE(img.Place.items.empty());
-        const float scale = img.Place.items[0]->scale;
+        ASSERT_FALSE(img.Place.items().empty());
+        const float scale = img.Place.items()[0]->scale();
         EXPECT_FLOAT_EQ(scale, float(form.width()) / float(c.refWidth));
-        EXPECT_LE(float(c.refHeight) * scale, float(img.Place.Height) + 1.0f);
+        EXPECT_LE(float(c.refHeight) * scale, float(img.Place.Height()) + 1.0f);
         // The strip at the window's bottom, drawn into the picture.
-        EXPECT_EQ(img.Place.Height + img.StripHeight, form.height());
-        EXPECT_EQ(img.StatusItem->Top + img.StatusItem->Height, form.height() + 1);
+        EXPECT_EQ(img.Place.Height() + img.StripHeight, form.height());
+        EXPECT_EQ(img.StatusItem->Top() + img.StatusItem->Height(), form.height() + 1);
         EXPECT_GE(img.Picture.height(), form.height());
     }
 }

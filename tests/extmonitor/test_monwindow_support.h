@@ -33,16 +33,26 @@ struct MonitorTestState {
     ~MonitorTestState() { LanguageIndex = 0; }
 };
 
+// The window's popup menu and its tick, as the window holds them.
+inline QMenu *PopupOf(const TFormEM &form)
+{
+    return form.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+}
+inline QTimer *TimerOf(const TFormEM &form)
+{
+    return form.findChild<QTimer *>(QStringLiteral("TimerMonitor"));
+}
+
 template <class Item>
 Item *AddItem(TMonImg &img, int id, int left, int top, int width, int height)
 {
     auto *item = new Item();
     img.Place.Insert(item);
     item->SetId(id);
-    item->Left = left;
-    item->Top = top;
-    item->Width = width;
-    item->Height = height;
+    item->SetLeft(left);
+    item->SetTop(top);
+    item->SetWidth(width);
+    item->SetHeight(height);
     return item;
 }
 
@@ -51,9 +61,9 @@ inline CMyText *AddText(TMonImg &img, const QString &text, int left, int top)
     auto *t = new CMyText();
     img.Place.Insert(t);
     t->SetStr(text);
-    t->Left = left;
-    t->Top = top;
-    t->Height = 35;
+    t->SetLeft(left);
+    t->SetTop(top);
+    t->SetHeight(35);
     t->FitToText();
     return t;
 }
@@ -90,7 +100,7 @@ private:
 // Enters edit mode as the timer does it.
 inline void EnterEditMode(TFormEM &form)
 {
-    form.MonImg->EditButton->state = 1;
+    form.MonImg->EditButton->SetState(1);
     form.OnTimer();
 }
 

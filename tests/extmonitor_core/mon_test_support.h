@@ -107,20 +107,25 @@ struct LiveStateGuard {
 };
 
 // A monitor of the test's own for items drawn outside a layout: an item
-// attached to it reads the data flag from Monitor, as an item of the
-// monitor's Place does. The group holds no items; it outlives the items
-// attached to it.
+// added to it reads the data flag from Monitor, as an item of the monitor's
+// Place does. The group owns the items added; it is never drawn.
 struct ItemsMonitor {
     MonitorMembers Monitor;
     CMyGroup Place;
-    ItemsMonitor() { Place.monitor = &Monitor; }
-    void Attach(CMyComponent &item) { item.group = &Place; }
+    ItemsMonitor() { Place.SetMonitor(&Monitor); }
+    template <class T>
+    T &Add(std::unique_ptr<T> item)
+    {
+        T &added = *item;
+        Place.Insert(item.release());
+        return added;
+    }
 };
 
 inline void Place(CMyComponent &item, int l, int t, int w, int h)
 {
-    item.Left = l;
-    item.Top = t;
-    item.Width = w;
-    item.Height = h;
+    item.SetLeft(l);
+    item.SetTop(t);
+    item.SetWidth(w);
+    item.SetHeight(h);
 }

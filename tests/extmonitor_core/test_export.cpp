@@ -37,8 +37,8 @@ QByteArray Common(const char *values)
 TEST(LayoutExport, EmptyLayoutIsHeadPositionAndClear)
 {
     CMyGroup place;
-    place.origWidth = 389;
-    place.origHeight = -3;
+    place.SetOrigWidth(389);
+    place.SetOrigHeight(-3);
     const QByteArray expected = QByteArray(kHead) +
                                 "\tParent->Left=-12;\n"
                                 "\tParent->Top=117;\n"
@@ -57,10 +57,10 @@ TEST(LayoutExport, SmallLayoutWritesEveryValueAsSignedNumbers)
 {
     ResetLiveValueTable();
     CMyGroup place;
-    place.origWidth = 200;
-    place.origHeight = 100;
+    place.SetOrigWidth(200);
+    place.SetOrigHeight(100);
     auto *img = new CMyImage();
-    img->bitmap = std::make_unique<QImage>(TestPicture());
+    img->SetBitmap(std::make_unique<QImage>(TestPicture()));
     place.Insert(img);
     auto *text = new CMyText();
     // Quotes, backslashes, line breaks and other control characters would
@@ -68,27 +68,27 @@ TEST(LayoutExport, SmallLayoutWritesEveryValueAsSignedNumbers)
     // question mark of a pair (a trigraph).
     text->SetStr(QStringLiteral("say \"hi\" C:\\x\r\n\tend\x01" "7 ?\?/"));
     SetBox(*text, 1, 2, 30, 12);
-    text->Color = 0xFF00000F;
-    text->ltframe = 0xFFFFFF;
-    text->dkframe = 0xC0C0C0;
-    text->TextColor = 0xFF0000;
+    text->SetColor(0xFF00000F);
+    text->SetLtframe(0xFFFFFF);
+    text->SetDkframe(0xC0C0C0);
+    text->SetTextColor(0xFF0000);
     place.Insert(text);
     auto *label = new CMyLabel();
     label->SetId(1010);
     SetBox(*label, 5, 6, 54, 35);
-    label->AlignV = -1;
-    label->ColorMk = 0x80000000;
-    label->units = 0;
-    label->Color = 0xFFFFFF;
+    label->SetAlignV(-1);
+    label->SetColorMk(0x80000000);
+    label->SetUnits(0);
+    label->SetColor(0xFFFFFF);
     place.Insert(label);
     auto *indicator = new CMyIndicator();
     indicator->SetId(1160);
-    indicator->Style = CMyIndicator::Vertical;
-    indicator->ColorMk = 0xFF0000;
+    indicator->SetStyle(CMyIndicator::Vertical);
+    indicator->SetColorMk(0xFF0000);
     place.Insert(indicator);
     auto *value = new CMyValue();
     value->SetId(1020);
-    value->ColorMk = 0;
+    value->SetColorMk(0);
     place.Insert(value);
 
     const QByteArray common1 = Common(
@@ -212,5 +212,5 @@ TEST(LayoutExport, FileIsWrittenOnlyInTestMode)
     EXPECT_EQ(host.dialogFilter, QStringLiteral("C++ file|*.cpp"));
     EXPECT_EQ(host.dialogExt, QStringLiteral("*.cpp"));
     EXPECT_EQ(ReadAll(second), ReadAll(path));
-    EXPECT_EQ(monitor.Place.count, 1);
+    EXPECT_EQ(monitor.Place.count(), 1);
 }

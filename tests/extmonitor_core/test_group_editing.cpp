@@ -17,7 +17,7 @@ struct Editor {
     Editor()
     {
         Place(g, 0, 0, 300, 200);
-        g.editMode = 1;
+        g.SetEditMode(1);
     }
     BoxItem *Add(int l, int t, int w, int h)
     {
@@ -28,16 +28,16 @@ struct Editor {
     }
     void Move(int x, int y, bool shiftKey = false, bool ctrlKey = false)
     {
-        g.shift = shiftKey;
-        g.ctrl = ctrlKey;
-        g.mouseX = x;
-        g.mouseY = y;
+        g.SetShift(shiftKey);
+        g.SetCtrl(ctrlKey);
+        g.SetMouseX(x);
+        g.SetMouseY(y);
         g.MouseMove();
     }
     void Down(int x, int y, int button = 1, bool ctrlKey = false)
     {
         Move(x, y, false, ctrlKey);
-        g.button = button;
+        g.SetButton(button);
         g.MouseDown();
     }
     void Up(int x, int y)
@@ -53,8 +53,8 @@ struct Editor {
     }
     void Key(int key, bool shiftKey = false)
     {
-        g.shift = shiftKey;
-        g.ctrl = 0;
+        g.SetShift(shiftKey);
+        g.SetCtrl(0);
         g.KeyDown(key);
     }
 };
@@ -66,38 +66,38 @@ TEST(GroupClick, PlainClickSelectsOneCtrlClickAdds)
     BoxItem *b = e.Add(100, 10, 30, 20);
     e.Down(20, 20);
     e.Up(20, 20);
-    EXPECT_EQ(e.g.focused, a);
-    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(e.g.focused(), a);
+    EXPECT_EQ(a->selected(), 1);
 
     e.Down(110, 20, 1, true);
     e.Up(110, 20);
-    EXPECT_EQ(e.g.focused, b);
-    EXPECT_EQ(a->selected, 1);
-    EXPECT_EQ(b->selected, 1);
-    EXPECT_EQ(e.g.selCount, 2);
+    EXPECT_EQ(e.g.focused(), b);
+    EXPECT_EQ(a->selected(), 1);
+    EXPECT_EQ(b->selected(), 1);
+    EXPECT_EQ(e.g.selCount(), 2);
 
     // a plain click on an unselected item drops the rest
     BoxItem *c = e.Add(200, 10, 30, 20);
     e.Down(210, 20);
     e.Up(210, 20);
-    EXPECT_EQ(e.g.focused, c);
-    EXPECT_EQ(a->selected + b->selected, 0);
-    EXPECT_EQ(e.g.selCount, 1);
+    EXPECT_EQ(e.g.focused(), c);
+    EXPECT_EQ(a->selected() + b->selected(), 0);
+    EXPECT_EQ(e.g.selCount(), 1);
 }
 
 TEST(GroupClick, OutsideEditModeAClickFocusesWithoutSelecting)
 {
     std::vector<std::string> log;
     Editor e;
-    e.g.editMode = 0;
+    e.g.SetEditMode(0);
     auto *s = new SpyItem(&log);
     Place(*s, 10, 10, 30, 20);
     e.g.Insert(s);
     e.Down(20, 20);
     e.Up(20, 20);
-    EXPECT_EQ(e.g.focused, s);
-    EXPECT_EQ(s->selected, 0);
-    EXPECT_EQ(s->moving, 0);
+    EXPECT_EQ(e.g.focused(), s);
+    EXPECT_EQ(s->selected(), 0);
+    EXPECT_EQ(s->moving(), 0);
     EXPECT_NE(std::find(log.begin(), log.end(), "down"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "up"), log.end());
 }
@@ -111,15 +111,15 @@ TEST(GroupMove, PressOnASelectedItemDragsTheWholeSelection)
     e.Up(20, 20);
     e.Down(110, 60, 1, true);
     e.Up(110, 60);
-    ASSERT_EQ(e.g.focused, b);
+    ASSERT_EQ(e.g.focused(), b);
     e.Drag(20, 20, 45, 30);  // on a, which is selected but not focused
-    EXPECT_EQ(a->Left, 35);
-    EXPECT_EQ(a->Top, 20);
-    EXPECT_EQ(b->Left, 125);
-    EXPECT_EQ(b->Top, 60);
-    EXPECT_EQ(e.g.focused, b);
-    EXPECT_EQ(a->moving, 0);
-    EXPECT_EQ(e.g.cursor, moncursor::SizeAll);
+    EXPECT_EQ(a->Left(), 35);
+    EXPECT_EQ(a->Top(), 20);
+    EXPECT_EQ(b->Left(), 125);
+    EXPECT_EQ(b->Top(), 60);
+    EXPECT_EQ(e.g.focused(), b);
+    EXPECT_EQ(a->moving(), 0);
+    EXPECT_EQ(e.g.cursor(), moncursor::SizeAll);
 }
 
 TEST(GroupMove, TheSelectionStopsAtTheGroupEdgeTogether)
@@ -127,16 +127,17 @@ TEST(GroupMove, TheSelectionStopsAtTheGroupEdgeTogether)
     Editor e;
     BoxItem *a = e.Add(5, 50, 30, 20);
     BoxItem *b = e.Add(100, 50, 30, 20);
-    a->selected = b->selected = 1;
+    b->SetSelected(1);
+    a->SetSelected(1);
     e.g.CountSelection();
-    e.g.focused = b;
+    e.g.SetFocused(b);
     e.Drag(110, 60, 80, 60);  // 30 to the left; a has 5 to go
-    EXPECT_EQ(a->Left, 0);
-    EXPECT_EQ(b->Left, 95);
+    EXPECT_EQ(a->Left(), 0);
+    EXPECT_EQ(b->Left(), 95);
     // Pushing down past the bottom edge: both stop at 200 - 20 - 50 = 130.
     e.Drag(100, 60, 100, 400);
-    EXPECT_EQ(a->Top, 180);
-    EXPECT_EQ(b->Top, 180);
+    EXPECT_EQ(a->Top(), 180);
+    EXPECT_EQ(b->Top(), 180);
 }
 
 TEST(GroupBand, BandSelectsItemsWhollyInsideWithEdgesCounting)
@@ -147,15 +148,15 @@ TEST(GroupBand, BandSelectsItemsWhollyInsideWithEdgesCounting)
     BoxItem *across = e.Add(110, 100, 20, 20);
     // From bottom-right to top-left; the corners are ordered first.
     e.Drag(120, 90, 50, 50);
-    EXPECT_EQ(e.g.bandActive, 0);
-    EXPECT_EQ(inside->selected, 1);
-    EXPECT_EQ(touching->selected, 1);
-    EXPECT_EQ(across->selected, 0);
-    EXPECT_EQ(e.g.selCount, 2);
+    EXPECT_EQ(e.g.bandActive(), 0);
+    EXPECT_EQ(inside->selected(), 1);
+    EXPECT_EQ(touching->selected(), 1);
+    EXPECT_EQ(across->selected(), 0);
+    EXPECT_EQ(e.g.selCount(), 2);
     // With no focus the last selected item in list order takes it.
-    EXPECT_EQ(e.g.focused, touching);
-    EXPECT_EQ(e.g.bandX0, 50);
-    EXPECT_EQ(e.g.bandY1, 90);
+    EXPECT_EQ(e.g.focused(), touching);
+    EXPECT_EQ(e.g.bandX0(), 50);
+    EXPECT_EQ(e.g.bandY1(), 90);
 }
 
 TEST(GroupBand, CtrlBandAddsAPlainBandStartsAfresh)
@@ -164,13 +165,13 @@ TEST(GroupBand, CtrlBandAddsAPlainBandStartsAfresh)
     BoxItem *a = e.Add(10, 10, 20, 20);
     BoxItem *b = e.Add(100, 100, 20, 20);
     e.Drag(5, 5, 40, 40);
-    ASSERT_EQ(a->selected, 1);
+    ASSERT_EQ(a->selected(), 1);
     e.Drag(95, 95, 130, 130, true);
-    EXPECT_EQ(a->selected, 1);
-    EXPECT_EQ(b->selected, 1);
+    EXPECT_EQ(a->selected(), 1);
+    EXPECT_EQ(b->selected(), 1);
     e.Drag(95, 95, 130, 130);
-    EXPECT_EQ(a->selected, 0);
-    EXPECT_EQ(b->selected, 1);
+    EXPECT_EQ(a->selected(), 0);
+    EXPECT_EQ(b->selected(), 1);
 }
 
 TEST(GroupBand, BandCornerIsHeldInsideTheGroup)
@@ -178,10 +179,10 @@ TEST(GroupBand, BandCornerIsHeldInsideTheGroup)
     Editor e;
     e.Down(250, 150);
     e.Move(500, -40);
-    EXPECT_EQ(e.g.bandX1, 300);
-    EXPECT_EQ(e.g.bandY1, 0);
-    EXPECT_EQ(e.g.cursor, moncursor::Cross);
-    EXPECT_NE(e.g.dirty & DirtyGroup, 0);
+    EXPECT_EQ(e.g.bandX1(), 300);
+    EXPECT_EQ(e.g.bandY1(), 0);
+    EXPECT_EQ(e.g.cursor(), moncursor::Cross);
+    EXPECT_NE(e.g.dirty() & DirtyGroup, 0);
 }
 
 TEST(GroupRightButton, EmptyGroundRemovesFocusAndRedrawsWithoutABand)
@@ -192,12 +193,13 @@ TEST(GroupRightButton, EmptyGroundRemovesFocusAndRedrawsWithoutABand)
     BoxItem *a = e.Add(10, 10, 20, 20);
     e.Down(15, 15);
     e.Up(15, 15);
-    ASSERT_EQ(e.g.focused, a);
-    e.g.dirty = DirtyGroup;
+    ASSERT_EQ(e.g.focused(), a);
+    e.g.ClearDirty();
+    e.g.MarkDirty(DirtyGroup);
     e.Down(200, 150, 2);
-    EXPECT_EQ(e.g.focused, nullptr);
-    EXPECT_EQ(e.g.bandActive, 0);
-    EXPECT_EQ(e.g.dirty, 0);  // drawn at once
+    EXPECT_EQ(e.g.focused(), nullptr);
+    EXPECT_EQ(e.g.bandActive(), 0);
+    EXPECT_EQ(e.g.dirty(), 0);  // drawn at once
     EXPECT_EQ(sf.At(200, 150), 0xFFFFFFu);
 }
 
@@ -206,13 +208,14 @@ TEST(GroupRightButton, OnASelectedItemKeepsTheSelectionAndStartsNoDrag)
     Editor e;
     BoxItem *a = e.Add(10, 10, 20, 20);
     BoxItem *b = e.Add(100, 10, 20, 20);
-    a->selected = b->selected = 1;
+    b->SetSelected(1);
+    a->SetSelected(1);
     e.g.CountSelection();
     e.Down(105, 15, 2);
-    EXPECT_EQ(e.g.focused, b);
-    EXPECT_EQ(e.g.selCount, 2);
-    EXPECT_EQ(b->moving, 0);
-    EXPECT_EQ(a->moving, 0);
+    EXPECT_EQ(e.g.focused(), b);
+    EXPECT_EQ(e.g.selCount(), 2);
+    EXPECT_EQ(b->moving(), 0);
+    EXPECT_EQ(a->moving(), 0);
 }
 
 TEST(GroupResize, StartsOnlyOnAHandleWithExactlyOneSelected)
@@ -223,27 +226,27 @@ TEST(GroupResize, StartsOnlyOnAHandleWithExactlyOneSelected)
     e.Down(60, 60);
     e.Up(60, 60);
     e.Move(90, 80);  // bottom-right handle of the focused a
-    EXPECT_EQ(a->hoverHandle, 4);
-    EXPECT_EQ(e.g.cursor, moncursor::SizeNWSE);
+    EXPECT_EQ(a->hoverHandle(), 4);
+    EXPECT_EQ(e.g.cursor(), moncursor::SizeNWSE);
     e.Down(90, 80);
-    EXPECT_EQ(a->sizingHandle, 4);
-    EXPECT_EQ(a->ow, 40);
-    EXPECT_EQ(a->oh, 30);
+    EXPECT_EQ(a->sizingHandle(), 4);
+    EXPECT_EQ(a->ow(), 40);
+    EXPECT_EQ(a->oh(), 30);
     e.Move(100, 95);
     e.Up(100, 95);
-    EXPECT_EQ(a->Width, 50);
-    EXPECT_EQ(a->Height, 45);
-    EXPECT_EQ(a->sizingHandle, 0);
+    EXPECT_EQ(a->Width(), 50);
+    EXPECT_EQ(a->Height(), 45);
+    EXPECT_EQ(a->sizingHandle(), 0);
 
     // With a second item selected the same press moves both.
-    b->selected = 1;
+    b->SetSelected(1);
     e.g.CountSelection();
     e.Move(100, 95);
-    EXPECT_EQ(e.g.cursor, moncursor::SizeAll);
+    EXPECT_EQ(e.g.cursor(), moncursor::SizeAll);
     e.Drag(100, 95, 110, 95);
-    EXPECT_EQ(a->Width, 50);
-    EXPECT_EQ(a->Left, 60);
-    EXPECT_EQ(b->Left, 160);
+    EXPECT_EQ(a->Width(), 50);
+    EXPECT_EQ(a->Left(), 60);
+    EXPECT_EQ(b->Left(), 160);
 }
 
 TEST(GroupResize, HandleArithmetic)
@@ -282,19 +285,16 @@ TEST(GroupResize, HandleArithmetic)
         SCOPED_TRACE(c.name);
         Editor e;
         BoxItem *it = e.Add(c.l, c.t, c.w, c.h);
-        it->nprable = c.nprable;
-        it->ow = c.ow;
-        it->oh = c.oh;
-        it->maxh = 200;
-        it->startLeft = c.l;
-        it->startTop = c.t;
-        it->startWidth = c.w;
-        it->startHeight = c.h;
+        it->SetNprable(c.nprable);
+        it->SetOw(c.ow);
+        it->SetOh(c.oh);
+        it->SetMaxh(200);
+        it->TakeResizeStart();
         e.g.ResizeItem(it, c.handle, c.x, c.y);
-        EXPECT_EQ(it->Left, c.el);
-        EXPECT_EQ(it->Top, c.et);
-        EXPECT_EQ(it->Width, c.ew);
-        EXPECT_EQ(it->Height, c.eh);
+        EXPECT_EQ(it->Left(), c.el);
+        EXPECT_EQ(it->Top(), c.et);
+        EXPECT_EQ(it->Width(), c.ew);
+        EXPECT_EQ(it->Height(), c.eh);
     }
 }
 
@@ -328,27 +328,24 @@ TEST(GroupResize, NonsensicalLimitsFromAFileKeepTheItemInTheStoredRange)
         auto *it = new CMyValue();
         e.g.Insert(it);
         SetBox(*it, c.l, c.t, c.w, c.h);
-        it->nprable = c.nprable;
-        it->ow = c.ow;
-        it->oh = c.oh;
-        it->minw = c.minw;
-        it->minh = c.minh;
-        it->maxw = c.maxw;
-        it->maxh = c.maxh;
-        it->startLeft = c.l;
-        it->startTop = c.t;
-        it->startWidth = c.w;
-        it->startHeight = c.h;
-        if (it->ow == 0 || it->oh == 0) {
-            it->ow = std::max(1, c.w);
-            it->oh = std::max(1, c.h);
+        it->SetNprable(c.nprable);
+        it->SetOw(c.ow);
+        it->SetOh(c.oh);
+        it->SetMinw(c.minw);
+        it->SetMinh(c.minh);
+        it->SetMaxw(c.maxw);
+        it->SetMaxh(c.maxh);
+        it->TakeResizeStart();
+        if (it->ow() == 0 || it->oh() == 0) {
+            it->SetOw(std::max(1, c.w));
+            it->SetOh(std::max(1, c.h));
         }
         const auto within = [](int v, int a, int b) {
             return v >= std::min(a, b) && v <= std::max(a, b);
         };
         e.g.ResizeItem(it, c.handle, c.x, c.y);
-        EXPECT_TRUE(within(it->Width, c.minw, c.maxw)) << it->Width;
-        EXPECT_TRUE(within(it->Height, c.minh, c.maxh)) << it->Height;
+        EXPECT_TRUE(within(it->Width(), c.minw, c.maxw)) << it->Width();
+        EXPECT_TRUE(within(it->Height(), c.minh, c.maxh)) << it->Height();
         // Then by keys, many times over, and moved about.
         e.g.SelectItem(it);
         for (int i = 0; i < 3; ++i)
@@ -356,17 +353,17 @@ TEST(GroupResize, NonsensicalLimitsFromAFileKeepTheItemInTheStoredRange)
                 e.Key(key, true);
         for (int key : {vk::Right, vk::Down, vk::Left, vk::Up})
             e.Key(key);
-        EXPECT_TRUE(within(it->Width, c.minw, c.maxw)) << it->Width;
-        EXPECT_TRUE(within(it->Height, c.minh, c.maxh)) << it->Height;
-        for (int v : {it->Left, it->Top, it->Width, it->Height})
+        EXPECT_TRUE(within(it->Width(), c.minw, c.maxw)) << it->Width();
+        EXPECT_TRUE(within(it->Height(), c.minh, c.maxh)) << it->Height();
+        for (int v : {it->Left(), it->Top(), it->Width(), it->Height()})
             EXPECT_LE(std::abs(v), kMonCoordLimit);
 
         const QByteArray first = EncodeMonitorSet(e.g, {0, 0, 300, 200});
         CMyGroup back;
         MonitorSetLayout layout;
         ASSERT_EQ(DecodeMonitorSet(first, back, layout), MonSetOk);
-        back.origWidth = layout.origWidth;
-        back.origHeight = layout.origHeight;
+        back.SetOrigWidth(layout.origWidth);
+        back.SetOrigHeight(layout.origHeight);
         EXPECT_EQ(EncodeMonitorSet(back, layout.window), first);
     }
 
@@ -377,11 +374,11 @@ TEST(GroupResize, NonsensicalLimitsFromAFileKeepTheItemInTheStoredRange)
     auto *it = new CMyValue();
     e.g.Insert(it);
     SetBox(*it, 10, 10, 1, 65536);
-    it->minw = 65536;
+    it->SetMinw(65536);
     e.g.SelectItem(it);
     e.Key(vk::Right, true);
-    EXPECT_EQ(it->Width, 65536);
-    EXPECT_EQ(it->Height, 1000);
+    EXPECT_EQ(it->Width(), 65536);
+    EXPECT_EQ(it->Height(), 1000);
 }
 
 TEST(GroupMove, ItemsFarOutsideTheGroupPullingBothWaysStayInTheStoredRange)
@@ -393,11 +390,12 @@ TEST(GroupMove, ItemsFarOutsideTheGroupPullingBothWaysStayInTheStoredRange)
     e.g.Insert(b);
     SetBox(*a, -65536, 10, 10, 10);
     SetBox(*b, 65536, 10, 10, 10);
-    a->selected = b->selected = 1;
+    b->SetSelected(1);
+    a->SetSelected(1);
     e.g.CountSelection();
     e.Key(vk::Right);
-    EXPECT_GE(a->Left, -kMonCoordLimit);
-    EXPECT_LE(b->Left, kMonCoordLimit);
+    EXPECT_GE(a->Left(), -kMonCoordLimit);
+    EXPECT_LE(b->Left(), kMonCoordLimit);
     const QByteArray first = EncodeMonitorSet(e.g, {0, 0, 300, 200});
     CMyGroup back;
     MonitorSetLayout layout;
@@ -415,30 +413,30 @@ TEST(GroupResize, ADragLeftOverFromEditModeIsIgnoredOutsideIt)
     e.g.SelectItem(s);
     e.Move(90, 80);
     e.Down(90, 80);
-    ASSERT_EQ(s->sizingHandle, 4);
-    e.g.editMode = 0;
+    ASSERT_EQ(s->sizingHandle(), 4);
+    e.g.SetEditMode(0);
     e.Move(120, 120);
-    EXPECT_EQ(s->Width, 40);
+    EXPECT_EQ(s->Width(), 40);
     log.clear();
     e.g.MouseUp();
-    EXPECT_EQ(s->sizingHandle, 4);  // still pending
+    EXPECT_EQ(s->sizingHandle(), 4);  // still pending
     EXPECT_EQ(log, (std::vector<std::string>{"up"}));
-    e.g.editMode = 1;
+    e.g.SetEditMode(1);
     e.Move(100, 90);
-    EXPECT_EQ(s->Width, 50);
+    EXPECT_EQ(s->Width(), 50);
     e.g.MouseUp();
-    EXPECT_EQ(s->sizingHandle, 0);
+    EXPECT_EQ(s->sizingHandle(), 0);
 }
 
 TEST(GroupResize, AnUnknownHandleChangesNothing)
 {
     Editor e;
     BoxItem *it = e.Add(10, 10, 20, 20);
-    it->startWidth = it->startHeight = 20;
+    it->TakeResizeStart();
     e.g.ResizeItem(it, 9, 10, 10);
     e.g.ResizeItem(it, 0, 10, 10);
-    EXPECT_EQ(it->Width, 20);
-    EXPECT_EQ(e.g.dirty, 0);
+    EXPECT_EQ(it->Width(), 20);
+    EXPECT_EQ(e.g.dirty(), 0);
 }
 
 TEST(GroupKeys, ArrowsMoveTheSelectionByOnePixelWithinTheGroup)
@@ -446,18 +444,19 @@ TEST(GroupKeys, ArrowsMoveTheSelectionByOnePixelWithinTheGroup)
     Editor e;
     BoxItem *a = e.Add(0, 10, 20, 20);
     BoxItem *b = e.Add(50, 10, 20, 20);
-    a->selected = b->selected = 1;
+    b->SetSelected(1);
+    a->SetSelected(1);
     e.g.CountSelection();
     e.Key(vk::Right);
     e.Key(vk::Down);
-    EXPECT_EQ(a->Left, 1);
-    EXPECT_EQ(b->Top, 11);
+    EXPECT_EQ(a->Left(), 1);
+    EXPECT_EQ(b->Top(), 11);
     e.Key(vk::Left);
-    e.g.dirty = 0;
+    e.g.ClearDirty();
     e.Key(vk::Left);  // a is at the edge: nothing moves
-    EXPECT_EQ(a->Left, 0);
-    EXPECT_EQ(b->Left, 50);
-    EXPECT_EQ(e.g.dirty, 0);
+    EXPECT_EQ(a->Left(), 0);
+    EXPECT_EQ(b->Left(), 50);
+    EXPECT_EQ(e.g.dirty(), 0);
 }
 
 TEST(GroupKeys, ShiftArrowsResizeTheFocusedItemAtItsBottomRight)
@@ -479,16 +478,16 @@ TEST(GroupKeys, ShiftArrowsResizeTheFocusedItemAtItsBottomRight)
         SCOPED_TRACE(c.name);
         Editor e;
         BoxItem *it = e.Add(100, 50, 80, 32);
-        it->nprable = c.nprable;
-        it->ow = c.ow;
-        it->oh = c.oh;
+        it->SetNprable(c.nprable);
+        it->SetOw(c.ow);
+        it->SetOh(c.oh);
         e.g.SelectItem(it);
         e.Key(c.key, true);
-        EXPECT_EQ(it->Left, 100);
-        EXPECT_EQ(it->Top, 50);
-        EXPECT_EQ(it->Width, c.ew);
-        EXPECT_EQ(it->Height, c.eh);
-        EXPECT_EQ(it->ow, c.ow ? c.ow : 80);
+        EXPECT_EQ(it->Left(), 100);
+        EXPECT_EQ(it->Top(), 50);
+        EXPECT_EQ(it->Width(), c.ew);
+        EXPECT_EQ(it->Height(), c.eh);
+        EXPECT_EQ(it->ow(), c.ow ? c.ow : 80);
     }
 }
 
@@ -501,9 +500,9 @@ TEST(GroupKeys, OtherKeysAndKeysOutsideEditModeGoToTheFocusedItem)
     e.g.Insert(s);
     e.g.SelectItem(s);
     e.Key(65);
-    e.g.editMode = 0;
+    e.g.SetEditMode(0);
     e.Key(vk::Right);
-    EXPECT_EQ(s->Left, 10);
+    EXPECT_EQ(s->Left(), 10);
     EXPECT_EQ(log, (std::vector<std::string>{"key65", "key39"}));
 }
 
@@ -515,29 +514,29 @@ TEST(GroupKeys, TabAlternatesBetweenTheTwoFrontMostFocusableItems)
     BoxItem *c = e.Add(40, 0, 10, 10);
     e.g.SelectItem(c);
     e.Key(vk::Tab);
-    EXPECT_EQ(e.g.focused, b);
-    EXPECT_EQ(e.g.items, (std::vector<CMyComponent *>{a, c, b}));
-    EXPECT_EQ(c->selected, 0);
-    EXPECT_EQ(b->selected, 1);
+    EXPECT_EQ(e.g.focused(), b);
+    EXPECT_EQ(e.g.items(), (std::vector<CMyComponent *>{a, c, b}));
+    EXPECT_EQ(c->selected(), 0);
+    EXPECT_EQ(b->selected(), 1);
     e.Key(vk::Tab);
-    EXPECT_EQ(e.g.focused, c);
+    EXPECT_EQ(e.g.focused(), c);
     e.Key(vk::Tab);
-    EXPECT_EQ(e.g.focused, b);
-    EXPECT_EQ(e.g.selCount, 1);
+    EXPECT_EQ(e.g.focused(), b);
+    EXPECT_EQ(e.g.selCount(), 1);
 }
 
 TEST(GroupKeys, TabWithNoOtherFocusableItemGoesToTheFocusedItem)
 {
     std::vector<std::string> log;
     Editor e;
-    e.g.editMode = 0;
+    e.g.SetEditMode(0);
     auto *s = new SpyItem(&log);
     BoxItem *passive = e.Add(50, 0, 10, 10);
-    passive->focusable = 0;
+    passive->SetFocusable(0);
     e.g.Insert(s);
     e.g.SelectItem(s);
     e.Key(vk::Tab);
-    EXPECT_EQ(e.g.focused, s);
+    EXPECT_EQ(e.g.focused(), s);
     EXPECT_EQ(log, (std::vector<std::string>{"key9"}));
 }
 
@@ -545,19 +544,19 @@ TEST(GroupHover, HotFollowsThePointerAndLeavingIsReported)
 {
     std::vector<std::string> log;
     Editor e;
-    e.g.editMode = 0;
+    e.g.SetEditMode(0);
     auto *s = new SpyItem(&log);
     Place(*s, 10, 10, 20, 20);
     e.g.Insert(s);
     e.Move(30, 30);  // the corner is inside
-    EXPECT_EQ(s->hot, 1);
-    EXPECT_EQ(s->mouseX, 30);
+    EXPECT_EQ(s->hot(), 1);
+    EXPECT_EQ(s->mouseX(), 30);
     e.Move(31, 30);
-    EXPECT_EQ(s->hot, 0);
+    EXPECT_EQ(s->hot(), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"leave"}));
     e.Move(20, 20);
     e.g.MouseLeave();
-    EXPECT_EQ(s->hot, 0);
+    EXPECT_EQ(s->hot(), 0);
     EXPECT_EQ(log.size(), 2u);
 }
 
@@ -579,7 +578,7 @@ TEST(GroupHover, CursorByHandleOfTheSingleSelectedItem)
     e.g.SelectItem(it);
     for (const Case &c : cases) {
         e.Move(c.x, c.y);
-        EXPECT_EQ(e.g.cursor, c.cursor) << c.x << "," << c.y;
+        EXPECT_EQ(e.g.cursor(), c.cursor) << c.x << "," << c.y;
     }
 }
 
@@ -592,13 +591,13 @@ TEST(GroupInput, WheelAndDoubleClickGoToTheFocusedItemWithTheKeys)
     e.g.MouseWheel(120);
     EXPECT_TRUE(log.empty());
     e.g.SelectItem(s);
-    e.g.shift = 1;
-    e.g.ctrl = 1;
+    e.g.SetShift(1);
+    e.g.SetCtrl(1);
     e.g.MouseWheel(-120);
     e.g.DblClick();
     EXPECT_EQ(log, (std::vector<std::string>{"wheel-120", "dbl"}));
-    EXPECT_EQ(s->shift, 1);
-    EXPECT_EQ(s->ctrl, 1);
+    EXPECT_EQ(s->shift(), 1);
+    EXPECT_EQ(s->ctrl(), 1);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 std::vector<CMyComponent *> Order(const CMyGroup &g)
 {
-    return g.items;
+    return g.items();
 }
 
 TEST(GroupList, InsertAppendsGrowsByTwentyFiveAndAdoptsTheItem)
@@ -23,20 +23,20 @@ TEST(GroupList, InsertAppendsGrowsByTwentyFiveAndAdoptsTheItem)
     std::vector<CMyComponent *> made;
     for (int i = 0; i < 11; ++i) {
         auto *it = new BoxItem;
-        it->selected = 1;
+        it->SetSelected(1);
         made.push_back(it);
         g.Insert(it);
-        EXPECT_EQ(g.capacity, i < 10 ? 10 : 35);
+        EXPECT_EQ(g.capacity(), i < 10 ? 10 : 35);
     }
-    EXPECT_EQ(g.count, 11);
+    EXPECT_EQ(g.count(), 11);
     EXPECT_EQ(Order(g), made);
     for (CMyComponent *it : made) {
-        EXPECT_EQ(it->group, &g);
-        EXPECT_EQ(it->canvas, &sf.canvas);
-        EXPECT_EQ(it->selected, 0);
+        EXPECT_EQ(it->group(), &g);
+        EXPECT_EQ(it->canvas(), &sf.canvas);
+        EXPECT_EQ(it->selected(), 0);
     }
     // Inserting is silent: nothing is marked for redrawing.
-    EXPECT_EQ(g.dirty, 0);
+    EXPECT_EQ(g.dirty(), 0);
 }
 
 TEST(GroupList, InsertingTheSameItemTwiceKeepsOneEntry)
@@ -48,7 +48,7 @@ TEST(GroupList, InsertingTheSameItemTwiceKeepsOneEntry)
         g.Insert(it);
         g.Insert(it);
         g.Insert(nullptr);
-        EXPECT_EQ(g.count, 1);
+        EXPECT_EQ(g.count(), 1);
     }
     EXPECT_EQ(deaths, 1);
 }
@@ -63,29 +63,29 @@ TEST(GroupList, DeleteRemovesAndDestroysOnlyItemsOfTheList)
     g.Insert(a);
     g.Insert(b);
     g.Insert(c);
-    g.editMode = 1;
+    g.SetEditMode(1);
     g.SelectItem(b);
-    c->selected = 1;
+    c->SetSelected(1);
     g.CountSelection();
-    ASSERT_EQ(g.selCount, 2);
+    ASSERT_EQ(g.selCount(), 2);
 
     SpyItem stranger(nullptr, nullptr);
     g.Delete(&stranger);
-    EXPECT_EQ(g.count, 3);
+    EXPECT_EQ(g.count(), 3);
     EXPECT_EQ(deaths, 0);
 
     g.Delete(b);  // the focused one
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(g.count, 2);
-    EXPECT_EQ(g.focused, nullptr);
-    EXPECT_EQ(g.selCount, 1);
+    EXPECT_EQ(g.count(), 2);
+    EXPECT_EQ(g.focused(), nullptr);
+    EXPECT_EQ(g.selCount(), 1);
     EXPECT_EQ(Order(g), (std::vector<CMyComponent *>{a, c}));
 
     g.FreeAll();
     EXPECT_EQ(deaths, 3);
-    EXPECT_EQ(g.count, 0);
-    EXPECT_EQ(g.selCount, 0);
-    EXPECT_TRUE(g.items.empty());
+    EXPECT_EQ(g.count(), 0);
+    EXPECT_EQ(g.selCount(), 0);
+    EXPECT_TRUE(g.items().empty());
 }
 
 TEST(GroupList, DestructorDeletesEveryItem)
@@ -121,22 +121,22 @@ TEST(GroupFocus, SelectItemSelectsInEditModeAndBringsToFront)
     g.Insert(a);
     g.Insert(b);
     g.SelectItem(a);
-    EXPECT_EQ(g.focused, a);
-    EXPECT_EQ(a->selected, 0);  // not in edit mode
+    EXPECT_EQ(g.focused(), a);
+    EXPECT_EQ(a->selected(), 0);  // not in edit mode
     EXPECT_EQ(Order(g), (std::vector<CMyComponent *>{b, a}));
 
-    g.editMode = 1;
+    g.SetEditMode(1);
     g.SelectItem(b);
-    EXPECT_EQ(b->selected, 1);
-    EXPECT_EQ(g.selCount, 1);
+    EXPECT_EQ(b->selected(), 1);
+    EXPECT_EQ(g.selCount(), 1);
     g.SelectItem(nullptr);
-    EXPECT_EQ(g.focused, nullptr);
-    EXPECT_EQ(b->selected, 1);  // removing the focus keeps the selection
+    EXPECT_EQ(g.focused(), nullptr);
+    EXPECT_EQ(b->selected(), 1);  // removing the focus keeps the selection
 
     // An item of another list never takes the focus.
     BoxItem stranger;
     g.SelectItem(&stranger);
-    EXPECT_EQ(g.focused, nullptr);
+    EXPECT_EQ(g.focused(), nullptr);
 }
 
 TEST(GroupFocus, FocusingAnIndicatorBringsItsLabelThenItsValueToTheFront)
@@ -147,8 +147,9 @@ TEST(GroupFocus, FocusingAnIndicatorBringsItsLabelThenItsValueToTheFront)
     auto *otherLabel = new CMyLabel;
     auto *indicator = new CMyIndicator;
     auto *front = new CMyText;
-    value->id = label->id = indicator->id = 1020;
-    otherLabel->id = 1010;
+    for (CMyComponent *it : std::vector<CMyComponent *>{value, label, indicator})
+        it->SetId(1020);
+    otherLabel->SetId(1010);
     for (CMyComponent *it : std::vector<CMyComponent *>{value, label, otherLabel, indicator, front})
         g.Insert(it);
     g.SelectItem(indicator);
@@ -171,14 +172,14 @@ TEST(GroupList, ColourCanvasAndScaleGoToEveryItem)
     outer.SetScale(0.5f);
     for (CMyComponent *it : {static_cast<CMyComponent *>(inner), static_cast<CMyComponent *>(a),
                              static_cast<CMyComponent *>(b)}) {
-        EXPECT_EQ(it->Color, 0x112233u);
-        EXPECT_EQ(it->canvas, &sf.canvas);
+        EXPECT_EQ(it->Color(), 0x112233u);
+        EXPECT_EQ(it->canvas(), &sf.canvas);
     }
-    EXPECT_EQ(a->scale, 0.5f);
-    EXPECT_EQ(b->scale, 0.5f);
+    EXPECT_EQ(a->scale(), 0.5f);
+    EXPECT_EQ(b->scale(), 0.5f);
     // A group's own background stays unscaled.
-    EXPECT_EQ(outer.scale, 1.0f);
-    EXPECT_EQ(inner->scale, 1.0f);
+    EXPECT_EQ(outer.scale(), 1.0f);
+    EXPECT_EQ(inner->scale(), 1.0f);
 }
 
 TEST(GroupDraw, WholeDrawPaintsBoxItemsBandAndGripAndClearsDirt)
@@ -186,21 +187,30 @@ TEST(GroupDraw, WholeDrawPaintsBoxItemsBandAndGripAndClearsDirt)
     Surface sf;
     CMyGroup g;
     Place(g, 0, 0, 100, 80);
-    g.Color = 0x808080;
-    g.ltframe = g.dkframe = 0x808080;
-    g.sizeGrip = 1;
+    g.SetColor(0x808080);
+    g.SetDkframe(0x808080);
+    g.SetLtframe(0x808080);
+    g.SetSizeGrip(1);
     auto *it = new BoxItem;
     Place(*it, 10, 10, 20, 20);
-    it->Color = it->ltframe = it->dkframe = 0x00FF00;
+    it->SetDkframe(0x00FF00);
+    it->SetLtframe(0x00FF00);
+    it->SetColor(0x00FF00);
     g.Insert(it);
     g.SetCanvas(&sf.canvas);
-    it->dirty = 1;
-    g.dirty = 3;
-    g.bandActive = 1;
-    g.bandX0 = 50;
-    g.bandY0 = 40;
-    g.bandX1 = 70;
-    g.bandY1 = 60;
+    it->MarkDirty(1);
+    g.MarkDirty(3);
+    // A rubber band from (50, 40) to (70, 60), drawn over empty space in
+    // edit mode.
+    g.SetEditMode(1);
+    g.SetButton(1);
+    g.SetMouseX(50);
+    g.SetMouseY(40);
+    g.MouseDown();
+    g.SetMouseX(70);
+    g.SetMouseY(60);
+    g.MouseMove();
+    ASSERT_EQ(g.bandActive(), 1);
     g.Draw();
     EXPECT_EQ(sf.At(5, 5), 0x808080u);
     EXPECT_EQ(sf.At(20, 20), 0x00FF00u);
@@ -210,8 +220,8 @@ TEST(GroupDraw, WholeDrawPaintsBoxItemsBandAndGripAndClearsDirt)
     EXPECT_EQ(sf.At(98, 76), 0xC0C0C0u);
     // i = 3 is white: from (98, 74).
     EXPECT_EQ(sf.At(98, 74), 0xFFFFFFu);
-    EXPECT_EQ(g.dirty, 0);
-    EXPECT_EQ(it->dirty, 0);
+    EXPECT_EQ(g.dirty(), 0);
+    EXPECT_EQ(it->dirty(), 0);
     // Afterwards the canvas brush is solid in the group's colour again.
     EXPECT_EQ(sf.canvas.GetBrushStyle(), MonCanvas::BrushStyle::Solid);
     EXPECT_EQ(sf.canvas.GetPenStyle(), MonCanvas::PenStyle::Solid);
@@ -234,8 +244,8 @@ TEST(GroupDraw, DrawIfDirtyRedrawsMarkedItemsOrEverything)
     b->Invalidate(DirtyItem);
     g.DrawIfDirty();
     EXPECT_EQ(log, (std::vector<std::string>{"draw"}));
-    EXPECT_EQ(b->dirty, 0);
-    EXPECT_EQ(g.dirty, 0);
+    EXPECT_EQ(b->dirty(), 0);
+    EXPECT_EQ(g.dirty(), 0);
 
     // The group's own background is painted only by a whole redraw.
     sf.Clear(0x00FF00);

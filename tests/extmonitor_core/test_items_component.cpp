@@ -17,9 +17,9 @@ constexpr TColor kDark = 0x404040;
 void SetupBox(BoxItem &b, int l, int t, int w, int h)
 {
     Place(b, l, t, w, h);
-    b.Color = kFill;
-    b.ltframe = kLight;
-    b.dkframe = kDark;
+    b.SetColor(kFill);
+    b.SetLtframe(kLight);
+    b.SetDkframe(kDark);
 }
 
 TEST(FramedBox, HalfScaleFillsTruncatedRectangleWithEdgesOutside)
@@ -27,8 +27,8 @@ TEST(FramedBox, HalfScaleFillsTruncatedRectangleWithEdgesOutside)
     Surface sf;
     BoxItem b;
     SetupBox(b, 10, 10, 100, 40);
-    b.canvas = &sf.canvas;
-    b.scale = 0.5f;
+    b.SetCanvas(&sf.canvas);
+    b.SetScale(0.5f);
     b.Draw();
     // Light edges on the top and left border of the filled area; the top
     // line ends short of trunc((10 + 100 - 1) * 0.5) = 54.
@@ -55,8 +55,8 @@ TEST(FramedBox, DownSwapsTheFrameColours)
     Surface sf;
     BoxItem b;
     SetupBox(b, 10, 10, 20, 20);
-    b.canvas = &sf.canvas;
-    b.Down = 1;
+    b.SetCanvas(&sf.canvas);
+    b.SetDown(1);
     b.Draw();
     EXPECT_EQ(sf.At(10, 10), kDark);
     EXPECT_EQ(sf.At(10, 20), kDark);
@@ -71,8 +71,8 @@ TEST(FramedBox, EdgesAreScaledFromTheIntegerSum)
     Surface sf;
     BoxItem b;
     SetupBox(b, 5, 5, 5, 5);
-    b.canvas = &sf.canvas;
-    b.scale = 0.3f;
+    b.SetCanvas(&sf.canvas);
+    b.SetScale(0.3f);
     b.Draw();
     EXPECT_EQ(sf.At(3, 1), kDark);
     EXPECT_EQ(sf.At(1, 3), kDark);
@@ -85,7 +85,7 @@ TEST(FramedBox, NoCanvasDrawsNothingAndDoesNotFault)
 {
     BoxItem b;
     SetupBox(b, 0, 0, 10, 10);
-    b.selected = 1;
+    b.SetSelected(1);
     b.Draw();
     SUCCEED();
 }
@@ -114,10 +114,10 @@ TEST(SelectionFrame, HandlesFollowResizableAndFreeAspect)
         g.Insert(other);
         g.Insert(b);
         g.SetCanvas(&sf.canvas);
-        g.focused = c.inGroupUnfocused ? other : b;
-        b->rszable = c.rszable;
-        b->nprable = c.nprable;
-        b->selected = 1;
+        g.SetFocused(c.inGroupUnfocused ? other : b);
+        b->SetRszable(c.rszable);
+        b->SetNprable(c.nprable);
+        b->SetSelected(1);
         b->Draw();
         EXPECT_EQ(sf.At(22, 22), c.corner);
         // Top edge handle: (40 - 5) / 2 + 20 = 37 .. 42, rows 20 .. 24.
@@ -139,7 +139,7 @@ TEST(SelectionFrame, UnselectedItemShowsNoFrame)
     Surface sf;
     CMyValue v;
     Place(v, 20, 20, 40, 30);
-    v.canvas = &sf.canvas;
+    v.SetCanvas(&sf.canvas);
     v.CMyObj::Draw();
     EXPECT_EQ(sf.Count(0x000000, 15, 15, 70, 60), 0);
 }
@@ -172,12 +172,12 @@ TEST(HandleHitTest, HandlesByPointer)
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.x << "," << c.y);
         CMyValue item;  // any layout item; no group, so it counts as focused
         Place(item, 100, 100, c.w, c.h);
-        item.nprable = c.nprable;
-        item.rszable = c.rszable;
-        item.mouseX = c.x;
-        item.mouseY = c.y;
+        item.SetNprable(c.nprable);
+        item.SetRszable(c.rszable);
+        item.SetMouseX(c.x);
+        item.SetMouseY(c.y);
         item.MouseMove();
-        EXPECT_EQ(item.hoverHandle, c.handle);
+        EXPECT_EQ(item.hoverHandle(), c.handle);
     }
 }
 
@@ -190,16 +190,16 @@ TEST(HandleHitTest, OnlyTheFocusedItemHasAHoverHandle)
     Place(*b, 10, 10, 40, 30);
     g.Insert(a);
     g.Insert(b);
-    g.focused = a;
+    g.SetFocused(a);
     for (CMyComponent *it : {static_cast<CMyComponent *>(a), static_cast<CMyComponent *>(b)}) {
-        it->mouseX = 10;
-        it->mouseY = 10;
+        it->SetMouseX(10);
+        it->SetMouseY(10);
         it->MouseMove();
     }
-    EXPECT_EQ(a->hoverHandle, 8);
-    EXPECT_EQ(b->hoverHandle, 0);
+    EXPECT_EQ(a->hoverHandle(), 8);
+    EXPECT_EQ(b->hoverHandle(), 0);
     a->MouseLeave();
-    EXPECT_EQ(a->hoverHandle, 0);
+    EXPECT_EQ(a->hoverHandle(), 0);
 }
 
 TEST(DirtyAndFocus, InvalidateMarksItemAndGroupOrTheWholeTopLevel)
@@ -208,15 +208,15 @@ TEST(DirtyAndFocus, InvalidateMarksItemAndGroupOrTheWholeTopLevel)
     auto *item = new BoxItem;
     place.Insert(item);
     item->Invalidate(DirtyItem);
-    EXPECT_EQ(item->dirty, DirtyItem);
-    EXPECT_EQ(place.dirty, DirtyItem);
+    EXPECT_EQ(item->dirty(), DirtyItem);
+    EXPECT_EQ(place.dirty(), DirtyItem);
     // The group itself has no group: any flag asks for a whole redraw.
     place.Invalidate(DirtyItem);
-    EXPECT_EQ(place.dirty, DirtyItem | DirtyGroup);
+    EXPECT_EQ(place.dirty(), DirtyItem | DirtyGroup);
 
     BoxItem loose;
     loose.Invalidate(DirtyItem);
-    EXPECT_EQ(loose.dirty, DirtyGroup);
+    EXPECT_EQ(loose.dirty(), DirtyGroup);
 }
 
 TEST(DirtyAndFocus, IsFocusedFollowsTheGroupChain)
@@ -230,33 +230,33 @@ TEST(DirtyAndFocus, IsFocusedFollowsTheGroupChain)
     auto *b = new BoxItem;
     inner->Insert(a);
     inner->Insert(b);
-    inner->focused = a;
+    inner->SetFocused(a);
 
     BoxItem loose;
     EXPECT_EQ(loose.IsFocused(), 1);
     EXPECT_EQ(outer.IsFocused(), 1);
     EXPECT_EQ(b->IsFocused(), 0);
     // a is its group's focus, but that group is not the focus of its own.
-    outer.focused = sibling;
+    outer.SetFocused(sibling);
     EXPECT_EQ(a->IsFocused(), 0);
-    outer.focused = inner;
+    outer.SetFocused(inner);
     EXPECT_EQ(a->IsFocused(), 1);
 }
 
 TEST(DirtyAndFocus, GainingAndLosingFocusMarksTheItem)
 {
     CMyGroup g;
-    g.editMode = 1;
+    g.SetEditMode(1);
     auto *a = new CMyLabel;
     auto *b = new CMyLabel;
     g.Insert(a);
     g.Insert(b);
     g.SelectItem(a);
-    EXPECT_EQ(a->dirty, DirtyItem);
-    a->dirty = 0;
+    EXPECT_EQ(a->dirty(), DirtyItem);
+    a->ClearDirty();
     g.SelectItem(b);
-    EXPECT_EQ(a->dirty, DirtyItem);
-    EXPECT_EQ(b->dirty, DirtyItem);
+    EXPECT_EQ(a->dirty(), DirtyItem);
+    EXPECT_EQ(b->dirty(), DirtyItem);
 }
 
 TEST(ItemDefaults, EachKindStartsWithItsOwnDefaults)
@@ -278,39 +278,43 @@ TEST(ItemDefaults, EachKindStartsWithItsOwnDefaults)
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         const CMyComponent &c = *r.item;
-        EXPECT_EQ(c.kind, r.kind);
-        EXPECT_EQ(c.focusable, r.focusable);
-        EXPECT_EQ(c.nprable, r.nprable);
-        EXPECT_EQ(c.minw, r.minw);
-        EXPECT_EQ(c.minh, r.minh);
-        EXPECT_EQ(c.Color, 0xFFFFFFu);
-        EXPECT_EQ(c.dkframe, 0xC0C0C0u);
-        EXPECT_EQ(c.maxw, 1000);
-        EXPECT_EQ(c.rszable, 1);
-        EXPECT_EQ(c.scale, 1.0f);
-        EXPECT_EQ(c.s, notFound);
+        EXPECT_EQ(c.kind(), r.kind);
+        EXPECT_EQ(c.focusable(), r.focusable);
+        EXPECT_EQ(c.nprable(), r.nprable);
+        EXPECT_EQ(c.minw(), r.minw);
+        EXPECT_EQ(c.minh(), r.minh);
+        EXPECT_EQ(c.Color(), 0xFFFFFFu);
+        EXPECT_EQ(c.dkframe(), 0xC0C0C0u);
+        EXPECT_EQ(c.maxw(), 1000);
+        EXPECT_EQ(c.rszable(), 1);
+        EXPECT_EQ(c.scale(), 1.0f);
+        EXPECT_EQ(c.s(), notFound);
     }
-    EXPECT_EQ(CMyIndicator().ColorMk, 255u);
-    EXPECT_EQ(CMyLabel().units, 1);
-    EXPECT_TRUE(CMyText().text.isNull());
-    EXPECT_EQ(CMyIndicator().Style, 0);
+    EXPECT_EQ(CMyIndicator().ColorMk(), 255u);
+    EXPECT_EQ(CMyLabel().units(), 1);
+    EXPECT_TRUE(CMyText().text().isNull());
+    EXPECT_EQ(CMyIndicator().Style(), 0);
 }
 
 TEST(RecordBridge, WriteAndReadCarryExactlyThePersistentFields)
 {
     CMyIndicator src;
     int v = 1;
-    for (int *f : {&src.Left, &src.Top, &src.Width, &src.Height, &src.focusable, &src.Down,
-                   &src.AlignV, &src.AlignH, &src.rszable, &src.nprable, &src.ow, &src.oh,
-                   &src.minw, &src.minh, &src.maxw, &src.maxh, &src.id, &src.kind})
-        *f = 100 + v++;
-    src.AlignV = -1;
-    src.Color = 0x010203;
-    src.ltframe = 0x040506;
-    src.dkframe = 0xFF00000F;
-    src.TextColor = 0x0A0B0C;
-    src.ColorMk = 0x777777;
-    src.Style = 2;
+    using Setter = void (CMyComponent::*)(int);
+    for (Setter f : {&CMyComponent::SetLeft, &CMyComponent::SetTop, &CMyComponent::SetWidth,
+                     &CMyComponent::SetHeight, &CMyComponent::SetFocusable, &CMyComponent::SetDown,
+                     &CMyComponent::SetAlignV, &CMyComponent::SetAlignH, &CMyComponent::SetRszable,
+                     &CMyComponent::SetNprable, &CMyComponent::SetOw, &CMyComponent::SetOh,
+                     &CMyComponent::SetMinw, &CMyComponent::SetMinh, &CMyComponent::SetMaxw,
+                     &CMyComponent::SetMaxh, &CMyComponent::SetId, &CMyComponent::SetKind})
+        (src.*f)(100 + v++);
+    src.SetAlignV(-1);
+    src.SetColor(0x010203);
+    src.SetLtframe(0x040506);
+    src.SetDkframe(0xFF00000F);
+    src.SetTextColor(0x0A0B0C);
+    src.SetColorMk(0x777777);
+    src.SetStyle(2);
 
     MonitorItemRecord rec;
     rec.kind = 55;
@@ -321,33 +325,33 @@ TEST(RecordBridge, WriteAndReadCarryExactlyThePersistentFields)
     EXPECT_EQ(rec.kind, 55);
     EXPECT_EQ(rec.index, 66);
     EXPECT_EQ(rec.ColorMk, 77u);
-    EXPECT_EQ(rec.Left, src.Left);
-    EXPECT_EQ(rec.Top, src.Top);
-    EXPECT_EQ(rec.Width, src.Width);
-    EXPECT_EQ(rec.Height, src.Height);
-    EXPECT_EQ(rec.focusable, src.focusable);
-    EXPECT_EQ(rec.Color, src.Color);
-    EXPECT_EQ(rec.ltframe, src.ltframe);
-    EXPECT_EQ(rec.dkframe, src.dkframe);
-    EXPECT_EQ(rec.Down, src.Down);
-    EXPECT_EQ(rec.TextColor, src.TextColor);
+    EXPECT_EQ(rec.Left, src.Left());
+    EXPECT_EQ(rec.Top, src.Top());
+    EXPECT_EQ(rec.Width, src.Width());
+    EXPECT_EQ(rec.Height, src.Height());
+    EXPECT_EQ(rec.focusable, src.focusable());
+    EXPECT_EQ(rec.Color, src.Color());
+    EXPECT_EQ(rec.ltframe, src.ltframe());
+    EXPECT_EQ(rec.dkframe, src.dkframe());
+    EXPECT_EQ(rec.Down, src.Down());
+    EXPECT_EQ(rec.TextColor, src.TextColor());
     EXPECT_EQ(rec.AlignV, -1);
-    EXPECT_EQ(rec.AlignH, src.AlignH);
-    EXPECT_EQ(rec.rszable, src.rszable);
-    EXPECT_EQ(rec.nprable, src.nprable);
-    EXPECT_EQ(rec.ow, src.ow);
-    EXPECT_EQ(rec.oh, src.oh);
-    EXPECT_EQ(rec.minw, src.minw);
-    EXPECT_EQ(rec.minh, src.minh);
-    EXPECT_EQ(rec.maxw, src.maxw);
-    EXPECT_EQ(rec.maxh, src.maxh);
-    EXPECT_EQ(rec.id, src.id);
-    EXPECT_EQ(rec.itemKind, src.kind);
+    EXPECT_EQ(rec.AlignH, src.AlignH());
+    EXPECT_EQ(rec.rszable, src.rszable());
+    EXPECT_EQ(rec.nprable, src.nprable());
+    EXPECT_EQ(rec.ow, src.ow());
+    EXPECT_EQ(rec.oh, src.oh());
+    EXPECT_EQ(rec.minw, src.minw());
+    EXPECT_EQ(rec.minh, src.minh());
+    EXPECT_EQ(rec.maxw, src.maxw());
+    EXPECT_EQ(rec.maxh, src.maxh());
+    EXPECT_EQ(rec.id, src.id());
+    EXPECT_EQ(rec.itemKind, src.kind());
 
     CMyIndicator dst;
-    const CLngStr *s = dst.s;
-    dst.scale = 0.5f;
-    dst.selected = 1;
+    const CLngStr *s = dst.s();
+    dst.SetScale(0.5f);
+    dst.SetSelected(1);
     dst.ReadRecord(rec);
     MonitorItemRecord again;
     dst.WriteRecord(again);
@@ -358,11 +362,11 @@ TEST(RecordBridge, WriteAndReadCarryExactlyThePersistentFields)
         return r.ToBytes();
     }());
     // Run-time state, s and the kind's own fields are the caller's.
-    EXPECT_EQ(dst.s, s);
-    EXPECT_EQ(dst.scale, 0.5f);
-    EXPECT_EQ(dst.selected, 1);
-    EXPECT_EQ(dst.ColorMk, 255u);
-    EXPECT_EQ(dst.Style, 0);
+    EXPECT_EQ(dst.s(), s);
+    EXPECT_EQ(dst.scale(), 0.5f);
+    EXPECT_EQ(dst.selected(), 1);
+    EXPECT_EQ(dst.ColorMk(), 255u);
+    EXPECT_EQ(dst.Style(), 0);
 }
 
 TEST(RecordBridge, BytesAreLittleEndianWordsAtTheirOffsets)
@@ -415,15 +419,15 @@ TEST(LiveDefinition, OnlyRowsOfTheTableAreReadAsDefinitions)
     LiveStateGuard guard;
     CMyValue v;
     EXPECT_EQ(v.Def(), &LiveValueTable[0]);  // default s is a dictionary row
-    v.s = &GetDef(1020)->Lng;
+    v.SetS(&GetDef(1020)->Lng);
     EXPECT_EQ(v.Def(), GetDef(1020));
-    v.s = nullptr;
+    v.SetS(nullptr);
     EXPECT_EQ(v.Def(), &LiveValueTable[0]);
     v.SetId(1160);
-    EXPECT_EQ(v.id, 1160);
+    EXPECT_EQ(v.id(), 1160);
     EXPECT_EQ(v.Def(), GetDef(1160));
     v.SetId(-5);
-    EXPECT_EQ(v.id, -5);
+    EXPECT_EQ(v.id(), -5);
     EXPECT_EQ(v.Def(), &LiveValueTable[0]);
 }
 

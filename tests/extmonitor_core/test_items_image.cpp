@@ -17,10 +17,11 @@ TEST(ImageItem, StretchesItsBitmapOverTheScaledRectangle)
     Surface sf(100, 100, kWhite);
     CMyImage img;
     Place(img, 20, 20, 40, 20);
-    img.bitmap = std::make_unique<QImage>(8, 4, QImage::Format_RGB32);
-    img.bitmap->fill(platform::ToQColor(kRed));
-    img.canvas = &sf.canvas;
-    img.scale = 0.5f;
+    auto picture = std::make_unique<QImage>(8, 4, QImage::Format_RGB32);
+    picture->fill(platform::ToQColor(kRed));
+    img.SetBitmap(std::move(picture));
+    img.SetCanvas(&sf.canvas);
+    img.SetScale(0.5f);
     img.Draw();
     EXPECT_EQ(sf.Count(kRed, 0, 0, 100, 100), 20 * 10);
     EXPECT_EQ(sf.At(10, 10), kRed);
@@ -34,10 +35,10 @@ TEST(ImageItem, WithoutABitmapOnlyTheSelectionFrameIsPainted)
     Surface sf(100, 100, kWhite);
     CMyImage img;
     Place(img, 20, 20, 40, 20);
-    img.canvas = &sf.canvas;
+    img.SetCanvas(&sf.canvas);
     img.Draw();
     EXPECT_EQ(sf.Count(kWhite, 0, 0, 100, 100), 100 * 100);
-    img.selected = 1;
+    img.SetSelected(1);
     img.Draw();
     EXPECT_EQ(sf.At(20, 20), 0u);
     EXPECT_EQ(sf.At(40, 30), kWhite);  // the ground shows through
@@ -52,19 +53,19 @@ struct Strip {
     {
         Place(g, 0, 0, 200, 16);
         Place(*b, 14, 1, 40, 16);
-        b->mode = mode;
+        b->SetMode(mode);
         g.Insert(b);
     }
     void Move(int x, int y)
     {
-        g.mouseX = x;
-        g.mouseY = y;
+        g.SetMouseX(x);
+        g.SetMouseY(y);
         g.MouseMove();
     }
     void Press(int x, int y)
     {
         Move(x, y);
-        g.button = 1;
+        g.SetButton(1);
         g.MouseDown();
     }
     void Release(int x, int y)
@@ -78,18 +79,18 @@ TEST(StripButton, ToggleCommitsOnReleaseOverTheButton)
 {
     Strip st(new CMyButt, CMyButt::Toggle);
     st.Press(20, 8);
-    EXPECT_EQ(st.b->Down, 1);
-    EXPECT_EQ(st.b->state, 0);
-    EXPECT_EQ(st.b->dirty & DirtyItem, DirtyItem);
+    EXPECT_EQ(st.b->Down(), 1);
+    EXPECT_EQ(st.b->state(), 0);
+    EXPECT_EQ(st.b->dirty() & DirtyItem, DirtyItem);
     st.Release(20, 8);
-    EXPECT_EQ(st.b->state, 1);
-    EXPECT_EQ(st.b->Down, 1);
+    EXPECT_EQ(st.b->state(), 1);
+    EXPECT_EQ(st.b->Down(), 1);
     // A second click switches it back.
     st.Press(20, 8);
-    EXPECT_EQ(st.b->Down, 0);
+    EXPECT_EQ(st.b->Down(), 0);
     st.Release(20, 8);
-    EXPECT_EQ(st.b->state, 0);
-    EXPECT_EQ(st.b->Down, 0);
+    EXPECT_EQ(st.b->state(), 0);
+    EXPECT_EQ(st.b->Down(), 0);
 }
 
 TEST(StripButton, ToggleDraggedOffIsCancelled)
@@ -97,45 +98,45 @@ TEST(StripButton, ToggleDraggedOffIsCancelled)
     Strip st(new CMyButt, CMyButt::Toggle);
     st.Press(20, 8);
     st.Move(150, 8);  // leaves the button
-    EXPECT_EQ(st.b->Down, 0);
+    EXPECT_EQ(st.b->Down(), 0);
     st.Release(150, 8);
-    EXPECT_EQ(st.b->state, 0);
-    EXPECT_EQ(st.b->Down, 0);
+    EXPECT_EQ(st.b->state(), 0);
+    EXPECT_EQ(st.b->Down(), 0);
 }
 
 TEST(StripButton, PushShowsDownOnlyWhilePressed)
 {
     Strip st(new CMyButt, CMyButt::Push);
     st.Press(20, 8);
-    EXPECT_EQ(st.b->Down, 1);
+    EXPECT_EQ(st.b->Down(), 1);
     st.Release(20, 8);
-    EXPECT_EQ(st.b->Down, 0);
-    EXPECT_EQ(st.b->state, 0);
+    EXPECT_EQ(st.b->Down(), 0);
+    EXPECT_EQ(st.b->state(), 0);
 }
 
 TEST(StripButton, PassiveItemNeverChanges)
 {
     Strip st(new CMyButt, CMyButt::Passive);
-    st.b->dirty = 0;
-    st.g.dirty = 0;
+    st.b->ClearDirty();
+    st.g.ClearDirty();
     st.Press(20, 8);
     st.Move(150, 8);
     st.Release(20, 8);
-    EXPECT_EQ(st.b->Down, 0);
-    EXPECT_EQ(st.b->state, 0);
-    EXPECT_EQ(st.b->dirty, 0);
+    EXPECT_EQ(st.b->Down(), 0);
+    EXPECT_EQ(st.b->state(), 0);
+    EXPECT_EQ(st.b->dirty(), 0);
 }
 
 TEST(StripButton, PressOutsideDoesNothing)
 {
     CMyButt b;
-    b.mode = CMyButt::Toggle;
-    b.hot = 0;
+    b.SetMode(CMyButt::Toggle);
+    b.SetHot(0);
     b.MouseDown();
-    EXPECT_EQ(b.Down, 0);
-    b.Down = 1;
+    EXPECT_EQ(b.Down(), 0);
+    b.SetDown(1);
     b.MouseUp();
-    EXPECT_EQ(b.state, 0);
+    EXPECT_EQ(b.state(), 0);
 }
 
 TEST(StripButton, CaptionPlacementByAlignment)
@@ -154,12 +155,14 @@ TEST(StripButton, CaptionPlacementByAlignment)
         Surface sf(200, 30, kWhite);
         CMyButt b;
         Place(b, 10, 5, 100, 16);
-        b.Color = b.ltframe = b.dkframe = kFace;
-        b.AlignV = c.alignV;
-        b.Down = c.down;
-        b.TextColor = 0;
-        b.s = FindCLngStr(2, "Read only");
-        b.canvas = &sf.canvas;
+        b.SetDkframe(kFace);
+        b.SetLtframe(kFace);
+        b.SetColor(kFace);
+        b.SetAlignV(c.alignV);
+        b.SetDown(c.down);
+        b.SetTextColor(0);
+        b.SetS(FindCLngStr(2, "Read only"));
+        b.SetCanvas(&sf.canvas);
         b.Draw();
         const QRect ink = sf.Ink(kFace, 11, 6, 110, 21);
         ASSERT_FALSE(ink.isEmpty());
@@ -171,10 +174,12 @@ TEST(StripButton, CaptionPlacementByAlignment)
     Surface sf(200, 30, kWhite);
     CMyButt b;
     Place(b, 10, 5, 100, 16);
-    b.Color = b.ltframe = b.dkframe = kFace;
-    b.AlignV = 1;
-    b.s = FindCLngStr(2, "Edit");
-    b.canvas = &sf.canvas;
+    b.SetDkframe(kFace);
+    b.SetLtframe(kFace);
+    b.SetColor(kFace);
+    b.SetAlignV(1);
+    b.SetS(FindCLngStr(2, "Edit"));
+    b.SetCanvas(&sf.canvas);
     b.Draw();
     const int tw = sf.canvas.TextWidth(QStringLiteral("Edit"));
     const QRect ink = sf.Ink(kFace, 11, 6, 110, 21);
@@ -188,7 +193,9 @@ TEST(StripPin, PressAndReleaseTurnsTheHeadRedAndShiftsThePin)
     CMyPin *pin = new CMyPin;
     Strip st(pin, CMyButt::Toggle);
     Place(*pin, 0, 1, 13, 16);
-    pin->Color = pin->ltframe = pin->dkframe = kFace;
+    pin->SetDkframe(kFace);
+    pin->SetLtframe(kFace);
+    pin->SetColor(kFace);
     st.g.SetCanvas(&sf.canvas);
 
     pin->Draw();
@@ -200,8 +207,8 @@ TEST(StripPin, PressAndReleaseTurnsTheHeadRedAndShiftsThePin)
 
     st.Press(5, 5);
     st.Release(5, 5);
-    ASSERT_EQ(pin->state, 1);
-    ASSERT_EQ(pin->Down, 1);
+    ASSERT_EQ(pin->state(), 1);
+    ASSERT_EQ(pin->Down(), 1);
     sf.Clear(kFace);
     pin->Draw();
     EXPECT_EQ(sf.At(6, 5), kRed);   // head filled red, one pixel to the right

@@ -125,14 +125,13 @@ struct IndicatorFixture : testing::Test {
     LiveStateGuard guard;
     Surface sf{300, 300, kGreen};
     ItemsMonitor mon;
-    CMyIndicator ind;
+    CMyIndicator &ind = mon.Add(std::make_unique<CMyIndicator>());
     void SetUp() override
     {
-        mon.Attach(ind);
         Place(ind, 10, 10, 100, 20);
-        ind.s = &GetDef(1020)->Lng;
-        ind.canvas = &sf.canvas;
-        ind.ColorMk = kRed;
+        ind.SetS(&GetDef(1020)->Lng);
+        ind.SetCanvas(&sf.canvas);
+        ind.SetColorMk(kRed);
     }
 };
 
@@ -171,7 +170,7 @@ TEST_F(IndicatorFixture, HorizontalBarLengthByValue)
 TEST_F(IndicatorFixture, VerticalBarGrowsUpFromTheBottom)
 {
     Place(ind, 10, 10, 20, 100);
-    ind.Style = CMyIndicator::Vertical;
+    ind.SetStyle(CMyIndicator::Vertical);
     Range(1020, 0, 100, 25);
     mon.Monitor.MonitorDataArrived = 1;
     ind.Draw();
@@ -188,7 +187,7 @@ TEST_F(IndicatorFixture, AlarmFillsTheBoxAndDrawsNoBar)
 {
     Range(1020, 0, 100, 50, 0x91);
     mon.Monitor.MonitorDataArrived = 1;
-    ind.ColorMk = 0xFF0000;
+    ind.SetColorMk(0xFF0000);
     ind.Draw();
     EXPECT_EQ(sf.At(30, 20), kRed);
     EXPECT_EQ(sf.At(80, 20), kRed);
@@ -199,7 +198,7 @@ TEST_F(IndicatorFixture, DisabledDrawsGreyAndAPaleMarker)
 {
     Range(1020, 0, 100, 50, 0);
     mon.Monitor.MonitorDataArrived = 1;
-    ind.TextColor = 0x000000;
+    ind.SetTextColor(0x000000);
     ind.Draw();
     EXPECT_EQ(sf.At(10, 20), kGrey);
     EXPECT_EQ(sf.At(30, 20), BlendColor(0, kWhite));
@@ -222,7 +221,7 @@ TEST_F(IndicatorFixture, YesNoValueShowsItsBarWithoutABoxOnceDataFlows)
 TEST_F(IndicatorFixture, RoundDialNeedleHubAndDialColours)
 {
     Place(ind, 0, 0, 200, 200);
-    ind.Style = CMyIndicator::Round;
+    ind.SetStyle(CMyIndicator::Round);
     Range(1020, 0, 20000, 0);
     mon.Monitor.MonitorDataArrived = 1;
     sf.canvas.SetFontSize(11);
@@ -253,22 +252,22 @@ TEST_F(IndicatorFixture, RoundDialNeedleHubAndDialColours)
 TEST_F(IndicatorFixture, ARowWithoutARangeDrawsWithoutFaulting)
 {
     // The table's group row has maximum == minimum.
-    ind.s = &GetDef(9020)->Lng;
+    ind.SetS(&GetDef(9020)->Lng);
     ASSERT_EQ(GetDef(9020)->Max, GetDef(9020)->Min);
     mon.Monitor.MonitorDataArrived = 1;
     for (int style : {0, 1, 2}) {
-        ind.Style = style;
+        ind.SetStyle(style);
         Place(ind, 10, 10, style == 2 ? 100 : 60, style == 2 ? 100 : 20);
         ind.Draw();
     }
     GetDef(9020)->Value = std::nan("");
     GetDef(9020)->Max = 10;
     ind.Draw();
-    ind.Style = 0;
+    ind.SetStyle(0);
     ind.Draw();
     // A dial too small for any mark.
     Place(ind, 0, 0, 1, 1);
-    ind.Style = 2;
+    ind.SetStyle(2);
     ind.Draw();
     SUCCEED();
 }

@@ -60,9 +60,8 @@ TEST(ValueText, FormatsByDisplayKindDataAndLanguage)
         EXPECT_EQ(CMyValue::FormatValueText(d, c.value, c.language, c.data),
                   QString::fromUtf8(c.expected));
         ItemsMonitor mon;
-        CMyValue v;
-        mon.Attach(v);
-        v.s = &d.Lng;
+        CMyValue &v = mon.Add(std::make_unique<CMyValue>());
+        v.SetS(&d.Lng);
         mon.Monitor.MonitorDataArrived = c.data;
         LanguageIndex = uint8_t(c.language);
         EXPECT_EQ(v.FormatLiveValue(), QString::fromUtf8(c.expected));
@@ -99,9 +98,8 @@ TEST(LabelText, NameInTheLanguageWithUnitsWhenAskedFor)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);
         CMyLabel l;
-        l.id = int(c.id);
-        l.s = &GetDef(c.id)->Lng;
-        l.units = c.units;
+        l.SetId(int(c.id));
+        l.SetUnits(c.units);
         LanguageIndex = uint8_t(c.language);
         EXPECT_EQ(l.GetText(), QString::fromUtf8(c.expected));
     }
@@ -113,7 +111,7 @@ TEST(LabelText, ANamelessDefinitionShowsABlank)
     LiveValueDef &d = *GetDef(1010);
     d.Lng.English = "";
     CMyLabel l;
-    l.s = &d.Lng;
+    l.SetS(&d.Lng);
     EXPECT_EQ(l.GetText(), QStringLiteral(" "));
     d.Units = "[x]";
     EXPECT_EQ(l.GetText(), QStringLiteral("  [x]"));
@@ -123,11 +121,11 @@ TEST(FreeText, SetStrStoresACopyAndNeverAnEmptyText)
 {
     CMyText t;
     t.SetStr(QString());
-    EXPECT_EQ(t.text, QStringLiteral(" "));
+    EXPECT_EQ(t.text(), QStringLiteral(" "));
     t.SetStr(QStringLiteral(""));
-    EXPECT_EQ(t.text, QStringLiteral(" "));
+    EXPECT_EQ(t.text(), QStringLiteral(" "));
     t.SetStr(QStringLiteral("Žluťoučký"));
-    EXPECT_EQ(t.text, QStringLiteral("Žluťoučký"));
+    EXPECT_EQ(t.text(), QStringLiteral("Žluťoučký"));
 }
 
 TEST(TextPlacement, ByAlignmentScaleAndDown)
@@ -152,10 +150,10 @@ TEST(TextPlacement, ByAlignmentScaleAndDown)
         SCOPED_TRACE(testing::Message() << c.alignV << "," << c.alignH << " s=" << c.scale);
         CMyText t;
         Place(t, 100, 40, 60, 20);
-        t.AlignV = c.alignV;
-        t.AlignH = c.alignH;
-        t.Down = c.down;
-        t.scale = c.scale;
+        t.SetAlignV(c.alignV);
+        t.SetAlignH(c.alignH);
+        t.SetDown(c.down);
+        t.SetScale(c.scale);
         const QPoint p = montext::PlaceText(t, 30, 10);
         EXPECT_EQ(p.x(), c.x);
         EXPECT_EQ(p.y(), c.y);
@@ -187,9 +185,9 @@ TEST(TextPlacement, ScaledTermsAreFloatProducts)
         SCOPED_TRACE(testing::Message() << c.alignV << "," << c.alignH);
         CMyText t;
         Place(t, 10, 10, 10, 10);
-        t.AlignV = c.alignV;
-        t.AlignH = c.alignH;
-        t.scale = s;
+        t.SetAlignV(c.alignV);
+        t.SetAlignH(c.alignH);
+        t.SetScale(s);
         const QPoint p = montext::PlaceText(t, 4, 2);
         EXPECT_EQ(p.x(), c.x);
         EXPECT_EQ(p.y(), c.y);
@@ -206,13 +204,13 @@ TEST(FontFitting, FontFillsTheHeightAndTheSizeIsRestored)
     CMyText t;
     Place(t, 10, 10, 100, 40);
     t.SetStr(QStringLiteral("Hello"));
-    t.canvas = &sf.canvas;
+    t.SetCanvas(&sf.canvas);
     t.FitToText();
     QImage probeImage(8, 8, QImage::Format_RGB32);
         MonCanvas probe(probeImage);
     probe.SetFontSize(8 * 40 / h8);
-    EXPECT_EQ(t.Width, probe.TextWidth(QStringLiteral("Hello")));
-    EXPECT_EQ(t.Height, 40);
+    EXPECT_EQ(t.Width(), probe.TextWidth(QStringLiteral("Hello")));
+    EXPECT_EQ(t.Height(), 40);
     EXPECT_EQ(sf.canvas.FontSize(), 8);
     t.Draw();
     EXPECT_EQ(sf.canvas.FontSize(), 8);
@@ -235,13 +233,13 @@ TEST(FontFitting, HeightsAndScalesFromAFileGiveAFontOfAtMost1000Pixels)
     CMyLabel l;
     Place(l, 0, 0, 10, 65536);
     l.SetId(1010);
-    l.scale = 300.0f;
-    l.canvas = &sf.canvas;
+    l.SetScale(300.0f);
+    l.SetCanvas(&sf.canvas);
     l.Draw();
     CMyText t;
     Place(t, 0, 0, 10, -65536);
     t.SetStr(QStringLiteral("x"));
-    t.canvas = &sf.canvas;
+    t.SetCanvas(&sf.canvas);
     t.Draw();
     t.FitToText();
     EXPECT_EQ(sf.canvas.FontSize(), 8);
@@ -259,32 +257,32 @@ TEST(WidthFitting, LabelsAndStatesFitTheirWidestLanguage)
         return probe.TextWidth(text);
     };
     CMyLabel l;
-    l.s = &GetDef(1160)->Lng;
-    l.Height = 20;
-    l.canvas = &sf.canvas;
+    l.SetS(&GetDef(1160)->Lng);
+    l.SetHeight(20);
+    l.SetCanvas(&sf.canvas);
     LanguageIndex = 2;
     l.FitToText();
-    EXPECT_EQ(l.Width, widthAt(QStringLiteral("Geschwindigkeit [km/h]"), 20));
+    EXPECT_EQ(l.Width(), widthAt(QStringLiteral("Geschwindigkeit [km/h]"), 20));
     EXPECT_EQ(LanguageIndex, 2);
 
     CMyValue v;
-    v.s = &Row(3010, 3, 1, 0, 0.0).Lng;
-    v.Height = 20;
-    v.canvas = &sf.canvas;
+    v.SetS(&Row(3010, 3, 1, 0, 0.0).Lng);
+    v.SetHeight(20);
+    v.SetCanvas(&sf.canvas);
     v.FitToText();
     int widest = 0;
     for (const char *t : {"is running", "no signal", "läuft", "kein Signal", "fonctionne",
                           "pas de signal", "pracuje", "bez signálu"})
         widest = std::max(widest, widthAt(QString::fromUtf8(t), 20));
-    EXPECT_EQ(v.Width, widest);
+    EXPECT_EQ(v.Width(), widest);
     EXPECT_EQ(GetDef(3010)->Value, 0.0);
 
     // A number before data fits its placeholder, which has the field's width.
     CMyValue n;
-    n.s = &Row(1020, 0, 5, 1, 0.0).Lng;
-    n.Height = 20;
+    n.SetS(&Row(1020, 0, 5, 1, 0.0).Lng);
+    n.SetHeight(20);
     n.FitToText();  // no canvas yet: measured on a scratch surface
-    EXPECT_EQ(n.Width, widthAt(QStringLiteral("xxx.x"), 20));
+    EXPECT_EQ(n.Width(), widthAt(QStringLiteral("xxx.x"), 20));
     EXPECT_EQ(sf.canvas.FontSize(), 8);
 }
 
@@ -295,7 +293,7 @@ struct Drawn {
 Drawn DrawAndCount(CMyComponent &item, TColor colour)
 {
     Surface sf(200, 60, kWhite);
-    item.canvas = &sf.canvas;
+    item.SetCanvas(&sf.canvas);
     item.Draw();
     Drawn d;
     for (int y = 0; y < 60; ++y)
@@ -306,7 +304,7 @@ Drawn DrawAndCount(CMyComponent &item, TColor colour)
             else if (c != kWhite)
                 ++d.other;
         }
-    item.canvas = nullptr;
+    item.SetCanvas(nullptr);
     return d;
 }
 
@@ -344,12 +342,12 @@ TEST(TextColours, RedBeforeDataFadedWhenDisabledTextNeverFaded)
             t->SetStr(QStringLiteral("88888"));
             item = std::move(t);
         }
-        mon.Attach(*item);
-        Place(*item, 10, 10, 150, 30);
-        item->s = c.kind == 1 ? item->s : &d.Lng;
-        item->TextColor = kBlue;
-        item->AlignV = -1;
-        const Drawn drawn = DrawAndCount(*item, c.expected);
+        CMyObj &added = mon.Add(std::move(item));
+        Place(added, 10, 10, 150, 30);
+        added.SetS(c.kind == 1 ? added.s() : &d.Lng);
+        added.SetTextColor(kBlue);
+        added.SetAlignV(-1);
+        const Drawn drawn = DrawAndCount(added, c.expected);
         EXPECT_GT(drawn.textColour, 10);
         EXPECT_EQ(drawn.other, 0);
     }
@@ -361,11 +359,11 @@ TEST(TextDrawing, TextIsDrawnTransparentlyInsideTheScaledItem)
     Surface sf(200, 100, 0x00FF00);
     CMyText t;
     Place(t, 40, 40, 200, 60);
-    t.scale = 0.5f;
+    t.SetScale(0.5f);
     t.SetStr(QStringLiteral("MMMM"));
-    t.TextColor = 0;
-    t.AlignV = -1;
-    t.canvas = &sf.canvas;
+    t.SetTextColor(0);
+    t.SetAlignV(-1);
+    t.SetCanvas(&sf.canvas);
     t.Draw();
     const QRect ink = sf.Ink(0x00FF00, 0, 0, 200, 100);
     ASSERT_FALSE(ink.isEmpty());
@@ -403,13 +401,13 @@ TEST(TextDrawing, ATextWiderThanItsItemIsDrawnSmallerInsideIt)
         CMyText t;
         Place(t, 20, 10, 80, 30);
         t.SetStr(QString::fromUtf8(c.text));
-        t.AlignV = c.alignV;
-        t.scale = c.scale;
-        t.canvas = &sf.canvas;
+        t.SetAlignV(c.alignV);
+        t.SetScale(c.scale);
+        t.SetCanvas(&sf.canvas);
         const std::vector<MonTextBox> boxes = t.TextBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         const MonTextBox &b = boxes[0];
-        const double filled = double(float(montext::FittedFontSize(sf.canvas, t.text, 30)) * c.scale);
+        const double filled = double(float(montext::FittedFontSize(sf.canvas, t.text(), 30)) * c.scale);
         EXPECT_EQ(b.fontSize < int(filled), c.smaller) << b.fontSize;
         t.Draw();
         const QRect item(t.Sc(20), t.Sc(10), t.Sc(100) - t.Sc(20) + 1, t.Sc(40) - t.Sc(10) + 1);

@@ -43,19 +43,19 @@ struct Occupied {
         SetBox(*v, 1, 2, 3, 4);
         keep = v;
         place.Insert(v);
-        place.origWidth = 77;
-        place.origHeight = 55;
-        place.dirty = 0;
+        place.SetOrigWidth(77);
+        place.SetOrigHeight(55);
+        place.ClearDirty();
     }
     void ExpectUntouched() const
     {
-        ASSERT_EQ(place.count, 1);
-        ASSERT_EQ(place.items.size(), 1u);
-        EXPECT_EQ(place.items[0], keep);
-        EXPECT_EQ(keep->Left, 1);
-        EXPECT_EQ(place.origWidth, 77);
-        EXPECT_EQ(place.origHeight, 55);
-        EXPECT_EQ(place.dirty, 0);
+        ASSERT_EQ(place.count(), 1);
+        ASSERT_EQ(place.items().size(), 1u);
+        EXPECT_EQ(place.items()[0], keep);
+        EXPECT_EQ(keep->Left(), 1);
+        EXPECT_EQ(place.origWidth(), 77);
+        EXPECT_EQ(place.origHeight(), 55);
+        EXPECT_EQ(place.dirty(), 0);
     }
 };
 
@@ -78,39 +78,39 @@ TEST(MonitorSetFile, EveryKindRoundTripsAndWritesTheSameBytesAgain)
     EXPECT_EQ(layout.origWidth, 410);
     EXPECT_EQ(layout.origHeight, 230);
 
-    ASSERT_EQ(back.count, place.count);
-    ASSERT_EQ(back.items.size(), place.items.size());
-    for (size_t i = 0; i < place.items.size(); ++i) {
+    ASSERT_EQ(back.count(), place.count());
+    ASSERT_EQ(back.items().size(), place.items().size());
+    for (size_t i = 0; i < place.items().size(); ++i) {
         SCOPED_TRACE(i);
-        ExpectSameStoredFields(*place.items[i], *back.items[i]);
-        EXPECT_EQ(back.items[i]->group, &back);
+        ExpectSameStoredFields(*place.items()[i], *back.items()[i]);
+        EXPECT_EQ(back.items()[i]->group(), &back);
     }
-    auto *text = dynamic_cast<CMyText *>(back.items[0]);
-    auto *label = dynamic_cast<CMyLabel *>(back.items[1]);
-    auto *value = dynamic_cast<CMyValue *>(back.items[2]);
-    auto *indicator = dynamic_cast<CMyIndicator *>(back.items[3]);
-    auto *img = dynamic_cast<CMyImage *>(back.items[4]);
-    auto *second = dynamic_cast<CMyText *>(back.items[5]);
+    auto *text = dynamic_cast<CMyText *>(back.items()[0]);
+    auto *label = dynamic_cast<CMyLabel *>(back.items()[1]);
+    auto *value = dynamic_cast<CMyValue *>(back.items()[2]);
+    auto *indicator = dynamic_cast<CMyIndicator *>(back.items()[3]);
+    auto *img = dynamic_cast<CMyImage *>(back.items()[4]);
+    auto *second = dynamic_cast<CMyText *>(back.items()[5]);
     ASSERT_TRUE(text && label && value && indicator && img && second);
-    EXPECT_EQ(text->text, QString::fromUtf8("Teplota \"oleje\" \\ žluťoučký"));
-    EXPECT_EQ(second->text, QStringLiteral("[km/h]"));
-    EXPECT_EQ(label->units, 0);
-    EXPECT_EQ(label->ColorMk, 0x00FF00u);
-    EXPECT_EQ(label->s, &GetDef(1010)->Lng);
-    EXPECT_EQ(value->ColorMk, 0x123456u);
-    EXPECT_EQ(value->s, &GetDef(1020)->Lng);
-    EXPECT_EQ(indicator->Style, CMyIndicator::Round);
-    EXPECT_EQ(indicator->ColorMk, 0xFF0000u);
-    EXPECT_EQ(indicator->s, &GetDef(1160)->Lng);
-    ASSERT_TRUE(img->bitmap);
+    EXPECT_EQ(text->text(), QString::fromUtf8("Teplota \"oleje\" \\ žluťoučký"));
+    EXPECT_EQ(second->text(), QStringLiteral("[km/h]"));
+    EXPECT_EQ(label->units(), 0);
+    EXPECT_EQ(label->ColorMk(), 0x00FF00u);
+    EXPECT_EQ(label->s(), &GetDef(1010)->Lng);
+    EXPECT_EQ(value->ColorMk(), 0x123456u);
+    EXPECT_EQ(value->s(), &GetDef(1020)->Lng);
+    EXPECT_EQ(indicator->Style(), CMyIndicator::Round);
+    EXPECT_EQ(indicator->ColorMk(), 0xFF0000u);
+    EXPECT_EQ(indicator->s(), &GetDef(1160)->Lng);
+    ASSERT_TRUE(img->bitmap());
     const QImage expected = TestPicture();
-    ASSERT_EQ(img->bitmap->size(), expected.size());
+    ASSERT_EQ(img->bitmap()->size(), expected.size());
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x)
-            EXPECT_EQ(img->bitmap->pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF);
+            EXPECT_EQ(img->bitmap()->pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF);
 
-    back.origWidth = layout.origWidth;
-    back.origHeight = layout.origHeight;
+    back.SetOrigWidth(layout.origWidth);
+    back.SetOrigHeight(layout.origHeight);
     EXPECT_EQ(EncodeMonitorSet(back, layout.window), first);
 }
 
@@ -128,49 +128,49 @@ TEST(MonitorSetFile, HandMadeFileReadsFieldByFieldAndWritesBackItsRecordsAndText
     EXPECT_EQ(layout.window.Height, 200);
     EXPECT_EQ(layout.origWidth, 280);
     EXPECT_EQ(layout.origHeight, 160);
-    ASSERT_EQ(place.count, 3);
+    ASSERT_EQ(place.count(), 3);
 
-    auto *label = dynamic_cast<CMyLabel *>(place.items[0]);
+    auto *label = dynamic_cast<CMyLabel *>(place.items()[0]);
     ASSERT_TRUE(label && !dynamic_cast<CMyText *>(label));
-    EXPECT_EQ(label->units, 1);
-    EXPECT_EQ(label->ColorMk, 0x0000FFu);
-    EXPECT_EQ(label->Left, 5);
-    EXPECT_EQ(label->Top, 6);
-    EXPECT_EQ(label->Width, 70);
-    EXPECT_EQ(label->Height, 20);
-    EXPECT_EQ(label->focusable, 1);
-    EXPECT_EQ(label->Color, 0xFF00000Fu);
-    EXPECT_EQ(label->ltframe, 0xFFFFFFu);
-    EXPECT_EQ(label->dkframe, 0xC0C0C0u);
-    EXPECT_EQ(label->TextColor, 0x000080u);
-    EXPECT_EQ(label->AlignV, -1);
-    EXPECT_EQ(label->rszable, 1);
-    EXPECT_EQ(label->nprable, 0);
-    EXPECT_EQ(label->ow, 105);
-    EXPECT_EQ(label->oh, 35);
-    EXPECT_EQ(label->minw, 4);
-    EXPECT_EQ(label->minh, 12);
-    EXPECT_EQ(label->maxw, 1000);
-    EXPECT_EQ(label->maxh, 1000);
-    EXPECT_EQ(label->id, 1010);
-    EXPECT_EQ(label->kind, monkind::Label);
+    EXPECT_EQ(label->units(), 1);
+    EXPECT_EQ(label->ColorMk(), 0x0000FFu);
+    EXPECT_EQ(label->Left(), 5);
+    EXPECT_EQ(label->Top(), 6);
+    EXPECT_EQ(label->Width(), 70);
+    EXPECT_EQ(label->Height(), 20);
+    EXPECT_EQ(label->focusable(), 1);
+    EXPECT_EQ(label->Color(), 0xFF00000Fu);
+    EXPECT_EQ(label->ltframe(), 0xFFFFFFu);
+    EXPECT_EQ(label->dkframe(), 0xC0C0C0u);
+    EXPECT_EQ(label->TextColor(), 0x000080u);
+    EXPECT_EQ(label->AlignV(), -1);
+    EXPECT_EQ(label->rszable(), 1);
+    EXPECT_EQ(label->nprable(), 0);
+    EXPECT_EQ(label->ow(), 105);
+    EXPECT_EQ(label->oh(), 35);
+    EXPECT_EQ(label->minw(), 4);
+    EXPECT_EQ(label->minh(), 12);
+    EXPECT_EQ(label->maxw(), 1000);
+    EXPECT_EQ(label->maxh(), 1000);
+    EXPECT_EQ(label->id(), 1010);
+    EXPECT_EQ(label->kind(), monkind::Label);
     EXPECT_EQ(label->GetText(0), QStringLiteral("RPM"));
 
-    auto *text = dynamic_cast<CMyText *>(place.items[1]);
+    auto *text = dynamic_cast<CMyText *>(place.items()[1]);
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->text, QString::fromUtf8("Otáčky"));
-    auto *img = dynamic_cast<CMyImage *>(place.items[2]);
-    ASSERT_TRUE(img && img->bitmap);
-    ASSERT_EQ(img->bitmap->size(), QSize(2, 2));
-    EXPECT_EQ(img->bitmap->pixel(0, 0) & 0xFFFFFF, 0xFF0000u);  // red
-    EXPECT_EQ(img->bitmap->pixel(1, 0) & 0xFFFFFF, 0x00FF00u);  // green
-    EXPECT_EQ(img->bitmap->pixel(0, 1) & 0xFFFFFF, 0x0000FFu);  // blue
-    EXPECT_EQ(img->bitmap->pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);  // white
+    EXPECT_EQ(text->text(), QString::fromUtf8("Otáčky"));
+    auto *img = dynamic_cast<CMyImage *>(place.items()[2]);
+    ASSERT_TRUE(img && img->bitmap());
+    ASSERT_EQ(img->bitmap()->size(), QSize(2, 2));
+    EXPECT_EQ(img->bitmap()->pixel(0, 0) & 0xFFFFFF, 0xFF0000u);  // red
+    EXPECT_EQ(img->bitmap()->pixel(1, 0) & 0xFFFFFF, 0x00FF00u);  // green
+    EXPECT_EQ(img->bitmap()->pixel(0, 1) & 0xFFFFFF, 0x0000FFu);  // blue
+    EXPECT_EQ(img->bitmap()->pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);  // white
 
     // Everything up to the image section is written back byte for byte; the
     // bitmap itself may be written in another BMP variant.
-    place.origWidth = layout.origWidth;
-    place.origHeight = layout.origHeight;
+    place.SetOrigWidth(layout.origWidth);
+    place.SetOrigHeight(layout.origHeight);
     const QByteArray again = EncodeMonitorSet(place, layout.window);
     const qsizetype before = 24 + 3 * 108 + 8 + 7;
     EXPECT_EQ(again.left(before), file.left(before));
@@ -196,8 +196,8 @@ TEST(MonitorSetFile, HeaderWordsCarryWindowAndReferenceSize)
     };
     for (const Case &c : cases) {
         CMyGroup place;
-        place.origWidth = c.origWidth;
-        place.origHeight = c.origHeight;
+        place.SetOrigWidth(c.origWidth);
+        place.SetOrigHeight(c.origHeight);
         const QByteArray data = EncodeMonitorSet(place, c.window);
         ASSERT_EQ(data.size(), 24) << "an empty layout is the header alone";
         EXPECT_EQ(WordAt(data, 0), 0x1001u);
@@ -237,9 +237,9 @@ TEST(MonitorSetFile, RecordsCarryKindSpecificWordsAndZeroReservedOnes)
         EXPECT_EQ(WordAt(data, r + 8), expect[i].colorMk);
         EXPECT_EQ(WordAt(data, r + 12), 0u);
         EXPECT_EQ(WordAt(data, r + 16), 0u);
-        EXPECT_EQ(WordAt(data, r + 20), uint32_t(place.items[size_t(i)]->Left));
+        EXPECT_EQ(WordAt(data, r + 20), uint32_t(place.items()[size_t(i)]->Left()));
         EXPECT_EQ(WordAt(data, r + 60), uint32_t(-1));  // AlignV
-        EXPECT_EQ(WordAt(data, r + 100), uint32_t(place.items[size_t(i)]->id));
+        EXPECT_EQ(WordAt(data, r + 100), uint32_t(place.items()[size_t(i)]->id()));
         EXPECT_EQ(WordAt(data, r + 104), expect[i].kind);
     }
     // Texts in record order, each with its length and terminating 0.
@@ -293,8 +293,8 @@ TEST(MonitorSetFile, BrokenFilesGiveTheirResultAndChangeNothing)
     Occupied o;
     MonitorSetLayout layout;
     EXPECT_EQ(ReadMonitorSetFile(Fixture("monset_valid.vmx"), o.place, layout), MonSetOk);
-    EXPECT_EQ(o.place.count, 3);
-    EXPECT_EQ(o.place.dirty & DirtyItem, DirtyItem);
+    EXPECT_EQ(o.place.count(), 3);
+    EXPECT_EQ(o.place.dirty() & DirtyItem, DirtyItem);
 }
 
 namespace {
@@ -304,8 +304,8 @@ struct MixedLayout {
     CMyGroup place;
     MixedLayout()
     {
-        place.origWidth = 300;
-        place.origHeight = 150;
+        place.SetOrigWidth(300);
+        place.SetOrigHeight(150);
         auto *label = new CMyLabel();
         label->SetId(1010);
         place.Insert(label);
@@ -313,7 +313,7 @@ struct MixedLayout {
         a->SetStr(QStringLiteral("A"));
         place.Insert(a);
         auto *p1 = new CMyImage();
-        p1->bitmap = std::make_unique<QImage>(TestPicture(3, 2));
+        p1->SetBitmap(std::make_unique<QImage>(TestPicture(3, 2)));
         place.Insert(p1);
         auto *value = new CMyValue();
         value->SetId(1020);
@@ -322,7 +322,7 @@ struct MixedLayout {
         b->SetStr(QStringLiteral("B"));
         place.Insert(b);
         auto *p2 = new CMyImage();
-        p2->bitmap = std::make_unique<QImage>(TestPicture(4, 4));
+        p2->SetBitmap(std::make_unique<QImage>(TestPicture(4, 4)));
         place.Insert(p2);
         auto *in = new CMyIndicator();
         in->SetId(1160);
@@ -334,15 +334,15 @@ struct MixedLayout {
 std::string Kinds(const CMyGroup &g)
 {
     std::string out;
-    for (const CMyComponent *item : g.items) {
+    for (const CMyComponent *item : g.items()) {
         if (!out.empty())
             out += ' ';
         if (const auto *t = dynamic_cast<const CMyText *>(item))
-            out += "text:" + t->text.toStdString();
+            out += "text:" + t->text().toStdString();
         else if (const auto *img = dynamic_cast<const CMyImage *>(item))
-            out += "image" + std::to_string(img->bitmap ? img->bitmap->width() : 0);
+            out += "image" + std::to_string(img->bitmap() ? img->bitmap()->width() : 0);
         else
-            out += std::to_string(item->kind);
+            out += std::to_string(item->kind());
     }
     return out;
 }
@@ -387,11 +387,11 @@ TEST(MonitorSetFile, DamagedSectionsGiveTheItemsReadWholeOnlyWhenAsked)
         EXPECT_TRUE(layout.adopted);
         EXPECT_EQ(Kinds(place), c.kept);
         EXPECT_EQ(layout.fileItems, 7);
-        EXPECT_EQ(layout.readItems, place.count);
+        EXPECT_EQ(layout.readItems, place.count());
         EXPECT_EQ(layout.origWidth, 300);
         EXPECT_EQ(layout.window.Width, kWindow.Width);
-        for (const CMyComponent *item : place.items)
-            EXPECT_EQ(item->group, &place);
+        for (const CMyComponent *item : place.items())
+            EXPECT_EQ(item->group(), &place);
     }
     // A sound file reads whole either way.
     CMyGroup place;
@@ -434,16 +434,16 @@ TEST(MonitorSetFile, AStoredReferenceSizeIsUsedUpToTheLargestPlace)
         data.replace(12, 4, Word(c.half << 16 | 300u));
         data.replace(16, 4, Word(c.half << 16 | 200u));
         ASSERT_TRUE(WriteAll(path, data));
-        monitor.Place.origWidth = 77;  // a layout shown before
-        monitor.Place.origHeight = 55;
+        monitor.Place.SetOrigWidth(77);  // a layout shown before
+        monitor.Place.SetOrigHeight(55);
         ASSERT_EQ(ReadMonitorSetFile(monitor, path), MonSetOk);
-        EXPECT_EQ(monitor.Place.origWidth, c.origWidth);
-        EXPECT_EQ(monitor.Place.origHeight, c.origHeight);
+        EXPECT_EQ(monitor.Place.origWidth(), c.origWidth);
+        EXPECT_EQ(monitor.Place.origHeight(), c.origHeight);
         // Read-only, the whole layout is drawn inside the window.
         monitor.Mode = TMonImg::ReadOnly;
         monitor.SetSize(300, 216);
         monitor.LayoutAndScale();
-        EXPECT_FLOAT_EQ(monitor.Place.items[0]->scale, c.scale);
+        EXPECT_FLOAT_EQ(monitor.Place.items()[0]->scale(), c.scale);
         monitor.Mode = TMonImg::Loading;
     }
 }
@@ -507,8 +507,8 @@ TEST(MonitorSetFile, PicturesOfOneFileAreDecodedOnlyUpTo4096x4096PixelsInAll)
         CMyGroup place;
         MonitorSetLayout layout;
         ASSERT_EQ(DecodeMonitorSet(LayoutWithBitmaps({full}), place, layout), MonSetOk);
-        ASSERT_EQ(place.count, 1);
-        EXPECT_EQ(static_cast<CMyImage *>(place.items[0])->bitmap->size(), QSize(4096, 4096));
+        ASSERT_EQ(place.count(), 1);
+        EXPECT_EQ(static_cast<CMyImage *>(place.items()[0])->bitmap()->size(), QSize(4096, 4096));
     }
     // One pixel more, in a second picture, is refused with the picture
     // section's error before it is decoded.
@@ -519,7 +519,7 @@ TEST(MonitorSetFile, PicturesOfOneFileAreDecodedOnlyUpTo4096x4096PixelsInAll)
     o.ExpectUntouched();
     CMyGroup place;
     EXPECT_EQ(DecodeMonitorSet(data, place, layout, MonSetDamage::KeepWholeItems), MonSetBadPicture);
-    EXPECT_EQ(place.count, 1);
+    EXPECT_EQ(place.count(), 1);
     EXPECT_EQ(DecodeMonitorSet(LayoutWithBitmaps({EmptyRleBmp(8193, 1)}), place, layout),
               MonSetBadPicture);
 }
@@ -530,8 +530,8 @@ TEST(MonitorSetFile, TopDownBitmapsRead)
     CMyGroup place;
     MonitorSetLayout layout;
     ASSERT_EQ(DecodeMonitorSet(LayoutWithBitmaps({TopDownBmp(picture)}), place, layout), MonSetOk);
-    ASSERT_EQ(place.count, 1);
-    const QImage &back = *static_cast<CMyImage *>(place.items[0])->bitmap;
+    ASSERT_EQ(place.count(), 1);
+    const QImage &back = *static_cast<CMyImage *>(place.items()[0])->bitmap();
     ASSERT_EQ(back.size(), picture.size());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
@@ -557,7 +557,7 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
     monitor.Place.Insert(new CMyValue());
     EXPECT_EQ(ReadLastMonitorLayout(monitor, path), MonSetOk);
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(monitor.Place.count, 1);
+    EXPECT_EQ(monitor.Place.count(), 1);
     EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
     EXPECT_TRUE(QFile::exists(path));
 
@@ -578,9 +578,9 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
             << text.toStdString();
         EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
         // The items read whole are there, in the file's window.
-        EXPECT_EQ(monitor.Place.count, 6);
-        EXPECT_EQ(monitor.Place.origWidth, 300);
-        EXPECT_EQ(monitor.LastLayoutDamaged, 1);
+        EXPECT_EQ(monitor.Place.count(), 6);
+        EXPECT_EQ(monitor.Place.origWidth(), 300);
+        EXPECT_EQ(monitor.LastLayoutDamaged(), 1);
         // Closing leaves the file as it is.
         EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
         EXPECT_EQ(ReadAll(path), damaged);
@@ -589,16 +589,16 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
 
     // A layout chosen afterwards is the user's again: written at close.
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 1), 1);
-    EXPECT_EQ(monitor.LastLayoutDamaged, 0);
+    EXPECT_EQ(monitor.LastLayoutDamaged(), 0);
     EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
     EXPECT_NE(ReadAll(path), damaged);
     ASSERT_TRUE(WriteAll(path, damaged));
     ReadLastMonitorLayout(monitor, path);
-    ASSERT_EQ(monitor.LastLayoutDamaged, 1);
+    ASSERT_EQ(monitor.LastLayoutDamaged(), 1);
     const QString other = dir.filePath("other.vmx");
     ASSERT_EQ(WriteMonitorSetFile(source.place, kWindow, other), MonSetOk);
     EXPECT_EQ(ReadMonitorSetFile(monitor, other), MonSetOk);
-    EXPECT_EQ(monitor.LastLayoutDamaged, 0);
+    EXPECT_EQ(monitor.LastLayoutDamaged(), 0);
 
     // A file that is there but cannot be read is kept too, and the message
     // says why.
@@ -613,15 +613,15 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
     for (const auto &[file, reason] : unreadable) {
         SCOPED_TRACE(file.toStdString());
         shown.clear();
-        monitor.LastLayoutDamaged = 0;
+        monitor.SetLastLayoutDamaged(0);
         testsupport::FifoWatch watch(fifo);
         EXPECT_EQ(ReadLastMonitorLayout(monitor, file), MonSetOpenError);
         EXPECT_FALSE(watch.Stop()) << "the reader waited for a writer";
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].text.startsWith("Open file error...\n" + file + ": " + reason))
             << shown[0].text.toStdString();
-        EXPECT_EQ(monitor.LastLayoutDamaged, 1);
-        EXPECT_EQ(monitor.Place.count, 7) << "the layout in hand stays";
+        EXPECT_EQ(monitor.LastLayoutDamaged(), 1);
+        EXPECT_EQ(monitor.Place.count(), 7) << "the layout in hand stays";
     }
     platform::SetMessageHandler(previous);
 }
@@ -644,7 +644,7 @@ TEST(MonitorSetFile, SwappedTextEntriesStopWithTheTextResult)
     EXPECT_EQ(DecodeMonitorSet(swapped, o.place, layout), MonSetBadText);
     o.ExpectUntouched();
     EXPECT_EQ(DecodeMonitorSet(good, o.place, layout), MonSetOk);
-    EXPECT_EQ(dynamic_cast<CMyText *>(o.place.items[1])->text, QStringLiteral("second"));
+    EXPECT_EQ(dynamic_cast<CMyText *>(o.place.items()[1])->text(), QStringLiteral("second"));
 }
 
 TEST(MonitorSetFile, UnknownKindsAreSkippedAndUnknownIdsShowTheNotFoundRow)
@@ -665,10 +665,10 @@ TEST(MonitorSetFile, UnknownKindsAreSkippedAndUnknownIdsShowTheNotFoundRow)
     CMyGroup place;
     MonitorSetLayout layout;
     ASSERT_EQ(DecodeMonitorSet(data, place, layout), MonSetOk);
-    ASSERT_EQ(place.count, 1);
-    auto *back = dynamic_cast<CMyLabel *>(place.items[0]);
+    ASSERT_EQ(place.count(), 1);
+    auto *back = dynamic_cast<CMyLabel *>(place.items()[0]);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->id, 4242);
+    EXPECT_EQ(back->id(), 4242);
     EXPECT_EQ(back->GetText(0), QStringLiteral("?ID not found?"));
 }
 
@@ -689,13 +689,13 @@ TEST(MonitorSetFile, ItemTakesTheKindOfItsClassAndGeometryIsClamped)
     CMyGroup place;
     MonitorSetLayout layout;
     ASSERT_EQ(DecodeMonitorSet(data, place, layout), MonSetOk);
-    ASSERT_EQ(place.count, 1);
-    CMyComponent &item = *place.items[0];
+    ASSERT_EQ(place.count(), 1);
+    CMyComponent &item = *place.items()[0];
     EXPECT_NE(dynamic_cast<CMyText *>(&item), nullptr);
-    EXPECT_EQ(item.kind, monkind::Text);
-    EXPECT_EQ(item.Left, 65536);
-    EXPECT_EQ(item.Width, 65536);
-    EXPECT_EQ(item.Top, -65536);
+    EXPECT_EQ(item.kind(), monkind::Text);
+    EXPECT_EQ(item.Left(), 65536);
+    EXPECT_EQ(item.Width(), 65536);
+    EXPECT_EQ(item.Top(), -65536);
     EXPECT_EQ(layout.window.Left, 65536);
 }
 
@@ -714,10 +714,10 @@ TEST(MonitorSetFile, AtMost256TextItemsAreStored)
     CMyGroup back;
     MonitorSetLayout layout;
     ASSERT_EQ(DecodeMonitorSet(data, back, layout), MonSetOk);
-    ASSERT_EQ(back.count, 257);
-    EXPECT_EQ(dynamic_cast<CMyText *>(back.items[0])->text, QStringLiteral("0"));
-    EXPECT_EQ(dynamic_cast<CMyText *>(back.items[255])->text, QStringLiteral("255"));
-    EXPECT_NE(dynamic_cast<CMyValue *>(back.items[256]), nullptr);
+    ASSERT_EQ(back.count(), 257);
+    EXPECT_EQ(dynamic_cast<CMyText *>(back.items()[0])->text(), QStringLiteral("0"));
+    EXPECT_EQ(dynamic_cast<CMyText *>(back.items()[255])->text(), QStringLiteral("255"));
+    EXPECT_NE(dynamic_cast<CMyValue *>(back.items()[256]), nullptr);
 }
 
 TEST(MonitorSetFile, MoreItemsThanALayoutMayHoldAreRefusedAndNeverWritten)
@@ -732,7 +732,7 @@ TEST(MonitorSetFile, MoreItemsThanALayoutMayHoldAreRefusedAndNeverWritten)
         CMyGroup back;
         MonitorSetLayout layout;
         ASSERT_EQ(DecodeMonitorSet(full, back, layout), MonSetOk);
-        EXPECT_EQ(back.count, kMonitorSetMaxItems);
+        EXPECT_EQ(back.count(), kMonitorSetMaxItems);
     }
 
     const QString path = dir.filePath("set.vmx");
@@ -770,23 +770,23 @@ TEST(MonitorSetFile, BitmapsOfEveryFormatReadBackAndWriteStably)
     for (const QImage *picture : pictures) {
         auto *img = new CMyImage();
         if (picture)
-            img->bitmap = std::make_unique<QImage>(*picture);
+            img->SetBitmap(std::make_unique<QImage>(*picture));
         place.Insert(img);
     }
     const QByteArray first = EncodeMonitorSet(place, kWindow);
     CMyGroup back;
     MonitorSetLayout layout;
     ASSERT_EQ(DecodeMonitorSet(first, back, layout), MonSetOk);
-    ASSERT_EQ(back.count, 4);
+    ASSERT_EQ(back.count(), 4);
     // An image item without a bitmap is stored with a 1 x 1 one, so that the
     // image section stays a sequence of complete bitmaps.
-    auto *none = dynamic_cast<CMyImage *>(back.items[0]);
-    ASSERT_TRUE(none && none->bitmap);
-    EXPECT_EQ(none->bitmap->size(), QSize(1, 1));
+    auto *none = dynamic_cast<CMyImage *>(back.items()[0]);
+    ASSERT_TRUE(none && none->bitmap());
+    EXPECT_EQ(none->bitmap()->size(), QSize(1, 1));
     for (int i = 1; i < 4; ++i) {
-        auto *img = dynamic_cast<CMyImage *>(back.items[size_t(i)]);
-        ASSERT_TRUE(img && img->bitmap);
-        EXPECT_EQ(img->bitmap->size(), pictures[i]->size());
+        auto *img = dynamic_cast<CMyImage *>(back.items()[size_t(i)]);
+        ASSERT_TRUE(img && img->bitmap());
+        EXPECT_EQ(img->bitmap()->size(), pictures[i]->size());
     }
     EXPECT_EQ(EncodeMonitorSet(back, layout.window).mid(24), first.mid(24));
 }
@@ -847,24 +847,24 @@ TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
     const Case cases[] = {{389, 189, 389, 189}, {0, 0, 300, 184}, {0, 150, 300, 150}};
     for (const Case &c : cases) {
         CMyGroup source;
-        source.origWidth = c.origWidth;
-        source.origHeight = c.origHeight;
+        source.SetOrigWidth(c.origWidth);
+        source.SetOrigHeight(c.origHeight);
         source.Insert(new CMyValue());
         ASSERT_EQ(WriteMonitorSetFile(source, {176, 117, 300, 200}, path), MonSetOk);
         host.calls.clear();
         ASSERT_EQ(ReadMonitorSetFile(monitor, path), MonSetOk);
         EXPECT_EQ(host.calls,
                   (std::vector<std::string>{"Left=176", "Top=117", "Client=300x200", "resize"}));
-        EXPECT_EQ(monitor.Place.origWidth, c.wantWidth);
-        EXPECT_EQ(monitor.Place.origHeight, c.wantHeight);
-        EXPECT_EQ(monitor.Place.count, 1);
+        EXPECT_EQ(monitor.Place.origWidth(), c.wantWidth);
+        EXPECT_EQ(monitor.Place.origHeight(), c.wantHeight);
+        EXPECT_EQ(monitor.Place.count(), 1);
     }
 
     // The monitor's writer takes the window's outer position and its client
     // size from the host.
     host.bounds = QRect(-20, 30, 512, 256);
-    monitor.Place.origWidth = 400;
-    monitor.Place.origHeight = 200;
+    monitor.Place.SetOrigWidth(400);
+    monitor.Place.SetOrigHeight(200);
     ASSERT_EQ(WriteMonitorSetFile(monitor, path), MonSetOk);
     const QByteArray data = ReadAll(path);
     EXPECT_EQ(int32_t(WordAt(data, 4)), -20);
@@ -876,7 +876,7 @@ TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
     host.calls.clear();
     EXPECT_EQ(ReadMonitorSetFile(monitor, Fixture("monset_bad_text_index.vmx")), MonSetBadText);
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(monitor.Place.origWidth, 400);
+    EXPECT_EQ(monitor.Place.origWidth(), 400);
 }
 
 TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
@@ -892,7 +892,7 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
 
     host.dialogOk = false;
     LoadMonitorSet(monitor);
-    EXPECT_EQ(monitor.LoadResult, -1);
+    EXPECT_EQ(monitor.LoadResult(), -1);
     EXPECT_EQ(host.dialogFilter, QStringLiteral("Marvolen external monitor|*.vmx"));
 
     QTemporaryDir dir;
@@ -921,7 +921,7 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
         testsupport::FifoWatch watch(fifo);
         LoadMonitorSet(monitor);
         EXPECT_FALSE(watch.Stop()) << "the reader waited for a writer";
-        EXPECT_EQ(monitor.LoadResult, c.result);
+        EXPECT_EQ(monitor.LoadResult(), c.result);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(shown.empty());
             continue;
@@ -957,6 +957,6 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
     CMyGroup stored;
     MonitorSetLayout layout;
     EXPECT_EQ(ReadMonitorSetFile(host.dialogPath, stored, layout), MonSetOk);
-    EXPECT_EQ(stored.count, 3);
+    EXPECT_EQ(stored.count(), 3);
     platform::SetMessageHandler(previous);
 }

@@ -64,30 +64,30 @@ TEST(MonitorSetFuzz, MutatedFilesNeverHalfLoad)
         const QByteArray data = Mutate(good, rng);
         CMyGroup place;
         place.Insert(new CMyValue());
-        CMyComponent *keep = place.items[0];
+        CMyComponent *keep = place.items()[0];
         MonitorSetLayout layout;
         const int result = DecodeMonitorSet(data, place, layout);
         ASSERT_GE(result, MonSetOk) << round;
         ASSERT_LE(result, MonSetBadPicture) << round;
         if (result != MonSetOk) {
-            ASSERT_EQ(place.count, 1) << round;
-            ASSERT_EQ(place.items[0], keep) << round;
+            ASSERT_EQ(place.count(), 1) << round;
+            ASSERT_EQ(place.items()[0], keep) << round;
             continue;
         }
         ++read;
-        ASSERT_EQ(size_t(place.count), place.items.size());
-        for (const CMyComponent *item : place.items) {
-            ASSERT_LE(std::abs(item->Left), 65536);
-            ASSERT_LE(std::abs(item->Width), 65536);
+        ASSERT_EQ(size_t(place.count()), place.items().size());
+        for (const CMyComponent *item : place.items()) {
+            ASSERT_LE(std::abs(item->Left()), 65536);
+            ASSERT_LE(std::abs(item->Width()), 65536);
         }
-        place.origWidth = layout.origWidth;
-        place.origHeight = layout.origHeight;
+        place.SetOrigWidth(layout.origWidth);
+        place.SetOrigHeight(layout.origHeight);
         const QByteArray again = EncodeMonitorSet(place, layout.window);
         CMyGroup second;
         MonitorSetLayout layout2;
         ASSERT_EQ(DecodeMonitorSet(again, second, layout2), MonSetOk) << round;
-        second.origWidth = layout2.origWidth;
-        second.origHeight = layout2.origHeight;
+        second.SetOrigWidth(layout2.origWidth);
+        second.SetOrigHeight(layout2.origHeight);
         ASSERT_EQ(EncodeMonitorSet(second, layout2.window), again) << round;
     }
     // The run reaches both the readable and the broken outcomes.

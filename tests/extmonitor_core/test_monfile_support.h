@@ -86,10 +86,10 @@ public:
 
 inline void SetBox(CMyComponent &item, int l, int t, int w, int h)
 {
-    item.Left = l;
-    item.Top = t;
-    item.Width = w;
-    item.Height = h;
+    item.SetLeft(l);
+    item.SetTop(t);
+    item.SetWidth(w);
+    item.SetHeight(h);
 }
 
 // A small picture with a different colour in every pixel.
@@ -106,51 +106,51 @@ inline QImage TestPicture(int w = 3, int h = 2)
 inline void SetStoredFields(CMyComponent &p, int seed)
 {
     SetBox(p, 3 + seed, 5 + seed, 40 + seed, 20 + seed);
-    p.focusable = seed % 2;
-    p.Color = 0xFF00000F;
-    p.ltframe = 0xFFFFFF - uint32_t(seed);
-    p.dkframe = 0xC0C0C0 + uint32_t(seed);
-    p.Down = (seed + 1) % 2;
-    p.TextColor = 0x000080 + uint32_t(seed);
-    p.AlignV = -1;
-    p.AlignH = 1;
-    p.rszable = 1;
-    p.nprable = seed % 2;
-    p.ow = 80 + seed;
-    p.oh = 32 + seed;
-    p.minw = 4 + seed;
-    p.minh = 12;
-    p.maxw = 1000 - seed;
-    p.maxh = 900;
+    p.SetFocusable(seed % 2);
+    p.SetColor(0xFF00000F);
+    p.SetLtframe(0xFFFFFF - uint32_t(seed));
+    p.SetDkframe(0xC0C0C0 + uint32_t(seed));
+    p.SetDown((seed + 1) % 2);
+    p.SetTextColor(0x000080 + uint32_t(seed));
+    p.SetAlignV(-1);
+    p.SetAlignH(1);
+    p.SetRszable(1);
+    p.SetNprable(seed % 2);
+    p.SetOw(80 + seed);
+    p.SetOh(32 + seed);
+    p.SetMinw(4 + seed);
+    p.SetMinh(12);
+    p.SetMaxw(1000 - seed);
+    p.SetMaxh(900);
 }
 
 // One item of every kind, the image last but one so that records of other
 // kinds follow it.
 inline void FillEveryKind(CMyGroup &place)
 {
-    place.origWidth = 410;
-    place.origHeight = 230;
+    place.SetOrigWidth(410);
+    place.SetOrigHeight(230);
 
     auto *img = new CMyImage();
     SetStoredFields(*img, 1);
-    img->bitmap = std::make_unique<QImage>(TestPicture());
+    img->SetBitmap(std::make_unique<QImage>(TestPicture()));
     auto *text = new CMyText();
     SetStoredFields(*text, 2);
     text->SetStr(QString::fromUtf8("Teplota \"oleje\" \\ žluťoučký"));
     auto *label = new CMyLabel();
     SetStoredFields(*label, 3);
     label->SetId(1010);
-    label->units = 0;
-    label->ColorMk = 0x00FF00;
+    label->SetUnits(0);
+    label->SetColorMk(0x00FF00);
     auto *value = new CMyValue();
     SetStoredFields(*value, 4);
     value->SetId(1020);
-    value->ColorMk = 0x123456;
+    value->SetColorMk(0x123456);
     auto *indicator = new CMyIndicator();
     SetStoredFields(*indicator, 5);
     indicator->SetId(1160);
-    indicator->Style = CMyIndicator::Round;
-    indicator->ColorMk = 0xFF0000;
+    indicator->SetStyle(CMyIndicator::Round);
+    indicator->SetColorMk(0xFF0000);
     auto *second = new CMyText();
     SetStoredFields(*second, 6);
     second->SetStr(QStringLiteral("[km/h]"));
@@ -161,28 +161,28 @@ inline void FillEveryKind(CMyGroup &place)
 
 inline void ExpectSameStoredFields(const CMyComponent &a, const CMyComponent &b)
 {
-    EXPECT_EQ(a.kind, b.kind);
-    EXPECT_EQ(a.Left, b.Left);
-    EXPECT_EQ(a.Top, b.Top);
-    EXPECT_EQ(a.Width, b.Width);
-    EXPECT_EQ(a.Height, b.Height);
-    EXPECT_EQ(a.focusable, b.focusable);
-    EXPECT_EQ(a.Color, b.Color);
-    EXPECT_EQ(a.ltframe, b.ltframe);
-    EXPECT_EQ(a.dkframe, b.dkframe);
-    EXPECT_EQ(a.Down, b.Down);
-    EXPECT_EQ(a.TextColor, b.TextColor);
-    EXPECT_EQ(a.AlignV, b.AlignV);
-    EXPECT_EQ(a.AlignH, b.AlignH);
-    EXPECT_EQ(a.rszable, b.rszable);
-    EXPECT_EQ(a.nprable, b.nprable);
-    EXPECT_EQ(a.ow, b.ow);
-    EXPECT_EQ(a.oh, b.oh);
-    EXPECT_EQ(a.minw, b.minw);
-    EXPECT_EQ(a.minh, b.minh);
-    EXPECT_EQ(a.maxw, b.maxw);
-    EXPECT_EQ(a.maxh, b.maxh);
-    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.kind(), b.kind());
+    EXPECT_EQ(a.Left(), b.Left());
+    EXPECT_EQ(a.Top(), b.Top());
+    EXPECT_EQ(a.Width(), b.Width());
+    EXPECT_EQ(a.Height(), b.Height());
+    EXPECT_EQ(a.focusable(), b.focusable());
+    EXPECT_EQ(a.Color(), b.Color());
+    EXPECT_EQ(a.ltframe(), b.ltframe());
+    EXPECT_EQ(a.dkframe(), b.dkframe());
+    EXPECT_EQ(a.Down(), b.Down());
+    EXPECT_EQ(a.TextColor(), b.TextColor());
+    EXPECT_EQ(a.AlignV(), b.AlignV());
+    EXPECT_EQ(a.AlignH(), b.AlignH());
+    EXPECT_EQ(a.rszable(), b.rszable());
+    EXPECT_EQ(a.nprable(), b.nprable());
+    EXPECT_EQ(a.ow(), b.ow());
+    EXPECT_EQ(a.oh(), b.oh());
+    EXPECT_EQ(a.minw(), b.minw());
+    EXPECT_EQ(a.minh(), b.minh());
+    EXPECT_EQ(a.maxw(), b.maxw());
+    EXPECT_EQ(a.maxh(), b.maxh());
+    EXPECT_EQ(a.id(), b.id());
 }
 
 // A 24-bit BMP file image of the picture with its rows stored top-down (a

@@ -82,7 +82,7 @@ TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
         CMyGroup place;
         MonitorSetLayout layout;
         ASSERT_EQ(DecodeMonitorSet(stored, place, layout), MonSetOk);
-        ASSERT_EQ(place.count, 35);
+        ASSERT_EQ(place.count(), 35);
     }
 
     // Ten bytes cut off its last picture.
@@ -103,7 +103,7 @@ TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
             ASSERT_EQ(boxes.size(), 1);
             EXPECT_TRUE(boxes[0].startsWith("Invalid picture storage...")) << boxes[0].toStdString();
             EXPECT_TRUE(boxes[0].contains("34 of 35 items")) << boxes[0].toStdString();
-            EXPECT_EQ(forms.FormEM->MonImg->Place.count, 34);
+            EXPECT_EQ(forms.FormEM->MonImg->Place.count(), 34);
             EXPECT_EQ(forms.FormHlav->State().MonitorLayoutLoaded, 1);
         });
         EXPECT_EQ(ReadAll(monitorIni), damaged);
@@ -117,7 +117,7 @@ TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
     CMyGroup place;
     MonitorSetLayout layout;
     ASSERT_EQ(DecodeMonitorSet(ReadAll(monitorIni), place, layout), MonSetOk);
-    EXPECT_EQ(place.count, 13);
+    EXPECT_EQ(place.count(), 13);
 }
 
 TEST_F(LastMonitorLayout, ALastLayoutThatIsAFifoIsToldAndLeftInPlace)

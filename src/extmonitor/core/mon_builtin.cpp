@@ -152,52 +152,52 @@ BuiltInLayout Make(int width, int height, const BuiltInItem (&items)[Count])
 // The values every item but an image gets, then those of its kind.
 void SetCommon(CMyObj &p, const BuiltInItem &b)
 {
-    p.Left = b.Left;
-    p.Top = b.Top;
-    p.Width = b.Width;
-    p.Height = b.Height;
-    p.focusable = 1;
-    p.Color = tc::clBtnFace;
-    p.ltframe = 0xFFFFFF;
-    p.dkframe = 0xC0C0C0;
-    p.Down = 0;
-    p.TextColor = 0;
-    p.AlignH = 0;
-    p.rszable = 1;
-    p.ow = b.ow;
-    p.oh = b.oh;
-    p.maxw = 1000;
-    p.maxh = 1000;
-    p.kind = b.kind;
+    p.SetLeft(b.Left);
+    p.SetTop(b.Top);
+    p.SetWidth(b.Width);
+    p.SetHeight(b.Height);
+    p.SetFocusable(1);
+    p.SetColor(tc::clBtnFace);
+    p.SetLtframe(0xFFFFFF);
+    p.SetDkframe(0xC0C0C0);
+    p.SetDown(0);
+    p.SetTextColor(0);
+    p.SetAlignH(0);
+    p.SetRszable(1);
+    p.SetOw(b.ow);
+    p.SetOh(b.oh);
+    p.SetMaxw(1000);
+    p.SetMaxh(1000);
+    p.SetKind(b.kind);
     switch (b.kind) {
     case monkind::Label:
-        p.AlignV = -1;
-        p.nprable = 0;
-        p.minw = 4;
-        p.minh = 12;
-        p.ColorMk = 0;
+        p.SetAlignV(-1);
+        p.SetNprable(0);
+        p.SetMinw(4);
+        p.SetMinh(12);
+        p.SetColorMk(0);
         break;
     case monkind::Value:
-        p.AlignV = 0;
-        p.nprable = 0;
-        p.minw = 4;
-        p.minh = 4;
-        p.ColorMk = 0;
+        p.SetAlignV(0);
+        p.SetNprable(0);
+        p.SetMinw(4);
+        p.SetMinh(4);
+        p.SetColorMk(0);
         break;
     case monkind::Indicator:
-        p.AlignV = 0;
-        p.nprable = 1;
-        p.minw = 10;
-        p.minh = 4;
-        p.ow = 80;
-        p.oh = 32;
-        p.ColorMk = b.ColorMk;
+        p.SetAlignV(0);
+        p.SetNprable(1);
+        p.SetMinw(10);
+        p.SetMinh(4);
+        p.SetOw(80);
+        p.SetOh(32);
+        p.SetColorMk(b.ColorMk);
         break;
     case monkind::Text:
-        p.AlignV = 0;
-        p.nprable = 0;
-        p.minw = 4;
-        p.minh = 12;
+        p.SetAlignV(0);
+        p.SetNprable(0);
+        p.SetMinw(4);
+        p.SetMinh(12);
         break;
     default:
         break;
@@ -216,8 +216,8 @@ void PlaceWindow(TMonImg &monitor, int left, int top, int width, int height, boo
         host->SetWindowHeight(height);
         if (takeClient) {
             const QSize client = host->ClientSize();
-            monitor.Place.origWidth = client.width();
-            monitor.Place.origHeight = client.height() - monitor.StripHeight;
+            monitor.Place.SetOrigWidth(client.width());
+            monitor.Place.SetOrigHeight(client.height() - monitor.StripHeight);
         }
     }
 }
@@ -260,11 +260,11 @@ void FillBuiltInItems(CMyGroup &place, const BuiltInLayout &layout, const QImage
         case monkind::Image: {
             auto *img = new CMyImage();
             if (logo && !logo->isNull())
-                img->bitmap = std::make_unique<QImage>(*logo);
-            img->Left = b.Left;
-            img->Top = b.Top;
-            img->Width = b.Width;
-            img->Height = b.Height;
+                img->SetBitmap(std::make_unique<QImage>(*logo));
+            img->SetLeft(b.Left);
+            img->SetTop(b.Top);
+            img->SetWidth(b.Width);
+            img->SetHeight(b.Height);
             place.Insert(img);
             continue;
         }
@@ -276,7 +276,7 @@ void FillBuiltInItems(CMyGroup &place, const BuiltInLayout &layout, const QImage
         }
         case monkind::Label: {
             auto *lb = new CMyLabel();
-            lb->units = 1;
+            lb->SetUnits(1);
             item = lb;
             break;
         }
@@ -285,7 +285,7 @@ void FillBuiltInItems(CMyGroup &place, const BuiltInLayout &layout, const QImage
             break;
         case monkind::Indicator: {
             auto *in = new CMyIndicator();
-            in->Style = b.Style;
+            in->SetStyle(b.Style);
             item = in;
             break;
         }
@@ -339,6 +339,6 @@ int LoadBuiltInMonitorSet(TMonImg &monitor, int number)
         return 0;
     }
     // A layout chosen now replaces whatever a damaged last layout left.
-    monitor.LastLayoutDamaged = 0;
+    monitor.SetLastLayoutDamaged(0);
     return 1;
 }

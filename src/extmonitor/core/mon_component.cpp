@@ -58,7 +58,7 @@ TColor BlendColor(TColor a, TColor b)
     return out;
 }
 
-CMyComponent::CMyComponent() : s(FindCLngStr(0, ""))
+CMyComponent::CMyComponent() : s_(FindCLngStr(0, ""))
 {
 }
 
@@ -66,21 +66,21 @@ CMyComponent::~CMyComponent() = default;
 
 void CMyComponent::Draw()
 {
-    if (!canvas)
+    if (!canvas_)
         return;
-    MonCanvas &c = *canvas;
-    const int l = Sc(Left), t = Sc(Top), r = Sc(Left + Width), b = Sc(Top + Height);
-    c.SetPenColour(Color);
-    c.SetBrushColour(Color);
+    MonCanvas &c = *canvas_;
+    const int l = Sc(left_), t = Sc(top_), r = Sc(left_ + width_), b = Sc(top_ + height_);
+    c.SetPenColour(color_);
+    c.SetBrushColour(color_);
     c.Rectangle(l, t, r, b);
 
-    c.SetPenColour(Down ? dkframe : ltframe);
+    c.SetPenColour(down_ ? dkframe_ : ltframe_);
     c.MoveTo(l, t);
-    c.LineTo(Sc(Left + Width - 1), t);
+    c.LineTo(Sc(left_ + width_ - 1), t);
     c.MoveTo(l, t);
-    c.LineTo(l, Sc(Top + Height - 1));
+    c.LineTo(l, Sc(top_ + height_ - 1));
 
-    c.SetPenColour(Down ? ltframe : dkframe);
+    c.SetPenColour(down_ ? ltframe_ : dkframe_);
     c.MoveTo(l, b);
     c.LineTo(r, b);
     c.MoveTo(r, t);
@@ -89,94 +89,94 @@ void CMyComponent::Draw()
 
 void CMyComponent::SetCanvas(MonCanvas *c)
 {
-    canvas = c;
+    canvas_ = c;
 }
 
 void CMyComponent::SetColor(TColor c)
 {
-    Color = c;
+    color_ = c;
 }
 
 void CMyComponent::SetScale(float factor)
 {
-    scale = factor;
+    scale_ = factor;
 }
 
 int CMyComponent::IsFocused()
 {
-    if (!group)
+    if (!group_)
         return 1;
-    if (group->focused == this)
-        return group->IsFocused();
+    if (group_->focused() == this)
+        return group_->IsFocused();
     return 0;
 }
 
 void CMyComponent::Invalidate(int flags)
 {
-    if (group) {
-        group->dirty |= flags;
-        dirty |= flags;
+    if (group_) {
+        group_->dirty_ |= flags;
+        dirty_ |= flags;
     } else {
-        dirty |= DirtyGroup;
+        dirty_ |= DirtyGroup;
     }
 }
 
 void CMyComponent::ReadRecord(const MonitorItemRecord &r)
 {
-    Left = r.Left;
-    Top = r.Top;
-    Width = r.Width;
-    Height = r.Height;
-    focusable = r.focusable;
-    Color = r.Color;
-    ltframe = r.ltframe;
-    dkframe = r.dkframe;
-    Down = r.Down;
-    TextColor = r.TextColor;
-    AlignV = r.AlignV;
-    AlignH = r.AlignH;
-    rszable = r.rszable;
-    nprable = r.nprable;
-    ow = r.ow;
-    oh = r.oh;
-    minw = r.minw;
-    minh = r.minh;
-    maxw = r.maxw;
-    maxh = r.maxh;
-    id = r.id;
-    kind = r.itemKind;
+    left_ = r.Left;
+    top_ = r.Top;
+    width_ = r.Width;
+    height_ = r.Height;
+    focusable_ = r.focusable;
+    color_ = r.Color;
+    ltframe_ = r.ltframe;
+    dkframe_ = r.dkframe;
+    down_ = r.Down;
+    textColor_ = r.TextColor;
+    alignV_ = r.AlignV;
+    alignH_ = r.AlignH;
+    rszable_ = r.rszable;
+    nprable_ = r.nprable;
+    ow_ = r.ow;
+    oh_ = r.oh;
+    minw_ = r.minw;
+    minh_ = r.minh;
+    maxw_ = r.maxw;
+    maxh_ = r.maxh;
+    id_ = r.id;
+    kind_ = r.itemKind;
 }
 
 void CMyComponent::WriteRecord(MonitorItemRecord &r) const
 {
-    r.Left = Left;
-    r.Top = Top;
-    r.Width = Width;
-    r.Height = Height;
-    r.focusable = focusable;
-    r.Color = Color;
-    r.ltframe = ltframe;
-    r.dkframe = dkframe;
-    r.Down = Down;
-    r.TextColor = TextColor;
-    r.AlignV = AlignV;
-    r.AlignH = AlignH;
-    r.rszable = rszable;
-    r.nprable = nprable;
-    r.ow = ow;
-    r.oh = oh;
-    r.minw = minw;
-    r.minh = minh;
-    r.maxw = maxw;
-    r.maxh = maxh;
-    r.id = id;
-    r.itemKind = kind;
+    r.Left = left_;
+    r.Top = top_;
+    r.Width = width_;
+    r.Height = height_;
+    r.focusable = focusable_;
+    r.Color = color_;
+    r.ltframe = ltframe_;
+    r.dkframe = dkframe_;
+    r.Down = down_;
+    r.TextColor = textColor_;
+    r.AlignV = alignV_;
+    r.AlignH = alignH_;
+    r.rszable = rszable_;
+    r.nprable = nprable_;
+    r.ow = ow_;
+    r.oh = oh_;
+    r.minw = minw_;
+    r.minh = minh_;
+    r.maxw = maxw_;
+    r.maxh = maxh_;
+    r.id = id_;
+    r.itemKind = kind_;
 }
 
 void CMyComponent::SetId(int value)
 {
-    id = value;
-    s = &GetDef(uint32_t(value))->Lng;
+    id_ = value;
+    s_ = &GetDef(uint32_t(value))->Lng;
 }
 
 const LiveValueDef *CMyComponent::Def() const
@@ -184,27 +184,27 @@ const LiveValueDef *CMyComponent::Def() const
     // s may point at a dictionary row (a text or image item, or an item whose
     // creator never set it); only a row of the table is read as a definition.
     for (const LiveValueDef &row : LiveValueTable)
-        if (&row.Lng == s)
+        if (&row.Lng == s_)
             return &row;
     return &LiveValueTable[0];
 }
 
 int CMyComponent::DataArrived() const
 {
-    return group != nullptr && group->monitor != nullptr ? group->monitor->MonitorDataArrived : 0;
+    return group_ != nullptr && group_->monitor() != nullptr ? group_->monitor()->MonitorDataArrived : 0;
 }
 
 CMyObj::CMyObj()
 {
-    focusable = 1;
+    SetFocusable(1);
 }
 
 void CMyObj::Draw()
 {
-    if (!selected || !canvas)
+    if (!selected() || !canvas())
         return;
-    MonCanvas &c = *canvas;
-    const int L = Left, T = Top, W = Width, H = Height;
+    MonCanvas &c = *canvas();
+    const int L = Left(), T = Top(), W = Width(), H = Height();
     c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
     c.SetPenColour(0);
     c.SetPenStyle(MonCanvas::PenStyle::Dot);
@@ -213,13 +213,13 @@ void CMyObj::Draw()
     c.SetPenStyle(MonCanvas::PenStyle::Solid);
     c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
     c.SetPenColour(0);
-    c.SetBrushColour(IsFocused() ? 0 : Color);
-    if (rszable) {
+    c.SetBrushColour(IsFocused() ? 0 : Color());
+    if (rszable()) {
         c.Rectangle(L, T, L + 5, T + 5);
         c.Rectangle(L + W - 5, T, L + W, T + 5);
         c.Rectangle(L + W - 5, T + H - 5, L + W, T + H);
         c.Rectangle(L, T + H - 5, L + 5, T + H);
-        if (nprable) {
+        if (nprable()) {
             c.Rectangle((W - 5) / 2 + L, T, (W + 5) / 2 + L, T + 5);
             c.Rectangle((W - 5) / 2 + L, T + H - 5, (W + 5) / 2 + L, T + H);
             c.Rectangle(L, (H - 5) / 2 + T, L + 5, (H + 5) / 2 + T);
@@ -230,12 +230,12 @@ void CMyObj::Draw()
 
 int CMyObj::HandleAt(int x, int y) const
 {
-    if (!rszable)
+    if (!rszable())
         return 0;
-    const int L = Left, T = Top, W = Width, H = Height;
+    const int L = Left(), T = Top(), W = Width(), H = Height();
     auto in = [](int v, int lo, int hi) { return lo <= v && v <= hi; };
     int h = 0;
-    if (nprable) {
+    if (nprable()) {
         const bool midX = in(x, (W - 5) / 2 + L, (W + 5) / 2 + L);
         const bool midY = in(y, (H - 5) / 2 + T, (H + 5) / 2 + T);
         if (midX && in(y, T, T + 5))
@@ -262,7 +262,7 @@ int CMyObj::HandleAt(int x, int y) const
 
 void CMyObj::MouseMove()
 {
-    hoverHandle = 0;
-    if (IsFocused() && rszable)
-        hoverHandle = HandleAt(mouseX, mouseY);
+    SetHoverHandle(0);
+    if (IsFocused() && rszable())
+        SetHoverHandle(HandleAt(mouseX(), mouseY()));
 }

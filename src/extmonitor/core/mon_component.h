@@ -131,37 +131,117 @@ public:
 
     // Rectangle in reference coordinates; it includes its right and bottom
     // edge (x from Left to Left + Width).
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-    int focusable = 0;
-    TColor Color = 0xFFFFFF;
-    TColor ltframe = 0xFFFFFF;
-    TColor dkframe = 0xC0C0C0;
-    int Down = 0;
-    int hot = 0;
-    int mouseX = 0, mouseY = 0;
-    int button = 0;
-    int shift = 0, ctrl = 0;
-    CMyGroup *group = nullptr;
-    MonCanvas *canvas = nullptr;
-    int dirty = 0;
-    TColor TextColor = 0;
-    int AlignV = 0;  // horizontal placement: <0 left, 0 centred, >0 right
-    int AlignH = 0;  // vertical placement: <0 top, 0 centred, >0 bottom
-    const CLngStr *s = nullptr;
-    int selected = 0;
-    int rszable = 1;
-    int nprable = 1;
-    int hoverHandle = 0;
-    int moving = 0;
-    int sizingHandle = 0;
-    int grabX = 0, grabY = 0;
-    int startTop = 0, startLeft = 0, startWidth = 0, startHeight = 0;
-    int ow = 0, oh = 0;
-    int minw = 4, minh = 4;
-    int maxw = 1000, maxh = 1000;
-    int id = 0;
-    int kind = 0;
-    float scale = 1.0f;
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int v) { left_ = v; }
+    void SetTop(int v) { top_ = v; }
+    void SetWidth(int v) { width_ = v; }
+    void SetHeight(int v) { height_ = v; }
+    void SetBounds(int left, int top, int width, int height)
+    {
+        left_ = left;
+        top_ = top;
+        width_ = width;
+        height_ = height;
+    }
+
+    // The look and the editing limits: the persistent fields besides the
+    // rectangle, id and kind.
+    int focusable() const { return focusable_; }
+    TColor Color() const { return color_; }
+    TColor ltframe() const { return ltframe_; }
+    TColor dkframe() const { return dkframe_; }
+    int Down() const { return down_; }
+    TColor TextColor() const { return textColor_; }
+    int AlignV() const { return alignV_; }  // horizontal placement: <0 left, 0 centred, >0 right
+    int AlignH() const { return alignH_; }  // vertical placement: <0 top, 0 centred, >0 bottom
+    int rszable() const { return rszable_; }
+    int nprable() const { return nprable_; }
+    int ow() const { return ow_; }
+    int oh() const { return oh_; }
+    int minw() const { return minw_; }
+    int minh() const { return minh_; }
+    int maxw() const { return maxw_; }
+    int maxh() const { return maxh_; }
+    void SetFocusable(int v) { focusable_ = v; }
+    void SetLtframe(TColor v) { ltframe_ = v; }
+    void SetDkframe(TColor v) { dkframe_ = v; }
+    void SetDown(int v) { down_ = v; }
+    void SetTextColor(TColor v) { textColor_ = v; }
+    void SetAlignV(int v) { alignV_ = v; }
+    void SetAlignH(int v) { alignH_ = v; }
+    void SetRszable(int v) { rszable_ = v; }
+    void SetNprable(int v) { nprable_ = v; }
+    void SetOw(int v) { ow_ = v; }
+    void SetOh(int v) { oh_ = v; }
+    void SetMinw(int v) { minw_ = v; }
+    void SetMinh(int v) { minh_ = v; }
+    void SetMaxw(int v) { maxw_ = v; }
+    void SetMaxh(int v) { maxh_ = v; }
+
+    // The id of the shown live value (SetId) and the item kind (monkind).
+    int id() const { return id_; }
+    int kind() const { return kind_; }
+    void SetKind(int v) { kind_ = v; }
+    // The caption: for label, value and indicator items the row of the
+    // shown live value (SetId); strip buttons point it at a dictionary row.
+    const CLngStr *s() const { return s_; }
+    void SetS(const CLngStr *row) { s_ = row; }
+
+    // The input the group passes on: the pointer is over the item, where it
+    // is (in the coordinates of Left and Top), the button of a MouseDown (1
+    // left, 2 right) and whether either Shift or Ctrl key is held.
+    int hot() const { return hot_; }
+    int mouseX() const { return mouseX_; }
+    int mouseY() const { return mouseY_; }
+    int button() const { return button_; }
+    int shift() const { return shift_; }
+    int ctrl() const { return ctrl_; }
+    void SetHot(int v) { hot_ = v; }
+    void SetMouseX(int v) { mouseX_ = v; }
+    void SetMouseY(int v) { mouseY_ = v; }
+    void SetButton(int v) { button_ = v; }
+    void SetShift(int v) { shift_ = v; }
+    void SetCtrl(int v) { ctrl_ = v; }
+
+    // The group that holds the item (set by the group's Insert), the canvas
+    // it draws into, the drawing scale, the dirty bits (Invalidate) and the
+    // selection in edit mode.
+    CMyGroup *group() const { return group_; }
+    MonCanvas *canvas() const { return canvas_; }
+    float scale() const { return scale_; }
+    int dirty() const { return dirty_; }
+    // The bits in the item's own dirty set, and none (the group clears them
+    // when it draws).
+    void MarkDirty(int flags) { dirty_ |= flags; }
+    void ClearDirty() { dirty_ = 0; }
+    int selected() const { return selected_; }
+    void SetSelected(int v) { selected_ = v; }
+
+    // The state of a move or resize by mouse in edit mode, kept by the
+    // group: the resize handle under the pointer, the item is the anchor of
+    // a move, the handle being dragged, the grab point and the rectangle at
+    // the start of a resize.
+    int hoverHandle() const { return hoverHandle_; }
+    int moving() const { return moving_; }
+    int sizingHandle() const { return sizingHandle_; }
+    int grabX() const { return grabX_; }
+    int grabY() const { return grabY_; }
+    int startTop() const { return startTop_; }
+    int startLeft() const { return startLeft_; }
+    int startWidth() const { return startWidth_; }
+    int startHeight() const { return startHeight_; }
+    // The rectangle as it is now becomes the start of a resize (ResizeItem
+    // of the group works from it).
+    void TakeResizeStart()
+    {
+        startTop_ = top_;
+        startLeft_ = left_;
+        startWidth_ = width_;
+        startHeight_ = height_;
+    }
 
     // The framed box: background and 3-D frame, covering Width + 1 by
     // Height + 1 scaled pixels.
@@ -201,11 +281,51 @@ public:
     const LiveValueDef *Def() const;
 
     // v scaled and truncated toward zero.
-    int Sc(int v) const { return int(float(v) * scale); }
+    int Sc(int v) const { return int(float(v) * scale_); }
 
     // The MonitorDataArrived of the monitor whose group holds the item; 0
     // for an item outside a group or in a group without a monitor.
     int DataArrived() const;
+
+protected:
+    void SetHoverHandle(int v) { hoverHandle_ = v; }
+
+private:
+    // The group keeps its items' membership, canvas, dirty bits and the
+    // state of a move or resize.
+    friend class CMyGroup;
+
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int focusable_ = 0;
+    TColor color_ = 0xFFFFFF;
+    TColor ltframe_ = 0xFFFFFF;
+    TColor dkframe_ = 0xC0C0C0;
+    int down_ = 0;
+    int hot_ = 0;
+    int mouseX_ = 0, mouseY_ = 0;
+    int button_ = 0;
+    int shift_ = 0, ctrl_ = 0;
+    CMyGroup *group_ = nullptr;
+    MonCanvas *canvas_ = nullptr;
+    int dirty_ = 0;
+    TColor textColor_ = 0;
+    int alignV_ = 0;
+    int alignH_ = 0;
+    const CLngStr *s_ = nullptr;
+    int selected_ = 0;
+    int rszable_ = 1;
+    int nprable_ = 1;
+    int hoverHandle_ = 0;
+    int moving_ = 0;
+    int sizingHandle_ = 0;
+    int grabX_ = 0, grabY_ = 0;
+    int startTop_ = 0, startLeft_ = 0, startWidth_ = 0, startHeight_ = 0;
+    int ow_ = 0, oh_ = 0;
+    int minw_ = 4, minh_ = 4;
+    int maxw_ = 1000, maxh_ = 1000;
+    int id_ = 0;
+    int kind_ = 0;
+    float scale_ = 1.0f;
 };
 
 // Base of the five layout item kinds: marker colour, selection frame and
@@ -214,13 +334,16 @@ class CMyObj : public CMyComponent {
 public:
     CMyObj();
 
-    TColor ColorMk = 0;
+    // The marker colour: the indicator's bar and needle; stored for labels
+    // and values too.
+    TColor ColorMk() const { return colorMk_; }
+    void SetColorMk(TColor v) { colorMk_ = v; }
 
     void Draw() override;
     void MouseDown() override {}
     void MouseUp() override {}
     void MouseMove() override;
-    void MouseLeave() override { hoverHandle = 0; }
+    void MouseLeave() override { SetHoverHandle(0); }
     void MouseWheel(int delta) override { (void)delta; }
     void DblClick() override {}
     void KeyDown(int key) override { (void)key; }
@@ -229,4 +352,7 @@ public:
 
     // The handle under (x, y), unscaled, whatever the focus: 0 when none.
     int HandleAt(int x, int y) const;
+
+private:
+    TColor colorMk_ = 0;
 };

@@ -81,37 +81,37 @@ QByteArray MonitorSourceText(const CMyGroup &place, const MonitorWindowRect &win
     Line(out, "\tParent->Top=", window.Top, ";\n");
     Line(out, "\tParent->Width=", window.Width, ";\n");
     Line(out, "\tParent->Height=", window.Height, ";\n");
-    Line(out, "\tPlace->origWidth=", place.origWidth, ";\n");
-    Line(out, "\tPlace->origHeight=", place.origHeight, ";\n");
+    Line(out, "\tPlace->origWidth=", place.origWidth(), ";\n");
+    Line(out, "\tPlace->origHeight=", place.origHeight(), ";\n");
     out.append("\t\n");
     out.append("\t//Clear Place\n");
     out.append("\tPlace->FreeAll();\n");
     out.append("\t\n");
 
     int i = 0;
-    for (const CMyComponent *item : place.items) {
+    for (const CMyComponent *item : place.items()) {
         const int number = i++;
         if (!item)
             continue;
         out.append("\t//Item ");
         out.append(QByteArray::number(number));
         out.append(" (");
-        out.append(QByteArray::number(item->kind));
+        out.append(QByteArray::number(item->kind()));
         out.append(")\n");
-        const CMyText *text = item->kind == monkind::Text ? dynamic_cast<const CMyText *>(item) : nullptr;
+        const CMyText *text = item->kind() == monkind::Text ? dynamic_cast<const CMyText *>(item) : nullptr;
         const CMyLabel *label =
-            item->kind == monkind::Label ? dynamic_cast<const CMyLabel *>(item) : nullptr;
+            item->kind() == monkind::Label ? dynamic_cast<const CMyLabel *>(item) : nullptr;
         const CMyValue *value =
-            item->kind == monkind::Value ? dynamic_cast<const CMyValue *>(item) : nullptr;
+            item->kind() == monkind::Value ? dynamic_cast<const CMyValue *>(item) : nullptr;
         const CMyIndicator *indicator =
-            item->kind == monkind::Indicator ? dynamic_cast<const CMyIndicator *>(item) : nullptr;
+            item->kind() == monkind::Indicator ? dynamic_cast<const CMyIndicator *>(item) : nullptr;
         if (text) {
             out.append("\t\t//Text - create...\n");
             out.append("\tt=new CMyText();\n");
             // The text goes between the quotes escaped, so that quotes,
             // backslashes and line breaks in it stay text; a text item that
             // never got a text writes an empty one.
-            QByteArray bytes = platform::ToCp1250(text->text);
+            QByteArray bytes = platform::ToCp1250(text->text());
             const qsizetype nul = bytes.indexOf('\0');
             if (nul >= 0)
                 bytes.truncate(nul);
@@ -122,51 +122,51 @@ QByteArray MonitorSourceText(const CMyGroup &place, const MonitorWindowRect &win
         } else if (label) {
             out.append("\t\t//Label - create...\n");
             out.append("\tl=new CMyLabel();\n");
-            Line(out, "\tl->ColorMk=(TColor)", Signed(label->ColorMk), ";\n");
-            Line(out, "\tl->units=", label->units, ";\n");
+            Line(out, "\tl->ColorMk=(TColor)", Signed(label->ColorMk()), ";\n");
+            Line(out, "\tl->units=", label->units(), ";\n");
             out.append("\tp=l;\n");
         } else if (value) {
             out.append("\t\t//Value - create...\n");
             out.append("\tv=new CMyValue();\n");
-            Line(out, "\tv->ColorMk=(TColor)", Signed(value->ColorMk), ";\n");
+            Line(out, "\tv->ColorMk=(TColor)", Signed(value->ColorMk()), ";\n");
             out.append("\tp=v;\n");
         } else if (indicator) {
             out.append("\t\t//Indicator - create...\n");
             out.append("\tin=new CMyIndicator();\n");
-            Line(out, "\tin->Style=", indicator->Style, ";\n");
-            Line(out, "\tin->ColorMk=(TColor)", Signed(indicator->ColorMk), ";\n");
+            Line(out, "\tin->Style=", indicator->Style(), ";\n");
+            Line(out, "\tin->ColorMk=(TColor)", Signed(indicator->ColorMk()), ";\n");
             out.append("\tp=in;\n");
         } else {
             // Pictures are not carried, nor anything that is none of the
             // kinds above (it would have no statement to create it).
-            if (item->kind == monkind::Image)
+            if (item->kind() == monkind::Image)
                 out.append("\t\t//Picture skipped :(\n");
             continue;
         }
         const CMyComponent &p = *item;
         out.append("\t\t//Common values...\n");
-        Line(out, "\tp->Left=", p.Left, ";\n");
-        Line(out, "\tp->Top=", p.Top, ";\n");
-        Line(out, "\tp->Width=", p.Width, ";\n");
-        Line(out, "\tp->Height=", p.Height, ";\n");
-        Line(out, "\tp->focusable=", p.focusable, ";\n");
-        Line(out, "\tp->Color=(TColor)", Signed(p.Color), ";\n");
-        Line(out, "\tp->ltframe=(TColor)", Signed(p.ltframe), ";\n");
-        Line(out, "\tp->dkframe=(TColor)", Signed(p.dkframe), ";\n");
-        Line(out, "\tp->Down=", p.Down, ";\n");
-        Line(out, "\tp->TextColor=(TColor)", Signed(p.TextColor), ";\n");
-        Line(out, "\tp->AlignV=", p.AlignV, ";\n");
-        Line(out, "\tp->AlignH=", p.AlignH, ";\n");
-        Line(out, "\tp->rszable=", p.rszable, ";\n");
-        Line(out, "\tp->nprable=", p.nprable, ";\n");
-        Line(out, "\tp->ow=", p.ow, ";\n");
-        Line(out, "\tp->oh=", p.oh, ";\n");
-        Line(out, "\tp->minw=", p.minw, ";\n");
-        Line(out, "\tp->minh=", p.minh, ";\n");
-        Line(out, "\tp->maxw=", p.maxw, ";\n");
-        Line(out, "\tp->maxh=", p.maxh, ";\n");
-        Line(out, "\tp->id=", p.id, ";\n");
-        Line(out, "\tp->kind=", p.kind, ";\n");
+        Line(out, "\tp->Left=", p.Left(), ";\n");
+        Line(out, "\tp->Top=", p.Top(), ";\n");
+        Line(out, "\tp->Width=", p.Width(), ";\n");
+        Line(out, "\tp->Height=", p.Height(), ";\n");
+        Line(out, "\tp->focusable=", p.focusable(), ";\n");
+        Line(out, "\tp->Color=(TColor)", Signed(p.Color()), ";\n");
+        Line(out, "\tp->ltframe=(TColor)", Signed(p.ltframe()), ";\n");
+        Line(out, "\tp->dkframe=(TColor)", Signed(p.dkframe()), ";\n");
+        Line(out, "\tp->Down=", p.Down(), ";\n");
+        Line(out, "\tp->TextColor=(TColor)", Signed(p.TextColor()), ";\n");
+        Line(out, "\tp->AlignV=", p.AlignV(), ";\n");
+        Line(out, "\tp->AlignH=", p.AlignH(), ";\n");
+        Line(out, "\tp->rszable=", p.rszable(), ";\n");
+        Line(out, "\tp->nprable=", p.nprable(), ";\n");
+        Line(out, "\tp->ow=", p.ow(), ";\n");
+        Line(out, "\tp->oh=", p.oh(), ";\n");
+        Line(out, "\tp->minw=", p.minw(), ";\n");
+        Line(out, "\tp->minh=", p.minh(), ";\n");
+        Line(out, "\tp->maxw=", p.maxw(), ";\n");
+        Line(out, "\tp->maxh=", p.maxh(), ";\n");
+        Line(out, "\tp->id=", p.id(), ";\n");
+        Line(out, "\tp->kind=", p.kind(), ";\n");
         out.append("\t\t//Insert...\n");
         out.append("\tp->s=(CLngStr*)GetDef(p->id);\n");
         out.append("\tPlace->Insert(p);\n");

@@ -43,7 +43,7 @@ uint32_t GetU32(const uint8_t *p)
 // The item's text as stored: Windows-1250, ending at the first 0.
 QByteArray StoredText(const CMyText &t)
 {
-    QByteArray bytes = platform::ToCp1250(t.text);
+    QByteArray bytes = platform::ToCp1250(t.text());
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
@@ -66,8 +66,8 @@ QByteArray StoredBitmap(const CMyImage &img)
 {
     QImage blank(1, 1, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    const bool has = img.bitmap && !img.bitmap->isNull();
-    QByteArray bytes = BmpBytes(has ? *img.bitmap : blank);
+    const bool has = img.bitmap() && !img.bitmap()->isNull();
+    QByteArray bytes = BmpBytes(has ? *img.bitmap() : blank);
     if (bytes.isEmpty())
         bytes = BmpBytes(blank);
     // The BMP reader gives some pictures back in another arrangement of the
@@ -85,9 +85,14 @@ QByteArray StoredBitmap(const CMyImage &img)
 
 void ClampGeometry(CMyComponent &item)
 {
-    for (int *f : {&item.Left, &item.Top, &item.Width, &item.Height, &item.ow, &item.oh,
-                   &item.minw, &item.minh, &item.maxw, &item.maxh})
-        *f = ClampMonCoord(*f);
+    item.SetBounds(ClampMonCoord(item.Left()), ClampMonCoord(item.Top()), ClampMonCoord(item.Width()),
+                   ClampMonCoord(item.Height()));
+    item.SetOw(ClampMonCoord(item.ow()));
+    item.SetOh(ClampMonCoord(item.oh()));
+    item.SetMinw(ClampMonCoord(item.minw()));
+    item.SetMinh(ClampMonCoord(item.minh()));
+    item.SetMaxw(ClampMonCoord(item.maxw()));
+    item.SetMaxh(ClampMonCoord(item.maxh()));
 }
 
 // A reference size as the header's 16-bit half holds it: 1 to 65535, or 0
@@ -116,21 +121,21 @@ std::unique_ptr<CMyComponent> ItemFromRecord(const MonitorItemRecord &rec)
         break;
     case monkind::Label: {
         auto l = std::make_unique<CMyLabel>();
-        l->units = rec.index;
-        l->ColorMk = rec.ColorMk;
+        l->SetUnits(rec.index);
+        l->SetColorMk(rec.ColorMk);
         item = std::move(l);
         break;
     }
     case monkind::Value: {
         auto v = std::make_unique<CMyValue>();
-        v->ColorMk = rec.ColorMk;
+        v->SetColorMk(rec.ColorMk);
         item = std::move(v);
         break;
     }
     case monkind::Indicator: {
         auto in = std::make_unique<CMyIndicator>();
-        in->Style = rec.index;
-        in->ColorMk = rec.ColorMk;
+        in->SetStyle(rec.index);
+        in->SetColorMk(rec.ColorMk);
         item = std::move(in);
         break;
     }
@@ -142,10 +147,10 @@ std::unique_ptr<CMyComponent> ItemFromRecord(const MonitorItemRecord &rec)
     // The record's first word chose the item's class; the kind the item
     // reports stays that class's kind whatever the record's last word says,
     // so that nothing takes the item for another kind than it is.
-    item->kind = rec.kind;
+    item->SetKind(rec.kind);
     if (rec.kind == monkind::Label || rec.kind == monkind::Value ||
         rec.kind == monkind::Indicator)
-        item->SetId(item->id);
+        item->SetId(item->id());
     return item;
 }
 
@@ -188,20 +193,11 @@ bool ReadBitmap(const QByteArray &data, qsizetype &pos, qint64 &pixels, QImage &
 // own items were deleted.
 void AdoptItems(CMyGroup &place, std::vector<ReadItem> &list)
 {
-    place.FreeAll();
-    place.items.reserve(list.size());
-    for (ReadItem &r : list) {
-        CMyComponent *item = r.item.release();
-        place.items.push_back(item);
-        item->group = &place;
-        item->canvas = place.canvas;
-        item->selected = 0;
-        item->scale = place.scale;
-        ++place.count;
-    }
-    while (place.capacity < place.count)
-        place.capacity += std::max(place.growth, 1);
-    place.dirty |= DirtyItem;
+    std::vector<std::unique_ptr<CMyComponent>> items;
+    items.reserve(list.size());
+    for (ReadItem &r : list)
+        items.push_back(std::move(r.item));
+    place.AdoptItems(std::move(items));
 }
 
 } // namespace
@@ -232,13 +228,13 @@ qint64 MonitorSetPicturePixels(const CMyGroup &place)
 {
     qint64 pixels = 0;
     int stored = 0;
-    for (const CMyComponent *item : place.items) {
+    for (const CMyComponent *item : place.items()) {
         const auto *img = dynamic_cast<const CMyImage *>(item);
-        if (!img || item->kind != monkind::Image || stored >= kMonitorSetMaxImages)
+        if (!img || item->kind() != monkind::Image || stored >= kMonitorSetMaxImages)
             continue;
         ++stored;
-        const bool has = img->bitmap && !img->bitmap->isNull();
-        pixels += has ? qint64(img->bitmap->width()) * img->bitmap->height() : 1;
+        const bool has = img->bitmap() && !img->bitmap()->isNull();
+        pixels += has ? qint64(img->bitmap()->width()) * img->bitmap()->height() : 1;
     }
     return pixels;
 }
@@ -249,13 +245,13 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
     std::vector<QByteArray> texts;
     std::vector<const CMyImage *> images;
 
-    for (const CMyComponent *item : place.items) {
+    for (const CMyComponent *item : place.items()) {
         if (!item)
             continue;
         MonitorItemRecord rec;
         item->WriteRecord(rec);
-        rec.kind = item->kind;
-        switch (item->kind) {
+        rec.kind = item->kind();
+        switch (item->kind()) {
         case monkind::Image: {
             const auto *img = dynamic_cast<const CMyImage *>(item);
             if (!img || int(images.size()) >= kMonitorSetMaxImages)
@@ -276,23 +272,23 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
             const auto *l = dynamic_cast<const CMyLabel *>(item);
             if (!l)
                 continue;
-            rec.index = l->units;
-            rec.ColorMk = l->ColorMk;
+            rec.index = l->units();
+            rec.ColorMk = l->ColorMk();
             break;
         }
         case monkind::Value: {
             const auto *v = dynamic_cast<const CMyValue *>(item);
             if (!v)
                 continue;
-            rec.ColorMk = v->ColorMk;
+            rec.ColorMk = v->ColorMk();
             break;
         }
         case monkind::Indicator: {
             const auto *in = dynamic_cast<const CMyIndicator *>(item);
             if (!in)
                 continue;
-            rec.index = in->Style;
-            rec.ColorMk = in->ColorMk;
+            rec.index = in->Style();
+            rec.ColorMk = in->ColorMk();
             break;
         }
         default:
@@ -305,8 +301,8 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
     MonitorSetHeader h;
     h.Left = window.Left;
     h.Top = window.Top;
-    h.widthWord = (uint32_t(window.Width) & 0xFFFF) | StoredRefSize(place.origWidth) << 16;
-    h.heightWord = (uint32_t(window.Height) & 0xFFFF) | StoredRefSize(place.origHeight) << 16;
+    h.widthWord = (uint32_t(window.Width) & 0xFFFF) | StoredRefSize(place.origWidth()) << 16;
+    h.heightWord = (uint32_t(window.Height) & 0xFFFF) | StoredRefSize(place.origHeight()) << 16;
     h.count = uint32_t(records.size());
 
     QByteArray out;
@@ -367,7 +363,7 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
     size_t firstLost = 0;
     for (size_t n = 0; n < list.size() && result == MonSetOk; ++n) {
         ReadItem &r = list[n];
-        if (r.item->kind != monkind::Text)
+        if (r.item->kind() != monkind::Text)
             continue;
         const bool placed = data.size() - pos >= 8 && int32_t(GetU32(bytes + pos)) == r.index;
         const uint32_t length = placed ? GetU32(bytes + pos + 4) : 0;
@@ -383,14 +379,14 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
         const qsizetype nul = text.indexOf('\0');
         if (nul >= 0)
             text.truncate(nul);
-        static_cast<CMyText &>(*r.item).text = platform::FromCp1250(text);
+        static_cast<CMyText &>(*r.item).SetText(platform::FromCp1250(text));
         pos += qsizetype(length) + 1;
     }
 
     qint64 pixels = 0;
     for (size_t n = 0; n < list.size() && result == MonSetOk; ++n) {
         ReadItem &r = list[n];
-        if (r.item->kind != monkind::Image)
+        if (r.item->kind() != monkind::Image)
             continue;
         QImage picture;
         bool read = data.size() - pos >= 4 && int32_t(GetU32(bytes + pos)) == r.index;
@@ -404,7 +400,7 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
             firstLost = n;
             break;
         }
-        static_cast<CMyImage &>(*r.item).bitmap = std::make_unique<QImage>(std::move(picture));
+        static_cast<CMyImage &>(*r.item).SetBitmap(std::make_unique<QImage>(std::move(picture)));
     }
 
     if (result != MonSetOk) {
@@ -412,7 +408,7 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
             return result;
         std::vector<ReadItem> whole;
         for (size_t n = 0; n < list.size(); ++n) {
-            const int kind = list[n].item->kind;
+            const int kind = list[n].item->kind();
             const bool lost = (kind == brokenKind && n >= firstLost) ||
                               (brokenKind == monkind::Text && kind == monkind::Image);
             if (!lost)
@@ -522,23 +518,23 @@ int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
     // The new reference size comes first, so that whatever holds the
     // window to a layout's shape while it is sized holds it to this one's.
     if (ownWidth)
-        place.origWidth = layout.origWidth;
+        place.SetOrigWidth(layout.origWidth);
     if (ownHeight)
-        place.origHeight = layout.origHeight;
+        place.SetOrigHeight(layout.origHeight);
     if (MonWindowHost *host = monitor.Host) {
         host->SetWindowLeft(layout.window.Left);
         host->SetWindowTop(layout.window.Top);
         host->SetClientSize(layout.window.Width, layout.window.Height);
         const QSize client = host->ClientSize();
         if (!ownWidth)
-            place.origWidth = client.width();
+            place.SetOrigWidth(client.width());
         if (!ownHeight)
-            place.origHeight = client.height() - monitor.StripHeight;
+            place.SetOrigHeight(client.height() - monitor.StripHeight);
     }
     if (monitor.Host)
         monitor.Host->RunResize();
-    place.dirty |= DirtyItem;
-    monitor.LastLayoutDamaged = 0;
+    place.MarkDirty(DirtyItem);
+    monitor.SetLastLayoutDamaged(0);
     return result;
 }
 
@@ -560,7 +556,7 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
         return result;
     // The layout in hand is not the file's: the file stays for the user to
     // mend or replace.
-    monitor.LastLayoutDamaged = 1;
+    monitor.SetLastLayoutDamaged(1);
     QString text = TranslateText(2, MonitorSetResultText(result), LanguageIndex);
     text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
     if (!layout.reason.isEmpty())
@@ -576,7 +572,7 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
 
 int StoreLastMonitorLayout(TMonImg &monitor, const QString &path, QString *error)
 {
-    if (monitor.LastLayoutDamaged)
+    if (monitor.LastLayoutDamaged())
         return MonSetOk;
     return WriteMonitorSetFile(monitor, path, error);
 }
@@ -601,15 +597,15 @@ const char *MonitorSetResultText(int result)
 
 void LoadMonitorSet(TMonImg &img)
 {
-    img.LoadResult = -1;
+    img.SetLoadResult(-1);
     QString path;
     if (!img.Host ||
         !img.Host->RunOpenDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex), path))
         return;
     MonitorSetLayout layout;
-    img.LoadResult = ReadIntoMonitor(img, path, MonSetDamage::RefuseWhole, layout);
-    if (img.LoadResult != MonSetOk) {
-        QString text = TranslateText(2, MonitorSetResultText(img.LoadResult), LanguageIndex);
+    img.SetLoadResult(ReadIntoMonitor(img, path, MonSetDamage::RefuseWhole, layout));
+    if (img.LoadResult() != MonSetOk) {
+        QString text = TranslateText(2, MonitorSetResultText(img.LoadResult()), LanguageIndex);
         if (!layout.reason.isEmpty())
             text += QLatin1Char('\n') + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
                     layout.reason;

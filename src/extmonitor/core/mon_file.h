@@ -60,7 +60,7 @@ int ReadLastMonitorLayout(TMonImg &img, const QString &path);
 // reason in *error when given).
 int StoreLastMonitorLayout(TMonImg &img, const QString &path, QString *error = nullptr);
 // "Load monitor set": the open dialog, the reader and its error box; the
-// outcome in img.LoadResult (-1 cancelled, else the reader's result).
+// outcome in img.LoadResult() (-1 cancelled, else the reader's result).
 void LoadMonitorSet(TMonImg &img);
 // "Store monitor set": the save dialog and the writer, with its error box.
 void StoreMonitorSet(TMonImg &img);

@@ -5,22 +5,22 @@
 
 CMyGroup::CMyGroup()
 {
-    items.reserve(size_t(capacity));
+    items_.reserve(size_t(capacity_));
 }
 
 CMyGroup::~CMyGroup()
 {
-    for (CMyComponent *item : items)
+    for (CMyComponent *item : items_)
         delete item;
-    items.clear();
-    count = 0;
-    focused = nullptr;
+    items_.clear();
+    count_ = 0;
+    focused_ = nullptr;
 }
 
 int CMyGroup::IndexOf(const CMyComponent *item) const
 {
-    const auto it = std::find(items.begin(), items.end(), item);
-    return it == items.end() ? -1 : int(it - items.begin());
+    const auto it = std::find(items_.begin(), items_.end(), item);
+    return it == items_.end() ? -1 : int(it - items_.begin());
 }
 
 void CMyGroup::Insert(CMyComponent *item)
@@ -29,15 +29,15 @@ void CMyGroup::Insert(CMyComponent *item)
     // itself.
     if (!item || item == this || IndexOf(item) >= 0)
         return;
-    if (count == capacity) {
-        capacity += growth;
-        items.reserve(size_t(capacity));
+    if (count_ == capacity_) {
+        capacity_ += growth_;
+        items_.reserve(size_t(capacity_));
     }
-    items.push_back(item);
-    item->group = this;
-    item->canvas = canvas;
-    item->selected = 0;
-    ++count;
+    items_.push_back(item);
+    item->group_ = this;
+    item->canvas_ = canvas_;
+    item->SetSelected(0);
+    ++count_;
 }
 
 void CMyGroup::Delete(CMyComponent *item)
@@ -45,22 +45,40 @@ void CMyGroup::Delete(CMyComponent *item)
     const int i = IndexOf(item);
     if (i < 0)
         return;
-    items.erase(items.begin() + i);
-    --count;
-    item->group = nullptr;
-    if (focused == item)
-        focused = nullptr;
+    items_.erase(items_.begin() + i);
+    --count_;
+    item->group_ = nullptr;
+    if (focused_ == item)
+        focused_ = nullptr;
     delete item;
     CountSelection();
 }
 
+void CMyGroup::AdoptItems(std::vector<std::unique_ptr<CMyComponent>> list)
+{
+    FreeAll();
+    items_.reserve(list.size());
+    for (std::unique_ptr<CMyComponent> &owned : list) {
+        CMyComponent *item = owned.release();
+        items_.push_back(item);
+        item->group_ = this;
+        item->canvas_ = canvas_;
+        item->SetSelected(0);
+        item->scale_ = scale_;
+        ++count_;
+    }
+    while (capacity_ < count_)
+        capacity_ += std::max(growth_, 1);
+    dirty_ |= DirtyItem;
+}
+
 void CMyGroup::FreeAll()
 {
-    for (CMyComponent *item : items)
+    for (CMyComponent *item : items_)
         delete item;
-    items.clear();
-    count = 0;
-    focused = nullptr;
+    items_.clear();
+    count_ = 0;
+    focused_ = nullptr;
     CountSelection();
 }
 
@@ -69,47 +87,63 @@ void CMyGroup::BringItemToFront(CMyComponent *item)
     const int i = IndexOf(item);
     if (i < 0)
         return;
-    items.erase(items.begin() + i);
-    items.push_back(item);
+    items_.erase(items_.begin() + i);
+    items_.push_back(item);
+}
+
+void CMyGroup::SendSelectedToBack()
+{
+    std::vector<CMyComponent *> moved;
+    std::vector<CMyComponent *> rest;
+    for (CMyComponent *item : items_) {
+        if (item->selected()) {
+            item->SetSelected(0);
+            moved.insert(moved.begin(), item);
+        } else {
+            rest.push_back(item);
+        }
+    }
+    moved.insert(moved.end(), rest.begin(), rest.end());
+    items_ = std::move(moved);
 }
 
 void CMyGroup::ClearSelection()
 {
-    for (CMyComponent *item : items)
-        item->selected = 0;
-    selCount = 0;
+    for (CMyComponent *item : items_)
+        item->SetSelected(0);
+    selCount_ = 0;
 }
 
 void CMyGroup::CountSelection()
 {
-    selCount = int(std::count_if(items.begin(), items.end(),
-                                 [](const CMyComponent *i) { return i->selected != 0; }));
+    selCount_ = int(std::count_if(items_.begin(), items_.end(),
+                                 [](const CMyComponent *i) { return i->selected() != 0; }));
 }
 
 void CMyGroup::SelectItem(CMyComponent *item)
 {
-    if (item == focused)
+    if (item == focused_)
         return;
     // Only an item of this list can hold the focus, so that the focus never
     // outlives its item.
     if (item && IndexOf(item) < 0)
         return;
-    if (focused)
-        focused->LostFocus();
-    focused = item;
+    if (focused_)
+        focused_->LostFocus();
+    focused_ = item;
     if (!item)
         return;
-    if (editMode) {
-        item->selected = 1;
+    if (editMode_) {
+        item->SetSelected(1);
         CountSelection();
     }
     BringItemToFront(item);
-    if (item->kind == monkind::Indicator) {
+    if (item->kind() == monkind::Indicator) {
         // The indicator's own label, then its value, go in front of it.
         for (int k : {monkind::Label, monkind::Value}) {
             std::vector<CMyComponent *> partners;
-            for (CMyComponent *other : items)
-                if (other->kind == k && other->id == item->id)
+            for (CMyComponent *other : items_)
+                if (other->kind() == k && other->id() == item->id())
                     partners.push_back(other);
             for (CMyComponent *other : partners)
                 BringItemToFront(other);
@@ -121,75 +155,75 @@ void CMyGroup::SelectItem(CMyComponent *item)
 void CMyGroup::Draw()
 {
     CMyComponent::Draw();
-    for (CMyComponent *item : items) {
+    for (CMyComponent *item : items_) {
         item->Draw();
-        item->dirty = 0;
+        item->dirty_ = 0;
     }
-    dirty = 0;
-    if (bandActive == 1 && canvas) {
-        canvas->SetBrushStyle(MonCanvas::BrushStyle::Clear);
-        canvas->SetPenColour(0);
-        canvas->SetPenStyle(MonCanvas::PenStyle::Dash);
-        canvas->Rectangle(Sc(bandX0), Sc(bandY0), Sc(bandX1), Sc(bandY1));
-        canvas->SetPenStyle(MonCanvas::PenStyle::Solid);
-        canvas->SetBrushStyle(MonCanvas::BrushStyle::Solid);
-        canvas->SetBrushColour(Color);
+    dirty_ = 0;
+    if (bandActive_ == 1 && canvas_) {
+        canvas_->SetBrushStyle(MonCanvas::BrushStyle::Clear);
+        canvas_->SetPenColour(0);
+        canvas_->SetPenStyle(MonCanvas::PenStyle::Dash);
+        canvas_->Rectangle(Sc(bandX0_), Sc(bandY0_), Sc(bandX1_), Sc(bandY1_));
+        canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
+        canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
+        canvas_->SetBrushColour(color_);
     }
-    if (sizeGrip)
+    if (sizeGrip_)
         DrawSizeGrip();
 }
 
 void CMyGroup::DrawIfDirty()
 {
-    if (dirty & DirtyGroup) {
+    if (dirty_ & DirtyGroup) {
         Draw();
         return;
     }
-    if (dirty != 0) {
+    if (dirty_ != 0) {
         bool drawn = false;
-        for (CMyComponent *item : items) {
-            if (item->dirty == 0)
+        for (CMyComponent *item : items_) {
+            if (item->dirty_ == 0)
                 continue;
             item->Draw();
-            item->dirty = 0;
+            item->dirty_ = 0;
             drawn = true;
         }
-        if (drawn && sizeGrip)
+        if (drawn && sizeGrip_)
             DrawSizeGrip();
     }
-    dirty = 0;
+    dirty_ = 0;
 }
 
 void CMyGroup::DrawSizeGrip()
 {
-    if (!canvas)
+    if (!canvas_)
         return;
     for (int i = 1; i <= 12; ++i) {
         TColor pen = 0xC0C0C0;
         if (i % 4 == 0)
-            pen = Color;
+            pen = color_;
         else if (i % 4 == 3)
             pen = 0xFFFFFF;
-        canvas->SetPenColour(pen);
-        canvas->MoveTo(Sc(Left + Width - 2), Sc(Top + Height - 3 - i));
-        canvas->LineTo(Sc(Left + Width - 3 - i), Sc(Top + Height - 2));
+        canvas_->SetPenColour(pen);
+        canvas_->MoveTo(Sc(left_ + width_ - 2), Sc(top_ + height_ - 3 - i));
+        canvas_->LineTo(Sc(left_ + width_ - 3 - i), Sc(top_ + height_ - 2));
     }
 }
 
 // Reduces (dx, dy) so that every selected item stays inside the group.
 void CMyGroup::ClampMove(int &dx, int &dy) const
 {
-    for (const CMyComponent *it : items) {
-        if (!it->selected)
+    for (const CMyComponent *it : items_) {
+        if (!it->selected())
             continue;
-        if (it->Left + dx < Left)
-            dx = Left - it->Left;
-        if (it->Top + dy < Top)
-            dy = Top - it->Top;
-        if (it->Left + it->Width + dx > Left + Width)
-            dx = Left + Width - it->Left - it->Width;
-        if (it->Top + it->Height + dy > Top + Height)
-            dy = Top + Height - it->Top - it->Height;
+        if (it->Left() + dx < left_)
+            dx = left_ - it->Left();
+        if (it->Top() + dy < top_)
+            dy = top_ - it->Top();
+        if (it->Left() + it->Width() + dx > left_ + width_)
+            dx = left_ + width_ - it->Left() - it->Width();
+        if (it->Top() + it->Height() + dy > top_ + height_)
+            dy = top_ + height_ - it->Top() - it->Height();
     }
 }
 
@@ -197,105 +231,102 @@ void CMyGroup::MoveSelection(int dx, int dy)
 {
     // Items from a file may lie far outside the group, where the clamps of
     // two of them pull the move both ways: none leaves the stored range.
-    for (CMyComponent *it : items) {
-        if (!it->selected)
+    for (CMyComponent *it : items_) {
+        if (!it->selected())
             continue;
-        it->Left = ClampMonCoord((long long)it->Left + dx);
-        it->Top = ClampMonCoord((long long)it->Top + dy);
+        it->SetLeft(ClampMonCoord((long long)it->Left() + dx));
+        it->SetTop(ClampMonCoord((long long)it->Top() + dy));
     }
 }
 
 void CMyGroup::StartResize(CMyComponent *item) const
 {
-    item->startTop = item->Top;
-    item->startLeft = item->Left;
-    item->startWidth = item->Width;
-    item->startHeight = item->Height;
-    if (item->ow == 0 || item->oh == 0) {
-        item->ow = std::max(1, item->Width);
-        item->oh = std::max(1, item->Height);
+    item->TakeResizeStart();
+    if (item->ow() == 0 || item->oh() == 0) {
+        item->SetOw(std::max(1, item->Width()));
+        item->SetOh(std::max(1, item->Height()));
     }
 }
 
 void CMyGroup::MouseMove()
 {
-    if (editMode) {
-        for (CMyComponent *it : items) {
-            if (it->sizingHandle != 0) {
-                ResizeItem(it, it->sizingHandle, mouseX - it->grabX, mouseY - it->grabY);
+    if (editMode_) {
+        for (CMyComponent *it : items_) {
+            if (it->sizingHandle_ != 0) {
+                ResizeItem(it, it->sizingHandle_, mouseX_ - it->grabX_, mouseY_ - it->grabY_);
                 return;
             }
         }
-        for (CMyComponent *anchor : items) {
-            if (!anchor->moving)
+        for (CMyComponent *anchor : items_) {
+            if (!anchor->moving_)
                 continue;
-            int dx = mouseX - anchor->Left - anchor->grabX;
-            int dy = mouseY - anchor->Top - anchor->grabY;
+            int dx = mouseX_ - anchor->Left() - anchor->grabX_;
+            int dy = mouseY_ - anchor->Top() - anchor->grabY_;
             ClampMove(dx, dy);
             if (dx != 0 || dy != 0) {
                 MoveSelection(dx, dy);
                 Invalidate(DirtyItem);
             }
-            cursor = moncursor::SizeAll;
+            cursor_ = moncursor::SizeAll;
             return;
         }
-        if (bandActive == 1) {
-            bandX1 = std::clamp(mouseX, Left, Left + Width);
-            bandY1 = std::clamp(mouseY, Top, Top + Height);
+        if (bandActive_ == 1) {
+            bandX1_ = std::clamp(mouseX_, left_, left_ + width_);
+            bandY1_ = std::clamp(mouseY_, top_, top_ + height_);
             Invalidate(DirtyItem);
-            cursor = moncursor::Cross;
+            cursor_ = moncursor::Cross;
             return;
         }
     }
 
-    for (int i = int(items.size()) - 1; i >= 0; --i) {
-        CMyComponent *it = items[size_t(i)];
-        it->shift = shift;
-        it->ctrl = ctrl;
-        const bool outside = mouseX < it->Left || mouseX > it->Left + it->Width ||
-                             mouseY < it->Top || mouseY > it->Top + it->Height;
+    for (int i = int(items_.size()) - 1; i >= 0; --i) {
+        CMyComponent *it = items_[size_t(i)];
+        it->SetShift(shift_);
+        it->SetCtrl(ctrl_);
+        const bool outside = mouseX_ < it->Left() || mouseX_ > it->Left() + it->Width() ||
+                             mouseY_ < it->Top() || mouseY_ > it->Top() + it->Height();
         if (outside) {
-            if (it->hot) {
-                it->hot = 0;
+            if (it->hot()) {
+                it->SetHot(0);
                 it->MouseLeave();
             }
-            if (it == focused) {
-                it->mouseX = mouseX;
-                it->mouseY = mouseY;
+            if (it == focused_) {
+                it->SetMouseX(mouseX_);
+                it->SetMouseY(mouseY_);
                 it->MouseMove();
             }
         } else {
-            it->hot = 1;
-            it->mouseX = mouseX;
-            it->mouseY = mouseY;
+            it->SetHot(1);
+            it->SetMouseX(mouseX_);
+            it->SetMouseY(mouseY_);
             it->MouseMove();
         }
     }
-    if (!editMode)
+    if (!editMode_)
         return;
-    cursor = moncursor::Default;
-    for (const CMyComponent *it : items) {
-        if (!it->hot || !it->selected)
+    cursor_ = moncursor::Default;
+    for (const CMyComponent *it : items_) {
+        if (!it->hot() || !it->selected())
             continue;
-        if (it->hoverHandle == 0 || selCount != 1) {
-            cursor = moncursor::SizeAll;
+        if (it->hoverHandle() == 0 || selCount_ != 1) {
+            cursor_ = moncursor::SizeAll;
             continue;
         }
-        switch (it->hoverHandle) {
+        switch (it->hoverHandle()) {
         case 1:
         case 5:
-            cursor = moncursor::SizeNS;
+            cursor_ = moncursor::SizeNS;
             break;
         case 2:
         case 6:
-            cursor = moncursor::SizeNESW;
+            cursor_ = moncursor::SizeNESW;
             break;
         case 3:
         case 7:
-            cursor = moncursor::SizeWE;
+            cursor_ = moncursor::SizeWE;
             break;
         default:
-            cursor = moncursor::SizeNWSE;
+            cursor_ = moncursor::SizeNWSE;
             break;
         }
     }
@@ -303,108 +334,108 @@ void CMyGroup::MouseMove()
 
 void CMyGroup::MouseDown()
 {
-    if (button == 1 && editMode && focused && focused->hot && focused->hoverHandle &&
-        selCount == 1) {
-        StartResize(focused);
-        focused->sizingHandle = focused->hoverHandle;
-        focused->grabX = mouseX;
-        focused->grabY = mouseY;
+    if (button_ == 1 && editMode_ && focused_ && focused_->hot() && focused_->hoverHandle() &&
+        selCount_ == 1) {
+        StartResize(focused_);
+        focused_->sizingHandle_ = focused_->hoverHandle();
+        focused_->grabX_ = mouseX_;
+        focused_->grabY_ = mouseY_;
         return;
     }
-    if (button == 1 && editMode) {
-        for (int i = int(items.size()) - 1; i >= 0; --i) {
-            CMyComponent *it = items[size_t(i)];
-            if (it->hot && it->selected) {
-                it->moving = 1;
-                it->grabX = mouseX - it->Left;
-                it->grabY = mouseY - it->Top;
+    if (button_ == 1 && editMode_) {
+        for (int i = int(items_.size()) - 1; i >= 0; --i) {
+            CMyComponent *it = items_[size_t(i)];
+            if (it->hot() && it->selected()) {
+                it->moving_ = 1;
+                it->grabX_ = mouseX_ - it->Left();
+                it->grabY_ = mouseY_ - it->Top();
                 return;
             }
         }
     }
 
     CMyComponent *clicked = nullptr;
-    for (int i = int(items.size()) - 1; i >= 0 && !clicked; --i) {
-        CMyComponent *it = items[size_t(i)];
-        if (it->hot && it->focusable)
+    for (int i = int(items_.size()) - 1; i >= 0 && !clicked; --i) {
+        CMyComponent *it = items_[size_t(i)];
+        if (it->hot() && it->focusable())
             clicked = it;
     }
-    const bool onSelected = clicked && clicked->selected;
-    if (clicked && editMode)
-        clicked->selected = 1;
+    const bool onSelected = clicked && clicked->selected();
+    if (clicked && editMode_)
+        clicked->SetSelected(1);
     SelectItem(clicked);
-    if (!ctrl && !onSelected) {
-        for (CMyComponent *it : items) {
-            if (it != focused && it->selected) {
-                it->selected = 0;
+    if (!ctrl_ && !onSelected) {
+        for (CMyComponent *it : items_) {
+            if (it != focused_ && it->selected()) {
+                it->SetSelected(0);
                 it->Invalidate(DirtyItem);
             }
         }
     }
     CountSelection();
 
-    if (!clicked || !focused) {
+    if (!clicked || !focused_) {
         SelectItem(nullptr);
-        if (button == 2) {
+        if (button_ == 2) {
             Draw();
-        } else if (button == 1 && editMode) {
-            if (!ctrl)
+        } else if (button_ == 1 && editMode_) {
+            if (!ctrl_)
                 ClearSelection();
-            bandActive = 1;
-            bandX0 = bandX1 = mouseX;
-            bandY0 = bandY1 = mouseY;
+            bandActive_ = 1;
+            bandX0_ = bandX1_ = mouseX_;
+            bandY0_ = bandY1_ = mouseY_;
             MouseMove();
         }
         return;
     }
-    focused->shift = shift;
-    focused->ctrl = ctrl;
-    if (button == 1)
-        focused->MouseDown();
-    if (button == 1 && editMode && focused) {
-        focused->moving = 1;
-        focused->grabX = mouseX - focused->Left;
-        focused->grabY = mouseY - focused->Top;
+    focused_->SetShift(shift_);
+    focused_->SetCtrl(ctrl_);
+    if (button_ == 1)
+        focused_->MouseDown();
+    if (button_ == 1 && editMode_ && focused_) {
+        focused_->moving_ = 1;
+        focused_->grabX_ = mouseX_ - focused_->Left();
+        focused_->grabY_ = mouseY_ - focused_->Top();
     }
     MouseMove();
-    if (button == 2)
+    if (button_ == 2)
         Draw();
 }
 
 void CMyGroup::MouseUp()
 {
-    if (editMode) {
-        for (CMyComponent *it : items) {
-            if (it->sizingHandle != 0) {
-                it->sizingHandle = 0;
+    if (editMode_) {
+        for (CMyComponent *it : items_) {
+            if (it->sizingHandle_ != 0) {
+                it->sizingHandle_ = 0;
                 Invalidate(DirtyItem);
                 MouseMove();
                 return;
             }
         }
-        for (CMyComponent *it : items) {
-            if (it->moving) {
-                it->moving = 0;
+        for (CMyComponent *it : items_) {
+            if (it->moving_) {
+                it->moving_ = 0;
                 Invalidate(DirtyItem);
                 MouseMove();
                 return;
             }
         }
-        if (bandActive == 1) {
-            bandActive = 0;
-            if (bandX0 > bandX1)
-                std::swap(bandX0, bandX1);
-            if (bandY0 > bandY1)
-                std::swap(bandY0, bandY1);
+        if (bandActive_ == 1) {
+            bandActive_ = 0;
+            if (bandX0_ > bandX1_)
+                std::swap(bandX0_, bandX1_);
+            if (bandY0_ > bandY1_)
+                std::swap(bandY0_, bandY1_);
             CMyComponent *lastSelected = nullptr;
-            for (CMyComponent *it : items) {
-                if (bandX0 <= it->Left && it->Left + it->Width <= bandX1 && bandY0 <= it->Top &&
-                    it->Top + it->Height <= bandY1)
-                    it->selected = 1;
-                if (it->selected)
+            for (CMyComponent *it : items_) {
+                if (bandX0_ <= it->Left() && it->Left() + it->Width() <= bandX1_ && bandY0_ <= it->Top() &&
+                    it->Top() + it->Height() <= bandY1_)
+                    it->SetSelected(1);
+                if (it->selected())
                     lastSelected = it;
             }
-            if (!focused && lastSelected)
+            if (!focused_ && lastSelected)
                 SelectItem(lastSelected);
             CountSelection();
             Invalidate(DirtyItem);
@@ -412,55 +443,55 @@ void CMyGroup::MouseUp()
             return;
         }
     }
-    if (focused) {
-        focused->shift = shift;
-        focused->ctrl = ctrl;
-        focused->MouseUp();
+    if (focused_) {
+        focused_->SetShift(shift_);
+        focused_->SetCtrl(ctrl_);
+        focused_->MouseUp();
     }
 }
 
 void CMyGroup::MouseLeave()
 {
-    for (int i = int(items.size()) - 1; i >= 0; --i) {
-        CMyComponent *it = items[size_t(i)];
-        if (!it->hot)
+    for (int i = int(items_.size()) - 1; i >= 0; --i) {
+        CMyComponent *it = items_[size_t(i)];
+        if (!it->hot())
             continue;
-        it->shift = shift;
-        it->ctrl = ctrl;
+        it->SetShift(shift_);
+        it->SetCtrl(ctrl_);
         it->MouseLeave();
-        it->hot = 0;
+        it->SetHot(0);
     }
 }
 
 void CMyGroup::MouseWheel(int delta)
 {
-    if (!focused)
+    if (!focused_)
         return;
-    focused->shift = shift;
-    focused->ctrl = ctrl;
-    focused->MouseWheel(delta);
+    focused_->SetShift(shift_);
+    focused_->SetCtrl(ctrl_);
+    focused_->MouseWheel(delta);
 }
 
 void CMyGroup::DblClick()
 {
-    if (!focused)
+    if (!focused_)
         return;
-    focused->shift = shift;
-    focused->ctrl = ctrl;
-    focused->DblClick();
+    focused_->SetShift(shift_);
+    focused_->SetCtrl(ctrl_);
+    focused_->DblClick();
 }
 
 void CMyGroup::KeyDown(int key)
 {
     if (key == vk::Tab) {
-        for (int i = int(items.size()) - 1; i >= 0; --i) {
-            CMyComponent *it = items[size_t(i)];
-            if (it == focused || !it->focusable)
+        for (int i = int(items_.size()) - 1; i >= 0; --i) {
+            CMyComponent *it = items_[size_t(i)];
+            if (it == focused_ || !it->focusable())
                 continue;
-            if (editMode) {
-                if (focused)
-                    focused->selected = 0;
-                it->selected = 1;
+            if (editMode_) {
+                if (focused_)
+                    focused_->SetSelected(0);
+                it->SetSelected(1);
             }
             SelectItem(it);
             Invalidate(DirtyItem);
@@ -468,10 +499,10 @@ void CMyGroup::KeyDown(int key)
         }
     }
     const bool arrow = key == vk::Left || key == vk::Up || key == vk::Right || key == vk::Down;
-    if (editMode && arrow) {
+    if (editMode_ && arrow) {
         const int dx = key == vk::Left ? -1 : key == vk::Right ? 1 : 0;
         const int dy = key == vk::Up ? -1 : key == vk::Down ? 1 : 0;
-        if (!shift) {
+        if (!shift_) {
             int mx = dx, my = dy;
             ClampMove(mx, my);
             if (mx == 0 && my == 0)
@@ -480,23 +511,23 @@ void CMyGroup::KeyDown(int key)
             Invalidate(DirtyItem);
             return;
         }
-        if (!focused)
+        if (!focused_)
             return;
-        StartResize(focused);
+        StartResize(focused_);
         int dw = dx, dh = dy;
-        if (!focused->nprable) {
+        if (!focused_->nprable()) {
             if (dx != 0)
                 dh = dx;
             else
                 dw = dy;
         }
-        ResizeItem(focused, 4, dw, dh);
+        ResizeItem(focused_, 4, dw, dh);
         return;
     }
-    if (focused) {
-        focused->shift = shift;
-        focused->ctrl = ctrl;
-        focused->KeyDown(key);
+    if (focused_) {
+        focused_->SetShift(shift_);
+        focused_->SetCtrl(ctrl_);
+        focused_->KeyDown(key);
     }
 }
 
@@ -507,10 +538,10 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
     // Sizes and edges are worked out in double: limits and sizes from a file
     // may lie anywhere in the stored range, and the aspect step multiplies
     // them.
-    const double SL = item->startLeft, ST = item->startTop;
-    const double SW = item->startWidth, SH = item->startHeight;
-    const double minw = item->minw, minh = item->minh;
-    const double maxw = item->maxw, maxh = item->maxh;
+    const double SL = item->startLeft_, ST = item->startTop_;
+    const double SW = item->startWidth_, SH = item->startHeight_;
+    const double minw = item->minw(), minh = item->minh();
+    const double maxw = item->maxw(), maxh = item->maxh();
     double dw = 0, dh = 0;
     switch (handle) {
     case 1: dw = 0; dh = -double(y); break;
@@ -536,7 +567,7 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
     const bool rightEdge = handle == 2 || handle == 3 || handle == 4;
     const bool topEdge = handle == 1 || handle == 2 || handle == 8;
     const bool bottomEdge = handle == 4 || handle == 5 || handle == 6;
-    const double GL = Left, GT = Top, GW = Width, GH = Height;
+    const double GL = left_, GT = top_, GW = width_, GH = height_;
     if (leftEdge && SL - dw < GL)
         dw = SL - GL;
     if (rightEdge && SL + SW + dw > GL + GW)
@@ -546,12 +577,12 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
     if (bottomEdge && ST + SH + dh > GT + GH)
         dh = GT + GH - ST - SH;
 
-    if (!item->nprable) {
+    if (!item->nprable()) {
         // The aspect reference is filled when a resize starts; one that a
         // file left at 0 or below is taken from the start size instead, so
         // that nothing divides by zero.
-        const double ow = item->ow > 0 ? item->ow : std::max(1.0, SW);
-        const double oh = item->oh > 0 ? item->oh : std::max(1.0, SH);
+        const double ow = item->ow() > 0 ? item->ow() : std::max(1.0, SW);
+        const double oh = item->oh() > 0 ? item->oh() : std::max(1.0, SH);
         const double rw = (SW + dw) / ow;
         const double rh = (SH + dh) / oh;
         if (rw > rh)
@@ -581,37 +612,37 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
 
     // The changes relative to the present size.
     int cw = int(std::clamp<long long>(
-        (long long)newWidth - item->Width, -2LL * kMonCoordLimit, 2LL * kMonCoordLimit));
+        (long long)newWidth - item->Width(), -2LL * kMonCoordLimit, 2LL * kMonCoordLimit));
     int ch = int(std::clamp<long long>(
-        (long long)newHeight - item->Height, -2LL * kMonCoordLimit, 2LL * kMonCoordLimit));
+        (long long)newHeight - item->Height(), -2LL * kMonCoordLimit, 2LL * kMonCoordLimit));
     item->AdjustResize(cw, ch);
     if (cw == 0 && ch == 0)
         return;
     if (leftEdge)
-        item->Left = ClampMonCoord((long long)item->Left - cw);
+        item->SetLeft(ClampMonCoord((long long)item->Left() - cw));
     if (topEdge)
-        item->Top = ClampMonCoord((long long)item->Top - ch);
-    item->Width = ClampMonCoord((long long)item->Width + cw);
-    item->Height = ClampMonCoord((long long)item->Height + ch);
+        item->SetTop(ClampMonCoord((long long)item->Top() - ch));
+    item->SetWidth(ClampMonCoord((long long)item->Width() + cw));
+    item->SetHeight(ClampMonCoord((long long)item->Height() + ch));
     Invalidate(DirtyItem);
 }
 
 void CMyGroup::SetCanvas(MonCanvas *c)
 {
-    canvas = c;
-    for (CMyComponent *item : items)
+    canvas_ = c;
+    for (CMyComponent *item : items_)
         item->SetCanvas(c);
 }
 
 void CMyGroup::SetColor(TColor c)
 {
-    Color = c;
-    for (CMyComponent *item : items)
+    color_ = c;
+    for (CMyComponent *item : items_)
         item->SetColor(c);
 }
 
 void CMyGroup::SetScale(float factor)
 {
-    for (CMyComponent *item : items)
+    for (CMyComponent *item : items_)
         item->SetScale(factor);
 }

@@ -12,41 +12,41 @@ qint64 MonPicturePixels(QSize size)
 
 void CMyImage::Draw()
 {
-    if (canvas && bitmap && !bitmap->isNull()) {
-        const int l = Sc(Left), t = Sc(Top);
-        canvas->StretchDraw(QRect(l, t, Sc(Left + Width) - l, Sc(Top + Height) - t), *bitmap);
+    if (canvas() && bitmap_ && !bitmap_->isNull()) {
+        const int l = Sc(Left()), t = Sc(Top());
+        canvas()->StretchDraw(QRect(l, t, Sc(Left() + Width()) - l, Sc(Top() + Height()) - t), *bitmap_);
     }
     CMyObj::Draw();
 }
 
 CMyButt::CMyButt()
 {
-    focusable = 1;
+    SetFocusable(1);
 }
 
 void CMyButt::Draw()
 {
     CMyComponent::Draw();
-    if (!canvas)
+    if (!canvas())
         return;
-    MonCanvas &c = *canvas;
-    c.SetFontColour(TextColor);
-    const QString caption = PickLanguageText(s, LanguageIndex);
+    MonCanvas &c = *canvas();
+    c.SetFontColour(TextColor());
+    const QString caption = PickLanguageText(s(), LanguageIndex);
     const int tw = c.TextWidth(caption), th = c.TextHeight(caption);
     int x, y;
-    if (AlignV == 0)
-        x = Left + (Width - tw) / 2;
-    else if (AlignV < 0)
-        x = Left + 3;
+    if (AlignV() == 0)
+        x = Left() + (Width() - tw) / 2;
+    else if (AlignV() < 0)
+        x = Left() + 3;
     else
-        x = Left + Width - tw - 2;
-    if (AlignH == 0)
-        y = Top + (Height - th) / 2;
-    else if (AlignH < 0)
-        y = Top;
+        x = Left() + Width() - tw - 2;
+    if (AlignH() == 0)
+        y = Top() + (Height() - th) / 2;
+    else if (AlignH() < 0)
+        y = Top();
     else
-        y = Top + Height - th;
-    if (Down)
+        y = Top() + Height() - th;
+    if (Down())
         x += 1;
     c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
     c.TextOut(Sc(x), Sc(y), caption);
@@ -55,45 +55,45 @@ void CMyButt::Draw()
 
 void CMyButt::MouseDown()
 {
-    if (!hot)
+    if (!hot())
         return;
-    if (mode == Push) {
-        Down = 1;
+    if (mode_ == Push) {
+        SetDown(1);
         Invalidate(DirtyItem);
-    } else if (mode == Toggle) {
-        Down = state == 0 ? 1 : 0;
+    } else if (mode_ == Toggle) {
+        SetDown(state_ == 0 ? 1 : 0);
         Invalidate(DirtyItem);
     }
 }
 
 void CMyButt::MouseUp()
 {
-    if (!hot)
+    if (!hot())
         return;
-    if (mode == Push) {
-        Down = 0;
+    if (mode_ == Push) {
+        SetDown(0);
         Invalidate(DirtyItem);
-    } else if (mode == Toggle) {
-        state = Down;
+    } else if (mode_ == Toggle) {
+        state_ = Down();
         Invalidate(DirtyItem);
     }
 }
 
 void CMyButt::MouseLeave()
 {
-    if (mode != Toggle || Down == state)
+    if (mode_ != Toggle || Down() == state_)
         return;
-    Down = state;
+    SetDown(state_);
     Invalidate(DirtyItem);
 }
 
 void CMyPin::Draw()
 {
     CMyComponent::Draw();
-    if (!canvas)
+    if (!canvas())
         return;
-    MonCanvas &c = *canvas;
-    const int x0 = Left + (Down ? 1 : 0), y0 = Top;
+    MonCanvas &c = *canvas();
+    const int x0 = Left() + (Down() ? 1 : 0), y0 = Top();
     auto line = [&](int x1, int y1, int x2, int y2) {
         c.MoveTo(x0 + x1, y0 + y1);
         c.LineTo(x0 + x2, y0 + y2);
@@ -105,7 +105,7 @@ void CMyPin::Draw()
     line(7, 2, 7, 8);    // head right, inner
     line(8, 2, 8, 8);    // head right, outer
     line(6, 8, 6, 13);   // needle
-    if (state) {
+    if (state()) {
         c.SetPenColour(0x0000FF);
         line(5, 3, 5, 8);
         line(6, 3, 6, 8);

@@ -10,6 +10,7 @@
 #include <QSize>
 
 #include <memory>
+#include <utility>
 
 // The largest picture an image item is made from, whether added from a
 // picture file or read from a monitor set: pixels per side, and pixels in
@@ -26,9 +27,14 @@ class CMyImage : public CMyObj {
 public:
     CMyImage() = default;
 
-    std::unique_ptr<QImage> bitmap;  // owned; none at construction
+    // The picture; none at construction.
+    const QImage *bitmap() const { return bitmap_.get(); }
+    void SetBitmap(std::unique_ptr<QImage> picture) { bitmap_ = std::move(picture); }
 
     void Draw() override;
+
+private:
+    std::unique_ptr<QImage> bitmap_;
 };
 
 class CMyButt : public CMyComponent {
@@ -37,8 +43,11 @@ public:
 
     CMyButt();
 
-    int mode = Passive;
-    int state = 0;  // the committed state of a toggle button
+    // Passive, Push or Toggle, and the committed state of a toggle button.
+    int mode() const { return mode_; }
+    int state() const { return state_; }
+    void SetMode(int v) { mode_ = v; }
+    void SetState(int v) { state_ = v; }
 
     void Draw() override;
     void MouseDown() override;
@@ -48,6 +57,10 @@ public:
     void MouseWheel(int delta) override { (void)delta; }
     void DblClick() override {}
     void KeyDown(int key) override { (void)key; }
+
+private:
+    int mode_ = Passive;
+    int state_ = 0;
 };
 
 class CMyPin : public CMyButt {

@@ -26,10 +26,10 @@ double Fraction(double v, double minimum, double maximum)
 
 CMyIndicator::CMyIndicator()
 {
-    minw = 10;
-    minh = 4;
-    ColorMk = 255;
-    kind = monkind::Indicator;
+    SetMinw(10);
+    SetMinh(4);
+    SetColorMk(255);
+    SetKind(monkind::Indicator);
 }
 
 TColor CMyIndicator::AlarmColour(int flags)
@@ -115,8 +115,8 @@ std::vector<CMyIndicator::DialMark> CMyIndicator::DialMarks(const MarkStep &step
 
 void CMyIndicator::Draw()
 {
-    if (canvas) {
-        MonCanvas &c = *canvas;
+    if (canvas()) {
+        MonCanvas &c = *canvas();
         const LiveValueDef *d = Def();
         const double minimum = d->Min, maximum = d->Max;
         const TColor a = AlarmColour(d->Flags);
@@ -129,10 +129,10 @@ void CMyIndicator::Draw()
                 v = maximum;
         }
         const TColor f = d->Flags == 0 ? kGrey : 0;
-        const TColor m = d->Flags == 0 ? BlendColor(TextColor, kWhite) : ColorMk;
+        const TColor m = d->Flags == 0 ? BlendColor(TextColor(), kWhite) : ColorMk();
         const int savedFont = c.FontSize();
 
-        if (Style == Round) {
+        if (style_ == Round) {
             DrawRound(v, minimum, maximum, a, f, m);
         } else {
             DrawBar(v, minimum, maximum, a, f, m, d->DisplayKind);
@@ -151,30 +151,30 @@ void CMyIndicator::Draw()
 void CMyIndicator::DrawBar(double v, double minimum, double maximum, TColor a, TColor f, TColor m,
                            int displayKind)
 {
-    MonCanvas &c = *canvas;
-    const float s = scale;
+    MonCanvas &c = *canvas();
+    const float s = scale();
     c.SetPenStyle(MonCanvas::PenStyle::Solid);
     c.SetPenWidth(0);
     c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
     c.SetPenColour(f);
     c.SetBrushColour(a);
     if (!(displayKind != 0 && DataArrived()))
-        c.Rectangle(Sc(Left), Sc(Top), Sc(Left + Width), Sc(Top + Height));
+        c.Rectangle(Sc(Left()), Sc(Top()), Sc(Left() + Width()), Sc(Top() + Height()));
     if (a != kWhite)
         return;  // the box, filled with the alarm colour, shows the state
 
-    const double left1 = double(float(Left) * s) + 1;
-    const double top1 = double(float(Top) * s) + 1;
-    const double bottom1 = double(float(Top + Height) * s) - 1;
-    const double right1 = double(float(Left + Width) * s) - 1;
+    const double left1 = double(float(Left()) * s) + 1;
+    const double top1 = double(float(Top()) * s) + 1;
+    const double bottom1 = double(float(Top() + Height()) * s) - 1;
+    const double right1 = double(float(Left() + Width()) * s) - 1;
     const double frac = Fraction(v, minimum, maximum);
     c.SetPenColour(m);
     c.SetBrushColour(m);
-    if (Style == Vertical) {
-        const int b = DataArrived() ? int(frac * (double(float(Height) * s) - 2)) : 2;
+    if (style_ == Vertical) {
+        const int b = DataArrived() ? int(frac * (double(float(Height()) * s) - 2)) : 2;
         c.Rectangle(int(left1), int(bottom1), int(right1), int(bottom1 - b));
     } else {
-        const int b = DataArrived() ? int(frac * (double(float(Width) * s) - 2)) : 2;
+        const int b = DataArrived() ? int(frac * (double(float(Width()) * s) - 2)) : 2;
         c.Rectangle(int(left1), int(bottom1), int(left1 + b), int(top1));
     }
 }
@@ -186,11 +186,11 @@ QPoint CMyIndicator::DialGeometry::At(double r, double angle) const
 
 CMyIndicator::DialGeometry CMyIndicator::Dial() const
 {
-    const float s = scale;
+    const float s = scale();
     DialGeometry g;
-    const int sw = int(float(Width) * s), sh = int(float(Height) * s);
-    g.cx = int(float(Left + Width / 2) * s);
-    g.cy = int(float(Top + Height / 2) * s);
+    const int sw = int(float(Width()) * s), sh = int(float(Height()) * s);
+    g.cx = int(float(Left() + Width() / 2) * s);
+    g.cy = int(float(Top() + Height() / 2) * s);
     g.dmin = std::min(sh, sw);
     g.p = g.dmin / 50;
     g.rx = (sw - g.p) / 2;
@@ -210,9 +210,9 @@ std::vector<CMyIndicator::DialTick> CMyIndicator::DialTicks(const DialGeometry &
                                                             double maximum) const
 {
     std::vector<DialTick> ticks;
-    const int l0 = int(float(4 * ((Width + Height) / 2)) * scale);
+    const int l0 = int(float(4 * ((Width() + Height()) / 2)) * scale());
     const MarkStep step = FindMarkStep(l0, minimum, maximum);
-    const int fsize = DialLabelSize(Width, Height, scale);
+    const int fsize = DialLabelSize(Width(), Height(), scale());
     const int labelSize = fsize > 6 ? fsize : 8;
     for (const DialMark &mk : DialMarks(step, minimum, maximum, fsize)) {
         const double am = DialAngle(mk.value, minimum, maximum);
@@ -261,7 +261,7 @@ std::vector<CMyIndicator::DialTick> CMyIndicator::DialTicks(const DialGeometry &
 std::vector<MonTextBox> CMyIndicator::TextBoxes() const
 {
     std::vector<MonTextBox> out;
-    if (Style != Round)
+    if (style_ != Round)
         return out;
     const LiveValueDef *d = Def();
     for (const DialTick &tick : DialTicks(Dial(), d->Min, d->Max))
@@ -273,7 +273,7 @@ std::vector<MonTextBox> CMyIndicator::TextBoxes() const
 void CMyIndicator::DrawRound(double v, double minimum, double maximum, TColor a, TColor f,
                              TColor m)
 {
-    MonCanvas &c = *canvas;
+    MonCanvas &c = *canvas();
     const DialGeometry g = Dial();
     const int p = g.p;
 

@@ -16,7 +16,9 @@ public:
 
     CMyIndicator();
 
-    int Style = Horizontal;
+    // Horizontal, Vertical or Round.
+    int Style() const { return style_; }
+    void SetStyle(int v) { style_ = v; }
 
     void Draw() override;
     // A dial's tick labels as it draws them now (bars have none).
@@ -50,6 +52,8 @@ public:
     static TColor AlarmColour(int flags);
 
 private:
+    int style_ = Horizontal;
+
     // The geometry of a dial at the item's scale, and each tick of its scale
     // with its label's place.
     struct DialGeometry {

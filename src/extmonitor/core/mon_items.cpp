@@ -54,8 +54,8 @@ struct ScratchCanvas {
 // The item's canvas, or a scratch one kept alive by holder.
 MonCanvas &MeasuringCanvas(CMyComponent &item, std::unique_ptr<ScratchCanvas> &holder)
 {
-    if (item.canvas)
-        return *item.canvas;
+    if (item.canvas())
+        return *item.canvas();
     holder = std::make_unique<ScratchCanvas>();
     return holder->canvas;
 }
@@ -91,24 +91,24 @@ QPoint PlaceText(const CMyComponent &item, int tw, int th)
 {
     // Each term is the field times the 32-bit scale, rounded to a float as
     // every other scaled coordinate is; only the sums are formed in double.
-    const float s = item.scale;
-    const double l = float(item.Left) * s, t = float(item.Top) * s;
-    const double w = float(item.Width) * s, h = float(item.Height) * s;
+    const float s = item.scale();
+    const double l = float(item.Left()) * s, t = float(item.Top()) * s;
+    const double w = float(item.Width()) * s, h = float(item.Height()) * s;
     double x, y;
-    if (item.AlignV == 0)
+    if (item.AlignV() == 0)
         x = (w - tw) * 0.5 + l;
-    else if (item.AlignV < 0)
+    else if (item.AlignV() < 0)
         x = l + 3.0;
     else
         x = l + w - tw - 2.0;
-    if (item.AlignH == 0)
+    if (item.AlignH() == 0)
         y = (h - th) * 0.5 + t;
-    else if (item.AlignH < 0)
+    else if (item.AlignH() < 0)
         y = t;
     else
         y = t + h - th;
     int ix = int(x);
-    if (item.Down)
+    if (item.Down())
         ix += 1;
     return QPoint(ix, int(y));
 }
@@ -117,23 +117,23 @@ MonTextBox LayOutItemText(const CMyComponent &item, const QString &text)
 {
     // Measured as the item's canvas measures, at the size the canvas has
     // now (the size the height is fitted from).
-    const int base = item.canvas ? item.canvas->FontSize() : kScratchFontSize;
-    const bool bold = item.canvas && item.canvas->FontBold();
-    const bool italic = item.canvas && item.canvas->FontItalic();
+    const int base = item.canvas() ? item.canvas()->FontSize() : kScratchFontSize;
+    const bool bold = item.canvas() && item.canvas()->FontBold();
+    const bool italic = item.canvas() && item.canvas()->FontItalic();
     const auto widthAt = [&](int size) { return MeasureTextWidth(text, size, bold, italic); };
     const auto heightAt = [&](int size) { return MeasureTextHeight(text, size, bold, italic); };
 
-    const int fitted = FillingSize(base, heightAt(base), item.Height);
-    double scaled = double(float(fitted) * item.scale);
+    const int fitted = FillingSize(base, heightAt(base), item.Height());
+    double scaled = double(float(fitted) * item.scale());
     if (!(scaled >= 1.0))
         scaled = 1.0;
     int size = int(std::min(scaled, double(MonCanvas::kMaxFontPoints)));
 
     // PlaceText leaves 3 pixels at the left edge, 2 at the right one.
-    const float s = item.scale;
-    const double margin = item.AlignV < 0 ? 3.0 : item.AlignV > 0 ? 2.0 : 0.0;
-    const int roomW = std::max(int(double(float(item.Width) * s) - margin), 0);
-    const int roomH = std::max(int(double(float(item.Height) * s)), 0);
+    const float s = item.scale();
+    const double margin = item.AlignV() < 0 ? 3.0 : item.AlignV() > 0 ? 2.0 : 0.0;
+    const int roomW = std::max(int(double(float(item.Width()) * s) - margin), 0);
+    const int roomH = std::max(int(double(float(item.Height()) * s)), 0);
     if (!text.isEmpty() && (widthAt(size) > roomW || heightAt(size) > roomH))
         size = LargestFittingFontSize(size, roomW, roomH, widthAt, heightAt);
 
@@ -147,7 +147,7 @@ MonTextBox LayOutItemText(const CMyComponent &item, const QString &text)
 
 void DrawItemText(CMyComponent &item, const QString &text, TColor colour)
 {
-    MonCanvas &c = *item.canvas;
+    MonCanvas &c = *item.canvas();
     const int saved = c.FontSize();
     const MonTextBox laid = LayOutItemText(item, text);
     c.SetFontColour(colour);
@@ -157,15 +157,15 @@ void DrawItemText(CMyComponent &item, const QString &text, TColor colour)
     c.SetFontColour(0);
     c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
     c.SetFontSize(saved);
-    c.SetBrushColour(item.Color);
+    c.SetBrushColour(item.Color());
 }
 
 } // namespace montext
 
 CMyValue::CMyValue()
 {
-    nprable = 0;
-    kind = monkind::Value;
+    SetNprable(0);
+    SetKind(monkind::Value);
 }
 
 QString CMyValue::FormatValueText(const LiveValueDef &def, double value, unsigned language,
@@ -205,28 +205,28 @@ void CMyValue::FitToText()
     const LiveValueDef *d = Def();
     if (d->DisplayKind == LiveDisplayNumber) {
         const QString t = FormatLiveValue();
-        c.SetFontSize(montext::FittedFontSize(c, t, Height));
-        Width = c.TextWidth(t);
+        c.SetFontSize(montext::FittedFontSize(c, t, Height()));
+        SetWidth(c.TextWidth(t));
     } else {
         int widest = 0;
         for (unsigned lang = 0; lang < 4; ++lang) {
             for (double v : {0.0, 1.0}) {
                 const QString t = FormatValueText(*d, v, lang, DataArrived());
-                c.SetFontSize(montext::FittedFontSize(c, t, Height));
+                c.SetFontSize(montext::FittedFontSize(c, t, Height()));
                 widest = std::max(widest, c.TextWidth(t));
             }
         }
-        Width = widest;
+        SetWidth(widest);
     }
     c.SetFontSize(saved);
 }
 
 void CMyValue::Draw()
 {
-    if (canvas) {
+    if (canvas()) {
         const LiveValueDef *d = Def();
         const bool disabled = d->Flags == 0;
-        TColor colour = disabled ? BlendColor(TextColor, kWhite) : TextColor;
+        TColor colour = disabled ? BlendColor(TextColor(), kWhite) : TextColor();
         if (!DataArrived())
             colour = disabled ? BlendColor(kRed, kWhite) : kRed;
         montext::DrawItemText(*this, FormatLiveValue(), colour);
@@ -241,18 +241,18 @@ std::vector<MonTextBox> CMyValue::TextBoxes() const
 
 CMyLabel::CMyLabel()
 {
-    nprable = 0;
-    minh = 12;
-    kind = monkind::Label;
+    SetNprable(0);
+    SetMinh(12);
+    SetKind(monkind::Label);
 }
 
 QString CMyLabel::GetText(unsigned language) const
 {
-    QString t = PickLanguageText(s, language);
+    QString t = PickLanguageText(s(), language);
     if (t.isEmpty())
         t = QStringLiteral(" ");
     const LiveValueDef *d = Def();
-    if (units && &d->Lng == s && d->Units && d->Units[0] != '\0') {
+    if (units_ && &d->Lng == s() && d->Units && d->Units[0] != '\0') {
         t += QLatin1Char(' ');
         t += QString::fromUtf8(d->Units);
     }
@@ -272,18 +272,18 @@ void CMyLabel::FitToText()
     int widest = 0;
     for (unsigned lang = 0; lang < 4; ++lang) {
         const QString t = GetText(lang);
-        c.SetFontSize(montext::FittedFontSize(c, t, Height));
+        c.SetFontSize(montext::FittedFontSize(c, t, Height()));
         widest = std::max(widest, c.TextWidth(t));
     }
-    Width = widest;
+    SetWidth(widest);
     c.SetFontSize(saved);
 }
 
 void CMyLabel::Draw()
 {
-    if (canvas) {
+    if (canvas()) {
         const bool disabled = Def()->Flags == 0;
-        montext::DrawItemText(*this, GetText(), disabled ? BlendColor(TextColor, kWhite) : TextColor);
+        montext::DrawItemText(*this, GetText(), disabled ? BlendColor(TextColor(), kWhite) : TextColor());
     }
     CMyObj::Draw();
 }
@@ -295,12 +295,12 @@ std::vector<MonTextBox> CMyLabel::TextBoxes() const
 
 CMyText::CMyText()
 {
-    kind = monkind::Text;
+    SetKind(monkind::Text);
 }
 
 void CMyText::SetStr(const QString &t)
 {
-    text = t.isEmpty() ? QStringLiteral(" ") : t;
+    text_ = t.isEmpty() ? QStringLiteral(" ") : t;
 }
 
 void CMyText::FitToText()
@@ -308,19 +308,19 @@ void CMyText::FitToText()
     std::unique_ptr<ScratchCanvas> scratch;
     MonCanvas &c = MeasuringCanvas(*this, scratch);
     const int saved = c.FontSize();
-    c.SetFontSize(montext::FittedFontSize(c, text, Height));
-    Width = c.TextWidth(text);
+    c.SetFontSize(montext::FittedFontSize(c, text_, Height()));
+    SetWidth(c.TextWidth(text_));
     c.SetFontSize(saved);
 }
 
 void CMyText::Draw()
 {
-    if (canvas)
-        montext::DrawItemText(*this, text, TextColor);
+    if (canvas())
+        montext::DrawItemText(*this, text_, TextColor());
     CMyObj::Draw();
 }
 
 std::vector<MonTextBox> CMyText::TextBoxes() const
 {
-    return {montext::LayOutItemText(*this, text)};
+    return {montext::LayOutItemText(*this, text_)};
 }

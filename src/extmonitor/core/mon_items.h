@@ -30,7 +30,9 @@ class CMyLabel : public CMyObj {
 public:
     CMyLabel();
 
-    int units = 1;
+    // The units of the definition follow the name.
+    int units() const { return units_; }
+    void SetUnits(int v) { units_ = v; }
 
     // The definition's name in the language (the current one by default),
     // with the units after a blank when asked for.
@@ -39,6 +41,9 @@ public:
     virtual void FitToText();
     void Draw() override;
     std::vector<MonTextBox> TextBoxes() const override;
+
+private:
+    int units_ = 1;
 };
 
 class CMyText : public CMyLabel {
@@ -46,13 +51,18 @@ public:
     CMyText();
 
     // The free text; null until it is first set.
-    QString text;
+    const QString &text() const { return text_; }
+    // The text as it stands, as a monitor set holds it.
+    void SetText(const QString &t) { text_ = t; }
 
     // Replaces the text; a missing or empty one becomes a single blank.
     void SetStr(const QString &t);
     void FitToText() override;
     void Draw() override;
     std::vector<MonTextBox> TextBoxes() const override;
+
+private:
+    QString text_;
 };
 
 namespace montext {

@@ -43,26 +43,26 @@ QString MonitorText(const char *english)
 TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : Monitor(monitor), Host(host)
 {
     Monitor.MonitorPlace = &Place;
-    Place.monitor = &Monitor;
-    Strip.monitor = &Monitor;
-    Strip.sizeGrip = 1;
+    Place.SetMonitor(&Monitor);
+    Strip.SetMonitor(&Monitor);
+    Strip.SetSizeGrip(1);
 
     auto pin = std::make_unique<CMyPin>();
-    pin->mode = CMyButt::Toggle;
+    pin->SetMode(CMyButt::Toggle);
     Pin = pin.get();
     Strip.Insert(pin.release());
 
     auto edit = std::make_unique<CMyButt>();
-    edit->mode = CMyButt::Toggle;
-    edit->s = MonitorDictEntry(lng2::kEdit);
+    edit->SetMode(CMyButt::Toggle);
+    edit->SetS(MonitorDictEntry(lng2::kEdit));
     EditButton = edit.get();
     Strip.Insert(edit.release());
 
     auto status = std::make_unique<CMyButt>();
-    status->mode = CMyButt::Passive;
-    status->AlignV = -1;
-    status->TextColor = 0xC0C0C0;
-    status->s = MonitorDictEntry(lng2::kReadOnly);
+    status->SetMode(CMyButt::Passive);
+    status->SetAlignV(-1);
+    status->SetTextColor(0xC0C0C0);
+    status->SetS(MonitorDictEntry(lng2::kReadOnly));
     StatusItem = status.get();
     Strip.Insert(status.release());
 }
@@ -78,81 +78,81 @@ TMonImg::~TMonImg()
 
 void TMonImg::SetSize(int width, int height)
 {
-    Width = std::max(0, width);
-    Height = std::max(0, height);
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
 }
 
 void TMonImg::EnsureCanvas()
 {
-    if (Canvas)
+    if (canvas_)
         return;
-    Picture = QImage(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
-    Picture.fill(platform::ToQColor(Color));
-    Canvas = std::make_unique<MonCanvas>(Picture);
+    Picture = QImage(std::max(1, width_), std::max(1, height_), QImage::Format_RGB32);
+    Picture.fill(platform::ToQColor(color_));
+    canvas_ = std::make_unique<MonCanvas>(Picture);
 }
 
 void TMonImg::LayoutAndScale()
 {
-    const int W = Width;
-    const int H = Height;
-    Place.Left = 0;
-    Place.Top = 0;
-    Place.Width = W;
-    Place.Height = H - StripHeight;
-    Place.SetColor(Color);
+    const int W = width_;
+    const int H = height_;
+    Place.SetLeft(0);
+    Place.SetTop(0);
+    Place.SetWidth(W);
+    Place.SetHeight(H - StripHeight);
+    Place.SetColor(color_);
     if (Mode == Edit) {
-        Place.origWidth = Place.Width;
-        Place.origHeight = Place.Height;
+        Place.SetOrigWidth(Place.Width());
+        Place.SetOrigHeight(Place.Height());
     } else if (Mode == ReadOnly) {
-        if (Place.origWidth == 0)
-            Place.origWidth = Place.Width;
-        if (Place.origHeight == 0)
-            Place.origHeight = Place.Height;
-        float scale = Place.origWidth > 0 ? float(Place.Width) / float(Place.origWidth)
-                                          : float(Place.Width);
+        if (Place.origWidth() == 0)
+            Place.SetOrigWidth(Place.Width());
+        if (Place.origHeight() == 0)
+            Place.SetOrigHeight(Place.Height());
+        float scale = Place.origWidth() > 0 ? float(Place.Width()) / float(Place.origWidth())
+                                          : float(Place.Width());
         // A window that has not (or not yet) the layout's shape shows the
         // whole layout: scaled to the height where the width would take it
         // below the Place.
-        if (Place.origWidth > 0 && Place.origHeight > 0 &&
-            float(Place.origHeight) * scale > float(Place.Height) + 1.0f)
-            scale = float(std::max(Place.Height, 0)) / float(Place.origHeight);
+        if (Place.origWidth() > 0 && Place.origHeight() > 0 &&
+            float(Place.origHeight()) * scale > float(Place.Height()) + 1.0f)
+            scale = float(std::max(Place.Height(), 0)) / float(Place.origHeight());
         if (!(scale >= 0.1f))
             scale = 0.1f;
         Place.SetScale(scale);
     }
-    Strip.Left = 0;
-    Strip.Top = H - 16 + 1;
-    Strip.Width = W;
-    Strip.Height = 16;
-    Strip.SetColor(Color);
+    Strip.SetLeft(0);
+    Strip.SetTop(H - 16 + 1);
+    Strip.SetWidth(W);
+    Strip.SetHeight(16);
+    Strip.SetColor(color_);
 
-    Pin->Left = 0;
-    Pin->Top = H - 15;
-    Pin->Width = 13;
-    Pin->Height = 16;
-    EditButton->Left = Pin->Left + Pin->Width + 1;
-    EditButton->Top = Pin->Top;
-    EditButton->Width = 40;
-    EditButton->Height = 16;
-    StatusItem->Left = EditButton->Left + EditButton->Width + 1;
-    StatusItem->Top = Pin->Top;
-    StatusItem->Width = W - StatusItem->Left - 1;
-    StatusItem->Height = 16;
+    Pin->SetLeft(0);
+    Pin->SetTop(H - 15);
+    Pin->SetWidth(13);
+    Pin->SetHeight(16);
+    EditButton->SetLeft(Pin->Left() + Pin->Width() + 1);
+    EditButton->SetTop(Pin->Top());
+    EditButton->SetWidth(40);
+    EditButton->SetHeight(16);
+    StatusItem->SetLeft(EditButton->Left() + EditButton->Width() + 1);
+    StatusItem->SetTop(Pin->Top());
+    StatusItem->SetWidth(W - StatusItem->Left() - 1);
+    StatusItem->SetHeight(16);
     Redraw();
 }
 
 void TMonImg::Redraw()
 {
     EnsureCanvas();
-    Canvas->SetPenStyle(MonCanvas::PenStyle::Solid);
-    Canvas->SetPenColour(Color);
-    Canvas->SetBrushStyle(MonCanvas::BrushStyle::Solid);
-    Canvas->SetBrushColour(Color);
-    Canvas->Rectangle(0, 0, Width, Height);
-    if (Place.canvas == nullptr)
-        Place.SetCanvas(Canvas.get());
-    if (Strip.canvas == nullptr)
-        Strip.SetCanvas(Canvas.get());
+    canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
+    canvas_->SetPenColour(color_);
+    canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    canvas_->SetBrushColour(color_);
+    canvas_->Rectangle(0, 0, width_, height_);
+    if (Place.canvas() == nullptr)
+        Place.SetCanvas(canvas_.get());
+    if (Strip.canvas() == nullptr)
+        Strip.SetCanvas(canvas_.get());
     DrawPlace([this] { Place.Draw(); });
     Strip.Draw();
     if (Host)
@@ -163,16 +163,16 @@ void TMonImg::DrawPlace(const std::function<void()> &draw)
 {
     // Items that reach beyond the Place (a layout read from a file) stop at
     // its edges: the strip below stays as it is drawn.
-    QPainter &p = Canvas->Painter();
-    p.setClipRect(QRect(Place.Left, Place.Top, Place.Width + 1, std::max(Place.Height + 1, 0)));
+    QPainter &p = canvas_->Painter();
+    p.setClipRect(QRect(Place.Left(), Place.Top(), Place.Width() + 1, std::max(Place.Height() + 1, 0)));
     draw();
     p.setClipping(false);
 }
 
 void TMonImg::DrawDirty()
 {
-    const bool any = Place.dirty != 0 || Strip.dirty != 0;
-    if (Place.canvas == nullptr || Strip.canvas == nullptr) {
+    const bool any = Place.dirty() != 0 || Strip.dirty() != 0;
+    if (Place.canvas() == nullptr || Strip.canvas() == nullptr) {
         if (any)
             Redraw();
         return;
@@ -185,37 +185,37 @@ void TMonImg::DrawDirty()
 
 void TMonImg::UpdateShiftCtrl()
 {
-    ShiftDown = Host && Host->ShiftKeyDown() ? 1 : 0;
-    CtrlDown = Host && Host->CtrlKeyDown() ? 1 : 0;
+    shiftDown_ = Host && Host->ShiftKeyDown() ? 1 : 0;
+    ctrlDown_ = Host && Host->CtrlKeyDown() ? 1 : 0;
 }
 
 void TMonImg::SetEditMode(int on)
 {
     if (on) {
-        EditButton->TextColor = 255;
-        EditButton->state = 1;
-        EditButton->Down = 1;
-        StatusItem->s = MonitorDictEntry(lng::kEmpty);
+        EditButton->SetTextColor(255);
+        EditButton->SetState(1);
+        EditButton->SetDown(1);
+        StatusItem->SetS(MonitorDictEntry(lng::kEmpty));
         Mode = Resizing;
         if (Host)
-            Host->SetClientSize(Place.origWidth, Place.origHeight + StripHeight);
+            Host->SetClientSize(Place.origWidth(), Place.origHeight() + StripHeight);
         Mode = Edit;
         // A window held below the reference size: the reference follows it,
         // as at every layout in edit mode.
-        if (Place.Width != Place.origWidth || Place.Height != Place.origHeight)
+        if (Place.Width() != Place.origWidth() || Place.Height() != Place.origHeight())
             LayoutAndScale();
-        Place.editMode = 1;
+        Place.SetEditMode(1);
         Place.SelectItem(nullptr);
         Place.SetScale(1.0f);
         Strip.Invalidate(DirtyItem);
         Place.Invalidate(DirtyItem);
     } else {
-        EditButton->TextColor = 0;
-        EditButton->state = 0;
-        EditButton->Down = 0;
-        StatusItem->s = MonitorDictEntry(lng2::kReadOnly);
+        EditButton->SetTextColor(0);
+        EditButton->SetState(0);
+        EditButton->SetDown(0);
+        StatusItem->SetS(MonitorDictEntry(lng2::kReadOnly));
         Mode = ReadOnly;
-        Place.editMode = 0;
+        Place.SetEditMode(0);
         Place.ClearSelection();
         Place.SelectItem(nullptr);
         Strip.Invalidate(DirtyItem);
@@ -229,10 +229,10 @@ void TMonImg::SetEditMode(int on)
 
 void TMonImg::ImageMouseMove(int x, int y)
 {
-    MouseInside = (x >= 0 && x <= Width && y >= 0 && y <= Height) ? 1 : 0;
-    if (x != MouseX || y != MouseY) {
-        MouseX = x;
-        MouseY = y;
+    mouseInside_ = (x >= 0 && x <= width_ && y >= 0 && y <= height_) ? 1 : 0;
+    if (x != mouseX_ || y != mouseY_) {
+        mouseX_ = x;
+        mouseY_ = y;
         RouteMouseMove();
     }
 }
@@ -260,21 +260,21 @@ void TMonImg::ImageDblClick()
 
 bool TMonImg::OverGroup(const CMyGroup &g) const
 {
-    return MouseInside && MouseX >= g.Left && MouseX <= g.Left + g.Width && MouseY >= g.Top &&
-           MouseY <= g.Top + g.Height;
+    return mouseInside_ && mouseX_ >= g.Left() && mouseX_ <= g.Left() + g.Width() && mouseY_ >= g.Top() &&
+           mouseY_ <= g.Top() + g.Height();
 }
 
 void TMonImg::PrepareGroup(CMyGroup &g) const
 {
-    g.shift = ShiftDown;
-    g.ctrl = CtrlDown;
-    g.mouseX = MouseX;
-    g.mouseY = MouseY;
+    g.SetShift(shiftDown_);
+    g.SetCtrl(ctrlDown_);
+    g.SetMouseX(mouseX_);
+    g.SetMouseY(mouseY_);
 }
 
 bool TMonImg::PressTarget(const CMyGroup &g) const
 {
-    return (&g == &Strip || g.editMode) && g.hot;
+    return (&g == &Strip || g.editMode()) && g.hot();
 }
 
 void TMonImg::RouteMouseMove()
@@ -282,12 +282,12 @@ void TMonImg::RouteMouseMove()
     for (CMyGroup *g : {&Place, &Strip}) {
         PrepareGroup(*g);
         if (!OverGroup(*g)) {
-            if (g->hot) {
-                g->hot = 0;
+            if (g->hot()) {
+                g->SetHot(0);
                 g->MouseLeave();
             }
         } else {
-            g->hot = 1;
+            g->SetHot(1);
         }
     }
     for (CMyGroup *g : {&Place, &Strip}) {
@@ -299,16 +299,16 @@ void TMonImg::RouteMouseMove()
 
 void TMonImg::RouteLeftDown()
 {
-    LeftDown = 1;
-    if (SkipLeftDown) {
-        SkipLeftDown = 0;
+    leftDown_ = 1;
+    if (skipLeftDown_) {
+        skipLeftDown_ = 0;
         return;
     }
     for (CMyGroup *g : {&Place, &Strip}) {
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
-        g->button = 1;
+        g->SetButton(1);
         g->MouseDown();
     }
     UpdateCursorAndReadout();
@@ -317,24 +317,24 @@ void TMonImg::RouteLeftDown()
 void TMonImg::RouteLeftUp()
 {
     for (CMyGroup *g : {&Place, &Strip}) {
-        if (!(g->hot || LeftDown))
+        if (!(g->hot() || leftDown_))
             continue;
         PrepareGroup(*g);
         g->MouseUp();
     }
-    LeftDown = 0;
+    leftDown_ = 0;
     UpdateCursorAndReadout();
 }
 
 void TMonImg::RouteRightDown()
 {
-    RightX = MouseX;
-    RightY = MouseY;
+    RightX = mouseX_;
+    RightY = mouseY_;
     for (CMyGroup *g : {&Place, &Strip}) {
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
-        g->button = 2;
+        g->SetButton(2);
         g->MouseDown();
     }
     UpdateCursorAndReadout();
@@ -351,15 +351,15 @@ void TMonImg::RouteDblClick()
         }
     }
     UpdateCursorAndReadout();
-    if (Place.focused && Host)
+    if (Place.focused() && Host)
         Host->ShowItemProperties();
-    SkipLeftDown = 1;
+    skipLeftDown_ = 1;
 }
 
 void TMonImg::RouteMouseWheel(int delta)
 {
     for (CMyGroup *g : {&Place, &Strip}) {
-        if (!g->hot)
+        if (!g->hot())
             continue;
         PrepareGroup(*g);
         g->MouseWheel(delta);
@@ -369,34 +369,34 @@ void TMonImg::RouteMouseWheel(int delta)
 void TMonImg::RouteKeyDown(int key)
 {
     // Insert and Delete edit the layout: in read-only mode they do nothing.
-    if (Place.editMode && key == vk::Insert) {
+    if (Place.editMode() && key == vk::Insert) {
         if (Host)
             Host->AddWatch();
-    } else if (Place.editMode && key == vk::Delete) {
+    } else if (Place.editMode() && key == vk::Delete) {
         DeleteSelectedItems();
     }
     for (CMyGroup *g : {&Place, &Strip}) {
         PrepareGroup(*g);
         g->KeyDown(key);
     }
-    if (EditButton->state)
+    if (EditButton->state())
         DrawReadout();
 }
 
 void TMonImg::DrawReadout()
 {
-    if (!Canvas)
+    if (!canvas_)
         return;
-    const int W = Width, H = Height;
-    Canvas->SetPenStyle(MonCanvas::PenStyle::Solid);
-    Canvas->SetPenColour(Color);
-    Canvas->SetBrushStyle(MonCanvas::BrushStyle::Solid);
-    Canvas->SetBrushColour(Color);
-    Canvas->SetFontColour(0);
-    Canvas->Rectangle(W - 120, H - 14, W - 15, H);
-    if (const CMyComponent *f = Place.focused) {
-        Canvas->SetFontSize(8);
-        Canvas->TextOut(W - 120, H - 14, ReadoutText(*f));
+    const int W = width_, H = height_;
+    canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
+    canvas_->SetPenColour(color_);
+    canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    canvas_->SetBrushColour(color_);
+    canvas_->SetFontColour(0);
+    canvas_->Rectangle(W - 120, H - 14, W - 15, H);
+    if (const CMyComponent *f = Place.focused()) {
+        canvas_->SetFontSize(8);
+        canvas_->TextOut(W - 120, H - 14, ReadoutText(*f));
     }
     if (Host)
         Host->Present();
@@ -405,25 +405,25 @@ void TMonImg::DrawReadout()
 QString TMonImg::ReadoutText(const CMyComponent &item)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%3i,%3i %3ix%3i", item.Left, item.Top, item.Width,
-                  item.Height);
+    std::snprintf(text, sizeof text, "%3i,%3i %3ix%3i", item.Left(), item.Top(), item.Width(),
+                  item.Height());
     return QString::fromLatin1(text);
 }
 
 void TMonImg::UpdateCursorAndReadout()
 {
     if (OverGroup(Place)) {
-        if (Cursor != Place.cursor) {
-            Cursor = Place.cursor;
+        if (cursor_ != Place.cursor()) {
+            cursor_ = Place.cursor();
             if (Host)
-                Host->SetCursorShape(Cursor);
+                Host->SetCursorShape(cursor_);
         }
-        if (EditButton->state)
+        if (EditButton->state())
             DrawReadout();
-    } else if (Cursor != moncursor::Default) {
-        Cursor = moncursor::Default;
+    } else if (cursor_ != moncursor::Default) {
+        cursor_ = moncursor::Default;
         if (Host)
-            Host->SetCursorShape(Cursor);
+            Host->SetCursorShape(cursor_);
     }
 }
 
@@ -436,9 +436,9 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
     auto separator = [&out] { out.push_back({QString(), MonCommand::Separator}); };
     if (Monitor.GlobalDiagnosticMode)
         out.push_back({QStringLiteral("***Store source***"), MonCommand::StoreSource});
-    add(Pin->state ? lng2::kNormalWindow : lng2::kAlwaysOnTheTop, MonCommand::TogglePin);
-    add(EditButton->state ? lng2::kEndEditMode : lng2::kEnterEditMode, MonCommand::ToggleEditMode);
-    if (EditButton->state) {
+    add(Pin->state() ? lng2::kNormalWindow : lng2::kAlwaysOnTheTop, MonCommand::TogglePin);
+    add(EditButton->state() ? lng2::kEndEditMode : lng2::kEnterEditMode, MonCommand::ToggleEditMode);
+    if (EditButton->state()) {
         separator();
         add(lng2::kLoadMonitorSet, MonCommand::LoadMonitorSet);
         add(lng2::kStoreMonitorSet, MonCommand::StoreMonitorSet);
@@ -446,12 +446,12 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
         add(lng2::kInsertText, MonCommand::InsertText);
         add(lng2::kAddImage, MonCommand::AddImage);
         add(lng2::kAddWatch, MonCommand::AddWatch);
-        if (const CMyComponent *f = Place.focused) {
+        if (const CMyComponent *f = Place.focused()) {
             separator();
             add(lng2::kDelete, MonCommand::Delete);
             add(lng2::kBackwards, MonCommand::Backwards);
-            if (f->kind == monkind::Text || f->kind == monkind::Label ||
-                f->kind == monkind::Value || f->kind == monkind::Indicator)
+            if (f->kind() == monkind::Text || f->kind() == monkind::Label ||
+                f->kind() == monkind::Value || f->kind() == monkind::Indicator)
                 add(lng2::kProperties, MonCommand::Properties);
         }
     }
@@ -460,9 +460,9 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
 
 void TMonImg::TogglePin()
 {
-    Pin->state = Pin->state ? 0 : 1;
-    Pin->Down = Pin->state;
-    if (Pin->canvas)
+    Pin->SetState(Pin->state() ? 0 : 1);
+    Pin->SetDown(Pin->state());
+    if (Pin->canvas())
         Pin->Draw();
     if (Host)
         Host->Present();
@@ -470,35 +470,24 @@ void TMonImg::TogglePin()
 
 void TMonImg::ToggleEditMode()
 {
-    EditButton->state = EditButton->state ? 0 : 1;
-    EditButton->Down = EditButton->state;
+    EditButton->SetState(EditButton->state() ? 0 : 1);
+    EditButton->SetDown(EditButton->state());
 }
 
 void TMonImg::SendItemsBackwards()
 {
-    std::vector<CMyComponent *> moved;
-    std::vector<CMyComponent *> rest;
-    for (CMyComponent *item : Place.items) {
-        if (item->selected) {
-            item->selected = 0;
-            moved.insert(moved.begin(), item);
-        } else {
-            rest.push_back(item);
-        }
-    }
-    moved.insert(moved.end(), rest.begin(), rest.end());
-    Place.items = std::move(moved);
+    Place.SendSelectedToBack();
     Place.CountSelection();
     Place.Invalidate(DirtyItem);
 }
 
 void TMonImg::DeleteSelectedItems()
 {
-    if (Place.selCount == 0)
+    if (Place.selCount() == 0)
         return;
     std::vector<CMyComponent *> doomed;
-    for (CMyComponent *item : Place.items)
-        if (item->selected)
+    for (CMyComponent *item : Place.items())
+        if (item->selected())
             doomed.push_back(item);
     for (CMyComponent *item : doomed)
         Place.Delete(item);
@@ -507,12 +496,12 @@ void TMonImg::DeleteSelectedItems()
 
 void TMonImg::KeepInsidePlace(CMyComponent &item) const
 {
-    if (item.Left + item.Width > Place.Width)
-        item.Left = Place.Width - item.Width;
-    if (item.Top + item.Height > Place.Height)
-        item.Top = Place.Height - item.Height;
-    item.Left = std::max(item.Left, 0);
-    item.Top = std::max(item.Top, 0);
+    if (item.Left() + item.Width() > Place.Width())
+        item.SetLeft(Place.Width() - item.Width());
+    if (item.Top() + item.Height() > Place.Height())
+        item.SetTop(Place.Height() - item.Height());
+    item.SetLeft(std::max(item.Left(), 0));
+    item.SetTop(std::max(item.Top(), 0));
 }
 
 CMyText *TMonImg::InsertTextItem(const QString &text)
@@ -520,9 +509,9 @@ CMyText *TMonImg::InsertTextItem(const QString &text)
     auto *t = new CMyText();
     Place.Insert(t);
     t->SetStr(text);
-    t->Left = RightX;
-    t->Top = RightY;
-    t->Height = 35;
+    t->SetLeft(RightX);
+    t->SetTop(RightY);
+    t->SetHeight(35);
     t->FitToText();
     KeepInsidePlace(*t);
     Place.Invalidate(DirtyItem);
@@ -609,19 +598,19 @@ QString TMonImg::PicturesFullText(const QString &name)
 
 CMyImage *TMonImg::AddImageItem(const QImage &picture)
 {
-    if (!EditButton->state || !PictureFits(picture))
+    if (!EditButton->state() || !PictureFits(picture))
         return nullptr;
     auto *img = new CMyImage();
-    img->bitmap = std::make_unique<QImage>(picture);
-    img->Left = RightX;
-    img->Top = RightY;
-    img->Width = picture.width();
-    img->Height = picture.height();
+    img->SetBitmap(std::make_unique<QImage>(picture));
+    img->SetLeft(RightX);
+    img->SetTop(RightY);
+    img->SetWidth(picture.width());
+    img->SetHeight(picture.height());
     KeepInsidePlace(*img);
-    if (img->Left + img->Width > Place.Width)
-        img->Width = Place.Width - img->Left;
-    if (img->Top + img->Height > Place.Height)
-        img->Height = Place.Height - img->Top;
+    if (img->Left() + img->Width() > Place.Width())
+        img->SetWidth(Place.Width() - img->Left());
+    if (img->Top() + img->Height() > Place.Height())
+        img->SetHeight(Place.Height() - img->Top());
     Place.ClearSelection();
     Place.Insert(img);
     Place.SelectItem(img);
@@ -632,9 +621,9 @@ CMyImage *TMonImg::AddImageItem(const QImage &picture)
 int TMonImg::KindsOfId(int id) const
 {
     int kinds = 0;
-    for (const CMyComponent *item : Place.items)
-        if (item->id == id)
-            kinds |= item->kind & (monkind::Label | monkind::Value | monkind::Indicator);
+    for (const CMyComponent *item : Place.items())
+        if (item->id() == id)
+            kinds |= item->kind() & (monkind::Label | monkind::Value | monkind::Indicator);
     return kinds;
 }
 
@@ -647,56 +636,56 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
             if (ch.node == nullptr)
                 continue;
             const int defId = ch.node->DefId();
-            if (ch.newKinds != 0 && r + 20 < Place.Height) {
+            if (ch.newKinds != 0 && r + 20 < Place.Height()) {
                 const int x = 10 * ch.depth;
                 int wl = 0, wv = 0;
                 if (ch.newKinds & monkind::Label) {
                     auto *l = new CMyLabel();
                     Place.Insert(l);
                     l->SetId(defId);
-                    l->kind = monkind::Label;
-                    l->selected = 1;
-                    l->Left = x0 + x;
-                    l->Top = y0 + r;
-                    l->Height = 35;
-                    l->AlignV = -1;
+                    l->SetKind(monkind::Label);
+                    l->SetSelected(1);
+                    l->SetLeft(x0 + x);
+                    l->SetTop(y0 + r);
+                    l->SetHeight(35);
+                    l->SetAlignV(-1);
                     l->FitToText();
-                    wl = l->Width;
+                    wl = l->Width();
                     e = std::max(e, x + wl);
                 }
                 if (ch.newKinds & monkind::Value) {
                     auto *v = new CMyValue();
                     Place.Insert(v);
                     v->SetId(defId);
-                    v->kind = monkind::Value;
-                    v->selected = 1;
-                    v->Left = x0 + x + wl + 10;
-                    v->Top = y0 + r;
-                    v->Height = 35;
+                    v->SetKind(monkind::Value);
+                    v->SetSelected(1);
+                    v->SetLeft(x0 + x + wl + 10);
+                    v->SetTop(y0 + r);
+                    v->SetHeight(35);
                     v->FitToText();
-                    wv = v->Width;
+                    wv = v->Width();
                     e = std::max(e, x + wl + wv + 10);
                 }
                 if (ch.newKinds & monkind::Indicator) {
                     auto *in = new CMyIndicator();
                     Place.Insert(in);
                     in->SetId(defId);
-                    in->kind = monkind::Indicator;
-                    in->selected = 1;
-                    in->Left = x0 + x + wl + wv + 20;
-                    in->Top = y0 + r + 4;
-                    in->Width = 80;
-                    in->Height = 32;
+                    in->SetKind(monkind::Indicator);
+                    in->SetSelected(1);
+                    in->SetLeft(x0 + x + wl + wv + 20);
+                    in->SetTop(y0 + r + 4);
+                    in->SetWidth(80);
+                    in->SetHeight(32);
                     if (in->Def()->DisplayKind != 0) {
                         // A state shown as words: the indicator lies behind
                         // the live value's texts.
                         CMyComponent *texts[2] = {nullptr, nullptr};
-                        for (CMyComponent *item : Place.items) {
-                            if (item->id != defId)
+                        for (CMyComponent *item : Place.items()) {
+                            if (item->id() != defId)
                                 continue;
-                            if (!texts[0] && item->kind == monkind::Label)
+                            if (!texts[0] && item->kind() == monkind::Label)
                                 texts[0] = item;
-                            if (!texts[1] && item->kind == monkind::Value)
+                            if (!texts[1] && item->kind() == monkind::Value)
                                 texts[1] = item;
                         }
                         QRect joint;
@@ -704,25 +693,25 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                             if (!t)
                                 continue;
                             Place.BringItemToFront(t);
-                            const QRect tr(t->Left, t->Top, t->Width, t->Height);
+                            const QRect tr(t->Left(), t->Top(), t->Width(), t->Height());
                             joint = joint.isNull() ? tr : joint.united(tr);
                         }
                         if (texts[0] || texts[1]) {
-                            in->Left = joint.left() - 10;
-                            in->Width = joint.width() + 20;
-                            in->Top = joint.top();
-                            in->Height = joint.height();
+                            in->SetLeft(joint.left() - 10);
+                            in->SetWidth(joint.width() + 20);
+                            in->SetTop(joint.top());
+                            in->SetHeight(joint.height());
                         }
                     }
-                    e = std::max(e, x + wl + wv + in->Width + 20);
+                    e = std::max(e, x + wl + wv + in->Width() + 20);
                 }
                 r += 35;
                 Place.Invalidate(DirtyItem);
             }
             if (ch.clearedKinds != 0) {
                 std::vector<CMyComponent *> doomed;
-                for (CMyComponent *item : Place.items)
-                    if (item->id == defId && (item->kind & ch.clearedKinds) != 0)
+                for (CMyComponent *item : Place.items())
+                    if (item->id() == defId && (item->kind() & ch.clearedKinds) != 0)
                         doomed.push_back(item);
                 for (CMyComponent *item : doomed)
                     Place.Delete(item);
@@ -732,12 +721,12 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
     }
 
     int dx = 0, dy = 0;
-    if (x0 + e > Place.Width) {
-        dx = Place.Width - (x0 + e);
+    if (x0 + e > Place.Width()) {
+        dx = Place.Width() - (x0 + e);
         x0 += dx;
     }
-    if (y0 + r > Place.Height) {
-        dy = Place.Height - (y0 + r);
+    if (y0 + r > Place.Height()) {
+        dy = Place.Height() - (y0 + r);
         y0 += dy;
     }
     if (x0 < 0)
@@ -745,11 +734,11 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
     if (y0 < 0)
         dy -= y0;
     CMyComponent *last = nullptr;
-    for (CMyComponent *item : Place.items) {
-        if (!item->selected)
+    for (CMyComponent *item : Place.items()) {
+        if (!item->selected())
             continue;
-        item->Left += dx;
-        item->Top += dy;
+        item->SetLeft(item->Left() + dx);
+        item->SetTop(item->Top() + dy);
         last = item;
     }
     Place.CountSelection();

@@ -109,17 +109,19 @@ public:
     MonitorMembers &Monitor;  // not owned
     MonWindowHost *Host;
 
-    // The image's size and colour (the window's face colour).
-    int Width = 0;
-    int Height = 0;
-    TColor Color = tc::clBtnFace;
+    // The image's size (SetSize) and colour (the window's face colour).
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    TColor Color() const { return color_; }
+    void SetColor(TColor c) { color_ = c; }
 
-    int MouseX = 0, MouseY = 0;
-    int MouseInside = 0;
-    int LeftDown = 0;
+    // The place of the last right-click: where Insert text and Add image
+    // put their item.
     int RightX = 0, RightY = 0;
-    int SkipLeftDown = 0;
-    int ShiftDown = 0, CtrlDown = 0;
+    // Whether the left button is down, and whether the next left press is
+    // the one of a double click (and so skipped).
+    int LeftDown() const { return leftDown_; }
+    int SkipLeftDown() const { return skipLeftDown_; }
     int StripHeight = 16;
     CMyButt *Pin = nullptr;         // owned by Strip
     CMyButt *EditButton = nullptr;  // owned by Strip
@@ -127,19 +129,24 @@ public:
     CMyGroup Strip;
     CMyGroup Place;
     int Mode = ReadOnly;
-    int LoadResult = 0;
+    // The outcome of the last Load monitor set: -1 cancelled, else the
+    // reader's result.
+    int LoadResult() const { return loadResult_; }
+    void SetLoadResult(int result) { loadResult_ = result; }
     // The last layout ("monitor.ini") could not be read whole and no layout
     // has been loaded or built since: the one in hand is not written over it.
-    int LastLayoutDamaged = 0;
+    int LastLayoutDamaged() const { return lastLayoutDamaged_; }
+    void SetLastLayoutDamaged(int damaged) { lastLayoutDamaged_ = damaged; }
     // The logo the built-in layouts show; not owned.
     const QImage *Logo = nullptr;
     // The cursor code the image shows now.
-    int Cursor = moncursor::Default;
+    int Cursor() const { return cursor_; }
 
     // The picture: made at the first drawing at the image's size then, and
     // kept at that size.
     QImage Picture;
-    std::unique_ptr<MonCanvas> Canvas;
+    // What draws into the picture; none before the first drawing.
+    const MonCanvas *Canvas() const { return canvas_.get(); }
 
     void SetSize(int width, int height);
     void LayoutAndScale();
@@ -208,6 +215,19 @@ public:
     void KeepInsidePlace(CMyComponent &item) const;
 
 private:
+    int loadResult_ = 0;
+    int lastLayoutDamaged_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    TColor color_ = tc::clBtnFace;
+    int mouseX_ = 0, mouseY_ = 0;
+    int mouseInside_ = 0;
+    int leftDown_ = 0;
+    int skipLeftDown_ = 0;
+    int shiftDown_ = 0, ctrlDown_ = 0;
+    int cursor_ = moncursor::Default;
+    std::unique_ptr<MonCanvas> canvas_;
+
     void EnsureCanvas();
     // Runs draw with the picture clipped to the Place.
     void DrawPlace(const std::function<void()> &draw);
