@@ -227,7 +227,7 @@ void TRadioGroup::Rebuild()
 namespace {
 
 // The top of the first item, below the caption, and the margins around the
-// items, as in the class library's radio group.
+// items, as every radio group of the pages is laid out.
 constexpr int kRadioTop = 18;
 constexpr int kRadioSide = 8;
 constexpr int kRadioBottom = 4;
@@ -275,7 +275,7 @@ void TRadioGroup::LayoutButtons()
     if (buttons_.empty())
         return;
     // The items fill the client area below the caption in columns, top to
-    // bottom, like the class library's radio group: columns of equal width
+    // bottom: columns of equal width
     // while every item fits them, else each as wide as its widest item with
     // the rest shared out.
     const int rows = Rows();
@@ -327,8 +327,8 @@ void BindUpDown(TPages &pages, TUpDown *upDown)
 
 void BindCheckBox(TPages &pages, QCheckBox *checkBox)
 {
-    // Like the class library's check box, a change of state made by the
-    // program reports a click too; Updating tells them apart.
+    // A change of state made by the program reports a click too; Updating
+    // tells them apart.
     QObject::connect(checkBox, &QCheckBox::toggled, &pages, [&pages, checkBox] { pages.CheckBoxClick(checkBox); });
 }
 

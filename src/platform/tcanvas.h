@@ -1,6 +1,6 @@
-// Drawing on an off-screen QImage with the rules of the class library the
-// program's pictures (map editor, external monitor) were designed for, which
-// QPainter does not share:
+// Drawing on an off-screen QImage with the rules the program's pictures (map
+// editor, external monitor) are drawn by, pixel for pixel, which QPainter does
+// not share:
 //  - Rectangle(x1, y1, x2, y2) covers x1 .. x2 - 1 and y1 .. y2 - 1, outline
 //    (pen) included, the inside filled with the brush unless it is clear;
 //  - MoveTo / LineTo paint the start point but not the end point;

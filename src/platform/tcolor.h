@@ -1,5 +1,6 @@
-// Colours stay 0x00BBGGRR values (the class library's TColor) throughout the
-// code; they become QColor only here. Values with the top byte 0xFF name a
+// Colours stay 0x00BBGGRR values (TColor: blue in the third byte, red in the
+// lowest; the monitor sets store them so) throughout the code; they become
+// QColor only here. Values with the top byte 0xFF name a
 // system colour (clBtnFace, clWindow, ...), taken from the application palette.
 #pragma once
 
@@ -25,7 +26,8 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
-// System colours: 0xFF000000 | the Win32 COLOR_* index.
+// System colours: 0xFF000000 | the index of the palette role (ToQColor
+// takes each from the application palette).
 constexpr TColor clScrollBar = 0xFF000000;
 constexpr TColor clBackground = 0xFF000001;
 constexpr TColor clWindow = 0xFF000005;

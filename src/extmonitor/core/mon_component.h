@@ -34,8 +34,8 @@ constexpr int Right = 39;
 constexpr int Down = 40;
 } // namespace vk
 
-// Mouse cursor codes a group asks the window to show (the class library's
-// cursor numbers).
+// Mouse cursor codes a group asks the window to show (the numbers the
+// window maps onto Qt's cursor shapes).
 namespace moncursor {
 constexpr int16_t Default = 0;
 constexpr int16_t Cross = -3;
