@@ -347,10 +347,10 @@ void TTab::DrawHotZones(TCanvas &canvas)
 {
     if (!(CreateFlags & CreateFlag::HotZones))
         return;
-    const HotZone &z3 = HotZones.Zones[3], &z4 = HotZones.Zones[4];
-    if (z3.Enabled) {
-        if (HotZones.StepsSelection) {
-            const int l = z3.Left - 5, t = z3.Top - 3, r = z3.Right + 5, b = z4.Bottom + 3;
+    const HotZone &z3 = Zones().Zone(3), &z4 = Zones().Zone(4);
+    if (z3.Enabled()) {
+        if (Zones().StepsSelection()) {
+            const int l = z3.Left() - 5, t = z3.Top() - 3, r = z3.Right() + 5, b = z4.Bottom() + 3;
             canvas.SetPenColour(0x000000);
             canvas.SetPenWidth(3);
             canvas.MoveTo(l, t);
@@ -371,12 +371,12 @@ void TTab::DrawHotZones(TCanvas &canvas)
                 ring = Colours[9];
             else if (Current && Current->LiveState == 2)
                 ring = Colours[10];
-            DrawShadeFrame(canvas, z3.Left - 7, z3.Top - 5, z3.Right + 7 - (z3.Left - 7),
-                           z4.Bottom + 5 - (z3.Top - 5), ring);
+            DrawShadeFrame(canvas, z3.Left() - 7, z3.Top() - 5, z3.Right() + 7 - (z3.Left() - 7),
+                           z4.Bottom() + 5 - (z3.Top() - 5), ring);
         }
     }
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i)
-        HotZones.Zones[std::size_t(i)].Draw(canvas);
+    for (int i = 0; i < Zones().ZoneCount() && i < kZoneCount; ++i)
+        Zones().Zone(i).Draw(canvas);
 }
 
 void TTab::DrawSpinButtons(TCanvas &canvas)

@@ -623,8 +623,8 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
     const bool preview = tab.FillTablePreview();
     const std::vector<TabText> texts = tab.TableTexts(preview);
 
-    tab.Scroll.HScroll.Draw(canvas);
-    tab.Scroll.VScroll.Draw(canvas);
+    tab.Zones().HScroll().Draw(canvas);
+    tab.Zones().VScroll().Draw(canvas);
     DrawBackgrounds(g, canvas);
     DrawGridLines(g, canvas);
     DrawDimensionNames(g, canvas, texts);

@@ -90,11 +90,11 @@ std::vector<TabText> ShownTexts(TTab &tab)
         // The view preset buttons, whose captions are already in: their
         // whole boxes must stay clear of the axis names.
         for (int z = 16; z <= 18; ++z) {
-            const HotZone &zone = tab.HotZones.Zones[size_t(z)];
+            const HotZone &zone = tab.Zones().Zone(z);
             TabText t;
             t.Kind = kButton;
-            t.Text = zone.Caption + QStringLiteral(" button");
-            t.Box = TRect{zone.Left, zone.Top, zone.Right + 1, zone.Bottom + 1};
+            t.Text = zone.Caption() + QStringLiteral(" button");
+            t.Box = TRect{zone.Left(), zone.Top(), zone.Right() + 1, zone.Bottom() + 1};
             t.Room = t.Box;
             texts.push_back(t);
         }

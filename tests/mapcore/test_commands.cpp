@@ -51,12 +51,12 @@ TEST(DoCommand, UseOnlyRespectsTheUseOptions)
     tab->DoCommand(13);
     EXPECT_EQ(s.X.Collapsed, 0);
     EXPECT_EQ(s.Y.Collapsed, 1);
-    EXPECT_EQ(tab->HotZones.Zones[13].Down, 1);
-    EXPECT_EQ(tab->HotZones.Zones[15].Down, 0);
+    EXPECT_EQ(tab->Zones().Zone(13).Down(), 1);
+    EXPECT_EQ(tab->Zones().Zone(15).Down(), 0);
     EXPECT_EQ(host.changed, 1);
     tab->DoCommand(15);
     EXPECT_EQ(s.Y.Collapsed, 0);
-    EXPECT_EQ(tab->HotZones.Zones[15].Down, 1);
+    EXPECT_EQ(tab->Zones().Zone(15).Down(), 1);
 }
 
 TEST(DoCommand, PositionReferenceOnlyOnAChange)
@@ -68,8 +68,8 @@ TEST(DoCommand, PositionReferenceOnlyOnAChange)
     EXPECT_EQ(host.changed, 0);
     tab->DoCommand(22);
     EXPECT_EQ(tab->PositionRef, 2);
-    EXPECT_EQ(tab->HotZones.Zones[22].Down, 1);
-    EXPECT_EQ(tab->HotZones.Zones[21].Down, 0);
+    EXPECT_EQ(tab->Zones().Zone(22).Down(), 1);
+    EXPECT_EQ(tab->Zones().Zone(21).Down(), 0);
     EXPECT_EQ(host.changed, 1);
 }
 
@@ -80,11 +80,11 @@ TEST(DoCommand, PresetsEnableAndUnknownCodes)
     tab->DoCommand(16);
     EXPECT_EQ(tab->Graph.AngleX, -18);
     EXPECT_EQ(tab->Graph.AngleXY, 0);
-    EXPECT_EQ(tab->HotZones.Zones[16].Down, 1);
+    EXPECT_EQ(tab->Zones().Zone(16).Down(), 1);
     tab->DoCommand(17);
     EXPECT_EQ(tab->Graph.AngleXY, 4);
-    EXPECT_EQ(tab->HotZones.Zones[16].Down, 0);
-    EXPECT_EQ(tab->HotZones.Zones[17].Down, 1);
+    EXPECT_EQ(tab->Zones().Zone(16).Down(), 0);
+    EXPECT_EQ(tab->Zones().Zone(17).Down(), 1);
     tab->DoCommand(19);
     EXPECT_EQ(tab->Current->Enabled, 0);
     EXPECT_EQ(host.changed, 1);

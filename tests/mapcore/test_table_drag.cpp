@@ -203,18 +203,18 @@ TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
     shape.columns = 40; // 15 of 40 shown: the horizontal bar is enabled
     auto tab = MakeTab(shape, &guard);
     TTabCore &t = *tab;
-    ASSERT_EQ(t.Scroll.HScroll.Enabled, 1);
+    ASSERT_EQ(t.Zones().HScroll().Enabled(), 1);
 
     // Press on the thumb (at the start of the track).
-    const int a = t.Scroll.HScroll.Thickness();
-    const int y = (t.Scroll.HScroll.Top + t.Scroll.HScroll.Bottom) / 2;
-    const int x = t.Scroll.HScroll.Left + a + t.Scroll.HScroll.ThumbLength() / 2;
+    const int a = t.Zones().HScroll().Thickness();
+    const int y = (t.Zones().HScroll().Top() + t.Zones().HScroll().Bottom()) / 2;
+    const int x = t.Zones().HScroll().Left() + a + t.Zones().HScroll().ThumbLength() / 2;
     t.KeyState = 0;
     t.SetMousePos(x, y);
-    ASSERT_EQ(t.Scroll.HScroll.HoverPart, TabScrollBar::PartThumb);
+    ASSERT_EQ(t.Zones().HScroll().HoverPart(), TabScrollBar::PartThumb);
     t.KeyState = TTabCore::KeyLButton;
     t.LButtonDown();
-    ASSERT_EQ(t.Scroll.HScroll.ThumbDragging, 1);
+    ASSERT_EQ(t.Zones().HScroll().ThumbDragging(), 1);
 
     // Drag to the right and down out of the table's area, release there.
     const int farX = x + 120, farY = t.Height - 2;
@@ -224,8 +224,8 @@ TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
     EXPECT_EQ(t.Pointer.OverTable, 0);
     t.KeyState = 0;
     t.LButtonUp();
-    EXPECT_EQ(t.Scroll.HScroll.ThumbDragging, 0) << "the release ends the drag";
-    EXPECT_EQ(t.Scroll.HScroll.Pressed, 0);
+    EXPECT_EQ(t.Zones().HScroll().ThumbDragging(), 0) << "the release ends the drag";
+    EXPECT_EQ(t.Zones().HScroll().Pressed(), 0);
 
     // Moving on without a button no longer scrolls.
     t.SetMousePos(x, farY);

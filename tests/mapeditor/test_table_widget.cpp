@@ -142,7 +142,7 @@ TEST(TableWidget, TabSwitchesSheetsBeforeTheFocusChain)
 TEST(TableWidget, WheelDeltasAreSummedToNotches)
 {
     Fixture f(15, 30);
-    ASSERT_EQ(f.tab->Scroll.VScroll.Enabled, 1);
+    ASSERT_EQ(f.tab->Zones().VScroll().Enabled(), 1);
     const QPoint p(5, 5); // over nothing: the wheel scrolls the table
     const auto wheel = [&](int delta, Qt::MouseButtons buttons) {
         QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, delta),
@@ -166,22 +166,22 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
     // Zone 3 (+) steps the selection; it is enabled by an editable selection.
     QTest::mouseMove(f.tab.get(), f.Centre(2, 2));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(2, 2));
-    f.tab->UpdateCornerButtons(1);
-    HotZone &z = f.tab->HotZones.Zones[3];
-    ASSERT_EQ(z.Enabled, 1);
+    f.tab->Zones().UpdateCornerButtons(1);
+    const HotZone &z = f.tab->Zones().Zone(3);
+    ASSERT_EQ(z.Enabled(), 1);
     const int before = f.tab->Current->Data.Values[2 * 50 + 2];
-    const QPoint inside((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2);
+    const QPoint inside((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
-    EXPECT_EQ(z.Down, 1);
+    EXPECT_EQ(z.Down(), 1);
     QTest::mouseMove(f.tab.get(), QPoint(5, 390));
-    EXPECT_EQ(z.Down, 0) << "leaving a pressed button cancels it";
+    EXPECT_EQ(z.Down(), 0) << "leaving a pressed button cancels it";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 390));
     EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 2], before) << "a cancelled press fires nothing";
 
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
-    EXPECT_EQ(z.Down, 0);
+    EXPECT_EQ(z.Down(), 0);
     EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 2], before + 1) << "press and release fire once";
     f.Ticks(6);
     EXPECT_EQ(f.host.changed, 1);
@@ -190,14 +190,14 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
 TEST(TableWidget, ViewButtonTogglesTheView)
 {
     Fixture f;
-    HotZone &z = f.tab->HotZones.Zones[6];
-    ASSERT_EQ(z.Enabled, 1);
-    const QPoint inside((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2);
+    const HotZone &z = f.tab->Zones().Zone(6);
+    ASSERT_EQ(z.Enabled(), 1);
+    const QPoint inside((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
     EXPECT_EQ(f.tab->ViewMode, 2);
-    EXPECT_EQ(f.tab->HotZones.Zones[6].Down, 1);
-    EXPECT_EQ(f.tab->HotZones.Zones[5].Down, 0);
+    EXPECT_EQ(f.tab->Zones().Zone(6).Down(), 1);
+    EXPECT_EQ(f.tab->Zones().Zone(5).Down(), 0);
 }
 
 TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
@@ -328,13 +328,10 @@ TEST(DrawPrims, PlusZoneAndDisabledZones)
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::white);
     HotZone z;
-    z.Enabled = 1;
-    z.Left = 0;
-    z.Top = 0;
-    z.Right = 24;
-    z.Bottom = 24;
-    z.BackColour = 0xC0C0C0;
-    z.Caption = QStringLiteral("+");
+    z.SetEnabled(1);
+    z.Place(0, 0, 24, 24);
+    z.SetBackColour(0xC0C0C0);
+    z.SetCaption(QStringLiteral("+"));
     {
         TCanvas c(image);
         z.Draw(c);
@@ -350,18 +347,15 @@ TEST(DrawPrims, PlusZoneAndDisabledZones)
     grey.fill(Qt::red);
     image.fill(Qt::white);
     HotZone g;
-    g.Left = 0;
-    g.Top = 0;
-    g.Right = 20;
-    g.Bottom = 20;
-    g.GreyGlyph = &grey;
-    g.Glyph = &grey;
+    g.Place(0, 0, 20, 20);
+    g.SetGreyGlyph(&grey);
+    g.SetGlyph(&grey);
     {
         TCanvas c(image);
         g.Draw(c);
     }
     EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255)) << "disabled without style 0x2: not drawn";
-    g.Style = HotZone::StyleGreyed;
+    g.SetStyle(HotZone::StyleGreyed);
     {
         TCanvas c(image);
         g.Draw(c);
@@ -507,8 +501,8 @@ TEST(TableWidget, SheetTabsAndHints)
     EXPECT_EQ(t.CurrentIndex, 1);
 
     // A hot zone under the mouse shows its translated hint.
-    const HotZone &z = t.HotZones.Zones[1];
-    QTest::mouseMove(f.tab.get(), QPoint((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2));
+    const HotZone &z = t.Zones().Zone(1);
+    QTest::mouseMove(f.tab.get(), QPoint((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2));
     EXPECT_EQ(t.ShowHint, 1);
     EXPECT_EQ(t.toolTip(), TranslateText(3, "Copy table"));
     QTest::mouseMove(f.tab.get(), QPoint(5, 395));

@@ -242,8 +242,8 @@ void TTabCore::ScrollBy(int dx, int dy)
         return;
     s.X.FirstVisible = x;
     s.Y.FirstVisible = y;
-    Scroll.HScroll.Position = x;
-    Scroll.VScroll.Position = y;
+    zones_.HScroll().SetPosition(x);
+    zones_.VScroll().SetPosition(y);
     LayoutTable();
     Spin.SpinShown = 0;
     CommitCellEdit();

@@ -63,11 +63,7 @@ int TTabCore::DoCommand(int code)
     if (!Current)
         return 0;
     CSheet &s = *Current;
-    auto setDown = [this](int first, int a, int b, int c) {
-        HotZones.Zones[std::size_t(first)].Down = a;
-        HotZones.Zones[std::size_t(first + 1)].Down = b;
-        HotZones.Zones[std::size_t(first + 2)].Down = c;
-    };
+    auto setDown = [this](int first, int a, int b, int c) { zones_.SetDown(first, a, b, c); };
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
         Change().BeginEndChange(DimFlag::None, changekind::Open);
         setDown(TabCmdUseOnlyX, zoneX, zoneY, zoneBoth);
@@ -158,13 +154,13 @@ int TTabCore::DoCommand(int code)
         Interpolate();
         break;
     case TabCmdScrollColumns:
-        s.X.FirstVisible = Scroll.HScroll.Position;
+        s.X.FirstVisible = zones_.HScroll().Position();
         LayoutTable();
         Spin.SpinShown = 0;
         RedrawRequest |= RedrawFlag::Picture;
         break;
     case TabCmdScrollRows:
-        s.Y.FirstVisible = Scroll.VScroll.Position;
+        s.Y.FirstVisible = zones_.VScroll().Position();
         LayoutTable();
         Spin.SpinShown = 0;
         RedrawRequest |= RedrawFlag::Picture;
@@ -762,11 +758,11 @@ void AddGraph3DItems(TTabCore &t)
 {
     AddPopupSeparator(t);
     AddPopupItem(t, TabCmdPresetTop, MapEditorText(lng3::kTopView),
-                 t.HotZones.Zones[TabCmdPresetTop].Down != 0);
+                 t.Zones().Zone(TabCmdPresetTop).Down() != 0);
     AddPopupItem(t, TabCmdPresetIso1, MapEditorText(lng3::kISO1View),
-                 t.HotZones.Zones[TabCmdPresetIso1].Down != 0);
+                 t.Zones().Zone(TabCmdPresetIso1).Down() != 0);
     AddPopupItem(t, TabCmdPresetIso2, MapEditorText(lng3::kISO2View),
-                 t.HotZones.Zones[TabCmdPresetIso2].Down != 0);
+                 t.Zones().Zone(TabCmdPresetIso2).Down() != 0);
     AddPopupSeparator(t);
     static const char *const quality[] = {lng3::kWireModel,
                                           lng3::kOneColorGraph,

@@ -8,14 +8,13 @@
 #pragma once
 
 #include "mapdata/hit_grid.h"
-#include "mapeditor/core/hot_zone.h"
 #include "mapeditor/core/tab_change.h"
 #include "mapeditor/core/tab_flags.h"
 #include "mapdata/sheet.h"
 #include "mapeditor/core/tab_graph.h"
 #include "mapeditor/core/tab_host.h"
-#include "mapeditor/core/tab_scrollbar.h"
 #include "mapeditor/core/tab_text.h"
+#include "mapeditor/core/tab_zones.h"
 #include "mapeditor/core/trect.h"
 #include "mapdata/tsel.h"
 #include "platform/tcolor.h"
@@ -161,23 +160,6 @@ struct TabTableLayout {
     float RowHeight = 0.0f;
 };
 
-// The clickable zones above the table; the index of a zone is the command
-// it fires.
-constexpr int kTabZoneCount = 30;
-struct TabHotZones {
-    std::array<HotZone, kTabZoneCount> Zones{};
-    int ZoneCount = 0; // zones in use
-    // Captions of the use-only zones 13 to 15, at most 63 characters each.
-    std::array<QString, 3> ZoneCaptions;
-    int StepsSelection = 0; // the step zones 3 and 4 act on the selection
-};
-
-// The control's own scroll bars.
-struct TabScrollBars {
-    TabScrollBar HScroll;
-    TabScrollBar VScroll;
-};
-
 // The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
 // menu's items carry them, the scroll bars send the two scroll codes.
 enum TabCommand : int {
@@ -249,11 +231,9 @@ public:
     int PositionRef = 0;
     std::array<TColor, 11> Colours{};
     TabSpinButtons Spin;
-    TabHotZones HotZones;
     TabHover Hover;
     TabCellEditor Editor;
     TabTableDrag Drag;
-    TabScrollBars Scroll;
     int *Autoscroll = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
     TabHost *Host = nullptr;   // the main window, set by its control factory; null: no one hears
 
@@ -304,7 +284,11 @@ public:
     void SelectTable(int index);
     // mask: 1 X, 2 Y, 4 data, 0x100 all points of the axes.
     void ValidateSheet(CSheet *sheet, DimMask mask);
-    void SyncPositionButtons();
+    void SyncPositionButtons() { zones_.SyncPositionButtons(); }
+
+    // ---- hot zones and scroll bars (tab_zones.h) ----
+    TabZones &Zones() { return zones_; }
+    const TabZones &Zones() const { return zones_; }
 
     // ---- change bracket (tab_change.h) ----
     TabChangeBracket &Change() { return change_; }
@@ -320,8 +304,6 @@ public:
     void LayoutControls();
     TabViews SetViewMode(TabViews mask);
     void EnsureVisible(int column, int row);
-    // Called by the constructor.
-    void Update3DPresetFlags();
 
     // Window state that the handlers read and write; the widget keeps it in
     // step with Qt (focus, buttons, keys) and applies cursor and hint.
@@ -370,9 +352,6 @@ public:
     void RButtonDown();
     void RButtonUp();
     void LButtonDblClk();
-    // Presses the hot zone under the mouse (a toggle flips and fires its
-    // command); false when the mouse is over no enabled zone.
-    bool PressHoveredZone();
     void MouseWheel(int delta);
     void MouseWheelMessage(int delta); // the message form: swallowed while a button is held
     int KeyDown(int virtualKey, int character);
@@ -384,7 +363,6 @@ public:
     // Views and layout.
     void LayoutTable();
     void BuildTableHitGrid();
-    void UpdateCornerButtons(int force);
     void PlaceSpinButtons(int column, int row);
     int AllowedViewCount() const;
     // Whether the view-switch glyph area contains the mouse (no hot-zone row).
@@ -538,6 +516,7 @@ public:
 
 private:
     TabChangeBracket change_{*this};
+    TabZones zones_{*this};
 };
 
 // The box of a shown sheet tab on the strip at the top of the control, in

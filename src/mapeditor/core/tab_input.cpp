@@ -128,22 +128,8 @@ void TTabCore::MouseMove()
         UpdateCursor();
         return;
     }
-    for (HotZone &z : HotZones.Zones)
-        z.Hover = 0;
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = HotZones.Zones[std::size_t(i)];
-        if (z.Enabled && z.Contains(Pointer.MouseX, Pointer.MouseY)) {
-            z.Hover = 1;
-            break;
-        }
-    }
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = HotZones.Zones[std::size_t(i)];
-        if (!(z.Style & HotZone::StyleToggle) && z.Down && !z.Hover) {
-            z.Down = 0;
-            RedrawRequest |= RedrawFlag::Picture;
-        }
-    }
+    if (zones_.HoverAt(Pointer.MouseX, Pointer.MouseY))
+        RedrawRequest |= RedrawFlag::Picture;
     UpdateHint();
     UpdateCursor();
 }
@@ -168,7 +154,7 @@ void TTabCore::LButtonDown()
     }
     if (!Current->Enabled)
         return;
-    if (PressHoveredZone())
+    if (zones_.PressHoveredZone())
         return;
     if (!(CreateFlags & CreateFlag::HotZones) && OverViewSwitchGlyph()) {
         if (ShownViews == TabView::Table)
@@ -211,29 +197,25 @@ void TTabCore::LButtonUp()
 {
     if (!Current || !Current->Enabled)
         return;
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = HotZones.Zones[std::size_t(i)];
-        if (!(z.Style & HotZone::StyleToggle) && z.Down) {
-            z.Down = 0;
-            DoCommand(i);
-            RedrawRequest |= RedrawFlag::Picture;
-            return;
-        }
+    if (const int released = zones_.ReleasePressed(); released >= 0) {
+        DoCommand(released);
+        RedrawRequest |= RedrawFlag::Picture;
+        return;
     }
     const bool tableShown = (ShownViews & TabView::Table) != 0;
     const bool graph2d = (ShownViews & TabView::Graph2D) != 0;
     const bool graph3d = (ShownViews & TabView::Graph3D) != 0;
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
-    const bool thumbDrag = Scroll.HScroll.ThumbDragging || Scroll.VScroll.ThumbDragging;
+    const bool thumbDrag = zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging();
     if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
         TableMouseUp();
         return;
     }
     if (thumbDrag) {
         // The table was switched away meanwhile: just let go of the thumb.
-        Scroll.HScroll.MouseUp();
-        Scroll.VScroll.MouseUp();
+        zones_.HScroll().MouseUp();
+        zones_.VScroll().MouseUp();
         RedrawRequest |= RedrawFlag::Picture;
     }
     if (graph2d && (Graph.Dragging || (Current->Sel.Kind & TSel::BandInGraph))) {
@@ -280,29 +262,11 @@ void TTabCore::RButtonDown()
 
 void TTabCore::RButtonUp() {}
 
-bool TTabCore::PressHoveredZone()
-{
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = HotZones.Zones[std::size_t(i)];
-        if (!z.Hover || !z.Enabled)
-            continue;
-        if (z.Style & HotZone::StyleToggle) {
-            z.Down = z.Down ? 0 : 1;
-            DoCommand(i);
-        } else {
-            z.Down = 1;
-        }
-        RedrawRequest |= RedrawFlag::Picture;
-        return true;
-    }
-    return false;
-}
-
 void TTabCore::LButtonDblClk()
 {
     if (!Current || !Current->Enabled)
         return;
-    if (PressHoveredZone())
+    if (zones_.PressHoveredZone())
         return;
     if (Pointer.OverTable)
         TableDblClick();
@@ -331,9 +295,9 @@ void TTabCore::MouseWheel(int delta)
     }
     if (ShownViews & TabView::Table) {
         const int step = delta < 1 ? 1 : -1;
-        if (Scroll.VScroll.Enabled)
+        if (zones_.VScroll().Enabled())
             ScrollBy(0, step);
-        else if (Scroll.HScroll.Enabled)
+        else if (zones_.HScroll().Enabled())
             ScrollBy(step, 0);
     }
 }
@@ -433,18 +397,13 @@ void TTabCore::UpdateCursor()
 
 void TTabCore::UpdateHint()
 {
-    int z = -1;
-    for (int i = kZoneCount - 1; i >= 0; --i)
-        if (HotZones.Zones[std::size_t(i)].Hover) {
-            z = i;
-            break;
-        }
+    const int z = zones_.HoveredZone();
     const QString before = Hint;
     const int shownBefore = ShowHint;
     if (Graph.GraphHint.isEmpty() && z == -1 && Hover.HoverInterpolation == 0)
         ShowHint = 0;
-    if (z >= 0 && HotZones.Zones[std::size_t(z)].HintKey) {
-        Hint = TranslateText(3, HotZones.Zones[std::size_t(z)].HintKey);
+    if (z >= 0 && zones_.Zone(z).HintKey()) {
+        Hint = TranslateText(3, zones_.Zone(z).HintKey());
         ShowHint = 1;
     }
     if (Hover.HoverInterpolation != Hover.PrevHoverInterpolation) {
@@ -505,7 +464,7 @@ void TTabCore::Tick()
 
     if (TickCount & 2) {
         UpdateLivePosition();
-        UpdateCornerButtons(0);
+        zones_.UpdateCornerButtons(0);
     }
     if (!Current)
         return;
@@ -565,12 +524,12 @@ void TTabCore::Tick()
         }
     }
 
-    int r = Scroll.HScroll.Tick();
+    int r = zones_.HScroll().Tick();
     if (r == TabScrollBar::ResultScrolled)
         DoCommand(TabCmdScrollColumns);
     else if (r == TabScrollBar::ResultRedraw)
         RedrawRequest |= RedrawFlag::Picture;
-    r = Scroll.VScroll.Tick();
+    r = zones_.VScroll().Tick();
     if (r == TabScrollBar::ResultScrolled)
         DoCommand(TabCmdScrollRows);
     else if (r == TabScrollBar::ResultRedraw)

@@ -156,12 +156,12 @@ void MoveDragBlock(TTabCore &t)
 // A held scroll bar thumb follows the mouse and scrolls the table.
 void MoveScrollThumb(TTabCore &t)
 {
-    TabScrollBar &bar = t.Scroll.HScroll.ThumbDragging ? t.Scroll.HScroll : t.Scroll.VScroll;
-    bar.MouseX = t.Pointer.MouseX;
-    bar.MouseY = t.Pointer.MouseY;
+    TabScrollBar &h = t.Zones().HScroll();
+    TabScrollBar &bar = h.ThumbDragging() ? h : t.Zones().VScroll();
+    bar.SetMouse(t.Pointer.MouseX, t.Pointer.MouseY);
     const int r = bar.Layout();
     if (r == TabScrollBar::ResultScrolled)
-        t.DoCommand(&bar == &t.Scroll.HScroll ? TabCmdScrollColumns : TabCmdScrollRows);
+        t.DoCommand(&bar == &h ? TabCmdScrollColumns : TabCmdScrollRows);
     if (r != TabScrollBar::ResultNothing)
         t.RedrawRequest |= RedrawFlag::Picture;
 }
@@ -350,7 +350,7 @@ void TTabCore::TableMouseMove()
         MoveDragBlock(*this);
         return;
     }
-    if (Scroll.HScroll.ThumbDragging || Scroll.VScroll.ThumbDragging) {
+    if (zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging()) {
         MoveScrollThumb(*this);
         return;
     }
@@ -374,9 +374,8 @@ void TTabCore::TableMouseMove()
     ExtendTableBand(*this);
     if (HoverSpinButtons(*this, hit, hitColumn, hitRow))
         return;
-    for (TabScrollBar *bar : {&Scroll.HScroll, &Scroll.VScroll}) {
-        bar->MouseX = Pointer.MouseX;
-        bar->MouseY = Pointer.MouseY;
+    for (TabScrollBar *bar : {&zones_.HScroll(), &zones_.VScroll()}) {
+        bar->SetMouse(Pointer.MouseX, Pointer.MouseY);
         if (bar->Layout() != TabScrollBar::ResultNothing)
             RedrawRequest |= RedrawFlag::Picture;
     }
@@ -495,14 +494,14 @@ int TTabCore::TableMouseDown()
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
-    int r = Scroll.HScroll.MouseDown();
+    int r = zones_.HScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollColumns);
     if (TabScrollBar::Pressing(r)) {
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
-    r = Scroll.VScroll.MouseDown();
+    r = zones_.VScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollRows);
     if (TabScrollBar::Pressing(r)) {
@@ -542,8 +541,8 @@ int TTabCore::TableMouseUp()
         UpdateCursor();
         return 1;
     }
-    const int h = Scroll.HScroll.MouseUp();
-    const int v = Scroll.VScroll.MouseUp();
+    const int h = zones_.HScroll().MouseUp();
+    const int v = zones_.VScroll().MouseUp();
     if (h == TabScrollBar::ResultPressed || v == TabScrollBar::ResultPressed)
         RedrawRequest |= RedrawFlag::Picture;
     if (h != TabScrollBar::ResultPressed && v != TabScrollBar::ResultPressed) {
@@ -669,12 +668,12 @@ int TTabCore::TableDblClick()
     int column = -2, row = -2;
     const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, column, row);
     if (!hit || !ItemEditable(column, row)) {
-        int r = Scroll.HScroll.MouseDown();
+        int r = zones_.HScroll().MouseDown();
         if (r == TabScrollBar::ResultPressScrolled)
             DoCommand(TabCmdScrollColumns);
         int taken = TabScrollBar::Pressing(r) ? 1 : 0;
         if (!taken) {
-            r = Scroll.VScroll.MouseDown();
+            r = zones_.VScroll().MouseDown();
             if (r == TabScrollBar::ResultPressScrolled)
                 DoCommand(TabCmdScrollRows);
             taken = TabScrollBar::Pressing(r) ? 1 : 0;
