@@ -420,6 +420,146 @@ void TTabCore::UpdateHint()
         ApplyHint();
 }
 
+namespace {
+
+// A held in-table +/- button steps again on every tick from the sixth on;
+// from the 26th a sheet with fast repeat for that item steps by ten on every
+// other tick.
+void RepeatSpinButton(TTabCore &t)
+{
+    const TabSpinButtons &spin = t.Spin;
+    if (!spin.SpinShown || !spin.SpinHover || !(spin.SpinPlusHeld || spin.SpinMinusHeld))
+        return;
+    const int held = t.TickCount - spin.SpinPressTick;
+    if (held < 6)
+        return;
+    t.Spin.SpinRepeating = 1;
+    int step = 1;
+    if (held >= 26) {
+        SheetFlag flag;
+        if (spin.SpinRow == -1)
+            flag = SheetFlag::FastRepeatX;
+        else if (spin.SpinColumn != -1)
+            flag = SheetFlag::FastRepeatCells;
+        else
+            flag = SheetFlag::FastRepeatY;
+        if (t.Current->Flags & flag)
+            step = (held % 2 == 0) ? 10 : 0;
+    }
+    if (step != 0)
+        t.StepSelection(spin.SpinPlusHeld ? step : -step);
+}
+
+// The open cell editor's caret shows and hides every eight ticks.
+void BlinkCaret(TTabCore &t)
+{
+    TabCellEditor &e = t.Editor;
+    if (!e.EditOpen)
+        return;
+    if (e.BlinkPhase == 0 || e.BlinkPhase == 8)
+        t.PaintNow();
+    e.BlinkPhase += 1;
+    if (e.BlinkPhase >= 16)
+        e.BlinkPhase = 0;
+}
+
+// How far the mouse is outside low .. high (negative before low, 0 inside).
+int EdgeDistance(int mouse, int low, double high)
+{
+    if (mouse < low)
+        return mouse - low;
+    if (mouse >= high)
+        return Trunc(mouse - high);
+    return 0;
+}
+
+// The table scrolls one point towards a mouse d pixels outside it, the
+// more often the farther out: every tick from 90 pixels on.
+int AutoscrollStep(int tickCount, int d)
+{
+    if (d == 0)
+        return 0;
+    const int p = std::max(1, (100 - std::abs(d)) / 10);
+    return (tickCount % p == 0) ? (d < 0 ? -1 : 1) : 0;
+}
+
+// The right and bottom edges of the shown cells as the tick found them.
+struct CellsEdges {
+    double Right = 0.0;
+    double Bottom = 0.0;
+};
+
+// A selection band being drawn out of the table scrolls it and goes on
+// growing to the cell at the table's edge.
+void AutoscrollBand(TTabCore &t, CellsEdges edges)
+{
+    TSel &sel = t.Current->Sel;
+    if (!(sel.Kind & TSel::BandInTable))
+        return;
+    const TabTableLayout &l = t.Layout;
+    const double cellsRight = edges.Right, cellsBottom = edges.Bottom;
+    const int dx = (sel.Kind & (TSel::KindCells | TSel::KindX | TSel::KindColumns))
+                       ? EdgeDistance(t.Pointer.MouseX, l.CellsLeft, cellsRight)
+                       : 0;
+    const int dy = (sel.Kind & (TSel::KindCells | TSel::KindY | TSel::KindRows))
+                       ? EdgeDistance(t.Pointer.MouseY, l.CellsTop, cellsBottom)
+                       : 0;
+    const int sx = AutoscrollStep(t.TickCount, dx), sy = AutoscrollStep(t.TickCount, dy);
+    if (!sx && !sy)
+        return;
+    const int fx = t.Current->X.FirstVisible, fy = t.Current->Y.FirstVisible;
+    t.ScrollBy(sx, sy);
+    const int movedX = t.Current->X.FirstVisible - fx, movedY = t.Current->Y.FirstVisible - fy;
+    sel.AnchorX -= Trunc(movedX * double(l.ColumnWidth));
+    sel.AnchorY -= Trunc(movedY * double(l.RowHeight));
+    const int x = std::clamp(t.Pointer.MouseX, l.CellsLeft + 1,
+                             std::max(l.CellsLeft + 1, Trunc(cellsRight) - 1));
+    const int y = std::clamp(t.Pointer.MouseY, l.CellsTop + 1,
+                             std::max(l.CellsTop + 1, Trunc(cellsBottom) - 1));
+    if (sel.Extend(t.FullHitGrid, x, y, 1))
+        t.RedrawRequest |= RedrawFlag::Picture;
+}
+
+// A selection dragged out of the table scrolls it along the axes it spans.
+void AutoscrollDrag(TTabCore &t, CellsEdges edges)
+{
+    if (!t.Drag.TableDrag)
+        return;
+    const TSel &sel = t.Current->Sel;
+    const TabTableLayout &l = t.Layout;
+    const int dx = (sel.PendLeft >= 0 && !t.Current->X.Collapsed)
+                       ? EdgeDistance(t.Pointer.MouseX, l.CellsLeft, edges.Right)
+                       : 0;
+    const int dy = (sel.PendTop >= 0 && !t.Current->Y.Collapsed)
+                       ? EdgeDistance(t.Pointer.MouseY, l.CellsTop, edges.Bottom)
+                       : 0;
+    const int sx = AutoscrollStep(t.TickCount, dx), sy = AutoscrollStep(t.TickCount, dy);
+    if (!sx && !sy)
+        return;
+    const int fx = t.Current->X.FirstVisible, fy = t.Current->Y.FirstVisible;
+    t.ScrollBy(sx, sy);
+    t.Drag.DragStartX -= Trunc((t.Current->X.FirstVisible - fx) * double(l.ColumnWidth));
+    t.Drag.DragStartY -= Trunc((t.Current->Y.FirstVisible - fy) * double(l.RowHeight));
+    t.MouseMove();
+}
+
+// A held scroll bar part repeats.
+void TickScrollBars(TTabCore &t)
+{
+    int r = t.Zones().HScroll().Tick();
+    if (r == TabScrollBar::ResultScrolled)
+        t.DoCommand(TabCmdScrollColumns);
+    else if (r == TabScrollBar::ResultRedraw)
+        t.RedrawRequest |= RedrawFlag::Picture;
+    r = t.Zones().VScroll().Tick();
+    if (r == TabScrollBar::ResultScrolled)
+        t.DoCommand(TabCmdScrollRows);
+    else if (r == TabScrollBar::ResultRedraw)
+        t.RedrawRequest |= RedrawFlag::Picture;
+}
+
+} // namespace
+
 void TTabCore::Tick()
 {
     TickCount += 1;
@@ -433,107 +573,19 @@ void TTabCore::Tick()
     Graph.LastShift = Pointer.ShiftDown;
     Graph.LastCtrl = Pointer.CtrlDown;
 
-    if (Spin.SpinShown && Spin.SpinHover && (Spin.SpinPlusHeld || Spin.SpinMinusHeld)) {
-        const int held = TickCount - Spin.SpinPressTick;
-        if (held >= 6) {
-            Spin.SpinRepeating = 1;
-            int step = 1;
-            if (held >= 26) {
-                SheetFlag flag;
-                if (Spin.SpinRow == -1)
-                    flag = SheetFlag::FastRepeatX;
-                else if (Spin.SpinColumn != -1)
-                    flag = SheetFlag::FastRepeatCells;
-                else
-                    flag = SheetFlag::FastRepeatY;
-                if (Current->Flags & flag)
-                    step = (held % 2 == 0) ? 10 : 0;
-            }
-            if (step != 0)
-                StepSelection(Spin.SpinPlusHeld ? step : -step);
-        }
-    }
-
-    if (Editor.EditOpen) {
-        if (Editor.BlinkPhase == 0 || Editor.BlinkPhase == 8)
-            PaintNow();
-        Editor.BlinkPhase += 1;
-        if (Editor.BlinkPhase >= 16)
-            Editor.BlinkPhase = 0;
-    }
-
+    RepeatSpinButton(*this);
+    BlinkCaret(*this);
     if (TickCount & 2) {
         UpdateLivePosition();
         zones_.UpdateCornerButtons(0);
     }
     if (!Current)
         return;
-
-    const double cellsRight = Layout.CellsLeft + Layout.ShownColumns * double(Layout.ColumnWidth);
-    const double cellsBottom = Layout.CellsTop + Layout.ShownRows * double(Layout.RowHeight);
-    const auto distance = [](int mouse, int low, double high) {
-        if (mouse < low)
-            return mouse - low;
-        if (mouse >= high)
-            return Trunc(mouse - high);
-        return 0;
-    };
-    const auto periodMove = [this](int d) {
-        if (d == 0)
-            return 0;
-        const int p = std::max(1, (100 - std::abs(d)) / 10);
-        return (TickCount % p == 0) ? (d < 0 ? -1 : 1) : 0;
-    };
-    TSel &sel = Current->Sel;
-    if (sel.Kind & TSel::BandInTable) {
-        const int dx = (sel.Kind & (TSel::KindCells | TSel::KindX | TSel::KindColumns))
-                           ? distance(Pointer.MouseX, Layout.CellsLeft, cellsRight)
-                           : 0;
-        const int dy = (sel.Kind & (TSel::KindCells | TSel::KindY | TSel::KindRows))
-                           ? distance(Pointer.MouseY, Layout.CellsTop, cellsBottom)
-                           : 0;
-        const int sx = periodMove(dx), sy = periodMove(dy);
-        if (sx || sy) {
-            const int fx = Current->X.FirstVisible, fy = Current->Y.FirstVisible;
-            ScrollBy(sx, sy);
-            const int movedX = Current->X.FirstVisible - fx, movedY = Current->Y.FirstVisible - fy;
-            sel.AnchorX -= Trunc(movedX * double(Layout.ColumnWidth));
-            sel.AnchorY -= Trunc(movedY * double(Layout.RowHeight));
-            const int x = std::clamp(Pointer.MouseX, Layout.CellsLeft + 1,
-                                     std::max(Layout.CellsLeft + 1, Trunc(cellsRight) - 1));
-            const int y = std::clamp(Pointer.MouseY, Layout.CellsTop + 1,
-                                     std::max(Layout.CellsTop + 1, Trunc(cellsBottom) - 1));
-            if (sel.Extend(FullHitGrid, x, y, 1))
-                RedrawRequest |= RedrawFlag::Picture;
-        }
-    }
-    if (Drag.TableDrag) {
-        const int dx = (sel.PendLeft >= 0 && !Current->X.Collapsed)
-                           ? distance(Pointer.MouseX, Layout.CellsLeft, cellsRight)
-                           : 0;
-        const int dy = (sel.PendTop >= 0 && !Current->Y.Collapsed)
-                           ? distance(Pointer.MouseY, Layout.CellsTop, cellsBottom)
-                           : 0;
-        const int sx = periodMove(dx), sy = periodMove(dy);
-        if (sx || sy) {
-            const int fx = Current->X.FirstVisible, fy = Current->Y.FirstVisible;
-            ScrollBy(sx, sy);
-            Drag.DragStartX -= Trunc((Current->X.FirstVisible - fx) * double(Layout.ColumnWidth));
-            Drag.DragStartY -= Trunc((Current->Y.FirstVisible - fy) * double(Layout.RowHeight));
-            MouseMove();
-        }
-    }
-
-    int r = zones_.HScroll().Tick();
-    if (r == TabScrollBar::ResultScrolled)
-        DoCommand(TabCmdScrollColumns);
-    else if (r == TabScrollBar::ResultRedraw)
-        RedrawRequest |= RedrawFlag::Picture;
-    r = zones_.VScroll().Tick();
-    if (r == TabScrollBar::ResultScrolled)
-        DoCommand(TabCmdScrollRows);
-    else if (r == TabScrollBar::ResultRedraw)
-        RedrawRequest |= RedrawFlag::Picture;
+    const CellsEdges edges{Layout.CellsLeft + Layout.ShownColumns * double(Layout.ColumnWidth),
+                           Layout.CellsTop + Layout.ShownRows * double(Layout.RowHeight)};
+    AutoscrollBand(*this, edges);
+    AutoscrollDrag(*this, edges);
+    TickScrollBars(*this);
 
     if (int(LanguageIndex) != LastLanguage) {
         LastLanguage = int(LanguageIndex);

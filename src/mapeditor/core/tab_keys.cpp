@@ -33,6 +33,168 @@ bool TypedIntoEditor(int key)
     return OpensEditor(key) || key == '-';
 }
 
+// The cell editor's text is cut, typed into and the caret moved by these.
+bool HasTextSelection(const TabCellEditor &e)
+{
+    return e.EditSelStart != e.EditSelEnd && e.EditSelStart >= 0 && e.EditSelEnd >= 0;
+}
+
+void DeleteTextSelection(TabCellEditor &e)
+{
+    const int n = int(e.EditText.size());
+    const int lo = std::clamp(std::min(e.EditSelStart, e.EditSelEnd), 0, n);
+    const int hi = std::clamp(std::max(e.EditSelStart, e.EditSelEnd), 0, n);
+    e.EditText.remove(lo, hi - lo);
+    e.CaretPos = lo;
+    e.EditSelStart = e.EditSelEnd = -1;
+}
+
+// The caret goes to a position; with Shift held the selection follows it.
+void MoveCaret(TTabCore &t, int to)
+{
+    TabCellEditor &e = t.Editor;
+    if (t.Pointer.ShiftDown && e.EditSelStart == -1 && e.EditSelEnd == -1)
+        e.EditSelStart = e.CaretPos;
+    e.CaretPos = std::clamp(to, 0, int(e.EditText.size()));
+    if (t.Pointer.ShiftDown) {
+        e.EditSelEnd = e.CaretPos;
+    } else {
+        e.EditSelStart = e.EditSelEnd = -1;
+    }
+    t.RedrawRequest |= RedrawFlag::Picture;
+}
+
+void TypeCharacter(TabCellEditor &e, int key)
+{
+    if (HasTextSelection(e))
+        DeleteTextSelection(e);
+    e.CaretPos = std::clamp(e.CaretPos, 0, int(e.EditText.size()));
+    e.EditText.insert(e.CaretPos, QChar(key));
+    e.CaretPos += 1;
+}
+
+void DeleteBackward(TabCellEditor &e)
+{
+    if (HasTextSelection(e)) {
+        DeleteTextSelection(e);
+    } else if (e.CaretPos > 0 && e.CaretPos <= int(e.EditText.size())) {
+        e.EditText.remove(e.CaretPos - 1, 1);
+        e.CaretPos -= 1;
+    }
+}
+
+void DeleteForward(TabCellEditor &e)
+{
+    if (HasTextSelection(e))
+        DeleteTextSelection(e);
+    else if (e.CaretPos >= 0 && e.CaretPos < int(e.EditText.size()))
+        e.EditText.remove(e.CaretPos, 1);
+}
+
+// A key while the cell editor is open: 1 when the editor took it.
+int EditorKey(TTabCore &t, int key)
+{
+    TabCellEditor &e = t.Editor;
+    if (TypedIntoEditor(key)) {
+        if (e.EditText.size() >= kMaxTyped)
+            return 1;
+        TypeCharacter(e, key);
+    } else if (key == CodeHome) {
+        MoveCaret(t, 0);
+    } else if (key == CodeEnd) {
+        MoveCaret(t, int(e.EditText.size()));
+    } else if (key == CodeLeft) {
+        MoveCaret(t, e.CaretPos - 1);
+    } else if (key == CodeRight) {
+        MoveCaret(t, e.CaretPos + 1);
+    } else if (key == CodeBackspace) {
+        DeleteBackward(e);
+    } else if (key == CodeDelete) {
+        DeleteForward(e);
+    } else if (key == CodeEnter || key == CodeUp || key == CodeDown || key == CodePageUp ||
+               key == CodePageDown) {
+        t.CommitCellEdit();
+    } else if (key == CodeEscape) {
+        e.EditOpen = 0;
+    } else {
+        return 0;
+    }
+    t.RedrawRequest |= RedrawFlag::Picture;
+    t.PlaceEditCaret();
+    return 1;
+}
+
+// Enter moves the cursor down a row, from the last row to the top of the
+// next column (along the row when Y is collapsed).
+void EnterKey(TTabCore &t, const CSheet &s, int row)
+{
+    if (row != s.Y.Count - 1)
+        t.MoveCursorCell((s.Y.Collapsed && row != -1) ? 1 : 0, 1, 0);
+    else
+        t.MoveCursorCell(1, 1, 0);
+}
+
+// Escape clears a selection; 0 when there is none.
+int EscapeKey(TTabCore &t, CSheet &s)
+{
+    if (s.Sel.SelCount != 0 || s.Sel.Kind != 0 || s.Sel.SelKind != 0) {
+        s.Sel.Clear();
+        t.RedrawRequest |= RedrawFlag::Picture;
+        return 1;
+    }
+    return 0;
+}
+
+// Insert opens the editor on the cursor's text, Delete and Backspace open it
+// empty; 0 without a cursor.
+int OpenEditorKey(TTabCore &t, bool hasCursor, int column, int row, int empty)
+{
+    if (!hasCursor)
+        return 0;
+    if (t.ItemEditable(column, row)) {
+        t.BeginCellEdit(column, row, empty);
+        t.PlaceEditCaret();
+        t.RedrawRequest |= RedrawFlag::Picture;
+    }
+    return 1;
+}
+
+// The arrows, Home/End and Page Up/Down move the cursor (Shift extends the
+// selection); 0 for any other key. Home/End go to the row's ends,
+// Page Up/Down to the column's.
+int CursorKey(TTabCore &t, const CSheet &s, int key)
+{
+    const int shift = t.Pointer.ShiftDown;
+    switch (key) {
+    case CodeLeft:
+        t.MoveCursorCell(-1, 0, shift);
+        return 1;
+    case CodeUp:
+        t.MoveCursorCell(0, -1, shift);
+        return 1;
+    case CodeRight:
+        t.MoveCursorCell(1, 0, shift);
+        return 1;
+    case CodeDown:
+        t.MoveCursorCell(0, 1, shift);
+        return 1;
+    case CodeHome:
+        t.MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : 0), 0, shift);
+        return 1;
+    case CodeEnd:
+        t.MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : s.X.Count - 1), 0, shift);
+        return 1;
+    case CodePageUp:
+        t.MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : 0), shift);
+        return 1;
+    case CodePageDown:
+        t.MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : s.Y.Count - 1), shift);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 int TTabCore::TableKey(int key)
@@ -49,133 +211,22 @@ int TTabCore::TableKey(int key)
         BeginCellEdit(column, row, 1);
         PlaceEditCaret();
     }
-
-    if (Editor.EditOpen) {
-        const auto hasSelection = [this] {
-            return Editor.EditSelStart != Editor.EditSelEnd && Editor.EditSelStart >= 0 && Editor.EditSelEnd >= 0;
-        };
-        const auto deleteSelection = [this] {
-            const int n = int(Editor.EditText.size());
-            const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
-            const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
-            Editor.EditText.remove(lo, hi - lo);
-            Editor.CaretPos = lo;
-            Editor.EditSelStart = Editor.EditSelEnd = -1;
-        };
-        const auto moveCaret = [this](int to) {
-            if (Pointer.ShiftDown && Editor.EditSelStart == -1 && Editor.EditSelEnd == -1)
-                Editor.EditSelStart = Editor.CaretPos;
-            Editor.CaretPos = std::clamp(to, 0, int(Editor.EditText.size()));
-            if (Pointer.ShiftDown) {
-                Editor.EditSelEnd = Editor.CaretPos;
-            } else {
-                Editor.EditSelStart = Editor.EditSelEnd = -1;
-            }
-            RedrawRequest |= RedrawFlag::Picture;
-        };
-        if (TypedIntoEditor(key)) {
-            if (Editor.EditText.size() >= kMaxTyped)
-                return 1;
-            if (hasSelection())
-                deleteSelection();
-            Editor.CaretPos = std::clamp(Editor.CaretPos, 0, int(Editor.EditText.size()));
-            Editor.EditText.insert(Editor.CaretPos, QChar(key));
-            Editor.CaretPos += 1;
-        } else if (key == CodeHome) {
-            moveCaret(0);
-        } else if (key == CodeEnd) {
-            moveCaret(int(Editor.EditText.size()));
-        } else if (key == CodeLeft) {
-            moveCaret(Editor.CaretPos - 1);
-        } else if (key == CodeRight) {
-            moveCaret(Editor.CaretPos + 1);
-        } else if (key == CodeBackspace) {
-            if (hasSelection()) {
-                deleteSelection();
-            } else if (Editor.CaretPos > 0 && Editor.CaretPos <= int(Editor.EditText.size())) {
-                Editor.EditText.remove(Editor.CaretPos - 1, 1);
-                Editor.CaretPos -= 1;
-            }
-        } else if (key == CodeDelete) {
-            if (hasSelection())
-                deleteSelection();
-            else if (Editor.CaretPos >= 0 && Editor.CaretPos < int(Editor.EditText.size()))
-                Editor.EditText.remove(Editor.CaretPos, 1);
-        } else if (key == CodeEnter || key == CodeUp || key == CodeDown || key == CodePageUp ||
-                   key == CodePageDown) {
-            CommitCellEdit();
-        } else if (key == CodeEscape) {
-            Editor.EditOpen = 0;
-        } else {
-            return 0;
-        }
-        RedrawRequest |= RedrawFlag::Picture;
-        PlaceEditCaret();
-        return 1;
-    }
+    if (Editor.EditOpen)
+        return EditorKey(*this, key);
 
     switch (key) {
-    case CodeLeft:
-        MoveCursorCell(-1, 0, Pointer.ShiftDown);
-        return 1;
-    case CodeUp:
-        MoveCursorCell(0, -1, Pointer.ShiftDown);
-        return 1;
-    case CodeRight:
-        MoveCursorCell(1, 0, Pointer.ShiftDown);
-        return 1;
-    case CodeDown:
-        MoveCursorCell(0, 1, Pointer.ShiftDown);
-        return 1;
-    case CodeHome:
-        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : 0), 0, Pointer.ShiftDown);
-        return 1;
-    case CodeEnd:
-        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : s.X.Count - 1), 0,
-                       Pointer.ShiftDown);
-        return 1;
-    case CodePageUp:
-        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : 0), Pointer.ShiftDown);
-        return 1;
-    case CodePageDown:
-        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : s.Y.Count - 1),
-                       Pointer.ShiftDown);
-        return 1;
     case CodeEnter:
-        if (hasCursor) {
-            if (row != s.Y.Count - 1)
-                MoveCursorCell((s.Y.Collapsed && row != -1) ? 1 : 0, 1, 0);
-            else
-                MoveCursorCell(1, 1, 0);
-        }
+        if (hasCursor)
+            EnterKey(*this, s, row);
         return 1;
     case CodeEscape:
-        if (s.Sel.SelCount != 0 || s.Sel.Kind != 0 || s.Sel.SelKind != 0) {
-            s.Sel.Clear();
-            RedrawRequest |= RedrawFlag::Picture;
-            return 1;
-        }
-        return 0;
+        return EscapeKey(*this, s);
     case CodeInsert:
-        if (!hasCursor)
-            return 0;
-        if (ItemEditable(column, row)) {
-            BeginCellEdit(column, row, 0);
-            PlaceEditCaret();
-            RedrawRequest |= RedrawFlag::Picture;
-        }
-        return 1;
+        return OpenEditorKey(*this, hasCursor, column, row, 0);
     case CodeDelete:
     case CodeBackspace:
-        if (!hasCursor)
-            return 0;
-        if (ItemEditable(column, row)) {
-            BeginCellEdit(column, row, 1);
-            PlaceEditCaret();
-            RedrawRequest |= RedrawFlag::Picture;
-        }
-        return 1;
+        return OpenEditorKey(*this, hasCursor, column, row, 1);
     default:
-        return 0;
+        return CursorKey(*this, s, key);
     }
 }
