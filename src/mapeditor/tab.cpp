@@ -177,16 +177,16 @@ void TTab::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (!Rendering && !OffScreen.isNull())
         p.drawImage(0, 0, OffScreen);
-    if (Focused && Editor.EditOpen && Editor.BlinkPhase < 8) {
+    if (Focused && Editor().EditOpen() && Editor().BlinkPhase() < 8) {
         // The caret follows the canvas's pen rule: wider than one pixel it
-        // has round ends. Its pixels start at Editor.CaretX, the end of the text
+        // has round ends. Its pixels start at CaretX, the end of the text
         // before it, so that it never covers the last character drawn.
-        QPen pen(platform::ToQColor(Editor.CaretColour));
-        pen.setWidth(std::max(1, Editor.CaretWidth));
-        pen.setCapStyle(Editor.CaretWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
+        QPen pen(platform::ToQColor(Editor().CaretColour()));
+        pen.setWidth(std::max(1, Editor().CaretWidth()));
+        pen.setCapStyle(Editor().CaretWidth() > 1 ? Qt::RoundCap : Qt::FlatCap);
         p.setPen(pen);
-        const int x = Editor.CaretX + std::max(1, Editor.CaretWidth) / 2;
-        p.drawLine(x, Editor.CaretY, x, Editor.CaretY + Editor.CaretHeight);
+        const int x = Editor().CaretX() + std::max(1, Editor().CaretWidth()) / 2;
+        p.drawLine(x, Editor().CaretY(), x, Editor().CaretY() + Editor().CaretHeight());
     }
 }
 

@@ -563,13 +563,13 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
         if (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead &&
             t.Kind != tabtext::PointCount)
             continue;
-        const bool editing = tab.Editor.EditOpen && t.Column == tab.Editor.EditColumn && t.Row == tab.Editor.EditRow &&
+        const bool editing = tab.Editor().EditOpen() && t.Column == tab.Editor().EditColumn() && t.Row == tab.Editor().EditRow() &&
                              t.Kind != tabtext::PointCount;
-        if (editing && tab.Editor.EditSelStart != tab.Editor.EditSelEnd && tab.Editor.EditSelStart >= 0 &&
-            tab.Editor.EditSelEnd >= 0) {
-            const int n = std::min(int(tab.Editor.EditText.size()), int(tab.Editor.EditCharX.size()) - 1);
-            const int a = tab.Editor.EditCharX[std::size_t(std::clamp(std::min(tab.Editor.EditSelStart, tab.Editor.EditSelEnd), 0, n))];
-            const int b = tab.Editor.EditCharX[std::size_t(std::clamp(std::max(tab.Editor.EditSelStart, tab.Editor.EditSelEnd), 0, n))];
+        if (editing && tab.Editor().EditSelStart() != tab.Editor().EditSelEnd() && tab.Editor().EditSelStart() >= 0 &&
+            tab.Editor().EditSelEnd() >= 0) {
+            const int n = std::min(int(tab.Editor().EditText().size()), int(tab.Editor().EditCharX().size()) - 1);
+            const int a = tab.Editor().EditCharX()[std::size_t(std::clamp(std::min(tab.Editor().EditSelStart(), tab.Editor().EditSelEnd()), 0, n))];
+            const int b = tab.Editor().EditCharX()[std::size_t(std::clamp(std::max(tab.Editor().EditSelStart(), tab.Editor().EditSelEnd()), 0, n))];
             DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours[4]);
         }
         if (t.Colour == kLockedGrey || t.Colour == 0x000000) {

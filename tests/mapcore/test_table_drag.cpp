@@ -182,17 +182,17 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     tab->Pointer.MouseX = x;
     tab->Pointer.MouseY = y;
     EXPECT_EQ(tab->TableDblClick(), 1);
-    ASSERT_EQ(tab->Editor.EditOpen, 1);
-    EXPECT_EQ(tab->Editor.EditSelStart, 0);
-    EXPECT_EQ(tab->Editor.EditSelEnd, tab->Editor.EditText.size()) << "the whole text is selected";
-    tab->Editor.EditSelEnd = 0;
+    ASSERT_EQ(tab->Editor().EditOpen(), 1);
+    EXPECT_EQ(tab->Editor().EditSelStart(), 0);
+    EXPECT_EQ(tab->Editor().EditSelEnd(), tab->Editor().EditText().size()) << "the whole text is selected";
+    tab->Editor().Select(tab->Editor().EditSelStart(), 0);
     tab->TableDblClick();
-    EXPECT_EQ(tab->Editor.EditSelEnd, tab->Editor.EditText.size()) << "again on the same value re-selects";
+    EXPECT_EQ(tab->Editor().EditSelEnd(), tab->Editor().EditText().size()) << "again on the same value re-selects";
     tab->CommitCellEdit();
 
     tab->Current->Data.Editable = 0;
     tab->TableDblClick();
-    EXPECT_EQ(tab->Editor.EditOpen, 0);
+    EXPECT_EQ(tab->Editor().EditOpen(), 0);
 }
 
 // A scroll-bar thumb dragged out of the table and released there.

@@ -91,10 +91,10 @@ TEST(TableWidget, ClickSelectsAndTypingChangesTheCell)
     EXPECT_TRUE(sel.GetFlags(3, 2) & TSel::FlagSelected);
 
     QTest::keyClicks(f.tab.get(), "42");
-    EXPECT_EQ(f.tab->Editor.EditOpen, 1);
-    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("42"));
+    EXPECT_EQ(f.tab->Editor().EditOpen(), 1);
+    EXPECT_EQ(f.tab->Editor().EditText(), QStringLiteral("42"));
     QTest::keyClick(f.tab.get(), Qt::Key_Return);
-    EXPECT_EQ(f.tab->Editor.EditOpen, 0);
+    EXPECT_EQ(f.tab->Editor().EditOpen(), 0);
     EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 3], 42);
     EXPECT_EQ(f.host.changed, 1);
     f.Ticks(10);
@@ -114,15 +114,15 @@ TEST(TableWidget, DoubleClickEditsWithSelectedText)
     const QPoint p = f.Centre(5, 5);
     QTest::mouseMove(f.tab.get(), p);
     QTest::mouseDClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, p);
-    ASSERT_EQ(f.tab->Editor.EditOpen, 1);
-    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("10"));
+    ASSERT_EQ(f.tab->Editor().EditOpen(), 1);
+    EXPECT_EQ(f.tab->Editor().EditText(), QStringLiteral("10"));
     QTest::keyClick(f.tab.get(), Qt::Key_7); // replaces the selected text
-    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("7"));
+    EXPECT_EQ(f.tab->Editor().EditText(), QStringLiteral("7"));
     QTest::keyClick(f.tab.get(), Qt::Key_Minus);
-    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("7-")) << "'-' goes into the open editor";
+    EXPECT_EQ(f.tab->Editor().EditText(), QStringLiteral("7-")) << "'-' goes into the open editor";
     QTest::keyClick(f.tab.get(), Qt::Key_Backspace);
     QTest::keyClick(f.tab.get(), Qt::Key_Escape);
-    EXPECT_EQ(f.tab->Editor.EditOpen, 0);
+    EXPECT_EQ(f.tab->Editor().EditOpen(), 0);
     EXPECT_EQ(f.tab->Current->Data.Values[5 * 50 + 5], 10) << "Escape stores nothing";
     EXPECT_EQ(f.host.changed, 0);
 }
@@ -401,8 +401,7 @@ TEST(TableWidget, RendersEveryShapeOfTable)
         s.Sel.ExtendTo(t.TableHits, std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
         if (k.editor) {
             t.BeginCellEdit(s.X.CursorIndex, s.Y.CursorIndex, 0);
-            t.Editor.EditSelStart = 0;
-            t.Editor.EditSelEnd = int(t.Editor.EditText.size());
+            t.Editor().Select(0, int(t.Editor().EditText().size()));
         }
         t.Hover.HoverInterpolation = s.Sel.IsRect;
         t.PlaceSpinButtons(s.X.CursorIndex, s.Y.CursorIndex);
@@ -569,8 +568,8 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         Fixture f;
         TTab &t = *f.tab;
         t.BeginCellEdit(2, 3, 1);
-        t.Editor.EditText = QString::fromLatin1(typed);
-        t.Editor.CaretPos = int(t.Editor.EditText.size());
+        t.Editor().SetText(QString::fromLatin1(typed));
+        t.Editor().SetCaret(int(t.Editor().EditText().size()));
         t.PlaceEditCaret();
         t.Render();
         const std::vector<TabText> texts = t.TableTexts(false);
@@ -578,10 +577,10 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
             return x.Kind == tabtext::Cell && x.Column == 2 && x.Row == 3;
         });
         ASSERT_NE(it, texts.end());
-        EXPECT_EQ(it->Text, t.Editor.EditText);
-        EXPECT_EQ(it->X, t.Editor.EditTextLeft);
-        EXPECT_EQ(it->FontSize, t.Editor.EditFontSize);
-        EXPECT_EQ(it->Box.Right, t.Editor.CaretX);
+        EXPECT_EQ(it->Text, t.Editor().EditText());
+        EXPECT_EQ(it->X, t.Editor().EditTextLeft());
+        EXPECT_EQ(it->FontSize, t.Editor().EditFontSize());
+        EXPECT_EQ(it->Box.Right, t.Editor().CaretX());
         EXPECT_TRUE(it->Fits());
 
         // In the picture on the screen: the text's last dark pixel lies left
@@ -589,7 +588,7 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         const QImage screen = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture = t.OffScreen.convertToFormat(QImage::Format_RGB32);
         int lastInk = -1, firstCaret = -1;
-        for (int y = t.Editor.CaretY; y < t.Editor.CaretY + t.Editor.CaretHeight; ++y)
+        for (int y = t.Editor().CaretY(); y < t.Editor().CaretY() + t.Editor().CaretHeight(); ++y)
             for (int x = it->Box.Left; x < it->Box.Right + 6; ++x) {
                 if (qGray(picture.pixel(x, y)) < 60)
                     lastInk = std::max(lastInk, x);

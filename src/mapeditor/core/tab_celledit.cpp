@@ -102,72 +102,52 @@ void TTabCore::BeginCellEdit(int column, int row, int empty)
     if (!Current)
         return;
     const CSheet &s = *Current;
-    Editor.EditColumn = column;
-    Editor.EditRow = row;
+    QString text;
     if (empty) {
-        Editor.EditText.clear();
     } else if (row == -1) {
-        Editor.EditText = FormatNumber(ValueAt(s.X.Values, column), s.X.Scale);
+        text = FormatNumber(ValueAt(s.X.Values, column), s.X.Scale);
     } else if (column == -1) {
-        Editor.EditText = FormatNumber(ValueAt(s.Y.Values, row), s.Y.Scale);
+        text = FormatNumber(ValueAt(s.Y.Values, row), s.Y.Scale);
     } else {
         const int32_t v = ValueAt(s.Data.Values, row * kRowStride + column);
         if (PercentCells(s)) {
-            Editor.EditText = FormatNumber(v, 1.0);
+            text = FormatNumber(v, 1.0);
         } else {
             const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
-            Editor.EditText = FormatNumber(Trunc(v / q), s.Data.Scale * q);
+            text = FormatNumber(Trunc(v / q), s.Data.Scale * q);
         }
     }
-    if (Editor.EditText.size() > 127)
-        Editor.EditText.truncate(127);
-    Editor.CaretPos = int(Editor.EditText.size());
-    Editor.EditSelStart = Editor.EditSelEnd = 0;
-    Editor.EditOpen = 1;
+    editor_.Open(column, row, text);
     PlaceEditCaret();
     NotifyTabChangeWaiting(this);
 }
 
 void TTabCore::PlaceEditCaret()
 {
-    if (!Editor.EditOpen || !Current)
+    if (!editor_.EditOpen() || !Current)
         return;
     // The text is drawn bold at 1.4 times the base size, or smaller when
     // that does not fit the cell, centred in the cell's room; the table view
     // draws it exactly here.
-    const TRect room = ItemTextRoom(Editor.EditColumn, Editor.EditRow);
-    const int size = FitFontSize(Editor.EditText, Trunc(BaseFontSize * 1.4), true, false, room.Width(),
+    const QString &text = editor_.EditText();
+    const TRect room = ItemTextRoom(editor_.EditColumn(), editor_.EditRow());
+    const int size = FitFontSize(text, Trunc(BaseFontSize * 1.4), true, false, room.Width(),
                                  room.Height());
-    Editor.EditFontSize = size;
-    const int w = MeasureStyledWidth(Editor.EditText, size, true);
+    const int w = MeasureStyledWidth(text, size, true);
     const int h = MeasureStyledHeight(size, true);
-    Editor.EditTextLeft = room.Left + (room.Width() - w) / 2;
-    Editor.EditTextTop = room.Top + (room.Height() - h) / 2;
-    Editor.EditTextWidth = w;
-    Editor.EditTextHeight = h;
-    Editor.CaretPos = std::clamp(Editor.CaretPos, 0, int(Editor.EditText.size()));
-    Editor.CaretX = Editor.EditTextLeft + MeasureStyledWidth(Editor.EditText.left(Editor.CaretPos), size, true);
-    Editor.CaretY = Editor.EditTextTop;
-    Editor.CaretHeight = h;
-    Editor.CaretWidth = 2;
-    // The offset of every character is the width of the text before it, as
-    // the text is drawn in one piece.
-    const int n = std::min(int(Editor.EditText.size()), int(Editor.EditCharX.size()) - 1);
-    Editor.EditCharX[0] = 0;
-    for (int i = 1; i <= n; ++i)
-        Editor.EditCharX[std::size_t(i)] = MeasureStyledWidth(Editor.EditText.left(i), size, true);
-    Editor.BlinkPhase = 0;
+    editor_.Place(size, room.Left + (room.Width() - w) / 2, room.Top + (room.Height() - h) / 2, w, h,
+                  [this, size](const QString &part) { return MeasureStyledWidth(part, size, true); });
 }
 
 void TTabCore::CommitCellEdit()
 {
-    if (!Editor.EditOpen)
+    if (!editor_.EditOpen())
         return;
-    Editor.EditOpen = 0;
+    editor_.Close();
     if (!Current)
         return;
     CSheet &s = *Current;
-    QString text = Editor.EditText;
+    QString text = editor_.EditText();
     const int comma = text.indexOf(QLatin1Char(','));
     if (comma >= 0)
         text[comma] = QLatin1Char('.');
@@ -182,20 +162,20 @@ void TTabCore::CommitCellEdit()
     DimMask mask;
     int index;
     double stored;
-    if (Editor.EditRow == -1) {
+    if (editor_.EditRow() == -1) {
         axis = &s.X;
         mask = DimFlag::X;
-        index = Editor.EditColumn;
+        index = editor_.EditColumn();
         stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
-    } else if (Editor.EditColumn == -1) {
+    } else if (editor_.EditColumn() == -1) {
         axis = &s.Y;
         mask = DimFlag::Y;
-        index = Editor.EditRow;
+        index = editor_.EditRow();
         stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
     } else {
         axis = &s.Data;
         mask = DimFlag::Data;
-        index = Editor.EditRow * kRowStride + Editor.EditColumn;
+        index = editor_.EditRow() * kRowStride + editor_.EditColumn();
         stored = PercentCells(s) ? number + half
                                  : number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
     }
@@ -219,11 +199,8 @@ void TTabCore::CommitCellEdit()
 
 void TTabCore::ClearTextSelection(int redraw)
 {
-    if (Editor.EditSelStart != Editor.EditSelEnd) {
-        Editor.EditSelStart = Editor.EditSelEnd = -1;
-        if (redraw)
-            RedrawRequest |= RedrawFlag::Picture;
-    }
+    if (editor_.ClearSelection() && redraw)
+        RedrawRequest |= RedrawFlag::Picture;
 }
 
 void TTabCore::ScrollBy(int dx, int dy)
@@ -350,13 +327,13 @@ int TTabCore::MoveCursorCell(int dx, int dy, int extend)
 
 int TTabCore::CaretFromMouse() const
 {
-    const int n = std::min(int(Editor.EditText.size()), int(Editor.EditCharX.size()) - 1);
-    if (Pointer.MouseX < Editor.EditTextLeft)
+    const int n = std::min(int(editor_.EditText().size()), int(editor_.EditCharX().size()) - 1);
+    if (Pointer.MouseX < editor_.EditTextLeft())
         return 0;
     for (int i = 1; i <= n; ++i)
         if (Pointer.MouseX <
-            Editor.EditTextLeft +
-                (Editor.EditCharX[std::size_t(i - 1)] + Editor.EditCharX[std::size_t(i)]) / 2)
+            editor_.EditTextLeft() +
+                (editor_.EditCharX()[std::size_t(i - 1)] + editor_.EditCharX()[std::size_t(i)]) / 2)
             return i - 1;
     return n;
 }

@@ -217,14 +217,14 @@ void TTabCore::CopySelection()
 {
     if (!Current)
         return;
-    if (Editor.EditOpen) {
-        if (Editor.EditSelStart == Editor.EditSelEnd)
+    if (editor_.EditOpen()) {
+        if (editor_.EditSelStart() == editor_.EditSelEnd())
             return;
-        const int n = int(Editor.EditText.size());
-        const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
-        const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
+        const int n = int(editor_.EditText().size());
+        const int lo = std::clamp(std::min(editor_.EditSelStart(), editor_.EditSelEnd()), 0, n);
+        const int hi = std::clamp(std::max(editor_.EditSelStart(), editor_.EditSelEnd()), 0, n);
         if (hi > lo)
-            ClipboardPutText(Editor.EditText.mid(lo, hi - lo));
+            ClipboardPutText(editor_.EditText().mid(lo, hi - lo));
         return;
     }
     const QString text = ApplyDecimalComma(WriteSelectionText(*Current));
@@ -250,7 +250,7 @@ void TTabCore::Paste()
     QString text, sheet;
     ClipboardGetTextAndFormat(text, ClipboardFormat, sheet);
     if (p == 1) {
-        if (Editor.EditOpen)
+        if (editor_.EditOpen())
             PasteIntoEditor(text);
         else
             PasteIntoTable(text);
@@ -261,24 +261,13 @@ void TTabCore::Paste()
 
 void TTabCore::PasteIntoEditor(const QString &text)
 {
-    if (!Editor.EditOpen)
+    if (!editor_.EditOpen())
         return;
-    QString clean = CleanEditorPaste(text);
-    if (Editor.EditSelStart != Editor.EditSelEnd) {
-        const int n = int(Editor.EditText.size());
-        const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
-        const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
-        Editor.EditText.remove(lo, hi - lo);
-        Editor.CaretPos = lo;
-        ClearTextSelection(0);
-    }
-    const int room = kEditorTextLimit - int(Editor.EditText.size());
-    if (room > 0) {
-        clean.truncate(room);
-        Editor.CaretPos = std::clamp(Editor.CaretPos, 0, int(Editor.EditText.size()));
-        Editor.EditText.insert(Editor.CaretPos, clean);
-        Editor.CaretPos += int(clean.size());
-    }
+    const QString clean = CleanEditorPaste(text);
+    TabCellEditor &e = editor_;
+    if (e.EditSelStart() != e.EditSelEnd())
+        e.DeleteSelection();
+    e.Insert(clean, kEditorTextLimit);
     RedrawRequest |= RedrawFlag::Picture;
     PlaceEditCaret();
 }
@@ -628,8 +617,8 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     int count = 0, editable = 0;
     t.SelectionKind(&count, &editable);
 
-    if (t.Editor.EditOpen)
-        m.copy = t.Editor.EditSelStart != t.Editor.EditSelEnd ? 1 : 0;
+    if (t.Editor().EditOpen())
+        m.copy = t.Editor().EditSelStart() != t.Editor().EditSelEnd() ? 1 : 0;
     else
         m.copy = count != 0 ? 1 : 0;
 

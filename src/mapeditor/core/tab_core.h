@@ -8,6 +8,7 @@
 #pragma once
 
 #include "mapdata/hit_grid.h"
+#include "mapeditor/core/tab_celleditor.h"
 #include "mapeditor/core/tab_change.h"
 #include "mapeditor/core/tab_flags.h"
 #include "mapdata/sheet.h"
@@ -92,29 +93,6 @@ struct TabHover {
     int HoverTab = 0; // sheet tab + 1
     int PopupTab = 0; // the sheet tab the popup menu was opened over, + 1
     int HoverEdit = 0; // the open cell editor
-};
-
-// The cell editor: its item, text, selection, caret and text box.
-struct TabCellEditor {
-    int EditOpen = 0;
-    int CaretX = 0;
-    int CaretY = 0;
-    int CaretHeight = 0;
-    int CaretWidth = 0;
-    int CaretPos = 0;
-    int BlinkPhase = 0;
-    TColor CaretColour = 0;
-    int EditColumn = 0;
-    int EditRow = 0;
-    QString EditText; // at most 127 characters
-    std::array<int, 128> EditCharX{};
-    int EditSelStart = 0;
-    int EditSelEnd = 0;
-    int EditTextLeft = 0;
-    int EditTextTop = 0;
-    int EditTextWidth = 0;
-    int EditTextHeight = 0;
-    int EditFontSize = 0; // font size of the text, set by PlaceEditCaret
 };
 
 // A drag of the selection or its fill handle in the table.
@@ -232,7 +210,6 @@ public:
     std::array<TColor, 11> Colours{};
     TabSpinButtons Spin;
     TabHover Hover;
-    TabCellEditor Editor;
     TabTableDrag Drag;
     int *Autoscroll = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
     TabHost *Host = nullptr;   // the main window, set by its control factory; null: no one hears
@@ -289,6 +266,10 @@ public:
     // ---- hot zones and scroll bars (tab_zones.h) ----
     TabZones &Zones() { return zones_; }
     const TabZones &Zones() const { return zones_; }
+
+    // ---- cell editor (tab_celleditor.h) ----
+    TabCellEditor &Editor() { return editor_; }
+    const TabCellEditor &Editor() const { return editor_; }
 
     // ---- change bracket (tab_change.h) ----
     TabChangeBracket &Change() { return change_; }
@@ -515,6 +496,7 @@ public:
     std::vector<TabText> Graph3DAxisNames();
 
 private:
+    TabCellEditor editor_;
     TabChangeBracket change_{*this};
     TabZones zones_{*this};
 };

@@ -329,7 +329,7 @@ int TTabCore::HandleCommonKey(int key)
 {
     if (!Current)
         return 0;
-    const bool editorTakes = (ShownViews & TabView::Table) && Editor.EditOpen;
+    const bool editorTakes = (ShownViews & TabView::Table) && editor_.EditOpen();
     if (key == '+' || key == '-') {
         if (editorTakes)
             return 0;
@@ -453,14 +453,12 @@ void RepeatSpinButton(TTabCore &t)
 // The open cell editor's caret shows and hides every eight ticks.
 void BlinkCaret(TTabCore &t)
 {
-    TabCellEditor &e = t.Editor;
-    if (!e.EditOpen)
+    TabCellEditor &e = t.Editor();
+    if (!e.EditOpen())
         return;
-    if (e.BlinkPhase == 0 || e.BlinkPhase == 8)
+    if (e.BlinkPhase() == 0 || e.BlinkPhase() == 8)
         t.PaintNow();
-    e.BlinkPhase += 1;
-    if (e.BlinkPhase >= 16)
-        e.BlinkPhase = 0;
+    e.StepBlink();
 }
 
 // How far the mouse is outside low .. high (negative before low, 0 inside).

@@ -33,89 +33,36 @@ bool TypedIntoEditor(int key)
     return OpensEditor(key) || key == '-';
 }
 
-// The cell editor's text is cut, typed into and the caret moved by these.
-bool HasTextSelection(const TabCellEditor &e)
-{
-    return e.EditSelStart != e.EditSelEnd && e.EditSelStart >= 0 && e.EditSelEnd >= 0;
-}
-
-void DeleteTextSelection(TabCellEditor &e)
-{
-    const int n = int(e.EditText.size());
-    const int lo = std::clamp(std::min(e.EditSelStart, e.EditSelEnd), 0, n);
-    const int hi = std::clamp(std::max(e.EditSelStart, e.EditSelEnd), 0, n);
-    e.EditText.remove(lo, hi - lo);
-    e.CaretPos = lo;
-    e.EditSelStart = e.EditSelEnd = -1;
-}
-
-// The caret goes to a position; with Shift held the selection follows it.
-void MoveCaret(TTabCore &t, int to)
-{
-    TabCellEditor &e = t.Editor;
-    if (t.Pointer.ShiftDown && e.EditSelStart == -1 && e.EditSelEnd == -1)
-        e.EditSelStart = e.CaretPos;
-    e.CaretPos = std::clamp(to, 0, int(e.EditText.size()));
-    if (t.Pointer.ShiftDown) {
-        e.EditSelEnd = e.CaretPos;
-    } else {
-        e.EditSelStart = e.EditSelEnd = -1;
-    }
-    t.RedrawRequest |= RedrawFlag::Picture;
-}
-
-void TypeCharacter(TabCellEditor &e, int key)
-{
-    if (HasTextSelection(e))
-        DeleteTextSelection(e);
-    e.CaretPos = std::clamp(e.CaretPos, 0, int(e.EditText.size()));
-    e.EditText.insert(e.CaretPos, QChar(key));
-    e.CaretPos += 1;
-}
-
-void DeleteBackward(TabCellEditor &e)
-{
-    if (HasTextSelection(e)) {
-        DeleteTextSelection(e);
-    } else if (e.CaretPos > 0 && e.CaretPos <= int(e.EditText.size())) {
-        e.EditText.remove(e.CaretPos - 1, 1);
-        e.CaretPos -= 1;
-    }
-}
-
-void DeleteForward(TabCellEditor &e)
-{
-    if (HasTextSelection(e))
-        DeleteTextSelection(e);
-    else if (e.CaretPos >= 0 && e.CaretPos < int(e.EditText.size()))
-        e.EditText.remove(e.CaretPos, 1);
-}
-
 // A key while the cell editor is open: 1 when the editor took it.
 int EditorKey(TTabCore &t, int key)
 {
-    TabCellEditor &e = t.Editor;
+    TabCellEditor &e = t.Editor();
+    // The caret moves; with Shift held the selection follows it.
+    const auto moveCaret = [&t, &e](int to) {
+        e.MoveCaret(to, t.Pointer.ShiftDown != 0);
+        t.RedrawRequest |= RedrawFlag::Picture;
+    };
     if (TypedIntoEditor(key)) {
-        if (e.EditText.size() >= kMaxTyped)
+        if (e.EditText().size() >= kMaxTyped)
             return 1;
-        TypeCharacter(e, key);
+        e.Type(QChar(key));
     } else if (key == CodeHome) {
-        MoveCaret(t, 0);
+        moveCaret(0);
     } else if (key == CodeEnd) {
-        MoveCaret(t, int(e.EditText.size()));
+        moveCaret(int(e.EditText().size()));
     } else if (key == CodeLeft) {
-        MoveCaret(t, e.CaretPos - 1);
+        moveCaret(e.CaretPos() - 1);
     } else if (key == CodeRight) {
-        MoveCaret(t, e.CaretPos + 1);
+        moveCaret(e.CaretPos() + 1);
     } else if (key == CodeBackspace) {
-        DeleteBackward(e);
+        e.DeleteBackward();
     } else if (key == CodeDelete) {
-        DeleteForward(e);
+        e.DeleteForward();
     } else if (key == CodeEnter || key == CodeUp || key == CodeDown || key == CodePageUp ||
                key == CodePageDown) {
         t.CommitCellEdit();
     } else if (key == CodeEscape) {
-        e.EditOpen = 0;
+        e.Close();
     } else {
         return 0;
     }
@@ -205,13 +152,13 @@ int TTabCore::TableKey(int key)
     int column = -2, row = -2;
     const bool hasCursor = GetCursorCell(column, row) != 0;
 
-    if (!Editor.EditOpen && OpensEditor(key)) {
+    if (!editor_.EditOpen() && OpensEditor(key)) {
         if (!hasCursor || !ItemEditable(column, row))
             return 0;
         BeginCellEdit(column, row, 1);
         PlaceEditCaret();
     }
-    if (Editor.EditOpen)
+    if (editor_.EditOpen())
         return EditorKey(*this, key);
 
     switch (key) {

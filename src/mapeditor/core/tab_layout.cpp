@@ -173,7 +173,7 @@ void TTabCore::LayoutControls()
     Layout.RowHeight =
         float(Height - Layout.CellsTop - Layout.MarginBottom) / float(std::max(1, VisibleRows));
 
-    if (Editor.EditOpen)
+    if (editor_.EditOpen())
         PlaceEditCaret();
 
     zones_.LayoutZones(hx, y0);
@@ -247,7 +247,7 @@ void TTabCore::LayoutTable()
     v.SetRange(s.Y.Count, VisibleRows, s.Y.FirstVisible);
 
     BuildTableHitGrid();
-    if (Editor.EditOpen)
+    if (editor_.EditOpen())
         PlaceEditCaret();
     SetViewMode(TabView::None);
 }

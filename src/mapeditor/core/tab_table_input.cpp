@@ -354,15 +354,15 @@ void TTabCore::TableMouseMove()
         MoveScrollThumb(*this);
         return;
     }
-    if (Editor.EditOpen) {
-        if (hit && hitColumn == Editor.EditColumn && hitRow == Editor.EditRow)
+    if (editor_.EditOpen()) {
+        if (hit && hitColumn == editor_.EditColumn() && hitRow == editor_.EditRow())
             Hover.HoverEdit = 1;
         if (KeyState & KeyLButton) {
             // A held button drags the editor's text selection.
-            Editor.CaretPos = CaretFromMouse();
+            editor_.SetCaret(CaretFromMouse());
             PlaceEditCaret();
-            if (Editor.EditSelEnd != Editor.CaretPos) {
-                Editor.EditSelEnd = Editor.CaretPos;
+            if (editor_.EditSelEnd() != editor_.CaretPos()) {
+                editor_.Select(editor_.EditSelStart(), editor_.CaretPos());
                 RedrawRequest |= RedrawFlag::Picture;
             }
             UpdateCursor();
@@ -433,10 +433,10 @@ int TTabCore::TableMouseDown()
         DoCommand(TabCmdInterpolate);
         return 1;
     }
-    if (Editor.EditOpen) {
-        if (hit && hitColumn == Editor.EditColumn && hitRow == Editor.EditRow) {
-            Editor.CaretPos = CaretFromMouse();
-            Editor.EditSelStart = Editor.EditSelEnd = Editor.CaretPos;
+    if (editor_.EditOpen()) {
+        if (hit && hitColumn == editor_.EditColumn() && hitRow == editor_.EditRow()) {
+            editor_.SetCaret(CaretFromMouse());
+            editor_.Select(editor_.CaretPos(), editor_.CaretPos());
             PlaceEditCaret();
             RedrawRequest |= RedrawFlag::Picture;
             return 1;
@@ -683,12 +683,11 @@ int TTabCore::TableDblClick()
         UpdateCursor();
         return taken;
     }
-    if (!(Editor.EditOpen && Editor.EditColumn == column && Editor.EditRow == row))
+    if (!(editor_.EditOpen() && editor_.EditColumn() == column && editor_.EditRow() == row))
         BeginCellEdit(column, row, 0);
     MouseMove();
-    Editor.EditSelStart = 0;
-    Editor.EditSelEnd = int(Editor.EditText.size());
-    Editor.CaretPos = CaretFromMouse();
+    editor_.Select(0, int(editor_.EditText().size()));
+    editor_.SetCaret(CaretFromMouse());
     PlaceEditCaret();
     RedrawRequest |= RedrawFlag::Picture;
     return 1;

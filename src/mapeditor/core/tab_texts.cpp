@@ -248,7 +248,7 @@ struct TableTextPass : TableMetrics {
     // The cell editor is open on this item.
     bool Editing(int c, int r) const
     {
-        return tab.Editor.EditOpen && tab.Editor.EditColumn == c && tab.Editor.EditRow == r;
+        return tab.Editor().EditOpen() && tab.Editor().EditColumn() == c && tab.Editor().EditRow() == r;
     }
 };
 
@@ -440,14 +440,14 @@ void LayOutDimensionNames(TableTextPass &p)
 // The cell editor's text stands where its caret was placed.
 void PlaceEditorText(const TableTextPass &p, TabText &t)
 {
-    const TabCellEditor &Editor = p.tab.Editor;
-    t.Text = Editor.EditText;
-    t.FontSize = Editor.EditFontSize > 0 ? Editor.EditFontSize : p.valueSize;
+    const TabCellEditor &e = p.tab.Editor();
+    t.Text = e.EditText();
+    t.FontSize = e.EditFontSize() > 0 ? e.EditFontSize() : p.valueSize;
     t.Bold = true;
     t.Italic = false;
     t.Colour = 0x000000;
-    PlaceAt(t, Editor.EditTextLeft, Editor.EditTextTop,
-            p.tab.MeasureStyledWidth(t.Text, t.FontSize, true), Editor.EditTextHeight);
+    PlaceAt(t, e.EditTextLeft(), e.EditTextTop(), p.tab.MeasureStyledWidth(t.Text, t.FontSize, true),
+            e.EditTextHeight());
 }
 
 // Texts of one kind share the largest size at which all of them fit.

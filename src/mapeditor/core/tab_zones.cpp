@@ -216,9 +216,9 @@ void TabZones::UpdateCornerButtons(int force)
     }
     if (bit1 || force) {
         int on;
-        const TabCellEditor &e = t.Editor;
-        if (e.EditOpen)
-            on = (e.EditSelStart != e.EditSelEnd && e.EditSelStart >= 0 && e.EditSelEnd >= 0) ? 1 : 0;
+        const TabCellEditor &e = t.Editor();
+        if (e.EditOpen())
+            on = e.HasSelection() ? 1 : 0;
         else
             on = count != 0 ? 1 : 0;
         setEnabled(zones_[0], on);
