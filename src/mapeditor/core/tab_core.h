@@ -3,8 +3,35 @@
 // (TTab) derives from QWidget and from this class; it turns Qt events into
 // the handlers below, owns nothing of the state and draws OffScreen.
 //
-// The host (main window and pages) reaches the members directly:
-// Current, HostLines, Live, RedrawRequest, VisibleColumns, ...
+// The host (main window and pages) builds its tables with AddTable,
+// SetDimension, SelectTable and ValidateSheet, reads Current and Sheets, and
+// hands over HostLines and Live before each Tick.
+//
+// Parts that keep their state to themselves, reached through an accessor:
+//   tab_zones.h       Zones(): the hot zones above the table, the 3-D view
+//                     presets, the position buttons and the two scroll bars
+//                     (hot_zone.h, tab_scrollbar.h)
+//   tab_celleditor.h  Editor(): the in-place editor's item, text and caret
+//   tab_change.h      Change(): the bracket around a change the host hears of
+// Where the handlers below live:
+//   tab_core.cpp         construction; the host's table operations
+//   tab_layout.cpp       views and layout (SetViewMode, LayoutControls,
+//                        LayoutTable, the hit grid, the in-table buttons)
+//   tab_input.cpp        input dispatch, cursor, hint and the Tick
+//   tab_table_input.cpp  the table view's mouse (hover, drags, buttons)
+//   tab_keys.cpp         the table view's keys
+//   tab_celledit.cpp     opening and committing the cell editor, scrolling,
+//                        the table cursor, the fill and move drags
+//   tab_step.cpp         value steps and the selection's kind
+//   tab_commands.cpp     DoCommand, the popup menu, interpolation, copy and
+//                        paste
+//   tab_insert.cpp       inserting and deleting rows and columns
+//   tab_live.cpp         the live cursor
+//   tab_texts.cpp        the texts of the picture and their fonts
+//   graph_scales.cpp     the graphs' scales
+//   graph2d_layout.cpp, graph2d_input.cpp   the 2-D graph
+//   graph3d_projection.cpp, graph3d_surface.cpp, graph3d_labels.cpp,
+//   graph3d_input.cpp                       the 3-D graph
 #pragma once
 
 #include "mapdata/hit_grid.h"
