@@ -381,7 +381,7 @@ void TTab::DrawHotZones(TCanvas &canvas)
 
 void TTab::DrawSpinButtons(TCanvas &canvas)
 {
-    if (!Spin.SpinShown)
+    if (!Spin().SpinShown())
         return;
     const auto one = [&](const TRect &r, int held, bool plus) {
         DrawBevelBox(canvas, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, held, Color,
@@ -407,8 +407,8 @@ void TTab::DrawSpinButtons(TCanvas &canvas)
             canvas.Rectangle(a.x(), a.y(), b.x(), b.y());
         }
     };
-    one(Spin.SpinPlusRect, Spin.SpinPlusHeld, true);
-    one(Spin.SpinMinusRect, Spin.SpinMinusHeld, false);
+    one(Spin().SpinPlusRect(), Spin().SpinPlusHeld(), true);
+    one(Spin().SpinMinusRect(), Spin().SpinMinusHeld(), false);
 }
 
 void TTab::DrawSheetTabs(TCanvas &canvas)

@@ -251,10 +251,10 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
         if (c < -1 || r < -1 || (c == -1 && r == -1) || !tab.ItemEditable(c, r))
             continue;
         tab.PlaceSpinButtons(c, r);
-        if (!tab.Spin.SpinShown)
+        if (!tab.Spin().SpinShown())
             continue;
-        const TRect buttons{tab.Spin.SpinPlusRect.Left, tab.Spin.SpinPlusRect.Top, tab.Spin.SpinMinusRect.Right,
-                            tab.Spin.SpinMinusRect.Bottom};
+        const TRect buttons{tab.Spin().SpinPlusRect().Left, tab.Spin().SpinPlusRect().Top, tab.Spin().SpinMinusRect().Right,
+                            tab.Spin().SpinMinusRect().Bottom};
         for (const TabText &t : tab.TableTexts(false)) {
             if (t.Text.isEmpty() || (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead))
                 continue;
@@ -263,7 +263,7 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
                                    std::to_string(r) + " cover " + Describe(t) + " by " + std::to_string(overlap) +
                                    " px");
         }
-        tab.Spin.SpinShown = 0;
+        tab.Spin().Hide();
     }
 }
 

@@ -472,13 +472,11 @@ TEST_F(Graph2D, RightButtonAndWheelUseThePointUnderThePointer)
     EXPECT_EQ(tab.Graph2DWheel(1), 0);
     tab.Graph2DMouseUp();
     // Over a point the wheel steps that point, leaving the spin state alone.
-    tab.Spin.SpinColumn = 7;
-    tab.Spin.SpinRow = 8;
-    tab.Spin.SpinShown = 0;
+    tab.Spin().Aim(7, 8, 0);
     EXPECT_EQ(tab.Graph2DWheel(1), 1);
-    EXPECT_EQ(tab.Spin.SpinColumn, 7);
-    EXPECT_EQ(tab.Spin.SpinRow, 8);
-    EXPECT_EQ(tab.Spin.SpinShown, 0);
+    EXPECT_EQ(tab.Spin().SpinColumn(), 7);
+    EXPECT_EQ(tab.Spin().SpinRow(), 8);
+    EXPECT_EQ(tab.Spin().SpinShown(), 0);
 }
 
 TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)

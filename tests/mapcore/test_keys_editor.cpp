@@ -336,12 +336,11 @@ TEST(Tick, HeldSpinButtonRepeatsAndSpeedsUp)
         auto tab = MakeTab({15, 10, CreateFlag::AllViews, k.sheetFlags});
         const int before = tab->Current->Data.Values[51];
         tab->PlaceSpinButtons(1, 1);
-        tab->Spin.SpinHover = 1;
-        tab->Spin.SpinPlusHeld = 1;
-        tab->Spin.SpinPressTick = tab->TickCount;
+        tab->Spin().SetHover(1);
+        tab->Spin().Hold(true, tab->TickCount);
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();
-        EXPECT_EQ(tab->Spin.SpinRepeating, k.ticks >= 6 ? 1 : 0);
+        EXPECT_EQ(tab->Spin().SpinRepeating(), k.ticks >= 6 ? 1 : 0);
         EXPECT_EQ(tab->Current->Data.Values[51] - before, k.added);
     }
 }
@@ -351,18 +350,17 @@ TEST(Tick, SpinRepeatPausesOffTheButtonAndAClickStepsOnce)
     auto tab = MakeTab();
     const int before = tab->Current->Data.Values[51];
     tab->PlaceSpinButtons(1, 1);
-    tab->Spin.SpinHover = 0; // the mouse moved off
-    tab->Spin.SpinPlusHeld = 1;
-    tab->Spin.SpinPressTick = tab->TickCount;
+    tab->Spin().SetHover(0); // the mouse moved off
+    tab->Spin().Hold(true, tab->TickCount);
     for (int i = 0; i < 10; ++i)
         tab->Tick();
     EXPECT_EQ(tab->Current->Data.Values[51], before);
 
     // A short click steps once, on release.
-    tab->Spin.SpinPlusHeld = 0;
-    tab->Spin.SpinHover = 1;
+    tab->Spin().Release();
+    tab->Spin().SetHover(1);
     ASSERT_EQ(tab->TableMouseDown(), 1);
-    EXPECT_EQ(tab->Spin.SpinPlusHeld, 1);
+    EXPECT_EQ(tab->Spin().SpinPlusHeld(), 1);
     EXPECT_EQ(tab->Current->Data.Values[51], before);
     ASSERT_EQ(tab->TableMouseUp(), 1);
     EXPECT_EQ(tab->Current->Data.Values[51], before + 1);

@@ -297,28 +297,28 @@ TEST(LayoutTable, SpinButtonsPlacement)
 {
     auto tab = MakeTab({15, 10});
     tab->PlaceSpinButtons(2, 3);
-    ASSERT_EQ(tab->Spin.SpinShown, 1);
+    ASSERT_EQ(tab->Spin().SpinShown(), 1);
     // Inside the cell against its right edge: the next cell's text stays free.
     const int nextCell = int(tab->Layout.CellsLeft + 3 * tab->Layout.ColumnWidth);
     const int top = int(tab->Layout.CellsTop + 3 * tab->Layout.RowHeight);
     const int h = int(tab->Layout.RowHeight);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Right, nextCell - 1);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Right - tab->Spin.SpinPlusRect.Left, 15);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Top, top);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom, top + h / 2);
-    EXPECT_EQ(tab->Spin.SpinMinusRect.Top, top + h / 2 + 1);
-    EXPECT_EQ(tab->Spin.SpinMinusRect.Bottom, top + h);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Right, nextCell - 1);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Right - tab->Spin().SpinPlusRect().Left, 15);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Top, top);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Bottom, top + h / 2);
+    EXPECT_EQ(tab->Spin().SpinMinusRect().Top, top + h / 2 + 1);
+    EXPECT_EQ(tab->Spin().SpinMinusRect().Bottom, top + h);
 
     tab->PlaceSpinButtons(-1, 0);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Left, tab->Layout.TableLeft + tab->Layout.HeadColumnWidth);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Left, tab->Layout.TableLeft + tab->Layout.HeadColumnWidth);
     tab->PlaceSpinButtons(4, -1);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Top, tab->Layout.TableTop);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom - tab->Spin.SpinPlusRect.Top,
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Top, tab->Layout.TableTop);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Bottom - tab->Spin().SpinPlusRect().Top,
               tab->Layout.HeadRowHeight / 2);
 
     auto wide = MakeTab({20, 10});
     wide->PlaceSpinButtons(17, 0);
-    EXPECT_EQ(wide->Spin.SpinShown, 0) << "a scrolled-out cell gets no buttons";
+    EXPECT_EQ(wide->Spin().SpinShown(), 0) << "a scrolled-out cell gets no buttons";
 }
 
 TEST(ScrollBar, ThumbGeometry)

@@ -524,8 +524,8 @@ TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
     Fixture f;
     const QPoint p = f.Centre(4, 4);
     QTest::mouseMove(f.tab.get(), p);
-    ASSERT_EQ(f.tab->Spin.SpinShown, 1);
-    ASSERT_EQ(f.tab->Spin.SpinColumn, 4);
+    ASSERT_EQ(f.tab->Spin().SpinShown(), 1);
+    ASSERT_EQ(f.tab->Spin().SpinColumn(), 4);
     const int before = f.tab->Current->Data.Values[4 * 50 + 4];
     QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, 120),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -535,7 +535,7 @@ TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
     // A locked cell shows no buttons, so the wheel scrolls instead.
     f.tab->Current->Data.Editable = 0;
     QTest::mouseMove(f.tab.get(), f.Centre(5, 5));
-    EXPECT_EQ(f.tab->Spin.SpinShown, 0);
+    EXPECT_EQ(f.tab->Spin().SpinShown(), 0);
 }
 
 TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
@@ -739,16 +739,16 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
     s.Data.Values[2 * 50 + 3] = 7;
     s.Sel.SelectOne(t.TableHits, 3, 2);
     t.PlaceSpinButtons(3, 2);
-    ASSERT_EQ(t.Spin.SpinShown, 1);
-    t.Spin.SpinHover = 1;
-    t.Spin.SpinRepeating = 1; // left over from an earlier, repeated hold
+    ASSERT_EQ(t.Spin().SpinShown(), 1);
+    t.Spin().SetHover(1);
+    t.Spin().SetRepeating(1); // left over from an earlier, repeated hold
     t.RedrawRequest = {};
     EXPECT_NE(t.TableDblClick(), 0);
-    EXPECT_EQ(t.Spin.SpinPlusHeld, 1);
-    EXPECT_EQ(t.Spin.SpinRepeating, 0);
+    EXPECT_EQ(t.Spin().SpinPlusHeld(), 1);
+    EXPECT_EQ(t.Spin().SpinRepeating(), 0);
     EXPECT_NE(t.RedrawRequest & 1, 0) << "the pressed look needs a new picture";
     EXPECT_NE(t.TableMouseUp(), 0);
-    EXPECT_EQ(t.Spin.SpinPlusHeld, 0);
+    EXPECT_EQ(t.Spin().SpinPlusHeld(), 0);
     EXPECT_EQ(s.Data.Values[2 * 50 + 3], 8) << "the release steps once";
 }
 

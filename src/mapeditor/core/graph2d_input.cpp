@@ -413,14 +413,10 @@ int TTabCore::Graph2DWheel(int d)
             column = Current->X.CursorIndex;
         if (Current->Y.Collapsed)
             row = Current->Y.CursorIndex;
-        const int savedColumn = Spin.SpinColumn, savedRow = Spin.SpinRow, savedShown = Spin.SpinShown;
-        Spin.SpinColumn = column;
-        Spin.SpinRow = row;
-        Spin.SpinShown = 1;
+        const int savedColumn = spin_.SpinColumn(), savedRow = spin_.SpinRow(), savedShown = spin_.SpinShown();
+        spin_.Aim(column, row, 1);
         StepSelection(d);
-        Spin.SpinColumn = savedColumn;
-        Spin.SpinRow = savedRow;
-        Spin.SpinShown = savedShown;
+        spin_.Aim(savedColumn, savedRow, savedShown);
         return 1;
     }
     if (sel.SelKind == TSel::KindCells) {

@@ -222,7 +222,7 @@ void TTabCore::ScrollBy(int dx, int dy)
     zones_.HScroll().SetPosition(x);
     zones_.VScroll().SetPosition(y);
     LayoutTable();
-    Spin.SpinShown = 0;
+    spin_.Hide();
     CommitCellEdit();
     RedrawRequest |= RedrawFlag::Picture;
 }

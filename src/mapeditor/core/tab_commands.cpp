@@ -156,13 +156,13 @@ int TTabCore::DoCommand(int code)
     case TabCmdScrollColumns:
         s.X.FirstVisible = zones_.HScroll().Position();
         LayoutTable();
-        Spin.SpinShown = 0;
+        spin_.Hide();
         RedrawRequest |= RedrawFlag::Picture;
         break;
     case TabCmdScrollRows:
         s.Y.FirstVisible = zones_.VScroll().Position();
         LayoutTable();
-        Spin.SpinShown = 0;
+        spin_.Hide();
         RedrawRequest |= RedrawFlag::Picture;
         break;
     default:

@@ -12,6 +12,7 @@
 //                     presets, the position buttons and the two scroll bars
 //                     (hot_zone.h, tab_scrollbar.h)
 //   tab_celleditor.h  Editor(): the in-place editor's item, text and caret
+//   tab_spin.h        Spin(): the +/- buttons beside the hovered item
 //   tab_change.h      Change(): the bracket around a change the host hears of
 // Where the handlers below live:
 //   tab_core.cpp         construction; the host's table operations
@@ -37,6 +38,7 @@
 #include "mapdata/hit_grid.h"
 #include "mapeditor/core/tab_celleditor.h"
 #include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_spin.h"
 #include "mapeditor/core/tab_flags.h"
 #include "mapdata/sheet.h"
 #include "mapeditor/core/tab_graph.h"
@@ -96,20 +98,6 @@ constexpr int Tps = 0x2;
 constexpr int Iap = 0x4;
 constexpr int All = 0x100;
 } // namespace livemissing
-
-// The in-table +/- buttons beside the hovered editable item.
-struct TabSpinButtons {
-    int SpinColumn = 0; // the item they belong to
-    int SpinRow = 0;
-    int SpinShown = 0;
-    TRect SpinPlusRect;
-    TRect SpinMinusRect;
-    int SpinPlusHeld = 0;
-    int SpinMinusHeld = 0;
-    int SpinHover = 0; // 1 over plus, 2 over minus
-    int SpinPressTick = 0;
-    int SpinRepeating = 0;
-};
 
 // What the mouse is over in the table and on the sheet tabs.
 struct TabHover {
@@ -235,7 +223,6 @@ public:
     TabLiveValues Live;
     int PositionRef = 0;
     std::array<TColor, 11> Colours{};
-    TabSpinButtons Spin;
     TabHover Hover;
     TabTableDrag Drag;
     int *Autoscroll = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
@@ -297,6 +284,10 @@ public:
     // ---- cell editor (tab_celleditor.h) ----
     TabCellEditor &Editor() { return editor_; }
     const TabCellEditor &Editor() const { return editor_; }
+
+    // ---- the in-table +/- buttons (tab_spin.h) ----
+    TabSpinButtons &Spin() { return spin_; }
+    const TabSpinButtons &Spin() const { return spin_; }
 
     // ---- change bracket (tab_change.h) ----
     TabChangeBracket &Change() { return change_; }
@@ -524,6 +515,7 @@ public:
 
 private:
     TabCellEditor editor_;
+    TabSpinButtons spin_;
     TabChangeBracket change_{*this};
     TabZones zones_{*this};
 };

@@ -69,7 +69,8 @@ void TTabCore::MouseMove()
     }
     if (!Current)
         return;
-    Hover.HoverDrag = Hover.HoverCross = Spin.SpinHover = Hover.HoverEdit = Hover.HoverTab = 0;
+    Hover.HoverDrag = Hover.HoverCross = Hover.HoverEdit = Hover.HoverTab = 0;
+    spin_.SetHover(0);
     Pointer.OverTable = Pointer.OverGraph = 0;
     Graph.GraphHint.clear();
     Hover.PrevHoverInterpolation = Hover.HoverInterpolation;
@@ -427,19 +428,19 @@ namespace {
 // other tick.
 void RepeatSpinButton(TTabCore &t)
 {
-    const TabSpinButtons &spin = t.Spin;
-    if (!spin.SpinShown || !spin.SpinHover || !(spin.SpinPlusHeld || spin.SpinMinusHeld))
+    const TabSpinButtons &spin = t.Spin();
+    if (!spin.SpinShown() || !spin.SpinHover() || !(spin.SpinPlusHeld() || spin.SpinMinusHeld()))
         return;
-    const int held = t.TickCount - spin.SpinPressTick;
+    const int held = t.TickCount - spin.SpinPressTick();
     if (held < 6)
         return;
-    t.Spin.SpinRepeating = 1;
+    t.Spin().SetRepeating(1);
     int step = 1;
     if (held >= 26) {
         SheetFlag flag;
-        if (spin.SpinRow == -1)
+        if (spin.SpinRow() == -1)
             flag = SheetFlag::FastRepeatX;
-        else if (spin.SpinColumn != -1)
+        else if (spin.SpinColumn() != -1)
             flag = SheetFlag::FastRepeatCells;
         else
             flag = SheetFlag::FastRepeatY;
@@ -447,7 +448,7 @@ void RepeatSpinButton(TTabCore &t)
             step = (held % 2 == 0) ? 10 : 0;
     }
     if (step != 0)
-        t.StepSelection(spin.SpinPlusHeld ? step : -step);
+        t.StepSelection(spin.SpinPlusHeld() ? step : -step);
 }
 
 // The open cell editor's caret shows and hides every eight ticks.

@@ -343,7 +343,7 @@ void TTabCore::BuildTableHitGrid()
 
 void TTabCore::PlaceSpinButtons(int column, int row)
 {
-    Spin.SpinShown = 0;
+    spin_.Hide();
     if (!Current)
         return;
     const CSheet &s = *Current;
@@ -379,11 +379,8 @@ void TTabCore::PlaceSpinButtons(int column, int row)
     } else {
         return;
     }
-    Spin.SpinPlusRect = TRect{left, top, left + 15, top + height / 2};
-    Spin.SpinMinusRect = TRect{left, top + height / 2 + 1, left + 15, top + height};
-    Spin.SpinColumn = column;
-    Spin.SpinRow = row;
-    Spin.SpinShown = 1;
+    spin_.ShowAt(column, row, TRect{left, top, left + 15, top + height / 2},
+                 TRect{left, top + height / 2 + 1, left + 15, top + height});
 }
 
 bool TTabCore::OverViewSwitchGlyph() const

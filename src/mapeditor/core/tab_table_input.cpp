@@ -302,38 +302,38 @@ bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
 {
     const TSel &sel = t.Current->Sel;
     if (sel.Kind != 0) {
-        if (t.Spin.SpinShown) {
-            t.Spin.SpinShown = 0;
+        if (t.Spin().SpinShown()) {
+            t.Spin().Hide();
             t.RedrawRequest |= RedrawFlag::Picture;
         }
         return false;
     }
-    if (t.Spin.SpinShown) {
-        if (InRect(t.Spin.SpinPlusRect, t.Pointer.MouseX, t.Pointer.MouseY))
-            t.Spin.SpinHover = 1;
-        else if (InRect(t.Spin.SpinMinusRect, t.Pointer.MouseX, t.Pointer.MouseY))
-            t.Spin.SpinHover = 2;
-        if (t.Spin.SpinHover)
+    if (t.Spin().SpinShown()) {
+        if (InRect(t.Spin().SpinPlusRect(), t.Pointer.MouseX, t.Pointer.MouseY))
+            t.Spin().SetHover(1);
+        else if (InRect(t.Spin().SpinMinusRect(), t.Pointer.MouseX, t.Pointer.MouseY))
+            t.Spin().SetHover(2);
+        if (t.Spin().SpinHover())
             t.Hover.HoverDrag = t.Hover.HoverCross = t.Hover.HoverInterpolation = 0;
     }
-    if (!t.Spin.SpinHover && !t.Hover.HoverDrag && !t.Hover.HoverCross && !t.Hover.HoverInterpolation) {
-        if (t.Spin.SpinPlusHeld || t.Spin.SpinMinusHeld) {
-            t.Spin.SpinPlusHeld = t.Spin.SpinMinusHeld = 0;
+    if (!t.Spin().SpinHover() && !t.Hover.HoverDrag && !t.Hover.HoverCross && !t.Hover.HoverInterpolation) {
+        if (t.Spin().SpinPlusHeld() || t.Spin().SpinMinusHeld()) {
+            t.Spin().Release();
             t.RedrawRequest |= RedrawFlag::Picture;
             t.UpdateCursor();
             return true;
         }
         if (hit && t.ItemEditable(hitColumn, hitRow)) {
-            if (!(t.Spin.SpinShown && t.Spin.SpinColumn == hitColumn && t.Spin.SpinRow == hitRow)) {
+            if (!(t.Spin().SpinShown() && t.Spin().SpinColumn() == hitColumn && t.Spin().SpinRow() == hitRow)) {
                 t.RedrawRequest |= RedrawFlag::Picture;
                 t.PlaceSpinButtons(hitColumn, hitRow);
             }
-        } else if (t.Spin.SpinShown) {
-            t.Spin.SpinShown = 0;
+        } else if (t.Spin().SpinShown()) {
+            t.Spin().Hide();
             t.RedrawRequest |= RedrawFlag::Picture;
         }
     }
-    return t.Spin.SpinHover != 0;
+    return t.Spin().SpinHover() != 0;
 }
 
 } // namespace
@@ -344,7 +344,8 @@ void TTabCore::TableMouseMove()
         return;
     int hitColumn = -2, hitRow = -2;
     const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, hitColumn, hitRow);
-    Hover.HoverDrag = Hover.HoverCross = Spin.SpinHover = Hover.HoverEdit = Hover.HoverTab = 0;
+    Hover.HoverDrag = Hover.HoverCross = Hover.HoverEdit = Hover.HoverTab = 0;
+    spin_.SetHover(0);
 
     if (Drag.TableDrag) {
         MoveDragBlock(*this);
@@ -418,14 +419,9 @@ int TTabCore::TableMouseDown()
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
 
-    if (Spin.SpinShown && Spin.SpinHover) {
+    if (spin_.SpinShown() && spin_.SpinHover()) {
         CommitCellEdit();
-        if (Spin.SpinHover == 1)
-            Spin.SpinPlusHeld = 1;
-        else
-            Spin.SpinMinusHeld = 1;
-        Spin.SpinRepeating = 0;
-        Spin.SpinPressTick = TickCount;
+        spin_.Hold(spin_.SpinHover() == 1, TickCount);
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
@@ -523,12 +519,12 @@ int TTabCore::TableMouseUp()
 {
     if (!Current)
         return 0;
-    if (Spin.SpinShown && (Spin.SpinPlusHeld || Spin.SpinMinusHeld)) {
-        Spin.SpinPlusHeld = Spin.SpinMinusHeld = 0;
-        if (!Spin.SpinRepeating) {
-            if (Spin.SpinHover == 1)
+    if (spin_.SpinShown() && (spin_.SpinPlusHeld() || spin_.SpinMinusHeld())) {
+        spin_.Release();
+        if (!spin_.SpinRepeating()) {
+            if (spin_.SpinHover() == 1)
                 StepSelection(1);
-            else if (Spin.SpinHover == 2)
+            else if (spin_.SpinHover() == 2)
                 StepSelection(-1);
         }
         RedrawRequest |= RedrawFlag::Picture;
@@ -653,15 +649,10 @@ int TTabCore::TableDblClick()
 {
     if (!Current)
         return 0;
-    if (Spin.SpinShown && Spin.SpinHover) {
-        if (Spin.SpinHover == 1)
-            Spin.SpinPlusHeld = 1;
-        else
-            Spin.SpinMinusHeld = 1;
+    if (spin_.SpinShown() && spin_.SpinHover()) {
         // Pressed as by a click: a fresh hold that has not auto-repeated yet,
         // drawn in its pressed look.
-        Spin.SpinRepeating = 0;
-        Spin.SpinPressTick = TickCount;
+        spin_.Hold(spin_.SpinHover() == 1, TickCount);
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
@@ -695,7 +686,7 @@ int TTabCore::TableDblClick()
 
 int TTabCore::TableWheel(int dir)
 {
-    if (!Spin.SpinShown)
+    if (!spin_.SpinShown())
         return 0;
     StepSelection(dir);
     return 1;

@@ -685,10 +685,10 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
     // The text of the item the +/- buttons stand in moves left beside them,
     // in a smaller size while they stand there when its room is too narrow
     // for both.
-    if (Spin.SpinShown) {
-        const TRect &buttons = Spin.SpinPlusRect;
+    if (spin_.SpinShown()) {
+        const TRect &buttons = spin_.SpinPlusRect();
         for (TabText &t : out) {
-            if (t.Column != Spin.SpinColumn || t.Row != Spin.SpinRow || t.FontSize <= 0 ||
+            if (t.Column != spin_.SpinColumn() || t.Row != spin_.SpinRow() || t.FontSize <= 0 ||
                 (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead) ||
                 t.Box.Right <= buttons.Left)
                 continue;
