@@ -635,9 +635,9 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         DrawFrame(tab, canvas, sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, 0x000000,
                   tab.Focused ? 3 : 2, true);
     DrawSelectionOutline(g, canvas);
-    if (tab.Drag.TableDrag)
-        DrawFrame(tab, canvas, tab.Drag.DragBlock[0], tab.Drag.DragBlock[1], tab.Drag.DragBlock[2],
-                  tab.Drag.DragBlock[3], 0x808080, 3, false);
+    if (tab.Drag().TableDrag())
+        DrawFrame(tab, canvas, tab.Drag().DragBlock()[0], tab.Drag().DragBlock()[1], tab.Drag().DragBlock()[2],
+                  tab.Drag().DragBlock()[3], 0x808080, 3, false);
     DrawValues(g, canvas, texts);
     DrawSpinButtonsOnPlainCanvas(tab, canvas);
     DrawViewSwitchGlyph(g, canvas);

@@ -548,15 +548,15 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     QTest::mouseMove(f.tab.get(), QPoint(L, (T + B) / 2));
     ASSERT_EQ(t.Hover.HoverDrag, 2);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(L, (T + B) / 2));
-    ASSERT_EQ(t.Drag.TableDrag, 2);
+    ASSERT_EQ(t.Drag().TableDrag(), 2);
     const int right = int(t.Layout.CellsLeft + t.Layout.ShownColumns * t.Layout.ColumnWidth);
     QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
-    const int block = t.Drag.DragBlock[0];
+    const int block = t.Drag().DragBlock()[0];
     f.Ticks(4);
     EXPECT_GT(t.Current->X.FirstVisible, 0) << "the table scrolls under the drag";
-    EXPECT_GT(t.Drag.DragBlock[0], block) << "and the block follows";
+    EXPECT_GT(t.Drag().DragBlock()[0], block) << "and the block follows";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 95, (T + B) / 2));
-    EXPECT_EQ(t.Drag.TableDrag, 0);
+    EXPECT_EQ(t.Drag().TableDrag(), 0);
 }
 
 TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)

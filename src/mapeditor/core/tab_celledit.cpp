@@ -501,10 +501,10 @@ void TTabCore::ApplySelection()
     if (kind == 0)
         return;
     const DragSource src(W);
-    d.c0 = std::min(Drag.DragBlock[0], Drag.DragBlock[2]);
-    d.c1 = std::max(Drag.DragBlock[0], Drag.DragBlock[2]);
-    d.r0 = std::min(Drag.DragBlock[1], Drag.DragBlock[3]);
-    d.r1 = std::max(Drag.DragBlock[1], Drag.DragBlock[3]);
+    d.c0 = std::min(drag_.DragBlock()[0], drag_.DragBlock()[2]);
+    d.c1 = std::max(drag_.DragBlock()[0], drag_.DragBlock()[2]);
+    d.r0 = std::min(drag_.DragBlock()[1], drag_.DragBlock()[3]);
+    d.r1 = std::max(drag_.DragBlock()[1], drag_.DragBlock()[3]);
     const DimMask mask = kind == TSel::KindX ? DimFlag::X : (kind == TSel::KindY ? DimFlag::Y : DimFlag::Data);
 
     sel.Clear();
@@ -519,12 +519,12 @@ void TTabCore::ApplySelection()
                         xs ? d.c0 : d.r0,
                         xs ? d.c1 : d.r1};
     const bool onLine = kind == TSel::KindX || kind == TSel::KindY;
-    if (Drag.TableDrag == 1) {
+    if (drag_.TableDrag() == 1) {
         if (onLine)
             StretchLine(line, src);
         else
             StretchCells(s, d, xCount, yCount, src);
-    } else if (Drag.TableDrag == 2) {
+    } else if (drag_.TableDrag() == 2) {
         if (onLine)
             MoveLine(line, xs ? d.c0 - d.l : d.r0 - d.t, src);
         else

@@ -13,6 +13,7 @@
 //                     (hot_zone.h, tab_scrollbar.h)
 //   tab_celleditor.h  Editor(): the in-place editor's item, text and caret
 //   tab_spin.h        Spin(): the +/- buttons beside the hovered item
+//   tab_drag.h        Drag(): a fill or move drag in the table
 //   tab_change.h      Change(): the bracket around a change the host hears of
 // Where the handlers below live:
 //   tab_core.cpp         construction; the host's table operations
@@ -38,6 +39,7 @@
 #include "mapdata/hit_grid.h"
 #include "mapeditor/core/tab_celleditor.h"
 #include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_drag.h"
 #include "mapeditor/core/tab_spin.h"
 #include "mapeditor/core/tab_flags.h"
 #include "mapdata/sheet.h"
@@ -108,14 +110,6 @@ struct TabHover {
     int HoverTab = 0; // sheet tab + 1
     int PopupTab = 0; // the sheet tab the popup menu was opened over, + 1
     int HoverEdit = 0; // the open cell editor
-};
-
-// A drag of the selection or its fill handle in the table.
-struct TabTableDrag {
-    int TableDrag = 0; // 2 moves the selection, otherwise the fill handle stretches it
-    int DragStartX = 0;
-    int DragStartY = 0;
-    std::array<int, 4> DragBlock{};
 };
 
 // Where the mouse is and what it is over, and the modifier keys of the
@@ -224,7 +218,6 @@ public:
     int PositionRef = 0;
     std::array<TColor, 11> Colours{};
     TabHover Hover;
-    TabTableDrag Drag;
     int *Autoscroll = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
     TabHost *Host = nullptr;   // the main window, set by its control factory; null: no one hears
 
@@ -288,6 +281,10 @@ public:
     // ---- the in-table +/- buttons (tab_spin.h) ----
     TabSpinButtons &Spin() { return spin_; }
     const TabSpinButtons &Spin() const { return spin_; }
+
+    // ---- a drag in the table (tab_drag.h) ----
+    TabTableDrag &Drag() { return drag_; }
+    const TabTableDrag &Drag() const { return drag_; }
 
     // ---- change bracket (tab_change.h) ----
     TabChangeBracket &Change() { return change_; }
@@ -516,6 +513,7 @@ public:
 private:
     TabCellEditor editor_;
     TabSpinButtons spin_;
+    TabTableDrag drag_;
     TabChangeBracket change_{*this};
     TabZones zones_{*this};
 };

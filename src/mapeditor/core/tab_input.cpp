@@ -93,7 +93,7 @@ void TTabCore::MouseMove()
              Pointer.MouseY <= Height - Graph.GraphArea[3])
                 ? 1
                 : 0;
-        if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+        if (tableShown && (drag_.TableDrag() || (Current->Sel.Kind & TSel::BandInTable))) {
             TableMouseMove();
             return;
         }
@@ -167,7 +167,7 @@ void TTabCore::LButtonDown()
     const bool tableShown = (ShownViews & TabView::Table) != 0;
     const bool graph2d = (ShownViews & TabView::Graph2D) != 0;
     const bool graph3d = (ShownViews & TabView::Graph3D) != 0;
-    if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+    if (tableShown && (drag_.TableDrag() || (Current->Sel.Kind & TSel::BandInTable))) {
         TableMouseDown();
         return;
     }
@@ -209,7 +209,7 @@ void TTabCore::LButtonUp()
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
     const bool thumbDrag = zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging();
-    if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
+    if (tableShown && (drag_.TableDrag() || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
         TableMouseUp();
         return;
     }
@@ -522,7 +522,7 @@ void AutoscrollBand(TTabCore &t, CellsEdges edges)
 // A selection dragged out of the table scrolls it along the axes it spans.
 void AutoscrollDrag(TTabCore &t, CellsEdges edges)
 {
-    if (!t.Drag.TableDrag)
+    if (!t.Drag().TableDrag())
         return;
     const TSel &sel = t.Current->Sel;
     const TabTableLayout &l = t.Layout;
@@ -537,8 +537,8 @@ void AutoscrollDrag(TTabCore &t, CellsEdges edges)
         return;
     const int fx = t.Current->X.FirstVisible, fy = t.Current->Y.FirstVisible;
     t.ScrollBy(sx, sy);
-    t.Drag.DragStartX -= Trunc((t.Current->X.FirstVisible - fx) * double(l.ColumnWidth));
-    t.Drag.DragStartY -= Trunc((t.Current->Y.FirstVisible - fy) * double(l.RowHeight));
+    t.Drag().ShiftStart(-Trunc((t.Current->X.FirstVisible - fx) * double(l.ColumnWidth)),
+                        -Trunc((t.Current->Y.FirstVisible - fy) * double(l.RowHeight)));
     t.MouseMove();
 }
 

@@ -90,7 +90,7 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
 
 namespace {
 
-// A drag of the selection (Drag.TableDrag 2 moves it, otherwise the fill handle
+// A drag of the selection (TableDrag 2 moves it, otherwise the fill handle
 // stretches it) moves the drag block with the mouse, inside the table.
 void MoveDragBlock(TTabCore &t)
 {
@@ -98,12 +98,12 @@ void MoveDragBlock(TTabCore &t)
     const TSel &sel = s.Sel;
     const int xCount = std::clamp(s.X.Count, 1, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 1, kMaxRows);
-    const int dx = Trunc((t.Pointer.MouseX - t.Drag.DragStartX) / double(t.Layout.ColumnWidth));
-    const int dy = Trunc((t.Pointer.MouseY - t.Drag.DragStartY) / double(t.Layout.RowHeight));
+    const int dx = Trunc((t.Pointer.MouseX - t.Drag().DragStartX()) / double(t.Layout.ColumnWidth));
+    const int dy = Trunc((t.Pointer.MouseY - t.Drag().DragStartY()) / double(t.Layout.RowHeight));
     int c0 = std::min(sel.PendLeft, sel.PendRight), c1 = std::max(sel.PendLeft, sel.PendRight);
     int r0 = std::min(sel.PendTop, sel.PendBottom), r1 = std::max(sel.PendTop, sel.PendBottom);
     const bool xValues = r0 == -1, yValues = c0 == -1;
-    if (t.Drag.TableDrag == 2) {
+    if (t.Drag().TableDrag() == 2) {
         if (!yValues) {
             c0 += dx;
             c1 += dx;
@@ -147,10 +147,8 @@ void MoveDragBlock(TTabCore &t)
     if (yValues)
         c0 = c1 = -1;
     const std::array<int, 4> block{c0, r0, c1, r1};
-    if (block != t.Drag.DragBlock) {
-        t.Drag.DragBlock = block;
+    if (t.Drag().SetBlock(block))
         t.RedrawRequest |= RedrawFlag::Picture;
-    }
 }
 
 // A held scroll bar thumb follows the mouse and scrolls the table.
@@ -347,7 +345,7 @@ void TTabCore::TableMouseMove()
     Hover.HoverDrag = Hover.HoverCross = Hover.HoverEdit = Hover.HoverTab = 0;
     spin_.SetHover(0);
 
-    if (Drag.TableDrag) {
+    if (drag_.TableDrag()) {
         MoveDragBlock(*this);
         return;
     }
@@ -441,11 +439,9 @@ int TTabCore::TableMouseDown()
         RedrawRequest |= RedrawFlag::Picture;
     }
     if (Hover.HoverCross || Hover.HoverDrag) {
-        Drag.TableDrag = Hover.HoverCross ? 1 : 2;
-        Drag.DragStartX = x;
-        Drag.DragStartY = y;
-        Drag.DragBlock = {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
-                     std::max(sel.PendLeft, sel.PendRight), std::max(sel.PendTop, sel.PendBottom)};
+        drag_.Start(Hover.HoverCross ? TabTableDrag::Stretch : TabTableDrag::Move, x, y,
+                    {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
+                     std::max(sel.PendLeft, sel.PendRight), std::max(sel.PendTop, sel.PendBottom)});
         MouseMove();
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
@@ -530,9 +526,9 @@ int TTabCore::TableMouseUp()
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
-    if (Drag.TableDrag) {
+    if (drag_.TableDrag()) {
         ApplySelection();
-        Drag.TableDrag = 0;
+        drag_.End();
         RedrawRequest |= RedrawFlag::Picture;
         UpdateCursor();
         return 1;
