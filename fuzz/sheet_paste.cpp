@@ -97,9 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         clip.clip.SetText(platform::FromCp1250(bytes));
         if (mode & 2) {
-            tab->Editor.EditOpen = 1;
-            tab->Editor.EditText = QStringLiteral("12.5");
-            tab->Editor.CaretPos = 2;
+            tab->Editor().Open(0, 0, QStringLiteral("12.5"));
+            tab->Editor().SetCaret(2);
         } else {
             const int start = (mode >> 5) & 7;
             if (start == 7)
@@ -111,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tab->DoCommand(2);
     RunTicks(*tab, 3);
     CheckLimits(*tab);
-    if (tab->Editor.EditOpen)
-        FUZZ_CHECK(tab->Editor.EditText.size() <= 16);
+    if (tab->Editor().EditOpen())
+        FUZZ_CHECK(tab->Editor().EditText().size() <= 16);
 
     if (mode & 1) {
         // What the table now holds travels to a fresh control unchanged.

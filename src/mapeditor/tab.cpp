@@ -177,16 +177,16 @@ void TTab::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (!Rendering && !OffScreen.isNull())
         p.drawImage(0, 0, OffScreen);
-    if (Focused && Editor.EditOpen && Editor.BlinkPhase < 8) {
+    if (Focused && Editor().EditOpen() && Editor().BlinkPhase() < 8) {
         // The caret follows the canvas's pen rule: wider than one pixel it
-        // has round ends. Its pixels start at Editor.CaretX, the end of the text
+        // has round ends. Its pixels start at CaretX, the end of the text
         // before it, so that it never covers the last character drawn.
-        QPen pen(platform::ToQColor(Editor.CaretColour));
-        pen.setWidth(std::max(1, Editor.CaretWidth));
-        pen.setCapStyle(Editor.CaretWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
+        QPen pen(platform::ToQColor(Editor().CaretColour()));
+        pen.setWidth(std::max(1, Editor().CaretWidth()));
+        pen.setCapStyle(Editor().CaretWidth() > 1 ? Qt::RoundCap : Qt::FlatCap);
         p.setPen(pen);
-        const int x = Editor.CaretX + std::max(1, Editor.CaretWidth) / 2;
-        p.drawLine(x, Editor.CaretY, x, Editor.CaretY + Editor.CaretHeight);
+        const int x = Editor().CaretX() + std::max(1, Editor().CaretWidth()) / 2;
+        p.drawLine(x, Editor().CaretY(), x, Editor().CaretY() + Editor().CaretHeight());
     }
 }
 
@@ -347,10 +347,10 @@ void TTab::DrawHotZones(TCanvas &canvas)
 {
     if (!(CreateFlags & CreateFlag::HotZones))
         return;
-    const HotZone &z3 = HotZones.Zones[3], &z4 = HotZones.Zones[4];
-    if (z3.Enabled) {
-        if (HotZones.StepsSelection) {
-            const int l = z3.Left - 5, t = z3.Top - 3, r = z3.Right + 5, b = z4.Bottom + 3;
+    const HotZone &z3 = Zones().Zone(3), &z4 = Zones().Zone(4);
+    if (z3.Enabled()) {
+        if (Zones().StepsSelection()) {
+            const int l = z3.Left() - 5, t = z3.Top() - 3, r = z3.Right() + 5, b = z4.Bottom() + 3;
             canvas.SetPenColour(0x000000);
             canvas.SetPenWidth(3);
             canvas.MoveTo(l, t);
@@ -371,17 +371,17 @@ void TTab::DrawHotZones(TCanvas &canvas)
                 ring = Colours[9];
             else if (Current && Current->LiveState == 2)
                 ring = Colours[10];
-            DrawShadeFrame(canvas, z3.Left - 7, z3.Top - 5, z3.Right + 7 - (z3.Left - 7),
-                           z4.Bottom + 5 - (z3.Top - 5), ring);
+            DrawShadeFrame(canvas, z3.Left() - 7, z3.Top() - 5, z3.Right() + 7 - (z3.Left() - 7),
+                           z4.Bottom() + 5 - (z3.Top() - 5), ring);
         }
     }
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i)
-        HotZones.Zones[std::size_t(i)].Draw(canvas);
+    for (int i = 0; i < Zones().ZoneCount() && i < kZoneCount; ++i)
+        Zones().Zone(i).Draw(canvas);
 }
 
 void TTab::DrawSpinButtons(TCanvas &canvas)
 {
-    if (!Spin.SpinShown)
+    if (!Spin().SpinShown())
         return;
     const auto one = [&](const TRect &r, int held, bool plus) {
         DrawBevelBox(canvas, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, held, Color,
@@ -407,8 +407,8 @@ void TTab::DrawSpinButtons(TCanvas &canvas)
             canvas.Rectangle(a.x(), a.y(), b.x(), b.y());
         }
     };
-    one(Spin.SpinPlusRect, Spin.SpinPlusHeld, true);
-    one(Spin.SpinMinusRect, Spin.SpinMinusHeld, false);
+    one(Spin().SpinPlusRect(), Spin().SpinPlusHeld(), true);
+    one(Spin().SpinMinusRect(), Spin().SpinMinusHeld(), false);
 }
 
 void TTab::DrawSheetTabs(TCanvas &canvas)

@@ -563,13 +563,13 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
         if (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead &&
             t.Kind != tabtext::PointCount)
             continue;
-        const bool editing = tab.Editor.EditOpen && t.Column == tab.Editor.EditColumn && t.Row == tab.Editor.EditRow &&
+        const bool editing = tab.Editor().EditOpen() && t.Column == tab.Editor().EditColumn() && t.Row == tab.Editor().EditRow() &&
                              t.Kind != tabtext::PointCount;
-        if (editing && tab.Editor.EditSelStart != tab.Editor.EditSelEnd && tab.Editor.EditSelStart >= 0 &&
-            tab.Editor.EditSelEnd >= 0) {
-            const int n = std::min(int(tab.Editor.EditText.size()), int(tab.Editor.EditCharX.size()) - 1);
-            const int a = tab.Editor.EditCharX[std::size_t(std::clamp(std::min(tab.Editor.EditSelStart, tab.Editor.EditSelEnd), 0, n))];
-            const int b = tab.Editor.EditCharX[std::size_t(std::clamp(std::max(tab.Editor.EditSelStart, tab.Editor.EditSelEnd), 0, n))];
+        if (editing && tab.Editor().EditSelStart() != tab.Editor().EditSelEnd() && tab.Editor().EditSelStart() >= 0 &&
+            tab.Editor().EditSelEnd() >= 0) {
+            const int n = std::min(int(tab.Editor().EditText().size()), int(tab.Editor().EditCharX().size()) - 1);
+            const int a = tab.Editor().EditCharX()[std::size_t(std::clamp(std::min(tab.Editor().EditSelStart(), tab.Editor().EditSelEnd()), 0, n))];
+            const int b = tab.Editor().EditCharX()[std::size_t(std::clamp(std::max(tab.Editor().EditSelStart(), tab.Editor().EditSelEnd()), 0, n))];
             DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours[4]);
         }
         if (t.Colour == kLockedGrey || t.Colour == 0x000000) {
@@ -623,8 +623,8 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
     const bool preview = tab.FillTablePreview();
     const std::vector<TabText> texts = tab.TableTexts(preview);
 
-    tab.Scroll.HScroll.Draw(canvas);
-    tab.Scroll.VScroll.Draw(canvas);
+    tab.Zones().HScroll().Draw(canvas);
+    tab.Zones().VScroll().Draw(canvas);
     DrawBackgrounds(g, canvas);
     DrawGridLines(g, canvas);
     DrawDimensionNames(g, canvas, texts);
@@ -635,9 +635,9 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
         DrawFrame(tab, canvas, sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, 0x000000,
                   tab.Focused ? 3 : 2, true);
     DrawSelectionOutline(g, canvas);
-    if (tab.Drag.TableDrag)
-        DrawFrame(tab, canvas, tab.Drag.DragBlock[0], tab.Drag.DragBlock[1], tab.Drag.DragBlock[2],
-                  tab.Drag.DragBlock[3], 0x808080, 3, false);
+    if (tab.Drag().TableDrag())
+        DrawFrame(tab, canvas, tab.Drag().DragBlock()[0], tab.Drag().DragBlock()[1], tab.Drag().DragBlock()[2],
+                  tab.Drag().DragBlock()[3], 0x808080, 3, false);
     DrawValues(g, canvas, texts);
     DrawSpinButtonsOnPlainCanvas(tab, canvas);
     DrawViewSwitchGlyph(g, canvas);

@@ -16,56 +16,56 @@ int Round(double v)
 
 void HotZone::Draw(TCanvas &canvas) const
 {
-    if (!Enabled && !(Style & StyleGreyed))
+    if (!enabled_ && !(style_ & StyleGreyed))
         return;
-    DrawButtonBox(canvas, Left, Top, Right - Left, Bottom - Top, Down, BackColour, 0x808080,
+    DrawButtonBox(canvas, left_, top_, right_ - left_, bottom_ - top_, down_, backColour_, 0x808080,
                   0xFFFFFF);
-    int o = Down ? 1 : 0;
-    if (Glyph) {
-        const QImage *picture = Glyph;
-        if (Hover && HoverGlyph)
-            picture = HoverGlyph;
-        if (Down) {
-            if (DownGlyph) {
-                picture = DownGlyph;
+    int o = down_ ? 1 : 0;
+    if (glyph_) {
+        const QImage *picture = glyph_;
+        if (hover_ && hoverGlyph_)
+            picture = hoverGlyph_;
+        if (down_) {
+            if (downGlyph_) {
+                picture = downGlyph_;
                 o = 0;
-            } else if (HoverGlyph) {
-                picture = HoverGlyph;
+            } else if (hoverGlyph_) {
+                picture = hoverGlyph_;
             }
         }
-        if (!Enabled && GreyGlyph)
-            picture = GreyGlyph;
-        canvas.Draw(Left + o + 1, Top + o + 1, *picture);
+        if (!enabled_ && greyGlyph_)
+            picture = greyGlyph_;
+        canvas.Draw(left_ + o + 1, top_ + o + 1, *picture);
         return;
     }
-    if (Caption == QLatin1String("+") || Caption == QLatin1String("-")) {
-        const int w = Right - Left, h = Bottom - Top;
+    if (caption_ == QLatin1String("+") || caption_ == QLatin1String("-")) {
+        const int w = right_ - left_, h = bottom_ - top_;
         canvas.SetPenWidth(std::min(w, h) / 10 + 1);
-        canvas.SetPenColour(!Enabled ? 0x808080 : (Down ? 0xFFFFFF : 0x000000));
-        const int midY = Round(0.5 * Top + 0.5 * Bottom);
-        canvas.MoveTo(Round(0.2 * Left + 0.8 * Right), midY);
-        canvas.LineTo(Round(0.8 * Left + 0.2 * Right), midY);
-        if (Caption == QLatin1String("+")) {
-            const int midX = Round(0.5 * Left + 0.5 * Right);
-            canvas.MoveTo(midX, Round(0.8 * Top + 0.2 * Bottom));
-            canvas.LineTo(midX, Round(0.2 * Top + 0.8 * Bottom));
+        canvas.SetPenColour(!enabled_ ? 0x808080 : (down_ ? 0xFFFFFF : 0x000000));
+        const int midY = Round(0.5 * top_ + 0.5 * bottom_);
+        canvas.MoveTo(Round(0.2 * left_ + 0.8 * right_), midY);
+        canvas.LineTo(Round(0.8 * left_ + 0.2 * right_), midY);
+        if (caption_ == QLatin1String("+")) {
+            const int midX = Round(0.5 * left_ + 0.5 * right_);
+            canvas.MoveTo(midX, Round(0.8 * top_ + 0.2 * bottom_));
+            canvas.LineTo(midX, Round(0.2 * top_ + 0.8 * bottom_));
         }
         canvas.SetPenWidth(1);
         return;
     }
-    if (!Caption.isEmpty()) {
+    if (!caption_.isEmpty()) {
         const int size = canvas.FontSize();
-        if (CaptionSize > 0)
-            canvas.SetFontSize(CaptionSize);
+        if (captionSize_ > 0)
+            canvas.SetFontSize(captionSize_);
         canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
         const TColor before = canvas.FontColour();
-        if (!Enabled)
+        if (!enabled_)
             canvas.SetFontColour(0x808080);
         else
             canvas.SetFontColour(before);
-        const int x = (Left + Right - canvas.TextWidth(Caption)) / 2 + o;
-        const int y = (Top + Bottom - canvas.TextHeight(Caption)) / 2 + o;
-        canvas.TextOut(x, y, Caption);
+        const int x = (left_ + right_ - canvas.TextWidth(caption_)) / 2 + o;
+        const int y = (top_ + bottom_ - canvas.TextHeight(caption_)) / 2 + o;
+        canvas.TextOut(x, y, caption_);
         canvas.SetFontColour(0x000000);
         canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
         canvas.SetFontSize(size);
@@ -74,25 +74,25 @@ void HotZone::Draw(TCanvas &canvas) const
 
 void TabScrollBar::Draw(TCanvas &canvas)
 {
-    if (Total == 0 || !Enabled || Page >= Total)
+    if (total_ == 0 || !enabled_ || page_ >= total_)
         return;
-    if (Position > Total - Page)
-        Position = Total - Page;
+    if (position_ > total_ - page_)
+        position_ = total_ - page_;
     const int a = Thickness();
     const int L = TrackLength();
     const int t = ThumbLength();
     const int s = ThumbOffset();
     // Rectangle of a stretch along the bar (from, length) across the whole width.
     const auto along = [this](int from, int length, int &x, int &y, int &w, int &h) {
-        if (Horizontal) {
-            x = Left + from;
-            y = Top;
+        if (horizontal_) {
+            x = left_ + from;
+            y = top_;
             w = length;
-            h = Bottom - Top;
+            h = bottom_ - top_;
         } else {
-            x = Left;
-            y = Top + from;
-            w = Right - Left;
+            x = left_;
+            y = top_ + from;
+            w = right_ - left_;
             h = length;
         }
     };
@@ -101,16 +101,16 @@ void TabScrollBar::Draw(TCanvas &canvas)
     DrawHatchedRect(canvas, x, y, w, h);
     for (int end = 0; end < 2; ++end) {
         const int part = end == 0 ? PartLineBack : PartLineForward;
-        const bool pressed = (Pressed & part) != 0;
+        const bool pressed = (pressed_ & part) != 0;
         along(end == 0 ? 0 : a + L, a, x, y, w, h);
-        DrawBevelBox(canvas, x, y, w - 1, h - 1, pressed ? 1 : 0, BackColour, 0x808080, 0xFFFFFF);
+        DrawBevelBox(canvas, x, y, w - 1, h - 1, pressed ? 1 : 0, backColour_, 0x808080, 0xFFFFFF);
         // A small black triangle pointing outward, drawn line by line.
         canvas.SetPenColour(0x000000);
         const int shift = pressed ? 1 : 0;
         const int cx = x + w / 2 + shift, cy = y + h / 2 + shift;
         const int size = std::max(2, a / 4);
         for (int i = 0; i < size; ++i) {
-            if (Horizontal) {
+            if (horizontal_) {
                 const int px = end == 0 ? cx - size / 2 + i : cx + size / 2 - i;
                 canvas.MoveTo(px, cy - i);
                 canvas.LineTo(px, cy + i + 1);
@@ -121,13 +121,13 @@ void TabScrollBar::Draw(TCanvas &canvas)
             }
         }
     }
-    if (Pressed & PartPageBack) {
+    if (pressed_ & PartPageBack) {
         along(a, s, x, y, w, h);
         DrawSolidRect(canvas, x, y, w, h, 0x000000);
-    } else if (Pressed & PartPageForward) {
+    } else if (pressed_ & PartPageForward) {
         along(a + s + t, L - s - t, x, y, w, h);
         DrawSolidRect(canvas, x, y, w, h, 0x000000);
     }
     along(a + s - 1, t, x, y, w, h);
-    DrawBevelBox(canvas, x, y, w - 1, h - 1, 0, BackColour, 0x808080, 0xFFFFFF);
+    DrawBevelBox(canvas, x, y, w - 1, h - 1, 0, backColour_, 0x808080, 0xFFFFFF);
 }

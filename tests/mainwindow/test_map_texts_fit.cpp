@@ -93,11 +93,11 @@ std::vector<TabText> ShownTexts(TTab &tab)
         // The view preset buttons, whose captions are already in: their
         // whole boxes must stay clear of the axis names.
         for (int z = 16; z <= 18; ++z) {
-            const HotZone &zone = tab.HotZones.Zones[size_t(z)];
+            const HotZone &zone = tab.Zones().Zone(z);
             TabText t;
             t.Kind = kButton;
-            t.Text = zone.Caption + QStringLiteral(" button");
-            t.Box = TRect{zone.Left, zone.Top, zone.Right + 1, zone.Bottom + 1};
+            t.Text = zone.Caption() + QStringLiteral(" button");
+            t.Box = TRect{zone.Left(), zone.Top(), zone.Right() + 1, zone.Bottom() + 1};
             t.Room = t.Box;
             texts.push_back(t);
         }
@@ -254,10 +254,10 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
         if (c < -1 || r < -1 || (c == -1 && r == -1) || !tab.ItemEditable(c, r))
             continue;
         tab.PlaceSpinButtons(c, r);
-        if (!tab.Spin.SpinShown)
+        if (!tab.Spin().SpinShown())
             continue;
-        const TRect buttons{tab.Spin.SpinPlusRect.Left, tab.Spin.SpinPlusRect.Top, tab.Spin.SpinMinusRect.Right,
-                            tab.Spin.SpinMinusRect.Bottom};
+        const TRect buttons{tab.Spin().SpinPlusRect().Left, tab.Spin().SpinPlusRect().Top, tab.Spin().SpinMinusRect().Right,
+                            tab.Spin().SpinMinusRect().Bottom};
         for (const TabText &t : tab.TableTexts(false)) {
             if (t.Text.isEmpty() || (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead))
                 continue;
@@ -266,7 +266,7 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
                                    std::to_string(r) + " cover " + Describe(t) + " by " + std::to_string(overlap) +
                                    " px");
         }
-        tab.Spin.SpinShown = 0;
+        tab.Spin().Hide();
     }
 }
 

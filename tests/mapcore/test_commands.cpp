@@ -51,12 +51,12 @@ TEST(DoCommand, UseOnlyRespectsTheUseOptions)
     tab->DoCommand(13);
     EXPECT_EQ(s.X.Collapsed, 0);
     EXPECT_EQ(s.Y.Collapsed, 1);
-    EXPECT_EQ(tab->HotZones.Zones[13].Down, 1);
-    EXPECT_EQ(tab->HotZones.Zones[15].Down, 0);
+    EXPECT_EQ(tab->Zones().Zone(13).Down(), 1);
+    EXPECT_EQ(tab->Zones().Zone(15).Down(), 0);
     EXPECT_EQ(host.changed, 1);
     tab->DoCommand(15);
     EXPECT_EQ(s.Y.Collapsed, 0);
-    EXPECT_EQ(tab->HotZones.Zones[15].Down, 1);
+    EXPECT_EQ(tab->Zones().Zone(15).Down(), 1);
 }
 
 TEST(DoCommand, PositionReferenceOnlyOnAChange)
@@ -68,8 +68,8 @@ TEST(DoCommand, PositionReferenceOnlyOnAChange)
     EXPECT_EQ(host.changed, 0);
     tab->DoCommand(22);
     EXPECT_EQ(tab->PositionRef, 2);
-    EXPECT_EQ(tab->HotZones.Zones[22].Down, 1);
-    EXPECT_EQ(tab->HotZones.Zones[21].Down, 0);
+    EXPECT_EQ(tab->Zones().Zone(22).Down(), 1);
+    EXPECT_EQ(tab->Zones().Zone(21).Down(), 0);
     EXPECT_EQ(host.changed, 1);
 }
 
@@ -80,11 +80,11 @@ TEST(DoCommand, PresetsEnableAndUnknownCodes)
     tab->DoCommand(16);
     EXPECT_EQ(tab->Graph.AngleX, -18);
     EXPECT_EQ(tab->Graph.AngleXY, 0);
-    EXPECT_EQ(tab->HotZones.Zones[16].Down, 1);
+    EXPECT_EQ(tab->Zones().Zone(16).Down(), 1);
     tab->DoCommand(17);
     EXPECT_EQ(tab->Graph.AngleXY, 4);
-    EXPECT_EQ(tab->HotZones.Zones[16].Down, 0);
-    EXPECT_EQ(tab->HotZones.Zones[17].Down, 1);
+    EXPECT_EQ(tab->Zones().Zone(16).Down(), 0);
+    EXPECT_EQ(tab->Zones().Zone(17).Down(), 1);
     tab->DoCommand(19);
     EXPECT_EQ(tab->Current->Enabled, 0);
     EXPECT_EQ(host.changed, 1);
@@ -407,42 +407,37 @@ TEST(EditorPaste, CutToTheEditorsRoomAndReplacesTheSelection)
 {
     ClipboardGuard clip;
     auto tab = MakeTab();
-    tab->Editor.EditOpen = 1;
-    tab->Editor.EditText.clear();
-    tab->Editor.CaretPos = 0;
-    tab->Editor.EditSelStart = tab->Editor.EditSelEnd = -1;
+    tab->Editor().Open(0, 0, QString());
+    tab->Editor().Select(-1, -1);
     clip.clip.SetText("12345678901234567890");
     tab->DoCommand(2);
-    EXPECT_EQ(tab->Editor.EditText, "1234567890123456");
-    EXPECT_EQ(tab->Editor.CaretPos, 16);
+    EXPECT_EQ(tab->Editor().EditText(), "1234567890123456");
+    EXPECT_EQ(tab->Editor().CaretPos(), 16);
     tab->DoCommand(2);
-    EXPECT_EQ(tab->Editor.EditText, "1234567890123456");
+    EXPECT_EQ(tab->Editor().EditText(), "1234567890123456");
 
-    tab->Editor.EditText = "1000";
-    tab->Editor.EditSelStart = 1;
-    tab->Editor.EditSelEnd = 3;
-    tab->Editor.CaretPos = 3;
+    tab->Editor().SetText("1000");
+    tab->Editor().Select(1, 3);
+    tab->Editor().SetCaret(3);
     clip.clip.SetText("5,5x\t9");
     tab->DoCommand(2);
-    EXPECT_EQ(tab->Editor.EditText, "15.50");
-    EXPECT_EQ(tab->Editor.CaretPos, 4);
-    EXPECT_EQ(tab->Editor.EditSelStart, tab->Editor.EditSelEnd);
+    EXPECT_EQ(tab->Editor().EditText(), "15.50");
+    EXPECT_EQ(tab->Editor().CaretPos(), 4);
+    EXPECT_EQ(tab->Editor().EditSelStart(), tab->Editor().EditSelEnd());
 }
 
 TEST(Copy, EditorSelectionOrNothing)
 {
     ClipboardGuard clip;
     auto tab = MakeTab();
-    tab->Editor.EditOpen = 1;
-    tab->Editor.EditText = "12.5";
-    tab->Editor.EditSelStart = tab->Editor.EditSelEnd = 2;
+    tab->Editor().Open(0, 0, "12.5");
+    tab->Editor().Select(2, 2);
     tab->DoCommand(0);
     EXPECT_FALSE(clip.clip.hasText);
-    tab->Editor.EditSelStart = 3;
-    tab->Editor.EditSelEnd = 1;
+    tab->Editor().Select(3, 1);
     tab->DoCommand(0);
     EXPECT_EQ(clip.clip.text, "2.");
-    tab->Editor.EditOpen = 0;
+    tab->Editor().Close();
     SelectCells(*tab, 1, 1, 2, 1);
     tab->DoCommand(0);
     EXPECT_EQ(clip.clip.text, "101\t102");

@@ -472,13 +472,11 @@ TEST_F(Graph2D, RightButtonAndWheelUseThePointUnderThePointer)
     EXPECT_EQ(tab.Graph2DWheel(1), 0);
     tab.Graph2DMouseUp();
     // Over a point the wheel steps that point, leaving the spin state alone.
-    tab.Spin.SpinColumn = 7;
-    tab.Spin.SpinRow = 8;
-    tab.Spin.SpinShown = 0;
+    tab.Spin().Aim(7, 8, 0);
     EXPECT_EQ(tab.Graph2DWheel(1), 1);
-    EXPECT_EQ(tab.Spin.SpinColumn, 7);
-    EXPECT_EQ(tab.Spin.SpinRow, 8);
-    EXPECT_EQ(tab.Spin.SpinShown, 0);
+    EXPECT_EQ(tab.Spin().SpinColumn(), 7);
+    EXPECT_EQ(tab.Spin().SpinRow(), 8);
+    EXPECT_EQ(tab.Spin().SpinShown(), 0);
 }
 
 TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)
@@ -587,14 +585,14 @@ TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
     tab.Pointer.ShiftDown = 0;
 
     // The plain wheel turns the third angle and keeps the presets' checks.
-    tab.Update3DPresetFlags();
-    EXPECT_EQ(tab.HotZones.Zones[18].Down, 1);
+    tab.Zones().Update3DPresetFlags();
+    EXPECT_EQ(tab.Zones().Zone(18).Down(), 1);
     tab.Graph3DWheel(1);
     EXPECT_EQ(g.AngleXYZ, 1);
-    EXPECT_EQ(tab.HotZones.Zones[18].Down, 0);
+    EXPECT_EQ(tab.Zones().Zone(18).Down(), 0);
     tab.Graph3DWheel(-1);
-    EXPECT_EQ(tab.HotZones.Zones[18].Down, 1);
-    EXPECT_EQ(tab.HotZones.Zones[16].Down + tab.HotZones.Zones[17].Down, 0);
+    EXPECT_EQ(tab.Zones().Zone(18).Down(), 1);
+    EXPECT_EQ(tab.Zones().Zone(16).Down() + tab.Zones().Zone(17).Down(), 0);
 
     g.ValueLabelMode = 3;
     EXPECT_TRUE(tab.Graph3DKey(32));
@@ -651,9 +649,9 @@ TEST_F(Graph3D, PresetChecksFollowTheAngles)
         tab.Graph.AngleX = c.angles.AngleX;
         tab.Graph.AngleXY = c.angles.AngleXY;
         tab.Graph.AngleXYZ = c.angles.AngleXYZ;
-        tab.Update3DPresetFlags();
+        tab.Zones().Update3DPresetFlags();
         for (int z = 16; z <= 18; ++z)
-            EXPECT_EQ(tab.HotZones.Zones[size_t(z)].Down, z == c.checked ? 1 : 0) << z;
+            EXPECT_EQ(tab.Zones().Zone(z).Down(), z == c.checked ? 1 : 0) << z;
     }
 }
 

@@ -33,9 +33,9 @@ TEST(CellEditor, CommitParsesAndRounds)
         auto tab = MakeTab({}, &guard);
         tab->Current->Data.Scale = k.scale;
         tab->BeginCellEdit(2, 3, 1);
-        tab->Editor.EditText = QString::fromLatin1(k.text);
+        tab->Editor().SetText(QString::fromLatin1(k.text));
         tab->CommitCellEdit();
-        EXPECT_EQ(tab->Editor.EditOpen, 0);
+        EXPECT_EQ(tab->Editor().EditOpen(), 0);
         EXPECT_EQ(tab->Current->Data.Values[3 * 50 + 2], k.expected);
         EXPECT_EQ(guard.changed, 1) << "each committed value is one change";
     }
@@ -49,9 +49,9 @@ TEST(CellEditor, RefusedTextsChangeNothing)
         auto tab = MakeTab({}, &guard);
         const int before = tab->Current->Data.Values[0];
         tab->BeginCellEdit(0, 0, 1);
-        tab->Editor.EditText = QString::fromLatin1(text);
+        tab->Editor().SetText(QString::fromLatin1(text));
         tab->CommitCellEdit();
-        EXPECT_EQ(tab->Editor.EditOpen, 0);
+        EXPECT_EQ(tab->Editor().EditOpen(), 0);
         EXPECT_EQ(tab->Current->Data.Values[0], before);
         EXPECT_EQ(guard.changed, 0);
     }
@@ -59,7 +59,7 @@ TEST(CellEditor, RefusedTextsChangeNothing)
     auto tab = MakeTab({}, &guard);
     tab->Current->X.Editable = 0;
     tab->BeginCellEdit(1, -1, 1);
-    tab->Editor.EditText = QStringLiteral("5");
+    tab->Editor().SetText(QStringLiteral("5"));
     tab->CommitCellEdit();
     EXPECT_EQ(tab->Current->X.Values[1], 200) << "a locked axis refuses quietly";
     EXPECT_EQ(guard.changed, 0);
@@ -76,7 +76,7 @@ TEST(CellEditor, HugeNumbersAreBroughtIntoRangeBeforeConversion)
         SCOPED_TRACE(k.text);
         auto tab = MakeTab();
         tab->BeginCellEdit(0, 0, 1);
-        tab->Editor.EditText = QString::fromLatin1(k.text);
+        tab->Editor().SetText(QString::fromLatin1(k.text));
         tab->CommitCellEdit();
         EXPECT_EQ(tab->Current->Data.Values[0], k.expected);
     }
@@ -89,15 +89,15 @@ TEST(CellEditor, OpensWithTheValueText)
     s.Data.Values[2 * 50 + 1] = 1234;
     s.Data.Scale = 0.1;
     tab->BeginCellEdit(1, 2, 0);
-    EXPECT_EQ(tab->Editor.EditText, FormatNumber(1234, 0.1));
-    EXPECT_EQ(tab->Editor.CaretPos, tab->Editor.EditText.size());
-    EXPECT_EQ(tab->Editor.EditSelStart, 0);
-    EXPECT_EQ(tab->Editor.EditSelEnd, 0);
-    EXPECT_EQ(tab->Editor.EditCharX[size_t(tab->Editor.EditText.size())], 6 * int(tab->Editor.EditText.size()));
-    EXPECT_EQ(tab->Editor.CaretX - tab->Editor.EditTextLeft, 6 * int(tab->Editor.EditText.size()));
+    EXPECT_EQ(tab->Editor().EditText(), FormatNumber(1234, 0.1));
+    EXPECT_EQ(tab->Editor().CaretPos(), tab->Editor().EditText().size());
+    EXPECT_EQ(tab->Editor().EditSelStart(), 0);
+    EXPECT_EQ(tab->Editor().EditSelEnd(), 0);
+    EXPECT_EQ(tab->Editor().EditCharX()[size_t(tab->Editor().EditText().size())], 6 * int(tab->Editor().EditText().size()));
+    EXPECT_EQ(tab->Editor().CaretX() - tab->Editor().EditTextLeft(), 6 * int(tab->Editor().EditText().size()));
 
     tab->BeginCellEdit(3, -1, 0);
-    EXPECT_EQ(tab->Editor.EditText, FormatNumber(400, 1.0));
+    EXPECT_EQ(tab->Editor().EditText(), FormatNumber(400, 1.0));
 }
 
 TEST(CellEditor, PercentSheetEditsThePercentage)
@@ -116,8 +116,8 @@ TEST(CellEditor, PercentSheetEditsThePercentage)
     s.Data.Values[0] = 100;
     tab->SelectTable(0);
     tab->BeginCellEdit(0, 0, 0);
-    EXPECT_EQ(tab->Editor.EditText, QStringLiteral("100"));
-    tab->Editor.EditText = QStringLiteral("105");
+    EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("100"));
+    tab->Editor().SetText(QStringLiteral("105"));
     tab->CommitCellEdit();
     EXPECT_EQ(s.Data.Values[0], 105);
 }
@@ -198,22 +198,22 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
     auto tab = MakeTab({}, &guard);
     tab->Current->Sel.SelectOne(tab->TableHits, 1, 1);
     EXPECT_EQ(tab->KeyDown(0, '-'), 1);
-    EXPECT_EQ(tab->Editor.EditOpen, 0) << "'-' with the editor closed steps instead";
+    EXPECT_EQ(tab->Editor().EditOpen(), 0) << "'-' with the editor closed steps instead";
     for (int i = 0; i < 6; ++i)
         tab->Tick(); // the step's merged change ends
     const int afterStep = guard.changed;
     Type(*tab, "42");
-    ASSERT_EQ(tab->Editor.EditOpen, 1);
-    EXPECT_EQ(tab->Editor.EditText, QStringLiteral("42"));
+    ASSERT_EQ(tab->Editor().EditOpen(), 1);
+    EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("42"));
     tab->KeyDown(37, 0); // Left
     Type(*tab, "-");
-    EXPECT_EQ(tab->Editor.EditText, QStringLiteral("4-2"));
+    EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("4-2"));
     tab->KeyDown(0, 8); // Backspace
     tab->KeyDown(36, 0);
     Type(*tab, "-");
-    EXPECT_EQ(tab->Editor.EditText, QStringLiteral("-42"));
+    EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("-42"));
     tab->KeyDown(13, 0);
-    EXPECT_EQ(tab->Editor.EditOpen, 0);
+    EXPECT_EQ(tab->Editor().EditOpen(), 0);
     EXPECT_EQ(tab->Current->Data.Values[51], -42);
     EXPECT_EQ(guard.changed, afterStep + 1);
     int c = 0, r = 0;
@@ -226,42 +226,41 @@ TEST(TableKeys, EditorLimitsAndSelection)
     auto tab = MakeTab();
     tab->Current->Sel.SelectOne(tab->TableHits, 0, 0);
     tab->KeyDown(46, 0); // Delete: empty editor
-    ASSERT_EQ(tab->Editor.EditOpen, 1);
-    EXPECT_TRUE(tab->Editor.EditText.isEmpty());
+    ASSERT_EQ(tab->Editor().EditOpen(), 1);
+    EXPECT_TRUE(tab->Editor().EditText().isEmpty());
     Type(*tab, "1234567890123456");
-    EXPECT_EQ(tab->Editor.EditText.size(), 16);
-    tab->Editor.EditSelStart = 0;
-    tab->Editor.EditSelEnd = 4;
+    EXPECT_EQ(tab->Editor().EditText().size(), 16);
+    tab->Editor().Select(0, 4);
     Type(*tab, "7");
-    EXPECT_EQ(tab->Editor.EditText.size(), 16) << "a full text takes nothing, even over a selection";
+    EXPECT_EQ(tab->Editor().EditText().size(), 16) << "a full text takes nothing, even over a selection";
 
     // Insert opens with both ends 0: Shift+Left selects from the start.
     tab->KeyDown(0, 27);
-    EXPECT_EQ(tab->Editor.EditOpen, 0);
+    EXPECT_EQ(tab->Editor().EditOpen(), 0);
     tab->Current->Data.Values[0] = 1234;
     tab->KeyDown(45, 0);
-    ASSERT_EQ(tab->Editor.EditOpen, 1);
-    const int len = int(tab->Editor.EditText.size());
+    ASSERT_EQ(tab->Editor().EditOpen(), 1);
+    const int len = int(tab->Editor().EditText().size());
     tab->KeyState = TTabCore::KeyShift;
     tab->KeyDown(37, 0);
-    EXPECT_EQ(tab->Editor.EditSelStart, 0);
-    EXPECT_EQ(tab->Editor.EditSelEnd, len - 1);
+    EXPECT_EQ(tab->Editor().EditSelStart(), 0);
+    EXPECT_EQ(tab->Editor().EditSelEnd(), len - 1);
     tab->KeyState = 0;
     tab->KeyDown(39, 0);
-    EXPECT_EQ(tab->Editor.EditSelStart, -1) << "a move without Shift clears the selection";
+    EXPECT_EQ(tab->Editor().EditSelStart(), -1) << "a move without Shift clears the selection";
     tab->KeyDown(36, 0);
     tab->KeyState = TTabCore::KeyShift;
     tab->KeyDown(35, 0); // Shift+End from a cleared selection
-    EXPECT_EQ(tab->Editor.EditSelStart, 0);
-    EXPECT_EQ(tab->Editor.EditSelEnd, len);
+    EXPECT_EQ(tab->Editor().EditSelStart(), 0);
+    EXPECT_EQ(tab->Editor().EditSelEnd(), len);
     tab->KeyState = 0;
     tab->KeyDown(46, 0); // Delete removes the selection
-    EXPECT_TRUE(tab->Editor.EditText.isEmpty());
+    EXPECT_TRUE(tab->Editor().EditText().isEmpty());
 
     // Escape drops the editor, a second Escape the selection.
     Type(*tab, "9");
     tab->KeyDown(0, 27);
-    EXPECT_EQ(tab->Editor.EditOpen, 0);
+    EXPECT_EQ(tab->Editor().EditOpen(), 0);
     EXPECT_EQ(tab->Current->Data.Values[0], 1234);
     tab->KeyDown(0, 27);
     EXPECT_EQ(tab->Current->Sel.SelCount, 0);
@@ -275,9 +274,9 @@ TEST(TableKeys, LockedValuesAndNoCursor)
     tab->Current->Data.Editable = 0;
     tab->Current->Sel.SelectOne(tab->TableHits, 0, 0);
     EXPECT_EQ(tab->KeyDown(45, 0), 1) << "used even on a locked value";
-    EXPECT_EQ(tab->Editor.EditOpen, 0);
+    EXPECT_EQ(tab->Editor().EditOpen(), 0);
     EXPECT_EQ(tab->KeyDown(0, 8), 1);
-    EXPECT_EQ(tab->Editor.EditOpen, 0);
+    EXPECT_EQ(tab->Editor().EditOpen(), 0);
     EXPECT_EQ(tab->KeyDown(0, '5'), 0);
 }
 
@@ -308,11 +307,11 @@ TEST(Tick, CaretBlinksEightTicksOnEightOff)
     auto tab = MakeTab();
     tab->Current->Sel.SelectOne(tab->TableHits, 0, 0);
     tab->KeyDown(45, 0);
-    ASSERT_EQ(tab->Editor.EditOpen, 1);
+    ASSERT_EQ(tab->Editor().EditOpen(), 1);
     int visible = 0;
     tab->paints = 0;
     for (int i = 0; i < 32; ++i) {
-        if (tab->Editor.BlinkPhase < 8)
+        if (tab->Editor().BlinkPhase() < 8)
             ++visible;
         tab->Tick();
     }
@@ -337,12 +336,11 @@ TEST(Tick, HeldSpinButtonRepeatsAndSpeedsUp)
         auto tab = MakeTab({15, 10, CreateFlag::AllViews, k.sheetFlags});
         const int before = tab->Current->Data.Values[51];
         tab->PlaceSpinButtons(1, 1);
-        tab->Spin.SpinHover = 1;
-        tab->Spin.SpinPlusHeld = 1;
-        tab->Spin.SpinPressTick = tab->TickCount;
+        tab->Spin().SetHover(1);
+        tab->Spin().Hold(true, tab->TickCount);
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();
-        EXPECT_EQ(tab->Spin.SpinRepeating, k.ticks >= 6 ? 1 : 0);
+        EXPECT_EQ(tab->Spin().SpinRepeating(), k.ticks >= 6 ? 1 : 0);
         EXPECT_EQ(tab->Current->Data.Values[51] - before, k.added);
     }
 }
@@ -352,18 +350,17 @@ TEST(Tick, SpinRepeatPausesOffTheButtonAndAClickStepsOnce)
     auto tab = MakeTab();
     const int before = tab->Current->Data.Values[51];
     tab->PlaceSpinButtons(1, 1);
-    tab->Spin.SpinHover = 0; // the mouse moved off
-    tab->Spin.SpinPlusHeld = 1;
-    tab->Spin.SpinPressTick = tab->TickCount;
+    tab->Spin().SetHover(0); // the mouse moved off
+    tab->Spin().Hold(true, tab->TickCount);
     for (int i = 0; i < 10; ++i)
         tab->Tick();
     EXPECT_EQ(tab->Current->Data.Values[51], before);
 
     // A short click steps once, on release.
-    tab->Spin.SpinPlusHeld = 0;
-    tab->Spin.SpinHover = 1;
+    tab->Spin().Release();
+    tab->Spin().SetHover(1);
     ASSERT_EQ(tab->TableMouseDown(), 1);
-    EXPECT_EQ(tab->Spin.SpinPlusHeld, 1);
+    EXPECT_EQ(tab->Spin().SpinPlusHeld(), 1);
     EXPECT_EQ(tab->Current->Data.Values[51], before);
     ASSERT_EQ(tab->TableMouseUp(), 1);
     EXPECT_EQ(tab->Current->Data.Values[51], before + 1);
@@ -415,9 +412,9 @@ CommitResult CommitText(const char *text, double scale = 1.0)
     auto tab = MakeTab({}, &guard);
     tab->Current->Data.Scale = scale;
     tab->BeginCellEdit(2, 3, 1);
-    tab->Editor.EditText = QString::fromLatin1(text);
+    tab->Editor().SetText(QString::fromLatin1(text));
     tab->CommitCellEdit();
-    EXPECT_EQ(tab->Editor.EditOpen, 0);
+    EXPECT_EQ(tab->Editor().EditOpen(), 0);
     return {tab->Current->Data.Values[3 * 50 + 2], guard.changed};
 }
 

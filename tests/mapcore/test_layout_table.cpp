@@ -28,8 +28,8 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
         EXPECT_EQ(tab->Layout.ShownColumns, k.shownColumns);
         EXPECT_EQ(tab->Layout.ShownRows, k.shownRows);
         EXPECT_EQ(tab->ShownViews, k.shownViews);
-        EXPECT_EQ(tab->Scroll.HScroll.Enabled, 0);
-        EXPECT_EQ(tab->Scroll.VScroll.Enabled, 0);
+        EXPECT_EQ(tab->Zones().HScroll().Enabled(), 0);
+        EXPECT_EQ(tab->Zones().VScroll().Enabled(), 0);
         if (k.shownViews & 2) {
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(tab->Graph.GraphArea[i], k.area[i]) << i;
@@ -40,17 +40,17 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
 TEST(LayoutTable, ScrollBarsAndScrollPositions)
 {
     auto tab = MakeTab({20, 10});
-    EXPECT_EQ(tab->Scroll.HScroll.Enabled, 1);
-    EXPECT_EQ(tab->Scroll.HScroll.Total, 20);
-    EXPECT_EQ(tab->Scroll.HScroll.Page, 15);
-    EXPECT_EQ(tab->Scroll.VScroll.Enabled, 0);
-    EXPECT_EQ(tab->Scroll.HScroll.Top, int(80 + 10 * 29.3f + 1.0));
-    EXPECT_EQ(tab->Scroll.HScroll.Bottom, tab->Scroll.HScroll.Top + 15);
+    EXPECT_EQ(tab->Zones().HScroll().Enabled(), 1);
+    EXPECT_EQ(tab->Zones().HScroll().Total(), 20);
+    EXPECT_EQ(tab->Zones().HScroll().Page(), 15);
+    EXPECT_EQ(tab->Zones().VScroll().Enabled(), 0);
+    EXPECT_EQ(tab->Zones().HScroll().Top(), int(80 + 10 * 29.3f + 1.0));
+    EXPECT_EQ(tab->Zones().HScroll().Bottom(), tab->Zones().HScroll().Top() + 15);
 
     tab->Current->X.FirstVisible = 10;
     tab->LayoutTable();
     EXPECT_EQ(tab->Current->X.FirstVisible, 5);
-    EXPECT_EQ(tab->Scroll.HScroll.Position, 5);
+    EXPECT_EQ(tab->Zones().HScroll().Position(), 5);
 
     // The hit grid of the shown part starts at the first shown column.
     int c = 0, r = 0, x = 0, y = 0;
@@ -134,7 +134,7 @@ TEST(LayoutTable, ViewFallsBackToAnAllowedView)
         tab->SetViewMode(k.request);
         EXPECT_EQ(tab->ViewMode, k.expected);
         EXPECT_EQ(tab->ShownViews & (TabView::Table | TabView::Graphs), k.expected);
-        EXPECT_EQ(tab->HotZones.Zones[16].Enabled, k.expected == TabView::Graph3D ? 1 : 0);
+        EXPECT_EQ(tab->Zones().Zone(16).Enabled(), k.expected == TabView::Graph3D ? 1 : 0);
     }
 }
 
@@ -142,10 +142,10 @@ TEST(LayoutTable, ThreeDimensionalPresetsFollowTheGraphArea)
 {
     auto tab = MakeTab({15, 10, CreateFlag::AllViews});
     tab->SetViewMode(TabView::Graph3D);
-    EXPECT_EQ(tab->HotZones.Zones[16].Left, tab->Layout.MarginLeft);
-    EXPECT_EQ(tab->HotZones.Zones[16].Top, tab->Layout.MarginTop);
-    EXPECT_EQ(tab->HotZones.Zones[17].Left - tab->HotZones.Zones[16].Left, 50);
-    EXPECT_EQ(tab->HotZones.Zones[18].Right - tab->HotZones.Zones[18].Left, 35);
+    EXPECT_EQ(tab->Zones().Zone(16).Left(), tab->Layout.MarginLeft);
+    EXPECT_EQ(tab->Zones().Zone(16).Top(), tab->Layout.MarginTop);
+    EXPECT_EQ(tab->Zones().Zone(17).Left() - tab->Zones().Zone(16).Left(), 50);
+    EXPECT_EQ(tab->Zones().Zone(18).Right() - tab->Zones().Zone(18).Left(), 35);
 }
 
 TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
@@ -157,13 +157,13 @@ TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
     tab->Sheets[1].TabWidth = 200;
     tab->SelectTable(0);
     EXPECT_EQ(tab->Layout.MarginTop, 56);
-    EXPECT_EQ(tab->HotZones.Zones[0].Top, 25);
+    EXPECT_EQ(tab->Zones().Zone(0).Top(), 25);
 
     tab->Sheets[0].TabWidth = 20;
     tab->Sheets[1].TabWidth = 20;
     tab->LayoutControls();
     EXPECT_EQ(tab->Layout.MarginTop, 36);
-    EXPECT_EQ(tab->HotZones.Zones[0].Top, 5);
+    EXPECT_EQ(tab->Zones().Zone(0).Top(), 5);
 }
 
 TEST(LayoutTable, SheetTabBoxesSkipHiddenSheetsAndWidenTheCurrentOne)
@@ -255,91 +255,86 @@ TEST(LayoutTable, ZoneBlockAndViewButtons)
     // Use buttons: X and Y both optional -> 3 buttons; 3 views.
     const int block = 3 * 75 + 3 * 63 + 123;
     const int hx = 640 - 27 - block;
-    EXPECT_EQ(tab->HotZones.Zones[0].Left, hx);
-    EXPECT_EQ(tab->HotZones.Zones[3].Right, hx + 112);
-    EXPECT_EQ(tab->HotZones.Zones[13].Left, hx + 128);
-    EXPECT_EQ(tab->HotZones.Zones[15].Down, 1);
-    EXPECT_EQ(tab->HotZones.Zones[5].Left, 640 - 27 - 63 * 3 + 5);
-    EXPECT_EQ(tab->HotZones.Zones[5].Down, 1);
-    EXPECT_EQ(tab->HotZones.Zones[1].Enabled, 1);
-    EXPECT_EQ(tab->HotZones.ZoneCount, 30);
+    EXPECT_EQ(tab->Zones().Zone(0).Left(), hx);
+    EXPECT_EQ(tab->Zones().Zone(3).Right(), hx + 112);
+    EXPECT_EQ(tab->Zones().Zone(13).Left(), hx + 128);
+    EXPECT_EQ(tab->Zones().Zone(15).Down(), 1);
+    EXPECT_EQ(tab->Zones().Zone(5).Left(), 640 - 27 - 63 * 3 + 5);
+    EXPECT_EQ(tab->Zones().Zone(5).Down(), 1);
+    EXPECT_EQ(tab->Zones().Zone(1).Enabled(), 1);
+    EXPECT_EQ(tab->Zones().ZoneCount(), 30);
 
     auto plain = MakeTab({15, 10, CreateFlag::TableView | CreateFlag::Graph2D | CreateFlag::TitleLine});
-    EXPECT_EQ(plain->HotZones.ZoneCount, 0);
+    EXPECT_EQ(plain->Zones().ZoneCount(), 0);
     EXPECT_EQ(plain->Layout.MarginTop, 25) << "title line";
 }
 
 TEST(LayoutTable, CornerButtonsFollowTheSelection)
 {
     auto tab = MakeTab({15, 10, CreateFlag::AllViews, SheetFlag::None});
-    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 0);
-    EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 0);
+    EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 0);
+    EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 0);
     tab->Current->Sel.SelectOne(tab->TableHits, 2, 2);
-    tab->UpdateCornerButtons(1);
-    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 1);
-    EXPECT_EQ(tab->HotZones.Zones[4].Enabled, 1);
-    EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 1);
-    EXPECT_EQ(tab->HotZones.StepsSelection, 1);
+    tab->Zones().UpdateCornerButtons(1);
+    EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 1);
+    EXPECT_EQ(tab->Zones().Zone(4).Enabled(), 1);
+    EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 1);
+    EXPECT_EQ(tab->Zones().StepsSelection(), 1);
 
     tab->Current->Data.Editable = 0;
-    tab->UpdateCornerButtons(1);
-    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 0) << "a locked selection cannot be stepped";
-    EXPECT_EQ(tab->HotZones.Zones[0].Enabled, 1) << "but it can be copied";
+    tab->Zones().UpdateCornerButtons(1);
+    EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 0) << "a locked selection cannot be stepped";
+    EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 1) << "but it can be copied";
 
     tab->Current->Sel.Clear();
     tab->Current->Flags = SheetFlag::LiveCursor;
     tab->Current->LiveState = 1;
-    tab->UpdateCornerButtons(1);
-    EXPECT_EQ(tab->HotZones.Zones[3].Enabled, 1) << "live cursor sheets step the live cell";
+    tab->Zones().UpdateCornerButtons(1);
+    EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 1) << "live cursor sheets step the live cell";
 }
 
 TEST(LayoutTable, SpinButtonsPlacement)
 {
     auto tab = MakeTab({15, 10});
     tab->PlaceSpinButtons(2, 3);
-    ASSERT_EQ(tab->Spin.SpinShown, 1);
+    ASSERT_EQ(tab->Spin().SpinShown(), 1);
     // Inside the cell against its right edge: the next cell's text stays free.
     const int nextCell = int(tab->Layout.CellsLeft + 3 * tab->Layout.ColumnWidth);
     const int top = int(tab->Layout.CellsTop + 3 * tab->Layout.RowHeight);
     const int h = int(tab->Layout.RowHeight);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Right, nextCell - 1);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Right - tab->Spin.SpinPlusRect.Left, 15);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Top, top);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom, top + h / 2);
-    EXPECT_EQ(tab->Spin.SpinMinusRect.Top, top + h / 2 + 1);
-    EXPECT_EQ(tab->Spin.SpinMinusRect.Bottom, top + h);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Right, nextCell - 1);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Right - tab->Spin().SpinPlusRect().Left, 15);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Top, top);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Bottom, top + h / 2);
+    EXPECT_EQ(tab->Spin().SpinMinusRect().Top, top + h / 2 + 1);
+    EXPECT_EQ(tab->Spin().SpinMinusRect().Bottom, top + h);
 
     tab->PlaceSpinButtons(-1, 0);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Left, tab->Layout.TableLeft + tab->Layout.HeadColumnWidth);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Left, tab->Layout.TableLeft + tab->Layout.HeadColumnWidth);
     tab->PlaceSpinButtons(4, -1);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Top, tab->Layout.TableTop);
-    EXPECT_EQ(tab->Spin.SpinPlusRect.Bottom - tab->Spin.SpinPlusRect.Top,
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Top, tab->Layout.TableTop);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Bottom - tab->Spin().SpinPlusRect().Top,
               tab->Layout.HeadRowHeight / 2);
 
     auto wide = MakeTab({20, 10});
     wide->PlaceSpinButtons(17, 0);
-    EXPECT_EQ(wide->Spin.SpinShown, 0) << "a scrolled-out cell gets no buttons";
+    EXPECT_EQ(wide->Spin().SpinShown(), 0) << "a scrolled-out cell gets no buttons";
 }
 
 TEST(ScrollBar, ThumbGeometry)
 {
     TabScrollBar bar;
-    bar.Horizontal = 1;
-    bar.Enabled = 1;
-    bar.Left = 0;
-    bar.Right = 230; // arrows of 15, track of 200
-    bar.Top = 0;
-    bar.Bottom = 15;
-    bar.Total = 50;
-    bar.Page = 15;
+    bar.Place(0, 0, 230, 15, 1); // arrows of 15, track of 200
+    bar.SetEnabled(1);
+    bar.SetRange(50, 15, 0);
     EXPECT_EQ(bar.TrackLength(), 200);
     EXPECT_EQ(bar.ThumbLength(), 60);
-    bar.Position = 35;
+    bar.SetPosition(35);
     EXPECT_EQ(bar.ThumbOffset() + bar.ThumbLength(), 200);
-    bar.Position = 0;
+    bar.SetPosition(0);
     EXPECT_EQ(bar.ThumbOffset(), 0);
 
-    bar.Right = 50; // track of 20: 15 * 20 / 50 = 6, raised to 10
+    bar.Place(0, 0, 50, 15, 1); // track of 20: 15 * 20 / 50 = 6, raised to 10
     EXPECT_EQ(bar.ThumbLength(), 10);
 }
 
@@ -348,13 +343,10 @@ namespace {
 TabScrollBar MakeBar()
 {
     TabScrollBar bar;
-    bar.Horizontal = 1;
-    bar.Enabled = 1;
-    bar.Right = 230;
-    bar.Bottom = 15;
-    bar.Total = 50;
-    bar.Page = 15;
-    bar.MouseY = 7;
+    bar.Place(0, 0, 230, 15, 1);
+    bar.SetEnabled(1);
+    bar.SetRange(50, 15, 0);
+    bar.SetMouse(0, 7);
     return bar;
 }
 
@@ -363,62 +355,62 @@ TabScrollBar MakeBar()
 TEST(ScrollBar, HeldTrackPagesUntilTheThumbArrives)
 {
     TabScrollBar bar = MakeBar();
-    bar.MouseX = 15 + 150; // on the track after the thumb
+    bar.SetMouse(15 + 150, 7); // on the track after the thumb
     EXPECT_EQ(bar.Layout(), TabScrollBar::ResultRedraw);
-    EXPECT_EQ(bar.HoverPart, TabScrollBar::PartPageForward);
+    EXPECT_EQ(bar.HoverPart(), TabScrollBar::PartPageForward);
     EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressScrolled);
-    EXPECT_EQ(bar.Position, 14) << "a page is Page - 1";
+    EXPECT_EQ(bar.Position(), 14) << "a page is Page - 1";
     EXPECT_EQ(bar.Tick(), TabScrollBar::ResultNothing);
     EXPECT_EQ(bar.Tick(), TabScrollBar::ResultNothing);
     EXPECT_EQ(bar.Tick(), TabScrollBar::ResultScrolled) << "repeats from the third tick";
-    EXPECT_EQ(bar.Position, 28);
+    EXPECT_EQ(bar.Position(), 28);
     // The thumb (offset (200-60)*28/35 = 112 .. 172) is now under the mouse (150).
     EXPECT_EQ(bar.Tick(), TabScrollBar::ResultRedraw);
-    EXPECT_EQ(bar.Pressed, 0);
+    EXPECT_EQ(bar.Pressed(), 0);
     EXPECT_EQ(bar.Tick(), TabScrollBar::ResultNothing);
-    EXPECT_EQ(bar.Position, 28);
+    EXPECT_EQ(bar.Position(), 28);
 }
 
 TEST(ScrollBar, ArrowsAndThumbDrag)
 {
     TabScrollBar bar = MakeBar();
-    bar.MouseX = 5;
+    bar.SetMouse(5, 7);
     bar.Layout();
     EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressed)
         << "line back at position 0 does not move";
     EXPECT_EQ(bar.MouseUp(), TabScrollBar::ResultPressed);
     EXPECT_EQ(bar.MouseUp(), TabScrollBar::ResultOverBar);
 
-    bar.MouseX = 225;
+    bar.SetMouse(225, 7);
     bar.Layout();
     EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressScrolled);
-    EXPECT_EQ(bar.Position, 1);
+    EXPECT_EQ(bar.Position(), 1);
     bar.Tick();
     bar.Tick();
     bar.Tick();
-    EXPECT_EQ(bar.Position, 2);
+    EXPECT_EQ(bar.Position(), 2);
     bar.MouseUp();
 
-    bar.Position = 0;
-    bar.MouseX = 30;
+    bar.SetPosition(0);
+    bar.SetMouse(30, 7);
     bar.Layout();
-    ASSERT_EQ(bar.HoverPart, TabScrollBar::PartThumb);
+    ASSERT_EQ(bar.HoverPart(), TabScrollBar::PartThumb);
     EXPECT_EQ(bar.MouseDown(), TabScrollBar::ResultPressed);
-    EXPECT_EQ(bar.ThumbDragging, 1);
-    bar.MouseX = 5000;
+    EXPECT_EQ(bar.ThumbDragging(), 1);
+    bar.SetMouse(5000, 7);
     EXPECT_EQ(bar.Layout(), TabScrollBar::ResultScrolled);
-    EXPECT_EQ(bar.Position, 35);
-    bar.MouseX = -5000;
+    EXPECT_EQ(bar.Position(), 35);
+    bar.SetMouse(-5000, 7);
     bar.Layout();
-    EXPECT_EQ(bar.Position, 0);
+    EXPECT_EQ(bar.Position(), 0);
     EXPECT_EQ(bar.MouseUp(), TabScrollBar::ResultPressed);
-    EXPECT_EQ(bar.ThumbDragging, 0);
+    EXPECT_EQ(bar.ThumbDragging(), 0);
 
     // Leaving the bar ends a press.
-    bar.MouseX = 225;
+    bar.SetMouse(225, 7);
     bar.Layout();
     bar.MouseDown();
-    bar.MouseY = 100;
+    bar.SetMouse(225, 100);
     EXPECT_EQ(bar.Layout(), TabScrollBar::ResultRedraw);
-    EXPECT_EQ(bar.Pressed, 0);
+    EXPECT_EQ(bar.Pressed(), 0);
 }

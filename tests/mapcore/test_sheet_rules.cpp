@@ -44,7 +44,7 @@ TEST(TabCore, ConstructorDefaults)
         EXPECT_EQ(tab.CurrentIndex, -1);
         EXPECT_EQ(tab.Current, nullptr);
         EXPECT_EQ(tab.ViewMode, 1);
-        EXPECT_EQ(tab.HotZones.ZoneCount, 30);
+        EXPECT_EQ(tab.Zones().ZoneCount(), 30);
         EXPECT_EQ(tab.WorkBuffer.size(), 1500u);
         EXPECT_EQ(tab.OffScreen.width(), 400);
         EXPECT_EQ(tab.OffScreen.height(), 300);
@@ -52,7 +52,7 @@ TEST(TabCore, ConstructorDefaults)
         EXPECT_EQ(tab.Colours[10], 0x44F4F4u);
     }
     TTabCore noZones(100, 100, CreateFlag::TableView | CreateFlag::Graph2D | CreateFlag::TitleLine);
-    EXPECT_EQ(noZones.HotZones.ZoneCount, 0);
+    EXPECT_EQ(noZones.Zones().ZoneCount(), 0);
 }
 
 TEST(TabCore, GeometricStepGrid)

@@ -171,9 +171,7 @@ TEST(StepSelection, BurstsOnOneTargetMergeAndAnotherTargetEndsThem)
 {
     CountingHost host;
     auto tab = MakeTab({}, &host);
-    tab->Spin.SpinShown = 1;
-    tab->Spin.SpinColumn = 2;
-    tab->Spin.SpinRow = 3;
+    tab->Spin().Aim(2, 3, 1);
     for (int i = 0; i < 3; ++i) {
         tab->StepSelection(1);
         RunTicks(*tab, 2);
@@ -184,7 +182,7 @@ TEST(StepSelection, BurstsOnOneTargetMergeAndAnotherTargetEndsThem)
     EXPECT_EQ(host.changed, 1);
 
     tab->StepSelection(1);
-    tab->Spin.SpinRow = 5;
+    tab->Spin().Aim(2, 5, 1);
     tab->StepSelection(1);
     EXPECT_EQ(host.changed, 2); // the other cell ended the first change at once
     RunTicks(*tab, 6);
@@ -195,23 +193,20 @@ TEST(StepSelection, SelectedTargetStepsItsWholeKind)
 {
     auto tab = MakeTab();
     SelectAxis(*tab, false, 1, 3);
-    tab->Spin.SpinShown = 1;
-    tab->Spin.SpinColumn = -1;
-    tab->Spin.SpinRow = 2;
+    tab->Spin().Aim(-1, 2, 1);
     tab->StepSelection(-1);
     EXPECT_EQ(tab->Current->Y.Values[1], 19);
     EXPECT_EQ(tab->Current->Y.Values[3], 39);
     EXPECT_EQ(tab->Current->Y.Values[4], 50);
     // An unselected X value steps alone; a locked one not at all.
-    tab->Spin.SpinRow = -1;
-    tab->Spin.SpinColumn = 4;
+    tab->Spin().Aim(4, -1, 1);
     tab->StepSelection(1);
     EXPECT_EQ(tab->Current->X.Values[4], 501);
     tab->Current->X.Editable = 0;
     tab->StepSelection(1);
     EXPECT_EQ(tab->Current->X.Values[4], 501);
     // Hidden buttons step nothing.
-    tab->Spin.SpinShown = 0;
+    tab->Spin().Hide();
     tab->Current->X.Editable = 1;
     tab->StepSelection(1);
     EXPECT_EQ(tab->Current->X.Values[4], 501);

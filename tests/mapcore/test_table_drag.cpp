@@ -26,8 +26,7 @@ TEST(TableDrag, FillExtendsARowLinearly)
     s.Data.Values[3] = 20;
     s.Data.Values[4] = 30;
     SelectCells(*tab, 2, 0, 4, 0);
-    tab->Drag.DragBlock = {0, 0, 6, 0};
-    tab->Drag.TableDrag = 1;
+    tab->Drag().Start(1, 0, 0, {0, 0, 6, 0});
     tab->ApplySelection();
     const int expected[7] = {-10, 0, 10, 20, 30, 40, 50};
     for (int i = 0; i < 7; ++i)
@@ -41,8 +40,7 @@ TEST(TableDrag, FillFromOneCellCopiesIt)
     auto tab = MakeTab();
     tab->Current->Data.Values[1 * 50 + 1] = 77;
     SelectCells(*tab, 1, 1, 1, 1);
-    tab->Drag.DragBlock = {1, 1, 3, 4};
-    tab->Drag.TableDrag = 1;
+    tab->Drag().Start(1, 0, 0, {1, 1, 3, 4});
     tab->ApplySelection();
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 3; ++c)
@@ -54,8 +52,7 @@ TEST(TableDrag, FillOfABlockExtendsBySlopes)
 {
     auto tab = MakeTab(); // cell (c, r) holds r * 100 + c
     SelectCells(*tab, 2, 2, 3, 3);
-    tab->Drag.DragBlock = {0, 0, 5, 5};
-    tab->Drag.TableDrag = 1;
+    tab->Drag().Start(1, 0, 0, {0, 0, 5, 5});
     tab->ApplySelection();
     // A plane stays the same plane in every direction and at the corners.
     for (int r = 0; r <= 5; ++r)
@@ -68,8 +65,7 @@ TEST(TableDrag, CopyMovesABlockAndKeepsTheSource)
     auto tab = MakeTab();
     SelectCells(*tab, 1, 1, 2, 2);
     const int a = Cell(*tab, 1, 1), b = Cell(*tab, 2, 1), c = Cell(*tab, 1, 2), d = Cell(*tab, 2, 2);
-    tab->Drag.DragBlock = {2, 1, 3, 2};
-    tab->Drag.TableDrag = 2;
+    tab->Drag().Start(2, 0, 0, {2, 1, 3, 2});
     tab->ApplySelection();
     EXPECT_EQ(Cell(*tab, 1, 1), a) << "the left column of the source stays";
     EXPECT_EQ(Cell(*tab, 1, 2), c);
@@ -86,8 +82,7 @@ TEST(TableDrag, LockedDimensionChangesNothing)
     tab->Current->Data.Editable = 0;
     SelectCells(*tab, 1, 1, 1, 1);
     const int before = Cell(*tab, 2, 2);
-    tab->Drag.DragBlock = {1, 1, 3, 3};
-    tab->Drag.TableDrag = 1;
+    tab->Drag().Start(1, 0, 0, {1, 1, 3, 3});
     tab->ApplySelection();
     EXPECT_EQ(Cell(*tab, 2, 2), before);
     EXPECT_EQ(guard.changed, 0);
@@ -107,13 +102,13 @@ TEST(TableDrag, MouseDragOfTheFrame)
     tab->TableMouseMove();
     EXPECT_EQ(tab->Hover.HoverDrag, 8);
     ASSERT_EQ(tab->TableMouseDown(), 1);
-    EXPECT_EQ(tab->Drag.TableDrag, 2);
+    EXPECT_EQ(tab->Drag().TableDrag(), 2);
     tab->Pointer.MouseX += int(10 * tab->Layout.ColumnWidth);
     tab->TableMouseMove();
-    EXPECT_EQ(tab->Drag.DragBlock[0], 12);
-    EXPECT_EQ(tab->Drag.DragBlock[2], 14);
+    EXPECT_EQ(tab->Drag().DragBlock()[0], 12);
+    EXPECT_EQ(tab->Drag().DragBlock()[2], 14);
     tab->TableMouseUp();
-    EXPECT_EQ(tab->Drag.TableDrag, 0);
+    EXPECT_EQ(tab->Drag().TableDrag(), 0);
     EXPECT_EQ(sel.PendLeft, 12);
     EXPECT_EQ(sel.PendRight, 14);
 
@@ -126,13 +121,13 @@ TEST(TableDrag, MouseDragOfTheFrame)
     tab->TableMouseMove();
     EXPECT_EQ(tab->Hover.HoverCross, 1);
     tab->TableMouseDown();
-    EXPECT_EQ(tab->Drag.TableDrag, 1);
+    EXPECT_EQ(tab->Drag().TableDrag(), 1);
     tab->Pointer.MouseX += int(2 * tab->Layout.ColumnWidth) + 2;
     tab->Pointer.MouseY += 100;
     tab->TableMouseMove();
-    EXPECT_EQ(tab->Drag.DragBlock[1], -1);
-    EXPECT_EQ(tab->Drag.DragBlock[3], -1);
-    EXPECT_EQ(tab->Drag.DragBlock[2], 6);
+    EXPECT_EQ(tab->Drag().DragBlock()[1], -1);
+    EXPECT_EQ(tab->Drag().DragBlock()[3], -1);
+    EXPECT_EQ(tab->Drag().DragBlock()[2], 6);
     tab->TableMouseUp();
 }
 
@@ -182,17 +177,17 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     tab->Pointer.MouseX = x;
     tab->Pointer.MouseY = y;
     EXPECT_EQ(tab->TableDblClick(), 1);
-    ASSERT_EQ(tab->Editor.EditOpen, 1);
-    EXPECT_EQ(tab->Editor.EditSelStart, 0);
-    EXPECT_EQ(tab->Editor.EditSelEnd, tab->Editor.EditText.size()) << "the whole text is selected";
-    tab->Editor.EditSelEnd = 0;
+    ASSERT_EQ(tab->Editor().EditOpen(), 1);
+    EXPECT_EQ(tab->Editor().EditSelStart(), 0);
+    EXPECT_EQ(tab->Editor().EditSelEnd(), tab->Editor().EditText().size()) << "the whole text is selected";
+    tab->Editor().Select(tab->Editor().EditSelStart(), 0);
     tab->TableDblClick();
-    EXPECT_EQ(tab->Editor.EditSelEnd, tab->Editor.EditText.size()) << "again on the same value re-selects";
+    EXPECT_EQ(tab->Editor().EditSelEnd(), tab->Editor().EditText().size()) << "again on the same value re-selects";
     tab->CommitCellEdit();
 
     tab->Current->Data.Editable = 0;
     tab->TableDblClick();
-    EXPECT_EQ(tab->Editor.EditOpen, 0);
+    EXPECT_EQ(tab->Editor().EditOpen(), 0);
 }
 
 // A scroll-bar thumb dragged out of the table and released there.
@@ -203,18 +198,18 @@ TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
     shape.columns = 40; // 15 of 40 shown: the horizontal bar is enabled
     auto tab = MakeTab(shape, &guard);
     TTabCore &t = *tab;
-    ASSERT_EQ(t.Scroll.HScroll.Enabled, 1);
+    ASSERT_EQ(t.Zones().HScroll().Enabled(), 1);
 
     // Press on the thumb (at the start of the track).
-    const int a = t.Scroll.HScroll.Thickness();
-    const int y = (t.Scroll.HScroll.Top + t.Scroll.HScroll.Bottom) / 2;
-    const int x = t.Scroll.HScroll.Left + a + t.Scroll.HScroll.ThumbLength() / 2;
+    const int a = t.Zones().HScroll().Thickness();
+    const int y = (t.Zones().HScroll().Top() + t.Zones().HScroll().Bottom()) / 2;
+    const int x = t.Zones().HScroll().Left() + a + t.Zones().HScroll().ThumbLength() / 2;
     t.KeyState = 0;
     t.SetMousePos(x, y);
-    ASSERT_EQ(t.Scroll.HScroll.HoverPart, TabScrollBar::PartThumb);
+    ASSERT_EQ(t.Zones().HScroll().HoverPart(), TabScrollBar::PartThumb);
     t.KeyState = TTabCore::KeyLButton;
     t.LButtonDown();
-    ASSERT_EQ(t.Scroll.HScroll.ThumbDragging, 1);
+    ASSERT_EQ(t.Zones().HScroll().ThumbDragging(), 1);
 
     // Drag to the right and down out of the table's area, release there.
     const int farX = x + 120, farY = t.Height - 2;
@@ -224,8 +219,8 @@ TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
     EXPECT_EQ(t.Pointer.OverTable, 0);
     t.KeyState = 0;
     t.LButtonUp();
-    EXPECT_EQ(t.Scroll.HScroll.ThumbDragging, 0) << "the release ends the drag";
-    EXPECT_EQ(t.Scroll.HScroll.Pressed, 0);
+    EXPECT_EQ(t.Zones().HScroll().ThumbDragging(), 0) << "the release ends the drag";
+    EXPECT_EQ(t.Zones().HScroll().Pressed(), 0);
 
     // Moving on without a button no longer scrolls.
     t.SetMousePos(x, farY);

@@ -94,7 +94,7 @@ TEST(PopupMenu, ViewAndGraphItems)
         if (a->text() == "Top view")
             a->trigger();
     EXPECT_EQ(tab->Graph.AngleX, -18);
-    EXPECT_EQ(tab->HotZones.Zones[16].Down, 1);
+    EXPECT_EQ(tab->Zones().Zone(16).Down(), 1);
 }
 
 } // namespace

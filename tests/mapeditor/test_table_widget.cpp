@@ -91,10 +91,10 @@ TEST(TableWidget, ClickSelectsAndTypingChangesTheCell)
     EXPECT_TRUE(sel.GetFlags(3, 2) & TSel::FlagSelected);
 
     QTest::keyClicks(f.tab.get(), "42");
-    EXPECT_EQ(f.tab->Editor.EditOpen, 1);
-    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("42"));
+    EXPECT_EQ(f.tab->Editor().EditOpen(), 1);
+    EXPECT_EQ(f.tab->Editor().EditText(), QStringLiteral("42"));
     QTest::keyClick(f.tab.get(), Qt::Key_Return);
-    EXPECT_EQ(f.tab->Editor.EditOpen, 0);
+    EXPECT_EQ(f.tab->Editor().EditOpen(), 0);
     EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 3], 42);
     EXPECT_EQ(f.host.changed, 1);
     f.Ticks(10);
@@ -114,15 +114,15 @@ TEST(TableWidget, DoubleClickEditsWithSelectedText)
     const QPoint p = f.Centre(5, 5);
     QTest::mouseMove(f.tab.get(), p);
     QTest::mouseDClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, p);
-    ASSERT_EQ(f.tab->Editor.EditOpen, 1);
-    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("10"));
+    ASSERT_EQ(f.tab->Editor().EditOpen(), 1);
+    EXPECT_EQ(f.tab->Editor().EditText(), QStringLiteral("10"));
     QTest::keyClick(f.tab.get(), Qt::Key_7); // replaces the selected text
-    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("7"));
+    EXPECT_EQ(f.tab->Editor().EditText(), QStringLiteral("7"));
     QTest::keyClick(f.tab.get(), Qt::Key_Minus);
-    EXPECT_EQ(f.tab->Editor.EditText, QStringLiteral("7-")) << "'-' goes into the open editor";
+    EXPECT_EQ(f.tab->Editor().EditText(), QStringLiteral("7-")) << "'-' goes into the open editor";
     QTest::keyClick(f.tab.get(), Qt::Key_Backspace);
     QTest::keyClick(f.tab.get(), Qt::Key_Escape);
-    EXPECT_EQ(f.tab->Editor.EditOpen, 0);
+    EXPECT_EQ(f.tab->Editor().EditOpen(), 0);
     EXPECT_EQ(f.tab->Current->Data.Values[5 * 50 + 5], 10) << "Escape stores nothing";
     EXPECT_EQ(f.host.changed, 0);
 }
@@ -142,7 +142,7 @@ TEST(TableWidget, TabSwitchesSheetsBeforeTheFocusChain)
 TEST(TableWidget, WheelDeltasAreSummedToNotches)
 {
     Fixture f(15, 30);
-    ASSERT_EQ(f.tab->Scroll.VScroll.Enabled, 1);
+    ASSERT_EQ(f.tab->Zones().VScroll().Enabled(), 1);
     const QPoint p(5, 5); // over nothing: the wheel scrolls the table
     const auto wheel = [&](int delta, Qt::MouseButtons buttons) {
         QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, delta),
@@ -166,22 +166,22 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
     // Zone 3 (+) steps the selection; it is enabled by an editable selection.
     QTest::mouseMove(f.tab.get(), f.Centre(2, 2));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(2, 2));
-    f.tab->UpdateCornerButtons(1);
-    HotZone &z = f.tab->HotZones.Zones[3];
-    ASSERT_EQ(z.Enabled, 1);
+    f.tab->Zones().UpdateCornerButtons(1);
+    const HotZone &z = f.tab->Zones().Zone(3);
+    ASSERT_EQ(z.Enabled(), 1);
     const int before = f.tab->Current->Data.Values[2 * 50 + 2];
-    const QPoint inside((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2);
+    const QPoint inside((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
-    EXPECT_EQ(z.Down, 1);
+    EXPECT_EQ(z.Down(), 1);
     QTest::mouseMove(f.tab.get(), QPoint(5, 390));
-    EXPECT_EQ(z.Down, 0) << "leaving a pressed button cancels it";
+    EXPECT_EQ(z.Down(), 0) << "leaving a pressed button cancels it";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 390));
     EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 2], before) << "a cancelled press fires nothing";
 
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
-    EXPECT_EQ(z.Down, 0);
+    EXPECT_EQ(z.Down(), 0);
     EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 2], before + 1) << "press and release fire once";
     f.Ticks(6);
     EXPECT_EQ(f.host.changed, 1);
@@ -190,14 +190,14 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
 TEST(TableWidget, ViewButtonTogglesTheView)
 {
     Fixture f;
-    HotZone &z = f.tab->HotZones.Zones[6];
-    ASSERT_EQ(z.Enabled, 1);
-    const QPoint inside((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2);
+    const HotZone &z = f.tab->Zones().Zone(6);
+    ASSERT_EQ(z.Enabled(), 1);
+    const QPoint inside((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
     EXPECT_EQ(f.tab->ViewMode, 2);
-    EXPECT_EQ(f.tab->HotZones.Zones[6].Down, 1);
-    EXPECT_EQ(f.tab->HotZones.Zones[5].Down, 0);
+    EXPECT_EQ(f.tab->Zones().Zone(6).Down(), 1);
+    EXPECT_EQ(f.tab->Zones().Zone(5).Down(), 0);
 }
 
 TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
@@ -328,13 +328,10 @@ TEST(DrawPrims, PlusZoneAndDisabledZones)
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::white);
     HotZone z;
-    z.Enabled = 1;
-    z.Left = 0;
-    z.Top = 0;
-    z.Right = 24;
-    z.Bottom = 24;
-    z.BackColour = 0xC0C0C0;
-    z.Caption = QStringLiteral("+");
+    z.SetEnabled(1);
+    z.Place(0, 0, 24, 24);
+    z.SetBackColour(0xC0C0C0);
+    z.SetCaption(QStringLiteral("+"));
     {
         TCanvas c(image);
         z.Draw(c);
@@ -350,18 +347,15 @@ TEST(DrawPrims, PlusZoneAndDisabledZones)
     grey.fill(Qt::red);
     image.fill(Qt::white);
     HotZone g;
-    g.Left = 0;
-    g.Top = 0;
-    g.Right = 20;
-    g.Bottom = 20;
-    g.GreyGlyph = &grey;
-    g.Glyph = &grey;
+    g.Place(0, 0, 20, 20);
+    g.SetGreyGlyph(&grey);
+    g.SetGlyph(&grey);
     {
         TCanvas c(image);
         g.Draw(c);
     }
     EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255)) << "disabled without style 0x2: not drawn";
-    g.Style = HotZone::StyleGreyed;
+    g.SetStyle(HotZone::StyleGreyed);
     {
         TCanvas c(image);
         g.Draw(c);
@@ -407,8 +401,7 @@ TEST(TableWidget, RendersEveryShapeOfTable)
         s.Sel.ExtendTo(t.TableHits, std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
         if (k.editor) {
             t.BeginCellEdit(s.X.CursorIndex, s.Y.CursorIndex, 0);
-            t.Editor.EditSelStart = 0;
-            t.Editor.EditSelEnd = int(t.Editor.EditText.size());
+            t.Editor().Select(0, int(t.Editor().EditText().size()));
         }
         t.Hover.HoverInterpolation = s.Sel.IsRect;
         t.PlaceSpinButtons(s.X.CursorIndex, s.Y.CursorIndex);
@@ -507,8 +500,8 @@ TEST(TableWidget, SheetTabsAndHints)
     EXPECT_EQ(t.CurrentIndex, 1);
 
     // A hot zone under the mouse shows its translated hint.
-    const HotZone &z = t.HotZones.Zones[1];
-    QTest::mouseMove(f.tab.get(), QPoint((z.Left + z.Right) / 2, (z.Top + z.Bottom) / 2));
+    const HotZone &z = t.Zones().Zone(1);
+    QTest::mouseMove(f.tab.get(), QPoint((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2));
     EXPECT_EQ(t.ShowHint, 1);
     EXPECT_EQ(t.toolTip(), TranslateText(3, "Copy table"));
     QTest::mouseMove(f.tab.get(), QPoint(5, 395));
@@ -531,8 +524,8 @@ TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
     Fixture f;
     const QPoint p = f.Centre(4, 4);
     QTest::mouseMove(f.tab.get(), p);
-    ASSERT_EQ(f.tab->Spin.SpinShown, 1);
-    ASSERT_EQ(f.tab->Spin.SpinColumn, 4);
+    ASSERT_EQ(f.tab->Spin().SpinShown(), 1);
+    ASSERT_EQ(f.tab->Spin().SpinColumn(), 4);
     const int before = f.tab->Current->Data.Values[4 * 50 + 4];
     QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, 120),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -542,7 +535,7 @@ TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
     // A locked cell shows no buttons, so the wheel scrolls instead.
     f.tab->Current->Data.Editable = 0;
     QTest::mouseMove(f.tab.get(), f.Centre(5, 5));
-    EXPECT_EQ(f.tab->Spin.SpinShown, 0);
+    EXPECT_EQ(f.tab->Spin().SpinShown(), 0);
 }
 
 TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
@@ -555,15 +548,15 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     QTest::mouseMove(f.tab.get(), QPoint(L, (T + B) / 2));
     ASSERT_EQ(t.Hover.HoverDrag, 2);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(L, (T + B) / 2));
-    ASSERT_EQ(t.Drag.TableDrag, 2);
+    ASSERT_EQ(t.Drag().TableDrag(), 2);
     const int right = int(t.Layout.CellsLeft + t.Layout.ShownColumns * t.Layout.ColumnWidth);
     QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
-    const int block = t.Drag.DragBlock[0];
+    const int block = t.Drag().DragBlock()[0];
     f.Ticks(4);
     EXPECT_GT(t.Current->X.FirstVisible, 0) << "the table scrolls under the drag";
-    EXPECT_GT(t.Drag.DragBlock[0], block) << "and the block follows";
+    EXPECT_GT(t.Drag().DragBlock()[0], block) << "and the block follows";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 95, (T + B) / 2));
-    EXPECT_EQ(t.Drag.TableDrag, 0);
+    EXPECT_EQ(t.Drag().TableDrag(), 0);
 }
 
 TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
@@ -575,8 +568,8 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         Fixture f;
         TTab &t = *f.tab;
         t.BeginCellEdit(2, 3, 1);
-        t.Editor.EditText = QString::fromLatin1(typed);
-        t.Editor.CaretPos = int(t.Editor.EditText.size());
+        t.Editor().SetText(QString::fromLatin1(typed));
+        t.Editor().SetCaret(int(t.Editor().EditText().size()));
         t.PlaceEditCaret();
         t.Render();
         const std::vector<TabText> texts = t.TableTexts(false);
@@ -584,10 +577,10 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
             return x.Kind == tabtext::Cell && x.Column == 2 && x.Row == 3;
         });
         ASSERT_NE(it, texts.end());
-        EXPECT_EQ(it->Text, t.Editor.EditText);
-        EXPECT_EQ(it->X, t.Editor.EditTextLeft);
-        EXPECT_EQ(it->FontSize, t.Editor.EditFontSize);
-        EXPECT_EQ(it->Box.Right, t.Editor.CaretX);
+        EXPECT_EQ(it->Text, t.Editor().EditText());
+        EXPECT_EQ(it->X, t.Editor().EditTextLeft());
+        EXPECT_EQ(it->FontSize, t.Editor().EditFontSize());
+        EXPECT_EQ(it->Box.Right, t.Editor().CaretX());
         EXPECT_TRUE(it->Fits());
 
         // In the picture on the screen: the text's last dark pixel lies left
@@ -595,7 +588,7 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         const QImage screen = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture = t.OffScreen.convertToFormat(QImage::Format_RGB32);
         int lastInk = -1, firstCaret = -1;
-        for (int y = t.Editor.CaretY; y < t.Editor.CaretY + t.Editor.CaretHeight; ++y)
+        for (int y = t.Editor().CaretY(); y < t.Editor().CaretY() + t.Editor().CaretHeight(); ++y)
             for (int x = it->Box.Left; x < it->Box.Right + 6; ++x) {
                 if (qGray(picture.pixel(x, y)) < 60)
                     lastInk = std::max(lastInk, x);
@@ -746,16 +739,16 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
     s.Data.Values[2 * 50 + 3] = 7;
     s.Sel.SelectOne(t.TableHits, 3, 2);
     t.PlaceSpinButtons(3, 2);
-    ASSERT_EQ(t.Spin.SpinShown, 1);
-    t.Spin.SpinHover = 1;
-    t.Spin.SpinRepeating = 1; // left over from an earlier, repeated hold
+    ASSERT_EQ(t.Spin().SpinShown(), 1);
+    t.Spin().SetHover(1);
+    t.Spin().SetRepeating(1); // left over from an earlier, repeated hold
     t.RedrawRequest = {};
     EXPECT_NE(t.TableDblClick(), 0);
-    EXPECT_EQ(t.Spin.SpinPlusHeld, 1);
-    EXPECT_EQ(t.Spin.SpinRepeating, 0);
+    EXPECT_EQ(t.Spin().SpinPlusHeld(), 1);
+    EXPECT_EQ(t.Spin().SpinRepeating(), 0);
     EXPECT_NE(t.RedrawRequest & 1, 0) << "the pressed look needs a new picture";
     EXPECT_NE(t.TableMouseUp(), 0);
-    EXPECT_EQ(t.Spin.SpinPlusHeld, 0);
+    EXPECT_EQ(t.Spin().SpinPlusHeld(), 0);
     EXPECT_EQ(s.Data.Values[2 * 50 + 3], 8) << "the release steps once";
 }
 

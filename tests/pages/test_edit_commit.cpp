@@ -147,12 +147,12 @@ TEST_F(EditCommitTest, EndingMapChangesReportsEachOnce)
 
     steps.Log.clear();
     tab.BeginCellEdit(1, 1, 1);
-    tab.Editor.EditText = QStringLiteral("7");
+    tab.Editor().SetText(QStringLiteral("7"));
     ASSERT_TRUE(EditCommit::MapChangePending(tab));
     // A value still being typed stays in its editor when asked so.
     gate.EndMapChanges(false);
     EXPECT_TRUE(steps.Log.empty());
-    EXPECT_EQ(tab.Editor.EditOpen, 1);
+    EXPECT_EQ(tab.Editor().EditOpen(), 1);
     gate.EndMapChanges();
     EXPECT_EQ(tab.Current->Data.Values[size_t(tab.Current->CellIndex(1, 1))], 7);
     EXPECT_EQ(steps.Log, (Log{"map", "store", "validate", "refresh", "undo"}));

@@ -195,7 +195,7 @@ TEST_F(InjPositionPageTest, ReferenceRoundTrip)
         EXPECT_EQ(params.Image.Byte(984), ref);
         EXPECT_EQ(params.Record.InjPositionRef, ref);
         EXPECT_EQ(tab->PositionRef, ref);
-        EXPECT_EQ(tab->HotZones.Zones[size_t(20 + ref)].Down, 1)
+        EXPECT_EQ(tab->Zones().Zone(20 + ref).Down(), 1)
             << "its check mark after the refresh";
     }
     // From the record into the map editor.

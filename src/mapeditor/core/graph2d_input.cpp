@@ -65,118 +65,132 @@ bool TTabCore::MovePointerTo(int clientX, int clientY)
     return false;
 }
 
-void TTabCore::Graph2DMouseMove()
+namespace {
+
+// The geometry a pointer move over the 2-D graph works with.
+struct GraphMove {
+    TTabGraph &g;
+    CSheet &sheet;
+    CAxe &horizontal;
+    CAxe &data;
+    int points; // points per curve
+    double hs;  // pixels per unit along and up
+    double vs;
+};
+
+// The hovered point follows the drag (dx, dy pixels from where it was taken)
+// and the other points moved with it (Shift, Ctrl, the selection) go by as
+// much; false when nothing moved.
+bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy)
 {
-    TTabGraph &g = Graph;
-    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
-        return;
-    CSheet &sheet = *Current;
-    CAxe &horizontal = *g.HorizontalAxis;
-    CAxe &data = *g.DataAxis;
-    const SheetFlags flags = sheet.Flags;
-    const int points = std::clamp(horizontal.Count, 0, TTabGraph::kCurveStride);
-    const double hs = g.Scales[0];
-    const double vs = g.Scales[1];
-
-    if (g.Dragging) {
-        const double dx = double(Pointer.MouseX) - g.PlotLeft - g.DragAnchorX;
-        const double dy = double(Pointer.MouseY) - g.PlotBottom - g.DragAnchorY;
-        const int skipBefore = Pointer.SkipMouseMove;
-        if (g.Hover >= 0) {
-            const int hx = g.Hover % TTabGraph::kCurveStride;
-            const int hy = g.Hover / TTabGraph::kCurveStride;
-            const int cell = GraphPointCell(g, hy, hx);
-            if (cell < 0 || hx >= points || hy >= g.CurveCount)
-                return;
-            DimMask mask = DimFlag::Data;
-            if (&horizontal == &sheet.X)
-                mask |= DimFlag::X;
-            if (&horizontal == &sheet.Y)
-                mask |= DimFlag::Y;
-            int newX = GraphDragAxisValue(dx, hs, horizontal.GraphLow);
-            int newV = GraphDragDataValue(dy, vs, GraphCurveRaise(g, hy), data.GraphLow);
-            const int oldX = ValueAt(horizontal, hx);
-            const int oldV = ValueAt(data, cell);
-            if (!data.Editable)
-                newV = oldV;
-            if (!AxisDraggable(horizontal))
-                newX = oldX;
-            SetValue(data, cell, newV);
-            SetValue(horizontal, hx, newX);
-            ValidateSheet(Current, mask);
-            const int dX = ValueAt(horizontal, hx) - oldX;
-            const int dV = ValueAt(data, cell) - oldV;
-            if (dX == 0 && dV == 0)
-                return;
-            GraphPointMask moved;
-            const TSel &sel = sheet.Sel;
-            GraphMovedSet(
-                g.CurveCount, points, hx, hy, Pointer.ShiftDown != 0, Pointer.CtrlDown != 0,
-                [&](int i, int c) {
-                    const int k = GraphPointCell(g, c, i);
-                    return k >= 0 && sel.CellFlags[size_t(k)] != 0;
-                },
-                moved);
-            std::array<uint8_t, TTabGraph::kCurveStride> positionMet{};
-            for (int c = 0; c < g.CurveCount && c < TTabGraph::kMaxCurves; ++c) {
-                for (int i = 0; i < points; ++i) {
-                    if (!moved[size_t(c * TTabGraph::kCurveStride + i)])
-                        continue;
-                    positionMet[size_t(i)] = 1;
-                    if (i == hx && c == hy)
-                        continue;
-                    const int k = GraphPointCell(g, c, i);
-                    if (k >= 0 && dV != 0)
-                        SetValue(data, k, int64_t(ValueAt(data, k)) + dV);
-                }
-            }
-            if (dX != 0)
-                for (int i = 0; i < points; ++i)
-                    if (positionMet[size_t(i)] && i != hx)
-                        SetValue(horizontal, i, int64_t(ValueAt(horizontal, i)) + dX);
-            ValidateSheet(Current, mask);
-            RedrawRequest |= RedrawFlag::Picture;
-            Graph2DSnapPointer(ValueAt(horizontal, hx), ValueAt(data, cell), hy, true, true);
-        } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
-            HostLines.BaseAdvance =
-                GraphDragDataValue(dy, vs, GraphCurveRaise(g, g.DragCurve), data.GraphLow);
-            ValidateSheet(Current, DimFlag::None);
-            RedrawRequest |= RedrawFlag::Picture;
-            Graph2DSnapPointer(0, HostLines.BaseAdvance, g.DragCurve, false, true);
-        } else if (g.Hover == TTabGraph::kHoverLimiter) {
-            HostLines.Limiter = GraphDragAxisValue(dx, hs, horizontal.GraphLow);
-            ValidateSheet(Current, DimFlag::None);
-            RedrawRequest |= RedrawFlag::Picture;
-            Graph2DSnapPointer(HostLines.Limiter, 0, 0, true, false);
+    TTabGraph &g = m.g;
+    CAxe &horizontal = m.horizontal;
+    CAxe &data = m.data;
+    const int hx = g.Hover % TTabGraph::kCurveStride;
+    const int hy = g.Hover / TTabGraph::kCurveStride;
+    const int cell = GraphPointCell(g, hy, hx);
+    if (cell < 0 || hx >= m.points || hy >= g.CurveCount)
+        return false;
+    DimMask mask = DimFlag::Data;
+    if (&horizontal == &m.sheet.X)
+        mask |= DimFlag::X;
+    if (&horizontal == &m.sheet.Y)
+        mask |= DimFlag::Y;
+    int newX = GraphDragAxisValue(dx, m.hs, horizontal.GraphLow);
+    int newV = GraphDragDataValue(dy, m.vs, GraphCurveRaise(g, hy), data.GraphLow);
+    const int oldX = ValueAt(horizontal, hx);
+    const int oldV = ValueAt(data, cell);
+    if (!data.Editable)
+        newV = oldV;
+    if (!AxisDraggable(horizontal))
+        newX = oldX;
+    SetValue(data, cell, newV);
+    SetValue(horizontal, hx, newX);
+    t.ValidateSheet(t.Current, mask);
+    const int dX = ValueAt(horizontal, hx) - oldX;
+    const int dV = ValueAt(data, cell) - oldV;
+    if (dX == 0 && dV == 0)
+        return false;
+    GraphPointMask moved;
+    const TSel &sel = m.sheet.Sel;
+    GraphMovedSet(
+        g.CurveCount, m.points, hx, hy, t.Pointer.ShiftDown != 0, t.Pointer.CtrlDown != 0,
+        [&](int i, int c) {
+            const int k = GraphPointCell(g, c, i);
+            return k >= 0 && sel.CellFlags[size_t(k)] != 0;
+        },
+        moved);
+    std::array<uint8_t, TTabGraph::kCurveStride> positionMet{};
+    for (int c = 0; c < g.CurveCount && c < TTabGraph::kMaxCurves; ++c) {
+        for (int i = 0; i < m.points; ++i) {
+            if (!moved[size_t(c * TTabGraph::kCurveStride + i)])
+                continue;
+            positionMet[size_t(i)] = 1;
+            if (i == hx && c == hy)
+                continue;
+            const int k = GraphPointCell(g, c, i);
+            if (k >= 0 && dV != 0)
+                SetValue(data, k, int64_t(ValueAt(data, k)) + dV);
         }
-        if (Pointer.SkipMouseMove && !skipBefore)
-            RedrawRequest |= RedrawFlag::Scales;
-        Graph2DStatusText();
-        return;
     }
+    if (dX != 0)
+        for (int i = 0; i < m.points; ++i)
+            if (positionMet[size_t(i)] && i != hx)
+                SetValue(horizontal, i, int64_t(ValueAt(horizontal, i)) + dX);
+    t.ValidateSheet(t.Current, mask);
+    t.RedrawRequest |= RedrawFlag::Picture;
+    t.Graph2DSnapPointer(ValueAt(horizontal, hx), ValueAt(data, cell), hy, true, true);
+    return true;
+}
 
-    TSel &sel = sheet.Sel;
-    if (sel.Kind & TSel::BandInGraph) {
-        const int x = std::clamp(Pointer.MouseX, g.PlotLeft + 1,
-                                 std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
-        const int y =
-            std::clamp(Pointer.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
-                       g.PlotBottom - 1);
-        if (sel.Extend(g.GraphHits, x, y, 0))
-            RedrawRequest |= RedrawFlag::Picture;
-        return;
-    }
+// The base advance line at the left edge follows a vertical drag.
+void DragBaseAdvance(TTabCore &t, const GraphMove &m, double dy)
+{
+    t.HostLines.BaseAdvance =
+        GraphDragDataValue(dy, m.vs, GraphCurveRaise(m.g, m.g.DragCurve), m.data.GraphLow);
+    t.ValidateSheet(t.Current, DimFlag::None);
+    t.RedrawRequest |= RedrawFlag::Picture;
+    t.Graph2DSnapPointer(0, t.HostLines.BaseAdvance, m.g.DragCurve, false, true);
+}
 
-    if (!Pointer.OverGraph)
-        return;
+// The limiter line follows a horizontal drag.
+void DragLimiter(TTabCore &t, const GraphMove &m, double dx)
+{
+    t.HostLines.Limiter = GraphDragAxisValue(dx, m.hs, m.horizontal.GraphLow);
+    t.ValidateSheet(t.Current, DimFlag::None);
+    t.RedrawRequest |= RedrawFlag::Picture;
+    t.Graph2DSnapPointer(t.HostLines.Limiter, 0, 0, true, false);
+}
+
+// A selection band being drawn grows to the pointer, held inside the plot.
+void ExtendGraphBand(TTabCore &t, TTabGraph &g, TSel &sel)
+{
+    const int x = std::clamp(t.Pointer.MouseX, g.PlotLeft + 1,
+                             std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
+    const int y =
+        std::clamp(t.Pointer.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
+                   g.PlotBottom - 1);
+    if (sel.Extend(g.GraphHits, x, y, 0))
+        t.RedrawRequest |= RedrawFlag::Picture;
+}
+
+// What the pointer hovers without a button: the nearest point within reach
+// (its curve becomes the active one), the base advance line at the left
+// edge, or the limiter or start limiter line. A corner of the selection
+// shows the interpolation hint instead.
+void HoverGraph(TTabCore &t, const GraphMove &m)
+{
+    TTabGraph &g = m.g;
+    const CAxe &horizontal = m.horizontal;
+    const SheetFlags flags = m.sheet.Flags;
     const bool leftEdge = (flags & SheetFlag::BaseAdvanceLine) && IsRpm(&horizontal);
     const GraphNearest nearest =
-        FindNearestGraphPoint(g, points, leftEdge, Pointer.MouseX, Pointer.MouseY);
+        FindNearestGraphPoint(g, m.points, leftEdge, t.Pointer.MouseX, t.Pointer.MouseY);
     if (!nearest.Found)
         return;
     if (nearest.Curve != g.ActiveCurve) {
         g.ActiveCurve = nearest.Curve;
-        RedrawRequest |= RedrawFlag::Picture;
+        t.RedrawRequest |= RedrawFlag::Picture;
     }
     int candidate = TTabGraph::kHoverNone;
     if (nearest.Distance < kHoverDistance)
@@ -184,30 +198,72 @@ void TTabCore::Graph2DMouseMove()
                                       : nearest.Curve * TTabGraph::kCurveStride + nearest.Point;
     if (candidate == TTabGraph::kHoverNone && IsRpm(&horizontal)) {
         auto nearLine = [&](int value) {
-            const int x = GraphTrunc(g.PlotLeft + (double(value) - horizontal.GraphLow) * hs -
-                                     Pointer.MouseX);
+            const int x = GraphTrunc(g.PlotLeft + (double(value) - horizontal.GraphLow) * m.hs -
+                                     t.Pointer.MouseX);
             return std::abs(int64_t(x)) < kHoverDistance;
         };
-        if ((flags & SheetFlag::LimiterLine) && nearLine(HostLines.Limiter))
+        if ((flags & SheetFlag::LimiterLine) && nearLine(t.HostLines.Limiter))
             candidate = TTabGraph::kHoverLimiter;
-        else if ((flags & SheetFlag::StartLimiterLine) && nearLine(HostLines.StartLimiter))
+        else if ((flags & SheetFlag::StartLimiterLine) && nearLine(t.HostLines.StartLimiter))
             candidate = TTabGraph::kHoverStartLimiter;
     }
     if (candidate >= 0) {
         const int cell = GraphPointCell(g, candidate / TTabGraph::kCurveStride,
                                         candidate % TTabGraph::kCurveStride);
-        if (cell >= 0 && (sel.CellFlags[size_t(cell)] & TSel::FlagCorner)) {
+        if (cell >= 0 && (m.sheet.Sel.CellFlags[size_t(cell)] & TSel::FlagCorner)) {
             candidate = TTabGraph::kHoverNone;
-            Hover.HoverInterpolation = 1;
+            t.Hover.HoverInterpolation = 1;
         }
     }
-    if (Hover.HoverInterpolation != Hover.PrevHoverInterpolation)
-        RedrawRequest |= RedrawFlag::Picture;
+    if (t.Hover.HoverInterpolation != t.Hover.PrevHoverInterpolation)
+        t.RedrawRequest |= RedrawFlag::Picture;
     if (candidate != g.Hover) {
         g.Hover = candidate;
-        RedrawRequest |= RedrawFlag::Picture;
+        t.RedrawRequest |= RedrawFlag::Picture;
     }
-    Graph2DStatusText();
+    t.Graph2DStatusText();
+}
+
+} // namespace
+
+void TTabCore::Graph2DMouseMove()
+{
+    TTabGraph &g = Graph;
+    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+        return;
+    CSheet &sheet = *Current;
+    const GraphMove m{g,
+                      sheet,
+                      *g.HorizontalAxis,
+                      *g.DataAxis,
+                      std::clamp(g.HorizontalAxis->Count, 0, TTabGraph::kCurveStride),
+                      g.Scales[0],
+                      g.Scales[1]};
+
+    if (g.Dragging) {
+        const double dx = double(Pointer.MouseX) - g.PlotLeft - g.DragAnchorX;
+        const double dy = double(Pointer.MouseY) - g.PlotBottom - g.DragAnchorY;
+        const int skipBefore = Pointer.SkipMouseMove;
+        if (g.Hover >= 0) {
+            if (!DragGraphPoint(*this, m, dx, dy))
+                return;
+        } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
+            DragBaseAdvance(*this, m, dy);
+        } else if (g.Hover == TTabGraph::kHoverLimiter) {
+            DragLimiter(*this, m, dx);
+        }
+        if (Pointer.SkipMouseMove && !skipBefore)
+            RedrawRequest |= RedrawFlag::Scales;
+        Graph2DStatusText();
+        return;
+    }
+
+    if (sheet.Sel.Kind & TSel::BandInGraph) {
+        ExtendGraphBand(*this, g, sheet.Sel);
+        return;
+    }
+    if (Pointer.OverGraph)
+        HoverGraph(*this, m);
 }
 
 void TTabCore::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY)
@@ -357,14 +413,10 @@ int TTabCore::Graph2DWheel(int d)
             column = Current->X.CursorIndex;
         if (Current->Y.Collapsed)
             row = Current->Y.CursorIndex;
-        const int savedColumn = Spin.SpinColumn, savedRow = Spin.SpinRow, savedShown = Spin.SpinShown;
-        Spin.SpinColumn = column;
-        Spin.SpinRow = row;
-        Spin.SpinShown = 1;
+        const int savedColumn = spin_.SpinColumn(), savedRow = spin_.SpinRow(), savedShown = spin_.SpinShown();
+        spin_.Aim(column, row, 1);
         StepSelection(d);
-        Spin.SpinColumn = savedColumn;
-        Spin.SpinRow = savedRow;
-        Spin.SpinShown = savedShown;
+        spin_.Aim(savedColumn, savedRow, savedShown);
         return 1;
     }
     if (sel.SelKind == TSel::KindCells) {

@@ -10,16 +10,8 @@
 
 namespace {
 
-constexpr int kZoneTop = 16;
-constexpr int kZoneIso1 = 17;
-constexpr int kZoneIso2 = 18;
 constexpr int kHintRotate = 1;     // HintTips bit: rotation hint still a tooltip
 constexpr int kHintValueWheel = 2; // HintTips bit: value-wheel hint still a tooltip
-
-bool AnglesAre(const TTabGraph &g, const TTabGraph::AnglePreset &p)
-{
-    return g.AngleX == p.AngleX && g.AngleXY == p.AngleXY && g.AngleXYZ == p.AngleXYZ;
-}
 
 } // namespace
 
@@ -37,19 +29,6 @@ void TTabCore::PrepareGraph3D()
     in.SpanData = span(g.DataAxis);
     in.SpanSecond = span(g.SecondAxis);
     PrepareProjection3D(g, in);
-}
-
-void TTabCore::Update3DPresetFlags()
-{
-    HotZones.Zones[kZoneTop].Down = 0;
-    HotZones.Zones[kZoneIso1].Down = 0;
-    HotZones.Zones[kZoneIso2].Down = 0;
-    if (AnglesAre(Graph, TTabGraph::kPresetTop))
-        HotZones.Zones[kZoneTop].Down = 1;
-    else if (AnglesAre(Graph, TTabGraph::kPresetIso1))
-        HotZones.Zones[kZoneIso1].Down = 1;
-    else if (AnglesAre(Graph, TTabGraph::kPresetIso2))
-        HotZones.Zones[kZoneIso2].Down = 1;
 }
 
 bool TTabCore::Graph3DMouseDown()
@@ -77,7 +56,7 @@ void TTabCore::Graph3DMouseMove()
             RedrawRequest |= RedrawFlag::Scales;
             g.AngleXY = angleXY;
             g.AngleX = angleX;
-            Update3DPresetFlags();
+            zones_.Update3DPresetFlags();
         }
         g.HintTips &= ~kHintRotate;
     }
@@ -127,7 +106,7 @@ bool TTabCore::Graph3DWheel(int step)
         RedrawRequest |= RedrawFlag::Picture;
     } else {
         g.AngleXYZ = WrapAngle3D(g.AngleXYZ + step);
-        Update3DPresetFlags();
+        zones_.Update3DPresetFlags();
         RedrawRequest |= RedrawFlag::Scales;
     }
     g.HintTips &= ~kHintRotate;

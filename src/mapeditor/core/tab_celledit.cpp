@@ -102,72 +102,52 @@ void TTabCore::BeginCellEdit(int column, int row, int empty)
     if (!Current)
         return;
     const CSheet &s = *Current;
-    Editor.EditColumn = column;
-    Editor.EditRow = row;
+    QString text;
     if (empty) {
-        Editor.EditText.clear();
     } else if (row == -1) {
-        Editor.EditText = FormatNumber(ValueAt(s.X.Values, column), s.X.Scale);
+        text = FormatNumber(ValueAt(s.X.Values, column), s.X.Scale);
     } else if (column == -1) {
-        Editor.EditText = FormatNumber(ValueAt(s.Y.Values, row), s.Y.Scale);
+        text = FormatNumber(ValueAt(s.Y.Values, row), s.Y.Scale);
     } else {
         const int32_t v = ValueAt(s.Data.Values, row * kRowStride + column);
         if (PercentCells(s)) {
-            Editor.EditText = FormatNumber(v, 1.0);
+            text = FormatNumber(v, 1.0);
         } else {
             const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
-            Editor.EditText = FormatNumber(Trunc(v / q), s.Data.Scale * q);
+            text = FormatNumber(Trunc(v / q), s.Data.Scale * q);
         }
     }
-    if (Editor.EditText.size() > 127)
-        Editor.EditText.truncate(127);
-    Editor.CaretPos = int(Editor.EditText.size());
-    Editor.EditSelStart = Editor.EditSelEnd = 0;
-    Editor.EditOpen = 1;
+    editor_.Open(column, row, text);
     PlaceEditCaret();
     NotifyTabChangeWaiting(this);
 }
 
 void TTabCore::PlaceEditCaret()
 {
-    if (!Editor.EditOpen || !Current)
+    if (!editor_.EditOpen() || !Current)
         return;
     // The text is drawn bold at 1.4 times the base size, or smaller when
     // that does not fit the cell, centred in the cell's room; the table view
     // draws it exactly here.
-    const TRect room = ItemTextRoom(Editor.EditColumn, Editor.EditRow);
-    const int size = FitFontSize(Editor.EditText, Trunc(BaseFontSize * 1.4), true, false, room.Width(),
+    const QString &text = editor_.EditText();
+    const TRect room = ItemTextRoom(editor_.EditColumn(), editor_.EditRow());
+    const int size = FitFontSize(text, Trunc(BaseFontSize * 1.4), true, false, room.Width(),
                                  room.Height());
-    Editor.EditFontSize = size;
-    const int w = MeasureStyledWidth(Editor.EditText, size, true);
+    const int w = MeasureStyledWidth(text, size, true);
     const int h = MeasureStyledHeight(size, true);
-    Editor.EditTextLeft = room.Left + (room.Width() - w) / 2;
-    Editor.EditTextTop = room.Top + (room.Height() - h) / 2;
-    Editor.EditTextWidth = w;
-    Editor.EditTextHeight = h;
-    Editor.CaretPos = std::clamp(Editor.CaretPos, 0, int(Editor.EditText.size()));
-    Editor.CaretX = Editor.EditTextLeft + MeasureStyledWidth(Editor.EditText.left(Editor.CaretPos), size, true);
-    Editor.CaretY = Editor.EditTextTop;
-    Editor.CaretHeight = h;
-    Editor.CaretWidth = 2;
-    // The offset of every character is the width of the text before it, as
-    // the text is drawn in one piece.
-    const int n = std::min(int(Editor.EditText.size()), int(Editor.EditCharX.size()) - 1);
-    Editor.EditCharX[0] = 0;
-    for (int i = 1; i <= n; ++i)
-        Editor.EditCharX[std::size_t(i)] = MeasureStyledWidth(Editor.EditText.left(i), size, true);
-    Editor.BlinkPhase = 0;
+    editor_.Place(size, room.Left + (room.Width() - w) / 2, room.Top + (room.Height() - h) / 2, w, h,
+                  [this, size](const QString &part) { return MeasureStyledWidth(part, size, true); });
 }
 
 void TTabCore::CommitCellEdit()
 {
-    if (!Editor.EditOpen)
+    if (!editor_.EditOpen())
         return;
-    Editor.EditOpen = 0;
+    editor_.Close();
     if (!Current)
         return;
     CSheet &s = *Current;
-    QString text = Editor.EditText;
+    QString text = editor_.EditText();
     const int comma = text.indexOf(QLatin1Char(','));
     if (comma >= 0)
         text[comma] = QLatin1Char('.');
@@ -182,20 +162,20 @@ void TTabCore::CommitCellEdit()
     DimMask mask;
     int index;
     double stored;
-    if (Editor.EditRow == -1) {
+    if (editor_.EditRow() == -1) {
         axis = &s.X;
         mask = DimFlag::X;
-        index = Editor.EditColumn;
+        index = editor_.EditColumn();
         stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
-    } else if (Editor.EditColumn == -1) {
+    } else if (editor_.EditColumn() == -1) {
         axis = &s.Y;
         mask = DimFlag::Y;
-        index = Editor.EditRow;
+        index = editor_.EditRow();
         stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
     } else {
         axis = &s.Data;
         mask = DimFlag::Data;
-        index = Editor.EditRow * kRowStride + Editor.EditColumn;
+        index = editor_.EditRow() * kRowStride + editor_.EditColumn();
         stored = PercentCells(s) ? number + half
                                  : number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
     }
@@ -219,11 +199,8 @@ void TTabCore::CommitCellEdit()
 
 void TTabCore::ClearTextSelection(int redraw)
 {
-    if (Editor.EditSelStart != Editor.EditSelEnd) {
-        Editor.EditSelStart = Editor.EditSelEnd = -1;
-        if (redraw)
-            RedrawRequest |= RedrawFlag::Picture;
-    }
+    if (editor_.ClearSelection() && redraw)
+        RedrawRequest |= RedrawFlag::Picture;
 }
 
 void TTabCore::ScrollBy(int dx, int dy)
@@ -242,10 +219,10 @@ void TTabCore::ScrollBy(int dx, int dy)
         return;
     s.X.FirstVisible = x;
     s.Y.FirstVisible = y;
-    Scroll.HScroll.Position = x;
-    Scroll.VScroll.Position = y;
+    zones_.HScroll().SetPosition(x);
+    zones_.VScroll().SetPosition(y);
     LayoutTable();
-    Spin.SpinShown = 0;
+    spin_.Hide();
     CommitCellEdit();
     RedrawRequest |= RedrawFlag::Picture;
 }
@@ -350,16 +327,159 @@ int TTabCore::MoveCursorCell(int dx, int dy, int extend)
 
 int TTabCore::CaretFromMouse() const
 {
-    const int n = std::min(int(Editor.EditText.size()), int(Editor.EditCharX.size()) - 1);
-    if (Pointer.MouseX < Editor.EditTextLeft)
+    const int n = std::min(int(editor_.EditText().size()), int(editor_.EditCharX().size()) - 1);
+    if (Pointer.MouseX < editor_.EditTextLeft())
         return 0;
     for (int i = 1; i <= n; ++i)
         if (Pointer.MouseX <
-            Editor.EditTextLeft +
-                (Editor.EditCharX[std::size_t(i - 1)] + Editor.EditCharX[std::size_t(i)]) / 2)
+            editor_.EditTextLeft() +
+                (editor_.EditCharX()[std::size_t(i - 1)] + editor_.EditCharX()[std::size_t(i)]) / 2)
             return i - 1;
     return n;
 }
+
+namespace {
+
+// The values a fill or move drag reads: the dragged line, or every cell, as
+// they were when the drag ended; 0 outside them.
+class DragSource {
+public:
+    explicit DragSource(const std::vector<int32_t> &values) : values_(values) {}
+    int64_t At(int index) const
+    {
+        return index >= 0 && index < int(values_.size()) ? values_[std::size_t(index)] : 0;
+    }
+    int64_t Cell(int column, int row) const { return At(row * kRowStride + column); }
+
+private:
+    const std::vector<int32_t> &values_;
+};
+
+// A run of values lo..hi of a line (value(k) the source at k) extended to
+// position i: its own value inside, the slope of its end continued outside.
+template <typename Value>
+int64_t ExtendRun(int64_t i, int lo, int hi, const Value &value)
+{
+    if (lo == hi)
+        return value(lo);
+    if (i < lo)
+        return value(lo) + (value(lo + 1) - value(lo)) * (i - lo);
+    if (i > hi)
+        return value(hi) + (value(hi) - value(hi - 1)) * (i - hi);
+    return value(int(i));
+}
+
+// The selection (columns l..r, rows t..b) and the block it was dragged over
+// (columns c0..c1, rows r0..r1), each ordered.
+struct DragBounds {
+    int l = 0, r = 0, t = 0, b = 0;
+    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+};
+
+// One line of a drag: the X or the Y values.
+struct DragLine {
+    std::vector<int32_t> &Values;
+    uint16_t *Flags;
+    int Count;
+    int Lo, Hi;   // the selected points
+    int From, To; // the points dragged over
+};
+
+// The fill handle stretched a line's selection: the points dragged over
+// continue its run.
+void StretchLine(const DragLine &line, const DragSource &src)
+{
+    for (int i = std::max(0, line.From); i <= line.To && i < line.Count; ++i) {
+        const int64_t v = ExtendRun(i, line.Lo, line.Hi, [&src](int k) { return src.At(k); });
+        SetValueAt(line.Values, i, Saturate(v));
+        line.Flags[i] |= TSel::FlagPending;
+    }
+}
+
+// The value the fill handle gives cell (i, j): the selected cells' own
+// inside, their rows' or columns' runs continued beside them, and both
+// slopes of the nearest corner cell diagonally off them.
+int64_t StretchedCell(const DragBounds &d, int i, int j, const DragSource &src)
+{
+    const int l = d.l, r = d.r, t = d.t, b = d.b;
+    const auto cell = [&src](int column, int row) { return src.Cell(column, row); };
+    if (l == r && t == b)
+        return cell(l, t);
+    if (t == b)
+        return ExtendRun(i, l, r, [&](int k) { return cell(k, t); });
+    if (l == r)
+        return ExtendRun(j, t, b, [&](int k) { return cell(l, k); });
+    const bool inCols = i >= l && i <= r, inRows = j >= t && j <= b;
+    if (inCols && inRows)
+        return cell(i, j);
+    if (inRows)
+        return ExtendRun(i, l, r, [&](int k) { return cell(k, j); });
+    if (inCols)
+        return ExtendRun(j, t, b, [&](int k) { return cell(i, k); });
+    const int ci = i < l ? l : r, rj = j < t ? t : b;
+    const int64_t dxs = i < l ? cell(l + 1, rj) - cell(l, rj) : cell(r, rj) - cell(r - 1, rj);
+    const int64_t dys = j < t ? cell(ci, t + 1) - cell(ci, t) : cell(ci, b) - cell(ci, b - 1);
+    return cell(ci, rj) + (i - ci) * dxs + (j - rj) * dys;
+}
+
+void StretchCells(CSheet &s, const DragBounds &d, int xCount, int yCount, const DragSource &src)
+{
+    for (int j = std::max(0, d.r0); j <= d.r1 && j < yCount; ++j) {
+        for (int i = std::max(0, d.c0); i <= d.c1 && i < xCount; ++i) {
+            SetValueAt(s.Data.Values, j * kRowStride + i, Saturate(StretchedCell(d, i, j, src)));
+            s.Sel.CellFlag(i, j) |= TSel::FlagPending;
+        }
+    }
+}
+
+// A moved line's selection lands off points on.
+void MoveLine(const DragLine &line, int off, const DragSource &src)
+{
+    for (int i = std::max(0, line.From); i <= line.To && i < line.Count; ++i) {
+        SetValueAt(line.Values, i, Saturate(src.At(i - off)));
+        line.Flags[i] |= TSel::FlagPending;
+    }
+}
+
+// Moved cells land ox columns and oy rows on.
+void MoveCells(CSheet &s, const DragBounds &d, int xCount, int yCount, const DragSource &src)
+{
+    const int ox = d.c0 - d.l, oy = d.r0 - d.t;
+    for (int j = std::max(0, d.r0); j <= d.r1 && j < yCount; ++j)
+        for (int i = std::max(0, d.c0); i <= d.c1 && i < xCount; ++i) {
+            SetValueAt(s.Data.Values, j * kRowStride + i, Saturate(src.Cell(i - ox, j - oy)));
+            s.Sel.CellFlag(i, j) |= TSel::FlagPending;
+        }
+}
+
+// What a drag of the pending bounds works on: the X values (row -1), the Y
+// values (column -1) or the cells, copied into W; 0 when it may not be
+// changed.
+int DragKind(const CSheet &s, const DragBounds &d, std::vector<int32_t> &W, int xCount, int yCount)
+{
+    if (d.t == -1) {
+        if (!s.X.Editable || d.l < 0)
+            return 0;
+        for (int i = 0; i < xCount; ++i)
+            W[std::size_t(i)] = ValueAt(s.X.Values, i);
+        return TSel::KindX;
+    }
+    if (d.l == -1) {
+        if (!s.Y.Editable || d.t < 0)
+            return 0;
+        for (int j = 0; j < yCount; ++j)
+            W[std::size_t(j)] = ValueAt(s.Y.Values, j);
+        return TSel::KindY;
+    }
+    if (!s.Data.Editable || d.l < 0 || d.t < 0)
+        return 0;
+    for (int j = 0; j < yCount; ++j)
+        for (int i = 0; i < xCount; ++i)
+            W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data.Values, j * kRowStride + i);
+    return TSel::KindCells;
+}
+
+} // namespace
 
 void TTabCore::ApplySelection()
 {
@@ -367,123 +487,48 @@ void TTabCore::ApplySelection()
         return;
     CSheet &s = *Current;
     TSel &sel = s.Sel;
-    int l = sel.PendLeft, r = sel.PendRight, t = sel.PendTop, b = sel.PendBottom;
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    DragBounds d;
+    d.l = std::min(sel.PendLeft, sel.PendRight);
+    d.r = std::max(sel.PendLeft, sel.PendRight);
+    d.t = std::min(sel.PendTop, sel.PendBottom);
+    d.b = std::max(sel.PendTop, sel.PendBottom);
     std::vector<int32_t> &W = WorkBuffer;
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
-    int kind;
-    if (t == -1) {
-        if (!s.X.Editable || l < 0)
-            return;
-        kind = TSel::KindX;
-        for (int i = 0; i < xCount; ++i)
-            W[std::size_t(i)] = ValueAt(s.X.Values, i);
-    } else if (l == -1) {
-        if (!s.Y.Editable || t < 0)
-            return;
-        kind = TSel::KindY;
-        for (int j = 0; j < yCount; ++j)
-            W[std::size_t(j)] = ValueAt(s.Y.Values, j);
-    } else {
-        if (!s.Data.Editable || l < 0 || t < 0)
-            return;
-        kind = TSel::KindCells;
-        for (int j = 0; j < yCount; ++j)
-            for (int i = 0; i < xCount; ++i)
-                W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data.Values, j * kRowStride + i);
-    }
-    const auto w = [&W](int index) -> int64_t {
-        return index >= 0 && index < int(W.size()) ? W[std::size_t(index)] : 0;
-    };
-    const auto cellW = [&w](int i, int j) { return w(j * kRowStride + i); };
-    int c0 = Drag.DragBlock[0], r0 = Drag.DragBlock[1], c1 = Drag.DragBlock[2], r1 = Drag.DragBlock[3];
-    if (c0 > c1)
-        std::swap(c0, c1);
-    if (r0 > r1)
-        std::swap(r0, r1);
+    const int kind = DragKind(s, d, W, xCount, yCount);
+    if (kind == 0)
+        return;
+    const DragSource src(W);
+    d.c0 = std::min(drag_.DragBlock()[0], drag_.DragBlock()[2]);
+    d.c1 = std::max(drag_.DragBlock()[0], drag_.DragBlock()[2]);
+    d.r0 = std::min(drag_.DragBlock()[1], drag_.DragBlock()[3]);
+    d.r1 = std::max(drag_.DragBlock()[1], drag_.DragBlock()[3]);
     const DimMask mask = kind == TSel::KindX ? DimFlag::X : (kind == TSel::KindY ? DimFlag::Y : DimFlag::Data);
 
     sel.Clear();
     sel.Kind = uint32_t(kind);
     Change().BeginEndChange(DimFlag::None, changekind::Open);
-    // Extends a run of values lo..hi of a line (value(k) the source at k)
-    // to position i.
-    const auto extendRun = [](int64_t i, int lo, int hi, const auto &value) -> int64_t {
-        if (lo == hi)
-            return value(lo);
-        if (i < lo)
-            return value(lo) + (value(lo + 1) - value(lo)) * (i - lo);
-        if (i > hi)
-            return value(hi) + (value(hi) - value(hi - 1)) * (i - hi);
-        return value(int(i));
-    };
-    if (Drag.TableDrag == 1) {
-        if (kind == TSel::KindX || kind == TSel::KindY) {
-            const int lo = kind == TSel::KindX ? l : t, hi = kind == TSel::KindX ? r : b;
-            const int from = kind == TSel::KindX ? c0 : r0, to = kind == TSel::KindX ? c1 : r1;
-            const int count = kind == TSel::KindX ? xCount : yCount;
-            std::vector<int32_t> &values = kind == TSel::KindX ? s.X.Values : s.Y.Values;
-            for (int i = std::max(0, from); i <= to && i < count; ++i) {
-                const int64_t v = extendRun(i, lo, hi, [&w](int k) { return w(k); });
-                SetValueAt(values, i, Saturate(v));
-                (kind == TSel::KindX ? sel.XFlags.data() : sel.YFlags.data())[i] |= TSel::FlagPending;
-            }
-        } else {
-            for (int j = std::max(0, r0); j <= r1 && j < yCount; ++j) {
-                for (int i = std::max(0, c0); i <= c1 && i < xCount; ++i) {
-                    int64_t v;
-                    if (l == r && t == b) {
-                        v = cellW(l, t);
-                    } else if (t == b) {
-                        v = extendRun(i, l, r, [&](int k) { return cellW(k, t); });
-                    } else if (l == r) {
-                        v = extendRun(j, t, b, [&](int k) { return cellW(l, k); });
-                    } else {
-                        const bool inCols = i >= l && i <= r, inRows = j >= t && j <= b;
-                        if (inCols && inRows) {
-                            v = cellW(i, j);
-                        } else if (inRows) {
-                            v = extendRun(i, l, r, [&](int k) { return cellW(k, j); });
-                        } else if (inCols) {
-                            v = extendRun(j, t, b, [&](int k) { return cellW(i, k); });
-                        } else {
-                            const int ci = i < l ? l : r, rj = j < t ? t : b;
-                            const int64_t dxs = i < l ? cellW(l + 1, rj) - cellW(l, rj)
-                                                      : cellW(r, rj) - cellW(r - 1, rj);
-                            const int64_t dys = j < t ? cellW(ci, t + 1) - cellW(ci, t)
-                                                      : cellW(ci, b) - cellW(ci, b - 1);
-                            v = cellW(ci, rj) + (i - ci) * dxs + (j - rj) * dys;
-                        }
-                    }
-                    SetValueAt(s.Data.Values, j * kRowStride + i, Saturate(v));
-                    sel.CellFlag(i, j) |= TSel::FlagPending;
-                }
-            }
-        }
-    } else if (Drag.TableDrag == 2) {
-        const int ox = c0 - l, oy = r0 - t;
-        if (kind == TSel::KindX || kind == TSel::KindY) {
-            const bool xs = kind == TSel::KindX;
-            const int from = xs ? c0 : r0, to = xs ? c1 : r1, off = xs ? ox : oy;
-            const int count = xs ? xCount : yCount;
-            std::vector<int32_t> &values = xs ? s.X.Values : s.Y.Values;
-            for (int i = std::max(0, from); i <= to && i < count; ++i) {
-                SetValueAt(values, i, Saturate(w(i - off)));
-                (xs ? sel.XFlags.data() : sel.YFlags.data())[i] |= TSel::FlagPending;
-            }
-        } else {
-            for (int j = std::max(0, r0); j <= r1 && j < yCount; ++j)
-                for (int i = std::max(0, c0); i <= c1 && i < xCount; ++i) {
-                    SetValueAt(s.Data.Values, j * kRowStride + i, Saturate(cellW(i - ox, j - oy)));
-                    sel.CellFlag(i, j) |= TSel::FlagPending;
-                }
-        }
+    const bool xs = kind == TSel::KindX;
+    const DragLine line{xs ? s.X.Values : s.Y.Values,
+                        xs ? sel.XFlags.data() : sel.YFlags.data(),
+                        xs ? xCount : yCount,
+                        xs ? d.l : d.t,
+                        xs ? d.r : d.b,
+                        xs ? d.c0 : d.r0,
+                        xs ? d.c1 : d.r1};
+    const bool onLine = kind == TSel::KindX || kind == TSel::KindY;
+    if (drag_.TableDrag() == 1) {
+        if (onLine)
+            StretchLine(line, src);
+        else
+            StretchCells(s, d, xCount, yCount, src);
+    } else if (drag_.TableDrag() == 2) {
+        if (onLine)
+            MoveLine(line, xs ? d.c0 - d.l : d.r0 - d.t, src);
+        else
+            MoveCells(s, d, xCount, yCount, src);
     }
     Change().BeginEndChange(mask, changekind::EndNow);
     sel.Bounds();

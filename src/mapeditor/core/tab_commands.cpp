@@ -63,11 +63,7 @@ int TTabCore::DoCommand(int code)
     if (!Current)
         return 0;
     CSheet &s = *Current;
-    auto setDown = [this](int first, int a, int b, int c) {
-        HotZones.Zones[std::size_t(first)].Down = a;
-        HotZones.Zones[std::size_t(first + 1)].Down = b;
-        HotZones.Zones[std::size_t(first + 2)].Down = c;
-    };
+    auto setDown = [this](int first, int a, int b, int c) { zones_.SetDown(first, a, b, c); };
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
         Change().BeginEndChange(DimFlag::None, changekind::Open);
         setDown(TabCmdUseOnlyX, zoneX, zoneY, zoneBoth);
@@ -158,15 +154,15 @@ int TTabCore::DoCommand(int code)
         Interpolate();
         break;
     case TabCmdScrollColumns:
-        s.X.FirstVisible = Scroll.HScroll.Position;
+        s.X.FirstVisible = zones_.HScroll().Position();
         LayoutTable();
-        Spin.SpinShown = 0;
+        spin_.Hide();
         RedrawRequest |= RedrawFlag::Picture;
         break;
     case TabCmdScrollRows:
-        s.Y.FirstVisible = Scroll.VScroll.Position;
+        s.Y.FirstVisible = zones_.VScroll().Position();
         LayoutTable();
-        Spin.SpinShown = 0;
+        spin_.Hide();
         RedrawRequest |= RedrawFlag::Picture;
         break;
     default:
@@ -221,14 +217,14 @@ void TTabCore::CopySelection()
 {
     if (!Current)
         return;
-    if (Editor.EditOpen) {
-        if (Editor.EditSelStart == Editor.EditSelEnd)
+    if (editor_.EditOpen()) {
+        if (editor_.EditSelStart() == editor_.EditSelEnd())
             return;
-        const int n = int(Editor.EditText.size());
-        const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
-        const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
+        const int n = int(editor_.EditText().size());
+        const int lo = std::clamp(std::min(editor_.EditSelStart(), editor_.EditSelEnd()), 0, n);
+        const int hi = std::clamp(std::max(editor_.EditSelStart(), editor_.EditSelEnd()), 0, n);
         if (hi > lo)
-            ClipboardPutText(Editor.EditText.mid(lo, hi - lo));
+            ClipboardPutText(editor_.EditText().mid(lo, hi - lo));
         return;
     }
     const QString text = ApplyDecimalComma(WriteSelectionText(*Current));
@@ -254,7 +250,7 @@ void TTabCore::Paste()
     QString text, sheet;
     ClipboardGetTextAndFormat(text, ClipboardFormat, sheet);
     if (p == 1) {
-        if (Editor.EditOpen)
+        if (editor_.EditOpen())
             PasteIntoEditor(text);
         else
             PasteIntoTable(text);
@@ -265,24 +261,13 @@ void TTabCore::Paste()
 
 void TTabCore::PasteIntoEditor(const QString &text)
 {
-    if (!Editor.EditOpen)
+    if (!editor_.EditOpen())
         return;
-    QString clean = CleanEditorPaste(text);
-    if (Editor.EditSelStart != Editor.EditSelEnd) {
-        const int n = int(Editor.EditText.size());
-        const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
-        const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
-        Editor.EditText.remove(lo, hi - lo);
-        Editor.CaretPos = lo;
-        ClearTextSelection(0);
-    }
-    const int room = kEditorTextLimit - int(Editor.EditText.size());
-    if (room > 0) {
-        clean.truncate(room);
-        Editor.CaretPos = std::clamp(Editor.CaretPos, 0, int(Editor.EditText.size()));
-        Editor.EditText.insert(Editor.CaretPos, clean);
-        Editor.CaretPos += int(clean.size());
-    }
+    const QString clean = CleanEditorPaste(text);
+    TabCellEditor &e = editor_;
+    if (e.EditSelStart() != e.EditSelEnd())
+        e.DeleteSelection();
+    e.Insert(clean, kEditorTextLimit);
     RedrawRequest |= RedrawFlag::Picture;
     PlaceEditCaret();
 }
@@ -632,8 +617,8 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     int count = 0, editable = 0;
     t.SelectionKind(&count, &editable);
 
-    if (t.Editor.EditOpen)
-        m.copy = t.Editor.EditSelStart != t.Editor.EditSelEnd ? 1 : 0;
+    if (t.Editor().EditOpen())
+        m.copy = t.Editor().EditSelStart() != t.Editor().EditSelEnd() ? 1 : 0;
     else
         m.copy = count != 0 ? 1 : 0;
 
@@ -762,11 +747,11 @@ void AddGraph3DItems(TTabCore &t)
 {
     AddPopupSeparator(t);
     AddPopupItem(t, TabCmdPresetTop, MapEditorText(lng3::kTopView),
-                 t.HotZones.Zones[TabCmdPresetTop].Down != 0);
+                 t.Zones().Zone(TabCmdPresetTop).Down() != 0);
     AddPopupItem(t, TabCmdPresetIso1, MapEditorText(lng3::kISO1View),
-                 t.HotZones.Zones[TabCmdPresetIso1].Down != 0);
+                 t.Zones().Zone(TabCmdPresetIso1).Down() != 0);
     AddPopupItem(t, TabCmdPresetIso2, MapEditorText(lng3::kISO2View),
-                 t.HotZones.Zones[TabCmdPresetIso2].Down != 0);
+                 t.Zones().Zone(TabCmdPresetIso2).Down() != 0);
     AddPopupSeparator(t);
     static const char *const quality[] = {lng3::kWireModel,
                                           lng3::kOneColorGraph,

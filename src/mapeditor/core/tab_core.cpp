@@ -47,9 +47,9 @@ TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
     ViewMode = TabView::Table;
     ShownViews = TabView::Table;
     Autoscroll = nullptr;
-    HotZones.ZoneCount = (CreateFlags & CreateFlag::HotZones) ? kZoneCount : 0;
+    zones_.SetZoneCount((CreateFlags & CreateFlag::HotZones) ? kZoneCount : 0);
 
-    Update3DPresetFlags();
+    zones_.Update3DPresetFlags();
 
     WorkBuffer.assign(size_t(kWorkBufferSize), 0);
 
@@ -201,19 +201,3 @@ void TTabCore::ValidateSheet(CSheet *sheet, DimMask mask)
         CSheet::ClampValues(sheet->Data, sheet->X.Count, sheet->Y.Count);
 }
 
-void TTabCore::SyncPositionButtons()
-{
-    int shown = -1;
-    if (HotZones.Zones[22].Down)
-        shown = 2;
-    else if (HotZones.Zones[21].Down)
-        shown = 1;
-    else if (HotZones.Zones[20].Down)
-        shown = 0;
-    if (shown == PositionRef)
-        return;
-    HotZones.Zones[20].Down = HotZones.Zones[21].Down = HotZones.Zones[22].Down = 0;
-    if (PositionRef >= 0 && PositionRef <= 2)
-        HotZones.Zones[size_t(20 + PositionRef)].Down = 1;
-    RedrawRequest |= RedrawFlag::Picture;
-}

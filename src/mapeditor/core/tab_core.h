@@ -3,19 +3,50 @@
 // (TTab) derives from QWidget and from this class; it turns Qt events into
 // the handlers below, owns nothing of the state and draws OffScreen.
 //
-// The host (main window and pages) reaches the members directly:
-// Current, HostLines, Live, RedrawRequest, VisibleColumns, ...
+// The host (main window and pages) builds its tables with AddTable,
+// SetDimension, SelectTable and ValidateSheet, reads Current and Sheets, and
+// hands over HostLines and Live before each Tick.
+//
+// Parts that keep their state to themselves, reached through an accessor:
+//   tab_zones.h       Zones(): the hot zones above the table, the 3-D view
+//                     presets, the position buttons and the two scroll bars
+//                     (hot_zone.h, tab_scrollbar.h)
+//   tab_celleditor.h  Editor(): the in-place editor's item, text and caret
+//   tab_spin.h        Spin(): the +/- buttons beside the hovered item
+//   tab_drag.h        Drag(): a fill or move drag in the table
+//   tab_change.h      Change(): the bracket around a change the host hears of
+// Where the handlers below live:
+//   tab_core.cpp         construction; the host's table operations
+//   tab_layout.cpp       views and layout (SetViewMode, LayoutControls,
+//                        LayoutTable, the hit grid, the in-table buttons)
+//   tab_input.cpp        input dispatch, cursor, hint and the Tick
+//   tab_table_input.cpp  the table view's mouse (hover, drags, buttons)
+//   tab_keys.cpp         the table view's keys
+//   tab_celledit.cpp     opening and committing the cell editor, scrolling,
+//                        the table cursor, the fill and move drags
+//   tab_step.cpp         value steps and the selection's kind
+//   tab_commands.cpp     DoCommand, the popup menu, interpolation, copy and
+//                        paste
+//   tab_insert.cpp       inserting and deleting rows and columns
+//   tab_live.cpp         the live cursor
+//   tab_texts.cpp        the texts of the picture and their fonts
+//   graph_scales.cpp     the graphs' scales
+//   graph2d_layout.cpp, graph2d_input.cpp   the 2-D graph
+//   graph3d_projection.cpp, graph3d_surface.cpp, graph3d_labels.cpp,
+//   graph3d_input.cpp                       the 3-D graph
 #pragma once
 
 #include "mapdata/hit_grid.h"
-#include "mapeditor/core/hot_zone.h"
+#include "mapeditor/core/tab_celleditor.h"
 #include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_drag.h"
+#include "mapeditor/core/tab_spin.h"
 #include "mapeditor/core/tab_flags.h"
 #include "mapdata/sheet.h"
 #include "mapeditor/core/tab_graph.h"
 #include "mapeditor/core/tab_host.h"
-#include "mapeditor/core/tab_scrollbar.h"
 #include "mapeditor/core/tab_text.h"
+#include "mapeditor/core/tab_zones.h"
 #include "mapeditor/core/trect.h"
 #include "mapdata/tsel.h"
 #include "platform/tcolor.h"
@@ -70,20 +101,6 @@ constexpr int Iap = 0x4;
 constexpr int All = 0x100;
 } // namespace livemissing
 
-// The in-table +/- buttons beside the hovered editable item.
-struct TabSpinButtons {
-    int SpinColumn = 0; // the item they belong to
-    int SpinRow = 0;
-    int SpinShown = 0;
-    TRect SpinPlusRect;
-    TRect SpinMinusRect;
-    int SpinPlusHeld = 0;
-    int SpinMinusHeld = 0;
-    int SpinHover = 0; // 1 over plus, 2 over minus
-    int SpinPressTick = 0;
-    int SpinRepeating = 0;
-};
-
 // What the mouse is over in the table and on the sheet tabs.
 struct TabHover {
     int HoverDrag = 0;  // an edge of the selection frame: 1 top, 2 left, 4 right, 8 bottom
@@ -93,37 +110,6 @@ struct TabHover {
     int HoverTab = 0; // sheet tab + 1
     int PopupTab = 0; // the sheet tab the popup menu was opened over, + 1
     int HoverEdit = 0; // the open cell editor
-};
-
-// The cell editor: its item, text, selection, caret and text box.
-struct TabCellEditor {
-    int EditOpen = 0;
-    int CaretX = 0;
-    int CaretY = 0;
-    int CaretHeight = 0;
-    int CaretWidth = 0;
-    int CaretPos = 0;
-    int BlinkPhase = 0;
-    TColor CaretColour = 0;
-    int EditColumn = 0;
-    int EditRow = 0;
-    QString EditText; // at most 127 characters
-    std::array<int, 128> EditCharX{};
-    int EditSelStart = 0;
-    int EditSelEnd = 0;
-    int EditTextLeft = 0;
-    int EditTextTop = 0;
-    int EditTextWidth = 0;
-    int EditTextHeight = 0;
-    int EditFontSize = 0; // font size of the text, set by PlaceEditCaret
-};
-
-// A drag of the selection or its fill handle in the table.
-struct TabTableDrag {
-    int TableDrag = 0; // 2 moves the selection, otherwise the fill handle stretches it
-    int DragStartX = 0;
-    int DragStartY = 0;
-    std::array<int, 4> DragBlock{};
 };
 
 // Where the mouse is and what it is over, and the modifier keys of the
@@ -159,23 +145,6 @@ struct TabTableLayout {
     int CellsTop = 0;
     float ColumnWidth = 0.0f; // pixels per value column and row
     float RowHeight = 0.0f;
-};
-
-// The clickable zones above the table; the index of a zone is the command
-// it fires.
-constexpr int kTabZoneCount = 30;
-struct TabHotZones {
-    std::array<HotZone, kTabZoneCount> Zones{};
-    int ZoneCount = 0; // zones in use
-    // Captions of the use-only zones 13 to 15, at most 63 characters each.
-    std::array<QString, 3> ZoneCaptions;
-    int StepsSelection = 0; // the step zones 3 and 4 act on the selection
-};
-
-// The control's own scroll bars.
-struct TabScrollBars {
-    TabScrollBar HScroll;
-    TabScrollBar VScroll;
 };
 
 // The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
@@ -248,12 +217,7 @@ public:
     TabLiveValues Live;
     int PositionRef = 0;
     std::array<TColor, 11> Colours{};
-    TabSpinButtons Spin;
-    TabHotZones HotZones;
     TabHover Hover;
-    TabCellEditor Editor;
-    TabTableDrag Drag;
-    TabScrollBars Scroll;
     int *Autoscroll = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
     TabHost *Host = nullptr;   // the main window, set by its control factory; null: no one hears
 
@@ -304,7 +268,23 @@ public:
     void SelectTable(int index);
     // mask: 1 X, 2 Y, 4 data, 0x100 all points of the axes.
     void ValidateSheet(CSheet *sheet, DimMask mask);
-    void SyncPositionButtons();
+    void SyncPositionButtons() { zones_.SyncPositionButtons(); }
+
+    // ---- hot zones and scroll bars (tab_zones.h) ----
+    TabZones &Zones() { return zones_; }
+    const TabZones &Zones() const { return zones_; }
+
+    // ---- cell editor (tab_celleditor.h) ----
+    TabCellEditor &Editor() { return editor_; }
+    const TabCellEditor &Editor() const { return editor_; }
+
+    // ---- the in-table +/- buttons (tab_spin.h) ----
+    TabSpinButtons &Spin() { return spin_; }
+    const TabSpinButtons &Spin() const { return spin_; }
+
+    // ---- a drag in the table (tab_drag.h) ----
+    TabTableDrag &Drag() { return drag_; }
+    const TabTableDrag &Drag() const { return drag_; }
 
     // ---- change bracket (tab_change.h) ----
     TabChangeBracket &Change() { return change_; }
@@ -320,8 +300,6 @@ public:
     void LayoutControls();
     TabViews SetViewMode(TabViews mask);
     void EnsureVisible(int column, int row);
-    // Called by the constructor.
-    void Update3DPresetFlags();
 
     // Window state that the handlers read and write; the widget keeps it in
     // step with Qt (focus, buttons, keys) and applies cursor and hint.
@@ -370,9 +348,6 @@ public:
     void RButtonDown();
     void RButtonUp();
     void LButtonDblClk();
-    // Presses the hot zone under the mouse (a toggle flips and fires its
-    // command); false when the mouse is over no enabled zone.
-    bool PressHoveredZone();
     void MouseWheel(int delta);
     void MouseWheelMessage(int delta); // the message form: swallowed while a button is held
     int KeyDown(int virtualKey, int character);
@@ -384,7 +359,6 @@ public:
     // Views and layout.
     void LayoutTable();
     void BuildTableHitGrid();
-    void UpdateCornerButtons(int force);
     void PlaceSpinButtons(int column, int row);
     int AllowedViewCount() const;
     // Whether the view-switch glyph area contains the mouse (no hot-zone row).
@@ -537,7 +511,11 @@ public:
     std::vector<TabText> Graph3DAxisNames();
 
 private:
+    TabCellEditor editor_;
+    TabSpinButtons spin_;
+    TabTableDrag drag_;
     TabChangeBracket change_{*this};
+    TabZones zones_{*this};
 };
 
 // The box of a shown sheet tab on the strip at the top of the control, in

@@ -69,7 +69,8 @@ void TTabCore::MouseMove()
     }
     if (!Current)
         return;
-    Hover.HoverDrag = Hover.HoverCross = Spin.SpinHover = Hover.HoverEdit = Hover.HoverTab = 0;
+    Hover.HoverDrag = Hover.HoverCross = Hover.HoverEdit = Hover.HoverTab = 0;
+    spin_.SetHover(0);
     Pointer.OverTable = Pointer.OverGraph = 0;
     Graph.GraphHint.clear();
     Hover.PrevHoverInterpolation = Hover.HoverInterpolation;
@@ -92,7 +93,7 @@ void TTabCore::MouseMove()
              Pointer.MouseY <= Height - Graph.GraphArea[3])
                 ? 1
                 : 0;
-        if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+        if (tableShown && (drag_.TableDrag() || (Current->Sel.Kind & TSel::BandInTable))) {
             TableMouseMove();
             return;
         }
@@ -128,22 +129,8 @@ void TTabCore::MouseMove()
         UpdateCursor();
         return;
     }
-    for (HotZone &z : HotZones.Zones)
-        z.Hover = 0;
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = HotZones.Zones[std::size_t(i)];
-        if (z.Enabled && z.Contains(Pointer.MouseX, Pointer.MouseY)) {
-            z.Hover = 1;
-            break;
-        }
-    }
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = HotZones.Zones[std::size_t(i)];
-        if (!(z.Style & HotZone::StyleToggle) && z.Down && !z.Hover) {
-            z.Down = 0;
-            RedrawRequest |= RedrawFlag::Picture;
-        }
-    }
+    if (zones_.HoverAt(Pointer.MouseX, Pointer.MouseY))
+        RedrawRequest |= RedrawFlag::Picture;
     UpdateHint();
     UpdateCursor();
 }
@@ -168,7 +155,7 @@ void TTabCore::LButtonDown()
     }
     if (!Current->Enabled)
         return;
-    if (PressHoveredZone())
+    if (zones_.PressHoveredZone())
         return;
     if (!(CreateFlags & CreateFlag::HotZones) && OverViewSwitchGlyph()) {
         if (ShownViews == TabView::Table)
@@ -180,7 +167,7 @@ void TTabCore::LButtonDown()
     const bool tableShown = (ShownViews & TabView::Table) != 0;
     const bool graph2d = (ShownViews & TabView::Graph2D) != 0;
     const bool graph3d = (ShownViews & TabView::Graph3D) != 0;
-    if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable))) {
+    if (tableShown && (drag_.TableDrag() || (Current->Sel.Kind & TSel::BandInTable))) {
         TableMouseDown();
         return;
     }
@@ -211,29 +198,25 @@ void TTabCore::LButtonUp()
 {
     if (!Current || !Current->Enabled)
         return;
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = HotZones.Zones[std::size_t(i)];
-        if (!(z.Style & HotZone::StyleToggle) && z.Down) {
-            z.Down = 0;
-            DoCommand(i);
-            RedrawRequest |= RedrawFlag::Picture;
-            return;
-        }
+    if (const int released = zones_.ReleasePressed(); released >= 0) {
+        DoCommand(released);
+        RedrawRequest |= RedrawFlag::Picture;
+        return;
     }
     const bool tableShown = (ShownViews & TabView::Table) != 0;
     const bool graph2d = (ShownViews & TabView::Graph2D) != 0;
     const bool graph3d = (ShownViews & TabView::Graph3D) != 0;
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
-    const bool thumbDrag = Scroll.HScroll.ThumbDragging || Scroll.VScroll.ThumbDragging;
-    if (tableShown && (Drag.TableDrag || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
+    const bool thumbDrag = zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging();
+    if (tableShown && (drag_.TableDrag() || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
         TableMouseUp();
         return;
     }
     if (thumbDrag) {
         // The table was switched away meanwhile: just let go of the thumb.
-        Scroll.HScroll.MouseUp();
-        Scroll.VScroll.MouseUp();
+        zones_.HScroll().MouseUp();
+        zones_.VScroll().MouseUp();
         RedrawRequest |= RedrawFlag::Picture;
     }
     if (graph2d && (Graph.Dragging || (Current->Sel.Kind & TSel::BandInGraph))) {
@@ -280,29 +263,11 @@ void TTabCore::RButtonDown()
 
 void TTabCore::RButtonUp() {}
 
-bool TTabCore::PressHoveredZone()
-{
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
-        HotZone &z = HotZones.Zones[std::size_t(i)];
-        if (!z.Hover || !z.Enabled)
-            continue;
-        if (z.Style & HotZone::StyleToggle) {
-            z.Down = z.Down ? 0 : 1;
-            DoCommand(i);
-        } else {
-            z.Down = 1;
-        }
-        RedrawRequest |= RedrawFlag::Picture;
-        return true;
-    }
-    return false;
-}
-
 void TTabCore::LButtonDblClk()
 {
     if (!Current || !Current->Enabled)
         return;
-    if (PressHoveredZone())
+    if (zones_.PressHoveredZone())
         return;
     if (Pointer.OverTable)
         TableDblClick();
@@ -331,9 +296,9 @@ void TTabCore::MouseWheel(int delta)
     }
     if (ShownViews & TabView::Table) {
         const int step = delta < 1 ? 1 : -1;
-        if (Scroll.VScroll.Enabled)
+        if (zones_.VScroll().Enabled())
             ScrollBy(0, step);
-        else if (Scroll.HScroll.Enabled)
+        else if (zones_.HScroll().Enabled())
             ScrollBy(step, 0);
     }
 }
@@ -365,7 +330,7 @@ int TTabCore::HandleCommonKey(int key)
 {
     if (!Current)
         return 0;
-    const bool editorTakes = (ShownViews & TabView::Table) && Editor.EditOpen;
+    const bool editorTakes = (ShownViews & TabView::Table) && editor_.EditOpen();
     if (key == '+' || key == '-') {
         if (editorTakes)
             return 0;
@@ -433,18 +398,13 @@ void TTabCore::UpdateCursor()
 
 void TTabCore::UpdateHint()
 {
-    int z = -1;
-    for (int i = kZoneCount - 1; i >= 0; --i)
-        if (HotZones.Zones[std::size_t(i)].Hover) {
-            z = i;
-            break;
-        }
+    const int z = zones_.HoveredZone();
     const QString before = Hint;
     const int shownBefore = ShowHint;
     if (Graph.GraphHint.isEmpty() && z == -1 && Hover.HoverInterpolation == 0)
         ShowHint = 0;
-    if (z >= 0 && HotZones.Zones[std::size_t(z)].HintKey) {
-        Hint = TranslateText(3, HotZones.Zones[std::size_t(z)].HintKey);
+    if (z >= 0 && zones_.Zone(z).HintKey()) {
+        Hint = TranslateText(3, zones_.Zone(z).HintKey());
         ShowHint = 1;
     }
     if (Hover.HoverInterpolation != Hover.PrevHoverInterpolation) {
@@ -461,6 +421,144 @@ void TTabCore::UpdateHint()
         ApplyHint();
 }
 
+namespace {
+
+// A held in-table +/- button steps again on every tick from the sixth on;
+// from the 26th a sheet with fast repeat for that item steps by ten on every
+// other tick.
+void RepeatSpinButton(TTabCore &t)
+{
+    const TabSpinButtons &spin = t.Spin();
+    if (!spin.SpinShown() || !spin.SpinHover() || !(spin.SpinPlusHeld() || spin.SpinMinusHeld()))
+        return;
+    const int held = t.TickCount - spin.SpinPressTick();
+    if (held < 6)
+        return;
+    t.Spin().SetRepeating(1);
+    int step = 1;
+    if (held >= 26) {
+        SheetFlag flag;
+        if (spin.SpinRow() == -1)
+            flag = SheetFlag::FastRepeatX;
+        else if (spin.SpinColumn() != -1)
+            flag = SheetFlag::FastRepeatCells;
+        else
+            flag = SheetFlag::FastRepeatY;
+        if (t.Current->Flags & flag)
+            step = (held % 2 == 0) ? 10 : 0;
+    }
+    if (step != 0)
+        t.StepSelection(spin.SpinPlusHeld() ? step : -step);
+}
+
+// The open cell editor's caret shows and hides every eight ticks.
+void BlinkCaret(TTabCore &t)
+{
+    TabCellEditor &e = t.Editor();
+    if (!e.EditOpen())
+        return;
+    if (e.BlinkPhase() == 0 || e.BlinkPhase() == 8)
+        t.PaintNow();
+    e.StepBlink();
+}
+
+// How far the mouse is outside low .. high (negative before low, 0 inside).
+int EdgeDistance(int mouse, int low, double high)
+{
+    if (mouse < low)
+        return mouse - low;
+    if (mouse >= high)
+        return Trunc(mouse - high);
+    return 0;
+}
+
+// The table scrolls one point towards a mouse d pixels outside it, the
+// more often the farther out: every tick from 90 pixels on.
+int AutoscrollStep(int tickCount, int d)
+{
+    if (d == 0)
+        return 0;
+    const int p = std::max(1, (100 - std::abs(d)) / 10);
+    return (tickCount % p == 0) ? (d < 0 ? -1 : 1) : 0;
+}
+
+// The right and bottom edges of the shown cells as the tick found them.
+struct CellsEdges {
+    double Right = 0.0;
+    double Bottom = 0.0;
+};
+
+// A selection band being drawn out of the table scrolls it and goes on
+// growing to the cell at the table's edge.
+void AutoscrollBand(TTabCore &t, CellsEdges edges)
+{
+    TSel &sel = t.Current->Sel;
+    if (!(sel.Kind & TSel::BandInTable))
+        return;
+    const TabTableLayout &l = t.Layout;
+    const double cellsRight = edges.Right, cellsBottom = edges.Bottom;
+    const int dx = (sel.Kind & (TSel::KindCells | TSel::KindX | TSel::KindColumns))
+                       ? EdgeDistance(t.Pointer.MouseX, l.CellsLeft, cellsRight)
+                       : 0;
+    const int dy = (sel.Kind & (TSel::KindCells | TSel::KindY | TSel::KindRows))
+                       ? EdgeDistance(t.Pointer.MouseY, l.CellsTop, cellsBottom)
+                       : 0;
+    const int sx = AutoscrollStep(t.TickCount, dx), sy = AutoscrollStep(t.TickCount, dy);
+    if (!sx && !sy)
+        return;
+    const int fx = t.Current->X.FirstVisible, fy = t.Current->Y.FirstVisible;
+    t.ScrollBy(sx, sy);
+    const int movedX = t.Current->X.FirstVisible - fx, movedY = t.Current->Y.FirstVisible - fy;
+    sel.AnchorX -= Trunc(movedX * double(l.ColumnWidth));
+    sel.AnchorY -= Trunc(movedY * double(l.RowHeight));
+    const int x = std::clamp(t.Pointer.MouseX, l.CellsLeft + 1,
+                             std::max(l.CellsLeft + 1, Trunc(cellsRight) - 1));
+    const int y = std::clamp(t.Pointer.MouseY, l.CellsTop + 1,
+                             std::max(l.CellsTop + 1, Trunc(cellsBottom) - 1));
+    if (sel.Extend(t.FullHitGrid, x, y, 1))
+        t.RedrawRequest |= RedrawFlag::Picture;
+}
+
+// A selection dragged out of the table scrolls it along the axes it spans.
+void AutoscrollDrag(TTabCore &t, CellsEdges edges)
+{
+    if (!t.Drag().TableDrag())
+        return;
+    const TSel &sel = t.Current->Sel;
+    const TabTableLayout &l = t.Layout;
+    const int dx = (sel.PendLeft >= 0 && !t.Current->X.Collapsed)
+                       ? EdgeDistance(t.Pointer.MouseX, l.CellsLeft, edges.Right)
+                       : 0;
+    const int dy = (sel.PendTop >= 0 && !t.Current->Y.Collapsed)
+                       ? EdgeDistance(t.Pointer.MouseY, l.CellsTop, edges.Bottom)
+                       : 0;
+    const int sx = AutoscrollStep(t.TickCount, dx), sy = AutoscrollStep(t.TickCount, dy);
+    if (!sx && !sy)
+        return;
+    const int fx = t.Current->X.FirstVisible, fy = t.Current->Y.FirstVisible;
+    t.ScrollBy(sx, sy);
+    t.Drag().ShiftStart(-Trunc((t.Current->X.FirstVisible - fx) * double(l.ColumnWidth)),
+                        -Trunc((t.Current->Y.FirstVisible - fy) * double(l.RowHeight)));
+    t.MouseMove();
+}
+
+// A held scroll bar part repeats.
+void TickScrollBars(TTabCore &t)
+{
+    int r = t.Zones().HScroll().Tick();
+    if (r == TabScrollBar::ResultScrolled)
+        t.DoCommand(TabCmdScrollColumns);
+    else if (r == TabScrollBar::ResultRedraw)
+        t.RedrawRequest |= RedrawFlag::Picture;
+    r = t.Zones().VScroll().Tick();
+    if (r == TabScrollBar::ResultScrolled)
+        t.DoCommand(TabCmdScrollRows);
+    else if (r == TabScrollBar::ResultRedraw)
+        t.RedrawRequest |= RedrawFlag::Picture;
+}
+
+} // namespace
+
 void TTabCore::Tick()
 {
     TickCount += 1;
@@ -474,107 +572,19 @@ void TTabCore::Tick()
     Graph.LastShift = Pointer.ShiftDown;
     Graph.LastCtrl = Pointer.CtrlDown;
 
-    if (Spin.SpinShown && Spin.SpinHover && (Spin.SpinPlusHeld || Spin.SpinMinusHeld)) {
-        const int held = TickCount - Spin.SpinPressTick;
-        if (held >= 6) {
-            Spin.SpinRepeating = 1;
-            int step = 1;
-            if (held >= 26) {
-                SheetFlag flag;
-                if (Spin.SpinRow == -1)
-                    flag = SheetFlag::FastRepeatX;
-                else if (Spin.SpinColumn != -1)
-                    flag = SheetFlag::FastRepeatCells;
-                else
-                    flag = SheetFlag::FastRepeatY;
-                if (Current->Flags & flag)
-                    step = (held % 2 == 0) ? 10 : 0;
-            }
-            if (step != 0)
-                StepSelection(Spin.SpinPlusHeld ? step : -step);
-        }
-    }
-
-    if (Editor.EditOpen) {
-        if (Editor.BlinkPhase == 0 || Editor.BlinkPhase == 8)
-            PaintNow();
-        Editor.BlinkPhase += 1;
-        if (Editor.BlinkPhase >= 16)
-            Editor.BlinkPhase = 0;
-    }
-
+    RepeatSpinButton(*this);
+    BlinkCaret(*this);
     if (TickCount & 2) {
         UpdateLivePosition();
-        UpdateCornerButtons(0);
+        zones_.UpdateCornerButtons(0);
     }
     if (!Current)
         return;
-
-    const double cellsRight = Layout.CellsLeft + Layout.ShownColumns * double(Layout.ColumnWidth);
-    const double cellsBottom = Layout.CellsTop + Layout.ShownRows * double(Layout.RowHeight);
-    const auto distance = [](int mouse, int low, double high) {
-        if (mouse < low)
-            return mouse - low;
-        if (mouse >= high)
-            return Trunc(mouse - high);
-        return 0;
-    };
-    const auto periodMove = [this](int d) {
-        if (d == 0)
-            return 0;
-        const int p = std::max(1, (100 - std::abs(d)) / 10);
-        return (TickCount % p == 0) ? (d < 0 ? -1 : 1) : 0;
-    };
-    TSel &sel = Current->Sel;
-    if (sel.Kind & TSel::BandInTable) {
-        const int dx = (sel.Kind & (TSel::KindCells | TSel::KindX | TSel::KindColumns))
-                           ? distance(Pointer.MouseX, Layout.CellsLeft, cellsRight)
-                           : 0;
-        const int dy = (sel.Kind & (TSel::KindCells | TSel::KindY | TSel::KindRows))
-                           ? distance(Pointer.MouseY, Layout.CellsTop, cellsBottom)
-                           : 0;
-        const int sx = periodMove(dx), sy = periodMove(dy);
-        if (sx || sy) {
-            const int fx = Current->X.FirstVisible, fy = Current->Y.FirstVisible;
-            ScrollBy(sx, sy);
-            const int movedX = Current->X.FirstVisible - fx, movedY = Current->Y.FirstVisible - fy;
-            sel.AnchorX -= Trunc(movedX * double(Layout.ColumnWidth));
-            sel.AnchorY -= Trunc(movedY * double(Layout.RowHeight));
-            const int x = std::clamp(Pointer.MouseX, Layout.CellsLeft + 1,
-                                     std::max(Layout.CellsLeft + 1, Trunc(cellsRight) - 1));
-            const int y = std::clamp(Pointer.MouseY, Layout.CellsTop + 1,
-                                     std::max(Layout.CellsTop + 1, Trunc(cellsBottom) - 1));
-            if (sel.Extend(FullHitGrid, x, y, 1))
-                RedrawRequest |= RedrawFlag::Picture;
-        }
-    }
-    if (Drag.TableDrag) {
-        const int dx = (sel.PendLeft >= 0 && !Current->X.Collapsed)
-                           ? distance(Pointer.MouseX, Layout.CellsLeft, cellsRight)
-                           : 0;
-        const int dy = (sel.PendTop >= 0 && !Current->Y.Collapsed)
-                           ? distance(Pointer.MouseY, Layout.CellsTop, cellsBottom)
-                           : 0;
-        const int sx = periodMove(dx), sy = periodMove(dy);
-        if (sx || sy) {
-            const int fx = Current->X.FirstVisible, fy = Current->Y.FirstVisible;
-            ScrollBy(sx, sy);
-            Drag.DragStartX -= Trunc((Current->X.FirstVisible - fx) * double(Layout.ColumnWidth));
-            Drag.DragStartY -= Trunc((Current->Y.FirstVisible - fy) * double(Layout.RowHeight));
-            MouseMove();
-        }
-    }
-
-    int r = Scroll.HScroll.Tick();
-    if (r == TabScrollBar::ResultScrolled)
-        DoCommand(TabCmdScrollColumns);
-    else if (r == TabScrollBar::ResultRedraw)
-        RedrawRequest |= RedrawFlag::Picture;
-    r = Scroll.VScroll.Tick();
-    if (r == TabScrollBar::ResultScrolled)
-        DoCommand(TabCmdScrollRows);
-    else if (r == TabScrollBar::ResultRedraw)
-        RedrawRequest |= RedrawFlag::Picture;
+    const CellsEdges edges{Layout.CellsLeft + Layout.ShownColumns * double(Layout.ColumnWidth),
+                           Layout.CellsTop + Layout.ShownRows * double(Layout.RowHeight)};
+    AutoscrollBand(*this, edges);
+    AutoscrollDrag(*this, edges);
+    TickScrollBars(*this);
 
     if (int(LanguageIndex) != LastLanguage) {
         LastLanguage = int(LanguageIndex);

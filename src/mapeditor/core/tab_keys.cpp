@@ -33,6 +33,115 @@ bool TypedIntoEditor(int key)
     return OpensEditor(key) || key == '-';
 }
 
+// A key while the cell editor is open: 1 when the editor took it.
+int EditorKey(TTabCore &t, int key)
+{
+    TabCellEditor &e = t.Editor();
+    // The caret moves; with Shift held the selection follows it.
+    const auto moveCaret = [&t, &e](int to) {
+        e.MoveCaret(to, t.Pointer.ShiftDown != 0);
+        t.RedrawRequest |= RedrawFlag::Picture;
+    };
+    if (TypedIntoEditor(key)) {
+        if (e.EditText().size() >= kMaxTyped)
+            return 1;
+        e.Type(QChar(key));
+    } else if (key == CodeHome) {
+        moveCaret(0);
+    } else if (key == CodeEnd) {
+        moveCaret(int(e.EditText().size()));
+    } else if (key == CodeLeft) {
+        moveCaret(e.CaretPos() - 1);
+    } else if (key == CodeRight) {
+        moveCaret(e.CaretPos() + 1);
+    } else if (key == CodeBackspace) {
+        e.DeleteBackward();
+    } else if (key == CodeDelete) {
+        e.DeleteForward();
+    } else if (key == CodeEnter || key == CodeUp || key == CodeDown || key == CodePageUp ||
+               key == CodePageDown) {
+        t.CommitCellEdit();
+    } else if (key == CodeEscape) {
+        e.Close();
+    } else {
+        return 0;
+    }
+    t.RedrawRequest |= RedrawFlag::Picture;
+    t.PlaceEditCaret();
+    return 1;
+}
+
+// Enter moves the cursor down a row, from the last row to the top of the
+// next column (along the row when Y is collapsed).
+void EnterKey(TTabCore &t, const CSheet &s, int row)
+{
+    if (row != s.Y.Count - 1)
+        t.MoveCursorCell((s.Y.Collapsed && row != -1) ? 1 : 0, 1, 0);
+    else
+        t.MoveCursorCell(1, 1, 0);
+}
+
+// Escape clears a selection; 0 when there is none.
+int EscapeKey(TTabCore &t, CSheet &s)
+{
+    if (s.Sel.SelCount != 0 || s.Sel.Kind != 0 || s.Sel.SelKind != 0) {
+        s.Sel.Clear();
+        t.RedrawRequest |= RedrawFlag::Picture;
+        return 1;
+    }
+    return 0;
+}
+
+// Insert opens the editor on the cursor's text, Delete and Backspace open it
+// empty; 0 without a cursor.
+int OpenEditorKey(TTabCore &t, bool hasCursor, int column, int row, int empty)
+{
+    if (!hasCursor)
+        return 0;
+    if (t.ItemEditable(column, row)) {
+        t.BeginCellEdit(column, row, empty);
+        t.PlaceEditCaret();
+        t.RedrawRequest |= RedrawFlag::Picture;
+    }
+    return 1;
+}
+
+// The arrows, Home/End and Page Up/Down move the cursor (Shift extends the
+// selection); 0 for any other key. Home/End go to the row's ends,
+// Page Up/Down to the column's.
+int CursorKey(TTabCore &t, const CSheet &s, int key)
+{
+    const int shift = t.Pointer.ShiftDown;
+    switch (key) {
+    case CodeLeft:
+        t.MoveCursorCell(-1, 0, shift);
+        return 1;
+    case CodeUp:
+        t.MoveCursorCell(0, -1, shift);
+        return 1;
+    case CodeRight:
+        t.MoveCursorCell(1, 0, shift);
+        return 1;
+    case CodeDown:
+        t.MoveCursorCell(0, 1, shift);
+        return 1;
+    case CodeHome:
+        t.MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : 0), 0, shift);
+        return 1;
+    case CodeEnd:
+        t.MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : s.X.Count - 1), 0, shift);
+        return 1;
+    case CodePageUp:
+        t.MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : 0), shift);
+        return 1;
+    case CodePageDown:
+        t.MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : s.Y.Count - 1), shift);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 int TTabCore::TableKey(int key)
@@ -43,139 +152,28 @@ int TTabCore::TableKey(int key)
     int column = -2, row = -2;
     const bool hasCursor = GetCursorCell(column, row) != 0;
 
-    if (!Editor.EditOpen && OpensEditor(key)) {
+    if (!editor_.EditOpen() && OpensEditor(key)) {
         if (!hasCursor || !ItemEditable(column, row))
             return 0;
         BeginCellEdit(column, row, 1);
         PlaceEditCaret();
     }
-
-    if (Editor.EditOpen) {
-        const auto hasSelection = [this] {
-            return Editor.EditSelStart != Editor.EditSelEnd && Editor.EditSelStart >= 0 && Editor.EditSelEnd >= 0;
-        };
-        const auto deleteSelection = [this] {
-            const int n = int(Editor.EditText.size());
-            const int lo = std::clamp(std::min(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
-            const int hi = std::clamp(std::max(Editor.EditSelStart, Editor.EditSelEnd), 0, n);
-            Editor.EditText.remove(lo, hi - lo);
-            Editor.CaretPos = lo;
-            Editor.EditSelStart = Editor.EditSelEnd = -1;
-        };
-        const auto moveCaret = [this](int to) {
-            if (Pointer.ShiftDown && Editor.EditSelStart == -1 && Editor.EditSelEnd == -1)
-                Editor.EditSelStart = Editor.CaretPos;
-            Editor.CaretPos = std::clamp(to, 0, int(Editor.EditText.size()));
-            if (Pointer.ShiftDown) {
-                Editor.EditSelEnd = Editor.CaretPos;
-            } else {
-                Editor.EditSelStart = Editor.EditSelEnd = -1;
-            }
-            RedrawRequest |= RedrawFlag::Picture;
-        };
-        if (TypedIntoEditor(key)) {
-            if (Editor.EditText.size() >= kMaxTyped)
-                return 1;
-            if (hasSelection())
-                deleteSelection();
-            Editor.CaretPos = std::clamp(Editor.CaretPos, 0, int(Editor.EditText.size()));
-            Editor.EditText.insert(Editor.CaretPos, QChar(key));
-            Editor.CaretPos += 1;
-        } else if (key == CodeHome) {
-            moveCaret(0);
-        } else if (key == CodeEnd) {
-            moveCaret(int(Editor.EditText.size()));
-        } else if (key == CodeLeft) {
-            moveCaret(Editor.CaretPos - 1);
-        } else if (key == CodeRight) {
-            moveCaret(Editor.CaretPos + 1);
-        } else if (key == CodeBackspace) {
-            if (hasSelection()) {
-                deleteSelection();
-            } else if (Editor.CaretPos > 0 && Editor.CaretPos <= int(Editor.EditText.size())) {
-                Editor.EditText.remove(Editor.CaretPos - 1, 1);
-                Editor.CaretPos -= 1;
-            }
-        } else if (key == CodeDelete) {
-            if (hasSelection())
-                deleteSelection();
-            else if (Editor.CaretPos >= 0 && Editor.CaretPos < int(Editor.EditText.size()))
-                Editor.EditText.remove(Editor.CaretPos, 1);
-        } else if (key == CodeEnter || key == CodeUp || key == CodeDown || key == CodePageUp ||
-                   key == CodePageDown) {
-            CommitCellEdit();
-        } else if (key == CodeEscape) {
-            Editor.EditOpen = 0;
-        } else {
-            return 0;
-        }
-        RedrawRequest |= RedrawFlag::Picture;
-        PlaceEditCaret();
-        return 1;
-    }
+    if (editor_.EditOpen())
+        return EditorKey(*this, key);
 
     switch (key) {
-    case CodeLeft:
-        MoveCursorCell(-1, 0, Pointer.ShiftDown);
-        return 1;
-    case CodeUp:
-        MoveCursorCell(0, -1, Pointer.ShiftDown);
-        return 1;
-    case CodeRight:
-        MoveCursorCell(1, 0, Pointer.ShiftDown);
-        return 1;
-    case CodeDown:
-        MoveCursorCell(0, 1, Pointer.ShiftDown);
-        return 1;
-    case CodeHome:
-        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : 0), 0, Pointer.ShiftDown);
-        return 1;
-    case CodeEnd:
-        MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : s.X.Count - 1), 0,
-                       Pointer.ShiftDown);
-        return 1;
-    case CodePageUp:
-        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : 0), Pointer.ShiftDown);
-        return 1;
-    case CodePageDown:
-        MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : s.Y.Count - 1),
-                       Pointer.ShiftDown);
-        return 1;
     case CodeEnter:
-        if (hasCursor) {
-            if (row != s.Y.Count - 1)
-                MoveCursorCell((s.Y.Collapsed && row != -1) ? 1 : 0, 1, 0);
-            else
-                MoveCursorCell(1, 1, 0);
-        }
+        if (hasCursor)
+            EnterKey(*this, s, row);
         return 1;
     case CodeEscape:
-        if (s.Sel.SelCount != 0 || s.Sel.Kind != 0 || s.Sel.SelKind != 0) {
-            s.Sel.Clear();
-            RedrawRequest |= RedrawFlag::Picture;
-            return 1;
-        }
-        return 0;
+        return EscapeKey(*this, s);
     case CodeInsert:
-        if (!hasCursor)
-            return 0;
-        if (ItemEditable(column, row)) {
-            BeginCellEdit(column, row, 0);
-            PlaceEditCaret();
-            RedrawRequest |= RedrawFlag::Picture;
-        }
-        return 1;
+        return OpenEditorKey(*this, hasCursor, column, row, 0);
     case CodeDelete:
     case CodeBackspace:
-        if (!hasCursor)
-            return 0;
-        if (ItemEditable(column, row)) {
-            BeginCellEdit(column, row, 1);
-            PlaceEditCaret();
-            RedrawRequest |= RedrawFlag::Picture;
-        }
-        return 1;
+        return OpenEditorKey(*this, hasCursor, column, row, 1);
     default:
-        return 0;
+        return CursorKey(*this, s, key);
     }
 }

@@ -14,16 +14,6 @@ int Trunc(double v)
     return int(v); // toward zero
 }
 
-QString Tr(const char *key)
-{
-    return TranslateText(3, key);
-}
-
-QString Tr(const QString &key)
-{
-    return TranslateText(3, key, LanguageIndex);
-}
-
 } // namespace
 
 void TTabCore::Render()
@@ -82,9 +72,7 @@ TabViews TTabCore::SetViewMode(TabViews mask)
             ViewMode = TabView::None;
     }
     ShownViews = ViewMode;
-    HotZones.Zones[TabCmdViewTable].Down = (ShownViews & TabView::Table) ? 1 : 0;
-    HotZones.Zones[TabCmdViewGraph2D].Down = (ShownViews & TabView::Graph2D) ? 1 : 0;
-    HotZones.Zones[TabCmdViewGraph3D].Down = (ShownViews & TabView::Graph3D) ? 1 : 0;
+    zones_.ShowViews(ShownViews);
 
     if (Current) {
         CSheet &s = *Current;
@@ -107,10 +95,10 @@ TabViews TTabCore::SetViewMode(TabViews mask)
         const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
         int tableRight = Trunc(cols * Layout.ColumnWidth + Layout.CellsLeft + 5.0);
         if (!s.Y.Collapsed && s.Y.Count > VisibleRows)
-            tableRight += Scroll.VScroll.Right - Scroll.VScroll.Left;
+            tableRight += zones_.VScroll().Right() - zones_.VScroll().Left();
         int tableBottom = Trunc(rows * Layout.RowHeight + Layout.CellsTop + 5.0);
         if (!s.X.Collapsed && s.X.Count > VisibleColumns)
-            tableBottom += Scroll.HScroll.Bottom - Scroll.HScroll.Top;
+            tableBottom += zones_.HScroll().Bottom() - zones_.HScroll().Top();
         const int freeW = Width - tableRight - rightMargin;
         const int freeH = Height - tableBottom - bottomMargin;
         const int perCol = s.X.Collapsed ? freeW : (s.X.Count > 0 ? freeW / s.X.Count : freeW);
@@ -131,42 +119,12 @@ TabViews TTabCore::SetViewMode(TabViews mask)
     } else if (ViewMode == TabView::Graph3D) {
         setArea(left, rightMargin, top, bottomMargin);
     }
-    if (ViewMode == TabView::Graph3D) {
-        const int dx = left - HotZones.Zones[16].Left, dy = top - HotZones.Zones[16].Top;
-        for (int z = 16; z <= 18; ++z) {
-            HotZones.Zones[std::size_t(z)].Enabled = 1;
-            HotZones.Zones[std::size_t(z)].Left += dx;
-            HotZones.Zones[std::size_t(z)].Right += dx;
-            HotZones.Zones[std::size_t(z)].Top += dy;
-            HotZones.Zones[std::size_t(z)].Bottom += dy;
-        }
-    } else {
-        for (int z = 16; z <= 18; ++z)
-            HotZones.Zones[std::size_t(z)].Enabled = 0;
-    }
+    zones_.PlacePresets(ViewMode == TabView::Graph3D, left, top);
     if (mask != 0)
         RedrawRequest |= RedrawFlag::Scales;
     return mask;
 }
 
-namespace {
-
-void PlaceZone(HotZone &z, int left, int top, int right, int bottom)
-{
-    z.Left = left;
-    z.Top = top;
-    z.Right = right;
-    z.Bottom = bottom;
-}
-
-int UseCountOf(const CSheet &s)
-{
-    if (s.X.UseOption == 2 || s.Y.UseOption == 2)
-        return 0;
-    return (s.X.UseOption == 1 ? 1 : 0) + (s.Y.UseOption == 1 ? 1 : 0);
-}
-
-} // namespace
 
 void TTabCore::LayoutControls()
 {
@@ -175,7 +133,7 @@ void TTabCore::LayoutControls()
     if (zonesRow) {
         int useButtons = 0;
         for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
-            const int n = UseCountOf(Sheets[std::size_t(i)]);
+            const int n = UseOptionCount(Sheets[std::size_t(i)]);
             if (n != 0)
                 useButtons = std::max(useButtons, n + 1);
         }
@@ -215,146 +173,12 @@ void TTabCore::LayoutControls()
     Layout.RowHeight =
         float(Height - Layout.CellsTop - Layout.MarginBottom) / float(std::max(1, VisibleRows));
 
-    if (Editor.EditOpen)
+    if (editor_.EditOpen())
         PlaceEditCaret();
 
-    Scroll.HScroll.BackColour = Color;
-    Scroll.VScroll.BackColour = Color;
-    Scroll.HScroll.Enabled = 1;
-    Scroll.VScroll.Enabled = 1;
+    zones_.LayoutZones(hx, y0);
 
-    for (HotZone &z : HotZones.Zones) {
-        z.Style = 0;
-        z.BackColour = Color;
-    }
-    HotZones.ZoneCount = 0;
-
-    const int greyed = HotZone::StyleGreyed, toggle = HotZone::StyleToggle;
-    if (zonesRow) {
-        HotZone *z = HotZones.Zones.data();
-        PlaceZone(z[0], hx, y0, hx + 24, y0 + 24);
-        z[0].Style = greyed;
-        z[0].Glyph = Glyphs[0];
-        z[0].GreyGlyph = Glyphs[2];
-        z[0].HintKey = lng3::kCopy;
-        PlaceZone(z[1], hx + 30, y0, hx + 54, y0 + 24);
-        z[1].Style = greyed;
-        z[1].Glyph = Glyphs[4];
-        z[1].GreyGlyph = Glyphs[2];
-        z[1].HintKey = lng3::kCopyTable;
-        z[1].Enabled = 1;
-        PlaceZone(z[2], hx + 60, y0, hx + 84, y0 + 24);
-        z[2].Style = greyed;
-        if (!z[2].Glyph)
-            z[2].Glyph = Glyphs[1];
-        z[2].GreyGlyph = Glyphs[3];
-        z[2].HintKey = lng3::kPaste;
-        PlaceZone(z[3], hx + 100, y0, hx + 112, y0 + 12);
-        z[3].Style = greyed;
-        z[3].Caption = QStringLiteral("+");
-        z[3].HintKey = lng3::kIncrementSelection;
-        PlaceZone(z[4], hx + 100, y0 + 13, hx + 112, y0 + 24);
-        z[4].Style = greyed;
-        z[4].Caption = QStringLiteral("-");
-        z[4].HintKey = lng3::kDecrementSelection;
-
-        int x = hx + 128;
-        for (int i = 13; i <= 15; ++i) {
-            z[i].Enabled = 0;
-            z[i].Style = toggle;
-        }
-        if (Current && UseCountOf(*Current) != 0) {
-            const CSheet &s = *Current;
-            const QString xName = Tr(s.X.Name), yName = Tr(s.Y.Name);
-            HotZones.ZoneCaptions[0] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), xName);
-            HotZones.ZoneCaptions[1] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), yName);
-            HotZones.ZoneCaptions[2] = QStringLiteral("%1 %2 %3").arg(xName, Tr(lng3::kAnd), yName);
-            for (int i = 0; i < 3; ++i)
-                z[13 + i].Caption = HotZones.ZoneCaptions[std::size_t(i)];
-            z[13].HintKey = lng3::kUseOnlyThisParameter;
-            z[14].HintKey = lng3::kUseOnlyThisParameter;
-            z[15].HintKey = lng3::kUseBothParameters;
-            if (s.Y.UseOption == 1) {
-                PlaceZone(z[13], x, y0 + 6, x + 70, y0 + 24);
-                z[13].Enabled = 1;
-                x += 75;
-            }
-            if (s.X.UseOption == 1) {
-                PlaceZone(z[14], x, y0 + 6, x + 70, y0 + 24);
-                z[14].Enabled = 1;
-                x += 75;
-            }
-            PlaceZone(z[15], x, y0 + 6, x + 70, y0 + 24);
-            z[15].Enabled = 1;
-            const bool xc = s.X.Collapsed != 0, yc = s.Y.Collapsed != 0;
-            if (!xc && !yc) {
-                z[15].Down = 1;
-                z[13].Down = z[14].Down = 0;
-            } else if (yc && !xc) {
-                z[13].Down = 1;
-                z[14].Down = z[15].Down = 0;
-            } else if (xc && !yc) {
-                z[14].Down = 1;
-                z[13].Down = z[15].Down = 0;
-            }
-        }
-        const int views = AllowedViewCount();
-        x = Width - Layout.MarginRight - 63 * views + 5;
-        const CreateFlag viewFlags[3] = {CreateFlag::TableView, CreateFlag::Graph2D, CreateFlag::Graph3D};
-        const char *viewHints[3] = {lng3::kViewAsTable, lng3::kViewAsGraph2D, lng3::kViewAsGraph3D};
-        for (int i = 0; i < 3; ++i) {
-            HotZone &v = z[5 + i];
-            v.Style = toggle;
-            v.Glyph = Glyphs[std::size_t(6 + i)];
-            v.HintKey = viewHints[i];
-            v.Enabled = 0;
-            if ((CreateFlags & viewFlags[i]) && views >= 2) {
-                PlaceZone(v, x, y0, x + 58, y0 + 24);
-                v.Enabled = 1;
-                x += 63;
-            }
-        }
-        HotZones.ZoneCount = kZoneCount;
-    }
-
-    const char *presetCaptions[3] = {lng3::kTOP, lng3::kISO1, lng3::kISO2};
-    const char *presetHints[3] = {lng3::kViewGraphFormTop, lng3::kViewGraphAsISO1, lng3::kViewGraphAsISO2};
-    for (int i = 0; i < 3; ++i) {
-        HotZone &p = HotZones.Zones[std::size_t(16 + i)];
-        p.Style = toggle;
-        p.Caption = Tr(presetCaptions[i]);
-        p.HintKey = presetHints[i];
-    }
-    PlaceZone(HotZones.Zones[16], 10, 25, 55, 41);
-    PlaceZone(HotZones.Zones[17], 60, 25, 95, 41);
-    PlaceZone(HotZones.Zones[18], 100, 25, 135, 41);
-
-    if (CreateFlags & CreateFlag::PositionButtons) {
-        const int X0 = Ppi * 220 / 96;
-        const char *captions[3] = {lng3::kBeginning, lng3::kCentre, lng3::kEnd};
-        const char *hints[3] = {lng3::kPositionOfBeginning, lng3::kPositionOfCentre, lng3::kPositionOfEnd};
-        for (int i = 0; i < 3; ++i) {
-            HotZone &p = HotZones.Zones[std::size_t(20 + i)];
-            PlaceZone(p, X0 + 85 * i, y0 + 2, X0 + 85 * i + 80, y0 + 22);
-            p.Style = toggle;
-            p.Enabled = 1;
-            p.Caption = Tr(captions[i]);
-            p.HintKey = hints[i];
-        }
-    }
-
-    // Captions that do not fit their buttons get a smaller font.
-    for (HotZone &z : HotZones.Zones) {
-        z.CaptionSize = 0;
-        if (z.Caption.isEmpty() || z.Caption == QLatin1String("+") || z.Caption == QLatin1String("-"))
-            continue;
-        int size = BaseFontSize;
-        FitWord(z.Caption, size, false, z.Right - z.Left - 4, z.Bottom - z.Top);
-        if (size != BaseFontSize)
-            z.CaptionSize = size;
-    }
-
-    UpdateCornerButtons(1);
+    zones_.UpdateCornerButtons(1);
     LayoutTable();
 }
 
@@ -408,30 +232,22 @@ void TTabCore::LayoutTable()
     s.X.FirstVisible = std::max(0, std::min(s.X.FirstVisible, s.X.Count - Layout.ShownColumns));
     s.Y.FirstVisible = std::max(0, std::min(s.Y.FirstVisible, s.Y.Count - Layout.ShownRows));
 
-    Scroll.HScroll.Enabled =
-        (Layout.ShownColumns < VisibleColumns || Layout.ShownColumns == s.X.Count) ? 0 : 1;
-    Scroll.HScroll.Left = Layout.CellsLeft;
-    Scroll.HScroll.Top = Trunc(Layout.CellsTop + Layout.ShownRows * Layout.RowHeight + 1.0);
-    Scroll.HScroll.Right = Trunc(Layout.CellsLeft + Layout.ShownColumns * Layout.ColumnWidth);
-    Scroll.HScroll.Bottom = Scroll.HScroll.Top + 15;
-    Scroll.HScroll.Horizontal = 1;
-    Scroll.HScroll.Total = s.X.Count;
-    Scroll.HScroll.Page = VisibleColumns;
-    Scroll.HScroll.Position = s.X.FirstVisible;
+    TabScrollBar &h = zones_.HScroll();
+    h.SetEnabled((Layout.ShownColumns < VisibleColumns || Layout.ShownColumns == s.X.Count) ? 0 : 1);
+    const int hTop = Trunc(Layout.CellsTop + Layout.ShownRows * Layout.RowHeight + 1.0);
+    h.Place(Layout.CellsLeft, hTop, Trunc(Layout.CellsLeft + Layout.ShownColumns * Layout.ColumnWidth),
+            hTop + 15, 1);
+    h.SetRange(s.X.Count, VisibleColumns, s.X.FirstVisible);
 
-    Scroll.VScroll.Enabled =
-        (Layout.ShownRows < VisibleRows || Layout.ShownRows == s.Y.Count) ? 0 : 1;
-    Scroll.VScroll.Left = Trunc(Layout.CellsLeft + Layout.ShownColumns * Layout.ColumnWidth + 1.0);
-    Scroll.VScroll.Top = Layout.CellsTop;
-    Scroll.VScroll.Right = Scroll.VScroll.Left + 15;
-    Scroll.VScroll.Bottom = Trunc(Layout.CellsTop + Layout.ShownRows * Layout.RowHeight);
-    Scroll.VScroll.Horizontal = 0;
-    Scroll.VScroll.Total = s.Y.Count;
-    Scroll.VScroll.Page = VisibleRows;
-    Scroll.VScroll.Position = s.Y.FirstVisible;
+    TabScrollBar &v = zones_.VScroll();
+    v.SetEnabled((Layout.ShownRows < VisibleRows || Layout.ShownRows == s.Y.Count) ? 0 : 1);
+    const int vLeft = Trunc(Layout.CellsLeft + Layout.ShownColumns * Layout.ColumnWidth + 1.0);
+    v.Place(vLeft, Layout.CellsTop, vLeft + 15,
+            Trunc(Layout.CellsTop + Layout.ShownRows * Layout.RowHeight), 0);
+    v.SetRange(s.Y.Count, VisibleRows, s.Y.FirstVisible);
 
     BuildTableHitGrid();
-    if (Editor.EditOpen)
+    if (editor_.EditOpen())
         PlaceEditCaret();
     SetViewMode(TabView::None);
 }
@@ -525,60 +341,9 @@ void TTabCore::BuildTableHitGrid()
     }
 }
 
-void TTabCore::UpdateCornerButtons(int force)
-{
-    if (!Current)
-        return;
-    const bool bit1 = (TickCount & 2) != 0;
-    const bool bit3 = (TickCount & 8) != 0;
-    int count = 0, editable = 0;
-    SelectionKind(&count, &editable);
-    auto setEnabled = [this](HotZone &z, int on) {
-        if (z.Enabled != on) {
-            z.Enabled = on;
-            RedrawRequest |= RedrawFlag::Picture;
-        }
-    };
-    if (bit1 || force) {
-        const int steps = editable != 0 ? 1 : 0;
-        if (steps != HotZones.StepsSelection) {
-            HotZones.StepsSelection = steps;
-            RedrawRequest |= RedrawFlag::Picture;
-        }
-        const int on = (editable != 0 ||
-                        ((Current->Flags & SheetFlag::LiveCursor) && Current->LiveState > 0))
-                           ? 1
-                           : 0;
-        setEnabled(HotZones.Zones[3], on);
-        setEnabled(HotZones.Zones[4], on);
-    }
-    if (bit3 || force) {
-        int p = ProbeClipboardFormats();
-        if (p == 1 && editable == 0)
-            p = 0;
-        if ((p & 2) && !Current->X.Editable && !Current->Y.Editable && !Current->Data.Editable)
-            p = 0;
-        setEnabled(HotZones.Zones[2], p != 0 ? 1 : 0);
-        QImage *glyph = (p & 2) ? Glyphs[5] : Glyphs[1];
-        if (HotZones.Zones[2].Glyph != glyph) {
-            HotZones.Zones[2].Glyph = glyph;
-            RedrawRequest |= RedrawFlag::Picture;
-        }
-    }
-    if (bit1 || force) {
-        int on;
-        if (Editor.EditOpen)
-            on = (Editor.EditSelStart != Editor.EditSelEnd && Editor.EditSelStart >= 0 && Editor.EditSelEnd >= 0) ? 1 : 0;
-        else
-            on = count != 0 ? 1 : 0;
-        setEnabled(HotZones.Zones[0], on);
-        setEnabled(HotZones.Zones[1], 1);
-    }
-}
-
 void TTabCore::PlaceSpinButtons(int column, int row)
 {
-    Spin.SpinShown = 0;
+    spin_.Hide();
     if (!Current)
         return;
     const CSheet &s = *Current;
@@ -614,11 +379,8 @@ void TTabCore::PlaceSpinButtons(int column, int row)
     } else {
         return;
     }
-    Spin.SpinPlusRect = TRect{left, top, left + 15, top + height / 2};
-    Spin.SpinMinusRect = TRect{left, top + height / 2 + 1, left + 15, top + height};
-    Spin.SpinColumn = column;
-    Spin.SpinRow = row;
-    Spin.SpinShown = 1;
+    spin_.ShowAt(column, row, TRect{left, top, left + 15, top + height / 2},
+                 TRect{left, top + height / 2 + 1, left + 15, top + height});
 }
 
 bool TTabCore::OverViewSwitchGlyph() const

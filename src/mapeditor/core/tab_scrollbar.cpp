@@ -4,20 +4,20 @@
 
 int TabScrollBar::Thickness() const
 {
-    return Horizontal ? Bottom - Top : Right - Left;
+    return horizontal_ ? bottom_ - top_ : right_ - left_;
 }
 
 int TabScrollBar::TrackLength() const
 {
-    const int length = Horizontal ? Right - Left : Bottom - Top;
+    const int length = horizontal_ ? right_ - left_ : bottom_ - top_;
     return length - 2 * Thickness();
 }
 
 int TabScrollBar::ThumbLength() const
 {
-    if (Total <= 0)
+    if (total_ <= 0)
         return 10;
-    const int t = Page * TrackLength() / Total;
+    const int t = page_ * TrackLength() / total_;
     return t < 10 ? 10 : t;
 }
 
@@ -25,8 +25,8 @@ int TabScrollBar::ThumbOffset() const
 {
     const int L = TrackLength();
     const int t = ThumbLength();
-    const int range = Total - Page;
-    int s = range > 0 ? (L - t) * Position / range : 0;
+    const int range = total_ - page_;
+    int s = range > 0 ? (L - t) * position_ / range : 0;
     if (s > L - t)
         s = L - t;
     if (s < 0)
@@ -46,21 +46,21 @@ int ClampPosition(int position, int total, int page)
 
 int TabScrollBar::Layout()
 {
-    if (Total == 0 || !Enabled)
+    if (total_ == 0 || !enabled_)
         return ResultNothing;
     const int a = Thickness();
     const int L = TrackLength();
-    const int start = Horizontal ? Left : Top;
-    const int along = Horizontal ? MouseX : MouseY;
-    if (ThumbDragging) {
+    const int start = horizontal_ ? left_ : top_;
+    const int along = horizontal_ ? mouseX_ : mouseY_;
+    if (thumbDragging_) {
         const int d = along - (start + a);
-        const int d0 = (Horizontal ? DragMouseX : DragMouseY) - (start + a);
-        const int before = Position;
-        Position = ClampPosition(L > 0 ? (d - d0) * Total / L + DragPosition : DragPosition, Total,
-                                 Page);
-        return Position != before ? ResultScrolled : ResultNothing;
+        const int d0 = (horizontal_ ? dragMouseX_ : dragMouseY_) - (start + a);
+        const int before = position_;
+        position_ = ClampPosition(L > 0 ? (d - d0) * total_ / L + dragPosition_ : dragPosition_, total_,
+                                 page_);
+        return position_ != before ? ResultScrolled : ResultNothing;
     }
-    if (MouseX >= Left && MouseX <= Right && MouseY >= Top && MouseY <= Bottom) {
+    if (mouseX_ >= left_ && mouseX_ <= right_ && mouseY_ >= top_ && mouseY_ <= bottom_) {
         const int q = along - start - a;
         const int s = ThumbOffset(), t = ThumbLength();
         int part;
@@ -74,13 +74,13 @@ int TabScrollBar::Layout()
             part = PartPageForward;
         else
             part = PartThumb;
-        const int before = HoverPart;
-        HoverPart = part;
+        const int before = hoverPart_;
+        hoverPart_ = part;
         return part != before ? ResultRedraw : ResultNothing;
     }
-    HoverPart = 0;
-    if (Pressed) {
-        Pressed = 0;
+    hoverPart_ = 0;
+    if (pressed_) {
+        pressed_ = 0;
         return ResultRedraw;
     }
     return ResultNothing;
@@ -109,50 +109,50 @@ int Apply(int part, int position, int page)
 
 int TabScrollBar::MouseDown()
 {
-    if (!HoverPart)
+    if (!hoverPart_)
         return ResultNothing;
-    Pressed = HoverPart;
-    PressTick = TickCount;
-    const int before = Position;
-    Position = ClampPosition(Apply(Pressed, Position, Page), Total, Page);
-    if (Pressed == PartThumb) {
-        ThumbDragging = 1;
-        DragMouseX = MouseX;
-        DragMouseY = MouseY;
-        DragPosition = Position;
+    pressed_ = hoverPart_;
+    pressTick_ = tickCount_;
+    const int before = position_;
+    position_ = ClampPosition(Apply(pressed_, position_, page_), total_, page_);
+    if (pressed_ == PartThumb) {
+        thumbDragging_ = 1;
+        dragMouseX_ = mouseX_;
+        dragMouseY_ = mouseY_;
+        dragPosition_ = position_;
     }
-    return Position == before ? ResultPressed : ResultPressScrolled;
+    return position_ == before ? ResultPressed : ResultPressScrolled;
 }
 
 int TabScrollBar::MouseUp()
 {
-    if (ThumbDragging) {
-        ThumbDragging = 0;
-        Pressed = 0;
+    if (thumbDragging_) {
+        thumbDragging_ = 0;
+        pressed_ = 0;
         return ResultPressed;
     }
-    if (Pressed) {
-        Pressed = 0;
+    if (pressed_) {
+        pressed_ = 0;
         return ResultPressed;
     }
-    return HoverPart ? ResultOverBar : ResultNothing;
+    return hoverPart_ ? ResultOverBar : ResultNothing;
 }
 
 int TabScrollBar::Tick()
 {
-    TickCount += 1;
-    if (!Pressed || TickCount - PressTick < 3)
+    tickCount_ += 1;
+    if (!pressed_ || tickCount_ - pressTick_ < 3)
         return ResultNothing;
-    if (Pressed == PartPageBack || Pressed == PartPageForward) {
+    if (pressed_ == PartPageBack || pressed_ == PartPageForward) {
         Layout();
-        if (HoverPart == PartThumb) {
-            Pressed = 0;
+        if (hoverPart_ == PartThumb) {
+            pressed_ = 0;
             return ResultRedraw;
         }
     }
-    if (Pressed == PartThumb)
+    if (pressed_ == PartThumb)
         return ResultNothing;
-    const int before = Position;
-    Position = ClampPosition(Apply(Pressed, Position, Page), Total, Page);
-    return Position != before ? ResultScrolled : ResultNothing;
+    const int before = position_;
+    position_ = ClampPosition(Apply(pressed_, position_, page_), total_, page_);
+    return position_ != before ? ResultScrolled : ResultNothing;
 }

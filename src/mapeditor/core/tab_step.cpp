@@ -94,17 +94,17 @@ int TTabCore::ComputeStep(int column, int row, int dir)
 
 void TTabCore::StepSelection(int dir)
 {
-    if (!Current || !Spin.SpinShown)
+    if (!Current || !spin_.SpinShown())
         return;
     CSheet &s = *Current;
     TSel &sel = s.Sel;
     const int columns = std::min(s.X.Count, kMaxColumns);
     const int rows = std::min(s.Y.Count, kMaxRows);
 
-    if (Spin.SpinRow >= 0 && Spin.SpinColumn >= 0) {
-        if (!s.Data.Editable || Spin.SpinColumn >= kMaxColumns || Spin.SpinRow >= kMaxRows)
+    if (spin_.SpinRow() >= 0 && spin_.SpinColumn() >= 0) {
+        if (!s.Data.Editable || spin_.SpinColumn() >= kMaxColumns || spin_.SpinRow() >= kMaxRows)
             return;
-        if (sel.CellFlag(Spin.SpinColumn, Spin.SpinRow)) {
+        if (sel.CellFlag(spin_.SpinColumn(), spin_.SpinRow())) {
             const ChangeKind key = 0x540000 + sel.SelCount;
             Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
@@ -115,16 +115,16 @@ void TTabCore::StepSelection(int dir)
                     }
             Change().BeginEndChange(DimFlag::Data, key);
         } else {
-            const ChangeKind key = 0x140000 + Spin.SpinColumn + (Spin.SpinRow << 8);
+            const ChangeKind key = 0x140000 + spin_.SpinColumn() + (spin_.SpinRow() << 8);
             Change().BeginEndChange(DimFlag::None, key);
-            int32_t &cell = s.Data.Values[std::size_t(Spin.SpinRow * kRowStride + Spin.SpinColumn)];
-            cell = AddSaturated(cell, ComputeStep(Spin.SpinColumn, Spin.SpinRow, dir));
+            int32_t &cell = s.Data.Values[std::size_t(spin_.SpinRow() * kRowStride + spin_.SpinColumn())];
+            cell = AddSaturated(cell, ComputeStep(spin_.SpinColumn(), spin_.SpinRow(), dir));
             Change().BeginEndChange(DimFlag::Data, key);
         }
-    } else if (Spin.SpinColumn == -1 && Spin.SpinRow >= 0) {
-        if (!s.Y.Editable || Spin.SpinRow >= kMaxRows)
+    } else if (spin_.SpinColumn() == -1 && spin_.SpinRow() >= 0) {
+        if (!s.Y.Editable || spin_.SpinRow() >= kMaxRows)
             return;
-        if (sel.YFlags[std::size_t(Spin.SpinRow)]) {
+        if (sel.YFlags[std::size_t(spin_.SpinRow())]) {
             const ChangeKind key = 0x520000 + sel.SelCount;
             Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
@@ -132,15 +132,15 @@ void TTabCore::StepSelection(int dir)
                     s.Y.Values[std::size_t(r)] = AddSaturated(s.Y.Values[std::size_t(r)], dir);
             Change().BeginEndChange(DimFlag::Y, key);
         } else {
-            const ChangeKind key = 0x120000 + (Spin.SpinRow << 8);
+            const ChangeKind key = 0x120000 + (spin_.SpinRow() << 8);
             Change().BeginEndChange(DimFlag::None, key);
-            s.Y.Values[std::size_t(Spin.SpinRow)] = AddSaturated(s.Y.Values[std::size_t(Spin.SpinRow)], dir);
+            s.Y.Values[std::size_t(spin_.SpinRow())] = AddSaturated(s.Y.Values[std::size_t(spin_.SpinRow())], dir);
             Change().BeginEndChange(DimFlag::Y, key);
         }
-    } else if (Spin.SpinRow == -1 && Spin.SpinColumn >= 0) {
-        if (!s.X.Editable || Spin.SpinColumn >= kMaxColumns)
+    } else if (spin_.SpinRow() == -1 && spin_.SpinColumn() >= 0) {
+        if (!s.X.Editable || spin_.SpinColumn() >= kMaxColumns)
             return;
-        if (sel.XFlags[std::size_t(Spin.SpinColumn)]) {
+        if (sel.XFlags[std::size_t(spin_.SpinColumn())]) {
             const ChangeKind key = 0x510000 + sel.SelCount;
             Change().BeginEndChange(DimFlag::None, key);
             for (int c = 0; c < columns; ++c)
@@ -148,10 +148,10 @@ void TTabCore::StepSelection(int dir)
                     s.X.Values[std::size_t(c)] = AddSaturated(s.X.Values[std::size_t(c)], dir);
             Change().BeginEndChange(DimFlag::X, key);
         } else {
-            const ChangeKind key = 0x110001 + Spin.SpinColumn;
+            const ChangeKind key = 0x110001 + spin_.SpinColumn();
             Change().BeginEndChange(DimFlag::None, key);
-            s.X.Values[std::size_t(Spin.SpinColumn)] =
-                AddSaturated(s.X.Values[std::size_t(Spin.SpinColumn)], dir);
+            s.X.Values[std::size_t(spin_.SpinColumn())] =
+                AddSaturated(s.X.Values[std::size_t(spin_.SpinColumn())], dir);
             Change().BeginEndChange(DimFlag::X, key);
         }
     } else {

@@ -90,7 +90,7 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
 
 namespace {
 
-// A drag of the selection (Drag.TableDrag 2 moves it, otherwise the fill handle
+// A drag of the selection (TableDrag 2 moves it, otherwise the fill handle
 // stretches it) moves the drag block with the mouse, inside the table.
 void MoveDragBlock(TTabCore &t)
 {
@@ -98,12 +98,12 @@ void MoveDragBlock(TTabCore &t)
     const TSel &sel = s.Sel;
     const int xCount = std::clamp(s.X.Count, 1, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 1, kMaxRows);
-    const int dx = Trunc((t.Pointer.MouseX - t.Drag.DragStartX) / double(t.Layout.ColumnWidth));
-    const int dy = Trunc((t.Pointer.MouseY - t.Drag.DragStartY) / double(t.Layout.RowHeight));
+    const int dx = Trunc((t.Pointer.MouseX - t.Drag().DragStartX()) / double(t.Layout.ColumnWidth));
+    const int dy = Trunc((t.Pointer.MouseY - t.Drag().DragStartY()) / double(t.Layout.RowHeight));
     int c0 = std::min(sel.PendLeft, sel.PendRight), c1 = std::max(sel.PendLeft, sel.PendRight);
     int r0 = std::min(sel.PendTop, sel.PendBottom), r1 = std::max(sel.PendTop, sel.PendBottom);
     const bool xValues = r0 == -1, yValues = c0 == -1;
-    if (t.Drag.TableDrag == 2) {
+    if (t.Drag().TableDrag() == 2) {
         if (!yValues) {
             c0 += dx;
             c1 += dx;
@@ -147,21 +147,19 @@ void MoveDragBlock(TTabCore &t)
     if (yValues)
         c0 = c1 = -1;
     const std::array<int, 4> block{c0, r0, c1, r1};
-    if (block != t.Drag.DragBlock) {
-        t.Drag.DragBlock = block;
+    if (t.Drag().SetBlock(block))
         t.RedrawRequest |= RedrawFlag::Picture;
-    }
 }
 
 // A held scroll bar thumb follows the mouse and scrolls the table.
 void MoveScrollThumb(TTabCore &t)
 {
-    TabScrollBar &bar = t.Scroll.HScroll.ThumbDragging ? t.Scroll.HScroll : t.Scroll.VScroll;
-    bar.MouseX = t.Pointer.MouseX;
-    bar.MouseY = t.Pointer.MouseY;
+    TabScrollBar &h = t.Zones().HScroll();
+    TabScrollBar &bar = h.ThumbDragging() ? h : t.Zones().VScroll();
+    bar.SetMouse(t.Pointer.MouseX, t.Pointer.MouseY);
     const int r = bar.Layout();
     if (r == TabScrollBar::ResultScrolled)
-        t.DoCommand(&bar == &t.Scroll.HScroll ? TabCmdScrollColumns : TabCmdScrollRows);
+        t.DoCommand(&bar == &h ? TabCmdScrollColumns : TabCmdScrollRows);
     if (r != TabScrollBar::ResultNothing)
         t.RedrawRequest |= RedrawFlag::Picture;
 }
@@ -302,38 +300,38 @@ bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
 {
     const TSel &sel = t.Current->Sel;
     if (sel.Kind != 0) {
-        if (t.Spin.SpinShown) {
-            t.Spin.SpinShown = 0;
+        if (t.Spin().SpinShown()) {
+            t.Spin().Hide();
             t.RedrawRequest |= RedrawFlag::Picture;
         }
         return false;
     }
-    if (t.Spin.SpinShown) {
-        if (InRect(t.Spin.SpinPlusRect, t.Pointer.MouseX, t.Pointer.MouseY))
-            t.Spin.SpinHover = 1;
-        else if (InRect(t.Spin.SpinMinusRect, t.Pointer.MouseX, t.Pointer.MouseY))
-            t.Spin.SpinHover = 2;
-        if (t.Spin.SpinHover)
+    if (t.Spin().SpinShown()) {
+        if (InRect(t.Spin().SpinPlusRect(), t.Pointer.MouseX, t.Pointer.MouseY))
+            t.Spin().SetHover(1);
+        else if (InRect(t.Spin().SpinMinusRect(), t.Pointer.MouseX, t.Pointer.MouseY))
+            t.Spin().SetHover(2);
+        if (t.Spin().SpinHover())
             t.Hover.HoverDrag = t.Hover.HoverCross = t.Hover.HoverInterpolation = 0;
     }
-    if (!t.Spin.SpinHover && !t.Hover.HoverDrag && !t.Hover.HoverCross && !t.Hover.HoverInterpolation) {
-        if (t.Spin.SpinPlusHeld || t.Spin.SpinMinusHeld) {
-            t.Spin.SpinPlusHeld = t.Spin.SpinMinusHeld = 0;
+    if (!t.Spin().SpinHover() && !t.Hover.HoverDrag && !t.Hover.HoverCross && !t.Hover.HoverInterpolation) {
+        if (t.Spin().SpinPlusHeld() || t.Spin().SpinMinusHeld()) {
+            t.Spin().Release();
             t.RedrawRequest |= RedrawFlag::Picture;
             t.UpdateCursor();
             return true;
         }
         if (hit && t.ItemEditable(hitColumn, hitRow)) {
-            if (!(t.Spin.SpinShown && t.Spin.SpinColumn == hitColumn && t.Spin.SpinRow == hitRow)) {
+            if (!(t.Spin().SpinShown() && t.Spin().SpinColumn() == hitColumn && t.Spin().SpinRow() == hitRow)) {
                 t.RedrawRequest |= RedrawFlag::Picture;
                 t.PlaceSpinButtons(hitColumn, hitRow);
             }
-        } else if (t.Spin.SpinShown) {
-            t.Spin.SpinShown = 0;
+        } else if (t.Spin().SpinShown()) {
+            t.Spin().Hide();
             t.RedrawRequest |= RedrawFlag::Picture;
         }
     }
-    return t.Spin.SpinHover != 0;
+    return t.Spin().SpinHover() != 0;
 }
 
 } // namespace
@@ -344,25 +342,26 @@ void TTabCore::TableMouseMove()
         return;
     int hitColumn = -2, hitRow = -2;
     const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, hitColumn, hitRow);
-    Hover.HoverDrag = Hover.HoverCross = Spin.SpinHover = Hover.HoverEdit = Hover.HoverTab = 0;
+    Hover.HoverDrag = Hover.HoverCross = Hover.HoverEdit = Hover.HoverTab = 0;
+    spin_.SetHover(0);
 
-    if (Drag.TableDrag) {
+    if (drag_.TableDrag()) {
         MoveDragBlock(*this);
         return;
     }
-    if (Scroll.HScroll.ThumbDragging || Scroll.VScroll.ThumbDragging) {
+    if (zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging()) {
         MoveScrollThumb(*this);
         return;
     }
-    if (Editor.EditOpen) {
-        if (hit && hitColumn == Editor.EditColumn && hitRow == Editor.EditRow)
+    if (editor_.EditOpen()) {
+        if (hit && hitColumn == editor_.EditColumn() && hitRow == editor_.EditRow())
             Hover.HoverEdit = 1;
         if (KeyState & KeyLButton) {
             // A held button drags the editor's text selection.
-            Editor.CaretPos = CaretFromMouse();
+            editor_.SetCaret(CaretFromMouse());
             PlaceEditCaret();
-            if (Editor.EditSelEnd != Editor.CaretPos) {
-                Editor.EditSelEnd = Editor.CaretPos;
+            if (editor_.EditSelEnd() != editor_.CaretPos()) {
+                editor_.Select(editor_.EditSelStart(), editor_.CaretPos());
                 RedrawRequest |= RedrawFlag::Picture;
             }
             UpdateCursor();
@@ -374,9 +373,8 @@ void TTabCore::TableMouseMove()
     ExtendTableBand(*this);
     if (HoverSpinButtons(*this, hit, hitColumn, hitRow))
         return;
-    for (TabScrollBar *bar : {&Scroll.HScroll, &Scroll.VScroll}) {
-        bar->MouseX = Pointer.MouseX;
-        bar->MouseY = Pointer.MouseY;
+    for (TabScrollBar *bar : {&zones_.HScroll(), &zones_.VScroll()}) {
+        bar->SetMouse(Pointer.MouseX, Pointer.MouseY);
         if (bar->Layout() != TabScrollBar::ResultNothing)
             RedrawRequest |= RedrawFlag::Picture;
     }
@@ -419,14 +417,9 @@ int TTabCore::TableMouseDown()
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
 
-    if (Spin.SpinShown && Spin.SpinHover) {
+    if (spin_.SpinShown() && spin_.SpinHover()) {
         CommitCellEdit();
-        if (Spin.SpinHover == 1)
-            Spin.SpinPlusHeld = 1;
-        else
-            Spin.SpinMinusHeld = 1;
-        Spin.SpinRepeating = 0;
-        Spin.SpinPressTick = TickCount;
+        spin_.Hold(spin_.SpinHover() == 1, TickCount);
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
@@ -434,10 +427,10 @@ int TTabCore::TableMouseDown()
         DoCommand(TabCmdInterpolate);
         return 1;
     }
-    if (Editor.EditOpen) {
-        if (hit && hitColumn == Editor.EditColumn && hitRow == Editor.EditRow) {
-            Editor.CaretPos = CaretFromMouse();
-            Editor.EditSelStart = Editor.EditSelEnd = Editor.CaretPos;
+    if (editor_.EditOpen()) {
+        if (hit && hitColumn == editor_.EditColumn() && hitRow == editor_.EditRow()) {
+            editor_.SetCaret(CaretFromMouse());
+            editor_.Select(editor_.CaretPos(), editor_.CaretPos());
             PlaceEditCaret();
             RedrawRequest |= RedrawFlag::Picture;
             return 1;
@@ -446,11 +439,9 @@ int TTabCore::TableMouseDown()
         RedrawRequest |= RedrawFlag::Picture;
     }
     if (Hover.HoverCross || Hover.HoverDrag) {
-        Drag.TableDrag = Hover.HoverCross ? 1 : 2;
-        Drag.DragStartX = x;
-        Drag.DragStartY = y;
-        Drag.DragBlock = {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
-                     std::max(sel.PendLeft, sel.PendRight), std::max(sel.PendTop, sel.PendBottom)};
+        drag_.Start(Hover.HoverCross ? TabTableDrag::Stretch : TabTableDrag::Move, x, y,
+                    {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
+                     std::max(sel.PendLeft, sel.PendRight), std::max(sel.PendTop, sel.PendBottom)});
         MouseMove();
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
@@ -495,14 +486,14 @@ int TTabCore::TableMouseDown()
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
-    int r = Scroll.HScroll.MouseDown();
+    int r = zones_.HScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollColumns);
     if (TabScrollBar::Pressing(r)) {
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
-    r = Scroll.VScroll.MouseDown();
+    r = zones_.VScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollRows);
     if (TabScrollBar::Pressing(r)) {
@@ -524,26 +515,26 @@ int TTabCore::TableMouseUp()
 {
     if (!Current)
         return 0;
-    if (Spin.SpinShown && (Spin.SpinPlusHeld || Spin.SpinMinusHeld)) {
-        Spin.SpinPlusHeld = Spin.SpinMinusHeld = 0;
-        if (!Spin.SpinRepeating) {
-            if (Spin.SpinHover == 1)
+    if (spin_.SpinShown() && (spin_.SpinPlusHeld() || spin_.SpinMinusHeld())) {
+        spin_.Release();
+        if (!spin_.SpinRepeating()) {
+            if (spin_.SpinHover() == 1)
                 StepSelection(1);
-            else if (Spin.SpinHover == 2)
+            else if (spin_.SpinHover() == 2)
                 StepSelection(-1);
         }
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
-    if (Drag.TableDrag) {
+    if (drag_.TableDrag()) {
         ApplySelection();
-        Drag.TableDrag = 0;
+        drag_.End();
         RedrawRequest |= RedrawFlag::Picture;
         UpdateCursor();
         return 1;
     }
-    const int h = Scroll.HScroll.MouseUp();
-    const int v = Scroll.VScroll.MouseUp();
+    const int h = zones_.HScroll().MouseUp();
+    const int v = zones_.VScroll().MouseUp();
     if (h == TabScrollBar::ResultPressed || v == TabScrollBar::ResultPressed)
         RedrawRequest |= RedrawFlag::Picture;
     if (h != TabScrollBar::ResultPressed && v != TabScrollBar::ResultPressed) {
@@ -654,27 +645,22 @@ int TTabCore::TableDblClick()
 {
     if (!Current)
         return 0;
-    if (Spin.SpinShown && Spin.SpinHover) {
-        if (Spin.SpinHover == 1)
-            Spin.SpinPlusHeld = 1;
-        else
-            Spin.SpinMinusHeld = 1;
+    if (spin_.SpinShown() && spin_.SpinHover()) {
         // Pressed as by a click: a fresh hold that has not auto-repeated yet,
         // drawn in its pressed look.
-        Spin.SpinRepeating = 0;
-        Spin.SpinPressTick = TickCount;
+        spin_.Hold(spin_.SpinHover() == 1, TickCount);
         RedrawRequest |= RedrawFlag::Picture;
         return 1;
     }
     int column = -2, row = -2;
     const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, column, row);
     if (!hit || !ItemEditable(column, row)) {
-        int r = Scroll.HScroll.MouseDown();
+        int r = zones_.HScroll().MouseDown();
         if (r == TabScrollBar::ResultPressScrolled)
             DoCommand(TabCmdScrollColumns);
         int taken = TabScrollBar::Pressing(r) ? 1 : 0;
         if (!taken) {
-            r = Scroll.VScroll.MouseDown();
+            r = zones_.VScroll().MouseDown();
             if (r == TabScrollBar::ResultPressScrolled)
                 DoCommand(TabCmdScrollRows);
             taken = TabScrollBar::Pressing(r) ? 1 : 0;
@@ -684,12 +670,11 @@ int TTabCore::TableDblClick()
         UpdateCursor();
         return taken;
     }
-    if (!(Editor.EditOpen && Editor.EditColumn == column && Editor.EditRow == row))
+    if (!(editor_.EditOpen() && editor_.EditColumn() == column && editor_.EditRow() == row))
         BeginCellEdit(column, row, 0);
     MouseMove();
-    Editor.EditSelStart = 0;
-    Editor.EditSelEnd = int(Editor.EditText.size());
-    Editor.CaretPos = CaretFromMouse();
+    editor_.Select(0, int(editor_.EditText().size()));
+    editor_.SetCaret(CaretFromMouse());
     PlaceEditCaret();
     RedrawRequest |= RedrawFlag::Picture;
     return 1;
@@ -697,7 +682,7 @@ int TTabCore::TableDblClick()
 
 int TTabCore::TableWheel(int dir)
 {
-    if (!Spin.SpinShown)
+    if (!spin_.SpinShown())
         return 0;
     StepSelection(dir);
     return 1;

@@ -248,7 +248,7 @@ struct TableTextPass : TableMetrics {
     // The cell editor is open on this item.
     bool Editing(int c, int r) const
     {
-        return tab.Editor.EditOpen && tab.Editor.EditColumn == c && tab.Editor.EditRow == r;
+        return tab.Editor().EditOpen() && tab.Editor().EditColumn() == c && tab.Editor().EditRow() == r;
     }
 };
 
@@ -440,14 +440,14 @@ void LayOutDimensionNames(TableTextPass &p)
 // The cell editor's text stands where its caret was placed.
 void PlaceEditorText(const TableTextPass &p, TabText &t)
 {
-    const TabCellEditor &Editor = p.tab.Editor;
-    t.Text = Editor.EditText;
-    t.FontSize = Editor.EditFontSize > 0 ? Editor.EditFontSize : p.valueSize;
+    const TabCellEditor &e = p.tab.Editor();
+    t.Text = e.EditText();
+    t.FontSize = e.EditFontSize() > 0 ? e.EditFontSize() : p.valueSize;
     t.Bold = true;
     t.Italic = false;
     t.Colour = 0x000000;
-    PlaceAt(t, Editor.EditTextLeft, Editor.EditTextTop,
-            p.tab.MeasureStyledWidth(t.Text, t.FontSize, true), Editor.EditTextHeight);
+    PlaceAt(t, e.EditTextLeft(), e.EditTextTop(), p.tab.MeasureStyledWidth(t.Text, t.FontSize, true),
+            e.EditTextHeight());
 }
 
 // Texts of one kind share the largest size at which all of them fit.
@@ -685,10 +685,10 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
     // The text of the item the +/- buttons stand in moves left beside them,
     // in a smaller size while they stand there when its room is too narrow
     // for both.
-    if (Spin.SpinShown) {
-        const TRect &buttons = Spin.SpinPlusRect;
+    if (spin_.SpinShown()) {
+        const TRect &buttons = spin_.SpinPlusRect();
         for (TabText &t : out) {
-            if (t.Column != Spin.SpinColumn || t.Row != Spin.SpinRow || t.FontSize <= 0 ||
+            if (t.Column != spin_.SpinColumn() || t.Row != spin_.SpinRow() || t.FontSize <= 0 ||
                 (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead) ||
                 t.Box.Right <= buttons.Left)
                 continue;
@@ -725,11 +725,11 @@ bool TTabCore::TitleText(TabText &t)
     t.FontSize = std::max(1, s.TitleFontSize);
     // Up to the control's buttons on the same line.
     int right = Width - 2;
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
-        const HotZone &z = HotZones.Zones[std::size_t(i)];
-        if ((z.Enabled || (z.Style & HotZone::StyleGreyed)) && z.Top < Layout.MarginTop &&
-            z.Left > x)
-            right = std::min(right, z.Left - 6);
+    for (int i = 0; i < zones_.ZoneCount() && i < kZoneCount; ++i) {
+        const HotZone &z = zones_.Zone(i);
+        if ((z.Enabled() || (z.Style() & HotZone::StyleGreyed)) && z.Top() < Layout.MarginTop &&
+            z.Left() > x)
+            right = std::min(right, z.Left() - 6);
     }
     t.Room = Rect(x, 0, right, std::max(Layout.MarginTop, 3));
     FitWord(t.Text, t.FontSize, false, t.Room.Width(), t.Room.Height() - 3);
@@ -827,20 +827,20 @@ std::vector<TabText> TTabCore::SheetTabTexts()
 std::vector<TabText> TTabCore::ZoneTexts()
 {
     std::vector<TabText> out;
-    for (int i = 0; i < HotZones.ZoneCount && i < kZoneCount; ++i) {
-        const HotZone &z = HotZones.Zones[std::size_t(i)];
-        if ((!z.Enabled && !(z.Style & HotZone::StyleGreyed)) || z.Glyph || z.Caption.isEmpty() ||
-            z.Caption == QLatin1String("+") || z.Caption == QLatin1String("-"))
+    for (int i = 0; i < zones_.ZoneCount() && i < kZoneCount; ++i) {
+        const HotZone &z = zones_.Zone(i);
+        if ((!z.Enabled() && !(z.Style() & HotZone::StyleGreyed)) || z.Glyph() || z.Caption().isEmpty() ||
+            z.Caption() == QLatin1String("+") || z.Caption() == QLatin1String("-"))
             continue;
         TabText t;
         t.Kind = tabtext::ZoneCaption;
         t.Column = i;
-        t.Text = z.Caption;
-        t.FontSize = z.CaptionSize > 0 ? z.CaptionSize : BaseFontSize;
-        t.Room = Rect(z.Left + 1, z.Top, z.Right - 1, z.Bottom);
+        t.Text = z.Caption();
+        t.FontSize = z.CaptionSize() > 0 ? z.CaptionSize() : BaseFontSize;
+        t.Room = Rect(z.Left() + 1, z.Top(), z.Right() - 1, z.Bottom());
         const int w = MeasureStyledWidth(t.Text, t.FontSize, false), h = MeasureStyledHeight(t.FontSize, false);
-        const int o = z.Down ? 1 : 0;
-        PlaceAt(t, (z.Left + z.Right - w) / 2 + o, (z.Top + z.Bottom - h) / 2 + o, w, h);
+        const int o = z.Down() ? 1 : 0;
+        PlaceAt(t, (z.Left() + z.Right() - w) / 2 + o, (z.Top() + z.Bottom() - h) / 2 + o, w, h);
         out.push_back(t);
     }
     return out;
@@ -998,12 +998,12 @@ TabText TTabCore::AxisNameText(double endX, double endY, const CAxe &axis)
     for (int pass = 0; pass < 3; ++pass) {
         bool moved = false;
         for (int z = 16; z <= 18; ++z) {
-            const HotZone &zone = HotZones.Zones[std::size_t(z)];
-            if (!zone.Enabled)
+            const HotZone &zone = zones_.Zone(z);
+            if (!zone.Enabled())
                 continue;
             // The zone's right and bottom edges belong to it.
             const TRect around =
-                Rect(zone.Left - kGap, zone.Top - kGap, zone.Right + 1 + kGap, zone.Bottom + 1 + kGap);
+                Rect(zone.Left() - kGap, zone.Top() - kGap, zone.Right() + 1 + kGap, zone.Bottom() + 1 + kGap);
             if (!Meet(around, box))
                 continue;
             const int dx = around.Right - box.Left, dy = around.Bottom - box.Top;

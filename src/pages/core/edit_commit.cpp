@@ -61,7 +61,7 @@ void EditCommit::PollDeferred()
 
 bool EditCommit::MapChangePending(const TTabCore &tab)
 {
-    return tab.Editor.EditOpen != 0 || tab.Change().ChangeMask() != 0;
+    return tab.Editor().EditOpen() != 0 || tab.Change().ChangeMask() != 0;
 }
 
 void EditCommit::EndMapChanges(bool closeCellEditors)
@@ -72,7 +72,7 @@ void EditCommit::EndMapChanges(bool closeCellEditors)
     for (TTabCore *tab : host_.MapEditors()) {
         if (!tab)
             continue;
-        if (tab->Editor.EditOpen && closeCellEditors)
+        if (tab->Editor().EditOpen() && closeCellEditors)
             tab->CloseCellEditor();
         // As the tick would end it once its deadline is reached.
         tab->Change().EndChangeNow();
