@@ -60,7 +60,8 @@
 #include <utility>
 #include <vector>
 
-// The cursors the control switches between (ids as the class library numbers them).
+// The cursors the control switches between (the widget maps each onto a Qt
+// cursor shape).
 enum TabCursor : int {
     TabCursorArrow = 0,
     TabCursorIBeam = -4,
