@@ -52,8 +52,6 @@ public:
     std::array<int, kPointCount> PixelX{};
     std::array<int, kPointCount> PixelY{};
     std::array<int, kMaxCurves> LeftPixelY{};
-    int LastShift = 0;
-    int LastCtrl = 0;
     double Scales[3] = {0.0, 0.0, 0.0};
     int GraphArea[4] = {0, 0, 0, 0};
     int PlotLeft = 0;
@@ -78,14 +76,50 @@ public:
     int StrideAcross = 0;
     int CurveBase = 0;
     int Dragging = 0;
-    int DragCurve = 0;
-    int DragAnchorX = 0;
-    int DragAnchorY = 0;
-    int RotateStartAngleX = 0;
-    int RotateStartAngleXY = 0;
     // Nothing is hovered until the pointer first comes near an element.
     int Hover = kHoverNone;
     int ActiveCurve = 0;
     int CurveCount = 0;
     QString GraphHint;
+
+    // A 2-D drag grabs a point, the left edge or a limiter: anchor is where
+    // the pointer sits off the grabbed element, curve the curve it belongs to.
+    void GrabElement(int anchorX, int anchorY, int curve)
+    {
+        dragAnchorX_ = anchorX;
+        dragAnchorY_ = anchorY;
+        dragCurve_ = curve;
+    }
+    // A 3-D rotation starts at the pointer from the present view angles.
+    void StartRotation(int pointerX, int pointerY)
+    {
+        dragAnchorX_ = pointerX;
+        dragAnchorY_ = pointerY;
+        rotateStartAngleX_ = AngleX;
+        rotateStartAngleXY_ = AngleXY;
+    }
+    int DragAnchorX() const { return dragAnchorX_; }
+    int DragAnchorY() const { return dragAnchorY_; }
+    int DragCurve() const { return dragCurve_; }
+    int RotateStartAngleX() const { return rotateStartAngleX_; }
+    int RotateStartAngleXY() const { return rotateStartAngleXY_; }
+
+    // Notes the Shift and Ctrl keys as a tick reads them; true when either
+    // differs from the last tick's.
+    bool NoteModifiers(int shift, int ctrl)
+    {
+        const bool changed = shift != lastShift_ || ctrl != lastCtrl_;
+        lastShift_ = shift;
+        lastCtrl_ = ctrl;
+        return changed;
+    }
+
+private:
+    int lastShift_ = 0;
+    int lastCtrl_ = 0;
+    int dragCurve_ = 0;
+    int dragAnchorX_ = 0;
+    int dragAnchorY_ = 0;
+    int rotateStartAngleX_ = 0;
+    int rotateStartAngleXY_ = 0;
 };
