@@ -13,6 +13,16 @@
 class CAxe;
 struct TSel;
 
+// The 3-D view's projection as the layout last computed it: the rotated
+// basis, the projection rows (screen x, screen y, depth) scaled to the plot,
+// the horizontal stretch and the screen x of the plot's origin.
+struct Projection3DState {
+    double Basis3D[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double Projection3D[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    double Aspect3D = 1.0;
+    int Origin3DX = 0;
+};
+
 class TTabGraph {
 public:
     // Point buffers hold curve * 50 + point. The largest sheet has 50 curves
@@ -55,16 +65,12 @@ public:
     double Scales[3] = {0.0, 0.0, 0.0};
     int GraphArea[4] = {0, 0, 0, 0};
     int PlotLeft = 0;
-    int Origin3DX = 0;
     int PlotBottom = 0;
     int PlotWidth = 0;
     int PlotHeight = 0;
     int AngleX = kPresetIso2.AngleX;
     int AngleXY = kPresetIso2.AngleXY;
     int AngleXYZ = kPresetIso2.AngleXYZ;
-    double Basis3D[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    double Projection3D[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    double Aspect3D = 1.0;
     int GraphQuality = 5;
     int ValueLabelMode = 0;
     int ValueColumnWidth = 140;
@@ -98,6 +104,10 @@ public:
         rotateStartAngleX_ = AngleX;
         rotateStartAngleXY_ = AngleXY;
     }
+    // The 3-D projection; PrepareProjection3D sets it.
+    const Projection3DState &Projection() const { return projection_; }
+    void SetProjection(const Projection3DState &projection) { projection_ = projection; }
+
     int DragAnchorX() const { return dragAnchorX_; }
     int DragAnchorY() const { return dragAnchorY_; }
     int DragCurve() const { return dragCurve_; }
@@ -115,6 +125,7 @@ public:
     }
 
 private:
+    Projection3DState projection_;
     int lastShift_ = 0;
     int lastCtrl_ = 0;
     int dragCurve_ = 0;
