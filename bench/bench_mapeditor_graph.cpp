@@ -6,7 +6,6 @@
 //
 //   bench_mapeditor_graph [--save-png=DIR] [benchmark flags]
 // or MARV_GRAPH_PNG=DIR: also writes one picture of each case as PNG.
-#include "mapeditor/core/tab_core.h"
 #include "mapeditor/graph_draw.h"
 #include "mapeditor/test_graph_scene.h"
 

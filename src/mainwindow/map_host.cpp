@@ -1,7 +1,6 @@
 #include "mainwindow/map_host.h"
 
 #include "mainwindow/hlav_p.h"
-#include "mapeditor/core/tab_core.h"
 #include "mapeditor/core/sheet_text.h"
 #include "params/param_record.h"
 #include "mapeditor/tab.h"

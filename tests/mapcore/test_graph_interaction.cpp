@@ -561,7 +561,7 @@ TEST_F(Graph3D, PressOnTheValueStripStartsNoDrag)
     EXPECT_EQ(tab.Graph.Dragging, 0);
     Press(141, 200);
     EXPECT_EQ(tab.Graph.Dragging, 1);
-    EXPECT_EQ(tab.Graph.RotateStartAngleXY, 24);
+    EXPECT_EQ(tab.Graph.RotateStartAngleXY(), 24);
     EXPECT_FALSE(tab.Graph3DRightDown());
 }
 

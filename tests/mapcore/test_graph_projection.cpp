@@ -63,7 +63,7 @@ TEST_F(Projection, AspectSnapsNearOne)
         PrepareProjection3D(g, Input(c.w, c.h));
         EXPECT_EQ(g.PlotWidth, c.w);
         EXPECT_EQ(g.PlotHeight, c.h);
-        EXPECT_NEAR(g.Aspect3D, c.aspect, 1e-12) << c.w << "x" << c.h;
+        EXPECT_NEAR(g.Projection().Aspect3D, c.aspect, 1e-12) << c.w << "x" << c.h;
     }
 }
 
@@ -86,13 +86,13 @@ TEST_F(Projection, UnrotatedViewIsDiagonal)
                 want = 0.0;
             if (r == 1 && c == 1)
                 want = g.Scales[1];
-            EXPECT_NEAR(g.Projection3D[r][c], want, 1e-12) << r << "," << c;
+            EXPECT_NEAR(g.Projection().Projection3D[r][c], want, 1e-12) << r << "," << c;
         }
-    EXPECT_EQ(g.Origin3DX, 5 + 140 + 10);
+    EXPECT_EQ(g.Projection().Origin3DX, 5 + 140 + 10);
     EXPECT_EQ(g.PlotLeft, 0);
     EXPECT_EQ(g.PlotBottom, in.Height - 7 - 10);
     const Point3D o = Project3D(g, 0, 0, 0);
-    EXPECT_DOUBLE_EQ(o.X, g.Origin3DX);
+    EXPECT_DOUBLE_EQ(o.X, g.Projection().Origin3DX);
     EXPECT_DOUBLE_EQ(o.Y, g.PlotBottom);
     // The data axis points straight up, its span reaching the plot height.
     const Point3D top = Project3D(g, 0, 50, 0);
@@ -125,8 +125,8 @@ TEST_F(Projection, IsoViewFitsTheSquareOfThePlot)
         for (double v : {0.0, 50.0})
             for (double y : {0.0, 20.0}) {
                 const Point3D p = Project3D(g, x, v, y);
-                EXPECT_GE(p.X, g.Origin3DX - 1.0);
-                EXPECT_LE(p.X, g.Origin3DX + 300 * g.Aspect3D + 1.0);
+                EXPECT_GE(p.X, g.Projection().Origin3DX - 1.0);
+                EXPECT_LE(p.X, g.Projection().Origin3DX + 300 * g.Projection().Aspect3D + 1.0);
                 EXPECT_LE(p.Y, bottom + 1.0);
                 EXPECT_GE(p.Y, bottom - 300 - 1.0);
             }
@@ -143,7 +143,7 @@ TEST_F(Projection, EmptySpansAndTinyPlotsStayFinite)
     PrepareProjection3D(g, in);
     for (double s : g.Scales)
         EXPECT_TRUE(std::isfinite(s));
-    EXPECT_TRUE(std::isfinite(g.Aspect3D));
+    EXPECT_TRUE(std::isfinite(g.Projection().Aspect3D));
     const Point3D p = Project3D(g, 1, 1, 1);
     EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Depth));
 }

@@ -1,6 +1,5 @@
 // Pictures of the 2-D graph and the 3-D surface, checked by their pixels.
 #include "mapeditor/core/graph3d_projection.h"
-#include "mapeditor/core/tab_core.h"
 #include "mapeditor/graph_draw.h"
 #include "test_graph_scene.h"
 

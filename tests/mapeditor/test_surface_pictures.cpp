@@ -3,7 +3,6 @@
 // colouring modes, rendered both ways and compared pixel by pixel. Both
 // pictures and their difference are kept next to the test executable (in
 // surface_pictures/) with a summary of the shares.
-#include "mapeditor/core/tab_core.h"
 #include "test_graph_scene.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,6 @@
 // the canvas's lines pixel for pixel, its triangles the canvas's polygons
 // drawn with pen and brush in one colour, up to a corner pixel now and then.
 #include "mapeditor/core/graph3d_surface.h"
-#include "mapeditor/core/tab_core.h"
 #include "mapeditor/graph_draw.h"
 #include "platform/tcanvas.h"
 #include "test_graph_scene.h"

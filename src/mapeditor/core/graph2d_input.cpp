@@ -147,10 +147,10 @@ bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy)
 void DragBaseAdvance(TTabCore &t, const GraphMove &m, double dy)
 {
     t.HostLines.BaseAdvance =
-        GraphDragDataValue(dy, m.vs, GraphCurveRaise(m.g, m.g.DragCurve), m.data.GraphLow);
+        GraphDragDataValue(dy, m.vs, GraphCurveRaise(m.g, m.g.DragCurve()), m.data.GraphLow);
     t.ValidateSheet(t.Current, DimFlag::None);
     t.RedrawRequest |= RedrawFlag::Picture;
-    t.Graph2DSnapPointer(0, t.HostLines.BaseAdvance, m.g.DragCurve, false, true);
+    t.Graph2DSnapPointer(0, t.HostLines.BaseAdvance, m.g.DragCurve(), false, true);
 }
 
 // The limiter line follows a horizontal drag.
@@ -241,8 +241,8 @@ void TTabCore::Graph2DMouseMove()
                       g.Scales[1]};
 
     if (g.Dragging) {
-        const double dx = double(Pointer.MouseX) - g.PlotLeft - g.DragAnchorX;
-        const double dy = double(Pointer.MouseY) - g.PlotBottom - g.DragAnchorY;
+        const double dx = double(Pointer.MouseX) - g.PlotLeft - g.DragAnchorX();
+        const double dy = double(Pointer.MouseY) - g.PlotBottom - g.DragAnchorY();
         const int skipBefore = Pointer.SkipMouseMove;
         if (g.Hover >= 0) {
             if (!DragGraphPoint(*this, m, dx, dy))
@@ -279,14 +279,14 @@ void TTabCore::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool 
     bool move = false;
     if (moveX && g.Scales[0] != oldHs) {
         newX = GraphTrunc((double(x) - g.HorizontalAxis->GraphLow) * g.Scales[0] + g.PlotLeft +
-                          g.DragAnchorX);
+                          g.DragAnchorX());
         move = true;
     }
     if (moveY && g.Scales[1] != oldVs) {
         newY = GraphTrunc(g.PlotBottom -
                           (double(value) - g.DataAxis->GraphLow + GraphCurveRaise(g, curve)) *
                               g.Scales[1] +
-                          g.DragAnchorY);
+                          g.DragAnchorY());
         move = true;
     }
     // Where the window system does not let the pointer move, the next mouse
@@ -344,9 +344,7 @@ int TTabCore::Graph2DMouseDown()
         return 0;
     }
     g.Dragging = 1;
-    g.DragAnchorX = Pointer.MouseX - grabX;
-    g.DragAnchorY = Pointer.MouseY - grabY;
-    g.DragCurve = g.ActiveCurve;
+    g.GrabElement(Pointer.MouseX - grabX, Pointer.MouseY - grabY, g.ActiveCurve);
     RedrawRequest |= RedrawFlag::Picture;
     Change().BeginEndChange(DimFlag::None, changekind::Open);
     Graph2DStatusText();

@@ -37,10 +37,7 @@ bool TTabCore::Graph3DMouseDown()
     if (Pointer.MouseX <= g.ValueColumnWidth)
         return false;
     g.Dragging = 1;
-    g.DragAnchorX = Pointer.MouseX;
-    g.DragAnchorY = Pointer.MouseY;
-    g.RotateStartAngleX = g.AngleX;
-    g.RotateStartAngleXY = g.AngleXY;
+    g.StartRotation(Pointer.MouseX, Pointer.MouseY);
     return true;
 }
 
@@ -48,10 +45,10 @@ void TTabCore::Graph3DMouseMove()
 {
     TTabGraph &g = Graph;
     if (g.Dragging) {
-        const int dx = Pointer.MouseX - g.DragAnchorX;
-        const int dy = Pointer.MouseY - g.DragAnchorY;
-        const int angleXY = WrapAngle3D(g.RotateStartAngleXY + dx / 10);
-        const int angleX = WrapAngle3D(g.RotateStartAngleX - dy / 10);
+        const int dx = Pointer.MouseX - g.DragAnchorX();
+        const int dy = Pointer.MouseY - g.DragAnchorY();
+        const int angleXY = WrapAngle3D(g.RotateStartAngleXY() + dx / 10);
+        const int angleX = WrapAngle3D(g.RotateStartAngleX() - dy / 10);
         if (angleXY != g.AngleXY || angleX != g.AngleX) {
             RedrawRequest |= RedrawFlag::Scales;
             g.AngleXY = angleXY;

@@ -1,7 +1,6 @@
 #include "mapeditor/core/graph3d_labels.h"
 
 #include "mapdata/sheet.h"
-#include "mapeditor/core/tab_core.h"
 
 #include <cstdint>
 

@@ -66,27 +66,28 @@ void PrepareProjection3D(TTabGraph &g, const Projection3DInput &in)
     const int rightMargin = g.GraphArea[1];
     const int top = g.GraphArea[2];
     const int bottomMargin = g.GraphArea[3];
+    Projection3DState p = g.Projection();
 
     g.PlotWidth = in.Width - left - rightMargin - (g.ValueColumnWidth + 10) - 10;
     g.PlotHeight = in.Height - top - bottomMargin - 10 - 10;
     // A control too small for a plot still gets a finite projection.
     const double plotW = g.PlotWidth > 0 ? g.PlotWidth : 1;
     const double plotH = g.PlotHeight > 0 ? g.PlotHeight : 1;
-    g.Aspect3D = plotW / plotH;
+    p.Aspect3D = plotW / plotH;
 
     const double unit = std::numbers::pi * (1.0 / 36.0);
-    ResetBasis3D(g.Basis3D[0], g.Basis3D[1], g.Basis3D[2]);
-    RotateBasis3D(0, g.Basis3D[0], g.Basis3D[1], g.Basis3D[2], g.AngleX * unit);
-    RotateBasis3D(1, g.Basis3D[0], g.Basis3D[1], g.Basis3D[2], g.AngleXY * unit);
-    RotateBasis3D(2, g.Basis3D[0], g.Basis3D[1], g.Basis3D[2], g.AngleXYZ * unit);
+    ResetBasis3D(p.Basis3D[0], p.Basis3D[1], p.Basis3D[2]);
+    RotateBasis3D(0, p.Basis3D[0], p.Basis3D[1], p.Basis3D[2], g.AngleX * unit);
+    RotateBasis3D(1, p.Basis3D[0], p.Basis3D[1], p.Basis3D[2], g.AngleXY * unit);
+    RotateBasis3D(2, p.Basis3D[0], p.Basis3D[1], p.Basis3D[2], g.AngleXYZ * unit);
 
     for (int k = 0; k < 3; ++k) {
-        const double *b = g.Basis3D[k];
+        const double *b = p.Basis3D[k];
         double sum = std::fabs(b[0]) + std::fabs(b[1]) + std::fabs(b[2]);
         if (sum <= 0.0)
             sum = 1.0;
         for (int c = 0; c < 3; ++c)
-            g.Projection3D[k][c] = b[c] / sum;
+            p.Projection3D[k][c] = b[c] / sum;
     }
 
     auto span = [](double s) { return s > 0.0 ? s : 1.0; };
@@ -96,36 +97,38 @@ void PrepareProjection3D(TTabGraph &g, const Projection3DInput &in)
 
     double negX = 0.0, negY = 0.0;
     for (int c = 0; c < 3; ++c) {
-        if (g.Projection3D[0][c] < 0.0)
-            negX -= g.Projection3D[0][c];
-        if (g.Projection3D[1][c] < 0.0)
-            negY -= g.Projection3D[1][c];
+        if (p.Projection3D[0][c] < 0.0)
+            negX -= p.Projection3D[0][c];
+        if (p.Projection3D[1][c] < 0.0)
+            negY -= p.Projection3D[1][c];
     }
-    g.Origin3DX = left + g.ValueColumnWidth + 10;
-    g.PlotLeft = int(plotW / g.Aspect3D * negX);
+    p.Origin3DX = left + g.ValueColumnWidth + 10;
+    g.PlotLeft = int(plotW / p.Aspect3D * negX);
     g.PlotBottom = int(in.Height - bottomMargin - in.Margin - g.PlotHeight * negY);
 
     for (int row = 0; row < 2; ++row)
         for (int c = 0; c < 3; ++c)
-            g.Projection3D[row][c] *= g.Scales[c];
-    g.Projection3D[2][0] *= g.Scales[0];
-    g.Projection3D[2][1] *= 0.0;
-    g.Projection3D[2][2] *= g.Scales[2];
+            p.Projection3D[row][c] *= g.Scales[c];
+    p.Projection3D[2][0] *= g.Scales[0];
+    p.Projection3D[2][1] *= 0.0;
+    p.Projection3D[2][2] *= g.Scales[2];
 
 
-    g.Aspect3D *= 0.95;
-    if (g.Aspect3D > 0.94 && g.Aspect3D < 1.06)
-        g.Aspect3D = 1.0;
+    p.Aspect3D *= 0.95;
+    if (p.Aspect3D > 0.94 && p.Aspect3D < 1.06)
+        p.Aspect3D = 1.0;
+    g.SetProjection(p);
 }
 
 Point3D Project3D(const TTabGraph &g, double x, double v, double y)
 {
-    const double(*r)[3] = g.Projection3D;
+    const Projection3DState &q = g.Projection();
+    const double(*r)[3] = q.Projection3D;
     const double u = r[0][0] * x + r[0][1] * v + r[0][2] * y;
     const double w = r[1][0] * x + r[1][1] * v + r[1][2] * y;
     Point3D p;
     p.Depth = r[2][0] * x + r[2][1] * v + r[2][2] * y;
-    p.X = g.Origin3DX + (g.PlotLeft + u) * g.Aspect3D;
+    p.X = q.Origin3DX + (g.PlotLeft + u) * q.Aspect3D;
     p.Y = g.PlotBottom - w;
     return p;
 }

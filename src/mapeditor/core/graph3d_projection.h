@@ -65,9 +65,9 @@ struct Projection3DInput {
     double SpanSecond = 1.0;
 };
 
-// Sets Aspect3D, Basis3D, Projection3D, Scales, PlotWidth, PlotHeight,
-// PlotLeft, PlotBottom and Origin3DX from the angles and GraphArea. An empty
-// span counts as one stored unit.
+// Sets the projection (Aspect3D, Basis3D, Projection3D, Origin3DX), Scales,
+// PlotWidth, PlotHeight, PlotLeft and PlotBottom from the angles and
+// GraphArea. An empty span counts as one stored unit.
 void PrepareProjection3D(TTabGraph &graph, const Projection3DInput &in);
 
 struct Point3D {

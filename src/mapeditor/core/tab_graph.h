@@ -13,6 +13,16 @@
 class CAxe;
 struct TSel;
 
+// The 3-D view's projection as the layout last computed it: the rotated
+// basis, the projection rows (screen x, screen y, depth) scaled to the plot,
+// the horizontal stretch and the screen x of the plot's origin.
+struct Projection3DState {
+    double Basis3D[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double Projection3D[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    double Aspect3D = 1.0;
+    int Origin3DX = 0;
+};
+
 class TTabGraph {
 public:
     // Point buffers hold curve * 50 + point. The largest sheet has 50 curves
@@ -52,21 +62,15 @@ public:
     std::array<int, kPointCount> PixelX{};
     std::array<int, kPointCount> PixelY{};
     std::array<int, kMaxCurves> LeftPixelY{};
-    int LastShift = 0;
-    int LastCtrl = 0;
     double Scales[3] = {0.0, 0.0, 0.0};
     int GraphArea[4] = {0, 0, 0, 0};
     int PlotLeft = 0;
-    int Origin3DX = 0;
     int PlotBottom = 0;
     int PlotWidth = 0;
     int PlotHeight = 0;
     int AngleX = kPresetIso2.AngleX;
     int AngleXY = kPresetIso2.AngleXY;
     int AngleXYZ = kPresetIso2.AngleXYZ;
-    double Basis3D[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    double Projection3D[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    double Aspect3D = 1.0;
     int GraphQuality = 5;
     int ValueLabelMode = 0;
     int ValueColumnWidth = 140;
@@ -78,14 +82,55 @@ public:
     int StrideAcross = 0;
     int CurveBase = 0;
     int Dragging = 0;
-    int DragCurve = 0;
-    int DragAnchorX = 0;
-    int DragAnchorY = 0;
-    int RotateStartAngleX = 0;
-    int RotateStartAngleXY = 0;
     // Nothing is hovered until the pointer first comes near an element.
     int Hover = kHoverNone;
     int ActiveCurve = 0;
     int CurveCount = 0;
     QString GraphHint;
+
+    // A 2-D drag grabs a point, the left edge or a limiter: anchor is where
+    // the pointer sits off the grabbed element, curve the curve it belongs to.
+    void GrabElement(int anchorX, int anchorY, int curve)
+    {
+        dragAnchorX_ = anchorX;
+        dragAnchorY_ = anchorY;
+        dragCurve_ = curve;
+    }
+    // A 3-D rotation starts at the pointer from the present view angles.
+    void StartRotation(int pointerX, int pointerY)
+    {
+        dragAnchorX_ = pointerX;
+        dragAnchorY_ = pointerY;
+        rotateStartAngleX_ = AngleX;
+        rotateStartAngleXY_ = AngleXY;
+    }
+    // The 3-D projection; PrepareProjection3D sets it.
+    const Projection3DState &Projection() const { return projection_; }
+    void SetProjection(const Projection3DState &projection) { projection_ = projection; }
+
+    int DragAnchorX() const { return dragAnchorX_; }
+    int DragAnchorY() const { return dragAnchorY_; }
+    int DragCurve() const { return dragCurve_; }
+    int RotateStartAngleX() const { return rotateStartAngleX_; }
+    int RotateStartAngleXY() const { return rotateStartAngleXY_; }
+
+    // Notes the Shift and Ctrl keys as a tick reads them; true when either
+    // differs from the last tick's.
+    bool NoteModifiers(int shift, int ctrl)
+    {
+        const bool changed = shift != lastShift_ || ctrl != lastCtrl_;
+        lastShift_ = shift;
+        lastCtrl_ = ctrl;
+        return changed;
+    }
+
+private:
+    Projection3DState projection_;
+    int lastShift_ = 0;
+    int lastCtrl_ = 0;
+    int dragCurve_ = 0;
+    int dragAnchorX_ = 0;
+    int dragAnchorY_ = 0;
+    int rotateStartAngleX_ = 0;
+    int rotateStartAngleXY_ = 0;
 };

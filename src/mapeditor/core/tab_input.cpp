@@ -566,11 +566,9 @@ void TTabCore::Tick()
         return;
     RefreshKeyState();
     ReadModifiers();
-    if (ViewMode == TabView::Graph2D &&
-        (Pointer.ShiftDown != Graph.LastShift || Pointer.CtrlDown != Graph.LastCtrl))
+    const bool modifiersChanged = Graph.NoteModifiers(Pointer.ShiftDown, Pointer.CtrlDown);
+    if (ViewMode == TabView::Graph2D && modifiersChanged)
         RedrawRequest |= RedrawFlag::Picture;
-    Graph.LastShift = Pointer.ShiftDown;
-    Graph.LastCtrl = Pointer.CtrlDown;
 
     RepeatSpinButton(*this);
     BlinkCaret(*this);
