@@ -97,18 +97,18 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
     q.currentHeight = current.height();
     q.lastWidth = lastWidth_;
     q.lastHeight = lastHeight_;
-    q.placeWidth = img.Place.Width();
-    q.placeHeight = img.Place.Height();
+    q.placeWidth = img.Place().Width();
+    q.placeHeight = img.Place().Height();
     q.imageWidth = img.Width();
     q.imageHeight = img.Height();
-    q.origWidth = img.Place.origWidth();
-    q.origHeight = img.Place.origHeight();
+    q.origWidth = img.Place().origWidth();
+    q.origHeight = img.Place().origHeight();
     q.minWidth = minWidth_;
     q.minHeight = minHeight_;
     q.maxWidth = maxWidth_;
     q.maxHeight = maxHeight_;
     q.stripHeight = img.StripHeight;
-    for (const CMyComponent *item : img.Place.items()) {
+    for (const CMyComponent *item : img.Place().items()) {
         q.itemsRight = std::max(q.itemsRight, item->Left() + item->Width());
         q.itemsBottom = std::max(q.itemsBottom, item->Top() + item->Height());
     }
@@ -297,7 +297,7 @@ void TFormEM::AddWatch()
         return;
     TMonImg &img = *MonImg;
     const CIDPickResult r = picker->Pick([&img](int id) { return img.KindsOfId(id); },
-                                         LanguageIndex, [&img] { img.Place.ClearSelection(); });
+                                         LanguageIndex, [&img] { img.Place().ClearSelection(); });
     if (!r.shown)
         return;
     img.ApplyWatchChanges(r.result == TFormCIDList::kResultOk, r.changes);
@@ -360,10 +360,10 @@ QSize TFormEM::MaxPlaceSize() const
 void TFormEM::HoldLayoutShape()
 {
     const TMonImg &img = *MonImg;
-    if (img.Mode != TMonImg::ReadOnly || img.Place.origWidth() < 1 || img.Place.origHeight() < 1)
+    if (img.Mode != TMonImg::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1)
         return;
-    const QSize place(img.Place.Width(), img.Place.Height());
-    const QSize shaped = MonLayoutShape(place, {img.Place.origWidth(), img.Place.origHeight()},
+    const QSize place(img.Place().Width(), img.Place().Height());
+    const QSize shaped = MonLayoutShape(place, {img.Place().origWidth(), img.Place().origHeight()},
                                         MaxPlaceSize());
     // A window within a pixel of the shape (the rounding of a size stored
     // scaled) keeps its size.

@@ -190,7 +190,7 @@ bool WriteMonitorSourceFile(TMonImg &monitor, const QString &path, bool testMode
         const QRect b = monitor.Host->WindowBounds();
         window = {b.x(), b.y(), b.width(), b.height()};
     }
-    return WriteMonitorSourceFile(monitor.Place, window, path, testMode);
+    return WriteMonitorSourceFile(monitor.Place(), window, path, testMode);
 }
 
 void StoreMonitorSource(TMonImg &img)

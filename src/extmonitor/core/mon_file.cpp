@@ -497,7 +497,7 @@ const CLngStr kFileKept = {
 
 int WriteMonitorSetFile(TMonImg &monitor, const QString &path, QString *error)
 {
-    return WriteMonitorSetFile(monitor.Place, HostBounds(monitor), path, error);
+    return WriteMonitorSetFile(monitor.Place(), HostBounds(monitor), path, error);
 }
 
 namespace {
@@ -505,10 +505,10 @@ namespace {
 int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
                     MonitorSetLayout &layout)
 {
-    const int result = ReadMonitorSetFile(path, monitor.Place, layout, damage);
+    const int result = ReadMonitorSetFile(path, monitor.Place(), layout, damage);
     if (!layout.adopted)
         return result;
-    CMyGroup &place = monitor.Place;
+    CMyGroup &place = monitor.Place();
     // A stored reference size larger than the Place may ever be is no
     // layout's: it counts as none, as 0 does.
     const QSize limit = monitor.Host ? monitor.Host->MaxPlaceSize()

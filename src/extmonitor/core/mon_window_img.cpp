@@ -42,8 +42,8 @@ QString MonitorText(const char *english)
 
 TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : Monitor(monitor), Host(host)
 {
-    Monitor.MonitorPlace = &Place;
-    Place.SetMonitor(&Monitor);
+    Monitor.MonitorPlace = &place_;
+    place_.SetMonitor(&Monitor);
     Strip.SetMonitor(&Monitor);
     Strip.SetSizeGrip(1);
 
@@ -69,10 +69,10 @@ TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : Monitor(monitor
 
 TMonImg::~TMonImg()
 {
-    if (Monitor.MonitorPlace == &Place)
+    if (Monitor.MonitorPlace == &place_)
         Monitor.MonitorPlace = nullptr;
     // The groups draw into the canvas until they go; drop it from them first.
-    Place.SetCanvas(nullptr);
+    place_.SetCanvas(nullptr);
     Strip.SetCanvas(nullptr);
 }
 
@@ -95,30 +95,30 @@ void TMonImg::LayoutAndScale()
 {
     const int W = width_;
     const int H = height_;
-    Place.SetLeft(0);
-    Place.SetTop(0);
-    Place.SetWidth(W);
-    Place.SetHeight(H - StripHeight);
-    Place.SetColor(color_);
+    place_.SetLeft(0);
+    place_.SetTop(0);
+    place_.SetWidth(W);
+    place_.SetHeight(H - StripHeight);
+    place_.SetColor(color_);
     if (Mode == Edit) {
-        Place.SetOrigWidth(Place.Width());
-        Place.SetOrigHeight(Place.Height());
+        place_.SetOrigWidth(place_.Width());
+        place_.SetOrigHeight(place_.Height());
     } else if (Mode == ReadOnly) {
-        if (Place.origWidth() == 0)
-            Place.SetOrigWidth(Place.Width());
-        if (Place.origHeight() == 0)
-            Place.SetOrigHeight(Place.Height());
-        float scale = Place.origWidth() > 0 ? float(Place.Width()) / float(Place.origWidth())
-                                          : float(Place.Width());
+        if (place_.origWidth() == 0)
+            place_.SetOrigWidth(place_.Width());
+        if (place_.origHeight() == 0)
+            place_.SetOrigHeight(place_.Height());
+        float scale = place_.origWidth() > 0 ? float(place_.Width()) / float(place_.origWidth())
+                                          : float(place_.Width());
         // A window that has not (or not yet) the layout's shape shows the
         // whole layout: scaled to the height where the width would take it
         // below the Place.
-        if (Place.origWidth() > 0 && Place.origHeight() > 0 &&
-            float(Place.origHeight()) * scale > float(Place.Height()) + 1.0f)
-            scale = float(std::max(Place.Height(), 0)) / float(Place.origHeight());
+        if (place_.origWidth() > 0 && place_.origHeight() > 0 &&
+            float(place_.origHeight()) * scale > float(place_.Height()) + 1.0f)
+            scale = float(std::max(place_.Height(), 0)) / float(place_.origHeight());
         if (!(scale >= 0.1f))
             scale = 0.1f;
-        Place.SetScale(scale);
+        place_.SetScale(scale);
     }
     Strip.SetLeft(0);
     Strip.SetTop(H - 16 + 1);
@@ -149,11 +149,11 @@ void TMonImg::Redraw()
     canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
     canvas_->SetBrushColour(color_);
     canvas_->Rectangle(0, 0, width_, height_);
-    if (Place.canvas() == nullptr)
-        Place.SetCanvas(canvas_.get());
+    if (place_.canvas() == nullptr)
+        place_.SetCanvas(canvas_.get());
     if (Strip.canvas() == nullptr)
         Strip.SetCanvas(canvas_.get());
-    DrawPlace([this] { Place.Draw(); });
+    DrawPlace([this] { place_.Draw(); });
     Strip.Draw();
     if (Host)
         Host->Present();
@@ -164,20 +164,20 @@ void TMonImg::DrawPlace(const std::function<void()> &draw)
     // Items that reach beyond the Place (a layout read from a file) stop at
     // its edges: the strip below stays as it is drawn.
     QPainter &p = canvas_->Painter();
-    p.setClipRect(QRect(Place.Left(), Place.Top(), Place.Width() + 1, std::max(Place.Height() + 1, 0)));
+    p.setClipRect(QRect(place_.Left(), place_.Top(), place_.Width() + 1, std::max(place_.Height() + 1, 0)));
     draw();
     p.setClipping(false);
 }
 
 void TMonImg::DrawDirty()
 {
-    const bool any = Place.dirty() != 0 || Strip.dirty() != 0;
-    if (Place.canvas() == nullptr || Strip.canvas() == nullptr) {
+    const bool any = place_.dirty() != 0 || Strip.dirty() != 0;
+    if (place_.canvas() == nullptr || Strip.canvas() == nullptr) {
         if (any)
             Redraw();
         return;
     }
-    DrawPlace([this] { Place.DrawIfDirty(); });
+    DrawPlace([this] { place_.DrawIfDirty(); });
     Strip.DrawIfDirty();
     if (any && Host)
         Host->Present();
@@ -198,28 +198,28 @@ void TMonImg::SetEditMode(int on)
         StatusItem->SetS(MonitorDictEntry(lng::kEmpty));
         Mode = Resizing;
         if (Host)
-            Host->SetClientSize(Place.origWidth(), Place.origHeight() + StripHeight);
+            Host->SetClientSize(place_.origWidth(), place_.origHeight() + StripHeight);
         Mode = Edit;
         // A window held below the reference size: the reference follows it,
         // as at every layout in edit mode.
-        if (Place.Width() != Place.origWidth() || Place.Height() != Place.origHeight())
+        if (place_.Width() != place_.origWidth() || place_.Height() != place_.origHeight())
             LayoutAndScale();
-        Place.SetEditMode(1);
-        Place.SelectItem(nullptr);
-        Place.SetScale(1.0f);
+        place_.SetEditMode(1);
+        place_.SelectItem(nullptr);
+        place_.SetScale(1.0f);
         Strip.Invalidate(DirtyItem);
-        Place.Invalidate(DirtyItem);
+        place_.Invalidate(DirtyItem);
     } else {
         EditButton->SetTextColor(0);
         EditButton->SetState(0);
         EditButton->SetDown(0);
         StatusItem->SetS(MonitorDictEntry(lng2::kReadOnly));
         Mode = ReadOnly;
-        Place.SetEditMode(0);
-        Place.ClearSelection();
-        Place.SelectItem(nullptr);
+        place_.SetEditMode(0);
+        place_.ClearSelection();
+        place_.SelectItem(nullptr);
         Strip.Invalidate(DirtyItem);
-        Place.Invalidate(DirtyItem);
+        place_.Invalidate(DirtyItem);
     }
     StatusItem->Invalidate(DirtyItem);
     EditButton->Invalidate(DirtyItem);
@@ -279,7 +279,7 @@ bool TMonImg::PressTarget(const CMyGroup &g) const
 
 void TMonImg::RouteMouseMove()
 {
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &Strip}) {
         PrepareGroup(*g);
         if (!OverGroup(*g)) {
             if (g->hot()) {
@@ -290,7 +290,7 @@ void TMonImg::RouteMouseMove()
             g->SetHot(1);
         }
     }
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &Strip}) {
         PrepareGroup(*g);
         g->MouseMove();
     }
@@ -304,7 +304,7 @@ void TMonImg::RouteLeftDown()
         skipLeftDown_ = 0;
         return;
     }
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &Strip}) {
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
@@ -316,7 +316,7 @@ void TMonImg::RouteLeftDown()
 
 void TMonImg::RouteLeftUp()
 {
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &Strip}) {
         if (!(g->hot() || leftDown_))
             continue;
         PrepareGroup(*g);
@@ -330,7 +330,7 @@ void TMonImg::RouteRightDown()
 {
     RightX = mouseX_;
     RightY = mouseY_;
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &Strip}) {
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
@@ -344,21 +344,21 @@ void TMonImg::RouteRightDown()
 
 void TMonImg::RouteDblClick()
 {
-    if (OverGroup(Place)) {
-        for (CMyGroup *g : {&Place, &Strip}) {
+    if (OverGroup(place_)) {
+        for (CMyGroup *g : {&place_, &Strip}) {
             PrepareGroup(*g);
             g->DblClick();
         }
     }
     UpdateCursorAndReadout();
-    if (Place.focused() && Host)
+    if (place_.focused() && Host)
         Host->ShowItemProperties();
     skipLeftDown_ = 1;
 }
 
 void TMonImg::RouteMouseWheel(int delta)
 {
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &Strip}) {
         if (!g->hot())
             continue;
         PrepareGroup(*g);
@@ -369,13 +369,13 @@ void TMonImg::RouteMouseWheel(int delta)
 void TMonImg::RouteKeyDown(int key)
 {
     // Insert and Delete edit the layout: in read-only mode they do nothing.
-    if (Place.editMode() && key == vk::Insert) {
+    if (place_.editMode() && key == vk::Insert) {
         if (Host)
             Host->AddWatch();
-    } else if (Place.editMode() && key == vk::Delete) {
+    } else if (place_.editMode() && key == vk::Delete) {
         DeleteSelectedItems();
     }
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &Strip}) {
         PrepareGroup(*g);
         g->KeyDown(key);
     }
@@ -394,7 +394,7 @@ void TMonImg::DrawReadout()
     canvas_->SetBrushColour(color_);
     canvas_->SetFontColour(0);
     canvas_->Rectangle(W - 120, H - 14, W - 15, H);
-    if (const CMyComponent *f = Place.focused()) {
+    if (const CMyComponent *f = place_.focused()) {
         canvas_->SetFontSize(8);
         canvas_->TextOut(W - 120, H - 14, ReadoutText(*f));
     }
@@ -412,9 +412,9 @@ QString TMonImg::ReadoutText(const CMyComponent &item)
 
 void TMonImg::UpdateCursorAndReadout()
 {
-    if (OverGroup(Place)) {
-        if (cursor_ != Place.cursor()) {
-            cursor_ = Place.cursor();
+    if (OverGroup(place_)) {
+        if (cursor_ != place_.cursor()) {
+            cursor_ = place_.cursor();
             if (Host)
                 Host->SetCursorShape(cursor_);
         }
@@ -446,7 +446,7 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
         add(lng2::kInsertText, MonCommand::InsertText);
         add(lng2::kAddImage, MonCommand::AddImage);
         add(lng2::kAddWatch, MonCommand::AddWatch);
-        if (const CMyComponent *f = Place.focused()) {
+        if (const CMyComponent *f = place_.focused()) {
             separator();
             add(lng2::kDelete, MonCommand::Delete);
             add(lng2::kBackwards, MonCommand::Backwards);
@@ -476,30 +476,30 @@ void TMonImg::ToggleEditMode()
 
 void TMonImg::SendItemsBackwards()
 {
-    Place.SendSelectedToBack();
-    Place.CountSelection();
-    Place.Invalidate(DirtyItem);
+    place_.SendSelectedToBack();
+    place_.CountSelection();
+    place_.Invalidate(DirtyItem);
 }
 
 void TMonImg::DeleteSelectedItems()
 {
-    if (Place.selCount() == 0)
+    if (place_.selCount() == 0)
         return;
     std::vector<CMyComponent *> doomed;
-    for (CMyComponent *item : Place.items())
+    for (CMyComponent *item : place_.items())
         if (item->selected())
             doomed.push_back(item);
     for (CMyComponent *item : doomed)
-        Place.Delete(item);
-    Place.Invalidate(DirtyItem);
+        place_.Delete(item);
+    place_.Invalidate(DirtyItem);
 }
 
 void TMonImg::KeepInsidePlace(CMyComponent &item) const
 {
-    if (item.Left() + item.Width() > Place.Width())
-        item.SetLeft(Place.Width() - item.Width());
-    if (item.Top() + item.Height() > Place.Height())
-        item.SetTop(Place.Height() - item.Height());
+    if (item.Left() + item.Width() > place_.Width())
+        item.SetLeft(place_.Width() - item.Width());
+    if (item.Top() + item.Height() > place_.Height())
+        item.SetTop(place_.Height() - item.Height());
     item.SetLeft(std::max(item.Left(), 0));
     item.SetTop(std::max(item.Top(), 0));
 }
@@ -507,14 +507,14 @@ void TMonImg::KeepInsidePlace(CMyComponent &item) const
 CMyText *TMonImg::InsertTextItem(const QString &text)
 {
     auto *t = new CMyText();
-    Place.Insert(t);
+    place_.Insert(t);
     t->SetStr(text);
     t->SetLeft(RightX);
     t->SetTop(RightY);
     t->SetHeight(35);
     t->FitToText();
     KeepInsidePlace(*t);
-    Place.Invalidate(DirtyItem);
+    place_.Invalidate(DirtyItem);
     return t;
 }
 
@@ -577,7 +577,7 @@ bool TMonImg::PictureFits(const QImage &picture) const
     if (picture.isNull())
         return false;
     const qint64 pixels = qint64(picture.width()) * picture.height();
-    return pixels <= kMaxImagePixels - MonitorSetPicturePixels(Place);
+    return pixels <= kMaxImagePixels - MonitorSetPicturePixels(place_);
 }
 
 QString TMonImg::PicturesFullText(const QString &name)
@@ -607,21 +607,21 @@ CMyImage *TMonImg::AddImageItem(const QImage &picture)
     img->SetWidth(picture.width());
     img->SetHeight(picture.height());
     KeepInsidePlace(*img);
-    if (img->Left() + img->Width() > Place.Width())
-        img->SetWidth(Place.Width() - img->Left());
-    if (img->Top() + img->Height() > Place.Height())
-        img->SetHeight(Place.Height() - img->Top());
-    Place.ClearSelection();
-    Place.Insert(img);
-    Place.SelectItem(img);
-    Place.Invalidate(DirtyItem);
+    if (img->Left() + img->Width() > place_.Width())
+        img->SetWidth(place_.Width() - img->Left());
+    if (img->Top() + img->Height() > place_.Height())
+        img->SetHeight(place_.Height() - img->Top());
+    place_.ClearSelection();
+    place_.Insert(img);
+    place_.SelectItem(img);
+    place_.Invalidate(DirtyItem);
     return img;
 }
 
 int TMonImg::KindsOfId(int id) const
 {
     int kinds = 0;
-    for (const CMyComponent *item : Place.items())
+    for (const CMyComponent *item : place_.items())
         if (item->id() == id)
             kinds |= item->kind() & (monkind::Label | monkind::Value | monkind::Indicator);
     return kinds;
@@ -636,12 +636,12 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
             if (ch.node == nullptr)
                 continue;
             const int defId = ch.node->DefId();
-            if (ch.newKinds != 0 && r + 20 < Place.Height()) {
+            if (ch.newKinds != 0 && r + 20 < place_.Height()) {
                 const int x = 10 * ch.depth;
                 int wl = 0, wv = 0;
                 if (ch.newKinds & monkind::Label) {
                     auto *l = new CMyLabel();
-                    Place.Insert(l);
+                    place_.Insert(l);
                     l->SetId(defId);
                     l->SetKind(monkind::Label);
                     l->SetSelected(1);
@@ -655,7 +655,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                 }
                 if (ch.newKinds & monkind::Value) {
                     auto *v = new CMyValue();
-                    Place.Insert(v);
+                    place_.Insert(v);
                     v->SetId(defId);
                     v->SetKind(monkind::Value);
                     v->SetSelected(1);
@@ -668,7 +668,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                 }
                 if (ch.newKinds & monkind::Indicator) {
                     auto *in = new CMyIndicator();
-                    Place.Insert(in);
+                    place_.Insert(in);
                     in->SetId(defId);
                     in->SetKind(monkind::Indicator);
                     in->SetSelected(1);
@@ -680,7 +680,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                         // A state shown as words: the indicator lies behind
                         // the live value's texts.
                         CMyComponent *texts[2] = {nullptr, nullptr};
-                        for (CMyComponent *item : Place.items()) {
+                        for (CMyComponent *item : place_.items()) {
                             if (item->id() != defId)
                                 continue;
                             if (!texts[0] && item->kind() == monkind::Label)
@@ -692,7 +692,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                         for (CMyComponent *t : texts) {
                             if (!t)
                                 continue;
-                            Place.BringItemToFront(t);
+                            place_.BringItemToFront(t);
                             const QRect tr(t->Left(), t->Top(), t->Width(), t->Height());
                             joint = joint.isNull() ? tr : joint.united(tr);
                         }
@@ -706,27 +706,27 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                     e = std::max(e, x + wl + wv + in->Width() + 20);
                 }
                 r += 35;
-                Place.Invalidate(DirtyItem);
+                place_.Invalidate(DirtyItem);
             }
             if (ch.clearedKinds != 0) {
                 std::vector<CMyComponent *> doomed;
-                for (CMyComponent *item : Place.items())
+                for (CMyComponent *item : place_.items())
                     if (item->id() == defId && (item->kind() & ch.clearedKinds) != 0)
                         doomed.push_back(item);
                 for (CMyComponent *item : doomed)
-                    Place.Delete(item);
-                Place.Invalidate(DirtyItem);
+                    place_.Delete(item);
+                place_.Invalidate(DirtyItem);
             }
         }
     }
 
     int dx = 0, dy = 0;
-    if (x0 + e > Place.Width()) {
-        dx = Place.Width() - (x0 + e);
+    if (x0 + e > place_.Width()) {
+        dx = place_.Width() - (x0 + e);
         x0 += dx;
     }
-    if (y0 + r > Place.Height()) {
-        dy = Place.Height() - (y0 + r);
+    if (y0 + r > place_.Height()) {
+        dy = place_.Height() - (y0 + r);
         y0 += dy;
     }
     if (x0 < 0)
@@ -734,15 +734,15 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
     if (y0 < 0)
         dy -= y0;
     CMyComponent *last = nullptr;
-    for (CMyComponent *item : Place.items()) {
+    for (CMyComponent *item : place_.items()) {
         if (!item->selected())
             continue;
         item->SetLeft(item->Left() + dx);
         item->SetTop(item->Top() + dy);
         last = item;
     }
-    Place.CountSelection();
-    Place.SelectItem(last);
+    place_.CountSelection();
+    place_.SelectItem(last);
 }
 
 // ---- placing and resizing ----

@@ -127,7 +127,9 @@ public:
     CMyButt *EditButton = nullptr;  // owned by Strip
     CMyButt *StatusItem = nullptr;  // owned by Strip
     CMyGroup Strip;
-    CMyGroup Place;
+    // The layout group: the monitor's items, above the strip.
+    CMyGroup &Place() { return place_; }
+    const CMyGroup &Place() const { return place_; }
     int Mode = ReadOnly;
     // The outcome of the last Load monitor set: -1 cancelled, else the
     // reader's result.
@@ -215,6 +217,7 @@ public:
     void KeepInsidePlace(CMyComponent &item) const;
 
 private:
+    CMyGroup place_;
     int loadResult_ = 0;
     int lastLayoutDamaged_ = 0;
     int width_ = 0;
