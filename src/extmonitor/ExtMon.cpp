@@ -92,7 +92,7 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
 {
     const TMonImg &img = *MonImg;
     MonResizeRequest q;
-    q.mode = img.Mode;
+    q.mode = img.Mode();
     q.currentWidth = current.width();
     q.currentHeight = current.height();
     q.lastWidth = lastWidth_;
@@ -178,9 +178,9 @@ void TFormEM::OnTimer()
     }
     // While a layout loads (a file dialog's loop runs this tick too) or the
     // window is sized for edit mode, the mode is the loader's to set.
-    if (img.EditButton->state() && img.Mode == TMonImg::ReadOnly)
+    if (img.EditButton->state() && img.Mode() == TMonImg::ReadOnly)
         SetMonitorEditMode(this, 1);
-    else if (!img.EditButton->state() && img.Mode == TMonImg::Edit)
+    else if (!img.EditButton->state() && img.Mode() == TMonImg::Edit)
         SetMonitorEditMode(this, 0);
     img.DrawDirty();
     UpdateCaption();
@@ -360,7 +360,7 @@ QSize TFormEM::MaxPlaceSize() const
 void TFormEM::HoldLayoutShape()
 {
     const TMonImg &img = *MonImg;
-    if (img.Mode != TMonImg::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1)
+    if (img.Mode() != TMonImg::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1)
         return;
     const QSize place(img.Place().Width(), img.Place().Height());
     const QSize shaped = MonLayoutShape(place, {img.Place().origWidth(), img.Place().origHeight()},
@@ -687,11 +687,11 @@ void TFormEM::LoadMonitorSetCommand()
     // Read as the opening reads a layout: the window's resize steps then
     // leave the file's reference size alone whatever mode the popup was in.
     TMonImg &img = *MonImg;
-    const int saved = img.Mode;
-    img.Mode = TMonImg::Loading;
+    const int saved = img.Mode();
+    img.SetMode(TMonImg::Loading);
     LoadMonitorSet(img);
     if (img.LoadResult() != 0) {
-        img.Mode = saved;
+        img.SetMode(saved);
         return;
     }
     ShowLoadedLayout(*this);
@@ -713,10 +713,10 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
     form.LinkLabel = ctx.LabelSpojeniVisible;
     img.Logo = LoadBitmapResource("LOGO_MARVOLEN160x80");
     if (mode < 0) {
-        const int saved = img.Mode;
-        img.Mode = TMonImg::Loading;
+        const int saved = img.Mode();
+        img.SetMode(TMonImg::Loading);
         if (LoadBuiltInMonitorSet(img, -mode) == 0) {
-            img.Mode = saved;
+            img.SetMode(saved);
             return;
         }
         ctx.MonitorLayoutLoaded = 1;
@@ -726,7 +726,7 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         img.Redraw();
     } else if (mode == 0) {
         if (ctx.MonitorLayoutLoaded == 0) {
-            img.Mode = TMonImg::Loading;
+            img.SetMode(TMonImg::Loading);
             // A missing last layout is not an error: the window opens with
             // what the Place holds. A damaged one is reported and kept.
             ReadLastMonitorLayout(img, ctx.MonitorIniPath);
@@ -742,11 +742,11 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
             form.show();
         }
     } else if (mode == 1) {
-        const int saved = img.Mode;
-        img.Mode = TMonImg::Loading;
+        const int saved = img.Mode();
+        img.SetMode(TMonImg::Loading);
         LoadMonitorSet(img);
         if (img.LoadResult() != 0) {
-            img.Mode = saved;
+            img.SetMode(saved);
             return;
         }
         ctx.MonitorLayoutLoaded = 1;

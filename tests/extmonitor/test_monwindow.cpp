@@ -77,14 +77,14 @@ TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
     for (int mode : {TMonImg::Loading, TMonImg::Resizing}) {
         img.Place().SetOrigWidth(400);
         img.Place().SetScale(0.75f);
-        img.Mode = mode;
+        img.SetMode(mode);
         img.SetSize(900, 300);
         img.LayoutAndScale();
         EXPECT_EQ(img.Place().origWidth(), 400);
         EXPECT_FLOAT_EQ(item->scale(), 0.75f);
     }
     // Edit mode: the reference size follows the Place.
-    img.Mode = TMonImg::Edit;
+    img.SetMode(TMonImg::Edit);
     img.LayoutAndScale();
     EXPECT_EQ(img.Place().origWidth(), 900);
     EXPECT_EQ(img.Place().origHeight(), 284);
@@ -162,9 +162,9 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
     ASSERT_FLOAT_EQ(a->scale(), 1.5f);
 
     img.ToggleEditMode();
-    EXPECT_EQ(img.Mode, TMonImg::ReadOnly) << "the command only toggles the button";
+    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly) << "the command only toggles the button";
     form.OnTimer();
-    EXPECT_EQ(img.Mode, TMonImg::Edit);
+    EXPECT_EQ(img.Mode(), TMonImg::Edit);
     EXPECT_EQ(form.size(), QSize(300, 216)) << "the reference size plus the strip";
     EXPECT_EQ(img.Place().Width(), 300);
     EXPECT_EQ(img.Place().Height(), 200);
@@ -177,7 +177,7 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
 
     img.ToggleEditMode();
     form.OnTimer();
-    EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
+    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
     EXPECT_EQ(img.Place().editMode(), 0);
     EXPECT_EQ(img.Place().selCount(), 0);
     EXPECT_EQ(a->selected(), 0);
@@ -210,7 +210,7 @@ TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
     QTest::mouseClick(&form, Qt::LeftButton, {}, edit);
     EXPECT_EQ(img.EditButton->state(), 1);
     form.OnTimer();
-    EXPECT_EQ(img.Mode, TMonImg::Edit);
+    EXPECT_EQ(img.Mode(), TMonImg::Edit);
 
     const QPoint pin(img.Pin->Left() + 5, img.Pin->Top() + 5);
     QTest::mouseClick(&form, Qt::LeftButton, {}, pin);

@@ -76,7 +76,7 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(layoutLoaded, 1) << "set also when there was no file";
         EXPECT_EQ(storeEnabled, 1);
-        EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly);
+        EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly);
         EXPECT_TRUE(form.MonImg->Place().items().empty());
         EXPECT_EQ(form.size(), QSize(592, 408)) << "the window's own size";
         EXPECT_TRUE(messages.empty()) << "a missing last layout is not reported";
@@ -168,7 +168,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
 
     TFormEM form(g.Monitor);
     Open(form, -1000);  // the empty layout, in edit mode
-    ASSERT_EQ(form.MonImg->Mode, TMonImg::Edit);
+    ASSERT_EQ(form.MonImg->Mode(), TMonImg::Edit);
     {
         ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
             d.selectFile(path);
@@ -179,7 +179,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
     }
     TMonImg &img = *form.MonImg;
     EXPECT_EQ(img.LoadResult(), 0);
-    EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
+    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
     EXPECT_EQ(img.EditButton->state(), 0);
     EXPECT_EQ(img.Place().origWidth(), 405);
     EXPECT_EQ(img.Place().origHeight(), 220);
@@ -228,7 +228,7 @@ TEST_F(MonOpen, TheLoadDialogCancelledOrFailedShowsNothing)
     }
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(layoutLoaded, 0);
-    EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly) << "the mode is restored";
+    EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly) << "the mode is restored";
     EXPECT_EQ(form.MonImg->LoadResult(), -1);
 
     const QString bad = dir.filePath("bad.vmx");
@@ -264,7 +264,7 @@ TEST_F(MonOpen, TheLoadDialogOpensTheChosenLayoutReadOnly)
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(layoutLoaded, 1);
     EXPECT_EQ(storeEnabled, 1);
-    EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly);
+    EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly);
     EXPECT_EQ(form.MonImg->EditButton->state(), 0);
     EXPECT_EQ(form.MonImg->Place().items().size(), 2u);
 }
@@ -289,7 +289,7 @@ TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
         EXPECT_TRUE(form.isVisible()) << c.mode;
         EXPECT_EQ(layoutLoaded, 1) << c.mode;
         EXPECT_EQ(storeEnabled, 0) << "the store item keeps its state";
-        EXPECT_EQ(form.MonImg->Mode, c.expectedMode) << c.mode;
+        EXPECT_EQ(form.MonImg->Mode(), c.expectedMode) << c.mode;
         EXPECT_EQ(form.MonImg->Place().items().empty(), !c.someItems) << c.mode;
         EXPECT_TRUE(OnADisplay(form)) << c.mode;
     }
@@ -305,7 +305,7 @@ TEST_F(MonOpen, AnUnknownLayoutOrModeLeavesEverythingAsItWas)
         EXPECT_EQ(extMonVisible, 0) << mode;
         EXPECT_FALSE(form.isVisible()) << mode;
         EXPECT_EQ(layoutLoaded, 0) << mode;
-        EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly) << mode;
+        EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly) << mode;
         EXPECT_EQ(form.MonImg->Place().items().size(), 1u) << mode;
         EXPECT_EQ(form.LinkLabel, &linkLost) << "the label is taken in any case";
     }
@@ -347,7 +347,7 @@ TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
     EXPECT_TRUE(form.isVisible());
     TMonImg &img = *form.MonImg;
     ASSERT_EQ(img.Place().items().size(), 1u);
-    EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
+    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
     EXPECT_EQ(img.Place().origWidth(), 300);
     EXPECT_EQ(img.Place().origHeight(), 200);
     // The window's frame, once it has one, may take a few pixels of the

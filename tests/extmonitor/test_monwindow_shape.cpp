@@ -165,7 +165,7 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
             Settle(form);
             break;
         }
-        EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
+        EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
         EXPECT_EQ(std::pair(form.width(), form.height()), std::pair(c.client.width(), c.client.height()));
         EXPECT_EQ(img.Place().origWidth(), c.refWidth);
         EXPECT_EQ(img.Place().origHeight(), c.refHeight);

@@ -312,7 +312,7 @@ void ExpectLayoutReads(int number, Values values, double zoom, bool checkCovered
     TMonImg monitor(members, &host);
     monitor.Logo = &logo;
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
-    monitor.Mode = TMonImg::ReadOnly;
+    monitor.SetMode(TMonImg::ReadOnly);
     monitor.SetSize(int(monitor.Place().origWidth() * zoom),
                     int(monitor.Place().origHeight() * zoom) + monitor.StripHeight);
     monitor.LayoutAndScale();

@@ -100,10 +100,10 @@ void TMonImg::LayoutAndScale()
     place_.SetWidth(W);
     place_.SetHeight(H - StripHeight);
     place_.SetColor(color_);
-    if (Mode == Edit) {
+    if (mode_ == Edit) {
         place_.SetOrigWidth(place_.Width());
         place_.SetOrigHeight(place_.Height());
-    } else if (Mode == ReadOnly) {
+    } else if (mode_ == ReadOnly) {
         if (place_.origWidth() == 0)
             place_.SetOrigWidth(place_.Width());
         if (place_.origHeight() == 0)
@@ -196,10 +196,10 @@ void TMonImg::SetEditMode(int on)
         EditButton->SetState(1);
         EditButton->SetDown(1);
         StatusItem->SetS(MonitorDictEntry(lng::kEmpty));
-        Mode = Resizing;
+        mode_ = Resizing;
         if (Host)
             Host->SetClientSize(place_.origWidth(), place_.origHeight() + StripHeight);
-        Mode = Edit;
+        mode_ = Edit;
         // A window held below the reference size: the reference follows it,
         // as at every layout in edit mode.
         if (place_.Width() != place_.origWidth() || place_.Height() != place_.origHeight())
@@ -214,7 +214,7 @@ void TMonImg::SetEditMode(int on)
         EditButton->SetState(0);
         EditButton->SetDown(0);
         StatusItem->SetS(MonitorDictEntry(lng2::kReadOnly));
-        Mode = ReadOnly;
+        mode_ = ReadOnly;
         place_.SetEditMode(0);
         place_.ClearSelection();
         place_.SelectItem(nullptr);

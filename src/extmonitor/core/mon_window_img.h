@@ -130,7 +130,10 @@ public:
     // The layout group: the monitor's items, above the strip.
     CMyGroup &Place() { return place_; }
     const CMyGroup &Place() const { return place_; }
-    int Mode = ReadOnly;
+    // ReadOnly, Edit, Loading (while a layout is read) or Resizing (while
+    // edit mode is entered).
+    int Mode() const { return mode_; }
+    void SetMode(int mode) { mode_ = mode; }
     // The outcome of the last Load monitor set: -1 cancelled, else the
     // reader's result.
     int LoadResult() const { return loadResult_; }
@@ -218,6 +221,7 @@ public:
 
 private:
     CMyGroup place_;
+    int mode_ = ReadOnly;
     int loadResult_ = 0;
     int lastLayoutDamaged_ = 0;
     int width_ = 0;
