@@ -169,18 +169,18 @@ void TFormEM::OnTimer()
         lastHeight_ = outer.height();
     }
     img.UpdateShiftCtrl();
-    if (img.Pin->state() && stayOnTop_ == 0) {
+    if (img.Pin()->state() && stayOnTop_ == 0) {
         stayOnTop_ = 1;
         SetStayOnTopStyle(true);
-    } else if (!img.Pin->state() && stayOnTop_ == 1) {
+    } else if (!img.Pin()->state() && stayOnTop_ == 1) {
         stayOnTop_ = 0;
         SetStayOnTopStyle(false);
     }
     // While a layout loads (a file dialog's loop runs this tick too) or the
     // window is sized for edit mode, the mode is the loader's to set.
-    if (img.EditButton->state() && img.Mode() == TMonImg::ReadOnly)
+    if (img.EditButton()->state() && img.Mode() == TMonImg::ReadOnly)
         SetMonitorEditMode(this, 1);
-    else if (!img.EditButton->state() && img.Mode() == TMonImg::Edit)
+    else if (!img.EditButton()->state() && img.Mode() == TMonImg::Edit)
         SetMonitorEditMode(this, 0);
     img.DrawDirty();
     UpdateCaption();
@@ -269,7 +269,7 @@ void TFormEM::InsertText()
 
 void TFormEM::AddImage()
 {
-    if (!MonImg->EditButton->state())
+    if (!MonImg->EditButton()->state())
         return;
     QString path;
     if (!RunOpenDialog(QStringLiteral("Image files|*.JPG;*JPEG;*.BMP"), path))

@@ -31,23 +31,23 @@ TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
     // A layout without a reference size takes the Place's: scale 1.
     EXPECT_EQ(img.Place().origWidth(), 592);
     EXPECT_EQ(img.Place().origHeight(), 392);
-    EXPECT_EQ(img.Strip.Top(), 393);
-    EXPECT_EQ(img.Strip.sizeGrip(), 1);
-    EXPECT_EQ(QRect(img.Pin->Left(), img.Pin->Top(), img.Pin->Width(), img.Pin->Height()),
+    EXPECT_EQ(img.Strip().Top(), 393);
+    EXPECT_EQ(img.Strip().sizeGrip(), 1);
+    EXPECT_EQ(QRect(img.Pin()->Left(), img.Pin()->Top(), img.Pin()->Width(), img.Pin()->Height()),
               QRect(0, 393, 13, 16));
-    EXPECT_EQ(QRect(img.EditButton->Left(), img.EditButton->Top(), img.EditButton->Width(),
-                    img.EditButton->Height()),
+    EXPECT_EQ(QRect(img.EditButton()->Left(), img.EditButton()->Top(), img.EditButton()->Width(),
+                    img.EditButton()->Height()),
               QRect(14, 393, 40, 16));
-    EXPECT_EQ(QRect(img.StatusItem->Left(), img.StatusItem->Top(), img.StatusItem->Width(),
-                    img.StatusItem->Height()),
+    EXPECT_EQ(QRect(img.StatusItem()->Left(), img.StatusItem()->Top(), img.StatusItem()->Width(),
+                    img.StatusItem()->Height()),
               QRect(55, 393, 536, 16));
-    EXPECT_EQ(img.Pin->mode(), CMyButt::Toggle);
-    EXPECT_EQ(img.EditButton->mode(), CMyButt::Toggle);
-    EXPECT_EQ(img.StatusItem->mode(), CMyButt::Passive);
-    EXPECT_STREQ(img.EditButton->s()->English, "Edit");
-    EXPECT_STREQ(img.StatusItem->s()->English, "Read only");
-    EXPECT_EQ(img.StatusItem->TextColor(), 0xC0C0C0u);
-    EXPECT_EQ(img.StatusItem->AlignV(), -1);
+    EXPECT_EQ(img.Pin()->mode(), CMyButt::Toggle);
+    EXPECT_EQ(img.EditButton()->mode(), CMyButt::Toggle);
+    EXPECT_EQ(img.StatusItem()->mode(), CMyButt::Passive);
+    EXPECT_STREQ(img.EditButton()->s()->English, "Edit");
+    EXPECT_STREQ(img.StatusItem()->s()->English, "Read only");
+    EXPECT_EQ(img.StatusItem()->TextColor(), 0xC0C0C0u);
+    EXPECT_EQ(img.StatusItem()->AlignV(), -1);
 }
 
 TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
@@ -125,16 +125,16 @@ TEST(MonWindow, ItemsBeyondThePlaceNeverDrawOverTheStrip)
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     img.Redraw();
-    const QImage strip = img.Picture.copy(0, img.Strip.Top(), img.Width(), img.StripHeight);
+    const QImage strip = img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight);
     // A layout whose items reach below its Place (a file's, say): the whole
     // Place drawn, then one item alone, as the timer draws new live data.
     auto *low = AddItem<CMyIndicator>(img, 1010, 10, img.Place().Height() - 10, 200, 60);
     low->SetColorMk(0x0000FF);
     img.Redraw();
-    EXPECT_EQ(img.Picture.copy(0, img.Strip.Top(), img.Width(), img.StripHeight), strip);
+    EXPECT_EQ(img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight), strip);
     low->Invalidate(DirtyItem);
     img.DrawDirty();
-    EXPECT_EQ(img.Picture.copy(0, img.Strip.Top(), img.Width(), img.StripHeight), strip);
+    EXPECT_EQ(img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight), strip);
     EXPECT_NE(img.Canvas()->Pixel(12, img.Place().Height() - 2), img.Color()) << "the item's part on the Place";
 }
 
@@ -171,9 +171,9 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
     EXPECT_EQ(img.Place().editMode(), 1);
     EXPECT_FLOAT_EQ(a->scale(), 1.0f);
     EXPECT_EQ(img.Place().focused(), nullptr);
-    EXPECT_EQ(img.EditButton->TextColor(), 255u);
-    EXPECT_EQ(img.EditButton->Down(), 1);
-    EXPECT_STREQ(img.StatusItem->s()->English, "");
+    EXPECT_EQ(img.EditButton()->TextColor(), 255u);
+    EXPECT_EQ(img.EditButton()->Down(), 1);
+    EXPECT_STREQ(img.StatusItem()->s()->English, "");
 
     img.ToggleEditMode();
     form.OnTimer();
@@ -181,9 +181,9 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
     EXPECT_EQ(img.Place().editMode(), 0);
     EXPECT_EQ(img.Place().selCount(), 0);
     EXPECT_EQ(a->selected(), 0);
-    EXPECT_EQ(img.EditButton->TextColor(), 0u);
-    EXPECT_EQ(img.EditButton->Down(), 0);
-    EXPECT_STREQ(img.StatusItem->s()->English, "Read only");
+    EXPECT_EQ(img.EditButton()->TextColor(), 0u);
+    EXPECT_EQ(img.EditButton()->Down(), 0);
+    EXPECT_STREQ(img.StatusItem()->s()->English, "Read only");
     EXPECT_EQ(form.size(), QSize(300, 216)) << "leaving keeps the window's size";
 }
 
@@ -206,15 +206,15 @@ TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
     TFormEM form(g.Monitor);
     form.show();
     TMonImg &img = *form.MonImg;
-    const QPoint edit(img.EditButton->Left() + 5, img.EditButton->Top() + 5);
+    const QPoint edit(img.EditButton()->Left() + 5, img.EditButton()->Top() + 5);
     QTest::mouseClick(&form, Qt::LeftButton, {}, edit);
-    EXPECT_EQ(img.EditButton->state(), 1);
+    EXPECT_EQ(img.EditButton()->state(), 1);
     form.OnTimer();
     EXPECT_EQ(img.Mode(), TMonImg::Edit);
 
-    const QPoint pin(img.Pin->Left() + 5, img.Pin->Top() + 5);
+    const QPoint pin(img.Pin()->Left() + 5, img.Pin()->Top() + 5);
     QTest::mouseClick(&form, Qt::LeftButton, {}, pin);
-    EXPECT_EQ(img.Pin->state(), 1);
+    EXPECT_EQ(img.Pin()->state(), 1);
     form.OnTimer();
     EXPECT_EQ(form.StayOnTop(), 1);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);

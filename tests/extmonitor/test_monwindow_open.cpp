@@ -180,7 +180,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
     TMonImg &img = *form.MonImg;
     EXPECT_EQ(img.LoadResult(), 0);
     EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
-    EXPECT_EQ(img.EditButton->state(), 0);
+    EXPECT_EQ(img.EditButton()->state(), 0);
     EXPECT_EQ(img.Place().origWidth(), 405);
     EXPECT_EQ(img.Place().origHeight(), 220);
     EXPECT_TRUE(OnADisplay(form));
@@ -265,7 +265,7 @@ TEST_F(MonOpen, TheLoadDialogOpensTheChosenLayoutReadOnly)
     EXPECT_EQ(layoutLoaded, 1);
     EXPECT_EQ(storeEnabled, 1);
     EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly);
-    EXPECT_EQ(form.MonImg->EditButton->state(), 0);
+    EXPECT_EQ(form.MonImg->EditButton()->state(), 0);
     EXPECT_EQ(form.MonImg->Place().items().size(), 2u);
 }
 

@@ -100,7 +100,8 @@ private:
 // Enters edit mode as the timer does it.
 inline void EnterEditMode(TFormEM &form)
 {
-    form.MonImg->EditButton->SetState(1);
+    if (!form.MonImg->EditButton()->state())
+        form.MonImg->ToggleEditMode();
     form.OnTimer();
 }
 

@@ -37,11 +37,11 @@ TEST(MonPopup, ItemsFollowThePinTheEditButtonAndTheFocusedItem)
     EXPECT_EQ(Captions(img.PopupEntries()),
               QStringList({"Always on the top", "Enter edit mode"}));
     g.Monitor.GlobalDiagnosticMode = 1;
-    img.Pin->SetState(1);
+    img.TogglePin();
     EXPECT_EQ(Captions(img.PopupEntries()),
               QStringList({"***Store source***", "Normal window", "Enter edit mode"}));
     g.Monitor.GlobalDiagnosticMode = 0;
-    img.Pin->SetState(0);
+    img.TogglePin();
 
     EnterEditMode(form);
     const QStringList editItems = {"Always on the top", "End edit mode",  "-",
@@ -79,10 +79,10 @@ TEST(MonPopup, RightClickBuildsTheMenuAndItsItemsRunTheCommands)
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Always on the top"));
     actions[0]->trigger();
-    EXPECT_EQ(img.Pin->state(), 1);
-    EXPECT_EQ(img.Pin->Down(), 1);
+    EXPECT_EQ(img.Pin()->state(), 1);
+    EXPECT_EQ(img.Pin()->Down(), 1);
     actions[1]->trigger();
-    EXPECT_EQ(img.EditButton->state(), 1);
+    EXPECT_EQ(img.EditButton()->state(), 1);
     form.OnTimer();
     EXPECT_EQ(form.StayOnTop(), 1);
     EXPECT_EQ(img.Mode(), TMonImg::Edit);

@@ -44,27 +44,27 @@ TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : Monitor(monitor
 {
     Monitor.MonitorPlace = &place_;
     place_.SetMonitor(&Monitor);
-    Strip.SetMonitor(&Monitor);
-    Strip.SetSizeGrip(1);
+    strip_.SetMonitor(&Monitor);
+    strip_.SetSizeGrip(1);
 
     auto pin = std::make_unique<CMyPin>();
     pin->SetMode(CMyButt::Toggle);
-    Pin = pin.get();
-    Strip.Insert(pin.release());
+    pin_ = pin.get();
+    strip_.Insert(pin.release());
 
     auto edit = std::make_unique<CMyButt>();
     edit->SetMode(CMyButt::Toggle);
     edit->SetS(MonitorDictEntry(lng2::kEdit));
-    EditButton = edit.get();
-    Strip.Insert(edit.release());
+    editButton_ = edit.get();
+    strip_.Insert(edit.release());
 
     auto status = std::make_unique<CMyButt>();
     status->SetMode(CMyButt::Passive);
     status->SetAlignV(-1);
     status->SetTextColor(0xC0C0C0);
     status->SetS(MonitorDictEntry(lng2::kReadOnly));
-    StatusItem = status.get();
-    Strip.Insert(status.release());
+    statusItem_ = status.get();
+    strip_.Insert(status.release());
 }
 
 TMonImg::~TMonImg()
@@ -73,7 +73,7 @@ TMonImg::~TMonImg()
         Monitor.MonitorPlace = nullptr;
     // The groups draw into the canvas until they go; drop it from them first.
     place_.SetCanvas(nullptr);
-    Strip.SetCanvas(nullptr);
+    strip_.SetCanvas(nullptr);
 }
 
 void TMonImg::SetSize(int width, int height)
@@ -120,24 +120,24 @@ void TMonImg::LayoutAndScale()
             scale = 0.1f;
         place_.SetScale(scale);
     }
-    Strip.SetLeft(0);
-    Strip.SetTop(H - 16 + 1);
-    Strip.SetWidth(W);
-    Strip.SetHeight(16);
-    Strip.SetColor(color_);
+    strip_.SetLeft(0);
+    strip_.SetTop(H - 16 + 1);
+    strip_.SetWidth(W);
+    strip_.SetHeight(16);
+    strip_.SetColor(color_);
 
-    Pin->SetLeft(0);
-    Pin->SetTop(H - 15);
-    Pin->SetWidth(13);
-    Pin->SetHeight(16);
-    EditButton->SetLeft(Pin->Left() + Pin->Width() + 1);
-    EditButton->SetTop(Pin->Top());
-    EditButton->SetWidth(40);
-    EditButton->SetHeight(16);
-    StatusItem->SetLeft(EditButton->Left() + EditButton->Width() + 1);
-    StatusItem->SetTop(Pin->Top());
-    StatusItem->SetWidth(W - StatusItem->Left() - 1);
-    StatusItem->SetHeight(16);
+    pin_->SetLeft(0);
+    pin_->SetTop(H - 15);
+    pin_->SetWidth(13);
+    pin_->SetHeight(16);
+    editButton_->SetLeft(pin_->Left() + pin_->Width() + 1);
+    editButton_->SetTop(pin_->Top());
+    editButton_->SetWidth(40);
+    editButton_->SetHeight(16);
+    statusItem_->SetLeft(editButton_->Left() + editButton_->Width() + 1);
+    statusItem_->SetTop(pin_->Top());
+    statusItem_->SetWidth(W - statusItem_->Left() - 1);
+    statusItem_->SetHeight(16);
     Redraw();
 }
 
@@ -151,10 +151,10 @@ void TMonImg::Redraw()
     canvas_->Rectangle(0, 0, width_, height_);
     if (place_.canvas() == nullptr)
         place_.SetCanvas(canvas_.get());
-    if (Strip.canvas() == nullptr)
-        Strip.SetCanvas(canvas_.get());
+    if (strip_.canvas() == nullptr)
+        strip_.SetCanvas(canvas_.get());
     DrawPlace([this] { place_.Draw(); });
-    Strip.Draw();
+    strip_.Draw();
     if (Host)
         Host->Present();
 }
@@ -171,14 +171,14 @@ void TMonImg::DrawPlace(const std::function<void()> &draw)
 
 void TMonImg::DrawDirty()
 {
-    const bool any = place_.dirty() != 0 || Strip.dirty() != 0;
-    if (place_.canvas() == nullptr || Strip.canvas() == nullptr) {
+    const bool any = place_.dirty() != 0 || strip_.dirty() != 0;
+    if (place_.canvas() == nullptr || strip_.canvas() == nullptr) {
         if (any)
             Redraw();
         return;
     }
     DrawPlace([this] { place_.DrawIfDirty(); });
-    Strip.DrawIfDirty();
+    strip_.DrawIfDirty();
     if (any && Host)
         Host->Present();
 }
@@ -192,10 +192,10 @@ void TMonImg::UpdateShiftCtrl()
 void TMonImg::SetEditMode(int on)
 {
     if (on) {
-        EditButton->SetTextColor(255);
-        EditButton->SetState(1);
-        EditButton->SetDown(1);
-        StatusItem->SetS(MonitorDictEntry(lng::kEmpty));
+        editButton_->SetTextColor(255);
+        editButton_->SetState(1);
+        editButton_->SetDown(1);
+        statusItem_->SetS(MonitorDictEntry(lng::kEmpty));
         mode_ = Resizing;
         if (Host)
             Host->SetClientSize(place_.origWidth(), place_.origHeight() + StripHeight);
@@ -207,22 +207,22 @@ void TMonImg::SetEditMode(int on)
         place_.SetEditMode(1);
         place_.SelectItem(nullptr);
         place_.SetScale(1.0f);
-        Strip.Invalidate(DirtyItem);
+        strip_.Invalidate(DirtyItem);
         place_.Invalidate(DirtyItem);
     } else {
-        EditButton->SetTextColor(0);
-        EditButton->SetState(0);
-        EditButton->SetDown(0);
-        StatusItem->SetS(MonitorDictEntry(lng2::kReadOnly));
+        editButton_->SetTextColor(0);
+        editButton_->SetState(0);
+        editButton_->SetDown(0);
+        statusItem_->SetS(MonitorDictEntry(lng2::kReadOnly));
         mode_ = ReadOnly;
         place_.SetEditMode(0);
         place_.ClearSelection();
         place_.SelectItem(nullptr);
-        Strip.Invalidate(DirtyItem);
+        strip_.Invalidate(DirtyItem);
         place_.Invalidate(DirtyItem);
     }
-    StatusItem->Invalidate(DirtyItem);
-    EditButton->Invalidate(DirtyItem);
+    statusItem_->Invalidate(DirtyItem);
+    editButton_->Invalidate(DirtyItem);
 }
 
 // ---- input ----
@@ -274,12 +274,12 @@ void TMonImg::PrepareGroup(CMyGroup &g) const
 
 bool TMonImg::PressTarget(const CMyGroup &g) const
 {
-    return (&g == &Strip || g.editMode()) && g.hot();
+    return (&g == &strip_ || g.editMode()) && g.hot();
 }
 
 void TMonImg::RouteMouseMove()
 {
-    for (CMyGroup *g : {&place_, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         PrepareGroup(*g);
         if (!OverGroup(*g)) {
             if (g->hot()) {
@@ -290,7 +290,7 @@ void TMonImg::RouteMouseMove()
             g->SetHot(1);
         }
     }
-    for (CMyGroup *g : {&place_, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         PrepareGroup(*g);
         g->MouseMove();
     }
@@ -304,7 +304,7 @@ void TMonImg::RouteLeftDown()
         skipLeftDown_ = 0;
         return;
     }
-    for (CMyGroup *g : {&place_, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
@@ -316,7 +316,7 @@ void TMonImg::RouteLeftDown()
 
 void TMonImg::RouteLeftUp()
 {
-    for (CMyGroup *g : {&place_, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         if (!(g->hot() || leftDown_))
             continue;
         PrepareGroup(*g);
@@ -330,7 +330,7 @@ void TMonImg::RouteRightDown()
 {
     RightX = mouseX_;
     RightY = mouseY_;
-    for (CMyGroup *g : {&place_, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
@@ -345,7 +345,7 @@ void TMonImg::RouteRightDown()
 void TMonImg::RouteDblClick()
 {
     if (OverGroup(place_)) {
-        for (CMyGroup *g : {&place_, &Strip}) {
+        for (CMyGroup *g : {&place_, &strip_}) {
             PrepareGroup(*g);
             g->DblClick();
         }
@@ -358,7 +358,7 @@ void TMonImg::RouteDblClick()
 
 void TMonImg::RouteMouseWheel(int delta)
 {
-    for (CMyGroup *g : {&place_, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         if (!g->hot())
             continue;
         PrepareGroup(*g);
@@ -375,11 +375,11 @@ void TMonImg::RouteKeyDown(int key)
     } else if (place_.editMode() && key == vk::Delete) {
         DeleteSelectedItems();
     }
-    for (CMyGroup *g : {&place_, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         PrepareGroup(*g);
         g->KeyDown(key);
     }
-    if (EditButton->state())
+    if (editButton_->state())
         DrawReadout();
 }
 
@@ -418,7 +418,7 @@ void TMonImg::UpdateCursorAndReadout()
             if (Host)
                 Host->SetCursorShape(cursor_);
         }
-        if (EditButton->state())
+        if (editButton_->state())
             DrawReadout();
     } else if (cursor_ != moncursor::Default) {
         cursor_ = moncursor::Default;
@@ -436,9 +436,9 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
     auto separator = [&out] { out.push_back({QString(), MonCommand::Separator}); };
     if (Monitor.GlobalDiagnosticMode)
         out.push_back({QStringLiteral("***Store source***"), MonCommand::StoreSource});
-    add(Pin->state() ? lng2::kNormalWindow : lng2::kAlwaysOnTheTop, MonCommand::TogglePin);
-    add(EditButton->state() ? lng2::kEndEditMode : lng2::kEnterEditMode, MonCommand::ToggleEditMode);
-    if (EditButton->state()) {
+    add(pin_->state() ? lng2::kNormalWindow : lng2::kAlwaysOnTheTop, MonCommand::TogglePin);
+    add(editButton_->state() ? lng2::kEndEditMode : lng2::kEnterEditMode, MonCommand::ToggleEditMode);
+    if (editButton_->state()) {
         separator();
         add(lng2::kLoadMonitorSet, MonCommand::LoadMonitorSet);
         add(lng2::kStoreMonitorSet, MonCommand::StoreMonitorSet);
@@ -460,18 +460,18 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
 
 void TMonImg::TogglePin()
 {
-    Pin->SetState(Pin->state() ? 0 : 1);
-    Pin->SetDown(Pin->state());
-    if (Pin->canvas())
-        Pin->Draw();
+    pin_->SetState(pin_->state() ? 0 : 1);
+    pin_->SetDown(pin_->state());
+    if (pin_->canvas())
+        pin_->Draw();
     if (Host)
         Host->Present();
 }
 
 void TMonImg::ToggleEditMode()
 {
-    EditButton->SetState(EditButton->state() ? 0 : 1);
-    EditButton->SetDown(EditButton->state());
+    editButton_->SetState(editButton_->state() ? 0 : 1);
+    editButton_->SetDown(editButton_->state());
 }
 
 void TMonImg::SendItemsBackwards()
@@ -598,7 +598,7 @@ QString TMonImg::PicturesFullText(const QString &name)
 
 CMyImage *TMonImg::AddImageItem(const QImage &picture)
 {
-    if (!EditButton->state() || !PictureFits(picture))
+    if (!editButton_->state() || !PictureFits(picture))
         return nullptr;
     auto *img = new CMyImage();
     img->SetBitmap(std::make_unique<QImage>(picture));

@@ -123,10 +123,13 @@ public:
     int LeftDown() const { return leftDown_; }
     int SkipLeftDown() const { return skipLeftDown_; }
     int StripHeight = 16;
-    CMyButt *Pin = nullptr;         // owned by Strip
-    CMyButt *EditButton = nullptr;  // owned by Strip
-    CMyButt *StatusItem = nullptr;  // owned by Strip
-    CMyGroup Strip;
+    // The control strip below the Place and its pin, edit button and mode
+    // readout (owned by the strip); changed through TogglePin,
+    // ToggleEditMode and SetEditMode.
+    const CMyGroup &Strip() const { return strip_; }
+    const CMyButt *Pin() const { return pin_; }
+    const CMyButt *EditButton() const { return editButton_; }
+    const CMyButt *StatusItem() const { return statusItem_; }
     // The layout group: the monitor's items, above the strip.
     CMyGroup &Place() { return place_; }
     const CMyGroup &Place() const { return place_; }
@@ -220,6 +223,10 @@ public:
     void KeepInsidePlace(CMyComponent &item) const;
 
 private:
+    CMyButt *pin_ = nullptr;
+    CMyButt *editButton_ = nullptr;
+    CMyButt *statusItem_ = nullptr;
+    CMyGroup strip_;
     CMyGroup place_;
     int mode_ = ReadOnly;
     int loadResult_ = 0;
