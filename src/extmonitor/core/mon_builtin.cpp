@@ -209,7 +209,7 @@ void SetCommon(CMyObj &p, const BuiltInItem &b)
 // client size (less the strip) as its reference size.
 void PlaceWindow(TMonImg &monitor, int left, int top, int width, int height, bool takeClient)
 {
-    if (MonWindowHost *host = monitor.Host) {
+    if (MonWindowHost *host = monitor.Host()) {
         host->SetWindowLeft(left);
         host->SetWindowTop(top);
         host->SetWindowWidth(width);

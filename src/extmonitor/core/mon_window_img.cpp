@@ -40,11 +40,11 @@ QString MonitorText(const char *english)
 
 } // namespace
 
-TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : Monitor(monitor), Host(host)
+TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : monitor_(monitor), host_(host)
 {
-    Monitor.MonitorPlace = &place_;
-    place_.SetMonitor(&Monitor);
-    strip_.SetMonitor(&Monitor);
+    monitor_.MonitorPlace = &place_;
+    place_.SetMonitor(&monitor_);
+    strip_.SetMonitor(&monitor_);
     strip_.SetSizeGrip(1);
 
     auto pin = std::make_unique<CMyPin>();
@@ -69,8 +69,8 @@ TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : Monitor(monitor
 
 TMonImg::~TMonImg()
 {
-    if (Monitor.MonitorPlace == &place_)
-        Monitor.MonitorPlace = nullptr;
+    if (monitor_.MonitorPlace == &place_)
+        monitor_.MonitorPlace = nullptr;
     // The groups draw into the canvas until they go; drop it from them first.
     place_.SetCanvas(nullptr);
     strip_.SetCanvas(nullptr);
@@ -155,8 +155,8 @@ void TMonImg::Redraw()
         strip_.SetCanvas(canvas_.get());
     DrawPlace([this] { place_.Draw(); });
     strip_.Draw();
-    if (Host)
-        Host->Present();
+    if (host_)
+        host_->Present();
 }
 
 void TMonImg::DrawPlace(const std::function<void()> &draw)
@@ -179,14 +179,14 @@ void TMonImg::DrawDirty()
     }
     DrawPlace([this] { place_.DrawIfDirty(); });
     strip_.DrawIfDirty();
-    if (any && Host)
-        Host->Present();
+    if (any && host_)
+        host_->Present();
 }
 
 void TMonImg::UpdateShiftCtrl()
 {
-    shiftDown_ = Host && Host->ShiftKeyDown() ? 1 : 0;
-    ctrlDown_ = Host && Host->CtrlKeyDown() ? 1 : 0;
+    shiftDown_ = host_ && host_->ShiftKeyDown() ? 1 : 0;
+    ctrlDown_ = host_ && host_->CtrlKeyDown() ? 1 : 0;
 }
 
 void TMonImg::SetEditMode(int on)
@@ -197,8 +197,8 @@ void TMonImg::SetEditMode(int on)
         editButton_->SetDown(1);
         statusItem_->SetS(MonitorDictEntry(lng::kEmpty));
         mode_ = Resizing;
-        if (Host)
-            Host->SetClientSize(place_.origWidth(), place_.origHeight() + StripHeight);
+        if (host_)
+            host_->SetClientSize(place_.origWidth(), place_.origHeight() + StripHeight);
         mode_ = Edit;
         // A window held below the reference size: the reference follows it,
         // as at every layout in edit mode.
@@ -338,8 +338,8 @@ void TMonImg::RouteRightDown()
         g->MouseDown();
     }
     UpdateCursorAndReadout();
-    if (Host)
-        Host->BuildPopupMenu();
+    if (host_)
+        host_->BuildPopupMenu();
 }
 
 void TMonImg::RouteDblClick()
@@ -351,8 +351,8 @@ void TMonImg::RouteDblClick()
         }
     }
     UpdateCursorAndReadout();
-    if (place_.focused() && Host)
-        Host->ShowItemProperties();
+    if (place_.focused() && host_)
+        host_->ShowItemProperties();
     skipLeftDown_ = 1;
 }
 
@@ -370,8 +370,8 @@ void TMonImg::RouteKeyDown(int key)
 {
     // Insert and Delete edit the layout: in read-only mode they do nothing.
     if (place_.editMode() && key == vk::Insert) {
-        if (Host)
-            Host->AddWatch();
+        if (host_)
+            host_->AddWatch();
     } else if (place_.editMode() && key == vk::Delete) {
         DeleteSelectedItems();
     }
@@ -398,8 +398,8 @@ void TMonImg::DrawReadout()
         canvas_->SetFontSize(8);
         canvas_->TextOut(W - 120, H - 14, ReadoutText(*f));
     }
-    if (Host)
-        Host->Present();
+    if (host_)
+        host_->Present();
 }
 
 QString TMonImg::ReadoutText(const CMyComponent &item)
@@ -415,15 +415,15 @@ void TMonImg::UpdateCursorAndReadout()
     if (OverGroup(place_)) {
         if (cursor_ != place_.cursor()) {
             cursor_ = place_.cursor();
-            if (Host)
-                Host->SetCursorShape(cursor_);
+            if (host_)
+                host_->SetCursorShape(cursor_);
         }
         if (editButton_->state())
             DrawReadout();
     } else if (cursor_ != moncursor::Default) {
         cursor_ = moncursor::Default;
-        if (Host)
-            Host->SetCursorShape(cursor_);
+        if (host_)
+            host_->SetCursorShape(cursor_);
     }
 }
 
@@ -434,7 +434,7 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
     std::vector<MonPopupEntry> out;
     auto add = [&out](const char *english, MonCommand c) { out.push_back({MonitorText(english), c}); };
     auto separator = [&out] { out.push_back({QString(), MonCommand::Separator}); };
-    if (Monitor.GlobalDiagnosticMode)
+    if (monitor_.GlobalDiagnosticMode)
         out.push_back({QStringLiteral("***Store source***"), MonCommand::StoreSource});
     add(pin_->state() ? lng2::kNormalWindow : lng2::kAlwaysOnTheTop, MonCommand::TogglePin);
     add(editButton_->state() ? lng2::kEndEditMode : lng2::kEnterEditMode, MonCommand::ToggleEditMode);
@@ -464,8 +464,8 @@ void TMonImg::TogglePin()
     pin_->SetDown(pin_->state());
     if (pin_->canvas())
         pin_->Draw();
-    if (Host)
-        Host->Present();
+    if (host_)
+        host_->Present();
 }
 
 void TMonImg::ToggleEditMode()
@@ -587,7 +587,7 @@ QString TMonImg::PicturesFullText(const QString &name)
         "The picture cannot be added: together with the layout's other pictures it has more "
         "pixels than 4096 x 4096, more than a monitor set holds.",
         "Das Bild kann nicht eingefügt werden: Zusammen mit den anderen Bildern des Layouts hat "
-        "es mehr Pixel als 4096 x 4096, mehr als ein Monitor-Set fasst.",
+        "es mehr Pixel als 4096 x 4096, mehr als ein monitor_-Set fasst.",
         "L'image ne peut pas être ajoutée : avec les autres images de la disposition, elle a "
         "plus de pixels que 4096 x 4096, plus qu'un jeu de moniteur ne peut contenir.",
         "Obrázek nelze vložit: spolu s ostatními obrázky rozvržení má více pixelů než "

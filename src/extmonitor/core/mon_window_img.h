@@ -106,8 +106,10 @@ public:
     TMonImg(const TMonImg &) = delete;
     TMonImg &operator=(const TMonImg &) = delete;
 
-    MonitorMembers &Monitor;  // not owned
-    MonWindowHost *Host;
+    // What the monitor shares with the main window (not owned) and the
+    // window that shows the picture (none: the image runs without one).
+    MonitorMembers &Monitor() const { return monitor_; }
+    MonWindowHost *Host() const { return host_; }
 
     // The image's size (SetSize) and colour (the window's face colour).
     int Width() const { return width_; }
@@ -223,6 +225,8 @@ public:
     void KeepInsidePlace(CMyComponent &item) const;
 
 private:
+    MonitorMembers &monitor_;
+    MonWindowHost *host_;
     CMyButt *pin_ = nullptr;
     CMyButt *editButton_ = nullptr;
     CMyButt *statusItem_ = nullptr;
