@@ -66,11 +66,11 @@ void TFormEM::OnFormCreate()
     maxHeight_ = std::max(kMonMaxPlaceHeight, height());
     // The window manager's maximize and size hints stay within what the
     // limits allow.
-    setMaximumSize(maxWidth_, maxHeight_ + MonImg->StripHeight);
+    setMaximumSize(maxWidth_, maxHeight_ + MonImg->StripHeight());
     // The picture is made at the first drawing and keeps its size: make it
     // at the largest size the window can reach, the strip below the largest
     // Place included.
-    MonImg->SetSize(maxWidth_, maxHeight_ + MonImg->StripHeight);
+    MonImg->SetSize(maxWidth_, maxHeight_ + MonImg->StripHeight());
     MonImg->Redraw();
     MonImg->SetSize(width(), height());
     MonImg->LayoutAndScale();
@@ -107,7 +107,7 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
     q.minHeight = minHeight_;
     q.maxWidth = maxWidth_;
     q.maxHeight = maxHeight_;
-    q.stripHeight = img.StripHeight;
+    q.stripHeight = img.StripHeight();
     for (const CMyComponent *item : img.Place().items()) {
         q.itemsRight = std::max(q.itemsRight, item->Left() + item->Width());
         q.itemsBottom = std::max(q.itemsBottom, item->Top() + item->Height());
@@ -373,7 +373,7 @@ void TFormEM::HoldLayoutShape()
     // The shape is the limits' answer already: applied as it is.
     const QSize frame = WindowBounds().size() - size();
     ApplyOuterSize(std::max(shaped.width(), minWidth_) + frame.width(),
-                   std::max(shaped.height(), minHeight_) + img.StripHeight + frame.height());
+                   std::max(shaped.height(), minHeight_) + img.StripHeight() + frame.height());
 }
 
 void TFormEM::SetClientSize(int w, int h)
@@ -381,7 +381,7 @@ void TFormEM::SetClientSize(int w, int h)
     // A reference size from a damaged layout must not make a window larger
     // than the Place may ever be.
     w = std::clamp(w, 1, maxWidth_);
-    h = std::clamp(h, 1, maxHeight_ + MonImg->StripHeight);
+    h = std::clamp(h, 1, maxHeight_ + MonImg->StripHeight());
     const QRect outer = WindowBounds();
     int ow = w + (outer.width() - width());
     int oh = h + (outer.height() - height());
@@ -711,7 +711,7 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
     TMonImg &img = *form.MonImg;
     ctx.ExtMonVisible = 0;
     form.LinkLabel = ctx.LabelSpojeniVisible;
-    img.Logo = LoadBitmapResource("LOGO_MARVOLEN160x80");
+    img.SetLogo(LoadBitmapResource("LOGO_MARVOLEN160x80"));
     if (mode < 0) {
         const int saved = img.Mode();
         img.SetMode(TMonImg::Loading);

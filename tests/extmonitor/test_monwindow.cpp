@@ -125,16 +125,16 @@ TEST(MonWindow, ItemsBeyondThePlaceNeverDrawOverTheStrip)
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     img.Redraw();
-    const QImage strip = img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight);
+    const QImage strip = img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight());
     // A layout whose items reach below its Place (a file's, say): the whole
     // Place drawn, then one item alone, as the timer draws new live data.
     auto *low = AddItem<CMyIndicator>(img, 1010, 10, img.Place().Height() - 10, 200, 60);
     low->SetColorMk(0x0000FF);
     img.Redraw();
-    EXPECT_EQ(img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight), strip);
+    EXPECT_EQ(img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight()), strip);
     low->Invalidate(DirtyItem);
     img.DrawDirty();
-    EXPECT_EQ(img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight), strip);
+    EXPECT_EQ(img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight()), strip);
     EXPECT_NE(img.Canvas()->Pixel(12, img.Place().Height() - 2), img.Color()) << "the item's part on the Place";
 }
 

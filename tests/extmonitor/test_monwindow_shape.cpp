@@ -175,7 +175,7 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         EXPECT_FLOAT_EQ(scale, float(form.width()) / float(c.refWidth));
         EXPECT_LE(float(c.refHeight) * scale, float(img.Place().Height()) + 1.0f);
         // The strip at the window's bottom, drawn into the picture.
-        EXPECT_EQ(img.Place().Height() + img.StripHeight, form.height());
+        EXPECT_EQ(img.Place().Height() + img.StripHeight(), form.height());
         EXPECT_EQ(img.StatusItem()->Top() + img.StatusItem()->Height(), form.height() + 1);
         EXPECT_GE(img.Picture.height(), form.height());
     }

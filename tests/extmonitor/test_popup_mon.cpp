@@ -354,7 +354,7 @@ TEST(MonPopup, AddImageRefusesAPictureTheLayoutCannotStoreWithItsOthers)
     TMonImg &img = *form.MonImg;
     QImage logo(160, 80, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
-    img.Logo = &logo;
+    img.SetLogo(&logo);
     ASSERT_EQ(LoadBuiltInMonitorSet(img, 1), 1);
     EnterEditMode(form);
     const size_t items = img.Place().items().size();

@@ -50,7 +50,7 @@ TEST(BuiltInLayouts, EachBuildsItsWindowAndItemsInOrder)
         RecordingHost host;
         MonitorMembers monitorMembers;
         TMonImg monitor(monitorMembers, &host);
-        monitor.Logo = &logo;
+        monitor.SetLogo(&logo);
         ASSERT_EQ(LoadBuiltInMonitorSet(monitor, c.number), 1);
         EXPECT_EQ(host.calls, (std::vector<std::string>{"Left=176", "Top=117",
                                                         "Width=" + std::to_string(c.width),
@@ -173,7 +173,7 @@ TEST(BuiltInLayouts, LogoIsCopiedAndIdsMissingFromTheTableAreLeftOut)
     MonitorMembers monitorMembers;
     TMonImg monitor(monitorMembers, &host);
     QImage logo = TestPicture(6, 3);
-    monitor.Logo = &logo;
+    monitor.SetLogo(&logo);
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 3), 1);
     auto *img = dynamic_cast<CMyImage *>(monitor.Place().items().at(0));
     ASSERT_TRUE(img && img->bitmap());
@@ -244,7 +244,7 @@ TEST(BuiltInLayouts, SurviveTheMonitorSetFile)
         RecordingHost host;
         MonitorMembers monitorMembers;
         TMonImg monitor(monitorMembers, &host);
-        monitor.Logo = &logo;
+        monitor.SetLogo(&logo);
         ASSERT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
         ASSERT_EQ(WriteMonitorSetFile(monitor, path), MonSetOk);
 
@@ -310,11 +310,11 @@ void ExpectLayoutReads(int number, Values values, double zoom, bool checkCovered
     MonitorMembers members;
     members.MonitorDataArrived = values == Values::BeforeData ? 0 : 1;
     TMonImg monitor(members, &host);
-    monitor.Logo = &logo;
+    monitor.SetLogo(&logo);
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
     monitor.SetMode(TMonImg::ReadOnly);
     monitor.SetSize(int(monitor.Place().origWidth() * zoom),
-                    int(monitor.Place().origHeight() * zoom) + monitor.StripHeight);
+                    int(monitor.Place().origHeight() * zoom) + monitor.StripHeight());
     monitor.LayoutAndScale();
 
     const auto &items = monitor.Place().items();

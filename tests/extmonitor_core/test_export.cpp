@@ -144,7 +144,7 @@ TEST(LayoutExport, BuiltInLayoutComesBackRowByRow)
     MonitorMembers monitorMembers;
     TMonImg monitor(monitorMembers, &host);
     QImage logo = TestPicture();
-    monitor.Logo = &logo;
+    monitor.SetLogo(&logo);
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 1), 1);
     const QByteArray text = MonitorSourceText(monitor.Place(), {176, 117, 405, 236});
     const BuiltInLayout table = BuiltInMonitorLayout(1);

@@ -217,7 +217,7 @@ void PlaceWindow(TMonImg &monitor, int left, int top, int width, int height, boo
         if (takeClient) {
             const QSize client = host->ClientSize();
             monitor.Place().SetOrigWidth(client.width());
-            monitor.Place().SetOrigHeight(client.height() - monitor.StripHeight);
+            monitor.Place().SetOrigHeight(client.height() - monitor.StripHeight());
         }
     }
 }
@@ -226,7 +226,7 @@ void Build(TMonImg &monitor, int number)
 {
     const BuiltInLayout l = BuiltInMonitorLayout(number);
     PlaceWindow(monitor, l.Left, l.Top, l.Width, l.Height, true);
-    FillBuiltInItems(monitor.Place(), l, monitor.Logo);
+    FillBuiltInItems(monitor.Place(), l, monitor.Logo());
 }
 
 } // namespace

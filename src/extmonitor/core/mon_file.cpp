@@ -529,7 +529,7 @@ int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
         if (!ownWidth)
             place.SetOrigWidth(client.width());
         if (!ownHeight)
-            place.SetOrigHeight(client.height() - monitor.StripHeight);
+            place.SetOrigHeight(client.height() - monitor.StripHeight());
     }
     if (monitor.Host())
         monitor.Host()->RunResize();

@@ -98,7 +98,7 @@ void TMonImg::LayoutAndScale()
     place_.SetLeft(0);
     place_.SetTop(0);
     place_.SetWidth(W);
-    place_.SetHeight(H - StripHeight);
+    place_.SetHeight(H - stripHeight_);
     place_.SetColor(color_);
     if (mode_ == Edit) {
         place_.SetOrigWidth(place_.Width());
@@ -198,7 +198,7 @@ void TMonImg::SetEditMode(int on)
         statusItem_->SetS(MonitorDictEntry(lng::kEmpty));
         mode_ = Resizing;
         if (host_)
-            host_->SetClientSize(place_.origWidth(), place_.origHeight() + StripHeight);
+            host_->SetClientSize(place_.origWidth(), place_.origHeight() + stripHeight_);
         mode_ = Edit;
         // A window held below the reference size: the reference follows it,
         // as at every layout in edit mode.

@@ -124,7 +124,8 @@ public:
     // the one of a double click (and so skipped).
     int LeftDown() const { return leftDown_; }
     int SkipLeftDown() const { return skipLeftDown_; }
-    int StripHeight = 16;
+    // The height of the control strip below the Place.
+    int StripHeight() const { return stripHeight_; }
     // The control strip below the Place and its pin, edit button and mode
     // readout (owned by the strip); changed through TogglePin,
     // ToggleEditMode and SetEditMode.
@@ -148,7 +149,8 @@ public:
     int LastLayoutDamaged() const { return lastLayoutDamaged_; }
     void SetLastLayoutDamaged(int damaged) { lastLayoutDamaged_ = damaged; }
     // The logo the built-in layouts show; not owned.
-    const QImage *Logo = nullptr;
+    const QImage *Logo() const { return logo_; }
+    void SetLogo(const QImage *logo) { logo_ = logo; }
     // The cursor code the image shows now.
     int Cursor() const { return cursor_; }
 
@@ -232,6 +234,8 @@ private:
     CMyButt *statusItem_ = nullptr;
     CMyGroup strip_;
     CMyGroup place_;
+    int stripHeight_ = 16;
+    const QImage *logo_ = nullptr;
     int mode_ = ReadOnly;
     int loadResult_ = 0;
     int lastLayoutDamaged_ = 0;
