@@ -268,8 +268,7 @@ TEST(MonWindow, PressesReachThePlaceOnlyInEditMode)
     EXPECT_EQ(img.Place().focused(), nullptr) << "read-only: a press reaches no item";
     QTest::mousePress(&form, Qt::RightButton, {}, on);
     EXPECT_EQ(img.Place().focused(), nullptr) << "read-only right click keeps the focus";
-    EXPECT_EQ(img.RightX, 70);
-    EXPECT_EQ(img.RightY, 60);
+    EXPECT_EQ(img.InsertPoint(), QPoint(70, 60));
     EXPECT_EQ(PopupOf(form)->actions().size(), 2) << "the popup is still built";
     PopupOf(form)->hide();
 

@@ -155,8 +155,7 @@ TEST(MonPopup, InsertTextPlacesTheTextAtTheRightClickInsideThePlace)
     };
     for (const Case &c : cases) {
         img.Place().FreeAll();
-        img.RightX = c.click.x();
-        img.RightY = c.click.y();
+        img.SetInsertPoint(c.click.x(), c.click.y());
         ModalAnswerer<QDialog> answer([&c](QDialog &d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Insert text"));
             EXPECT_EQ(d.size(), QSize(300, 120));
@@ -258,15 +257,13 @@ TEST(MonPopup, AddImageKeepsThePictureInsideAndCutsItToThePlace)
     TMonImg &img = *form.MonImg;
     QImage small(40, 30, QImage::Format_RGB32);
     small.fill(Qt::blue);
-    img.RightX = 10;
-    img.RightY = 10;
+    img.SetInsertPoint(10, 10);
     EXPECT_EQ(img.AddImageItem(small), nullptr) << "read-only mode adds nothing";
 
     EnterEditMode(form);
     CMyValue *other = AddItem<CMyValue>(img, 1010, 0, 0, 10, 10);
     other->SetSelected(1);
-    img.RightX = 580;
-    img.RightY = 380;
+    img.SetInsertPoint(580, 380);
     CMyImage *a = img.AddImageItem(small);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(QRect(a->Left(), a->Top(), a->Width(), a->Height()), QRect(552, 362, 40, 30));
@@ -294,8 +291,7 @@ TEST(MonPopup, AddImageThroughTheOpenDialog)
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     EnterEditMode(form);
-    img.RightX = 5;
-    img.RightY = 6;
+    img.SetInsertPoint(5, 6);
     ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
         d.selectFile(path);
         QMetaObject::invokeMethod(&d, "accept");
@@ -448,8 +444,7 @@ protected:
 
 TEST_F(MonAddWatch, LabelValueAndIndicatorOfANumber)
 {
-    img.RightX = 20;
-    img.RightY = 30;
+    img.SetInsertPoint(20, 30);
     ASSERT_EQ(Pick({{1020, {0, 1, 1, 1}}}), 1);
     ASSERT_EQ(img.Place().items().size(), 3u);
     CMyComponent *l = OfKind(monkind::Label).at(0);
@@ -472,8 +467,7 @@ TEST_F(MonAddWatch, LabelValueAndIndicatorOfANumber)
 
 TEST_F(MonAddWatch, AStateShownAsWordsLaysTheIndicatorBehindItsTexts)
 {
-    img.RightX = 20;
-    img.RightY = 30;
+    img.SetInsertPoint(20, 30);
     // "System connection" stands at the top level and shows words.
     ASSERT_EQ(Pick({{1090, {0, 1, 1, 1}}}), 1);
     CMyComponent *l = OfKind(monkind::Label).at(0);
@@ -503,8 +497,7 @@ TEST_F(MonAddWatch, UntickingDeletesEveryItemOfThatKindAndValue)
 
 TEST_F(MonAddWatch, ABlockNearTheRightEdgeIsMovedLeftButNotPastTheLeftEdge)
 {
-    img.RightX = img.Place().Width() - 10;
-    img.RightY = img.Place().Height() - 10;
+    img.SetInsertPoint(img.Place().Width() - 10, img.Place().Height() - 10);
     ASSERT_EQ(Pick({{1010, {0, 1, 1, 0}}, {1020, {0, 1, 0, 0}}}), 1);
     int right = 0, bottom = 0, left = 1 << 30;
     for (CMyComponent *i : img.Place().items()) {
@@ -519,8 +512,7 @@ TEST_F(MonAddWatch, ABlockNearTheRightEdgeIsMovedLeftButNotPastTheLeftEdge)
     // A block wider than the Place starts at its left edge.
     img.Place().FreeAll();
     form.SetWindowWidth(200);
-    img.RightX = 150;
-    img.RightY = 0;
+    img.SetInsertPoint(150, 0);
     ASSERT_EQ(Pick({{1010, {0, 1, 1, 1}}}), 1);
     int minLeft = 1 << 30;
     for (CMyComponent *i : img.Place().items())
@@ -530,8 +522,7 @@ TEST_F(MonAddWatch, ABlockNearTheRightEdgeIsMovedLeftButNotPastTheLeftEdge)
 
 TEST_F(MonAddWatch, RowsBeyondTheRoomLeftGetNoItemsAndCancelAddsNothing)
 {
-    img.RightX = 0;
-    img.RightY = 0;
+    img.SetInsertPoint(0, 0);
     form.SetClientSize(592, 16 + 60);  // room for two rows: 0 and 35
     ASSERT_EQ(img.Place().Height(), 60);
     ASSERT_EQ(Pick({{1010, {0, 1, 0, 0}}, {1020, {0, 1, 0, 0}}, {1030, {0, 1, 0, 0}}}), 1);

@@ -328,8 +328,8 @@ void TMonImg::RouteLeftUp()
 
 void TMonImg::RouteRightDown()
 {
-    RightX = mouseX_;
-    RightY = mouseY_;
+    rightX_ = mouseX_;
+    rightY_ = mouseY_;
     for (CMyGroup *g : {&place_, &strip_}) {
         if (!PressTarget(*g))
             continue;
@@ -509,8 +509,8 @@ CMyText *TMonImg::InsertTextItem(const QString &text)
     auto *t = new CMyText();
     place_.Insert(t);
     t->SetStr(text);
-    t->SetLeft(RightX);
-    t->SetTop(RightY);
+    t->SetLeft(rightX_);
+    t->SetTop(rightY_);
     t->SetHeight(35);
     t->FitToText();
     KeepInsidePlace(*t);
@@ -602,8 +602,8 @@ CMyImage *TMonImg::AddImageItem(const QImage &picture)
         return nullptr;
     auto *img = new CMyImage();
     img->SetBitmap(std::make_unique<QImage>(picture));
-    img->SetLeft(RightX);
-    img->SetTop(RightY);
+    img->SetLeft(rightX_);
+    img->SetTop(rightY_);
     img->SetWidth(picture.width());
     img->SetHeight(picture.height());
     KeepInsidePlace(*img);
@@ -629,7 +629,7 @@ int TMonImg::KindsOfId(int id) const
 
 void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &changes)
 {
-    int x0 = RightX, y0 = RightY;
+    int x0 = rightX_, y0 = rightY_;
     int r = 0, e = 0;
     if (ok) {
         for (const CIDTickChange &ch : changes) {

@@ -14,6 +14,7 @@
 #include "platform/tcolor.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -117,9 +118,15 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor c) { color_ = c; }
 
-    // The place of the last right-click: where Insert text and Add image
-    // put their item.
-    int RightX = 0, RightY = 0;
+    // The place of the last right-click: where Insert text, Add image and
+    // Add watch put their items. Each right-click sets it; SetInsertPoint
+    // puts it elsewhere without a click.
+    QPoint InsertPoint() const { return {rightX_, rightY_}; }
+    void SetInsertPoint(int x, int y)
+    {
+        rightX_ = x;
+        rightY_ = y;
+    }
     // Whether the left button is down, and whether the next left press is
     // the one of a double click (and so skipped).
     int LeftDown() const { return leftDown_; }
@@ -235,6 +242,7 @@ private:
     CMyGroup strip_;
     CMyGroup place_;
     int stripHeight_ = 16;
+    int rightX_ = 0, rightY_ = 0;
     const QImage *logo_ = nullptr;
     int mode_ = ReadOnly;
     int loadResult_ = 0;
