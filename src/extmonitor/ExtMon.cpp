@@ -66,11 +66,11 @@ void TFormEM::OnFormCreate()
     maxHeight_ = std::max(kMonMaxPlaceHeight, height());
     // The window manager's maximize and size hints stay within what the
     // limits allow.
-    setMaximumSize(maxWidth_, maxHeight_ + MonImg->StripHeight);
+    setMaximumSize(maxWidth_, maxHeight_ + MonImg->StripHeight());
     // The picture is made at the first drawing and keeps its size: make it
     // at the largest size the window can reach, the strip below the largest
     // Place included.
-    MonImg->SetSize(maxWidth_, maxHeight_ + MonImg->StripHeight);
+    MonImg->SetSize(maxWidth_, maxHeight_ + MonImg->StripHeight());
     MonImg->Redraw();
     MonImg->SetSize(width(), height());
     MonImg->LayoutAndScale();
@@ -92,23 +92,23 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
 {
     const TMonImg &img = *MonImg;
     MonResizeRequest q;
-    q.mode = img.Mode;
+    q.mode = img.Mode();
     q.currentWidth = current.width();
     q.currentHeight = current.height();
     q.lastWidth = lastWidth_;
     q.lastHeight = lastHeight_;
-    q.placeWidth = img.Place.Width();
-    q.placeHeight = img.Place.Height();
+    q.placeWidth = img.Place().Width();
+    q.placeHeight = img.Place().Height();
     q.imageWidth = img.Width();
     q.imageHeight = img.Height();
-    q.origWidth = img.Place.origWidth();
-    q.origHeight = img.Place.origHeight();
+    q.origWidth = img.Place().origWidth();
+    q.origHeight = img.Place().origHeight();
     q.minWidth = minWidth_;
     q.minHeight = minHeight_;
     q.maxWidth = maxWidth_;
     q.maxHeight = maxHeight_;
-    q.stripHeight = img.StripHeight;
-    for (const CMyComponent *item : img.Place.items()) {
+    q.stripHeight = img.StripHeight();
+    for (const CMyComponent *item : img.Place().items()) {
         q.itemsRight = std::max(q.itemsRight, item->Left() + item->Width());
         q.itemsBottom = std::max(q.itemsBottom, item->Top() + item->Height());
     }
@@ -169,18 +169,18 @@ void TFormEM::OnTimer()
         lastHeight_ = outer.height();
     }
     img.UpdateShiftCtrl();
-    if (img.Pin->state() && stayOnTop_ == 0) {
+    if (img.Pin()->state() && stayOnTop_ == 0) {
         stayOnTop_ = 1;
         SetStayOnTopStyle(true);
-    } else if (!img.Pin->state() && stayOnTop_ == 1) {
+    } else if (!img.Pin()->state() && stayOnTop_ == 1) {
         stayOnTop_ = 0;
         SetStayOnTopStyle(false);
     }
     // While a layout loads (a file dialog's loop runs this tick too) or the
     // window is sized for edit mode, the mode is the loader's to set.
-    if (img.EditButton->state() && img.Mode == TMonImg::ReadOnly)
+    if (img.EditButton()->state() && img.Mode() == TMonImg::ReadOnly)
         SetMonitorEditMode(this, 1);
-    else if (!img.EditButton->state() && img.Mode == TMonImg::Edit)
+    else if (!img.EditButton()->state() && img.Mode() == TMonImg::Edit)
         SetMonitorEditMode(this, 0);
     img.DrawDirty();
     UpdateCaption();
@@ -269,7 +269,7 @@ void TFormEM::InsertText()
 
 void TFormEM::AddImage()
 {
-    if (!MonImg->EditButton->state())
+    if (!MonImg->EditButton()->state())
         return;
     QString path;
     if (!RunOpenDialog(QStringLiteral("Image files|*.JPG;*JPEG;*.BMP"), path))
@@ -297,7 +297,7 @@ void TFormEM::AddWatch()
         return;
     TMonImg &img = *MonImg;
     const CIDPickResult r = picker->Pick([&img](int id) { return img.KindsOfId(id); },
-                                         LanguageIndex, [&img] { img.Place.ClearSelection(); });
+                                         LanguageIndex, [&img] { img.Place().ClearSelection(); });
     if (!r.shown)
         return;
     img.ApplyWatchChanges(r.result == TFormCIDList::kResultOk, r.changes);
@@ -360,10 +360,10 @@ QSize TFormEM::MaxPlaceSize() const
 void TFormEM::HoldLayoutShape()
 {
     const TMonImg &img = *MonImg;
-    if (img.Mode != TMonImg::ReadOnly || img.Place.origWidth() < 1 || img.Place.origHeight() < 1)
+    if (img.Mode() != TMonImg::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1)
         return;
-    const QSize place(img.Place.Width(), img.Place.Height());
-    const QSize shaped = MonLayoutShape(place, {img.Place.origWidth(), img.Place.origHeight()},
+    const QSize place(img.Place().Width(), img.Place().Height());
+    const QSize shaped = MonLayoutShape(place, {img.Place().origWidth(), img.Place().origHeight()},
                                         MaxPlaceSize());
     // A window within a pixel of the shape (the rounding of a size stored
     // scaled) keeps its size.
@@ -373,7 +373,7 @@ void TFormEM::HoldLayoutShape()
     // The shape is the limits' answer already: applied as it is.
     const QSize frame = WindowBounds().size() - size();
     ApplyOuterSize(std::max(shaped.width(), minWidth_) + frame.width(),
-                   std::max(shaped.height(), minHeight_) + img.StripHeight + frame.height());
+                   std::max(shaped.height(), minHeight_) + img.StripHeight() + frame.height());
 }
 
 void TFormEM::SetClientSize(int w, int h)
@@ -381,7 +381,7 @@ void TFormEM::SetClientSize(int w, int h)
     // A reference size from a damaged layout must not make a window larger
     // than the Place may ever be.
     w = std::clamp(w, 1, maxWidth_);
-    h = std::clamp(h, 1, maxHeight_ + MonImg->StripHeight);
+    h = std::clamp(h, 1, maxHeight_ + MonImg->StripHeight());
     const QRect outer = WindowBounds();
     int ow = w + (outer.width() - width());
     int oh = h + (outer.height() - height());
@@ -687,11 +687,11 @@ void TFormEM::LoadMonitorSetCommand()
     // Read as the opening reads a layout: the window's resize steps then
     // leave the file's reference size alone whatever mode the popup was in.
     TMonImg &img = *MonImg;
-    const int saved = img.Mode;
-    img.Mode = TMonImg::Loading;
+    const int saved = img.Mode();
+    img.SetMode(TMonImg::Loading);
     LoadMonitorSet(img);
     if (img.LoadResult() != 0) {
-        img.Mode = saved;
+        img.SetMode(saved);
         return;
     }
     ShowLoadedLayout(*this);
@@ -711,12 +711,12 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
     TMonImg &img = *form.MonImg;
     ctx.ExtMonVisible = 0;
     form.LinkLabel = ctx.LabelSpojeniVisible;
-    img.Logo = LoadBitmapResource("LOGO_MARVOLEN160x80");
+    img.SetLogo(LoadBitmapResource("LOGO_MARVOLEN160x80"));
     if (mode < 0) {
-        const int saved = img.Mode;
-        img.Mode = TMonImg::Loading;
+        const int saved = img.Mode();
+        img.SetMode(TMonImg::Loading);
         if (LoadBuiltInMonitorSet(img, -mode) == 0) {
-            img.Mode = saved;
+            img.SetMode(saved);
             return;
         }
         ctx.MonitorLayoutLoaded = 1;
@@ -726,7 +726,7 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         img.Redraw();
     } else if (mode == 0) {
         if (ctx.MonitorLayoutLoaded == 0) {
-            img.Mode = TMonImg::Loading;
+            img.SetMode(TMonImg::Loading);
             // A missing last layout is not an error: the window opens with
             // what the Place holds. A damaged one is reported and kept.
             ReadLastMonitorLayout(img, ctx.MonitorIniPath);
@@ -742,11 +742,11 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
             form.show();
         }
     } else if (mode == 1) {
-        const int saved = img.Mode;
-        img.Mode = TMonImg::Loading;
+        const int saved = img.Mode();
+        img.SetMode(TMonImg::Loading);
         LoadMonitorSet(img);
         if (img.LoadResult() != 0) {
-            img.Mode = saved;
+            img.SetMode(saved);
             return;
         }
         ctx.MonitorLayoutLoaded = 1;

@@ -64,7 +64,7 @@ void EditTextItem(TMonImg &img, CMyText &t, QWidget *owner)
     t.SetOw(t.Width());
     t.SetOh(t.Height());
     img.KeepInsidePlace(t);
-    img.Place.Invalidate(DirtyItem);
+    img.Place().Invalidate(DirtyItem);
 }
 
 void EditLabelItem(TMonImg &img, CMyLabel &l, QWidget *owner)
@@ -88,7 +88,7 @@ void EditLabelItem(TMonImg &img, CMyLabel &l, QWidget *owner)
         return;
     l.SetUnits(units->isChecked() ? 1 : 0);
     l.FitToText();
-    img.Place.Invalidate(DirtyItem);
+    img.Place().Invalidate(DirtyItem);
 }
 
 void ShowValueItem(CMyValue &v, QWidget *owner)
@@ -127,7 +127,7 @@ void EditIndicatorItem(TMonImg &img, CMyIndicator &in, QWidget *owner)
     platform::FitControls(&f);
     if (f.exec() != TTFormIndiProp::kResultOk)
         return;
-    img.Place.Invalidate(DirtyItem);
+    img.Place().Invalidate(DirtyItem);
     if (typeShown && f.ItemIndex() >= 0)
         in.SetStyle(f.ItemIndex());
     // A colour the table lacks stays as it was unless another one is chosen.
@@ -157,7 +157,7 @@ int RunTextDialog(QWidget *owner, const QString &caption, const QString &initial
 
 void ShowMonitorItemProperties(TMonImg &img, QWidget *owner)
 {
-    CMyComponent *item = img.Place.focused();
+    CMyComponent *item = img.Place().focused();
     if (item == nullptr)
         return;
     switch (item->kind()) {

@@ -65,7 +65,7 @@ TEST(MonitorDialogsFit, EveryItemDialogInEveryLanguage)
         for (CMyComponent *item : std::initializer_list<CMyComponent *>{
                  AddItem<CMyLabel>(img, 1020, 10, 10, 80, 30), AddItem<CMyValue>(img, 1020, 10, 50, 80, 30),
                  AddItem<CMyIndicator>(img, 1020, 10, 90, 80, 30)}) {
-            img.Place.SelectItem(item);
+            img.Place().SelectItem(item);
             ShowMonitorItemProperties(img, &form);
         }
         QString text;

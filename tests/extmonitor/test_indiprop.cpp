@@ -38,8 +38,8 @@ protected:
     template <class T>
     T *Focus(T *item)
     {
-        img.Place.SelectItem(item);
-        img.Place.ClearDirty();
+        img.Place().SelectItem(item);
+        img.Place().ClearDirty();
         return item;
     }
 };
@@ -72,8 +72,8 @@ TEST_F(MonProps, IndicatorDialogSetsStyleAndColour)
     ASSERT_EQ(answer.Count(), 1);
     EXPECT_EQ(in->Style(), CMyIndicator::Round);
     EXPECT_EQ(in->ColorMk(), 0xFF0000u);
-    EXPECT_NE(img.Place.dirty(), 0);
-    EXPECT_EQ(img.Place.focused(), in);
+    EXPECT_NE(img.Place().dirty(), 0);
+    EXPECT_EQ(img.Place().focused(), in);
 }
 
 TEST_F(MonProps, CancellingTheIndicatorDialogChangesNothing)
@@ -89,7 +89,7 @@ TEST_F(MonProps, CancellingTheIndicatorDialogChangesNothing)
     ASSERT_EQ(answer.Count(), 1);
     EXPECT_EQ(in->Style(), CMyIndicator::Horizontal);
     EXPECT_EQ(in->ColorMk(), 0x008000u);
-    EXPECT_EQ(img.Place.dirty(), 0);
+    EXPECT_EQ(img.Place().dirty(), 0);
 }
 
 TEST_F(MonProps, AnIndicatorOfWordsHasNoTypeChoice)
@@ -173,7 +173,7 @@ TEST_F(MonProps, LabelUnitsSwitchNarrowsAndWidensTheLabel)
     setUnits(false, true);
     EXPECT_EQ(l->units(), 0);
     EXPECT_LT(l->Width(), withUnits);
-    EXPECT_NE(img.Place.dirty(), 0);
+    EXPECT_NE(img.Place().dirty(), 0);
     setUnits(true, true);
     EXPECT_EQ(l->units(), 1);
     EXPECT_EQ(l->Width(), withUnits);
@@ -189,7 +189,7 @@ TEST_F(MonProps, ALabelWithoutUnitsHasNoSwitchAndOkChangesNothing)
     form.ShowItemProperties();
     ASSERT_EQ(answer.Count(), 1);
     EXPECT_EQ(l->Width(), 77);
-    EXPECT_EQ(img.Place.dirty(), 0);
+    EXPECT_EQ(img.Place().dirty(), 0);
 }
 
 TEST_F(MonProps, EditingATextRefitsItAndKeepsItInsideThePlace)
@@ -225,7 +225,7 @@ TEST_F(MonProps, EditingATextRefitsItAndKeepsItInsideThePlace)
         EXPECT_EQ(t->text(), c.text.isEmpty() ? QStringLiteral(" ") : c.text);
         EXPECT_EQ(t->ow(), t->Width());
         EXPECT_EQ(t->oh(), t->Height());
-        EXPECT_LE(t->Left() + t->Width(), img.Place.Width());
+        EXPECT_LE(t->Left() + t->Width(), img.Place().Width());
         EXPECT_GE(t->Left(), 0);
     }
     // Wider than the whole Place: at its left edge.
@@ -237,7 +237,7 @@ TEST_F(MonProps, EditingATextRefitsItAndKeepsItInsideThePlace)
     });
     form.ShowItemProperties();
     ASSERT_EQ(answer.Count(), 1);
-    EXPECT_GT(t->Width(), img.Place.Width());
+    EXPECT_GT(t->Width(), img.Place().Width());
     EXPECT_EQ(t->Left(), 0);
 }
 
@@ -254,7 +254,7 @@ TEST_F(MonProps, TheValueDialogOnlyInforms)
         form.ShowItemProperties();
         ASSERT_EQ(answer.Count(), 1);
         EXPECT_EQ(QRect(v->Left(), v->Top(), v->Width(), v->Height()), QRect(10, 10, 60, 35));
-        EXPECT_EQ(img.Place.dirty(), 0);
+        EXPECT_EQ(img.Place().dirty(), 0);
     }
 }
 
@@ -263,7 +263,7 @@ TEST_F(MonProps, NoDialogWithoutAFocusedItemOrForAnImage)
     ModalAnswerer<QDialog> answer([](QDialog &d) { d.done(2); });
     form.ShowItemProperties();
     auto *pic = new CMyImage();
-    img.Place.Insert(pic);
+    img.Place().Insert(pic);
     Focus(pic);
     form.ShowItemProperties();
     EXPECT_EQ(answer.Count(), 0);

@@ -25,29 +25,29 @@ TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
     // The picture is made at the largest size the window can reach: the
     // largest Place and the strip below it.
     EXPECT_EQ(img.Picture.size(), QSize(1280, 1040));
-    EXPECT_EQ(g.Monitor.MonitorPlace, &img.Place);
-    EXPECT_EQ(QRect(img.Place.Left(), img.Place.Top(), img.Place.Width(), img.Place.Height()),
+    EXPECT_EQ(g.Monitor.MonitorPlace, &img.Place());
+    EXPECT_EQ(QRect(img.Place().Left(), img.Place().Top(), img.Place().Width(), img.Place().Height()),
               QRect(0, 0, 592, 392));
     // A layout without a reference size takes the Place's: scale 1.
-    EXPECT_EQ(img.Place.origWidth(), 592);
-    EXPECT_EQ(img.Place.origHeight(), 392);
-    EXPECT_EQ(img.Strip.Top(), 393);
-    EXPECT_EQ(img.Strip.sizeGrip(), 1);
-    EXPECT_EQ(QRect(img.Pin->Left(), img.Pin->Top(), img.Pin->Width(), img.Pin->Height()),
+    EXPECT_EQ(img.Place().origWidth(), 592);
+    EXPECT_EQ(img.Place().origHeight(), 392);
+    EXPECT_EQ(img.Strip().Top(), 393);
+    EXPECT_EQ(img.Strip().sizeGrip(), 1);
+    EXPECT_EQ(QRect(img.Pin()->Left(), img.Pin()->Top(), img.Pin()->Width(), img.Pin()->Height()),
               QRect(0, 393, 13, 16));
-    EXPECT_EQ(QRect(img.EditButton->Left(), img.EditButton->Top(), img.EditButton->Width(),
-                    img.EditButton->Height()),
+    EXPECT_EQ(QRect(img.EditButton()->Left(), img.EditButton()->Top(), img.EditButton()->Width(),
+                    img.EditButton()->Height()),
               QRect(14, 393, 40, 16));
-    EXPECT_EQ(QRect(img.StatusItem->Left(), img.StatusItem->Top(), img.StatusItem->Width(),
-                    img.StatusItem->Height()),
+    EXPECT_EQ(QRect(img.StatusItem()->Left(), img.StatusItem()->Top(), img.StatusItem()->Width(),
+                    img.StatusItem()->Height()),
               QRect(55, 393, 536, 16));
-    EXPECT_EQ(img.Pin->mode(), CMyButt::Toggle);
-    EXPECT_EQ(img.EditButton->mode(), CMyButt::Toggle);
-    EXPECT_EQ(img.StatusItem->mode(), CMyButt::Passive);
-    EXPECT_STREQ(img.EditButton->s()->English, "Edit");
-    EXPECT_STREQ(img.StatusItem->s()->English, "Read only");
-    EXPECT_EQ(img.StatusItem->TextColor(), 0xC0C0C0u);
-    EXPECT_EQ(img.StatusItem->AlignV(), -1);
+    EXPECT_EQ(img.Pin()->mode(), CMyButt::Toggle);
+    EXPECT_EQ(img.EditButton()->mode(), CMyButt::Toggle);
+    EXPECT_EQ(img.StatusItem()->mode(), CMyButt::Passive);
+    EXPECT_STREQ(img.EditButton()->s()->English, "Edit");
+    EXPECT_STREQ(img.StatusItem()->s()->English, "Read only");
+    EXPECT_EQ(img.StatusItem()->TextColor(), 0xC0C0C0u);
+    EXPECT_EQ(img.StatusItem()->AlignV(), -1);
 }
 
 TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
@@ -67,27 +67,27 @@ TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
     };
     CMyValue *item = AddItem<CMyValue>(img, 1010, 0, 0, 10, 10);
     for (const Case &c : cases) {
-        img.Place.SetOrigWidth(c.origWidth);
-        img.Place.SetOrigHeight(c.origHeight);
+        img.Place().SetOrigWidth(c.origWidth);
+        img.Place().SetOrigHeight(c.origHeight);
         img.SetSize(c.width, 200);
         img.LayoutAndScale();
         EXPECT_FLOAT_EQ(item->scale(), c.scale) << c.origWidth << " " << c.width;
     }
     // Loading and resizing for edit mode leave the reference and the scale.
     for (int mode : {TMonImg::Loading, TMonImg::Resizing}) {
-        img.Place.SetOrigWidth(400);
-        img.Place.SetScale(0.75f);
-        img.Mode = mode;
+        img.Place().SetOrigWidth(400);
+        img.Place().SetScale(0.75f);
+        img.SetMode(mode);
         img.SetSize(900, 300);
         img.LayoutAndScale();
-        EXPECT_EQ(img.Place.origWidth(), 400);
+        EXPECT_EQ(img.Place().origWidth(), 400);
         EXPECT_FLOAT_EQ(item->scale(), 0.75f);
     }
     // Edit mode: the reference size follows the Place.
-    img.Mode = TMonImg::Edit;
+    img.SetMode(TMonImg::Edit);
     img.LayoutAndScale();
-    EXPECT_EQ(img.Place.origWidth(), 900);
-    EXPECT_EQ(img.Place.origHeight(), 284);
+    EXPECT_EQ(img.Place().origWidth(), 900);
+    EXPECT_EQ(img.Place().origHeight(), 284);
 }
 
 TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
@@ -113,10 +113,10 @@ TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
 
     MarkMonitorData(g.Monitor);
     EXPECT_EQ(g.Monitor.MonitorDataArrived, 1);
-    EXPECT_NE(img.Place.dirty(), 0);
+    EXPECT_NE(img.Place().dirty(), 0);
     form.OnTimer();
     EXPECT_FALSE(marked()) << "new live data: the whole Place drawn";
-    EXPECT_EQ(img.Place.dirty(), 0);
+    EXPECT_EQ(img.Place().dirty(), 0);
 }
 
 TEST(MonWindow, ItemsBeyondThePlaceNeverDrawOverTheStrip)
@@ -125,17 +125,17 @@ TEST(MonWindow, ItemsBeyondThePlaceNeverDrawOverTheStrip)
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     img.Redraw();
-    const QImage strip = img.Picture.copy(0, img.Strip.Top(), img.Width(), img.StripHeight);
+    const QImage strip = img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight());
     // A layout whose items reach below its Place (a file's, say): the whole
     // Place drawn, then one item alone, as the timer draws new live data.
-    auto *low = AddItem<CMyIndicator>(img, 1010, 10, img.Place.Height() - 10, 200, 60);
+    auto *low = AddItem<CMyIndicator>(img, 1010, 10, img.Place().Height() - 10, 200, 60);
     low->SetColorMk(0x0000FF);
     img.Redraw();
-    EXPECT_EQ(img.Picture.copy(0, img.Strip.Top(), img.Width(), img.StripHeight), strip);
+    EXPECT_EQ(img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight()), strip);
     low->Invalidate(DirtyItem);
     img.DrawDirty();
-    EXPECT_EQ(img.Picture.copy(0, img.Strip.Top(), img.Width(), img.StripHeight), strip);
-    EXPECT_NE(img.Canvas()->Pixel(12, img.Place.Height() - 2), img.Color()) << "the item's part on the Place";
+    EXPECT_EQ(img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight()), strip);
+    EXPECT_NE(img.Canvas()->Pixel(12, img.Place().Height() - 2), img.Color()) << "the item's part on the Place";
 }
 
 TEST(MonWindow, MarkMonitorDataBeforeTheWindowExistsDoesNothing)
@@ -154,36 +154,36 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
     MonitorTestState g;
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
-    img.Place.SetOrigWidth(300);
-    img.Place.SetOrigHeight(200);
+    img.Place().SetOrigWidth(300);
+    img.Place().SetOrigHeight(200);
     auto *a = AddItem<CMyValue>(img, 1010, 10, 10, 40, 20);
     a->SetSelected(1);
-    img.Place.SetScale(1.5f);
+    img.Place().SetScale(1.5f);
     ASSERT_FLOAT_EQ(a->scale(), 1.5f);
 
     img.ToggleEditMode();
-    EXPECT_EQ(img.Mode, TMonImg::ReadOnly) << "the command only toggles the button";
+    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly) << "the command only toggles the button";
     form.OnTimer();
-    EXPECT_EQ(img.Mode, TMonImg::Edit);
+    EXPECT_EQ(img.Mode(), TMonImg::Edit);
     EXPECT_EQ(form.size(), QSize(300, 216)) << "the reference size plus the strip";
-    EXPECT_EQ(img.Place.Width(), 300);
-    EXPECT_EQ(img.Place.Height(), 200);
-    EXPECT_EQ(img.Place.editMode(), 1);
+    EXPECT_EQ(img.Place().Width(), 300);
+    EXPECT_EQ(img.Place().Height(), 200);
+    EXPECT_EQ(img.Place().editMode(), 1);
     EXPECT_FLOAT_EQ(a->scale(), 1.0f);
-    EXPECT_EQ(img.Place.focused(), nullptr);
-    EXPECT_EQ(img.EditButton->TextColor(), 255u);
-    EXPECT_EQ(img.EditButton->Down(), 1);
-    EXPECT_STREQ(img.StatusItem->s()->English, "");
+    EXPECT_EQ(img.Place().focused(), nullptr);
+    EXPECT_EQ(img.EditButton()->TextColor(), 255u);
+    EXPECT_EQ(img.EditButton()->Down(), 1);
+    EXPECT_STREQ(img.StatusItem()->s()->English, "");
 
     img.ToggleEditMode();
     form.OnTimer();
-    EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
-    EXPECT_EQ(img.Place.editMode(), 0);
-    EXPECT_EQ(img.Place.selCount(), 0);
+    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
+    EXPECT_EQ(img.Place().editMode(), 0);
+    EXPECT_EQ(img.Place().selCount(), 0);
     EXPECT_EQ(a->selected(), 0);
-    EXPECT_EQ(img.EditButton->TextColor(), 0u);
-    EXPECT_EQ(img.EditButton->Down(), 0);
-    EXPECT_STREQ(img.StatusItem->s()->English, "Read only");
+    EXPECT_EQ(img.EditButton()->TextColor(), 0u);
+    EXPECT_EQ(img.EditButton()->Down(), 0);
+    EXPECT_STREQ(img.StatusItem()->s()->English, "Read only");
     EXPECT_EQ(form.size(), QSize(300, 216)) << "leaving keeps the window's size";
 }
 
@@ -192,12 +192,12 @@ TEST(MonWindow, EditModeNeverMakesTheWindowLargerThanThePlaceMayBe)
     MonitorTestState g;
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
-    img.Place.SetOrigWidth(30000);
-    img.Place.SetOrigHeight(20000);
+    img.Place().SetOrigWidth(30000);
+    img.Place().SetOrigHeight(20000);
     EnterEditMode(form);
     EXPECT_EQ(form.size(), QSize(1280, 1040));
-    EXPECT_EQ(img.Place.origWidth(), 1280);
-    EXPECT_EQ(img.Place.origHeight(), 1024);
+    EXPECT_EQ(img.Place().origWidth(), 1280);
+    EXPECT_EQ(img.Place().origHeight(), 1024);
 }
 
 TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
@@ -206,15 +206,15 @@ TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
     TFormEM form(g.Monitor);
     form.show();
     TMonImg &img = *form.MonImg;
-    const QPoint edit(img.EditButton->Left() + 5, img.EditButton->Top() + 5);
+    const QPoint edit(img.EditButton()->Left() + 5, img.EditButton()->Top() + 5);
     QTest::mouseClick(&form, Qt::LeftButton, {}, edit);
-    EXPECT_EQ(img.EditButton->state(), 1);
+    EXPECT_EQ(img.EditButton()->state(), 1);
     form.OnTimer();
-    EXPECT_EQ(img.Mode, TMonImg::Edit);
+    EXPECT_EQ(img.Mode(), TMonImg::Edit);
 
-    const QPoint pin(img.Pin->Left() + 5, img.Pin->Top() + 5);
+    const QPoint pin(img.Pin()->Left() + 5, img.Pin()->Top() + 5);
     QTest::mouseClick(&form, Qt::LeftButton, {}, pin);
-    EXPECT_EQ(img.Pin->state(), 1);
+    EXPECT_EQ(img.Pin()->state(), 1);
     form.OnTimer();
     EXPECT_EQ(form.StayOnTop(), 1);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -265,18 +265,17 @@ TEST(MonWindow, PressesReachThePlaceOnlyInEditMode)
     const QPoint on(70, 60);
 
     QTest::mouseClick(&form, Qt::LeftButton, {}, on);
-    EXPECT_EQ(img.Place.focused(), nullptr) << "read-only: a press reaches no item";
+    EXPECT_EQ(img.Place().focused(), nullptr) << "read-only: a press reaches no item";
     QTest::mousePress(&form, Qt::RightButton, {}, on);
-    EXPECT_EQ(img.Place.focused(), nullptr) << "read-only right click keeps the focus";
-    EXPECT_EQ(img.RightX, 70);
-    EXPECT_EQ(img.RightY, 60);
+    EXPECT_EQ(img.Place().focused(), nullptr) << "read-only right click keeps the focus";
+    EXPECT_EQ(img.InsertPoint(), QPoint(70, 60));
     EXPECT_EQ(PopupOf(form)->actions().size(), 2) << "the popup is still built";
     PopupOf(form)->hide();
 
     EnterEditMode(form);
     QTest::mousePress(&form, Qt::RightButton, {}, on);
     PopupOf(form)->hide();
-    EXPECT_EQ(img.Place.focused(), v) << "edit mode: a right click focuses the item";
+    EXPECT_EQ(img.Place().focused(), v) << "edit mode: a right click focuses the item";
 }
 
 TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
@@ -288,7 +287,7 @@ TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
     TMonImg &img = *form.MonImg;
     CMyText *t = AddText(img, QStringLiteral("abc"), 40, 40);
     auto *pic = new CMyImage();
-    img.Place.Insert(pic);
+    img.Place().Insert(pic);
     pic->SetLeft(200);
     pic->SetTop(100);
     pic->SetWidth(50);
@@ -304,19 +303,19 @@ TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
         QTest::mouseDClick(&form, Qt::LeftButton, {}, p);
         EXPECT_EQ(form.MonImg->LeftDown(), 1);
         EXPECT_EQ(form.MonImg->SkipLeftDown(), 0) << "the press of the double click was skipped";
-        EXPECT_EQ(form.MonImg->Place.focused() ? form.MonImg->Place.focused()->moving() : 0, 0);
+        EXPECT_EQ(form.MonImg->Place().focused() ? form.MonImg->Place().focused()->moving() : 0, 0);
         QTest::mouseRelease(&form, Qt::LeftButton, {}, p);
     };
     const QPoint onText(t->Left() + 5, t->Top() + 5);
     doubleClick(onText);
     EXPECT_EQ(answer.Count(), 1);
-    EXPECT_EQ(img.Place.focused(), t);
+    EXPECT_EQ(img.Place().focused(), t);
     img.ImageMouseMove(onText.x() + 30, onText.y() + 30);
     EXPECT_EQ(QPoint(t->Left(), t->Top()), QPoint(40, 40));
 
     const QPoint onPicture(220, 120);
     doubleClick(onPicture);
-    EXPECT_EQ(img.Place.focused(), pic);
+    EXPECT_EQ(img.Place().focused(), pic);
     EXPECT_EQ(answer.Count(), 1) << "an image has no properties";
 }
 
@@ -331,7 +330,7 @@ TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
     auto *a = AddItem<CMyValue>(img, 1010, 10, 10, 40, 20);
     AddItem<CMyValue>(img, 1020, 10, 60, 40, 20);
     a->SetSelected(1);
-    img.Place.CountSelection();
+    img.Place().CountSelection();
 
     // Read-only: the keys do nothing, the picker stays closed and nothing
     // is added, selected or deleted.
@@ -339,19 +338,19 @@ TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
     QTest::keyClick(&form, Qt::Key_Insert);
     QTest::keyClick(&form, Qt::Key_Delete);
     EXPECT_EQ(answer.Count(), 0);
-    ASSERT_EQ(img.Place.items().size(), 2u);
-    EXPECT_EQ(img.Place.items()[0], a);
+    ASSERT_EQ(img.Place().items().size(), 2u);
+    EXPECT_EQ(img.Place().items()[0], a);
 
     EnterEditMode(form);
     QTest::keyClick(&form, Qt::Key_Insert);
     EXPECT_EQ(answer.Count(), 1);
-    img.Place.ClearSelection();
-    img.Place.items()[0]->SetSelected(1);
-    img.Place.CountSelection();
-    const size_t before = img.Place.items().size();
+    img.Place().ClearSelection();
+    img.Place().items()[0]->SetSelected(1);
+    img.Place().CountSelection();
+    const size_t before = img.Place().items().size();
     QTest::keyClick(&form, Qt::Key_Delete);
-    ASSERT_EQ(img.Place.items().size(), before - 1);
-    EXPECT_EQ(img.Place.items()[0]->id(), 1020);
+    ASSERT_EQ(img.Place().items().size(), before - 1);
+    EXPECT_EQ(img.Place().items()[0]->id(), 1020);
 }
 
 TEST(MonWindow, ReadoutShowsTheFocusedItemsRectangle)
@@ -481,7 +480,7 @@ TEST(MonWindow, TheWindowsOwnSizeSettingsPassTheLimits)
     EXPECT_EQ(form.width(), 400) << "not narrower than the items";
     form.SetWindowWidth(5000);
     EXPECT_EQ(form.width(), 1280);
-    EXPECT_EQ(img.Place.Width(), 1280);
+    EXPECT_EQ(img.Place().Width(), 1280);
 }
 
 TEST(MonWindow, AUserResizeInReadOnlyModeKeepsTheAspectRatio)
@@ -491,14 +490,14 @@ TEST(MonWindow, AUserResizeInReadOnlyModeKeepsTheAspectRatio)
     form.show();
     QApplication::processEvents();
     TMonImg &img = *form.MonImg;
-    ASSERT_EQ(img.Place.origWidth(), 592);
-    ASSERT_EQ(img.Place.origHeight(), 392);
+    ASSERT_EQ(img.Place().origWidth(), 592);
+    ASSERT_EQ(img.Place().origHeight(), 392);
     // As the window system reports a drag of the right edge.
     form.windowHandle()->resize(800, 408);
     QApplication::processEvents();
     EXPECT_EQ(form.size(), QSize(800, 529 + 16));
-    EXPECT_EQ(img.Place.Width(), 800);
-    EXPECT_EQ(img.Place.Height(), 529);
+    EXPECT_EQ(img.Place().Width(), 800);
+    EXPECT_EQ(img.Place().Height(), 529);
 }
 
 // ---- displays ----
@@ -552,13 +551,13 @@ TEST(MonWindow, HiddenItDrawsNothingAndCatchesUpWhenShown)
     bool linkLost = false;
     form.LinkLabel = &linkLost;
     EXPECT_FALSE(TimerOf(form)->isActive());
-    img.Place.Invalidate(DirtyGroup);
+    img.Place().Invalidate(DirtyGroup);
     QApplication::processEvents();
-    EXPECT_NE(img.Place.dirty(), 0);  // no timer draws for a hidden window
+    EXPECT_NE(img.Place().dirty(), 0);  // no timer draws for a hidden window
 
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(img.Place.dirty(), 0);  // drawn before it was painted
+    EXPECT_EQ(img.Place().dirty(), 0);  // drawn before it was painted
     EXPECT_EQ(form.windowTitle(), QStringLiteral("External monitor   (Connected)"));
     EXPECT_TRUE(TimerOf(form)->isActive());
     form.hide();

@@ -96,7 +96,7 @@ void OpenStoreOpenOnTheDisplay()
             EXPECT_EQ(form.frameGeometry(), outer);
             EXPECT_EQ(form.size(), client);
         }
-        EXPECT_EQ(form.MonImg->Place.origWidth(), 280);
+        EXPECT_EQ(form.MonImg->Place().origWidth(), 280);
         ASSERT_EQ(StoreLastMonitorLayout(*form.MonImg, ini), 0);
     }
 }

@@ -76,8 +76,8 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(layoutLoaded, 1) << "set also when there was no file";
         EXPECT_EQ(storeEnabled, 1);
-        EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly);
-        EXPECT_TRUE(form.MonImg->Place.items().empty());
+        EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly);
+        EXPECT_TRUE(form.MonImg->Place().items().empty());
         EXPECT_EQ(form.size(), QSize(592, 408)) << "the window's own size";
         EXPECT_TRUE(messages.empty()) << "a missing last layout is not reported";
         AddItem<CMyValue>(*form.MonImg, 1010, 10, 10, 50, 35);
@@ -89,8 +89,8 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
     storeEnabled = 0;
     TFormEM form(g.Monitor);
     Open(form, 0);
-    ASSERT_EQ(form.MonImg->Place.items().size(), 1u);
-    EXPECT_EQ(form.MonImg->Place.items()[0]->id(), 1010);
+    ASSERT_EQ(form.MonImg->Place().items().size(), 1u);
+    EXPECT_EQ(form.MonImg->Place().items()[0]->id(), 1010);
     EXPECT_TRUE(OnADisplay(form));
 
     // The layout in hand is kept: the file is not read again.
@@ -98,7 +98,7 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
     form.hide();
     Open(form, 0);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.MonImg->Place.items().size(), 1u);
+    EXPECT_EQ(form.MonImg->Place().items().size(), 1u);
     EXPECT_EQ(storeEnabled, 1);
 }
 
@@ -129,16 +129,16 @@ TEST_F(MonOpen, OpenCloseOpenGivesTheSameWindowAndScale)
         if (run == 0) {
             outer = form.frameGeometry();
             client = form.size();
-            scale = form.MonImg->Place.items()[0]->scale();
+            scale = form.MonImg->Place().items()[0]->scale();
             EXPECT_EQ(client, QSize(304, 179));
             EXPECT_EQ(outer.topLeft(), QPoint(120, 140));
         } else {
             EXPECT_EQ(form.frameGeometry(), outer);
             EXPECT_EQ(form.size(), client);
-            EXPECT_FLOAT_EQ(form.MonImg->Place.items()[0]->scale(), scale);
+            EXPECT_FLOAT_EQ(form.MonImg->Place().items()[0]->scale(), scale);
         }
-        EXPECT_EQ(form.MonImg->Place.origWidth(), 280);
-        EXPECT_EQ(form.MonImg->Place.origHeight(), 150);
+        EXPECT_EQ(form.MonImg->Place().origWidth(), 280);
+        EXPECT_EQ(form.MonImg->Place().origHeight(), 150);
         // The program's close.
         ASSERT_EQ(StoreLastMonitorLayout(*form.MonImg, IniPath()), 0);
     }
@@ -168,7 +168,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
 
     TFormEM form(g.Monitor);
     Open(form, -1000);  // the empty layout, in edit mode
-    ASSERT_EQ(form.MonImg->Mode, TMonImg::Edit);
+    ASSERT_EQ(form.MonImg->Mode(), TMonImg::Edit);
     {
         ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
             d.selectFile(path);
@@ -179,16 +179,16 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
     }
     TMonImg &img = *form.MonImg;
     EXPECT_EQ(img.LoadResult(), 0);
-    EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
-    EXPECT_EQ(img.EditButton->state(), 0);
-    EXPECT_EQ(img.Place.origWidth(), 405);
-    EXPECT_EQ(img.Place.origHeight(), 220);
+    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
+    EXPECT_EQ(img.EditButton()->state(), 0);
+    EXPECT_EQ(img.Place().origWidth(), 405);
+    EXPECT_EQ(img.Place().origHeight(), 220);
     EXPECT_TRUE(OnADisplay(form));
     EXPECT_EQ(form.frameGeometry(), opened.frameGeometry());
     EXPECT_EQ(form.size(), opened.size());
-    ASSERT_EQ(img.Place.items().size(), 1u);
-    EXPECT_FLOAT_EQ(img.Place.items()[0]->scale(), opened.MonImg->Place.items()[0]->scale());
-    EXPECT_FLOAT_EQ(img.Place.items()[0]->scale(), float(img.Place.Width()) / 405.0f);
+    ASSERT_EQ(img.Place().items().size(), 1u);
+    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), opened.MonImg->Place().items()[0]->scale());
+    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), float(img.Place().Width()) / 405.0f);
 
     // Stored again, the reference size is the file's.
     const QString again = dir.filePath("again.vmx");
@@ -200,9 +200,9 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
     EXPECT_EQ(layout.origHeight, 220);
     // Editing again shows it at its reference size, at scale 1.
     EnterEditMode(form);
-    EXPECT_EQ(img.Place.Width(), 405);
-    EXPECT_EQ(img.Place.Height(), 220);
-    EXPECT_FLOAT_EQ(img.Place.items()[0]->scale(), 1.0f);
+    EXPECT_EQ(img.Place().Width(), 405);
+    EXPECT_EQ(img.Place().Height(), 220);
+    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), 1.0f);
 }
 
 TEST_F(MonOpen, TheCaptionFollowsTheMainWindowsLinkLabel)
@@ -228,7 +228,7 @@ TEST_F(MonOpen, TheLoadDialogCancelledOrFailedShowsNothing)
     }
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(layoutLoaded, 0);
-    EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly) << "the mode is restored";
+    EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly) << "the mode is restored";
     EXPECT_EQ(form.MonImg->LoadResult(), -1);
 
     const QString bad = dir.filePath("bad.vmx");
@@ -264,9 +264,9 @@ TEST_F(MonOpen, TheLoadDialogOpensTheChosenLayoutReadOnly)
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(layoutLoaded, 1);
     EXPECT_EQ(storeEnabled, 1);
-    EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly);
-    EXPECT_EQ(form.MonImg->EditButton->state(), 0);
-    EXPECT_EQ(form.MonImg->Place.items().size(), 2u);
+    EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly);
+    EXPECT_EQ(form.MonImg->EditButton()->state(), 0);
+    EXPECT_EQ(form.MonImg->Place().items().size(), 2u);
 }
 
 TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
@@ -289,8 +289,8 @@ TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
         EXPECT_TRUE(form.isVisible()) << c.mode;
         EXPECT_EQ(layoutLoaded, 1) << c.mode;
         EXPECT_EQ(storeEnabled, 0) << "the store item keeps its state";
-        EXPECT_EQ(form.MonImg->Mode, c.expectedMode) << c.mode;
-        EXPECT_EQ(form.MonImg->Place.items().empty(), !c.someItems) << c.mode;
+        EXPECT_EQ(form.MonImg->Mode(), c.expectedMode) << c.mode;
+        EXPECT_EQ(form.MonImg->Place().items().empty(), !c.someItems) << c.mode;
         EXPECT_TRUE(OnADisplay(form)) << c.mode;
     }
 }
@@ -305,8 +305,8 @@ TEST_F(MonOpen, AnUnknownLayoutOrModeLeavesEverythingAsItWas)
         EXPECT_EQ(extMonVisible, 0) << mode;
         EXPECT_FALSE(form.isVisible()) << mode;
         EXPECT_EQ(layoutLoaded, 0) << mode;
-        EXPECT_EQ(form.MonImg->Mode, TMonImg::ReadOnly) << mode;
-        EXPECT_EQ(form.MonImg->Place.items().size(), 1u) << mode;
+        EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly) << mode;
+        EXPECT_EQ(form.MonImg->Place().items().size(), 1u) << mode;
         EXPECT_EQ(form.LinkLabel, &linkLost) << "the label is taken in any case";
     }
 }
@@ -324,14 +324,14 @@ TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
     const QString path = dir.filePath("monitor.ini");
     {
         TFormEM other(g.Monitor);
-        other.MonImg->Place.SetOrigWidth(300);
-        other.MonImg->Place.SetOrigHeight(200);
+        other.MonImg->Place().SetOrigWidth(300);
+        other.MonImg->Place().SetOrigHeight(200);
         AddItem<CMyValue>(*other.MonImg, 1010, 10, 10, 50, 35);
         // The window twice as wide as the reference size (client 600 x 416).
         const QRect outer = other.frameGeometry();
         const int fw = outer.width() - other.width();
         const int fh = outer.height() - other.height();
-        ASSERT_EQ(WriteMonitorSetFile(other.MonImg->Place,
+        ASSERT_EQ(WriteMonitorSetFile(other.MonImg->Place(),
                                       MonitorWindowRect{100, 100, 600 + fw, 416 + fh}, path),
                   0);
     }
@@ -346,14 +346,14 @@ TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
     OpenExternalMonitor(form, ctx, GetParam());
     EXPECT_TRUE(form.isVisible());
     TMonImg &img = *form.MonImg;
-    ASSERT_EQ(img.Place.items().size(), 1u);
-    EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
-    EXPECT_EQ(img.Place.origWidth(), 300);
-    EXPECT_EQ(img.Place.origHeight(), 200);
+    ASSERT_EQ(img.Place().items().size(), 1u);
+    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
+    EXPECT_EQ(img.Place().origWidth(), 300);
+    EXPECT_EQ(img.Place().origHeight(), 200);
     // The window's frame, once it has one, may take a few pixels of the
     // stored outer size.
-    ASSERT_GT(img.Place.Width(), 580);
-    EXPECT_FLOAT_EQ(img.Place.items()[0]->scale(), float(img.Place.Width()) / 300.0f);
+    ASSERT_GT(img.Place().Width(), 580);
+    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), float(img.Place().Width()) / 300.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MonOpenScaled, ::testing::Values(0, 1));

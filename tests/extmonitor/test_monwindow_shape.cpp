@@ -165,18 +165,18 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
             Settle(form);
             break;
         }
-        EXPECT_EQ(img.Mode, TMonImg::ReadOnly);
+        EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
         EXPECT_EQ(std::pair(form.width(), form.height()), std::pair(c.client.width(), c.client.height()));
-        EXPECT_EQ(img.Place.origWidth(), c.refWidth);
-        EXPECT_EQ(img.Place.origHeight(), c.refHeight);
+        EXPECT_EQ(img.Place().origWidth(), c.refWidth);
+        EXPECT_EQ(img.Place().origHeight(), c.refHeight);
         // Scaled to the width; the whole layout inside the Place.
-        ASSERT_FALSE(img.Place.items().empty());
-        const float scale = img.Place.items()[0]->scale();
+        ASSERT_FALSE(img.Place().items().empty());
+        const float scale = img.Place().items()[0]->scale();
         EXPECT_FLOAT_EQ(scale, float(form.width()) / float(c.refWidth));
-        EXPECT_LE(float(c.refHeight) * scale, float(img.Place.Height()) + 1.0f);
+        EXPECT_LE(float(c.refHeight) * scale, float(img.Place().Height()) + 1.0f);
         // The strip at the window's bottom, drawn into the picture.
-        EXPECT_EQ(img.Place.Height() + img.StripHeight, form.height());
-        EXPECT_EQ(img.StatusItem->Top() + img.StatusItem->Height(), form.height() + 1);
+        EXPECT_EQ(img.Place().Height() + img.StripHeight(), form.height());
+        EXPECT_EQ(img.StatusItem()->Top() + img.StatusItem()->Height(), form.height() + 1);
         EXPECT_GE(img.Picture.height(), form.height());
     }
 }

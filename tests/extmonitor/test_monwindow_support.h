@@ -47,7 +47,7 @@ template <class Item>
 Item *AddItem(TMonImg &img, int id, int left, int top, int width, int height)
 {
     auto *item = new Item();
-    img.Place.Insert(item);
+    img.Place().Insert(item);
     item->SetId(id);
     item->SetLeft(left);
     item->SetTop(top);
@@ -59,7 +59,7 @@ Item *AddItem(TMonImg &img, int id, int left, int top, int width, int height)
 inline CMyText *AddText(TMonImg &img, const QString &text, int left, int top)
 {
     auto *t = new CMyText();
-    img.Place.Insert(t);
+    img.Place().Insert(t);
     t->SetStr(text);
     t->SetLeft(left);
     t->SetTop(top);
@@ -100,7 +100,8 @@ private:
 // Enters edit mode as the timer does it.
 inline void EnterEditMode(TFormEM &form)
 {
-    form.MonImg->EditButton->SetState(1);
+    if (!form.MonImg->EditButton()->state())
+        form.MonImg->ToggleEditMode();
     form.OnTimer();
 }
 

@@ -37,11 +37,11 @@ TEST(MonPopup, ItemsFollowThePinTheEditButtonAndTheFocusedItem)
     EXPECT_EQ(Captions(img.PopupEntries()),
               QStringList({"Always on the top", "Enter edit mode"}));
     g.Monitor.GlobalDiagnosticMode = 1;
-    img.Pin->SetState(1);
+    img.TogglePin();
     EXPECT_EQ(Captions(img.PopupEntries()),
               QStringList({"***Store source***", "Normal window", "Enter edit mode"}));
     g.Monitor.GlobalDiagnosticMode = 0;
-    img.Pin->SetState(0);
+    img.TogglePin();
 
     EnterEditMode(form);
     const QStringList editItems = {"Always on the top", "End edit mode",  "-",
@@ -50,8 +50,8 @@ TEST(MonPopup, ItemsFollowThePinTheEditButtonAndTheFocusedItem)
     EXPECT_EQ(Captions(img.PopupEntries()), editItems);
 
     auto *pic = new CMyImage();
-    img.Place.Insert(pic);
-    img.Place.SelectItem(pic);
+    img.Place().Insert(pic);
+    img.Place().SelectItem(pic);
     EXPECT_EQ(Captions(img.PopupEntries()), editItems + QStringList({"-", "Delete", "Backwards"}))
         << "an image has no properties";
     for (int kind : {monkind::Text, monkind::Label, monkind::Value, monkind::Indicator}) {
@@ -79,13 +79,13 @@ TEST(MonPopup, RightClickBuildsTheMenuAndItsItemsRunTheCommands)
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Always on the top"));
     actions[0]->trigger();
-    EXPECT_EQ(img.Pin->state(), 1);
-    EXPECT_EQ(img.Pin->Down(), 1);
+    EXPECT_EQ(img.Pin()->state(), 1);
+    EXPECT_EQ(img.Pin()->Down(), 1);
     actions[1]->trigger();
-    EXPECT_EQ(img.EditButton->state(), 1);
+    EXPECT_EQ(img.EditButton()->state(), 1);
     form.OnTimer();
     EXPECT_EQ(form.StayOnTop(), 1);
-    EXPECT_EQ(img.Mode, TMonImg::Edit);
+    EXPECT_EQ(img.Mode(), TMonImg::Edit);
 
     QTest::mousePress(&form, Qt::RightButton, {}, QPoint(100, 100));
     PopupOf(form)->hide();
@@ -104,14 +104,14 @@ TEST(MonPopup, BackwardsPutsTheSelectedItemsAtTheBackInReverseOrder)
         items[i] = AddItem<CMyValue>(img, 1010, 10 * i, 0, 10, 10);
     items[1]->SetSelected(1);
     items[3]->SetSelected(1);
-    img.Place.SelectItem(items[3]);
-    img.Place.CountSelection();
+    img.Place().SelectItem(items[3]);
+    img.Place().CountSelection();
     form.RunCommand(MonCommand::Backwards);
     const std::vector<CMyComponent *> expected = {items[3], items[1], items[0], items[2]};
-    EXPECT_EQ(img.Place.items(), expected);
-    EXPECT_EQ(img.Place.selCount(), 0);
-    EXPECT_EQ(img.Place.focused(), items[3]) << "the focus stays";
-    EXPECT_NE(img.Place.dirty(), 0);
+    EXPECT_EQ(img.Place().items(), expected);
+    EXPECT_EQ(img.Place().selCount(), 0);
+    EXPECT_EQ(img.Place().focused(), items[3]) << "the focus stays";
+    EXPECT_NE(img.Place().dirty(), 0);
 }
 
 TEST(MonPopup, DeleteRemovesEverySelectedItemAndTheFocus)
@@ -123,16 +123,16 @@ TEST(MonPopup, DeleteRemovesEverySelectedItemAndTheFocus)
     CMyValue *a = AddItem<CMyValue>(img, 1010, 0, 0, 10, 10);
     CMyValue *b = AddItem<CMyValue>(img, 1020, 0, 20, 10, 10);
     CMyValue *c = AddItem<CMyValue>(img, 1030, 0, 40, 10, 10);
-    img.Place.SelectItem(a);
+    img.Place().SelectItem(a);
     c->SetSelected(1);
-    img.Place.CountSelection();
+    img.Place().CountSelection();
     form.RunCommand(MonCommand::Delete);
-    ASSERT_EQ(img.Place.items().size(), 1u);
-    EXPECT_EQ(img.Place.items()[0], b);
-    EXPECT_EQ(img.Place.focused(), nullptr);
+    ASSERT_EQ(img.Place().items().size(), 1u);
+    EXPECT_EQ(img.Place().items()[0], b);
+    EXPECT_EQ(img.Place().focused(), nullptr);
     // Nothing selected: nothing happens.
     form.RunCommand(MonCommand::Delete);
-    EXPECT_EQ(img.Place.items().size(), 1u);
+    EXPECT_EQ(img.Place().items().size(), 1u);
 }
 
 TEST(MonPopup, InsertTextPlacesTheTextAtTheRightClickInsideThePlace)
@@ -154,9 +154,8 @@ TEST(MonPopup, InsertTextPlacesTheTextAtTheRightClickInsideThePlace)
         {"cancelled", QStringLiteral("x"), false, QPoint(5, 5)},
     };
     for (const Case &c : cases) {
-        img.Place.FreeAll();
-        img.RightX = c.click.x();
-        img.RightY = c.click.y();
+        img.Place().FreeAll();
+        img.SetInsertPoint(c.click.x(), c.click.y());
         ModalAnswerer<QDialog> answer([&c](QDialog &d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Insert text"));
             EXPECT_EQ(d.size(), QSize(300, 120));
@@ -168,19 +167,19 @@ TEST(MonPopup, InsertTextPlacesTheTextAtTheRightClickInsideThePlace)
         form.RunCommand(MonCommand::InsertText);
         EXPECT_EQ(answer.Count(), 1) << c.what;
         if (!c.ok) {
-            EXPECT_TRUE(img.Place.items().empty()) << c.what;
+            EXPECT_TRUE(img.Place().items().empty()) << c.what;
             continue;
         }
-        ASSERT_EQ(img.Place.items().size(), 1u) << c.what;
-        auto *t = dynamic_cast<CMyText *>(img.Place.items()[0]);
+        ASSERT_EQ(img.Place().items().size(), 1u) << c.what;
+        auto *t = dynamic_cast<CMyText *>(img.Place().items()[0]);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->text(), c.typed.isEmpty() ? QStringLiteral(" ") : c.typed) << c.what;
         EXPECT_EQ(t->Height(), 35);
         EXPECT_GT(t->Width(), 0);
-        EXPECT_EQ(t->Left(), std::min(c.click.x(), img.Place.Width() - t->Width())) << c.what;
-        EXPECT_EQ(t->Top(), std::min(c.click.y(), img.Place.Height() - 35)) << c.what;
+        EXPECT_EQ(t->Left(), std::min(c.click.x(), img.Place().Width() - t->Width())) << c.what;
+        EXPECT_EQ(t->Top(), std::min(c.click.y(), img.Place().Height() - 35)) << c.what;
         EXPECT_EQ(t->selected(), 0);
-        EXPECT_EQ(img.Place.focused(), nullptr);
+        EXPECT_EQ(img.Place().focused(), nullptr);
     }
 }
 
@@ -258,19 +257,17 @@ TEST(MonPopup, AddImageKeepsThePictureInsideAndCutsItToThePlace)
     TMonImg &img = *form.MonImg;
     QImage small(40, 30, QImage::Format_RGB32);
     small.fill(Qt::blue);
-    img.RightX = 10;
-    img.RightY = 10;
+    img.SetInsertPoint(10, 10);
     EXPECT_EQ(img.AddImageItem(small), nullptr) << "read-only mode adds nothing";
 
     EnterEditMode(form);
     CMyValue *other = AddItem<CMyValue>(img, 1010, 0, 0, 10, 10);
     other->SetSelected(1);
-    img.RightX = 580;
-    img.RightY = 380;
+    img.SetInsertPoint(580, 380);
     CMyImage *a = img.AddImageItem(small);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(QRect(a->Left(), a->Top(), a->Width(), a->Height()), QRect(552, 362, 40, 30));
-    EXPECT_EQ(img.Place.focused(), a);
+    EXPECT_EQ(img.Place().focused(), a);
     EXPECT_EQ(a->selected(), 1);
     EXPECT_EQ(other->selected(), 0) << "the selection was cleared";
 
@@ -294,18 +291,17 @@ TEST(MonPopup, AddImageThroughTheOpenDialog)
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     EnterEditMode(form);
-    img.RightX = 5;
-    img.RightY = 6;
+    img.SetInsertPoint(5, 6);
     ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
         d.selectFile(path);
         QMetaObject::invokeMethod(&d, "accept");
     });
     form.RunCommand(MonCommand::AddImage);
     EXPECT_EQ(answer.Count(), 1);
-    ASSERT_EQ(img.Place.items().size(), 1u);
-    EXPECT_EQ(img.Place.items()[0]->kind(), monkind::Image);
-    EXPECT_EQ(QRect(img.Place.items()[0]->Left(), img.Place.items()[0]->Top(), img.Place.items()[0]->Width(),
-                    img.Place.items()[0]->Height()),
+    ASSERT_EQ(img.Place().items().size(), 1u);
+    EXPECT_EQ(img.Place().items()[0]->kind(), monkind::Image);
+    EXPECT_EQ(QRect(img.Place().items()[0]->Left(), img.Place().items()[0]->Top(), img.Place().items()[0]->Width(),
+                    img.Place().items()[0]->Height()),
               QRect(5, 6, 30, 20));
 }
 
@@ -332,7 +328,7 @@ TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
     form.RunCommand(MonCommand::AddImage);
     platform::SetMessageHandler(previous);
     EXPECT_EQ(answer.Count(), 1);
-    EXPECT_TRUE(form.MonImg->Place.items().empty());
+    EXPECT_TRUE(form.MonImg->Place().items().empty());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, TMonImg::PictureRefusedText(path));
     EXPECT_TRUE(shown[0].text.contains("BMP or JPEG")) << shown[0].text.toStdString();
@@ -354,10 +350,10 @@ TEST(MonPopup, AddImageRefusesAPictureTheLayoutCannotStoreWithItsOthers)
     TMonImg &img = *form.MonImg;
     QImage logo(160, 80, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
-    img.Logo = &logo;
+    img.SetLogo(&logo);
     ASSERT_EQ(LoadBuiltInMonitorSet(img, 1), 1);
     EnterEditMode(form);
-    const size_t items = img.Place.items().size();
+    const size_t items = img.Place().items().size();
 
     // A monitor set holds 4096 x 4096 pixels of pictures in all; the logo
     // takes 160 x 80 of them.
@@ -368,7 +364,7 @@ TEST(MonPopup, AddImageRefusesAPictureTheLayoutCannotStoreWithItsOthers)
     };
     EXPECT_FALSE(img.PictureFits(picture(4096, 4096)));
     EXPECT_EQ(img.AddImageItem(picture(4096, 4096)), nullptr);
-    EXPECT_EQ(img.Place.items().size(), items);
+    EXPECT_EQ(img.Place().items().size(), items);
     const QImage rest = picture(4096, 4092);
     ASSERT_TRUE(img.PictureFits(rest));
     ASSERT_NE(img.AddImageItem(rest), nullptr);
@@ -394,7 +390,7 @@ TEST(MonPopup, AddImageRefusesAPictureTheLayoutCannotStoreWithItsOthers)
     form.RunCommand(MonCommand::AddImage);
     platform::SetMessageHandler(previous);
     EXPECT_EQ(answer.Count(), 1);
-    EXPECT_EQ(img.Place.items().size(), items + 1);
+    EXPECT_EQ(img.Place().items().size(), items + 1);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, TMonImg::PicturesFullText(path));
     EXPECT_TRUE(shown[0].text.contains("4096 x 4096")) << shown[0].text.toStdString();
@@ -439,7 +435,7 @@ protected:
     std::vector<CMyComponent *> OfKind(int kind) const
     {
         std::vector<CMyComponent *> out;
-        for (CMyComponent *i : img.Place.items())
+        for (CMyComponent *i : img.Place().items())
             if (i->kind() == kind)
                 out.push_back(i);
         return out;
@@ -448,10 +444,9 @@ protected:
 
 TEST_F(MonAddWatch, LabelValueAndIndicatorOfANumber)
 {
-    img.RightX = 20;
-    img.RightY = 30;
+    img.SetInsertPoint(20, 30);
     ASSERT_EQ(Pick({{1020, {0, 1, 1, 1}}}), 1);
-    ASSERT_EQ(img.Place.items().size(), 3u);
+    ASSERT_EQ(img.Place().items().size(), 3u);
     CMyComponent *l = OfKind(monkind::Label).at(0);
     CMyComponent *v = OfKind(monkind::Value).at(0);
     CMyComponent *in = OfKind(monkind::Indicator).at(0);
@@ -467,13 +462,12 @@ TEST_F(MonAddWatch, LabelValueAndIndicatorOfANumber)
         EXPECT_EQ(i->selected(), 1);
         EXPECT_EQ(i->s(), &GetDef(1020)->Lng);
     }
-    EXPECT_EQ(img.Place.focused(), in);
+    EXPECT_EQ(img.Place().focused(), in);
 }
 
 TEST_F(MonAddWatch, AStateShownAsWordsLaysTheIndicatorBehindItsTexts)
 {
-    img.RightX = 20;
-    img.RightY = 30;
+    img.SetInsertPoint(20, 30);
     // "System connection" stands at the top level and shows words.
     ASSERT_EQ(Pick({{1090, {0, 1, 1, 1}}}), 1);
     CMyComponent *l = OfKind(monkind::Label).at(0);
@@ -484,8 +478,8 @@ TEST_F(MonAddWatch, AStateShownAsWordsLaysTheIndicatorBehindItsTexts)
     EXPECT_EQ(QRect(in->Left(), in->Top(), in->Width(), in->Height()),
               joint.adjusted(-10, 0, 10, 0));
     // Drawn first, the texts over it.
-    EXPECT_LT(img.Place.IndexOf(in), img.Place.IndexOf(l));
-    EXPECT_LT(img.Place.IndexOf(in), img.Place.IndexOf(v));
+    EXPECT_LT(img.Place().IndexOf(in), img.Place().IndexOf(l));
+    EXPECT_LT(img.Place().IndexOf(in), img.Place().IndexOf(v));
 }
 
 TEST_F(MonAddWatch, UntickingDeletesEveryItemOfThatKindAndValue)
@@ -495,53 +489,50 @@ TEST_F(MonAddWatch, UntickingDeletesEveryItemOfThatKindAndValue)
     AddItem<CMyLabel>(img, 1010, 10, 110, 40, 20);
     AddItem<CMyValue>(img, 1020, 10, 160, 40, 20);
     ASSERT_EQ(Pick({{1010, {0, 1, 0, 0}}}), 1);
-    ASSERT_EQ(img.Place.items().size(), 2u);
-    EXPECT_EQ(img.Place.items()[0]->kind(), monkind::Label);
-    EXPECT_EQ(img.Place.items()[1]->id(), 1020);
-    EXPECT_EQ(img.Place.focused(), nullptr) << "nothing added";
+    ASSERT_EQ(img.Place().items().size(), 2u);
+    EXPECT_EQ(img.Place().items()[0]->kind(), monkind::Label);
+    EXPECT_EQ(img.Place().items()[1]->id(), 1020);
+    EXPECT_EQ(img.Place().focused(), nullptr) << "nothing added";
 }
 
 TEST_F(MonAddWatch, ABlockNearTheRightEdgeIsMovedLeftButNotPastTheLeftEdge)
 {
-    img.RightX = img.Place.Width() - 10;
-    img.RightY = img.Place.Height() - 10;
+    img.SetInsertPoint(img.Place().Width() - 10, img.Place().Height() - 10);
     ASSERT_EQ(Pick({{1010, {0, 1, 1, 0}}, {1020, {0, 1, 0, 0}}}), 1);
     int right = 0, bottom = 0, left = 1 << 30;
-    for (CMyComponent *i : img.Place.items()) {
+    for (CMyComponent *i : img.Place().items()) {
         right = std::max(right, i->Left() + i->Width());
         bottom = std::max(bottom, i->Top() + i->Height());
         left = std::min(left, i->Left());
     }
-    EXPECT_EQ(right, img.Place.Width());
+    EXPECT_EQ(right, img.Place().Width());
     EXPECT_GE(left, 0);
-    EXPECT_EQ(bottom, img.Place.Height());
+    EXPECT_EQ(bottom, img.Place().Height());
 
     // A block wider than the Place starts at its left edge.
-    img.Place.FreeAll();
+    img.Place().FreeAll();
     form.SetWindowWidth(200);
-    img.RightX = 150;
-    img.RightY = 0;
+    img.SetInsertPoint(150, 0);
     ASSERT_EQ(Pick({{1010, {0, 1, 1, 1}}}), 1);
     int minLeft = 1 << 30;
-    for (CMyComponent *i : img.Place.items())
+    for (CMyComponent *i : img.Place().items())
         minLeft = std::min(minLeft, i->Left());
     EXPECT_EQ(minLeft, 10) << "the row's indent from the Place's left edge";
 }
 
 TEST_F(MonAddWatch, RowsBeyondTheRoomLeftGetNoItemsAndCancelAddsNothing)
 {
-    img.RightX = 0;
-    img.RightY = 0;
+    img.SetInsertPoint(0, 0);
     form.SetClientSize(592, 16 + 60);  // room for two rows: 0 and 35
-    ASSERT_EQ(img.Place.Height(), 60);
+    ASSERT_EQ(img.Place().Height(), 60);
     ASSERT_EQ(Pick({{1010, {0, 1, 0, 0}}, {1020, {0, 1, 0, 0}}, {1030, {0, 1, 0, 0}}}), 1);
-    EXPECT_EQ(img.Place.items().size(), 2u);
+    EXPECT_EQ(img.Place().items().size(), 2u);
 
-    const size_t before = img.Place.items().size();
+    const size_t before = img.Place().items().size();
     ASSERT_EQ(Pick({{1031, {0, 1, 1, 1}}}, false), 1);
-    EXPECT_EQ(img.Place.items().size(), before);
-    EXPECT_EQ(img.Place.focused(), nullptr);
-    EXPECT_EQ(img.Place.selCount(), 0);
+    EXPECT_EQ(img.Place().items().size(), before);
+    EXPECT_EQ(img.Place().focused(), nullptr);
+    EXPECT_EQ(img.Place().selCount(), 0);
 }
 
 TEST_F(MonAddWatch, ThePickerShowsWhatTheLayoutHolds)

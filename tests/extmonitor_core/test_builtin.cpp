@@ -50,19 +50,19 @@ TEST(BuiltInLayouts, EachBuildsItsWindowAndItemsInOrder)
         RecordingHost host;
         MonitorMembers monitorMembers;
         TMonImg monitor(monitorMembers, &host);
-        monitor.Logo = &logo;
+        monitor.SetLogo(&logo);
         ASSERT_EQ(LoadBuiltInMonitorSet(monitor, c.number), 1);
         EXPECT_EQ(host.calls, (std::vector<std::string>{"Left=176", "Top=117",
                                                         "Width=" + std::to_string(c.width),
                                                         "Height=" + std::to_string(c.height)}));
         // The reference size is the client area less the 16-pixel strip.
-        EXPECT_EQ(monitor.Place.origWidth(), c.width - host.frameWidth);
-        EXPECT_EQ(monitor.Place.origHeight(), c.height - host.frameHeight - 16);
+        EXPECT_EQ(monitor.Place().origWidth(), c.width - host.frameWidth);
+        EXPECT_EQ(monitor.Place().origHeight(), c.height - host.frameHeight - 16);
 
         std::string kinds, styles;
         int sums[6] = {};
         long idSum = 0;
-        for (const CMyComponent *item : monitor.Place.items()) {
+        for (const CMyComponent *item : monitor.Place().items()) {
             kinds += KindLetter(item->kind());
             const int v[6] = {item->Left(), item->Top(), item->Width(), item->Height(), item->ow(), item->oh()};
             for (int i = 0; i < 6; ++i)
@@ -74,7 +74,7 @@ TEST(BuiltInLayouts, EachBuildsItsWindowAndItemsInOrder)
             }
         }
         EXPECT_EQ(kinds, c.kinds);
-        EXPECT_EQ(monitor.Place.count(), int(std::string(c.kinds).size()));
+        EXPECT_EQ(monitor.Place().count(), int(std::string(c.kinds).size()));
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(sums[i], c.sums[i]) << "field " << i;
         EXPECT_EQ(idSum, c.idSum);
@@ -89,7 +89,7 @@ TEST(BuiltInLayouts, ItemsGetTheValuesOfTheirKind)
     MonitorMembers monitorMembers;
     TMonImg monitor(monitorMembers, &host);
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 1), 1);
-    const auto &items = monitor.Place.items();
+    const auto &items = monitor.Place().items();
     ASSERT_EQ(items.size(), 13u);
 
     for (const CMyComponent *item : items) {
@@ -173,9 +173,9 @@ TEST(BuiltInLayouts, LogoIsCopiedAndIdsMissingFromTheTableAreLeftOut)
     MonitorMembers monitorMembers;
     TMonImg monitor(monitorMembers, &host);
     QImage logo = TestPicture(6, 3);
-    monitor.Logo = &logo;
+    monitor.SetLogo(&logo);
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 3), 1);
-    auto *img = dynamic_cast<CMyImage *>(monitor.Place.items().at(0));
+    auto *img = dynamic_cast<CMyImage *>(monitor.Place().items().at(0));
     ASSERT_TRUE(img && img->bitmap());
     EXPECT_EQ(*img->bitmap(), logo);
     logo.fill(Qt::black);
@@ -189,8 +189,8 @@ TEST(BuiltInLayouts, LogoIsCopiedAndIdsMissingFromTheTableAreLeftOut)
         named += b.kind != monkind::Image && b.kind != monkind::Text &&
                  GetDef(uint32_t(b.id)) == &LiveValueTable[0];
     EXPECT_EQ(named, 20);
-    EXPECT_EQ(monitor.Place.items().size(), made.items.size() - 20);
-    for (const CMyComponent *item : monitor.Place.items()) {
+    EXPECT_EQ(monitor.Place().items().size(), made.items.size() - 20);
+    for (const CMyComponent *item : monitor.Place().items()) {
         if (item->kind() != monkind::Label)
             continue;
         EXPECT_NE(static_cast<const CMyLabel *>(item)->GetText(0), QStringLiteral("?ID not found?"))
@@ -205,13 +205,13 @@ TEST(BuiltInLayouts, InstallingReplacesEveryItemAndOtherNumbersChangeNothing)
     TMonImg monitor(monitorMembers, &host);
     int deaths = 0;
     for (int i = 0; i < 3; ++i)
-        monitor.Place.Insert(new SpyItem(nullptr, &deaths));
-    monitor.Place.SetOrigWidth(321);
-    monitor.Place.SetOrigHeight(123);
+        monitor.Place().Insert(new SpyItem(nullptr, &deaths));
+    monitor.Place().SetOrigWidth(321);
+    monitor.Place().SetOrigHeight(123);
 
     for (int number : {0, 4, -1, 999, 1001}) {
         EXPECT_EQ(LoadBuiltInMonitorSet(monitor, number), 0);
-        EXPECT_EQ(monitor.Place.count(), 3);
+        EXPECT_EQ(monitor.Place().count(), 3);
         EXPECT_TRUE(host.calls.empty());
     }
     EXPECT_TRUE(BuiltInMonitorLayout(4).items.empty());
@@ -219,17 +219,17 @@ TEST(BuiltInLayouts, InstallingReplacesEveryItemAndOtherNumbersChangeNothing)
     // The empty layout keeps the reference size of the one before.
     EXPECT_EQ(LoadBuiltInMonitorSet(monitor, 1000), 1);
     EXPECT_EQ(deaths, 3);
-    EXPECT_EQ(monitor.Place.count(), 0);
+    EXPECT_EQ(monitor.Place().count(), 0);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"Left=200", "Top=320", "Width=874", "Height=392"}));
-    EXPECT_EQ(monitor.Place.origWidth(), 321);
-    EXPECT_EQ(monitor.Place.origHeight(), 123);
+    EXPECT_EQ(monitor.Place().origWidth(), 321);
+    EXPECT_EQ(monitor.Place().origHeight(), 123);
 
-    monitor.Place.Insert(new SpyItem(nullptr, &deaths));
+    monitor.Place().Insert(new SpyItem(nullptr, &deaths));
     EXPECT_EQ(LoadBuiltInMonitorSet(monitor, 2), 1);
     EXPECT_EQ(deaths, 4);
-    EXPECT_EQ(monitor.Place.count(), 33);
-    for (const CMyComponent *item : monitor.Place.items())
-        EXPECT_EQ(item->group(), &monitor.Place);
+    EXPECT_EQ(monitor.Place().count(), 33);
+    for (const CMyComponent *item : monitor.Place().items())
+        EXPECT_EQ(item->group(), &monitor.Place());
 }
 
 TEST(BuiltInLayouts, SurviveTheMonitorSetFile)
@@ -244,7 +244,7 @@ TEST(BuiltInLayouts, SurviveTheMonitorSetFile)
         RecordingHost host;
         MonitorMembers monitorMembers;
         TMonImg monitor(monitorMembers, &host);
-        monitor.Logo = &logo;
+        monitor.SetLogo(&logo);
         ASSERT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
         ASSERT_EQ(WriteMonitorSetFile(monitor, path), MonSetOk);
 
@@ -253,11 +253,11 @@ TEST(BuiltInLayouts, SurviveTheMonitorSetFile)
         TMonImg other(otherMembers, &otherHost);
         ASSERT_EQ(ReadMonitorSetFile(other, path), MonSetOk);
         EXPECT_EQ(otherHost.bounds, host.bounds);
-        EXPECT_EQ(other.Place.origWidth(), monitor.Place.origWidth());
-        EXPECT_EQ(other.Place.origHeight(), monitor.Place.origHeight());
-        ASSERT_EQ(other.Place.count(), monitor.Place.count());
-        for (size_t i = 0; i < monitor.Place.items().size(); ++i)
-            ExpectSameStoredFields(*monitor.Place.items()[i], *other.Place.items()[i]);
+        EXPECT_EQ(other.Place().origWidth(), monitor.Place().origWidth());
+        EXPECT_EQ(other.Place().origHeight(), monitor.Place().origHeight());
+        ASSERT_EQ(other.Place().count(), monitor.Place().count());
+        for (size_t i = 0; i < monitor.Place().items().size(); ++i)
+            ExpectSameStoredFields(*monitor.Place().items()[i], *other.Place().items()[i]);
     }
 }
 
@@ -310,14 +310,14 @@ void ExpectLayoutReads(int number, Values values, double zoom, bool checkCovered
     MonitorMembers members;
     members.MonitorDataArrived = values == Values::BeforeData ? 0 : 1;
     TMonImg monitor(members, &host);
-    monitor.Logo = &logo;
+    monitor.SetLogo(&logo);
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
-    monitor.Mode = TMonImg::ReadOnly;
-    monitor.SetSize(int(monitor.Place.origWidth() * zoom),
-                    int(monitor.Place.origHeight() * zoom) + monitor.StripHeight);
+    monitor.SetMode(TMonImg::ReadOnly);
+    monitor.SetSize(int(monitor.Place().origWidth() * zoom),
+                    int(monitor.Place().origHeight() * zoom) + monitor.StripHeight());
     monitor.LayoutAndScale();
 
-    const auto &items = monitor.Place.items();
+    const auto &items = monitor.Place().items();
     std::vector<std::vector<MonTextBox>> texts;
     for (const CMyComponent *item : items) {
         if (item->kind() == monkind::Label || item->kind() == monkind::Value ||

@@ -144,9 +144,9 @@ TEST(LayoutExport, BuiltInLayoutComesBackRowByRow)
     MonitorMembers monitorMembers;
     TMonImg monitor(monitorMembers, &host);
     QImage logo = TestPicture();
-    monitor.Logo = &logo;
+    monitor.SetLogo(&logo);
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 1), 1);
-    const QByteArray text = MonitorSourceText(monitor.Place, {176, 117, 405, 236});
+    const QByteArray text = MonitorSourceText(monitor.Place(), {176, 117, 405, 236});
     const BuiltInLayout table = BuiltInMonitorLayout(1);
 
     EXPECT_TRUE(text.contains("\tParent->Width=405;\n\tParent->Height=236;\n"));
@@ -182,7 +182,7 @@ TEST(LayoutExport, FileIsWrittenOnlyInTestMode)
     RecordingHost host;
     MonitorMembers monitorMembers;
     TMonImg monitor(monitorMembers, &host);
-    monitor.Place.Insert(new CMyValue());
+    monitor.Place().Insert(new CMyValue());
     const QString path = dir.filePath("layout.cpp");
 
     EXPECT_FALSE(WriteMonitorSourceFile(monitor, path, false));
@@ -190,7 +190,7 @@ TEST(LayoutExport, FileIsWrittenOnlyInTestMode)
     EXPECT_FALSE(WriteMonitorSourceFile(monitor, dir.filePath("no/such/dir/x.cpp"), true));
 
     ASSERT_TRUE(WriteMonitorSourceFile(monitor, path, true));
-    EXPECT_EQ(ReadAll(path), MonitorSourceText(monitor.Place, {100, 50, 600, 400}));
+    EXPECT_EQ(ReadAll(path), MonitorSourceText(monitor.Place(), {100, 50, 600, 400}));
     const QString fifo = dir.filePath("fifo.cpp");
     ASSERT_TRUE(testsupport::MakeFifo(fifo));
     EXPECT_FALSE(WriteMonitorSourceFile(monitor, fifo, true));
@@ -212,5 +212,5 @@ TEST(LayoutExport, FileIsWrittenOnlyInTestMode)
     EXPECT_EQ(host.dialogFilter, QStringLiteral("C++ file|*.cpp"));
     EXPECT_EQ(host.dialogExt, QStringLiteral("*.cpp"));
     EXPECT_EQ(ReadAll(second), ReadAll(path));
-    EXPECT_EQ(monitor.Place.count(), 1);
+    EXPECT_EQ(monitor.Place().count(), 1);
 }

@@ -434,17 +434,17 @@ TEST(MonitorSetFile, AStoredReferenceSizeIsUsedUpToTheLargestPlace)
         data.replace(12, 4, Word(c.half << 16 | 300u));
         data.replace(16, 4, Word(c.half << 16 | 200u));
         ASSERT_TRUE(WriteAll(path, data));
-        monitor.Place.SetOrigWidth(77);  // a layout shown before
-        monitor.Place.SetOrigHeight(55);
+        monitor.Place().SetOrigWidth(77);  // a layout shown before
+        monitor.Place().SetOrigHeight(55);
         ASSERT_EQ(ReadMonitorSetFile(monitor, path), MonSetOk);
-        EXPECT_EQ(monitor.Place.origWidth(), c.origWidth);
-        EXPECT_EQ(monitor.Place.origHeight(), c.origHeight);
+        EXPECT_EQ(monitor.Place().origWidth(), c.origWidth);
+        EXPECT_EQ(monitor.Place().origHeight(), c.origHeight);
         // Read-only, the whole layout is drawn inside the window.
-        monitor.Mode = TMonImg::ReadOnly;
+        monitor.SetMode(TMonImg::ReadOnly);
         monitor.SetSize(300, 216);
         monitor.LayoutAndScale();
-        EXPECT_FLOAT_EQ(monitor.Place.items()[0]->scale(), c.scale);
-        monitor.Mode = TMonImg::Loading;
+        EXPECT_FLOAT_EQ(monitor.Place().items()[0]->scale(), c.scale);
+        monitor.SetMode(TMonImg::Loading);
     }
 }
 
@@ -554,10 +554,10 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
     TMonImg monitor(monitorMembers, &host);
 
     // No file yet: nothing to say, nothing changes, and it is written.
-    monitor.Place.Insert(new CMyValue());
+    monitor.Place().Insert(new CMyValue());
     EXPECT_EQ(ReadLastMonitorLayout(monitor, path), MonSetOk);
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(monitor.Place.count(), 1);
+    EXPECT_EQ(monitor.Place().count(), 1);
     EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
     EXPECT_TRUE(QFile::exists(path));
 
@@ -578,8 +578,8 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
             << text.toStdString();
         EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
         // The items read whole are there, in the file's window.
-        EXPECT_EQ(monitor.Place.count(), 6);
-        EXPECT_EQ(monitor.Place.origWidth(), 300);
+        EXPECT_EQ(monitor.Place().count(), 6);
+        EXPECT_EQ(monitor.Place().origWidth(), 300);
         EXPECT_EQ(monitor.LastLayoutDamaged(), 1);
         // Closing leaves the file as it is.
         EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
@@ -621,7 +621,7 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
         EXPECT_TRUE(shown[0].text.startsWith("Open file error...\n" + file + ": " + reason))
             << shown[0].text.toStdString();
         EXPECT_EQ(monitor.LastLayoutDamaged(), 1);
-        EXPECT_EQ(monitor.Place.count(), 7) << "the layout in hand stays";
+        EXPECT_EQ(monitor.Place().count(), 7) << "the layout in hand stays";
     }
     platform::SetMessageHandler(previous);
 }
@@ -855,16 +855,16 @@ TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
         ASSERT_EQ(ReadMonitorSetFile(monitor, path), MonSetOk);
         EXPECT_EQ(host.calls,
                   (std::vector<std::string>{"Left=176", "Top=117", "Client=300x200", "resize"}));
-        EXPECT_EQ(monitor.Place.origWidth(), c.wantWidth);
-        EXPECT_EQ(monitor.Place.origHeight(), c.wantHeight);
-        EXPECT_EQ(monitor.Place.count(), 1);
+        EXPECT_EQ(monitor.Place().origWidth(), c.wantWidth);
+        EXPECT_EQ(monitor.Place().origHeight(), c.wantHeight);
+        EXPECT_EQ(monitor.Place().count(), 1);
     }
 
     // The monitor's writer takes the window's outer position and its client
     // size from the host.
     host.bounds = QRect(-20, 30, 512, 256);
-    monitor.Place.SetOrigWidth(400);
-    monitor.Place.SetOrigHeight(200);
+    monitor.Place().SetOrigWidth(400);
+    monitor.Place().SetOrigHeight(200);
     ASSERT_EQ(WriteMonitorSetFile(monitor, path), MonSetOk);
     const QByteArray data = ReadAll(path);
     EXPECT_EQ(int32_t(WordAt(data, 4)), -20);
@@ -876,7 +876,7 @@ TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
     host.calls.clear();
     EXPECT_EQ(ReadMonitorSetFile(monitor, Fixture("monset_bad_text_index.vmx")), MonSetBadText);
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(monitor.Place.origWidth(), 400);
+    EXPECT_EQ(monitor.Place().origWidth(), 400);
 }
 
 TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)

@@ -183,7 +183,7 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     EXPECT_EQ(form->State().MonitorLayoutLoaded, 1);
     EXPECT_EQ(forms.FormEM->LinkLabel, &form->State().Comms.Labels.LabelSpojeniVisible);
     ASSERT_NE(forms.FormEM->MonImg, nullptr);
-    EXPECT_FALSE(forms.FormEM->MonImg->Place.items().empty());
+    EXPECT_FALSE(forms.FormEM->MonImg->Place().items().empty());
     // A changed live value marks it for its next redraw, which draws.
     sim.SetLiveWord(1, 5120);
     EXPECT_TRUE(TickUntil([&] { return form->State().Comms.Live.LiveRpm == 5120; }));
@@ -275,7 +275,7 @@ TEST_F(Integration, TheStoredVisibleFlagOpensTheMonitorAtTheFirstTick)
     EXPECT_EQ(form->State().MonitorLayoutLoaded, 1);
     // The last layout (none yet) was taken: the store item is on.
     EXPECT_TRUE(Item(*form, "MenuMonitorStore")->isEnabled());
-    EXPECT_TRUE(forms.FormEM->MonImg->Place.items().empty());
+    EXPECT_TRUE(forms.FormEM->MonImg->Place().items().empty());
 
     // The language switch names the monitor's window too.
     form->MenuCzechClick();

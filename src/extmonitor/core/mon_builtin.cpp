@@ -209,15 +209,15 @@ void SetCommon(CMyObj &p, const BuiltInItem &b)
 // client size (less the strip) as its reference size.
 void PlaceWindow(TMonImg &monitor, int left, int top, int width, int height, bool takeClient)
 {
-    if (MonWindowHost *host = monitor.Host) {
+    if (MonWindowHost *host = monitor.Host()) {
         host->SetWindowLeft(left);
         host->SetWindowTop(top);
         host->SetWindowWidth(width);
         host->SetWindowHeight(height);
         if (takeClient) {
             const QSize client = host->ClientSize();
-            monitor.Place.SetOrigWidth(client.width());
-            monitor.Place.SetOrigHeight(client.height() - monitor.StripHeight);
+            monitor.Place().SetOrigWidth(client.width());
+            monitor.Place().SetOrigHeight(client.height() - monitor.StripHeight());
         }
     }
 }
@@ -226,7 +226,7 @@ void Build(TMonImg &monitor, int number)
 {
     const BuiltInLayout l = BuiltInMonitorLayout(number);
     PlaceWindow(monitor, l.Left, l.Top, l.Width, l.Height, true);
-    FillBuiltInItems(monitor.Place, l, monitor.Logo);
+    FillBuiltInItems(monitor.Place(), l, monitor.Logo());
 }
 
 } // namespace
@@ -316,8 +316,8 @@ void BuildMonitorSet3(TMonImg &monitor)
 void EmptyMonitorSet(TMonImg &monitor)
 {
     PlaceWindow(monitor, 200, 320, 874, 392, false);
-    monitor.Place.FreeAll();
-    monitor.Place.Invalidate(DirtyGroup);
+    monitor.Place().FreeAll();
+    monitor.Place().Invalidate(DirtyGroup);
 }
 
 int LoadBuiltInMonitorSet(TMonImg &monitor, int number)

@@ -186,18 +186,18 @@ bool WriteMonitorSourceFile(const CMyGroup &place, const MonitorWindowRect &wind
 bool WriteMonitorSourceFile(TMonImg &monitor, const QString &path, bool testMode)
 {
     MonitorWindowRect window;
-    if (monitor.Host) {
-        const QRect b = monitor.Host->WindowBounds();
+    if (monitor.Host()) {
+        const QRect b = monitor.Host()->WindowBounds();
         window = {b.x(), b.y(), b.width(), b.height()};
     }
-    return WriteMonitorSourceFile(monitor.Place, window, path, testMode);
+    return WriteMonitorSourceFile(monitor.Place(), window, path, testMode);
 }
 
 void StoreMonitorSource(TMonImg &img)
 {
     QString path;
-    if (!img.Host ||
-        !img.Host->RunSaveDialog(QStringLiteral("C++ file|*.cpp"), QStringLiteral("*.cpp"), path))
+    if (!img.Host() ||
+        !img.Host()->RunSaveDialog(QStringLiteral("C++ file|*.cpp"), QStringLiteral("*.cpp"), path))
         return;
-    WriteMonitorSourceFile(img, path, img.Monitor.GlobalDiagnosticMode != 0);
+    WriteMonitorSourceFile(img, path, img.Monitor().GlobalDiagnosticMode != 0);
 }

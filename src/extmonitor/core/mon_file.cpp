@@ -465,9 +465,9 @@ namespace {
 MonitorWindowRect HostBounds(const TMonImg &monitor)
 {
     MonitorWindowRect r;
-    if (monitor.Host) {
-        const QRect b = monitor.Host->WindowBounds();
-        const QSize client = monitor.Host->ClientSize();
+    if (monitor.Host()) {
+        const QRect b = monitor.Host()->WindowBounds();
+        const QSize client = monitor.Host()->ClientSize();
         r.Left = b.x();
         r.Top = b.y();
         r.Width = client.width();
@@ -497,7 +497,7 @@ const CLngStr kFileKept = {
 
 int WriteMonitorSetFile(TMonImg &monitor, const QString &path, QString *error)
 {
-    return WriteMonitorSetFile(monitor.Place, HostBounds(monitor), path, error);
+    return WriteMonitorSetFile(monitor.Place(), HostBounds(monitor), path, error);
 }
 
 namespace {
@@ -505,13 +505,13 @@ namespace {
 int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
                     MonitorSetLayout &layout)
 {
-    const int result = ReadMonitorSetFile(path, monitor.Place, layout, damage);
+    const int result = ReadMonitorSetFile(path, monitor.Place(), layout, damage);
     if (!layout.adopted)
         return result;
-    CMyGroup &place = monitor.Place;
+    CMyGroup &place = monitor.Place();
     // A stored reference size larger than the Place may ever be is no
     // layout's: it counts as none, as 0 does.
-    const QSize limit = monitor.Host ? monitor.Host->MaxPlaceSize()
+    const QSize limit = monitor.Host() ? monitor.Host()->MaxPlaceSize()
                                      : QSize(kMonMaxPlaceWidth, kMonMaxPlaceHeight);
     const bool ownWidth = layout.origWidth >= 1 && layout.origWidth <= limit.width();
     const bool ownHeight = layout.origHeight >= 1 && layout.origHeight <= limit.height();
@@ -521,7 +521,7 @@ int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
         place.SetOrigWidth(layout.origWidth);
     if (ownHeight)
         place.SetOrigHeight(layout.origHeight);
-    if (MonWindowHost *host = monitor.Host) {
+    if (MonWindowHost *host = monitor.Host()) {
         host->SetWindowLeft(layout.window.Left);
         host->SetWindowTop(layout.window.Top);
         host->SetClientSize(layout.window.Width, layout.window.Height);
@@ -529,10 +529,10 @@ int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
         if (!ownWidth)
             place.SetOrigWidth(client.width());
         if (!ownHeight)
-            place.SetOrigHeight(client.height() - monitor.StripHeight);
+            place.SetOrigHeight(client.height() - monitor.StripHeight());
     }
-    if (monitor.Host)
-        monitor.Host->RunResize();
+    if (monitor.Host())
+        monitor.Host()->RunResize();
     place.MarkDirty(DirtyItem);
     monitor.SetLastLayoutDamaged(0);
     return result;
@@ -599,8 +599,8 @@ void LoadMonitorSet(TMonImg &img)
 {
     img.SetLoadResult(-1);
     QString path;
-    if (!img.Host ||
-        !img.Host->RunOpenDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex), path))
+    if (!img.Host() ||
+        !img.Host()->RunOpenDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex), path))
         return;
     MonitorSetLayout layout;
     img.SetLoadResult(ReadIntoMonitor(img, path, MonSetDamage::RefuseWhole, layout));
@@ -617,7 +617,7 @@ void LoadMonitorSet(TMonImg &img)
 void StoreMonitorSet(TMonImg &img)
 {
     QString path;
-    if (!img.Host || !img.Host->RunSaveDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex),
+    if (!img.Host() || !img.Host()->RunSaveDialog(TranslateText(2, lng2::kMonitorFileFilter, LanguageIndex),
                                               QStringLiteral("*.vmx"), path))
         return;
     QString why;

@@ -40,40 +40,40 @@ QString MonitorText(const char *english)
 
 } // namespace
 
-TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : Monitor(monitor), Host(host)
+TMonImg::TMonImg(MonitorMembers &monitor, MonWindowHost *host) : monitor_(monitor), host_(host)
 {
-    Monitor.MonitorPlace = &Place;
-    Place.SetMonitor(&Monitor);
-    Strip.SetMonitor(&Monitor);
-    Strip.SetSizeGrip(1);
+    monitor_.MonitorPlace = &place_;
+    place_.SetMonitor(&monitor_);
+    strip_.SetMonitor(&monitor_);
+    strip_.SetSizeGrip(1);
 
     auto pin = std::make_unique<CMyPin>();
     pin->SetMode(CMyButt::Toggle);
-    Pin = pin.get();
-    Strip.Insert(pin.release());
+    pin_ = pin.get();
+    strip_.Insert(pin.release());
 
     auto edit = std::make_unique<CMyButt>();
     edit->SetMode(CMyButt::Toggle);
     edit->SetS(MonitorDictEntry(lng2::kEdit));
-    EditButton = edit.get();
-    Strip.Insert(edit.release());
+    editButton_ = edit.get();
+    strip_.Insert(edit.release());
 
     auto status = std::make_unique<CMyButt>();
     status->SetMode(CMyButt::Passive);
     status->SetAlignV(-1);
     status->SetTextColor(0xC0C0C0);
     status->SetS(MonitorDictEntry(lng2::kReadOnly));
-    StatusItem = status.get();
-    Strip.Insert(status.release());
+    statusItem_ = status.get();
+    strip_.Insert(status.release());
 }
 
 TMonImg::~TMonImg()
 {
-    if (Monitor.MonitorPlace == &Place)
-        Monitor.MonitorPlace = nullptr;
+    if (monitor_.MonitorPlace == &place_)
+        monitor_.MonitorPlace = nullptr;
     // The groups draw into the canvas until they go; drop it from them first.
-    Place.SetCanvas(nullptr);
-    Strip.SetCanvas(nullptr);
+    place_.SetCanvas(nullptr);
+    strip_.SetCanvas(nullptr);
 }
 
 void TMonImg::SetSize(int width, int height)
@@ -95,49 +95,49 @@ void TMonImg::LayoutAndScale()
 {
     const int W = width_;
     const int H = height_;
-    Place.SetLeft(0);
-    Place.SetTop(0);
-    Place.SetWidth(W);
-    Place.SetHeight(H - StripHeight);
-    Place.SetColor(color_);
-    if (Mode == Edit) {
-        Place.SetOrigWidth(Place.Width());
-        Place.SetOrigHeight(Place.Height());
-    } else if (Mode == ReadOnly) {
-        if (Place.origWidth() == 0)
-            Place.SetOrigWidth(Place.Width());
-        if (Place.origHeight() == 0)
-            Place.SetOrigHeight(Place.Height());
-        float scale = Place.origWidth() > 0 ? float(Place.Width()) / float(Place.origWidth())
-                                          : float(Place.Width());
+    place_.SetLeft(0);
+    place_.SetTop(0);
+    place_.SetWidth(W);
+    place_.SetHeight(H - stripHeight_);
+    place_.SetColor(color_);
+    if (mode_ == Edit) {
+        place_.SetOrigWidth(place_.Width());
+        place_.SetOrigHeight(place_.Height());
+    } else if (mode_ == ReadOnly) {
+        if (place_.origWidth() == 0)
+            place_.SetOrigWidth(place_.Width());
+        if (place_.origHeight() == 0)
+            place_.SetOrigHeight(place_.Height());
+        float scale = place_.origWidth() > 0 ? float(place_.Width()) / float(place_.origWidth())
+                                          : float(place_.Width());
         // A window that has not (or not yet) the layout's shape shows the
         // whole layout: scaled to the height where the width would take it
         // below the Place.
-        if (Place.origWidth() > 0 && Place.origHeight() > 0 &&
-            float(Place.origHeight()) * scale > float(Place.Height()) + 1.0f)
-            scale = float(std::max(Place.Height(), 0)) / float(Place.origHeight());
+        if (place_.origWidth() > 0 && place_.origHeight() > 0 &&
+            float(place_.origHeight()) * scale > float(place_.Height()) + 1.0f)
+            scale = float(std::max(place_.Height(), 0)) / float(place_.origHeight());
         if (!(scale >= 0.1f))
             scale = 0.1f;
-        Place.SetScale(scale);
+        place_.SetScale(scale);
     }
-    Strip.SetLeft(0);
-    Strip.SetTop(H - 16 + 1);
-    Strip.SetWidth(W);
-    Strip.SetHeight(16);
-    Strip.SetColor(color_);
+    strip_.SetLeft(0);
+    strip_.SetTop(H - 16 + 1);
+    strip_.SetWidth(W);
+    strip_.SetHeight(16);
+    strip_.SetColor(color_);
 
-    Pin->SetLeft(0);
-    Pin->SetTop(H - 15);
-    Pin->SetWidth(13);
-    Pin->SetHeight(16);
-    EditButton->SetLeft(Pin->Left() + Pin->Width() + 1);
-    EditButton->SetTop(Pin->Top());
-    EditButton->SetWidth(40);
-    EditButton->SetHeight(16);
-    StatusItem->SetLeft(EditButton->Left() + EditButton->Width() + 1);
-    StatusItem->SetTop(Pin->Top());
-    StatusItem->SetWidth(W - StatusItem->Left() - 1);
-    StatusItem->SetHeight(16);
+    pin_->SetLeft(0);
+    pin_->SetTop(H - 15);
+    pin_->SetWidth(13);
+    pin_->SetHeight(16);
+    editButton_->SetLeft(pin_->Left() + pin_->Width() + 1);
+    editButton_->SetTop(pin_->Top());
+    editButton_->SetWidth(40);
+    editButton_->SetHeight(16);
+    statusItem_->SetLeft(editButton_->Left() + editButton_->Width() + 1);
+    statusItem_->SetTop(pin_->Top());
+    statusItem_->SetWidth(W - statusItem_->Left() - 1);
+    statusItem_->SetHeight(16);
     Redraw();
 }
 
@@ -149,14 +149,14 @@ void TMonImg::Redraw()
     canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
     canvas_->SetBrushColour(color_);
     canvas_->Rectangle(0, 0, width_, height_);
-    if (Place.canvas() == nullptr)
-        Place.SetCanvas(canvas_.get());
-    if (Strip.canvas() == nullptr)
-        Strip.SetCanvas(canvas_.get());
-    DrawPlace([this] { Place.Draw(); });
-    Strip.Draw();
-    if (Host)
-        Host->Present();
+    if (place_.canvas() == nullptr)
+        place_.SetCanvas(canvas_.get());
+    if (strip_.canvas() == nullptr)
+        strip_.SetCanvas(canvas_.get());
+    DrawPlace([this] { place_.Draw(); });
+    strip_.Draw();
+    if (host_)
+        host_->Present();
 }
 
 void TMonImg::DrawPlace(const std::function<void()> &draw)
@@ -164,65 +164,65 @@ void TMonImg::DrawPlace(const std::function<void()> &draw)
     // Items that reach beyond the Place (a layout read from a file) stop at
     // its edges: the strip below stays as it is drawn.
     QPainter &p = canvas_->Painter();
-    p.setClipRect(QRect(Place.Left(), Place.Top(), Place.Width() + 1, std::max(Place.Height() + 1, 0)));
+    p.setClipRect(QRect(place_.Left(), place_.Top(), place_.Width() + 1, std::max(place_.Height() + 1, 0)));
     draw();
     p.setClipping(false);
 }
 
 void TMonImg::DrawDirty()
 {
-    const bool any = Place.dirty() != 0 || Strip.dirty() != 0;
-    if (Place.canvas() == nullptr || Strip.canvas() == nullptr) {
+    const bool any = place_.dirty() != 0 || strip_.dirty() != 0;
+    if (place_.canvas() == nullptr || strip_.canvas() == nullptr) {
         if (any)
             Redraw();
         return;
     }
-    DrawPlace([this] { Place.DrawIfDirty(); });
-    Strip.DrawIfDirty();
-    if (any && Host)
-        Host->Present();
+    DrawPlace([this] { place_.DrawIfDirty(); });
+    strip_.DrawIfDirty();
+    if (any && host_)
+        host_->Present();
 }
 
 void TMonImg::UpdateShiftCtrl()
 {
-    shiftDown_ = Host && Host->ShiftKeyDown() ? 1 : 0;
-    ctrlDown_ = Host && Host->CtrlKeyDown() ? 1 : 0;
+    shiftDown_ = host_ && host_->ShiftKeyDown() ? 1 : 0;
+    ctrlDown_ = host_ && host_->CtrlKeyDown() ? 1 : 0;
 }
 
 void TMonImg::SetEditMode(int on)
 {
     if (on) {
-        EditButton->SetTextColor(255);
-        EditButton->SetState(1);
-        EditButton->SetDown(1);
-        StatusItem->SetS(MonitorDictEntry(lng::kEmpty));
-        Mode = Resizing;
-        if (Host)
-            Host->SetClientSize(Place.origWidth(), Place.origHeight() + StripHeight);
-        Mode = Edit;
+        editButton_->SetTextColor(255);
+        editButton_->SetState(1);
+        editButton_->SetDown(1);
+        statusItem_->SetS(MonitorDictEntry(lng::kEmpty));
+        mode_ = Resizing;
+        if (host_)
+            host_->SetClientSize(place_.origWidth(), place_.origHeight() + stripHeight_);
+        mode_ = Edit;
         // A window held below the reference size: the reference follows it,
         // as at every layout in edit mode.
-        if (Place.Width() != Place.origWidth() || Place.Height() != Place.origHeight())
+        if (place_.Width() != place_.origWidth() || place_.Height() != place_.origHeight())
             LayoutAndScale();
-        Place.SetEditMode(1);
-        Place.SelectItem(nullptr);
-        Place.SetScale(1.0f);
-        Strip.Invalidate(DirtyItem);
-        Place.Invalidate(DirtyItem);
+        place_.SetEditMode(1);
+        place_.SelectItem(nullptr);
+        place_.SetScale(1.0f);
+        strip_.Invalidate(DirtyItem);
+        place_.Invalidate(DirtyItem);
     } else {
-        EditButton->SetTextColor(0);
-        EditButton->SetState(0);
-        EditButton->SetDown(0);
-        StatusItem->SetS(MonitorDictEntry(lng2::kReadOnly));
-        Mode = ReadOnly;
-        Place.SetEditMode(0);
-        Place.ClearSelection();
-        Place.SelectItem(nullptr);
-        Strip.Invalidate(DirtyItem);
-        Place.Invalidate(DirtyItem);
+        editButton_->SetTextColor(0);
+        editButton_->SetState(0);
+        editButton_->SetDown(0);
+        statusItem_->SetS(MonitorDictEntry(lng2::kReadOnly));
+        mode_ = ReadOnly;
+        place_.SetEditMode(0);
+        place_.ClearSelection();
+        place_.SelectItem(nullptr);
+        strip_.Invalidate(DirtyItem);
+        place_.Invalidate(DirtyItem);
     }
-    StatusItem->Invalidate(DirtyItem);
-    EditButton->Invalidate(DirtyItem);
+    statusItem_->Invalidate(DirtyItem);
+    editButton_->Invalidate(DirtyItem);
 }
 
 // ---- input ----
@@ -274,12 +274,12 @@ void TMonImg::PrepareGroup(CMyGroup &g) const
 
 bool TMonImg::PressTarget(const CMyGroup &g) const
 {
-    return (&g == &Strip || g.editMode()) && g.hot();
+    return (&g == &strip_ || g.editMode()) && g.hot();
 }
 
 void TMonImg::RouteMouseMove()
 {
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         PrepareGroup(*g);
         if (!OverGroup(*g)) {
             if (g->hot()) {
@@ -290,7 +290,7 @@ void TMonImg::RouteMouseMove()
             g->SetHot(1);
         }
     }
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         PrepareGroup(*g);
         g->MouseMove();
     }
@@ -304,7 +304,7 @@ void TMonImg::RouteLeftDown()
         skipLeftDown_ = 0;
         return;
     }
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
@@ -316,7 +316,7 @@ void TMonImg::RouteLeftDown()
 
 void TMonImg::RouteLeftUp()
 {
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         if (!(g->hot() || leftDown_))
             continue;
         PrepareGroup(*g);
@@ -328,9 +328,9 @@ void TMonImg::RouteLeftUp()
 
 void TMonImg::RouteRightDown()
 {
-    RightX = mouseX_;
-    RightY = mouseY_;
-    for (CMyGroup *g : {&Place, &Strip}) {
+    rightX_ = mouseX_;
+    rightY_ = mouseY_;
+    for (CMyGroup *g : {&place_, &strip_}) {
         if (!PressTarget(*g))
             continue;
         PrepareGroup(*g);
@@ -338,27 +338,27 @@ void TMonImg::RouteRightDown()
         g->MouseDown();
     }
     UpdateCursorAndReadout();
-    if (Host)
-        Host->BuildPopupMenu();
+    if (host_)
+        host_->BuildPopupMenu();
 }
 
 void TMonImg::RouteDblClick()
 {
-    if (OverGroup(Place)) {
-        for (CMyGroup *g : {&Place, &Strip}) {
+    if (OverGroup(place_)) {
+        for (CMyGroup *g : {&place_, &strip_}) {
             PrepareGroup(*g);
             g->DblClick();
         }
     }
     UpdateCursorAndReadout();
-    if (Place.focused() && Host)
-        Host->ShowItemProperties();
+    if (place_.focused() && host_)
+        host_->ShowItemProperties();
     skipLeftDown_ = 1;
 }
 
 void TMonImg::RouteMouseWheel(int delta)
 {
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         if (!g->hot())
             continue;
         PrepareGroup(*g);
@@ -369,17 +369,17 @@ void TMonImg::RouteMouseWheel(int delta)
 void TMonImg::RouteKeyDown(int key)
 {
     // Insert and Delete edit the layout: in read-only mode they do nothing.
-    if (Place.editMode() && key == vk::Insert) {
-        if (Host)
-            Host->AddWatch();
-    } else if (Place.editMode() && key == vk::Delete) {
+    if (place_.editMode() && key == vk::Insert) {
+        if (host_)
+            host_->AddWatch();
+    } else if (place_.editMode() && key == vk::Delete) {
         DeleteSelectedItems();
     }
-    for (CMyGroup *g : {&Place, &Strip}) {
+    for (CMyGroup *g : {&place_, &strip_}) {
         PrepareGroup(*g);
         g->KeyDown(key);
     }
-    if (EditButton->state())
+    if (editButton_->state())
         DrawReadout();
 }
 
@@ -394,12 +394,12 @@ void TMonImg::DrawReadout()
     canvas_->SetBrushColour(color_);
     canvas_->SetFontColour(0);
     canvas_->Rectangle(W - 120, H - 14, W - 15, H);
-    if (const CMyComponent *f = Place.focused()) {
+    if (const CMyComponent *f = place_.focused()) {
         canvas_->SetFontSize(8);
         canvas_->TextOut(W - 120, H - 14, ReadoutText(*f));
     }
-    if (Host)
-        Host->Present();
+    if (host_)
+        host_->Present();
 }
 
 QString TMonImg::ReadoutText(const CMyComponent &item)
@@ -412,18 +412,18 @@ QString TMonImg::ReadoutText(const CMyComponent &item)
 
 void TMonImg::UpdateCursorAndReadout()
 {
-    if (OverGroup(Place)) {
-        if (cursor_ != Place.cursor()) {
-            cursor_ = Place.cursor();
-            if (Host)
-                Host->SetCursorShape(cursor_);
+    if (OverGroup(place_)) {
+        if (cursor_ != place_.cursor()) {
+            cursor_ = place_.cursor();
+            if (host_)
+                host_->SetCursorShape(cursor_);
         }
-        if (EditButton->state())
+        if (editButton_->state())
             DrawReadout();
     } else if (cursor_ != moncursor::Default) {
         cursor_ = moncursor::Default;
-        if (Host)
-            Host->SetCursorShape(cursor_);
+        if (host_)
+            host_->SetCursorShape(cursor_);
     }
 }
 
@@ -434,11 +434,11 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
     std::vector<MonPopupEntry> out;
     auto add = [&out](const char *english, MonCommand c) { out.push_back({MonitorText(english), c}); };
     auto separator = [&out] { out.push_back({QString(), MonCommand::Separator}); };
-    if (Monitor.GlobalDiagnosticMode)
+    if (monitor_.GlobalDiagnosticMode)
         out.push_back({QStringLiteral("***Store source***"), MonCommand::StoreSource});
-    add(Pin->state() ? lng2::kNormalWindow : lng2::kAlwaysOnTheTop, MonCommand::TogglePin);
-    add(EditButton->state() ? lng2::kEndEditMode : lng2::kEnterEditMode, MonCommand::ToggleEditMode);
-    if (EditButton->state()) {
+    add(pin_->state() ? lng2::kNormalWindow : lng2::kAlwaysOnTheTop, MonCommand::TogglePin);
+    add(editButton_->state() ? lng2::kEndEditMode : lng2::kEnterEditMode, MonCommand::ToggleEditMode);
+    if (editButton_->state()) {
         separator();
         add(lng2::kLoadMonitorSet, MonCommand::LoadMonitorSet);
         add(lng2::kStoreMonitorSet, MonCommand::StoreMonitorSet);
@@ -446,7 +446,7 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
         add(lng2::kInsertText, MonCommand::InsertText);
         add(lng2::kAddImage, MonCommand::AddImage);
         add(lng2::kAddWatch, MonCommand::AddWatch);
-        if (const CMyComponent *f = Place.focused()) {
+        if (const CMyComponent *f = place_.focused()) {
             separator();
             add(lng2::kDelete, MonCommand::Delete);
             add(lng2::kBackwards, MonCommand::Backwards);
@@ -460,46 +460,46 @@ std::vector<MonPopupEntry> TMonImg::PopupEntries() const
 
 void TMonImg::TogglePin()
 {
-    Pin->SetState(Pin->state() ? 0 : 1);
-    Pin->SetDown(Pin->state());
-    if (Pin->canvas())
-        Pin->Draw();
-    if (Host)
-        Host->Present();
+    pin_->SetState(pin_->state() ? 0 : 1);
+    pin_->SetDown(pin_->state());
+    if (pin_->canvas())
+        pin_->Draw();
+    if (host_)
+        host_->Present();
 }
 
 void TMonImg::ToggleEditMode()
 {
-    EditButton->SetState(EditButton->state() ? 0 : 1);
-    EditButton->SetDown(EditButton->state());
+    editButton_->SetState(editButton_->state() ? 0 : 1);
+    editButton_->SetDown(editButton_->state());
 }
 
 void TMonImg::SendItemsBackwards()
 {
-    Place.SendSelectedToBack();
-    Place.CountSelection();
-    Place.Invalidate(DirtyItem);
+    place_.SendSelectedToBack();
+    place_.CountSelection();
+    place_.Invalidate(DirtyItem);
 }
 
 void TMonImg::DeleteSelectedItems()
 {
-    if (Place.selCount() == 0)
+    if (place_.selCount() == 0)
         return;
     std::vector<CMyComponent *> doomed;
-    for (CMyComponent *item : Place.items())
+    for (CMyComponent *item : place_.items())
         if (item->selected())
             doomed.push_back(item);
     for (CMyComponent *item : doomed)
-        Place.Delete(item);
-    Place.Invalidate(DirtyItem);
+        place_.Delete(item);
+    place_.Invalidate(DirtyItem);
 }
 
 void TMonImg::KeepInsidePlace(CMyComponent &item) const
 {
-    if (item.Left() + item.Width() > Place.Width())
-        item.SetLeft(Place.Width() - item.Width());
-    if (item.Top() + item.Height() > Place.Height())
-        item.SetTop(Place.Height() - item.Height());
+    if (item.Left() + item.Width() > place_.Width())
+        item.SetLeft(place_.Width() - item.Width());
+    if (item.Top() + item.Height() > place_.Height())
+        item.SetTop(place_.Height() - item.Height());
     item.SetLeft(std::max(item.Left(), 0));
     item.SetTop(std::max(item.Top(), 0));
 }
@@ -507,14 +507,14 @@ void TMonImg::KeepInsidePlace(CMyComponent &item) const
 CMyText *TMonImg::InsertTextItem(const QString &text)
 {
     auto *t = new CMyText();
-    Place.Insert(t);
+    place_.Insert(t);
     t->SetStr(text);
-    t->SetLeft(RightX);
-    t->SetTop(RightY);
+    t->SetLeft(rightX_);
+    t->SetTop(rightY_);
     t->SetHeight(35);
     t->FitToText();
     KeepInsidePlace(*t);
-    Place.Invalidate(DirtyItem);
+    place_.Invalidate(DirtyItem);
     return t;
 }
 
@@ -577,7 +577,7 @@ bool TMonImg::PictureFits(const QImage &picture) const
     if (picture.isNull())
         return false;
     const qint64 pixels = qint64(picture.width()) * picture.height();
-    return pixels <= kMaxImagePixels - MonitorSetPicturePixels(Place);
+    return pixels <= kMaxImagePixels - MonitorSetPicturePixels(place_);
 }
 
 QString TMonImg::PicturesFullText(const QString &name)
@@ -587,7 +587,7 @@ QString TMonImg::PicturesFullText(const QString &name)
         "The picture cannot be added: together with the layout's other pictures it has more "
         "pixels than 4096 x 4096, more than a monitor set holds.",
         "Das Bild kann nicht eingefügt werden: Zusammen mit den anderen Bildern des Layouts hat "
-        "es mehr Pixel als 4096 x 4096, mehr als ein Monitor-Set fasst.",
+        "es mehr Pixel als 4096 x 4096, mehr als ein monitor_-Set fasst.",
         "L'image ne peut pas être ajoutée : avec les autres images de la disposition, elle a "
         "plus de pixels que 4096 x 4096, plus qu'un jeu de moniteur ne peut contenir.",
         "Obrázek nelze vložit: spolu s ostatními obrázky rozvržení má více pixelů než "
@@ -598,30 +598,30 @@ QString TMonImg::PicturesFullText(const QString &name)
 
 CMyImage *TMonImg::AddImageItem(const QImage &picture)
 {
-    if (!EditButton->state() || !PictureFits(picture))
+    if (!editButton_->state() || !PictureFits(picture))
         return nullptr;
     auto *img = new CMyImage();
     img->SetBitmap(std::make_unique<QImage>(picture));
-    img->SetLeft(RightX);
-    img->SetTop(RightY);
+    img->SetLeft(rightX_);
+    img->SetTop(rightY_);
     img->SetWidth(picture.width());
     img->SetHeight(picture.height());
     KeepInsidePlace(*img);
-    if (img->Left() + img->Width() > Place.Width())
-        img->SetWidth(Place.Width() - img->Left());
-    if (img->Top() + img->Height() > Place.Height())
-        img->SetHeight(Place.Height() - img->Top());
-    Place.ClearSelection();
-    Place.Insert(img);
-    Place.SelectItem(img);
-    Place.Invalidate(DirtyItem);
+    if (img->Left() + img->Width() > place_.Width())
+        img->SetWidth(place_.Width() - img->Left());
+    if (img->Top() + img->Height() > place_.Height())
+        img->SetHeight(place_.Height() - img->Top());
+    place_.ClearSelection();
+    place_.Insert(img);
+    place_.SelectItem(img);
+    place_.Invalidate(DirtyItem);
     return img;
 }
 
 int TMonImg::KindsOfId(int id) const
 {
     int kinds = 0;
-    for (const CMyComponent *item : Place.items())
+    for (const CMyComponent *item : place_.items())
         if (item->id() == id)
             kinds |= item->kind() & (monkind::Label | monkind::Value | monkind::Indicator);
     return kinds;
@@ -629,19 +629,19 @@ int TMonImg::KindsOfId(int id) const
 
 void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &changes)
 {
-    int x0 = RightX, y0 = RightY;
+    int x0 = rightX_, y0 = rightY_;
     int r = 0, e = 0;
     if (ok) {
         for (const CIDTickChange &ch : changes) {
             if (ch.node == nullptr)
                 continue;
             const int defId = ch.node->DefId();
-            if (ch.newKinds != 0 && r + 20 < Place.Height()) {
+            if (ch.newKinds != 0 && r + 20 < place_.Height()) {
                 const int x = 10 * ch.depth;
                 int wl = 0, wv = 0;
                 if (ch.newKinds & monkind::Label) {
                     auto *l = new CMyLabel();
-                    Place.Insert(l);
+                    place_.Insert(l);
                     l->SetId(defId);
                     l->SetKind(monkind::Label);
                     l->SetSelected(1);
@@ -655,7 +655,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                 }
                 if (ch.newKinds & monkind::Value) {
                     auto *v = new CMyValue();
-                    Place.Insert(v);
+                    place_.Insert(v);
                     v->SetId(defId);
                     v->SetKind(monkind::Value);
                     v->SetSelected(1);
@@ -668,7 +668,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                 }
                 if (ch.newKinds & monkind::Indicator) {
                     auto *in = new CMyIndicator();
-                    Place.Insert(in);
+                    place_.Insert(in);
                     in->SetId(defId);
                     in->SetKind(monkind::Indicator);
                     in->SetSelected(1);
@@ -680,7 +680,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                         // A state shown as words: the indicator lies behind
                         // the live value's texts.
                         CMyComponent *texts[2] = {nullptr, nullptr};
-                        for (CMyComponent *item : Place.items()) {
+                        for (CMyComponent *item : place_.items()) {
                             if (item->id() != defId)
                                 continue;
                             if (!texts[0] && item->kind() == monkind::Label)
@@ -692,7 +692,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                         for (CMyComponent *t : texts) {
                             if (!t)
                                 continue;
-                            Place.BringItemToFront(t);
+                            place_.BringItemToFront(t);
                             const QRect tr(t->Left(), t->Top(), t->Width(), t->Height());
                             joint = joint.isNull() ? tr : joint.united(tr);
                         }
@@ -706,27 +706,27 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                     e = std::max(e, x + wl + wv + in->Width() + 20);
                 }
                 r += 35;
-                Place.Invalidate(DirtyItem);
+                place_.Invalidate(DirtyItem);
             }
             if (ch.clearedKinds != 0) {
                 std::vector<CMyComponent *> doomed;
-                for (CMyComponent *item : Place.items())
+                for (CMyComponent *item : place_.items())
                     if (item->id() == defId && (item->kind() & ch.clearedKinds) != 0)
                         doomed.push_back(item);
                 for (CMyComponent *item : doomed)
-                    Place.Delete(item);
-                Place.Invalidate(DirtyItem);
+                    place_.Delete(item);
+                place_.Invalidate(DirtyItem);
             }
         }
     }
 
     int dx = 0, dy = 0;
-    if (x0 + e > Place.Width()) {
-        dx = Place.Width() - (x0 + e);
+    if (x0 + e > place_.Width()) {
+        dx = place_.Width() - (x0 + e);
         x0 += dx;
     }
-    if (y0 + r > Place.Height()) {
-        dy = Place.Height() - (y0 + r);
+    if (y0 + r > place_.Height()) {
+        dy = place_.Height() - (y0 + r);
         y0 += dy;
     }
     if (x0 < 0)
@@ -734,15 +734,15 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
     if (y0 < 0)
         dy -= y0;
     CMyComponent *last = nullptr;
-    for (CMyComponent *item : Place.items()) {
+    for (CMyComponent *item : place_.items()) {
         if (!item->selected())
             continue;
         item->SetLeft(item->Left() + dx);
         item->SetTop(item->Top() + dy);
         last = item;
     }
-    Place.CountSelection();
-    Place.SelectItem(last);
+    place_.CountSelection();
+    place_.SelectItem(last);
 }
 
 // ---- placing and resizing ----

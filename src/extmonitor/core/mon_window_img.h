@@ -14,6 +14,7 @@
 #include "platform/tcolor.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -106,8 +107,10 @@ public:
     TMonImg(const TMonImg &) = delete;
     TMonImg &operator=(const TMonImg &) = delete;
 
-    MonitorMembers &Monitor;  // not owned
-    MonWindowHost *Host;
+    // What the monitor shares with the main window (not owned) and the
+    // window that shows the picture (none: the image runs without one).
+    MonitorMembers &Monitor() const { return monitor_; }
+    MonWindowHost *Host() const { return host_; }
 
     // The image's size (SetSize) and colour (the window's face colour).
     int Width() const { return width_; }
@@ -115,20 +118,35 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor c) { color_ = c; }
 
-    // The place of the last right-click: where Insert text and Add image
-    // put their item.
-    int RightX = 0, RightY = 0;
+    // The place of the last right-click: where Insert text, Add image and
+    // Add watch put their items. Each right-click sets it; SetInsertPoint
+    // puts it elsewhere without a click.
+    QPoint InsertPoint() const { return {rightX_, rightY_}; }
+    void SetInsertPoint(int x, int y)
+    {
+        rightX_ = x;
+        rightY_ = y;
+    }
     // Whether the left button is down, and whether the next left press is
     // the one of a double click (and so skipped).
     int LeftDown() const { return leftDown_; }
     int SkipLeftDown() const { return skipLeftDown_; }
-    int StripHeight = 16;
-    CMyButt *Pin = nullptr;         // owned by Strip
-    CMyButt *EditButton = nullptr;  // owned by Strip
-    CMyButt *StatusItem = nullptr;  // owned by Strip
-    CMyGroup Strip;
-    CMyGroup Place;
-    int Mode = ReadOnly;
+    // The height of the control strip below the Place.
+    int StripHeight() const { return stripHeight_; }
+    // The control strip below the Place and its pin, edit button and mode
+    // readout (owned by the strip); changed through TogglePin,
+    // ToggleEditMode and SetEditMode.
+    const CMyGroup &Strip() const { return strip_; }
+    const CMyButt *Pin() const { return pin_; }
+    const CMyButt *EditButton() const { return editButton_; }
+    const CMyButt *StatusItem() const { return statusItem_; }
+    // The layout group: the monitor's items, above the strip.
+    CMyGroup &Place() { return place_; }
+    const CMyGroup &Place() const { return place_; }
+    // ReadOnly, Edit, Loading (while a layout is read) or Resizing (while
+    // edit mode is entered).
+    int Mode() const { return mode_; }
+    void SetMode(int mode) { mode_ = mode; }
     // The outcome of the last Load monitor set: -1 cancelled, else the
     // reader's result.
     int LoadResult() const { return loadResult_; }
@@ -138,7 +156,8 @@ public:
     int LastLayoutDamaged() const { return lastLayoutDamaged_; }
     void SetLastLayoutDamaged(int damaged) { lastLayoutDamaged_ = damaged; }
     // The logo the built-in layouts show; not owned.
-    const QImage *Logo = nullptr;
+    const QImage *Logo() const { return logo_; }
+    void SetLogo(const QImage *logo) { logo_ = logo; }
     // The cursor code the image shows now.
     int Cursor() const { return cursor_; }
 
@@ -215,6 +234,17 @@ public:
     void KeepInsidePlace(CMyComponent &item) const;
 
 private:
+    MonitorMembers &monitor_;
+    MonWindowHost *host_;
+    CMyButt *pin_ = nullptr;
+    CMyButt *editButton_ = nullptr;
+    CMyButt *statusItem_ = nullptr;
+    CMyGroup strip_;
+    CMyGroup place_;
+    int stripHeight_ = 16;
+    int rightX_ = 0, rightY_ = 0;
+    const QImage *logo_ = nullptr;
+    int mode_ = ReadOnly;
     int loadResult_ = 0;
     int lastLayoutDamaged_ = 0;
     int width_ = 0;
