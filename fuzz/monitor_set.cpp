@@ -77,7 +77,7 @@ struct Monitor {
     {
         return {window.bounds.x(), window.bounds.y(), window.bounds.width(), window.bounds.height()};
     }
-    QByteArray Encoded() const { return EncodeMonitorSet(img.Place, Rect()); }
+    QByteArray Encoded() const { return EncodeMonitorSet(img.Place(), Rect()); }
 };
 
 QString g_dir;
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int result = ReadMonitorSetFile(m.img, input);
     FUZZ_CHECK(result >= MonSetOk && result <= MonSetBadPicture);
     if (result != MonSetOk) {
-        FUZZ_CHECK(m.img.Place.count() == 0);
+        FUZZ_CHECK(m.img.Place().count() == 0);
         return 0;
     }
     m.img.Redraw();
@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // handles dragged, and the focused item resized with Shift and arrows.
     m.img.SetEditMode(1);
     m.img.Redraw();
-    CMyGroup &place = m.img.Place;
+    CMyGroup &place = m.img.Place();
     if (place.count() > 0 && size >= 4) {
         const auto pick = [&](size_t back) { return data[size - back]; };
         CMyComponent &it = *place.items()[size_t(pick(1) % place.count())];
