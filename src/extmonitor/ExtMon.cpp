@@ -491,7 +491,7 @@ int TFormEM::KeyCodeOf(int qtKey)
 void TFormEM::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QImage &pic = MonImg->Picture;
+    const QImage &pic = MonImg->Picture();
     p.drawImage(QPoint(0, 0), pic, QRect(0, 0, std::min(width(), pic.width()),
                                           std::min(height(), pic.height())));
     if (width() > pic.width() || height() > pic.height()) {

@@ -24,7 +24,7 @@ TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
     EXPECT_EQ(TimerOf(form)->interval(), 100);
     // The picture is made at the largest size the window can reach: the
     // largest Place and the strip below it.
-    EXPECT_EQ(img.Picture.size(), QSize(1280, 1040));
+    EXPECT_EQ(img.Picture().size(), QSize(1280, 1040));
     EXPECT_EQ(g.Monitor.MonitorPlace, &img.Place());
     EXPECT_EQ(QRect(img.Place().Left(), img.Place().Top(), img.Place().Width(), img.Place().Height()),
               QRect(0, 0, 592, 392));
@@ -99,7 +99,7 @@ TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
     img.Redraw();
     const QPoint spot(300, 300);  // on the Place, clear of every item
     const TColor marker = 0x123456;
-    auto mark = [&] { img.Picture.setPixel(spot, platform::ToQColor(marker).rgb()); };
+    auto mark = [&] { img.Place().canvas()->SetPixel(spot.x(), spot.y(), marker); };
     auto marked = [&] { return img.Canvas()->Pixel(spot.x(), spot.y()) == marker; };
 
     mark();
@@ -125,16 +125,16 @@ TEST(MonWindow, ItemsBeyondThePlaceNeverDrawOverTheStrip)
     TFormEM form(g.Monitor);
     TMonImg &img = *form.MonImg;
     img.Redraw();
-    const QImage strip = img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight());
+    const QImage strip = img.Picture().copy(0, img.Strip().Top(), img.Width(), img.StripHeight());
     // A layout whose items reach below its Place (a file's, say): the whole
     // Place drawn, then one item alone, as the timer draws new live data.
     auto *low = AddItem<CMyIndicator>(img, 1010, 10, img.Place().Height() - 10, 200, 60);
     low->SetColorMk(0x0000FF);
     img.Redraw();
-    EXPECT_EQ(img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight()), strip);
+    EXPECT_EQ(img.Picture().copy(0, img.Strip().Top(), img.Width(), img.StripHeight()), strip);
     low->Invalidate(DirtyItem);
     img.DrawDirty();
-    EXPECT_EQ(img.Picture.copy(0, img.Strip().Top(), img.Width(), img.StripHeight()), strip);
+    EXPECT_EQ(img.Picture().copy(0, img.Strip().Top(), img.Width(), img.StripHeight()), strip);
     EXPECT_NE(img.Canvas()->Pixel(12, img.Place().Height() - 2), img.Color()) << "the item's part on the Place";
 }
 

@@ -177,7 +177,7 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         // The strip at the window's bottom, drawn into the picture.
         EXPECT_EQ(img.Place().Height() + img.StripHeight(), form.height());
         EXPECT_EQ(img.StatusItem()->Top() + img.StatusItem()->Height(), form.height() + 1);
-        EXPECT_GE(img.Picture.height(), form.height());
+        EXPECT_GE(img.Picture().height(), form.height());
     }
 }
 

@@ -189,7 +189,7 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     EXPECT_TRUE(TickUntil([&] { return form->State().Comms.Live.LiveRpm == 5120; }));
     EXPECT_EQ(form->MonitorShared().MonitorDataArrived, 1);
     forms.FormEM->OnTimer();
-    const QImage &picture = forms.FormEM->MonImg->Picture;
+    const QImage &picture = forms.FormEM->MonImg->Picture();
     ASSERT_FALSE(picture.isNull());
     const QRgb first = picture.pixel(0, 0);
     bool drawn = false;

@@ -86,9 +86,9 @@ void TMonImg::EnsureCanvas()
 {
     if (canvas_)
         return;
-    Picture = QImage(std::max(1, width_), std::max(1, height_), QImage::Format_RGB32);
-    Picture.fill(platform::ToQColor(color_));
-    canvas_ = std::make_unique<MonCanvas>(Picture);
+    picture_ = QImage(std::max(1, width_), std::max(1, height_), QImage::Format_RGB32);
+    picture_.fill(platform::ToQColor(color_));
+    canvas_ = std::make_unique<MonCanvas>(picture_);
 }
 
 void TMonImg::LayoutAndScale()

@@ -163,7 +163,7 @@ public:
 
     // The picture: made at the first drawing at the image's size then, and
     // kept at that size.
-    QImage Picture;
+    const QImage &Picture() const { return picture_; }
     // What draws into the picture; none before the first drawing.
     const MonCanvas *Canvas() const { return canvas_.get(); }
 
@@ -250,6 +250,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     TColor color_ = tc::clBtnFace;
+    QImage picture_;
     int mouseX_ = 0, mouseY_ = 0;
     int mouseInside_ = 0;
     int leftDown_ = 0;
