@@ -25,7 +25,7 @@
 #include <cstdlib>
 
 TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
-    : QWidget(parent, Qt::Window), Monitor(monitor)
+    : QWidget(parent, Qt::Window), monitor_(monitor)
 {
     setObjectName(QStringLiteral("FormEM"));
     setWindowTitle(QStringLiteral("External Monitor"));
@@ -58,29 +58,29 @@ void TFormEM::OnFormCreate()
 {
     stayOnTop_ = 0;
     SetStayOnTopStyle(false);
-    MonImg = std::make_unique<TMonImg>(Monitor, this);
-    MonImg->SetColor(tc::clBtnFace);
+    img_ = std::make_unique<TMonImg>(monitor_, this);
+    img_->SetColor(tc::clBtnFace);
     minWidth_ = 200;
     minHeight_ = 35;
     maxWidth_ = std::max(kMonMaxPlaceWidth, width());
     maxHeight_ = std::max(kMonMaxPlaceHeight, height());
     // The window manager's maximize and size hints stay within what the
     // limits allow.
-    setMaximumSize(maxWidth_, maxHeight_ + MonImg->StripHeight());
+    setMaximumSize(maxWidth_, maxHeight_ + img_->StripHeight());
     // The picture is made at the first drawing and keeps its size: make it
     // at the largest size the window can reach, the strip below the largest
     // Place included.
-    MonImg->SetSize(maxWidth_, maxHeight_ + MonImg->StripHeight());
-    MonImg->Redraw();
-    MonImg->SetSize(width(), height());
-    MonImg->LayoutAndScale();
+    img_->SetSize(maxWidth_, maxHeight_ + img_->StripHeight());
+    img_->Redraw();
+    img_->SetSize(width(), height());
+    img_->LayoutAndScale();
     captionState_ = -1;
 }
 
 void TFormEM::OnResize()
 {
-    MonImg->SetSize(width(), height());
-    MonImg->LayoutAndScale();
+    img_->SetSize(width(), height());
+    img_->LayoutAndScale();
 }
 
 bool TFormEM::OnCanResize(int &w, int &h)
@@ -90,7 +90,7 @@ bool TFormEM::OnCanResize(int &w, int &h)
 
 bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
 {
-    const TMonImg &img = *MonImg;
+    const TMonImg &img = *img_;
     MonResizeRequest q;
     q.mode = img.Mode();
     q.currentWidth = current.width();
@@ -132,14 +132,14 @@ void TFormEM::ApplyOuterSize(int w, int h)
 
 void TFormEM::OnKeyDown(int key)
 {
-    MonImg->UpdateShiftCtrl();
+    img_->UpdateShiftCtrl();
     if (key != 0)
-        MonImg->RouteKeyDown(key);
+        img_->RouteKeyDown(key);
 }
 
 void TFormEM::OnKeyUp()
 {
-    MonImg->UpdateShiftCtrl();
+    img_->UpdateShiftCtrl();
 }
 
 void TFormEM::OnMouseWheel(int delta)
@@ -147,7 +147,7 @@ void TFormEM::OnMouseWheel(int delta)
     if (wheelTaken_ != 0)
         return;
     wheelTaken_ = 1;
-    MonImg->RouteMouseWheel(delta);
+    img_->RouteMouseWheel(delta);
 }
 
 void TFormEM::SetStayOnTopStyle(bool on)
@@ -161,7 +161,7 @@ void TFormEM::SetStayOnTopStyle(bool on)
 
 void TFormEM::OnTimer()
 {
-    TMonImg &img = *MonImg;
+    TMonImg &img = *img_;
     wheelTaken_ = 0;
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
         const QRect outer = WindowBounds();
@@ -188,9 +188,9 @@ void TFormEM::OnTimer()
 
 void TFormEM::UpdateCaption()
 {
-    if (LinkLabel) {
+    if (linkLabel_) {
         QString caption;
-        if (MonCaptionStep(captionState_, captionLanguage_, *LinkLabel, LanguageIndex, caption))
+        if (MonCaptionStep(captionState_, captionLanguage_, *linkLabel_, LanguageIndex, caption))
             setWindowTitle(caption);
     }
 }
@@ -198,14 +198,14 @@ void TFormEM::UpdateCaption()
 void SetMonitorEditMode(TFormEM *form, int on)
 {
     if (form)
-        form->MonImg->SetEditMode(on);
+        form->Img().SetEditMode(on);
 }
 
 // ---- commands ----
 
 void TFormEM::RunCommand(MonCommand command)
 {
-    TMonImg &img = *MonImg;
+    TMonImg &img = *img_;
     switch (command) {
     case MonCommand::Separator:
         break;
@@ -248,7 +248,7 @@ void TFormEM::RunCommand(MonCommand command)
 void TFormEM::BuildPopupMenu()
 {
     popupMenu_->clear();
-    for (const MonPopupEntry &e : MonImg->PopupEntries()) {
+    for (const MonPopupEntry &e : img_->PopupEntries()) {
         if (e.command == MonCommand::Separator) {
             popupMenu_->addSeparator();
             continue;
@@ -264,12 +264,12 @@ void TFormEM::InsertText()
     QString text;
     if (RunTextDialog(this, TranslateText(2, lng2::kInsertText), QString(), text) ==
         kTextDialogOk)
-        MonImg->InsertTextItem(text);
+        img_->InsertTextItem(text);
 }
 
 void TFormEM::AddImage()
 {
-    if (!MonImg->EditButton()->state())
+    if (!img_->EditButton()->state())
         return;
     QString path;
     if (!RunOpenDialog(QStringLiteral("Image files|*.JPG;*JPEG;*.BMP"), path))
@@ -281,21 +281,21 @@ void TFormEM::AddImage()
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
         return;
     }
-    if (!MonImg->PictureFits(picture)) {
+    if (!img_->PictureFits(picture)) {
         platform::ShowMessage(TMonImg::PicturesFullText(path),
                               TranslateText(1, lng1::kError, LanguageIndex),
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
         return;
     }
-    MonImg->AddImageItem(picture);
+    img_->AddImageItem(picture);
 }
 
 void TFormEM::AddWatch()
 {
-    TFormCIDList *picker = FormCIDList;
+    TFormCIDList *picker = picker_;
     if (picker == nullptr)
         return;
-    TMonImg &img = *MonImg;
+    TMonImg &img = *img_;
     const CIDPickResult r = picker->Pick([&img](int id) { return img.KindsOfId(id); },
                                          LanguageIndex, [&img] { img.Place().ClearSelection(); });
     if (!r.shown)
@@ -305,7 +305,7 @@ void TFormEM::AddWatch()
 
 void TFormEM::ShowItemProperties()
 {
-    ShowMonitorItemProperties(*MonImg, this);
+    ShowMonitorItemProperties(*img_, this);
 }
 
 void TFormEM::StoreSource()
@@ -313,7 +313,7 @@ void TFormEM::StoreSource()
     QString path;
     if (!RunSaveDialog(QStringLiteral("C++ file|*.cpp"), QStringLiteral("*.cpp"), path))
         return;
-    WriteMonitorSourceFile(*MonImg, path, Monitor.GlobalDiagnosticMode != 0);
+    WriteMonitorSourceFile(*img_, path, monitor_.GlobalDiagnosticMode != 0);
 }
 
 // ---- window host ----
@@ -359,7 +359,7 @@ QSize TFormEM::MaxPlaceSize() const
 
 void TFormEM::HoldLayoutShape()
 {
-    const TMonImg &img = *MonImg;
+    const TMonImg &img = *img_;
     if (img.Mode() != TMonImg::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1)
         return;
     const QSize place(img.Place().Width(), img.Place().Height());
@@ -381,7 +381,7 @@ void TFormEM::SetClientSize(int w, int h)
     // A reference size from a damaged layout must not make a window larger
     // than the Place may ever be.
     w = std::clamp(w, 1, maxWidth_);
-    h = std::clamp(h, 1, maxHeight_ + MonImg->StripHeight());
+    h = std::clamp(h, 1, maxHeight_ + img_->StripHeight());
     const QRect outer = WindowBounds();
     int ow = w + (outer.width() - width());
     int oh = h + (outer.height() - height());
@@ -491,11 +491,11 @@ int TFormEM::KeyCodeOf(int qtKey)
 void TFormEM::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QImage &pic = MonImg->Picture();
+    const QImage &pic = img_->Picture();
     p.drawImage(QPoint(0, 0), pic, QRect(0, 0, std::min(width(), pic.width()),
                                           std::min(height(), pic.height())));
     if (width() > pic.width() || height() > pic.height()) {
-        const QColor face = platform::ToQColor(MonImg->Color());
+        const QColor face = platform::ToQColor(img_->Color());
         p.fillRect(QRect(pic.width(), 0, width() - pic.width(), height()), face);
         p.fillRect(QRect(0, pic.height(), width(), height() - pic.height()), face);
     }
@@ -529,16 +529,16 @@ void TFormEM::resizeEvent(QResizeEvent *event)
 void TFormEM::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    MonImg->ImageMouseMove(p.x(), p.y());
+    img_->ImageMouseMove(p.x(), p.y());
 }
 
 void TFormEM::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        MonImg->ImageMouseDown(1, p.x(), p.y());
+        img_->ImageMouseDown(1, p.x(), p.y());
     } else if (event->button() == Qt::RightButton) {
-        MonImg->ImageMouseDown(2, p.x(), p.y());
+        img_->ImageMouseDown(2, p.x(), p.y());
         if (!popupMenu_->actions().isEmpty())
             popupMenu_->popup(event->globalPosition().toPoint());
     }
@@ -548,9 +548,9 @@ void TFormEM::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
-        MonImg->ImageMouseUp(1, p.x(), p.y());
+        img_->ImageMouseUp(1, p.x(), p.y());
     else if (event->button() == Qt::RightButton)
-        MonImg->ImageMouseUp(2, p.x(), p.y());
+        img_->ImageMouseUp(2, p.x(), p.y());
 }
 
 void TFormEM::mouseDoubleClickEvent(QMouseEvent *event)
@@ -560,8 +560,8 @@ void TFormEM::mouseDoubleClickEvent(QMouseEvent *event)
     const QPoint p = event->position().toPoint();
     // The second press of a double click comes as this event: the double
     // click first, then the press, which the double click asks to skip.
-    MonImg->ImageDblClick();
-    MonImg->ImageMouseDown(1, p.x(), p.y());
+    img_->ImageDblClick();
+    img_->ImageMouseDown(1, p.x(), p.y());
 }
 
 void TFormEM::wheelEvent(QWheelEvent *event)
@@ -583,7 +583,7 @@ void TFormEM::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        MonImg->UpdateShiftCtrl();
+        img_->UpdateShiftCtrl();
 }
 
 void TFormEM::showEvent(QShowEvent *event)
@@ -592,7 +592,7 @@ void TFormEM::showEvent(QShowEvent *event)
     // and the caption follows the link before the window is painted; then
     // the timer takes over again.
     QWidget::showEvent(event);
-    MonImg->DrawDirty();
+    img_->DrawDirty();
     UpdateCaption();
     if (!timer_->isActive())
         timer_->start();
@@ -686,7 +686,7 @@ void TFormEM::LoadMonitorSetCommand()
 {
     // Read as the opening reads a layout: the window's resize steps then
     // leave the file's reference size alone whatever mode the popup was in.
-    TMonImg &img = *MonImg;
+    TMonImg &img = *img_;
     const int saved = img.Mode();
     img.SetMode(TMonImg::Loading);
     LoadMonitorSet(img);
@@ -708,9 +708,9 @@ void FitFormToScreen(QWidget *form)
 
 void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
 {
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     ctx.ExtMonVisible = 0;
-    form.LinkLabel = ctx.LabelSpojeniVisible;
+    form.SetLinkLabel(ctx.LabelSpojeniVisible);
     img.SetLogo(LoadBitmapResource("LOGO_MARVOLEN160x80"));
     if (mode < 0) {
         const int saved = img.Mode();

@@ -23,14 +23,17 @@ public:
     explicit TFormEM(MonitorMembers &monitor, QWidget *parent = nullptr);
     ~TFormEM() override;
 
-    MonitorMembers &Monitor;
-    std::unique_ptr<TMonImg> MonImg;
-    // The main window's link-lost label (its visibility); null until the
-    // window is opened through OpenExternalMonitor.
-    const bool *LinkLabel = nullptr;
+    // The drawing surface over the whole client area.
+    TMonImg &Img() { return *img_; }
+    const TMonImg &Img() const { return *img_; }
+    // The main window's link-lost label (its visibility) the caption follows;
+    // null until the window is opened through OpenExternalMonitor.
+    const bool *LinkLabel() const { return linkLabel_; }
+    void SetLinkLabel(const bool *label) { linkLabel_ = label; }
     // The picker that "Add watch" shows (handed over by the program; none:
     // "Add watch" does nothing).
-    TFormCIDList *FormCIDList = nullptr;
+    TFormCIDList *Picker() const { return picker_; }
+    void SetPicker(TFormCIDList *picker) { picker_ = picker; }
 
     // The window is kept on top of others (the strip's pin, taken over by
     // each tick).
@@ -114,6 +117,10 @@ private:
     // The caption step of the timer: the caption follows the link state.
     void UpdateCaption();
 
+    MonitorMembers &monitor_;
+    std::unique_ptr<TMonImg> img_;
+    const bool *linkLabel_ = nullptr;
+    TFormCIDList *picker_ = nullptr;
     // The smallest and largest Place the resize limits allow.
     int minWidth_ = 200;
     int minHeight_ = 35;

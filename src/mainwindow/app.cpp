@@ -59,7 +59,7 @@ AppForms CreateForms()
     forms.FormIndiProp = new TTFormIndiProp();
     forms.FormHlav->SetAboutBox(forms.FormAbout);
     forms.FormHlav->SetExternalMonitor(forms.FormEM);
-    forms.FormEM->FormCIDList = forms.FormCIDList;
+    forms.FormEM->SetPicker(forms.FormCIDList);
     return forms;
 }
 
@@ -70,7 +70,7 @@ void DestroyForms(AppForms &forms)
         forms.FormHlav->SetExternalMonitor(nullptr);
     }
     if (forms.FormEM)
-        forms.FormEM->FormCIDList = nullptr;
+        forms.FormEM->SetPicker(nullptr);
     delete forms.FormIndiProp;
     delete forms.FormCIDList;
     delete forms.FormEM;

@@ -1000,8 +1000,8 @@ void TFormHlav::OpenExternalMonitor(int mode)
 
 void TFormHlav::StoreExternalMonitor()
 {
-    if (d->ExtMon.FormEM && d->ExtMon.FormEM->MonImg)
-        StoreMonitorSet(*d->ExtMon.FormEM->MonImg);
+    if (d->ExtMon.FormEM)
+        StoreMonitorSet(d->ExtMon.FormEM->Img());
 }
 
 void FormHlavPrivate::OpenExternalMonitor(int mode)

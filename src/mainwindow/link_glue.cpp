@@ -130,8 +130,8 @@ void HlavSettingsHost::SetExtMonitorChecked(bool on)
 bool HlavSettingsHost::ExtMonitorWindowVisible() const { return Form.ExtMon.FormEM && Form.ExtMon.FormEM->isVisible(); }
 bool HlavSettingsHost::WriteMonitorLayout(const QString &path, QString *error)
 {
-    if (Form.ExtMon.FormEM && Form.ExtMon.FormEM->MonImg)
-        return StoreLastMonitorLayout(*Form.ExtMon.FormEM->MonImg, path, error) == MonSetOk;
+    if (Form.ExtMon.FormEM)
+        return StoreLastMonitorLayout(Form.ExtMon.FormEM->Img(), path, error) == MonSetOk;
     return true;
 }
 int HlavSettingsHost::ActivePageIndex() const

@@ -55,7 +55,7 @@ TEST(MonitorDialogsFit, EveryItemDialogInEveryLanguage)
         LanguageIndex = uint8_t(language);
         const QString tag = QString::fromLatin1(kLanguageTags[language]);
         TFormEM form(g.Monitor);
-        TMonImg &img = *form.MonImg;
+        TMonImg &img = form.Img();
         ModalLook look([&](QDialog &d) {
             QCoreApplication::processEvents();
             report.Check(&d, tag + QLatin1Char(' ') + d.objectName());

@@ -31,7 +31,7 @@ class MonProps : public ::testing::Test {
 protected:
     MonitorTestState g;
     TFormEM form{g.Monitor};
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
 
     void SetUp() override { EnterEditMode(form); }
 

@@ -17,7 +17,7 @@ TEST(MonWindow, CreationLaysOutThePlaceAndTheStrip)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("External Monitor"));
     EXPECT_EQ(form.size(), QSize(592, 408));
     EXPECT_FALSE(form.isVisible());
@@ -54,7 +54,7 @@ TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     struct Case {
         int origWidth, origHeight, width;
         float scale;
@@ -94,7 +94,7 @@ TEST(MonWindow, TheTimerDrawsOnlyWhatIsDirty)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     auto *text = AddText(img, QStringLiteral("Hello"), 20, 20);
     img.Redraw();
     const QPoint spot(300, 300);  // on the Place, clear of every item
@@ -123,7 +123,7 @@ TEST(MonWindow, ItemsBeyondThePlaceNeverDrawOverTheStrip)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     img.Redraw();
     const QImage strip = img.Picture().copy(0, img.Strip().Top(), img.Width(), img.StripHeight());
     // A layout whose items reach below its Place (a file's, say): the whole
@@ -153,7 +153,7 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     img.Place().SetOrigWidth(300);
     img.Place().SetOrigHeight(200);
     auto *a = AddItem<CMyValue>(img, 1010, 10, 10, 40, 20);
@@ -191,7 +191,7 @@ TEST(MonWindow, EditModeNeverMakesTheWindowLargerThanThePlaceMayBe)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     img.Place().SetOrigWidth(30000);
     img.Place().SetOrigHeight(20000);
     EnterEditMode(form);
@@ -205,7 +205,7 @@ TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
     MonitorTestState g;
     TFormEM form(g.Monitor);
     form.show();
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     const QPoint edit(img.EditButton()->Left() + 5, img.EditButton()->Top() + 5);
     QTest::mouseClick(&form, Qt::LeftButton, {}, edit);
     EXPECT_EQ(img.EditButton()->state(), 1);
@@ -234,7 +234,7 @@ TEST(MonWindow, CaptionFollowsTheLinkLabelAndTheLanguage)
     EXPECT_EQ(form.CaptionState(), -1);
 
     bool linkLost = true;
-    form.LinkLabel = &linkLost;
+    form.SetLinkLabel(&linkLost);
     form.OnTimer();
     EXPECT_EQ(form.CaptionState(), 0);
     EXPECT_EQ(form.windowTitle(),
@@ -259,7 +259,7 @@ TEST(MonWindow, PressesReachThePlaceOnlyInEditMode)
     MonitorTestState g;
     TFormEM form(g.Monitor);
     form.show();
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     auto *v = AddItem<CMyValue>(img, 1010, 50, 50, 60, 30);
     img.Redraw();
     const QPoint on(70, 60);
@@ -284,7 +284,7 @@ TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
     TFormEM form(g.Monitor);
     form.show();
     EnterEditMode(form);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     CMyText *t = AddText(img, QStringLiteral("abc"), 40, 40);
     auto *pic = new CMyImage();
     img.Place().Insert(pic);
@@ -301,9 +301,9 @@ TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
         QTest::mousePress(&form, Qt::LeftButton, {}, p);
         QTest::mouseRelease(&form, Qt::LeftButton, {}, p);
         QTest::mouseDClick(&form, Qt::LeftButton, {}, p);
-        EXPECT_EQ(form.MonImg->LeftDown(), 1);
-        EXPECT_EQ(form.MonImg->SkipLeftDown(), 0) << "the press of the double click was skipped";
-        EXPECT_EQ(form.MonImg->Place().focused() ? form.MonImg->Place().focused()->moving() : 0, 0);
+        EXPECT_EQ(form.Img().LeftDown(), 1);
+        EXPECT_EQ(form.Img().SkipLeftDown(), 0) << "the press of the double click was skipped";
+        EXPECT_EQ(form.Img().Place().focused() ? form.Img().Place().focused()->moving() : 0, 0);
         QTest::mouseRelease(&form, Qt::LeftButton, {}, p);
     };
     const QPoint onText(t->Left() + 5, t->Top() + 5);
@@ -324,9 +324,9 @@ TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
     MonitorTestState g;
     TFormCIDList picker;
     TFormEM form(g.Monitor);
-    form.FormCIDList = &picker;
+    form.SetPicker(&picker);
     form.show();
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     auto *a = AddItem<CMyValue>(img, 1010, 10, 10, 40, 20);
     AddItem<CMyValue>(img, 1020, 10, 60, 40, 20);
     a->SetSelected(1);
@@ -473,7 +473,7 @@ TEST(MonWindow, TheWindowsOwnSizeSettingsPassTheLimits)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     EnterEditMode(form);
     AddItem<CMyValue>(img, 1010, 300, 10, 100, 20);
     form.SetWindowWidth(250);
@@ -489,7 +489,7 @@ TEST(MonWindow, AUserResizeInReadOnlyModeKeepsTheAspectRatio)
     TFormEM form(g.Monitor);
     form.show();
     QApplication::processEvents();
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     ASSERT_EQ(img.Place().origWidth(), 592);
     ASSERT_EQ(img.Place().origHeight(), 392);
     // As the window system reports a drag of the right edge.
@@ -547,9 +547,9 @@ TEST(MonWindow, HiddenItDrawsNothingAndCatchesUpWhenShown)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     bool linkLost = false;
-    form.LinkLabel = &linkLost;
+    form.SetLinkLabel(&linkLost);
     EXPECT_FALSE(TimerOf(form)->isActive());
     img.Place().Invalidate(DirtyGroup);
     QApplication::processEvents();

@@ -96,8 +96,8 @@ void OpenStoreOpenOnTheDisplay()
             EXPECT_EQ(form.frameGeometry(), outer);
             EXPECT_EQ(form.size(), client);
         }
-        EXPECT_EQ(form.MonImg->Place().origWidth(), 280);
-        ASSERT_EQ(StoreLastMonitorLayout(*form.MonImg, ini), 0);
+        EXPECT_EQ(form.Img().Place().origWidth(), 280);
+        ASSERT_EQ(StoreLastMonitorLayout(form.Img(), ini), 0);
     }
 }
 

@@ -54,8 +54,8 @@ protected:
     {
         TFormEM other(g.Monitor);
         for (int i = 0; i < n; ++i)
-            AddItem<CMyValue>(*other.MonImg, 1010, 10, 10 + 40 * i, 50, 35);
-        ASSERT_EQ(WriteMonitorSetFile(*other.MonImg, path), 0);
+            AddItem<CMyValue>(other.Img(), 1010, 10, 10 + 40 * i, 50, 35);
+        ASSERT_EQ(WriteMonitorSetFile(other.Img(), path), 0);
     }
 
     static bool OnADisplay(const QWidget &w)
@@ -76,21 +76,21 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(layoutLoaded, 1) << "set also when there was no file";
         EXPECT_EQ(storeEnabled, 1);
-        EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly);
-        EXPECT_TRUE(form.MonImg->Place().items().empty());
+        EXPECT_EQ(form.Img().Mode(), TMonImg::ReadOnly);
+        EXPECT_TRUE(form.Img().Place().items().empty());
         EXPECT_EQ(form.size(), QSize(592, 408)) << "the window's own size";
         EXPECT_TRUE(messages.empty()) << "a missing last layout is not reported";
-        AddItem<CMyValue>(*form.MonImg, 1010, 10, 10, 50, 35);
+        AddItem<CMyValue>(form.Img(), 1010, 10, 10, 50, 35);
         // At close the layout goes to "monitor.ini".
-        ASSERT_EQ(WriteMonitorSetFile(*form.MonImg, IniPath()), 0);
+        ASSERT_EQ(WriteMonitorSetFile(form.Img(), IniPath()), 0);
     }
     // The next run.
     layoutLoaded = 0;
     storeEnabled = 0;
     TFormEM form(g.Monitor);
     Open(form, 0);
-    ASSERT_EQ(form.MonImg->Place().items().size(), 1u);
-    EXPECT_EQ(form.MonImg->Place().items()[0]->id(), 1010);
+    ASSERT_EQ(form.Img().Place().items().size(), 1u);
+    EXPECT_EQ(form.Img().Place().items()[0]->id(), 1010);
     EXPECT_TRUE(OnADisplay(form));
 
     // The layout in hand is kept: the file is not read again.
@@ -98,7 +98,7 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
     form.hide();
     Open(form, 0);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.MonImg->Place().items().size(), 1u);
+    EXPECT_EQ(form.Img().Place().items().size(), 1u);
     EXPECT_EQ(storeEnabled, 1);
 }
 
@@ -129,18 +129,18 @@ TEST_F(MonOpen, OpenCloseOpenGivesTheSameWindowAndScale)
         if (run == 0) {
             outer = form.frameGeometry();
             client = form.size();
-            scale = form.MonImg->Place().items()[0]->scale();
+            scale = form.Img().Place().items()[0]->scale();
             EXPECT_EQ(client, QSize(304, 179));
             EXPECT_EQ(outer.topLeft(), QPoint(120, 140));
         } else {
             EXPECT_EQ(form.frameGeometry(), outer);
             EXPECT_EQ(form.size(), client);
-            EXPECT_FLOAT_EQ(form.MonImg->Place().items()[0]->scale(), scale);
+            EXPECT_FLOAT_EQ(form.Img().Place().items()[0]->scale(), scale);
         }
-        EXPECT_EQ(form.MonImg->Place().origWidth(), 280);
-        EXPECT_EQ(form.MonImg->Place().origHeight(), 150);
+        EXPECT_EQ(form.Img().Place().origWidth(), 280);
+        EXPECT_EQ(form.Img().Place().origHeight(), 150);
         // The program's close.
-        ASSERT_EQ(StoreLastMonitorLayout(*form.MonImg, IniPath()), 0);
+        ASSERT_EQ(StoreLastMonitorLayout(form.Img(), IniPath()), 0);
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
 
     TFormEM form(g.Monitor);
     Open(form, -1000);  // the empty layout, in edit mode
-    ASSERT_EQ(form.MonImg->Mode(), TMonImg::Edit);
+    ASSERT_EQ(form.Img().Mode(), TMonImg::Edit);
     {
         ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
             d.selectFile(path);
@@ -177,7 +177,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
         form.RunCommand(MonCommand::LoadMonitorSet);
         EXPECT_EQ(answer.Count(), 1);
     }
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     EXPECT_EQ(img.LoadResult(), 0);
     EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
     EXPECT_EQ(img.EditButton()->state(), 0);
@@ -187,7 +187,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
     EXPECT_EQ(form.frameGeometry(), opened.frameGeometry());
     EXPECT_EQ(form.size(), opened.size());
     ASSERT_EQ(img.Place().items().size(), 1u);
-    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), opened.MonImg->Place().items()[0]->scale());
+    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), opened.Img().Place().items()[0]->scale());
     EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), float(img.Place().Width()) / 405.0f);
 
     // Stored again, the reference size is the file's.
@@ -209,7 +209,7 @@ TEST_F(MonOpen, TheCaptionFollowsTheMainWindowsLinkLabel)
 {
     TFormEM form(g.Monitor);
     Open(form, 0);
-    EXPECT_EQ(form.LinkLabel, &linkLost);
+    EXPECT_EQ(form.LinkLabel(), &linkLost);
     form.OnTimer();
     EXPECT_EQ(form.windowTitle(),
               QStringLiteral("External monitor   (!!! No connection with PC !!!)"));
@@ -228,8 +228,8 @@ TEST_F(MonOpen, TheLoadDialogCancelledOrFailedShowsNothing)
     }
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(layoutLoaded, 0);
-    EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly) << "the mode is restored";
-    EXPECT_EQ(form.MonImg->LoadResult(), -1);
+    EXPECT_EQ(form.Img().Mode(), TMonImg::ReadOnly) << "the mode is restored";
+    EXPECT_EQ(form.Img().LoadResult(), -1);
 
     const QString bad = dir.filePath("bad.vmx");
     QFile f(bad);
@@ -264,9 +264,9 @@ TEST_F(MonOpen, TheLoadDialogOpensTheChosenLayoutReadOnly)
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(layoutLoaded, 1);
     EXPECT_EQ(storeEnabled, 1);
-    EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly);
-    EXPECT_EQ(form.MonImg->EditButton()->state(), 0);
-    EXPECT_EQ(form.MonImg->Place().items().size(), 2u);
+    EXPECT_EQ(form.Img().Mode(), TMonImg::ReadOnly);
+    EXPECT_EQ(form.Img().EditButton()->state(), 0);
+    EXPECT_EQ(form.Img().Place().items().size(), 2u);
 }
 
 TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
@@ -289,8 +289,8 @@ TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
         EXPECT_TRUE(form.isVisible()) << c.mode;
         EXPECT_EQ(layoutLoaded, 1) << c.mode;
         EXPECT_EQ(storeEnabled, 0) << "the store item keeps its state";
-        EXPECT_EQ(form.MonImg->Mode(), c.expectedMode) << c.mode;
-        EXPECT_EQ(form.MonImg->Place().items().empty(), !c.someItems) << c.mode;
+        EXPECT_EQ(form.Img().Mode(), c.expectedMode) << c.mode;
+        EXPECT_EQ(form.Img().Place().items().empty(), !c.someItems) << c.mode;
         EXPECT_TRUE(OnADisplay(form)) << c.mode;
     }
 }
@@ -298,16 +298,16 @@ TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
 TEST_F(MonOpen, AnUnknownLayoutOrModeLeavesEverythingAsItWas)
 {
     TFormEM form(g.Monitor);
-    AddItem<CMyValue>(*form.MonImg, 1010, 10, 10, 50, 35);
+    AddItem<CMyValue>(form.Img(), 1010, 10, 10, 50, 35);
     for (int mode : {-4, -999, 2, 7}) {
         extMonVisible = 1;
         Open(form, mode);
         EXPECT_EQ(extMonVisible, 0) << mode;
         EXPECT_FALSE(form.isVisible()) << mode;
         EXPECT_EQ(layoutLoaded, 0) << mode;
-        EXPECT_EQ(form.MonImg->Mode(), TMonImg::ReadOnly) << mode;
-        EXPECT_EQ(form.MonImg->Place().items().size(), 1u) << mode;
-        EXPECT_EQ(form.LinkLabel, &linkLost) << "the label is taken in any case";
+        EXPECT_EQ(form.Img().Mode(), TMonImg::ReadOnly) << mode;
+        EXPECT_EQ(form.Img().Place().items().size(), 1u) << mode;
+        EXPECT_EQ(form.LinkLabel(), &linkLost) << "the label is taken in any case";
     }
 }
 
@@ -324,14 +324,14 @@ TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
     const QString path = dir.filePath("monitor.ini");
     {
         TFormEM other(g.Monitor);
-        other.MonImg->Place().SetOrigWidth(300);
-        other.MonImg->Place().SetOrigHeight(200);
-        AddItem<CMyValue>(*other.MonImg, 1010, 10, 10, 50, 35);
+        other.Img().Place().SetOrigWidth(300);
+        other.Img().Place().SetOrigHeight(200);
+        AddItem<CMyValue>(other.Img(), 1010, 10, 10, 50, 35);
         // The window twice as wide as the reference size (client 600 x 416).
         const QRect outer = other.frameGeometry();
         const int fw = outer.width() - other.width();
         const int fh = outer.height() - other.height();
-        ASSERT_EQ(WriteMonitorSetFile(other.MonImg->Place(),
+        ASSERT_EQ(WriteMonitorSetFile(other.Img().Place(),
                                       MonitorWindowRect{100, 100, 600 + fw, 416 + fh}, path),
                   0);
     }
@@ -345,7 +345,7 @@ TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
     });
     OpenExternalMonitor(form, ctx, GetParam());
     EXPECT_TRUE(form.isVisible());
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     ASSERT_EQ(img.Place().items().size(), 1u);
     EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
     EXPECT_EQ(img.Place().origWidth(), 300);

@@ -143,7 +143,7 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
             Open(form, 1, Write(*c.shown));
         else
             Open(form, -1);
-        TMonImg &img = *form.MonImg;
+        TMonImg &img = form.Img();
         switch (c.step) {
         case Step::LoadFromMenu:
             Open(form, 1, Write(*c.loaded));

@@ -100,8 +100,8 @@ private:
 // Enters edit mode as the timer does it.
 inline void EnterEditMode(TFormEM &form)
 {
-    if (!form.MonImg->EditButton()->state())
-        form.MonImg->ToggleEditMode();
+    if (!form.Img().EditButton()->state())
+        form.Img().ToggleEditMode();
     form.OnTimer();
 }
 

@@ -33,7 +33,7 @@ TEST(MonPopup, ItemsFollowThePinTheEditButtonAndTheFocusedItem)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     EXPECT_EQ(Captions(img.PopupEntries()),
               QStringList({"Always on the top", "Enter edit mode"}));
     g.Monitor.GlobalDiagnosticMode = 1;
@@ -72,7 +72,7 @@ TEST(MonPopup, RightClickBuildsTheMenuAndItsItemsRunTheCommands)
     MonitorTestState g;
     TFormEM form(g.Monitor);
     form.show();
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     QTest::mousePress(&form, Qt::RightButton, {}, QPoint(100, 100));
     PopupOf(form)->hide();
     const QList<QAction *> actions = PopupOf(form)->actions();
@@ -97,7 +97,7 @@ TEST(MonPopup, BackwardsPutsTheSelectedItemsAtTheBackInReverseOrder)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     EnterEditMode(form);
     CMyValue *items[4];
     for (int i = 0; i < 4; ++i)
@@ -118,7 +118,7 @@ TEST(MonPopup, DeleteRemovesEverySelectedItemAndTheFocus)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     EnterEditMode(form);
     CMyValue *a = AddItem<CMyValue>(img, 1010, 0, 0, 10, 10);
     CMyValue *b = AddItem<CMyValue>(img, 1020, 0, 20, 10, 10);
@@ -139,7 +139,7 @@ TEST(MonPopup, InsertTextPlacesTheTextAtTheRightClickInsideThePlace)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     EnterEditMode(form);
     struct Case {
         const char *what;
@@ -254,7 +254,7 @@ TEST(MonPopup, AddImageKeepsThePictureInsideAndCutsItToThePlace)
 {
     MonitorTestState g;
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     QImage small(40, 30, QImage::Format_RGB32);
     small.fill(Qt::blue);
     img.SetInsertPoint(10, 10);
@@ -289,7 +289,7 @@ TEST(MonPopup, AddImageThroughTheOpenDialog)
     const QString path = dir.filePath("logo.bmp");
     ASSERT_TRUE(picture.save(path, "BMP"));
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     EnterEditMode(form);
     img.SetInsertPoint(5, 6);
     ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
@@ -328,7 +328,7 @@ TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
     form.RunCommand(MonCommand::AddImage);
     platform::SetMessageHandler(previous);
     EXPECT_EQ(answer.Count(), 1);
-    EXPECT_TRUE(form.MonImg->Place().items().empty());
+    EXPECT_TRUE(form.Img().Place().items().empty());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, TMonImg::PictureRefusedText(path));
     EXPECT_TRUE(shown[0].text.contains("BMP or JPEG")) << shown[0].text.toStdString();
@@ -347,7 +347,7 @@ TEST(MonPopup, AddImageRefusesAPictureTheLayoutCannotStoreWithItsOthers)
         return platform::MsgResult::Ok;
     });
     TFormEM form(g.Monitor);
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
     QImage logo(160, 80, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
     img.SetLogo(&logo);
@@ -410,11 +410,11 @@ protected:
     MonitorTestState g;
     TFormCIDList picker;
     TFormEM form{g.Monitor};
-    TMonImg &img = *form.MonImg;
+    TMonImg &img = form.Img();
 
     void SetUp() override
     {
-        form.FormCIDList = &picker;
+        form.SetPicker(&picker);
         EnterEditMode(form);
     }
 

@@ -181,15 +181,15 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     Item(*form, "MenuMonitorSet1")->trigger();
     ASSERT_TRUE(forms.FormEM->isVisible());
     EXPECT_EQ(form->State().MonitorLayoutLoaded, 1);
-    EXPECT_EQ(forms.FormEM->LinkLabel, &form->State().Comms.Labels.LabelSpojeniVisible);
-    ASSERT_NE(forms.FormEM->MonImg, nullptr);
-    EXPECT_FALSE(forms.FormEM->MonImg->Place().items().empty());
+    EXPECT_EQ(forms.FormEM->LinkLabel(), &form->State().Comms.Labels.LabelSpojeniVisible);
+    EXPECT_EQ(form->MonitorShared().MonitorPlace, &forms.FormEM->Img().Place());
+    EXPECT_FALSE(forms.FormEM->Img().Place().items().empty());
     // A changed live value marks it for its next redraw, which draws.
     sim.SetLiveWord(1, 5120);
     EXPECT_TRUE(TickUntil([&] { return form->State().Comms.Live.LiveRpm == 5120; }));
     EXPECT_EQ(form->MonitorShared().MonitorDataArrived, 1);
     forms.FormEM->OnTimer();
-    const QImage &picture = forms.FormEM->MonImg->Picture();
+    const QImage &picture = forms.FormEM->Img().Picture();
     ASSERT_FALSE(picture.isNull());
     const QRgb first = picture.pixel(0, 0);
     bool drawn = false;
@@ -275,7 +275,7 @@ TEST_F(Integration, TheStoredVisibleFlagOpensTheMonitorAtTheFirstTick)
     EXPECT_EQ(form->State().MonitorLayoutLoaded, 1);
     // The last layout (none yet) was taken: the store item is on.
     EXPECT_TRUE(Item(*form, "MenuMonitorStore")->isEnabled());
-    EXPECT_TRUE(forms.FormEM->MonImg->Place().items().empty());
+    EXPECT_TRUE(forms.FormEM->Img().Place().items().empty());
 
     // The language switch names the monitor's window too.
     form->MenuCzechClick();

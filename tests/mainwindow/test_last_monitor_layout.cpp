@@ -103,7 +103,7 @@ TEST_F(LastMonitorLayout, ADamagedLayoutIsReportedAndKeptUntilAnotherIsChosen)
             ASSERT_EQ(boxes.size(), 1);
             EXPECT_TRUE(boxes[0].startsWith("Invalid picture storage...")) << boxes[0].toStdString();
             EXPECT_TRUE(boxes[0].contains("34 of 35 items")) << boxes[0].toStdString();
-            EXPECT_EQ(forms.FormEM->MonImg->Place().count(), 34);
+            EXPECT_EQ(forms.FormEM->Img().Place().count(), 34);
             EXPECT_EQ(forms.FormHlav->State().MonitorLayoutLoaded, 1);
         });
         EXPECT_EQ(ReadAll(monitorIni), damaged);

@@ -204,7 +204,7 @@ TEST_F(StartUp, FormsAreCreatedInTheirOrder)
     });
     Item(*forms.FormHlav, "MenuAbout")->trigger();
     EXPECT_TRUE(aboutShown);
-    EXPECT_EQ(forms.FormEM->FormCIDList, forms.FormCIDList);
+    EXPECT_EQ(forms.FormEM->Picker(), forms.FormCIDList);
     DestroyForms(forms);
     EXPECT_EQ(forms.FormHlav, nullptr);
 }
