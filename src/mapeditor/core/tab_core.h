@@ -4,8 +4,10 @@
 // the handlers below, owns nothing of the state and draws OffScreen.
 //
 // The host (main window and pages) builds its tables with AddTable,
-// SetDimension, SelectTable and ValidateSheet, reads Current and Sheets, and
-// hands over HostLines and Live before each Tick.
+// SetDimension, SelectTable and ValidateSheet, fills the sheets (Current,
+// Sheet) and hands over SetHostLines and SetLive before each Tick. The
+// state is private: the drawing and the tests read it through the
+// accessors below and change it only through the named operations.
 //
 // Parts that keep their state to themselves, reached through an accessor:
 //   tab_zones.h       Zones(): the hot zones above the table, the 3-D view
@@ -242,34 +244,42 @@ public:
     CSheet &Sheet(int index) { return sheets_[std::size_t(index)]; }
     const CSheet &Sheet(int index) const { return sheets_[std::size_t(index)]; }
     const std::array<CSheet, kMaxSheets> &Sheets() const { return sheets_; }
+    // Shows the first count tables only; with one, the first is current.
+    void ShowFirstSheets(int count);
 
     // ---- what the host hands over ----
     const HostLine &HostLines() const { return hostLines_; }
-    const TabLiveValues &Live() const { return live_; }
-    TabHost *Host() const { return host_; }
-    int *Autoscroll() const { return autoscroll_; }
-    int PositionRef() const { return positionRef_; }
-    int Active() const { return active_; }
     void SetHostLines(const HostLine &lines) { hostLines_ = lines; }
     void SetBaseAdvance(int32_t advance) { hostLines_.BaseAdvance = advance; }
+    const TabLiveValues &Live() const { return live_; }
     void SetLive(const TabLiveValues &live) { live_ = live; }
-    void SetClipboardFormat(unsigned int format) { clipboardFormat_ = format; }
-    void SetGlyph(int index, QImage *glyph) { glyphs_[std::size_t(index)] = glyph; }
-    // The graphs' quality (0..5) and value labels (0..3), as the popup sets
-    // them.
-    void SetGraphQuality(int quality) { graph_.GraphQuality = quality; }
-    void SetValueLabelMode(int mode) { graph_.ValueLabelMode = mode; }
+    // The main window, set by its control factory; null: no one hears.
+    TabHost *Host() const { return host_; }
     void SetHost(TabHost *host) { host_ = host; }
+    // The host's autoscroll flag, shared by its controls.
+    int *Autoscroll() const { return autoscroll_; }
     void SetAutoscroll(int *flag) { autoscroll_ = flag; }
+    int PositionRef() const { return positionRef_; }
     void SetPositionRef(int ref) { positionRef_ = ref; }
+    unsigned int ClipboardFormat() const { return clipboardFormat_; }
+    void SetClipboardFormat(unsigned int format) { clipboardFormat_ = format; }
+    // The glyphs belong to the host's image cache.
+    const std::array<QImage *, kGlyphCount> &Glyphs() const { return glyphs_; }
+    void SetGlyph(int index, QImage *glyph) { glyphs_[std::size_t(index)] = glyph; }
     // Columns and rows of cells the table view shows at most.
+    int VisibleColumns() const { return visibleColumns_; }
+    int VisibleRows() const { return visibleRows_; }
     void SetVisibleCells(int columns, int rows)
     {
         visibleColumns_ = columns;
         visibleRows_ = rows;
     }
-    // Shows the first count tables only; with one, the first is current.
-    void ShowFirstSheets(int count);
+    // The graphs' quality (0..5) and value labels (0..3), as the popup sets
+    // them.
+    void SetGraphQuality(int quality) { graph_.GraphQuality = quality; }
+    void SetValueLabelMode(int mode) { graph_.ValueLabelMode = mode; }
+    // The host ticks only active controls; nothing clears it.
+    int Active() const { return active_; }
 
     // ---- the picture and what it shows (read by the drawing and tests) ----
     const QImage &OffScreen() const { return offScreen_; }
@@ -281,27 +291,26 @@ public:
     const TabCreateFlags &CreateFlags() const { return createFlags_; }
     const TabViews &ViewMode() const { return viewMode_; }
     const TabViews &ShownViews() const { return shownViews_; }
-    int VisibleColumns() const { return visibleColumns_; }
-    int VisibleRows() const { return visibleRows_; }
     const TabTableLayout &Layout() const { return layout_; }
     const HitGrid &TableHits() const { return tableHits_; }
     const HitGrid &FullHitGrid() const { return fullHitGrid_; }
-    const TabPointer &Pointer() const { return pointer_; }
-    const TabHover &Hover() const { return hover_; }
-    // What the pointer is over, as the handlers find it; set directly, it
-    // shows the picture of that hover.
-    void SetHover(const TabHover &hover) { hover_ = hover; }
     const std::vector<int32_t> &WorkBuffer() const { return workBuffer_; }
-    const std::array<QImage *, kGlyphCount> &Glyphs() const { return glyphs_; }
     const std::array<TColor, 11> &Colours() const { return colours_; }
     TColor Color() const { return color_; }
     int BaseFontSize() const { return baseFontSize_; }
     int TickCount() const { return tickCount_; }
-    unsigned int ClipboardFormat() const { return clipboardFormat_; }
+    // What the pointer is over, as the handlers find it; set directly, it
+    // shows the picture of that hover.
+    const TabHover &Hover() const { return hover_; }
+    void SetHover(const TabHover &hover) { hover_ = hover; }
 
     // ---- window state (the widget keeps it in step with Qt) ----
-    void SetKeyState(int state) { keyState_ = state; }
+    int Focused() const { return focused_; }
     void SetFocused(int focused) { focused_ = focused; }
+    int KeyState() const { return keyState_; }
+    void SetKeyState(int state) { keyState_ = state; }
+    const TabPointer &Pointer() const { return pointer_; }
+    void SetPointer(const TabPointer &pointer) { pointer_ = pointer; }
     // The pointer is at a client point; no move is handled (the widget's
     // events place it before calling the handler).
     void PlacePointer(int x, int y)
@@ -309,14 +318,11 @@ public:
         pointer_.MouseX = x;
         pointer_.MouseY = y;
     }
-    void SetPointer(const TabPointer &pointer) { pointer_ = pointer; }
     // Pixel width of a text at a font size. The widget installs a measurer
     // over its font; without one a font-free estimate is used, so that the
     // core runs without a GUI application.
     void SetTextMeasure(TextMeasure measure) { measureText_ = std::move(measure); }
-    int Focused() const { return focused_; }
     int TabStop() const { return tabStop_; }
-    int KeyState() const { return keyState_; }
     int CursorId() const { return cursorId_; }
     const QString &Hint() const { return hint_; }
     int ShowHint() const { return showHint_; }
@@ -566,11 +572,12 @@ public:
     std::vector<TabText> Graph3DAxisNames();
 
 protected:
-    // The widget's side: its colour and text measurer, the picture it draws
-    // and the bracket around drawing it.
+    // The widget's side: its colour, the picture it draws and the bracket
+    // around drawing it.
     void SetColor(TColor colour) { color_ = colour; }
     QImage &OffScreenImage() { return offScreen_; }
     void SetRendering(int rendering) { rendering_ = rendering; }
+
 private:
     // ---- state (in the order of the control's data model) ----
     QImage offScreen_; // 32-bit picture of the whole control; Render draws, Paint copies
@@ -627,7 +634,7 @@ private:
     int linkDepth_ = 0; // nesting of link-group repeats (guards cyclic groups)
 
     // The steps the handlers of one file share, defined in that file; as
-    // members they work on the state below.
+    // members they work on the state above.
     struct TableMouseSteps; // tab_table_input.cpp
     struct PopupSteps;      // tab_commands.cpp
     struct Graph2DSteps;    // graph2d_input.cpp
