@@ -28,7 +28,7 @@ std::unique_ptr<TTab> MakeMap(int columns, int rows)
     auto tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
     tab->AddTable("Ignition advance", "RPM", "TPS", "Advance", columns, rows,
                   SheetFlag::LiveCursor | SheetFlag::GraphOverY | SheetFlag::FastRepeatCells);
-    CSheet &s = tab->Sheets[0];
+    CSheet &s = tab->Sheet(0);
     s.X.Min = 0;
     s.X.Max = 200;
     s.X.Scale = 100;
@@ -46,12 +46,12 @@ std::unique_ptr<TTab> MakeMap(int columns, int rows)
             s.Data.Values[size_t(j * 50 + i)] = 50 + i * 7 + j * 11;
     tab->SelectTable(0);
     // A selection of a block and the live cursor, so that the marks are drawn.
-    s.Sel.SelectOne(tab->TableHits, 2, 2);
-    s.Sel.ExtendTo(tab->TableHits, 5, 4);
+    s.Sel.SelectOne(tab->TableHits(), 2, 2);
+    s.Sel.ExtendTo(tab->TableHits(), 5, 4);
     s.LiveState = 1;
     s.LiveColumn = 3;
     s.LiveRow = 6;
-    tab->Focused = 1;
+    tab->SetFocused(1);
     return tab;
 }
 
@@ -61,7 +61,7 @@ void Save(TTab &tab, const char *name)
         return;
     QDir().mkpath(QString::fromStdString(g_pngDir));
     const QString path = QString::fromStdString(g_pngDir) + QStringLiteral("/") + QLatin1String(name);
-    tab.OffScreen.save(path);
+    tab.OffScreen().save(path);
 }
 
 void RenderMap(benchmark::State &state, int columns, int rows, const char *png, int slot)
@@ -69,7 +69,8 @@ void RenderMap(benchmark::State &state, int columns, int rows, const char *png, 
     auto tab = MakeMap(columns, rows);
     std::vector<double> ms;
     for (auto _ : state) {
-        tab->RedrawRequest = RedrawFlag::Picture | RedrawFlag::Scales;
+        tab->ClearRedrawRequest();
+        tab->RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
         const auto t0 = std::chrono::steady_clock::now();
         tab->Render();
         const auto t1 = std::chrono::steady_clock::now();

@@ -124,7 +124,7 @@ void SheetTexts()
         shape.xCollapsed = (mode & 4) != 0;
         shape.yCollapsed = (mode & 8) != 0;
         auto tab = MakeTab(shape, &host);
-        CSheet &s = *tab->Current;
+        CSheet &s = *tab->Current();
         s.X.Code = "RPM";
         s.Y.Code = "TPS";
         s.Data.Code = "ADV";

@@ -27,7 +27,7 @@ std::unique_ptr<TestTab> CodedTab(uint8_t mode)
     shape.yCollapsed = (mode & 8) != 0;
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.Code = "RPM";
     s.Y.Code = "TPS";
     s.Data.Code = "ADV";
@@ -36,8 +36,8 @@ std::unique_ptr<TestTab> CodedTab(uint8_t mode)
 
 void CheckLimits(const TTabCore &tab)
 {
-    for (int i = 0; i < tab.SheetCount; ++i) {
-        const CSheet &s = tab.Sheets[size_t(i)];
+    for (int i = 0; i < tab.SheetCount(); ++i) {
+        const CSheet &s = tab.Sheet(i);
         FUZZ_CHECK(s.X.Count >= 1 && s.X.Count <= 50 && s.X.Count <= s.X.MaxCount);
         FUZZ_CHECK(s.Y.Count >= 1 && s.Y.Count <= 30 && s.Y.Count <= s.Y.MaxCount);
         for (int c = 0; c < s.X.Count; ++c)
@@ -91,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CountingHost host;
     MessageRecorder messages;
     auto tab = CodedTab(mode);
-    tab->Host = &host;
+    tab->SetHost(&host);
     if (mode & 1) {
-        clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(tab->ClipboardFormat), bytes);
+        clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(tab->ClipboardFormat()), bytes);
     } else {
         clip.clip.SetText(platform::FromCp1250(bytes));
         if (mode & 2) {
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         auto fresh = CodedTab(uint8_t(mode & 12));
         fresh->DoCommand(2);
         RunTicks(*fresh, 3);
-        FUZZ_CHECK(SameTable(*fresh->Current, *tab->Current));
+        FUZZ_CHECK(SameTable(*fresh->Current(), *tab->Current()));
     }
     LanguageIndex = language;
     return 0;

@@ -427,8 +427,8 @@ TFormHlav::~TFormHlav()
     // children's teardown still reaches (a focus leaving a cell editor)
     // reports to no one.
     for (TTab *tab : findChildren<TTab *>()) {
-        tab->Host = nullptr;
-        tab->Autoscroll = nullptr;
+        tab->SetHost(nullptr);
+        tab->SetAutoscroll(nullptr);
     }
     d->Comms.Loader.Close();
     d->Comms.Port.PortHandle.Close();
@@ -820,9 +820,9 @@ int FormHlavPrivate::InjectionMapShown()
     TTab *tab = q.TabInjection();
     if (!tab || !Pages || Pages->CurrentPage() != PgInjection)
         return 0;
-    if (tab->CurrentIndex == 0)
+    if (tab->CurrentIndex() == 0)
         return 1;
-    if (tab->CurrentIndex == 1)
+    if (tab->CurrentIndex() == 1)
         return 2;
     return 0;
 }

@@ -148,12 +148,12 @@ void HlavSettingsHost::SetActivePageIndex(int page)
 int HlavSettingsHost::InjectionTableIndex() const
 {
     TTab *tab = Form.q.TabInjection();
-    return tab ? tab->CurrentIndex : 0;
+    return tab ? tab->CurrentIndex() : 0;
 }
 void HlavSettingsHost::SelectInjectionTable(int table)
 {
     TTab *tab = Form.q.TabInjection();
-    if (tab && table >= 0 && table < tab->SheetCount)
+    if (tab && table >= 0 && table < tab->SheetCount())
         tab->SelectTable(table);
 }
 void HlavSettingsHost::SetUpdating(bool on)
@@ -170,7 +170,7 @@ int HlavFileHost::BikeComboIndex() const
 int HlavFileHost::InjectionTableIndex() const
 {
     TTab *tab = Form.q.TabInjection();
-    return tab ? tab->CurrentIndex : 0;
+    return tab ? tab->CurrentIndex() : 0;
 }
 bool HlavFileHost::CtrlKeyHeld() const
 {

@@ -38,7 +38,7 @@ void ReplaceBitmapColour(QImage *bitmap, TColor oldColour, TColor newColour)
 
 bool TabShowsInjectionTable(const TTabCore &tab)
 {
-    return tab.Current && tab.Current->Data.Code.contains(QStringLiteral("INJ"));
+    return tab.Current() && tab.Current()->Data.Code.contains(QStringLiteral("INJ"));
 }
 
 bool IsMapEditorShortCutKey(int key)
@@ -67,18 +67,20 @@ TTab *MapEditorHost::CreateTab(int width, int height, TabCreateFlags createFlags
         return nullptr;
     InstallTabClipboard();
     auto *tab = new TTab(width, height, createFlags, parent ? parent : Window, dpi);
-    tab->Host = this;
-    tab->Autoscroll = &TabAutoscroll;
-    tab->ClipboardFormat = RegisterTabClipboardFormat(QString::fromLatin1(kSheetClipboardFormat));
+    tab->SetHost(this);
+    tab->SetAutoscroll(&TabAutoscroll);
+    tab->SetClipboardFormat(RegisterTabClipboardFormat(QString::fromLatin1(kSheetClipboardFormat)));
     for (size_t i = 0; i < TabGlyphNames.size(); ++i) {
-        tab->Glyphs[i] = LoadBitmapResource(TabGlyphNames[i]);
+        tab->SetGlyph(int(i), LoadBitmapResource(TabGlyphNames[i]));
         if (int(i) < kRecolouredGlyphs)
-            ReplaceBitmapColour(tab->Glyphs[i], kGlyphBackground, tc::clBtnFace);
+            ReplaceBitmapColour(tab->Glyphs()[i], kGlyphBackground, tc::clBtnFace);
     }
-    tab->Graph.GraphQuality = kNewTabGraphQuality;
-    tab->HostLines.BaseAdvance = Record.AdvanceBase;
-    tab->HostLines.StartLimiter = Record.StartLimiterRpm / 100;
-    tab->HostLines.Limiter = Record.IgnitionLimiterRpm / 100;
+    tab->SetGraphQuality(kNewTabGraphQuality);
+    HostLine lines;
+    lines.BaseAdvance = Record.AdvanceBase;
+    lines.Limiter = Record.IgnitionLimiterRpm / 100;
+    lines.StartLimiter = Record.StartLimiterRpm / 100;
+    tab->SetHostLines(lines);
     TabList[size_t(TabCount_)] = tab;
     ++TabCount_;
     TabsChanged_ = 1;
@@ -94,22 +96,22 @@ void MapEditorHost::PushLiveValues(const LiveMembers &liveMembers, bool linkLost
         if (!tab)
             continue;
         if (TabsChanged_ != 0) {
-            tab->HostLines.BaseAdvance = rec.AdvanceBase;
-            tab->HostLines.StartLimiter = rec.StartLimiterRpm / 100;
-            tab->HostLines.Limiter = (TabShowsInjectionTable(*tab) ? rec.InjectionLimiterRpm
-                                                                   : rec.IgnitionLimiterRpm)
-                                     / 100;
-            tab->RedrawRequest |= RedrawFlags::fromInt(TabsChanged_);
+            HostLine lines;
+            lines.BaseAdvance = rec.AdvanceBase;
+            lines.Limiter = (TabShowsInjectionTable(*tab) ? rec.InjectionLimiterRpm
+                                                          : rec.IgnitionLimiterRpm)
+                          / 100;
+            lines.StartLimiter = rec.StartLimiterRpm / 100;
+            tab->SetHostLines(lines);
+            tab->RequestRedraw(RedrawFlags::fromInt(TabsChanged_));
         }
-        if (tab->Active) {
+        if (tab->Active()) {
             // The "previous" slots are the control's own.
-            const int32_t prevRpm = tab->Live.PrevRpm;
-            const int32_t prevAir = tab->Live.PrevAirTemp;
-            const int32_t prevCoolant = tab->Live.PrevCoolantTemp;
-            tab->Live = live;
-            tab->Live.PrevRpm = prevRpm;
-            tab->Live.PrevAirTemp = prevAir;
-            tab->Live.PrevCoolantTemp = prevCoolant;
+            TabLiveValues next = live;
+            next.PrevRpm = tab->Live().PrevRpm;
+            next.PrevAirTemp = tab->Live().PrevAirTemp;
+            next.PrevCoolantTemp = tab->Live().PrevCoolantTemp;
+            tab->SetLive(next);
             tab->Tick();
         }
     }
@@ -140,7 +142,7 @@ void MapEditorHost::TabChangeWaiting(TTabCore *)
 void MapEditorHost::TakeHostLines(const TTab &tab)
 {
     ParamRecord &rec = Record;
-    const HostLine &h = tab.HostLines;
+    const HostLine &h = tab.HostLines();
     if (rec.AdvanceBase != h.BaseAdvance)
         TabsChanged_ |= 2;
     rec.AdvanceBase = h.BaseAdvance;
@@ -169,7 +171,7 @@ bool MapEditorHost::ShortCut(int key)
         return false;
     for (int i = 0; i < TabCount_ && i < kMaxTabs; ++i) {
         TTab *tab = TabList[size_t(i)];
-        if (tab && tab->Focused)
+        if (tab && tab->Focused())
             return tab->KeyDown(key, 0) != 0;
     }
     return false;
@@ -182,11 +184,11 @@ TTab *MapEditorHost::FocusPageTab(TTab *target)
     if (target) {
         for (int i = 0; i < TabCount_; ++i)
             if (TTab *t = TabList[size_t(i)]; t && t != target)
-                t->Focused = 0;
+                t->SetFocused(0);
         target->FocusControl();
     }
     for (int i = 0; i < TabCount_ && i < kMaxTabs; ++i)
-        if (TTab *t = TabList[size_t(i)]; t && t->Focused)
+        if (TTab *t = TabList[size_t(i)]; t && t->Focused())
             return t;
     return nullptr;
 }

@@ -80,7 +80,7 @@ namespace {
 // the graph places them, the scales and the plot's edges.
 struct Plot2D {
     TTabCore &tab;
-    TTabGraph &g;
+    const TTabGraph &g;
     const CSheet &sheet;
     const TSel &sel;
     const CAxe &horizontal, &data, &curveAxis;
@@ -90,7 +90,7 @@ struct Plot2D {
     bool percent, rpm;
     int plotRight, plotTop;
     explicit Plot2D(TTabCore &t)
-        : tab(t), g(t.Graph), sheet(*t.Current), sel(sheet.Sel), horizontal(*g.HorizontalAxis),
+        : tab(t), g(t.Graph()), sheet(*t.Current()), sel(sheet.Sel), horizontal(*g.HorizontalAxis),
           data(*g.DataAxis), curveAxis(*g.CurveAxis), flags(sheet.Flags),
           points(std::clamp(horizontal.Count, 0, kStride)),
           curves(std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves)), hs(g.Scales[0]),
@@ -112,39 +112,13 @@ struct CurveBand {
     int Bottom, Top;
 };
 
-// Fills the work buffer with the interpolation preview of the hovered
-// selection rectangle; true when the preview is shown.
-bool FillGraphPreview(const Plot2D &p)
-{
-    TTabCore &tab = p.tab;
-    const TSel &sel = p.sel;
-    const CSheet &sheet = p.sheet;
-    if (!(tab.Hover.HoverInterpolation && sel.IsRect && sel.PendLeft >= 0 && sel.PendTop >= 0 &&
-          tab.WorkBuffer.size() >= size_t(kMaxCells)))
-        return false;
-    const int columns = std::clamp(sheet.X.Count, 0, kMaxColumns);
-    const int rows = std::clamp(sheet.Y.Count, 0, kMaxRows);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            tab.WorkBuffer[size_t(r * kRowStride + c)] = ValueAt(p.data, r * kRowStride + c);
-    const int x0 = sel.RectLeft, x1 = sel.RectRight, y0 = sel.RectTop, y1 = sel.RectBottom;
-    if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
-        sheet.X.Values.size() >= size_t(kMaxColumns) && sheet.Y.Values.size() >= size_t(kMaxRows)) {
-        BilinearFillBlock(tab.WorkBuffer.data(), kRowStride,
-                          sheet.X.NumericAxis ? sheet.X.Values.data() : nullptr,
-                          sheet.Y.NumericAxis ? sheet.Y.Values.data() : nullptr, x0, y0, x1, y1);
-        return true;
-    }
-    return false;
-}
-
 // Clears the graph area, fills the plot and the active curve's band.
 CurveBand DrawPlotBackground(const Plot2D &p, TCanvas &canvas)
 {
     const TTabGraph &g = p.g;
-    PenBrush(canvas, p.tab.Color, p.tab.Color);
-    canvas.Rectangle(g.GraphArea[0], g.GraphArea[2], p.tab.Width - g.GraphArea[1],
-                     p.tab.Height - g.GraphArea[3]);
+    PenBrush(canvas, p.tab.Color(), p.tab.Color());
+    canvas.Rectangle(g.GraphArea[0], g.GraphArea[2], p.tab.Width() - g.GraphArea[1],
+                     p.tab.Height() - g.GraphArea[3]);
     const TColor plotColour = p.curves > 1 ? 0xF0FBFF : 0xFFFFFF;
     PenBrush(canvas, plotColour, plotColour);
     canvas.Rectangle(g.PlotLeft, g.PlotBottom, p.plotRight, p.plotTop);
@@ -167,7 +141,7 @@ void DrawLimiterZone(const Plot2D &p, TCanvas &canvas, const CurveBand &band)
     if (!p.limiterShown())
         return;
     const TTabGraph &g = p.g;
-    const int xl = GraphTrunc((double(p.tab.HostLines.Limiter) - p.horizontal.GraphLow) * p.hs);
+    const int xl = GraphTrunc((double(p.tab.HostLines().Limiter) - p.horizontal.GraphLow) * p.hs);
     const TColor zone = p.curves > 1 ? 0xC0D5DD : 0xDDDDDD;
     PenBrush(canvas, zone, zone);
     canvas.Rectangle(g.PlotLeft + xl, g.PlotBottom, p.plotRight, p.plotTop);
@@ -237,7 +211,7 @@ void DrawLiveLines(const Plot2D &p, TCanvas &canvas)
     const TTabCore &tab = p.tab;
     const TTabGraph &g = p.g;
     const CAxe &horizontal = p.horizontal;
-    if (!(p.flags & SheetFlag::LiveCursor) || (tab.Live.Missing & livemissing::All))
+    if (!(p.flags & SheetFlag::LiveCursor) || (tab.Live().Missing & livemissing::All))
         return;
     auto liveLine = [&](int reading, TColor colour) {
         const double value = reading / horizontal.Scale;
@@ -248,11 +222,11 @@ void DrawLiveLines(const Plot2D &p, TCanvas &canvas)
         Line(canvas, x, g.PlotBottom, x, p.plotTop);
     };
     if (p.rpm)
-        liveLine(tab.Live.Rpm, 0x00FF00);
+        liveLine(tab.Live().Rpm, 0x00FF00);
     if (p.curveAxis.TextIds && ValueAt(p.curveAxis, 0) == 10010)
-        liveLine(tab.Live.CoolantTemp, 0x00FF00);
+        liveLine(tab.Live().CoolantTemp, 0x00FF00);
     if (p.curveAxis.TextIds && ValueAt(p.curveAxis, 1) == 10020)
-        liveLine(tab.Live.AirTemp, 0xFF0000);
+        liveLine(tab.Live().AirTemp, 0xFF0000);
 }
 
 // Every curve, the active one in blue, a segment between two selected points
@@ -306,7 +280,7 @@ LivePoint2D LivePointOf(const Plot2D &p)
 {
     const CSheet &sheet = p.sheet;
     LivePoint2D live;
-    live.Colour = p.tab.Colours[9];
+    live.Colour = p.tab.Colours()[9];
     if ((p.flags & SheetFlag::LiveCursor) && sheet.LiveState > 0) {
         int column = sheet.X.Collapsed ? 0 : sheet.LiveColumn;
         int row = sheet.Y.Collapsed ? 0 : sheet.LiveRow;
@@ -314,7 +288,7 @@ LivePoint2D LivePointOf(const Plot2D &p)
             std::swap(column, row);
         live.Point = column;
         live.Curve = row;
-        live.Colour = sheet.LiveState == 2 ? p.tab.Colours[10] : p.tab.Colours[9];
+        live.Colour = sheet.LiveState == 2 ? p.tab.Colours()[10] : p.tab.Colours()[9];
     }
     return live;
 }
@@ -366,7 +340,7 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
             if (preview && i >= 0) {
                 const int k = GraphPointCell(g, c, i);
                 if (k >= 0) {
-                    const int previewed = tab.WorkBuffer[size_t(k)];
+                    const int previewed = tab.WorkBuffer()[size_t(k)];
                     y = GraphTrunc(g.PlotBottom - (double(previewed) - p.data.GraphLow + raise) * p.vs);
                     if (selFlags && previewed != ValueAt(p.data, k))
                         brush = 0x00FFFF;
@@ -400,15 +374,15 @@ void DrawHoverFrames(const Plot2D &p, TCanvas &canvas)
     } else if (g.Hover >= 0) {
         GraphPointMask moved;
         GraphMovedSet(
-            p.curves, p.points, g.Hover % kStride, g.Hover / kStride, tab.Pointer.ShiftDown != 0,
-            tab.Pointer.CtrlDown != 0, [&](int i, int c) { return p.selectedAt(c, i) != 0; },
+            p.curves, p.points, g.Hover % kStride, g.Hover / kStride, tab.Pointer().ShiftDown != 0,
+            tab.Pointer().CtrlDown != 0, [&](int i, int c) { return p.selectedAt(c, i) != 0; },
             moved);
         for (int c = 0; c < p.curves; ++c)
             for (int i = 0; i < p.points; ++i)
                 if (moved[size_t(c * kStride + i)])
                     Frame(canvas, g.PixelX[size_t(c * kStride + i)], g.PixelY[size_t(c * kStride + i)]);
     } else if (g.Hover == TTabGraph::kHoverLimiter && p.limiterShown()) {
-        const int x = g.PlotLeft + GraphTrunc((double(tab.HostLines.Limiter) - p.horizontal.GraphLow) * p.hs);
+        const int x = g.PlotLeft + GraphTrunc((double(tab.HostLines().Limiter) - p.horizontal.GraphLow) * p.hs);
         canvas.SetPenWidth(2);
         Line(canvas, x, g.PlotBottom, x, p.plotTop);
         canvas.SetPenWidth(1);
@@ -430,12 +404,12 @@ void DrawRubberBand(const Plot2D &p, TCanvas &canvas)
 void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
 {
     const TTabCore &tab = p.tab;
-    if (tab.ShownViews == TabView::Graph2D && !(tab.CreateFlags & CreateFlag::HotZones) &&
-        tab.Glyphs[12] != nullptr) {
-        const int n = p.sheet.Y.Collapsed ? 1 : std::min(p.sheet.Y.Count, tab.VisibleRows);
-        canvas.Draw(tab.Layout.TableLeft - 10,
-                    GraphTrunc(tab.Layout.CellsTop + n * double(tab.Layout.RowHeight) - 2),
-                    *tab.Glyphs[12]);
+    if (tab.ShownViews() == TabView::Graph2D && !(tab.CreateFlags() & CreateFlag::HotZones) &&
+        tab.Glyphs()[12] != nullptr) {
+        const int n = p.sheet.Y.Collapsed ? 1 : std::min(p.sheet.Y.Count, tab.VisibleRows());
+        canvas.Draw(tab.Layout().TableLeft - 10,
+                    GraphTrunc(tab.Layout().CellsTop + n * double(tab.Layout().RowHeight) - 2),
+                    *tab.Glyphs()[12]);
     }
 }
 
@@ -443,12 +417,12 @@ void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
 
 void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
 {
-    const TTabGraph &g = tab.Graph;
-    if (tab.Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
+    const TTabGraph &g = tab.Graph();
+    if (tab.Current() == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
         g.CurveAxis == nullptr)
         return;
     const Plot2D p(tab);
-    const bool preview = FillGraphPreview(p);
+    const bool preview = tab.FillGraphPreview();
     const CurveBand band = DrawPlotBackground(p, canvas);
     DrawLimiterZone(p, canvas, band);
     DrawGrid(p, canvas, band);

@@ -123,12 +123,12 @@ struct Graph3DFrame {
 
 Graph3DFrame FrameOf(const TTabCore &tab, const CSheet &sheet, const CAxe &data)
 {
-    const TTabGraph &g = tab.Graph;
+    const TTabGraph &g = tab.Graph();
     Graph3DFrame f{};
     f.L = g.GraphArea[0];
     f.T = g.GraphArea[2];
-    f.R = tab.Width - g.GraphArea[1];
-    f.B = tab.Height - g.GraphArea[3];
+    f.R = tab.Width() - g.GraphArea[1];
+    f.B = tab.Height() - g.GraphArea[3];
     f.x1 = f.L + 30;
     f.x2 = f.L + 90;
     f.yB = f.B;
@@ -156,7 +156,7 @@ struct Graph3DAxes {
 // behind the surface).
 Graph3DAxes DrawAxesBehind(TTabCore &tab, TCanvas &canvas)
 {
-    TTabGraph &g = tab.Graph;
+    const TTabGraph &g = tab.Graph();
     const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh) - double(a.GraphLow); };
     const Point3D o = Project3D(g, 0, 0, 0);
     Graph3DAxes a;
@@ -220,7 +220,7 @@ struct SurfaceGrids {
 
 void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &grids, int n, int m)
 {
-    const TTabGraph &g = tab.Graph;
+    const TTabGraph &g = tab.Graph();
     const CAxe &first = *g.FirstAxis;
     const CAxe &second = *g.SecondAxis;
     const CAxe &data = *g.DataAxis;
@@ -255,7 +255,7 @@ void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &gr
         V.At(i, -2) = V.At(i, 0);
     }
     if (sheet.Flags & SheetFlag::BaseAdvanceLine) {
-        const double base = double(tab.HostLines.BaseAdvance) - data.GraphLow;
+        const double base = double(tab.HostLines().BaseAdvance) - data.GraphLow;
         if (first.Name == QLatin1String("RPM") && !first.Collapsed)
             for (int j = -2; j <= m; ++j)
                 V.At(-2, j) = V.At(-1, j) = base;
@@ -275,18 +275,18 @@ struct LiveCell3D {
 
 LiveCell3D LiveCellOf(const TTabCore &tab, const CSheet &sheet)
 {
-    const CAxe &data = *tab.Graph.DataAxis;
+    const CAxe &data = *tab.Graph().DataAxis;
     LiveCell3D live;
-    live.Colour = tab.Colours[9];
+    live.Colour = tab.Colours()[9];
     if ((sheet.Flags & SheetFlag::LiveCursor) && sheet.LiveState > 0) {
         live.Col = sheet.X.Collapsed ? sheet.X.CursorIndex : (sheet.LiveColumn == -1 ? -2 : sheet.LiveColumn);
         live.Row = sheet.Y.Collapsed ? sheet.Y.CursorIndex : sheet.LiveRow;
-        live.Colour = sheet.LiveState == 2 ? tab.Colours[10] : tab.Colours[9];
+        live.Colour = sheet.LiveState == 2 ? tab.Colours()[10] : tab.Colours()[9];
         if (live.Col >= 0 && live.Col < kMaxColumns && live.Row >= 0 && live.Row < kMaxRows) {
             const size_t cell = size_t(live.Row * kRowStride + live.Col);
             live.Value = cell < data.Values.size() ? data.Values[cell] : 0;
         }
-        if (tab.Graph.FirstAxis != &sheet.X)
+        if (tab.Graph().FirstAxis != &sheet.X)
             std::swap(live.Col, live.Row);
     }
     return live;
@@ -305,7 +305,7 @@ struct SurfaceCorner {
 void DrawCornerLabels(TTabCore &tab, TCanvas &canvas, const CSheet &sheet, const SurfaceCorner (&corners)[4],
                       const Point3D (&proj)[5], const LiveCell3D &live, double scale, double quantum)
 {
-    const TTabGraph &g = tab.Graph;
+    const TTabGraph &g = tab.Graph();
     const CAxe &data = *g.DataAxis;
     bool visible[4];
     QString text[4];
@@ -348,8 +348,8 @@ void DrawSurface(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer, const
                  const Graph3DAxes &axes, const AxisPositions &P, const AxisPositions &Q,
                  SurfaceGrids &grids, const LiveCell3D &live)
 {
-    TTabGraph &g = tab.Graph;
-    const CSheet &sheet = *tab.Current;
+    const TTabGraph &g = tab.Graph();
+    const CSheet &sheet = *tab.Current();
     const CAxe &data = *g.DataAxis;
     const int firstCol = P.Lo, lastCol = P.Hi, firstRow = Q.Lo, lastRow = Q.Hi;
     EdgeGrid<double> &V = grids.V;
@@ -427,7 +427,7 @@ void DrawSurface(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer, const
 // the top view).
 void DrawAxesInFront(TTabCore &tab, TCanvas &canvas, const Graph3DAxes &a)
 {
-    const TTabGraph &g = tab.Graph;
+    const TTabGraph &g = tab.Graph();
     const bool frontY = a.DirY < 0 || a.TopView, frontX = a.DirX < 0 || a.TopView;
     if (frontY)
         AxisLine(canvas, a.First);
@@ -457,14 +457,14 @@ void DrawColourBar(TCanvas &canvas, const Graph3DFrame &f)
 // The value scale beside the colour bar.
 void DrawValueScale(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
 {
-    CAxe &data = *tab.Graph.DataAxis;
-    PenBrush(canvas, 0x808080, tab.Color);
+    CAxe &data = *tab.Graph().DataAxis;
+    PenBrush(canvas, 0x808080, tab.Color());
     canvas.SetFontColour(0x808080);
     const double k = f.percent ? 1.0 : data.Scale;
     const QString unit = f.percent ? QStringLiteral("%") : data.Unit;
     data.SelectStep(GraphTrunc(f.cSpan * k));
     double step = UsableStep(k) ? data.Step.LabelStep / k : 0.0;
-    data.SelectStep(GraphTrunc((double(tab.Graph.DataTop) - data.GraphLow) * k));
+    data.SelectStep(GraphTrunc((double(tab.Graph().DataTop) - data.GraphLow) * k));
     if (2 * step > f.cSpan)
         step *= 0.2;
     const double ppu = double(f.yB - f.yT) / f.cSpan;
@@ -488,7 +488,7 @@ void DrawValueScale(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
 // The live value's pointer and label on the scale.
 void DrawLiveValuePointer(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f, const LiveCell3D &live)
 {
-    const CAxe &data = *tab.Graph.DataAxis;
+    const CAxe &data = *tab.Graph().DataAxis;
     canvas.SetFontColour(0x000000);
     if (live.Col < 0 || live.Row < 0)
         return;
@@ -529,9 +529,9 @@ void DrawLiveValuePointer(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f,
 
 void DrawAngleReadout(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
 {
-    const TTabGraph &g = tab.Graph;
+    const TTabGraph &g = tab.Graph();
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
-    canvas.SetBrushColour(tab.Color);
+    canvas.SetBrushColour(tab.Color());
     const QString angles = AngleReadout3D(g);
     canvas.TextOut((f.L + g.ValueColumnWidth - canvas.TextWidth(angles)) / 2, f.T + 25, angles);
 }
@@ -540,16 +540,16 @@ void DrawAngleReadout(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
 
 void DrawGraph3D(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer)
 {
-    TTabGraph &g = tab.Graph;
-    if (tab.Current == nullptr || g.FirstAxis == nullptr || g.SecondAxis == nullptr ||
+    const TTabGraph &g = tab.Graph();
+    if (tab.Current() == nullptr || g.FirstAxis == nullptr || g.SecondAxis == nullptr ||
         g.DataAxis == nullptr)
         return;
-    const CSheet &sheet = *tab.Current;
+    const CSheet &sheet = *tab.Current();
     const Graph3DFrame f = FrameOf(tab, sheet, *g.DataAxis);
 
-    PenBrush(canvas, tab.Color, tab.Color);
+    PenBrush(canvas, tab.Color(), tab.Color());
     canvas.Rectangle(f.L, f.T, f.R, f.B);
-    PenBrush(canvas, 0x000000, tab.Color);
+    PenBrush(canvas, 0x000000, tab.Color());
     const Graph3DAxes axes = DrawAxesBehind(tab, canvas);
 
     const int n = std::clamp(g.FirstAxis->Count, 0, TTabGraph::kCurveStride);
@@ -569,7 +569,7 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer)
         DrawSurface(tab, canvas, renderer, f, axes, P, Q, grids, live);
     canvas.SetFontSize(savedFontSize);
     canvas.SetFontColour(0x000000);
-    PenBrush(canvas, 0x000000, tab.Color);
+    PenBrush(canvas, 0x000000, tab.Color());
 
     DrawAxesInFront(tab, canvas, axes);
     DrawColourBar(canvas, f);

@@ -28,13 +28,13 @@ TTab::TTab(int width, int height, TabCreateFlags createFlags, QWidget *owner, in
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Color = platform::FromQColor(palette().color(QPalette::Button));
+    SetColor(platform::FromQColor(palette().color(QPalette::Button)));
     PopupMenu = new QMenu(this);
     InstallTabClipboard();
-    MeasureText = [this](const QString &text, int fontSize) {
+    SetTextMeasure([this](const QString &text, int fontSize) {
         return MeasureStyledWidth(text, fontSize, false);
-    };
-    Focused = hasFocus() ? 1 : 0;
+    });
+    SetFocused(hasFocus() ? 1 : 0);
 }
 
 TTab::~TTab() = default;
@@ -58,14 +58,14 @@ void TTab::RefreshKeyState()
     // The state as the program's input has seen it, as the tick of every
     // control reads it: asking the window system instead would cost a round
     // trip to the display server for each control on each tick.
-    KeyState = KeyStateFrom(QGuiApplication::keyboardModifiers(),
-                            QGuiApplication::mouseButtons());
+    SetKeyState(KeyStateFrom(QGuiApplication::keyboardModifiers(),
+                            QGuiApplication::mouseButtons()));
 }
 
 void TTab::FocusControl()
 {
     setFocus(Qt::MouseFocusReason);
-    Focused = 1;
+    SetFocused(1);
 }
 
 void TTab::PaintNow()
@@ -87,7 +87,7 @@ bool TTab::OnScreen() const
 
 void TTab::ApplyCursor()
 {
-    switch (CursorId) {
+    switch (CursorId()) {
     case TabCursorIBeam:
         setCursor(Qt::IBeamCursor);
         break;
@@ -105,7 +105,7 @@ void TTab::ApplyCursor()
 
 void TTab::ApplyHint()
 {
-    setToolTip(ShowHint ? Hint : QString());
+    setToolTip(ShowHint() ? Hint() : QString());
 }
 
 void TTab::ShowPopupMenu(int x, int y)
@@ -118,7 +118,7 @@ void TTab::ShowPopupMenu(int x, int y)
 
 int TTab::ProbeClipboardFormats()
 {
-    return ClipboardProbeFormats(ClipboardFormat);
+    return ClipboardProbeFormats(ClipboardFormat());
 }
 
 const QFontMetrics &TTab::Metrics(int fontSize, bool bold, bool italic)
@@ -155,9 +155,9 @@ bool TTab::event(QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            KeyState = KeyStateFrom(k->modifiers(), QGuiApplication::mouseButtons());
+            SetKeyState(KeyStateFrom(k->modifiers(), QGuiApplication::mouseButtons()));
             if (k->key() == Qt::Key_Backtab)
-                KeyState |= KeyShift;
+                SetKeyState(KeyState() | KeyShift);
             if (KeyDown(9, 0)) {
                 e->accept();
                 return true;
@@ -175,9 +175,9 @@ bool TTab::focusNextPrevChild(bool next)
 void TTab::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (!Rendering && !OffScreen.isNull())
-        p.drawImage(0, 0, OffScreen);
-    if (Focused && Editor().EditOpen() && Editor().BlinkPhase() < 8) {
+    if (!Rendering() && !OffScreen().isNull())
+        p.drawImage(0, 0, OffScreen());
+    if (Focused() && Editor().EditOpen() && Editor().BlinkPhase() < 8) {
         // The caret follows the canvas's pen rule: wider than one pixel it
         // has round ends. Its pixels start at CaretX, the end of the text
         // before it, so that it never covers the last character drawn.
@@ -192,7 +192,7 @@ void TTab::paintEvent(QPaintEvent *)
 
 void TTab::mousePressEvent(QMouseEvent *e)
 {
-    KeyState = KeyStateFrom(e->modifiers(), e->buttons());
+    SetKeyState(KeyStateFrom(e->modifiers(), e->buttons()));
     const QPoint pos = e->position().toPoint();
     SetMousePos(pos.x(), pos.y());
     TakeFocus();
@@ -205,7 +205,7 @@ void TTab::mousePressEvent(QMouseEvent *e)
 
 void TTab::mouseReleaseEvent(QMouseEvent *e)
 {
-    KeyState = KeyStateFrom(e->modifiers(), e->buttons());
+    SetKeyState(KeyStateFrom(e->modifiers(), e->buttons()));
     const QPoint pos = e->position().toPoint();
     SetMousePos(pos.x(), pos.y());
     if (e->button() == Qt::LeftButton)
@@ -217,7 +217,7 @@ void TTab::mouseReleaseEvent(QMouseEvent *e)
 
 void TTab::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    KeyState = KeyStateFrom(e->modifiers(), e->buttons());
+    SetKeyState(KeyStateFrom(e->modifiers(), e->buttons()));
     const QPoint pos = e->position().toPoint();
     SetMousePos(pos.x(), pos.y());
     if (e->button() == Qt::LeftButton)
@@ -231,16 +231,16 @@ void TTab::mouseDoubleClickEvent(QMouseEvent *e)
 
 void TTab::mouseMoveEvent(QMouseEvent *e)
 {
-    KeyState = KeyStateFrom(e->modifiers(), e->buttons());
+    SetKeyState(KeyStateFrom(e->modifiers(), e->buttons()));
     const QPoint pos = e->position().toPoint();
     SetMousePos(pos.x(), pos.y());
 }
 
 void TTab::wheelEvent(QWheelEvent *e)
 {
-    KeyState = KeyStateFrom(e->modifiers(), e->buttons());
+    SetKeyState(KeyStateFrom(e->modifiers(), e->buttons()));
     e->accept();
-    if (KeyState & (KeyLButton | KeyRButton)) {
+    if (KeyState() & (KeyLButton | KeyRButton)) {
         wheelRemainder_ = 0;
         return;
     }
@@ -299,7 +299,7 @@ void TTab::keyPressEvent(QKeyEvent *e)
         QWidget::keyPressEvent(e);
         return;
     }
-    KeyState = KeyStateFrom(e->modifiers(), QGuiApplication::mouseButtons());
+    SetKeyState(KeyStateFrom(e->modifiers(), QGuiApplication::mouseButtons()));
     int vk = 0, ch = 0;
     MapKey(e->key(), e->modifiers(), e->text(), vk, ch);
     if (KeyDown(vk, ch))
@@ -321,7 +321,7 @@ void TTab::focusOutEvent(QFocusEvent *e)
     if (e->reason() != Qt::PopupFocusReason) {
         FocusOut();
         // Without a selection to work on the focus chain passes the control by.
-        setFocusPolicy(TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
     }
     QWidget::focusOutEvent(e);
 }
@@ -337,7 +337,7 @@ void TTab::showEvent(QShowEvent *e)
     // A picture asked for while the control was out of sight is drawn before
     // it is first painted again.
     QWidget::showEvent(e);
-    if (RedrawRequest != 0 && Rendering == 0 && Current)
+    if (RedrawRequest() != 0 && Rendering() == 0 && Current())
         Render();
 }
 
@@ -345,7 +345,7 @@ void TTab::showEvent(QShowEvent *e)
 
 void TTab::DrawHotZones(TCanvas &canvas)
 {
-    if (!(CreateFlags & CreateFlag::HotZones))
+    if (!(CreateFlags() & CreateFlag::HotZones))
         return;
     const HotZone &z3 = Zones().Zone(3), &z4 = Zones().Zone(4);
     if (z3.Enabled()) {
@@ -367,10 +367,10 @@ void TTab::DrawHotZones(TCanvas &canvas)
             DrawSolidRect(canvas, r - 2, b - 2, 5, 5, 0x000000);
         } else {
             TColor ring = 0x000000;
-            if (Current && Current->LiveState == 1)
-                ring = Colours[9];
-            else if (Current && Current->LiveState == 2)
-                ring = Colours[10];
+            if (Current() && Current()->LiveState == 1)
+                ring = Colours()[9];
+            else if (Current() && Current()->LiveState == 2)
+                ring = Colours()[10];
             DrawShadeFrame(canvas, z3.Left() - 7, z3.Top() - 5, z3.Right() + 7 - (z3.Left() - 7),
                            z4.Bottom() + 5 - (z3.Top() - 5), ring);
         }
@@ -384,8 +384,8 @@ void TTab::DrawSpinButtons(TCanvas &canvas)
     if (!Spin().SpinShown())
         return;
     const auto one = [&](const TRect &r, int held, bool plus) {
-        DrawBevelBox(canvas, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, held, Color,
-                     Colours[1], Colours[0]);
+        DrawBevelBox(canvas, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, held, Color(),
+                     Colours()[1], Colours()[0]);
         canvas.SetPenColour(0x808080);
         canvas.SetBrushColour(0x808080);
         const double L = r.Left + (held ? 1 : 0), R = r.Right + (held ? 1 : 0), T = r.Top,
@@ -413,9 +413,9 @@ void TTab::DrawSpinButtons(TCanvas &canvas)
 
 void TTab::DrawSheetTabs(TCanvas &canvas)
 {
-    if (SheetCount <= 1)
+    if (SheetCount() <= 1)
         return;
-    const int w = TTabCore::Width;
+    const int w = TTabCore::Width();
     canvas.SetFontSize(9);
     canvas.SetFontColour(0x000000);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
@@ -423,11 +423,11 @@ void TTab::DrawSheetTabs(TCanvas &canvas)
     canvas.MoveTo(0, 0);
     canvas.LineTo(w, 0);
     int prev = -1, next = -1;
-    for (int i = 0; i < CurrentIndex; ++i)
-        if (!Sheets[std::size_t(i)].Hidden)
+    for (int i = 0; i < CurrentIndex(); ++i)
+        if (!Sheet(std::size_t(i)).Hidden)
             prev = i;
-    for (int i = CurrentIndex + 1; i < SheetCount; ++i)
-        if (!Sheets[std::size_t(i)].Hidden) {
+    for (int i = CurrentIndex() + 1; i < SheetCount(); ++i)
+        if (!Sheet(std::size_t(i)).Hidden) {
             next = i;
             break;
         }
@@ -452,7 +452,7 @@ void TTab::DrawSheetTabs(TCanvas &canvas)
             canvas.LineTo(right - 1, bottom - 1);
         }
         if (current) {
-            canvas.SetPenColour(Color);
+            canvas.SetPenColour(Color());
             canvas.MoveTo(left + 1, 0);
             canvas.LineTo(right, 0);
         }
@@ -465,7 +465,7 @@ void TTab::DrawSheetTabs(TCanvas &canvas)
         canvas.SetFontColour(0x000000);
         canvas.SetFontItalic(false);
     }
-    canvas.SetFontSize(BaseFontSize);
+    canvas.SetFontSize(BaseFontSize());
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
 }
 
@@ -474,11 +474,11 @@ void TTab::DrawTitleLine(TCanvas &canvas)
     TabText title;
     if (!TitleText(title))
         return;
-    const CSheet &s = Sheets[0];
-    const int x = (VisibleColumns * Layout.ColumnWidth < 200.0) ? 0 : 10;
+    const CSheet &s = Sheet(0);
+    const int x = (VisibleColumns() * Layout().ColumnWidth < 200.0) ? 0 : 10;
     const int y = 5;
     if (s.Flags & SheetFlag::EnableBox) {
-        const QImage *box = s.Enabled ? Glyphs[10] : Glyphs[9];
+        const QImage *box = s.Enabled ? Glyphs()[10] : Glyphs()[9];
         if (box)
             canvas.Draw(x + 3, y + 4, *box);
     }
@@ -486,41 +486,37 @@ void TTab::DrawTitleLine(TCanvas &canvas)
     canvas.SetFontSize(title.FontSize);
     canvas.SetFontColour(0x000000);
     canvas.TextOut(title.X, title.Y, title.Text);
-    canvas.SetFontSize(BaseFontSize);
+    canvas.SetFontSize(BaseFontSize());
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
 }
 
 void TTab::Render()
 {
-    if (OffScreen.isNull()) {
-        RedrawRequest = {};
+    if (OffScreen().isNull()) {
+        ClearRedrawRequest();
         return;
     }
-    Rendering = 1;
-    MakeCheckerBrush(0xFFFFFF, Color);
+    SetRendering(1);
+    MakeCheckerBrush(0xFFFFFF, Color());
     {
-        TCanvas canvas(OffScreen);
-        canvas.SetFontSize(BaseFontSize);
-        canvas.SetPenColour(Color);
-        canvas.SetBrushColour(Color);
-        canvas.Rectangle(0, 0, OffScreen.width(), OffScreen.height());
-        if (Current && Current->Enabled) {
-            if (ShownViews & TabView::Table)
+        TCanvas canvas(OffScreenImage());
+        canvas.SetFontSize(BaseFontSize());
+        canvas.SetPenColour(Color());
+        canvas.SetBrushColour(Color());
+        canvas.Rectangle(0, 0, OffScreen().width(), OffScreen().height());
+        if (Current() && Current()->Enabled) {
+            if (ShownViews() & TabView::Table)
                 DrawTable(*this, canvas);
-            Graph.AxesInUse = 3;
-            if (Current->Y.Collapsed)
-                Graph.AxesInUse = 1;
-            if (Current->X.Collapsed)
-                Graph.AxesInUse = 2;
-            if (ShownViews & TabView::Graph2D) {
-                if (RedrawRequest & RedrawFlag::Scales) {
+            UseSheetAxes();
+            if (ShownViews() & TabView::Graph2D) {
+                if (RedrawRequest() & RedrawFlag::Scales) {
                     ComputeGraphScales();
                     LayoutGraph2D();
                 }
                 DrawGraph2D(*this, canvas);
             }
-            if (ShownViews & TabView::Graph3D) {
-                if (RedrawRequest & RedrawFlag::Scales) {
+            if (ShownViews() & TabView::Graph3D) {
+                if (RedrawRequest() & RedrawFlag::Scales) {
                     ComputeGraphScales();
                     PrepareGraph3D();
                 }
@@ -529,11 +525,11 @@ void TTab::Render()
         }
         DrawSheetTabs(canvas);
         DrawTitleLine(canvas);
-        if (Current && Current->Enabled)
+        if (Current() && Current()->Enabled)
             DrawHotZones(canvas);
     }
-    Rendering = 0;
-    RedrawRequest = {};
+    SetRendering(0);
+    ClearRedrawRequest();
     if (isVisible())
         repaint();
 }

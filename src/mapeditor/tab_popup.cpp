@@ -10,7 +10,7 @@
 void FillPopupMenu(QMenu &menu, TTabCore &tab)
 {
     menu.clear();
-    for (const TTabCore::PopupItem &item : tab.PopupItems) {
+    for (const TTabCore::PopupItem &item : tab.PopupItems()) {
         if (item.Action == TTabCore::PopupSeparator) {
             menu.addSeparator();
             continue;

@@ -30,14 +30,14 @@ struct TableGeometry : TableMetrics {
         , sel(s.Sel)
         , fx(s.X.FirstVisible)
         , fy(s.Y.FirstVisible)
-        , W(t.Layout.ShownColumns * double(t.Layout.ColumnWidth))
-        , H(t.Layout.ShownRows * double(t.Layout.RowHeight))
-        , shade(t.Colours[1])
-        , light(t.Colours[0])
+        , W(t.Layout().ShownColumns * double(t.Layout().ColumnWidth))
+        , H(t.Layout().ShownRows * double(t.Layout().RowHeight))
+        , shade(t.Colours()[1])
+        , light(t.Colours()[0])
     {
     }
-    double col(int i) const { return tab.Layout.CellsLeft + i * cw; }
-    double row(int j) const { return tab.Layout.CellsTop + j * rh; }
+    double col(int i) const { return tab.Layout().CellsLeft + i * cw; }
+    double row(int j) const { return tab.Layout().CellsTop + j * rh; }
 };
 
 int32_t At(const std::vector<int32_t> &v, int i)
@@ -49,10 +49,10 @@ int32_t At(const std::vector<int32_t> &v, int i)
 TColor FillFor(const TTabCore &tab, int selected, int total)
 {
     if (total > 0 && selected >= total)
-        return tab.Colours[6];
+        return tab.Colours()[6];
     if (selected > 0)
-        return tab.Colours[5];
-    return tab.Color;
+        return tab.Colours()[5];
+    return tab.Color();
 }
 
 void DrawFrame(TTabCore &tab, TCanvas &canvas, int c0, int r0, int c1, int r1, TColor colour,
@@ -101,55 +101,55 @@ void DrawBackgrounds(const TableGeometry &g, TCanvas &canvas)
     const TTabCore &tab = g.tab;
     const CSheet &s = g.s;
     if (!g.xc) {
-        DrawBevelBox(canvas, tab.Layout.CellsLeft, tab.Layout.TableTop, Trunc(g.W),
-                     tab.Layout.HeadRowHeight, 1, s.X.Colour, g.shade, g.light);
+        DrawBevelBox(canvas, tab.Layout().CellsLeft, tab.Layout().TableTop, Trunc(g.W),
+                     tab.Layout().HeadRowHeight, 1, s.X.Colour, g.shade, g.light);
         if (s.X.Background)
-            DrawTiledBitmap(canvas, *s.X.Background, tab.Layout.CellsLeft + 1,
-                            tab.Layout.TableTop + 1, Trunc(tab.Layout.CellsLeft + g.W - 1),
-                            tab.Layout.TableTop + tab.Layout.HeadRowHeight - 1,
-                            -Trunc(tab.Layout.CellsLeft - g.fx * g.cw), -(tab.Layout.TableTop + 1));
+            DrawTiledBitmap(canvas, *s.X.Background, tab.Layout().CellsLeft + 1,
+                            tab.Layout().TableTop + 1, Trunc(tab.Layout().CellsLeft + g.W - 1),
+                            tab.Layout().TableTop + tab.Layout().HeadRowHeight - 1,
+                            -Trunc(tab.Layout().CellsLeft - g.fx * g.cw), -(tab.Layout().TableTop + 1));
     }
     if (!g.yc) {
-        DrawBevelBox(canvas, tab.Layout.TableLeft, tab.Layout.CellsTop, tab.Layout.HeadColumnWidth,
+        DrawBevelBox(canvas, tab.Layout().TableLeft, tab.Layout().CellsTop, tab.Layout().HeadColumnWidth,
                      Trunc(g.H), 1, s.Y.Colour, g.shade, g.light);
         if (s.Y.Background)
-            DrawTiledBitmap(canvas, *s.Y.Background, tab.Layout.TableLeft + 1,
-                            tab.Layout.CellsTop + 1,
-                            tab.Layout.TableLeft + tab.Layout.HeadColumnWidth - 1,
-                            Trunc(tab.Layout.CellsTop + g.H - 1), -(tab.Layout.TableLeft + 1),
-                            -Trunc(tab.Layout.CellsTop - g.fy * g.rh));
+            DrawTiledBitmap(canvas, *s.Y.Background, tab.Layout().TableLeft + 1,
+                            tab.Layout().CellsTop + 1,
+                            tab.Layout().TableLeft + tab.Layout().HeadColumnWidth - 1,
+                            Trunc(tab.Layout().CellsTop + g.H - 1), -(tab.Layout().TableLeft + 1),
+                            -Trunc(tab.Layout().CellsTop - g.fy * g.rh));
     }
-    DrawBevelBox(canvas, tab.Layout.CellsLeft, tab.Layout.CellsTop, Trunc(g.W), Trunc(g.H), 1,
+    DrawBevelBox(canvas, tab.Layout().CellsLeft, tab.Layout().CellsTop, Trunc(g.W), Trunc(g.H), 1,
                  s.Data.Colour, g.shade, g.light);
     if (s.Data.Background)
         DrawTiledBitmap(
-            canvas, *s.Data.Background, tab.Layout.CellsLeft + 1, tab.Layout.CellsTop + 1,
-            Trunc(tab.Layout.CellsLeft + g.W - 1), Trunc(tab.Layout.CellsTop + g.H - 1),
-            -Trunc(tab.Layout.CellsLeft - g.fx * g.cw), -Trunc(tab.Layout.CellsTop - g.fy * g.rh));
+            canvas, *s.Data.Background, tab.Layout().CellsLeft + 1, tab.Layout().CellsTop + 1,
+            Trunc(tab.Layout().CellsLeft + g.W - 1), Trunc(tab.Layout().CellsTop + g.H - 1),
+            -Trunc(tab.Layout().CellsLeft - g.fx * g.cw), -Trunc(tab.Layout().CellsTop - g.fy * g.rh));
 }
 
 void DrawGridLines(const TableGeometry &g, TCanvas &canvas)
 {
     const TTabCore &tab = g.tab;
-    canvas.SetPenColour(tab.Colours[2]);
+    canvas.SetPenColour(tab.Colours()[2]);
     canvas.SetPenWidth(1);
-    for (int i = 1; i < tab.Layout.ShownColumns; ++i) {
+    for (int i = 1; i < tab.Layout().ShownColumns; ++i) {
         const int x = Trunc(g.col(i));
         if (!g.xc) {
-            canvas.MoveTo(x, tab.Layout.TableTop);
-            canvas.LineTo(x, tab.Layout.TableTop + tab.Layout.HeadRowHeight);
+            canvas.MoveTo(x, tab.Layout().TableTop);
+            canvas.LineTo(x, tab.Layout().TableTop + tab.Layout().HeadRowHeight);
         }
-        canvas.MoveTo(x, tab.Layout.CellsTop);
-        canvas.LineTo(x, Trunc(tab.Layout.CellsTop + g.H));
+        canvas.MoveTo(x, tab.Layout().CellsTop);
+        canvas.LineTo(x, Trunc(tab.Layout().CellsTop + g.H));
     }
-    for (int j = 1; j < tab.Layout.ShownRows; ++j) {
+    for (int j = 1; j < tab.Layout().ShownRows; ++j) {
         const int y = Trunc(g.row(j));
         if (!g.yc) {
-            canvas.MoveTo(tab.Layout.TableLeft, y);
-            canvas.LineTo(tab.Layout.TableLeft + tab.Layout.HeadColumnWidth, y);
+            canvas.MoveTo(tab.Layout().TableLeft, y);
+            canvas.LineTo(tab.Layout().TableLeft + tab.Layout().HeadColumnWidth, y);
         }
-        canvas.MoveTo(tab.Layout.CellsLeft, y);
-        canvas.LineTo(Trunc(tab.Layout.CellsLeft + g.W), y);
+        canvas.MoveTo(tab.Layout().CellsLeft, y);
+        canvas.LineTo(Trunc(tab.Layout().CellsLeft + g.W), y);
     }
 }
 
@@ -166,13 +166,13 @@ void DrawXNameBox(const TableGeometry &g, TCanvas &canvas)
             n += sel.GetFlags(i, -1) ? 1 : 0;
         const bool all = n >= g.xCount && g.xCount > 0;
         const TColor fill = FillFor(tab, n, g.xCount);
-        QPoint p0(tab.Layout.TableLeft + 2, tab.Layout.TableTop),
-            p1(tab.Layout.TableLeft + HC + 1, tab.Layout.TableTop + HR - 1);
-        const QPoint p2(tab.Layout.CellsLeft - 1, tab.Layout.TableTop + HR - 1),
-            p3(tab.Layout.CellsLeft - 1, tab.Layout.TableTop);
+        QPoint p0(tab.Layout().TableLeft + 2, tab.Layout().TableTop),
+            p1(tab.Layout().TableLeft + HC + 1, tab.Layout().TableTop + HR - 1);
+        const QPoint p2(tab.Layout().CellsLeft - 1, tab.Layout().TableTop + HR - 1),
+            p3(tab.Layout().CellsLeft - 1, tab.Layout().TableTop);
         if (g.yc) {
-            p0.setX(tab.Layout.TableLeft + 1);
-            p1.setX(tab.Layout.TableLeft + 1);
+            p0.setX(tab.Layout().TableLeft + 1);
+            p1.setX(tab.Layout().TableLeft + 1);
         }
         canvas.SetPenColour(g.shade);
         canvas.SetBrushColour(fill);
@@ -196,8 +196,8 @@ void DrawXNameBox(const TableGeometry &g, TCanvas &canvas)
             n += sel.GetFlags(g.s.X.CursorIndex, j) ? 1 : 0;
         const int total = g.yCount;
         const bool all = n >= total && total > 0;
-        const int x = tab.Layout.TableLeft + HC + 2, y = tab.Layout.CellsTop - 30;
-        const int w = Trunc(tab.Layout.CellsLeft + g.cw - x);
+        const int x = tab.Layout().TableLeft + HC + 2, y = tab.Layout().CellsTop - 30;
+        const int w = Trunc(tab.Layout().CellsLeft + g.cw - x);
         DrawBevelBox(canvas, x, y, w, 28, all ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
 }
@@ -214,13 +214,13 @@ void DrawYNameBox(const TableGeometry &g, TCanvas &canvas)
         for (int j = 0; j < g.yCount; ++j)
             n += sel.GetFlags(-1, j) ? 1 : 0;
         const bool all = n >= g.yCount && g.yCount > 0;
-        QPoint p0(tab.Layout.TableLeft, tab.Layout.TableTop + 2),
-            p1(tab.Layout.TableLeft + HC - 1, tab.Layout.TableTop + HR + 1);
-        const QPoint p2(tab.Layout.TableLeft + HC - 1, tab.Layout.CellsTop - 1),
-            p3(tab.Layout.TableLeft, tab.Layout.CellsTop - 1);
+        QPoint p0(tab.Layout().TableLeft, tab.Layout().TableTop + 2),
+            p1(tab.Layout().TableLeft + HC - 1, tab.Layout().TableTop + HR + 1);
+        const QPoint p2(tab.Layout().TableLeft + HC - 1, tab.Layout().CellsTop - 1),
+            p3(tab.Layout().TableLeft, tab.Layout().CellsTop - 1);
         if (g.xc) {
-            p0.setY(tab.Layout.CellsTop - 30);
-            p1.setY(tab.Layout.CellsTop - 30);
+            p0.setY(tab.Layout().CellsTop - 30);
+            p1.setY(tab.Layout().CellsTop - 30);
         }
         canvas.SetPenColour(g.shade);
         canvas.SetBrushColour(FillFor(tab, n, g.yCount));
@@ -243,9 +243,9 @@ void DrawYNameBox(const TableGeometry &g, TCanvas &canvas)
             n += sel.GetFlags(i, g.s.Y.CursorIndex) ? 1 : 0;
         const int total = g.xCount;
         const bool all = n >= total && total > 0;
-        const int x = tab.Layout.TableLeft, y = tab.Layout.TableTop + HR + 2;
-        const int w = tab.Layout.CellsLeft - 2 - tab.Layout.TableLeft;
-        const int h = Trunc(tab.Layout.CellsTop + g.rh - y);
+        const int x = tab.Layout().TableLeft, y = tab.Layout().TableTop + HR + 2;
+        const int w = tab.Layout().CellsLeft - 2 - tab.Layout().TableLeft;
+        const int h = Trunc(tab.Layout().CellsTop + g.rh - y);
         DrawBevelBox(canvas, x, y, w, h, all ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
 }
@@ -264,7 +264,7 @@ void DrawDimensionNames(const TableGeometry &g, TCanvas &canvas, const std::vect
             DrawTabText(canvas, t);
     canvas.SetFontColour(0x000000);
     canvas.SetFontBold(false);
-    canvas.SetFontSize(g.tab.BaseFontSize);
+    canvas.SetFontSize(g.tab.BaseFontSize());
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
 }
 
@@ -276,17 +276,17 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
     const TSel &sel = g.sel;
     const int HC = g.HC, HR = g.HR;
     if (!g.xc && !g.yc) {
-        const int x = tab.Layout.TableLeft + HC + 2, y = tab.Layout.TableTop + HR + 2;
+        const int x = tab.Layout().TableLeft + HC + 2, y = tab.Layout().TableTop + HR + 2;
         int n = 0;
         for (int j = 0; j < g.yCount; ++j)
             for (int i = 0; i < g.xCount; ++i)
                 n += sel.GetFlags(i, j) ? 1 : 0;
         const int total = g.xCount * g.yCount;
-        DrawBevelBox(canvas, x, y, tab.Layout.CellsLeft - x - 1, tab.Layout.CellsTop - y - 1,
+        DrawBevelBox(canvas, x, y, tab.Layout().CellsLeft - x - 1, tab.Layout().CellsTop - y - 1,
                      (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
     if (!g.xc) {
-        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
+        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
             const int c = g.XIndex(i);
             int n = 0, total = 0;
             for (int j = 0; j < g.yCount; ++j) {
@@ -295,14 +295,14 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
                 ++total;
                 n += sel.GetFlags(c, j) ? 1 : 0;
             }
-            const int y = tab.Layout.TableTop + HR + 2;
+            const int y = tab.Layout().TableTop + HR + 2;
             DrawBevelBox(canvas, Trunc(g.col(i) + 1), y, Trunc(g.cw - 1),
-                         tab.Layout.CellsTop - y - 1, (n >= total && total > 0) ? 1 : 0,
+                         tab.Layout().CellsTop - y - 1, (n >= total && total > 0) ? 1 : 0,
                          FillFor(tab, n, total), g.shade, g.light);
         }
     }
     if (!g.yc) {
-        for (int j = 0; j < tab.Layout.ShownRows; ++j) {
+        for (int j = 0; j < tab.Layout().ShownRows; ++j) {
             const int r = g.YIndex(j);
             int n = 0, total = 0;
             for (int i = 0; i < g.xCount; ++i) {
@@ -311,8 +311,8 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
                 ++total;
                 n += sel.GetFlags(i, r) ? 1 : 0;
             }
-            const int x = tab.Layout.TableLeft + HC + 2;
-            DrawBevelBox(canvas, x, Trunc(g.row(j) + 1), tab.Layout.CellsLeft - x - 1,
+            const int x = tab.Layout().TableLeft + HC + 2;
+            DrawBevelBox(canvas, x, Trunc(g.row(j) + 1), tab.Layout().CellsLeft - x - 1,
                          Trunc(g.rh - 1), (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total),
                          g.shade, g.light);
         }
@@ -328,7 +328,7 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
     const CSheet &s = g.s;
     if (sel.SelCount <= 1)
         return;
-    const TColor cornerColour = tab.Hover.HoverInterpolation ? tab.Colours[8] : tab.Colours[7];
+    const TColor cornerColour = tab.Hover().HoverInterpolation ? tab.Colours()[8] : tab.Colours()[7];
     // (left, top, width, height) is the item's box in floating point; every
     // pixel passed on is truncated from it, so the white lines end right
     // against the next grid line whatever the fraction of the column width.
@@ -336,7 +336,7 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
                            bool editable) {
         const int x = Trunc(left + 1), y = Trunc(top + 1);
         const int w = Trunc(width - 2), h = Trunc(height - 2);
-        DrawStippleRect(canvas, x, y, w, h, tab.Colours[3]);
+        DrawStippleRect(canvas, x, y, w, h, tab.Colours()[3]);
         const int b1 = Trunc(top + height - 1), b2 = Trunc(top + height - 2);
         const int r1 = Trunc(left + width - 1), r2 = Trunc(left + width - 2);
         const int t0 = Trunc(top);
@@ -350,8 +350,8 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
         if (editable)
             DrawCornerMarks(canvas, x, y, w, h, mask, cornerColour);
     };
-    for (int j = 0; j < tab.Layout.ShownRows; ++j)
-        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
+    for (int j = 0; j < tab.Layout().ShownRows; ++j)
+        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
             const int c = g.XIndex(i), r = g.YIndex(j);
             if (!sel.GetFlags(c, r))
                 continue;
@@ -359,17 +359,17 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
                   s.Data.Editable != 0);
         }
     if (!g.xc)
-        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
+        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
             const int c = g.XIndex(i);
             if (sel.GetFlags(c, -1))
-                marks(g.col(i), tab.Layout.TableTop, g.cw, g.HR, sel.CornerMask(c, -1, 0, 0),
+                marks(g.col(i), tab.Layout().TableTop, g.cw, g.HR, sel.CornerMask(c, -1, 0, 0),
                       s.X.Editable != 0);
         }
     if (!g.yc)
-        for (int j = 0; j < tab.Layout.ShownRows; ++j) {
+        for (int j = 0; j < tab.Layout().ShownRows; ++j) {
             const int r = g.YIndex(j);
             if (sel.GetFlags(-1, r))
-                marks(tab.Layout.TableLeft, g.row(j), g.HC, g.rh, sel.CornerMask(-1, r, 0, 0),
+                marks(tab.Layout().TableLeft, g.row(j), g.HC, g.rh, sel.CornerMask(-1, r, 0, 0),
                       s.Y.Editable != 0);
         }
 }
@@ -427,14 +427,14 @@ void DrawLiveRings(const TableGeometry &g, TCanvas &canvas, const std::vector<Ta
     if ((s.Flags & SheetFlag::LiveCursor) && s.LiveState != 0) {
         const int c = g.xc ? 0 : s.LiveColumn - g.fx;
         const int r = g.yc ? 0 : s.LiveRow - g.fy;
-        const TColor ring = s.LiveState == 1 ? tab.Colours[9] : tab.Colours[10];
-        const bool cShown = c >= 0 && c < tab.Layout.ShownColumns,
-                   rShown = r >= 0 && r < tab.Layout.ShownRows;
+        const TColor ring = s.LiveState == 1 ? tab.Colours()[9] : tab.Colours()[10];
+        const bool cShown = c >= 0 && c < tab.Layout().ShownColumns,
+                   rShown = r >= 0 && r < tab.Layout().ShownRows;
         if (!g.xc && cShown)
-            DrawLiveRing(canvas, Trunc(g.col(c)), tab.Layout.TableTop, Trunc(g.cw), g.HR, ring,
+            DrawLiveRing(canvas, Trunc(g.col(c)), tab.Layout().TableTop, Trunc(g.cw), g.HR, ring,
                          ItemText(texts, tabtext::XHead, g.XIndex(c), -1));
         if (!g.yc && rShown)
-            DrawLiveRing(canvas, tab.Layout.TableLeft, Trunc(g.row(r)), g.HC, Trunc(g.rh), ring,
+            DrawLiveRing(canvas, tab.Layout().TableLeft, Trunc(g.row(r)), g.HC, Trunc(g.rh), ring,
                          ItemText(texts, tabtext::YHead, -1, g.YIndex(r)));
         if (s.LiveState > 0 && cShown && rShown)
             DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh), ring,
@@ -442,9 +442,9 @@ void DrawLiveRings(const TableGeometry &g, TCanvas &canvas, const std::vector<Ta
     }
     if ((s.Flags & SheetFlag::LiveCursor) && s.X.TextIds) {
         const auto ring = [&](int c, int r) {
-            if (c >= 0 && c < tab.Layout.ShownColumns && r >= 0 && r < tab.Layout.ShownRows)
+            if (c >= 0 && c < tab.Layout().ShownColumns && r >= 0 && r < tab.Layout().ShownRows)
                 DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh),
-                             tab.Colours[9], ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
+                             tab.Colours()[9], ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
         };
         if (At(s.X.Values, 0) == 10010)
             ring(0 - g.fx, s.LiveRowCoolant - g.fy);
@@ -467,8 +467,8 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
         canvas.MoveTo(x0, y0);
         canvas.LineTo(x1, y1);
     };
-    for (int j = 0; j < tab.Layout.ShownRows; ++j)
-        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
+    for (int j = 0; j < tab.Layout().ShownRows; ++j)
+        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
             const int c = g.XIndex(i), r = g.YIndex(j);
             if (!sel.GetFlags(c, r))
                 continue;
@@ -486,12 +486,12 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
                 edge(rr, t, rr, b + 1);
         }
     if (!g.xc)
-        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
+        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
             const int c = g.XIndex(i);
             if (!sel.GetFlags(c, -1))
                 continue;
             const int l = Trunc(g.col(i)) + 1, rr = Trunc(g.col(i + 1)) - 1;
-            const int t = tab.Layout.TableTop + 1, b = tab.Layout.TableTop + g.HR - 1;
+            const int t = tab.Layout().TableTop + 1, b = tab.Layout().TableTop + g.HR - 1;
             edge(l, t, rr + 1, t);
             edge(l, b, rr + 1, b);
             if (c == 0 || !sel.GetFlags(c - 1, -1))
@@ -500,12 +500,12 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
                 edge(rr, t, rr, b + 1);
         }
     if (!g.yc)
-        for (int j = 0; j < tab.Layout.ShownRows; ++j) {
+        for (int j = 0; j < tab.Layout().ShownRows; ++j) {
             const int r = g.YIndex(j);
             if (!sel.GetFlags(-1, r))
                 continue;
             const int t = Trunc(g.row(j)) + 1, b = Trunc(g.row(j + 1)) - 1;
-            const int l = tab.Layout.TableLeft + 1, rr = tab.Layout.TableLeft + g.HC - 1;
+            const int l = tab.Layout().TableLeft + 1, rr = tab.Layout().TableLeft + g.HC - 1;
             edge(l, t, l, b + 1);
             edge(rr, t, rr, b + 1);
             if (r == 0 || !sel.GetFlags(-1, r - 1))
@@ -570,7 +570,7 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
             const int n = std::min(int(tab.Editor().EditText().size()), int(tab.Editor().EditCharX().size()) - 1);
             const int a = tab.Editor().EditCharX()[std::size_t(std::clamp(std::min(tab.Editor().EditSelStart(), tab.Editor().EditSelEnd()), 0, n))];
             const int b = tab.Editor().EditCharX()[std::size_t(std::clamp(std::max(tab.Editor().EditSelStart(), tab.Editor().EditSelEnd()), 0, n))];
-            DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours[4]);
+            DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours()[4]);
         }
         if (t.Colour == kLockedGrey || t.Colour == 0x000000) {
             // The black of a value or the grey of a locked one where it
@@ -591,7 +591,7 @@ void DrawSpinButtonsOnPlainCanvas(TTabCore &tab, TCanvas &canvas)
     canvas.SetFontOrientation(0);
     canvas.SetFontBold(false);
     canvas.SetFontItalic(false);
-    canvas.SetFontSize(tab.BaseFontSize);
+    canvas.SetFontSize(tab.BaseFontSize());
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     canvas.SetPenWidth(1);
     if (auto *widget = dynamic_cast<TTab *>(&tab))
@@ -602,11 +602,11 @@ void DrawSpinButtonsOnPlainCanvas(TTabCore &tab, TCanvas &canvas)
 void DrawViewSwitchGlyph(const TableGeometry &g, TCanvas &canvas)
 {
     const TTabCore &tab = g.tab;
-    if (tab.ShownViews == TabView::Table && !(tab.CreateFlags & CreateFlag::HotZones) &&
-        tab.Glyphs[11]) {
-        const int n = g.yc ? 1 : std::min(g.yCount, tab.VisibleRows);
-        canvas.Draw(tab.Layout.TableLeft - 10, Trunc(tab.Layout.CellsTop + n * g.rh - 2.0),
-                    *tab.Glyphs[11]);
+    if (tab.ShownViews() == TabView::Table && !(tab.CreateFlags() & CreateFlag::HotZones) &&
+        tab.Glyphs()[11]) {
+        const int n = g.yc ? 1 : std::min(g.yCount, tab.VisibleRows());
+        canvas.Draw(tab.Layout().TableLeft - 10, Trunc(tab.Layout().CellsTop + n * g.rh - 2.0),
+                    *tab.Glyphs()[11]);
     }
 }
 
@@ -614,7 +614,7 @@ void DrawViewSwitchGlyph(const TableGeometry &g, TCanvas &canvas)
 
 void DrawTable(TTabCore &tab, TCanvas &canvas)
 {
-    if (!tab.Current)
+    if (!tab.Current())
         return;
     const TableGeometry g(tab);
     const TSel &sel = g.sel;
@@ -633,7 +633,7 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
     DrawLiveRings(g, canvas, texts);
     if (sel.PendLeft > -2)
         DrawFrame(tab, canvas, sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, 0x000000,
-                  tab.Focused ? 3 : 2, true);
+                  tab.Focused() ? 3 : 2, true);
     DrawSelectionOutline(g, canvas);
     if (tab.Drag().TableDrag())
         DrawFrame(tab, canvas, tab.Drag().DragBlock()[0], tab.Drag().DragBlock()[1], tab.Drag().DragBlock()[2],

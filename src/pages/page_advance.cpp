@@ -44,7 +44,7 @@ void AdvancePage::Build()
             tab->SetDimension(t, DimFlag::Data, {.Code = "ADV", .Unit = "°", .Min = -20, .Max = 60,
                                                  .StepTable = steps::kAdvance, .Editable = 1,
                                                  .FullRange3D = true, .Colour = kMapColour});
-            CSheet *table = &tab->Sheets[size_t(t)];
+            CSheet *table = &tab->Sheet(size_t(t));
             tab->ValidateSheet(table, DimFlag::AllMoved);
             Record().AdvanceTable = table;
         }
@@ -84,8 +84,8 @@ void AdvancePage::PageToRecord()
     ParamRecord &rec = Record();
     rec.AdvanceBase = UpDownBaseAdvance->Position();
     if (TTab *tab = Pages.TabAdvance) {
-        tab->HostLines.BaseAdvance = rec.AdvanceBase;
-        tab->RedrawRequest |= RedrawFlag::Scales;
+        tab->SetBaseAdvance(rec.AdvanceBase);
+        tab->RequestRedraw(RedrawFlag::Scales);
     }
     rec.CylinderAdvance1 = UpDownCylinderCorr[0]->Position();
     rec.CylinderAdvance2 = UpDownCylinderCorr[1]->Position();
@@ -100,7 +100,7 @@ void AdvancePage::RecordToPage()
     SetUpDownValue(UpDownCylinderCorr[1], EditCylinderCorr[1], rec.CylinderAdvance2);
     if (TTab *tab = Pages.TabAdvance) {
         tab->LayoutControls();
-        tab->RedrawRequest |= RedrawFlag::Scales;
+        tab->RequestRedraw(RedrawFlag::Scales);
     }
     ShowAdvanceCylinderRows();
 }
@@ -122,10 +122,10 @@ void AdvancePage::ShowAdvanceCylinderRows()
 void AdvancePage::ShowLive()
 {
     TColor colour = tc::clBtnFace;
-    if (TTab *tab = Pages.TabAdvance; tab && tab->Current && !tab->Current->X.Values.empty()) {
+    if (TTab *tab = Pages.TabAdvance; tab && tab->Current() && !tab->Current()->X.Values.empty()) {
         // Below the first rpm point of the map the unit runs on the base
         // advance: the label is marked then.
-        const int firstRpm = tab->Current->X.Values[0] * 100;
+        const int firstRpm = tab->Current()->X.Values[0] * 100;
         if (int(Pages.Context().Live.LiveRpm) < firstRpm)
             colour = tc::clLime;
     }
@@ -137,9 +137,9 @@ void AdvancePage::MapChanged(TTab *tab)
     if (!tab || tab != Pages.TabAdvance)
         return;
     ParamRecord &rec = Record();
-    if (tab->Current)
-        rec.AdvanceUsesTps = tab->Current->Y.Collapsed ? 0 : 1;
+    if (tab->Current())
+        rec.AdvanceUsesTps = tab->Current()->Y.Collapsed ? 0 : 1;
     // The base-advance line may have been dragged on the map.
-    rec.AdvanceBase = tab->HostLines.BaseAdvance;
+    rec.AdvanceBase = tab->HostLines().BaseAdvance;
     RecordToPage();
 }

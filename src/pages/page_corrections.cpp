@@ -18,15 +18,14 @@ constexpr int kAirTextId = 10020;
 // The settings every one of the three tables gets after its dimensions.
 void FinishTable(TTab *tab, bool tableFont)
 {
-    CSheet &s = tab->Sheets[0];
+    CSheet &s = tab->Sheet(0);
     s.Data.ShowUnit = 1;
     s.TitleFontSize = 9;
     if (tableFont)
         s.LabelFontSize = 9;
     for (int r = 0; r < 5 && r < int(s.Y.Values.size()); ++r)
         s.Y.Values[size_t(r)] = kTempPoints[r];
-    tab->VisibleColumns = 2;
-    tab->VisibleRows = 5;
+    tab->SetVisibleCells(2, 5);
 }
 
 } // namespace
@@ -90,7 +89,7 @@ void CorrectionsPage::BuildMaps()
                                            .FullRange3D = true, .Background = bgRainbow});
         t->move(W * 150 / 609, 5);
         FinishTable(t, false);
-        CSheet &s = t->Sheets[0];
+        CSheet &s = t->Sheet(0);
         s.X.TextIds = 1;
         s.X.Values[0] = kCoolantTextId;
         s.X.Values[1] = kAirTextId;
@@ -114,7 +113,7 @@ void CorrectionsPage::BuildMaps()
                                            .FullRange3D = true, .Background = bgRainbow});
         t->move(W - t->width() - 10, 5);
         FinishTable(t, false);
-        CSheet &s = t->Sheets[0];
+        CSheet &s = t->Sheet(0);
         s.X.TextIds = 1;
         s.X.Values[0] = kCoolantTextId;
         t->ValidateSheet(&s, DimFlag::AllMoved);
@@ -139,7 +138,7 @@ void CorrectionsPage::BuildMaps()
                                            .FullRange3D = true, .Colour = 0xECD2F4});
         t->move(5, 5);
         FinishTable(t, true);
-        t->ValidateSheet(&t->Sheets[0], DimFlag::AllMoved);
+        t->ValidateSheet(&t->Sheet(0), DimFlag::AllMoved);
         t->show();
     }
 
@@ -233,8 +232,8 @@ void CorrectionsPage::MapChanged(TTab * /*tab*/)
 {
     // The unit's starting correction always begins at 0 s and ends at
     // 100 %: those two values are not the user's to change.
-    if (TTab *t = Pages.TabCorrStart; t && t->Current) {
-        CSheet &s = *t->Current;
+    if (TTab *t = Pages.TabCorrStart; t && t->Current()) {
+        CSheet &s = *t->Current();
         bool changed = false;
         if (!s.Y.Values.empty() && s.Y.Values[0] != 0) {
             s.Y.Values[0] = 0;
@@ -246,7 +245,7 @@ void CorrectionsPage::MapChanged(TTab * /*tab*/)
             changed = true;
         }
         if (changed)
-            t->RedrawRequest |= RedrawFlag::Scales;
+            t->RequestRedraw(RedrawFlag::Scales);
     }
     RecordToPage();
 }

@@ -131,9 +131,8 @@ void IdlePage::Build()
                                                    .Background = LoadJpegResource("BGRAINBOW2")});
             if (k == 0)
                 t->move(RadioGroupIdleMode->x(), mapTop);
-            t->VisibleColumns = 5;
-            t->VisibleRows = 9;
-            CSheet &s = t->Sheets[size_t(index)];
+            t->SetVisibleCells(5, 9);
+            CSheet &s = t->Sheet(size_t(index));
             FinishTable(s);
             t->ValidateSheet(&s, DimFlag::AllMoved);
             rec.IdleTables[size_t(k)] = &s;
@@ -153,9 +152,8 @@ void IdlePage::Build()
                                                    .Editable = 1, .FullRange3D = true,
                                                    .Background = LoadJpegResource("BGRAINBOW2")});
             t->move(GroupBoxIdleAdv->x(), mapTop);
-            t->VisibleColumns = 5;
-            t->VisibleRows = 9;
-            CSheet &s = t->Sheets[size_t(index)];
+            t->SetVisibleCells(5, 9);
+            CSheet &s = t->Sheet(size_t(index));
             FinishTable(s);
             t->ValidateSheet(&s, DimFlag::AllMoved);
             rec.IdleTables[2] = &s;
@@ -236,18 +234,15 @@ void IdlePage::UpdateIdleLabels()
         if (mode == 1 || mode == 2) {
             t->setVisible(true);
             if (mode == 1) {
-                t->PreviousIndex = 0;
-                t->CurrentIndex = 0;
-                t->Current = &t->Sheets[0];
-                t->SheetCount = 1;
+                t->ShowFirstSheets(1);
             } else {
-                t->SheetCount = 2;
+                t->ShowFirstSheets(2);
             }
             // Titles, units, ranges and step tables of the curves shown
             // (the titles through the editor, for its tab widths).
             UpdateIdleTables(Params(), t);
             t->LayoutControls();
-            t->RedrawRequest |= RedrawFlag::Scales;
+            t->RequestRedraw(RedrawFlag::Scales);
         } else {
             UpdateIdleTables(Params(), t);
             t->setVisible(false);

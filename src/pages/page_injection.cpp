@@ -90,15 +90,15 @@ void TakeAxes(CSheet &target, const CSheet &source)
 
 CSheet *InjectionPage::Inj1() const
 {
-    return TabInjection && TabInjection->SheetCount > kInj1 ? &TabInjection->Sheets[kInj1] : nullptr;
+    return TabInjection && TabInjection->SheetCount() > kInj1 ? &TabInjection->Sheet(kInj1) : nullptr;
 }
 CSheet *InjectionPage::Inj2() const
 {
-    return TabInjection && TabInjection->SheetCount > kInj2 ? &TabInjection->Sheets[kInj2] : nullptr;
+    return TabInjection && TabInjection->SheetCount() > kInj2 ? &TabInjection->Sheet(kInj2) : nullptr;
 }
 CSheet *InjectionPage::Comp() const
 {
-    return TabInjection && TabInjection->SheetCount > kComp ? &TabInjection->Sheets[kComp] : nullptr;
+    return TabInjection && TabInjection->SheetCount() > kComp ? &TabInjection->Sheet(kComp) : nullptr;
 }
 
 void InjectionPage::Build()
@@ -142,7 +142,7 @@ void InjectionPage::BuildTables()
                                            .Scale = 0.0001, .StepTable = kInjectionSteps,
                                            .Editable = 1, .ScaleGroup = 256, .Colour = kBlueLook,
                                            .Background = background});
-        CSheet &s = t->Sheets[size_t(i)];
+        CSheet &s = t->Sheet(size_t(i));
         t->ValidateSheet(&s, DimFlag::AllMoved);
         // The cells are tenths of the image unit; the table shows whole units.
         s.Data.Quantum = 10.0;
@@ -164,8 +164,8 @@ void InjectionPage::BuildTables()
     t->SetDimension(c, DimFlag::Data, {.Code = "Comp", .Unit = "%", .Max = 250,
                                        .StepTable = steps::kPercent, .Editable = 1,
                                        .Colour = kBlueLook, .Background = background});
-    t->ValidateSheet(&t->Sheets[size_t(c)], DimFlag::AllMoved);
-    rec.CompTable = &t->Sheets[size_t(c)];
+    t->ValidateSheet(&t->Sheet(size_t(c)), DimFlag::AllMoved);
+    rec.CompTable = &t->Sheet(size_t(c));
 }
 
 void InjectionPage::BuildControlRow()
@@ -203,7 +203,7 @@ void InjectionPage::RecordToPage()
     SetUpDownValue(UpDownCompLimit, EditCompLimit, Record().CompLimit);
     if (TabInjection) {
         TabInjection->LayoutControls();
-        TabInjection->RedrawRequest |= RedrawFlag::Scales;
+        TabInjection->RequestRedraw(RedrawFlag::Scales);
     }
     UpdateInjectionTitles();
 }
@@ -295,12 +295,12 @@ void InjectionPage::UpdateInjectionTitles()
     }
 
     // 6. A hidden table cannot stay the current one.
-    if (TabInjection->Current && TabInjection->Current->Hidden)
+    if (TabInjection->Current() && TabInjection->Current()->Hidden)
         TabInjection->SelectTable(kInj1);
-    TabInjection->RedrawRequest |= RedrawFlag::Scales;
+    TabInjection->RequestRedraw(RedrawFlag::Scales);
 
     // 7.-9. The row under the map belongs to the compensation table.
-    const bool compShown = TabInjection->CurrentIndex == kComp;
+    const bool compShown = TabInjection->CurrentIndex() == kComp;
     if (ButtonMoveCompensations)
         ButtonMoveCompensations->setVisible(compShown);
     comp->Data.Min = 100 - rec.CompLimit;
@@ -345,8 +345,8 @@ void InjectionPage::MapChanged(TTab * /*tab*/)
         }
     }
 
-    if (TabInjection->Current)
-        TabInjection->Current->ResampleBase();
+    if (TabInjection->Current())
+        TabInjection->Current()->ResampleBase();
 
     // Remember "Inj. 1" for the next change.
     RememberInj1();
@@ -384,7 +384,7 @@ void InjectionPage::MoveCompensationsToJet()
         return;
 
     const int mode = Record().InjectionMode;
-    const bool compShown = TabInjection->CurrentIndex == kComp;
+    const bool compShown = TabInjection->CurrentIndex() == kComp;
     for (int k = 0; k < 2; ++k) {
         if (mode == 1 && k != 0)
             continue;

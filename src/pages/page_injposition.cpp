@@ -28,7 +28,7 @@ void InjPositionPage::Build()
                                QStringLiteral("TabInjPosition"));
     if (!tab)
         return;
-    tab->VisibleRows = 5;
+    tab->SetVisibleCells(tab->VisibleColumns(), 5);
     const int t = tab->AddTable(QStringLiteral("Position of Injection A"), QStringLiteral("RPM"),
                                 QStringLiteral("TPS"), QStringLiteral("Position"), 15, 1,
                                 SheetFlag::LiveCursor | SheetFlag::LimiterLines);
@@ -43,11 +43,11 @@ void InjPositionPage::Build()
         tab->SetDimension(t, DimFlag::Data, {.Code = "Position", .Unit = "°", .Max = 144,
                                              .Scale = 5.0, .StepTable = kDegreeSteps, .Editable = 1,
                                              .FullRange3D = true, .Colour = kMapColour});
-        CSheet *table = &tab->Sheets[size_t(t)];
+        CSheet *table = &tab->Sheet(size_t(t));
         table->Data.NumericAxis = 1;
         Record().PositionTable = table;
     }
-    tab->PositionRef = Record().InjPositionRef;
+    tab->SetPositionRef(Record().InjPositionRef);
     tab->SelectTable(0);
     tab->SyncPositionButtons();
 }
@@ -56,7 +56,7 @@ void InjPositionPage::RecordToPage()
 {
     UpdatingGuard guard(Pages);
     if (TTab *tab = Pages.TabInjPosition) {
-        tab->PositionRef = Record().InjPositionRef;
+        tab->SetPositionRef(Record().InjPositionRef);
         tab->SyncPositionButtons();
     }
 }
@@ -64,5 +64,5 @@ void InjPositionPage::RecordToPage()
 void InjPositionPage::MapChanged(TTab *tab)
 {
     if (tab && tab == Pages.TabInjPosition)
-        Record().InjPositionRef = tab->PositionRef;
+        Record().InjPositionRef = tab->PositionRef();
 }

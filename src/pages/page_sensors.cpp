@@ -20,9 +20,8 @@ constexpr int kAirTextId = 10020;
 // The settings made directly on a control after its dimensions.
 void FinishTable(TTab *tab, int columns, int rows, bool tableFont)
 {
-    CSheet &s = tab->Sheets[0];
-    tab->VisibleColumns = columns;
-    tab->VisibleRows = rows;
+    CSheet &s = tab->Sheet(0);
+    tab->SetVisibleCells(columns, rows);
     s.Data.ShowUnit = 1;
     s.TitleFontSize = 9;
     if (tableFont)
@@ -162,7 +161,7 @@ void SensorsPage::BuildMaps()
                                            .Background = LoadJpegResource("BGRAINBOW2")});
         t->move(W * 170 / 609, 5);
         FinishTable(t, 2, 9, false);
-        CSheet &s = t->Sheets[0];
+        CSheet &s = t->Sheet(0);
         s.X.TextIds = 1;
         s.X.Values[0] = kCoolantTextId;
         s.X.Values[1] = kAirTextId;
@@ -191,8 +190,8 @@ void SensorsPage::BuildMaps()
         t->move(RadioGroupCidloLambda1Mode->x(),
                 RadioGroupCidloLambda1Mode->y() - 10 - t->height());
         FinishTable(t, 2, 6, true);
-        t->ValidateSheet(&t->Sheets[0], DimFlag::AllMoved);
-        rec.Lambda1Table = &t->Sheets[0];
+        t->ValidateSheet(&t->Sheet(0), DimFlag::AllMoved);
+        rec.Lambda1Table = &t->Sheet(0);
         t->show();
     }
 
@@ -215,8 +214,8 @@ void SensorsPage::BuildMaps()
                                            .FullRange3D = true, .Colour = kPressureColour});
         t->move(5, GroupBoxSetTps->y() + GroupBoxSetTps->height() + 2);
         FinishTable(t, 2, 2, true);
-        t->ValidateSheet(&t->Sheets[0], DimFlag::AllMoved);
-        rec.PressureTable = &t->Sheets[0];
+        t->ValidateSheet(&t->Sheet(0), DimFlag::AllMoved);
+        rec.PressureTable = &t->Sheet(0);
         t->show();
     }
 
@@ -238,8 +237,8 @@ void SensorsPage::BuildMaps()
                                            .FullRange3D = true, .Colour = 0x70F0C8});
         t->move(W * 150 / 609, H * 250 / 365);
         FinishTable(t, 5, 2, true);
-        t->ValidateSheet(&t->Sheets[0], DimFlag::AllMoved);
-        rec.FuelSensorTable = &t->Sheets[0];
+        t->ValidateSheet(&t->Sheet(0), DimFlag::AllMoved);
+        rec.FuelSensorTable = &t->Sheet(0);
         t->show();
     }
 
@@ -315,7 +314,7 @@ void SensorsPage::UpdateSensorControls()
             if (s->Data.Colour != wanted) {
                 s->Data.Colour = wanted;
                 if (Pages.TabPressureSensor)
-                    Pages.TabPressureSensor->RedrawRequest |= RedrawFlag::Picture;
+                    Pages.TabPressureSensor->RequestRedraw(RedrawFlag::Picture);
             }
         }
     }
@@ -333,7 +332,7 @@ void SensorsPage::RadioGroupCidloLambdaModeClick(QObject *sender)
     SetDefaultLambdaCurve(Params(), 1, Record().Lambda1Type);
     ImageToRecord(Params());
     if (Pages.TabLambda1)
-        Pages.TabLambda1->RedrawRequest |= RedrawFlag::Scales;
+        Pages.TabLambda1->RequestRedraw(RedrawFlag::Scales);
     Pages.Host().UndoRecord();
 }
 

@@ -40,7 +40,7 @@ void ServoPage::Build()
             tab->SetDimension(t, DimFlag::Data, {.Code = "Percentage", .Unit = "%", .Max = 100,
                                                  .StepTable = steps::kPercent, .Editable = 1,
                                                  .FullRange3D = true, .Colour = kMapColour});
-            CSheet *table = &tab->Sheets[size_t(t)];
+            CSheet *table = &tab->Sheet(size_t(t));
             tab->ValidateSheet(table, DimFlag::AllMoved);
             Record().ServoTable = table;
             SetServoTableColours();
@@ -82,7 +82,7 @@ void ServoPage::RecordToPage()
     SetCheckedSilently(CheckBoxServoEnable, Record().ServoEnabled);
     if (TTab *tab = Pages.TabServo) {
         tab->LayoutControls();
-        tab->RedrawRequest |= RedrawFlag::Scales;
+        tab->RequestRedraw(RedrawFlag::Scales);
     }
     ShowServoControls();
 }
@@ -91,9 +91,9 @@ void ServoPage::ShowServoControls() { CheckBoxServoEnable->setVisible(true); }
 
 void ServoPage::MapChanged(TTab *tab)
 {
-    if (!tab || tab != Pages.TabServo || !tab->Current)
+    if (!tab || tab != Pages.TabServo || !tab->Current())
         return;
-    const CSheet &s = *tab->Current;
+    const CSheet &s = *tab->Current();
     const bool enabled = s.Enabled != 0;
     if (CheckBoxServoEnable->isChecked() != enabled) {
         CheckBoxServoEnable->setChecked(enabled);
@@ -115,10 +115,10 @@ void ServoPage::ServoEnableClick(QObject *sender)
     if (sender != CheckBoxServoEnable)
         return;
     TTab *tab = Pages.TabServo;
-    if (!tab || !tab->Current)
+    if (!tab || !tab->Current())
         return;
-    if (CheckBoxServoEnable->isChecked() != (tab->Current->Enabled != 0))
+    if (CheckBoxServoEnable->isChecked() != (tab->Current()->Enabled != 0))
         tab->DoCommand(19);
-    if (tab->Current->Enabled && Pages.PageControl()->currentIndex() == PgServo)
+    if (tab->Current()->Enabled && Pages.PageControl()->currentIndex() == PgServo)
         tab->setFocus();
 }

@@ -425,7 +425,7 @@ void TPages::LoadMapsFromImage(int block)
     if (ReloadMap(image, rec.AdvanceTable, 1500, CellKind::SignedByte)) {
         injectionChanged = true;
         if (TabAdvance)
-            TabAdvance->RedrawRequest |= RedrawFlag::Picture;
+            TabAdvance->RequestRedraw(RedrawFlag::Picture);
     }
 
     // Injection map 1: words 75.., bytes 150..449.
@@ -438,7 +438,7 @@ void TPages::LoadMapsFromImage(int block)
     if (BlockHolds(block, 1650, 1800))
         injectionChanged |= ReloadMap(image, rec.CompTable, 1650, CellKind::Byte);
     if (injectionChanged && TabInjection)
-        TabInjection->RedrawRequest |= RedrawFlag::Picture;
+        TabInjection->RequestRedraw(RedrawFlag::Picture);
 
     // What the pages remember of the maps (the coupling base) is taken from
     // the reloaded tables, so the reload itself is never taken for an edit.
@@ -559,18 +559,18 @@ void PagesParamHost::RequestRedraw(ParamSet &, PageTab tab, int bits)
 {
     if (tab == PageTab::Sensors) {
         for (TTab *t : pages_.TabsOfPage(PgSensors))
-            t->RedrawRequest |= RedrawFlags::fromInt(bits);
+            t->RequestRedraw(RedrawFlags::fromInt(bits));
         return;
     }
     if (TTab *t = pages_.TabOf(tab))
-        t->RedrawRequest |= RedrawFlags::fromInt(bits);
+        t->RequestRedraw(RedrawFlags::fromInt(bits));
 }
 
 void PagesParamHost::ValidateTabSheet(ParamSet &, PageTab tab, int table, DimMask mask)
 {
     auto validate = [table, mask](TTab *t) {
-        if (t && table >= 0 && table < t->SheetCount && table < TTabCore::kMaxSheets)
-            t->ValidateSheet(&t->Sheets[size_t(table)], mask);
+        if (t && table >= 0 && table < t->SheetCount() && table < TTabCore::kMaxSheets)
+            t->ValidateSheet(&t->Sheet(size_t(table)), mask);
     };
     if (tab == PageTab::Sensors) {
         for (TTab *t : pages_.TabsOfPage(PgSensors))
@@ -589,11 +589,11 @@ CSheet *PagesParamHost::CorrectionsTable(ParamSet &, int control)
     case 2: t = pages_.Map(PageMap::CorrStart); break;
     default: break;
     }
-    return t ? t->Current : nullptr;
+    return t ? t->Current() : nullptr;
 }
 
 const CSheet *PagesParamHost::InjectionCurrentTable(const ParamSet &) const
 {
     const TTab *t = pages_.Map(PageMap::Injection);
-    return t ? t->Current : nullptr;
+    return t ? t->Current() : nullptr;
 }

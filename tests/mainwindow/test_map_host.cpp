@@ -5,6 +5,7 @@
 #include "mapeditor/tab.h"
 #include "test_menus_rig.h"
 #include "texts/image_cache.h"
+#include "support/with_field.h"
 
 #include <QAction>
 #include <QImage>
@@ -56,22 +57,22 @@ TEST(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
     rig.record.IgnitionLimiterRpm = 9800;
     TTab *first = rig.Make();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Host, &rig.host);
+    EXPECT_EQ(first->Host(), &rig.host);
     EXPECT_EQ(rig.host.TabsChanged(), 1);
     EXPECT_EQ(first->parentWidget(), &rig.sheet);
-    ASSERT_NE(first->Autoscroll, nullptr);
-    EXPECT_EQ(*first->Autoscroll, 1);
-    EXPECT_NE(first->ClipboardFormat, 0u);
-    EXPECT_EQ(first->Graph.GraphQuality, 4);
-    EXPECT_EQ(first->HostLines.BaseAdvance, 12);
-    EXPECT_EQ(first->HostLines.StartLimiter, 45);
-    EXPECT_EQ(first->HostLines.Limiter, 98);
+    ASSERT_NE(first->Autoscroll(), nullptr);
+    EXPECT_EQ(*first->Autoscroll(), 1);
+    EXPECT_NE(first->ClipboardFormat(), 0u);
+    EXPECT_EQ(first->Graph().GraphQuality, 4);
+    EXPECT_EQ(first->HostLines().BaseAdvance, 12);
+    EXPECT_EQ(first->HostLines().StartLimiter, 45);
+    EXPECT_EQ(first->HostLines().Limiter, 98);
     for (size_t i = 0; i < TabGlyphNames.size(); ++i)
-        EXPECT_EQ(first->Glyphs[i], LoadBitmapResource(TabGlyphNames[i])) << TabGlyphNames[i];
+        EXPECT_EQ(first->Glyphs()[i], LoadBitmapResource(TabGlyphNames[i])) << TabGlyphNames[i];
     const QRgb face = platform::ToQColor(kGlyphBackground).rgb();
     for (int i = 0; i < kRecolouredGlyphs; ++i) {
-        if (first->Glyphs[size_t(i)]) {
-            EXPECT_FALSE(HasColour(*first->Glyphs[size_t(i)], face)) << i;
+        if (first->Glyphs()[size_t(i)]) {
+            EXPECT_FALSE(HasColour(*first->Glyphs()[size_t(i)], face)) << i;
         }
     }
 
@@ -80,9 +81,9 @@ TEST(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
         ++made;
     EXPECT_EQ(made, 20);
     EXPECT_EQ(rig.host.TabCount(), 20);
-    EXPECT_EQ(rig.host.Tab(19)->ClipboardFormat, first->ClipboardFormat);
+    EXPECT_EQ(rig.host.Tab(19)->ClipboardFormat(), first->ClipboardFormat());
     // Every control shares the host's one Autoscroll flag.
-    EXPECT_EQ(rig.host.Tab(19)->Autoscroll, first->Autoscroll);
+    EXPECT_EQ(rig.host.Tab(19)->Autoscroll(), first->Autoscroll());
     rig.host.SetTabsChanged(0);
     EXPECT_EQ(rig.Make(), nullptr);
     EXPECT_EQ(rig.host.TabCount(), 20);
@@ -143,7 +144,7 @@ TEST(MapHost, PushWritesLiveValuesAndHostLinesOnlyWhileFlagged)
     TTab *a = rig.Make();
     TTab *b = rig.Make();
     ASSERT_TRUE(a && b);
-    b->Sheets[0].Data.Code = QStringLiteral("INJ");
+    b->Sheet(0).Data.Code = QStringLiteral("INJ");
     rig.record.AdvanceBase = 7;
     rig.record.StartLimiterRpm = 3000;
     rig.record.IgnitionLimiterRpm = 9000;
@@ -151,25 +152,25 @@ TEST(MapHost, PushWritesLiveValuesAndHostLinesOnlyWhileFlagged)
     LiveMembers live;
     live.LiveTps10 = 995;
     live.LiveCoolantTemp = 90;
-    a->Live.PrevRpm = 1111;
+    a->SetLive(With(a->Live(), &TabLiveValues::PrevRpm, 1111));
     rig.host.PushLiveValues(live, true);
     EXPECT_EQ(rig.host.TabsChanged(), 0);
-    EXPECT_EQ(a->HostLines.BaseAdvance, 7);
-    EXPECT_EQ(a->HostLines.StartLimiter, 30);
-    EXPECT_EQ(a->HostLines.Limiter, 90);
-    EXPECT_EQ(b->HostLines.Limiter, 110);
-    EXPECT_EQ(a->Live.Tps, 99);
-    EXPECT_EQ(b->Live.CoolantTemp, -10);
-    EXPECT_EQ(a->Live.Missing, 0x100);
-    EXPECT_EQ(a->Live.PrevRpm, 1111);
+    EXPECT_EQ(a->HostLines().BaseAdvance, 7);
+    EXPECT_EQ(a->HostLines().StartLimiter, 30);
+    EXPECT_EQ(a->HostLines().Limiter, 90);
+    EXPECT_EQ(b->HostLines().Limiter, 110);
+    EXPECT_EQ(a->Live().Tps, 99);
+    EXPECT_EQ(b->Live().CoolantTemp, -10);
+    EXPECT_EQ(a->Live().Missing, 0x100);
+    EXPECT_EQ(a->Live().PrevRpm, 1111);
 
     // Without the flag the host lines stay as the map editors have them.
     rig.record.StartLimiterRpm = 5000;
     rig.host.PushLiveValues(live, true);
-    EXPECT_EQ(a->HostLines.StartLimiter, 30);
+    EXPECT_EQ(a->HostLines().StartLimiter, 30);
     rig.host.SetTabsChanged(1);
     rig.host.PushLiveValues(live, true);
-    EXPECT_EQ(a->HostLines.StartLimiter, 50);
+    EXPECT_EQ(a->HostLines().StartLimiter, 50);
 }
 
 TEST(MapHost, ChangedHostLineGoesBackIntoTheRecordAndReachesEveryMap)
@@ -191,23 +192,23 @@ TEST(MapHost, ChangedHostLineGoesBackIntoTheRecordAndReachesEveryMap)
     });
 
     // Dragging the start-limiter line of one map to 45.
-    a->HostLines.StartLimiter = 45;
+    a->SetHostLines(With(a->HostLines(), &HostLine::StartLimiter, 45));
     rig.host.TabChanged(a);
     EXPECT_EQ(rig.record.StartLimiterRpm, 4500);
     EXPECT_EQ(rig.host.TabsChanged() & 2, 2);
     EXPECT_TRUE(rig.host.TabSyncEnabled());
     EXPECT_EQ(steps, (std::vector<std::pair<TTab *, bool>>{{a, true}}));
     rig.host.PushLiveValues(live, false);
-    EXPECT_EQ(b->HostLines.StartLimiter, 45);
+    EXPECT_EQ(b->HostLines().StartLimiter, 45);
     EXPECT_EQ(rig.host.TabsChanged(), 0);
 
     // The limiter line of an "INJ" table is the injection limiter.
-    b->Sheets[0].Data.Code = QStringLiteral("INJ");
-    b->HostLines.Limiter = 120;
+    b->Sheet(0).Data.Code = QStringLiteral("INJ");
+    b->SetHostLines(With(b->HostLines(), &HostLine::Limiter, 120));
     rig.host.TabChanged(b);
     EXPECT_EQ(rig.record.InjectionLimiterRpm, 12000);
     EXPECT_EQ(rig.record.IgnitionLimiterRpm, 9000);
-    a->HostLines.Limiter = 95;
+    a->SetHostLines(With(a->HostLines(), &HostLine::Limiter, 95));
     rig.host.TabChanged(a);
     EXPECT_EQ(rig.record.IgnitionLimiterRpm, 9500);
 
@@ -237,9 +238,9 @@ TEST(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
     TTab *twin = twinRig.Make();
     ASSERT_NE(twin, nullptr);
     for (TTab *t : {b, twin}) {
-        t->Focused = 1;
+        t->SetFocused(1);
         t->Render();
-        t->Current->Sel.SelectOne(t->TableHits, 1, 1);
+        t->Current()->Sel.SelectOne(t->TableHits(), 1, 1);
     }
     int handled = 0;
     for (int key : {39, 40, 37, 38, 13, 32, 9}) {
@@ -266,18 +267,18 @@ TEST(MapHost, ThePagesMapTakesTheFocusForAToolsCommand)
     TTab *c = rig.Make();
     ASSERT_TRUE(a && b && c);
     for (TTab *t : {a, b, c})
-        t->Focused = 0;
+        t->SetFocused(0);
     // A page without its own map and no map focused: nothing to act on.
     EXPECT_EQ(rig.host.FocusPageTab(nullptr), nullptr);
-    EXPECT_EQ(a->Focused, 0);
+    EXPECT_EQ(a->Focused(), 0);
     // Without a map of the page, the focused one acts.
-    b->Focused = 1;
+    b->SetFocused(1);
     EXPECT_EQ(rig.host.FocusPageTab(nullptr), b);
     // The page's own map takes the focus first, whatever had it.
     EXPECT_EQ(rig.host.FocusPageTab(a), a);
-    EXPECT_EQ(a->Focused, 1);
-    EXPECT_EQ(b->Focused, 0);
-    EXPECT_EQ(c->Focused, 0);
+    EXPECT_EQ(a->Focused(), 1);
+    EXPECT_EQ(b->Focused(), 0);
+    EXPECT_EQ(c->Focused(), 0);
 }
 
 TEST_F(MapHostWindow, ToolsCommandsActOnThePagesMap)
@@ -293,18 +294,18 @@ TEST_F(MapHostWindow, ToolsCommandsActOnThePagesMap)
     // On a page without its own map and with no map focused: nothing.
     pages->setCurrentIndex(PgSensors);
     for (TTab *t : tabs)
-        t->Focused = 0;
+        t->SetFocused(0);
     plus->trigger();
-    EXPECT_EQ(advance->Focused, 0);
+    EXPECT_EQ(advance->Focused(), 0);
     // On the Advance page its map takes the focus first, whatever had it.
     pages->setCurrentIndex(PgAdvance);
     TTab *other = tabs[0] != advance ? tabs[0] : tabs[1];
-    other->Focused = 1;
+    other->SetFocused(1);
     plus->trigger();
-    EXPECT_EQ(advance->Focused, 1);
+    EXPECT_EQ(advance->Focused(), 1);
     for (TTab *t : tabs) {
         if (t != advance) {
-            EXPECT_EQ(t->Focused, 0) << t->objectName().toStdString();
+            EXPECT_EQ(t->Focused(), 0) << t->objectName().toStdString();
         }
     }
 }

@@ -81,14 +81,14 @@ std::vector<TabText> ShownTexts(TTab &tab)
     if (tab.TitleText(title))
         texts.push_back(title);
     add(tab.SheetTabTexts());
-    if (!tab.Current || !tab.Current->Enabled)
+    if (!tab.Current() || !tab.Current()->Enabled)
         return texts;
     add(tab.ZoneTexts());
-    if (tab.ShownViews & 1)
+    if (tab.ShownViews() & 1)
         add(tab.TableTexts(false));
-    if (tab.ShownViews & 2)
+    if (tab.ShownViews() & 2)
         add(tab.Graph2DTexts());
-    if (tab.ShownViews & 4) {
+    if (tab.ShownViews() & 4) {
         add(tab.Graph3DAxisNames());
         // The view preset buttons, whose captions are already in: their
         // whole boxes must stay clear of the axis names.
@@ -123,7 +123,7 @@ void Check(const std::string &where, const TTab &tab, const std::vector<TabText>
             offences.push_back(where + ": " + Describe(a) + " leaves its room by " + std::to_string(out) +
                                " px");
         // The control draws nothing past its own edges.
-        const int past = std::max({-a.Box.Left, -a.Box.Top, a.Box.Right - tab.Width, a.Box.Bottom - tab.Height, 0});
+        const int past = std::max({-a.Box.Left, -a.Box.Top, a.Box.Right - tab.Width(), a.Box.Bottom - tab.Height(), 0});
         if (past > 0)
             offences.push_back(where + ": " + Describe(a) + " runs past the control's edge by " +
                                std::to_string(past) + " px");
@@ -188,11 +188,11 @@ double InkContrast(const QImage &picture, const TRect &box)
 // head and the row of the widest Y head.
 void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::string> &offences)
 {
-    CSheet &s = *tab.Current;
+    CSheet &s = *tab.Current();
     const int state = s.LiveState, liveColumn = s.LiveColumn, liveRow = s.LiveRow;
     s.LiveState = 0;
     tab.Render();
-    const QImage still = tab.OffScreen.copy();
+    const QImage still = tab.OffScreen().copy();
     const std::vector<TabText> texts = tab.TableTexts(false);
     int column = -2, row = -2, widestX = -1, widestY = -1;
     for (const TabText &t : texts) {
@@ -218,7 +218,7 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
     s.LiveColumn = column;
     s.LiveRow = row;
     tab.Render();
-    const QImage live = tab.OffScreen.copy();
+    const QImage live = tab.OffScreen().copy();
     s.LiveState = state;
     s.LiveColumn = liveColumn;
     s.LiveRow = liveRow;
@@ -304,22 +304,22 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                                  QString::fromLatin1(state.name).replace(u' ', u'-');
             if (state.idleMode >= 0 && !tab.objectName().startsWith(QStringLiteral("TabIdle")))
                 continue;
-            const int sheetBefore = tab.CurrentIndex;
-            const TabViews viewBefore = tab.ViewMode;
-            for (int k = 0; k < tab.SheetCount; ++k) {
-                if (tab.Sheets[size_t(k)].Hidden)
+            const int sheetBefore = tab.CurrentIndex();
+            const TabViews viewBefore = tab.ViewMode();
+            for (int k = 0; k < tab.SheetCount(); ++k) {
+                if (tab.Sheet(size_t(k)).Hidden)
                     continue;
                 tab.SelectTable(k);
                 // A table switched off shows nothing; its texts are looked at
                 // as they would be when it is switched on.
-                const int enabled = tab.Current->Enabled;
-                tab.Current->Enabled = 1;
+                const int enabled = tab.Current()->Enabled;
+                tab.Current()->Enabled = 1;
                 for (const View &view : kViews) {
                     const CreateFlag flag =
                         view.mask == TabView::Table
                             ? CreateFlag::TableView
                             : (view.mask == TabView::Graph2D ? CreateFlag::Graph2D : CreateFlag::Graph3D);
-                    if (!(tab.CreateFlags & flag))
+                    if (!(tab.CreateFlags() & flag))
                         continue;
                     tab.LayoutControls();
                     tab.SetViewMode(view.mask);
@@ -327,12 +327,12 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                         tab.DoCommand(view.preset);
                     tab.Render();
                     const std::string where = name.toStdString() + " table " + std::to_string(k) + " \"" +
-                                              tab.Current->Title.toStdString() + "\", " + view.name + ", " +
+                                              tab.Current()->Title.toStdString() + "\", " + view.name + ", " +
                                               kLanguages[language];
                     Check(where, tab, ShownTexts(tab), offences);
                     if (view.mask == TabView::Table)
                         CheckTableTexts(where, tab, offences);
-                    tab.OffScreen.save(QStringLiteral("%1/%2-%3-%4-%5.png")
+                    tab.OffScreen().save(QStringLiteral("%1/%2-%3-%4-%5.png")
                                            .arg(folder, name)
                                            .arg(k)
                                            .arg(QString::fromLatin1(view.name).replace(u' ', u'-'),
@@ -340,9 +340,9 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                                        "PNG");
                 }
                 // Back to the second iso view.
-                if (tab.CreateFlags & CreateFlag::Graph3D)
+                if (tab.CreateFlags() & CreateFlag::Graph3D)
                     tab.DoCommand(18);
-                tab.Current->Enabled = enabled;
+                tab.Current()->Enabled = enabled;
             }
             tab.SelectTable(sheetBefore);
             tab.SetViewMode(viewBefore);

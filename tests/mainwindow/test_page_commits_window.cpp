@@ -61,7 +61,7 @@ TEST_F(PageCommits, ACommandChangesTheImageOnceWithTheInjectionMaps)
     ASSERT_NE(tab, nullptr);
     form->Menu_Jet123NormalClick();
     // "Inj. 2" on an rpm axis of its own, so that "Coupled" re-samples it.
-    CSheet &inj2 = tab->Sheets[1];
+    CSheet &inj2 = tab->Sheet(1);
     for (int c = 0; c < inj2.X.Count; ++c)
         inj2.X.Values[size_t(c)] = 20 + 10 * c;
     for (int r = 0; r < 10; ++r)
@@ -240,7 +240,7 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
              form->Menu_Jet123NormalClick();
              ShowPage(PgInjection);
              form->TabInjection()->SelectTable(1);
-             ASSERT_EQ(form->TabInjection()->CurrentIndex, 1);
+             ASSERT_EQ(form->TabInjection()->CurrentIndex(), 1);
          }},
     };
     for (const Case &c : cases) {
@@ -257,7 +257,7 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
         EXPECT_EQ(Image().Byte(AdrbInjectionMode), 2);
         EXPECT_EQ(History().Current(), stepBefore) << "opening records no undo step";
         EXPECT_FALSE(Control<QTabWidget>("PageControl1")->isTabVisible(PgN2O));
-        EXPECT_EQ(form->TabInjection()->CurrentIndex, 0);
+        EXPECT_EQ(form->TabInjection()->CurrentIndex(), 0);
         form.reset();
     }
 }

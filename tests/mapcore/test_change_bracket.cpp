@@ -40,7 +40,7 @@ class ChangeBracket : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tab.Host = &host;
+        tab.SetHost(&host);
         tab.AddTable("T", "RPM", "TPS", "D", 3, 2, SheetFlag::Percent);
         tab.SetDimension(0, DimFlag::X | DimFlag::Y,
                          {.Max = 100, .Editable = 1, .NumericAxis = true, .Count = 3,
@@ -49,9 +49,8 @@ protected:
                          {.Max = 100, .Editable = 1, .NumericAxis = true, .Resizable = 1,
                           .Colour = 0});
         // Select directly: the bracket needs only a current table.
-        tab.CurrentIndex = 0;
-        tab.Current = &tab.Sheets[0];
-        CSheet &s = tab.Sheets[0];
+        tab.MakeCurrent(0);
+        CSheet &s = tab.Sheet(0);
         s.X.Values[0] = 0;
         s.X.Values[1] = 10;
         s.X.Values[2] = 20;
@@ -64,8 +63,7 @@ protected:
     void Tick(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            ++tab.TickCount;
-            tab.Change().FlushPendingChange();
+            tab.Tick();
         }
     }
     bool Idle() const
@@ -74,7 +72,7 @@ protected:
                tab.Change().ChangeDeadline() == 0;
     }
     // ResampleBase runs only for an ended change that touched an axis.
-    bool Resampled() const { return tab.Sheets[0].BaseOnAxes[0] == 42; }
+    bool Resampled() const { return tab.Sheet(0).BaseOnAxes[0] == 42; }
 
     FakeHost host;
     TTabCore tab{400, 300, CreateFlag::AllViews};
@@ -134,16 +132,16 @@ TEST_F(ChangeBracket, KindZeroEndsNowAndEmptyMaskReportsNothing)
 
 TEST_F(ChangeBracket, CloseWithoutOpenRecordsNothingAndDoesNotClamp)
 {
-    tab.Sheets[0].Data.Values[0] = 500;
+    tab.Sheet(0).Data.Values[0] = 500;
     tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 0);
-    EXPECT_EQ(tab.Sheets[0].Data.Values[0], 500);
+    EXPECT_EQ(tab.Sheet(0).Data.Values[0], 500);
     EXPECT_TRUE(Idle());
 
     // Also not while a step is pending.
     tab.Change().BeginEndChange(DimFlag::X, kStepA);
     tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
-    EXPECT_EQ(tab.Sheets[0].Data.Values[0], 500);
+    EXPECT_EQ(tab.Sheet(0).Data.Values[0], 500);
     EXPECT_EQ(tab.Change().PendingKind(), kStepA);
     EXPECT_EQ(tab.Change().ChangeMask(), DimFlag::X);
 }
@@ -154,10 +152,10 @@ TEST_F(ChangeBracket, OpenCloseReportsOnceAtClose)
     Tick(100); // an open bracket with an empty mask never times out
     EXPECT_EQ(host.changed, 0);
     EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
-    tab.Sheets[0].Data.Values[1] = 300;
+    tab.Sheet(0).Data.Values[1] = 300;
     tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 1);
-    EXPECT_EQ(tab.Sheets[0].Data.Values[1], 100); // validated
+    EXPECT_EQ(tab.Sheet(0).Data.Values[1], 100); // validated
     EXPECT_TRUE(Idle());
 }
 
@@ -171,12 +169,12 @@ TEST_F(ChangeBracket, OpenAfterPendingStepStillReportsItsOwnEdit)
     EXPECT_EQ(host.changed, 1); // the step ended
     EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
 
-    tab.Sheets[0].X.Values[1] = 0; // the edit breaks the axis order
-    tab.Sheets[0].Data.Values[0] = -7;
+    tab.Sheet(0).X.Values[1] = 0; // the edit breaks the axis order
+    tab.Sheet(0).Data.Values[0] = -7;
     tab.Change().BeginEndChange(DimFlag::X | DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 2);
-    EXPECT_EQ(tab.Sheets[0].X.Values[1], 1);
-    EXPECT_EQ(tab.Sheets[0].Data.Values[0], 0);
+    EXPECT_EQ(tab.Sheet(0).X.Values[1], 1);
+    EXPECT_EQ(tab.Sheet(0).Data.Values[0], 0);
     EXPECT_TRUE(Resampled());
     EXPECT_TRUE(Idle());
 }
@@ -189,8 +187,7 @@ TEST_F(ChangeBracket, HostSeesIdleBracketAndNestedTickReportsNothing)
     host.onChanged = [&](TTabCore *t) {
         ++nested;
         for (int i = 0; i < 10; ++i) {
-            ++t->TickCount;
-            t->Change().FlushPendingChange();
+            t->Tick();
         }
     };
     tab.Change().BeginEndChange(DimFlag::Data, kStepA);
@@ -209,7 +206,7 @@ TEST_F(ChangeBracket, HostSeesIdleBracketAndNestedTickReportsNothing)
 
 TEST_F(ChangeBracket, EndConvertsPercentValues)
 {
-    CSheet &s = tab.Sheets[0];
+    CSheet &s = tab.Sheet(0);
     s.Mode = 1;
     s.BaseOnAxes[0] = 200;
     s.Data.Values[0] = 50;
@@ -219,7 +216,7 @@ TEST_F(ChangeBracket, EndConvertsPercentValues)
 
 TEST_F(ChangeBracket, WithoutHostNothingBreaks)
 {
-    tab.Host = nullptr;
+    tab.SetHost(nullptr);
     tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(5);
     EXPECT_TRUE(Idle());
@@ -228,7 +225,7 @@ TEST_F(ChangeBracket, WithoutHostNothingBreaks)
 
 TEST_F(ChangeBracket, WithoutCurrentTableEndsQuietly)
 {
-    tab.Current = nullptr;
+    tab.MakeCurrent(-1);
     tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(host.changed, 1);
     EXPECT_TRUE(Idle());
@@ -237,24 +234,23 @@ TEST_F(ChangeBracket, WithoutCurrentTableEndsQuietly)
 TEST_F(ChangeBracket, SelectTableNotifiesEvenForCurrentIndex)
 {
     tab.AddTable("Second", "X", "Y", "D", 4, 4, SheetFlag::None);
-    tab.CurrentIndex = -1;
-    tab.Current = nullptr;
+    tab.MakeCurrent(-1);
     tab.SelectTable(0);
     EXPECT_EQ(host.selected, 1);
-    EXPECT_EQ(tab.Current, &tab.Sheets[0]);
-    EXPECT_EQ(tab.PreviousIndex, -1);
-    EXPECT_NE(tab.RedrawRequest & RedrawFlag::Scales, 0);
+    EXPECT_EQ(tab.Current(), &tab.Sheet(0));
+    EXPECT_EQ(tab.PreviousIndex(), -1);
+    EXPECT_NE(tab.RedrawRequest() & RedrawFlag::Scales, 0);
     tab.SelectTable(0);
     EXPECT_EQ(host.selected, 2);
-    EXPECT_EQ(tab.PreviousIndex, 0);
+    EXPECT_EQ(tab.PreviousIndex(), 0);
     tab.SelectTable(1);
-    EXPECT_EQ(tab.CurrentIndex, 1);
-    EXPECT_EQ(tab.PreviousIndex, 0);
+    EXPECT_EQ(tab.CurrentIndex(), 1);
+    EXPECT_EQ(tab.PreviousIndex(), 0);
     EXPECT_EQ(host.selected, 3);
     for (int bad : {-1, 2, 8}) {
         tab.SelectTable(bad);
         EXPECT_EQ(host.selected, 3);
-        EXPECT_EQ(tab.CurrentIndex, 1);
+        EXPECT_EQ(tab.CurrentIndex(), 1);
     }
     EXPECT_EQ(host.changed, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/cp1250.h"
 #include "texts/lngstr.h"
+#include "support/with_field.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,14 @@ namespace {
 QStringList Captions(const TTabCore &tab)
 {
     QStringList out;
-    for (const auto &item : tab.PopupItems)
+    for (const auto &item : tab.PopupItems())
         out << (item.Action == TTabCore::PopupSeparator ? QStringLiteral("-") : item.Caption);
     return out;
 }
 
 const TTabCore::PopupItem *FindItem(const TTabCore &tab, const QString &caption)
 {
-    for (const auto &item : tab.PopupItems)
+    for (const auto &item : tab.PopupItems())
         if (item.Caption == caption)
             return &item;
     return nullptr;
@@ -31,8 +32,7 @@ void PopupAt(TTabCore &tab, int column, int row)
 {
     int x = 0, y = 0;
     CentreOf(tab, column, row, x, y);
-    tab.Pointer.MouseX = x;
-    tab.Pointer.MouseY = y;
+    tab.PlacePointer(x, y);
     tab.BuildPopupMenu();
 }
 
@@ -42,7 +42,7 @@ TEST(DoCommand, UseOnlyRespectsTheUseOptions)
 {
     CountingHost host;
     auto tab = MakeTab({}, &host);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.UseOption = 2;
     tab->DoCommand(13);
     EXPECT_EQ(s.Y.Collapsed, 0);
@@ -63,11 +63,11 @@ TEST(DoCommand, PositionReferenceOnlyOnAChange)
 {
     CountingHost host;
     auto tab = MakeTab({}, &host);
-    tab->PositionRef = 1;
+    tab->SetPositionRef(1);
     tab->DoCommand(21);
     EXPECT_EQ(host.changed, 0);
     tab->DoCommand(22);
-    EXPECT_EQ(tab->PositionRef, 2);
+    EXPECT_EQ(tab->PositionRef(), 2);
     EXPECT_EQ(tab->Zones().Zone(22).Down(), 1);
     EXPECT_EQ(tab->Zones().Zone(21).Down(), 0);
     EXPECT_EQ(host.changed, 1);
@@ -78,24 +78,24 @@ TEST(DoCommand, PresetsEnableAndUnknownCodes)
     CountingHost host;
     auto tab = MakeTab({}, &host);
     tab->DoCommand(16);
-    EXPECT_EQ(tab->Graph.AngleX, -18);
-    EXPECT_EQ(tab->Graph.AngleXY, 0);
+    EXPECT_EQ(tab->Graph().AngleX, -18);
+    EXPECT_EQ(tab->Graph().AngleXY, 0);
     EXPECT_EQ(tab->Zones().Zone(16).Down(), 1);
     tab->DoCommand(17);
-    EXPECT_EQ(tab->Graph.AngleXY, 4);
+    EXPECT_EQ(tab->Graph().AngleXY, 4);
     EXPECT_EQ(tab->Zones().Zone(16).Down(), 0);
     EXPECT_EQ(tab->Zones().Zone(17).Down(), 1);
     tab->DoCommand(19);
-    EXPECT_EQ(tab->Current->Enabled, 0);
+    EXPECT_EQ(tab->Current()->Enabled, 0);
     EXPECT_EQ(host.changed, 1);
     tab->DoCommand(19);
-    EXPECT_EQ(tab->Current->Enabled, 1);
+    EXPECT_EQ(tab->Current()->Enabled, 1);
 
     const int before = Cell(*tab, 0, 0);
-    tab->RedrawRequest = {};
+    tab->ClearRedrawRequest();
     for (int code = 8; code <= 12; ++code)
         tab->DoCommand(code);
-    EXPECT_EQ(tab->RedrawRequest, 0);
+    EXPECT_EQ(tab->RedrawRequest(), 0);
     EXPECT_EQ(Cell(*tab, 0, 0), before);
     EXPECT_EQ(host.changed, 2);
 }
@@ -106,7 +106,7 @@ TEST(Interpolate, BlockOfCellsFromItsCorners)
 {
     CountingHost host;
     auto tab = MakeTab({}, &host);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.NumericAxis = 0;
     s.Y.NumericAxis = 0;
     Cell(*tab, 1, 1) = 0;
@@ -125,7 +125,7 @@ TEST(Interpolate, BlockOfCellsFromItsCorners)
 TEST(Interpolate, NumericPositionsAndAxisRuns)
 {
     auto tab = MakeTab();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.Values[0] = 1000;
     s.X.Values[1] = 1500;
     s.X.Values[2] = 4000;
@@ -150,7 +150,7 @@ TEST(Interpolate, NumericPositionsAndAxisRuns)
 TEST(Interpolate, RefusedForTwoValuesNonRectanglesAndLocks)
 {
     auto tab = MakeTab();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     const int before = Cell(*tab, 1, 1);
     SelectCells(*tab, 0, 1, 1, 1);
     tab->DoCommand(101);
@@ -180,7 +180,7 @@ TEST_P(TablePaste, IntoARow)
     const PasteCase &k = GetParam();
     ClipboardGuard clip;
     auto tab = MakeTab();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.Data.Scale = 0.1;
     s.Data.Max = 100000;
     SelectCells(*tab, k.startColumn, 2, k.startColumn, 2);
@@ -213,7 +213,7 @@ TEST_P(PastedField, IsOneNumberOrSkipped)
     const FieldPasteCase &k = GetParam();
     ClipboardGuard clip;
     auto tab = MakeTab();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.Data.Scale = 0.1;
     s.Data.Max = 100000;
     ASSERT_EQ(Cell(*tab, 0, 2), kKept);
@@ -242,7 +242,7 @@ TEST(TablePaste, ThousandfoldRuleAndClamping)
     ClipboardGuard clip;
     CountingHost host;
     auto tab = MakeTab({}, &host);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.Data.Min = 0;
     s.Data.Max = 900;
     SelectCells(*tab, 0, 0, 0, 0);
@@ -267,7 +267,7 @@ TEST(TablePaste, AxisValuesMultiLineAndRefusals)
 {
     ClipboardGuard clip;
     auto tab = MakeTab();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     SelectAxis(*tab, true, 3, 3);
     clip.clip.SetText("350\t450\n999");
     tab->DoCommand(2);
@@ -298,7 +298,7 @@ TEST(TablePaste, CollapsedAxisTakesOnlyTheCursorRow)
     TableShape shape;
     shape.yCollapsed = true;
     auto tab = MakeTab(shape);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     const int row = s.Y.CursorIndex;
     const int other = row == 0 ? 1 : 0;
     SelectCells(*tab, 2, 0, 2, 9);
@@ -338,7 +338,7 @@ std::unique_ptr<TestTab> RoundTripTab(const RoundTripCase &k)
     shape.xCollapsed = k.xCollapsed;
     shape.yCollapsed = k.yCollapsed;
     auto tab = MakeTab(shape);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.Scale = 10;
     s.Data.Scale = 0.1;
     s.X.CursorIndex = 2;
@@ -353,7 +353,7 @@ TEST_P(TableTextBack, PastesItsCellsIntoTheirCells)
     LanguageIndex = k.language;
     ClipboardGuard clip;
     auto tab = RoundTripTab(k);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     // The table as copied with one cell that differs (the edit on the way).
     const int32_t kept = Cell(*tab, 2, 1);
     Cell(*tab, 2, 1) = -75;
@@ -400,7 +400,7 @@ TEST(TableTextBack, OtherHeadsPasteFromTheSelectionAsAnyText)
     EXPECT_EQ(Cell(*tab, 2, 1), 100);
     EXPECT_EQ(Cell(*tab, 1, 2), 10);
     EXPECT_EQ(Cell(*tab, 2, 2), 5);
-    EXPECT_EQ(tab->Current->X.Values[1], 200);
+    EXPECT_EQ(tab->Current()->X.Values[1], 200);
 }
 
 TEST(EditorPaste, CutToTheEditorsRoomAndReplacesTheSelection)
@@ -452,7 +452,7 @@ std::unique_ptr<TestTab> CodedTab(int columns, int rows)
     shape.rows = rows;
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.Code = "RPM";
     s.Y.Code = "TPS";
     s.Data.Code = "ADV";
@@ -464,12 +464,12 @@ TEST(SheetPaste, ResizesWhenAllowed)
     ClipboardGuard clip;
     CountingHost host;
     auto from = CodedTab(20, 10);
-    from->Host = &host;
+    from->SetHost(&host);
     auto to = CodedTab(15, 10);
-    to->Host = &host;
+    to->SetHost(&host);
     from->DoCommand(1);
     to->DoCommand(2);
-    CSheet &t = *to->Current;
+    CSheet &t = *to->Current();
     EXPECT_EQ(t.X.Count, 20);
     EXPECT_EQ(t.X.Values[19], 2000);
     EXPECT_EQ(Cell(*to, 19, 9), 919);
@@ -482,10 +482,10 @@ TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
     MessageRecorder messages;
     CountingHost host;
     auto from = CodedTab(20, 10);
-    from->Host = &host;
+    from->SetHost(&host);
     auto to = CodedTab(15, 10);
-    to->Host = &host;
-    to->Current->X.Resizable = 0;
+    to->SetHost(&host);
+    to->Current()->X.Resizable = 0;
     Cell(*to, 0, 0) = 42;
     from->DoCommand(1);
     to->DoCommand(2);
@@ -493,7 +493,7 @@ TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
     EXPECT_EQ(messages.seen[0].text,
               "Table dimensions are not eqal and there is unable to change it !\nInsertion canceled...");
     EXPECT_EQ(messages.seen[0].caption, "Error");
-    EXPECT_EQ(to->Current->X.Count, 15);
+    EXPECT_EQ(to->Current()->X.Count, 15);
     EXPECT_EQ(Cell(*to, 0, 0), 42);
     EXPECT_EQ(host.changed, 0);
 }
@@ -504,14 +504,14 @@ TEST(SheetPaste, NegativeSizeIsRefused)
     ClipboardGuard clip;
     CountingHost host;
     auto to = CodedTab(15, 30);
-    to->Host = &host;
+    to->SetHost(&host);
     for (const char *sizes : {"SizeX:\t15\nSizeY:\t-7\n", "SizeX:\t-1\nSizeY:\t30\n"}) {
-        clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(to->ClipboardFormat),
+        clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(to->ClipboardFormat()),
                                    QByteArray("Label:\tTable\nLabelX:\tRPM\nLabelY:\tTPS\nLabelData:\tADV\n") +
                                        sizes + "OnlyXY:\t\n\t100\t200\n10\t5\t6");
         to->DoCommand(2);
-        EXPECT_EQ(to->Current->X.Count, 15) << sizes;
-        EXPECT_EQ(to->Current->Y.Count, 30) << sizes;
+        EXPECT_EQ(to->Current()->X.Count, 15) << sizes;
+        EXPECT_EQ(to->Current()->Y.Count, 30) << sizes;
         EXPECT_EQ(Cell(*to, 0, 0), 0) << sizes;
     }
     EXPECT_EQ(host.changed, 0);
@@ -533,7 +533,7 @@ TEST(SheetPaste, NulInsideTheDataReadsAsABlank)
     data.append('\0');                    // a terminating zero as some programs add
     to->DoCommand(2);
     EXPECT_EQ(Cell(*to, 14, 9), 914);
-    EXPECT_EQ(to->Current->Y.Count, 10);
+    EXPECT_EQ(to->Current()->Y.Count, 10);
 }
 
 TEST(SheetPaste, OnlyMatchingCodesAreTaken)
@@ -541,50 +541,50 @@ TEST(SheetPaste, OnlyMatchingCodesAreTaken)
     ClipboardGuard clip;
     auto from = CodedTab(15, 10);
     auto to = CodedTab(15, 10);
-    from->Current->X.Values[0] = 50;
+    from->Current()->X.Values[0] = 50;
     Cell(*from, 0, 0) = 77;
-    to->Current->Data.Code = "INJ";
+    to->Current()->Data.Code = "INJ";
     from->DoCommand(1);
     to->DoCommand(2);
-    EXPECT_EQ(to->Current->X.Values[0], 50);
+    EXPECT_EQ(to->Current()->X.Values[0], 50);
     EXPECT_EQ(Cell(*to, 0, 0), 0);
     // No code matching at all: nothing happens.
-    to->Current->X.Code = "TA";
-    to->Current->Y.Code = "TW";
-    to->Current->X.Values[0] = 60;
+    to->Current()->X.Code = "TA";
+    to->Current()->Y.Code = "TW";
+    to->Current()->X.Values[0] = 60;
     to->DoCommand(2);
-    EXPECT_EQ(to->Current->X.Values[0], 60);
+    EXPECT_EQ(to->Current()->X.Values[0], 60);
 }
 
 TEST(SheetPaste, OnlyXYFollowsTheUseOptions)
 {
     ClipboardGuard clip;
     auto from = CodedTab(15, 10);
-    from->Current->Y.Collapsed = 0;
-    from->Current->X.Collapsed = 1;
+    from->Current()->Y.Collapsed = 0;
+    from->Current()->X.Collapsed = 1;
     from->DoCommand(1);
     ASSERT_TRUE(platform::FromCp1250(clip.clip.data).contains("OnlyXY:\tX\n"));
     auto to = CodedTab(15, 10);
-    to->Current->X.UseOption = 0;
+    to->Current()->X.UseOption = 0;
     to->DoCommand(2);
-    EXPECT_EQ(to->Current->X.Collapsed, 0);
-    to->Current->X.UseOption = 1;
+    EXPECT_EQ(to->Current()->X.Collapsed, 0);
+    to->Current()->X.UseOption = 1;
     to->DoCommand(2);
-    EXPECT_EQ(to->Current->X.Collapsed, 1);
+    EXPECT_EQ(to->Current()->X.Collapsed, 1);
 }
 
 TEST(SheetPaste, BothAxesCollapsedTravelWithTheSheet)
 {
     ClipboardGuard clip;
     auto from = CodedTab(15, 10);
-    from->Current->X.Collapsed = 1;
-    from->Current->Y.Collapsed = 1;
+    from->Current()->X.Collapsed = 1;
+    from->Current()->Y.Collapsed = 1;
     from->DoCommand(1);
     EXPECT_TRUE(platform::FromCp1250(clip.clip.data).contains("OnlyXY:\tXY\n"));
     auto to = CodedTab(15, 10);
     to->DoCommand(2);
-    EXPECT_EQ(to->Current->X.Collapsed, 1);
-    EXPECT_EQ(to->Current->Y.Collapsed, 1);
+    EXPECT_EQ(to->Current()->X.Collapsed, 1);
+    EXPECT_EQ(to->Current()->Y.Collapsed, 1);
 }
 
 TEST(SheetPaste, ResizingALeaderResizesItsFollowers)
@@ -594,15 +594,15 @@ TEST(SheetPaste, ResizingALeaderResizesItsFollowers)
     auto to = CodedTab(15, 10);
     to->AddTable("Follower", "RPM", "TPS", "Advance", 15, 10, SheetFlag::None);
     AllowGrowth(*to);
-    to->Sheets[0].LinkGroup = 1;
-    to->Sheets[1].LinkMember = 1;
-    to->Sheets[1].X.Resizable = 0;
+    to->Sheet(0).LinkGroup = 1;
+    to->Sheet(1).LinkMember = 1;
+    to->Sheet(1).X.Resizable = 0;
     from->DoCommand(1);
     to->DoCommand(2);
-    EXPECT_EQ(to->Sheets[0].X.Count, 20);
-    EXPECT_EQ(to->Sheets[1].X.Count, 20);
-    EXPECT_EQ(to->Sheets[1].Y.Count, 12);
-    EXPECT_EQ(to->Current, &to->Sheets[0]);
+    EXPECT_EQ(to->Sheet(0).X.Count, 20);
+    EXPECT_EQ(to->Sheet(1).X.Count, 20);
+    EXPECT_EQ(to->Sheet(1).Y.Count, 12);
+    EXPECT_EQ(to->Current(), &to->Sheet(0));
 }
 
 // ---- popup menu ----
@@ -657,7 +657,7 @@ TEST(Popup, SelectionsOfferCopyInterpolateAndDeletes)
     items = Captions(*tab);
     EXPECT_TRUE(items.contains("Insert column here"));
     EXPECT_TRUE(items.contains("Delete columns (2)"));
-    tab->Current->X.Resizable = 0;
+    tab->Current()->X.Resizable = 0;
     PopupAt(*tab, 4, 3);
     EXPECT_FALSE(Captions(*tab).contains("Insert column here"));
     EXPECT_FALSE(Captions(*tab).contains("Delete columns (2)"));
@@ -667,13 +667,12 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
 {
     auto tab = MakeTab();
     AllowGrowth(*tab);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     SelectCells(*tab, 4, 0, 4, 9);
     int x = 0, y = 0;
     CentreOf(*tab, 4, 3, x, y);
-    tab->Pointer.MouseX =
-        x + int(tab->Layout.ColumnWidth * 0.3); // right half: boundary after column 4
-    tab->Pointer.MouseY = y;
+    // the right half: the boundary after column 4
+    tab->PlacePointer(x + int(tab->Layout().ColumnWidth * 0.3), y);
     tab->BuildPopupMenu();
     EXPECT_EQ(tab->PopupInsertPosition(1), 5);
     tab->RunPopupItem(TTabCore::PopupInsertColumn);
@@ -683,11 +682,10 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     // Over the Y heads, left of the cells, the position would lie before the
     // first column: it is the first boundary instead.
     CentreOf(*tab, -1, 3, x, y);
-    tab->Pointer.MouseX = x;
-    tab->Pointer.MouseY = y;
+    tab->PlacePointer(x, y);
     tab->BuildPopupMenu();
     EXPECT_EQ(tab->PopupInsertPosition(1), 0);
-    tab->Pointer.PopupX = 100000;
+    tab->SetPointer(With(tab->Pointer(), &TabPointer::PopupX, 100000));
     EXPECT_EQ(tab->PopupInsertPosition(1), s.X.Count);
 }
 
@@ -697,7 +695,7 @@ TEST(Popup, SheetTabOffersTheTableItems)
     auto tab = MakeTab();
     SelectCells(*tab, 3, 0, 3, 2);
     tab->DoCommand(1);
-    tab->Hover.HoverTab = 1;
+    tab->SetHover(With(tab->Hover(), &TabHover::HoverTab, 1));
     PopupAt(*tab, 3, 1);
     const QStringList items = Captions(*tab);
     EXPECT_FALSE(items.contains("Copy"));
@@ -705,7 +703,7 @@ TEST(Popup, SheetTabOffersTheTableItems)
     EXPECT_TRUE(items.contains("Paste table"));
     EXPECT_FALSE(items.contains("Interpolate"));
     EXPECT_TRUE(items.contains("Use only RPM"));
-    EXPECT_EQ(tab->Hover.PopupTab, 1);
+    EXPECT_EQ(tab->Hover().PopupTab, 1);
 }
 
 TEST(Popup, EnableBoxAndDisabledSheet)
@@ -716,7 +714,7 @@ TEST(Popup, EnableBoxAndDisabledSheet)
     auto tab = MakeTab(shape);
     tab->SetTableTitle(0, "Servo");
     int flag = 1;
-    tab->Autoscroll = &flag;
+    tab->SetAutoscroll(&flag);
     SelectCells(*tab, 3, 0, 3, 2);
     PopupAt(*tab, 3, 1);
     QStringList items = Captions(*tab);
@@ -742,7 +740,7 @@ TEST(Popup, EnableBoxAndDisabledSheet)
 TEST(Popup, UseOnlyAndViewItemsWithTicks)
 {
     auto tab = MakeTab();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.Y.Collapsed = 1;
     PopupAt(*tab, 0, s.Y.CursorIndex);
     const auto *onlyX = FindItem(*tab, "Use only RPM");
@@ -758,9 +756,9 @@ TEST(Popup, UseOnlyAndViewItemsWithTicks)
     EXPECT_EQ(FindItem(*tab, "Use RPM and TPS"), nullptr);
     // The graph-quality items set their member.
     tab->RunPopupItem(TTabCore::PopupQualityBase + 2);
-    EXPECT_EQ(tab->Graph.GraphQuality, 2);
+    EXPECT_EQ(tab->Graph().GraphQuality, 2);
     tab->RunPopupItem(TTabCore::PopupValueLabelBase + 3);
-    EXPECT_EQ(tab->Graph.ValueLabelMode, 3);
+    EXPECT_EQ(tab->Graph().ValueLabelMode, 3);
 }
 
 } // namespace
@@ -786,7 +784,7 @@ TEST(SelectionKind, BandInProgressIsJudgedByTheValuesItMarks)
     };
     for (const Case &k : cases) {
         auto tab = MakeTab();
-        CSheet &s = *tab->Current;
+        CSheet &s = *tab->Current();
         s.X.Editable = 1;
         s.Y.Editable = 1;
         s.Data.Editable = 0;

@@ -82,57 +82,57 @@ struct MessageRecorder {
 
 inline void SelectCells(TTabCore &tab, int c0, int r0, int c1, int r1)
 {
-    TSel &sel = tab.Current->Sel;
+    TSel &sel = tab.Current()->Sel;
     sel.Clear();
     sel.Kind = TSel::KindCells;
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             sel.CellFlag(c, r) = TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(tab.TableHits);
+    sel.Commit(tab.TableHits());
 }
 
 // Selects the listed cells (column, row pairs).
 inline void SelectCellList(TTabCore &tab, const std::vector<std::pair<int, int>> &cells)
 {
-    TSel &sel = tab.Current->Sel;
+    TSel &sel = tab.Current()->Sel;
     sel.Clear();
     sel.Kind = TSel::KindCells;
     for (auto [c, r] : cells)
         sel.CellFlag(c, r) = TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(tab.TableHits);
+    sel.Commit(tab.TableHits());
 }
 
 inline void SelectAxis(TTabCore &tab, bool xs, int first, int last)
 {
-    TSel &sel = tab.Current->Sel;
+    TSel &sel = tab.Current()->Sel;
     sel.Clear();
     sel.Kind = xs ? TSel::KindX : TSel::KindY;
     for (int i = first; i <= last; ++i)
         (xs ? sel.XFlags[size_t(i)] : sel.YFlags[size_t(i)]) = TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(tab.TableHits);
+    sel.Commit(tab.TableHits());
 }
 
 inline int32_t &Cell(TTabCore &tab, int c, int r)
 {
-    return tab.Current->Data.Values[size_t(r * 50 + c)];
+    return tab.Current()->Data.Values[size_t(r * 50 + c)];
 }
 
 // Runs ticks until a pending change has ended.
 inline void RunTicks(TTabCore &tab, int n)
 {
     for (int i = 0; i < n; ++i) {
-        ++tab.TickCount;
-        tab.Change().FlushPendingChange();
+        tab.Tick();
     }
 }
 
 // Lets every table of the control grow to the full array size.
 inline void AllowGrowth(TTabCore &tab)
 {
-    for (CSheet &s : tab.Sheets) {
+    for (int i = 0; i < TTabCore::kMaxSheets; ++i) {
+        CSheet &s = tab.Sheet(i);
         s.X.MaxCount = 50;
         s.Y.MaxCount = 30;
     }

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         tab.AddTable("T", "RPM", "Y", "Data", 4, 3, SheetFlag::BaseAdvanceLine);
-        s = &tab.Sheets[0];
+        s = &tab.Sheet(0);
         // Rising along both axes: 0 1 2 3 / 10 11 12 13 / 20 21 22 23.
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c)
@@ -97,7 +97,7 @@ TEST_F(ValueLabels, PercentSheetsCompareThePercents)
 {
     TTabCore t{640, 400, CreateFlag::AllViews};
     t.AddTable("T", "X", "Y", "Data", 3, 1, SheetFlag::Percent);
-    CSheet &p = t.Sheets[0];
+    CSheet &p = t.Sheet(0);
     p.Mode = 1;
     p.Y.Collapsed = 1;
     // Stored 100 200 300 over bases 100 400 100: 100 % 50 % 300 %.

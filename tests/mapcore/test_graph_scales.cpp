@@ -2,6 +2,7 @@
 // axes, stacked curves, percent step rows, orientation and tick labels.
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"
+#include "support/with_field.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
     CSheet &Add(const char *xName, const char *yName, int xCount, int yCount, SheetFlags flags = {})
     {
         const int i = tab.AddTable("T", xName, yName, "Data", xCount, yCount, flags);
-        CSheet &s = tab.Sheets[size_t(i)];
+        CSheet &s = tab.Sheet(size_t(i));
         for (CAxe *a : {&s.X, &s.Y, &s.Data}) {
             a->Min = -100000;
             a->Max = 100000;
@@ -35,20 +36,9 @@ protected:
     }
     void Use(int index, TabViews shownViews = TabView::Graph2D)
     {
-        CSheet &s = tab.Sheets[size_t(index)];
-        tab.CurrentIndex = index;
-        tab.Current = &s;
-        tab.ShownViews = shownViews;
-        TTabGraph &g = tab.Graph;
-        const bool overY = s.Flags & SheetFlag::GraphOverY;
-        g.FirstAxis = overY ? &s.Y : &s.X;
-        g.SecondAxis = overY ? &s.X : &s.Y;
-        g.DataAxis = &s.Data;
-        g.AxesInUse = 3;
-        if (s.Y.Collapsed)
-            g.AxesInUse = 1;
-        if (s.X.Collapsed)
-            g.AxesInUse = 2;
+        tab.MakeCurrent(index);
+        tab.SetViewMode(shownViews);
+        tab.UseSheetAxes();
     }
     static void SetRow(CSheet &s, int row, std::initializer_list<int> values)
     {
@@ -138,7 +128,7 @@ TEST_F(GraphScales, DataRangeOfOneCurve)
     for (const Case &c : cases) {
         TTabCore fresh{640, 400, CreateFlag::AllViews};
         const int i = fresh.AddTable("T", "X", "Y", "Data", 4, 1, SheetFlag::None);
-        CSheet &s = fresh.Sheets[size_t(i)];
+        CSheet &s = fresh.Sheet(size_t(i));
         s.Y.Collapsed = 1;
         s.Data.Scale = c.scale;
         s.Data.AddStepEntry(Step(1e9, 5, 5, 5));
@@ -148,17 +138,14 @@ TEST_F(GraphScales, DataRangeOfOneCurve)
         s.Data.Values[1] = c.hi;
         s.Data.Values[2] = c.lo;
         s.Data.Values[3] = c.hi;
-        fresh.Current = &s;
-        fresh.CurrentIndex = i;
-        fresh.Graph.FirstAxis = &s.X;
-        fresh.Graph.SecondAxis = &s.Y;
-        fresh.Graph.DataAxis = &s.Data;
-        fresh.Graph.AxesInUse = 1;
+        fresh.MakeCurrent(i);
+        fresh.TakeSheetAxes();
+        fresh.UseSheetAxes();
         fresh.ComputeGraphScales();
         EXPECT_EQ(s.Data.GraphLow, c.wantLow) << c.lo << ".." << c.hi << " x" << c.scale;
         EXPECT_EQ(s.Data.GraphHigh, c.wantHigh) << c.lo << ".." << c.hi << " x" << c.scale;
-        EXPECT_EQ(fresh.Graph.DataTop, c.wantHigh);
-        EXPECT_EQ(fresh.Graph.CurveCount, 1);
+        EXPECT_EQ(fresh.Graph().DataTop, c.wantHigh);
+        EXPECT_EQ(fresh.Graph().CurveCount, 1);
     }
 }
 
@@ -170,7 +157,7 @@ TEST_F(GraphScales, StackedCurvesKeepApart)
     SetRow(s, 1, {15, 18});
     Use(0);
     tab.ComputeGraphScales();
-    const TTabGraph &g = tab.Graph;
+    const TTabGraph &g = tab.Graph();
     EXPECT_EQ(g.CurveOffset, 10); // rise 5 plus half a step, in whole steps
     EXPECT_EQ(g.FirstCurveTop, 25);
     EXPECT_EQ(g.DataTop, 35);
@@ -213,13 +200,13 @@ TEST_F(GraphScales, BaseAdvanceOnRpmAxis)
     s.X.AddStepEntry(Step(1e9, 10, 10, 10));
     s.Data.AddStepEntry(Step(1e9, 5, 5, 5));
     SetRow(s, 0, {10, 15, 20});
-    tab.HostLines.BaseAdvance = 30;
+    tab.SetHostLines(With(tab.HostLines(), &HostLine::BaseAdvance, 30));
     Use(0);
     tab.ComputeGraphScales();
     EXPECT_EQ(s.X.GraphLow, 0);
     EXPECT_GE(s.Data.GraphHigh, 30);
     EXPECT_EQ(s.Data.GraphHigh, 35);
-    EXPECT_EQ(tab.Graph.FirstCurveTop, 35);
+    EXPECT_EQ(tab.Graph().FirstCurveTop, 35);
 
     // Not an "RPM" axis: nothing moves to zero.
     s.X.Name = "rpm";
@@ -243,19 +230,17 @@ TEST_F(GraphScales, LimiterWidensTheRpmAxis)
     for (const Case &c : cases) {
         TTabCore fresh{640, 400, CreateFlag::AllViews};
         const int i = fresh.AddTable("T", c.name, "Y", "Data", 2, 1, c.flags);
-        CSheet &s = fresh.Sheets[size_t(i)];
+        CSheet &s = fresh.Sheet(size_t(i));
         s.X.Max = 1000;
         s.Y.Collapsed = 1;
         s.X.Values[0] = 10;
         s.X.Values[1] = 110;
         s.X.AddStepEntry(Step(1e9, 10, 10, 10));
-        fresh.HostLines.Limiter = 120;
-        fresh.HostLines.StartLimiter = 150;
-        fresh.Current = &s;
-        fresh.Graph.FirstAxis = &s.X;
-        fresh.Graph.SecondAxis = &s.Y;
-        fresh.Graph.DataAxis = &s.Data;
-        fresh.Graph.AxesInUse = 1;
+        fresh.SetHostLines(With(fresh.HostLines(), &HostLine::Limiter, 120));
+        fresh.SetHostLines(With(fresh.HostLines(), &HostLine::StartLimiter, 150));
+        fresh.MakeCurrent(i);
+        fresh.TakeSheetAxes();
+        fresh.UseSheetAxes();
         fresh.ComputeGraphScales();
         EXPECT_EQ(s.X.GraphHigh, c.wantHigh) << c.flags << " " << c.name;
     }
@@ -267,33 +252,33 @@ TEST_F(GraphScales, HorizontalAxisFollowsTheAxesInUse)
     CSheet &a = Add("X", "Y", 4, 5, SheetFlag::GraphOverY);
     a.X.Collapsed = 1;
     Use(0);
-    EXPECT_EQ(tab.Graph.AxesInUse, 2);
+    EXPECT_EQ(tab.Graph().AxesInUse, 2);
     tab.ComputeGraphScales();
-    EXPECT_EQ(tab.Graph.HorizontalAxis, &a.Y);
-    EXPECT_EQ(tab.Graph.CurveCount, 1);
+    EXPECT_EQ(tab.Graph().HorizontalAxis, &a.Y);
+    EXPECT_EQ(tab.Graph().CurveCount, 1);
 
     // Both collapsed: the first axis stays horizontal.
     a.Y.Collapsed = 1;
     tab.ComputeGraphScales();
-    EXPECT_EQ(tab.Graph.HorizontalAxis, &a.Y);
+    EXPECT_EQ(tab.Graph().HorizontalAxis, &a.Y);
 
     // Over X with Y collapsed.
     CSheet &b = Add("X", "Y", 4, 5);
     b.Y.Collapsed = 1;
     Use(1);
-    EXPECT_EQ(tab.Graph.AxesInUse, 1);
+    EXPECT_EQ(tab.Graph().AxesInUse, 1);
     tab.ComputeGraphScales();
-    EXPECT_EQ(tab.Graph.HorizontalAxis, &b.X);
-    EXPECT_EQ(tab.Graph.CurveAxis, &b.Y);
-    EXPECT_EQ(tab.Graph.CurveCount, 1);
+    EXPECT_EQ(tab.Graph().HorizontalAxis, &b.X);
+    EXPECT_EQ(tab.Graph().CurveAxis, &b.Y);
+    EXPECT_EQ(tab.Graph().CurveCount, 1);
 
     // Over Y, X collapsed, first axis collapsed with one axis in use swaps.
     CSheet &c = Add("X", "Y", 4, 5, SheetFlag::GraphOverY);
     c.Y.Collapsed = 1;
     Use(2);
-    EXPECT_EQ(tab.Graph.AxesInUse, 1);
+    EXPECT_EQ(tab.Graph().AxesInUse, 1);
     tab.ComputeGraphScales();
-    EXPECT_EQ(tab.Graph.HorizontalAxis, &c.X);
+    EXPECT_EQ(tab.Graph().HorizontalAxis, &c.X);
 }
 
 TEST_F(GraphScales, GroupedSheetsShareTheirRanges)
@@ -355,7 +340,7 @@ TEST_F(GraphScales, EmptyAxesAndZeroStepsStayFinite)
     EXPECT_EQ(s.X.GraphLow, 0);
     EXPECT_GT(s.X.GraphHigh, s.X.GraphLow);
     EXPECT_GT(s.Data.GraphHigh, s.Data.GraphLow);
-    EXPECT_GE(tab.Graph.CurveOffset, 1);
+    EXPECT_GE(tab.Graph().CurveOffset, 1);
 
     // An index axis of one point still gets a range to divide by.
     s.X.Count = 1;

@@ -14,7 +14,7 @@ std::unique_ptr<TestTab> ThreeColumns()
     shape.rows = 2;
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.Values[0] = 10;
     s.X.Values[1] = 20;
     s.X.Values[2] = 30;
@@ -25,8 +25,8 @@ TEST(InsertRowCol, NewColumnTakesTheMeansOfItsNeighbours)
 {
     CountingHost host;
     auto tab = ThreeColumns();
-    tab->Host = &host;
-    CSheet &s = *tab->Current;
+    tab->SetHost(&host);
+    CSheet &s = *tab->Current();
     Cell(*tab, 0, 0) = -3;
     Cell(*tab, 1, 0) = 0;
     Cell(*tab, 0, 1) = 7;
@@ -50,7 +50,7 @@ TEST(InsertRowCol, NewColumnTakesTheMeansOfItsNeighbours)
 TEST(InsertRowCol, AtTheStartCopiesTheFirstColumnAndSpacesTheAxis)
 {
     auto tab = ThreeColumns();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     const int c00 = Cell(*tab, 0, 0);
     tab->InsertRowCol(1, 0);
     EXPECT_EQ(Cell(*tab, 0, 0), c00);
@@ -64,7 +64,7 @@ TEST(InsertRowCol, AppendKeepsAnOldGreaterLastValue)
     shape.columns = 5;
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     tab->DeleteAt(1, 4);
     ASSERT_EQ(s.X.Count, 4);
     tab->InsertRowCol(1, 4);
@@ -78,7 +78,7 @@ TEST(InsertRowCol, RowsAreInsertedLikeColumns)
     shape.rows = 3;
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     tab->InsertRowCol(0, 2);
     ASSERT_EQ(s.Y.Count, 4);
     EXPECT_EQ(s.Y.Values[2], 25);
@@ -92,7 +92,7 @@ TEST(InsertRowCol, AtTheMaximumShowsTheMessageAndChangesNothing)
     MessageRecorder messages;
     CountingHost host;
     auto tab = MakeTab({}, &host);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.MaxCount = s.X.Count;
     const int before = s.X.Values[3];
     tab->InsertRowCol(1, 3);
@@ -116,7 +116,7 @@ TEST(InsertRowCol, PositionsOutsideTheTableAreClamped)
     shape.columns = 4;
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     tab->InsertRowCol(1, -1);
     EXPECT_EQ(s.X.Count, 5);
     EXPECT_EQ(Cell(*tab, 0, 2), Cell(*tab, 1, 2)); // inserted at 0: a copy of the first column
@@ -128,10 +128,10 @@ TEST(InsertRowCol, NotResizableDoesNothing)
 {
     MessageRecorder messages;
     auto tab = MakeTab();
-    tab->Current->X.Resizable = 0;
+    tab->Current()->X.Resizable = 0;
     tab->InsertRowCol(1, 2);
     tab->DeleteAt(1, 2);
-    EXPECT_EQ(tab->Current->X.Count, 15);
+    EXPECT_EQ(tab->Current()->X.Count, 15);
     EXPECT_TRUE(messages.seen.empty());
 }
 
@@ -141,7 +141,7 @@ TEST(DeleteAt, ShiftsValuesAndMarksAndClearsTheVacatedSlot)
     shape.columns = 6;
     shape.rows = 3;
     auto tab = MakeTab(shape);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     SelectCells(*tab, 5, 0, 5, 2); // the last column
     tab->DeleteAt(1, 2);
     EXPECT_EQ(s.X.Count, 5);
@@ -159,7 +159,7 @@ TEST(DeleteAt, StopsAtTheMinimumAndOnACollapsedAxis)
     TableShape shape;
     shape.columns = 2;
     auto tab = MakeTab(shape);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.MinCount = 2;
     tab->DeleteAt(1, 0);
     EXPECT_EQ(s.X.Count, 2);
@@ -179,7 +179,7 @@ TEST(DeleteSelected, StopsAtTheMinimumLeavingTheRestSelected)
     shape.columns = 6;
     shape.rows = 3;
     auto tab = MakeTab(shape, &host);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.MinCount = 4;
     SelectCells(*tab, 1, 0, 4, 2);
     tab->DeleteSelected(1);
@@ -196,7 +196,7 @@ TEST(DeleteSelected, StopsAtTheMinimumLeavingTheRestSelected)
 TEST(DeleteSelected, SelectedYValuesDeleteTheirRows)
 {
     auto tab = MakeTab();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     SelectAxis(*tab, false, 2, 4);
     tab->DeleteSelected(0);
     EXPECT_EQ(s.Y.Count, 7);
@@ -213,7 +213,7 @@ std::unique_ptr<TestTab> LinkedTabs()
 {
     auto tab = MakeTab();
     tab->AddTable("Second", "RPM", "TPS", "Advance", 15, 10, SheetFlag::LiveCursor);
-    CSheet &f = tab->Sheets[1];
+    CSheet &f = tab->Sheet(1);
     for (int i = 0; i < 50; ++i)
         f.X.Values[size_t(i)] = 100 * (i + 1);
     for (int j = 0; j < 30; ++j)
@@ -225,7 +225,7 @@ std::unique_ptr<TestTab> LinkedTabs()
             f.Data.Values[size_t(j * 50 + i)] = 5000 + j * 100 + i;
     f.X.Resizable = 0; // the follower changes only through its leader
     AllowGrowth(*tab);
-    tab->Sheets[0].LinkGroup = 1;
+    tab->Sheet(0).LinkGroup = 1;
     f.LinkMember = 1;
     tab->SelectTable(0);
     return tab;
@@ -235,24 +235,24 @@ TEST(LinkedTables, InsertAndDeleteRepeatOnTheFollower)
 {
     CountingHost host;
     auto tab = LinkedTabs();
-    tab->Host = &host;
-    CSheet &f = tab->Sheets[1];
+    tab->SetHost(&host);
+    CSheet &f = tab->Sheet(1);
     tab->InsertRowCol(1, 2);
-    EXPECT_EQ(tab->Current, &tab->Sheets[0]);
-    EXPECT_EQ(tab->CurrentIndex, 0);
+    EXPECT_EQ(tab->Current(), &tab->Sheet(0));
+    EXPECT_EQ(tab->CurrentIndex(), 0);
     EXPECT_EQ(f.X.Count, 16);
     EXPECT_EQ(f.X.Values[2], 250);
     EXPECT_EQ(f.Data.Values[2], (5001 + 5002) / 2);
     EXPECT_EQ(host.changed, 1);
 
     tab->InsertRowCol(0, 1);
-    EXPECT_EQ(tab->CurrentIndex, 0);
+    EXPECT_EQ(tab->CurrentIndex(), 0);
     EXPECT_EQ(f.Y.Count, 11);
     EXPECT_EQ(f.Y.Values[1], 15);
 
     tab->DeleteAt(1, 0);
-    EXPECT_EQ(tab->CurrentIndex, 0);
-    EXPECT_EQ(tab->Sheets[0].X.Count, 15);
+    EXPECT_EQ(tab->CurrentIndex(), 0);
+    EXPECT_EQ(tab->Sheet(0).X.Count, 15);
     EXPECT_EQ(f.X.Count, 15);
     EXPECT_EQ(f.X.Values[0], 200);
 }
@@ -261,13 +261,13 @@ TEST(LinkedTables, CyclicGroupsEndAndNeverOverrunTheArrays)
 {
     auto tab = LinkedTabs();
     // Each sheet follows the other's group: a repeat must not run forever.
-    tab->Sheets[1].LinkGroup = 2;
-    tab->Sheets[0].LinkMember = 2;
-    tab->Sheets[0].LinkGroup = 1;
+    tab->Sheet(1).LinkGroup = 2;
+    tab->Sheet(0).LinkMember = 2;
+    tab->Sheet(0).LinkGroup = 1;
     for (int i = 0; i < 40; ++i)
         tab->InsertRowCol(1, 0);
-    EXPECT_LE(tab->Sheets[0].X.Count, 50);
-    EXPECT_LE(tab->Sheets[1].X.Count, 50);
+    EXPECT_LE(tab->Sheet(0).X.Count, 50);
+    EXPECT_LE(tab->Sheet(1).X.Count, 50);
 }
 
 } // namespace

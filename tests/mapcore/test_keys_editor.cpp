@@ -1,5 +1,6 @@
 #include "mapeditor/core/format_number.h"
 #include "test_table_fixture.h"
+#include "support/with_field.h"
 
 #include <gtest/gtest.h>
 #include <clocale>
@@ -31,12 +32,12 @@ TEST(CellEditor, CommitParsesAndRounds)
         SCOPED_TRACE(k.text);
         CountingHost guard;
         auto tab = MakeTab({}, &guard);
-        tab->Current->Data.Scale = k.scale;
+        tab->Current()->Data.Scale = k.scale;
         tab->BeginCellEdit(2, 3, 1);
         tab->Editor().SetText(QString::fromLatin1(k.text));
         tab->CommitCellEdit();
         EXPECT_EQ(tab->Editor().EditOpen(), 0);
-        EXPECT_EQ(tab->Current->Data.Values[3 * 50 + 2], k.expected);
+        EXPECT_EQ(tab->Current()->Data.Values[3 * 50 + 2], k.expected);
         EXPECT_EQ(guard.changed, 1) << "each committed value is one change";
     }
 }
@@ -47,21 +48,21 @@ TEST(CellEditor, RefusedTextsChangeNothing)
         SCOPED_TRACE(text);
         CountingHost guard;
         auto tab = MakeTab({}, &guard);
-        const int before = tab->Current->Data.Values[0];
+        const int before = tab->Current()->Data.Values[0];
         tab->BeginCellEdit(0, 0, 1);
         tab->Editor().SetText(QString::fromLatin1(text));
         tab->CommitCellEdit();
         EXPECT_EQ(tab->Editor().EditOpen(), 0);
-        EXPECT_EQ(tab->Current->Data.Values[0], before);
+        EXPECT_EQ(tab->Current()->Data.Values[0], before);
         EXPECT_EQ(guard.changed, 0);
     }
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
-    tab->Current->X.Editable = 0;
+    tab->Current()->X.Editable = 0;
     tab->BeginCellEdit(1, -1, 1);
     tab->Editor().SetText(QStringLiteral("5"));
     tab->CommitCellEdit();
-    EXPECT_EQ(tab->Current->X.Values[1], 200) << "a locked axis refuses quietly";
+    EXPECT_EQ(tab->Current()->X.Values[1], 200) << "a locked axis refuses quietly";
     EXPECT_EQ(guard.changed, 0);
 }
 
@@ -78,14 +79,14 @@ TEST(CellEditor, HugeNumbersAreBroughtIntoRangeBeforeConversion)
         tab->BeginCellEdit(0, 0, 1);
         tab->Editor().SetText(QString::fromLatin1(k.text));
         tab->CommitCellEdit();
-        EXPECT_EQ(tab->Current->Data.Values[0], k.expected);
+        EXPECT_EQ(tab->Current()->Data.Values[0], k.expected);
     }
 }
 
 TEST(CellEditor, OpensWithTheValueText)
 {
     auto tab = MakeTab();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.Data.Values[2 * 50 + 1] = 1234;
     s.Data.Scale = 0.1;
     tab->BeginCellEdit(1, 2, 0);
@@ -104,7 +105,7 @@ TEST(CellEditor, PercentSheetEditsThePercentage)
 {
     auto tab = std::make_unique<TestTab>(640, 400, CreateFlag::AllViews, 96);
     tab->AddTable("P", "RPM", "TPS", "Corr", 15, 10, SheetFlag::LiveCursor | SheetFlag::Percent);
-    CSheet &s = tab->Sheets[0];
+    CSheet &s = tab->Sheet(0);
     for (int i = 0; i < 15; ++i)
         s.X.Values[size_t(i)] = i + 1;
     for (int j = 0; j < 10; ++j)
@@ -141,8 +142,8 @@ TEST(CursorMoves, WrapAndClamp)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         auto tab = MakeTab(k.shape);
-        TSel &sel = tab->Current->Sel;
-        sel.SelectOne(tab->TableHits, k.startColumn, k.startRow);
+        TSel &sel = tab->Current()->Sel;
+        sel.SelectOne(tab->TableHits(), k.startColumn, k.startRow);
         tab->MoveCursorCell(k.dx, k.dy, k.extend);
         int c = 0, r = 0;
         if (k.extend) {
@@ -159,16 +160,16 @@ TEST(CursorMoves, WrapAndClamp)
 TEST(CursorMoves, KeysOfTheTable)
 {
     auto tab = MakeTab({20, 10});
-    TSel &sel = tab->Current->Sel;
+    TSel &sel = tab->Current()->Sel;
     EXPECT_EQ(tab->KeyDown(36, 0), 1);
     EXPECT_EQ(sel.SelCount, 0) << "Home with nothing selected does nothing";
 
-    sel.SelectOne(tab->TableHits, 3, 2);
+    sel.SelectOne(tab->TableHits(), 3, 2);
     tab->KeyDown(35, 0); // End
     int c = 0, r = 0;
     tab->GetCursorCell(c, r);
     EXPECT_EQ(c, 19);
-    EXPECT_EQ(tab->Current->X.FirstVisible, 5) << "the cursor is scrolled into view";
+    EXPECT_EQ(tab->Current()->X.FirstVisible, 5) << "the cursor is scrolled into view";
     tab->KeyDown(34, 0); // Page Down
     tab->GetCursorCell(c, r);
     EXPECT_EQ(r, 9);
@@ -177,11 +178,11 @@ TEST(CursorMoves, KeysOfTheTable)
     EXPECT_EQ(c, -1) << "past the last column wraps to the Y heads";
     EXPECT_EQ(r, 0) << "a Y head has no X head above it";
 
-    sel.SelectOne(tab->TableHits, 2, 2);
-    tab->KeyState = TTabCore::KeyShift;
+    sel.SelectOne(tab->TableHits(), 2, 2);
+    tab->SetKeyState(TTabCore::KeyShift);
     tab->KeyDown(39, 0);
     tab->KeyDown(40, 0);
-    tab->KeyState = 0;
+    tab->SetKeyState(0);
     EXPECT_EQ(sel.SelCount, 4);
     EXPECT_EQ(sel.CursorColumn, 2);
     tab->KeyDown(13, 0); // Enter never extends
@@ -196,7 +197,7 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
 {
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
-    tab->Current->Sel.SelectOne(tab->TableHits, 1, 1);
+    tab->Current()->Sel.SelectOne(tab->TableHits(), 1, 1);
     EXPECT_EQ(tab->KeyDown(0, '-'), 1);
     EXPECT_EQ(tab->Editor().EditOpen(), 0) << "'-' with the editor closed steps instead";
     for (int i = 0; i < 6; ++i)
@@ -214,7 +215,7 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
     EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("-42"));
     tab->KeyDown(13, 0);
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
-    EXPECT_EQ(tab->Current->Data.Values[51], -42);
+    EXPECT_EQ(tab->Current()->Data.Values[51], -42);
     EXPECT_EQ(guard.changed, afterStep + 1);
     int c = 0, r = 0;
     tab->GetCursorCell(c, r);
@@ -224,7 +225,7 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
 TEST(TableKeys, EditorLimitsAndSelection)
 {
     auto tab = MakeTab();
-    tab->Current->Sel.SelectOne(tab->TableHits, 0, 0);
+    tab->Current()->Sel.SelectOne(tab->TableHits(), 0, 0);
     tab->KeyDown(46, 0); // Delete: empty editor
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     EXPECT_TRUE(tab->Editor().EditText().isEmpty());
@@ -237,23 +238,23 @@ TEST(TableKeys, EditorLimitsAndSelection)
     // Insert opens with both ends 0: Shift+Left selects from the start.
     tab->KeyDown(0, 27);
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
-    tab->Current->Data.Values[0] = 1234;
+    tab->Current()->Data.Values[0] = 1234;
     tab->KeyDown(45, 0);
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     const int len = int(tab->Editor().EditText().size());
-    tab->KeyState = TTabCore::KeyShift;
+    tab->SetKeyState(TTabCore::KeyShift);
     tab->KeyDown(37, 0);
     EXPECT_EQ(tab->Editor().EditSelStart(), 0);
     EXPECT_EQ(tab->Editor().EditSelEnd(), len - 1);
-    tab->KeyState = 0;
+    tab->SetKeyState(0);
     tab->KeyDown(39, 0);
     EXPECT_EQ(tab->Editor().EditSelStart(), -1) << "a move without Shift clears the selection";
     tab->KeyDown(36, 0);
-    tab->KeyState = TTabCore::KeyShift;
+    tab->SetKeyState(TTabCore::KeyShift);
     tab->KeyDown(35, 0); // Shift+End from a cleared selection
     EXPECT_EQ(tab->Editor().EditSelStart(), 0);
     EXPECT_EQ(tab->Editor().EditSelEnd(), len);
-    tab->KeyState = 0;
+    tab->SetKeyState(0);
     tab->KeyDown(46, 0); // Delete removes the selection
     EXPECT_TRUE(tab->Editor().EditText().isEmpty());
 
@@ -261,9 +262,9 @@ TEST(TableKeys, EditorLimitsAndSelection)
     Type(*tab, "9");
     tab->KeyDown(0, 27);
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
-    EXPECT_EQ(tab->Current->Data.Values[0], 1234);
+    EXPECT_EQ(tab->Current()->Data.Values[0], 1234);
     tab->KeyDown(0, 27);
-    EXPECT_EQ(tab->Current->Sel.SelCount, 0);
+    EXPECT_EQ(tab->Current()->Sel.SelCount, 0);
 }
 
 TEST(TableKeys, LockedValuesAndNoCursor)
@@ -271,8 +272,8 @@ TEST(TableKeys, LockedValuesAndNoCursor)
     auto tab = MakeTab();
     EXPECT_EQ(tab->KeyDown(45, 0), 0) << "Insert without a cursor";
     EXPECT_EQ(tab->KeyDown(0, '5'), 0);
-    tab->Current->Data.Editable = 0;
-    tab->Current->Sel.SelectOne(tab->TableHits, 0, 0);
+    tab->Current()->Data.Editable = 0;
+    tab->Current()->Sel.SelectOne(tab->TableHits(), 0, 0);
     EXPECT_EQ(tab->KeyDown(45, 0), 1) << "used even on a locked value";
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
     EXPECT_EQ(tab->KeyDown(0, 8), 1);
@@ -285,27 +286,27 @@ TEST(CommonKeys, TabWalksTheVisibleSheets)
     auto tab = std::make_unique<TestTab>(640, 400, CreateFlag::AllViews, 96);
     for (int i = 0; i < 4; ++i)
         tab->AddTable(QStringLiteral("S%1").arg(i), "RPM", "TPS", "A", 15, 10, SheetFlag::LiveCursor);
-    tab->Sheets[3].Hidden = 1;
+    tab->Sheet(3).Hidden = 1;
     tab->SelectTable(0);
-    tab->KeyState = TTabCore::KeyShift;
+    tab->SetKeyState(TTabCore::KeyShift);
     tab->KeyDown(9, 0);
-    EXPECT_EQ(tab->CurrentIndex, 2) << "Shift+Tab from the first skips the hidden last sheet";
-    tab->KeyState = 0;
+    EXPECT_EQ(tab->CurrentIndex(), 2) << "Shift+Tab from the first skips the hidden last sheet";
+    tab->SetKeyState(0);
     tab->KeyDown(9, 0);
-    EXPECT_EQ(tab->CurrentIndex, 0);
+    EXPECT_EQ(tab->CurrentIndex(), 0);
     tab->KeyDown(9, 0);
-    EXPECT_EQ(tab->CurrentIndex, 1);
-    tab->KeyState = TTabCore::KeyCtrl;
+    EXPECT_EQ(tab->CurrentIndex(), 1);
+    tab->SetKeyState(TTabCore::KeyCtrl);
     tab->KeyDown(9, 0);
-    EXPECT_EQ(tab->CurrentIndex, 0) << "Ctrl+Tab returns to the previous sheet";
-    tab->KeyState = 0;
+    EXPECT_EQ(tab->CurrentIndex(), 0) << "Ctrl+Tab returns to the previous sheet";
+    tab->SetKeyState(0);
     EXPECT_EQ(tab->KeyDown(65, 0), 0) << "other virtual keys are ignored";
 }
 
 TEST(Tick, CaretBlinksEightTicksOnEightOff)
 {
     auto tab = MakeTab();
-    tab->Current->Sel.SelectOne(tab->TableHits, 0, 0);
+    tab->Current()->Sel.SelectOne(tab->TableHits(), 0, 0);
     tab->KeyDown(45, 0);
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     int visible = 0;
@@ -334,36 +335,36 @@ TEST(Tick, HeldSpinButtonRepeatsAndSpeedsUp)
                          Case{live | SheetFlag::FastRepeatX, 30, 25}}) {
         SCOPED_TRACE(testing::Message() << k.sheetFlags << " " << k.ticks);
         auto tab = MakeTab({15, 10, CreateFlag::AllViews, k.sheetFlags});
-        const int before = tab->Current->Data.Values[51];
+        const int before = tab->Current()->Data.Values[51];
         tab->PlaceSpinButtons(1, 1);
         tab->Spin().SetHover(1);
-        tab->Spin().Hold(true, tab->TickCount);
+        tab->Spin().Hold(true, tab->TickCount());
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();
         EXPECT_EQ(tab->Spin().SpinRepeating(), k.ticks >= 6 ? 1 : 0);
-        EXPECT_EQ(tab->Current->Data.Values[51] - before, k.added);
+        EXPECT_EQ(tab->Current()->Data.Values[51] - before, k.added);
     }
 }
 
 TEST(Tick, SpinRepeatPausesOffTheButtonAndAClickStepsOnce)
 {
     auto tab = MakeTab();
-    const int before = tab->Current->Data.Values[51];
+    const int before = tab->Current()->Data.Values[51];
     tab->PlaceSpinButtons(1, 1);
     tab->Spin().SetHover(0); // the mouse moved off
-    tab->Spin().Hold(true, tab->TickCount);
+    tab->Spin().Hold(true, tab->TickCount());
     for (int i = 0; i < 10; ++i)
         tab->Tick();
-    EXPECT_EQ(tab->Current->Data.Values[51], before);
+    EXPECT_EQ(tab->Current()->Data.Values[51], before);
 
     // A short click steps once, on release.
     tab->Spin().Release();
     tab->Spin().SetHover(1);
     ASSERT_EQ(tab->TableMouseDown(), 1);
     EXPECT_EQ(tab->Spin().SpinPlusHeld(), 1);
-    EXPECT_EQ(tab->Current->Data.Values[51], before);
+    EXPECT_EQ(tab->Current()->Data.Values[51], before);
     ASSERT_EQ(tab->TableMouseUp(), 1);
-    EXPECT_EQ(tab->Current->Data.Values[51], before + 1);
+    EXPECT_EQ(tab->Current()->Data.Values[51], before + 1);
 }
 
 TEST(Tick, BandPastTheEdgeScrollsByDistance)
@@ -374,20 +375,19 @@ TEST(Tick, BandPastTheEdgeScrollsByDistance)
     for (const Case k : {Case{5, 18, 2}, Case{95, 5, 5}}) {
         SCOPED_TRACE(k.pastEdge);
         auto tab = MakeTab({50, 10});
-        TSel &sel = tab->Current->Sel;
+        TSel &sel = tab->Current()->Sel;
         int x = 0, y = 0;
         CentreOf(*tab, 2, 2, x, y);
-        tab->Pointer.MouseX = x;
-        tab->Pointer.MouseY = y;
+        tab->PlacePointer(x, y);
         tab->TableMouseDown();
         ASSERT_TRUE(sel.Kind & TSel::BandInTable);
         const int right =
-            int(tab->Layout.CellsLeft + tab->Layout.ShownColumns * tab->Layout.ColumnWidth);
-        tab->Pointer.MouseX = right + k.pastEdge;
-        tab->TickCount = 0;
+            int(tab->Layout().CellsLeft + tab->Layout().ShownColumns * tab->Layout().ColumnWidth);
+        tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX, right + k.pastEdge));
+        ASSERT_EQ(tab->TickCount(), 0) << "the autoscroll steps count from the first tick";
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();
-        EXPECT_EQ(tab->Current->X.FirstVisible, k.columns);
+        EXPECT_EQ(tab->Current()->X.FirstVisible, k.columns);
         tab->TableMouseUp();
         EXPECT_EQ(sel.Kind, 0u);
         EXPECT_EQ(sel.PendLeft, 2) << "the anchor stayed on its cell";
@@ -410,12 +410,12 @@ CommitResult CommitText(const char *text, double scale = 1.0)
 {
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
-    tab->Current->Data.Scale = scale;
+    tab->Current()->Data.Scale = scale;
     tab->BeginCellEdit(2, 3, 1);
     tab->Editor().SetText(QString::fromLatin1(text));
     tab->CommitCellEdit();
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
-    return {tab->Current->Data.Values[3 * 50 + 2], guard.changed};
+    return {tab->Current()->Data.Values[3 * 50 + 2], guard.changed};
 }
 
 // Switches the C library's number locale for a test's life.

@@ -19,20 +19,20 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         auto tab = MakeTab(k.shape);
-        EXPECT_EQ(tab->Layout.MarginTop, 36) << "hot-zone row";
-        EXPECT_EQ(tab->Layout.HeadRowHeight, 29);
-        EXPECT_EQ(tab->Layout.CellsLeft, 90);
-        EXPECT_EQ(tab->Layout.CellsTop, 80);
-        EXPECT_FLOAT_EQ(tab->Layout.ColumnWidth, 523.0f / 15.0f);
-        EXPECT_FLOAT_EQ(tab->Layout.RowHeight, 29.3f);
-        EXPECT_EQ(tab->Layout.ShownColumns, k.shownColumns);
-        EXPECT_EQ(tab->Layout.ShownRows, k.shownRows);
-        EXPECT_EQ(tab->ShownViews, k.shownViews);
+        EXPECT_EQ(tab->Layout().MarginTop, 36) << "hot-zone row";
+        EXPECT_EQ(tab->Layout().HeadRowHeight, 29);
+        EXPECT_EQ(tab->Layout().CellsLeft, 90);
+        EXPECT_EQ(tab->Layout().CellsTop, 80);
+        EXPECT_FLOAT_EQ(tab->Layout().ColumnWidth, 523.0f / 15.0f);
+        EXPECT_FLOAT_EQ(tab->Layout().RowHeight, 29.3f);
+        EXPECT_EQ(tab->Layout().ShownColumns, k.shownColumns);
+        EXPECT_EQ(tab->Layout().ShownRows, k.shownRows);
+        EXPECT_EQ(tab->ShownViews(), k.shownViews);
         EXPECT_EQ(tab->Zones().HScroll().Enabled(), 0);
         EXPECT_EQ(tab->Zones().VScroll().Enabled(), 0);
         if (k.shownViews & 2) {
             for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(tab->Graph.GraphArea[i], k.area[i]) << i;
+                EXPECT_EQ(tab->Graph().GraphArea[i], k.area[i]) << i;
         }
     }
 }
@@ -47,36 +47,36 @@ TEST(LayoutTable, ScrollBarsAndScrollPositions)
     EXPECT_EQ(tab->Zones().HScroll().Top(), int(80 + 10 * 29.3f + 1.0));
     EXPECT_EQ(tab->Zones().HScroll().Bottom(), tab->Zones().HScroll().Top() + 15);
 
-    tab->Current->X.FirstVisible = 10;
+    tab->Current()->X.FirstVisible = 10;
     tab->LayoutTable();
-    EXPECT_EQ(tab->Current->X.FirstVisible, 5);
+    EXPECT_EQ(tab->Current()->X.FirstVisible, 5);
     EXPECT_EQ(tab->Zones().HScroll().Position(), 5);
 
     // The hit grid of the shown part starts at the first shown column.
     int c = 0, r = 0, x = 0, y = 0;
     CentreOf(*tab, 5, 0, x, y);
-    EXPECT_EQ(tab->TableHits.HitTest(x, y, c, r), 1);
+    EXPECT_EQ(tab->TableHits().HitTest(x, y, c, r), 1);
     EXPECT_EQ(c, 5);
-    EXPECT_EQ(tab->TableHits.Cell(0, 0).Left, 65535) << "scrolled-out cells are not laid out";
-    EXPECT_NE(tab->FullHitGrid.Cell(0, 0).Left, 65535);
+    EXPECT_EQ(tab->TableHits().Cell(0, 0).Left, 65535) << "scrolled-out cells are not laid out";
+    EXPECT_NE(tab->FullHitGrid().Cell(0, 0).Left, 65535);
 
-    tab->Current->X.FirstVisible = 0;
+    tab->Current()->X.FirstVisible = 0;
     tab->LayoutTable();
     tab->ScrollBy(5, 0);
-    EXPECT_EQ(tab->Current->X.FirstVisible, 5);
+    EXPECT_EQ(tab->Current()->X.FirstVisible, 5);
     tab->ScrollBy(5, 0);
-    EXPECT_EQ(tab->Current->X.FirstVisible, 5) << "cut to count - shown";
+    EXPECT_EQ(tab->Current()->X.FirstVisible, 5) << "cut to count - shown";
     tab->ScrollBy(-50, 3);
-    EXPECT_EQ(tab->Current->X.FirstVisible, 0);
-    EXPECT_EQ(tab->Current->Y.FirstVisible, 0) << "all rows are shown";
+    EXPECT_EQ(tab->Current()->X.FirstVisible, 0);
+    EXPECT_EQ(tab->Current()->Y.FirstVisible, 0) << "all rows are shown";
 }
 
 TEST(LayoutTable, ScrollByOnEighteenColumns)
 {
     auto tab = MakeTab({18, 10});
     tab->ScrollBy(5, 0);
-    EXPECT_EQ(tab->Current->X.FirstVisible, 3);
-    EXPECT_TRUE(tab->RedrawRequest & 1);
+    EXPECT_EQ(tab->Current()->X.FirstVisible, 3);
+    EXPECT_TRUE(tab->RedrawRequest() & 1);
 }
 
 TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
@@ -87,12 +87,12 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
     for (const Case k : {Case{-3, 4}, Case{-2, 8}, Case{12, 8}, Case{-1, 0}, Case{3, 3}}) {
         SCOPED_TRACE(k.start);
         auto tab = MakeTab({9, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, true, false});
-        tab->Current->X.CursorStart = k.start;
+        tab->Current()->X.CursorStart = k.start;
         tab->LayoutTable();
-        EXPECT_EQ(tab->Current->X.CursorIndex, k.expected);
+        EXPECT_EQ(tab->Current()->X.CursorIndex, k.expected);
         // The cells of the single shown column are those of the cursor point.
         int c = 0, r = 0;
-        EXPECT_EQ(tab->TableHits.HitTest(tab->Layout.CellsLeft + 3, tab->Layout.CellsTop + 3, c, r),
+        EXPECT_EQ(tab->TableHits().HitTest(tab->Layout().CellsLeft + 3, tab->Layout().CellsTop + 3, c, r),
                   1);
         EXPECT_EQ(c, k.expected);
         EXPECT_EQ(r, 0);
@@ -102,13 +102,13 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
 TEST(LayoutTable, CollapsedYAxisHitGridHoldsOneRow)
 {
     auto tab = MakeTab({15, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, false, true});
-    tab->Current->Y.CursorStart = 4;
+    tab->Current()->Y.CursorStart = 4;
     tab->LayoutTable();
     for (int j = 0; j < 10; ++j)
         for (int i = 0; i < 15; ++i) {
-            const HitRect &cell = tab->TableHits.Cell(i, j);
+            const HitRect &cell = tab->TableHits().Cell(i, j);
             if (j == 4) {
-                EXPECT_EQ(cell.Top, tab->Layout.CellsTop);
+                EXPECT_EQ(cell.Top, tab->Layout().CellsTop);
             } else {
                 EXPECT_EQ(cell.Left, 65535) << i << "," << j;
             }
@@ -132,8 +132,8 @@ TEST(LayoutTable, ViewFallsBackToAnAllowedView)
         SCOPED_TRACE(k.flags);
         auto tab = MakeTab({15, 10, k.flags});
         tab->SetViewMode(k.request);
-        EXPECT_EQ(tab->ViewMode, k.expected);
-        EXPECT_EQ(tab->ShownViews & (TabView::Table | TabView::Graphs), k.expected);
+        EXPECT_EQ(tab->ViewMode(), k.expected);
+        EXPECT_EQ(tab->ShownViews() & (TabView::Table | TabView::Graphs), k.expected);
         EXPECT_EQ(tab->Zones().Zone(16).Enabled(), k.expected == TabView::Graph3D ? 1 : 0);
     }
 }
@@ -142,8 +142,8 @@ TEST(LayoutTable, ThreeDimensionalPresetsFollowTheGraphArea)
 {
     auto tab = MakeTab({15, 10, CreateFlag::AllViews});
     tab->SetViewMode(TabView::Graph3D);
-    EXPECT_EQ(tab->Zones().Zone(16).Left(), tab->Layout.MarginLeft);
-    EXPECT_EQ(tab->Zones().Zone(16).Top(), tab->Layout.MarginTop);
+    EXPECT_EQ(tab->Zones().Zone(16).Left(), tab->Layout().MarginLeft);
+    EXPECT_EQ(tab->Zones().Zone(16).Top(), tab->Layout().MarginTop);
     EXPECT_EQ(tab->Zones().Zone(17).Left() - tab->Zones().Zone(16).Left(), 50);
     EXPECT_EQ(tab->Zones().Zone(18).Right() - tab->Zones().Zone(18).Left(), 35);
 }
@@ -153,16 +153,16 @@ TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
     auto tab = std::make_unique<TestTab>(640, 400, CreateFlag::AllViews, 96);
     tab->AddTable("A", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
     tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
-    tab->Sheets[0].TabWidth = 200;
-    tab->Sheets[1].TabWidth = 200;
+    tab->Sheet(0).TabWidth = 200;
+    tab->Sheet(1).TabWidth = 200;
     tab->SelectTable(0);
-    EXPECT_EQ(tab->Layout.MarginTop, 56);
+    EXPECT_EQ(tab->Layout().MarginTop, 56);
     EXPECT_EQ(tab->Zones().Zone(0).Top(), 25);
 
-    tab->Sheets[0].TabWidth = 20;
-    tab->Sheets[1].TabWidth = 20;
+    tab->Sheet(0).TabWidth = 20;
+    tab->Sheet(1).TabWidth = 20;
     tab->LayoutControls();
-    EXPECT_EQ(tab->Layout.MarginTop, 36);
+    EXPECT_EQ(tab->Layout().MarginTop, 36);
     EXPECT_EQ(tab->Zones().Zone(0).Top(), 5);
 }
 
@@ -173,10 +173,10 @@ TEST(LayoutTable, SheetTabBoxesSkipHiddenSheetsAndWidenTheCurrentOne)
     EXPECT_TRUE(SheetTabBoxes(*tab).empty()) << "one sheet shows no tabs";
     tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
     tab->AddTable("C", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
-    tab->Sheets[0].TabWidth = 40;
-    tab->Sheets[1].TabWidth = 50;
-    tab->Sheets[2].TabWidth = 60;
-    tab->Sheets[1].Hidden = 1;
+    tab->Sheet(0).TabWidth = 40;
+    tab->Sheet(1).TabWidth = 50;
+    tab->Sheet(2).TabWidth = 60;
+    tab->Sheet(1).Hidden = 1;
     tab->SelectTable(2);
 
     const std::vector<SheetTabBox> boxes = SheetTabBoxes(*tab);
@@ -233,7 +233,7 @@ TEST(LayoutTable, SheetTabsWiderThanTheControlShrinkToFit)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         auto tab = std::make_unique<SizedTab>(k.width, 300, CreateFlag::AllViews, 96);
-        tab->MeasureText = [](const QString &text, int size) { return int(text.size()) * size * 2 / 3; };
+        tab->SetTextMeasure([](const QString &text, int size) { return int(text.size()) * size * 2 / 3; });
         tab->AddTable("TPS min [in steps of servo]", "T", "U", "Steps", 1, 9, SheetFlag::LiveCursor);
         tab->AddTable("TPS min - START [in steps of servo]", "T", "U", "Steps", 1, 9, SheetFlag::LiveCursor);
         tab->SelectTable(1);
@@ -266,7 +266,7 @@ TEST(LayoutTable, ZoneBlockAndViewButtons)
 
     auto plain = MakeTab({15, 10, CreateFlag::TableView | CreateFlag::Graph2D | CreateFlag::TitleLine});
     EXPECT_EQ(plain->Zones().ZoneCount(), 0);
-    EXPECT_EQ(plain->Layout.MarginTop, 25) << "title line";
+    EXPECT_EQ(plain->Layout().MarginTop, 25) << "title line";
 }
 
 TEST(LayoutTable, CornerButtonsFollowTheSelection)
@@ -274,21 +274,21 @@ TEST(LayoutTable, CornerButtonsFollowTheSelection)
     auto tab = MakeTab({15, 10, CreateFlag::AllViews, SheetFlag::None});
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 0);
     EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 0);
-    tab->Current->Sel.SelectOne(tab->TableHits, 2, 2);
+    tab->Current()->Sel.SelectOne(tab->TableHits(), 2, 2);
     tab->Zones().UpdateCornerButtons(1);
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 1);
     EXPECT_EQ(tab->Zones().Zone(4).Enabled(), 1);
     EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 1);
     EXPECT_EQ(tab->Zones().StepsSelection(), 1);
 
-    tab->Current->Data.Editable = 0;
+    tab->Current()->Data.Editable = 0;
     tab->Zones().UpdateCornerButtons(1);
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 0) << "a locked selection cannot be stepped";
     EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 1) << "but it can be copied";
 
-    tab->Current->Sel.Clear();
-    tab->Current->Flags = SheetFlag::LiveCursor;
-    tab->Current->LiveState = 1;
+    tab->Current()->Sel.Clear();
+    tab->Current()->Flags = SheetFlag::LiveCursor;
+    tab->Current()->LiveState = 1;
     tab->Zones().UpdateCornerButtons(1);
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 1) << "live cursor sheets step the live cell";
 }
@@ -299,9 +299,9 @@ TEST(LayoutTable, SpinButtonsPlacement)
     tab->PlaceSpinButtons(2, 3);
     ASSERT_EQ(tab->Spin().SpinShown(), 1);
     // Inside the cell against its right edge: the next cell's text stays free.
-    const int nextCell = int(tab->Layout.CellsLeft + 3 * tab->Layout.ColumnWidth);
-    const int top = int(tab->Layout.CellsTop + 3 * tab->Layout.RowHeight);
-    const int h = int(tab->Layout.RowHeight);
+    const int nextCell = int(tab->Layout().CellsLeft + 3 * tab->Layout().ColumnWidth);
+    const int top = int(tab->Layout().CellsTop + 3 * tab->Layout().RowHeight);
+    const int h = int(tab->Layout().RowHeight);
     EXPECT_EQ(tab->Spin().SpinPlusRect().Right, nextCell - 1);
     EXPECT_EQ(tab->Spin().SpinPlusRect().Right - tab->Spin().SpinPlusRect().Left, 15);
     EXPECT_EQ(tab->Spin().SpinPlusRect().Top, top);
@@ -310,11 +310,11 @@ TEST(LayoutTable, SpinButtonsPlacement)
     EXPECT_EQ(tab->Spin().SpinMinusRect().Bottom, top + h);
 
     tab->PlaceSpinButtons(-1, 0);
-    EXPECT_EQ(tab->Spin().SpinPlusRect().Left, tab->Layout.TableLeft + tab->Layout.HeadColumnWidth);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Left, tab->Layout().TableLeft + tab->Layout().HeadColumnWidth);
     tab->PlaceSpinButtons(4, -1);
-    EXPECT_EQ(tab->Spin().SpinPlusRect().Top, tab->Layout.TableTop);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Top, tab->Layout().TableTop);
     EXPECT_EQ(tab->Spin().SpinPlusRect().Bottom - tab->Spin().SpinPlusRect().Top,
-              tab->Layout.HeadRowHeight / 2);
+              tab->Layout().HeadRowHeight / 2);
 
     auto wide = MakeTab({20, 10});
     wide->PlaceSpinButtons(17, 0);

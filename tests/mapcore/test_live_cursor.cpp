@@ -1,5 +1,6 @@
 // The live cursor cell: which point of an axis a live value falls on.
 #include "mapeditor/core/tab_core.h"
+#include "support/with_field.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,9 @@ struct LiveTab {
     explicit LiveTab(SheetFlags flags)
     {
         tab.AddTable("T", "RPM", "TPS", "D", 3, 3, flags);
-        tab.CurrentIndex = 0;
-        tab.Current = &tab.Sheets[0];
+        tab.MakeCurrent(0);
     }
-    CSheet &s() { return tab.Sheets[0]; }
+    CSheet &s() { return tab.Sheet(0); }
     TTabCore tab{400, 300, CreateFlag::AllViews};
 };
 
@@ -38,7 +38,7 @@ TEST(LiveCursor, AxisIndexByMidpoints)
     };
     for (const Case &c : {Case{2500, 2}, Case{2449, 1}, Case{1000, 0}, Case{1449, 0}, Case{1499, 1},
                           Case{1500, 1}, Case{9000, 2}, Case{500, 0}}) {
-        t.tab.Live.Rpm = c.rpm;
+        t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, c.rpm));
         EXPECT_EQ(t.tab.LiveAxisIndex(&t.s().X), c.want) << c.rpm;
     }
 }
@@ -47,11 +47,11 @@ TEST(LiveCursor, AxisIndexBelowFirstPoint)
 {
     LiveTab base(SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine);
     SetAxis(base.s().X, "RPM", 100.0, {10, 20, 30});
-    base.tab.Live.Rpm = 500;
+    base.tab.SetLive(With(base.tab.Live(), &TabLiveValues::Rpm, 500));
     EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().X), -1);
     // A throttle axis below its first point of the same table: row 0.
     SetAxis(base.s().Y, "TPS", 1.0, {5, 10, 20});
-    base.tab.Live.Tps = 2;
+    base.tab.SetLive(With(base.tab.Live(), &TabLiveValues::Tps, 2));
     EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().Y), 0);
 }
 
@@ -60,15 +60,15 @@ TEST(LiveCursor, AxisIndexMissingAndCodes)
     LiveTab t(SheetFlag::LiveCursor);
     CAxe &a = t.s().Y;
     SetAxis(a, "TPS", 1.0, {0, 10, 20});
-    t.tab.Live.Tps = 12;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Tps, 12));
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
-    t.tab.Live.Missing = livemissing::Tps;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, livemissing::Tps));
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
-    t.tab.Live.Missing = livemissing::Iap; // not this axis's flag
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, livemissing::Iap)); // not this axis's flag
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
-    t.tab.Live.Missing = livemissing::All;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, livemissing::All));
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
-    t.tab.Live.Missing = 0;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, 0));
 
     SetAxis(a, "XYZ", 1.0, {0, 10, 20});
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
@@ -76,22 +76,22 @@ TEST(LiveCursor, AxisIndexMissingAndCodes)
     // Lambda is taken unscaled: 1300 on 1000, 1400, 1500 is point 1 even
     // though the axis scale is 0.1.
     SetAxis(a, "AFR", 0.1, {1000, 1400, 1500});
-    t.tab.Live.Lambda = 1300;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Lambda, 1300));
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
 
     // Time since start: the last point not above the value, not the midpoint.
     SetAxis(a, "Tst", 1.0, {0, 10, 20});
-    t.tab.Live.SinceStart = 15;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::SinceStart, 15));
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
-    t.tab.Live.SinceStart = 25; // beyond: the midpoint rule's last point
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::SinceStart, 25)); // beyond: the midpoint rule's last point
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 2);
 
     // Temperatures are offset values, scaled like the others.
     SetAxis(a, "TW", 1.0, {-20, 0, 40});
-    t.tab.Live.CoolantTemp = 21;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::CoolantTemp, 21));
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 2);
     SetAxis(a, "TA", 1.0, {-20, 0, 40});
-    t.tab.Live.AirTemp = 19;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::AirTemp, 19));
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
 
     // A dimension whose scale is 0 has no live point.
@@ -103,19 +103,19 @@ TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
 {
     LiveTab t(SheetFlag::LiveCursor);
     SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
-    t.tab.Live.Rpm = 2000;
-    t.tab.Live.PrevRpm = 2000;
-    t.tab.ShownViews = TabView::Graph2D;
-    t.tab.Graph.HorizontalAxis = &t.s().X;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2000));
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::PrevRpm, 2000));
+    t.tab.SetViewMode(TabView::Graph2D);
+    t.tab.Graph().HorizontalAxis = &t.s().X;
     t.tab.LiveAxisIndex(&t.s().X);
-    EXPECT_EQ(t.tab.RedrawRequest & 1, 0);
-    t.tab.Live.Rpm = 2100;
+    EXPECT_EQ(t.tab.RedrawRequest() & 1, 0);
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2100));
     t.tab.LiveAxisIndex(&t.s().X);
-    EXPECT_EQ(t.tab.RedrawRequest & 1, 1);
-    t.tab.RedrawRequest = {};
-    t.tab.Graph.HorizontalAxis = &t.s().Y;
+    EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
+    t.tab.ClearRedrawRequest();
+    t.tab.Graph().HorizontalAxis = &t.s().Y;
     t.tab.LiveAxisIndex(&t.s().X);
-    EXPECT_EQ(t.tab.RedrawRequest & 1, 0);
+    EXPECT_EQ(t.tab.RedrawRequest() & 1, 0);
 }
 
 TEST(LiveCursor, PositionOnRpmTable)
@@ -123,34 +123,34 @@ TEST(LiveCursor, PositionOnRpmTable)
     LiveTab t(SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine);
     SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
     SetAxis(t.s().Y, "TPS", 1.0, {0, 50, 100});
-    t.tab.Live.Rpm = 2500;
-    t.tab.Live.Tps = 60;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2500));
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Tps, 60));
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState, 1);
     EXPECT_EQ(t.s().LiveColumn, 2);
     EXPECT_EQ(t.s().LiveRow, 1);
-    EXPECT_EQ(t.tab.Live.PrevRpm, 2500);
-    EXPECT_EQ(t.tab.RedrawRequest & 1, 1);
+    EXPECT_EQ(t.tab.Live().PrevRpm, 2500);
+    EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
 
     // Nothing moved: no redraw.
-    t.tab.RedrawRequest = {};
+    t.tab.ClearRedrawRequest();
     t.tab.UpdateLivePosition();
-    EXPECT_EQ(t.tab.RedrawRequest, 0);
+    EXPECT_EQ(t.tab.RedrawRequest(), 0);
 
     // Below the first point of a base-advance table.
-    t.tab.Live.Rpm = 800;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 800));
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveColumn, -1);
     EXPECT_EQ(t.s().LiveState, 1);
 
     // A stopped engine hides the cursor.
-    t.tab.Live.Rpm = 0;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 0));
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState, 0);
 
     // Throttle not valid: no row on an axis in use, so no cursor.
-    t.tab.Live.Rpm = 2500;
-    t.tab.Live.Missing = livemissing::Tps;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2500));
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, livemissing::Tps));
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState, 0);
     EXPECT_EQ(t.s().LiveRow, -2);
@@ -168,11 +168,11 @@ TEST(LiveCursor, TableWithoutLiveFlagHasNoCursor)
     LiveTab t(SheetFlag::None);
     SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
     t.s().LiveState = 1; // left from before
-    t.tab.Live.Rpm = 2000;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2000));
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState, 0);
     EXPECT_EQ(t.s().LiveColumn, -2);
-    EXPECT_EQ(t.tab.RedrawRequest & 1, 1);
+    EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
 }
 
 TEST(LiveCursor, InjectionBlendStates)
@@ -187,8 +187,8 @@ TEST(LiveCursor, InjectionBlendStates)
         SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
         SetAxis(t.s().Y, c.yCode, 1.0, {0, 50, 100});
         t.s().Data.Code = "INJ";
-        t.tab.Live.Rpm = 2000;
-        t.tab.Live.TpsShare = c.share;
+        t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2000));
+        t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::TpsShare, c.share));
         t.tab.UpdateLivePosition();
         EXPECT_EQ(t.s().LiveState, c.want) << c.yCode << " " << c.share;
     }
@@ -203,20 +203,20 @@ TEST(LiveCursor, TemperatureTableRows)
     s.X.Values[0] = 10010;
     s.X.Values[1] = 10020;
     SetAxis(s.Y, "", 1.0, {-20, 0, 20, 40, 60});
-    t.tab.Live.CoolantTemp = 100; // above the last midpoint
-    t.tab.Live.AirTemp = -30;     // below the first point
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::CoolantTemp, 100)); // above the last midpoint
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::AirTemp, -30));     // below the first point
     t.tab.UpdateLivePosition();
     EXPECT_EQ(s.LiveRowCoolant, 4);
     EXPECT_EQ(s.LiveRowAir, 0);
-    EXPECT_EQ(t.tab.Live.PrevCoolantTemp, 100);
-    EXPECT_EQ(t.tab.Live.PrevAirTemp, -30);
-    EXPECT_EQ(t.tab.RedrawRequest & 1, 1);
+    EXPECT_EQ(t.tab.Live().PrevCoolantTemp, 100);
+    EXPECT_EQ(t.tab.Live().PrevAirTemp, -30);
+    EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
 
-    t.tab.Live.AirTemp = 15;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::AirTemp, 15));
     t.tab.UpdateLivePosition();
     EXPECT_EQ(s.LiveRowAir, 2);
 
-    t.tab.Live.Missing = livemissing::All;
+    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, livemissing::All));
     t.tab.UpdateLivePosition();
     EXPECT_EQ(s.LiveRowCoolant, -1);
     EXPECT_EQ(s.LiveRowAir, -1);

@@ -37,19 +37,19 @@ TEST(TabCore, ConstructorDefaults)
 {
     for (auto [ppi, band, head] : {std::tuple{96, 15, 65}, std::tuple{120, 18, 81}}) {
         TTabCore tab(400, 300, CreateFlag::AllViews, ppi);
-        EXPECT_EQ(tab.Layout.BandSize, band);
-        EXPECT_EQ(tab.Layout.HeadColumnWidth, head);
-        EXPECT_EQ(tab.VisibleColumns, 15);
-        EXPECT_EQ(tab.VisibleRows, 10);
-        EXPECT_EQ(tab.CurrentIndex, -1);
-        EXPECT_EQ(tab.Current, nullptr);
-        EXPECT_EQ(tab.ViewMode, 1);
+        EXPECT_EQ(tab.Layout().BandSize, band);
+        EXPECT_EQ(tab.Layout().HeadColumnWidth, head);
+        EXPECT_EQ(tab.VisibleColumns(), 15);
+        EXPECT_EQ(tab.VisibleRows(), 10);
+        EXPECT_EQ(tab.CurrentIndex(), -1);
+        EXPECT_EQ(tab.Current(), nullptr);
+        EXPECT_EQ(tab.ViewMode(), 1);
         EXPECT_EQ(tab.Zones().ZoneCount(), 30);
-        EXPECT_EQ(tab.WorkBuffer.size(), 1500u);
-        EXPECT_EQ(tab.OffScreen.width(), 400);
-        EXPECT_EQ(tab.OffScreen.height(), 300);
-        EXPECT_EQ(tab.Colours[4], 0xFF8844u);
-        EXPECT_EQ(tab.Colours[10], 0x44F4F4u);
+        EXPECT_EQ(tab.WorkBuffer().size(), 1500u);
+        EXPECT_EQ(tab.OffScreen().width(), 400);
+        EXPECT_EQ(tab.OffScreen().height(), 300);
+        EXPECT_EQ(tab.Colours()[4], 0xFF8844u);
+        EXPECT_EQ(tab.Colours()[10], 0x44F4F4u);
     }
     TTabCore noZones(100, 100, CreateFlag::TableView | CreateFlag::Graph2D | CreateFlag::TitleLine);
     EXPECT_EQ(noZones.Zones().ZoneCount(), 0);
@@ -74,7 +74,7 @@ TEST(TabCore, AddTableCapsCountsAndRefusesNinth)
 {
     TTabCore tab(400, 300, CreateFlag::AllViews);
     EXPECT_EQ(tab.AddTable("Advance", "RPM", "TPS", "Advance", 60, 40, SheetFlag::LiveCursor), 0);
-    const CSheet &s = tab.Sheets[0];
+    const CSheet &s = tab.Sheet(0);
     EXPECT_EQ(s.X.MaxCount, 50);
     EXPECT_EQ(s.X.Count, 50);
     EXPECT_EQ(s.Y.MaxCount, 30);
@@ -90,10 +90,10 @@ TEST(TabCore, AddTableCapsCountsAndRefusesNinth)
 
     for (int i = 1; i < 8; ++i)
         EXPECT_EQ(tab.AddTable("T", "X", "Y", "D", 5, 5, SheetFlag::Percent), i);
-    EXPECT_EQ(tab.Sheets[1].BaseValues.size(), 1500u);
-    EXPECT_EQ(tab.Sheets[1].BaseOnAxes.size(), 1500u);
+    EXPECT_EQ(tab.Sheet(1).BaseValues.size(), 1500u);
+    EXPECT_EQ(tab.Sheet(1).BaseOnAxes.size(), 1500u);
     EXPECT_EQ(tab.AddTable("Ninth", "X", "Y", "D", 5, 5, SheetFlag::None), -1);
-    EXPECT_EQ(tab.SheetCount, 8);
+    EXPECT_EQ(tab.SheetCount(), 8);
 }
 
 TEST(TabCore, AddTableCutsTexts)
@@ -101,20 +101,20 @@ TEST(TabCore, AddTableCutsTexts)
     TTabCore tab(400, 300, CreateFlag::None);
     const QString longText(80, u'n');
     tab.AddTable(longText, longText, longText, longText, 5, 5, SheetFlag::None);
-    EXPECT_EQ(tab.Sheets[0].Title.size(), 47);
-    EXPECT_EQ(tab.Sheets[0].X.Name.size(), 31);
-    EXPECT_EQ(tab.Sheets[0].Data.Name.size(), 31);
+    EXPECT_EQ(tab.Sheet(0).Title.size(), 47);
+    EXPECT_EQ(tab.Sheet(0).X.Name.size(), 31);
+    EXPECT_EQ(tab.Sheet(0).Data.Name.size(), 31);
     tab.SetDimension(0, DimFlag::Data,
                      {.Code = "ABCDEFGHIJ", .Unit = "millisec", .Max = 10, .Editable = 1, .Colour = 0});
-    EXPECT_EQ(tab.Sheets[0].Data.Code, "ABCDEFG");
-    EXPECT_EQ(tab.Sheets[0].Data.Unit, "millise");
+    EXPECT_EQ(tab.Sheet(0).Data.Code, "ABCDEFG");
+    EXPECT_EQ(tab.Sheet(0).Data.Unit, "millise");
     // A null text keeps what is there.
     tab.SetDimension(0, DimFlag::Data, {.Max = 10, .Editable = 1, .Colour = 0});
-    EXPECT_EQ(tab.Sheets[0].Data.Code, "ABCDEFG");
+    EXPECT_EQ(tab.Sheet(0).Data.Code, "ABCDEFG");
     // Out-of-range indices change nothing.
     tab.SetTableTitle(5, "Other");
     tab.SetDimension(-1, DimFlag::All, {.Code = "X", .Unit = "Y", .Max = 1, .Colour = 0});
-    EXPECT_EQ(tab.Sheets[0].Title.size(), 47);
+    EXPECT_EQ(tab.Sheet(0).Title.size(), 47);
 }
 
 TEST(TabCore, SetDimensionCounts)
@@ -131,7 +131,7 @@ TEST(TabCore, SetDimensionCounts)
                           .Editable = 1, .NumericAxis = true, .MinCount = c.minCount,
                           .Count = c.count, .UseOption = 1, .Resizable = 1, .CursorStart = -1,
                           .ScaleGroup = 0x100, .Colour = 0x123456});
-        const CSheet &s = tab.Sheets[0];
+        const CSheet &s = tab.Sheet(0);
         EXPECT_EQ(s.X.MinCount, c.wantMin) << c.minCount << " " << c.count;
         EXPECT_EQ(s.X.Count, c.wantCount) << c.minCount << " " << c.count;
         EXPECT_EQ(s.Y.MinCount, std::min(c.wantMin, 10));
@@ -152,7 +152,7 @@ TEST(TabCore, SetDimensionFlagsPerDimension)
                      {.Code = "C", .Unit = "u", .Min = -5, .Max = 5, .Scale = 0.5, .MinGap = 3,
                       .FullRange3D = true, .MinCount = 2, .Count = 4, .UseOption = 2,
                       .Collapsed = 1, .CursorStart = -3, .Colour = 0});
-    const CSheet &s = tab.Sheets[0];
+    const CSheet &s = tab.Sheet(0);
     EXPECT_EQ(s.X.NumericAxis, 0);
     EXPECT_EQ(s.Y.NumericAxis, 0);
     EXPECT_EQ(s.Data.NumericAxis, 1);
@@ -173,7 +173,7 @@ TEST(SheetRules, SpacingPushesAndReturns)
     TTabCore tab(400, 300, CreateFlag::None);
     tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
-    CAxe &x = tab.Sheets[0].X;
+    CAxe &x = tab.Sheet(0).X;
     SetAxis(x, {10, 20, 30});
     x.MovedPoint = -3;
     x.EnforceSpacing();
@@ -192,7 +192,7 @@ TEST(SheetRules, SpacingAfterFullValidationRemembersNothing)
     TTabCore tab(400, 300, CreateFlag::None);
     tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
-    CAxe &x = tab.Sheets[0].X;
+    CAxe &x = tab.Sheet(0).X;
     SetAxis(x, {25, 20, 30});
     x.MovedPoint = -3;
     x.EnforceSpacing();
@@ -207,7 +207,7 @@ TEST(SheetRules, SpacingEditingAnotherPointForgetsPushes)
     TTabCore tab(400, 300, CreateFlag::None);
     tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
-    CAxe &x = tab.Sheets[0].X;
+    CAxe &x = tab.Sheet(0).X;
     SetAxis(x, {10, 20, 30});
     x.MovedPoint = -3;
     x.EnforceSpacing();
@@ -226,7 +226,7 @@ TEST(SheetRules, SpacingLastPointAboveMax)
     TTabCore tab(400, 300, CreateFlag::None);
     tab.AddTable("T", "RPM", "Y", "D", 15, 1, SheetFlag::None);
     PlainAxis(tab, 15);
-    CAxe &x = tab.Sheets[0].X;
+    CAxe &x = tab.Sheet(0).X;
     std::vector<int> v;
     for (int i = 0; i < 15; ++i)
         v.push_back(80 + i); // 80..94
@@ -254,7 +254,7 @@ TEST(SheetRules, ValidateAllPointsRaisesOutOfOrder)
     TTabCore tab(400, 300, CreateFlag::None);
     tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
-    CSheet &s = tab.Sheets[0];
+    CSheet &s = tab.Sheet(0);
     SetAxis(s.X, {30, 10, 20});
     tab.ValidateSheet(&s, DimFlag::X | DimFlag::AllPoints);
     EXPECT_EQ(AxisValues(s.X, 3), (std::vector<int>{30, 31, 32}));
@@ -277,7 +277,7 @@ TEST(SheetRules, ValidateMaskBits)
         tab.SetDimension(0, DimFlag::All,
                          {.Max = 100, .Editable = 1, .NumericAxis = true, .Count = 3,
                           .Resizable = 1, .CursorStart = -1, .Colour = 0});
-        CSheet &s = tab.Sheets[0];
+        CSheet &s = tab.Sheet(0);
         SetAxis(s.X, {50, 40, 30});
         SetAxis(s.Y, {50, 40, 30});
         s.Data.Values[0] = 500;
@@ -311,11 +311,11 @@ TEST(SheetRules, ValidateClampsHostLinesOnRpmTables)
         tab.SetDimension(0, DimFlag::Data,
                          {.Max = 40, .Editable = 1, .NumericAxis = true, .Count = 3,
                           .Resizable = 1, .CursorStart = -1, .Colour = 0});
-        tab.HostLines = {99, 200, -5};
-        tab.ValidateSheet(&tab.Sheets[0], DimFlag::None);
-        EXPECT_EQ(tab.HostLines.BaseAdvance, c.wantBase) << c.flags << c.xName;
-        EXPECT_EQ(tab.HostLines.Limiter, c.wantLimiter) << c.flags << c.xName;
-        EXPECT_EQ(tab.HostLines.StartLimiter, c.wantStart) << c.flags << c.xName;
+        tab.SetHostLines({99, 200, -5});
+        tab.ValidateSheet(&tab.Sheet(0), DimFlag::None);
+        EXPECT_EQ(tab.HostLines().BaseAdvance, c.wantBase) << c.flags << c.xName;
+        EXPECT_EQ(tab.HostLines().Limiter, c.wantLimiter) << c.flags << c.xName;
+        EXPECT_EQ(tab.HostLines().StartLimiter, c.wantStart) << c.flags << c.xName;
     }
 }
 

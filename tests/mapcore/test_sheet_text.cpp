@@ -23,7 +23,7 @@ std::unique_ptr<TestTab> SmallSheet()
     shape.columns = 3;
     shape.rows = 2;
     auto tab = MakeTab(shape);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.Code = "RPM";
     s.Y.Code = "TPS";
     s.Data.Code = "ADV";
@@ -48,7 +48,7 @@ const char *const kSmallSheetText = "Label:\tTable\nLabelX:\tRPM\nLabelY:\tTPS\n
 TEST(SheetText, WrittenExactly)
 {
     auto tab = SmallSheet();
-    EXPECT_EQ(WriteSheetText(*tab->Current), QString::fromLatin1(kSmallSheetText));
+    EXPECT_EQ(WriteSheetText(*tab->Current()), QString::fromLatin1(kSmallSheetText));
 }
 
 TEST(SheetText, PercentAndCollapsedMarks)
@@ -59,7 +59,7 @@ TEST(SheetText, PercentAndCollapsedMarks)
     shape.sheetFlags = SheetFlag::Percent;
     shape.yCollapsed = true;
     auto tab = MakeTab(shape);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.Data.Code = "INJ";
     s.Mode = 1;
     s.Data.Scale = 0.01;
@@ -82,7 +82,7 @@ TEST_P(TableText, CollapsedAxesLeaveOutTheirValues)
 {
     const TableTextCase k = GetParam();
     auto tab = SmallSheet();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.Collapsed = k.xCollapsed;
     s.Y.Collapsed = k.yCollapsed;
     s.X.CursorIndex = 1;
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SelectionText, CellsAxisRunsAndHoles)
 {
     auto tab = SmallSheet();
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     SelectCellList(*tab, {{0, 0}, {2, 0}, {1, 1}});
     EXPECT_EQ(WriteSelectionText(s), "1.5\t\t-0.3\n\t123.4\t");
     SelectAxis(*tab, true, 0, 2);
@@ -227,9 +227,9 @@ TEST(SheetHeader, KeysSizesAndWhereTheGridStarts)
     EXPECT_EQ(text.mid(h.GridStart, 6), "\t1 000");
 
     auto tab = SmallSheet();
-    EXPECT_EQ(MatchSheetHeader(h, *tab->Current), 7);
-    tab->Current->Data.Code = "INJ";
-    EXPECT_EQ(MatchSheetHeader(h, *tab->Current), 3);
+    EXPECT_EQ(MatchSheetHeader(h, *tab->Current()), 7);
+    tab->Current()->Data.Code = "INJ";
+    EXPECT_EQ(MatchSheetHeader(h, *tab->Current()), 3);
 
     // A line of more than 64 characters, or a last line without its
     // newline, ends the header.
@@ -268,7 +268,7 @@ TEST(SheetText, CopiedTableReadsBackExactly)
     ClipboardGuard clip;
     auto from = SmallSheet();
     auto to = SmallSheet();
-    CSheet &t = *to->Current;
+    CSheet &t = *to->Current();
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             Cell(*to, c, r) = 0;
@@ -310,7 +310,7 @@ TEST(SheetText, TextIdAxisCarriesItsWordsInTheCurrentLanguage)
     shape.columns = 2;
     shape.rows = 1;
     auto tab = MakeTab(shape);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.X.TextIds = 1;
     s.X.Values[0] = 10010;
     s.X.Values[1] = 10020;

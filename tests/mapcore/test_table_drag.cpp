@@ -1,4 +1,5 @@
 #include "test_table_fixture.h"
+#include "support/with_field.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,13 @@ namespace {
 
 void SelectCells(TTabCore &tab, int c0, int r0, int c1, int r1)
 {
-    tab.Current->Sel.SelectOne(tab.TableHits, c0, r0);
-    tab.Current->Sel.ExtendTo(tab.TableHits, c1, r1);
+    tab.Current()->Sel.SelectOne(tab.TableHits(), c0, r0);
+    tab.Current()->Sel.ExtendTo(tab.TableHits(), c1, r1);
 }
 
 int Cell(const TTabCore &tab, int c, int r)
 {
-    return tab.Current->Data.Values[size_t(r * 50 + c)];
+    return tab.Current()->Data.Values[size_t(r * 50 + c)];
 }
 
 } // namespace
@@ -21,7 +22,7 @@ TEST(TableDrag, FillExtendsARowLinearly)
 {
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
-    CSheet &s = *tab->Current;
+    CSheet &s = *tab->Current();
     s.Data.Values[2] = 10;
     s.Data.Values[3] = 20;
     s.Data.Values[4] = 30;
@@ -38,7 +39,7 @@ TEST(TableDrag, FillExtendsARowLinearly)
 TEST(TableDrag, FillFromOneCellCopiesIt)
 {
     auto tab = MakeTab();
-    tab->Current->Data.Values[1 * 50 + 1] = 77;
+    tab->Current()->Data.Values[1 * 50 + 1] = 77;
     SelectCells(*tab, 1, 1, 1, 1);
     tab->Drag().Start(1, 0, 0, {1, 1, 3, 4});
     tab->ApplySelection();
@@ -79,7 +80,7 @@ TEST(TableDrag, LockedDimensionChangesNothing)
 {
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
-    tab->Current->Data.Editable = 0;
+    tab->Current()->Data.Editable = 0;
     SelectCells(*tab, 1, 1, 1, 1);
     const int before = Cell(*tab, 2, 2);
     tab->Drag().Start(1, 0, 0, {1, 1, 3, 3});
@@ -91,19 +92,18 @@ TEST(TableDrag, LockedDimensionChangesNothing)
 TEST(TableDrag, MouseDragOfTheFrame)
 {
     auto tab = MakeTab({15, 10});
-    TSel &sel = tab->Current->Sel;
+    TSel &sel = tab->Current()->Sel;
     SelectCells(*tab, 10, 2, 12, 3);
     // The bottom edge of the frame starts a move; dragging far right stops
     // the block at the last column with its width kept.
     int L, T, R, B, cut[4];
     ASSERT_TRUE(tab->SelectionFrame(10, 2, 12, 3, L, T, R, B, cut));
-    tab->Pointer.MouseX = (L + R) / 2;
-    tab->Pointer.MouseY = B;
+    tab->PlacePointer((L + R) / 2, B);
     tab->TableMouseMove();
-    EXPECT_EQ(tab->Hover.HoverDrag, 8);
+    EXPECT_EQ(tab->Hover().HoverDrag, 8);
     ASSERT_EQ(tab->TableMouseDown(), 1);
     EXPECT_EQ(tab->Drag().TableDrag(), 2);
-    tab->Pointer.MouseX += int(10 * tab->Layout.ColumnWidth);
+    tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX, tab->Pointer().MouseX + int(10 * tab->Layout().ColumnWidth)));
     tab->TableMouseMove();
     EXPECT_EQ(tab->Drag().DragBlock()[0], 12);
     EXPECT_EQ(tab->Drag().DragBlock()[2], 14);
@@ -113,17 +113,16 @@ TEST(TableDrag, MouseDragOfTheFrame)
     EXPECT_EQ(sel.PendRight, 14);
 
     // The fill handle of a selection of X values drags columns only.
-    sel.SelectOne(tab->TableHits, 3, -1);
-    sel.ExtendTo(tab->TableHits, 4, -1);
+    sel.SelectOne(tab->TableHits(), 3, -1);
+    sel.ExtendTo(tab->TableHits(), 4, -1);
     ASSERT_TRUE(tab->SelectionFrame(3, -1, 4, -1, L, T, R, B, cut));
-    tab->Pointer.MouseX = R;
-    tab->Pointer.MouseY = B;
+    tab->PlacePointer(R, B);
     tab->TableMouseMove();
-    EXPECT_EQ(tab->Hover.HoverCross, 1);
+    EXPECT_EQ(tab->Hover().HoverCross, 1);
     tab->TableMouseDown();
     EXPECT_EQ(tab->Drag().TableDrag(), 1);
-    tab->Pointer.MouseX += int(2 * tab->Layout.ColumnWidth) + 2;
-    tab->Pointer.MouseY += 100;
+    tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX, tab->Pointer().MouseX + int(2 * tab->Layout().ColumnWidth) + 2));
+    tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseY, tab->Pointer().MouseY + 100));
     tab->TableMouseMove();
     EXPECT_EQ(tab->Drag().DragBlock()[1], -1);
     EXPECT_EQ(tab->Drag().DragBlock()[3], -1);
@@ -134,22 +133,19 @@ TEST(TableDrag, MouseDragOfTheFrame)
 TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
 {
     auto tab = MakeTab();
-    TSel &sel = tab->Current->Sel;
+    TSel &sel = tab->Current()->Sel;
     // The select-all box toggles.
-    tab->Pointer.MouseX = tab->Layout.CellsLeft - 3;
-    tab->Pointer.MouseY = tab->Layout.CellsTop - 3;
+    tab->PlacePointer(tab->Layout().CellsLeft - 3, tab->Layout().CellsTop - 3);
     tab->TableMouseDown();
     EXPECT_EQ(sel.SelCount, 150);
     tab->TableMouseDown();
     EXPECT_EQ(sel.SelCount, 0);
     // Above the corner's diagonal: all X values; below it: all Y values.
-    tab->Pointer.MouseX = tab->Layout.TableLeft + tab->Layout.HeadColumnWidth - 3;
-    tab->Pointer.MouseY = tab->Layout.TableTop + 3;
+    tab->PlacePointer(tab->Layout().TableLeft + tab->Layout().HeadColumnWidth - 3, tab->Layout().TableTop + 3);
     tab->TableMouseDown();
     EXPECT_EQ(sel.SelKind, 2u);
     EXPECT_EQ(sel.SelCount, 15);
-    tab->Pointer.MouseX = tab->Layout.TableLeft + 3;
-    tab->Pointer.MouseY = tab->Layout.TableTop + tab->Layout.HeadRowHeight - 3;
+    tab->PlacePointer(tab->Layout().TableLeft + 3, tab->Layout().TableTop + tab->Layout().HeadRowHeight - 3);
     tab->TableMouseDown();
     EXPECT_EQ(sel.SelKind, 4u);
     EXPECT_EQ(sel.SelCount, 10);
@@ -157,13 +153,11 @@ TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
     SelectCells(*tab, 1, 1, 3, 3);
     int x, y;
     CentreOf(*tab, 2, 2, x, y);
-    tab->Pointer.MouseX = x;
-    tab->Pointer.MouseY = y;
+    tab->PlacePointer(x, y);
     EXPECT_EQ(tab->TableRightDown(), 0);
     EXPECT_EQ(sel.SelCount, 9) << "a right click on a selected cell keeps the selection";
     CentreOf(*tab, 7, 7, x, y);
-    tab->Pointer.MouseX = x;
-    tab->Pointer.MouseY = y;
+    tab->PlacePointer(x, y);
     tab->TableRightDown();
     EXPECT_EQ(sel.SelCount, 1);
     EXPECT_TRUE(sel.GetFlags(7, 7) & TSel::FlagSelected);
@@ -174,8 +168,7 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     auto tab = MakeTab();
     int x, y;
     CentreOf(*tab, 4, 4, x, y);
-    tab->Pointer.MouseX = x;
-    tab->Pointer.MouseY = y;
+    tab->PlacePointer(x, y);
     EXPECT_EQ(tab->TableDblClick(), 1);
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     EXPECT_EQ(tab->Editor().EditSelStart(), 0);
@@ -185,7 +178,7 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     EXPECT_EQ(tab->Editor().EditSelEnd(), tab->Editor().EditText().size()) << "again on the same value re-selects";
     tab->CommitCellEdit();
 
-    tab->Current->Data.Editable = 0;
+    tab->Current()->Data.Editable = 0;
     tab->TableDblClick();
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
 }
@@ -204,20 +197,20 @@ TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
     const int a = t.Zones().HScroll().Thickness();
     const int y = (t.Zones().HScroll().Top() + t.Zones().HScroll().Bottom()) / 2;
     const int x = t.Zones().HScroll().Left() + a + t.Zones().HScroll().ThumbLength() / 2;
-    t.KeyState = 0;
+    t.SetKeyState(0);
     t.SetMousePos(x, y);
     ASSERT_EQ(t.Zones().HScroll().HoverPart(), TabScrollBar::PartThumb);
-    t.KeyState = TTabCore::KeyLButton;
+    t.SetKeyState(TTabCore::KeyLButton);
     t.LButtonDown();
     ASSERT_EQ(t.Zones().HScroll().ThumbDragging(), 1);
 
     // Drag to the right and down out of the table's area, release there.
-    const int farX = x + 120, farY = t.Height - 2;
+    const int farX = x + 120, farY = t.Height() - 2;
     t.SetMousePos(farX, farY);
-    const int dragged = t.Current->X.FirstVisible;
+    const int dragged = t.Current()->X.FirstVisible;
     EXPECT_GT(dragged, 0) << "the drag moves the table";
-    EXPECT_EQ(t.Pointer.OverTable, 0);
-    t.KeyState = 0;
+    EXPECT_EQ(t.Pointer().OverTable, 0);
+    t.SetKeyState(0);
     t.LButtonUp();
     EXPECT_EQ(t.Zones().HScroll().ThumbDragging(), 0) << "the release ends the drag";
     EXPECT_EQ(t.Zones().HScroll().Pressed(), 0);
@@ -225,5 +218,5 @@ TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
     // Moving on without a button no longer scrolls.
     t.SetMousePos(x, farY);
     t.SetMousePos(x - 50, y);
-    EXPECT_EQ(t.Current->X.FirstVisible, dragged);
+    EXPECT_EQ(t.Current()->X.FirstVisible, dragged);
 }

@@ -45,9 +45,9 @@ struct TableShape {
 inline std::unique_ptr<TestTab> MakeTab(const TableShape &shape = {}, TabHost *host = nullptr)
 {
     auto tab = std::make_unique<TestTab>(shape.width, shape.height, shape.flags, 96);
-    tab->Host = host;
+    tab->SetHost(host);
     tab->AddTable("Table", "RPM", "TPS", "Advance", shape.columns, shape.rows, shape.sheetFlags);
-    CSheet &s = tab->Sheets[0];
+    CSheet &s = tab->Sheet(0);
     s.X.Min = 0;
     s.X.Max = 100000;
     s.Y.Min = 0;
@@ -63,22 +63,22 @@ inline std::unique_ptr<TestTab> MakeTab(const TableShape &shape = {}, TabHost *h
             s.Data.Values[size_t(j * 50 + i)] = j * 100 + i;
     s.X.Collapsed = shape.xCollapsed ? 1 : 0;
     s.Y.Collapsed = shape.yCollapsed ? 1 : 0;
-    tab->Focused = 1;
+    tab->SetFocused(1);
     tab->SelectTable(0);
-    tab->RedrawRequest = {};
+    tab->ClearRedrawRequest();
     return tab;
 }
 
 // Pixel centre of a shown cell, X head (row -1) or Y head (column -1).
 inline void CentreOf(const TTabCore &tab, int column, int row, int &x, int &y)
 {
-    const CSheet &s = *tab.Current;
+    const CSheet &s = *tab.Current();
     if (column == -1)
-        x = tab.Layout.TableLeft + tab.Layout.HeadColumnWidth / 2;
+        x = tab.Layout().TableLeft + tab.Layout().HeadColumnWidth / 2;
     else
-        x = int(tab.Layout.CellsLeft + (column - s.X.FirstVisible + 0.5) * tab.Layout.ColumnWidth);
+        x = int(tab.Layout().CellsLeft + (column - s.X.FirstVisible + 0.5) * tab.Layout().ColumnWidth);
     if (row == -1)
-        y = tab.Layout.TableTop + tab.Layout.HeadRowHeight / 2;
+        y = tab.Layout().TableTop + tab.Layout().HeadRowHeight / 2;
     else
-        y = int(tab.Layout.CellsTop + (row - s.Y.FirstVisible + 0.5) * tab.Layout.RowHeight);
+        y = int(tab.Layout().CellsTop + (row - s.Y.FirstVisible + 0.5) * tab.Layout().RowHeight);
 }

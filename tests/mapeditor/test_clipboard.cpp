@@ -32,9 +32,9 @@ struct Control {
     {
         InstallTabClipboard();
         tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
-        tab->ClipboardFormat = RegisterTabClipboardFormat(kSheetClipboardFormat);
+        tab->SetClipboardFormat(RegisterTabClipboardFormat(kSheetClipboardFormat));
         tab->AddTable("Servo", "RPM", "TPS", "Advance", columns, rows, SheetFlag::LiveCursor);
-        CSheet &s = tab->Sheets[0];
+        CSheet &s = tab->Sheet(0);
         s.X.Code = "RPM";
         s.Y.Code = "TPS";
         s.Data.Code = "ADV";
@@ -53,20 +53,20 @@ struct Control {
                 s.Data.Values[size_t(j * 50 + i)] = base + j * 10 + i;
         tab->SelectTable(0);
     }
-    CSheet &Sheet() { return *tab->Current; }
+    CSheet &Sheet() { return *tab->Current(); }
     int Cell(int c, int r) { return Sheet().Data.Values[size_t(r * 50 + c)]; }
 };
 
 void SelectBlock(TTabCore &tab, int c0, int r0, int c1, int r1)
 {
-    TSel &sel = tab.Current->Sel;
+    TSel &sel = tab.Current()->Sel;
     sel.Clear();
     sel.Kind = TSel::KindCells;
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             sel.CellFlag(c, r) = TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(tab.TableHits);
+    sel.Commit(tab.TableHits());
 }
 
 TEST(Clipboard, TableTravelsToAnotherControlAndResizesIt)
@@ -74,7 +74,7 @@ TEST(Clipboard, TableTravelsToAnotherControlAndResizesIt)
     Host host;
     Control from(20, 12, 0);
     Control to(15, 10, 5000);
-    to.tab->Host = &host;
+    to.tab->SetHost(&host);
     from.tab->DoCommand(1);
 
     const QMimeData *m = QGuiApplication::clipboard()->mimeData();
@@ -86,7 +86,7 @@ TEST(Clipboard, TableTravelsToAnotherControlAndResizesIt)
                                  "SizeX:\t20\nSizeY:\t12\nOnlyXY:\t\n\t100\t200"))
         << sheet.toStdString();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("\t100\t200\t"));
-    EXPECT_EQ(ClipboardProbeFormats(to.tab->ClipboardFormat), 3);
+    EXPECT_EQ(ClipboardProbeFormats(to.tab->ClipboardFormat()), 3);
 
     to.tab->DoCommand(2);
     EXPECT_EQ(to.Sheet().X.Count, 20);
@@ -107,7 +107,7 @@ TEST(Clipboard, PlainTextBothWaysWithTheCzechComma)
     a.tab->DoCommand(0);
     LanguageIndex = language;
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "1,1\t1,2\n2,1\t2,2");
-    EXPECT_EQ(ClipboardProbeFormats(a.tab->ClipboardFormat), 1);
+    EXPECT_EQ(ClipboardProbeFormats(a.tab->ClipboardFormat()), 1);
 
     // Text from another program: a spreadsheet's rows with units and
     // thousands blanks.
@@ -147,19 +147,19 @@ TEST(Clipboard, GraphImageIsExactlyTheGraphArea)
     Control a(15, 10, 0);
     a.tab->SetViewMode(TabView::Graph2D);
     a.tab->Render();
-    const int *area = a.tab->Graph.GraphArea;
-    const int w = a.tab->Width - area[1] - area[0];
-    const int h = a.tab->Height - area[3] - area[2];
+    const int *area = a.tab->Graph().GraphArea;
+    const int w = a.tab->Width() - area[1] - area[0];
+    const int h = a.tab->Height() - area[3] - area[2];
     ASSERT_GT(w, 0);
     ASSERT_GT(h, 0);
-    const TColor colour = a.tab->Color;
+    const TColor colour = a.tab->Color();
     QGuiApplication::clipboard()->clear();
     a.tab->DoCommand(40);
     const QImage image = QGuiApplication::clipboard()->image();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), w);
     EXPECT_EQ(image.height(), h);
-    EXPECT_EQ(a.tab->Color, colour); // the colour is set back
+    EXPECT_EQ(a.tab->Color(), colour); // the colour is set back
     // The image was drawn on white: its corner is the graph's background.
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
 }

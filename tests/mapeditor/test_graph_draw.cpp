@@ -2,6 +2,7 @@
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/graph_draw.h"
 #include "test_graph_scene.h"
+#include "support/with_field.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
 TEST_F(Graph2DPicture, OneCurveWithLimiterZoneLiveLineAndMarkers)
 {
     CSheet &s = graphscene::Build(tab, 15, 1, TabView::Graph2D);
-    const TTabGraph &g = tab.Graph;
+    const TTabGraph &g = tab.Graph();
     ASSERT_EQ(g.CurveCount, 1);
     const QImage image = graphscene::Render(tab);
     const int top = g.PlotBottom - g.PlotHeight;
@@ -61,7 +62,7 @@ TEST_F(Graph2DPicture, OneCurveWithLimiterZoneLiveLineAndMarkers)
     EXPECT_EQ(At(image, g.PlotLeft + 100, g.PlotBottom + 1), 0x000000u);
 
     // No live values at all: no live line.
-    tab.Live.Missing = livemissing::All;
+    tab.SetLive(With(tab.Live(), &TabLiveValues::Missing, livemissing::All));
     const QImage lost = graphscene::Render(tab);
     EXPECT_EQ(CountColumn(lost, xr, top, g.PlotBottom, 0x00FF00), 0);
 }
@@ -69,7 +70,7 @@ TEST_F(Graph2DPicture, OneCurveWithLimiterZoneLiveLineAndMarkers)
 TEST_F(Graph2DPicture, StackedCurvesHighlightTheActiveBand)
 {
     graphscene::Build(tab, 15, 10, TabView::Graph2D);
-    TTabGraph &g = tab.Graph;
+    TTabGraph &g = tab.Graph();
     ASSERT_EQ(g.CurveCount, 10);
     g.ActiveCurve = 9; // the lowest curve, not raised
     const QImage image = graphscene::Render(tab);
@@ -89,7 +90,7 @@ TEST_F(Graph2DPicture, StackedCurvesHighlightTheActiveBand)
 TEST_F(Graph2DPicture, CurvesInRangeStopAtTheirLastPoint)
 {
     CSheet &s = graphscene::Build(tab, 10, 1, TabView::Graph2D, SheetFlag::CurvesInRange);
-    const TTabGraph &g = tab.Graph;
+    const TTabGraph &g = tab.Graph();
     const QImage image = graphscene::Render(tab);
     const int lastX = g.PixelX[size_t(s.X.Count - 1)];
     ASSERT_LT(lastX + 12, g.PlotLeft + g.PlotWidth);
@@ -125,10 +126,10 @@ TEST_F(Graph2DPicture, ZeroStepsAndDegenerateRangesStillDraw)
 TEST_F(Graph2DPicture, HoverFramesShowTheMovedSet)
 {
     graphscene::Build(tab, 8, 3, TabView::Graph2D);
-    TTabGraph &g = tab.Graph;
+    TTabGraph &g = tab.Graph();
     g.Hover = 1 * 50 + 4;
     g.Dragging = 1; // frames in blue while dragging
-    tab.Pointer.CtrlDown = 1; // point 4 of every curve
+    tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 1)); // point 4 of every curve
     const QImage image = graphscene::Render(tab);
     for (int c = 0; c < 3; ++c) {
         const int x = g.PixelX[size_t(c * 50 + 4)], y = g.PixelY[size_t(c * 50 + 4)];
@@ -148,7 +149,7 @@ protected:
             palette.insert(PaletteColour3D(i));
         std::set<TColor> seen;
         for (int y = 50; y < image.height(); y += 2)
-            for (int x = tab.Graph.ValueColumnWidth + 20; x < image.width(); x += 2) {
+            for (int x = tab.Graph().ValueColumnWidth + 20; x < image.width(); x += 2) {
                 const TColor c = At(image, x, y);
                 if (palette.count(c))
                     seen.insert(c);
@@ -157,7 +158,7 @@ protected:
     }
     int Count(const QImage &image, TColor c)
     {
-        return CountRegion(image, tab.Graph.ValueColumnWidth + 20, 50, image.width(), image.height(), c);
+        return CountRegion(image, tab.Graph().ValueColumnWidth + 20, 50, image.width(), image.height(), c);
     }
     TTabCore tab{640, 400, CreateFlag::AllViews};
 };
@@ -165,18 +166,18 @@ protected:
 TEST_F(Graph3DPicture, QualityChoosesTheColouring)
 {
     graphscene::Build(tab, 15, 10, TabView::Graph3D);
-    tab.Graph.GraphQuality = 0;
+    tab.SetGraphQuality(0);
     const QImage wire = graphscene::Render(tab);
     EXPECT_EQ(Count(wire, 0xFF8888), 0);
     EXPECT_LE(PaletteColours(wire), 1); // only stray matches of black
     EXPECT_GT(Count(wire, 0x000000), 200);
 
-    tab.Graph.GraphQuality = 1;
+    tab.SetGraphQuality(1);
     const QImage flat = graphscene::Render(tab);
     EXPECT_GT(Count(flat, 0xFF8888), 1000);
     EXPECT_GT(Count(flat, 0xFFFFFF), 200); // outlines
 
-    tab.Graph.GraphQuality = 5;
+    tab.SetGraphQuality(5);
     const QImage shaded = graphscene::Render(tab);
     EXPECT_GT(PaletteColours(shaded), 15);
     EXPECT_EQ(Count(shaded, 0xFF8888), 0);
@@ -186,7 +187,7 @@ TEST_F(Graph3DPicture, ColourBarAndReadout)
 {
     graphscene::Build(tab, 15, 10, TabView::Graph3D);
     const QImage image = graphscene::Render(tab);
-    const int B = tab.Height, T = 0;
+    const int B = tab.Height(), T = 0;
     EXPECT_EQ(At(image, 60, B - 1), PaletteColour3D(0));
     EXPECT_EQ(At(image, 60, T + 46), PaletteColour3D(60));
     // Entry 30's band (ticks of the scale may cross it).
@@ -200,7 +201,7 @@ TEST_F(Graph3DPicture, ColourBarAndReadout)
 TEST_F(Graph3DPicture, EveryViewAndLabelModeDraws)
 {
     CSheet &s = graphscene::Build(tab, 15, 10, TabView::Graph3D);
-    TTabGraph &g = tab.Graph;
+    TTabGraph &g = tab.Graph();
     s.Sel.CellFlags[size_t(2 * 50 + 3)] = TSel::FlagSelected | TSel::FlagCorner;
     s.Sel.CellFlags[size_t(2 * 50 + 4)] = TSel::FlagSelected;
     s.Sel.SelCount = 2;
@@ -228,7 +229,7 @@ TEST_F(Graph3DPicture, SinglePointExtendsFlatOverThePlane)
     CSheet &s = graphscene::Build(tab, 1, 1, TabView::Graph3D, SheetFlag::None);
     s.Data.Values[0] = 20;
     graphscene::Relayout(tab);
-    tab.Graph.GraphQuality = 1;
+    tab.SetGraphQuality(1);
     const QImage image = graphscene::Render(tab);
     EXPECT_GT(Count(image, 0xFF8888), 1000);
 }
@@ -244,8 +245,8 @@ TEST_F(Graph3DPicture, LivePointerBelowTheBar)
     graphscene::Relayout(tab);
     const QImage image = graphscene::Render(tab);
     // The pointer lies off the picture; the bar is drawn as usual.
-    EXPECT_EQ(At(image, 60, tab.Height - 1), PaletteColour3D(0));
-    EXPECT_EQ(CountRegion(image, 60, 45, 100, tab.Height, 0x44F444), 0);
+    EXPECT_EQ(At(image, 60, tab.Height() - 1), PaletteColour3D(0));
+    EXPECT_EQ(CountRegion(image, 60, 45, 100, tab.Height(), 0x44F444), 0);
 }
 
 TEST_F(Graph3DPicture, EmptyColourRangeAndIndexAxes)
@@ -274,9 +275,9 @@ namespace first_picture {
 TEST(GraphFirstPicture, NoHoverFrameBeforeThePointerCame)
 {
     TTabCore tab{640, 400, CreateFlag::AllViews};
-    tab.Graph.ActiveCurve = 1; // curve 0 grey, so red there can only be a frame
+    tab.Graph().ActiveCurve = 1; // curve 0 grey, so red there can only be a frame
     graphscene::Build(tab, 15, 4, TabView::Graph2D);
-    const TTabGraph &g = tab.Graph;
+    const TTabGraph &g = tab.Graph();
     ASSERT_EQ(g.ActiveCurve, 1);
     const QImage image = graphscene::Render(tab);
     // Around every point of curve 0 nothing is drawn in the frame colour.

@@ -6,6 +6,7 @@
 #include "mapeditor/core/tab_core.h"
 #include "mapeditor/graph_draw.h"
 #include "mapeditor/tcanvas.h"
+#include "support/with_field.h"
 
 #include <QImage>
 
@@ -22,9 +23,9 @@ inline const StepEntry kAdvanceSteps[] = {
 inline void Relayout(TTabCore &tab)
 {
     tab.ComputeGraphScales();
-    if (tab.ShownViews & TabView::Graph2D)
+    if (tab.ShownViews() & TabView::Graph2D)
         tab.LayoutGraph2D();
-    if (tab.ShownViews & TabView::Graph3D)
+    if (tab.ShownViews() & TabView::Graph3D)
         tab.PrepareGraph3D();
 }
 
@@ -36,7 +37,7 @@ inline CSheet &Build(TTabCore &tab, int columns, int rows, TabView view,
                                         SheetFlag::LimiterLine)
 {
     const int index = tab.AddTable("Ignition", "RPM", "TPS", "Advance", columns, rows, flags);
-    CSheet &s = tab.Sheets[size_t(index)];
+    CSheet &s = tab.Sheet(size_t(index));
     s.X.Scale = 100.0;
     s.X.Unit = "rpm";
     s.X.Min = 5;
@@ -60,27 +61,16 @@ inline CSheet &Build(TTabCore &tab, int columns, int rows, TabView view,
             s.Data.Values[size_t(r * kRowStride + c)] =
                 int(8 + 30 * std::sin(u * 2.6) * (1.0 - 0.6 * w) + 6 * std::cos(w * 4 + u * 3));
         }
-    tab.HostLines.BaseAdvance = 10;
-    tab.HostLines.Limiter = 120;
+    tab.SetHostLines(With(tab.HostLines(), &HostLine::BaseAdvance, 10));
+    tab.SetHostLines(With(tab.HostLines(), &HostLine::Limiter, 120));
     s.LiveColumn = columns / 3;
     s.LiveRow = rows / 2;
     s.LiveState = 1;
-    tab.Live.Rpm = 5000;
+    tab.SetLive(With(tab.Live(), &TabLiveValues::Rpm, 5000));
 
-    tab.CurrentIndex = index;
-    tab.Current = &s;
-    tab.ViewMode = view;
-    tab.ShownViews = view;
-    TTabGraph &g = tab.Graph;
-    g.FirstAxis = &s.X;
-    g.SecondAxis = &s.Y;
-    g.DataAxis = &s.Data;
-    g.Selection = &s.Sel;
-    g.GraphArea[0] = 0;
-    g.GraphArea[1] = 0;
-    g.GraphArea[2] = 0;
-    g.GraphArea[3] = 0;
-    g.AxesInUse = s.Y.Collapsed ? 1 : 3;
+    tab.MakeCurrent(index);
+    tab.SetViewMode(view);
+    tab.UseSheetAxes();
     Relayout(tab);
     return s;
 }
@@ -88,14 +78,14 @@ inline CSheet &Build(TTabCore &tab, int columns, int rows, TabView view,
 // One picture of the shown graph.
 inline QImage Render(TTabCore &tab, SurfaceRenderer renderer = SurfaceRenderer::Raster)
 {
-    QImage image(tab.Width, tab.Height, QImage::Format_RGB32);
+    QImage image(tab.Width(), tab.Height(), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         TCanvas canvas(image);
         canvas.SetFontSize(8);
-        if (tab.ShownViews & TabView::Graph2D)
+        if (tab.ShownViews() & TabView::Graph2D)
             DrawGraph2D(tab, canvas);
-        if (tab.ShownViews & TabView::Graph3D)
+        if (tab.ShownViews() & TabView::Graph3D)
             DrawGraph3D(tab, canvas, renderer);
     }
     return image;

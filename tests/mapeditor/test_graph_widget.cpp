@@ -2,6 +2,7 @@
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
 #include "platform/pointer.h"
+#include "support/with_field.h"
 
 #include <QTest>
 #include <QWheelEvent>
@@ -22,9 +23,9 @@ class GraphWidget : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tab.Host = &host;
+        tab.SetHost(&host);
         tab.AddTable("Ignition", "RPM", "TPS", "Advance", 5, 1, SheetFlag::None);
-        CSheet &s = tab.Sheets[0];
+        CSheet &s = tab.Sheet(0);
         s.X.Max = 200;
         s.Data.Min = -20;
         s.Data.Max = 80;
@@ -56,14 +57,14 @@ protected:
 TEST_F(GraphWidget, DraggingAPointChangesItsValueInOneChange)
 {
     tab.SetViewMode(TabView::Graph2D);
-    tab.RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
+    tab.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
     Ticks(1);
-    ASSERT_EQ(tab.ShownViews, 2);
-    const TTabGraph &g = tab.Graph;
+    ASSERT_EQ(tab.ShownViews(), 2);
+    const TTabGraph &g = tab.Graph();
     ASSERT_EQ(g.CurveCount, 1);
     const QPoint point(g.PixelX[2], g.PixelY[2]);
     const double vs = g.Scales[1];
-    CSheet &s = tab.Sheets[0];
+    CSheet &s = tab.Sheet(0);
     const int before = s.Data.Values[2];
     host.changed = 0;
 
@@ -91,10 +92,10 @@ TEST_F(GraphWidget, DragPastTheTopWithAPointerThatCannotMove)
     EXPECT_FALSE(platform::MovePointer(tab.mapToGlobal(QPoint(20, 20))));
 
     tab.SetViewMode(TabView::Graph2D);
-    tab.RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
+    tab.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
     Ticks(1);
-    const TTabGraph &g = tab.Graph;
-    CSheet &s = tab.Sheets[0];
+    const TTabGraph &g = tab.Graph();
+    CSheet &s = tab.Sheet(0);
     const QPoint point(g.PixelX[4], g.PixelY[4]);
     const int top = s.Data.GraphHigh;
     QTest::mouseMove(&tab, point + QPoint(1, 0));
@@ -104,7 +105,7 @@ TEST_F(GraphWidget, DragPastTheTopWithAPointerThatCannotMove)
     const int above = std::max(1, g.PlotBottom - g.PlotHeight - 30);
     QTest::mouseMove(&tab, QPoint(point.x(), above));
     EXPECT_GT(s.Data.GraphHigh, top);
-    EXPECT_EQ(tab.Pointer.SkipMouseMove, 0);
+    EXPECT_EQ(tab.Pointer().SkipMouseMove, 0);
     const int high = s.Data.Values[4];
     // The next real move is not swallowed and keeps dragging.
     QTest::mouseMove(&tab, QPoint(point.x(), 250));
@@ -116,10 +117,10 @@ TEST_F(GraphWidget, DragPastTheTopWithAPointerThatCannotMove)
 TEST_F(GraphWidget, DraggingTheSurfaceTurnsIt)
 {
     tab.SetViewMode(TabView::Graph3D);
-    tab.RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
+    tab.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
     Ticks(1);
-    ASSERT_EQ(tab.ShownViews, 4);
-    TTabGraph &g = tab.Graph;
+    ASSERT_EQ(tab.ShownViews(), 4);
+    TTabGraph &g = tab.Graph();
     const int x = g.GraphArea[0] + g.ValueColumnWidth + 100;
     const int y = 250;
     QTest::mouseMove(&tab, QPoint(x, y));
@@ -135,14 +136,14 @@ TEST_F(GraphWidget, DraggingTheSurfaceTurnsIt)
     QTest::mouseRelease(&tab, Qt::LeftButton, Qt::NoModifier, QPoint(x - 25, y));
     EXPECT_EQ(g.Dragging, 0);
     Ticks(1);
-    EXPECT_EQ(tab.RedrawRequest, 0);
+    EXPECT_EQ(tab.RedrawRequest(), 0);
 
     // The wheel turns the third angle, with Ctrl the colouring (the Ctrl
     // state as the last tick read it).
     Wheel(QPoint(x, y), 120);
     EXPECT_EQ(g.AngleXYZ, 1);
     const int quality = g.GraphQuality;
-    tab.Pointer.CtrlDown = 1;
+    tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 1));
     Wheel(QPoint(x, y), -120, Qt::ControlModifier);
     EXPECT_EQ(g.GraphQuality, quality - 1);
     EXPECT_EQ(g.AngleXYZ, 1);

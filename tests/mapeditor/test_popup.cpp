@@ -21,7 +21,7 @@ std::unique_ptr<TTab> MakeControl()
     QGuiApplication::clipboard()->clear();
     auto tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
     tab->AddTable("Servo", "RPM", "TPS", "Advance", 15, 10, SheetFlag::LiveCursor | SheetFlag::EnableBox);
-    CSheet &s = tab->Sheets[0];
+    CSheet &s = tab->Sheet(0);
     s.X.Max = s.Y.Max = 100000;
     for (int i = 0; i < 50; ++i)
         s.X.Values[size_t(i)] = 100 * (i + 1);
@@ -42,13 +42,12 @@ QStringList Texts(const QMenu &menu)
 TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
 {
     auto tab = MakeControl();
-    tab->Pointer.MouseX = int(tab->Layout.CellsLeft + tab->Layout.ColumnWidth * 2.5);
-    tab->Pointer.MouseY = int(tab->Layout.CellsTop + tab->Layout.RowHeight * 1.5);
+    tab->PlacePointer(int(tab->Layout().CellsLeft + tab->Layout().ColumnWidth * 2.5), int(tab->Layout().CellsTop + tab->Layout().RowHeight * 1.5));
     tab->BuildPopupMenu();
     QMenu menu;
     FillPopupMenu(menu, *tab);
     const QStringList texts = Texts(menu);
-    ASSERT_EQ(int(texts.size()), int(tab->PopupItems.size()));
+    ASSERT_EQ(int(texts.size()), int(tab->PopupItems().size()));
     EXPECT_EQ(texts[0], "Disable  Servo");
     EXPECT_EQ(texts[1], "-");
     EXPECT_TRUE(texts.contains("View as table"));
@@ -63,7 +62,7 @@ TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
     EXPECT_FALSE(disable->isChecked());
 
     disable->trigger();
-    EXPECT_EQ(tab->Current->Enabled, 0);
+    EXPECT_EQ(tab->Current()->Enabled, 0);
     tab->BuildPopupMenu();
     FillPopupMenu(menu, *tab); // the menu is built anew each time
     EXPECT_EQ(Texts(menu).value(0), "Enable  Servo");
@@ -73,18 +72,16 @@ TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
 TEST(PopupMenu, ViewAndGraphItems)
 {
     auto tab = MakeControl();
-    tab->Pointer.MouseX = int(tab->Layout.CellsLeft + tab->Layout.ColumnWidth * 2.5);
-    tab->Pointer.MouseY = int(tab->Layout.CellsTop + tab->Layout.RowHeight * 1.5);
+    tab->PlacePointer(int(tab->Layout().CellsLeft + tab->Layout().ColumnWidth * 2.5), int(tab->Layout().CellsTop + tab->Layout().RowHeight * 1.5));
     tab->BuildPopupMenu();
     QMenu menu;
     FillPopupMenu(menu, *tab);
     for (QAction *a : menu.actions())
         if (a->text() == "View as graph 3D")
             a->trigger();
-    EXPECT_EQ(tab->ViewMode, 4);
+    EXPECT_EQ(tab->ViewMode(), 4);
     // Over the 3-D graph the presets and the quality items appear.
-    tab->Pointer.MouseX = tab->Width / 2;
-    tab->Pointer.MouseY = tab->Height / 2;
+    tab->PlacePointer(tab->Width() / 2, tab->Height() / 2);
     tab->BuildPopupMenu();
     FillPopupMenu(menu, *tab);
     const QStringList texts = Texts(menu);
@@ -93,7 +90,7 @@ TEST(PopupMenu, ViewAndGraphItems)
     for (QAction *a : menu.actions())
         if (a->text() == "Top view")
             a->trigger();
-    EXPECT_EQ(tab->Graph.AngleX, -18);
+    EXPECT_EQ(tab->Graph().AngleX, -18);
     EXPECT_EQ(tab->Zones().Zone(16).Down(), 1);
 }
 

@@ -144,7 +144,7 @@ TEST_F(SurfacePictures, RasterDrawsThePolygonPicture)
             s.Sel.CellFlags[size_t(2 * kRowStride + 2)] = TSel::FlagSelected;
             s.Sel.SelCount = 3;
         }
-        TTabGraph &g = tab.Graph;
+        TTabGraph &g = tab.Graph();
         g.AngleX = c.angleX;
         g.AngleXY = c.angleXY;
         g.AngleXYZ = c.angleXYZ;

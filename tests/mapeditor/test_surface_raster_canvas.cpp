@@ -98,9 +98,9 @@ TEST(SurfaceRasterAndCanvas, OtherPicturesGetThePolygons)
 {
     TTabCore tab{400, 300, CreateFlag::AllViews};
     graphscene::Build(tab, 8, 5, TabView::Graph3D);
-    tab.Graph.GraphQuality = 5;
+    tab.SetGraphQuality(5);
     auto render = [&](SurfaceRenderer renderer) {
-        QImage image(tab.Width, tab.Height, QImage::Format_RGB888);
+        QImage image(tab.Width(), tab.Height(), QImage::Format_RGB888);
         image.fill(Qt::white);
         TCanvas canvas(image);
         canvas.SetFontSize(8);

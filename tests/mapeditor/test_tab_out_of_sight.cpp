@@ -49,15 +49,18 @@ TEST_P(OutOfSight, AHiddenPageDrawsNothingUntilItIsShown)
     seen->renders = unseen->renders = 0;
 
     // A window not (yet) shown still gets the pictures of what it shows.
-    seen->RedrawRequest = unseen->RedrawRequest = RedrawFlag::Picture;
+    for (TTab *t : {seen, unseen}) {
+        t->ClearRedrawRequest();
+        t->RequestRedraw(RedrawFlag::Picture);
+    }
     for (int i = 0; i < 3; ++i) {
         seen->Tick();
         unseen->Tick();
     }
     EXPECT_EQ(seen->renders, 1);
-    EXPECT_EQ(seen->RedrawRequest, 0);
+    EXPECT_EQ(seen->RedrawRequest(), 0);
     EXPECT_EQ(unseen->renders, 0);
-    EXPECT_EQ(unseen->RedrawRequest, 1);
+    EXPECT_EQ(unseen->RedrawRequest(), 1);
 
     // Its page comes to the front: the picture asked for is drawn, once,
     // when it is shown (a shown window) or at the next tick.
@@ -66,7 +69,7 @@ TEST_P(OutOfSight, AHiddenPageDrawsNothingUntilItIsShown)
     if (!windowShown)
         unseen->Tick();
     EXPECT_EQ(unseen->renders, 1);
-    EXPECT_EQ(unseen->RedrawRequest, 0);
+    EXPECT_EQ(unseen->RedrawRequest(), 0);
     unseen->Tick();
     EXPECT_EQ(unseen->renders, 1);
 }

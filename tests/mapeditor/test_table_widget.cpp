@@ -4,6 +4,7 @@
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/tab.h"
 #include "mapeditor/tcanvas.h"
+#include "support/with_field.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +35,10 @@ struct Fixture {
     explicit Fixture(int columns = 15, int rows = 10, int sheets = 1)
     {
         tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
-        tab->Host = &host;
+        tab->SetHost(&host);
         for (int k = 0; k < sheets; ++k) {
             tab->AddTable(QStringLiteral("Map %1").arg(k), "RPM", "TPS", "Advance", columns, rows, SheetFlag::LiveCursor);
-            CSheet &s = tab->Sheets[size_t(k)];
+            CSheet &s = tab->Sheet(size_t(k));
             s.X.Min = s.Y.Min = 0;
             s.X.Max = s.Y.Max = 100000;
             s.Data.Min = -1000;
@@ -59,14 +62,14 @@ struct Fixture {
     QPoint Centre(int column, int row) const
     {
         const TTab &t = *tab;
-        const CSheet &s = *t.Current;
-        const int x = column == -1 ? t.Layout.TableLeft + t.Layout.HeadColumnWidth / 2
-                                   : int(t.Layout.CellsLeft +
-                                         (column - s.X.FirstVisible + 0.5) * t.Layout.ColumnWidth);
+        const CSheet &s = *t.Current();
+        const int x = column == -1 ? t.Layout().TableLeft + t.Layout().HeadColumnWidth / 2
+                                   : int(t.Layout().CellsLeft +
+                                         (column - s.X.FirstVisible + 0.5) * t.Layout().ColumnWidth);
         const int y =
             row == -1
-                ? t.Layout.TableTop + t.Layout.HeadRowHeight / 2
-                : int(t.Layout.CellsTop + (row - s.Y.FirstVisible + 0.5) * t.Layout.RowHeight);
+                ? t.Layout().TableTop + t.Layout().HeadRowHeight / 2
+                : int(t.Layout().CellsTop + (row - s.Y.FirstVisible + 0.5) * t.Layout().RowHeight);
         return QPoint(x, y);
     }
 
@@ -76,7 +79,7 @@ struct Fixture {
             tab->Tick();
     }
 
-    TColor Pixel(int x, int y) const { return platform::FromQColor(tab->OffScreen.pixelColor(x, y)); }
+    TColor Pixel(int x, int y) const { return platform::FromQColor(tab->OffScreen().pixelColor(x, y)); }
 };
 
 } // namespace
@@ -86,7 +89,7 @@ TEST(TableWidget, ClickSelectsAndTypingChangesTheCell)
     Fixture f;
     QTest::mouseMove(f.tab.get(), f.Centre(3, 2));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(3, 2));
-    const TSel &sel = f.tab->Current->Sel;
+    const TSel &sel = f.tab->Current()->Sel;
     EXPECT_EQ(sel.SelCount, 1);
     EXPECT_TRUE(sel.GetFlags(3, 2) & TSel::FlagSelected);
 
@@ -95,7 +98,7 @@ TEST(TableWidget, ClickSelectsAndTypingChangesTheCell)
     EXPECT_EQ(f.tab->Editor().EditText(), QStringLiteral("42"));
     QTest::keyClick(f.tab.get(), Qt::Key_Return);
     EXPECT_EQ(f.tab->Editor().EditOpen(), 0);
-    EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 3], 42);
+    EXPECT_EQ(f.tab->Current()->Data.Values[2 * 50 + 3], 42);
     EXPECT_EQ(f.host.changed, 1);
     f.Ticks(10);
     EXPECT_EQ(f.host.changed, 1) << "one change, reported once";
@@ -123,20 +126,20 @@ TEST(TableWidget, DoubleClickEditsWithSelectedText)
     QTest::keyClick(f.tab.get(), Qt::Key_Backspace);
     QTest::keyClick(f.tab.get(), Qt::Key_Escape);
     EXPECT_EQ(f.tab->Editor().EditOpen(), 0);
-    EXPECT_EQ(f.tab->Current->Data.Values[5 * 50 + 5], 10) << "Escape stores nothing";
+    EXPECT_EQ(f.tab->Current()->Data.Values[5 * 50 + 5], 10) << "Escape stores nothing";
     EXPECT_EQ(f.host.changed, 0);
 }
 
 TEST(TableWidget, TabSwitchesSheetsBeforeTheFocusChain)
 {
     Fixture f(15, 10, 3);
-    ASSERT_EQ(f.tab->CurrentIndex, 0);
+    ASSERT_EQ(f.tab->CurrentIndex(), 0);
     QTest::keyClick(f.tab.get(), Qt::Key_Tab);
-    EXPECT_EQ(f.tab->CurrentIndex, 1);
+    EXPECT_EQ(f.tab->CurrentIndex(), 1);
     QTest::keyClick(f.tab.get(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(f.tab->CurrentIndex, 0);
+    EXPECT_EQ(f.tab->CurrentIndex(), 0);
     QTest::keyClick(f.tab.get(), Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(f.tab->CurrentIndex, 2) << "Shift+Tab wraps to the last sheet";
+    EXPECT_EQ(f.tab->CurrentIndex(), 2) << "Shift+Tab wraps to the last sheet";
 }
 
 TEST(TableWidget, WheelDeltasAreSummedToNotches)
@@ -151,13 +154,13 @@ TEST(TableWidget, WheelDeltasAreSummedToNotches)
     };
     wheel(-40, Qt::NoButton);
     wheel(-40, Qt::NoButton);
-    EXPECT_EQ(f.tab->Current->Y.FirstVisible, 0);
+    EXPECT_EQ(f.tab->Current()->Y.FirstVisible, 0);
     wheel(-40, Qt::NoButton);
-    EXPECT_EQ(f.tab->Current->Y.FirstVisible, 1) << "three small deltas make one notch";
+    EXPECT_EQ(f.tab->Current()->Y.FirstVisible, 1) << "three small deltas make one notch";
     wheel(-120, Qt::LeftButton);
-    EXPECT_EQ(f.tab->Current->Y.FirstVisible, 1) << "a turn with a button held is swallowed";
+    EXPECT_EQ(f.tab->Current()->Y.FirstVisible, 1) << "a turn with a button held is swallowed";
     wheel(240, Qt::NoButton);
-    EXPECT_EQ(f.tab->Current->Y.FirstVisible, 0);
+    EXPECT_EQ(f.tab->Current()->Y.FirstVisible, 0);
 }
 
 TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
@@ -169,7 +172,7 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
     f.tab->Zones().UpdateCornerButtons(1);
     const HotZone &z = f.tab->Zones().Zone(3);
     ASSERT_EQ(z.Enabled(), 1);
-    const int before = f.tab->Current->Data.Values[2 * 50 + 2];
+    const int before = f.tab->Current()->Data.Values[2 * 50 + 2];
     const QPoint inside((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
@@ -177,12 +180,12 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
     QTest::mouseMove(f.tab.get(), QPoint(5, 390));
     EXPECT_EQ(z.Down(), 0) << "leaving a pressed button cancels it";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 390));
-    EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 2], before) << "a cancelled press fires nothing";
+    EXPECT_EQ(f.tab->Current()->Data.Values[2 * 50 + 2], before) << "a cancelled press fires nothing";
 
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
     EXPECT_EQ(z.Down(), 0);
-    EXPECT_EQ(f.tab->Current->Data.Values[2 * 50 + 2], before + 1) << "press and release fire once";
+    EXPECT_EQ(f.tab->Current()->Data.Values[2 * 50 + 2], before + 1) << "press and release fire once";
     f.Ticks(6);
     EXPECT_EQ(f.host.changed, 1);
 }
@@ -195,7 +198,7 @@ TEST(TableWidget, ViewButtonTogglesTheView)
     const QPoint inside((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
-    EXPECT_EQ(f.tab->ViewMode, 2);
+    EXPECT_EQ(f.tab->ViewMode(), 2);
     EXPECT_EQ(f.tab->Zones().Zone(6).Down(), 1);
     EXPECT_EQ(f.tab->Zones().Zone(5).Down(), 0);
 }
@@ -204,15 +207,15 @@ TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
 {
     Fixture f;
     TTab &t = *f.tab;
-    t.Current->Data.Colour = 0xC0FFFF; // light yellow
-    t.Current->Sel.SelectOne(t.TableHits, 2, 2);
-    t.Current->Sel.ExtendTo(t.TableHits, 4, 3);
+    t.Current()->Data.Colour = 0xC0FFFF; // light yellow
+    t.Current()->Sel.SelectOne(t.TableHits(), 2, 2);
+    t.Current()->Sel.ExtendTo(t.TableHits(), 4, 3);
     t.Render();
-    const auto col = [&](int i) { return int(t.Layout.CellsLeft + i * t.Layout.ColumnWidth); };
-    const auto row = [&](int j) { return int(t.Layout.CellsTop + j * t.Layout.RowHeight); };
+    const auto col = [&](int i) { return int(t.Layout().CellsLeft + i * t.Layout().ColumnWidth); };
+    const auto row = [&](int j) { return int(t.Layout().CellsTop + j * t.Layout().RowHeight); };
 
     // A grid line between columns 7 and 8, away from any text.
-    EXPECT_EQ(f.Pixel(col(8), row(7) + 2), t.Colours[2]);
+    EXPECT_EQ(f.Pixel(col(8), row(7) + 2), t.Colours()[2]);
     // A cell's own colour at its top-left inside corner.
     EXPECT_EQ(f.Pixel(col(8) + 2, row(7) + 2), 0xC0FFFFu);
     // The selection frame's left edge (2 or 3 pixels wide, black).
@@ -222,7 +225,7 @@ TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
     // The stipple of the selected cells: every other pixel in the marked colour.
     const int sx = col(3) + 3, sy = row(2) + 3;
     const TColor a = f.Pixel(sx, sy), b = f.Pixel(sx + 1, sy);
-    EXPECT_TRUE((a == t.Colours[3]) != (b == t.Colours[3])) << std::hex << a << " " << b;
+    EXPECT_TRUE((a == t.Colours()[3]) != (b == t.Colours()[3])) << std::hex << a << " " << b;
 }
 
 TEST(DrawPrims, CornerMarksStippleAndShade)
@@ -382,7 +385,7 @@ TEST(TableWidget, RendersEveryShapeOfTable)
         SCOPED_TRACE(k.name);
         Fixture f(k.columns, k.rows);
         TTab &t = *f.tab;
-        CSheet &s = *t.Current;
+        CSheet &s = *t.Current();
         s.X.Collapsed = k.xCollapsed;
         s.Y.Collapsed = k.yCollapsed;
         s.Data.Editable = k.locked ? 0 : 1;
@@ -397,18 +400,19 @@ TEST(TableWidget, RendersEveryShapeOfTable)
         if (k.xCollapsed)
             s.Data.Name = QString(120, QLatin1Char('W')); // shrinks the font towards 1
         t.LayoutControls();
-        s.Sel.SelectOne(t.TableHits, s.X.CursorIndex, s.Y.CursorIndex);
-        s.Sel.ExtendTo(t.TableHits, std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
+        s.Sel.SelectOne(t.TableHits(), s.X.CursorIndex, s.Y.CursorIndex);
+        s.Sel.ExtendTo(t.TableHits(), std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
         if (k.editor) {
             t.BeginCellEdit(s.X.CursorIndex, s.Y.CursorIndex, 0);
             t.Editor().Select(0, int(t.Editor().EditText().size()));
         }
-        t.Hover.HoverInterpolation = s.Sel.IsRect;
+        t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, s.Sel.IsRect));
         t.PlaceSpinButtons(s.X.CursorIndex, s.Y.CursorIndex);
-        t.RedrawRequest = RedrawFlag::Picture | RedrawFlag::Scales;
+        t.ClearRedrawRequest();
+        t.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
         t.Render();
-        EXPECT_EQ(t.RedrawRequest, 0);
-        EXPECT_EQ(t.Rendering, 0);
+        EXPECT_EQ(t.RedrawRequest(), 0);
+        EXPECT_EQ(t.Rendering(), 0);
     }
 }
 
@@ -416,43 +420,42 @@ TEST(TableWidget, PreviewOnlyForARectangleSelection)
 {
     Fixture f;
     TTab &t = *f.tab;
-    TSel &sel = t.Current->Sel;
+    TSel &sel = t.Current()->Sel;
     // Two separate X values: no rectangle, and its fields hold the defaults.
     sel.Clear();
     sel.Kind = TSel::KindX;
     sel.XFlags[1] |= TSel::FlagPending;
     sel.XFlags[5] |= TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(t.TableHits);
+    sel.Commit(t.TableHits());
     ASSERT_EQ(sel.IsRect, 0);
-    std::fill(t.WorkBuffer.begin(), t.WorkBuffer.end(), -7);
-    t.Hover.HoverInterpolation = 1;
+    const std::vector<int32_t> before = t.WorkBuffer();
+    t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, 1));
     t.Render();
-    EXPECT_TRUE(std::all_of(t.WorkBuffer.begin(), t.WorkBuffer.end(), [](int v) { return v == -7; }))
-        << "no preview is built without a rectangle";
+    EXPECT_EQ(t.WorkBuffer(), before) << "no preview is built without a rectangle";
 
     // A rectangle of cells gets its preview.
-    sel.SelectOne(t.TableHits, 1, 1);
-    sel.ExtendTo(t.TableHits, 3, 3);
+    sel.SelectOne(t.TableHits(), 1, 1);
+    sel.ExtendTo(t.TableHits(), 3, 3);
     ASSERT_EQ(sel.IsRect, 1);
-    t.Current->Data.Values[2 * 50 + 2] = 500; // the middle differs from the plane
+    t.Current()->Data.Values[2 * 50 + 2] = 500; // the middle differs from the plane
     t.Render();
-    EXPECT_EQ(t.WorkBuffer[2 * 50 + 2], 4) << "the interpolated middle of the block";
-    EXPECT_EQ(t.WorkBuffer[1 * 50 + 1], 2) << "corners keep their values";
+    EXPECT_EQ(t.WorkBuffer()[2 * 50 + 2], 4) << "the interpolated middle of the block";
+    EXPECT_EQ(t.WorkBuffer()[1 * 50 + 1], 2) << "corners keep their values";
 }
 
 TEST(TableWidget, HandlersRequestAndTheTickRenders)
 {
     Fixture f;
-    const QImage before = f.tab->OffScreen.copy();
-    f.tab->RedrawRequest = {};
+    const QImage before = f.tab->OffScreen().copy();
+    f.tab->ClearRedrawRequest();
     QTest::mouseMove(f.tab.get(), f.Centre(6, 6));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(6, 6));
-    EXPECT_NE(f.tab->RedrawRequest, 0);
-    EXPECT_EQ(f.tab->OffScreen, before) << "handlers draw nothing themselves";
+    EXPECT_NE(f.tab->RedrawRequest(), 0);
+    EXPECT_EQ(f.tab->OffScreen(), before) << "handlers draw nothing themselves";
     f.tab->Tick();
-    EXPECT_EQ(f.tab->RedrawRequest, 0);
-    EXPECT_NE(f.tab->OffScreen, before);
+    EXPECT_EQ(f.tab->RedrawRequest(), 0);
+    EXPECT_NE(f.tab->OffScreen(), before);
 }
 
 TEST(TableWidget, KeysMapToOneCodeEach)
@@ -491,32 +494,32 @@ TEST(TableWidget, SheetTabsAndHints)
 {
     Fixture f(15, 10, 3);
     TTab &t = *f.tab;
-    ASSERT_GT(t.Sheets[0].TabWidth, 0);
+    ASSERT_GT(t.Sheet(0).TabWidth, 0);
     // The middle of the second tab.
-    const int x = 2 + t.Sheets[0].TabWidth + t.Sheets[1].TabWidth / 2;
+    const int x = 2 + t.Sheet(0).TabWidth + t.Sheet(1).TabWidth / 2;
     QTest::mouseMove(f.tab.get(), QPoint(x, 10));
-    EXPECT_EQ(t.Hover.HoverTab, 2);
+    EXPECT_EQ(t.Hover().HoverTab, 2);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
-    EXPECT_EQ(t.CurrentIndex, 1);
+    EXPECT_EQ(t.CurrentIndex(), 1);
 
     // A hot zone under the mouse shows its translated hint.
     const HotZone &z = t.Zones().Zone(1);
     QTest::mouseMove(f.tab.get(), QPoint((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2));
-    EXPECT_EQ(t.ShowHint, 1);
+    EXPECT_EQ(t.ShowHint(), 1);
     EXPECT_EQ(t.toolTip(), TranslateText(3, "Copy table"));
     QTest::mouseMove(f.tab.get(), QPoint(5, 395));
-    EXPECT_EQ(t.ShowHint, 0);
+    EXPECT_EQ(t.ShowHint(), 0);
     EXPECT_TRUE(t.toolTip().isEmpty());
 }
 
 TEST(TableWidget, PressOnNothingClearsTheSelection)
 {
     Fixture f;
-    f.tab->Current->Sel.SelectOne(f.tab->TableHits, 2, 2);
+    f.tab->Current()->Sel.SelectOne(f.tab->TableHits(), 2, 2);
     QTest::mouseMove(f.tab.get(), QPoint(5, 395));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 395));
-    EXPECT_EQ(f.tab->Current->Sel.SelCount, 0);
-    EXPECT_EQ(f.tab->Current->Sel.SelKind, 0u);
+    EXPECT_EQ(f.tab->Current()->Sel.SelCount, 0);
+    EXPECT_EQ(f.tab->Current()->Sel.SelKind, 0u);
 }
 
 TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
@@ -526,14 +529,14 @@ TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
     QTest::mouseMove(f.tab.get(), p);
     ASSERT_EQ(f.tab->Spin().SpinShown(), 1);
     ASSERT_EQ(f.tab->Spin().SpinColumn(), 4);
-    const int before = f.tab->Current->Data.Values[4 * 50 + 4];
+    const int before = f.tab->Current()->Data.Values[4 * 50 + 4];
     QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, 120),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.tab.get(), &e);
-    EXPECT_EQ(f.tab->Current->Data.Values[4 * 50 + 4], before + 1);
+    EXPECT_EQ(f.tab->Current()->Data.Values[4 * 50 + 4], before + 1);
 
     // A locked cell shows no buttons, so the wheel scrolls instead.
-    f.tab->Current->Data.Editable = 0;
+    f.tab->Current()->Data.Editable = 0;
     QTest::mouseMove(f.tab.get(), f.Centre(5, 5));
     EXPECT_EQ(f.tab->Spin().SpinShown(), 0);
 }
@@ -542,18 +545,18 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
 {
     Fixture f(50, 10);
     TTab &t = *f.tab;
-    t.Current->Sel.SelectOne(t.TableHits, 2, 2);
+    t.Current()->Sel.SelectOne(t.TableHits(), 2, 2);
     int L, T, R, B, cut[4];
     ASSERT_TRUE(t.SelectionFrame(2, 2, 2, 2, L, T, R, B, cut));
     QTest::mouseMove(f.tab.get(), QPoint(L, (T + B) / 2));
-    ASSERT_EQ(t.Hover.HoverDrag, 2);
+    ASSERT_EQ(t.Hover().HoverDrag, 2);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(L, (T + B) / 2));
     ASSERT_EQ(t.Drag().TableDrag(), 2);
-    const int right = int(t.Layout.CellsLeft + t.Layout.ShownColumns * t.Layout.ColumnWidth);
+    const int right = int(t.Layout().CellsLeft + t.Layout().ShownColumns * t.Layout().ColumnWidth);
     QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
     const int block = t.Drag().DragBlock()[0];
     f.Ticks(4);
-    EXPECT_GT(t.Current->X.FirstVisible, 0) << "the table scrolls under the drag";
+    EXPECT_GT(t.Current()->X.FirstVisible, 0) << "the table scrolls under the drag";
     EXPECT_GT(t.Drag().DragBlock()[0], block) << "and the block follows";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 95, (T + B) / 2));
     EXPECT_EQ(t.Drag().TableDrag(), 0);
@@ -586,7 +589,7 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         // In the picture on the screen: the text's last dark pixel lies left
         // of the caret's first pixel, and the caret is next to it.
         const QImage screen = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage picture = t.OffScreen.convertToFormat(QImage::Format_RGB32);
+        const QImage picture = t.OffScreen().convertToFormat(QImage::Format_RGB32);
         int lastInk = -1, firstCaret = -1;
         for (int y = t.Editor().CaretY(); y < t.Editor().CaretY() + t.Editor().CaretHeight(); ++y)
             for (int x = it->Box.Left; x < it->Box.Right + 6; ++x) {
@@ -610,11 +613,11 @@ namespace table_boxes_and_buttons {
 struct Control {
     std::unique_ptr<TTab> tab;
 
-    Control(int columns, int rows)
+    Control(int columns, int rows, int width = 640, int height = 400)
     {
-        tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
+        tab = std::make_unique<TTab>(width, height, CreateFlag::AllViews);
         tab->AddTable(QStringLiteral("Map"), "RPM", "TPS", "Advance", columns, rows, SheetFlag::LiveCursor);
-        CSheet &s = tab->Sheets[0];
+        CSheet &s = tab->Sheet(0);
         s.X.Max = s.Y.Max = 100000;
         s.Data.Min = -1000;
         s.Data.Max = 1000;
@@ -625,10 +628,10 @@ struct Control {
         tab->SelectTable(0);
     }
 
-    CSheet &Sheet() { return *tab->Current; }
+    CSheet &Sheet() { return *tab->Current(); }
     TColor Pixel(int x, int y) const
     {
-        return platform::FromQColor(tab->OffScreen.pixelColor(x, y));
+        return platform::FromQColor(tab->OffScreen().pixelColor(x, y));
     }
 };
 
@@ -675,18 +678,18 @@ TEST(TablePicture, CollapsedAxisBoxesCountTheWholeColumnOrRow)
                         sel.CellFlag(i, j) |= TSel::FlagPending;
                 }
             sel.Bounds();
-            sel.Commit(t.TableHits);
+            sel.Commit(t.TableHits());
         }
         t.Render();
-        const auto expected = [&](int index) { return index == 0 ? t.Color : t.Colours[size_t(index)]; };
+        const auto expected = [&](int index) { return index == 0 ? t.Color() : t.Colours()[size_t(index)]; };
         // Inside the box above the single column, clear of its bevel, of its
         // text and of the box left of the row, which is drawn after it.
-        const int ax = int(t.Layout.CellsLeft + t.Layout.ColumnWidth) - 3,
-                  ay = t.Layout.CellsTop - 30 + 2;
+        const int ax = int(t.Layout().CellsLeft + t.Layout().ColumnWidth) - 3,
+                  ay = t.Layout().CellsTop - 30 + 2;
         EXPECT_EQ(c.Pixel(ax, ay), expected(k.aboveFill)) << "box above the column";
         // Inside the box left of the single row.
-        const int lx = t.Layout.TableLeft + 2,
-                  ly = t.Layout.TableTop + t.Layout.HeadRowHeight + 2 + 2;
+        const int lx = t.Layout().TableLeft + 2,
+                  ly = t.Layout().TableTop + t.Layout().HeadRowHeight + 2 + 2;
         EXPECT_EQ(c.Pixel(lx, ly), expected(k.leftFill)) << "box left of the row";
     }
 }
@@ -696,7 +699,7 @@ TEST(TablePicture, CollapsedAxisBoxesCountTheWholeColumnOrRow)
 // the column width and row height fall.
 TEST(TablePicture, SelectionMarkLinesFollowFractionalCellEdges)
 {
-    Control c(15, 10);
+    Control c(15, 10, 638, 403);
     TTab &t = *c.tab;
     CSheet &s = c.Sheet();
     for (int j = 0; j < 30; ++j)
@@ -706,19 +709,20 @@ TEST(TablePicture, SelectionMarkLinesFollowFractionalCellEdges)
     // Select columns 0..5 of rows 0..1 so that every inner right edge has a
     // selected neighbour and no outline covers it.
     TSel &sel = s.Sel;
-    sel.SelectOne(t.TableHits, 0, 0);
-    sel.ExtendTo(t.TableHits, 5, 1);
+    sel.SelectOne(t.TableHits(), 0, 0);
+    sel.ExtendTo(t.TableHits(), 5, 1);
     ASSERT_EQ(sel.SelCount, 12);
-    t.Layout.ColumnWidth = 37.7f;
-    t.Layout.RowHeight = 21.6f;
+    // A control of 638 x 403 pixels gives cells of 34.73 x 29.6 pixels.
+    ASSERT_GT(t.Layout().ColumnWidth - std::floor(t.Layout().ColumnWidth), 0.7f);
+    ASSERT_GT(t.Layout().RowHeight - std::floor(t.Layout().RowHeight), 0.55f);
     t.Render();
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const double left = t.Layout.CellsLeft + i * double(t.Layout.ColumnWidth);
-        const double top = t.Layout.CellsTop; // row 0, whose bottom neighbour is selected
-        const int r1 = int(left + t.Layout.ColumnWidth - 1),
-                  r2 = int(left + t.Layout.ColumnWidth - 2);
-        const int b1 = int(top + t.Layout.RowHeight - 1), b2 = int(top + t.Layout.RowHeight - 2);
+        const double left = t.Layout().CellsLeft + i * double(t.Layout().ColumnWidth);
+        const double top = t.Layout().CellsTop; // row 0, whose bottom neighbour is selected
+        const int r1 = int(left + t.Layout().ColumnWidth - 1),
+                  r2 = int(left + t.Layout().ColumnWidth - 2);
+        const int b1 = int(top + t.Layout().RowHeight - 1), b2 = int(top + t.Layout().RowHeight - 2);
         const int yMid = int(top + 3); // clear of the centred value text
         EXPECT_EQ(c.Pixel(r1, yMid), 0xFFFFFFu) << "outer right line";
         EXPECT_EQ(c.Pixel(r2, yMid), 0xFFFFFFu) << "inner right line";
@@ -737,16 +741,16 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
     TTab &t = *c.tab;
     CSheet &s = c.Sheet();
     s.Data.Values[2 * 50 + 3] = 7;
-    s.Sel.SelectOne(t.TableHits, 3, 2);
+    s.Sel.SelectOne(t.TableHits(), 3, 2);
     t.PlaceSpinButtons(3, 2);
     ASSERT_EQ(t.Spin().SpinShown(), 1);
     t.Spin().SetHover(1);
     t.Spin().SetRepeating(1); // left over from an earlier, repeated hold
-    t.RedrawRequest = {};
+    t.ClearRedrawRequest();
     EXPECT_NE(t.TableDblClick(), 0);
     EXPECT_EQ(t.Spin().SpinPlusHeld(), 1);
     EXPECT_EQ(t.Spin().SpinRepeating(), 0);
-    EXPECT_NE(t.RedrawRequest & 1, 0) << "the pressed look needs a new picture";
+    EXPECT_NE(t.RedrawRequest() & 1, 0) << "the pressed look needs a new picture";
     EXPECT_NE(t.TableMouseUp(), 0);
     EXPECT_EQ(t.Spin().SpinPlusHeld(), 0);
     EXPECT_EQ(s.Data.Values[2 * 50 + 3], 8) << "the release steps once";

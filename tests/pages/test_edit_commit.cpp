@@ -61,15 +61,14 @@ protected:
     void SetUp() override
     {
         steps.Gate = &gate;
-        tab.Host = &steps;
+        tab.SetHost(&steps);
         tab.AddTable("T", "RPM", "TPS", "D", 3, 2, SheetFlag::None);
         tab.SetDimension(0, DimFlag::X | DimFlag::Y, {.Max = 100, .Editable = 1,
                                                       .NumericAxis = true, .Count = 3,
                                                       .Resizable = 1, .CursorStart = -1,
                                                       .Colour = 0});
         tab.SetDimension(0, DimFlag::Data, {.Max = 100, .Editable = 1, .Colour = 0});
-        tab.CurrentIndex = 0;
-        tab.Current = &tab.Sheets[0];
+        tab.MakeCurrent(0);
         steps.Tabs = {&tab};
     }
     void Tick(int n = 1)
@@ -154,7 +153,7 @@ TEST_F(EditCommitTest, EndingMapChangesReportsEachOnce)
     EXPECT_TRUE(steps.Log.empty());
     EXPECT_EQ(tab.Editor().EditOpen(), 1);
     gate.EndMapChanges();
-    EXPECT_EQ(tab.Current->Data.Values[size_t(tab.Current->CellIndex(1, 1))], 7);
+    EXPECT_EQ(tab.Current()->Data.Values[size_t(tab.Current()->CellIndex(1, 1))], 7);
     EXPECT_EQ(steps.Log, (Log{"map", "store", "validate", "refresh", "undo"}));
     EXPECT_FALSE(EditCommit::MapChangePending(tab));
 

@@ -7,6 +7,7 @@
 
 #include "mapdata/sheet.h"
 #include "mapeditor/core/format_number.h"
+#include "support/with_field.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ TEST_F(AdvancePageTest, MapTable)
     TTab *tab = pages->Map(PageMap::Advance);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->parentWidget(), pages->Sheet(PgAdvance));
-    EXPECT_EQ(tab->CreateFlags, 0x71);
-    EXPECT_EQ(tab->SheetCount, 1);
-    const CSheet &s = tab->Sheets[0];
+    EXPECT_EQ(tab->CreateFlags(), 0x71);
+    EXPECT_EQ(tab->SheetCount(), 1);
+    const CSheet &s = tab->Sheet(0);
     EXPECT_EQ(params.Record.AdvanceTable, &s);
-    EXPECT_EQ(tab->Current, &s);
+    EXPECT_EQ(tab->Current(), &s);
     EXPECT_EQ(s.Title, "Advance");
     EXPECT_EQ(s.Flags, 0x701);
     EXPECT_EQ(s.X.Code, "RPM");
@@ -73,7 +74,7 @@ TEST_F(AdvancePageTest, ValuesRoundTripThroughTheImage)
         EXPECT_EQ(params.Image.Byte(982), c.b982);
         EXPECT_EQ(params.Image.Byte(980), c.b980);
         EXPECT_EQ(params.Image.Byte(981), c.b981);
-        EXPECT_EQ(pages->Map(PageMap::Advance)->HostLines.BaseAdvance, params.Record.AdvanceBase);
+        EXPECT_EQ(pages->Map(PageMap::Advance)->HostLines().BaseAdvance, params.Record.AdvanceBase);
         EXPECT_EQ(Ctl<TEdit>("EditBaseAdvance")->text(), QString::number(params.Record.AdvanceBase));
     }
 }
@@ -111,7 +112,7 @@ TEST_F(AdvancePageTest, CylinderRowsFollowTheCount)
 
 TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
 {
-    CSheet &s = *pages->Map(PageMap::Advance)->Current;
+    CSheet &s = *pages->Map(PageMap::Advance)->Current();
     s.X.Values[0] = 12; // 1200 rpm
     struct Case {
         uint16_t rpm;
@@ -137,13 +138,13 @@ TEST_F(AdvancePageTest, MapChangeTakesTheAxisUseAndTheDraggedLine)
     tab->DoCommand(13);
     EXPECT_GE(mapHost.Changes, 1);
     EXPECT_EQ(params.Image.Byte(979), 0);
-    EXPECT_EQ(tab->Current->Y.Collapsed, 1) << "read back collapsed";
+    EXPECT_EQ(tab->Current()->Y.Collapsed, 1) << "read back collapsed";
     tab->DoCommand(15);
     EXPECT_EQ(params.Image.Byte(979), 1);
-    EXPECT_EQ(tab->Current->Y.Collapsed, 0);
+    EXPECT_EQ(tab->Current()->Y.Collapsed, 0);
 
     // A dragged base-advance line reaches the record, the edit and the image.
-    tab->HostLines.BaseAdvance = 17;
+    tab->SetHostLines(With(tab->HostLines(), &HostLine::BaseAdvance, 17));
     pages->MapChanged(tab);
     pages->CommitEditNow();
     EXPECT_EQ(params.Image.Signed(982), 17);
@@ -166,10 +167,10 @@ TEST_F(InjPositionPageTest, OneRowTable)
 {
     TTab *tab = pages->Map(PageMap::InjPosition);
     ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(tab->CreateFlags, 0x1111);
-    EXPECT_EQ(tab->Height, 210);
-    EXPECT_EQ(tab->VisibleRows, 5);
-    const CSheet &s = tab->Sheets[0];
+    EXPECT_EQ(tab->CreateFlags(), 0x1111);
+    EXPECT_EQ(tab->Height(), 210);
+    EXPECT_EQ(tab->VisibleRows(), 5);
+    const CSheet &s = tab->Sheet(0);
     EXPECT_EQ(params.Record.PositionTable, &s);
     EXPECT_EQ(s.Title, "Position of Injection A");
     EXPECT_EQ(s.Flags, 0x601);
@@ -194,19 +195,19 @@ TEST_F(InjPositionPageTest, ReferenceRoundTrip)
         tab->DoCommand(20 + ref); // the "Beginning" / "Centre" / "End" zones
         EXPECT_EQ(params.Image.Byte(984), ref);
         EXPECT_EQ(params.Record.InjPositionRef, ref);
-        EXPECT_EQ(tab->PositionRef, ref);
+        EXPECT_EQ(tab->PositionRef(), ref);
         EXPECT_EQ(tab->Zones().Zone(20 + ref).Down(), 1)
             << "its check mark after the refresh";
     }
     // From the record into the map editor.
     params.Record.InjPositionRef = 2;
     pages->RecordToPages(PgInjPosition);
-    EXPECT_EQ(tab->PositionRef, 2);
+    EXPECT_EQ(tab->PositionRef(), 2);
 
     // The values: a stored 144 is read as 144 (720 degrees).
     params.Image.SetByte(1167, 144);
     ImageToRecord(params);
-    EXPECT_EQ(tab->Sheets[0].Data.Values[0], 144);
+    EXPECT_EQ(tab->Sheet(0).Data.Values[0], 144);
 }
 
 TEST_F(AdvancePageTest, ReadBackOfTheAdvanceMapAsksTheInjectionEditorToRedraw)
@@ -220,19 +221,19 @@ TEST_F(AdvancePageTest, ReadBackOfTheAdvanceMapAsksTheInjectionEditorToRedraw)
     // advance map is reloaded, and its change still asks for the redraw.
     const int cell = pagetest::Cell(*adv, 4, 3);
     params.Image.SetSigned(1500 + 15 * 3 + 4, int8_t(cell == 33 ? 34 : 33));
-    pages->Map(PageMap::Injection)->RedrawRequest = {};
-    pages->Map(PageMap::Advance)->RedrawRequest = {};
+    pages->Map(PageMap::Injection)->ClearRedrawRequest();
+    pages->Map(PageMap::Advance)->ClearRedrawRequest();
     pages->LoadMapsFromImage(7);
     EXPECT_EQ(pagetest::Cell(*adv, 4, 3), cell == 33 ? 34 : 33);
-    EXPECT_NE(pages->Map(PageMap::Injection)->RedrawRequest & RedrawFlag::Picture, 0);
-    EXPECT_NE(pages->Map(PageMap::Advance)->RedrawRequest & RedrawFlag::Picture, 0);
+    EXPECT_NE(pages->Map(PageMap::Injection)->RedrawRequest() & RedrawFlag::Picture, 0);
+    EXPECT_NE(pages->Map(PageMap::Advance)->RedrawRequest() & RedrawFlag::Picture, 0);
 
     // Nothing changed: no redraw is asked for.
-    pages->Map(PageMap::Injection)->RedrawRequest = {};
-    pages->Map(PageMap::Advance)->RedrawRequest = {};
+    pages->Map(PageMap::Injection)->ClearRedrawRequest();
+    pages->Map(PageMap::Advance)->ClearRedrawRequest();
     pages->LoadMapsFromImage(7);
-    EXPECT_EQ(pages->Map(PageMap::Injection)->RedrawRequest & RedrawFlag::Picture, 0);
-    EXPECT_EQ(pages->Map(PageMap::Advance)->RedrawRequest & RedrawFlag::Picture, 0);
+    EXPECT_EQ(pages->Map(PageMap::Injection)->RedrawRequest() & RedrawFlag::Picture, 0);
+    EXPECT_EQ(pages->Map(PageMap::Advance)->RedrawRequest() & RedrawFlag::Picture, 0);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
         mapHost.Pages = pages.get();
         for (int page = 0; page < PageCount; ++page)
             for (TTab *tab : pages->TabsOfPage(page))
-                tab->Host = &mapHost;
+                tab->SetHost(&mapHost);
         previousHandler = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
             messages.push_back(r);
             return answer;

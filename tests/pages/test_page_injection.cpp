@@ -33,9 +33,9 @@ struct InjectionEnv : pagetest::SinglePageEnv<InjectionPage, PgInjection> {
     }
 
     TTab &tab() { return *pages->Map(PageMap::Injection); }
-    CSheet &inj1() { return tab().Sheets[0]; }
-    CSheet &inj2() { return tab().Sheets[1]; }
-    CSheet &comp() { return tab().Sheets[2]; }
+    CSheet &inj1() { return tab().Sheet(0); }
+    CSheet &inj2() { return tab().Sheet(1); }
+    CSheet &comp() { return tab().Sheet(2); }
     // Loads the image into the record again (as a commit does).
     void Reload()
     {
@@ -66,18 +66,18 @@ TEST(InjectionPage, MapEditorHoldsTheThreeTables)
 {
     InjectionEnv env;
     TTab &t = env.tab();
-    ASSERT_EQ(t.SheetCount, 3);
+    ASSERT_EQ(t.SheetCount(), 3);
     EXPECT_EQ(env.rec().InjTables[0], &env.inj1());
     EXPECT_EQ(env.rec().InjTables[1], &env.inj2());
     EXPECT_EQ(env.rec().CompTable, &env.comp());
-    EXPECT_EQ(t.CreateFlags, 0x71);
+    EXPECT_EQ(t.CreateFlags(), 0x71);
     EXPECT_EQ(t.width(), env.pages->Sheet(PgInjection)->width());
     EXPECT_EQ(t.height(), env.pages->Sheet(PgInjection)->height() - 30);
-    EXPECT_EQ(t.CurrentIndex, 0);
+    EXPECT_EQ(t.CurrentIndex(), 0);
 
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
-        const CSheet &s = t.Sheets[size_t(k)];
+        const CSheet &s = t.Sheet(size_t(k));
         EXPECT_EQ(s.Flags, k < 2 ? 0x4651 : 0x4601);
         EXPECT_EQ(s.X.Name, QStringLiteral("RPM"));
         EXPECT_EQ(s.X.Code, QStringLiteral("RPM"));
@@ -171,11 +171,11 @@ TEST(InjectionPage, HidingTheCurrentTableSelectsTheFirst)
     InjectionEnv env(0);
     env.tab().SelectTable(1);
     env.pages->MapChanged(&env.tab());
-    EXPECT_EQ(env.tab().CurrentIndex, 1);
+    EXPECT_EQ(env.tab().CurrentIndex(), 1);
     env.image().SetByte(AdrbInjectionMode, 2);
     env.Reload();
     EXPECT_NE(env.inj2().Hidden, 0);
-    EXPECT_EQ(env.tab().CurrentIndex, 0);
+    EXPECT_EQ(env.tab().CurrentIndex(), 0);
 }
 
 TEST(InjectionPage, CompensationRowAndLimitFollowTheCurrentTable)

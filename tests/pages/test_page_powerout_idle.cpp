@@ -62,10 +62,10 @@ TEST_F(PowerOutAndIdlePages, IdleTablesAndTheirDimensions)
     TTab *adv = pages->Map(PageMap::IdleAdvance);
     ASSERT_NE(idle, nullptr);
     ASSERT_NE(adv, nullptr);
-    EXPECT_EQ(params.Record.IdleTables[0], &idle->Sheets[0]);
-    EXPECT_EQ(params.Record.IdleTables[1], &idle->Sheets[1]);
-    EXPECT_EQ(params.Record.IdleTables[2], &adv->Sheets[0]);
-    const CSheet &a = adv->Sheets[0];
+    EXPECT_EQ(params.Record.IdleTables[0], &idle->Sheet(0));
+    EXPECT_EQ(params.Record.IdleTables[1], &idle->Sheet(1));
+    EXPECT_EQ(params.Record.IdleTables[2], &adv->Sheet(0));
+    const CSheet &a = adv->Sheet(0);
     EXPECT_EQ(a.Title, QStringLiteral("Idle advance RPM desired"));
     EXPECT_EQ(a.Y.Count, 9);
     EXPECT_EQ(a.Y.Code, QStringLiteral("TW"));
@@ -75,8 +75,8 @@ TEST_F(PowerOutAndIdlePages, IdleTablesAndTheirDimensions)
     const int temps[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(a.Y.Values[size_t(r)], temps[r]);
-    EXPECT_EQ(idle->VisibleColumns, 5);
-    EXPECT_EQ(idle->VisibleRows, 9);
+    EXPECT_EQ(idle->VisibleColumns(), 5);
+    EXPECT_EQ(idle->VisibleRows(), 9);
     EXPECT_EQ(idle->width(), 360);
     EXPECT_EQ(idle->y(), adv->y());
 }
@@ -112,10 +112,10 @@ TEST_F(PowerOutAndIdlePages, IdleModeDecidesRowsAndTables)
         EXPECT_EQ(Ctl<TEdit>("EditIdleMaxAdv")->isVisibleTo(Ctl<QGroupBox>("GroupBoxIdleAdv")), c.advanceOn != 0) << c.mode;
         EXPECT_EQ(pages->Map(PageMap::IdleAdvance)->isVisibleTo(sheet), c.tabAdvance) << c.mode;
         if (c.sheets > 0) {
-            EXPECT_EQ(pages->Map(PageMap::Idle)->SheetCount, c.sheets) << c.mode;
+            EXPECT_EQ(pages->Map(PageMap::Idle)->SheetCount(), c.sheets) << c.mode;
         }
     }
-    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheets[0].Title, QStringLiteral("TPS min [in steps of servo]"));
+    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheet(0).Title, QStringLiteral("TPS min [in steps of servo]"));
 }
 
 // The curve tabs take the width of their titles, also after the mode
@@ -128,16 +128,16 @@ TEST_F(PowerOutAndIdlePages, IdleCurveTabsAreAsWideAsTheirTitles)
     for (int mode : {2, 1, 2}) {
         params.Record.IdleMode = mode;
         pages->RecordToPages(PgIdle);
-        for (int k = 0; k < idle->SheetCount; ++k) {
-            const CSheet &s = idle->Sheets[size_t(k)];
+        for (int k = 0; k < idle->SheetCount(); ++k) {
+            const CSheet &s = idle->Sheet(size_t(k));
             int widest = 0;
             for (unsigned language = 0; language < 4; ++language)
                 widest = std::max(widest, idle->TextWidth(TranslateText(3, s.Title, language), 9));
             EXPECT_GE(s.TabWidth, widest) << "mode " << mode << " " << s.Title.toStdString();
         }
     }
-    EXPECT_EQ(idle->SheetCount, 2);
-    EXPECT_EQ(idle->Sheets[1].Title, QString::fromLatin1(lng3::kTPSMinSTARTInStepsOfServo));
+    EXPECT_EQ(idle->SheetCount(), 2);
+    EXPECT_EQ(idle->Sheet(1).Title, QString::fromLatin1(lng3::kTPSMinSTARTInStepsOfServo));
 }
 
 TEST_F(PowerOutAndIdlePages, ChoosingAnIdleModeWritesItsDefaultCurves)
@@ -147,7 +147,7 @@ TEST_F(PowerOutAndIdlePages, ChoosingAnIdleModeWritesItsDefaultCurves)
     EXPECT_EQ(params.Image.Byte(1133), 1);
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(params.Image.Word(55 + r), 1000 - 100 * r) << r;
-    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheets[0].Title, QStringLiteral("Desired RPM"));
+    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheet(0).Title, QStringLiteral("Desired RPM"));
 
     Ctl<TRadioGroup>("RadioGroupIdleMode")->SetItemIndex(2);
     for (int r = 0; r < 9; ++r) {
@@ -202,8 +202,8 @@ TEST_F(PowerOutAndIdlePages, IdleCurvesShowTheirUnitAfterEachValue)
     TTab *adv = pages->Map(PageMap::IdleAdvance);
     ASSERT_NE(idle, nullptr);
     ASSERT_NE(adv, nullptr);
-    ASSERT_GE(idle->Sheets.size(), size_t(2));
-    for (const CSheet *s : {&idle->Sheets[0], &idle->Sheets[1], &adv->Sheets[0]}) {
+    ASSERT_GE(idle->Sheets().size(), size_t(2));
+    for (const CSheet *s : {&idle->Sheet(0), &idle->Sheet(1), &adv->Sheet(0)}) {
         EXPECT_EQ(s->Data.ShowUnit, 1) << s->Title.toStdString();
         EXPECT_EQ(s->Y.ShowUnit, 1) << s->Title.toStdString();
     }
@@ -211,8 +211,8 @@ TEST_F(PowerOutAndIdlePages, IdleCurvesShowTheirUnitAfterEachValue)
     for (int mode : {1, 2}) {
         params.Record.IdleMode = mode;
         pages->RecordToPages(PgIdle);
-        EXPECT_EQ(idle->Sheets[0].Data.ShowUnit, 1) << mode;
-        EXPECT_EQ(idle->Sheets[1].Data.ShowUnit, 1) << mode;
+        EXPECT_EQ(idle->Sheet(0).Data.ShowUnit, 1) << mode;
+        EXPECT_EQ(idle->Sheet(1).Data.ShowUnit, 1) << mode;
     }
 }
 

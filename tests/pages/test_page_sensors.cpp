@@ -259,13 +259,13 @@ TEST(SensorsPage, EqualPressureVoltagesTurnTheCurveRed)
     SensorsEnv env;
     TPages &p = *env.pages;
     CSheet &pressure = *env.rec().PressureTable;
-    ASSERT_EQ(&pressure, &p.Map(PageMap::PressureSensor)->Sheets[0]);
+    ASSERT_EQ(&pressure, &p.Map(PageMap::PressureSensor)->Sheet(0));
     Cell(pressure, 0, 0) = 2000;
     Cell(pressure, 0, 1) = 2000;
-    p.Map(PageMap::PressureSensor)->RedrawRequest = {};
+    p.Map(PageMap::PressureSensor)->ClearRedrawRequest();
     p.MapChanged(p.Map(PageMap::PressureSensor));
     EXPECT_EQ(pressure.Data.Colour, SensorsPage::kPressureEqualColour);
-    EXPECT_NE(p.Map(PageMap::PressureSensor)->RedrawRequest & RedrawFlag::Picture, 0);
+    EXPECT_NE(p.Map(PageMap::PressureSensor)->RedrawRequest() & RedrawFlag::Picture, 0);
     Cell(pressure, 0, 1) = 4000;
     p.MapChanged(p.Map(PageMap::PressureSensor));
     EXPECT_EQ(pressure.Data.Colour, SensorsPage::kPressureColour);
@@ -299,10 +299,10 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
     for (const Expect &e : expected) {
         SCOPED_TRACE(e.title);
         ASSERT_NE(e.tab, nullptr);
-        ASSERT_EQ(e.tab->SheetCount, 1);
-        EXPECT_EQ(e.inRecord, &e.tab->Sheets[0]);
-        EXPECT_EQ(e.tab->Current, &e.tab->Sheets[0]);
-        const CSheet &s = e.tab->Sheets[0];
+        ASSERT_EQ(e.tab->SheetCount(), 1);
+        EXPECT_EQ(e.inRecord, &e.tab->Sheet(0));
+        EXPECT_EQ(e.tab->Current(), &e.tab->Sheet(0));
+        const CSheet &s = e.tab->Sheet(0);
         EXPECT_EQ(s.Title, QString::fromUtf8(e.title));
         EXPECT_EQ(s.Flags, e.flags);
         EXPECT_EQ(s.X.Count, e.columns);
@@ -311,8 +311,8 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
         EXPECT_EQ(s.Data.Max, e.dataMax);
         EXPECT_EQ(s.Data.ShowUnit, 1);
         EXPECT_EQ(s.TitleFontSize, 9);
-        EXPECT_EQ(e.tab->VisibleColumns, e.visibleColumns);
-        EXPECT_EQ(e.tab->VisibleRows, e.visibleRows);
+        EXPECT_EQ(e.tab->VisibleColumns(), e.visibleColumns);
+        EXPECT_EQ(e.tab->VisibleRows(), e.visibleRows);
         EXPECT_EQ(e.tab->height(), e.height);
     }
     // The lambda curve stands just above its radio group.
@@ -322,7 +322,7 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
 
     // The temperature curves: two named columns over nine fixed points
     // that cannot be edited.
-    const CSheet &temp = p.Map(PageMap::TempSensors)->Sheets[0];
+    const CSheet &temp = p.Map(PageMap::TempSensors)->Sheet(0);
     EXPECT_EQ(temp.X.TextIds, 1);
     EXPECT_EQ(temp.X.Values[0], 10010);
     EXPECT_EQ(temp.X.Values[1], 10020);
@@ -331,8 +331,8 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
     const int points[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(temp.Y.Values[size_t(r)], points[r]);
-    EXPECT_DOUBLE_EQ(p.Map(PageMap::FuelSensor)->Sheets[0].X.Scale, 0.02);
-    EXPECT_DOUBLE_EQ(p.Map(PageMap::Lambda1)->Sheets[0].Y.Scale, 0.1);
+    EXPECT_DOUBLE_EQ(p.Map(PageMap::FuelSensor)->Sheet(0).X.Scale, 0.02);
+    EXPECT_DOUBLE_EQ(p.Map(PageMap::Lambda1)->Sheet(0).Y.Scale, 0.1);
 }
 
 TEST(SensorsPage, CurvesGoThroughTheImage)

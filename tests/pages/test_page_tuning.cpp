@@ -221,9 +221,9 @@ TEST_F(TuningPageTest, AfrTable)
     // Inside the group box, as its child.
     EXPECT_EQ(tab->parentWidget(), Ctl<QGroupBox>("GroupBoxLambdaPoz"));
     EXPECT_EQ(tab->pos(), QPoint(5, 20));
-    EXPECT_EQ(tab->VisibleColumns, 5);
-    EXPECT_EQ(tab->VisibleRows, 10);
-    const CSheet &s = tab->Sheets[0];
+    EXPECT_EQ(tab->VisibleColumns(), 5);
+    EXPECT_EQ(tab->VisibleRows(), 10);
+    const CSheet &s = tab->Sheet(0);
     EXPECT_EQ(params.Record.LambdaTargetTable, &s);
     EXPECT_EQ(s.Title, "Lambda [AFR]");
     EXPECT_EQ(s.Flags, 1);
@@ -238,7 +238,7 @@ TEST_F(TuningPageTest, AfrTable)
         EXPECT_EQ(s.Y.Values[size_t(r)], tps[r]);
     // The AFR values and rpm points go to their image bytes.
     Show(PgTuning);
-    tab->Sheets[0].Data.Values[size_t(s.CellIndex(4, 4))] = 151;
+    tab->Sheet(0).Data.Values[size_t(s.CellIndex(4, 4))] = 151;
     Commit();
     EXPECT_EQ(params.Image.Byte(1359), 151);
 }

@@ -78,10 +78,14 @@ struct GraphMove {
     double vs;
 };
 
+} // namespace
+
+struct TTabCore::Graph2DSteps {
+
 // The hovered point follows the drag (dx, dy pixels from where it was taken)
 // and the other points moved with it (Shift, Ctrl, the selection) go by as
 // much; false when nothing moved.
-bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy)
+static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy)
 {
     TTabGraph &g = m.g;
     CAxe &horizontal = m.horizontal;
@@ -106,7 +110,7 @@ bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy)
         newX = oldX;
     SetValue(data, cell, newV);
     SetValue(horizontal, hx, newX);
-    t.ValidateSheet(t.Current, mask);
+    t.ValidateSheet(t.current_, mask);
     const int dX = ValueAt(horizontal, hx) - oldX;
     const int dV = ValueAt(data, cell) - oldV;
     if (dX == 0 && dV == 0)
@@ -114,7 +118,7 @@ bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy)
     GraphPointMask moved;
     const TSel &sel = m.sheet.Sel;
     GraphMovedSet(
-        g.CurveCount, m.points, hx, hy, t.Pointer.ShiftDown != 0, t.Pointer.CtrlDown != 0,
+        g.CurveCount, m.points, hx, hy, t.pointer_.ShiftDown != 0, t.pointer_.CtrlDown != 0,
         [&](int i, int c) {
             const int k = GraphPointCell(g, c, i);
             return k >= 0 && sel.CellFlags[size_t(k)] != 0;
@@ -137,60 +141,60 @@ bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy)
         for (int i = 0; i < m.points; ++i)
             if (positionMet[size_t(i)] && i != hx)
                 SetValue(horizontal, i, int64_t(ValueAt(horizontal, i)) + dX);
-    t.ValidateSheet(t.Current, mask);
-    t.RedrawRequest |= RedrawFlag::Picture;
+    t.ValidateSheet(t.current_, mask);
+    t.redrawRequest_ |= RedrawFlag::Picture;
     t.Graph2DSnapPointer(ValueAt(horizontal, hx), ValueAt(data, cell), hy, true, true);
     return true;
 }
 
 // The base advance line at the left edge follows a vertical drag.
-void DragBaseAdvance(TTabCore &t, const GraphMove &m, double dy)
+static void DragBaseAdvance(TTabCore &t, const GraphMove &m, double dy)
 {
-    t.HostLines.BaseAdvance =
+    t.hostLines_.BaseAdvance =
         GraphDragDataValue(dy, m.vs, GraphCurveRaise(m.g, m.g.DragCurve()), m.data.GraphLow);
-    t.ValidateSheet(t.Current, DimFlag::None);
-    t.RedrawRequest |= RedrawFlag::Picture;
-    t.Graph2DSnapPointer(0, t.HostLines.BaseAdvance, m.g.DragCurve(), false, true);
+    t.ValidateSheet(t.current_, DimFlag::None);
+    t.redrawRequest_ |= RedrawFlag::Picture;
+    t.Graph2DSnapPointer(0, t.hostLines_.BaseAdvance, m.g.DragCurve(), false, true);
 }
 
 // The limiter line follows a horizontal drag.
-void DragLimiter(TTabCore &t, const GraphMove &m, double dx)
+static void DragLimiter(TTabCore &t, const GraphMove &m, double dx)
 {
-    t.HostLines.Limiter = GraphDragAxisValue(dx, m.hs, m.horizontal.GraphLow);
-    t.ValidateSheet(t.Current, DimFlag::None);
-    t.RedrawRequest |= RedrawFlag::Picture;
-    t.Graph2DSnapPointer(t.HostLines.Limiter, 0, 0, true, false);
+    t.hostLines_.Limiter = GraphDragAxisValue(dx, m.hs, m.horizontal.GraphLow);
+    t.ValidateSheet(t.current_, DimFlag::None);
+    t.redrawRequest_ |= RedrawFlag::Picture;
+    t.Graph2DSnapPointer(t.hostLines_.Limiter, 0, 0, true, false);
 }
 
 // A selection band being drawn grows to the pointer, held inside the plot.
-void ExtendGraphBand(TTabCore &t, TTabGraph &g, TSel &sel)
+static void ExtendGraphBand(TTabCore &t, TTabGraph &g, TSel &sel)
 {
-    const int x = std::clamp(t.Pointer.MouseX, g.PlotLeft + 1,
+    const int x = std::clamp(t.pointer_.MouseX, g.PlotLeft + 1,
                              std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
     const int y =
-        std::clamp(t.Pointer.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
+        std::clamp(t.pointer_.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
                    g.PlotBottom - 1);
     if (sel.Extend(g.GraphHits, x, y, 0))
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.redrawRequest_ |= RedrawFlag::Picture;
 }
 
 // What the pointer hovers without a button: the nearest point within reach
 // (its curve becomes the active one), the base advance line at the left
 // edge, or the limiter or start limiter line. A corner of the selection
 // shows the interpolation hint instead.
-void HoverGraph(TTabCore &t, const GraphMove &m)
+static void HoverGraph(TTabCore &t, const GraphMove &m)
 {
     TTabGraph &g = m.g;
     const CAxe &horizontal = m.horizontal;
     const SheetFlags flags = m.sheet.Flags;
     const bool leftEdge = (flags & SheetFlag::BaseAdvanceLine) && IsRpm(&horizontal);
     const GraphNearest nearest =
-        FindNearestGraphPoint(g, m.points, leftEdge, t.Pointer.MouseX, t.Pointer.MouseY);
+        FindNearestGraphPoint(g, m.points, leftEdge, t.pointer_.MouseX, t.pointer_.MouseY);
     if (!nearest.Found)
         return;
     if (nearest.Curve != g.ActiveCurve) {
         g.ActiveCurve = nearest.Curve;
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.redrawRequest_ |= RedrawFlag::Picture;
     }
     int candidate = TTabGraph::kHoverNone;
     if (nearest.Distance < kHoverDistance)
@@ -199,12 +203,12 @@ void HoverGraph(TTabCore &t, const GraphMove &m)
     if (candidate == TTabGraph::kHoverNone && IsRpm(&horizontal)) {
         auto nearLine = [&](int value) {
             const int x = GraphTrunc(g.PlotLeft + (double(value) - horizontal.GraphLow) * m.hs -
-                                     t.Pointer.MouseX);
+                                     t.pointer_.MouseX);
             return std::abs(int64_t(x)) < kHoverDistance;
         };
-        if ((flags & SheetFlag::LimiterLine) && nearLine(t.HostLines.Limiter))
+        if ((flags & SheetFlag::LimiterLine) && nearLine(t.hostLines_.Limiter))
             candidate = TTabGraph::kHoverLimiter;
-        else if ((flags & SheetFlag::StartLimiterLine) && nearLine(t.HostLines.StartLimiter))
+        else if ((flags & SheetFlag::StartLimiterLine) && nearLine(t.hostLines_.StartLimiter))
             candidate = TTabGraph::kHoverStartLimiter;
     }
     if (candidate >= 0) {
@@ -212,26 +216,26 @@ void HoverGraph(TTabCore &t, const GraphMove &m)
                                         candidate % TTabGraph::kCurveStride);
         if (cell >= 0 && (m.sheet.Sel.CellFlags[size_t(cell)] & TSel::FlagCorner)) {
             candidate = TTabGraph::kHoverNone;
-            t.Hover.HoverInterpolation = 1;
+            t.hover_.HoverInterpolation = 1;
         }
     }
-    if (t.Hover.HoverInterpolation != t.Hover.PrevHoverInterpolation)
-        t.RedrawRequest |= RedrawFlag::Picture;
+    if (t.hover_.HoverInterpolation != t.hover_.PrevHoverInterpolation)
+        t.redrawRequest_ |= RedrawFlag::Picture;
     if (candidate != g.Hover) {
         g.Hover = candidate;
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.redrawRequest_ |= RedrawFlag::Picture;
     }
     t.Graph2DStatusText();
 }
 
-} // namespace
+};
 
 void TTabCore::Graph2DMouseMove()
 {
-    TTabGraph &g = Graph;
-    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+    TTabGraph &g = graph_;
+    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
         return;
-    CSheet &sheet = *Current;
+    CSheet &sheet = *current_;
     const GraphMove m{g,
                       sheet,
                       *g.HorizontalAxis,
@@ -241,41 +245,41 @@ void TTabCore::Graph2DMouseMove()
                       g.Scales[1]};
 
     if (g.Dragging) {
-        const double dx = double(Pointer.MouseX) - g.PlotLeft - g.DragAnchorX();
-        const double dy = double(Pointer.MouseY) - g.PlotBottom - g.DragAnchorY();
-        const int skipBefore = Pointer.SkipMouseMove;
+        const double dx = double(pointer_.MouseX) - g.PlotLeft - g.DragAnchorX();
+        const double dy = double(pointer_.MouseY) - g.PlotBottom - g.DragAnchorY();
+        const int skipBefore = pointer_.SkipMouseMove;
         if (g.Hover >= 0) {
-            if (!DragGraphPoint(*this, m, dx, dy))
+            if (!Graph2DSteps::DragGraphPoint(*this, m, dx, dy))
                 return;
         } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
-            DragBaseAdvance(*this, m, dy);
+            Graph2DSteps::DragBaseAdvance(*this, m, dy);
         } else if (g.Hover == TTabGraph::kHoverLimiter) {
-            DragLimiter(*this, m, dx);
+            Graph2DSteps::DragLimiter(*this, m, dx);
         }
-        if (Pointer.SkipMouseMove && !skipBefore)
-            RedrawRequest |= RedrawFlag::Scales;
+        if (pointer_.SkipMouseMove && !skipBefore)
+            redrawRequest_ |= RedrawFlag::Scales;
         Graph2DStatusText();
         return;
     }
 
     if (sheet.Sel.Kind & TSel::BandInGraph) {
-        ExtendGraphBand(*this, g, sheet.Sel);
+        Graph2DSteps::ExtendGraphBand(*this, g, sheet.Sel);
         return;
     }
-    if (Pointer.OverGraph)
-        HoverGraph(*this, m);
+    if (pointer_.OverGraph)
+        Graph2DSteps::HoverGraph(*this, m);
 }
 
 void TTabCore::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY)
 {
-    TTabGraph &g = Graph;
+    TTabGraph &g = graph_;
     const double oldHs = g.Scales[0];
     const double oldVs = g.Scales[1];
     ComputeGraphScales();
     LayoutGraph2D();
     if (g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
         return;
-    int newX = Pointer.MouseX, newY = Pointer.MouseY;
+    int newX = pointer_.MouseX, newY = pointer_.MouseY;
     bool move = false;
     if (moveX && g.Scales[0] != oldHs) {
         newX = GraphTrunc((double(x) - g.HorizontalAxis->GraphLow) * g.Scales[0] + g.PlotLeft +
@@ -292,37 +296,37 @@ void TTabCore::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool 
     // Where the window system does not let the pointer move, the next mouse
     // move reports the real position and the drag follows it from there.
     if (move && MovePointerTo(newX, newY)) {
-        Pointer.MouseX = newX;
-        Pointer.MouseY = newY;
-        Pointer.SkipMouseMove = 1;
+        pointer_.MouseX = newX;
+        pointer_.MouseY = newY;
+        pointer_.SkipMouseMove = 1;
     }
 }
 
 int TTabCore::Graph2DMouseDown()
 {
-    TTabGraph &g = Graph;
+    TTabGraph &g = graph_;
     if (g.Dragging)
         return 1;
-    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
         return 0;
-    TSel &sel = Current->Sel;
+    TSel &sel = current_->Sel;
     const CAxe &horizontal = *g.HorizontalAxis;
-    int grabX = Pointer.MouseX, grabY = Pointer.MouseY;
+    int grabX = pointer_.MouseX, grabY = pointer_.MouseY;
     if (g.Hover == TTabGraph::kHoverNone) {
-        if (Hover.HoverInterpolation) {
+        if (hover_.HoverInterpolation) {
             DoCommand(TabCmdInterpolate);
             return 1;
         }
-        const int x = std::clamp(Pointer.MouseX, g.PlotLeft + 1,
+        const int x = std::clamp(pointer_.MouseX, g.PlotLeft + 1,
                                  std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
         const int y =
-            std::clamp(Pointer.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
+            std::clamp(pointer_.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
                        g.PlotBottom - 1);
-        sel.Begin(g.GraphHits, x, y, Pointer.ShiftDown, Pointer.CtrlDown);
+        sel.Begin(g.GraphHits, x, y, pointer_.ShiftDown, pointer_.CtrlDown);
         if (sel.Kind != 0)
             sel.Kind |= TSel::BandInGraph;
         MouseMove();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
     if (g.Hover >= 0) {
@@ -338,14 +342,14 @@ int TTabCore::Graph2DMouseDown()
         grabX = g.PlotLeft;
         grabY = g.LeftPixelY[size_t(std::clamp(g.ActiveCurve, 0, TTabGraph::kMaxCurves - 1))];
     } else if (g.Hover == TTabGraph::kHoverLimiter) {
-        grabX = GraphTrunc(g.PlotLeft + (double(HostLines.Limiter) - horizontal.GraphLow) * g.Scales[0]);
+        grabX = GraphTrunc(g.PlotLeft + (double(hostLines_.Limiter) - horizontal.GraphLow) * g.Scales[0]);
         grabY = g.PlotBottom;
     } else if (g.Hover != TTabGraph::kHoverStartLimiter) {
         return 0;
     }
     g.Dragging = 1;
-    g.GrabElement(Pointer.MouseX - grabX, Pointer.MouseY - grabY, g.ActiveCurve);
-    RedrawRequest |= RedrawFlag::Picture;
+    g.GrabElement(pointer_.MouseX - grabX, pointer_.MouseY - grabY, g.ActiveCurve);
+    redrawRequest_ |= RedrawFlag::Picture;
     Change().BeginEndChange(DimFlag::None, changekind::Open);
     Graph2DStatusText();
     return 1;
@@ -353,17 +357,17 @@ int TTabCore::Graph2DMouseDown()
 
 int TTabCore::Graph2DMouseUp()
 {
-    TTabGraph &g = Graph;
-    if (Current == nullptr)
+    TTabGraph &g = graph_;
+    if (current_ == nullptr)
         return 0;
     if (!g.Dragging) {
-        Current->Sel.Commit(g.GraphHits);
+        current_->Sel.Commit(g.GraphHits);
         MouseMove();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         return 0;
     }
     g.Dragging = 0;
-    RedrawRequest |= RedrawFlag::Picture;
+    redrawRequest_ |= RedrawFlag::Picture;
     Change().BeginEndChange(DimFlag::Data, changekind::Close);
     Graph2DStatusText();
     return 1;
@@ -371,10 +375,10 @@ int TTabCore::Graph2DMouseUp()
 
 int TTabCore::Graph2DRightDown()
 {
-    TTabGraph &g = Graph;
-    if (Current == nullptr)
+    TTabGraph &g = graph_;
+    if (current_ == nullptr)
         return 0;
-    TSel &sel = Current->Sel;
+    TSel &sel = current_->Sel;
     if (!HoverIsPoint(g)) {
         sel.Clear();
         return 0;
@@ -392,10 +396,10 @@ int TTabCore::Graph2DRightDown()
 
 int TTabCore::Graph2DWheel(int d)
 {
-    TTabGraph &g = Graph;
-    if (g.Dragging || Current == nullptr || g.HorizontalAxis == nullptr)
+    TTabGraph &g = graph_;
+    if (g.Dragging || current_ == nullptr || g.HorizontalAxis == nullptr)
         return 0;
-    TSel &sel = Current->Sel;
+    TSel &sel = current_->Sel;
     if (HoverIsPoint(g)) {
         const int hx = g.Hover % TTabGraph::kCurveStride;
         const int hy = g.Hover / TTabGraph::kCurveStride;
@@ -405,12 +409,12 @@ int TTabCore::Graph2DWheel(int d)
             return 1;
         }
         int column = hx, row = hy;
-        if (g.HorizontalAxis == &Current->Y)
+        if (g.HorizontalAxis == &current_->Y)
             std::swap(column, row);
-        if (Current->X.Collapsed)
-            column = Current->X.CursorIndex;
-        if (Current->Y.Collapsed)
-            row = Current->Y.CursorIndex;
+        if (current_->X.Collapsed)
+            column = current_->X.CursorIndex;
+        if (current_->Y.Collapsed)
+            row = current_->Y.CursorIndex;
         const int savedColumn = spin_.SpinColumn(), savedRow = spin_.SpinRow(), savedShown = spin_.SpinShown();
         spin_.Aim(column, row, 1);
         StepSelection(d);
@@ -432,8 +436,8 @@ int TTabCore::Graph2DKey(int key)
 
 void TTabCore::Graph2DStatusText()
 {
-    TTabGraph &g = Graph;
-    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
+    TTabGraph &g = graph_;
+    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
         g.CurveAxis == nullptr)
         return;
     const CAxe &horizontal = *g.HorizontalAxis;
@@ -447,7 +451,7 @@ void TTabCore::Graph2DStatusText()
         const int cell = GraphPointCell(g, hy, hx);
         const int raw = cell >= 0 && size_t(cell) < data.Values.size() ? data.Values[size_t(cell)] : 0;
         static const QString percent = QStringLiteral("%");
-        const QString value = PercentDisplay(Current) ? FormatNumber(raw, 1.0, &percent, 1)
+        const QString value = PercentDisplay(current_) ? FormatNumber(raw, 1.0, &percent, 1)
                                                       : FormatNumber(raw, data.Scale, &data.Unit, 1);
         const int rawX = hx < int(horizontal.Values.size()) ? horizontal.Values[size_t(hx)] : 0;
         const QString x = FormatNumber(rawX, horizontal.Scale, &horizontal.Unit, 1);
@@ -464,10 +468,10 @@ void TTabCore::Graph2DStatusText()
     } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
         g.GraphHint = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kBaseAdvance),
-                               FormatNumber(HostLines.BaseAdvance, data.Scale, &data.Unit, 1));
+                               FormatNumber(hostLines_.BaseAdvance, data.Scale, &data.Unit, 1));
     } else if (g.Hover == TTabGraph::kHoverLimiter) {
         g.GraphHint = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kLimiter),
-                               FormatNumber(HostLines.Limiter, horizontal.Scale, &horizontal.Unit, 1));
+                               FormatNumber(hostLines_.Limiter, horizontal.Scale, &horizontal.Unit, 1));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"
+#include "mapdata/interpolation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,15 +84,15 @@ double PixelsPer(int pixels, int64_t span)
 
 void TTabCore::LayoutGraph2D()
 {
-    TTabGraph &g = Graph;
-    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
+    TTabGraph &g = graph_;
+    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
         g.CurveAxis == nullptr)
         return;
     const int rightMargin = g.CurveCount > 1 ? 30 : 15;
     g.PlotLeft = g.GraphArea[0] + 45;
-    g.PlotBottom = Height - g.GraphArea[3] - 18;
-    g.PlotWidth = Width - g.GraphArea[0] - g.GraphArea[1] - 45 - rightMargin;
-    g.PlotHeight = Height - g.GraphArea[2] - g.GraphArea[3] - 8 - 18;
+    g.PlotBottom = height_ - g.GraphArea[3] - 18;
+    g.PlotWidth = width_ - g.GraphArea[0] - g.GraphArea[1] - 45 - rightMargin;
+    g.PlotHeight = height_ - g.GraphArea[2] - g.GraphArea[3] - 8 - 18;
     g.Scales[0] = PixelsPer(g.PlotWidth,
                             int64_t(g.HorizontalAxis->GraphHigh) - g.HorizontalAxis->GraphLow);
     g.Scales[1] = PixelsPer(g.PlotHeight, int64_t(g.DataTop) - g.DataAxis->GraphLow);
@@ -101,7 +102,7 @@ void TTabCore::LayoutGraph2D()
         g.ActiveCurve = 0;
     g.StrideAlong = 1;
     g.StrideAcross = kRowStride;
-    if (g.HorizontalAxis == &Current->Y)
+    if (g.HorizontalAxis == &current_->Y)
         std::swap(g.StrideAlong, g.StrideAcross);
     g.CurveBase = g.CurveAxis->Collapsed ? g.CurveAxis->CursorIndex * g.StrideAcross : 0;
     BuildGraphPoints();
@@ -109,21 +110,21 @@ void TTabCore::LayoutGraph2D()
 
 void TTabCore::BuildGraphPoints()
 {
-    TTabGraph &g = Graph;
+    TTabGraph &g = graph_;
     HitGrid &hits = g.GraphHits;
     hits.Reset();
-    hits.Width = Width;
-    hits.Height = Height;
-    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+    hits.Width = width_;
+    hits.Height = height_;
+    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
         return;
-    hits.Columns = std::clamp(Current->X.Count, 0, kMaxColumns);
-    hits.Rows = std::clamp(Current->Y.Count, 0, kMaxRows);
+    hits.Columns = std::clamp(current_->X.Count, 0, kMaxColumns);
+    hits.Rows = std::clamp(current_->Y.Count, 0, kMaxRows);
 
     const CAxe &horizontal = *g.HorizontalAxis;
     const CAxe &data = *g.DataAxis;
     const int points = std::clamp(horizontal.Count, 0, TTabGraph::kCurveStride);
     const int curves = std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves);
-    const bool baseLine = (Current->Flags & SheetFlag::BaseAdvanceLine) != 0 &&
+    const bool baseLine = (current_->Flags & SheetFlag::BaseAdvanceLine) != 0 &&
                           horizontal.Name == QLatin1String("RPM");
     const double hs = g.Scales[0];
     const double vs = g.Scales[1];
@@ -137,7 +138,7 @@ void TTabCore::BuildGraphPoints()
                 v = double(ValueAt(data, GraphPointCell(g, c, i))) - data.GraphLow;
             } else {
                 h = 0;
-                v = baseLine ? double(HostLines.BaseAdvance) - data.GraphLow
+                v = baseLine ? double(hostLines_.BaseAdvance) - data.GraphLow
                              : double(ValueAt(data, GraphPointCell(g, c, 0))) - data.GraphLow;
             }
             v += raise;
@@ -155,4 +156,39 @@ void TTabCore::BuildGraphPoints()
         }
     }
     hits.UseCells = 1;
+}
+
+void TTabCore::UseSheetAxes()
+{
+    graph_.AxesInUse = 3;
+    if (current_->Y.Collapsed)
+        graph_.AxesInUse = 1;
+    if (current_->X.Collapsed)
+        graph_.AxesInUse = 2;
+}
+
+bool TTabCore::FillGraphPreview()
+{
+    const CSheet &sheet = *current_;
+    const TSel &sel = sheet.Sel;
+    if (!(hover_.HoverInterpolation && sel.IsRect && sel.PendLeft >= 0 && sel.PendTop >= 0 &&
+          workBuffer_.size() >= size_t(kMaxCells)))
+        return false;
+    const CAxe &data = *graph_.DataAxis;
+    const int columns = std::clamp(sheet.X.Count, 0, kMaxColumns);
+    const int rows = std::clamp(sheet.Y.Count, 0, kMaxRows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int i = r * kRowStride + c;
+            workBuffer_[size_t(i)] = i < int(data.Values.size()) ? data.Values[size_t(i)] : 0;
+        }
+    const int x0 = sel.RectLeft, x1 = sel.RectRight, y0 = sel.RectTop, y1 = sel.RectBottom;
+    if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
+        sheet.X.Values.size() >= size_t(kMaxColumns) && sheet.Y.Values.size() >= size_t(kMaxRows)) {
+        BilinearFillBlock(workBuffer_.data(), kRowStride,
+                          sheet.X.NumericAxis ? sheet.X.Values.data() : nullptr,
+                          sheet.Y.NumericAxis ? sheet.Y.Values.data() : nullptr, x0, y0, x1, y1);
+        return true;
+    }
+    return false;
 }

@@ -17,11 +17,11 @@ constexpr int kHintValueWheel = 2; // HintTips bit: value-wheel hint still a too
 
 void TTabCore::PrepareGraph3D()
 {
-    TTabGraph &g = Graph;
+    TTabGraph &g = graph_;
     Projection3DInput in;
-    in.Width = Width;
-    in.Height = Height;
-    in.Margin = Layout.Margin;
+    in.Width = width_;
+    in.Height = height_;
+    in.Margin = layout_.Margin;
     auto span = [](const CAxe *axis) {
         return axis ? double(axis->GraphHigh) - double(axis->GraphLow) : 1.0;
     };
@@ -33,24 +33,24 @@ void TTabCore::PrepareGraph3D()
 
 bool TTabCore::Graph3DMouseDown()
 {
-    TTabGraph &g = Graph;
-    if (Pointer.MouseX <= g.ValueColumnWidth)
+    TTabGraph &g = graph_;
+    if (pointer_.MouseX <= g.ValueColumnWidth)
         return false;
     g.Dragging = 1;
-    g.StartRotation(Pointer.MouseX, Pointer.MouseY);
+    g.StartRotation(pointer_.MouseX, pointer_.MouseY);
     return true;
 }
 
 void TTabCore::Graph3DMouseMove()
 {
-    TTabGraph &g = Graph;
+    TTabGraph &g = graph_;
     if (g.Dragging) {
-        const int dx = Pointer.MouseX - g.DragAnchorX();
-        const int dy = Pointer.MouseY - g.DragAnchorY();
+        const int dx = pointer_.MouseX - g.DragAnchorX();
+        const int dy = pointer_.MouseY - g.DragAnchorY();
         const int angleXY = WrapAngle3D(g.RotateStartAngleXY() + dx / 10);
         const int angleX = WrapAngle3D(g.RotateStartAngleX() - dy / 10);
         if (angleXY != g.AngleXY || angleX != g.AngleX) {
-            RedrawRequest |= RedrawFlag::Scales;
+            redrawRequest_ |= RedrawFlag::Scales;
             g.AngleXY = angleXY;
             g.AngleX = angleX;
             zones_.Update3DPresetFlags();
@@ -58,11 +58,11 @@ void TTabCore::Graph3DMouseMove()
         g.HintTips &= ~kHintRotate;
     }
     g.GraphHint.clear();
-    if (Pointer.MouseY > g.GraphArea[2] + 45) {
-        if (Pointer.MouseX < g.ValueColumnWidth - 10) {
+    if (pointer_.MouseY > g.GraphArea[2] + 45) {
+        if (pointer_.MouseX < g.ValueColumnWidth - 10) {
             const QString t = TranslateText(3, lng3::kSetActualValueMouseWheel);
             g.GraphHint = (g.HintTips & kHintValueWheel) ? t : QStringLiteral("|") + t;
-        } else if (Pointer.MouseX > g.ValueColumnWidth + 20) {
+        } else if (pointer_.MouseX > g.ValueColumnWidth + 20) {
             const QString t = TranslateText(3, lng3::kRotateHint);
             g.GraphHint = (g.HintTips & kHintRotate) ? t + QStringLiteral("|") + t
                                                      : QStringLiteral("|") + t;
@@ -72,7 +72,7 @@ void TTabCore::Graph3DMouseMove()
 
 bool TTabCore::Graph3DMouseUp()
 {
-    Graph.Dragging = 0;
+    graph_.Dragging = 0;
     return true;
 }
 
@@ -83,28 +83,28 @@ bool TTabCore::Graph3DRightDown()
 
 bool TTabCore::Graph3DWheel(int step)
 {
-    TTabGraph &g = Graph;
-    if (Pointer.MouseX < g.ValueColumnWidth) {
-        if (Current != nullptr) {
+    TTabGraph &g = graph_;
+    if (pointer_.MouseX < g.ValueColumnWidth) {
+        if (current_ != nullptr) {
             // The step goes to the live cursor cell, not to the selection.
-            const int saved = Current->Sel.SelCount;
-            Current->Sel.SelCount = 0;
+            const int saved = current_->Sel.SelCount;
+            current_->Sel.SelCount = 0;
             StepValue(step);
-            Current->Sel.SelCount = saved;
+            current_->Sel.SelCount = saved;
         }
         g.HintTips &= ~kHintValueWheel;
         return true;
     }
-    if (Pointer.CtrlDown) {
+    if (pointer_.CtrlDown) {
         g.GraphQuality = std::clamp(g.GraphQuality + step, 0, 5);
-        RedrawRequest |= RedrawFlag::Picture;
-    } else if (Pointer.ShiftDown) {
+        redrawRequest_ |= RedrawFlag::Picture;
+    } else if (pointer_.ShiftDown) {
         g.ValueLabelMode = std::clamp(g.ValueLabelMode + step, 0, 3);
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
     } else {
         g.AngleXYZ = WrapAngle3D(g.AngleXYZ + step);
         zones_.Update3DPresetFlags();
-        RedrawRequest |= RedrawFlag::Scales;
+        redrawRequest_ |= RedrawFlag::Scales;
     }
     g.HintTips &= ~kHintRotate;
     return true;
@@ -112,9 +112,9 @@ bool TTabCore::Graph3DWheel(int step)
 
 bool TTabCore::Graph3DKey(int key)
 {
-    if (Current == nullptr || key != 32)
+    if (current_ == nullptr || key != 32)
         return false;
-    Graph.ValueLabelMode = Graph.ValueLabelMode >= 3 ? 0 : Graph.ValueLabelMode + 1;
-    RedrawRequest |= RedrawFlag::Scales;
+    graph_.ValueLabelMode = graph_.ValueLabelMode >= 3 ? 0 : graph_.ValueLabelMode + 1;
+    redrawRequest_ |= RedrawFlag::Scales;
     return true;
 }

@@ -156,15 +156,15 @@ void TTabCore::ScanAxisRange(int which, int &low, int &high)
         return;
     low = kNoLow;
     high = kNoHigh;
-    const CAxe *reference = which == 1 ? Graph.FirstAxis : Graph.SecondAxis;
-    if (reference == nullptr || Current == nullptr)
+    const CAxe *reference = which == 1 ? graph_.FirstAxis : graph_.SecondAxis;
+    if (reference == nullptr || current_ == nullptr)
         return;
-    const bool overY = (Current->Flags & SheetFlag::GraphOverY) != 0;
-    const int sheets = std::clamp(SheetCount, 0, kMaxSheets);
+    const bool overY = (current_->Flags & SheetFlag::GraphOverY) != 0;
+    const int sheets = std::clamp(sheetCount_, 0, kMaxSheets);
     for (int i = 0; i < sheets; ++i) {
-        const CSheet &sheet = Sheets[size_t(i)];
+        const CSheet &sheet = sheets_[size_t(i)];
         const CAxe &axis = (which == 1) != overY ? sheet.X : sheet.Y;
-        const bool included = &sheet == Current ||
+        const bool included = &sheet == current_ ||
                               ((axis.ScaleGroup & reference->ScaleGroup) != 0 &&
                                axis.NumericAxis == reference->NumericAxis);
         if (!included)
@@ -186,16 +186,16 @@ void TTabCore::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
     high = kNoHigh;
     int64_t riseX = 0, riseY = 0;
     int topColumn0 = kNoHigh, topRow0 = kNoHigh;
-    if (Current == nullptr) {
+    if (current_ == nullptr) {
         rise = 0;
         firstTop = kNoHigh;
         return;
     }
-    const int sheets = std::clamp(SheetCount, 0, kMaxSheets);
+    const int sheets = std::clamp(sheetCount_, 0, kMaxSheets);
     for (int i = 0; i < sheets; ++i) {
-        const CSheet &sheet = Sheets[size_t(i)];
+        const CSheet &sheet = sheets_[size_t(i)];
         const bool included =
-            &sheet == Current || (sheet.Data.ScaleGroup & Current->Data.ScaleGroup) != 0;
+            &sheet == current_ || (sheet.Data.ScaleGroup & current_->Data.ScaleGroup) != 0;
         if (!included)
             continue;
         const int columns = std::min(sheet.X.Count, kMaxColumns);
@@ -221,7 +221,7 @@ void TTabCore::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
             }
         }
     }
-    if ((Current->Flags & SheetFlag::GraphOverY) != 0) {
+    if ((current_->Flags & SheetFlag::GraphOverY) != 0) {
         rise = ClampToInt(riseX);
         firstTop = topColumn0;
     } else {
@@ -232,14 +232,14 @@ void TTabCore::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
 
 void TTabCore::ComputeGraphScales()
 {
-    TTabGraph &g = Graph;
-    if (Current == nullptr || g.FirstAxis == nullptr || g.SecondAxis == nullptr ||
+    TTabGraph &g = graph_;
+    if (current_ == nullptr || g.FirstAxis == nullptr || g.SecondAxis == nullptr ||
         g.DataAxis == nullptr)
         return;
     CAxe &first = *g.FirstAxis;
     CAxe &second = *g.SecondAxis;
     CAxe &data = *g.DataAxis;
-    const SheetFlags flags = Current->Flags;
+    const SheetFlags flags = current_->Flags;
 
     // 1. Raw ranges. A dimension no sheet contributed to gets its index range
     // (or 0 for the data) right away, before any widening or rounding works
@@ -264,23 +264,23 @@ void TTabCore::ComputeGraphScales()
     if (flags & SheetFlag::BaseAdvanceLine) {
         if (IsRpm(&first)) {
             first.GraphLow = std::min(first.GraphLow, 0);
-            Widen(data.GraphLow, data.GraphHigh, HostLines.BaseAdvance);
-            g.FirstCurveTop = std::max(g.FirstCurveTop, int(HostLines.BaseAdvance));
+            Widen(data.GraphLow, data.GraphHigh, hostLines_.BaseAdvance);
+            g.FirstCurveTop = std::max(g.FirstCurveTop, int(hostLines_.BaseAdvance));
         }
         if (IsRpm(&second)) {
             second.GraphLow = std::min(second.GraphLow, 0);
-            Widen(data.GraphLow, data.GraphHigh, HostLines.BaseAdvance);
+            Widen(data.GraphLow, data.GraphHigh, hostLines_.BaseAdvance);
         }
     }
     if (flags & SheetFlag::LimiterLine) {
         for (CAxe *axis : {&first, &second})
             if (IsRpm(axis))
-                Widen(axis->GraphLow, axis->GraphHigh, HostLines.Limiter);
+                Widen(axis->GraphLow, axis->GraphHigh, hostLines_.Limiter);
     }
     if (flags & SheetFlag::StartLimiterLine) {
         for (CAxe *axis : {&first, &second})
             if (IsRpm(axis))
-                Widen(axis->GraphLow, axis->GraphHigh, HostLines.StartLimiter);
+                Widen(axis->GraphLow, axis->GraphHigh, hostLines_.StartLimiter);
     }
 
     // 3., 4. The two axes.
@@ -288,7 +288,7 @@ void TTabCore::ComputeGraphScales()
     RoundAxisRange(second);
 
     // 5. Curves of a 2-D graph are laid out by index.
-    if (g.AxesInUse == 3 && (ShownViews & TabView::Graph2D)) {
+    if (g.AxesInUse == 3 && (shownViews_ & TabView::Graph2D)) {
         second.GraphLow = 0;
         second.GraphHigh = std::max(second.Count - 1, 0);
     }
@@ -304,7 +304,7 @@ void TTabCore::ComputeGraphScales()
     if (g.AxesInUse == 3)
         g.DataTop = stackedTop();
     data.SelectStep(DisplayedSpan(data.GraphLow, g.DataTop, k));
-    if (PercentDisplay(Current)) {
+    if (PercentDisplay(current_)) {
         k = 1.0;
         const PercentStepRow &row =
             SelectPercentStepRow(ClampToInt(int64_t(g.DataTop) - data.GraphLow));

@@ -81,27 +81,27 @@ void SetValueAt(std::vector<int32_t> &v, int index, int32_t value)
 
 bool TTabCore::ItemEditable(int column, int row) const
 {
-    if (!Current)
+    if (!current_)
         return false;
     if (row == -1)
-        return Current->X.Editable != 0;
+        return current_->X.Editable != 0;
     if (column == -1)
-        return Current->Y.Editable != 0;
-    return Current->Data.Editable != 0;
+        return current_->Y.Editable != 0;
+    return current_->Data.Editable != 0;
 }
 
 void TTabCore::CloseCellEditor()
 {
     CommitCellEdit();
-    RedrawRequest |= RedrawFlag::Picture;
-    TabStop = (Current && Current->Sel.SelCount != 0 && ViewMode == TabView::Table) ? 1 : 0;
+    redrawRequest_ |= RedrawFlag::Picture;
+    tabStop_ = (current_ && current_->Sel.SelCount != 0 && viewMode_ == TabView::Table) ? 1 : 0;
 }
 
 void TTabCore::BeginCellEdit(int column, int row, int empty)
 {
-    if (!Current)
+    if (!current_)
         return;
-    const CSheet &s = *Current;
+    const CSheet &s = *current_;
     QString text;
     if (empty) {
     } else if (row == -1) {
@@ -124,14 +124,14 @@ void TTabCore::BeginCellEdit(int column, int row, int empty)
 
 void TTabCore::PlaceEditCaret()
 {
-    if (!editor_.EditOpen() || !Current)
+    if (!editor_.EditOpen() || !current_)
         return;
     // The text is drawn bold at 1.4 times the base size, or smaller when
     // that does not fit the cell, centred in the cell's room; the table view
     // draws it exactly here.
     const QString &text = editor_.EditText();
     const TRect room = ItemTextRoom(editor_.EditColumn(), editor_.EditRow());
-    const int size = FitFontSize(text, Trunc(BaseFontSize * 1.4), true, false, room.Width(),
+    const int size = FitFontSize(text, Trunc(baseFontSize_ * 1.4), true, false, room.Width(),
                                  room.Height());
     const int w = MeasureStyledWidth(text, size, true);
     const int h = MeasureStyledHeight(size, true);
@@ -144,9 +144,9 @@ void TTabCore::CommitCellEdit()
     if (!editor_.EditOpen())
         return;
     editor_.Close();
-    if (!Current)
+    if (!current_)
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     QString text = editor_.EditText();
     const int comma = text.indexOf(QLatin1Char(','));
     if (comma >= 0)
@@ -194,27 +194,27 @@ void TTabCore::CommitCellEdit()
     Change().BeginEndChange(DimFlag::None, changekind::Open);
     axis->Values[std::size_t(index)] = int32_t(stored);
     Change().BeginEndChange(mask, changekind::EndNow);
-    RedrawRequest |= RedrawFlag::Scales;
+    redrawRequest_ |= RedrawFlag::Scales;
 }
 
 void TTabCore::ClearTextSelection(int redraw)
 {
     if (editor_.ClearSelection() && redraw)
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
 }
 
 void TTabCore::ScrollBy(int dx, int dy)
 {
-    if (!Current)
+    if (!current_)
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     int x = s.X.FirstVisible, y = s.Y.FirstVisible;
     if (!s.X.Collapsed)
         x += dx;
     if (!s.Y.Collapsed)
         y += dy;
-    x = std::min(std::max(x, 0), std::max(0, s.X.Count - Layout.ShownColumns));
-    y = std::min(std::max(y, 0), std::max(0, s.Y.Count - Layout.ShownRows));
+    x = std::min(std::max(x, 0), std::max(0, s.X.Count - layout_.ShownColumns));
+    y = std::min(std::max(y, 0), std::max(0, s.Y.Count - layout_.ShownRows));
     if (x == s.X.FirstVisible && y == s.Y.FirstVisible)
         return;
     s.X.FirstVisible = x;
@@ -224,26 +224,26 @@ void TTabCore::ScrollBy(int dx, int dy)
     LayoutTable();
     spin_.Hide();
     CommitCellEdit();
-    RedrawRequest |= RedrawFlag::Picture;
+    redrawRequest_ |= RedrawFlag::Picture;
 }
 
 void TTabCore::EnsureVisible(int column, int row)
 {
-    if (!Current)
+    if (!current_)
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     int x = s.X.FirstVisible, y = s.Y.FirstVisible;
     if (!s.X.Collapsed && column >= 0) {
         if (column < x)
             x = column;
-        else if (column >= x + Layout.ShownColumns)
-            x = column - Layout.ShownColumns + 1;
+        else if (column >= x + layout_.ShownColumns)
+            x = column - layout_.ShownColumns + 1;
     }
     if (!s.Y.Collapsed && row >= 0) {
         if (row < y)
             y = row;
-        else if (row >= y + Layout.ShownRows)
-            y = row - Layout.ShownRows + 1;
+        else if (row >= y + layout_.ShownRows)
+            y = row - layout_.ShownRows + 1;
     }
     ScrollBy(x - s.X.FirstVisible, y - s.Y.FirstVisible);
 }
@@ -257,9 +257,9 @@ void TTabCore::EnsureCursorVisible()
 
 int TTabCore::GetCursorCell(int &column, int &row)
 {
-    if (Current && Current->Sel.SelCount != 0) {
-        column = Current->Sel.PendLeft;
-        row = Current->Sel.PendTop;
+    if (current_ && current_->Sel.SelCount != 0) {
+        column = current_->Sel.PendLeft;
+        row = current_->Sel.PendTop;
         return 1;
     }
     column = row = -2;
@@ -268,9 +268,9 @@ int TTabCore::GetCursorCell(int &column, int &row)
 
 int TTabCore::MoveCursorCell(int dx, int dy, int extend)
 {
-    if (!Current)
+    if (!current_)
         return 0;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     int c, r;
     if (!GetCursorCell(c, r) && !(IsAbsolute(dx) && IsAbsolute(dy)))
         return 0;
@@ -315,23 +315,23 @@ int TTabCore::MoveCursorCell(int dx, int dy, int extend)
     if (c == c0 && r == r0)
         return 0;
     if (extend) {
-        s.Sel.ExtendTo(TableHits, c, r);
+        s.Sel.ExtendTo(tableHits_, c, r);
         EnsureVisible(c, r);
     } else {
-        s.Sel.SelectOne(TableHits, c, r);
+        s.Sel.SelectOne(tableHits_, c, r);
         EnsureCursorVisible();
     }
-    RedrawRequest |= RedrawFlag::Picture;
+    redrawRequest_ |= RedrawFlag::Picture;
     return 1;
 }
 
 int TTabCore::CaretFromMouse() const
 {
     const int n = std::min(int(editor_.EditText().size()), int(editor_.EditCharX().size()) - 1);
-    if (Pointer.MouseX < editor_.EditTextLeft())
+    if (pointer_.MouseX < editor_.EditTextLeft())
         return 0;
     for (int i = 1; i <= n; ++i)
-        if (Pointer.MouseX <
+        if (pointer_.MouseX <
             editor_.EditTextLeft() +
                 (editor_.EditCharX()[std::size_t(i - 1)] + editor_.EditCharX()[std::size_t(i)]) / 2)
             return i - 1;
@@ -483,16 +483,16 @@ int DragKind(const CSheet &s, const DragBounds &d, std::vector<int32_t> &W, int 
 
 void TTabCore::ApplySelection()
 {
-    if (!Current)
+    if (!current_)
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     TSel &sel = s.Sel;
     DragBounds d;
     d.l = std::min(sel.PendLeft, sel.PendRight);
     d.r = std::max(sel.PendLeft, sel.PendRight);
     d.t = std::min(sel.PendTop, sel.PendBottom);
     d.b = std::max(sel.PendTop, sel.PendBottom);
-    std::vector<int32_t> &W = WorkBuffer;
+    std::vector<int32_t> &W = workBuffer_;
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
@@ -532,6 +532,6 @@ void TTabCore::ApplySelection()
     }
     Change().BeginEndChange(mask, changekind::EndNow);
     sel.Bounds();
-    sel.Commit(TableHits);
-    RedrawRequest |= RedrawFlag::Scales;
+    sel.Commit(tableHits_);
+    redrawRequest_ |= RedrawFlag::Scales;
 }

@@ -16,10 +16,10 @@ void TabChangeBracket::BeginEndChange(DimMask mask, ChangeKind kind)
         EndPendingChange();
 
     changeMask_ |= mask;
-    tab_.ValidateSheet(tab_.Current, mask);
+    tab_.ValidateSheet(tab_.Current(), mask);
 
     if (kind == pendingKind_ || pendingKind_ == 0) {
-        changeDeadline_ = tab_.TickCount + 5;
+        changeDeadline_ = tab_.TickCount() + 5;
         pendingKind_ = kind;
     } else {
         pendingKind_ = 0;
@@ -42,7 +42,7 @@ void TabChangeBracket::EndPendingChange()
     pendingKind_ = 0;
     if (mask == 0)
         return;
-    CSheet *sheet = tab_.Current;
+    CSheet *sheet = tab_.Current();
     if (sheet)
         sheet->PercentToValues();
     NotifyTabChanged(&tab_);
@@ -52,7 +52,7 @@ void TabChangeBracket::EndPendingChange()
 
 void TabChangeBracket::FlushPendingChange()
 {
-    if (changeMask_ != 0 && tab_.TickCount >= changeDeadline_)
+    if (changeMask_ != 0 && tab_.TickCount() >= changeDeadline_)
         BeginEndChange(changeMask_, changekind::EndNow);
 }
 

@@ -60,33 +60,33 @@ QString MapEditorText(const char *key)
 
 int TTabCore::DoCommand(int code)
 {
-    if (!Current)
+    if (!current_)
         return 0;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     auto setDown = [this](int first, int a, int b, int c) { zones_.SetDown(first, a, b, c); };
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
         Change().BeginEndChange(DimFlag::None, changekind::Open);
         setDown(TabCmdUseOnlyX, zoneX, zoneY, zoneBoth);
         s.X.Collapsed = collapseX;
         s.Y.Collapsed = collapseY;
-        SelectTable(CurrentIndex);
+        SelectTable(currentIndex_);
         Change().BeginEndChange(DimFlag::All, changekind::EndNow);
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
     };
     auto preset = [&](const TTabGraph::AnglePreset &a, int zone) {
-        Graph.AngleX = a.AngleX;
-        Graph.AngleXY = a.AngleXY;
-        Graph.AngleXYZ = a.AngleXYZ;
+        graph_.AngleX = a.AngleX;
+        graph_.AngleXY = a.AngleXY;
+        graph_.AngleXYZ = a.AngleXYZ;
         setDown(TabCmdPresetTop, zone == TabCmdPresetTop, zone == TabCmdPresetIso1, zone == TabCmdPresetIso2);
-        RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
+        redrawRequest_ |= RedrawFlag::Picture | RedrawFlag::Scales;
     };
     auto position = [&](int ref) {
-        if (PositionRef == ref)
+        if (positionRef_ == ref)
             return;
         Change().BeginEndChange(DimFlag::None, changekind::Open);
         setDown(TabCmdPositionBeginning, ref == 0, ref == 1, ref == 2);
-        PositionRef = ref;
-        RedrawRequest |= RedrawFlag::Picture;
+        positionRef_ = ref;
+        redrawRequest_ |= RedrawFlag::Picture;
         Change().BeginEndChange(DimFlag::All, changekind::EndNow);
     };
 
@@ -140,7 +140,7 @@ int TTabCore::DoCommand(int code)
         Change().BeginEndChange(DimFlag::None, changekind::Open);
         s.Enabled = s.Enabled ? 0 : 1;
         Change().BeginEndChange(DimFlag::All, changekind::EndNow);
-        RedrawRequest |= RedrawFlag::Picture | RedrawFlag::Scales;
+        redrawRequest_ |= RedrawFlag::Picture | RedrawFlag::Scales;
         break;
     case TabCmdPositionBeginning:
     case TabCmdPositionCentre:
@@ -157,13 +157,13 @@ int TTabCore::DoCommand(int code)
         s.X.FirstVisible = zones_.HScroll().Position();
         LayoutTable();
         spin_.Hide();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         break;
     case TabCmdScrollRows:
         s.Y.FirstVisible = zones_.VScroll().Position();
         LayoutTable();
         spin_.Hide();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         break;
     default:
         break;
@@ -173,9 +173,9 @@ int TTabCore::DoCommand(int code)
 
 void TTabCore::Interpolate()
 {
-    if (!Current)
+    if (!current_)
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     TSel &sel = s.Sel;
     if (sel.SelCount < 3 || sel.IsRect != 1)
         return;
@@ -208,14 +208,14 @@ void TTabCore::Interpolate()
         Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
         sel.Clear();
     }
-    RedrawRequest |= RedrawFlag::Scales;
+    redrawRequest_ |= RedrawFlag::Scales;
 }
 
 // ---- clipboard commands ----
 
 void TTabCore::CopySelection()
 {
-    if (!Current)
+    if (!current_)
         return;
     if (editor_.EditOpen()) {
         if (editor_.EditSelStart() == editor_.EditSelEnd())
@@ -227,28 +227,28 @@ void TTabCore::CopySelection()
             ClipboardPutText(editor_.EditText().mid(lo, hi - lo));
         return;
     }
-    const QString text = ApplyDecimalComma(WriteSelectionText(*Current));
+    const QString text = ApplyDecimalComma(WriteSelectionText(*current_));
     if (!text.isEmpty())
         ClipboardPutText(text);
 }
 
 void TTabCore::CopyTable()
 {
-    if (!Current)
+    if (!current_)
         return;
-    ClipboardPutTextAndFormat(ApplyDecimalComma(WriteTableText(*Current)), ClipboardFormat,
-                              ApplyDecimalComma(WriteSheetText(*Current)));
+    ClipboardPutTextAndFormat(ApplyDecimalComma(WriteTableText(*current_)), clipboardFormat_,
+                              ApplyDecimalComma(WriteSheetText(*current_)));
 }
 
 void TTabCore::Paste()
 {
-    if (!Current)
+    if (!current_)
         return;
-    const int p = ClipboardProbeFormats(ClipboardFormat);
+    const int p = ClipboardProbeFormats(clipboardFormat_);
     if (p == 0)
         return;
     QString text, sheet;
-    ClipboardGetTextAndFormat(text, ClipboardFormat, sheet);
+    ClipboardGetTextAndFormat(text, clipboardFormat_, sheet);
     if (p == 1) {
         if (editor_.EditOpen())
             PasteIntoEditor(text);
@@ -268,15 +268,15 @@ void TTabCore::PasteIntoEditor(const QString &text)
     if (e.EditSelStart() != e.EditSelEnd())
         e.DeleteSelection();
     e.Insert(clean, kEditorTextLimit);
-    RedrawRequest |= RedrawFlag::Picture;
+    redrawRequest_ |= RedrawFlag::Picture;
     PlaceEditCaret();
 }
 
 void TTabCore::PasteIntoTable(const QString &text)
 {
-    if (!Current)
+    if (!current_)
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     TSel &sel = s.Sel;
     // The table's own copy (through an editor or a spreadsheet) goes back
     // into its cells, wherever the selection is.
@@ -356,14 +356,14 @@ void TTabCore::PasteIntoTable(const QString &text)
         }
     }
     sel.Bounds();
-    sel.Commit(TableHits);
-    RedrawRequest |= RedrawFlag::Scales;
+    sel.Commit(tableHits_);
+    redrawRequest_ |= RedrawFlag::Scales;
     Change().BeginEndChange(mask, changekind::Close);
 }
 
 void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
 {
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     if (!s.Data.Editable)
         return;
     Change().BeginEndChange(DimFlag::None, changekind::Open);
@@ -381,16 +381,16 @@ void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
         mask |= DimFlag::Data;
     }
     sel.Bounds();
-    sel.Commit(TableHits);
-    RedrawRequest |= RedrawFlag::Scales;
+    sel.Commit(tableHits_);
+    redrawRequest_ |= RedrawFlag::Scales;
     Change().BeginEndChange(mask, changekind::Close);
 }
 
 void TTabCore::PasteSheet(const QString &sheetText)
 {
-    if (!Current)
+    if (!current_)
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     const SheetTextHeader h = ReadSheetHeader(sheetText);
     const int bits = MatchSheetHeader(h, s);
     // A size below 1 is refused like 0: a table has at least one column and
@@ -475,8 +475,8 @@ void TTabCore::PasteSheet(const QString &sheetText)
 
     // The tables that follow this one keep the same counts.
     if (s.LinkGroup != 0 && (s.X.Count != oldX || s.Y.Count != oldY)) {
-        for (int i = 0; i < SheetCount; ++i) {
-            CSheet &f = Sheets[std::size_t(i)];
+        for (int i = 0; i < sheetCount_; ++i) {
+            CSheet &f = sheets_[std::size_t(i)];
             if (&f == &s || f.LinkMember != s.LinkGroup)
                 continue;
             DimMask fmask = DimFlag::Data | DimFlag::AllPoints;
@@ -495,23 +495,23 @@ void TTabCore::PasteSheet(const QString &sheetText)
 
     LayoutTable();
     s.Sel.Clear();
-    RedrawRequest |= RedrawFlag::Scales;
+    redrawRequest_ |= RedrawFlag::Scales;
     Change().BeginEndChange(mask, changekind::Close);
 }
 
 void TTabCore::CopyGraph()
 {
-    if (!Current)
+    if (!current_)
         return;
-    const TColor old = Color;
-    Color = 0xFFFFFF;
+    const TColor old = color_;
+    color_ = 0xFFFFFF;
     Render();
-    const int left = (ShownViews & TabView::Graph2D) ? Graph.GraphArea[0] : Graph.ValueColumnWidth;
-    const int top = Graph.GraphArea[2];
-    const int right = Width - Graph.GraphArea[1];
-    const int bottom = Height - Graph.GraphArea[3];
-    ClipboardPutCanvasRect(OffScreen, left, top, right, bottom);
-    Color = old;
+    const int left = (shownViews_ & TabView::Graph2D) ? graph_.GraphArea[0] : graph_.ValueColumnWidth;
+    const int top = graph_.GraphArea[2];
+    const int right = width_ - graph_.GraphArea[1];
+    const int bottom = height_ - graph_.GraphArea[3];
+    ClipboardPutCanvasRect(offScreen_, left, top, right, bottom);
+    color_ = old;
     Render();
 }
 
@@ -519,12 +519,12 @@ void TTabCore::CopyGraph()
 
 int TTabCore::PopupInsertPosition(int axis) const
 {
-    if (!Current)
+    if (!current_)
         return 0;
-    const CAxe &a = axis == 1 ? Current->X : Current->Y;
-    const double size = axis == 1 ? double(Layout.ColumnWidth) : double(Layout.RowHeight);
+    const CAxe &a = axis == 1 ? current_->X : current_->Y;
+    const double size = axis == 1 ? double(layout_.ColumnWidth) : double(layout_.RowHeight);
     const int from =
-        axis == 1 ? Pointer.PopupX - Layout.CellsLeft : Pointer.PopupY - Layout.CellsTop;
+        axis == 1 ? pointer_.PopupX - layout_.CellsLeft : pointer_.PopupY - layout_.CellsTop;
     int p = a.FirstVisible;
     if (size > 0.0)
         p += int((double(from) + size * 0.5) / size);
@@ -550,20 +550,24 @@ struct PopupChoices {
     bool inTable = false, inGraph = false;
 };
 
+} // namespace
+
+struct TTabCore::PopupSteps {
+
 // Insertion and deletion at the popup point: a full column or row of cells,
 // a band, or a selection of X or Y values.
-void DecideInsertDelete(TTabCore &t, PopupChoices &m)
+static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
 {
-    const CSheet &s = *t.Current;
+    const CSheet &s = *t.current_;
     const TSel &sel = s.Sel;
-    const int h = t.TableHits.HitTestAll(t.Pointer.PopupX, t.Pointer.PopupY);
+    const int h = t.tableHits_.HitTestAll(t.pointer_.PopupX, t.pointer_.PopupY);
     bool insertRow = false, insertColumn = false;
     int c = 0, r = 0;
-    if (h != HitNothing && (t.ViewMode & TabView::Table)) {
+    if (h != HitNothing && (t.viewMode_ & TabView::Table)) {
         if (h == HitCell) {
-            if (!s.X.Collapsed && ColumnFull(s, t.TableHits.HitColumn))
+            if (!s.X.Collapsed && ColumnFull(s, t.tableHits_.HitColumn))
                 insertColumn = true;
-            if (!s.Y.Collapsed && RowFull(s, t.TableHits.HitRow))
+            if (!s.Y.Collapsed && RowFull(s, t.tableHits_.HitRow))
                 insertRow = true;
         }
         if (h == HitColumnBand)
@@ -609,9 +613,9 @@ void DecideInsertDelete(TTabCore &t, PopupChoices &m)
     m.deleteRows = r;
 }
 
-PopupChoices DecidePopupChoices(TTabCore &t)
+static PopupChoices DecidePopupChoices(TTabCore &t)
 {
-    const CSheet &s = *t.Current;
+    const CSheet &s = *t.current_;
     const TSel &sel = s.Sel;
     PopupChoices m;
     int count = 0, editable = 0;
@@ -622,7 +626,7 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     else
         m.copy = count != 0 ? 1 : 0;
 
-    m.paste = ClipboardProbeFormats(t.ClipboardFormat);
+    m.paste = ClipboardProbeFormats(t.clipboardFormat_);
     if (m.paste == 1 && editable == 0)
         m.paste = 0;
     if ((m.paste & 2) && !s.X.Editable && !s.Y.Editable && !s.Data.Editable)
@@ -631,21 +635,21 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     m.interpolate = editable != 0 && sel.IsRect == 1;
 
     m.inTable =
-        (t.ShownViews & TabView::Table) && t.Pointer.PopupX > t.Layout.TableLeft &&
-        t.Pointer.PopupY > t.Layout.TableTop &&
-        t.Pointer.PopupX < t.Layout.ShownColumns * t.Layout.ColumnWidth + t.Layout.CellsLeft + 16 &&
-        t.Pointer.PopupY < t.Layout.ShownRows * t.Layout.RowHeight + t.Layout.CellsTop + 16;
+        (t.shownViews_ & TabView::Table) && t.pointer_.PopupX > t.layout_.TableLeft &&
+        t.pointer_.PopupY > t.layout_.TableTop &&
+        t.pointer_.PopupX < t.layout_.ShownColumns * t.layout_.ColumnWidth + t.layout_.CellsLeft + 16 &&
+        t.pointer_.PopupY < t.layout_.ShownRows * t.layout_.RowHeight + t.layout_.CellsTop + 16;
     DecideInsertDelete(t, m);
 
     // Over a sheet tab the menu copies or pastes that whole table.
-    t.Hover.PopupTab = 0;
-    if (t.Hover.HoverTab != 0) {
-        t.Hover.PopupTab = t.Hover.HoverTab;
+    t.hover_.PopupTab = 0;
+    if (t.hover_.HoverTab != 0) {
+        t.hover_.PopupTab = t.hover_.HoverTab;
         m.copy = 2;
-        const int tabIndex = t.Hover.HoverTab - 1;
+        const int tabIndex = t.hover_.HoverTab - 1;
         bool tabEditable = false;
-        if (tabIndex >= 0 && tabIndex < t.SheetCount) {
-            const CSheet &ts = t.Sheets[std::size_t(tabIndex)];
+        if (tabIndex >= 0 && tabIndex < t.sheetCount_) {
+            const CSheet &ts = t.sheets_[std::size_t(tabIndex)];
             tabEditable = ts.X.Editable || ts.Y.Editable || ts.Data.Editable;
         }
         if (!((m.paste & 2) && tabEditable))
@@ -657,19 +661,19 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     if (m.copy == 1)
         m.copy |= 2;
 
-    m.views += (t.CreateFlags & CreateFlag::TableView) ? 1 : 0;
-    m.views += (t.CreateFlags & CreateFlag::Graph2D) ? 1 : 0;
-    m.views += (t.CreateFlags & CreateFlag::Graph3D) ? 1 : 0;
+    m.views += (t.createFlags_ & CreateFlag::TableView) ? 1 : 0;
+    m.views += (t.createFlags_ & CreateFlag::Graph2D) ? 1 : 0;
+    m.views += (t.createFlags_ & CreateFlag::Graph3D) ? 1 : 0;
 
     m.useOptions = (s.X.UseOption == 1 ? 1 : 0) + (s.Y.UseOption == 1 ? 1 : 0);
     if (s.X.UseOption == 2 || s.Y.UseOption == 2)
         m.useOptions = 0;
 
-    const TTabGraph &g = t.Graph;
-    m.inGraph = g.GraphArea[0] <= t.Pointer.PopupX && g.GraphArea[2] <= t.Pointer.PopupY &&
-                t.Pointer.PopupX < t.Width - g.GraphArea[1] &&
-                t.Pointer.PopupY < t.Height - g.GraphArea[3];
-    if ((t.ShownViews & TabView::Graphs) && m.inGraph)
+    const TTabGraph &g = t.graph_;
+    m.inGraph = g.GraphArea[0] <= t.pointer_.PopupX && g.GraphArea[2] <= t.pointer_.PopupY &&
+                t.pointer_.PopupX < t.width_ - g.GraphArea[1] &&
+                t.pointer_.PopupY < t.height_ - g.GraphArea[3];
+    if ((t.shownViews_ & TabView::Graphs) && m.inGraph)
         m.copy |= 6;
 
     // A disabled table offers nothing but its enable box.
@@ -682,19 +686,19 @@ PopupChoices DecidePopupChoices(TTabCore &t)
     return m;
 }
 
-void AddPopupItem(TTabCore &t, int action, const QString &caption, int checked = 0)
+static void AddPopupItem(TTabCore &t, int action, const QString &caption, int checked = 0)
 {
-    t.PopupItems.push_back(TTabCore::PopupItem{action, caption, checked});
+    t.popupItems_.push_back(TTabCore::PopupItem{action, caption, checked});
 }
 
-void AddPopupSeparator(TTabCore &t)
+static void AddPopupSeparator(TTabCore &t)
 {
-    t.PopupItems.push_back(TTabCore::PopupItem{TTabCore::PopupSeparator, QString(), 0});
+    t.popupItems_.push_back(TTabCore::PopupItem{TTabCore::PopupSeparator, QString(), 0});
 }
 
-void AddEnableAndEditItems(TTabCore &t, int copy, int paste, bool interpolate)
+static void AddEnableAndEditItems(TTabCore &t, int copy, int paste, bool interpolate)
 {
-    const CSheet &s = *t.Current;
+    const CSheet &s = *t.current_;
     if (s.Flags & SheetFlag::EnableBox) {
         AddPopupItem(t, TabCmdToggleEnabled, MapEditorText(s.Enabled ? lng3::kDisable : lng3::kEnable) + u' ' +
                                               TranslateText(3, s.Title));
@@ -716,7 +720,7 @@ void AddEnableAndEditItems(TTabCore &t, int copy, int paste, bool interpolate)
     }
 }
 
-void AddInsertDeleteItems(TTabCore &t, bool insertRow, bool insertColumn, int rows, int columns)
+static void AddInsertDeleteItems(TTabCore &t, bool insertRow, bool insertColumn, int rows, int columns)
 {
     if (insertRow)
         AddPopupItem(t, TTabCore::PopupInsertRow, MapEditorText(lng3::kInsertRowHere));
@@ -731,19 +735,19 @@ void AddInsertDeleteItems(TTabCore &t, bool insertRow, bool insertColumn, int ro
                                                      : MapEditorText(lng3::kDeleteColumn));
 }
 
-void AddAutoscrollItems(TTabCore &t, bool inTable)
+static void AddAutoscrollItems(TTabCore &t, bool inTable)
 {
-    const CSheet &s = *t.Current;
-    const bool canScroll = (!s.X.Collapsed && s.X.Count > t.Layout.ShownColumns) ||
-                           (!s.Y.Collapsed && s.Y.Count > t.Layout.ShownRows);
-    if (t.Autoscroll && inTable && (t.CreateFlags & CreateFlag::HotZones) && canScroll) {
+    const CSheet &s = *t.current_;
+    const bool canScroll = (!s.X.Collapsed && s.X.Count > t.layout_.ShownColumns) ||
+                           (!s.Y.Collapsed && s.Y.Count > t.layout_.ShownRows);
+    if (t.autoscroll_ && inTable && (t.createFlags_ & CreateFlag::HotZones) && canScroll) {
         AddPopupSeparator(t);
-        AddPopupItem(t, TTabCore::PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.Autoscroll != 0);
-        AddPopupItem(t, TTabCore::PopupAutoscrollOff, MapEditorText(lng3::kDisableAutoscroll), *t.Autoscroll == 0);
+        AddPopupItem(t, TTabCore::PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.autoscroll_ != 0);
+        AddPopupItem(t, TTabCore::PopupAutoscrollOff, MapEditorText(lng3::kDisableAutoscroll), *t.autoscroll_ == 0);
     }
 }
 
-void AddGraph3DItems(TTabCore &t)
+static void AddGraph3DItems(TTabCore &t)
 {
     AddPopupSeparator(t);
     AddPopupItem(t, TabCmdPresetTop, MapEditorText(lng3::kTopView),
@@ -760,31 +764,31 @@ void AddGraph3DItems(TTabCore &t)
                                           lng3::kHeightColorsGrain2,
                                           lng3::kHeightColorsGrain3};
     for (int q = 0; q < 6; ++q)
-        AddPopupItem(t, TTabCore::PopupQualityBase + q, MapEditorText(quality[q]), t.Graph.GraphQuality == q);
+        AddPopupItem(t, TTabCore::PopupQualityBase + q, MapEditorText(quality[q]), t.graph_.GraphQuality == q);
     AddPopupSeparator(t);
     static const char *const labels[] = {lng3::kNoValues, lng3::kOnlyActiveValue,
                                          lng3::kOnlyInterrestingValues, lng3::kAllValues};
     for (int m = 0; m < 4; ++m)
-        AddPopupItem(t, TTabCore::PopupValueLabelBase + m, MapEditorText(labels[m]), t.Graph.ValueLabelMode == m);
+        AddPopupItem(t, TTabCore::PopupValueLabelBase + m, MapEditorText(labels[m]), t.graph_.ValueLabelMode == m);
 }
 
-void AddViewItems(TTabCore &t)
+static void AddViewItems(TTabCore &t)
 {
     AddPopupSeparator(t);
-    if (t.CreateFlags & CreateFlag::TableView)
+    if (t.createFlags_ & CreateFlag::TableView)
         AddPopupItem(t, TTabCore::PopupViewBase + int(TabView::Table), MapEditorText(lng3::kViewAsTable),
-                     (t.ViewMode & TabView::Table) != 0);
-    if (t.CreateFlags & CreateFlag::Graph2D)
+                     (t.viewMode_ & TabView::Table) != 0);
+    if (t.createFlags_ & CreateFlag::Graph2D)
         AddPopupItem(t, TTabCore::PopupViewBase + int(TabView::Graph2D),
-                     MapEditorText(lng3::kViewAsGraph2D), (t.ViewMode & TabView::Graph2D) != 0);
-    if (t.CreateFlags & CreateFlag::Graph3D)
+                     MapEditorText(lng3::kViewAsGraph2D), (t.viewMode_ & TabView::Graph2D) != 0);
+    if (t.createFlags_ & CreateFlag::Graph3D)
         AddPopupItem(t, TTabCore::PopupViewBase + int(TabView::Graph3D),
-                     MapEditorText(lng3::kViewAsGraph3D), (t.ViewMode & TabView::Graph3D) != 0);
+                     MapEditorText(lng3::kViewAsGraph3D), (t.viewMode_ & TabView::Graph3D) != 0);
 }
 
-void AddUseItems(TTabCore &t)
+static void AddUseItems(TTabCore &t)
 {
-    const CSheet &s = *t.Current;
+    const CSheet &s = *t.current_;
     AddPopupSeparator(t);
     const QString xName = TranslateText(3, s.X.Name);
     const QString yName = TranslateText(3, s.Y.Name);
@@ -796,52 +800,52 @@ void AddUseItems(TTabCore &t)
                  !s.X.Collapsed && !s.Y.Collapsed);
 }
 
-} // namespace
+};
 
 void TTabCore::BuildPopupMenu()
 {
-    Pointer.PopupX = Pointer.MouseX;
-    Pointer.PopupY = Pointer.MouseY;
-    PopupItems.clear();
-    if (!Current)
+    pointer_.PopupX = pointer_.MouseX;
+    pointer_.PopupY = pointer_.MouseY;
+    popupItems_.clear();
+    if (!current_)
         return;
-    const PopupChoices m = DecidePopupChoices(*this);
-    AddEnableAndEditItems(*this, m.copy, m.paste, m.interpolate);
-    AddInsertDeleteItems(*this, m.insertRow, m.insertColumn, m.deleteRows, m.deleteColumns);
-    AddAutoscrollItems(*this, m.inTable);
-    if ((ShownViews & TabView::Graph3D) && m.inGraph)
-        AddGraph3DItems(*this);
+    const PopupChoices m = PopupSteps::DecidePopupChoices(*this);
+    PopupSteps::AddEnableAndEditItems(*this, m.copy, m.paste, m.interpolate);
+    PopupSteps::AddInsertDeleteItems(*this, m.insertRow, m.insertColumn, m.deleteRows, m.deleteColumns);
+    PopupSteps::AddAutoscrollItems(*this, m.inTable);
+    if ((shownViews_ & TabView::Graph3D) && m.inGraph)
+        PopupSteps::AddGraph3DItems(*this);
     if (m.views >= 2)
-        AddViewItems(*this);
+        PopupSteps::AddViewItems(*this);
     if (m.useOptions != 0)
-        AddUseItems(*this);
+        PopupSteps::AddUseItems(*this);
 }
 
 void TTabCore::RunPopupItem(int action)
 {
-    if (!Current || action == PopupSeparator)
+    if (!current_ || action == PopupSeparator)
         return;
     if (action >= PopupViewBase && action < PopupViewBase + 8) {
         SetViewMode(TabViews::fromInt(action - PopupViewBase));
         return;
     }
     if (action >= PopupValueLabelBase && action < PopupValueLabelBase + 4) {
-        Graph.ValueLabelMode = action - PopupValueLabelBase;
-        RedrawRequest |= RedrawFlag::Picture;
+        graph_.ValueLabelMode = action - PopupValueLabelBase;
+        redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
     if (action >= PopupQualityBase && action < PopupQualityBase + 6) {
-        Graph.GraphQuality = action - PopupQualityBase;
-        RedrawRequest |= RedrawFlag::Picture;
+        graph_.GraphQuality = action - PopupQualityBase;
+        redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
     switch (action) {
     case PopupInsertRow:
-        if (!Current->Y.Collapsed && TableHits.HitTestAll(Pointer.PopupX, Pointer.PopupY) != 0)
+        if (!current_->Y.Collapsed && tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
             InsertRowCol(0, PopupInsertPosition(0));
         break;
     case PopupInsertColumn:
-        if (!Current->X.Collapsed && TableHits.HitTestAll(Pointer.PopupX, Pointer.PopupY) != 0)
+        if (!current_->X.Collapsed && tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
             InsertRowCol(1, PopupInsertPosition(1));
         break;
     case PopupDeleteRows:
@@ -851,12 +855,12 @@ void TTabCore::RunPopupItem(int action)
         DeleteSelected(1);
         break;
     case PopupAutoscrollOn:
-        if (Autoscroll)
-            *Autoscroll = 1;
+        if (autoscroll_)
+            *autoscroll_ = 1;
         break;
     case PopupAutoscrollOff:
-        if (Autoscroll)
-            *Autoscroll = 0;
+        if (autoscroll_)
+            *autoscroll_ = 0;
         break;
     default:
         if (action >= 0 && action <= 1000)

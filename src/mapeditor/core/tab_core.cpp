@@ -28,65 +28,65 @@ QString Cut(const QString &text, int maxChars)
 
 TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
 {
-    Ppi = ppi > 0 ? ppi : 96;
-    Width = width > 0 ? width : 0;
-    Height = height > 0 ? height : 0;
-    CreateFlags = createFlags;
+    ppi_ = ppi > 0 ? ppi : 96;
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    createFlags_ = createFlags;
 
-    if (Width > 0 && Height > 0) {
-        OffScreen = QImage(Width, Height, QImage::Format_RGB32);
-        OffScreen.fill(Qt::white);
+    if (width_ > 0 && height_ > 0) {
+        offScreen_ = QImage(width_, height_, QImage::Format_RGB32);
+        offScreen_.fill(Qt::white);
     }
 
-    Colours = kColours;
-    Glyphs.fill(nullptr);
+    colours_ = kColours;
+    glyphs_.fill(nullptr);
 
-    SheetCount = 0;
-    CurrentIndex = -1;
-    PreviousIndex = 0;
-    ViewMode = TabView::Table;
-    ShownViews = TabView::Table;
-    Autoscroll = nullptr;
-    zones_.SetZoneCount((CreateFlags & CreateFlag::HotZones) ? kZoneCount : 0);
+    sheetCount_ = 0;
+    currentIndex_ = -1;
+    previousIndex_ = 0;
+    viewMode_ = TabView::Table;
+    shownViews_ = TabView::Table;
+    autoscroll_ = nullptr;
+    zones_.SetZoneCount((createFlags_ & CreateFlag::HotZones) ? kZoneCount : 0);
 
     zones_.Update3DPresetFlags();
 
-    WorkBuffer.assign(size_t(kWorkBufferSize), 0);
+    workBuffer_.assign(size_t(kWorkBufferSize), 0);
 
-    Layout.BandSize = Ppi * 15 / 96;
-    Layout.HeadColumnWidth = Ppi * 65 / 96;
-    VisibleColumns = 15;
-    VisibleRows = 10;
+    layout_.BandSize = ppi_ * 15 / 96;
+    layout_.HeadColumnWidth = ppi_ * 65 / 96;
+    visibleColumns_ = 15;
+    visibleRows_ = 10;
 }
 
 TTabCore::~TTabCore()
 {
-    for (int i = 0; i < SheetCount && i < kMaxSheets; ++i)
-        Sheets[size_t(i)].FreeData();
+    for (int i = 0; i < sheetCount_ && i < kMaxSheets; ++i)
+        sheets_[size_t(i)].FreeData();
 }
 
 int TTabCore::TextWidth(const QString &text, int fontSize) const
 {
-    if (MeasureText)
-        return MeasureText(text, fontSize);
+    if (measureText_)
+        return measureText_(text, fontSize);
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QFont font;
         font.setPointSize(fontSize > 0 ? fontSize : 1);
-        if (!OffScreen.isNull())
-            return QFontMetrics(font, &OffScreen).horizontalAdvance(text);
+        if (!offScreen_.isNull())
+            return QFontMetrics(font, &offScreen_).horizontalAdvance(text);
         return QFontMetrics(font).horizontalAdvance(text);
     }
     // Without fonts: an average character is about half an em wide.
-    return int(text.size()) * std::max(fontSize, 1) * Ppi / 144;
+    return int(text.size()) * std::max(fontSize, 1) * ppi_ / 144;
 }
 
 int TTabCore::AddTable(const QString &title, const QString &xName, const QString &yName,
                        const QString &dataName, int xCount, int yCount, SheetFlags sheetFlags)
 {
-    if (SheetCount >= kMaxSheets)
+    if (sheetCount_ >= kMaxSheets)
         return -1;
-    const int index = SheetCount++;
-    CSheet &sheet = Sheets[size_t(index)];
+    const int index = sheetCount_++;
+    CSheet &sheet = sheets_[size_t(index)];
     sheet.Flags = sheetFlags;
     sheet.AllocData();
     SetTableTitle(index, title);
@@ -104,9 +104,9 @@ int TTabCore::AddTable(const QString &title, const QString &xName, const QString
 
 void TTabCore::SetTableTitle(int index, const QString &title)
 {
-    if (index < 0 || index >= SheetCount)
+    if (index < 0 || index >= sheetCount_)
         return;
-    CSheet &sheet = Sheets[size_t(index)];
+    CSheet &sheet = sheets_[size_t(index)];
     sheet.Title = Cut(title, 47);
     int widest = 0;
     for (unsigned language = 0; language < 4; ++language)
@@ -116,9 +116,9 @@ void TTabCore::SetTableTitle(int index, const QString &title)
 
 void TTabCore::SetDimension(int index, DimMask mask, const Dimension &d)
 {
-    if (index < 0 || index >= SheetCount)
+    if (index < 0 || index >= sheetCount_)
         return;
-    CSheet &sheet = Sheets[size_t(index)];
+    CSheet &sheet = sheets_[size_t(index)];
     CAxe *const dims[3] = {&sheet.X, &sheet.Y, &sheet.Data};
     for (int k = 0; k < 3; ++k) {
         if (!(mask & (1 << k)))
@@ -155,16 +155,15 @@ void TTabCore::SetDimension(int index, DimMask mask, const Dimension &d)
 
 void TTabCore::SelectTable(int index)
 {
-    if (index < 0 || index >= SheetCount)
+    if (index < 0 || index >= sheetCount_)
         return;
     CloseCellEditor();
-    PreviousIndex = CurrentIndex;
-    CurrentIndex = index;
-    Current = &Sheets[size_t(index)];
+    previousIndex_ = currentIndex_;
+    MakeCurrent(index);
     // A graph point hovered on the previous sheet names nothing on this one.
-    Graph.Hover = TTabGraph::kHoverNone;
+    graph_.Hover = TTabGraph::kHoverNone;
     LayoutControls();
-    RedrawRequest |= RedrawFlag::Scales;
+    redrawRequest_ |= RedrawFlag::Scales;
     SetViewMode(TabView::None);
     UpdateLivePosition();
     NotifyTabSelected(this);
@@ -182,11 +181,11 @@ void TTabCore::ValidateSheet(CSheet *sheet, DimMask mask)
             v = hi;
     };
     if ((sheet->Flags & SheetFlag::BaseAdvanceLine) && rpmTable)
-        clampLine(HostLines.BaseAdvance, sheet->Data.Min, sheet->Data.Max);
+        clampLine(hostLines_.BaseAdvance, sheet->Data.Min, sheet->Data.Max);
     if ((sheet->Flags & SheetFlag::LimiterLine) && rpmTable)
-        clampLine(HostLines.Limiter, sheet->X.Min, sheet->X.Max);
+        clampLine(hostLines_.Limiter, sheet->X.Min, sheet->X.Max);
     if ((sheet->Flags & SheetFlag::StartLimiterLine) && rpmTable)
-        clampLine(HostLines.StartLimiter, sheet->X.Min, sheet->X.Max);
+        clampLine(hostLines_.StartLimiter, sheet->X.Min, sheet->X.Max);
     if (mask & DimFlag::X) {
         if (mask & DimFlag::AllPoints)
             sheet->X.MovedPoint = -3;
@@ -201,3 +200,19 @@ void TTabCore::ValidateSheet(CSheet *sheet, DimMask mask)
         CSheet::ClampValues(sheet->Data, sheet->X.Count, sheet->Y.Count);
 }
 
+
+void TTabCore::ShowFirstSheets(int count)
+{
+    if (count == 1) {
+        previousIndex_ = 0;
+        currentIndex_ = 0;
+        current_ = &sheets_[0];
+    }
+    sheetCount_ = count;
+}
+
+void TTabCore::MakeCurrent(int index)
+{
+    currentIndex_ = index;
+    current_ = index >= 0 && index < kMaxSheets ? &sheets_[size_t(index)] : nullptr;
+}

@@ -4,8 +4,10 @@
 // the handlers below, owns nothing of the state and draws OffScreen.
 //
 // The host (main window and pages) builds its tables with AddTable,
-// SetDimension, SelectTable and ValidateSheet, reads Current and Sheets, and
-// hands over HostLines and Live before each Tick.
+// SetDimension, SelectTable and ValidateSheet, fills the sheets (Current,
+// Sheet) and hands over SetHostLines and SetLive before each Tick. The
+// state is private: the drawing and the tests read it through the
+// accessors below and change it only through the named operations.
 //
 // Parts that keep their state to themselves, reached through an accessor:
 //   tab_zones.h       Zones(): the hot zones above the table, the 3-D view
@@ -189,49 +191,7 @@ public:
     TTabCore(const TTabCore &) = delete;
     TTabCore &operator=(const TTabCore &) = delete;
 
-    // ---- members (in the order of the control's data model) ----
-    QImage OffScreen; // 32-bit picture of the whole control; Render draws, Paint copies
-    int Rendering = 0;
-    RedrawFlags RedrawRequest;
-    int LastLanguage = 0;
-    int Ppi = 96;
-    TTabGraph Graph;
-    TabViews ViewMode = TabView::Table;
-    TabViews ShownViews = TabView::Table;
-    TabPointer Pointer;
-    std::array<QImage *, kGlyphCount> Glyphs{}; // belong to the image cache
-    int TickCount = 0;
-    unsigned int ClipboardFormat = 0;
-    TabCreateFlags CreateFlags;
-    int VisibleColumns = 15;
-    int VisibleRows = 10;
-    TabTableLayout Layout;
-    HitGrid TableHits;
-    HitGrid FullHitGrid;
-    int SheetCount = 0;
-    int CurrentIndex = -1;
-    int PreviousIndex = 0;
-    std::array<CSheet, kMaxSheets> Sheets;
-    CSheet *Current = nullptr;
-    std::vector<int32_t> WorkBuffer; // kWorkBufferSize entries
-    HostLine HostLines;
-    TabLiveValues Live;
-    int PositionRef = 0;
-    std::array<TColor, 11> Colours{};
-    TabHover Hover;
-    int *Autoscroll = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
-    TabHost *Host = nullptr;   // the main window, set by its control factory; null: no one hears
-
-    // ---- control-wide state not in the table above ----
-    int Active = 1;  // the host ticks only active controls; nothing clears it
-    int Width = 0;   // client size; the widget keeps them in step with its size
-    int Height = 0;
-
-    // Pixel width of a text at a font size. The widget installs a measurer
-    // over its font; without one a font-free estimate is used, so that the
-    // core runs without a GUI application.
     using TextMeasure = std::function<int(const QString &text, int fontSize)>;
-    TextMeasure MeasureText;
     int TextWidth(const QString &text, int fontSize) const;
 
     // ---- host interface: tables, dimensions, selection, clamping ----
@@ -267,9 +227,109 @@ public:
     // Sets the dimensions of table index that mask names to d.
     void SetDimension(int index, DimMask mask, const Dimension &d);
     void SelectTable(int index);
+    // The first step of SelectTable: table index (-1: none) becomes current,
+    // nothing laid out, drawn or told.
+    void MakeCurrent(int index);
     // mask: 1 X, 2 Y, 4 data, 0x100 all points of the axes.
     void ValidateSheet(CSheet *sheet, DimMask mask);
     void SyncPositionButtons() { zones_.SyncPositionButtons(); }
+
+    // ---- the sheets ----
+    int SheetCount() const { return sheetCount_; }
+    int CurrentIndex() const { return currentIndex_; }
+    int PreviousIndex() const { return previousIndex_; }
+    // The sheet shown (null before the first SelectTable); the host fills
+    // the values of every sheet.
+    CSheet *Current() const { return current_; }
+    CSheet &Sheet(int index) { return sheets_[std::size_t(index)]; }
+    const CSheet &Sheet(int index) const { return sheets_[std::size_t(index)]; }
+    const std::array<CSheet, kMaxSheets> &Sheets() const { return sheets_; }
+    // Shows the first count tables only; with one, the first is current.
+    void ShowFirstSheets(int count);
+
+    // ---- what the host hands over ----
+    const HostLine &HostLines() const { return hostLines_; }
+    void SetHostLines(const HostLine &lines) { hostLines_ = lines; }
+    void SetBaseAdvance(int32_t advance) { hostLines_.BaseAdvance = advance; }
+    const TabLiveValues &Live() const { return live_; }
+    void SetLive(const TabLiveValues &live) { live_ = live; }
+    // The main window, set by its control factory; null: no one hears.
+    TabHost *Host() const { return host_; }
+    void SetHost(TabHost *host) { host_ = host; }
+    // The host's autoscroll flag, shared by its controls.
+    int *Autoscroll() const { return autoscroll_; }
+    void SetAutoscroll(int *flag) { autoscroll_ = flag; }
+    int PositionRef() const { return positionRef_; }
+    void SetPositionRef(int ref) { positionRef_ = ref; }
+    unsigned int ClipboardFormat() const { return clipboardFormat_; }
+    void SetClipboardFormat(unsigned int format) { clipboardFormat_ = format; }
+    // The glyphs belong to the host's image cache.
+    const std::array<QImage *, kGlyphCount> &Glyphs() const { return glyphs_; }
+    void SetGlyph(int index, QImage *glyph) { glyphs_[std::size_t(index)] = glyph; }
+    // Columns and rows of cells the table view shows at most.
+    int VisibleColumns() const { return visibleColumns_; }
+    int VisibleRows() const { return visibleRows_; }
+    void SetVisibleCells(int columns, int rows)
+    {
+        visibleColumns_ = columns;
+        visibleRows_ = rows;
+    }
+    // The graphs' quality (0..5) and value labels (0..3), as the popup sets
+    // them.
+    void SetGraphQuality(int quality) { graph_.GraphQuality = quality; }
+    void SetValueLabelMode(int mode) { graph_.ValueLabelMode = mode; }
+    // The host ticks only active controls; nothing clears it.
+    int Active() const { return active_; }
+
+    // ---- the picture and what it shows (read by the drawing and tests) ----
+    const QImage &OffScreen() const { return offScreen_; }
+    int Rendering() const { return rendering_; }
+    const RedrawFlags &RedrawRequest() const { return redrawRequest_; }
+    int Ppi() const { return ppi_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const TabCreateFlags &CreateFlags() const { return createFlags_; }
+    const TabViews &ViewMode() const { return viewMode_; }
+    const TabViews &ShownViews() const { return shownViews_; }
+    const TabTableLayout &Layout() const { return layout_; }
+    const HitGrid &TableHits() const { return tableHits_; }
+    const HitGrid &FullHitGrid() const { return fullHitGrid_; }
+    const std::vector<int32_t> &WorkBuffer() const { return workBuffer_; }
+    const std::array<TColor, 11> &Colours() const { return colours_; }
+    TColor Color() const { return color_; }
+    int BaseFontSize() const { return baseFontSize_; }
+    int TickCount() const { return tickCount_; }
+    // What the pointer is over, as the handlers find it; set directly, it
+    // shows the picture of that hover.
+    const TabHover &Hover() const { return hover_; }
+    void SetHover(const TabHover &hover) { hover_ = hover; }
+
+    // ---- window state (the widget keeps it in step with Qt) ----
+    int Focused() const { return focused_; }
+    void SetFocused(int focused) { focused_ = focused; }
+    int KeyState() const { return keyState_; }
+    void SetKeyState(int state) { keyState_ = state; }
+    const TabPointer &Pointer() const { return pointer_; }
+    void SetPointer(const TabPointer &pointer) { pointer_ = pointer; }
+    // The pointer is at a client point; no move is handled (the widget's
+    // events place it before calling the handler).
+    void PlacePointer(int x, int y)
+    {
+        pointer_.MouseX = x;
+        pointer_.MouseY = y;
+    }
+    // Pixel width of a text at a font size. The widget installs a measurer
+    // over its font; without one a font-free estimate is used, so that the
+    // core runs without a GUI application.
+    void SetTextMeasure(TextMeasure measure) { measureText_ = std::move(measure); }
+    int TabStop() const { return tabStop_; }
+    int CursorId() const { return cursorId_; }
+    const QString &Hint() const { return hint_; }
+    int ShowHint() const { return showHint_; }
+
+    // ---- the 2-D and 3-D graphs (tab_graph.h) ----
+    TTabGraph &Graph() { return graph_; }
+    const TTabGraph &Graph() const { return graph_; }
 
     // ---- hot zones and scroll bars (tab_zones.h) ----
     TabZones &Zones() { return zones_; }
@@ -300,18 +360,13 @@ public:
     void CloseCellEditor();
     void LayoutControls();
     TabViews SetViewMode(TabViews mask);
+    // The graphs take the current sheet's axes and selection (SetViewMode
+    // does it); they use both axes, or only the one of a sheet whose other
+    // axis is collapsed (the picture does it before the graphs are drawn).
+    void TakeSheetAxes();
+    void UseSheetAxes();
     void EnsureVisible(int column, int row);
 
-    // Window state that the handlers read and write; the widget keeps it in
-    // step with Qt (focus, buttons, keys) and applies cursor and hint.
-    int Focused = 0;        // the control has the keyboard focus
-    int TabStop = 1;        // the control is reached by the focus chain
-    int KeyState = 0;       // keyboard and mouse state: KeyShift | KeyCtrl | KeyLButton | KeyRButton
-    int CursorId = TabCursorArrow; // the control's cursor property
-    QString Hint;           // the control's hint text
-    int ShowHint = 0;       // hints are on
-    TColor Color = tc::clBtnFace; // the control's own colour
-    int BaseFontSize = 8;   // the canvas font size on entry to a render
     static constexpr int KeyShift = 1;
     static constexpr int KeyCtrl = 2;
     static constexpr int KeyLButton = 4;
@@ -319,7 +374,7 @@ public:
 
     // Hooks the widget overrides; the core's own forms need no window.
     virtual void RefreshKeyState() {}           // re-read KeyState from the system
-    virtual void FocusControl() { Focused = 1; } // give the control the focus
+    virtual void FocusControl() { focused_ = 1; } // give the control the focus
     virtual void PaintNow() {}                  // copy the picture and the caret to the screen now
     virtual void ApplyCursor() {}               // CursorId changed
     virtual void ApplyHint() {}                 // Hint or ShowHint changed
@@ -340,7 +395,10 @@ public:
     // Input dispatch and tick.
     void SetMousePos(int x, int y);
     void TakeFocus();
-    void RequestRedraw();
+    // Asks for the parts of the picture to be rebuilt at the next tick; the
+    // picture drawn clears the request.
+    void RequestRedraw(RedrawFlags what = RedrawFlag::Picture) { redrawRequest_ |= what; }
+    void ClearRedrawRequest() { redrawRequest_ = {}; }
     void FocusIn();
     void FocusOut();
     void MouseMove();
@@ -420,7 +478,7 @@ public:
         PopupValueLabelBase = 2200, // + ValueLabelMode 0..3
         PopupViewBase = 2300,       // + view mask 1, 2 or 4
     };
-    std::vector<PopupItem> PopupItems;
+    const std::vector<PopupItem> &PopupItems() const { return popupItems_; }
     void RunPopupItem(int action);
     // The row (axis 0) or column (axis 1) boundary nearest to the popup
     // point, in 0..Count.
@@ -441,7 +499,6 @@ public:
     // The cells of the table's own copy as plain text, each into its cell.
     void PasteOwnTable(const std::vector<PasteField> &cells);
     void PasteSheet(const QString &sheetText);
-    int LinkDepth = 0; // nesting of link-group repeats (guards cyclic groups)
     // Ranges of the graph axes and the data over the current sheet and the
     // sheets sharing its scale groups, rounded to the dimensions' steps.
     void ComputeGraphScales();
@@ -485,6 +542,9 @@ public:
     // Fills WorkBuffer with the interpolation preview of the selection
     // rectangle; true when the preview is shown.
     bool FillTablePreview();
+    // The same for the 2-D graph: every cell's value with the preview of the
+    // hovered selection rectangle over it.
+    bool FillGraphPreview();
     // The space the text of a cell or head of the current sheet stays in
     // (column -1: a Y head, row -1: an X head): inside its grid lines and two
     // pixels clear of the next column's text.
@@ -511,7 +571,74 @@ public:
     // The name boxes of the three 3-D axes as PrepareGraph3D projects them.
     std::vector<TabText> Graph3DAxisNames();
 
+protected:
+    // The widget's side: its colour, the picture it draws and the bracket
+    // around drawing it.
+    void SetColor(TColor colour) { color_ = colour; }
+    QImage &OffScreenImage() { return offScreen_; }
+    void SetRendering(int rendering) { rendering_ = rendering; }
+
 private:
+    // ---- state (in the order of the control's data model) ----
+    QImage offScreen_; // 32-bit picture of the whole control; Render draws, Paint copies
+    int rendering_ = 0;
+    RedrawFlags redrawRequest_;
+    int lastLanguage_ = 0;
+    int ppi_ = 96;
+    TTabGraph graph_;
+    TabViews viewMode_ = TabView::Table;
+    TabViews shownViews_ = TabView::Table;
+    TabPointer pointer_;
+    std::array<QImage *, kGlyphCount> glyphs_{}; // belong to the image cache
+    int tickCount_ = 0;
+    unsigned int clipboardFormat_ = 0;
+    TabCreateFlags createFlags_;
+    int visibleColumns_ = 15;
+    int visibleRows_ = 10;
+    TabTableLayout layout_;
+    HitGrid tableHits_;
+    HitGrid fullHitGrid_;
+    int sheetCount_ = 0;
+    int currentIndex_ = -1;
+    int previousIndex_ = 0;
+    std::array<CSheet, kMaxSheets> sheets_;
+    CSheet *current_ = nullptr;
+    std::vector<int32_t> workBuffer_; // kWorkBufferSize entries
+    HostLine hostLines_;
+    TabLiveValues live_;
+    int positionRef_ = 0;
+    std::array<TColor, 11> colours_{};
+    TabHover hover_;
+    int *autoscroll_ = nullptr; // points to the host's TabAutoscroll flag, shared by its controls
+    TabHost *host_ = nullptr;   // the main window, set by its control factory; null: no one hears
+
+    // ---- control-wide state not in the table above ----
+    int active_ = 1;  // the host ticks only active controls; nothing clears it
+    int width_ = 0;   // client size; the widget keeps them in step with its size
+    int height_ = 0;
+
+    TextMeasure measureText_;
+
+    // Window state that the handlers read and write; the widget keeps it in
+    // step with Qt (focus, buttons, keys) and applies cursor and hint.
+    int focused_ = 0;        // the control has the keyboard focus
+    int tabStop_ = 1;        // the control is reached by the focus chain
+    int keyState_ = 0;       // keyboard and mouse state: KeyShift | KeyCtrl | KeyLButton | KeyRButton
+    int cursorId_ = TabCursorArrow; // the control's cursor property
+    QString hint_;           // the control's hint text
+    int showHint_ = 0;       // hints are on
+    TColor color_ = tc::clBtnFace; // the control's own colour
+    int baseFontSize_ = 8;   // the canvas font size on entry to a render
+
+    std::vector<PopupItem> popupItems_;
+    int linkDepth_ = 0; // nesting of link-group repeats (guards cyclic groups)
+
+    // The steps the handlers of one file share, defined in that file; as
+    // members they work on the state above.
+    struct TableMouseSteps; // tab_table_input.cpp
+    struct PopupSteps;      // tab_commands.cpp
+    struct Graph2DSteps;    // graph2d_input.cpp
+
     TabCellEditor editor_;
     TabSpinButtons spin_;
     TabTableDrag drag_;

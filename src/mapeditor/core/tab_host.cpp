@@ -4,18 +4,18 @@
 
 void NotifyTabChanged(TTabCore *tab)
 {
-    if (tab && tab->Host)
-        tab->Host->TabChanged(tab);
+    if (tab && tab->Host())
+        tab->Host()->TabChanged(tab);
 }
 
 void NotifyTabSelected(TTabCore *tab)
 {
-    if (tab && tab->Host)
-        tab->Host->TabSelected(tab);
+    if (tab && tab->Host())
+        tab->Host()->TabSelected(tab);
 }
 
 void NotifyTabChangeWaiting(TTabCore *tab)
 {
-    if (tab && tab->Host)
-        tab->Host->TabChangeWaiting(tab);
+    if (tab && tab->Host())
+        tab->Host()->TabChangeWaiting(tab);
 }

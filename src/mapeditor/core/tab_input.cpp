@@ -25,88 +25,83 @@ constexpr int VkInsert = 45;
 
 void TTabCore::ReadModifiers()
 {
-    Pointer.ShiftDown = (KeyState & KeyShift) ? 1 : 0;
-    Pointer.CtrlDown = (KeyState & KeyCtrl) ? 1 : 0;
+    pointer_.ShiftDown = (keyState_ & KeyShift) ? 1 : 0;
+    pointer_.CtrlDown = (keyState_ & KeyCtrl) ? 1 : 0;
 }
 
 void TTabCore::SetMousePos(int x, int y)
 {
-    if (x == Pointer.MouseX && y == Pointer.MouseY)
+    if (x == pointer_.MouseX && y == pointer_.MouseY)
         return;
-    Pointer.MouseX = x;
-    Pointer.MouseY = y;
+    pointer_.MouseX = x;
+    pointer_.MouseY = y;
     MouseMove();
 }
 
 void TTabCore::TakeFocus()
 {
-    if (!Focused)
+    if (!focused_)
         FocusControl();
-}
-
-void TTabCore::RequestRedraw()
-{
-    RedrawRequest |= RedrawFlag::Picture;
 }
 
 void TTabCore::FocusIn()
 {
-    Focused = 1;
+    focused_ = 1;
     RequestRedraw();
 }
 
 void TTabCore::FocusOut()
 {
-    Focused = 0;
+    focused_ = 0;
     CloseCellEditor();
 }
 
 void TTabCore::MouseMove()
 {
-    if (Pointer.SkipMouseMove) {
-        Pointer.SkipMouseMove = 0;
+    if (pointer_.SkipMouseMove) {
+        pointer_.SkipMouseMove = 0;
         return;
     }
-    if (!Current)
+    if (!current_)
         return;
-    Hover.HoverDrag = Hover.HoverCross = Hover.HoverEdit = Hover.HoverTab = 0;
+    hover_.HoverDrag = hover_.HoverCross = hover_.HoverEdit = hover_.HoverTab = 0;
     spin_.SetHover(0);
-    Pointer.OverTable = Pointer.OverGraph = 0;
-    Graph.GraphHint.clear();
-    Hover.PrevHoverInterpolation = Hover.HoverInterpolation;
-    Hover.HoverInterpolation = 0;
+    pointer_.OverTable = pointer_.OverGraph = 0;
+    graph_.GraphHint.clear();
+    hover_.PrevHoverInterpolation = hover_.HoverInterpolation;
+    hover_.HoverInterpolation = 0;
 
-    const bool tableShown = (ShownViews & TabView::Table) != 0;
-    const bool graph2d = (ShownViews & TabView::Graph2D) != 0;
-    const bool graph3d = (ShownViews & TabView::Graph3D) != 0;
-    if (Current->Enabled) {
-        Pointer.OverTable =
-            (tableShown && Pointer.MouseX >= Layout.TableLeft &&
-             Pointer.MouseX < Layout.CellsLeft + Layout.ShownColumns * Layout.ColumnWidth + 15 &&
-             Pointer.MouseY >= Layout.TableTop &&
-             Pointer.MouseY < Layout.CellsTop + Layout.ShownRows * Layout.RowHeight + 15)
+    const bool tableShown = (shownViews_ & TabView::Table) != 0;
+    const bool graph2d = (shownViews_ & TabView::Graph2D) != 0;
+    const bool graph3d = (shownViews_ & TabView::Graph3D) != 0;
+    if (current_->Enabled) {
+        pointer_.OverTable =
+            (tableShown && pointer_.MouseX >= layout_.TableLeft &&
+             pointer_.MouseX < layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth + 15 &&
+             pointer_.MouseY >= layout_.TableTop &&
+             pointer_.MouseY < layout_.CellsTop + layout_.ShownRows * layout_.RowHeight + 15)
                 ? 1
                 : 0;
-        Pointer.OverGraph =
-            ((graph2d || graph3d) && Pointer.MouseX >= Graph.GraphArea[0] &&
-             Pointer.MouseX <= Width - Graph.GraphArea[1] && Pointer.MouseY >= Graph.GraphArea[2] &&
-             Pointer.MouseY <= Height - Graph.GraphArea[3])
+        pointer_.OverGraph =
+            ((graph2d || graph3d) && pointer_.MouseX >= graph_.GraphArea[0] &&
+             pointer_.MouseX <= width_ - graph_.GraphArea[1] && pointer_.MouseY >= graph_.GraphArea[2] &&
+             pointer_.MouseY <= height_ - graph_.GraphArea[3])
                 ? 1
                 : 0;
-        if (tableShown && (drag_.TableDrag() || (Current->Sel.Kind & TSel::BandInTable))) {
+        if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind & TSel::BandInTable))) {
             TableMouseMove();
             return;
         }
-        if (graph2d && Graph.Dragging) {
+        if (graph2d && graph_.Dragging) {
             Graph2DMouseMove();
             UpdateHint();
             return;
         }
-        if (graph2d && (Current->Sel.Kind & TSel::BandInGraph)) {
+        if (graph2d && (current_->Sel.Kind & TSel::BandInGraph)) {
             Graph2DMouseMove();
             return;
         }
-        if (graph3d && Graph.Dragging) {
+        if (graph3d && graph_.Dragging) {
             Graph3DMouseMove();
             return;
         }
@@ -117,99 +112,99 @@ void TTabCore::MouseMove()
         if (graph3d)
             Graph3DMouseMove();
     }
-    if (SheetCount >= 2 && Pointer.MouseX >= 2 && Pointer.MouseY >= 0 && Pointer.MouseY < 20) {
+    if (sheetCount_ >= 2 && pointer_.MouseX >= 2 && pointer_.MouseY >= 0 && pointer_.MouseY < 20) {
         for (const SheetTabBox &b : SheetTabBoxes(*this))
-            if (b.Right > Pointer.MouseX) {
-                Hover.HoverTab = b.Index + 1;
+            if (b.Right > pointer_.MouseX) {
+                hover_.HoverTab = b.Index + 1;
                 break;
             }
     }
-    if (!Current->Enabled) {
+    if (!current_->Enabled) {
         UpdateHint();
         UpdateCursor();
         return;
     }
-    if (zones_.HoverAt(Pointer.MouseX, Pointer.MouseY))
-        RedrawRequest |= RedrawFlag::Picture;
+    if (zones_.HoverAt(pointer_.MouseX, pointer_.MouseY))
+        redrawRequest_ |= RedrawFlag::Picture;
     UpdateHint();
     UpdateCursor();
 }
 
 void TTabCore::LButtonDown()
 {
-    if (!Current)
+    if (!current_)
         return;
     ReadModifiers();
-    if (Hover.HoverTab > 0) {
-        SelectTable(Hover.HoverTab - 1);
+    if (hover_.HoverTab > 0) {
+        SelectTable(hover_.HoverTab - 1);
         MouseMove();
         return;
     }
-    if (SheetCount == 1 && (CreateFlags & CreateFlag::TitleLine) &&
-        (CreateFlags & CreateFlag::HotZones) && (Current->Flags & SheetFlag::EnableBox) &&
-        Pointer.MouseX >= 10 && Pointer.MouseX <= 25 && Pointer.MouseY >= 5 &&
-        Pointer.MouseY <= 20) {
+    if (sheetCount_ == 1 && (createFlags_ & CreateFlag::TitleLine) &&
+        (createFlags_ & CreateFlag::HotZones) && (current_->Flags & SheetFlag::EnableBox) &&
+        pointer_.MouseX >= 10 && pointer_.MouseX <= 25 && pointer_.MouseY >= 5 &&
+        pointer_.MouseY <= 20) {
         DoCommand(TabCmdToggleEnabled);
         MouseMove();
         return;
     }
-    if (!Current->Enabled)
+    if (!current_->Enabled)
         return;
     if (zones_.PressHoveredZone())
         return;
-    if (!(CreateFlags & CreateFlag::HotZones) && OverViewSwitchGlyph()) {
-        if (ShownViews == TabView::Table)
+    if (!(createFlags_ & CreateFlag::HotZones) && OverViewSwitchGlyph()) {
+        if (shownViews_ == TabView::Table)
             SetViewMode(TabView::Graph2D);
-        else if (ShownViews == TabView::Graph2D)
+        else if (shownViews_ == TabView::Graph2D)
             SetViewMode(TabView::Table);
         return;
     }
-    const bool tableShown = (ShownViews & TabView::Table) != 0;
-    const bool graph2d = (ShownViews & TabView::Graph2D) != 0;
-    const bool graph3d = (ShownViews & TabView::Graph3D) != 0;
-    if (tableShown && (drag_.TableDrag() || (Current->Sel.Kind & TSel::BandInTable))) {
+    const bool tableShown = (shownViews_ & TabView::Table) != 0;
+    const bool graph2d = (shownViews_ & TabView::Graph2D) != 0;
+    const bool graph3d = (shownViews_ & TabView::Graph3D) != 0;
+    if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind & TSel::BandInTable))) {
         TableMouseDown();
         return;
     }
-    if (graph2d && (Graph.Dragging || (Current->Sel.Kind & TSel::BandInGraph))) {
+    if (graph2d && (graph_.Dragging || (current_->Sel.Kind & TSel::BandInGraph))) {
         Graph2DMouseDown();
         return;
     }
-    if (graph3d && Graph.Dragging) {
+    if (graph3d && graph_.Dragging) {
         Graph3DMouseDown();
         return;
     }
-    if (Pointer.OverTable && TableMouseDown())
+    if (pointer_.OverTable && TableMouseDown())
         return;
-    if (Pointer.OverGraph && graph2d && Graph2DMouseDown()) {
+    if (pointer_.OverGraph && graph2d && Graph2DMouseDown()) {
         UpdateHint();
         return;
     }
-    if (Pointer.OverGraph && graph3d && Graph3DMouseDown())
+    if (pointer_.OverGraph && graph3d && Graph3DMouseDown())
         return;
-    if (Current->Sel.Kind != 0 || Current->Sel.SelKind != 0) {
-        Current->Sel.Clear();
+    if (current_->Sel.Kind != 0 || current_->Sel.SelKind != 0) {
+        current_->Sel.Clear();
         MouseMove();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
     }
 }
 
 void TTabCore::LButtonUp()
 {
-    if (!Current || !Current->Enabled)
+    if (!current_ || !current_->Enabled)
         return;
     if (const int released = zones_.ReleasePressed(); released >= 0) {
         DoCommand(released);
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
-    const bool tableShown = (ShownViews & TabView::Table) != 0;
-    const bool graph2d = (ShownViews & TabView::Graph2D) != 0;
-    const bool graph3d = (ShownViews & TabView::Graph3D) != 0;
+    const bool tableShown = (shownViews_ & TabView::Table) != 0;
+    const bool graph2d = (shownViews_ & TabView::Graph2D) != 0;
+    const bool graph3d = (shownViews_ & TabView::Graph3D) != 0;
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
     const bool thumbDrag = zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging();
-    if (tableShown && (drag_.TableDrag() || (Current->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
+    if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
         TableMouseUp();
         return;
     }
@@ -217,84 +212,84 @@ void TTabCore::LButtonUp()
         // The table was switched away meanwhile: just let go of the thumb.
         zones_.HScroll().MouseUp();
         zones_.VScroll().MouseUp();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
     }
-    if (graph2d && (Graph.Dragging || (Current->Sel.Kind & TSel::BandInGraph))) {
-        const bool dragging = Graph.Dragging != 0;
+    if (graph2d && (graph_.Dragging || (current_->Sel.Kind & TSel::BandInGraph))) {
+        const bool dragging = graph_.Dragging != 0;
         Graph2DMouseUp();
         if (dragging)
             UpdateHint();
         return;
     }
-    if (graph3d && Graph.Dragging) {
+    if (graph3d && graph_.Dragging) {
         Graph3DMouseUp();
         return;
     }
-    if (Pointer.OverTable && TableMouseUp())
+    if (pointer_.OverTable && TableMouseUp())
         return;
-    if (Pointer.OverGraph && graph2d && Graph2DMouseUp())
+    if (pointer_.OverGraph && graph2d && Graph2DMouseUp())
         return;
-    if (Pointer.OverGraph && graph3d)
+    if (pointer_.OverGraph && graph3d)
         Graph3DMouseUp();
 }
 
 void TTabCore::RButtonDown()
 {
-    if (!Current)
+    if (!current_)
         return;
-    if (Hover.HoverTab > 0) {
-        SelectTable(Hover.HoverTab - 1);
-        RedrawRequest |= RedrawFlag::Picture;
+    if (hover_.HoverTab > 0) {
+        SelectTable(hover_.HoverTab - 1);
+        redrawRequest_ |= RedrawFlag::Picture;
         BuildPopupMenu();
-        ShowPopupMenu(Pointer.MouseX, Pointer.MouseY);
+        ShowPopupMenu(pointer_.MouseX, pointer_.MouseY);
         return;
     }
-    if (Current->Enabled) {
-        if (Pointer.OverTable && TableRightDown())
+    if (current_->Enabled) {
+        if (pointer_.OverTable && TableRightDown())
             return;
-        if ((ShownViews & TabView::Graph2D) && Pointer.OverGraph && Graph2DRightDown())
+        if ((shownViews_ & TabView::Graph2D) && pointer_.OverGraph && Graph2DRightDown())
             return;
-        if ((ShownViews & TabView::Graph3D) && Pointer.OverGraph && Graph3DRightDown())
+        if ((shownViews_ & TabView::Graph3D) && pointer_.OverGraph && Graph3DRightDown())
             return;
     }
     BuildPopupMenu();
-    ShowPopupMenu(Pointer.MouseX, Pointer.MouseY);
+    ShowPopupMenu(pointer_.MouseX, pointer_.MouseY);
 }
 
 void TTabCore::RButtonUp() {}
 
 void TTabCore::LButtonDblClk()
 {
-    if (!Current || !Current->Enabled)
+    if (!current_ || !current_->Enabled)
         return;
     if (zones_.PressHoveredZone())
         return;
-    if (Pointer.OverTable)
+    if (pointer_.OverTable)
         TableDblClick();
 }
 
 void TTabCore::MouseWheelMessage(int delta)
 {
     // A turn while a button is held is swallowed.
-    if (KeyState & (KeyLButton | KeyRButton))
+    if (keyState_ & (KeyLButton | KeyRButton))
         return;
     MouseWheel(delta);
 }
 
 void TTabCore::MouseWheel(int delta)
 {
-    if (!Current || !Current->Enabled)
+    if (!current_ || !current_->Enabled)
         return;
     const int d = delta < 1 ? -1 : 1;
-    if (Pointer.OverTable && TableWheel(d))
+    if (pointer_.OverTable && TableWheel(d))
         return;
-    if (Pointer.OverGraph) {
-        if ((ShownViews & TabView::Graph2D) && Graph2DWheel(d))
+    if (pointer_.OverGraph) {
+        if ((shownViews_ & TabView::Graph2D) && Graph2DWheel(d))
             return;
-        if ((ShownViews & TabView::Graph3D) && Graph3DWheel(d))
+        if ((shownViews_ & TabView::Graph3D) && Graph3DWheel(d))
             return;
     }
-    if (ShownViews & TabView::Table) {
+    if (shownViews_ & TabView::Table) {
         const int step = delta < 1 ? 1 : -1;
         if (zones_.VScroll().Enabled())
             ScrollBy(0, step);
@@ -317,20 +312,20 @@ int TTabCore::KeyDown(int virtualKey, int character)
         return 0;
     if (HandleCommonKey(code))
         return 1;
-    if ((ShownViews & TabView::Table) && TableKey(code))
+    if ((shownViews_ & TabView::Table) && TableKey(code))
         return 1;
-    if ((ShownViews & TabView::Graph2D) && Graph2DKey(code))
+    if ((shownViews_ & TabView::Graph2D) && Graph2DKey(code))
         return 1;
-    if ((ShownViews & TabView::Graph3D) && Graph3DKey(code))
+    if ((shownViews_ & TabView::Graph3D) && Graph3DKey(code))
         return 1;
     return 0;
 }
 
 int TTabCore::HandleCommonKey(int key)
 {
-    if (!Current)
+    if (!current_)
         return 0;
-    const bool editorTakes = (ShownViews & TabView::Table) && editor_.EditOpen();
+    const bool editorTakes = (shownViews_ & TabView::Table) && editor_.EditOpen();
     if (key == '+' || key == '-') {
         if (editorTakes)
             return 0;
@@ -338,11 +333,11 @@ int TTabCore::HandleCommonKey(int key)
         return 1;
     }
     if (key == VkInsert * 256) {
-        if (Pointer.CtrlDown) {
+        if (pointer_.CtrlDown) {
             DoCommand(TabCmdCopy);
             return 1;
         }
-        if (Pointer.ShiftDown) {
+        if (pointer_.ShiftDown) {
             DoCommand(TabCmdPaste);
             return 1;
         }
@@ -356,22 +351,22 @@ int TTabCore::HandleCommonKey(int key)
         DoCommand(TabCmdPaste);
         return 1;
     }
-    if (key == VkTab && SheetCount >= 2) {
+    if (key == VkTab && sheetCount_ >= 2) {
         int target;
-        if (Pointer.CtrlDown) {
-            target = PreviousIndex;
-            if (target < 0 || target >= SheetCount || Sheets[std::size_t(target)].Hidden)
-                target = CurrentIndex;
+        if (pointer_.CtrlDown) {
+            target = previousIndex_;
+            if (target < 0 || target >= sheetCount_ || sheets_[std::size_t(target)].Hidden)
+                target = currentIndex_;
         } else {
-            const int step = Pointer.ShiftDown ? -1 : 1;
-            target = CurrentIndex;
-            for (int n = 0; n < SheetCount; ++n) {
+            const int step = pointer_.ShiftDown ? -1 : 1;
+            target = currentIndex_;
+            for (int n = 0; n < sheetCount_; ++n) {
                 target += step;
                 if (target < 0)
-                    target = SheetCount - 1;
-                else if (target >= SheetCount)
+                    target = sheetCount_ - 1;
+                else if (target >= sheetCount_)
                     target = 0;
-                if (!Sheets[std::size_t(target)].Hidden || target == CurrentIndex)
+                if (!sheets_[std::size_t(target)].Hidden || target == currentIndex_)
                     break;
             }
         }
@@ -384,40 +379,40 @@ int TTabCore::HandleCommonKey(int key)
 void TTabCore::UpdateCursor()
 {
     int wanted = TabCursorArrow;
-    if (Hover.HoverEdit)
+    if (hover_.HoverEdit)
         wanted = TabCursorIBeam;
-    else if (Hover.HoverDrag)
+    else if (hover_.HoverDrag)
         wanted = TabCursorSizeAll;
-    else if (Hover.HoverCross)
+    else if (hover_.HoverCross)
         wanted = TabCursorCross;
-    if (wanted == CursorId)
+    if (wanted == cursorId_)
         return;
-    CursorId = wanted;
+    cursorId_ = wanted;
     ApplyCursor();
 }
 
 void TTabCore::UpdateHint()
 {
     const int z = zones_.HoveredZone();
-    const QString before = Hint;
-    const int shownBefore = ShowHint;
-    if (Graph.GraphHint.isEmpty() && z == -1 && Hover.HoverInterpolation == 0)
-        ShowHint = 0;
+    const QString before = hint_;
+    const int shownBefore = showHint_;
+    if (graph_.GraphHint.isEmpty() && z == -1 && hover_.HoverInterpolation == 0)
+        showHint_ = 0;
     if (z >= 0 && zones_.Zone(z).HintKey()) {
-        Hint = TranslateText(3, zones_.Zone(z).HintKey());
-        ShowHint = 1;
+        hint_ = TranslateText(3, zones_.Zone(z).HintKey());
+        showHint_ = 1;
     }
-    if (Hover.HoverInterpolation != Hover.PrevHoverInterpolation) {
-        Hint = TranslateText(3, lng3::kInterpolation);
-        ShowHint = 1;
+    if (hover_.HoverInterpolation != hover_.PrevHoverInterpolation) {
+        hint_ = TranslateText(3, lng3::kInterpolation);
+        showHint_ = 1;
     }
-    if (!Graph.GraphHint.isEmpty()) {
-        Hint = Graph.GraphHint;
-        ShowHint = 1;
+    if (!graph_.GraphHint.isEmpty()) {
+        hint_ = graph_.GraphHint;
+        showHint_ = 1;
     }
-    if (!ShowHint)
-        Hint.clear();
-    if (Hint != before || ShowHint != shownBefore)
+    if (!showHint_)
+        hint_.clear();
+    if (hint_ != before || showHint_ != shownBefore)
         ApplyHint();
 }
 
@@ -431,7 +426,7 @@ void RepeatSpinButton(TTabCore &t)
     const TabSpinButtons &spin = t.Spin();
     if (!spin.SpinShown() || !spin.SpinHover() || !(spin.SpinPlusHeld() || spin.SpinMinusHeld()))
         return;
-    const int held = t.TickCount - spin.SpinPressTick();
+    const int held = t.TickCount() - spin.SpinPressTick();
     if (held < 6)
         return;
     t.Spin().SetRepeating(1);
@@ -444,7 +439,7 @@ void RepeatSpinButton(TTabCore &t)
             flag = SheetFlag::FastRepeatCells;
         else
             flag = SheetFlag::FastRepeatY;
-        if (t.Current->Flags & flag)
+        if (t.Current()->Flags & flag)
             step = (held % 2 == 0) ? 10 : 0;
     }
     if (step != 0)
@@ -492,31 +487,31 @@ struct CellsEdges {
 // growing to the cell at the table's edge.
 void AutoscrollBand(TTabCore &t, CellsEdges edges)
 {
-    TSel &sel = t.Current->Sel;
+    TSel &sel = t.Current()->Sel;
     if (!(sel.Kind & TSel::BandInTable))
         return;
-    const TabTableLayout &l = t.Layout;
+    const TabTableLayout &l = t.Layout();
     const double cellsRight = edges.Right, cellsBottom = edges.Bottom;
     const int dx = (sel.Kind & (TSel::KindCells | TSel::KindX | TSel::KindColumns))
-                       ? EdgeDistance(t.Pointer.MouseX, l.CellsLeft, cellsRight)
+                       ? EdgeDistance(t.Pointer().MouseX, l.CellsLeft, cellsRight)
                        : 0;
     const int dy = (sel.Kind & (TSel::KindCells | TSel::KindY | TSel::KindRows))
-                       ? EdgeDistance(t.Pointer.MouseY, l.CellsTop, cellsBottom)
+                       ? EdgeDistance(t.Pointer().MouseY, l.CellsTop, cellsBottom)
                        : 0;
-    const int sx = AutoscrollStep(t.TickCount, dx), sy = AutoscrollStep(t.TickCount, dy);
+    const int sx = AutoscrollStep(t.TickCount(), dx), sy = AutoscrollStep(t.TickCount(), dy);
     if (!sx && !sy)
         return;
-    const int fx = t.Current->X.FirstVisible, fy = t.Current->Y.FirstVisible;
+    const int fx = t.Current()->X.FirstVisible, fy = t.Current()->Y.FirstVisible;
     t.ScrollBy(sx, sy);
-    const int movedX = t.Current->X.FirstVisible - fx, movedY = t.Current->Y.FirstVisible - fy;
+    const int movedX = t.Current()->X.FirstVisible - fx, movedY = t.Current()->Y.FirstVisible - fy;
     sel.AnchorX -= Trunc(movedX * double(l.ColumnWidth));
     sel.AnchorY -= Trunc(movedY * double(l.RowHeight));
-    const int x = std::clamp(t.Pointer.MouseX, l.CellsLeft + 1,
+    const int x = std::clamp(t.Pointer().MouseX, l.CellsLeft + 1,
                              std::max(l.CellsLeft + 1, Trunc(cellsRight) - 1));
-    const int y = std::clamp(t.Pointer.MouseY, l.CellsTop + 1,
+    const int y = std::clamp(t.Pointer().MouseY, l.CellsTop + 1,
                              std::max(l.CellsTop + 1, Trunc(cellsBottom) - 1));
-    if (sel.Extend(t.FullHitGrid, x, y, 1))
-        t.RedrawRequest |= RedrawFlag::Picture;
+    if (sel.Extend(t.FullHitGrid(), x, y, 1))
+        t.RequestRedraw(RedrawFlag::Picture);
 }
 
 // A selection dragged out of the table scrolls it along the axes it spans.
@@ -524,21 +519,21 @@ void AutoscrollDrag(TTabCore &t, CellsEdges edges)
 {
     if (!t.Drag().TableDrag())
         return;
-    const TSel &sel = t.Current->Sel;
-    const TabTableLayout &l = t.Layout;
-    const int dx = (sel.PendLeft >= 0 && !t.Current->X.Collapsed)
-                       ? EdgeDistance(t.Pointer.MouseX, l.CellsLeft, edges.Right)
+    const TSel &sel = t.Current()->Sel;
+    const TabTableLayout &l = t.Layout();
+    const int dx = (sel.PendLeft >= 0 && !t.Current()->X.Collapsed)
+                       ? EdgeDistance(t.Pointer().MouseX, l.CellsLeft, edges.Right)
                        : 0;
-    const int dy = (sel.PendTop >= 0 && !t.Current->Y.Collapsed)
-                       ? EdgeDistance(t.Pointer.MouseY, l.CellsTop, edges.Bottom)
+    const int dy = (sel.PendTop >= 0 && !t.Current()->Y.Collapsed)
+                       ? EdgeDistance(t.Pointer().MouseY, l.CellsTop, edges.Bottom)
                        : 0;
-    const int sx = AutoscrollStep(t.TickCount, dx), sy = AutoscrollStep(t.TickCount, dy);
+    const int sx = AutoscrollStep(t.TickCount(), dx), sy = AutoscrollStep(t.TickCount(), dy);
     if (!sx && !sy)
         return;
-    const int fx = t.Current->X.FirstVisible, fy = t.Current->Y.FirstVisible;
+    const int fx = t.Current()->X.FirstVisible, fy = t.Current()->Y.FirstVisible;
     t.ScrollBy(sx, sy);
-    t.Drag().ShiftStart(-Trunc((t.Current->X.FirstVisible - fx) * double(l.ColumnWidth)),
-                        -Trunc((t.Current->Y.FirstVisible - fy) * double(l.RowHeight)));
+    t.Drag().ShiftStart(-Trunc((t.Current()->X.FirstVisible - fx) * double(l.ColumnWidth)),
+                        -Trunc((t.Current()->Y.FirstVisible - fy) * double(l.RowHeight)));
     t.MouseMove();
 }
 
@@ -549,47 +544,47 @@ void TickScrollBars(TTabCore &t)
     if (r == TabScrollBar::ResultScrolled)
         t.DoCommand(TabCmdScrollColumns);
     else if (r == TabScrollBar::ResultRedraw)
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.RequestRedraw(RedrawFlag::Picture);
     r = t.Zones().VScroll().Tick();
     if (r == TabScrollBar::ResultScrolled)
         t.DoCommand(TabCmdScrollRows);
     else if (r == TabScrollBar::ResultRedraw)
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.RequestRedraw(RedrawFlag::Picture);
 }
 
 } // namespace
 
 void TTabCore::Tick()
 {
-    TickCount += 1;
-    if (!Current)
+    tickCount_ += 1;
+    if (!current_)
         return;
     RefreshKeyState();
     ReadModifiers();
-    const bool modifiersChanged = Graph.NoteModifiers(Pointer.ShiftDown, Pointer.CtrlDown);
-    if (ViewMode == TabView::Graph2D && modifiersChanged)
-        RedrawRequest |= RedrawFlag::Picture;
+    const bool modifiersChanged = graph_.NoteModifiers(pointer_.ShiftDown, pointer_.CtrlDown);
+    if (viewMode_ == TabView::Graph2D && modifiersChanged)
+        redrawRequest_ |= RedrawFlag::Picture;
 
     RepeatSpinButton(*this);
     BlinkCaret(*this);
-    if (TickCount & 2) {
+    if (tickCount_ & 2) {
         UpdateLivePosition();
         zones_.UpdateCornerButtons(0);
     }
-    if (!Current)
+    if (!current_)
         return;
-    const CellsEdges edges{Layout.CellsLeft + Layout.ShownColumns * double(Layout.ColumnWidth),
-                           Layout.CellsTop + Layout.ShownRows * double(Layout.RowHeight)};
+    const CellsEdges edges{layout_.CellsLeft + layout_.ShownColumns * double(layout_.ColumnWidth),
+                           layout_.CellsTop + layout_.ShownRows * double(layout_.RowHeight)};
     AutoscrollBand(*this, edges);
     AutoscrollDrag(*this, edges);
     TickScrollBars(*this);
 
-    if (int(LanguageIndex) != LastLanguage) {
-        LastLanguage = int(LanguageIndex);
+    if (int(LanguageIndex) != lastLanguage_) {
+        lastLanguage_ = int(LanguageIndex);
         LayoutControls();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
     }
     Change().FlushPendingChange();
-    if (RedrawRequest != 0 && Rendering == 0 && OnScreen())
+    if (redrawRequest_ != 0 && rendering_ == 0 && OnScreen())
         Render();
 }

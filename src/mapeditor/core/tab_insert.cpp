@@ -28,9 +28,9 @@ uint16_t &FlagAt(CSheet &s, bool columns, int along, int across)
 
 void TTabCore::InsertRowCol(int axis, int position)
 {
-    if (!Current || (axis != 0 && axis != 1))
+    if (!current_ || (axis != 0 && axis != 1))
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     const bool columns = axis == 1;
     CAxe &a = columns ? s.X : s.Y;
     CAxe &o = columns ? s.Y : s.X;
@@ -87,48 +87,48 @@ void TTabCore::InsertRowCol(int axis, int position)
             FlagAt(s, columns, p, k) = TSel::FlagPending;
     }
     s.Sel.Bounds();
-    s.Sel.Commit(TableHits);
+    s.Sel.Commit(tableHits_);
 
     if (!follower)
         EnsureCursorVisible();
 
     const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
-    if (s.LinkGroup != 0 && LinkDepth < kMaxSheets) {
-        ++LinkDepth;
-        const int leaderIndex = int(&s - Sheets.data());
-        for (int i = 0; i < SheetCount; ++i) {
-            if (i == leaderIndex || Sheets[std::size_t(i)].LinkMember != s.LinkGroup)
+    if (s.LinkGroup != 0 && linkDepth_ < kMaxSheets) {
+        ++linkDepth_;
+        const int leaderIndex = int(&s - sheets_.data());
+        for (int i = 0; i < sheetCount_; ++i) {
+            if (i == leaderIndex || sheets_[std::size_t(i)].LinkMember != s.LinkGroup)
                 continue;
             if (columns) {
-                Current = &Sheets[std::size_t(i)];
-                CurrentIndex = i;
+                current_ = &sheets_[std::size_t(i)];
+                currentIndex_ = i;
             } else {
                 SelectTable(i);
             }
             InsertRowCol(axis, p);
-            ValidateSheet(&Sheets[std::size_t(i)], mask);
+            ValidateSheet(&sheets_[std::size_t(i)], mask);
         }
         if (columns) {
-            Current = &s;
-            CurrentIndex = leaderIndex;
+            current_ = &s;
+            currentIndex_ = leaderIndex;
         } else {
             SelectTable(leaderIndex);
         }
-        --LinkDepth;
+        --linkDepth_;
     }
 
     if (!follower)
         Change().BeginEndChange(mask, changekind::Close);
-    RedrawRequest |= RedrawFlag::Scales;
+    redrawRequest_ |= RedrawFlag::Scales;
     if (!follower)
         Render();
 }
 
 void TTabCore::DeleteAt(int axis, int position)
 {
-    if (!Current || (axis != 0 && axis != 1))
+    if (!current_ || (axis != 0 && axis != 1))
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     const bool columns = axis == 1;
     CAxe &a = columns ? s.X : s.Y;
     CAxe &o = columns ? s.Y : s.X;
@@ -169,32 +169,32 @@ void TTabCore::DeleteAt(int axis, int position)
         LayoutTable();
         Change().BeginEndChange(mask, changekind::Open); // the edit stays in progress
     }
-    RedrawRequest |= RedrawFlag::Scales;
+    redrawRequest_ |= RedrawFlag::Scales;
 
-    if (s.LinkGroup != 0 && LinkDepth < kMaxSheets) {
-        ++LinkDepth;
-        const int leaderIndex = int(&s - Sheets.data());
-        for (int i = 0; i < SheetCount; ++i) {
-            CSheet &f = Sheets[std::size_t(i)];
+    if (s.LinkGroup != 0 && linkDepth_ < kMaxSheets) {
+        ++linkDepth_;
+        const int leaderIndex = int(&s - sheets_.data());
+        for (int i = 0; i < sheetCount_; ++i) {
+            CSheet &f = sheets_[std::size_t(i)];
             if (i == leaderIndex || f.LinkMember != s.LinkGroup)
                 continue;
-            Current = &f;
-            CurrentIndex = i;
+            current_ = &f;
+            currentIndex_ = i;
             f.Sel.Clear();
             DeleteAt(axis, p);
             ValidateSheet(&f, mask);
         }
-        Current = &s;
-        CurrentIndex = leaderIndex;
-        --LinkDepth;
+        current_ = &s;
+        currentIndex_ = leaderIndex;
+        --linkDepth_;
     }
 }
 
 void TTabCore::DeleteSelected(int axis)
 {
-    if (!Current || (axis != 0 && axis != 1))
+    if (!current_ || (axis != 0 && axis != 1))
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     const bool columns = axis == 1;
     CAxe &a = columns ? s.X : s.Y;
     CAxe &o = columns ? s.Y : s.X;
@@ -249,9 +249,9 @@ void TTabCore::DeleteSelected(int axis)
     sel.AnchorX = sel.AnchorY = -1;
     sel.PointX = sel.PointY = -1;
     sel.PendLeft = sel.PendTop = sel.PendRight = sel.PendBottom = -2;
-    sel.Commit(TableHits);
+    sel.Commit(tableHits_);
 
     Change().BeginEndChange(DimFlag::None, changekind::Close);
-    if (RedrawRequest)
+    if (redrawRequest_)
         Render();
 }

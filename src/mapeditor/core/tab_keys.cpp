@@ -39,8 +39,8 @@ int EditorKey(TTabCore &t, int key)
     TabCellEditor &e = t.Editor();
     // The caret moves; with Shift held the selection follows it.
     const auto moveCaret = [&t, &e](int to) {
-        e.MoveCaret(to, t.Pointer.ShiftDown != 0);
-        t.RedrawRequest |= RedrawFlag::Picture;
+        e.MoveCaret(to, t.Pointer().ShiftDown != 0);
+        t.RequestRedraw(RedrawFlag::Picture);
     };
     if (TypedIntoEditor(key)) {
         if (e.EditText().size() >= kMaxTyped)
@@ -66,7 +66,7 @@ int EditorKey(TTabCore &t, int key)
     } else {
         return 0;
     }
-    t.RedrawRequest |= RedrawFlag::Picture;
+    t.RequestRedraw(RedrawFlag::Picture);
     t.PlaceEditCaret();
     return 1;
 }
@@ -86,7 +86,7 @@ int EscapeKey(TTabCore &t, CSheet &s)
 {
     if (s.Sel.SelCount != 0 || s.Sel.Kind != 0 || s.Sel.SelKind != 0) {
         s.Sel.Clear();
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
     return 0;
@@ -101,7 +101,7 @@ int OpenEditorKey(TTabCore &t, bool hasCursor, int column, int row, int empty)
     if (t.ItemEditable(column, row)) {
         t.BeginCellEdit(column, row, empty);
         t.PlaceEditCaret();
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.RequestRedraw(RedrawFlag::Picture);
     }
     return 1;
 }
@@ -111,7 +111,7 @@ int OpenEditorKey(TTabCore &t, bool hasCursor, int column, int row, int empty)
 // Page Up/Down to the column's.
 int CursorKey(TTabCore &t, const CSheet &s, int key)
 {
-    const int shift = t.Pointer.ShiftDown;
+    const int shift = t.Pointer().ShiftDown;
     switch (key) {
     case CodeLeft:
         t.MoveCursorCell(-1, 0, shift);
@@ -146,9 +146,9 @@ int CursorKey(TTabCore &t, const CSheet &s, int key)
 
 int TTabCore::TableKey(int key)
 {
-    if (!Current)
+    if (!current_)
         return 0;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     int column = -2, row = -2;
     const bool hasCursor = GetCursorCell(column, row) != 0;
 

@@ -19,8 +19,8 @@ int Trunc(double v)
 void TTabCore::Render()
 {
     // Without a window there is nothing to draw; the request is served.
-    Rendering = 0;
-    RedrawRequest = {};
+    rendering_ = 0;
+    redrawRequest_ = {};
 }
 
 int TTabCore::MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic)
@@ -41,11 +41,11 @@ int TTabCore::MeasureStyledHeight(int fontSize, bool bold)
 int TTabCore::AllowedViewCount() const
 {
     int views = 0;
-    if (CreateFlags & CreateFlag::TableView)
+    if (createFlags_ & CreateFlag::TableView)
         ++views;
-    if (CreateFlags & CreateFlag::Graph2D)
+    if (createFlags_ & CreateFlag::Graph2D)
         ++views;
-    if (CreateFlags & CreateFlag::Graph3D)
+    if (createFlags_ & CreateFlag::Graph3D)
         ++views;
     return views;
 }
@@ -53,54 +53,48 @@ int TTabCore::AllowedViewCount() const
 TabViews TTabCore::SetViewMode(TabViews mask)
 {
     if (mask & TabView::Table)
-        ViewMode = TabView::Table;
+        viewMode_ = TabView::Table;
     if (mask & TabView::Graph2D)
-        ViewMode = TabView::Graph2D;
+        viewMode_ = TabView::Graph2D;
     if (mask & TabView::Graph3D)
-        ViewMode = TabView::Graph3D;
-    if (ViewMode == TabView::Table && !(CreateFlags & CreateFlag::TableView))
-        ViewMode = TabView::Graph2D;
-    if (ViewMode == TabView::Graph2D && !(CreateFlags & CreateFlag::Graph2D))
-        ViewMode = TabView::Graph3D;
-    if (ViewMode == TabView::Graph3D && !(CreateFlags & CreateFlag::Graph3D)) {
+        viewMode_ = TabView::Graph3D;
+    if (viewMode_ == TabView::Table && !(createFlags_ & CreateFlag::TableView))
+        viewMode_ = TabView::Graph2D;
+    if (viewMode_ == TabView::Graph2D && !(createFlags_ & CreateFlag::Graph2D))
+        viewMode_ = TabView::Graph3D;
+    if (viewMode_ == TabView::Graph3D && !(createFlags_ & CreateFlag::Graph3D)) {
         // None of the views up from the chosen one is allowed.
-        if (CreateFlags & CreateFlag::TableView)
-            ViewMode = TabView::Table;
-        else if (CreateFlags & CreateFlag::Graph2D)
-            ViewMode = TabView::Graph2D;
+        if (createFlags_ & CreateFlag::TableView)
+            viewMode_ = TabView::Table;
+        else if (createFlags_ & CreateFlag::Graph2D)
+            viewMode_ = TabView::Graph2D;
         else
-            ViewMode = TabView::None;
+            viewMode_ = TabView::None;
     }
-    ShownViews = ViewMode;
-    zones_.ShowViews(ShownViews);
+    shownViews_ = viewMode_;
+    zones_.ShowViews(shownViews_);
 
-    if (Current) {
-        CSheet &s = *Current;
-        Graph.FirstAxis = (s.Flags & SheetFlag::GraphOverY) ? &s.Y : &s.X;
-        Graph.SecondAxis = (s.Flags & SheetFlag::GraphOverY) ? &s.X : &s.Y;
-        Graph.DataAxis = &s.Data;
-        Graph.Selection = &s.Sel;
-    }
-    const int left = Layout.MarginLeft, top = Layout.MarginTop, rightMargin = Layout.MarginRight,
-              bottomMargin = Layout.MarginBottom;
+    TakeSheetAxes();
+    const int left = layout_.MarginLeft, top = layout_.MarginTop, rightMargin = layout_.MarginRight,
+              bottomMargin = layout_.MarginBottom;
     auto setArea = [this](int l, int rm, int t, int bm) {
-        Graph.GraphArea[0] = l;
-        Graph.GraphArea[1] = rm;
-        Graph.GraphArea[2] = t;
-        Graph.GraphArea[3] = bm;
+        graph_.GraphArea[0] = l;
+        graph_.GraphArea[1] = rm;
+        graph_.GraphArea[2] = t;
+        graph_.GraphArea[3] = bm;
     };
-    if (ViewMode == TabView::Table && Current) {
-        const CSheet &s = *Current;
+    if (viewMode_ == TabView::Table && current_) {
+        const CSheet &s = *current_;
         const int cols = s.X.Collapsed ? 1 : s.X.Count;
         const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
-        int tableRight = Trunc(cols * Layout.ColumnWidth + Layout.CellsLeft + 5.0);
-        if (!s.Y.Collapsed && s.Y.Count > VisibleRows)
+        int tableRight = Trunc(cols * layout_.ColumnWidth + layout_.CellsLeft + 5.0);
+        if (!s.Y.Collapsed && s.Y.Count > visibleRows_)
             tableRight += zones_.VScroll().Right() - zones_.VScroll().Left();
-        int tableBottom = Trunc(rows * Layout.RowHeight + Layout.CellsTop + 5.0);
-        if (!s.X.Collapsed && s.X.Count > VisibleColumns)
+        int tableBottom = Trunc(rows * layout_.RowHeight + layout_.CellsTop + 5.0);
+        if (!s.X.Collapsed && s.X.Count > visibleColumns_)
             tableBottom += zones_.HScroll().Bottom() - zones_.HScroll().Top();
-        const int freeW = Width - tableRight - rightMargin;
-        const int freeH = Height - tableBottom - bottomMargin;
+        const int freeW = width_ - tableRight - rightMargin;
+        const int freeH = height_ - tableBottom - bottomMargin;
         const int perCol = s.X.Collapsed ? freeW : (s.X.Count > 0 ? freeW / s.X.Count : freeW);
         int perRow;
         if (s.Y.Collapsed)
@@ -109,31 +103,42 @@ TabViews TTabCore::SetViewMode(TabViews mask)
             perRow = s.Y.Count > 0 ? Trunc(freeH / (s.Y.Count * 2.0 / 3.0)) : freeH;
         if (perRow > 100) {
             setArea(left, rightMargin, tableBottom, bottomMargin);
-            ShownViews |= TabView::Graph2D;
+            shownViews_ |= TabView::Graph2D;
         } else if (perCol > 100) {
             setArea(tableRight, rightMargin, top, bottomMargin);
-            ShownViews |= TabView::Graph2D;
+            shownViews_ |= TabView::Graph2D;
         }
-    } else if (ViewMode == TabView::Graph2D) {
+    } else if (viewMode_ == TabView::Graph2D) {
         setArea(left, rightMargin, top, bottomMargin);
-    } else if (ViewMode == TabView::Graph3D) {
+    } else if (viewMode_ == TabView::Graph3D) {
         setArea(left, rightMargin, top, bottomMargin);
     }
-    zones_.PlacePresets(ViewMode == TabView::Graph3D, left, top);
+    zones_.PlacePresets(viewMode_ == TabView::Graph3D, left, top);
     if (mask != 0)
-        RedrawRequest |= RedrawFlag::Scales;
+        redrawRequest_ |= RedrawFlag::Scales;
     return mask;
 }
 
 
+void TTabCore::TakeSheetAxes()
+{
+    if (!current_)
+        return;
+    CSheet &s = *current_;
+    graph_.FirstAxis = (s.Flags & SheetFlag::GraphOverY) ? &s.Y : &s.X;
+    graph_.SecondAxis = (s.Flags & SheetFlag::GraphOverY) ? &s.X : &s.Y;
+    graph_.DataAxis = &s.Data;
+    graph_.Selection = &s.Sel;
+}
+
 void TTabCore::LayoutControls()
 {
-    const bool zonesRow = (CreateFlags & CreateFlag::HotZones) != 0;
+    const bool zonesRow = (createFlags_ & CreateFlag::HotZones) != 0;
     int block = 0;
     if (zonesRow) {
         int useButtons = 0;
-        for (int i = 0; i < SheetCount && i < kMaxSheets; ++i) {
-            const int n = UseOptionCount(Sheets[std::size_t(i)]);
+        for (int i = 0; i < sheetCount_ && i < kMaxSheets; ++i) {
+            const int n = UseOptionCount(sheets_[std::size_t(i)]);
             if (n != 0)
                 useButtons = std::max(useButtons, n + 1);
         }
@@ -142,36 +147,36 @@ void TTabCore::LayoutControls()
             views = 0;
         block = useButtons * 75 + views * 63 + 123;
     }
-    Layout.Margin = 10;
-    Layout.MarginLeft = 10;
-    Layout.MarginTop = 10;
-    Layout.MarginRight = 27;
-    Layout.MarginBottom = 27;
+    layout_.Margin = 10;
+    layout_.MarginLeft = 10;
+    layout_.MarginTop = 10;
+    layout_.MarginRight = 27;
+    layout_.MarginBottom = 27;
     int y0 = 5;
-    const int hx = Width - Layout.MarginRight - block;
-    if (SheetCount > 1) {
+    const int hx = width_ - layout_.MarginRight - block;
+    if (sheetCount_ > 1) {
         int tabs = 2;
         for (const auto &tab : SheetTabWidths(*this).Tabs)
             tabs += tab.second;
         if (hx - 10 < tabs)
             y0 = 25;
-        Layout.MarginTop = y0 + 20;
+        layout_.MarginTop = y0 + 20;
     }
     if (zonesRow)
-        Layout.MarginTop = y0 + 31;
-    else if (CreateFlags & CreateFlag::TitleLine)
-        Layout.MarginTop = y0 + 20;
+        layout_.MarginTop = y0 + 31;
+    else if (createFlags_ & CreateFlag::TitleLine)
+        layout_.MarginTop = y0 + 20;
 
-    Layout.TableLeft = Layout.MarginLeft;
-    Layout.TableTop = Layout.MarginTop;
-    Layout.HeadRowHeight =
-        (Height - Layout.TableTop - Layout.BandSize - Layout.MarginBottom) / (VisibleRows + 1);
-    Layout.CellsLeft = Layout.TableLeft + Layout.HeadColumnWidth + Layout.BandSize;
-    Layout.CellsTop = Layout.TableTop + Layout.HeadRowHeight + Layout.BandSize;
-    Layout.ColumnWidth =
-        float(Width - Layout.CellsLeft - Layout.MarginRight) / float(std::max(1, VisibleColumns));
-    Layout.RowHeight =
-        float(Height - Layout.CellsTop - Layout.MarginBottom) / float(std::max(1, VisibleRows));
+    layout_.TableLeft = layout_.MarginLeft;
+    layout_.TableTop = layout_.MarginTop;
+    layout_.HeadRowHeight =
+        (height_ - layout_.TableTop - layout_.BandSize - layout_.MarginBottom) / (visibleRows_ + 1);
+    layout_.CellsLeft = layout_.TableLeft + layout_.HeadColumnWidth + layout_.BandSize;
+    layout_.CellsTop = layout_.TableTop + layout_.HeadRowHeight + layout_.BandSize;
+    layout_.ColumnWidth =
+        float(width_ - layout_.CellsLeft - layout_.MarginRight) / float(std::max(1, visibleColumns_));
+    layout_.RowHeight =
+        float(height_ - layout_.CellsTop - layout_.MarginBottom) / float(std::max(1, visibleRows_));
 
     if (editor_.EditOpen())
         PlaceEditCaret();
@@ -184,17 +189,17 @@ void TTabCore::LayoutControls()
 
 void TTabCore::LayoutTable()
 {
-    if (!Current)
+    if (!current_)
         return;
-    CSheet &s = *Current;
-    Layout.ShownColumns = std::min(VisibleColumns, s.X.Count);
-    Layout.ShownRows = std::min(VisibleRows, s.Y.Count);
+    CSheet &s = *current_;
+    layout_.ShownColumns = std::min(visibleColumns_, s.X.Count);
+    layout_.ShownRows = std::min(visibleRows_, s.Y.Count);
     // A collapsed axis shows its one point; with both collapsed one cell
     // stands for the table.
     if (s.X.Collapsed)
-        Layout.ShownColumns = 1;
+        layout_.ShownColumns = 1;
     if (s.Y.Collapsed)
-        Layout.ShownRows = 1;
+        layout_.ShownRows = 1;
 
     for (CAxe *axis : {&s.X, &s.Y}) {
         const int count = std::max(1, axis->Count);
@@ -210,41 +215,41 @@ void TTabCore::LayoutTable()
     // A table that shows fewer columns than the control has room for gives
     // them the width their texts need, up to all of that room, unless a graph
     // stands beside it there.
-    const double room = Width - Layout.CellsLeft - Layout.MarginRight;
-    Layout.ColumnWidth = float(room / std::max(1, VisibleColumns));
-    if (Layout.ShownColumns > 0 && Layout.ShownColumns < VisibleColumns) {
+    const double room = width_ - layout_.CellsLeft - layout_.MarginRight;
+    layout_.ColumnWidth = float(room / std::max(1, visibleColumns_));
+    if (layout_.ShownColumns > 0 && layout_.ShownColumns < visibleColumns_) {
         const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
-        int tableRight = Trunc(Layout.ShownColumns * Layout.ColumnWidth + Layout.CellsLeft + 5.0);
-        if (!s.Y.Collapsed && s.Y.Count > VisibleRows)
+        int tableRight = Trunc(layout_.ShownColumns * layout_.ColumnWidth + layout_.CellsLeft + 5.0);
+        if (!s.Y.Collapsed && s.Y.Count > visibleRows_)
             tableRight += 15;
-        const int tableBottom = Trunc(rows * Layout.RowHeight + Layout.CellsTop + 5.0);
-        const int freeW = Width - tableRight - Layout.MarginRight;
-        const int freeH = Height - tableBottom - Layout.MarginBottom;
+        const int tableBottom = Trunc(rows * layout_.RowHeight + layout_.CellsTop + 5.0);
+        const int freeW = width_ - tableRight - layout_.MarginRight;
+        const int freeH = height_ - tableBottom - layout_.MarginBottom;
         const int perCol = s.X.Collapsed ? freeW : freeW / std::max(1, s.X.Count);
         const int perRow = s.Y.Collapsed ? Trunc(freeH * 1.5)
                                          : Trunc(freeH / (std::max(1, s.Y.Count) * 2.0 / 3.0));
-        const bool graphBeside = ViewMode == TabView::Table && perRow <= 100 && perCol > 100;
+        const bool graphBeside = viewMode_ == TabView::Table && perRow <= 100 && perCol > 100;
         const double need = WidestColumnText() + 5;
-        if (!graphBeside && need > Layout.ColumnWidth)
-            Layout.ColumnWidth = float(std::min(need, room / Layout.ShownColumns));
+        if (!graphBeside && need > layout_.ColumnWidth)
+            layout_.ColumnWidth = float(std::min(need, room / layout_.ShownColumns));
     }
 
-    s.X.FirstVisible = std::max(0, std::min(s.X.FirstVisible, s.X.Count - Layout.ShownColumns));
-    s.Y.FirstVisible = std::max(0, std::min(s.Y.FirstVisible, s.Y.Count - Layout.ShownRows));
+    s.X.FirstVisible = std::max(0, std::min(s.X.FirstVisible, s.X.Count - layout_.ShownColumns));
+    s.Y.FirstVisible = std::max(0, std::min(s.Y.FirstVisible, s.Y.Count - layout_.ShownRows));
 
     TabScrollBar &h = zones_.HScroll();
-    h.SetEnabled((Layout.ShownColumns < VisibleColumns || Layout.ShownColumns == s.X.Count) ? 0 : 1);
-    const int hTop = Trunc(Layout.CellsTop + Layout.ShownRows * Layout.RowHeight + 1.0);
-    h.Place(Layout.CellsLeft, hTop, Trunc(Layout.CellsLeft + Layout.ShownColumns * Layout.ColumnWidth),
+    h.SetEnabled((layout_.ShownColumns < visibleColumns_ || layout_.ShownColumns == s.X.Count) ? 0 : 1);
+    const int hTop = Trunc(layout_.CellsTop + layout_.ShownRows * layout_.RowHeight + 1.0);
+    h.Place(layout_.CellsLeft, hTop, Trunc(layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth),
             hTop + 15, 1);
-    h.SetRange(s.X.Count, VisibleColumns, s.X.FirstVisible);
+    h.SetRange(s.X.Count, visibleColumns_, s.X.FirstVisible);
 
     TabScrollBar &v = zones_.VScroll();
-    v.SetEnabled((Layout.ShownRows < VisibleRows || Layout.ShownRows == s.Y.Count) ? 0 : 1);
-    const int vLeft = Trunc(Layout.CellsLeft + Layout.ShownColumns * Layout.ColumnWidth + 1.0);
-    v.Place(vLeft, Layout.CellsTop, vLeft + 15,
-            Trunc(Layout.CellsTop + Layout.ShownRows * Layout.RowHeight), 0);
-    v.SetRange(s.Y.Count, VisibleRows, s.Y.FirstVisible);
+    v.SetEnabled((layout_.ShownRows < visibleRows_ || layout_.ShownRows == s.Y.Count) ? 0 : 1);
+    const int vLeft = Trunc(layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth + 1.0);
+    v.Place(vLeft, layout_.CellsTop, vLeft + 15,
+            Trunc(layout_.CellsTop + layout_.ShownRows * layout_.RowHeight), 0);
+    v.SetRange(s.Y.Count, visibleRows_, s.Y.FirstVisible);
 
     BuildTableHitGrid();
     if (editor_.EditOpen())
@@ -254,63 +259,63 @@ void TTabCore::LayoutTable()
 
 void TTabCore::BuildTableHitGrid()
 {
-    TableHits.Reset();
-    FullHitGrid.Reset();
-    TableHits.Width = FullHitGrid.Width = Width;
-    TableHits.Height = FullHitGrid.Height = Height;
-    if (!Current)
+    tableHits_.Reset();
+    fullHitGrid_.Reset();
+    tableHits_.Width = fullHitGrid_.Width = width_;
+    tableHits_.Height = fullHitGrid_.Height = height_;
+    if (!current_)
         return;
-    const CSheet &s = *Current;
+    const CSheet &s = *current_;
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
     auto colLeft = [&](int i) {
-        return Trunc((i - fx) * double(Layout.ColumnWidth) + Layout.CellsLeft);
+        return Trunc((i - fx) * double(layout_.ColumnWidth) + layout_.CellsLeft);
     };
-    auto colRight = [&](int i) { return colLeft(i) + Trunc(Layout.ColumnWidth); };
+    auto colRight = [&](int i) { return colLeft(i) + Trunc(layout_.ColumnWidth); };
     auto rowTop = [&](int j) {
-        return Trunc((j - fy) * double(Layout.RowHeight) + Layout.CellsTop);
+        return Trunc((j - fy) * double(layout_.RowHeight) + layout_.CellsTop);
     };
-    auto rowBottom = [&](int j) { return rowTop(j) + Trunc(Layout.RowHeight); };
+    auto rowBottom = [&](int j) { return rowTop(j) + Trunc(layout_.RowHeight); };
     auto colShown = [&](int i) {
-        return s.X.Collapsed || (i >= fx && i < fx + Layout.ShownColumns);
+        return s.X.Collapsed || (i >= fx && i < fx + layout_.ShownColumns);
     };
-    auto rowShown = [&](int j) { return s.Y.Collapsed || (j >= fy && j < fy + Layout.ShownRows); };
+    auto rowShown = [&](int j) { return s.Y.Collapsed || (j >= fy && j < fy + layout_.ShownRows); };
 
     if (!s.X.Collapsed) {
         for (int i = 0; i < xCount; ++i) {
-            const HitRect head{colLeft(i), Layout.TableTop, colRight(i),
-                               Layout.TableTop + Layout.HeadRowHeight};
-            const HitRect band{colLeft(i), Layout.TableTop + Layout.HeadRowHeight, colRight(i),
-                               Layout.CellsTop};
-            FullHitGrid.ColumnHeads[std::size_t(i)] = head;
-            FullHitGrid.ColumnBands[std::size_t(i)] = band;
+            const HitRect head{colLeft(i), layout_.TableTop, colRight(i),
+                               layout_.TableTop + layout_.HeadRowHeight};
+            const HitRect band{colLeft(i), layout_.TableTop + layout_.HeadRowHeight, colRight(i),
+                               layout_.CellsTop};
+            fullHitGrid_.ColumnHeads[std::size_t(i)] = head;
+            fullHitGrid_.ColumnBands[std::size_t(i)] = band;
             if (colShown(i)) {
-                TableHits.ColumnHeads[std::size_t(i)] = head;
-                TableHits.ColumnBands[std::size_t(i)] = band;
+                tableHits_.ColumnHeads[std::size_t(i)] = head;
+                tableHits_.ColumnBands[std::size_t(i)] = band;
             }
         }
     }
     if (!s.Y.Collapsed) {
         for (int j = 0; j < yCount; ++j) {
-            const HitRect head{Layout.TableLeft, rowTop(j),
-                               Layout.TableLeft + Layout.HeadColumnWidth, rowBottom(j)};
-            const HitRect band{Layout.TableLeft + Layout.HeadColumnWidth, rowTop(j),
-                               Layout.CellsLeft, rowBottom(j)};
-            FullHitGrid.RowHeads[std::size_t(j)] = head;
-            FullHitGrid.RowBands[std::size_t(j)] = band;
+            const HitRect head{layout_.TableLeft, rowTop(j),
+                               layout_.TableLeft + layout_.HeadColumnWidth, rowBottom(j)};
+            const HitRect band{layout_.TableLeft + layout_.HeadColumnWidth, rowTop(j),
+                               layout_.CellsLeft, rowBottom(j)};
+            fullHitGrid_.RowHeads[std::size_t(j)] = head;
+            fullHitGrid_.RowBands[std::size_t(j)] = band;
             if (rowShown(j)) {
-                TableHits.RowHeads[std::size_t(j)] = head;
-                TableHits.RowBands[std::size_t(j)] = band;
+                tableHits_.RowHeads[std::size_t(j)] = head;
+                tableHits_.RowBands[std::size_t(j)] = band;
             }
         }
     }
     auto putCell = [&](int i, int j, const HitRect &r) {
         if (i < 0 || i >= kMaxColumns || j < 0 || j >= kMaxRows)
             return;
-        FullHitGrid.Cell(i, j) = r;
+        fullHitGrid_.Cell(i, j) = r;
         if (colShown(i) && rowShown(j))
-            TableHits.Cell(i, j) = r;
+            tableHits_.Cell(i, j) = r;
     };
     if (!s.X.Collapsed && !s.Y.Collapsed) {
         for (int j = 0; j < yCount; ++j)
@@ -320,21 +325,21 @@ void TTabCore::BuildTableHitGrid()
     if (s.X.Collapsed && s.Y.Collapsed) {
         // One cell stands for the whole table.
         putCell(s.X.CursorIndex, s.Y.CursorIndex,
-                HitRect{Layout.CellsLeft, Layout.CellsTop,
-                        Layout.CellsLeft + Trunc(Layout.ColumnWidth),
-                        Layout.CellsTop + Trunc(Layout.RowHeight)});
+                HitRect{layout_.CellsLeft, layout_.CellsTop,
+                        layout_.CellsLeft + Trunc(layout_.ColumnWidth),
+                        layout_.CellsTop + Trunc(layout_.RowHeight)});
     } else if (s.X.Collapsed) {
         for (int j = 0; j < yCount; ++j)
             putCell(s.X.CursorIndex, j,
-                    HitRect{Layout.CellsLeft, rowTop(j),
-                            Layout.CellsLeft + Trunc(Layout.ColumnWidth), rowBottom(j)});
+                    HitRect{layout_.CellsLeft, rowTop(j),
+                            layout_.CellsLeft + Trunc(layout_.ColumnWidth), rowBottom(j)});
     } else if (s.Y.Collapsed) {
         for (int i = 0; i < xCount; ++i)
             putCell(i, s.Y.CursorIndex,
-                    HitRect{colLeft(i), Layout.CellsTop, colRight(i),
-                            Layout.CellsTop + Trunc(Layout.RowHeight)});
+                    HitRect{colLeft(i), layout_.CellsTop, colRight(i),
+                            layout_.CellsTop + Trunc(layout_.RowHeight)});
     }
-    for (HitGrid *g : {&TableHits, &FullHitGrid}) {
+    for (HitGrid *g : {&tableHits_, &fullHitGrid_}) {
         g->Columns = xCount;
         g->Rows = yCount;
         g->UseColumnHeads = g->UseRowHeads = g->UseColumnBands = g->UseRowBands = g->UseCells = 1;
@@ -344,9 +349,9 @@ void TTabCore::BuildTableHitGrid()
 void TTabCore::PlaceSpinButtons(int column, int row)
 {
     spin_.Hide();
-    if (!Current)
+    if (!current_)
         return;
-    const CSheet &s = *Current;
+    const CSheet &s = *current_;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
     // The pair stands inside the item's own box against its right edge, so
     // that it covers nothing of the next item's text.
@@ -355,26 +360,26 @@ void TTabCore::PlaceSpinButtons(int column, int row)
     if (column >= 0 && row >= 0) {
         left =
             s.X.Collapsed
-                ? Trunc(Layout.CellsLeft + Layout.ColumnWidth) - kInside
-                : Trunc(Layout.CellsLeft + (column - fx + 1) * double(Layout.ColumnWidth)) - kInside;
-        top = s.Y.Collapsed ? Layout.CellsTop
-                            : Trunc(Layout.CellsTop + (row - fy) * double(Layout.RowHeight));
-        height = Trunc(Layout.RowHeight);
-        if (!s.X.Collapsed && (column - fx < 0 || column - fx >= Layout.ShownColumns))
+                ? Trunc(layout_.CellsLeft + layout_.ColumnWidth) - kInside
+                : Trunc(layout_.CellsLeft + (column - fx + 1) * double(layout_.ColumnWidth)) - kInside;
+        top = s.Y.Collapsed ? layout_.CellsTop
+                            : Trunc(layout_.CellsTop + (row - fy) * double(layout_.RowHeight));
+        height = Trunc(layout_.RowHeight);
+        if (!s.X.Collapsed && (column - fx < 0 || column - fx >= layout_.ShownColumns))
             return;
-        if (!s.Y.Collapsed && (row - fy < 0 || row - fy >= Layout.ShownRows))
+        if (!s.Y.Collapsed && (row - fy < 0 || row - fy >= layout_.ShownRows))
             return;
     } else if (column == -1 && row >= 0) {
-        left = Layout.TableLeft + Layout.HeadColumnWidth;
-        top = Trunc(Layout.CellsTop + (row - fy) * double(Layout.RowHeight));
-        height = Trunc(Layout.RowHeight);
-        if (row - fy < 0 || row - fy >= Layout.ShownRows)
+        left = layout_.TableLeft + layout_.HeadColumnWidth;
+        top = Trunc(layout_.CellsTop + (row - fy) * double(layout_.RowHeight));
+        height = Trunc(layout_.RowHeight);
+        if (row - fy < 0 || row - fy >= layout_.ShownRows)
             return;
     } else if (row == -1 && column >= 0) {
-        left = Trunc(Layout.CellsLeft + (column - fx + 1) * double(Layout.ColumnWidth)) - kInside;
-        top = Layout.TableTop;
-        height = Layout.HeadRowHeight;
-        if (column - fx < 0 || column - fx >= Layout.ShownColumns)
+        left = Trunc(layout_.CellsLeft + (column - fx + 1) * double(layout_.ColumnWidth)) - kInside;
+        top = layout_.TableTop;
+        height = layout_.HeadRowHeight;
+        if (column - fx < 0 || column - fx >= layout_.ShownColumns)
             return;
     } else {
         return;
@@ -385,10 +390,10 @@ void TTabCore::PlaceSpinButtons(int column, int row)
 
 bool TTabCore::OverViewSwitchGlyph() const
 {
-    if (!Current)
+    if (!current_)
         return false;
-    const int n = Current->Y.Collapsed ? 1 : std::min(VisibleRows, Current->Y.Count);
-    const int e = Trunc(Layout.CellsTop + n * double(Layout.RowHeight) - 2);
-    return Pointer.MouseX >= Layout.TableLeft - 10 && Pointer.MouseX < Layout.TableLeft + 2 &&
-           Pointer.MouseY >= e && Pointer.MouseY <= e + 12;
+    const int n = current_->Y.Collapsed ? 1 : std::min(visibleRows_, current_->Y.Count);
+    const int e = Trunc(layout_.CellsTop + n * double(layout_.RowHeight) - 2);
+    return pointer_.MouseX >= layout_.TableLeft - 10 && pointer_.MouseX < layout_.TableLeft + 2 &&
+           pointer_.MouseY >= e && pointer_.MouseY <= e + 12;
 }

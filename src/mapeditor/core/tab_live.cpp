@@ -49,27 +49,27 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
     int value = 0;
     const bool isRpm = code == QLatin1String("RPM");
     if (isRpm)
-        found = ScaleLive(Live.Rpm, axis->Scale, value);
+        found = ScaleLive(live_.Rpm, axis->Scale, value);
     else if (code == QLatin1String("TPS"))
-        found = !(Live.Missing & livemissing::Tps) && ScaleLive(Live.Tps, axis->Scale, value);
+        found = !(live_.Missing & livemissing::Tps) && ScaleLive(live_.Tps, axis->Scale, value);
     else if (code == QLatin1String("IAP"))
-        found = !(Live.Missing & livemissing::Iap) && ScaleLive(Live.Iap, axis->Scale, value);
+        found = !(live_.Missing & livemissing::Iap) && ScaleLive(live_.Iap, axis->Scale, value);
     else if (code == QLatin1String("TA"))
-        found = ScaleLive(Live.AirTemp, axis->Scale, value);
+        found = ScaleLive(live_.AirTemp, axis->Scale, value);
     else if (code == QLatin1String("TW"))
-        found = ScaleLive(Live.CoolantTemp, axis->Scale, value);
+        found = ScaleLive(live_.CoolantTemp, axis->Scale, value);
     else if (code == QLatin1String("Tst"))
-        found = ScaleLive(Live.SinceStart, axis->Scale, value);
+        found = ScaleLive(live_.SinceStart, axis->Scale, value);
     else if (code == QLatin1String("AFR")) {
-        value = Live.Lambda;
+        value = live_.Lambda;
         found = true;
     }
 
-    if (isRpm && (ShownViews & TabView::Graph2D) && Graph.HorizontalAxis == axis &&
-        Live.Rpm != Live.PrevRpm)
-        RedrawRequest |= RedrawFlag::Picture;
+    if (isRpm && (shownViews_ & TabView::Graph2D) && graph_.HorizontalAxis == axis &&
+        live_.Rpm != live_.PrevRpm)
+        redrawRequest_ |= RedrawFlag::Picture;
 
-    if ((Live.Missing & livemissing::All) || !found)
+    if ((live_.Missing & livemissing::All) || !found)
         return -2;
     const int n = axis->UsableCount();
     if (n <= 0)
@@ -89,14 +89,14 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
         }
         return n - 1;
     }
-    if (Current && (Current->Flags & SheetFlag::BaseAdvanceLine) && isRpm)
+    if (current_ && (current_->Flags & SheetFlag::BaseAdvanceLine) && isRpm)
         return -1;
     return 0;
 }
 
 void TTabCore::UpdateLivePosition()
 {
-    CSheet *s = Current;
+    CSheet *s = current_;
     if (!s)
         return;
     const int oldState = s->LiveState;
@@ -108,20 +108,20 @@ void TTabCore::UpdateLivePosition()
         auto track = [&](int32_t temp, int32_t prevTemp, int &liveRow) {
             int t = 0;
             int row = ScaleLive(temp, s->X.Scale, t) ? RowForValue(s->Y, t) : 0;
-            if (Live.Missing & livemissing::All)
+            if (live_.Missing & livemissing::All)
                 row = -1;
             if (row != liveRow)
-                RedrawRequest |= RedrawFlag::Picture;
+                redrawRequest_ |= RedrawFlag::Picture;
             liveRow = row;
-            if ((ShownViews & TabView::Graph2D) && temp != prevTemp)
-                RedrawRequest |= RedrawFlag::Picture;
+            if ((shownViews_ & TabView::Graph2D) && temp != prevTemp)
+                redrawRequest_ |= RedrawFlag::Picture;
         };
         if (s->X.Values.size() >= 1 && s->X.Values[0] == 10010)
-            track(Live.CoolantTemp, Live.PrevCoolantTemp, s->LiveRowCoolant);
+            track(live_.CoolantTemp, live_.PrevCoolantTemp, s->LiveRowCoolant);
         if (s->X.Values.size() >= 2 && s->X.Values[1] == 10020)
-            track(Live.AirTemp, Live.PrevAirTemp, s->LiveRowAir);
-        Live.PrevCoolantTemp = Live.CoolantTemp;
-        Live.PrevAirTemp = Live.AirTemp;
+            track(live_.AirTemp, live_.PrevAirTemp, s->LiveRowAir);
+        live_.PrevCoolantTemp = live_.CoolantTemp;
+        live_.PrevAirTemp = live_.AirTemp;
         return;
     }
 
@@ -130,19 +130,19 @@ void TTabCore::UpdateLivePosition()
     s->LiveRow = -2;
     if (!(s->Flags & SheetFlag::LiveCursor)) {
         if (oldState != 0)
-            RedrawRequest |= RedrawFlag::Picture;
+            redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
 
     s->LiveColumn = LiveAxisIndex(&s->X);
     s->LiveRow = LiveAxisIndex(&s->Y);
-    Live.PrevRpm = Live.Rpm;
+    live_.PrevRpm = live_.Rpm;
     s->LiveState = 1;
     if ((s->LiveColumn == -2 && !s->X.Collapsed) || (s->LiveRow == -2 && !s->Y.Collapsed))
         s->LiveState = 0;
     if (s->LiveState == 0) {
         if (oldState != 0)
-            RedrawRequest |= RedrawFlag::Picture;
+            redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
 
@@ -153,28 +153,28 @@ void TTabCore::UpdateLivePosition()
 
     if (s->Data.Code == QLatin1String("INJ")) {
         if (s->Y.Code == QLatin1String("TPS")) {
-            if (Live.TpsShare == 0)
+            if (live_.TpsShare == 0)
                 s->LiveState = -1;
-            if (Live.TpsShare > 0)
+            if (live_.TpsShare > 0)
                 s->LiveState = 2;
-            if (Live.TpsShare == 100)
+            if (live_.TpsShare == 100)
                 s->LiveState = 1;
         } else if (s->Y.Code == QLatin1String("IAP")) {
-            if (Live.TpsShare == 100)
+            if (live_.TpsShare == 100)
                 s->LiveState = -1;
-            if (Live.TpsShare < 100)
+            if (live_.TpsShare < 100)
                 s->LiveState = 2;
-            if (Live.TpsShare == 0)
+            if (live_.TpsShare == 0)
                 s->LiveState = 1;
         }
     }
 
-    if (s->X.Code == QLatin1String("RPM") && Live.Rpm == 0)
+    if (s->X.Code == QLatin1String("RPM") && live_.Rpm == 0)
         s->LiveState = 0;
 
     if (s->LiveState == oldState && s->LiveColumn == oldColumn && s->LiveRow == oldRow)
         return;
-    if (Autoscroll && *Autoscroll)
+    if (autoscroll_ && *autoscroll_)
         EnsureVisible(s->LiveColumn, s->LiveRow);
-    RedrawRequest |= RedrawFlag::Picture;
+    redrawRequest_ |= RedrawFlag::Picture;
 }

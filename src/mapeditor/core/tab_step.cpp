@@ -61,11 +61,11 @@ bool AnySelected(const uint16_t *flags, int count)
 
 int TTabCore::ComputeStep(int column, int row, int dir)
 {
-    if (dir == 0 || !Current)
+    if (dir == 0 || !current_)
         return 0;
     if (column < 0 || column >= kMaxColumns || row < 0 || row >= kMaxRows)
         return 0;
-    const CSheet &s = *Current;
+    const CSheet &s = *current_;
     const std::size_t idx = std::size_t(row * kRowStride + column);
     if (s.Flags & SheetFlag::GeometricSteps) {
         if (idx >= s.Data.Values.size())
@@ -94,9 +94,9 @@ int TTabCore::ComputeStep(int column, int row, int dir)
 
 void TTabCore::StepSelection(int dir)
 {
-    if (!Current || !spin_.SpinShown())
+    if (!current_ || !spin_.SpinShown())
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     TSel &sel = s.Sel;
     const int columns = std::min(s.X.Count, kMaxColumns);
     const int rows = std::min(s.Y.Count, kMaxRows);
@@ -157,14 +157,14 @@ void TTabCore::StepSelection(int dir)
     } else {
         return;
     }
-    RedrawRequest |= RedrawFlag::Scales;
+    redrawRequest_ |= RedrawFlag::Scales;
 }
 
 void TTabCore::StepValue(int dir)
 {
-    if (!Current)
+    if (!current_)
         return;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     TSel &sel = s.Sel;
     const int columns = std::min(s.X.Count, kMaxColumns);
     const int rows = std::min(s.Y.Count, kMaxRows);
@@ -174,9 +174,9 @@ void TTabCore::StepValue(int dir)
         if (live && s.LiveColumn == -1 && (s.Flags & SheetFlag::BaseAdvanceLine)) {
             const ChangeKind key = 0x240000;
             Change().BeginEndChange(DimFlag::None, key);
-            HostLines.BaseAdvance = AddSaturated(HostLines.BaseAdvance, dir);
+            hostLines_.BaseAdvance = AddSaturated(hostLines_.BaseAdvance, dir);
             Change().BeginEndChange(DimFlag::Data, key);
-            RedrawRequest |= RedrawFlag::Scales;
+            redrawRequest_ |= RedrawFlag::Scales;
         } else if (live && s.LiveColumn >= 0 && s.LiveColumn < columns && s.LiveRow >= 0 &&
                    s.LiveRow < rows && s.Data.Editable) {
             const ChangeKind key = 0x240000 + s.LiveColumn + (s.LiveRow << 8);
@@ -184,7 +184,7 @@ void TTabCore::StepValue(int dir)
             int32_t &cell = s.Data.Values[std::size_t(s.LiveRow * kRowStride + s.LiveColumn)];
             cell = AddSaturated(cell, ComputeStep(s.LiveColumn, s.LiveRow, dir));
             Change().BeginEndChange(DimFlag::Data, key);
-            RedrawRequest |= RedrawFlag::Scales;
+            redrawRequest_ |= RedrawFlag::Scales;
         }
         return;
     }
@@ -218,7 +218,7 @@ void TTabCore::StepValue(int dir)
                     cell = AddSaturated(cell, ComputeStep(c, r, dir));
                 }
     Change().BeginEndChange(m, key);
-    RedrawRequest |= RedrawFlag::Scales;
+    redrawRequest_ |= RedrawFlag::Scales;
 }
 
 int TTabCore::SelectionKind(int *count, int *editableCount)
@@ -227,9 +227,9 @@ int TTabCore::SelectionKind(int *count, int *editableCount)
         *count = 0;
     if (editableCount)
         *editableCount = 0;
-    if (!Current)
+    if (!current_)
         return 0;
-    const CSheet &s = *Current;
+    const CSheet &s = *current_;
     const TSel &sel = s.Sel;
     // A band still being dragged carries the mark of its view (0x100, 0x200)
     // besides the bits that name what it selects; only those bits count.

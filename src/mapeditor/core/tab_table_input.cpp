@@ -23,9 +23,9 @@ bool InRect(const TRect &r, int x, int y)
 bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
                               int &bottom, int cut[4], bool clip) const
 {
-    if (!Current)
+    if (!current_)
         return false;
-    const CSheet &s = *Current;
+    const CSheet &s = *current_;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
     if (c0 > c1)
         std::swap(c0, c1);
@@ -53,23 +53,23 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
                 return false;
         }
     }
-    const double cw = Layout.ColumnWidth, rh = Layout.RowHeight;
-    const auto col = [&](int i) { return Trunc(Layout.CellsLeft + i * cw); };
-    const auto row = [&](int j) { return Trunc(Layout.CellsTop + j * rh); };
-    left = c0 == -1 ? Layout.TableLeft : col(c0 - fx);
-    right = c1 == -1 ? Layout.TableLeft + Layout.HeadColumnWidth : col(c1 - fx + 1);
-    top = r0 == -1 ? Layout.TableTop : row(r0 - fy);
-    bottom = r1 == -1 ? Layout.TableTop + Layout.HeadRowHeight : row(r1 - fy + 1);
+    const double cw = layout_.ColumnWidth, rh = layout_.RowHeight;
+    const auto col = [&](int i) { return Trunc(layout_.CellsLeft + i * cw); };
+    const auto row = [&](int j) { return Trunc(layout_.CellsTop + j * rh); };
+    left = c0 == -1 ? layout_.TableLeft : col(c0 - fx);
+    right = c1 == -1 ? layout_.TableLeft + layout_.HeadColumnWidth : col(c1 - fx + 1);
+    top = r0 == -1 ? layout_.TableTop : row(r0 - fy);
+    bottom = r1 == -1 ? layout_.TableTop + layout_.HeadRowHeight : row(r1 - fy + 1);
     if (!clip) {
         cut[0] = cut[1] = cut[2] = cut[3] = 0;
         return true;
     }
-    const int xLow = c0 == -1 ? Layout.TableLeft : Layout.CellsLeft;
-    const int xHigh = c0 == -1 ? Layout.TableLeft + Layout.HeadColumnWidth
-                               : Trunc(Layout.CellsLeft + Layout.ShownColumns * cw);
-    const int yLow = r0 == -1 ? Layout.TableTop : Layout.CellsTop;
-    const int yHigh = r0 == -1 ? Layout.TableTop + Layout.HeadRowHeight
-                               : Trunc(Layout.CellsTop + Layout.ShownRows * rh);
+    const int xLow = c0 == -1 ? layout_.TableLeft : layout_.CellsLeft;
+    const int xHigh = c0 == -1 ? layout_.TableLeft + layout_.HeadColumnWidth
+                               : Trunc(layout_.CellsLeft + layout_.ShownColumns * cw);
+    const int yLow = r0 == -1 ? layout_.TableTop : layout_.CellsTop;
+    const int yHigh = r0 == -1 ? layout_.TableTop + layout_.HeadRowHeight
+                               : Trunc(layout_.CellsTop + layout_.ShownRows * rh);
     const auto clipEdge = [](int &v, int lo, int hi) {
         if (v < lo) {
             v = lo;
@@ -88,18 +88,18 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
     return true;
 }
 
-namespace {
+struct TTabCore::TableMouseSteps {
 
 // A drag of the selection (TableDrag 2 moves it, otherwise the fill handle
 // stretches it) moves the drag block with the mouse, inside the table.
-void MoveDragBlock(TTabCore &t)
+static void MoveDragBlock(TTabCore &t)
 {
-    const CSheet &s = *t.Current;
+    const CSheet &s = *t.current_;
     const TSel &sel = s.Sel;
     const int xCount = std::clamp(s.X.Count, 1, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 1, kMaxRows);
-    const int dx = Trunc((t.Pointer.MouseX - t.Drag().DragStartX()) / double(t.Layout.ColumnWidth));
-    const int dy = Trunc((t.Pointer.MouseY - t.Drag().DragStartY()) / double(t.Layout.RowHeight));
+    const int dx = Trunc((t.pointer_.MouseX - t.Drag().DragStartX()) / double(t.layout_.ColumnWidth));
+    const int dy = Trunc((t.pointer_.MouseY - t.Drag().DragStartY()) / double(t.layout_.RowHeight));
     int c0 = std::min(sel.PendLeft, sel.PendRight), c1 = std::max(sel.PendLeft, sel.PendRight);
     int r0 = std::min(sel.PendTop, sel.PendBottom), r1 = std::max(sel.PendTop, sel.PendBottom);
     const bool xValues = r0 == -1, yValues = c0 == -1;
@@ -148,42 +148,42 @@ void MoveDragBlock(TTabCore &t)
         c0 = c1 = -1;
     const std::array<int, 4> block{c0, r0, c1, r1};
     if (t.Drag().SetBlock(block))
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.redrawRequest_ |= RedrawFlag::Picture;
 }
 
 // A held scroll bar thumb follows the mouse and scrolls the table.
-void MoveScrollThumb(TTabCore &t)
+static void MoveScrollThumb(TTabCore &t)
 {
     TabScrollBar &h = t.Zones().HScroll();
     TabScrollBar &bar = h.ThumbDragging() ? h : t.Zones().VScroll();
-    bar.SetMouse(t.Pointer.MouseX, t.Pointer.MouseY);
+    bar.SetMouse(t.pointer_.MouseX, t.pointer_.MouseY);
     const int r = bar.Layout();
     if (r == TabScrollBar::ResultScrolled)
         t.DoCommand(&bar == &h ? TabCmdScrollColumns : TabCmdScrollRows);
     if (r != TabScrollBar::ResultNothing)
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.redrawRequest_ |= RedrawFlag::Picture;
 }
 
 // Whether the mouse lies more than slack pixels outside the shown part of
 // what a selection covers (cells, X values or Y values).
-bool OutsideShown(const TTabCore &t, int slack, bool cells, bool xs)
+static bool OutsideShown(const TTabCore &t, int slack, bool cells, bool xs)
 {
-    const int x = t.Pointer.MouseX, y = t.Pointer.MouseY;
-    const double right = t.Layout.CellsLeft + t.Layout.ShownColumns * double(t.Layout.ColumnWidth);
-    const double bottom = t.Layout.CellsTop + t.Layout.ShownRows * double(t.Layout.RowHeight);
+    const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
+    const double right = t.layout_.CellsLeft + t.layout_.ShownColumns * double(t.layout_.ColumnWidth);
+    const double bottom = t.layout_.CellsTop + t.layout_.ShownRows * double(t.layout_.RowHeight);
     if (cells)
-        return x < t.Layout.CellsLeft - slack || x >= right + slack ||
-               y < t.Layout.CellsTop - slack || y >= bottom + slack;
+        return x < t.layout_.CellsLeft - slack || x >= right + slack ||
+               y < t.layout_.CellsTop - slack || y >= bottom + slack;
     if (xs)
-        return x < t.Layout.CellsLeft - slack || x >= right + slack ||
-               y < t.Layout.TableTop - slack ||
-               y > t.Layout.TableTop + t.Layout.HeadRowHeight + slack;
-    return x < t.Layout.TableLeft - slack ||
-           x > t.Layout.TableLeft + t.Layout.HeadColumnWidth + slack ||
-           y < t.Layout.CellsTop - slack || y >= bottom + slack;
+        return x < t.layout_.CellsLeft - slack || x >= right + slack ||
+               y < t.layout_.TableTop - slack ||
+               y > t.layout_.TableTop + t.layout_.HeadRowHeight + slack;
+    return x < t.layout_.TableLeft - slack ||
+           x > t.layout_.TableLeft + t.layout_.HeadColumnWidth + slack ||
+           y < t.layout_.CellsTop - slack || y >= bottom + slack;
 }
 
-bool SelectionEditable(const CSheet &s, bool cells, bool xs)
+static bool SelectionEditable(const CSheet &s, bool cells, bool xs)
 {
     if (cells)
         return s.Data.Editable != 0;
@@ -194,9 +194,9 @@ bool SelectionEditable(const CSheet &s, bool cells, bool xs)
 
 // Over the committed selection's frame: Hover.HoverDrag names the edge (1 top,
 // 2 left, 4 right, 8 bottom), Hover.HoverCross the fill handle at its corner.
-void HoverSelectionFrame(TTabCore &t)
+static void HoverSelectionFrame(TTabCore &t)
 {
-    const TSel &sel = t.Current->Sel;
+    const TSel &sel = t.current_->Sel;
     if (!(sel.Kind == 0 && sel.SelCount != 0 && sel.PendLeft >= -1))
         return;
     const bool cellsKind = sel.PendLeft >= 0 && sel.PendTop >= 0;
@@ -205,178 +205,178 @@ void HoverSelectionFrame(TTabCore &t)
     if (!t.SelectionFrame(sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, L, T, R, B, cut,
                           false))
         return;
-    const int x = t.Pointer.MouseX, y = t.Pointer.MouseY;
+    const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
     if (std::abs(x - R) <= 5 && std::abs(y - B) <= 5)
-        t.Hover.HoverCross = 1;
+        t.hover_.HoverCross = 1;
     if (x >= L - 2 && x <= R + 2 && std::abs(y - T) <= 2)
-        t.Hover.HoverDrag = 1;
+        t.hover_.HoverDrag = 1;
     if (std::abs(x - L) <= 2 && y >= T - 2 && y <= B + 2)
-        t.Hover.HoverDrag = 2;
+        t.hover_.HoverDrag = 2;
     if (std::abs(x - R) <= 2 && y >= T - 2 && y <= B + 2)
-        t.Hover.HoverDrag = 4;
+        t.hover_.HoverDrag = 4;
     if (std::abs(y - B) <= 2 && x >= L - 2 && x <= R + 2)
-        t.Hover.HoverDrag = 8;
+        t.hover_.HoverDrag = 8;
     if (OutsideShown(t, 2, cellsKind, xKind))
-        t.Hover.HoverDrag = t.Hover.HoverCross = 0;
-    if (t.Hover.HoverCross)
-        t.Hover.HoverDrag = 0;
-    if (!SelectionEditable(*t.Current, cellsKind, xKind))
-        t.Hover.HoverDrag = t.Hover.HoverCross = 0;
+        t.hover_.HoverDrag = t.hover_.HoverCross = 0;
+    if (t.hover_.HoverCross)
+        t.hover_.HoverDrag = 0;
+    if (!SelectionEditable(*t.current_, cellsKind, xKind))
+        t.hover_.HoverDrag = t.hover_.HoverCross = 0;
 }
 
 // Over one of the interpolation marks in the corners of a selected
 // rectangle: Hover.HoverInterpolation, which wins over the frame.
-void HoverInterpolationMarks(TTabCore &t)
+static void HoverInterpolationMarks(TTabCore &t)
 {
-    const CSheet &s = *t.Current;
+    const CSheet &s = *t.current_;
     const TSel &sel = s.Sel;
     if (!sel.IsRect)
         return;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
-    const double cw = t.Layout.ColumnWidth, rh = t.Layout.RowHeight;
+    const double cw = t.layout_.ColumnWidth, rh = t.layout_.RowHeight;
     const bool rectX = sel.RectTop == -1, rectY = sel.RectLeft == -1;
     bool shown = true;
     int L = 0, R = 0, T = 0, B = 0;
     if (rectY) {
-        L = t.Layout.TableLeft;
-        R = t.Layout.TableLeft + t.Layout.HeadColumnWidth - 1;
+        L = t.layout_.TableLeft;
+        R = t.layout_.TableLeft + t.layout_.HeadColumnWidth - 1;
     } else if (s.X.Collapsed) {
         shown = sel.RectLeft <= s.X.CursorIndex && s.X.CursorIndex <= sel.RectRight;
-        L = t.Layout.CellsLeft;
-        R = Trunc(t.Layout.CellsLeft + cw - 1);
+        L = t.layout_.CellsLeft;
+        R = Trunc(t.layout_.CellsLeft + cw - 1);
     } else {
-        L = Trunc(t.Layout.CellsLeft + (sel.RectLeft - fx) * cw);
-        R = Trunc(t.Layout.CellsLeft + (sel.RectRight - fx + 1) * cw - 1);
+        L = Trunc(t.layout_.CellsLeft + (sel.RectLeft - fx) * cw);
+        R = Trunc(t.layout_.CellsLeft + (sel.RectRight - fx + 1) * cw - 1);
     }
     if (rectX) {
-        T = t.Layout.TableTop;
-        B = t.Layout.TableTop + t.Layout.HeadRowHeight - 1;
+        T = t.layout_.TableTop;
+        B = t.layout_.TableTop + t.layout_.HeadRowHeight - 1;
     } else if (s.Y.Collapsed) {
         shown = shown && sel.RectTop <= s.Y.CursorIndex && s.Y.CursorIndex <= sel.RectBottom;
-        T = t.Layout.CellsTop;
-        B = Trunc(t.Layout.CellsTop + rh - 1);
+        T = t.layout_.CellsTop;
+        B = Trunc(t.layout_.CellsTop + rh - 1);
     } else {
-        T = Trunc(t.Layout.CellsTop + (sel.RectTop - fy) * rh);
-        B = Trunc(t.Layout.CellsTop + (sel.RectBottom - fy + 1) * rh - 1);
+        T = Trunc(t.layout_.CellsTop + (sel.RectTop - fy) * rh);
+        B = Trunc(t.layout_.CellsTop + (sel.RectBottom - fy + 1) * rh - 1);
     }
     const int d = Trunc(rh);
-    const int x = t.Pointer.MouseX, y = t.Pointer.MouseY;
+    const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
     if (shown && ((x >= L && y >= T && (x - L) + (y - T) <= d) ||
                   (x <= R && y >= T && (R - x) + (y - T) <= d) ||
                   (x >= L && y <= B && (x - L) + (B - y) <= d) ||
                   (x <= R && y <= B && (R - x) + (B - y) <= d)) &&
         x >= L && x <= R && y >= T && y <= B)
-        t.Hover.HoverInterpolation = 1;
+        t.hover_.HoverInterpolation = 1;
     const bool cells = !rectX && !rectY;
     if (OutsideShown(t, 0, cells, rectX) || !SelectionEditable(s, cells, rectX))
-        t.Hover.HoverInterpolation = 0;
-    if (t.Hover.HoverInterpolation) {
-        t.Hover.HoverDrag = t.Hover.HoverCross = 0;
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.hover_.HoverInterpolation = 0;
+    if (t.hover_.HoverInterpolation) {
+        t.hover_.HoverDrag = t.hover_.HoverCross = 0;
+        t.redrawRequest_ |= RedrawFlag::Picture;
     }
 }
 
 // A rubber band in the table follows the mouse, held inside the cells.
-void ExtendTableBand(TTabCore &t)
+static void ExtendTableBand(TTabCore &t)
 {
-    TSel &sel = t.Current->Sel;
+    TSel &sel = t.current_->Sel;
     if (!(sel.Kind & TSel::BandInTable))
         return;
-    const double cw = t.Layout.ColumnWidth, rh = t.Layout.RowHeight;
-    const int x = std::clamp(t.Pointer.MouseX, t.Layout.CellsLeft + 1,
-                             std::max(t.Layout.CellsLeft + 1,
-                                      Trunc(t.Layout.CellsLeft + t.Layout.ShownColumns * cw) - 1));
+    const double cw = t.layout_.ColumnWidth, rh = t.layout_.RowHeight;
+    const int x = std::clamp(t.pointer_.MouseX, t.layout_.CellsLeft + 1,
+                             std::max(t.layout_.CellsLeft + 1,
+                                      Trunc(t.layout_.CellsLeft + t.layout_.ShownColumns * cw) - 1));
     const int y = std::clamp(
-        t.Pointer.MouseY, t.Layout.CellsTop + 1,
-        std::max(t.Layout.CellsTop + 1, Trunc(t.Layout.CellsTop + t.Layout.ShownRows * rh) - 1));
-    if (sel.Extend(t.FullHitGrid, x, y, 0))
-        t.RedrawRequest |= RedrawFlag::Picture;
+        t.pointer_.MouseY, t.layout_.CellsTop + 1,
+        std::max(t.layout_.CellsTop + 1, Trunc(t.layout_.CellsTop + t.layout_.ShownRows * rh) - 1));
+    if (sel.Extend(t.fullHitGrid_, x, y, 0))
+        t.redrawRequest_ |= RedrawFlag::Picture;
 }
 
 // The in-table +/- buttons: hovered, released when the mouse leaves them,
 // moved to the editable item under the mouse or hidden. True when the mouse
 // is over one of them (nothing else then reacts).
-bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
+static bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
 {
-    const TSel &sel = t.Current->Sel;
+    const TSel &sel = t.current_->Sel;
     if (sel.Kind != 0) {
         if (t.Spin().SpinShown()) {
             t.Spin().Hide();
-            t.RedrawRequest |= RedrawFlag::Picture;
+            t.redrawRequest_ |= RedrawFlag::Picture;
         }
         return false;
     }
     if (t.Spin().SpinShown()) {
-        if (InRect(t.Spin().SpinPlusRect(), t.Pointer.MouseX, t.Pointer.MouseY))
+        if (InRect(t.Spin().SpinPlusRect(), t.pointer_.MouseX, t.pointer_.MouseY))
             t.Spin().SetHover(1);
-        else if (InRect(t.Spin().SpinMinusRect(), t.Pointer.MouseX, t.Pointer.MouseY))
+        else if (InRect(t.Spin().SpinMinusRect(), t.pointer_.MouseX, t.pointer_.MouseY))
             t.Spin().SetHover(2);
         if (t.Spin().SpinHover())
-            t.Hover.HoverDrag = t.Hover.HoverCross = t.Hover.HoverInterpolation = 0;
+            t.hover_.HoverDrag = t.hover_.HoverCross = t.hover_.HoverInterpolation = 0;
     }
-    if (!t.Spin().SpinHover() && !t.Hover.HoverDrag && !t.Hover.HoverCross && !t.Hover.HoverInterpolation) {
+    if (!t.Spin().SpinHover() && !t.hover_.HoverDrag && !t.hover_.HoverCross && !t.hover_.HoverInterpolation) {
         if (t.Spin().SpinPlusHeld() || t.Spin().SpinMinusHeld()) {
             t.Spin().Release();
-            t.RedrawRequest |= RedrawFlag::Picture;
+            t.redrawRequest_ |= RedrawFlag::Picture;
             t.UpdateCursor();
             return true;
         }
         if (hit && t.ItemEditable(hitColumn, hitRow)) {
             if (!(t.Spin().SpinShown() && t.Spin().SpinColumn() == hitColumn && t.Spin().SpinRow() == hitRow)) {
-                t.RedrawRequest |= RedrawFlag::Picture;
+                t.redrawRequest_ |= RedrawFlag::Picture;
                 t.PlaceSpinButtons(hitColumn, hitRow);
             }
         } else if (t.Spin().SpinShown()) {
             t.Spin().Hide();
-            t.RedrawRequest |= RedrawFlag::Picture;
+            t.redrawRequest_ |= RedrawFlag::Picture;
         }
     }
     return t.Spin().SpinHover() != 0;
 }
 
-} // namespace
+};
 
 void TTabCore::TableMouseMove()
 {
-    if (!Focused || !Current)
+    if (!focused_ || !current_)
         return;
     int hitColumn = -2, hitRow = -2;
-    const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, hitColumn, hitRow);
-    Hover.HoverDrag = Hover.HoverCross = Hover.HoverEdit = Hover.HoverTab = 0;
+    const int hit = tableHits_.HitTest(pointer_.MouseX, pointer_.MouseY, hitColumn, hitRow);
+    hover_.HoverDrag = hover_.HoverCross = hover_.HoverEdit = hover_.HoverTab = 0;
     spin_.SetHover(0);
 
     if (drag_.TableDrag()) {
-        MoveDragBlock(*this);
+        TableMouseSteps::MoveDragBlock(*this);
         return;
     }
     if (zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging()) {
-        MoveScrollThumb(*this);
+        TableMouseSteps::MoveScrollThumb(*this);
         return;
     }
     if (editor_.EditOpen()) {
         if (hit && hitColumn == editor_.EditColumn() && hitRow == editor_.EditRow())
-            Hover.HoverEdit = 1;
-        if (KeyState & KeyLButton) {
+            hover_.HoverEdit = 1;
+        if (keyState_ & KeyLButton) {
             // A held button drags the editor's text selection.
             editor_.SetCaret(CaretFromMouse());
             PlaceEditCaret();
             if (editor_.EditSelEnd() != editor_.CaretPos()) {
                 editor_.Select(editor_.EditSelStart(), editor_.CaretPos());
-                RedrawRequest |= RedrawFlag::Picture;
+                redrawRequest_ |= RedrawFlag::Picture;
             }
             UpdateCursor();
             return;
         }
     }
-    HoverSelectionFrame(*this);
-    HoverInterpolationMarks(*this);
-    ExtendTableBand(*this);
-    if (HoverSpinButtons(*this, hit, hitColumn, hitRow))
+    TableMouseSteps::HoverSelectionFrame(*this);
+    TableMouseSteps::HoverInterpolationMarks(*this);
+    TableMouseSteps::ExtendTableBand(*this);
+    if (TableMouseSteps::HoverSpinButtons(*this, hit, hitColumn, hitRow))
         return;
     for (TabScrollBar *bar : {&zones_.HScroll(), &zones_.VScroll()}) {
-        bar->SetMouse(Pointer.MouseX, Pointer.MouseY);
+        bar->SetMouse(pointer_.MouseX, pointer_.MouseY);
         if (bar->Layout() != TabScrollBar::ResultNothing)
-            RedrawRequest |= RedrawFlag::Picture;
+            redrawRequest_ |= RedrawFlag::Picture;
     }
 }
 
@@ -407,23 +407,23 @@ void SelectAllOf(TSel &sel, const HitGrid &grid, uint32_t kind, int columns, int
 
 int TTabCore::TableMouseDown()
 {
-    if (!Current)
+    if (!current_)
         return 0;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     TSel &sel = s.Sel;
     int hitColumn = -2, hitRow = -2;
-    const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, hitColumn, hitRow);
-    const int x = Pointer.MouseX, y = Pointer.MouseY;
+    const int hit = tableHits_.HitTest(pointer_.MouseX, pointer_.MouseY, hitColumn, hitRow);
+    const int x = pointer_.MouseX, y = pointer_.MouseY;
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
 
     if (spin_.SpinShown() && spin_.SpinHover()) {
         CommitCellEdit();
-        spin_.Hold(spin_.SpinHover() == 1, TickCount);
-        RedrawRequest |= RedrawFlag::Picture;
+        spin_.Hold(spin_.SpinHover() == 1, tickCount_);
+        redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
-    if (Hover.HoverInterpolation) {
+    if (hover_.HoverInterpolation) {
         DoCommand(TabCmdInterpolate);
         return 1;
     }
@@ -432,88 +432,88 @@ int TTabCore::TableMouseDown()
             editor_.SetCaret(CaretFromMouse());
             editor_.Select(editor_.CaretPos(), editor_.CaretPos());
             PlaceEditCaret();
-            RedrawRequest |= RedrawFlag::Picture;
+            redrawRequest_ |= RedrawFlag::Picture;
             return 1;
         }
         CommitCellEdit();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
     }
-    if (Hover.HoverCross || Hover.HoverDrag) {
-        drag_.Start(Hover.HoverCross ? TabTableDrag::Stretch : TabTableDrag::Move, x, y,
+    if (hover_.HoverCross || hover_.HoverDrag) {
+        drag_.Start(hover_.HoverCross ? TabTableDrag::Stretch : TabTableDrag::Move, x, y,
                     {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
                      std::max(sel.PendLeft, sel.PendRight), std::max(sel.PendTop, sel.PendBottom)});
         MouseMove();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
-    const double cw = Layout.ColumnWidth, rh = Layout.RowHeight;
+    const double cw = layout_.ColumnWidth, rh = layout_.RowHeight;
     const bool xc = s.X.Collapsed != 0, yc = s.Y.Collapsed != 0;
     bool selectAll = false;
-    if (xc && x > Layout.TableLeft + Layout.HeadColumnWidth + 2 && x <= Layout.CellsLeft + cw &&
-        y > Layout.CellsTop - 30 && y < Layout.CellsTop)
+    if (xc && x > layout_.TableLeft + layout_.HeadColumnWidth + 2 && x <= layout_.CellsLeft + cw &&
+        y > layout_.CellsTop - 30 && y < layout_.CellsTop)
         selectAll = true;
-    else if (!xc && !yc && x > Layout.TableLeft + Layout.HeadColumnWidth + 2 &&
-             x < Layout.CellsLeft && y > Layout.TableTop + Layout.HeadRowHeight + 2 &&
-             y < Layout.CellsTop)
+    else if (!xc && !yc && x > layout_.TableLeft + layout_.HeadColumnWidth + 2 &&
+             x < layout_.CellsLeft && y > layout_.TableTop + layout_.HeadRowHeight + 2 &&
+             y < layout_.CellsTop)
         selectAll = true;
-    else if (yc && x > Layout.TableLeft && x < Layout.CellsLeft &&
-             y > Layout.TableTop + Layout.HeadRowHeight + 2 && y <= Layout.CellsTop + rh)
+    else if (yc && x > layout_.TableLeft && x < layout_.CellsLeft &&
+             y > layout_.TableTop + layout_.HeadRowHeight + 2 && y <= layout_.CellsTop + rh)
         selectAll = true;
     if (selectAll) {
         if (sel.SelCount >= xCount * yCount)
             sel.Clear();
         else
-            SelectAllOf(sel, TableHits, TSel::KindCells, xCount, yCount);
-        RedrawRequest |= RedrawFlag::Picture;
+            SelectAllOf(sel, tableHits_, TSel::KindCells, xCount, yCount);
+        redrawRequest_ |= RedrawFlag::Picture;
         MouseMove();
         return 1;
     }
     int name = 0;
-    if (yc && !xc && x > Layout.TableLeft + 1 && x < Layout.CellsLeft && y > Layout.TableTop &&
-        y < Layout.TableTop + Layout.HeadRowHeight)
+    if (yc && !xc && x > layout_.TableLeft + 1 && x < layout_.CellsLeft && y > layout_.TableTop &&
+        y < layout_.TableTop + layout_.HeadRowHeight)
         name = 1;
-    else if (!xc && !yc && x > Layout.TableLeft && x < Layout.CellsLeft && y > Layout.TableTop &&
-             y < Layout.CellsTop)
-        name = (Layout.HeadRowHeight * (x - Layout.TableLeft) >
-                Layout.HeadColumnWidth * (y - Layout.TableTop))
+    else if (!xc && !yc && x > layout_.TableLeft && x < layout_.CellsLeft && y > layout_.TableTop &&
+             y < layout_.CellsTop)
+        name = (layout_.HeadRowHeight * (x - layout_.TableLeft) >
+                layout_.HeadColumnWidth * (y - layout_.TableTop))
                    ? 1
                    : 2;
-    else if (xc && !yc && x > Layout.TableLeft && x < Layout.TableLeft + Layout.HeadColumnWidth &&
-             y > Layout.CellsTop - 30 && y < Layout.CellsTop)
+    else if (xc && !yc && x > layout_.TableLeft && x < layout_.TableLeft + layout_.HeadColumnWidth &&
+             y > layout_.CellsTop - 30 && y < layout_.CellsTop)
         name = 2;
     if (name) {
-        SelectAllOf(sel, TableHits, name == 1 ? TSel::KindX : TSel::KindY, xCount, yCount);
-        RedrawRequest |= RedrawFlag::Picture;
+        SelectAllOf(sel, tableHits_, name == 1 ? TSel::KindX : TSel::KindY, xCount, yCount);
+        redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
     int r = zones_.HScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollColumns);
     if (TabScrollBar::Pressing(r)) {
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
     r = zones_.VScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
         DoCommand(TabCmdScrollRows);
     if (TabScrollBar::Pressing(r)) {
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
-    if (x < Layout.TableLeft || x >= Layout.CellsLeft + Layout.ShownColumns * cw ||
-        y < Layout.TableTop || y >= Layout.CellsTop + Layout.ShownRows * rh)
+    if (x < layout_.TableLeft || x >= layout_.CellsLeft + layout_.ShownColumns * cw ||
+        y < layout_.TableTop || y >= layout_.CellsTop + layout_.ShownRows * rh)
         return 0;
-    sel.BeginAt(TableHits, x, y, Pointer.ShiftDown, Pointer.CtrlDown);
+    sel.BeginAt(tableHits_, x, y, pointer_.ShiftDown, pointer_.CtrlDown);
     if (sel.Kind != 0)
         sel.Kind |= TSel::BandInTable;
     MouseMove();
-    RedrawRequest |= RedrawFlag::Picture;
+    redrawRequest_ |= RedrawFlag::Picture;
     return 1;
 }
 
 int TTabCore::TableMouseUp()
 {
-    if (!Current)
+    if (!current_)
         return 0;
     if (spin_.SpinShown() && (spin_.SpinPlusHeld() || spin_.SpinMinusHeld())) {
         spin_.Release();
@@ -523,24 +523,24 @@ int TTabCore::TableMouseUp()
             else if (spin_.SpinHover() == 2)
                 StepSelection(-1);
         }
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
     if (drag_.TableDrag()) {
         ApplySelection();
         drag_.End();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         UpdateCursor();
         return 1;
     }
     const int h = zones_.HScroll().MouseUp();
     const int v = zones_.VScroll().MouseUp();
     if (h == TabScrollBar::ResultPressed || v == TabScrollBar::ResultPressed)
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
     if (h != TabScrollBar::ResultPressed && v != TabScrollBar::ResultPressed) {
-        Current->Sel.Commit(TableHits);
+        current_->Sel.Commit(tableHits_);
         MouseMove();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
         return 0;
     }
     return 1;
@@ -548,41 +548,41 @@ int TTabCore::TableMouseUp()
 
 int TTabCore::TableRightDown()
 {
-    if (!Current)
+    if (!current_)
         return 0;
-    CSheet &s = *Current;
+    CSheet &s = *current_;
     TSel &sel = s.Sel;
     if (sel.Kind != 0) {
-        sel.Commit(TableHits);
+        sel.Commit(tableHits_);
         MouseMove();
-        RedrawRequest |= RedrawFlag::Picture;
+        redrawRequest_ |= RedrawFlag::Picture;
     }
-    const int x = Pointer.MouseX, y = Pointer.MouseY;
-    const int hits = TableHits.HitTestAll(x, y);
-    const int column = TableHits.HitColumn, row = TableHits.HitRow;
+    const int x = pointer_.MouseX, y = pointer_.MouseY;
+    const int hits = tableHits_.HitTestAll(x, y);
+    const int column = tableHits_.HitColumn, row = tableHits_.HitRow;
     if (hits == HitNothing)
         sel.Clear();
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
     const bool xc = s.X.Collapsed != 0, yc = s.Y.Collapsed != 0;
     int area = 0;
-    if (yc && !xc && x > Layout.TableLeft + 1 && x < Layout.CellsLeft && y > Layout.TableTop &&
-        y < Layout.TableTop + Layout.HeadRowHeight)
+    if (yc && !xc && x > layout_.TableLeft + 1 && x < layout_.CellsLeft && y > layout_.TableTop &&
+        y < layout_.TableTop + layout_.HeadRowHeight)
         area = 1;
-    else if (!xc && !yc && x > Layout.TableLeft && x < Layout.CellsLeft && y > Layout.TableTop &&
-             y < Layout.CellsTop)
-        area = (Layout.HeadRowHeight * (x - Layout.TableLeft) >
-                Layout.HeadColumnWidth * (y - Layout.TableTop))
+    else if (!xc && !yc && x > layout_.TableLeft && x < layout_.CellsLeft && y > layout_.TableTop &&
+             y < layout_.CellsTop)
+        area = (layout_.HeadRowHeight * (x - layout_.TableLeft) >
+                layout_.HeadColumnWidth * (y - layout_.TableTop))
                    ? 1
                    : 2;
-    else if (xc && !yc && x > Layout.TableLeft && x < Layout.TableLeft + Layout.HeadColumnWidth &&
-             y > Layout.CellsTop - 30 && y < Layout.CellsTop)
+    else if (xc && !yc && x > layout_.TableLeft && x < layout_.TableLeft + layout_.HeadColumnWidth &&
+             y > layout_.CellsTop - 30 && y < layout_.CellsTop)
         area = 2;
-    if (x > Layout.TableLeft + Layout.HeadColumnWidth + 2 && x < Layout.CellsLeft &&
-        y > Layout.TableTop + Layout.HeadRowHeight + 2 && y < Layout.CellsTop)
+    if (x > layout_.TableLeft + layout_.HeadColumnWidth + 2 && x < layout_.CellsLeft &&
+        y > layout_.TableTop + layout_.HeadRowHeight + 2 && y < layout_.CellsTop)
         area = 3;
     if (area) {
-        SelectAllOf(sel, TableHits,
+        SelectAllOf(sel, tableHits_,
                     area == 1 ? TSel::KindX : (area == 2 ? TSel::KindY : TSel::KindCells), xCount,
                     yCount);
     } else if (hits & HitCell) {
@@ -591,7 +591,7 @@ int TTabCore::TableRightDown()
             sel.Kind = TSel::KindCells;
             sel.CellFlag(column, row) |= TSel::FlagPending;
             sel.Bounds();
-            sel.Commit(TableHits);
+            sel.Commit(tableHits_);
         }
     } else if (hits & HitColumnHead) {
         if (!(sel.GetFlags(column, -1) & TSel::FlagSelected)) {
@@ -599,7 +599,7 @@ int TTabCore::TableRightDown()
             sel.Kind = TSel::KindX;
             sel.XFlags[std::size_t(column)] |= TSel::FlagPending;
             sel.Bounds();
-            sel.Commit(TableHits);
+            sel.Commit(tableHits_);
         }
     } else if (hits & HitRowHead) {
         if (!(sel.GetFlags(-1, row) & TSel::FlagSelected)) {
@@ -607,7 +607,7 @@ int TTabCore::TableRightDown()
             sel.Kind = TSel::KindY;
             sel.YFlags[std::size_t(row)] |= TSel::FlagPending;
             sel.Bounds();
-            sel.Commit(TableHits);
+            sel.Commit(tableHits_);
         }
     } else if (hits & (HitColumnBand | HitRowBand)) {
         const bool wholeColumn = (hits & HitColumnBand) != 0;
@@ -634,26 +634,26 @@ int TTabCore::TableRightDown()
                         sel.CellFlag(i, row) |= TSel::FlagPending;
             }
             sel.Bounds();
-            sel.Commit(TableHits);
+            sel.Commit(tableHits_);
         }
     }
-    RedrawRequest |= RedrawFlag::Picture;
+    redrawRequest_ |= RedrawFlag::Picture;
     return 0;
 }
 
 int TTabCore::TableDblClick()
 {
-    if (!Current)
+    if (!current_)
         return 0;
     if (spin_.SpinShown() && spin_.SpinHover()) {
         // Pressed as by a click: a fresh hold that has not auto-repeated yet,
         // drawn in its pressed look.
-        spin_.Hold(spin_.SpinHover() == 1, TickCount);
-        RedrawRequest |= RedrawFlag::Picture;
+        spin_.Hold(spin_.SpinHover() == 1, tickCount_);
+        redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
     int column = -2, row = -2;
-    const int hit = TableHits.HitTest(Pointer.MouseX, Pointer.MouseY, column, row);
+    const int hit = tableHits_.HitTest(pointer_.MouseX, pointer_.MouseY, column, row);
     if (!hit || !ItemEditable(column, row)) {
         int r = zones_.HScroll().MouseDown();
         if (r == TabScrollBar::ResultPressScrolled)
@@ -666,7 +666,7 @@ int TTabCore::TableDblClick()
             taken = TabScrollBar::Pressing(r) ? 1 : 0;
         }
         if (taken)
-            RedrawRequest |= RedrawFlag::Picture;
+            redrawRequest_ |= RedrawFlag::Picture;
         UpdateCursor();
         return taken;
     }
@@ -676,7 +676,7 @@ int TTabCore::TableDblClick()
     editor_.Select(0, int(editor_.EditText().size()));
     editor_.SetCaret(CaretFromMouse());
     PlaceEditCaret();
-    RedrawRequest |= RedrawFlag::Picture;
+    redrawRequest_ |= RedrawFlag::Picture;
     return 1;
 }
 

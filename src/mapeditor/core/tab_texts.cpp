@@ -106,15 +106,15 @@ void TTabCore::FitWord(QString &text, int &size, bool bold, int width, int heigh
 
 bool TTabCore::FillTablePreview()
 {
-    if (!Current || !Hover.HoverInterpolation)
+    if (!current_ || !hover_.HoverInterpolation)
         return false;
-    const CSheet &s = *Current;
+    const CSheet &s = *current_;
     const TSel &sel = s.Sel;
     if (!sel.IsRect)
         return false;
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
-    std::vector<int32_t> &W = WorkBuffer;
+    std::vector<int32_t> &W = workBuffer_;
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     if (sel.RectTop == -1 && sel.RectLeft >= 0 && sel.RectRight < xCount) {
@@ -140,28 +140,28 @@ bool TTabCore::FillTablePreview()
 
 TRect TTabCore::ItemTextRoom(int column, int row) const
 {
-    if (!Current)
+    if (!current_)
         return {};
-    const CSheet &s = *Current;
-    const double cw = Layout.ColumnWidth, rh = Layout.RowHeight;
+    const CSheet &s = *current_;
+    const double cw = layout_.ColumnWidth, rh = layout_.RowHeight;
     const auto colSpan = [&](int c, int &l, int &r) {
         const int i = s.X.Collapsed ? 0 : c - s.X.FirstVisible;
-        l = Trunc(Layout.CellsLeft + i * cw);
-        r = Trunc(Layout.CellsLeft + (i + 1) * cw);
+        l = Trunc(layout_.CellsLeft + i * cw);
+        r = Trunc(layout_.CellsLeft + (i + 1) * cw);
     };
     const auto rowSpan = [&](int j0, int &t, int &b) {
         const int j = s.Y.Collapsed ? 0 : j0 - s.Y.FirstVisible;
-        t = Trunc(Layout.CellsTop + j * rh);
-        b = Trunc(Layout.CellsTop + (j + 1) * rh);
+        t = Trunc(layout_.CellsTop + j * rh);
+        b = Trunc(layout_.CellsTop + (j + 1) * rh);
     };
     int l, r, t, b;
     if (row == -1) {
         colSpan(column, l, r);
-        t = Layout.TableTop;
-        b = Layout.TableTop + Layout.HeadRowHeight;
+        t = layout_.TableTop;
+        b = layout_.TableTop + layout_.HeadRowHeight;
     } else if (column == -1) {
-        l = Layout.TableLeft;
-        r = Layout.TableLeft + Layout.HeadColumnWidth;
+        l = layout_.TableLeft;
+        r = layout_.TableLeft + layout_.HeadColumnWidth;
         rowSpan(row, t, b);
     } else {
         colSpan(column, l, r);
@@ -173,10 +173,10 @@ TRect TTabCore::ItemTextRoom(int column, int row) const
 
 int TTabCore::WidestColumnText()
 {
-    if (!Current)
+    if (!current_)
         return 0;
-    const CSheet &s = *Current;
-    const int base = BaseFontSize;
+    const CSheet &s = *current_;
+    const int base = baseFontSize_;
     const int valueSize = std::max(1, Trunc(base * 1.4));
     const int lockedSize = std::max(1, Trunc(base * 1.2));
     const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
@@ -199,7 +199,7 @@ int TTabCore::WidestColumnText()
         for (int v : extremes(s.X))
             widest = std::max(widest, MeasureStyledWidth(Visible(FormatNumber(v, s.X.Scale, &s.X.Unit, 1)),
                                                          s.X.Editable ? valueSize : lockedSize, true, !s.X.Editable));
-    for (int i = 0; i < Layout.ShownColumns; ++i) {
+    for (int i = 0; i < layout_.ShownColumns; ++i) {
         const int c = s.X.Collapsed ? s.X.CursorIndex : s.X.FirstVisible + i;
         if (c < 0 || c >= kMaxColumns)
             continue;
@@ -241,8 +241,8 @@ struct TableTextPass : TableMetrics {
         : TableMetrics(t)
         , preview(previewShown)
         , out(texts)
-        , valueSize(std::max(1, Trunc(t.BaseFontSize * 1.4)))
-        , lockedSize(std::max(1, Trunc(t.BaseFontSize * 1.2)))
+        , valueSize(std::max(1, Trunc(t.BaseFontSize() * 1.4)))
+        , lockedSize(std::max(1, Trunc(t.BaseFontSize() * 1.2)))
     {
     }
     // The cell editor is open on this item.
@@ -294,7 +294,7 @@ bool LayOutXName(TableTextPass &p, TabText &xName)
 {
     const CSheet &s = p.s;
     const TSel &sel = s.Sel;
-    const TabTableLayout &Layout = p.tab.Layout;
+    const TabTableLayout &Layout = p.tab.Layout();
     const int HC = p.HC, HR = p.HR;
     if (!p.xc) {
         int nX = 0;
@@ -333,7 +333,7 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
 {
     const CSheet &s = p.s;
     const TSel &sel = s.Sel;
-    const TabTableLayout &Layout = p.tab.Layout;
+    const TabTableLayout &Layout = p.tab.Layout();
     const int HC = p.HC, HR = p.HR;
     const double rh = p.rh;
     if (!p.yc) {
@@ -377,7 +377,7 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
 void FitCornerNames(TableTextPass &p, TabText &xName, TabText &yName)
 {
     TTabCore &tab = p.tab;
-    const TabTableLayout &Layout = tab.Layout;
+    const TabTableLayout &Layout = tab.Layout();
     const int labelSize = std::max(1, p.s.LabelFontSize);
     const QString ox = xName.Text, oy = yName.Text;
     const auto fitted = [&](const QString &text, const TRect &room, int &sz) {
@@ -480,7 +480,7 @@ void LayOutCellValues(TableTextPass &p)
     TTabCore &tab = p.tab;
     const CSheet &s = p.s;
     const TSel &sel = s.Sel;
-    const std::vector<int32_t> &work = tab.WorkBuffer;
+    const std::vector<int32_t> &work = tab.WorkBuffer();
     const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
     const bool percent = (s.Flags & SheetFlag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
     const bool editable = s.Data.Editable != 0;
@@ -488,8 +488,8 @@ void LayOutCellValues(TableTextPass &p)
     std::vector<int> widths;
     int size = editable ? p.valueSize : p.lockedSize;
     const int cellHeight = tab.MeasureStyledHeight(size, true);
-    for (int j = 0; j < tab.Layout.ShownRows; ++j)
-        for (int i = 0; i < tab.Layout.ShownColumns; ++i) {
+    for (int j = 0; j < tab.Layout().ShownRows; ++j)
+        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
             const int c = p.XIndex(i), r = p.YIndex(j);
             if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
                 continue;
@@ -519,7 +519,7 @@ void LayOutCellValues(TableTextPass &p)
             t.Italic = !editable;
             t.FontSize = editable ? p.valueSize : p.lockedSize;
             t.Colour =
-                !editable ? 0x808080 : (usePreview && shown != value ? tab.Colours[8] : 0x000000);
+                !editable ? 0x808080 : (usePreview && shown != value ? tab.Colours()[8] : 0x000000);
             const int w = tab.MeasureStyledWidth(t.Text, t.FontSize, true, t.Italic);
             if (w > t.Room.Width() || cellHeight > t.Room.Height())
                 size = std::min(size, tab.FitFontSize(t.Text, t.FontSize, true, t.Italic,
@@ -568,12 +568,12 @@ void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCoun
 {
     TTabCore &tab = p.tab;
     const TSel &sel = p.s.Sel;
-    const std::vector<int32_t> &work = tab.WorkBuffer;
+    const std::vector<int32_t> &work = tab.WorkBuffer();
     const bool x = kind == tabtext::XHead;
     const int count = x ? p.xCount : p.yCount;
     const bool words = axis.TextIds != 0;
     const bool editable = axis.Editable != 0 || words;
-    const int start = words ? tab.BaseFontSize : (editable ? p.valueSize : p.lockedSize);
+    const int start = words ? tab.BaseFontSize() : (editable ? p.valueSize : p.lockedSize);
     const auto textOf = [&](int index, bool previewed) {
         if (words)
             return Visible(
@@ -609,7 +609,7 @@ void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCoun
         t.FontSize = start;
         t.Colour = !editable ? 0x808080
                              : (usePreview && ValueAt(work, index) != ValueAt(axis.Values, index)
-                                    ? tab.Colours[8]
+                                    ? tab.Colours()[8]
                                     : 0x000000);
         texts.push_back(t);
     }
@@ -636,7 +636,7 @@ void LayOutPointCounts(TableTextPass &p)
 {
     TTabCore &tab = p.tab;
     const CSheet &s = p.s;
-    const TabTableLayout &Layout = tab.Layout;
+    const TabTableLayout &Layout = tab.Layout();
     const double W = Layout.ShownColumns * p.cw, H = Layout.ShownRows * p.rh;
     const auto count = [&](int n) {
         TabText t;
@@ -644,7 +644,7 @@ void LayOutPointCounts(TableTextPass &p)
         t.Text = QStringLiteral("(%1)").arg(n);
         t.FontSize = 10;
         t.Bold = true;
-        t.Room = Rect(0, 0, tab.Width, tab.Height);
+        t.Room = Rect(0, 0, tab.Width(), tab.Height());
         return t;
     };
     if (s.Y.Resizable && !p.yc) {
@@ -672,15 +672,15 @@ void LayOutPointCounts(TableTextPass &p)
 std::vector<TabText> TTabCore::TableTexts(bool preview)
 {
     std::vector<TabText> out;
-    if (!Current)
+    if (!current_)
         return out;
     TableTextPass pass(*this, preview, out);
     LayOutDimensionNames(pass);
     LayOutCellValues(pass);
     if (!pass.xc)
-        LayOutAxisHeads(pass, Current->X, tabtext::XHead, Layout.ShownColumns);
+        LayOutAxisHeads(pass, current_->X, tabtext::XHead, layout_.ShownColumns);
     if (!pass.yc)
-        LayOutAxisHeads(pass, Current->Y, tabtext::YHead, Layout.ShownRows);
+        LayOutAxisHeads(pass, current_->Y, tabtext::YHead, layout_.ShownRows);
     LayOutPointCounts(pass);
     // The text of the item the +/- buttons stand in moves left beside them,
     // in a smaller size while they stand there when its room is too narrow
@@ -713,10 +713,10 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
 
 bool TTabCore::TitleText(TabText &t)
 {
-    if (SheetCount != 1 || !(CreateFlags & CreateFlag::TitleLine))
+    if (sheetCount_ != 1 || !(createFlags_ & CreateFlag::TitleLine))
         return false;
-    const CSheet &s = Sheets[0];
-    int x = (VisibleColumns * Layout.ColumnWidth < 200.0) ? 0 : 10;
+    const CSheet &s = sheets_[0];
+    int x = (visibleColumns_ * layout_.ColumnWidth < 200.0) ? 0 : 10;
     if (s.Flags & SheetFlag::EnableBox)
         x += 25;
     t = TabText{};
@@ -724,14 +724,14 @@ bool TTabCore::TitleText(TabText &t)
     t.Text = TranslateText(3, s.Title, LanguageIndex);
     t.FontSize = std::max(1, s.TitleFontSize);
     // Up to the control's buttons on the same line.
-    int right = Width - 2;
+    int right = width_ - 2;
     for (int i = 0; i < zones_.ZoneCount() && i < kZoneCount; ++i) {
         const HotZone &z = zones_.Zone(i);
-        if ((z.Enabled() || (z.Style() & HotZone::StyleGreyed)) && z.Top() < Layout.MarginTop &&
+        if ((z.Enabled() || (z.Style() & HotZone::StyleGreyed)) && z.Top() < layout_.MarginTop &&
             z.Left() > x)
             right = std::min(right, z.Left() - 6);
     }
-    t.Room = Rect(x, 0, right, std::max(Layout.MarginTop, 3));
+    t.Room = Rect(x, 0, right, std::max(layout_.MarginTop, 3));
     FitWord(t.Text, t.FontSize, false, t.Room.Width(), t.Room.Height() - 3);
     PlaceAt(t, x, 3, MeasureStyledWidth(t.Text, t.FontSize, false), MeasureStyledHeight(t.FontSize, false));
     return true;
@@ -740,11 +740,11 @@ bool TTabCore::TitleText(TabText &t)
 SheetTabStrip SheetTabWidths(const TTabCore &tab)
 {
     SheetTabStrip strip;
-    if (tab.SheetCount <= 1)
+    if (tab.SheetCount() <= 1)
         return strip;
     int total = 0;
-    for (int i = 0; i < tab.SheetCount && i < TTabCore::kMaxSheets; ++i) {
-        const CSheet &s = tab.Sheets[std::size_t(i)];
+    for (int i = 0; i < tab.SheetCount() && i < TTabCore::kMaxSheets; ++i) {
+        const CSheet &s = tab.Sheet(std::size_t(i));
         if (s.Hidden)
             continue;
         strip.Tabs.emplace_back(i, s.TabWidth);
@@ -752,13 +752,13 @@ SheetTabStrip SheetTabWidths(const TTabCore &tab)
     }
     // The strip starts at 2, the current tab stands 2 wider on the right, and
     // its right edge is the control's last pixel at most.
-    const int room = tab.Width - 5;
-    if (tab.Width <= 0 || total <= room)
+    const int room = tab.Width() - 5;
+    if (tab.Width() <= 0 || total <= room)
         return strip;
     const auto fit = [&](int size, int margin) {
         total = 0;
         for (auto &[index, width] : strip.Tabs) {
-            width = tab.TextWidth(TranslateText(3, tab.Sheets[std::size_t(index)].Title, LanguageIndex), size) + margin;
+            width = tab.TextWidth(TranslateText(3, tab.Sheet(std::size_t(index)).Title, LanguageIndex), size) + margin;
             total += width;
         }
         strip.FontSize = size;
@@ -779,7 +779,7 @@ SheetTabStrip SheetTabWidths(const TTabCore &tab)
 std::vector<SheetTabBox> SheetTabBoxes(const TTabCore &tab)
 {
     std::vector<SheetTabBox> boxes;
-    if (tab.SheetCount <= 1)
+    if (tab.SheetCount() <= 1)
         return boxes;
     const SheetTabStrip strip = SheetTabWidths(tab);
     int x = 1;
@@ -790,7 +790,7 @@ std::vector<SheetTabBox> SheetTabBoxes(const TTabCore &tab)
         b.Left = x + 1;
         b.Right = b.Left + width;
         x = b.Right;
-        b.Current = i == tab.CurrentIndex;
+        b.Current = i == tab.CurrentIndex();
         if (b.Current) {
             b.Left -= 2;
             b.Right += 2;
@@ -804,10 +804,10 @@ std::vector<SheetTabBox> SheetTabBoxes(const TTabCore &tab)
 std::vector<TabText> TTabCore::SheetTabTexts()
 {
     std::vector<TabText> out;
-    if (SheetCount <= 1)
+    if (sheetCount_ <= 1)
         return out;
     for (const SheetTabBox &b : SheetTabBoxes(*this)) {
-        const CSheet &s = Sheets[std::size_t(b.Index)];
+        const CSheet &s = sheets_[std::size_t(b.Index)];
         TabText t;
         t.Kind = tabtext::SheetTab;
         t.Column = b.Index;
@@ -836,7 +836,7 @@ std::vector<TabText> TTabCore::ZoneTexts()
         t.Kind = tabtext::ZoneCaption;
         t.Column = i;
         t.Text = z.Caption();
-        t.FontSize = z.CaptionSize() > 0 ? z.CaptionSize() : BaseFontSize;
+        t.FontSize = z.CaptionSize() > 0 ? z.CaptionSize() : baseFontSize_;
         t.Room = Rect(z.Left() + 1, z.Top(), z.Right() - 1, z.Bottom());
         const int w = MeasureStyledWidth(t.Text, t.FontSize, false), h = MeasureStyledHeight(t.FontSize, false);
         const int o = z.Down() ? 1 : 0;
@@ -849,11 +849,11 @@ std::vector<TabText> TTabCore::ZoneTexts()
 std::vector<TabText> TTabCore::Graph2DTexts()
 {
     std::vector<TabText> out;
-    const TTabGraph &g = Graph;
-    if (Current == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
+    const TTabGraph &g = graph_;
+    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
         g.CurveAxis == nullptr)
         return out;
-    const CSheet &sheet = *Current;
+    const CSheet &sheet = *current_;
     const CAxe &horizontal = *g.HorizontalAxis;
     const CAxe &data = *g.DataAxis;
     const CAxe &curveAxis = *g.CurveAxis;
@@ -863,8 +863,8 @@ std::vector<TabText> TTabCore::Graph2DTexts()
     const int plotRight = g.PlotLeft + g.PlotWidth;
     const int plotTop = g.PlotBottom - g.PlotHeight;
     const int activeRaise = GraphCurveRaise(g, g.ActiveCurve);
-    const TRect area = Rect(g.GraphArea[0], g.GraphArea[2], Width - g.GraphArea[1], Height - g.GraphArea[3]);
-    const int base = std::max(1, BaseFontSize);
+    const TRect area = Rect(g.GraphArea[0], g.GraphArea[2], width_ - g.GraphArea[1], height_ - g.GraphArea[3]);
+    const int base = std::max(1, baseFontSize_);
     const int gap = std::max(2, MeasureStyledWidth(QStringLiteral("0"), base, false));
     constexpr int kMaxLabels = 2000;
     const auto nearest = [](double v) { return GraphTrunc(std::floor(v + 0.5)); };
@@ -936,7 +936,7 @@ std::vector<TabText> TTabCore::Graph2DTexts()
             if (!UsableStep(step))
                 break;
         }
-        const TRect room = curves > 1 ? Rect(plotRight + 3, area.Top, Width - 1, area.Bottom)
+        const TRect room = curves > 1 ? Rect(plotRight + 3, area.Top, width_ - 1, area.Bottom)
                                       : Rect(area.Left, area.Top, g.PlotLeft - 3, area.Bottom);
         const int size = fitAll(texts, room.Width() - 2);
         const int h = MeasureStyledHeight(size, false);
@@ -959,7 +959,7 @@ std::vector<TabText> TTabCore::Graph2DTexts()
     {
         const double step = horizontal.Step.LabelStep / horizontal.Scale;
         const int h = MeasureStyledHeight(base, false);
-        const TRect room = Rect(area.Left, g.PlotBottom + 3, Width - 1, Height);
+        const TRect room = Rect(area.Left, g.PlotBottom + 3, width_ - 1, height_);
         int tick = 0;
         for (double v = horizontal.GraphLow; v <= horizontal.GraphHigh && tick < kMaxLabels; v += step, ++tick) {
             const int x = g.PlotLeft + nearest((v - horizontal.GraphLow) * hs);
@@ -986,8 +986,8 @@ TabText TTabCore::AxisNameText(double endX, double endY, const CAxe &axis)
     TabText t;
     t.Kind = tabtext::AxisName;
     t.Text = TranslateText(3, axis.Name, LanguageIndex);
-    t.FontSize = std::max(1, BaseFontSize);
-    t.Room = Rect(0, 0, Width, Height);
+    t.FontSize = std::max(1, baseFontSize_);
+    t.Room = Rect(0, 0, width_, height_);
     const int tw = MeasureStyledWidth(t.Text, t.FontSize, false);
     const int w = std::max(tw + 4, 32);
     const int ex = GraphTrunc(endX), ey = GraphTrunc(endY);
@@ -1025,7 +1025,7 @@ TabText TTabCore::AxisNameText(double endX, double endY, const CAxe &axis)
 std::vector<TabText> TTabCore::Graph3DAxisNames()
 {
     std::vector<TabText> out;
-    const TTabGraph &g = Graph;
+    const TTabGraph &g = graph_;
     if (g.FirstAxis == nullptr || g.SecondAxis == nullptr || g.DataAxis == nullptr)
         return out;
     const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh) - double(a.GraphLow); };

@@ -37,36 +37,36 @@ int UseOptionCount(const CSheet &s)
 void TabZones::LayoutZones(int hx, int y0)
 {
     const TTabCore &t = tab_;
-    hScroll_.SetBackColour(t.Color);
-    vScroll_.SetBackColour(t.Color);
+    hScroll_.SetBackColour(t.Color());
+    vScroll_.SetBackColour(t.Color());
     hScroll_.SetEnabled(1);
     vScroll_.SetEnabled(1);
 
     for (HotZone &z : zones_) {
         z.SetStyle(0);
-        z.SetBackColour(t.Color);
+        z.SetBackColour(t.Color());
     }
     zoneCount_ = 0;
 
     const int greyed = HotZone::StyleGreyed, toggle = HotZone::StyleToggle;
-    if (t.CreateFlags & CreateFlag::HotZones) {
+    if (t.CreateFlags() & CreateFlag::HotZones) {
         HotZone *z = zones_.data();
         z[0].Place(hx, y0, hx + 24, y0 + 24);
         z[0].SetStyle(greyed);
-        z[0].SetGlyph(t.Glyphs[0]);
-        z[0].SetGreyGlyph(t.Glyphs[2]);
+        z[0].SetGlyph(t.Glyphs()[0]);
+        z[0].SetGreyGlyph(t.Glyphs()[2]);
         z[0].SetHintKey(lng3::kCopy);
         z[1].Place(hx + 30, y0, hx + 54, y0 + 24);
         z[1].SetStyle(greyed);
-        z[1].SetGlyph(t.Glyphs[4]);
-        z[1].SetGreyGlyph(t.Glyphs[2]);
+        z[1].SetGlyph(t.Glyphs()[4]);
+        z[1].SetGreyGlyph(t.Glyphs()[2]);
         z[1].SetHintKey(lng3::kCopyTable);
         z[1].SetEnabled(1);
         z[2].Place(hx + 60, y0, hx + 84, y0 + 24);
         z[2].SetStyle(greyed);
         if (!z[2].Glyph())
-            z[2].SetGlyph(t.Glyphs[1]);
-        z[2].SetGreyGlyph(t.Glyphs[3]);
+            z[2].SetGlyph(t.Glyphs()[1]);
+        z[2].SetGreyGlyph(t.Glyphs()[3]);
         z[2].SetHintKey(lng3::kPaste);
         z[3].Place(hx + 100, y0, hx + 112, y0 + 12);
         z[3].SetStyle(greyed);
@@ -82,8 +82,8 @@ void TabZones::LayoutZones(int hx, int y0)
             z[i].SetEnabled(0);
             z[i].SetStyle(toggle);
         }
-        if (t.Current && UseOptionCount(*t.Current) != 0) {
-            const CSheet &s = *t.Current;
+        if (t.Current() && UseOptionCount(*t.Current()) != 0) {
+            const CSheet &s = *t.Current();
             const QString xName = Tr(s.X.Name), yName = Tr(s.Y.Name);
             zoneCaptions_[0] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), xName);
             zoneCaptions_[1] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), yName);
@@ -114,16 +114,16 @@ void TabZones::LayoutZones(int hx, int y0)
                 SetDown(13, 0, 1, 0);
         }
         const int views = t.AllowedViewCount();
-        x = t.Width - t.Layout.MarginRight - 63 * views + 5;
+        x = t.Width() - t.Layout().MarginRight - 63 * views + 5;
         const CreateFlag viewFlags[3] = {CreateFlag::TableView, CreateFlag::Graph2D, CreateFlag::Graph3D};
         const char *viewHints[3] = {lng3::kViewAsTable, lng3::kViewAsGraph2D, lng3::kViewAsGraph3D};
         for (int i = 0; i < 3; ++i) {
             HotZone &v = z[5 + i];
             v.SetStyle(toggle);
-            v.SetGlyph(t.Glyphs[std::size_t(6 + i)]);
+            v.SetGlyph(t.Glyphs()[std::size_t(6 + i)]);
             v.SetHintKey(viewHints[i]);
             v.SetEnabled(0);
-            if ((t.CreateFlags & viewFlags[i]) && views >= 2) {
+            if ((t.CreateFlags() & viewFlags[i]) && views >= 2) {
                 v.Place(x, y0, x + 58, y0 + 24);
                 v.SetEnabled(1);
                 x += 63;
@@ -144,8 +144,8 @@ void TabZones::LayoutZones(int hx, int y0)
     zones_[kZoneIso1].Place(60, 25, 95, 41);
     zones_[kZoneIso2].Place(100, 25, 135, 41);
 
-    if (t.CreateFlags & CreateFlag::PositionButtons) {
-        const int X0 = t.Ppi * 220 / 96;
+    if (t.CreateFlags() & CreateFlag::PositionButtons) {
+        const int X0 = t.Ppi() * 220 / 96;
         const char *captions[3] = {lng3::kBeginning, lng3::kCentre, lng3::kEnd};
         const char *hints[3] = {lng3::kPositionOfBeginning, lng3::kPositionOfCentre, lng3::kPositionOfEnd};
         for (int i = 0; i < 3; ++i) {
@@ -164,11 +164,11 @@ void TabZones::LayoutZones(int hx, int y0)
         if (z.Caption().isEmpty() || z.Caption() == QLatin1String("+") ||
             z.Caption() == QLatin1String("-"))
             continue;
-        int size = t.BaseFontSize;
+        int size = t.BaseFontSize();
         QString caption = z.Caption();
         tab_.FitWord(caption, size, false, z.Right() - z.Left() - 4, z.Bottom() - z.Top());
         z.SetCaption(caption);
-        if (size != t.BaseFontSize)
+        if (size != t.BaseFontSize())
             z.SetCaptionSize(size);
     }
 }
@@ -176,26 +176,26 @@ void TabZones::LayoutZones(int hx, int y0)
 void TabZones::UpdateCornerButtons(int force)
 {
     TTabCore &t = tab_;
-    if (!t.Current)
+    if (!t.Current())
         return;
-    const bool bit1 = (t.TickCount & 2) != 0;
-    const bool bit3 = (t.TickCount & 8) != 0;
+    const bool bit1 = (t.TickCount() & 2) != 0;
+    const bool bit3 = (t.TickCount() & 8) != 0;
     int count = 0, editable = 0;
     t.SelectionKind(&count, &editable);
     auto setEnabled = [&t](HotZone &z, int on) {
         if (z.Enabled() != on) {
             z.SetEnabled(on);
-            t.RedrawRequest |= RedrawFlag::Picture;
+            t.RequestRedraw(RedrawFlag::Picture);
         }
     };
     if (bit1 || force) {
         const int steps = editable != 0 ? 1 : 0;
         if (steps != stepsSelection_) {
             stepsSelection_ = steps;
-            t.RedrawRequest |= RedrawFlag::Picture;
+            t.RequestRedraw(RedrawFlag::Picture);
         }
         const int on = (editable != 0 ||
-                        ((t.Current->Flags & SheetFlag::LiveCursor) && t.Current->LiveState > 0))
+                        ((t.Current()->Flags & SheetFlag::LiveCursor) && t.Current()->LiveState > 0))
                            ? 1
                            : 0;
         setEnabled(zones_[3], on);
@@ -205,13 +205,13 @@ void TabZones::UpdateCornerButtons(int force)
         int p = t.ProbeClipboardFormats();
         if (p == 1 && editable == 0)
             p = 0;
-        if ((p & 2) && !t.Current->X.Editable && !t.Current->Y.Editable && !t.Current->Data.Editable)
+        if ((p & 2) && !t.Current()->X.Editable && !t.Current()->Y.Editable && !t.Current()->Data.Editable)
             p = 0;
         setEnabled(zones_[2], p != 0 ? 1 : 0);
-        QImage *glyph = (p & 2) ? t.Glyphs[5] : t.Glyphs[1];
+        QImage *glyph = (p & 2) ? t.Glyphs()[5] : t.Glyphs()[1];
         if (zones_[2].Glyph() != glyph) {
             zones_[2].SetGlyph(glyph);
-            t.RedrawRequest |= RedrawFlag::Picture;
+            t.RequestRedraw(RedrawFlag::Picture);
         }
     }
     if (bit1 || force) {
@@ -228,7 +228,7 @@ void TabZones::UpdateCornerButtons(int force)
 
 void TabZones::SyncPositionButtons()
 {
-    const int ref = tab_.PositionRef;
+    const int ref = tab_.PositionRef();
     int shown = -1;
     if (zones_[22].Down())
         shown = 2;
@@ -241,12 +241,12 @@ void TabZones::SyncPositionButtons()
     SetDown(20, 0, 0, 0);
     if (ref >= 0 && ref <= 2)
         zones_[size_t(20 + ref)].SetDown(1);
-    tab_.RedrawRequest |= RedrawFlag::Picture;
+    tab_.RequestRedraw(RedrawFlag::Picture);
 }
 
 void TabZones::Update3DPresetFlags()
 {
-    const TTabGraph &g = tab_.Graph;
+    const TTabGraph &g = tab_.Graph();
     SetDown(kZoneTop, 0, 0, 0);
     if (AnglesAre(g, TTabGraph::kPresetTop))
         zones_[kZoneTop].SetDown(1);
@@ -295,7 +295,7 @@ bool TabZones::PressHoveredZone()
         } else {
             z.SetDown(1);
         }
-        tab_.RedrawRequest |= RedrawFlag::Picture;
+        tab_.RequestRedraw(RedrawFlag::Picture);
         return true;
     }
     return false;

@@ -44,8 +44,8 @@ void UpdateIdleTables(ParamSet &set, TTabCore *idleTab)
             continue;
         const QString title = QString::fromLatin1(k == 0 ? layout->title0 : layout->title1);
         int index = -1;
-        for (int i = 0; idleTab && i < idleTab->SheetCount; ++i)
-            if (&idleTab->Sheets[size_t(i)] == s)
+        for (int i = 0; idleTab && i < idleTab->SheetCount(); ++i)
+            if (&idleTab->Sheet(size_t(i)) == s)
                 index = i;
         if (index >= 0)
             idleTab->SetTableTitle(index, title);
