@@ -90,12 +90,12 @@ struct Plot2D {
     bool percent, rpm;
     int plotRight, plotTop;
     explicit Plot2D(TTabCore &t)
-        : tab(t), g(t.Graph()), sheet(*t.Current()), sel(sheet.Sel), horizontal(*g.HorizontalAxis),
-          data(*g.DataAxis), curveAxis(*g.CurveAxis), flags(sheet.Flags),
+        : tab(t), g(t.Graph()), sheet(*t.Current()), sel(sheet.Sel), horizontal(*g.HorizontalAxis()),
+          data(*g.DataAxis()), curveAxis(*g.CurveAxis()), flags(sheet.Flags),
           points(std::clamp(horizontal.Count, 0, kStride)),
-          curves(std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves)), hs(g.Scales[0]),
-          vs(g.Scales[1]), percent(TTabCore::PercentDisplay(&sheet)), rpm(IsRpm(&horizontal)),
-          plotRight(g.PlotLeft + g.PlotWidth), plotTop(g.PlotBottom - g.PlotHeight)
+          curves(std::clamp(g.CurveCount(), 0, TTabGraph::kMaxCurves)), hs(g.Scales()[0]),
+          vs(g.Scales()[1]), percent(TTabCore::PercentDisplay(&sheet)), rpm(IsRpm(&horizontal)),
+          plotRight(g.PlotLeft() + g.PlotWidth()), plotTop(g.PlotBottom() - g.PlotHeight())
     {
     }
     int selectedAt(int c, int i) const
@@ -117,20 +117,20 @@ CurveBand DrawPlotBackground(const Plot2D &p, TCanvas &canvas)
 {
     const TTabGraph &g = p.g;
     PenBrush(canvas, p.tab.Color(), p.tab.Color());
-    canvas.Rectangle(g.GraphArea[0], g.GraphArea[2], p.tab.Width() - g.GraphArea[1],
-                     p.tab.Height() - g.GraphArea[3]);
+    canvas.Rectangle(g.GraphArea()[0], g.GraphArea()[2], p.tab.Width() - g.GraphArea()[1],
+                     p.tab.Height() - g.GraphArea()[3]);
     const TColor plotColour = p.curves > 1 ? 0xF0FBFF : 0xFFFFFF;
     PenBrush(canvas, plotColour, plotColour);
-    canvas.Rectangle(g.PlotLeft, g.PlotBottom, p.plotRight, p.plotTop);
-    CurveBand band{g.PlotBottom, p.plotTop};
+    canvas.Rectangle(g.PlotLeft(), g.PlotBottom(), p.plotRight, p.plotTop);
+    CurveBand band{g.PlotBottom(), p.plotTop};
     if (p.curves > 1) {
-        const int activeRaise = GraphCurveRaise(g, g.ActiveCurve);
-        band.Bottom = g.PlotBottom - GraphTrunc(std::floor(activeRaise * p.vs - 0.5));
+        const int activeRaise = GraphCurveRaise(g, g.ActiveCurve());
+        band.Bottom = g.PlotBottom() - GraphTrunc(std::floor(activeRaise * p.vs - 0.5));
         band.Top = band.Bottom -
                    GraphTrunc(std::floor((double(p.data.GraphHigh) - p.data.GraphLow) * p.vs));
         band.Top = std::max(band.Top, p.plotTop);
         PenBrush(canvas, 0xFFFFFF, 0xFFFFFF);
-        canvas.Rectangle(g.PlotLeft, band.Bottom, p.plotRight, band.Top);
+        canvas.Rectangle(g.PlotLeft(), band.Bottom, p.plotRight, band.Top);
     }
     return band;
 }
@@ -144,10 +144,10 @@ void DrawLimiterZone(const Plot2D &p, TCanvas &canvas, const CurveBand &band)
     const int xl = GraphTrunc((double(p.tab.HostLines().Limiter) - p.horizontal.GraphLow) * p.hs);
     const TColor zone = p.curves > 1 ? 0xC0D5DD : 0xDDDDDD;
     PenBrush(canvas, zone, zone);
-    canvas.Rectangle(g.PlotLeft + xl, g.PlotBottom, p.plotRight, p.plotTop);
+    canvas.Rectangle(g.PlotLeft() + xl, g.PlotBottom(), p.plotRight, p.plotTop);
     if (p.curves > 1) {
         PenBrush(canvas, 0xDDDDDD, 0xDDDDDD);
-        canvas.Rectangle(g.PlotLeft + xl, band.Bottom, p.plotRight, band.Top);
+        canvas.Rectangle(g.PlotLeft() + xl, band.Bottom, p.plotRight, band.Top);
     }
 }
 
@@ -161,22 +161,22 @@ void DrawGrid(const Plot2D &p, TCanvas &canvas, const CurveBand &band)
         const double step = horizontal.Step.GridStep / horizontal.Scale;
         int tick = 0;
         for (double v = horizontal.GraphLow; v <= horizontal.GraphHigh && tick < kMaxTicks; v += step, ++tick) {
-            const int x = g.PlotLeft + Nearest((v - horizontal.GraphLow) * p.hs);
-            Line(canvas, x, g.PlotBottom + 3, x, p.plotTop);
+            const int x = g.PlotLeft() + Nearest((v - horizontal.GraphLow) * p.hs);
+            Line(canvas, x, g.PlotBottom() + 3, x, p.plotTop);
             if (!UsableStep(step))
                 break;
         }
     }
     const double step = p.percent ? data.Step.GridStep : data.Step.GridStep / data.Scale;
     int tick = 0;
-    for (double v = data.GraphLow; v <= g.DataTop && tick < kMaxTicks; v += step, ++tick) {
-        const int y = g.PlotBottom - Nearest((v - data.GraphLow) * p.vs);
-        Line(canvas, g.PlotLeft - 3, y, p.plotRight, y);
+    for (double v = data.GraphLow; v <= g.DataTop() && tick < kMaxTicks; v += step, ++tick) {
+        const int y = g.PlotBottom() - Nearest((v - data.GraphLow) * p.vs);
+        Line(canvas, g.PlotLeft() - 3, y, p.plotRight, y);
         if (!UsableStep(step))
             break;
     }
     if (p.curves > 1)
-        Line(canvas, g.PlotLeft - 3, band.Bottom, p.plotRight, band.Bottom);
+        Line(canvas, g.PlotLeft() - 3, band.Bottom, p.plotRight, band.Bottom);
 }
 
 // Tick labels under and beside the plot, and the curves' names, each clear
@@ -198,10 +198,10 @@ void DrawAxes(const Plot2D &p, TCanvas &canvas)
     const TTabGraph &g = p.g;
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     canvas.SetPenColour(0x000000);
-    Line(canvas, g.PlotLeft, g.PlotBottom, g.PlotLeft, p.plotTop - 1);
-    Line(canvas, g.PlotLeft - 1, g.PlotBottom, g.PlotLeft - 1, p.plotTop - 1);
-    Line(canvas, g.PlotLeft, g.PlotBottom, p.plotRight, g.PlotBottom);
-    Line(canvas, g.PlotLeft, g.PlotBottom + 1, p.plotRight, g.PlotBottom + 1);
+    Line(canvas, g.PlotLeft(), g.PlotBottom(), g.PlotLeft(), p.plotTop - 1);
+    Line(canvas, g.PlotLeft() - 1, g.PlotBottom(), g.PlotLeft() - 1, p.plotTop - 1);
+    Line(canvas, g.PlotLeft(), g.PlotBottom(), p.plotRight, g.PlotBottom());
+    Line(canvas, g.PlotLeft(), g.PlotBottom() + 1, p.plotRight, g.PlotBottom() + 1);
 }
 
 // Vertical lines at the live rpm and, on a table over the coolant and air
@@ -217,9 +217,9 @@ void DrawLiveLines(const Plot2D &p, TCanvas &canvas)
         const double value = reading / horizontal.Scale;
         if (!(horizontal.GraphLow <= value && value <= horizontal.GraphHigh))
             return;
-        const int x = GraphTrunc(g.PlotLeft + (value - horizontal.GraphLow) * p.hs);
+        const int x = GraphTrunc(g.PlotLeft() + (value - horizontal.GraphLow) * p.hs);
         canvas.SetPenColour(colour);
-        Line(canvas, x, g.PlotBottom, x, p.plotTop);
+        Line(canvas, x, g.PlotBottom(), x, p.plotTop);
     };
     if (p.rpm)
         liveLine(tab.Live().Rpm, 0x00FF00);
@@ -239,22 +239,22 @@ void DrawCurves(const Plot2D &p, TCanvas &canvas)
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
     canvas.SetPenWidth(2);
     for (int c = 0; c < p.curves; ++c) {
-        const TColor colour = c == g.ActiveCurve ? 0x0000FF : 0x808080;
+        const TColor colour = c == g.ActiveCurve() ? 0x0000FF : 0x808080;
         int px = 0, py = 0;
         for (int i = -1; i <= points; ++i) {
             const bool bothSelected = i > 0 && i < points && p.selectedAt(c, i - 1) && p.selectedAt(c, i);
             canvas.SetPenColour(bothSelected ? 0xFF0000 : colour);
             int x, y;
             if (i < 0) {
-                x = g.PlotLeft;
-                y = g.LeftPixelY[size_t(c)];
+                x = g.PlotLeft();
+                y = g.LeftPixelY()[size_t(c)];
             } else if (i < points) {
-                x = g.PixelX[size_t(c * kStride + i)];
-                y = g.PixelY[size_t(c * kStride + i)];
+                x = g.PixelX()[size_t(c * kStride + i)];
+                y = g.PixelY()[size_t(c * kStride + i)];
             } else {
                 if (inRange || points == 0)
                     break;
-                x = GraphTrunc(g.PlotLeft + (double(p.horizontal.GraphHigh) - p.horizontal.GraphLow) * p.hs);
+                x = GraphTrunc(g.PlotLeft() + (double(p.horizontal.GraphHigh) - p.horizontal.GraphLow) * p.hs);
                 y = py;
             }
             if (i == 0 && !inRange) {
@@ -303,7 +303,7 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
     const bool baseMarker = p.baseMarker();
     const bool tempLive = (p.flags & SheetFlag::LiveCursor) && sheet.X.TextIds;
     for (int c = 0; c < p.curves; ++c) {
-        const bool active = c == g.ActiveCurve;
+        const bool active = c == g.ActiveCurve();
         const double raise = GraphCurveRaise(g, c);
         int ringPoint = -3;
         TColor ringColour = live.Colour;
@@ -324,11 +324,11 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
             if (i < 0) {
                 if (!baseMarker)
                     continue;
-                x = g.PlotLeft;
-                y = g.LeftPixelY[size_t(c)];
+                x = g.PlotLeft();
+                y = g.LeftPixelY()[size_t(c)];
             } else {
-                x = g.PixelX[size_t(c * kStride + i)];
-                y = g.PixelY[size_t(c * kStride + i)];
+                x = g.PixelX()[size_t(c * kStride + i)];
+                y = g.PixelY()[size_t(c * kStride + i)];
                 selFlags = p.selectedAt(c, i);
             }
             TColor pen = active ? 0x0000FF : 0x808080;
@@ -341,7 +341,7 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
                 const int k = GraphPointCell(g, c, i);
                 if (k >= 0) {
                     const int previewed = tab.WorkBuffer()[size_t(k)];
-                    y = GraphTrunc(g.PlotBottom - (double(previewed) - p.data.GraphLow + raise) * p.vs);
+                    y = GraphTrunc(g.PlotBottom() - (double(previewed) - p.data.GraphLow + raise) * p.vs);
                     if (selFlags && previewed != ValueAt(p.data, k))
                         brush = 0x00FFFF;
                 }
@@ -367,24 +367,24 @@ void DrawHoverFrames(const Plot2D &p, TCanvas &canvas)
     const TTabCore &tab = p.tab;
     const TTabGraph &g = p.g;
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
-    canvas.SetPenColour(g.Dragging ? 0xFF0000 : 0x0000FF);
-    if (g.Hover == TTabGraph::kHoverLeftEdge && p.baseMarker()) {
+    canvas.SetPenColour(g.Dragging() ? 0xFF0000 : 0x0000FF);
+    if (g.Hover() == TTabGraph::kHoverLeftEdge && p.baseMarker()) {
         for (int c = 0; c < p.curves; ++c)
-            Frame(canvas, g.PlotLeft, g.LeftPixelY[size_t(c)]);
-    } else if (g.Hover >= 0) {
+            Frame(canvas, g.PlotLeft(), g.LeftPixelY()[size_t(c)]);
+    } else if (g.Hover() >= 0) {
         GraphPointMask moved;
         GraphMovedSet(
-            p.curves, p.points, g.Hover % kStride, g.Hover / kStride, tab.Pointer().ShiftDown != 0,
+            p.curves, p.points, g.Hover() % kStride, g.Hover() / kStride, tab.Pointer().ShiftDown != 0,
             tab.Pointer().CtrlDown != 0, [&](int i, int c) { return p.selectedAt(c, i) != 0; },
             moved);
         for (int c = 0; c < p.curves; ++c)
             for (int i = 0; i < p.points; ++i)
                 if (moved[size_t(c * kStride + i)])
-                    Frame(canvas, g.PixelX[size_t(c * kStride + i)], g.PixelY[size_t(c * kStride + i)]);
-    } else if (g.Hover == TTabGraph::kHoverLimiter && p.limiterShown()) {
-        const int x = g.PlotLeft + GraphTrunc((double(tab.HostLines().Limiter) - p.horizontal.GraphLow) * p.hs);
+                    Frame(canvas, g.PixelX()[size_t(c * kStride + i)], g.PixelY()[size_t(c * kStride + i)]);
+    } else if (g.Hover() == TTabGraph::kHoverLimiter && p.limiterShown()) {
+        const int x = g.PlotLeft() + GraphTrunc((double(tab.HostLines().Limiter) - p.horizontal.GraphLow) * p.hs);
         canvas.SetPenWidth(2);
-        Line(canvas, x, g.PlotBottom, x, p.plotTop);
+        Line(canvas, x, g.PlotBottom(), x, p.plotTop);
         canvas.SetPenWidth(1);
     }
 }
@@ -418,8 +418,8 @@ void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
 void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
 {
     const TTabGraph &g = tab.Graph();
-    if (tab.Current() == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
-        g.CurveAxis == nullptr)
+    if (tab.Current() == nullptr || g.HorizontalAxis() == nullptr || g.DataAxis() == nullptr ||
+        g.CurveAxis() == nullptr)
         return;
     const Plot2D p(tab);
     const bool preview = tab.FillGraphPreview();

@@ -125,10 +125,10 @@ Graph3DFrame FrameOf(const TTabCore &tab, const CSheet &sheet, const CAxe &data)
 {
     const TTabGraph &g = tab.Graph();
     Graph3DFrame f{};
-    f.L = g.GraphArea[0];
-    f.T = g.GraphArea[2];
-    f.R = tab.Width() - g.GraphArea[1];
-    f.B = tab.Height() - g.GraphArea[3];
+    f.L = g.GraphArea()[0];
+    f.T = g.GraphArea()[2];
+    f.R = tab.Width() - g.GraphArea()[1];
+    f.B = tab.Height() - g.GraphArea()[3];
     f.x1 = f.L + 30;
     f.x2 = f.L + 90;
     f.yB = f.B;
@@ -160,18 +160,18 @@ Graph3DAxes DrawAxesBehind(TTabCore &tab, TCanvas &canvas)
     const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh) - double(a.GraphLow); };
     const Point3D o = Project3D(g, 0, 0, 0);
     Graph3DAxes a;
-    a.First = {o, Project3D(g, spanOf(*g.FirstAxis), 0, 0)};
-    a.Data = {o, Project3D(g, 0, spanOf(*g.DataAxis), 0)};
-    a.Second = {o, Project3D(g, 0, 0, spanOf(*g.SecondAxis))};
+    a.First = {o, Project3D(g, spanOf(*g.FirstAxis()), 0, 0)};
+    a.Data = {o, Project3D(g, 0, spanOf(*g.DataAxis()), 0)};
+    a.Second = {o, Project3D(g, 0, 0, spanOf(*g.SecondAxis()))};
     AxisLine(canvas, a.First);
-    AxisNameBox(canvas, tab, a.First, *g.FirstAxis);
+    AxisNameBox(canvas, tab, a.First, *g.FirstAxis());
     a.DxFirst = GraphTrunc(a.First.End.X - o.X);
     a.DirX = a.First.End.Depth - o.Depth < 0 ? -1 : 1;
     AxisLine(canvas, a.Data);
-    AxisNameBox(canvas, tab, a.Data, *g.DataAxis);
+    AxisNameBox(canvas, tab, a.Data, *g.DataAxis());
     a.TopView = std::fabs(a.Data.End.X - o.X) < 0.001 && std::fabs(a.Data.End.Y - o.Y) < 0.001;
     AxisLine(canvas, a.Second);
-    AxisNameBox(canvas, tab, a.Second, *g.SecondAxis);
+    AxisNameBox(canvas, tab, a.Second, *g.SecondAxis());
     a.DxSecond = GraphTrunc(a.Second.End.X - o.X);
     a.DirY = a.Second.End.Depth - o.Depth < 0 ? -1 : 1;
     return a;
@@ -221,9 +221,9 @@ struct SurfaceGrids {
 void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &grids, int n, int m)
 {
     const TTabGraph &g = tab.Graph();
-    const CAxe &first = *g.FirstAxis;
-    const CAxe &second = *g.SecondAxis;
-    const CAxe &data = *g.DataAxis;
+    const CAxe &first = *g.FirstAxis();
+    const CAxe &second = *g.SecondAxis();
+    const CAxe &data = *g.DataAxis();
     const bool firstIsX = &first == &sheet.X;
     auto sheetCell = [&](int i, int j) {
         const int ii = first.Collapsed ? first.CursorIndex : i;
@@ -275,7 +275,7 @@ struct LiveCell3D {
 
 LiveCell3D LiveCellOf(const TTabCore &tab, const CSheet &sheet)
 {
-    const CAxe &data = *tab.Graph().DataAxis;
+    const CAxe &data = *tab.Graph().DataAxis();
     LiveCell3D live;
     live.Colour = tab.Colours()[9];
     if ((sheet.Flags & SheetFlag::LiveCursor) && sheet.LiveState > 0) {
@@ -286,7 +286,7 @@ LiveCell3D LiveCellOf(const TTabCore &tab, const CSheet &sheet)
             const size_t cell = size_t(live.Row * kRowStride + live.Col);
             live.Value = cell < data.Values.size() ? data.Values[cell] : 0;
         }
-        if (tab.Graph().FirstAxis != &sheet.X)
+        if (tab.Graph().FirstAxis() != &sheet.X)
             std::swap(live.Col, live.Row);
     }
     return live;
@@ -306,13 +306,13 @@ void DrawCornerLabels(TTabCore &tab, TCanvas &canvas, const CSheet &sheet, const
                       const Point3D (&proj)[5], const LiveCell3D &live, double scale, double quantum)
 {
     const TTabGraph &g = tab.Graph();
-    const CAxe &data = *g.DataAxis;
+    const CAxe &data = *g.DataAxis();
     bool visible[4];
     QString text[4];
     for (int k = 0; k < 4; ++k) {
         const SurfaceCorner &c = corners[k];
-        visible[k] = ValueLabelVisible(g.ValueLabelMode, c.col, c.row, c.flags, sheet.Sel.SelCount,
-                                       *g.FirstAxis, *g.SecondAxis, data, live.Col, live.Row, sheet);
+        visible[k] = ValueLabelVisible(g.ValueLabelMode(), c.col, c.row, c.flags, sheet.Sel.SelCount,
+                                       *g.FirstAxis(), *g.SecondAxis(), data, live.Col, live.Row, sheet);
         if (visible[k])
             text[k] = FormatNumber(GraphTrunc((data.GraphLow + c.v) / quantum), scale * quantum);
     }
@@ -350,13 +350,13 @@ void DrawSurface(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer, const
 {
     const TTabGraph &g = tab.Graph();
     const CSheet &sheet = *tab.Current();
-    const CAxe &data = *g.DataAxis;
+    const CAxe &data = *g.DataAxis();
     const int firstCol = P.Lo, lastCol = P.Hi, firstRow = Q.Lo, lastRow = Q.Hi;
     EdgeGrid<double> &V = grids.V;
     EdgeGrid<int> &S = grids.S;
     const double s = f.percent ? 1.0 : data.Scale;
     const double q = f.percent ? 1.0 : (data.Quantum != 0.0 ? data.Quantum : 1.0);
-    const TColor surfaceLine = g.GraphQuality == 0 ? 0x000000 : 0xFFFFFF;
+    const TColor surfaceLine = g.GraphQuality() == 0 ? 0x000000 : 0xFFFFFF;
     const bool rowsInner = std::abs(axes.DxSecond) > std::abs(axes.DxFirst);
     const int startCol = axes.DirX > 0 ? firstCol : lastCol;
     const int startRow = axes.DirY > 0 ? firstRow : lastRow;
@@ -416,7 +416,7 @@ void DrawSurface(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer, const
                 if (fa != 0 && fb != 0)
                     line = ((fa | fb) & TSel::FlagCorner) ? 0x008000 : 0xFF0000;
                 DrawSurfaceTriangle(surfacePainter, sp[edge[0]], sp[edge[1]], sp[4], 0xFF8888, 0xC0C0C0,
-                                    line, g.GraphQuality);
+                                    line, g.GraphQuality());
             }
             DrawCornerLabels(tab, canvas, sheet, corners, proj, live, s, q);
         }
@@ -436,11 +436,11 @@ void DrawAxesInFront(TTabCore &tab, TCanvas &canvas, const Graph3DAxes &a)
     if (frontX)
         AxisLine(canvas, a.Second);
     if (frontY)
-        AxisNameBox(canvas, tab, a.First, *g.FirstAxis);
+        AxisNameBox(canvas, tab, a.First, *g.FirstAxis());
     if (frontY)
-        AxisNameBox(canvas, tab, a.Data, *g.DataAxis);
+        AxisNameBox(canvas, tab, a.Data, *g.DataAxis());
     if (frontX)
-        AxisNameBox(canvas, tab, a.Second, *g.SecondAxis);
+        AxisNameBox(canvas, tab, a.Second, *g.SecondAxis());
 }
 
 // The colour bar, palette entry 0 at the bottom.
@@ -457,14 +457,14 @@ void DrawColourBar(TCanvas &canvas, const Graph3DFrame &f)
 // The value scale beside the colour bar.
 void DrawValueScale(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
 {
-    CAxe &data = *tab.Graph().DataAxis;
+    CAxe &data = *tab.Graph().DataAxis();
     PenBrush(canvas, 0x808080, tab.Color());
     canvas.SetFontColour(0x808080);
     const double k = f.percent ? 1.0 : data.Scale;
     const QString unit = f.percent ? QStringLiteral("%") : data.Unit;
     data.SelectStep(GraphTrunc(f.cSpan * k));
     double step = UsableStep(k) ? data.Step.LabelStep / k : 0.0;
-    data.SelectStep(GraphTrunc((double(tab.Graph().DataTop) - data.GraphLow) * k));
+    data.SelectStep(GraphTrunc((double(tab.Graph().DataTop()) - data.GraphLow) * k));
     if (2 * step > f.cSpan)
         step *= 0.2;
     const double ppu = double(f.yB - f.yT) / f.cSpan;
@@ -488,7 +488,7 @@ void DrawValueScale(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
 // The live value's pointer and label on the scale.
 void DrawLiveValuePointer(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f, const LiveCell3D &live)
 {
-    const CAxe &data = *tab.Graph().DataAxis;
+    const CAxe &data = *tab.Graph().DataAxis();
     canvas.SetFontColour(0x000000);
     if (live.Col < 0 || live.Row < 0)
         return;
@@ -533,7 +533,7 @@ void DrawAngleReadout(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     canvas.SetBrushColour(tab.Color());
     const QString angles = AngleReadout3D(g);
-    canvas.TextOut((f.L + g.ValueColumnWidth - canvas.TextWidth(angles)) / 2, f.T + 25, angles);
+    canvas.TextOut((f.L + g.ValueColumnWidth() - canvas.TextWidth(angles)) / 2, f.T + 25, angles);
 }
 
 } // namespace
@@ -541,22 +541,22 @@ void DrawAngleReadout(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
 void DrawGraph3D(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer)
 {
     const TTabGraph &g = tab.Graph();
-    if (tab.Current() == nullptr || g.FirstAxis == nullptr || g.SecondAxis == nullptr ||
-        g.DataAxis == nullptr)
+    if (tab.Current() == nullptr || g.FirstAxis() == nullptr || g.SecondAxis() == nullptr ||
+        g.DataAxis() == nullptr)
         return;
     const CSheet &sheet = *tab.Current();
-    const Graph3DFrame f = FrameOf(tab, sheet, *g.DataAxis);
+    const Graph3DFrame f = FrameOf(tab, sheet, *g.DataAxis());
 
     PenBrush(canvas, tab.Color(), tab.Color());
     canvas.Rectangle(f.L, f.T, f.R, f.B);
     PenBrush(canvas, 0x000000, tab.Color());
     const Graph3DAxes axes = DrawAxesBehind(tab, canvas);
 
-    const int n = std::clamp(g.FirstAxis->Count, 0, TTabGraph::kCurveStride);
-    const int m = std::clamp(g.SecondAxis->Count, 0, TTabGraph::kCurveStride);
+    const int n = std::clamp(g.FirstAxis()->Count, 0, TTabGraph::kCurveStride);
+    const int m = std::clamp(g.SecondAxis()->Count, 0, TTabGraph::kCurveStride);
     const bool baseStrip = (sheet.Flags & SheetFlag::BaseAdvanceLine) != 0;
-    const AxisPositions P = PositionsOf(*g.FirstAxis, n, baseStrip);
-    const AxisPositions Q = PositionsOf(*g.SecondAxis, m, baseStrip);
+    const AxisPositions P = PositionsOf(*g.FirstAxis(), n, baseStrip);
+    const AxisPositions Q = PositionsOf(*g.SecondAxis(), m, baseStrip);
     SurfaceGrids grids{EdgeGrid<double>(n, m), EdgeGrid<int>(n, m)};
     const bool surface = n > 0 && m > 0;
     if (surface)
@@ -564,7 +564,7 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer)
     const LiveCell3D live = LiveCellOf(tab, sheet);
 
     const int savedFontSize = canvas.FontSize();
-    canvas.SetFontSize(g.ValueLabelMode <= 2 ? 9 : 7);
+    canvas.SetFontSize(g.ValueLabelMode() <= 2 ? 9 : 7);
     if (surface && P.Lo <= P.Hi && Q.Lo <= Q.Hi)
         DrawSurface(tab, canvas, renderer, f, axes, P, Q, grids, live);
     canvas.SetFontSize(savedFontSize);

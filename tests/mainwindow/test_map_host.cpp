@@ -63,7 +63,7 @@ TEST(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
     ASSERT_NE(first->Autoscroll(), nullptr);
     EXPECT_EQ(*first->Autoscroll(), 1);
     EXPECT_NE(first->ClipboardFormat(), 0u);
-    EXPECT_EQ(first->Graph().GraphQuality, 4);
+    EXPECT_EQ(first->Graph().GraphQuality(), 4);
     EXPECT_EQ(first->HostLines().BaseAdvance, 12);
     EXPECT_EQ(first->HostLines().StartLimiter, 45);
     EXPECT_EQ(first->HostLines().Limiter, 98);

@@ -78,11 +78,11 @@ TEST(DoCommand, PresetsEnableAndUnknownCodes)
     CountingHost host;
     auto tab = MakeTab({}, &host);
     tab->DoCommand(16);
-    EXPECT_EQ(tab->Graph().AngleX, -18);
-    EXPECT_EQ(tab->Graph().AngleXY, 0);
+    EXPECT_EQ(tab->Graph().AngleX(), -18);
+    EXPECT_EQ(tab->Graph().AngleXY(), 0);
     EXPECT_EQ(tab->Zones().Zone(16).Down(), 1);
     tab->DoCommand(17);
-    EXPECT_EQ(tab->Graph().AngleXY, 4);
+    EXPECT_EQ(tab->Graph().AngleXY(), 4);
     EXPECT_EQ(tab->Zones().Zone(16).Down(), 0);
     EXPECT_EQ(tab->Zones().Zone(17).Down(), 1);
     tab->DoCommand(19);
@@ -756,9 +756,9 @@ TEST(Popup, UseOnlyAndViewItemsWithTicks)
     EXPECT_EQ(FindItem(*tab, "Use RPM and TPS"), nullptr);
     // The graph-quality items set their member.
     tab->RunPopupItem(TTabCore::PopupQualityBase + 2);
-    EXPECT_EQ(tab->Graph().GraphQuality, 2);
+    EXPECT_EQ(tab->Graph().GraphQuality(), 2);
     tab->RunPopupItem(TTabCore::PopupValueLabelBase + 3);
-    EXPECT_EQ(tab->Graph().ValueLabelMode, 3);
+    EXPECT_EQ(tab->Graph().ValueLabelMode(), 3);
 }
 
 } // namespace

@@ -79,8 +79,8 @@ protected:
         tab.ComputeGraphScales();
         tab.LayoutGraph2D();
     }
-    int Px(int curve, int point) const { return tab.Graph().PixelX[size_t(curve * 50 + point)]; }
-    int Py(int curve, int point) const { return tab.Graph().PixelY[size_t(curve * 50 + point)]; }
+    int Px(int curve, int point) const { return tab.Graph().PixelX()[size_t(curve * 50 + point)]; }
+    int Py(int curve, int point) const { return tab.Graph().PixelY()[size_t(curve * 50 + point)]; }
     // Moves the pointer as the dispatch does, over the graph.
     void Move(int x, int y)
     {
@@ -110,46 +110,46 @@ TEST_F(Graph2D, PointsStackAndFollowTheirCells)
     SetRow(s, 1, {10, 20, 30});
     Layout();
     const TTabGraph &g = tab.Graph();
-    EXPECT_EQ(g.StrideAlong, 1);
-    EXPECT_EQ(g.StrideAcross, 50);
+    EXPECT_EQ(g.StrideAlong(), 1);
+    EXPECT_EQ(g.StrideAcross(), 50);
     // Curve 0 lies above curve 1 by the curve offset at every point.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Px(0, i), Px(1, i));
         EXPECT_LT(Py(0, i), Py(1, i));
     }
     // Hit rectangles of 5 x 5 pixels at the cells' indices.
-    const HitRect &r = g.GraphHits.Cells[size_t(1 * 50 + 2)];
+    const HitRect &r = g.GraphHits().Cells[size_t(1 * 50 + 2)];
     EXPECT_EQ(r.Left, Px(1, 2) - 2);
     EXPECT_EQ(r.Bottom, Py(1, 2) + 2);
     int column = -9, row = -9;
-    EXPECT_EQ(g.GraphHits.HitTest(Px(1, 2) + 2, Py(1, 2) - 2, column, row), 1);
+    EXPECT_EQ(g.GraphHits().HitTest(Px(1, 2) + 2, Py(1, 2) - 2, column, row), 1);
     EXPECT_EQ(column, 2);
     EXPECT_EQ(row, 1);
     // One curve: the value labels stand left, the right margin is 15.
-    EXPECT_EQ(g.PlotWidth, 640 - 45 - 30);
+    EXPECT_EQ(g.PlotWidth(), 640 - 45 - 30);
     s.Y.Collapsed = 1;
-    tab.Graph().AxesInUse = 1;
+    tab.UseSheetAxes();
     Layout();
-    EXPECT_EQ(g.PlotWidth, 640 - 45 - 15);
+    EXPECT_EQ(g.PlotWidth(), 640 - 45 - 15);
 }
 
 TEST_F(Graph2D, FiftyCurvesOfThirtyPointsFitTheBuffers)
 {
     // Curves over X values (graph over Y): 50 curves of 30 points each.
     CSheet &s = Make(50, 30, SheetFlag::GraphOverY);
-    tab.Graph().FirstAxis = &s.Y;
-    tab.Graph().SecondAxis = &s.X;
+    ASSERT_EQ(tab.Graph().FirstAxis(), &s.Y);
+    ASSERT_EQ(tab.Graph().SecondAxis(), &s.X);
     for (int k = 0; k < kMaxCells; ++k)
         s.Data.Values[size_t(k)] = k % 97;
     Layout();
     const TTabGraph &g = tab.Graph();
-    EXPECT_EQ(g.HorizontalAxis, &s.Y);
-    EXPECT_EQ(g.CurveCount, 50);
-    EXPECT_EQ(g.StrideAlong, 50);
-    EXPECT_EQ(g.StrideAcross, 1);
+    EXPECT_EQ(g.HorizontalAxis(), &s.Y);
+    EXPECT_EQ(g.CurveCount(), 50);
+    EXPECT_EQ(g.StrideAlong(), 50);
+    EXPECT_EQ(g.StrideAcross(), 1);
     // The last point of the last curve is cell (column 49, row 29).
     EXPECT_EQ(GraphPointCell(g, 49, 29), 29 * 50 + 49);
-    const HitRect &r = g.GraphHits.Cells[size_t(29 * 50 + 49)];
+    const HitRect &r = g.GraphHits().Cells[size_t(29 * 50 + 49)];
     EXPECT_EQ(r.Left, Px(49, 29) - 2);
     EXPECT_EQ(r.Top, Py(49, 29) - 2);
 }
@@ -162,20 +162,20 @@ TEST_F(Graph2D, NearestPointPicksTheCurveAndHoversWithinFivePixels)
     Layout();
     // Near the second curve's last point, 3 right and 4 down: distance 5.
     Move(Px(1, 2) + 3, Py(1, 2) + 4);
-    EXPECT_EQ(tab.Graph().ActiveCurve, 1);
-    EXPECT_EQ(tab.Graph().Hover, TTabGraph::kHoverNone);
+    EXPECT_EQ(tab.Graph().ActiveCurve(), 1);
+    EXPECT_EQ(tab.Graph().Hover(), TTabGraph::kHoverNone);
     Move(Px(1, 2) + 3, Py(1, 2) + 3); // distance 4
-    EXPECT_EQ(tab.Graph().Hover, 1 * 50 + 2);
-    EXPECT_FALSE(tab.Graph().GraphHint.isEmpty());
+    EXPECT_EQ(tab.Graph().Hover(), 1 * 50 + 2);
+    EXPECT_FALSE(tab.Graph().GraphHint().isEmpty());
     // Far from everything, the nearest curve still becomes active.
     Move(Px(0, 0), Py(0, 0) - 200);
-    EXPECT_EQ(tab.Graph().ActiveCurve, 0);
-    EXPECT_EQ(tab.Graph().Hover, TTabGraph::kHoverNone);
+    EXPECT_EQ(tab.Graph().ActiveCurve(), 0);
+    EXPECT_EQ(tab.Graph().Hover(), TTabGraph::kHoverNone);
     // Outside the graph area nothing changes.
     tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 0));
     tab.PlacePointer(Px(1, 1), Py(1, 1));
     tab.Graph2DMouseMove();
-    EXPECT_EQ(tab.Graph().ActiveCurve, 0);
+    EXPECT_EQ(tab.Graph().ActiveCurve(), 0);
 }
 
 TEST(GraphMovedSet, ShiftCtrlAndSelectionWidenTheDrag)
@@ -230,24 +230,24 @@ TEST_F(Graph2D, DraggingAPointChangesItsValueInOneChange)
     CSheet &s = Make(4, 1);
     SetRow(s, 0, {10, 20, 30, 40});
     Layout();
-    const double vs = tab.Graph().Scales[1];
+    const double vs = tab.Graph().Scales()[1];
     const int x0 = Px(0, 1), y0 = Py(0, 1);
     Move(x0, y0);
-    ASSERT_EQ(tab.Graph().Hover, 1);
+    ASSERT_EQ(tab.Graph().Hover(), 1);
     EXPECT_EQ(tab.Graph2DMouseDown(), 1);
-    EXPECT_EQ(tab.Graph().Dragging, 1);
+    EXPECT_EQ(tab.Graph().Dragging(), 1);
     EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
     // Up by 5 units' worth of pixels (the range stays, so does the scale).
     Move(x0, y0 - int(5 * vs + 0.5));
     EXPECT_EQ(s.Data.Values[1], 25);
-    EXPECT_EQ(tab.Graph().Scales[1], vs);
-    EXPECT_TRUE(tab.Graph().GraphHint.startsWith("Dragging: "));
+    EXPECT_EQ(tab.Graph().Scales()[1], vs);
+    EXPECT_TRUE(tab.Graph().GraphHint().startsWith("Dragging: "));
     Move(x0, y0 - int(8 * vs + 0.5));
     EXPECT_EQ(s.Data.Values[1], 28);
     EXPECT_EQ(s.X.Values[1], 20); // no sideways move, no axis change
     EXPECT_EQ(host.changed, 0);
     EXPECT_EQ(tab.Graph2DMouseUp(), 1);
-    EXPECT_EQ(tab.Graph().Dragging, 0);
+    EXPECT_EQ(tab.Graph().Dragging(), 0);
     Flush();
     EXPECT_EQ(host.changed, 1);
     EXPECT_EQ(s.Data.Values[0], 10);
@@ -260,9 +260,9 @@ TEST_F(Graph2D, ShiftMovesTheWholeCurveAndEachAxisPointOnce)
     SetRow(s, 0, {100, 110, 120});
     SetRow(s, 1, {0, 10, 20});
     Layout();
-    const double hs = tab.Graph().Scales[0], vs = tab.Graph().Scales[1];
+    const double hs = tab.Graph().Scales()[0], vs = tab.Graph().Scales()[1];
     Move(Px(1, 1), Py(1, 1));
-    ASSERT_EQ(tab.Graph().Hover, 50 + 1);
+    ASSERT_EQ(tab.Graph().Hover(), 50 + 1);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::ShiftDown, 1));
     tab.Graph2DMouseDown();
     Move(Px(1, 1) + int(2 * hs + 0.5), Py(1, 1) - int(4 * vs + 0.5));
@@ -282,10 +282,10 @@ TEST_F(Graph2D, LockedDimensionsLimitWhatADragMoves)
     SetRow(s, 0, {10, 20, 30});
     s.Data.Editable = 0;
     Layout();
-    const double hs = tab.Graph().Scales[0], vs = tab.Graph().Scales[1];
+    const double hs = tab.Graph().Scales()[0], vs = tab.Graph().Scales()[1];
     Move(Px(0, 1), Py(0, 1));
     ASSERT_EQ(tab.Graph2DMouseDown(), 1);
-    ASSERT_EQ(tab.Graph().Dragging, 1);
+    ASSERT_EQ(tab.Graph().Dragging(), 1);
     Move(Px(0, 1) + int(3 * hs + 0.5), Py(0, 1) - int(5 * vs + 0.5));
     EXPECT_EQ(s.Data.Values[1], 20);
     EXPECT_EQ(s.X.Values[1], 23);
@@ -294,9 +294,9 @@ TEST_F(Graph2D, LockedDimensionsLimitWhatADragMoves)
     // Both locked: the press is taken but starts no drag.
     s.X.Editable = 0;
     Move(Px(0, 2), Py(0, 2));
-    ASSERT_EQ(tab.Graph().Hover, 2);
+    ASSERT_EQ(tab.Graph().Hover(), 2);
     EXPECT_EQ(tab.Graph2DMouseDown(), 1);
-    EXPECT_EQ(tab.Graph().Dragging, 0);
+    EXPECT_EQ(tab.Graph().Dragging(), 0);
 }
 
 TEST_F(Graph2D, IndexAxisValuesAreNotPositionsToDrag)
@@ -312,7 +312,7 @@ TEST_F(Graph2D, IndexAxisValuesAreNotPositionsToDrag)
     s.X.Max = 20000;
     SetRow(s, 0, {10, 20, 30});
     Layout();
-    const double hs = tab.Graph().Scales[0], vs = tab.Graph().Scales[1];
+    const double hs = tab.Graph().Scales()[0], vs = tab.Graph().Scales()[1];
     const int x0 = Px(0, 1), y0 = Py(0, 1);
     Move(x0, y0);
     tab.Graph2DMouseDown();
@@ -324,7 +324,7 @@ TEST_F(Graph2D, IndexAxisValuesAreNotPositionsToDrag)
     s.Data.Editable = 0;
     Move(Px(0, 2), Py(0, 2));
     tab.Graph2DMouseDown();
-    EXPECT_EQ(tab.Graph().Dragging, 0);
+    EXPECT_EQ(tab.Graph().Dragging(), 0);
 }
 
 TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
@@ -334,11 +334,12 @@ TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
     Layout();
     Move(Px(0, 2), Py(0, 2));
     tab.Graph2DMouseDown();
-    tab.Graph().GraphHint = "kept";
+    const QString kept = tab.Graph().GraphHint();
+    ASSERT_FALSE(kept.isEmpty());
     tab.ClearRedrawRequest();
     Move(Px(0, 2), Py(0, 2) - 40); // above the maximum: clamped back
     EXPECT_EQ(s.Data.Values[2], 1000);
-    EXPECT_EQ(tab.Graph().GraphHint, "kept");
+    EXPECT_EQ(tab.Graph().GraphHint(), kept);
     EXPECT_EQ(tab.RedrawRequest(), 0);
     tab.Graph2DMouseUp();
 }
@@ -349,11 +350,11 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
 {
     tab.pointerMovable = movable;
     const int top = s.Data.GraphHigh;
-    const int x = tab.Graph().PixelX[2], y = tab.Graph().PixelY[2];
+    const int x = tab.Graph().PixelX()[2], y = tab.Graph().PixelY()[2];
     tab.PlacePointer(x, y);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 1));
     tab.Graph2DMouseMove();
-    ASSERT_EQ(tab.Graph().Hover, 2);
+    ASSERT_EQ(tab.Graph().Hover(), 2);
     tab.Graph2DMouseDown();
     tab.ClearRedrawRequest();
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseY, y - 150));
@@ -364,7 +365,7 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     EXPECT_EQ(bool(tab.RedrawRequest() & RedrawFlag::Scales), movable);
     if (movable) {
         EXPECT_EQ(tab.Pointer().MouseY, tab.lastY);
-        EXPECT_EQ(tab.lastY, tab.Graph().PixelY[2]); // back on the dragged point
+        EXPECT_EQ(tab.lastY, tab.Graph().PixelY()[2]); // back on the dragged point
     } else {
         EXPECT_EQ(tab.Pointer().MouseY, y - 150); // the real position stays
     }
@@ -374,7 +375,7 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     tab.SetPointer(With(tab.Pointer(), &TabPointer::SkipMouseMove, 0));
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseY, tab.Pointer().MouseY + 30));
     tab.Graph2DMouseMove();
-    EXPECT_EQ(tab.Graph().Dragging, 1);
+    EXPECT_EQ(tab.Graph().Dragging(), 1);
     if (movable)
         EXPECT_LT(s.Data.Values[2], before);
     else
@@ -411,27 +412,27 @@ TEST_F(Graph2D, BaseAdvanceAndLimiterLines)
     tab.SetHostLines(With(tab.HostLines(), &HostLine::Limiter, 100));
     Layout();
     const TTabGraph &g = tab.Graph();
-    const double hs = g.Scales[0], vs = g.Scales[1];
+    const double hs = g.Scales()[0], vs = g.Scales()[1];
     // The left-edge point sits at the base advance.
-    EXPECT_EQ(g.LeftPixelY[0], int(g.PlotBottom - (15 - s.Data.GraphLow) * vs));
-    Move(g.PlotLeft + 1, g.LeftPixelY[0] + 1);
-    EXPECT_EQ(g.Hover, TTabGraph::kHoverLeftEdge);
+    EXPECT_EQ(g.LeftPixelY()[0], int(g.PlotBottom() - (15 - s.Data.GraphLow) * vs));
+    Move(g.PlotLeft() + 1, g.LeftPixelY()[0] + 1);
+    EXPECT_EQ(g.Hover(), TTabGraph::kHoverLeftEdge);
     tab.Graph2DMouseDown();
-    Move(g.PlotLeft + 1, g.LeftPixelY[0] + 1 - int(5 * vs + 0.5));
+    Move(g.PlotLeft() + 1, g.LeftPixelY()[0] + 1 - int(5 * vs + 0.5));
     EXPECT_EQ(tab.HostLines().BaseAdvance, 20);
-    EXPECT_TRUE(g.GraphHint.contains("Base advance"));
+    EXPECT_TRUE(g.GraphHint().contains("Base advance"));
     tab.Graph2DMouseUp();
 
     // The limiter line: hovered within 5 pixels, dragged, clamped to the
     // X dimension's range.
-    const int lx = int(g.PlotLeft + (100 - s.X.GraphLow) * hs);
-    Move(lx + 3, g.PlotBottom - 20);
-    EXPECT_EQ(g.Hover, TTabGraph::kHoverLimiter);
+    const int lx = int(g.PlotLeft() + (100 - s.X.GraphLow) * hs);
+    Move(lx + 3, g.PlotBottom() - 20);
+    EXPECT_EQ(g.Hover(), TTabGraph::kHoverLimiter);
     tab.Graph2DMouseDown();
-    Move(lx + 3 + int(10 * hs + 0.5), g.PlotBottom - 20);
+    Move(lx + 3 + int(10 * hs + 0.5), g.PlotBottom() - 20);
     EXPECT_EQ(tab.HostLines().Limiter, 110);
-    EXPECT_TRUE(g.GraphHint.contains("Limiter"));
-    Move(lx + 3 + 2000, g.PlotBottom - 20);
+    EXPECT_TRUE(g.GraphHint().contains("Limiter"));
+    Move(lx + 3 + 2000, g.PlotBottom() - 20);
     EXPECT_EQ(tab.HostLines().Limiter, 130);
     tab.Graph2DMouseUp();
 }
@@ -443,7 +444,7 @@ TEST_F(Graph2D, RightButtonAndWheelUseThePointUnderThePointer)
     SetRow(s, 1, {0, 5, 10});
     Layout();
     Move(Px(1, 2), Py(1, 2));
-    ASSERT_EQ(tab.Graph().Hover, 52);
+    ASSERT_EQ(tab.Graph().Hover(), 52);
     EXPECT_EQ(tab.Graph2DRightDown(), 0);
     EXPECT_EQ(s.Sel.SelKind, TSel::KindCells);
     EXPECT_EQ(s.Sel.SelCount, 1);
@@ -453,7 +454,7 @@ TEST_F(Graph2D, RightButtonAndWheelUseThePointUnderThePointer)
     EXPECT_EQ(s.Sel.SelCount, 1);
     // Empty plot clears it.
     Move(Px(0, 0), Py(0, 0) - 150);
-    ASSERT_LT(tab.Graph().Hover, 0);
+    ASSERT_LT(tab.Graph().Hover(), 0);
     tab.Graph2DRightDown();
     EXPECT_EQ(s.Sel.SelCount, 0);
     // Nothing selected and no point: the wheel is not used.
@@ -477,14 +478,14 @@ TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)
     SetRow(s, 0, {10, 20, 30, 40});
     Layout();
     const TTabGraph &g = tab.Graph();
-    Move(g.PlotLeft + 1, g.PlotBottom - g.PlotHeight + 1);
-    ASSERT_EQ(g.Hover, TTabGraph::kHoverNone);
+    Move(g.PlotLeft() + 1, g.PlotBottom() - g.PlotHeight() + 1);
+    ASSERT_EQ(g.Hover(), TTabGraph::kHoverNone);
     EXPECT_EQ(tab.Graph2DMouseDown(), 1);
     EXPECT_TRUE(s.Sel.Kind & TSel::BandInGraph);
     // Across the middle two points, dragged past the plot's bottom edge.
-    tab.PlacePointer((Px(0, 2) + Px(0, 3)) / 2, g.PlotBottom + 50);
+    tab.PlacePointer((Px(0, 2) + Px(0, 3)) / 2, g.PlotBottom() + 50);
     tab.Graph2DMouseMove();
-    EXPECT_EQ(s.Sel.PointY, g.PlotBottom - 1);
+    EXPECT_EQ(s.Sel.PointY, g.PlotBottom() - 1);
     EXPECT_EQ(tab.Graph2DMouseUp(), 0);
     EXPECT_EQ(s.Sel.Kind, 0u);
     EXPECT_EQ(s.Sel.SelCount, 3);
@@ -523,69 +524,68 @@ TEST_F(Graph3D, DraggingTurnsByOneStepPerTenPixels)
         {25, 0, -5, 26}, {9, 0, -5, 24}, {-25, 0, -5, 22}, {0, -30, -2, 24}, {0, 19, -6, 24},
     };
     for (const Case &c : cases) {
-        tab.Graph().AngleX = -5;
-        tab.Graph().AngleXY = 24;
+        tab.SetViewAngles(-5, 24, tab.Graph().AngleXYZ());
         Press(300, 200);
-        ASSERT_EQ(tab.Graph().Dragging, 1);
+        ASSERT_EQ(tab.Graph().Dragging(), 1);
         tab.ClearRedrawRequest();
         Drag(300 + c.dx, 200 + c.dy);
-        EXPECT_EQ(tab.Graph().AngleX, c.wantX) << c.dx << "," << c.dy;
-        EXPECT_EQ(tab.Graph().AngleXY, c.wantXY) << c.dx << "," << c.dy;
+        EXPECT_EQ(tab.Graph().AngleX(), c.wantX) << c.dx << "," << c.dy;
+        EXPECT_EQ(tab.Graph().AngleXY(), c.wantXY) << c.dx << "," << c.dy;
         const bool turned = c.wantX != -5 || c.wantXY != 24;
         EXPECT_EQ(bool(tab.RedrawRequest() & RedrawFlag::Scales), turned);
         EXPECT_TRUE(tab.Graph3DMouseUp());
-        EXPECT_EQ(tab.Graph().Dragging, 0);
+        EXPECT_EQ(tab.Graph().Dragging(), 0);
     }
-    EXPECT_EQ(tab.Graph().HintTips & 1, 0);
+    EXPECT_EQ(tab.Graph().HintTips() & 1, 0);
     // Upward past 36 wraps to -35.
-    tab.Graph().AngleX = 36;
+    tab.SetViewAngles(36, tab.Graph().AngleXY(), tab.Graph().AngleXYZ());
     Press(300, 200);
     Drag(300, 190);
-    EXPECT_EQ(tab.Graph().AngleX, -35);
+    EXPECT_EQ(tab.Graph().AngleX(), -35);
 }
 
 TEST_F(Graph3D, PressOnTheValueStripStartsNoDrag)
 {
     Press(140, 200);
-    EXPECT_EQ(tab.Graph().Dragging, 0);
+    EXPECT_EQ(tab.Graph().Dragging(), 0);
     Press(141, 200);
-    EXPECT_EQ(tab.Graph().Dragging, 1);
+    EXPECT_EQ(tab.Graph().Dragging(), 1);
     EXPECT_EQ(tab.Graph().RotateStartAngleXY(), 24);
     EXPECT_FALSE(tab.Graph3DRightDown());
 }
 
 TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
 {
-    TTabGraph &g = tab.Graph();
+    const TTabGraph &g = tab.Graph();
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseX, 300));
     tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 1));
-    g.GraphQuality = 5;
+    tab.SetGraphQuality(5);
     EXPECT_TRUE(tab.Graph3DWheel(1));
-    EXPECT_EQ(g.GraphQuality, 5);
+    EXPECT_EQ(g.GraphQuality(), 5);
     EXPECT_TRUE(tab.Graph3DWheel(-1));
-    EXPECT_EQ(g.GraphQuality, 4);
+    EXPECT_EQ(g.GraphQuality(), 4);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 0));
     tab.SetPointer(With(tab.Pointer(), &TabPointer::ShiftDown, 1));
-    g.ValueLabelMode = 0;
+    tab.SetValueLabelMode(0);
     tab.Graph3DWheel(-1);
-    EXPECT_EQ(g.ValueLabelMode, 0);
+    EXPECT_EQ(g.ValueLabelMode(), 0);
     tab.Graph3DWheel(1);
-    EXPECT_EQ(g.ValueLabelMode, 1);
+    EXPECT_EQ(g.ValueLabelMode(), 1);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::ShiftDown, 0));
 
     // The plain wheel turns the third angle and keeps the presets' checks.
     tab.Zones().Update3DPresetFlags();
     EXPECT_EQ(tab.Zones().Zone(18).Down(), 1);
     tab.Graph3DWheel(1);
-    EXPECT_EQ(g.AngleXYZ, 1);
+    EXPECT_EQ(g.AngleXYZ(), 1);
     EXPECT_EQ(tab.Zones().Zone(18).Down(), 0);
     tab.Graph3DWheel(-1);
     EXPECT_EQ(tab.Zones().Zone(18).Down(), 1);
     EXPECT_EQ(tab.Zones().Zone(16).Down() + tab.Zones().Zone(17).Down(), 0);
 
-    g.ValueLabelMode = 3;
+    tab.SetValueLabelMode(3);
     EXPECT_TRUE(tab.Graph3DKey(32));
-    EXPECT_EQ(g.ValueLabelMode, 0);
+    EXPECT_EQ(g.ValueLabelMode(), 0);
     EXPECT_FALSE(tab.Graph3DKey(13));
     tab.MakeCurrent(-1);
     EXPECT_FALSE(tab.Graph3DKey(32));
@@ -597,8 +597,8 @@ TEST_F(Graph3D, WheelOverTheValueStripLeavesTheSelection)
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseX, 100));
     EXPECT_TRUE(tab.Graph3DWheel(1));
     EXPECT_EQ(tab.Current()->Sel.SelCount, 3);
-    EXPECT_EQ(tab.Graph().HintTips & 2, 0);
-    EXPECT_EQ(tab.Graph().AngleXYZ, 0);
+    EXPECT_EQ(tab.Graph().HintTips() & 2, 0);
+    EXPECT_EQ(tab.Graph().AngleXYZ(), 0);
 }
 
 TEST_F(Graph3D, HintsByPointerZone)
@@ -609,7 +609,7 @@ TEST_F(Graph3D, HintsByPointerZone)
     } cases[] = {{135, 200, ""}, {150, 200, ""}, {129, 200, "S"}, {161, 200, "R"}, {161, 40, ""}};
     for (const Case &c : cases) {
         Drag(c.x, c.y);
-        const QString &h = tab.Graph().GraphHint;
+        const QString &h = tab.Graph().GraphHint();
         if (*c.starts == 0)
             EXPECT_TRUE(h.isEmpty()) << c.x << "," << c.y;
         else if (*c.starts == 'S')
@@ -617,12 +617,17 @@ TEST_F(Graph3D, HintsByPointerZone)
         else
             EXPECT_TRUE(h.startsWith("Rotate: ") && h.contains("|Rotate: ")) << c.x;
     }
-    // Once used, the hints go to the status line only.
-    tab.Graph().HintTips = 0;
+    // Once used (the wheel over the value strip and over the plot), the
+    // hints go to the status line only.
+    tab.PlacePointer(100, 200);
+    tab.Graph3DWheel(1);
+    tab.PlacePointer(300, 200);
+    tab.Graph3DWheel(-1);
+    ASSERT_EQ(tab.Graph().HintTips(), 0);
     Drag(129, 200);
-    EXPECT_EQ(tab.Graph().GraphHint, "|Set actual value - mouse wheel");
+    EXPECT_EQ(tab.Graph().GraphHint(), "|Set actual value - mouse wheel");
     Drag(161, 200);
-    EXPECT_TRUE(tab.Graph().GraphHint.startsWith("|Rotate: "));
+    EXPECT_TRUE(tab.Graph().GraphHint().startsWith("|Rotate: "));
 }
 
 TEST_F(Graph3D, PresetChecksFollowTheAngles)
@@ -635,9 +640,7 @@ TEST_F(Graph3D, PresetChecksFollowTheAngles)
                  {TTabGraph::kPresetIso2, 18},
                  {{-5, 24, 1}, 0}};
     for (const Case &c : cases) {
-        tab.Graph().AngleX = c.angles.AngleX;
-        tab.Graph().AngleXY = c.angles.AngleXY;
-        tab.Graph().AngleXYZ = c.angles.AngleXYZ;
+        tab.SetViewAngles(c.angles.AngleX, c.angles.AngleXY, c.angles.AngleXYZ);
         tab.Zones().Update3DPresetFlags();
         for (int z = 16; z <= 18; ++z)
             EXPECT_EQ(tab.Zones().Zone(z).Down(), z == c.checked ? 1 : 0) << z;
@@ -682,7 +685,7 @@ protected:
     void HoverPoint(int curve, int point)
     {
         const TTabGraph &g = tab.Graph();
-        tab.PlacePointer(g.PixelX[size_t(curve * 50 + point)], g.PixelY[size_t(curve * 50 + point)]);
+        tab.PlacePointer(g.PixelX()[size_t(curve * 50 + point)], g.PixelY()[size_t(curve * 50 + point)]);
         tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 1));
         tab.Graph2DMouseMove();
     }
@@ -696,9 +699,9 @@ TEST_F(StaleHover, RightButtonAndWheelIgnoreAPointPastTheNewSheet)
     CSheet &small = Add(4, 2);
     Show(wide);
     HoverPoint(2, 14);
-    ASSERT_EQ(tab.Graph().Hover, 2 * 50 + 14);
+    ASSERT_EQ(tab.Graph().Hover(), 2 * 50 + 14);
     Show(small);
-    ASSERT_EQ(tab.Graph().Hover, 2 * 50 + 14);
+    ASSERT_EQ(tab.Graph().Hover(), 2 * 50 + 14);
 
     const size_t outside = size_t(2 * kRowStride + 14);
     small.Data.Values[outside] = 7;
@@ -712,7 +715,7 @@ TEST_F(StaleHover, RightButtonAndWheelIgnoreAPointPastTheNewSheet)
 
     // A point of the new sheet under the pointer still works as before.
     HoverPoint(1, 3);
-    ASSERT_EQ(tab.Graph().Hover, 1 * 50 + 3);
+    ASSERT_EQ(tab.Graph().Hover(), 1 * 50 + 3);
     const int before = small.Data.Values[size_t(1 * kRowStride + 3)];
     EXPECT_EQ(tab.Graph2DWheel(1), 1);
     EXPECT_NE(small.Data.Values[size_t(1 * kRowStride + 3)], before);

@@ -43,7 +43,7 @@ protected:
         // GraphArea (0, 0, 0, 0): the plot is the client minus the value
         // strip and the margins.
         Projection3DInput in;
-        in.Width = plotW + g.ValueColumnWidth + 10 + 10;
+        in.Width = plotW + g.ValueColumnWidth() + 10 + 10;
         in.Height = plotH + 20;
         in.SpanFirst = 100;
         in.SpanData = 50;
@@ -60,40 +60,39 @@ TEST_F(Projection, AspectSnapsNearOne)
         double aspect;
     } cases[] = {{300, 300, 1.0}, {330, 300, 1.0}, {360, 300, 1.14}, {200, 400, 0.475}};
     for (const Case &c : cases) {
-        PrepareProjection3D(g, Input(c.w, c.h));
-        EXPECT_EQ(g.PlotWidth, c.w);
-        EXPECT_EQ(g.PlotHeight, c.h);
+        g.PrepareProjection3D(Input(c.w, c.h));
+        EXPECT_EQ(g.PlotWidth(), c.w);
+        EXPECT_EQ(g.PlotHeight(), c.h);
         EXPECT_NEAR(g.Projection().Aspect3D, c.aspect, 1e-12) << c.w << "x" << c.h;
     }
 }
 
 TEST_F(Projection, UnrotatedViewIsDiagonal)
 {
-    g.AngleX = g.AngleXY = g.AngleXYZ = 0;
-    g.GraphArea[0] = 5;
-    g.GraphArea[3] = 7;
+    g.SetViewAngles(0, 0, 0);
+    g.SetGraphArea(5, 0, 0, 7);
     Projection3DInput in = Input(300, 300);
     in.Width += 5;
     in.Height += 7;
-    PrepareProjection3D(g, in);
-    EXPECT_DOUBLE_EQ(g.Scales[0], 3.0);
-    EXPECT_DOUBLE_EQ(g.Scales[1], 6.0);
-    EXPECT_DOUBLE_EQ(g.Scales[2], 15.0);
+    g.PrepareProjection3D(in);
+    EXPECT_DOUBLE_EQ(g.Scales()[0], 3.0);
+    EXPECT_DOUBLE_EQ(g.Scales()[1], 6.0);
+    EXPECT_DOUBLE_EQ(g.Scales()[2], 15.0);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
-            double want = r == c ? g.Scales[c] : 0.0;
+            double want = r == c ? g.Scales()[c] : 0.0;
             if (r == 2 && c == 1)
                 want = 0.0;
             if (r == 1 && c == 1)
-                want = g.Scales[1];
+                want = g.Scales()[1];
             EXPECT_NEAR(g.Projection().Projection3D[r][c], want, 1e-12) << r << "," << c;
         }
     EXPECT_EQ(g.Projection().Origin3DX, 5 + 140 + 10);
-    EXPECT_EQ(g.PlotLeft, 0);
-    EXPECT_EQ(g.PlotBottom, in.Height - 7 - 10);
+    EXPECT_EQ(g.PlotLeft(), 0);
+    EXPECT_EQ(g.PlotBottom(), in.Height - 7 - 10);
     const Point3D o = Project3D(g, 0, 0, 0);
     EXPECT_DOUBLE_EQ(o.X, g.Projection().Origin3DX);
-    EXPECT_DOUBLE_EQ(o.Y, g.PlotBottom);
+    EXPECT_DOUBLE_EQ(o.Y, g.PlotBottom());
     // The data axis points straight up, its span reaching the plot height.
     const Point3D top = Project3D(g, 0, 50, 0);
     EXPECT_DOUBLE_EQ(top.X, o.X);
@@ -104,10 +103,9 @@ TEST_F(Projection, UnrotatedViewIsDiagonal)
 
 TEST_F(Projection, TopPresetCollapsesTheDataAxis)
 {
-    g.AngleX = TTabGraph::kPresetTop.AngleX;
-    g.AngleXY = TTabGraph::kPresetTop.AngleXY;
-    g.AngleXYZ = TTabGraph::kPresetTop.AngleXYZ;
-    PrepareProjection3D(g, Input(300, 300));
+    g.SetViewAngles(TTabGraph::kPresetTop.AngleX, TTabGraph::kPresetTop.AngleXY,
+                    TTabGraph::kPresetTop.AngleXYZ);
+    g.PrepareProjection3D(Input(300, 300));
     const Point3D o = Project3D(g, 0, 0, 0);
     const Point3D up = Project3D(g, 0, 50, 0);
     EXPECT_NEAR(up.X, o.X, 0.001);
@@ -119,7 +117,7 @@ TEST_F(Projection, IsoViewFitsTheSquareOfThePlot)
     // Every corner of the model box lands inside the square of side
     // PlotHeight left-aligned at Origin3DX (before the stretch), give or take
     // the pixel that truncating the offsets costs.
-    PrepareProjection3D(g, Input(300, 300));
+    g.PrepareProjection3D(Input(300, 300));
     const int bottom = Input(300, 300).Height - 10;
     for (double x : {0.0, 100.0})
         for (double v : {0.0, 50.0})
@@ -140,8 +138,8 @@ TEST_F(Projection, EmptySpansAndTinyPlotsStayFinite)
     in.SpanFirst = 0;
     in.SpanData = 0;
     in.SpanSecond = -3;
-    PrepareProjection3D(g, in);
-    for (double s : g.Scales)
+    g.PrepareProjection3D(in);
+    for (double s : g.Scales())
         EXPECT_TRUE(std::isfinite(s));
     EXPECT_TRUE(std::isfinite(g.Projection().Aspect3D));
     const Point3D p = Project3D(g, 1, 1, 1);
@@ -152,27 +150,25 @@ TEST(GraphAngles, ReadoutInDegrees)
 {
     TTabGraph g;
     EXPECT_EQ(AngleReadout3D(g), QString::fromUtf8("X:-25°  XY:120°  XYZ:0°"));
-    g.AngleX = 36;
-    g.AngleXY = -35;
-    g.AngleXYZ = 1;
+    g.SetViewAngles(36, -35, 1);
     EXPECT_EQ(AngleReadout3D(g), QString::fromUtf8("X:180°  XY:-175°  XYZ:5°"));
 }
 
 TEST(GraphState, InitialValues)
 {
     TTabGraph g;
-    EXPECT_EQ(g.AngleX, -5);
-    EXPECT_EQ(g.AngleXY, 24);
-    EXPECT_EQ(g.AngleXYZ, 0);
-    EXPECT_EQ(g.GraphQuality, 5);
-    EXPECT_EQ(g.ValueLabelMode, 0);
-    EXPECT_EQ(g.ValueColumnWidth, 140);
-    EXPECT_EQ(g.HintTips, 3);
-    EXPECT_EQ(g.ActiveCurve, 0);
-    EXPECT_TRUE(g.GraphHint.isEmpty());
+    EXPECT_EQ(g.AngleX(), -5);
+    EXPECT_EQ(g.AngleXY(), 24);
+    EXPECT_EQ(g.AngleXYZ(), 0);
+    EXPECT_EQ(g.GraphQuality(), 5);
+    EXPECT_EQ(g.ValueLabelMode(), 0);
+    EXPECT_EQ(g.ValueColumnWidth(), 140);
+    EXPECT_EQ(g.HintTips(), 3);
+    EXPECT_EQ(g.ActiveCurve(), 0);
+    EXPECT_TRUE(g.GraphHint().isEmpty());
     // Fifty curves of fifty points fit the point buffers.
-    EXPECT_GE(g.PixelX.size(), size_t(50 * 50));
-    EXPECT_GE(g.LeftPixelY.size(), size_t(50));
+    EXPECT_GE(g.PixelX().size(), size_t(50 * 50));
+    EXPECT_GE(g.LeftPixelY().size(), size_t(50));
 }
 
 } // namespace

@@ -144,8 +144,8 @@ TEST_F(GraphScales, DataRangeOfOneCurve)
         fresh.ComputeGraphScales();
         EXPECT_EQ(s.Data.GraphLow, c.wantLow) << c.lo << ".." << c.hi << " x" << c.scale;
         EXPECT_EQ(s.Data.GraphHigh, c.wantHigh) << c.lo << ".." << c.hi << " x" << c.scale;
-        EXPECT_EQ(fresh.Graph().DataTop, c.wantHigh);
-        EXPECT_EQ(fresh.Graph().CurveCount, 1);
+        EXPECT_EQ(fresh.Graph().DataTop(), c.wantHigh);
+        EXPECT_EQ(fresh.Graph().CurveCount(), 1);
     }
 }
 
@@ -158,19 +158,19 @@ TEST_F(GraphScales, StackedCurvesKeepApart)
     Use(0);
     tab.ComputeGraphScales();
     const TTabGraph &g = tab.Graph();
-    EXPECT_EQ(g.CurveOffset, 10); // rise 5 plus half a step, in whole steps
-    EXPECT_EQ(g.FirstCurveTop, 25);
-    EXPECT_EQ(g.DataTop, 35);
+    EXPECT_EQ(g.CurveOffset(), 10); // rise 5 plus half a step, in whole steps
+    EXPECT_EQ(g.FirstCurveTop(), 25);
+    EXPECT_EQ(g.DataTop(), 35);
     EXPECT_EQ(s.Y.GraphLow, 0);
     EXPECT_EQ(s.Y.GraphHigh, 1);
-    EXPECT_EQ(g.CurveCount, 2);
-    EXPECT_EQ(g.HorizontalAxis, &s.X);
-    EXPECT_EQ(g.CurveAxis, &s.Y);
+    EXPECT_EQ(g.CurveCount(), 2);
+    EXPECT_EQ(g.HorizontalAxis(), &s.X);
+    EXPECT_EQ(g.CurveAxis(), &s.Y);
 
     // Rows that never rise still stand one step apart.
     SetRow(s, 1, {5, 8});
     tab.ComputeGraphScales();
-    EXPECT_EQ(g.CurveOffset, 5);
+    EXPECT_EQ(g.CurveOffset(), 5);
 }
 
 TEST_F(GraphScales, CurveIndexRangeOnlyWithTheTwoDimensionalGraph)
@@ -206,7 +206,7 @@ TEST_F(GraphScales, BaseAdvanceOnRpmAxis)
     EXPECT_EQ(s.X.GraphLow, 0);
     EXPECT_GE(s.Data.GraphHigh, 30);
     EXPECT_EQ(s.Data.GraphHigh, 35);
-    EXPECT_EQ(tab.Graph().FirstCurveTop, 35);
+    EXPECT_EQ(tab.Graph().FirstCurveTop(), 35);
 
     // Not an "RPM" axis: nothing moves to zero.
     s.X.Name = "rpm";
@@ -252,33 +252,33 @@ TEST_F(GraphScales, HorizontalAxisFollowsTheAxesInUse)
     CSheet &a = Add("X", "Y", 4, 5, SheetFlag::GraphOverY);
     a.X.Collapsed = 1;
     Use(0);
-    EXPECT_EQ(tab.Graph().AxesInUse, 2);
+    EXPECT_EQ(tab.Graph().AxesInUse(), 2);
     tab.ComputeGraphScales();
-    EXPECT_EQ(tab.Graph().HorizontalAxis, &a.Y);
-    EXPECT_EQ(tab.Graph().CurveCount, 1);
+    EXPECT_EQ(tab.Graph().HorizontalAxis(), &a.Y);
+    EXPECT_EQ(tab.Graph().CurveCount(), 1);
 
     // Both collapsed: the first axis stays horizontal.
     a.Y.Collapsed = 1;
     tab.ComputeGraphScales();
-    EXPECT_EQ(tab.Graph().HorizontalAxis, &a.Y);
+    EXPECT_EQ(tab.Graph().HorizontalAxis(), &a.Y);
 
     // Over X with Y collapsed.
     CSheet &b = Add("X", "Y", 4, 5);
     b.Y.Collapsed = 1;
     Use(1);
-    EXPECT_EQ(tab.Graph().AxesInUse, 1);
+    EXPECT_EQ(tab.Graph().AxesInUse(), 1);
     tab.ComputeGraphScales();
-    EXPECT_EQ(tab.Graph().HorizontalAxis, &b.X);
-    EXPECT_EQ(tab.Graph().CurveAxis, &b.Y);
-    EXPECT_EQ(tab.Graph().CurveCount, 1);
+    EXPECT_EQ(tab.Graph().HorizontalAxis(), &b.X);
+    EXPECT_EQ(tab.Graph().CurveAxis(), &b.Y);
+    EXPECT_EQ(tab.Graph().CurveCount(), 1);
 
     // Over Y, X collapsed, first axis collapsed with one axis in use swaps.
     CSheet &c = Add("X", "Y", 4, 5, SheetFlag::GraphOverY);
     c.Y.Collapsed = 1;
     Use(2);
-    EXPECT_EQ(tab.Graph().AxesInUse, 1);
+    EXPECT_EQ(tab.Graph().AxesInUse(), 1);
     tab.ComputeGraphScales();
-    EXPECT_EQ(tab.Graph().HorizontalAxis, &c.X);
+    EXPECT_EQ(tab.Graph().HorizontalAxis(), &c.X);
 }
 
 TEST_F(GraphScales, GroupedSheetsShareTheirRanges)
@@ -340,7 +340,7 @@ TEST_F(GraphScales, EmptyAxesAndZeroStepsStayFinite)
     EXPECT_EQ(s.X.GraphLow, 0);
     EXPECT_GT(s.X.GraphHigh, s.X.GraphLow);
     EXPECT_GT(s.Data.GraphHigh, s.Data.GraphLow);
-    EXPECT_GE(tab.Graph().CurveOffset, 1);
+    EXPECT_GE(tab.Graph().CurveOffset(), 1);
 
     // An index axis of one point still gets a range to divide by.
     s.X.Count = 1;

@@ -32,7 +32,7 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
         EXPECT_EQ(tab->Zones().VScroll().Enabled(), 0);
         if (k.shownViews & 2) {
             for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(tab->Graph().GraphArea[i], k.area[i]) << i;
+                EXPECT_EQ(tab->Graph().GraphArea()[i], k.area[i]) << i;
         }
     }
 }

@@ -106,14 +106,20 @@ TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
     t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2000));
     t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::PrevRpm, 2000));
     t.tab.SetViewMode(TabView::Graph2D);
-    t.tab.Graph().HorizontalAxis = &t.s().X;
+    t.tab.ComputeGraphScales(); // the 2-D graph runs over X
+    ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().X);
+    t.tab.ClearRedrawRequest();
     t.tab.LiveAxisIndex(&t.s().X);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 0);
     t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2100));
     t.tab.LiveAxisIndex(&t.s().X);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
+    // Over Y, X is not the graph's horizontal axis.
+    t.s().Flags |= SheetFlag::GraphOverY;
+    t.tab.TakeSheetAxes();
+    t.tab.ComputeGraphScales();
+    ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().Y);
     t.tab.ClearRedrawRequest();
-    t.tab.Graph().HorizontalAxis = &t.s().Y;
     t.tab.LiveAxisIndex(&t.s().X);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 0);
 }

@@ -147,7 +147,7 @@ TEST(Clipboard, GraphImageIsExactlyTheGraphArea)
     Control a(15, 10, 0);
     a.tab->SetViewMode(TabView::Graph2D);
     a.tab->Render();
-    const int *area = a.tab->Graph().GraphArea;
+    const std::array<int, 4> &area = a.tab->Graph().GraphArea();
     const int w = a.tab->Width() - area[1] - area[0];
     const int h = a.tab->Height() - area[3] - area[2];
     ASSERT_GT(w, 0);

@@ -41,48 +41,48 @@ TEST_F(Graph2DPicture, OneCurveWithLimiterZoneLiveLineAndMarkers)
 {
     CSheet &s = graphscene::Build(tab, 15, 1, TabView::Graph2D);
     const TTabGraph &g = tab.Graph();
-    ASSERT_EQ(g.CurveCount, 1);
+    ASSERT_EQ(g.CurveCount(), 1);
     const QImage image = graphscene::Render(tab);
-    const int top = g.PlotBottom - g.PlotHeight;
-    const double hs = g.Scales[0];
-    const int xl = g.PlotLeft + int((120 - s.X.GraphLow) * hs);
+    const int top = g.PlotBottom() - g.PlotHeight();
+    const double hs = g.Scales()[0];
+    const int xl = g.PlotLeft() + int((120 - s.X.GraphLow) * hs);
     // Beyond the limiter the plot is grey, before it white.
-    EXPECT_GT(CountColumn(image, xl + 3, top, g.PlotBottom, 0xDDDDDD), g.PlotHeight / 2);
-    EXPECT_EQ(CountColumn(image, xl - 3, top, g.PlotBottom, 0xDDDDDD), 0);
-    EXPECT_GT(CountColumn(image, xl - 3, top, g.PlotBottom, 0xFFFFFF), g.PlotHeight / 2);
+    EXPECT_GT(CountColumn(image, xl + 3, top, g.PlotBottom(), 0xDDDDDD), g.PlotHeight() / 2);
+    EXPECT_EQ(CountColumn(image, xl - 3, top, g.PlotBottom(), 0xDDDDDD), 0);
+    EXPECT_GT(CountColumn(image, xl - 3, top, g.PlotBottom(), 0xFFFFFF), g.PlotHeight() / 2);
     // The live rpm (5000 = 50 stored) as a green line.
-    const int xr = int(g.PlotLeft + (50 - s.X.GraphLow) * hs);
-    EXPECT_GT(CountColumn(image, xr, top, g.PlotBottom, 0x00FF00), g.PlotHeight / 2);
+    const int xr = int(g.PlotLeft() + (50 - s.X.GraphLow) * hs);
+    EXPECT_GT(CountColumn(image, xr, top, g.PlotBottom(), 0x00FF00), g.PlotHeight() / 2);
     // The active curve is red, its markers yellow.
-    EXPECT_GT(CountRegion(image, g.PlotLeft, top, g.PlotLeft + g.PlotWidth, g.PlotBottom, 0x0000FF), 100);
-    EXPECT_EQ(At(image, g.PixelX[7], g.PixelY[7]), 0x00FFFFu);
+    EXPECT_GT(CountRegion(image, g.PlotLeft(), top, g.PlotLeft() + g.PlotWidth(), g.PlotBottom(), 0x0000FF), 100);
+    EXPECT_EQ(At(image, g.PixelX()[7], g.PixelY()[7]), 0x00FFFFu);
     // The axes are black, two pixels wide.
-    EXPECT_EQ(At(image, g.PlotLeft, g.PlotBottom - 10), 0x000000u);
-    EXPECT_EQ(At(image, g.PlotLeft - 1, g.PlotBottom - 10), 0x000000u);
-    EXPECT_EQ(At(image, g.PlotLeft + 100, g.PlotBottom + 1), 0x000000u);
+    EXPECT_EQ(At(image, g.PlotLeft(), g.PlotBottom() - 10), 0x000000u);
+    EXPECT_EQ(At(image, g.PlotLeft() - 1, g.PlotBottom() - 10), 0x000000u);
+    EXPECT_EQ(At(image, g.PlotLeft() + 100, g.PlotBottom() + 1), 0x000000u);
 
     // No live values at all: no live line.
     tab.SetLive(With(tab.Live(), &TabLiveValues::Missing, livemissing::All));
     const QImage lost = graphscene::Render(tab);
-    EXPECT_EQ(CountColumn(lost, xr, top, g.PlotBottom, 0x00FF00), 0);
+    EXPECT_EQ(CountColumn(lost, xr, top, g.PlotBottom(), 0x00FF00), 0);
 }
 
 TEST_F(Graph2DPicture, StackedCurvesHighlightTheActiveBand)
 {
     graphscene::Build(tab, 15, 10, TabView::Graph2D);
-    TTabGraph &g = tab.Graph();
-    ASSERT_EQ(g.CurveCount, 10);
-    g.ActiveCurve = 9; // the lowest curve, not raised
+    const TTabGraph &g = tab.Graph();
+    ASSERT_EQ(g.CurveCount(), 10);
+    tab.SetActiveCurve(9); // the lowest curve, not raised
     const QImage image = graphscene::Render(tab);
-    const int x = g.PlotLeft + 3;
+    const int x = g.PlotLeft() + 3;
     // Near the bottom the active band is white, near the top the plot's tint.
-    EXPECT_EQ(At(image, x + 1, g.PlotBottom - 2), 0xFFFFFFu);
-    EXPECT_EQ(At(image, x + 1, g.PlotBottom - g.PlotHeight + 1), 0xF0FBFFu);
+    EXPECT_EQ(At(image, x + 1, g.PlotBottom() - 2), 0xFFFFFFu);
+    EXPECT_EQ(At(image, x + 1, g.PlotBottom() - g.PlotHeight() + 1), 0xF0FBFFu);
     // Only one curve is red; the others grey.
-    int red = CountRegion(image, g.PlotLeft, g.PlotBottom - g.PlotHeight, g.PlotLeft + g.PlotWidth,
-                          g.PlotBottom, 0x0000FF);
-    int grey = CountRegion(image, g.PlotLeft, g.PlotBottom - g.PlotHeight, g.PlotLeft + g.PlotWidth,
-                           g.PlotBottom, 0x808080);
+    int red = CountRegion(image, g.PlotLeft(), g.PlotBottom() - g.PlotHeight(), g.PlotLeft() + g.PlotWidth(),
+                          g.PlotBottom(), 0x0000FF);
+    int grey = CountRegion(image, g.PlotLeft(), g.PlotBottom() - g.PlotHeight(), g.PlotLeft() + g.PlotWidth(),
+                           g.PlotBottom(), 0x808080);
     EXPECT_GT(red, 100);
     EXPECT_GT(grey, 5 * red);
 }
@@ -92,16 +92,16 @@ TEST_F(Graph2DPicture, CurvesInRangeStopAtTheirLastPoint)
     CSheet &s = graphscene::Build(tab, 10, 1, TabView::Graph2D, SheetFlag::CurvesInRange);
     const TTabGraph &g = tab.Graph();
     const QImage image = graphscene::Render(tab);
-    const int lastX = g.PixelX[size_t(s.X.Count - 1)];
-    ASSERT_LT(lastX + 12, g.PlotLeft + g.PlotWidth);
-    EXPECT_EQ(CountRegion(image, lastX + 8, g.PlotBottom - g.PlotHeight, g.PlotLeft + g.PlotWidth,
-                          g.PlotBottom, 0x0000FF),
+    const int lastX = g.PixelX()[size_t(s.X.Count - 1)];
+    ASSERT_LT(lastX + 12, g.PlotLeft() + g.PlotWidth());
+    EXPECT_EQ(CountRegion(image, lastX + 8, g.PlotBottom() - g.PlotHeight(), g.PlotLeft() + g.PlotWidth(),
+                          g.PlotBottom(), 0x0000FF),
               0);
     // Without the flag the curve runs on to the right edge.
     s.Flags = SheetFlag::None;
     const QImage open = graphscene::Render(tab);
-    EXPECT_GT(CountRegion(open, lastX + 8, g.PlotBottom - g.PlotHeight, g.PlotLeft + g.PlotWidth,
-                          g.PlotBottom, 0x0000FF),
+    EXPECT_GT(CountRegion(open, lastX + 8, g.PlotBottom() - g.PlotHeight(), g.PlotLeft() + g.PlotWidth(),
+                          g.PlotBottom(), 0x0000FF),
               10);
 }
 
@@ -126,16 +126,25 @@ TEST_F(Graph2DPicture, ZeroStepsAndDegenerateRangesStillDraw)
 TEST_F(Graph2DPicture, HoverFramesShowTheMovedSet)
 {
     graphscene::Build(tab, 8, 3, TabView::Graph2D);
-    TTabGraph &g = tab.Graph();
-    g.Hover = 1 * 50 + 4;
-    g.Dragging = 1; // frames in blue while dragging
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 1)); // point 4 of every curve
+    const TTabGraph &g = tab.Graph();
+    // Point 4 of curve 1 is dragged (frames in blue while dragging), with
+    // Ctrl: point 4 of every curve goes with it.
+    TabPointer pointer = tab.Pointer();
+    pointer.MouseX = g.PixelX()[size_t(1 * 50 + 4)];
+    pointer.MouseY = g.PixelY()[size_t(1 * 50 + 4)];
+    pointer.OverGraph = 1;
+    pointer.CtrlDown = 1;
+    tab.SetPointer(pointer);
+    tab.Graph2DMouseMove();
+    tab.Graph2DMouseDown();
+    ASSERT_EQ(g.Hover(), 1 * 50 + 4);
+    ASSERT_EQ(g.Dragging(), 1);
     const QImage image = graphscene::Render(tab);
     for (int c = 0; c < 3; ++c) {
-        const int x = g.PixelX[size_t(c * 50 + 4)], y = g.PixelY[size_t(c * 50 + 4)];
+        const int x = g.PixelX()[size_t(c * 50 + 4)], y = g.PixelY()[size_t(c * 50 + 4)];
         EXPECT_EQ(At(image, x - 5, y), 0xFF0000u) << c; // left side of the frame
     }
-    const int x = g.PixelX[size_t(1 * 50 + 3)], y = g.PixelY[size_t(1 * 50 + 3)];
+    const int x = g.PixelX()[size_t(1 * 50 + 3)], y = g.PixelY()[size_t(1 * 50 + 3)];
     EXPECT_NE(At(image, x - 5, y), 0xFF0000u);
 }
 
@@ -149,7 +158,7 @@ protected:
             palette.insert(PaletteColour3D(i));
         std::set<TColor> seen;
         for (int y = 50; y < image.height(); y += 2)
-            for (int x = tab.Graph().ValueColumnWidth + 20; x < image.width(); x += 2) {
+            for (int x = tab.Graph().ValueColumnWidth() + 20; x < image.width(); x += 2) {
                 const TColor c = At(image, x, y);
                 if (palette.count(c))
                     seen.insert(c);
@@ -158,7 +167,7 @@ protected:
     }
     int Count(const QImage &image, TColor c)
     {
-        return CountRegion(image, tab.Graph().ValueColumnWidth + 20, 50, image.width(), image.height(), c);
+        return CountRegion(image, tab.Graph().ValueColumnWidth() + 20, 50, image.width(), image.height(), c);
     }
     TTabCore tab{640, 400, CreateFlag::AllViews};
 };
@@ -201,24 +210,22 @@ TEST_F(Graph3DPicture, ColourBarAndReadout)
 TEST_F(Graph3DPicture, EveryViewAndLabelModeDraws)
 {
     CSheet &s = graphscene::Build(tab, 15, 10, TabView::Graph3D);
-    TTabGraph &g = tab.Graph();
+    const TTabGraph &g = tab.Graph();
     s.Sel.CellFlags[size_t(2 * 50 + 3)] = TSel::FlagSelected | TSel::FlagCorner;
     s.Sel.CellFlags[size_t(2 * 50 + 4)] = TSel::FlagSelected;
     s.Sel.SelCount = 2;
     for (int mode = 0; mode <= 3; ++mode)
         for (int x = -35; x <= 36; x += 9)
             for (int xy = -35; xy <= 36; xy += 11) {
-                g.ValueLabelMode = mode;
-                g.AngleX = x;
-                g.AngleXY = xy;
-                g.GraphQuality = (x + 35) % 6;
+                tab.SetValueLabelMode(mode);
+                tab.SetViewAngles(x, xy, g.AngleXYZ());
+                tab.SetGraphQuality((x + 35) % 6);
                 graphscene::Relayout(tab);
                 EXPECT_FALSE(graphscene::Render(tab).isNull());
             }
     // The view from the top.
-    g.AngleX = TTabGraph::kPresetTop.AngleX;
-    g.AngleXY = g.AngleXYZ = 0;
-    g.ValueLabelMode = 2;
+    tab.SetViewAngles(TTabGraph::kPresetTop.AngleX, 0, 0);
+    tab.SetValueLabelMode(2);
     graphscene::Relayout(tab);
     const QImage top = graphscene::Render(tab);
     EXPECT_GT(PaletteColours(top), 10);
@@ -275,14 +282,14 @@ namespace first_picture {
 TEST(GraphFirstPicture, NoHoverFrameBeforeThePointerCame)
 {
     TTabCore tab{640, 400, CreateFlag::AllViews};
-    tab.Graph().ActiveCurve = 1; // curve 0 grey, so red there can only be a frame
+    tab.SetActiveCurve(1); // curve 0 grey, so red there can only be a frame
     graphscene::Build(tab, 15, 4, TabView::Graph2D);
     const TTabGraph &g = tab.Graph();
-    ASSERT_EQ(g.ActiveCurve, 1);
+    ASSERT_EQ(g.ActiveCurve(), 1);
     const QImage image = graphscene::Render(tab);
     // Around every point of curve 0 nothing is drawn in the frame colour.
     for (int i = 0; i < 15; ++i) {
-        const int x = g.PixelX[size_t(i)], y = g.PixelY[size_t(i)];
+        const int x = g.PixelX()[size_t(i)], y = g.PixelY()[size_t(i)];
         int red = 0;
         for (int py = y - 5; py <= y + 5; ++py)
             for (int px = x - 5; px <= x + 5; ++px)

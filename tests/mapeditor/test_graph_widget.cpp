@@ -61,25 +61,25 @@ TEST_F(GraphWidget, DraggingAPointChangesItsValueInOneChange)
     Ticks(1);
     ASSERT_EQ(tab.ShownViews(), 2);
     const TTabGraph &g = tab.Graph();
-    ASSERT_EQ(g.CurveCount, 1);
-    const QPoint point(g.PixelX[2], g.PixelY[2]);
-    const double vs = g.Scales[1];
+    ASSERT_EQ(g.CurveCount(), 1);
+    const QPoint point(g.PixelX()[2], g.PixelY()[2]);
+    const double vs = g.Scales()[1];
     CSheet &s = tab.Sheet(0);
     const int before = s.Data.Values[2];
     host.changed = 0;
 
     QTest::mouseMove(&tab, point + QPoint(1, 1));
     QTest::mouseMove(&tab, point);
-    ASSERT_EQ(g.Hover, 2);
+    ASSERT_EQ(g.Hover(), 2);
     QTest::mousePress(&tab, Qt::LeftButton, Qt::NoModifier, point);
-    EXPECT_EQ(g.Dragging, 1);
+    EXPECT_EQ(g.Dragging(), 1);
     const int up = int(4 * vs + 0.5);
     QTest::mouseMove(&tab, point - QPoint(0, up / 2));
     QTest::mouseMove(&tab, point - QPoint(0, up));
     Ticks(1);
     EXPECT_EQ(host.changed, 0); // still dragging
     QTest::mouseRelease(&tab, Qt::LeftButton, Qt::NoModifier, point - QPoint(0, up));
-    EXPECT_EQ(g.Dragging, 0);
+    EXPECT_EQ(g.Dragging(), 0);
     Ticks(8);
     EXPECT_EQ(s.Data.Values[2], before + 4);
     EXPECT_EQ(s.Data.Values[1], 15);
@@ -96,13 +96,13 @@ TEST_F(GraphWidget, DragPastTheTopWithAPointerThatCannotMove)
     Ticks(1);
     const TTabGraph &g = tab.Graph();
     CSheet &s = tab.Sheet(0);
-    const QPoint point(g.PixelX[4], g.PixelY[4]);
+    const QPoint point(g.PixelX()[4], g.PixelY()[4]);
     const int top = s.Data.GraphHigh;
     QTest::mouseMove(&tab, point + QPoint(1, 0));
     QTest::mouseMove(&tab, point);
     QTest::mousePress(&tab, Qt::LeftButton, Qt::NoModifier, point);
-    ASSERT_EQ(g.Dragging, 1);
-    const int above = std::max(1, g.PlotBottom - g.PlotHeight - 30);
+    ASSERT_EQ(g.Dragging(), 1);
+    const int above = std::max(1, g.PlotBottom() - g.PlotHeight() - 30);
     QTest::mouseMove(&tab, QPoint(point.x(), above));
     EXPECT_GT(s.Data.GraphHigh, top);
     EXPECT_EQ(tab.Pointer().SkipMouseMove, 0);
@@ -111,7 +111,7 @@ TEST_F(GraphWidget, DragPastTheTopWithAPointerThatCannotMove)
     QTest::mouseMove(&tab, QPoint(point.x(), 250));
     EXPECT_LT(s.Data.Values[4], high);
     QTest::mouseRelease(&tab, Qt::LeftButton, Qt::NoModifier, QPoint(point.x(), 250));
-    EXPECT_EQ(g.Dragging, 0);
+    EXPECT_EQ(g.Dragging(), 0);
 }
 
 TEST_F(GraphWidget, DraggingTheSurfaceTurnsIt)
@@ -120,33 +120,33 @@ TEST_F(GraphWidget, DraggingTheSurfaceTurnsIt)
     tab.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
     Ticks(1);
     ASSERT_EQ(tab.ShownViews(), 4);
-    TTabGraph &g = tab.Graph();
-    const int x = g.GraphArea[0] + g.ValueColumnWidth + 100;
+    const TTabGraph &g = tab.Graph();
+    const int x = g.GraphArea()[0] + g.ValueColumnWidth() + 100;
     const int y = 250;
     QTest::mouseMove(&tab, QPoint(x, y));
     QTest::mousePress(&tab, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-    ASSERT_EQ(g.Dragging, 1);
+    ASSERT_EQ(g.Dragging(), 1);
     QTest::mouseMove(&tab, QPoint(x + 25, y));
-    EXPECT_EQ(g.AngleXY, 26);
+    EXPECT_EQ(g.AngleXY(), 26);
     QTest::mouseMove(&tab, QPoint(x + 25, y - 20));
-    EXPECT_EQ(g.AngleX, -3);
+    EXPECT_EQ(g.AngleX(), -3);
     QTest::mouseMove(&tab, QPoint(x - 25, y));
-    EXPECT_EQ(g.AngleXY, 22);
-    EXPECT_EQ(g.AngleX, -5);
+    EXPECT_EQ(g.AngleXY(), 22);
+    EXPECT_EQ(g.AngleX(), -5);
     QTest::mouseRelease(&tab, Qt::LeftButton, Qt::NoModifier, QPoint(x - 25, y));
-    EXPECT_EQ(g.Dragging, 0);
+    EXPECT_EQ(g.Dragging(), 0);
     Ticks(1);
     EXPECT_EQ(tab.RedrawRequest(), 0);
 
     // The wheel turns the third angle, with Ctrl the colouring (the Ctrl
     // state as the last tick read it).
     Wheel(QPoint(x, y), 120);
-    EXPECT_EQ(g.AngleXYZ, 1);
-    const int quality = g.GraphQuality;
+    EXPECT_EQ(g.AngleXYZ(), 1);
+    const int quality = g.GraphQuality();
     tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 1));
     Wheel(QPoint(x, y), -120, Qt::ControlModifier);
-    EXPECT_EQ(g.GraphQuality, quality - 1);
-    EXPECT_EQ(g.AngleXYZ, 1);
+    EXPECT_EQ(g.GraphQuality(), quality - 1);
+    EXPECT_EQ(g.AngleXYZ(), 1);
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST(PopupMenu, ViewAndGraphItems)
     for (QAction *a : menu.actions())
         if (a->text() == "Top view")
             a->trigger();
-    EXPECT_EQ(tab->Graph().AngleX, -18);
+    EXPECT_EQ(tab->Graph().AngleX(), -18);
     EXPECT_EQ(tab->Zones().Zone(16).Down(), 1);
 }
 

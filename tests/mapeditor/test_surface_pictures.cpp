@@ -144,12 +144,9 @@ TEST_F(SurfacePictures, RasterDrawsThePolygonPicture)
             s.Sel.CellFlags[size_t(2 * kRowStride + 2)] = TSel::FlagSelected;
             s.Sel.SelCount = 3;
         }
-        TTabGraph &g = tab.Graph();
-        g.AngleX = c.angleX;
-        g.AngleXY = c.angleXY;
-        g.AngleXYZ = c.angleXYZ;
-        g.GraphQuality = c.quality;
-        g.ValueLabelMode = 2;
+        tab.SetViewAngles(c.angleX, c.angleXY, c.angleXYZ);
+        tab.SetGraphQuality(c.quality);
+        tab.SetValueLabelMode(2);
         graphscene::Relayout(tab);
         const QImage reference = graphscene::Render(tab, SurfaceRenderer::Polygons);
         const QImage raster = graphscene::Render(tab, SurfaceRenderer::Raster);

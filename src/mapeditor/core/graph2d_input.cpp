@@ -48,12 +48,12 @@ bool AxisDraggable(const CAxe &axis)
 // never select or step a cell outside the table.
 bool HoverIsPoint(const TTabGraph &g)
 {
-    if (g.Hover < 0 || g.HorizontalAxis == nullptr)
+    if (g.Hover() < 0 || g.HorizontalAxis() == nullptr)
         return false;
-    const int hx = g.Hover % TTabGraph::kCurveStride;
-    const int hy = g.Hover / TTabGraph::kCurveStride;
-    return hx < std::min(g.HorizontalAxis->Count, TTabGraph::kCurveStride) &&
-           hy < std::min(g.CurveCount, TTabGraph::kMaxCurves);
+    const int hx = g.Hover() % TTabGraph::kCurveStride;
+    const int hy = g.Hover() / TTabGraph::kCurveStride;
+    return hx < std::min(g.HorizontalAxis()->Count, TTabGraph::kCurveStride) &&
+           hy < std::min(g.CurveCount(), TTabGraph::kMaxCurves);
 }
 
 } // namespace
@@ -90,10 +90,10 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
     TTabGraph &g = m.g;
     CAxe &horizontal = m.horizontal;
     CAxe &data = m.data;
-    const int hx = g.Hover % TTabGraph::kCurveStride;
-    const int hy = g.Hover / TTabGraph::kCurveStride;
+    const int hx = g.hover_ % TTabGraph::kCurveStride;
+    const int hy = g.hover_ / TTabGraph::kCurveStride;
     const int cell = GraphPointCell(g, hy, hx);
-    if (cell < 0 || hx >= m.points || hy >= g.CurveCount)
+    if (cell < 0 || hx >= m.points || hy >= g.curveCount_)
         return false;
     DimMask mask = DimFlag::Data;
     if (&horizontal == &m.sheet.X)
@@ -118,14 +118,14 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
     GraphPointMask moved;
     const TSel &sel = m.sheet.Sel;
     GraphMovedSet(
-        g.CurveCount, m.points, hx, hy, t.pointer_.ShiftDown != 0, t.pointer_.CtrlDown != 0,
+        g.curveCount_, m.points, hx, hy, t.pointer_.ShiftDown != 0, t.pointer_.CtrlDown != 0,
         [&](int i, int c) {
             const int k = GraphPointCell(g, c, i);
             return k >= 0 && sel.CellFlags[size_t(k)] != 0;
         },
         moved);
     std::array<uint8_t, TTabGraph::kCurveStride> positionMet{};
-    for (int c = 0; c < g.CurveCount && c < TTabGraph::kMaxCurves; ++c) {
+    for (int c = 0; c < g.curveCount_ && c < TTabGraph::kMaxCurves; ++c) {
         for (int i = 0; i < m.points; ++i) {
             if (!moved[size_t(c * TTabGraph::kCurveStride + i)])
                 continue;
@@ -169,12 +169,12 @@ static void DragLimiter(TTabCore &t, const GraphMove &m, double dx)
 // A selection band being drawn grows to the pointer, held inside the plot.
 static void ExtendGraphBand(TTabCore &t, TTabGraph &g, TSel &sel)
 {
-    const int x = std::clamp(t.pointer_.MouseX, g.PlotLeft + 1,
-                             std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
+    const int x = std::clamp(t.pointer_.MouseX, g.plotLeft_ + 1,
+                             std::max(g.plotLeft_ + 1, g.plotLeft_ + g.plotWidth_ - 1));
     const int y =
-        std::clamp(t.pointer_.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
-                   g.PlotBottom - 1);
-    if (sel.Extend(g.GraphHits, x, y, 0))
+        std::clamp(t.pointer_.MouseY, std::min(g.plotBottom_ - 1, g.plotBottom_ - g.plotHeight_ + 1),
+                   g.plotBottom_ - 1);
+    if (sel.Extend(g.graphHits_, x, y, 0))
         t.redrawRequest_ |= RedrawFlag::Picture;
 }
 
@@ -192,8 +192,8 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
         FindNearestGraphPoint(g, m.points, leftEdge, t.pointer_.MouseX, t.pointer_.MouseY);
     if (!nearest.Found)
         return;
-    if (nearest.Curve != g.ActiveCurve) {
-        g.ActiveCurve = nearest.Curve;
+    if (nearest.Curve != g.activeCurve_) {
+        g.activeCurve_ = nearest.Curve;
         t.redrawRequest_ |= RedrawFlag::Picture;
     }
     int candidate = TTabGraph::kHoverNone;
@@ -202,7 +202,7 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
                                       : nearest.Curve * TTabGraph::kCurveStride + nearest.Point;
     if (candidate == TTabGraph::kHoverNone && IsRpm(&horizontal)) {
         auto nearLine = [&](int value) {
-            const int x = GraphTrunc(g.PlotLeft + (double(value) - horizontal.GraphLow) * m.hs -
+            const int x = GraphTrunc(g.plotLeft_ + (double(value) - horizontal.GraphLow) * m.hs -
                                      t.pointer_.MouseX);
             return std::abs(int64_t(x)) < kHoverDistance;
         };
@@ -221,8 +221,8 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
     }
     if (t.hover_.HoverInterpolation != t.hover_.PrevHoverInterpolation)
         t.redrawRequest_ |= RedrawFlag::Picture;
-    if (candidate != g.Hover) {
-        g.Hover = candidate;
+    if (candidate != g.hover_) {
+        g.hover_ = candidate;
         t.redrawRequest_ |= RedrawFlag::Picture;
     }
     t.Graph2DStatusText();
@@ -233,27 +233,27 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
 void TTabCore::Graph2DMouseMove()
 {
     TTabGraph &g = graph_;
-    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr)
         return;
     CSheet &sheet = *current_;
     const GraphMove m{g,
                       sheet,
-                      *g.HorizontalAxis,
-                      *g.DataAxis,
-                      std::clamp(g.HorizontalAxis->Count, 0, TTabGraph::kCurveStride),
-                      g.Scales[0],
-                      g.Scales[1]};
+                      *g.horizontalAxis_,
+                      *g.dataAxis_,
+                      std::clamp(g.horizontalAxis_->Count, 0, TTabGraph::kCurveStride),
+                      g.scales_[0],
+                      g.scales_[1]};
 
-    if (g.Dragging) {
-        const double dx = double(pointer_.MouseX) - g.PlotLeft - g.DragAnchorX();
-        const double dy = double(pointer_.MouseY) - g.PlotBottom - g.DragAnchorY();
+    if (g.dragging_) {
+        const double dx = double(pointer_.MouseX) - g.plotLeft_ - g.DragAnchorX();
+        const double dy = double(pointer_.MouseY) - g.plotBottom_ - g.DragAnchorY();
         const int skipBefore = pointer_.SkipMouseMove;
-        if (g.Hover >= 0) {
+        if (g.hover_ >= 0) {
             if (!Graph2DSteps::DragGraphPoint(*this, m, dx, dy))
                 return;
-        } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
+        } else if (g.hover_ == TTabGraph::kHoverLeftEdge) {
             Graph2DSteps::DragBaseAdvance(*this, m, dy);
-        } else if (g.Hover == TTabGraph::kHoverLimiter) {
+        } else if (g.hover_ == TTabGraph::kHoverLimiter) {
             Graph2DSteps::DragLimiter(*this, m, dx);
         }
         if (pointer_.SkipMouseMove && !skipBefore)
@@ -273,23 +273,23 @@ void TTabCore::Graph2DMouseMove()
 void TTabCore::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY)
 {
     TTabGraph &g = graph_;
-    const double oldHs = g.Scales[0];
-    const double oldVs = g.Scales[1];
+    const double oldHs = g.scales_[0];
+    const double oldVs = g.scales_[1];
     ComputeGraphScales();
     LayoutGraph2D();
-    if (g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+    if (g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr)
         return;
     int newX = pointer_.MouseX, newY = pointer_.MouseY;
     bool move = false;
-    if (moveX && g.Scales[0] != oldHs) {
-        newX = GraphTrunc((double(x) - g.HorizontalAxis->GraphLow) * g.Scales[0] + g.PlotLeft +
+    if (moveX && g.scales_[0] != oldHs) {
+        newX = GraphTrunc((double(x) - g.horizontalAxis_->GraphLow) * g.scales_[0] + g.plotLeft_ +
                           g.DragAnchorX());
         move = true;
     }
-    if (moveY && g.Scales[1] != oldVs) {
-        newY = GraphTrunc(g.PlotBottom -
-                          (double(value) - g.DataAxis->GraphLow + GraphCurveRaise(g, curve)) *
-                              g.Scales[1] +
+    if (moveY && g.scales_[1] != oldVs) {
+        newY = GraphTrunc(g.plotBottom_ -
+                          (double(value) - g.dataAxis_->GraphLow + GraphCurveRaise(g, curve)) *
+                              g.scales_[1] +
                           g.DragAnchorY());
         move = true;
     }
@@ -305,50 +305,50 @@ void TTabCore::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool 
 int TTabCore::Graph2DMouseDown()
 {
     TTabGraph &g = graph_;
-    if (g.Dragging)
+    if (g.dragging_)
         return 1;
-    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr)
         return 0;
     TSel &sel = current_->Sel;
-    const CAxe &horizontal = *g.HorizontalAxis;
+    const CAxe &horizontal = *g.horizontalAxis_;
     int grabX = pointer_.MouseX, grabY = pointer_.MouseY;
-    if (g.Hover == TTabGraph::kHoverNone) {
+    if (g.hover_ == TTabGraph::kHoverNone) {
         if (hover_.HoverInterpolation) {
             DoCommand(TabCmdInterpolate);
             return 1;
         }
-        const int x = std::clamp(pointer_.MouseX, g.PlotLeft + 1,
-                                 std::max(g.PlotLeft + 1, g.PlotLeft + g.PlotWidth - 1));
+        const int x = std::clamp(pointer_.MouseX, g.plotLeft_ + 1,
+                                 std::max(g.plotLeft_ + 1, g.plotLeft_ + g.plotWidth_ - 1));
         const int y =
-            std::clamp(pointer_.MouseY, std::min(g.PlotBottom - 1, g.PlotBottom - g.PlotHeight + 1),
-                       g.PlotBottom - 1);
-        sel.Begin(g.GraphHits, x, y, pointer_.ShiftDown, pointer_.CtrlDown);
+            std::clamp(pointer_.MouseY, std::min(g.plotBottom_ - 1, g.plotBottom_ - g.plotHeight_ + 1),
+                       g.plotBottom_ - 1);
+        sel.Begin(g.graphHits_, x, y, pointer_.ShiftDown, pointer_.CtrlDown);
         if (sel.Kind != 0)
             sel.Kind |= TSel::BandInGraph;
         MouseMove();
         redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
-    if (g.Hover >= 0) {
-        const int hx = g.Hover % TTabGraph::kCurveStride;
-        const int hy = g.Hover / TTabGraph::kCurveStride;
-        if (!AxisDraggable(horizontal) && !g.DataAxis->Editable)
+    if (g.hover_ >= 0) {
+        const int hx = g.hover_ % TTabGraph::kCurveStride;
+        const int hy = g.hover_ / TTabGraph::kCurveStride;
+        if (!AxisDraggable(horizontal) && !g.dataAxis_->Editable)
             return 1;
-        if (hx >= std::min(horizontal.Count, TTabGraph::kCurveStride) || hy >= g.CurveCount)
+        if (hx >= std::min(horizontal.Count, TTabGraph::kCurveStride) || hy >= g.curveCount_)
             return 1;
-        grabX = g.PixelX[size_t(g.Hover)];
-        grabY = g.PixelY[size_t(g.Hover)];
-    } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
-        grabX = g.PlotLeft;
-        grabY = g.LeftPixelY[size_t(std::clamp(g.ActiveCurve, 0, TTabGraph::kMaxCurves - 1))];
-    } else if (g.Hover == TTabGraph::kHoverLimiter) {
-        grabX = GraphTrunc(g.PlotLeft + (double(hostLines_.Limiter) - horizontal.GraphLow) * g.Scales[0]);
-        grabY = g.PlotBottom;
-    } else if (g.Hover != TTabGraph::kHoverStartLimiter) {
+        grabX = g.pixelX_[size_t(g.hover_)];
+        grabY = g.pixelY_[size_t(g.hover_)];
+    } else if (g.hover_ == TTabGraph::kHoverLeftEdge) {
+        grabX = g.plotLeft_;
+        grabY = g.leftPixelY_[size_t(std::clamp(g.activeCurve_, 0, TTabGraph::kMaxCurves - 1))];
+    } else if (g.hover_ == TTabGraph::kHoverLimiter) {
+        grabX = GraphTrunc(g.plotLeft_ + (double(hostLines_.Limiter) - horizontal.GraphLow) * g.scales_[0]);
+        grabY = g.plotBottom_;
+    } else if (g.hover_ != TTabGraph::kHoverStartLimiter) {
         return 0;
     }
-    g.Dragging = 1;
-    g.GrabElement(pointer_.MouseX - grabX, pointer_.MouseY - grabY, g.ActiveCurve);
+    g.dragging_ = 1;
+    g.GrabElement(pointer_.MouseX - grabX, pointer_.MouseY - grabY, g.activeCurve_);
     redrawRequest_ |= RedrawFlag::Picture;
     Change().BeginEndChange(DimFlag::None, changekind::Open);
     Graph2DStatusText();
@@ -360,13 +360,13 @@ int TTabCore::Graph2DMouseUp()
     TTabGraph &g = graph_;
     if (current_ == nullptr)
         return 0;
-    if (!g.Dragging) {
-        current_->Sel.Commit(g.GraphHits);
+    if (!g.dragging_) {
+        current_->Sel.Commit(g.graphHits_);
         MouseMove();
         redrawRequest_ |= RedrawFlag::Picture;
         return 0;
     }
-    g.Dragging = 0;
+    g.dragging_ = 0;
     redrawRequest_ |= RedrawFlag::Picture;
     Change().BeginEndChange(DimFlag::Data, changekind::Close);
     Graph2DStatusText();
@@ -383,33 +383,33 @@ int TTabCore::Graph2DRightDown()
         sel.Clear();
         return 0;
     }
-    const int cell = GraphPointCell(g, g.Hover / TTabGraph::kCurveStride, g.Hover % TTabGraph::kCurveStride);
+    const int cell = GraphPointCell(g, g.hover_ / TTabGraph::kCurveStride, g.hover_ % TTabGraph::kCurveStride);
     if (cell < 0 || sel.CellFlags[size_t(cell)] != 0)
         return 0;
     sel.Clear();
     sel.Kind = TSel::KindCells;
     sel.CellFlags[size_t(cell)] = TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(g.GraphHits);
+    sel.Commit(g.graphHits_);
     return 0;
 }
 
 int TTabCore::Graph2DWheel(int d)
 {
     TTabGraph &g = graph_;
-    if (g.Dragging || current_ == nullptr || g.HorizontalAxis == nullptr)
+    if (g.dragging_ || current_ == nullptr || g.horizontalAxis_ == nullptr)
         return 0;
     TSel &sel = current_->Sel;
     if (HoverIsPoint(g)) {
-        const int hx = g.Hover % TTabGraph::kCurveStride;
-        const int hy = g.Hover / TTabGraph::kCurveStride;
+        const int hx = g.hover_ % TTabGraph::kCurveStride;
+        const int hy = g.hover_ / TTabGraph::kCurveStride;
         const int cell = GraphPointCell(g, hy, hx);
         if (cell >= 0 && sel.CellFlags[size_t(cell)] != 0) {
             StepValue(d);
             return 1;
         }
         int column = hx, row = hy;
-        if (g.HorizontalAxis == &current_->Y)
+        if (g.horizontalAxis_ == &current_->Y)
             std::swap(column, row);
         if (current_->X.Collapsed)
             column = current_->X.CursorIndex;
@@ -437,17 +437,17 @@ int TTabCore::Graph2DKey(int key)
 void TTabCore::Graph2DStatusText()
 {
     TTabGraph &g = graph_;
-    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
-        g.CurveAxis == nullptr)
+    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr ||
+        g.curveAxis_ == nullptr)
         return;
-    const CAxe &horizontal = *g.HorizontalAxis;
-    const CAxe &data = *g.DataAxis;
-    const CAxe &curveAxis = *g.CurveAxis;
-    const QString prefix = g.Dragging ? TranslateText(3, lng3::kDragging) : QString();
+    const CAxe &horizontal = *g.horizontalAxis_;
+    const CAxe &data = *g.dataAxis_;
+    const CAxe &curveAxis = *g.curveAxis_;
+    const QString prefix = g.dragging_ ? TranslateText(3, lng3::kDragging) : QString();
     auto name = [](const CAxe &axis) { return TranslateText(3, axis.Name); };
-    if (g.Hover >= 0) {
-        const int hx = g.Hover % TTabGraph::kCurveStride;
-        const int hy = g.Hover / TTabGraph::kCurveStride;
+    if (g.hover_ >= 0) {
+        const int hx = g.hover_ % TTabGraph::kCurveStride;
+        const int hy = g.hover_ / TTabGraph::kCurveStride;
         const int cell = GraphPointCell(g, hy, hx);
         const int raw = cell >= 0 && size_t(cell) < data.Values.size() ? data.Values[size_t(cell)] : 0;
         static const QString percent = QStringLiteral("%");
@@ -455,22 +455,22 @@ void TTabCore::Graph2DStatusText()
                                                       : FormatNumber(raw, data.Scale, &data.Unit, 1);
         const int rawX = hx < int(horizontal.Values.size()) ? horizontal.Values[size_t(hx)] : 0;
         const QString x = FormatNumber(rawX, horizontal.Scale, &horizontal.Unit, 1);
-        if (g.CurveCount != 1) {
+        if (g.curveCount_ != 1) {
             const int rawC = hy < int(curveAxis.Values.size()) ? curveAxis.Values[size_t(hy)] : 0;
-            g.GraphHint = QStringLiteral("%1%2 = %3; %4 = %5; %6 = %7")
+            g.graphHint_ = QStringLiteral("%1%2 = %3; %4 = %5; %6 = %7")
                               .arg(prefix, name(curveAxis),
                                    FormatNumber(rawC, curveAxis.Scale, &curveAxis.Unit, 1),
                                    name(horizontal), x, name(data), value);
         } else {
-            g.GraphHint = QStringLiteral("%1%2 = %3; %4 = %5")
+            g.graphHint_ = QStringLiteral("%1%2 = %3; %4 = %5")
                               .arg(prefix, name(horizontal), x, name(data), value);
         }
-    } else if (g.Hover == TTabGraph::kHoverLeftEdge) {
-        g.GraphHint = QStringLiteral("%1%2 = %3")
+    } else if (g.hover_ == TTabGraph::kHoverLeftEdge) {
+        g.graphHint_ = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kBaseAdvance),
                                FormatNumber(hostLines_.BaseAdvance, data.Scale, &data.Unit, 1));
-    } else if (g.Hover == TTabGraph::kHoverLimiter) {
-        g.GraphHint = QStringLiteral("%1%2 = %3")
+    } else if (g.hover_ == TTabGraph::kHoverLimiter) {
+        g.graphHint_ = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kLimiter),
                                FormatNumber(hostLines_.Limiter, horizontal.Scale, &horizontal.Unit, 1));
     }

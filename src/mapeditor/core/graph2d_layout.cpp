@@ -9,7 +9,7 @@
 
 int GraphPointCell(const TTabGraph &g, int curve, int point)
 {
-    const int64_t cell = int64_t(point) * g.StrideAlong + int64_t(curve) * g.StrideAcross + g.CurveBase;
+    const int64_t cell = int64_t(point) * g.StrideAlong() + int64_t(curve) * g.StrideAcross() + g.CurveBase();
     if (point < 0 || curve < 0 || cell < 0 || cell >= kMaxCells)
         return -1;
     return int(cell);
@@ -17,24 +17,24 @@ int GraphPointCell(const TTabGraph &g, int curve, int point)
 
 int GraphCurveRaise(const TTabGraph &g, int curve)
 {
-    const int64_t raise = int64_t(g.CurveCount - curve - 1) * g.CurveOffset;
+    const int64_t raise = int64_t(g.CurveCount() - curve - 1) * g.CurveOffset();
     return int(std::clamp<int64_t>(raise, -2147483647, 2147483647));
 }
 
 GraphNearest FindNearestGraphPoint(const TTabGraph &g, int pointCount, bool leftEdge, int x, int y)
 {
     GraphNearest best;
-    const int curves = std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves);
+    const int curves = std::clamp(g.CurveCount(), 0, TTabGraph::kMaxCurves);
     pointCount = std::clamp(pointCount, 0, TTabGraph::kCurveStride);
     for (int c = 0; c < curves; ++c) {
         for (int i = leftEdge ? -1 : 0; i < pointCount; ++i) {
             int px, py;
             if (i < 0) {
-                px = g.PlotLeft;
-                py = g.LeftPixelY[size_t(c)];
+                px = g.PlotLeft();
+                py = g.LeftPixelY()[size_t(c)];
             } else {
-                px = g.PixelX[size_t(c * TTabGraph::kCurveStride + i)];
-                py = g.PixelY[size_t(c * TTabGraph::kCurveStride + i)];
+                px = g.PixelX()[size_t(c * TTabGraph::kCurveStride + i)];
+                py = g.PixelY()[size_t(c * TTabGraph::kCurveStride + i)];
             }
             const double dx = double(px) - x;
             const double dy = double(py) - y;
@@ -85,49 +85,49 @@ double PixelsPer(int pixels, int64_t span)
 void TTabCore::LayoutGraph2D()
 {
     TTabGraph &g = graph_;
-    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
-        g.CurveAxis == nullptr)
+    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr ||
+        g.curveAxis_ == nullptr)
         return;
-    const int rightMargin = g.CurveCount > 1 ? 30 : 15;
-    g.PlotLeft = g.GraphArea[0] + 45;
-    g.PlotBottom = height_ - g.GraphArea[3] - 18;
-    g.PlotWidth = width_ - g.GraphArea[0] - g.GraphArea[1] - 45 - rightMargin;
-    g.PlotHeight = height_ - g.GraphArea[2] - g.GraphArea[3] - 8 - 18;
-    g.Scales[0] = PixelsPer(g.PlotWidth,
-                            int64_t(g.HorizontalAxis->GraphHigh) - g.HorizontalAxis->GraphLow);
-    g.Scales[1] = PixelsPer(g.PlotHeight, int64_t(g.DataTop) - g.DataAxis->GraphLow);
-    if (g.CurveCount >= 2)
-        g.ActiveCurve = std::clamp(g.ActiveCurve, 0, g.CurveCount - 1);
+    const int rightMargin = g.curveCount_ > 1 ? 30 : 15;
+    g.plotLeft_ = g.graphArea_[0] + 45;
+    g.plotBottom_ = height_ - g.graphArea_[3] - 18;
+    g.plotWidth_ = width_ - g.graphArea_[0] - g.graphArea_[1] - 45 - rightMargin;
+    g.plotHeight_ = height_ - g.graphArea_[2] - g.graphArea_[3] - 8 - 18;
+    g.scales_[0] = PixelsPer(g.plotWidth_,
+                            int64_t(g.horizontalAxis_->GraphHigh) - g.horizontalAxis_->GraphLow);
+    g.scales_[1] = PixelsPer(g.plotHeight_, int64_t(g.dataTop_) - g.dataAxis_->GraphLow);
+    if (g.curveCount_ >= 2)
+        g.activeCurve_ = std::clamp(g.activeCurve_, 0, g.curveCount_ - 1);
     else
-        g.ActiveCurve = 0;
-    g.StrideAlong = 1;
-    g.StrideAcross = kRowStride;
-    if (g.HorizontalAxis == &current_->Y)
-        std::swap(g.StrideAlong, g.StrideAcross);
-    g.CurveBase = g.CurveAxis->Collapsed ? g.CurveAxis->CursorIndex * g.StrideAcross : 0;
+        g.activeCurve_ = 0;
+    g.strideAlong_ = 1;
+    g.strideAcross_ = kRowStride;
+    if (g.horizontalAxis_ == &current_->Y)
+        std::swap(g.strideAlong_, g.strideAcross_);
+    g.curveBase_ = g.curveAxis_->Collapsed ? g.curveAxis_->CursorIndex * g.strideAcross_ : 0;
     BuildGraphPoints();
 }
 
 void TTabCore::BuildGraphPoints()
 {
     TTabGraph &g = graph_;
-    HitGrid &hits = g.GraphHits;
+    HitGrid &hits = g.graphHits_;
     hits.Reset();
     hits.Width = width_;
     hits.Height = height_;
-    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr)
+    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr)
         return;
     hits.Columns = std::clamp(current_->X.Count, 0, kMaxColumns);
     hits.Rows = std::clamp(current_->Y.Count, 0, kMaxRows);
 
-    const CAxe &horizontal = *g.HorizontalAxis;
-    const CAxe &data = *g.DataAxis;
+    const CAxe &horizontal = *g.horizontalAxis_;
+    const CAxe &data = *g.dataAxis_;
     const int points = std::clamp(horizontal.Count, 0, TTabGraph::kCurveStride);
-    const int curves = std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves);
+    const int curves = std::clamp(g.curveCount_, 0, TTabGraph::kMaxCurves);
     const bool baseLine = (current_->Flags & SheetFlag::BaseAdvanceLine) != 0 &&
                           horizontal.Name == QLatin1String("RPM");
-    const double hs = g.Scales[0];
-    const double vs = g.Scales[1];
+    const double hs = g.scales_[0];
+    const double vs = g.scales_[1];
     for (int c = 0; c < curves; ++c) {
         const double raise = GraphCurveRaise(g, c);
         for (int i = -1; i < points; ++i) {
@@ -142,14 +142,14 @@ void TTabCore::BuildGraphPoints()
                              : double(ValueAt(data, GraphPointCell(g, c, 0))) - data.GraphLow;
             }
             v += raise;
-            const int x = GraphTrunc(g.PlotLeft + h * hs);
-            const int y = GraphTrunc(g.PlotBottom - v * vs);
+            const int x = GraphTrunc(g.plotLeft_ + h * hs);
+            const int y = GraphTrunc(g.plotBottom_ - v * vs);
             if (i < 0) {
-                g.LeftPixelY[size_t(c)] = y;
+                g.leftPixelY_[size_t(c)] = y;
                 continue;
             }
-            g.PixelX[size_t(c * TTabGraph::kCurveStride + i)] = x;
-            g.PixelY[size_t(c * TTabGraph::kCurveStride + i)] = y;
+            g.pixelX_[size_t(c * TTabGraph::kCurveStride + i)] = x;
+            g.pixelY_[size_t(c * TTabGraph::kCurveStride + i)] = y;
             const int cell = GraphPointCell(g, c, i);
             if (cell >= 0)
                 hits.Cells[size_t(cell)] = HitRect{x - 2, y - 2, x + 2, y + 2};
@@ -160,11 +160,11 @@ void TTabCore::BuildGraphPoints()
 
 void TTabCore::UseSheetAxes()
 {
-    graph_.AxesInUse = 3;
+    graph_.axesInUse_ = 3;
     if (current_->Y.Collapsed)
-        graph_.AxesInUse = 1;
+        graph_.axesInUse_ = 1;
     if (current_->X.Collapsed)
-        graph_.AxesInUse = 2;
+        graph_.axesInUse_ = 2;
 }
 
 bool TTabCore::FillGraphPreview()
@@ -174,7 +174,7 @@ bool TTabCore::FillGraphPreview()
     if (!(hover_.HoverInterpolation && sel.IsRect && sel.PendLeft >= 0 && sel.PendTop >= 0 &&
           workBuffer_.size() >= size_t(kMaxCells)))
         return false;
-    const CAxe &data = *graph_.DataAxis;
+    const CAxe &data = *graph_.dataAxis_;
     const int columns = std::clamp(sheet.X.Count, 0, kMaxColumns);
     const int rows = std::clamp(sheet.Y.Count, 0, kMaxRows);
     for (int r = 0; r < rows; ++r)

@@ -25,18 +25,18 @@ void TTabCore::PrepareGraph3D()
     auto span = [](const CAxe *axis) {
         return axis ? double(axis->GraphHigh) - double(axis->GraphLow) : 1.0;
     };
-    in.SpanFirst = span(g.FirstAxis);
-    in.SpanData = span(g.DataAxis);
-    in.SpanSecond = span(g.SecondAxis);
-    PrepareProjection3D(g, in);
+    in.SpanFirst = span(g.firstAxis_);
+    in.SpanData = span(g.dataAxis_);
+    in.SpanSecond = span(g.secondAxis_);
+    g.PrepareProjection3D(in);
 }
 
 bool TTabCore::Graph3DMouseDown()
 {
     TTabGraph &g = graph_;
-    if (pointer_.MouseX <= g.ValueColumnWidth)
+    if (pointer_.MouseX <= g.valueColumnWidth_)
         return false;
-    g.Dragging = 1;
+    g.dragging_ = 1;
     g.StartRotation(pointer_.MouseX, pointer_.MouseY);
     return true;
 }
@@ -44,27 +44,27 @@ bool TTabCore::Graph3DMouseDown()
 void TTabCore::Graph3DMouseMove()
 {
     TTabGraph &g = graph_;
-    if (g.Dragging) {
+    if (g.dragging_) {
         const int dx = pointer_.MouseX - g.DragAnchorX();
         const int dy = pointer_.MouseY - g.DragAnchorY();
         const int angleXY = WrapAngle3D(g.RotateStartAngleXY() + dx / 10);
         const int angleX = WrapAngle3D(g.RotateStartAngleX() - dy / 10);
-        if (angleXY != g.AngleXY || angleX != g.AngleX) {
+        if (angleXY != g.angleXY_ || angleX != g.angleX_) {
             redrawRequest_ |= RedrawFlag::Scales;
-            g.AngleXY = angleXY;
-            g.AngleX = angleX;
+            g.angleXY_ = angleXY;
+            g.angleX_ = angleX;
             zones_.Update3DPresetFlags();
         }
-        g.HintTips &= ~kHintRotate;
+        g.hintTips_ &= ~kHintRotate;
     }
-    g.GraphHint.clear();
-    if (pointer_.MouseY > g.GraphArea[2] + 45) {
-        if (pointer_.MouseX < g.ValueColumnWidth - 10) {
+    g.graphHint_.clear();
+    if (pointer_.MouseY > g.graphArea_[2] + 45) {
+        if (pointer_.MouseX < g.valueColumnWidth_ - 10) {
             const QString t = TranslateText(3, lng3::kSetActualValueMouseWheel);
-            g.GraphHint = (g.HintTips & kHintValueWheel) ? t : QStringLiteral("|") + t;
-        } else if (pointer_.MouseX > g.ValueColumnWidth + 20) {
+            g.graphHint_ = (g.hintTips_ & kHintValueWheel) ? t : QStringLiteral("|") + t;
+        } else if (pointer_.MouseX > g.valueColumnWidth_ + 20) {
             const QString t = TranslateText(3, lng3::kRotateHint);
-            g.GraphHint = (g.HintTips & kHintRotate) ? t + QStringLiteral("|") + t
+            g.graphHint_ = (g.hintTips_ & kHintRotate) ? t + QStringLiteral("|") + t
                                                      : QStringLiteral("|") + t;
         }
     }
@@ -72,7 +72,7 @@ void TTabCore::Graph3DMouseMove()
 
 bool TTabCore::Graph3DMouseUp()
 {
-    graph_.Dragging = 0;
+    graph_.dragging_ = 0;
     return true;
 }
 
@@ -84,7 +84,7 @@ bool TTabCore::Graph3DRightDown()
 bool TTabCore::Graph3DWheel(int step)
 {
     TTabGraph &g = graph_;
-    if (pointer_.MouseX < g.ValueColumnWidth) {
+    if (pointer_.MouseX < g.valueColumnWidth_) {
         if (current_ != nullptr) {
             // The step goes to the live cursor cell, not to the selection.
             const int saved = current_->Sel.SelCount;
@@ -92,21 +92,21 @@ bool TTabCore::Graph3DWheel(int step)
             StepValue(step);
             current_->Sel.SelCount = saved;
         }
-        g.HintTips &= ~kHintValueWheel;
+        g.hintTips_ &= ~kHintValueWheel;
         return true;
     }
     if (pointer_.CtrlDown) {
-        g.GraphQuality = std::clamp(g.GraphQuality + step, 0, 5);
+        g.graphQuality_ = std::clamp(g.graphQuality_ + step, 0, 5);
         redrawRequest_ |= RedrawFlag::Picture;
     } else if (pointer_.ShiftDown) {
-        g.ValueLabelMode = std::clamp(g.ValueLabelMode + step, 0, 3);
+        g.valueLabelMode_ = std::clamp(g.valueLabelMode_ + step, 0, 3);
         redrawRequest_ |= RedrawFlag::Picture;
     } else {
-        g.AngleXYZ = WrapAngle3D(g.AngleXYZ + step);
+        g.angleXYZ_ = WrapAngle3D(g.angleXYZ_ + step);
         zones_.Update3DPresetFlags();
         redrawRequest_ |= RedrawFlag::Scales;
     }
-    g.HintTips &= ~kHintRotate;
+    g.hintTips_ &= ~kHintRotate;
     return true;
 }
 
@@ -114,7 +114,7 @@ bool TTabCore::Graph3DKey(int key)
 {
     if (current_ == nullptr || key != 32)
         return false;
-    graph_.ValueLabelMode = graph_.ValueLabelMode >= 3 ? 0 : graph_.ValueLabelMode + 1;
+    graph_.valueLabelMode_ = graph_.valueLabelMode_ >= 3 ? 0 : graph_.valueLabelMode_ + 1;
     redrawRequest_ |= RedrawFlag::Scales;
     return true;
 }

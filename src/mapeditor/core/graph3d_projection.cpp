@@ -60,26 +60,26 @@ void RotateBasis3D(int axis, double b0[3], double b1[3], double b2[3], double an
     }
 }
 
-void PrepareProjection3D(TTabGraph &g, const Projection3DInput &in)
+void TTabGraph::PrepareProjection3D(const Projection3DInput &in)
 {
-    const int left = g.GraphArea[0];
-    const int rightMargin = g.GraphArea[1];
-    const int top = g.GraphArea[2];
-    const int bottomMargin = g.GraphArea[3];
-    Projection3DState p = g.Projection();
+    const int left = GraphArea()[0];
+    const int rightMargin = GraphArea()[1];
+    const int top = GraphArea()[2];
+    const int bottomMargin = GraphArea()[3];
+    Projection3DState p = projection_;
 
-    g.PlotWidth = in.Width - left - rightMargin - (g.ValueColumnWidth + 10) - 10;
-    g.PlotHeight = in.Height - top - bottomMargin - 10 - 10;
+    plotWidth_ = in.Width - left - rightMargin - (ValueColumnWidth() + 10) - 10;
+    plotHeight_ = in.Height - top - bottomMargin - 10 - 10;
     // A control too small for a plot still gets a finite projection.
-    const double plotW = g.PlotWidth > 0 ? g.PlotWidth : 1;
-    const double plotH = g.PlotHeight > 0 ? g.PlotHeight : 1;
+    const double plotW = PlotWidth() > 0 ? PlotWidth() : 1;
+    const double plotH = PlotHeight() > 0 ? PlotHeight() : 1;
     p.Aspect3D = plotW / plotH;
 
     const double unit = std::numbers::pi * (1.0 / 36.0);
     ResetBasis3D(p.Basis3D[0], p.Basis3D[1], p.Basis3D[2]);
-    RotateBasis3D(0, p.Basis3D[0], p.Basis3D[1], p.Basis3D[2], g.AngleX * unit);
-    RotateBasis3D(1, p.Basis3D[0], p.Basis3D[1], p.Basis3D[2], g.AngleXY * unit);
-    RotateBasis3D(2, p.Basis3D[0], p.Basis3D[1], p.Basis3D[2], g.AngleXYZ * unit);
+    RotateBasis3D(0, p.Basis3D[0], p.Basis3D[1], p.Basis3D[2], AngleX() * unit);
+    RotateBasis3D(1, p.Basis3D[0], p.Basis3D[1], p.Basis3D[2], AngleXY() * unit);
+    RotateBasis3D(2, p.Basis3D[0], p.Basis3D[1], p.Basis3D[2], AngleXYZ() * unit);
 
     for (int k = 0; k < 3; ++k) {
         const double *b = p.Basis3D[k];
@@ -91,9 +91,9 @@ void PrepareProjection3D(TTabGraph &g, const Projection3DInput &in)
     }
 
     auto span = [](double s) { return s > 0.0 ? s : 1.0; };
-    g.Scales[0] = g.PlotHeight / span(in.SpanFirst);
-    g.Scales[1] = g.PlotHeight / span(in.SpanData);
-    g.Scales[2] = g.PlotHeight / span(in.SpanSecond);
+    scales_[0] = PlotHeight() / span(in.SpanFirst);
+    scales_[1] = PlotHeight() / span(in.SpanData);
+    scales_[2] = PlotHeight() / span(in.SpanSecond);
 
     double negX = 0.0, negY = 0.0;
     for (int c = 0; c < 3; ++c) {
@@ -102,22 +102,22 @@ void PrepareProjection3D(TTabGraph &g, const Projection3DInput &in)
         if (p.Projection3D[1][c] < 0.0)
             negY -= p.Projection3D[1][c];
     }
-    p.Origin3DX = left + g.ValueColumnWidth + 10;
-    g.PlotLeft = int(plotW / p.Aspect3D * negX);
-    g.PlotBottom = int(in.Height - bottomMargin - in.Margin - g.PlotHeight * negY);
+    p.Origin3DX = left + ValueColumnWidth() + 10;
+    plotLeft_ = int(plotW / p.Aspect3D * negX);
+    plotBottom_ = int(in.Height - bottomMargin - in.Margin - PlotHeight() * negY);
 
     for (int row = 0; row < 2; ++row)
         for (int c = 0; c < 3; ++c)
-            p.Projection3D[row][c] *= g.Scales[c];
-    p.Projection3D[2][0] *= g.Scales[0];
+            p.Projection3D[row][c] *= Scales()[c];
+    p.Projection3D[2][0] *= Scales()[0];
     p.Projection3D[2][1] *= 0.0;
-    p.Projection3D[2][2] *= g.Scales[2];
+    p.Projection3D[2][2] *= Scales()[2];
 
 
     p.Aspect3D *= 0.95;
     if (p.Aspect3D > 0.94 && p.Aspect3D < 1.06)
         p.Aspect3D = 1.0;
-    g.SetProjection(p);
+    projection_ = p;
 }
 
 Point3D Project3D(const TTabGraph &g, double x, double v, double y)
@@ -128,15 +128,15 @@ Point3D Project3D(const TTabGraph &g, double x, double v, double y)
     const double w = r[1][0] * x + r[1][1] * v + r[1][2] * y;
     Point3D p;
     p.Depth = r[2][0] * x + r[2][1] * v + r[2][2] * y;
-    p.X = q.Origin3DX + (g.PlotLeft + u) * q.Aspect3D;
-    p.Y = g.PlotBottom - w;
+    p.X = q.Origin3DX + (g.PlotLeft() + u) * q.Aspect3D;
+    p.Y = g.PlotBottom() - w;
     return p;
 }
 
 QString AngleReadout3D(const TTabGraph &g)
 {
     return QStringLiteral("X:%1\u00B0  XY:%2\u00B0  XYZ:%3\u00B0")
-        .arg(g.AngleX * 5)
-        .arg(g.AngleXY * 5)
-        .arg(g.AngleXYZ * 5);
+        .arg(g.AngleX() * 5)
+        .arg(g.AngleXY() * 5)
+        .arg(g.AngleXYZ() * 5);
 }

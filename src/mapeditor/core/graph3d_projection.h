@@ -65,11 +65,6 @@ struct Projection3DInput {
     double SpanSecond = 1.0;
 };
 
-// Sets the projection (Aspect3D, Basis3D, Projection3D, Origin3DX), Scales,
-// PlotWidth, PlotHeight, PlotLeft and PlotBottom from the angles and
-// GraphArea. An empty span counts as one stored unit.
-void PrepareProjection3D(TTabGraph &graph, const Projection3DInput &in);
-
 struct Point3D {
     double X = 0.0;     // screen x
     double Y = 0.0;     // screen y

@@ -156,7 +156,7 @@ void TTabCore::ScanAxisRange(int which, int &low, int &high)
         return;
     low = kNoLow;
     high = kNoHigh;
-    const CAxe *reference = which == 1 ? graph_.FirstAxis : graph_.SecondAxis;
+    const CAxe *reference = which == 1 ? graph_.firstAxis_ : graph_.secondAxis_;
     if (reference == nullptr || current_ == nullptr)
         return;
     const bool overY = (current_->Flags & SheetFlag::GraphOverY) != 0;
@@ -233,12 +233,12 @@ void TTabCore::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
 void TTabCore::ComputeGraphScales()
 {
     TTabGraph &g = graph_;
-    if (current_ == nullptr || g.FirstAxis == nullptr || g.SecondAxis == nullptr ||
-        g.DataAxis == nullptr)
+    if (current_ == nullptr || g.firstAxis_ == nullptr || g.secondAxis_ == nullptr ||
+        g.dataAxis_ == nullptr)
         return;
-    CAxe &first = *g.FirstAxis;
-    CAxe &second = *g.SecondAxis;
-    CAxe &data = *g.DataAxis;
+    CAxe &first = *g.firstAxis_;
+    CAxe &second = *g.secondAxis_;
+    CAxe &data = *g.dataAxis_;
     const SheetFlags flags = current_->Flags;
 
     // 1. Raw ranges. A dimension no sheet contributed to gets its index range
@@ -246,7 +246,7 @@ void TTabCore::ComputeGraphScales()
     // on the markers.
     ScanAxisRange(1, first.GraphLow, first.GraphHigh);
     ScanAxisRange(2, second.GraphLow, second.GraphHigh);
-    ScanDataRange(data.GraphLow, data.GraphHigh, g.CurveOffset, g.FirstCurveTop);
+    ScanDataRange(data.GraphLow, data.GraphHigh, g.curveOffset_, g.firstCurveTop_);
     for (CAxe *axis : {&first, &second}) {
         if (axis->GraphLow == kNoLow) {
             axis->GraphLow = 0;
@@ -257,15 +257,15 @@ void TTabCore::ComputeGraphScales()
         data.GraphLow = 0;
         data.GraphHigh = 0;
     }
-    if (g.FirstCurveTop == kNoHigh)
-        g.FirstCurveTop = data.GraphHigh;
+    if (g.firstCurveTop_ == kNoHigh)
+        g.firstCurveTop_ = data.GraphHigh;
 
     // 2. The host's lines on "RPM" axes.
     if (flags & SheetFlag::BaseAdvanceLine) {
         if (IsRpm(&first)) {
             first.GraphLow = std::min(first.GraphLow, 0);
             Widen(data.GraphLow, data.GraphHigh, hostLines_.BaseAdvance);
-            g.FirstCurveTop = std::max(g.FirstCurveTop, int(hostLines_.BaseAdvance));
+            g.firstCurveTop_ = std::max(g.firstCurveTop_, int(hostLines_.BaseAdvance));
         }
         if (IsRpm(&second)) {
             second.GraphLow = std::min(second.GraphLow, 0);
@@ -288,26 +288,26 @@ void TTabCore::ComputeGraphScales()
     RoundAxisRange(second);
 
     // 5. Curves of a 2-D graph are laid out by index.
-    if (g.AxesInUse == 3 && (shownViews_ & TabView::Graph2D)) {
+    if (g.axesInUse_ == 3 && (shownViews_ & TabView::Graph2D)) {
         second.GraphLow = 0;
         second.GraphHigh = std::max(second.Count - 1, 0);
     }
 
     const int curvesAbove = std::max(std::min(second.Count, TTabGraph::kMaxCurves) - 1, 0);
     auto stackedTop = [&]() {
-        return ClampToInt(int64_t(curvesAbove) * g.CurveOffset + g.FirstCurveTop);
+        return ClampToInt(int64_t(curvesAbove) * g.curveOffset_ + g.firstCurveTop_);
     };
 
     // 6., 7. The data step.
     double k = data.Scale;
-    g.DataTop = data.GraphHigh;
-    if (g.AxesInUse == 3)
-        g.DataTop = stackedTop();
-    data.SelectStep(DisplayedSpan(data.GraphLow, g.DataTop, k));
+    g.dataTop_ = data.GraphHigh;
+    if (g.axesInUse_ == 3)
+        g.dataTop_ = stackedTop();
+    data.SelectStep(DisplayedSpan(data.GraphLow, g.dataTop_, k));
     if (PercentDisplay(current_)) {
         k = 1.0;
         const PercentStepRow &row =
-            SelectPercentStepRow(ClampToInt(int64_t(g.DataTop) - data.GraphLow));
+            SelectPercentStepRow(ClampToInt(int64_t(g.dataTop_) - data.GraphLow));
         data.Step.SpanLimit = row.SpanLimit;
         data.Step.RoundStep = row.RoundStep;
         data.Step.GridStep = row.GridStep;
@@ -326,40 +326,40 @@ void TTabCore::ComputeGraphScales()
     // 9. Distance of stacked curves: the largest rise plus half a step, in
     // whole steps.
     if (stepUsable) {
-        g.CurveOffset = TruncToInt(
-            std::floor(std::ceil((g.CurveOffset * k + 0.5 * s) / s) * s / k + 0.5));
+        g.curveOffset_ = TruncToInt(
+            std::floor(std::ceil((g.curveOffset_ * k + 0.5 * s) / s) * s / k + 0.5));
         // 10. Top of the first curve.
-        g.FirstCurveTop = TruncToInt(
-            std::floor(std::ceil((g.FirstCurveTop * k + 0.2 * s) / s) * s / k + 0.5));
+        g.firstCurveTop_ = TruncToInt(
+            std::floor(std::ceil((g.firstCurveTop_ * k + 0.2 * s) / s) * s / k + 0.5));
     }
-    if (g.CurveOffset < 1)
-        g.CurveOffset = 1;
-    if (int64_t(g.FirstCurveTop) < int64_t(data.GraphLow) + storedStep)
-        g.FirstCurveTop = ClampToInt(int64_t(data.GraphLow) + storedStep);
-    if (data.GraphHigh < g.FirstCurveTop)
-        g.FirstCurveTop = data.GraphHigh;
+    if (g.curveOffset_ < 1)
+        g.curveOffset_ = 1;
+    if (int64_t(g.firstCurveTop_) < int64_t(data.GraphLow) + storedStep)
+        g.firstCurveTop_ = ClampToInt(int64_t(data.GraphLow) + storedStep);
+    if (data.GraphHigh < g.firstCurveTop_)
+        g.firstCurveTop_ = data.GraphHigh;
 
     // 11.
-    g.DataTop = data.GraphHigh;
-    if (g.AxesInUse == 3)
-        g.DataTop = stackedTop();
+    g.dataTop_ = data.GraphHigh;
+    if (g.axesInUse_ == 3)
+        g.dataTop_ = stackedTop();
 
     // 13. Which axis runs horizontally.
-    g.HorizontalAxis = &first;
-    g.CurveAxis = &second;
-    switch (g.AxesInUse) {
+    g.horizontalAxis_ = &first;
+    g.curveAxis_ = &second;
+    switch (g.axesInUse_) {
     case 1:
         if (first.Collapsed)
-            std::swap(g.HorizontalAxis, g.CurveAxis);
-        g.CurveCount = 1;
+            std::swap(g.horizontalAxis_, g.curveAxis_);
+        g.curveCount_ = 1;
         break;
     case 2:
         if (!second.Collapsed)
-            std::swap(g.HorizontalAxis, g.CurveAxis);
-        g.CurveCount = 1;
+            std::swap(g.horizontalAxis_, g.curveAxis_);
+        g.curveCount_ = 1;
         break;
     case 3:
-        g.CurveCount = std::clamp(g.CurveAxis->Count, 0, TTabGraph::kMaxCurves);
+        g.curveCount_ = std::clamp(g.curveAxis_->Count, 0, TTabGraph::kMaxCurves);
         break;
     default:
         break;

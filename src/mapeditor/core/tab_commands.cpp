@@ -74,9 +74,9 @@ int TTabCore::DoCommand(int code)
         redrawRequest_ |= RedrawFlag::Picture;
     };
     auto preset = [&](const TTabGraph::AnglePreset &a, int zone) {
-        graph_.AngleX = a.AngleX;
-        graph_.AngleXY = a.AngleXY;
-        graph_.AngleXYZ = a.AngleXYZ;
+        graph_.angleX_ = a.AngleX;
+        graph_.angleXY_ = a.AngleXY;
+        graph_.angleXYZ_ = a.AngleXYZ;
         setDown(TabCmdPresetTop, zone == TabCmdPresetTop, zone == TabCmdPresetIso1, zone == TabCmdPresetIso2);
         redrawRequest_ |= RedrawFlag::Picture | RedrawFlag::Scales;
     };
@@ -506,10 +506,10 @@ void TTabCore::CopyGraph()
     const TColor old = color_;
     color_ = 0xFFFFFF;
     Render();
-    const int left = (shownViews_ & TabView::Graph2D) ? graph_.GraphArea[0] : graph_.ValueColumnWidth;
-    const int top = graph_.GraphArea[2];
-    const int right = width_ - graph_.GraphArea[1];
-    const int bottom = height_ - graph_.GraphArea[3];
+    const int left = (shownViews_ & TabView::Graph2D) ? graph_.graphArea_[0] : graph_.valueColumnWidth_;
+    const int top = graph_.graphArea_[2];
+    const int right = width_ - graph_.graphArea_[1];
+    const int bottom = height_ - graph_.graphArea_[3];
     ClipboardPutCanvasRect(offScreen_, left, top, right, bottom);
     color_ = old;
     Render();
@@ -670,9 +670,9 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
         m.useOptions = 0;
 
     const TTabGraph &g = t.graph_;
-    m.inGraph = g.GraphArea[0] <= t.pointer_.PopupX && g.GraphArea[2] <= t.pointer_.PopupY &&
-                t.pointer_.PopupX < t.width_ - g.GraphArea[1] &&
-                t.pointer_.PopupY < t.height_ - g.GraphArea[3];
+    m.inGraph = g.graphArea_[0] <= t.pointer_.PopupX && g.graphArea_[2] <= t.pointer_.PopupY &&
+                t.pointer_.PopupX < t.width_ - g.graphArea_[1] &&
+                t.pointer_.PopupY < t.height_ - g.graphArea_[3];
     if ((t.shownViews_ & TabView::Graphs) && m.inGraph)
         m.copy |= 6;
 
@@ -764,12 +764,12 @@ static void AddGraph3DItems(TTabCore &t)
                                           lng3::kHeightColorsGrain2,
                                           lng3::kHeightColorsGrain3};
     for (int q = 0; q < 6; ++q)
-        AddPopupItem(t, TTabCore::PopupQualityBase + q, MapEditorText(quality[q]), t.graph_.GraphQuality == q);
+        AddPopupItem(t, TTabCore::PopupQualityBase + q, MapEditorText(quality[q]), t.graph_.graphQuality_ == q);
     AddPopupSeparator(t);
     static const char *const labels[] = {lng3::kNoValues, lng3::kOnlyActiveValue,
                                          lng3::kOnlyInterrestingValues, lng3::kAllValues};
     for (int m = 0; m < 4; ++m)
-        AddPopupItem(t, TTabCore::PopupValueLabelBase + m, MapEditorText(labels[m]), t.graph_.ValueLabelMode == m);
+        AddPopupItem(t, TTabCore::PopupValueLabelBase + m, MapEditorText(labels[m]), t.graph_.valueLabelMode_ == m);
 }
 
 static void AddViewItems(TTabCore &t)
@@ -830,12 +830,12 @@ void TTabCore::RunPopupItem(int action)
         return;
     }
     if (action >= PopupValueLabelBase && action < PopupValueLabelBase + 4) {
-        graph_.ValueLabelMode = action - PopupValueLabelBase;
+        graph_.valueLabelMode_ = action - PopupValueLabelBase;
         redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
     if (action >= PopupQualityBase && action < PopupQualityBase + 6) {
-        graph_.GraphQuality = action - PopupQualityBase;
+        graph_.graphQuality_ = action - PopupQualityBase;
         redrawRequest_ |= RedrawFlag::Picture;
         return;
     }

@@ -161,7 +161,7 @@ void TTabCore::SelectTable(int index)
     previousIndex_ = currentIndex_;
     MakeCurrent(index);
     // A graph point hovered on the previous sheet names nothing on this one.
-    graph_.Hover = TTabGraph::kHoverNone;
+    graph_.hover_ = TTabGraph::kHoverNone;
     LayoutControls();
     redrawRequest_ |= RedrawFlag::Scales;
     SetViewMode(TabView::None);

@@ -275,9 +275,14 @@ public:
         visibleRows_ = rows;
     }
     // The graphs' quality (0..5) and value labels (0..3), as the popup sets
-    // them.
-    void SetGraphQuality(int quality) { graph_.GraphQuality = quality; }
-    void SetValueLabelMode(int mode) { graph_.ValueLabelMode = mode; }
+    // them; the 3-D view's angles and the 2-D graph's active curve.
+    void SetGraphQuality(int quality) { graph_.SetGraphQuality(quality); }
+    void SetValueLabelMode(int mode) { graph_.SetValueLabelMode(mode); }
+    void SetViewAngles(int angleX, int angleXY, int angleXYZ)
+    {
+        graph_.SetViewAngles(angleX, angleXY, angleXYZ);
+    }
+    void SetActiveCurve(int curve) { graph_.SetActiveCurve(curve); }
     // The host ticks only active controls; nothing clears it.
     int Active() const { return active_; }
 
@@ -327,8 +332,7 @@ public:
     const QString &Hint() const { return hint_; }
     int ShowHint() const { return showHint_; }
 
-    // ---- the 2-D and 3-D graphs (tab_graph.h) ----
-    TTabGraph &Graph() { return graph_; }
+    // ---- the 2-D and 3-D graphs (tab_graph.h): laid out and driven here ----
     const TTabGraph &Graph() const { return graph_; }
 
     // ---- hot zones and scroll bars (tab_zones.h) ----

@@ -11,6 +11,7 @@
 #include <array>
 
 class CAxe;
+struct Projection3DInput;
 struct TSel;
 
 // The 3-D view's projection as the layout last computed it: the rotated
@@ -51,42 +52,64 @@ public:
     TTabGraph(const TTabGraph &) = delete;
     TTabGraph &operator=(const TTabGraph &) = delete;
 
-    int AxesInUse = 0;
-    CAxe *FirstAxis = nullptr;
-    CAxe *SecondAxis = nullptr;
-    CAxe *DataAxis = nullptr;
-    CAxe *HorizontalAxis = nullptr;
-    CAxe *CurveAxis = nullptr;
-    HitGrid GraphHits;
-    TSel *Selection = nullptr;
-    std::array<int, kPointCount> PixelX{};
-    std::array<int, kPointCount> PixelY{};
-    std::array<int, kMaxCurves> LeftPixelY{};
-    double Scales[3] = {0.0, 0.0, 0.0};
-    int GraphArea[4] = {0, 0, 0, 0};
-    int PlotLeft = 0;
-    int PlotBottom = 0;
-    int PlotWidth = 0;
-    int PlotHeight = 0;
-    int AngleX = kPresetIso2.AngleX;
-    int AngleXY = kPresetIso2.AngleXY;
-    int AngleXYZ = kPresetIso2.AngleXYZ;
-    int GraphQuality = 5;
-    int ValueLabelMode = 0;
-    int ValueColumnWidth = 140;
-    int HintTips = 3;
-    int CurveOffset = 0;
-    int FirstCurveTop = 0;
-    int DataTop = 0;
-    int StrideAlong = 0;
-    int StrideAcross = 0;
-    int CurveBase = 0;
-    int Dragging = 0;
-    // Nothing is hovered until the pointer first comes near an element.
-    int Hover = kHoverNone;
-    int ActiveCurve = 0;
-    int CurveCount = 0;
-    QString GraphHint;
+    // Which axes the graphs use (1 the first, 2 the second, 3 both) and
+    // what they are: the first and second axis of the sheet, its data, the
+    // 2-D graph's horizontal axis and the axis its curves run over.
+    int AxesInUse() const { return axesInUse_; }
+    CAxe *FirstAxis() const { return firstAxis_; }
+    CAxe *SecondAxis() const { return secondAxis_; }
+    CAxe *DataAxis() const { return dataAxis_; }
+    CAxe *HorizontalAxis() const { return horizontalAxis_; }
+    CAxe *CurveAxis() const { return curveAxis_; }
+    TSel *Selection() const { return selection_; }
+    const HitGrid &GraphHits() const { return graphHits_; }
+    // The 2-D plot: the pixel position of every point (curve * 50 + point),
+    // the left ends of the curves, pixels per unit (along, up, 3-D value),
+    // the margins of the graph area (left, right, top, bottom) and the plot.
+    const std::array<int, kPointCount> &PixelX() const { return pixelX_; }
+    const std::array<int, kPointCount> &PixelY() const { return pixelY_; }
+    const std::array<int, kMaxCurves> &LeftPixelY() const { return leftPixelY_; }
+    const std::array<double, 3> &Scales() const { return scales_; }
+    const std::array<int, 4> &GraphArea() const { return graphArea_; }
+    int PlotLeft() const { return plotLeft_; }
+    int PlotBottom() const { return plotBottom_; }
+    int PlotWidth() const { return plotWidth_; }
+    int PlotHeight() const { return plotHeight_; }
+    int CurveOffset() const { return curveOffset_; }
+    int FirstCurveTop() const { return firstCurveTop_; }
+    int DataTop() const { return dataTop_; }
+    int StrideAlong() const { return strideAlong_; }
+    int StrideAcross() const { return strideAcross_; }
+    int CurveBase() const { return curveBase_; }
+    int CurveCount() const { return curveCount_; }
+    int ActiveCurve() const { return activeCurve_; }
+    // The 3-D view's angles and the settings the popup menu changes.
+    int AngleX() const { return angleX_; }
+    int AngleXY() const { return angleXY_; }
+    int AngleXYZ() const { return angleXYZ_; }
+    int GraphQuality() const { return graphQuality_; }
+    int ValueLabelMode() const { return valueLabelMode_; }
+    int ValueColumnWidth() const { return valueColumnWidth_; }
+    void SetViewAngles(int angleX, int angleXY, int angleXYZ)
+    {
+        angleX_ = angleX;
+        angleXY_ = angleXY;
+        angleXYZ_ = angleXYZ;
+    }
+    void SetGraphQuality(int quality) { graphQuality_ = quality; }
+    void SetValueLabelMode(int mode) { valueLabelMode_ = mode; }
+    // The margins the control's layout leaves around the graph area.
+    void SetGraphArea(int left, int right, int top, int bottom) { graphArea_ = {left, right, top, bottom}; }
+    // The curve the 2-D graph's band and keys are on.
+    void SetActiveCurve(int curve) { activeCurve_ = curve; }
+    // Which of the 3-D view's hints still show as tooltips (bits).
+    int HintTips() const { return hintTips_; }
+    // A drag in progress, the hovered element (a point index or one of the
+    // kHover values) and the hint text the views produce.
+    int Dragging() const { return dragging_; }
+    int Hover() const { return hover_; }
+    const QString &GraphHint() const { return graphHint_; }
+
 
     // A 2-D drag grabs a point, the left edge or a limiter: anchor is where
     // the pointer sits off the grabbed element, curve the curve it belongs to.
@@ -101,9 +124,14 @@ public:
     {
         dragAnchorX_ = pointerX;
         dragAnchorY_ = pointerY;
-        rotateStartAngleX_ = AngleX;
-        rotateStartAngleXY_ = AngleXY;
+        rotateStartAngleX_ = angleX_;
+        rotateStartAngleXY_ = angleXY_;
     }
+    // Sets the projection (Aspect3D, Basis3D, Projection3D, Origin3DX),
+    // Scales, PlotWidth, PlotHeight, PlotLeft and PlotBottom from the angles
+    // and GraphArea; an empty span counts as one stored unit
+    // (graph3d_projection.cpp).
+    void PrepareProjection3D(const Projection3DInput &in);
     // The 3-D projection; PrepareProjection3D sets it.
     const Projection3DState &Projection() const { return projection_; }
     void SetProjection(const Projection3DState &projection) { projection_ = projection; }
@@ -125,6 +153,47 @@ public:
     }
 
 private:
+    // The control lays the graphs out and runs their input: it keeps this
+    // state, everyone else reads it.
+    friend class TTabCore;
+
+    int axesInUse_ = 0;
+    CAxe *firstAxis_ = nullptr;
+    CAxe *secondAxis_ = nullptr;
+    CAxe *dataAxis_ = nullptr;
+    CAxe *horizontalAxis_ = nullptr;
+    CAxe *curveAxis_ = nullptr;
+    HitGrid graphHits_;
+    TSel *selection_ = nullptr;
+    std::array<int, kPointCount> pixelX_{};
+    std::array<int, kPointCount> pixelY_{};
+    std::array<int, kMaxCurves> leftPixelY_{};
+    std::array<double, 3> scales_{};
+    std::array<int, 4> graphArea_{};
+    int plotLeft_ = 0;
+    int plotBottom_ = 0;
+    int plotWidth_ = 0;
+    int plotHeight_ = 0;
+    int angleX_ = kPresetIso2.AngleX;
+    int angleXY_ = kPresetIso2.AngleXY;
+    int angleXYZ_ = kPresetIso2.AngleXYZ;
+    int graphQuality_ = 5;
+    int valueLabelMode_ = 0;
+    int valueColumnWidth_ = 140;
+    int hintTips_ = 3;
+    int curveOffset_ = 0;
+    int firstCurveTop_ = 0;
+    int dataTop_ = 0;
+    int strideAlong_ = 0;
+    int strideAcross_ = 0;
+    int curveBase_ = 0;
+    int dragging_ = 0;
+    // Nothing is hovered until the pointer first comes near an element.
+    int hover_ = kHoverNone;
+    int activeCurve_ = 0;
+    int curveCount_ = 0;
+    QString graphHint_;
+
     Projection3DState projection_;
     int lastShift_ = 0;
     int lastCtrl_ = 0;

@@ -78,10 +78,10 @@ TabViews TTabCore::SetViewMode(TabViews mask)
     const int left = layout_.MarginLeft, top = layout_.MarginTop, rightMargin = layout_.MarginRight,
               bottomMargin = layout_.MarginBottom;
     auto setArea = [this](int l, int rm, int t, int bm) {
-        graph_.GraphArea[0] = l;
-        graph_.GraphArea[1] = rm;
-        graph_.GraphArea[2] = t;
-        graph_.GraphArea[3] = bm;
+        graph_.graphArea_[0] = l;
+        graph_.graphArea_[1] = rm;
+        graph_.graphArea_[2] = t;
+        graph_.graphArea_[3] = bm;
     };
     if (viewMode_ == TabView::Table && current_) {
         const CSheet &s = *current_;
@@ -125,10 +125,10 @@ void TTabCore::TakeSheetAxes()
     if (!current_)
         return;
     CSheet &s = *current_;
-    graph_.FirstAxis = (s.Flags & SheetFlag::GraphOverY) ? &s.Y : &s.X;
-    graph_.SecondAxis = (s.Flags & SheetFlag::GraphOverY) ? &s.X : &s.Y;
-    graph_.DataAxis = &s.Data;
-    graph_.Selection = &s.Sel;
+    graph_.firstAxis_ = (s.Flags & SheetFlag::GraphOverY) ? &s.Y : &s.X;
+    graph_.secondAxis_ = (s.Flags & SheetFlag::GraphOverY) ? &s.X : &s.Y;
+    graph_.dataAxis_ = &s.Data;
+    graph_.selection_ = &s.Sel;
 }
 
 void TTabCore::LayoutControls()

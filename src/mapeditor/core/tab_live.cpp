@@ -65,7 +65,7 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
         found = true;
     }
 
-    if (isRpm && (shownViews_ & TabView::Graph2D) && graph_.HorizontalAxis == axis &&
+    if (isRpm && (shownViews_ & TabView::Graph2D) && graph_.horizontalAxis_ == axis &&
         live_.Rpm != live_.PrevRpm)
         redrawRequest_ |= RedrawFlag::Picture;
 

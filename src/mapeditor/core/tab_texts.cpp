@@ -850,20 +850,20 @@ std::vector<TabText> TTabCore::Graph2DTexts()
 {
     std::vector<TabText> out;
     const TTabGraph &g = graph_;
-    if (current_ == nullptr || g.HorizontalAxis == nullptr || g.DataAxis == nullptr ||
-        g.CurveAxis == nullptr)
+    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr ||
+        g.curveAxis_ == nullptr)
         return out;
     const CSheet &sheet = *current_;
-    const CAxe &horizontal = *g.HorizontalAxis;
-    const CAxe &data = *g.DataAxis;
-    const CAxe &curveAxis = *g.CurveAxis;
-    const int curves = std::clamp(g.CurveCount, 0, TTabGraph::kMaxCurves);
-    const double hs = g.Scales[0], vs = g.Scales[1];
+    const CAxe &horizontal = *g.horizontalAxis_;
+    const CAxe &data = *g.dataAxis_;
+    const CAxe &curveAxis = *g.curveAxis_;
+    const int curves = std::clamp(g.curveCount_, 0, TTabGraph::kMaxCurves);
+    const double hs = g.scales_[0], vs = g.scales_[1];
     const bool percent = PercentDisplay(&sheet);
-    const int plotRight = g.PlotLeft + g.PlotWidth;
-    const int plotTop = g.PlotBottom - g.PlotHeight;
-    const int activeRaise = GraphCurveRaise(g, g.ActiveCurve);
-    const TRect area = Rect(g.GraphArea[0], g.GraphArea[2], width_ - g.GraphArea[1], height_ - g.GraphArea[3]);
+    const int plotRight = g.plotLeft_ + g.plotWidth_;
+    const int plotTop = g.plotBottom_ - g.plotHeight_;
+    const int activeRaise = GraphCurveRaise(g, g.activeCurve_);
+    const TRect area = Rect(g.graphArea_[0], g.graphArea_[2], width_ - g.graphArea_[1], height_ - g.graphArea_[3]);
     const int base = std::max(1, baseFontSize_);
     const int gap = std::max(2, MeasureStyledWidth(QStringLiteral("0"), base, false));
     constexpr int kMaxLabels = 2000;
@@ -907,13 +907,13 @@ std::vector<TabText> TTabCore::Graph2DTexts()
             }
             texts.push_back(text);
         }
-        const TRect room = Rect(area.Left, area.Top, g.PlotLeft - 3, area.Bottom);
+        const TRect room = Rect(area.Left, area.Top, g.plotLeft_ - 3, area.Bottom);
         const int size = fitAll(texts, room.Width() - 2);
         const int h = MeasureStyledHeight(size, false);
         for (int c = 0; c < curves; ++c) {
             TabText t = label(tabtext::CurveLabel, texts[std::size_t(c)], size, room);
             const int w = MeasureStyledWidth(t.Text, size, false);
-            PlaceAt(t, g.PlotLeft - w - 5, g.LeftPixelY[std::size_t(c)] - h / 2, w, h);
+            PlaceAt(t, g.plotLeft_ - w - 5, g.leftPixelY_[std::size_t(c)] - h / 2, w, h);
             if (clear(t.Box))
                 out.push_back(t);
         }
@@ -928,7 +928,7 @@ std::vector<TabText> TTabCore::Graph2DTexts()
         std::vector<int> ys;
         int tick = 0;
         for (double v = data.GraphLow; v <= data.GraphHigh && tick < kMaxLabels; v += step, ++tick) {
-            const int y = g.PlotBottom - nearest((v - data.GraphLow + activeRaise) * vs);
+            const int y = g.plotBottom_ - nearest((v - data.GraphLow + activeRaise) * vs);
             if (y < plotTop)
                 break;
             texts.push_back(FormatTickLabel(data.Step.LabelStep, v * k) + unit);
@@ -937,7 +937,7 @@ std::vector<TabText> TTabCore::Graph2DTexts()
                 break;
         }
         const TRect room = curves > 1 ? Rect(plotRight + 3, area.Top, width_ - 1, area.Bottom)
-                                      : Rect(area.Left, area.Top, g.PlotLeft - 3, area.Bottom);
+                                      : Rect(area.Left, area.Top, g.plotLeft_ - 3, area.Bottom);
         const int size = fitAll(texts, room.Width() - 2);
         const int h = MeasureStyledHeight(size, false);
         int lastY = INT_MAX;
@@ -947,7 +947,7 @@ std::vector<TabText> TTabCore::Graph2DTexts()
                 continue;
             TabText t = label(tabtext::ValueTick, texts[i], size, room);
             const int w = MeasureStyledWidth(t.Text, size, false);
-            PlaceAt(t, curves > 1 ? plotRight + 5 : g.PlotLeft - w - 5, y - h / 2, w, h);
+            PlaceAt(t, curves > 1 ? plotRight + 5 : g.plotLeft_ - w - 5, y - h / 2, w, h);
             if (!clear(t.Box))
                 continue;
             lastY = y;
@@ -959,10 +959,10 @@ std::vector<TabText> TTabCore::Graph2DTexts()
     {
         const double step = horizontal.Step.LabelStep / horizontal.Scale;
         const int h = MeasureStyledHeight(base, false);
-        const TRect room = Rect(area.Left, g.PlotBottom + 3, width_ - 1, height_);
+        const TRect room = Rect(area.Left, g.plotBottom_ + 3, width_ - 1, height_);
         int tick = 0;
         for (double v = horizontal.GraphLow; v <= horizontal.GraphHigh && tick < kMaxLabels; v += step, ++tick) {
-            const int x = g.PlotLeft + nearest((v - horizontal.GraphLow) * hs);
+            const int x = g.plotLeft_ + nearest((v - horizontal.GraphLow) * hs);
             QString text;
             if (horizontal.NumericAxis)
                 text = FormatTickLabel(horizontal.Step.LabelStep, v * horizontal.Scale);
@@ -971,7 +971,7 @@ std::vector<TabText> TTabCore::Graph2DTexts()
                                     horizontal.Scale, &horizontal.Unit, 1);
             TabText t = label(tabtext::HorizontalTick, text, base, room);
             const int w = MeasureStyledWidth(text, base, false);
-            PlaceAt(t, x - w / 2, g.PlotBottom + 4, w, h);
+            PlaceAt(t, x - w / 2, g.plotBottom_ + 4, w, h);
             if (t.Fits() && clear(t.Box))
                 out.push_back(t);
             if (!UsableStep(step))
@@ -1026,13 +1026,13 @@ std::vector<TabText> TTabCore::Graph3DAxisNames()
 {
     std::vector<TabText> out;
     const TTabGraph &g = graph_;
-    if (g.FirstAxis == nullptr || g.SecondAxis == nullptr || g.DataAxis == nullptr)
+    if (g.firstAxis_ == nullptr || g.secondAxis_ == nullptr || g.dataAxis_ == nullptr)
         return out;
     const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh) - double(a.GraphLow); };
-    const Point3D ends[3] = {Project3D(g, spanOf(*g.FirstAxis), 0, 0),
-                             Project3D(g, 0, spanOf(*g.DataAxis), 0),
-                             Project3D(g, 0, 0, spanOf(*g.SecondAxis))};
-    const CAxe *axes[3] = {g.FirstAxis, g.DataAxis, g.SecondAxis};
+    const Point3D ends[3] = {Project3D(g, spanOf(*g.firstAxis_), 0, 0),
+                             Project3D(g, 0, spanOf(*g.dataAxis_), 0),
+                             Project3D(g, 0, 0, spanOf(*g.secondAxis_))};
+    const CAxe *axes[3] = {g.firstAxis_, g.dataAxis_, g.secondAxis_};
     for (int i = 0; i < 3; ++i)
         out.push_back(AxisNameText(ends[i].X, ends[i].Y, *axes[i]));
     return out;

@@ -22,7 +22,7 @@ QString Tr(const QString &key)
 
 bool AnglesAre(const TTabGraph &g, const TTabGraph::AnglePreset &p)
 {
-    return g.AngleX == p.AngleX && g.AngleXY == p.AngleXY && g.AngleXYZ == p.AngleXYZ;
+    return g.AngleX() == p.AngleX && g.AngleXY() == p.AngleXY && g.AngleXYZ() == p.AngleXYZ;
 }
 
 } // namespace
