@@ -17,7 +17,10 @@
 //   tab_spin.h        Spin(): the +/- buttons beside the hovered item
 //   tab_drag.h        Drag(): a fill or move drag in the table
 //   tab_change.h      Change(): the bracket around a change the host hears of
-// Where the handlers below live:
+//   tab_graph.h       Graph(): the state of the 2-D and 3-D graphs, which
+//                     this class lays out and drives; read-only to others
+// Where the handlers below live (the steps a file's handlers share are
+// nested structs declared at the end of the class and defined there):
 //   tab_core.cpp         construction; the host's table operations
 //   tab_layout.cpp       views and layout (SetViewMode, LayoutControls,
 //                        LayoutTable, the hit grid, the in-table buttons)
@@ -33,7 +36,8 @@
 //   tab_live.cpp         the live cursor
 //   tab_texts.cpp        the texts of the picture and their fonts
 //   graph_scales.cpp     the graphs' scales
-//   graph2d_layout.cpp, graph2d_input.cpp   the 2-D graph
+//   graph2d_layout.cpp, graph2d_input.cpp   the 2-D graph (and the graphs'
+//                                           axes, the preview of the band)
 //   graph3d_projection.cpp, graph3d_surface.cpp, graph3d_labels.cpp,
 //   graph3d_input.cpp                       the 3-D graph
 #pragma once

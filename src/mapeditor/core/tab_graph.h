@@ -1,7 +1,9 @@
 // State of the two graph views of a map editor control (the 2-D curves and
 // the shaded 3-D surface): which axes they use, the geometry and point
 // positions of the 2-D plot, the 3-D view angles and projection, the drag
-// and hover state of both views and the hint text they produce.
+// and hover state of both views and the hint text they produce. The control
+// (TTabCore) lays the graphs out and runs their input; everyone else reads
+// the state and changes only the view settings.
 #pragma once
 
 #include "mapdata/hit_grid.h"
