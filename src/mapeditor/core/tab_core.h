@@ -364,7 +364,7 @@ public:
     int LiveAxisIndex(CAxe *axis);
     void UpdateLivePosition();
 
-    // Called by the host interface above.
+    // Called by the host interface above, and by the widget and the pages.
     void CloseCellEditor();
     void LayoutControls();
     TabViews SetViewMode(TabViews mask);
@@ -373,32 +373,19 @@ public:
     // axis is collapsed (the picture does it before the graphs are drawn).
     void TakeSheetAxes();
     void UseSheetAxes();
-    void EnsureVisible(int column, int row);
 
     static constexpr int KeyShift = 1;
     static constexpr int KeyCtrl = 2;
     static constexpr int KeyLButton = 4;
     static constexpr int KeyRButton = 8;
 
-    // Hooks the widget overrides; the core's own forms need no window.
-    virtual void RefreshKeyState() {}           // re-read KeyState from the system
-    virtual void FocusControl() { focused_ = 1; } // give the control the focus
+    // Hooks the widget overrides that the host and the tests call too.
     virtual void PaintNow() {}                  // copy the picture and the caret to the screen now
-    virtual void ApplyCursor() {}               // CursorId changed
-    virtual void ApplyHint() {}                 // Hint or ShowHint changed
-    virtual void ShowPopupMenu(int x, int y) { (void)x; (void)y; } // at a client point
-    virtual void Render();                      // rebuild the picture (the core only clears the request)
-    // Whether a picture drawn now would be seen: false while the control
-    // sits on a hidden page. The tick keeps a redraw request of a control
-    // out of sight until it is shown.
-    virtual bool OnScreen() const { return true; }
     virtual int ProbeClipboardFormats() { return 0; } // bit 0 text, bit 1 the sheet format
     // Text measuring for the editor and the layout: width and height of a
     // text at a font size, bold or not, italic or not.
     virtual int MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic = false);
     virtual int MeasureStyledHeight(int fontSize, bool bold);
-
-    void ReadModifiers();
 
     // Input dispatch and tick.
     void SetMousePos(int x, int y);
@@ -415,33 +402,23 @@ public:
     void RButtonDown();
     void RButtonUp();
     void LButtonDblClk();
-    void MouseWheel(int delta);
     void MouseWheelMessage(int delta); // the message form: swallowed while a button is held
     int KeyDown(int virtualKey, int character);
-    int HandleCommonKey(int key);
-    void UpdateCursor();
-    void UpdateHint();
     void Tick();
 
     // Views and layout.
     void LayoutTable();
-    void BuildTableHitGrid();
     void PlaceSpinButtons(int column, int row);
     int AllowedViewCount() const;
-    // Whether the view-switch glyph area contains the mouse (no hot-zone row).
-    bool OverViewSwitchGlyph() const;
 
     // Cell editor and cursor.
     void BeginCellEdit(int column, int row, int empty);
     void PlaceEditCaret();
     void CommitCellEdit();
-    void ClearTextSelection(int redraw);
     void ScrollBy(int dx, int dy);
-    void EnsureCursorVisible();
     int GetCursorCell(int &column, int &row);
     int MoveCursorCell(int dx, int dy, int extend);
     void ApplySelection();
-    int CaretFromMouse() const;
 
     // Table view interaction and keys.
     void TableMouseMove();
@@ -449,8 +426,6 @@ public:
     int TableMouseUp();
     int TableRightDown();
     int TableDblClick();
-    int TableWheel(int dir);
-    int TableKey(int key);
     // The frame of the pending bounds in pixels (false when none is shown).
     // The hover tests use the edges unclipped (clip false).
     bool SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
@@ -497,35 +472,20 @@ public:
     void InsertRowCol(int axis, int position);
     void DeleteAt(int axis, int position);
     void DeleteSelected(int axis);
-    void Interpolate();           // command 101
-    void CopySelection();         // command 0
-    void CopyTable();             // command 1
-    void Paste();                 // command 2
-    void CopyGraph();             // command 40
-    void PasteIntoEditor(const QString &text);
-    void PasteIntoTable(const QString &text);
-    // The cells of the table's own copy as plain text, each into its cell.
-    void PasteOwnTable(const std::vector<PasteField> &cells);
-    void PasteSheet(const QString &sheetText);
     // Ranges of the graph axes and the data over the current sheet and the
     // sheets sharing its scale groups, rounded to the dimensions' steps.
     void ComputeGraphScales();
     void ScanAxisRange(int which, int &low, int &high);
-    void ScanDataRange(int &low, int &high, int &rise, int &firstTop);
     // The sheet's graphs show its cells as percents of its base table.
     static bool PercentDisplay(const CSheet *sheet);
     // 2-D graph: plot geometry and the pixel position of every point.
     void LayoutGraph2D();
-    void BuildGraphPoints();
     // 2-D graph input (the dispatch calls them while the 2-D graph is shown).
     void Graph2DMouseMove();
     int Graph2DMouseDown();
     int Graph2DMouseUp();
     int Graph2DRightDown();
     int Graph2DWheel(int d);
-    int Graph2DKey(int key);
-    void Graph2DStatusText();
-    void Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY);
     // 3-D view: projection set-up and input.
     void PrepareGraph3D();
     bool Graph3DMouseDown();
@@ -534,9 +494,6 @@ public:
     bool Graph3DRightDown();
     bool Graph3DWheel(int step);
     bool Graph3DKey(int key);
-    // Puts the system pointer at a client position; true only when it really
-    // moved there. The core has no pointer; the widget overrides this.
-    virtual bool MovePointerTo(int clientX, int clientY);
 
     // texts of the picture: each view lays its texts out here, in the font
     // the measuring hooks above report, and draws them from these records.
@@ -557,9 +514,6 @@ public:
     // (column -1: a Y head, row -1: an X head): inside its grid lines and two
     // pixels clear of the next column's text.
     TRect ItemTextRoom(int column, int row) const;
-    // Width of the widest cell or X head of the current sheet's shown
-    // columns in its own font size.
-    int WidestColumnText();
     // Every text of the table view: cells, heads, dimension names and point
     // counts, in the fonts they are drawn in. preview: the interpolation
     // preview in WorkBuffer is shown.
@@ -580,6 +534,21 @@ public:
     std::vector<TabText> Graph3DAxisNames();
 
 protected:
+    // Hooks the widget overrides; the core's own forms need no window.
+    virtual void RefreshKeyState() {}           // re-read KeyState from the system
+    virtual void FocusControl() { focused_ = 1; } // give the control the focus
+    virtual void ApplyCursor() {}               // CursorId changed
+    virtual void ApplyHint() {}                 // Hint or ShowHint changed
+    virtual void ShowPopupMenu(int x, int y) { (void)x; (void)y; } // at a client point
+    virtual void Render();                      // rebuild the picture (the core only clears the request)
+    // Whether a picture drawn now would be seen: false while the control
+    // sits on a hidden page. The tick keeps a redraw request of a control
+    // out of sight until it is shown.
+    virtual bool OnScreen() const { return true; }
+    // Puts the system pointer at a client position; true only when it really
+    // moved there. The core has no pointer; the widget overrides this.
+    virtual bool MovePointerTo(int clientX, int clientY);
+
     // The widget's side: its colour, the picture it draws and the bracket
     // around drawing it.
     void SetColor(TColor colour) { color_ = colour; }
@@ -587,6 +556,40 @@ protected:
     void SetRendering(int rendering) { rendering_ = rendering; }
 
 private:
+    // The handlers' own steps.
+    void EnsureVisible(int column, int row);
+    void ReadModifiers();
+    void MouseWheel(int delta);
+    int HandleCommonKey(int key);
+    void UpdateCursor();
+    void UpdateHint();
+    void BuildTableHitGrid();
+    // Whether the view-switch glyph area contains the mouse (no hot-zone row).
+    bool OverViewSwitchGlyph() const;
+    void ClearTextSelection(int redraw);
+    void EnsureCursorVisible();
+    int CaretFromMouse() const;
+    int TableWheel(int dir);
+    int TableKey(int key);
+    void Interpolate();           // command 101
+    void CopySelection();         // command 0
+    void CopyTable();             // command 1
+    void Paste();                 // command 2
+    void CopyGraph();             // command 40
+    void PasteIntoEditor(const QString &text);
+    void PasteIntoTable(const QString &text);
+    // The cells of the table's own copy as plain text, each into its cell.
+    void PasteOwnTable(const std::vector<PasteField> &cells);
+    void PasteSheet(const QString &sheetText);
+    void ScanDataRange(int &low, int &high, int &rise, int &firstTop);
+    void BuildGraphPoints();
+    int Graph2DKey(int key);
+    void Graph2DStatusText();
+    void Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY);
+    // Width of the widest cell or X head of the current sheet's shown
+    // columns in its own font size.
+    int WidestColumnText();
+
     // ---- state (in the order of the control's data model) ----
     QImage offScreen_; // 32-bit picture of the whole control; Render draws, Paint copies
     int rendering_ = 0;
