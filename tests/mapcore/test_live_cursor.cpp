@@ -24,6 +24,8 @@ struct LiveTab {
         tab.MakeCurrent(0);
     }
     CSheet &s() { return tab.Sheet(0); }
+    // Hands the control its live values with one of them changed.
+    void Live(int32_t TabLiveValues::*field, int32_t value) { tab.SetLive(With(tab.Live(), field, value)); }
     TTabCore tab{400, 300, CreateFlag::AllViews};
 };
 
@@ -38,7 +40,7 @@ TEST(LiveCursor, AxisIndexByMidpoints)
     };
     for (const Case &c : {Case{2500, 2}, Case{2449, 1}, Case{1000, 0}, Case{1449, 0}, Case{1499, 1},
                           Case{1500, 1}, Case{9000, 2}, Case{500, 0}}) {
-        t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, c.rpm));
+        t.Live(&TabLiveValues::Rpm, c.rpm);
         EXPECT_EQ(t.tab.LiveAxisIndex(&t.s().X), c.want) << c.rpm;
     }
 }
@@ -47,11 +49,11 @@ TEST(LiveCursor, AxisIndexBelowFirstPoint)
 {
     LiveTab base(SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine);
     SetAxis(base.s().X, "RPM", 100.0, {10, 20, 30});
-    base.tab.SetLive(With(base.tab.Live(), &TabLiveValues::Rpm, 500));
+    base.Live(&TabLiveValues::Rpm, 500);
     EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().X), -1);
     // A throttle axis below its first point of the same table: row 0.
     SetAxis(base.s().Y, "TPS", 1.0, {5, 10, 20});
-    base.tab.SetLive(With(base.tab.Live(), &TabLiveValues::Tps, 2));
+    base.Live(&TabLiveValues::Tps, 2);
     EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().Y), 0);
 }
 
@@ -60,15 +62,15 @@ TEST(LiveCursor, AxisIndexMissingAndCodes)
     LiveTab t(SheetFlag::LiveCursor);
     CAxe &a = t.s().Y;
     SetAxis(a, "TPS", 1.0, {0, 10, 20});
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Tps, 12));
+    t.Live(&TabLiveValues::Tps, 12);
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, livemissing::Tps));
+    t.Live(&TabLiveValues::Missing, livemissing::Tps);
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, livemissing::Iap)); // not this axis's flag
+    t.Live(&TabLiveValues::Missing, livemissing::Iap); // not this axis's flag
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, livemissing::All));
+    t.Live(&TabLiveValues::Missing, livemissing::All);
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, 0));
+    t.Live(&TabLiveValues::Missing, 0);
 
     SetAxis(a, "XYZ", 1.0, {0, 10, 20});
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
@@ -76,22 +78,22 @@ TEST(LiveCursor, AxisIndexMissingAndCodes)
     // Lambda is taken unscaled: 1300 on 1000, 1400, 1500 is point 1 even
     // though the axis scale is 0.1.
     SetAxis(a, "AFR", 0.1, {1000, 1400, 1500});
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Lambda, 1300));
+    t.Live(&TabLiveValues::Lambda, 1300);
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
 
     // Time since start: the last point not above the value, not the midpoint.
     SetAxis(a, "Tst", 1.0, {0, 10, 20});
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::SinceStart, 15));
+    t.Live(&TabLiveValues::SinceStart, 15);
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::SinceStart, 25)); // beyond: the midpoint rule's last point
+    t.Live(&TabLiveValues::SinceStart, 25); // beyond: the midpoint rule's last point
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 2);
 
     // Temperatures are offset values, scaled like the others.
     SetAxis(a, "TW", 1.0, {-20, 0, 40});
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::CoolantTemp, 21));
+    t.Live(&TabLiveValues::CoolantTemp, 21);
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 2);
     SetAxis(a, "TA", 1.0, {-20, 0, 40});
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::AirTemp, 19));
+    t.Live(&TabLiveValues::AirTemp, 19);
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
 
     // A dimension whose scale is 0 has no live point.
@@ -103,15 +105,15 @@ TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
 {
     LiveTab t(SheetFlag::LiveCursor);
     SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2000));
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::PrevRpm, 2000));
+    t.Live(&TabLiveValues::Rpm, 2000);
+    t.Live(&TabLiveValues::PrevRpm, 2000);
     t.tab.SetViewMode(TabView::Graph2D);
     t.tab.ComputeGraphScales(); // the 2-D graph runs over X
     ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().X);
     t.tab.ClearRedrawRequest();
     t.tab.LiveAxisIndex(&t.s().X);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 0);
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2100));
+    t.Live(&TabLiveValues::Rpm, 2100);
     t.tab.LiveAxisIndex(&t.s().X);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
     // Over Y, X is not the graph's horizontal axis.
@@ -129,8 +131,8 @@ TEST(LiveCursor, PositionOnRpmTable)
     LiveTab t(SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine);
     SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
     SetAxis(t.s().Y, "TPS", 1.0, {0, 50, 100});
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2500));
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Tps, 60));
+    t.Live(&TabLiveValues::Rpm, 2500);
+    t.Live(&TabLiveValues::Tps, 60);
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState, 1);
     EXPECT_EQ(t.s().LiveColumn, 2);
@@ -144,19 +146,19 @@ TEST(LiveCursor, PositionOnRpmTable)
     EXPECT_EQ(t.tab.RedrawRequest(), 0);
 
     // Below the first point of a base-advance table.
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 800));
+    t.Live(&TabLiveValues::Rpm, 800);
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveColumn, -1);
     EXPECT_EQ(t.s().LiveState, 1);
 
     // A stopped engine hides the cursor.
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 0));
+    t.Live(&TabLiveValues::Rpm, 0);
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState, 0);
 
     // Throttle not valid: no row on an axis in use, so no cursor.
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2500));
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, livemissing::Tps));
+    t.Live(&TabLiveValues::Rpm, 2500);
+    t.Live(&TabLiveValues::Missing, livemissing::Tps);
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState, 0);
     EXPECT_EQ(t.s().LiveRow, -2);
@@ -174,7 +176,7 @@ TEST(LiveCursor, TableWithoutLiveFlagHasNoCursor)
     LiveTab t(SheetFlag::None);
     SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
     t.s().LiveState = 1; // left from before
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2000));
+    t.Live(&TabLiveValues::Rpm, 2000);
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState, 0);
     EXPECT_EQ(t.s().LiveColumn, -2);
@@ -193,8 +195,8 @@ TEST(LiveCursor, InjectionBlendStates)
         SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
         SetAxis(t.s().Y, c.yCode, 1.0, {0, 50, 100});
         t.s().Data.Code = "INJ";
-        t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Rpm, 2000));
-        t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::TpsShare, c.share));
+        t.Live(&TabLiveValues::Rpm, 2000);
+        t.Live(&TabLiveValues::TpsShare, c.share);
         t.tab.UpdateLivePosition();
         EXPECT_EQ(t.s().LiveState, c.want) << c.yCode << " " << c.share;
     }
@@ -209,8 +211,8 @@ TEST(LiveCursor, TemperatureTableRows)
     s.X.Values[0] = 10010;
     s.X.Values[1] = 10020;
     SetAxis(s.Y, "", 1.0, {-20, 0, 20, 40, 60});
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::CoolantTemp, 100)); // above the last midpoint
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::AirTemp, -30));     // below the first point
+    t.Live(&TabLiveValues::CoolantTemp, 100); // above the last midpoint
+    t.Live(&TabLiveValues::AirTemp, -30);     // below the first point
     t.tab.UpdateLivePosition();
     EXPECT_EQ(s.LiveRowCoolant, 4);
     EXPECT_EQ(s.LiveRowAir, 0);
@@ -218,11 +220,11 @@ TEST(LiveCursor, TemperatureTableRows)
     EXPECT_EQ(t.tab.Live().PrevAirTemp, -30);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
 
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::AirTemp, 15));
+    t.Live(&TabLiveValues::AirTemp, 15);
     t.tab.UpdateLivePosition();
     EXPECT_EQ(s.LiveRowAir, 2);
 
-    t.tab.SetLive(With(t.tab.Live(), &TabLiveValues::Missing, livemissing::All));
+    t.Live(&TabLiveValues::Missing, livemissing::All);
     t.tab.UpdateLivePosition();
     EXPECT_EQ(s.LiveRowCoolant, -1);
     EXPECT_EQ(s.LiveRowAir, -1);
