@@ -2,18 +2,18 @@
 
 void HitGrid::Reset()
 {
-    ColumnHeads.fill(EmptyRect);
-    RowHeads.fill(EmptyRect);
-    ColumnBands.fill(EmptyRect);
-    RowBands.fill(EmptyRect);
-    Cells.fill(EmptyRect);
-    Columns = 0;
-    Rows = 0;
-    UseColumnHeads = 0;
-    UseRowHeads = 0;
-    UseColumnBands = 0;
-    UseRowBands = 0;
-    UseCells = 0;
+    columnHeads_.fill(EmptyRect);
+    rowHeads_.fill(EmptyRect);
+    columnBands_.fill(EmptyRect);
+    rowBands_.fill(EmptyRect);
+    cells_.fill(EmptyRect);
+    columns_ = 0;
+    rows_ = 0;
+    useColumnHeads_ = 0;
+    useRowHeads_ = 0;
+    useColumnBands_ = 0;
+    useRowBands_ = 0;
+    useCells_ = 0;
 }
 
 namespace {
@@ -25,53 +25,53 @@ int Clip(int n, int max)
 
 int HitGrid::HitTestAll(int x, int y)
 {
-    const int columns = Clip(Columns, MaxColumns);
-    const int rows = Clip(Rows, MaxRows);
+    const int columns = Clip(columns_, MaxColumns);
+    const int rows = Clip(rows_, MaxRows);
     int result = HitNothing;
-    if (UseCells) {
+    if (useCells_) {
         // Last matching column wins; within a column the first matching row.
         for (int c = 0; c < columns; ++c) {
             for (int r = 0; r < rows; ++r) {
                 if (Cell(c, r).Contains(x, y)) {
-                    HitColumn = c;
-                    HitRow = r;
+                    hitColumn_ = c;
+                    hitRow_ = r;
                     result |= HitCell;
                     break;
                 }
             }
         }
     }
-    if (UseColumnHeads) {
+    if (useColumnHeads_) {
         for (int c = 0; c < columns; ++c) {
-            if (ColumnHeads[std::size_t(c)].Contains(x, y)) {
-                HitColumn = c;
+            if (columnHeads_[std::size_t(c)].Contains(x, y)) {
+                hitColumn_ = c;
                 result |= HitColumnHead;
                 break;
             }
         }
     }
-    if (UseRowHeads) {
+    if (useRowHeads_) {
         for (int r = 0; r < rows; ++r) {
-            if (RowHeads[std::size_t(r)].Contains(x, y)) {
-                HitRow = r;
+            if (rowHeads_[std::size_t(r)].Contains(x, y)) {
+                hitRow_ = r;
                 result |= HitRowHead;
                 break;
             }
         }
     }
-    if (UseColumnBands) {
+    if (useColumnBands_) {
         for (int c = 0; c < columns; ++c) {
-            if (ColumnBands[std::size_t(c)].Contains(x, y)) {
-                HitColumn = c;
+            if (columnBands_[std::size_t(c)].Contains(x, y)) {
+                hitColumn_ = c;
                 result |= HitColumnBand;
                 break;
             }
         }
     }
-    if (UseRowBands) {
+    if (useRowBands_) {
         for (int r = 0; r < rows; ++r) {
-            if (RowBands[std::size_t(r)].Contains(x, y)) {
-                HitRow = r;
+            if (rowBands_[std::size_t(r)].Contains(x, y)) {
+                hitRow_ = r;
                 result |= HitRowBand;
                 break;
             }
@@ -82,9 +82,9 @@ int HitGrid::HitTestAll(int x, int y)
 
 int HitGrid::HitTest(int x, int y, int &column, int &row) const
 {
-    const int columns = Clip(Columns, MaxColumns);
-    const int rows = Clip(Rows, MaxRows);
-    if (UseCells) {
+    const int columns = Clip(columns_, MaxColumns);
+    const int rows = Clip(rows_, MaxRows);
+    if (useCells_) {
         for (int c = 0; c < columns; ++c)
             for (int r = 0; r < rows; ++r)
                 if (Cell(c, r).Contains(x, y)) {
@@ -93,17 +93,17 @@ int HitGrid::HitTest(int x, int y, int &column, int &row) const
                     return HitCell;
                 }
     }
-    if (UseColumnHeads) {
+    if (useColumnHeads_) {
         for (int c = 0; c < columns; ++c)
-            if (ColumnHeads[std::size_t(c)].Contains(x, y)) {
+            if (columnHeads_[std::size_t(c)].Contains(x, y)) {
                 column = c;
                 row = -1;
                 return HitColumnHead;
             }
     }
-    if (UseRowHeads) {
+    if (useRowHeads_) {
         for (int r = 0; r < rows; ++r)
-            if (RowHeads[std::size_t(r)].Contains(x, y)) {
+            if (rowHeads_[std::size_t(r)].Contains(x, y)) {
                 column = -1;
                 row = r;
                 return HitRowHead;

@@ -35,44 +35,83 @@ enum HitPart : int {
     HitRowBand = 16,
 };
 
-struct HitGrid {
+class HitGrid {
+public:
     static constexpr int MaxColumns = 50;
     static constexpr int MaxRows = 30;
-
-    int32_t Width = 0;
-    int32_t Height = 0;
-    int32_t Columns = 0;
-    int32_t Rows = 0;
-    int32_t UseColumnHeads = 0;
-    int32_t UseRowHeads = 0;
-    int32_t UseColumnBands = 0;
-    int32_t UseRowBands = 0;
-    int32_t UseCells = 0;
-    int32_t HitColumn = 0;
-    int32_t HitRow = 0;
-    std::array<HitRect, MaxColumns> ColumnHeads{};
-    std::array<HitRect, MaxRows> RowHeads{};
-    std::array<HitRect, MaxColumns> ColumnBands{};
-    std::array<HitRect, MaxRows> RowBands{};
-    std::array<HitRect, MaxColumns * MaxRows> Cells{};
 
     HitGrid() { Reset(); }
 
     // Empties all five sections and switches them off; the bounds and the
     // last hit stay.
     void Reset();
+    // The control's size and the columns and rows of the sheet laid out.
+    void SetBounds(int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+    }
+    void SetSize(int columns, int rows)
+    {
+        columns_ = columns;
+        rows_ = rows;
+    }
+    // Switches the sections the hit tests look at on or off.
+    void UseSections(bool columnHeads, bool rowHeads, bool columnBands, bool rowBands, bool cells)
+    {
+        useColumnHeads_ = columnHeads;
+        useRowHeads_ = rowHeads;
+        useColumnBands_ = columnBands;
+        useRowBands_ = rowBands;
+        useCells_ = cells;
+    }
 
     // Bit set of the HitParts that contain the point. Sets HitColumn / HitRow for what
     // it finds and leaves them alone when nothing is hit.
     int HitTestAll(int x, int y);
+    int HitColumn() const { return hitColumn_; }
+    int HitRow() const { return hitRow_; }
 
     // HitCell (column, row), HitColumnHead (column, -1), HitRowHead
     // (-1, row) or HitNothing (-2, -2). Bands are not tested.
     int HitTest(int x, int y, int &column, int &row) const;
 
-    HitRect &Cell(int column, int row) { return Cells[std::size_t(row * MaxColumns + column)]; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+
+    // The rectangles of the sections, as the grid's owner lays them out.
+    HitRect &ColumnHead(int column) { return columnHeads_[std::size_t(column)]; }
+    HitRect &RowHead(int row) { return rowHeads_[std::size_t(row)]; }
+    HitRect &ColumnBand(int column) { return columnBands_[std::size_t(column)]; }
+    HitRect &RowBand(int row) { return rowBands_[std::size_t(row)]; }
+    HitRect &Cell(int column, int row) { return cells_[std::size_t(row * MaxColumns + column)]; }
     const HitRect &Cell(int column, int row) const
     {
-        return Cells[std::size_t(row * MaxColumns + column)];
+        return cells_[std::size_t(row * MaxColumns + column)];
     }
+    const std::array<HitRect, MaxColumns> &ColumnHeads() const { return columnHeads_; }
+    const std::array<HitRect, MaxRows> &RowHeads() const { return rowHeads_; }
+    const std::array<HitRect, MaxColumns> &ColumnBands() const { return columnBands_; }
+    const std::array<HitRect, MaxRows> &RowBands() const { return rowBands_; }
+    const std::array<HitRect, MaxColumns * MaxRows> &Cells() const { return cells_; }
+
+private:
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    int32_t columns_ = 0;
+    int32_t rows_ = 0;
+    int32_t useColumnHeads_ = 0;
+    int32_t useRowHeads_ = 0;
+    int32_t useColumnBands_ = 0;
+    int32_t useRowBands_ = 0;
+    int32_t useCells_ = 0;
+    int32_t hitColumn_ = 0;
+    int32_t hitRow_ = 0;
+    std::array<HitRect, MaxColumns> columnHeads_{};
+    std::array<HitRect, MaxRows> rowHeads_{};
+    std::array<HitRect, MaxColumns> columnBands_{};
+    std::array<HitRect, MaxRows> rowBands_{};
+    std::array<HitRect, MaxColumns * MaxRows> cells_{};
 };

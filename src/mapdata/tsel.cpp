@@ -100,18 +100,18 @@ int TSel::Extend(const HitGrid &grid, int x, int y, int force)
         return 0;
     if (x < 0)
         x = 0;
-    if (x >= grid.Width)
-        x = grid.Width - 1;
+    if (x >= grid.Width())
+        x = grid.Width() - 1;
     if (y < 0)
         y = 0;
-    if (y >= grid.Height)
-        y = grid.Height - 1;
+    if (y >= grid.Height())
+        y = grid.Height() - 1;
     PointX = x;
     PointY = y;
     const int left = std::min(AnchorX, PointX), right = std::max(AnchorX, PointX);
     const int top = std::min(AnchorY, PointY), bottom = std::max(AnchorY, PointY);
-    const int columns = ClipCount(grid.Columns, MaxColumns);
-    const int rows = ClipCount(grid.Rows, MaxRows);
+    const int columns = ClipCount(grid.Columns(), MaxColumns);
+    const int rows = ClipCount(grid.Rows(), MaxRows);
     bool changed = false;
     auto mark = [&changed](uint16_t &flags, bool on) {
         const uint16_t before = flags;
@@ -130,24 +130,24 @@ int TSel::Extend(const HitGrid &grid, int x, int y, int force)
             }
     } else if (Kind & KindX) {
         for (int c = 0; c < columns; ++c) {
-            const HitRect &h = grid.ColumnHeads[std::size_t(c)];
+            const HitRect &h = grid.ColumnHeads()[std::size_t(c)];
             mark(XFlags[std::size_t(c)], h.Left <= right && h.Right >= left);
         }
     } else if (Kind & KindY) {
         for (int r = 0; r < rows; ++r) {
-            const HitRect &h = grid.RowHeads[std::size_t(r)];
+            const HitRect &h = grid.RowHeads()[std::size_t(r)];
             mark(YFlags[std::size_t(r)], h.Top <= bottom && h.Bottom >= top);
         }
     } else if (Kind & KindColumns) {
         for (int c = 0; c < columns; ++c) {
-            const HitRect &b = grid.ColumnBands[std::size_t(c)];
+            const HitRect &b = grid.ColumnBands()[std::size_t(c)];
             const bool on = b.Left <= right && b.Right >= left;
             for (int r = 0; r < rows; ++r)
                 mark(CellFlag(c, r), on);
         }
     } else if (Kind & KindRows) {
         for (int r = 0; r < rows; ++r) {
-            const HitRect &b = grid.RowBands[std::size_t(r)];
+            const HitRect &b = grid.RowBands()[std::size_t(r)];
             const bool on = b.Top <= bottom && b.Bottom >= top;
             for (int c = 0; c < columns; ++c)
                 mark(CellFlag(c, r), on);
@@ -163,8 +163,8 @@ void TSel::Commit(const HitGrid &grid)
         Kind = 0;
         return;
     }
-    const int columns = ClipCount(grid.Columns, MaxColumns);
-    const int rows = ClipCount(grid.Rows, MaxRows);
+    const int columns = ClipCount(grid.Columns(), MaxColumns);
+    const int rows = ClipCount(grid.Rows(), MaxRows);
     uint32_t taken = 0;
     IsRect = 0;
     if (Kind & (KindCells | KindColumns | KindRows)) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct HitGrid;
+class HitGrid;
 
 struct TSel {
     static constexpr int MaxColumns = 50;

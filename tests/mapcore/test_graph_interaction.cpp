@@ -118,7 +118,7 @@ TEST_F(Graph2D, PointsStackAndFollowTheirCells)
         EXPECT_LT(Py(0, i), Py(1, i));
     }
     // Hit rectangles of 5 x 5 pixels at the cells' indices.
-    const HitRect &r = g.GraphHits().Cells[size_t(1 * 50 + 2)];
+    const HitRect &r = g.GraphHits().Cells()[size_t(1 * 50 + 2)];
     EXPECT_EQ(r.Left, Px(1, 2) - 2);
     EXPECT_EQ(r.Bottom, Py(1, 2) + 2);
     int column = -9, row = -9;
@@ -149,7 +149,7 @@ TEST_F(Graph2D, FiftyCurvesOfThirtyPointsFitTheBuffers)
     EXPECT_EQ(g.StrideAcross(), 1);
     // The last point of the last curve is cell (column 49, row 29).
     EXPECT_EQ(GraphPointCell(g, 49, 29), 29 * 50 + 49);
-    const HitRect &r = g.GraphHits().Cells[size_t(29 * 50 + 49)];
+    const HitRect &r = g.GraphHits().Cells()[size_t(29 * 50 + 49)];
     EXPECT_EQ(r.Left, Px(49, 29) - 2);
     EXPECT_EQ(r.Top, Py(49, 29) - 2);
 }

@@ -13,20 +13,18 @@ namespace {
 HitGrid MakeGrid()
 {
     HitGrid g;
-    g.Width = 400;
-    g.Height = 200;
-    g.Columns = 10;
-    g.Rows = 5;
-    g.UseCells = g.UseColumnHeads = g.UseRowHeads = g.UseColumnBands = g.UseRowBands = 1;
+    g.SetBounds(400, 200);
+    g.SetSize(10, 5);
+    g.UseSections(true, true, true, true, true);
     for (int c = 0; c < 10; ++c) {
-        g.ColumnHeads[size_t(c)] = HitRect{100 + 20 * c, 0, 120 + 20 * c, 10};
-        g.ColumnBands[size_t(c)] = HitRect{100 + 20 * c, 10, 120 + 20 * c, 20};
+        g.ColumnHead(c) = HitRect{100 + 20 * c, 0, 120 + 20 * c, 10};
+        g.ColumnBand(c) = HitRect{100 + 20 * c, 10, 120 + 20 * c, 20};
         for (int r = 0; r < 5; ++r)
             g.Cell(c, r) = HitRect{100 + 20 * c, 20 + 10 * r, 120 + 20 * c, 30 + 10 * r};
     }
     for (int r = 0; r < 5; ++r) {
-        g.RowHeads[size_t(r)] = HitRect{0, 20 + 10 * r, 80, 30 + 10 * r};
-        g.RowBands[size_t(r)] = HitRect{80, 20 + 10 * r, 100, 30 + 10 * r};
+        g.RowHead(r) = HitRect{0, 20 + 10 * r, 80, 30 + 10 * r};
+        g.RowBand(r) = HitRect{80, 20 + 10 * r, 100, 30 + 10 * r};
     }
     return g;
 }
@@ -63,13 +61,13 @@ TEST(HitGrid, SharedBorderTieRulesDifferBetweenTheTwoTests)
     EXPECT_EQ(c, 3);
     EXPECT_EQ(r, 1);
     EXPECT_EQ(g.HitTestAll(180, 35), 1);
-    EXPECT_EQ(g.HitColumn, 4);
-    EXPECT_EQ(g.HitRow, 1);
+    EXPECT_EQ(g.HitColumn(), 4);
+    EXPECT_EQ(g.HitRow(), 1);
     // Within a column the first matching row wins in both.
     EXPECT_EQ(g.HitTest(185, 30, c, r), 1);
     EXPECT_EQ(r, 0);
     g.HitTestAll(185, 30);
-    EXPECT_EQ(g.HitRow, 0);
+    EXPECT_EQ(g.HitRow(), 0);
 }
 
 TEST(HitGrid, HeadsBandsAndEmptyPoints)
@@ -88,15 +86,16 @@ TEST(HitGrid, HeadsBandsAndEmptyPoints)
     EXPECT_EQ(g.HitTestAll(90, 45), 16);
     EXPECT_EQ(g.HitTestAll(130, 15), 8);
 
-    g.HitColumn = 7;
-    g.HitRow = 3;
+    ASSERT_EQ(g.HitTestAll(250, 55), 1); // cell (7, 3)
+    ASSERT_EQ(g.HitColumn(), 7);
+    ASSERT_EQ(g.HitRow(), 3);
     EXPECT_EQ(g.HitTestAll(399, 199), 0);
-    EXPECT_EQ(g.HitColumn, 7);
-    EXPECT_EQ(g.HitRow, 3);
+    EXPECT_EQ(g.HitColumn(), 7);
+    EXPECT_EQ(g.HitRow(), 3);
 
     g.Reset();
-    EXPECT_EQ(g.Columns, 0);
-    EXPECT_EQ(g.Width, 400) << "Reset keeps the bounds";
+    EXPECT_EQ(g.Columns(), 0);
+    EXPECT_EQ(g.Width(), 400) << "Reset keeps the bounds";
     EXPECT_EQ(g.HitTestAll(105, 25), 0);
 }
 

@@ -113,12 +113,11 @@ void TTabCore::BuildGraphPoints()
     TTabGraph &g = graph_;
     HitGrid &hits = g.graphHits_;
     hits.Reset();
-    hits.Width = width_;
-    hits.Height = height_;
+    hits.SetBounds(width_, height_);
     if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr)
         return;
-    hits.Columns = std::clamp(current_->X.Count, 0, kMaxColumns);
-    hits.Rows = std::clamp(current_->Y.Count, 0, kMaxRows);
+    hits.SetSize(std::clamp(current_->X.Count, 0, kMaxColumns),
+                 std::clamp(current_->Y.Count, 0, kMaxRows));
 
     const CAxe &horizontal = *g.horizontalAxis_;
     const CAxe &data = *g.dataAxis_;
@@ -152,10 +151,11 @@ void TTabCore::BuildGraphPoints()
             g.pixelY_[size_t(c * TTabGraph::kCurveStride + i)] = y;
             const int cell = GraphPointCell(g, c, i);
             if (cell >= 0)
-                hits.Cells[size_t(cell)] = HitRect{x - 2, y - 2, x + 2, y + 2};
+                hits.Cell(cell % HitGrid::MaxColumns, cell / HitGrid::MaxColumns) =
+                    HitRect{x - 2, y - 2, x + 2, y + 2};
         }
     }
-    hits.UseCells = 1;
+    hits.UseSections(false, false, false, false, true);
 }
 
 void TTabCore::UseSheetAxes()

@@ -565,9 +565,9 @@ static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
     int c = 0, r = 0;
     if (h != HitNothing && (t.viewMode_ & TabView::Table)) {
         if (h == HitCell) {
-            if (!s.X.Collapsed && ColumnFull(s, t.tableHits_.HitColumn))
+            if (!s.X.Collapsed && ColumnFull(s, t.tableHits_.HitColumn()))
                 insertColumn = true;
-            if (!s.Y.Collapsed && RowFull(s, t.tableHits_.HitRow))
+            if (!s.Y.Collapsed && RowFull(s, t.tableHits_.HitRow()))
                 insertRow = true;
         }
         if (h == HitColumnBand)

@@ -261,8 +261,8 @@ void TTabCore::BuildTableHitGrid()
 {
     tableHits_.Reset();
     fullHitGrid_.Reset();
-    tableHits_.Width = fullHitGrid_.Width = width_;
-    tableHits_.Height = fullHitGrid_.Height = height_;
+    tableHits_.SetBounds(width_, height_);
+    fullHitGrid_.SetBounds(width_, height_);
     if (!current_)
         return;
     const CSheet &s = *current_;
@@ -288,11 +288,11 @@ void TTabCore::BuildTableHitGrid()
                                layout_.TableTop + layout_.HeadRowHeight};
             const HitRect band{colLeft(i), layout_.TableTop + layout_.HeadRowHeight, colRight(i),
                                layout_.CellsTop};
-            fullHitGrid_.ColumnHeads[std::size_t(i)] = head;
-            fullHitGrid_.ColumnBands[std::size_t(i)] = band;
+            fullHitGrid_.ColumnHead(i) = head;
+            fullHitGrid_.ColumnBand(i) = band;
             if (colShown(i)) {
-                tableHits_.ColumnHeads[std::size_t(i)] = head;
-                tableHits_.ColumnBands[std::size_t(i)] = band;
+                tableHits_.ColumnHead(i) = head;
+                tableHits_.ColumnBand(i) = band;
             }
         }
     }
@@ -302,11 +302,11 @@ void TTabCore::BuildTableHitGrid()
                                layout_.TableLeft + layout_.HeadColumnWidth, rowBottom(j)};
             const HitRect band{layout_.TableLeft + layout_.HeadColumnWidth, rowTop(j),
                                layout_.CellsLeft, rowBottom(j)};
-            fullHitGrid_.RowHeads[std::size_t(j)] = head;
-            fullHitGrid_.RowBands[std::size_t(j)] = band;
+            fullHitGrid_.RowHead(j) = head;
+            fullHitGrid_.RowBand(j) = band;
             if (rowShown(j)) {
-                tableHits_.RowHeads[std::size_t(j)] = head;
-                tableHits_.RowBands[std::size_t(j)] = band;
+                tableHits_.RowHead(j) = head;
+                tableHits_.RowBand(j) = band;
             }
         }
     }
@@ -340,9 +340,8 @@ void TTabCore::BuildTableHitGrid()
                             layout_.CellsTop + Trunc(layout_.RowHeight)});
     }
     for (HitGrid *g : {&tableHits_, &fullHitGrid_}) {
-        g->Columns = xCount;
-        g->Rows = yCount;
-        g->UseColumnHeads = g->UseRowHeads = g->UseColumnBands = g->UseRowBands = g->UseCells = 1;
+        g->SetSize(xCount, yCount);
+        g->UseSections(true, true, true, true, true);
     }
 }
 

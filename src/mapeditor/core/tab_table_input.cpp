@@ -559,7 +559,7 @@ int TTabCore::TableRightDown()
     }
     const int x = pointer_.MouseX, y = pointer_.MouseY;
     const int hits = tableHits_.HitTestAll(x, y);
-    const int column = tableHits_.HitColumn, row = tableHits_.HitRow;
+    const int column = tableHits_.HitColumn(), row = tableHits_.HitRow();
     if (hits == HitNothing)
         sel.Clear();
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
