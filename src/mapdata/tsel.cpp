@@ -28,16 +28,16 @@ uint32_t CommittedKindOf(uint32_t kind)
 
 void TSel::Clear()
 {
-    XFlags.fill(0);
-    YFlags.fill(0);
-    CellFlags.fill(0);
-    Kind = 0;
-    SelKind = 0;
-    IsRect = 0;
-    AnchorX = AnchorY = -1;
-    PointX = PointY = -1;
-    PendLeft = PendTop = PendRight = PendBottom = -2;
-    SelCount = 0;
+    xFlags_.fill(0);
+    yFlags_.fill(0);
+    cellFlags_.fill(0);
+    kind_ = 0;
+    selKind_ = 0;
+    isRect_ = 0;
+    anchorX_ = anchorY_ = -1;
+    pointX_ = pointY_ = -1;
+    pendLeft_ = pendTop_ = pendRight_ = pendBottom_ = -2;
+    selCount_ = 0;
 }
 
 void TSel::Begin(HitGrid &grid, int x, int y, int shift, int ctrl)
@@ -46,22 +46,22 @@ void TSel::Begin(HitGrid &grid, int x, int y, int shift, int ctrl)
         shift = ctrl = 0;
     if (!shift && !ctrl)
         Clear();
-    PointX = x;
-    PointY = y;
-    if (!(shift && AnchorX != -1)) {
-        AnchorX = x;
-        AnchorY = y;
+    pointX_ = x;
+    pointY_ = y;
+    if (!(shift && anchorX_ != -1)) {
+        anchorX_ = x;
+        anchorY_ = y;
     }
-    if (SelKind != KindCells) {
+    if (selKind_ != KindCells) {
         Clear();
-        AnchorX = PointX = x;
-        AnchorY = PointY = y;
+        anchorX_ = pointX_ = x;
+        anchorY_ = pointY_ = y;
     }
-    Kind = KindCells;
+    kind_ = KindCells;
     Extend(grid, x, y, 1);
-    grid.HitTest(x, y, CursorColumn, CursorRow);
-    ExtentColumn = CursorColumn;
-    ExtentRow = CursorRow;
+    grid.HitTest(x, y, cursorColumn_, cursorRow_);
+    extentColumn_ = cursorColumn_;
+    extentRow_ = cursorRow_;
 }
 
 void TSel::BeginAt(HitGrid &grid, int x, int y, int shift, int ctrl)
@@ -70,33 +70,33 @@ void TSel::BeginAt(HitGrid &grid, int x, int y, int shift, int ctrl)
         shift = ctrl = 0;
     if (!shift && !ctrl)
         Clear();
-    PointX = x;
-    PointY = y;
-    if (!(shift && AnchorX != -1)) {
-        AnchorX = x;
-        AnchorY = y;
+    pointX_ = x;
+    pointY_ = y;
+    if (!(shift && anchorX_ != -1)) {
+        anchorX_ = x;
+        anchorY_ = y;
     }
     const int hits = grid.HitTestAll(x, y);
     if (hits == HitNothing)
         return;
-    Kind = uint32_t(hits);
-    if (CommittedKindOf(Kind) != SelKind) {
+    kind_ = uint32_t(hits);
+    if (CommittedKindOf(kind_) != selKind_) {
         Clear();
-        Kind = uint32_t(hits);
-        AnchorX = PointX = x;
-        AnchorY = PointY = y;
+        kind_ = uint32_t(hits);
+        anchorX_ = pointX_ = x;
+        anchorY_ = pointY_ = y;
     }
     Extend(grid, x, y, 1);
-    grid.HitTest(x, y, CursorColumn, CursorRow);
-    ExtentColumn = CursorColumn;
-    ExtentRow = CursorRow;
+    grid.HitTest(x, y, cursorColumn_, cursorRow_);
+    extentColumn_ = cursorColumn_;
+    extentRow_ = cursorRow_;
 }
 
 int TSel::Extend(const HitGrid &grid, int x, int y, int force)
 {
-    if ((Kind & KindItems) == 0)
+    if ((kind_ & KindItems) == 0)
         return 0;
-    if (!force && x == PointX && y == PointY)
+    if (!force && x == pointX_ && y == pointY_)
         return 0;
     if (x < 0)
         x = 0;
@@ -106,10 +106,10 @@ int TSel::Extend(const HitGrid &grid, int x, int y, int force)
         y = 0;
     if (y >= grid.Height())
         y = grid.Height() - 1;
-    PointX = x;
-    PointY = y;
-    const int left = std::min(AnchorX, PointX), right = std::max(AnchorX, PointX);
-    const int top = std::min(AnchorY, PointY), bottom = std::max(AnchorY, PointY);
+    pointX_ = x;
+    pointY_ = y;
+    const int left = std::min(anchorX_, pointX_), right = std::max(anchorX_, pointX_);
+    const int top = std::min(anchorY_, pointY_), bottom = std::max(anchorY_, pointY_);
     const int columns = ClipCount(grid.Columns(), MaxColumns);
     const int rows = ClipCount(grid.Rows(), MaxRows);
     bool changed = false;
@@ -121,31 +121,31 @@ int TSel::Extend(const HitGrid &grid, int x, int y, int force)
             flags &= uint16_t(~FlagPending);
         changed = changed || flags != before;
     };
-    if (Kind & KindCells) {
+    if (kind_ & KindCells) {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
                 const HitRect &cell = grid.Cell(c, r);
                 mark(CellFlag(c, r), cell.Left <= right && cell.Right >= left && cell.Top <= bottom &&
                                          cell.Bottom >= top);
             }
-    } else if (Kind & KindX) {
+    } else if (kind_ & KindX) {
         for (int c = 0; c < columns; ++c) {
             const HitRect &h = grid.ColumnHeads()[std::size_t(c)];
-            mark(XFlags[std::size_t(c)], h.Left <= right && h.Right >= left);
+            mark(xFlags_[std::size_t(c)], h.Left <= right && h.Right >= left);
         }
-    } else if (Kind & KindY) {
+    } else if (kind_ & KindY) {
         for (int r = 0; r < rows; ++r) {
             const HitRect &h = grid.RowHeads()[std::size_t(r)];
-            mark(YFlags[std::size_t(r)], h.Top <= bottom && h.Bottom >= top);
+            mark(yFlags_[std::size_t(r)], h.Top <= bottom && h.Bottom >= top);
         }
-    } else if (Kind & KindColumns) {
+    } else if (kind_ & KindColumns) {
         for (int c = 0; c < columns; ++c) {
             const HitRect &b = grid.ColumnBands()[std::size_t(c)];
             const bool on = b.Left <= right && b.Right >= left;
             for (int r = 0; r < rows; ++r)
                 mark(CellFlag(c, r), on);
         }
-    } else if (Kind & KindRows) {
+    } else if (kind_ & KindRows) {
         for (int r = 0; r < rows; ++r) {
             const HitRect &b = grid.RowBands()[std::size_t(r)];
             const bool on = b.Top <= bottom && b.Bottom >= top;
@@ -159,15 +159,15 @@ int TSel::Extend(const HitGrid &grid, int x, int y, int force)
 
 void TSel::Commit(const HitGrid &grid)
 {
-    if ((Kind & KindItems) == 0) {
-        Kind = 0;
+    if ((kind_ & KindItems) == 0) {
+        kind_ = 0;
         return;
     }
     const int columns = ClipCount(grid.Columns(), MaxColumns);
     const int rows = ClipCount(grid.Rows(), MaxRows);
     uint32_t taken = 0;
-    IsRect = 0;
-    if (Kind & (KindCells | KindColumns | KindRows)) {
+    isRect_ = 0;
+    if (kind_ & (KindCells | KindColumns | KindRows)) {
         taken = KindCells;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
@@ -176,10 +176,10 @@ void TSel::Commit(const HitGrid &grid)
                     f |= FlagSelected;
                 f &= uint16_t(~(FlagPending | FlagCorner));
             }
-        SelCount = 0;
-        for (uint16_t f : CellFlags)
+        selCount_ = 0;
+        for (uint16_t f : cellFlags_)
             if (f)
-                ++SelCount;
+                ++selCount_;
         int left = -2, right = -2, top = -2, bottom = -2;
         bool spoil = false;
         for (int r = 0; r < rows; ++r) {
@@ -207,33 +207,33 @@ void TSel::Commit(const HitGrid &grid)
         }
         if (top != -2 && bottom == -2)
             bottom = rows - 1;
-        if (SelCount != 0 && left != -2 && !spoil && (right - left >= 2 || bottom - top >= 2)) {
-            IsRect = 1;
+        if (selCount_ != 0 && left != -2 && !spoil && (right - left >= 2 || bottom - top >= 2)) {
+            isRect_ = 1;
             CellFlag(left, top) |= FlagCorner;
             CellFlag(right, top) |= FlagCorner;
             CellFlag(left, bottom) |= FlagCorner;
             CellFlag(right, bottom) |= FlagCorner;
-            RectLeft = left;
-            RectRight = right;
-            RectTop = top;
-            RectBottom = bottom;
+            rectLeft_ = left;
+            rectRight_ = right;
+            rectTop_ = top;
+            rectBottom_ = bottom;
         }
     } else {
-        const bool xs = (Kind & KindX) != 0;
+        const bool xs = (kind_ & KindX) != 0;
         taken = xs ? KindX : KindY;
         const int n = xs ? columns : rows;
-        uint16_t *flags = xs ? XFlags.data() : YFlags.data();
+        uint16_t *flags = xs ? xFlags_.data() : yFlags_.data();
         for (int i = 0; i < n; ++i) {
             if (flags[i] & FlagPending)
                 flags[i] |= FlagSelected;
             flags[i] &= uint16_t(~(FlagPending | FlagCorner));
         }
-        SelCount = 0;
+        selCount_ = 0;
         int first = -1, last = -1;
         bool broken = false;
         for (int i = 0; i < n; ++i) {
             if (flags[i]) {
-                ++SelCount;
+                ++selCount_;
                 if (first < 0)
                     first = i;
                 else if (last != i - 1)
@@ -242,34 +242,34 @@ void TSel::Commit(const HitGrid &grid)
             }
         }
         if (first >= 0 && !broken && last - first >= 2) {
-            IsRect = 1;
+            isRect_ = 1;
             flags[first] |= FlagCorner;
             flags[last] |= FlagCorner;
             if (xs) {
-                RectLeft = first;
-                RectRight = last;
-                RectTop = RectBottom = -1;
+                rectLeft_ = first;
+                rectRight_ = last;
+                rectTop_ = rectBottom_ = -1;
             } else {
-                RectTop = first;
-                RectBottom = last;
-                RectLeft = RectRight = -1;
+                rectTop_ = first;
+                rectBottom_ = last;
+                rectLeft_ = rectRight_ = -1;
             }
         }
     }
-    Kind = 0;
-    SelKind = SelCount != 0 ? taken : 0;
+    kind_ = 0;
+    selKind_ = selCount_ != 0 ? taken : 0;
 }
 
 void TSel::Bounds()
 {
-    if (Kind & (KindCells | KindColumns | KindRows)) {
-        SelCount = 0;
+    if (kind_ & (KindCells | KindColumns | KindRows)) {
+        selCount_ = 0;
         int l = -2, r = -2, t = -2, b = -2;
         for (int row = 0; row < MaxRows; ++row)
             for (int c = 0; c < MaxColumns; ++c) {
                 const uint16_t f = CellFlag(c, row);
                 if (f)
-                    ++SelCount;
+                    ++selCount_;
                 if (f & FlagPending) {
                     if (l == -2 || c < l)
                         l = c;
@@ -280,71 +280,71 @@ void TSel::Bounds()
                     b = row;
                 }
             }
-        PendLeft = l;
-        PendRight = r;
-        PendTop = t;
-        PendBottom = b;
-    } else if (Kind & (KindX | KindY)) {
-        const bool xs = (Kind & KindX) != 0;
-        const uint16_t *flags = xs ? XFlags.data() : YFlags.data();
+        pendLeft_ = l;
+        pendRight_ = r;
+        pendTop_ = t;
+        pendBottom_ = b;
+    } else if (kind_ & (KindX | KindY)) {
+        const bool xs = (kind_ & KindX) != 0;
+        const uint16_t *flags = xs ? xFlags_.data() : yFlags_.data();
         const int n = xs ? MaxColumns : MaxRows;
-        SelCount = 0;
+        selCount_ = 0;
         int lo = -2, hi = -2;
         for (int i = 0; i < n; ++i)
             if (flags[i] & FlagPending) {
-                ++SelCount;
+                ++selCount_;
                 if (lo == -2)
                     lo = i;
                 hi = i;
             }
         const int other = lo == -2 ? -2 : -1;
         if (xs) {
-            PendLeft = lo;
-            PendRight = hi;
-            PendTop = PendBottom = other;
+            pendLeft_ = lo;
+            pendRight_ = hi;
+            pendTop_ = pendBottom_ = other;
         } else {
-            PendTop = lo;
-            PendBottom = hi;
-            PendLeft = PendRight = other;
+            pendTop_ = lo;
+            pendBottom_ = hi;
+            pendLeft_ = pendRight_ = other;
         }
     }
 }
 
 int TSel::CornerMask(int column, int row, int wholeRow, int wholeColumn) const
 {
-    if (!IsRect)
+    if (!isRect_)
         return 0;
     int mask = 0;
-    if (SelKind == KindCells) {
-        if (column == RectLeft && row == RectTop)
+    if (selKind_ == KindCells) {
+        if (column == rectLeft_ && row == rectTop_)
             mask |= 1;
-        if (column == RectRight && row == RectTop)
+        if (column == rectRight_ && row == rectTop_)
             mask |= 2;
-        if (column == RectLeft && row == RectBottom)
+        if (column == rectLeft_ && row == rectBottom_)
             mask |= 4;
-        if (column == RectRight && row == RectBottom)
+        if (column == rectRight_ && row == rectBottom_)
             mask |= 8;
         if (wholeColumn) {
-            if (column == RectLeft)
+            if (column == rectLeft_)
                 mask |= 5;
-            if (column == RectRight)
+            if (column == rectRight_)
                 mask |= 10;
         }
         if (wholeRow) {
-            if (row == RectTop)
+            if (row == rectTop_)
                 mask |= 3;
-            if (row == RectBottom)
+            if (row == rectBottom_)
                 mask |= 12;
         }
-    } else if (SelKind == KindX && row == -1) {
-        if (column == RectLeft)
+    } else if (selKind_ == KindX && row == -1) {
+        if (column == rectLeft_)
             mask |= 5;
-        if (column == RectRight)
+        if (column == rectRight_)
             mask |= 10;
-    } else if (SelKind == KindY && column == -1) {
-        if (row == RectTop)
+    } else if (selKind_ == KindY && column == -1) {
+        if (row == rectTop_)
             mask |= 3;
-        if (row == RectBottom)
+        if (row == rectBottom_)
             mask |= 12;
     }
     return mask;
@@ -356,61 +356,61 @@ void TSel::SelectOne(const HitGrid &grid, int column, int row)
     if (row == -1) {
         if (column < 0 || column >= MaxColumns)
             return;
-        Kind = KindX;
-        XFlags[std::size_t(column)] |= FlagPending;
+        kind_ = KindX;
+        xFlags_[std::size_t(column)] |= FlagPending;
     } else if (column != -1) {
         if (column < 0 || column >= MaxColumns || row < 0 || row >= MaxRows)
             return;
-        Kind = KindCells;
+        kind_ = KindCells;
         CellFlag(column, row) |= FlagPending;
     } else {
         if (row < 0 || row >= MaxRows)
             return;
-        Kind = KindY;
-        YFlags[std::size_t(row)] |= FlagPending;
+        kind_ = KindY;
+        yFlags_[std::size_t(row)] |= FlagPending;
     }
     Bounds();
-    const int c = PendLeft, r = PendTop;
+    const int c = pendLeft_, r = pendTop_;
     Commit(grid);
-    CursorColumn = ExtentColumn = c;
-    CursorRow = ExtentRow = r;
+    cursorColumn_ = extentColumn_ = c;
+    cursorRow_ = extentRow_ = r;
 }
 
 void TSel::ExtendTo(const HitGrid &grid, int column, int row)
 {
     // Without a cursor (none, or the band's -2 from a second head) there is
     // no block to extend from.
-    if (CursorColumn < -1 || CursorRow < -1 || CursorColumn >= MaxColumns ||
-        CursorRow >= MaxRows || (CursorColumn == -1 && CursorRow == -1))
+    if (cursorColumn_ < -1 || cursorRow_ < -1 || cursorColumn_ >= MaxColumns ||
+        cursorRow_ >= MaxRows || (cursorColumn_ == -1 && cursorRow_ == -1))
         return;
     Clear();
-    ExtentColumn = column;
-    ExtentRow = row;
-    if (CursorColumn == -1)
-        ExtentColumn = -1;
-    if (CursorRow == -1)
-        ExtentRow = -1;
-    if (CursorColumn != -1 && ExtentColumn == -1)
-        ExtentColumn = 0;
-    if (CursorRow != -1 && ExtentRow == -1)
-        ExtentRow = 0;
-    ExtentColumn = std::clamp(ExtentColumn, -1, MaxColumns - 1);
-    ExtentRow = std::clamp(ExtentRow, -1, MaxRows - 1);
-    const int c0 = std::min(CursorColumn, ExtentColumn), c1 = std::max(CursorColumn, ExtentColumn);
-    const int r0 = std::min(CursorRow, ExtentRow), r1 = std::max(CursorRow, ExtentRow);
-    if (CursorRow == -1) {
-        Kind = KindX;
+    extentColumn_ = column;
+    extentRow_ = row;
+    if (cursorColumn_ == -1)
+        extentColumn_ = -1;
+    if (cursorRow_ == -1)
+        extentRow_ = -1;
+    if (cursorColumn_ != -1 && extentColumn_ == -1)
+        extentColumn_ = 0;
+    if (cursorRow_ != -1 && extentRow_ == -1)
+        extentRow_ = 0;
+    extentColumn_ = std::clamp(extentColumn_, -1, MaxColumns - 1);
+    extentRow_ = std::clamp(extentRow_, -1, MaxRows - 1);
+    const int c0 = std::min(cursorColumn_, extentColumn_), c1 = std::max(cursorColumn_, extentColumn_);
+    const int r0 = std::min(cursorRow_, extentRow_), r1 = std::max(cursorRow_, extentRow_);
+    if (cursorRow_ == -1) {
+        kind_ = KindX;
         for (int c = c0; c <= c1; ++c)
-            XFlags[std::size_t(c)] |= FlagPending;
-    } else if (CursorColumn != -1) {
-        Kind = KindCells;
+            xFlags_[std::size_t(c)] |= FlagPending;
+    } else if (cursorColumn_ != -1) {
+        kind_ = KindCells;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 CellFlag(c, r) |= FlagPending;
     } else {
-        Kind = KindY;
+        kind_ = KindY;
         for (int r = r0; r <= r1; ++r)
-            YFlags[std::size_t(r)] |= FlagPending;
+            yFlags_[std::size_t(r)] |= FlagPending;
     }
     Bounds();
     Commit(grid);
@@ -422,8 +422,26 @@ uint16_t TSel::GetFlags(int column, int row) const
         row >= MaxRows)
         return 0;
     if (column == -1)
-        return YFlags[std::size_t(row)];
+        return yFlags_[std::size_t(row)];
     if (row == -1)
-        return XFlags[std::size_t(column)];
+        return xFlags_[std::size_t(column)];
     return CellFlag(column, row);
+}
+
+void TSel::Remark()
+{
+    auto remark = [](uint16_t &f) { f = (f & FlagSelected) ? FlagPending : 0; };
+    for (auto &f : xFlags_)
+        remark(f);
+    for (auto &f : yFlags_)
+        remark(f);
+    for (auto &f : cellFlags_)
+        remark(f);
+    kind_ = selKind_;
+    selKind_ = 0;
+    isRect_ = 0;
+    selCount_ = 0;
+    anchorX_ = anchorY_ = -1;
+    pointX_ = pointY_ = -1;
+    pendLeft_ = pendTop_ = pendRight_ = pendBottom_ = -2;
 }

@@ -101,7 +101,7 @@ struct Plot2D {
     int selectedAt(int c, int i) const
     {
         const int k = GraphPointCell(g, c, i);
-        return k >= 0 ? int(sel.CellFlags[size_t(k)]) : 0;
+        return k >= 0 ? int(sel.CellFlags()[size_t(k)]) : 0;
     }
     bool limiterShown() const { return (flags & SheetFlag::LimiterLine) && rpm; }
     bool baseMarker() const { return (flags & SheetFlag::BaseAdvanceLine) && rpm; }
@@ -392,10 +392,10 @@ void DrawHoverFrames(const Plot2D &p, TCanvas &canvas)
 void DrawRubberBand(const Plot2D &p, TCanvas &canvas)
 {
     const TSel &sel = p.sel;
-    if (sel.Kind & TSel::BandInGraph) {
+    if (sel.Kind() & TSel::BandInGraph) {
         canvas.SetPenColour(0x0000FF);
         canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
-        canvas.Rectangle(sel.AnchorX, sel.AnchorY, sel.PointX, sel.PointY);
+        canvas.Rectangle(sel.AnchorX(), sel.AnchorY(), sel.PointX(), sel.PointY());
     }
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
 }

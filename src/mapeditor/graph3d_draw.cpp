@@ -242,7 +242,7 @@ void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &gr
                 continue;
             const double v = size_t(cell) < data.Values.size() ? data.Values[size_t(cell)] : 0;
             V.At(i, j) = v - data.GraphLow;
-            grids.S.At(i, j) = sheet.Sel.CellFlags[size_t(cell)];
+            grids.S.At(i, j) = sheet.Sel.CellFlags()[size_t(cell)];
         }
     for (int j = -2; j <= m; ++j) {
         V.At(n, j) = V.At(n - 1, j);
@@ -311,7 +311,7 @@ void DrawCornerLabels(TTabCore &tab, TCanvas &canvas, const CSheet &sheet, const
     QString text[4];
     for (int k = 0; k < 4; ++k) {
         const SurfaceCorner &c = corners[k];
-        visible[k] = ValueLabelVisible(g.ValueLabelMode(), c.col, c.row, c.flags, sheet.Sel.SelCount,
+        visible[k] = ValueLabelVisible(g.ValueLabelMode(), c.col, c.row, c.flags, sheet.Sel.SelCount(),
                                        *g.FirstAxis(), *g.SecondAxis(), data, live.Col, live.Row, sheet);
         if (visible[k])
             text[k] = FormatNumber(GraphTrunc((data.GraphLow + c.v) / quantum), scale * quantum);

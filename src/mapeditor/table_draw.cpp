@@ -326,7 +326,7 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
     const TTabCore &tab = g.tab;
     const TSel &sel = g.sel;
     const CSheet &s = g.s;
-    if (sel.SelCount <= 1)
+    if (sel.SelCount() <= 1)
         return;
     const TColor cornerColour = tab.Hover().HoverInterpolation ? tab.Colours()[8] : tab.Colours()[7];
     // (left, top, width, height) is the item's box in floating point; every
@@ -459,7 +459,7 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
 {
     const TTabCore &tab = g.tab;
     const TSel &sel = g.sel;
-    if (sel.SelCount <= 1)
+    if (sel.SelCount() <= 1)
         return;
     canvas.SetPenColour(0x000000);
     canvas.SetPenWidth(1);
@@ -631,8 +631,8 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
     DrawSecondHeads(g, canvas);
     DrawSelectionMarks(g, canvas);
     DrawLiveRings(g, canvas, texts);
-    if (sel.PendLeft > -2)
-        DrawFrame(tab, canvas, sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, 0x000000,
+    if (sel.PendLeft() > -2)
+        DrawFrame(tab, canvas, sel.PendLeft(), sel.PendTop(), sel.PendRight(), sel.PendBottom(), 0x000000,
                   tab.Focused() ? 3 : 2, true);
     DrawSelectionOutline(g, canvas);
     if (tab.Drag().TableDrag())

@@ -114,11 +114,11 @@ TEST(Interpolate, BlockOfCellsFromItsCorners)
     Cell(*tab, 1, 3) = 100;
     Cell(*tab, 3, 3) = 200;
     SelectCells(*tab, 1, 1, 3, 3);
-    ASSERT_EQ(s.Sel.IsRect, 1);
+    ASSERT_EQ(s.Sel.IsRect(), 1);
     tab->DoCommand(101);
     EXPECT_EQ(Cell(*tab, 2, 2), 100);
     EXPECT_EQ(Cell(*tab, 2, 1), 50);
-    EXPECT_EQ(s.Sel.SelCount, 0);
+    EXPECT_EQ(s.Sel.SelCount(), 0);
     EXPECT_EQ(host.changed, 1);
 }
 
@@ -154,15 +154,15 @@ TEST(Interpolate, RefusedForTwoValuesNonRectanglesAndLocks)
     const int before = Cell(*tab, 1, 1);
     SelectCells(*tab, 0, 1, 1, 1);
     tab->DoCommand(101);
-    EXPECT_EQ(s.Sel.SelCount, 2);
+    EXPECT_EQ(s.Sel.SelCount(), 2);
     SelectCellList(*tab, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
     tab->DoCommand(101);
-    EXPECT_EQ(s.Sel.SelCount, 4);
+    EXPECT_EQ(s.Sel.SelCount(), 4);
     s.Data.Editable = 0;
     SelectCells(*tab, 0, 0, 2, 2);
     tab->DoCommand(101);
     EXPECT_EQ(Cell(*tab, 1, 1), before);
-    EXPECT_EQ(s.Sel.SelCount, 9);
+    EXPECT_EQ(s.Sel.SelCount(), 9);
 }
 
 // ---- plain-text paste ----
@@ -259,7 +259,7 @@ TEST(TablePaste, ThousandfoldRuleAndClamping)
     tab->DoCommand(2);
     EXPECT_EQ(Cell(*tab, 2, 0), 1000000000); // never an int overflow
     // The pasted cells are the selection and the host heard of each paste.
-    EXPECT_EQ(s.Sel.SelCount, 1);
+    EXPECT_EQ(s.Sel.SelCount(), 1);
     EXPECT_EQ(host.changed, 2);
 }
 
@@ -273,8 +273,8 @@ TEST(TablePaste, AxisValuesMultiLineAndRefusals)
     tab->DoCommand(2);
     EXPECT_EQ(s.X.Values[3], 350);
     EXPECT_EQ(s.X.Values[4], 450);
-    EXPECT_EQ(s.Sel.SelKind, TSel::KindX);
-    EXPECT_EQ(s.Sel.SelCount, 2);
+    EXPECT_EQ(s.Sel.SelKind(), TSel::KindX);
+    EXPECT_EQ(s.Sel.SelCount(), 2);
 
     SelectCells(*tab, 1, 1, 1, 1);
     clip.clip.SetText("1\t2\n3\t4");
@@ -790,17 +790,17 @@ TEST(SelectionKind, BandInProgressIsJudgedByTheValuesItMarks)
         s.Data.Editable = 0;
         TSel &sel = s.Sel;
         sel.Clear();
-        sel.Kind = k.kind;
+        sel.SetKind(k.kind);
         for (int i = k.first; i <= k.last; ++i) {
             if (k.kind & TSel::KindX)
-                sel.XFlags[size_t(i)] = TSel::FlagPending;
+                sel.XFlag(i) = TSel::FlagPending;
             else if (k.kind & TSel::KindY)
-                sel.YFlags[size_t(i)] = TSel::FlagPending;
+                sel.YFlag(i) = TSel::FlagPending;
             else
                 sel.CellFlag(i, i) = TSel::FlagPending;
         }
         sel.Bounds();
-        ASSERT_EQ(sel.SelKind, 0u);
+        ASSERT_EQ(sel.SelKind(), 0u);
         int count = -1, editable = -1;
         EXPECT_EQ(tab->SelectionKind(&count, &editable), k.expectedKind) << std::hex << k.kind;
         EXPECT_EQ(count, k.last - k.first + 1) << std::hex << k.kind;

@@ -84,7 +84,7 @@ inline void SelectCells(TTabCore &tab, int c0, int r0, int c1, int r1)
 {
     TSel &sel = tab.Current()->Sel;
     sel.Clear();
-    sel.Kind = TSel::KindCells;
+    sel.SetKind(TSel::KindCells);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             sel.CellFlag(c, r) = TSel::FlagPending;
@@ -97,7 +97,7 @@ inline void SelectCellList(TTabCore &tab, const std::vector<std::pair<int, int>>
 {
     TSel &sel = tab.Current()->Sel;
     sel.Clear();
-    sel.Kind = TSel::KindCells;
+    sel.SetKind(TSel::KindCells);
     for (auto [c, r] : cells)
         sel.CellFlag(c, r) = TSel::FlagPending;
     sel.Bounds();
@@ -108,9 +108,9 @@ inline void SelectAxis(TTabCore &tab, bool xs, int first, int last)
 {
     TSel &sel = tab.Current()->Sel;
     sel.Clear();
-    sel.Kind = xs ? TSel::KindX : TSel::KindY;
+    sel.SetKind(xs ? TSel::KindX : TSel::KindY);
     for (int i = first; i <= last; ++i)
-        (xs ? sel.XFlags[size_t(i)] : sel.YFlags[size_t(i)]) = TSel::FlagPending;
+        (xs ? sel.XFlag(i) : sel.YFlag(i)) = TSel::FlagPending;
     sel.Bounds();
     sel.Commit(tab.TableHits());
 }

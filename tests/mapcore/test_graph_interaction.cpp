@@ -446,17 +446,17 @@ TEST_F(Graph2D, RightButtonAndWheelUseThePointUnderThePointer)
     Move(Px(1, 2), Py(1, 2));
     ASSERT_EQ(tab.Graph().Hover(), 52);
     EXPECT_EQ(tab.Graph2DRightDown(), 0);
-    EXPECT_EQ(s.Sel.SelKind, TSel::KindCells);
-    EXPECT_EQ(s.Sel.SelCount, 1);
-    EXPECT_NE(s.Sel.CellFlags[size_t(1 * 50 + 2)], 0);
+    EXPECT_EQ(s.Sel.SelKind(), TSel::KindCells);
+    EXPECT_EQ(s.Sel.SelCount(), 1);
+    EXPECT_NE(s.Sel.CellFlags()[size_t(1 * 50 + 2)], 0);
     // A selected point keeps the selection.
     tab.Graph2DRightDown();
-    EXPECT_EQ(s.Sel.SelCount, 1);
+    EXPECT_EQ(s.Sel.SelCount(), 1);
     // Empty plot clears it.
     Move(Px(0, 0), Py(0, 0) - 150);
     ASSERT_LT(tab.Graph().Hover(), 0);
     tab.Graph2DRightDown();
-    EXPECT_EQ(s.Sel.SelCount, 0);
+    EXPECT_EQ(s.Sel.SelCount(), 0);
     // Nothing selected and no point: the wheel is not used.
     EXPECT_EQ(tab.Graph2DWheel(1), 0);
     // While dragging the wheel does nothing.
@@ -481,15 +481,15 @@ TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)
     Move(g.PlotLeft() + 1, g.PlotBottom() - g.PlotHeight() + 1);
     ASSERT_EQ(g.Hover(), TTabGraph::kHoverNone);
     EXPECT_EQ(tab.Graph2DMouseDown(), 1);
-    EXPECT_TRUE(s.Sel.Kind & TSel::BandInGraph);
+    EXPECT_TRUE(s.Sel.Kind() & TSel::BandInGraph);
     // Across the middle two points, dragged past the plot's bottom edge.
     tab.PlacePointer((Px(0, 2) + Px(0, 3)) / 2, g.PlotBottom() + 50);
     tab.Graph2DMouseMove();
-    EXPECT_EQ(s.Sel.PointY, g.PlotBottom() - 1);
+    EXPECT_EQ(s.Sel.PointY(), g.PlotBottom() - 1);
     EXPECT_EQ(tab.Graph2DMouseUp(), 0);
-    EXPECT_EQ(s.Sel.Kind, 0u);
-    EXPECT_EQ(s.Sel.SelCount, 3);
-    EXPECT_EQ(s.Sel.CellFlags[3], 0);
+    EXPECT_EQ(s.Sel.Kind(), 0u);
+    EXPECT_EQ(s.Sel.SelCount(), 3);
+    EXPECT_EQ(s.Sel.CellFlags()[3], 0);
 }
 
 // ---- 3-D view ----
@@ -593,10 +593,10 @@ TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
 
 TEST_F(Graph3D, WheelOverTheValueStripLeavesTheSelection)
 {
-    tab.Current()->Sel.SelCount = 3;
+    tab.Current()->Sel.SetSelCount(3);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseX, 100));
     EXPECT_TRUE(tab.Graph3DWheel(1));
-    EXPECT_EQ(tab.Current()->Sel.SelCount, 3);
+    EXPECT_EQ(tab.Current()->Sel.SelCount(), 3);
     EXPECT_EQ(tab.Graph().HintTips() & 2, 0);
     EXPECT_EQ(tab.Graph().AngleXYZ(), 0);
 }
@@ -707,8 +707,8 @@ TEST_F(StaleHover, RightButtonAndWheelIgnoreAPointPastTheNewSheet)
     small.Data.Values[outside] = 7;
     // The right button selects nothing outside the table.
     EXPECT_EQ(tab.Graph2DRightDown(), 0);
-    EXPECT_EQ(small.Sel.SelCount, 0);
-    EXPECT_EQ(small.Sel.CellFlags[outside], 0);
+    EXPECT_EQ(small.Sel.SelCount(), 0);
+    EXPECT_EQ(small.Sel.CellFlags()[outside], 0);
     // The wheel, with nothing selected, is not used and steps no cell.
     EXPECT_EQ(tab.Graph2DWheel(1), 0);
     EXPECT_EQ(small.Data.Values[outside], 7);

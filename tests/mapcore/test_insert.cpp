@@ -41,8 +41,8 @@ TEST(InsertRowCol, NewColumnTakesTheMeansOfItsNeighbours)
     EXPECT_EQ(Cell(*tab, 1, 1), 8);
     EXPECT_EQ(Cell(*tab, 2, 1), 10); // the old column 1 moved right
     // The new column is the selection and the host heard of one change.
-    EXPECT_EQ(s.Sel.SelKind, TSel::KindCells);
-    EXPECT_EQ(s.Sel.SelCount, 2);
+    EXPECT_EQ(s.Sel.SelKind(), TSel::KindCells);
+    EXPECT_EQ(s.Sel.SelCount(), 2);
     EXPECT_TRUE(s.Sel.CellFlag(1, 0) && s.Sel.CellFlag(1, 1));
     EXPECT_EQ(host.changed, 1);
 }
@@ -186,8 +186,8 @@ TEST(DeleteSelected, StopsAtTheMinimumLeavingTheRestSelected)
     EXPECT_EQ(s.X.Count, 4);
     EXPECT_EQ(s.X.Values[0], 100);
     EXPECT_EQ(s.X.Values[1], 400); // columns 1 and 2 went
-    EXPECT_EQ(s.Sel.SelCount, 6);  // columns 3 and 4 (now 1 and 2) stay selected
-    EXPECT_EQ(s.Sel.SelKind, TSel::KindCells);
+    EXPECT_EQ(s.Sel.SelCount(), 6);  // columns 3 and 4 (now 1 and 2) stay selected
+    EXPECT_EQ(s.Sel.SelKind(), TSel::KindCells);
     EXPECT_TRUE(s.Sel.CellFlag(1, 0) && s.Sel.CellFlag(2, 2));
     EXPECT_FALSE(s.Sel.CellFlag(3, 0));
     EXPECT_EQ(host.changed, 1);

@@ -147,8 +147,8 @@ TEST(CursorMoves, WrapAndClamp)
         tab->MoveCursorCell(k.dx, k.dy, k.extend);
         int c = 0, r = 0;
         if (k.extend) {
-            c = sel.ExtentColumn;
-            r = sel.ExtentRow;
+            c = sel.ExtentColumn();
+            r = sel.ExtentRow();
         } else {
             tab->GetCursorCell(c, r);
         }
@@ -162,7 +162,7 @@ TEST(CursorMoves, KeysOfTheTable)
     auto tab = MakeTab({20, 10});
     TSel &sel = tab->Current()->Sel;
     EXPECT_EQ(tab->KeyDown(36, 0), 1);
-    EXPECT_EQ(sel.SelCount, 0) << "Home with nothing selected does nothing";
+    EXPECT_EQ(sel.SelCount(), 0) << "Home with nothing selected does nothing";
 
     sel.SelectOne(tab->TableHits(), 3, 2);
     tab->KeyDown(35, 0); // End
@@ -183,13 +183,13 @@ TEST(CursorMoves, KeysOfTheTable)
     tab->KeyDown(39, 0);
     tab->KeyDown(40, 0);
     tab->SetKeyState(0);
-    EXPECT_EQ(sel.SelCount, 4);
-    EXPECT_EQ(sel.CursorColumn, 2);
+    EXPECT_EQ(sel.SelCount(), 4);
+    EXPECT_EQ(sel.CursorColumn(), 2);
     tab->KeyDown(13, 0); // Enter never extends
-    EXPECT_EQ(sel.SelCount, 1);
+    EXPECT_EQ(sel.SelCount(), 1);
 
     EXPECT_EQ(tab->KeyDown(0, 27), 1);
-    EXPECT_EQ(sel.SelCount, 0);
+    EXPECT_EQ(sel.SelCount(), 0);
     EXPECT_EQ(tab->KeyDown(0, 27), 0) << "nothing left to clear";
 }
 
@@ -264,7 +264,7 @@ TEST(TableKeys, EditorLimitsAndSelection)
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
     EXPECT_EQ(tab->Current()->Data.Values[0], 1234);
     tab->KeyDown(0, 27);
-    EXPECT_EQ(tab->Current()->Sel.SelCount, 0);
+    EXPECT_EQ(tab->Current()->Sel.SelCount(), 0);
 }
 
 TEST(TableKeys, LockedValuesAndNoCursor)
@@ -380,7 +380,7 @@ TEST(Tick, BandPastTheEdgeScrollsByDistance)
         CentreOf(*tab, 2, 2, x, y);
         tab->PlacePointer(x, y);
         tab->TableMouseDown();
-        ASSERT_TRUE(sel.Kind & TSel::BandInTable);
+        ASSERT_TRUE(sel.Kind() & TSel::BandInTable);
         const int right =
             int(tab->Layout().CellsLeft + tab->Layout().ShownColumns * tab->Layout().ColumnWidth);
         tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX, right + k.pastEdge));
@@ -389,9 +389,9 @@ TEST(Tick, BandPastTheEdgeScrollsByDistance)
             tab->Tick();
         EXPECT_EQ(tab->Current()->X.FirstVisible, k.columns);
         tab->TableMouseUp();
-        EXPECT_EQ(sel.Kind, 0u);
-        EXPECT_EQ(sel.PendLeft, 2) << "the anchor stayed on its cell";
-        EXPECT_EQ(sel.PendRight, 14 + k.columns);
+        EXPECT_EQ(sel.Kind(), 0u);
+        EXPECT_EQ(sel.PendLeft(), 2) << "the anchor stayed on its cell";
+        EXPECT_EQ(sel.PendRight(), 14 + k.columns);
     }
 }
 

@@ -104,7 +104,7 @@ TEST(SelectionText, CellsAxisRunsAndHoles)
     SelectCellList(*tab, {{0, 0}, {2, 0}, {1, 1}});
     EXPECT_EQ(WriteSelectionText(s), "1.5\t\t-0.3\n\t123.4\t");
     SelectAxis(*tab, true, 0, 2);
-    s.Sel.XFlags[1] = 0;
+    s.Sel.XFlag(1) = 0;
     EXPECT_EQ(WriteSelectionText(s), "1 000\t\t3 000");
     SelectAxis(*tab, false, 0, 1);
     EXPECT_EQ(WriteSelectionText(s), "5\n10");

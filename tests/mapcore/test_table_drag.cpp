@@ -32,7 +32,7 @@ TEST(TableDrag, FillExtendsARowLinearly)
     const int expected[7] = {-10, 0, 10, 20, 30, 40, 50};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Cell(*tab, i, 0), expected[i]) << i;
-    EXPECT_EQ(s.Sel.SelCount, 7) << "the target block becomes the selection";
+    EXPECT_EQ(s.Sel.SelCount(), 7) << "the target block becomes the selection";
     EXPECT_EQ(guard.changed, 1);
 }
 
@@ -109,8 +109,8 @@ TEST(TableDrag, MouseDragOfTheFrame)
     EXPECT_EQ(tab->Drag().DragBlock()[2], 14);
     tab->TableMouseUp();
     EXPECT_EQ(tab->Drag().TableDrag(), 0);
-    EXPECT_EQ(sel.PendLeft, 12);
-    EXPECT_EQ(sel.PendRight, 14);
+    EXPECT_EQ(sel.PendLeft(), 12);
+    EXPECT_EQ(sel.PendRight(), 14);
 
     // The fill handle of a selection of X values drags columns only.
     sel.SelectOne(tab->TableHits(), 3, -1);
@@ -137,29 +137,29 @@ TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
     // The select-all box toggles.
     tab->PlacePointer(tab->Layout().CellsLeft - 3, tab->Layout().CellsTop - 3);
     tab->TableMouseDown();
-    EXPECT_EQ(sel.SelCount, 150);
+    EXPECT_EQ(sel.SelCount(), 150);
     tab->TableMouseDown();
-    EXPECT_EQ(sel.SelCount, 0);
+    EXPECT_EQ(sel.SelCount(), 0);
     // Above the corner's diagonal: all X values; below it: all Y values.
     tab->PlacePointer(tab->Layout().TableLeft + tab->Layout().HeadColumnWidth - 3, tab->Layout().TableTop + 3);
     tab->TableMouseDown();
-    EXPECT_EQ(sel.SelKind, 2u);
-    EXPECT_EQ(sel.SelCount, 15);
+    EXPECT_EQ(sel.SelKind(), 2u);
+    EXPECT_EQ(sel.SelCount(), 15);
     tab->PlacePointer(tab->Layout().TableLeft + 3, tab->Layout().TableTop + tab->Layout().HeadRowHeight - 3);
     tab->TableMouseDown();
-    EXPECT_EQ(sel.SelKind, 4u);
-    EXPECT_EQ(sel.SelCount, 10);
+    EXPECT_EQ(sel.SelKind(), 4u);
+    EXPECT_EQ(sel.SelCount(), 10);
 
     SelectCells(*tab, 1, 1, 3, 3);
     int x, y;
     CentreOf(*tab, 2, 2, x, y);
     tab->PlacePointer(x, y);
     EXPECT_EQ(tab->TableRightDown(), 0);
-    EXPECT_EQ(sel.SelCount, 9) << "a right click on a selected cell keeps the selection";
+    EXPECT_EQ(sel.SelCount(), 9) << "a right click on a selected cell keeps the selection";
     CentreOf(*tab, 7, 7, x, y);
     tab->PlacePointer(x, y);
     tab->TableRightDown();
-    EXPECT_EQ(sel.SelCount, 1);
+    EXPECT_EQ(sel.SelCount(), 1);
     EXPECT_TRUE(sel.GetFlags(7, 7) & TSel::FlagSelected);
 }
 

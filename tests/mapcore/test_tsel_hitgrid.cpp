@@ -32,7 +32,7 @@ HitGrid MakeGrid()
 void CommitCells(TSel &sel, const HitGrid &g, const std::vector<std::pair<int, int>> &cells)
 {
     sel.Clear();
-    sel.Kind = TSel::KindCells;
+    sel.SetKind(TSel::KindCells);
     for (auto [c, r] : cells)
         sel.CellFlag(c, r) |= TSel::FlagPending;
     sel.Bounds();
@@ -42,9 +42,9 @@ void CommitCells(TSel &sel, const HitGrid &g, const std::vector<std::pair<int, i
 void CommitX(TSel &sel, const HitGrid &g, const std::vector<int> &xs)
 {
     sel.Clear();
-    sel.Kind = TSel::KindX;
+    sel.SetKind(TSel::KindX);
     for (int c : xs)
-        sel.XFlags[size_t(c)] |= TSel::FlagPending;
+        sel.XFlag(c) |= TSel::FlagPending;
     sel.Bounds();
     sel.Commit(g);
 }
@@ -122,15 +122,15 @@ TEST(TSel, RectangleDetectionOfCommittedCells)
         SCOPED_TRACE(k.name);
         TSel sel;
         CommitCells(sel, g, k.cells);
-        EXPECT_EQ(sel.SelCount, k.count);
-        EXPECT_EQ(sel.IsRect, k.isRect);
-        EXPECT_EQ(sel.SelKind, 1u);
-        EXPECT_EQ(sel.Kind, 0u);
+        EXPECT_EQ(sel.SelCount(), k.count);
+        EXPECT_EQ(sel.IsRect(), k.isRect);
+        EXPECT_EQ(sel.SelKind(), 1u);
+        EXPECT_EQ(sel.Kind(), 0u);
         if (k.isRect) {
-            EXPECT_EQ(sel.RectLeft, k.left);
-            EXPECT_EQ(sel.RectRight, k.right);
-            EXPECT_EQ(sel.RectTop, k.top);
-            EXPECT_EQ(sel.RectBottom, k.bottom);
+            EXPECT_EQ(sel.RectLeft(), k.left);
+            EXPECT_EQ(sel.RectRight(), k.right);
+            EXPECT_EQ(sel.RectTop(), k.top);
+            EXPECT_EQ(sel.RectBottom(), k.bottom);
             EXPECT_TRUE(sel.GetFlags(k.left, k.top) & TSel::FlagCorner);
             EXPECT_TRUE(sel.GetFlags(k.right, k.bottom) & TSel::FlagCorner);
         }
@@ -144,23 +144,23 @@ TEST(TSel, RunsOfAxisValues)
     const HitGrid g = MakeGrid();
     TSel sel;
     CommitX(sel, g, {0, 1, 2, 5, 6, 7});
-    EXPECT_EQ(sel.SelCount, 6);
-    EXPECT_EQ(sel.IsRect, 0);
-    EXPECT_EQ(sel.SelKind, 2u);
+    EXPECT_EQ(sel.SelCount(), 6);
+    EXPECT_EQ(sel.IsRect(), 0);
+    EXPECT_EQ(sel.SelKind(), 2u);
 
     CommitX(sel, g, {3, 4, 5});
-    EXPECT_EQ(sel.IsRect, 1);
-    EXPECT_EQ(sel.RectLeft, 3);
-    EXPECT_EQ(sel.RectRight, 5);
-    EXPECT_EQ(sel.RectTop, -1);
-    EXPECT_EQ(sel.RectBottom, -1);
+    EXPECT_EQ(sel.IsRect(), 1);
+    EXPECT_EQ(sel.RectLeft(), 3);
+    EXPECT_EQ(sel.RectRight(), 5);
+    EXPECT_EQ(sel.RectTop(), -1);
+    EXPECT_EQ(sel.RectBottom(), -1);
     EXPECT_EQ(sel.CornerMask(3, -1, 0, 0), 5);
     EXPECT_EQ(sel.CornerMask(5, -1, 0, 0), 10);
     EXPECT_EQ(sel.CornerMask(4, -1, 0, 0), 0);
 
     // A run of two is too short for a rectangle.
     CommitX(sel, g, {3, 4});
-    EXPECT_EQ(sel.IsRect, 0);
+    EXPECT_EQ(sel.IsRect(), 0);
 }
 
 TEST(TSel, CornerMaskOfCellRectangle)
@@ -168,7 +168,7 @@ TEST(TSel, CornerMaskOfCellRectangle)
     const HitGrid g = MakeGrid();
     TSel sel;
     CommitCells(sel, g, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}});
-    ASSERT_EQ(sel.IsRect, 1);
+    ASSERT_EQ(sel.IsRect(), 1);
     EXPECT_EQ(sel.CornerMask(1, 1, 0, 0), 1);
     EXPECT_EQ(sel.CornerMask(3, 1, 0, 0), 2);
     EXPECT_EQ(sel.CornerMask(1, 2, 0, 0), 4);
@@ -185,54 +185,54 @@ TEST(TSel, BandsByMouse)
     TSel sel;
     // A plain band over cells (0,0)..(1,1).
     sel.BeginAt(g, 105, 25, 0, 0);
-    EXPECT_EQ(sel.Kind, 1u);
-    EXPECT_EQ(sel.CursorColumn, 0);
-    EXPECT_EQ(sel.CursorRow, 0);
+    EXPECT_EQ(sel.Kind(), 1u);
+    EXPECT_EQ(sel.CursorColumn(), 0);
+    EXPECT_EQ(sel.CursorRow(), 0);
     EXPECT_EQ(sel.Extend(g, 125, 35, 0), 1);
     EXPECT_EQ(sel.Extend(g, 125, 35, 0), 0) << "same point";
-    EXPECT_EQ(sel.PendRight, 1);
-    EXPECT_EQ(sel.PendBottom, 1);
+    EXPECT_EQ(sel.PendRight(), 1);
+    EXPECT_EQ(sel.PendBottom(), 1);
     sel.Commit(g);
-    EXPECT_EQ(sel.SelCount, 4);
+    EXPECT_EQ(sel.SelCount(), 4);
     EXPECT_EQ(sel.Extend(g, 165, 45, 1), 0) << "no band after a commit";
 
     // Ctrl adds a band of new cells to what is selected.
     sel.BeginAt(g, 265, 65, 0, 1);
     sel.Commit(g);
-    EXPECT_EQ(sel.SelCount, 5);
+    EXPECT_EQ(sel.SelCount(), 5);
     EXPECT_TRUE(sel.GetFlags(0, 0) & TSel::FlagSelected);
 
     // Shift with Ctrl is a plain press.
     sel.BeginAt(g, 265, 65, 1, 1);
     sel.Commit(g);
-    EXPECT_EQ(sel.SelCount, 1);
+    EXPECT_EQ(sel.SelCount(), 1);
 
     // A band of X values while cells are selected drops the cells.
     CommitCells(sel, g, {{0, 0}, {1, 0}});
     sel.BeginAt(g, 105, 5, 0, 1);
     sel.Commit(g);
-    EXPECT_EQ(sel.SelKind, 2u);
-    EXPECT_EQ(sel.SelCount, 1);
+    EXPECT_EQ(sel.SelKind(), 2u);
+    EXPECT_EQ(sel.SelCount(), 1);
     EXPECT_EQ(sel.GetFlags(0, 0), 0);
 
     // A band from a column band selects whole columns of cells.
     sel.BeginAt(g, 105, 15, 0, 0);
-    EXPECT_EQ(sel.CursorColumn, -2);
+    EXPECT_EQ(sel.CursorColumn(), -2);
     sel.Extend(g, 125, 15, 0);
     sel.Commit(g);
-    EXPECT_EQ(sel.SelKind, 1u);
-    EXPECT_EQ(sel.SelCount, 10);
+    EXPECT_EQ(sel.SelKind(), 1u);
+    EXPECT_EQ(sel.SelCount(), 10);
 
     // A point outside the grid is clamped into it.
     sel.BeginAt(g, 105, 25, 0, 0);
     sel.Extend(g, 5000, 5000, 0);
-    EXPECT_EQ(sel.PointX, 399);
-    EXPECT_EQ(sel.PointY, 199);
+    EXPECT_EQ(sel.PointX(), 399);
+    EXPECT_EQ(sel.PointY(), 199);
 
     // A press on nothing leaves the selection cleared and starts no band.
     sel.BeginAt(g, 399, 199, 0, 0);
-    EXPECT_EQ(sel.Kind, 0u);
-    EXPECT_EQ(sel.SelCount, 0);
+    EXPECT_EQ(sel.Kind(), 0u);
+    EXPECT_EQ(sel.SelCount(), 0);
 }
 
 TEST(TSel, KeyboardSelection)
@@ -240,28 +240,28 @@ TEST(TSel, KeyboardSelection)
     const HitGrid g = MakeGrid();
     TSel sel;
     sel.SelectOne(g, 5, -1);
-    EXPECT_EQ(sel.SelKind, 2u);
-    EXPECT_EQ(sel.CursorColumn, 5);
-    EXPECT_EQ(sel.CursorRow, -1);
+    EXPECT_EQ(sel.SelKind(), 2u);
+    EXPECT_EQ(sel.CursorColumn(), 5);
+    EXPECT_EQ(sel.CursorRow(), -1);
     sel.ExtendTo(g, 2, 4);
-    EXPECT_EQ(sel.SelKind, 2u) << "an X cursor extends over X values only";
-    EXPECT_EQ(sel.SelCount, 4);
+    EXPECT_EQ(sel.SelKind(), 2u) << "an X cursor extends over X values only";
+    EXPECT_EQ(sel.SelCount(), 4);
     for (int c = 2; c <= 5; ++c)
         EXPECT_TRUE(sel.GetFlags(c, -1) & TSel::FlagSelected);
     EXPECT_EQ(sel.GetFlags(2, 4), 0);
-    EXPECT_EQ(sel.ExtentRow, -1);
+    EXPECT_EQ(sel.ExtentRow(), -1);
 
     sel.SelectOne(g, 1, 1);
     sel.ExtendTo(g, 3, 3);
-    EXPECT_EQ(sel.SelCount, 9);
-    EXPECT_EQ(sel.IsRect, 1);
+    EXPECT_EQ(sel.SelCount(), 9);
+    EXPECT_EQ(sel.IsRect(), 1);
     sel.ExtendTo(g, 1, 2);
-    EXPECT_EQ(sel.SelCount, 2) << "the block shrinks around the kept cursor";
+    EXPECT_EQ(sel.SelCount(), 2) << "the block shrinks around the kept cursor";
 
     sel.SelectOne(g, -1, 3);
-    EXPECT_EQ(sel.SelKind, 4u);
-    EXPECT_EQ(sel.CursorColumn, -1);
-    EXPECT_EQ(sel.CursorRow, 3);
+    EXPECT_EQ(sel.SelKind(), 4u);
+    EXPECT_EQ(sel.CursorColumn(), -1);
+    EXPECT_EQ(sel.CursorRow(), 3);
 }
 
 TEST(TSel, ExtendToWithoutCursorAfterBandFromSecondHead)
@@ -270,18 +270,18 @@ TEST(TSel, ExtendToWithoutCursorAfterBandFromSecondHead)
     TSel sel;
     sel.BeginAt(g, 90, 25, 0, 0); // a row band: the cursor is (-2, -2)
     sel.Commit(g);
-    ASSERT_EQ(sel.CursorColumn, -2);
-    const int count = sel.SelCount;
+    ASSERT_EQ(sel.CursorColumn(), -2);
+    const int count = sel.SelCount();
     sel.ExtendTo(g, 3, 3);
-    EXPECT_EQ(sel.SelCount, count) << "nothing to extend from";
-    EXPECT_EQ(sel.SelKind, 1u);
+    EXPECT_EQ(sel.SelCount(), count) << "nothing to extend from";
+    EXPECT_EQ(sel.SelKind(), 1u);
 }
 
 TEST(TSel, GetFlagsOutsideTheTable)
 {
     TSel sel;
-    sel.XFlags[0] = 1;
-    sel.YFlags[0] = 1;
+    sel.XFlag(0) = 1;
+    sel.YFlag(0) = 1;
     EXPECT_EQ(sel.GetFlags(-1, -1), 0);
     EXPECT_EQ(sel.GetFlags(50, 0), 0);
     EXPECT_EQ(sel.GetFlags(0, 30), 0);

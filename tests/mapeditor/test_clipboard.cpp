@@ -61,7 +61,7 @@ void SelectBlock(TTabCore &tab, int c0, int r0, int c1, int r1)
 {
     TSel &sel = tab.Current()->Sel;
     sel.Clear();
-    sel.Kind = TSel::KindCells;
+    sel.SetKind(TSel::KindCells);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             sel.CellFlag(c, r) = TSel::FlagPending;
@@ -120,7 +120,7 @@ TEST(Clipboard, PlainTextBothWaysWithTheCzechComma)
     EXPECT_EQ(b.Cell(4, 4), 70);
     EXPECT_EQ(b.Cell(3, 5), -25);
     EXPECT_EQ(b.Cell(4, 5), 54); // the "%" field is empty
-    EXPECT_EQ(b.Sheet().Sel.SelCount, 3);
+    EXPECT_EQ(b.Sheet().Sel.SelCount(), 3);
 }
 
 TEST(Clipboard, SheetThatCannotBeResizedIsRefusedWithAMessage)

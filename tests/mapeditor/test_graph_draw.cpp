@@ -211,9 +211,9 @@ TEST_F(Graph3DPicture, EveryViewAndLabelModeDraws)
 {
     CSheet &s = graphscene::Build(tab, 15, 10, TabView::Graph3D);
     const TTabGraph &g = tab.Graph();
-    s.Sel.CellFlags[size_t(2 * 50 + 3)] = TSel::FlagSelected | TSel::FlagCorner;
-    s.Sel.CellFlags[size_t(2 * 50 + 4)] = TSel::FlagSelected;
-    s.Sel.SelCount = 2;
+    s.Sel.CellFlagAt(2 * 50 + 3) = TSel::FlagSelected | TSel::FlagCorner;
+    s.Sel.CellFlagAt(2 * 50 + 4) = TSel::FlagSelected;
+    s.Sel.SetSelCount(2);
     for (int mode = 0; mode <= 3; ++mode)
         for (int x = -35; x <= 36; x += 9)
             for (int xy = -35; xy <= 36; xy += 11) {

@@ -90,7 +90,7 @@ TEST(TableWidget, ClickSelectsAndTypingChangesTheCell)
     QTest::mouseMove(f.tab.get(), f.Centre(3, 2));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, f.Centre(3, 2));
     const TSel &sel = f.tab->Current()->Sel;
-    EXPECT_EQ(sel.SelCount, 1);
+    EXPECT_EQ(sel.SelCount(), 1);
     EXPECT_TRUE(sel.GetFlags(3, 2) & TSel::FlagSelected);
 
     QTest::keyClicks(f.tab.get(), "42");
@@ -106,7 +106,7 @@ TEST(TableWidget, ClickSelectsAndTypingChangesTheCell)
     // The arrow keys move the cursor; Shift extends.
     QTest::keyClick(f.tab.get(), Qt::Key_Right);
     QTest::keyClick(f.tab.get(), Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(sel.SelCount, 2);
+    EXPECT_EQ(sel.SelCount(), 2);
     EXPECT_TRUE(sel.GetFlags(4, 2) & TSel::FlagSelected);
     EXPECT_TRUE(sel.GetFlags(4, 3) & TSel::FlagSelected);
 }
@@ -406,7 +406,7 @@ TEST(TableWidget, RendersEveryShapeOfTable)
             t.BeginCellEdit(s.X.CursorIndex, s.Y.CursorIndex, 0);
             t.Editor().Select(0, int(t.Editor().EditText().size()));
         }
-        t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, s.Sel.IsRect));
+        t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, s.Sel.IsRect()));
         t.PlaceSpinButtons(s.X.CursorIndex, s.Y.CursorIndex);
         t.ClearRedrawRequest();
         t.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
@@ -423,12 +423,12 @@ TEST(TableWidget, PreviewOnlyForARectangleSelection)
     TSel &sel = t.Current()->Sel;
     // Two separate X values: no rectangle, and its fields hold the defaults.
     sel.Clear();
-    sel.Kind = TSel::KindX;
-    sel.XFlags[1] |= TSel::FlagPending;
-    sel.XFlags[5] |= TSel::FlagPending;
+    sel.SetKind(TSel::KindX);
+    sel.XFlag(1) |= TSel::FlagPending;
+    sel.XFlag(5) |= TSel::FlagPending;
     sel.Bounds();
     sel.Commit(t.TableHits());
-    ASSERT_EQ(sel.IsRect, 0);
+    ASSERT_EQ(sel.IsRect(), 0);
     const std::vector<int32_t> before = t.WorkBuffer();
     t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, 1));
     t.Render();
@@ -437,7 +437,7 @@ TEST(TableWidget, PreviewOnlyForARectangleSelection)
     // A rectangle of cells gets its preview.
     sel.SelectOne(t.TableHits(), 1, 1);
     sel.ExtendTo(t.TableHits(), 3, 3);
-    ASSERT_EQ(sel.IsRect, 1);
+    ASSERT_EQ(sel.IsRect(), 1);
     t.Current()->Data.Values[2 * 50 + 2] = 500; // the middle differs from the plane
     t.Render();
     EXPECT_EQ(t.WorkBuffer()[2 * 50 + 2], 4) << "the interpolated middle of the block";
@@ -518,8 +518,8 @@ TEST(TableWidget, PressOnNothingClearsTheSelection)
     f.tab->Current()->Sel.SelectOne(f.tab->TableHits(), 2, 2);
     QTest::mouseMove(f.tab.get(), QPoint(5, 395));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 395));
-    EXPECT_EQ(f.tab->Current()->Sel.SelCount, 0);
-    EXPECT_EQ(f.tab->Current()->Sel.SelKind, 0u);
+    EXPECT_EQ(f.tab->Current()->Sel.SelCount(), 0);
+    EXPECT_EQ(f.tab->Current()->Sel.SelKind(), 0u);
 }
 
 TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
@@ -668,7 +668,7 @@ TEST(TablePicture, CollapsedAxisBoxesCountTheWholeColumnOrRow)
         TSel &sel = s.Sel;
         sel.Clear();
         if (k.pick != Pick::Nothing) {
-            sel.Kind = TSel::KindCells;
+            sel.SetKind(TSel::KindCells);
             for (int j = 0; j < 4; ++j)
                 for (int i = 0; i < 6; ++i) {
                     const bool on = k.pick == Pick::Everything ||
@@ -711,7 +711,7 @@ TEST(TablePicture, SelectionMarkLinesFollowFractionalCellEdges)
     TSel &sel = s.Sel;
     sel.SelectOne(t.TableHits(), 0, 0);
     sel.ExtendTo(t.TableHits(), 5, 1);
-    ASSERT_EQ(sel.SelCount, 12);
+    ASSERT_EQ(sel.SelCount(), 12);
     // A control of 638 x 403 pixels gives cells of 34.73 x 29.6 pixels.
     ASSERT_GT(t.Layout().ColumnWidth - std::floor(t.Layout().ColumnWidth), 0.7f);
     ASSERT_GT(t.Layout().RowHeight - std::floor(t.Layout().RowHeight), 0.55f);

@@ -121,7 +121,7 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
         g.curveCount_, m.points, hx, hy, t.pointer_.ShiftDown != 0, t.pointer_.CtrlDown != 0,
         [&](int i, int c) {
             const int k = GraphPointCell(g, c, i);
-            return k >= 0 && sel.CellFlags[size_t(k)] != 0;
+            return k >= 0 && sel.CellFlags()[size_t(k)] != 0;
         },
         moved);
     std::array<uint8_t, TTabGraph::kCurveStride> positionMet{};
@@ -214,7 +214,7 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
     if (candidate >= 0) {
         const int cell = GraphPointCell(g, candidate / TTabGraph::kCurveStride,
                                         candidate % TTabGraph::kCurveStride);
-        if (cell >= 0 && (m.sheet.Sel.CellFlags[size_t(cell)] & TSel::FlagCorner)) {
+        if (cell >= 0 && (m.sheet.Sel.CellFlags()[size_t(cell)] & TSel::FlagCorner)) {
             candidate = TTabGraph::kHoverNone;
             t.hover_.HoverInterpolation = 1;
         }
@@ -262,7 +262,7 @@ void TTabCore::Graph2DMouseMove()
         return;
     }
 
-    if (sheet.Sel.Kind & TSel::BandInGraph) {
+    if (sheet.Sel.Kind() & TSel::BandInGraph) {
         Graph2DSteps::ExtendGraphBand(*this, g, sheet.Sel);
         return;
     }
@@ -323,8 +323,8 @@ int TTabCore::Graph2DMouseDown()
             std::clamp(pointer_.MouseY, std::min(g.plotBottom_ - 1, g.plotBottom_ - g.plotHeight_ + 1),
                        g.plotBottom_ - 1);
         sel.Begin(g.graphHits_, x, y, pointer_.ShiftDown, pointer_.CtrlDown);
-        if (sel.Kind != 0)
-            sel.Kind |= TSel::BandInGraph;
+        if (sel.Kind() != 0)
+            sel.SetKind(sel.Kind() | TSel::BandInGraph);
         MouseMove();
         redrawRequest_ |= RedrawFlag::Picture;
         return 1;
@@ -384,11 +384,11 @@ int TTabCore::Graph2DRightDown()
         return 0;
     }
     const int cell = GraphPointCell(g, g.hover_ / TTabGraph::kCurveStride, g.hover_ % TTabGraph::kCurveStride);
-    if (cell < 0 || sel.CellFlags[size_t(cell)] != 0)
+    if (cell < 0 || sel.CellFlags()[size_t(cell)] != 0)
         return 0;
     sel.Clear();
-    sel.Kind = TSel::KindCells;
-    sel.CellFlags[size_t(cell)] = TSel::FlagPending;
+    sel.SetKind(TSel::KindCells);
+    sel.CellFlagAt(cell) = TSel::FlagPending;
     sel.Bounds();
     sel.Commit(g.graphHits_);
     return 0;
@@ -404,7 +404,7 @@ int TTabCore::Graph2DWheel(int d)
         const int hx = g.hover_ % TTabGraph::kCurveStride;
         const int hy = g.hover_ / TTabGraph::kCurveStride;
         const int cell = GraphPointCell(g, hy, hx);
-        if (cell >= 0 && sel.CellFlags[size_t(cell)] != 0) {
+        if (cell >= 0 && sel.CellFlags()[size_t(cell)] != 0) {
             StepValue(d);
             return 1;
         }
@@ -421,7 +421,7 @@ int TTabCore::Graph2DWheel(int d)
         spin_.Aim(savedColumn, savedRow, savedShown);
         return 1;
     }
-    if (sel.SelKind == TSel::KindCells) {
+    if (sel.SelKind() == TSel::KindCells) {
         StepValue(d);
         return 1;
     }

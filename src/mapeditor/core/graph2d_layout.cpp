@@ -171,7 +171,7 @@ bool TTabCore::FillGraphPreview()
 {
     const CSheet &sheet = *current_;
     const TSel &sel = sheet.Sel;
-    if (!(hover_.HoverInterpolation && sel.IsRect && sel.PendLeft >= 0 && sel.PendTop >= 0 &&
+    if (!(hover_.HoverInterpolation && sel.IsRect() && sel.PendLeft() >= 0 && sel.PendTop() >= 0 &&
           workBuffer_.size() >= size_t(kMaxCells)))
         return false;
     const CAxe &data = *graph_.dataAxis_;
@@ -182,7 +182,7 @@ bool TTabCore::FillGraphPreview()
             const int i = r * kRowStride + c;
             workBuffer_[size_t(i)] = i < int(data.Values.size()) ? data.Values[size_t(i)] : 0;
         }
-    const int x0 = sel.RectLeft, x1 = sel.RectRight, y0 = sel.RectTop, y1 = sel.RectBottom;
+    const int x0 = sel.RectLeft(), x1 = sel.RectRight(), y0 = sel.RectTop(), y1 = sel.RectBottom();
     if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
         sheet.X.Values.size() >= size_t(kMaxColumns) && sheet.Y.Values.size() >= size_t(kMaxRows)) {
         BilinearFillBlock(workBuffer_.data(), kRowStride,

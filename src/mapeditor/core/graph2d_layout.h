@@ -9,7 +9,7 @@
 
 class TTabGraph;
 class CAxe;
-struct TSel;
+class TSel;
 
 // Sheet cell index of point i of curve c, or -1 outside the sheet's cells.
 int GraphPointCell(const TTabGraph &graph, int curve, int point);

@@ -87,10 +87,10 @@ bool TTabCore::Graph3DWheel(int step)
     if (pointer_.MouseX < g.valueColumnWidth_) {
         if (current_ != nullptr) {
             // The step goes to the live cursor cell, not to the selection.
-            const int saved = current_->Sel.SelCount;
-            current_->Sel.SelCount = 0;
+            const int saved = current_->Sel.SelCount();
+            current_->Sel.SetSelCount(0);
             StepValue(step);
-            current_->Sel.SelCount = saved;
+            current_->Sel.SetSelCount(saved);
         }
         g.hintTips_ &= ~kHintValueWheel;
         return true;

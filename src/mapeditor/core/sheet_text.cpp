@@ -150,12 +150,12 @@ QString WriteTableText(const CSheet &sheet)
 QString WriteSelectionText(const CSheet &sheet)
 {
     const TSel &sel = sheet.Sel;
-    if (sel.SelCount == 0)
+    if (sel.SelCount() == 0)
         return QString();
     const int columns = AxisPoints(sheet.X, kMaxColumns);
     const int rows = AxisPoints(sheet.Y, kMaxRows);
     QString out;
-    if (sel.SelKind == TSel::KindCells) {
+    if (sel.SelKind() == TSel::KindCells) {
         int left = -1, right = -1, top = -1, bottom = -1;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
@@ -189,14 +189,14 @@ QString WriteSelectionText(const CSheet &sheet)
         }
         return out;
     }
-    if (sel.SelKind == TSel::KindX || sel.SelKind == TSel::KindY) {
-        const bool xs = sel.SelKind == TSel::KindX;
+    if (sel.SelKind() == TSel::KindX || sel.SelKind() == TSel::KindY) {
+        const bool xs = sel.SelKind() == TSel::KindX;
         const CAxe &axis = xs ? sheet.X : sheet.Y;
         const int n = xs ? columns : rows;
         const QChar sep = xs ? u'\t' : u'\n';
         int first = -1, last = -1;
         for (int i = 0; i < n; ++i)
-            if (xs ? sel.XFlags[std::size_t(i)] : sel.YFlags[std::size_t(i)]) {
+            if (xs ? sel.XFlags()[std::size_t(i)] : sel.YFlags()[std::size_t(i)]) {
                 if (first < 0)
                     first = i;
                 last = i;
@@ -206,7 +206,7 @@ QString WriteSelectionText(const CSheet &sheet)
         for (int i = first; i <= last; ++i) {
             if (i != first)
                 out += sep;
-            if (xs ? sel.XFlags[std::size_t(i)] : sel.YFlags[std::size_t(i)])
+            if (xs ? sel.XFlags()[std::size_t(i)] : sel.YFlags()[std::size_t(i)])
                 out += SheetAxisText(axis, i);
         }
     }

@@ -94,7 +94,7 @@ void TTabCore::CloseCellEditor()
 {
     CommitCellEdit();
     redrawRequest_ |= RedrawFlag::Picture;
-    tabStop_ = (current_ && current_->Sel.SelCount != 0 && viewMode_ == TabView::Table) ? 1 : 0;
+    tabStop_ = (current_ && current_->Sel.SelCount() != 0 && viewMode_ == TabView::Table) ? 1 : 0;
 }
 
 void TTabCore::BeginCellEdit(int column, int row, int empty)
@@ -257,9 +257,9 @@ void TTabCore::EnsureCursorVisible()
 
 int TTabCore::GetCursorCell(int &column, int &row)
 {
-    if (current_ && current_->Sel.SelCount != 0) {
-        column = current_->Sel.PendLeft;
-        row = current_->Sel.PendTop;
+    if (current_ && current_->Sel.SelCount() != 0) {
+        column = current_->Sel.PendLeft();
+        row = current_->Sel.PendTop();
         return 1;
     }
     column = row = -2;
@@ -275,8 +275,8 @@ int TTabCore::MoveCursorCell(int dx, int dy, int extend)
     if (!GetCursorCell(c, r) && !(IsAbsolute(dx) && IsAbsolute(dy)))
         return 0;
     if (extend) {
-        c = s.Sel.ExtentColumn;
-        r = s.Sel.ExtentRow;
+        c = s.Sel.ExtentColumn();
+        r = s.Sel.ExtentRow();
     }
     const int c0 = c, r0 = r;
     const int xCount = std::clamp(s.X.Count, 1, kMaxColumns);
@@ -488,10 +488,10 @@ void TTabCore::ApplySelection()
     CSheet &s = *current_;
     TSel &sel = s.Sel;
     DragBounds d;
-    d.l = std::min(sel.PendLeft, sel.PendRight);
-    d.r = std::max(sel.PendLeft, sel.PendRight);
-    d.t = std::min(sel.PendTop, sel.PendBottom);
-    d.b = std::max(sel.PendTop, sel.PendBottom);
+    d.l = std::min(sel.PendLeft(), sel.PendRight());
+    d.r = std::max(sel.PendLeft(), sel.PendRight());
+    d.t = std::min(sel.PendTop(), sel.PendBottom());
+    d.b = std::max(sel.PendTop(), sel.PendBottom());
     std::vector<int32_t> &W = workBuffer_;
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
@@ -508,11 +508,11 @@ void TTabCore::ApplySelection()
     const DimMask mask = kind == TSel::KindX ? DimFlag::X : (kind == TSel::KindY ? DimFlag::Y : DimFlag::Data);
 
     sel.Clear();
-    sel.Kind = uint32_t(kind);
+    sel.SetKind(uint32_t(kind));
     Change().BeginEndChange(DimFlag::None, changekind::Open);
     const bool xs = kind == TSel::KindX;
     const DragLine line{xs ? s.X.Values : s.Y.Values,
-                        xs ? sel.XFlags.data() : sel.YFlags.data(),
+                        sel.AxisFlags(xs),
                         xs ? xCount : yCount,
                         xs ? d.l : d.t,
                         xs ? d.r : d.b,

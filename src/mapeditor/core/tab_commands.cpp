@@ -177,34 +177,34 @@ void TTabCore::Interpolate()
         return;
     CSheet &s = *current_;
     TSel &sel = s.Sel;
-    if (sel.SelCount < 3 || sel.IsRect != 1)
+    if (sel.SelCount() < 3 || sel.IsRect() != 1)
         return;
-    if (sel.PendTop == -1) {
-        if (!s.X.Editable || sel.RectLeft < 0 || sel.RectRight >= int(s.X.Values.size()))
+    if (sel.PendTop() == -1) {
+        if (!s.X.Editable || sel.RectLeft() < 0 || sel.RectRight() >= int(s.X.Values.size()))
             return;
         Change().BeginEndChange(DimFlag::None, changekind::Open);
-        BilinearFillBlock(s.X.Values.data(), kRowStride, nullptr, nullptr, sel.RectLeft, 0,
-                          sel.RectRight, 0);
+        BilinearFillBlock(s.X.Values.data(), kRowStride, nullptr, nullptr, sel.RectLeft(), 0,
+                          sel.RectRight(), 0);
         Change().BeginEndChange(DimFlag::X, changekind::EndNow);
         sel.Clear();
-    } else if (sel.PendLeft == -1) {
-        if (!s.Y.Editable || sel.RectTop < 0 || sel.RectBottom >= int(s.Y.Values.size()))
+    } else if (sel.PendLeft() == -1) {
+        if (!s.Y.Editable || sel.RectTop() < 0 || sel.RectBottom() >= int(s.Y.Values.size()))
             return;
         Change().BeginEndChange(DimFlag::None, changekind::Open);
-        BilinearFillBlock(s.Y.Values.data(), kRowStride, nullptr, nullptr, sel.RectTop, 0,
-                          sel.RectBottom, 0);
+        BilinearFillBlock(s.Y.Values.data(), kRowStride, nullptr, nullptr, sel.RectTop(), 0,
+                          sel.RectBottom(), 0);
         Change().BeginEndChange(DimFlag::Y, changekind::EndNow);
         sel.Clear();
     } else {
-        if (!s.Data.Editable || sel.RectLeft < 0 || sel.RectTop < 0 ||
-            sel.RectRight >= kMaxColumns || sel.RectBottom >= kMaxRows ||
-            sel.RectRight >= int(s.X.Values.size()) || sel.RectBottom >= int(s.Y.Values.size()))
+        if (!s.Data.Editable || sel.RectLeft() < 0 || sel.RectTop() < 0 ||
+            sel.RectRight() >= kMaxColumns || sel.RectBottom() >= kMaxRows ||
+            sel.RectRight() >= int(s.X.Values.size()) || sel.RectBottom() >= int(s.Y.Values.size()))
             return;
         Change().BeginEndChange(DimFlag::None, changekind::Open);
         BilinearFillBlock(s.Data.Values.data(), kRowStride,
                           s.X.NumericAxis ? s.X.Values.data() : nullptr,
-                          s.Y.NumericAxis ? s.Y.Values.data() : nullptr, sel.RectLeft,
-                          sel.RectTop, sel.RectRight, sel.RectBottom);
+                          s.Y.NumericAxis ? s.Y.Values.data() : nullptr, sel.RectLeft(),
+                          sel.RectTop(), sel.RectRight(), sel.RectBottom());
         Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
         sel.Clear();
     }
@@ -285,10 +285,10 @@ void TTabCore::PasteIntoTable(const QString &text)
         PasteOwnTable(own);
         return;
     }
-    if (sel.SelCount == 0)
+    if (sel.SelCount() == 0)
         return;
-    int startColumn = sel.PendLeft;
-    int startRow = sel.PendTop;
+    int startColumn = sel.PendLeft();
+    int startRow = sel.PendTop();
     if (startColumn == -2 || startRow == -2 || (startColumn == -1 && startRow == -1))
         return;
     int lastColumn = startColumn == -1 ? -1 : std::min(s.X.Count, kMaxColumns) - 1;
@@ -302,20 +302,20 @@ void TTabCore::PasteIntoTable(const QString &text)
         return;
     if (s.X.Collapsed && startColumn != -1) {
         const int cx = s.X.CursorIndex;
-        if (cx < sel.PendLeft || cx > sel.PendRight)
+        if (cx < sel.PendLeft() || cx > sel.PendRight())
             return;
         startColumn = lastColumn = cx;
     }
     if (s.Y.Collapsed && startRow != -1) {
         const int cy = s.Y.CursorIndex;
-        if (cy < sel.PendTop || cy > sel.PendBottom)
+        if (cy < sel.PendTop() || cy > sel.PendBottom())
             return;
         startRow = lastRow = cy;
     }
 
     Change().BeginEndChange(DimFlag::None, changekind::Open);
     sel.Clear();
-    sel.Kind = startRow == -1 ? TSel::KindX : startColumn == -1 ? TSel::KindY : TSel::KindCells;
+    sel.SetKind(startRow == -1 ? TSel::KindX : startColumn == -1 ? TSel::KindY : TSel::KindCells);
     const bool percent = SheetPercentDisplay(s);
     DimMask mask;
     for (const PasteField &f : TokenizePasteText(text)) {
@@ -328,13 +328,13 @@ void TTabCore::PasteIntoTable(const QString &text)
             if (c < 0 || !PastedToStored(f.Value, s.X.Scale, s.X.Min, s.X.Max, v))
                 continue;
             s.X.Values[std::size_t(c)] = v;
-            sel.XFlags[std::size_t(c)] = TSel::FlagPending;
+            sel.XFlag(c) = TSel::FlagPending;
             mask |= DimFlag::X;
         } else if (c == -1) {
             if (!PastedToStored(f.Value, s.Y.Scale, s.Y.Min, s.Y.Max, v))
                 continue;
             s.Y.Values[std::size_t(r)] = v;
-            sel.YFlags[std::size_t(r)] = TSel::FlagPending;
+            sel.YFlag(r) = TSel::FlagPending;
             mask |= DimFlag::Y;
         } else {
             bool ok;
@@ -369,7 +369,7 @@ void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
     Change().BeginEndChange(DimFlag::None, changekind::Open);
     TSel &sel = s.Sel;
     sel.Clear();
-    sel.Kind = TSel::KindCells;
+    sel.SetKind(TSel::KindCells);
     const double scale = SheetPercentDisplay(s) ? 1.0 : s.Data.Scale;
     DimMask mask;
     for (const PasteField &f : cells) {
@@ -574,11 +574,11 @@ static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
             insertColumn = true;
         if (h == HitRowBand)
             insertRow = true;
-        if (sel.SelKind == TSel::KindX)
+        if (sel.SelKind() == TSel::KindX)
             insertColumn = true;
-        if (sel.SelKind == TSel::KindY)
+        if (sel.SelKind() == TSel::KindY)
             insertRow = true;
-        if (sel.SelKind == TSel::KindCells) {
+        if (sel.SelKind() == TSel::KindCells) {
             if (!s.X.Collapsed)
                 for (int i = 0; i < std::min(s.X.Count, kMaxColumns); ++i)
                     c += ColumnFull(s, i) ? 1 : 0;
@@ -590,10 +590,10 @@ static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
             r = 0;
         if (h == HitRowBand)
             c = 0;
-        if (sel.SelKind == TSel::KindX)
-            c = sel.SelCount;
-        if (sel.SelKind == TSel::KindY)
-            r = sel.SelCount;
+        if (sel.SelKind() == TSel::KindX)
+            c = sel.SelCount();
+        if (sel.SelKind() == TSel::KindY)
+            r = sel.SelCount();
         if (c == s.X.Count)
             c = 0;
         if (r == s.Y.Count)
@@ -632,7 +632,7 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
     if ((m.paste & 2) && !s.X.Editable && !s.Y.Editable && !s.Data.Editable)
         m.paste = 0;
 
-    m.interpolate = editable != 0 && sel.IsRect == 1;
+    m.interpolate = editable != 0 && sel.IsRect() == 1;
 
     m.inTable =
         (t.shownViews_ & TabView::Table) && t.pointer_.PopupX > t.layout_.TableLeft &&

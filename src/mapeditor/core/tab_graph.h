@@ -14,7 +14,7 @@
 
 class CAxe;
 struct Projection3DInput;
-struct TSel;
+class TSel;
 
 // The 3-D view's projection as the layout last computed it: the rotated
 // basis, the projection rows (screen x, screen y, depth) scaled to the plot,

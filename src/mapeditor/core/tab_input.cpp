@@ -88,7 +88,7 @@ void TTabCore::MouseMove()
              pointer_.MouseY <= height_ - graph_.graphArea_[3])
                 ? 1
                 : 0;
-        if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind & TSel::BandInTable))) {
+        if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind() & TSel::BandInTable))) {
             TableMouseMove();
             return;
         }
@@ -97,7 +97,7 @@ void TTabCore::MouseMove()
             UpdateHint();
             return;
         }
-        if (graph2d && (current_->Sel.Kind & TSel::BandInGraph)) {
+        if (graph2d && (current_->Sel.Kind() & TSel::BandInGraph)) {
             Graph2DMouseMove();
             return;
         }
@@ -162,11 +162,11 @@ void TTabCore::LButtonDown()
     const bool tableShown = (shownViews_ & TabView::Table) != 0;
     const bool graph2d = (shownViews_ & TabView::Graph2D) != 0;
     const bool graph3d = (shownViews_ & TabView::Graph3D) != 0;
-    if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind & TSel::BandInTable))) {
+    if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind() & TSel::BandInTable))) {
         TableMouseDown();
         return;
     }
-    if (graph2d && (graph_.dragging_ || (current_->Sel.Kind & TSel::BandInGraph))) {
+    if (graph2d && (graph_.dragging_ || (current_->Sel.Kind() & TSel::BandInGraph))) {
         Graph2DMouseDown();
         return;
     }
@@ -182,7 +182,7 @@ void TTabCore::LButtonDown()
     }
     if (pointer_.OverGraph && graph3d && Graph3DMouseDown())
         return;
-    if (current_->Sel.Kind != 0 || current_->Sel.SelKind != 0) {
+    if (current_->Sel.Kind() != 0 || current_->Sel.SelKind() != 0) {
         current_->Sel.Clear();
         MouseMove();
         redrawRequest_ |= RedrawFlag::Picture;
@@ -204,7 +204,7 @@ void TTabCore::LButtonUp()
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
     const bool thumbDrag = zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging();
-    if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind & TSel::BandInTable) || thumbDrag)) {
+    if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind() & TSel::BandInTable) || thumbDrag)) {
         TableMouseUp();
         return;
     }
@@ -214,7 +214,7 @@ void TTabCore::LButtonUp()
         zones_.VScroll().MouseUp();
         redrawRequest_ |= RedrawFlag::Picture;
     }
-    if (graph2d && (graph_.dragging_ || (current_->Sel.Kind & TSel::BandInGraph))) {
+    if (graph2d && (graph_.dragging_ || (current_->Sel.Kind() & TSel::BandInGraph))) {
         const bool dragging = graph_.dragging_ != 0;
         Graph2DMouseUp();
         if (dragging)
@@ -488,14 +488,14 @@ struct CellsEdges {
 void AutoscrollBand(TTabCore &t, CellsEdges edges)
 {
     TSel &sel = t.Current()->Sel;
-    if (!(sel.Kind & TSel::BandInTable))
+    if (!(sel.Kind() & TSel::BandInTable))
         return;
     const TabTableLayout &l = t.Layout();
     const double cellsRight = edges.Right, cellsBottom = edges.Bottom;
-    const int dx = (sel.Kind & (TSel::KindCells | TSel::KindX | TSel::KindColumns))
+    const int dx = (sel.Kind() & (TSel::KindCells | TSel::KindX | TSel::KindColumns))
                        ? EdgeDistance(t.Pointer().MouseX, l.CellsLeft, cellsRight)
                        : 0;
-    const int dy = (sel.Kind & (TSel::KindCells | TSel::KindY | TSel::KindRows))
+    const int dy = (sel.Kind() & (TSel::KindCells | TSel::KindY | TSel::KindRows))
                        ? EdgeDistance(t.Pointer().MouseY, l.CellsTop, cellsBottom)
                        : 0;
     const int sx = AutoscrollStep(t.TickCount(), dx), sy = AutoscrollStep(t.TickCount(), dy);
@@ -504,8 +504,7 @@ void AutoscrollBand(TTabCore &t, CellsEdges edges)
     const int fx = t.Current()->X.FirstVisible, fy = t.Current()->Y.FirstVisible;
     t.ScrollBy(sx, sy);
     const int movedX = t.Current()->X.FirstVisible - fx, movedY = t.Current()->Y.FirstVisible - fy;
-    sel.AnchorX -= Trunc(movedX * double(l.ColumnWidth));
-    sel.AnchorY -= Trunc(movedY * double(l.RowHeight));
+    sel.MoveAnchor(-Trunc(movedX * double(l.ColumnWidth)), -Trunc(movedY * double(l.RowHeight)));
     const int x = std::clamp(t.Pointer().MouseX, l.CellsLeft + 1,
                              std::max(l.CellsLeft + 1, Trunc(cellsRight) - 1));
     const int y = std::clamp(t.Pointer().MouseY, l.CellsTop + 1,
@@ -521,10 +520,10 @@ void AutoscrollDrag(TTabCore &t, CellsEdges edges)
         return;
     const TSel &sel = t.Current()->Sel;
     const TabTableLayout &l = t.Layout();
-    const int dx = (sel.PendLeft >= 0 && !t.Current()->X.Collapsed)
+    const int dx = (sel.PendLeft() >= 0 && !t.Current()->X.Collapsed)
                        ? EdgeDistance(t.Pointer().MouseX, l.CellsLeft, edges.Right)
                        : 0;
-    const int dy = (sel.PendTop >= 0 && !t.Current()->Y.Collapsed)
+    const int dy = (sel.PendTop() >= 0 && !t.Current()->Y.Collapsed)
                        ? EdgeDistance(t.Pointer().MouseY, l.CellsTop, edges.Bottom)
                        : 0;
     const int sx = AutoscrollStep(t.TickCount(), dx), sy = AutoscrollStep(t.TickCount(), dy);

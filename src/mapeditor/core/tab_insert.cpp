@@ -78,7 +78,7 @@ void TTabCore::InsertRowCol(int axis, int position)
             int32_t((int64_t(CellAt(s, columns, left, k)) + CellAt(s, columns, right, k)) / 2);
 
     // The new row or column becomes the selection.
-    s.Sel.Kind = TSel::KindCells;
+    s.Sel.SetKind(TSel::KindCells);
     if (o.Collapsed) {
         if (o.CursorIndex >= 0 && o.CursorIndex < otherLimit)
             FlagAt(s, columns, p, o.CursorIndex) = TSel::FlagPending;
@@ -148,7 +148,7 @@ void TTabCore::DeleteAt(int axis, int position)
     if (columns || !follower)
         Change().BeginEndChange(DimFlag::None, changekind::Open);
 
-    uint16_t *axisFlags = columns ? s.Sel.XFlags.data() : s.Sel.YFlags.data();
+    uint16_t *axisFlags = s.Sel.AxisFlags(columns);
     const int across = std::clamp(o.Count, 0, otherLimit);
     for (int i = p; i <= count - 2; ++i) {
         a.Values[std::size_t(i)] = a.Values[std::size_t(i + 1)];
@@ -203,7 +203,7 @@ void TTabCore::DeleteSelected(int axis)
         return;
     TSel &sel = s.Sel;
 
-    if (sel.SelKind == TSel::KindCells) {
+    if (sel.SelKind() == TSel::KindCells) {
         for (int i = 0; i < a.Count;) {
             const int across = std::clamp(o.Count, 0, otherLimit);
             int n = 0;
@@ -221,8 +221,8 @@ void TTabCore::DeleteSelected(int axis)
             }
             ++i;
         }
-    } else if (sel.SelKind == (columns ? TSel::KindX : TSel::KindY)) {
-        const uint16_t *flags = columns ? sel.XFlags.data() : sel.YFlags.data();
+    } else if (sel.SelKind() == (columns ? TSel::KindX : TSel::KindY)) {
+        const uint16_t *flags = columns ? sel.XFlags().data() : sel.YFlags().data();
         for (int i = 0; i < a.Count;) {
             if (flags[i]) {
                 const int before = a.Count;
@@ -235,20 +235,7 @@ void TTabCore::DeleteSelected(int axis)
     }
 
     // The marks that remain moved with the deletions: commit them again.
-    auto remark = [](uint16_t &f) { f = (f & TSel::FlagSelected) ? TSel::FlagPending : 0; };
-    for (auto &f : sel.XFlags)
-        remark(f);
-    for (auto &f : sel.YFlags)
-        remark(f);
-    for (auto &f : sel.CellFlags)
-        remark(f);
-    sel.Kind = sel.SelKind;
-    sel.SelKind = 0;
-    sel.IsRect = 0;
-    sel.SelCount = 0;
-    sel.AnchorX = sel.AnchorY = -1;
-    sel.PointX = sel.PointY = -1;
-    sel.PendLeft = sel.PendTop = sel.PendRight = sel.PendBottom = -2;
+    sel.Remark();
     sel.Commit(tableHits_);
 
     Change().BeginEndChange(DimFlag::None, changekind::Close);

@@ -84,7 +84,7 @@ void EnterKey(TTabCore &t, const CSheet &s, int row)
 // Escape clears a selection; 0 when there is none.
 int EscapeKey(TTabCore &t, CSheet &s)
 {
-    if (s.Sel.SelCount != 0 || s.Sel.Kind != 0 || s.Sel.SelKind != 0) {
+    if (s.Sel.SelCount() != 0 || s.Sel.Kind() != 0 || s.Sel.SelKind() != 0) {
         s.Sel.Clear();
         t.RequestRedraw(RedrawFlag::Picture);
         return 1;

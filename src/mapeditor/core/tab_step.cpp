@@ -105,7 +105,7 @@ void TTabCore::StepSelection(int dir)
         if (!s.Data.Editable || spin_.SpinColumn() >= kMaxColumns || spin_.SpinRow() >= kMaxRows)
             return;
         if (sel.CellFlag(spin_.SpinColumn(), spin_.SpinRow())) {
-            const ChangeKind key = 0x540000 + sel.SelCount;
+            const ChangeKind key = 0x540000 + sel.SelCount();
             Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < columns; ++c)
@@ -124,11 +124,11 @@ void TTabCore::StepSelection(int dir)
     } else if (spin_.SpinColumn() == -1 && spin_.SpinRow() >= 0) {
         if (!s.Y.Editable || spin_.SpinRow() >= kMaxRows)
             return;
-        if (sel.YFlags[std::size_t(spin_.SpinRow())]) {
-            const ChangeKind key = 0x520000 + sel.SelCount;
+        if (sel.YFlags()[std::size_t(spin_.SpinRow())]) {
+            const ChangeKind key = 0x520000 + sel.SelCount();
             Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
-                if (sel.YFlags[std::size_t(r)])
+                if (sel.YFlags()[std::size_t(r)])
                     s.Y.Values[std::size_t(r)] = AddSaturated(s.Y.Values[std::size_t(r)], dir);
             Change().BeginEndChange(DimFlag::Y, key);
         } else {
@@ -140,11 +140,11 @@ void TTabCore::StepSelection(int dir)
     } else if (spin_.SpinRow() == -1 && spin_.SpinColumn() >= 0) {
         if (!s.X.Editable || spin_.SpinColumn() >= kMaxColumns)
             return;
-        if (sel.XFlags[std::size_t(spin_.SpinColumn())]) {
-            const ChangeKind key = 0x510000 + sel.SelCount;
+        if (sel.XFlags()[std::size_t(spin_.SpinColumn())]) {
+            const ChangeKind key = 0x510000 + sel.SelCount();
             Change().BeginEndChange(DimFlag::None, key);
             for (int c = 0; c < columns; ++c)
-                if (sel.XFlags[std::size_t(c)])
+                if (sel.XFlags()[std::size_t(c)])
                     s.X.Values[std::size_t(c)] = AddSaturated(s.X.Values[std::size_t(c)], dir);
             Change().BeginEndChange(DimFlag::X, key);
         } else {
@@ -169,7 +169,7 @@ void TTabCore::StepValue(int dir)
     const int columns = std::min(s.X.Count, kMaxColumns);
     const int rows = std::min(s.Y.Count, kMaxRows);
 
-    if (sel.SelCount == 0) {
+    if (sel.SelCount() == 0) {
         const bool live = (s.Flags & SheetFlag::LiveCursor) && s.LiveState > 0;
         if (live && s.LiveColumn == -1 && (s.Flags & SheetFlag::BaseAdvanceLine)) {
             const ChangeKind key = 0x240000;
@@ -191,24 +191,24 @@ void TTabCore::StepValue(int dir)
 
     bool anyCell = false;
     for (int r = 0; r < rows && !anyCell; ++r)
-        anyCell = AnySelected(&sel.CellFlags[std::size_t(r * TSel::MaxColumns)], columns);
+        anyCell = AnySelected(&sel.CellFlags()[std::size_t(r * TSel::MaxColumns)], columns);
     DimMask m;
-    if (AnySelected(sel.XFlags.data(), columns) && s.X.Editable)
+    if (AnySelected(sel.XFlags().data(), columns) && s.X.Editable)
         m = DimFlag::X;
-    if (AnySelected(sel.YFlags.data(), rows) && s.Y.Editable)
+    if (AnySelected(sel.YFlags().data(), rows) && s.Y.Editable)
         m = DimFlag::Y;
     if (anyCell && s.Data.Editable)
         m = DimFlag::Data;
 
-    const ChangeKind key = 0x600000 + (m.toInt() << 16) + sel.SelCount;
+    const ChangeKind key = 0x600000 + (m.toInt() << 16) + sel.SelCount();
     Change().BeginEndChange(DimFlag::None, key);
     if (s.X.Editable)
         for (int c = 0; c < columns; ++c)
-            if (sel.XFlags[std::size_t(c)])
+            if (sel.XFlags()[std::size_t(c)])
                 s.X.Values[std::size_t(c)] = AddSaturated(s.X.Values[std::size_t(c)], dir);
     if (s.Y.Editable)
         for (int r = 0; r < rows; ++r)
-            if (sel.YFlags[std::size_t(r)])
+            if (sel.YFlags()[std::size_t(r)])
                 s.Y.Values[std::size_t(r)] = AddSaturated(s.Y.Values[std::size_t(r)], dir);
     if (s.Data.Editable)
         for (int r = 0; r < rows; ++r)
@@ -235,14 +235,14 @@ int TTabCore::SelectionKind(int *count, int *editableCount)
     // besides the bits that name what it selects; only those bits count.
     constexpr uint32_t kValueBits = TSel::KindCells | TSel::KindX | TSel::KindY |
                                     TSel::KindColumns | TSel::KindRows;
-    const uint32_t kind = (sel.SelKind ? sel.SelKind : sel.Kind) & kValueBits;
-    if (sel.SelCount == 0 || kind == 0)
+    const uint32_t kind = (sel.SelKind() ? sel.SelKind() : sel.Kind()) & kValueBits;
+    if (sel.SelCount() == 0 || kind == 0)
         return 0;
     if (kind == TSel::KindX || kind == TSel::KindY) {
         const CAxe &axis = kind == TSel::KindX ? s.X : s.Y;
         if (axis.Collapsed)
             return 0;
-        const int n = sel.SelCount;
+        const int n = sel.SelCount();
         if (count)
             *count = n;
         if (editableCount)
@@ -261,7 +261,7 @@ int TTabCore::SelectionKind(int *count, int *editableCount)
                 if (sel.CellFlag(s.X.CursorIndex, r))
                     ++n;
     } else {
-        n = sel.SelCount;
+        n = sel.SelCount();
     }
     if (n == 0)
         return 0;

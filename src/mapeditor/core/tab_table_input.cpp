@@ -100,8 +100,8 @@ static void MoveDragBlock(TTabCore &t)
     const int yCount = std::clamp(s.Y.Count, 1, kMaxRows);
     const int dx = Trunc((t.pointer_.MouseX - t.Drag().DragStartX()) / double(t.layout_.ColumnWidth));
     const int dy = Trunc((t.pointer_.MouseY - t.Drag().DragStartY()) / double(t.layout_.RowHeight));
-    int c0 = std::min(sel.PendLeft, sel.PendRight), c1 = std::max(sel.PendLeft, sel.PendRight);
-    int r0 = std::min(sel.PendTop, sel.PendBottom), r1 = std::max(sel.PendTop, sel.PendBottom);
+    int c0 = std::min(sel.PendLeft(), sel.PendRight()), c1 = std::max(sel.PendLeft(), sel.PendRight());
+    int r0 = std::min(sel.PendTop(), sel.PendBottom()), r1 = std::max(sel.PendTop(), sel.PendBottom());
     const bool xValues = r0 == -1, yValues = c0 == -1;
     if (t.Drag().TableDrag() == 2) {
         if (!yValues) {
@@ -197,12 +197,12 @@ static bool SelectionEditable(const CSheet &s, bool cells, bool xs)
 static void HoverSelectionFrame(TTabCore &t)
 {
     const TSel &sel = t.current_->Sel;
-    if (!(sel.Kind == 0 && sel.SelCount != 0 && sel.PendLeft >= -1))
+    if (!(sel.Kind() == 0 && sel.SelCount() != 0 && sel.PendLeft() >= -1))
         return;
-    const bool cellsKind = sel.PendLeft >= 0 && sel.PendTop >= 0;
-    const bool xKind = sel.PendTop == -1 && sel.PendLeft >= 0;
+    const bool cellsKind = sel.PendLeft() >= 0 && sel.PendTop() >= 0;
+    const bool xKind = sel.PendTop() == -1 && sel.PendLeft() >= 0;
     int L, T, R, B, cut[4];
-    if (!t.SelectionFrame(sel.PendLeft, sel.PendTop, sel.PendRight, sel.PendBottom, L, T, R, B, cut,
+    if (!t.SelectionFrame(sel.PendLeft(), sel.PendTop(), sel.PendRight(), sel.PendBottom(), L, T, R, B, cut,
                           false))
         return;
     const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
@@ -230,34 +230,34 @@ static void HoverInterpolationMarks(TTabCore &t)
 {
     const CSheet &s = *t.current_;
     const TSel &sel = s.Sel;
-    if (!sel.IsRect)
+    if (!sel.IsRect())
         return;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
     const double cw = t.layout_.ColumnWidth, rh = t.layout_.RowHeight;
-    const bool rectX = sel.RectTop == -1, rectY = sel.RectLeft == -1;
+    const bool rectX = sel.RectTop() == -1, rectY = sel.RectLeft() == -1;
     bool shown = true;
     int L = 0, R = 0, T = 0, B = 0;
     if (rectY) {
         L = t.layout_.TableLeft;
         R = t.layout_.TableLeft + t.layout_.HeadColumnWidth - 1;
     } else if (s.X.Collapsed) {
-        shown = sel.RectLeft <= s.X.CursorIndex && s.X.CursorIndex <= sel.RectRight;
+        shown = sel.RectLeft() <= s.X.CursorIndex && s.X.CursorIndex <= sel.RectRight();
         L = t.layout_.CellsLeft;
         R = Trunc(t.layout_.CellsLeft + cw - 1);
     } else {
-        L = Trunc(t.layout_.CellsLeft + (sel.RectLeft - fx) * cw);
-        R = Trunc(t.layout_.CellsLeft + (sel.RectRight - fx + 1) * cw - 1);
+        L = Trunc(t.layout_.CellsLeft + (sel.RectLeft() - fx) * cw);
+        R = Trunc(t.layout_.CellsLeft + (sel.RectRight() - fx + 1) * cw - 1);
     }
     if (rectX) {
         T = t.layout_.TableTop;
         B = t.layout_.TableTop + t.layout_.HeadRowHeight - 1;
     } else if (s.Y.Collapsed) {
-        shown = shown && sel.RectTop <= s.Y.CursorIndex && s.Y.CursorIndex <= sel.RectBottom;
+        shown = shown && sel.RectTop() <= s.Y.CursorIndex && s.Y.CursorIndex <= sel.RectBottom();
         T = t.layout_.CellsTop;
         B = Trunc(t.layout_.CellsTop + rh - 1);
     } else {
-        T = Trunc(t.layout_.CellsTop + (sel.RectTop - fy) * rh);
-        B = Trunc(t.layout_.CellsTop + (sel.RectBottom - fy + 1) * rh - 1);
+        T = Trunc(t.layout_.CellsTop + (sel.RectTop() - fy) * rh);
+        B = Trunc(t.layout_.CellsTop + (sel.RectBottom() - fy + 1) * rh - 1);
     }
     const int d = Trunc(rh);
     const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
@@ -280,7 +280,7 @@ static void HoverInterpolationMarks(TTabCore &t)
 static void ExtendTableBand(TTabCore &t)
 {
     TSel &sel = t.current_->Sel;
-    if (!(sel.Kind & TSel::BandInTable))
+    if (!(sel.Kind() & TSel::BandInTable))
         return;
     const double cw = t.layout_.ColumnWidth, rh = t.layout_.RowHeight;
     const int x = std::clamp(t.pointer_.MouseX, t.layout_.CellsLeft + 1,
@@ -299,7 +299,7 @@ static void ExtendTableBand(TTabCore &t)
 static bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
 {
     const TSel &sel = t.current_->Sel;
-    if (sel.Kind != 0) {
+    if (sel.Kind() != 0) {
         if (t.Spin().SpinShown()) {
             t.Spin().Hide();
             t.redrawRequest_ |= RedrawFlag::Picture;
@@ -387,13 +387,13 @@ namespace {
 void SelectAllOf(TSel &sel, const HitGrid &grid, uint32_t kind, int columns, int rows)
 {
     sel.Clear();
-    sel.Kind = kind;
+    sel.SetKind(kind);
     if (kind == TSel::KindX) {
         for (int i = 0; i < columns; ++i)
-            sel.XFlags[std::size_t(i)] |= TSel::FlagPending;
+            sel.XFlag(i) |= TSel::FlagPending;
     } else if (kind == TSel::KindY) {
         for (int j = 0; j < rows; ++j)
-            sel.YFlags[std::size_t(j)] |= TSel::FlagPending;
+            sel.YFlag(j) |= TSel::FlagPending;
     } else {
         for (int j = 0; j < rows; ++j)
             for (int i = 0; i < columns; ++i)
@@ -440,8 +440,8 @@ int TTabCore::TableMouseDown()
     }
     if (hover_.HoverCross || hover_.HoverDrag) {
         drag_.Start(hover_.HoverCross ? TabTableDrag::Stretch : TabTableDrag::Move, x, y,
-                    {std::min(sel.PendLeft, sel.PendRight), std::min(sel.PendTop, sel.PendBottom),
-                     std::max(sel.PendLeft, sel.PendRight), std::max(sel.PendTop, sel.PendBottom)});
+                    {std::min(sel.PendLeft(), sel.PendRight()), std::min(sel.PendTop(), sel.PendBottom()),
+                     std::max(sel.PendLeft(), sel.PendRight()), std::max(sel.PendTop(), sel.PendBottom())});
         MouseMove();
         redrawRequest_ |= RedrawFlag::Picture;
         return 1;
@@ -460,7 +460,7 @@ int TTabCore::TableMouseDown()
              y > layout_.TableTop + layout_.HeadRowHeight + 2 && y <= layout_.CellsTop + rh)
         selectAll = true;
     if (selectAll) {
-        if (sel.SelCount >= xCount * yCount)
+        if (sel.SelCount() >= xCount * yCount)
             sel.Clear();
         else
             SelectAllOf(sel, tableHits_, TSel::KindCells, xCount, yCount);
@@ -504,8 +504,8 @@ int TTabCore::TableMouseDown()
         y < layout_.TableTop || y >= layout_.CellsTop + layout_.ShownRows * rh)
         return 0;
     sel.BeginAt(tableHits_, x, y, pointer_.ShiftDown, pointer_.CtrlDown);
-    if (sel.Kind != 0)
-        sel.Kind |= TSel::BandInTable;
+    if (sel.Kind() != 0)
+        sel.SetKind(sel.Kind() | TSel::BandInTable);
     MouseMove();
     redrawRequest_ |= RedrawFlag::Picture;
     return 1;
@@ -552,7 +552,7 @@ int TTabCore::TableRightDown()
         return 0;
     CSheet &s = *current_;
     TSel &sel = s.Sel;
-    if (sel.Kind != 0) {
+    if (sel.Kind() != 0) {
         sel.Commit(tableHits_);
         MouseMove();
         redrawRequest_ |= RedrawFlag::Picture;
@@ -588,7 +588,7 @@ int TTabCore::TableRightDown()
     } else if (hits & HitCell) {
         if (!(sel.GetFlags(column, row) & TSel::FlagSelected)) {
             sel.Clear();
-            sel.Kind = TSel::KindCells;
+            sel.SetKind(TSel::KindCells);
             sel.CellFlag(column, row) |= TSel::FlagPending;
             sel.Bounds();
             sel.Commit(tableHits_);
@@ -596,16 +596,16 @@ int TTabCore::TableRightDown()
     } else if (hits & HitColumnHead) {
         if (!(sel.GetFlags(column, -1) & TSel::FlagSelected)) {
             sel.Clear();
-            sel.Kind = TSel::KindX;
-            sel.XFlags[std::size_t(column)] |= TSel::FlagPending;
+            sel.SetKind(TSel::KindX);
+            sel.XFlag(column) |= TSel::FlagPending;
             sel.Bounds();
             sel.Commit(tableHits_);
         }
     } else if (hits & HitRowHead) {
         if (!(sel.GetFlags(-1, row) & TSel::FlagSelected)) {
             sel.Clear();
-            sel.Kind = TSel::KindY;
-            sel.YFlags[std::size_t(row)] |= TSel::FlagPending;
+            sel.SetKind(TSel::KindY);
+            sel.YFlag(row) |= TSel::FlagPending;
             sel.Bounds();
             sel.Commit(tableHits_);
         }
@@ -623,7 +623,7 @@ int TTabCore::TableRightDown()
         }
         if (!all) {
             sel.Clear();
-            sel.Kind = TSel::KindCells;
+            sel.SetKind(TSel::KindCells);
             if (wholeColumn) {
                 for (int j = 0; j < yCount; ++j)
                     if (!yc || j == s.Y.CursorIndex)

@@ -110,29 +110,29 @@ bool TTabCore::FillTablePreview()
         return false;
     const CSheet &s = *current_;
     const TSel &sel = s.Sel;
-    if (!sel.IsRect)
+    if (!sel.IsRect())
         return false;
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
     std::vector<int32_t> &W = workBuffer_;
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
-    if (sel.RectTop == -1 && sel.RectLeft >= 0 && sel.RectRight < xCount) {
+    if (sel.RectTop() == -1 && sel.RectLeft() >= 0 && sel.RectRight() < xCount) {
         for (int i = 0; i < xCount; ++i)
             W[std::size_t(i)] = ValueAt(s.X.Values, i);
-        BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectLeft, 0, sel.RectRight, 0);
-    } else if (sel.RectLeft == -1 && sel.RectTop >= 0 && sel.RectBottom < yCount) {
+        BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectLeft(), 0, sel.RectRight(), 0);
+    } else if (sel.RectLeft() == -1 && sel.RectTop() >= 0 && sel.RectBottom() < yCount) {
         for (int j = 0; j < yCount; ++j)
             W[std::size_t(j)] = ValueAt(s.Y.Values, j);
-        BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectTop, 0, sel.RectBottom, 0);
-    } else if (sel.RectLeft >= 0 && sel.RectTop >= 0 && sel.RectRight < xCount &&
-               sel.RectBottom < yCount) {
+        BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectTop(), 0, sel.RectBottom(), 0);
+    } else if (sel.RectLeft() >= 0 && sel.RectTop() >= 0 && sel.RectRight() < xCount &&
+               sel.RectBottom() < yCount) {
         for (int j = 0; j < yCount; ++j)
             for (int i = 0; i < xCount; ++i)
                 W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data.Values, j * kRowStride + i);
         BilinearFillBlock(W.data(), kRowStride, s.X.NumericAxis ? s.X.Values.data() : nullptr,
-                          s.Y.NumericAxis ? s.Y.Values.data() : nullptr, sel.RectLeft, sel.RectTop,
-                          sel.RectRight, sel.RectBottom);
+                          s.Y.NumericAxis ? s.Y.Values.data() : nullptr, sel.RectLeft(), sel.RectTop(),
+                          sel.RectRight(), sel.RectBottom());
     }
     // The rectangle's fields mean nothing unless its marks are hovered.
     return true;
@@ -600,7 +600,7 @@ void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCoun
             continue;
         }
         const uint16_t f = sel.GetFlags(t.Column, t.Row);
-        const bool block = x ? sel.RectTop == -1 : sel.RectLeft == -1;
+        const bool block = x ? sel.RectTop() == -1 : sel.RectLeft() == -1;
         const bool usePreview =
             !words && p.preview && block && (f & TSel::FlagSelected) && !(f & TSel::FlagCorner);
         t.Text = textOf(index, usePreview);
