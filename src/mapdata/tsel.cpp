@@ -31,6 +31,11 @@ void TSel::Clear()
     xFlags_.fill(0);
     yFlags_.fill(0);
     cellFlags_.fill(0);
+    ForgetBand();
+}
+
+void TSel::ForgetBand()
+{
     kind_ = 0;
     selKind_ = 0;
     isRect_ = 0;
@@ -437,11 +442,7 @@ void TSel::Remark()
         remark(f);
     for (auto &f : cellFlags_)
         remark(f);
-    kind_ = selKind_;
-    selKind_ = 0;
-    isRect_ = 0;
-    selCount_ = 0;
-    anchorX_ = anchorY_ = -1;
-    pointX_ = pointY_ = -1;
-    pendLeft_ = pendTop_ = pendRight_ = pendBottom_ = -2;
+    const uint32_t kind = selKind_;
+    ForgetBand();
+    kind_ = kind;
 }

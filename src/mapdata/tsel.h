@@ -104,6 +104,10 @@ public:
     }
 
 private:
+    // The kinds, the rectangle, the band, its bounds and the count back to
+    // none; the marks stay.
+    void ForgetBand();
+
     uint32_t kind_ = 0;
     uint32_t selKind_ = 0;
     std::array<uint16_t, MaxColumns> xFlags_{};

@@ -178,10 +178,8 @@ bool TTabCore::FillGraphPreview()
     const int columns = std::clamp(sheet.X.Count, 0, kMaxColumns);
     const int rows = std::clamp(sheet.Y.Count, 0, kMaxRows);
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const int i = r * kRowStride + c;
-            workBuffer_[size_t(i)] = i < int(data.Values.size()) ? data.Values[size_t(i)] : 0;
-        }
+        for (int c = 0; c < columns; ++c)
+            workBuffer_[size_t(r * kRowStride + c)] = ValueAt(data, r * kRowStride + c);
     const int x0 = sel.RectLeft(), x1 = sel.RectRight(), y0 = sel.RectTop(), y1 = sel.RectBottom();
     if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
         sheet.X.Values.size() >= size_t(kMaxColumns) && sheet.Y.Values.size() >= size_t(kMaxRows)) {

@@ -205,8 +205,7 @@ void TTabCore::ShowFirstSheets(int count)
 {
     if (count == 1) {
         previousIndex_ = 0;
-        currentIndex_ = 0;
-        current_ = &sheets_[0];
+        MakeCurrent(0);
     }
     sheetCount_ = count;
 }
