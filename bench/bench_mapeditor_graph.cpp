@@ -44,8 +44,8 @@ void Render(benchmark::State &state, Case c)
 {
     TTabCore tab{800, 500, CreateFlag::AllViews};
     graphscene::Build(tab, c.columns, c.rows, c.view == 2 ? TabView::Graph2D : TabView::Graph3D);
-    tab.SetGraphQuality(c.quality);
-    tab.SetValueLabelMode(2);
+    tab.Graph().SetGraphQuality(c.quality);
+    tab.Graph().SetValueLabelMode(2);
     QImage image(tab.Width(), tab.Height(), QImage::Format_RGB32);
     for (auto _ : state) {
         // A full rendering with new scales, as after a change of the values.

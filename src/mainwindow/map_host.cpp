@@ -75,7 +75,7 @@ TTab *MapEditorHost::CreateTab(int width, int height, TabCreateFlags createFlags
         if (int(i) < kRecolouredGlyphs)
             ReplaceBitmapColour(tab->Glyphs()[i], kGlyphBackground, tc::clBtnFace);
     }
-    tab->SetGraphQuality(kNewTabGraphQuality);
+    tab->Graph().SetGraphQuality(kNewTabGraphQuality);
     HostLine lines;
     lines.BaseAdvance = Record.AdvanceBase;
     lines.Limiter = Record.IgnitionLimiterRpm / 100;

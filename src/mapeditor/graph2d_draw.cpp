@@ -422,7 +422,7 @@ void DrawGraph2D(TTabCore &tab, TCanvas &canvas)
         g.CurveAxis() == nullptr)
         return;
     const Plot2D p(tab);
-    const bool preview = tab.FillGraphPreview();
+    const bool preview = tab.Graph().FillGraphPreview();
     const CurveBand band = DrawPlotBackground(p, canvas);
     DrawLimiterZone(p, canvas, band);
     DrawGrid(p, canvas, band);

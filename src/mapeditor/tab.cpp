@@ -510,15 +510,15 @@ void TTab::Render()
             UseSheetAxes();
             if (ShownViews() & TabView::Graph2D) {
                 if (RedrawRequest() & RedrawFlag::Scales) {
-                    ComputeGraphScales();
-                    LayoutGraph2D();
+                    Graph().ComputeGraphScales();
+                    Graph().LayoutGraph2D();
                 }
                 DrawGraph2D(*this, canvas);
             }
             if (ShownViews() & TabView::Graph3D) {
                 if (RedrawRequest() & RedrawFlag::Scales) {
-                    ComputeGraphScales();
-                    PrepareGraph3D();
+                    Graph().ComputeGraphScales();
+                    Graph().PrepareGraph3D();
                 }
                 DrawGraph3D(*this, canvas);
             }

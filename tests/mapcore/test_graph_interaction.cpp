@@ -76,8 +76,8 @@ protected:
     }
     void Layout()
     {
-        tab.ComputeGraphScales();
-        tab.LayoutGraph2D();
+        tab.Graph().ComputeGraphScales();
+        tab.Graph().LayoutGraph2D();
     }
     int Px(int curve, int point) const { return tab.Graph().PixelX()[size_t(curve * 50 + point)]; }
     int Py(int curve, int point) const { return tab.Graph().PixelY()[size_t(curve * 50 + point)]; }
@@ -90,7 +90,7 @@ protected:
         hover.PrevHoverInterpolation = hover.HoverInterpolation;
         hover.HoverInterpolation = 0;
         tab.SetHover(hover);
-        tab.Graph2DMouseMove();
+        tab.Graph().Graph2DMouseMove();
     }
     void Flush()
     {
@@ -174,7 +174,7 @@ TEST_F(Graph2D, NearestPointPicksTheCurveAndHoversWithinFivePixels)
     // Outside the graph area nothing changes.
     tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 0));
     tab.PlacePointer(Px(1, 1), Py(1, 1));
-    tab.Graph2DMouseMove();
+    tab.Graph().Graph2DMouseMove();
     EXPECT_EQ(tab.Graph().ActiveCurve(), 0);
 }
 
@@ -234,7 +234,7 @@ TEST_F(Graph2D, DraggingAPointChangesItsValueInOneChange)
     const int x0 = Px(0, 1), y0 = Py(0, 1);
     Move(x0, y0);
     ASSERT_EQ(tab.Graph().Hover(), 1);
-    EXPECT_EQ(tab.Graph2DMouseDown(), 1);
+    EXPECT_EQ(tab.Graph().Graph2DMouseDown(), 1);
     EXPECT_EQ(tab.Graph().Dragging(), 1);
     EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
     // Up by 5 units' worth of pixels (the range stays, so does the scale).
@@ -246,7 +246,7 @@ TEST_F(Graph2D, DraggingAPointChangesItsValueInOneChange)
     EXPECT_EQ(s.Data.Values[1], 28);
     EXPECT_EQ(s.X.Values[1], 20); // no sideways move, no axis change
     EXPECT_EQ(host.changed, 0);
-    EXPECT_EQ(tab.Graph2DMouseUp(), 1);
+    EXPECT_EQ(tab.Graph().Graph2DMouseUp(), 1);
     EXPECT_EQ(tab.Graph().Dragging(), 0);
     Flush();
     EXPECT_EQ(host.changed, 1);
@@ -264,7 +264,7 @@ TEST_F(Graph2D, ShiftMovesTheWholeCurveAndEachAxisPointOnce)
     Move(Px(1, 1), Py(1, 1));
     ASSERT_EQ(tab.Graph().Hover(), 50 + 1);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::ShiftDown, 1));
-    tab.Graph2DMouseDown();
+    tab.Graph().Graph2DMouseDown();
     Move(Px(1, 1) + int(2 * hs + 0.5), Py(1, 1) - int(4 * vs + 0.5));
     EXPECT_EQ(s.Data.Values[size_t(50 + 0)], 4);
     EXPECT_EQ(s.Data.Values[size_t(50 + 1)], 14);
@@ -273,7 +273,7 @@ TEST_F(Graph2D, ShiftMovesTheWholeCurveAndEachAxisPointOnce)
     EXPECT_EQ(s.X.Values[0], 12);
     EXPECT_EQ(s.X.Values[1], 22);
     EXPECT_EQ(s.X.Values[2], 32);
-    tab.Graph2DMouseUp();
+    tab.Graph().Graph2DMouseUp();
 }
 
 TEST_F(Graph2D, LockedDimensionsLimitWhatADragMoves)
@@ -284,18 +284,18 @@ TEST_F(Graph2D, LockedDimensionsLimitWhatADragMoves)
     Layout();
     const double hs = tab.Graph().Scales()[0], vs = tab.Graph().Scales()[1];
     Move(Px(0, 1), Py(0, 1));
-    ASSERT_EQ(tab.Graph2DMouseDown(), 1);
+    ASSERT_EQ(tab.Graph().Graph2DMouseDown(), 1);
     ASSERT_EQ(tab.Graph().Dragging(), 1);
     Move(Px(0, 1) + int(3 * hs + 0.5), Py(0, 1) - int(5 * vs + 0.5));
     EXPECT_EQ(s.Data.Values[1], 20);
     EXPECT_EQ(s.X.Values[1], 23);
-    tab.Graph2DMouseUp();
+    tab.Graph().Graph2DMouseUp();
 
     // Both locked: the press is taken but starts no drag.
     s.X.Editable = 0;
     Move(Px(0, 2), Py(0, 2));
     ASSERT_EQ(tab.Graph().Hover(), 2);
-    EXPECT_EQ(tab.Graph2DMouseDown(), 1);
+    EXPECT_EQ(tab.Graph().Graph2DMouseDown(), 1);
     EXPECT_EQ(tab.Graph().Dragging(), 0);
 }
 
@@ -315,15 +315,15 @@ TEST_F(Graph2D, IndexAxisValuesAreNotPositionsToDrag)
     const double hs = tab.Graph().Scales()[0], vs = tab.Graph().Scales()[1];
     const int x0 = Px(0, 1), y0 = Py(0, 1);
     Move(x0, y0);
-    tab.Graph2DMouseDown();
+    tab.Graph().Graph2DMouseDown();
     Move(x0 + int(hs + 0.5), y0 - int(3 * vs + 0.5));
     EXPECT_EQ(s.Data.Values[1], 23);
     EXPECT_EQ(s.X.Values[1], 10020);
-    tab.Graph2DMouseUp();
+    tab.Graph().Graph2DMouseUp();
     // With the data locked as well there is nothing to drag.
     s.Data.Editable = 0;
     Move(Px(0, 2), Py(0, 2));
-    tab.Graph2DMouseDown();
+    tab.Graph().Graph2DMouseDown();
     EXPECT_EQ(tab.Graph().Dragging(), 0);
 }
 
@@ -333,7 +333,7 @@ TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
     SetRow(s, 0, {10, 20, 1000}); // point 2 sits at the data maximum
     Layout();
     Move(Px(0, 2), Py(0, 2));
-    tab.Graph2DMouseDown();
+    tab.Graph().Graph2DMouseDown();
     const QString kept = tab.Graph().GraphHint();
     ASSERT_FALSE(kept.isEmpty());
     tab.ClearRedrawRequest();
@@ -341,7 +341,7 @@ TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
     EXPECT_EQ(s.Data.Values[2], 1000);
     EXPECT_EQ(tab.Graph().GraphHint(), kept);
     EXPECT_EQ(tab.RedrawRequest(), 0);
-    tab.Graph2DMouseUp();
+    tab.Graph().Graph2DMouseUp();
 }
 
 // A drag far above the top widens the range and changes the scale; the
@@ -353,12 +353,12 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     const int x = tab.Graph().PixelX()[2], y = tab.Graph().PixelY()[2];
     tab.PlacePointer(x, y);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 1));
-    tab.Graph2DMouseMove();
+    tab.Graph().Graph2DMouseMove();
     ASSERT_EQ(tab.Graph().Hover(), 2);
-    tab.Graph2DMouseDown();
+    tab.Graph().Graph2DMouseDown();
     tab.ClearRedrawRequest();
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseY, y - 150));
-    tab.Graph2DMouseMove();
+    tab.Graph().Graph2DMouseMove();
     EXPECT_GT(s.Data.GraphHigh, top);
     EXPECT_EQ(tab.moves, 1);
     EXPECT_EQ(tab.Pointer().SkipMouseMove, movable ? 1 : 0);
@@ -374,13 +374,13 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     const int before = s.Data.Values[2];
     tab.SetPointer(With(tab.Pointer(), &TabPointer::SkipMouseMove, 0));
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseY, tab.Pointer().MouseY + 30));
-    tab.Graph2DMouseMove();
+    tab.Graph().Graph2DMouseMove();
     EXPECT_EQ(tab.Graph().Dragging(), 1);
     if (movable)
         EXPECT_LT(s.Data.Values[2], before);
     else
         EXPECT_NE(s.Data.Values[2], before);
-    tab.Graph2DMouseUp();
+    tab.Graph().Graph2DMouseUp();
 }
 
 TEST_F(Graph2D, PointerFollowsAWideningDragWhereItCanMove)
@@ -417,24 +417,24 @@ TEST_F(Graph2D, BaseAdvanceAndLimiterLines)
     EXPECT_EQ(g.LeftPixelY()[0], int(g.PlotBottom() - (15 - s.Data.GraphLow) * vs));
     Move(g.PlotLeft() + 1, g.LeftPixelY()[0] + 1);
     EXPECT_EQ(g.Hover(), TTabGraph::kHoverLeftEdge);
-    tab.Graph2DMouseDown();
+    tab.Graph().Graph2DMouseDown();
     Move(g.PlotLeft() + 1, g.LeftPixelY()[0] + 1 - int(5 * vs + 0.5));
     EXPECT_EQ(tab.HostLines().BaseAdvance, 20);
     EXPECT_TRUE(g.GraphHint().contains("Base advance"));
-    tab.Graph2DMouseUp();
+    tab.Graph().Graph2DMouseUp();
 
     // The limiter line: hovered within 5 pixels, dragged, clamped to the
     // X dimension's range.
     const int lx = int(g.PlotLeft() + (100 - s.X.GraphLow) * hs);
     Move(lx + 3, g.PlotBottom() - 20);
     EXPECT_EQ(g.Hover(), TTabGraph::kHoverLimiter);
-    tab.Graph2DMouseDown();
+    tab.Graph().Graph2DMouseDown();
     Move(lx + 3 + int(10 * hs + 0.5), g.PlotBottom() - 20);
     EXPECT_EQ(tab.HostLines().Limiter, 110);
     EXPECT_TRUE(g.GraphHint().contains("Limiter"));
     Move(lx + 3 + 2000, g.PlotBottom() - 20);
     EXPECT_EQ(tab.HostLines().Limiter, 130);
-    tab.Graph2DMouseUp();
+    tab.Graph().Graph2DMouseUp();
 }
 
 TEST_F(Graph2D, RightButtonAndWheelUseThePointUnderThePointer)
@@ -445,28 +445,28 @@ TEST_F(Graph2D, RightButtonAndWheelUseThePointUnderThePointer)
     Layout();
     Move(Px(1, 2), Py(1, 2));
     ASSERT_EQ(tab.Graph().Hover(), 52);
-    EXPECT_EQ(tab.Graph2DRightDown(), 0);
+    EXPECT_EQ(tab.Graph().Graph2DRightDown(), 0);
     EXPECT_EQ(s.Sel.SelKind(), TSel::KindCells);
     EXPECT_EQ(s.Sel.SelCount(), 1);
     EXPECT_NE(s.Sel.CellFlags()[size_t(1 * 50 + 2)], 0);
     // A selected point keeps the selection.
-    tab.Graph2DRightDown();
+    tab.Graph().Graph2DRightDown();
     EXPECT_EQ(s.Sel.SelCount(), 1);
     // Empty plot clears it.
     Move(Px(0, 0), Py(0, 0) - 150);
     ASSERT_LT(tab.Graph().Hover(), 0);
-    tab.Graph2DRightDown();
+    tab.Graph().Graph2DRightDown();
     EXPECT_EQ(s.Sel.SelCount(), 0);
     // Nothing selected and no point: the wheel is not used.
-    EXPECT_EQ(tab.Graph2DWheel(1), 0);
+    EXPECT_EQ(tab.Graph().Graph2DWheel(1), 0);
     // While dragging the wheel does nothing.
     Move(Px(0, 1), Py(0, 1));
-    tab.Graph2DMouseDown();
-    EXPECT_EQ(tab.Graph2DWheel(1), 0);
-    tab.Graph2DMouseUp();
+    tab.Graph().Graph2DMouseDown();
+    EXPECT_EQ(tab.Graph().Graph2DWheel(1), 0);
+    tab.Graph().Graph2DMouseUp();
     // Over a point the wheel steps that point, leaving the spin state alone.
     tab.Spin().Aim(7, 8, 0);
-    EXPECT_EQ(tab.Graph2DWheel(1), 1);
+    EXPECT_EQ(tab.Graph().Graph2DWheel(1), 1);
     EXPECT_EQ(tab.Spin().SpinColumn(), 7);
     EXPECT_EQ(tab.Spin().SpinRow(), 8);
     EXPECT_EQ(tab.Spin().SpinShown(), 0);
@@ -480,13 +480,13 @@ TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)
     const TTabGraph &g = tab.Graph();
     Move(g.PlotLeft() + 1, g.PlotBottom() - g.PlotHeight() + 1);
     ASSERT_EQ(g.Hover(), TTabGraph::kHoverNone);
-    EXPECT_EQ(tab.Graph2DMouseDown(), 1);
+    EXPECT_EQ(tab.Graph().Graph2DMouseDown(), 1);
     EXPECT_TRUE(s.Sel.Kind() & TSel::BandInGraph);
     // Across the middle two points, dragged past the plot's bottom edge.
     tab.PlacePointer((Px(0, 2) + Px(0, 3)) / 2, g.PlotBottom() + 50);
-    tab.Graph2DMouseMove();
+    tab.Graph().Graph2DMouseMove();
     EXPECT_EQ(s.Sel.PointY(), g.PlotBottom() - 1);
-    EXPECT_EQ(tab.Graph2DMouseUp(), 0);
+    EXPECT_EQ(tab.Graph().Graph2DMouseUp(), 0);
     EXPECT_EQ(s.Sel.Kind(), 0u);
     EXPECT_EQ(s.Sel.SelCount(), 3);
     EXPECT_EQ(s.Sel.CellFlags()[3], 0);
@@ -505,12 +505,12 @@ protected:
     void Press(int x, int y)
     {
         tab.PlacePointer(x, y);
-        tab.Graph3DMouseDown();
+        tab.Graph().Graph3DMouseDown();
     }
     void Drag(int x, int y)
     {
         tab.PlacePointer(x, y);
-        tab.Graph3DMouseMove();
+        tab.Graph().Graph3DMouseMove();
     }
     TTabCore tab{640, 400, CreateFlag::AllViews};
 };
@@ -524,7 +524,7 @@ TEST_F(Graph3D, DraggingTurnsByOneStepPerTenPixels)
         {25, 0, -5, 26}, {9, 0, -5, 24}, {-25, 0, -5, 22}, {0, -30, -2, 24}, {0, 19, -6, 24},
     };
     for (const Case &c : cases) {
-        tab.SetViewAngles(-5, 24, tab.Graph().AngleXYZ());
+        tab.Graph().SetViewAngles(-5, 24, tab.Graph().AngleXYZ());
         Press(300, 200);
         ASSERT_EQ(tab.Graph().Dragging(), 1);
         tab.ClearRedrawRequest();
@@ -533,12 +533,12 @@ TEST_F(Graph3D, DraggingTurnsByOneStepPerTenPixels)
         EXPECT_EQ(tab.Graph().AngleXY(), c.wantXY) << c.dx << "," << c.dy;
         const bool turned = c.wantX != -5 || c.wantXY != 24;
         EXPECT_EQ(bool(tab.RedrawRequest() & RedrawFlag::Scales), turned);
-        EXPECT_TRUE(tab.Graph3DMouseUp());
+        EXPECT_TRUE(tab.Graph().Graph3DMouseUp());
         EXPECT_EQ(tab.Graph().Dragging(), 0);
     }
     EXPECT_EQ(tab.Graph().HintTips() & 1, 0);
     // Upward past 36 wraps to -35.
-    tab.SetViewAngles(36, tab.Graph().AngleXY(), tab.Graph().AngleXYZ());
+    tab.Graph().SetViewAngles(36, tab.Graph().AngleXY(), tab.Graph().AngleXYZ());
     Press(300, 200);
     Drag(300, 190);
     EXPECT_EQ(tab.Graph().AngleX(), -35);
@@ -551,7 +551,7 @@ TEST_F(Graph3D, PressOnTheValueStripStartsNoDrag)
     Press(141, 200);
     EXPECT_EQ(tab.Graph().Dragging(), 1);
     EXPECT_EQ(tab.Graph().RotateStartAngleXY(), 24);
-    EXPECT_FALSE(tab.Graph3DRightDown());
+    EXPECT_FALSE(tab.Graph().Graph3DRightDown());
 }
 
 TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
@@ -559,43 +559,43 @@ TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
     const TTabGraph &g = tab.Graph();
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseX, 300));
     tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 1));
-    tab.SetGraphQuality(5);
-    EXPECT_TRUE(tab.Graph3DWheel(1));
+    tab.Graph().SetGraphQuality(5);
+    EXPECT_TRUE(tab.Graph().Graph3DWheel(1));
     EXPECT_EQ(g.GraphQuality(), 5);
-    EXPECT_TRUE(tab.Graph3DWheel(-1));
+    EXPECT_TRUE(tab.Graph().Graph3DWheel(-1));
     EXPECT_EQ(g.GraphQuality(), 4);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 0));
     tab.SetPointer(With(tab.Pointer(), &TabPointer::ShiftDown, 1));
-    tab.SetValueLabelMode(0);
-    tab.Graph3DWheel(-1);
+    tab.Graph().SetValueLabelMode(0);
+    tab.Graph().Graph3DWheel(-1);
     EXPECT_EQ(g.ValueLabelMode(), 0);
-    tab.Graph3DWheel(1);
+    tab.Graph().Graph3DWheel(1);
     EXPECT_EQ(g.ValueLabelMode(), 1);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::ShiftDown, 0));
 
     // The plain wheel turns the third angle and keeps the presets' checks.
     tab.Zones().Update3DPresetFlags();
     EXPECT_EQ(tab.Zones().Zone(18).Down(), 1);
-    tab.Graph3DWheel(1);
+    tab.Graph().Graph3DWheel(1);
     EXPECT_EQ(g.AngleXYZ(), 1);
     EXPECT_EQ(tab.Zones().Zone(18).Down(), 0);
-    tab.Graph3DWheel(-1);
+    tab.Graph().Graph3DWheel(-1);
     EXPECT_EQ(tab.Zones().Zone(18).Down(), 1);
     EXPECT_EQ(tab.Zones().Zone(16).Down() + tab.Zones().Zone(17).Down(), 0);
 
-    tab.SetValueLabelMode(3);
-    EXPECT_TRUE(tab.Graph3DKey(32));
+    tab.Graph().SetValueLabelMode(3);
+    EXPECT_TRUE(tab.Graph().Graph3DKey(32));
     EXPECT_EQ(g.ValueLabelMode(), 0);
-    EXPECT_FALSE(tab.Graph3DKey(13));
+    EXPECT_FALSE(tab.Graph().Graph3DKey(13));
     tab.MakeCurrent(-1);
-    EXPECT_FALSE(tab.Graph3DKey(32));
+    EXPECT_FALSE(tab.Graph().Graph3DKey(32));
 }
 
 TEST_F(Graph3D, WheelOverTheValueStripLeavesTheSelection)
 {
     tab.Current()->Sel.SetSelCount(3);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseX, 100));
-    EXPECT_TRUE(tab.Graph3DWheel(1));
+    EXPECT_TRUE(tab.Graph().Graph3DWheel(1));
     EXPECT_EQ(tab.Current()->Sel.SelCount(), 3);
     EXPECT_EQ(tab.Graph().HintTips() & 2, 0);
     EXPECT_EQ(tab.Graph().AngleXYZ(), 0);
@@ -620,9 +620,9 @@ TEST_F(Graph3D, HintsByPointerZone)
     // Once used (the wheel over the value strip and over the plot), the
     // hints go to the status line only.
     tab.PlacePointer(100, 200);
-    tab.Graph3DWheel(1);
+    tab.Graph().Graph3DWheel(1);
     tab.PlacePointer(300, 200);
-    tab.Graph3DWheel(-1);
+    tab.Graph().Graph3DWheel(-1);
     ASSERT_EQ(tab.Graph().HintTips(), 0);
     Drag(129, 200);
     EXPECT_EQ(tab.Graph().GraphHint(), "|Set actual value - mouse wheel");
@@ -640,7 +640,7 @@ TEST_F(Graph3D, PresetChecksFollowTheAngles)
                  {TTabGraph::kPresetIso2, 18},
                  {{-5, 24, 1}, 0}};
     for (const Case &c : cases) {
-        tab.SetViewAngles(c.angles.AngleX, c.angles.AngleXY, c.angles.AngleXYZ);
+        tab.Graph().SetViewAngles(c.angles.AngleX, c.angles.AngleXY, c.angles.AngleXYZ);
         tab.Zones().Update3DPresetFlags();
         for (int z = 16; z <= 18; ++z)
             EXPECT_EQ(tab.Zones().Zone(z).Down(), z == c.checked ? 1 : 0) << z;
@@ -679,15 +679,15 @@ protected:
         tab.MakeCurrent(int(&s - &tab.Sheet(0)));
         tab.SetViewMode(TabView::Graph2D);
         tab.UseSheetAxes();
-        tab.ComputeGraphScales();
-        tab.LayoutGraph2D();
+        tab.Graph().ComputeGraphScales();
+        tab.Graph().LayoutGraph2D();
     }
     void HoverPoint(int curve, int point)
     {
         const TTabGraph &g = tab.Graph();
         tab.PlacePointer(g.PixelX()[size_t(curve * 50 + point)], g.PixelY()[size_t(curve * 50 + point)]);
         tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 1));
-        tab.Graph2DMouseMove();
+        tab.Graph().Graph2DMouseMove();
     }
 
     TTabCore tab{640, 400, CreateFlag::AllViews};
@@ -706,18 +706,18 @@ TEST_F(StaleHover, RightButtonAndWheelIgnoreAPointPastTheNewSheet)
     const size_t outside = size_t(2 * kRowStride + 14);
     small.Data.Values[outside] = 7;
     // The right button selects nothing outside the table.
-    EXPECT_EQ(tab.Graph2DRightDown(), 0);
+    EXPECT_EQ(tab.Graph().Graph2DRightDown(), 0);
     EXPECT_EQ(small.Sel.SelCount(), 0);
     EXPECT_EQ(small.Sel.CellFlags()[outside], 0);
     // The wheel, with nothing selected, is not used and steps no cell.
-    EXPECT_EQ(tab.Graph2DWheel(1), 0);
+    EXPECT_EQ(tab.Graph().Graph2DWheel(1), 0);
     EXPECT_EQ(small.Data.Values[outside], 7);
 
     // A point of the new sheet under the pointer still works as before.
     HoverPoint(1, 3);
     ASSERT_EQ(tab.Graph().Hover(), 1 * 50 + 3);
     const int before = small.Data.Values[size_t(1 * kRowStride + 3)];
-    EXPECT_EQ(tab.Graph2DWheel(1), 1);
+    EXPECT_EQ(tab.Graph().Graph2DWheel(1), 1);
     EXPECT_NE(small.Data.Values[size_t(1 * kRowStride + 3)], before);
 }
 

@@ -1,6 +1,6 @@
 // The 3-D view's palette, angles, projection set-up and readout.
 #include "mapeditor/core/graph3d_projection.h"
-#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_core.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,8 @@ protected:
         in.SpanSecond = 20;
         return in;
     }
-    TTabGraph g;
+    TTabCore tab{640, 400, CreateFlag::AllViews};
+    TTabGraph &g = tab.Graph();
 };
 
 TEST_F(Projection, AspectSnapsNearOne)
@@ -148,7 +149,8 @@ TEST_F(Projection, EmptySpansAndTinyPlotsStayFinite)
 
 TEST(GraphAngles, ReadoutInDegrees)
 {
-    TTabGraph g;
+    TTabCore tab{640, 400, CreateFlag::AllViews};
+    TTabGraph &g = tab.Graph();
     EXPECT_EQ(AngleReadout3D(g), QString::fromUtf8("X:-25°  XY:120°  XYZ:0°"));
     g.SetViewAngles(36, -35, 1);
     EXPECT_EQ(AngleReadout3D(g), QString::fromUtf8("X:180°  XY:-175°  XYZ:5°"));
@@ -156,7 +158,9 @@ TEST(GraphAngles, ReadoutInDegrees)
 
 TEST(GraphState, InitialValues)
 {
-    TTabGraph g;
+    // The graphs of a new control.
+    TTabCore tab{640, 400, CreateFlag::AllViews};
+    const TTabGraph &g = tab.Graph();
     EXPECT_EQ(g.AngleX(), -5);
     EXPECT_EQ(g.AngleXY(), 24);
     EXPECT_EQ(g.AngleXYZ(), 0);

@@ -141,7 +141,7 @@ TEST_F(GraphScales, DataRangeOfOneCurve)
         fresh.MakeCurrent(i);
         fresh.TakeSheetAxes();
         fresh.UseSheetAxes();
-        fresh.ComputeGraphScales();
+        fresh.Graph().ComputeGraphScales();
         EXPECT_EQ(s.Data.GraphLow, c.wantLow) << c.lo << ".." << c.hi << " x" << c.scale;
         EXPECT_EQ(s.Data.GraphHigh, c.wantHigh) << c.lo << ".." << c.hi << " x" << c.scale;
         EXPECT_EQ(fresh.Graph().DataTop(), c.wantHigh);
@@ -156,7 +156,7 @@ TEST_F(GraphScales, StackedCurvesKeepApart)
     SetRow(s, 0, {10, 20});
     SetRow(s, 1, {15, 18});
     Use(0);
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     const TTabGraph &g = tab.Graph();
     EXPECT_EQ(g.CurveOffset(), 10); // rise 5 plus half a step, in whole steps
     EXPECT_EQ(g.FirstCurveTop(), 25);
@@ -169,7 +169,7 @@ TEST_F(GraphScales, StackedCurvesKeepApart)
 
     // Rows that never rise still stand one step apart.
     SetRow(s, 1, {5, 8});
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(g.CurveOffset(), 5);
 }
 
@@ -181,11 +181,11 @@ TEST_F(GraphScales, CurveIndexRangeOnlyWithTheTwoDimensionalGraph)
     s.Y.Values[2] = 300;
     s.Y.AddStepEntry(Step(1e9, 50, 50, 50));
     Use(0, TabView::Graph3D); // only the 3-D view
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(s.Y.GraphLow, 50);
     EXPECT_EQ(s.Y.GraphHigh, 350);
     Use(0, TabView::Graph2D);
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(s.Y.GraphLow, 0);
     EXPECT_EQ(s.Y.GraphHigh, 2);
 }
@@ -202,7 +202,7 @@ TEST_F(GraphScales, BaseAdvanceOnRpmAxis)
     SetRow(s, 0, {10, 15, 20});
     tab.SetHostLines(With(tab.HostLines(), &HostLine::BaseAdvance, 30));
     Use(0);
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(s.X.GraphLow, 0);
     EXPECT_GE(s.Data.GraphHigh, 30);
     EXPECT_EQ(s.Data.GraphHigh, 35);
@@ -210,7 +210,7 @@ TEST_F(GraphScales, BaseAdvanceOnRpmAxis)
 
     // Not an "RPM" axis: nothing moves to zero.
     s.X.Name = "rpm";
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(s.X.GraphLow, 0); // 8 - 2 rounds down to 0 anyway
     EXPECT_EQ(s.Data.GraphHigh, 25);
 }
@@ -241,7 +241,7 @@ TEST_F(GraphScales, LimiterWidensTheRpmAxis)
         fresh.MakeCurrent(i);
         fresh.TakeSheetAxes();
         fresh.UseSheetAxes();
-        fresh.ComputeGraphScales();
+        fresh.Graph().ComputeGraphScales();
         EXPECT_EQ(s.X.GraphHigh, c.wantHigh) << c.flags << " " << c.name;
     }
 }
@@ -253,13 +253,13 @@ TEST_F(GraphScales, HorizontalAxisFollowsTheAxesInUse)
     a.X.Collapsed = 1;
     Use(0);
     EXPECT_EQ(tab.Graph().AxesInUse(), 2);
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(tab.Graph().HorizontalAxis(), &a.Y);
     EXPECT_EQ(tab.Graph().CurveCount(), 1);
 
     // Both collapsed: the first axis stays horizontal.
     a.Y.Collapsed = 1;
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(tab.Graph().HorizontalAxis(), &a.Y);
 
     // Over X with Y collapsed.
@@ -267,7 +267,7 @@ TEST_F(GraphScales, HorizontalAxisFollowsTheAxesInUse)
     b.Y.Collapsed = 1;
     Use(1);
     EXPECT_EQ(tab.Graph().AxesInUse(), 1);
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(tab.Graph().HorizontalAxis(), &b.X);
     EXPECT_EQ(tab.Graph().CurveAxis(), &b.Y);
     EXPECT_EQ(tab.Graph().CurveCount(), 1);
@@ -277,7 +277,7 @@ TEST_F(GraphScales, HorizontalAxisFollowsTheAxesInUse)
     c.Y.Collapsed = 1;
     Use(2);
     EXPECT_EQ(tab.Graph().AxesInUse(), 1);
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(tab.Graph().HorizontalAxis(), &c.X);
 }
 
@@ -294,7 +294,7 @@ TEST_F(GraphScales, GroupedSheetsShareTheirRanges)
     SetRow(a, 0, {10, 11, 12, 13, 14});
     SetRow(b, 0, {-20, 0, 0, 0, 0, 0, 0, 90});
     Use(0);
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(a.X.GraphLow, 0);
     EXPECT_EQ(a.X.GraphHigh, 7); // the longer sheet's last index
     EXPECT_EQ(a.Data.GraphLow, -25);
@@ -303,7 +303,7 @@ TEST_F(GraphScales, GroupedSheetsShareTheirRanges)
     // Without a shared bit only the current sheet counts.
     b.X.ScaleGroup = 2;
     b.Data.ScaleGroup = 1;
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(a.X.GraphHigh, 4);
     EXPECT_EQ(a.Data.GraphHigh, 15);
 }
@@ -317,14 +317,14 @@ TEST_F(GraphScales, PercentSheetUsesItsOwnStepRows)
     s.Data.AddStepEntry(Step(1e9, 100, 100, 100));
     SetRow(s, 0, {90, 100, 115});
     Use(0);
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(s.Data.Step.GridStep, 5);
     EXPECT_EQ(s.Data.Step.LabelStep, 5);
     EXPECT_EQ(s.Data.GraphLow, 85);
     EXPECT_EQ(s.Data.GraphHigh, 120);
 
     s.Mode = 0; // absolute cells: the data's own table
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(s.Data.Step.GridStep, 100);
 }
 
@@ -336,7 +336,7 @@ TEST_F(GraphScales, EmptyAxesAndZeroStepsStayFinite)
     s.X.AddStepEntry(Step(1e9, 0, 0, 0)); // a table with zero steps
     s.Data.AddStepEntry(Step(1e9, 0, 0, 0));
     Use(0);
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(s.X.GraphLow, 0);
     EXPECT_GT(s.X.GraphHigh, s.X.GraphLow);
     EXPECT_GT(s.Data.GraphHigh, s.Data.GraphLow);
@@ -345,7 +345,7 @@ TEST_F(GraphScales, EmptyAxesAndZeroStepsStayFinite)
     // An index axis of one point still gets a range to divide by.
     s.X.Count = 1;
     s.X.NumericAxis = 0;
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(s.X.GraphLow, 0);
     EXPECT_EQ(s.X.GraphHigh, 1);
 }
@@ -359,7 +359,7 @@ TEST_F(GraphScales, AxisRangeOfAScaledAxisWidensByADisplayedStep)
     s.X.Values[1] = 0;
     s.X.AddStepEntry(Step(1e9, 5, 5, 5));
     Use(0);
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     EXPECT_EQ(s.X.GraphLow, 0);
     EXPECT_EQ(s.X.GraphHigh, 50); // 5 displayed = 50 stored
 }
@@ -369,11 +369,11 @@ TEST_F(GraphScales, ScanAxisRangeIgnoresOtherSelectors)
     Add("X", "Y", 3, 2);
     Use(0);
     int low = 7, high = 9;
-    tab.ScanAxisRange(0, low, high);
-    tab.ScanAxisRange(3, low, high);
+    tab.Graph().ScanAxisRange(0, low, high);
+    tab.Graph().ScanAxisRange(3, low, high);
     EXPECT_EQ(low, 7);
     EXPECT_EQ(high, 9);
-    tab.ScanAxisRange(1, low, high);
+    tab.Graph().ScanAxisRange(1, low, high);
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 20);
 }

@@ -108,7 +108,7 @@ TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
     t.Live(&TabLiveValues::Rpm, 2000);
     t.Live(&TabLiveValues::PrevRpm, 2000);
     t.tab.SetViewMode(TabView::Graph2D);
-    t.tab.ComputeGraphScales(); // the 2-D graph runs over X
+    t.tab.Graph().ComputeGraphScales(); // the 2-D graph runs over X
     ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().X);
     t.tab.ClearRedrawRequest();
     t.tab.LiveAxisIndex(&t.s().X);
@@ -119,7 +119,7 @@ TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
     // Over Y, X is not the graph's horizontal axis.
     t.s().Flags |= SheetFlag::GraphOverY;
     t.tab.TakeSheetAxes();
-    t.tab.ComputeGraphScales();
+    t.tab.Graph().ComputeGraphScales();
     ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().Y);
     t.tab.ClearRedrawRequest();
     t.tab.LiveAxisIndex(&t.s().X);

@@ -72,7 +72,7 @@ TEST_F(Graph2DPicture, StackedCurvesHighlightTheActiveBand)
     graphscene::Build(tab, 15, 10, TabView::Graph2D);
     const TTabGraph &g = tab.Graph();
     ASSERT_EQ(g.CurveCount(), 10);
-    tab.SetActiveCurve(9); // the lowest curve, not raised
+    tab.Graph().SetActiveCurve(9); // the lowest curve, not raised
     const QImage image = graphscene::Render(tab);
     const int x = g.PlotLeft() + 3;
     // Near the bottom the active band is white, near the top the plot's tint.
@@ -135,8 +135,8 @@ TEST_F(Graph2DPicture, HoverFramesShowTheMovedSet)
     pointer.OverGraph = 1;
     pointer.CtrlDown = 1;
     tab.SetPointer(pointer);
-    tab.Graph2DMouseMove();
-    tab.Graph2DMouseDown();
+    tab.Graph().Graph2DMouseMove();
+    tab.Graph().Graph2DMouseDown();
     ASSERT_EQ(g.Hover(), 1 * 50 + 4);
     ASSERT_EQ(g.Dragging(), 1);
     const QImage image = graphscene::Render(tab);
@@ -175,18 +175,18 @@ protected:
 TEST_F(Graph3DPicture, QualityChoosesTheColouring)
 {
     graphscene::Build(tab, 15, 10, TabView::Graph3D);
-    tab.SetGraphQuality(0);
+    tab.Graph().SetGraphQuality(0);
     const QImage wire = graphscene::Render(tab);
     EXPECT_EQ(Count(wire, 0xFF8888), 0);
     EXPECT_LE(PaletteColours(wire), 1); // only stray matches of black
     EXPECT_GT(Count(wire, 0x000000), 200);
 
-    tab.SetGraphQuality(1);
+    tab.Graph().SetGraphQuality(1);
     const QImage flat = graphscene::Render(tab);
     EXPECT_GT(Count(flat, 0xFF8888), 1000);
     EXPECT_GT(Count(flat, 0xFFFFFF), 200); // outlines
 
-    tab.SetGraphQuality(5);
+    tab.Graph().SetGraphQuality(5);
     const QImage shaded = graphscene::Render(tab);
     EXPECT_GT(PaletteColours(shaded), 15);
     EXPECT_EQ(Count(shaded, 0xFF8888), 0);
@@ -217,15 +217,15 @@ TEST_F(Graph3DPicture, EveryViewAndLabelModeDraws)
     for (int mode = 0; mode <= 3; ++mode)
         for (int x = -35; x <= 36; x += 9)
             for (int xy = -35; xy <= 36; xy += 11) {
-                tab.SetValueLabelMode(mode);
-                tab.SetViewAngles(x, xy, g.AngleXYZ());
-                tab.SetGraphQuality((x + 35) % 6);
+                tab.Graph().SetValueLabelMode(mode);
+                tab.Graph().SetViewAngles(x, xy, g.AngleXYZ());
+                tab.Graph().SetGraphQuality((x + 35) % 6);
                 graphscene::Relayout(tab);
                 EXPECT_FALSE(graphscene::Render(tab).isNull());
             }
     // The view from the top.
-    tab.SetViewAngles(TTabGraph::kPresetTop.AngleX, 0, 0);
-    tab.SetValueLabelMode(2);
+    tab.Graph().SetViewAngles(TTabGraph::kPresetTop.AngleX, 0, 0);
+    tab.Graph().SetValueLabelMode(2);
     graphscene::Relayout(tab);
     const QImage top = graphscene::Render(tab);
     EXPECT_GT(PaletteColours(top), 10);
@@ -236,7 +236,7 @@ TEST_F(Graph3DPicture, SinglePointExtendsFlatOverThePlane)
     CSheet &s = graphscene::Build(tab, 1, 1, TabView::Graph3D, SheetFlag::None);
     s.Data.Values[0] = 20;
     graphscene::Relayout(tab);
-    tab.SetGraphQuality(1);
+    tab.Graph().SetGraphQuality(1);
     const QImage image = graphscene::Render(tab);
     EXPECT_GT(Count(image, 0xFF8888), 1000);
 }
@@ -282,7 +282,7 @@ namespace first_picture {
 TEST(GraphFirstPicture, NoHoverFrameBeforeThePointerCame)
 {
     TTabCore tab{640, 400, CreateFlag::AllViews};
-    tab.SetActiveCurve(1); // curve 0 grey, so red there can only be a frame
+    tab.Graph().SetActiveCurve(1); // curve 0 grey, so red there can only be a frame
     graphscene::Build(tab, 15, 4, TabView::Graph2D);
     const TTabGraph &g = tab.Graph();
     ASSERT_EQ(g.ActiveCurve(), 1);

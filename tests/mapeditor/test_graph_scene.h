@@ -22,11 +22,11 @@ inline const StepEntry kAdvanceSteps[] = {
 
 inline void Relayout(TTabCore &tab)
 {
-    tab.ComputeGraphScales();
+    tab.Graph().ComputeGraphScales();
     if (tab.ShownViews() & TabView::Graph2D)
-        tab.LayoutGraph2D();
+        tab.Graph().LayoutGraph2D();
     if (tab.ShownViews() & TabView::Graph3D)
-        tab.PrepareGraph3D();
+        tab.Graph().PrepareGraph3D();
 }
 
 // Fills sheet 0 of tab (added here) with columns x rows cells and makes it

@@ -144,9 +144,9 @@ TEST_F(SurfacePictures, RasterDrawsThePolygonPicture)
             s.Sel.CellFlagAt(2 * kRowStride + 2) = TSel::FlagSelected;
             s.Sel.SetSelCount(3);
         }
-        tab.SetViewAngles(c.angleX, c.angleXY, c.angleXYZ);
-        tab.SetGraphQuality(c.quality);
-        tab.SetValueLabelMode(2);
+        tab.Graph().SetViewAngles(c.angleX, c.angleXY, c.angleXYZ);
+        tab.Graph().SetGraphQuality(c.quality);
+        tab.Graph().SetValueLabelMode(2);
         graphscene::Relayout(tab);
         const QImage reference = graphscene::Render(tab, SurfaceRenderer::Polygons);
         const QImage raster = graphscene::Render(tab, SurfaceRenderer::Raster);

@@ -98,7 +98,7 @@ TEST(SurfaceRasterAndCanvas, OtherPicturesGetThePolygons)
 {
     TTabCore tab{400, 300, CreateFlag::AllViews};
     graphscene::Build(tab, 8, 5, TabView::Graph3D);
-    tab.SetGraphQuality(5);
+    tab.Graph().SetGraphQuality(5);
     auto render = [&](SurfaceRenderer renderer) {
         QImage image(tab.Width(), tab.Height(), QImage::Format_RGB888);
         image.fill(Qt::white);

@@ -143,7 +143,7 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
                 SetValue(horizontal, i, int64_t(ValueAt(horizontal, i)) + dX);
     t.ValidateSheet(t.current_, mask);
     t.redrawRequest_ |= RedrawFlag::Picture;
-    t.Graph2DSnapPointer(ValueAt(horizontal, hx), ValueAt(data, cell), hy, true, true);
+    t.graph_.Graph2DSnapPointer(ValueAt(horizontal, hx), ValueAt(data, cell), hy, true, true);
     return true;
 }
 
@@ -154,7 +154,7 @@ static void DragBaseAdvance(TTabCore &t, const GraphMove &m, double dy)
         GraphDragDataValue(dy, m.vs, GraphCurveRaise(m.g, m.g.DragCurve()), m.data.GraphLow);
     t.ValidateSheet(t.current_, DimFlag::None);
     t.redrawRequest_ |= RedrawFlag::Picture;
-    t.Graph2DSnapPointer(0, t.hostLines_.BaseAdvance, m.g.DragCurve(), false, true);
+    t.graph_.Graph2DSnapPointer(0, t.hostLines_.BaseAdvance, m.g.DragCurve(), false, true);
 }
 
 // The limiter line follows a horizontal drag.
@@ -163,7 +163,7 @@ static void DragLimiter(TTabCore &t, const GraphMove &m, double dx)
     t.hostLines_.Limiter = GraphDragAxisValue(dx, m.hs, m.horizontal.GraphLow);
     t.ValidateSheet(t.current_, DimFlag::None);
     t.redrawRequest_ |= RedrawFlag::Picture;
-    t.Graph2DSnapPointer(t.hostLines_.Limiter, 0, 0, true, false);
+    t.graph_.Graph2DSnapPointer(t.hostLines_.Limiter, 0, 0, true, false);
 }
 
 // A selection band being drawn grows to the pointer, held inside the plot.
@@ -225,253 +225,247 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
         g.hover_ = candidate;
         t.redrawRequest_ |= RedrawFlag::Picture;
     }
-    t.Graph2DStatusText();
+    t.graph_.Graph2DStatusText();
 }
 
 };
 
-void TTabCore::Graph2DMouseMove()
+void TTabGraph::Graph2DMouseMove()
 {
-    TTabGraph &g = graph_;
-    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr)
+    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return;
-    CSheet &sheet = *current_;
-    const GraphMove m{g,
+    CSheet &sheet = *core_.current_;
+    const GraphMove m{*this,
                       sheet,
-                      *g.horizontalAxis_,
-                      *g.dataAxis_,
-                      std::clamp(g.horizontalAxis_->Count, 0, TTabGraph::kCurveStride),
-                      g.scales_[0],
-                      g.scales_[1]};
+                      *horizontalAxis_,
+                      *dataAxis_,
+                      std::clamp(horizontalAxis_->Count, 0, kCurveStride),
+                      scales_[0],
+                      scales_[1]};
 
-    if (g.dragging_) {
-        const double dx = double(pointer_.MouseX) - g.plotLeft_ - g.DragAnchorX();
-        const double dy = double(pointer_.MouseY) - g.plotBottom_ - g.DragAnchorY();
-        const int skipBefore = pointer_.SkipMouseMove;
-        if (g.hover_ >= 0) {
-            if (!Graph2DSteps::DragGraphPoint(*this, m, dx, dy))
+    if (dragging_) {
+        const double dx = double(core_.pointer_.MouseX) - plotLeft_ - DragAnchorX();
+        const double dy = double(core_.pointer_.MouseY) - plotBottom_ - DragAnchorY();
+        const int skipBefore = core_.pointer_.SkipMouseMove;
+        if (hover_ >= 0) {
+            if (!TTabCore::Graph2DSteps::DragGraphPoint(core_, m, dx, dy))
                 return;
-        } else if (g.hover_ == TTabGraph::kHoverLeftEdge) {
-            Graph2DSteps::DragBaseAdvance(*this, m, dy);
-        } else if (g.hover_ == TTabGraph::kHoverLimiter) {
-            Graph2DSteps::DragLimiter(*this, m, dx);
+        } else if (hover_ == kHoverLeftEdge) {
+            TTabCore::Graph2DSteps::DragBaseAdvance(core_, m, dy);
+        } else if (hover_ == kHoverLimiter) {
+            TTabCore::Graph2DSteps::DragLimiter(core_, m, dx);
         }
-        if (pointer_.SkipMouseMove && !skipBefore)
-            redrawRequest_ |= RedrawFlag::Scales;
+        if (core_.pointer_.SkipMouseMove && !skipBefore)
+            core_.redrawRequest_ |= RedrawFlag::Scales;
         Graph2DStatusText();
         return;
     }
 
     if (sheet.Sel.Kind() & TSel::BandInGraph) {
-        Graph2DSteps::ExtendGraphBand(*this, g, sheet.Sel);
+        TTabCore::Graph2DSteps::ExtendGraphBand(core_, *this, sheet.Sel);
         return;
     }
-    if (pointer_.OverGraph)
-        Graph2DSteps::HoverGraph(*this, m);
+    if (core_.pointer_.OverGraph)
+        TTabCore::Graph2DSteps::HoverGraph(core_, m);
 }
 
-void TTabCore::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY)
+void TTabGraph::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY)
 {
-    TTabGraph &g = graph_;
-    const double oldHs = g.scales_[0];
-    const double oldVs = g.scales_[1];
+    const double oldHs = scales_[0];
+    const double oldVs = scales_[1];
     ComputeGraphScales();
     LayoutGraph2D();
-    if (g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr)
+    if (horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return;
-    int newX = pointer_.MouseX, newY = pointer_.MouseY;
+    int newX = core_.pointer_.MouseX, newY = core_.pointer_.MouseY;
     bool move = false;
-    if (moveX && g.scales_[0] != oldHs) {
-        newX = GraphTrunc((double(x) - g.horizontalAxis_->GraphLow) * g.scales_[0] + g.plotLeft_ +
-                          g.DragAnchorX());
+    if (moveX && scales_[0] != oldHs) {
+        newX = GraphTrunc((double(x) - horizontalAxis_->GraphLow) * scales_[0] + plotLeft_ +
+                          DragAnchorX());
         move = true;
     }
-    if (moveY && g.scales_[1] != oldVs) {
-        newY = GraphTrunc(g.plotBottom_ -
-                          (double(value) - g.dataAxis_->GraphLow + GraphCurveRaise(g, curve)) *
-                              g.scales_[1] +
-                          g.DragAnchorY());
+    if (moveY && scales_[1] != oldVs) {
+        newY = GraphTrunc(plotBottom_ -
+                          (double(value) - dataAxis_->GraphLow + GraphCurveRaise(*this, curve)) *
+                              scales_[1] +
+                          DragAnchorY());
         move = true;
     }
     // Where the window system does not let the pointer move, the next mouse
     // move reports the real position and the drag follows it from there.
-    if (move && MovePointerTo(newX, newY)) {
-        pointer_.MouseX = newX;
-        pointer_.MouseY = newY;
-        pointer_.SkipMouseMove = 1;
+    if (move && core_.MovePointerTo(newX, newY)) {
+        core_.pointer_.MouseX = newX;
+        core_.pointer_.MouseY = newY;
+        core_.pointer_.SkipMouseMove = 1;
     }
 }
 
-int TTabCore::Graph2DMouseDown()
+int TTabGraph::Graph2DMouseDown()
 {
-    TTabGraph &g = graph_;
-    if (g.dragging_)
+    if (dragging_)
         return 1;
-    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr)
+    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return 0;
-    TSel &sel = current_->Sel;
-    const CAxe &horizontal = *g.horizontalAxis_;
-    int grabX = pointer_.MouseX, grabY = pointer_.MouseY;
-    if (g.hover_ == TTabGraph::kHoverNone) {
-        if (hover_.HoverInterpolation) {
-            DoCommand(TabCmdInterpolate);
+    TSel &sel = core_.current_->Sel;
+    const CAxe &horizontal = *horizontalAxis_;
+    int grabX = core_.pointer_.MouseX, grabY = core_.pointer_.MouseY;
+    if (hover_ == kHoverNone) {
+        if (core_.hover_.HoverInterpolation) {
+            core_.DoCommand(TabCmdInterpolate);
             return 1;
         }
-        const int x = std::clamp(pointer_.MouseX, g.plotLeft_ + 1,
-                                 std::max(g.plotLeft_ + 1, g.plotLeft_ + g.plotWidth_ - 1));
+        const int x = std::clamp(core_.pointer_.MouseX, plotLeft_ + 1,
+                                 std::max(plotLeft_ + 1, plotLeft_ + plotWidth_ - 1));
         const int y =
-            std::clamp(pointer_.MouseY, std::min(g.plotBottom_ - 1, g.plotBottom_ - g.plotHeight_ + 1),
-                       g.plotBottom_ - 1);
-        sel.Begin(g.graphHits_, x, y, pointer_.ShiftDown, pointer_.CtrlDown);
+            std::clamp(core_.pointer_.MouseY, std::min(plotBottom_ - 1, plotBottom_ - plotHeight_ + 1),
+                       plotBottom_ - 1);
+        sel.Begin(graphHits_, x, y, core_.pointer_.ShiftDown, core_.pointer_.CtrlDown);
         if (sel.Kind() != 0)
             sel.SetKind(sel.Kind() | TSel::BandInGraph);
-        MouseMove();
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.MouseMove();
+        core_.redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
-    if (g.hover_ >= 0) {
-        const int hx = g.hover_ % TTabGraph::kCurveStride;
-        const int hy = g.hover_ / TTabGraph::kCurveStride;
-        if (!AxisDraggable(horizontal) && !g.dataAxis_->Editable)
+    if (hover_ >= 0) {
+        const int hx = hover_ % kCurveStride;
+        const int hy = hover_ / kCurveStride;
+        if (!AxisDraggable(horizontal) && !dataAxis_->Editable)
             return 1;
-        if (hx >= std::min(horizontal.Count, TTabGraph::kCurveStride) || hy >= g.curveCount_)
+        if (hx >= std::min(horizontal.Count, kCurveStride) || hy >= curveCount_)
             return 1;
-        grabX = g.pixelX_[size_t(g.hover_)];
-        grabY = g.pixelY_[size_t(g.hover_)];
-    } else if (g.hover_ == TTabGraph::kHoverLeftEdge) {
-        grabX = g.plotLeft_;
-        grabY = g.leftPixelY_[size_t(std::clamp(g.activeCurve_, 0, TTabGraph::kMaxCurves - 1))];
-    } else if (g.hover_ == TTabGraph::kHoverLimiter) {
-        grabX = GraphTrunc(g.plotLeft_ + (double(hostLines_.Limiter) - horizontal.GraphLow) * g.scales_[0]);
-        grabY = g.plotBottom_;
-    } else if (g.hover_ != TTabGraph::kHoverStartLimiter) {
+        grabX = pixelX_[size_t(hover_)];
+        grabY = pixelY_[size_t(hover_)];
+    } else if (hover_ == kHoverLeftEdge) {
+        grabX = plotLeft_;
+        grabY = leftPixelY_[size_t(std::clamp(activeCurve_, 0, kMaxCurves - 1))];
+    } else if (hover_ == kHoverLimiter) {
+        grabX = GraphTrunc(plotLeft_ + (double(core_.hostLines_.Limiter) - horizontal.GraphLow) * scales_[0]);
+        grabY = plotBottom_;
+    } else if (hover_ != kHoverStartLimiter) {
         return 0;
     }
-    g.dragging_ = 1;
-    g.GrabElement(pointer_.MouseX - grabX, pointer_.MouseY - grabY, g.activeCurve_);
-    redrawRequest_ |= RedrawFlag::Picture;
-    Change().BeginEndChange(DimFlag::None, changekind::Open);
+    dragging_ = 1;
+    GrabElement(core_.pointer_.MouseX - grabX, core_.pointer_.MouseY - grabY, activeCurve_);
+    core_.redrawRequest_ |= RedrawFlag::Picture;
+    core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
     Graph2DStatusText();
     return 1;
 }
 
-int TTabCore::Graph2DMouseUp()
+int TTabGraph::Graph2DMouseUp()
 {
-    TTabGraph &g = graph_;
-    if (current_ == nullptr)
+    if (core_.current_ == nullptr)
         return 0;
-    if (!g.dragging_) {
-        current_->Sel.Commit(g.graphHits_);
-        MouseMove();
-        redrawRequest_ |= RedrawFlag::Picture;
+    if (!dragging_) {
+        core_.current_->Sel.Commit(graphHits_);
+        core_.MouseMove();
+        core_.redrawRequest_ |= RedrawFlag::Picture;
         return 0;
     }
-    g.dragging_ = 0;
-    redrawRequest_ |= RedrawFlag::Picture;
-    Change().BeginEndChange(DimFlag::Data, changekind::Close);
+    dragging_ = 0;
+    core_.redrawRequest_ |= RedrawFlag::Picture;
+    core_.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     Graph2DStatusText();
     return 1;
 }
 
-int TTabCore::Graph2DRightDown()
+int TTabGraph::Graph2DRightDown()
 {
-    TTabGraph &g = graph_;
-    if (current_ == nullptr)
+    if (core_.current_ == nullptr)
         return 0;
-    TSel &sel = current_->Sel;
-    if (!HoverIsPoint(g)) {
+    TSel &sel = core_.current_->Sel;
+    if (!HoverIsPoint(*this)) {
         sel.Clear();
         return 0;
     }
-    const int cell = GraphPointCell(g, g.hover_ / TTabGraph::kCurveStride, g.hover_ % TTabGraph::kCurveStride);
+    const int cell = GraphPointCell(*this, hover_ / kCurveStride, hover_ % kCurveStride);
     if (cell < 0 || sel.CellFlags()[size_t(cell)] != 0)
         return 0;
     sel.Clear();
     sel.SetKind(TSel::KindCells);
     sel.CellFlagAt(cell) = TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(g.graphHits_);
+    sel.Commit(graphHits_);
     return 0;
 }
 
-int TTabCore::Graph2DWheel(int d)
+int TTabGraph::Graph2DWheel(int d)
 {
-    TTabGraph &g = graph_;
-    if (g.dragging_ || current_ == nullptr || g.horizontalAxis_ == nullptr)
+    if (dragging_ || core_.current_ == nullptr || horizontalAxis_ == nullptr)
         return 0;
-    TSel &sel = current_->Sel;
-    if (HoverIsPoint(g)) {
-        const int hx = g.hover_ % TTabGraph::kCurveStride;
-        const int hy = g.hover_ / TTabGraph::kCurveStride;
-        const int cell = GraphPointCell(g, hy, hx);
+    TSel &sel = core_.current_->Sel;
+    if (HoverIsPoint(*this)) {
+        const int hx = hover_ % kCurveStride;
+        const int hy = hover_ / kCurveStride;
+        const int cell = GraphPointCell(*this, hy, hx);
         if (cell >= 0 && sel.CellFlags()[size_t(cell)] != 0) {
-            StepValue(d);
+            core_.StepValue(d);
             return 1;
         }
         int column = hx, row = hy;
-        if (g.horizontalAxis_ == &current_->Y)
+        if (horizontalAxis_ == &core_.current_->Y)
             std::swap(column, row);
-        if (current_->X.Collapsed)
-            column = current_->X.CursorIndex;
-        if (current_->Y.Collapsed)
-            row = current_->Y.CursorIndex;
-        const int savedColumn = spin_.SpinColumn(), savedRow = spin_.SpinRow(), savedShown = spin_.SpinShown();
-        spin_.Aim(column, row, 1);
-        StepSelection(d);
-        spin_.Aim(savedColumn, savedRow, savedShown);
+        if (core_.current_->X.Collapsed)
+            column = core_.current_->X.CursorIndex;
+        if (core_.current_->Y.Collapsed)
+            row = core_.current_->Y.CursorIndex;
+        const int savedColumn = core_.spin_.SpinColumn(), savedRow = core_.spin_.SpinRow();
+        const int savedShown = core_.spin_.SpinShown();
+        core_.spin_.Aim(column, row, 1);
+        core_.StepSelection(d);
+        core_.spin_.Aim(savedColumn, savedRow, savedShown);
         return 1;
     }
     if (sel.SelKind() == TSel::KindCells) {
-        StepValue(d);
+        core_.StepValue(d);
         return 1;
     }
     return 0;
 }
 
-int TTabCore::Graph2DKey(int key)
+int TTabGraph::Graph2DKey(int key)
 {
     (void)key;
     return 0;
 }
 
-void TTabCore::Graph2DStatusText()
+void TTabGraph::Graph2DStatusText()
 {
-    TTabGraph &g = graph_;
-    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr ||
-        g.curveAxis_ == nullptr)
+    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr ||
+        curveAxis_ == nullptr)
         return;
-    const CAxe &horizontal = *g.horizontalAxis_;
-    const CAxe &data = *g.dataAxis_;
-    const CAxe &curveAxis = *g.curveAxis_;
-    const QString prefix = g.dragging_ ? TranslateText(3, lng3::kDragging) : QString();
+    const CAxe &horizontal = *horizontalAxis_;
+    const CAxe &data = *dataAxis_;
+    const CAxe &curveAxis = *curveAxis_;
+    const QString prefix = dragging_ ? TranslateText(3, lng3::kDragging) : QString();
     auto name = [](const CAxe &axis) { return TranslateText(3, axis.Name); };
-    if (g.hover_ >= 0) {
-        const int hx = g.hover_ % TTabGraph::kCurveStride;
-        const int hy = g.hover_ / TTabGraph::kCurveStride;
-        const int cell = GraphPointCell(g, hy, hx);
+    if (hover_ >= 0) {
+        const int hx = hover_ % kCurveStride;
+        const int hy = hover_ / kCurveStride;
+        const int cell = GraphPointCell(*this, hy, hx);
         const int raw = cell >= 0 && size_t(cell) < data.Values.size() ? data.Values[size_t(cell)] : 0;
         static const QString percent = QStringLiteral("%");
-        const QString value = PercentDisplay(current_) ? FormatNumber(raw, 1.0, &percent, 1)
+        const QString value = TTabCore::PercentDisplay(core_.current_) ? FormatNumber(raw, 1.0, &percent, 1)
                                                       : FormatNumber(raw, data.Scale, &data.Unit, 1);
         const int rawX = hx < int(horizontal.Values.size()) ? horizontal.Values[size_t(hx)] : 0;
         const QString x = FormatNumber(rawX, horizontal.Scale, &horizontal.Unit, 1);
-        if (g.curveCount_ != 1) {
+        if (curveCount_ != 1) {
             const int rawC = hy < int(curveAxis.Values.size()) ? curveAxis.Values[size_t(hy)] : 0;
-            g.graphHint_ = QStringLiteral("%1%2 = %3; %4 = %5; %6 = %7")
+            graphHint_ = QStringLiteral("%1%2 = %3; %4 = %5; %6 = %7")
                               .arg(prefix, name(curveAxis),
                                    FormatNumber(rawC, curveAxis.Scale, &curveAxis.Unit, 1),
                                    name(horizontal), x, name(data), value);
         } else {
-            g.graphHint_ = QStringLiteral("%1%2 = %3; %4 = %5")
+            graphHint_ = QStringLiteral("%1%2 = %3; %4 = %5")
                               .arg(prefix, name(horizontal), x, name(data), value);
         }
-    } else if (g.hover_ == TTabGraph::kHoverLeftEdge) {
-        g.graphHint_ = QStringLiteral("%1%2 = %3")
+    } else if (hover_ == kHoverLeftEdge) {
+        graphHint_ = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kBaseAdvance),
-                               FormatNumber(hostLines_.BaseAdvance, data.Scale, &data.Unit, 1));
-    } else if (g.hover_ == TTabGraph::kHoverLimiter) {
-        g.graphHint_ = QStringLiteral("%1%2 = %3")
+                               FormatNumber(core_.hostLines_.BaseAdvance, data.Scale, &data.Unit, 1));
+    } else if (hover_ == kHoverLimiter) {
+        graphHint_ = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kLimiter),
-                               FormatNumber(hostLines_.Limiter, horizontal.Scale, &horizontal.Unit, 1));
+                               FormatNumber(core_.hostLines_.Limiter, horizontal.Scale, &horizontal.Unit, 1));
     }
 }

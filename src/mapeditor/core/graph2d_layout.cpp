@@ -82,74 +82,72 @@ double PixelsPer(int pixels, int64_t span)
 
 } // namespace
 
-void TTabCore::LayoutGraph2D()
+void TTabGraph::LayoutGraph2D()
 {
-    TTabGraph &g = graph_;
-    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr ||
-        g.curveAxis_ == nullptr)
+    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr ||
+        curveAxis_ == nullptr)
         return;
-    const int rightMargin = g.curveCount_ > 1 ? 30 : 15;
-    g.plotLeft_ = g.graphArea_[0] + 45;
-    g.plotBottom_ = height_ - g.graphArea_[3] - 18;
-    g.plotWidth_ = width_ - g.graphArea_[0] - g.graphArea_[1] - 45 - rightMargin;
-    g.plotHeight_ = height_ - g.graphArea_[2] - g.graphArea_[3] - 8 - 18;
-    g.scales_[0] = PixelsPer(g.plotWidth_,
-                            int64_t(g.horizontalAxis_->GraphHigh) - g.horizontalAxis_->GraphLow);
-    g.scales_[1] = PixelsPer(g.plotHeight_, int64_t(g.dataTop_) - g.dataAxis_->GraphLow);
-    if (g.curveCount_ >= 2)
-        g.activeCurve_ = std::clamp(g.activeCurve_, 0, g.curveCount_ - 1);
+    const int rightMargin = curveCount_ > 1 ? 30 : 15;
+    plotLeft_ = graphArea_[0] + 45;
+    plotBottom_ = core_.height_ - graphArea_[3] - 18;
+    plotWidth_ = core_.width_ - graphArea_[0] - graphArea_[1] - 45 - rightMargin;
+    plotHeight_ = core_.height_ - graphArea_[2] - graphArea_[3] - 8 - 18;
+    scales_[0] = PixelsPer(plotWidth_,
+                            int64_t(horizontalAxis_->GraphHigh) - horizontalAxis_->GraphLow);
+    scales_[1] = PixelsPer(plotHeight_, int64_t(dataTop_) - dataAxis_->GraphLow);
+    if (curveCount_ >= 2)
+        activeCurve_ = std::clamp(activeCurve_, 0, curveCount_ - 1);
     else
-        g.activeCurve_ = 0;
-    g.strideAlong_ = 1;
-    g.strideAcross_ = kRowStride;
-    if (g.horizontalAxis_ == &current_->Y)
-        std::swap(g.strideAlong_, g.strideAcross_);
-    g.curveBase_ = g.curveAxis_->Collapsed ? g.curveAxis_->CursorIndex * g.strideAcross_ : 0;
+        activeCurve_ = 0;
+    strideAlong_ = 1;
+    strideAcross_ = kRowStride;
+    if (horizontalAxis_ == &core_.current_->Y)
+        std::swap(strideAlong_, strideAcross_);
+    curveBase_ = curveAxis_->Collapsed ? curveAxis_->CursorIndex * strideAcross_ : 0;
     BuildGraphPoints();
 }
 
-void TTabCore::BuildGraphPoints()
+void TTabGraph::BuildGraphPoints()
 {
-    TTabGraph &g = graph_;
-    HitGrid &hits = g.graphHits_;
+    HitGrid &hits = graphHits_;
     hits.Reset();
-    hits.SetBounds(width_, height_);
-    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr)
+    hits.SetBounds(core_.width_, core_.height_);
+    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return;
-    hits.SetSize(std::clamp(current_->X.Count, 0, kMaxColumns),
-                 std::clamp(current_->Y.Count, 0, kMaxRows));
+    hits.SetSize(std::clamp(core_.current_->X.Count, 0, kMaxColumns),
+                 std::clamp(core_.current_->Y.Count, 0, kMaxRows));
 
-    const CAxe &horizontal = *g.horizontalAxis_;
-    const CAxe &data = *g.dataAxis_;
-    const int points = std::clamp(horizontal.Count, 0, TTabGraph::kCurveStride);
-    const int curves = std::clamp(g.curveCount_, 0, TTabGraph::kMaxCurves);
-    const bool baseLine = (current_->Flags & SheetFlag::BaseAdvanceLine) != 0 &&
+    const CAxe &horizontal = *horizontalAxis_;
+    const CAxe &data = *dataAxis_;
+    const int points = std::clamp(horizontal.Count, 0, kCurveStride);
+    const int curves = std::clamp(curveCount_, 0, kMaxCurves);
+    const bool baseLine = (core_.current_->Flags & SheetFlag::BaseAdvanceLine) != 0 &&
                           horizontal.Name == QLatin1String("RPM");
-    const double hs = g.scales_[0];
-    const double vs = g.scales_[1];
+    const double hs = scales_[0];
+    const double vs = scales_[1];
     for (int c = 0; c < curves; ++c) {
-        const double raise = GraphCurveRaise(g, c);
+        const double raise = GraphCurveRaise(*this, c);
         for (int i = -1; i < points; ++i) {
             double h, v;
             if (i >= 0) {
                 h = horizontal.NumericAxis ? double(ValueAt(horizontal, i)) - horizontal.GraphLow
                                            : double(i);
-                v = double(ValueAt(data, GraphPointCell(g, c, i))) - data.GraphLow;
+                v = double(ValueAt(data, GraphPointCell(*this, c, i))) - data.GraphLow;
             } else {
                 h = 0;
-                v = baseLine ? double(hostLines_.BaseAdvance) - data.GraphLow
-                             : double(ValueAt(data, GraphPointCell(g, c, 0))) - data.GraphLow;
+                v = baseLine ? double(core_.hostLines_.BaseAdvance) - data.GraphLow
+                             : double(ValueAt(data, GraphPointCell(*this, c, 0))) - data.GraphLow;
             }
             v += raise;
-            const int x = GraphTrunc(g.plotLeft_ + h * hs);
-            const int y = GraphTrunc(g.plotBottom_ - v * vs);
+            const int x = GraphTrunc(plotLeft_ + h * hs);
+            const int y = GraphTrunc(plotBottom_ - v * vs);
             if (i < 0) {
-                g.leftPixelY_[size_t(c)] = y;
+                leftPixelY_[size_t(c)] = y;
                 continue;
             }
-            g.pixelX_[size_t(c * TTabGraph::kCurveStride + i)] = x;
-            g.pixelY_[size_t(c * TTabGraph::kCurveStride + i)] = y;
-            const int cell = GraphPointCell(g, c, i);
+            pixelX_[size_t(c * kCurveStride + i)] = x;
+            pixelY_[size_t(c * kCurveStride + i)] = y;
+            const int cell = GraphPointCell(*this, c, i);
             if (cell >= 0)
                 hits.Cell(cell % HitGrid::MaxColumns, cell / HitGrid::MaxColumns) =
                     HitRect{x - 2, y - 2, x + 2, y + 2};
@@ -167,23 +165,23 @@ void TTabCore::UseSheetAxes()
         graph_.axesInUse_ = 2;
 }
 
-bool TTabCore::FillGraphPreview()
+bool TTabGraph::FillGraphPreview()
 {
-    const CSheet &sheet = *current_;
+    const CSheet &sheet = *core_.current_;
     const TSel &sel = sheet.Sel;
-    if (!(hover_.HoverInterpolation && sel.IsRect() && sel.PendLeft() >= 0 && sel.PendTop() >= 0 &&
-          workBuffer_.size() >= size_t(kMaxCells)))
+    if (!(core_.hover_.HoverInterpolation && sel.IsRect() && sel.PendLeft() >= 0 && sel.PendTop() >= 0 &&
+          core_.workBuffer_.size() >= size_t(kMaxCells)))
         return false;
-    const CAxe &data = *graph_.dataAxis_;
+    const CAxe &data = *dataAxis_;
     const int columns = std::clamp(sheet.X.Count, 0, kMaxColumns);
     const int rows = std::clamp(sheet.Y.Count, 0, kMaxRows);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            workBuffer_[size_t(r * kRowStride + c)] = ValueAt(data, r * kRowStride + c);
+            core_.workBuffer_[size_t(r * kRowStride + c)] = ValueAt(data, r * kRowStride + c);
     const int x0 = sel.RectLeft(), x1 = sel.RectRight(), y0 = sel.RectTop(), y1 = sel.RectBottom();
     if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
         sheet.X.Values.size() >= size_t(kMaxColumns) && sheet.Y.Values.size() >= size_t(kMaxRows)) {
-        BilinearFillBlock(workBuffer_.data(), kRowStride,
+        BilinearFillBlock(core_.workBuffer_.data(), kRowStride,
                           sheet.X.NumericAxis ? sheet.X.Values.data() : nullptr,
                           sheet.Y.NumericAxis ? sheet.Y.Values.data() : nullptr, x0, y0, x1, y1);
         return true;

@@ -15,106 +15,102 @@ constexpr int kHintValueWheel = 2; // HintTips bit: value-wheel hint still a too
 
 } // namespace
 
-void TTabCore::PrepareGraph3D()
+void TTabGraph::PrepareGraph3D()
 {
-    TTabGraph &g = graph_;
     Projection3DInput in;
-    in.Width = width_;
-    in.Height = height_;
-    in.Margin = layout_.Margin;
+    in.Width = core_.width_;
+    in.Height = core_.height_;
+    in.Margin = core_.layout_.Margin;
     auto span = [](const CAxe *axis) {
         return axis ? double(axis->GraphHigh) - double(axis->GraphLow) : 1.0;
     };
-    in.SpanFirst = span(g.firstAxis_);
-    in.SpanData = span(g.dataAxis_);
-    in.SpanSecond = span(g.secondAxis_);
-    g.PrepareProjection3D(in);
+    in.SpanFirst = span(firstAxis_);
+    in.SpanData = span(dataAxis_);
+    in.SpanSecond = span(secondAxis_);
+    PrepareProjection3D(in);
 }
 
-bool TTabCore::Graph3DMouseDown()
+bool TTabGraph::Graph3DMouseDown()
 {
-    TTabGraph &g = graph_;
-    if (pointer_.MouseX <= g.valueColumnWidth_)
+    if (core_.pointer_.MouseX <= valueColumnWidth_)
         return false;
-    g.dragging_ = 1;
-    g.StartRotation(pointer_.MouseX, pointer_.MouseY);
+    dragging_ = 1;
+    StartRotation(core_.pointer_.MouseX, core_.pointer_.MouseY);
     return true;
 }
 
-void TTabCore::Graph3DMouseMove()
+void TTabGraph::Graph3DMouseMove()
 {
-    TTabGraph &g = graph_;
-    if (g.dragging_) {
-        const int dx = pointer_.MouseX - g.DragAnchorX();
-        const int dy = pointer_.MouseY - g.DragAnchorY();
-        const int angleXY = WrapAngle3D(g.RotateStartAngleXY() + dx / 10);
-        const int angleX = WrapAngle3D(g.RotateStartAngleX() - dy / 10);
-        if (angleXY != g.angleXY_ || angleX != g.angleX_) {
-            redrawRequest_ |= RedrawFlag::Scales;
-            g.angleXY_ = angleXY;
-            g.angleX_ = angleX;
-            zones_.Update3DPresetFlags();
+    if (dragging_) {
+        const int dx = core_.pointer_.MouseX - DragAnchorX();
+        const int dy = core_.pointer_.MouseY - DragAnchorY();
+        const int angleXY = WrapAngle3D(RotateStartAngleXY() + dx / 10);
+        const int angleX = WrapAngle3D(RotateStartAngleX() - dy / 10);
+        if (angleXY != angleXY_ || angleX != angleX_) {
+            core_.redrawRequest_ |= RedrawFlag::Scales;
+            angleXY_ = angleXY;
+            angleX_ = angleX;
+            core_.zones_.Update3DPresetFlags();
         }
-        g.hintTips_ &= ~kHintRotate;
+        hintTips_ &= ~kHintRotate;
     }
-    g.graphHint_.clear();
-    if (pointer_.MouseY > g.graphArea_[2] + 45) {
-        if (pointer_.MouseX < g.valueColumnWidth_ - 10) {
+    graphHint_.clear();
+    if (core_.pointer_.MouseY > graphArea_[2] + 45) {
+        if (core_.pointer_.MouseX < valueColumnWidth_ - 10) {
             const QString t = TranslateText(3, lng3::kSetActualValueMouseWheel);
-            g.graphHint_ = (g.hintTips_ & kHintValueWheel) ? t : QStringLiteral("|") + t;
-        } else if (pointer_.MouseX > g.valueColumnWidth_ + 20) {
+            graphHint_ = (hintTips_ & kHintValueWheel) ? t : QStringLiteral("|") + t;
+        } else if (core_.pointer_.MouseX > valueColumnWidth_ + 20) {
             const QString t = TranslateText(3, lng3::kRotateHint);
-            g.graphHint_ = (g.hintTips_ & kHintRotate) ? t + QStringLiteral("|") + t
+            graphHint_ = (hintTips_ & kHintRotate) ? t + QStringLiteral("|") + t
                                                      : QStringLiteral("|") + t;
         }
     }
 }
 
-bool TTabCore::Graph3DMouseUp()
+bool TTabGraph::Graph3DMouseUp()
 {
-    graph_.dragging_ = 0;
+    dragging_ = 0;
     return true;
 }
 
-bool TTabCore::Graph3DRightDown()
+bool TTabGraph::Graph3DRightDown()
 {
     return false;
 }
 
-bool TTabCore::Graph3DWheel(int step)
+bool TTabGraph::Graph3DWheel(int step)
 {
-    TTabGraph &g = graph_;
-    if (pointer_.MouseX < g.valueColumnWidth_) {
-        if (current_ != nullptr) {
+    if (core_.pointer_.MouseX < valueColumnWidth_) {
+        if (core_.current_ != nullptr) {
             // The step goes to the live cursor cell, not to the selection.
-            const int saved = current_->Sel.SelCount();
-            current_->Sel.SetSelCount(0);
-            StepValue(step);
-            current_->Sel.SetSelCount(saved);
+            const int saved = core_.current_->Sel.SelCount();
+            core_.current_->Sel.SetSelCount(0);
+            core_.StepValue(step);
+            core_.current_->Sel.SetSelCount(saved);
         }
-        g.hintTips_ &= ~kHintValueWheel;
+        hintTips_ &= ~kHintValueWheel;
         return true;
     }
-    if (pointer_.CtrlDown) {
-        g.graphQuality_ = std::clamp(g.graphQuality_ + step, 0, 5);
-        redrawRequest_ |= RedrawFlag::Picture;
-    } else if (pointer_.ShiftDown) {
-        g.valueLabelMode_ = std::clamp(g.valueLabelMode_ + step, 0, 3);
-        redrawRequest_ |= RedrawFlag::Picture;
+    if (core_.pointer_.CtrlDown) {
+        graphQuality_ = std::clamp(graphQuality_ + step, 0, 5);
+        core_.redrawRequest_ |= RedrawFlag::Picture;
+    } else if (core_.pointer_.ShiftDown) {
+        valueLabelMode_ = std::clamp(valueLabelMode_ + step, 0, 3);
+        core_.redrawRequest_ |= RedrawFlag::Picture;
     } else {
-        g.angleXYZ_ = WrapAngle3D(g.angleXYZ_ + step);
-        zones_.Update3DPresetFlags();
-        redrawRequest_ |= RedrawFlag::Scales;
+        angleXYZ_ = WrapAngle3D(angleXYZ_ + step);
+        core_.zones_.Update3DPresetFlags();
+        core_.redrawRequest_ |= RedrawFlag::Scales;
     }
-    g.hintTips_ &= ~kHintRotate;
+    hintTips_ &= ~kHintRotate;
     return true;
 }
 
-bool TTabCore::Graph3DKey(int key)
+bool TTabGraph::Graph3DKey(int key)
 {
-    if (current_ == nullptr || key != 32)
+    if (core_.current_ == nullptr || key != 32)
         return false;
-    graph_.valueLabelMode_ = graph_.valueLabelMode_ >= 3 ? 0 : graph_.valueLabelMode_ + 1;
-    redrawRequest_ |= RedrawFlag::Scales;
+    valueLabelMode_ = valueLabelMode_ >= 3 ? 0 : valueLabelMode_ + 1;
+    core_.redrawRequest_ |= RedrawFlag::Scales;
     return true;
 }

@@ -150,21 +150,21 @@ bool TTabCore::PercentDisplay(const CSheet *sheet)
            !sheet->BaseValues.empty();
 }
 
-void TTabCore::ScanAxisRange(int which, int &low, int &high)
+void TTabGraph::ScanAxisRange(int which, int &low, int &high)
 {
     if (which != 1 && which != 2)
         return;
     low = kNoLow;
     high = kNoHigh;
-    const CAxe *reference = which == 1 ? graph_.firstAxis_ : graph_.secondAxis_;
-    if (reference == nullptr || current_ == nullptr)
+    const CAxe *reference = which == 1 ? firstAxis_ : secondAxis_;
+    if (reference == nullptr || core_.current_ == nullptr)
         return;
-    const bool overY = (current_->Flags & SheetFlag::GraphOverY) != 0;
-    const int sheets = std::clamp(sheetCount_, 0, kMaxSheets);
+    const bool overY = (core_.current_->Flags & SheetFlag::GraphOverY) != 0;
+    const int sheets = std::clamp(core_.sheetCount_, 0, TTabCore::kMaxSheets);
     for (int i = 0; i < sheets; ++i) {
-        const CSheet &sheet = sheets_[size_t(i)];
+        const CSheet &sheet = core_.sheets_[size_t(i)];
         const CAxe &axis = (which == 1) != overY ? sheet.X : sheet.Y;
-        const bool included = &sheet == current_ ||
+        const bool included = &sheet == core_.current_ ||
                               ((axis.ScaleGroup & reference->ScaleGroup) != 0 &&
                                axis.NumericAxis == reference->NumericAxis);
         if (!included)
@@ -180,22 +180,22 @@ void TTabCore::ScanAxisRange(int which, int &low, int &high)
     }
 }
 
-void TTabCore::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
+void TTabGraph::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
 {
     low = kNoLow;
     high = kNoHigh;
     int64_t riseX = 0, riseY = 0;
     int topColumn0 = kNoHigh, topRow0 = kNoHigh;
-    if (current_ == nullptr) {
+    if (core_.current_ == nullptr) {
         rise = 0;
         firstTop = kNoHigh;
         return;
     }
-    const int sheets = std::clamp(sheetCount_, 0, kMaxSheets);
+    const int sheets = std::clamp(core_.sheetCount_, 0, TTabCore::kMaxSheets);
     for (int i = 0; i < sheets; ++i) {
-        const CSheet &sheet = sheets_[size_t(i)];
+        const CSheet &sheet = core_.sheets_[size_t(i)];
         const bool included =
-            &sheet == current_ || (sheet.Data.ScaleGroup & current_->Data.ScaleGroup) != 0;
+            &sheet == core_.current_ || (sheet.Data.ScaleGroup & core_.current_->Data.ScaleGroup) != 0;
         if (!included)
             continue;
         const int columns = std::min(sheet.X.Count, kMaxColumns);
@@ -221,7 +221,7 @@ void TTabCore::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
             }
         }
     }
-    if ((current_->Flags & SheetFlag::GraphOverY) != 0) {
+    if ((core_.current_->Flags & SheetFlag::GraphOverY) != 0) {
         rise = ClampToInt(riseX);
         firstTop = topColumn0;
     } else {
@@ -230,23 +230,22 @@ void TTabCore::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
     }
 }
 
-void TTabCore::ComputeGraphScales()
+void TTabGraph::ComputeGraphScales()
 {
-    TTabGraph &g = graph_;
-    if (current_ == nullptr || g.firstAxis_ == nullptr || g.secondAxis_ == nullptr ||
-        g.dataAxis_ == nullptr)
+    if (core_.current_ == nullptr || firstAxis_ == nullptr || secondAxis_ == nullptr ||
+        dataAxis_ == nullptr)
         return;
-    CAxe &first = *g.firstAxis_;
-    CAxe &second = *g.secondAxis_;
-    CAxe &data = *g.dataAxis_;
-    const SheetFlags flags = current_->Flags;
+    CAxe &first = *firstAxis_;
+    CAxe &second = *secondAxis_;
+    CAxe &data = *dataAxis_;
+    const SheetFlags flags = core_.current_->Flags;
 
     // 1. Raw ranges. A dimension no sheet contributed to gets its index range
     // (or 0 for the data) right away, before any widening or rounding works
     // on the markers.
     ScanAxisRange(1, first.GraphLow, first.GraphHigh);
     ScanAxisRange(2, second.GraphLow, second.GraphHigh);
-    ScanDataRange(data.GraphLow, data.GraphHigh, g.curveOffset_, g.firstCurveTop_);
+    ScanDataRange(data.GraphLow, data.GraphHigh, curveOffset_, firstCurveTop_);
     for (CAxe *axis : {&first, &second}) {
         if (axis->GraphLow == kNoLow) {
             axis->GraphLow = 0;
@@ -257,30 +256,30 @@ void TTabCore::ComputeGraphScales()
         data.GraphLow = 0;
         data.GraphHigh = 0;
     }
-    if (g.firstCurveTop_ == kNoHigh)
-        g.firstCurveTop_ = data.GraphHigh;
+    if (firstCurveTop_ == kNoHigh)
+        firstCurveTop_ = data.GraphHigh;
 
     // 2. The host's lines on "RPM" axes.
     if (flags & SheetFlag::BaseAdvanceLine) {
         if (IsRpm(&first)) {
             first.GraphLow = std::min(first.GraphLow, 0);
-            Widen(data.GraphLow, data.GraphHigh, hostLines_.BaseAdvance);
-            g.firstCurveTop_ = std::max(g.firstCurveTop_, int(hostLines_.BaseAdvance));
+            Widen(data.GraphLow, data.GraphHigh, core_.hostLines_.BaseAdvance);
+            firstCurveTop_ = std::max(firstCurveTop_, int(core_.hostLines_.BaseAdvance));
         }
         if (IsRpm(&second)) {
             second.GraphLow = std::min(second.GraphLow, 0);
-            Widen(data.GraphLow, data.GraphHigh, hostLines_.BaseAdvance);
+            Widen(data.GraphLow, data.GraphHigh, core_.hostLines_.BaseAdvance);
         }
     }
     if (flags & SheetFlag::LimiterLine) {
         for (CAxe *axis : {&first, &second})
             if (IsRpm(axis))
-                Widen(axis->GraphLow, axis->GraphHigh, hostLines_.Limiter);
+                Widen(axis->GraphLow, axis->GraphHigh, core_.hostLines_.Limiter);
     }
     if (flags & SheetFlag::StartLimiterLine) {
         for (CAxe *axis : {&first, &second})
             if (IsRpm(axis))
-                Widen(axis->GraphLow, axis->GraphHigh, hostLines_.StartLimiter);
+                Widen(axis->GraphLow, axis->GraphHigh, core_.hostLines_.StartLimiter);
     }
 
     // 3., 4. The two axes.
@@ -288,26 +287,26 @@ void TTabCore::ComputeGraphScales()
     RoundAxisRange(second);
 
     // 5. Curves of a 2-D graph are laid out by index.
-    if (g.axesInUse_ == 3 && (shownViews_ & TabView::Graph2D)) {
+    if (axesInUse_ == 3 && (core_.shownViews_ & TabView::Graph2D)) {
         second.GraphLow = 0;
         second.GraphHigh = std::max(second.Count - 1, 0);
     }
 
-    const int curvesAbove = std::max(std::min(second.Count, TTabGraph::kMaxCurves) - 1, 0);
+    const int curvesAbove = std::max(std::min(second.Count, kMaxCurves) - 1, 0);
     auto stackedTop = [&]() {
-        return ClampToInt(int64_t(curvesAbove) * g.curveOffset_ + g.firstCurveTop_);
+        return ClampToInt(int64_t(curvesAbove) * curveOffset_ + firstCurveTop_);
     };
 
     // 6., 7. The data step.
     double k = data.Scale;
-    g.dataTop_ = data.GraphHigh;
-    if (g.axesInUse_ == 3)
-        g.dataTop_ = stackedTop();
-    data.SelectStep(DisplayedSpan(data.GraphLow, g.dataTop_, k));
-    if (PercentDisplay(current_)) {
+    dataTop_ = data.GraphHigh;
+    if (axesInUse_ == 3)
+        dataTop_ = stackedTop();
+    data.SelectStep(DisplayedSpan(data.GraphLow, dataTop_, k));
+    if (TTabCore::PercentDisplay(core_.current_)) {
         k = 1.0;
         const PercentStepRow &row =
-            SelectPercentStepRow(ClampToInt(int64_t(g.dataTop_) - data.GraphLow));
+            SelectPercentStepRow(ClampToInt(int64_t(dataTop_) - data.GraphLow));
         data.Step.SpanLimit = row.SpanLimit;
         data.Step.RoundStep = row.RoundStep;
         data.Step.GridStep = row.GridStep;
@@ -326,40 +325,40 @@ void TTabCore::ComputeGraphScales()
     // 9. Distance of stacked curves: the largest rise plus half a step, in
     // whole steps.
     if (stepUsable) {
-        g.curveOffset_ = TruncToInt(
-            std::floor(std::ceil((g.curveOffset_ * k + 0.5 * s) / s) * s / k + 0.5));
+        curveOffset_ = TruncToInt(
+            std::floor(std::ceil((curveOffset_ * k + 0.5 * s) / s) * s / k + 0.5));
         // 10. Top of the first curve.
-        g.firstCurveTop_ = TruncToInt(
-            std::floor(std::ceil((g.firstCurveTop_ * k + 0.2 * s) / s) * s / k + 0.5));
+        firstCurveTop_ = TruncToInt(
+            std::floor(std::ceil((firstCurveTop_ * k + 0.2 * s) / s) * s / k + 0.5));
     }
-    if (g.curveOffset_ < 1)
-        g.curveOffset_ = 1;
-    if (int64_t(g.firstCurveTop_) < int64_t(data.GraphLow) + storedStep)
-        g.firstCurveTop_ = ClampToInt(int64_t(data.GraphLow) + storedStep);
-    if (data.GraphHigh < g.firstCurveTop_)
-        g.firstCurveTop_ = data.GraphHigh;
+    if (curveOffset_ < 1)
+        curveOffset_ = 1;
+    if (int64_t(firstCurveTop_) < int64_t(data.GraphLow) + storedStep)
+        firstCurveTop_ = ClampToInt(int64_t(data.GraphLow) + storedStep);
+    if (data.GraphHigh < firstCurveTop_)
+        firstCurveTop_ = data.GraphHigh;
 
     // 11.
-    g.dataTop_ = data.GraphHigh;
-    if (g.axesInUse_ == 3)
-        g.dataTop_ = stackedTop();
+    dataTop_ = data.GraphHigh;
+    if (axesInUse_ == 3)
+        dataTop_ = stackedTop();
 
     // 13. Which axis runs horizontally.
-    g.horizontalAxis_ = &first;
-    g.curveAxis_ = &second;
-    switch (g.axesInUse_) {
+    horizontalAxis_ = &first;
+    curveAxis_ = &second;
+    switch (axesInUse_) {
     case 1:
         if (first.Collapsed)
-            std::swap(g.horizontalAxis_, g.curveAxis_);
-        g.curveCount_ = 1;
+            std::swap(horizontalAxis_, curveAxis_);
+        curveCount_ = 1;
         break;
     case 2:
         if (!second.Collapsed)
-            std::swap(g.horizontalAxis_, g.curveAxis_);
-        g.curveCount_ = 1;
+            std::swap(horizontalAxis_, curveAxis_);
+        curveCount_ = 1;
         break;
     case 3:
-        g.curveCount_ = std::clamp(g.curveAxis_->Count, 0, TTabGraph::kMaxCurves);
+        curveCount_ = std::clamp(curveAxis_->Count, 0, kMaxCurves);
         break;
     default:
         break;

@@ -17,8 +17,10 @@
 //   tab_spin.h        Spin(): the +/- buttons beside the hovered item
 //   tab_drag.h        Drag(): a fill or move drag in the table
 //   tab_change.h      Change(): the bracket around a change the host hears of
-//   tab_graph.h       Graph(): the state of the 2-D and 3-D graphs, which
-//                     this class lays out and drives; read-only to others
+//   tab_graph.h       Graph(): the 2-D and 3-D graphs: their state, scales
+//                     (graph_scales.cpp), layout and input (graph2d_layout.cpp,
+//                     graph2d_input.cpp, graph3d_input.cpp); the dispatch
+//                     hands them the input while a graph is shown
 // Where the handlers below live (the steps a file's handlers share are
 // nested structs declared at the end of the class and defined there):
 //   tab_core.cpp         construction; the host's table operations
@@ -35,11 +37,10 @@
 //   tab_insert.cpp       inserting and deleting rows and columns
 //   tab_live.cpp         the live cursor
 //   tab_texts.cpp        the texts of the picture and their fonts
-//   graph_scales.cpp     the graphs' scales
-//   graph2d_layout.cpp, graph2d_input.cpp   the 2-D graph (and the graphs'
-//                                           axes, the preview of the band)
-//   graph3d_projection.cpp, graph3d_surface.cpp, graph3d_labels.cpp,
-//   graph3d_input.cpp                       the 3-D graph
+//   graph_scales.cpp     whether a sheet's graphs show percents
+//   graph2d_layout.cpp   the axes the graphs take from the sheet
+//   graph2d_input.cpp    the steps the graph's 2-D handlers share, and the
+//                        pointer hook
 #pragma once
 
 #include "mapdata/hit_grid.h"
@@ -278,15 +279,6 @@ public:
         visibleColumns_ = columns;
         visibleRows_ = rows;
     }
-    // The graphs' quality (0..5) and value labels (0..3), as the popup sets
-    // them; the 3-D view's angles and the 2-D graph's active curve.
-    void SetGraphQuality(int quality) { graph_.SetGraphQuality(quality); }
-    void SetValueLabelMode(int mode) { graph_.SetValueLabelMode(mode); }
-    void SetViewAngles(int angleX, int angleXY, int angleXYZ)
-    {
-        graph_.SetViewAngles(angleX, angleXY, angleXYZ);
-    }
-    void SetActiveCurve(int curve) { graph_.SetActiveCurve(curve); }
     // The host ticks only active controls; nothing clears it.
     int Active() const { return active_; }
 
@@ -336,7 +328,9 @@ public:
     const QString &Hint() const { return hint_; }
     int ShowHint() const { return showHint_; }
 
-    // ---- the 2-D and 3-D graphs (tab_graph.h): laid out and driven here ----
+    // ---- the 2-D and 3-D graphs (tab_graph.h): their layout, scales and
+    // input; the dispatch calls their handlers while a graph is shown ----
+    TTabGraph &Graph() { return graph_; }
     const TTabGraph &Graph() const { return graph_; }
 
     // ---- hot zones and scroll bars (tab_zones.h) ----
@@ -472,28 +466,8 @@ public:
     void InsertRowCol(int axis, int position);
     void DeleteAt(int axis, int position);
     void DeleteSelected(int axis);
-    // Ranges of the graph axes and the data over the current sheet and the
-    // sheets sharing its scale groups, rounded to the dimensions' steps.
-    void ComputeGraphScales();
-    void ScanAxisRange(int which, int &low, int &high);
     // The sheet's graphs show its cells as percents of its base table.
     static bool PercentDisplay(const CSheet *sheet);
-    // 2-D graph: plot geometry and the pixel position of every point.
-    void LayoutGraph2D();
-    // 2-D graph input (the dispatch calls them while the 2-D graph is shown).
-    void Graph2DMouseMove();
-    int Graph2DMouseDown();
-    int Graph2DMouseUp();
-    int Graph2DRightDown();
-    int Graph2DWheel(int d);
-    // 3-D view: projection set-up and input.
-    void PrepareGraph3D();
-    bool Graph3DMouseDown();
-    void Graph3DMouseMove();
-    bool Graph3DMouseUp();
-    bool Graph3DRightDown();
-    bool Graph3DWheel(int step);
-    bool Graph3DKey(int key);
 
     // texts of the picture: each view lays its texts out here, in the font
     // the measuring hooks above report, and draws them from these records.
@@ -507,9 +481,6 @@ public:
     // Fills WorkBuffer with the interpolation preview of the selection
     // rectangle; true when the preview is shown.
     bool FillTablePreview();
-    // The same for the 2-D graph: every cell's value with the preview of the
-    // hovered selection rectangle over it.
-    bool FillGraphPreview();
     // The space the text of a cell or head of the current sheet stays in
     // (column -1: a Y head, row -1: an X head): inside its grid lines and two
     // pixels clear of the next column's text.
@@ -581,11 +552,6 @@ private:
     // The cells of the table's own copy as plain text, each into its cell.
     void PasteOwnTable(const std::vector<PasteField> &cells);
     void PasteSheet(const QString &sheetText);
-    void ScanDataRange(int &low, int &high, int &rise, int &firstTop);
-    void BuildGraphPoints();
-    int Graph2DKey(int key);
-    void Graph2DStatusText();
-    void Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY);
     // Width of the widest cell or X head of the current sheet's shown
     // columns in its own font size.
     int WidestColumnText();
@@ -596,7 +562,7 @@ private:
     RedrawFlags redrawRequest_;
     int lastLanguage_ = 0;
     int ppi_ = 96;
-    TTabGraph graph_;
+    TTabGraph graph_{*this};
     TabViews viewMode_ = TabView::Table;
     TabViews shownViews_ = TabView::Table;
     TabPointer pointer_;
@@ -648,7 +614,9 @@ private:
     // members they work on the state above.
     struct TableMouseSteps; // tab_table_input.cpp
     struct PopupSteps;      // tab_commands.cpp
-    struct Graph2DSteps;    // graph2d_input.cpp
+    struct Graph2DSteps;    // graph2d_input.cpp, for the graph's handlers
+    // The graphs run their handlers over the control's state.
+    friend class TTabGraph;
 
     TabCellEditor editor_;
     TabSpinButtons spin_;

@@ -1,9 +1,10 @@
 // State of the two graph views of a map editor control (the 2-D curves and
 // the shaded 3-D surface): which axes they use, the geometry and point
 // positions of the 2-D plot, the 3-D view angles and projection, the drag
-// and hover state of both views and the hint text they produce. The control
-// (TTabCore) lays the graphs out and runs their input; everyone else reads
-// the state and changes only the view settings.
+// and hover state of both views and the hint text they produce; and what
+// the graphs do: their scales, the 2-D layout, the 3-D projection and the
+// input of both views, which the control's dispatch hands them. The state
+// is private: others read it and change only the view settings.
 #pragma once
 
 #include "mapdata/hit_grid.h"
@@ -15,6 +16,7 @@
 class CAxe;
 struct Projection3DInput;
 class TSel;
+class TTabCore;
 
 // The 3-D view's projection as the layout last computed it: the rotated
 // basis, the projection rows (screen x, screen y, depth) scaled to the plot,
@@ -49,7 +51,9 @@ public:
     static constexpr AnglePreset kPresetIso1{-5, 4, 0};
     static constexpr AnglePreset kPresetIso2{-5, 24, 0};
 
-    TTabGraph();
+    // The graphs of a control: they read and change its sheets, pointer and
+    // redraw requests.
+    explicit TTabGraph(TTabCore &core);
     ~TTabGraph();
     TTabGraph(const TTabGraph &) = delete;
     TTabGraph &operator=(const TTabGraph &) = delete;
@@ -154,10 +158,44 @@ public:
         return changed;
     }
 
+    // Ranges of the graph axes and the data over the current sheet and the
+    // sheets sharing its scale groups, rounded to the dimensions' steps
+    // (graph_scales.cpp).
+    void ComputeGraphScales();
+    void ScanAxisRange(int which, int &low, int &high);
+    // 2-D graph: plot geometry and the pixel position of every point; the
+    // preview of the hovered selection rectangle over every cell's value in
+    // the control's work buffer, true when it is shown (graph2d_layout.cpp).
+    void LayoutGraph2D();
+    bool FillGraphPreview();
+    // 2-D graph input: the control's dispatch calls them while the 2-D graph
+    // is shown (graph2d_input.cpp).
+    void Graph2DMouseMove();
+    int Graph2DMouseDown();
+    int Graph2DMouseUp();
+    int Graph2DRightDown();
+    int Graph2DWheel(int d);
+    int Graph2DKey(int key);
+    // 3-D view: projection set-up and input (graph3d_input.cpp).
+    void PrepareGraph3D();
+    bool Graph3DMouseDown();
+    void Graph3DMouseMove();
+    bool Graph3DMouseUp();
+    bool Graph3DRightDown();
+    bool Graph3DWheel(int step);
+    bool Graph3DKey(int key);
+
 private:
-    // The control lays the graphs out and runs their input: it keeps this
-    // state, everyone else reads it.
+    void ScanDataRange(int &low, int &high, int &rise, int &firstTop);
+    void BuildGraphPoints();
+    void Graph2DStatusText();
+    void Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY);
+
+    // The control takes the sheet's axes and selection into the graphs, sets
+    // their area and clears their hover and hint as the pointer moves.
     friend class TTabCore;
+
+    TTabCore &core_;
 
     int axesInUse_ = 0;
     CAxe *firstAxis_ = nullptr;

@@ -93,24 +93,24 @@ void TTabCore::MouseMove()
             return;
         }
         if (graph2d && graph_.dragging_) {
-            Graph2DMouseMove();
+            graph_.Graph2DMouseMove();
             UpdateHint();
             return;
         }
         if (graph2d && (current_->Sel.Kind() & TSel::BandInGraph)) {
-            Graph2DMouseMove();
+            graph_.Graph2DMouseMove();
             return;
         }
         if (graph3d && graph_.dragging_) {
-            Graph3DMouseMove();
+            graph_.Graph3DMouseMove();
             return;
         }
         if (tableShown)
             TableMouseMove();
         if (graph2d)
-            Graph2DMouseMove();
+            graph_.Graph2DMouseMove();
         if (graph3d)
-            Graph3DMouseMove();
+            graph_.Graph3DMouseMove();
     }
     if (sheetCount_ >= 2 && pointer_.MouseX >= 2 && pointer_.MouseY >= 0 && pointer_.MouseY < 20) {
         for (const SheetTabBox &b : SheetTabBoxes(*this))
@@ -167,20 +167,20 @@ void TTabCore::LButtonDown()
         return;
     }
     if (graph2d && (graph_.dragging_ || (current_->Sel.Kind() & TSel::BandInGraph))) {
-        Graph2DMouseDown();
+        graph_.Graph2DMouseDown();
         return;
     }
     if (graph3d && graph_.dragging_) {
-        Graph3DMouseDown();
+        graph_.Graph3DMouseDown();
         return;
     }
     if (pointer_.OverTable && TableMouseDown())
         return;
-    if (pointer_.OverGraph && graph2d && Graph2DMouseDown()) {
+    if (pointer_.OverGraph && graph2d && graph_.Graph2DMouseDown()) {
         UpdateHint();
         return;
     }
-    if (pointer_.OverGraph && graph3d && Graph3DMouseDown())
+    if (pointer_.OverGraph && graph3d && graph_.Graph3DMouseDown())
         return;
     if (current_->Sel.Kind() != 0 || current_->Sel.SelKind() != 0) {
         current_->Sel.Clear();
@@ -216,21 +216,21 @@ void TTabCore::LButtonUp()
     }
     if (graph2d && (graph_.dragging_ || (current_->Sel.Kind() & TSel::BandInGraph))) {
         const bool dragging = graph_.dragging_ != 0;
-        Graph2DMouseUp();
+        graph_.Graph2DMouseUp();
         if (dragging)
             UpdateHint();
         return;
     }
     if (graph3d && graph_.dragging_) {
-        Graph3DMouseUp();
+        graph_.Graph3DMouseUp();
         return;
     }
     if (pointer_.OverTable && TableMouseUp())
         return;
-    if (pointer_.OverGraph && graph2d && Graph2DMouseUp())
+    if (pointer_.OverGraph && graph2d && graph_.Graph2DMouseUp())
         return;
     if (pointer_.OverGraph && graph3d)
-        Graph3DMouseUp();
+        graph_.Graph3DMouseUp();
 }
 
 void TTabCore::RButtonDown()
@@ -247,9 +247,9 @@ void TTabCore::RButtonDown()
     if (current_->Enabled) {
         if (pointer_.OverTable && TableRightDown())
             return;
-        if ((shownViews_ & TabView::Graph2D) && pointer_.OverGraph && Graph2DRightDown())
+        if ((shownViews_ & TabView::Graph2D) && pointer_.OverGraph && graph_.Graph2DRightDown())
             return;
-        if ((shownViews_ & TabView::Graph3D) && pointer_.OverGraph && Graph3DRightDown())
+        if ((shownViews_ & TabView::Graph3D) && pointer_.OverGraph && graph_.Graph3DRightDown())
             return;
     }
     BuildPopupMenu();
@@ -284,9 +284,9 @@ void TTabCore::MouseWheel(int delta)
     if (pointer_.OverTable && TableWheel(d))
         return;
     if (pointer_.OverGraph) {
-        if ((shownViews_ & TabView::Graph2D) && Graph2DWheel(d))
+        if ((shownViews_ & TabView::Graph2D) && graph_.Graph2DWheel(d))
             return;
-        if ((shownViews_ & TabView::Graph3D) && Graph3DWheel(d))
+        if ((shownViews_ & TabView::Graph3D) && graph_.Graph3DWheel(d))
             return;
     }
     if (shownViews_ & TabView::Table) {
@@ -314,9 +314,9 @@ int TTabCore::KeyDown(int virtualKey, int character)
         return 1;
     if ((shownViews_ & TabView::Table) && TableKey(code))
         return 1;
-    if ((shownViews_ & TabView::Graph2D) && Graph2DKey(code))
+    if ((shownViews_ & TabView::Graph2D) && graph_.Graph2DKey(code))
         return 1;
-    if ((shownViews_ & TabView::Graph3D) && Graph3DKey(code))
+    if ((shownViews_ & TabView::Graph3D) && graph_.Graph3DKey(code))
         return 1;
     return 0;
 }
