@@ -46,8 +46,8 @@ std::unique_ptr<TTab> MakeMap(int columns, int rows)
             s.Data.Values[size_t(j * 50 + i)] = 50 + i * 7 + j * 11;
     tab->SelectTable(0);
     // A selection of a block and the live cursor, so that the marks are drawn.
-    s.Sel.SelectOne(tab->TableHits(), 2, 2);
-    s.Sel.ExtendTo(tab->TableHits(), 5, 4);
+    s.Sel.SelectOne(tab->Table().TableHits(), 2, 2);
+    s.Sel.ExtendTo(tab->Table().TableHits(), 5, 4);
     s.LiveState = 1;
     s.LiveColumn = 3;
     s.LiveRow = 6;

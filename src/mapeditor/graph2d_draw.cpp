@@ -406,9 +406,9 @@ void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
     const TTabCore &tab = p.tab;
     if (tab.ShownViews() == TabView::Graph2D && !(tab.CreateFlags() & CreateFlag::HotZones) &&
         tab.Glyphs()[12] != nullptr) {
-        const int n = p.sheet.Y.Collapsed ? 1 : std::min(p.sheet.Y.Count, tab.VisibleRows());
-        canvas.Draw(tab.Layout().TableLeft - 10,
-                    GraphTrunc(tab.Layout().CellsTop + n * double(tab.Layout().RowHeight) - 2),
+        const int n = p.sheet.Y.Collapsed ? 1 : std::min(p.sheet.Y.Count, tab.Table().VisibleRows());
+        const TabTableLayout &layout = tab.Table().Layout();
+        canvas.Draw(layout.TableLeft - 10, GraphTrunc(layout.CellsTop + n * double(layout.RowHeight) - 2),
                     *tab.Glyphs()[12]);
     }
 }

@@ -475,7 +475,7 @@ void TTab::DrawTitleLine(TCanvas &canvas)
     if (!TitleText(title))
         return;
     const CSheet &s = Sheet(0);
-    const int x = (VisibleColumns() * Layout().ColumnWidth < 200.0) ? 0 : 10;
+    const int x = (Table().VisibleColumns() * Table().Layout().ColumnWidth < 200.0) ? 0 : 10;
     const int y = 5;
     if (s.Flags & SheetFlag::EnableBox) {
         const QImage *box = s.Enabled ? Glyphs()[10] : Glyphs()[9];

@@ -30,14 +30,14 @@ struct TableGeometry : TableMetrics {
         , sel(s.Sel)
         , fx(s.X.FirstVisible)
         , fy(s.Y.FirstVisible)
-        , W(t.Layout().ShownColumns * double(t.Layout().ColumnWidth))
-        , H(t.Layout().ShownRows * double(t.Layout().RowHeight))
+        , W(t.Table().Layout().ShownColumns * double(t.Table().Layout().ColumnWidth))
+        , H(t.Table().Layout().ShownRows * double(t.Table().Layout().RowHeight))
         , shade(t.Colours()[1])
         , light(t.Colours()[0])
     {
     }
-    double col(int i) const { return tab.Layout().CellsLeft + i * cw; }
-    double row(int j) const { return tab.Layout().CellsTop + j * rh; }
+    double col(int i) const { return tab.Table().Layout().CellsLeft + i * cw; }
+    double row(int j) const { return tab.Table().Layout().CellsTop + j * rh; }
 };
 
 int32_t At(const std::vector<int32_t> &v, int i)
@@ -59,7 +59,7 @@ void DrawFrame(TTabCore &tab, TCanvas &canvas, int c0, int r0, int c1, int r1, T
                int width, bool handle)
 {
     int L, T, R, B, cut[4];
-    if (!tab.SelectionFrame(c0, r0, c1, r1, L, T, R, B, cut))
+    if (!tab.Table().SelectionFrame(c0, r0, c1, r1, L, T, R, B, cut))
         return;
     canvas.SetPenColour(colour);
     canvas.SetPenWidth(width);
@@ -100,32 +100,33 @@ void DrawBackgrounds(const TableGeometry &g, TCanvas &canvas)
 {
     const TTabCore &tab = g.tab;
     const CSheet &s = g.s;
+    const TabTableLayout &layout = tab.Table().Layout();
     if (!g.xc) {
-        DrawBevelBox(canvas, tab.Layout().CellsLeft, tab.Layout().TableTop, Trunc(g.W),
-                     tab.Layout().HeadRowHeight, 1, s.X.Colour, g.shade, g.light);
+        DrawBevelBox(canvas, layout.CellsLeft, layout.TableTop, Trunc(g.W),
+                     layout.HeadRowHeight, 1, s.X.Colour, g.shade, g.light);
         if (s.X.Background)
-            DrawTiledBitmap(canvas, *s.X.Background, tab.Layout().CellsLeft + 1,
-                            tab.Layout().TableTop + 1, Trunc(tab.Layout().CellsLeft + g.W - 1),
-                            tab.Layout().TableTop + tab.Layout().HeadRowHeight - 1,
-                            -Trunc(tab.Layout().CellsLeft - g.fx * g.cw), -(tab.Layout().TableTop + 1));
+            DrawTiledBitmap(canvas, *s.X.Background, layout.CellsLeft + 1,
+                            layout.TableTop + 1, Trunc(layout.CellsLeft + g.W - 1),
+                            layout.TableTop + layout.HeadRowHeight - 1,
+                            -Trunc(layout.CellsLeft - g.fx * g.cw), -(layout.TableTop + 1));
     }
     if (!g.yc) {
-        DrawBevelBox(canvas, tab.Layout().TableLeft, tab.Layout().CellsTop, tab.Layout().HeadColumnWidth,
+        DrawBevelBox(canvas, layout.TableLeft, layout.CellsTop, layout.HeadColumnWidth,
                      Trunc(g.H), 1, s.Y.Colour, g.shade, g.light);
         if (s.Y.Background)
-            DrawTiledBitmap(canvas, *s.Y.Background, tab.Layout().TableLeft + 1,
-                            tab.Layout().CellsTop + 1,
-                            tab.Layout().TableLeft + tab.Layout().HeadColumnWidth - 1,
-                            Trunc(tab.Layout().CellsTop + g.H - 1), -(tab.Layout().TableLeft + 1),
-                            -Trunc(tab.Layout().CellsTop - g.fy * g.rh));
+            DrawTiledBitmap(canvas, *s.Y.Background, layout.TableLeft + 1,
+                            layout.CellsTop + 1,
+                            layout.TableLeft + layout.HeadColumnWidth - 1,
+                            Trunc(layout.CellsTop + g.H - 1), -(layout.TableLeft + 1),
+                            -Trunc(layout.CellsTop - g.fy * g.rh));
     }
-    DrawBevelBox(canvas, tab.Layout().CellsLeft, tab.Layout().CellsTop, Trunc(g.W), Trunc(g.H), 1,
+    DrawBevelBox(canvas, layout.CellsLeft, layout.CellsTop, Trunc(g.W), Trunc(g.H), 1,
                  s.Data.Colour, g.shade, g.light);
     if (s.Data.Background)
         DrawTiledBitmap(
-            canvas, *s.Data.Background, tab.Layout().CellsLeft + 1, tab.Layout().CellsTop + 1,
-            Trunc(tab.Layout().CellsLeft + g.W - 1), Trunc(tab.Layout().CellsTop + g.H - 1),
-            -Trunc(tab.Layout().CellsLeft - g.fx * g.cw), -Trunc(tab.Layout().CellsTop - g.fy * g.rh));
+            canvas, *s.Data.Background, layout.CellsLeft + 1, layout.CellsTop + 1,
+            Trunc(layout.CellsLeft + g.W - 1), Trunc(layout.CellsTop + g.H - 1),
+            -Trunc(layout.CellsLeft - g.fx * g.cw), -Trunc(layout.CellsTop - g.fy * g.rh));
 }
 
 void DrawGridLines(const TableGeometry &g, TCanvas &canvas)
@@ -133,23 +134,24 @@ void DrawGridLines(const TableGeometry &g, TCanvas &canvas)
     const TTabCore &tab = g.tab;
     canvas.SetPenColour(tab.Colours()[2]);
     canvas.SetPenWidth(1);
-    for (int i = 1; i < tab.Layout().ShownColumns; ++i) {
+    const TabTableLayout &layout = tab.Table().Layout();
+    for (int i = 1; i < layout.ShownColumns; ++i) {
         const int x = Trunc(g.col(i));
         if (!g.xc) {
-            canvas.MoveTo(x, tab.Layout().TableTop);
-            canvas.LineTo(x, tab.Layout().TableTop + tab.Layout().HeadRowHeight);
+            canvas.MoveTo(x, layout.TableTop);
+            canvas.LineTo(x, layout.TableTop + layout.HeadRowHeight);
         }
-        canvas.MoveTo(x, tab.Layout().CellsTop);
-        canvas.LineTo(x, Trunc(tab.Layout().CellsTop + g.H));
+        canvas.MoveTo(x, layout.CellsTop);
+        canvas.LineTo(x, Trunc(layout.CellsTop + g.H));
     }
-    for (int j = 1; j < tab.Layout().ShownRows; ++j) {
+    for (int j = 1; j < layout.ShownRows; ++j) {
         const int y = Trunc(g.row(j));
         if (!g.yc) {
-            canvas.MoveTo(tab.Layout().TableLeft, y);
-            canvas.LineTo(tab.Layout().TableLeft + tab.Layout().HeadColumnWidth, y);
+            canvas.MoveTo(layout.TableLeft, y);
+            canvas.LineTo(layout.TableLeft + layout.HeadColumnWidth, y);
         }
-        canvas.MoveTo(tab.Layout().CellsLeft, y);
-        canvas.LineTo(Trunc(tab.Layout().CellsLeft + g.W), y);
+        canvas.MoveTo(layout.CellsLeft, y);
+        canvas.LineTo(Trunc(layout.CellsLeft + g.W), y);
     }
 }
 
@@ -160,19 +162,20 @@ void DrawXNameBox(const TableGeometry &g, TCanvas &canvas)
     const TTabCore &tab = g.tab;
     const TSel &sel = g.sel;
     const int HC = g.HC, HR = g.HR;
+    const TabTableLayout &layout = tab.Table().Layout();
     if (!g.xc) {
         int n = 0;
         for (int i = 0; i < g.xCount; ++i)
             n += sel.GetFlags(i, -1) ? 1 : 0;
         const bool all = n >= g.xCount && g.xCount > 0;
         const TColor fill = FillFor(tab, n, g.xCount);
-        QPoint p0(tab.Layout().TableLeft + 2, tab.Layout().TableTop),
-            p1(tab.Layout().TableLeft + HC + 1, tab.Layout().TableTop + HR - 1);
-        const QPoint p2(tab.Layout().CellsLeft - 1, tab.Layout().TableTop + HR - 1),
-            p3(tab.Layout().CellsLeft - 1, tab.Layout().TableTop);
+        QPoint p0(layout.TableLeft + 2, layout.TableTop),
+            p1(layout.TableLeft + HC + 1, layout.TableTop + HR - 1);
+        const QPoint p2(layout.CellsLeft - 1, layout.TableTop + HR - 1),
+            p3(layout.CellsLeft - 1, layout.TableTop);
         if (g.yc) {
-            p0.setX(tab.Layout().TableLeft + 1);
-            p1.setX(tab.Layout().TableLeft + 1);
+            p0.setX(layout.TableLeft + 1);
+            p1.setX(layout.TableLeft + 1);
         }
         canvas.SetPenColour(g.shade);
         canvas.SetBrushColour(fill);
@@ -196,8 +199,8 @@ void DrawXNameBox(const TableGeometry &g, TCanvas &canvas)
             n += sel.GetFlags(g.s.X.CursorIndex, j) ? 1 : 0;
         const int total = g.yCount;
         const bool all = n >= total && total > 0;
-        const int x = tab.Layout().TableLeft + HC + 2, y = tab.Layout().CellsTop - 30;
-        const int w = Trunc(tab.Layout().CellsLeft + g.cw - x);
+        const int x = layout.TableLeft + HC + 2, y = layout.CellsTop - 30;
+        const int w = Trunc(layout.CellsLeft + g.cw - x);
         DrawBevelBox(canvas, x, y, w, 28, all ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
 }
@@ -209,18 +212,19 @@ void DrawYNameBox(const TableGeometry &g, TCanvas &canvas)
     const TTabCore &tab = g.tab;
     const TSel &sel = g.sel;
     const int HC = g.HC, HR = g.HR;
+    const TabTableLayout &layout = tab.Table().Layout();
     if (!g.yc) {
         int n = 0;
         for (int j = 0; j < g.yCount; ++j)
             n += sel.GetFlags(-1, j) ? 1 : 0;
         const bool all = n >= g.yCount && g.yCount > 0;
-        QPoint p0(tab.Layout().TableLeft, tab.Layout().TableTop + 2),
-            p1(tab.Layout().TableLeft + HC - 1, tab.Layout().TableTop + HR + 1);
-        const QPoint p2(tab.Layout().TableLeft + HC - 1, tab.Layout().CellsTop - 1),
-            p3(tab.Layout().TableLeft, tab.Layout().CellsTop - 1);
+        QPoint p0(layout.TableLeft, layout.TableTop + 2),
+            p1(layout.TableLeft + HC - 1, layout.TableTop + HR + 1);
+        const QPoint p2(layout.TableLeft + HC - 1, layout.CellsTop - 1),
+            p3(layout.TableLeft, layout.CellsTop - 1);
         if (g.xc) {
-            p0.setY(tab.Layout().CellsTop - 30);
-            p1.setY(tab.Layout().CellsTop - 30);
+            p0.setY(layout.CellsTop - 30);
+            p1.setY(layout.CellsTop - 30);
         }
         canvas.SetPenColour(g.shade);
         canvas.SetBrushColour(FillFor(tab, n, g.yCount));
@@ -243,9 +247,9 @@ void DrawYNameBox(const TableGeometry &g, TCanvas &canvas)
             n += sel.GetFlags(i, g.s.Y.CursorIndex) ? 1 : 0;
         const int total = g.xCount;
         const bool all = n >= total && total > 0;
-        const int x = tab.Layout().TableLeft, y = tab.Layout().TableTop + HR + 2;
-        const int w = tab.Layout().CellsLeft - 2 - tab.Layout().TableLeft;
-        const int h = Trunc(tab.Layout().CellsTop + g.rh - y);
+        const int x = layout.TableLeft, y = layout.TableTop + HR + 2;
+        const int w = layout.CellsLeft - 2 - layout.TableLeft;
+        const int h = Trunc(layout.CellsTop + g.rh - y);
         DrawBevelBox(canvas, x, y, w, h, all ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
 }
@@ -275,18 +279,19 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
     const TTabCore &tab = g.tab;
     const TSel &sel = g.sel;
     const int HC = g.HC, HR = g.HR;
+    const TabTableLayout &layout = tab.Table().Layout();
     if (!g.xc && !g.yc) {
-        const int x = tab.Layout().TableLeft + HC + 2, y = tab.Layout().TableTop + HR + 2;
+        const int x = layout.TableLeft + HC + 2, y = layout.TableTop + HR + 2;
         int n = 0;
         for (int j = 0; j < g.yCount; ++j)
             for (int i = 0; i < g.xCount; ++i)
                 n += sel.GetFlags(i, j) ? 1 : 0;
         const int total = g.xCount * g.yCount;
-        DrawBevelBox(canvas, x, y, tab.Layout().CellsLeft - x - 1, tab.Layout().CellsTop - y - 1,
+        DrawBevelBox(canvas, x, y, layout.CellsLeft - x - 1, layout.CellsTop - y - 1,
                      (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
     }
     if (!g.xc) {
-        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
+        for (int i = 0; i < layout.ShownColumns; ++i) {
             const int c = g.XIndex(i);
             int n = 0, total = 0;
             for (int j = 0; j < g.yCount; ++j) {
@@ -295,14 +300,14 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
                 ++total;
                 n += sel.GetFlags(c, j) ? 1 : 0;
             }
-            const int y = tab.Layout().TableTop + HR + 2;
+            const int y = layout.TableTop + HR + 2;
             DrawBevelBox(canvas, Trunc(g.col(i) + 1), y, Trunc(g.cw - 1),
-                         tab.Layout().CellsTop - y - 1, (n >= total && total > 0) ? 1 : 0,
+                         layout.CellsTop - y - 1, (n >= total && total > 0) ? 1 : 0,
                          FillFor(tab, n, total), g.shade, g.light);
         }
     }
     if (!g.yc) {
-        for (int j = 0; j < tab.Layout().ShownRows; ++j) {
+        for (int j = 0; j < layout.ShownRows; ++j) {
             const int r = g.YIndex(j);
             int n = 0, total = 0;
             for (int i = 0; i < g.xCount; ++i) {
@@ -311,8 +316,8 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
                 ++total;
                 n += sel.GetFlags(i, r) ? 1 : 0;
             }
-            const int x = tab.Layout().TableLeft + HC + 2;
-            DrawBevelBox(canvas, x, Trunc(g.row(j) + 1), tab.Layout().CellsLeft - x - 1,
+            const int x = layout.TableLeft + HC + 2;
+            DrawBevelBox(canvas, x, Trunc(g.row(j) + 1), layout.CellsLeft - x - 1,
                          Trunc(g.rh - 1), (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total),
                          g.shade, g.light);
         }
@@ -350,8 +355,9 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
         if (editable)
             DrawCornerMarks(canvas, x, y, w, h, mask, cornerColour);
     };
-    for (int j = 0; j < tab.Layout().ShownRows; ++j)
-        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
+    const TabTableLayout &layout = tab.Table().Layout();
+    for (int j = 0; j < layout.ShownRows; ++j)
+        for (int i = 0; i < layout.ShownColumns; ++i) {
             const int c = g.XIndex(i), r = g.YIndex(j);
             if (!sel.GetFlags(c, r))
                 continue;
@@ -359,17 +365,17 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
                   s.Data.Editable != 0);
         }
     if (!g.xc)
-        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
+        for (int i = 0; i < layout.ShownColumns; ++i) {
             const int c = g.XIndex(i);
             if (sel.GetFlags(c, -1))
-                marks(g.col(i), tab.Layout().TableTop, g.cw, g.HR, sel.CornerMask(c, -1, 0, 0),
+                marks(g.col(i), layout.TableTop, g.cw, g.HR, sel.CornerMask(c, -1, 0, 0),
                       s.X.Editable != 0);
         }
     if (!g.yc)
-        for (int j = 0; j < tab.Layout().ShownRows; ++j) {
+        for (int j = 0; j < layout.ShownRows; ++j) {
             const int r = g.YIndex(j);
             if (sel.GetFlags(-1, r))
-                marks(tab.Layout().TableLeft, g.row(j), g.HC, g.rh, sel.CornerMask(-1, r, 0, 0),
+                marks(layout.TableLeft, g.row(j), g.HC, g.rh, sel.CornerMask(-1, r, 0, 0),
                       s.Y.Editable != 0);
         }
 }
@@ -424,17 +430,18 @@ void DrawLiveRings(const TableGeometry &g, TCanvas &canvas, const std::vector<Ta
 {
     const TTabCore &tab = g.tab;
     const CSheet &s = g.s;
+    const TabTableLayout &layout = tab.Table().Layout();
     if ((s.Flags & SheetFlag::LiveCursor) && s.LiveState != 0) {
         const int c = g.xc ? 0 : s.LiveColumn - g.fx;
         const int r = g.yc ? 0 : s.LiveRow - g.fy;
         const TColor ring = s.LiveState == 1 ? tab.Colours()[9] : tab.Colours()[10];
-        const bool cShown = c >= 0 && c < tab.Layout().ShownColumns,
-                   rShown = r >= 0 && r < tab.Layout().ShownRows;
+        const bool cShown = c >= 0 && c < layout.ShownColumns,
+                   rShown = r >= 0 && r < layout.ShownRows;
         if (!g.xc && cShown)
-            DrawLiveRing(canvas, Trunc(g.col(c)), tab.Layout().TableTop, Trunc(g.cw), g.HR, ring,
+            DrawLiveRing(canvas, Trunc(g.col(c)), layout.TableTop, Trunc(g.cw), g.HR, ring,
                          ItemText(texts, tabtext::XHead, g.XIndex(c), -1));
         if (!g.yc && rShown)
-            DrawLiveRing(canvas, tab.Layout().TableLeft, Trunc(g.row(r)), g.HC, Trunc(g.rh), ring,
+            DrawLiveRing(canvas, layout.TableLeft, Trunc(g.row(r)), g.HC, Trunc(g.rh), ring,
                          ItemText(texts, tabtext::YHead, -1, g.YIndex(r)));
         if (s.LiveState > 0 && cShown && rShown)
             DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh), ring,
@@ -442,7 +449,7 @@ void DrawLiveRings(const TableGeometry &g, TCanvas &canvas, const std::vector<Ta
     }
     if ((s.Flags & SheetFlag::LiveCursor) && s.X.TextIds) {
         const auto ring = [&](int c, int r) {
-            if (c >= 0 && c < tab.Layout().ShownColumns && r >= 0 && r < tab.Layout().ShownRows)
+            if (c >= 0 && c < layout.ShownColumns && r >= 0 && r < layout.ShownRows)
                 DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh),
                              tab.Colours()[9], ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
         };
@@ -467,8 +474,9 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
         canvas.MoveTo(x0, y0);
         canvas.LineTo(x1, y1);
     };
-    for (int j = 0; j < tab.Layout().ShownRows; ++j)
-        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
+    const TabTableLayout &layout = tab.Table().Layout();
+    for (int j = 0; j < layout.ShownRows; ++j)
+        for (int i = 0; i < layout.ShownColumns; ++i) {
             const int c = g.XIndex(i), r = g.YIndex(j);
             if (!sel.GetFlags(c, r))
                 continue;
@@ -486,12 +494,12 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
                 edge(rr, t, rr, b + 1);
         }
     if (!g.xc)
-        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
+        for (int i = 0; i < layout.ShownColumns; ++i) {
             const int c = g.XIndex(i);
             if (!sel.GetFlags(c, -1))
                 continue;
             const int l = Trunc(g.col(i)) + 1, rr = Trunc(g.col(i + 1)) - 1;
-            const int t = tab.Layout().TableTop + 1, b = tab.Layout().TableTop + g.HR - 1;
+            const int t = layout.TableTop + 1, b = layout.TableTop + g.HR - 1;
             edge(l, t, rr + 1, t);
             edge(l, b, rr + 1, b);
             if (c == 0 || !sel.GetFlags(c - 1, -1))
@@ -500,12 +508,12 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
                 edge(rr, t, rr, b + 1);
         }
     if (!g.yc)
-        for (int j = 0; j < tab.Layout().ShownRows; ++j) {
+        for (int j = 0; j < layout.ShownRows; ++j) {
             const int r = g.YIndex(j);
             if (!sel.GetFlags(-1, r))
                 continue;
             const int t = Trunc(g.row(j)) + 1, b = Trunc(g.row(j + 1)) - 1;
-            const int l = tab.Layout().TableLeft + 1, rr = tab.Layout().TableLeft + g.HC - 1;
+            const int l = layout.TableLeft + 1, rr = layout.TableLeft + g.HC - 1;
             edge(l, t, l, b + 1);
             edge(rr, t, rr, b + 1);
             if (r == 0 || !sel.GetFlags(-1, r - 1))
@@ -604,8 +612,9 @@ void DrawViewSwitchGlyph(const TableGeometry &g, TCanvas &canvas)
     const TTabCore &tab = g.tab;
     if (tab.ShownViews() == TabView::Table && !(tab.CreateFlags() & CreateFlag::HotZones) &&
         tab.Glyphs()[11]) {
-        const int n = g.yc ? 1 : std::min(g.yCount, tab.VisibleRows());
-        canvas.Draw(tab.Layout().TableLeft - 10, Trunc(tab.Layout().CellsTop + n * g.rh - 2.0),
+        const int n = g.yc ? 1 : std::min(g.yCount, tab.Table().VisibleRows());
+        const TabTableLayout &layout = tab.Table().Layout();
+        canvas.Draw(layout.TableLeft - 10, Trunc(layout.CellsTop + n * g.rh - 2.0),
                     *tab.Glyphs()[11]);
     }
 }

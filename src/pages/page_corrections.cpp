@@ -25,7 +25,7 @@ void FinishTable(TTab *tab, bool tableFont)
         s.LabelFontSize = 9;
     for (int r = 0; r < 5 && r < int(s.Y.Values.size()); ++r)
         s.Y.Values[size_t(r)] = kTempPoints[r];
-    tab->SetVisibleCells(2, 5);
+    tab->Table().SetVisibleCells(2, 5);
 }
 
 } // namespace

@@ -131,7 +131,7 @@ void IdlePage::Build()
                                                    .Background = LoadJpegResource("BGRAINBOW2")});
             if (k == 0)
                 t->move(RadioGroupIdleMode->x(), mapTop);
-            t->SetVisibleCells(5, 9);
+            t->Table().SetVisibleCells(5, 9);
             CSheet &s = t->Sheet(size_t(index));
             FinishTable(s);
             t->ValidateSheet(&s, DimFlag::AllMoved);
@@ -152,7 +152,7 @@ void IdlePage::Build()
                                                    .Editable = 1, .FullRange3D = true,
                                                    .Background = LoadJpegResource("BGRAINBOW2")});
             t->move(GroupBoxIdleAdv->x(), mapTop);
-            t->SetVisibleCells(5, 9);
+            t->Table().SetVisibleCells(5, 9);
             CSheet &s = t->Sheet(size_t(index));
             FinishTable(s);
             t->ValidateSheet(&s, DimFlag::AllMoved);

@@ -28,7 +28,7 @@ void InjPositionPage::Build()
                                QStringLiteral("TabInjPosition"));
     if (!tab)
         return;
-    tab->SetVisibleCells(tab->VisibleColumns(), 5);
+    tab->Table().SetVisibleCells(tab->Table().VisibleColumns(), 5);
     const int t = tab->AddTable(QStringLiteral("Position of Injection A"), QStringLiteral("RPM"),
                                 QStringLiteral("TPS"), QStringLiteral("Position"), 15, 1,
                                 SheetFlag::LiveCursor | SheetFlag::LimiterLines);

@@ -21,7 +21,7 @@ constexpr int kAirTextId = 10020;
 void FinishTable(TTab *tab, int columns, int rows, bool tableFont)
 {
     CSheet &s = tab->Sheet(0);
-    tab->SetVisibleCells(columns, rows);
+    tab->Table().SetVisibleCells(columns, rows);
     s.Data.ShowUnit = 1;
     s.TitleFontSize = 9;
     if (tableFont)

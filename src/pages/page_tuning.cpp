@@ -193,7 +193,7 @@ void TuningPage::Build()
     tab->SetDimension(t, DimFlag::Data, {.Code = "Lambda", .Unit = "", .Max = 250, .Scale = 0.1,
                                          .StepTable = steps::kWideRange, .Editable = 1,
                                          .FullRange3D = true});
-    tab->SetVisibleCells(5, 10);
+    tab->Table().SetVisibleCells(5, 10);
     CSheet *table = &tab->Sheet(size_t(t));
     table->TitleFontSize = 9;
     for (int r = 0; r < 5; ++r)

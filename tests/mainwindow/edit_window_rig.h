@@ -143,7 +143,7 @@ protected:
         ASSERT_NE(tab, nullptr);
         tab->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
-        tab->MoveCursorCell(10000 + column, 10000 + row, 0);
+        tab->Table().MoveCursorCell(10000 + column, 10000 + row, 0);
     }
     // Keys typed into the focused map editor ("10\r" types 10 and Enter).
     void MapKeys(TTab *tab, const std::string &keys)

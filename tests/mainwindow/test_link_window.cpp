@@ -500,7 +500,7 @@ TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
     ShowPage(PgAdvance);
     TTab *map = form->TabAdvance();
     ASSERT_NE(map, nullptr);
-    map->MoveCursorCell(10000 + 2, 10000 + 2, 0);
+    map->Table().MoveCursorCell(10000 + 2, 10000 + 2, 0);
     const int32_t start = map->Current()->Data.Values[size_t(map->Current()->CellIndex(2, 2))];
     const DeviceImage before = form->State().Params.Image;
     sim.Memory() = before.Bytes;

@@ -240,7 +240,7 @@ TEST(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
     for (TTab *t : {b, twin}) {
         t->SetFocused(1);
         t->Render();
-        t->Current()->Sel.SelectOne(t->TableHits(), 1, 1);
+        t->Current()->Sel.SelectOne(t->Table().TableHits(), 1, 1);
     }
     int handled = 0;
     for (int key : {39, 40, 37, 38, 13, 32, 9}) {

@@ -253,7 +253,7 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
     for (const auto &[c, r] : items) {
         if (c < -1 || r < -1 || (c == -1 && r == -1) || !tab.ItemEditable(c, r))
             continue;
-        tab.PlaceSpinButtons(c, r);
+        tab.Table().PlaceSpinButtons(c, r);
         if (!tab.Spin().SpinShown())
             continue;
         const TRect buttons{tab.Spin().SpinPlusRect().Left, tab.Spin().SpinPlusRect().Top, tab.Spin().SpinMinusRect().Right,

@@ -672,7 +672,7 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     int x = 0, y = 0;
     CentreOf(*tab, 4, 3, x, y);
     // the right half: the boundary after column 4
-    tab->PlacePointer(x + int(tab->Layout().ColumnWidth * 0.3), y);
+    tab->PlacePointer(x + int(tab->Table().Layout().ColumnWidth * 0.3), y);
     tab->BuildPopupMenu();
     EXPECT_EQ(tab->PopupInsertPosition(1), 5);
     tab->RunPopupItem(TTabCore::PopupInsertColumn);

@@ -89,7 +89,7 @@ inline void SelectCells(TTabCore &tab, int c0, int r0, int c1, int r1)
         for (int c = c0; c <= c1; ++c)
             sel.CellFlag(c, r) = TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(tab.TableHits());
+    sel.Commit(tab.Table().TableHits());
 }
 
 // Selects the listed cells (column, row pairs).
@@ -101,7 +101,7 @@ inline void SelectCellList(TTabCore &tab, const std::vector<std::pair<int, int>>
     for (auto [c, r] : cells)
         sel.CellFlag(c, r) = TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(tab.TableHits());
+    sel.Commit(tab.Table().TableHits());
 }
 
 inline void SelectAxis(TTabCore &tab, bool xs, int first, int last)
@@ -112,7 +112,7 @@ inline void SelectAxis(TTabCore &tab, bool xs, int first, int last)
     for (int i = first; i <= last; ++i)
         (xs ? sel.XFlag(i) : sel.YFlag(i)) = TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(tab.TableHits());
+    sel.Commit(tab.Table().TableHits());
 }
 
 inline int32_t &Cell(TTabCore &tab, int c, int r)

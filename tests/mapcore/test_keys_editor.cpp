@@ -143,14 +143,14 @@ TEST(CursorMoves, WrapAndClamp)
         SCOPED_TRACE(k.name);
         auto tab = MakeTab(k.shape);
         TSel &sel = tab->Current()->Sel;
-        sel.SelectOne(tab->TableHits(), k.startColumn, k.startRow);
-        tab->MoveCursorCell(k.dx, k.dy, k.extend);
+        sel.SelectOne(tab->Table().TableHits(), k.startColumn, k.startRow);
+        tab->Table().MoveCursorCell(k.dx, k.dy, k.extend);
         int c = 0, r = 0;
         if (k.extend) {
             c = sel.ExtentColumn();
             r = sel.ExtentRow();
         } else {
-            tab->GetCursorCell(c, r);
+            tab->Table().GetCursorCell(c, r);
         }
         EXPECT_EQ(c, k.column);
         EXPECT_EQ(r, k.row);
@@ -164,21 +164,21 @@ TEST(CursorMoves, KeysOfTheTable)
     EXPECT_EQ(tab->KeyDown(36, 0), 1);
     EXPECT_EQ(sel.SelCount(), 0) << "Home with nothing selected does nothing";
 
-    sel.SelectOne(tab->TableHits(), 3, 2);
+    sel.SelectOne(tab->Table().TableHits(), 3, 2);
     tab->KeyDown(35, 0); // End
     int c = 0, r = 0;
-    tab->GetCursorCell(c, r);
+    tab->Table().GetCursorCell(c, r);
     EXPECT_EQ(c, 19);
     EXPECT_EQ(tab->Current()->X.FirstVisible, 5) << "the cursor is scrolled into view";
     tab->KeyDown(34, 0); // Page Down
-    tab->GetCursorCell(c, r);
+    tab->Table().GetCursorCell(c, r);
     EXPECT_EQ(r, 9);
     tab->KeyDown(13, 0); // Enter on the last row: next column
-    tab->GetCursorCell(c, r);
+    tab->Table().GetCursorCell(c, r);
     EXPECT_EQ(c, -1) << "past the last column wraps to the Y heads";
     EXPECT_EQ(r, 0) << "a Y head has no X head above it";
 
-    sel.SelectOne(tab->TableHits(), 2, 2);
+    sel.SelectOne(tab->Table().TableHits(), 2, 2);
     tab->SetKeyState(TTabCore::KeyShift);
     tab->KeyDown(39, 0);
     tab->KeyDown(40, 0);
@@ -197,7 +197,7 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
 {
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
-    tab->Current()->Sel.SelectOne(tab->TableHits(), 1, 1);
+    tab->Current()->Sel.SelectOne(tab->Table().TableHits(), 1, 1);
     EXPECT_EQ(tab->KeyDown(0, '-'), 1);
     EXPECT_EQ(tab->Editor().EditOpen(), 0) << "'-' with the editor closed steps instead";
     for (int i = 0; i < 6; ++i)
@@ -218,14 +218,14 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
     EXPECT_EQ(tab->Current()->Data.Values[51], -42);
     EXPECT_EQ(guard.changed, afterStep + 1);
     int c = 0, r = 0;
-    tab->GetCursorCell(c, r);
+    tab->Table().GetCursorCell(c, r);
     EXPECT_EQ(r, 1) << "Enter in the editor commits without moving";
 }
 
 TEST(TableKeys, EditorLimitsAndSelection)
 {
     auto tab = MakeTab();
-    tab->Current()->Sel.SelectOne(tab->TableHits(), 0, 0);
+    tab->Current()->Sel.SelectOne(tab->Table().TableHits(), 0, 0);
     tab->KeyDown(46, 0); // Delete: empty editor
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     EXPECT_TRUE(tab->Editor().EditText().isEmpty());
@@ -273,7 +273,7 @@ TEST(TableKeys, LockedValuesAndNoCursor)
     EXPECT_EQ(tab->KeyDown(45, 0), 0) << "Insert without a cursor";
     EXPECT_EQ(tab->KeyDown(0, '5'), 0);
     tab->Current()->Data.Editable = 0;
-    tab->Current()->Sel.SelectOne(tab->TableHits(), 0, 0);
+    tab->Current()->Sel.SelectOne(tab->Table().TableHits(), 0, 0);
     EXPECT_EQ(tab->KeyDown(45, 0), 1) << "used even on a locked value";
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
     EXPECT_EQ(tab->KeyDown(0, 8), 1);
@@ -306,7 +306,7 @@ TEST(CommonKeys, TabWalksTheVisibleSheets)
 TEST(Tick, CaretBlinksEightTicksOnEightOff)
 {
     auto tab = MakeTab();
-    tab->Current()->Sel.SelectOne(tab->TableHits(), 0, 0);
+    tab->Current()->Sel.SelectOne(tab->Table().TableHits(), 0, 0);
     tab->KeyDown(45, 0);
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     int visible = 0;
@@ -336,7 +336,7 @@ TEST(Tick, HeldSpinButtonRepeatsAndSpeedsUp)
         SCOPED_TRACE(testing::Message() << k.sheetFlags << " " << k.ticks);
         auto tab = MakeTab({15, 10, CreateFlag::AllViews, k.sheetFlags});
         const int before = tab->Current()->Data.Values[51];
-        tab->PlaceSpinButtons(1, 1);
+        tab->Table().PlaceSpinButtons(1, 1);
         tab->Spin().SetHover(1);
         tab->Spin().Hold(true, tab->TickCount());
         for (int i = 0; i < k.ticks; ++i)
@@ -350,7 +350,7 @@ TEST(Tick, SpinRepeatPausesOffTheButtonAndAClickStepsOnce)
 {
     auto tab = MakeTab();
     const int before = tab->Current()->Data.Values[51];
-    tab->PlaceSpinButtons(1, 1);
+    tab->Table().PlaceSpinButtons(1, 1);
     tab->Spin().SetHover(0); // the mouse moved off
     tab->Spin().Hold(true, tab->TickCount());
     for (int i = 0; i < 10; ++i)
@@ -360,10 +360,10 @@ TEST(Tick, SpinRepeatPausesOffTheButtonAndAClickStepsOnce)
     // A short click steps once, on release.
     tab->Spin().Release();
     tab->Spin().SetHover(1);
-    ASSERT_EQ(tab->TableMouseDown(), 1);
+    ASSERT_EQ(tab->Table().TableMouseDown(), 1);
     EXPECT_EQ(tab->Spin().SpinPlusHeld(), 1);
     EXPECT_EQ(tab->Current()->Data.Values[51], before);
-    ASSERT_EQ(tab->TableMouseUp(), 1);
+    ASSERT_EQ(tab->Table().TableMouseUp(), 1);
     EXPECT_EQ(tab->Current()->Data.Values[51], before + 1);
 }
 
@@ -375,20 +375,21 @@ TEST(Tick, BandPastTheEdgeScrollsByDistance)
     for (const Case k : {Case{5, 18, 2}, Case{95, 5, 5}}) {
         SCOPED_TRACE(k.pastEdge);
         auto tab = MakeTab({50, 10});
+        const TabTableLayout &layout = tab->Table().Layout();
         TSel &sel = tab->Current()->Sel;
         int x = 0, y = 0;
         CentreOf(*tab, 2, 2, x, y);
         tab->PlacePointer(x, y);
-        tab->TableMouseDown();
+        tab->Table().TableMouseDown();
         ASSERT_TRUE(sel.Kind() & TSel::BandInTable);
         const int right =
-            int(tab->Layout().CellsLeft + tab->Layout().ShownColumns * tab->Layout().ColumnWidth);
+            int(layout.CellsLeft + layout.ShownColumns * layout.ColumnWidth);
         tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX, right + k.pastEdge));
         ASSERT_EQ(tab->TickCount(), 0) << "the autoscroll steps count from the first tick";
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();
         EXPECT_EQ(tab->Current()->X.FirstVisible, k.columns);
-        tab->TableMouseUp();
+        tab->Table().TableMouseUp();
         EXPECT_EQ(sel.Kind(), 0u);
         EXPECT_EQ(sel.PendLeft(), 2) << "the anchor stayed on its cell";
         EXPECT_EQ(sel.PendRight(), 14 + k.columns);

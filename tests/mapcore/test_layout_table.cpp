@@ -19,14 +19,15 @@ TEST(LayoutTable, GeometryOfTheTypicalTables)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         auto tab = MakeTab(k.shape);
-        EXPECT_EQ(tab->Layout().MarginTop, 36) << "hot-zone row";
-        EXPECT_EQ(tab->Layout().HeadRowHeight, 29);
-        EXPECT_EQ(tab->Layout().CellsLeft, 90);
-        EXPECT_EQ(tab->Layout().CellsTop, 80);
-        EXPECT_FLOAT_EQ(tab->Layout().ColumnWidth, 523.0f / 15.0f);
-        EXPECT_FLOAT_EQ(tab->Layout().RowHeight, 29.3f);
-        EXPECT_EQ(tab->Layout().ShownColumns, k.shownColumns);
-        EXPECT_EQ(tab->Layout().ShownRows, k.shownRows);
+        const TabTableLayout &layout = tab->Table().Layout();
+        EXPECT_EQ(layout.MarginTop, 36) << "hot-zone row";
+        EXPECT_EQ(layout.HeadRowHeight, 29);
+        EXPECT_EQ(layout.CellsLeft, 90);
+        EXPECT_EQ(layout.CellsTop, 80);
+        EXPECT_FLOAT_EQ(layout.ColumnWidth, 523.0f / 15.0f);
+        EXPECT_FLOAT_EQ(layout.RowHeight, 29.3f);
+        EXPECT_EQ(layout.ShownColumns, k.shownColumns);
+        EXPECT_EQ(layout.ShownRows, k.shownRows);
         EXPECT_EQ(tab->ShownViews(), k.shownViews);
         EXPECT_EQ(tab->Zones().HScroll().Enabled(), 0);
         EXPECT_EQ(tab->Zones().VScroll().Enabled(), 0);
@@ -48,25 +49,25 @@ TEST(LayoutTable, ScrollBarsAndScrollPositions)
     EXPECT_EQ(tab->Zones().HScroll().Bottom(), tab->Zones().HScroll().Top() + 15);
 
     tab->Current()->X.FirstVisible = 10;
-    tab->LayoutTable();
+    tab->Table().LayoutTable();
     EXPECT_EQ(tab->Current()->X.FirstVisible, 5);
     EXPECT_EQ(tab->Zones().HScroll().Position(), 5);
 
     // The hit grid of the shown part starts at the first shown column.
     int c = 0, r = 0, x = 0, y = 0;
     CentreOf(*tab, 5, 0, x, y);
-    EXPECT_EQ(tab->TableHits().HitTest(x, y, c, r), 1);
+    EXPECT_EQ(tab->Table().TableHits().HitTest(x, y, c, r), 1);
     EXPECT_EQ(c, 5);
-    EXPECT_EQ(tab->TableHits().Cell(0, 0).Left, 65535) << "scrolled-out cells are not laid out";
-    EXPECT_NE(tab->FullHitGrid().Cell(0, 0).Left, 65535);
+    EXPECT_EQ(tab->Table().TableHits().Cell(0, 0).Left, 65535) << "scrolled-out cells are not laid out";
+    EXPECT_NE(tab->Table().FullHitGrid().Cell(0, 0).Left, 65535);
 
     tab->Current()->X.FirstVisible = 0;
-    tab->LayoutTable();
-    tab->ScrollBy(5, 0);
+    tab->Table().LayoutTable();
+    tab->Table().ScrollBy(5, 0);
     EXPECT_EQ(tab->Current()->X.FirstVisible, 5);
-    tab->ScrollBy(5, 0);
+    tab->Table().ScrollBy(5, 0);
     EXPECT_EQ(tab->Current()->X.FirstVisible, 5) << "cut to count - shown";
-    tab->ScrollBy(-50, 3);
+    tab->Table().ScrollBy(-50, 3);
     EXPECT_EQ(tab->Current()->X.FirstVisible, 0);
     EXPECT_EQ(tab->Current()->Y.FirstVisible, 0) << "all rows are shown";
 }
@@ -74,7 +75,7 @@ TEST(LayoutTable, ScrollBarsAndScrollPositions)
 TEST(LayoutTable, ScrollByOnEighteenColumns)
 {
     auto tab = MakeTab({18, 10});
-    tab->ScrollBy(5, 0);
+    tab->Table().ScrollBy(5, 0);
     EXPECT_EQ(tab->Current()->X.FirstVisible, 3);
     EXPECT_TRUE(tab->RedrawRequest() & 1);
 }
@@ -88,12 +89,12 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
         SCOPED_TRACE(k.start);
         auto tab = MakeTab({9, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, true, false});
         tab->Current()->X.CursorStart = k.start;
-        tab->LayoutTable();
+        tab->Table().LayoutTable();
         EXPECT_EQ(tab->Current()->X.CursorIndex, k.expected);
         // The cells of the single shown column are those of the cursor point.
         int c = 0, r = 0;
-        EXPECT_EQ(tab->TableHits().HitTest(tab->Layout().CellsLeft + 3, tab->Layout().CellsTop + 3, c, r),
-                  1);
+        const TabTableLayout &layout = tab->Table().Layout();
+        EXPECT_EQ(tab->Table().TableHits().HitTest(layout.CellsLeft + 3, layout.CellsTop + 3, c, r), 1);
         EXPECT_EQ(c, k.expected);
         EXPECT_EQ(r, 0);
     }
@@ -103,12 +104,12 @@ TEST(LayoutTable, CollapsedYAxisHitGridHoldsOneRow)
 {
     auto tab = MakeTab({15, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, false, true});
     tab->Current()->Y.CursorStart = 4;
-    tab->LayoutTable();
+    tab->Table().LayoutTable();
     for (int j = 0; j < 10; ++j)
         for (int i = 0; i < 15; ++i) {
-            const HitRect &cell = tab->TableHits().Cell(i, j);
+            const HitRect &cell = tab->Table().TableHits().Cell(i, j);
             if (j == 4) {
-                EXPECT_EQ(cell.Top, tab->Layout().CellsTop);
+                EXPECT_EQ(cell.Top, tab->Table().Layout().CellsTop);
             } else {
                 EXPECT_EQ(cell.Left, 65535) << i << "," << j;
             }
@@ -142,8 +143,8 @@ TEST(LayoutTable, ThreeDimensionalPresetsFollowTheGraphArea)
 {
     auto tab = MakeTab({15, 10, CreateFlag::AllViews});
     tab->SetViewMode(TabView::Graph3D);
-    EXPECT_EQ(tab->Zones().Zone(16).Left(), tab->Layout().MarginLeft);
-    EXPECT_EQ(tab->Zones().Zone(16).Top(), tab->Layout().MarginTop);
+    EXPECT_EQ(tab->Zones().Zone(16).Left(), tab->Table().Layout().MarginLeft);
+    EXPECT_EQ(tab->Zones().Zone(16).Top(), tab->Table().Layout().MarginTop);
     EXPECT_EQ(tab->Zones().Zone(17).Left() - tab->Zones().Zone(16).Left(), 50);
     EXPECT_EQ(tab->Zones().Zone(18).Right() - tab->Zones().Zone(18).Left(), 35);
 }
@@ -156,13 +157,13 @@ TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
     tab->Sheet(0).TabWidth = 200;
     tab->Sheet(1).TabWidth = 200;
     tab->SelectTable(0);
-    EXPECT_EQ(tab->Layout().MarginTop, 56);
+    EXPECT_EQ(tab->Table().Layout().MarginTop, 56);
     EXPECT_EQ(tab->Zones().Zone(0).Top(), 25);
 
     tab->Sheet(0).TabWidth = 20;
     tab->Sheet(1).TabWidth = 20;
     tab->LayoutControls();
-    EXPECT_EQ(tab->Layout().MarginTop, 36);
+    EXPECT_EQ(tab->Table().Layout().MarginTop, 36);
     EXPECT_EQ(tab->Zones().Zone(0).Top(), 5);
 }
 
@@ -266,7 +267,7 @@ TEST(LayoutTable, ZoneBlockAndViewButtons)
 
     auto plain = MakeTab({15, 10, CreateFlag::TableView | CreateFlag::Graph2D | CreateFlag::TitleLine});
     EXPECT_EQ(plain->Zones().ZoneCount(), 0);
-    EXPECT_EQ(plain->Layout().MarginTop, 25) << "title line";
+    EXPECT_EQ(plain->Table().Layout().MarginTop, 25) << "title line";
 }
 
 TEST(LayoutTable, CornerButtonsFollowTheSelection)
@@ -274,7 +275,7 @@ TEST(LayoutTable, CornerButtonsFollowTheSelection)
     auto tab = MakeTab({15, 10, CreateFlag::AllViews, SheetFlag::None});
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 0);
     EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 0);
-    tab->Current()->Sel.SelectOne(tab->TableHits(), 2, 2);
+    tab->Current()->Sel.SelectOne(tab->Table().TableHits(), 2, 2);
     tab->Zones().UpdateCornerButtons(1);
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 1);
     EXPECT_EQ(tab->Zones().Zone(4).Enabled(), 1);
@@ -296,12 +297,13 @@ TEST(LayoutTable, CornerButtonsFollowTheSelection)
 TEST(LayoutTable, SpinButtonsPlacement)
 {
     auto tab = MakeTab({15, 10});
-    tab->PlaceSpinButtons(2, 3);
+    tab->Table().PlaceSpinButtons(2, 3);
     ASSERT_EQ(tab->Spin().SpinShown(), 1);
     // Inside the cell against its right edge: the next cell's text stays free.
-    const int nextCell = int(tab->Layout().CellsLeft + 3 * tab->Layout().ColumnWidth);
-    const int top = int(tab->Layout().CellsTop + 3 * tab->Layout().RowHeight);
-    const int h = int(tab->Layout().RowHeight);
+    const TabTableLayout &layout = tab->Table().Layout();
+    const int nextCell = int(layout.CellsLeft + 3 * layout.ColumnWidth);
+    const int top = int(layout.CellsTop + 3 * layout.RowHeight);
+    const int h = int(layout.RowHeight);
     EXPECT_EQ(tab->Spin().SpinPlusRect().Right, nextCell - 1);
     EXPECT_EQ(tab->Spin().SpinPlusRect().Right - tab->Spin().SpinPlusRect().Left, 15);
     EXPECT_EQ(tab->Spin().SpinPlusRect().Top, top);
@@ -309,15 +311,15 @@ TEST(LayoutTable, SpinButtonsPlacement)
     EXPECT_EQ(tab->Spin().SpinMinusRect().Top, top + h / 2 + 1);
     EXPECT_EQ(tab->Spin().SpinMinusRect().Bottom, top + h);
 
-    tab->PlaceSpinButtons(-1, 0);
-    EXPECT_EQ(tab->Spin().SpinPlusRect().Left, tab->Layout().TableLeft + tab->Layout().HeadColumnWidth);
-    tab->PlaceSpinButtons(4, -1);
-    EXPECT_EQ(tab->Spin().SpinPlusRect().Top, tab->Layout().TableTop);
+    tab->Table().PlaceSpinButtons(-1, 0);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Left, layout.TableLeft + layout.HeadColumnWidth);
+    tab->Table().PlaceSpinButtons(4, -1);
+    EXPECT_EQ(tab->Spin().SpinPlusRect().Top, layout.TableTop);
     EXPECT_EQ(tab->Spin().SpinPlusRect().Bottom - tab->Spin().SpinPlusRect().Top,
-              tab->Layout().HeadRowHeight / 2);
+              layout.HeadRowHeight / 2);
 
     auto wide = MakeTab({20, 10});
-    wide->PlaceSpinButtons(17, 0);
+    wide->Table().PlaceSpinButtons(17, 0);
     EXPECT_EQ(wide->Spin().SpinShown(), 0) << "a scrolled-out cell gets no buttons";
 }
 

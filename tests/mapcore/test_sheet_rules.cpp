@@ -37,10 +37,10 @@ TEST(TabCore, ConstructorDefaults)
 {
     for (auto [ppi, band, head] : {std::tuple{96, 15, 65}, std::tuple{120, 18, 81}}) {
         TTabCore tab(400, 300, CreateFlag::AllViews, ppi);
-        EXPECT_EQ(tab.Layout().BandSize, band);
-        EXPECT_EQ(tab.Layout().HeadColumnWidth, head);
-        EXPECT_EQ(tab.VisibleColumns(), 15);
-        EXPECT_EQ(tab.VisibleRows(), 10);
+        EXPECT_EQ(tab.Table().Layout().BandSize, band);
+        EXPECT_EQ(tab.Table().Layout().HeadColumnWidth, head);
+        EXPECT_EQ(tab.Table().VisibleColumns(), 15);
+        EXPECT_EQ(tab.Table().VisibleRows(), 10);
         EXPECT_EQ(tab.CurrentIndex(), -1);
         EXPECT_EQ(tab.Current(), nullptr);
         EXPECT_EQ(tab.ViewMode(), 1);

@@ -7,8 +7,8 @@ namespace {
 
 void SelectCells(TTabCore &tab, int c0, int r0, int c1, int r1)
 {
-    tab.Current()->Sel.SelectOne(tab.TableHits(), c0, r0);
-    tab.Current()->Sel.ExtendTo(tab.TableHits(), c1, r1);
+    tab.Current()->Sel.SelectOne(tab.Table().TableHits(), c0, r0);
+    tab.Current()->Sel.ExtendTo(tab.Table().TableHits(), c1, r1);
 }
 
 int Cell(const TTabCore &tab, int c, int r)
@@ -28,7 +28,7 @@ TEST(TableDrag, FillExtendsARowLinearly)
     s.Data.Values[4] = 30;
     SelectCells(*tab, 2, 0, 4, 0);
     tab->Drag().Start(1, 0, 0, {0, 0, 6, 0});
-    tab->ApplySelection();
+    tab->Table().ApplySelection();
     const int expected[7] = {-10, 0, 10, 20, 30, 40, 50};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Cell(*tab, i, 0), expected[i]) << i;
@@ -42,7 +42,7 @@ TEST(TableDrag, FillFromOneCellCopiesIt)
     tab->Current()->Data.Values[1 * 50 + 1] = 77;
     SelectCells(*tab, 1, 1, 1, 1);
     tab->Drag().Start(1, 0, 0, {1, 1, 3, 4});
-    tab->ApplySelection();
+    tab->Table().ApplySelection();
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 3; ++c)
             EXPECT_EQ(Cell(*tab, c, r), 77) << c << "," << r;
@@ -54,7 +54,7 @@ TEST(TableDrag, FillOfABlockExtendsBySlopes)
     auto tab = MakeTab(); // cell (c, r) holds r * 100 + c
     SelectCells(*tab, 2, 2, 3, 3);
     tab->Drag().Start(1, 0, 0, {0, 0, 5, 5});
-    tab->ApplySelection();
+    tab->Table().ApplySelection();
     // A plane stays the same plane in every direction and at the corners.
     for (int r = 0; r <= 5; ++r)
         for (int c = 0; c <= 5; ++c)
@@ -67,7 +67,7 @@ TEST(TableDrag, CopyMovesABlockAndKeepsTheSource)
     SelectCells(*tab, 1, 1, 2, 2);
     const int a = Cell(*tab, 1, 1), b = Cell(*tab, 2, 1), c = Cell(*tab, 1, 2), d = Cell(*tab, 2, 2);
     tab->Drag().Start(2, 0, 0, {2, 1, 3, 2});
-    tab->ApplySelection();
+    tab->Table().ApplySelection();
     EXPECT_EQ(Cell(*tab, 1, 1), a) << "the left column of the source stays";
     EXPECT_EQ(Cell(*tab, 1, 2), c);
     EXPECT_EQ(Cell(*tab, 2, 1), a);
@@ -84,7 +84,7 @@ TEST(TableDrag, LockedDimensionChangesNothing)
     SelectCells(*tab, 1, 1, 1, 1);
     const int before = Cell(*tab, 2, 2);
     tab->Drag().Start(1, 0, 0, {1, 1, 3, 3});
-    tab->ApplySelection();
+    tab->Table().ApplySelection();
     EXPECT_EQ(Cell(*tab, 2, 2), before);
     EXPECT_EQ(guard.changed, 0);
 }
@@ -97,37 +97,39 @@ TEST(TableDrag, MouseDragOfTheFrame)
     // The bottom edge of the frame starts a move; dragging far right stops
     // the block at the last column with its width kept.
     int L, T, R, B, cut[4];
-    ASSERT_TRUE(tab->SelectionFrame(10, 2, 12, 3, L, T, R, B, cut));
+    ASSERT_TRUE(tab->Table().SelectionFrame(10, 2, 12, 3, L, T, R, B, cut));
     tab->PlacePointer((L + R) / 2, B);
-    tab->TableMouseMove();
+    tab->Table().TableMouseMove();
     EXPECT_EQ(tab->Hover().HoverDrag, 8);
-    ASSERT_EQ(tab->TableMouseDown(), 1);
+    ASSERT_EQ(tab->Table().TableMouseDown(), 1);
     EXPECT_EQ(tab->Drag().TableDrag(), 2);
-    tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX, tab->Pointer().MouseX + int(10 * tab->Layout().ColumnWidth)));
-    tab->TableMouseMove();
+    tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX,
+                         tab->Pointer().MouseX + int(10 * tab->Table().Layout().ColumnWidth)));
+    tab->Table().TableMouseMove();
     EXPECT_EQ(tab->Drag().DragBlock()[0], 12);
     EXPECT_EQ(tab->Drag().DragBlock()[2], 14);
-    tab->TableMouseUp();
+    tab->Table().TableMouseUp();
     EXPECT_EQ(tab->Drag().TableDrag(), 0);
     EXPECT_EQ(sel.PendLeft(), 12);
     EXPECT_EQ(sel.PendRight(), 14);
 
     // The fill handle of a selection of X values drags columns only.
-    sel.SelectOne(tab->TableHits(), 3, -1);
-    sel.ExtendTo(tab->TableHits(), 4, -1);
-    ASSERT_TRUE(tab->SelectionFrame(3, -1, 4, -1, L, T, R, B, cut));
+    sel.SelectOne(tab->Table().TableHits(), 3, -1);
+    sel.ExtendTo(tab->Table().TableHits(), 4, -1);
+    ASSERT_TRUE(tab->Table().SelectionFrame(3, -1, 4, -1, L, T, R, B, cut));
     tab->PlacePointer(R, B);
-    tab->TableMouseMove();
+    tab->Table().TableMouseMove();
     EXPECT_EQ(tab->Hover().HoverCross, 1);
-    tab->TableMouseDown();
+    tab->Table().TableMouseDown();
     EXPECT_EQ(tab->Drag().TableDrag(), 1);
-    tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX, tab->Pointer().MouseX + int(2 * tab->Layout().ColumnWidth) + 2));
+    tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX,
+                         tab->Pointer().MouseX + int(2 * tab->Table().Layout().ColumnWidth) + 2));
     tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseY, tab->Pointer().MouseY + 100));
-    tab->TableMouseMove();
+    tab->Table().TableMouseMove();
     EXPECT_EQ(tab->Drag().DragBlock()[1], -1);
     EXPECT_EQ(tab->Drag().DragBlock()[3], -1);
     EXPECT_EQ(tab->Drag().DragBlock()[2], 6);
-    tab->TableMouseUp();
+    tab->Table().TableMouseUp();
 }
 
 TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
@@ -135,18 +137,19 @@ TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
     auto tab = MakeTab();
     TSel &sel = tab->Current()->Sel;
     // The select-all box toggles.
-    tab->PlacePointer(tab->Layout().CellsLeft - 3, tab->Layout().CellsTop - 3);
-    tab->TableMouseDown();
+    const TabTableLayout &layout = tab->Table().Layout();
+    tab->PlacePointer(layout.CellsLeft - 3, layout.CellsTop - 3);
+    tab->Table().TableMouseDown();
     EXPECT_EQ(sel.SelCount(), 150);
-    tab->TableMouseDown();
+    tab->Table().TableMouseDown();
     EXPECT_EQ(sel.SelCount(), 0);
     // Above the corner's diagonal: all X values; below it: all Y values.
-    tab->PlacePointer(tab->Layout().TableLeft + tab->Layout().HeadColumnWidth - 3, tab->Layout().TableTop + 3);
-    tab->TableMouseDown();
+    tab->PlacePointer(layout.TableLeft + layout.HeadColumnWidth - 3, layout.TableTop + 3);
+    tab->Table().TableMouseDown();
     EXPECT_EQ(sel.SelKind(), 2u);
     EXPECT_EQ(sel.SelCount(), 15);
-    tab->PlacePointer(tab->Layout().TableLeft + 3, tab->Layout().TableTop + tab->Layout().HeadRowHeight - 3);
-    tab->TableMouseDown();
+    tab->PlacePointer(layout.TableLeft + 3, layout.TableTop + layout.HeadRowHeight - 3);
+    tab->Table().TableMouseDown();
     EXPECT_EQ(sel.SelKind(), 4u);
     EXPECT_EQ(sel.SelCount(), 10);
 
@@ -154,11 +157,11 @@ TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
     int x, y;
     CentreOf(*tab, 2, 2, x, y);
     tab->PlacePointer(x, y);
-    EXPECT_EQ(tab->TableRightDown(), 0);
+    EXPECT_EQ(tab->Table().TableRightDown(), 0);
     EXPECT_EQ(sel.SelCount(), 9) << "a right click on a selected cell keeps the selection";
     CentreOf(*tab, 7, 7, x, y);
     tab->PlacePointer(x, y);
-    tab->TableRightDown();
+    tab->Table().TableRightDown();
     EXPECT_EQ(sel.SelCount(), 1);
     EXPECT_TRUE(sel.GetFlags(7, 7) & TSel::FlagSelected);
 }
@@ -169,17 +172,17 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     int x, y;
     CentreOf(*tab, 4, 4, x, y);
     tab->PlacePointer(x, y);
-    EXPECT_EQ(tab->TableDblClick(), 1);
+    EXPECT_EQ(tab->Table().TableDblClick(), 1);
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     EXPECT_EQ(tab->Editor().EditSelStart(), 0);
     EXPECT_EQ(tab->Editor().EditSelEnd(), tab->Editor().EditText().size()) << "the whole text is selected";
     tab->Editor().Select(tab->Editor().EditSelStart(), 0);
-    tab->TableDblClick();
+    tab->Table().TableDblClick();
     EXPECT_EQ(tab->Editor().EditSelEnd(), tab->Editor().EditText().size()) << "again on the same value re-selects";
     tab->CommitCellEdit();
 
     tab->Current()->Data.Editable = 0;
-    tab->TableDblClick();
+    tab->Table().TableDblClick();
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
 }
 

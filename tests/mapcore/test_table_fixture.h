@@ -73,12 +73,13 @@ inline std::unique_ptr<TestTab> MakeTab(const TableShape &shape = {}, TabHost *h
 inline void CentreOf(const TTabCore &tab, int column, int row, int &x, int &y)
 {
     const CSheet &s = *tab.Current();
+    const TabTableLayout &layout = tab.Table().Layout();
     if (column == -1)
-        x = tab.Layout().TableLeft + tab.Layout().HeadColumnWidth / 2;
+        x = layout.TableLeft + layout.HeadColumnWidth / 2;
     else
-        x = int(tab.Layout().CellsLeft + (column - s.X.FirstVisible + 0.5) * tab.Layout().ColumnWidth);
+        x = int(layout.CellsLeft + (column - s.X.FirstVisible + 0.5) * layout.ColumnWidth);
     if (row == -1)
-        y = tab.Layout().TableTop + tab.Layout().HeadRowHeight / 2;
+        y = layout.TableTop + layout.HeadRowHeight / 2;
     else
-        y = int(tab.Layout().CellsTop + (row - s.Y.FirstVisible + 0.5) * tab.Layout().RowHeight);
+        y = int(layout.CellsTop + (row - s.Y.FirstVisible + 0.5) * layout.RowHeight);
 }

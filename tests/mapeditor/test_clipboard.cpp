@@ -66,7 +66,7 @@ void SelectBlock(TTabCore &tab, int c0, int r0, int c1, int r1)
         for (int c = c0; c <= c1; ++c)
             sel.CellFlag(c, r) = TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(tab.TableHits());
+    sel.Commit(tab.Table().TableHits());
 }
 
 TEST(Clipboard, TableTravelsToAnotherControlAndResizesIt)

@@ -42,7 +42,9 @@ QStringList Texts(const QMenu &menu)
 TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
 {
     auto tab = MakeControl();
-    tab->PlacePointer(int(tab->Layout().CellsLeft + tab->Layout().ColumnWidth * 2.5), int(tab->Layout().CellsTop + tab->Layout().RowHeight * 1.5));
+    const TabTableLayout &layout = tab->Table().Layout();
+    tab->PlacePointer(int(layout.CellsLeft + layout.ColumnWidth * 2.5),
+                      int(layout.CellsTop + layout.RowHeight * 1.5));
     tab->BuildPopupMenu();
     QMenu menu;
     FillPopupMenu(menu, *tab);
@@ -72,7 +74,9 @@ TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
 TEST(PopupMenu, ViewAndGraphItems)
 {
     auto tab = MakeControl();
-    tab->PlacePointer(int(tab->Layout().CellsLeft + tab->Layout().ColumnWidth * 2.5), int(tab->Layout().CellsTop + tab->Layout().RowHeight * 1.5));
+    const TabTableLayout &layout = tab->Table().Layout();
+    tab->PlacePointer(int(layout.CellsLeft + layout.ColumnWidth * 2.5),
+                      int(layout.CellsTop + layout.RowHeight * 1.5));
     tab->BuildPopupMenu();
     QMenu menu;
     FillPopupMenu(menu, *tab);

@@ -63,13 +63,14 @@ struct Fixture {
     {
         const TTab &t = *tab;
         const CSheet &s = *t.Current();
-        const int x = column == -1 ? t.Layout().TableLeft + t.Layout().HeadColumnWidth / 2
-                                   : int(t.Layout().CellsLeft +
-                                         (column - s.X.FirstVisible + 0.5) * t.Layout().ColumnWidth);
+        const int x = column == -1 ? t.Table().Layout().TableLeft + t.Table().Layout().HeadColumnWidth / 2
+                                   : int(t.Table().Layout().CellsLeft +
+                                         (column - s.X.FirstVisible + 0.5) * t.Table().Layout().ColumnWidth);
         const int y =
             row == -1
-                ? t.Layout().TableTop + t.Layout().HeadRowHeight / 2
-                : int(t.Layout().CellsTop + (row - s.Y.FirstVisible + 0.5) * t.Layout().RowHeight);
+                ? t.Table().Layout().TableTop + t.Table().Layout().HeadRowHeight / 2
+                : int(t.Table().Layout().CellsTop +
+                      (row - s.Y.FirstVisible + 0.5) * t.Table().Layout().RowHeight);
         return QPoint(x, y);
     }
 
@@ -208,11 +209,12 @@ TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
     Fixture f;
     TTab &t = *f.tab;
     t.Current()->Data.Colour = 0xC0FFFF; // light yellow
-    t.Current()->Sel.SelectOne(t.TableHits(), 2, 2);
-    t.Current()->Sel.ExtendTo(t.TableHits(), 4, 3);
+    t.Current()->Sel.SelectOne(t.Table().TableHits(), 2, 2);
+    t.Current()->Sel.ExtendTo(t.Table().TableHits(), 4, 3);
     t.Render();
-    const auto col = [&](int i) { return int(t.Layout().CellsLeft + i * t.Layout().ColumnWidth); };
-    const auto row = [&](int j) { return int(t.Layout().CellsTop + j * t.Layout().RowHeight); };
+    const TabTableLayout &layout = t.Table().Layout();
+    const auto col = [&](int i) { return int(layout.CellsLeft + i * layout.ColumnWidth); };
+    const auto row = [&](int j) { return int(layout.CellsTop + j * layout.RowHeight); };
 
     // A grid line between columns 7 and 8, away from any text.
     EXPECT_EQ(f.Pixel(col(8), row(7) + 2), t.Colours()[2]);
@@ -400,14 +402,14 @@ TEST(TableWidget, RendersEveryShapeOfTable)
         if (k.xCollapsed)
             s.Data.Name = QString(120, QLatin1Char('W')); // shrinks the font towards 1
         t.LayoutControls();
-        s.Sel.SelectOne(t.TableHits(), s.X.CursorIndex, s.Y.CursorIndex);
-        s.Sel.ExtendTo(t.TableHits(), std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
+        s.Sel.SelectOne(t.Table().TableHits(), s.X.CursorIndex, s.Y.CursorIndex);
+        s.Sel.ExtendTo(t.Table().TableHits(), std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
         if (k.editor) {
             t.BeginCellEdit(s.X.CursorIndex, s.Y.CursorIndex, 0);
             t.Editor().Select(0, int(t.Editor().EditText().size()));
         }
         t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, s.Sel.IsRect()));
-        t.PlaceSpinButtons(s.X.CursorIndex, s.Y.CursorIndex);
+        t.Table().PlaceSpinButtons(s.X.CursorIndex, s.Y.CursorIndex);
         t.ClearRedrawRequest();
         t.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
         t.Render();
@@ -427,7 +429,7 @@ TEST(TableWidget, PreviewOnlyForARectangleSelection)
     sel.XFlag(1) |= TSel::FlagPending;
     sel.XFlag(5) |= TSel::FlagPending;
     sel.Bounds();
-    sel.Commit(t.TableHits());
+    sel.Commit(t.Table().TableHits());
     ASSERT_EQ(sel.IsRect(), 0);
     const std::vector<int32_t> before = t.WorkBuffer();
     t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, 1));
@@ -435,8 +437,8 @@ TEST(TableWidget, PreviewOnlyForARectangleSelection)
     EXPECT_EQ(t.WorkBuffer(), before) << "no preview is built without a rectangle";
 
     // A rectangle of cells gets its preview.
-    sel.SelectOne(t.TableHits(), 1, 1);
-    sel.ExtendTo(t.TableHits(), 3, 3);
+    sel.SelectOne(t.Table().TableHits(), 1, 1);
+    sel.ExtendTo(t.Table().TableHits(), 3, 3);
     ASSERT_EQ(sel.IsRect(), 1);
     t.Current()->Data.Values[2 * 50 + 2] = 500; // the middle differs from the plane
     t.Render();
@@ -515,7 +517,7 @@ TEST(TableWidget, SheetTabsAndHints)
 TEST(TableWidget, PressOnNothingClearsTheSelection)
 {
     Fixture f;
-    f.tab->Current()->Sel.SelectOne(f.tab->TableHits(), 2, 2);
+    f.tab->Current()->Sel.SelectOne(f.tab->Table().TableHits(), 2, 2);
     QTest::mouseMove(f.tab.get(), QPoint(5, 395));
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 395));
     EXPECT_EQ(f.tab->Current()->Sel.SelCount(), 0);
@@ -545,14 +547,15 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
 {
     Fixture f(50, 10);
     TTab &t = *f.tab;
-    t.Current()->Sel.SelectOne(t.TableHits(), 2, 2);
+    t.Current()->Sel.SelectOne(t.Table().TableHits(), 2, 2);
     int L, T, R, B, cut[4];
-    ASSERT_TRUE(t.SelectionFrame(2, 2, 2, 2, L, T, R, B, cut));
+    ASSERT_TRUE(t.Table().SelectionFrame(2, 2, 2, 2, L, T, R, B, cut));
     QTest::mouseMove(f.tab.get(), QPoint(L, (T + B) / 2));
     ASSERT_EQ(t.Hover().HoverDrag, 2);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(L, (T + B) / 2));
     ASSERT_EQ(t.Drag().TableDrag(), 2);
-    const int right = int(t.Layout().CellsLeft + t.Layout().ShownColumns * t.Layout().ColumnWidth);
+    const TabTableLayout &layout = t.Table().Layout();
+    const int right = int(layout.CellsLeft + layout.ShownColumns * layout.ColumnWidth);
     QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
     const int block = t.Drag().DragBlock()[0];
     f.Ticks(4);
@@ -658,6 +661,7 @@ TEST(TablePicture, CollapsedAxisBoxesCountTheWholeColumnOrRow)
         SCOPED_TRACE(k.name);
         Control c(6, 4);
         TTab &t = *c.tab;
+        const TabTableLayout &layout = t.Table().Layout();
         CSheet &s = c.Sheet();
         s.X.Collapsed = s.Y.Collapsed = 1;
         s.X.CursorStart = 2;
@@ -678,18 +682,18 @@ TEST(TablePicture, CollapsedAxisBoxesCountTheWholeColumnOrRow)
                         sel.CellFlag(i, j) |= TSel::FlagPending;
                 }
             sel.Bounds();
-            sel.Commit(t.TableHits());
+            sel.Commit(t.Table().TableHits());
         }
         t.Render();
         const auto expected = [&](int index) { return index == 0 ? t.Color() : t.Colours()[size_t(index)]; };
         // Inside the box above the single column, clear of its bevel, of its
         // text and of the box left of the row, which is drawn after it.
-        const int ax = int(t.Layout().CellsLeft + t.Layout().ColumnWidth) - 3,
-                  ay = t.Layout().CellsTop - 30 + 2;
+        const int ax = int(layout.CellsLeft + layout.ColumnWidth) - 3,
+                  ay = layout.CellsTop - 30 + 2;
         EXPECT_EQ(c.Pixel(ax, ay), expected(k.aboveFill)) << "box above the column";
         // Inside the box left of the single row.
-        const int lx = t.Layout().TableLeft + 2,
-                  ly = t.Layout().TableTop + t.Layout().HeadRowHeight + 2 + 2;
+        const int lx = layout.TableLeft + 2,
+                  ly = layout.TableTop + layout.HeadRowHeight + 2 + 2;
         EXPECT_EQ(c.Pixel(lx, ly), expected(k.leftFill)) << "box left of the row";
     }
 }
@@ -709,20 +713,21 @@ TEST(TablePicture, SelectionMarkLinesFollowFractionalCellEdges)
     // Select columns 0..5 of rows 0..1 so that every inner right edge has a
     // selected neighbour and no outline covers it.
     TSel &sel = s.Sel;
-    sel.SelectOne(t.TableHits(), 0, 0);
-    sel.ExtendTo(t.TableHits(), 5, 1);
+    sel.SelectOne(t.Table().TableHits(), 0, 0);
+    sel.ExtendTo(t.Table().TableHits(), 5, 1);
     ASSERT_EQ(sel.SelCount(), 12);
     // A control of 638 x 403 pixels gives cells of 34.73 x 29.6 pixels.
-    ASSERT_GT(t.Layout().ColumnWidth - std::floor(t.Layout().ColumnWidth), 0.7f);
-    ASSERT_GT(t.Layout().RowHeight - std::floor(t.Layout().RowHeight), 0.55f);
+    const TabTableLayout &layout = t.Table().Layout();
+    ASSERT_GT(layout.ColumnWidth - std::floor(layout.ColumnWidth), 0.7f);
+    ASSERT_GT(layout.RowHeight - std::floor(layout.RowHeight), 0.55f);
     t.Render();
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const double left = t.Layout().CellsLeft + i * double(t.Layout().ColumnWidth);
-        const double top = t.Layout().CellsTop; // row 0, whose bottom neighbour is selected
-        const int r1 = int(left + t.Layout().ColumnWidth - 1),
-                  r2 = int(left + t.Layout().ColumnWidth - 2);
-        const int b1 = int(top + t.Layout().RowHeight - 1), b2 = int(top + t.Layout().RowHeight - 2);
+        const double left = layout.CellsLeft + i * double(layout.ColumnWidth);
+        const double top = layout.CellsTop; // row 0, whose bottom neighbour is selected
+        const int r1 = int(left + layout.ColumnWidth - 1),
+                  r2 = int(left + layout.ColumnWidth - 2);
+        const int b1 = int(top + layout.RowHeight - 1), b2 = int(top + layout.RowHeight - 2);
         const int yMid = int(top + 3); // clear of the centred value text
         EXPECT_EQ(c.Pixel(r1, yMid), 0xFFFFFFu) << "outer right line";
         EXPECT_EQ(c.Pixel(r2, yMid), 0xFFFFFFu) << "inner right line";
@@ -741,17 +746,17 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
     TTab &t = *c.tab;
     CSheet &s = c.Sheet();
     s.Data.Values[2 * 50 + 3] = 7;
-    s.Sel.SelectOne(t.TableHits(), 3, 2);
-    t.PlaceSpinButtons(3, 2);
+    s.Sel.SelectOne(t.Table().TableHits(), 3, 2);
+    t.Table().PlaceSpinButtons(3, 2);
     ASSERT_EQ(t.Spin().SpinShown(), 1);
     t.Spin().SetHover(1);
     t.Spin().SetRepeating(1); // left over from an earlier, repeated hold
     t.ClearRedrawRequest();
-    EXPECT_NE(t.TableDblClick(), 0);
+    EXPECT_NE(t.Table().TableDblClick(), 0);
     EXPECT_EQ(t.Spin().SpinPlusHeld(), 1);
     EXPECT_EQ(t.Spin().SpinRepeating(), 0);
     EXPECT_NE(t.RedrawRequest() & 1, 0) << "the pressed look needs a new picture";
-    EXPECT_NE(t.TableMouseUp(), 0);
+    EXPECT_NE(t.Table().TableMouseUp(), 0);
     EXPECT_EQ(t.Spin().SpinPlusHeld(), 0);
     EXPECT_EQ(s.Data.Values[2 * 50 + 3], 8) << "the release steps once";
 }

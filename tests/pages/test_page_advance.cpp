@@ -169,7 +169,7 @@ TEST_F(InjPositionPageTest, OneRowTable)
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->CreateFlags(), 0x1111);
     EXPECT_EQ(tab->Height(), 210);
-    EXPECT_EQ(tab->VisibleRows(), 5);
+    EXPECT_EQ(tab->Table().VisibleRows(), 5);
     const CSheet &s = tab->Sheet(0);
     EXPECT_EQ(params.Record.PositionTable, &s);
     EXPECT_EQ(s.Title, "Position of Injection A");

@@ -164,8 +164,8 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
         EXPECT_EQ(s.X.Count, e.columns);
         EXPECT_EQ(s.Y.Count, e.rows);
         EXPECT_EQ(s.TitleFontSize, 9);
-        EXPECT_EQ(e.tab->VisibleColumns(), 2);
-        EXPECT_EQ(e.tab->VisibleRows(), 5);
+        EXPECT_EQ(e.tab->Table().VisibleColumns(), 2);
+        EXPECT_EQ(e.tab->Table().VisibleRows(), 5);
         EXPECT_EQ(e.tab->width(), e.width);
         EXPECT_EQ(e.tab->height(), 200);
         EXPECT_EQ(e.tab->y(), 5);

@@ -75,8 +75,8 @@ TEST_F(PowerOutAndIdlePages, IdleTablesAndTheirDimensions)
     const int temps[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(a.Y.Values[size_t(r)], temps[r]);
-    EXPECT_EQ(idle->VisibleColumns(), 5);
-    EXPECT_EQ(idle->VisibleRows(), 9);
+    EXPECT_EQ(idle->Table().VisibleColumns(), 5);
+    EXPECT_EQ(idle->Table().VisibleRows(), 9);
     EXPECT_EQ(idle->width(), 360);
     EXPECT_EQ(idle->y(), adv->y());
 }

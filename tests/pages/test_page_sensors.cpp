@@ -311,8 +311,8 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
         EXPECT_EQ(s.Data.Max, e.dataMax);
         EXPECT_EQ(s.Data.ShowUnit, 1);
         EXPECT_EQ(s.TitleFontSize, 9);
-        EXPECT_EQ(e.tab->VisibleColumns(), e.visibleColumns);
-        EXPECT_EQ(e.tab->VisibleRows(), e.visibleRows);
+        EXPECT_EQ(e.tab->Table().VisibleColumns(), e.visibleColumns);
+        EXPECT_EQ(e.tab->Table().VisibleRows(), e.visibleRows);
         EXPECT_EQ(e.tab->height(), e.height);
     }
     // The lambda curve stands just above its radio group.

@@ -221,8 +221,8 @@ TEST_F(TuningPageTest, AfrTable)
     // Inside the group box, as its child.
     EXPECT_EQ(tab->parentWidget(), Ctl<QGroupBox>("GroupBoxLambdaPoz"));
     EXPECT_EQ(tab->pos(), QPoint(5, 20));
-    EXPECT_EQ(tab->VisibleColumns(), 5);
-    EXPECT_EQ(tab->VisibleRows(), 10);
+    EXPECT_EQ(tab->Table().VisibleColumns(), 5);
+    EXPECT_EQ(tab->Table().VisibleRows(), 10);
     const CSheet &s = tab->Sheet(0);
     EXPECT_EQ(params.Record.LambdaTargetTable, &s);
     EXPECT_EQ(s.Title, "Lambda [AFR]");

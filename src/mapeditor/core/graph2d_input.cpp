@@ -80,7 +80,7 @@ struct GraphMove {
 
 } // namespace
 
-struct TTabCore::Graph2DSteps {
+struct TTabGraph::Graph2DSteps {
 
 // The hovered point follows the drag (dx, dy pixels from where it was taken)
 // and the other points moved with it (Shift, Ctrl, the selection) go by as
@@ -248,12 +248,12 @@ void TTabGraph::Graph2DMouseMove()
         const double dy = double(core_.pointer_.MouseY) - plotBottom_ - DragAnchorY();
         const int skipBefore = core_.pointer_.SkipMouseMove;
         if (hover_ >= 0) {
-            if (!TTabCore::Graph2DSteps::DragGraphPoint(core_, m, dx, dy))
+            if (!Graph2DSteps::DragGraphPoint(core_, m, dx, dy))
                 return;
         } else if (hover_ == kHoverLeftEdge) {
-            TTabCore::Graph2DSteps::DragBaseAdvance(core_, m, dy);
+            Graph2DSteps::DragBaseAdvance(core_, m, dy);
         } else if (hover_ == kHoverLimiter) {
-            TTabCore::Graph2DSteps::DragLimiter(core_, m, dx);
+            Graph2DSteps::DragLimiter(core_, m, dx);
         }
         if (core_.pointer_.SkipMouseMove && !skipBefore)
             core_.redrawRequest_ |= RedrawFlag::Scales;
@@ -262,11 +262,11 @@ void TTabGraph::Graph2DMouseMove()
     }
 
     if (sheet.Sel.Kind() & TSel::BandInGraph) {
-        TTabCore::Graph2DSteps::ExtendGraphBand(core_, *this, sheet.Sel);
+        Graph2DSteps::ExtendGraphBand(core_, *this, sheet.Sel);
         return;
     }
     if (core_.pointer_.OverGraph)
-        TTabCore::Graph2DSteps::HoverGraph(core_, m);
+        Graph2DSteps::HoverGraph(core_, m);
 }
 
 void TTabGraph::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY)

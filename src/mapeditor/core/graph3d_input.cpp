@@ -20,7 +20,7 @@ void TTabGraph::PrepareGraph3D()
     Projection3DInput in;
     in.Width = core_.width_;
     in.Height = core_.height_;
-    in.Margin = core_.layout_.Margin;
+    in.Margin = core_.Table().Layout().Margin;
     auto span = [](const CAxe *axis) {
         return axis ? double(axis->GraphHigh) - double(axis->GraphLow) : 1.0;
     };

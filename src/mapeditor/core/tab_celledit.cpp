@@ -203,11 +203,11 @@ void TTabCore::ClearTextSelection(int redraw)
         redrawRequest_ |= RedrawFlag::Picture;
 }
 
-void TTabCore::ScrollBy(int dx, int dy)
+void TabTableView::ScrollBy(int dx, int dy)
 {
-    if (!current_)
+    if (!core_.current_)
         return;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     int x = s.X.FirstVisible, y = s.Y.FirstVisible;
     if (!s.X.Collapsed)
         x += dx;
@@ -219,19 +219,19 @@ void TTabCore::ScrollBy(int dx, int dy)
         return;
     s.X.FirstVisible = x;
     s.Y.FirstVisible = y;
-    zones_.HScroll().SetPosition(x);
-    zones_.VScroll().SetPosition(y);
+    core_.zones_.HScroll().SetPosition(x);
+    core_.zones_.VScroll().SetPosition(y);
     LayoutTable();
-    spin_.Hide();
-    CommitCellEdit();
-    redrawRequest_ |= RedrawFlag::Picture;
+    core_.spin_.Hide();
+    core_.CommitCellEdit();
+    core_.redrawRequest_ |= RedrawFlag::Picture;
 }
 
-void TTabCore::EnsureVisible(int column, int row)
+void TabTableView::EnsureVisible(int column, int row)
 {
-    if (!current_)
+    if (!core_.current_)
         return;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     int x = s.X.FirstVisible, y = s.Y.FirstVisible;
     if (!s.X.Collapsed && column >= 0) {
         if (column < x)
@@ -248,29 +248,29 @@ void TTabCore::EnsureVisible(int column, int row)
     ScrollBy(x - s.X.FirstVisible, y - s.Y.FirstVisible);
 }
 
-void TTabCore::EnsureCursorVisible()
+void TabTableView::EnsureCursorVisible()
 {
     int c, r;
     if (GetCursorCell(c, r))
         EnsureVisible(c, r);
 }
 
-int TTabCore::GetCursorCell(int &column, int &row)
+int TabTableView::GetCursorCell(int &column, int &row)
 {
-    if (current_ && current_->Sel.SelCount() != 0) {
-        column = current_->Sel.PendLeft();
-        row = current_->Sel.PendTop();
+    if (core_.current_ && core_.current_->Sel.SelCount() != 0) {
+        column = core_.current_->Sel.PendLeft();
+        row = core_.current_->Sel.PendTop();
         return 1;
     }
     column = row = -2;
     return 0;
 }
 
-int TTabCore::MoveCursorCell(int dx, int dy, int extend)
+int TabTableView::MoveCursorCell(int dx, int dy, int extend)
 {
-    if (!current_)
+    if (!core_.current_)
         return 0;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     int c, r;
     if (!GetCursorCell(c, r) && !(IsAbsolute(dx) && IsAbsolute(dy)))
         return 0;
@@ -321,7 +321,7 @@ int TTabCore::MoveCursorCell(int dx, int dy, int extend)
         s.Sel.SelectOne(tableHits_, c, r);
         EnsureCursorVisible();
     }
-    redrawRequest_ |= RedrawFlag::Picture;
+    core_.redrawRequest_ |= RedrawFlag::Picture;
     return 1;
 }
 
@@ -481,18 +481,18 @@ int DragKind(const CSheet &s, const DragBounds &d, std::vector<int32_t> &W, int 
 
 } // namespace
 
-void TTabCore::ApplySelection()
+void TabTableView::ApplySelection()
 {
-    if (!current_)
+    if (!core_.current_)
         return;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     TSel &sel = s.Sel;
     DragBounds d;
     d.l = std::min(sel.PendLeft(), sel.PendRight());
     d.r = std::max(sel.PendLeft(), sel.PendRight());
     d.t = std::min(sel.PendTop(), sel.PendBottom());
     d.b = std::max(sel.PendTop(), sel.PendBottom());
-    std::vector<int32_t> &W = workBuffer_;
+    std::vector<int32_t> &W = core_.workBuffer_;
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
@@ -501,15 +501,15 @@ void TTabCore::ApplySelection()
     if (kind == 0)
         return;
     const DragSource src(W);
-    d.c0 = std::min(drag_.DragBlock()[0], drag_.DragBlock()[2]);
-    d.c1 = std::max(drag_.DragBlock()[0], drag_.DragBlock()[2]);
-    d.r0 = std::min(drag_.DragBlock()[1], drag_.DragBlock()[3]);
-    d.r1 = std::max(drag_.DragBlock()[1], drag_.DragBlock()[3]);
+    d.c0 = std::min(core_.drag_.DragBlock()[0], core_.drag_.DragBlock()[2]);
+    d.c1 = std::max(core_.drag_.DragBlock()[0], core_.drag_.DragBlock()[2]);
+    d.r0 = std::min(core_.drag_.DragBlock()[1], core_.drag_.DragBlock()[3]);
+    d.r1 = std::max(core_.drag_.DragBlock()[1], core_.drag_.DragBlock()[3]);
     const DimMask mask = kind == TSel::KindX ? DimFlag::X : (kind == TSel::KindY ? DimFlag::Y : DimFlag::Data);
 
     sel.Clear();
     sel.SetKind(uint32_t(kind));
-    Change().BeginEndChange(DimFlag::None, changekind::Open);
+    core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
     const bool xs = kind == TSel::KindX;
     const DragLine line{xs ? s.X.Values : s.Y.Values,
                         sel.AxisFlags(xs),
@@ -519,19 +519,19 @@ void TTabCore::ApplySelection()
                         xs ? d.c0 : d.r0,
                         xs ? d.c1 : d.r1};
     const bool onLine = kind == TSel::KindX || kind == TSel::KindY;
-    if (drag_.TableDrag() == 1) {
+    if (core_.drag_.TableDrag() == 1) {
         if (onLine)
             StretchLine(line, src);
         else
             StretchCells(s, d, xCount, yCount, src);
-    } else if (drag_.TableDrag() == 2) {
+    } else if (core_.drag_.TableDrag() == 2) {
         if (onLine)
             MoveLine(line, xs ? d.c0 - d.l : d.r0 - d.t, src);
         else
             MoveCells(s, d, xCount, yCount, src);
     }
-    Change().BeginEndChange(mask, changekind::EndNow);
+    core_.Change().BeginEndChange(mask, changekind::EndNow);
     sel.Bounds();
     sel.Commit(tableHits_);
-    redrawRequest_ |= RedrawFlag::Scales;
+    core_.redrawRequest_ |= RedrawFlag::Scales;
 }

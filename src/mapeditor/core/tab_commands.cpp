@@ -155,13 +155,13 @@ int TTabCore::DoCommand(int code)
         break;
     case TabCmdScrollColumns:
         s.X.FirstVisible = zones_.HScroll().Position();
-        LayoutTable();
+        table_.LayoutTable();
         spin_.Hide();
         redrawRequest_ |= RedrawFlag::Picture;
         break;
     case TabCmdScrollRows:
         s.Y.FirstVisible = zones_.VScroll().Position();
-        LayoutTable();
+        table_.LayoutTable();
         spin_.Hide();
         redrawRequest_ |= RedrawFlag::Picture;
         break;
@@ -356,7 +356,7 @@ void TTabCore::PasteIntoTable(const QString &text)
         }
     }
     sel.Bounds();
-    sel.Commit(tableHits_);
+    sel.Commit(table_.tableHits_);
     redrawRequest_ |= RedrawFlag::Scales;
     Change().BeginEndChange(mask, changekind::Close);
 }
@@ -381,7 +381,7 @@ void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
         mask |= DimFlag::Data;
     }
     sel.Bounds();
-    sel.Commit(tableHits_);
+    sel.Commit(table_.tableHits_);
     redrawRequest_ |= RedrawFlag::Scales;
     Change().BeginEndChange(mask, changekind::Close);
 }
@@ -493,7 +493,7 @@ void TTabCore::PasteSheet(const QString &sheetText)
         }
     }
 
-    LayoutTable();
+    table_.LayoutTable();
     s.Sel.Clear();
     redrawRequest_ |= RedrawFlag::Scales;
     Change().BeginEndChange(mask, changekind::Close);
@@ -519,12 +519,13 @@ void TTabCore::CopyGraph()
 
 int TTabCore::PopupInsertPosition(int axis) const
 {
+    const TabTableLayout &layout = table_.layout_;
     if (!current_)
         return 0;
     const CAxe &a = axis == 1 ? current_->X : current_->Y;
-    const double size = axis == 1 ? double(layout_.ColumnWidth) : double(layout_.RowHeight);
+    const double size = axis == 1 ? double(layout.ColumnWidth) : double(layout.RowHeight);
     const int from =
-        axis == 1 ? pointer_.PopupX - layout_.CellsLeft : pointer_.PopupY - layout_.CellsTop;
+        axis == 1 ? pointer_.PopupX - layout.CellsLeft : pointer_.PopupY - layout.CellsTop;
     int p = a.FirstVisible;
     if (size > 0.0)
         p += int((double(from) + size * 0.5) / size);
@@ -560,14 +561,14 @@ static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
 {
     const CSheet &s = *t.current_;
     const TSel &sel = s.Sel;
-    const int h = t.tableHits_.HitTestAll(t.pointer_.PopupX, t.pointer_.PopupY);
+    const int h = t.table_.tableHits_.HitTestAll(t.pointer_.PopupX, t.pointer_.PopupY);
     bool insertRow = false, insertColumn = false;
     int c = 0, r = 0;
     if (h != HitNothing && (t.viewMode_ & TabView::Table)) {
         if (h == HitCell) {
-            if (!s.X.Collapsed && ColumnFull(s, t.tableHits_.HitColumn()))
+            if (!s.X.Collapsed && ColumnFull(s, t.table_.tableHits_.HitColumn()))
                 insertColumn = true;
-            if (!s.Y.Collapsed && RowFull(s, t.tableHits_.HitRow()))
+            if (!s.Y.Collapsed && RowFull(s, t.table_.tableHits_.HitRow()))
                 insertRow = true;
         }
         if (h == HitColumnBand)
@@ -615,6 +616,7 @@ static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
 
 static PopupChoices DecidePopupChoices(TTabCore &t)
 {
+    const TabTableLayout &layout = t.table_.layout_;
     const CSheet &s = *t.current_;
     const TSel &sel = s.Sel;
     PopupChoices m;
@@ -635,10 +637,10 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
     m.interpolate = editable != 0 && sel.IsRect() == 1;
 
     m.inTable =
-        (t.shownViews_ & TabView::Table) && t.pointer_.PopupX > t.layout_.TableLeft &&
-        t.pointer_.PopupY > t.layout_.TableTop &&
-        t.pointer_.PopupX < t.layout_.ShownColumns * t.layout_.ColumnWidth + t.layout_.CellsLeft + 16 &&
-        t.pointer_.PopupY < t.layout_.ShownRows * t.layout_.RowHeight + t.layout_.CellsTop + 16;
+        (t.shownViews_ & TabView::Table) && t.pointer_.PopupX > layout.TableLeft &&
+        t.pointer_.PopupY > layout.TableTop &&
+        t.pointer_.PopupX < layout.ShownColumns * layout.ColumnWidth + layout.CellsLeft + 16 &&
+        t.pointer_.PopupY < layout.ShownRows * layout.RowHeight + layout.CellsTop + 16;
     DecideInsertDelete(t, m);
 
     // Over a sheet tab the menu copies or pastes that whole table.
@@ -738,8 +740,8 @@ static void AddInsertDeleteItems(TTabCore &t, bool insertRow, bool insertColumn,
 static void AddAutoscrollItems(TTabCore &t, bool inTable)
 {
     const CSheet &s = *t.current_;
-    const bool canScroll = (!s.X.Collapsed && s.X.Count > t.layout_.ShownColumns) ||
-                           (!s.Y.Collapsed && s.Y.Count > t.layout_.ShownRows);
+    const bool canScroll = (!s.X.Collapsed && s.X.Count > t.table_.layout_.ShownColumns) ||
+                           (!s.Y.Collapsed && s.Y.Count > t.table_.layout_.ShownRows);
     if (t.autoscroll_ && inTable && (t.createFlags_ & CreateFlag::HotZones) && canScroll) {
         AddPopupSeparator(t);
         AddPopupItem(t, TTabCore::PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.autoscroll_ != 0);
@@ -841,11 +843,11 @@ void TTabCore::RunPopupItem(int action)
     }
     switch (action) {
     case PopupInsertRow:
-        if (!current_->Y.Collapsed && tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
+        if (!current_->Y.Collapsed && table_.tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
             InsertRowCol(0, PopupInsertPosition(0));
         break;
     case PopupInsertColumn:
-        if (!current_->X.Collapsed && tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
+        if (!current_->X.Collapsed && table_.tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
             InsertRowCol(1, PopupInsertPosition(1));
         break;
     case PopupDeleteRows:

@@ -53,10 +53,10 @@ TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
 
     workBuffer_.assign(size_t(kWorkBufferSize), 0);
 
-    layout_.BandSize = ppi_ * 15 / 96;
-    layout_.HeadColumnWidth = ppi_ * 65 / 96;
-    visibleColumns_ = 15;
-    visibleRows_ = 10;
+    table_.layout_.BandSize = ppi_ * 15 / 96;
+    table_.layout_.HeadColumnWidth = ppi_ * 65 / 96;
+    table_.visibleColumns_ = 15;
+    table_.visibleRows_ = 10;
 }
 
 TTabCore::~TTabCore()

@@ -17,6 +17,11 @@
 //   tab_spin.h        Spin(): the +/- buttons beside the hovered item
 //   tab_drag.h        Drag(): a fill or move drag in the table
 //   tab_change.h      Change(): the bracket around a change the host hears of
+//   tab_table.h       Table(): the table view: its place and cell sizes, hit
+//                     grids, the cells it shows, scrolling, the table cursor
+//                     and its mouse and keys (LayoutTable in tab_layout.cpp,
+//                     tab_table_input.cpp, tab_keys.cpp, the cursor in
+//                     tab_celledit.cpp)
 //   tab_graph.h       Graph(): the 2-D and 3-D graphs: their state, scales
 //                     (graph_scales.cpp), layout and input (graph2d_layout.cpp,
 //                     graph2d_input.cpp, graph3d_input.cpp); the dispatch
@@ -24,13 +29,9 @@
 // Where the handlers below live (the steps a file's handlers share are
 // nested structs declared at the end of the class and defined there):
 //   tab_core.cpp         construction; the host's table operations
-//   tab_layout.cpp       views and layout (SetViewMode, LayoutControls,
-//                        LayoutTable, the hit grid, the in-table buttons)
+//   tab_layout.cpp       views and layout (SetViewMode, LayoutControls)
 //   tab_input.cpp        input dispatch, cursor, hint and the Tick
-//   tab_table_input.cpp  the table view's mouse (hover, drags, buttons)
-//   tab_keys.cpp         the table view's keys
-//   tab_celledit.cpp     opening and committing the cell editor, scrolling,
-//                        the table cursor, the fill and move drags
+//   tab_celledit.cpp     opening and committing the cell editor
 //   tab_step.cpp         value steps and the selection's kind
 //   tab_commands.cpp     DoCommand, the popup menu, interpolation, copy and
 //                        paste
@@ -48,6 +49,7 @@
 #include "mapeditor/core/tab_change.h"
 #include "mapeditor/core/tab_drag.h"
 #include "mapeditor/core/tab_spin.h"
+#include "mapeditor/core/tab_table.h"
 #include "mapeditor/core/tab_flags.h"
 #include "mapdata/sheet.h"
 #include "mapeditor/core/tab_graph.h"
@@ -132,27 +134,6 @@ struct TabPointer {
     int SkipMouseMove = 0; // the next mouse move only clears this flag
     int ShiftDown = 0;
     int CtrlDown = 0;
-};
-
-// Where the table view lies in the control, as LayoutControls and
-// LayoutTable place it.
-struct TabTableLayout {
-    int ShownColumns = 0; // columns and rows shown for the current sheet
-    int ShownRows = 0;
-    int Margin = 10;
-    int MarginLeft = 0; // margins around the table
-    int MarginTop = 0;
-    int MarginRight = 0;
-    int MarginBottom = 0;
-    int BandSize = 0; // the band between the value heads and the cells
-    int TableLeft = 0;
-    int TableTop = 0;
-    int HeadColumnWidth = 0; // the column of Y values
-    int HeadRowHeight = 0;   // the row of X values
-    int CellsLeft = 0;       // the first visible value cell
-    int CellsTop = 0;
-    float ColumnWidth = 0.0f; // pixels per value column and row
-    float RowHeight = 0.0f;
 };
 
 // The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
@@ -271,14 +252,6 @@ public:
     // The glyphs belong to the host's image cache.
     const std::array<QImage *, kGlyphCount> &Glyphs() const { return glyphs_; }
     void SetGlyph(int index, QImage *glyph) { glyphs_[std::size_t(index)] = glyph; }
-    // Columns and rows of cells the table view shows at most.
-    int VisibleColumns() const { return visibleColumns_; }
-    int VisibleRows() const { return visibleRows_; }
-    void SetVisibleCells(int columns, int rows)
-    {
-        visibleColumns_ = columns;
-        visibleRows_ = rows;
-    }
     // The host ticks only active controls; nothing clears it.
     int Active() const { return active_; }
 
@@ -292,9 +265,6 @@ public:
     const TabCreateFlags &CreateFlags() const { return createFlags_; }
     const TabViews &ViewMode() const { return viewMode_; }
     const TabViews &ShownViews() const { return shownViews_; }
-    const TabTableLayout &Layout() const { return layout_; }
-    const HitGrid &TableHits() const { return tableHits_; }
-    const HitGrid &FullHitGrid() const { return fullHitGrid_; }
     const std::vector<int32_t> &WorkBuffer() const { return workBuffer_; }
     const std::array<TColor, 11> &Colours() const { return colours_; }
     TColor Color() const { return color_; }
@@ -332,6 +302,11 @@ public:
     // input; the dispatch calls their handlers while a graph is shown ----
     TTabGraph &Graph() { return graph_; }
     const TTabGraph &Graph() const { return graph_; }
+
+    // ---- the table view (tab_table.h): its layout, hit grids, cursor and
+    // input; the dispatch calls its handlers while the table is shown ----
+    TabTableView &Table() { return table_; }
+    const TabTableView &Table() const { return table_; }
 
     // ---- hot zones and scroll bars (tab_zones.h) ----
     TabZones &Zones() { return zones_; }
@@ -400,30 +375,13 @@ public:
     int KeyDown(int virtualKey, int character);
     void Tick();
 
-    // Views and layout.
-    void LayoutTable();
-    void PlaceSpinButtons(int column, int row);
+    // Views.
     int AllowedViewCount() const;
 
     // Cell editor and cursor.
     void BeginCellEdit(int column, int row, int empty);
     void PlaceEditCaret();
     void CommitCellEdit();
-    void ScrollBy(int dx, int dy);
-    int GetCursorCell(int &column, int &row);
-    int MoveCursorCell(int dx, int dy, int extend);
-    void ApplySelection();
-
-    // Table view interaction and keys.
-    void TableMouseMove();
-    int TableMouseDown();
-    int TableMouseUp();
-    int TableRightDown();
-    int TableDblClick();
-    // The frame of the pending bounds in pixels (false when none is shown).
-    // The hover tests use the edges unclipped (clip false).
-    bool SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
-                        int &bottom, int cut[4], bool clip = true) const;
     // Whether the dimension of an item (cell, X value at row -1, Y value at
     // column -1) may be edited.
     bool ItemEditable(int column, int row) const;
@@ -528,20 +486,15 @@ protected:
 
 private:
     // The handlers' own steps.
-    void EnsureVisible(int column, int row);
     void ReadModifiers();
     void MouseWheel(int delta);
     int HandleCommonKey(int key);
     void UpdateCursor();
     void UpdateHint();
-    void BuildTableHitGrid();
     // Whether the view-switch glyph area contains the mouse (no hot-zone row).
     bool OverViewSwitchGlyph() const;
     void ClearTextSelection(int redraw);
-    void EnsureCursorVisible();
     int CaretFromMouse() const;
-    int TableWheel(int dir);
-    int TableKey(int key);
     void Interpolate();           // command 101
     void CopySelection();         // command 0
     void CopyTable();             // command 1
@@ -570,11 +523,6 @@ private:
     int tickCount_ = 0;
     unsigned int clipboardFormat_ = 0;
     TabCreateFlags createFlags_;
-    int visibleColumns_ = 15;
-    int visibleRows_ = 10;
-    TabTableLayout layout_;
-    HitGrid tableHits_;
-    HitGrid fullHitGrid_;
     int sheetCount_ = 0;
     int currentIndex_ = -1;
     int previousIndex_ = 0;
@@ -612,17 +560,18 @@ private:
 
     // The steps the handlers of one file share, defined in that file; as
     // members they work on the state above.
-    struct TableMouseSteps; // tab_table_input.cpp
-    struct PopupSteps;      // tab_commands.cpp
-    struct Graph2DSteps;    // graph2d_input.cpp, for the graph's handlers
-    // The graphs run their handlers over the control's state.
+    struct PopupSteps; // tab_commands.cpp
+    // The graphs and the table view run their handlers over the control's
+    // state.
     friend class TTabGraph;
+    friend class TabTableView;
 
     TabCellEditor editor_;
     TabSpinButtons spin_;
     TabTableDrag drag_;
     TabChangeBracket change_{*this};
     TabZones zones_{*this};
+    TabTableView table_{*this};
 };
 
 // The box of a shown sheet tab on the strip at the top of the control, in

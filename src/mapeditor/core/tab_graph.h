@@ -190,6 +190,8 @@ private:
     void BuildGraphPoints();
     void Graph2DStatusText();
     void Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool moveY);
+    // The steps the 2-D handlers share (graph2d_input.cpp).
+    struct Graph2DSteps;
 
     // The control takes the sheet's axes and selection into the graphs, sets
     // their area and clears their hover and hint as the pointer moves.

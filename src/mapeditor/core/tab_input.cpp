@@ -58,6 +58,7 @@ void TTabCore::FocusOut()
 
 void TTabCore::MouseMove()
 {
+    const TabTableLayout &layout = table_.layout_;
     if (pointer_.SkipMouseMove) {
         pointer_.SkipMouseMove = 0;
         return;
@@ -76,10 +77,10 @@ void TTabCore::MouseMove()
     const bool graph3d = (shownViews_ & TabView::Graph3D) != 0;
     if (current_->Enabled) {
         pointer_.OverTable =
-            (tableShown && pointer_.MouseX >= layout_.TableLeft &&
-             pointer_.MouseX < layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth + 15 &&
-             pointer_.MouseY >= layout_.TableTop &&
-             pointer_.MouseY < layout_.CellsTop + layout_.ShownRows * layout_.RowHeight + 15)
+            (tableShown && pointer_.MouseX >= layout.TableLeft &&
+             pointer_.MouseX < layout.CellsLeft + layout.ShownColumns * layout.ColumnWidth + 15 &&
+             pointer_.MouseY >= layout.TableTop &&
+             pointer_.MouseY < layout.CellsTop + layout.ShownRows * layout.RowHeight + 15)
                 ? 1
                 : 0;
         pointer_.OverGraph =
@@ -89,7 +90,7 @@ void TTabCore::MouseMove()
                 ? 1
                 : 0;
         if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind() & TSel::BandInTable))) {
-            TableMouseMove();
+            table_.TableMouseMove();
             return;
         }
         if (graph2d && graph_.dragging_) {
@@ -106,7 +107,7 @@ void TTabCore::MouseMove()
             return;
         }
         if (tableShown)
-            TableMouseMove();
+            table_.TableMouseMove();
         if (graph2d)
             graph_.Graph2DMouseMove();
         if (graph3d)
@@ -163,7 +164,7 @@ void TTabCore::LButtonDown()
     const bool graph2d = (shownViews_ & TabView::Graph2D) != 0;
     const bool graph3d = (shownViews_ & TabView::Graph3D) != 0;
     if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind() & TSel::BandInTable))) {
-        TableMouseDown();
+        table_.TableMouseDown();
         return;
     }
     if (graph2d && (graph_.dragging_ || (current_->Sel.Kind() & TSel::BandInGraph))) {
@@ -174,7 +175,7 @@ void TTabCore::LButtonDown()
         graph_.Graph3DMouseDown();
         return;
     }
-    if (pointer_.OverTable && TableMouseDown())
+    if (pointer_.OverTable && table_.TableMouseDown())
         return;
     if (pointer_.OverGraph && graph2d && graph_.Graph2DMouseDown()) {
         UpdateHint();
@@ -205,7 +206,7 @@ void TTabCore::LButtonUp()
     // also outside the table's area; else it would stay stuck to the mouse.
     const bool thumbDrag = zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging();
     if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind() & TSel::BandInTable) || thumbDrag)) {
-        TableMouseUp();
+        table_.TableMouseUp();
         return;
     }
     if (thumbDrag) {
@@ -225,7 +226,7 @@ void TTabCore::LButtonUp()
         graph_.Graph3DMouseUp();
         return;
     }
-    if (pointer_.OverTable && TableMouseUp())
+    if (pointer_.OverTable && table_.TableMouseUp())
         return;
     if (pointer_.OverGraph && graph2d && graph_.Graph2DMouseUp())
         return;
@@ -245,7 +246,7 @@ void TTabCore::RButtonDown()
         return;
     }
     if (current_->Enabled) {
-        if (pointer_.OverTable && TableRightDown())
+        if (pointer_.OverTable && table_.TableRightDown())
             return;
         if ((shownViews_ & TabView::Graph2D) && pointer_.OverGraph && graph_.Graph2DRightDown())
             return;
@@ -265,7 +266,7 @@ void TTabCore::LButtonDblClk()
     if (zones_.PressHoveredZone())
         return;
     if (pointer_.OverTable)
-        TableDblClick();
+        table_.TableDblClick();
 }
 
 void TTabCore::MouseWheelMessage(int delta)
@@ -281,7 +282,7 @@ void TTabCore::MouseWheel(int delta)
     if (!current_ || !current_->Enabled)
         return;
     const int d = delta < 1 ? -1 : 1;
-    if (pointer_.OverTable && TableWheel(d))
+    if (pointer_.OverTable && table_.TableWheel(d))
         return;
     if (pointer_.OverGraph) {
         if ((shownViews_ & TabView::Graph2D) && graph_.Graph2DWheel(d))
@@ -292,9 +293,9 @@ void TTabCore::MouseWheel(int delta)
     if (shownViews_ & TabView::Table) {
         const int step = delta < 1 ? 1 : -1;
         if (zones_.VScroll().Enabled())
-            ScrollBy(0, step);
+            table_.ScrollBy(0, step);
         else if (zones_.HScroll().Enabled())
-            ScrollBy(step, 0);
+            table_.ScrollBy(step, 0);
     }
 }
 
@@ -312,7 +313,7 @@ int TTabCore::KeyDown(int virtualKey, int character)
         return 0;
     if (HandleCommonKey(code))
         return 1;
-    if ((shownViews_ & TabView::Table) && TableKey(code))
+    if ((shownViews_ & TabView::Table) && table_.TableKey(code))
         return 1;
     if ((shownViews_ & TabView::Graph2D) && graph_.Graph2DKey(code))
         return 1;
@@ -490,7 +491,7 @@ void AutoscrollBand(TTabCore &t, CellsEdges edges)
     TSel &sel = t.Current()->Sel;
     if (!(sel.Kind() & TSel::BandInTable))
         return;
-    const TabTableLayout &l = t.Layout();
+    const TabTableLayout &l = t.Table().Layout();
     const double cellsRight = edges.Right, cellsBottom = edges.Bottom;
     const int dx = (sel.Kind() & (TSel::KindCells | TSel::KindX | TSel::KindColumns))
                        ? EdgeDistance(t.Pointer().MouseX, l.CellsLeft, cellsRight)
@@ -502,14 +503,14 @@ void AutoscrollBand(TTabCore &t, CellsEdges edges)
     if (!sx && !sy)
         return;
     const int fx = t.Current()->X.FirstVisible, fy = t.Current()->Y.FirstVisible;
-    t.ScrollBy(sx, sy);
+    t.Table().ScrollBy(sx, sy);
     const int movedX = t.Current()->X.FirstVisible - fx, movedY = t.Current()->Y.FirstVisible - fy;
     sel.MoveAnchor(-Trunc(movedX * double(l.ColumnWidth)), -Trunc(movedY * double(l.RowHeight)));
     const int x = std::clamp(t.Pointer().MouseX, l.CellsLeft + 1,
                              std::max(l.CellsLeft + 1, Trunc(cellsRight) - 1));
     const int y = std::clamp(t.Pointer().MouseY, l.CellsTop + 1,
                              std::max(l.CellsTop + 1, Trunc(cellsBottom) - 1));
-    if (sel.Extend(t.FullHitGrid(), x, y, 1))
+    if (sel.Extend(t.Table().FullHitGrid(), x, y, 1))
         t.RequestRedraw(RedrawFlag::Picture);
 }
 
@@ -519,7 +520,7 @@ void AutoscrollDrag(TTabCore &t, CellsEdges edges)
     if (!t.Drag().TableDrag())
         return;
     const TSel &sel = t.Current()->Sel;
-    const TabTableLayout &l = t.Layout();
+    const TabTableLayout &l = t.Table().Layout();
     const int dx = (sel.PendLeft() >= 0 && !t.Current()->X.Collapsed)
                        ? EdgeDistance(t.Pointer().MouseX, l.CellsLeft, edges.Right)
                        : 0;
@@ -530,7 +531,7 @@ void AutoscrollDrag(TTabCore &t, CellsEdges edges)
     if (!sx && !sy)
         return;
     const int fx = t.Current()->X.FirstVisible, fy = t.Current()->Y.FirstVisible;
-    t.ScrollBy(sx, sy);
+    t.Table().ScrollBy(sx, sy);
     t.Drag().ShiftStart(-Trunc((t.Current()->X.FirstVisible - fx) * double(l.ColumnWidth)),
                         -Trunc((t.Current()->Y.FirstVisible - fy) * double(l.RowHeight)));
     t.MouseMove();
@@ -555,6 +556,7 @@ void TickScrollBars(TTabCore &t)
 
 void TTabCore::Tick()
 {
+    const TabTableLayout &layout = table_.layout_;
     tickCount_ += 1;
     if (!current_)
         return;
@@ -572,8 +574,8 @@ void TTabCore::Tick()
     }
     if (!current_)
         return;
-    const CellsEdges edges{layout_.CellsLeft + layout_.ShownColumns * double(layout_.ColumnWidth),
-                           layout_.CellsTop + layout_.ShownRows * double(layout_.RowHeight)};
+    const CellsEdges edges{layout.CellsLeft + layout.ShownColumns * double(layout.ColumnWidth),
+                           layout.CellsTop + layout.ShownRows * double(layout.RowHeight)};
     AutoscrollBand(*this, edges);
     AutoscrollDrag(*this, edges);
     TickScrollBars(*this);

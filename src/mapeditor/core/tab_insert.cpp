@@ -64,7 +64,7 @@ void TTabCore::InsertRowCol(int axis, int position)
     }
     a.Count += 1;
     if (!follower)
-        LayoutTable();
+        table_.LayoutTable();
 
     const int left = p - 1 < 0 ? p + 1 : p - 1;
     const int right = p + 1 >= a.Count ? p - 1 : p + 1;
@@ -87,10 +87,10 @@ void TTabCore::InsertRowCol(int axis, int position)
             FlagAt(s, columns, p, k) = TSel::FlagPending;
     }
     s.Sel.Bounds();
-    s.Sel.Commit(tableHits_);
+    s.Sel.Commit(table_.tableHits_);
 
     if (!follower)
-        EnsureCursorVisible();
+        table_.EnsureCursorVisible();
 
     const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
     if (s.LinkGroup != 0 && linkDepth_ < kMaxSheets) {
@@ -166,7 +166,7 @@ void TTabCore::DeleteAt(int axis, int position)
 
     const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
     if (!follower) {
-        LayoutTable();
+        table_.LayoutTable();
         Change().BeginEndChange(mask, changekind::Open); // the edit stays in progress
     }
     redrawRequest_ |= RedrawFlag::Scales;
@@ -236,7 +236,7 @@ void TTabCore::DeleteSelected(int axis)
 
     // The marks that remain moved with the deletions: commit them again.
     sel.Remark();
-    sel.Commit(tableHits_);
+    sel.Commit(table_.tableHits_);
 
     Change().BeginEndChange(DimFlag::None, changekind::Close);
     if (redrawRequest_)

@@ -76,9 +76,9 @@ int EditorKey(TTabCore &t, int key)
 void EnterKey(TTabCore &t, const CSheet &s, int row)
 {
     if (row != s.Y.Count - 1)
-        t.MoveCursorCell((s.Y.Collapsed && row != -1) ? 1 : 0, 1, 0);
+        t.Table().MoveCursorCell((s.Y.Collapsed && row != -1) ? 1 : 0, 1, 0);
     else
-        t.MoveCursorCell(1, 1, 0);
+        t.Table().MoveCursorCell(1, 1, 0);
 }
 
 // Escape clears a selection; 0 when there is none.
@@ -114,28 +114,28 @@ int CursorKey(TTabCore &t, const CSheet &s, int key)
     const int shift = t.Pointer().ShiftDown;
     switch (key) {
     case CodeLeft:
-        t.MoveCursorCell(-1, 0, shift);
+        t.Table().MoveCursorCell(-1, 0, shift);
         return 1;
     case CodeUp:
-        t.MoveCursorCell(0, -1, shift);
+        t.Table().MoveCursorCell(0, -1, shift);
         return 1;
     case CodeRight:
-        t.MoveCursorCell(1, 0, shift);
+        t.Table().MoveCursorCell(1, 0, shift);
         return 1;
     case CodeDown:
-        t.MoveCursorCell(0, 1, shift);
+        t.Table().MoveCursorCell(0, 1, shift);
         return 1;
     case CodeHome:
-        t.MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : 0), 0, shift);
+        t.Table().MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : 0), 0, shift);
         return 1;
     case CodeEnd:
-        t.MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : s.X.Count - 1), 0, shift);
+        t.Table().MoveCursorCell(10000 + (s.X.Collapsed ? s.X.CursorIndex : s.X.Count - 1), 0, shift);
         return 1;
     case CodePageUp:
-        t.MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : 0), shift);
+        t.Table().MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : 0), shift);
         return 1;
     case CodePageDown:
-        t.MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : s.Y.Count - 1), shift);
+        t.Table().MoveCursorCell(0, 10000 + (s.Y.Collapsed ? s.Y.CursorIndex : s.Y.Count - 1), shift);
         return 1;
     default:
         return 0;
@@ -144,36 +144,36 @@ int CursorKey(TTabCore &t, const CSheet &s, int key)
 
 } // namespace
 
-int TTabCore::TableKey(int key)
+int TabTableView::TableKey(int key)
 {
-    if (!current_)
+    if (!core_.current_)
         return 0;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     int column = -2, row = -2;
     const bool hasCursor = GetCursorCell(column, row) != 0;
 
-    if (!editor_.EditOpen() && OpensEditor(key)) {
-        if (!hasCursor || !ItemEditable(column, row))
+    if (!core_.editor_.EditOpen() && OpensEditor(key)) {
+        if (!hasCursor || !core_.ItemEditable(column, row))
             return 0;
-        BeginCellEdit(column, row, 1);
-        PlaceEditCaret();
+        core_.BeginCellEdit(column, row, 1);
+        core_.PlaceEditCaret();
     }
-    if (editor_.EditOpen())
-        return EditorKey(*this, key);
+    if (core_.editor_.EditOpen())
+        return EditorKey(core_, key);
 
     switch (key) {
     case CodeEnter:
         if (hasCursor)
-            EnterKey(*this, s, row);
+            EnterKey(core_, s, row);
         return 1;
     case CodeEscape:
-        return EscapeKey(*this, s);
+        return EscapeKey(core_, s);
     case CodeInsert:
-        return OpenEditorKey(*this, hasCursor, column, row, 0);
+        return OpenEditorKey(core_, hasCursor, column, row, 0);
     case CodeDelete:
     case CodeBackspace:
-        return OpenEditorKey(*this, hasCursor, column, row, 1);
+        return OpenEditorKey(core_, hasCursor, column, row, 1);
     default:
-        return CursorKey(*this, s, key);
+        return CursorKey(core_, s, key);
     }
 }

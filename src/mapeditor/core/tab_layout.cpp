@@ -52,6 +52,7 @@ int TTabCore::AllowedViewCount() const
 
 TabViews TTabCore::SetViewMode(TabViews mask)
 {
+    const TabTableLayout &layout = table_.layout_;
     if (mask & TabView::Table)
         viewMode_ = TabView::Table;
     if (mask & TabView::Graph2D)
@@ -75,8 +76,8 @@ TabViews TTabCore::SetViewMode(TabViews mask)
     zones_.ShowViews(shownViews_);
 
     TakeSheetAxes();
-    const int left = layout_.MarginLeft, top = layout_.MarginTop, rightMargin = layout_.MarginRight,
-              bottomMargin = layout_.MarginBottom;
+    const int left = layout.MarginLeft, top = layout.MarginTop, rightMargin = layout.MarginRight,
+              bottomMargin = layout.MarginBottom;
     auto setArea = [this](int l, int rm, int t, int bm) {
         graph_.graphArea_[0] = l;
         graph_.graphArea_[1] = rm;
@@ -87,11 +88,11 @@ TabViews TTabCore::SetViewMode(TabViews mask)
         const CSheet &s = *current_;
         const int cols = s.X.Collapsed ? 1 : s.X.Count;
         const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
-        int tableRight = Trunc(cols * layout_.ColumnWidth + layout_.CellsLeft + 5.0);
-        if (!s.Y.Collapsed && s.Y.Count > visibleRows_)
+        int tableRight = Trunc(cols * layout.ColumnWidth + layout.CellsLeft + 5.0);
+        if (!s.Y.Collapsed && s.Y.Count > table_.visibleRows_)
             tableRight += zones_.VScroll().Right() - zones_.VScroll().Left();
-        int tableBottom = Trunc(rows * layout_.RowHeight + layout_.CellsTop + 5.0);
-        if (!s.X.Collapsed && s.X.Count > visibleColumns_)
+        int tableBottom = Trunc(rows * layout.RowHeight + layout.CellsTop + 5.0);
+        if (!s.X.Collapsed && s.X.Count > table_.visibleColumns_)
             tableBottom += zones_.HScroll().Bottom() - zones_.HScroll().Top();
         const int freeW = width_ - tableRight - rightMargin;
         const int freeH = height_ - tableBottom - bottomMargin;
@@ -133,6 +134,7 @@ void TTabCore::TakeSheetAxes()
 
 void TTabCore::LayoutControls()
 {
+    TabTableLayout &layout = table_.layout_;
     const bool zonesRow = (createFlags_ & CreateFlag::HotZones) != 0;
     int block = 0;
     if (zonesRow) {
@@ -147,36 +149,36 @@ void TTabCore::LayoutControls()
             views = 0;
         block = useButtons * 75 + views * 63 + 123;
     }
-    layout_.Margin = 10;
-    layout_.MarginLeft = 10;
-    layout_.MarginTop = 10;
-    layout_.MarginRight = 27;
-    layout_.MarginBottom = 27;
+    layout.Margin = 10;
+    layout.MarginLeft = 10;
+    layout.MarginTop = 10;
+    layout.MarginRight = 27;
+    layout.MarginBottom = 27;
     int y0 = 5;
-    const int hx = width_ - layout_.MarginRight - block;
+    const int hx = width_ - layout.MarginRight - block;
     if (sheetCount_ > 1) {
         int tabs = 2;
         for (const auto &tab : SheetTabWidths(*this).Tabs)
             tabs += tab.second;
         if (hx - 10 < tabs)
             y0 = 25;
-        layout_.MarginTop = y0 + 20;
+        layout.MarginTop = y0 + 20;
     }
     if (zonesRow)
-        layout_.MarginTop = y0 + 31;
+        layout.MarginTop = y0 + 31;
     else if (createFlags_ & CreateFlag::TitleLine)
-        layout_.MarginTop = y0 + 20;
+        layout.MarginTop = y0 + 20;
 
-    layout_.TableLeft = layout_.MarginLeft;
-    layout_.TableTop = layout_.MarginTop;
-    layout_.HeadRowHeight =
-        (height_ - layout_.TableTop - layout_.BandSize - layout_.MarginBottom) / (visibleRows_ + 1);
-    layout_.CellsLeft = layout_.TableLeft + layout_.HeadColumnWidth + layout_.BandSize;
-    layout_.CellsTop = layout_.TableTop + layout_.HeadRowHeight + layout_.BandSize;
-    layout_.ColumnWidth =
-        float(width_ - layout_.CellsLeft - layout_.MarginRight) / float(std::max(1, visibleColumns_));
-    layout_.RowHeight =
-        float(height_ - layout_.CellsTop - layout_.MarginBottom) / float(std::max(1, visibleRows_));
+    layout.TableLeft = layout.MarginLeft;
+    layout.TableTop = layout.MarginTop;
+    layout.HeadRowHeight =
+        (height_ - layout.TableTop - layout.BandSize - layout.MarginBottom) / (table_.visibleRows_ + 1);
+    layout.CellsLeft = layout.TableLeft + layout.HeadColumnWidth + layout.BandSize;
+    layout.CellsTop = layout.TableTop + layout.HeadRowHeight + layout.BandSize;
+    layout.ColumnWidth =
+        float(width_ - layout.CellsLeft - layout.MarginRight) / float(std::max(1, table_.visibleColumns_));
+    layout.RowHeight =
+        float(height_ - layout.CellsTop - layout.MarginBottom) / float(std::max(1, table_.visibleRows_));
 
     if (editor_.EditOpen())
         PlaceEditCaret();
@@ -184,14 +186,14 @@ void TTabCore::LayoutControls()
     zones_.LayoutZones(hx, y0);
 
     zones_.UpdateCornerButtons(1);
-    LayoutTable();
+    table_.LayoutTable();
 }
 
-void TTabCore::LayoutTable()
+void TabTableView::LayoutTable()
 {
-    if (!current_)
+    if (!core_.current_)
         return;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     layout_.ShownColumns = std::min(visibleColumns_, s.X.Count);
     layout_.ShownRows = std::min(visibleRows_, s.Y.Count);
     // A collapsed axis shows its one point; with both collapsed one cell
@@ -215,7 +217,7 @@ void TTabCore::LayoutTable()
     // A table that shows fewer columns than the control has room for gives
     // them the width their texts need, up to all of that room, unless a graph
     // stands beside it there.
-    const double room = width_ - layout_.CellsLeft - layout_.MarginRight;
+    const double room = core_.width_ - layout_.CellsLeft - layout_.MarginRight;
     layout_.ColumnWidth = float(room / std::max(1, visibleColumns_));
     if (layout_.ShownColumns > 0 && layout_.ShownColumns < visibleColumns_) {
         const int rows = s.Y.Collapsed ? 1 : s.Y.Count;
@@ -223,13 +225,13 @@ void TTabCore::LayoutTable()
         if (!s.Y.Collapsed && s.Y.Count > visibleRows_)
             tableRight += 15;
         const int tableBottom = Trunc(rows * layout_.RowHeight + layout_.CellsTop + 5.0);
-        const int freeW = width_ - tableRight - layout_.MarginRight;
-        const int freeH = height_ - tableBottom - layout_.MarginBottom;
+        const int freeW = core_.width_ - tableRight - layout_.MarginRight;
+        const int freeH = core_.height_ - tableBottom - layout_.MarginBottom;
         const int perCol = s.X.Collapsed ? freeW : freeW / std::max(1, s.X.Count);
         const int perRow = s.Y.Collapsed ? Trunc(freeH * 1.5)
                                          : Trunc(freeH / (std::max(1, s.Y.Count) * 2.0 / 3.0));
-        const bool graphBeside = viewMode_ == TabView::Table && perRow <= 100 && perCol > 100;
-        const double need = WidestColumnText() + 5;
+        const bool graphBeside = core_.viewMode_ == TabView::Table && perRow <= 100 && perCol > 100;
+        const double need = core_.WidestColumnText() + 5;
         if (!graphBeside && need > layout_.ColumnWidth)
             layout_.ColumnWidth = float(std::min(need, room / layout_.ShownColumns));
     }
@@ -237,14 +239,14 @@ void TTabCore::LayoutTable()
     s.X.FirstVisible = std::max(0, std::min(s.X.FirstVisible, s.X.Count - layout_.ShownColumns));
     s.Y.FirstVisible = std::max(0, std::min(s.Y.FirstVisible, s.Y.Count - layout_.ShownRows));
 
-    TabScrollBar &h = zones_.HScroll();
+    TabScrollBar &h = core_.zones_.HScroll();
     h.SetEnabled((layout_.ShownColumns < visibleColumns_ || layout_.ShownColumns == s.X.Count) ? 0 : 1);
     const int hTop = Trunc(layout_.CellsTop + layout_.ShownRows * layout_.RowHeight + 1.0);
     h.Place(layout_.CellsLeft, hTop, Trunc(layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth),
             hTop + 15, 1);
     h.SetRange(s.X.Count, visibleColumns_, s.X.FirstVisible);
 
-    TabScrollBar &v = zones_.VScroll();
+    TabScrollBar &v = core_.zones_.VScroll();
     v.SetEnabled((layout_.ShownRows < visibleRows_ || layout_.ShownRows == s.Y.Count) ? 0 : 1);
     const int vLeft = Trunc(layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth + 1.0);
     v.Place(vLeft, layout_.CellsTop, vLeft + 15,
@@ -252,20 +254,20 @@ void TTabCore::LayoutTable()
     v.SetRange(s.Y.Count, visibleRows_, s.Y.FirstVisible);
 
     BuildTableHitGrid();
-    if (editor_.EditOpen())
-        PlaceEditCaret();
-    SetViewMode(TabView::None);
+    if (core_.editor_.EditOpen())
+        core_.PlaceEditCaret();
+    core_.SetViewMode(TabView::None);
 }
 
-void TTabCore::BuildTableHitGrid()
+void TabTableView::BuildTableHitGrid()
 {
     tableHits_.Reset();
     fullHitGrid_.Reset();
-    tableHits_.SetBounds(width_, height_);
-    fullHitGrid_.SetBounds(width_, height_);
-    if (!current_)
+    tableHits_.SetBounds(core_.width_, core_.height_);
+    fullHitGrid_.SetBounds(core_.width_, core_.height_);
+    if (!core_.current_)
         return;
-    const CSheet &s = *current_;
+    const CSheet &s = *core_.current_;
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
@@ -345,12 +347,12 @@ void TTabCore::BuildTableHitGrid()
     }
 }
 
-void TTabCore::PlaceSpinButtons(int column, int row)
+void TabTableView::PlaceSpinButtons(int column, int row)
 {
-    spin_.Hide();
-    if (!current_)
+    core_.spin_.Hide();
+    if (!core_.current_)
         return;
-    const CSheet &s = *current_;
+    const CSheet &s = *core_.current_;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
     // The pair stands inside the item's own box against its right edge, so
     // that it covers nothing of the next item's text.
@@ -383,16 +385,17 @@ void TTabCore::PlaceSpinButtons(int column, int row)
     } else {
         return;
     }
-    spin_.ShowAt(column, row, TRect{left, top, left + 15, top + height / 2},
+    core_.spin_.ShowAt(column, row, TRect{left, top, left + 15, top + height / 2},
                  TRect{left, top + height / 2 + 1, left + 15, top + height});
 }
 
 bool TTabCore::OverViewSwitchGlyph() const
 {
+    const TabTableLayout &layout = table_.layout_;
     if (!current_)
         return false;
-    const int n = current_->Y.Collapsed ? 1 : std::min(visibleRows_, current_->Y.Count);
-    const int e = Trunc(layout_.CellsTop + n * double(layout_.RowHeight) - 2);
-    return pointer_.MouseX >= layout_.TableLeft - 10 && pointer_.MouseX < layout_.TableLeft + 2 &&
+    const int n = current_->Y.Collapsed ? 1 : std::min(table_.visibleRows_, current_->Y.Count);
+    const int e = Trunc(layout.CellsTop + n * double(layout.RowHeight) - 2);
+    return pointer_.MouseX >= layout.TableLeft - 10 && pointer_.MouseX < layout.TableLeft + 2 &&
            pointer_.MouseY >= e && pointer_.MouseY <= e + 12;
 }

@@ -175,6 +175,6 @@ void TTabCore::UpdateLivePosition()
     if (s->LiveState == oldState && s->LiveColumn == oldColumn && s->LiveRow == oldRow)
         return;
     if (autoscroll_ && *autoscroll_)
-        EnsureVisible(s->LiveColumn, s->LiveRow);
+        table_.EnsureVisible(s->LiveColumn, s->LiveRow);
     redrawRequest_ |= RedrawFlag::Picture;
 }

@@ -20,12 +20,12 @@ bool InRect(const TRect &r, int x, int y)
 
 } // namespace
 
-bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
+bool TabTableView::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
                               int &bottom, int cut[4], bool clip) const
 {
-    if (!current_)
+    if (!core_.current_)
         return false;
-    const CSheet &s = *current_;
+    const CSheet &s = *core_.current_;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
     if (c0 > c1)
         std::swap(c0, c1);
@@ -88,7 +88,7 @@ bool TTabCore::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &to
     return true;
 }
 
-struct TTabCore::TableMouseSteps {
+struct TabTableView::TableMouseSteps {
 
 // A drag of the selection (TableDrag 2 moves it, otherwise the fill handle
 // stretches it) moves the drag block with the mouse, inside the table.
@@ -98,8 +98,8 @@ static void MoveDragBlock(TTabCore &t)
     const TSel &sel = s.Sel;
     const int xCount = std::clamp(s.X.Count, 1, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 1, kMaxRows);
-    const int dx = Trunc((t.pointer_.MouseX - t.Drag().DragStartX()) / double(t.layout_.ColumnWidth));
-    const int dy = Trunc((t.pointer_.MouseY - t.Drag().DragStartY()) / double(t.layout_.RowHeight));
+    const int dx = Trunc((t.pointer_.MouseX - t.Drag().DragStartX()) / double(t.table_.layout_.ColumnWidth));
+    const int dy = Trunc((t.pointer_.MouseY - t.Drag().DragStartY()) / double(t.table_.layout_.RowHeight));
     int c0 = std::min(sel.PendLeft(), sel.PendRight()), c1 = std::max(sel.PendLeft(), sel.PendRight());
     int r0 = std::min(sel.PendTop(), sel.PendBottom()), r1 = std::max(sel.PendTop(), sel.PendBottom());
     const bool xValues = r0 == -1, yValues = c0 == -1;
@@ -168,19 +168,20 @@ static void MoveScrollThumb(TTabCore &t)
 // what a selection covers (cells, X values or Y values).
 static bool OutsideShown(const TTabCore &t, int slack, bool cells, bool xs)
 {
+    const TabTableLayout &layout = t.table_.layout_;
     const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
-    const double right = t.layout_.CellsLeft + t.layout_.ShownColumns * double(t.layout_.ColumnWidth);
-    const double bottom = t.layout_.CellsTop + t.layout_.ShownRows * double(t.layout_.RowHeight);
+    const double right = layout.CellsLeft + layout.ShownColumns * double(layout.ColumnWidth);
+    const double bottom = layout.CellsTop + layout.ShownRows * double(layout.RowHeight);
     if (cells)
-        return x < t.layout_.CellsLeft - slack || x >= right + slack ||
-               y < t.layout_.CellsTop - slack || y >= bottom + slack;
+        return x < layout.CellsLeft - slack || x >= right + slack ||
+               y < layout.CellsTop - slack || y >= bottom + slack;
     if (xs)
-        return x < t.layout_.CellsLeft - slack || x >= right + slack ||
-               y < t.layout_.TableTop - slack ||
-               y > t.layout_.TableTop + t.layout_.HeadRowHeight + slack;
-    return x < t.layout_.TableLeft - slack ||
-           x > t.layout_.TableLeft + t.layout_.HeadColumnWidth + slack ||
-           y < t.layout_.CellsTop - slack || y >= bottom + slack;
+        return x < layout.CellsLeft - slack || x >= right + slack ||
+               y < layout.TableTop - slack ||
+               y > layout.TableTop + layout.HeadRowHeight + slack;
+    return x < layout.TableLeft - slack ||
+           x > layout.TableLeft + layout.HeadColumnWidth + slack ||
+           y < layout.CellsTop - slack || y >= bottom + slack;
 }
 
 static bool SelectionEditable(const CSheet &s, bool cells, bool xs)
@@ -202,8 +203,8 @@ static void HoverSelectionFrame(TTabCore &t)
     const bool cellsKind = sel.PendLeft() >= 0 && sel.PendTop() >= 0;
     const bool xKind = sel.PendTop() == -1 && sel.PendLeft() >= 0;
     int L, T, R, B, cut[4];
-    if (!t.SelectionFrame(sel.PendLeft(), sel.PendTop(), sel.PendRight(), sel.PendBottom(), L, T, R, B, cut,
-                          false))
+    if (!t.table_.SelectionFrame(sel.PendLeft(), sel.PendTop(), sel.PendRight(), sel.PendBottom(), L, T, R,
+                                 B, cut, false))
         return;
     const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
     if (std::abs(x - R) <= 5 && std::abs(y - B) <= 5)
@@ -228,36 +229,37 @@ static void HoverSelectionFrame(TTabCore &t)
 // rectangle: Hover.HoverInterpolation, which wins over the frame.
 static void HoverInterpolationMarks(TTabCore &t)
 {
+    const TabTableLayout &layout = t.table_.layout_;
     const CSheet &s = *t.current_;
     const TSel &sel = s.Sel;
     if (!sel.IsRect())
         return;
     const int fx = s.X.FirstVisible, fy = s.Y.FirstVisible;
-    const double cw = t.layout_.ColumnWidth, rh = t.layout_.RowHeight;
+    const double cw = layout.ColumnWidth, rh = layout.RowHeight;
     const bool rectX = sel.RectTop() == -1, rectY = sel.RectLeft() == -1;
     bool shown = true;
     int L = 0, R = 0, T = 0, B = 0;
     if (rectY) {
-        L = t.layout_.TableLeft;
-        R = t.layout_.TableLeft + t.layout_.HeadColumnWidth - 1;
+        L = layout.TableLeft;
+        R = layout.TableLeft + layout.HeadColumnWidth - 1;
     } else if (s.X.Collapsed) {
         shown = sel.RectLeft() <= s.X.CursorIndex && s.X.CursorIndex <= sel.RectRight();
-        L = t.layout_.CellsLeft;
-        R = Trunc(t.layout_.CellsLeft + cw - 1);
+        L = layout.CellsLeft;
+        R = Trunc(layout.CellsLeft + cw - 1);
     } else {
-        L = Trunc(t.layout_.CellsLeft + (sel.RectLeft() - fx) * cw);
-        R = Trunc(t.layout_.CellsLeft + (sel.RectRight() - fx + 1) * cw - 1);
+        L = Trunc(layout.CellsLeft + (sel.RectLeft() - fx) * cw);
+        R = Trunc(layout.CellsLeft + (sel.RectRight() - fx + 1) * cw - 1);
     }
     if (rectX) {
-        T = t.layout_.TableTop;
-        B = t.layout_.TableTop + t.layout_.HeadRowHeight - 1;
+        T = layout.TableTop;
+        B = layout.TableTop + layout.HeadRowHeight - 1;
     } else if (s.Y.Collapsed) {
         shown = shown && sel.RectTop() <= s.Y.CursorIndex && s.Y.CursorIndex <= sel.RectBottom();
-        T = t.layout_.CellsTop;
-        B = Trunc(t.layout_.CellsTop + rh - 1);
+        T = layout.CellsTop;
+        B = Trunc(layout.CellsTop + rh - 1);
     } else {
-        T = Trunc(t.layout_.CellsTop + (sel.RectTop() - fy) * rh);
-        B = Trunc(t.layout_.CellsTop + (sel.RectBottom() - fy + 1) * rh - 1);
+        T = Trunc(layout.CellsTop + (sel.RectTop() - fy) * rh);
+        B = Trunc(layout.CellsTop + (sel.RectBottom() - fy + 1) * rh - 1);
     }
     const int d = Trunc(rh);
     const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
@@ -279,17 +281,18 @@ static void HoverInterpolationMarks(TTabCore &t)
 // A rubber band in the table follows the mouse, held inside the cells.
 static void ExtendTableBand(TTabCore &t)
 {
+    const TabTableLayout &layout = t.table_.layout_;
     TSel &sel = t.current_->Sel;
     if (!(sel.Kind() & TSel::BandInTable))
         return;
-    const double cw = t.layout_.ColumnWidth, rh = t.layout_.RowHeight;
-    const int x = std::clamp(t.pointer_.MouseX, t.layout_.CellsLeft + 1,
-                             std::max(t.layout_.CellsLeft + 1,
-                                      Trunc(t.layout_.CellsLeft + t.layout_.ShownColumns * cw) - 1));
+    const double cw = layout.ColumnWidth, rh = layout.RowHeight;
+    const int x = std::clamp(t.pointer_.MouseX, layout.CellsLeft + 1,
+                             std::max(layout.CellsLeft + 1,
+                                      Trunc(layout.CellsLeft + layout.ShownColumns * cw) - 1));
     const int y = std::clamp(
-        t.pointer_.MouseY, t.layout_.CellsTop + 1,
-        std::max(t.layout_.CellsTop + 1, Trunc(t.layout_.CellsTop + t.layout_.ShownRows * rh) - 1));
-    if (sel.Extend(t.fullHitGrid_, x, y, 0))
+        t.pointer_.MouseY, layout.CellsTop + 1,
+        std::max(layout.CellsTop + 1, Trunc(layout.CellsTop + layout.ShownRows * rh) - 1));
+    if (sel.Extend(t.table_.fullHitGrid_, x, y, 0))
         t.redrawRequest_ |= RedrawFlag::Picture;
 }
 
@@ -324,7 +327,7 @@ static bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
         if (hit && t.ItemEditable(hitColumn, hitRow)) {
             if (!(t.Spin().SpinShown() && t.Spin().SpinColumn() == hitColumn && t.Spin().SpinRow() == hitRow)) {
                 t.redrawRequest_ |= RedrawFlag::Picture;
-                t.PlaceSpinButtons(hitColumn, hitRow);
+                t.table_.PlaceSpinButtons(hitColumn, hitRow);
             }
         } else if (t.Spin().SpinShown()) {
             t.Spin().Hide();
@@ -336,47 +339,47 @@ static bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
 
 };
 
-void TTabCore::TableMouseMove()
+void TabTableView::TableMouseMove()
 {
-    if (!focused_ || !current_)
+    if (!core_.focused_ || !core_.current_)
         return;
     int hitColumn = -2, hitRow = -2;
-    const int hit = tableHits_.HitTest(pointer_.MouseX, pointer_.MouseY, hitColumn, hitRow);
-    hover_.HoverDrag = hover_.HoverCross = hover_.HoverEdit = hover_.HoverTab = 0;
-    spin_.SetHover(0);
+    const int hit = tableHits_.HitTest(core_.pointer_.MouseX, core_.pointer_.MouseY, hitColumn, hitRow);
+    core_.hover_.HoverDrag = core_.hover_.HoverCross = core_.hover_.HoverEdit = core_.hover_.HoverTab = 0;
+    core_.spin_.SetHover(0);
 
-    if (drag_.TableDrag()) {
-        TableMouseSteps::MoveDragBlock(*this);
+    if (core_.drag_.TableDrag()) {
+        TableMouseSteps::MoveDragBlock(core_);
         return;
     }
-    if (zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging()) {
-        TableMouseSteps::MoveScrollThumb(*this);
+    if (core_.zones_.HScroll().ThumbDragging() || core_.zones_.VScroll().ThumbDragging()) {
+        TableMouseSteps::MoveScrollThumb(core_);
         return;
     }
-    if (editor_.EditOpen()) {
-        if (hit && hitColumn == editor_.EditColumn() && hitRow == editor_.EditRow())
-            hover_.HoverEdit = 1;
-        if (keyState_ & KeyLButton) {
+    if (core_.editor_.EditOpen()) {
+        if (hit && hitColumn == core_.editor_.EditColumn() && hitRow == core_.editor_.EditRow())
+            core_.hover_.HoverEdit = 1;
+        if (core_.keyState_ & TTabCore::KeyLButton) {
             // A held button drags the editor's text selection.
-            editor_.SetCaret(CaretFromMouse());
-            PlaceEditCaret();
-            if (editor_.EditSelEnd() != editor_.CaretPos()) {
-                editor_.Select(editor_.EditSelStart(), editor_.CaretPos());
-                redrawRequest_ |= RedrawFlag::Picture;
+            core_.editor_.SetCaret(core_.CaretFromMouse());
+            core_.PlaceEditCaret();
+            if (core_.editor_.EditSelEnd() != core_.editor_.CaretPos()) {
+                core_.editor_.Select(core_.editor_.EditSelStart(), core_.editor_.CaretPos());
+                core_.redrawRequest_ |= RedrawFlag::Picture;
             }
-            UpdateCursor();
+            core_.UpdateCursor();
             return;
         }
     }
-    TableMouseSteps::HoverSelectionFrame(*this);
-    TableMouseSteps::HoverInterpolationMarks(*this);
-    TableMouseSteps::ExtendTableBand(*this);
-    if (TableMouseSteps::HoverSpinButtons(*this, hit, hitColumn, hitRow))
+    TableMouseSteps::HoverSelectionFrame(core_);
+    TableMouseSteps::HoverInterpolationMarks(core_);
+    TableMouseSteps::ExtendTableBand(core_);
+    if (TableMouseSteps::HoverSpinButtons(core_, hit, hitColumn, hitRow))
         return;
-    for (TabScrollBar *bar : {&zones_.HScroll(), &zones_.VScroll()}) {
-        bar->SetMouse(pointer_.MouseX, pointer_.MouseY);
+    for (TabScrollBar *bar : {&core_.zones_.HScroll(), &core_.zones_.VScroll()}) {
+        bar->SetMouse(core_.pointer_.MouseX, core_.pointer_.MouseY);
         if (bar->Layout() != TabScrollBar::ResultNothing)
-            redrawRequest_ |= RedrawFlag::Picture;
+            core_.redrawRequest_ |= RedrawFlag::Picture;
     }
 }
 
@@ -405,45 +408,45 @@ void SelectAllOf(TSel &sel, const HitGrid &grid, uint32_t kind, int columns, int
 
 } // namespace
 
-int TTabCore::TableMouseDown()
+int TabTableView::TableMouseDown()
 {
-    if (!current_)
+    if (!core_.current_)
         return 0;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     TSel &sel = s.Sel;
     int hitColumn = -2, hitRow = -2;
-    const int hit = tableHits_.HitTest(pointer_.MouseX, pointer_.MouseY, hitColumn, hitRow);
-    const int x = pointer_.MouseX, y = pointer_.MouseY;
+    const int hit = tableHits_.HitTest(core_.pointer_.MouseX, core_.pointer_.MouseY, hitColumn, hitRow);
+    const int x = core_.pointer_.MouseX, y = core_.pointer_.MouseY;
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
 
-    if (spin_.SpinShown() && spin_.SpinHover()) {
-        CommitCellEdit();
-        spin_.Hold(spin_.SpinHover() == 1, tickCount_);
-        redrawRequest_ |= RedrawFlag::Picture;
+    if (core_.spin_.SpinShown() && core_.spin_.SpinHover()) {
+        core_.CommitCellEdit();
+        core_.spin_.Hold(core_.spin_.SpinHover() == 1, core_.tickCount_);
+        core_.redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
-    if (hover_.HoverInterpolation) {
-        DoCommand(TabCmdInterpolate);
+    if (core_.hover_.HoverInterpolation) {
+        core_.DoCommand(TabCmdInterpolate);
         return 1;
     }
-    if (editor_.EditOpen()) {
-        if (hit && hitColumn == editor_.EditColumn() && hitRow == editor_.EditRow()) {
-            editor_.SetCaret(CaretFromMouse());
-            editor_.Select(editor_.CaretPos(), editor_.CaretPos());
-            PlaceEditCaret();
-            redrawRequest_ |= RedrawFlag::Picture;
+    if (core_.editor_.EditOpen()) {
+        if (hit && hitColumn == core_.editor_.EditColumn() && hitRow == core_.editor_.EditRow()) {
+            core_.editor_.SetCaret(core_.CaretFromMouse());
+            core_.editor_.Select(core_.editor_.CaretPos(), core_.editor_.CaretPos());
+            core_.PlaceEditCaret();
+            core_.redrawRequest_ |= RedrawFlag::Picture;
             return 1;
         }
-        CommitCellEdit();
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.CommitCellEdit();
+        core_.redrawRequest_ |= RedrawFlag::Picture;
     }
-    if (hover_.HoverCross || hover_.HoverDrag) {
-        drag_.Start(hover_.HoverCross ? TabTableDrag::Stretch : TabTableDrag::Move, x, y,
+    if (core_.hover_.HoverCross || core_.hover_.HoverDrag) {
+        core_.drag_.Start(core_.hover_.HoverCross ? TabTableDrag::Stretch : TabTableDrag::Move, x, y,
                     {std::min(sel.PendLeft(), sel.PendRight()), std::min(sel.PendTop(), sel.PendBottom()),
                      std::max(sel.PendLeft(), sel.PendRight()), std::max(sel.PendTop(), sel.PendBottom())});
-        MouseMove();
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.MouseMove();
+        core_.redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
     const double cw = layout_.ColumnWidth, rh = layout_.RowHeight;
@@ -464,8 +467,8 @@ int TTabCore::TableMouseDown()
             sel.Clear();
         else
             SelectAllOf(sel, tableHits_, TSel::KindCells, xCount, yCount);
-        redrawRequest_ |= RedrawFlag::Picture;
-        MouseMove();
+        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.MouseMove();
         return 1;
     }
     int name = 0;
@@ -483,81 +486,81 @@ int TTabCore::TableMouseDown()
         name = 2;
     if (name) {
         SelectAllOf(sel, tableHits_, name == 1 ? TSel::KindX : TSel::KindY, xCount, yCount);
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
-    int r = zones_.HScroll().MouseDown();
+    int r = core_.zones_.HScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
-        DoCommand(TabCmdScrollColumns);
+        core_.DoCommand(TabCmdScrollColumns);
     if (TabScrollBar::Pressing(r)) {
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
-    r = zones_.VScroll().MouseDown();
+    r = core_.zones_.VScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
-        DoCommand(TabCmdScrollRows);
+        core_.DoCommand(TabCmdScrollRows);
     if (TabScrollBar::Pressing(r)) {
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
     if (x < layout_.TableLeft || x >= layout_.CellsLeft + layout_.ShownColumns * cw ||
         y < layout_.TableTop || y >= layout_.CellsTop + layout_.ShownRows * rh)
         return 0;
-    sel.BeginAt(tableHits_, x, y, pointer_.ShiftDown, pointer_.CtrlDown);
+    sel.BeginAt(tableHits_, x, y, core_.pointer_.ShiftDown, core_.pointer_.CtrlDown);
     if (sel.Kind() != 0)
         sel.SetKind(sel.Kind() | TSel::BandInTable);
-    MouseMove();
-    redrawRequest_ |= RedrawFlag::Picture;
+    core_.MouseMove();
+    core_.redrawRequest_ |= RedrawFlag::Picture;
     return 1;
 }
 
-int TTabCore::TableMouseUp()
+int TabTableView::TableMouseUp()
 {
-    if (!current_)
+    if (!core_.current_)
         return 0;
-    if (spin_.SpinShown() && (spin_.SpinPlusHeld() || spin_.SpinMinusHeld())) {
-        spin_.Release();
-        if (!spin_.SpinRepeating()) {
-            if (spin_.SpinHover() == 1)
-                StepSelection(1);
-            else if (spin_.SpinHover() == 2)
-                StepSelection(-1);
+    if (core_.spin_.SpinShown() && (core_.spin_.SpinPlusHeld() || core_.spin_.SpinMinusHeld())) {
+        core_.spin_.Release();
+        if (!core_.spin_.SpinRepeating()) {
+            if (core_.spin_.SpinHover() == 1)
+                core_.StepSelection(1);
+            else if (core_.spin_.SpinHover() == 2)
+                core_.StepSelection(-1);
         }
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
-    if (drag_.TableDrag()) {
+    if (core_.drag_.TableDrag()) {
         ApplySelection();
-        drag_.End();
-        redrawRequest_ |= RedrawFlag::Picture;
-        UpdateCursor();
+        core_.drag_.End();
+        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.UpdateCursor();
         return 1;
     }
-    const int h = zones_.HScroll().MouseUp();
-    const int v = zones_.VScroll().MouseUp();
+    const int h = core_.zones_.HScroll().MouseUp();
+    const int v = core_.zones_.VScroll().MouseUp();
     if (h == TabScrollBar::ResultPressed || v == TabScrollBar::ResultPressed)
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.redrawRequest_ |= RedrawFlag::Picture;
     if (h != TabScrollBar::ResultPressed && v != TabScrollBar::ResultPressed) {
-        current_->Sel.Commit(tableHits_);
-        MouseMove();
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.current_->Sel.Commit(tableHits_);
+        core_.MouseMove();
+        core_.redrawRequest_ |= RedrawFlag::Picture;
         return 0;
     }
     return 1;
 }
 
-int TTabCore::TableRightDown()
+int TabTableView::TableRightDown()
 {
-    if (!current_)
+    if (!core_.current_)
         return 0;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     TSel &sel = s.Sel;
     if (sel.Kind() != 0) {
         sel.Commit(tableHits_);
-        MouseMove();
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.MouseMove();
+        core_.redrawRequest_ |= RedrawFlag::Picture;
     }
-    const int x = pointer_.MouseX, y = pointer_.MouseY;
+    const int x = core_.pointer_.MouseX, y = core_.pointer_.MouseY;
     const int hits = tableHits_.HitTestAll(x, y);
     const int column = tableHits_.HitColumn(), row = tableHits_.HitRow();
     if (hits == HitNothing)
@@ -637,53 +640,53 @@ int TTabCore::TableRightDown()
             sel.Commit(tableHits_);
         }
     }
-    redrawRequest_ |= RedrawFlag::Picture;
+    core_.redrawRequest_ |= RedrawFlag::Picture;
     return 0;
 }
 
-int TTabCore::TableDblClick()
+int TabTableView::TableDblClick()
 {
-    if (!current_)
+    if (!core_.current_)
         return 0;
-    if (spin_.SpinShown() && spin_.SpinHover()) {
+    if (core_.spin_.SpinShown() && core_.spin_.SpinHover()) {
         // Pressed as by a click: a fresh hold that has not auto-repeated yet,
         // drawn in its pressed look.
-        spin_.Hold(spin_.SpinHover() == 1, tickCount_);
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.spin_.Hold(core_.spin_.SpinHover() == 1, core_.tickCount_);
+        core_.redrawRequest_ |= RedrawFlag::Picture;
         return 1;
     }
     int column = -2, row = -2;
-    const int hit = tableHits_.HitTest(pointer_.MouseX, pointer_.MouseY, column, row);
-    if (!hit || !ItemEditable(column, row)) {
-        int r = zones_.HScroll().MouseDown();
+    const int hit = tableHits_.HitTest(core_.pointer_.MouseX, core_.pointer_.MouseY, column, row);
+    if (!hit || !core_.ItemEditable(column, row)) {
+        int r = core_.zones_.HScroll().MouseDown();
         if (r == TabScrollBar::ResultPressScrolled)
-            DoCommand(TabCmdScrollColumns);
+            core_.DoCommand(TabCmdScrollColumns);
         int taken = TabScrollBar::Pressing(r) ? 1 : 0;
         if (!taken) {
-            r = zones_.VScroll().MouseDown();
+            r = core_.zones_.VScroll().MouseDown();
             if (r == TabScrollBar::ResultPressScrolled)
-                DoCommand(TabCmdScrollRows);
+                core_.DoCommand(TabCmdScrollRows);
             taken = TabScrollBar::Pressing(r) ? 1 : 0;
         }
         if (taken)
-            redrawRequest_ |= RedrawFlag::Picture;
-        UpdateCursor();
+            core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.UpdateCursor();
         return taken;
     }
-    if (!(editor_.EditOpen() && editor_.EditColumn() == column && editor_.EditRow() == row))
-        BeginCellEdit(column, row, 0);
-    MouseMove();
-    editor_.Select(0, int(editor_.EditText().size()));
-    editor_.SetCaret(CaretFromMouse());
-    PlaceEditCaret();
-    redrawRequest_ |= RedrawFlag::Picture;
+    if (!(core_.editor_.EditOpen() && core_.editor_.EditColumn() == column && core_.editor_.EditRow() == row))
+        core_.BeginCellEdit(column, row, 0);
+    core_.MouseMove();
+    core_.editor_.Select(0, int(core_.editor_.EditText().size()));
+    core_.editor_.SetCaret(core_.CaretFromMouse());
+    core_.PlaceEditCaret();
+    core_.redrawRequest_ |= RedrawFlag::Picture;
     return 1;
 }
 
-int TTabCore::TableWheel(int dir)
+int TabTableView::TableWheel(int dir)
 {
-    if (!spin_.SpinShown())
+    if (!core_.spin_.SpinShown())
         return 0;
-    StepSelection(dir);
+    core_.StepSelection(dir);
     return 1;
 }

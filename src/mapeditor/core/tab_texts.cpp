@@ -140,28 +140,29 @@ bool TTabCore::FillTablePreview()
 
 TRect TTabCore::ItemTextRoom(int column, int row) const
 {
+    const TabTableLayout &layout = table_.layout_;
     if (!current_)
         return {};
     const CSheet &s = *current_;
-    const double cw = layout_.ColumnWidth, rh = layout_.RowHeight;
+    const double cw = layout.ColumnWidth, rh = layout.RowHeight;
     const auto colSpan = [&](int c, int &l, int &r) {
         const int i = s.X.Collapsed ? 0 : c - s.X.FirstVisible;
-        l = Trunc(layout_.CellsLeft + i * cw);
-        r = Trunc(layout_.CellsLeft + (i + 1) * cw);
+        l = Trunc(layout.CellsLeft + i * cw);
+        r = Trunc(layout.CellsLeft + (i + 1) * cw);
     };
     const auto rowSpan = [&](int j0, int &t, int &b) {
         const int j = s.Y.Collapsed ? 0 : j0 - s.Y.FirstVisible;
-        t = Trunc(layout_.CellsTop + j * rh);
-        b = Trunc(layout_.CellsTop + (j + 1) * rh);
+        t = Trunc(layout.CellsTop + j * rh);
+        b = Trunc(layout.CellsTop + (j + 1) * rh);
     };
     int l, r, t, b;
     if (row == -1) {
         colSpan(column, l, r);
-        t = layout_.TableTop;
-        b = layout_.TableTop + layout_.HeadRowHeight;
+        t = layout.TableTop;
+        b = layout.TableTop + layout.HeadRowHeight;
     } else if (column == -1) {
-        l = layout_.TableLeft;
-        r = layout_.TableLeft + layout_.HeadColumnWidth;
+        l = layout.TableLeft;
+        r = layout.TableLeft + layout.HeadColumnWidth;
         rowSpan(row, t, b);
     } else {
         colSpan(column, l, r);
@@ -199,7 +200,7 @@ int TTabCore::WidestColumnText()
         for (int v : extremes(s.X))
             widest = std::max(widest, MeasureStyledWidth(Visible(FormatNumber(v, s.X.Scale, &s.X.Unit, 1)),
                                                          s.X.Editable ? valueSize : lockedSize, true, !s.X.Editable));
-    for (int i = 0; i < layout_.ShownColumns; ++i) {
+    for (int i = 0; i < table_.layout_.ShownColumns; ++i) {
         const int c = s.X.Collapsed ? s.X.CursorIndex : s.X.FirstVisible + i;
         if (c < 0 || c >= kMaxColumns)
             continue;
@@ -294,7 +295,7 @@ bool LayOutXName(TableTextPass &p, TabText &xName)
 {
     const CSheet &s = p.s;
     const TSel &sel = s.Sel;
-    const TabTableLayout &Layout = p.tab.Layout();
+    const TabTableLayout &Layout = p.tab.Table().Layout();
     const int HC = p.HC, HR = p.HR;
     if (!p.xc) {
         int nX = 0;
@@ -333,7 +334,7 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
 {
     const CSheet &s = p.s;
     const TSel &sel = s.Sel;
-    const TabTableLayout &Layout = p.tab.Layout();
+    const TabTableLayout &Layout = p.tab.Table().Layout();
     const int HC = p.HC, HR = p.HR;
     const double rh = p.rh;
     if (!p.yc) {
@@ -377,7 +378,7 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
 void FitCornerNames(TableTextPass &p, TabText &xName, TabText &yName)
 {
     TTabCore &tab = p.tab;
-    const TabTableLayout &Layout = tab.Layout();
+    const TabTableLayout &Layout = tab.Table().Layout();
     const int labelSize = std::max(1, p.s.LabelFontSize);
     const QString ox = xName.Text, oy = yName.Text;
     const auto fitted = [&](const QString &text, const TRect &room, int &sz) {
@@ -488,8 +489,8 @@ void LayOutCellValues(TableTextPass &p)
     std::vector<int> widths;
     int size = editable ? p.valueSize : p.lockedSize;
     const int cellHeight = tab.MeasureStyledHeight(size, true);
-    for (int j = 0; j < tab.Layout().ShownRows; ++j)
-        for (int i = 0; i < tab.Layout().ShownColumns; ++i) {
+    for (int j = 0; j < tab.Table().Layout().ShownRows; ++j)
+        for (int i = 0; i < tab.Table().Layout().ShownColumns; ++i) {
             const int c = p.XIndex(i), r = p.YIndex(j);
             if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
                 continue;
@@ -636,7 +637,7 @@ void LayOutPointCounts(TableTextPass &p)
 {
     TTabCore &tab = p.tab;
     const CSheet &s = p.s;
-    const TabTableLayout &Layout = tab.Layout();
+    const TabTableLayout &Layout = tab.Table().Layout();
     const double W = Layout.ShownColumns * p.cw, H = Layout.ShownRows * p.rh;
     const auto count = [&](int n) {
         TabText t;
@@ -678,9 +679,9 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
     LayOutDimensionNames(pass);
     LayOutCellValues(pass);
     if (!pass.xc)
-        LayOutAxisHeads(pass, current_->X, tabtext::XHead, layout_.ShownColumns);
+        LayOutAxisHeads(pass, current_->X, tabtext::XHead, table_.layout_.ShownColumns);
     if (!pass.yc)
-        LayOutAxisHeads(pass, current_->Y, tabtext::YHead, layout_.ShownRows);
+        LayOutAxisHeads(pass, current_->Y, tabtext::YHead, table_.layout_.ShownRows);
     LayOutPointCounts(pass);
     // The text of the item the +/- buttons stand in moves left beside them,
     // in a smaller size while they stand there when its room is too narrow
@@ -713,10 +714,11 @@ std::vector<TabText> TTabCore::TableTexts(bool preview)
 
 bool TTabCore::TitleText(TabText &t)
 {
+    const TabTableLayout &layout = table_.layout_;
     if (sheetCount_ != 1 || !(createFlags_ & CreateFlag::TitleLine))
         return false;
     const CSheet &s = sheets_[0];
-    int x = (visibleColumns_ * layout_.ColumnWidth < 200.0) ? 0 : 10;
+    int x = (table_.visibleColumns_ * layout.ColumnWidth < 200.0) ? 0 : 10;
     if (s.Flags & SheetFlag::EnableBox)
         x += 25;
     t = TabText{};
@@ -727,11 +729,11 @@ bool TTabCore::TitleText(TabText &t)
     int right = width_ - 2;
     for (int i = 0; i < zones_.ZoneCount() && i < kZoneCount; ++i) {
         const HotZone &z = zones_.Zone(i);
-        if ((z.Enabled() || (z.Style() & HotZone::StyleGreyed)) && z.Top() < layout_.MarginTop &&
+        if ((z.Enabled() || (z.Style() & HotZone::StyleGreyed)) && z.Top() < layout.MarginTop &&
             z.Left() > x)
             right = std::min(right, z.Left() - 6);
     }
-    t.Room = Rect(x, 0, right, std::max(layout_.MarginTop, 3));
+    t.Room = Rect(x, 0, right, std::max(layout.MarginTop, 3));
     FitWord(t.Text, t.FontSize, false, t.Room.Width(), t.Room.Height() - 3);
     PlaceAt(t, x, 3, MeasureStyledWidth(t.Text, t.FontSize, false), MeasureStyledHeight(t.FontSize, false));
     return true;

@@ -114,7 +114,7 @@ void TabZones::LayoutZones(int hx, int y0)
                 SetDown(13, 0, 1, 0);
         }
         const int views = t.AllowedViewCount();
-        x = t.Width() - t.Layout().MarginRight - 63 * views + 5;
+        x = t.Width() - t.Table().Layout().MarginRight - 63 * views + 5;
         const CreateFlag viewFlags[3] = {CreateFlag::TableView, CreateFlag::Graph2D, CreateFlag::Graph3D};
         const char *viewHints[3] = {lng3::kViewAsTable, lng3::kViewAsGraph2D, lng3::kViewAsGraph3D};
         for (int i = 0; i < 3; ++i) {

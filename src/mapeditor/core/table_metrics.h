@@ -17,14 +17,14 @@ struct TableMetrics {
     explicit TableMetrics(TTabCore &t)
         : tab(t)
         , s(*t.Current())
-        , cw(t.Layout().ColumnWidth)
-        , rh(t.Layout().RowHeight)
+        , cw(t.Table().Layout().ColumnWidth)
+        , rh(t.Table().Layout().RowHeight)
         , xCount(std::clamp(s.X.Count, 0, kMaxColumns))
         , yCount(std::clamp(s.Y.Count, 0, kMaxRows))
         , xc(s.X.Collapsed != 0)
         , yc(s.Y.Collapsed != 0)
-        , HC(t.Layout().HeadColumnWidth)
-        , HR(t.Layout().HeadRowHeight)
+        , HC(t.Table().Layout().HeadColumnWidth)
+        , HR(t.Table().Layout().HeadRowHeight)
     {
     }
     // The X and the Y point shown in column i and row j.

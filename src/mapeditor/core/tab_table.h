@@ -1,0 +1,98 @@
+// The table view of a map editor control: its hit grids (the shown cells
+// and heads, and every cell of the sheet), its layout inside the control,
+// the +/- buttons placed by the hovered item, scrolling and the table
+// cursor, and the table's mouse and keys, which the control's dispatch
+// hands it while the table is shown. It works over its control's sheets,
+// pointer, editor and redraw requests.
+#pragma once
+
+#include "mapdata/hit_grid.h"
+
+class TTabCore;
+
+// Where the table view lies in the control, as LayoutControls and
+// LayoutTable place it.
+struct TabTableLayout {
+    int ShownColumns = 0; // columns and rows shown for the current sheet
+    int ShownRows = 0;
+    int Margin = 10;
+    int MarginLeft = 0; // margins around the table
+    int MarginTop = 0;
+    int MarginRight = 0;
+    int MarginBottom = 0;
+    int BandSize = 0; // the band between the value heads and the cells
+    int TableLeft = 0;
+    int TableTop = 0;
+    int HeadColumnWidth = 0; // the column of Y values
+    int HeadRowHeight = 0;   // the row of X values
+    int CellsLeft = 0;       // the first visible value cell
+    int CellsTop = 0;
+    float ColumnWidth = 0.0f; // pixels per value column and row
+    float RowHeight = 0.0f;
+};
+
+
+class TabTableView {
+public:
+    explicit TabTableView(TTabCore &core) : core_(core) {}
+    TabTableView(const TabTableView &) = delete;
+    TabTableView &operator=(const TabTableView &) = delete;
+
+    // Columns and rows of cells the view shows at most; the host sets them.
+    int VisibleColumns() const { return visibleColumns_; }
+    int VisibleRows() const { return visibleRows_; }
+    void SetVisibleCells(int columns, int rows)
+    {
+        visibleColumns_ = columns;
+        visibleRows_ = rows;
+    }
+    const TabTableLayout &Layout() const { return layout_; }
+
+    // The shown cells and heads as LayoutTable leaves them, and every cell of
+    // the current sheet on the same grid.
+    const HitGrid &TableHits() const { return tableHits_; }
+    const HitGrid &FullHitGrid() const { return fullHitGrid_; }
+
+    // Layout (tab_layout.cpp): the table's place, cell sizes and hit grids;
+    // the +/- buttons beside an item.
+    void LayoutTable();
+    void PlaceSpinButtons(int column, int row);
+
+    // Scrolling and the table cursor (tab_celledit.cpp).
+    void ScrollBy(int dx, int dy);
+    int GetCursorCell(int &column, int &row);
+    int MoveCursorCell(int dx, int dy, int extend);
+    void ApplySelection();
+
+    // The table's mouse (tab_table_input.cpp).
+    void TableMouseMove();
+    int TableMouseDown();
+    int TableMouseUp();
+    int TableRightDown();
+    int TableDblClick();
+    // The frame of the pending bounds in pixels (false when none is shown).
+    // The hover tests use the edges unclipped (clip false).
+    bool SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
+                        int &bottom, int cut[4], bool clip = true) const;
+
+private:
+    // The control places the view (LayoutControls) and its dispatch, live
+    // cursor, popup and row and column commands reach the steps below.
+    friend class TTabCore;
+
+    void BuildTableHitGrid();
+    void EnsureVisible(int column, int row);
+    void EnsureCursorVisible();
+    int TableWheel(int dir);
+    int TableKey(int key); // tab_keys.cpp
+
+    // The steps the mouse handlers share (tab_table_input.cpp).
+    struct TableMouseSteps;
+
+    TTabCore &core_;
+    int visibleColumns_ = 15;
+    int visibleRows_ = 10;
+    TabTableLayout layout_;
+    HitGrid tableHits_;
+    HitGrid fullHitGrid_;
+};
