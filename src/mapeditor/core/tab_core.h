@@ -278,7 +278,6 @@ public:
     // ---- window state (the widget keeps it in step with Qt) ----
     int Focused() const { return focused_; }
     void SetFocused(int focused) { focused_ = focused; }
-    int KeyState() const { return keyState_; }
     void SetKeyState(int state) { keyState_ = state; }
     const TabPointer &Pointer() const { return pointer_; }
     void SetPointer(const TabPointer &pointer) { pointer_ = pointer; }
@@ -293,9 +292,6 @@ public:
     // over its font; without one a font-free estimate is used, so that the
     // core runs without a GUI application.
     void SetTextMeasure(TextMeasure measure) { measureText_ = std::move(measure); }
-    int TabStop() const { return tabStop_; }
-    int CursorId() const { return cursorId_; }
-    const QString &Hint() const { return hint_; }
     int ShowHint() const { return showHint_; }
 
     // ---- the 2-D and 3-D graphs (tab_graph.h): their layout, scales and
@@ -358,20 +354,13 @@ public:
 
     // Input dispatch and tick.
     void SetMousePos(int x, int y);
-    void TakeFocus();
     // Asks for the parts of the picture to be rebuilt at the next tick; the
     // picture drawn clears the request.
     void RequestRedraw(RedrawFlags what = RedrawFlag::Picture) { redrawRequest_ |= what; }
     void ClearRedrawRequest() { redrawRequest_ = {}; }
-    void FocusIn();
-    void FocusOut();
     void MouseMove();
     void LButtonDown();
     void LButtonUp();
-    void RButtonDown();
-    void RButtonUp();
-    void LButtonDblClk();
-    void MouseWheelMessage(int delta); // the message form: swallowed while a button is held
     int KeyDown(int virtualKey, int character);
     void Tick();
 
@@ -483,6 +472,20 @@ protected:
     void SetColor(TColor colour) { color_ = colour; }
     QImage &OffScreenImage() { return offScreen_; }
     void SetRendering(int rendering) { rendering_ = rendering; }
+
+    // The widget's events (the host and the tests use the ones above) and
+    // the window state it applies: focus, cursor and hint.
+    void TakeFocus();
+    void FocusIn();
+    void FocusOut();
+    void RButtonDown();
+    void RButtonUp();
+    void LButtonDblClk();
+    void MouseWheelMessage(int delta); // the message form: swallowed while a button is held
+    int KeyState() const { return keyState_; }
+    int TabStop() const { return tabStop_; }
+    int CursorId() const { return cursorId_; }
+    const QString &Hint() const { return hint_; }
 
 private:
     // The handlers' own steps.
