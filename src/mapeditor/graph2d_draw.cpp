@@ -185,7 +185,7 @@ void DrawTickLabels(const Plot2D &p, TCanvas &canvas)
 {
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
     const int size = canvas.FontSize();
-    for (const TabText &t : p.tab.Graph2DTexts()) {
+    for (const TabText &t : p.tab.Graph().Graph2DTexts()) {
         canvas.SetFontSize(t.FontSize);
         canvas.TextOut(t.X, t.Y, t.Text);
     }

@@ -64,7 +64,7 @@ void AxisLine(TCanvas &canvas, const AxisEnds &a)
 
 void AxisNameBox(TCanvas &canvas, TTabCore &tab, const AxisEnds &a, const CAxe &axis)
 {
-    const TabText t = tab.AxisNameText(a.End.X, a.End.Y, axis);
+    const TabText t = tab.Graph().AxisNameText(a.End.X, a.End.Y, axis);
     DrawRoundRect(canvas, t.Box.Left, t.Box.Top, t.Box.Right, t.Box.Bottom, 2, 2);
     canvas.TextOut(t.X, t.Y, t.Text);
 }

@@ -629,8 +629,8 @@ void DrawTable(TTabCore &tab, TCanvas &canvas)
     const TSel &sel = g.sel;
     // The interpolation preview shows only for a rectangle while its marks
     // are hovered: the rectangle's fields mean nothing otherwise.
-    const bool preview = tab.FillTablePreview();
-    const std::vector<TabText> texts = tab.TableTexts(preview);
+    const bool preview = tab.Table().FillTablePreview();
+    const std::vector<TabText> texts = tab.Table().TableTexts(preview);
 
     tab.Zones().HScroll().Draw(canvas);
     tab.Zones().VScroll().Draw(canvas);

@@ -85,11 +85,11 @@ std::vector<TabText> ShownTexts(TTab &tab)
         return texts;
     add(tab.ZoneTexts());
     if (tab.ShownViews() & 1)
-        add(tab.TableTexts(false));
+        add(tab.Table().TableTexts(false));
     if (tab.ShownViews() & 2)
-        add(tab.Graph2DTexts());
+        add(tab.Graph().Graph2DTexts());
     if (tab.ShownViews() & 4) {
-        add(tab.Graph3DAxisNames());
+        add(tab.Graph().Graph3DAxisNames());
         // The view preset buttons, whose captions are already in: their
         // whole boxes must stay clear of the axis names.
         for (int z = 16; z <= 18; ++z) {
@@ -193,7 +193,7 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
     s.LiveState = 0;
     tab.Render();
     const QImage still = tab.OffScreen().copy();
-    const std::vector<TabText> texts = tab.TableTexts(false);
+    const std::vector<TabText> texts = tab.Table().TableTexts(false);
     int column = -2, row = -2, widestX = -1, widestY = -1;
     for (const TabText &t : texts) {
         if (t.Text.isEmpty() || (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead))
@@ -258,7 +258,7 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
             continue;
         const TRect buttons{tab.Spin().SpinPlusRect().Left, tab.Spin().SpinPlusRect().Top, tab.Spin().SpinMinusRect().Right,
                             tab.Spin().SpinMinusRect().Bottom};
-        for (const TabText &t : tab.TableTexts(false)) {
+        for (const TabText &t : tab.Table().TableTexts(false)) {
             if (t.Text.isEmpty() || (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead))
                 continue;
             if (const int overlap = BoxOverlap(buttons, t.Box))

@@ -578,7 +578,7 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         t.Editor().SetCaret(int(t.Editor().EditText().size()));
         t.PlaceEditCaret();
         t.Render();
-        const std::vector<TabText> texts = t.TableTexts(false);
+        const std::vector<TabText> texts = t.Table().TableTexts(false);
         const auto it = std::find_if(texts.begin(), texts.end(), [](const TabText &x) {
             return x.Kind == tabtext::Cell && x.Column == 2 && x.Row == 3;
         });

@@ -130,7 +130,7 @@ void TTabCore::PlaceEditCaret()
     // that does not fit the cell, centred in the cell's room; the table view
     // draws it exactly here.
     const QString &text = editor_.EditText();
-    const TRect room = ItemTextRoom(editor_.EditColumn(), editor_.EditRow());
+    const TRect room = table_.ItemTextRoom(editor_.EditColumn(), editor_.EditRow());
     const int size = FitFontSize(text, Trunc(baseFontSize_ * 1.4), true, false, room.Width(),
                                  room.Height());
     const int w = MeasureStyledWidth(text, size, true);

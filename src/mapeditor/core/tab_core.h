@@ -425,31 +425,12 @@ public:
     // a smaller font down to kMinTextFontSize, then abbreviated with an
     // ellipsis until it fits.
     void FitWord(QString &text, int &size, bool bold, int width, int height);
-    // Fills WorkBuffer with the interpolation preview of the selection
-    // rectangle; true when the preview is shown.
-    bool FillTablePreview();
-    // The space the text of a cell or head of the current sheet stays in
-    // (column -1: a Y head, row -1: an X head): inside its grid lines and two
-    // pixels clear of the next column's text.
-    TRect ItemTextRoom(int column, int row) const;
-    // Every text of the table view: cells, heads, dimension names and point
-    // counts, in the fonts they are drawn in. preview: the interpolation
-    // preview in WorkBuffer is shown.
-    std::vector<TabText> TableTexts(bool preview);
     // The title line of a control with one table and a title line; false
     // when there is none.
     bool TitleText(TabText &text);
     // The captions of the sheet tabs and of the hot zones that are drawn.
     std::vector<TabText> SheetTabTexts();
     std::vector<TabText> ZoneTexts();
-    // The tick labels and curve labels of the 2-D graph as laid out by
-    // LayoutGraph2D.
-    std::vector<TabText> Graph2DTexts();
-    // The name box of a 3-D axis ending at (endX, endY): Box is the box, clear
-    // of the view preset buttons.
-    TabText AxisNameText(double endX, double endY, const CAxe &axis);
-    // The name boxes of the three 3-D axes as PrepareGraph3D projects them.
-    std::vector<TabText> Graph3DAxisNames();
 
 protected:
     // Hooks the widget overrides; the core's own forms need no window.
@@ -508,9 +489,6 @@ private:
     // The cells of the table's own copy as plain text, each into its cell.
     void PasteOwnTable(const std::vector<PasteField> &cells);
     void PasteSheet(const QString &sheetText);
-    // Width of the widest cell or X head of the current sheet's shown
-    // columns in its own font size.
-    int WidestColumnText();
 
     // ---- state (in the order of the control's data model) ----
     QImage offScreen_; // 32-bit picture of the whole control; Render draws, Paint copies

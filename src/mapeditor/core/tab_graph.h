@@ -8,10 +8,12 @@
 #pragma once
 
 #include "mapdata/hit_grid.h"
+#include "mapeditor/core/tab_text.h"
 
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class CAxe;
 struct Projection3DInput;
@@ -184,6 +186,14 @@ public:
     bool Graph3DRightDown();
     bool Graph3DWheel(int step);
     bool Graph3DKey(int key);
+    // Their texts (tab_texts.cpp), in the control's fonts: the tick labels
+    // and curve labels of the 2-D graph as laid out by LayoutGraph2D; the
+    // name box of a 3-D axis ending at (endX, endY), clear of the view preset
+    // buttons; the name boxes of the three 3-D axes as PrepareGraph3D
+    // projects them.
+    std::vector<TabText> Graph2DTexts();
+    TabText AxisNameText(double endX, double endY, const CAxe &axis);
+    std::vector<TabText> Graph3DAxisNames();
 
 private:
     void ScanDataRange(int &low, int &high, int &rise, int &firstTop);

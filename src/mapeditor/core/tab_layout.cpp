@@ -231,7 +231,7 @@ void TabTableView::LayoutTable()
         const int perRow = s.Y.Collapsed ? Trunc(freeH * 1.5)
                                          : Trunc(freeH / (std::max(1, s.Y.Count) * 2.0 / 3.0));
         const bool graphBeside = core_.viewMode_ == TabView::Table && perRow <= 100 && perCol > 100;
-        const double need = core_.WidestColumnText() + 5;
+        const double need = core_.Table().WidestColumnText() + 5;
         if (!graphBeside && need > layout_.ColumnWidth)
             layout_.ColumnWidth = float(std::min(need, room / layout_.ShownColumns));
     }

@@ -7,6 +7,10 @@
 #pragma once
 
 #include "mapdata/hit_grid.h"
+#include "mapeditor/core/tab_text.h"
+#include "mapeditor/core/trect.h"
+
+#include <vector>
 
 class TTabCore;
 
@@ -75,6 +79,19 @@ public:
     bool SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
                         int &bottom, int cut[4], bool clip = true) const;
 
+    // Its texts (tab_texts.cpp), in the control's fonts. Fills the control's
+    // work buffer with the interpolation preview of the selection rectangle;
+    // true when the preview is shown.
+    bool FillTablePreview();
+    // The space the text of a cell or head of the current sheet stays in
+    // (column -1: a Y head, row -1: an X head): inside its grid lines and two
+    // pixels clear of the next column's text.
+    TRect ItemTextRoom(int column, int row) const;
+    // Every text of the view: cells, heads, dimension names and point
+    // counts, in the fonts they are drawn in. preview: the interpolation
+    // preview in the work buffer is shown.
+    std::vector<TabText> TableTexts(bool preview);
+
 private:
     // The control places the view (LayoutControls) and its dispatch, live
     // cursor, popup and row and column commands reach the steps below.
@@ -85,6 +102,9 @@ private:
     void EnsureCursorVisible();
     int TableWheel(int dir);
     int TableKey(int key); // tab_keys.cpp
+    // Width of the widest cell or X head of the current sheet's shown
+    // columns in its own font size.
+    int WidestColumnText();
 
     // The steps the mouse handlers share (tab_table_input.cpp).
     struct TableMouseSteps;

@@ -104,17 +104,17 @@ void TTabCore::FitWord(QString &text, int &size, bool bold, int width, int heigh
     text = kEllipsis;
 }
 
-bool TTabCore::FillTablePreview()
+bool TabTableView::FillTablePreview()
 {
-    if (!current_ || !hover_.HoverInterpolation)
+    if (!core_.current_ || !core_.hover_.HoverInterpolation)
         return false;
-    const CSheet &s = *current_;
+    const CSheet &s = *core_.current_;
     const TSel &sel = s.Sel;
     if (!sel.IsRect())
         return false;
     const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
-    std::vector<int32_t> &W = workBuffer_;
+    std::vector<int32_t> &W = core_.workBuffer_;
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     if (sel.RectTop() == -1 && sel.RectLeft() >= 0 && sel.RectRight() < xCount) {
@@ -138,12 +138,12 @@ bool TTabCore::FillTablePreview()
     return true;
 }
 
-TRect TTabCore::ItemTextRoom(int column, int row) const
+TRect TabTableView::ItemTextRoom(int column, int row) const
 {
-    const TabTableLayout &layout = table_.layout_;
-    if (!current_)
+    const TabTableLayout &layout = layout_;
+    if (!core_.current_)
         return {};
-    const CSheet &s = *current_;
+    const CSheet &s = *core_.current_;
     const double cw = layout.ColumnWidth, rh = layout.RowHeight;
     const auto colSpan = [&](int c, int &l, int &r) {
         const int i = s.X.Collapsed ? 0 : c - s.X.FirstVisible;
@@ -172,12 +172,12 @@ TRect TTabCore::ItemTextRoom(int column, int row) const
     return Rect(l + 2, t + 1, r - 1, b);
 }
 
-int TTabCore::WidestColumnText()
+int TabTableView::WidestColumnText()
 {
-    if (!current_)
+    if (!core_.current_)
         return 0;
-    const CSheet &s = *current_;
-    const int base = baseFontSize_;
+    const CSheet &s = *core_.current_;
+    const int base = core_.baseFontSize_;
     const int valueSize = std::max(1, Trunc(base * 1.4));
     const int lockedSize = std::max(1, Trunc(base * 1.2));
     const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
@@ -189,18 +189,21 @@ int TTabCore::WidestColumnText()
     const auto extremes = [](const CAxe &a) {
         return std::array<int, 4>{a.Min, a.Max, a.Min + 1, a.Max - 1};
     };
+    const auto boldWidth = [this](const QString &text, int size, bool italic) {
+        return core_.MeasureStyledWidth(text, size, true, italic);
+    };
     int widest = 0;
     if (!percent)
         for (int v : extremes(s.Data)) {
             const QString text = Visible(FormatNumber(Trunc(v / q), s.Data.Scale * q, &s.Data.Unit, s.Data.ShowUnit));
-            widest = std::max(widest, s.Data.Editable ? MeasureStyledWidth(text, valueSize, true)
-                                                      : MeasureStyledWidth(text, lockedSize, true, true));
+            widest = std::max(widest, s.Data.Editable ? boldWidth(text, valueSize, false)
+                                                      : boldWidth(text, lockedSize, true));
         }
     if (!s.X.Collapsed && !s.X.TextIds)
         for (int v : extremes(s.X))
-            widest = std::max(widest, MeasureStyledWidth(Visible(FormatNumber(v, s.X.Scale, &s.X.Unit, 1)),
-                                                         s.X.Editable ? valueSize : lockedSize, true, !s.X.Editable));
-    for (int i = 0; i < table_.layout_.ShownColumns; ++i) {
+            widest = std::max(widest, boldWidth(Visible(FormatNumber(v, s.X.Scale, &s.X.Unit, 1)),
+                                                s.X.Editable ? valueSize : lockedSize, !s.X.Editable));
+    for (int i = 0; i < layout_.ShownColumns; ++i) {
         const int c = s.X.Collapsed ? s.X.CursorIndex : s.X.FirstVisible + i;
         if (c < 0 || c >= kMaxColumns)
             continue;
@@ -211,20 +214,18 @@ int TTabCore::WidestColumnText()
             const QString text = percent ? FormatNumber(value, 1.0, nullptr, 0)
                                          : Visible(FormatNumber(Trunc(value / q), s.Data.Scale * q,
                                                                 &s.Data.Unit, s.Data.ShowUnit));
-            widest = std::max(widest, s.Data.Editable ? MeasureStyledWidth(text, valueSize, true)
-                                                      : MeasureStyledWidth(text, lockedSize, true, true));
+            widest = std::max(widest, s.Data.Editable ? boldWidth(text, valueSize, false)
+                                                      : boldWidth(text, lockedSize, true));
         }
         if (s.X.Collapsed)
             continue;
+        const int head = ValueAt(s.X.Values, c);
         if (s.X.TextIds)
-            widest = std::max(widest, MeasureStyledWidth(Visible(TranslateTextById(
-                                                             3, uint32_t(ValueAt(s.X.Values, c)), LanguageIndex)),
-                                                         base, true));
+            widest = std::max(widest, boldWidth(Visible(TranslateTextById(3, uint32_t(head), LanguageIndex)),
+                                                base, false));
         else
-            widest = std::max(widest, MeasureStyledWidth(Visible(FormatNumber(ValueAt(s.X.Values, c), s.X.Scale,
-                                                                              &s.X.Unit, 1)),
-                                                         s.X.Editable ? valueSize : lockedSize, true,
-                                                         !s.X.Editable));
+            widest = std::max(widest, boldWidth(Visible(FormatNumber(head, s.X.Scale, &s.X.Unit, 1)),
+                                                s.X.Editable ? valueSize : lockedSize, !s.X.Editable));
     }
     return widest;
 }
@@ -498,7 +499,7 @@ void LayOutCellValues(TableTextPass &p)
             t.Kind = tabtext::Cell;
             t.Column = c;
             t.Row = r;
-            t.Room = tab.ItemTextRoom(c, r);
+            t.Room = tab.Table().ItemTextRoom(c, r);
             if (p.Editing(c, r)) {
                 t.FontSize = -1;
                 cells.push_back(t);
@@ -592,7 +593,7 @@ void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCoun
         t.Kind = kind;
         t.Column = x ? index : -1;
         t.Row = x ? -1 : index;
-        t.Room = tab.ItemTextRoom(t.Column, t.Row);
+        t.Room = tab.Table().ItemTextRoom(t.Column, t.Row);
         roomW = std::min(roomW, t.Room.Width());
         roomH = std::min(roomH, t.Room.Height());
         if (p.Editing(t.Column, t.Row)) {
@@ -670,34 +671,34 @@ void LayOutPointCounts(TableTextPass &p)
 
 } // namespace
 
-std::vector<TabText> TTabCore::TableTexts(bool preview)
+std::vector<TabText> TabTableView::TableTexts(bool preview)
 {
     std::vector<TabText> out;
-    if (!current_)
+    if (!core_.current_)
         return out;
-    TableTextPass pass(*this, preview, out);
+    TableTextPass pass(core_, preview, out);
     LayOutDimensionNames(pass);
     LayOutCellValues(pass);
     if (!pass.xc)
-        LayOutAxisHeads(pass, current_->X, tabtext::XHead, table_.layout_.ShownColumns);
+        LayOutAxisHeads(pass, core_.current_->X, tabtext::XHead, layout_.ShownColumns);
     if (!pass.yc)
-        LayOutAxisHeads(pass, current_->Y, tabtext::YHead, table_.layout_.ShownRows);
+        LayOutAxisHeads(pass, core_.current_->Y, tabtext::YHead, layout_.ShownRows);
     LayOutPointCounts(pass);
     // The text of the item the +/- buttons stand in moves left beside them,
     // in a smaller size while they stand there when its room is too narrow
     // for both.
-    if (spin_.SpinShown()) {
-        const TRect &buttons = spin_.SpinPlusRect();
+    if (core_.spin_.SpinShown()) {
+        const TRect &buttons = core_.spin_.SpinPlusRect();
         for (TabText &t : out) {
-            if (t.Column != spin_.SpinColumn() || t.Row != spin_.SpinRow() || t.FontSize <= 0 ||
+            if (t.Column != core_.spin_.SpinColumn() || t.Row != core_.spin_.SpinRow() || t.FontSize <= 0 ||
                 (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead) ||
                 t.Box.Right <= buttons.Left)
                 continue;
             const int roomW = buttons.Left - 1 - t.Room.Left;
             if (t.Box.Width() > roomW && roomW > 0) {
-                t.FontSize = FitFontSize(t.Text, t.FontSize, t.Bold, t.Italic, roomW, t.Room.Height());
-                const int w = MeasureStyledWidth(t.Text, t.FontSize, t.Bold, t.Italic);
-                const int h = MeasureStyledHeight(t.FontSize, t.Bold);
+                t.FontSize = core_.FitFontSize(t.Text, t.FontSize, t.Bold, t.Italic, roomW, t.Room.Height());
+                const int w = core_.MeasureStyledWidth(t.Text, t.FontSize, t.Bold, t.Italic);
+                const int h = core_.MeasureStyledHeight(t.FontSize, t.Bold);
                 PlaceAt(t, t.Room.Left + std::max(0, (roomW - w) / 2), t.Box.Top + (t.Box.Height() - h) / 2, w, h);
                 continue;
             }
@@ -848,26 +849,26 @@ std::vector<TabText> TTabCore::ZoneTexts()
     return out;
 }
 
-std::vector<TabText> TTabCore::Graph2DTexts()
+std::vector<TabText> TTabGraph::Graph2DTexts()
 {
     std::vector<TabText> out;
-    const TTabGraph &g = graph_;
-    if (current_ == nullptr || g.horizontalAxis_ == nullptr || g.dataAxis_ == nullptr ||
-        g.curveAxis_ == nullptr)
+    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr ||
+        curveAxis_ == nullptr)
         return out;
-    const CSheet &sheet = *current_;
-    const CAxe &horizontal = *g.horizontalAxis_;
-    const CAxe &data = *g.dataAxis_;
-    const CAxe &curveAxis = *g.curveAxis_;
-    const int curves = std::clamp(g.curveCount_, 0, TTabGraph::kMaxCurves);
-    const double hs = g.scales_[0], vs = g.scales_[1];
-    const bool percent = PercentDisplay(&sheet);
-    const int plotRight = g.plotLeft_ + g.plotWidth_;
-    const int plotTop = g.plotBottom_ - g.plotHeight_;
-    const int activeRaise = GraphCurveRaise(g, g.activeCurve_);
-    const TRect area = Rect(g.graphArea_[0], g.graphArea_[2], width_ - g.graphArea_[1], height_ - g.graphArea_[3]);
-    const int base = std::max(1, baseFontSize_);
-    const int gap = std::max(2, MeasureStyledWidth(QStringLiteral("0"), base, false));
+    const CSheet &sheet = *core_.current_;
+    const CAxe &horizontal = *horizontalAxis_;
+    const CAxe &data = *dataAxis_;
+    const CAxe &curveAxis = *curveAxis_;
+    const int curves = std::clamp(curveCount_, 0, kMaxCurves);
+    const double hs = scales_[0], vs = scales_[1];
+    const bool percent = TTabCore::PercentDisplay(&sheet);
+    const int plotRight = plotLeft_ + plotWidth_;
+    const int plotTop = plotBottom_ - plotHeight_;
+    const int activeRaise = GraphCurveRaise(*this, activeCurve_);
+    const TRect area =
+        Rect(graphArea_[0], graphArea_[2], core_.width_ - graphArea_[1], core_.height_ - graphArea_[3]);
+    const int base = std::max(1, core_.baseFontSize_);
+    const int gap = std::max(2, core_.MeasureStyledWidth(QStringLiteral("0"), base, false));
     constexpr int kMaxLabels = 2000;
     const auto nearest = [](double v) { return GraphTrunc(std::floor(v + 0.5)); };
     // A label is placed only where it stands clear of every label placed
@@ -890,7 +891,7 @@ std::vector<TabText> TTabCore::Graph2DTexts()
     const auto fitAll = [&](const std::vector<QString> &texts, int width) {
         int size = base;
         for (const QString &t : texts)
-            size = std::min(size, FitFontSize(t, base, false, false, width, INT_MAX));
+            size = std::min(size, core_.FitFontSize(t, base, false, false, width, INT_MAX));
         return size;
     };
 
@@ -909,13 +910,13 @@ std::vector<TabText> TTabCore::Graph2DTexts()
             }
             texts.push_back(text);
         }
-        const TRect room = Rect(area.Left, area.Top, g.plotLeft_ - 3, area.Bottom);
+        const TRect room = Rect(area.Left, area.Top, plotLeft_ - 3, area.Bottom);
         const int size = fitAll(texts, room.Width() - 2);
-        const int h = MeasureStyledHeight(size, false);
+        const int h = core_.MeasureStyledHeight(size, false);
         for (int c = 0; c < curves; ++c) {
             TabText t = label(tabtext::CurveLabel, texts[std::size_t(c)], size, room);
-            const int w = MeasureStyledWidth(t.Text, size, false);
-            PlaceAt(t, g.plotLeft_ - w - 5, g.leftPixelY_[std::size_t(c)] - h / 2, w, h);
+            const int w = core_.MeasureStyledWidth(t.Text, size, false);
+            PlaceAt(t, plotLeft_ - w - 5, leftPixelY_[std::size_t(c)] - h / 2, w, h);
             if (clear(t.Box))
                 out.push_back(t);
         }
@@ -930,7 +931,7 @@ std::vector<TabText> TTabCore::Graph2DTexts()
         std::vector<int> ys;
         int tick = 0;
         for (double v = data.GraphLow; v <= data.GraphHigh && tick < kMaxLabels; v += step, ++tick) {
-            const int y = g.plotBottom_ - nearest((v - data.GraphLow + activeRaise) * vs);
+            const int y = plotBottom_ - nearest((v - data.GraphLow + activeRaise) * vs);
             if (y < plotTop)
                 break;
             texts.push_back(FormatTickLabel(data.Step.LabelStep, v * k) + unit);
@@ -938,18 +939,18 @@ std::vector<TabText> TTabCore::Graph2DTexts()
             if (!UsableStep(step))
                 break;
         }
-        const TRect room = curves > 1 ? Rect(plotRight + 3, area.Top, width_ - 1, area.Bottom)
-                                      : Rect(area.Left, area.Top, g.plotLeft_ - 3, area.Bottom);
+        const TRect room = curves > 1 ? Rect(plotRight + 3, area.Top, core_.width_ - 1, area.Bottom)
+                                      : Rect(area.Left, area.Top, plotLeft_ - 3, area.Bottom);
         const int size = fitAll(texts, room.Width() - 2);
-        const int h = MeasureStyledHeight(size, false);
+        const int h = core_.MeasureStyledHeight(size, false);
         int lastY = INT_MAX;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const int y = ys[i];
             if (int64_t(lastY) - h - 2 <= y)
                 continue;
             TabText t = label(tabtext::ValueTick, texts[i], size, room);
-            const int w = MeasureStyledWidth(t.Text, size, false);
-            PlaceAt(t, curves > 1 ? plotRight + 5 : g.plotLeft_ - w - 5, y - h / 2, w, h);
+            const int w = core_.MeasureStyledWidth(t.Text, size, false);
+            PlaceAt(t, curves > 1 ? plotRight + 5 : plotLeft_ - w - 5, y - h / 2, w, h);
             if (!clear(t.Box))
                 continue;
             lastY = y;
@@ -960,11 +961,11 @@ std::vector<TabText> TTabCore::Graph2DTexts()
     // Labels under the horizontal axis.
     {
         const double step = horizontal.Step.LabelStep / horizontal.Scale;
-        const int h = MeasureStyledHeight(base, false);
-        const TRect room = Rect(area.Left, g.plotBottom_ + 3, width_ - 1, height_);
+        const int h = core_.MeasureStyledHeight(base, false);
+        const TRect room = Rect(area.Left, plotBottom_ + 3, core_.width_ - 1, core_.height_);
         int tick = 0;
         for (double v = horizontal.GraphLow; v <= horizontal.GraphHigh && tick < kMaxLabels; v += step, ++tick) {
-            const int x = g.plotLeft_ + nearest((v - horizontal.GraphLow) * hs);
+            const int x = plotLeft_ + nearest((v - horizontal.GraphLow) * hs);
             QString text;
             if (horizontal.NumericAxis)
                 text = FormatTickLabel(horizontal.Step.LabelStep, v * horizontal.Scale);
@@ -972,8 +973,8 @@ std::vector<TabText> TTabCore::Graph2DTexts()
                 text = FormatNumber(ValueAt(horizontal.Values, GraphTrunc(std::floor(v + 0.5))),
                                     horizontal.Scale, &horizontal.Unit, 1);
             TabText t = label(tabtext::HorizontalTick, text, base, room);
-            const int w = MeasureStyledWidth(text, base, false);
-            PlaceAt(t, x - w / 2, g.plotBottom_ + 4, w, h);
+            const int w = core_.MeasureStyledWidth(text, base, false);
+            PlaceAt(t, x - w / 2, plotBottom_ + 4, w, h);
             if (t.Fits() && clear(t.Box))
                 out.push_back(t);
             if (!UsableStep(step))
@@ -983,14 +984,14 @@ std::vector<TabText> TTabCore::Graph2DTexts()
     return out;
 }
 
-TabText TTabCore::AxisNameText(double endX, double endY, const CAxe &axis)
+TabText TTabGraph::AxisNameText(double endX, double endY, const CAxe &axis)
 {
     TabText t;
     t.Kind = tabtext::AxisName;
     t.Text = TranslateText(3, axis.Name, LanguageIndex);
-    t.FontSize = std::max(1, baseFontSize_);
-    t.Room = Rect(0, 0, width_, height_);
-    const int tw = MeasureStyledWidth(t.Text, t.FontSize, false);
+    t.FontSize = std::max(1, core_.baseFontSize_);
+    t.Room = Rect(0, 0, core_.width_, core_.height_);
+    const int tw = core_.MeasureStyledWidth(t.Text, t.FontSize, false);
     const int w = std::max(tw + 4, 32);
     const int ex = GraphTrunc(endX), ey = GraphTrunc(endY);
     TRect box = Rect(ex - w / 2, ey - 8, ex + w / 2, ey + 8);
@@ -1000,7 +1001,7 @@ TabText TTabCore::AxisNameText(double endX, double endY, const CAxe &axis)
     for (int pass = 0; pass < 3; ++pass) {
         bool moved = false;
         for (int z = 16; z <= 18; ++z) {
-            const HotZone &zone = zones_.Zone(z);
+            const HotZone &zone = core_.zones_.Zone(z);
             if (!zone.Enabled())
                 continue;
             // The zone's right and bottom edges belong to it.
@@ -1024,17 +1025,16 @@ TabText TTabCore::AxisNameText(double endX, double endY, const CAxe &axis)
     return t;
 }
 
-std::vector<TabText> TTabCore::Graph3DAxisNames()
+std::vector<TabText> TTabGraph::Graph3DAxisNames()
 {
     std::vector<TabText> out;
-    const TTabGraph &g = graph_;
-    if (g.firstAxis_ == nullptr || g.secondAxis_ == nullptr || g.dataAxis_ == nullptr)
+    if (firstAxis_ == nullptr || secondAxis_ == nullptr || dataAxis_ == nullptr)
         return out;
     const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh) - double(a.GraphLow); };
-    const Point3D ends[3] = {Project3D(g, spanOf(*g.firstAxis_), 0, 0),
-                             Project3D(g, 0, spanOf(*g.dataAxis_), 0),
-                             Project3D(g, 0, 0, spanOf(*g.secondAxis_))};
-    const CAxe *axes[3] = {g.firstAxis_, g.dataAxis_, g.secondAxis_};
+    const Point3D ends[3] = {Project3D(*this, spanOf(*firstAxis_), 0, 0),
+                             Project3D(*this, 0, spanOf(*dataAxis_), 0),
+                             Project3D(*this, 0, 0, spanOf(*secondAxis_))};
+    const CAxe *axes[3] = {firstAxis_, dataAxis_, secondAxis_};
     for (int i = 0; i < 3; ++i)
         out.push_back(AxisNameText(ends[i].X, ends[i].Y, *axes[i]));
     return out;
