@@ -49,7 +49,7 @@ void InjPositionPage::Build()
     }
     tab->SetPositionRef(Record().InjPositionRef);
     tab->SelectTable(0);
-    tab->SyncPositionButtons();
+    tab->Zones().SyncPositionButtons();
 }
 
 void InjPositionPage::RecordToPage()
@@ -57,7 +57,7 @@ void InjPositionPage::RecordToPage()
     UpdatingGuard guard(Pages);
     if (TTab *tab = Pages.TabInjPosition) {
         tab->SetPositionRef(Record().InjPositionRef);
-        tab->SyncPositionButtons();
+        tab->Zones().SyncPositionButtons();
     }
 }
 

@@ -19,15 +19,16 @@
 //   tab_change.h      Change(): the bracket around a change the host hears of
 //   tab_table.h       Table(): the table view: its place and cell sizes, hit
 //                     grids, the cells it shows, scrolling, the table cursor
-//                     and its mouse and keys (LayoutTable in tab_layout.cpp,
-//                     tab_table_input.cpp, tab_keys.cpp, the cursor in
-//                     tab_celledit.cpp)
+//                     its mouse and keys and its texts (LayoutTable in
+//                     tab_layout.cpp, tab_table_input.cpp, tab_keys.cpp, the
+//                     cursor in tab_celledit.cpp, texts in tab_texts.cpp)
 //   tab_graph.h       Graph(): the 2-D and 3-D graphs: their state, scales
 //                     (graph_scales.cpp), layout and input (graph2d_layout.cpp,
-//                     graph2d_input.cpp, graph3d_input.cpp); the dispatch
-//                     hands them the input while a graph is shown
+//                     graph2d_input.cpp, graph3d_input.cpp) and texts
+//                     (tab_texts.cpp); the dispatch hands them the input
+//                     while a graph is shown
 // Where the handlers below live (the steps a file's handlers share are
-// nested structs declared at the end of the class and defined there):
+// nested structs, declared in the class they serve and defined there):
 //   tab_core.cpp         construction; the host's table operations
 //   tab_layout.cpp       views and layout (SetViewMode, LayoutControls)
 //   tab_input.cpp        input dispatch, cursor, hint and the Tick
@@ -37,7 +38,7 @@
 //                        paste
 //   tab_insert.cpp       inserting and deleting rows and columns
 //   tab_live.cpp         the live cursor
-//   tab_texts.cpp        the texts of the picture and their fonts
+//   tab_texts.cpp        fitting texts, the title, sheet tab and zone texts
 //   graph_scales.cpp     whether a sheet's graphs show percents
 //   graph2d_layout.cpp   the axes the graphs take from the sheet
 //   graph2d_input.cpp    the steps the graph's 2-D handlers share, and the
@@ -218,7 +219,6 @@ public:
     void MakeCurrent(int index);
     // mask: 1 X, 2 Y, 4 data, 0x100 all points of the axes.
     void ValidateSheet(CSheet *sheet, DimMask mask);
-    void SyncPositionButtons() { zones_.SyncPositionButtons(); }
 
     // ---- the sheets ----
     int SheetCount() const { return sheetCount_; }
