@@ -11,13 +11,23 @@ CAxe::~CAxe()
     FreeDragBuffers();
 }
 
+void CAxe::AllocValues(int count, bool spacing)
+{
+    Values.assign(size_t(count), 0);
+    if (spacing) {
+        prevValues_.assign(size_t(count), 0);
+        pushedFrom_.assign(size_t(count), 0);
+        pushed_.assign(size_t(count), 0);
+    }
+}
+
 void CAxe::FreeDragBuffers()
 {
     // Release the storage, not only the contents.
     std::vector<int32_t>().swap(Values);
-    std::vector<int32_t>().swap(PrevValues);
-    std::vector<int32_t>().swap(PushedFrom);
-    std::vector<int32_t>().swap(Pushed);
+    std::vector<int32_t>().swap(prevValues_);
+    std::vector<int32_t>().swap(pushedFrom_);
+    std::vector<int32_t>().swap(pushed_);
 }
 
 int CAxe::UsableCount() const
@@ -48,8 +58,8 @@ void CAxe::PushNeighbour(int count, int32_t *values, int32_t *pushed, int32_t *p
 void CAxe::EnforceSpacing()
 {
     const int n = UsableCount();
-    if (n <= 0 || PrevValues.size() < size_t(n) || Pushed.size() < size_t(n)
-        || PushedFrom.size() < size_t(n))
+    if (n <= 0 || prevValues_.size() < size_t(n) || pushed_.size() < size_t(n)
+        || pushedFrom_.size() < size_t(n))
         return;
     const int64_t g = MinGap;
     auto lo = [&](int i) { return int64_t(Min) + i * g; };
@@ -60,22 +70,22 @@ void CAxe::EnforceSpacing()
     int changed = 0;
     int first = -1;
     auto clearMemory = [&] {
-        std::fill(Pushed.begin(), Pushed.end(), 0);
-        std::fill(PushedFrom.begin(), PushedFrom.end(), 0);
+        std::fill(pushed_.begin(), pushed_.end(), 0);
+        std::fill(pushedFrom_.begin(), pushedFrom_.end(), 0);
     };
-    if (MovedPoint == -3) {
+    if (movedPoint_ == -3) {
         changed = n;
         first = 0;
         clearMemory();
     } else {
         for (int i = 0; i < n; ++i) {
-            if (v[i] != PrevValues[size_t(i)]) {
+            if (v[i] != prevValues_[size_t(i)]) {
                 if (first < 0)
                     first = i;
                 ++changed;
             }
         }
-        if (first != -1 && first != MovedPoint)
+        if (first != -1 && first != movedPoint_)
             clearMemory();
     }
 
@@ -88,16 +98,16 @@ void CAxe::EnforceSpacing()
         const int i = first;
         if (v[i] < lo(i))
             v[i] = clampTo(lo(i));
-        PushNeighbour(n, v, Pushed.data(), PushedFrom.data(), i, -MinGap);
+        PushNeighbour(n, v, pushed_.data(), pushedFrom_.data(), i, -MinGap);
         if (v[i] > hi(i))
             v[i] = clampTo(hi(i));
-        PushNeighbour(n, v, Pushed.data(), PushedFrom.data(), i, MinGap);
+        PushNeighbour(n, v, pushed_.data(), pushedFrom_.data(), i, MinGap);
         // Pushed points return towards where they were, as far as there is room.
         for (int pass = 0; pass < n; ++pass) {
             for (int j = 0; j < n; ++j) {
-                if (!Pushed[size_t(j)])
+                if (!pushed_[size_t(j)])
                     continue;
-                const int32_t from = PushedFrom[size_t(j)];
+                const int32_t from = pushedFrom_[size_t(j)];
                 if (from > v[j]) {
                     int64_t up = from;
                     if (j < n - 1)
@@ -113,7 +123,7 @@ void CAxe::EnforceSpacing()
                         v[j] = clampTo(down);
                 }
                 if (v[j] == from)
-                    Pushed[size_t(j)] = 0;
+                    pushed_[size_t(j)] = 0;
             }
         }
     } else {
@@ -135,21 +145,21 @@ void CAxe::EnforceSpacing()
         }
     }
 
-    std::copy(v, v + n, PrevValues.begin());
+    std::copy(v, v + n, prevValues_.begin());
     if (first != -1)
-        MovedPoint = first;
+        movedPoint_ = first;
 }
 
 void CAxe::AddStepEntry(const StepEntry &entry)
 {
-    if (StepCount < 5)
-        ++StepCount;
-    Steps[size_t(StepCount - 1)] = entry;
+    if (stepCount_ < 5)
+        ++stepCount_;
+    steps_[size_t(stepCount_ - 1)] = entry;
 }
 
 void CAxe::SetStepTable(const StepEntry *table)
 {
-    StepCount = 0;
+    stepCount_ = 0;
     if (!table)
         return;
     for (const StepEntry *e = table; e->GridStep != 0.0; ++e)
@@ -158,21 +168,21 @@ void CAxe::SetStepTable(const StepEntry *table)
 
 void CAxe::SelectStep(int span)
 {
-    if (NumericAxis == 0 || StepCount <= 0) {
-        Step.RoundStep = 1.0;
-        Step.GridStep = 1.0;
-        Step.Spare = 1.0;
-        Step.LabelStep = 1.0;
+    if (NumericAxis == 0 || stepCount_ <= 0) {
+        step_.RoundStep = 1.0;
+        step_.GridStep = 1.0;
+        step_.Spare = 1.0;
+        step_.LabelStep = 1.0;
         return;
     }
-    const int count = std::min(StepCount, 5);
+    const int count = std::min(stepCount_, 5);
     for (int i = 0; i < count; ++i) {
-        if (Steps[size_t(i)].SpanLimit >= span) {
-            Step = Steps[size_t(i)];
+        if (steps_[size_t(i)].SpanLimit >= span) {
+            step_ = steps_[size_t(i)];
             return;
         }
     }
-    Step = Steps[size_t(count - 1)];
+    step_ = steps_[size_t(count - 1)];
 }
 
 // ---- CSheet ----
@@ -187,15 +197,9 @@ CSheet::~CSheet() = default;
 
 void CSheet::AllocData()
 {
-    auto axis = [](CAxe &a, int n) {
-        a.Values.assign(size_t(n), 0);
-        a.PrevValues.assign(size_t(n), 0);
-        a.PushedFrom.assign(size_t(n), 0);
-        a.Pushed.assign(size_t(n), 0);
-    };
-    axis(X, kMaxColumns);
-    axis(Y, kMaxRows);
-    Data.Values.assign(size_t(kMaxCells), 0);
+    X.AllocValues(kMaxColumns, true);
+    Y.AllocValues(kMaxRows, true);
+    Data.AllocValues(kMaxCells, false);
     if (Flags & SheetFlag::Percent) {
         BaseValues.assign(size_t(kMaxCells), 0);
         BaseX.assign(size_t(kMaxColumns), 0);

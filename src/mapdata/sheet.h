@@ -32,7 +32,9 @@ struct StepEntry {
     double LabelStep = 0.0; // distance between labelled values
 };
 
-// One dimension of a table: the X axis, the Y axis or the cells.
+// One dimension of a table: the X axis, the Y axis or the cells. What
+// describes it and its values are open to the pages and the map editor;
+// the working state of the spacing rule and the step table is its own.
 class CAxe {
 public:
     CAxe() = default;
@@ -57,27 +59,23 @@ public:
     int UseOption = 1;
     int FirstVisible = 0;
     // Allocated by CSheet::AllocData: 50 entries on X, 30 on Y, 1500 for the
-    // cells (only Values there). Empty before that.
+    // cells. Empty before that.
     std::vector<int32_t> Values;
-    std::vector<int32_t> PrevValues;
-    std::vector<int32_t> PushedFrom;
-    std::vector<int32_t> Pushed;
     double Scale = 1.0;
     double Quantum = 1.0;
     int Min = 0;
     int Max = 100;
     int MinGap = 1;
-    int MovedPoint = -3;
     int TextIds = 0;
     int NumericAxis = 1;
     int ScaleGroup = 0;
-    int StepCount = 0;
-    std::array<StepEntry, 5> Steps{};
-    StepEntry Step{};
     int GraphLow = 0;
     int GraphHigh = 0;
     int FullRange3D = 0;
 
+    // count zeroed values; spacing: with the buffers EnforceSpacing works in
+    // (the axes have them, the cells not).
+    void AllocValues(int count, bool spacing);
     // Releases the value arrays; calling it twice is harmless.
     void FreeDragBuffers();
 
@@ -85,6 +83,11 @@ public:
     // pushing neighbours out of the way of a moved point and letting them
     // return when it moves back.
     void EnforceSpacing();
+    // The point the last edit moved, which the spacing rule keeps where it
+    // is; -3: not known, the rule finds it by comparing the values with
+    // those it saw last.
+    int MovedPoint() const { return movedPoint_; }
+    void SetMovedPoint(int point) { movedPoint_ = point; }
 
     // Pushes the neighbour of index (left for a negative delta) to
     // values[index] + delta when it is in the way, and so on down the chain.
@@ -97,9 +100,23 @@ public:
     void SetStepTable(const StepEntry *table);
     // Chooses Step for a displayed span.
     void SelectStep(int span);
+    // The step table and the step chosen from it (or given by UseStep).
+    int StepCount() const { return stepCount_; }
+    const std::array<StepEntry, 5> &Steps() const { return steps_; }
+    const StepEntry &Step() const { return step_; }
+    void UseStep(const StepEntry &step) { step_ = step; }
 
     // Number of usable points: Count capped to the allocated values.
     int UsableCount() const;
+
+private:
+    std::vector<int32_t> prevValues_; // the values as EnforceSpacing last left them
+    std::vector<int32_t> pushedFrom_; // where a pushed point stood before it was pushed
+    std::vector<int32_t> pushed_;     // the point is pushed out of the way
+    int movedPoint_ = -3;
+    int stepCount_ = 0;
+    std::array<StepEntry, 5> steps_{};
+    StepEntry step_{};
 };
 
 // One table of a control.

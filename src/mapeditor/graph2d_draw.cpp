@@ -158,7 +158,7 @@ void DrawGrid(const Plot2D &p, TCanvas &canvas, const CurveBand &band)
     const CAxe &data = p.data;
     canvas.SetPenColour(0xC0C0C0);
     {
-        const double step = horizontal.Step.GridStep / horizontal.Scale;
+        const double step = horizontal.Step().GridStep / horizontal.Scale;
         int tick = 0;
         for (double v = horizontal.GraphLow; v <= horizontal.GraphHigh && tick < kMaxTicks; v += step, ++tick) {
             const int x = g.PlotLeft() + Nearest((v - horizontal.GraphLow) * p.hs);
@@ -167,7 +167,7 @@ void DrawGrid(const Plot2D &p, TCanvas &canvas, const CurveBand &band)
                 break;
         }
     }
-    const double step = p.percent ? data.Step.GridStep : data.Step.GridStep / data.Scale;
+    const double step = p.percent ? data.Step().GridStep : data.Step().GridStep / data.Scale;
     int tick = 0;
     for (double v = data.GraphLow; v <= g.DataTop() && tick < kMaxTicks; v += step, ++tick) {
         const int y = g.PlotBottom() - Nearest((v - data.GraphLow) * p.vs);

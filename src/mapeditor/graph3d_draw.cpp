@@ -463,7 +463,7 @@ void DrawValueScale(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
     const double k = f.percent ? 1.0 : data.Scale;
     const QString unit = f.percent ? QStringLiteral("%") : data.Unit;
     data.SelectStep(GraphTrunc(f.cSpan * k));
-    double step = UsableStep(k) ? data.Step.LabelStep / k : 0.0;
+    double step = UsableStep(k) ? data.Step().LabelStep / k : 0.0;
     data.SelectStep(GraphTrunc((double(tab.Graph().DataTop()) - data.GraphLow) * k));
     if (2 * step > f.cSpan)
         step *= 0.2;
@@ -472,7 +472,7 @@ void DrawValueScale(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
     int tick = 0;
     for (double v = f.cLow; v <= f.cHigh && tick < kMaxTicks; v += step, ++tick) {
         const int y = f.yB - HalfUp((v - f.cLow) * ppu);
-        const QString text = FormatTickLabel(data.Step.LabelStep, v * k) + unit;
+        const QString text = FormatTickLabel(data.Step().LabelStep, v * k) + unit;
         const int h = canvas.TextHeight(text);
         canvas.MoveTo(f.x1, y);
         canvas.LineTo(f.x2, y);

@@ -318,14 +318,14 @@ TEST_F(GraphScales, PercentSheetUsesItsOwnStepRows)
     SetRow(s, 0, {90, 100, 115});
     Use(0);
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(s.Data.Step.GridStep, 5);
-    EXPECT_EQ(s.Data.Step.LabelStep, 5);
+    EXPECT_EQ(s.Data.Step().GridStep, 5);
+    EXPECT_EQ(s.Data.Step().LabelStep, 5);
     EXPECT_EQ(s.Data.GraphLow, 85);
     EXPECT_EQ(s.Data.GraphHigh, 120);
 
     s.Mode = 0; // absolute cells: the data's own table
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(s.Data.Step.GridStep, 100);
+    EXPECT_EQ(s.Data.Step().GridStep, 100);
 }
 
 TEST_F(GraphScales, EmptyAxesAndZeroStepsStayFinite)

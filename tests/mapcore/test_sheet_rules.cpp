@@ -175,9 +175,9 @@ TEST(SheetRules, SpacingPushesAndReturns)
     PlainAxis(tab, 3);
     CAxe &x = tab.Sheet(0).X;
     SetAxis(x, {10, 20, 30});
-    x.MovedPoint = -3;
+    x.SetMovedPoint(-3);
     x.EnforceSpacing();
-    x.MovedPoint = 0; // the last edit moved point 0
+    x.SetMovedPoint(0); // the last edit moved point 0
 
     x.Values[0] = 25;
     x.EnforceSpacing();
@@ -194,7 +194,7 @@ TEST(SheetRules, SpacingAfterFullValidationRemembersNothing)
     PlainAxis(tab, 3);
     CAxe &x = tab.Sheet(0).X;
     SetAxis(x, {25, 20, 30});
-    x.MovedPoint = -3;
+    x.SetMovedPoint(-3);
     x.EnforceSpacing();
     EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{25, 26, 30}));
     x.Values[0] = 5;
@@ -209,9 +209,9 @@ TEST(SheetRules, SpacingEditingAnotherPointForgetsPushes)
     PlainAxis(tab, 3);
     CAxe &x = tab.Sheet(0).X;
     SetAxis(x, {10, 20, 30});
-    x.MovedPoint = -3;
+    x.SetMovedPoint(-3);
     x.EnforceSpacing();
-    x.MovedPoint = 0;
+    x.SetMovedPoint(0);
     x.Values[0] = 25; // pushes point 1 to 26
     x.EnforceSpacing();
     x.Values[2] = 40; // another point: the memory goes
@@ -231,7 +231,7 @@ TEST(SheetRules, SpacingLastPointAboveMax)
     for (int i = 0; i < 15; ++i)
         v.push_back(80 + i); // 80..94
     SetAxis(x, v);
-    x.MovedPoint = -3;
+    x.SetMovedPoint(-3);
     x.EnforceSpacing();
     x.Values[14] = 500;
     x.EnforceSpacing();
@@ -258,7 +258,7 @@ TEST(SheetRules, ValidateAllPointsRaisesOutOfOrder)
     SetAxis(s.X, {30, 10, 20});
     tab.ValidateSheet(&s, DimFlag::X | DimFlag::AllPoints);
     EXPECT_EQ(AxisValues(s.X, 3), (std::vector<int>{30, 31, 32}));
-    EXPECT_EQ(s.X.MovedPoint, 0);
+    EXPECT_EQ(s.X.MovedPoint(), 0);
 }
 
 TEST(SheetRules, ValidateMaskBits)
@@ -281,7 +281,8 @@ TEST(SheetRules, ValidateMaskBits)
         SetAxis(s.X, {50, 40, 30});
         SetAxis(s.Y, {50, 40, 30});
         s.Data.Values[0] = 500;
-        s.X.MovedPoint = s.Y.MovedPoint = -3;
+        s.X.SetMovedPoint(-3);
+        s.Y.SetMovedPoint(-3);
         tab.ValidateSheet(&s, c.mask);
         EXPECT_EQ(s.X.Values[1] == 51, c.x) << c.mask;
         EXPECT_EQ(s.Y.Values[1] == 51, c.y) << c.mask;
@@ -349,34 +350,34 @@ TEST(SheetRules, StepTables)
                                {0, 0, 0, 0, 0}};
     CAxe a;
     a.SetStepTable(table);
-    EXPECT_EQ(a.StepCount, 3);
+    EXPECT_EQ(a.StepCount(), 3);
     a.SelectStep(5000);
-    EXPECT_EQ(a.Step.GridStep, 200);
+    EXPECT_EQ(a.Step().GridStep, 200);
     a.SelectStep(100);
-    EXPECT_EQ(a.Step.GridStep, 20);
+    EXPECT_EQ(a.Step().GridStep, 20);
     a.SelectStep(11);
-    EXPECT_EQ(a.Step.GridStep, 20);
+    EXPECT_EQ(a.Step().GridStep, 20);
     a.SelectStep(0);
-    EXPECT_EQ(a.Step.GridStep, 2);
+    EXPECT_EQ(a.Step().GridStep, 2);
 
     // A sixth entry and every further one overwrite the fifth.
     CAxe b;
     for (int i = 1; i <= 7; ++i)
         b.AddStepEntry({double(i), 0, double(i), 0, 0});
-    EXPECT_EQ(b.StepCount, 5);
-    EXPECT_EQ(b.Steps[4].GridStep, 7);
+    EXPECT_EQ(b.StepCount(), 5);
+    EXPECT_EQ(b.Steps()[4].GridStep, 7);
 
     // No table, or an axis by index: every step is 1 and the limit stays.
     CAxe c;
-    c.Step.SpanLimit = 42;
+    c.UseStep({42, 0, 0, 0, 0});
     c.SetStepTable(nullptr);
     c.SelectStep(3);
-    EXPECT_EQ(c.Step.SpanLimit, 42);
-    EXPECT_EQ(c.Step.RoundStep, 1.0);
-    EXPECT_EQ(c.Step.LabelStep, 1.0);
+    EXPECT_EQ(c.Step().SpanLimit, 42);
+    EXPECT_EQ(c.Step().RoundStep, 1.0);
+    EXPECT_EQ(c.Step().LabelStep, 1.0);
     a.NumericAxis = 0;
     a.SelectStep(3);
-    EXPECT_EQ(a.Step.GridStep, 1.0);
+    EXPECT_EQ(a.Step().GridStep, 1.0);
 }
 
 TEST(SheetRules, PercentToValues)

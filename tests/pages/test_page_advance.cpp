@@ -44,8 +44,8 @@ TEST_F(AdvancePageTest, MapTable)
     EXPECT_EQ(s.Data.Min, -20);
     EXPECT_EQ(s.Data.Max, 60);
     EXPECT_EQ(s.Data.Colour, 0xFCE2F4u);
-    EXPECT_EQ(s.X.StepCount, 3);
-    EXPECT_EQ(s.Data.StepCount, 2);
+    EXPECT_EQ(s.X.StepCount(), 3);
+    EXPECT_EQ(s.Data.StepCount(), 2);
     // The fixed throttle points come from the conversion.
     const int tps[10] = {0, 2, 5, 10, 20, 30, 40, 60, 80, 100};
     for (int r = 0; r < 10; ++r)
@@ -182,7 +182,7 @@ TEST_F(InjPositionPageTest, OneRowTable)
     EXPECT_EQ(s.Data.Max, 144);
     EXPECT_DOUBLE_EQ(s.Data.Scale, 5.0);
     EXPECT_EQ(s.Data.NumericAxis, 1);
-    EXPECT_EQ(s.Data.StepCount, 4);
+    EXPECT_EQ(s.Data.StepCount(), 4);
     EXPECT_EQ(FormatNumber(144, s.Data.Scale), "720");
 }
 

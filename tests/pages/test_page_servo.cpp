@@ -26,7 +26,7 @@ TEST_F(ServoPageTest, MapTableAndSwitch)
     EXPECT_EQ(s.X.UseOption, 1);
     EXPECT_EQ(s.Y.UseOption, 1);
     EXPECT_EQ(s.Data.Code, QString("Percentage").left(7)) << "codes keep 7 characters";
-    EXPECT_EQ(s.Data.StepCount, 4);
+    EXPECT_EQ(s.Data.StepCount(), 4);
     for (const CAxe *a : {&s.X, &s.Y, &s.Data})
         EXPECT_EQ(a->Colour, 0xCEDBFFu);
     EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->focusPolicy(), Qt::NoFocus);

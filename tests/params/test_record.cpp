@@ -317,7 +317,7 @@ TEST(Conversion, IdleTablesFollowTheUnitsOfTheIdleMode)
     EXPECT_EQ(w->Tables.Idle0.Title, QStringLiteral("Desired RPM"));
     EXPECT_EQ(w->Tables.Idle1.Title, QStringLiteral("Desired RPM - START"));
     EXPECT_EQ(w->Tables.Idle0.Data.Max, 1200);
-    EXPECT_EQ(w->Tables.Idle0.Data.StepCount, 3);
+    EXPECT_EQ(w->Tables.Idle0.Data.StepCount(), 3);
 }
 
 TEST(Conversion, AdvanceTableKeepsTheEditorsCountWhileItsChangeIsTaken)

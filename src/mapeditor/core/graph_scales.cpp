@@ -134,11 +134,11 @@ void RoundAxisRange(CAxe &axis)
 {
     axis.SelectStep(DisplayedSpan(axis.GraphLow, axis.GraphHigh, axis.Scale));
     if (axis.NumericAxis)
-        RoundGraphRange(axis.GraphLow, axis.GraphHigh, axis.Step.RoundStep, axis.Scale);
+        RoundGraphRange(axis.GraphLow, axis.GraphHigh, axis.Step().RoundStep, axis.Scale);
     if (axis.GraphHigh <= axis.GraphLow) {
         // The step is displayed units; an index axis counts in indices.
         const double k = axis.NumericAxis ? axis.Scale : 1.0;
-        axis.GraphHigh = ClampToInt(int64_t(axis.GraphLow) + StepInStoredUnits(axis.Step.RoundStep, k));
+        axis.GraphHigh = ClampToInt(int64_t(axis.GraphLow) + StepInStoredUnits(axis.Step().RoundStep, k));
     }
 }
 
@@ -307,13 +307,9 @@ void TTabGraph::ComputeGraphScales()
         k = 1.0;
         const PercentStepRow &row =
             SelectPercentStepRow(ClampToInt(int64_t(dataTop_) - data.GraphLow));
-        data.Step.SpanLimit = row.SpanLimit;
-        data.Step.RoundStep = row.RoundStep;
-        data.Step.GridStep = row.GridStep;
-        data.Step.Spare = row.Fourth;
-        data.Step.LabelStep = row.LabelStep;
+        data.UseStep({row.SpanLimit, row.RoundStep, row.GridStep, row.Fourth, row.LabelStep});
     }
-    const double s = data.Step.RoundStep;
+    const double s = data.Step().RoundStep;
     const bool stepUsable = UsableStep(s) && UsableStep(k);
 
     // 8. The data range.

@@ -188,12 +188,12 @@ void TTabCore::ValidateSheet(CSheet *sheet, DimMask mask)
         clampLine(hostLines_.StartLimiter, sheet->X.Min, sheet->X.Max);
     if (mask & DimFlag::X) {
         if (mask & DimFlag::AllPoints)
-            sheet->X.MovedPoint = -3;
+            sheet->X.SetMovedPoint(-3);
         sheet->X.EnforceSpacing();
     }
     if (mask & DimFlag::Y) {
         if (mask & DimFlag::AllPoints)
-            sheet->Y.MovedPoint = -3;
+            sheet->Y.SetMovedPoint(-3);
         sheet->Y.EnforceSpacing();
     }
     if (mask & DimFlag::Data)

@@ -925,7 +925,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
     // Value labels along the active curve.
     {
         const double k = percent ? 1.0 : data.Scale;
-        const double step = data.Step.LabelStep / k;
+        const double step = data.Step().LabelStep / k;
         const QString unit = percent ? QStringLiteral("%") : data.Unit;
         std::vector<QString> texts;
         std::vector<int> ys;
@@ -934,7 +934,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
             const int y = plotBottom_ - nearest((v - data.GraphLow + activeRaise) * vs);
             if (y < plotTop)
                 break;
-            texts.push_back(FormatTickLabel(data.Step.LabelStep, v * k) + unit);
+            texts.push_back(FormatTickLabel(data.Step().LabelStep, v * k) + unit);
             ys.push_back(y);
             if (!UsableStep(step))
                 break;
@@ -960,7 +960,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
 
     // Labels under the horizontal axis.
     {
-        const double step = horizontal.Step.LabelStep / horizontal.Scale;
+        const double step = horizontal.Step().LabelStep / horizontal.Scale;
         const int h = core_.MeasureStyledHeight(base, false);
         const TRect room = Rect(area.Left, plotBottom_ + 3, core_.width_ - 1, core_.height_);
         int tick = 0;
@@ -968,7 +968,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
             const int x = plotLeft_ + nearest((v - horizontal.GraphLow) * hs);
             QString text;
             if (horizontal.NumericAxis)
-                text = FormatTickLabel(horizontal.Step.LabelStep, v * horizontal.Scale);
+                text = FormatTickLabel(horizontal.Step().LabelStep, v * horizontal.Scale);
             else
                 text = FormatNumber(ValueAt(horizontal.Values, GraphTrunc(std::floor(v + 0.5))),
                                     horizontal.Scale, &horizontal.Unit, 1);
