@@ -33,9 +33,9 @@ TEST(CellEditor, CommitParsesAndRounds)
         CountingHost guard;
         auto tab = MakeTab({}, &guard);
         tab->Current()->Data.Scale = k.scale;
-        tab->BeginCellEdit(2, 3, 1);
+        tab->Editor().BeginCellEdit(2, 3, 1);
         tab->Editor().SetText(QString::fromLatin1(k.text));
-        tab->CommitCellEdit();
+        tab->Editor().CommitCellEdit();
         EXPECT_EQ(tab->Editor().EditOpen(), 0);
         EXPECT_EQ(tab->Current()->Data.Values[3 * 50 + 2], k.expected);
         EXPECT_EQ(guard.changed, 1) << "each committed value is one change";
@@ -49,9 +49,9 @@ TEST(CellEditor, RefusedTextsChangeNothing)
         CountingHost guard;
         auto tab = MakeTab({}, &guard);
         const int before = tab->Current()->Data.Values[0];
-        tab->BeginCellEdit(0, 0, 1);
+        tab->Editor().BeginCellEdit(0, 0, 1);
         tab->Editor().SetText(QString::fromLatin1(text));
-        tab->CommitCellEdit();
+        tab->Editor().CommitCellEdit();
         EXPECT_EQ(tab->Editor().EditOpen(), 0);
         EXPECT_EQ(tab->Current()->Data.Values[0], before);
         EXPECT_EQ(guard.changed, 0);
@@ -59,9 +59,9 @@ TEST(CellEditor, RefusedTextsChangeNothing)
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
     tab->Current()->X.Editable = 0;
-    tab->BeginCellEdit(1, -1, 1);
+    tab->Editor().BeginCellEdit(1, -1, 1);
     tab->Editor().SetText(QStringLiteral("5"));
-    tab->CommitCellEdit();
+    tab->Editor().CommitCellEdit();
     EXPECT_EQ(tab->Current()->X.Values[1], 200) << "a locked axis refuses quietly";
     EXPECT_EQ(guard.changed, 0);
 }
@@ -76,9 +76,9 @@ TEST(CellEditor, HugeNumbersAreBroughtIntoRangeBeforeConversion)
                          Case{"4294967296", 100000}}) {
         SCOPED_TRACE(k.text);
         auto tab = MakeTab();
-        tab->BeginCellEdit(0, 0, 1);
+        tab->Editor().BeginCellEdit(0, 0, 1);
         tab->Editor().SetText(QString::fromLatin1(k.text));
-        tab->CommitCellEdit();
+        tab->Editor().CommitCellEdit();
         EXPECT_EQ(tab->Current()->Data.Values[0], k.expected);
     }
 }
@@ -89,7 +89,7 @@ TEST(CellEditor, OpensWithTheValueText)
     CSheet &s = *tab->Current();
     s.Data.Values[2 * 50 + 1] = 1234;
     s.Data.Scale = 0.1;
-    tab->BeginCellEdit(1, 2, 0);
+    tab->Editor().BeginCellEdit(1, 2, 0);
     EXPECT_EQ(tab->Editor().EditText(), FormatNumber(1234, 0.1));
     EXPECT_EQ(tab->Editor().CaretPos(), tab->Editor().EditText().size());
     EXPECT_EQ(tab->Editor().EditSelStart(), 0);
@@ -97,7 +97,7 @@ TEST(CellEditor, OpensWithTheValueText)
     EXPECT_EQ(tab->Editor().EditCharX()[size_t(tab->Editor().EditText().size())], 6 * int(tab->Editor().EditText().size()));
     EXPECT_EQ(tab->Editor().CaretX() - tab->Editor().EditTextLeft(), 6 * int(tab->Editor().EditText().size()));
 
-    tab->BeginCellEdit(3, -1, 0);
+    tab->Editor().BeginCellEdit(3, -1, 0);
     EXPECT_EQ(tab->Editor().EditText(), FormatNumber(400, 1.0));
 }
 
@@ -116,10 +116,10 @@ TEST(CellEditor, PercentSheetEditsThePercentage)
     s.Mode = 1;
     s.Data.Values[0] = 100;
     tab->SelectTable(0);
-    tab->BeginCellEdit(0, 0, 0);
+    tab->Editor().BeginCellEdit(0, 0, 0);
     EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("100"));
     tab->Editor().SetText(QStringLiteral("105"));
-    tab->CommitCellEdit();
+    tab->Editor().CommitCellEdit();
     EXPECT_EQ(s.Data.Values[0], 105);
 }
 
@@ -412,9 +412,9 @@ CommitResult CommitText(const char *text, double scale = 1.0)
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
     tab->Current()->Data.Scale = scale;
-    tab->BeginCellEdit(2, 3, 1);
+    tab->Editor().BeginCellEdit(2, 3, 1);
     tab->Editor().SetText(QString::fromLatin1(text));
-    tab->CommitCellEdit();
+    tab->Editor().CommitCellEdit();
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
     return {tab->Current()->Data.Values[3 * 50 + 2], guard.changed};
 }

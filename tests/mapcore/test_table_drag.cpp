@@ -179,7 +179,7 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     tab->Editor().Select(tab->Editor().EditSelStart(), 0);
     tab->Table().TableDblClick();
     EXPECT_EQ(tab->Editor().EditSelEnd(), tab->Editor().EditText().size()) << "again on the same value re-selects";
-    tab->CommitCellEdit();
+    tab->Editor().CommitCellEdit();
 
     tab->Current()->Data.Editable = 0;
     tab->Table().TableDblClick();

@@ -405,7 +405,7 @@ TEST(TableWidget, RendersEveryShapeOfTable)
         s.Sel.SelectOne(t.Table().TableHits(), s.X.CursorIndex, s.Y.CursorIndex);
         s.Sel.ExtendTo(t.Table().TableHits(), std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
         if (k.editor) {
-            t.BeginCellEdit(s.X.CursorIndex, s.Y.CursorIndex, 0);
+            t.Editor().BeginCellEdit(s.X.CursorIndex, s.Y.CursorIndex, 0);
             t.Editor().Select(0, int(t.Editor().EditText().size()));
         }
         t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, s.Sel.IsRect()));
@@ -573,10 +573,10 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         SCOPED_TRACE(typed);
         Fixture f;
         TTab &t = *f.tab;
-        t.BeginCellEdit(2, 3, 1);
+        t.Editor().BeginCellEdit(2, 3, 1);
         t.Editor().SetText(QString::fromLatin1(typed));
         t.Editor().SetCaret(int(t.Editor().EditText().size()));
-        t.PlaceEditCaret();
+        t.Editor().PlaceEditCaret();
         t.Render();
         const std::vector<TabText> texts = t.Table().TableTexts(false);
         const auto it = std::find_if(texts.begin(), texts.end(), [](const TabText &x) {

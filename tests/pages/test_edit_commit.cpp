@@ -145,7 +145,7 @@ TEST_F(EditCommitTest, EndingMapChangesReportsEachOnce)
     EXPECT_FALSE(EditCommit::MapChangePending(tab));
 
     steps.Log.clear();
-    tab.BeginCellEdit(1, 1, 1);
+    tab.Editor().BeginCellEdit(1, 1, 1);
     tab.Editor().SetText(QStringLiteral("7"));
     ASSERT_TRUE(EditCommit::MapChangePending(tab));
     // A value still being typed stays in its editor when asked so.

@@ -90,18 +90,19 @@ bool TTabCore::ItemEditable(int column, int row) const
     return current_->Data.Editable != 0;
 }
 
-void TTabCore::CloseCellEditor()
+void TabCellEditor::CloseCellEditor()
 {
     CommitCellEdit();
-    redrawRequest_ |= RedrawFlag::Picture;
-    tabStop_ = (current_ && current_->Sel.SelCount() != 0 && viewMode_ == TabView::Table) ? 1 : 0;
+    core_.redrawRequest_ |= RedrawFlag::Picture;
+    const CSheet *s = core_.current_;
+    core_.tabStop_ = (s && s->Sel.SelCount() != 0 && core_.viewMode_ == TabView::Table) ? 1 : 0;
 }
 
-void TTabCore::BeginCellEdit(int column, int row, int empty)
+void TabCellEditor::BeginCellEdit(int column, int row, int empty)
 {
-    if (!current_)
+    if (!core_.current_)
         return;
-    const CSheet &s = *current_;
+    const CSheet &s = *core_.current_;
     QString text;
     if (empty) {
     } else if (row == -1) {
@@ -117,37 +118,37 @@ void TTabCore::BeginCellEdit(int column, int row, int empty)
             text = FormatNumber(Trunc(v / q), s.Data.Scale * q);
         }
     }
-    editor_.Open(column, row, text);
+    Open(column, row, text);
     PlaceEditCaret();
-    NotifyTabChangeWaiting(this);
+    NotifyTabChangeWaiting(&core_);
 }
 
-void TTabCore::PlaceEditCaret()
+void TabCellEditor::PlaceEditCaret()
 {
-    if (!editor_.EditOpen() || !current_)
+    if (!EditOpen() || !core_.current_)
         return;
     // The text is drawn bold at 1.4 times the base size, or smaller when
     // that does not fit the cell, centred in the cell's room; the table view
     // draws it exactly here.
-    const QString &text = editor_.EditText();
-    const TRect room = table_.ItemTextRoom(editor_.EditColumn(), editor_.EditRow());
-    const int size = FitFontSize(text, Trunc(baseFontSize_ * 1.4), true, false, room.Width(),
+    const QString &text = EditText();
+    const TRect room = core_.table_.ItemTextRoom(EditColumn(), EditRow());
+    const int size = core_.FitFontSize(text, Trunc(core_.baseFontSize_ * 1.4), true, false, room.Width(),
                                  room.Height());
-    const int w = MeasureStyledWidth(text, size, true);
-    const int h = MeasureStyledHeight(size, true);
-    editor_.Place(size, room.Left + (room.Width() - w) / 2, room.Top + (room.Height() - h) / 2, w, h,
-                  [this, size](const QString &part) { return MeasureStyledWidth(part, size, true); });
+    const int w = core_.MeasureStyledWidth(text, size, true);
+    const int h = core_.MeasureStyledHeight(size, true);
+    Place(size, room.Left + (room.Width() - w) / 2, room.Top + (room.Height() - h) / 2, w, h,
+                  [this, size](const QString &part) { return core_.MeasureStyledWidth(part, size, true); });
 }
 
-void TTabCore::CommitCellEdit()
+void TabCellEditor::CommitCellEdit()
 {
-    if (!editor_.EditOpen())
+    if (!EditOpen())
         return;
-    editor_.Close();
-    if (!current_)
+    Close();
+    if (!core_.current_)
         return;
-    CSheet &s = *current_;
-    QString text = editor_.EditText();
+    CSheet &s = *core_.current_;
+    QString text = EditText();
     const int comma = text.indexOf(QLatin1Char(','));
     if (comma >= 0)
         text[comma] = QLatin1Char('.');
@@ -162,20 +163,20 @@ void TTabCore::CommitCellEdit()
     DimMask mask;
     int index;
     double stored;
-    if (editor_.EditRow() == -1) {
+    if (EditRow() == -1) {
         axis = &s.X;
         mask = DimFlag::X;
-        index = editor_.EditColumn();
+        index = EditColumn();
         stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
-    } else if (editor_.EditColumn() == -1) {
+    } else if (EditColumn() == -1) {
         axis = &s.Y;
         mask = DimFlag::Y;
-        index = editor_.EditRow();
+        index = EditRow();
         stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
     } else {
         axis = &s.Data;
         mask = DimFlag::Data;
-        index = editor_.EditRow() * kRowStride + editor_.EditColumn();
+        index = EditRow() * kRowStride + EditColumn();
         stored = PercentCells(s) ? number + half
                                  : number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
     }
@@ -191,16 +192,16 @@ void TTabCore::CommitCellEdit()
         hi = axis->Max;
     }
     stored = std::clamp(stored, lo, hi);
-    Change().BeginEndChange(DimFlag::None, changekind::Open);
+    core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
     axis->Values[std::size_t(index)] = int32_t(stored);
-    Change().BeginEndChange(mask, changekind::EndNow);
-    redrawRequest_ |= RedrawFlag::Scales;
+    core_.Change().BeginEndChange(mask, changekind::EndNow);
+    core_.redrawRequest_ |= RedrawFlag::Scales;
 }
 
-void TTabCore::ClearTextSelection(int redraw)
+void TabCellEditor::ClearTextSelection(int redraw)
 {
-    if (editor_.ClearSelection() && redraw)
-        redrawRequest_ |= RedrawFlag::Picture;
+    if (ClearSelection() && redraw)
+        core_.redrawRequest_ |= RedrawFlag::Picture;
 }
 
 void TabTableView::ScrollBy(int dx, int dy)
@@ -223,7 +224,7 @@ void TabTableView::ScrollBy(int dx, int dy)
     core_.zones_.VScroll().SetPosition(y);
     LayoutTable();
     core_.spin_.Hide();
-    core_.CommitCellEdit();
+    core_.Editor().CommitCellEdit();
     core_.redrawRequest_ |= RedrawFlag::Picture;
 }
 
@@ -325,15 +326,15 @@ int TabTableView::MoveCursorCell(int dx, int dy, int extend)
     return 1;
 }
 
-int TTabCore::CaretFromMouse() const
+int TabCellEditor::CaretFromMouse() const
 {
-    const int n = std::min(int(editor_.EditText().size()), int(editor_.EditCharX().size()) - 1);
-    if (pointer_.MouseX < editor_.EditTextLeft())
+    const int n = std::min(int(EditText().size()), int(EditCharX().size()) - 1);
+    if (core_.pointer_.MouseX < EditTextLeft())
         return 0;
     for (int i = 1; i <= n; ++i)
-        if (pointer_.MouseX <
-            editor_.EditTextLeft() +
-                (editor_.EditCharX()[std::size_t(i - 1)] + editor_.EditCharX()[std::size_t(i)]) / 2)
+        if (core_.pointer_.MouseX <
+            EditTextLeft() +
+                (EditCharX()[std::size_t(i - 1)] + EditCharX()[std::size_t(i)]) / 2)
             return i - 1;
     return n;
 }

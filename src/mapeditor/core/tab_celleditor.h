@@ -1,7 +1,8 @@
 // The in-place editor of one table item: its item, its text with the caret
 // and the selected characters, and where the text and the caret are drawn.
-// The control opens it on an item, lays it out (PlaceEditCaret) and commits
-// it; keys, paste and the mouse edit the text through it.
+// It opens on an item of its control's current sheet, lays itself out
+// (PlaceEditCaret) and commits the text into the sheet; keys, paste and the
+// mouse edit the text through it.
 #pragma once
 
 #include "platform/tcolor.h"
@@ -11,11 +12,28 @@
 #include <array>
 #include <functional>
 
+class TTabCore;
+
 class TabCellEditor {
 public:
     static constexpr int kMaxText = 127; // characters an opened text keeps
 
-    TabCellEditor() = default;
+    explicit TabCellEditor(TTabCore &core) : core_(core) {}
+    TabCellEditor(const TabCellEditor &) = delete;
+    TabCellEditor &operator=(const TabCellEditor &) = delete;
+
+    // The control's side (tab_celledit.cpp): opens on an item of the current
+    // sheet (empty: with no text) and lays itself out; the caret and text
+    // follow the item's room and font; commits the text into the sheet
+    // through the change bracket; closes, committing what is open; forgets the
+    // selected characters (redraw: asks for a picture when there were some);
+    // the caret position under the pointer.
+    void BeginCellEdit(int column, int row, int empty);
+    void PlaceEditCaret();
+    void CommitCellEdit();
+    void CloseCellEditor();
+    void ClearTextSelection(int redraw);
+    int CaretFromMouse() const;
 
     int EditOpen() const { return editOpen_; }
     int EditColumn() const { return editColumn_; } // -1: a Y value
@@ -80,6 +98,7 @@ public:
     void DeleteForward();  // Delete: the selection or the character after the caret
 
 private:
+    TTabCore &core_;
     int editOpen_ = 0;
     int caretX_ = 0;
     int caretY_ = 0;

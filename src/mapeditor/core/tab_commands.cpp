@@ -269,7 +269,7 @@ void TTabCore::PasteIntoEditor(const QString &text)
         e.DeleteSelection();
     e.Insert(clean, kEditorTextLimit);
     redrawRequest_ |= RedrawFlag::Picture;
-    PlaceEditCaret();
+    editor_.PlaceEditCaret();
 }
 
 void TTabCore::PasteIntoTable(const QString &text)

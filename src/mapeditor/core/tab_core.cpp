@@ -157,7 +157,7 @@ void TTabCore::SelectTable(int index)
 {
     if (index < 0 || index >= sheetCount_)
         return;
-    CloseCellEditor();
+    editor_.CloseCellEditor();
     previousIndex_ = currentIndex_;
     MakeCurrent(index);
     // A graph point hovered on the previous sheet names nothing on this one.

@@ -13,7 +13,9 @@
 //   tab_zones.h       Zones(): the hot zones above the table, the 3-D view
 //                     presets, the position buttons and the two scroll bars
 //                     (hot_zone.h, tab_scrollbar.h)
-//   tab_celleditor.h  Editor(): the in-place editor's item, text and caret
+//   tab_celleditor.h  Editor(): the in-place editor: its item, text and caret,
+//                     opening it on an item, placing it and committing it
+//                     (tab_celledit.cpp)
 //   tab_spin.h        Spin(): the +/- buttons beside the hovered item
 //   tab_drag.h        Drag(): a fill or move drag in the table
 //   tab_change.h      Change(): the bracket around a change the host hears of
@@ -32,7 +34,7 @@
 //   tab_core.cpp         construction; the host's table operations
 //   tab_layout.cpp       views and layout (SetViewMode, LayoutControls)
 //   tab_input.cpp        input dispatch, cursor, hint and the Tick
-//   tab_celledit.cpp     opening and committing the cell editor
+//   tab_celledit.cpp     whether an item may be edited
 //   tab_step.cpp         value steps and the selection's kind
 //   tab_commands.cpp     DoCommand, the popup menu, interpolation, copy and
 //                        paste
@@ -330,7 +332,6 @@ public:
     void UpdateLivePosition();
 
     // Called by the host interface above, and by the widget and the pages.
-    void CloseCellEditor();
     void LayoutControls();
     TabViews SetViewMode(TabViews mask);
     // The graphs take the current sheet's axes and selection (SetViewMode
@@ -367,10 +368,6 @@ public:
     // Views.
     int AllowedViewCount() const;
 
-    // Cell editor and cursor.
-    void BeginCellEdit(int column, int row, int empty);
-    void PlaceEditCaret();
-    void CommitCellEdit();
     // Whether the dimension of an item (cell, X value at row -1, Y value at
     // column -1) may be edited.
     bool ItemEditable(int column, int row) const;
@@ -477,8 +474,6 @@ private:
     void UpdateHint();
     // Whether the view-switch glyph area contains the mouse (no hot-zone row).
     bool OverViewSwitchGlyph() const;
-    void ClearTextSelection(int redraw);
-    int CaretFromMouse() const;
     void Interpolate();           // command 101
     void CopySelection();         // command 0
     void CopyTable();             // command 1
@@ -542,12 +537,13 @@ private:
     // The steps the handlers of one file share, defined in that file; as
     // members they work on the state above.
     struct PopupSteps; // tab_commands.cpp
-    // The graphs and the table view run their handlers over the control's
-    // state.
+    // The graphs, the table view and the cell editor run their handlers
+    // over the control's state.
     friend class TTabGraph;
     friend class TabTableView;
+    friend class TabCellEditor;
 
-    TabCellEditor editor_;
+    TabCellEditor editor_{*this};
     TabSpinButtons spin_;
     TabTableDrag drag_;
     TabChangeBracket change_{*this};

@@ -53,7 +53,7 @@ void TTabCore::FocusIn()
 void TTabCore::FocusOut()
 {
     focused_ = 0;
-    CloseCellEditor();
+    editor_.CloseCellEditor();
 }
 
 void TTabCore::MouseMove()

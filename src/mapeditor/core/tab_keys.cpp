@@ -60,14 +60,14 @@ int EditorKey(TTabCore &t, int key)
         e.DeleteForward();
     } else if (key == CodeEnter || key == CodeUp || key == CodeDown || key == CodePageUp ||
                key == CodePageDown) {
-        t.CommitCellEdit();
+        t.Editor().CommitCellEdit();
     } else if (key == CodeEscape) {
         e.Close();
     } else {
         return 0;
     }
     t.RequestRedraw(RedrawFlag::Picture);
-    t.PlaceEditCaret();
+    t.Editor().PlaceEditCaret();
     return 1;
 }
 
@@ -99,8 +99,8 @@ int OpenEditorKey(TTabCore &t, bool hasCursor, int column, int row, int empty)
     if (!hasCursor)
         return 0;
     if (t.ItemEditable(column, row)) {
-        t.BeginCellEdit(column, row, empty);
-        t.PlaceEditCaret();
+        t.Editor().BeginCellEdit(column, row, empty);
+        t.Editor().PlaceEditCaret();
         t.RequestRedraw(RedrawFlag::Picture);
     }
     return 1;
@@ -155,8 +155,8 @@ int TabTableView::TableKey(int key)
     if (!core_.editor_.EditOpen() && OpensEditor(key)) {
         if (!hasCursor || !core_.ItemEditable(column, row))
             return 0;
-        core_.BeginCellEdit(column, row, 1);
-        core_.PlaceEditCaret();
+        core_.Editor().BeginCellEdit(column, row, 1);
+        core_.Editor().PlaceEditCaret();
     }
     if (core_.editor_.EditOpen())
         return EditorKey(core_, key);

@@ -181,7 +181,7 @@ void TTabCore::LayoutControls()
         float(height_ - layout.CellsTop - layout.MarginBottom) / float(std::max(1, table_.visibleRows_));
 
     if (editor_.EditOpen())
-        PlaceEditCaret();
+        editor_.PlaceEditCaret();
 
     zones_.LayoutZones(hx, y0);
 
@@ -255,7 +255,7 @@ void TabTableView::LayoutTable()
 
     BuildTableHitGrid();
     if (core_.editor_.EditOpen())
-        core_.PlaceEditCaret();
+        core_.Editor().PlaceEditCaret();
     core_.SetViewMode(TabView::None);
 }
 

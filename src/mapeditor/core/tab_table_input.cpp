@@ -361,8 +361,8 @@ void TabTableView::TableMouseMove()
             core_.hover_.HoverEdit = 1;
         if (core_.keyState_ & TTabCore::KeyLButton) {
             // A held button drags the editor's text selection.
-            core_.editor_.SetCaret(core_.CaretFromMouse());
-            core_.PlaceEditCaret();
+            core_.editor_.SetCaret(core_.Editor().CaretFromMouse());
+            core_.Editor().PlaceEditCaret();
             if (core_.editor_.EditSelEnd() != core_.editor_.CaretPos()) {
                 core_.editor_.Select(core_.editor_.EditSelStart(), core_.editor_.CaretPos());
                 core_.redrawRequest_ |= RedrawFlag::Picture;
@@ -421,7 +421,7 @@ int TabTableView::TableMouseDown()
     const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
 
     if (core_.spin_.SpinShown() && core_.spin_.SpinHover()) {
-        core_.CommitCellEdit();
+        core_.Editor().CommitCellEdit();
         core_.spin_.Hold(core_.spin_.SpinHover() == 1, core_.tickCount_);
         core_.redrawRequest_ |= RedrawFlag::Picture;
         return 1;
@@ -432,13 +432,13 @@ int TabTableView::TableMouseDown()
     }
     if (core_.editor_.EditOpen()) {
         if (hit && hitColumn == core_.editor_.EditColumn() && hitRow == core_.editor_.EditRow()) {
-            core_.editor_.SetCaret(core_.CaretFromMouse());
+            core_.editor_.SetCaret(core_.Editor().CaretFromMouse());
             core_.editor_.Select(core_.editor_.CaretPos(), core_.editor_.CaretPos());
-            core_.PlaceEditCaret();
+            core_.Editor().PlaceEditCaret();
             core_.redrawRequest_ |= RedrawFlag::Picture;
             return 1;
         }
-        core_.CommitCellEdit();
+        core_.Editor().CommitCellEdit();
         core_.redrawRequest_ |= RedrawFlag::Picture;
     }
     if (core_.hover_.HoverCross || core_.hover_.HoverDrag) {
@@ -674,11 +674,11 @@ int TabTableView::TableDblClick()
         return taken;
     }
     if (!(core_.editor_.EditOpen() && core_.editor_.EditColumn() == column && core_.editor_.EditRow() == row))
-        core_.BeginCellEdit(column, row, 0);
+        core_.Editor().BeginCellEdit(column, row, 0);
     core_.MouseMove();
     core_.editor_.Select(0, int(core_.editor_.EditText().size()));
-    core_.editor_.SetCaret(core_.CaretFromMouse());
-    core_.PlaceEditCaret();
+    core_.editor_.SetCaret(core_.Editor().CaretFromMouse());
+    core_.Editor().PlaceEditCaret();
     core_.redrawRequest_ |= RedrawFlag::Picture;
     return 1;
 }

@@ -73,7 +73,7 @@ void EditCommit::EndMapChanges(bool closeCellEditors)
         if (!tab)
             continue;
         if (tab->Editor().EditOpen() && closeCellEditors)
-            tab->CloseCellEditor();
+            tab->Editor().CloseCellEditor();
         // As the tick would end it once its deadline is reached.
         tab->Change().EndChangeNow();
     }
