@@ -674,7 +674,7 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     // the right half: the boundary after column 4
     tab->PlacePointer(x + int(tab->Table().Layout().ColumnWidth * 0.3), y);
     tab->BuildPopupMenu();
-    EXPECT_EQ(tab->PopupInsertPosition(1), 5);
+    EXPECT_EQ(tab->Table().PopupInsertPosition(1), 5);
     tab->RunPopupItem(TTabCore::PopupInsertColumn);
     EXPECT_EQ(s.X.Count, 16);
     EXPECT_EQ(s.X.Values[5], 550);
@@ -684,9 +684,9 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     CentreOf(*tab, -1, 3, x, y);
     tab->PlacePointer(x, y);
     tab->BuildPopupMenu();
-    EXPECT_EQ(tab->PopupInsertPosition(1), 0);
+    EXPECT_EQ(tab->Table().PopupInsertPosition(1), 0);
     tab->SetPointer(With(tab->Pointer(), &TabPointer::PopupX, 100000));
-    EXPECT_EQ(tab->PopupInsertPosition(1), s.X.Count);
+    EXPECT_EQ(tab->Table().PopupInsertPosition(1), s.X.Count);
 }
 
 TEST(Popup, SheetTabOffersTheTableItems)

@@ -31,7 +31,7 @@ TEST(InsertRowCol, NewColumnTakesTheMeansOfItsNeighbours)
     Cell(*tab, 1, 0) = 0;
     Cell(*tab, 0, 1) = 7;
     Cell(*tab, 1, 1) = 10;
-    tab->InsertRowCol(1, 1);
+    tab->Table().InsertRowCol(1, 1);
     ASSERT_EQ(s.X.Count, 4);
     EXPECT_EQ(s.X.Values[0], 10);
     EXPECT_EQ(s.X.Values[1], 15);
@@ -52,7 +52,7 @@ TEST(InsertRowCol, AtTheStartCopiesTheFirstColumnAndSpacesTheAxis)
     auto tab = ThreeColumns();
     CSheet &s = *tab->Current();
     const int c00 = Cell(*tab, 0, 0);
-    tab->InsertRowCol(1, 0);
+    tab->Table().InsertRowCol(1, 0);
     EXPECT_EQ(Cell(*tab, 0, 0), c00);
     EXPECT_EQ(Cell(*tab, 1, 0), c00);
     EXPECT_LT(s.X.Values[0], s.X.Values[1]);
@@ -65,9 +65,9 @@ TEST(InsertRowCol, AppendKeepsAnOldGreaterLastValue)
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current();
-    tab->DeleteAt(1, 4);
+    tab->Table().DeleteAt(1, 4);
     ASSERT_EQ(s.X.Count, 4);
-    tab->InsertRowCol(1, 4);
+    tab->Table().InsertRowCol(1, 4);
     EXPECT_EQ(s.X.Count, 5);
     EXPECT_EQ(s.X.Values[4], 500); // the deleted column's value came back
 }
@@ -79,7 +79,7 @@ TEST(InsertRowCol, RowsAreInsertedLikeColumns)
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current();
-    tab->InsertRowCol(0, 2);
+    tab->Table().InsertRowCol(0, 2);
     ASSERT_EQ(s.Y.Count, 4);
     EXPECT_EQ(s.Y.Values[2], 25);
     EXPECT_EQ(s.Y.Values[3], 30);
@@ -95,7 +95,7 @@ TEST(InsertRowCol, AtTheMaximumShowsTheMessageAndChangesNothing)
     CSheet &s = *tab->Current();
     s.X.MaxCount = s.X.Count;
     const int before = s.X.Values[3];
-    tab->InsertRowCol(1, 3);
+    tab->Table().InsertRowCol(1, 3);
     ASSERT_EQ(messages.seen.size(), 1u);
     EXPECT_EQ(messages.seen[0].text, "Column count is on maximum !\nDelete some first...");
     EXPECT_EQ(messages.seen[0].caption, "Error");
@@ -105,7 +105,7 @@ TEST(InsertRowCol, AtTheMaximumShowsTheMessageAndChangesNothing)
     EXPECT_EQ(host.changed, 0);
 
     s.Y.MaxCount = s.Y.Count;
-    tab->InsertRowCol(0, 0);
+    tab->Table().InsertRowCol(0, 0);
     ASSERT_EQ(messages.seen.size(), 2u);
     EXPECT_EQ(messages.seen[1].text, "Row count is on maximum !\nDelete some first...");
 }
@@ -117,10 +117,10 @@ TEST(InsertRowCol, PositionsOutsideTheTableAreClamped)
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current();
-    tab->InsertRowCol(1, -1);
+    tab->Table().InsertRowCol(1, -1);
     EXPECT_EQ(s.X.Count, 5);
     EXPECT_EQ(Cell(*tab, 0, 2), Cell(*tab, 1, 2)); // inserted at 0: a copy of the first column
-    tab->InsertRowCol(1, 99);
+    tab->Table().InsertRowCol(1, 99);
     EXPECT_EQ(s.X.Count, 6);
 }
 
@@ -129,8 +129,8 @@ TEST(InsertRowCol, NotResizableDoesNothing)
     MessageRecorder messages;
     auto tab = MakeTab();
     tab->Current()->X.Resizable = 0;
-    tab->InsertRowCol(1, 2);
-    tab->DeleteAt(1, 2);
+    tab->Table().InsertRowCol(1, 2);
+    tab->Table().DeleteAt(1, 2);
     EXPECT_EQ(tab->Current()->X.Count, 15);
     EXPECT_TRUE(messages.seen.empty());
 }
@@ -143,7 +143,7 @@ TEST(DeleteAt, ShiftsValuesAndMarksAndClearsTheVacatedSlot)
     auto tab = MakeTab(shape);
     CSheet &s = *tab->Current();
     SelectCells(*tab, 5, 0, 5, 2); // the last column
-    tab->DeleteAt(1, 2);
+    tab->Table().DeleteAt(1, 2);
     EXPECT_EQ(s.X.Count, 5);
     EXPECT_EQ(s.X.Values[2], 400);
     EXPECT_EQ(s.X.Values[5], 600); // the old last value stays in the slot
@@ -161,14 +161,14 @@ TEST(DeleteAt, StopsAtTheMinimumAndOnACollapsedAxis)
     auto tab = MakeTab(shape);
     CSheet &s = *tab->Current();
     s.X.MinCount = 2;
-    tab->DeleteAt(1, 0);
+    tab->Table().DeleteAt(1, 0);
     EXPECT_EQ(s.X.Count, 2);
     s.X.MinCount = 1;
     s.X.Collapsed = 1;
-    tab->DeleteAt(1, 0);
+    tab->Table().DeleteAt(1, 0);
     EXPECT_EQ(s.X.Count, 2);
     s.X.Collapsed = 0;
-    tab->DeleteAt(1, 5); // past the end
+    tab->Table().DeleteAt(1, 5); // past the end
     EXPECT_EQ(s.X.Count, 2);
 }
 
@@ -182,7 +182,7 @@ TEST(DeleteSelected, StopsAtTheMinimumLeavingTheRestSelected)
     CSheet &s = *tab->Current();
     s.X.MinCount = 4;
     SelectCells(*tab, 1, 0, 4, 2);
-    tab->DeleteSelected(1);
+    tab->Table().DeleteSelected(1);
     EXPECT_EQ(s.X.Count, 4);
     EXPECT_EQ(s.X.Values[0], 100);
     EXPECT_EQ(s.X.Values[1], 400); // columns 1 and 2 went
@@ -198,13 +198,13 @@ TEST(DeleteSelected, SelectedYValuesDeleteTheirRows)
     auto tab = MakeTab();
     CSheet &s = *tab->Current();
     SelectAxis(*tab, false, 2, 4);
-    tab->DeleteSelected(0);
+    tab->Table().DeleteSelected(0);
     EXPECT_EQ(s.Y.Count, 7);
     EXPECT_EQ(s.Y.Values[2], 60);
     EXPECT_EQ(Cell(*tab, 0, 2), 500);
     // Rows whose cells are not all selected stay.
     SelectCells(*tab, 0, 0, 3, 1);
-    tab->DeleteSelected(0);
+    tab->Table().DeleteSelected(0);
     EXPECT_EQ(s.Y.Count, 7);
 }
 
@@ -237,7 +237,7 @@ TEST(LinkedTables, InsertAndDeleteRepeatOnTheFollower)
     auto tab = LinkedTabs();
     tab->SetHost(&host);
     CSheet &f = tab->Sheet(1);
-    tab->InsertRowCol(1, 2);
+    tab->Table().InsertRowCol(1, 2);
     EXPECT_EQ(tab->Current(), &tab->Sheet(0));
     EXPECT_EQ(tab->CurrentIndex(), 0);
     EXPECT_EQ(f.X.Count, 16);
@@ -245,12 +245,12 @@ TEST(LinkedTables, InsertAndDeleteRepeatOnTheFollower)
     EXPECT_EQ(f.Data.Values[2], (5001 + 5002) / 2);
     EXPECT_EQ(host.changed, 1);
 
-    tab->InsertRowCol(0, 1);
+    tab->Table().InsertRowCol(0, 1);
     EXPECT_EQ(tab->CurrentIndex(), 0);
     EXPECT_EQ(f.Y.Count, 11);
     EXPECT_EQ(f.Y.Values[1], 15);
 
-    tab->DeleteAt(1, 0);
+    tab->Table().DeleteAt(1, 0);
     EXPECT_EQ(tab->CurrentIndex(), 0);
     EXPECT_EQ(tab->Sheet(0).X.Count, 15);
     EXPECT_EQ(f.X.Count, 15);
@@ -265,7 +265,7 @@ TEST(LinkedTables, CyclicGroupsEndAndNeverOverrunTheArrays)
     tab->Sheet(0).LinkMember = 2;
     tab->Sheet(0).LinkGroup = 1;
     for (int i = 0; i < 40; ++i)
-        tab->InsertRowCol(1, 0);
+        tab->Table().InsertRowCol(1, 0);
     EXPECT_LE(tab->Sheet(0).X.Count, 50);
     EXPECT_LE(tab->Sheet(1).X.Count, 50);
 }

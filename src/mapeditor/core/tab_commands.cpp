@@ -517,15 +517,15 @@ void TTabCore::CopyGraph()
 
 // ---- popup menu ----
 
-int TTabCore::PopupInsertPosition(int axis) const
+int TabTableView::PopupInsertPosition(int axis) const
 {
-    const TabTableLayout &layout = table_.layout_;
-    if (!current_)
+    const TabTableLayout &layout = layout_;
+    if (!core_.current_)
         return 0;
-    const CAxe &a = axis == 1 ? current_->X : current_->Y;
+    const CAxe &a = axis == 1 ? core_.current_->X : core_.current_->Y;
     const double size = axis == 1 ? double(layout.ColumnWidth) : double(layout.RowHeight);
     const int from =
-        axis == 1 ? pointer_.PopupX - layout.CellsLeft : pointer_.PopupY - layout.CellsTop;
+        axis == 1 ? core_.pointer_.PopupX - layout.CellsLeft : core_.pointer_.PopupY - layout.CellsTop;
     int p = a.FirstVisible;
     if (size > 0.0)
         p += int((double(from) + size * 0.5) / size);
@@ -844,17 +844,17 @@ void TTabCore::RunPopupItem(int action)
     switch (action) {
     case PopupInsertRow:
         if (!current_->Y.Collapsed && table_.tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
-            InsertRowCol(0, PopupInsertPosition(0));
+            table_.InsertRowCol(0, table_.PopupInsertPosition(0));
         break;
     case PopupInsertColumn:
         if (!current_->X.Collapsed && table_.tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
-            InsertRowCol(1, PopupInsertPosition(1));
+            table_.InsertRowCol(1, table_.PopupInsertPosition(1));
         break;
     case PopupDeleteRows:
-        DeleteSelected(0);
+        table_.DeleteSelected(0);
         break;
     case PopupDeleteColumns:
-        DeleteSelected(1);
+        table_.DeleteSelected(1);
         break;
     case PopupAutoscrollOn:
         if (autoscroll_)

@@ -24,6 +24,7 @@
 //                     its mouse and keys and its texts (LayoutTable in
 //                     tab_layout.cpp, tab_table_input.cpp, tab_keys.cpp, the
 //                     cursor in tab_celledit.cpp, texts in tab_texts.cpp)
+//                     and its rows and columns (tab_insert.cpp)
 //   tab_graph.h       Graph(): the 2-D and 3-D graphs: their state, scales
 //                     (graph_scales.cpp), layout and input (graph2d_layout.cpp,
 //                     graph2d_input.cpp, graph3d_input.cpp) and texts
@@ -38,7 +39,6 @@
 //   tab_step.cpp         value steps and the selection's kind
 //   tab_commands.cpp     DoCommand, the popup menu, interpolation, copy and
 //                        paste
-//   tab_insert.cpp       inserting and deleting rows and columns
 //   tab_live.cpp         the live cursor
 //   tab_texts.cpp        fitting texts, the title, sheet tab and zone texts
 //   graph_scales.cpp     whether a sheet's graphs show percents
@@ -401,15 +401,8 @@ public:
     };
     const std::vector<PopupItem> &PopupItems() const { return popupItems_; }
     void RunPopupItem(int action);
-    // The row (axis 0) or column (axis 1) boundary nearest to the popup
-    // point, in 0..Count.
-    int PopupInsertPosition(int axis) const;
     // The int to add to cell (column, row) for a step of dir.
     int ComputeStep(int column, int row, int dir);
-    // axis 0 rows (Y), 1 columns (X).
-    void InsertRowCol(int axis, int position);
-    void DeleteAt(int axis, int position);
-    void DeleteSelected(int axis);
     // The sheet's graphs show its cells as percents of its base table.
     static bool PercentDisplay(const CSheet *sheet);
 
@@ -532,7 +525,6 @@ private:
     int baseFontSize_ = 8;   // the canvas font size on entry to a render
 
     std::vector<PopupItem> popupItems_;
-    int linkDepth_ = 0; // nesting of link-group repeats (guards cyclic groups)
 
     // The steps the handlers of one file share, defined in that file; as
     // members they work on the state above.

@@ -26,11 +26,11 @@ uint16_t &FlagAt(CSheet &s, bool columns, int along, int across)
 
 } // namespace
 
-void TTabCore::InsertRowCol(int axis, int position)
+void TabTableView::InsertRowCol(int axis, int position)
 {
-    if (!current_ || (axis != 0 && axis != 1))
+    if (!core_.current_ || (axis != 0 && axis != 1))
         return;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     const bool columns = axis == 1;
     CAxe &a = columns ? s.X : s.Y;
     CAxe &o = columns ? s.Y : s.X;
@@ -53,7 +53,7 @@ void TTabCore::InsertRowCol(int axis, int position)
     const int p = std::clamp(position, 0, a.Count);
 
     if (!follower)
-        Change().BeginEndChange(DimFlag::None, changekind::Open);
+        core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
     s.Sel.Clear();
 
     const int across = std::clamp(o.Count, 0, otherLimit);
@@ -64,7 +64,7 @@ void TTabCore::InsertRowCol(int axis, int position)
     }
     a.Count += 1;
     if (!follower)
-        table_.LayoutTable();
+        LayoutTable();
 
     const int left = p - 1 < 0 ? p + 1 : p - 1;
     const int right = p + 1 >= a.Count ? p - 1 : p + 1;
@@ -87,48 +87,48 @@ void TTabCore::InsertRowCol(int axis, int position)
             FlagAt(s, columns, p, k) = TSel::FlagPending;
     }
     s.Sel.Bounds();
-    s.Sel.Commit(table_.tableHits_);
+    s.Sel.Commit(tableHits_);
 
     if (!follower)
-        table_.EnsureCursorVisible();
+        EnsureCursorVisible();
 
     const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
-    if (s.LinkGroup != 0 && linkDepth_ < kMaxSheets) {
+    if (s.LinkGroup != 0 && linkDepth_ < TTabCore::kMaxSheets) {
         ++linkDepth_;
-        const int leaderIndex = int(&s - sheets_.data());
-        for (int i = 0; i < sheetCount_; ++i) {
-            if (i == leaderIndex || sheets_[std::size_t(i)].LinkMember != s.LinkGroup)
+        const int leaderIndex = int(&s - core_.sheets_.data());
+        for (int i = 0; i < core_.sheetCount_; ++i) {
+            if (i == leaderIndex || core_.sheets_[std::size_t(i)].LinkMember != s.LinkGroup)
                 continue;
             if (columns) {
-                current_ = &sheets_[std::size_t(i)];
-                currentIndex_ = i;
+                core_.current_ = &core_.sheets_[std::size_t(i)];
+                core_.currentIndex_ = i;
             } else {
-                SelectTable(i);
+                core_.SelectTable(i);
             }
             InsertRowCol(axis, p);
-            ValidateSheet(&sheets_[std::size_t(i)], mask);
+            core_.ValidateSheet(&core_.sheets_[std::size_t(i)], mask);
         }
         if (columns) {
-            current_ = &s;
-            currentIndex_ = leaderIndex;
+            core_.current_ = &s;
+            core_.currentIndex_ = leaderIndex;
         } else {
-            SelectTable(leaderIndex);
+            core_.SelectTable(leaderIndex);
         }
         --linkDepth_;
     }
 
     if (!follower)
-        Change().BeginEndChange(mask, changekind::Close);
-    redrawRequest_ |= RedrawFlag::Scales;
+        core_.Change().BeginEndChange(mask, changekind::Close);
+    core_.redrawRequest_ |= RedrawFlag::Scales;
     if (!follower)
-        Render();
+        core_.Render();
 }
 
-void TTabCore::DeleteAt(int axis, int position)
+void TabTableView::DeleteAt(int axis, int position)
 {
-    if (!current_ || (axis != 0 && axis != 1))
+    if (!core_.current_ || (axis != 0 && axis != 1))
         return;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     const bool columns = axis == 1;
     CAxe &a = columns ? s.X : s.Y;
     CAxe &o = columns ? s.Y : s.X;
@@ -146,7 +146,7 @@ void TTabCore::DeleteAt(int axis, int position)
     const int p = position;
 
     if (columns || !follower)
-        Change().BeginEndChange(DimFlag::None, changekind::Open);
+        core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
 
     uint16_t *axisFlags = s.Sel.AxisFlags(columns);
     const int across = std::clamp(o.Count, 0, otherLimit);
@@ -166,35 +166,35 @@ void TTabCore::DeleteAt(int axis, int position)
 
     const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
     if (!follower) {
-        table_.LayoutTable();
-        Change().BeginEndChange(mask, changekind::Open); // the edit stays in progress
+        LayoutTable();
+        core_.Change().BeginEndChange(mask, changekind::Open); // the edit stays in progress
     }
-    redrawRequest_ |= RedrawFlag::Scales;
+    core_.redrawRequest_ |= RedrawFlag::Scales;
 
-    if (s.LinkGroup != 0 && linkDepth_ < kMaxSheets) {
+    if (s.LinkGroup != 0 && linkDepth_ < TTabCore::kMaxSheets) {
         ++linkDepth_;
-        const int leaderIndex = int(&s - sheets_.data());
-        for (int i = 0; i < sheetCount_; ++i) {
-            CSheet &f = sheets_[std::size_t(i)];
+        const int leaderIndex = int(&s - core_.sheets_.data());
+        for (int i = 0; i < core_.sheetCount_; ++i) {
+            CSheet &f = core_.sheets_[std::size_t(i)];
             if (i == leaderIndex || f.LinkMember != s.LinkGroup)
                 continue;
-            current_ = &f;
-            currentIndex_ = i;
+            core_.current_ = &f;
+            core_.currentIndex_ = i;
             f.Sel.Clear();
             DeleteAt(axis, p);
-            ValidateSheet(&f, mask);
+            core_.ValidateSheet(&f, mask);
         }
-        current_ = &s;
-        currentIndex_ = leaderIndex;
+        core_.current_ = &s;
+        core_.currentIndex_ = leaderIndex;
         --linkDepth_;
     }
 }
 
-void TTabCore::DeleteSelected(int axis)
+void TabTableView::DeleteSelected(int axis)
 {
-    if (!current_ || (axis != 0 && axis != 1))
+    if (!core_.current_ || (axis != 0 && axis != 1))
         return;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     const bool columns = axis == 1;
     CAxe &a = columns ? s.X : s.Y;
     CAxe &o = columns ? s.Y : s.X;
@@ -236,9 +236,9 @@ void TTabCore::DeleteSelected(int axis)
 
     // The marks that remain moved with the deletions: commit them again.
     sel.Remark();
-    sel.Commit(table_.tableHits_);
+    sel.Commit(tableHits_);
 
-    Change().BeginEndChange(DimFlag::None, changekind::Close);
-    if (redrawRequest_)
-        Render();
+    core_.Change().BeginEndChange(DimFlag::None, changekind::Close);
+    if (core_.redrawRequest_)
+        core_.Render();
 }

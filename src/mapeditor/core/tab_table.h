@@ -1,9 +1,10 @@
 // The table view of a map editor control: its hit grids (the shown cells
 // and heads, and every cell of the sheet), its layout inside the control,
 // the +/- buttons placed by the hovered item, scrolling and the table
-// cursor, and the table's mouse and keys, which the control's dispatch
-// hands it while the table is shown. It works over its control's sheets,
-// pointer, editor and redraw requests.
+// cursor, its texts, inserting and deleting rows and columns, and the
+// table's mouse and keys, which the control's dispatch hands it while the
+// table is shown. It works over its control's sheets, pointer, editor and
+// redraw requests.
 #pragma once
 
 #include "mapdata/hit_grid.h"
@@ -92,6 +93,16 @@ public:
     // preview in the work buffer is shown.
     std::vector<TabText> TableTexts(bool preview);
 
+    // Rows and columns of the current table (tab_insert.cpp); axis 0 rows
+    // (Y), 1 columns (X). A new one takes the means of its neighbours; a
+    // table that leads a link group repeats each change on its followers.
+    void InsertRowCol(int axis, int position);
+    void DeleteAt(int axis, int position);
+    void DeleteSelected(int axis);
+    // The row (axis 0) or column (axis 1) boundary nearest to the point the
+    // popup menu was opened at, in 0..Count (tab_commands.cpp).
+    int PopupInsertPosition(int axis) const;
+
 private:
     // The control places the view (LayoutControls) and its dispatch, live
     // cursor, popup and row and column commands reach the steps below.
@@ -115,4 +126,5 @@ private:
     TabTableLayout layout_;
     HitGrid tableHits_;
     HitGrid fullHitGrid_;
+    int linkDepth_ = 0; // nesting of link-group repeats (guards cyclic groups)
 };
