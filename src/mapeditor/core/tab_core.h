@@ -406,8 +406,10 @@ public:
     // The sheet's graphs show its cells as percents of its base table.
     static bool PercentDisplay(const CSheet *sheet);
 
-    // texts of the picture: each view lays its texts out here, in the font
-    // the measuring hooks above report, and draws them from these records.
+    // Texts of the picture, in the fonts the measuring hooks above report:
+    // the table view and the graphs lay theirs out with the two fitting steps
+    // below, the control its title, sheet tabs and zones; the drawing draws
+    // them from these records.
     // The largest font size from size down to 1 at which text fits into
     // width x height pixels.
     int FitFontSize(const QString &text, int size, bool bold, bool italic, int width, int height);

@@ -36,7 +36,6 @@ struct TabTableLayout {
     float RowHeight = 0.0f;
 };
 
-
 class TabTableView {
 public:
     explicit TabTableView(TTabCore &core) : core_(core) {}
@@ -104,8 +103,9 @@ public:
     int PopupInsertPosition(int axis) const;
 
 private:
-    // The control places the view (LayoutControls) and its dispatch, live
-    // cursor, popup and row and column commands reach the steps below.
+    // The control places the view and sizes it (LayoutControls, the
+    // constructor), its popup and title read the layout and the hits, and
+    // its dispatch and live cursor reach the steps below.
     friend class TTabCore;
 
     void BuildTableHitGrid();
