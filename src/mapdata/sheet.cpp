@@ -189,36 +189,36 @@ void CAxe::SelectStep(int span)
 
 CSheet::CSheet()
 {
-    X.MaxCount = X.Count = kMaxColumns;
-    Y.MaxCount = Y.Count = kMaxRows;
+    x_.MaxCount = x_.Count = kMaxColumns;
+    y_.MaxCount = y_.Count = kMaxRows;
 }
 
 CSheet::~CSheet() = default;
 
 void CSheet::AllocData()
 {
-    X.AllocValues(kMaxColumns, true);
-    Y.AllocValues(kMaxRows, true);
-    Data.AllocValues(kMaxCells, false);
-    if (Flags & SheetFlag::Percent) {
-        BaseValues.assign(size_t(kMaxCells), 0);
-        BaseX.assign(size_t(kMaxColumns), 0);
-        BaseY.assign(size_t(kMaxRows), 0);
-        BaseOnAxes.assign(size_t(kMaxCells), 0);
-        AbsValues.assign(size_t(kMaxCells), 0);
+    x_.AllocValues(kMaxColumns, true);
+    y_.AllocValues(kMaxRows, true);
+    data_.AllocValues(kMaxCells, false);
+    if (flags_ & SheetFlag::Percent) {
+        baseValues_.assign(size_t(kMaxCells), 0);
+        baseX_.assign(size_t(kMaxColumns), 0);
+        baseY_.assign(size_t(kMaxRows), 0);
+        baseOnAxes_.assign(size_t(kMaxCells), 0);
+        absValues_.assign(size_t(kMaxCells), 0);
     }
 }
 
 void CSheet::FreeData()
 {
-    X.FreeDragBuffers();
-    Y.FreeDragBuffers();
-    Data.FreeDragBuffers();
-    std::vector<int32_t>().swap(BaseX);
-    std::vector<int32_t>().swap(BaseY);
-    std::vector<int32_t>().swap(BaseValues);
-    std::vector<int32_t>().swap(BaseOnAxes);
-    std::vector<int32_t>().swap(AbsValues);
+    x_.FreeDragBuffers();
+    y_.FreeDragBuffers();
+    data_.FreeDragBuffers();
+    std::vector<int32_t>().swap(baseX_);
+    std::vector<int32_t>().swap(baseY_);
+    std::vector<int32_t>().swap(baseValues_);
+    std::vector<int32_t>().swap(baseOnAxes_);
+    std::vector<int32_t>().swap(absValues_);
 }
 
 void CSheet::ClampValues(CAxe &data, int columns, int rows)
@@ -266,54 +266,54 @@ void BaseInterval(const int32_t *points, int count, int value, int &i0, int &i1)
 
 void CSheet::ResampleBase()
 {
-    if (BaseValues.size() < size_t(kMaxCells) || BaseX.size() < size_t(kMaxColumns)
-        || BaseY.size() < size_t(kMaxRows) || BaseOnAxes.size() < size_t(kMaxCells))
+    if (baseValues_.size() < size_t(kMaxCells) || baseX_.size() < size_t(kMaxColumns)
+        || baseY_.size() < size_t(kMaxRows) || baseOnAxes_.size() < size_t(kMaxCells))
         return;
     // The base counts come from the pages and from files: a base without
     // points has nothing to resample.
-    const int bx = std::min(BaseXCount, kMaxColumns);
-    const int by = std::min(BaseYCount, kMaxRows);
+    const int bx = std::min(baseXCount_, kMaxColumns);
+    const int by = std::min(baseYCount_, kMaxRows);
     if (bx < 1 || by < 1)
         return;
-    const int cols = std::min(X.UsableCount(), kMaxColumns);
-    const int rows = std::min(Y.UsableCount(), kMaxRows);
+    const int cols = std::min(x_.UsableCount(), kMaxColumns);
+    const int rows = std::min(y_.UsableCount(), kMaxRows);
     for (int r = 0; r < rows; ++r) {
-        const int y = Y.Values[size_t(r)];
+        const int y = y_.Values[size_t(r)];
         int j0 = 0, j1 = 0;
-        BaseInterval(BaseY.data(), by, y, j0, j1);
+        BaseInterval(baseY_.data(), by, y, j0, j1);
         for (int c = 0; c < cols; ++c) {
-            const int x = X.Values[size_t(c)];
+            const int x = x_.Values[size_t(c)];
             int i0 = 0, i1 = 0;
-            BaseInterval(BaseX.data(), bx, x, i0, i1);
-            const int q00 = BaseValues[size_t(j0 * kRowStride + i0)];
-            const int q01 = BaseValues[size_t(j1 * kRowStride + i0)];
-            const int q10 = BaseValues[size_t(j0 * kRowStride + i1)];
-            const int q11 = BaseValues[size_t(j1 * kRowStride + i1)];
-            BaseOnAxes[size_t(r * kRowStride + c)] =
-                BilinearPoint(x, y, BaseX[size_t(i0)], BaseY[size_t(j0)], BaseX[size_t(i1)],
-                              BaseY[size_t(j1)], q00, q01, q10, q11);
+            BaseInterval(baseX_.data(), bx, x, i0, i1);
+            const int q00 = baseValues_[size_t(j0 * kRowStride + i0)];
+            const int q01 = baseValues_[size_t(j1 * kRowStride + i0)];
+            const int q10 = baseValues_[size_t(j0 * kRowStride + i1)];
+            const int q11 = baseValues_[size_t(j1 * kRowStride + i1)];
+            baseOnAxes_[size_t(r * kRowStride + c)] =
+                BilinearPoint(x, y, baseX_[size_t(i0)], baseY_[size_t(j0)], baseX_[size_t(i1)],
+                              baseY_[size_t(j1)], q00, q01, q10, q11);
         }
     }
 }
 
 void CSheet::PercentToValues()
 {
-    if (!(Flags & SheetFlag::Percent) || BaseOnAxes.size() < size_t(kMaxCells)
-        || AbsValues.size() < size_t(kMaxCells) || Data.Values.size() < size_t(kMaxCells))
+    if (!(flags_ & SheetFlag::Percent) || baseOnAxes_.size() < size_t(kMaxCells)
+        || absValues_.size() < size_t(kMaxCells) || data_.Values.size() < size_t(kMaxCells))
         return;
-    if (Mode == 0) {
-        std::copy(Data.Values.begin(), Data.Values.begin() + kMaxCells, AbsValues.begin());
+    if (mode_ == 0) {
+        std::copy(data_.Values.begin(), data_.Values.begin() + kMaxCells, absValues_.begin());
         return;
     }
     for (int i = 0; i < kMaxCells; ++i) {
-        int64_t b = BaseOnAxes[size_t(i)];
+        int64_t b = baseOnAxes_[size_t(i)];
         if (b == 0)
             b = 1;
-        const int64_t v = Data.Values[size_t(i)];
+        const int64_t v = data_.Values[size_t(i)];
         const int64_t p = v * b;
         const int64_t half = ((v < 0) != (b < 0)) && v != 0 ? -50 : 50;
         const int64_t r = (p + half) / 100;
-        AbsValues[size_t(i)] = int32_t(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(),
+        absValues_[size_t(i)] = int32_t(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(),
                                                            std::numeric_limits<int32_t>::max()));
     }
 }

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QImage;
@@ -119,7 +120,9 @@ private:
     StepEntry step_{};
 };
 
-// One table of a control.
+// One table of a control: its title and look, its X axis, Y axis and cells,
+// the selection, the live cursor and, on a percent table, the base table the
+// cells are a percentage of.
 class CSheet {
 public:
     CSheet();
@@ -127,36 +130,77 @@ public:
     CSheet(const CSheet &) = delete;
     CSheet &operator=(const CSheet &) = delete;
 
-    SheetFlags Flags;
-    int Enabled = 1;
-    int Hidden = 0;
-    QString Title; // English, at most 47 characters
-    int TabWidth = 0;
-    int TitleFontSize = 13;
-    int LabelFontSize = 12;
-    CAxe X;
-    CAxe Y;
-    CAxe Data; // cell of column c, row r at index r * 50 + c
-    int LiveColumn = -2;
-    int LiveRow = -2;
-    int LiveState = 0;
-    int LiveRowCoolant = 0;
-    int LiveRowAir = 0;
-    TSel Sel;
-    // Percent sheets (flag 0x10) only; empty otherwise.
-    std::vector<int32_t> BaseValues; // 1500, row stride 50, on the base's own axes
-    std::vector<int32_t> BaseX;      // 50
-    std::vector<int32_t> BaseY;      // 30
-    int BaseXCount = 0;
-    int BaseYCount = 0;
-    std::vector<int32_t> BaseOnAxes; // 1500: the base resampled onto this table's axes
-    std::vector<int32_t> AbsValues;  // 1500: absolute values of the percent cells
-    int Mode = 0;                    // 0 absolute cells, else percent of BaseOnAxes
-    int LinkGroup = 0;
-    int LinkMember = 0;
+    // What the table is and how its tab looks.
+    const SheetFlags &Flags() const { return flags_; }
+    void SetFlags(SheetFlags flags) { flags_ = flags; }
+    int Enabled() const { return enabled_; }
+    void SetEnabled(int enabled) { enabled_ = enabled; }
+    int Hidden() const { return hidden_; }
+    void SetHidden(int hidden) { hidden_ = hidden; }
+    const QString &Title() const { return title_; }
+    void SetTitle(const QString &title) { title_ = title; }
+    int TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int width) { tabWidth_ = width; }
+    int TitleFontSize() const { return titleFontSize_; }
+    void SetTitleFontSize(int size) { titleFontSize_ = size; }
+    int LabelFontSize() const { return labelFontSize_; }
+    void SetLabelFontSize(int size) { labelFontSize_ = size; }
 
-    // Allocates (zeroed) the arrays of the three dimensions and, with flag
-    // 0x10, the percent arrays.
+    // The three dimensions; the cell of column c, row r is Data().Values()[r * 50 + c].
+    CAxe &X() { return x_; }
+    const CAxe &X() const { return x_; }
+    CAxe &Y() { return y_; }
+    const CAxe &Y() const { return y_; }
+    CAxe &Data() { return data_; }
+    const CAxe &Data() const { return data_; }
+    TSel &Sel() { return sel_; }
+    const TSel &Sel() const { return sel_; }
+
+    // The live cursor: the column and row the unit works in (-2: none), its
+    // state (1: the unit works in this table alone, 2: in it and its partner
+    // table, 0 or -1: not shown) and the rows of the coolant and air
+    // corrections it also marks.
+    int LiveColumn() const { return liveColumn_; }
+    void SetLiveColumn(int column) { liveColumn_ = column; }
+    int LiveRow() const { return liveRow_; }
+    void SetLiveRow(int row) { liveRow_ = row; }
+    int LiveState() const { return liveState_; }
+    void SetLiveState(int state) { liveState_ = state; }
+    int LiveRowCoolant() const { return liveRowCoolant_; }
+    void SetLiveRowCoolant(int row) { liveRowCoolant_ = row; }
+    int LiveRowAir() const { return liveRowAir_; }
+    void SetLiveRowAir(int row) { liveRowAir_ = row; }
+
+    // Percent tables only (AllocData allocates them; empty otherwise): the
+    // base table on its own axes (1500 cells with a row stride of 50, 50 X
+    // and 30 Y points, of which the counts are used), the base resampled onto
+    // this table's axes and the absolute values of the percent cells.
+    std::span<int32_t> BaseValues() { return baseValues_; }
+    std::span<const int32_t> BaseValues() const { return baseValues_; }
+    std::span<int32_t> BaseX() { return baseX_; }
+    std::span<const int32_t> BaseX() const { return baseX_; }
+    std::span<int32_t> BaseY() { return baseY_; }
+    std::span<const int32_t> BaseY() const { return baseY_; }
+    int BaseXCount() const { return baseXCount_; }
+    void SetBaseXCount(int count) { baseXCount_ = count; }
+    int BaseYCount() const { return baseYCount_; }
+    void SetBaseYCount(int count) { baseYCount_ = count; }
+    std::span<int32_t> BaseOnAxes() { return baseOnAxes_; }
+    std::span<const int32_t> BaseOnAxes() const { return baseOnAxes_; }
+    std::span<int32_t> AbsValues() { return absValues_; }
+    std::span<const int32_t> AbsValues() const { return absValues_; }
+    // 0: the cells are absolute, else a percentage of BaseOnAxes.
+    int Mode() const { return mode_; }
+    void SetMode(int mode) { mode_ = mode; }
+
+    // Tables of one link group (not 0) repeat each other's edits.
+    int LinkGroup() const { return linkGroup_; }
+    void SetLinkGroup(int group) { linkGroup_ = group; }
+    int LinkMember() const { return linkMember_; }
+    void SetLinkMember(int member) { linkMember_ = member; }
+
+    // Allocates (zeroed) the arrays of the three dimensions and, on a
+    // percent table, the percent arrays.
     void AllocData();
     void FreeData();
 
@@ -170,4 +214,32 @@ public:
     void PercentToValues();
 
     int CellIndex(int column, int row) const { return row * kRowStride + column; }
+
+private:
+    SheetFlags flags_;
+    int enabled_ = 1;
+    int hidden_ = 0;
+    QString title_; // English, at most 47 characters
+    int tabWidth_ = 0;
+    int titleFontSize_ = 13;
+    int labelFontSize_ = 12;
+    CAxe x_;
+    CAxe y_;
+    CAxe data_;
+    int liveColumn_ = -2;
+    int liveRow_ = -2;
+    int liveState_ = 0;
+    int liveRowCoolant_ = 0;
+    int liveRowAir_ = 0;
+    TSel sel_;
+    std::vector<int32_t> baseValues_;
+    std::vector<int32_t> baseX_;
+    std::vector<int32_t> baseY_;
+    int baseXCount_ = 0;
+    int baseYCount_ = 0;
+    std::vector<int32_t> baseOnAxes_;
+    std::vector<int32_t> absValues_;
+    int mode_ = 0;
+    int linkGroup_ = 0;
+    int linkMember_ = 0;
 };

@@ -90,8 +90,8 @@ struct Plot2D {
     bool percent, rpm;
     int plotRight, plotTop;
     explicit Plot2D(TTabCore &t)
-        : tab(t), g(t.Graph()), sheet(*t.Current()), sel(sheet.Sel), horizontal(*g.HorizontalAxis()),
-          data(*g.DataAxis()), curveAxis(*g.CurveAxis()), flags(sheet.Flags),
+        : tab(t), g(t.Graph()), sheet(*t.Current()), sel(sheet.Sel()), horizontal(*g.HorizontalAxis()),
+          data(*g.DataAxis()), curveAxis(*g.CurveAxis()), flags(sheet.Flags()),
           points(std::clamp(horizontal.Count, 0, kStride)),
           curves(std::clamp(g.CurveCount(), 0, TTabGraph::kMaxCurves)), hs(g.Scales()[0]),
           vs(g.Scales()[1]), percent(TTabCore::PercentDisplay(&sheet)), rpm(IsRpm(&horizontal)),
@@ -281,14 +281,14 @@ LivePoint2D LivePointOf(const Plot2D &p)
     const CSheet &sheet = p.sheet;
     LivePoint2D live;
     live.Colour = p.tab.Colours()[9];
-    if ((p.flags & SheetFlag::LiveCursor) && sheet.LiveState > 0) {
-        int column = sheet.X.Collapsed ? 0 : sheet.LiveColumn;
-        int row = sheet.Y.Collapsed ? 0 : sheet.LiveRow;
-        if (&p.horizontal == &sheet.Y)
+    if ((p.flags & SheetFlag::LiveCursor) && sheet.LiveState() > 0) {
+        int column = sheet.X().Collapsed ? 0 : sheet.LiveColumn();
+        int row = sheet.Y().Collapsed ? 0 : sheet.LiveRow();
+        if (&p.horizontal == &sheet.Y())
             std::swap(column, row);
         live.Point = column;
         live.Curve = row;
-        live.Colour = sheet.LiveState == 2 ? p.tab.Colours()[10] : p.tab.Colours()[9];
+        live.Colour = sheet.LiveState() == 2 ? p.tab.Colours()[10] : p.tab.Colours()[9];
     }
     return live;
 }
@@ -301,7 +301,7 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
     const TTabGraph &g = p.g;
     const CSheet &sheet = p.sheet;
     const bool baseMarker = p.baseMarker();
-    const bool tempLive = (p.flags & SheetFlag::LiveCursor) && sheet.X.TextIds;
+    const bool tempLive = (p.flags & SheetFlag::LiveCursor) && sheet.X().TextIds;
     for (int c = 0; c < p.curves; ++c) {
         const bool active = c == g.ActiveCurve();
         const double raise = GraphCurveRaise(g, c);
@@ -311,11 +311,11 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
             ringPoint = live.Point;
         }
         if (tempLive && c == 0 && ValueAt(p.curveAxis, 0) == 10010) {
-            ringPoint = sheet.LiveRowCoolant;
+            ringPoint = sheet.LiveRowCoolant();
             ringColour = 0x00FF00;
         }
         if (tempLive && c == 1 && ValueAt(p.curveAxis, 1) == 10020) {
-            ringPoint = sheet.LiveRowAir;
+            ringPoint = sheet.LiveRowAir();
             ringColour = 0xFF0000;
         }
         for (int i = -1; i < p.points; ++i) {
@@ -406,7 +406,7 @@ void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
     const TTabCore &tab = p.tab;
     if (tab.ShownViews() == TabView::Graph2D && !(tab.CreateFlags() & CreateFlag::HotZones) &&
         tab.Glyphs()[12] != nullptr) {
-        const int n = p.sheet.Y.Collapsed ? 1 : std::min(p.sheet.Y.Count, tab.Table().VisibleRows());
+        const int n = p.sheet.Y().Collapsed ? 1 : std::min(p.sheet.Y().Count, tab.Table().VisibleRows());
         const TabTableLayout &layout = tab.Table().Layout();
         canvas.Draw(layout.TableLeft - 10, GraphTrunc(layout.CellsTop + n * double(layout.RowHeight) - 2),
                     *tab.Glyphs()[12]);

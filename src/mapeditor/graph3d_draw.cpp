@@ -224,7 +224,7 @@ void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &gr
     const CAxe &first = *g.FirstAxis();
     const CAxe &second = *g.SecondAxis();
     const CAxe &data = *g.DataAxis();
-    const bool firstIsX = &first == &sheet.X;
+    const bool firstIsX = &first == &sheet.X();
     auto sheetCell = [&](int i, int j) {
         const int ii = first.Collapsed ? first.CursorIndex : i;
         const int jj = second.Collapsed ? second.CursorIndex : j;
@@ -242,7 +242,7 @@ void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &gr
                 continue;
             const double v = size_t(cell) < data.Values.size() ? data.Values[size_t(cell)] : 0;
             V.At(i, j) = v - data.GraphLow;
-            grids.S.At(i, j) = sheet.Sel.CellFlags()[size_t(cell)];
+            grids.S.At(i, j) = sheet.Sel().CellFlags()[size_t(cell)];
         }
     for (int j = -2; j <= m; ++j) {
         V.At(n, j) = V.At(n - 1, j);
@@ -254,7 +254,7 @@ void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &gr
         V.At(i, -1) = V.At(i, 0);
         V.At(i, -2) = V.At(i, 0);
     }
-    if (sheet.Flags & SheetFlag::BaseAdvanceLine) {
+    if (sheet.Flags() & SheetFlag::BaseAdvanceLine) {
         const double base = double(tab.HostLines().BaseAdvance) - data.GraphLow;
         if (first.Name == QLatin1String("RPM") && !first.Collapsed)
             for (int j = -2; j <= m; ++j)
@@ -278,15 +278,15 @@ LiveCell3D LiveCellOf(const TTabCore &tab, const CSheet &sheet)
     const CAxe &data = *tab.Graph().DataAxis();
     LiveCell3D live;
     live.Colour = tab.Colours()[9];
-    if ((sheet.Flags & SheetFlag::LiveCursor) && sheet.LiveState > 0) {
-        live.Col = sheet.X.Collapsed ? sheet.X.CursorIndex : (sheet.LiveColumn == -1 ? -2 : sheet.LiveColumn);
-        live.Row = sheet.Y.Collapsed ? sheet.Y.CursorIndex : sheet.LiveRow;
-        live.Colour = sheet.LiveState == 2 ? tab.Colours()[10] : tab.Colours()[9];
+    if ((sheet.Flags() & SheetFlag::LiveCursor) && sheet.LiveState() > 0) {
+        live.Col = sheet.X().Collapsed ? sheet.X().CursorIndex : (sheet.LiveColumn() == -1 ? -2 : sheet.LiveColumn());
+        live.Row = sheet.Y().Collapsed ? sheet.Y().CursorIndex : sheet.LiveRow();
+        live.Colour = sheet.LiveState() == 2 ? tab.Colours()[10] : tab.Colours()[9];
         if (live.Col >= 0 && live.Col < kMaxColumns && live.Row >= 0 && live.Row < kMaxRows) {
             const size_t cell = size_t(live.Row * kRowStride + live.Col);
             live.Value = cell < data.Values.size() ? data.Values[cell] : 0;
         }
-        if (tab.Graph().FirstAxis() != &sheet.X)
+        if (tab.Graph().FirstAxis() != &sheet.X())
             std::swap(live.Col, live.Row);
     }
     return live;
@@ -311,7 +311,7 @@ void DrawCornerLabels(TTabCore &tab, TCanvas &canvas, const CSheet &sheet, const
     QString text[4];
     for (int k = 0; k < 4; ++k) {
         const SurfaceCorner &c = corners[k];
-        visible[k] = ValueLabelVisible(g.ValueLabelMode(), c.col, c.row, c.flags, sheet.Sel.SelCount(),
+        visible[k] = ValueLabelVisible(g.ValueLabelMode(), c.col, c.row, c.flags, sheet.Sel().SelCount(),
                                        *g.FirstAxis(), *g.SecondAxis(), data, live.Col, live.Row, sheet);
         if (visible[k])
             text[k] = FormatNumber(GraphTrunc((data.GraphLow + c.v) / quantum), scale * quantum);
@@ -554,7 +554,7 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer)
 
     const int n = std::clamp(g.FirstAxis()->Count, 0, TTabGraph::kCurveStride);
     const int m = std::clamp(g.SecondAxis()->Count, 0, TTabGraph::kCurveStride);
-    const bool baseStrip = (sheet.Flags & SheetFlag::BaseAdvanceLine) != 0;
+    const bool baseStrip = (sheet.Flags() & SheetFlag::BaseAdvanceLine) != 0;
     const AxisPositions P = PositionsOf(*g.FirstAxis(), n, baseStrip);
     const AxisPositions Q = PositionsOf(*g.SecondAxis(), m, baseStrip);
     SurfaceGrids grids{EdgeGrid<double>(n, m), EdgeGrid<int>(n, m)};

@@ -367,9 +367,9 @@ void TTab::DrawHotZones(TCanvas &canvas)
             DrawSolidRect(canvas, r - 2, b - 2, 5, 5, 0x000000);
         } else {
             TColor ring = 0x000000;
-            if (Current() && Current()->LiveState == 1)
+            if (Current() && Current()->LiveState() == 1)
                 ring = Colours()[9];
-            else if (Current() && Current()->LiveState == 2)
+            else if (Current() && Current()->LiveState() == 2)
                 ring = Colours()[10];
             DrawShadeFrame(canvas, z3.Left() - 7, z3.Top() - 5, z3.Right() + 7 - (z3.Left() - 7),
                            z4.Bottom() + 5 - (z3.Top() - 5), ring);
@@ -424,10 +424,10 @@ void TTab::DrawSheetTabs(TCanvas &canvas)
     canvas.LineTo(w, 0);
     int prev = -1, next = -1;
     for (int i = 0; i < CurrentIndex(); ++i)
-        if (!Sheet(std::size_t(i)).Hidden)
+        if (!Sheet(std::size_t(i)).Hidden())
             prev = i;
     for (int i = CurrentIndex() + 1; i < SheetCount(); ++i)
-        if (!Sheet(std::size_t(i)).Hidden) {
+        if (!Sheet(std::size_t(i)).Hidden()) {
             next = i;
             break;
         }
@@ -477,8 +477,8 @@ void TTab::DrawTitleLine(TCanvas &canvas)
     const CSheet &s = Sheet(0);
     const int x = (Table().VisibleColumns() * Table().Layout().ColumnWidth < 200.0) ? 0 : 10;
     const int y = 5;
-    if (s.Flags & SheetFlag::EnableBox) {
-        const QImage *box = s.Enabled ? Glyphs()[10] : Glyphs()[9];
+    if (s.Flags() & SheetFlag::EnableBox) {
+        const QImage *box = s.Enabled() ? Glyphs()[10] : Glyphs()[9];
         if (box)
             canvas.Draw(x + 3, y + 4, *box);
     }
@@ -504,7 +504,7 @@ void TTab::Render()
         canvas.SetPenColour(Color());
         canvas.SetBrushColour(Color());
         canvas.Rectangle(0, 0, OffScreen().width(), OffScreen().height());
-        if (Current() && Current()->Enabled) {
+        if (Current() && Current()->Enabled()) {
             if (ShownViews() & TabView::Table)
                 DrawTable(*this, canvas);
             UseSheetAxes();
@@ -525,7 +525,7 @@ void TTab::Render()
         }
         DrawSheetTabs(canvas);
         DrawTitleLine(canvas);
-        if (Current() && Current()->Enabled)
+        if (Current() && Current()->Enabled())
             DrawHotZones(canvas);
     }
     SetRendering(0);

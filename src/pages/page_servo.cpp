@@ -65,9 +65,9 @@ void ServoPage::Build()
 void ServoPage::SetServoTableColours()
 {
     if (CSheet *s = Record().ServoTable) {
-        s->X.Colour = kMapColour;
-        s->Y.Colour = kMapColour;
-        s->Data.Colour = kMapColour;
+        s->X().Colour = kMapColour;
+        s->Y().Colour = kMapColour;
+        s->Data().Colour = kMapColour;
     }
 }
 
@@ -94,7 +94,7 @@ void ServoPage::MapChanged(TTab *tab)
     if (!tab || tab != Pages.TabServo || !tab->Current())
         return;
     const CSheet &s = *tab->Current();
-    const bool enabled = s.Enabled != 0;
+    const bool enabled = s.Enabled() != 0;
     if (CheckBoxServoEnable->isChecked() != enabled) {
         CheckBoxServoEnable->setChecked(enabled);
         ServoEnableClick(CheckBoxServoEnable); // finds both equal
@@ -102,9 +102,9 @@ void ServoPage::MapChanged(TTab *tab)
     ParamRecord &rec = Record();
     rec.ServoEnabled = enabled ? 1 : 0;
     int axes = 0;
-    if (s.Y.Collapsed)
+    if (s.Y().Collapsed)
         axes = 1;
-    if (s.X.Collapsed)
+    if (s.X().Collapsed)
         axes = 2;
     rec.ServoAxes = axes;
     RecordToPage();
@@ -117,8 +117,8 @@ void ServoPage::ServoEnableClick(QObject *sender)
     TTab *tab = Pages.TabServo;
     if (!tab || !tab->Current())
         return;
-    if (CheckBoxServoEnable->isChecked() != (tab->Current()->Enabled != 0))
+    if (CheckBoxServoEnable->isChecked() != (tab->Current()->Enabled() != 0))
         tab->DoCommand(19);
-    if (tab->Current()->Enabled && Pages.PageControl()->currentIndex() == PgServo)
+    if (tab->Current()->Enabled() && Pages.PageControl()->currentIndex() == PgServo)
         tab->setFocus();
 }

@@ -195,9 +195,9 @@ void TuningPage::Build()
                                          .FullRange3D = true});
     tab->Table().SetVisibleCells(5, 10);
     CSheet *table = &tab->Sheet(size_t(t));
-    table->TitleFontSize = 9;
+    table->SetTitleFontSize(9);
     for (int r = 0; r < 5; ++r)
-        table->Y.Values[size_t(r)] = kTpsPoints[r];
+        table->Y().Values[size_t(r)] = kTpsPoints[r];
     Record().LambdaTargetTable = table;
     tab->ValidateSheet(table, DimFlag::AllMoved);
     tab->SelectTable(0);

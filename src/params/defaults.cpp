@@ -36,11 +36,11 @@ void FillBytes(DeviceImage &img, int offset, int count, int value)
 // (BaseOnAxes, tenths of the image unit).
 void InjMapFromBase(DeviceImage &img, int wordBase, const CSheet *sheet)
 {
-    if (!sheet || sheet->BaseOnAxes.size() < std::size_t(kMaxCells))
+    if (!sheet || sheet->BaseOnAxes().size() < std::size_t(kMaxCells))
         return;
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 15; ++c)
-            img.SetWord(wordBase + r * 15 + c, LowWord(sheet->BaseOnAxes[r * kRowStride + c] / 10));
+            img.SetWord(wordBase + r * 15 + c, LowWord(sheet->BaseOnAxes()[r * kRowStride + c] / 10));
 }
 
 void MakeDefaultInjMap(ParamSet &set, int k, const std::array<int, 100> &table)

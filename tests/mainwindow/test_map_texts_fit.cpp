@@ -81,7 +81,7 @@ std::vector<TabText> ShownTexts(TTab &tab)
     if (tab.TitleText(title))
         texts.push_back(title);
     add(tab.SheetTabTexts());
-    if (!tab.Current() || !tab.Current()->Enabled)
+    if (!tab.Current() || !tab.Current()->Enabled())
         return texts;
     add(tab.ZoneTexts());
     if (tab.ShownViews() & 1)
@@ -189,8 +189,8 @@ double InkContrast(const QImage &picture, const TRect &box)
 void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::string> &offences)
 {
     CSheet &s = *tab.Current();
-    const int state = s.LiveState, liveColumn = s.LiveColumn, liveRow = s.LiveRow;
-    s.LiveState = 0;
+    const int state = s.LiveState(), liveColumn = s.LiveColumn(), liveRow = s.LiveRow();
+    s.SetLiveState(0);
     tab.Render();
     const QImage still = tab.OffScreen().copy();
     const std::vector<TabText> texts = tab.Table().TableTexts(false);
@@ -211,17 +211,17 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
         }
     }
     if (column < 0)
-        column = s.X.Collapsed ? s.X.CursorIndex : s.X.FirstVisible;
+        column = s.X().Collapsed ? s.X().CursorIndex : s.X().FirstVisible;
     if (row < 0)
-        row = s.Y.Collapsed ? s.Y.CursorIndex : s.Y.FirstVisible;
-    s.LiveState = 1;
-    s.LiveColumn = column;
-    s.LiveRow = row;
+        row = s.Y().Collapsed ? s.Y().CursorIndex : s.Y().FirstVisible;
+    s.SetLiveState(1);
+    s.SetLiveColumn(column);
+    s.SetLiveRow(row);
     tab.Render();
     const QImage live = tab.OffScreen().copy();
-    s.LiveState = state;
-    s.LiveColumn = liveColumn;
-    s.LiveRow = liveRow;
+    s.SetLiveState(state);
+    s.SetLiveColumn(liveColumn);
+    s.SetLiveRow(liveRow);
     for (const TabText &t : texts) {
         const bool ringed = (t.Kind == tabtext::Cell && t.Column == column && t.Row == row) ||
                             (t.Kind == tabtext::XHead && t.Column == column) ||
@@ -307,13 +307,13 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
             const int sheetBefore = tab.CurrentIndex();
             const TabViews viewBefore = tab.ViewMode();
             for (int k = 0; k < tab.SheetCount(); ++k) {
-                if (tab.Sheet(size_t(k)).Hidden)
+                if (tab.Sheet(size_t(k)).Hidden())
                     continue;
                 tab.SelectTable(k);
                 // A table switched off shows nothing; its texts are looked at
                 // as they would be when it is switched on.
-                const int enabled = tab.Current()->Enabled;
-                tab.Current()->Enabled = 1;
+                const int enabled = tab.Current()->Enabled();
+                tab.Current()->SetEnabled(1);
                 for (const View &view : kViews) {
                     const CreateFlag flag =
                         view.mask == TabView::Table
@@ -327,7 +327,7 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                         tab.DoCommand(view.preset);
                     tab.Render();
                     const std::string where = name.toStdString() + " table " + std::to_string(k) + " \"" +
-                                              tab.Current()->Title.toStdString() + "\", " + view.name + ", " +
+                                              tab.Current()->Title().toStdString() + "\", " + view.name + ", " +
                                               kLanguages[language];
                     Check(where, tab, ShownTexts(tab), offences);
                     if (view.mask == TabView::Table)
@@ -342,7 +342,7 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                 // Back to the second iso view.
                 if (tab.CreateFlags() & CreateFlag::Graph3D)
                     tab.DoCommand(18);
-                tab.Current()->Enabled = enabled;
+                tab.Current()->SetEnabled(enabled);
             }
             tab.SelectTable(sheetBefore);
             tab.SetViewMode(viewBefore);

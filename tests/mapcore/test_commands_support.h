@@ -82,7 +82,7 @@ struct MessageRecorder {
 
 inline void SelectCells(TTabCore &tab, int c0, int r0, int c1, int r1)
 {
-    TSel &sel = tab.Current()->Sel;
+    TSel &sel = tab.Current()->Sel();
     sel.Clear();
     sel.SetKind(TSel::KindCells);
     for (int r = r0; r <= r1; ++r)
@@ -95,7 +95,7 @@ inline void SelectCells(TTabCore &tab, int c0, int r0, int c1, int r1)
 // Selects the listed cells (column, row pairs).
 inline void SelectCellList(TTabCore &tab, const std::vector<std::pair<int, int>> &cells)
 {
-    TSel &sel = tab.Current()->Sel;
+    TSel &sel = tab.Current()->Sel();
     sel.Clear();
     sel.SetKind(TSel::KindCells);
     for (auto [c, r] : cells)
@@ -106,7 +106,7 @@ inline void SelectCellList(TTabCore &tab, const std::vector<std::pair<int, int>>
 
 inline void SelectAxis(TTabCore &tab, bool xs, int first, int last)
 {
-    TSel &sel = tab.Current()->Sel;
+    TSel &sel = tab.Current()->Sel();
     sel.Clear();
     sel.SetKind(xs ? TSel::KindX : TSel::KindY);
     for (int i = first; i <= last; ++i)
@@ -117,7 +117,7 @@ inline void SelectAxis(TTabCore &tab, bool xs, int first, int last)
 
 inline int32_t &Cell(TTabCore &tab, int c, int r)
 {
-    return tab.Current()->Data.Values[size_t(r * 50 + c)];
+    return tab.Current()->Data().Values[size_t(r * 50 + c)];
 }
 
 // Runs ticks until a pending change has ended.
@@ -133,7 +133,7 @@ inline void AllowGrowth(TTabCore &tab)
 {
     for (int i = 0; i < TTabCore::kMaxSheets; ++i) {
         CSheet &s = tab.Sheet(i);
-        s.X.MaxCount = 50;
-        s.Y.MaxCount = 30;
+        s.X().MaxCount = 50;
+        s.Y().MaxCount = 30;
     }
 }

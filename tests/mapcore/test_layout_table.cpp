@@ -48,9 +48,9 @@ TEST(LayoutTable, ScrollBarsAndScrollPositions)
     EXPECT_EQ(tab->Zones().HScroll().Top(), int(80 + 10 * 29.3f + 1.0));
     EXPECT_EQ(tab->Zones().HScroll().Bottom(), tab->Zones().HScroll().Top() + 15);
 
-    tab->Current()->X.FirstVisible = 10;
+    tab->Current()->X().FirstVisible = 10;
     tab->Table().LayoutTable();
-    EXPECT_EQ(tab->Current()->X.FirstVisible, 5);
+    EXPECT_EQ(tab->Current()->X().FirstVisible, 5);
     EXPECT_EQ(tab->Zones().HScroll().Position(), 5);
 
     // The hit grid of the shown part starts at the first shown column.
@@ -61,22 +61,22 @@ TEST(LayoutTable, ScrollBarsAndScrollPositions)
     EXPECT_EQ(tab->Table().TableHits().Cell(0, 0).Left, 65535) << "scrolled-out cells are not laid out";
     EXPECT_NE(tab->Table().FullHitGrid().Cell(0, 0).Left, 65535);
 
-    tab->Current()->X.FirstVisible = 0;
+    tab->Current()->X().FirstVisible = 0;
     tab->Table().LayoutTable();
     tab->Table().ScrollBy(5, 0);
-    EXPECT_EQ(tab->Current()->X.FirstVisible, 5);
+    EXPECT_EQ(tab->Current()->X().FirstVisible, 5);
     tab->Table().ScrollBy(5, 0);
-    EXPECT_EQ(tab->Current()->X.FirstVisible, 5) << "cut to count - shown";
+    EXPECT_EQ(tab->Current()->X().FirstVisible, 5) << "cut to count - shown";
     tab->Table().ScrollBy(-50, 3);
-    EXPECT_EQ(tab->Current()->X.FirstVisible, 0);
-    EXPECT_EQ(tab->Current()->Y.FirstVisible, 0) << "all rows are shown";
+    EXPECT_EQ(tab->Current()->X().FirstVisible, 0);
+    EXPECT_EQ(tab->Current()->Y().FirstVisible, 0) << "all rows are shown";
 }
 
 TEST(LayoutTable, ScrollByOnEighteenColumns)
 {
     auto tab = MakeTab({18, 10});
     tab->Table().ScrollBy(5, 0);
-    EXPECT_EQ(tab->Current()->X.FirstVisible, 3);
+    EXPECT_EQ(tab->Current()->X().FirstVisible, 3);
     EXPECT_TRUE(tab->RedrawRequest() & 1);
 }
 
@@ -88,9 +88,9 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
     for (const Case k : {Case{-3, 4}, Case{-2, 8}, Case{12, 8}, Case{-1, 0}, Case{3, 3}}) {
         SCOPED_TRACE(k.start);
         auto tab = MakeTab({9, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, true, false});
-        tab->Current()->X.CursorStart = k.start;
+        tab->Current()->X().CursorStart = k.start;
         tab->Table().LayoutTable();
-        EXPECT_EQ(tab->Current()->X.CursorIndex, k.expected);
+        EXPECT_EQ(tab->Current()->X().CursorIndex, k.expected);
         // The cells of the single shown column are those of the cursor point.
         int c = 0, r = 0;
         const TabTableLayout &layout = tab->Table().Layout();
@@ -103,7 +103,7 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
 TEST(LayoutTable, CollapsedYAxisHitGridHoldsOneRow)
 {
     auto tab = MakeTab({15, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, false, true});
-    tab->Current()->Y.CursorStart = 4;
+    tab->Current()->Y().CursorStart = 4;
     tab->Table().LayoutTable();
     for (int j = 0; j < 10; ++j)
         for (int i = 0; i < 15; ++i) {
@@ -154,14 +154,14 @@ TEST(LayoutTable, SheetTabsPushTheZoneRowDown)
     auto tab = std::make_unique<TestTab>(640, 400, CreateFlag::AllViews, 96);
     tab->AddTable("A", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
     tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
-    tab->Sheet(0).TabWidth = 200;
-    tab->Sheet(1).TabWidth = 200;
+    tab->Sheet(0).SetTabWidth(200);
+    tab->Sheet(1).SetTabWidth(200);
     tab->SelectTable(0);
     EXPECT_EQ(tab->Table().Layout().MarginTop, 56);
     EXPECT_EQ(tab->Zones().Zone(0).Top(), 25);
 
-    tab->Sheet(0).TabWidth = 20;
-    tab->Sheet(1).TabWidth = 20;
+    tab->Sheet(0).SetTabWidth(20);
+    tab->Sheet(1).SetTabWidth(20);
     tab->LayoutControls();
     EXPECT_EQ(tab->Table().Layout().MarginTop, 36);
     EXPECT_EQ(tab->Zones().Zone(0).Top(), 5);
@@ -174,10 +174,10 @@ TEST(LayoutTable, SheetTabBoxesSkipHiddenSheetsAndWidenTheCurrentOne)
     EXPECT_TRUE(SheetTabBoxes(*tab).empty()) << "one sheet shows no tabs";
     tab->AddTable("B", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
     tab->AddTable("C", "RPM", "TPS", "Adv", 15, 10, SheetFlag::LiveCursor);
-    tab->Sheet(0).TabWidth = 40;
-    tab->Sheet(1).TabWidth = 50;
-    tab->Sheet(2).TabWidth = 60;
-    tab->Sheet(1).Hidden = 1;
+    tab->Sheet(0).SetTabWidth(40);
+    tab->Sheet(1).SetTabWidth(50);
+    tab->Sheet(2).SetTabWidth(60);
+    tab->Sheet(1).SetHidden(1);
     tab->SelectTable(2);
 
     const std::vector<SheetTabBox> boxes = SheetTabBoxes(*tab);
@@ -275,21 +275,21 @@ TEST(LayoutTable, CornerButtonsFollowTheSelection)
     auto tab = MakeTab({15, 10, CreateFlag::AllViews, SheetFlag::None});
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 0);
     EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 0);
-    tab->Current()->Sel.SelectOne(tab->Table().TableHits(), 2, 2);
+    tab->Current()->Sel().SelectOne(tab->Table().TableHits(), 2, 2);
     tab->Zones().UpdateCornerButtons(1);
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 1);
     EXPECT_EQ(tab->Zones().Zone(4).Enabled(), 1);
     EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 1);
     EXPECT_EQ(tab->Zones().StepsSelection(), 1);
 
-    tab->Current()->Data.Editable = 0;
+    tab->Current()->Data().Editable = 0;
     tab->Zones().UpdateCornerButtons(1);
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 0) << "a locked selection cannot be stepped";
     EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 1) << "but it can be copied";
 
-    tab->Current()->Sel.Clear();
-    tab->Current()->Flags = SheetFlag::LiveCursor;
-    tab->Current()->LiveState = 1;
+    tab->Current()->Sel().Clear();
+    tab->Current()->SetFlags(SheetFlag::LiveCursor);
+    tab->Current()->SetLiveState(1);
     tab->Zones().UpdateCornerButtons(1);
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 1) << "live cursor sheets step the live cell";
 }

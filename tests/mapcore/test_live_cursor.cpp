@@ -34,33 +34,33 @@ struct LiveTab {
 TEST(LiveCursor, AxisIndexByMidpoints)
 {
     LiveTab t(SheetFlag::LiveCursor);
-    SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
+    SetAxis(t.s().X(), "RPM", 100.0, {10, 20, 30});
     struct Case {
         int rpm, want;
     };
     for (const Case &c : {Case{2500, 2}, Case{2449, 1}, Case{1000, 0}, Case{1449, 0}, Case{1499, 1},
                           Case{1500, 1}, Case{9000, 2}, Case{500, 0}}) {
         t.Live(&TabLiveValues::Rpm, c.rpm);
-        EXPECT_EQ(t.tab.LiveAxisIndex(&t.s().X), c.want) << c.rpm;
+        EXPECT_EQ(t.tab.LiveAxisIndex(&t.s().X()), c.want) << c.rpm;
     }
 }
 
 TEST(LiveCursor, AxisIndexBelowFirstPoint)
 {
     LiveTab base(SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine);
-    SetAxis(base.s().X, "RPM", 100.0, {10, 20, 30});
+    SetAxis(base.s().X(), "RPM", 100.0, {10, 20, 30});
     base.Live(&TabLiveValues::Rpm, 500);
-    EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().X), -1);
+    EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().X()), -1);
     // A throttle axis below its first point of the same table: row 0.
-    SetAxis(base.s().Y, "TPS", 1.0, {5, 10, 20});
+    SetAxis(base.s().Y(), "TPS", 1.0, {5, 10, 20});
     base.Live(&TabLiveValues::Tps, 2);
-    EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().Y), 0);
+    EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().Y()), 0);
 }
 
 TEST(LiveCursor, AxisIndexMissingAndCodes)
 {
     LiveTab t(SheetFlag::LiveCursor);
-    CAxe &a = t.s().Y;
+    CAxe &a = t.s().Y();
     SetAxis(a, "TPS", 1.0, {0, 10, 20});
     t.Live(&TabLiveValues::Tps, 12);
     EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
@@ -104,39 +104,39 @@ TEST(LiveCursor, AxisIndexMissingAndCodes)
 TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
 {
     LiveTab t(SheetFlag::LiveCursor);
-    SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
+    SetAxis(t.s().X(), "RPM", 100.0, {10, 20, 30});
     t.Live(&TabLiveValues::Rpm, 2000);
     t.Live(&TabLiveValues::PrevRpm, 2000);
     t.tab.SetViewMode(TabView::Graph2D);
     t.tab.Graph().ComputeGraphScales(); // the 2-D graph runs over X
-    ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().X);
+    ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().X());
     t.tab.ClearRedrawRequest();
-    t.tab.LiveAxisIndex(&t.s().X);
+    t.tab.LiveAxisIndex(&t.s().X());
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 0);
     t.Live(&TabLiveValues::Rpm, 2100);
-    t.tab.LiveAxisIndex(&t.s().X);
+    t.tab.LiveAxisIndex(&t.s().X());
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
     // Over Y, X is not the graph's horizontal axis.
-    t.s().Flags |= SheetFlag::GraphOverY;
+    t.s().SetFlags(t.s().Flags() | SheetFlag::GraphOverY);
     t.tab.TakeSheetAxes();
     t.tab.Graph().ComputeGraphScales();
-    ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().Y);
+    ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().Y());
     t.tab.ClearRedrawRequest();
-    t.tab.LiveAxisIndex(&t.s().X);
+    t.tab.LiveAxisIndex(&t.s().X());
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 0);
 }
 
 TEST(LiveCursor, PositionOnRpmTable)
 {
     LiveTab t(SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine);
-    SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
-    SetAxis(t.s().Y, "TPS", 1.0, {0, 50, 100});
+    SetAxis(t.s().X(), "RPM", 100.0, {10, 20, 30});
+    SetAxis(t.s().Y(), "TPS", 1.0, {0, 50, 100});
     t.Live(&TabLiveValues::Rpm, 2500);
     t.Live(&TabLiveValues::Tps, 60);
     t.tab.UpdateLivePosition();
-    EXPECT_EQ(t.s().LiveState, 1);
-    EXPECT_EQ(t.s().LiveColumn, 2);
-    EXPECT_EQ(t.s().LiveRow, 1);
+    EXPECT_EQ(t.s().LiveState(), 1);
+    EXPECT_EQ(t.s().LiveColumn(), 2);
+    EXPECT_EQ(t.s().LiveRow(), 1);
     EXPECT_EQ(t.tab.Live().PrevRpm, 2500);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
 
@@ -148,38 +148,38 @@ TEST(LiveCursor, PositionOnRpmTable)
     // Below the first point of a base-advance table.
     t.Live(&TabLiveValues::Rpm, 800);
     t.tab.UpdateLivePosition();
-    EXPECT_EQ(t.s().LiveColumn, -1);
-    EXPECT_EQ(t.s().LiveState, 1);
+    EXPECT_EQ(t.s().LiveColumn(), -1);
+    EXPECT_EQ(t.s().LiveState(), 1);
 
     // A stopped engine hides the cursor.
     t.Live(&TabLiveValues::Rpm, 0);
     t.tab.UpdateLivePosition();
-    EXPECT_EQ(t.s().LiveState, 0);
+    EXPECT_EQ(t.s().LiveState(), 0);
 
     // Throttle not valid: no row on an axis in use, so no cursor.
     t.Live(&TabLiveValues::Rpm, 2500);
     t.Live(&TabLiveValues::Missing, livemissing::Tps);
     t.tab.UpdateLivePosition();
-    EXPECT_EQ(t.s().LiveState, 0);
-    EXPECT_EQ(t.s().LiveRow, -2);
+    EXPECT_EQ(t.s().LiveState(), 0);
+    EXPECT_EQ(t.s().LiveRow(), -2);
 
     // ... unless the throttle axis is collapsed: its cursor point stands in.
-    t.s().Y.Collapsed = 1;
-    t.s().Y.CursorIndex = 2;
+    t.s().Y().Collapsed = 1;
+    t.s().Y().CursorIndex = 2;
     t.tab.UpdateLivePosition();
-    EXPECT_EQ(t.s().LiveState, 1);
-    EXPECT_EQ(t.s().LiveRow, 2);
+    EXPECT_EQ(t.s().LiveState(), 1);
+    EXPECT_EQ(t.s().LiveRow(), 2);
 }
 
 TEST(LiveCursor, TableWithoutLiveFlagHasNoCursor)
 {
     LiveTab t(SheetFlag::None);
-    SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
-    t.s().LiveState = 1; // left from before
+    SetAxis(t.s().X(), "RPM", 100.0, {10, 20, 30});
+    t.s().SetLiveState(1); // left from before
     t.Live(&TabLiveValues::Rpm, 2000);
     t.tab.UpdateLivePosition();
-    EXPECT_EQ(t.s().LiveState, 0);
-    EXPECT_EQ(t.s().LiveColumn, -2);
+    EXPECT_EQ(t.s().LiveState(), 0);
+    EXPECT_EQ(t.s().LiveColumn(), -2);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
 }
 
@@ -192,13 +192,13 @@ TEST(LiveCursor, InjectionBlendStates)
     for (const Case &c : {Case{"TPS", 0, -1}, Case{"TPS", 40, 2}, Case{"TPS", 100, 1},
                           Case{"IAP", 100, -1}, Case{"IAP", 40, 2}, Case{"IAP", 0, 1}}) {
         LiveTab t(SheetFlag::LiveCursor);
-        SetAxis(t.s().X, "RPM", 100.0, {10, 20, 30});
-        SetAxis(t.s().Y, c.yCode, 1.0, {0, 50, 100});
-        t.s().Data.Code = "INJ";
+        SetAxis(t.s().X(), "RPM", 100.0, {10, 20, 30});
+        SetAxis(t.s().Y(), c.yCode, 1.0, {0, 50, 100});
+        t.s().Data().Code = "INJ";
         t.Live(&TabLiveValues::Rpm, 2000);
         t.Live(&TabLiveValues::TpsShare, c.share);
         t.tab.UpdateLivePosition();
-        EXPECT_EQ(t.s().LiveState, c.want) << c.yCode << " " << c.share;
+        EXPECT_EQ(t.s().LiveState(), c.want) << c.yCode << " " << c.share;
     }
 }
 
@@ -206,26 +206,26 @@ TEST(LiveCursor, TemperatureTableRows)
 {
     LiveTab t(SheetFlag::None);
     CSheet &s = t.s();
-    s.X.TextIds = 1;
-    s.X.Count = 2;
-    s.X.Values[0] = 10010;
-    s.X.Values[1] = 10020;
-    SetAxis(s.Y, "", 1.0, {-20, 0, 20, 40, 60});
+    s.X().TextIds = 1;
+    s.X().Count = 2;
+    s.X().Values[0] = 10010;
+    s.X().Values[1] = 10020;
+    SetAxis(s.Y(), "", 1.0, {-20, 0, 20, 40, 60});
     t.Live(&TabLiveValues::CoolantTemp, 100); // above the last midpoint
     t.Live(&TabLiveValues::AirTemp, -30);     // below the first point
     t.tab.UpdateLivePosition();
-    EXPECT_EQ(s.LiveRowCoolant, 4);
-    EXPECT_EQ(s.LiveRowAir, 0);
+    EXPECT_EQ(s.LiveRowCoolant(), 4);
+    EXPECT_EQ(s.LiveRowAir(), 0);
     EXPECT_EQ(t.tab.Live().PrevCoolantTemp, 100);
     EXPECT_EQ(t.tab.Live().PrevAirTemp, -30);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
 
     t.Live(&TabLiveValues::AirTemp, 15);
     t.tab.UpdateLivePosition();
-    EXPECT_EQ(s.LiveRowAir, 2);
+    EXPECT_EQ(s.LiveRowAir(), 2);
 
     t.Live(&TabLiveValues::Missing, livemissing::All);
     t.tab.UpdateLivePosition();
-    EXPECT_EQ(s.LiveRowCoolant, -1);
-    EXPECT_EQ(s.LiveRowAir, -1);
+    EXPECT_EQ(s.LiveRowCoolant(), -1);
+    EXPECT_EQ(s.LiveRowAir(), -1);
 }

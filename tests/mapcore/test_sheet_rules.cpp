@@ -75,23 +75,23 @@ TEST(TabCore, AddTableCapsCountsAndRefusesNinth)
     TTabCore tab(400, 300, CreateFlag::AllViews);
     EXPECT_EQ(tab.AddTable("Advance", "RPM", "TPS", "Advance", 60, 40, SheetFlag::LiveCursor), 0);
     const CSheet &s = tab.Sheet(0);
-    EXPECT_EQ(s.X.MaxCount, 50);
-    EXPECT_EQ(s.X.Count, 50);
-    EXPECT_EQ(s.Y.MaxCount, 30);
-    EXPECT_EQ(s.Y.Count, 30);
-    EXPECT_EQ(s.X.ShowUnit, 1);
-    EXPECT_EQ(s.Y.ShowUnit, 1);
-    EXPECT_EQ(s.Data.ShowUnit, 0);
-    EXPECT_EQ(s.X.Values.size(), 50u);
-    EXPECT_EQ(s.Y.Values.size(), 30u);
-    EXPECT_EQ(s.Data.Values.size(), 1500u);
-    EXPECT_TRUE(s.BaseValues.empty()); // no percent flag
-    EXPECT_GT(s.TabWidth, 15);
+    EXPECT_EQ(s.X().MaxCount, 50);
+    EXPECT_EQ(s.X().Count, 50);
+    EXPECT_EQ(s.Y().MaxCount, 30);
+    EXPECT_EQ(s.Y().Count, 30);
+    EXPECT_EQ(s.X().ShowUnit, 1);
+    EXPECT_EQ(s.Y().ShowUnit, 1);
+    EXPECT_EQ(s.Data().ShowUnit, 0);
+    EXPECT_EQ(s.X().Values.size(), 50u);
+    EXPECT_EQ(s.Y().Values.size(), 30u);
+    EXPECT_EQ(s.Data().Values.size(), 1500u);
+    EXPECT_TRUE(s.BaseValues().empty()); // no percent flag
+    EXPECT_GT(s.TabWidth(), 15);
 
     for (int i = 1; i < 8; ++i)
         EXPECT_EQ(tab.AddTable("T", "X", "Y", "D", 5, 5, SheetFlag::Percent), i);
-    EXPECT_EQ(tab.Sheet(1).BaseValues.size(), 1500u);
-    EXPECT_EQ(tab.Sheet(1).BaseOnAxes.size(), 1500u);
+    EXPECT_EQ(tab.Sheet(1).BaseValues().size(), 1500u);
+    EXPECT_EQ(tab.Sheet(1).BaseOnAxes().size(), 1500u);
     EXPECT_EQ(tab.AddTable("Ninth", "X", "Y", "D", 5, 5, SheetFlag::None), -1);
     EXPECT_EQ(tab.SheetCount(), 8);
 }
@@ -101,20 +101,20 @@ TEST(TabCore, AddTableCutsTexts)
     TTabCore tab(400, 300, CreateFlag::None);
     const QString longText(80, u'n');
     tab.AddTable(longText, longText, longText, longText, 5, 5, SheetFlag::None);
-    EXPECT_EQ(tab.Sheet(0).Title.size(), 47);
-    EXPECT_EQ(tab.Sheet(0).X.Name.size(), 31);
-    EXPECT_EQ(tab.Sheet(0).Data.Name.size(), 31);
+    EXPECT_EQ(tab.Sheet(0).Title().size(), 47);
+    EXPECT_EQ(tab.Sheet(0).X().Name.size(), 31);
+    EXPECT_EQ(tab.Sheet(0).Data().Name.size(), 31);
     tab.SetDimension(0, DimFlag::Data,
                      {.Code = "ABCDEFGHIJ", .Unit = "millisec", .Max = 10, .Editable = 1, .Colour = 0});
-    EXPECT_EQ(tab.Sheet(0).Data.Code, "ABCDEFG");
-    EXPECT_EQ(tab.Sheet(0).Data.Unit, "millise");
+    EXPECT_EQ(tab.Sheet(0).Data().Code, "ABCDEFG");
+    EXPECT_EQ(tab.Sheet(0).Data().Unit, "millise");
     // A null text keeps what is there.
     tab.SetDimension(0, DimFlag::Data, {.Max = 10, .Editable = 1, .Colour = 0});
-    EXPECT_EQ(tab.Sheet(0).Data.Code, "ABCDEFG");
+    EXPECT_EQ(tab.Sheet(0).Data().Code, "ABCDEFG");
     // Out-of-range indices change nothing.
     tab.SetTableTitle(5, "Other");
     tab.SetDimension(-1, DimFlag::All, {.Code = "X", .Unit = "Y", .Max = 1, .Colour = 0});
-    EXPECT_EQ(tab.Sheet(0).Title.size(), 47);
+    EXPECT_EQ(tab.Sheet(0).Title().size(), 47);
 }
 
 TEST(TabCore, SetDimensionCounts)
@@ -132,14 +132,14 @@ TEST(TabCore, SetDimensionCounts)
                           .Count = c.count, .UseOption = 1, .Resizable = 1, .CursorStart = -1,
                           .ScaleGroup = 0x100, .Colour = 0x123456});
         const CSheet &s = tab.Sheet(0);
-        EXPECT_EQ(s.X.MinCount, c.wantMin) << c.minCount << " " << c.count;
-        EXPECT_EQ(s.X.Count, c.wantCount) << c.minCount << " " << c.count;
-        EXPECT_EQ(s.Y.MinCount, std::min(c.wantMin, 10));
-        EXPECT_EQ(s.Y.Count, std::min(c.wantCount, 10));
-        EXPECT_EQ(s.X.MinGap, 2);
-        EXPECT_EQ(s.X.Scale, 100.0);
-        EXPECT_EQ(s.X.ScaleGroup, 0x100);
-        EXPECT_EQ(s.X.Colour, 0x123456u);
+        EXPECT_EQ(s.X().MinCount, c.wantMin) << c.minCount << " " << c.count;
+        EXPECT_EQ(s.X().Count, c.wantCount) << c.minCount << " " << c.count;
+        EXPECT_EQ(s.Y().MinCount, std::min(c.wantMin, 10));
+        EXPECT_EQ(s.Y().Count, std::min(c.wantCount, 10));
+        EXPECT_EQ(s.X().MinGap, 2);
+        EXPECT_EQ(s.X().Scale, 100.0);
+        EXPECT_EQ(s.X().ScaleGroup, 0x100);
+        EXPECT_EQ(s.X().Colour, 0x123456u);
     }
 }
 
@@ -153,19 +153,19 @@ TEST(TabCore, SetDimensionFlagsPerDimension)
                       .FullRange3D = true, .MinCount = 2, .Count = 4, .UseOption = 2,
                       .Collapsed = 1, .CursorStart = -3, .Colour = 0});
     const CSheet &s = tab.Sheet(0);
-    EXPECT_EQ(s.X.NumericAxis, 0);
-    EXPECT_EQ(s.Y.NumericAxis, 0);
-    EXPECT_EQ(s.Data.NumericAxis, 1);
-    EXPECT_EQ(s.Data.FullRange3D, 1);
-    EXPECT_EQ(s.X.Collapsed, 1);
-    EXPECT_EQ(s.X.CursorStart, -3);
-    EXPECT_EQ(s.X.UseOption, 2);
+    EXPECT_EQ(s.X().NumericAxis, 0);
+    EXPECT_EQ(s.Y().NumericAxis, 0);
+    EXPECT_EQ(s.Data().NumericAxis, 1);
+    EXPECT_EQ(s.Data().FullRange3D, 1);
+    EXPECT_EQ(s.X().Collapsed, 1);
+    EXPECT_EQ(s.X().CursorStart, -3);
+    EXPECT_EQ(s.X().UseOption, 2);
     // The data dimension takes none of the axis-only settings.
-    EXPECT_EQ(s.Data.Count, 1);
-    EXPECT_EQ(s.Data.MinGap, 1);
-    EXPECT_EQ(s.Data.Collapsed, 0);
-    EXPECT_EQ(s.Data.Editable, 0);
-    EXPECT_EQ(s.Data.Min, -5);
+    EXPECT_EQ(s.Data().Count, 1);
+    EXPECT_EQ(s.Data().MinGap, 1);
+    EXPECT_EQ(s.Data().Collapsed, 0);
+    EXPECT_EQ(s.Data().Editable, 0);
+    EXPECT_EQ(s.Data().Min, -5);
 }
 
 TEST(SheetRules, SpacingPushesAndReturns)
@@ -173,7 +173,7 @@ TEST(SheetRules, SpacingPushesAndReturns)
     TTabCore tab(400, 300, CreateFlag::None);
     tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
-    CAxe &x = tab.Sheet(0).X;
+    CAxe &x = tab.Sheet(0).X();
     SetAxis(x, {10, 20, 30});
     x.SetMovedPoint(-3);
     x.EnforceSpacing();
@@ -192,7 +192,7 @@ TEST(SheetRules, SpacingAfterFullValidationRemembersNothing)
     TTabCore tab(400, 300, CreateFlag::None);
     tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
-    CAxe &x = tab.Sheet(0).X;
+    CAxe &x = tab.Sheet(0).X();
     SetAxis(x, {25, 20, 30});
     x.SetMovedPoint(-3);
     x.EnforceSpacing();
@@ -207,7 +207,7 @@ TEST(SheetRules, SpacingEditingAnotherPointForgetsPushes)
     TTabCore tab(400, 300, CreateFlag::None);
     tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
-    CAxe &x = tab.Sheet(0).X;
+    CAxe &x = tab.Sheet(0).X();
     SetAxis(x, {10, 20, 30});
     x.SetMovedPoint(-3);
     x.EnforceSpacing();
@@ -226,7 +226,7 @@ TEST(SheetRules, SpacingLastPointAboveMax)
     TTabCore tab(400, 300, CreateFlag::None);
     tab.AddTable("T", "RPM", "Y", "D", 15, 1, SheetFlag::None);
     PlainAxis(tab, 15);
-    CAxe &x = tab.Sheet(0).X;
+    CAxe &x = tab.Sheet(0).X();
     std::vector<int> v;
     for (int i = 0; i < 15; ++i)
         v.push_back(80 + i); // 80..94
@@ -255,10 +255,10 @@ TEST(SheetRules, ValidateAllPointsRaisesOutOfOrder)
     tab.AddTable("T", "RPM", "Y", "D", 3, 1, SheetFlag::None);
     PlainAxis(tab, 3);
     CSheet &s = tab.Sheet(0);
-    SetAxis(s.X, {30, 10, 20});
+    SetAxis(s.X(), {30, 10, 20});
     tab.ValidateSheet(&s, DimFlag::X | DimFlag::AllPoints);
-    EXPECT_EQ(AxisValues(s.X, 3), (std::vector<int>{30, 31, 32}));
-    EXPECT_EQ(s.X.MovedPoint(), 0);
+    EXPECT_EQ(AxisValues(s.X(), 3), (std::vector<int>{30, 31, 32}));
+    EXPECT_EQ(s.X().MovedPoint(), 0);
 }
 
 TEST(SheetRules, ValidateMaskBits)
@@ -278,15 +278,15 @@ TEST(SheetRules, ValidateMaskBits)
                          {.Max = 100, .Editable = 1, .NumericAxis = true, .Count = 3,
                           .Resizable = 1, .CursorStart = -1, .Colour = 0});
         CSheet &s = tab.Sheet(0);
-        SetAxis(s.X, {50, 40, 30});
-        SetAxis(s.Y, {50, 40, 30});
-        s.Data.Values[0] = 500;
-        s.X.SetMovedPoint(-3);
-        s.Y.SetMovedPoint(-3);
+        SetAxis(s.X(), {50, 40, 30});
+        SetAxis(s.Y(), {50, 40, 30});
+        s.Data().Values[0] = 500;
+        s.X().SetMovedPoint(-3);
+        s.Y().SetMovedPoint(-3);
         tab.ValidateSheet(&s, c.mask);
-        EXPECT_EQ(s.X.Values[1] == 51, c.x) << c.mask;
-        EXPECT_EQ(s.Y.Values[1] == 51, c.y) << c.mask;
-        EXPECT_EQ(s.Data.Values[0] == 100, c.data) << c.mask;
+        EXPECT_EQ(s.X().Values[1] == 51, c.x) << c.mask;
+        EXPECT_EQ(s.Y().Values[1] == 51, c.y) << c.mask;
+        EXPECT_EQ(s.Data().Values[0] == 100, c.data) << c.mask;
     }
 }
 
@@ -324,24 +324,24 @@ TEST(SheetRules, ClampValuesOnlyInsideBlock)
 {
     CSheet s;
     s.AllocData();
-    s.Data.Min = 0;
-    s.Data.Max = 100;
-    s.Data.Values[0] = -5;
-    s.Data.Values[9 * 50 + 14] = 300;
-    s.Data.Values[20] = 999;          // column 20, row 0
-    s.Data.Values[10 * 50 + 3] = -999; // row 10
-    CSheet::ClampValues(s.Data, 15, 10);
-    EXPECT_EQ(s.Data.Values[0], 0);
-    EXPECT_EQ(s.Data.Values[9 * 50 + 14], 100);
-    EXPECT_EQ(s.Data.Values[20], 999);
-    EXPECT_EQ(s.Data.Values[10 * 50 + 3], -999);
+    s.Data().Min = 0;
+    s.Data().Max = 100;
+    s.Data().Values[0] = -5;
+    s.Data().Values[9 * 50 + 14] = 300;
+    s.Data().Values[20] = 999;          // column 20, row 0
+    s.Data().Values[10 * 50 + 3] = -999; // row 10
+    CSheet::ClampValues(s.Data(), 15, 10);
+    EXPECT_EQ(s.Data().Values[0], 0);
+    EXPECT_EQ(s.Data().Values[9 * 50 + 14], 100);
+    EXPECT_EQ(s.Data().Values[20], 999);
+    EXPECT_EQ(s.Data().Values[10 * 50 + 3], -999);
     // Min above Max: Max wins.
-    s.Data.Min = 50;
-    s.Data.Max = 10;
-    CSheet::ClampValues(s.Data, 1, 1);
-    EXPECT_EQ(s.Data.Values[0], 10);
+    s.Data().Min = 50;
+    s.Data().Max = 10;
+    CSheet::ClampValues(s.Data(), 1, 1);
+    EXPECT_EQ(s.Data().Values[0], 10);
     // Counts beyond the arrays stay inside them.
-    CSheet::ClampValues(s.Data, 500, 500);
+    CSheet::ClampValues(s.Data(), 500, 500);
 }
 
 TEST(SheetRules, StepTables)
@@ -383,125 +383,125 @@ TEST(SheetRules, StepTables)
 TEST(SheetRules, PercentToValues)
 {
     CSheet s;
-    s.Flags = SheetFlag::Percent;
+    s.SetFlags(SheetFlag::Percent);
     s.AllocData();
-    s.Mode = 1;
+    s.SetMode(1);
     struct Case {
         int percent, base, want;
     };
     const Case cases[] = {{-20, 33, -7}, {20, 33, 7}, {100, 0, 1}, {20, -33, -7},
                           {-20, -33, 7}, {150, 3, 5}, {0, -5, 0}};
     for (size_t i = 0; i < std::size(cases); ++i) {
-        s.Data.Values[i] = cases[i].percent;
-        s.BaseOnAxes[i] = cases[i].base;
+        s.Data().Values[i] = cases[i].percent;
+        s.BaseOnAxes()[i] = cases[i].base;
     }
     s.PercentToValues();
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(s.AbsValues[i], cases[i].want) << cases[i].percent << " of " << cases[i].base;
+        EXPECT_EQ(s.AbsValues()[i], cases[i].want) << cases[i].percent << " of " << cases[i].base;
 
     // Mode 0: the cells are absolute already.
-    s.Mode = 0;
-    s.Data.Values[1499] = 1234;
+    s.SetMode(0);
+    s.Data().Values[1499] = 1234;
     s.PercentToValues();
-    EXPECT_EQ(s.AbsValues[0], -20);
-    EXPECT_EQ(s.AbsValues[1499], 1234);
+    EXPECT_EQ(s.AbsValues()[0], -20);
+    EXPECT_EQ(s.AbsValues()[1499], 1234);
 
     // A table without the percent flag is left alone.
     CSheet plain;
     plain.AllocData();
     plain.PercentToValues();
-    EXPECT_TRUE(plain.AbsValues.empty());
+    EXPECT_TRUE(plain.AbsValues().empty());
 }
 
 TEST(SheetRules, ResampleBase)
 {
     CSheet s;
-    s.Flags = SheetFlag::Percent;
+    s.SetFlags(SheetFlag::Percent);
     s.AllocData();
     // Base: 2 x 2 points, X 10 and 20, Y 0 and 100; values 0, 100 (row 0),
     // 200, 300 (row 1).
-    s.BaseXCount = 2;
-    s.BaseYCount = 2;
-    s.BaseX[0] = 10;
-    s.BaseX[1] = 20;
-    s.BaseY[0] = 0;
-    s.BaseY[1] = 100;
-    s.BaseValues[0] = 0;
-    s.BaseValues[1] = 100;
-    s.BaseValues[50] = 200;
-    s.BaseValues[51] = 300;
+    s.SetBaseXCount(2);
+    s.SetBaseYCount(2);
+    s.BaseX()[0] = 10;
+    s.BaseX()[1] = 20;
+    s.BaseY()[0] = 0;
+    s.BaseY()[1] = 100;
+    s.BaseValues()[0] = 0;
+    s.BaseValues()[1] = 100;
+    s.BaseValues()[50] = 200;
+    s.BaseValues()[51] = 300;
     // Own axes: X 5 (before), 15 (inside), 30 (beyond); Y 50.
-    s.X.Count = 3;
-    s.X.Values[0] = 5;
-    s.X.Values[1] = 15;
-    s.X.Values[2] = 30;
-    s.Y.Count = 2;
-    s.Y.Values[0] = 50;
-    s.Y.Values[1] = 200;
+    s.X().Count = 3;
+    s.X().Values[0] = 5;
+    s.X().Values[1] = 15;
+    s.X().Values[2] = 30;
+    s.Y().Count = 2;
+    s.Y().Values[0] = 50;
+    s.Y().Values[1] = 200;
     s.ResampleBase();
-    EXPECT_EQ(s.BaseOnAxes[0], 100); // first column's values
-    EXPECT_EQ(s.BaseOnAxes[1], 150);
-    EXPECT_EQ(s.BaseOnAxes[2], 200); // last column's values
-    EXPECT_EQ(s.BaseOnAxes[50], 200);
-    EXPECT_EQ(s.BaseOnAxes[51], 250);
-    EXPECT_EQ(s.BaseOnAxes[52], 300);
+    EXPECT_EQ(s.BaseOnAxes()[0], 100); // first column's values
+    EXPECT_EQ(s.BaseOnAxes()[1], 150);
+    EXPECT_EQ(s.BaseOnAxes()[2], 200); // last column's values
+    EXPECT_EQ(s.BaseOnAxes()[50], 200);
+    EXPECT_EQ(s.BaseOnAxes()[51], 250);
+    EXPECT_EQ(s.BaseOnAxes()[52], 300);
 
     // A base of one point gives that point everywhere.
-    s.BaseXCount = 1;
-    s.BaseYCount = 1;
+    s.SetBaseXCount(1);
+    s.SetBaseYCount(1);
     s.ResampleBase();
-    EXPECT_EQ(s.BaseOnAxes[51], 0);
+    EXPECT_EQ(s.BaseOnAxes()[51], 0);
 
     // Counts from outside that name no points change nothing.
-    s.BaseOnAxes[0] = 77;
-    s.BaseXCount = 0;
+    s.BaseOnAxes()[0] = 77;
+    s.SetBaseXCount(0);
     s.ResampleBase();
-    s.BaseXCount = -3;
-    s.BaseYCount = 1000;
+    s.SetBaseXCount(-3);
+    s.SetBaseYCount(1000);
     s.ResampleBase();
-    EXPECT_EQ(s.BaseOnAxes[0], 77);
+    EXPECT_EQ(s.BaseOnAxes()[0], 77);
 
     // Without the base arrays nothing happens.
     CSheet plain;
     plain.AllocData();
-    plain.BaseXCount = 2;
+    plain.SetBaseXCount(2);
     plain.ResampleBase();
-    EXPECT_TRUE(plain.BaseOnAxes.empty());
+    EXPECT_TRUE(plain.BaseOnAxes().empty());
 }
 
 TEST(SheetRules, ResampleBaseLargeCountsStayInArrays)
 {
     CSheet s;
-    s.Flags = SheetFlag::Percent;
+    s.SetFlags(SheetFlag::Percent);
     s.AllocData();
-    s.BaseXCount = 51;
-    s.BaseYCount = 31;
-    s.X.Count = 999;
-    s.Y.Count = 999;
+    s.SetBaseXCount(51);
+    s.SetBaseYCount(31);
+    s.X().Count = 999;
+    s.Y().Count = 999;
     for (int i = 0; i < 50; ++i) {
-        s.BaseX[size_t(i)] = i * 10;
-        s.X.Values[size_t(i)] = i * 10;
+        s.BaseX()[size_t(i)] = i * 10;
+        s.X().Values[size_t(i)] = i * 10;
     }
     for (int j = 0; j < 30; ++j) {
-        s.BaseY[size_t(j)] = j;
-        s.Y.Values[size_t(j)] = j;
+        s.BaseY()[size_t(j)] = j;
+        s.Y().Values[size_t(j)] = j;
     }
     for (int k = 0; k < 1500; ++k)
-        s.BaseValues[size_t(k)] = k;
+        s.BaseValues()[size_t(k)] = k;
     s.ResampleBase();
-    EXPECT_EQ(s.BaseOnAxes[29 * 50 + 49], 29 * 50 + 49);
+    EXPECT_EQ(s.BaseOnAxes()[29 * 50 + 49], 29 * 50 + 49);
 }
 
 TEST(SheetRules, FreeDataTwiceIsHarmless)
 {
     CSheet s;
-    s.Flags = SheetFlag::Percent;
+    s.SetFlags(SheetFlag::Percent);
     s.AllocData();
     s.FreeData();
     s.FreeData();
-    EXPECT_TRUE(s.X.Values.empty());
-    EXPECT_TRUE(s.BaseValues.empty());
+    EXPECT_TRUE(s.X().Values.empty());
+    EXPECT_TRUE(s.BaseValues().empty());
     // Rules on a table without arrays do nothing.
-    s.X.EnforceSpacing();
-    CSheet::ClampValues(s.Data, 15, 10);
+    s.X().EnforceSpacing();
+    CSheet::ClampValues(s.Data(), 15, 10);
 }

@@ -139,10 +139,10 @@ TEST_F(SurfacePictures, RasterDrawsThePolygonPicture)
         // A selection with a corner, so that edges in both selection colours
         // and labels in every colour are drawn.
         if (c.columns >= 4 && c.rows >= 3) {
-            s.Sel.CellFlagAt(1 * kRowStride + 2) = TSel::FlagSelected | TSel::FlagCorner;
-            s.Sel.CellFlagAt(1 * kRowStride + 3) = TSel::FlagSelected;
-            s.Sel.CellFlagAt(2 * kRowStride + 2) = TSel::FlagSelected;
-            s.Sel.SetSelCount(3);
+            s.Sel().CellFlagAt(1 * kRowStride + 2) = TSel::FlagSelected | TSel::FlagCorner;
+            s.Sel().CellFlagAt(1 * kRowStride + 3) = TSel::FlagSelected;
+            s.Sel().CellFlagAt(2 * kRowStride + 2) = TSel::FlagSelected;
+            s.Sel().SetSelCount(3);
         }
         tab.Graph().SetViewAngles(c.angleX, c.angleXY, c.angleXYZ);
         tab.Graph().SetGraphQuality(c.quality);

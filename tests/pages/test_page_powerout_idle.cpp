@@ -66,15 +66,15 @@ TEST_F(PowerOutAndIdlePages, IdleTablesAndTheirDimensions)
     EXPECT_EQ(params.Record.IdleTables[1], &idle->Sheet(1));
     EXPECT_EQ(params.Record.IdleTables[2], &adv->Sheet(0));
     const CSheet &a = adv->Sheet(0);
-    EXPECT_EQ(a.Title, QStringLiteral("Idle advance RPM desired"));
-    EXPECT_EQ(a.Y.Count, 9);
-    EXPECT_EQ(a.Y.Code, QStringLiteral("TW"));
-    EXPECT_EQ(a.Data.Max, 240);
-    EXPECT_DOUBLE_EQ(a.Data.Scale, 50.0);
-    EXPECT_EQ(a.TitleFontSize, 9);
+    EXPECT_EQ(a.Title(), QStringLiteral("Idle advance RPM desired"));
+    EXPECT_EQ(a.Y().Count, 9);
+    EXPECT_EQ(a.Y().Code, QStringLiteral("TW"));
+    EXPECT_EQ(a.Data().Max, 240);
+    EXPECT_DOUBLE_EQ(a.Data().Scale, 50.0);
+    EXPECT_EQ(a.TitleFontSize(), 9);
     const int temps[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
     for (int r = 0; r < 9; ++r)
-        EXPECT_EQ(a.Y.Values[size_t(r)], temps[r]);
+        EXPECT_EQ(a.Y().Values[size_t(r)], temps[r]);
     EXPECT_EQ(idle->Table().VisibleColumns(), 5);
     EXPECT_EQ(idle->Table().VisibleRows(), 9);
     EXPECT_EQ(idle->width(), 360);
@@ -115,7 +115,7 @@ TEST_F(PowerOutAndIdlePages, IdleModeDecidesRowsAndTables)
             EXPECT_EQ(pages->Map(PageMap::Idle)->SheetCount(), c.sheets) << c.mode;
         }
     }
-    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheet(0).Title, QStringLiteral("TPS min [in steps of servo]"));
+    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheet(0).Title(), QStringLiteral("TPS min [in steps of servo]"));
 }
 
 // The curve tabs take the width of their titles, also after the mode
@@ -132,12 +132,12 @@ TEST_F(PowerOutAndIdlePages, IdleCurveTabsAreAsWideAsTheirTitles)
             const CSheet &s = idle->Sheet(size_t(k));
             int widest = 0;
             for (unsigned language = 0; language < 4; ++language)
-                widest = std::max(widest, idle->TextWidth(TranslateText(3, s.Title, language), 9));
-            EXPECT_GE(s.TabWidth, widest) << "mode " << mode << " " << s.Title.toStdString();
+                widest = std::max(widest, idle->TextWidth(TranslateText(3, s.Title(), language), 9));
+            EXPECT_GE(s.TabWidth(), widest) << "mode " << mode << " " << s.Title().toStdString();
         }
     }
     EXPECT_EQ(idle->SheetCount(), 2);
-    EXPECT_EQ(idle->Sheet(1).Title, QString::fromLatin1(lng3::kTPSMinSTARTInStepsOfServo));
+    EXPECT_EQ(idle->Sheet(1).Title(), QString::fromLatin1(lng3::kTPSMinSTARTInStepsOfServo));
 }
 
 TEST_F(PowerOutAndIdlePages, ChoosingAnIdleModeWritesItsDefaultCurves)
@@ -147,7 +147,7 @@ TEST_F(PowerOutAndIdlePages, ChoosingAnIdleModeWritesItsDefaultCurves)
     EXPECT_EQ(params.Image.Byte(1133), 1);
     for (int r = 0; r < 9; ++r)
         EXPECT_EQ(params.Image.Word(55 + r), 1000 - 100 * r) << r;
-    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheet(0).Title, QStringLiteral("Desired RPM"));
+    EXPECT_EQ(pages->Map(PageMap::Idle)->Sheet(0).Title(), QStringLiteral("Desired RPM"));
 
     Ctl<TRadioGroup>("RadioGroupIdleMode")->SetItemIndex(2);
     for (int r = 0; r < 9; ++r) {
@@ -204,15 +204,15 @@ TEST_F(PowerOutAndIdlePages, IdleCurvesShowTheirUnitAfterEachValue)
     ASSERT_NE(adv, nullptr);
     ASSERT_GE(idle->Sheets().size(), size_t(2));
     for (const CSheet *s : {&idle->Sheet(0), &idle->Sheet(1), &adv->Sheet(0)}) {
-        EXPECT_EQ(s->Data.ShowUnit, 1) << s->Title.toStdString();
-        EXPECT_EQ(s->Y.ShowUnit, 1) << s->Title.toStdString();
+        EXPECT_EQ(s->Data().ShowUnit, 1) << s->Title().toStdString();
+        EXPECT_EQ(s->Y().ShowUnit, 1) << s->Title().toStdString();
     }
     // A change of the idle mode replaces the data settings but not this.
     for (int mode : {1, 2}) {
         params.Record.IdleMode = mode;
         pages->RecordToPages(PgIdle);
-        EXPECT_EQ(idle->Sheet(0).Data.ShowUnit, 1) << mode;
-        EXPECT_EQ(idle->Sheet(1).Data.ShowUnit, 1) << mode;
+        EXPECT_EQ(idle->Sheet(0).Data().ShowUnit, 1) << mode;
+        EXPECT_EQ(idle->Sheet(1).Data().ShowUnit, 1) << mode;
     }
 }
 

@@ -96,9 +96,9 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
     if (cell < 0 || hx >= m.points || hy >= g.curveCount_)
         return false;
     DimMask mask = DimFlag::Data;
-    if (&horizontal == &m.sheet.X)
+    if (&horizontal == &m.sheet.X())
         mask |= DimFlag::X;
-    if (&horizontal == &m.sheet.Y)
+    if (&horizontal == &m.sheet.Y())
         mask |= DimFlag::Y;
     int newX = GraphDragAxisValue(dx, m.hs, horizontal.GraphLow);
     int newV = GraphDragDataValue(dy, m.vs, GraphCurveRaise(g, hy), data.GraphLow);
@@ -116,7 +116,7 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
     if (dX == 0 && dV == 0)
         return false;
     GraphPointMask moved;
-    const TSel &sel = m.sheet.Sel;
+    const TSel &sel = m.sheet.Sel();
     GraphMovedSet(
         g.curveCount_, m.points, hx, hy, t.pointer_.ShiftDown != 0, t.pointer_.CtrlDown != 0,
         [&](int i, int c) {
@@ -186,7 +186,7 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
 {
     TTabGraph &g = m.g;
     const CAxe &horizontal = m.horizontal;
-    const SheetFlags flags = m.sheet.Flags;
+    const SheetFlags flags = m.sheet.Flags();
     const bool leftEdge = (flags & SheetFlag::BaseAdvanceLine) && IsRpm(&horizontal);
     const GraphNearest nearest =
         FindNearestGraphPoint(g, m.points, leftEdge, t.pointer_.MouseX, t.pointer_.MouseY);
@@ -214,7 +214,7 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
     if (candidate >= 0) {
         const int cell = GraphPointCell(g, candidate / TTabGraph::kCurveStride,
                                         candidate % TTabGraph::kCurveStride);
-        if (cell >= 0 && (m.sheet.Sel.CellFlags()[size_t(cell)] & TSel::FlagCorner)) {
+        if (cell >= 0 && (m.sheet.Sel().CellFlags()[size_t(cell)] & TSel::FlagCorner)) {
             candidate = TTabGraph::kHoverNone;
             t.hover_.HoverInterpolation = 1;
         }
@@ -261,8 +261,8 @@ void TTabGraph::Graph2DMouseMove()
         return;
     }
 
-    if (sheet.Sel.Kind() & TSel::BandInGraph) {
-        Graph2DSteps::ExtendGraphBand(core_, *this, sheet.Sel);
+    if (sheet.Sel().Kind() & TSel::BandInGraph) {
+        Graph2DSteps::ExtendGraphBand(core_, *this, sheet.Sel());
         return;
     }
     if (core_.pointer_.OverGraph)
@@ -306,7 +306,7 @@ int TTabGraph::Graph2DMouseDown()
         return 1;
     if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return 0;
-    TSel &sel = core_.current_->Sel;
+    TSel &sel = core_.current_->Sel();
     const CAxe &horizontal = *horizontalAxis_;
     int grabX = core_.pointer_.MouseX, grabY = core_.pointer_.MouseY;
     if (hover_ == kHoverNone) {
@@ -357,7 +357,7 @@ int TTabGraph::Graph2DMouseUp()
     if (core_.current_ == nullptr)
         return 0;
     if (!dragging_) {
-        core_.current_->Sel.Commit(graphHits_);
+        core_.current_->Sel().Commit(graphHits_);
         core_.MouseMove();
         core_.redrawRequest_ |= RedrawFlag::Picture;
         return 0;
@@ -373,7 +373,7 @@ int TTabGraph::Graph2DRightDown()
 {
     if (core_.current_ == nullptr)
         return 0;
-    TSel &sel = core_.current_->Sel;
+    TSel &sel = core_.current_->Sel();
     if (!HoverIsPoint(*this)) {
         sel.Clear();
         return 0;
@@ -393,7 +393,7 @@ int TTabGraph::Graph2DWheel(int d)
 {
     if (dragging_ || core_.current_ == nullptr || horizontalAxis_ == nullptr)
         return 0;
-    TSel &sel = core_.current_->Sel;
+    TSel &sel = core_.current_->Sel();
     if (HoverIsPoint(*this)) {
         const int hx = hover_ % kCurveStride;
         const int hy = hover_ / kCurveStride;
@@ -403,12 +403,12 @@ int TTabGraph::Graph2DWheel(int d)
             return 1;
         }
         int column = hx, row = hy;
-        if (horizontalAxis_ == &core_.current_->Y)
+        if (horizontalAxis_ == &core_.current_->Y())
             std::swap(column, row);
-        if (core_.current_->X.Collapsed)
-            column = core_.current_->X.CursorIndex;
-        if (core_.current_->Y.Collapsed)
-            row = core_.current_->Y.CursorIndex;
+        if (core_.current_->X().Collapsed)
+            column = core_.current_->X().CursorIndex;
+        if (core_.current_->Y().Collapsed)
+            row = core_.current_->Y().CursorIndex;
         const int savedColumn = core_.spin_.SpinColumn(), savedRow = core_.spin_.SpinRow();
         const int savedShown = core_.spin_.SpinShown();
         core_.spin_.Aim(column, row, 1);

@@ -101,7 +101,7 @@ void TTabGraph::LayoutGraph2D()
         activeCurve_ = 0;
     strideAlong_ = 1;
     strideAcross_ = kRowStride;
-    if (horizontalAxis_ == &core_.current_->Y)
+    if (horizontalAxis_ == &core_.current_->Y())
         std::swap(strideAlong_, strideAcross_);
     curveBase_ = curveAxis_->Collapsed ? curveAxis_->CursorIndex * strideAcross_ : 0;
     BuildGraphPoints();
@@ -114,14 +114,14 @@ void TTabGraph::BuildGraphPoints()
     hits.SetBounds(core_.width_, core_.height_);
     if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return;
-    hits.SetSize(std::clamp(core_.current_->X.Count, 0, kMaxColumns),
-                 std::clamp(core_.current_->Y.Count, 0, kMaxRows));
+    hits.SetSize(std::clamp(core_.current_->X().Count, 0, kMaxColumns),
+                 std::clamp(core_.current_->Y().Count, 0, kMaxRows));
 
     const CAxe &horizontal = *horizontalAxis_;
     const CAxe &data = *dataAxis_;
     const int points = std::clamp(horizontal.Count, 0, kCurveStride);
     const int curves = std::clamp(curveCount_, 0, kMaxCurves);
-    const bool baseLine = (core_.current_->Flags & SheetFlag::BaseAdvanceLine) != 0 &&
+    const bool baseLine = (core_.current_->Flags() & SheetFlag::BaseAdvanceLine) != 0 &&
                           horizontal.Name == QLatin1String("RPM");
     const double hs = scales_[0];
     const double vs = scales_[1];
@@ -159,31 +159,31 @@ void TTabGraph::BuildGraphPoints()
 void TTabCore::UseSheetAxes()
 {
     graph_.axesInUse_ = 3;
-    if (current_->Y.Collapsed)
+    if (current_->Y().Collapsed)
         graph_.axesInUse_ = 1;
-    if (current_->X.Collapsed)
+    if (current_->X().Collapsed)
         graph_.axesInUse_ = 2;
 }
 
 bool TTabGraph::FillGraphPreview()
 {
     const CSheet &sheet = *core_.current_;
-    const TSel &sel = sheet.Sel;
+    const TSel &sel = sheet.Sel();
     if (!(core_.hover_.HoverInterpolation && sel.IsRect() && sel.PendLeft() >= 0 && sel.PendTop() >= 0 &&
           core_.workBuffer_.size() >= size_t(kMaxCells)))
         return false;
     const CAxe &data = *dataAxis_;
-    const int columns = std::clamp(sheet.X.Count, 0, kMaxColumns);
-    const int rows = std::clamp(sheet.Y.Count, 0, kMaxRows);
+    const int columns = std::clamp(sheet.X().Count, 0, kMaxColumns);
+    const int rows = std::clamp(sheet.Y().Count, 0, kMaxRows);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             core_.workBuffer_[size_t(r * kRowStride + c)] = ValueAt(data, r * kRowStride + c);
     const int x0 = sel.RectLeft(), x1 = sel.RectRight(), y0 = sel.RectTop(), y1 = sel.RectBottom();
     if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
-        sheet.X.Values.size() >= size_t(kMaxColumns) && sheet.Y.Values.size() >= size_t(kMaxRows)) {
+        sheet.X().Values.size() >= size_t(kMaxColumns) && sheet.Y().Values.size() >= size_t(kMaxRows)) {
         BilinearFillBlock(core_.workBuffer_.data(), kRowStride,
-                          sheet.X.NumericAxis ? sheet.X.Values.data() : nullptr,
-                          sheet.Y.NumericAxis ? sheet.Y.Values.data() : nullptr, x0, y0, x1, y1);
+                          sheet.X().NumericAxis ? sheet.X().Values.data() : nullptr,
+                          sheet.Y().NumericAxis ? sheet.Y().Values.data() : nullptr, x0, y0, x1, y1);
         return true;
     }
     return false;

@@ -83,10 +83,10 @@ bool TTabGraph::Graph3DWheel(int step)
     if (core_.pointer_.MouseX < valueColumnWidth_) {
         if (core_.current_ != nullptr) {
             // The step goes to the live cursor cell, not to the selection.
-            const int saved = core_.current_->Sel.SelCount();
-            core_.current_->Sel.SetSelCount(0);
+            const int saved = core_.current_->Sel().SelCount();
+            core_.current_->Sel().SetSelCount(0);
             core_.StepValue(step);
-            core_.current_->Sel.SetSelCount(saved);
+            core_.current_->Sel().SetSelCount(saved);
         }
         hintTips_ &= ~kHintValueWheel;
         return true;

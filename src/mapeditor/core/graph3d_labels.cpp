@@ -14,7 +14,7 @@ int64_t PointValue(int column, int row, const CAxe &first, const CAxe &second, c
 {
     const int ii = first.Collapsed ? first.CursorIndex : column;
     const int jj = second.Collapsed ? second.CursorIndex : row;
-    const bool firstIsX = &first == &sheet.X;
+    const bool firstIsX = &first == &sheet.X();
     const int c = firstIsX ? ii : jj;
     const int r = firstIsX ? jj : ii;
     if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
@@ -23,7 +23,7 @@ int64_t PointValue(int column, int row, const CAxe &first, const CAxe &second, c
     const int64_t v = cell < data.Values.size() ? data.Values[cell] : 0;
     if (!percent)
         return v;
-    const int64_t b = cell < sheet.BaseOnAxes.size() ? sheet.BaseOnAxes[cell] : 0;
+    const int64_t b = cell < sheet.BaseOnAxes().size() ? sheet.BaseOnAxes()[cell] : 0;
     if (b == 0)
         return 0;
     return (v * 100 + b / 2) / b;
@@ -53,8 +53,8 @@ bool ValueLabelVisible(int mode, int column, int row, int flags, int selectedCou
     // corners of a base-advance strip) has none and is no extremum.
     if (column < 0 || column >= first.Count || row < 0 || row >= second.Count)
         return false;
-    const bool percent = (sheet.Flags & SheetFlag::Percent) && sheet.Mode != 0 &&
-                         !sheet.BaseOnAxes.empty();
+    const bool percent = (sheet.Flags() & SheetFlag::Percent) && sheet.Mode() != 0 &&
+                         !sheet.BaseOnAxes().empty();
     const int64_t c = PointValue(column, row, first, second, data, sheet, percent);
     bool isMax = true, isMin = true;
     auto neighbour = [&](int col, int r) {

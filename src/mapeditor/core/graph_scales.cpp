@@ -146,8 +146,8 @@ void RoundAxisRange(CAxe &axis)
 
 bool TTabCore::PercentDisplay(const CSheet *sheet)
 {
-    return sheet != nullptr && (sheet->Flags & SheetFlag::Percent) != 0 && sheet->Mode != 0 &&
-           !sheet->BaseValues.empty();
+    return sheet != nullptr && (sheet->Flags() & SheetFlag::Percent) != 0 && sheet->Mode() != 0 &&
+           !sheet->BaseValues().empty();
 }
 
 void TTabGraph::ScanAxisRange(int which, int &low, int &high)
@@ -159,11 +159,11 @@ void TTabGraph::ScanAxisRange(int which, int &low, int &high)
     const CAxe *reference = which == 1 ? firstAxis_ : secondAxis_;
     if (reference == nullptr || core_.current_ == nullptr)
         return;
-    const bool overY = (core_.current_->Flags & SheetFlag::GraphOverY) != 0;
+    const bool overY = (core_.current_->Flags() & SheetFlag::GraphOverY) != 0;
     const int sheets = std::clamp(core_.sheetCount_, 0, TTabCore::kMaxSheets);
     for (int i = 0; i < sheets; ++i) {
         const CSheet &sheet = core_.sheets_[size_t(i)];
-        const CAxe &axis = (which == 1) != overY ? sheet.X : sheet.Y;
+        const CAxe &axis = (which == 1) != overY ? sheet.X() : sheet.Y();
         const bool included = &sheet == core_.current_ ||
                               ((axis.ScaleGroup & reference->ScaleGroup) != 0 &&
                                axis.NumericAxis == reference->NumericAxis);
@@ -195,33 +195,33 @@ void TTabGraph::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
     for (int i = 0; i < sheets; ++i) {
         const CSheet &sheet = core_.sheets_[size_t(i)];
         const bool included =
-            &sheet == core_.current_ || (sheet.Data.ScaleGroup & core_.current_->Data.ScaleGroup) != 0;
+            &sheet == core_.current_ || (sheet.Data().ScaleGroup & core_.current_->Data().ScaleGroup) != 0;
         if (!included)
             continue;
-        const int columns = std::min(sheet.X.Count, kMaxColumns);
-        const int rows = std::min(sheet.Y.Count, kMaxRows);
-        const bool xCollapsed = sheet.X.Collapsed != 0;
-        const bool yCollapsed = sheet.Y.Collapsed != 0;
+        const int columns = std::min(sheet.X().Count, kMaxColumns);
+        const int rows = std::min(sheet.Y().Count, kMaxRows);
+        const bool xCollapsed = sheet.X().Collapsed != 0;
+        const bool yCollapsed = sheet.Y().Collapsed != 0;
         for (int c = 0; c < columns; ++c) {
-            if (xCollapsed && c != sheet.X.CursorIndex)
+            if (xCollapsed && c != sheet.X().CursorIndex)
                 continue;
             for (int r = 0; r < rows; ++r) {
-                if (yCollapsed && r != sheet.Y.CursorIndex)
+                if (yCollapsed && r != sheet.Y().CursorIndex)
                     continue;
-                const int v = ValueAt(sheet.Data, r * kRowStride + c);
+                const int v = ValueAt(sheet.Data(), r * kRowStride + c);
                 Widen(low, high, v);
                 if (c == 0)
                     topColumn0 = std::max(topColumn0, v);
                 if (r == 0)
                     topRow0 = std::max(topRow0, v);
                 if (!xCollapsed && c > 0)
-                    riseX = std::max(riseX, int64_t(v) - ValueAt(sheet.Data, r * kRowStride + c - 1));
+                    riseX = std::max(riseX, int64_t(v) - ValueAt(sheet.Data(), r * kRowStride + c - 1));
                 if (!yCollapsed && r > 0)
-                    riseY = std::max(riseY, int64_t(v) - ValueAt(sheet.Data, (r - 1) * kRowStride + c));
+                    riseY = std::max(riseY, int64_t(v) - ValueAt(sheet.Data(), (r - 1) * kRowStride + c));
             }
         }
     }
-    if ((core_.current_->Flags & SheetFlag::GraphOverY) != 0) {
+    if ((core_.current_->Flags() & SheetFlag::GraphOverY) != 0) {
         rise = ClampToInt(riseX);
         firstTop = topColumn0;
     } else {
@@ -238,7 +238,7 @@ void TTabGraph::ComputeGraphScales()
     CAxe &first = *firstAxis_;
     CAxe &second = *secondAxis_;
     CAxe &data = *dataAxis_;
-    const SheetFlags flags = core_.current_->Flags;
+    const SheetFlags flags = core_.current_->Flags();
 
     // 1. Raw ranges. A dimension no sheet contributed to gets its index range
     // (or 0 for the data) right away, before any widening or rounding works

@@ -32,7 +32,7 @@ int AxisPoints(const CAxe &axis, int arrayLimit)
 int32_t CellValue(const CSheet &sheet, int column, int row)
 {
     const std::size_t i = std::size_t(row * kRowStride + column);
-    return i < sheet.Data.Values.size() ? sheet.Data.Values[i] : 0;
+    return i < sheet.Data().Values.size() ? sheet.Data().Values[i] : 0;
 }
 
 } // namespace
@@ -48,8 +48,8 @@ QString ApplyDecimalComma(QString text)
 
 bool SheetPercentDisplay(const CSheet &sheet)
 {
-    return (sheet.Flags & SheetFlag::Percent) != 0 && sheet.Mode != 0 &&
-           !sheet.BaseValues.empty();
+    return (sheet.Flags() & SheetFlag::Percent) != 0 && sheet.Mode() != 0 &&
+           !sheet.BaseValues().empty();
 }
 
 QString SheetAxisText(const CAxe &axis, int index)
@@ -67,38 +67,38 @@ QString SheetCellText(const CSheet &sheet, int column, int row)
     const int32_t v = CellValue(sheet, column, row);
     if (SheetPercentDisplay(sheet))
         return FormatNumber(v, 1.0);
-    return FormatNumber(v, sheet.Data.Scale);
+    return FormatNumber(v, sheet.Data().Scale);
 }
 
 QString WriteSheetText(const CSheet &sheet)
 {
-    const int columns = AxisPoints(sheet.X, kMaxColumns);
-    const int rows = AxisPoints(sheet.Y, kMaxRows);
+    const int columns = AxisPoints(sheet.X(), kMaxColumns);
+    const int rows = AxisPoints(sheet.Y(), kMaxRows);
     QString out;
-    out += QStringLiteral("Label:\t") + sheet.Title + u'\n';
-    out += QStringLiteral("LabelX:\t") + sheet.X.Code + u'\n';
-    out += QStringLiteral("LabelY:\t") + sheet.Y.Code + u'\n';
-    out += QStringLiteral("LabelData:\t") + sheet.Data.Code;
+    out += QStringLiteral("Label:\t") + sheet.Title() + u'\n';
+    out += QStringLiteral("LabelX:\t") + sheet.X().Code + u'\n';
+    out += QStringLiteral("LabelY:\t") + sheet.Y().Code + u'\n';
+    out += QStringLiteral("LabelData:\t") + sheet.Data().Code;
     if (SheetPercentDisplay(sheet))
         out += QStringLiteral("[%]");
     out += u'\n';
-    out += QStringLiteral("SizeX:\t") + FormatNumber(sheet.X.Count, 1.0) + u'\n';
-    out += QStringLiteral("SizeY:\t") + FormatNumber(sheet.Y.Count, 1.0) + u'\n';
+    out += QStringLiteral("SizeX:\t") + FormatNumber(sheet.X().Count, 1.0) + u'\n';
+    out += QStringLiteral("SizeY:\t") + FormatNumber(sheet.Y().Count, 1.0) + u'\n';
     // The axes shown collapsed: "X", "Y", or "XY" for a table reduced to one
     // cell.
     out += QStringLiteral("OnlyXY:\t");
-    if (sheet.X.Collapsed && sheet.Y.Collapsed)
+    if (sheet.X().Collapsed && sheet.Y().Collapsed)
         out += QStringLiteral("XY");
-    else if (sheet.Y.Collapsed)
+    else if (sheet.Y().Collapsed)
         out += u'Y';
-    else if (sheet.X.Collapsed)
+    else if (sheet.X().Collapsed)
         out += u'X';
     out += u'\n';
     for (int c = 0; c < columns; ++c)
-        out += u'\t' + SheetAxisText(sheet.X, c);
+        out += u'\t' + SheetAxisText(sheet.X(), c);
     for (int r = 0; r < rows; ++r) {
         out += u'\n';
-        out += SheetAxisText(sheet.Y, r);
+        out += SheetAxisText(sheet.Y(), r);
         for (int c = 0; c < columns; ++c)
             out += u'\t' + SheetCellText(sheet, c, r);
     }
@@ -107,26 +107,26 @@ QString WriteSheetText(const CSheet &sheet)
 
 QString WriteTableText(const CSheet &sheet)
 {
-    const int columns = AxisPoints(sheet.X, kMaxColumns);
-    const int rows = AxisPoints(sheet.Y, kMaxRows);
-    const int cx = std::clamp(sheet.X.CursorIndex, 0, std::max(columns - 1, 0));
-    const int cy = std::clamp(sheet.Y.CursorIndex, 0, std::max(rows - 1, 0));
+    const int columns = AxisPoints(sheet.X(), kMaxColumns);
+    const int rows = AxisPoints(sheet.Y(), kMaxRows);
+    const int cx = std::clamp(sheet.X().CursorIndex, 0, std::max(columns - 1, 0));
+    const int cy = std::clamp(sheet.Y().CursorIndex, 0, std::max(rows - 1, 0));
     QString out;
-    if (sheet.X.Collapsed && sheet.Y.Collapsed)
+    if (sheet.X().Collapsed && sheet.Y().Collapsed)
         return SheetCellText(sheet, cx, cy);
-    if (sheet.X.Collapsed) {
+    if (sheet.X().Collapsed) {
         for (int r = 0; r < rows; ++r) {
             if (r > 0)
                 out += u'\n';
-            out += SheetAxisText(sheet.Y, r) + u'\t' + SheetCellText(sheet, cx, r);
+            out += SheetAxisText(sheet.Y(), r) + u'\t' + SheetCellText(sheet, cx, r);
         }
         return out;
     }
-    if (sheet.Y.Collapsed) {
+    if (sheet.Y().Collapsed) {
         for (int c = 0; c < columns; ++c) {
             if (c > 0)
                 out += u'\t';
-            out += SheetAxisText(sheet.X, c);
+            out += SheetAxisText(sheet.X(), c);
         }
         out += u'\n';
         for (int c = 0; c < columns; ++c) {
@@ -137,10 +137,10 @@ QString WriteTableText(const CSheet &sheet)
         return out;
     }
     for (int c = 0; c < columns; ++c)
-        out += u'\t' + SheetAxisText(sheet.X, c);
+        out += u'\t' + SheetAxisText(sheet.X(), c);
     for (int r = 0; r < rows; ++r) {
         out += u'\n';
-        out += SheetAxisText(sheet.Y, r);
+        out += SheetAxisText(sheet.Y(), r);
         for (int c = 0; c < columns; ++c)
             out += u'\t' + SheetCellText(sheet, c, r);
     }
@@ -149,11 +149,11 @@ QString WriteTableText(const CSheet &sheet)
 
 QString WriteSelectionText(const CSheet &sheet)
 {
-    const TSel &sel = sheet.Sel;
+    const TSel &sel = sheet.Sel();
     if (sel.SelCount() == 0)
         return QString();
-    const int columns = AxisPoints(sheet.X, kMaxColumns);
-    const int rows = AxisPoints(sheet.Y, kMaxRows);
+    const int columns = AxisPoints(sheet.X(), kMaxColumns);
+    const int rows = AxisPoints(sheet.Y(), kMaxRows);
     QString out;
     if (sel.SelKind() == TSel::KindCells) {
         int left = -1, right = -1, top = -1, bottom = -1;
@@ -171,10 +171,10 @@ QString WriteSelectionText(const CSheet &sheet)
         if (left < 0)
             return QString();
         int r0 = top, r1 = bottom, c0 = left, c1 = right;
-        if (sheet.Y.Collapsed)
-            r0 = r1 = sheet.Y.CursorIndex;
-        if (sheet.X.Collapsed)
-            c0 = c1 = sheet.X.CursorIndex;
+        if (sheet.Y().Collapsed)
+            r0 = r1 = sheet.Y().CursorIndex;
+        if (sheet.X().Collapsed)
+            c0 = c1 = sheet.X().CursorIndex;
         if (r0 < 0 || r1 >= rows || c0 < 0 || c1 >= columns)
             return QString();
         for (int r = r0; r <= r1; ++r) {
@@ -191,7 +191,7 @@ QString WriteSelectionText(const CSheet &sheet)
     }
     if (sel.SelKind() == TSel::KindX || sel.SelKind() == TSel::KindY) {
         const bool xs = sel.SelKind() == TSel::KindX;
-        const CAxe &axis = xs ? sheet.X : sheet.Y;
+        const CAxe &axis = xs ? sheet.X() : sheet.Y();
         const int n = xs ? columns : rows;
         const QChar sep = xs ? u'\t' : u'\n';
         int first = -1, last = -1;
@@ -437,8 +437,8 @@ void AddCell(std::vector<PasteField> &cells, const QString &field, int column, i
 bool ReadOwnTableText(const QString &text, const CSheet &sheet, std::vector<PasteField> &cells)
 {
     cells.clear();
-    const int columns = AxisPoints(sheet.X, kMaxColumns);
-    const int rows = AxisPoints(sheet.Y, kMaxRows);
+    const int columns = AxisPoints(sheet.X(), kMaxColumns);
+    const int rows = AxisPoints(sheet.Y(), kMaxRows);
     if (columns == 0 || rows == 0)
         return false;
     QString clean = text;
@@ -456,14 +456,14 @@ bool ReadOwnTableText(const QString &text, const CSheet &sheet, std::vector<Past
         if (int(line.size()) != first + columns)
             return false;
         for (int c = 0; c < columns; ++c)
-            if (!IsOwnHead(sheet.X, c, line[first + c]))
+            if (!IsOwnHead(sheet.X(), c, line[first + c]))
                 return false;
         return true;
     };
     auto headsOfY = [&](int firstLine, int maxFields) {
         for (int r = 0; r < rows; ++r) {
             const QStringList &line = grid[std::size_t(firstLine + r)];
-            if (int(line.size()) > maxFields || !IsOwnHead(sheet.Y, r, line[0]))
+            if (int(line.size()) > maxFields || !IsOwnHead(sheet.Y(), r, line[0]))
                 return false;
         }
         return true;
@@ -480,7 +480,7 @@ bool ReadOwnTableText(const QString &text, const CSheet &sheet, std::vector<Past
     }
     // X collapsed: the Y heads and the cursor column.
     if (n == rows && headsOfY(0, 2)) {
-        const int cx = std::clamp(sheet.X.CursorIndex, 0, columns - 1);
+        const int cx = std::clamp(sheet.X().CursorIndex, 0, columns - 1);
         for (int r = 0; r < rows; ++r) {
             const QStringList &line = grid[std::size_t(r)];
             if (line.size() > 1)
@@ -490,7 +490,7 @@ bool ReadOwnTableText(const QString &text, const CSheet &sheet, std::vector<Past
     }
     // Y collapsed: the X heads and the cursor row.
     if (n == 2 && headsOfX(grid[0], 0) && int(grid[1].size()) <= columns) {
-        const int cy = std::clamp(sheet.Y.CursorIndex, 0, rows - 1);
+        const int cy = std::clamp(sheet.Y().CursorIndex, 0, rows - 1);
         for (int c = 0; c < int(grid[1].size()); ++c)
             AddCell(cells, grid[1][c], c, cy);
         return true;
@@ -589,12 +589,12 @@ SheetTextHeader ReadSheetHeader(const QString &text)
 int MatchSheetHeader(const SheetTextHeader &header, const CSheet &sheet)
 {
     int bits = 0;
-    if (header.HasX && header.XCode == sheet.X.Code)
+    if (header.HasX && header.XCode == sheet.X().Code)
         bits |= 1;
-    if (header.HasY && header.YCode == sheet.Y.Code)
+    if (header.HasY && header.YCode == sheet.Y().Code)
         bits |= 2;
     if (header.HasData) {
-        QString code = sheet.Data.Code;
+        QString code = sheet.Data().Code;
         if (SheetPercentDisplay(sheet))
             code += QStringLiteral("[%]");
         if (header.DataCode == code)

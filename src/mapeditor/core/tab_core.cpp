@@ -87,17 +87,17 @@ int TTabCore::AddTable(const QString &title, const QString &xName, const QString
         return -1;
     const int index = sheetCount_++;
     CSheet &sheet = sheets_[size_t(index)];
-    sheet.Flags = sheetFlags;
+    sheet.SetFlags(sheetFlags);
     sheet.AllocData();
     SetTableTitle(index, title);
-    sheet.X.Name = Cut(xName, 31);
-    sheet.Y.Name = Cut(yName, 31);
-    sheet.Data.Name = Cut(dataName, 31);
-    sheet.X.ShowUnit = 1;
-    sheet.Y.ShowUnit = 1;
-    sheet.Data.ShowUnit = 0;
-    sheet.X.MaxCount = sheet.X.Count = std::min(xCount, kMaxColumns);
-    sheet.Y.MaxCount = sheet.Y.Count = std::min(yCount, kMaxRows);
+    sheet.X().Name = Cut(xName, 31);
+    sheet.Y().Name = Cut(yName, 31);
+    sheet.Data().Name = Cut(dataName, 31);
+    sheet.X().ShowUnit = 1;
+    sheet.Y().ShowUnit = 1;
+    sheet.Data().ShowUnit = 0;
+    sheet.X().MaxCount = sheet.X().Count = std::min(xCount, kMaxColumns);
+    sheet.Y().MaxCount = sheet.Y().Count = std::min(yCount, kMaxRows);
     ValidateSheet(&sheet, DimFlag::All);
     return index;
 }
@@ -107,11 +107,11 @@ void TTabCore::SetTableTitle(int index, const QString &title)
     if (index < 0 || index >= sheetCount_)
         return;
     CSheet &sheet = sheets_[size_t(index)];
-    sheet.Title = Cut(title, 47);
+    sheet.SetTitle(Cut(title, 47));
     int widest = 0;
     for (unsigned language = 0; language < 4; ++language)
-        widest = std::max(widest, TextWidth(TranslateText(3, sheet.Title, language), 9));
-    sheet.TabWidth = widest + 15;
+        widest = std::max(widest, TextWidth(TranslateText(3, sheet.Title(), language), 9));
+    sheet.SetTabWidth(widest + 15);
 }
 
 void TTabCore::SetDimension(int index, DimMask mask, const Dimension &d)
@@ -119,7 +119,7 @@ void TTabCore::SetDimension(int index, DimMask mask, const Dimension &d)
     if (index < 0 || index >= sheetCount_)
         return;
     CSheet &sheet = sheets_[size_t(index)];
-    CAxe *const dims[3] = {&sheet.X, &sheet.Y, &sheet.Data};
+    CAxe *const dims[3] = {&sheet.X(), &sheet.Y(), &sheet.Data()};
     for (int k = 0; k < 3; ++k) {
         if (!(mask & (1 << k)))
             continue;
@@ -173,31 +173,31 @@ void TTabCore::ValidateSheet(CSheet *sheet, DimMask mask)
 {
     if (!sheet)
         return;
-    const bool rpmTable = sheet->X.Name == QLatin1String("RPM");
+    const bool rpmTable = sheet->X().Name == QLatin1String("RPM");
     auto clampLine = [](int32_t &v, int lo, int hi) {
         if (v < lo)
             v = lo;
         if (v > hi)
             v = hi;
     };
-    if ((sheet->Flags & SheetFlag::BaseAdvanceLine) && rpmTable)
-        clampLine(hostLines_.BaseAdvance, sheet->Data.Min, sheet->Data.Max);
-    if ((sheet->Flags & SheetFlag::LimiterLine) && rpmTable)
-        clampLine(hostLines_.Limiter, sheet->X.Min, sheet->X.Max);
-    if ((sheet->Flags & SheetFlag::StartLimiterLine) && rpmTable)
-        clampLine(hostLines_.StartLimiter, sheet->X.Min, sheet->X.Max);
+    if ((sheet->Flags() & SheetFlag::BaseAdvanceLine) && rpmTable)
+        clampLine(hostLines_.BaseAdvance, sheet->Data().Min, sheet->Data().Max);
+    if ((sheet->Flags() & SheetFlag::LimiterLine) && rpmTable)
+        clampLine(hostLines_.Limiter, sheet->X().Min, sheet->X().Max);
+    if ((sheet->Flags() & SheetFlag::StartLimiterLine) && rpmTable)
+        clampLine(hostLines_.StartLimiter, sheet->X().Min, sheet->X().Max);
     if (mask & DimFlag::X) {
         if (mask & DimFlag::AllPoints)
-            sheet->X.SetMovedPoint(-3);
-        sheet->X.EnforceSpacing();
+            sheet->X().SetMovedPoint(-3);
+        sheet->X().EnforceSpacing();
     }
     if (mask & DimFlag::Y) {
         if (mask & DimFlag::AllPoints)
-            sheet->Y.SetMovedPoint(-3);
-        sheet->Y.EnforceSpacing();
+            sheet->Y().SetMovedPoint(-3);
+        sheet->Y().EnforceSpacing();
     }
     if (mask & DimFlag::Data)
-        CSheet::ClampValues(sheet->Data, sheet->X.Count, sheet->Y.Count);
+        CSheet::ClampValues(sheet->Data(), sheet->X().Count, sheet->Y().Count);
 }
 
 

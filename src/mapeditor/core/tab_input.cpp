@@ -75,7 +75,7 @@ void TTabCore::MouseMove()
     const bool tableShown = (shownViews_ & TabView::Table) != 0;
     const bool graph2d = (shownViews_ & TabView::Graph2D) != 0;
     const bool graph3d = (shownViews_ & TabView::Graph3D) != 0;
-    if (current_->Enabled) {
+    if (current_->Enabled()) {
         pointer_.OverTable =
             (tableShown && pointer_.MouseX >= layout.TableLeft &&
              pointer_.MouseX < layout.CellsLeft + layout.ShownColumns * layout.ColumnWidth + 15 &&
@@ -89,7 +89,7 @@ void TTabCore::MouseMove()
              pointer_.MouseY <= height_ - graph_.graphArea_[3])
                 ? 1
                 : 0;
-        if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind() & TSel::BandInTable))) {
+        if (tableShown && (drag_.TableDrag() || (current_->Sel().Kind() & TSel::BandInTable))) {
             table_.TableMouseMove();
             return;
         }
@@ -98,7 +98,7 @@ void TTabCore::MouseMove()
             UpdateHint();
             return;
         }
-        if (graph2d && (current_->Sel.Kind() & TSel::BandInGraph)) {
+        if (graph2d && (current_->Sel().Kind() & TSel::BandInGraph)) {
             graph_.Graph2DMouseMove();
             return;
         }
@@ -120,7 +120,7 @@ void TTabCore::MouseMove()
                 break;
             }
     }
-    if (!current_->Enabled) {
+    if (!current_->Enabled()) {
         UpdateHint();
         UpdateCursor();
         return;
@@ -142,14 +142,14 @@ void TTabCore::LButtonDown()
         return;
     }
     if (sheetCount_ == 1 && (createFlags_ & CreateFlag::TitleLine) &&
-        (createFlags_ & CreateFlag::HotZones) && (current_->Flags & SheetFlag::EnableBox) &&
+        (createFlags_ & CreateFlag::HotZones) && (current_->Flags() & SheetFlag::EnableBox) &&
         pointer_.MouseX >= 10 && pointer_.MouseX <= 25 && pointer_.MouseY >= 5 &&
         pointer_.MouseY <= 20) {
         DoCommand(TabCmdToggleEnabled);
         MouseMove();
         return;
     }
-    if (!current_->Enabled)
+    if (!current_->Enabled())
         return;
     if (zones_.PressHoveredZone())
         return;
@@ -163,11 +163,11 @@ void TTabCore::LButtonDown()
     const bool tableShown = (shownViews_ & TabView::Table) != 0;
     const bool graph2d = (shownViews_ & TabView::Graph2D) != 0;
     const bool graph3d = (shownViews_ & TabView::Graph3D) != 0;
-    if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind() & TSel::BandInTable))) {
+    if (tableShown && (drag_.TableDrag() || (current_->Sel().Kind() & TSel::BandInTable))) {
         table_.TableMouseDown();
         return;
     }
-    if (graph2d && (graph_.dragging_ || (current_->Sel.Kind() & TSel::BandInGraph))) {
+    if (graph2d && (graph_.dragging_ || (current_->Sel().Kind() & TSel::BandInGraph))) {
         graph_.Graph2DMouseDown();
         return;
     }
@@ -183,8 +183,8 @@ void TTabCore::LButtonDown()
     }
     if (pointer_.OverGraph && graph3d && graph_.Graph3DMouseDown())
         return;
-    if (current_->Sel.Kind() != 0 || current_->Sel.SelKind() != 0) {
-        current_->Sel.Clear();
+    if (current_->Sel().Kind() != 0 || current_->Sel().SelKind() != 0) {
+        current_->Sel().Clear();
         MouseMove();
         redrawRequest_ |= RedrawFlag::Picture;
     }
@@ -192,7 +192,7 @@ void TTabCore::LButtonDown()
 
 void TTabCore::LButtonUp()
 {
-    if (!current_ || !current_->Enabled)
+    if (!current_ || !current_->Enabled())
         return;
     if (const int released = zones_.ReleasePressed(); released >= 0) {
         DoCommand(released);
@@ -205,7 +205,7 @@ void TTabCore::LButtonUp()
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
     const bool thumbDrag = zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging();
-    if (tableShown && (drag_.TableDrag() || (current_->Sel.Kind() & TSel::BandInTable) || thumbDrag)) {
+    if (tableShown && (drag_.TableDrag() || (current_->Sel().Kind() & TSel::BandInTable) || thumbDrag)) {
         table_.TableMouseUp();
         return;
     }
@@ -215,7 +215,7 @@ void TTabCore::LButtonUp()
         zones_.VScroll().MouseUp();
         redrawRequest_ |= RedrawFlag::Picture;
     }
-    if (graph2d && (graph_.dragging_ || (current_->Sel.Kind() & TSel::BandInGraph))) {
+    if (graph2d && (graph_.dragging_ || (current_->Sel().Kind() & TSel::BandInGraph))) {
         const bool dragging = graph_.dragging_ != 0;
         graph_.Graph2DMouseUp();
         if (dragging)
@@ -245,7 +245,7 @@ void TTabCore::RButtonDown()
         ShowPopupMenu(pointer_.MouseX, pointer_.MouseY);
         return;
     }
-    if (current_->Enabled) {
+    if (current_->Enabled()) {
         if (pointer_.OverTable && table_.TableRightDown())
             return;
         if ((shownViews_ & TabView::Graph2D) && pointer_.OverGraph && graph_.Graph2DRightDown())
@@ -261,7 +261,7 @@ void TTabCore::RButtonUp() {}
 
 void TTabCore::LButtonDblClk()
 {
-    if (!current_ || !current_->Enabled)
+    if (!current_ || !current_->Enabled())
         return;
     if (zones_.PressHoveredZone())
         return;
@@ -279,7 +279,7 @@ void TTabCore::MouseWheelMessage(int delta)
 
 void TTabCore::MouseWheel(int delta)
 {
-    if (!current_ || !current_->Enabled)
+    if (!current_ || !current_->Enabled())
         return;
     const int d = delta < 1 ? -1 : 1;
     if (pointer_.OverTable && table_.TableWheel(d))
@@ -356,7 +356,7 @@ int TTabCore::HandleCommonKey(int key)
         int target;
         if (pointer_.CtrlDown) {
             target = previousIndex_;
-            if (target < 0 || target >= sheetCount_ || sheets_[std::size_t(target)].Hidden)
+            if (target < 0 || target >= sheetCount_ || sheets_[std::size_t(target)].Hidden())
                 target = currentIndex_;
         } else {
             const int step = pointer_.ShiftDown ? -1 : 1;
@@ -367,7 +367,7 @@ int TTabCore::HandleCommonKey(int key)
                     target = sheetCount_ - 1;
                 else if (target >= sheetCount_)
                     target = 0;
-                if (!sheets_[std::size_t(target)].Hidden || target == currentIndex_)
+                if (!sheets_[std::size_t(target)].Hidden() || target == currentIndex_)
                     break;
             }
         }
@@ -440,7 +440,7 @@ void RepeatSpinButton(TTabCore &t)
             flag = SheetFlag::FastRepeatCells;
         else
             flag = SheetFlag::FastRepeatY;
-        if (t.Current()->Flags & flag)
+        if (t.Current()->Flags() & flag)
             step = (held % 2 == 0) ? 10 : 0;
     }
     if (step != 0)
@@ -488,7 +488,7 @@ struct CellsEdges {
 // growing to the cell at the table's edge.
 void AutoscrollBand(TTabCore &t, CellsEdges edges)
 {
-    TSel &sel = t.Current()->Sel;
+    TSel &sel = t.Current()->Sel();
     if (!(sel.Kind() & TSel::BandInTable))
         return;
     const TabTableLayout &l = t.Table().Layout();
@@ -502,9 +502,9 @@ void AutoscrollBand(TTabCore &t, CellsEdges edges)
     const int sx = AutoscrollStep(t.TickCount(), dx), sy = AutoscrollStep(t.TickCount(), dy);
     if (!sx && !sy)
         return;
-    const int fx = t.Current()->X.FirstVisible, fy = t.Current()->Y.FirstVisible;
+    const int fx = t.Current()->X().FirstVisible, fy = t.Current()->Y().FirstVisible;
     t.Table().ScrollBy(sx, sy);
-    const int movedX = t.Current()->X.FirstVisible - fx, movedY = t.Current()->Y.FirstVisible - fy;
+    const int movedX = t.Current()->X().FirstVisible - fx, movedY = t.Current()->Y().FirstVisible - fy;
     sel.MoveAnchor(-Trunc(movedX * double(l.ColumnWidth)), -Trunc(movedY * double(l.RowHeight)));
     const int x = std::clamp(t.Pointer().MouseX, l.CellsLeft + 1,
                              std::max(l.CellsLeft + 1, Trunc(cellsRight) - 1));
@@ -519,21 +519,21 @@ void AutoscrollDrag(TTabCore &t, CellsEdges edges)
 {
     if (!t.Drag().TableDrag())
         return;
-    const TSel &sel = t.Current()->Sel;
+    const TSel &sel = t.Current()->Sel();
     const TabTableLayout &l = t.Table().Layout();
-    const int dx = (sel.PendLeft() >= 0 && !t.Current()->X.Collapsed)
+    const int dx = (sel.PendLeft() >= 0 && !t.Current()->X().Collapsed)
                        ? EdgeDistance(t.Pointer().MouseX, l.CellsLeft, edges.Right)
                        : 0;
-    const int dy = (sel.PendTop() >= 0 && !t.Current()->Y.Collapsed)
+    const int dy = (sel.PendTop() >= 0 && !t.Current()->Y().Collapsed)
                        ? EdgeDistance(t.Pointer().MouseY, l.CellsTop, edges.Bottom)
                        : 0;
     const int sx = AutoscrollStep(t.TickCount(), dx), sy = AutoscrollStep(t.TickCount(), dy);
     if (!sx && !sy)
         return;
-    const int fx = t.Current()->X.FirstVisible, fy = t.Current()->Y.FirstVisible;
+    const int fx = t.Current()->X().FirstVisible, fy = t.Current()->Y().FirstVisible;
     t.Table().ScrollBy(sx, sy);
-    t.Drag().ShiftStart(-Trunc((t.Current()->X.FirstVisible - fx) * double(l.ColumnWidth)),
-                        -Trunc((t.Current()->Y.FirstVisible - fy) * double(l.RowHeight)));
+    t.Drag().ShiftStart(-Trunc((t.Current()->X().FirstVisible - fx) * double(l.ColumnWidth)),
+                        -Trunc((t.Current()->Y().FirstVisible - fy) * double(l.RowHeight)));
     t.MouseMove();
 }
 

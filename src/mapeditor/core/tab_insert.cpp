@@ -16,12 +16,12 @@ int32_t &CellAt(CSheet &s, bool columns, int along, int across)
 {
     const int column = columns ? along : across;
     const int row = columns ? across : along;
-    return s.Data.Values[std::size_t(row * kRowStride + column)];
+    return s.Data().Values[std::size_t(row * kRowStride + column)];
 }
 
 uint16_t &FlagAt(CSheet &s, bool columns, int along, int across)
 {
-    return columns ? s.Sel.CellFlag(along, across) : s.Sel.CellFlag(across, along);
+    return columns ? s.Sel().CellFlag(along, across) : s.Sel().CellFlag(across, along);
 }
 
 } // namespace
@@ -32,11 +32,11 @@ void TabTableView::InsertRowCol(int axis, int position)
         return;
     CSheet &s = *core_.current_;
     const bool columns = axis == 1;
-    CAxe &a = columns ? s.X : s.Y;
-    CAxe &o = columns ? s.Y : s.X;
+    CAxe &a = columns ? s.X() : s.Y();
+    CAxe &o = columns ? s.Y() : s.X();
     const int limit = columns ? kMaxColumns : kMaxRows;
     const int otherLimit = columns ? kMaxRows : kMaxColumns;
-    const bool follower = s.LinkMember != 0;
+    const bool follower = s.LinkMember() != 0;
 
     if (!follower && !a.Resizable)
         return;
@@ -54,7 +54,7 @@ void TabTableView::InsertRowCol(int axis, int position)
 
     if (!follower)
         core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
-    s.Sel.Clear();
+    s.Sel().Clear();
 
     const int across = std::clamp(o.Count, 0, otherLimit);
     for (int i = a.Count; i > p; --i) {
@@ -78,7 +78,7 @@ void TabTableView::InsertRowCol(int axis, int position)
             int32_t((int64_t(CellAt(s, columns, left, k)) + CellAt(s, columns, right, k)) / 2);
 
     // The new row or column becomes the selection.
-    s.Sel.SetKind(TSel::KindCells);
+    s.Sel().SetKind(TSel::KindCells);
     if (o.Collapsed) {
         if (o.CursorIndex >= 0 && o.CursorIndex < otherLimit)
             FlagAt(s, columns, p, o.CursorIndex) = TSel::FlagPending;
@@ -86,18 +86,18 @@ void TabTableView::InsertRowCol(int axis, int position)
         for (int k = 0; k < across; ++k)
             FlagAt(s, columns, p, k) = TSel::FlagPending;
     }
-    s.Sel.Bounds();
-    s.Sel.Commit(tableHits_);
+    s.Sel().Bounds();
+    s.Sel().Commit(tableHits_);
 
     if (!follower)
         EnsureCursorVisible();
 
     const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
-    if (s.LinkGroup != 0 && linkDepth_ < TTabCore::kMaxSheets) {
+    if (s.LinkGroup() != 0 && linkDepth_ < TTabCore::kMaxSheets) {
         ++linkDepth_;
         const int leaderIndex = int(&s - core_.sheets_.data());
         for (int i = 0; i < core_.sheetCount_; ++i) {
-            if (i == leaderIndex || core_.sheets_[std::size_t(i)].LinkMember != s.LinkGroup)
+            if (i == leaderIndex || core_.sheets_[std::size_t(i)].LinkMember() != s.LinkGroup())
                 continue;
             if (columns) {
                 core_.current_ = &core_.sheets_[std::size_t(i)];
@@ -130,11 +130,11 @@ void TabTableView::DeleteAt(int axis, int position)
         return;
     CSheet &s = *core_.current_;
     const bool columns = axis == 1;
-    CAxe &a = columns ? s.X : s.Y;
-    CAxe &o = columns ? s.Y : s.X;
+    CAxe &a = columns ? s.X() : s.Y();
+    CAxe &o = columns ? s.Y() : s.X();
     const int limit = columns ? kMaxColumns : kMaxRows;
     const int otherLimit = columns ? kMaxRows : kMaxColumns;
-    const bool follower = s.LinkMember != 0;
+    const bool follower = s.LinkMember() != 0;
 
     if (!follower && !a.Resizable)
         return;
@@ -148,7 +148,7 @@ void TabTableView::DeleteAt(int axis, int position)
     if (columns || !follower)
         core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
 
-    uint16_t *axisFlags = s.Sel.AxisFlags(columns);
+    uint16_t *axisFlags = s.Sel().AxisFlags(columns);
     const int across = std::clamp(o.Count, 0, otherLimit);
     for (int i = p; i <= count - 2; ++i) {
         a.Values[std::size_t(i)] = a.Values[std::size_t(i + 1)];
@@ -171,16 +171,16 @@ void TabTableView::DeleteAt(int axis, int position)
     }
     core_.redrawRequest_ |= RedrawFlag::Scales;
 
-    if (s.LinkGroup != 0 && linkDepth_ < TTabCore::kMaxSheets) {
+    if (s.LinkGroup() != 0 && linkDepth_ < TTabCore::kMaxSheets) {
         ++linkDepth_;
         const int leaderIndex = int(&s - core_.sheets_.data());
         for (int i = 0; i < core_.sheetCount_; ++i) {
             CSheet &f = core_.sheets_[std::size_t(i)];
-            if (i == leaderIndex || f.LinkMember != s.LinkGroup)
+            if (i == leaderIndex || f.LinkMember() != s.LinkGroup())
                 continue;
             core_.current_ = &f;
             core_.currentIndex_ = i;
-            f.Sel.Clear();
+            f.Sel().Clear();
             DeleteAt(axis, p);
             core_.ValidateSheet(&f, mask);
         }
@@ -196,12 +196,12 @@ void TabTableView::DeleteSelected(int axis)
         return;
     CSheet &s = *core_.current_;
     const bool columns = axis == 1;
-    CAxe &a = columns ? s.X : s.Y;
-    CAxe &o = columns ? s.Y : s.X;
+    CAxe &a = columns ? s.X() : s.Y();
+    CAxe &o = columns ? s.Y() : s.X();
     const int otherLimit = columns ? kMaxRows : kMaxColumns;
     if (!a.Resizable || a.Collapsed)
         return;
-    TSel &sel = s.Sel;
+    TSel &sel = s.Sel();
 
     if (sel.SelKind() == TSel::KindCells) {
         for (int i = 0; i < a.Count;) {

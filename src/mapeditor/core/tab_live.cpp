@@ -89,7 +89,7 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
         }
         return n - 1;
     }
-    if (current_ && (current_->Flags & SheetFlag::BaseAdvanceLine) && isRpm)
+    if (current_ && (current_->Flags() & SheetFlag::BaseAdvanceLine) && isRpm)
         return -1;
     return 0;
 }
@@ -99,82 +99,82 @@ void TTabCore::UpdateLivePosition()
     CSheet *s = current_;
     if (!s)
         return;
-    const int oldState = s->LiveState;
-    const int oldColumn = s->LiveColumn;
-    const int oldRow = s->LiveRow;
+    const int oldState = s->LiveState();
+    const int oldColumn = s->LiveColumn();
+    const int oldRow = s->LiveRow();
 
-    if (s->X.TextIds) {
+    if (s->X().TextIds) {
         // A temperature table: one live row per column (coolant, inlet air).
-        auto track = [&](int32_t temp, int32_t prevTemp, int &liveRow) {
+        auto track = [&](int32_t temp, int32_t prevTemp, int liveRow) {
             int t = 0;
-            int row = ScaleLive(temp, s->X.Scale, t) ? RowForValue(s->Y, t) : 0;
+            int row = ScaleLive(temp, s->X().Scale, t) ? RowForValue(s->Y(), t) : 0;
             if (live_.Missing & livemissing::All)
                 row = -1;
             if (row != liveRow)
                 redrawRequest_ |= RedrawFlag::Picture;
-            liveRow = row;
             if ((shownViews_ & TabView::Graph2D) && temp != prevTemp)
                 redrawRequest_ |= RedrawFlag::Picture;
+            return row;
         };
-        if (s->X.Values.size() >= 1 && s->X.Values[0] == 10010)
-            track(live_.CoolantTemp, live_.PrevCoolantTemp, s->LiveRowCoolant);
-        if (s->X.Values.size() >= 2 && s->X.Values[1] == 10020)
-            track(live_.AirTemp, live_.PrevAirTemp, s->LiveRowAir);
+        if (s->X().Values.size() >= 1 && s->X().Values[0] == 10010)
+            s->SetLiveRowCoolant(track(live_.CoolantTemp, live_.PrevCoolantTemp, s->LiveRowCoolant()));
+        if (s->X().Values.size() >= 2 && s->X().Values[1] == 10020)
+            s->SetLiveRowAir(track(live_.AirTemp, live_.PrevAirTemp, s->LiveRowAir()));
         live_.PrevCoolantTemp = live_.CoolantTemp;
         live_.PrevAirTemp = live_.AirTemp;
         return;
     }
 
-    s->LiveState = 0;
-    s->LiveColumn = -2;
-    s->LiveRow = -2;
-    if (!(s->Flags & SheetFlag::LiveCursor)) {
+    s->SetLiveState(0);
+    s->SetLiveColumn(-2);
+    s->SetLiveRow(-2);
+    if (!(s->Flags() & SheetFlag::LiveCursor)) {
         if (oldState != 0)
             redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
 
-    s->LiveColumn = LiveAxisIndex(&s->X);
-    s->LiveRow = LiveAxisIndex(&s->Y);
+    s->SetLiveColumn(LiveAxisIndex(&s->X()));
+    s->SetLiveRow(LiveAxisIndex(&s->Y()));
     live_.PrevRpm = live_.Rpm;
-    s->LiveState = 1;
-    if ((s->LiveColumn == -2 && !s->X.Collapsed) || (s->LiveRow == -2 && !s->Y.Collapsed))
-        s->LiveState = 0;
-    if (s->LiveState == 0) {
+    s->SetLiveState(1);
+    if ((s->LiveColumn() == -2 && !s->X().Collapsed) || (s->LiveRow() == -2 && !s->Y().Collapsed))
+        s->SetLiveState(0);
+    if (s->LiveState() == 0) {
         if (oldState != 0)
             redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
 
-    if (s->X.Collapsed)
-        s->LiveColumn = s->X.CursorIndex;
-    if (s->Y.Collapsed)
-        s->LiveRow = s->Y.CursorIndex;
+    if (s->X().Collapsed)
+        s->SetLiveColumn(s->X().CursorIndex);
+    if (s->Y().Collapsed)
+        s->SetLiveRow(s->Y().CursorIndex);
 
-    if (s->Data.Code == QLatin1String("INJ")) {
-        if (s->Y.Code == QLatin1String("TPS")) {
+    if (s->Data().Code == QLatin1String("INJ")) {
+        if (s->Y().Code == QLatin1String("TPS")) {
             if (live_.TpsShare == 0)
-                s->LiveState = -1;
+                s->SetLiveState(-1);
             if (live_.TpsShare > 0)
-                s->LiveState = 2;
+                s->SetLiveState(2);
             if (live_.TpsShare == 100)
-                s->LiveState = 1;
-        } else if (s->Y.Code == QLatin1String("IAP")) {
+                s->SetLiveState(1);
+        } else if (s->Y().Code == QLatin1String("IAP")) {
             if (live_.TpsShare == 100)
-                s->LiveState = -1;
+                s->SetLiveState(-1);
             if (live_.TpsShare < 100)
-                s->LiveState = 2;
+                s->SetLiveState(2);
             if (live_.TpsShare == 0)
-                s->LiveState = 1;
+                s->SetLiveState(1);
         }
     }
 
-    if (s->X.Code == QLatin1String("RPM") && live_.Rpm == 0)
-        s->LiveState = 0;
+    if (s->X().Code == QLatin1String("RPM") && live_.Rpm == 0)
+        s->SetLiveState(0);
 
-    if (s->LiveState == oldState && s->LiveColumn == oldColumn && s->LiveRow == oldRow)
+    if (s->LiveState() == oldState && s->LiveColumn() == oldColumn && s->LiveRow() == oldRow)
         return;
     if (autoscroll_ && *autoscroll_)
-        table_.EnsureVisible(s->LiveColumn, s->LiveRow);
+        table_.EnsureVisible(s->LiveColumn(), s->LiveRow());
     redrawRequest_ |= RedrawFlag::Picture;
 }

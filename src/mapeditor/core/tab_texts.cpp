@@ -109,29 +109,29 @@ bool TabTableView::FillTablePreview()
     if (!core_.current_ || !core_.hover_.HoverInterpolation)
         return false;
     const CSheet &s = *core_.current_;
-    const TSel &sel = s.Sel;
+    const TSel &sel = s.Sel();
     if (!sel.IsRect())
         return false;
-    const int xCount = std::clamp(s.X.Count, 0, kMaxColumns);
-    const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
+    const int xCount = std::clamp(s.X().Count, 0, kMaxColumns);
+    const int yCount = std::clamp(s.Y().Count, 0, kMaxRows);
     std::vector<int32_t> &W = core_.workBuffer_;
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     if (sel.RectTop() == -1 && sel.RectLeft() >= 0 && sel.RectRight() < xCount) {
         for (int i = 0; i < xCount; ++i)
-            W[std::size_t(i)] = ValueAt(s.X.Values, i);
+            W[std::size_t(i)] = ValueAt(s.X().Values, i);
         BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectLeft(), 0, sel.RectRight(), 0);
     } else if (sel.RectLeft() == -1 && sel.RectTop() >= 0 && sel.RectBottom() < yCount) {
         for (int j = 0; j < yCount; ++j)
-            W[std::size_t(j)] = ValueAt(s.Y.Values, j);
+            W[std::size_t(j)] = ValueAt(s.Y().Values, j);
         BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectTop(), 0, sel.RectBottom(), 0);
     } else if (sel.RectLeft() >= 0 && sel.RectTop() >= 0 && sel.RectRight() < xCount &&
                sel.RectBottom() < yCount) {
         for (int j = 0; j < yCount; ++j)
             for (int i = 0; i < xCount; ++i)
-                W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data.Values, j * kRowStride + i);
-        BilinearFillBlock(W.data(), kRowStride, s.X.NumericAxis ? s.X.Values.data() : nullptr,
-                          s.Y.NumericAxis ? s.Y.Values.data() : nullptr, sel.RectLeft(), sel.RectTop(),
+                W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data().Values, j * kRowStride + i);
+        BilinearFillBlock(W.data(), kRowStride, s.X().NumericAxis ? s.X().Values.data() : nullptr,
+                          s.Y().NumericAxis ? s.Y().Values.data() : nullptr, sel.RectLeft(), sel.RectTop(),
                           sel.RectRight(), sel.RectBottom());
     }
     // The rectangle's fields mean nothing unless its marks are hovered.
@@ -146,12 +146,12 @@ TRect TabTableView::ItemTextRoom(int column, int row) const
     const CSheet &s = *core_.current_;
     const double cw = layout.ColumnWidth, rh = layout.RowHeight;
     const auto colSpan = [&](int c, int &l, int &r) {
-        const int i = s.X.Collapsed ? 0 : c - s.X.FirstVisible;
+        const int i = s.X().Collapsed ? 0 : c - s.X().FirstVisible;
         l = Trunc(layout.CellsLeft + i * cw);
         r = Trunc(layout.CellsLeft + (i + 1) * cw);
     };
     const auto rowSpan = [&](int j0, int &t, int &b) {
-        const int j = s.Y.Collapsed ? 0 : j0 - s.Y.FirstVisible;
+        const int j = s.Y().Collapsed ? 0 : j0 - s.Y().FirstVisible;
         t = Trunc(layout.CellsTop + j * rh);
         b = Trunc(layout.CellsTop + (j + 1) * rh);
     };
@@ -180,9 +180,9 @@ int TabTableView::WidestColumnText()
     const int base = core_.baseFontSize_;
     const int valueSize = std::max(1, Trunc(base * 1.4));
     const int lockedSize = std::max(1, Trunc(base * 1.2));
-    const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
-    const bool percent = (s.Flags & SheetFlag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
-    const int yCount = std::clamp(s.Y.Count, 0, kMaxRows);
+    const double q = s.Data().Quantum != 0.0 ? s.Data().Quantum : 1.0;
+    const bool percent = (s.Flags() & SheetFlag::Percent) && s.Mode() != 0 && !s.BaseOnAxes().empty();
+    const int yCount = std::clamp(s.Y().Count, 0, kMaxRows);
     // The values at the ends of the ranges stand for every value the cells
     // and heads may come to show, so that the width does not depend on the
     // values loaded when the layout ran.
@@ -194,38 +194,38 @@ int TabTableView::WidestColumnText()
     };
     int widest = 0;
     if (!percent)
-        for (int v : extremes(s.Data)) {
-            const QString text = Visible(FormatNumber(Trunc(v / q), s.Data.Scale * q, &s.Data.Unit, s.Data.ShowUnit));
-            widest = std::max(widest, s.Data.Editable ? boldWidth(text, valueSize, false)
+        for (int v : extremes(s.Data())) {
+            const QString text = Visible(FormatNumber(Trunc(v / q), s.Data().Scale * q, &s.Data().Unit, s.Data().ShowUnit));
+            widest = std::max(widest, s.Data().Editable ? boldWidth(text, valueSize, false)
                                                       : boldWidth(text, lockedSize, true));
         }
-    if (!s.X.Collapsed && !s.X.TextIds)
-        for (int v : extremes(s.X))
-            widest = std::max(widest, boldWidth(Visible(FormatNumber(v, s.X.Scale, &s.X.Unit, 1)),
-                                                s.X.Editable ? valueSize : lockedSize, !s.X.Editable));
+    if (!s.X().Collapsed && !s.X().TextIds)
+        for (int v : extremes(s.X()))
+            widest = std::max(widest, boldWidth(Visible(FormatNumber(v, s.X().Scale, &s.X().Unit, 1)),
+                                                s.X().Editable ? valueSize : lockedSize, !s.X().Editable));
     for (int i = 0; i < layout_.ShownColumns; ++i) {
-        const int c = s.X.Collapsed ? s.X.CursorIndex : s.X.FirstVisible + i;
+        const int c = s.X().Collapsed ? s.X().CursorIndex : s.X().FirstVisible + i;
         if (c < 0 || c >= kMaxColumns)
             continue;
         for (int r = 0; r < yCount; ++r) {
-            if (s.Y.Collapsed && r != s.Y.CursorIndex)
+            if (s.Y().Collapsed && r != s.Y().CursorIndex)
                 continue;
-            const int value = ValueAt(s.Data.Values, r * kRowStride + c);
+            const int value = ValueAt(s.Data().Values, r * kRowStride + c);
             const QString text = percent ? FormatNumber(value, 1.0, nullptr, 0)
-                                         : Visible(FormatNumber(Trunc(value / q), s.Data.Scale * q,
-                                                                &s.Data.Unit, s.Data.ShowUnit));
-            widest = std::max(widest, s.Data.Editable ? boldWidth(text, valueSize, false)
+                                         : Visible(FormatNumber(Trunc(value / q), s.Data().Scale * q,
+                                                                &s.Data().Unit, s.Data().ShowUnit));
+            widest = std::max(widest, s.Data().Editable ? boldWidth(text, valueSize, false)
                                                       : boldWidth(text, lockedSize, true));
         }
-        if (s.X.Collapsed)
+        if (s.X().Collapsed)
             continue;
-        const int head = ValueAt(s.X.Values, c);
-        if (s.X.TextIds)
+        const int head = ValueAt(s.X().Values, c);
+        if (s.X().TextIds)
             widest = std::max(widest, boldWidth(Visible(TranslateTextById(3, uint32_t(head), LanguageIndex)),
                                                 base, false));
         else
-            widest = std::max(widest, boldWidth(Visible(FormatNumber(head, s.X.Scale, &s.X.Unit, 1)),
-                                                s.X.Editable ? valueSize : lockedSize, !s.X.Editable));
+            widest = std::max(widest, boldWidth(Visible(FormatNumber(head, s.X().Scale, &s.X().Unit, 1)),
+                                                s.X().Editable ? valueSize : lockedSize, !s.X().Editable));
     }
     return widest;
 }
@@ -265,7 +265,7 @@ TabText NameText(const TableTextPass &p, int kind, const QString &text, bool all
     TabText t;
     t.Kind = kind;
     t.Text = text;
-    t.FontSize = std::max(1, p.s.LabelFontSize);
+    t.FontSize = std::max(1, p.s.LabelFontSize());
     t.Bold = true;
     t.Colour = all ? 0xFFFFFF : 0x000000;
     return t;
@@ -295,14 +295,14 @@ void CentreName(TTabCore &tab, TabText &t)
 bool LayOutXName(TableTextPass &p, TabText &xName)
 {
     const CSheet &s = p.s;
-    const TSel &sel = s.Sel;
+    const TSel &sel = s.Sel();
     const TabTableLayout &Layout = p.tab.Table().Layout();
     const int HC = p.HC, HR = p.HR;
     if (!p.xc) {
         int nX = 0;
         for (int i = 0; i < p.xCount; ++i)
             nX += sel.GetFlags(i, -1) ? 1 : 0;
-        xName = NameText(p, tabtext::XName, TranslateText(3, s.X.Name, LanguageIndex),
+        xName = NameText(p, tabtext::XName, TranslateText(3, s.X().Name, LanguageIndex),
                          AllSelected(nX, p.xCount));
         if (p.yc) {
             // The whole corner above the single row.
@@ -318,8 +318,8 @@ bool LayOutXName(TableTextPass &p, TabText &xName)
     }
     int n = 0;
     for (int j = 0; j < p.yCount; ++j)
-        n += sel.GetFlags(s.X.CursorIndex, j) ? 1 : 0;
-    TabText t = NameText(p, tabtext::ColumnName, TranslateText(3, s.Data.Name, LanguageIndex),
+        n += sel.GetFlags(s.X().CursorIndex, j) ? 1 : 0;
+    TabText t = NameText(p, tabtext::ColumnName, TranslateText(3, s.Data().Name, LanguageIndex),
                          AllSelected(n, p.yCount));
     const int x = Layout.TableLeft + HC + 2, y = Layout.CellsTop - 30;
     const int w = Trunc(Layout.CellsLeft + p.cw - x);
@@ -334,7 +334,7 @@ bool LayOutXName(TableTextPass &p, TabText &xName)
 bool LayOutYName(TableTextPass &p, TabText &yName)
 {
     const CSheet &s = p.s;
-    const TSel &sel = s.Sel;
+    const TSel &sel = s.Sel();
     const TabTableLayout &Layout = p.tab.Table().Layout();
     const int HC = p.HC, HR = p.HR;
     const double rh = p.rh;
@@ -342,7 +342,7 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
         int nY = 0;
         for (int j = 0; j < p.yCount; ++j)
             nY += sel.GetFlags(-1, j) ? 1 : 0;
-        yName = NameText(p, tabtext::YName, TranslateText(3, s.Y.Name, LanguageIndex),
+        yName = NameText(p, tabtext::YName, TranslateText(3, s.Y().Name, LanguageIndex),
                          AllSelected(nY, p.yCount));
         if (p.xc) {
             yName.Room = Rect(Layout.TableLeft + 2, Layout.CellsTop - 29, Layout.TableLeft + HC - 2,
@@ -357,8 +357,8 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
     }
     int n = 0;
     for (int i = 0; i < p.xCount; ++i)
-        n += sel.GetFlags(i, s.Y.CursorIndex) ? 1 : 0;
-    TabText t = NameText(p, tabtext::RowName, TranslateText(3, s.Data.Name, LanguageIndex),
+        n += sel.GetFlags(i, s.Y().CursorIndex) ? 1 : 0;
+    TabText t = NameText(p, tabtext::RowName, TranslateText(3, s.Data().Name, LanguageIndex),
                          AllSelected(n, p.xCount));
     const int y = Layout.TableTop + HR + 2;
     t.Room =
@@ -380,7 +380,7 @@ void FitCornerNames(TableTextPass &p, TabText &xName, TabText &yName)
 {
     TTabCore &tab = p.tab;
     const TabTableLayout &Layout = tab.Table().Layout();
-    const int labelSize = std::max(1, p.s.LabelFontSize);
+    const int labelSize = std::max(1, p.s.LabelFontSize());
     const QString ox = xName.Text, oy = yName.Text;
     const auto fitted = [&](const QString &text, const TRect &room, int &sz) {
         QString t = text;
@@ -481,11 +481,11 @@ void LayOutCellValues(TableTextPass &p)
 {
     TTabCore &tab = p.tab;
     const CSheet &s = p.s;
-    const TSel &sel = s.Sel;
+    const TSel &sel = s.Sel();
     const std::vector<int32_t> &work = tab.WorkBuffer();
-    const double q = s.Data.Quantum != 0.0 ? s.Data.Quantum : 1.0;
-    const bool percent = (s.Flags & SheetFlag::Percent) && s.Mode != 0 && !s.BaseOnAxes.empty();
-    const bool editable = s.Data.Editable != 0;
+    const double q = s.Data().Quantum != 0.0 ? s.Data().Quantum : 1.0;
+    const bool percent = (s.Flags() & SheetFlag::Percent) && s.Mode() != 0 && !s.BaseOnAxes().empty();
+    const bool editable = s.Data().Editable != 0;
     std::vector<TabText> cells;
     std::vector<int> widths;
     int size = editable ? p.valueSize : p.lockedSize;
@@ -507,7 +507,7 @@ void LayOutCellValues(TableTextPass &p)
                 continue;
             }
             const int index = r * kRowStride + c;
-            const int value = ValueAt(s.Data.Values, index);
+            const int value = ValueAt(s.Data().Values, index);
             const uint16_t f = sel.GetFlags(c, r);
             const bool usePreview =
                 p.preview && (f & TSel::FlagSelected) && !(f & TSel::FlagCorner);
@@ -515,8 +515,8 @@ void LayOutCellValues(TableTextPass &p)
             if (percent)
                 t.Text = FormatNumber(shown, 1.0, nullptr, 0);
             else
-                t.Text = Visible(FormatNumber(Trunc(shown / q), s.Data.Scale * q, &s.Data.Unit,
-                                              s.Data.ShowUnit));
+                t.Text = Visible(FormatNumber(Trunc(shown / q), s.Data().Scale * q, &s.Data().Unit,
+                                              s.Data().ShowUnit));
             t.Bold = true;
             t.Italic = !editable;
             t.FontSize = editable ? p.valueSize : p.lockedSize;
@@ -569,7 +569,7 @@ int WordHeadsSize(TTabCore &tab, const CAxe &axis, bool x, std::vector<TabText> 
 void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCount)
 {
     TTabCore &tab = p.tab;
-    const TSel &sel = p.s.Sel;
+    const TSel &sel = p.s.Sel();
     const std::vector<int32_t> &work = tab.WorkBuffer();
     const bool x = kind == tabtext::XHead;
     const int count = x ? p.xCount : p.yCount;
@@ -649,15 +649,15 @@ void LayOutPointCounts(TableTextPass &p)
         t.Room = Rect(0, 0, tab.Width(), tab.Height());
         return t;
     };
-    if (s.Y.Resizable && !p.yc) {
-        TabText t = count(s.Y.Count);
+    if (s.Y().Resizable && !p.yc) {
+        TabText t = count(s.Y().Count);
         const int w = tab.MeasureStyledWidth(t.Text, 10, true),
                   h = tab.MeasureStyledHeight(10, true);
         PlaceAt(t, Layout.TableLeft + (p.HC - w) / 2, Trunc(Layout.CellsTop + H + 2.0), w, h);
         p.out.push_back(t);
     }
-    if (s.X.Resizable && !p.xc) {
-        TabText t = count(s.X.Count);
+    if (s.X().Resizable && !p.xc) {
+        TabText t = count(s.X().Count);
         const int w = tab.MeasureStyledWidth(t.Text, 10, true),
                   h = tab.MeasureStyledHeight(10, true);
         t.Orientation = 900;
@@ -680,9 +680,9 @@ std::vector<TabText> TabTableView::TableTexts(bool preview)
     LayOutDimensionNames(pass);
     LayOutCellValues(pass);
     if (!pass.xc)
-        LayOutAxisHeads(pass, core_.current_->X, tabtext::XHead, layout_.ShownColumns);
+        LayOutAxisHeads(pass, core_.current_->X(), tabtext::XHead, layout_.ShownColumns);
     if (!pass.yc)
-        LayOutAxisHeads(pass, core_.current_->Y, tabtext::YHead, layout_.ShownRows);
+        LayOutAxisHeads(pass, core_.current_->Y(), tabtext::YHead, layout_.ShownRows);
     LayOutPointCounts(pass);
     // The text of the item the +/- buttons stand in moves left beside them,
     // in a smaller size while they stand there when its room is too narrow
@@ -720,12 +720,12 @@ bool TTabCore::TitleText(TabText &t)
         return false;
     const CSheet &s = sheets_[0];
     int x = (table_.visibleColumns_ * layout.ColumnWidth < 200.0) ? 0 : 10;
-    if (s.Flags & SheetFlag::EnableBox)
+    if (s.Flags() & SheetFlag::EnableBox)
         x += 25;
     t = TabText{};
     t.Kind = tabtext::Title;
-    t.Text = TranslateText(3, s.Title, LanguageIndex);
-    t.FontSize = std::max(1, s.TitleFontSize);
+    t.Text = TranslateText(3, s.Title(), LanguageIndex);
+    t.FontSize = std::max(1, s.TitleFontSize());
     // Up to the control's buttons on the same line.
     int right = width_ - 2;
     for (int i = 0; i < zones_.ZoneCount() && i < kZoneCount; ++i) {
@@ -748,10 +748,10 @@ SheetTabStrip SheetTabWidths(const TTabCore &tab)
     int total = 0;
     for (int i = 0; i < tab.SheetCount() && i < TTabCore::kMaxSheets; ++i) {
         const CSheet &s = tab.Sheet(std::size_t(i));
-        if (s.Hidden)
+        if (s.Hidden())
             continue;
-        strip.Tabs.emplace_back(i, s.TabWidth);
-        total += s.TabWidth;
+        strip.Tabs.emplace_back(i, s.TabWidth());
+        total += s.TabWidth();
     }
     // The strip starts at 2, the current tab stands 2 wider on the right, and
     // its right edge is the control's last pixel at most.
@@ -761,7 +761,7 @@ SheetTabStrip SheetTabWidths(const TTabCore &tab)
     const auto fit = [&](int size, int margin) {
         total = 0;
         for (auto &[index, width] : strip.Tabs) {
-            width = tab.TextWidth(TranslateText(3, tab.Sheet(std::size_t(index)).Title, LanguageIndex), size) + margin;
+            width = tab.TextWidth(TranslateText(3, tab.Sheet(std::size_t(index)).Title(), LanguageIndex), size) + margin;
             total += width;
         }
         strip.FontSize = size;
@@ -814,10 +814,10 @@ std::vector<TabText> TTabCore::SheetTabTexts()
         TabText t;
         t.Kind = tabtext::SheetTab;
         t.Column = b.Index;
-        t.Text = TranslateText(3, s.Title, LanguageIndex);
+        t.Text = TranslateText(3, s.Title(), LanguageIndex);
         t.FontSize = b.FontSize;
-        t.Italic = !s.Enabled || (!s.X.Editable && !s.Y.Editable && !s.Data.Editable);
-        t.Colour = s.Enabled ? 0x000000 : 0x808080;
+        t.Italic = !s.Enabled() || (!s.X().Editable && !s.Y().Editable && !s.Data().Editable);
+        t.Colour = s.Enabled() ? 0x000000 : 0x808080;
         t.Room = Rect(b.Left + 1, 0, b.Right - 1, b.Bottom);
         const int h = MeasureStyledHeight(b.FontSize, false);
         const int w = MeasureStyledWidth(t.Text, b.FontSize, false, t.Italic);

@@ -50,8 +50,8 @@ void UpdateIdleTables(ParamSet &set, TTabCore *idleTab)
         if (index >= 0)
             idleTab->SetTableTitle(index, title);
         else
-            s->Title = title;
-        CAxe &d = s->Data;
+            s->SetTitle(title);
+        CAxe &d = s->Data();
         d.Name = QString::fromLatin1(layout->name);
         d.Code = QString::fromLatin1(layout->code);
         d.Unit.clear();

@@ -8,9 +8,9 @@ namespace {
 
 bool HasBase(const CSheet *s)
 {
-    return s && s->BaseValues.size() >= std::size_t(kMaxCells) &&
-           s->BaseX.size() >= std::size_t(kMaxColumns) && s->BaseY.size() >= std::size_t(kMaxRows) &&
-           s->BaseOnAxes.size() >= std::size_t(kMaxCells);
+    return s && s->BaseValues().size() >= std::size_t(kMaxCells) &&
+           s->BaseX().size() >= std::size_t(kMaxColumns) && s->BaseY().size() >= std::size_t(kMaxRows) &&
+           s->BaseOnAxes().size() >= std::size_t(kMaxCells);
 }
 
 } // namespace
@@ -25,16 +25,16 @@ void LoadInjectionMapsForBike(ParamSet &set)
         CSheet *s = set.Record.InjTables[k];
         if (!HasBase(s))
             continue;
-        const double scale = s->X.Scale > 0.0 ? s->X.Scale : 1.0;
-        s->BaseYCount = kBaseRows;
+        const double scale = s->X().Scale > 0.0 ? s->X().Scale : 1.0;
+        s->SetBaseYCount(kBaseRows);
         for (int r = 0; r < kBaseRows; ++r)
-            s->BaseY[r] = defaults::kThrottlePoints[r];
-        s->BaseXCount = kBaseColumns;
+            s->BaseY()[r] = defaults::kThrottlePoints[r];
+        s->SetBaseXCount(kBaseColumns);
         for (int c = 0; c < kBaseColumns; ++c)
-            s->BaseX[c] = static_cast<int>(defaults::kInjMapRpm[c] / scale);
+            s->BaseX()[c] = static_cast<int>(defaults::kInjMapRpm[c] / scale);
         for (int r = 0; r < kBaseRows; ++r)
             for (int c = 0; c < kBaseColumns; ++c)
-                s->BaseValues[r * kRowStride + c] = int(set.DefaultInjMaps[k][10 * r + c]) * 100;
+                s->BaseValues()[r * kRowStride + c] = int(set.DefaultInjMaps[k][10 * r + c]) * 100;
         s->ResampleBase();
     }
 }
