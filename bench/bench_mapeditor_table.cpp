@@ -29,21 +29,21 @@ std::unique_ptr<TTab> MakeMap(int columns, int rows)
     tab->AddTable("Ignition advance", "RPM", "TPS", "Advance", columns, rows,
                   SheetFlag::LiveCursor | SheetFlag::GraphOverY | SheetFlag::FastRepeatCells);
     CSheet &s = tab->Sheet(0);
-    s.X().Min = 0;
-    s.X().Max = 200;
-    s.X().Scale = 100;
-    s.Y().Min = 0;
-    s.Y().Max = 1000;
-    s.Data().Min = -100;
-    s.Data().Max = 600;
-    s.Data().Scale = 0.1;
+    s.X().SetMin(0);
+    s.X().SetMax(200);
+    s.X().SetScale(100);
+    s.Y().SetMin(0);
+    s.Y().SetMax(1000);
+    s.Data().SetMin(-100);
+    s.Data().SetMax(600);
+    s.Data().SetScale(0.1);
     for (int i = 0; i < 50; ++i)
-        s.X().Values[size_t(i)] = 10 + i * 3;
+        s.X().Values()[size_t(i)] = 10 + i * 3;
     for (int j = 0; j < 30; ++j)
-        s.Y().Values[size_t(j)] = j * 30;
+        s.Y().Values()[size_t(j)] = j * 30;
     for (int j = 0; j < 30; ++j)
         for (int i = 0; i < 50; ++i)
-            s.Data().Values[size_t(j * 50 + i)] = 50 + i * 7 + j * 11;
+            s.Data().Values()[size_t(j * 50 + i)] = 50 + i * 7 + j * 11;
     tab->SelectTable(0);
     // A selection of a block and the live cursor, so that the marks are drawn.
     s.Sel().SelectOne(tab->Table().TableHits(), 2, 2);

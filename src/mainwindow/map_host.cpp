@@ -38,7 +38,7 @@ void ReplaceBitmapColour(QImage *bitmap, TColor oldColour, TColor newColour)
 
 bool TabShowsInjectionTable(const TTabCore &tab)
 {
-    return tab.Current() && tab.Current()->Data().Code.contains(QStringLiteral("INJ"));
+    return tab.Current() && tab.Current()->Data().Code().contains(QStringLiteral("INJ"));
 }
 
 bool IsMapEditorShortCutKey(int key)

@@ -13,7 +13,7 @@ CAxe::~CAxe()
 
 void CAxe::AllocValues(int count, bool spacing)
 {
-    Values.assign(size_t(count), 0);
+    values_.assign(size_t(count), 0);
     if (spacing) {
         prevValues_.assign(size_t(count), 0);
         pushedFrom_.assign(size_t(count), 0);
@@ -24,7 +24,7 @@ void CAxe::AllocValues(int count, bool spacing)
 void CAxe::FreeDragBuffers()
 {
     // Release the storage, not only the contents.
-    std::vector<int32_t>().swap(Values);
+    std::vector<int32_t>().swap(values_);
     std::vector<int32_t>().swap(prevValues_);
     std::vector<int32_t>().swap(pushedFrom_);
     std::vector<int32_t>().swap(pushed_);
@@ -32,7 +32,7 @@ void CAxe::FreeDragBuffers()
 
 int CAxe::UsableCount() const
 {
-    int n = std::min<int>(Count, int(Values.size()));
+    int n = std::min<int>(count_, int(values_.size()));
     return n > 0 ? n : 0;
 }
 
@@ -61,10 +61,10 @@ void CAxe::EnforceSpacing()
     if (n <= 0 || prevValues_.size() < size_t(n) || pushed_.size() < size_t(n)
         || pushedFrom_.size() < size_t(n))
         return;
-    const int64_t g = MinGap;
-    auto lo = [&](int i) { return int64_t(Min) + i * g; };
-    auto hi = [&](int i) { return int64_t(Max) - int64_t(n - 1 - i) * g; };
-    int32_t *v = Values.data();
+    const int64_t g = minGap_;
+    auto lo = [&](int i) { return int64_t(min_) + i * g; };
+    auto hi = [&](int i) { return int64_t(max_) - int64_t(n - 1 - i) * g; };
+    int32_t *v = values_.data();
 
     // What moved since the last pass.
     int changed = 0;
@@ -98,10 +98,10 @@ void CAxe::EnforceSpacing()
         const int i = first;
         if (v[i] < lo(i))
             v[i] = clampTo(lo(i));
-        PushNeighbour(n, v, pushed_.data(), pushedFrom_.data(), i, -MinGap);
+        PushNeighbour(n, v, pushed_.data(), pushedFrom_.data(), i, -minGap_);
         if (v[i] > hi(i))
             v[i] = clampTo(hi(i));
-        PushNeighbour(n, v, pushed_.data(), pushedFrom_.data(), i, MinGap);
+        PushNeighbour(n, v, pushed_.data(), pushedFrom_.data(), i, minGap_);
         // Pushed points return towards where they were, as far as there is room.
         for (int pass = 0; pass < n; ++pass) {
             for (int j = 0; j < n; ++j) {
@@ -168,7 +168,7 @@ void CAxe::SetStepTable(const StepEntry *table)
 
 void CAxe::SelectStep(int span)
 {
-    if (NumericAxis == 0 || stepCount_ <= 0) {
+    if (numericAxis_ == 0 || stepCount_ <= 0) {
         step_.RoundStep = 1.0;
         step_.GridStep = 1.0;
         step_.Spare = 1.0;
@@ -189,8 +189,10 @@ void CAxe::SelectStep(int span)
 
 CSheet::CSheet()
 {
-    x_.MaxCount = x_.Count = kMaxColumns;
-    y_.MaxCount = y_.Count = kMaxRows;
+    x_.SetCount(kMaxColumns);
+    x_.SetMaxCount(kMaxColumns);
+    y_.SetCount(kMaxRows);
+    y_.SetMaxCount(kMaxRows);
 }
 
 CSheet::~CSheet() = default;
@@ -225,15 +227,15 @@ void CSheet::ClampValues(CAxe &data, int columns, int rows)
 {
     columns = std::min(columns, kMaxColumns);
     rows = std::min(rows, kMaxRows);
-    if (data.Values.size() < size_t(kMaxCells))
+    if (data.Values().size() < size_t(kMaxCells))
         return;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            int32_t &v = data.Values[size_t(r * kRowStride + c)];
-            if (v < data.Min)
-                v = data.Min;
-            if (v > data.Max)
-                v = data.Max;
+            int32_t &v = data.Values()[size_t(r * kRowStride + c)];
+            if (v < data.Min())
+                v = data.Min();
+            if (v > data.Max())
+                v = data.Max();
         }
     }
 }
@@ -278,11 +280,11 @@ void CSheet::ResampleBase()
     const int cols = std::min(x_.UsableCount(), kMaxColumns);
     const int rows = std::min(y_.UsableCount(), kMaxRows);
     for (int r = 0; r < rows; ++r) {
-        const int y = y_.Values[size_t(r)];
+        const int y = y_.Values()[size_t(r)];
         int j0 = 0, j1 = 0;
         BaseInterval(baseY_.data(), by, y, j0, j1);
         for (int c = 0; c < cols; ++c) {
-            const int x = x_.Values[size_t(c)];
+            const int x = x_.Values()[size_t(c)];
             int i0 = 0, i1 = 0;
             BaseInterval(baseX_.data(), bx, x, i0, i1);
             const int q00 = baseValues_[size_t(j0 * kRowStride + i0)];
@@ -299,17 +301,17 @@ void CSheet::ResampleBase()
 void CSheet::PercentToValues()
 {
     if (!(flags_ & SheetFlag::Percent) || baseOnAxes_.size() < size_t(kMaxCells)
-        || absValues_.size() < size_t(kMaxCells) || data_.Values.size() < size_t(kMaxCells))
+        || absValues_.size() < size_t(kMaxCells) || data_.Values().size() < size_t(kMaxCells))
         return;
     if (mode_ == 0) {
-        std::copy(data_.Values.begin(), data_.Values.begin() + kMaxCells, absValues_.begin());
+        std::copy(data_.Values().begin(), data_.Values().begin() + kMaxCells, absValues_.begin());
         return;
     }
     for (int i = 0; i < kMaxCells; ++i) {
         int64_t b = baseOnAxes_[size_t(i)];
         if (b == 0)
             b = 1;
-        const int64_t v = data_.Values[size_t(i)];
+        const int64_t v = data_.Values()[size_t(i)];
         const int64_t p = v * b;
         const int64_t half = ((v < 0) != (b < 0)) && v != 0 ? -50 : 50;
         const int64_t r = (p + half) / 100;

@@ -33,9 +33,11 @@ struct StepEntry {
     double LabelStep = 0.0; // distance between labelled values
 };
 
-// One dimension of a table: the X axis, the Y axis or the cells. What
-// describes it and its values are open to the pages and the map editor;
-// the working state of the spacing rule and the step table is its own.
+// One dimension of a table: the X axis, the Y axis or the cells. The pages
+// describe it (name, unit, scale, range, what may be edited) and the map
+// editor keeps its counts, cursor and scroll position in it; the values are
+// its own allocation, as is the working state of the spacing rule and the
+// step table.
 class CAxe {
 public:
     CAxe() = default;
@@ -43,36 +45,88 @@ public:
     CAxe(const CAxe &) = delete;
     CAxe &operator=(const CAxe &) = delete;
 
-    TColor Colour = 0xFFFFFF;
-    QImage *Background = nullptr; // belongs to the image cache
-    QString Name;                 // English, at most 31 characters
-    QString Code;                 // "RPM", "TPS", "IAP", "TA", "TW", "Tst", "AFR", "INJ"; at most 7
-    QString Unit;                 // at most 7 characters
-    int ShowUnit = 0;
-    int MaxCount = 1;
-    int MinCount = 1;
-    int Count = 1;
-    int Collapsed = 0;
-    int CursorIndex = 0;
-    int CursorStart = -1;
-    int Editable = 1;
-    int Resizable = 1;
-    int UseOption = 1;
-    int FirstVisible = 0;
-    // Allocated by CSheet::AllocData: 50 entries on X, 30 on Y, 1500 for the
-    // cells. Empty before that.
-    std::vector<int32_t> Values;
-    double Scale = 1.0;
-    double Quantum = 1.0;
-    int Min = 0;
-    int Max = 100;
-    int MinGap = 1;
-    int TextIds = 0;
-    int NumericAxis = 1;
-    int ScaleGroup = 0;
-    int GraphLow = 0;
-    int GraphHigh = 0;
-    int FullRange3D = 0;
+    // How it is named and shown.
+    TColor Colour() const { return colour_; }
+    void SetColour(TColor colour) { colour_ = colour; }
+    // The picture under the graph; it belongs to the image cache.
+    QImage *Background() const { return background_; }
+    void SetBackground(QImage *image) { background_ = image; }
+    // English, at most 31 characters.
+    const QString &Name() const { return name_; }
+    void SetName(const QString &name) { name_ = name; }
+    // "RPM", "TPS", "IAP", "TA", "TW", "Tst", "AFR", "INJ"; at most 7 characters.
+    const QString &Code() const { return code_; }
+    void SetCode(const QString &code) { code_ = code; }
+    // At most 7 characters; ShowUnit: written after the values.
+    const QString &Unit() const { return unit_; }
+    void SetUnit(const QString &unit) { unit_ = unit; }
+    int ShowUnit() const { return showUnit_; }
+    void SetShowUnit(int show) { showUnit_ = show; }
+
+    // How many points it has and may have; Collapsed: one point stands for
+    // the whole dimension.
+    int MaxCount() const { return maxCount_; }
+    void SetMaxCount(int count) { maxCount_ = count; }
+    int MinCount() const { return minCount_; }
+    void SetMinCount(int count) { minCount_ = count; }
+    int Count() const { return count_; }
+    void SetCount(int count) { count_ = count; }
+    int Collapsed() const { return collapsed_; }
+    void SetCollapsed(int collapsed) { collapsed_ = collapsed; }
+
+    // The cursor, where it starts (-1 first, -2 last, -3 middle point) and
+    // the first point the table shows.
+    int CursorIndex() const { return cursorIndex_; }
+    void SetCursorIndex(int index) { cursorIndex_ = index; }
+    int CursorStart() const { return cursorStart_; }
+    void SetCursorStart(int start) { cursorStart_ = start; }
+    int FirstVisible() const { return firstVisible_; }
+    void SetFirstVisible(int first) { firstVisible_ = first; }
+
+    // What the user may do: edit the values, change the count, and whether
+    // the dimension counts for the option buttons (1 yes, 2 none at all).
+    int Editable() const { return editable_; }
+    void SetEditable(int editable) { editable_ = editable; }
+    int Resizable() const { return resizable_; }
+    void SetResizable(int resizable) { resizable_ = resizable; }
+    int UseOption() const { return useOption_; }
+    void SetUseOption(int use) { useOption_ = use; }
+
+    // The values: 50 on X, 30 on Y, 1500 cells with a row stride of 50,
+    // allocated by CSheet::AllocData; empty before that.
+    std::span<int32_t> Values() { return values_; }
+    std::span<const int32_t> Values() const { return values_; }
+
+    // What the values mean: displayed = value * Scale, edits step by
+    // Quantum, values stay inside Min..Max and, on an axis, MinGap apart.
+    double Scale() const { return scale_; }
+    void SetScale(double scale) { scale_ = scale; }
+    double Quantum() const { return quantum_; }
+    void SetQuantum(double quantum) { quantum_ = quantum; }
+    int Min() const { return min_; }
+    void SetMin(int min) { min_ = min; }
+    int Max() const { return max_; }
+    void SetMax(int max) { max_ = max; }
+    int MinGap() const { return minGap_; }
+    void SetMinGap(int gap) { minGap_ = gap; }
+    // The values are text ids (the temperature tables' 10010, 10020), not
+    // numbers; NumericAxis: the axis is drawn to scale.
+    int TextIds() const { return textIds_; }
+    void SetTextIds(int textIds) { textIds_ = textIds; }
+    int NumericAxis() const { return numericAxis_; }
+    void SetNumericAxis(int numeric) { numericAxis_ = numeric; }
+
+    // The graphs: dimensions sharing a bit of ScaleGroup share one scale;
+    // the range the graphs show; FullRange3D: the 3-D colours span Min..Max.
+    int ScaleGroup() const { return scaleGroup_; }
+    void SetScaleGroup(int group) { scaleGroup_ = group; }
+    int GraphLow() const { return graphLow_; }
+    void SetGraphLow(int low) { graphLow_ = low; }
+    int GraphHigh() const { return graphHigh_; }
+    void SetGraphHigh(int high) { graphHigh_ = high; }
+    void SetGraphRange(int low, int high) { graphLow_ = low; graphHigh_ = high; }
+    int FullRange3D() const { return fullRange3D_; }
+    void SetFullRange3D(int full) { fullRange3D_ = full; }
 
     // count zeroed values; spacing: with the buffers EnforceSpacing works in
     // (the axes have them, the cells not).
@@ -111,6 +165,34 @@ public:
     int UsableCount() const;
 
 private:
+    TColor colour_ = 0xFFFFFF;
+    QImage *background_ = nullptr;
+    QString name_;
+    QString code_;
+    QString unit_;
+    int showUnit_ = 0;
+    int maxCount_ = 1;
+    int minCount_ = 1;
+    int count_ = 1;
+    int collapsed_ = 0;
+    int cursorIndex_ = 0;
+    int cursorStart_ = -1;
+    int editable_ = 1;
+    int resizable_ = 1;
+    int useOption_ = 1;
+    int firstVisible_ = 0;
+    std::vector<int32_t> values_;
+    double scale_ = 1.0;
+    double quantum_ = 1.0;
+    int min_ = 0;
+    int max_ = 100;
+    int minGap_ = 1;
+    int textIds_ = 0;
+    int numericAxis_ = 1;
+    int scaleGroup_ = 0;
+    int graphLow_ = 0;
+    int graphHigh_ = 0;
+    int fullRange3D_ = 0;
     std::vector<int32_t> prevValues_; // the values as EnforceSpacing last left them
     std::vector<int32_t> pushedFrom_; // where a pushed point stood before it was pushed
     std::vector<int32_t> pushed_;     // the point is pushed out of the way

@@ -21,9 +21,9 @@ constexpr int kMaxTicks = 2000;
 
 int ValueAt(const CAxe &axis, int i)
 {
-    if (i < 0 || size_t(i) >= axis.Values.size())
+    if (i < 0 || size_t(i) >= axis.Values().size())
         return 0;
-    return axis.Values[size_t(i)];
+    return axis.Values()[size_t(i)];
 }
 
 int Nearest(double v)
@@ -33,7 +33,7 @@ int Nearest(double v)
 
 bool IsRpm(const CAxe *axis)
 {
-    return axis != nullptr && axis->Name == QLatin1String("RPM");
+    return axis != nullptr && axis->Name() == QLatin1String("RPM");
 }
 
 void PenBrush(TCanvas &canvas, TColor pen, TColor brush)
@@ -92,7 +92,7 @@ struct Plot2D {
     explicit Plot2D(TTabCore &t)
         : tab(t), g(t.Graph()), sheet(*t.Current()), sel(sheet.Sel()), horizontal(*g.HorizontalAxis()),
           data(*g.DataAxis()), curveAxis(*g.CurveAxis()), flags(sheet.Flags()),
-          points(std::clamp(horizontal.Count, 0, kStride)),
+          points(std::clamp(horizontal.Count(), 0, kStride)),
           curves(std::clamp(g.CurveCount(), 0, TTabGraph::kMaxCurves)), hs(g.Scales()[0]),
           vs(g.Scales()[1]), percent(TTabCore::PercentDisplay(&sheet)), rpm(IsRpm(&horizontal)),
           plotRight(g.PlotLeft() + g.PlotWidth()), plotTop(g.PlotBottom() - g.PlotHeight())
@@ -127,7 +127,7 @@ CurveBand DrawPlotBackground(const Plot2D &p, TCanvas &canvas)
         const int activeRaise = GraphCurveRaise(g, g.ActiveCurve());
         band.Bottom = g.PlotBottom() - GraphTrunc(std::floor(activeRaise * p.vs - 0.5));
         band.Top = band.Bottom -
-                   GraphTrunc(std::floor((double(p.data.GraphHigh) - p.data.GraphLow) * p.vs));
+                   GraphTrunc(std::floor((double(p.data.GraphHigh()) - p.data.GraphLow()) * p.vs));
         band.Top = std::max(band.Top, p.plotTop);
         PenBrush(canvas, 0xFFFFFF, 0xFFFFFF);
         canvas.Rectangle(g.PlotLeft(), band.Bottom, p.plotRight, band.Top);
@@ -141,7 +141,7 @@ void DrawLimiterZone(const Plot2D &p, TCanvas &canvas, const CurveBand &band)
     if (!p.limiterShown())
         return;
     const TTabGraph &g = p.g;
-    const int xl = GraphTrunc((double(p.tab.HostLines().Limiter) - p.horizontal.GraphLow) * p.hs);
+    const int xl = GraphTrunc((double(p.tab.HostLines().Limiter) - p.horizontal.GraphLow()) * p.hs);
     const TColor zone = p.curves > 1 ? 0xC0D5DD : 0xDDDDDD;
     PenBrush(canvas, zone, zone);
     canvas.Rectangle(g.PlotLeft() + xl, g.PlotBottom(), p.plotRight, p.plotTop);
@@ -158,19 +158,19 @@ void DrawGrid(const Plot2D &p, TCanvas &canvas, const CurveBand &band)
     const CAxe &data = p.data;
     canvas.SetPenColour(0xC0C0C0);
     {
-        const double step = horizontal.Step().GridStep / horizontal.Scale;
+        const double step = horizontal.Step().GridStep / horizontal.Scale();
         int tick = 0;
-        for (double v = horizontal.GraphLow; v <= horizontal.GraphHigh && tick < kMaxTicks; v += step, ++tick) {
-            const int x = g.PlotLeft() + Nearest((v - horizontal.GraphLow) * p.hs);
+        for (double v = horizontal.GraphLow(); v <= horizontal.GraphHigh() && tick < kMaxTicks; v += step, ++tick) {
+            const int x = g.PlotLeft() + Nearest((v - horizontal.GraphLow()) * p.hs);
             Line(canvas, x, g.PlotBottom() + 3, x, p.plotTop);
             if (!UsableStep(step))
                 break;
         }
     }
-    const double step = p.percent ? data.Step().GridStep : data.Step().GridStep / data.Scale;
+    const double step = p.percent ? data.Step().GridStep : data.Step().GridStep / data.Scale();
     int tick = 0;
-    for (double v = data.GraphLow; v <= g.DataTop() && tick < kMaxTicks; v += step, ++tick) {
-        const int y = g.PlotBottom() - Nearest((v - data.GraphLow) * p.vs);
+    for (double v = data.GraphLow(); v <= g.DataTop() && tick < kMaxTicks; v += step, ++tick) {
+        const int y = g.PlotBottom() - Nearest((v - data.GraphLow()) * p.vs);
         Line(canvas, g.PlotLeft() - 3, y, p.plotRight, y);
         if (!UsableStep(step))
             break;
@@ -214,18 +214,18 @@ void DrawLiveLines(const Plot2D &p, TCanvas &canvas)
     if (!(p.flags & SheetFlag::LiveCursor) || (tab.Live().Missing & livemissing::All))
         return;
     auto liveLine = [&](int reading, TColor colour) {
-        const double value = reading / horizontal.Scale;
-        if (!(horizontal.GraphLow <= value && value <= horizontal.GraphHigh))
+        const double value = reading / horizontal.Scale();
+        if (!(horizontal.GraphLow() <= value && value <= horizontal.GraphHigh()))
             return;
-        const int x = GraphTrunc(g.PlotLeft() + (value - horizontal.GraphLow) * p.hs);
+        const int x = GraphTrunc(g.PlotLeft() + (value - horizontal.GraphLow()) * p.hs);
         canvas.SetPenColour(colour);
         Line(canvas, x, g.PlotBottom(), x, p.plotTop);
     };
     if (p.rpm)
         liveLine(tab.Live().Rpm, 0x00FF00);
-    if (p.curveAxis.TextIds && ValueAt(p.curveAxis, 0) == 10010)
+    if (p.curveAxis.TextIds() && ValueAt(p.curveAxis, 0) == 10010)
         liveLine(tab.Live().CoolantTemp, 0x00FF00);
-    if (p.curveAxis.TextIds && ValueAt(p.curveAxis, 1) == 10020)
+    if (p.curveAxis.TextIds() && ValueAt(p.curveAxis, 1) == 10020)
         liveLine(tab.Live().AirTemp, 0xFF0000);
 }
 
@@ -254,7 +254,7 @@ void DrawCurves(const Plot2D &p, TCanvas &canvas)
             } else {
                 if (inRange || points == 0)
                     break;
-                x = GraphTrunc(g.PlotLeft() + (double(p.horizontal.GraphHigh) - p.horizontal.GraphLow) * p.hs);
+                x = GraphTrunc(g.PlotLeft() + (double(p.horizontal.GraphHigh()) - p.horizontal.GraphLow()) * p.hs);
                 y = py;
             }
             if (i == 0 && !inRange) {
@@ -282,8 +282,8 @@ LivePoint2D LivePointOf(const Plot2D &p)
     LivePoint2D live;
     live.Colour = p.tab.Colours()[9];
     if ((p.flags & SheetFlag::LiveCursor) && sheet.LiveState() > 0) {
-        int column = sheet.X().Collapsed ? 0 : sheet.LiveColumn();
-        int row = sheet.Y().Collapsed ? 0 : sheet.LiveRow();
+        int column = sheet.X().Collapsed() ? 0 : sheet.LiveColumn();
+        int row = sheet.Y().Collapsed() ? 0 : sheet.LiveRow();
         if (&p.horizontal == &sheet.Y())
             std::swap(column, row);
         live.Point = column;
@@ -301,7 +301,7 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
     const TTabGraph &g = p.g;
     const CSheet &sheet = p.sheet;
     const bool baseMarker = p.baseMarker();
-    const bool tempLive = (p.flags & SheetFlag::LiveCursor) && sheet.X().TextIds;
+    const bool tempLive = (p.flags & SheetFlag::LiveCursor) && sheet.X().TextIds();
     for (int c = 0; c < p.curves; ++c) {
         const bool active = c == g.ActiveCurve();
         const double raise = GraphCurveRaise(g, c);
@@ -341,7 +341,7 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
                 const int k = GraphPointCell(g, c, i);
                 if (k >= 0) {
                     const int previewed = tab.WorkBuffer()[size_t(k)];
-                    y = GraphTrunc(g.PlotBottom() - (double(previewed) - p.data.GraphLow + raise) * p.vs);
+                    y = GraphTrunc(g.PlotBottom() - (double(previewed) - p.data.GraphLow() + raise) * p.vs);
                     if (selFlags && previewed != ValueAt(p.data, k))
                         brush = 0x00FFFF;
                 }
@@ -382,7 +382,7 @@ void DrawHoverFrames(const Plot2D &p, TCanvas &canvas)
                 if (moved[size_t(c * kStride + i)])
                     Frame(canvas, g.PixelX()[size_t(c * kStride + i)], g.PixelY()[size_t(c * kStride + i)]);
     } else if (g.Hover() == TTabGraph::kHoverLimiter && p.limiterShown()) {
-        const int x = g.PlotLeft() + GraphTrunc((double(tab.HostLines().Limiter) - p.horizontal.GraphLow) * p.hs);
+        const int x = g.PlotLeft() + GraphTrunc((double(tab.HostLines().Limiter) - p.horizontal.GraphLow()) * p.hs);
         canvas.SetPenWidth(2);
         Line(canvas, x, g.PlotBottom(), x, p.plotTop);
         canvas.SetPenWidth(1);
@@ -406,7 +406,7 @@ void DrawTableSwitchGlyph(const Plot2D &p, TCanvas &canvas)
     const TTabCore &tab = p.tab;
     if (tab.ShownViews() == TabView::Graph2D && !(tab.CreateFlags() & CreateFlag::HotZones) &&
         tab.Glyphs()[12] != nullptr) {
-        const int n = p.sheet.Y().Collapsed ? 1 : std::min(p.sheet.Y().Count, tab.Table().VisibleRows());
+        const int n = p.sheet.Y().Collapsed() ? 1 : std::min(p.sheet.Y().Count(), tab.Table().VisibleRows());
         const TabTableLayout &layout = tab.Table().Layout();
         canvas.Draw(layout.TableLeft - 10, GraphTrunc(layout.CellsTop + n * double(layout.RowHeight) - 2),
                     *tab.Glyphs()[12]);

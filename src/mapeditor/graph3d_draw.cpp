@@ -134,11 +134,11 @@ Graph3DFrame FrameOf(const TTabCore &tab, const CSheet &sheet, const CAxe &data)
     f.yB = f.B;
     f.yT = f.T + 45;
     f.percent = TTabCore::PercentDisplay(&sheet);
-    f.cLow = data.GraphLow;
-    f.cHigh = data.GraphHigh;
-    if (data.FullRange3D) {
-        f.cLow = data.Min;
-        f.cHigh = data.Max;
+    f.cLow = data.GraphLow();
+    f.cHigh = data.GraphHigh();
+    if (data.FullRange3D()) {
+        f.cLow = data.Min();
+        f.cHigh = data.Max();
     }
     // An empty colour range colours everything with its low end.
     f.cSpan = f.cHigh - f.cLow != 0.0 ? f.cHigh - f.cLow : 1.0;
@@ -157,7 +157,7 @@ struct Graph3DAxes {
 Graph3DAxes DrawAxesBehind(TTabCore &tab, TCanvas &canvas)
 {
     const TTabGraph &g = tab.Graph();
-    const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh) - double(a.GraphLow); };
+    const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh()) - double(a.GraphLow()); };
     const Point3D o = Project3D(g, 0, 0, 0);
     Graph3DAxes a;
     a.First = {o, Project3D(g, spanOf(*g.FirstAxis()), 0, 0)};
@@ -195,16 +195,16 @@ AxisPositions PositionsOf(const CAxe &axis, int count, bool baseStrip)
         at(i) = i;
     p.Lo = 1;
     p.Hi = count - 1;
-    if (axis.NumericAxis) {
+    if (axis.NumericAxis()) {
         p.Lo = 0;
         p.Hi = count;
         at(-1) = 0;
         for (int i = 0; i < count; ++i)
-            at(i) = (size_t(i) < axis.Values.size() ? axis.Values[size_t(i)] : 0) - double(axis.GraphLow);
-        at(count) = double(axis.GraphHigh) - axis.GraphLow;
-        if (baseStrip && axis.Name == QLatin1String("RPM")) {
+            at(i) = (size_t(i) < axis.Values().size() ? axis.Values()[size_t(i)] : 0) - double(axis.GraphLow());
+        at(count) = double(axis.GraphHigh()) - axis.GraphLow();
+        if (baseStrip && axis.Name() == QLatin1String("RPM")) {
             at(-2) = 0;
-            at(-1) = axis.Collapsed || count == 0 ? 0 : at(0);
+            at(-1) = axis.Collapsed() || count == 0 ? 0 : at(0);
             p.Lo = -1;
         }
     }
@@ -226,8 +226,8 @@ void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &gr
     const CAxe &data = *g.DataAxis();
     const bool firstIsX = &first == &sheet.X();
     auto sheetCell = [&](int i, int j) {
-        const int ii = first.Collapsed ? first.CursorIndex : i;
-        const int jj = second.Collapsed ? second.CursorIndex : j;
+        const int ii = first.Collapsed() ? first.CursorIndex() : i;
+        const int jj = second.Collapsed() ? second.CursorIndex() : j;
         const int c = firstIsX ? ii : jj;
         const int r = firstIsX ? jj : ii;
         if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
@@ -240,8 +240,8 @@ void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &gr
             const int cell = sheetCell(i, j);
             if (cell < 0)
                 continue;
-            const double v = size_t(cell) < data.Values.size() ? data.Values[size_t(cell)] : 0;
-            V.At(i, j) = v - data.GraphLow;
+            const double v = size_t(cell) < data.Values().size() ? data.Values()[size_t(cell)] : 0;
+            V.At(i, j) = v - data.GraphLow();
             grids.S.At(i, j) = sheet.Sel().CellFlags()[size_t(cell)];
         }
     for (int j = -2; j <= m; ++j) {
@@ -255,11 +255,11 @@ void FillSurfaceGrids(const TTabCore &tab, const CSheet &sheet, SurfaceGrids &gr
         V.At(i, -2) = V.At(i, 0);
     }
     if (sheet.Flags() & SheetFlag::BaseAdvanceLine) {
-        const double base = double(tab.HostLines().BaseAdvance) - data.GraphLow;
-        if (first.Name == QLatin1String("RPM") && !first.Collapsed)
+        const double base = double(tab.HostLines().BaseAdvance) - data.GraphLow();
+        if (first.Name() == QLatin1String("RPM") && !first.Collapsed())
             for (int j = -2; j <= m; ++j)
                 V.At(-2, j) = V.At(-1, j) = base;
-        if (second.Name == QLatin1String("RPM") && !second.Collapsed)
+        if (second.Name() == QLatin1String("RPM") && !second.Collapsed())
             for (int i = -2; i <= n; ++i)
                 V.At(i, -2) = V.At(i, -1) = base;
     }
@@ -279,12 +279,13 @@ LiveCell3D LiveCellOf(const TTabCore &tab, const CSheet &sheet)
     LiveCell3D live;
     live.Colour = tab.Colours()[9];
     if ((sheet.Flags() & SheetFlag::LiveCursor) && sheet.LiveState() > 0) {
-        live.Col = sheet.X().Collapsed ? sheet.X().CursorIndex : (sheet.LiveColumn() == -1 ? -2 : sheet.LiveColumn());
-        live.Row = sheet.Y().Collapsed ? sheet.Y().CursorIndex : sheet.LiveRow();
+        live.Col = sheet.X().Collapsed() ? sheet.X().CursorIndex()
+                                         : (sheet.LiveColumn() == -1 ? -2 : sheet.LiveColumn());
+        live.Row = sheet.Y().Collapsed() ? sheet.Y().CursorIndex() : sheet.LiveRow();
         live.Colour = sheet.LiveState() == 2 ? tab.Colours()[10] : tab.Colours()[9];
         if (live.Col >= 0 && live.Col < kMaxColumns && live.Row >= 0 && live.Row < kMaxRows) {
             const size_t cell = size_t(live.Row * kRowStride + live.Col);
-            live.Value = cell < data.Values.size() ? data.Values[cell] : 0;
+            live.Value = cell < data.Values().size() ? data.Values()[cell] : 0;
         }
         if (tab.Graph().FirstAxis() != &sheet.X())
             std::swap(live.Col, live.Row);
@@ -314,7 +315,7 @@ void DrawCornerLabels(TTabCore &tab, TCanvas &canvas, const CSheet &sheet, const
         visible[k] = ValueLabelVisible(g.ValueLabelMode(), c.col, c.row, c.flags, sheet.Sel().SelCount(),
                                        *g.FirstAxis(), *g.SecondAxis(), data, live.Col, live.Row, sheet);
         if (visible[k])
-            text[k] = FormatNumber(GraphTrunc((data.GraphLow + c.v) / quantum), scale * quantum);
+            text[k] = FormatNumber(GraphTrunc((data.GraphLow() + c.v) / quantum), scale * quantum);
     }
     for (int k = 0; k < 4; ++k)
         if (visible[k])
@@ -354,8 +355,8 @@ void DrawSurface(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer, const
     const int firstCol = P.Lo, lastCol = P.Hi, firstRow = Q.Lo, lastRow = Q.Hi;
     EdgeGrid<double> &V = grids.V;
     EdgeGrid<int> &S = grids.S;
-    const double s = f.percent ? 1.0 : data.Scale;
-    const double q = f.percent ? 1.0 : (data.Quantum != 0.0 ? data.Quantum : 1.0);
+    const double s = f.percent ? 1.0 : data.Scale();
+    const double q = f.percent ? 1.0 : (data.Quantum() != 0.0 ? data.Quantum() : 1.0);
     const TColor surfaceLine = g.GraphQuality() == 0 ? 0x000000 : 0xFFFFFF;
     const bool rowsInner = std::abs(axes.DxSecond) > std::abs(axes.DxFirst);
     const int startCol = axes.DirX > 0 ? firstCol : lastCol;
@@ -392,10 +393,10 @@ void DrawSurface(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer, const
             for (int k = 0; k < 4; ++k) {
                 proj[k] = Project3D(g, corners[k].x, corners[k].v, corners[k].y);
                 sp[k] = {proj[k].X, proj[k].Y,
-                         (corners[k].v + data.GraphLow - f.cLow) / f.cSpan * kPaletteTop3D};
+                         (corners[k].v + data.GraphLow() - f.cLow) / f.cSpan * kPaletteTop3D};
             }
             proj[4] = Project3D(g, mx, mv, my);
-            sp[4] = {proj[4].X, proj[4].Y, (mv + data.GraphLow - f.cLow) / f.cSpan * kPaletteTop3D};
+            sp[4] = {proj[4].X, proj[4].Y, (mv + data.GraphLow() - f.cLow) / f.cSpan * kPaletteTop3D};
 
             // The four triangles around the centre, one per edge, drawn
             // in ascending depth; equal depths keep their order.
@@ -460,11 +461,11 @@ void DrawValueScale(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
     CAxe &data = *tab.Graph().DataAxis();
     PenBrush(canvas, 0x808080, tab.Color());
     canvas.SetFontColour(0x808080);
-    const double k = f.percent ? 1.0 : data.Scale;
-    const QString unit = f.percent ? QStringLiteral("%") : data.Unit;
+    const double k = f.percent ? 1.0 : data.Scale();
+    const QString unit = f.percent ? QStringLiteral("%") : data.Unit();
     data.SelectStep(GraphTrunc(f.cSpan * k));
     double step = UsableStep(k) ? data.Step().LabelStep / k : 0.0;
-    data.SelectStep(GraphTrunc((double(tab.Graph().DataTop()) - data.GraphLow) * k));
+    data.SelectStep(GraphTrunc((double(tab.Graph().DataTop()) - data.GraphLow()) * k));
     if (2 * step > f.cSpan)
         step *= 0.2;
     const double ppu = double(f.yB - f.yT) / f.cSpan;
@@ -492,10 +493,10 @@ void DrawLiveValuePointer(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f,
     canvas.SetFontColour(0x000000);
     if (live.Col < 0 || live.Row < 0)
         return;
-    const double k = f.percent ? 1.0 : data.Scale;
-    const QString unit = f.percent ? QStringLiteral("%") : data.Unit;
+    const double k = f.percent ? 1.0 : data.Scale();
+    const QString unit = f.percent ? QStringLiteral("%") : data.Unit();
     const double ppu = double(f.yB - f.yT) / f.cSpan;
-    const double q = f.percent ? 1.0 : (data.Quantum != 0.0 ? data.Quantum : 1.0);
+    const double q = f.percent ? 1.0 : (data.Quantum() != 0.0 ? data.Quantum() : 1.0);
     // A value far outside the colour range points far off the bar (kept
     // within a range where the pixel arithmetic cannot overflow).
     const int y = std::clamp(GraphTrunc(f.yB - std::floor((live.Value - f.cLow) * ppu + 0.5)),
@@ -552,8 +553,8 @@ void DrawGraph3D(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer)
     PenBrush(canvas, 0x000000, tab.Color());
     const Graph3DAxes axes = DrawAxesBehind(tab, canvas);
 
-    const int n = std::clamp(g.FirstAxis()->Count, 0, TTabGraph::kCurveStride);
-    const int m = std::clamp(g.SecondAxis()->Count, 0, TTabGraph::kCurveStride);
+    const int n = std::clamp(g.FirstAxis()->Count(), 0, TTabGraph::kCurveStride);
+    const int m = std::clamp(g.SecondAxis()->Count(), 0, TTabGraph::kCurveStride);
     const bool baseStrip = (sheet.Flags() & SheetFlag::BaseAdvanceLine) != 0;
     const AxisPositions P = PositionsOf(*g.FirstAxis(), n, baseStrip);
     const AxisPositions Q = PositionsOf(*g.SecondAxis(), m, baseStrip);

@@ -28,8 +28,8 @@ struct TableGeometry : TableMetrics {
     explicit TableGeometry(TTabCore &t)
         : TableMetrics(t)
         , sel(s.Sel())
-        , fx(s.X().FirstVisible)
-        , fy(s.Y().FirstVisible)
+        , fx(s.X().FirstVisible())
+        , fy(s.Y().FirstVisible())
         , W(t.Table().Layout().ShownColumns * double(t.Table().Layout().ColumnWidth))
         , H(t.Table().Layout().ShownRows * double(t.Table().Layout().RowHeight))
         , shade(t.Colours()[1])
@@ -40,7 +40,7 @@ struct TableGeometry : TableMetrics {
     double row(int j) const { return tab.Table().Layout().CellsTop + j * rh; }
 };
 
-int32_t At(const std::vector<int32_t> &v, int i)
+int32_t At(std::span<const int32_t> v, int i)
 {
     return i >= 0 && i < int(v.size()) ? v[std::size_t(i)] : 0;
 }
@@ -103,28 +103,28 @@ void DrawBackgrounds(const TableGeometry &g, TCanvas &canvas)
     const TabTableLayout &layout = tab.Table().Layout();
     if (!g.xc) {
         DrawBevelBox(canvas, layout.CellsLeft, layout.TableTop, Trunc(g.W),
-                     layout.HeadRowHeight, 1, s.X().Colour, g.shade, g.light);
-        if (s.X().Background)
-            DrawTiledBitmap(canvas, *s.X().Background, layout.CellsLeft + 1,
+                     layout.HeadRowHeight, 1, s.X().Colour(), g.shade, g.light);
+        if (s.X().Background())
+            DrawTiledBitmap(canvas, *s.X().Background(), layout.CellsLeft + 1,
                             layout.TableTop + 1, Trunc(layout.CellsLeft + g.W - 1),
                             layout.TableTop + layout.HeadRowHeight - 1,
                             -Trunc(layout.CellsLeft - g.fx * g.cw), -(layout.TableTop + 1));
     }
     if (!g.yc) {
         DrawBevelBox(canvas, layout.TableLeft, layout.CellsTop, layout.HeadColumnWidth,
-                     Trunc(g.H), 1, s.Y().Colour, g.shade, g.light);
-        if (s.Y().Background)
-            DrawTiledBitmap(canvas, *s.Y().Background, layout.TableLeft + 1,
+                     Trunc(g.H), 1, s.Y().Colour(), g.shade, g.light);
+        if (s.Y().Background())
+            DrawTiledBitmap(canvas, *s.Y().Background(), layout.TableLeft + 1,
                             layout.CellsTop + 1,
                             layout.TableLeft + layout.HeadColumnWidth - 1,
                             Trunc(layout.CellsTop + g.H - 1), -(layout.TableLeft + 1),
                             -Trunc(layout.CellsTop - g.fy * g.rh));
     }
     DrawBevelBox(canvas, layout.CellsLeft, layout.CellsTop, Trunc(g.W), Trunc(g.H), 1,
-                 s.Data().Colour, g.shade, g.light);
-    if (s.Data().Background)
+                 s.Data().Colour(), g.shade, g.light);
+    if (s.Data().Background())
         DrawTiledBitmap(
-            canvas, *s.Data().Background, layout.CellsLeft + 1, layout.CellsTop + 1,
+            canvas, *s.Data().Background(), layout.CellsLeft + 1, layout.CellsTop + 1,
             Trunc(layout.CellsLeft + g.W - 1), Trunc(layout.CellsTop + g.H - 1),
             -Trunc(layout.CellsLeft - g.fx * g.cw), -Trunc(layout.CellsTop - g.fy * g.rh));
 }
@@ -196,7 +196,7 @@ void DrawXNameBox(const TableGeometry &g, TCanvas &canvas)
         // The box stands for the single column: its cells over all rows.
         int n = 0;
         for (int j = 0; j < g.yCount; ++j)
-            n += sel.GetFlags(g.s.X().CursorIndex, j) ? 1 : 0;
+            n += sel.GetFlags(g.s.X().CursorIndex(), j) ? 1 : 0;
         const int total = g.yCount;
         const bool all = n >= total && total > 0;
         const int x = layout.TableLeft + HC + 2, y = layout.CellsTop - 30;
@@ -244,7 +244,7 @@ void DrawYNameBox(const TableGeometry &g, TCanvas &canvas)
         // The box stands for the single row: its cells over all columns.
         int n = 0;
         for (int i = 0; i < g.xCount; ++i)
-            n += sel.GetFlags(i, g.s.Y().CursorIndex) ? 1 : 0;
+            n += sel.GetFlags(i, g.s.Y().CursorIndex()) ? 1 : 0;
         const int total = g.xCount;
         const bool all = n >= total && total > 0;
         const int x = layout.TableLeft, y = layout.TableTop + HR + 2;
@@ -295,7 +295,7 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
             const int c = g.XIndex(i);
             int n = 0, total = 0;
             for (int j = 0; j < g.yCount; ++j) {
-                if (g.yc && j != g.s.Y().CursorIndex)
+                if (g.yc && j != g.s.Y().CursorIndex())
                     continue;
                 ++total;
                 n += sel.GetFlags(c, j) ? 1 : 0;
@@ -311,7 +311,7 @@ void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
             const int r = g.YIndex(j);
             int n = 0, total = 0;
             for (int i = 0; i < g.xCount; ++i) {
-                if (g.xc && i != g.s.X().CursorIndex)
+                if (g.xc && i != g.s.X().CursorIndex())
                     continue;
                 ++total;
                 n += sel.GetFlags(i, r) ? 1 : 0;
@@ -362,21 +362,21 @@ void DrawSelectionMarks(const TableGeometry &g, TCanvas &canvas)
             if (!sel.GetFlags(c, r))
                 continue;
             marks(g.col(i), g.row(j), g.cw, g.rh, sel.CornerMask(c, r, 0, 0),
-                  s.Data().Editable != 0);
+                  s.Data().Editable() != 0);
         }
     if (!g.xc)
         for (int i = 0; i < layout.ShownColumns; ++i) {
             const int c = g.XIndex(i);
             if (sel.GetFlags(c, -1))
                 marks(g.col(i), layout.TableTop, g.cw, g.HR, sel.CornerMask(c, -1, 0, 0),
-                      s.X().Editable != 0);
+                      s.X().Editable() != 0);
         }
     if (!g.yc)
         for (int j = 0; j < layout.ShownRows; ++j) {
             const int r = g.YIndex(j);
             if (sel.GetFlags(-1, r))
                 marks(layout.TableLeft, g.row(j), g.HC, g.rh, sel.CornerMask(-1, r, 0, 0),
-                      s.Y().Editable != 0);
+                      s.Y().Editable() != 0);
         }
 }
 
@@ -447,15 +447,15 @@ void DrawLiveRings(const TableGeometry &g, TCanvas &canvas, const std::vector<Ta
             DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh), ring,
                          ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
     }
-    if ((s.Flags() & SheetFlag::LiveCursor) && s.X().TextIds) {
+    if ((s.Flags() & SheetFlag::LiveCursor) && s.X().TextIds()) {
         const auto ring = [&](int c, int r) {
             if (c >= 0 && c < layout.ShownColumns && r >= 0 && r < layout.ShownRows)
                 DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh),
                              tab.Colours()[9], ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
         };
-        if (At(s.X().Values, 0) == 10010)
+        if (At(s.X().Values(), 0) == 10010)
             ring(0 - g.fx, s.LiveRowCoolant() - g.fy);
-        if (At(s.X().Values, 1) == 10020)
+        if (At(s.X().Values(), 1) == 10020)
             ring(1 - g.fx, s.LiveRowAir() - g.fy);
     }
 }

@@ -122,10 +122,10 @@ void AdvancePage::ShowAdvanceCylinderRows()
 void AdvancePage::ShowLive()
 {
     TColor colour = tc::clBtnFace;
-    if (TTab *tab = Pages.TabAdvance; tab && tab->Current() && !tab->Current()->X().Values.empty()) {
+    if (TTab *tab = Pages.TabAdvance; tab && tab->Current() && !tab->Current()->X().Values().empty()) {
         // Below the first rpm point of the map the unit runs on the base
         // advance: the label is marked then.
-        const int firstRpm = tab->Current()->X().Values[0] * 100;
+        const int firstRpm = tab->Current()->X().Values()[0] * 100;
         if (int(Pages.Context().Live.LiveRpm) < firstRpm)
             colour = tc::clLime;
     }
@@ -138,7 +138,7 @@ void AdvancePage::MapChanged(TTab *tab)
         return;
     ParamRecord &rec = Record();
     if (tab->Current())
-        rec.AdvanceUsesTps = tab->Current()->Y().Collapsed ? 0 : 1;
+        rec.AdvanceUsesTps = tab->Current()->Y().Collapsed() ? 0 : 1;
     // The base-advance line may have been dragged on the map.
     rec.AdvanceBase = tab->HostLines().BaseAdvance;
     RecordToPage();

@@ -19,12 +19,12 @@ constexpr int kAirTextId = 10020;
 void FinishTable(TTab *tab, bool tableFont)
 {
     CSheet &s = tab->Sheet(0);
-    s.Data().ShowUnit = 1;
+    s.Data().SetShowUnit(1);
     s.SetTitleFontSize(9);
     if (tableFont)
         s.SetLabelFontSize(9);
-    for (int r = 0; r < 5 && r < int(s.Y().Values.size()); ++r)
-        s.Y().Values[size_t(r)] = kTempPoints[r];
+    for (int r = 0; r < 5 && r < int(s.Y().Values().size()); ++r)
+        s.Y().Values()[size_t(r)] = kTempPoints[r];
     tab->Table().SetVisibleCells(2, 5);
 }
 
@@ -90,9 +90,9 @@ void CorrectionsPage::BuildMaps()
         t->move(W * 150 / 609, 5);
         FinishTable(t, false);
         CSheet &s = t->Sheet(0);
-        s.X().TextIds = 1;
-        s.X().Values[0] = kCoolantTextId;
-        s.X().Values[1] = kAirTextId;
+        s.X().SetTextIds(1);
+        s.X().Values()[0] = kCoolantTextId;
+        s.X().Values()[1] = kAirTextId;
         t->ValidateSheet(&s, DimFlag::AllMoved);
         t->show();
     }
@@ -114,8 +114,8 @@ void CorrectionsPage::BuildMaps()
         t->move(W - t->width() - 10, 5);
         FinishTable(t, false);
         CSheet &s = t->Sheet(0);
-        s.X().TextIds = 1;
-        s.X().Values[0] = kCoolantTextId;
+        s.X().SetTextIds(1);
+        s.X().Values()[0] = kCoolantTextId;
         t->ValidateSheet(&s, DimFlag::AllMoved);
         t->show();
     }
@@ -235,13 +235,13 @@ void CorrectionsPage::MapChanged(TTab * /*tab*/)
     if (TTab *t = Pages.TabCorrStart; t && t->Current()) {
         CSheet &s = *t->Current();
         bool changed = false;
-        if (!s.Y().Values.empty() && s.Y().Values[0] != 0) {
-            s.Y().Values[0] = 0;
+        if (!s.Y().Values().empty() && s.Y().Values()[0] != 0) {
+            s.Y().Values()[0] = 0;
             changed = true;
         }
         const size_t last = size_t(s.CellIndex(0, 4));
-        if (last < s.Data().Values.size() && s.Data().Values[last] != 100) {
-            s.Data().Values[last] = 100;
+        if (last < s.Data().Values().size() && s.Data().Values()[last] != 100) {
+            s.Data().Values()[last] = 100;
             changed = true;
         }
         if (changed)

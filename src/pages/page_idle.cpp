@@ -44,10 +44,10 @@ void SetAxes(TTab *t, int index)
 void FinishTable(CSheet &s)
 {
     // The cells show their unit after each value.
-    s.Data().ShowUnit = 1;
+    s.Data().SetShowUnit(1);
     s.SetTitleFontSize(9);
-    for (int r = 0; r < 9 && r < int(s.Y().Values.size()); ++r)
-        s.Y().Values[size_t(r)] = kTempPoints[r];
+    for (int r = 0; r < 9 && r < int(s.Y().Values().size()); ++r)
+        s.Y().Values()[size_t(r)] = kTempPoints[r];
 }
 
 } // namespace

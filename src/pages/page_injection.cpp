@@ -44,20 +44,20 @@ constexpr int kSignHeight = 24;
 // Loop bounds of a table: its counts within the arrays it has.
 int Columns(const CSheet &s)
 {
-    return std::clamp(s.X().Count, 0, std::min(kMaxColumns, int(s.X().Values.size())));
+    return std::clamp(s.X().Count(), 0, std::min(kMaxColumns, int(s.X().Values().size())));
 }
 int Rows(const CSheet &s)
 {
-    return std::clamp(s.Y().Count, 0, std::min(kMaxRows, int(s.Y().Values.size())));
+    return std::clamp(s.Y().Count(), 0, std::min(kMaxRows, int(s.Y().Values().size())));
 }
-bool HasCells(const CSheet &s) { return s.Data().Values.size() >= size_t(kMaxCells); }
+bool HasCells(const CSheet &s) { return s.Data().Values().size() >= size_t(kMaxCells); }
 
 // A computed cell, rounded half up and held inside the table's data range
 // (the image word of an injection cell cannot hold more).
 int32_t RoundIntoRange(double v, const CAxe &data)
 {
-    const double lo = std::min(data.Min, data.Max);
-    const double hi = std::max(data.Min, data.Max);
+    const double lo = std::min(data.Min(), data.Max());
+    const double hi = std::max(data.Min(), data.Max());
     if (std::isnan(v))
         return int32_t(lo);
     return int32_t(std::trunc(std::clamp(v + 0.5, lo, hi)));
@@ -70,7 +70,7 @@ int Segment(const CAxe &axis, int count, int value)
     if (count < 2)
         return 0;
     for (int i = 0; i + 1 < count; ++i)
-        if (axis.Values[size_t(i + 1)] >= value)
+        if (axis.Values()[size_t(i + 1)] >= value)
             return i;
     return count - 2;
 }
@@ -78,12 +78,12 @@ int Segment(const CAxe &axis, int count, int value)
 // The target takes both axes of the source: counts and every point.
 void TakeAxes(CSheet &target, const CSheet &source)
 {
-    target.X().Count = source.X().Count;
-    std::copy_n(source.X().Values.begin(), std::min(source.X().Values.size(), target.X().Values.size()),
-                target.X().Values.begin());
-    target.Y().Count = source.Y().Count;
-    std::copy_n(source.Y().Values.begin(), std::min(source.Y().Values.size(), target.Y().Values.size()),
-                target.Y().Values.begin());
+    target.X().SetCount(source.X().Count());
+    std::copy_n(source.X().Values().begin(), std::min(source.X().Values().size(), target.X().Values().size()),
+                target.X().Values().begin());
+    target.Y().SetCount(source.Y().Count());
+    std::copy_n(source.Y().Values().begin(), std::min(source.Y().Values().size(), target.Y().Values().size()),
+                target.Y().Values().begin());
 }
 
 } // namespace
@@ -145,7 +145,7 @@ void InjectionPage::BuildTables()
         CSheet &s = t->Sheet(size_t(i));
         t->ValidateSheet(&s, DimFlag::AllMoved);
         // The cells are tenths of the image unit; the table shows whole units.
-        s.Data().Quantum = 10.0;
+        s.Data().SetQuantum(10.0);
         rec.InjTables[size_t(k)] = &s;
     }
 
@@ -276,22 +276,22 @@ void InjectionPage::UpdateInjectionTitles()
     // 5. Link groups and edit rights.
     if (mode == 1) {
         inj1->SetLinkGroup(1);
-        inj2->X().Editable = 0;
-        inj2->X().Resizable = 0;
-        inj2->Data().Editable = 0;
+        inj2->X().SetEditable(0);
+        inj2->X().SetResizable(0);
+        inj2->Data().SetEditable(0);
         inj2->SetLinkMember(1);
-        comp->X().Editable = 0;
-        comp->X().Resizable = 0;
-        comp->Data().Editable = 0;
+        comp->X().SetEditable(0);
+        comp->X().SetResizable(0);
+        comp->Data().SetEditable(0);
     } else {
         inj1->SetLinkGroup(0);
-        inj2->X().Editable = 1;
-        inj2->X().Resizable = 1;
-        inj2->Data().Editable = 1;
+        inj2->X().SetEditable(1);
+        inj2->X().SetResizable(1);
+        inj2->Data().SetEditable(1);
         inj2->SetLinkMember(0);
-        comp->X().Editable = 0;
-        comp->X().Resizable = 1;
-        comp->Data().Editable = 1;
+        comp->X().SetEditable(0);
+        comp->X().SetResizable(1);
+        comp->Data().SetEditable(1);
     }
 
     // 6. A hidden table cannot stay the current one.
@@ -303,8 +303,8 @@ void InjectionPage::UpdateInjectionTitles()
     const bool compShown = TabInjection->CurrentIndex() == kComp;
     if (ButtonMoveCompensations)
         ButtonMoveCompensations->setVisible(compShown);
-    comp->Data().Min = 100 - rec.CompLimit;
-    comp->Data().Max = 100 + rec.CompLimit;
+    comp->Data().SetMin(100 - rec.CompLimit);
+    comp->Data().SetMax(100 + rec.CompLimit);
     for (QWidget *w : std::initializer_list<QWidget *>{EditCompLimit, UpDownCompLimit,
                                                        LabelCompLimit})
         if (w)
@@ -329,16 +329,16 @@ void InjectionPage::MapChanged(TTab * /*tab*/)
         // same ratio. A remembered cell of 0 gives no ratio: the cell stays.
         const int columns = Columns(*inj1);
         const int rows = Rows(*inj1);
-        if (rec.Inj1CopyColumns == inj1->X().Count && rec.Inj1CopyRows == inj1->Y().Count) {
+        if (rec.Inj1CopyColumns == inj1->X().Count() && rec.Inj1CopyRows == inj1->Y().Count()) {
             for (int r = 0; r < rows; ++r) {
                 for (int c = 0; c < columns; ++c) {
                     const int i = inj1->CellIndex(c, r);
                     const int remembered = rec.Inj1Copy[size_t(i)];
                     if (remembered == 0)
                         continue;
-                    const double ratio = double(inj1->Data().Values[size_t(i)]) / remembered;
-                    inj2->Data().Values[size_t(i)] =
-                        RoundIntoRange(double(inj2->Data().Values[size_t(i)]) * ratio, inj2->Data());
+                    const double ratio = double(inj1->Data().Values()[size_t(i)]) / remembered;
+                    inj2->Data().Values()[size_t(i)] =
+                        RoundIntoRange(double(inj2->Data().Values()[size_t(i)]) * ratio, inj2->Data());
                 }
             }
             TabInjection->ValidateSheet(inj2, DimFlag::Data);
@@ -365,9 +365,9 @@ void InjectionPage::RememberInj1()
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             rec.Inj1Copy[size_t(inj1->CellIndex(c, r))] =
-                inj1->Data().Values[size_t(inj1->CellIndex(c, r))];
-    rec.Inj1CopyColumns = inj1->X().Count;
-    rec.Inj1CopyRows = inj1->Y().Count;
+                inj1->Data().Values()[size_t(inj1->CellIndex(c, r))];
+    rec.Inj1CopyColumns = inj1->X().Count();
+    rec.Inj1CopyRows = inj1->Y().Count();
 }
 
 void InjectionPage::MoveCompensationsToJet()
@@ -398,8 +398,8 @@ void InjectionPage::MoveCompensationsToJet()
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 const size_t i = size_t(inj->CellIndex(c, r));
-                const double v = double(comp->Data().Values[i]) * double(inj->Data().Values[i]) * 0.01;
-                inj->Data().Values[i] = RoundIntoRange(v, inj->Data());
+                const double v = double(comp->Data().Values()[i]) * double(inj->Data().Values()[i]) * 0.01;
+                inj->Data().Values()[i] = RoundIntoRange(v, inj->Data());
             }
         }
     }
@@ -407,7 +407,7 @@ void InjectionPage::MoveCompensationsToJet()
     const int rows = Rows(*comp);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            comp->Data().Values[size_t(comp->CellIndex(c, r))] = 100;
+            comp->Data().Values()[size_t(comp->CellIndex(c, r))] = 100;
     Pages.CommitEditNow();
 }
 
@@ -424,25 +424,25 @@ void InjectionPage::ResampleInjectionMap()
 
     std::vector<int32_t> scratch(size_t(kMaxCells), 0);
     for (int r = 0; r < rows; ++r) {
-        const int y = inj1->Y().Values[size_t(r)];
+        const int y = inj1->Y().Values()[size_t(r)];
         const int i = Segment(inj2->Y(), rows2, y);
         const int i1 = std::min(i + 1, rows2 - 1);
         for (int c = 0; c < columns; ++c) {
-            const int x = inj1->X().Values[size_t(c)];
+            const int x = inj1->X().Values()[size_t(c)];
             const int j = Segment(inj2->X(), columns2, x);
             const int j1 = std::min(j + 1, columns2 - 1);
             auto cell = [inj2](int row, int column) {
-                return inj2->Data().Values[size_t(inj2->CellIndex(column, row))];
+                return inj2->Data().Values()[size_t(inj2->CellIndex(column, row))];
             };
             scratch[size_t(r * kRowStride + c)] = BilinearPoint(
-                x, y, inj2->X().Values[size_t(j)], inj2->Y().Values[size_t(i)],
-                inj2->X().Values[size_t(j1)], inj2->Y().Values[size_t(i1)], cell(i, j), cell(i1, j),
+                x, y, inj2->X().Values()[size_t(j)], inj2->Y().Values()[size_t(i)],
+                inj2->X().Values()[size_t(j1)], inj2->Y().Values()[size_t(i1)], cell(i, j), cell(i1, j),
                 cell(i, j1), cell(i1, j1));
         }
     }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            inj2->Data().Values[size_t(r * kRowStride + c)] = scratch[size_t(r * kRowStride + c)];
+            inj2->Data().Values()[size_t(r * kRowStride + c)] = scratch[size_t(r * kRowStride + c)];
     TakeAxes(*inj2, *inj1);
     inj2->ResampleBase();
     TabInjection->ValidateSheet(inj2, DimFlag::Data);
@@ -455,11 +455,11 @@ void InjectionPage::CopyInjection1To2()
     if (!inj1 || !inj2 || !HasCells(*inj1) || !HasCells(*inj2))
         return;
     for (int c = 0; c < 15; ++c)
-        inj2->X().Values[size_t(c)] = inj1->X().Values[size_t(c)];
+        inj2->X().Values()[size_t(c)] = inj1->X().Values()[size_t(c)];
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 15; ++c)
-            inj2->Data().Values[size_t(inj2->CellIndex(c, r))] =
-                inj1->Data().Values[size_t(inj1->CellIndex(c, r))];
+            inj2->Data().Values()[size_t(inj2->CellIndex(c, r))] =
+                inj1->Data().Values()[size_t(inj1->CellIndex(c, r))];
     RecordToImage(Params());
 }
 
@@ -472,17 +472,19 @@ void InjectionPage::SetInjectionMapLook()
     for (CSheet *s : {Inj1(), Inj2()}) {
         if (!s)
             continue;
-        s->Data().Colour = colour;
-        s->Data().Background = picture;
-        s->X().Colour = colour;
-        s->X().Background = nullptr;
-        s->Y().Colour = colour;
-        s->Y().Background = nullptr;
+        s->Data().SetColour(colour);
+        s->Data().SetBackground(picture);
+        s->X().SetColour(colour);
+        s->X().SetBackground(nullptr);
+        s->Y().SetColour(colour);
+        s->Y().SetBackground(nullptr);
     }
     if (CSheet *s = Comp()) {
-        s->X().Colour = s->Y().Colour = s->Data().Colour = kBlueLook;
-        s->Data().Background = ticked ? LoadJpegResource("BGINJB") : nullptr;
-        s->X().Background = nullptr;
-        s->Y().Background = nullptr;
+        s->Data().SetColour(kBlueLook);
+        s->Y().SetColour(kBlueLook);
+        s->X().SetColour(kBlueLook);
+        s->Data().SetBackground(ticked ? LoadJpegResource("BGINJB") : nullptr);
+        s->X().SetBackground(nullptr);
+        s->Y().SetBackground(nullptr);
     }
 }

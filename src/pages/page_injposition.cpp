@@ -44,7 +44,7 @@ void InjPositionPage::Build()
                                              .Scale = 5.0, .StepTable = kDegreeSteps, .Editable = 1,
                                              .FullRange3D = true, .Colour = kMapColour});
         CSheet *table = &tab->Sheet(size_t(t));
-        table->Data().NumericAxis = 1;
+        table->Data().SetNumericAxis(1);
         Record().PositionTable = table;
     }
     tab->SetPositionRef(Record().InjPositionRef);

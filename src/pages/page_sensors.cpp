@@ -22,7 +22,7 @@ void FinishTable(TTab *tab, int columns, int rows, bool tableFont)
 {
     CSheet &s = tab->Sheet(0);
     tab->Table().SetVisibleCells(columns, rows);
-    s.Data().ShowUnit = 1;
+    s.Data().SetShowUnit(1);
     s.SetTitleFontSize(9);
     if (tableFont)
         s.SetLabelFontSize(9);
@@ -34,7 +34,7 @@ int32_t *Cell0(CSheet *s, int row)
     if (!s)
         return nullptr;
     const size_t i = size_t(s->CellIndex(0, row));
-    return i < s->Data().Values.size() ? &s->Data().Values[i] : nullptr;
+    return i < s->Data().Values().size() ? &s->Data().Values()[i] : nullptr;
 }
 
 } // namespace
@@ -162,11 +162,11 @@ void SensorsPage::BuildMaps()
         t->move(W * 170 / 609, 5);
         FinishTable(t, 2, 9, false);
         CSheet &s = t->Sheet(0);
-        s.X().TextIds = 1;
-        s.X().Values[0] = kCoolantTextId;
-        s.X().Values[1] = kAirTextId;
+        s.X().SetTextIds(1);
+        s.X().Values()[0] = kCoolantTextId;
+        s.X().Values()[1] = kAirTextId;
         for (int r = 0; r < 9; ++r)
-            s.Y().Values[size_t(r)] = kTempPointsTable[r];
+            s.Y().Values()[size_t(r)] = kTempPointsTable[r];
         t->ValidateSheet(&s, DimFlag::AllMoved);
         rec.TempSensorTable = &s;
         t->show();
@@ -311,8 +311,8 @@ void SensorsPage::UpdateSensorControls()
         const int32_t *high = Cell0(s, 1);
         if (low && high) {
             const TColor wanted = *low == *high ? kPressureEqualColour : kPressureColour;
-            if (s->Data().Colour != wanted) {
-                s->Data().Colour = wanted;
+            if (s->Data().Colour() != wanted) {
+                s->Data().SetColour(wanted);
                 if (Pages.TabPressureSensor)
                     Pages.TabPressureSensor->RequestRedraw(RedrawFlag::Picture);
             }

@@ -65,9 +65,9 @@ void ServoPage::Build()
 void ServoPage::SetServoTableColours()
 {
     if (CSheet *s = Record().ServoTable) {
-        s->X().Colour = kMapColour;
-        s->Y().Colour = kMapColour;
-        s->Data().Colour = kMapColour;
+        s->X().SetColour(kMapColour);
+        s->Y().SetColour(kMapColour);
+        s->Data().SetColour(kMapColour);
     }
 }
 
@@ -102,9 +102,9 @@ void ServoPage::MapChanged(TTab *tab)
     ParamRecord &rec = Record();
     rec.ServoEnabled = enabled ? 1 : 0;
     int axes = 0;
-    if (s.Y().Collapsed)
+    if (s.Y().Collapsed())
         axes = 1;
-    if (s.X().Collapsed)
+    if (s.X().Collapsed())
         axes = 2;
     rec.ServoAxes = axes;
     RecordToPage();

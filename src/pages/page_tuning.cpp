@@ -197,7 +197,7 @@ void TuningPage::Build()
     CSheet *table = &tab->Sheet(size_t(t));
     table->SetTitleFontSize(9);
     for (int r = 0; r < 5; ++r)
-        table->Y().Values[size_t(r)] = kTpsPoints[r];
+        table->Y().Values()[size_t(r)] = kTpsPoints[r];
     Record().LambdaTargetTable = table;
     tab->ValidateSheet(table, DimFlag::AllMoved);
     tab->SelectTable(0);

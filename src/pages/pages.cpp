@@ -380,7 +380,7 @@ bool ReloadMap(const DeviceImage &image, CSheet *table, int first, CellKind kind
 {
     if (!table)
         return false;
-    std::vector<int32_t> &values = table->Data().Values;
+    const std::span<int32_t> values = table->Data().Values();
     bool changed = false;
     for (int r = 0; r < 10; ++r) {
         for (int c = 0; c < 15; ++c) {

@@ -36,29 +36,29 @@ int TruncSat(double v)
 // A table whose arrays the page has allocated; the others are skipped.
 bool Usable(const CSheet *s)
 {
-    return s && s->X().Values.size() >= std::size_t(kMaxColumns) &&
-           s->Y().Values.size() >= std::size_t(kMaxRows) &&
-           s->Data().Values.size() >= std::size_t(kMaxCells);
+    return s && s->X().Values().size() >= std::size_t(kMaxColumns) &&
+           s->Y().Values().size() >= std::size_t(kMaxRows) &&
+           s->Data().Values().size() >= std::size_t(kMaxCells);
 }
 
-int &Cell(CSheet &s, int c, int r) { return s.Data().Values[r * kRowStride + c]; }
-int Cell(const CSheet &s, int c, int r) { return s.Data().Values[r * kRowStride + c]; }
+int &Cell(CSheet &s, int c, int r) { return s.Data().Values()[r * kRowStride + c]; }
+int Cell(const CSheet &s, int c, int r) { return s.Data().Values()[r * kRowStride + c]; }
 
 void SetThrottlePoints(CSheet &s)
 {
     for (int r = 0; r < kRows; ++r)
-        s.Y().Values[r] = defaults::kThrottlePoints[r];
+        s.Y().Values()[r] = defaults::kThrottlePoints[r];
 }
 
 // 15 x 10 map layout with the rpm axis from the image.
 void SetMapAxes(CSheet &s, const DeviceImage &img, int rpmOffset, int xCollapsed, int yCollapsed)
 {
-    s.X().Count = kCols;
-    s.Y().Count = kRows;
-    s.X().Collapsed = xCollapsed;
-    s.Y().Collapsed = yCollapsed;
+    s.X().SetCount(kCols);
+    s.Y().SetCount(kRows);
+    s.X().SetCollapsed(xCollapsed);
+    s.Y().SetCollapsed(yCollapsed);
     for (int c = 0; c < kCols; ++c)
-        s.X().Values[c] = img.Byte(rpmOffset + c);
+        s.X().Values()[c] = img.Byte(rpmOffset + c);
     SetThrottlePoints(s);
 }
 
@@ -66,18 +66,18 @@ void SetMapAxes(CSheet &s, const DeviceImage &img, int rpmOffset, int xCollapsed
 // table's count repeat its last used column.
 int SourceColumn(const CSheet &s, int c)
 {
-    const int count = std::clamp(s.X().Count, 1, kCols);
+    const int count = std::clamp(s.X().Count(), 1, kCols);
     return c < count ? c : count - 1;
 }
 
 void RpmAxisToImage(const CSheet &s, DeviceImage &img, int rpmOffset)
 {
     for (int c = 0; c < kCols; ++c)
-        img.SetByte(rpmOffset + c, LowByte(s.X().Values[c]));
+        img.SetByte(rpmOffset + c, LowByte(s.X().Values()[c]));
 }
 
 // Table column count as stored in the image: 1..15.
-int StoredColumnCount(const CSheet &s) { return std::clamp(s.X().Count, 1, kCols); }
+int StoredColumnCount(const CSheet &s) { return std::clamp(s.X().Count(), 1, kCols); }
 
 void Layout(ParamSet &set, PageTab tab) { HostOf(set).LayoutTab(set, tab); }
 void Redraw(ParamSet &set, PageTab tab) { HostOf(set).RequestRedraw(set, tab, kRedrawValues); }
@@ -86,11 +86,11 @@ void Redraw(ParamSet &set, PageTab tab) { HostOf(set).RequestRedraw(set, tab, kR
 
 double IdleTableFactor(const CSheet &sheet)
 {
-    if (sheet.Data().Unit == QStringLiteral("%"))
+    if (sheet.Data().Unit() == QStringLiteral("%"))
         return 1.0;
-    if (sheet.Data().Unit == QStringLiteral("V"))
+    if (sheet.Data().Unit() == QStringLiteral("V"))
         return 5.0;
-    return sheet.Data().Scale;
+    return sheet.Data().Scale();
 }
 
 void FillInjMapTables(ParamSet &set)
@@ -126,7 +126,7 @@ void AdvanceMapToTable(ParamSet &set)
     CSheet *s = set.Record.AdvanceTable;
     if (!Usable(s))
         return;
-    const int remembered = s->X().Count;
+    const int remembered = s->X().Count();
     SetMapAxes(*s, img, AdrbRpmAdv, 0, set.Record.AdvanceUsesTps ? 0 : 1);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
@@ -134,7 +134,7 @@ void AdvanceMapToTable(ParamSet &set)
     // While a map editor hands over its change, the table keeps the column
     // count the user gave it.
     if (!HostOf(set).TabSyncEnabled(set))
-        s->X().Count = remembered;
+        s->X().SetCount(remembered);
 }
 
 // Injection maps, cells in tenths of the image unit, and the copy of map 1.
@@ -188,11 +188,11 @@ void InjectionColumnCountsToTables(ParamSet &set)
     img.SetByte(AdrbJetN2, LowByte(MapColumnCount(img.Byte(AdrbJetN2))));
     img.SetByte(AdrbJetNComp, img.Byte(AdrbJetN1));
     if (Usable(rec.InjTables[0]))
-        rec.InjTables[0]->X().Count = img.Byte(AdrbJetN1);
+        rec.InjTables[0]->X().SetCount(img.Byte(AdrbJetN1));
     if (Usable(rec.InjTables[1]))
-        rec.InjTables[1]->X().Count = img.Byte(AdrbJetN2);
+        rec.InjTables[1]->X().SetCount(img.Byte(AdrbJetN2));
     if (Usable(rec.CompTable))
-        rec.CompTable->X().Count = img.Byte(AdrbJetN1);
+        rec.CompTable->X().SetCount(img.Byte(AdrbJetN1));
     // The copy of map 1 carries the count that map 1 was loaded with, so the
     // coupled map compares like with like.
     rec.Inj1CopyColumns = img.Byte(AdrbJetN1);
@@ -204,9 +204,9 @@ void PositionCurveToTable(ParamSet &set)
     CSheet *s = set.Record.PositionTable;
     if (!Usable(s))
         return;
-    s->X().Count = kCols;
+    s->X().SetCount(kCols);
     for (int c = 0; c < kCols; ++c) {
-        s->X().Values[c] = img.Byte(AdrbPositionRpm + c);
+        s->X().Values()[c] = img.Byte(AdrbPositionRpm + c);
         Cell(*s, c, 0) = img.Byte(AdrbPositionValue + c);
     }
 }
@@ -228,7 +228,7 @@ void CorrectionsToTables(ParamSet &set)
     }
     if (CSheet *s = host.CorrectionsTable(set, 2); Usable(s)) {
         for (int i = 1; i <= 4; ++i)
-            s->Y().Values[i] = img.Byte(AdrbChokeTime + i - 1);
+            s->Y().Values()[i] = img.Byte(AdrbChokeTime + i - 1);
         for (int r = 0; r < 4; ++r)
             Cell(*s, 0, r) = img.Byte(AdrbChokeValue + r) + 100;
     }
@@ -246,19 +246,19 @@ void SensorCurvesToTables(ParamSet &set)
     }
     if (CSheet *s = rec.Lambda1Table; Usable(s)) {
         for (int r = 0; r < 6; ++r) {
-            s->Y().Values[r] = img.Byte(AdrbLambda1Afr + r);
+            s->Y().Values()[r] = img.Byte(AdrbLambda1Afr + r);
             Cell(*s, 0, r) = SignedWord(img.Word(AdrwLambda1Mv + r));
         }
     }
     if (CSheet *s = rec.PressureTable; Usable(s)) {
-        s->Y().Values[0] = SignedWord(img.Word(AdrwAps));
-        s->Y().Values[1] = SignedWord(img.Word(AdrwAps + 2));
+        s->Y().Values()[0] = SignedWord(img.Word(AdrwAps));
+        s->Y().Values()[1] = SignedWord(img.Word(AdrwAps + 2));
         Cell(*s, 0, 0) = SignedWord(img.Word(AdrwAps + 1));
         Cell(*s, 0, 1) = SignedWord(img.Word(AdrwAps + 3));
     }
     if (CSheet *s = rec.FuelSensorTable; Usable(s)) {
         for (int c = 0; c < 5; ++c) {
-            s->X().Values[c] = img.Byte(AdrbFuelU + c);
+            s->X().Values()[c] = img.Byte(AdrbFuelU + c);
             Cell(*s, c, 0) = img.Byte(AdrbFuelPerc + c);
         }
     }
@@ -278,7 +278,7 @@ void ServoMapToTable(ParamSet &set)
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             Cell(*s, c, r) = img.Byte(AdrbServoVal + r * kCols + c);
-    s->X().Count = img.Byte(AdrbServoN);
+    s->X().SetCount(img.Byte(AdrbServoN));
 }
 
 // The idle page lays its tables out for the mode first; the units it leaves
@@ -289,7 +289,7 @@ void IdleCurvesToTables(ParamSet &set)
     ParamRecord &rec = set.Record;
     if (CSheet *s = rec.IdleTables[2]; Usable(s)) {
         for (int r = 0; r < 9; ++r)
-            Cell(*s, 0, r) = TruncSat(img.Byte(AdrbIdleCurve3 + r) * 50 / s->Data().Scale);
+            Cell(*s, 0, r) = TruncSat(img.Byte(AdrbIdleCurve3 + r) * 50 / s->Data().Scale());
     }
     HostOf(set).UpdateIdleLabels(set);
     const int idleWords[2] = {AdrwIdleCurve1, AdrwIdleServoPozStart};
@@ -309,10 +309,10 @@ void LambdaTargetToTable(ParamSet &set)
     CSheet *s = set.Record.LambdaTargetTable;
     if (!Usable(s))
         return;
-    s->X().Count = 5;
-    s->Y().Count = 5;
+    s->X().SetCount(5);
+    s->Y().SetCount(5);
     for (int c = 0; c < 5; ++c)
-        s->X().Values[c] = img.Byte(AdrbTuningLambdaRpm + c);
+        s->X().Values()[c] = img.Byte(AdrbTuningLambdaRpm + c);
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
             Cell(*s, c, r) = img.Byte(AdrbTuningLambda + r * 5 + c);
@@ -451,7 +451,7 @@ void InjectionColumnCountsToImage(ParamSet &set)
     if (Usable(rec.InjTables[1]))
         img.SetByte(AdrbJetN2, LowByte(StoredColumnCount(*rec.InjTables[1])));
     if (Usable(rec.InjTables[0]) && Usable(rec.CompTable))
-        rec.CompTable->X().Count = img.Byte(AdrbJetN1);
+        rec.CompTable->X().SetCount(img.Byte(AdrbJetN1));
     if (Usable(rec.InjTables[0]))
         img.SetByte(AdrbJetNComp, img.Byte(AdrbJetN1));
 }
@@ -463,7 +463,7 @@ void PositionTableToImage(ParamSet &set)
     if (!Usable(s))
         return;
     for (int c = 0; c < kCols; ++c) {
-        img.SetByte(AdrbPositionRpm + c, LowByte(s->X().Values[c]));
+        img.SetByte(AdrbPositionRpm + c, LowByte(s->X().Values()[c]));
         img.SetByte(AdrbPositionValue + c, LowByte(Cell(*s, c, 0)));
     }
 }
@@ -484,7 +484,7 @@ void CorrectionTablesToImage(ParamSet &set)
     }
     if (const CSheet *s = host.CorrectionsTable(set, 2); Usable(s)) {
         for (int i = 1; i <= 4; ++i)
-            img.SetByte(AdrbChokeTime + i - 1, LowByte(s->Y().Values[i]));
+            img.SetByte(AdrbChokeTime + i - 1, LowByte(s->Y().Values()[i]));
         for (int r = 0; r < 4; ++r)
             img.SetByte(AdrbChokeValue + r, LowByte(Cell(*s, 0, r) - 100));
     }
@@ -515,19 +515,19 @@ void SensorTablesToImage(ParamSet &set)
     }
     if (const CSheet *s = rec.Lambda1Table; Usable(s)) {
         for (int r = 0; r < 6; ++r) {
-            img.SetByte(AdrbLambda1Afr + r, LowByte(s->Y().Values[r]));
+            img.SetByte(AdrbLambda1Afr + r, LowByte(s->Y().Values()[r]));
             img.SetWord(AdrwLambda1Mv + r, LowWord(Cell(*s, 0, r)));
         }
     }
     if (const CSheet *s = rec.PressureTable; Usable(s)) {
-        img.SetWord(AdrwAps, LowWord(s->Y().Values[0]));
-        img.SetWord(AdrwAps + 2, LowWord(s->Y().Values[1]));
+        img.SetWord(AdrwAps, LowWord(s->Y().Values()[0]));
+        img.SetWord(AdrwAps + 2, LowWord(s->Y().Values()[1]));
         img.SetWord(AdrwAps + 1, LowWord(Cell(*s, 0, 0)));
         img.SetWord(AdrwAps + 3, LowWord(Cell(*s, 0, 1)));
     }
     if (const CSheet *s = rec.FuelSensorTable; Usable(s)) {
         for (int c = 0; c < 5; ++c) {
-            img.SetByte(AdrbFuelU + c, LowByte(s->X().Values[c]));
+            img.SetByte(AdrbFuelU + c, LowByte(s->X().Values()[c]));
             img.SetByte(AdrbFuelPerc + c, LowByte(Cell(*s, c, 0)));
         }
     }
@@ -558,7 +558,7 @@ void IdleTablesToImage(ParamSet &set)
     }
     if (const CSheet *s = rec.IdleTables[2]; Usable(s)) {
         for (int r = 0; r < 9; ++r)
-            img.SetByte(AdrbIdleCurve3 + r, LowByte(TruncSat(Cell(*s, 0, r) * s->Data().Scale * 0.02)));
+            img.SetByte(AdrbIdleCurve3 + r, LowByte(TruncSat(Cell(*s, 0, r) * s->Data().Scale() * 0.02)));
     }
 }
 
@@ -569,7 +569,7 @@ void LambdaTargetTableToImage(ParamSet &set)
     if (!Usable(s))
         return;
     for (int c = 0; c < 5; ++c)
-        img.SetByte(AdrbTuningLambdaRpm + c, LowByte(s->X().Values[c]));
+        img.SetByte(AdrbTuningLambdaRpm + c, LowByte(s->X().Values()[c]));
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
             img.SetByte(AdrbTuningLambda + r * 5 + c, LowByte(Cell(*s, c, r)));

@@ -158,7 +158,7 @@ protected:
     }
     int32_t Cell(TTab *tab, int column, int row) const
     {
-        return tab->Current()->Data().Values[size_t(tab->Current()->CellIndex(column, row))];
+        return tab->Current()->Data().Values()[size_t(tab->Current()->CellIndex(column, row))];
     }
 
     // What the window holds: the parameter set and the undo history.

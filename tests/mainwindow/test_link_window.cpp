@@ -477,13 +477,13 @@ TEST_F(LinkWindow, ACoupledMapReadBackIsNoEditOfIt)
     ReadBackChangedBlocks(*form, sim);
     ASSERT_EQ(form->State().Params.Image.Word(75 + k), 2 * inj1);
     CSheet &inj2 = tab->Sheet(1);
-    const int32_t inj2Cell = inj2.Data().Values[size_t(inj2.CellIndex(3, 1))];
+    const int32_t inj2Cell = inj2.Data().Values()[size_t(inj2.CellIndex(3, 1))];
     EXPECT_EQ(inj2Cell, int32_t(before.Word(225 + k)) * 10);
 
     // Choosing a table is no edit of "Inj. 1" either.
     for (int table : {2, 0}) {
         tab->SelectTable(table);
-        EXPECT_EQ(inj2.Data().Values[size_t(inj2.CellIndex(3, 1))], inj2Cell) << table;
+        EXPECT_EQ(inj2.Data().Values()[size_t(inj2.CellIndex(3, 1))], inj2Cell) << table;
         EXPECT_EQ(form->State().Params.Image.Word(225 + k), before.Word(225 + k)) << table;
     }
     for (int i = 0; i < 10; ++i)
@@ -501,7 +501,7 @@ TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
     TTab *map = form->TabAdvance();
     ASSERT_NE(map, nullptr);
     map->Table().MoveCursorCell(10000 + 2, 10000 + 2, 0);
-    const int32_t start = map->Current()->Data().Values[size_t(map->Current()->CellIndex(2, 2))];
+    const int32_t start = map->Current()->Data().Values()[size_t(map->Current()->CellIndex(2, 2))];
     const DeviceImage before = form->State().Params.Image;
     sim.Memory() = before.Bytes;
     // The unit changed a byte of block 2 (the first injection map) and the
@@ -528,13 +528,13 @@ TEST_F(LinkWindow, MapStepsWaitingWhenABlockIsReadBackAreKept)
     ASSERT_TRUE(asked());
     map->KeyDown(0, '+');
     map->KeyDown(0, '+');
-    const int32_t stepped = map->Current()->Data().Values[size_t(map->Current()->CellIndex(2, 2))];
+    const int32_t stepped = map->Current()->Data().Values()[size_t(map->Current()->CellIndex(2, 2))];
     ASSERT_NE(stepped, start);
     Tick();
     EXPECT_EQ(sim.ChangedBlocks(), 0) << "the answer came in before the steps were reported";
     ReadBackChangedBlocks(*form, sim);
     EXPECT_EQ(form->State().Params.Image.Bytes[300 - 1], sim.Memory()[300 - 1]) << "the block was read";
-    EXPECT_EQ(map->Current()->Data().Values[size_t(map->Current()->CellIndex(2, 2))], stepped);
+    EXPECT_EQ(map->Current()->Data().Values()[size_t(map->Current()->CellIndex(2, 2))], stepped);
     EXPECT_EQ(form->State().Params.Image.Signed(1500 + 15 * 2 + 2), stepped);
     // Undo goes back over the read-back first, then over the steps.
     form->SpeedButtonZpetClick();

@@ -144,7 +144,7 @@ TEST(MapHost, PushWritesLiveValuesAndHostLinesOnlyWhileFlagged)
     TTab *a = rig.Make();
     TTab *b = rig.Make();
     ASSERT_TRUE(a && b);
-    b->Sheet(0).Data().Code = QStringLiteral("INJ");
+    b->Sheet(0).Data().SetCode(QStringLiteral("INJ"));
     rig.record.AdvanceBase = 7;
     rig.record.StartLimiterRpm = 3000;
     rig.record.IgnitionLimiterRpm = 9000;
@@ -203,7 +203,7 @@ TEST(MapHost, ChangedHostLineGoesBackIntoTheRecordAndReachesEveryMap)
     EXPECT_EQ(rig.host.TabsChanged(), 0);
 
     // The limiter line of an "INJ" table is the injection limiter.
-    b->Sheet(0).Data().Code = QStringLiteral("INJ");
+    b->Sheet(0).Data().SetCode(QStringLiteral("INJ"));
     b->SetHostLines(With(b->HostLines(), &HostLine::Limiter, 120));
     rig.host.TabChanged(b);
     EXPECT_EQ(rig.record.InjectionLimiterRpm, 12000);

@@ -211,9 +211,9 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
         }
     }
     if (column < 0)
-        column = s.X().Collapsed ? s.X().CursorIndex : s.X().FirstVisible;
+        column = s.X().Collapsed() ? s.X().CursorIndex() : s.X().FirstVisible();
     if (row < 0)
-        row = s.Y().Collapsed ? s.Y().CursorIndex : s.Y().FirstVisible;
+        row = s.Y().Collapsed() ? s.Y().CursorIndex() : s.Y().FirstVisible();
     s.SetLiveState(1);
     s.SetLiveColumn(column);
     s.SetLiveRow(row);

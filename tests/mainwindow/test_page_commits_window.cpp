@@ -62,11 +62,11 @@ TEST_F(PageCommits, ACommandChangesTheImageOnceWithTheInjectionMaps)
     form->Menu_Jet123NormalClick();
     // "Inj. 2" on an rpm axis of its own, so that "Coupled" re-samples it.
     CSheet &inj2 = tab->Sheet(1);
-    for (int c = 0; c < inj2.X().Count; ++c)
-        inj2.X().Values[size_t(c)] = 20 + 10 * c;
+    for (int c = 0; c < inj2.X().Count(); ++c)
+        inj2.X().Values()[size_t(c)] = 20 + 10 * c;
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 15; ++c)
-            inj2.Data().Values[size_t(inj2.CellIndex(c, r))] = 10 * (1000 + 100 * r + 10 * c);
+            inj2.Data().Values()[size_t(inj2.CellIndex(c, r))] = 10 * (1000 + 100 * r + 10 * c);
     CommitPage();
     const DeviceImage normal = Image();
 
@@ -76,7 +76,7 @@ TEST_F(PageCommits, ACommandChangesTheImageOnceWithTheInjectionMaps)
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 15; ++c)
             ASSERT_EQ(int(Image().Word(225 + 15 * r + c)) * 10,
-                      inj2.Data().Values[size_t(inj2.CellIndex(c, r))])
+                      inj2.Data().Values()[size_t(inj2.CellIndex(c, r))])
                 << r << "," << c;
     const DeviceImage coupled = Image();
     EXPECT_NE(coupled.Bytes, normal.Bytes);

@@ -51,11 +51,11 @@ protected:
         // Select directly: the bracket needs only a current table.
         tab.MakeCurrent(0);
         CSheet &s = tab.Sheet(0);
-        s.X().Values[0] = 0;
-        s.X().Values[1] = 10;
-        s.X().Values[2] = 20;
-        s.Y().Values[0] = 0;
-        s.Y().Values[1] = 10;
+        s.X().Values()[0] = 0;
+        s.X().Values()[1] = 10;
+        s.X().Values()[2] = 20;
+        s.Y().Values()[0] = 0;
+        s.Y().Values()[1] = 10;
         s.SetBaseXCount(1);
         s.SetBaseYCount(1);
         s.BaseValues()[0] = 42;
@@ -132,16 +132,16 @@ TEST_F(ChangeBracket, KindZeroEndsNowAndEmptyMaskReportsNothing)
 
 TEST_F(ChangeBracket, CloseWithoutOpenRecordsNothingAndDoesNotClamp)
 {
-    tab.Sheet(0).Data().Values[0] = 500;
+    tab.Sheet(0).Data().Values()[0] = 500;
     tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 0);
-    EXPECT_EQ(tab.Sheet(0).Data().Values[0], 500);
+    EXPECT_EQ(tab.Sheet(0).Data().Values()[0], 500);
     EXPECT_TRUE(Idle());
 
     // Also not while a step is pending.
     tab.Change().BeginEndChange(DimFlag::X, kStepA);
     tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
-    EXPECT_EQ(tab.Sheet(0).Data().Values[0], 500);
+    EXPECT_EQ(tab.Sheet(0).Data().Values()[0], 500);
     EXPECT_EQ(tab.Change().PendingKind(), kStepA);
     EXPECT_EQ(tab.Change().ChangeMask(), DimFlag::X);
 }
@@ -152,10 +152,10 @@ TEST_F(ChangeBracket, OpenCloseReportsOnceAtClose)
     Tick(100); // an open bracket with an empty mask never times out
     EXPECT_EQ(host.changed, 0);
     EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
-    tab.Sheet(0).Data().Values[1] = 300;
+    tab.Sheet(0).Data().Values()[1] = 300;
     tab.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 1);
-    EXPECT_EQ(tab.Sheet(0).Data().Values[1], 100); // validated
+    EXPECT_EQ(tab.Sheet(0).Data().Values()[1], 100); // validated
     EXPECT_TRUE(Idle());
 }
 
@@ -169,12 +169,12 @@ TEST_F(ChangeBracket, OpenAfterPendingStepStillReportsItsOwnEdit)
     EXPECT_EQ(host.changed, 1); // the step ended
     EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
 
-    tab.Sheet(0).X().Values[1] = 0; // the edit breaks the axis order
-    tab.Sheet(0).Data().Values[0] = -7;
+    tab.Sheet(0).X().Values()[1] = 0; // the edit breaks the axis order
+    tab.Sheet(0).Data().Values()[0] = -7;
     tab.Change().BeginEndChange(DimFlag::X | DimFlag::Data, changekind::Close);
     EXPECT_EQ(host.changed, 2);
-    EXPECT_EQ(tab.Sheet(0).X().Values[1], 1);
-    EXPECT_EQ(tab.Sheet(0).Data().Values[0], 0);
+    EXPECT_EQ(tab.Sheet(0).X().Values()[1], 1);
+    EXPECT_EQ(tab.Sheet(0).Data().Values()[0], 0);
     EXPECT_TRUE(Resampled());
     EXPECT_TRUE(Idle());
 }
@@ -209,7 +209,7 @@ TEST_F(ChangeBracket, EndConvertsPercentValues)
     CSheet &s = tab.Sheet(0);
     s.SetMode(1);
     s.BaseOnAxes()[0] = 200;
-    s.Data().Values[0] = 50;
+    s.Data().Values()[0] = 50;
     tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(s.AbsValues()[0], 100);
 }

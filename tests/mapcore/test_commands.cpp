@@ -12,6 +12,11 @@
 
 namespace {
 
+std::vector<int32_t> CopyOf(std::span<const int32_t> values)
+{
+    return {values.begin(), values.end()};
+}
+
 QStringList Captions(const TTabCore &tab)
 {
     QStringList out;
@@ -43,19 +48,19 @@ TEST(DoCommand, UseOnlyRespectsTheUseOptions)
     CountingHost host;
     auto tab = MakeTab({}, &host);
     CSheet &s = *tab->Current();
-    s.X().UseOption = 2;
+    s.X().SetUseOption(2);
     tab->DoCommand(13);
-    EXPECT_EQ(s.Y().Collapsed, 0);
+    EXPECT_EQ(s.Y().Collapsed(), 0);
     EXPECT_EQ(host.changed, 0);
-    s.X().UseOption = 1;
+    s.X().SetUseOption(1);
     tab->DoCommand(13);
-    EXPECT_EQ(s.X().Collapsed, 0);
-    EXPECT_EQ(s.Y().Collapsed, 1);
+    EXPECT_EQ(s.X().Collapsed(), 0);
+    EXPECT_EQ(s.Y().Collapsed(), 1);
     EXPECT_EQ(tab->Zones().Zone(13).Down(), 1);
     EXPECT_EQ(tab->Zones().Zone(15).Down(), 0);
     EXPECT_EQ(host.changed, 1);
     tab->DoCommand(15);
-    EXPECT_EQ(s.Y().Collapsed, 0);
+    EXPECT_EQ(s.Y().Collapsed(), 0);
     EXPECT_EQ(tab->Zones().Zone(15).Down(), 1);
 }
 
@@ -107,8 +112,8 @@ TEST(Interpolate, BlockOfCellsFromItsCorners)
     CountingHost host;
     auto tab = MakeTab({}, &host);
     CSheet &s = *tab->Current();
-    s.X().NumericAxis = 0;
-    s.Y().NumericAxis = 0;
+    s.X().SetNumericAxis(0);
+    s.Y().SetNumericAxis(0);
     Cell(*tab, 1, 1) = 0;
     Cell(*tab, 3, 1) = 100;
     Cell(*tab, 1, 3) = 100;
@@ -126,25 +131,25 @@ TEST(Interpolate, NumericPositionsAndAxisRuns)
 {
     auto tab = MakeTab();
     CSheet &s = *tab->Current();
-    s.X().Values[0] = 1000;
-    s.X().Values[1] = 1500;
-    s.X().Values[2] = 4000;
+    s.X().Values()[0] = 1000;
+    s.X().Values()[1] = 1500;
+    s.X().Values()[2] = 4000;
     Cell(*tab, 0, 0) = 0;
     Cell(*tab, 2, 0) = 300;
     SelectCells(*tab, 0, 0, 2, 0);
     tab->DoCommand(101);
     EXPECT_EQ(Cell(*tab, 1, 0), 50);
 
-    s.X().Values[2] = 10;
-    s.X().Min = 0;
+    s.X().Values()[2] = 10;
+    s.X().SetMin(0);
     for (int i = 0; i < 15; ++i)
-        s.X().Values[size_t(i)] = i < 2 ? i + 1 : (i < 7 ? 10 * (i - 1) : 100 * i);
-    s.X().Values[3] = 11; // disturb the run
+        s.X().Values()[size_t(i)] = i < 2 ? i + 1 : (i < 7 ? 10 * (i - 1) : 100 * i);
+    s.X().Values()[3] = 11; // disturb the run
     SelectAxis(*tab, true, 2, 6);
     tab->DoCommand(101);
-    EXPECT_EQ(s.X().Values[3], 20);
-    EXPECT_EQ(s.X().Values[4], 30);
-    EXPECT_EQ(s.X().Values[5], 40);
+    EXPECT_EQ(s.X().Values()[3], 20);
+    EXPECT_EQ(s.X().Values()[4], 30);
+    EXPECT_EQ(s.X().Values()[5], 40);
 }
 
 TEST(Interpolate, RefusedForTwoValuesNonRectanglesAndLocks)
@@ -158,7 +163,7 @@ TEST(Interpolate, RefusedForTwoValuesNonRectanglesAndLocks)
     SelectCellList(*tab, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
     tab->DoCommand(101);
     EXPECT_EQ(s.Sel().SelCount(), 4);
-    s.Data().Editable = 0;
+    s.Data().SetEditable(0);
     SelectCells(*tab, 0, 0, 2, 2);
     tab->DoCommand(101);
     EXPECT_EQ(Cell(*tab, 1, 1), before);
@@ -181,8 +186,8 @@ TEST_P(TablePaste, IntoARow)
     ClipboardGuard clip;
     auto tab = MakeTab();
     CSheet &s = *tab->Current();
-    s.Data().Scale = 0.1;
-    s.Data().Max = 100000;
+    s.Data().SetScale(0.1);
+    s.Data().SetMax(100000);
     SelectCells(*tab, k.startColumn, 2, k.startColumn, 2);
     clip.clip.SetText(QString::fromUtf8(k.text));
     tab->DoCommand(2);
@@ -214,8 +219,8 @@ TEST_P(PastedField, IsOneNumberOrSkipped)
     ClipboardGuard clip;
     auto tab = MakeTab();
     CSheet &s = *tab->Current();
-    s.Data().Scale = 0.1;
-    s.Data().Max = 100000;
+    s.Data().SetScale(0.1);
+    s.Data().SetMax(100000);
     ASSERT_EQ(Cell(*tab, 0, 2), kKept);
     SelectCells(*tab, 0, 2, 0, 2);
     clip.clip.SetText(QString::fromUtf8(k.text));
@@ -243,8 +248,8 @@ TEST(TablePaste, ThousandfoldRuleAndClamping)
     CountingHost host;
     auto tab = MakeTab({}, &host);
     CSheet &s = *tab->Current();
-    s.Data().Min = 0;
-    s.Data().Max = 900;
+    s.Data().SetMin(0);
+    s.Data().SetMax(900);
     SelectCells(*tab, 0, 0, 0, 0);
     clip.clip.SetText("5000\t4500\t99999999999999999999999\t-99999999999999999999999");
     tab->DoCommand(2);
@@ -253,7 +258,7 @@ TEST(TablePaste, ThousandfoldRuleAndClamping)
     EXPECT_EQ(Cell(*tab, 2, 0), 900); // huge: thousandths still beyond, clamped
     EXPECT_EQ(Cell(*tab, 3, 0), 0);
     Cell(*tab, 2, 0) = 0;
-    s.Data().Max = 1000000000;
+    s.Data().SetMax(1000000000);
     SelectCells(*tab, 2, 0, 2, 0);
     clip.clip.SetText("99999999999999999999999");
     tab->DoCommand(2);
@@ -271,8 +276,8 @@ TEST(TablePaste, AxisValuesMultiLineAndRefusals)
     SelectAxis(*tab, true, 3, 3);
     clip.clip.SetText("350\t450\n999");
     tab->DoCommand(2);
-    EXPECT_EQ(s.X().Values[3], 350);
-    EXPECT_EQ(s.X().Values[4], 450);
+    EXPECT_EQ(s.X().Values()[3], 350);
+    EXPECT_EQ(s.X().Values()[4], 450);
     EXPECT_EQ(s.Sel().SelKind(), TSel::KindX);
     EXPECT_EQ(s.Sel().SelCount(), 2);
 
@@ -282,11 +287,11 @@ TEST(TablePaste, AxisValuesMultiLineAndRefusals)
     EXPECT_EQ(Cell(*tab, 1, 1), 1);
     EXPECT_EQ(Cell(*tab, 2, 2), 4);
 
-    s.Data().Editable = 0;
+    s.Data().SetEditable(0);
     SelectCells(*tab, 5, 5, 5, 5);
     tab->DoCommand(2);
     EXPECT_EQ(Cell(*tab, 5, 5), 505);
-    s.Data().Editable = 1;
+    s.Data().SetEditable(1);
     s.Sel().Clear();
     tab->DoCommand(2);
     EXPECT_EQ(Cell(*tab, 0, 0), 0);
@@ -299,7 +304,7 @@ TEST(TablePaste, CollapsedAxisTakesOnlyTheCursorRow)
     shape.yCollapsed = true;
     auto tab = MakeTab(shape);
     CSheet &s = *tab->Current();
-    const int row = s.Y().CursorIndex;
+    const int row = s.Y().CursorIndex();
     const int other = row == 0 ? 1 : 0;
     SelectCells(*tab, 2, 0, 2, 9);
     clip.clip.SetText("7\t8\n9");
@@ -339,10 +344,10 @@ std::unique_ptr<TestTab> RoundTripTab(const RoundTripCase &k)
     shape.yCollapsed = k.yCollapsed;
     auto tab = MakeTab(shape);
     CSheet &s = *tab->Current();
-    s.X().Scale = 10;
-    s.Data().Scale = 0.1;
-    s.X().CursorIndex = 2;
-    s.Y().CursorIndex = 1;
+    s.X().SetScale(10);
+    s.Data().SetScale(0.1);
+    s.X().SetCursorIndex(2);
+    s.Y().SetCursorIndex(1);
     return tab;
 }
 
@@ -359,23 +364,23 @@ TEST_P(TableTextBack, PastesItsCellsIntoTheirCells)
     Cell(*tab, 2, 1) = -75;
     tab->DoCommand(1);
     Cell(*tab, 2, 1) = kept;
-    const auto cells = s.Data().Values;
-    const auto xs = s.X().Values;
-    const auto ys = s.Y().Values;
+    const std::vector<int32_t> cells = CopyOf(s.Data().Values());
+    const std::vector<int32_t> xs = CopyOf(s.X().Values());
+    const std::vector<int32_t> ys = CopyOf(s.Y().Values());
     clip.clip.SetText(k.through(clip.clip.text));
 
     SelectCells(*tab, 0, 0, 0, 0);
     tab->DoCommand(2);
     EXPECT_EQ(Cell(*tab, 2, 1), -75) << k.name;
-    for (int r = 0; r < s.Y().Count; ++r) {
-        for (int c = 0; c < s.X().Count; ++c) {
+    for (int r = 0; r < s.Y().Count(); ++r) {
+        for (int c = 0; c < s.X().Count(); ++c) {
             if (c != 2 || r != 1) {
                 EXPECT_EQ(Cell(*tab, c, r), cells[size_t(r * 50 + c)]) << k.name << " " << c << "," << r;
             }
         }
     }
-    EXPECT_EQ(s.X().Values, xs) << k.name;
-    EXPECT_EQ(s.Y().Values, ys) << k.name;
+    EXPECT_EQ(CopyOf(s.X().Values()), xs) << k.name;
+    EXPECT_EQ(CopyOf(s.Y().Values()), ys) << k.name;
     LanguageIndex = oldLanguage;
 }
 
@@ -400,7 +405,7 @@ TEST(TableTextBack, OtherHeadsPasteFromTheSelectionAsAnyText)
     EXPECT_EQ(Cell(*tab, 2, 1), 100);
     EXPECT_EQ(Cell(*tab, 1, 2), 10);
     EXPECT_EQ(Cell(*tab, 2, 2), 5);
-    EXPECT_EQ(tab->Current()->X().Values[1], 200);
+    EXPECT_EQ(tab->Current()->X().Values()[1], 200);
 }
 
 TEST(EditorPaste, CutToTheEditorsRoomAndReplacesTheSelection)
@@ -453,9 +458,9 @@ std::unique_ptr<TestTab> CodedTab(int columns, int rows)
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current();
-    s.X().Code = "RPM";
-    s.Y().Code = "TPS";
-    s.Data().Code = "ADV";
+    s.X().SetCode("RPM");
+    s.Y().SetCode("TPS");
+    s.Data().SetCode("ADV");
     return tab;
 }
 
@@ -470,8 +475,8 @@ TEST(SheetPaste, ResizesWhenAllowed)
     from->DoCommand(1);
     to->DoCommand(2);
     CSheet &t = *to->Current();
-    EXPECT_EQ(t.X().Count, 20);
-    EXPECT_EQ(t.X().Values[19], 2000);
+    EXPECT_EQ(t.X().Count(), 20);
+    EXPECT_EQ(t.X().Values()[19], 2000);
     EXPECT_EQ(Cell(*to, 19, 9), 919);
     EXPECT_EQ(host.changed, 1);
 }
@@ -485,7 +490,7 @@ TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
     from->SetHost(&host);
     auto to = CodedTab(15, 10);
     to->SetHost(&host);
-    to->Current()->X().Resizable = 0;
+    to->Current()->X().SetResizable(0);
     Cell(*to, 0, 0) = 42;
     from->DoCommand(1);
     to->DoCommand(2);
@@ -493,7 +498,7 @@ TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
     EXPECT_EQ(messages.seen[0].text,
               "Table dimensions are not eqal and there is unable to change it !\nInsertion canceled...");
     EXPECT_EQ(messages.seen[0].caption, "Error");
-    EXPECT_EQ(to->Current()->X().Count, 15);
+    EXPECT_EQ(to->Current()->X().Count(), 15);
     EXPECT_EQ(Cell(*to, 0, 0), 42);
     EXPECT_EQ(host.changed, 0);
 }
@@ -510,8 +515,8 @@ TEST(SheetPaste, NegativeSizeIsRefused)
                                    QByteArray("Label:\tTable\nLabelX:\tRPM\nLabelY:\tTPS\nLabelData:\tADV\n") +
                                        sizes + "OnlyXY:\t\n\t100\t200\n10\t5\t6");
         to->DoCommand(2);
-        EXPECT_EQ(to->Current()->X().Count, 15) << sizes;
-        EXPECT_EQ(to->Current()->Y().Count, 30) << sizes;
+        EXPECT_EQ(to->Current()->X().Count(), 15) << sizes;
+        EXPECT_EQ(to->Current()->Y().Count(), 30) << sizes;
         EXPECT_EQ(Cell(*to, 0, 0), 0) << sizes;
     }
     EXPECT_EQ(host.changed, 0);
@@ -533,7 +538,7 @@ TEST(SheetPaste, NulInsideTheDataReadsAsABlank)
     data.append('\0');                    // a terminating zero as some programs add
     to->DoCommand(2);
     EXPECT_EQ(Cell(*to, 14, 9), 914);
-    EXPECT_EQ(to->Current()->Y().Count, 10);
+    EXPECT_EQ(to->Current()->Y().Count(), 10);
 }
 
 TEST(SheetPaste, OnlyMatchingCodesAreTaken)
@@ -541,50 +546,50 @@ TEST(SheetPaste, OnlyMatchingCodesAreTaken)
     ClipboardGuard clip;
     auto from = CodedTab(15, 10);
     auto to = CodedTab(15, 10);
-    from->Current()->X().Values[0] = 50;
+    from->Current()->X().Values()[0] = 50;
     Cell(*from, 0, 0) = 77;
-    to->Current()->Data().Code = "INJ";
+    to->Current()->Data().SetCode("INJ");
     from->DoCommand(1);
     to->DoCommand(2);
-    EXPECT_EQ(to->Current()->X().Values[0], 50);
+    EXPECT_EQ(to->Current()->X().Values()[0], 50);
     EXPECT_EQ(Cell(*to, 0, 0), 0);
     // No code matching at all: nothing happens.
-    to->Current()->X().Code = "TA";
-    to->Current()->Y().Code = "TW";
-    to->Current()->X().Values[0] = 60;
+    to->Current()->X().SetCode("TA");
+    to->Current()->Y().SetCode("TW");
+    to->Current()->X().Values()[0] = 60;
     to->DoCommand(2);
-    EXPECT_EQ(to->Current()->X().Values[0], 60);
+    EXPECT_EQ(to->Current()->X().Values()[0], 60);
 }
 
 TEST(SheetPaste, OnlyXYFollowsTheUseOptions)
 {
     ClipboardGuard clip;
     auto from = CodedTab(15, 10);
-    from->Current()->Y().Collapsed = 0;
-    from->Current()->X().Collapsed = 1;
+    from->Current()->Y().SetCollapsed(0);
+    from->Current()->X().SetCollapsed(1);
     from->DoCommand(1);
     ASSERT_TRUE(platform::FromCp1250(clip.clip.data).contains("OnlyXY:\tX\n"));
     auto to = CodedTab(15, 10);
-    to->Current()->X().UseOption = 0;
+    to->Current()->X().SetUseOption(0);
     to->DoCommand(2);
-    EXPECT_EQ(to->Current()->X().Collapsed, 0);
-    to->Current()->X().UseOption = 1;
+    EXPECT_EQ(to->Current()->X().Collapsed(), 0);
+    to->Current()->X().SetUseOption(1);
     to->DoCommand(2);
-    EXPECT_EQ(to->Current()->X().Collapsed, 1);
+    EXPECT_EQ(to->Current()->X().Collapsed(), 1);
 }
 
 TEST(SheetPaste, BothAxesCollapsedTravelWithTheSheet)
 {
     ClipboardGuard clip;
     auto from = CodedTab(15, 10);
-    from->Current()->X().Collapsed = 1;
-    from->Current()->Y().Collapsed = 1;
+    from->Current()->X().SetCollapsed(1);
+    from->Current()->Y().SetCollapsed(1);
     from->DoCommand(1);
     EXPECT_TRUE(platform::FromCp1250(clip.clip.data).contains("OnlyXY:\tXY\n"));
     auto to = CodedTab(15, 10);
     to->DoCommand(2);
-    EXPECT_EQ(to->Current()->X().Collapsed, 1);
-    EXPECT_EQ(to->Current()->Y().Collapsed, 1);
+    EXPECT_EQ(to->Current()->X().Collapsed(), 1);
+    EXPECT_EQ(to->Current()->Y().Collapsed(), 1);
 }
 
 TEST(SheetPaste, ResizingALeaderResizesItsFollowers)
@@ -596,12 +601,12 @@ TEST(SheetPaste, ResizingALeaderResizesItsFollowers)
     AllowGrowth(*to);
     to->Sheet(0).SetLinkGroup(1);
     to->Sheet(1).SetLinkMember(1);
-    to->Sheet(1).X().Resizable = 0;
+    to->Sheet(1).X().SetResizable(0);
     from->DoCommand(1);
     to->DoCommand(2);
-    EXPECT_EQ(to->Sheet(0).X().Count, 20);
-    EXPECT_EQ(to->Sheet(1).X().Count, 20);
-    EXPECT_EQ(to->Sheet(1).Y().Count, 12);
+    EXPECT_EQ(to->Sheet(0).X().Count(), 20);
+    EXPECT_EQ(to->Sheet(1).X().Count(), 20);
+    EXPECT_EQ(to->Sheet(1).Y().Count(), 12);
     EXPECT_EQ(to->Current(), &to->Sheet(0));
 }
 
@@ -657,7 +662,7 @@ TEST(Popup, SelectionsOfferCopyInterpolateAndDeletes)
     items = Captions(*tab);
     EXPECT_TRUE(items.contains("Insert column here"));
     EXPECT_TRUE(items.contains("Delete columns (2)"));
-    tab->Current()->X().Resizable = 0;
+    tab->Current()->X().SetResizable(0);
     PopupAt(*tab, 4, 3);
     EXPECT_FALSE(Captions(*tab).contains("Insert column here"));
     EXPECT_FALSE(Captions(*tab).contains("Delete columns (2)"));
@@ -676,8 +681,8 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     tab->BuildPopupMenu();
     EXPECT_EQ(tab->Table().PopupInsertPosition(1), 5);
     tab->RunPopupItem(TTabCore::PopupInsertColumn);
-    EXPECT_EQ(s.X().Count, 16);
-    EXPECT_EQ(s.X().Values[5], 550);
+    EXPECT_EQ(s.X().Count(), 16);
+    EXPECT_EQ(s.X().Values()[5], 550);
 
     // Over the Y heads, left of the cells, the position would lie before the
     // first column: it is the first boundary instead.
@@ -686,7 +691,7 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     tab->BuildPopupMenu();
     EXPECT_EQ(tab->Table().PopupInsertPosition(1), 0);
     tab->SetPointer(With(tab->Pointer(), &TabPointer::PopupX, 100000));
-    EXPECT_EQ(tab->Table().PopupInsertPosition(1), s.X().Count);
+    EXPECT_EQ(tab->Table().PopupInsertPosition(1), s.X().Count());
 }
 
 TEST(Popup, SheetTabOffersTheTableItems)
@@ -741,8 +746,8 @@ TEST(Popup, UseOnlyAndViewItemsWithTicks)
 {
     auto tab = MakeTab();
     CSheet &s = *tab->Current();
-    s.Y().Collapsed = 1;
-    PopupAt(*tab, 0, s.Y().CursorIndex);
+    s.Y().SetCollapsed(1);
+    PopupAt(*tab, 0, s.Y().CursorIndex());
     const auto *onlyX = FindItem(*tab, "Use only RPM");
     const auto *both = FindItem(*tab, "Use RPM and TPS");
     const auto *table = FindItem(*tab, "View as table");
@@ -751,8 +756,8 @@ TEST(Popup, UseOnlyAndViewItemsWithTicks)
     EXPECT_EQ(both->Checked, 0);
     EXPECT_EQ(table->Checked, 1);
     EXPECT_NE(FindItem(*tab, "Use only TPS"), nullptr);
-    s.X().UseOption = 2;
-    PopupAt(*tab, 0, s.Y().CursorIndex);
+    s.X().SetUseOption(2);
+    PopupAt(*tab, 0, s.Y().CursorIndex());
     EXPECT_EQ(FindItem(*tab, "Use RPM and TPS"), nullptr);
     // The graph-quality items set their member.
     tab->RunPopupItem(TTabCore::PopupQualityBase + 2);
@@ -785,9 +790,9 @@ TEST(SelectionKind, BandInProgressIsJudgedByTheValuesItMarks)
     for (const Case &k : cases) {
         auto tab = MakeTab();
         CSheet &s = *tab->Current();
-        s.X().Editable = 1;
-        s.Y().Editable = 1;
-        s.Data().Editable = 0;
+        s.X().SetEditable(1);
+        s.Y().SetEditable(1);
+        s.Data().SetEditable(0);
         TSel &sel = s.Sel();
         sel.Clear();
         sel.SetKind(k.kind);

@@ -117,7 +117,7 @@ inline void SelectAxis(TTabCore &tab, bool xs, int first, int last)
 
 inline int32_t &Cell(TTabCore &tab, int c, int r)
 {
-    return tab.Current()->Data().Values[size_t(r * 50 + c)];
+    return tab.Current()->Data().Values()[size_t(r * 50 + c)];
 }
 
 // Runs ticks until a pending change has ended.
@@ -133,7 +133,7 @@ inline void AllowGrowth(TTabCore &tab)
 {
     for (int i = 0; i < TTabCore::kMaxSheets; ++i) {
         CSheet &s = tab.Sheet(i);
-        s.X().MaxCount = 50;
-        s.Y().MaxCount = 30;
+        s.X().SetMaxCount(50);
+        s.Y().SetMaxCount(30);
     }
 }

@@ -49,20 +49,20 @@ protected:
     {
         const int i = tab.AddTable("T", xName, "Y", "Data", columns, rows, flags);
         CSheet &s = tab.Sheet(size_t(i));
-        s.X().Min = 0;
-        s.X().Max = 1000;
-        s.Y().Min = 0;
-        s.Y().Max = 1000;
-        s.Data().Min = -1000;
-        s.Data().Max = 1000;
+        s.X().SetMin(0);
+        s.X().SetMax(1000);
+        s.Y().SetMin(0);
+        s.Y().SetMax(1000);
+        s.Data().SetMin(-1000);
+        s.Data().SetMax(1000);
         s.X().AddStepEntry(Step(10));
         s.Data().AddStepEntry(Step(10));
         for (int c = 0; c < columns; ++c)
-            s.X().Values[size_t(c)] = 10 + c * 10;
+            s.X().Values()[size_t(c)] = 10 + c * 10;
         for (int r = 0; r < rows; ++r)
-            s.Y().Values[size_t(r)] = r * 10;
+            s.Y().Values()[size_t(r)] = r * 10;
         if (rows == 1)
-            s.Y().Collapsed = 1;
+            s.Y().SetCollapsed(1);
         tab.MakeCurrent(i);
         tab.SetViewMode(TabView::Graph2D);
         tab.UseSheetAxes();
@@ -72,7 +72,7 @@ protected:
     {
         int c = 0;
         for (int v : values)
-            s.Data().Values[size_t(row * kRowStride + c++)] = v;
+            s.Data().Values()[size_t(row * kRowStride + c++)] = v;
     }
     void Layout()
     {
@@ -127,7 +127,7 @@ TEST_F(Graph2D, PointsStackAndFollowTheirCells)
     EXPECT_EQ(row, 1);
     // One curve: the value labels stand left, the right margin is 15.
     EXPECT_EQ(g.PlotWidth(), 640 - 45 - 30);
-    s.Y().Collapsed = 1;
+    s.Y().SetCollapsed(1);
     tab.UseSheetAxes();
     Layout();
     EXPECT_EQ(g.PlotWidth(), 640 - 45 - 15);
@@ -140,7 +140,7 @@ TEST_F(Graph2D, FiftyCurvesOfThirtyPointsFitTheBuffers)
     ASSERT_EQ(tab.Graph().FirstAxis(), &s.Y());
     ASSERT_EQ(tab.Graph().SecondAxis(), &s.X());
     for (int k = 0; k < kMaxCells; ++k)
-        s.Data().Values[size_t(k)] = k % 97;
+        s.Data().Values()[size_t(k)] = k % 97;
     Layout();
     const TTabGraph &g = tab.Graph();
     EXPECT_EQ(g.HorizontalAxis(), &s.Y());
@@ -239,19 +239,19 @@ TEST_F(Graph2D, DraggingAPointChangesItsValueInOneChange)
     EXPECT_EQ(tab.Change().PendingKind(), changekind::Open);
     // Up by 5 units' worth of pixels (the range stays, so does the scale).
     Move(x0, y0 - int(5 * vs + 0.5));
-    EXPECT_EQ(s.Data().Values[1], 25);
+    EXPECT_EQ(s.Data().Values()[1], 25);
     EXPECT_EQ(tab.Graph().Scales()[1], vs);
     EXPECT_TRUE(tab.Graph().GraphHint().startsWith("Dragging: "));
     Move(x0, y0 - int(8 * vs + 0.5));
-    EXPECT_EQ(s.Data().Values[1], 28);
-    EXPECT_EQ(s.X().Values[1], 20); // no sideways move, no axis change
+    EXPECT_EQ(s.Data().Values()[1], 28);
+    EXPECT_EQ(s.X().Values()[1], 20); // no sideways move, no axis change
     EXPECT_EQ(host.changed, 0);
     EXPECT_EQ(tab.Graph().Graph2DMouseUp(), 1);
     EXPECT_EQ(tab.Graph().Dragging(), 0);
     Flush();
     EXPECT_EQ(host.changed, 1);
-    EXPECT_EQ(s.Data().Values[0], 10);
-    EXPECT_EQ(s.Data().Values[2], 30);
+    EXPECT_EQ(s.Data().Values()[0], 10);
+    EXPECT_EQ(s.Data().Values()[2], 30);
 }
 
 TEST_F(Graph2D, ShiftMovesTheWholeCurveAndEachAxisPointOnce)
@@ -266,13 +266,13 @@ TEST_F(Graph2D, ShiftMovesTheWholeCurveAndEachAxisPointOnce)
     tab.SetPointer(With(tab.Pointer(), &TabPointer::ShiftDown, 1));
     tab.Graph().Graph2DMouseDown();
     Move(Px(1, 1) + int(2 * hs + 0.5), Py(1, 1) - int(4 * vs + 0.5));
-    EXPECT_EQ(s.Data().Values[size_t(50 + 0)], 4);
-    EXPECT_EQ(s.Data().Values[size_t(50 + 1)], 14);
-    EXPECT_EQ(s.Data().Values[size_t(50 + 2)], 24);
-    EXPECT_EQ(s.Data().Values[0], 100); // the other curve stays
-    EXPECT_EQ(s.X().Values[0], 12);
-    EXPECT_EQ(s.X().Values[1], 22);
-    EXPECT_EQ(s.X().Values[2], 32);
+    EXPECT_EQ(s.Data().Values()[size_t(50 + 0)], 4);
+    EXPECT_EQ(s.Data().Values()[size_t(50 + 1)], 14);
+    EXPECT_EQ(s.Data().Values()[size_t(50 + 2)], 24);
+    EXPECT_EQ(s.Data().Values()[0], 100); // the other curve stays
+    EXPECT_EQ(s.X().Values()[0], 12);
+    EXPECT_EQ(s.X().Values()[1], 22);
+    EXPECT_EQ(s.X().Values()[2], 32);
     tab.Graph().Graph2DMouseUp();
 }
 
@@ -280,19 +280,19 @@ TEST_F(Graph2D, LockedDimensionsLimitWhatADragMoves)
 {
     CSheet &s = Make(3, 1);
     SetRow(s, 0, {10, 20, 30});
-    s.Data().Editable = 0;
+    s.Data().SetEditable(0);
     Layout();
     const double hs = tab.Graph().Scales()[0], vs = tab.Graph().Scales()[1];
     Move(Px(0, 1), Py(0, 1));
     ASSERT_EQ(tab.Graph().Graph2DMouseDown(), 1);
     ASSERT_EQ(tab.Graph().Dragging(), 1);
     Move(Px(0, 1) + int(3 * hs + 0.5), Py(0, 1) - int(5 * vs + 0.5));
-    EXPECT_EQ(s.Data().Values[1], 20);
-    EXPECT_EQ(s.X().Values[1], 23);
+    EXPECT_EQ(s.Data().Values()[1], 20);
+    EXPECT_EQ(s.X().Values()[1], 23);
     tab.Graph().Graph2DMouseUp();
 
     // Both locked: the press is taken but starts no drag.
-    s.X().Editable = 0;
+    s.X().SetEditable(0);
     Move(Px(0, 2), Py(0, 2));
     ASSERT_EQ(tab.Graph().Hover(), 2);
     EXPECT_EQ(tab.Graph().Graph2DMouseDown(), 1);
@@ -304,12 +304,12 @@ TEST_F(Graph2D, IndexAxisValuesAreNotPositionsToDrag)
     // Text ids along X: the points are spaced by index, a sideways drag
     // must not write an index over an id.
     CSheet &s = Make(3, 1);
-    s.X().NumericAxis = 0;
-    s.X().TextIds = 1;
-    s.X().Values[0] = 10010;
-    s.X().Values[1] = 10020;
-    s.X().Values[2] = 10030;
-    s.X().Max = 20000;
+    s.X().SetNumericAxis(0);
+    s.X().SetTextIds(1);
+    s.X().Values()[0] = 10010;
+    s.X().Values()[1] = 10020;
+    s.X().Values()[2] = 10030;
+    s.X().SetMax(20000);
     SetRow(s, 0, {10, 20, 30});
     Layout();
     const double hs = tab.Graph().Scales()[0], vs = tab.Graph().Scales()[1];
@@ -317,11 +317,11 @@ TEST_F(Graph2D, IndexAxisValuesAreNotPositionsToDrag)
     Move(x0, y0);
     tab.Graph().Graph2DMouseDown();
     Move(x0 + int(hs + 0.5), y0 - int(3 * vs + 0.5));
-    EXPECT_EQ(s.Data().Values[1], 23);
-    EXPECT_EQ(s.X().Values[1], 10020);
+    EXPECT_EQ(s.Data().Values()[1], 23);
+    EXPECT_EQ(s.X().Values()[1], 10020);
     tab.Graph().Graph2DMouseUp();
     // With the data locked as well there is nothing to drag.
-    s.Data().Editable = 0;
+    s.Data().SetEditable(0);
     Move(Px(0, 2), Py(0, 2));
     tab.Graph().Graph2DMouseDown();
     EXPECT_EQ(tab.Graph().Dragging(), 0);
@@ -338,7 +338,7 @@ TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
     ASSERT_FALSE(kept.isEmpty());
     tab.ClearRedrawRequest();
     Move(Px(0, 2), Py(0, 2) - 40); // above the maximum: clamped back
-    EXPECT_EQ(s.Data().Values[2], 1000);
+    EXPECT_EQ(s.Data().Values()[2], 1000);
     EXPECT_EQ(tab.Graph().GraphHint(), kept);
     EXPECT_EQ(tab.RedrawRequest(), 0);
     tab.Graph().Graph2DMouseUp();
@@ -349,7 +349,7 @@ TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
 void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
 {
     tab.pointerMovable = movable;
-    const int top = s.Data().GraphHigh;
+    const int top = s.Data().GraphHigh();
     const int x = tab.Graph().PixelX()[2], y = tab.Graph().PixelY()[2];
     tab.PlacePointer(x, y);
     tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 1));
@@ -359,7 +359,7 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     tab.ClearRedrawRequest();
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseY, y - 150));
     tab.Graph().Graph2DMouseMove();
-    EXPECT_GT(s.Data().GraphHigh, top);
+    EXPECT_GT(s.Data().GraphHigh(), top);
     EXPECT_EQ(tab.moves, 1);
     EXPECT_EQ(tab.Pointer().SkipMouseMove, movable ? 1 : 0);
     EXPECT_EQ(bool(tab.RedrawRequest() & RedrawFlag::Scales), movable);
@@ -371,15 +371,15 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     }
     // Either way the next move keeps dragging: where the pointer was put
     // back, down is down; where it stayed, the point catches up with it.
-    const int before = s.Data().Values[2];
+    const int before = s.Data().Values()[2];
     tab.SetPointer(With(tab.Pointer(), &TabPointer::SkipMouseMove, 0));
     tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseY, tab.Pointer().MouseY + 30));
     tab.Graph().Graph2DMouseMove();
     EXPECT_EQ(tab.Graph().Dragging(), 1);
     if (movable)
-        EXPECT_LT(s.Data().Values[2], before);
+        EXPECT_LT(s.Data().Values()[2], before);
     else
-        EXPECT_NE(s.Data().Values[2], before);
+        EXPECT_NE(s.Data().Values()[2], before);
     tab.Graph().Graph2DMouseUp();
 }
 
@@ -402,11 +402,11 @@ TEST_F(Graph2D, DragWorksWhereThePointerCannotBeMoved)
 TEST_F(Graph2D, BaseAdvanceAndLimiterLines)
 {
     CSheet &s = Make(3, 1, SheetFlag::BaseAdvanceLine | SheetFlag::LimiterLine, "RPM");
-    s.X().Values[0] = 8;
-    s.X().Values[1] = 40;
-    s.X().Values[2] = 80;
-    s.X().Min = 5;
-    s.X().Max = 130;
+    s.X().Values()[0] = 8;
+    s.X().Values()[1] = 40;
+    s.X().Values()[2] = 80;
+    s.X().SetMin(5);
+    s.X().SetMax(130);
     SetRow(s, 0, {10, 20, 30});
     tab.SetHostLines(With(tab.HostLines(), &HostLine::BaseAdvance, 15));
     tab.SetHostLines(With(tab.HostLines(), &HostLine::Limiter, 100));
@@ -414,7 +414,7 @@ TEST_F(Graph2D, BaseAdvanceAndLimiterLines)
     const TTabGraph &g = tab.Graph();
     const double hs = g.Scales()[0], vs = g.Scales()[1];
     // The left-edge point sits at the base advance.
-    EXPECT_EQ(g.LeftPixelY()[0], int(g.PlotBottom() - (15 - s.Data().GraphLow) * vs));
+    EXPECT_EQ(g.LeftPixelY()[0], int(g.PlotBottom() - (15 - s.Data().GraphLow()) * vs));
     Move(g.PlotLeft() + 1, g.LeftPixelY()[0] + 1);
     EXPECT_EQ(g.Hover(), TTabGraph::kHoverLeftEdge);
     tab.Graph().Graph2DMouseDown();
@@ -425,7 +425,7 @@ TEST_F(Graph2D, BaseAdvanceAndLimiterLines)
 
     // The limiter line: hovered within 5 pixels, dragged, clamped to the
     // X dimension's range.
-    const int lx = int(g.PlotLeft() + (100 - s.X().GraphLow) * hs);
+    const int lx = int(g.PlotLeft() + (100 - s.X().GraphLow()) * hs);
     Move(lx + 3, g.PlotBottom() - 20);
     EXPECT_EQ(g.Hover(), TTabGraph::kHoverLimiter);
     tab.Graph().Graph2DMouseDown();
@@ -660,16 +660,16 @@ protected:
     {
         const int i = tab.AddTable("T", "X", "Y", "Data", columns, rows, SheetFlag::None);
         CSheet &s = tab.Sheet(size_t(i));
-        s.X().Max = 1000;
-        s.Y().Max = 1000;
-        s.Data().Min = -1000;
-        s.Data().Max = 1000;
+        s.X().SetMax(1000);
+        s.Y().SetMax(1000);
+        s.Data().SetMin(-1000);
+        s.Data().SetMax(1000);
         s.X().AddStepEntry(StepEntry{1e9, 10, 10, 0, 10});
         s.Data().AddStepEntry(StepEntry{1e9, 10, 10, 0, 10});
         for (int c = 0; c < columns; ++c)
-            s.X().Values[size_t(c)] = 10 + c * 10;
+            s.X().Values()[size_t(c)] = 10 + c * 10;
         for (int r = 0; r < rows; ++r)
-            s.Y().Values[size_t(r)] = r * 10;
+            s.Y().Values()[size_t(r)] = r * 10;
         return s;
     }
     // Makes a sheet current for the 2-D graph the way the view set-up does
@@ -704,21 +704,21 @@ TEST_F(StaleHover, RightButtonAndWheelIgnoreAPointPastTheNewSheet)
     ASSERT_EQ(tab.Graph().Hover(), 2 * 50 + 14);
 
     const size_t outside = size_t(2 * kRowStride + 14);
-    small.Data().Values[outside] = 7;
+    small.Data().Values()[outside] = 7;
     // The right button selects nothing outside the table.
     EXPECT_EQ(tab.Graph().Graph2DRightDown(), 0);
     EXPECT_EQ(small.Sel().SelCount(), 0);
     EXPECT_EQ(small.Sel().CellFlags()[outside], 0);
     // The wheel, with nothing selected, is not used and steps no cell.
     EXPECT_EQ(tab.Graph().Graph2DWheel(1), 0);
-    EXPECT_EQ(small.Data().Values[outside], 7);
+    EXPECT_EQ(small.Data().Values()[outside], 7);
 
     // A point of the new sheet under the pointer still works as before.
     HoverPoint(1, 3);
     ASSERT_EQ(tab.Graph().Hover(), 1 * 50 + 3);
-    const int before = small.Data().Values[size_t(1 * kRowStride + 3)];
+    const int before = small.Data().Values()[size_t(1 * kRowStride + 3)];
     EXPECT_EQ(tab.Graph().Graph2DWheel(1), 1);
-    EXPECT_NE(small.Data().Values[size_t(1 * kRowStride + 3)], before);
+    EXPECT_NE(small.Data().Values()[size_t(1 * kRowStride + 3)], before);
 }
 
 } // namespace stale_hover

@@ -17,7 +17,7 @@ protected:
         // Rising along both axes: 0 1 2 3 / 10 11 12 13 / 20 21 22 23.
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c)
-                s->Data().Values[size_t(r * 50 + c)] = r * 10 + c;
+                s->Data().Values()[size_t(r * 50 + c)] = r * 10 + c;
     }
     bool Visible(int mode, int column, int row, int flags = 0, int selCount = 0, int liveCol = -2,
                  int liveRow = -3)
@@ -65,9 +65,9 @@ TEST_F(ValueLabels, InterestingPointsOfARisingTable)
     EXPECT_TRUE(Visible(2, 2, 1, TSel::FlagSelected, 4));
     EXPECT_FALSE(Visible(2, 2, 1, TSel::FlagSelected, 5));
     // A peak in the middle is a maximum; a plateau is no extremum.
-    s->Data().Values[size_t(1 * 50 + 1)] = 99;
+    s->Data().Values()[size_t(1 * 50 + 1)] = 99;
     EXPECT_EQ(Map(), "1000 0100 0001");
-    s->Data().Values[size_t(1 * 50 + 2)] = 99;
+    s->Data().Values()[size_t(1 * 50 + 2)] = 99;
     EXPECT_EQ(Map(), "1000 0000 0001");
 }
 
@@ -84,8 +84,8 @@ TEST_F(ValueLabels, OutsideTheTableIsNoExtremum)
 
 TEST_F(ValueLabels, CollapsedAxisKeepsOnlyItsCursorPoint)
 {
-    s->Y().Collapsed = 1;
-    s->Y().CursorIndex = 1;
+    s->Y().SetCollapsed(1);
+    s->Y().SetCursorIndex(1);
     // Along X the row 1 values 10 .. 13 rise: ends are extrema, but only at
     // the cursor row.
     EXPECT_TRUE(Visible(2, 0, 1));
@@ -99,10 +99,10 @@ TEST_F(ValueLabels, PercentSheetsCompareThePercents)
     t.AddTable("T", "X", "Y", "Data", 3, 1, SheetFlag::Percent);
     CSheet &p = t.Sheet(0);
     p.SetMode(1);
-    p.Y().Collapsed = 1;
+    p.Y().SetCollapsed(1);
     // Stored 100 200 300 over bases 100 400 100: 100 % 50 % 300 %.
     for (int c = 0; c < 3; ++c)
-        p.Data().Values[size_t(c)] = (c + 1) * 100;
+        p.Data().Values()[size_t(c)] = (c + 1) * 100;
     p.BaseOnAxes()[0] = 100;
     p.BaseOnAxes()[1] = 400;
     p.BaseOnAxes()[2] = 100;

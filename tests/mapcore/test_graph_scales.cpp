@@ -25,13 +25,13 @@ protected:
         const int i = tab.AddTable("T", xName, yName, "Data", xCount, yCount, flags);
         CSheet &s = tab.Sheet(size_t(i));
         for (CAxe *a : {&s.X(), &s.Y(), &s.Data()}) {
-            a->Min = -100000;
-            a->Max = 100000;
+            a->SetMin(-100000);
+            a->SetMax(100000);
         }
         for (int c = 0; c < xCount; ++c)
-            s.X().Values[size_t(c)] = c * 10;
+            s.X().Values()[size_t(c)] = c * 10;
         for (int r = 0; r < yCount; ++r)
-            s.Y().Values[size_t(r)] = r * 10;
+            s.Y().Values()[size_t(r)] = r * 10;
         return s;
     }
     void Use(int index, TabViews shownViews = TabView::Graph2D)
@@ -44,7 +44,7 @@ protected:
     {
         int c = 0;
         for (int v : values)
-            s.Data().Values[size_t(row * kRowStride + c++)] = v;
+            s.Data().Values()[size_t(row * kRowStride + c++)] = v;
     }
 
     TTabCore tab{640, 400, CreateFlag::AllViews};
@@ -129,21 +129,21 @@ TEST_F(GraphScales, DataRangeOfOneCurve)
         TTabCore fresh{640, 400, CreateFlag::AllViews};
         const int i = fresh.AddTable("T", "X", "Y", "Data", 4, 1, SheetFlag::None);
         CSheet &s = fresh.Sheet(size_t(i));
-        s.Y().Collapsed = 1;
-        s.Data().Scale = c.scale;
+        s.Y().SetCollapsed(1);
+        s.Data().SetScale(c.scale);
         s.Data().AddStepEntry(Step(1e9, 5, 5, 5));
         for (int k = 0; k < 4; ++k)
-            s.X().Values[size_t(k)] = k;
-        s.Data().Values[0] = c.lo;
-        s.Data().Values[1] = c.hi;
-        s.Data().Values[2] = c.lo;
-        s.Data().Values[3] = c.hi;
+            s.X().Values()[size_t(k)] = k;
+        s.Data().Values()[0] = c.lo;
+        s.Data().Values()[1] = c.hi;
+        s.Data().Values()[2] = c.lo;
+        s.Data().Values()[3] = c.hi;
         fresh.MakeCurrent(i);
         fresh.TakeSheetAxes();
         fresh.UseSheetAxes();
         fresh.Graph().ComputeGraphScales();
-        EXPECT_EQ(s.Data().GraphLow, c.wantLow) << c.lo << ".." << c.hi << " x" << c.scale;
-        EXPECT_EQ(s.Data().GraphHigh, c.wantHigh) << c.lo << ".." << c.hi << " x" << c.scale;
+        EXPECT_EQ(s.Data().GraphLow(), c.wantLow) << c.lo << ".." << c.hi << " x" << c.scale;
+        EXPECT_EQ(s.Data().GraphHigh(), c.wantHigh) << c.lo << ".." << c.hi << " x" << c.scale;
         EXPECT_EQ(fresh.Graph().DataTop(), c.wantHigh);
         EXPECT_EQ(fresh.Graph().CurveCount(), 1);
     }
@@ -161,8 +161,8 @@ TEST_F(GraphScales, StackedCurvesKeepApart)
     EXPECT_EQ(g.CurveOffset(), 10); // rise 5 plus half a step, in whole steps
     EXPECT_EQ(g.FirstCurveTop(), 25);
     EXPECT_EQ(g.DataTop(), 35);
-    EXPECT_EQ(s.Y().GraphLow, 0);
-    EXPECT_EQ(s.Y().GraphHigh, 1);
+    EXPECT_EQ(s.Y().GraphLow(), 0);
+    EXPECT_EQ(s.Y().GraphHigh(), 1);
     EXPECT_EQ(g.CurveCount(), 2);
     EXPECT_EQ(g.HorizontalAxis(), &s.X());
     EXPECT_EQ(g.CurveAxis(), &s.Y());
@@ -176,43 +176,43 @@ TEST_F(GraphScales, StackedCurvesKeepApart)
 TEST_F(GraphScales, CurveIndexRangeOnlyWithTheTwoDimensionalGraph)
 {
     CSheet &s = Add("X", "Y", 3, 3);
-    s.Y().Values[0] = 100;
-    s.Y().Values[1] = 200;
-    s.Y().Values[2] = 300;
+    s.Y().Values()[0] = 100;
+    s.Y().Values()[1] = 200;
+    s.Y().Values()[2] = 300;
     s.Y().AddStepEntry(Step(1e9, 50, 50, 50));
     Use(0, TabView::Graph3D); // only the 3-D view
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(s.Y().GraphLow, 50);
-    EXPECT_EQ(s.Y().GraphHigh, 350);
+    EXPECT_EQ(s.Y().GraphLow(), 50);
+    EXPECT_EQ(s.Y().GraphHigh(), 350);
     Use(0, TabView::Graph2D);
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(s.Y().GraphLow, 0);
-    EXPECT_EQ(s.Y().GraphHigh, 2);
+    EXPECT_EQ(s.Y().GraphLow(), 0);
+    EXPECT_EQ(s.Y().GraphHigh(), 2);
 }
 
 TEST_F(GraphScales, BaseAdvanceOnRpmAxis)
 {
     CSheet &s = Add("RPM", "Y", 3, 1, SheetFlag::BaseAdvanceLine);
-    s.Y().Collapsed = 1;
-    s.X().Values[0] = 8;
-    s.X().Values[1] = 20;
-    s.X().Values[2] = 40;
+    s.Y().SetCollapsed(1);
+    s.X().Values()[0] = 8;
+    s.X().Values()[1] = 20;
+    s.X().Values()[2] = 40;
     s.X().AddStepEntry(Step(1e9, 10, 10, 10));
     s.Data().AddStepEntry(Step(1e9, 5, 5, 5));
     SetRow(s, 0, {10, 15, 20});
     tab.SetHostLines(With(tab.HostLines(), &HostLine::BaseAdvance, 30));
     Use(0);
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(s.X().GraphLow, 0);
-    EXPECT_GE(s.Data().GraphHigh, 30);
-    EXPECT_EQ(s.Data().GraphHigh, 35);
+    EXPECT_EQ(s.X().GraphLow(), 0);
+    EXPECT_GE(s.Data().GraphHigh(), 30);
+    EXPECT_EQ(s.Data().GraphHigh(), 35);
     EXPECT_EQ(tab.Graph().FirstCurveTop(), 35);
 
     // Not an "RPM" axis: nothing moves to zero.
-    s.X().Name = "rpm";
+    s.X().SetName("rpm");
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(s.X().GraphLow, 0); // 8 - 2 rounds down to 0 anyway
-    EXPECT_EQ(s.Data().GraphHigh, 25);
+    EXPECT_EQ(s.X().GraphLow(), 0); // 8 - 2 rounds down to 0 anyway
+    EXPECT_EQ(s.Data().GraphHigh(), 25);
 }
 
 TEST_F(GraphScales, LimiterWidensTheRpmAxis)
@@ -231,10 +231,10 @@ TEST_F(GraphScales, LimiterWidensTheRpmAxis)
         TTabCore fresh{640, 400, CreateFlag::AllViews};
         const int i = fresh.AddTable("T", c.name, "Y", "Data", 2, 1, c.flags);
         CSheet &s = fresh.Sheet(size_t(i));
-        s.X().Max = 1000;
-        s.Y().Collapsed = 1;
-        s.X().Values[0] = 10;
-        s.X().Values[1] = 110;
+        s.X().SetMax(1000);
+        s.Y().SetCollapsed(1);
+        s.X().Values()[0] = 10;
+        s.X().Values()[1] = 110;
         s.X().AddStepEntry(Step(1e9, 10, 10, 10));
         fresh.SetHostLines(With(fresh.HostLines(), &HostLine::Limiter, 120));
         fresh.SetHostLines(With(fresh.HostLines(), &HostLine::StartLimiter, 150));
@@ -242,7 +242,7 @@ TEST_F(GraphScales, LimiterWidensTheRpmAxis)
         fresh.TakeSheetAxes();
         fresh.UseSheetAxes();
         fresh.Graph().ComputeGraphScales();
-        EXPECT_EQ(s.X().GraphHigh, c.wantHigh) << c.flags << " " << c.name;
+        EXPECT_EQ(s.X().GraphHigh(), c.wantHigh) << c.flags << " " << c.name;
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(GraphScales, HorizontalAxisFollowsTheAxesInUse)
 {
     // Graphed over Y with X collapsed: Y runs horizontally, one curve.
     CSheet &a = Add("X", "Y", 4, 5, SheetFlag::GraphOverY);
-    a.X().Collapsed = 1;
+    a.X().SetCollapsed(1);
     Use(0);
     EXPECT_EQ(tab.Graph().AxesInUse(), 2);
     tab.Graph().ComputeGraphScales();
@@ -258,13 +258,13 @@ TEST_F(GraphScales, HorizontalAxisFollowsTheAxesInUse)
     EXPECT_EQ(tab.Graph().CurveCount(), 1);
 
     // Both collapsed: the first axis stays horizontal.
-    a.Y().Collapsed = 1;
+    a.Y().SetCollapsed(1);
     tab.Graph().ComputeGraphScales();
     EXPECT_EQ(tab.Graph().HorizontalAxis(), &a.Y());
 
     // Over X with Y collapsed.
     CSheet &b = Add("X", "Y", 4, 5);
-    b.Y().Collapsed = 1;
+    b.Y().SetCollapsed(1);
     Use(1);
     EXPECT_EQ(tab.Graph().AxesInUse(), 1);
     tab.Graph().ComputeGraphScales();
@@ -274,7 +274,7 @@ TEST_F(GraphScales, HorizontalAxisFollowsTheAxesInUse)
 
     // Over Y, X collapsed, first axis collapsed with one axis in use swaps.
     CSheet &c = Add("X", "Y", 4, 5, SheetFlag::GraphOverY);
-    c.Y().Collapsed = 1;
+    c.Y().SetCollapsed(1);
     Use(2);
     EXPECT_EQ(tab.Graph().AxesInUse(), 1);
     tab.Graph().ComputeGraphScales();
@@ -285,43 +285,46 @@ TEST_F(GraphScales, GroupedSheetsShareTheirRanges)
 {
     CSheet &a = Add("X", "Y", 5, 1);
     CSheet &b = Add("X", "Y", 8, 1);
-    a.Y().Collapsed = b.Y().Collapsed = 1;
-    a.X().NumericAxis = b.X().NumericAxis = 0;
-    a.X().ScaleGroup = b.X().ScaleGroup = 1;
-    a.Data().ScaleGroup = 2;
-    b.Data().ScaleGroup = 2 | 4;
+    b.Y().SetCollapsed(1);
+    a.Y().SetCollapsed(1);
+    b.X().SetNumericAxis(0);
+    a.X().SetNumericAxis(0);
+    b.X().SetScaleGroup(1);
+    a.X().SetScaleGroup(1);
+    a.Data().SetScaleGroup(2);
+    b.Data().SetScaleGroup(2 | 4);
     a.Data().AddStepEntry(Step(1e9, 5, 5, 5));
     SetRow(a, 0, {10, 11, 12, 13, 14});
     SetRow(b, 0, {-20, 0, 0, 0, 0, 0, 0, 90});
     Use(0);
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(a.X().GraphLow, 0);
-    EXPECT_EQ(a.X().GraphHigh, 7); // the longer sheet's last index
-    EXPECT_EQ(a.Data().GraphLow, -25);
-    EXPECT_EQ(a.Data().GraphHigh, 95);
+    EXPECT_EQ(a.X().GraphLow(), 0);
+    EXPECT_EQ(a.X().GraphHigh(), 7); // the longer sheet's last index
+    EXPECT_EQ(a.Data().GraphLow(), -25);
+    EXPECT_EQ(a.Data().GraphHigh(), 95);
 
     // Without a shared bit only the current sheet counts.
-    b.X().ScaleGroup = 2;
-    b.Data().ScaleGroup = 1;
+    b.X().SetScaleGroup(2);
+    b.Data().SetScaleGroup(1);
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(a.X().GraphHigh, 4);
-    EXPECT_EQ(a.Data().GraphHigh, 15);
+    EXPECT_EQ(a.X().GraphHigh(), 4);
+    EXPECT_EQ(a.Data().GraphHigh(), 15);
 }
 
 TEST_F(GraphScales, PercentSheetUsesItsOwnStepRows)
 {
     CSheet &s = Add("X", "Y", 3, 1, SheetFlag::Percent);
-    s.Y().Collapsed = 1;
+    s.Y().SetCollapsed(1);
     s.SetMode(1);
-    s.Data().Scale = 0.5; // ignored for the percents
+    s.Data().SetScale(0.5); // ignored for the percents
     s.Data().AddStepEntry(Step(1e9, 100, 100, 100));
     SetRow(s, 0, {90, 100, 115});
     Use(0);
     tab.Graph().ComputeGraphScales();
     EXPECT_EQ(s.Data().Step().GridStep, 5);
     EXPECT_EQ(s.Data().Step().LabelStep, 5);
-    EXPECT_EQ(s.Data().GraphLow, 85);
-    EXPECT_EQ(s.Data().GraphHigh, 120);
+    EXPECT_EQ(s.Data().GraphLow(), 85);
+    EXPECT_EQ(s.Data().GraphHigh(), 120);
 
     s.SetMode(0); // absolute cells: the data's own table
     tab.Graph().ComputeGraphScales();
@@ -331,37 +334,37 @@ TEST_F(GraphScales, PercentSheetUsesItsOwnStepRows)
 TEST_F(GraphScales, EmptyAxesAndZeroStepsStayFinite)
 {
     CSheet &s = Add("X", "Y", 1, 1);
-    s.X().Count = 0; // no points at all
-    s.Y().Collapsed = 1;
+    s.X().SetCount(0); // no points at all
+    s.Y().SetCollapsed(1);
     s.X().AddStepEntry(Step(1e9, 0, 0, 0)); // a table with zero steps
     s.Data().AddStepEntry(Step(1e9, 0, 0, 0));
     Use(0);
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(s.X().GraphLow, 0);
-    EXPECT_GT(s.X().GraphHigh, s.X().GraphLow);
-    EXPECT_GT(s.Data().GraphHigh, s.Data().GraphLow);
+    EXPECT_EQ(s.X().GraphLow(), 0);
+    EXPECT_GT(s.X().GraphHigh(), s.X().GraphLow());
+    EXPECT_GT(s.Data().GraphHigh(), s.Data().GraphLow());
     EXPECT_GE(tab.Graph().CurveOffset(), 1);
 
     // An index axis of one point still gets a range to divide by.
-    s.X().Count = 1;
-    s.X().NumericAxis = 0;
+    s.X().SetCount(1);
+    s.X().SetNumericAxis(0);
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(s.X().GraphLow, 0);
-    EXPECT_EQ(s.X().GraphHigh, 1);
+    EXPECT_EQ(s.X().GraphLow(), 0);
+    EXPECT_EQ(s.X().GraphHigh(), 1);
 }
 
 TEST_F(GraphScales, AxisRangeOfAScaledAxisWidensByADisplayedStep)
 {
     CSheet &s = Add("X", "Y", 2, 1);
-    s.Y().Collapsed = 1;
-    s.X().Scale = 0.1;
-    s.X().Values[0] = 0;
-    s.X().Values[1] = 0;
+    s.Y().SetCollapsed(1);
+    s.X().SetScale(0.1);
+    s.X().Values()[0] = 0;
+    s.X().Values()[1] = 0;
     s.X().AddStepEntry(Step(1e9, 5, 5, 5));
     Use(0);
     tab.Graph().ComputeGraphScales();
-    EXPECT_EQ(s.X().GraphLow, 0);
-    EXPECT_EQ(s.X().GraphHigh, 50); // 5 displayed = 50 stored
+    EXPECT_EQ(s.X().GraphLow(), 0);
+    EXPECT_EQ(s.X().GraphHigh(), 50); // 5 displayed = 50 stored
 }
 
 TEST_F(GraphScales, ScanAxisRangeIgnoresOtherSelectors)

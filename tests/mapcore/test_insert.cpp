@@ -15,9 +15,9 @@ std::unique_ptr<TestTab> ThreeColumns()
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current();
-    s.X().Values[0] = 10;
-    s.X().Values[1] = 20;
-    s.X().Values[2] = 30;
+    s.X().Values()[0] = 10;
+    s.X().Values()[1] = 20;
+    s.X().Values()[2] = 30;
     return tab;
 }
 
@@ -32,11 +32,11 @@ TEST(InsertRowCol, NewColumnTakesTheMeansOfItsNeighbours)
     Cell(*tab, 0, 1) = 7;
     Cell(*tab, 1, 1) = 10;
     tab->Table().InsertRowCol(1, 1);
-    ASSERT_EQ(s.X().Count, 4);
-    EXPECT_EQ(s.X().Values[0], 10);
-    EXPECT_EQ(s.X().Values[1], 15);
-    EXPECT_EQ(s.X().Values[2], 20);
-    EXPECT_EQ(s.X().Values[3], 30);
+    ASSERT_EQ(s.X().Count(), 4);
+    EXPECT_EQ(s.X().Values()[0], 10);
+    EXPECT_EQ(s.X().Values()[1], 15);
+    EXPECT_EQ(s.X().Values()[2], 20);
+    EXPECT_EQ(s.X().Values()[3], 30);
     EXPECT_EQ(Cell(*tab, 1, 0), -1); // (-3 + 0) / 2 truncated toward zero
     EXPECT_EQ(Cell(*tab, 1, 1), 8);
     EXPECT_EQ(Cell(*tab, 2, 1), 10); // the old column 1 moved right
@@ -55,7 +55,7 @@ TEST(InsertRowCol, AtTheStartCopiesTheFirstColumnAndSpacesTheAxis)
     tab->Table().InsertRowCol(1, 0);
     EXPECT_EQ(Cell(*tab, 0, 0), c00);
     EXPECT_EQ(Cell(*tab, 1, 0), c00);
-    EXPECT_LT(s.X().Values[0], s.X().Values[1]);
+    EXPECT_LT(s.X().Values()[0], s.X().Values()[1]);
 }
 
 TEST(InsertRowCol, AppendKeepsAnOldGreaterLastValue)
@@ -66,10 +66,10 @@ TEST(InsertRowCol, AppendKeepsAnOldGreaterLastValue)
     AllowGrowth(*tab);
     CSheet &s = *tab->Current();
     tab->Table().DeleteAt(1, 4);
-    ASSERT_EQ(s.X().Count, 4);
+    ASSERT_EQ(s.X().Count(), 4);
     tab->Table().InsertRowCol(1, 4);
-    EXPECT_EQ(s.X().Count, 5);
-    EXPECT_EQ(s.X().Values[4], 500); // the deleted column's value came back
+    EXPECT_EQ(s.X().Count(), 5);
+    EXPECT_EQ(s.X().Values()[4], 500); // the deleted column's value came back
 }
 
 TEST(InsertRowCol, RowsAreInsertedLikeColumns)
@@ -80,9 +80,9 @@ TEST(InsertRowCol, RowsAreInsertedLikeColumns)
     AllowGrowth(*tab);
     CSheet &s = *tab->Current();
     tab->Table().InsertRowCol(0, 2);
-    ASSERT_EQ(s.Y().Count, 4);
-    EXPECT_EQ(s.Y().Values[2], 25);
-    EXPECT_EQ(s.Y().Values[3], 30);
+    ASSERT_EQ(s.Y().Count(), 4);
+    EXPECT_EQ(s.Y().Values()[2], 25);
+    EXPECT_EQ(s.Y().Values()[3], 30);
     EXPECT_EQ(Cell(*tab, 4, 2), (104 + 204) / 2);
     EXPECT_EQ(Cell(*tab, 4, 3), 204);
 }
@@ -93,18 +93,18 @@ TEST(InsertRowCol, AtTheMaximumShowsTheMessageAndChangesNothing)
     CountingHost host;
     auto tab = MakeTab({}, &host);
     CSheet &s = *tab->Current();
-    s.X().MaxCount = s.X().Count;
-    const int before = s.X().Values[3];
+    s.X().SetMaxCount(s.X().Count());
+    const int before = s.X().Values()[3];
     tab->Table().InsertRowCol(1, 3);
     ASSERT_EQ(messages.seen.size(), 1u);
     EXPECT_EQ(messages.seen[0].text, "Column count is on maximum !\nDelete some first...");
     EXPECT_EQ(messages.seen[0].caption, "Error");
     EXPECT_EQ(messages.seen[0].icon, platform::MsgIcon::Error);
-    EXPECT_EQ(s.X().Count, 15);
-    EXPECT_EQ(s.X().Values[3], before);
+    EXPECT_EQ(s.X().Count(), 15);
+    EXPECT_EQ(s.X().Values()[3], before);
     EXPECT_EQ(host.changed, 0);
 
-    s.Y().MaxCount = s.Y().Count;
+    s.Y().SetMaxCount(s.Y().Count());
     tab->Table().InsertRowCol(0, 0);
     ASSERT_EQ(messages.seen.size(), 2u);
     EXPECT_EQ(messages.seen[1].text, "Row count is on maximum !\nDelete some first...");
@@ -118,20 +118,20 @@ TEST(InsertRowCol, PositionsOutsideTheTableAreClamped)
     AllowGrowth(*tab);
     CSheet &s = *tab->Current();
     tab->Table().InsertRowCol(1, -1);
-    EXPECT_EQ(s.X().Count, 5);
+    EXPECT_EQ(s.X().Count(), 5);
     EXPECT_EQ(Cell(*tab, 0, 2), Cell(*tab, 1, 2)); // inserted at 0: a copy of the first column
     tab->Table().InsertRowCol(1, 99);
-    EXPECT_EQ(s.X().Count, 6);
+    EXPECT_EQ(s.X().Count(), 6);
 }
 
 TEST(InsertRowCol, NotResizableDoesNothing)
 {
     MessageRecorder messages;
     auto tab = MakeTab();
-    tab->Current()->X().Resizable = 0;
+    tab->Current()->X().SetResizable(0);
     tab->Table().InsertRowCol(1, 2);
     tab->Table().DeleteAt(1, 2);
-    EXPECT_EQ(tab->Current()->X().Count, 15);
+    EXPECT_EQ(tab->Current()->X().Count(), 15);
     EXPECT_TRUE(messages.seen.empty());
 }
 
@@ -144,9 +144,9 @@ TEST(DeleteAt, ShiftsValuesAndMarksAndClearsTheVacatedSlot)
     CSheet &s = *tab->Current();
     SelectCells(*tab, 5, 0, 5, 2); // the last column
     tab->Table().DeleteAt(1, 2);
-    EXPECT_EQ(s.X().Count, 5);
-    EXPECT_EQ(s.X().Values[2], 400);
-    EXPECT_EQ(s.X().Values[5], 600); // the old last value stays in the slot
+    EXPECT_EQ(s.X().Count(), 5);
+    EXPECT_EQ(s.X().Values()[2], 400);
+    EXPECT_EQ(s.X().Values()[5], 600); // the old last value stays in the slot
     EXPECT_EQ(Cell(*tab, 2, 1), 103);
     for (int r = 0; r < 3; ++r) {
         EXPECT_TRUE(s.Sel().CellFlag(4, r)) << r; // the marks moved with the column
@@ -160,16 +160,16 @@ TEST(DeleteAt, StopsAtTheMinimumAndOnACollapsedAxis)
     shape.columns = 2;
     auto tab = MakeTab(shape);
     CSheet &s = *tab->Current();
-    s.X().MinCount = 2;
+    s.X().SetMinCount(2);
     tab->Table().DeleteAt(1, 0);
-    EXPECT_EQ(s.X().Count, 2);
-    s.X().MinCount = 1;
-    s.X().Collapsed = 1;
+    EXPECT_EQ(s.X().Count(), 2);
+    s.X().SetMinCount(1);
+    s.X().SetCollapsed(1);
     tab->Table().DeleteAt(1, 0);
-    EXPECT_EQ(s.X().Count, 2);
-    s.X().Collapsed = 0;
+    EXPECT_EQ(s.X().Count(), 2);
+    s.X().SetCollapsed(0);
     tab->Table().DeleteAt(1, 5); // past the end
-    EXPECT_EQ(s.X().Count, 2);
+    EXPECT_EQ(s.X().Count(), 2);
 }
 
 TEST(DeleteSelected, StopsAtTheMinimumLeavingTheRestSelected)
@@ -180,12 +180,12 @@ TEST(DeleteSelected, StopsAtTheMinimumLeavingTheRestSelected)
     shape.rows = 3;
     auto tab = MakeTab(shape, &host);
     CSheet &s = *tab->Current();
-    s.X().MinCount = 4;
+    s.X().SetMinCount(4);
     SelectCells(*tab, 1, 0, 4, 2);
     tab->Table().DeleteSelected(1);
-    EXPECT_EQ(s.X().Count, 4);
-    EXPECT_EQ(s.X().Values[0], 100);
-    EXPECT_EQ(s.X().Values[1], 400); // columns 1 and 2 went
+    EXPECT_EQ(s.X().Count(), 4);
+    EXPECT_EQ(s.X().Values()[0], 100);
+    EXPECT_EQ(s.X().Values()[1], 400); // columns 1 and 2 went
     EXPECT_EQ(s.Sel().SelCount(), 6);  // columns 3 and 4 (now 1 and 2) stay selected
     EXPECT_EQ(s.Sel().SelKind(), TSel::KindCells);
     EXPECT_TRUE(s.Sel().CellFlag(1, 0) && s.Sel().CellFlag(2, 2));
@@ -199,13 +199,13 @@ TEST(DeleteSelected, SelectedYValuesDeleteTheirRows)
     CSheet &s = *tab->Current();
     SelectAxis(*tab, false, 2, 4);
     tab->Table().DeleteSelected(0);
-    EXPECT_EQ(s.Y().Count, 7);
-    EXPECT_EQ(s.Y().Values[2], 60);
+    EXPECT_EQ(s.Y().Count(), 7);
+    EXPECT_EQ(s.Y().Values()[2], 60);
     EXPECT_EQ(Cell(*tab, 0, 2), 500);
     // Rows whose cells are not all selected stay.
     SelectCells(*tab, 0, 0, 3, 1);
     tab->Table().DeleteSelected(0);
-    EXPECT_EQ(s.Y().Count, 7);
+    EXPECT_EQ(s.Y().Count(), 7);
 }
 
 // Sheet 0 leads group 1; sheet 1 follows it.
@@ -215,15 +215,16 @@ std::unique_ptr<TestTab> LinkedTabs()
     tab->AddTable("Second", "RPM", "TPS", "Advance", 15, 10, SheetFlag::LiveCursor);
     CSheet &f = tab->Sheet(1);
     for (int i = 0; i < 50; ++i)
-        f.X().Values[size_t(i)] = 100 * (i + 1);
+        f.X().Values()[size_t(i)] = 100 * (i + 1);
     for (int j = 0; j < 30; ++j)
-        f.Y().Values[size_t(j)] = 10 * (j + 1);
-    f.X().Max = f.Y().Max = 100000;
-    f.Data().Max = 100000;
+        f.Y().Values()[size_t(j)] = 10 * (j + 1);
+    f.Y().SetMax(100000);
+    f.X().SetMax(100000);
+    f.Data().SetMax(100000);
     for (int j = 0; j < 30; ++j)
         for (int i = 0; i < 50; ++i)
-            f.Data().Values[size_t(j * 50 + i)] = 5000 + j * 100 + i;
-    f.X().Resizable = 0; // the follower changes only through its leader
+            f.Data().Values()[size_t(j * 50 + i)] = 5000 + j * 100 + i;
+    f.X().SetResizable(0); // the follower changes only through its leader
     AllowGrowth(*tab);
     tab->Sheet(0).SetLinkGroup(1);
     f.SetLinkMember(1);
@@ -240,21 +241,21 @@ TEST(LinkedTables, InsertAndDeleteRepeatOnTheFollower)
     tab->Table().InsertRowCol(1, 2);
     EXPECT_EQ(tab->Current(), &tab->Sheet(0));
     EXPECT_EQ(tab->CurrentIndex(), 0);
-    EXPECT_EQ(f.X().Count, 16);
-    EXPECT_EQ(f.X().Values[2], 250);
-    EXPECT_EQ(f.Data().Values[2], (5001 + 5002) / 2);
+    EXPECT_EQ(f.X().Count(), 16);
+    EXPECT_EQ(f.X().Values()[2], 250);
+    EXPECT_EQ(f.Data().Values()[2], (5001 + 5002) / 2);
     EXPECT_EQ(host.changed, 1);
 
     tab->Table().InsertRowCol(0, 1);
     EXPECT_EQ(tab->CurrentIndex(), 0);
-    EXPECT_EQ(f.Y().Count, 11);
-    EXPECT_EQ(f.Y().Values[1], 15);
+    EXPECT_EQ(f.Y().Count(), 11);
+    EXPECT_EQ(f.Y().Values()[1], 15);
 
     tab->Table().DeleteAt(1, 0);
     EXPECT_EQ(tab->CurrentIndex(), 0);
-    EXPECT_EQ(tab->Sheet(0).X().Count, 15);
-    EXPECT_EQ(f.X().Count, 15);
-    EXPECT_EQ(f.X().Values[0], 200);
+    EXPECT_EQ(tab->Sheet(0).X().Count(), 15);
+    EXPECT_EQ(f.X().Count(), 15);
+    EXPECT_EQ(f.X().Values()[0], 200);
 }
 
 TEST(LinkedTables, CyclicGroupsEndAndNeverOverrunTheArrays)
@@ -266,8 +267,8 @@ TEST(LinkedTables, CyclicGroupsEndAndNeverOverrunTheArrays)
     tab->Sheet(0).SetLinkGroup(1);
     for (int i = 0; i < 40; ++i)
         tab->Table().InsertRowCol(1, 0);
-    EXPECT_LE(tab->Sheet(0).X().Count, 50);
-    EXPECT_LE(tab->Sheet(1).X().Count, 50);
+    EXPECT_LE(tab->Sheet(0).X().Count(), 50);
+    EXPECT_LE(tab->Sheet(1).X().Count(), 50);
 }
 
 } // namespace

@@ -32,12 +32,12 @@ TEST(CellEditor, CommitParsesAndRounds)
         SCOPED_TRACE(k.text);
         CountingHost guard;
         auto tab = MakeTab({}, &guard);
-        tab->Current()->Data().Scale = k.scale;
+        tab->Current()->Data().SetScale(k.scale);
         tab->Editor().BeginCellEdit(2, 3, 1);
         tab->Editor().SetText(QString::fromLatin1(k.text));
         tab->Editor().CommitCellEdit();
         EXPECT_EQ(tab->Editor().EditOpen(), 0);
-        EXPECT_EQ(tab->Current()->Data().Values[3 * 50 + 2], k.expected);
+        EXPECT_EQ(tab->Current()->Data().Values()[3 * 50 + 2], k.expected);
         EXPECT_EQ(guard.changed, 1) << "each committed value is one change";
     }
 }
@@ -48,21 +48,21 @@ TEST(CellEditor, RefusedTextsChangeNothing)
         SCOPED_TRACE(text);
         CountingHost guard;
         auto tab = MakeTab({}, &guard);
-        const int before = tab->Current()->Data().Values[0];
+        const int before = tab->Current()->Data().Values()[0];
         tab->Editor().BeginCellEdit(0, 0, 1);
         tab->Editor().SetText(QString::fromLatin1(text));
         tab->Editor().CommitCellEdit();
         EXPECT_EQ(tab->Editor().EditOpen(), 0);
-        EXPECT_EQ(tab->Current()->Data().Values[0], before);
+        EXPECT_EQ(tab->Current()->Data().Values()[0], before);
         EXPECT_EQ(guard.changed, 0);
     }
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
-    tab->Current()->X().Editable = 0;
+    tab->Current()->X().SetEditable(0);
     tab->Editor().BeginCellEdit(1, -1, 1);
     tab->Editor().SetText(QStringLiteral("5"));
     tab->Editor().CommitCellEdit();
-    EXPECT_EQ(tab->Current()->X().Values[1], 200) << "a locked axis refuses quietly";
+    EXPECT_EQ(tab->Current()->X().Values()[1], 200) << "a locked axis refuses quietly";
     EXPECT_EQ(guard.changed, 0);
 }
 
@@ -79,7 +79,7 @@ TEST(CellEditor, HugeNumbersAreBroughtIntoRangeBeforeConversion)
         tab->Editor().BeginCellEdit(0, 0, 1);
         tab->Editor().SetText(QString::fromLatin1(k.text));
         tab->Editor().CommitCellEdit();
-        EXPECT_EQ(tab->Current()->Data().Values[0], k.expected);
+        EXPECT_EQ(tab->Current()->Data().Values()[0], k.expected);
     }
 }
 
@@ -87,8 +87,8 @@ TEST(CellEditor, OpensWithTheValueText)
 {
     auto tab = MakeTab();
     CSheet &s = *tab->Current();
-    s.Data().Values[2 * 50 + 1] = 1234;
-    s.Data().Scale = 0.1;
+    s.Data().Values()[2 * 50 + 1] = 1234;
+    s.Data().SetScale(0.1);
     tab->Editor().BeginCellEdit(1, 2, 0);
     EXPECT_EQ(tab->Editor().EditText(), FormatNumber(1234, 0.1));
     EXPECT_EQ(tab->Editor().CaretPos(), tab->Editor().EditText().size());
@@ -107,20 +107,20 @@ TEST(CellEditor, PercentSheetEditsThePercentage)
     tab->AddTable("P", "RPM", "TPS", "Corr", 15, 10, SheetFlag::LiveCursor | SheetFlag::Percent);
     CSheet &s = tab->Sheet(0);
     for (int i = 0; i < 15; ++i)
-        s.X().Values[size_t(i)] = i + 1;
+        s.X().Values()[size_t(i)] = i + 1;
     for (int j = 0; j < 10; ++j)
-        s.Y().Values[size_t(j)] = j + 1;
-    s.Data().Min = 0;
-    s.Data().Max = 200;
-    s.Data().Scale = 0.5;
+        s.Y().Values()[size_t(j)] = j + 1;
+    s.Data().SetMin(0);
+    s.Data().SetMax(200);
+    s.Data().SetScale(0.5);
     s.SetMode(1);
-    s.Data().Values[0] = 100;
+    s.Data().Values()[0] = 100;
     tab->SelectTable(0);
     tab->Editor().BeginCellEdit(0, 0, 0);
     EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("100"));
     tab->Editor().SetText(QStringLiteral("105"));
     tab->Editor().CommitCellEdit();
-    EXPECT_EQ(s.Data().Values[0], 105);
+    EXPECT_EQ(s.Data().Values()[0], 105);
 }
 
 TEST(CursorMoves, WrapAndClamp)
@@ -169,7 +169,7 @@ TEST(CursorMoves, KeysOfTheTable)
     int c = 0, r = 0;
     tab->Table().GetCursorCell(c, r);
     EXPECT_EQ(c, 19);
-    EXPECT_EQ(tab->Current()->X().FirstVisible, 5) << "the cursor is scrolled into view";
+    EXPECT_EQ(tab->Current()->X().FirstVisible(), 5) << "the cursor is scrolled into view";
     tab->KeyDown(34, 0); // Page Down
     tab->Table().GetCursorCell(c, r);
     EXPECT_EQ(r, 9);
@@ -215,7 +215,7 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
     EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("-42"));
     tab->KeyDown(13, 0);
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
-    EXPECT_EQ(tab->Current()->Data().Values[51], -42);
+    EXPECT_EQ(tab->Current()->Data().Values()[51], -42);
     EXPECT_EQ(guard.changed, afterStep + 1);
     int c = 0, r = 0;
     tab->Table().GetCursorCell(c, r);
@@ -238,7 +238,7 @@ TEST(TableKeys, EditorLimitsAndSelection)
     // Insert opens with both ends 0: Shift+Left selects from the start.
     tab->KeyDown(0, 27);
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
-    tab->Current()->Data().Values[0] = 1234;
+    tab->Current()->Data().Values()[0] = 1234;
     tab->KeyDown(45, 0);
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     const int len = int(tab->Editor().EditText().size());
@@ -262,7 +262,7 @@ TEST(TableKeys, EditorLimitsAndSelection)
     Type(*tab, "9");
     tab->KeyDown(0, 27);
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
-    EXPECT_EQ(tab->Current()->Data().Values[0], 1234);
+    EXPECT_EQ(tab->Current()->Data().Values()[0], 1234);
     tab->KeyDown(0, 27);
     EXPECT_EQ(tab->Current()->Sel().SelCount(), 0);
 }
@@ -272,7 +272,7 @@ TEST(TableKeys, LockedValuesAndNoCursor)
     auto tab = MakeTab();
     EXPECT_EQ(tab->KeyDown(45, 0), 0) << "Insert without a cursor";
     EXPECT_EQ(tab->KeyDown(0, '5'), 0);
-    tab->Current()->Data().Editable = 0;
+    tab->Current()->Data().SetEditable(0);
     tab->Current()->Sel().SelectOne(tab->Table().TableHits(), 0, 0);
     EXPECT_EQ(tab->KeyDown(45, 0), 1) << "used even on a locked value";
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
@@ -335,36 +335,36 @@ TEST(Tick, HeldSpinButtonRepeatsAndSpeedsUp)
                          Case{live | SheetFlag::FastRepeatX, 30, 25}}) {
         SCOPED_TRACE(testing::Message() << k.sheetFlags << " " << k.ticks);
         auto tab = MakeTab({15, 10, CreateFlag::AllViews, k.sheetFlags});
-        const int before = tab->Current()->Data().Values[51];
+        const int before = tab->Current()->Data().Values()[51];
         tab->Table().PlaceSpinButtons(1, 1);
         tab->Spin().SetHover(1);
         tab->Spin().Hold(true, tab->TickCount());
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();
         EXPECT_EQ(tab->Spin().SpinRepeating(), k.ticks >= 6 ? 1 : 0);
-        EXPECT_EQ(tab->Current()->Data().Values[51] - before, k.added);
+        EXPECT_EQ(tab->Current()->Data().Values()[51] - before, k.added);
     }
 }
 
 TEST(Tick, SpinRepeatPausesOffTheButtonAndAClickStepsOnce)
 {
     auto tab = MakeTab();
-    const int before = tab->Current()->Data().Values[51];
+    const int before = tab->Current()->Data().Values()[51];
     tab->Table().PlaceSpinButtons(1, 1);
     tab->Spin().SetHover(0); // the mouse moved off
     tab->Spin().Hold(true, tab->TickCount());
     for (int i = 0; i < 10; ++i)
         tab->Tick();
-    EXPECT_EQ(tab->Current()->Data().Values[51], before);
+    EXPECT_EQ(tab->Current()->Data().Values()[51], before);
 
     // A short click steps once, on release.
     tab->Spin().Release();
     tab->Spin().SetHover(1);
     ASSERT_EQ(tab->Table().TableMouseDown(), 1);
     EXPECT_EQ(tab->Spin().SpinPlusHeld(), 1);
-    EXPECT_EQ(tab->Current()->Data().Values[51], before);
+    EXPECT_EQ(tab->Current()->Data().Values()[51], before);
     ASSERT_EQ(tab->Table().TableMouseUp(), 1);
-    EXPECT_EQ(tab->Current()->Data().Values[51], before + 1);
+    EXPECT_EQ(tab->Current()->Data().Values()[51], before + 1);
 }
 
 TEST(Tick, BandPastTheEdgeScrollsByDistance)
@@ -388,7 +388,7 @@ TEST(Tick, BandPastTheEdgeScrollsByDistance)
         ASSERT_EQ(tab->TickCount(), 0) << "the autoscroll steps count from the first tick";
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();
-        EXPECT_EQ(tab->Current()->X().FirstVisible, k.columns);
+        EXPECT_EQ(tab->Current()->X().FirstVisible(), k.columns);
         tab->Table().TableMouseUp();
         EXPECT_EQ(sel.Kind(), 0u);
         EXPECT_EQ(sel.PendLeft(), 2) << "the anchor stayed on its cell";
@@ -411,12 +411,12 @@ CommitResult CommitText(const char *text, double scale = 1.0)
 {
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
-    tab->Current()->Data().Scale = scale;
+    tab->Current()->Data().SetScale(scale);
     tab->Editor().BeginCellEdit(2, 3, 1);
     tab->Editor().SetText(QString::fromLatin1(text));
     tab->Editor().CommitCellEdit();
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
-    return {tab->Current()->Data().Values[3 * 50 + 2], guard.changed};
+    return {tab->Current()->Data().Values()[3 * 50 + 2], guard.changed};
 }
 
 // Switches the C library's number locale for a test's life.

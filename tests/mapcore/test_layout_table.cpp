@@ -48,9 +48,9 @@ TEST(LayoutTable, ScrollBarsAndScrollPositions)
     EXPECT_EQ(tab->Zones().HScroll().Top(), int(80 + 10 * 29.3f + 1.0));
     EXPECT_EQ(tab->Zones().HScroll().Bottom(), tab->Zones().HScroll().Top() + 15);
 
-    tab->Current()->X().FirstVisible = 10;
+    tab->Current()->X().SetFirstVisible(10);
     tab->Table().LayoutTable();
-    EXPECT_EQ(tab->Current()->X().FirstVisible, 5);
+    EXPECT_EQ(tab->Current()->X().FirstVisible(), 5);
     EXPECT_EQ(tab->Zones().HScroll().Position(), 5);
 
     // The hit grid of the shown part starts at the first shown column.
@@ -61,22 +61,22 @@ TEST(LayoutTable, ScrollBarsAndScrollPositions)
     EXPECT_EQ(tab->Table().TableHits().Cell(0, 0).Left, 65535) << "scrolled-out cells are not laid out";
     EXPECT_NE(tab->Table().FullHitGrid().Cell(0, 0).Left, 65535);
 
-    tab->Current()->X().FirstVisible = 0;
+    tab->Current()->X().SetFirstVisible(0);
     tab->Table().LayoutTable();
     tab->Table().ScrollBy(5, 0);
-    EXPECT_EQ(tab->Current()->X().FirstVisible, 5);
+    EXPECT_EQ(tab->Current()->X().FirstVisible(), 5);
     tab->Table().ScrollBy(5, 0);
-    EXPECT_EQ(tab->Current()->X().FirstVisible, 5) << "cut to count - shown";
+    EXPECT_EQ(tab->Current()->X().FirstVisible(), 5) << "cut to count - shown";
     tab->Table().ScrollBy(-50, 3);
-    EXPECT_EQ(tab->Current()->X().FirstVisible, 0);
-    EXPECT_EQ(tab->Current()->Y().FirstVisible, 0) << "all rows are shown";
+    EXPECT_EQ(tab->Current()->X().FirstVisible(), 0);
+    EXPECT_EQ(tab->Current()->Y().FirstVisible(), 0) << "all rows are shown";
 }
 
 TEST(LayoutTable, ScrollByOnEighteenColumns)
 {
     auto tab = MakeTab({18, 10});
     tab->Table().ScrollBy(5, 0);
-    EXPECT_EQ(tab->Current()->X().FirstVisible, 3);
+    EXPECT_EQ(tab->Current()->X().FirstVisible(), 3);
     EXPECT_TRUE(tab->RedrawRequest() & 1);
 }
 
@@ -88,9 +88,9 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
     for (const Case k : {Case{-3, 4}, Case{-2, 8}, Case{12, 8}, Case{-1, 0}, Case{3, 3}}) {
         SCOPED_TRACE(k.start);
         auto tab = MakeTab({9, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, true, false});
-        tab->Current()->X().CursorStart = k.start;
+        tab->Current()->X().SetCursorStart(k.start);
         tab->Table().LayoutTable();
-        EXPECT_EQ(tab->Current()->X().CursorIndex, k.expected);
+        EXPECT_EQ(tab->Current()->X().CursorIndex(), k.expected);
         // The cells of the single shown column are those of the cursor point.
         int c = 0, r = 0;
         const TabTableLayout &layout = tab->Table().Layout();
@@ -103,7 +103,7 @@ TEST(LayoutTable, CollapsedAxisShowsItsCursorPoint)
 TEST(LayoutTable, CollapsedYAxisHitGridHoldsOneRow)
 {
     auto tab = MakeTab({15, 10, CreateFlag::AllViews, SheetFlag::LiveCursor, false, true});
-    tab->Current()->Y().CursorStart = 4;
+    tab->Current()->Y().SetCursorStart(4);
     tab->Table().LayoutTable();
     for (int j = 0; j < 10; ++j)
         for (int i = 0; i < 15; ++i) {
@@ -282,7 +282,7 @@ TEST(LayoutTable, CornerButtonsFollowTheSelection)
     EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 1);
     EXPECT_EQ(tab->Zones().StepsSelection(), 1);
 
-    tab->Current()->Data().Editable = 0;
+    tab->Current()->Data().SetEditable(0);
     tab->Zones().UpdateCornerButtons(1);
     EXPECT_EQ(tab->Zones().Zone(3).Enabled(), 0) << "a locked selection cannot be stepped";
     EXPECT_EQ(tab->Zones().Zone(0).Enabled(), 1) << "but it can be copied";

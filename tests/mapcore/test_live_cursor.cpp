@@ -10,11 +10,11 @@ namespace {
 
 void SetAxis(CAxe &a, const char *code, double scale, std::vector<int> values)
 {
-    a.Code = code;
-    a.Scale = scale;
-    a.Count = int(values.size());
+    a.SetCode(code);
+    a.SetScale(scale);
+    a.SetCount(int(values.size()));
     for (size_t i = 0; i < values.size(); ++i)
-        a.Values[i] = values[i];
+        a.Values()[i] = values[i];
 }
 
 struct LiveTab {
@@ -164,8 +164,8 @@ TEST(LiveCursor, PositionOnRpmTable)
     EXPECT_EQ(t.s().LiveRow(), -2);
 
     // ... unless the throttle axis is collapsed: its cursor point stands in.
-    t.s().Y().Collapsed = 1;
-    t.s().Y().CursorIndex = 2;
+    t.s().Y().SetCollapsed(1);
+    t.s().Y().SetCursorIndex(2);
     t.tab.UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState(), 1);
     EXPECT_EQ(t.s().LiveRow(), 2);
@@ -194,7 +194,7 @@ TEST(LiveCursor, InjectionBlendStates)
         LiveTab t(SheetFlag::LiveCursor);
         SetAxis(t.s().X(), "RPM", 100.0, {10, 20, 30});
         SetAxis(t.s().Y(), c.yCode, 1.0, {0, 50, 100});
-        t.s().Data().Code = "INJ";
+        t.s().Data().SetCode("INJ");
         t.Live(&TabLiveValues::Rpm, 2000);
         t.Live(&TabLiveValues::TpsShare, c.share);
         t.tab.UpdateLivePosition();
@@ -206,10 +206,10 @@ TEST(LiveCursor, TemperatureTableRows)
 {
     LiveTab t(SheetFlag::None);
     CSheet &s = t.s();
-    s.X().TextIds = 1;
-    s.X().Count = 2;
-    s.X().Values[0] = 10010;
-    s.X().Values[1] = 10020;
+    s.X().SetTextIds(1);
+    s.X().SetCount(2);
+    s.X().Values()[0] = 10010;
+    s.X().Values()[1] = 10020;
     SetAxis(s.Y(), "", 1.0, {-20, 0, 20, 40, 60});
     t.Live(&TabLiveValues::CoolantTemp, 100); // above the last midpoint
     t.Live(&TabLiveValues::AirTemp, -30);     // below the first point

@@ -13,14 +13,14 @@ namespace {
 
 std::vector<int> AxisValues(const CAxe &a, int n)
 {
-    return std::vector<int>(a.Values.begin(), a.Values.begin() + n);
+    return std::vector<int>(a.Values().begin(), a.Values().begin() + n);
 }
 
 void SetAxis(CAxe &a, std::vector<int> values)
 {
-    a.Count = int(values.size());
+    a.SetCount(int(values.size()));
     for (size_t i = 0; i < values.size(); ++i)
-        a.Values[i] = values[i];
+        a.Values()[i] = values[i];
 }
 
 // Sets the X axis of table 0 as a 0..100 axis with MinGap 1.
@@ -75,16 +75,16 @@ TEST(TabCore, AddTableCapsCountsAndRefusesNinth)
     TTabCore tab(400, 300, CreateFlag::AllViews);
     EXPECT_EQ(tab.AddTable("Advance", "RPM", "TPS", "Advance", 60, 40, SheetFlag::LiveCursor), 0);
     const CSheet &s = tab.Sheet(0);
-    EXPECT_EQ(s.X().MaxCount, 50);
-    EXPECT_EQ(s.X().Count, 50);
-    EXPECT_EQ(s.Y().MaxCount, 30);
-    EXPECT_EQ(s.Y().Count, 30);
-    EXPECT_EQ(s.X().ShowUnit, 1);
-    EXPECT_EQ(s.Y().ShowUnit, 1);
-    EXPECT_EQ(s.Data().ShowUnit, 0);
-    EXPECT_EQ(s.X().Values.size(), 50u);
-    EXPECT_EQ(s.Y().Values.size(), 30u);
-    EXPECT_EQ(s.Data().Values.size(), 1500u);
+    EXPECT_EQ(s.X().MaxCount(), 50);
+    EXPECT_EQ(s.X().Count(), 50);
+    EXPECT_EQ(s.Y().MaxCount(), 30);
+    EXPECT_EQ(s.Y().Count(), 30);
+    EXPECT_EQ(s.X().ShowUnit(), 1);
+    EXPECT_EQ(s.Y().ShowUnit(), 1);
+    EXPECT_EQ(s.Data().ShowUnit(), 0);
+    EXPECT_EQ(s.X().Values().size(), 50u);
+    EXPECT_EQ(s.Y().Values().size(), 30u);
+    EXPECT_EQ(s.Data().Values().size(), 1500u);
     EXPECT_TRUE(s.BaseValues().empty()); // no percent flag
     EXPECT_GT(s.TabWidth(), 15);
 
@@ -102,15 +102,15 @@ TEST(TabCore, AddTableCutsTexts)
     const QString longText(80, u'n');
     tab.AddTable(longText, longText, longText, longText, 5, 5, SheetFlag::None);
     EXPECT_EQ(tab.Sheet(0).Title().size(), 47);
-    EXPECT_EQ(tab.Sheet(0).X().Name.size(), 31);
-    EXPECT_EQ(tab.Sheet(0).Data().Name.size(), 31);
+    EXPECT_EQ(tab.Sheet(0).X().Name().size(), 31);
+    EXPECT_EQ(tab.Sheet(0).Data().Name().size(), 31);
     tab.SetDimension(0, DimFlag::Data,
                      {.Code = "ABCDEFGHIJ", .Unit = "millisec", .Max = 10, .Editable = 1, .Colour = 0});
-    EXPECT_EQ(tab.Sheet(0).Data().Code, "ABCDEFG");
-    EXPECT_EQ(tab.Sheet(0).Data().Unit, "millise");
+    EXPECT_EQ(tab.Sheet(0).Data().Code(), "ABCDEFG");
+    EXPECT_EQ(tab.Sheet(0).Data().Unit(), "millise");
     // A null text keeps what is there.
     tab.SetDimension(0, DimFlag::Data, {.Max = 10, .Editable = 1, .Colour = 0});
-    EXPECT_EQ(tab.Sheet(0).Data().Code, "ABCDEFG");
+    EXPECT_EQ(tab.Sheet(0).Data().Code(), "ABCDEFG");
     // Out-of-range indices change nothing.
     tab.SetTableTitle(5, "Other");
     tab.SetDimension(-1, DimFlag::All, {.Code = "X", .Unit = "Y", .Max = 1, .Colour = 0});
@@ -132,14 +132,14 @@ TEST(TabCore, SetDimensionCounts)
                           .Count = c.count, .UseOption = 1, .Resizable = 1, .CursorStart = -1,
                           .ScaleGroup = 0x100, .Colour = 0x123456});
         const CSheet &s = tab.Sheet(0);
-        EXPECT_EQ(s.X().MinCount, c.wantMin) << c.minCount << " " << c.count;
-        EXPECT_EQ(s.X().Count, c.wantCount) << c.minCount << " " << c.count;
-        EXPECT_EQ(s.Y().MinCount, std::min(c.wantMin, 10));
-        EXPECT_EQ(s.Y().Count, std::min(c.wantCount, 10));
-        EXPECT_EQ(s.X().MinGap, 2);
-        EXPECT_EQ(s.X().Scale, 100.0);
-        EXPECT_EQ(s.X().ScaleGroup, 0x100);
-        EXPECT_EQ(s.X().Colour, 0x123456u);
+        EXPECT_EQ(s.X().MinCount(), c.wantMin) << c.minCount << " " << c.count;
+        EXPECT_EQ(s.X().Count(), c.wantCount) << c.minCount << " " << c.count;
+        EXPECT_EQ(s.Y().MinCount(), std::min(c.wantMin, 10));
+        EXPECT_EQ(s.Y().Count(), std::min(c.wantCount, 10));
+        EXPECT_EQ(s.X().MinGap(), 2);
+        EXPECT_EQ(s.X().Scale(), 100.0);
+        EXPECT_EQ(s.X().ScaleGroup(), 0x100);
+        EXPECT_EQ(s.X().Colour(), 0x123456u);
     }
 }
 
@@ -153,19 +153,19 @@ TEST(TabCore, SetDimensionFlagsPerDimension)
                       .FullRange3D = true, .MinCount = 2, .Count = 4, .UseOption = 2,
                       .Collapsed = 1, .CursorStart = -3, .Colour = 0});
     const CSheet &s = tab.Sheet(0);
-    EXPECT_EQ(s.X().NumericAxis, 0);
-    EXPECT_EQ(s.Y().NumericAxis, 0);
-    EXPECT_EQ(s.Data().NumericAxis, 1);
-    EXPECT_EQ(s.Data().FullRange3D, 1);
-    EXPECT_EQ(s.X().Collapsed, 1);
-    EXPECT_EQ(s.X().CursorStart, -3);
-    EXPECT_EQ(s.X().UseOption, 2);
+    EXPECT_EQ(s.X().NumericAxis(), 0);
+    EXPECT_EQ(s.Y().NumericAxis(), 0);
+    EXPECT_EQ(s.Data().NumericAxis(), 1);
+    EXPECT_EQ(s.Data().FullRange3D(), 1);
+    EXPECT_EQ(s.X().Collapsed(), 1);
+    EXPECT_EQ(s.X().CursorStart(), -3);
+    EXPECT_EQ(s.X().UseOption(), 2);
     // The data dimension takes none of the axis-only settings.
-    EXPECT_EQ(s.Data().Count, 1);
-    EXPECT_EQ(s.Data().MinGap, 1);
-    EXPECT_EQ(s.Data().Collapsed, 0);
-    EXPECT_EQ(s.Data().Editable, 0);
-    EXPECT_EQ(s.Data().Min, -5);
+    EXPECT_EQ(s.Data().Count(), 1);
+    EXPECT_EQ(s.Data().MinGap(), 1);
+    EXPECT_EQ(s.Data().Collapsed(), 0);
+    EXPECT_EQ(s.Data().Editable(), 0);
+    EXPECT_EQ(s.Data().Min(), -5);
 }
 
 TEST(SheetRules, SpacingPushesAndReturns)
@@ -179,10 +179,10 @@ TEST(SheetRules, SpacingPushesAndReturns)
     x.EnforceSpacing();
     x.SetMovedPoint(0); // the last edit moved point 0
 
-    x.Values[0] = 25;
+    x.Values()[0] = 25;
     x.EnforceSpacing();
     EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{25, 26, 30}));
-    x.Values[0] = 5;
+    x.Values()[0] = 5;
     x.EnforceSpacing();
     EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{5, 20, 30}));
 }
@@ -197,7 +197,7 @@ TEST(SheetRules, SpacingAfterFullValidationRemembersNothing)
     x.SetMovedPoint(-3);
     x.EnforceSpacing();
     EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{25, 26, 30}));
-    x.Values[0] = 5;
+    x.Values()[0] = 5;
     x.EnforceSpacing();
     EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{5, 26, 30}));
 }
@@ -212,11 +212,11 @@ TEST(SheetRules, SpacingEditingAnotherPointForgetsPushes)
     x.SetMovedPoint(-3);
     x.EnforceSpacing();
     x.SetMovedPoint(0);
-    x.Values[0] = 25; // pushes point 1 to 26
+    x.Values()[0] = 25; // pushes point 1 to 26
     x.EnforceSpacing();
-    x.Values[2] = 40; // another point: the memory goes
+    x.Values()[2] = 40; // another point: the memory goes
     x.EnforceSpacing();
-    x.Values[0] = 5;
+    x.Values()[0] = 5;
     x.EnforceSpacing();
     EXPECT_EQ(AxisValues(x, 3), (std::vector<int>{5, 26, 40}));
 }
@@ -233,18 +233,18 @@ TEST(SheetRules, SpacingLastPointAboveMax)
     SetAxis(x, v);
     x.SetMovedPoint(-3);
     x.EnforceSpacing();
-    x.Values[14] = 500;
+    x.Values()[14] = 500;
     x.EnforceSpacing();
-    EXPECT_EQ(x.Values[14], 100);
-    x.Values[14] = 101;
+    EXPECT_EQ(x.Values()[14], 100);
+    x.Values()[14] = 101;
     x.EnforceSpacing();
-    EXPECT_EQ(x.Values[14], 100);
-    x.Values[14] = 0; // dragged far down: pushes the rest, all stay >= Min with gaps
+    EXPECT_EQ(x.Values()[14], 100);
+    x.Values()[14] = 0; // dragged far down: pushes the rest, all stay >= Min with gaps
     x.EnforceSpacing();
     for (int i = 0; i < 15; ++i) {
-        EXPECT_GE(x.Values[size_t(i)], 0 + i);
+        EXPECT_GE(x.Values()[size_t(i)], 0 + i);
         if (i > 0) {
-            EXPECT_GE(x.Values[size_t(i)] - x.Values[size_t(i - 1)], 1);
+            EXPECT_GE(x.Values()[size_t(i)] - x.Values()[size_t(i - 1)], 1);
         }
     }
 }
@@ -280,13 +280,13 @@ TEST(SheetRules, ValidateMaskBits)
         CSheet &s = tab.Sheet(0);
         SetAxis(s.X(), {50, 40, 30});
         SetAxis(s.Y(), {50, 40, 30});
-        s.Data().Values[0] = 500;
+        s.Data().Values()[0] = 500;
         s.X().SetMovedPoint(-3);
         s.Y().SetMovedPoint(-3);
         tab.ValidateSheet(&s, c.mask);
-        EXPECT_EQ(s.X().Values[1] == 51, c.x) << c.mask;
-        EXPECT_EQ(s.Y().Values[1] == 51, c.y) << c.mask;
-        EXPECT_EQ(s.Data().Values[0] == 100, c.data) << c.mask;
+        EXPECT_EQ(s.X().Values()[1] == 51, c.x) << c.mask;
+        EXPECT_EQ(s.Y().Values()[1] == 51, c.y) << c.mask;
+        EXPECT_EQ(s.Data().Values()[0] == 100, c.data) << c.mask;
     }
 }
 
@@ -324,22 +324,22 @@ TEST(SheetRules, ClampValuesOnlyInsideBlock)
 {
     CSheet s;
     s.AllocData();
-    s.Data().Min = 0;
-    s.Data().Max = 100;
-    s.Data().Values[0] = -5;
-    s.Data().Values[9 * 50 + 14] = 300;
-    s.Data().Values[20] = 999;          // column 20, row 0
-    s.Data().Values[10 * 50 + 3] = -999; // row 10
+    s.Data().SetMin(0);
+    s.Data().SetMax(100);
+    s.Data().Values()[0] = -5;
+    s.Data().Values()[9 * 50 + 14] = 300;
+    s.Data().Values()[20] = 999;          // column 20, row 0
+    s.Data().Values()[10 * 50 + 3] = -999; // row 10
     CSheet::ClampValues(s.Data(), 15, 10);
-    EXPECT_EQ(s.Data().Values[0], 0);
-    EXPECT_EQ(s.Data().Values[9 * 50 + 14], 100);
-    EXPECT_EQ(s.Data().Values[20], 999);
-    EXPECT_EQ(s.Data().Values[10 * 50 + 3], -999);
+    EXPECT_EQ(s.Data().Values()[0], 0);
+    EXPECT_EQ(s.Data().Values()[9 * 50 + 14], 100);
+    EXPECT_EQ(s.Data().Values()[20], 999);
+    EXPECT_EQ(s.Data().Values()[10 * 50 + 3], -999);
     // Min above Max: Max wins.
-    s.Data().Min = 50;
-    s.Data().Max = 10;
+    s.Data().SetMin(50);
+    s.Data().SetMax(10);
     CSheet::ClampValues(s.Data(), 1, 1);
-    EXPECT_EQ(s.Data().Values[0], 10);
+    EXPECT_EQ(s.Data().Values()[0], 10);
     // Counts beyond the arrays stay inside them.
     CSheet::ClampValues(s.Data(), 500, 500);
 }
@@ -375,7 +375,7 @@ TEST(SheetRules, StepTables)
     EXPECT_EQ(c.Step().SpanLimit, 42);
     EXPECT_EQ(c.Step().RoundStep, 1.0);
     EXPECT_EQ(c.Step().LabelStep, 1.0);
-    a.NumericAxis = 0;
+    a.SetNumericAxis(0);
     a.SelectStep(3);
     EXPECT_EQ(a.Step().GridStep, 1.0);
 }
@@ -392,7 +392,7 @@ TEST(SheetRules, PercentToValues)
     const Case cases[] = {{-20, 33, -7}, {20, 33, 7}, {100, 0, 1}, {20, -33, -7},
                           {-20, -33, 7}, {150, 3, 5}, {0, -5, 0}};
     for (size_t i = 0; i < std::size(cases); ++i) {
-        s.Data().Values[i] = cases[i].percent;
+        s.Data().Values()[i] = cases[i].percent;
         s.BaseOnAxes()[i] = cases[i].base;
     }
     s.PercentToValues();
@@ -401,7 +401,7 @@ TEST(SheetRules, PercentToValues)
 
     // Mode 0: the cells are absolute already.
     s.SetMode(0);
-    s.Data().Values[1499] = 1234;
+    s.Data().Values()[1499] = 1234;
     s.PercentToValues();
     EXPECT_EQ(s.AbsValues()[0], -20);
     EXPECT_EQ(s.AbsValues()[1499], 1234);
@@ -431,13 +431,13 @@ TEST(SheetRules, ResampleBase)
     s.BaseValues()[50] = 200;
     s.BaseValues()[51] = 300;
     // Own axes: X 5 (before), 15 (inside), 30 (beyond); Y 50.
-    s.X().Count = 3;
-    s.X().Values[0] = 5;
-    s.X().Values[1] = 15;
-    s.X().Values[2] = 30;
-    s.Y().Count = 2;
-    s.Y().Values[0] = 50;
-    s.Y().Values[1] = 200;
+    s.X().SetCount(3);
+    s.X().Values()[0] = 5;
+    s.X().Values()[1] = 15;
+    s.X().Values()[2] = 30;
+    s.Y().SetCount(2);
+    s.Y().Values()[0] = 50;
+    s.Y().Values()[1] = 200;
     s.ResampleBase();
     EXPECT_EQ(s.BaseOnAxes()[0], 100); // first column's values
     EXPECT_EQ(s.BaseOnAxes()[1], 150);
@@ -476,15 +476,15 @@ TEST(SheetRules, ResampleBaseLargeCountsStayInArrays)
     s.AllocData();
     s.SetBaseXCount(51);
     s.SetBaseYCount(31);
-    s.X().Count = 999;
-    s.Y().Count = 999;
+    s.X().SetCount(999);
+    s.Y().SetCount(999);
     for (int i = 0; i < 50; ++i) {
         s.BaseX()[size_t(i)] = i * 10;
-        s.X().Values[size_t(i)] = i * 10;
+        s.X().Values()[size_t(i)] = i * 10;
     }
     for (int j = 0; j < 30; ++j) {
         s.BaseY()[size_t(j)] = j;
-        s.Y().Values[size_t(j)] = j;
+        s.Y().Values()[size_t(j)] = j;
     }
     for (int k = 0; k < 1500; ++k)
         s.BaseValues()[size_t(k)] = k;
@@ -499,7 +499,7 @@ TEST(SheetRules, FreeDataTwiceIsHarmless)
     s.AllocData();
     s.FreeData();
     s.FreeData();
-    EXPECT_TRUE(s.X().Values.empty());
+    EXPECT_TRUE(s.X().Values().empty());
     EXPECT_TRUE(s.BaseValues().empty());
     // Rules on a table without arrays do nothing.
     s.X().EnforceSpacing();

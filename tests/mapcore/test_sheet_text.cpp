@@ -24,16 +24,16 @@ std::unique_ptr<TestTab> SmallSheet()
     shape.rows = 2;
     auto tab = MakeTab(shape);
     CSheet &s = *tab->Current();
-    s.X().Code = "RPM";
-    s.Y().Code = "TPS";
-    s.Data().Code = "ADV";
-    s.X().Scale = 100;
-    s.Data().Scale = 0.1;
-    s.X().Values[0] = 10;
-    s.X().Values[1] = 20;
-    s.X().Values[2] = 30;
-    s.Y().Values[0] = 5;
-    s.Y().Values[1] = 10;
+    s.X().SetCode("RPM");
+    s.Y().SetCode("TPS");
+    s.Data().SetCode("ADV");
+    s.X().SetScale(100);
+    s.Data().SetScale(0.1);
+    s.X().Values()[0] = 10;
+    s.X().Values()[1] = 20;
+    s.X().Values()[2] = 30;
+    s.Y().Values()[0] = 5;
+    s.Y().Values()[1] = 10;
     const int cells[2][3] = {{15, 100, -3}, {0, 1234, 7}};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
@@ -60,9 +60,9 @@ TEST(SheetText, PercentAndCollapsedMarks)
     shape.yCollapsed = true;
     auto tab = MakeTab(shape);
     CSheet &s = *tab->Current();
-    s.Data().Code = "INJ";
+    s.Data().SetCode("INJ");
     s.SetMode(1);
-    s.Data().Scale = 0.01;
+    s.Data().SetScale(0.01);
     Cell(*tab, 0, 0) = 105;
     const QString text = WriteSheetText(s);
     EXPECT_TRUE(text.contains("LabelData:\tINJ[%]\n")) << text.toStdString();
@@ -83,10 +83,10 @@ TEST_P(TableText, CollapsedAxesLeaveOutTheirValues)
     const TableTextCase k = GetParam();
     auto tab = SmallSheet();
     CSheet &s = *tab->Current();
-    s.X().Collapsed = k.xCollapsed;
-    s.Y().Collapsed = k.yCollapsed;
-    s.X().CursorIndex = 1;
-    s.Y().CursorIndex = 1;
+    s.X().SetCollapsed(k.xCollapsed);
+    s.Y().SetCollapsed(k.yCollapsed);
+    s.X().SetCursorIndex(1);
+    s.Y().SetCursorIndex(1);
     EXPECT_EQ(WriteTableText(s), QString::fromLatin1(k.expected));
 }
 
@@ -228,7 +228,7 @@ TEST(SheetHeader, KeysSizesAndWhereTheGridStarts)
 
     auto tab = SmallSheet();
     EXPECT_EQ(MatchSheetHeader(h, *tab->Current()), 7);
-    tab->Current()->Data().Code = "INJ";
+    tab->Current()->Data().SetCode("INJ");
     EXPECT_EQ(MatchSheetHeader(h, *tab->Current()), 3);
 
     // A line of more than 64 characters, or a last line without its
@@ -272,7 +272,7 @@ TEST(SheetText, CopiedTableReadsBackExactly)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             Cell(*to, c, r) = 0;
-    t.X().Values[1] = 25;
+    t.X().Values()[1] = 25;
     from->DoCommand(1);
     EXPECT_EQ(clip.clip.format, "CF_MARVOLEN_SHEET");
     EXPECT_EQ(clip.clip.text, "\t1 000\t2 000\t3 000\n5\t1.5\t10\t-0.3\n10\t0\t123.4\t0.7");
@@ -280,7 +280,7 @@ TEST(SheetText, CopiedTableReadsBackExactly)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(Cell(*to, c, r), Cell(*from, c, r)) << c << "," << r;
-    EXPECT_EQ(t.X().Values[1], 20);
+    EXPECT_EQ(t.X().Values()[1], 20);
     EXPECT_EQ(WriteSheetText(t), QString::fromLatin1(kSmallSheetText));
 }
 
@@ -311,9 +311,9 @@ TEST(SheetText, TextIdAxisCarriesItsWordsInTheCurrentLanguage)
     shape.rows = 1;
     auto tab = MakeTab(shape);
     CSheet &s = *tab->Current();
-    s.X().TextIds = 1;
-    s.X().Values[0] = 10010;
-    s.X().Values[1] = 10020;
+    s.X().SetTextIds(1);
+    s.X().Values()[0] = 10010;
+    s.X().Values()[1] = 10020;
     EXPECT_TRUE(WriteSheetText(s).contains("\n\tCoolant\tInlet Air\n"))
         << WriteSheetText(s).toStdString();
     LanguageGuard czech(3);

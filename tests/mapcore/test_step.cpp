@@ -113,7 +113,7 @@ TEST(StepValue, SelectionStepsEveryEditableValueInOneChange)
 TEST(StepValue, StepOverTheLimitEndsAtTheLimit)
 {
     auto tab = MakeTab();
-    tab->Current()->Data().Max = 105;
+    tab->Current()->Data().SetMax(105);
     Cell(*tab, 1, 1) = 105;
     SelectCells(*tab, 1, 1, 1, 1);
     tab->StepValue(10);
@@ -124,12 +124,12 @@ TEST(StepValue, LockedAxisSelectionChangesNothing)
 {
     CountingHost host;
     auto tab = MakeTab({}, &host);
-    tab->Current()->X().Editable = 0;
+    tab->Current()->X().SetEditable(0);
     SelectAxis(*tab, true, 2, 4);
-    const int before = tab->Current()->X().Values[3];
+    const int before = tab->Current()->X().Values()[3];
     tab->StepValue(1);
     RunTicks(*tab, 10);
-    EXPECT_EQ(tab->Current()->X().Values[3], before);
+    EXPECT_EQ(tab->Current()->X().Values()[3], before);
     EXPECT_EQ(host.changed, 0);
 }
 
@@ -196,21 +196,21 @@ TEST(StepSelection, SelectedTargetStepsItsWholeKind)
     SelectAxis(*tab, false, 1, 3);
     tab->Spin().Aim(-1, 2, 1);
     tab->StepSelection(-1);
-    EXPECT_EQ(tab->Current()->Y().Values[1], 19);
-    EXPECT_EQ(tab->Current()->Y().Values[3], 39);
-    EXPECT_EQ(tab->Current()->Y().Values[4], 50);
+    EXPECT_EQ(tab->Current()->Y().Values()[1], 19);
+    EXPECT_EQ(tab->Current()->Y().Values()[3], 39);
+    EXPECT_EQ(tab->Current()->Y().Values()[4], 50);
     // An unselected X value steps alone; a locked one not at all.
     tab->Spin().Aim(4, -1, 1);
     tab->StepSelection(1);
-    EXPECT_EQ(tab->Current()->X().Values[4], 501);
-    tab->Current()->X().Editable = 0;
+    EXPECT_EQ(tab->Current()->X().Values()[4], 501);
+    tab->Current()->X().SetEditable(0);
     tab->StepSelection(1);
-    EXPECT_EQ(tab->Current()->X().Values[4], 501);
+    EXPECT_EQ(tab->Current()->X().Values()[4], 501);
     // Hidden buttons step nothing.
     tab->Spin().Hide();
-    tab->Current()->X().Editable = 1;
+    tab->Current()->X().SetEditable(1);
     tab->StepSelection(1);
-    EXPECT_EQ(tab->Current()->X().Values[4], 501);
+    EXPECT_EQ(tab->Current()->X().Values()[4], 501);
 }
 
 TEST(SelectionKind, CountsAndCollapsedAxes)
@@ -218,13 +218,13 @@ TEST(SelectionKind, CountsAndCollapsedAxes)
     TableShape shape;
     shape.yCollapsed = true;
     auto tab = MakeTab(shape);
-    const int row = tab->Current()->Y().CursorIndex;
+    const int row = tab->Current()->Y().CursorIndex();
     SelectCellList(*tab, {{1, row}, {2, row}, {3, row == 0 ? 1 : 0}});
     int count = -1, editable = -1;
     EXPECT_EQ(tab->SelectionKind(&count, &editable), 1);
     EXPECT_EQ(count, 2); // only the cursor row counts
     EXPECT_EQ(editable, 2);
-    tab->Current()->Data().Editable = 0;
+    tab->Current()->Data().SetEditable(0);
     EXPECT_EQ(tab->SelectionKind(&count, &editable), 1);
     EXPECT_EQ(editable, 0);
     SelectAxis(*tab, false, 0, 1);

@@ -13,7 +13,7 @@ void SelectCells(TTabCore &tab, int c0, int r0, int c1, int r1)
 
 int Cell(const TTabCore &tab, int c, int r)
 {
-    return tab.Current()->Data().Values[size_t(r * 50 + c)];
+    return tab.Current()->Data().Values()[size_t(r * 50 + c)];
 }
 
 } // namespace
@@ -23,9 +23,9 @@ TEST(TableDrag, FillExtendsARowLinearly)
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
     CSheet &s = *tab->Current();
-    s.Data().Values[2] = 10;
-    s.Data().Values[3] = 20;
-    s.Data().Values[4] = 30;
+    s.Data().Values()[2] = 10;
+    s.Data().Values()[3] = 20;
+    s.Data().Values()[4] = 30;
     SelectCells(*tab, 2, 0, 4, 0);
     tab->Drag().Start(1, 0, 0, {0, 0, 6, 0});
     tab->Table().ApplySelection();
@@ -39,7 +39,7 @@ TEST(TableDrag, FillExtendsARowLinearly)
 TEST(TableDrag, FillFromOneCellCopiesIt)
 {
     auto tab = MakeTab();
-    tab->Current()->Data().Values[1 * 50 + 1] = 77;
+    tab->Current()->Data().Values()[1 * 50 + 1] = 77;
     SelectCells(*tab, 1, 1, 1, 1);
     tab->Drag().Start(1, 0, 0, {1, 1, 3, 4});
     tab->Table().ApplySelection();
@@ -80,7 +80,7 @@ TEST(TableDrag, LockedDimensionChangesNothing)
 {
     CountingHost guard;
     auto tab = MakeTab({}, &guard);
-    tab->Current()->Data().Editable = 0;
+    tab->Current()->Data().SetEditable(0);
     SelectCells(*tab, 1, 1, 1, 1);
     const int before = Cell(*tab, 2, 2);
     tab->Drag().Start(1, 0, 0, {1, 1, 3, 3});
@@ -181,7 +181,7 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     EXPECT_EQ(tab->Editor().EditSelEnd(), tab->Editor().EditText().size()) << "again on the same value re-selects";
     tab->Editor().CommitCellEdit();
 
-    tab->Current()->Data().Editable = 0;
+    tab->Current()->Data().SetEditable(0);
     tab->Table().TableDblClick();
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
 }
@@ -210,7 +210,7 @@ TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
     // Drag to the right and down out of the table's area, release there.
     const int farX = x + 120, farY = t.Height() - 2;
     t.SetMousePos(farX, farY);
-    const int dragged = t.Current()->X().FirstVisible;
+    const int dragged = t.Current()->X().FirstVisible();
     EXPECT_GT(dragged, 0) << "the drag moves the table";
     EXPECT_EQ(t.Pointer().OverTable, 0);
     t.SetKeyState(0);
@@ -221,5 +221,5 @@ TEST(ScrollThumb, ReleasedOutsideTheTableTheDragEnds)
     // Moving on without a button no longer scrolls.
     t.SetMousePos(x, farY);
     t.SetMousePos(x - 50, y);
-    EXPECT_EQ(t.Current()->X().FirstVisible, dragged);
+    EXPECT_EQ(t.Current()->X().FirstVisible(), dragged);
 }

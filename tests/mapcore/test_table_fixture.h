@@ -48,21 +48,21 @@ inline std::unique_ptr<TestTab> MakeTab(const TableShape &shape = {}, TabHost *h
     tab->SetHost(host);
     tab->AddTable("Table", "RPM", "TPS", "Advance", shape.columns, shape.rows, shape.sheetFlags);
     CSheet &s = tab->Sheet(0);
-    s.X().Min = 0;
-    s.X().Max = 100000;
-    s.Y().Min = 0;
-    s.Y().Max = 100000;
-    s.Data().Min = -100000;
-    s.Data().Max = 100000;
+    s.X().SetMin(0);
+    s.X().SetMax(100000);
+    s.Y().SetMin(0);
+    s.Y().SetMax(100000);
+    s.Data().SetMin(-100000);
+    s.Data().SetMax(100000);
     for (int i = 0; i < 50; ++i)
-        s.X().Values[size_t(i)] = 100 * (i + 1);
+        s.X().Values()[size_t(i)] = 100 * (i + 1);
     for (int j = 0; j < 30; ++j)
-        s.Y().Values[size_t(j)] = 10 * (j + 1);
+        s.Y().Values()[size_t(j)] = 10 * (j + 1);
     for (int j = 0; j < 30; ++j)
         for (int i = 0; i < 50; ++i)
-            s.Data().Values[size_t(j * 50 + i)] = j * 100 + i;
-    s.X().Collapsed = shape.xCollapsed ? 1 : 0;
-    s.Y().Collapsed = shape.yCollapsed ? 1 : 0;
+            s.Data().Values()[size_t(j * 50 + i)] = j * 100 + i;
+    s.X().SetCollapsed(shape.xCollapsed ? 1 : 0);
+    s.Y().SetCollapsed(shape.yCollapsed ? 1 : 0);
     tab->SetFocused(1);
     tab->SelectTable(0);
     tab->ClearRedrawRequest();
@@ -77,9 +77,9 @@ inline void CentreOf(const TTabCore &tab, int column, int row, int &x, int &y)
     if (column == -1)
         x = layout.TableLeft + layout.HeadColumnWidth / 2;
     else
-        x = int(layout.CellsLeft + (column - s.X().FirstVisible + 0.5) * layout.ColumnWidth);
+        x = int(layout.CellsLeft + (column - s.X().FirstVisible() + 0.5) * layout.ColumnWidth);
     if (row == -1)
         y = layout.TableTop + layout.HeadRowHeight / 2;
     else
-        y = int(layout.CellsTop + (row - s.Y().FirstVisible + 0.5) * layout.RowHeight);
+        y = int(layout.CellsTop + (row - s.Y().FirstVisible() + 0.5) * layout.RowHeight);
 }

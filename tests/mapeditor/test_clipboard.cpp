@@ -35,26 +35,27 @@ struct Control {
         tab->SetClipboardFormat(RegisterTabClipboardFormat(kSheetClipboardFormat));
         tab->AddTable("Servo", "RPM", "TPS", "Advance", columns, rows, SheetFlag::LiveCursor);
         CSheet &s = tab->Sheet(0);
-        s.X().Code = "RPM";
-        s.Y().Code = "TPS";
-        s.Data().Code = "ADV";
-        s.X().MaxCount = 50;
-        s.Y().MaxCount = 30;
-        s.X().Max = s.Y().Max = 100000;
-        s.Data().Min = -10000;
-        s.Data().Max = 10000;
-        s.Data().Scale = 0.1;
+        s.X().SetCode("RPM");
+        s.Y().SetCode("TPS");
+        s.Data().SetCode("ADV");
+        s.X().SetMaxCount(50);
+        s.Y().SetMaxCount(30);
+        s.Y().SetMax(100000);
+        s.X().SetMax(100000);
+        s.Data().SetMin(-10000);
+        s.Data().SetMax(10000);
+        s.Data().SetScale(0.1);
         for (int i = 0; i < 50; ++i)
-            s.X().Values[size_t(i)] = 100 * (i + 1);
+            s.X().Values()[size_t(i)] = 100 * (i + 1);
         for (int j = 0; j < 30; ++j)
-            s.Y().Values[size_t(j)] = 10 * (j + 1);
+            s.Y().Values()[size_t(j)] = 10 * (j + 1);
         for (int j = 0; j < 30; ++j)
             for (int i = 0; i < 50; ++i)
-                s.Data().Values[size_t(j * 50 + i)] = base + j * 10 + i;
+                s.Data().Values()[size_t(j * 50 + i)] = base + j * 10 + i;
         tab->SelectTable(0);
     }
     CSheet &Sheet() { return *tab->Current(); }
-    int Cell(int c, int r) { return Sheet().Data().Values[size_t(r * 50 + c)]; }
+    int Cell(int c, int r) { return Sheet().Data().Values()[size_t(r * 50 + c)]; }
 };
 
 void SelectBlock(TTabCore &tab, int c0, int r0, int c1, int r1)
@@ -89,12 +90,12 @@ TEST(Clipboard, TableTravelsToAnotherControlAndResizesIt)
     EXPECT_EQ(ClipboardProbeFormats(to.tab->ClipboardFormat()), 3);
 
     to.tab->DoCommand(2);
-    EXPECT_EQ(to.Sheet().X().Count, 20);
-    EXPECT_EQ(to.Sheet().Y().Count, 12);
+    EXPECT_EQ(to.Sheet().X().Count(), 20);
+    EXPECT_EQ(to.Sheet().Y().Count(), 12);
     for (int r = 0; r < 12; ++r)
         for (int c = 0; c < 20; ++c)
             ASSERT_EQ(to.Cell(c, r), from.Cell(c, r)) << c << "," << r;
-    EXPECT_EQ(to.Sheet().X().Values[19], 2000);
+    EXPECT_EQ(to.Sheet().X().Values()[19], 2000);
     EXPECT_EQ(host.changed, 1);
 }
 
@@ -112,7 +113,7 @@ TEST(Clipboard, PlainTextBothWaysWithTheCzechComma)
     // Text from another program: a spreadsheet's rows with units and
     // thousands blanks.
     Control b(15, 10, 0);
-    b.Sheet().Data().Max = 100000;
+    b.Sheet().Data().SetMax(100000);
     QGuiApplication::clipboard()->setText("1 000,5\t7 ms\r\n-2.5\t%");
     SelectBlock(*b.tab, 3, 4, 3, 4);
     b.tab->DoCommand(2);
@@ -132,13 +133,13 @@ TEST(Clipboard, SheetThatCannotBeResizedIsRefusedWithAMessage)
     });
     Control from(20, 10, 0);
     Control to(15, 10, 5000);
-    to.Sheet().X().Resizable = 0;
+    to.Sheet().X().SetResizable(0);
     from.tab->DoCommand(1);
     to.tab->DoCommand(2);
     platform::SetMessageHandler(old);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].caption, "Error");
-    EXPECT_EQ(to.Sheet().X().Count, 15);
+    EXPECT_EQ(to.Sheet().X().Count(), 15);
     EXPECT_EQ(to.Cell(0, 0), 5000);
 }
 

@@ -45,13 +45,13 @@ TEST_F(Graph2DPicture, OneCurveWithLimiterZoneLiveLineAndMarkers)
     const QImage image = graphscene::Render(tab);
     const int top = g.PlotBottom() - g.PlotHeight();
     const double hs = g.Scales()[0];
-    const int xl = g.PlotLeft() + int((120 - s.X().GraphLow) * hs);
+    const int xl = g.PlotLeft() + int((120 - s.X().GraphLow()) * hs);
     // Beyond the limiter the plot is grey, before it white.
     EXPECT_GT(CountColumn(image, xl + 3, top, g.PlotBottom(), 0xDDDDDD), g.PlotHeight() / 2);
     EXPECT_EQ(CountColumn(image, xl - 3, top, g.PlotBottom(), 0xDDDDDD), 0);
     EXPECT_GT(CountColumn(image, xl - 3, top, g.PlotBottom(), 0xFFFFFF), g.PlotHeight() / 2);
     // The live rpm (5000 = 50 stored) as a green line.
-    const int xr = int(g.PlotLeft() + (50 - s.X().GraphLow) * hs);
+    const int xr = int(g.PlotLeft() + (50 - s.X().GraphLow()) * hs);
     EXPECT_GT(CountColumn(image, xr, top, g.PlotBottom(), 0x00FF00), g.PlotHeight() / 2);
     // The active curve is red, its markers yellow.
     EXPECT_GT(CountRegion(image, g.PlotLeft(), top, g.PlotLeft() + g.PlotWidth(), g.PlotBottom(), 0x0000FF), 100);
@@ -92,7 +92,7 @@ TEST_F(Graph2DPicture, CurvesInRangeStopAtTheirLastPoint)
     CSheet &s = graphscene::Build(tab, 10, 1, TabView::Graph2D, SheetFlag::CurvesInRange);
     const TTabGraph &g = tab.Graph();
     const QImage image = graphscene::Render(tab);
-    const int lastX = g.PixelX()[size_t(s.X().Count - 1)];
+    const int lastX = g.PixelX()[size_t(s.X().Count() - 1)];
     ASSERT_LT(lastX + 12, g.PlotLeft() + g.PlotWidth());
     EXPECT_EQ(CountRegion(image, lastX + 8, g.PlotBottom() - g.PlotHeight(), g.PlotLeft() + g.PlotWidth(),
                           g.PlotBottom(), 0x0000FF),
@@ -113,7 +113,7 @@ TEST_F(Graph2DPicture, ZeroStepsAndDegenerateRangesStillDraw)
         a->AddStepEntry(StepEntry{1e9, 0, 0, 0, 0});
     }
     for (int k = 0; k < kMaxCells; ++k)
-        s.Data().Values[size_t(k)] = 7;
+        s.Data().Values()[size_t(k)] = 7;
     graphscene::Relayout(tab);
     const QImage image = graphscene::Render(tab);
     EXPECT_FALSE(image.isNull());
@@ -234,7 +234,7 @@ TEST_F(Graph3DPicture, EveryViewAndLabelModeDraws)
 TEST_F(Graph3DPicture, SinglePointExtendsFlatOverThePlane)
 {
     CSheet &s = graphscene::Build(tab, 1, 1, TabView::Graph3D, SheetFlag::None);
-    s.Data().Values[0] = 20;
+    s.Data().Values()[0] = 20;
     graphscene::Relayout(tab);
     tab.Graph().SetGraphQuality(1);
     const QImage image = graphscene::Render(tab);
@@ -244,11 +244,11 @@ TEST_F(Graph3DPicture, SinglePointExtendsFlatOverThePlane)
 TEST_F(Graph3DPicture, LivePointerBelowTheBar)
 {
     CSheet &s = graphscene::Build(tab, 6, 4, TabView::Graph3D);
-    s.Data().FullRange3D = 1;
-    s.Data().Min = 0;
-    s.Data().Max = 1; // a colour range far narrower than the values
+    s.Data().SetFullRange3D(1);
+    s.Data().SetMin(0);
+    s.Data().SetMax(1); // a colour range far narrower than the values
     const int cell = s.LiveRow() * 50 + s.LiveColumn();
-    s.Data().Values[size_t(cell)] = -2000000000;
+    s.Data().Values()[size_t(cell)] = -2000000000;
     graphscene::Relayout(tab);
     const QImage image = graphscene::Render(tab);
     // The pointer lies off the picture; the bar is drawn as usual.
@@ -259,13 +259,14 @@ TEST_F(Graph3DPicture, LivePointerBelowTheBar)
 TEST_F(Graph3DPicture, EmptyColourRangeAndIndexAxes)
 {
     CSheet &s = graphscene::Build(tab, 5, 4, TabView::Graph3D, SheetFlag::None);
-    s.X().NumericAxis = 0;
-    s.Data().FullRange3D = 1;
-    s.Data().Min = s.Data().Max = 30; // no colour range at all
+    s.X().SetNumericAxis(0);
+    s.Data().SetFullRange3D(1);
+    s.Data().SetMax(30); // no colour range at all
+    s.Data().SetMin(30);
     graphscene::Relayout(tab);
     EXPECT_FALSE(graphscene::Render(tab).isNull());
     // Step tables with zero steps: the value scale still ends.
-    s.Data().FullRange3D = 0;
+    s.Data().SetFullRange3D(0);
     for (CAxe *a : {&s.X(), &s.Y(), &s.Data()}) {
         a->SetStepTable(nullptr);
         a->AddStepEntry(StepEntry{1e9, 0, 0, 0, 0});

@@ -38,27 +38,27 @@ inline CSheet &Build(TTabCore &tab, int columns, int rows, TabView view,
 {
     const int index = tab.AddTable("Ignition", "RPM", "TPS", "Advance", columns, rows, flags);
     CSheet &s = tab.Sheet(size_t(index));
-    s.X().Scale = 100.0;
-    s.X().Unit = "rpm";
-    s.X().Min = 5;
-    s.X().Max = 160;
-    s.Y().Unit = "%";
-    s.Y().Max = 100;
-    s.Data().Unit = "deg";
-    s.Data().Min = -10;
-    s.Data().Max = 60;
+    s.X().SetScale(100.0);
+    s.X().SetUnit("rpm");
+    s.X().SetMin(5);
+    s.X().SetMax(160);
+    s.Y().SetUnit("%");
+    s.Y().SetMax(100);
+    s.Data().SetUnit("deg");
+    s.Data().SetMin(-10);
+    s.Data().SetMax(60);
     s.X().SetStepTable(kRpmSteps);
     s.Y().SetStepTable(kTpsSteps);
     s.Data().SetStepTable(kAdvanceSteps);
     for (int c = 0; c < columns; ++c)
-        s.X().Values[size_t(c)] = columns > 1 ? 8 + c * (130 - 8) / (columns - 1) : 40;
+        s.X().Values()[size_t(c)] = columns > 1 ? 8 + c * (130 - 8) / (columns - 1) : 40;
     for (int r = 0; r < rows; ++r)
-        s.Y().Values[size_t(r)] = rows > 1 ? r * 100 / (rows - 1) : 50;
+        s.Y().Values()[size_t(r)] = rows > 1 ? r * 100 / (rows - 1) : 50;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const double u = columns > 1 ? double(c) / (columns - 1) : 0.5;
             const double w = rows > 1 ? double(r) / (rows - 1) : 0.5;
-            s.Data().Values[size_t(r * kRowStride + c)] =
+            s.Data().Values()[size_t(r * kRowStride + c)] =
                 int(8 + 30 * std::sin(u * 2.6) * (1.0 - 0.6 * w) + 6 * std::cos(w * 4 + u * 3));
         }
     tab.SetHostLines(With(tab.HostLines(), &HostLine::BaseAdvance, 10));

@@ -26,12 +26,12 @@ protected:
         tab.SetHost(&host);
         tab.AddTable("Ignition", "RPM", "TPS", "Advance", 5, 1, SheetFlag::None);
         CSheet &s = tab.Sheet(0);
-        s.X().Max = 200;
-        s.Data().Min = -20;
-        s.Data().Max = 80;
+        s.X().SetMax(200);
+        s.Data().SetMin(-20);
+        s.Data().SetMax(80);
         for (int c = 0; c < 5; ++c) {
-            s.X().Values[size_t(c)] = 10 + 20 * c;
-            s.Data().Values[size_t(c)] = 10 + 5 * c;
+            s.X().Values()[size_t(c)] = 10 + 20 * c;
+            s.Data().Values()[size_t(c)] = 10 + 5 * c;
         }
         tab.SelectTable(0);
         tab.show();
@@ -65,7 +65,7 @@ TEST_F(GraphWidget, DraggingAPointChangesItsValueInOneChange)
     const QPoint point(g.PixelX()[2], g.PixelY()[2]);
     const double vs = g.Scales()[1];
     CSheet &s = tab.Sheet(0);
-    const int before = s.Data().Values[2];
+    const int before = s.Data().Values()[2];
     host.changed = 0;
 
     QTest::mouseMove(&tab, point + QPoint(1, 1));
@@ -81,8 +81,8 @@ TEST_F(GraphWidget, DraggingAPointChangesItsValueInOneChange)
     QTest::mouseRelease(&tab, Qt::LeftButton, Qt::NoModifier, point - QPoint(0, up));
     EXPECT_EQ(g.Dragging(), 0);
     Ticks(8);
-    EXPECT_EQ(s.Data().Values[2], before + 4);
-    EXPECT_EQ(s.Data().Values[1], 15);
+    EXPECT_EQ(s.Data().Values()[2], before + 4);
+    EXPECT_EQ(s.Data().Values()[1], 15);
     EXPECT_EQ(host.changed, 1);
 }
 
@@ -97,19 +97,19 @@ TEST_F(GraphWidget, DragPastTheTopWithAPointerThatCannotMove)
     const TTabGraph &g = tab.Graph();
     CSheet &s = tab.Sheet(0);
     const QPoint point(g.PixelX()[4], g.PixelY()[4]);
-    const int top = s.Data().GraphHigh;
+    const int top = s.Data().GraphHigh();
     QTest::mouseMove(&tab, point + QPoint(1, 0));
     QTest::mouseMove(&tab, point);
     QTest::mousePress(&tab, Qt::LeftButton, Qt::NoModifier, point);
     ASSERT_EQ(g.Dragging(), 1);
     const int above = std::max(1, g.PlotBottom() - g.PlotHeight() - 30);
     QTest::mouseMove(&tab, QPoint(point.x(), above));
-    EXPECT_GT(s.Data().GraphHigh, top);
+    EXPECT_GT(s.Data().GraphHigh(), top);
     EXPECT_EQ(tab.Pointer().SkipMouseMove, 0);
-    const int high = s.Data().Values[4];
+    const int high = s.Data().Values()[4];
     // The next real move is not swallowed and keeps dragging.
     QTest::mouseMove(&tab, QPoint(point.x(), 250));
-    EXPECT_LT(s.Data().Values[4], high);
+    EXPECT_LT(s.Data().Values()[4], high);
     QTest::mouseRelease(&tab, Qt::LeftButton, Qt::NoModifier, QPoint(point.x(), 250));
     EXPECT_EQ(g.Dragging(), 0);
 }

@@ -22,11 +22,12 @@ std::unique_ptr<TTab> MakeControl()
     auto tab = std::make_unique<TTab>(640, 400, CreateFlag::AllViews);
     tab->AddTable("Servo", "RPM", "TPS", "Advance", 15, 10, SheetFlag::LiveCursor | SheetFlag::EnableBox);
     CSheet &s = tab->Sheet(0);
-    s.X().Max = s.Y().Max = 100000;
+    s.Y().SetMax(100000);
+    s.X().SetMax(100000);
     for (int i = 0; i < 50; ++i)
-        s.X().Values[size_t(i)] = 100 * (i + 1);
+        s.X().Values()[size_t(i)] = 100 * (i + 1);
     for (int j = 0; j < 30; ++j)
-        s.Y().Values[size_t(j)] = 10 * (j + 1);
+        s.Y().Values()[size_t(j)] = 10 * (j + 1);
     tab->SelectTable(0);
     return tab;
 }

@@ -39,17 +39,19 @@ struct Fixture {
         for (int k = 0; k < sheets; ++k) {
             tab->AddTable(QStringLiteral("Map %1").arg(k), "RPM", "TPS", "Advance", columns, rows, SheetFlag::LiveCursor);
             CSheet &s = tab->Sheet(size_t(k));
-            s.X().Min = s.Y().Min = 0;
-            s.X().Max = s.Y().Max = 100000;
-            s.Data().Min = -1000;
-            s.Data().Max = 1000;
+            s.Y().SetMin(0);
+            s.X().SetMin(0);
+            s.Y().SetMax(100000);
+            s.X().SetMax(100000);
+            s.Data().SetMin(-1000);
+            s.Data().SetMax(1000);
             for (int i = 0; i < 50; ++i)
-                s.X().Values[size_t(i)] = 100 * (i + 1);
+                s.X().Values()[size_t(i)] = 100 * (i + 1);
             for (int j = 0; j < 30; ++j)
-                s.Y().Values[size_t(j)] = 10 * (j + 1);
+                s.Y().Values()[size_t(j)] = 10 * (j + 1);
             for (int j = 0; j < 30; ++j)
                 for (int i = 0; i < 50; ++i)
-                    s.Data().Values[size_t(j * 50 + i)] = j + i;
+                    s.Data().Values()[size_t(j * 50 + i)] = j + i;
         }
         tab->SelectTable(0);
         tab->show();
@@ -65,12 +67,12 @@ struct Fixture {
         const CSheet &s = *t.Current();
         const int x = column == -1 ? t.Table().Layout().TableLeft + t.Table().Layout().HeadColumnWidth / 2
                                    : int(t.Table().Layout().CellsLeft +
-                                         (column - s.X().FirstVisible + 0.5) * t.Table().Layout().ColumnWidth);
+                                         (column - s.X().FirstVisible() + 0.5) * t.Table().Layout().ColumnWidth);
         const int y =
             row == -1
                 ? t.Table().Layout().TableTop + t.Table().Layout().HeadRowHeight / 2
                 : int(t.Table().Layout().CellsTop +
-                      (row - s.Y().FirstVisible + 0.5) * t.Table().Layout().RowHeight);
+                      (row - s.Y().FirstVisible() + 0.5) * t.Table().Layout().RowHeight);
         return QPoint(x, y);
     }
 
@@ -99,7 +101,7 @@ TEST(TableWidget, ClickSelectsAndTypingChangesTheCell)
     EXPECT_EQ(f.tab->Editor().EditText(), QStringLiteral("42"));
     QTest::keyClick(f.tab.get(), Qt::Key_Return);
     EXPECT_EQ(f.tab->Editor().EditOpen(), 0);
-    EXPECT_EQ(f.tab->Current()->Data().Values[2 * 50 + 3], 42);
+    EXPECT_EQ(f.tab->Current()->Data().Values()[2 * 50 + 3], 42);
     EXPECT_EQ(f.host.changed, 1);
     f.Ticks(10);
     EXPECT_EQ(f.host.changed, 1) << "one change, reported once";
@@ -127,7 +129,7 @@ TEST(TableWidget, DoubleClickEditsWithSelectedText)
     QTest::keyClick(f.tab.get(), Qt::Key_Backspace);
     QTest::keyClick(f.tab.get(), Qt::Key_Escape);
     EXPECT_EQ(f.tab->Editor().EditOpen(), 0);
-    EXPECT_EQ(f.tab->Current()->Data().Values[5 * 50 + 5], 10) << "Escape stores nothing";
+    EXPECT_EQ(f.tab->Current()->Data().Values()[5 * 50 + 5], 10) << "Escape stores nothing";
     EXPECT_EQ(f.host.changed, 0);
 }
 
@@ -155,13 +157,13 @@ TEST(TableWidget, WheelDeltasAreSummedToNotches)
     };
     wheel(-40, Qt::NoButton);
     wheel(-40, Qt::NoButton);
-    EXPECT_EQ(f.tab->Current()->Y().FirstVisible, 0);
+    EXPECT_EQ(f.tab->Current()->Y().FirstVisible(), 0);
     wheel(-40, Qt::NoButton);
-    EXPECT_EQ(f.tab->Current()->Y().FirstVisible, 1) << "three small deltas make one notch";
+    EXPECT_EQ(f.tab->Current()->Y().FirstVisible(), 1) << "three small deltas make one notch";
     wheel(-120, Qt::LeftButton);
-    EXPECT_EQ(f.tab->Current()->Y().FirstVisible, 1) << "a turn with a button held is swallowed";
+    EXPECT_EQ(f.tab->Current()->Y().FirstVisible(), 1) << "a turn with a button held is swallowed";
     wheel(240, Qt::NoButton);
-    EXPECT_EQ(f.tab->Current()->Y().FirstVisible, 0);
+    EXPECT_EQ(f.tab->Current()->Y().FirstVisible(), 0);
 }
 
 TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
@@ -173,7 +175,7 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
     f.tab->Zones().UpdateCornerButtons(1);
     const HotZone &z = f.tab->Zones().Zone(3);
     ASSERT_EQ(z.Enabled(), 1);
-    const int before = f.tab->Current()->Data().Values[2 * 50 + 2];
+    const int before = f.tab->Current()->Data().Values()[2 * 50 + 2];
     const QPoint inside((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
@@ -181,12 +183,12 @@ TEST(TableWidget, PushZoneFiresOnlyWhenReleasedOverIt)
     QTest::mouseMove(f.tab.get(), QPoint(5, 390));
     EXPECT_EQ(z.Down(), 0) << "leaving a pressed button cancels it";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 390));
-    EXPECT_EQ(f.tab->Current()->Data().Values[2 * 50 + 2], before) << "a cancelled press fires nothing";
+    EXPECT_EQ(f.tab->Current()->Data().Values()[2 * 50 + 2], before) << "a cancelled press fires nothing";
 
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
     EXPECT_EQ(z.Down(), 0);
-    EXPECT_EQ(f.tab->Current()->Data().Values[2 * 50 + 2], before + 1) << "press and release fire once";
+    EXPECT_EQ(f.tab->Current()->Data().Values()[2 * 50 + 2], before + 1) << "press and release fire once";
     f.Ticks(6);
     EXPECT_EQ(f.host.changed, 1);
 }
@@ -208,7 +210,7 @@ TEST(TableWidget, RenderDrawsGridSelectionAndCellColour)
 {
     Fixture f;
     TTab &t = *f.tab;
-    t.Current()->Data().Colour = 0xC0FFFF; // light yellow
+    t.Current()->Data().SetColour(0xC0FFFF); // light yellow
     t.Current()->Sel().SelectOne(t.Table().TableHits(), 2, 2);
     t.Current()->Sel().ExtendTo(t.Table().TableHits(), 4, 3);
     t.Render();
@@ -388,28 +390,28 @@ TEST(TableWidget, RendersEveryShapeOfTable)
         Fixture f(k.columns, k.rows);
         TTab &t = *f.tab;
         CSheet &s = *t.Current();
-        s.X().Collapsed = k.xCollapsed;
-        s.Y().Collapsed = k.yCollapsed;
-        s.Data().Editable = k.locked ? 0 : 1;
+        s.X().SetCollapsed(k.xCollapsed);
+        s.Y().SetCollapsed(k.yCollapsed);
+        s.Data().SetEditable(k.locked ? 0 : 1);
         if (k.textIds) {
-            s.X().TextIds = 1;
-            s.X().Values[0] = 10010;
-            s.X().Values[1] = 10020;
+            s.X().SetTextIds(1);
+            s.X().Values()[0] = 10010;
+            s.X().Values()[1] = 10020;
             s.SetLiveState(1);
             s.SetLiveRowCoolant(2);
             s.SetLiveRowAir(3);
         }
         if (k.xCollapsed)
-            s.Data().Name = QString(120, QLatin1Char('W')); // shrinks the font towards 1
+            s.Data().SetName(QString(120, QLatin1Char('W'))); // shrinks the font towards 1
         t.LayoutControls();
-        s.Sel().SelectOne(t.Table().TableHits(), s.X().CursorIndex, s.Y().CursorIndex);
+        s.Sel().SelectOne(t.Table().TableHits(), s.X().CursorIndex(), s.Y().CursorIndex());
         s.Sel().ExtendTo(t.Table().TableHits(), std::min(k.columns - 1, 3), std::min(k.rows - 1, 3));
         if (k.editor) {
-            t.Editor().BeginCellEdit(s.X().CursorIndex, s.Y().CursorIndex, 0);
+            t.Editor().BeginCellEdit(s.X().CursorIndex(), s.Y().CursorIndex(), 0);
             t.Editor().Select(0, int(t.Editor().EditText().size()));
         }
         t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, s.Sel().IsRect()));
-        t.Table().PlaceSpinButtons(s.X().CursorIndex, s.Y().CursorIndex);
+        t.Table().PlaceSpinButtons(s.X().CursorIndex(), s.Y().CursorIndex());
         t.ClearRedrawRequest();
         t.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
         t.Render();
@@ -440,7 +442,7 @@ TEST(TableWidget, PreviewOnlyForARectangleSelection)
     sel.SelectOne(t.Table().TableHits(), 1, 1);
     sel.ExtendTo(t.Table().TableHits(), 3, 3);
     ASSERT_EQ(sel.IsRect(), 1);
-    t.Current()->Data().Values[2 * 50 + 2] = 500; // the middle differs from the plane
+    t.Current()->Data().Values()[2 * 50 + 2] = 500; // the middle differs from the plane
     t.Render();
     EXPECT_EQ(t.WorkBuffer()[2 * 50 + 2], 4) << "the interpolated middle of the block";
     EXPECT_EQ(t.WorkBuffer()[1 * 50 + 1], 2) << "corners keep their values";
@@ -531,14 +533,14 @@ TEST(TableWidget, WheelOverACellStepsItWhileItsButtonsShow)
     QTest::mouseMove(f.tab.get(), p);
     ASSERT_EQ(f.tab->Spin().SpinShown(), 1);
     ASSERT_EQ(f.tab->Spin().SpinColumn(), 4);
-    const int before = f.tab->Current()->Data().Values[4 * 50 + 4];
+    const int before = f.tab->Current()->Data().Values()[4 * 50 + 4];
     QWheelEvent e(QPointF(p), QPointF(f.tab->mapToGlobal(p)), QPoint(), QPoint(0, 120),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.tab.get(), &e);
-    EXPECT_EQ(f.tab->Current()->Data().Values[4 * 50 + 4], before + 1);
+    EXPECT_EQ(f.tab->Current()->Data().Values()[4 * 50 + 4], before + 1);
 
     // A locked cell shows no buttons, so the wheel scrolls instead.
-    f.tab->Current()->Data().Editable = 0;
+    f.tab->Current()->Data().SetEditable(0);
     QTest::mouseMove(f.tab.get(), f.Centre(5, 5));
     EXPECT_EQ(f.tab->Spin().SpinShown(), 0);
 }
@@ -559,7 +561,7 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
     const int block = t.Drag().DragBlock()[0];
     f.Ticks(4);
-    EXPECT_GT(t.Current()->X().FirstVisible, 0) << "the table scrolls under the drag";
+    EXPECT_GT(t.Current()->X().FirstVisible(), 0) << "the table scrolls under the drag";
     EXPECT_GT(t.Drag().DragBlock()[0], block) << "and the block follows";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 95, (T + B) / 2));
     EXPECT_EQ(t.Drag().TableDrag(), 0);
@@ -621,13 +623,14 @@ struct Control {
         tab = std::make_unique<TTab>(width, height, CreateFlag::AllViews);
         tab->AddTable(QStringLiteral("Map"), "RPM", "TPS", "Advance", columns, rows, SheetFlag::LiveCursor);
         CSheet &s = tab->Sheet(0);
-        s.X().Max = s.Y().Max = 100000;
-        s.Data().Min = -1000;
-        s.Data().Max = 1000;
+        s.Y().SetMax(100000);
+        s.X().SetMax(100000);
+        s.Data().SetMin(-1000);
+        s.Data().SetMax(1000);
         for (int i = 0; i < 50; ++i)
-            s.X().Values[size_t(i)] = 100 * (i + 1);
+            s.X().Values()[size_t(i)] = 100 * (i + 1);
         for (int j = 0; j < 30; ++j)
-            s.Y().Values[size_t(j)] = 10 * (j + 1);
+            s.Y().Values()[size_t(j)] = 10 * (j + 1);
         tab->SelectTable(0);
     }
 
@@ -663,12 +666,13 @@ TEST(TablePicture, CollapsedAxisBoxesCountTheWholeColumnOrRow)
         TTab &t = *c.tab;
         const TabTableLayout &layout = t.Table().Layout();
         CSheet &s = c.Sheet();
-        s.X().Collapsed = s.Y().Collapsed = 1;
-        s.X().CursorStart = 2;
-        s.Y().CursorStart = 1;
+        s.Y().SetCollapsed(1);
+        s.X().SetCollapsed(1);
+        s.X().SetCursorStart(2);
+        s.Y().SetCursorStart(1);
         t.LayoutControls();
-        ASSERT_EQ(s.X().CursorIndex, 2);
-        ASSERT_EQ(s.Y().CursorIndex, 1);
+        ASSERT_EQ(s.X().CursorIndex(), 2);
+        ASSERT_EQ(s.Y().CursorIndex(), 1);
         TSel &sel = s.Sel();
         sel.Clear();
         if (k.pick != Pick::Nothing) {
@@ -708,8 +712,8 @@ TEST(TablePicture, SelectionMarkLinesFollowFractionalCellEdges)
     CSheet &s = c.Sheet();
     for (int j = 0; j < 30; ++j)
         for (int i = 0; i < 50; ++i)
-            s.Data().Values[size_t(j * 50 + i)] = 0;
-    s.Data().Colour = 0x000080; // neither white nor the stipple colour
+            s.Data().Values()[size_t(j * 50 + i)] = 0;
+    s.Data().SetColour(0x000080); // neither white nor the stipple colour
     // Select columns 0..5 of rows 0..1 so that every inner right edge has a
     // selected neighbour and no outline covers it.
     TSel &sel = s.Sel();
@@ -745,7 +749,7 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
     Control c(15, 10);
     TTab &t = *c.tab;
     CSheet &s = c.Sheet();
-    s.Data().Values[2 * 50 + 3] = 7;
+    s.Data().Values()[2 * 50 + 3] = 7;
     s.Sel().SelectOne(t.Table().TableHits(), 3, 2);
     t.Table().PlaceSpinButtons(3, 2);
     ASSERT_EQ(t.Spin().SpinShown(), 1);
@@ -758,7 +762,7 @@ TEST(InTableButtons, DoubleClickIsAFreshPress)
     EXPECT_NE(t.RedrawRequest() & 1, 0) << "the pressed look needs a new picture";
     EXPECT_NE(t.Table().TableMouseUp(), 0);
     EXPECT_EQ(t.Spin().SpinPlusHeld(), 0);
-    EXPECT_EQ(s.Data().Values[2 * 50 + 3], 8) << "the release steps once";
+    EXPECT_EQ(s.Data().Values()[2 * 50 + 3], 8) << "the release steps once";
 }
 
 } // namespace table_boxes_and_buttons

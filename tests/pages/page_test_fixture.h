@@ -111,6 +111,6 @@ struct RowByteCase {
 };
 
 // The data cell at column c, row r of a table.
-inline int &Cell(CSheet &s, int c, int r) { return s.Data().Values[size_t(s.CellIndex(c, r))]; }
+inline int &Cell(CSheet &s, int c, int r) { return s.Data().Values()[size_t(s.CellIndex(c, r))]; }
 
 } // namespace pagetest

@@ -25,11 +25,19 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Gives a table's cells count values, all set to value.
+void FillCells(CSheet &sheet, int count, int32_t value)
+{
+    sheet.Data().AllocValues(count, false);
+    std::ranges::fill(sheet.Data().Values(), value);
+}
 
 // The window as the pages see it: counts the undo steps through a real
 // history and logs the calls that matter.
@@ -628,7 +636,7 @@ TEST_F(PagesTest, IdleReadBackReloadsTheMapsOfTheBlock)
     Build();
     CSheet adv, inj1, inj2, comp;
     for (CSheet *s : {&adv, &inj1, &inj2, &comp})
-        s->Data().Values.assign(1500, -7);
+        FillCells(*s, 1500, -7);
     params.Record.AdvanceTable = &adv;
     params.Record.InjTables = {&inj1, &inj2};
     params.Record.CompTable = &comp;
@@ -648,22 +656,22 @@ TEST_F(PagesTest, IdleReadBackReloadsTheMapsOfTheBlock)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.block);
         for (CSheet *s : {&adv, &inj1, &inj2, &comp})
-            s->Data().Values.assign(1500, -7);
+            FillCells(*s, 1500, -7);
         pages->LoadMapsFromImage(c.block);
-        EXPECT_EQ(adv.Data().Values[size_t(adv.CellIndex(14, 9))], -5);
-        EXPECT_EQ(adv.Data().Values[size_t(adv.CellIndex(0, 0))], 0);
-        EXPECT_EQ(inj1.Data().Values[size_t(inj1.CellIndex(3, 2))], c.inj1 ? 1230 : -7);
-        EXPECT_EQ(inj2.Data().Values[0], c.inj2 ? 655350 : -7);
-        EXPECT_EQ(comp.Data().Values[size_t(comp.CellIndex(0, 1))], c.comp ? 200 : -7);
+        EXPECT_EQ(adv.Data().Values()[size_t(adv.CellIndex(14, 9))], -5);
+        EXPECT_EQ(adv.Data().Values()[size_t(adv.CellIndex(0, 0))], 0);
+        EXPECT_EQ(inj1.Data().Values()[size_t(inj1.CellIndex(3, 2))], c.inj1 ? 1230 : -7);
+        EXPECT_EQ(inj2.Data().Values()[0], c.inj2 ? 655350 : -7);
+        EXPECT_EQ(comp.Data().Values()[size_t(comp.CellIndex(0, 1))], c.comp ? 200 : -7);
         // Cells outside the 10 x 15 block stay.
-        EXPECT_EQ(adv.Data().Values[size_t(adv.CellIndex(15, 0))], -7);
-        EXPECT_EQ(adv.Data().Values[size_t(adv.CellIndex(0, 10))], -7);
+        EXPECT_EQ(adv.Data().Values()[size_t(adv.CellIndex(15, 0))], -7);
+        EXPECT_EQ(adv.Data().Values()[size_t(adv.CellIndex(0, 10))], -7);
     }
 
     // A table without room for the cells is filled as far as it goes.
-    adv.Data().Values.assign(20, -7);
+    FillCells(adv, 20, -7);
     pages->LoadMapsFromImage(1);
-    EXPECT_EQ(adv.Data().Values.size(), 20u);
+    EXPECT_EQ(adv.Data().Values().size(), 20u);
     params.Record = ParamRecord{};
 }
 

@@ -153,7 +153,7 @@ TEST_F(EditCommitTest, EndingMapChangesReportsEachOnce)
     EXPECT_TRUE(steps.Log.empty());
     EXPECT_EQ(tab.Editor().EditOpen(), 1);
     gate.EndMapChanges();
-    EXPECT_EQ(tab.Current()->Data().Values[size_t(tab.Current()->CellIndex(1, 1))], 7);
+    EXPECT_EQ(tab.Current()->Data().Values()[size_t(tab.Current()->CellIndex(1, 1))], 7);
     EXPECT_EQ(steps.Log, (Log{"map", "store", "validate", "refresh", "undo"}));
     EXPECT_FALSE(EditCommit::MapChangePending(tab));
 

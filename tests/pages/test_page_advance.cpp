@@ -30,26 +30,26 @@ TEST_F(AdvancePageTest, MapTable)
     EXPECT_EQ(tab->Current(), &s);
     EXPECT_EQ(s.Title(), "Advance");
     EXPECT_EQ(s.Flags(), 0x701);
-    EXPECT_EQ(s.X().Code, "RPM");
-    EXPECT_EQ(s.X().Min, 1);
-    EXPECT_EQ(s.X().Max, 250);
-    EXPECT_DOUBLE_EQ(s.X().Scale, 100.0);
-    EXPECT_EQ(s.X().Resizable, 1);
-    EXPECT_EQ(s.X().Count, 15);
-    EXPECT_EQ(s.Y().Code, "TPS");
-    EXPECT_EQ(s.Y().UseOption, 1);
-    EXPECT_EQ(s.Y().Editable, 0);
-    EXPECT_EQ(s.Y().Count, 10);
-    EXPECT_EQ(s.Data().Code, "ADV");
-    EXPECT_EQ(s.Data().Min, -20);
-    EXPECT_EQ(s.Data().Max, 60);
-    EXPECT_EQ(s.Data().Colour, 0xFCE2F4u);
+    EXPECT_EQ(s.X().Code(), "RPM");
+    EXPECT_EQ(s.X().Min(), 1);
+    EXPECT_EQ(s.X().Max(), 250);
+    EXPECT_DOUBLE_EQ(s.X().Scale(), 100.0);
+    EXPECT_EQ(s.X().Resizable(), 1);
+    EXPECT_EQ(s.X().Count(), 15);
+    EXPECT_EQ(s.Y().Code(), "TPS");
+    EXPECT_EQ(s.Y().UseOption(), 1);
+    EXPECT_EQ(s.Y().Editable(), 0);
+    EXPECT_EQ(s.Y().Count(), 10);
+    EXPECT_EQ(s.Data().Code(), "ADV");
+    EXPECT_EQ(s.Data().Min(), -20);
+    EXPECT_EQ(s.Data().Max(), 60);
+    EXPECT_EQ(s.Data().Colour(), 0xFCE2F4u);
     EXPECT_EQ(s.X().StepCount(), 3);
     EXPECT_EQ(s.Data().StepCount(), 2);
     // The fixed throttle points come from the conversion.
     const int tps[10] = {0, 2, 5, 10, 20, 30, 40, 60, 80, 100};
     for (int r = 0; r < 10; ++r)
-        EXPECT_EQ(s.Y().Values[size_t(r)], tps[r]);
+        EXPECT_EQ(s.Y().Values()[size_t(r)], tps[r]);
 }
 
 TEST_F(AdvancePageTest, ValuesRoundTripThroughTheImage)
@@ -113,7 +113,7 @@ TEST_F(AdvancePageTest, CylinderRowsFollowTheCount)
 TEST_F(AdvancePageTest, LiveMarkBelowTheFirstRpmPoint)
 {
     CSheet &s = *pages->Map(PageMap::Advance)->Current();
-    s.X().Values[0] = 12; // 1200 rpm
+    s.X().Values()[0] = 12; // 1200 rpm
     struct Case {
         uint16_t rpm;
         TColor colour;
@@ -138,10 +138,10 @@ TEST_F(AdvancePageTest, MapChangeTakesTheAxisUseAndTheDraggedLine)
     tab->DoCommand(13);
     EXPECT_GE(mapHost.Changes, 1);
     EXPECT_EQ(params.Image.Byte(979), 0);
-    EXPECT_EQ(tab->Current()->Y().Collapsed, 1) << "read back collapsed";
+    EXPECT_EQ(tab->Current()->Y().Collapsed(), 1) << "read back collapsed";
     tab->DoCommand(15);
     EXPECT_EQ(params.Image.Byte(979), 1);
-    EXPECT_EQ(tab->Current()->Y().Collapsed, 0);
+    EXPECT_EQ(tab->Current()->Y().Collapsed(), 0);
 
     // A dragged base-advance line reaches the record, the edit and the image.
     tab->SetHostLines(With(tab->HostLines(), &HostLine::BaseAdvance, 17));
@@ -174,16 +174,16 @@ TEST_F(InjPositionPageTest, OneRowTable)
     EXPECT_EQ(params.Record.PositionTable, &s);
     EXPECT_EQ(s.Title(), "Position of Injection A");
     EXPECT_EQ(s.Flags(), 0x601);
-    EXPECT_EQ(s.Y().Count, 1);
-    EXPECT_EQ(s.Y().UseOption, 2) << "the throttle axis cannot be switched on";
-    EXPECT_EQ(s.Y().Collapsed, 1);
-    EXPECT_EQ(s.Y().Code, "no");
-    EXPECT_EQ(s.Data().Code, QString("Position").left(7)) << "codes keep 7 characters";
-    EXPECT_EQ(s.Data().Max, 144);
-    EXPECT_DOUBLE_EQ(s.Data().Scale, 5.0);
-    EXPECT_EQ(s.Data().NumericAxis, 1);
+    EXPECT_EQ(s.Y().Count(), 1);
+    EXPECT_EQ(s.Y().UseOption(), 2) << "the throttle axis cannot be switched on";
+    EXPECT_EQ(s.Y().Collapsed(), 1);
+    EXPECT_EQ(s.Y().Code(), "no");
+    EXPECT_EQ(s.Data().Code(), QString("Position").left(7)) << "codes keep 7 characters";
+    EXPECT_EQ(s.Data().Max(), 144);
+    EXPECT_DOUBLE_EQ(s.Data().Scale(), 5.0);
+    EXPECT_EQ(s.Data().NumericAxis(), 1);
     EXPECT_EQ(s.Data().StepCount(), 4);
-    EXPECT_EQ(FormatNumber(144, s.Data().Scale), "720");
+    EXPECT_EQ(FormatNumber(144, s.Data().Scale()), "720");
 }
 
 TEST_F(InjPositionPageTest, ReferenceRoundTrip)
@@ -207,7 +207,7 @@ TEST_F(InjPositionPageTest, ReferenceRoundTrip)
     // The values: a stored 144 is read as 144 (720 degrees).
     params.Image.SetByte(1167, 144);
     ImageToRecord(params);
-    EXPECT_EQ(tab->Sheet(0).Data().Values[0], 144);
+    EXPECT_EQ(tab->Sheet(0).Data().Values()[0], 144);
 }
 
 TEST_F(AdvancePageTest, ReadBackOfTheAdvanceMapAsksTheInjectionEditorToRedraw)

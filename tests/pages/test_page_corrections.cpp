@@ -157,12 +157,12 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
         const CSheet &s = e.tab->Sheet(0);
         EXPECT_EQ(s.Title(), QString::fromUtf8(e.title));
         EXPECT_EQ(s.Flags(), e.flags);
-        EXPECT_EQ(s.Data().Code, QString::fromLatin1(e.dataCode));
-        EXPECT_EQ(s.Data().Min, e.dataMin);
-        EXPECT_EQ(s.Data().Max, e.dataMax);
-        EXPECT_EQ(s.Data().ShowUnit, 1);
-        EXPECT_EQ(s.X().Count, e.columns);
-        EXPECT_EQ(s.Y().Count, e.rows);
+        EXPECT_EQ(s.Data().Code(), QString::fromLatin1(e.dataCode));
+        EXPECT_EQ(s.Data().Min(), e.dataMin);
+        EXPECT_EQ(s.Data().Max(), e.dataMax);
+        EXPECT_EQ(s.Data().ShowUnit(), 1);
+        EXPECT_EQ(s.X().Count(), e.columns);
+        EXPECT_EQ(s.Y().Count(), e.rows);
         EXPECT_EQ(s.TitleFontSize(), 9);
         EXPECT_EQ(e.tab->Table().VisibleColumns(), 2);
         EXPECT_EQ(e.tab->Table().VisibleRows(), 5);
@@ -178,21 +178,21 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
     // The temperature tables name their columns by the sensors' text ids
     // and show the fixed temperatures whatever the image holds.
     const CSheet &inj = p.Map(PageMap::CorrInjection)->Sheet(0);
-    EXPECT_EQ(inj.X().TextIds, 1);
-    EXPECT_EQ(inj.X().Values[0], 10010);
-    EXPECT_EQ(inj.X().Values[1], 10020);
-    EXPECT_EQ(p.Map(PageMap::CorrAdvance)->Sheet(0).X().Values[0], 10010);
+    EXPECT_EQ(inj.X().TextIds(), 1);
+    EXPECT_EQ(inj.X().Values()[0], 10010);
+    EXPECT_EQ(inj.X().Values()[1], 10020);
+    EXPECT_EQ(p.Map(PageMap::CorrAdvance)->Sheet(0).X().Values()[0], 10010);
     for (const CSheet *s : std::initializer_list<const CSheet *>{&inj, &p.Map(PageMap::CorrAdvance)->Sheet(0)}) {
-        EXPECT_EQ(s->Y().Editable, 0);
+        EXPECT_EQ(s->Y().Editable(), 0);
         const int points[5] = {-10, 20, 50, 80, 110};
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(s->Y().Values[size_t(r)], points[r]);
+            EXPECT_EQ(s->Y().Values()[size_t(r)], points[r]);
     }
     const CSheet &start = p.Map(PageMap::CorrStart)->Sheet(0);
-    EXPECT_EQ(start.X().Collapsed, 1);
-    EXPECT_EQ(start.X().UseOption, 2);
-    EXPECT_EQ(start.Y().Code, QStringLiteral("Tst"));
-    EXPECT_EQ(start.Y().Editable, 1);
+    EXPECT_EQ(start.X().Collapsed(), 1);
+    EXPECT_EQ(start.X().UseOption(), 2);
+    EXPECT_EQ(start.Y().Code(), QStringLiteral("Tst"));
+    EXPECT_EQ(start.Y().Editable(), 1);
 }
 
 TEST(CorrectionsPage, TablesFollowTheImageAndGoBack)
@@ -218,7 +218,7 @@ TEST(CorrectionsPage, TablesFollowTheImageAndGoBack)
     EXPECT_EQ(Cell(adv, 0, 0), -60);
     EXPECT_EQ(Cell(adv, 0, 4), 60);
     CSheet &start = p.Map(PageMap::CorrStart)->Sheet(0);
-    EXPECT_EQ(start.Y().Values[1], 3);
+    EXPECT_EQ(start.Y().Values()[1], 3);
     EXPECT_EQ(Cell(start, 0, 0), 250);
 
     Cell(adv, 0, 2) = -7;
@@ -240,11 +240,11 @@ TEST(CorrectionsPage, StartingCorrectionsKeepTheirFirstTimeAndLastCell)
         CorrectionsEnv env;
         TPages &p = *env.pages;
         CSheet &start = p.Map(PageMap::CorrStart)->Sheet(0);
-        start.Y().Values[0] = c.firstTime;
+        start.Y().Values()[0] = c.firstTime;
         Cell(start, 0, 4) = c.lastCell;
         p.Map(PageMap::CorrStart)->ClearRedrawRequest();
         p.MapChanged(p.Map(PageMap::CorrStart));
-        EXPECT_EQ(start.Y().Values[0], 0);
+        EXPECT_EQ(start.Y().Values()[0], 0);
         EXPECT_EQ(Cell(start, 0, 4), 100);
         EXPECT_EQ((p.Map(PageMap::CorrStart)->RedrawRequest() & RedrawFlag::Scales) != 0, c.redraw)
             << c.firstTime << " " << c.lastCell;

@@ -79,29 +79,29 @@ TEST(InjectionPage, MapEditorHoldsTheThreeTables)
         SCOPED_TRACE(k);
         const CSheet &s = t.Sheet(size_t(k));
         EXPECT_EQ(s.Flags(), k < 2 ? 0x4651 : 0x4601);
-        EXPECT_EQ(s.X().Name, QStringLiteral("RPM"));
-        EXPECT_EQ(s.X().Code, QStringLiteral("RPM"));
-        EXPECT_EQ(s.X().Min, 1);
-        EXPECT_EQ(s.X().Max, 250);
-        EXPECT_DOUBLE_EQ(s.X().Scale, 100.0);
-        EXPECT_EQ(s.X().ScaleGroup, 256);
-        EXPECT_EQ(s.Y().Code, QStringLiteral("TPS"));
-        EXPECT_EQ(s.Y().Editable, 0);
-        EXPECT_EQ(s.Y().Count, 10);
-        EXPECT_EQ(s.Y().Values[9], 100);
+        EXPECT_EQ(s.X().Name(), QStringLiteral("RPM"));
+        EXPECT_EQ(s.X().Code(), QStringLiteral("RPM"));
+        EXPECT_EQ(s.X().Min(), 1);
+        EXPECT_EQ(s.X().Max(), 250);
+        EXPECT_DOUBLE_EQ(s.X().Scale(), 100.0);
+        EXPECT_EQ(s.X().ScaleGroup(), 256);
+        EXPECT_EQ(s.Y().Code(), QStringLiteral("TPS"));
+        EXPECT_EQ(s.Y().Editable(), 0);
+        EXPECT_EQ(s.Y().Count(), 10);
+        EXPECT_EQ(s.Y().Values()[9], 100);
     }
     for (CSheet *s : {&env.inj1(), &env.inj2()}) {
-        EXPECT_EQ(s->Data().Code, QStringLiteral("INJ"));
-        EXPECT_EQ(s->Data().Unit, QStringLiteral("ms"));
-        EXPECT_EQ(s->Data().Max, 655350);
-        EXPECT_DOUBLE_EQ(s->Data().Scale, 0.0001);
-        EXPECT_DOUBLE_EQ(s->Data().Quantum, 10.0);
-        EXPECT_EQ(s->Data().ScaleGroup, 256);
-        EXPECT_EQ(s->X().Resizable, 1);
+        EXPECT_EQ(s->Data().Code(), QStringLiteral("INJ"));
+        EXPECT_EQ(s->Data().Unit(), QStringLiteral("ms"));
+        EXPECT_EQ(s->Data().Max(), 655350);
+        EXPECT_DOUBLE_EQ(s->Data().Scale(), 0.0001);
+        EXPECT_DOUBLE_EQ(s->Data().Quantum(), 10.0);
+        EXPECT_EQ(s->Data().ScaleGroup(), 256);
+        EXPECT_EQ(s->X().Resizable(), 1);
     }
-    EXPECT_EQ(env.comp().Data().Code, QStringLiteral("Comp"));
-    EXPECT_EQ(env.comp().Data().ScaleGroup, 0);
-    EXPECT_EQ(env.comp().X().Editable, 0);
+    EXPECT_EQ(env.comp().Data().Code(), QStringLiteral("Comp"));
+    EXPECT_EQ(env.comp().Data().ScaleGroup(), 0);
+    EXPECT_EQ(env.comp().X().Editable(), 0);
 
     // The control row just below the map (the map is 30 pixels shorter
     // than the sheet).
@@ -157,12 +157,12 @@ TEST(InjectionPage, ModesSetTitlesVisibilityAndEditRights)
         EXPECT_EQ(env.comp().Title(), QString::fromLatin1(c.title2));
         EXPECT_EQ(env.inj1().LinkGroup(), c.linkGroup);
         EXPECT_EQ(env.inj2().LinkMember(), c.linkGroup);
-        EXPECT_EQ(env.inj2().X().Editable, c.inj2Editable);
-        EXPECT_EQ(env.inj2().X().Resizable, c.inj2Editable);
-        EXPECT_EQ(env.inj2().Data().Editable, c.inj2Editable);
-        EXPECT_EQ(env.comp().Data().Editable, c.compEditable);
-        EXPECT_EQ(env.comp().X().Resizable, c.compXResizable);
-        EXPECT_EQ(env.comp().X().Editable, 0);
+        EXPECT_EQ(env.inj2().X().Editable(), c.inj2Editable);
+        EXPECT_EQ(env.inj2().X().Resizable(), c.inj2Editable);
+        EXPECT_EQ(env.inj2().Data().Editable(), c.inj2Editable);
+        EXPECT_EQ(env.comp().Data().Editable(), c.compEditable);
+        EXPECT_EQ(env.comp().X().Resizable(), c.compXResizable);
+        EXPECT_EQ(env.comp().X().Editable(), 0);
     }
 }
 
@@ -195,8 +195,8 @@ TEST(InjectionPage, CompensationRowAndLimitFollowTheCurrentTable)
     env.pages->CommitEditNow();
     EXPECT_EQ(env.image().Byte(AdrbTuningCompLimitMap), 20);
     EXPECT_EQ(env.rec().CompLimit, 20);
-    EXPECT_EQ(env.comp().Data().Min, 80);
-    EXPECT_EQ(env.comp().Data().Max, 120);
+    EXPECT_EQ(env.comp().Data().Min(), 80);
+    EXPECT_EQ(env.comp().Data().Max(), 120);
     EXPECT_EQ(env.Ctl<TUpDown>("UpDownCompLimit")->Position(), 20);
     EXPECT_EQ(env.host.undoSteps, 1);
 }
@@ -235,18 +235,18 @@ TEST(InjectionPage, CoupledMapFollowsChangesOfTheFirst)
 TEST(InjectionPage, CoupledMapTakesTheAxesOfTheFirst)
 {
     InjectionEnv env(1);
-    env.inj1().X().Values[4] = 61;
-    env.inj1().X().Count = 12;
+    env.inj1().X().Values()[4] = 61;
+    env.inj1().X().SetCount(12);
     env.pages->MapChanged(&env.tab());
-    EXPECT_EQ(env.inj2().X().Count, 12);
-    EXPECT_EQ(env.inj2().X().Values[4], 61);
+    EXPECT_EQ(env.inj2().X().Count(), 12);
+    EXPECT_EQ(env.inj2().X().Values()[4], 61);
     EXPECT_EQ(env.rec().Inj1CopyColumns, 12);
     // Outside the coupled mode the second map keeps its own axis.
     InjectionEnv normal(0);
-    const int own = normal.inj2().X().Values[4];
-    normal.inj1().X().Values[4] = own + 1;
+    const int own = normal.inj2().X().Values()[4];
+    normal.inj1().X().Values()[4] = own + 1;
     normal.pages->MapChanged(&normal.tab());
-    EXPECT_EQ(normal.inj2().X().Values[4], own);
+    EXPECT_EQ(normal.inj2().X().Values()[4], own);
 }
 
 TEST(InjectionPage, MoveCompensationsMultipliesAndClears)
@@ -337,38 +337,38 @@ TEST(InjectionPage, ResampleTakesTheSecondMapOntoTheAxesOfTheFirst)
     CSheet &a = env.inj1();
     CSheet &b = env.inj2();
     // "Inj. 2": cells rising with rpm (10 per rpm step) and throttle.
-    b.X().Count = 4;
-    b.Y().Count = 3;
+    b.X().SetCount(4);
+    b.Y().SetCount(3);
     const int bx[4] = {20, 40, 60, 80};
     const int by[3] = {0, 50, 100};
     for (int c = 0; c < 4; ++c)
-        b.X().Values[size_t(c)] = bx[c];
+        b.X().Values()[size_t(c)] = bx[c];
     for (int r = 0; r < 3; ++r)
-        b.Y().Values[size_t(r)] = by[r];
+        b.Y().Values()[size_t(r)] = by[r];
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
             Cell(b, c, r) = bx[c] * 10 + by[r];
     // "Inj. 1": other axes, partly outside those of "Inj. 2".
-    a.X().Count = 3;
-    a.Y().Count = 2;
+    a.X().SetCount(3);
+    a.Y().SetCount(2);
     const int ax[3] = {10, 50, 90};
     const int ay[2] = {25, 100};
     for (int c = 0; c < 3; ++c)
-        a.X().Values[size_t(c)] = ax[c];
+        a.X().Values()[size_t(c)] = ax[c];
     for (int r = 0; r < 2; ++r)
-        a.Y().Values[size_t(r)] = ay[r];
+        a.Y().Values()[size_t(r)] = ay[r];
 
     env.page().ResampleInjectionMap();
-    EXPECT_EQ(b.X().Count, 3);
-    EXPECT_EQ(b.Y().Count, 2);
+    EXPECT_EQ(b.X().Count(), 3);
+    EXPECT_EQ(b.Y().Count(), 2);
     const int expected[2][3] = {
         {200 + 25, 500 + 25, 800 + 25}, // rpm 10 and 90 take the edge columns
         {200 + 100, 500 + 100, 800 + 100},
     };
     for (int r = 0; r < 2; ++r) {
-        EXPECT_EQ(b.Y().Values[size_t(r)], ay[r]);
+        EXPECT_EQ(b.Y().Values()[size_t(r)], ay[r]);
         for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(b.X().Values[size_t(c)], ax[c]);
+            EXPECT_EQ(b.X().Values()[size_t(c)], ax[c]);
             EXPECT_EQ(Cell(b, c, r), expected[r][c]) << r << "," << c;
         }
     }
@@ -377,14 +377,14 @@ TEST(InjectionPage, ResampleTakesTheSecondMapOntoTheAxesOfTheFirst)
 TEST(InjectionPage, CopyOneToTwoReachesTheImage)
 {
     InjectionEnv env(2);
-    env.inj1().X().Values[14] = 133;
+    env.inj1().X().Values()[14] = 133;
     Cell(env.inj1(), 14, 9) = 4560;
     Cell(env.inj1(), 0, 0) = 120;
-    const int countBefore = env.inj2().X().Count;
+    const int countBefore = env.inj2().X().Count();
     env.page().CopyInjection1To2();
-    EXPECT_EQ(env.inj2().X().Values[14], 133);
+    EXPECT_EQ(env.inj2().X().Values()[14], 133);
     EXPECT_EQ(Cell(env.inj2(), 14, 9), 4560);
-    EXPECT_EQ(env.inj2().X().Count, countBefore);
+    EXPECT_EQ(env.inj2().X().Count(), countBefore);
     EXPECT_EQ(env.image().Word(AdrwJet2A), 12);
     EXPECT_EQ(env.image().Byte(AdrbRpmJet2A + 14), 133);
 }
@@ -393,22 +393,22 @@ TEST(InjectionPage, LookFollowsTheSettingAndTheFirstTick)
 {
     InjectionEnv env(0);
     InjectionPage &page = env.page();
-    EXPECT_EQ(env.inj1().Data().Background, nullptr); // no pictures before the first tick
+    EXPECT_EQ(env.inj1().Data().Background(), nullptr); // no pictures before the first tick
     env.rec().GreenInjectionLook = 1;
     env.link.TickCount = 1;
     page.SetInjectionMapLook();
     for (CSheet *s : {&env.inj1(), &env.inj2()}) {
-        EXPECT_EQ(s->Data().Colour, 0xF4FEE4u);
-        EXPECT_EQ(s->X().Colour, 0xF4FEE4u);
-        EXPECT_EQ(s->Data().Background, LoadJpegResource("BGINJG"));
-        EXPECT_EQ(s->X().Background, nullptr);
+        EXPECT_EQ(s->Data().Colour(), 0xF4FEE4u);
+        EXPECT_EQ(s->X().Colour(), 0xF4FEE4u);
+        EXPECT_EQ(s->Data().Background(), LoadJpegResource("BGINJG"));
+        EXPECT_EQ(s->X().Background(), nullptr);
     }
-    EXPECT_EQ(env.comp().Data().Colour, 0xFCF2E4u);
-    EXPECT_EQ(env.comp().Data().Background, LoadJpegResource("BGINJB"));
+    EXPECT_EQ(env.comp().Data().Colour(), 0xFCF2E4u);
+    EXPECT_EQ(env.comp().Data().Background(), LoadJpegResource("BGINJB"));
     env.rec().GreenInjectionLook = 0;
     page.SetInjectionMapLook();
-    EXPECT_EQ(env.inj1().Data().Colour, 0xFCF2E4u);
-    EXPECT_EQ(env.inj1().Data().Background, LoadJpegResource("BGINJB"));
+    EXPECT_EQ(env.inj1().Data().Colour(), 0xFCF2E4u);
+    EXPECT_EQ(env.inj1().Data().Background(), LoadJpegResource("BGINJB"));
 }
 
 TEST(InjectionPage, CaptionsFollowTheLanguage)

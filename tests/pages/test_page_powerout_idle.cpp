@@ -67,14 +67,14 @@ TEST_F(PowerOutAndIdlePages, IdleTablesAndTheirDimensions)
     EXPECT_EQ(params.Record.IdleTables[2], &adv->Sheet(0));
     const CSheet &a = adv->Sheet(0);
     EXPECT_EQ(a.Title(), QStringLiteral("Idle advance RPM desired"));
-    EXPECT_EQ(a.Y().Count, 9);
-    EXPECT_EQ(a.Y().Code, QStringLiteral("TW"));
-    EXPECT_EQ(a.Data().Max, 240);
-    EXPECT_DOUBLE_EQ(a.Data().Scale, 50.0);
+    EXPECT_EQ(a.Y().Count(), 9);
+    EXPECT_EQ(a.Y().Code(), QStringLiteral("TW"));
+    EXPECT_EQ(a.Data().Max(), 240);
+    EXPECT_DOUBLE_EQ(a.Data().Scale(), 50.0);
     EXPECT_EQ(a.TitleFontSize(), 9);
     const int temps[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
     for (int r = 0; r < 9; ++r)
-        EXPECT_EQ(a.Y().Values[size_t(r)], temps[r]);
+        EXPECT_EQ(a.Y().Values()[size_t(r)], temps[r]);
     EXPECT_EQ(idle->Table().VisibleColumns(), 5);
     EXPECT_EQ(idle->Table().VisibleRows(), 9);
     EXPECT_EQ(idle->width(), 360);
@@ -204,15 +204,15 @@ TEST_F(PowerOutAndIdlePages, IdleCurvesShowTheirUnitAfterEachValue)
     ASSERT_NE(adv, nullptr);
     ASSERT_GE(idle->Sheets().size(), size_t(2));
     for (const CSheet *s : {&idle->Sheet(0), &idle->Sheet(1), &adv->Sheet(0)}) {
-        EXPECT_EQ(s->Data().ShowUnit, 1) << s->Title().toStdString();
-        EXPECT_EQ(s->Y().ShowUnit, 1) << s->Title().toStdString();
+        EXPECT_EQ(s->Data().ShowUnit(), 1) << s->Title().toStdString();
+        EXPECT_EQ(s->Y().ShowUnit(), 1) << s->Title().toStdString();
     }
     // A change of the idle mode replaces the data settings but not this.
     for (int mode : {1, 2}) {
         params.Record.IdleMode = mode;
         pages->RecordToPages(PgIdle);
-        EXPECT_EQ(idle->Sheet(0).Data().ShowUnit, 1) << mode;
-        EXPECT_EQ(idle->Sheet(1).Data().ShowUnit, 1) << mode;
+        EXPECT_EQ(idle->Sheet(0).Data().ShowUnit(), 1) << mode;
+        EXPECT_EQ(idle->Sheet(1).Data().ShowUnit(), 1) << mode;
     }
 }
 

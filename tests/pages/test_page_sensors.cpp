@@ -207,7 +207,7 @@ TEST(SensorsPage, LambdaKindWritesItsDefaultCurveInAStepOfItsOwn)
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(env.image().Byte(AdrbLambda1Afr + i), c.afr[i]);
             EXPECT_EQ(env.image().Word(AdrwLambda1Mv + i), c.mv[i]);
-            EXPECT_EQ(curve.Y().Values[size_t(i)], c.afr[i]);
+            EXPECT_EQ(curve.Y().Values()[size_t(i)], c.afr[i]);
             EXPECT_EQ(Cell(curve, 0, i), c.mv[i]);
         }
     }
@@ -264,11 +264,11 @@ TEST(SensorsPage, EqualPressureVoltagesTurnTheCurveRed)
     Cell(pressure, 0, 1) = 2000;
     p.Map(PageMap::PressureSensor)->ClearRedrawRequest();
     p.MapChanged(p.Map(PageMap::PressureSensor));
-    EXPECT_EQ(pressure.Data().Colour, SensorsPage::kPressureEqualColour);
+    EXPECT_EQ(pressure.Data().Colour(), SensorsPage::kPressureEqualColour);
     EXPECT_NE(p.Map(PageMap::PressureSensor)->RedrawRequest() & RedrawFlag::Picture, 0);
     Cell(pressure, 0, 1) = 4000;
     p.MapChanged(p.Map(PageMap::PressureSensor));
-    EXPECT_EQ(pressure.Data().Colour, SensorsPage::kPressureColour);
+    EXPECT_EQ(pressure.Data().Colour(), SensorsPage::kPressureColour);
 }
 
 TEST(SensorsPage, MapEditorsHoldTheFourCurves)
@@ -305,11 +305,11 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
         const CSheet &s = e.tab->Sheet(0);
         EXPECT_EQ(s.Title(), QString::fromUtf8(e.title));
         EXPECT_EQ(s.Flags(), e.flags);
-        EXPECT_EQ(s.X().Count, e.columns);
-        EXPECT_EQ(s.Y().Count, e.rows);
-        EXPECT_EQ(s.Data().Code, QString::fromUtf8(e.dataCode));
-        EXPECT_EQ(s.Data().Max, e.dataMax);
-        EXPECT_EQ(s.Data().ShowUnit, 1);
+        EXPECT_EQ(s.X().Count(), e.columns);
+        EXPECT_EQ(s.Y().Count(), e.rows);
+        EXPECT_EQ(s.Data().Code(), QString::fromUtf8(e.dataCode));
+        EXPECT_EQ(s.Data().Max(), e.dataMax);
+        EXPECT_EQ(s.Data().ShowUnit(), 1);
         EXPECT_EQ(s.TitleFontSize(), 9);
         EXPECT_EQ(e.tab->Table().VisibleColumns(), e.visibleColumns);
         EXPECT_EQ(e.tab->Table().VisibleRows(), e.visibleRows);
@@ -323,16 +323,16 @@ TEST(SensorsPage, MapEditorsHoldTheFourCurves)
     // The temperature curves: two named columns over nine fixed points
     // that cannot be edited.
     const CSheet &temp = p.Map(PageMap::TempSensors)->Sheet(0);
-    EXPECT_EQ(temp.X().TextIds, 1);
-    EXPECT_EQ(temp.X().Values[0], 10010);
-    EXPECT_EQ(temp.X().Values[1], 10020);
-    EXPECT_EQ(temp.Y().Editable, 0);
-    EXPECT_EQ(temp.X().Editable, 0);
+    EXPECT_EQ(temp.X().TextIds(), 1);
+    EXPECT_EQ(temp.X().Values()[0], 10010);
+    EXPECT_EQ(temp.X().Values()[1], 10020);
+    EXPECT_EQ(temp.Y().Editable(), 0);
+    EXPECT_EQ(temp.X().Editable(), 0);
     const int points[9] = {-10, 5, 20, 35, 50, 65, 80, 95, 110};
     for (int r = 0; r < 9; ++r)
-        EXPECT_EQ(temp.Y().Values[size_t(r)], points[r]);
-    EXPECT_DOUBLE_EQ(p.Map(PageMap::FuelSensor)->Sheet(0).X().Scale, 0.02);
-    EXPECT_DOUBLE_EQ(p.Map(PageMap::Lambda1)->Sheet(0).Y().Scale, 0.1);
+        EXPECT_EQ(temp.Y().Values()[size_t(r)], points[r]);
+    EXPECT_DOUBLE_EQ(p.Map(PageMap::FuelSensor)->Sheet(0).X().Scale(), 0.02);
+    EXPECT_DOUBLE_EQ(p.Map(PageMap::Lambda1)->Sheet(0).Y().Scale(), 0.1);
 }
 
 TEST(SensorsPage, CurvesGoThroughTheImage)
@@ -348,10 +348,10 @@ TEST(SensorsPage, CurvesGoThroughTheImage)
     EXPECT_EQ(Cell(temp, 0, 3), 3210);
     EXPECT_EQ(Cell(temp, 1, 8), 456);
     CSheet &fuel = *env.rec().FuelSensorTable;
-    EXPECT_EQ(fuel.X().Values[2], 125);
+    EXPECT_EQ(fuel.X().Values()[2], 125);
     EXPECT_EQ(Cell(fuel, 2, 0), 55);
     // Temperatures stay the fixed points after the load.
-    EXPECT_EQ(temp.Y().Values[8], 110);
+    EXPECT_EQ(temp.Y().Values()[8], 110);
 
     Cell(fuel, 4, 0) = 77;
     p.CommitEditNow();

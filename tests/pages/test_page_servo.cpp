@@ -23,12 +23,12 @@ TEST_F(ServoPageTest, MapTableAndSwitch)
     EXPECT_EQ(params.Record.ServoTable, &s);
     EXPECT_EQ(s.Title(), "Servo");
     EXPECT_EQ(s.Flags(), 0x609);
-    EXPECT_EQ(s.X().UseOption, 1);
-    EXPECT_EQ(s.Y().UseOption, 1);
-    EXPECT_EQ(s.Data().Code, QString("Percentage").left(7)) << "codes keep 7 characters";
+    EXPECT_EQ(s.X().UseOption(), 1);
+    EXPECT_EQ(s.Y().UseOption(), 1);
+    EXPECT_EQ(s.Data().Code(), QString("Percentage").left(7)) << "codes keep 7 characters";
     EXPECT_EQ(s.Data().StepCount(), 4);
     for (const CAxe *a : {&s.X(), &s.Y(), &s.Data()})
-        EXPECT_EQ(a->Colour, 0xCEDBFFu);
+        EXPECT_EQ(a->Colour(), 0xCEDBFFu);
     EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->y(), kSheetClientHeight - 30);
     EXPECT_FALSE(Ctl<QCheckBox>("CheckBoxServoEnable")->isHidden());
@@ -78,8 +78,8 @@ TEST_F(ServoPageTest, AxisUse)
         EXPECT_EQ(params.Image.Byte(1243), c.stored) << c.command;
     }
     // Both collapsed: the rpm axis wins.
-    tab->Current()->X().Collapsed = 1;
-    tab->Current()->Y().Collapsed = 1;
+    tab->Current()->X().SetCollapsed(1);
+    tab->Current()->Y().SetCollapsed(1);
     pages->MapChanged(tab);
     EXPECT_EQ(params.Record.ServoAxes, 2);
 }
@@ -89,7 +89,7 @@ TEST_F(ServoPageTest, ZeroRpmCountReadsAsFifteen)
     Show(PgServo);
     params.Image.SetByte(1430, 0);
     ImageToRecord(params);
-    EXPECT_EQ(pages->Map(PageMap::Servo)->Current()->X().Count, 15);
+    EXPECT_EQ(pages->Map(PageMap::Servo)->Current()->X().Count(), 15);
     Commit();
     EXPECT_EQ(params.Image.Byte(1430), 15);
 }

@@ -228,17 +228,17 @@ TEST_F(TuningPageTest, AfrTable)
     EXPECT_EQ(s.Title(), "Lambda [AFR]");
     EXPECT_EQ(s.Flags(), 1);
     EXPECT_EQ(s.TitleFontSize(), 9);
-    EXPECT_EQ(s.X().Count, 5);
-    EXPECT_EQ(s.Y().Count, 5);
-    EXPECT_EQ(s.X().Resizable, 0);
-    EXPECT_DOUBLE_EQ(s.Data().Scale, 0.1);
-    EXPECT_EQ(s.Data().Code, "Lambda");
+    EXPECT_EQ(s.X().Count(), 5);
+    EXPECT_EQ(s.Y().Count(), 5);
+    EXPECT_EQ(s.X().Resizable(), 0);
+    EXPECT_DOUBLE_EQ(s.Data().Scale(), 0.1);
+    EXPECT_EQ(s.Data().Code(), "Lambda");
     const int tps[5] = {2, 5, 20, 60, 100};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(s.Y().Values[size_t(r)], tps[r]);
+        EXPECT_EQ(s.Y().Values()[size_t(r)], tps[r]);
     // The AFR values and rpm points go to their image bytes.
     Show(PgTuning);
-    tab->Sheet(0).Data().Values[size_t(s.CellIndex(4, 4))] = 151;
+    tab->Sheet(0).Data().Values()[size_t(s.CellIndex(4, 4))] = 151;
     Commit();
     EXPECT_EQ(params.Image.Byte(1359), 151);
 }

@@ -14,7 +14,7 @@ namespace {
 
 using testfix::WiredSet;
 
-int &Cell(CSheet &s, int c, int r) { return s.Data().Values[r * kRowStride + c]; }
+int &Cell(CSheet &s, int c, int r) { return s.Data().Values()[r * kRowStride + c]; }
 
 // A random image that satisfies every rule and whose values survive both
 // conversions unchanged: all 15 map columns in use and the idle curves in
@@ -124,9 +124,9 @@ TEST(Conversion, MapColumnsBeyondTheCountRepeatTheLastUsedColumn)
     NewParams(w->Set, -1);
     ImageToRecord(w->Set);
     CSheet &adv = w->Tables.Advance;
-    adv.X().Count = 12;
+    adv.X().SetCount(12);
     for (int c = 0; c < 15; ++c)
-        adv.X().Values[c] = 10 + 5 * c;
+        adv.X().Values()[c] = 10 + 5 * c;
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 15; ++c)
             Cell(adv, c, r) = c < 12 ? r + c : 99;
@@ -142,7 +142,7 @@ TEST(Conversion, MapColumnsBeyondTheCountRepeatTheLastUsedColumn)
 
     // A count outside 1..15 never reads outside the used columns.
     for (int count : {0, -3, 51}) {
-        adv.X().Count = count;
+        adv.X().SetCount(count);
         RecordToImage(w->Set);
         const int last = count > 0 ? 14 : 0;
         EXPECT_EQ(w->Set.Image.Byte(1500 + 14), uint8_t(Cell(adv, last, 0))) << count;
@@ -190,21 +190,21 @@ TEST(Conversion, ColumnCountsFromTheImageAreBounded)
         EXPECT_EQ(img.Byte(1428), c.count2);
         EXPECT_EQ(img.Byte(1429), c.count1);
         EXPECT_EQ(img.Byte(1430), c.countServo);
-        EXPECT_EQ(w->Tables.Inj1.X().Count, c.count1);
-        EXPECT_EQ(w->Tables.Inj2.X().Count, c.count2);
-        EXPECT_EQ(w->Tables.Comp.X().Count, c.count1);
-        EXPECT_EQ(w->Tables.Servo.X().Count, c.countServo);
+        EXPECT_EQ(w->Tables.Inj1.X().Count(), c.count1);
+        EXPECT_EQ(w->Tables.Inj2.X().Count(), c.count2);
+        EXPECT_EQ(w->Tables.Comp.X().Count(), c.count1);
+        EXPECT_EQ(w->Tables.Servo.X().Count(), c.countServo);
         EXPECT_EQ(w->Set.Record.Inj1CopyColumns, c.count1);
         EXPECT_EQ(w->Set.Record.Inj1CopyRows, 10);
 
         // Back again: counts of 1..15, the compensation map following map 1.
-        w->Tables.Inj2.X().Count = 40;
-        w->Tables.Comp.X().Count = 2;
+        w->Tables.Inj2.X().SetCount(40);
+        w->Tables.Comp.X().SetCount(2);
         RecordToImage(w->Set);
         EXPECT_EQ(img.Byte(1427), c.count1);
         EXPECT_EQ(img.Byte(1428), 15);
         EXPECT_EQ(img.Byte(1429), c.count1);
-        EXPECT_EQ(w->Tables.Comp.X().Count, c.count1);
+        EXPECT_EQ(w->Tables.Comp.X().Count(), c.count1);
     }
 }
 
@@ -262,7 +262,7 @@ TEST(Conversion, OffsetsSignsAndScales)
     EXPECT_EQ(Cell(w->Tables.Pressure, 0, 0), 40000 - 65536);
     EXPECT_EQ(Cell(w->Tables.Corr[1], 0, 0), 10);   // byte 1008 = 110
     EXPECT_EQ(Cell(w->Tables.Corr[2], 0, 0), 250);  // byte 989 = 150, + 100
-    EXPECT_EQ(w->Tables.Corr[2].Y().Values[1], 5);    // byte 985
+    EXPECT_EQ(w->Tables.Corr[2].Y().Values()[1], 5);    // byte 985
     EXPECT_EQ(Cell(w->Tables.Corr[0], 1, 0), 109);  // inlet air, byte 1000
 
     rec.AdvanceBase = -20;
@@ -316,7 +316,7 @@ TEST(Conversion, IdleTablesFollowTheUnitsOfTheIdleMode)
     ImageToRecord(w->Set);
     EXPECT_EQ(w->Tables.Idle0.Title(), QStringLiteral("Desired RPM"));
     EXPECT_EQ(w->Tables.Idle1.Title(), QStringLiteral("Desired RPM - START"));
-    EXPECT_EQ(w->Tables.Idle0.Data().Max, 1200);
+    EXPECT_EQ(w->Tables.Idle0.Data().Max(), 1200);
     EXPECT_EQ(w->Tables.Idle0.Data().StepCount(), 3);
 }
 
@@ -324,17 +324,17 @@ TEST(Conversion, AdvanceTableKeepsTheEditorsCountWhileItsChangeIsTaken)
 {
     auto w = std::make_unique<WiredSet>();
     NewParams(w->Set, -1);
-    w->Tables.Advance.X().Count = 11;
+    w->Tables.Advance.X().SetCount(11);
     w->Host.Sync = false;
     ImageToRecord(w->Set);
-    EXPECT_EQ(w->Tables.Advance.X().Count, 11);
+    EXPECT_EQ(w->Tables.Advance.X().Count(), 11);
     w->Host.Sync = true;
     ImageToRecord(w->Set);
-    EXPECT_EQ(w->Tables.Advance.X().Count, 15);
-    EXPECT_EQ(w->Tables.Advance.Y().Collapsed, 0);
+    EXPECT_EQ(w->Tables.Advance.X().Count(), 15);
+    EXPECT_EQ(w->Tables.Advance.Y().Collapsed(), 0);
     w->Set.Image.SetByte(AdrbAdvanceUsesTps, 0);
     ImageToRecord(w->Set);
-    EXPECT_EQ(w->Tables.Advance.Y().Collapsed, 1);
+    EXPECT_EQ(w->Tables.Advance.Y().Collapsed(), 1);
 }
 
 TEST(Conversion, ServoAxesCollapseAndEnable)
@@ -349,8 +349,8 @@ TEST(Conversion, ServoAxesCollapseAndEnable)
         w->Set.Image.SetByte(AdrbServoAxes, uint8_t(c.axes));
         w->Set.Image.SetByte(AdrbServoEnabled, uint8_t(c.enabled));
         ImageToRecord(w->Set);
-        EXPECT_EQ(w->Tables.Servo.X().Collapsed, c.xCollapsed);
-        EXPECT_EQ(w->Tables.Servo.Y().Collapsed, c.yCollapsed);
+        EXPECT_EQ(w->Tables.Servo.X().Collapsed(), c.xCollapsed);
+        EXPECT_EQ(w->Tables.Servo.Y().Collapsed(), c.yCollapsed);
         EXPECT_EQ(w->Tables.Servo.Enabled(), c.enabled);
     }
 }
@@ -384,10 +384,10 @@ TEST(Conversion, TablesWithoutArraysOrWithAZeroScaleAreHarmless)
     CSheet bare;  // never allocated
     w->Set.Record.AdvanceTable = &bare;
     w->Set.Record.ServoTable = &bare;
-    w->Tables.Idle2.Data().Scale = 0.0;
+    w->Tables.Idle2.Data().SetScale(0.0);
     const DeviceImage before = w->Set.Image;
     ImageToRecord(w->Set);
-    EXPECT_TRUE(bare.Data().Values.empty());
+    EXPECT_TRUE(bare.Data().Values().empty());
     EXPECT_EQ(Cell(w->Tables.Idle2, 0, 0), INT_MAX);  // saturated, not undefined
     RecordToImage(w->Set);
     for (int i = 1182; i < 1197; ++i)

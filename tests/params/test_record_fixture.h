@@ -17,8 +17,10 @@ namespace testfix {
 inline void MakeSheet(CSheet &s, int flags, int columns, int rows)
 {
     s.SetFlags(SheetFlags::fromInt(flags));
-    s.X().MaxCount = s.X().Count = columns;
-    s.Y().MaxCount = s.Y().Count = rows;
+    s.X().SetCount(columns);
+    s.X().SetMaxCount(columns);
+    s.Y().SetCount(rows);
+    s.Y().SetMaxCount(rows);
     s.AllocData();
 }
 
@@ -30,16 +32,16 @@ struct PageTables {
     PageTables()
     {
         MakeSheet(Advance, 0x701, 15, 10);
-        Advance.X().Scale = 100.0;
+        Advance.X().SetScale(100.0);
         for (CSheet *s : {&Inj1, &Inj2}) {
             MakeSheet(*s, 0x4651, 15, 10);
-            s->X().Scale = 100.0;
-            s->Data().Code = QStringLiteral("INJ");
-            s->Data().Unit = QStringLiteral("ms");
-            s->Data().Scale = 0.0001;
+            s->X().SetScale(100.0);
+            s->Data().SetCode(QStringLiteral("INJ"));
+            s->Data().SetUnit(QStringLiteral("ms"));
+            s->Data().SetScale(0.0001);
         }
         MakeSheet(Comp, 0x4601, 15, 10);
-        Comp.X().Scale = 100.0;
+        Comp.X().SetScale(100.0);
         MakeSheet(Position, 0x601, 15, 1);
         MakeSheet(Servo, 0x609, 15, 10);
         MakeSheet(LambdaTarget, 0x1, 5, 5);
@@ -48,21 +50,21 @@ struct PageTables {
         MakeSheet(Pressure, 0x723, 2, 2);
         MakeSheet(Fuel, 0x701, 5, 1);
         for (CSheet *s : {&TempSensor, &Lambda1, &Pressure}) {
-            s->Data().Unit = QStringLiteral("V");
-            s->Data().Scale = 0.001;
+            s->Data().SetUnit(QStringLiteral("V"));
+            s->Data().SetScale(0.001);
         }
         // The Idle page builds both curves of its first control in volts;
         // the idle mode re-dimensions them later.
         for (CSheet *s : {&Idle0, &Idle1}) {
             MakeSheet(*s, 0x3, 1, 9);
-            s->Data().Name = QStringLiteral("Voltage");
-            s->Data().Code = QStringLiteral("U");
-            s->Data().Unit = QStringLiteral("V");
-            s->Data().Scale = 0.001;
+            s->Data().SetName(QStringLiteral("Voltage"));
+            s->Data().SetCode(QStringLiteral("U"));
+            s->Data().SetUnit(QStringLiteral("V"));
+            s->Data().SetScale(0.001);
         }
         MakeSheet(Idle2, 0x3, 1, 9);
-        Idle2.Data().Code = QStringLiteral("RPM");
-        Idle2.Data().Scale = 50.0;
+        Idle2.Data().SetCode(QStringLiteral("RPM"));
+        Idle2.Data().SetScale(50.0);
         MakeSheet(Corr[0], 0x3, 2, 5);
         MakeSheet(Corr[1], 0x703, 1, 5);
         MakeSheet(Corr[2], 0x4703, 1, 5);

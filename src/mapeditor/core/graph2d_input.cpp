@@ -17,28 +17,28 @@ constexpr int kHoverDistance = 5;
 
 int ValueAt(const CAxe &axis, int i)
 {
-    if (i < 0 || size_t(i) >= axis.Values.size())
+    if (i < 0 || size_t(i) >= axis.Values().size())
         return 0;
-    return axis.Values[size_t(i)];
+    return axis.Values()[size_t(i)];
 }
 
 void SetValue(CAxe &axis, int i, int64_t v)
 {
-    if (i < 0 || size_t(i) >= axis.Values.size())
+    if (i < 0 || size_t(i) >= axis.Values().size())
         return;
-    axis.Values[size_t(i)] = int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    axis.Values()[size_t(i)] = int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 bool IsRpm(const CAxe *axis)
 {
-    return axis != nullptr && axis->Name == QLatin1String("RPM");
+    return axis != nullptr && axis->Name() == QLatin1String("RPM");
 }
 
 // Only axes whose values are positions can be moved by dragging along them;
 // the values of an index axis (text ids, ...) are not positions.
 bool AxisDraggable(const CAxe &axis)
 {
-    return axis.Editable && axis.NumericAxis;
+    return axis.Editable() && axis.NumericAxis();
 }
 
 // Whether Hover names a point of the graph as it is laid out now. A hover
@@ -52,7 +52,7 @@ bool HoverIsPoint(const TTabGraph &g)
         return false;
     const int hx = g.Hover() % TTabGraph::kCurveStride;
     const int hy = g.Hover() / TTabGraph::kCurveStride;
-    return hx < std::min(g.HorizontalAxis()->Count, TTabGraph::kCurveStride) &&
+    return hx < std::min(g.HorizontalAxis()->Count(), TTabGraph::kCurveStride) &&
            hy < std::min(g.CurveCount(), TTabGraph::kMaxCurves);
 }
 
@@ -100,11 +100,11 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
         mask |= DimFlag::X;
     if (&horizontal == &m.sheet.Y())
         mask |= DimFlag::Y;
-    int newX = GraphDragAxisValue(dx, m.hs, horizontal.GraphLow);
-    int newV = GraphDragDataValue(dy, m.vs, GraphCurveRaise(g, hy), data.GraphLow);
+    int newX = GraphDragAxisValue(dx, m.hs, horizontal.GraphLow());
+    int newV = GraphDragDataValue(dy, m.vs, GraphCurveRaise(g, hy), data.GraphLow());
     const int oldX = ValueAt(horizontal, hx);
     const int oldV = ValueAt(data, cell);
-    if (!data.Editable)
+    if (!data.Editable())
         newV = oldV;
     if (!AxisDraggable(horizontal))
         newX = oldX;
@@ -151,7 +151,7 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
 static void DragBaseAdvance(TTabCore &t, const GraphMove &m, double dy)
 {
     t.hostLines_.BaseAdvance =
-        GraphDragDataValue(dy, m.vs, GraphCurveRaise(m.g, m.g.DragCurve()), m.data.GraphLow);
+        GraphDragDataValue(dy, m.vs, GraphCurveRaise(m.g, m.g.DragCurve()), m.data.GraphLow());
     t.ValidateSheet(t.current_, DimFlag::None);
     t.redrawRequest_ |= RedrawFlag::Picture;
     t.graph_.Graph2DSnapPointer(0, t.hostLines_.BaseAdvance, m.g.DragCurve(), false, true);
@@ -160,7 +160,7 @@ static void DragBaseAdvance(TTabCore &t, const GraphMove &m, double dy)
 // The limiter line follows a horizontal drag.
 static void DragLimiter(TTabCore &t, const GraphMove &m, double dx)
 {
-    t.hostLines_.Limiter = GraphDragAxisValue(dx, m.hs, m.horizontal.GraphLow);
+    t.hostLines_.Limiter = GraphDragAxisValue(dx, m.hs, m.horizontal.GraphLow());
     t.ValidateSheet(t.current_, DimFlag::None);
     t.redrawRequest_ |= RedrawFlag::Picture;
     t.graph_.Graph2DSnapPointer(t.hostLines_.Limiter, 0, 0, true, false);
@@ -202,7 +202,7 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
                                       : nearest.Curve * TTabGraph::kCurveStride + nearest.Point;
     if (candidate == TTabGraph::kHoverNone && IsRpm(&horizontal)) {
         auto nearLine = [&](int value) {
-            const int x = GraphTrunc(g.plotLeft_ + (double(value) - horizontal.GraphLow) * m.hs -
+            const int x = GraphTrunc(g.plotLeft_ + (double(value) - horizontal.GraphLow()) * m.hs -
                                      t.pointer_.MouseX);
             return std::abs(int64_t(x)) < kHoverDistance;
         };
@@ -239,7 +239,7 @@ void TTabGraph::Graph2DMouseMove()
                       sheet,
                       *horizontalAxis_,
                       *dataAxis_,
-                      std::clamp(horizontalAxis_->Count, 0, kCurveStride),
+                      std::clamp(horizontalAxis_->Count(), 0, kCurveStride),
                       scales_[0],
                       scales_[1]};
 
@@ -280,13 +280,13 @@ void TTabGraph::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool
     int newX = core_.pointer_.MouseX, newY = core_.pointer_.MouseY;
     bool move = false;
     if (moveX && scales_[0] != oldHs) {
-        newX = GraphTrunc((double(x) - horizontalAxis_->GraphLow) * scales_[0] + plotLeft_ +
+        newX = GraphTrunc((double(x) - horizontalAxis_->GraphLow()) * scales_[0] + plotLeft_ +
                           DragAnchorX());
         move = true;
     }
     if (moveY && scales_[1] != oldVs) {
         newY = GraphTrunc(plotBottom_ -
-                          (double(value) - dataAxis_->GraphLow + GraphCurveRaise(*this, curve)) *
+                          (double(value) - dataAxis_->GraphLow() + GraphCurveRaise(*this, curve)) *
                               scales_[1] +
                           DragAnchorY());
         move = true;
@@ -329,9 +329,9 @@ int TTabGraph::Graph2DMouseDown()
     if (hover_ >= 0) {
         const int hx = hover_ % kCurveStride;
         const int hy = hover_ / kCurveStride;
-        if (!AxisDraggable(horizontal) && !dataAxis_->Editable)
+        if (!AxisDraggable(horizontal) && !dataAxis_->Editable())
             return 1;
-        if (hx >= std::min(horizontal.Count, kCurveStride) || hy >= curveCount_)
+        if (hx >= std::min(horizontal.Count(), kCurveStride) || hy >= curveCount_)
             return 1;
         grabX = pixelX_[size_t(hover_)];
         grabY = pixelY_[size_t(hover_)];
@@ -339,7 +339,7 @@ int TTabGraph::Graph2DMouseDown()
         grabX = plotLeft_;
         grabY = leftPixelY_[size_t(std::clamp(activeCurve_, 0, kMaxCurves - 1))];
     } else if (hover_ == kHoverLimiter) {
-        grabX = GraphTrunc(plotLeft_ + (double(core_.hostLines_.Limiter) - horizontal.GraphLow) * scales_[0]);
+        grabX = GraphTrunc(plotLeft_ + (double(core_.hostLines_.Limiter) - horizontal.GraphLow()) * scales_[0]);
         grabY = plotBottom_;
     } else if (hover_ != kHoverStartLimiter) {
         return 0;
@@ -405,10 +405,10 @@ int TTabGraph::Graph2DWheel(int d)
         int column = hx, row = hy;
         if (horizontalAxis_ == &core_.current_->Y())
             std::swap(column, row);
-        if (core_.current_->X().Collapsed)
-            column = core_.current_->X().CursorIndex;
-        if (core_.current_->Y().Collapsed)
-            row = core_.current_->Y().CursorIndex;
+        if (core_.current_->X().Collapsed())
+            column = core_.current_->X().CursorIndex();
+        if (core_.current_->Y().Collapsed())
+            row = core_.current_->Y().CursorIndex();
         const int savedColumn = core_.spin_.SpinColumn(), savedRow = core_.spin_.SpinRow();
         const int savedShown = core_.spin_.SpinShown();
         core_.spin_.Aim(column, row, 1);
@@ -438,22 +438,22 @@ void TTabGraph::Graph2DStatusText()
     const CAxe &data = *dataAxis_;
     const CAxe &curveAxis = *curveAxis_;
     const QString prefix = dragging_ ? TranslateText(3, lng3::kDragging) : QString();
-    auto name = [](const CAxe &axis) { return TranslateText(3, axis.Name); };
+    auto name = [](const CAxe &axis) { return TranslateText(3, axis.Name()); };
     if (hover_ >= 0) {
         const int hx = hover_ % kCurveStride;
         const int hy = hover_ / kCurveStride;
         const int cell = GraphPointCell(*this, hy, hx);
-        const int raw = cell >= 0 && size_t(cell) < data.Values.size() ? data.Values[size_t(cell)] : 0;
+        const int raw = cell >= 0 && size_t(cell) < data.Values().size() ? data.Values()[size_t(cell)] : 0;
         static const QString percent = QStringLiteral("%");
         const QString value = TTabCore::PercentDisplay(core_.current_) ? FormatNumber(raw, 1.0, &percent, 1)
-                                                      : FormatNumber(raw, data.Scale, &data.Unit, 1);
-        const int rawX = hx < int(horizontal.Values.size()) ? horizontal.Values[size_t(hx)] : 0;
-        const QString x = FormatNumber(rawX, horizontal.Scale, &horizontal.Unit, 1);
+                                                      : FormatNumber(raw, data.Scale(), &data.Unit(), 1);
+        const int rawX = hx < int(horizontal.Values().size()) ? horizontal.Values()[size_t(hx)] : 0;
+        const QString x = FormatNumber(rawX, horizontal.Scale(), &horizontal.Unit(), 1);
         if (curveCount_ != 1) {
-            const int rawC = hy < int(curveAxis.Values.size()) ? curveAxis.Values[size_t(hy)] : 0;
+            const int rawC = hy < int(curveAxis.Values().size()) ? curveAxis.Values()[size_t(hy)] : 0;
             graphHint_ = QStringLiteral("%1%2 = %3; %4 = %5; %6 = %7")
                               .arg(prefix, name(curveAxis),
-                                   FormatNumber(rawC, curveAxis.Scale, &curveAxis.Unit, 1),
+                                   FormatNumber(rawC, curveAxis.Scale(), &curveAxis.Unit(), 1),
                                    name(horizontal), x, name(data), value);
         } else {
             graphHint_ = QStringLiteral("%1%2 = %3; %4 = %5")
@@ -462,10 +462,10 @@ void TTabGraph::Graph2DStatusText()
     } else if (hover_ == kHoverLeftEdge) {
         graphHint_ = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kBaseAdvance),
-                               FormatNumber(core_.hostLines_.BaseAdvance, data.Scale, &data.Unit, 1));
+                               FormatNumber(core_.hostLines_.BaseAdvance, data.Scale(), &data.Unit(), 1));
     } else if (hover_ == kHoverLimiter) {
         graphHint_ = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kLimiter),
-                               FormatNumber(core_.hostLines_.Limiter, horizontal.Scale, &horizontal.Unit, 1));
+                               FormatNumber(core_.hostLines_.Limiter, horizontal.Scale(), &horizontal.Unit(), 1));
     }
 }

@@ -69,9 +69,9 @@ namespace {
 
 int ValueAt(const CAxe &axis, int i)
 {
-    if (i < 0 || size_t(i) >= axis.Values.size())
+    if (i < 0 || size_t(i) >= axis.Values().size())
         return 0;
-    return axis.Values[size_t(i)];
+    return axis.Values()[size_t(i)];
 }
 
 // Pixels per stored unit over a range; an empty range counts as one unit.
@@ -93,8 +93,8 @@ void TTabGraph::LayoutGraph2D()
     plotWidth_ = core_.width_ - graphArea_[0] - graphArea_[1] - 45 - rightMargin;
     plotHeight_ = core_.height_ - graphArea_[2] - graphArea_[3] - 8 - 18;
     scales_[0] = PixelsPer(plotWidth_,
-                            int64_t(horizontalAxis_->GraphHigh) - horizontalAxis_->GraphLow);
-    scales_[1] = PixelsPer(plotHeight_, int64_t(dataTop_) - dataAxis_->GraphLow);
+                            int64_t(horizontalAxis_->GraphHigh()) - horizontalAxis_->GraphLow());
+    scales_[1] = PixelsPer(plotHeight_, int64_t(dataTop_) - dataAxis_->GraphLow());
     if (curveCount_ >= 2)
         activeCurve_ = std::clamp(activeCurve_, 0, curveCount_ - 1);
     else
@@ -103,7 +103,7 @@ void TTabGraph::LayoutGraph2D()
     strideAcross_ = kRowStride;
     if (horizontalAxis_ == &core_.current_->Y())
         std::swap(strideAlong_, strideAcross_);
-    curveBase_ = curveAxis_->Collapsed ? curveAxis_->CursorIndex * strideAcross_ : 0;
+    curveBase_ = curveAxis_->Collapsed() ? curveAxis_->CursorIndex() * strideAcross_ : 0;
     BuildGraphPoints();
 }
 
@@ -114,15 +114,15 @@ void TTabGraph::BuildGraphPoints()
     hits.SetBounds(core_.width_, core_.height_);
     if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return;
-    hits.SetSize(std::clamp(core_.current_->X().Count, 0, kMaxColumns),
-                 std::clamp(core_.current_->Y().Count, 0, kMaxRows));
+    hits.SetSize(std::clamp(core_.current_->X().Count(), 0, kMaxColumns),
+                 std::clamp(core_.current_->Y().Count(), 0, kMaxRows));
 
     const CAxe &horizontal = *horizontalAxis_;
     const CAxe &data = *dataAxis_;
-    const int points = std::clamp(horizontal.Count, 0, kCurveStride);
+    const int points = std::clamp(horizontal.Count(), 0, kCurveStride);
     const int curves = std::clamp(curveCount_, 0, kMaxCurves);
     const bool baseLine = (core_.current_->Flags() & SheetFlag::BaseAdvanceLine) != 0 &&
-                          horizontal.Name == QLatin1String("RPM");
+                          horizontal.Name() == QLatin1String("RPM");
     const double hs = scales_[0];
     const double vs = scales_[1];
     for (int c = 0; c < curves; ++c) {
@@ -130,13 +130,13 @@ void TTabGraph::BuildGraphPoints()
         for (int i = -1; i < points; ++i) {
             double h, v;
             if (i >= 0) {
-                h = horizontal.NumericAxis ? double(ValueAt(horizontal, i)) - horizontal.GraphLow
+                h = horizontal.NumericAxis() ? double(ValueAt(horizontal, i)) - horizontal.GraphLow()
                                            : double(i);
-                v = double(ValueAt(data, GraphPointCell(*this, c, i))) - data.GraphLow;
+                v = double(ValueAt(data, GraphPointCell(*this, c, i))) - data.GraphLow();
             } else {
                 h = 0;
-                v = baseLine ? double(core_.hostLines_.BaseAdvance) - data.GraphLow
-                             : double(ValueAt(data, GraphPointCell(*this, c, 0))) - data.GraphLow;
+                v = baseLine ? double(core_.hostLines_.BaseAdvance) - data.GraphLow()
+                             : double(ValueAt(data, GraphPointCell(*this, c, 0))) - data.GraphLow();
             }
             v += raise;
             const int x = GraphTrunc(plotLeft_ + h * hs);
@@ -159,9 +159,9 @@ void TTabGraph::BuildGraphPoints()
 void TTabCore::UseSheetAxes()
 {
     graph_.axesInUse_ = 3;
-    if (current_->Y().Collapsed)
+    if (current_->Y().Collapsed())
         graph_.axesInUse_ = 1;
-    if (current_->X().Collapsed)
+    if (current_->X().Collapsed())
         graph_.axesInUse_ = 2;
 }
 
@@ -173,17 +173,17 @@ bool TTabGraph::FillGraphPreview()
           core_.workBuffer_.size() >= size_t(kMaxCells)))
         return false;
     const CAxe &data = *dataAxis_;
-    const int columns = std::clamp(sheet.X().Count, 0, kMaxColumns);
-    const int rows = std::clamp(sheet.Y().Count, 0, kMaxRows);
+    const int columns = std::clamp(sheet.X().Count(), 0, kMaxColumns);
+    const int rows = std::clamp(sheet.Y().Count(), 0, kMaxRows);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             core_.workBuffer_[size_t(r * kRowStride + c)] = ValueAt(data, r * kRowStride + c);
     const int x0 = sel.RectLeft(), x1 = sel.RectRight(), y0 = sel.RectTop(), y1 = sel.RectBottom();
     if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
-        sheet.X().Values.size() >= size_t(kMaxColumns) && sheet.Y().Values.size() >= size_t(kMaxRows)) {
+        sheet.X().Values().size() >= size_t(kMaxColumns) && sheet.Y().Values().size() >= size_t(kMaxRows)) {
         BilinearFillBlock(core_.workBuffer_.data(), kRowStride,
-                          sheet.X().NumericAxis ? sheet.X().Values.data() : nullptr,
-                          sheet.Y().NumericAxis ? sheet.Y().Values.data() : nullptr, x0, y0, x1, y1);
+                          sheet.X().NumericAxis() ? sheet.X().Values().data() : nullptr,
+                          sheet.Y().NumericAxis() ? sheet.Y().Values().data() : nullptr, x0, y0, x1, y1);
         return true;
     }
     return false;

@@ -22,7 +22,7 @@ void TTabGraph::PrepareGraph3D()
     in.Height = core_.height_;
     in.Margin = core_.Table().Layout().Margin;
     auto span = [](const CAxe *axis) {
-        return axis ? double(axis->GraphHigh) - double(axis->GraphLow) : 1.0;
+        return axis ? double(axis->GraphHigh()) - double(axis->GraphLow()) : 1.0;
     };
     in.SpanFirst = span(firstAxis_);
     in.SpanData = span(dataAxis_);

@@ -12,15 +12,15 @@ namespace {
 int64_t PointValue(int column, int row, const CAxe &first, const CAxe &second, const CAxe &data,
                    const CSheet &sheet, bool percent)
 {
-    const int ii = first.Collapsed ? first.CursorIndex : column;
-    const int jj = second.Collapsed ? second.CursorIndex : row;
+    const int ii = first.Collapsed() ? first.CursorIndex() : column;
+    const int jj = second.Collapsed() ? second.CursorIndex() : row;
     const bool firstIsX = &first == &sheet.X();
     const int c = firstIsX ? ii : jj;
     const int r = firstIsX ? jj : ii;
     if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
         return 0;
     const size_t cell = size_t(r * kRowStride + c);
-    const int64_t v = cell < data.Values.size() ? data.Values[cell] : 0;
+    const int64_t v = cell < data.Values().size() ? data.Values()[cell] : 0;
     if (!percent)
         return v;
     const int64_t b = cell < sheet.BaseOnAxes().size() ? sheet.BaseOnAxes()[cell] : 0;
@@ -39,7 +39,7 @@ bool ValueLabelVisible(int mode, int column, int row, int flags, int selectedCou
         return false;
     if (mode == 1)
         return column == liveColumn && row == liveRow;
-    if (column == -1 || column == first.Count || row == -1 || row == second.Count)
+    if (column == -1 || column == first.Count() || row == -1 || row == second.Count())
         return false;
     if (mode >= 3)
         return true;
@@ -51,7 +51,7 @@ bool ValueLabelVisible(int mode, int column, int row, int flags, int selectedCou
         return true;
     // The extremum test reads table cells: a position outside the table (the
     // corners of a base-advance strip) has none and is no extremum.
-    if (column < 0 || column >= first.Count || row < 0 || row >= second.Count)
+    if (column < 0 || column >= first.Count() || row < 0 || row >= second.Count())
         return false;
     const bool percent = (sheet.Flags() & SheetFlag::Percent) && sheet.Mode() != 0 &&
                          !sheet.BaseOnAxes().empty();
@@ -64,22 +64,22 @@ bool ValueLabelVisible(int mode, int column, int row, int flags, int selectedCou
         if (n >= c)
             isMax = false;
     };
-    if (first.Collapsed) {
-        if (column != first.CursorIndex)
+    if (first.Collapsed()) {
+        if (column != first.CursorIndex())
             isMax = isMin = false;
     } else {
         if (column > 0)
             neighbour(column - 1, row);
-        if (column < first.Count - 1)
+        if (column < first.Count() - 1)
             neighbour(column + 1, row);
     }
-    if (second.Collapsed) {
-        if (row != second.CursorIndex)
+    if (second.Collapsed()) {
+        if (row != second.CursorIndex())
             isMax = isMin = false;
     } else {
         if (row > 0)
             neighbour(column, row - 1);
-        if (row < second.Count - 1)
+        if (row < second.Count() - 1)
             neighbour(column, row + 1);
     }
     return isMax || isMin;

@@ -107,9 +107,9 @@ int ClampToInt(int64_t v)
 // Value i of a dimension, 0 when the dimension has no such value.
 int ValueAt(const CAxe &axis, int i)
 {
-    if (i < 0 || size_t(i) >= axis.Values.size())
+    if (i < 0 || size_t(i) >= axis.Values().size())
         return 0;
-    return axis.Values[size_t(i)];
+    return axis.Values()[size_t(i)];
 }
 
 // The displayed span of a stored range, truncated.
@@ -126,19 +126,29 @@ void Widen(int &low, int &high, int v)
 
 bool IsRpm(const CAxe *axis)
 {
-    return axis != nullptr && axis->Name == QLatin1String("RPM");
+    return axis != nullptr && axis->Name() == QLatin1String("RPM");
+}
+
+// Runs step(low, high, args...) on the two ends of an axis' graph range.
+template <typename Step, typename... Args>
+void OnGraphRange(CAxe &axis, Step step, Args &&...args)
+{
+    int low = axis.GraphLow();
+    int high = axis.GraphHigh();
+    step(low, high, std::forward<Args>(args)...);
+    axis.SetGraphRange(low, high);
 }
 
 // Rounds an axis range and keeps it from being empty.
 void RoundAxisRange(CAxe &axis)
 {
-    axis.SelectStep(DisplayedSpan(axis.GraphLow, axis.GraphHigh, axis.Scale));
-    if (axis.NumericAxis)
-        RoundGraphRange(axis.GraphLow, axis.GraphHigh, axis.Step().RoundStep, axis.Scale);
-    if (axis.GraphHigh <= axis.GraphLow) {
+    axis.SelectStep(DisplayedSpan(axis.GraphLow(), axis.GraphHigh(), axis.Scale()));
+    if (axis.NumericAxis())
+        OnGraphRange(axis, RoundGraphRange, axis.Step().RoundStep, axis.Scale());
+    if (axis.GraphHigh() <= axis.GraphLow()) {
         // The step is displayed units; an index axis counts in indices.
-        const double k = axis.NumericAxis ? axis.Scale : 1.0;
-        axis.GraphHigh = ClampToInt(int64_t(axis.GraphLow) + StepInStoredUnits(axis.Step().RoundStep, k));
+        const double k = axis.NumericAxis() ? axis.Scale() : 1.0;
+        axis.SetGraphHigh(ClampToInt(int64_t(axis.GraphLow()) + StepInStoredUnits(axis.Step().RoundStep, k)));
     }
 }
 
@@ -165,14 +175,14 @@ void TTabGraph::ScanAxisRange(int which, int &low, int &high)
         const CSheet &sheet = core_.sheets_[size_t(i)];
         const CAxe &axis = (which == 1) != overY ? sheet.X() : sheet.Y();
         const bool included = &sheet == core_.current_ ||
-                              ((axis.ScaleGroup & reference->ScaleGroup) != 0 &&
-                               axis.NumericAxis == reference->NumericAxis);
+                              ((axis.ScaleGroup() & reference->ScaleGroup()) != 0 &&
+                               axis.NumericAxis() == reference->NumericAxis());
         if (!included)
             continue;
         const int count = axis.UsableCount();
-        if (axis.NumericAxis) {
+        if (axis.NumericAxis()) {
             for (int k = 0; k < count; ++k)
-                Widen(low, high, axis.Values[size_t(k)]);
+                Widen(low, high, axis.Values()[size_t(k)]);
         } else {
             low = 0;
             high = std::max(high, count - 1);
@@ -195,18 +205,18 @@ void TTabGraph::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
     for (int i = 0; i < sheets; ++i) {
         const CSheet &sheet = core_.sheets_[size_t(i)];
         const bool included =
-            &sheet == core_.current_ || (sheet.Data().ScaleGroup & core_.current_->Data().ScaleGroup) != 0;
+            &sheet == core_.current_ || (sheet.Data().ScaleGroup() & core_.current_->Data().ScaleGroup()) != 0;
         if (!included)
             continue;
-        const int columns = std::min(sheet.X().Count, kMaxColumns);
-        const int rows = std::min(sheet.Y().Count, kMaxRows);
-        const bool xCollapsed = sheet.X().Collapsed != 0;
-        const bool yCollapsed = sheet.Y().Collapsed != 0;
+        const int columns = std::min(sheet.X().Count(), kMaxColumns);
+        const int rows = std::min(sheet.Y().Count(), kMaxRows);
+        const bool xCollapsed = sheet.X().Collapsed() != 0;
+        const bool yCollapsed = sheet.Y().Collapsed() != 0;
         for (int c = 0; c < columns; ++c) {
-            if (xCollapsed && c != sheet.X().CursorIndex)
+            if (xCollapsed && c != sheet.X().CursorIndex())
                 continue;
             for (int r = 0; r < rows; ++r) {
-                if (yCollapsed && r != sheet.Y().CursorIndex)
+                if (yCollapsed && r != sheet.Y().CursorIndex())
                     continue;
                 const int v = ValueAt(sheet.Data(), r * kRowStride + c);
                 Widen(low, high, v);
@@ -243,43 +253,43 @@ void TTabGraph::ComputeGraphScales()
     // 1. Raw ranges. A dimension no sheet contributed to gets its index range
     // (or 0 for the data) right away, before any widening or rounding works
     // on the markers.
-    ScanAxisRange(1, first.GraphLow, first.GraphHigh);
-    ScanAxisRange(2, second.GraphLow, second.GraphHigh);
-    ScanDataRange(data.GraphLow, data.GraphHigh, curveOffset_, firstCurveTop_);
+    OnGraphRange(first, [this](int &low, int &high) { ScanAxisRange(1, low, high); });
+    OnGraphRange(second, [this](int &low, int &high) { ScanAxisRange(2, low, high); });
+    OnGraphRange(data, [this](int &low, int &high) { ScanDataRange(low, high, curveOffset_, firstCurveTop_); });
     for (CAxe *axis : {&first, &second}) {
-        if (axis->GraphLow == kNoLow) {
-            axis->GraphLow = 0;
-            axis->GraphHigh = std::max(axis->Count - 1, 0);
+        if (axis->GraphLow() == kNoLow) {
+            axis->SetGraphLow(0);
+            axis->SetGraphHigh(std::max(axis->Count() - 1, 0));
         }
     }
-    if (data.GraphLow == kNoLow) {
-        data.GraphLow = 0;
-        data.GraphHigh = 0;
+    if (data.GraphLow() == kNoLow) {
+        data.SetGraphLow(0);
+        data.SetGraphHigh(0);
     }
     if (firstCurveTop_ == kNoHigh)
-        firstCurveTop_ = data.GraphHigh;
+        firstCurveTop_ = data.GraphHigh();
 
     // 2. The host's lines on "RPM" axes.
     if (flags & SheetFlag::BaseAdvanceLine) {
         if (IsRpm(&first)) {
-            first.GraphLow = std::min(first.GraphLow, 0);
-            Widen(data.GraphLow, data.GraphHigh, core_.hostLines_.BaseAdvance);
+            first.SetGraphLow(std::min(first.GraphLow(), 0));
+            OnGraphRange(data, Widen, core_.hostLines_.BaseAdvance);
             firstCurveTop_ = std::max(firstCurveTop_, int(core_.hostLines_.BaseAdvance));
         }
         if (IsRpm(&second)) {
-            second.GraphLow = std::min(second.GraphLow, 0);
-            Widen(data.GraphLow, data.GraphHigh, core_.hostLines_.BaseAdvance);
+            second.SetGraphLow(std::min(second.GraphLow(), 0));
+            OnGraphRange(data, Widen, core_.hostLines_.BaseAdvance);
         }
     }
     if (flags & SheetFlag::LimiterLine) {
         for (CAxe *axis : {&first, &second})
             if (IsRpm(axis))
-                Widen(axis->GraphLow, axis->GraphHigh, core_.hostLines_.Limiter);
+                OnGraphRange(*axis, Widen, core_.hostLines_.Limiter);
     }
     if (flags & SheetFlag::StartLimiterLine) {
         for (CAxe *axis : {&first, &second})
             if (IsRpm(axis))
-                Widen(axis->GraphLow, axis->GraphHigh, core_.hostLines_.StartLimiter);
+                OnGraphRange(*axis, Widen, core_.hostLines_.StartLimiter);
     }
 
     // 3., 4. The two axes.
@@ -288,35 +298,35 @@ void TTabGraph::ComputeGraphScales()
 
     // 5. Curves of a 2-D graph are laid out by index.
     if (axesInUse_ == 3 && (core_.shownViews_ & TabView::Graph2D)) {
-        second.GraphLow = 0;
-        second.GraphHigh = std::max(second.Count - 1, 0);
+        second.SetGraphLow(0);
+        second.SetGraphHigh(std::max(second.Count() - 1, 0));
     }
 
-    const int curvesAbove = std::max(std::min(second.Count, kMaxCurves) - 1, 0);
+    const int curvesAbove = std::max(std::min(second.Count(), kMaxCurves) - 1, 0);
     auto stackedTop = [&]() {
         return ClampToInt(int64_t(curvesAbove) * curveOffset_ + firstCurveTop_);
     };
 
     // 6., 7. The data step.
-    double k = data.Scale;
-    dataTop_ = data.GraphHigh;
+    double k = data.Scale();
+    dataTop_ = data.GraphHigh();
     if (axesInUse_ == 3)
         dataTop_ = stackedTop();
-    data.SelectStep(DisplayedSpan(data.GraphLow, dataTop_, k));
+    data.SelectStep(DisplayedSpan(data.GraphLow(), dataTop_, k));
     if (TTabCore::PercentDisplay(core_.current_)) {
         k = 1.0;
         const PercentStepRow &row =
-            SelectPercentStepRow(ClampToInt(int64_t(dataTop_) - data.GraphLow));
+            SelectPercentStepRow(ClampToInt(int64_t(dataTop_) - data.GraphLow()));
         data.UseStep({row.SpanLimit, row.RoundStep, row.GridStep, row.Fourth, row.LabelStep});
     }
     const double s = data.Step().RoundStep;
     const bool stepUsable = UsableStep(s) && UsableStep(k);
 
     // 8. The data range.
-    RoundGraphRange(data.GraphLow, data.GraphHigh, s, k);
+    OnGraphRange(data, RoundGraphRange, s, k);
     const int storedStep = StepInStoredUnits(s, k);
-    if (int64_t(data.GraphHigh) < int64_t(data.GraphLow) + storedStep)
-        data.GraphHigh = ClampToInt(int64_t(data.GraphLow) + storedStep);
+    if (int64_t(data.GraphHigh()) < int64_t(data.GraphLow()) + storedStep)
+        data.SetGraphHigh(ClampToInt(int64_t(data.GraphLow()) + storedStep));
 
     // 9. Distance of stacked curves: the largest rise plus half a step, in
     // whole steps.
@@ -329,13 +339,13 @@ void TTabGraph::ComputeGraphScales()
     }
     if (curveOffset_ < 1)
         curveOffset_ = 1;
-    if (int64_t(firstCurveTop_) < int64_t(data.GraphLow) + storedStep)
-        firstCurveTop_ = ClampToInt(int64_t(data.GraphLow) + storedStep);
-    if (data.GraphHigh < firstCurveTop_)
-        firstCurveTop_ = data.GraphHigh;
+    if (int64_t(firstCurveTop_) < int64_t(data.GraphLow()) + storedStep)
+        firstCurveTop_ = ClampToInt(int64_t(data.GraphLow()) + storedStep);
+    if (data.GraphHigh() < firstCurveTop_)
+        firstCurveTop_ = data.GraphHigh();
 
     // 11.
-    dataTop_ = data.GraphHigh;
+    dataTop_ = data.GraphHigh();
     if (axesInUse_ == 3)
         dataTop_ = stackedTop();
 
@@ -344,17 +354,17 @@ void TTabGraph::ComputeGraphScales()
     curveAxis_ = &second;
     switch (axesInUse_) {
     case 1:
-        if (first.Collapsed)
+        if (first.Collapsed())
             std::swap(horizontalAxis_, curveAxis_);
         curveCount_ = 1;
         break;
     case 2:
-        if (!second.Collapsed)
+        if (!second.Collapsed())
             std::swap(horizontalAxis_, curveAxis_);
         curveCount_ = 1;
         break;
     case 3:
-        curveCount_ = std::clamp(curveAxis_->Count, 0, kMaxCurves);
+        curveCount_ = std::clamp(curveAxis_->Count(), 0, kMaxCurves);
         break;
     default:
         break;

@@ -24,15 +24,15 @@ bool IsDigit(QChar ch)
 
 int AxisPoints(const CAxe &axis, int arrayLimit)
 {
-    int n = std::min(axis.Count, arrayLimit);
-    n = std::min(n, int(axis.Values.size()));
+    int n = std::min(axis.Count(), arrayLimit);
+    n = std::min(n, int(axis.Values().size()));
     return std::max(n, 0);
 }
 
 int32_t CellValue(const CSheet &sheet, int column, int row)
 {
     const std::size_t i = std::size_t(row * kRowStride + column);
-    return i < sheet.Data().Values.size() ? sheet.Data().Values[i] : 0;
+    return i < sheet.Data().Values().size() ? sheet.Data().Values()[i] : 0;
 }
 
 } // namespace
@@ -54,12 +54,12 @@ bool SheetPercentDisplay(const CSheet &sheet)
 
 QString SheetAxisText(const CAxe &axis, int index)
 {
-    if (index < 0 || index >= int(axis.Values.size()))
+    if (index < 0 || index >= int(axis.Values().size()))
         return QString();
-    const int32_t v = axis.Values[std::size_t(index)];
-    if (axis.TextIds)
+    const int32_t v = axis.Values()[std::size_t(index)];
+    if (axis.TextIds())
         return TranslateTextById(3, uint32_t(v));
-    return FormatNumber(v, axis.Scale);
+    return FormatNumber(v, axis.Scale());
 }
 
 QString SheetCellText(const CSheet &sheet, int column, int row)
@@ -67,7 +67,7 @@ QString SheetCellText(const CSheet &sheet, int column, int row)
     const int32_t v = CellValue(sheet, column, row);
     if (SheetPercentDisplay(sheet))
         return FormatNumber(v, 1.0);
-    return FormatNumber(v, sheet.Data().Scale);
+    return FormatNumber(v, sheet.Data().Scale());
 }
 
 QString WriteSheetText(const CSheet &sheet)
@@ -76,22 +76,22 @@ QString WriteSheetText(const CSheet &sheet)
     const int rows = AxisPoints(sheet.Y(), kMaxRows);
     QString out;
     out += QStringLiteral("Label:\t") + sheet.Title() + u'\n';
-    out += QStringLiteral("LabelX:\t") + sheet.X().Code + u'\n';
-    out += QStringLiteral("LabelY:\t") + sheet.Y().Code + u'\n';
-    out += QStringLiteral("LabelData:\t") + sheet.Data().Code;
+    out += QStringLiteral("LabelX:\t") + sheet.X().Code() + u'\n';
+    out += QStringLiteral("LabelY:\t") + sheet.Y().Code() + u'\n';
+    out += QStringLiteral("LabelData:\t") + sheet.Data().Code();
     if (SheetPercentDisplay(sheet))
         out += QStringLiteral("[%]");
     out += u'\n';
-    out += QStringLiteral("SizeX:\t") + FormatNumber(sheet.X().Count, 1.0) + u'\n';
-    out += QStringLiteral("SizeY:\t") + FormatNumber(sheet.Y().Count, 1.0) + u'\n';
+    out += QStringLiteral("SizeX:\t") + FormatNumber(sheet.X().Count(), 1.0) + u'\n';
+    out += QStringLiteral("SizeY:\t") + FormatNumber(sheet.Y().Count(), 1.0) + u'\n';
     // The axes shown collapsed: "X", "Y", or "XY" for a table reduced to one
     // cell.
     out += QStringLiteral("OnlyXY:\t");
-    if (sheet.X().Collapsed && sheet.Y().Collapsed)
+    if (sheet.X().Collapsed() && sheet.Y().Collapsed())
         out += QStringLiteral("XY");
-    else if (sheet.Y().Collapsed)
+    else if (sheet.Y().Collapsed())
         out += u'Y';
-    else if (sheet.X().Collapsed)
+    else if (sheet.X().Collapsed())
         out += u'X';
     out += u'\n';
     for (int c = 0; c < columns; ++c)
@@ -109,12 +109,12 @@ QString WriteTableText(const CSheet &sheet)
 {
     const int columns = AxisPoints(sheet.X(), kMaxColumns);
     const int rows = AxisPoints(sheet.Y(), kMaxRows);
-    const int cx = std::clamp(sheet.X().CursorIndex, 0, std::max(columns - 1, 0));
-    const int cy = std::clamp(sheet.Y().CursorIndex, 0, std::max(rows - 1, 0));
+    const int cx = std::clamp(sheet.X().CursorIndex(), 0, std::max(columns - 1, 0));
+    const int cy = std::clamp(sheet.Y().CursorIndex(), 0, std::max(rows - 1, 0));
     QString out;
-    if (sheet.X().Collapsed && sheet.Y().Collapsed)
+    if (sheet.X().Collapsed() && sheet.Y().Collapsed())
         return SheetCellText(sheet, cx, cy);
-    if (sheet.X().Collapsed) {
+    if (sheet.X().Collapsed()) {
         for (int r = 0; r < rows; ++r) {
             if (r > 0)
                 out += u'\n';
@@ -122,7 +122,7 @@ QString WriteTableText(const CSheet &sheet)
         }
         return out;
     }
-    if (sheet.Y().Collapsed) {
+    if (sheet.Y().Collapsed()) {
         for (int c = 0; c < columns; ++c) {
             if (c > 0)
                 out += u'\t';
@@ -171,10 +171,10 @@ QString WriteSelectionText(const CSheet &sheet)
         if (left < 0)
             return QString();
         int r0 = top, r1 = bottom, c0 = left, c1 = right;
-        if (sheet.Y().Collapsed)
-            r0 = r1 = sheet.Y().CursorIndex;
-        if (sheet.X().Collapsed)
-            c0 = c1 = sheet.X().CursorIndex;
+        if (sheet.Y().Collapsed())
+            r0 = r1 = sheet.Y().CursorIndex();
+        if (sheet.X().Collapsed())
+            c0 = c1 = sheet.X().CursorIndex();
         if (r0 < 0 || r1 >= rows || c0 < 0 || c1 >= columns)
             return QString();
         for (int r = r0; r <= r1; ++r) {
@@ -417,12 +417,12 @@ bool IsOwnHead(const CAxe &axis, int index, const QString &field)
     const QString own = SheetAxisText(axis, index);
     if (t == own || t == ApplyDecimalComma(own))
         return true;
-    if (axis.TextIds)
+    if (axis.TextIds())
         return false;
     double x = 0.0;
     int v = 0;
-    return ReadPasteField(t, x) && PastedToStored(x, axis.Scale, axis.Min, axis.Max, v) &&
-           v == axis.Values[std::size_t(index)];
+    return ReadPasteField(t, x) && PastedToStored(x, axis.Scale(), axis.Min(), axis.Max(), v) &&
+           v == axis.Values()[std::size_t(index)];
 }
 
 void AddCell(std::vector<PasteField> &cells, const QString &field, int column, int row)
@@ -480,7 +480,7 @@ bool ReadOwnTableText(const QString &text, const CSheet &sheet, std::vector<Past
     }
     // X collapsed: the Y heads and the cursor column.
     if (n == rows && headsOfY(0, 2)) {
-        const int cx = std::clamp(sheet.X().CursorIndex, 0, columns - 1);
+        const int cx = std::clamp(sheet.X().CursorIndex(), 0, columns - 1);
         for (int r = 0; r < rows; ++r) {
             const QStringList &line = grid[std::size_t(r)];
             if (line.size() > 1)
@@ -490,7 +490,7 @@ bool ReadOwnTableText(const QString &text, const CSheet &sheet, std::vector<Past
     }
     // Y collapsed: the X heads and the cursor row.
     if (n == 2 && headsOfX(grid[0], 0) && int(grid[1].size()) <= columns) {
-        const int cy = std::clamp(sheet.Y().CursorIndex, 0, rows - 1);
+        const int cy = std::clamp(sheet.Y().CursorIndex(), 0, rows - 1);
         for (int c = 0; c < int(grid[1].size()); ++c)
             AddCell(cells, grid[1][c], c, cy);
         return true;
@@ -589,12 +589,12 @@ SheetTextHeader ReadSheetHeader(const QString &text)
 int MatchSheetHeader(const SheetTextHeader &header, const CSheet &sheet)
 {
     int bits = 0;
-    if (header.HasX && header.XCode == sheet.X().Code)
+    if (header.HasX && header.XCode == sheet.X().Code())
         bits |= 1;
-    if (header.HasY && header.YCode == sheet.Y().Code)
+    if (header.HasY && header.YCode == sheet.Y().Code())
         bits |= 2;
     if (header.HasData) {
-        QString code = sheet.Data().Code;
+        QString code = sheet.Data().Code();
         if (SheetPercentDisplay(sheet))
             code += QStringLiteral("[%]");
         if (header.DataCode == code)

@@ -66,12 +66,12 @@ bool PercentCells(const CSheet &s)
     return s.Mode() != 0 && (s.Flags() & SheetFlag::Percent) && !s.BaseValues().empty();
 }
 
-int32_t ValueAt(const std::vector<int32_t> &v, int index)
+int32_t ValueAt(std::span<const int32_t> v, int index)
 {
     return index >= 0 && index < int(v.size()) ? v[std::size_t(index)] : 0;
 }
 
-void SetValueAt(std::vector<int32_t> &v, int index, int32_t value)
+void SetValueAt(std::span<int32_t> v, int index, int32_t value)
 {
     if (index >= 0 && index < int(v.size()))
         v[std::size_t(index)] = value;
@@ -84,10 +84,10 @@ bool TTabCore::ItemEditable(int column, int row) const
     if (!current_)
         return false;
     if (row == -1)
-        return current_->X().Editable != 0;
+        return current_->X().Editable() != 0;
     if (column == -1)
-        return current_->Y().Editable != 0;
-    return current_->Data().Editable != 0;
+        return current_->Y().Editable() != 0;
+    return current_->Data().Editable() != 0;
 }
 
 void TabCellEditor::CloseCellEditor()
@@ -106,16 +106,16 @@ void TabCellEditor::BeginCellEdit(int column, int row, int empty)
     QString text;
     if (empty) {
     } else if (row == -1) {
-        text = FormatNumber(ValueAt(s.X().Values, column), s.X().Scale);
+        text = FormatNumber(ValueAt(s.X().Values(), column), s.X().Scale());
     } else if (column == -1) {
-        text = FormatNumber(ValueAt(s.Y().Values, row), s.Y().Scale);
+        text = FormatNumber(ValueAt(s.Y().Values(), row), s.Y().Scale());
     } else {
-        const int32_t v = ValueAt(s.Data().Values, row * kRowStride + column);
+        const int32_t v = ValueAt(s.Data().Values(), row * kRowStride + column);
         if (PercentCells(s)) {
             text = FormatNumber(v, 1.0);
         } else {
-            const double q = s.Data().Quantum != 0.0 ? s.Data().Quantum : 1.0;
-            text = FormatNumber(Trunc(v / q), s.Data().Scale * q);
+            const double q = s.Data().Quantum() != 0.0 ? s.Data().Quantum() : 1.0;
+            text = FormatNumber(Trunc(v / q), s.Data().Scale() * q);
         }
     }
     Open(column, row, text);
@@ -167,33 +167,33 @@ void TabCellEditor::CommitCellEdit()
         axis = &s.X();
         mask = DimFlag::X;
         index = EditColumn();
-        stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
+        stored = number / (axis->Scale() != 0.0 ? axis->Scale() : 1.0) + half;
     } else if (EditColumn() == -1) {
         axis = &s.Y();
         mask = DimFlag::Y;
         index = EditRow();
-        stored = number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
+        stored = number / (axis->Scale() != 0.0 ? axis->Scale() : 1.0) + half;
     } else {
         axis = &s.Data();
         mask = DimFlag::Data;
         index = EditRow() * kRowStride + EditColumn();
         stored = PercentCells(s) ? number + half
-                                 : number / (axis->Scale != 0.0 ? axis->Scale : 1.0) + half;
+                                 : number / (axis->Scale() != 0.0 ? axis->Scale() : 1.0) + half;
     }
-    if (!axis->Editable)
+    if (!axis->Editable())
         return;
-    if (index < 0 || index >= int(axis->Values.size()))
+    if (index < 0 || index >= int(axis->Values().size()))
         return;
     // A number of many digits is brought into the dimension's range while it
     // is still a double, so that the conversion to int cannot overflow.
     double lo = double(INT32_MIN), hi = double(INT32_MAX);
-    if (axis->Min <= axis->Max && !(axis == &s.Data() && PercentCells(s))) {
-        lo = axis->Min;
-        hi = axis->Max;
+    if (axis->Min() <= axis->Max() && !(axis == &s.Data() && PercentCells(s))) {
+        lo = axis->Min();
+        hi = axis->Max();
     }
     stored = std::clamp(stored, lo, hi);
     core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
-    axis->Values[std::size_t(index)] = int32_t(stored);
+    axis->Values()[std::size_t(index)] = int32_t(stored);
     core_.Change().BeginEndChange(mask, changekind::EndNow);
     core_.redrawRequest_ |= RedrawFlag::Scales;
 }
@@ -209,17 +209,17 @@ void TabTableView::ScrollBy(int dx, int dy)
     if (!core_.current_)
         return;
     CSheet &s = *core_.current_;
-    int x = s.X().FirstVisible, y = s.Y().FirstVisible;
-    if (!s.X().Collapsed)
+    int x = s.X().FirstVisible(), y = s.Y().FirstVisible();
+    if (!s.X().Collapsed())
         x += dx;
-    if (!s.Y().Collapsed)
+    if (!s.Y().Collapsed())
         y += dy;
-    x = std::min(std::max(x, 0), std::max(0, s.X().Count - layout_.ShownColumns));
-    y = std::min(std::max(y, 0), std::max(0, s.Y().Count - layout_.ShownRows));
-    if (x == s.X().FirstVisible && y == s.Y().FirstVisible)
+    x = std::min(std::max(x, 0), std::max(0, s.X().Count() - layout_.ShownColumns));
+    y = std::min(std::max(y, 0), std::max(0, s.Y().Count() - layout_.ShownRows));
+    if (x == s.X().FirstVisible() && y == s.Y().FirstVisible())
         return;
-    s.X().FirstVisible = x;
-    s.Y().FirstVisible = y;
+    s.X().SetFirstVisible(x);
+    s.Y().SetFirstVisible(y);
     core_.zones_.HScroll().SetPosition(x);
     core_.zones_.VScroll().SetPosition(y);
     LayoutTable();
@@ -233,20 +233,20 @@ void TabTableView::EnsureVisible(int column, int row)
     if (!core_.current_)
         return;
     CSheet &s = *core_.current_;
-    int x = s.X().FirstVisible, y = s.Y().FirstVisible;
-    if (!s.X().Collapsed && column >= 0) {
+    int x = s.X().FirstVisible(), y = s.Y().FirstVisible();
+    if (!s.X().Collapsed() && column >= 0) {
         if (column < x)
             x = column;
         else if (column >= x + layout_.ShownColumns)
             x = column - layout_.ShownColumns + 1;
     }
-    if (!s.Y().Collapsed && row >= 0) {
+    if (!s.Y().Collapsed() && row >= 0) {
         if (row < y)
             y = row;
         else if (row >= y + layout_.ShownRows)
             y = row - layout_.ShownRows + 1;
     }
-    ScrollBy(x - s.X().FirstVisible, y - s.Y().FirstVisible);
+    ScrollBy(x - s.X().FirstVisible(), y - s.Y().FirstVisible());
 }
 
 void TabTableView::EnsureCursorVisible()
@@ -280,8 +280,8 @@ int TabTableView::MoveCursorCell(int dx, int dy, int extend)
         r = s.Sel().ExtentRow();
     }
     const int c0 = c, r0 = r;
-    const int xCount = std::clamp(s.X().Count, 1, kMaxColumns);
-    const int yCount = std::clamp(s.Y().Count, 1, kMaxRows);
+    const int xCount = std::clamp(s.X().Count(), 1, kMaxColumns);
+    const int yCount = std::clamp(s.Y().Count(), 1, kMaxRows);
 
     const auto move = [extend](int &v, int d, int lowest, int count, const CAxe &axis) {
         if (d == 0)
@@ -291,16 +291,16 @@ int TabTableView::MoveCursorCell(int dx, int dy, int extend)
                 return;
             if (IsAbsolute(d))
                 v = d - 10000;
-            else if (axis.Collapsed)
-                v = axis.CursorIndex;
+            else if (axis.Collapsed())
+                v = axis.CursorIndex();
             else
                 v = std::clamp(v + d, 0, count - 1);
             return;
         }
         if (IsAbsolute(d)) {
             v = d - 10000;
-        } else if (axis.Collapsed) {
-            v = v == -1 ? axis.CursorIndex : -1;
+        } else if (axis.Collapsed()) {
+            v = v == -1 ? axis.CursorIndex() : -1;
         } else {
             v += d;
             if (v < lowest)
@@ -309,9 +309,9 @@ int TabTableView::MoveCursorCell(int dx, int dy, int extend)
                 v = lowest;
         }
     };
-    const int lowestColumn = (r == -1 || s.Y().Collapsed) ? 0 : -1;
+    const int lowestColumn = (r == -1 || s.Y().Collapsed()) ? 0 : -1;
     move(c, dx, lowestColumn, xCount, s.X());
-    const int lowestRow = (c == -1 || s.X().Collapsed) ? 0 : -1;
+    const int lowestRow = (c == -1 || s.X().Collapsed()) ? 0 : -1;
     move(r, dy, lowestRow, yCount, s.Y());
     if (c == c0 && r == r0)
         return 0;
@@ -379,7 +379,7 @@ struct DragBounds {
 
 // One line of a drag: the X or the Y values.
 struct DragLine {
-    std::vector<int32_t> &Values;
+    std::span<int32_t> Values;
     uint16_t *Flags;
     int Count;
     int Lo, Hi;   // the selected points
@@ -427,7 +427,7 @@ void StretchCells(CSheet &s, const DragBounds &d, int xCount, int yCount, const 
 {
     for (int j = std::max(0, d.r0); j <= d.r1 && j < yCount; ++j) {
         for (int i = std::max(0, d.c0); i <= d.c1 && i < xCount; ++i) {
-            SetValueAt(s.Data().Values, j * kRowStride + i, Saturate(StretchedCell(d, i, j, src)));
+            SetValueAt(s.Data().Values(), j * kRowStride + i, Saturate(StretchedCell(d, i, j, src)));
             s.Sel().CellFlag(i, j) |= TSel::FlagPending;
         }
     }
@@ -448,7 +448,7 @@ void MoveCells(CSheet &s, const DragBounds &d, int xCount, int yCount, const Dra
     const int ox = d.c0 - d.l, oy = d.r0 - d.t;
     for (int j = std::max(0, d.r0); j <= d.r1 && j < yCount; ++j)
         for (int i = std::max(0, d.c0); i <= d.c1 && i < xCount; ++i) {
-            SetValueAt(s.Data().Values, j * kRowStride + i, Saturate(src.Cell(i - ox, j - oy)));
+            SetValueAt(s.Data().Values(), j * kRowStride + i, Saturate(src.Cell(i - ox, j - oy)));
             s.Sel().CellFlag(i, j) |= TSel::FlagPending;
         }
 }
@@ -459,24 +459,24 @@ void MoveCells(CSheet &s, const DragBounds &d, int xCount, int yCount, const Dra
 int DragKind(const CSheet &s, const DragBounds &d, std::vector<int32_t> &W, int xCount, int yCount)
 {
     if (d.t == -1) {
-        if (!s.X().Editable || d.l < 0)
+        if (!s.X().Editable() || d.l < 0)
             return 0;
         for (int i = 0; i < xCount; ++i)
-            W[std::size_t(i)] = ValueAt(s.X().Values, i);
+            W[std::size_t(i)] = ValueAt(s.X().Values(), i);
         return TSel::KindX;
     }
     if (d.l == -1) {
-        if (!s.Y().Editable || d.t < 0)
+        if (!s.Y().Editable() || d.t < 0)
             return 0;
         for (int j = 0; j < yCount; ++j)
-            W[std::size_t(j)] = ValueAt(s.Y().Values, j);
+            W[std::size_t(j)] = ValueAt(s.Y().Values(), j);
         return TSel::KindY;
     }
-    if (!s.Data().Editable || d.l < 0 || d.t < 0)
+    if (!s.Data().Editable() || d.l < 0 || d.t < 0)
         return 0;
     for (int j = 0; j < yCount; ++j)
         for (int i = 0; i < xCount; ++i)
-            W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data().Values, j * kRowStride + i);
+            W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data().Values(), j * kRowStride + i);
     return TSel::KindCells;
 }
 
@@ -496,8 +496,8 @@ void TabTableView::ApplySelection()
     std::vector<int32_t> &W = core_.workBuffer_;
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
-    const int xCount = std::clamp(s.X().Count, 0, kMaxColumns);
-    const int yCount = std::clamp(s.Y().Count, 0, kMaxRows);
+    const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
+    const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
     const int kind = DragKind(s, d, W, xCount, yCount);
     if (kind == 0)
         return;
@@ -512,7 +512,7 @@ void TabTableView::ApplySelection()
     sel.SetKind(uint32_t(kind));
     core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
     const bool xs = kind == TSel::KindX;
-    const DragLine line{xs ? s.X().Values : s.Y().Values,
+    const DragLine line{xs ? s.X().Values() : s.Y().Values(),
                         sel.AxisFlags(xs),
                         xs ? xCount : yCount,
                         xs ? d.l : d.t,

@@ -20,11 +20,11 @@ bool ColumnFull(const CSheet &s, int c)
 {
     if (c < 0 || c >= kMaxColumns)
         return false;
-    if (s.Y().Collapsed) {
-        const int r = s.Y().CursorIndex;
+    if (s.Y().Collapsed()) {
+        const int r = s.Y().CursorIndex();
         return r >= 0 && r < kMaxRows && s.Sel().CellFlag(c, r) != 0;
     }
-    const int rows = std::min(s.Y().Count, kMaxRows);
+    const int rows = std::min(s.Y().Count(), kMaxRows);
     if (rows <= 0)
         return false;
     for (int r = 0; r < rows; ++r)
@@ -37,11 +37,11 @@ bool RowFull(const CSheet &s, int r)
 {
     if (r < 0 || r >= kMaxRows)
         return false;
-    if (s.X().Collapsed) {
-        const int c = s.X().CursorIndex;
+    if (s.X().Collapsed()) {
+        const int c = s.X().CursorIndex();
         return c >= 0 && c < kMaxColumns && s.Sel().CellFlag(c, r) != 0;
     }
-    const int columns = std::min(s.X().Count, kMaxColumns);
+    const int columns = std::min(s.X().Count(), kMaxColumns);
     if (columns <= 0)
         return false;
     for (int c = 0; c < columns; ++c)
@@ -67,8 +67,8 @@ int TTabCore::DoCommand(int code)
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
         Change().BeginEndChange(DimFlag::None, changekind::Open);
         setDown(TabCmdUseOnlyX, zoneX, zoneY, zoneBoth);
-        s.X().Collapsed = collapseX;
-        s.Y().Collapsed = collapseY;
+        s.X().SetCollapsed(collapseX);
+        s.Y().SetCollapsed(collapseY);
         SelectTable(currentIndex_);
         Change().BeginEndChange(DimFlag::All, changekind::EndNow);
         redrawRequest_ |= RedrawFlag::Picture;
@@ -116,15 +116,15 @@ int TTabCore::DoCommand(int code)
         SetViewMode(TabView::Graph3D);
         break;
     case TabCmdUseOnlyX:
-        if (s.X().UseOption < 2 && s.Y().UseOption != 0)
+        if (s.X().UseOption() < 2 && s.Y().UseOption() != 0)
             useOnly(1, 0, 0, 0, 1);
         break;
     case TabCmdUseOnlyY:
-        if (s.X().UseOption != 0 && s.Y().UseOption < 2)
+        if (s.X().UseOption() != 0 && s.Y().UseOption() < 2)
             useOnly(0, 1, 0, 1, 0);
         break;
     case TabCmdUseBoth:
-        if (s.X().UseOption < 2 && s.Y().UseOption < 2)
+        if (s.X().UseOption() < 2 && s.Y().UseOption() < 2)
             useOnly(0, 0, 1, 0, 0);
         break;
     case TabCmdPresetTop:
@@ -154,13 +154,13 @@ int TTabCore::DoCommand(int code)
         Interpolate();
         break;
     case TabCmdScrollColumns:
-        s.X().FirstVisible = zones_.HScroll().Position();
+        s.X().SetFirstVisible(zones_.HScroll().Position());
         table_.LayoutTable();
         spin_.Hide();
         redrawRequest_ |= RedrawFlag::Picture;
         break;
     case TabCmdScrollRows:
-        s.Y().FirstVisible = zones_.VScroll().Position();
+        s.Y().SetFirstVisible(zones_.VScroll().Position());
         table_.LayoutTable();
         spin_.Hide();
         redrawRequest_ |= RedrawFlag::Picture;
@@ -180,30 +180,30 @@ void TTabCore::Interpolate()
     if (sel.SelCount() < 3 || sel.IsRect() != 1)
         return;
     if (sel.PendTop() == -1) {
-        if (!s.X().Editable || sel.RectLeft() < 0 || sel.RectRight() >= int(s.X().Values.size()))
+        if (!s.X().Editable() || sel.RectLeft() < 0 || sel.RectRight() >= int(s.X().Values().size()))
             return;
         Change().BeginEndChange(DimFlag::None, changekind::Open);
-        BilinearFillBlock(s.X().Values.data(), kRowStride, nullptr, nullptr, sel.RectLeft(), 0,
+        BilinearFillBlock(s.X().Values().data(), kRowStride, nullptr, nullptr, sel.RectLeft(), 0,
                           sel.RectRight(), 0);
         Change().BeginEndChange(DimFlag::X, changekind::EndNow);
         sel.Clear();
     } else if (sel.PendLeft() == -1) {
-        if (!s.Y().Editable || sel.RectTop() < 0 || sel.RectBottom() >= int(s.Y().Values.size()))
+        if (!s.Y().Editable() || sel.RectTop() < 0 || sel.RectBottom() >= int(s.Y().Values().size()))
             return;
         Change().BeginEndChange(DimFlag::None, changekind::Open);
-        BilinearFillBlock(s.Y().Values.data(), kRowStride, nullptr, nullptr, sel.RectTop(), 0,
+        BilinearFillBlock(s.Y().Values().data(), kRowStride, nullptr, nullptr, sel.RectTop(), 0,
                           sel.RectBottom(), 0);
         Change().BeginEndChange(DimFlag::Y, changekind::EndNow);
         sel.Clear();
     } else {
-        if (!s.Data().Editable || sel.RectLeft() < 0 || sel.RectTop() < 0 ||
+        if (!s.Data().Editable() || sel.RectLeft() < 0 || sel.RectTop() < 0 ||
             sel.RectRight() >= kMaxColumns || sel.RectBottom() >= kMaxRows ||
-            sel.RectRight() >= int(s.X().Values.size()) || sel.RectBottom() >= int(s.Y().Values.size()))
+            sel.RectRight() >= int(s.X().Values().size()) || sel.RectBottom() >= int(s.Y().Values().size()))
             return;
         Change().BeginEndChange(DimFlag::None, changekind::Open);
-        BilinearFillBlock(s.Data().Values.data(), kRowStride,
-                          s.X().NumericAxis ? s.X().Values.data() : nullptr,
-                          s.Y().NumericAxis ? s.Y().Values.data() : nullptr, sel.RectLeft(),
+        BilinearFillBlock(s.Data().Values().data(), kRowStride,
+                          s.X().NumericAxis() ? s.X().Values().data() : nullptr,
+                          s.Y().NumericAxis() ? s.Y().Values().data() : nullptr, sel.RectLeft(),
                           sel.RectTop(), sel.RectRight(), sel.RectBottom());
         Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
         sel.Clear();
@@ -291,23 +291,23 @@ void TTabCore::PasteIntoTable(const QString &text)
     int startRow = sel.PendTop();
     if (startColumn == -2 || startRow == -2 || (startColumn == -1 && startRow == -1))
         return;
-    int lastColumn = startColumn == -1 ? -1 : std::min(s.X().Count, kMaxColumns) - 1;
-    int lastRow = startRow == -1 ? -1 : std::min(s.Y().Count, kMaxRows) - 1;
+    int lastColumn = startColumn == -1 ? -1 : std::min(s.X().Count(), kMaxColumns) - 1;
+    int lastRow = startRow == -1 ? -1 : std::min(s.Y().Count(), kMaxRows) - 1;
 
-    if (startColumn >= 0 && startRow >= 0 && !s.Data().Editable)
+    if (startColumn >= 0 && startRow >= 0 && !s.Data().Editable())
         return;
-    if (startRow == -1 && !s.X().Editable)
+    if (startRow == -1 && !s.X().Editable())
         return;
-    if (startColumn == -1 && !s.Y().Editable)
+    if (startColumn == -1 && !s.Y().Editable())
         return;
-    if (s.X().Collapsed && startColumn != -1) {
-        const int cx = s.X().CursorIndex;
+    if (s.X().Collapsed() && startColumn != -1) {
+        const int cx = s.X().CursorIndex();
         if (cx < sel.PendLeft() || cx > sel.PendRight())
             return;
         startColumn = lastColumn = cx;
     }
-    if (s.Y().Collapsed && startRow != -1) {
-        const int cy = s.Y().CursorIndex;
+    if (s.Y().Collapsed() && startRow != -1) {
+        const int cy = s.Y().CursorIndex();
         if (cy < sel.PendTop() || cy > sel.PendBottom())
             return;
         startRow = lastRow = cy;
@@ -325,32 +325,32 @@ void TTabCore::PasteIntoTable(const QString &text)
             continue;
         int v = 0;
         if (r == -1) {
-            if (c < 0 || !PastedToStored(f.Value, s.X().Scale, s.X().Min, s.X().Max, v))
+            if (c < 0 || !PastedToStored(f.Value, s.X().Scale(), s.X().Min(), s.X().Max(), v))
                 continue;
-            s.X().Values[std::size_t(c)] = v;
+            s.X().Values()[std::size_t(c)] = v;
             sel.XFlag(c) = TSel::FlagPending;
             mask |= DimFlag::X;
         } else if (c == -1) {
-            if (!PastedToStored(f.Value, s.Y().Scale, s.Y().Min, s.Y().Max, v))
+            if (!PastedToStored(f.Value, s.Y().Scale(), s.Y().Min(), s.Y().Max(), v))
                 continue;
-            s.Y().Values[std::size_t(r)] = v;
+            s.Y().Values()[std::size_t(r)] = v;
             sel.YFlag(r) = TSel::FlagPending;
             mask |= DimFlag::Y;
         } else {
             bool ok;
             if (percent) {
-                ok = PastedToStored(f.Value, 1.0, s.Data().Min, s.Data().Max, v);
+                ok = PastedToStored(f.Value, 1.0, s.Data().Min(), s.Data().Max(), v);
             } else {
-                const double t = f.Value / s.Data().Scale;
+                const double t = f.Value / s.Data().Scale();
                 // A value far beyond the range was typed in thousandths.
-                if (t > 5.0 * double(s.Data().Max))
-                    ok = PastedToStored(t * 0.001, 1.0, s.Data().Min, s.Data().Max, v);
+                if (t > 5.0 * double(s.Data().Max()))
+                    ok = PastedToStored(t * 0.001, 1.0, s.Data().Min(), s.Data().Max(), v);
                 else
-                    ok = PastedToStored(f.Value, s.Data().Scale, s.Data().Min, s.Data().Max, v);
+                    ok = PastedToStored(f.Value, s.Data().Scale(), s.Data().Min(), s.Data().Max(), v);
             }
             if (!ok)
                 continue;
-            s.Data().Values[std::size_t(r * kRowStride + c)] = v;
+            s.Data().Values()[std::size_t(r * kRowStride + c)] = v;
             sel.CellFlag(c, r) = TSel::FlagPending;
             mask |= DimFlag::Data;
         }
@@ -364,19 +364,19 @@ void TTabCore::PasteIntoTable(const QString &text)
 void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
 {
     CSheet &s = *current_;
-    if (!s.Data().Editable)
+    if (!s.Data().Editable())
         return;
     Change().BeginEndChange(DimFlag::None, changekind::Open);
     TSel &sel = s.Sel();
     sel.Clear();
     sel.SetKind(TSel::KindCells);
-    const double scale = SheetPercentDisplay(s) ? 1.0 : s.Data().Scale;
+    const double scale = SheetPercentDisplay(s) ? 1.0 : s.Data().Scale();
     DimMask mask;
     for (const PasteField &f : cells) {
         int v = 0;
-        if (!PastedToStored(f.Value, scale, s.Data().Min, s.Data().Max, v))
+        if (!PastedToStored(f.Value, scale, s.Data().Min(), s.Data().Max(), v))
             continue;
-        s.Data().Values[std::size_t(f.Row * kRowStride + f.Column)] = v;
+        s.Data().Values()[std::size_t(f.Row * kRowStride + f.Column)] = v;
         sel.CellFlag(f.Column, f.Row) = TSel::FlagPending;
         mask |= DimFlag::Data;
     }
@@ -399,13 +399,13 @@ void TTabCore::PasteSheet(const QString &sheetText)
         return;
     bool accepted = true;
     bool differs = false;
-    if (h.SizeX != s.X().Count) {
+    if (h.SizeX != s.X().Count()) {
         differs = true;
-        accepted = accepted && s.X().Editable && s.X().Resizable && (bits & 5) == 5;
+        accepted = accepted && s.X().Editable() && s.X().Resizable() && (bits & 5) == 5;
     }
-    if (h.SizeY != s.Y().Count) {
+    if (h.SizeY != s.Y().Count()) {
         differs = true;
-        accepted = accepted && s.Y().Editable && s.Y().Resizable && (bits & 6) == 6;
+        accepted = accepted && s.Y().Editable() && s.Y().Resizable() && (bits & 6) == 6;
     }
     if (differs && !accepted) {
         platform::ShowMessage(
@@ -415,77 +415,77 @@ void TTabCore::PasteSheet(const QString &sheetText)
     }
     bool onlyX = h.OnlyX;
     bool onlyY = h.OnlyY;
-    if (s.X().UseOption == 0)
+    if (s.X().UseOption() == 0)
         onlyX = false;
-    if (s.X().UseOption == 2)
+    if (s.X().UseOption() == 2)
         onlyX = true;
-    if (s.Y().UseOption == 0)
+    if (s.Y().UseOption() == 0)
         onlyY = false;
-    if (s.Y().UseOption == 2)
+    if (s.Y().UseOption() == 2)
         onlyY = true;
     auto fit = [](int size, const CAxe &axis, int limit) {
-        const int hi = std::max(1, std::min({axis.MaxCount, limit, int(axis.Values.size())}));
-        return std::clamp(size, std::clamp(axis.MinCount, 1, hi), hi);
+        const int hi = std::max(1, std::min({axis.MaxCount(), limit, int(axis.Values().size())}));
+        return std::clamp(size, std::clamp(axis.MinCount(), 1, hi), hi);
     };
     const int sizeX = fit(h.SizeX, s.X(), kMaxColumns);
     const int sizeY = fit(h.SizeY, s.Y(), kMaxRows);
 
     Change().BeginEndChange(DimFlag::None, changekind::Open);
-    const int oldX = s.X().Count;
-    const int oldY = s.Y().Count;
-    s.X().Count = sizeX;
-    s.Y().Count = sizeY;
+    const int oldX = s.X().Count();
+    const int oldY = s.Y().Count();
+    s.X().SetCount(sizeX);
+    s.Y().SetCount(sizeY);
     if (onlyX)
-        s.X().Collapsed = 1;
+        s.X().SetCollapsed(1);
     if (onlyY)
-        s.Y().Collapsed = 1;
+        s.Y().SetCollapsed(1);
 
     const bool percent = SheetPercentDisplay(s);
     DimMask mask;
     for (const PasteField &f : TokenizeSheetGrid(sheetText, h.GridStart)) {
         const int c = f.Column;
         const int r = f.Row;
-        if (c < -1 || c >= s.X().Count || r < -1 || r >= s.Y().Count || (c == -1 && r == -1))
+        if (c < -1 || c >= s.X().Count() || r < -1 || r >= s.Y().Count() || (c == -1 && r == -1))
             continue;
         int v = 0;
         if (r == -1) {
-            if (s.X().Editable && (bits & 1) &&
-                PastedToStored(f.Value, s.X().Scale, s.X().Min, s.X().Max, v))
-                s.X().Values[std::size_t(c)] = v;
+            if (s.X().Editable() && (bits & 1) &&
+                PastedToStored(f.Value, s.X().Scale(), s.X().Min(), s.X().Max(), v))
+                s.X().Values()[std::size_t(c)] = v;
             mask |= DimFlag::X;
         } else if (c == -1) {
-            if (s.Y().Editable && (bits & 2) &&
-                PastedToStored(f.Value, s.Y().Scale, s.Y().Min, s.Y().Max, v))
-                s.Y().Values[std::size_t(r)] = v;
+            if (s.Y().Editable() && (bits & 2) &&
+                PastedToStored(f.Value, s.Y().Scale(), s.Y().Min(), s.Y().Max(), v))
+                s.Y().Values()[std::size_t(r)] = v;
             mask |= DimFlag::Y;
         } else {
-            if (s.Data().Editable && (bits & 4) &&
-                PastedToStored(f.Value, percent ? 1.0 : s.Data().Scale, s.Data().Min, s.Data().Max, v))
-                s.Data().Values[std::size_t(r * kRowStride + c)] = v;
+            if (s.Data().Editable() && (bits & 4) &&
+                PastedToStored(f.Value, percent ? 1.0 : s.Data().Scale(), s.Data().Min(), s.Data().Max(), v))
+                s.Data().Values()[std::size_t(r * kRowStride + c)] = v;
             mask |= DimFlag::Data;
         }
     }
     // A resized table counts as changed on that axis even without values.
-    if (s.X().Count != oldX)
+    if (s.X().Count() != oldX)
         mask |= DimFlag::X | DimFlag::Data;
-    if (s.Y().Count != oldY)
+    if (s.Y().Count() != oldY)
         mask |= DimFlag::Y | DimFlag::Data;
     if (percent)
         s.ResampleBase();
 
     // The tables that follow this one keep the same counts.
-    if (s.LinkGroup() != 0 && (s.X().Count != oldX || s.Y().Count != oldY)) {
+    if (s.LinkGroup() != 0 && (s.X().Count() != oldX || s.Y().Count() != oldY)) {
         for (int i = 0; i < sheetCount_; ++i) {
             CSheet &f = sheets_[std::size_t(i)];
             if (&f == &s || f.LinkMember() != s.LinkGroup())
                 continue;
             DimMask fmask = DimFlag::Data | DimFlag::AllPoints;
-            if (s.X().Count != oldX) {
-                f.X().Count = fit(s.X().Count, f.X(), kMaxColumns);
+            if (s.X().Count() != oldX) {
+                f.X().SetCount(fit(s.X().Count(), f.X(), kMaxColumns));
                 fmask |= DimFlag::X;
             }
-            if (s.Y().Count != oldY) {
-                f.Y().Count = fit(s.Y().Count, f.Y(), kMaxRows);
+            if (s.Y().Count() != oldY) {
+                f.Y().SetCount(fit(s.Y().Count(), f.Y(), kMaxRows));
                 fmask |= DimFlag::Y;
             }
             f.Sel().Clear();
@@ -526,12 +526,12 @@ int TabTableView::PopupInsertPosition(int axis) const
     const double size = axis == 1 ? double(layout.ColumnWidth) : double(layout.RowHeight);
     const int from =
         axis == 1 ? core_.pointer_.PopupX - layout.CellsLeft : core_.pointer_.PopupY - layout.CellsTop;
-    int p = a.FirstVisible;
+    int p = a.FirstVisible();
     if (size > 0.0)
         p += int((double(from) + size * 0.5) / size);
     // A point over a head or left of the cells would give a boundary before
     // the first row or column; the result is always a real boundary.
-    return std::clamp(p, 0, a.Count);
+    return std::clamp(p, 0, a.Count());
 }
 
 namespace {
@@ -566,9 +566,9 @@ static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
     int c = 0, r = 0;
     if (h != HitNothing && (t.viewMode_ & TabView::Table)) {
         if (h == HitCell) {
-            if (!s.X().Collapsed && ColumnFull(s, t.table_.tableHits_.HitColumn()))
+            if (!s.X().Collapsed() && ColumnFull(s, t.table_.tableHits_.HitColumn()))
                 insertColumn = true;
-            if (!s.Y().Collapsed && RowFull(s, t.table_.tableHits_.HitRow()))
+            if (!s.Y().Collapsed() && RowFull(s, t.table_.tableHits_.HitRow()))
                 insertRow = true;
         }
         if (h == HitColumnBand)
@@ -580,11 +580,11 @@ static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
         if (sel.SelKind() == TSel::KindY)
             insertRow = true;
         if (sel.SelKind() == TSel::KindCells) {
-            if (!s.X().Collapsed)
-                for (int i = 0; i < std::min(s.X().Count, kMaxColumns); ++i)
+            if (!s.X().Collapsed())
+                for (int i = 0; i < std::min(s.X().Count(), kMaxColumns); ++i)
                     c += ColumnFull(s, i) ? 1 : 0;
-            if (!s.Y().Collapsed)
-                for (int j = 0; j < std::min(s.Y().Count, kMaxRows); ++j)
+            if (!s.Y().Collapsed())
+                for (int j = 0; j < std::min(s.Y().Count(), kMaxRows); ++j)
                     r += RowFull(s, j) ? 1 : 0;
         }
         if (h == HitColumnBand)
@@ -595,16 +595,16 @@ static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
             c = sel.SelCount();
         if (sel.SelKind() == TSel::KindY)
             r = sel.SelCount();
-        if (c == s.X().Count)
+        if (c == s.X().Count())
             c = 0;
-        if (r == s.Y().Count)
+        if (r == s.Y().Count())
             r = 0;
     }
-    if (!s.X().Resizable) {
+    if (!s.X().Resizable()) {
         insertColumn = false;
         c = 0;
     }
-    if (!s.Y().Resizable) {
+    if (!s.Y().Resizable()) {
         insertRow = false;
         r = 0;
     }
@@ -631,7 +631,7 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
     m.paste = ClipboardProbeFormats(t.clipboardFormat_);
     if (m.paste == 1 && editable == 0)
         m.paste = 0;
-    if ((m.paste & 2) && !s.X().Editable && !s.Y().Editable && !s.Data().Editable)
+    if ((m.paste & 2) && !s.X().Editable() && !s.Y().Editable() && !s.Data().Editable())
         m.paste = 0;
 
     m.interpolate = editable != 0 && sel.IsRect() == 1;
@@ -652,7 +652,7 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
         bool tabEditable = false;
         if (tabIndex >= 0 && tabIndex < t.sheetCount_) {
             const CSheet &ts = t.sheets_[std::size_t(tabIndex)];
-            tabEditable = ts.X().Editable || ts.Y().Editable || ts.Data().Editable;
+            tabEditable = ts.X().Editable() || ts.Y().Editable() || ts.Data().Editable();
         }
         if (!((m.paste & 2) && tabEditable))
             m.paste = 0;
@@ -667,8 +667,8 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
     m.views += (t.createFlags_ & CreateFlag::Graph2D) ? 1 : 0;
     m.views += (t.createFlags_ & CreateFlag::Graph3D) ? 1 : 0;
 
-    m.useOptions = (s.X().UseOption == 1 ? 1 : 0) + (s.Y().UseOption == 1 ? 1 : 0);
-    if (s.X().UseOption == 2 || s.Y().UseOption == 2)
+    m.useOptions = (s.X().UseOption() == 1 ? 1 : 0) + (s.Y().UseOption() == 1 ? 1 : 0);
+    if (s.X().UseOption() == 2 || s.Y().UseOption() == 2)
         m.useOptions = 0;
 
     const TTabGraph &g = t.graph_;
@@ -740,8 +740,8 @@ static void AddInsertDeleteItems(TTabCore &t, bool insertRow, bool insertColumn,
 static void AddAutoscrollItems(TTabCore &t, bool inTable)
 {
     const CSheet &s = *t.current_;
-    const bool canScroll = (!s.X().Collapsed && s.X().Count > t.table_.layout_.ShownColumns) ||
-                           (!s.Y().Collapsed && s.Y().Count > t.table_.layout_.ShownRows);
+    const bool canScroll = (!s.X().Collapsed() && s.X().Count() > t.table_.layout_.ShownColumns) ||
+                           (!s.Y().Collapsed() && s.Y().Count() > t.table_.layout_.ShownRows);
     if (t.autoscroll_ && inTable && (t.createFlags_ & CreateFlag::HotZones) && canScroll) {
         AddPopupSeparator(t);
         AddPopupItem(t, TTabCore::PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.autoscroll_ != 0);
@@ -792,14 +792,16 @@ static void AddUseItems(TTabCore &t)
 {
     const CSheet &s = *t.current_;
     AddPopupSeparator(t);
-    const QString xName = TranslateText(3, s.X().Name);
-    const QString yName = TranslateText(3, s.Y().Name);
-    if (s.Y().UseOption == 1)
-        AddPopupItem(t, TabCmdUseOnlyX, MapEditorText(lng3::kUseOnly) + u' ' + xName, !s.X().Collapsed && s.Y().Collapsed);
-    if (s.X().UseOption == 1)
-        AddPopupItem(t, TabCmdUseOnlyY, MapEditorText(lng3::kUseOnly) + u' ' + yName, !s.Y().Collapsed && s.X().Collapsed);
+    const QString xName = TranslateText(3, s.X().Name());
+    const QString yName = TranslateText(3, s.Y().Name());
+    if (s.Y().UseOption() == 1)
+        AddPopupItem(t, TabCmdUseOnlyX, MapEditorText(lng3::kUseOnly) + u' ' + xName,
+                     !s.X().Collapsed() && s.Y().Collapsed());
+    if (s.X().UseOption() == 1)
+        AddPopupItem(t, TabCmdUseOnlyY, MapEditorText(lng3::kUseOnly) + u' ' + yName,
+                     !s.Y().Collapsed() && s.X().Collapsed());
     AddPopupItem(t, TabCmdUseBoth, MapEditorText(lng3::kUse) + u' ' + xName + u' ' + MapEditorText(lng3::kAnd) + u' ' + yName,
-                 !s.X().Collapsed && !s.Y().Collapsed);
+                 !s.X().Collapsed() && !s.Y().Collapsed());
 }
 
 };
@@ -843,11 +845,11 @@ void TTabCore::RunPopupItem(int action)
     }
     switch (action) {
     case PopupInsertRow:
-        if (!current_->Y().Collapsed && table_.tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
+        if (!current_->Y().Collapsed() && table_.tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
             table_.InsertRowCol(0, table_.PopupInsertPosition(0));
         break;
     case PopupInsertColumn:
-        if (!current_->X().Collapsed && table_.tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
+        if (!current_->X().Collapsed() && table_.tableHits_.HitTestAll(pointer_.PopupX, pointer_.PopupY) != 0)
             table_.InsertRowCol(1, table_.PopupInsertPosition(1));
         break;
     case PopupDeleteRows:

@@ -90,14 +90,16 @@ int TTabCore::AddTable(const QString &title, const QString &xName, const QString
     sheet.SetFlags(sheetFlags);
     sheet.AllocData();
     SetTableTitle(index, title);
-    sheet.X().Name = Cut(xName, 31);
-    sheet.Y().Name = Cut(yName, 31);
-    sheet.Data().Name = Cut(dataName, 31);
-    sheet.X().ShowUnit = 1;
-    sheet.Y().ShowUnit = 1;
-    sheet.Data().ShowUnit = 0;
-    sheet.X().MaxCount = sheet.X().Count = std::min(xCount, kMaxColumns);
-    sheet.Y().MaxCount = sheet.Y().Count = std::min(yCount, kMaxRows);
+    sheet.X().SetName(Cut(xName, 31));
+    sheet.Y().SetName(Cut(yName, 31));
+    sheet.Data().SetName(Cut(dataName, 31));
+    sheet.X().SetShowUnit(1);
+    sheet.Y().SetShowUnit(1);
+    sheet.Data().SetShowUnit(0);
+    sheet.X().SetCount(std::min(xCount, kMaxColumns));
+    sheet.X().SetMaxCount(sheet.X().Count());
+    sheet.Y().SetCount(std::min(yCount, kMaxRows));
+    sheet.Y().SetMaxCount(sheet.Y().Count());
     ValidateSheet(&sheet, DimFlag::All);
     return index;
 }
@@ -126,28 +128,28 @@ void TTabCore::SetDimension(int index, DimMask mask, const Dimension &d)
         CAxe &a = *dims[k];
         const bool isAxis = k < 2;
         if (d.Code)
-            a.Code = Cut(QString::fromUtf8(d.Code), 7);
+            a.SetCode(Cut(QString::fromUtf8(d.Code), 7));
         if (d.Unit)
-            a.Unit = Cut(QString::fromUtf8(d.Unit), 7);
-        a.Min = d.Min;
-        a.Max = d.Max;
-        a.Scale = d.Scale;
-        a.Editable = d.Editable;
-        a.FullRange3D = d.FullRange3D ? 1 : 0;
-        a.ScaleGroup = d.ScaleGroup;
-        a.Colour = d.Colour;
-        a.Background = d.Background;
+            a.SetUnit(Cut(QString::fromUtf8(d.Unit), 7));
+        a.SetMin(d.Min);
+        a.SetMax(d.Max);
+        a.SetScale(d.Scale);
+        a.SetEditable(d.Editable);
+        a.SetFullRange3D(d.FullRange3D ? 1 : 0);
+        a.SetScaleGroup(d.ScaleGroup);
+        a.SetColour(d.Colour);
+        a.SetBackground(d.Background);
         if (isAxis) {
-            a.MinGap = d.MinGap;
-            a.NumericAxis = d.NumericAxis ? 1 : 0;
-            a.MinCount = std::min(std::max(d.MinCount, 1), a.MaxCount);
-            a.Count = std::min(std::max(d.Count, a.MinCount), a.MaxCount);
-            a.UseOption = d.UseOption;
-            a.Collapsed = d.Collapsed;
-            a.Resizable = d.Resizable;
-            a.CursorStart = d.CursorStart;
+            a.SetMinGap(d.MinGap);
+            a.SetNumericAxis(d.NumericAxis ? 1 : 0);
+            a.SetMinCount(std::min(std::max(d.MinCount, 1), a.MaxCount()));
+            a.SetCount(std::min(std::max(d.Count, a.MinCount()), a.MaxCount()));
+            a.SetUseOption(d.UseOption);
+            a.SetCollapsed(d.Collapsed);
+            a.SetResizable(d.Resizable);
+            a.SetCursorStart(d.CursorStart);
         } else {
-            a.NumericAxis = 1;
+            a.SetNumericAxis(1);
         }
         a.SetStepTable(d.StepTable);
     }
@@ -173,7 +175,7 @@ void TTabCore::ValidateSheet(CSheet *sheet, DimMask mask)
 {
     if (!sheet)
         return;
-    const bool rpmTable = sheet->X().Name == QLatin1String("RPM");
+    const bool rpmTable = sheet->X().Name() == QLatin1String("RPM");
     auto clampLine = [](int32_t &v, int lo, int hi) {
         if (v < lo)
             v = lo;
@@ -181,11 +183,11 @@ void TTabCore::ValidateSheet(CSheet *sheet, DimMask mask)
             v = hi;
     };
     if ((sheet->Flags() & SheetFlag::BaseAdvanceLine) && rpmTable)
-        clampLine(hostLines_.BaseAdvance, sheet->Data().Min, sheet->Data().Max);
+        clampLine(hostLines_.BaseAdvance, sheet->Data().Min(), sheet->Data().Max());
     if ((sheet->Flags() & SheetFlag::LimiterLine) && rpmTable)
-        clampLine(hostLines_.Limiter, sheet->X().Min, sheet->X().Max);
+        clampLine(hostLines_.Limiter, sheet->X().Min(), sheet->X().Max());
     if ((sheet->Flags() & SheetFlag::StartLimiterLine) && rpmTable)
-        clampLine(hostLines_.StartLimiter, sheet->X().Min, sheet->X().Max);
+        clampLine(hostLines_.StartLimiter, sheet->X().Min(), sheet->X().Max());
     if (mask & DimFlag::X) {
         if (mask & DimFlag::AllPoints)
             sheet->X().SetMovedPoint(-3);
@@ -197,7 +199,7 @@ void TTabCore::ValidateSheet(CSheet *sheet, DimMask mask)
         sheet->Y().EnforceSpacing();
     }
     if (mask & DimFlag::Data)
-        CSheet::ClampValues(sheet->Data(), sheet->X().Count, sheet->Y().Count);
+        CSheet::ClampValues(sheet->Data(), sheet->X().Count(), sheet->Y().Count());
 }
 
 

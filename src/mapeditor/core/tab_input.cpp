@@ -502,9 +502,9 @@ void AutoscrollBand(TTabCore &t, CellsEdges edges)
     const int sx = AutoscrollStep(t.TickCount(), dx), sy = AutoscrollStep(t.TickCount(), dy);
     if (!sx && !sy)
         return;
-    const int fx = t.Current()->X().FirstVisible, fy = t.Current()->Y().FirstVisible;
+    const int fx = t.Current()->X().FirstVisible(), fy = t.Current()->Y().FirstVisible();
     t.Table().ScrollBy(sx, sy);
-    const int movedX = t.Current()->X().FirstVisible - fx, movedY = t.Current()->Y().FirstVisible - fy;
+    const int movedX = t.Current()->X().FirstVisible() - fx, movedY = t.Current()->Y().FirstVisible() - fy;
     sel.MoveAnchor(-Trunc(movedX * double(l.ColumnWidth)), -Trunc(movedY * double(l.RowHeight)));
     const int x = std::clamp(t.Pointer().MouseX, l.CellsLeft + 1,
                              std::max(l.CellsLeft + 1, Trunc(cellsRight) - 1));
@@ -521,19 +521,19 @@ void AutoscrollDrag(TTabCore &t, CellsEdges edges)
         return;
     const TSel &sel = t.Current()->Sel();
     const TabTableLayout &l = t.Table().Layout();
-    const int dx = (sel.PendLeft() >= 0 && !t.Current()->X().Collapsed)
+    const int dx = (sel.PendLeft() >= 0 && !t.Current()->X().Collapsed())
                        ? EdgeDistance(t.Pointer().MouseX, l.CellsLeft, edges.Right)
                        : 0;
-    const int dy = (sel.PendTop() >= 0 && !t.Current()->Y().Collapsed)
+    const int dy = (sel.PendTop() >= 0 && !t.Current()->Y().Collapsed())
                        ? EdgeDistance(t.Pointer().MouseY, l.CellsTop, edges.Bottom)
                        : 0;
     const int sx = AutoscrollStep(t.TickCount(), dx), sy = AutoscrollStep(t.TickCount(), dy);
     if (!sx && !sy)
         return;
-    const int fx = t.Current()->X().FirstVisible, fy = t.Current()->Y().FirstVisible;
+    const int fx = t.Current()->X().FirstVisible(), fy = t.Current()->Y().FirstVisible();
     t.Table().ScrollBy(sx, sy);
-    t.Drag().ShiftStart(-Trunc((t.Current()->X().FirstVisible - fx) * double(l.ColumnWidth)),
-                        -Trunc((t.Current()->Y().FirstVisible - fy) * double(l.RowHeight)));
+    t.Drag().ShiftStart(-Trunc((t.Current()->X().FirstVisible() - fx) * double(l.ColumnWidth)),
+                        -Trunc((t.Current()->Y().FirstVisible() - fy) * double(l.RowHeight)));
     t.MouseMove();
 }
 

@@ -16,7 +16,7 @@ int32_t &CellAt(CSheet &s, bool columns, int along, int across)
 {
     const int column = columns ? along : across;
     const int row = columns ? across : along;
-    return s.Data().Values[std::size_t(row * kRowStride + column)];
+    return s.Data().Values()[std::size_t(row * kRowStride + column)];
 }
 
 uint16_t &FlagAt(CSheet &s, bool columns, int along, int across)
@@ -38,9 +38,9 @@ void TabTableView::InsertRowCol(int axis, int position)
     const int otherLimit = columns ? kMaxRows : kMaxColumns;
     const bool follower = s.LinkMember() != 0;
 
-    if (!follower && !a.Resizable)
+    if (!follower && !a.Resizable())
         return;
-    if (!follower && a.Count >= a.MaxCount) {
+    if (!follower && a.Count() >= a.MaxCount()) {
         platform::ShowMessage(TranslateText(3, columns
                                                    ? lng3::kColumnCountMaximum
                                                    : lng3::kRowCountMaximum),
@@ -48,40 +48,40 @@ void TabTableView::InsertRowCol(int axis, int position)
         return;
     }
     // A follower at its own maximum is left as it is: the arrays hold no more.
-    if (a.Count >= a.MaxCount || a.Count >= limit || a.Count >= int(a.Values.size()) || a.Count < 1)
+    if (a.Count() >= a.MaxCount() || a.Count() >= limit || a.Count() >= int(a.Values().size()) || a.Count() < 1)
         return;
-    const int p = std::clamp(position, 0, a.Count);
+    const int p = std::clamp(position, 0, a.Count());
 
     if (!follower)
         core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
     s.Sel().Clear();
 
-    const int across = std::clamp(o.Count, 0, otherLimit);
-    for (int i = a.Count; i > p; --i) {
-        a.Values[std::size_t(i)] = a.Values[std::size_t(i - 1)];
+    const int across = std::clamp(o.Count(), 0, otherLimit);
+    for (int i = a.Count(); i > p; --i) {
+        a.Values()[std::size_t(i)] = a.Values()[std::size_t(i - 1)];
         for (int k = 0; k < across; ++k)
             CellAt(s, columns, i, k) = CellAt(s, columns, i - 1, k);
     }
-    a.Count += 1;
+    a.SetCount(a.Count() + 1);
     if (!follower)
         LayoutTable();
 
     const int left = p - 1 < 0 ? p + 1 : p - 1;
-    const int right = p + 1 >= a.Count ? p - 1 : p + 1;
-    const bool keepLast = p + 1 >= a.Count && p >= 1 &&
-                          a.Values[std::size_t(p)] > a.Values[std::size_t(p - 1)];
+    const int right = p + 1 >= a.Count() ? p - 1 : p + 1;
+    const bool keepLast = p + 1 >= a.Count() && p >= 1 &&
+                          a.Values()[std::size_t(p)] > a.Values()[std::size_t(p - 1)];
     if (!keepLast)
-        a.Values[std::size_t(p)] =
-            int32_t((int64_t(a.Values[std::size_t(left)]) + a.Values[std::size_t(right)]) / 2);
+        a.Values()[std::size_t(p)] =
+            int32_t((int64_t(a.Values()[std::size_t(left)]) + a.Values()[std::size_t(right)]) / 2);
     for (int k = 0; k < across; ++k)
         CellAt(s, columns, p, k) =
             int32_t((int64_t(CellAt(s, columns, left, k)) + CellAt(s, columns, right, k)) / 2);
 
     // The new row or column becomes the selection.
     s.Sel().SetKind(TSel::KindCells);
-    if (o.Collapsed) {
-        if (o.CursorIndex >= 0 && o.CursorIndex < otherLimit)
-            FlagAt(s, columns, p, o.CursorIndex) = TSel::FlagPending;
+    if (o.Collapsed()) {
+        if (o.CursorIndex() >= 0 && o.CursorIndex() < otherLimit)
+            FlagAt(s, columns, p, o.CursorIndex()) = TSel::FlagPending;
     } else {
         for (int k = 0; k < across; ++k)
             FlagAt(s, columns, p, k) = TSel::FlagPending;
@@ -136,11 +136,11 @@ void TabTableView::DeleteAt(int axis, int position)
     const int otherLimit = columns ? kMaxRows : kMaxColumns;
     const bool follower = s.LinkMember() != 0;
 
-    if (!follower && !a.Resizable)
+    if (!follower && !a.Resizable())
         return;
-    if (a.Collapsed || a.Count <= a.MinCount)
+    if (a.Collapsed() || a.Count() <= a.MinCount())
         return;
-    const int count = std::min({a.Count, limit, int(a.Values.size())});
+    const int count = std::min({a.Count(), limit, int(a.Values().size())});
     if (position < 0 || position >= count)
         return;
     const int p = position;
@@ -149,9 +149,9 @@ void TabTableView::DeleteAt(int axis, int position)
         core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
 
     uint16_t *axisFlags = s.Sel().AxisFlags(columns);
-    const int across = std::clamp(o.Count, 0, otherLimit);
+    const int across = std::clamp(o.Count(), 0, otherLimit);
     for (int i = p; i <= count - 2; ++i) {
-        a.Values[std::size_t(i)] = a.Values[std::size_t(i + 1)];
+        a.Values()[std::size_t(i)] = a.Values()[std::size_t(i + 1)];
         axisFlags[i] = axisFlags[i + 1];
         for (int k = 0; k < across; ++k) {
             CellAt(s, columns, i, k) = CellAt(s, columns, i + 1, k);
@@ -162,7 +162,7 @@ void TabTableView::DeleteAt(int axis, int position)
     axisFlags[count - 1] = 0;
     for (int k = 0; k < otherLimit; ++k)
         FlagAt(s, columns, count - 1, k) = 0;
-    a.Count -= 1;
+    a.SetCount(a.Count() - 1);
 
     const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
     if (!follower) {
@@ -199,35 +199,35 @@ void TabTableView::DeleteSelected(int axis)
     CAxe &a = columns ? s.X() : s.Y();
     CAxe &o = columns ? s.Y() : s.X();
     const int otherLimit = columns ? kMaxRows : kMaxColumns;
-    if (!a.Resizable || a.Collapsed)
+    if (!a.Resizable() || a.Collapsed())
         return;
     TSel &sel = s.Sel();
 
     if (sel.SelKind() == TSel::KindCells) {
-        for (int i = 0; i < a.Count;) {
-            const int across = std::clamp(o.Count, 0, otherLimit);
+        for (int i = 0; i < a.Count();) {
+            const int across = std::clamp(o.Count(), 0, otherLimit);
             int n = 0;
             for (int k = 0; k < across; ++k)
                 if (FlagAt(s, columns, i, k))
                     ++n;
-            if (o.Collapsed && o.CursorIndex >= 0 && o.CursorIndex < otherLimit &&
-                FlagAt(s, columns, i, o.CursorIndex))
-                n = o.Count;
-            if (n == o.Count) {
-                const int before = a.Count;
+            if (o.Collapsed() && o.CursorIndex() >= 0 && o.CursorIndex() < otherLimit &&
+                FlagAt(s, columns, i, o.CursorIndex()))
+                n = o.Count();
+            if (n == o.Count()) {
+                const int before = a.Count();
                 DeleteAt(axis, i);
-                if (a.Count < before)
+                if (a.Count() < before)
                     continue;
             }
             ++i;
         }
     } else if (sel.SelKind() == (columns ? TSel::KindX : TSel::KindY)) {
         const uint16_t *flags = columns ? sel.XFlags().data() : sel.YFlags().data();
-        for (int i = 0; i < a.Count;) {
+        for (int i = 0; i < a.Count();) {
             if (flags[i]) {
-                const int before = a.Count;
+                const int before = a.Count();
                 DeleteAt(axis, i);
-                if (a.Count < before)
+                if (a.Count() < before)
                     continue;
             }
             ++i;

@@ -75,8 +75,8 @@ int EditorKey(TTabCore &t, int key)
 // next column (along the row when Y is collapsed).
 void EnterKey(TTabCore &t, const CSheet &s, int row)
 {
-    if (row != s.Y().Count - 1)
-        t.Table().MoveCursorCell((s.Y().Collapsed && row != -1) ? 1 : 0, 1, 0);
+    if (row != s.Y().Count() - 1)
+        t.Table().MoveCursorCell((s.Y().Collapsed() && row != -1) ? 1 : 0, 1, 0);
     else
         t.Table().MoveCursorCell(1, 1, 0);
 }
@@ -126,16 +126,16 @@ int CursorKey(TTabCore &t, const CSheet &s, int key)
         t.Table().MoveCursorCell(0, 1, shift);
         return 1;
     case CodeHome:
-        t.Table().MoveCursorCell(10000 + (s.X().Collapsed ? s.X().CursorIndex : 0), 0, shift);
+        t.Table().MoveCursorCell(10000 + (s.X().Collapsed() ? s.X().CursorIndex() : 0), 0, shift);
         return 1;
     case CodeEnd:
-        t.Table().MoveCursorCell(10000 + (s.X().Collapsed ? s.X().CursorIndex : s.X().Count - 1), 0, shift);
+        t.Table().MoveCursorCell(10000 + (s.X().Collapsed() ? s.X().CursorIndex() : s.X().Count() - 1), 0, shift);
         return 1;
     case CodePageUp:
-        t.Table().MoveCursorCell(0, 10000 + (s.Y().Collapsed ? s.Y().CursorIndex : 0), shift);
+        t.Table().MoveCursorCell(0, 10000 + (s.Y().Collapsed() ? s.Y().CursorIndex() : 0), shift);
         return 1;
     case CodePageDown:
-        t.Table().MoveCursorCell(0, 10000 + (s.Y().Collapsed ? s.Y().CursorIndex : s.Y().Count - 1), shift);
+        t.Table().MoveCursorCell(0, 10000 + (s.Y().Collapsed() ? s.Y().CursorIndex() : s.Y().Count() - 1), shift);
         return 1;
     default:
         return 0;

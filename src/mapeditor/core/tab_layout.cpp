@@ -86,22 +86,22 @@ TabViews TTabCore::SetViewMode(TabViews mask)
     };
     if (viewMode_ == TabView::Table && current_) {
         const CSheet &s = *current_;
-        const int cols = s.X().Collapsed ? 1 : s.X().Count;
-        const int rows = s.Y().Collapsed ? 1 : s.Y().Count;
+        const int cols = s.X().Collapsed() ? 1 : s.X().Count();
+        const int rows = s.Y().Collapsed() ? 1 : s.Y().Count();
         int tableRight = Trunc(cols * layout.ColumnWidth + layout.CellsLeft + 5.0);
-        if (!s.Y().Collapsed && s.Y().Count > table_.visibleRows_)
+        if (!s.Y().Collapsed() && s.Y().Count() > table_.visibleRows_)
             tableRight += zones_.VScroll().Right() - zones_.VScroll().Left();
         int tableBottom = Trunc(rows * layout.RowHeight + layout.CellsTop + 5.0);
-        if (!s.X().Collapsed && s.X().Count > table_.visibleColumns_)
+        if (!s.X().Collapsed() && s.X().Count() > table_.visibleColumns_)
             tableBottom += zones_.HScroll().Bottom() - zones_.HScroll().Top();
         const int freeW = width_ - tableRight - rightMargin;
         const int freeH = height_ - tableBottom - bottomMargin;
-        const int perCol = s.X().Collapsed ? freeW : (s.X().Count > 0 ? freeW / s.X().Count : freeW);
+        const int perCol = s.X().Collapsed() ? freeW : (s.X().Count() > 0 ? freeW / s.X().Count() : freeW);
         int perRow;
-        if (s.Y().Collapsed)
+        if (s.Y().Collapsed())
             perRow = Trunc(freeH * 1.5);
         else
-            perRow = s.Y().Count > 0 ? Trunc(freeH / (s.Y().Count * 2.0 / 3.0)) : freeH;
+            perRow = s.Y().Count() > 0 ? Trunc(freeH / (s.Y().Count() * 2.0 / 3.0)) : freeH;
         if (perRow > 100) {
             setArea(left, rightMargin, tableBottom, bottomMargin);
             shownViews_ |= TabView::Graph2D;
@@ -194,24 +194,24 @@ void TabTableView::LayoutTable()
     if (!core_.current_)
         return;
     CSheet &s = *core_.current_;
-    layout_.ShownColumns = std::min(visibleColumns_, s.X().Count);
-    layout_.ShownRows = std::min(visibleRows_, s.Y().Count);
+    layout_.ShownColumns = std::min(visibleColumns_, s.X().Count());
+    layout_.ShownRows = std::min(visibleRows_, s.Y().Count());
     // A collapsed axis shows its one point; with both collapsed one cell
     // stands for the table.
-    if (s.X().Collapsed)
+    if (s.X().Collapsed())
         layout_.ShownColumns = 1;
-    if (s.Y().Collapsed)
+    if (s.Y().Collapsed())
         layout_.ShownRows = 1;
 
     for (CAxe *axis : {&s.X(), &s.Y()}) {
-        const int count = std::max(1, axis->Count);
-        axis->CursorIndex = std::clamp(axis->CursorStart, 0, count - 1);
-        if (axis->CursorStart == -1)
-            axis->CursorIndex = 0;
-        else if (axis->CursorStart == -3)
-            axis->CursorIndex = count / 2;
-        else if (axis->CursorStart == -2)
-            axis->CursorIndex = count - 1;
+        const int count = std::max(1, axis->Count());
+        axis->SetCursorIndex(std::clamp(axis->CursorStart(), 0, count - 1));
+        if (axis->CursorStart() == -1)
+            axis->SetCursorIndex(0);
+        else if (axis->CursorStart() == -3)
+            axis->SetCursorIndex(count / 2);
+        else if (axis->CursorStart() == -2)
+            axis->SetCursorIndex(count - 1);
     }
 
     // A table that shows fewer columns than the control has room for gives
@@ -220,38 +220,38 @@ void TabTableView::LayoutTable()
     const double room = core_.width_ - layout_.CellsLeft - layout_.MarginRight;
     layout_.ColumnWidth = float(room / std::max(1, visibleColumns_));
     if (layout_.ShownColumns > 0 && layout_.ShownColumns < visibleColumns_) {
-        const int rows = s.Y().Collapsed ? 1 : s.Y().Count;
+        const int rows = s.Y().Collapsed() ? 1 : s.Y().Count();
         int tableRight = Trunc(layout_.ShownColumns * layout_.ColumnWidth + layout_.CellsLeft + 5.0);
-        if (!s.Y().Collapsed && s.Y().Count > visibleRows_)
+        if (!s.Y().Collapsed() && s.Y().Count() > visibleRows_)
             tableRight += 15;
         const int tableBottom = Trunc(rows * layout_.RowHeight + layout_.CellsTop + 5.0);
         const int freeW = core_.width_ - tableRight - layout_.MarginRight;
         const int freeH = core_.height_ - tableBottom - layout_.MarginBottom;
-        const int perCol = s.X().Collapsed ? freeW : freeW / std::max(1, s.X().Count);
-        const int perRow = s.Y().Collapsed ? Trunc(freeH * 1.5)
-                                         : Trunc(freeH / (std::max(1, s.Y().Count) * 2.0 / 3.0));
+        const int perCol = s.X().Collapsed() ? freeW : freeW / std::max(1, s.X().Count());
+        const int perRow = s.Y().Collapsed() ? Trunc(freeH * 1.5)
+                                         : Trunc(freeH / (std::max(1, s.Y().Count()) * 2.0 / 3.0));
         const bool graphBeside = core_.viewMode_ == TabView::Table && perRow <= 100 && perCol > 100;
         const double need = core_.Table().WidestColumnText() + 5;
         if (!graphBeside && need > layout_.ColumnWidth)
             layout_.ColumnWidth = float(std::min(need, room / layout_.ShownColumns));
     }
 
-    s.X().FirstVisible = std::max(0, std::min(s.X().FirstVisible, s.X().Count - layout_.ShownColumns));
-    s.Y().FirstVisible = std::max(0, std::min(s.Y().FirstVisible, s.Y().Count - layout_.ShownRows));
+    s.X().SetFirstVisible(std::max(0, std::min(s.X().FirstVisible(), s.X().Count() - layout_.ShownColumns)));
+    s.Y().SetFirstVisible(std::max(0, std::min(s.Y().FirstVisible(), s.Y().Count() - layout_.ShownRows)));
 
     TabScrollBar &h = core_.zones_.HScroll();
-    h.SetEnabled((layout_.ShownColumns < visibleColumns_ || layout_.ShownColumns == s.X().Count) ? 0 : 1);
+    h.SetEnabled((layout_.ShownColumns < visibleColumns_ || layout_.ShownColumns == s.X().Count()) ? 0 : 1);
     const int hTop = Trunc(layout_.CellsTop + layout_.ShownRows * layout_.RowHeight + 1.0);
     h.Place(layout_.CellsLeft, hTop, Trunc(layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth),
             hTop + 15, 1);
-    h.SetRange(s.X().Count, visibleColumns_, s.X().FirstVisible);
+    h.SetRange(s.X().Count(), visibleColumns_, s.X().FirstVisible());
 
     TabScrollBar &v = core_.zones_.VScroll();
-    v.SetEnabled((layout_.ShownRows < visibleRows_ || layout_.ShownRows == s.Y().Count) ? 0 : 1);
+    v.SetEnabled((layout_.ShownRows < visibleRows_ || layout_.ShownRows == s.Y().Count()) ? 0 : 1);
     const int vLeft = Trunc(layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth + 1.0);
     v.Place(vLeft, layout_.CellsTop, vLeft + 15,
             Trunc(layout_.CellsTop + layout_.ShownRows * layout_.RowHeight), 0);
-    v.SetRange(s.Y().Count, visibleRows_, s.Y().FirstVisible);
+    v.SetRange(s.Y().Count(), visibleRows_, s.Y().FirstVisible());
 
     BuildTableHitGrid();
     if (core_.editor_.EditOpen())
@@ -268,9 +268,9 @@ void TabTableView::BuildTableHitGrid()
     if (!core_.current_)
         return;
     const CSheet &s = *core_.current_;
-    const int xCount = std::clamp(s.X().Count, 0, kMaxColumns);
-    const int yCount = std::clamp(s.Y().Count, 0, kMaxRows);
-    const int fx = s.X().FirstVisible, fy = s.Y().FirstVisible;
+    const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
+    const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
+    const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
     auto colLeft = [&](int i) {
         return Trunc((i - fx) * double(layout_.ColumnWidth) + layout_.CellsLeft);
     };
@@ -280,11 +280,11 @@ void TabTableView::BuildTableHitGrid()
     };
     auto rowBottom = [&](int j) { return rowTop(j) + Trunc(layout_.RowHeight); };
     auto colShown = [&](int i) {
-        return s.X().Collapsed || (i >= fx && i < fx + layout_.ShownColumns);
+        return s.X().Collapsed() || (i >= fx && i < fx + layout_.ShownColumns);
     };
-    auto rowShown = [&](int j) { return s.Y().Collapsed || (j >= fy && j < fy + layout_.ShownRows); };
+    auto rowShown = [&](int j) { return s.Y().Collapsed() || (j >= fy && j < fy + layout_.ShownRows); };
 
-    if (!s.X().Collapsed) {
+    if (!s.X().Collapsed()) {
         for (int i = 0; i < xCount; ++i) {
             const HitRect head{colLeft(i), layout_.TableTop, colRight(i),
                                layout_.TableTop + layout_.HeadRowHeight};
@@ -298,7 +298,7 @@ void TabTableView::BuildTableHitGrid()
             }
         }
     }
-    if (!s.Y().Collapsed) {
+    if (!s.Y().Collapsed()) {
         for (int j = 0; j < yCount; ++j) {
             const HitRect head{layout_.TableLeft, rowTop(j),
                                layout_.TableLeft + layout_.HeadColumnWidth, rowBottom(j)};
@@ -319,25 +319,25 @@ void TabTableView::BuildTableHitGrid()
         if (colShown(i) && rowShown(j))
             tableHits_.Cell(i, j) = r;
     };
-    if (!s.X().Collapsed && !s.Y().Collapsed) {
+    if (!s.X().Collapsed() && !s.Y().Collapsed()) {
         for (int j = 0; j < yCount; ++j)
             for (int i = 0; i < xCount; ++i)
                 putCell(i, j, HitRect{colLeft(i), rowTop(j), colRight(i), rowBottom(j)});
     }
-    if (s.X().Collapsed && s.Y().Collapsed) {
+    if (s.X().Collapsed() && s.Y().Collapsed()) {
         // One cell stands for the whole table.
-        putCell(s.X().CursorIndex, s.Y().CursorIndex,
+        putCell(s.X().CursorIndex(), s.Y().CursorIndex(),
                 HitRect{layout_.CellsLeft, layout_.CellsTop,
                         layout_.CellsLeft + Trunc(layout_.ColumnWidth),
                         layout_.CellsTop + Trunc(layout_.RowHeight)});
-    } else if (s.X().Collapsed) {
+    } else if (s.X().Collapsed()) {
         for (int j = 0; j < yCount; ++j)
-            putCell(s.X().CursorIndex, j,
+            putCell(s.X().CursorIndex(), j,
                     HitRect{layout_.CellsLeft, rowTop(j),
                             layout_.CellsLeft + Trunc(layout_.ColumnWidth), rowBottom(j)});
-    } else if (s.Y().Collapsed) {
+    } else if (s.Y().Collapsed()) {
         for (int i = 0; i < xCount; ++i)
-            putCell(i, s.Y().CursorIndex,
+            putCell(i, s.Y().CursorIndex(),
                     HitRect{colLeft(i), layout_.CellsTop, colRight(i),
                             layout_.CellsTop + Trunc(layout_.RowHeight)});
     }
@@ -353,22 +353,22 @@ void TabTableView::PlaceSpinButtons(int column, int row)
     if (!core_.current_)
         return;
     const CSheet &s = *core_.current_;
-    const int fx = s.X().FirstVisible, fy = s.Y().FirstVisible;
+    const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
     // The pair stands inside the item's own box against its right edge, so
     // that it covers nothing of the next item's text.
     constexpr int kInside = 16;
     int left, top, height;
     if (column >= 0 && row >= 0) {
         left =
-            s.X().Collapsed
+            s.X().Collapsed()
                 ? Trunc(layout_.CellsLeft + layout_.ColumnWidth) - kInside
                 : Trunc(layout_.CellsLeft + (column - fx + 1) * double(layout_.ColumnWidth)) - kInside;
-        top = s.Y().Collapsed ? layout_.CellsTop
+        top = s.Y().Collapsed() ? layout_.CellsTop
                             : Trunc(layout_.CellsTop + (row - fy) * double(layout_.RowHeight));
         height = Trunc(layout_.RowHeight);
-        if (!s.X().Collapsed && (column - fx < 0 || column - fx >= layout_.ShownColumns))
+        if (!s.X().Collapsed() && (column - fx < 0 || column - fx >= layout_.ShownColumns))
             return;
-        if (!s.Y().Collapsed && (row - fy < 0 || row - fy >= layout_.ShownRows))
+        if (!s.Y().Collapsed() && (row - fy < 0 || row - fy >= layout_.ShownRows))
             return;
     } else if (column == -1 && row >= 0) {
         left = layout_.TableLeft + layout_.HeadColumnWidth;
@@ -394,7 +394,7 @@ bool TTabCore::OverViewSwitchGlyph() const
     const TabTableLayout &layout = table_.layout_;
     if (!current_)
         return false;
-    const int n = current_->Y().Collapsed ? 1 : std::min(table_.visibleRows_, current_->Y().Count);
+    const int n = current_->Y().Collapsed() ? 1 : std::min(table_.visibleRows_, current_->Y().Count());
     const int e = Trunc(layout.CellsTop + n * double(layout.RowHeight) - 2);
     return pointer_.MouseX >= layout.TableLeft - 10 && pointer_.MouseX < layout.TableLeft + 2 &&
            pointer_.MouseY >= e && pointer_.MouseY <= e + 12;

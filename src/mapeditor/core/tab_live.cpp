@@ -28,10 +28,10 @@ int RowForValue(const CAxe &axis, int t)
     const int n = axis.UsableCount();
     if (n <= 0)
         return 0;
-    if (axis.Values[0] >= t)
+    if (axis.Values()[0] >= t)
         return 0;
     for (int i = 0; i + 1 < n; ++i) {
-        const int64_t mid = (int64_t(axis.Values[size_t(i)]) + axis.Values[size_t(i + 1)]) / 2;
+        const int64_t mid = (int64_t(axis.Values()[size_t(i)]) + axis.Values()[size_t(i + 1)]) / 2;
         if (mid > t)
             return i;
     }
@@ -44,22 +44,22 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
 {
     if (!axis)
         return -2;
-    const QString &code = axis->Code;
+    const QString &code = axis->Code();
     bool found = false;
     int value = 0;
     const bool isRpm = code == QLatin1String("RPM");
     if (isRpm)
-        found = ScaleLive(live_.Rpm, axis->Scale, value);
+        found = ScaleLive(live_.Rpm, axis->Scale(), value);
     else if (code == QLatin1String("TPS"))
-        found = !(live_.Missing & livemissing::Tps) && ScaleLive(live_.Tps, axis->Scale, value);
+        found = !(live_.Missing & livemissing::Tps) && ScaleLive(live_.Tps, axis->Scale(), value);
     else if (code == QLatin1String("IAP"))
-        found = !(live_.Missing & livemissing::Iap) && ScaleLive(live_.Iap, axis->Scale, value);
+        found = !(live_.Missing & livemissing::Iap) && ScaleLive(live_.Iap, axis->Scale(), value);
     else if (code == QLatin1String("TA"))
-        found = ScaleLive(live_.AirTemp, axis->Scale, value);
+        found = ScaleLive(live_.AirTemp, axis->Scale(), value);
     else if (code == QLatin1String("TW"))
-        found = ScaleLive(live_.CoolantTemp, axis->Scale, value);
+        found = ScaleLive(live_.CoolantTemp, axis->Scale(), value);
     else if (code == QLatin1String("Tst"))
-        found = ScaleLive(live_.SinceStart, axis->Scale, value);
+        found = ScaleLive(live_.SinceStart, axis->Scale(), value);
     else if (code == QLatin1String("AFR")) {
         value = live_.Lambda;
         found = true;
@@ -75,7 +75,7 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
     if (n <= 0)
         return -2;
 
-    const auto &v = axis->Values;
+    const auto v = axis->Values();
     if (value >= v[0]) {
         if (code == QLatin1String("Tst")) {
             for (int i = 1; i < n; ++i)
@@ -103,11 +103,11 @@ void TTabCore::UpdateLivePosition()
     const int oldColumn = s->LiveColumn();
     const int oldRow = s->LiveRow();
 
-    if (s->X().TextIds) {
+    if (s->X().TextIds()) {
         // A temperature table: one live row per column (coolant, inlet air).
         auto track = [&](int32_t temp, int32_t prevTemp, int liveRow) {
             int t = 0;
-            int row = ScaleLive(temp, s->X().Scale, t) ? RowForValue(s->Y(), t) : 0;
+            int row = ScaleLive(temp, s->X().Scale(), t) ? RowForValue(s->Y(), t) : 0;
             if (live_.Missing & livemissing::All)
                 row = -1;
             if (row != liveRow)
@@ -116,9 +116,9 @@ void TTabCore::UpdateLivePosition()
                 redrawRequest_ |= RedrawFlag::Picture;
             return row;
         };
-        if (s->X().Values.size() >= 1 && s->X().Values[0] == 10010)
+        if (s->X().Values().size() >= 1 && s->X().Values()[0] == 10010)
             s->SetLiveRowCoolant(track(live_.CoolantTemp, live_.PrevCoolantTemp, s->LiveRowCoolant()));
-        if (s->X().Values.size() >= 2 && s->X().Values[1] == 10020)
+        if (s->X().Values().size() >= 2 && s->X().Values()[1] == 10020)
             s->SetLiveRowAir(track(live_.AirTemp, live_.PrevAirTemp, s->LiveRowAir()));
         live_.PrevCoolantTemp = live_.CoolantTemp;
         live_.PrevAirTemp = live_.AirTemp;
@@ -138,7 +138,7 @@ void TTabCore::UpdateLivePosition()
     s->SetLiveRow(LiveAxisIndex(&s->Y()));
     live_.PrevRpm = live_.Rpm;
     s->SetLiveState(1);
-    if ((s->LiveColumn() == -2 && !s->X().Collapsed) || (s->LiveRow() == -2 && !s->Y().Collapsed))
+    if ((s->LiveColumn() == -2 && !s->X().Collapsed()) || (s->LiveRow() == -2 && !s->Y().Collapsed()))
         s->SetLiveState(0);
     if (s->LiveState() == 0) {
         if (oldState != 0)
@@ -146,20 +146,20 @@ void TTabCore::UpdateLivePosition()
         return;
     }
 
-    if (s->X().Collapsed)
-        s->SetLiveColumn(s->X().CursorIndex);
-    if (s->Y().Collapsed)
-        s->SetLiveRow(s->Y().CursorIndex);
+    if (s->X().Collapsed())
+        s->SetLiveColumn(s->X().CursorIndex());
+    if (s->Y().Collapsed())
+        s->SetLiveRow(s->Y().CursorIndex());
 
-    if (s->Data().Code == QLatin1String("INJ")) {
-        if (s->Y().Code == QLatin1String("TPS")) {
+    if (s->Data().Code() == QLatin1String("INJ")) {
+        if (s->Y().Code() == QLatin1String("TPS")) {
             if (live_.TpsShare == 0)
                 s->SetLiveState(-1);
             if (live_.TpsShare > 0)
                 s->SetLiveState(2);
             if (live_.TpsShare == 100)
                 s->SetLiveState(1);
-        } else if (s->Y().Code == QLatin1String("IAP")) {
+        } else if (s->Y().Code() == QLatin1String("IAP")) {
             if (live_.TpsShare == 100)
                 s->SetLiveState(-1);
             if (live_.TpsShare < 100)
@@ -169,7 +169,7 @@ void TTabCore::UpdateLivePosition()
         }
     }
 
-    if (s->X().Code == QLatin1String("RPM") && live_.Rpm == 0)
+    if (s->X().Code() == QLatin1String("RPM") && live_.Rpm == 0)
         s->SetLiveState(0);
 
     if (s->LiveState() == oldState && s->LiveColumn() == oldColumn && s->LiveRow() == oldRow)

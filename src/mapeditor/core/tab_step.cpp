@@ -68,9 +68,9 @@ int TTabCore::ComputeStep(int column, int row, int dir)
     const CSheet &s = *current_;
     const std::size_t idx = std::size_t(row * kRowStride + column);
     if (s.Flags() & SheetFlag::GeometricSteps) {
-        if (idx >= s.Data().Values.size())
+        if (idx >= s.Data().Values().size())
             return 0;
-        const int64_t v = s.Data().Values[idx];
+        const int64_t v = s.Data().Values()[idx];
         const int64_t a = v < 0 ? -v : v;
         const int d = v < 0 ? -dir : dir;
         int64_t step = 0;
@@ -98,11 +98,11 @@ void TTabCore::StepSelection(int dir)
         return;
     CSheet &s = *current_;
     TSel &sel = s.Sel();
-    const int columns = std::min(s.X().Count, kMaxColumns);
-    const int rows = std::min(s.Y().Count, kMaxRows);
+    const int columns = std::min(s.X().Count(), kMaxColumns);
+    const int rows = std::min(s.Y().Count(), kMaxRows);
 
     if (spin_.SpinRow() >= 0 && spin_.SpinColumn() >= 0) {
-        if (!s.Data().Editable || spin_.SpinColumn() >= kMaxColumns || spin_.SpinRow() >= kMaxRows)
+        if (!s.Data().Editable() || spin_.SpinColumn() >= kMaxColumns || spin_.SpinRow() >= kMaxRows)
             return;
         if (sel.CellFlag(spin_.SpinColumn(), spin_.SpinRow())) {
             const ChangeKind key = 0x540000 + sel.SelCount();
@@ -110,48 +110,49 @@ void TTabCore::StepSelection(int dir)
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < columns; ++c)
                     if (sel.CellFlag(c, r)) {
-                        int32_t &cell = s.Data().Values[std::size_t(r * kRowStride + c)];
+                        int32_t &cell = s.Data().Values()[std::size_t(r * kRowStride + c)];
                         cell = AddSaturated(cell, ComputeStep(c, r, dir));
                     }
             Change().BeginEndChange(DimFlag::Data, key);
         } else {
             const ChangeKind key = 0x140000 + spin_.SpinColumn() + (spin_.SpinRow() << 8);
             Change().BeginEndChange(DimFlag::None, key);
-            int32_t &cell = s.Data().Values[std::size_t(spin_.SpinRow() * kRowStride + spin_.SpinColumn())];
+            int32_t &cell = s.Data().Values()[std::size_t(spin_.SpinRow() * kRowStride + spin_.SpinColumn())];
             cell = AddSaturated(cell, ComputeStep(spin_.SpinColumn(), spin_.SpinRow(), dir));
             Change().BeginEndChange(DimFlag::Data, key);
         }
     } else if (spin_.SpinColumn() == -1 && spin_.SpinRow() >= 0) {
-        if (!s.Y().Editable || spin_.SpinRow() >= kMaxRows)
+        if (!s.Y().Editable() || spin_.SpinRow() >= kMaxRows)
             return;
         if (sel.YFlags()[std::size_t(spin_.SpinRow())]) {
             const ChangeKind key = 0x520000 + sel.SelCount();
             Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
                 if (sel.YFlags()[std::size_t(r)])
-                    s.Y().Values[std::size_t(r)] = AddSaturated(s.Y().Values[std::size_t(r)], dir);
+                    s.Y().Values()[std::size_t(r)] = AddSaturated(s.Y().Values()[std::size_t(r)], dir);
             Change().BeginEndChange(DimFlag::Y, key);
         } else {
             const ChangeKind key = 0x120000 + (spin_.SpinRow() << 8);
             Change().BeginEndChange(DimFlag::None, key);
-            s.Y().Values[std::size_t(spin_.SpinRow())] = AddSaturated(s.Y().Values[std::size_t(spin_.SpinRow())], dir);
+            int32_t &head = s.Y().Values()[std::size_t(spin_.SpinRow())];
+            head = AddSaturated(head, dir);
             Change().BeginEndChange(DimFlag::Y, key);
         }
     } else if (spin_.SpinRow() == -1 && spin_.SpinColumn() >= 0) {
-        if (!s.X().Editable || spin_.SpinColumn() >= kMaxColumns)
+        if (!s.X().Editable() || spin_.SpinColumn() >= kMaxColumns)
             return;
         if (sel.XFlags()[std::size_t(spin_.SpinColumn())]) {
             const ChangeKind key = 0x510000 + sel.SelCount();
             Change().BeginEndChange(DimFlag::None, key);
             for (int c = 0; c < columns; ++c)
                 if (sel.XFlags()[std::size_t(c)])
-                    s.X().Values[std::size_t(c)] = AddSaturated(s.X().Values[std::size_t(c)], dir);
+                    s.X().Values()[std::size_t(c)] = AddSaturated(s.X().Values()[std::size_t(c)], dir);
             Change().BeginEndChange(DimFlag::X, key);
         } else {
             const ChangeKind key = 0x110001 + spin_.SpinColumn();
             Change().BeginEndChange(DimFlag::None, key);
-            s.X().Values[std::size_t(spin_.SpinColumn())] =
-                AddSaturated(s.X().Values[std::size_t(spin_.SpinColumn())], dir);
+            s.X().Values()[std::size_t(spin_.SpinColumn())] =
+                AddSaturated(s.X().Values()[std::size_t(spin_.SpinColumn())], dir);
             Change().BeginEndChange(DimFlag::X, key);
         }
     } else {
@@ -166,8 +167,8 @@ void TTabCore::StepValue(int dir)
         return;
     CSheet &s = *current_;
     TSel &sel = s.Sel();
-    const int columns = std::min(s.X().Count, kMaxColumns);
-    const int rows = std::min(s.Y().Count, kMaxRows);
+    const int columns = std::min(s.X().Count(), kMaxColumns);
+    const int rows = std::min(s.Y().Count(), kMaxRows);
 
     if (sel.SelCount() == 0) {
         const bool live = (s.Flags() & SheetFlag::LiveCursor) && s.LiveState() > 0;
@@ -178,10 +179,10 @@ void TTabCore::StepValue(int dir)
             Change().BeginEndChange(DimFlag::Data, key);
             redrawRequest_ |= RedrawFlag::Scales;
         } else if (live && s.LiveColumn() >= 0 && s.LiveColumn() < columns && s.LiveRow() >= 0 &&
-                   s.LiveRow() < rows && s.Data().Editable) {
+                   s.LiveRow() < rows && s.Data().Editable()) {
             const ChangeKind key = 0x240000 + s.LiveColumn() + (s.LiveRow() << 8);
             Change().BeginEndChange(DimFlag::None, key);
-            int32_t &cell = s.Data().Values[std::size_t(s.LiveRow() * kRowStride + s.LiveColumn())];
+            int32_t &cell = s.Data().Values()[std::size_t(s.LiveRow() * kRowStride + s.LiveColumn())];
             cell = AddSaturated(cell, ComputeStep(s.LiveColumn(), s.LiveRow(), dir));
             Change().BeginEndChange(DimFlag::Data, key);
             redrawRequest_ |= RedrawFlag::Scales;
@@ -193,28 +194,28 @@ void TTabCore::StepValue(int dir)
     for (int r = 0; r < rows && !anyCell; ++r)
         anyCell = AnySelected(&sel.CellFlags()[std::size_t(r * TSel::MaxColumns)], columns);
     DimMask m;
-    if (AnySelected(sel.XFlags().data(), columns) && s.X().Editable)
+    if (AnySelected(sel.XFlags().data(), columns) && s.X().Editable())
         m = DimFlag::X;
-    if (AnySelected(sel.YFlags().data(), rows) && s.Y().Editable)
+    if (AnySelected(sel.YFlags().data(), rows) && s.Y().Editable())
         m = DimFlag::Y;
-    if (anyCell && s.Data().Editable)
+    if (anyCell && s.Data().Editable())
         m = DimFlag::Data;
 
     const ChangeKind key = 0x600000 + (m.toInt() << 16) + sel.SelCount();
     Change().BeginEndChange(DimFlag::None, key);
-    if (s.X().Editable)
+    if (s.X().Editable())
         for (int c = 0; c < columns; ++c)
             if (sel.XFlags()[std::size_t(c)])
-                s.X().Values[std::size_t(c)] = AddSaturated(s.X().Values[std::size_t(c)], dir);
-    if (s.Y().Editable)
+                s.X().Values()[std::size_t(c)] = AddSaturated(s.X().Values()[std::size_t(c)], dir);
+    if (s.Y().Editable())
         for (int r = 0; r < rows; ++r)
             if (sel.YFlags()[std::size_t(r)])
-                s.Y().Values[std::size_t(r)] = AddSaturated(s.Y().Values[std::size_t(r)], dir);
-    if (s.Data().Editable)
+                s.Y().Values()[std::size_t(r)] = AddSaturated(s.Y().Values()[std::size_t(r)], dir);
+    if (s.Data().Editable())
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
                 if (sel.CellFlag(c, r)) {
-                    int32_t &cell = s.Data().Values[std::size_t(r * kRowStride + c)];
+                    int32_t &cell = s.Data().Values()[std::size_t(r * kRowStride + c)];
                     cell = AddSaturated(cell, ComputeStep(c, r, dir));
                 }
     Change().BeginEndChange(m, key);
@@ -240,25 +241,25 @@ int TTabCore::SelectionKind(int *count, int *editableCount)
         return 0;
     if (kind == TSel::KindX || kind == TSel::KindY) {
         const CAxe &axis = kind == TSel::KindX ? s.X() : s.Y();
-        if (axis.Collapsed)
+        if (axis.Collapsed())
             return 0;
         const int n = sel.SelCount();
         if (count)
             *count = n;
         if (editableCount)
-            *editableCount = axis.Editable ? n : 0;
+            *editableCount = axis.Editable() ? n : 0;
         return int(kind);
     }
     int n = 0;
-    if (s.Y().Collapsed) {
-        if (s.Y().CursorIndex >= 0 && s.Y().CursorIndex < kMaxRows)
-            for (int c = 0; c < s.X().Count && c < kMaxColumns; ++c)
-                if (sel.CellFlag(c, s.Y().CursorIndex))
+    if (s.Y().Collapsed()) {
+        if (s.Y().CursorIndex() >= 0 && s.Y().CursorIndex() < kMaxRows)
+            for (int c = 0; c < s.X().Count() && c < kMaxColumns; ++c)
+                if (sel.CellFlag(c, s.Y().CursorIndex()))
                     ++n;
-    } else if (s.X().Collapsed) {
-        if (s.X().CursorIndex >= 0 && s.X().CursorIndex < kMaxColumns)
-            for (int r = 0; r < s.Y().Count && r < kMaxRows; ++r)
-                if (sel.CellFlag(s.X().CursorIndex, r))
+    } else if (s.X().Collapsed()) {
+        if (s.X().CursorIndex() >= 0 && s.X().CursorIndex() < kMaxColumns)
+            for (int r = 0; r < s.Y().Count() && r < kMaxRows; ++r)
+                if (sel.CellFlag(s.X().CursorIndex(), r))
                     ++n;
     } else {
         n = sel.SelCount();
@@ -268,6 +269,6 @@ int TTabCore::SelectionKind(int *count, int *editableCount)
     if (count)
         *count = n;
     if (editableCount)
-        *editableCount = s.Data().Editable ? n : 0;
+        *editableCount = s.Data().Editable() ? n : 0;
     return 1;
 }

@@ -26,28 +26,28 @@ bool TabTableView::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int
     if (!core_.current_)
         return false;
     const CSheet &s = *core_.current_;
-    const int fx = s.X().FirstVisible, fy = s.Y().FirstVisible;
+    const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
     if (c0 > c1)
         std::swap(c0, c1);
     if (r0 > r1)
         std::swap(r0, r1);
     if (c0 < -1 || r0 < -1)
         return false;
-    if (s.X().Collapsed) {
+    if (s.X().Collapsed()) {
         if (r0 < 0)
             return false;
         if (c0 >= 0) {
-            if (c0 <= s.X().CursorIndex && s.X().CursorIndex <= c1)
+            if (c0 <= s.X().CursorIndex() && s.X().CursorIndex() <= c1)
                 c0 = c1 = fx;
             else
                 return false;
         }
     }
-    if (s.Y().Collapsed) {
+    if (s.Y().Collapsed()) {
         if (c0 < 0)
             return false;
         if (r0 >= 0) {
-            if (r0 <= s.Y().CursorIndex && s.Y().CursorIndex <= r1)
+            if (r0 <= s.Y().CursorIndex() && s.Y().CursorIndex() <= r1)
                 r0 = r1 = fy;
             else
                 return false;
@@ -96,8 +96,8 @@ static void MoveDragBlock(TTabCore &t)
 {
     const CSheet &s = *t.current_;
     const TSel &sel = s.Sel();
-    const int xCount = std::clamp(s.X().Count, 1, kMaxColumns);
-    const int yCount = std::clamp(s.Y().Count, 1, kMaxRows);
+    const int xCount = std::clamp(s.X().Count(), 1, kMaxColumns);
+    const int yCount = std::clamp(s.Y().Count(), 1, kMaxRows);
     const int dx = Trunc((t.pointer_.MouseX - t.Drag().DragStartX()) / double(t.table_.layout_.ColumnWidth));
     const int dy = Trunc((t.pointer_.MouseY - t.Drag().DragStartY()) / double(t.table_.layout_.RowHeight));
     int c0 = std::min(sel.PendLeft(), sel.PendRight()), c1 = std::max(sel.PendLeft(), sel.PendRight());
@@ -187,10 +187,10 @@ static bool OutsideShown(const TTabCore &t, int slack, bool cells, bool xs)
 static bool SelectionEditable(const CSheet &s, bool cells, bool xs)
 {
     if (cells)
-        return s.Data().Editable != 0;
+        return s.Data().Editable() != 0;
     if (xs)
-        return s.X().Editable != 0;
-    return s.Y().Editable != 0;
+        return s.X().Editable() != 0;
+    return s.Y().Editable() != 0;
 }
 
 // Over the committed selection's frame: Hover.HoverDrag names the edge (1 top,
@@ -234,7 +234,7 @@ static void HoverInterpolationMarks(TTabCore &t)
     const TSel &sel = s.Sel();
     if (!sel.IsRect())
         return;
-    const int fx = s.X().FirstVisible, fy = s.Y().FirstVisible;
+    const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
     const double cw = layout.ColumnWidth, rh = layout.RowHeight;
     const bool rectX = sel.RectTop() == -1, rectY = sel.RectLeft() == -1;
     bool shown = true;
@@ -242,8 +242,8 @@ static void HoverInterpolationMarks(TTabCore &t)
     if (rectY) {
         L = layout.TableLeft;
         R = layout.TableLeft + layout.HeadColumnWidth - 1;
-    } else if (s.X().Collapsed) {
-        shown = sel.RectLeft() <= s.X().CursorIndex && s.X().CursorIndex <= sel.RectRight();
+    } else if (s.X().Collapsed()) {
+        shown = sel.RectLeft() <= s.X().CursorIndex() && s.X().CursorIndex() <= sel.RectRight();
         L = layout.CellsLeft;
         R = Trunc(layout.CellsLeft + cw - 1);
     } else {
@@ -253,8 +253,8 @@ static void HoverInterpolationMarks(TTabCore &t)
     if (rectX) {
         T = layout.TableTop;
         B = layout.TableTop + layout.HeadRowHeight - 1;
-    } else if (s.Y().Collapsed) {
-        shown = shown && sel.RectTop() <= s.Y().CursorIndex && s.Y().CursorIndex <= sel.RectBottom();
+    } else if (s.Y().Collapsed()) {
+        shown = shown && sel.RectTop() <= s.Y().CursorIndex() && s.Y().CursorIndex() <= sel.RectBottom();
         T = layout.CellsTop;
         B = Trunc(layout.CellsTop + rh - 1);
     } else {
@@ -417,8 +417,8 @@ int TabTableView::TableMouseDown()
     int hitColumn = -2, hitRow = -2;
     const int hit = tableHits_.HitTest(core_.pointer_.MouseX, core_.pointer_.MouseY, hitColumn, hitRow);
     const int x = core_.pointer_.MouseX, y = core_.pointer_.MouseY;
-    const int xCount = std::clamp(s.X().Count, 0, kMaxColumns);
-    const int yCount = std::clamp(s.Y().Count, 0, kMaxRows);
+    const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
+    const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
 
     if (core_.spin_.SpinShown() && core_.spin_.SpinHover()) {
         core_.Editor().CommitCellEdit();
@@ -450,7 +450,7 @@ int TabTableView::TableMouseDown()
         return 1;
     }
     const double cw = layout_.ColumnWidth, rh = layout_.RowHeight;
-    const bool xc = s.X().Collapsed != 0, yc = s.Y().Collapsed != 0;
+    const bool xc = s.X().Collapsed() != 0, yc = s.Y().Collapsed() != 0;
     bool selectAll = false;
     if (xc && x > layout_.TableLeft + layout_.HeadColumnWidth + 2 && x <= layout_.CellsLeft + cw &&
         y > layout_.CellsTop - 30 && y < layout_.CellsTop)
@@ -565,9 +565,9 @@ int TabTableView::TableRightDown()
     const int column = tableHits_.HitColumn(), row = tableHits_.HitRow();
     if (hits == HitNothing)
         sel.Clear();
-    const int xCount = std::clamp(s.X().Count, 0, kMaxColumns);
-    const int yCount = std::clamp(s.Y().Count, 0, kMaxRows);
-    const bool xc = s.X().Collapsed != 0, yc = s.Y().Collapsed != 0;
+    const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
+    const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
+    const bool xc = s.X().Collapsed() != 0, yc = s.Y().Collapsed() != 0;
     int area = 0;
     if (yc && !xc && x > layout_.TableLeft + 1 && x < layout_.CellsLeft && y > layout_.TableTop &&
         y < layout_.TableTop + layout_.HeadRowHeight)
@@ -617,11 +617,11 @@ int TabTableView::TableRightDown()
         bool all = true;
         if (wholeColumn) {
             for (int j = 0; j < yCount; ++j)
-                if ((!yc || j == s.Y().CursorIndex) && !(sel.GetFlags(column, j) & TSel::FlagSelected))
+                if ((!yc || j == s.Y().CursorIndex()) && !(sel.GetFlags(column, j) & TSel::FlagSelected))
                     all = false;
         } else {
             for (int i = 0; i < xCount; ++i)
-                if ((!xc || i == s.X().CursorIndex) && !(sel.GetFlags(i, row) & TSel::FlagSelected))
+                if ((!xc || i == s.X().CursorIndex()) && !(sel.GetFlags(i, row) & TSel::FlagSelected))
                     all = false;
         }
         if (!all) {
@@ -629,11 +629,11 @@ int TabTableView::TableRightDown()
             sel.SetKind(TSel::KindCells);
             if (wholeColumn) {
                 for (int j = 0; j < yCount; ++j)
-                    if (!yc || j == s.Y().CursorIndex)
+                    if (!yc || j == s.Y().CursorIndex())
                         sel.CellFlag(column, j) |= TSel::FlagPending;
             } else {
                 for (int i = 0; i < xCount; ++i)
-                    if (!xc || i == s.X().CursorIndex)
+                    if (!xc || i == s.X().CursorIndex())
                         sel.CellFlag(i, row) |= TSel::FlagPending;
             }
             sel.Bounds();

@@ -24,7 +24,7 @@ int Trunc(double v)
     return int(v);
 }
 
-int ValueAt(const std::vector<int32_t> &v, int i)
+int ValueAt(std::span<const int32_t> v, int i)
 {
     return i >= 0 && i < int(v.size()) ? v[std::size_t(i)] : 0;
 }
@@ -112,26 +112,26 @@ bool TabTableView::FillTablePreview()
     const TSel &sel = s.Sel();
     if (!sel.IsRect())
         return false;
-    const int xCount = std::clamp(s.X().Count, 0, kMaxColumns);
-    const int yCount = std::clamp(s.Y().Count, 0, kMaxRows);
+    const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
+    const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
     std::vector<int32_t> &W = core_.workBuffer_;
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     if (sel.RectTop() == -1 && sel.RectLeft() >= 0 && sel.RectRight() < xCount) {
         for (int i = 0; i < xCount; ++i)
-            W[std::size_t(i)] = ValueAt(s.X().Values, i);
+            W[std::size_t(i)] = ValueAt(s.X().Values(), i);
         BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectLeft(), 0, sel.RectRight(), 0);
     } else if (sel.RectLeft() == -1 && sel.RectTop() >= 0 && sel.RectBottom() < yCount) {
         for (int j = 0; j < yCount; ++j)
-            W[std::size_t(j)] = ValueAt(s.Y().Values, j);
+            W[std::size_t(j)] = ValueAt(s.Y().Values(), j);
         BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectTop(), 0, sel.RectBottom(), 0);
     } else if (sel.RectLeft() >= 0 && sel.RectTop() >= 0 && sel.RectRight() < xCount &&
                sel.RectBottom() < yCount) {
         for (int j = 0; j < yCount; ++j)
             for (int i = 0; i < xCount; ++i)
-                W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data().Values, j * kRowStride + i);
-        BilinearFillBlock(W.data(), kRowStride, s.X().NumericAxis ? s.X().Values.data() : nullptr,
-                          s.Y().NumericAxis ? s.Y().Values.data() : nullptr, sel.RectLeft(), sel.RectTop(),
+                W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data().Values(), j * kRowStride + i);
+        BilinearFillBlock(W.data(), kRowStride, s.X().NumericAxis() ? s.X().Values().data() : nullptr,
+                          s.Y().NumericAxis() ? s.Y().Values().data() : nullptr, sel.RectLeft(), sel.RectTop(),
                           sel.RectRight(), sel.RectBottom());
     }
     // The rectangle's fields mean nothing unless its marks are hovered.
@@ -146,12 +146,12 @@ TRect TabTableView::ItemTextRoom(int column, int row) const
     const CSheet &s = *core_.current_;
     const double cw = layout.ColumnWidth, rh = layout.RowHeight;
     const auto colSpan = [&](int c, int &l, int &r) {
-        const int i = s.X().Collapsed ? 0 : c - s.X().FirstVisible;
+        const int i = s.X().Collapsed() ? 0 : c - s.X().FirstVisible();
         l = Trunc(layout.CellsLeft + i * cw);
         r = Trunc(layout.CellsLeft + (i + 1) * cw);
     };
     const auto rowSpan = [&](int j0, int &t, int &b) {
-        const int j = s.Y().Collapsed ? 0 : j0 - s.Y().FirstVisible;
+        const int j = s.Y().Collapsed() ? 0 : j0 - s.Y().FirstVisible();
         t = Trunc(layout.CellsTop + j * rh);
         b = Trunc(layout.CellsTop + (j + 1) * rh);
     };
@@ -180,14 +180,14 @@ int TabTableView::WidestColumnText()
     const int base = core_.baseFontSize_;
     const int valueSize = std::max(1, Trunc(base * 1.4));
     const int lockedSize = std::max(1, Trunc(base * 1.2));
-    const double q = s.Data().Quantum != 0.0 ? s.Data().Quantum : 1.0;
+    const double q = s.Data().Quantum() != 0.0 ? s.Data().Quantum() : 1.0;
     const bool percent = (s.Flags() & SheetFlag::Percent) && s.Mode() != 0 && !s.BaseOnAxes().empty();
-    const int yCount = std::clamp(s.Y().Count, 0, kMaxRows);
+    const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
     // The values at the ends of the ranges stand for every value the cells
     // and heads may come to show, so that the width does not depend on the
     // values loaded when the layout ran.
     const auto extremes = [](const CAxe &a) {
-        return std::array<int, 4>{a.Min, a.Max, a.Min + 1, a.Max - 1};
+        return std::array<int, 4>{a.Min(), a.Max(), a.Min() + 1, a.Max() - 1};
     };
     const auto boldWidth = [this](const QString &text, int size, bool italic) {
         return core_.MeasureStyledWidth(text, size, true, italic);
@@ -195,37 +195,38 @@ int TabTableView::WidestColumnText()
     int widest = 0;
     if (!percent)
         for (int v : extremes(s.Data())) {
-            const QString text = Visible(FormatNumber(Trunc(v / q), s.Data().Scale * q, &s.Data().Unit, s.Data().ShowUnit));
-            widest = std::max(widest, s.Data().Editable ? boldWidth(text, valueSize, false)
+            const QString text =
+                Visible(FormatNumber(Trunc(v / q), s.Data().Scale() * q, &s.Data().Unit(), s.Data().ShowUnit()));
+            widest = std::max(widest, s.Data().Editable() ? boldWidth(text, valueSize, false)
                                                       : boldWidth(text, lockedSize, true));
         }
-    if (!s.X().Collapsed && !s.X().TextIds)
+    if (!s.X().Collapsed() && !s.X().TextIds())
         for (int v : extremes(s.X()))
-            widest = std::max(widest, boldWidth(Visible(FormatNumber(v, s.X().Scale, &s.X().Unit, 1)),
-                                                s.X().Editable ? valueSize : lockedSize, !s.X().Editable));
+            widest = std::max(widest, boldWidth(Visible(FormatNumber(v, s.X().Scale(), &s.X().Unit(), 1)),
+                                                s.X().Editable() ? valueSize : lockedSize, !s.X().Editable()));
     for (int i = 0; i < layout_.ShownColumns; ++i) {
-        const int c = s.X().Collapsed ? s.X().CursorIndex : s.X().FirstVisible + i;
+        const int c = s.X().Collapsed() ? s.X().CursorIndex() : s.X().FirstVisible() + i;
         if (c < 0 || c >= kMaxColumns)
             continue;
         for (int r = 0; r < yCount; ++r) {
-            if (s.Y().Collapsed && r != s.Y().CursorIndex)
+            if (s.Y().Collapsed() && r != s.Y().CursorIndex())
                 continue;
-            const int value = ValueAt(s.Data().Values, r * kRowStride + c);
+            const int value = ValueAt(s.Data().Values(), r * kRowStride + c);
             const QString text = percent ? FormatNumber(value, 1.0, nullptr, 0)
-                                         : Visible(FormatNumber(Trunc(value / q), s.Data().Scale * q,
-                                                                &s.Data().Unit, s.Data().ShowUnit));
-            widest = std::max(widest, s.Data().Editable ? boldWidth(text, valueSize, false)
+                                         : Visible(FormatNumber(Trunc(value / q), s.Data().Scale() * q,
+                                                                &s.Data().Unit(), s.Data().ShowUnit()));
+            widest = std::max(widest, s.Data().Editable() ? boldWidth(text, valueSize, false)
                                                       : boldWidth(text, lockedSize, true));
         }
-        if (s.X().Collapsed)
+        if (s.X().Collapsed())
             continue;
-        const int head = ValueAt(s.X().Values, c);
-        if (s.X().TextIds)
+        const int head = ValueAt(s.X().Values(), c);
+        if (s.X().TextIds())
             widest = std::max(widest, boldWidth(Visible(TranslateTextById(3, uint32_t(head), LanguageIndex)),
                                                 base, false));
         else
-            widest = std::max(widest, boldWidth(Visible(FormatNumber(head, s.X().Scale, &s.X().Unit, 1)),
-                                                s.X().Editable ? valueSize : lockedSize, !s.X().Editable));
+            widest = std::max(widest, boldWidth(Visible(FormatNumber(head, s.X().Scale(), &s.X().Unit(), 1)),
+                                                s.X().Editable() ? valueSize : lockedSize, !s.X().Editable()));
     }
     return widest;
 }
@@ -302,7 +303,7 @@ bool LayOutXName(TableTextPass &p, TabText &xName)
         int nX = 0;
         for (int i = 0; i < p.xCount; ++i)
             nX += sel.GetFlags(i, -1) ? 1 : 0;
-        xName = NameText(p, tabtext::XName, TranslateText(3, s.X().Name, LanguageIndex),
+        xName = NameText(p, tabtext::XName, TranslateText(3, s.X().Name(), LanguageIndex),
                          AllSelected(nX, p.xCount));
         if (p.yc) {
             // The whole corner above the single row.
@@ -318,8 +319,8 @@ bool LayOutXName(TableTextPass &p, TabText &xName)
     }
     int n = 0;
     for (int j = 0; j < p.yCount; ++j)
-        n += sel.GetFlags(s.X().CursorIndex, j) ? 1 : 0;
-    TabText t = NameText(p, tabtext::ColumnName, TranslateText(3, s.Data().Name, LanguageIndex),
+        n += sel.GetFlags(s.X().CursorIndex(), j) ? 1 : 0;
+    TabText t = NameText(p, tabtext::ColumnName, TranslateText(3, s.Data().Name(), LanguageIndex),
                          AllSelected(n, p.yCount));
     const int x = Layout.TableLeft + HC + 2, y = Layout.CellsTop - 30;
     const int w = Trunc(Layout.CellsLeft + p.cw - x);
@@ -342,7 +343,7 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
         int nY = 0;
         for (int j = 0; j < p.yCount; ++j)
             nY += sel.GetFlags(-1, j) ? 1 : 0;
-        yName = NameText(p, tabtext::YName, TranslateText(3, s.Y().Name, LanguageIndex),
+        yName = NameText(p, tabtext::YName, TranslateText(3, s.Y().Name(), LanguageIndex),
                          AllSelected(nY, p.yCount));
         if (p.xc) {
             yName.Room = Rect(Layout.TableLeft + 2, Layout.CellsTop - 29, Layout.TableLeft + HC - 2,
@@ -357,8 +358,8 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
     }
     int n = 0;
     for (int i = 0; i < p.xCount; ++i)
-        n += sel.GetFlags(i, s.Y().CursorIndex) ? 1 : 0;
-    TabText t = NameText(p, tabtext::RowName, TranslateText(3, s.Data().Name, LanguageIndex),
+        n += sel.GetFlags(i, s.Y().CursorIndex()) ? 1 : 0;
+    TabText t = NameText(p, tabtext::RowName, TranslateText(3, s.Data().Name(), LanguageIndex),
                          AllSelected(n, p.xCount));
     const int y = Layout.TableTop + HR + 2;
     t.Room =
@@ -483,9 +484,9 @@ void LayOutCellValues(TableTextPass &p)
     const CSheet &s = p.s;
     const TSel &sel = s.Sel();
     const std::vector<int32_t> &work = tab.WorkBuffer();
-    const double q = s.Data().Quantum != 0.0 ? s.Data().Quantum : 1.0;
+    const double q = s.Data().Quantum() != 0.0 ? s.Data().Quantum() : 1.0;
     const bool percent = (s.Flags() & SheetFlag::Percent) && s.Mode() != 0 && !s.BaseOnAxes().empty();
-    const bool editable = s.Data().Editable != 0;
+    const bool editable = s.Data().Editable() != 0;
     std::vector<TabText> cells;
     std::vector<int> widths;
     int size = editable ? p.valueSize : p.lockedSize;
@@ -507,7 +508,7 @@ void LayOutCellValues(TableTextPass &p)
                 continue;
             }
             const int index = r * kRowStride + c;
-            const int value = ValueAt(s.Data().Values, index);
+            const int value = ValueAt(s.Data().Values(), index);
             const uint16_t f = sel.GetFlags(c, r);
             const bool usePreview =
                 p.preview && (f & TSel::FlagSelected) && !(f & TSel::FlagCorner);
@@ -515,8 +516,8 @@ void LayOutCellValues(TableTextPass &p)
             if (percent)
                 t.Text = FormatNumber(shown, 1.0, nullptr, 0);
             else
-                t.Text = Visible(FormatNumber(Trunc(shown / q), s.Data().Scale * q, &s.Data().Unit,
-                                              s.Data().ShowUnit));
+                t.Text = Visible(FormatNumber(Trunc(shown / q), s.Data().Scale() * q, &s.Data().Unit(),
+                                              s.Data().ShowUnit()));
             t.Bold = true;
             t.Italic = !editable;
             t.FontSize = editable ? p.valueSize : p.lockedSize;
@@ -542,7 +543,7 @@ int WordHeadsSize(TTabCore &tab, const CAxe &axis, bool x, std::vector<TabText> 
         if (t.FontSize <= 0 || tab.FitFontSize(t.Text, start, true, false, roomW, roomH) >=
                                    std::min(start, kMinTextFontSize))
             continue;
-        const int id = ValueAt(axis.Values, x ? t.Column : t.Row);
+        const int id = ValueAt(axis.Values(), x ? t.Column : t.Row);
         const QString word = Visible(TranslateTextById(3, uint32_t(id + 1), LanguageIndex));
         if (!word.isEmpty() && word != QLatin1String(lng::kNotFound))
             t.Text = word;
@@ -573,15 +574,15 @@ void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCoun
     const std::vector<int32_t> &work = tab.WorkBuffer();
     const bool x = kind == tabtext::XHead;
     const int count = x ? p.xCount : p.yCount;
-    const bool words = axis.TextIds != 0;
-    const bool editable = axis.Editable != 0 || words;
+    const bool words = axis.TextIds() != 0;
+    const bool editable = axis.Editable() != 0 || words;
     const int start = words ? tab.BaseFontSize() : (editable ? p.valueSize : p.lockedSize);
     const auto textOf = [&](int index, bool previewed) {
         if (words)
             return Visible(
-                TranslateTextById(3, uint32_t(ValueAt(axis.Values, index)), LanguageIndex));
-        const int v = previewed ? ValueAt(work, index) : ValueAt(axis.Values, index);
-        return Visible(FormatNumber(v, axis.Scale, &axis.Unit, 1));
+                TranslateTextById(3, uint32_t(ValueAt(axis.Values(), index)), LanguageIndex));
+        const int v = previewed ? ValueAt(work, index) : ValueAt(axis.Values(), index);
+        return Visible(FormatNumber(v, axis.Scale(), &axis.Unit(), 1));
     };
     std::vector<TabText> texts;
     int roomW = INT_MAX, roomH = INT_MAX;
@@ -610,7 +611,7 @@ void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCoun
         t.Italic = !editable;
         t.FontSize = start;
         t.Colour = !editable ? 0x808080
-                             : (usePreview && ValueAt(work, index) != ValueAt(axis.Values, index)
+                             : (usePreview && ValueAt(work, index) != ValueAt(axis.Values(), index)
                                     ? tab.Colours()[8]
                                     : 0x000000);
         texts.push_back(t);
@@ -649,15 +650,15 @@ void LayOutPointCounts(TableTextPass &p)
         t.Room = Rect(0, 0, tab.Width(), tab.Height());
         return t;
     };
-    if (s.Y().Resizable && !p.yc) {
-        TabText t = count(s.Y().Count);
+    if (s.Y().Resizable() && !p.yc) {
+        TabText t = count(s.Y().Count());
         const int w = tab.MeasureStyledWidth(t.Text, 10, true),
                   h = tab.MeasureStyledHeight(10, true);
         PlaceAt(t, Layout.TableLeft + (p.HC - w) / 2, Trunc(Layout.CellsTop + H + 2.0), w, h);
         p.out.push_back(t);
     }
-    if (s.X().Resizable && !p.xc) {
-        TabText t = count(s.X().Count);
+    if (s.X().Resizable() && !p.xc) {
+        TabText t = count(s.X().Count());
         const int w = tab.MeasureStyledWidth(t.Text, 10, true),
                   h = tab.MeasureStyledHeight(10, true);
         t.Orientation = 900;
@@ -761,7 +762,8 @@ SheetTabStrip SheetTabWidths(const TTabCore &tab)
     const auto fit = [&](int size, int margin) {
         total = 0;
         for (auto &[index, width] : strip.Tabs) {
-            width = tab.TextWidth(TranslateText(3, tab.Sheet(std::size_t(index)).Title(), LanguageIndex), size) + margin;
+            const QString title = TranslateText(3, tab.Sheet(std::size_t(index)).Title(), LanguageIndex);
+            width = tab.TextWidth(title, size) + margin;
             total += width;
         }
         strip.FontSize = size;
@@ -816,7 +818,7 @@ std::vector<TabText> TTabCore::SheetTabTexts()
         t.Column = b.Index;
         t.Text = TranslateText(3, s.Title(), LanguageIndex);
         t.FontSize = b.FontSize;
-        t.Italic = !s.Enabled() || (!s.X().Editable && !s.Y().Editable && !s.Data().Editable);
+        t.Italic = !s.Enabled() || (!s.X().Editable() && !s.Y().Editable() && !s.Data().Editable());
         t.Colour = s.Enabled() ? 0x000000 : 0x808080;
         t.Room = Rect(b.Left + 1, 0, b.Right - 1, b.Bottom);
         const int h = MeasureStyledHeight(b.FontSize, false);
@@ -899,14 +901,14 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
     if (curves > 1) {
         std::vector<QString> texts;
         for (int c = 0; c < curves; ++c) {
-            const int v = ValueAt(curveAxis.Values, c);
+            const int v = ValueAt(curveAxis.Values(), c);
             QString text;
-            if (curveAxis.TextIds) {
+            if (curveAxis.TextIds()) {
                 text = TranslateTextById(3, uint32_t(v + 1), LanguageIndex);
                 if (text == QLatin1String(lng::kNotFound))
                     text = TranslateTextById(3, uint32_t(v), LanguageIndex);
             } else {
-                text = FormatNumber(v, curveAxis.Scale, &curveAxis.Unit, 1);
+                text = FormatNumber(v, curveAxis.Scale(), &curveAxis.Unit(), 1);
             }
             texts.push_back(text);
         }
@@ -924,14 +926,14 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
 
     // Value labels along the active curve.
     {
-        const double k = percent ? 1.0 : data.Scale;
+        const double k = percent ? 1.0 : data.Scale();
         const double step = data.Step().LabelStep / k;
-        const QString unit = percent ? QStringLiteral("%") : data.Unit;
+        const QString unit = percent ? QStringLiteral("%") : data.Unit();
         std::vector<QString> texts;
         std::vector<int> ys;
         int tick = 0;
-        for (double v = data.GraphLow; v <= data.GraphHigh && tick < kMaxLabels; v += step, ++tick) {
-            const int y = plotBottom_ - nearest((v - data.GraphLow + activeRaise) * vs);
+        for (double v = data.GraphLow(); v <= data.GraphHigh() && tick < kMaxLabels; v += step, ++tick) {
+            const int y = plotBottom_ - nearest((v - data.GraphLow() + activeRaise) * vs);
             if (y < plotTop)
                 break;
             texts.push_back(FormatTickLabel(data.Step().LabelStep, v * k) + unit);
@@ -960,18 +962,18 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
 
     // Labels under the horizontal axis.
     {
-        const double step = horizontal.Step().LabelStep / horizontal.Scale;
+        const double step = horizontal.Step().LabelStep / horizontal.Scale();
         const int h = core_.MeasureStyledHeight(base, false);
         const TRect room = Rect(area.Left, plotBottom_ + 3, core_.width_ - 1, core_.height_);
         int tick = 0;
-        for (double v = horizontal.GraphLow; v <= horizontal.GraphHigh && tick < kMaxLabels; v += step, ++tick) {
-            const int x = plotLeft_ + nearest((v - horizontal.GraphLow) * hs);
+        for (double v = horizontal.GraphLow(); v <= horizontal.GraphHigh() && tick < kMaxLabels; v += step, ++tick) {
+            const int x = plotLeft_ + nearest((v - horizontal.GraphLow()) * hs);
             QString text;
-            if (horizontal.NumericAxis)
-                text = FormatTickLabel(horizontal.Step().LabelStep, v * horizontal.Scale);
+            if (horizontal.NumericAxis())
+                text = FormatTickLabel(horizontal.Step().LabelStep, v * horizontal.Scale());
             else
-                text = FormatNumber(ValueAt(horizontal.Values, GraphTrunc(std::floor(v + 0.5))),
-                                    horizontal.Scale, &horizontal.Unit, 1);
+                text = FormatNumber(ValueAt(horizontal.Values(), GraphTrunc(std::floor(v + 0.5))),
+                                    horizontal.Scale(), &horizontal.Unit(), 1);
             TabText t = label(tabtext::HorizontalTick, text, base, room);
             const int w = core_.MeasureStyledWidth(text, base, false);
             PlaceAt(t, x - w / 2, plotBottom_ + 4, w, h);
@@ -988,7 +990,7 @@ TabText TTabGraph::AxisNameText(double endX, double endY, const CAxe &axis)
 {
     TabText t;
     t.Kind = tabtext::AxisName;
-    t.Text = TranslateText(3, axis.Name, LanguageIndex);
+    t.Text = TranslateText(3, axis.Name(), LanguageIndex);
     t.FontSize = std::max(1, core_.baseFontSize_);
     t.Room = Rect(0, 0, core_.width_, core_.height_);
     const int tw = core_.MeasureStyledWidth(t.Text, t.FontSize, false);
@@ -1030,7 +1032,7 @@ std::vector<TabText> TTabGraph::Graph3DAxisNames()
     std::vector<TabText> out;
     if (firstAxis_ == nullptr || secondAxis_ == nullptr || dataAxis_ == nullptr)
         return out;
-    const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh) - double(a.GraphLow); };
+    const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh()) - double(a.GraphLow()); };
     const Point3D ends[3] = {Project3D(*this, spanOf(*firstAxis_), 0, 0),
                              Project3D(*this, 0, spanOf(*dataAxis_), 0),
                              Project3D(*this, 0, 0, spanOf(*secondAxis_))};

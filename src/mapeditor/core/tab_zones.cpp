@@ -29,9 +29,9 @@ bool AnglesAre(const TTabGraph &g, const TTabGraph::AnglePreset &p)
 
 int UseOptionCount(const CSheet &s)
 {
-    if (s.X().UseOption == 2 || s.Y().UseOption == 2)
+    if (s.X().UseOption() == 2 || s.Y().UseOption() == 2)
         return 0;
-    return (s.X().UseOption == 1 ? 1 : 0) + (s.Y().UseOption == 1 ? 1 : 0);
+    return (s.X().UseOption() == 1 ? 1 : 0) + (s.Y().UseOption() == 1 ? 1 : 0);
 }
 
 void TabZones::LayoutZones(int hx, int y0)
@@ -84,7 +84,7 @@ void TabZones::LayoutZones(int hx, int y0)
         }
         if (t.Current() && UseOptionCount(*t.Current()) != 0) {
             const CSheet &s = *t.Current();
-            const QString xName = Tr(s.X().Name), yName = Tr(s.Y().Name);
+            const QString xName = Tr(s.X().Name()), yName = Tr(s.Y().Name());
             zoneCaptions_[0] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), xName);
             zoneCaptions_[1] = QStringLiteral("%1 %2").arg(Tr(lng3::kOnly), yName);
             zoneCaptions_[2] = QStringLiteral("%1 %2 %3").arg(xName, Tr(lng3::kAnd), yName);
@@ -93,19 +93,19 @@ void TabZones::LayoutZones(int hx, int y0)
             z[13].SetHintKey(lng3::kUseOnlyThisParameter);
             z[14].SetHintKey(lng3::kUseOnlyThisParameter);
             z[15].SetHintKey(lng3::kUseBothParameters);
-            if (s.Y().UseOption == 1) {
+            if (s.Y().UseOption() == 1) {
                 z[13].Place(x, y0 + 6, x + 70, y0 + 24);
                 z[13].SetEnabled(1);
                 x += 75;
             }
-            if (s.X().UseOption == 1) {
+            if (s.X().UseOption() == 1) {
                 z[14].Place(x, y0 + 6, x + 70, y0 + 24);
                 z[14].SetEnabled(1);
                 x += 75;
             }
             z[15].Place(x, y0 + 6, x + 70, y0 + 24);
             z[15].SetEnabled(1);
-            const bool xc = s.X().Collapsed != 0, yc = s.Y().Collapsed != 0;
+            const bool xc = s.X().Collapsed() != 0, yc = s.Y().Collapsed() != 0;
             if (!xc && !yc)
                 SetDown(13, 0, 0, 1);
             else if (yc && !xc)
@@ -205,7 +205,7 @@ void TabZones::UpdateCornerButtons(int force)
         int p = t.ProbeClipboardFormats();
         if (p == 1 && editable == 0)
             p = 0;
-        if ((p & 2) && !t.Current()->X().Editable && !t.Current()->Y().Editable && !t.Current()->Data().Editable)
+        if ((p & 2) && !t.Current()->X().Editable() && !t.Current()->Y().Editable() && !t.Current()->Data().Editable())
             p = 0;
         setEnabled(zones_[2], p != 0 ? 1 : 0);
         QImage *glyph = (p & 2) ? t.Glyphs()[5] : t.Glyphs()[1];

@@ -19,15 +19,15 @@ struct TableMetrics {
         , s(*t.Current())
         , cw(t.Table().Layout().ColumnWidth)
         , rh(t.Table().Layout().RowHeight)
-        , xCount(std::clamp(s.X().Count, 0, kMaxColumns))
-        , yCount(std::clamp(s.Y().Count, 0, kMaxRows))
-        , xc(s.X().Collapsed != 0)
-        , yc(s.Y().Collapsed != 0)
+        , xCount(std::clamp(s.X().Count(), 0, kMaxColumns))
+        , yCount(std::clamp(s.Y().Count(), 0, kMaxRows))
+        , xc(s.X().Collapsed() != 0)
+        , yc(s.Y().Collapsed() != 0)
         , HC(t.Table().Layout().HeadColumnWidth)
         , HR(t.Table().Layout().HeadRowHeight)
     {
     }
     // The X and the Y point shown in column i and row j.
-    int XIndex(int i) const { return xc ? s.X().CursorIndex : s.X().FirstVisible + i; }
-    int YIndex(int j) const { return yc ? s.Y().CursorIndex : s.Y().FirstVisible + j; }
+    int XIndex(int i) const { return xc ? s.X().CursorIndex() : s.X().FirstVisible() + i; }
+    int YIndex(int j) const { return yc ? s.Y().CursorIndex() : s.Y().FirstVisible() + j; }
 };

@@ -52,12 +52,12 @@ void UpdateIdleTables(ParamSet &set, TTabCore *idleTab)
         else
             s->SetTitle(title);
         CAxe &d = s->Data();
-        d.Name = QString::fromLatin1(layout->name);
-        d.Code = QString::fromLatin1(layout->code);
-        d.Unit.clear();
-        d.Min = 0;
-        d.Max = layout->max;
-        d.Scale = layout->scale;
+        d.SetName(QString::fromLatin1(layout->name));
+        d.SetCode(QString::fromLatin1(layout->code));
+        d.SetUnit(QString());
+        d.SetMin(0);
+        d.SetMax(layout->max);
+        d.SetScale(layout->scale);
         d.SetStepTable(kRpmSteps);
     }
 }

@@ -25,7 +25,7 @@ void LoadInjectionMapsForBike(ParamSet &set)
         CSheet *s = set.Record.InjTables[k];
         if (!HasBase(s))
             continue;
-        const double scale = s->X().Scale > 0.0 ? s->X().Scale : 1.0;
+        const double scale = s->X().Scale() > 0.0 ? s->X().Scale() : 1.0;
         s->SetBaseYCount(kBaseRows);
         for (int r = 0; r < kBaseRows; ++r)
             s->BaseY()[r] = defaults::kThrottlePoints[r];
