@@ -125,9 +125,9 @@ void SheetTexts()
         shape.yCollapsed = (mode & 8) != 0;
         auto tab = MakeTab(shape, &host);
         CSheet &s = *tab->Current();
-        s.X.Code = "RPM";
-        s.Y.Code = "TPS";
-        s.Data.Code = "ADV";
+        s.X().SetCode("RPM");
+        s.Y().SetCode("TPS");
+        s.Data().SetCode("ADV");
         LanguageIndex = (mode & 16) ? 3 : 0;
         tab->DoCommand(1);
         LanguageIndex = 0;

@@ -28,9 +28,9 @@ std::unique_ptr<TestTab> CodedTab(uint8_t mode)
     auto tab = MakeTab(shape);
     AllowGrowth(*tab);
     CSheet &s = *tab->Current();
-    s.X.Code = "RPM";
-    s.Y.Code = "TPS";
-    s.Data.Code = "ADV";
+    s.X().SetCode("RPM");
+    s.Y().SetCode("TPS");
+    s.Data().SetCode("ADV");
     return tab;
 }
 
@@ -38,34 +38,34 @@ void CheckLimits(const TTabCore &tab)
 {
     for (int i = 0; i < tab.SheetCount(); ++i) {
         const CSheet &s = tab.Sheet(i);
-        FUZZ_CHECK(s.X.Count >= 1 && s.X.Count <= 50 && s.X.Count <= s.X.MaxCount);
-        FUZZ_CHECK(s.Y.Count >= 1 && s.Y.Count <= 30 && s.Y.Count <= s.Y.MaxCount);
-        for (int c = 0; c < s.X.Count; ++c)
-            FUZZ_CHECK(s.X.Values[size_t(c)] >= s.X.Min && s.X.Values[size_t(c)] <= s.X.Max);
-        for (int r = 0; r < s.Y.Count; ++r)
-            FUZZ_CHECK(s.Y.Values[size_t(r)] >= s.Y.Min && s.Y.Values[size_t(r)] <= s.Y.Max);
-        for (int r = 0; r < s.Y.Count; ++r)
-            for (int c = 0; c < s.X.Count; ++c) {
-                const int v = s.Data.Values[size_t(r * 50 + c)];
-                FUZZ_CHECK(v >= s.Data.Min && v <= s.Data.Max);
+        FUZZ_CHECK(s.X().Count() >= 1 && s.X().Count() <= 50 && s.X().Count() <= s.X().MaxCount());
+        FUZZ_CHECK(s.Y().Count() >= 1 && s.Y().Count() <= 30 && s.Y().Count() <= s.Y().MaxCount());
+        for (int c = 0; c < s.X().Count(); ++c)
+            FUZZ_CHECK(s.X().Values()[size_t(c)] >= s.X().Min() && s.X().Values()[size_t(c)] <= s.X().Max());
+        for (int r = 0; r < s.Y().Count(); ++r)
+            FUZZ_CHECK(s.Y().Values()[size_t(r)] >= s.Y().Min() && s.Y().Values()[size_t(r)] <= s.Y().Max());
+        for (int r = 0; r < s.Y().Count(); ++r)
+            for (int c = 0; c < s.X().Count(); ++c) {
+                const int v = s.Data().Values()[size_t(r * 50 + c)];
+                FUZZ_CHECK(v >= s.Data().Min() && v <= s.Data().Max());
             }
     }
 }
 
 bool SameTable(const CSheet &a, const CSheet &b)
 {
-    if (a.X.Count != b.X.Count || a.Y.Count != b.Y.Count || a.X.Collapsed != b.X.Collapsed ||
-        a.Y.Collapsed != b.Y.Collapsed)
+    if (a.X().Count() != b.X().Count() || a.Y().Count() != b.Y().Count() ||
+        a.X().Collapsed() != b.X().Collapsed() || a.Y().Collapsed() != b.Y().Collapsed())
         return false;
-    for (int c = 0; c < a.X.Count; ++c)
-        if (a.X.Values[size_t(c)] != b.X.Values[size_t(c)])
+    for (int c = 0; c < a.X().Count(); ++c)
+        if (a.X().Values()[size_t(c)] != b.X().Values()[size_t(c)])
             return false;
-    for (int r = 0; r < a.Y.Count; ++r)
-        if (a.Y.Values[size_t(r)] != b.Y.Values[size_t(r)])
+    for (int r = 0; r < a.Y().Count(); ++r)
+        if (a.Y().Values()[size_t(r)] != b.Y().Values()[size_t(r)])
             return false;
-    for (int r = 0; r < a.Y.Count; ++r)
-        for (int c = 0; c < a.X.Count; ++c)
-            if (a.Data.Values[size_t(r * 50 + c)] != b.Data.Values[size_t(r * 50 + c)])
+    for (int r = 0; r < a.Y().Count(); ++r)
+        for (int c = 0; c < a.X().Count(); ++c)
+            if (a.Data().Values()[size_t(r * 50 + c)] != b.Data().Values()[size_t(r * 50 + c)])
                 return false;
     return true;
 }
