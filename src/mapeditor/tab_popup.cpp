@@ -10,8 +10,8 @@
 void FillPopupMenu(QMenu &menu, TTabCore &tab)
 {
     menu.clear();
-    for (const TTabCore::PopupItem &item : tab.PopupItems()) {
-        if (item.Action == TTabCore::PopupSeparator) {
+    for (const TabPopupMenu::PopupItem &item : tab.Popup().PopupItems()) {
+        if (item.Action == TabPopupMenu::PopupSeparator) {
             menu.addSeparator();
             continue;
         }
@@ -22,7 +22,7 @@ void FillPopupMenu(QMenu &menu, TTabCore &tab)
         }
         const int id = item.Action;
         TTabCore *core = &tab;
-        QObject::connect(action, &QAction::triggered, &menu, [core, id] { core->RunPopupItem(id); });
+        QObject::connect(action, &QAction::triggered, &menu, [core, id] { core->Popup().RunPopupItem(id); });
     }
 }
 

@@ -20,14 +20,14 @@ std::vector<int32_t> CopyOf(std::span<const int32_t> values)
 QStringList Captions(const TTabCore &tab)
 {
     QStringList out;
-    for (const auto &item : tab.PopupItems())
-        out << (item.Action == TTabCore::PopupSeparator ? QStringLiteral("-") : item.Caption);
+    for (const auto &item : tab.Popup().PopupItems())
+        out << (item.Action == TabPopupMenu::PopupSeparator ? QStringLiteral("-") : item.Caption);
     return out;
 }
 
-const TTabCore::PopupItem *FindItem(const TTabCore &tab, const QString &caption)
+const TabPopupMenu::PopupItem *FindItem(const TTabCore &tab, const QString &caption)
 {
-    for (const auto &item : tab.PopupItems())
+    for (const auto &item : tab.Popup().PopupItems())
         if (item.Caption == caption)
             return &item;
     return nullptr;
@@ -38,7 +38,7 @@ void PopupAt(TTabCore &tab, int column, int row)
     int x = 0, y = 0;
     CentreOf(tab, column, row, x, y);
     tab.PlacePointer(x, y);
-    tab.BuildPopupMenu();
+    tab.Popup().BuildPopupMenu();
 }
 
 // ---- dispatcher ----
@@ -678,9 +678,9 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     CentreOf(*tab, 4, 3, x, y);
     // the right half: the boundary after column 4
     tab->PlacePointer(x + int(tab->Table().Layout().ColumnWidth * 0.3), y);
-    tab->BuildPopupMenu();
+    tab->Popup().BuildPopupMenu();
     EXPECT_EQ(tab->Table().PopupInsertPosition(1), 5);
-    tab->RunPopupItem(TTabCore::PopupInsertColumn);
+    tab->Popup().RunPopupItem(TabPopupMenu::PopupInsertColumn);
     EXPECT_EQ(s.X().Count(), 16);
     EXPECT_EQ(s.X().Values()[5], 550);
 
@@ -688,7 +688,7 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     // first column: it is the first boundary instead.
     CentreOf(*tab, -1, 3, x, y);
     tab->PlacePointer(x, y);
-    tab->BuildPopupMenu();
+    tab->Popup().BuildPopupMenu();
     EXPECT_EQ(tab->Table().PopupInsertPosition(1), 0);
     tab->SetPointer(With(tab->Pointer(), &TabPointer::PopupX, 100000));
     EXPECT_EQ(tab->Table().PopupInsertPosition(1), s.X().Count());
@@ -738,7 +738,7 @@ TEST(Popup, EnableBoxAndDisabledSheet)
     EXPECT_FALSE(items.contains("View as table"));
     EXPECT_FALSE(items.contains("Use only RPM"));
     EXPECT_TRUE(items.contains("Disable autoscroll"));
-    tab->RunPopupItem(TTabCore::PopupAutoscrollOff);
+    tab->Popup().RunPopupItem(TabPopupMenu::PopupAutoscrollOff);
     EXPECT_EQ(flag, 0);
 }
 
@@ -760,9 +760,9 @@ TEST(Popup, UseOnlyAndViewItemsWithTicks)
     PopupAt(*tab, 0, s.Y().CursorIndex());
     EXPECT_EQ(FindItem(*tab, "Use RPM and TPS"), nullptr);
     // The graph-quality items set their member.
-    tab->RunPopupItem(TTabCore::PopupQualityBase + 2);
+    tab->Popup().RunPopupItem(TabPopupMenu::PopupQualityBase + 2);
     EXPECT_EQ(tab->Graph().GraphQuality(), 2);
-    tab->RunPopupItem(TTabCore::PopupValueLabelBase + 3);
+    tab->Popup().RunPopupItem(TabPopupMenu::PopupValueLabelBase + 3);
     EXPECT_EQ(tab->Graph().ValueLabelMode(), 3);
 }
 

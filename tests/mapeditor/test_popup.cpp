@@ -46,11 +46,11 @@ TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
     const TabTableLayout &layout = tab->Table().Layout();
     tab->PlacePointer(int(layout.CellsLeft + layout.ColumnWidth * 2.5),
                       int(layout.CellsTop + layout.RowHeight * 1.5));
-    tab->BuildPopupMenu();
+    tab->Popup().BuildPopupMenu();
     QMenu menu;
     FillPopupMenu(menu, *tab);
     const QStringList texts = Texts(menu);
-    ASSERT_EQ(int(texts.size()), int(tab->PopupItems().size()));
+    ASSERT_EQ(int(texts.size()), int(tab->Popup().PopupItems().size()));
     EXPECT_EQ(texts[0], "Disable  Servo");
     EXPECT_EQ(texts[1], "-");
     EXPECT_TRUE(texts.contains("View as table"));
@@ -66,7 +66,7 @@ TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
 
     disable->trigger();
     EXPECT_EQ(tab->Current()->Enabled(), 0);
-    tab->BuildPopupMenu();
+    tab->Popup().BuildPopupMenu();
     FillPopupMenu(menu, *tab); // the menu is built anew each time
     EXPECT_EQ(Texts(menu).value(0), "Enable  Servo");
     EXPECT_FALSE(Texts(menu).contains("View as table"));
@@ -78,7 +78,7 @@ TEST(PopupMenu, ViewAndGraphItems)
     const TabTableLayout &layout = tab->Table().Layout();
     tab->PlacePointer(int(layout.CellsLeft + layout.ColumnWidth * 2.5),
                       int(layout.CellsTop + layout.RowHeight * 1.5));
-    tab->BuildPopupMenu();
+    tab->Popup().BuildPopupMenu();
     QMenu menu;
     FillPopupMenu(menu, *tab);
     for (QAction *a : menu.actions())
@@ -87,7 +87,7 @@ TEST(PopupMenu, ViewAndGraphItems)
     EXPECT_EQ(tab->ViewMode(), 4);
     // Over the 3-D graph the presets and the quality items appear.
     tab->PlacePointer(tab->Width() / 2, tab->Height() / 2);
-    tab->BuildPopupMenu();
+    tab->Popup().BuildPopupMenu();
     FillPopupMenu(menu, *tab);
     const QStringList texts = Texts(menu);
     EXPECT_TRUE(texts.contains("ISO2 view"));

@@ -19,6 +19,8 @@
 //   tab_spin.h        Spin(): the +/- buttons beside the hovered item
 //   tab_drag.h        Drag(): a fill or move drag in the table
 //   tab_change.h      Change(): the bracket around a change the host hears of
+//   tab_popup_menu.h  Popup(): the popup menu: the entries the place under
+//                     the pointer offers and running the one chosen
 //   tab_table.h       Table(): the table view: its place and cell sizes, hit
 //                     grids, the cells it shows, scrolling, the table cursor
 //                     its mouse and keys and its texts (LayoutTable in
@@ -37,8 +39,7 @@
 //   tab_input.cpp        input dispatch, cursor, hint and the Tick
 //   tab_celledit.cpp     whether an item may be edited
 //   tab_step.cpp         value steps and the selection's kind
-//   tab_commands.cpp     DoCommand, the popup menu, interpolation, copy and
-//                        paste
+//   tab_commands.cpp     DoCommand, interpolation, copy and paste
 //   tab_live.cpp         the live cursor
 //   tab_texts.cpp        fitting texts, the title, sheet tab and zone texts
 //   graph_scales.cpp     whether a sheet's graphs show percents
@@ -57,6 +58,7 @@
 #include "mapdata/sheet.h"
 #include "mapeditor/core/tab_graph.h"
 #include "mapeditor/core/tab_host.h"
+#include "mapeditor/core/tab_popup_menu.h"
 #include "mapeditor/core/tab_text.h"
 #include "mapeditor/core/tab_zones.h"
 #include "mapeditor/core/trect.h"
@@ -326,6 +328,10 @@ public:
     TabChangeBracket &Change() { return change_; }
     const TabChangeBracket &Change() const { return change_; }
 
+    // ---- the popup menu (tab_popup_menu.h) ----
+    TabPopupMenu &Popup() { return popup_; }
+    const TabPopupMenu &Popup() const { return popup_; }
+
     // ---- live cursor ----
     // The live point on an axis: -2 none, -1 below the first point.
     int LiveAxisIndex(CAxe *axis);
@@ -372,35 +378,11 @@ public:
     // column -1) may be edited.
     bool ItemEditable(int column, int row) const;
 
-    // Commands, stepping and popup.
+    // Commands and value steps.
     int DoCommand(int code);
     void StepValue(int dir);
     void StepSelection(int dir);
     int SelectionKind(int *count, int *editableCount);
-    void BuildPopupMenu();
-    // One entry of the popup menu as BuildPopupMenu leaves it in PopupItems;
-    // the widget turns the list into its menu and runs RunPopupItem(Action)
-    // when an entry is chosen. A separator has Action PopupSeparator.
-    struct PopupItem {
-        int Action = 0;
-        QString Caption;
-        int Checked = 0;
-    };
-    enum PopupAction : int {
-        PopupSeparator = -1,
-        // 0..1000: DoCommand codes (0, 1, 2, 13..19, 40, 101)
-        PopupInsertRow = 2001,
-        PopupInsertColumn = 2002,
-        PopupDeleteRows = 2003,
-        PopupDeleteColumns = 2004,
-        PopupAutoscrollOn = 2011,
-        PopupAutoscrollOff = 2012,
-        PopupQualityBase = 2100,    // + GraphQuality 0..5
-        PopupValueLabelBase = 2200, // + ValueLabelMode 0..3
-        PopupViewBase = 2300,       // + view mask 1, 2 or 4
-    };
-    const std::vector<PopupItem> &PopupItems() const { return popupItems_; }
-    void RunPopupItem(int action);
     // The int to add to cell (column, row) for a step of dir.
     int ComputeStep(int column, int row, int dir);
     // The sheet's graphs show its cells as percents of its base table.
@@ -526,16 +508,12 @@ private:
     TColor color_ = tc::clBtnFace; // the control's own colour
     int baseFontSize_ = 8;   // the canvas font size on entry to a render
 
-    std::vector<PopupItem> popupItems_;
-
-    // The steps the handlers of one file share, defined in that file; as
-    // members they work on the state above.
-    struct PopupSteps; // tab_commands.cpp
-    // The graphs, the table view and the cell editor run their handlers
-    // over the control's state.
+    // The graphs, the table view, the cell editor and the popup menu run
+    // their handlers over the control's state.
     friend class TTabGraph;
     friend class TabTableView;
     friend class TabCellEditor;
+    friend class TabPopupMenu;
 
     TabCellEditor editor_{*this};
     TabSpinButtons spin_;
@@ -543,6 +521,7 @@ private:
     TabChangeBracket change_{*this};
     TabZones zones_{*this};
     TabTableView table_{*this};
+    TabPopupMenu popup_{*this};
 };
 
 // The box of a shown sheet tab on the strip at the top of the control, in

@@ -241,7 +241,7 @@ void TTabCore::RButtonDown()
     if (hover_.HoverTab > 0) {
         SelectTable(hover_.HoverTab - 1);
         redrawRequest_ |= RedrawFlag::Picture;
-        BuildPopupMenu();
+        popup_.BuildPopupMenu();
         ShowPopupMenu(pointer_.MouseX, pointer_.MouseY);
         return;
     }
@@ -253,7 +253,7 @@ void TTabCore::RButtonDown()
         if ((shownViews_ & TabView::Graph3D) && pointer_.OverGraph && graph_.Graph3DRightDown())
             return;
     }
-    BuildPopupMenu();
+    popup_.BuildPopupMenu();
     ShowPopupMenu(pointer_.MouseX, pointer_.MouseY);
 }
 

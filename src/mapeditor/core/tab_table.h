@@ -55,6 +55,9 @@ public:
     // The shown cells and heads as LayoutTable leaves them, and every cell of
     // the current sheet on the same grid.
     const HitGrid &TableHits() const { return tableHits_; }
+    // Hit-tests a client point against the items (HitGrid::HitTestAll); the
+    // column and row hit are then in TableHits().
+    int HitTestItems(int x, int y) { return tableHits_.HitTestAll(x, y); }
     const HitGrid &FullHitGrid() const { return fullHitGrid_; }
 
     // Layout (tab_layout.cpp): the table's place, cell sizes and hit grids;
