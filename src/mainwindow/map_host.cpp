@@ -108,10 +108,10 @@ void MapEditorHost::PushLiveValues(const LiveMembers &liveMembers, bool linkLost
         if (tab->Active()) {
             // The "previous" slots are the control's own.
             TabLiveValues next = live;
-            next.PrevRpm = tab->Live().PrevRpm;
-            next.PrevAirTemp = tab->Live().PrevAirTemp;
-            next.PrevCoolantTemp = tab->Live().PrevCoolantTemp;
-            tab->SetLive(next);
+            next.PrevRpm = tab->LiveCursor().Live().PrevRpm;
+            next.PrevAirTemp = tab->LiveCursor().Live().PrevAirTemp;
+            next.PrevCoolantTemp = tab->LiveCursor().Live().PrevCoolantTemp;
+            tab->LiveCursor().SetLive(next);
             tab->Tick();
         }
     }

@@ -211,7 +211,7 @@ void DrawLiveLines(const Plot2D &p, TCanvas &canvas)
     const TTabCore &tab = p.tab;
     const TTabGraph &g = p.g;
     const CAxe &horizontal = p.horizontal;
-    if (!(p.flags & SheetFlag::LiveCursor) || (tab.Live().Missing & livemissing::All))
+    if (!(p.flags & SheetFlag::LiveCursor) || (tab.LiveCursor().Live().Missing & livemissing::All))
         return;
     auto liveLine = [&](int reading, TColor colour) {
         const double value = reading / horizontal.Scale();
@@ -222,11 +222,11 @@ void DrawLiveLines(const Plot2D &p, TCanvas &canvas)
         Line(canvas, x, g.PlotBottom(), x, p.plotTop);
     };
     if (p.rpm)
-        liveLine(tab.Live().Rpm, 0x00FF00);
+        liveLine(tab.LiveCursor().Live().Rpm, 0x00FF00);
     if (p.curveAxis.TextIds() && ValueAt(p.curveAxis, 0) == 10010)
-        liveLine(tab.Live().CoolantTemp, 0x00FF00);
+        liveLine(tab.LiveCursor().Live().CoolantTemp, 0x00FF00);
     if (p.curveAxis.TextIds() && ValueAt(p.curveAxis, 1) == 10020)
-        liveLine(tab.Live().AirTemp, 0xFF0000);
+        liveLine(tab.LiveCursor().Live().AirTemp, 0xFF0000);
 }
 
 // Every curve, the active one in blue, a segment between two selected points

@@ -159,8 +159,8 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     EXPECT_EQ(ControlColour(form->findChild<QLabel *>("LabelNapeti")), tc::clBtnFace);
     // The map editors get the live values every tick.
     ASSERT_NE(form->TabAdvance(), nullptr);
-    EXPECT_EQ(form->TabAdvance()->Live().Rpm, 3456);
-    EXPECT_EQ(form->TabAdvance()->Live().Missing & livemissing::All, 0);
+    EXPECT_EQ(form->TabAdvance()->LiveCursor().Live().Rpm, 3456);
+    EXPECT_EQ(form->TabAdvance()->LiveCursor().Live().Missing & livemissing::All, 0);
     // The status bar's connection text follows the unit.
     EXPECT_FALSE(form->State().Status.StatusText.isEmpty());
     EXPECT_NE(form->State().Status.StatusText, "not connected");

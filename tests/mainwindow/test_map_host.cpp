@@ -152,17 +152,17 @@ TEST(MapHost, PushWritesLiveValuesAndHostLinesOnlyWhileFlagged)
     LiveMembers live;
     live.LiveTps10 = 995;
     live.LiveCoolantTemp = 90;
-    a->SetLive(With(a->Live(), &TabLiveValues::PrevRpm, 1111));
+    a->LiveCursor().SetLive(With(a->LiveCursor().Live(), &TabLiveValues::PrevRpm, 1111));
     rig.host.PushLiveValues(live, true);
     EXPECT_EQ(rig.host.TabsChanged(), 0);
     EXPECT_EQ(a->HostLines().BaseAdvance, 7);
     EXPECT_EQ(a->HostLines().StartLimiter, 30);
     EXPECT_EQ(a->HostLines().Limiter, 90);
     EXPECT_EQ(b->HostLines().Limiter, 110);
-    EXPECT_EQ(a->Live().Tps, 99);
-    EXPECT_EQ(b->Live().CoolantTemp, -10);
-    EXPECT_EQ(a->Live().Missing, 0x100);
-    EXPECT_EQ(a->Live().PrevRpm, 1111);
+    EXPECT_EQ(a->LiveCursor().Live().Tps, 99);
+    EXPECT_EQ(b->LiveCursor().Live().CoolantTemp, -10);
+    EXPECT_EQ(a->LiveCursor().Live().Missing, 0x100);
+    EXPECT_EQ(a->LiveCursor().Live().PrevRpm, 1111);
 
     // Without the flag the host lines stay as the map editors have them.
     rig.record.StartLimiterRpm = 5000;

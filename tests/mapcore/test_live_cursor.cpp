@@ -25,7 +25,7 @@ struct LiveTab {
     }
     CSheet &s() { return tab.Sheet(0); }
     // Hands the control its live values with one of them changed.
-    void Live(int32_t TabLiveValues::*field, int32_t value) { tab.SetLive(With(tab.Live(), field, value)); }
+    void Live(int32_t TabLiveValues::*field, int32_t value) { tab.LiveCursor().SetLive(With(tab.LiveCursor().Live(), field, value)); }
     TTabCore tab{400, 300, CreateFlag::AllViews};
 };
 
@@ -41,7 +41,7 @@ TEST(LiveCursor, AxisIndexByMidpoints)
     for (const Case &c : {Case{2500, 2}, Case{2449, 1}, Case{1000, 0}, Case{1449, 0}, Case{1499, 1},
                           Case{1500, 1}, Case{9000, 2}, Case{500, 0}}) {
         t.Live(&TabLiveValues::Rpm, c.rpm);
-        EXPECT_EQ(t.tab.LiveAxisIndex(&t.s().X()), c.want) << c.rpm;
+        EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&t.s().X()), c.want) << c.rpm;
     }
 }
 
@@ -50,11 +50,11 @@ TEST(LiveCursor, AxisIndexBelowFirstPoint)
     LiveTab base(SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine);
     SetAxis(base.s().X(), "RPM", 100.0, {10, 20, 30});
     base.Live(&TabLiveValues::Rpm, 500);
-    EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().X()), -1);
+    EXPECT_EQ(base.tab.LiveCursor().LiveAxisIndex(&base.s().X()), -1);
     // A throttle axis below its first point of the same table: row 0.
     SetAxis(base.s().Y(), "TPS", 1.0, {5, 10, 20});
     base.Live(&TabLiveValues::Tps, 2);
-    EXPECT_EQ(base.tab.LiveAxisIndex(&base.s().Y()), 0);
+    EXPECT_EQ(base.tab.LiveCursor().LiveAxisIndex(&base.s().Y()), 0);
 }
 
 TEST(LiveCursor, AxisIndexMissingAndCodes)
@@ -63,42 +63,42 @@ TEST(LiveCursor, AxisIndexMissingAndCodes)
     CAxe &a = t.s().Y();
     SetAxis(a, "TPS", 1.0, {0, 10, 20});
     t.Live(&TabLiveValues::Tps, 12);
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), 1);
     t.Live(&TabLiveValues::Missing, livemissing::Tps);
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), -2);
     t.Live(&TabLiveValues::Missing, livemissing::Iap); // not this axis's flag
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), 1);
     t.Live(&TabLiveValues::Missing, livemissing::All);
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), -2);
     t.Live(&TabLiveValues::Missing, 0);
 
     SetAxis(a, "XYZ", 1.0, {0, 10, 20});
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), -2);
 
     // Lambda is taken unscaled: 1300 on 1000, 1400, 1500 is point 1 even
     // though the axis scale is 0.1.
     SetAxis(a, "AFR", 0.1, {1000, 1400, 1500});
     t.Live(&TabLiveValues::Lambda, 1300);
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), 1);
 
     // Time since start: the last point not above the value, not the midpoint.
     SetAxis(a, "Tst", 1.0, {0, 10, 20});
     t.Live(&TabLiveValues::SinceStart, 15);
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), 1);
     t.Live(&TabLiveValues::SinceStart, 25); // beyond: the midpoint rule's last point
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 2);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), 2);
 
     // Temperatures are offset values, scaled like the others.
     SetAxis(a, "TW", 1.0, {-20, 0, 40});
     t.Live(&TabLiveValues::CoolantTemp, 21);
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 2);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), 2);
     SetAxis(a, "TA", 1.0, {-20, 0, 40});
     t.Live(&TabLiveValues::AirTemp, 19);
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), 1);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), 1);
 
     // A dimension whose scale is 0 has no live point.
     SetAxis(a, "TPS", 0.0, {0, 10, 20});
-    EXPECT_EQ(t.tab.LiveAxisIndex(&a), -2);
+    EXPECT_EQ(t.tab.LiveCursor().LiveAxisIndex(&a), -2);
 }
 
 TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
@@ -111,10 +111,10 @@ TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
     t.tab.Graph().ComputeGraphScales(); // the 2-D graph runs over X
     ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().X());
     t.tab.ClearRedrawRequest();
-    t.tab.LiveAxisIndex(&t.s().X());
+    t.tab.LiveCursor().LiveAxisIndex(&t.s().X());
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 0);
     t.Live(&TabLiveValues::Rpm, 2100);
-    t.tab.LiveAxisIndex(&t.s().X());
+    t.tab.LiveCursor().LiveAxisIndex(&t.s().X());
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
     // Over Y, X is not the graph's horizontal axis.
     t.s().SetFlags(t.s().Flags() | SheetFlag::GraphOverY);
@@ -122,7 +122,7 @@ TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
     t.tab.Graph().ComputeGraphScales();
     ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().Y());
     t.tab.ClearRedrawRequest();
-    t.tab.LiveAxisIndex(&t.s().X());
+    t.tab.LiveCursor().LiveAxisIndex(&t.s().X());
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 0);
 }
 
@@ -133,40 +133,40 @@ TEST(LiveCursor, PositionOnRpmTable)
     SetAxis(t.s().Y(), "TPS", 1.0, {0, 50, 100});
     t.Live(&TabLiveValues::Rpm, 2500);
     t.Live(&TabLiveValues::Tps, 60);
-    t.tab.UpdateLivePosition();
+    t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState(), 1);
     EXPECT_EQ(t.s().LiveColumn(), 2);
     EXPECT_EQ(t.s().LiveRow(), 1);
-    EXPECT_EQ(t.tab.Live().PrevRpm, 2500);
+    EXPECT_EQ(t.tab.LiveCursor().Live().PrevRpm, 2500);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
 
     // Nothing moved: no redraw.
     t.tab.ClearRedrawRequest();
-    t.tab.UpdateLivePosition();
+    t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(t.tab.RedrawRequest(), 0);
 
     // Below the first point of a base-advance table.
     t.Live(&TabLiveValues::Rpm, 800);
-    t.tab.UpdateLivePosition();
+    t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(t.s().LiveColumn(), -1);
     EXPECT_EQ(t.s().LiveState(), 1);
 
     // A stopped engine hides the cursor.
     t.Live(&TabLiveValues::Rpm, 0);
-    t.tab.UpdateLivePosition();
+    t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState(), 0);
 
     // Throttle not valid: no row on an axis in use, so no cursor.
     t.Live(&TabLiveValues::Rpm, 2500);
     t.Live(&TabLiveValues::Missing, livemissing::Tps);
-    t.tab.UpdateLivePosition();
+    t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState(), 0);
     EXPECT_EQ(t.s().LiveRow(), -2);
 
     // ... unless the throttle axis is collapsed: its cursor point stands in.
     t.s().Y().SetCollapsed(1);
     t.s().Y().SetCursorIndex(2);
-    t.tab.UpdateLivePosition();
+    t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState(), 1);
     EXPECT_EQ(t.s().LiveRow(), 2);
 }
@@ -177,7 +177,7 @@ TEST(LiveCursor, TableWithoutLiveFlagHasNoCursor)
     SetAxis(t.s().X(), "RPM", 100.0, {10, 20, 30});
     t.s().SetLiveState(1); // left from before
     t.Live(&TabLiveValues::Rpm, 2000);
-    t.tab.UpdateLivePosition();
+    t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState(), 0);
     EXPECT_EQ(t.s().LiveColumn(), -2);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
@@ -197,7 +197,7 @@ TEST(LiveCursor, InjectionBlendStates)
         t.s().Data().SetCode("INJ");
         t.Live(&TabLiveValues::Rpm, 2000);
         t.Live(&TabLiveValues::TpsShare, c.share);
-        t.tab.UpdateLivePosition();
+        t.tab.LiveCursor().UpdateLivePosition();
         EXPECT_EQ(t.s().LiveState(), c.want) << c.yCode << " " << c.share;
     }
 }
@@ -213,19 +213,19 @@ TEST(LiveCursor, TemperatureTableRows)
     SetAxis(s.Y(), "", 1.0, {-20, 0, 20, 40, 60});
     t.Live(&TabLiveValues::CoolantTemp, 100); // above the last midpoint
     t.Live(&TabLiveValues::AirTemp, -30);     // below the first point
-    t.tab.UpdateLivePosition();
+    t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(s.LiveRowCoolant(), 4);
     EXPECT_EQ(s.LiveRowAir(), 0);
-    EXPECT_EQ(t.tab.Live().PrevCoolantTemp, 100);
-    EXPECT_EQ(t.tab.Live().PrevAirTemp, -30);
+    EXPECT_EQ(t.tab.LiveCursor().Live().PrevCoolantTemp, 100);
+    EXPECT_EQ(t.tab.LiveCursor().Live().PrevAirTemp, -30);
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
 
     t.Live(&TabLiveValues::AirTemp, 15);
-    t.tab.UpdateLivePosition();
+    t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(s.LiveRowAir(), 2);
 
     t.Live(&TabLiveValues::Missing, livemissing::All);
-    t.tab.UpdateLivePosition();
+    t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(s.LiveRowCoolant(), -1);
     EXPECT_EQ(s.LiveRowAir(), -1);
 }

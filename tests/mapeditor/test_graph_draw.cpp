@@ -62,7 +62,7 @@ TEST_F(Graph2DPicture, OneCurveWithLimiterZoneLiveLineAndMarkers)
     EXPECT_EQ(At(image, g.PlotLeft() + 100, g.PlotBottom() + 1), 0x000000u);
 
     // No live values at all: no live line.
-    tab.SetLive(With(tab.Live(), &TabLiveValues::Missing, livemissing::All));
+    tab.LiveCursor().SetLive(With(tab.LiveCursor().Live(), &TabLiveValues::Missing, livemissing::All));
     const QImage lost = graphscene::Render(tab);
     EXPECT_EQ(CountColumn(lost, xr, top, g.PlotBottom(), 0x00FF00), 0);
 }

@@ -66,7 +66,7 @@ inline CSheet &Build(TTabCore &tab, int columns, int rows, TabView view,
     s.SetLiveColumn(columns / 3);
     s.SetLiveRow(rows / 2);
     s.SetLiveState(1);
-    tab.SetLive(With(tab.Live(), &TabLiveValues::Rpm, 5000));
+    tab.LiveCursor().SetLive(With(tab.LiveCursor().Live(), &TabLiveValues::Rpm, 5000));
 
     tab.MakeCurrent(index);
     tab.SetViewMode(view);

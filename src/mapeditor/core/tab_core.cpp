@@ -167,7 +167,7 @@ void TTabCore::SelectTable(int index)
     LayoutControls();
     redrawRequest_ |= RedrawFlag::Scales;
     SetViewMode(TabView::None);
-    UpdateLivePosition();
+    liveCursor_.UpdateLivePosition();
     NotifyTabSelected(this);
 }
 

@@ -5,7 +5,8 @@
 //
 // The host (main window and pages) builds its tables with AddTable,
 // SetDimension, SelectTable and ValidateSheet, fills the sheets (Current,
-// Sheet) and hands over SetHostLines and SetLive before each Tick. The
+// Sheet) and hands over SetHostLines and LiveCursor().SetLive before each
+// Tick. The
 // state is private: the drawing and the tests read it through the
 // accessors below and change it only through the named operations.
 //
@@ -21,6 +22,8 @@
 //   tab_change.h      Change(): the bracket around a change the host hears of
 //   tab_popup_menu.h  Popup(): the popup menu: the entries the place under
 //                     the pointer offers and running the one chosen
+//   tab_live_cursor.h LiveCursor(): the live values and the cell of the
+//                     current table they fall on (tab_live.cpp)
 //   tab_table.h       Table(): the table view: its place and cell sizes, hit
 //                     grids, the cells it shows, scrolling, the table cursor
 //                     its mouse and keys and its texts (LayoutTable in
@@ -40,7 +43,6 @@
 //   tab_celledit.cpp     whether an item may be edited
 //   tab_step.cpp         value steps and the selection's kind
 //   tab_commands.cpp     DoCommand, interpolation, copy and paste
-//   tab_live.cpp         the live cursor
 //   tab_texts.cpp        fitting texts, the title, sheet tab and zone texts
 //   graph_scales.cpp     whether a sheet's graphs show percents
 //   graph2d_layout.cpp   the axes the graphs take from the sheet
@@ -58,6 +60,7 @@
 #include "mapdata/sheet.h"
 #include "mapeditor/core/tab_graph.h"
 #include "mapeditor/core/tab_host.h"
+#include "mapeditor/core/tab_live_cursor.h"
 #include "mapeditor/core/tab_popup_menu.h"
 #include "mapeditor/core/tab_text.h"
 #include "mapeditor/core/tab_zones.h"
@@ -93,28 +96,6 @@ struct HostLine {
     int32_t Limiter = 0;
     int32_t StartLimiter = 0;
 };
-
-// Live engine values, written by the main window before each tick.
-struct TabLiveValues {
-    int32_t Rpm = 0;
-    int32_t PrevRpm = 0;
-    int32_t Tps = 0;
-    int32_t Iap = 0;
-    int32_t TpsShare = 0;
-    int32_t AirTemp = 0;
-    int32_t PrevAirTemp = 0;
-    int32_t CoolantTemp = 0;
-    int32_t PrevCoolantTemp = 0;
-    int32_t SinceStart = 0;
-    int32_t Lambda = 0;
-    int32_t Missing = 0; // 0x2 Tps not valid, 0x4 Iap not valid, 0x100 no live values
-};
-
-namespace livemissing {
-constexpr int Tps = 0x2;
-constexpr int Iap = 0x4;
-constexpr int All = 0x100;
-} // namespace livemissing
 
 // What the mouse is over in the table and on the sheet tabs.
 struct TabHover {
@@ -241,8 +222,6 @@ public:
     const HostLine &HostLines() const { return hostLines_; }
     void SetHostLines(const HostLine &lines) { hostLines_ = lines; }
     void SetBaseAdvance(int32_t advance) { hostLines_.BaseAdvance = advance; }
-    const TabLiveValues &Live() const { return live_; }
-    void SetLive(const TabLiveValues &live) { live_ = live; }
     // The main window, set by its control factory; null: no one hears.
     TabHost *Host() const { return host_; }
     void SetHost(TabHost *host) { host_ = host; }
@@ -328,14 +307,14 @@ public:
     TabChangeBracket &Change() { return change_; }
     const TabChangeBracket &Change() const { return change_; }
 
+    // ---- the live cursor (tab_live_cursor.h) ----
+    TabLiveCursor &LiveCursor() { return liveCursor_; }
+    const TabLiveCursor &LiveCursor() const { return liveCursor_; }
+
     // ---- the popup menu (tab_popup_menu.h) ----
     TabPopupMenu &Popup() { return popup_; }
     const TabPopupMenu &Popup() const { return popup_; }
 
-    // ---- live cursor ----
-    // The live point on an axis: -2 none, -1 below the first point.
-    int LiveAxisIndex(CAxe *axis);
-    void UpdateLivePosition();
 
     // Called by the host interface above, and by the widget and the pages.
     void LayoutControls();
@@ -483,7 +462,6 @@ private:
     CSheet *current_ = nullptr;
     std::vector<int32_t> workBuffer_; // kWorkBufferSize entries
     HostLine hostLines_;
-    TabLiveValues live_;
     int positionRef_ = 0;
     std::array<TColor, 11> colours_{};
     TabHover hover_;
@@ -514,6 +492,7 @@ private:
     friend class TabTableView;
     friend class TabCellEditor;
     friend class TabPopupMenu;
+    friend class TabLiveCursor;
 
     TabCellEditor editor_{*this};
     TabSpinButtons spin_;
@@ -522,6 +501,7 @@ private:
     TabZones zones_{*this};
     TabTableView table_{*this};
     TabPopupMenu popup_{*this};
+    TabLiveCursor liveCursor_{*this};
 };
 
 // The box of a shown sheet tab on the strip at the top of the control, in

@@ -569,7 +569,7 @@ void TTabCore::Tick()
     RepeatSpinButton(*this);
     BlinkCaret(*this);
     if (tickCount_ & 2) {
-        UpdateLivePosition();
+        liveCursor_.UpdateLivePosition();
         zones_.UpdateCornerButtons(0);
     }
     if (!current_)

@@ -40,7 +40,7 @@ int RowForValue(const CAxe &axis, int t)
 
 } // namespace
 
-int TTabCore::LiveAxisIndex(CAxe *axis)
+int TabLiveCursor::LiveAxisIndex(CAxe *axis)
 {
     if (!axis)
         return -2;
@@ -65,9 +65,9 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
         found = true;
     }
 
-    if (isRpm && (shownViews_ & TabView::Graph2D) && graph_.horizontalAxis_ == axis &&
+    if (isRpm && (core_.shownViews_ & TabView::Graph2D) && core_.graph_.HorizontalAxis() == axis &&
         live_.Rpm != live_.PrevRpm)
-        redrawRequest_ |= RedrawFlag::Picture;
+        core_.redrawRequest_ |= RedrawFlag::Picture;
 
     if ((live_.Missing & livemissing::All) || !found)
         return -2;
@@ -89,14 +89,14 @@ int TTabCore::LiveAxisIndex(CAxe *axis)
         }
         return n - 1;
     }
-    if (current_ && (current_->Flags() & SheetFlag::BaseAdvanceLine) && isRpm)
+    if (core_.current_ && (core_.current_->Flags() & SheetFlag::BaseAdvanceLine) && isRpm)
         return -1;
     return 0;
 }
 
-void TTabCore::UpdateLivePosition()
+void TabLiveCursor::UpdateLivePosition()
 {
-    CSheet *s = current_;
+    CSheet *s = core_.current_;
     if (!s)
         return;
     const int oldState = s->LiveState();
@@ -111,9 +111,9 @@ void TTabCore::UpdateLivePosition()
             if (live_.Missing & livemissing::All)
                 row = -1;
             if (row != liveRow)
-                redrawRequest_ |= RedrawFlag::Picture;
-            if ((shownViews_ & TabView::Graph2D) && temp != prevTemp)
-                redrawRequest_ |= RedrawFlag::Picture;
+                core_.redrawRequest_ |= RedrawFlag::Picture;
+            if ((core_.shownViews_ & TabView::Graph2D) && temp != prevTemp)
+                core_.redrawRequest_ |= RedrawFlag::Picture;
             return row;
         };
         if (s->X().Values().size() >= 1 && s->X().Values()[0] == 10010)
@@ -130,7 +130,7 @@ void TTabCore::UpdateLivePosition()
     s->SetLiveRow(-2);
     if (!(s->Flags() & SheetFlag::LiveCursor)) {
         if (oldState != 0)
-            redrawRequest_ |= RedrawFlag::Picture;
+            core_.redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
 
@@ -142,7 +142,7 @@ void TTabCore::UpdateLivePosition()
         s->SetLiveState(0);
     if (s->LiveState() == 0) {
         if (oldState != 0)
-            redrawRequest_ |= RedrawFlag::Picture;
+            core_.redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
 
@@ -174,7 +174,7 @@ void TTabCore::UpdateLivePosition()
 
     if (s->LiveState() == oldState && s->LiveColumn() == oldColumn && s->LiveRow() == oldRow)
         return;
-    if (autoscroll_ && *autoscroll_)
-        table_.EnsureVisible(s->LiveColumn(), s->LiveRow());
-    redrawRequest_ |= RedrawFlag::Picture;
+    if (core_.autoscroll_ && *core_.autoscroll_)
+        core_.table_.EnsureVisible(s->LiveColumn(), s->LiveRow());
+    core_.redrawRequest_ |= RedrawFlag::Picture;
 }

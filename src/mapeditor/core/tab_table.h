@@ -107,9 +107,11 @@ public:
 
 private:
     // The control places the view and sizes it (LayoutControls, the
-    // constructor), its popup and title read the layout and the hits, and
-    // its dispatch and live cursor reach the steps below.
+    // constructor), its title reads the layout and the hits and its dispatch
+    // reaches the steps below; the live cursor scrolls the live cell into
+    // view.
     friend class TTabCore;
+    friend class TabLiveCursor;
 
     void BuildTableHitGrid();
     void EnsureVisible(int column, int row);
