@@ -233,5 +233,5 @@ void FormHlavPrivate::InterpolateFocusedTab()
 void FormHlavPrivate::StepFocusedTab(int dir)
 {
     if (TTab *tab = FocusPageTab())
-        tab->StepValue(dir);
+        tab->ValueSteps().StepValue(dir);
 }

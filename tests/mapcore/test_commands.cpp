@@ -807,7 +807,7 @@ TEST(SelectionKind, BandInProgressIsJudgedByTheValuesItMarks)
         sel.Bounds();
         ASSERT_EQ(sel.SelKind(), 0u);
         int count = -1, editable = -1;
-        EXPECT_EQ(tab->SelectionKind(&count, &editable), k.expectedKind) << std::hex << k.kind;
+        EXPECT_EQ(tab->ValueSteps().SelectionKind(&count, &editable), k.expectedKind) << std::hex << k.kind;
         EXPECT_EQ(count, k.last - k.first + 1) << std::hex << k.kind;
         // Axis values are editable here, cells are not.
         EXPECT_EQ(editable, k.expectedKind == 1 ? 0 : count) << std::hex << k.kind;

@@ -24,7 +24,7 @@ TEST_P(GeometricStep, LandsOnTheGrid)
     shape.sheetFlags = SheetFlag::LiveCursor | SheetFlag::GeometricSteps;
     auto tab = MakeTab(shape);
     Cell(*tab, 2, 3) = k.value;
-    EXPECT_EQ(k.value + tab->ComputeStep(2, 3, k.dir), k.expected)
+    EXPECT_EQ(k.value + tab->ValueSteps().ComputeStep(2, 3, k.dir), k.expected)
         << "value " << k.value << " dir " << k.dir;
 }
 
@@ -67,7 +67,7 @@ TEST_P(PercentStep, OnePercentOfTheBase)
     ASSERT_FALSE(s.BaseOnAxes().empty());
     s.SetMode(k.mode);
     s.BaseOnAxes()[size_t(4 * 50 + 1)] = k.base;
-    EXPECT_EQ(tab->ComputeStep(1, 4, k.dir), k.step) << "base " << k.base;
+    EXPECT_EQ(tab->ValueSteps().ComputeStep(1, 4, k.dir), k.step) << "base " << k.base;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PercentStep,
@@ -82,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Values, PercentStep,
 TEST(PlainStep, DirItselfAndZero)
 {
     auto tab = MakeTab();
-    EXPECT_EQ(tab->ComputeStep(0, 0, 1), 1);
-    EXPECT_EQ(tab->ComputeStep(0, 0, -10), -10);
-    EXPECT_EQ(tab->ComputeStep(0, 0, 0), 0);
-    EXPECT_EQ(tab->ComputeStep(50, 0, 1), 0); // outside the table
+    EXPECT_EQ(tab->ValueSteps().ComputeStep(0, 0, 1), 1);
+    EXPECT_EQ(tab->ValueSteps().ComputeStep(0, 0, -10), -10);
+    EXPECT_EQ(tab->ValueSteps().ComputeStep(0, 0, 0), 0);
+    EXPECT_EQ(tab->ValueSteps().ComputeStep(50, 0, 1), 0); // outside the table
 }
 
 TEST(StepValue, SelectionStepsEveryEditableValueInOneChange)
@@ -94,7 +94,7 @@ TEST(StepValue, SelectionStepsEveryEditableValueInOneChange)
     auto tab = MakeTab({}, &host);
     SelectCells(*tab, 1, 1, 2, 2);
     const int before = Cell(*tab, 1, 1);
-    tab->StepValue(1);
+    tab->ValueSteps().StepValue(1);
     EXPECT_EQ(Cell(*tab, 1, 1), before + 1);
     EXPECT_EQ(Cell(*tab, 2, 2), 2 * 100 + 2 + 1);
     EXPECT_EQ(Cell(*tab, 3, 3), 3 * 100 + 3); // not selected
@@ -102,9 +102,9 @@ TEST(StepValue, SelectionStepsEveryEditableValueInOneChange)
     // A second step of another single-cell selection merges: the key names
     // only the selected count.
     SelectCells(*tab, 5, 5, 5, 5);
-    tab->StepValue(1);
+    tab->ValueSteps().StepValue(1);
     SelectCells(*tab, 6, 6, 6, 6);
-    tab->StepValue(1);
+    tab->ValueSteps().StepValue(1);
     EXPECT_EQ(host.changed, 1); // the 4-cell change ended when the 1-cell one began
     RunTicks(*tab, 6);
     EXPECT_EQ(host.changed, 2);
@@ -116,7 +116,7 @@ TEST(StepValue, StepOverTheLimitEndsAtTheLimit)
     tab->Current()->Data().SetMax(105);
     Cell(*tab, 1, 1) = 105;
     SelectCells(*tab, 1, 1, 1, 1);
-    tab->StepValue(10);
+    tab->ValueSteps().StepValue(10);
     EXPECT_EQ(Cell(*tab, 1, 1), 105);
 }
 
@@ -127,7 +127,7 @@ TEST(StepValue, LockedAxisSelectionChangesNothing)
     tab->Current()->X().SetEditable(0);
     SelectAxis(*tab, true, 2, 4);
     const int before = tab->Current()->X().Values()[3];
-    tab->StepValue(1);
+    tab->ValueSteps().StepValue(1);
     RunTicks(*tab, 10);
     EXPECT_EQ(tab->Current()->X().Values()[3], before);
     EXPECT_EQ(host.changed, 0);
@@ -142,7 +142,7 @@ TEST(StepValue, WithoutSelectionOrLiveCursorNothingHappens)
     tab->Current()->SetLiveState(1);
     tab->Current()->SetLiveColumn(2);
     tab->Current()->SetLiveRow(2);
-    tab->StepValue(1);
+    tab->ValueSteps().StepValue(1);
     RunTicks(*tab, 10);
     EXPECT_EQ(Cell(*tab, 2, 2), 202);
     EXPECT_EQ(host.changed, 0);
@@ -158,12 +158,12 @@ TEST(StepValue, LiveCellAndBaseAdvance)
     s.SetLiveState(1);
     s.SetLiveColumn(3);
     s.SetLiveRow(1);
-    tab->StepValue(-1);
+    tab->ValueSteps().StepValue(-1);
     EXPECT_EQ(Cell(*tab, 3, 1), 102);
     // Below the first rpm point the base-advance line moves, not the cells.
     tab->SetHostLines(With(tab->HostLines(), &HostLine::BaseAdvance, 10));
     s.SetLiveColumn(-1);
-    tab->StepValue(1);
+    tab->ValueSteps().StepValue(1);
     EXPECT_EQ(tab->HostLines().BaseAdvance, 11);
     EXPECT_EQ(Cell(*tab, 0, 1), 100);
 }
@@ -174,7 +174,7 @@ TEST(StepSelection, BurstsOnOneTargetMergeAndAnotherTargetEndsThem)
     auto tab = MakeTab({}, &host);
     tab->Spin().Aim(2, 3, 1);
     for (int i = 0; i < 3; ++i) {
-        tab->StepSelection(1);
+        tab->ValueSteps().StepSelection(1);
         RunTicks(*tab, 2);
     }
     EXPECT_EQ(Cell(*tab, 2, 3), 302 + 3);
@@ -182,9 +182,9 @@ TEST(StepSelection, BurstsOnOneTargetMergeAndAnotherTargetEndsThem)
     RunTicks(*tab, 6);
     EXPECT_EQ(host.changed, 1);
 
-    tab->StepSelection(1);
+    tab->ValueSteps().StepSelection(1);
     tab->Spin().Aim(2, 5, 1);
-    tab->StepSelection(1);
+    tab->ValueSteps().StepSelection(1);
     EXPECT_EQ(host.changed, 2); // the other cell ended the first change at once
     RunTicks(*tab, 6);
     EXPECT_EQ(host.changed, 3);
@@ -195,21 +195,21 @@ TEST(StepSelection, SelectedTargetStepsItsWholeKind)
     auto tab = MakeTab();
     SelectAxis(*tab, false, 1, 3);
     tab->Spin().Aim(-1, 2, 1);
-    tab->StepSelection(-1);
+    tab->ValueSteps().StepSelection(-1);
     EXPECT_EQ(tab->Current()->Y().Values()[1], 19);
     EXPECT_EQ(tab->Current()->Y().Values()[3], 39);
     EXPECT_EQ(tab->Current()->Y().Values()[4], 50);
     // An unselected X value steps alone; a locked one not at all.
     tab->Spin().Aim(4, -1, 1);
-    tab->StepSelection(1);
+    tab->ValueSteps().StepSelection(1);
     EXPECT_EQ(tab->Current()->X().Values()[4], 501);
     tab->Current()->X().SetEditable(0);
-    tab->StepSelection(1);
+    tab->ValueSteps().StepSelection(1);
     EXPECT_EQ(tab->Current()->X().Values()[4], 501);
     // Hidden buttons step nothing.
     tab->Spin().Hide();
     tab->Current()->X().SetEditable(1);
-    tab->StepSelection(1);
+    tab->ValueSteps().StepSelection(1);
     EXPECT_EQ(tab->Current()->X().Values()[4], 501);
 }
 
@@ -221,16 +221,16 @@ TEST(SelectionKind, CountsAndCollapsedAxes)
     const int row = tab->Current()->Y().CursorIndex();
     SelectCellList(*tab, {{1, row}, {2, row}, {3, row == 0 ? 1 : 0}});
     int count = -1, editable = -1;
-    EXPECT_EQ(tab->SelectionKind(&count, &editable), 1);
+    EXPECT_EQ(tab->ValueSteps().SelectionKind(&count, &editable), 1);
     EXPECT_EQ(count, 2); // only the cursor row counts
     EXPECT_EQ(editable, 2);
     tab->Current()->Data().SetEditable(0);
-    EXPECT_EQ(tab->SelectionKind(&count, &editable), 1);
+    EXPECT_EQ(tab->ValueSteps().SelectionKind(&count, &editable), 1);
     EXPECT_EQ(editable, 0);
     SelectAxis(*tab, false, 0, 1);
-    EXPECT_EQ(tab->SelectionKind(&count, &editable), 0); // Y values of a collapsed Y axis
+    EXPECT_EQ(tab->ValueSteps().SelectionKind(&count, &editable), 0); // Y values of a collapsed Y axis
     tab->Current()->Sel().Clear();
-    EXPECT_EQ(tab->SelectionKind(&count, &editable), 0);
+    EXPECT_EQ(tab->ValueSteps().SelectionKind(&count, &editable), 0);
     EXPECT_EQ(count, 0);
 }
 

@@ -399,7 +399,7 @@ int TTabGraph::Graph2DWheel(int d)
         const int hy = hover_ / kCurveStride;
         const int cell = GraphPointCell(*this, hy, hx);
         if (cell >= 0 && sel.CellFlags()[size_t(cell)] != 0) {
-            core_.StepValue(d);
+            core_.ValueSteps().StepValue(d);
             return 1;
         }
         int column = hx, row = hy;
@@ -412,12 +412,12 @@ int TTabGraph::Graph2DWheel(int d)
         const int savedColumn = core_.spin_.SpinColumn(), savedRow = core_.spin_.SpinRow();
         const int savedShown = core_.spin_.SpinShown();
         core_.spin_.Aim(column, row, 1);
-        core_.StepSelection(d);
+        core_.ValueSteps().StepSelection(d);
         core_.spin_.Aim(savedColumn, savedRow, savedShown);
         return 1;
     }
     if (sel.SelKind() == TSel::KindCells) {
-        core_.StepValue(d);
+        core_.ValueSteps().StepValue(d);
         return 1;
     }
     return 0;

@@ -85,7 +85,7 @@ bool TTabGraph::Graph3DWheel(int step)
             // The step goes to the live cursor cell, not to the selection.
             const int saved = core_.current_->Sel().SelCount();
             core_.current_->Sel().SetSelCount(0);
-            core_.StepValue(step);
+            core_.ValueSteps().StepValue(step);
             core_.current_->Sel().SetSelCount(saved);
         }
         hintTips_ &= ~kHintValueWheel;

@@ -59,10 +59,10 @@ int TTabCore::DoCommand(int code)
         Paste();
         break;
     case TabCmdStepUp:
-        StepValue(1);
+        valueSteps_.StepValue(1);
         break;
     case TabCmdStepDown:
-        StepValue(-1);
+        valueSteps_.StepValue(-1);
         break;
     case TabCmdViewTable:
         SetViewMode(TabView::Table);

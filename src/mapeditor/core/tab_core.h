@@ -24,6 +24,8 @@
 //                     the pointer offers and running the one chosen
 //   tab_live_cursor.h LiveCursor(): the live values and the cell of the
 //                     current table they fall on (tab_live.cpp)
+//   tab_value_steps.h ValueSteps(): what a + or - step is and what it
+//                     applies to, the selection's kind (tab_step.cpp)
 //   tab_table.h       Table(): the table view: its place and cell sizes, hit
 //                     grids, the cells it shows, scrolling, the table cursor
 //                     its mouse and keys and its texts (LayoutTable in
@@ -41,7 +43,6 @@
 //   tab_layout.cpp       views and layout (SetViewMode, LayoutControls)
 //   tab_input.cpp        input dispatch, cursor, hint and the Tick
 //   tab_celledit.cpp     whether an item may be edited
-//   tab_step.cpp         value steps and the selection's kind
 //   tab_commands.cpp     DoCommand, interpolation, copy and paste
 //   tab_texts.cpp        fitting texts, the title, sheet tab and zone texts
 //   graph_scales.cpp     whether a sheet's graphs show percents
@@ -63,6 +64,7 @@
 #include "mapeditor/core/tab_live_cursor.h"
 #include "mapeditor/core/tab_popup_menu.h"
 #include "mapeditor/core/tab_text.h"
+#include "mapeditor/core/tab_value_steps.h"
 #include "mapeditor/core/tab_zones.h"
 #include "mapeditor/core/trect.h"
 #include "mapdata/tsel.h"
@@ -311,6 +313,9 @@ public:
     TabLiveCursor &LiveCursor() { return liveCursor_; }
     const TabLiveCursor &LiveCursor() const { return liveCursor_; }
 
+    // ---- value steps (tab_value_steps.h) ----
+    TabValueSteps &ValueSteps() { return valueSteps_; }
+
     // ---- the popup menu (tab_popup_menu.h) ----
     TabPopupMenu &Popup() { return popup_; }
     const TabPopupMenu &Popup() const { return popup_; }
@@ -357,13 +362,8 @@ public:
     // column -1) may be edited.
     bool ItemEditable(int column, int row) const;
 
-    // Commands and value steps.
+    // Runs a command code (TabCommand).
     int DoCommand(int code);
-    void StepValue(int dir);
-    void StepSelection(int dir);
-    int SelectionKind(int *count, int *editableCount);
-    // The int to add to cell (column, row) for a step of dir.
-    int ComputeStep(int column, int row, int dir);
     // The sheet's graphs show its cells as percents of its base table.
     static bool PercentDisplay(const CSheet *sheet);
 
@@ -493,6 +493,7 @@ private:
     friend class TabCellEditor;
     friend class TabPopupMenu;
     friend class TabLiveCursor;
+    friend class TabValueSteps;
 
     TabCellEditor editor_{*this};
     TabSpinButtons spin_;
@@ -502,6 +503,7 @@ private:
     TabTableView table_{*this};
     TabPopupMenu popup_{*this};
     TabLiveCursor liveCursor_{*this};
+    TabValueSteps valueSteps_{*this};
 };
 
 // The box of a shown sheet tab on the strip at the top of the control, in

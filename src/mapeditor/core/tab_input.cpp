@@ -330,7 +330,7 @@ int TTabCore::HandleCommonKey(int key)
     if (key == '+' || key == '-') {
         if (editorTakes)
             return 0;
-        StepValue(key == '+' ? 1 : -1);
+        valueSteps_.StepValue(key == '+' ? 1 : -1);
         return 1;
     }
     if (key == VkInsert * 256) {
@@ -444,7 +444,7 @@ void RepeatSpinButton(TTabCore &t)
             step = (held % 2 == 0) ? 10 : 0;
     }
     if (step != 0)
-        t.StepSelection(spin.SpinPlusHeld() ? step : -step);
+        t.ValueSteps().StepSelection(spin.SpinPlusHeld() ? step : -step);
 }
 
 // The open cell editor's caret shows and hides every eight ticks.

@@ -137,7 +137,7 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
     const TSel &sel = s.Sel();
     PopupChoices m;
     int count = 0, editable = 0;
-    t.SelectionKind(&count, &editable);
+    t.ValueSteps().SelectionKind(&count, &editable);
 
     if (t.Editor().EditOpen())
         m.copy = t.Editor().EditSelStart() != t.Editor().EditSelEnd() ? 1 : 0;

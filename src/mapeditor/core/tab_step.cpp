@@ -59,13 +59,13 @@ bool AnySelected(const uint16_t *flags, int count)
 
 } // namespace
 
-int TTabCore::ComputeStep(int column, int row, int dir)
+int TabValueSteps::ComputeStep(int column, int row, int dir)
 {
-    if (dir == 0 || !current_)
+    if (dir == 0 || !core_.current_)
         return 0;
     if (column < 0 || column >= kMaxColumns || row < 0 || row >= kMaxRows)
         return 0;
-    const CSheet &s = *current_;
+    const CSheet &s = *core_.current_;
     const std::size_t idx = std::size_t(row * kRowStride + column);
     if (s.Flags() & SheetFlag::GeometricSteps) {
         if (idx >= s.Data().Values().size())
@@ -92,80 +92,81 @@ int TTabCore::ComputeStep(int column, int row, int dir)
     return dir;
 }
 
-void TTabCore::StepSelection(int dir)
+void TabValueSteps::StepSelection(int dir)
 {
-    if (!current_ || !spin_.SpinShown())
+    const TabSpinButtons &spin = core_.spin_;
+    if (!core_.current_ || !spin.SpinShown())
         return;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     TSel &sel = s.Sel();
     const int columns = std::min(s.X().Count(), kMaxColumns);
     const int rows = std::min(s.Y().Count(), kMaxRows);
 
-    if (spin_.SpinRow() >= 0 && spin_.SpinColumn() >= 0) {
-        if (!s.Data().Editable() || spin_.SpinColumn() >= kMaxColumns || spin_.SpinRow() >= kMaxRows)
+    if (spin.SpinRow() >= 0 && spin.SpinColumn() >= 0) {
+        if (!s.Data().Editable() || spin.SpinColumn() >= kMaxColumns || spin.SpinRow() >= kMaxRows)
             return;
-        if (sel.CellFlag(spin_.SpinColumn(), spin_.SpinRow())) {
+        if (sel.CellFlag(spin.SpinColumn(), spin.SpinRow())) {
             const ChangeKind key = 0x540000 + sel.SelCount();
-            Change().BeginEndChange(DimFlag::None, key);
+            core_.Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < columns; ++c)
                     if (sel.CellFlag(c, r)) {
                         int32_t &cell = s.Data().Values()[std::size_t(r * kRowStride + c)];
                         cell = AddSaturated(cell, ComputeStep(c, r, dir));
                     }
-            Change().BeginEndChange(DimFlag::Data, key);
+            core_.Change().BeginEndChange(DimFlag::Data, key);
         } else {
-            const ChangeKind key = 0x140000 + spin_.SpinColumn() + (spin_.SpinRow() << 8);
-            Change().BeginEndChange(DimFlag::None, key);
-            int32_t &cell = s.Data().Values()[std::size_t(spin_.SpinRow() * kRowStride + spin_.SpinColumn())];
-            cell = AddSaturated(cell, ComputeStep(spin_.SpinColumn(), spin_.SpinRow(), dir));
-            Change().BeginEndChange(DimFlag::Data, key);
+            const ChangeKind key = 0x140000 + spin.SpinColumn() + (spin.SpinRow() << 8);
+            core_.Change().BeginEndChange(DimFlag::None, key);
+            int32_t &cell = s.Data().Values()[std::size_t(spin.SpinRow() * kRowStride + spin.SpinColumn())];
+            cell = AddSaturated(cell, ComputeStep(spin.SpinColumn(), spin.SpinRow(), dir));
+            core_.Change().BeginEndChange(DimFlag::Data, key);
         }
-    } else if (spin_.SpinColumn() == -1 && spin_.SpinRow() >= 0) {
-        if (!s.Y().Editable() || spin_.SpinRow() >= kMaxRows)
+    } else if (spin.SpinColumn() == -1 && spin.SpinRow() >= 0) {
+        if (!s.Y().Editable() || spin.SpinRow() >= kMaxRows)
             return;
-        if (sel.YFlags()[std::size_t(spin_.SpinRow())]) {
+        if (sel.YFlags()[std::size_t(spin.SpinRow())]) {
             const ChangeKind key = 0x520000 + sel.SelCount();
-            Change().BeginEndChange(DimFlag::None, key);
+            core_.Change().BeginEndChange(DimFlag::None, key);
             for (int r = 0; r < rows; ++r)
                 if (sel.YFlags()[std::size_t(r)])
                     s.Y().Values()[std::size_t(r)] = AddSaturated(s.Y().Values()[std::size_t(r)], dir);
-            Change().BeginEndChange(DimFlag::Y, key);
+            core_.Change().BeginEndChange(DimFlag::Y, key);
         } else {
-            const ChangeKind key = 0x120000 + (spin_.SpinRow() << 8);
-            Change().BeginEndChange(DimFlag::None, key);
-            int32_t &head = s.Y().Values()[std::size_t(spin_.SpinRow())];
+            const ChangeKind key = 0x120000 + (spin.SpinRow() << 8);
+            core_.Change().BeginEndChange(DimFlag::None, key);
+            int32_t &head = s.Y().Values()[std::size_t(spin.SpinRow())];
             head = AddSaturated(head, dir);
-            Change().BeginEndChange(DimFlag::Y, key);
+            core_.Change().BeginEndChange(DimFlag::Y, key);
         }
-    } else if (spin_.SpinRow() == -1 && spin_.SpinColumn() >= 0) {
-        if (!s.X().Editable() || spin_.SpinColumn() >= kMaxColumns)
+    } else if (spin.SpinRow() == -1 && spin.SpinColumn() >= 0) {
+        if (!s.X().Editable() || spin.SpinColumn() >= kMaxColumns)
             return;
-        if (sel.XFlags()[std::size_t(spin_.SpinColumn())]) {
+        if (sel.XFlags()[std::size_t(spin.SpinColumn())]) {
             const ChangeKind key = 0x510000 + sel.SelCount();
-            Change().BeginEndChange(DimFlag::None, key);
+            core_.Change().BeginEndChange(DimFlag::None, key);
             for (int c = 0; c < columns; ++c)
                 if (sel.XFlags()[std::size_t(c)])
                     s.X().Values()[std::size_t(c)] = AddSaturated(s.X().Values()[std::size_t(c)], dir);
-            Change().BeginEndChange(DimFlag::X, key);
+            core_.Change().BeginEndChange(DimFlag::X, key);
         } else {
-            const ChangeKind key = 0x110001 + spin_.SpinColumn();
-            Change().BeginEndChange(DimFlag::None, key);
-            s.X().Values()[std::size_t(spin_.SpinColumn())] =
-                AddSaturated(s.X().Values()[std::size_t(spin_.SpinColumn())], dir);
-            Change().BeginEndChange(DimFlag::X, key);
+            const ChangeKind key = 0x110001 + spin.SpinColumn();
+            core_.Change().BeginEndChange(DimFlag::None, key);
+            s.X().Values()[std::size_t(spin.SpinColumn())] =
+                AddSaturated(s.X().Values()[std::size_t(spin.SpinColumn())], dir);
+            core_.Change().BeginEndChange(DimFlag::X, key);
         }
     } else {
         return;
     }
-    redrawRequest_ |= RedrawFlag::Scales;
+    core_.redrawRequest_ |= RedrawFlag::Scales;
 }
 
-void TTabCore::StepValue(int dir)
+void TabValueSteps::StepValue(int dir)
 {
-    if (!current_)
+    if (!core_.current_)
         return;
-    CSheet &s = *current_;
+    CSheet &s = *core_.current_;
     TSel &sel = s.Sel();
     const int columns = std::min(s.X().Count(), kMaxColumns);
     const int rows = std::min(s.Y().Count(), kMaxRows);
@@ -174,18 +175,18 @@ void TTabCore::StepValue(int dir)
         const bool live = (s.Flags() & SheetFlag::LiveCursor) && s.LiveState() > 0;
         if (live && s.LiveColumn() == -1 && (s.Flags() & SheetFlag::BaseAdvanceLine)) {
             const ChangeKind key = 0x240000;
-            Change().BeginEndChange(DimFlag::None, key);
-            hostLines_.BaseAdvance = AddSaturated(hostLines_.BaseAdvance, dir);
-            Change().BeginEndChange(DimFlag::Data, key);
-            redrawRequest_ |= RedrawFlag::Scales;
+            core_.Change().BeginEndChange(DimFlag::None, key);
+            core_.hostLines_.BaseAdvance = AddSaturated(core_.hostLines_.BaseAdvance, dir);
+            core_.Change().BeginEndChange(DimFlag::Data, key);
+            core_.redrawRequest_ |= RedrawFlag::Scales;
         } else if (live && s.LiveColumn() >= 0 && s.LiveColumn() < columns && s.LiveRow() >= 0 &&
                    s.LiveRow() < rows && s.Data().Editable()) {
             const ChangeKind key = 0x240000 + s.LiveColumn() + (s.LiveRow() << 8);
-            Change().BeginEndChange(DimFlag::None, key);
+            core_.Change().BeginEndChange(DimFlag::None, key);
             int32_t &cell = s.Data().Values()[std::size_t(s.LiveRow() * kRowStride + s.LiveColumn())];
             cell = AddSaturated(cell, ComputeStep(s.LiveColumn(), s.LiveRow(), dir));
-            Change().BeginEndChange(DimFlag::Data, key);
-            redrawRequest_ |= RedrawFlag::Scales;
+            core_.Change().BeginEndChange(DimFlag::Data, key);
+            core_.redrawRequest_ |= RedrawFlag::Scales;
         }
         return;
     }
@@ -202,7 +203,7 @@ void TTabCore::StepValue(int dir)
         m = DimFlag::Data;
 
     const ChangeKind key = 0x600000 + (m.toInt() << 16) + sel.SelCount();
-    Change().BeginEndChange(DimFlag::None, key);
+    core_.Change().BeginEndChange(DimFlag::None, key);
     if (s.X().Editable())
         for (int c = 0; c < columns; ++c)
             if (sel.XFlags()[std::size_t(c)])
@@ -218,19 +219,19 @@ void TTabCore::StepValue(int dir)
                     int32_t &cell = s.Data().Values()[std::size_t(r * kRowStride + c)];
                     cell = AddSaturated(cell, ComputeStep(c, r, dir));
                 }
-    Change().BeginEndChange(m, key);
-    redrawRequest_ |= RedrawFlag::Scales;
+    core_.Change().BeginEndChange(m, key);
+    core_.redrawRequest_ |= RedrawFlag::Scales;
 }
 
-int TTabCore::SelectionKind(int *count, int *editableCount)
+int TabValueSteps::SelectionKind(int *count, int *editableCount)
 {
     if (count)
         *count = 0;
     if (editableCount)
         *editableCount = 0;
-    if (!current_)
+    if (!core_.current_)
         return 0;
-    const CSheet &s = *current_;
+    const CSheet &s = *core_.current_;
     const TSel &sel = s.Sel();
     // A band still being dragged carries the mark of its view (0x100, 0x200)
     // besides the bits that name what it selects; only those bits count.

@@ -522,9 +522,9 @@ int TabTableView::TableMouseUp()
         core_.spin_.Release();
         if (!core_.spin_.SpinRepeating()) {
             if (core_.spin_.SpinHover() == 1)
-                core_.StepSelection(1);
+                core_.ValueSteps().StepSelection(1);
             else if (core_.spin_.SpinHover() == 2)
-                core_.StepSelection(-1);
+                core_.ValueSteps().StepSelection(-1);
         }
         core_.redrawRequest_ |= RedrawFlag::Picture;
         return 1;
@@ -687,6 +687,6 @@ int TabTableView::TableWheel(int dir)
 {
     if (!core_.spin_.SpinShown())
         return 0;
-    core_.StepSelection(dir);
+    core_.ValueSteps().StepSelection(dir);
     return 1;
 }

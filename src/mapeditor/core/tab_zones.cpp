@@ -181,7 +181,7 @@ void TabZones::UpdateCornerButtons(int force)
     const bool bit1 = (t.TickCount() & 2) != 0;
     const bool bit3 = (t.TickCount() & 8) != 0;
     int count = 0, editable = 0;
-    t.SelectionKind(&count, &editable);
+    t.ValueSteps().SelectionKind(&count, &editable);
     auto setEnabled = [&t](HotZone &z, int on) {
         if (z.Enabled() != on) {
             z.SetEnabled(on);
