@@ -76,12 +76,12 @@ void TCIDList::ScrollBarChanged()
     {
         const QSignalBlocker block(bar_);
         const CIDScrollBarState &state = ScrollBar();
-        bar_->setMinimum(state.Min);
-        bar_->setMaximum(std::max(state.Min, state.Max));
-        bar_->setSingleStep(state.SmallChange);
-        bar_->setPageStep(state.PageSize > 0 ? state.PageSize : state.LargeChange);
-        bar_->setValue(state.Position);
-        bar_->setEnabled(state.Enabled);
+        bar_->setMinimum(state.Min());
+        bar_->setMaximum(std::max(state.Min(), state.Max()));
+        bar_->setSingleStep(state.SmallChange());
+        bar_->setPageStep(state.PageSize() > 0 ? state.PageSize() : state.LargeChange());
+        bar_->setValue(state.Position());
+        bar_->setEnabled(state.Enabled());
     }
     syncing_ = false;
 }

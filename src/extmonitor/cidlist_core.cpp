@@ -35,26 +35,26 @@ void Line(TCanvas &cv, int x1, int y1, int x2, int y2)
 
 void CIDScrollBarState::SetPosition(int p)
 {
-    const int hi = std::max(Min, Max);
-    Position = std::clamp(p, Min, hi);
+    const int hi = std::max(min_, max_);
+    position_ = std::clamp(p, min_, hi);
 }
 
 void CIDScrollBarState::Fit(int rows, int page, int scrollTop)
 {
-    Min = 0;
+    min_ = 0;
     if (rows < 1) {
-        Position = 0;
-        Enabled = false;
+        position_ = 0;
+        enabled_ = false;
         return;
     }
     // The last page starts at row rows - page (rows - 1 when no whole row
     // fits).
-    PageSize = page;
-    Max = std::max(0, rows - std::max(page, 1));
+    pageSize_ = page;
+    max_ = std::max(0, rows - std::max(page, 1));
     SetPosition(scrollTop);
-    SmallChange = 1;
-    LargeChange = page > 0 ? page : 1;
-    Enabled = true;
+    smallChange_ = 1;
+    largeChange_ = page > 0 ? page : 1;
+    enabled_ = true;
 }
 
 CIDListCore::CIDListCore()
@@ -284,11 +284,11 @@ bool CIDListCore::HandleKey(int key)
 
 void CIDListCore::Wheel(int delta)
 {
-    int p = scrollBar_.Position;
+    int p = scrollBar_.Position();
     if (delta > 0)
-        p -= scrollBar_.SmallChange;
+        p -= scrollBar_.SmallChange();
     else
-        p += scrollBar_.SmallChange;
+        p += scrollBar_.SmallChange();
     scrollBar_.SetPosition(p);
     ScrollBarChanged();
 }
@@ -301,8 +301,8 @@ void CIDListCore::UpdateScrollBar()
 
 void CIDListCore::Tick()
 {
-    if (scrollBar_.Position != scrollTop_) {
-        scrollTop_ = scrollBar_.Position;
+    if (scrollBar_.Position() != scrollTop_) {
+        scrollTop_ = scrollBar_.Position();
         dirty_ = 1;
         TakeFocus();
     }

@@ -41,19 +41,29 @@ enum CIDKey : int {
 // The vertical scroll bar beside the list as the list sees it. Max is the
 // highest position the bar offers, that is the first row of the last page;
 // SetPosition holds Position within Min .. Max.
-struct CIDScrollBarState {
-    int Min = 0;
-    int Max = 0;
-    int PageSize = 0;
-    int Position = 0;
-    int SmallChange = 1;
-    int LargeChange = 1;
-    bool Enabled = true;
+class CIDScrollBarState {
+public:
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int PageSize() const { return pageSize_; }
+    int Position() const { return position_; }
+    int SmallChange() const { return smallChange_; }
+    int LargeChange() const { return largeChange_; }
+    bool Enabled() const { return enabled_; }
 
     void SetPosition(int p);
     // The bar for a list of rows visible rows of which page fit at once,
     // scrolled to scrollTop; disabled at position 0 when there are none.
     void Fit(int rows, int page, int scrollTop);
+
+private:
+    int min_ = 0;
+    int max_ = 0;
+    int pageSize_ = 0;
+    int position_ = 0;
+    int smallChange_ = 1;
+    int largeChange_ = 1;
+    bool enabled_ = true;
 };
 
 class CIDListCore {

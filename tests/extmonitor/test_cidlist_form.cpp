@@ -205,7 +205,7 @@ TEST_F(ShownForm, TheTimerFollowsTheBarAndThePaintCopiesThePicture)
     parts.OkButton->setFocus();
     QApplication::processEvents();
     parts.ScrollBar->setValue(5);
-    EXPECT_EQ(parts.List->ScrollBar().Position, 5);
+    EXPECT_EQ(parts.List->ScrollBar().Position(), 5);
     parts.List->Redraw();
     form.OnTimer();
     EXPECT_EQ(parts.List->ScrollTop(), 5);

@@ -64,7 +64,7 @@ TEST_F(ListFixture, ClicksFocusExpandAndTick)
     EXPECT_EQ(Focused(), 1000);
     EXPECT_EQ(Node(1000).Expanded(), 0);
     EXPECT_EQ(list.Root().CountRows(), 34);
-    EXPECT_EQ(list.ScrollBar().Max, 34 - 17);
+    EXPECT_EQ(list.ScrollBar().Max(), 34 - 17);
     Click(21, 38); // the far corner of the box
     EXPECT_EQ(Node(1000).Expanded(), 1);
     Click(22, 38); // just outside
@@ -136,8 +136,8 @@ TEST(CidListEmpty, AnEmptyTreeIgnoresClicksAndKeysAndDisablesTheBar)
     EXPECT_EQ(list.Dirty(), 0);
     list.ScrollBarMoved(3);
     list.UpdateScrollBar();
-    EXPECT_FALSE(list.ScrollBar().Enabled);
-    EXPECT_EQ(list.ScrollBar().Position, 0);
+    EXPECT_FALSE(list.ScrollBar().Enabled());
+    EXPECT_EQ(list.ScrollBar().Position(), 0);
     list.Redraw(); // nothing to draw but the frame
     EXPECT_EQ(list.Dirty(), 0);
 }
@@ -145,11 +145,12 @@ TEST(CidListEmpty, AnEmptyTreeIgnoresClicksAndKeysAndDisablesTheBar)
 TEST(CidScrollBar, WithoutRowsTheBarIsDisabledAtTheTop)
 {
     CIDScrollBarState bar;
-    bar.Max = 10;
-    bar.Position = 3;
+    bar.Fit(20, 10, 3);
+    ASSERT_TRUE(bar.Enabled());
+    ASSERT_EQ(bar.Position(), 3);
     bar.Fit(0, 17, 3);
-    EXPECT_FALSE(bar.Enabled);
-    EXPECT_EQ(bar.Position, 0);
+    EXPECT_FALSE(bar.Enabled());
+    EXPECT_EQ(bar.Position(), 0);
 }
 
 TEST_F(ListFixture, KeysMoveTheFocusAndKeepItInView)
@@ -190,7 +191,7 @@ TEST_F(ListFixture, KeysMoveTheFocusAndKeepItInView)
         ASSERT_NE(l.FocusedNode(), nullptr) << c.what;
         EXPECT_EQ(l.FocusedNode()->DefId(), c.expectedId) << c.what;
         EXPECT_EQ(l.ScrollTop(), c.expectedScrollTop) << c.what;
-        EXPECT_EQ(l.ScrollBar().Position, l.ScrollTop()) << c.what;
+        EXPECT_EQ(l.ScrollBar().Position(), l.ScrollTop()) << c.what;
         EXPECT_EQ(l.Dirty(), 1) << c.what;
         EXPECT_EQ(l.Root().FindNode(1000)->Expanded(), 1) << c.what;
     }
@@ -211,10 +212,10 @@ TEST_F(ListFixture, SpaceTogglesTheFocusedRowAndTheBarFollows)
     list.HandleKey(CIDKeySpace);
     EXPECT_EQ(Node(3000).Expanded(), 0);
     EXPECT_EQ(list.Root().CountRows(), 31);
-    EXPECT_EQ(list.ScrollBar().Max, 31 - 17);
+    EXPECT_EQ(list.ScrollBar().Max(), 31 - 17);
     list.HandleKey(CIDKeySpace);
     EXPECT_EQ(Node(3000).Expanded(), 1);
-    EXPECT_EQ(list.ScrollBar().Max, 21);
+    EXPECT_EQ(list.ScrollBar().Max(), 21);
     // On a row without children nothing visible changes.
     list.SetFocusedNode(&Node(3010));
     list.HandleKey(CIDKeySpace);
@@ -240,20 +241,20 @@ TEST_F(ListFixture, InsertAndDeleteSwitchTheWholeRowAndItsSubtree)
 
 TEST_F(ListFixture, TheWheelMovesOneRowAndNothingWhileAButtonIsHeld)
 {
-    EXPECT_EQ(list.ScrollBar().Max, 21);
+    EXPECT_EQ(list.ScrollBar().Max(), 21);
     EXPECT_EQ(list.HandleMouse(CIDWheel, 0, 0, -120), 1);
-    EXPECT_EQ(list.ScrollBar().Position, 1);
+    EXPECT_EQ(list.ScrollBar().Position(), 1);
     EXPECT_EQ(list.HandleMouse(CIDWheel, 0, 0, -360), 1); // one row, whatever the delta
-    EXPECT_EQ(list.ScrollBar().Position, 2);
+    EXPECT_EQ(list.ScrollBar().Position(), 2);
     EXPECT_EQ(list.HandleMouse(CIDWheel, 0, 0, -120, true), 1);
-    EXPECT_EQ(list.ScrollBar().Position, 2);
+    EXPECT_EQ(list.ScrollBar().Position(), 2);
     list.HandleMouse(CIDWheel, 0, 0, 120);
     list.HandleMouse(CIDWheel, 0, 0, 120);
     list.HandleMouse(CIDWheel, 0, 0, 120);
-    EXPECT_EQ(list.ScrollBar().Position, 0);
+    EXPECT_EQ(list.ScrollBar().Position(), 0);
     for (int i = 0; i < 40; ++i)
         list.Wheel(-120);
-    EXPECT_EQ(list.ScrollBar().Position, 21);
+    EXPECT_EQ(list.ScrollBar().Position(), 21);
 
     // The list follows at the next tick, redraws and takes the focus.
     EXPECT_EQ(list.ScrollTop(), 0);
@@ -266,23 +267,23 @@ TEST_F(ListFixture, TheWheelMovesOneRowAndNothingWhileAButtonIsHeld)
 
 TEST_F(ListFixture, TheBarMatchesTheRowsAndTheSpaceForThem)
 {
-    EXPECT_TRUE(list.ScrollBar().Enabled);
-    EXPECT_EQ(list.ScrollBar().Min, 0);
-    EXPECT_EQ(list.ScrollBar().PageSize, 17);
-    EXPECT_EQ(list.ScrollBar().LargeChange, 17);
-    EXPECT_EQ(list.ScrollBar().SmallChange, 1);
+    EXPECT_TRUE(list.ScrollBar().Enabled());
+    EXPECT_EQ(list.ScrollBar().Min(), 0);
+    EXPECT_EQ(list.ScrollBar().PageSize(), 17);
+    EXPECT_EQ(list.ScrollBar().LargeChange(), 17);
+    EXPECT_EQ(list.ScrollBar().SmallChange(), 1);
 
     // Collapsing below the scrolled position pulls the bar back; the next
     // tick pulls the list after it.
     list.ScrollBarMoved(21);
     list.Tick();
     list.UpdateScrollBar();
-    EXPECT_EQ(list.ScrollBar().Position, 21);
+    EXPECT_EQ(list.ScrollBar().Position(), 21);
     Node(3000).SetExpanded(0);
     Node(9000).SetExpanded(0);
     list.UpdateScrollBar();
-    EXPECT_EQ(list.ScrollBar().Max, 23 - 17);
-    EXPECT_EQ(list.ScrollBar().Position, 6);
+    EXPECT_EQ(list.ScrollBar().Max(), 23 - 17);
+    EXPECT_EQ(list.ScrollBar().Position(), 6);
     list.Tick();
     EXPECT_EQ(list.ScrollTop(), 6);
 
@@ -291,9 +292,9 @@ TEST_F(ListFixture, TheBarMatchesTheRowsAndTheSpaceForThem)
     list.ScrollBarMoved(0);
     list.Tick();
     list.UpdateScrollBar();
-    EXPECT_EQ(list.ScrollBar().PageSize, 0);
-    EXPECT_EQ(list.ScrollBar().LargeChange, 1);
-    EXPECT_EQ(list.ScrollBar().Max, 22);
+    EXPECT_EQ(list.ScrollBar().PageSize(), 0);
+    EXPECT_EQ(list.ScrollBar().LargeChange(), 1);
+    EXPECT_EQ(list.ScrollBar().Max(), 22);
 }
 
 TEST_F(ListFixture, AnIdleTickDoesNothing)
