@@ -8,6 +8,7 @@
 #include "texts/lngstr.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -526,14 +527,26 @@ void DrawSelectionOutline(const TableGeometry &g, TCanvas &canvas)
 // The grey of the texts of locked values and heads.
 constexpr TColor kLockedGrey = 0x808080;
 
+// An sRGB channel value (0 to 255) in linear light, worked out once for all
+// 256 values: the texts' contrast check reads it for every pixel it samples.
+const std::array<double, 256> &LinearChannels()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (unsigned v = 0; v < 256; ++v) {
+            const double x = v / 255.0;
+            t[v] = x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table;
+}
+
 // Relative luminance of a colour (sRGB), 0 black to 1 white.
 double Luminance(TColor c)
 {
-    const auto lin = [](unsigned v) {
-        const double x = v / 255.0;
-        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c & 0xFF) + 0.7152 * lin((c >> 8) & 0xFF) + 0.0722 * lin((c >> 16) & 0xFF);
+    const std::array<double, 256> &lin = LinearChannels();
+    return 0.2126 * lin[c & 0xFF] + 0.7152 * lin[(c >> 8) & 0xFF] + 0.0722 * lin[(c >> 16) & 0xFF];
 }
 
 double Contrast(double a, double b)

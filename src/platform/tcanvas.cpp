@@ -339,6 +339,12 @@ TColor TCanvas::Pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
         return 0;
+    // The control's pictures are 32-bit RGB: read the pixel straight.
+    const QImage::Format format = image_->format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) {
+        const QRgb p = image_->pixel(x, y);
+        return platform::RGBToTColor(qRed(p), qGreen(p), qBlue(p));
+    }
     return platform::FromQColor(image_->pixelColor(x, y));
 }
 
