@@ -96,6 +96,11 @@ public:
     // allocated by CSheet::AllocData; empty before that.
     std::span<int32_t> Values() { return values_; }
     std::span<const int32_t> Values() const { return values_; }
+    // The value at index, 0 where there is none.
+    int32_t ValueAt(int index) const
+    {
+        return index >= 0 && size_t(index) < values_.size() ? values_[size_t(index)] : 0;
+    }
 
     // What the values mean: displayed = value * Scale, edits step by
     // Quantum, values stay inside Min..Max and, on an axis, MinGap apart.

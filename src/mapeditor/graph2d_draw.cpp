@@ -19,13 +19,6 @@ constexpr int kStride = TTabGraph::kCurveStride;
 // No grid or label loop draws more lines than this, however small its step.
 constexpr int kMaxTicks = 2000;
 
-int ValueAt(const CAxe &axis, int i)
-{
-    if (i < 0 || size_t(i) >= axis.Values().size())
-        return 0;
-    return axis.Values()[size_t(i)];
-}
-
 int Nearest(double v)
 {
     return GraphTrunc(std::floor(v + 0.5));
@@ -223,9 +216,9 @@ void DrawLiveLines(const Plot2D &p, TCanvas &canvas)
     };
     if (p.rpm)
         liveLine(tab.LiveCursor().Live().Rpm, 0x00FF00);
-    if (p.curveAxis.TextIds() && ValueAt(p.curveAxis, 0) == 10010)
+    if (p.curveAxis.TextIds() && p.curveAxis.ValueAt(0) == 10010)
         liveLine(tab.LiveCursor().Live().CoolantTemp, 0x00FF00);
-    if (p.curveAxis.TextIds() && ValueAt(p.curveAxis, 1) == 10020)
+    if (p.curveAxis.TextIds() && p.curveAxis.ValueAt(1) == 10020)
         liveLine(tab.LiveCursor().Live().AirTemp, 0xFF0000);
 }
 
@@ -310,11 +303,11 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
         if (c == live.Curve) {
             ringPoint = live.Point;
         }
-        if (tempLive && c == 0 && ValueAt(p.curveAxis, 0) == 10010) {
+        if (tempLive && c == 0 && p.curveAxis.ValueAt(0) == 10010) {
             ringPoint = sheet.LiveRowCoolant();
             ringColour = 0x00FF00;
         }
-        if (tempLive && c == 1 && ValueAt(p.curveAxis, 1) == 10020) {
+        if (tempLive && c == 1 && p.curveAxis.ValueAt(1) == 10020) {
             ringPoint = sheet.LiveRowAir();
             ringColour = 0xFF0000;
         }
@@ -342,7 +335,7 @@ void DrawPointMarkers(const Plot2D &p, TCanvas &canvas, bool preview, const Live
                 if (k >= 0) {
                     const int previewed = tab.WorkBuffer()[size_t(k)];
                     y = GraphTrunc(g.PlotBottom() - (double(previewed) - p.data.GraphLow() + raise) * p.vs);
-                    if (selFlags && previewed != ValueAt(p.data, k))
+                    if (selFlags && previewed != p.data.ValueAt(k))
                         brush = 0x00FFFF;
                 }
             }

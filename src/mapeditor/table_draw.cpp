@@ -41,11 +41,6 @@ struct TableGeometry : TableMetrics {
     double row(int j) const { return tab.Table().Layout().CellsTop + j * rh; }
 };
 
-int32_t At(std::span<const int32_t> v, int i)
-{
-    return i >= 0 && i < int(v.size()) ? v[std::size_t(i)] : 0;
-}
-
 // Fill colour of a box by how many of its values are selected.
 TColor FillFor(const TTabCore &tab, int selected, int total)
 {
@@ -454,9 +449,9 @@ void DrawLiveRings(const TableGeometry &g, TCanvas &canvas, const std::vector<Ta
                 DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh),
                              tab.Colours()[9], ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
         };
-        if (At(s.X().Values(), 0) == 10010)
+        if (s.X().ValueAt(0) == 10010)
             ring(0 - g.fx, s.LiveRowCoolant() - g.fy);
-        if (At(s.X().Values(), 1) == 10020)
+        if (s.X().ValueAt(1) == 10020)
             ring(1 - g.fx, s.LiveRowAir() - g.fy);
     }
 }

@@ -15,13 +15,6 @@ namespace {
 
 constexpr int kHoverDistance = 5;
 
-int ValueAt(const CAxe &axis, int i)
-{
-    if (i < 0 || size_t(i) >= axis.Values().size())
-        return 0;
-    return axis.Values()[size_t(i)];
-}
-
 void SetValue(CAxe &axis, int i, int64_t v)
 {
     if (i < 0 || size_t(i) >= axis.Values().size())
@@ -102,8 +95,8 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
         mask |= DimFlag::Y;
     int newX = GraphDragAxisValue(dx, m.hs, horizontal.GraphLow());
     int newV = GraphDragDataValue(dy, m.vs, GraphCurveRaise(g, hy), data.GraphLow());
-    const int oldX = ValueAt(horizontal, hx);
-    const int oldV = ValueAt(data, cell);
+    const int oldX = horizontal.ValueAt(hx);
+    const int oldV = data.ValueAt(cell);
     if (!data.Editable())
         newV = oldV;
     if (!AxisDraggable(horizontal))
@@ -111,8 +104,8 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
     SetValue(data, cell, newV);
     SetValue(horizontal, hx, newX);
     t.ValidateSheet(t.current_, mask);
-    const int dX = ValueAt(horizontal, hx) - oldX;
-    const int dV = ValueAt(data, cell) - oldV;
+    const int dX = horizontal.ValueAt(hx) - oldX;
+    const int dV = data.ValueAt(cell) - oldV;
     if (dX == 0 && dV == 0)
         return false;
     GraphPointMask moved;
@@ -134,16 +127,16 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
                 continue;
             const int k = GraphPointCell(g, c, i);
             if (k >= 0 && dV != 0)
-                SetValue(data, k, int64_t(ValueAt(data, k)) + dV);
+                SetValue(data, k, int64_t(data.ValueAt(k)) + dV);
         }
     }
     if (dX != 0)
         for (int i = 0; i < m.points; ++i)
             if (positionMet[size_t(i)] && i != hx)
-                SetValue(horizontal, i, int64_t(ValueAt(horizontal, i)) + dX);
+                SetValue(horizontal, i, int64_t(horizontal.ValueAt(i)) + dX);
     t.ValidateSheet(t.current_, mask);
     t.redrawRequest_ |= RedrawFlag::Picture;
-    t.graph_.Graph2DSnapPointer(ValueAt(horizontal, hx), ValueAt(data, cell), hy, true, true);
+    t.graph_.Graph2DSnapPointer(horizontal.ValueAt(hx), data.ValueAt(cell), hy, true, true);
     return true;
 }
 

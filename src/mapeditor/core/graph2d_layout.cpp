@@ -67,13 +67,6 @@ int GraphDragDataValue(double dy, double scale, int raise, int low)
 
 namespace {
 
-int ValueAt(const CAxe &axis, int i)
-{
-    if (i < 0 || size_t(i) >= axis.Values().size())
-        return 0;
-    return axis.Values()[size_t(i)];
-}
-
 // Pixels per stored unit over a range; an empty range counts as one unit.
 double PixelsPer(int pixels, int64_t span)
 {
@@ -130,13 +123,13 @@ void TTabGraph::BuildGraphPoints()
         for (int i = -1; i < points; ++i) {
             double h, v;
             if (i >= 0) {
-                h = horizontal.NumericAxis() ? double(ValueAt(horizontal, i)) - horizontal.GraphLow()
+                h = horizontal.NumericAxis() ? double(horizontal.ValueAt(i)) - horizontal.GraphLow()
                                            : double(i);
-                v = double(ValueAt(data, GraphPointCell(*this, c, i))) - data.GraphLow();
+                v = double(data.ValueAt(GraphPointCell(*this, c, i))) - data.GraphLow();
             } else {
                 h = 0;
                 v = baseLine ? double(core_.hostLines_.BaseAdvance) - data.GraphLow()
-                             : double(ValueAt(data, GraphPointCell(*this, c, 0))) - data.GraphLow();
+                             : double(data.ValueAt(GraphPointCell(*this, c, 0))) - data.GraphLow();
             }
             v += raise;
             const int x = GraphTrunc(plotLeft_ + h * hs);
@@ -177,7 +170,7 @@ bool TTabGraph::FillGraphPreview()
     const int rows = std::clamp(sheet.Y().Count(), 0, kMaxRows);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            core_.workBuffer_[size_t(r * kRowStride + c)] = ValueAt(data, r * kRowStride + c);
+            core_.workBuffer_[size_t(r * kRowStride + c)] = data.ValueAt(r * kRowStride + c);
     const int x0 = sel.RectLeft(), x1 = sel.RectRight(), y0 = sel.RectTop(), y1 = sel.RectBottom();
     if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
         sheet.X().Values().size() >= size_t(kMaxColumns) && sheet.Y().Values().size() >= size_t(kMaxRows)) {

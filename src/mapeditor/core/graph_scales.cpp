@@ -104,14 +104,6 @@ int ClampToInt(int64_t v)
     return int(v);
 }
 
-// Value i of a dimension, 0 when the dimension has no such value.
-int ValueAt(const CAxe &axis, int i)
-{
-    if (i < 0 || size_t(i) >= axis.Values().size())
-        return 0;
-    return axis.Values()[size_t(i)];
-}
-
 // The displayed span of a stored range, truncated.
 int DisplayedSpan(int low, int high, double scale)
 {
@@ -218,16 +210,16 @@ void TTabGraph::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
             for (int r = 0; r < rows; ++r) {
                 if (yCollapsed && r != sheet.Y().CursorIndex())
                     continue;
-                const int v = ValueAt(sheet.Data(), r * kRowStride + c);
+                const int v = sheet.Data().ValueAt(r * kRowStride + c);
                 Widen(low, high, v);
                 if (c == 0)
                     topColumn0 = std::max(topColumn0, v);
                 if (r == 0)
                     topRow0 = std::max(topRow0, v);
                 if (!xCollapsed && c > 0)
-                    riseX = std::max(riseX, int64_t(v) - ValueAt(sheet.Data(), r * kRowStride + c - 1));
+                    riseX = std::max(riseX, int64_t(v) - sheet.Data().ValueAt(r * kRowStride + c - 1));
                 if (!yCollapsed && r > 0)
-                    riseY = std::max(riseY, int64_t(v) - ValueAt(sheet.Data(), (r - 1) * kRowStride + c));
+                    riseY = std::max(riseY, int64_t(v) - sheet.Data().ValueAt((r - 1) * kRowStride + c));
             }
         }
     }

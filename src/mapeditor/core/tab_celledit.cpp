@@ -66,11 +66,6 @@ bool PercentCells(const CSheet &s)
     return s.Mode() != 0 && (s.Flags() & SheetFlag::Percent) && !s.BaseValues().empty();
 }
 
-int32_t ValueAt(std::span<const int32_t> v, int index)
-{
-    return index >= 0 && index < int(v.size()) ? v[std::size_t(index)] : 0;
-}
-
 void SetValueAt(std::span<int32_t> v, int index, int32_t value)
 {
     if (index >= 0 && index < int(v.size()))
@@ -106,11 +101,11 @@ void TabCellEditor::BeginCellEdit(int column, int row, int empty)
     QString text;
     if (empty) {
     } else if (row == -1) {
-        text = FormatNumber(ValueAt(s.X().Values(), column), s.X().Scale());
+        text = FormatNumber(s.X().ValueAt(column), s.X().Scale());
     } else if (column == -1) {
-        text = FormatNumber(ValueAt(s.Y().Values(), row), s.Y().Scale());
+        text = FormatNumber(s.Y().ValueAt(row), s.Y().Scale());
     } else {
-        const int32_t v = ValueAt(s.Data().Values(), row * kRowStride + column);
+        const int32_t v = s.Data().ValueAt(row * kRowStride + column);
         if (PercentCells(s)) {
             text = FormatNumber(v, 1.0);
         } else {
@@ -462,21 +457,21 @@ int DragKind(const CSheet &s, const DragBounds &d, std::vector<int32_t> &W, int 
         if (!s.X().Editable() || d.l < 0)
             return 0;
         for (int i = 0; i < xCount; ++i)
-            W[std::size_t(i)] = ValueAt(s.X().Values(), i);
+            W[std::size_t(i)] = s.X().ValueAt(i);
         return TSel::KindX;
     }
     if (d.l == -1) {
         if (!s.Y().Editable() || d.t < 0)
             return 0;
         for (int j = 0; j < yCount; ++j)
-            W[std::size_t(j)] = ValueAt(s.Y().Values(), j);
+            W[std::size_t(j)] = s.Y().ValueAt(j);
         return TSel::KindY;
     }
     if (!s.Data().Editable() || d.l < 0 || d.t < 0)
         return 0;
     for (int j = 0; j < yCount; ++j)
         for (int i = 0; i < xCount; ++i)
-            W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data().Values(), j * kRowStride + i);
+            W[std::size_t(j * kRowStride + i)] = s.Data().ValueAt(j * kRowStride + i);
     return TSel::KindCells;
 }
 

@@ -6,8 +6,7 @@
 // The host (main window and pages) builds its tables with AddTable,
 // SetDimension, SelectTable and ValidateSheet, fills the sheets (Current,
 // Sheet) and hands over SetHostLines and LiveCursor().SetLive before each
-// Tick. The
-// state is private: the drawing and the tests read it through the
+// Tick. The state is private: the drawing and the tests read it through the
 // accessors below and change it only through the named operations.
 //
 // Parts that keep their state to themselves, reached through an accessor:

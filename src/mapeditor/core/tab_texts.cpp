@@ -119,17 +119,17 @@ bool TabTableView::FillTablePreview()
         W.assign(std::size_t(kMaxCells), 0);
     if (sel.RectTop() == -1 && sel.RectLeft() >= 0 && sel.RectRight() < xCount) {
         for (int i = 0; i < xCount; ++i)
-            W[std::size_t(i)] = ValueAt(s.X().Values(), i);
+            W[std::size_t(i)] = s.X().ValueAt(i);
         BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectLeft(), 0, sel.RectRight(), 0);
     } else if (sel.RectLeft() == -1 && sel.RectTop() >= 0 && sel.RectBottom() < yCount) {
         for (int j = 0; j < yCount; ++j)
-            W[std::size_t(j)] = ValueAt(s.Y().Values(), j);
+            W[std::size_t(j)] = s.Y().ValueAt(j);
         BilinearFillBlock(W.data(), kRowStride, nullptr, nullptr, sel.RectTop(), 0, sel.RectBottom(), 0);
     } else if (sel.RectLeft() >= 0 && sel.RectTop() >= 0 && sel.RectRight() < xCount &&
                sel.RectBottom() < yCount) {
         for (int j = 0; j < yCount; ++j)
             for (int i = 0; i < xCount; ++i)
-                W[std::size_t(j * kRowStride + i)] = ValueAt(s.Data().Values(), j * kRowStride + i);
+                W[std::size_t(j * kRowStride + i)] = s.Data().ValueAt(j * kRowStride + i);
         BilinearFillBlock(W.data(), kRowStride, s.X().NumericAxis() ? s.X().Values().data() : nullptr,
                           s.Y().NumericAxis() ? s.Y().Values().data() : nullptr, sel.RectLeft(), sel.RectTop(),
                           sel.RectRight(), sel.RectBottom());
@@ -211,7 +211,7 @@ int TabTableView::WidestColumnText()
         for (int r = 0; r < yCount; ++r) {
             if (s.Y().Collapsed() && r != s.Y().CursorIndex())
                 continue;
-            const int value = ValueAt(s.Data().Values(), r * kRowStride + c);
+            const int value = s.Data().ValueAt(r * kRowStride + c);
             const QString text = percent ? FormatNumber(value, 1.0, nullptr, 0)
                                          : Visible(FormatNumber(Trunc(value / q), s.Data().Scale() * q,
                                                                 &s.Data().Unit(), s.Data().ShowUnit()));
@@ -220,7 +220,7 @@ int TabTableView::WidestColumnText()
         }
         if (s.X().Collapsed())
             continue;
-        const int head = ValueAt(s.X().Values(), c);
+        const int head = s.X().ValueAt(c);
         if (s.X().TextIds())
             widest = std::max(widest, boldWidth(Visible(TranslateTextById(3, uint32_t(head), LanguageIndex)),
                                                 base, false));
@@ -508,7 +508,7 @@ void LayOutCellValues(TableTextPass &p)
                 continue;
             }
             const int index = r * kRowStride + c;
-            const int value = ValueAt(s.Data().Values(), index);
+            const int value = s.Data().ValueAt(index);
             const uint16_t f = sel.GetFlags(c, r);
             const bool usePreview =
                 p.preview && (f & TSel::FlagSelected) && !(f & TSel::FlagCorner);
@@ -543,7 +543,7 @@ int WordHeadsSize(TTabCore &tab, const CAxe &axis, bool x, std::vector<TabText> 
         if (t.FontSize <= 0 || tab.FitFontSize(t.Text, start, true, false, roomW, roomH) >=
                                    std::min(start, kMinTextFontSize))
             continue;
-        const int id = ValueAt(axis.Values(), x ? t.Column : t.Row);
+        const int id = axis.ValueAt(x ? t.Column : t.Row);
         const QString word = Visible(TranslateTextById(3, uint32_t(id + 1), LanguageIndex));
         if (!word.isEmpty() && word != QLatin1String(lng::kNotFound))
             t.Text = word;
@@ -580,8 +580,8 @@ void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCoun
     const auto textOf = [&](int index, bool previewed) {
         if (words)
             return Visible(
-                TranslateTextById(3, uint32_t(ValueAt(axis.Values(), index)), LanguageIndex));
-        const int v = previewed ? ValueAt(work, index) : ValueAt(axis.Values(), index);
+                TranslateTextById(3, uint32_t(axis.ValueAt(index)), LanguageIndex));
+        const int v = previewed ? ValueAt(work, index) : axis.ValueAt(index);
         return Visible(FormatNumber(v, axis.Scale(), &axis.Unit(), 1));
     };
     std::vector<TabText> texts;
@@ -611,7 +611,7 @@ void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCoun
         t.Italic = !editable;
         t.FontSize = start;
         t.Colour = !editable ? 0x808080
-                             : (usePreview && ValueAt(work, index) != ValueAt(axis.Values(), index)
+                             : (usePreview && ValueAt(work, index) != axis.ValueAt(index)
                                     ? tab.Colours()[8]
                                     : 0x000000);
         texts.push_back(t);
@@ -901,7 +901,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
     if (curves > 1) {
         std::vector<QString> texts;
         for (int c = 0; c < curves; ++c) {
-            const int v = ValueAt(curveAxis.Values(), c);
+            const int v = curveAxis.ValueAt(c);
             QString text;
             if (curveAxis.TextIds()) {
                 text = TranslateTextById(3, uint32_t(v + 1), LanguageIndex);
@@ -972,7 +972,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
             if (horizontal.NumericAxis())
                 text = FormatTickLabel(horizontal.Step().LabelStep, v * horizontal.Scale());
             else
-                text = FormatNumber(ValueAt(horizontal.Values(), GraphTrunc(std::floor(v + 0.5))),
+                text = FormatNumber(horizontal.ValueAt(GraphTrunc(std::floor(v + 0.5))),
                                     horizontal.Scale(), &horizontal.Unit(), 1);
             TabText t = label(tabtext::HorizontalTick, text, base, room);
             const int w = core_.MeasureStyledWidth(text, base, false);
