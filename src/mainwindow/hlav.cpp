@@ -1125,7 +1125,7 @@ bool TFormHlav::eventFilter(QObject *watched, QEvent *event)
             case Qt::Key_Down: vk = 40; break;
             default: break;
             }
-            if (vk && ShortCut(vk))
+            if (vk && ShortCut(vk, key->modifiers()))
                 return true;
         }
     }

@@ -77,9 +77,10 @@ public:
     bool DropFiles(const QStringList &paths);
 
     // ---- the map editor host ----
-    // Tab, Enter, Space and the arrows go to the focused map editor first;
-    // true when it took the key (key is the virtual key code).
-    bool ShortCut(int key);
+    // Tab, Enter, Space and the arrows go to the focused map editor first,
+    // with the modifiers of their key event; true when it took the key (key
+    // is the virtual key code).
+    bool ShortCut(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The Advance and Injection pages' map editors (null without pages).
     TTab *TabAdvance() const;
     TTab *TabInjection() const;

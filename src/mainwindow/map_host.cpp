@@ -165,14 +165,14 @@ void MapEditorHost::RefreshTabPage(TTab *tab, bool changed)
     TabSyncEnabled_ = 1;
 }
 
-bool MapEditorHost::ShortCut(int key)
+bool MapEditorHost::ShortCut(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!IsMapEditorShortCutKey(key))
         return false;
     for (int i = 0; i < TabCount_ && i < kMaxTabs; ++i) {
         TTab *tab = TabList[size_t(i)];
         if (tab && tab->Focused())
-            return tab->KeyDown(key, 0) != 0;
+            return tab->ShortCutKey(key, modifiers) != 0;
     }
     return false;
 }
@@ -210,9 +210,9 @@ void FormHlavPrivate::PushLiveValues()
     q.PushLiveValues();
 }
 
-bool TFormHlav::ShortCut(int key)
+bool TFormHlav::ShortCut(int key, Qt::KeyboardModifiers modifiers)
 {
-    return d->MapHost.ShortCut(key);
+    return d->MapHost.ShortCut(key, modifiers);
 }
 
 TTab *FormHlavPrivate::FocusPageTab()

@@ -10,6 +10,8 @@
 #include "mapeditor/core/tab_host.h"
 #include "platform/tcolor.h"
 
+#include <QtCore/qnamespace.h>
+
 #include <array>
 #include <functional>
 #include <utility>
@@ -80,9 +82,10 @@ public:
     // The live values and, while TabsChanged is set, the record's host lines
     // into every control; the active ones tick.
     void PushLiveValues(const LiveMembers &live, bool linkLost);
-    // Tab, Enter, Space and the arrows go to the focused control; true when
-    // it took the key (the virtual key code).
-    bool ShortCut(int key);
+    // Tab, Enter, Space and the arrows go to the focused control, with the
+    // modifiers of their key event; true when it took the key (the virtual
+    // key code).
+    bool ShortCut(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The control a tools command acts on: pageTab (the Advance or Injection
     // page's own) takes the focus first when given; then the focused one,
     // or null.

@@ -11,7 +11,6 @@
 
 #include <QFocusEvent>
 #include <QShowEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -53,13 +52,43 @@ int TTab::KeyStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons
     return state;
 }
 
-void TTab::RefreshKeyState()
+void TTab::TakeModifiers(Qt::KeyboardModifiers modifiers)
 {
-    // The state as the program's input has seen it, as the tick of every
-    // control reads it: asking the window system instead would cost a round
-    // trip to the display server for each control on each tick.
-    SetKeyState(KeyStateFrom(QGuiApplication::keyboardModifiers(),
-                            QGuiApplication::mouseButtons()));
+    SetKeyState((KeyState() & (KeyLButton | KeyRButton)) |
+                (KeyStateFrom(modifiers, Qt::NoButton) & (KeyShift | KeyCtrl)));
+}
+
+void TTab::TakeModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    SetKeyState(KeyStateFrom(modifiers, buttons));
+}
+
+namespace {
+
+// The modifiers after a key event. A press or release of Shift or Ctrl
+// itself changes them; the window system may report them as they were
+// before that key (X11 does), so the key's own change is applied here.
+Qt::KeyboardModifiers ModifiersAfter(const QKeyEvent &e)
+{
+    Qt::KeyboardModifiers m = e.modifiers();
+    Qt::KeyboardModifier own = Qt::NoModifier;
+    if (e.key() == Qt::Key_Shift)
+        own = Qt::ShiftModifier;
+    else if (e.key() == Qt::Key_Control)
+        own = Qt::ControlModifier;
+    else if (e.key() == Qt::Key_Alt)
+        own = Qt::AltModifier;
+    if (own != Qt::NoModifier)
+        m.setFlag(own, e.type() == QEvent::KeyPress);
+    return m;
+}
+
+} // namespace
+
+int TTab::ShortCutKey(int virtualKey, Qt::KeyboardModifiers modifiers)
+{
+    TakeModifiers(modifiers);
+    return KeyDown(virtualKey, 0);
 }
 
 void TTab::FocusControl()
@@ -155,9 +184,7 @@ bool TTab::event(QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            SetKeyState(KeyStateFrom(k->modifiers(), QGuiApplication::mouseButtons()));
-            if (k->key() == Qt::Key_Backtab)
-                SetKeyState(KeyState() | KeyShift);
+            TakeModifiers(k->modifiers() | (k->key() == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier));
             if (KeyDown(9, 0)) {
                 e->accept();
                 return true;
@@ -192,7 +219,7 @@ void TTab::paintEvent(QPaintEvent *)
 
 void TTab::mousePressEvent(QMouseEvent *e)
 {
-    SetKeyState(KeyStateFrom(e->modifiers(), e->buttons()));
+    TakeModifiers(e->modifiers(), e->buttons());
     const QPoint pos = e->position().toPoint();
     SetMousePos(pos.x(), pos.y());
     TakeFocus();
@@ -205,7 +232,7 @@ void TTab::mousePressEvent(QMouseEvent *e)
 
 void TTab::mouseReleaseEvent(QMouseEvent *e)
 {
-    SetKeyState(KeyStateFrom(e->modifiers(), e->buttons()));
+    TakeModifiers(e->modifiers(), e->buttons());
     const QPoint pos = e->position().toPoint();
     SetMousePos(pos.x(), pos.y());
     if (e->button() == Qt::LeftButton)
@@ -217,7 +244,7 @@ void TTab::mouseReleaseEvent(QMouseEvent *e)
 
 void TTab::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    SetKeyState(KeyStateFrom(e->modifiers(), e->buttons()));
+    TakeModifiers(e->modifiers(), e->buttons());
     const QPoint pos = e->position().toPoint();
     SetMousePos(pos.x(), pos.y());
     if (e->button() == Qt::LeftButton)
@@ -231,14 +258,14 @@ void TTab::mouseDoubleClickEvent(QMouseEvent *e)
 
 void TTab::mouseMoveEvent(QMouseEvent *e)
 {
-    SetKeyState(KeyStateFrom(e->modifiers(), e->buttons()));
+    TakeModifiers(e->modifiers(), e->buttons());
     const QPoint pos = e->position().toPoint();
     SetMousePos(pos.x(), pos.y());
 }
 
 void TTab::wheelEvent(QWheelEvent *e)
 {
-    SetKeyState(KeyStateFrom(e->modifiers(), e->buttons()));
+    TakeModifiers(e->modifiers(), e->buttons());
     e->accept();
     if (KeyState() & (KeyLButton | KeyRButton)) {
         wheelRemainder_ = 0;
@@ -282,7 +309,7 @@ void TTab::MapKey(int key, Qt::KeyboardModifiers modifiers, const QString &text,
             ch = 3;
         else if ((modifiers & Qt::ControlModifier) && key == Qt::Key_V)
             ch = 22;
-        else if (!(modifiers & Qt::ControlModifier) && !text.isEmpty() &&
+        else if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() &&
                  text.at(0).unicode() >= 32)
             ch = text.at(0).unicode();
         break;
@@ -299,13 +326,19 @@ void TTab::keyPressEvent(QKeyEvent *e)
         QWidget::keyPressEvent(e);
         return;
     }
-    SetKeyState(KeyStateFrom(e->modifiers(), QGuiApplication::mouseButtons()));
+    TakeModifiers(ModifiersAfter(*e));
     int vk = 0, ch = 0;
     MapKey(e->key(), e->modifiers(), e->text(), vk, ch);
     if (KeyDown(vk, ch))
         e->accept();
     else
         QWidget::keyPressEvent(e);
+}
+
+void TTab::keyReleaseEvent(QKeyEvent *e)
+{
+    TakeModifiers(ModifiersAfter(*e));
+    QWidget::keyReleaseEvent(e);
 }
 
 void TTab::focusInEvent(QFocusEvent *e)

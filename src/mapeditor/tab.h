@@ -33,7 +33,6 @@ public:
     void DrawSpinButtons(TCanvas &canvas);
 
     // Hooks of the core.
-    void RefreshKeyState() override;
     void FocusControl() override;
     void PaintNow() override;
     bool OnScreen() const override;
@@ -49,9 +48,14 @@ public:
     // reads it.
     static int KeyStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
     // A Qt key press as the control's key dispatch takes it: a virtual key
-    // (navigation, Tab, Enter, Space) or a character, each key once.
+    // (navigation, Tab, Enter, Space) or a character, each key once. With
+    // Ctrl or Alt held a key types no character.
     static void MapKey(int key, Qt::KeyboardModifiers modifiers, const QString &text,
                        int &virtualKey, int &character);
+    // A virtual key that the window's key filter hands over before its own
+    // handling, with the modifiers of its key event; 1 when the control
+    // used it.
+    int ShortCutKey(int virtualKey, Qt::KeyboardModifiers modifiers);
 
 protected:
     bool event(QEvent *event) override;
@@ -63,12 +67,18 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The one place where input reaches the core's key state: Shift and
+    // Ctrl of the event being handled and, for a mouse or wheel event, its
+    // buttons (a key event leaves the buttons the last mouse event gave).
+    void TakeModifiers(Qt::KeyboardModifiers modifiers);
+    void TakeModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
     void DrawSheetTabs(TCanvas &canvas);
     void DrawTitleLine(TCanvas &canvas);
     // The canvas font's metrics by size, bold and italic.

@@ -2,7 +2,6 @@
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
 #include "platform/pointer.h"
-#include "support/with_field.h"
 
 #include <QTest>
 #include <QWheelEvent>
@@ -138,15 +137,46 @@ TEST_F(GraphWidget, DraggingTheSurfaceTurnsIt)
     Ticks(1);
     EXPECT_EQ(tab.RedrawRequest(), 0);
 
-    // The wheel turns the third angle, with Ctrl the colouring (the Ctrl
-    // state as the last tick read it).
-    Wheel(QPoint(x, y), 120);
-    EXPECT_EQ(g.AngleXYZ(), 1);
+}
+
+// Each notch over the surface counts with the Ctrl and Shift of its own
+// event, whatever the notch or the tick before it saw: the wheel turns the
+// third angle, with Ctrl the colouring, with Shift the value labels.
+TEST_F(GraphWidget, EachWheelNotchOverTheSurfaceTakesItsOwnModifiers)
+{
+    tab.SetViewMode(TabView::Graph3D);
+    tab.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
+    Ticks(1);
+    const TTabGraph &g = tab.Graph();
+    const QPoint over(g.GraphArea()[0] + g.ValueColumnWidth() + 100, 250);
+    QTest::mouseMove(&tab, over);
     const int quality = g.GraphQuality();
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 1));
-    Wheel(QPoint(x, y), -120, Qt::ControlModifier);
-    EXPECT_EQ(g.GraphQuality(), quality - 1);
-    EXPECT_EQ(g.AngleXYZ(), 1);
+    ASSERT_GT(quality, 0);
+    ASSERT_EQ(g.ValueLabelMode(), 0);
+    ASSERT_EQ(g.AngleXYZ(), 0);
+    struct Notch {
+        Qt::KeyboardModifiers modifiers;
+        int delta;
+        int quality, labels, angle; // after the notch
+    };
+    const Notch notches[] = {
+        {Qt::ControlModifier, -120, quality - 1, 0, 0},
+        {Qt::NoModifier, 120, quality - 1, 0, 1},
+        {Qt::ShiftModifier, 120, quality - 1, 1, 1},
+        {Qt::NoModifier, -120, quality - 1, 1, 0},
+        {Qt::ControlModifier | Qt::ShiftModifier, 120, quality, 1, 0},
+        {Qt::ShiftModifier, -120, quality, 0, 0},
+    };
+    int n = 0;
+    for (const Notch &k : notches) {
+        SCOPED_TRACE(n);
+        Wheel(over, k.delta, k.modifiers);
+        EXPECT_EQ(g.GraphQuality(), k.quality);
+        EXPECT_EQ(g.ValueLabelMode(), k.labels);
+        EXPECT_EQ(g.AngleXYZ(), k.angle);
+        if (++n % 2 == 0)
+            Ticks(1);
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -482,6 +485,7 @@ TEST(TableWidget, KeysMapToOneCodeEach)
         {Qt::Key_Backspace, Qt::NoModifier, "\b", 0, 8},
         {Qt::Key_Escape, Qt::NoModifier, "\x1b", 0, 27},
         {Qt::Key_5, Qt::NoModifier, "5", 0, '5'},
+        {Qt::Key_5, Qt::AltModifier, "5", 0, 0},
         {Qt::Key_Comma, Qt::NoModifier, ",", 0, ','},
         {Qt::Key_F5, Qt::NoModifier, "", 0, 0},
     };
@@ -491,6 +495,56 @@ TEST(TableWidget, KeysMapToOneCodeEach)
         TTab::MapKey(k.key, k.modifiers, QString::fromLatin1(k.text), vk, ch);
         EXPECT_EQ(vk, k.vk);
         EXPECT_EQ(ch, k.ch);
+    }
+}
+
+// Shift and Ctrl are what the event being handled carries: a mouse move, a
+// wheel turn, a key, and the press and release of the modifier key itself
+// (whose event carries the state from before it, as X11 delivers it); a tick
+// keeps them.
+TEST(TableWidget, EveryEventHandsOverItsOwnModifiers)
+{
+    Fixture f;
+    TTab &t = *f.tab;
+    const QPoint p(5, 395); // over nothing
+    const auto move = [&](Qt::KeyboardModifiers m) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(t.mapToGlobal(p)), Qt::NoButton, Qt::NoButton, m);
+        QApplication::sendEvent(&t, &e);
+    };
+    const auto wheel = [&](Qt::KeyboardModifiers m) {
+        QWheelEvent e(QPointF(p), QPointF(t.mapToGlobal(p)), QPoint(), QPoint(0, 120), Qt::NoButton, m,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&t, &e);
+    };
+    const auto key = [&](QEvent::Type type, int k, Qt::KeyboardModifiers m) {
+        QKeyEvent e(type, k, m);
+        QApplication::sendEvent(&t, &e);
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> send;
+        int shift, ctrl;
+    };
+    const Case cases[] = {
+        {"move with Shift", [&] { move(Qt::ShiftModifier); }, 1, 0},
+        {"move", [&] { move(Qt::NoModifier); }, 0, 0},
+        {"wheel with Ctrl", [&] { wheel(Qt::ControlModifier); }, 0, 1},
+        {"wheel", [&] { wheel(Qt::NoModifier); }, 0, 0},
+        {"F5 with Ctrl+Shift", [&] { key(QEvent::KeyPress, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier); }, 1, 1},
+        {"F5", [&] { key(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier); }, 0, 0},
+        {"Shift goes down", [&] { key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier); }, 1, 0},
+        {"Ctrl goes down", [&] { key(QEvent::KeyPress, Qt::Key_Control, Qt::ShiftModifier); }, 1, 1},
+        {"Shift goes up", [&] { key(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier | Qt::ControlModifier); }, 0, 1},
+        {"Ctrl goes up", [&] { key(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier); }, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.send();
+        EXPECT_EQ(t.Pointer().ShiftDown, c.shift);
+        EXPECT_EQ(t.Pointer().CtrlDown, c.ctrl);
+        f.Ticks(1);
+        EXPECT_EQ(t.Pointer().ShiftDown, c.shift) << "after a tick";
+        EXPECT_EQ(t.Pointer().CtrlDown, c.ctrl) << "after a tick";
     }
 }
 

@@ -110,7 +110,7 @@ struct TabHover {
 };
 
 // Where the mouse is and what it is over, and the modifier keys of the
-// last input or tick.
+// input being handled.
 struct TabPointer {
     int MouseX = 0; // last mouse position in client pixels
     int MouseY = 0;
@@ -262,7 +262,12 @@ public:
     // ---- window state (the widget keeps it in step with Qt) ----
     int Focused() const { return focused_; }
     void SetFocused(int focused) { focused_ = focused; }
-    void SetKeyState(int state) { keyState_ = state; }
+    // The modifier keys and mouse buttons of the input being handled
+    // (KeyShift | KeyCtrl | KeyLButton | KeyRButton): the widget hands over
+    // each event's own before it calls a handler, and the handlers read
+    // Shift and Ctrl from here (Pointer().ShiftDown, CtrlDown). Nothing
+    // else changes them, the tick included.
+    void SetKeyState(int state);
     const TabPointer &Pointer() const { return pointer_; }
     void SetPointer(const TabPointer &pointer) { pointer_ = pointer; }
     // The pointer is at a client point; no move is handled (the widget's
@@ -386,7 +391,6 @@ public:
 
 protected:
     // Hooks the widget overrides; the core's own forms need no window.
-    virtual void RefreshKeyState() {}           // re-read KeyState from the system
     virtual void FocusControl() { focused_ = 1; } // give the control the focus
     virtual void ApplyCursor() {}               // CursorId changed
     virtual void ApplyHint() {}                 // Hint or ShowHint changed
@@ -422,7 +426,6 @@ protected:
 
 private:
     // The handlers' own steps.
-    void ReadModifiers();
     void MouseWheel(int delta);
     int HandleCommonKey(int key);
     void UpdateCursor();

@@ -150,16 +150,6 @@ public:
     int RotateStartAngleX() const { return rotateStartAngleX_; }
     int RotateStartAngleXY() const { return rotateStartAngleXY_; }
 
-    // Notes the Shift and Ctrl keys as a tick reads them; true when either
-    // differs from the last tick's.
-    bool NoteModifiers(int shift, int ctrl)
-    {
-        const bool changed = shift != lastShift_ || ctrl != lastCtrl_;
-        lastShift_ = shift;
-        lastCtrl_ = ctrl;
-        return changed;
-    }
-
     // Ranges of the graph axes and the data over the current sheet and the
     // sheets sharing its scale groups, rounded to the dimensions' steps
     // (graph_scales.cpp).
@@ -247,8 +237,6 @@ private:
     QString graphHint_;
 
     Projection3DState projection_;
-    int lastShift_ = 0;
-    int lastCtrl_ = 0;
     int dragCurve_ = 0;
     int dragAnchorX_ = 0;
     int dragAnchorY_ = 0;

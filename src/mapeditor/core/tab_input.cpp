@@ -23,10 +23,17 @@ constexpr int VkInsert = 45;
 
 } // namespace
 
-void TTabCore::ReadModifiers()
+void TTabCore::SetKeyState(int state)
 {
-    pointer_.ShiftDown = (keyState_ & KeyShift) ? 1 : 0;
-    pointer_.CtrlDown = (keyState_ & KeyCtrl) ? 1 : 0;
+    keyState_ = state;
+    const int shift = (state & KeyShift) ? 1 : 0;
+    const int ctrl = (state & KeyCtrl) ? 1 : 0;
+    // The 2-D graph's hover frames show what a drag would move, which Shift
+    // and Ctrl widen: they follow the keys at once.
+    if ((shownViews_ & TabView::Graph2D) && (shift != pointer_.ShiftDown || ctrl != pointer_.CtrlDown))
+        redrawRequest_ |= RedrawFlag::Picture;
+    pointer_.ShiftDown = shift;
+    pointer_.CtrlDown = ctrl;
 }
 
 void TTabCore::SetMousePos(int x, int y)
@@ -135,7 +142,6 @@ void TTabCore::LButtonDown()
 {
     if (!current_)
         return;
-    ReadModifiers();
     if (hover_.HoverTab > 0) {
         SelectTable(hover_.HoverTab - 1);
         MouseMove();
@@ -301,7 +307,6 @@ void TTabCore::MouseWheel(int delta)
 
 int TTabCore::KeyDown(int virtualKey, int character)
 {
-    ReadModifiers();
     int code;
     if ((virtualKey >= 33 && virtualKey <= 40) || virtualKey == 45 || virtualKey == 46)
         code = virtualKey * 256;
@@ -560,12 +565,6 @@ void TTabCore::Tick()
     tickCount_ += 1;
     if (!current_)
         return;
-    RefreshKeyState();
-    ReadModifiers();
-    const bool modifiersChanged = graph_.NoteModifiers(pointer_.ShiftDown, pointer_.CtrlDown);
-    if (viewMode_ == TabView::Graph2D && modifiersChanged)
-        redrawRequest_ |= RedrawFlag::Picture;
-
     RepeatSpinButton(*this);
     BlinkCaret(*this);
     if (tickCount_ & 2) {
