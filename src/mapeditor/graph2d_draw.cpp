@@ -180,9 +180,11 @@ void DrawTickLabels(const Plot2D &p, TCanvas &canvas)
     const int size = canvas.FontSize();
     for (const TabText &t : p.tab.Graph().Graph2DTexts()) {
         canvas.SetFontSize(t.FontSize);
+        canvas.SetFontColour(t.Colour);
         canvas.TextOut(t.X, t.Y, t.Text);
     }
     canvas.SetFontSize(size);
+    canvas.SetFontColour(0x000000);
 }
 
 // The two axes, two pixels thick.

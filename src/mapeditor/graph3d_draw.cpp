@@ -66,6 +66,7 @@ void AxisNameBox(TCanvas &canvas, TTabCore &tab, const AxisEnds &a, const CAxe &
 {
     const TabText t = tab.Graph().AxisNameText(a.End.X, a.End.Y, axis);
     DrawRoundRect(canvas, t.Box.Left, t.Box.Top, t.Box.Right, t.Box.Bottom, 2, 2);
+    canvas.SetFontColour(t.Colour);
     canvas.TextOut(t.X, t.Y, t.Text);
 }
 
@@ -534,6 +535,7 @@ void DrawAngleReadout(TTabCore &tab, TCanvas &canvas, const Graph3DFrame &f)
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     canvas.SetBrushColour(tab.Color());
     const QString angles = AngleReadout3D(g);
+    canvas.SetFontColour(0x000000);
     canvas.TextOut((f.L + g.ValueColumnWidth() - canvas.TextWidth(angles)) / 2, f.T + 25, angles);
 }
 

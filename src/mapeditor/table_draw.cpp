@@ -608,6 +608,7 @@ void DrawSpinButtonsOnPlainCanvas(TTabCore &tab, TCanvas &canvas)
     canvas.SetFontBold(false);
     canvas.SetFontItalic(false);
     canvas.SetFontSize(tab.BaseFontSize());
+    canvas.SetFontColour(0x000000);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     canvas.SetPenWidth(1);
     if (auto *widget = dynamic_cast<TTab *>(&tab))

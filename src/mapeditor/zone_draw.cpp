@@ -58,11 +58,7 @@ void HotZone::Draw(TCanvas &canvas) const
         if (captionSize_ > 0)
             canvas.SetFontSize(captionSize_);
         canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
-        const TColor before = canvas.FontColour();
-        if (!enabled_)
-            canvas.SetFontColour(0x808080);
-        else
-            canvas.SetFontColour(before);
+        canvas.SetFontColour(enabled_ ? 0x000000 : 0x808080);
         const int x = (left_ + right_ - canvas.TextWidth(caption_)) / 2 + o;
         const int y = (top_ + bottom_ - canvas.TextHeight(caption_)) / 2 + o;
         canvas.TextOut(x, y, caption_);

@@ -1,6 +1,6 @@
 // Every map editor the pages make, at its own size, in every language and
-// every view it allows: each text of its picture stays in its room and no
-// two texts run into each other. The pictures are left in the build folder
+// every view it allows: each text of its picture stays in its room, no two
+// texts run into each other and each stands out from what it is drawn on. The pictures are left in the build folder
 // (tests/map_pictures) for a person to look at.
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
@@ -181,6 +181,23 @@ double InkContrast(const QImage &picture, const TRect &box)
     return (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
 }
 
+// The 2-D graph's tick, value and curve labels stand out from what they are
+// drawn on, also when the table was drawn before the graph.
+void CheckGraphTexts(const std::string &where, TTab &tab, std::vector<std::string> &offences)
+{
+    if (!(tab.ShownViews() & TabView::Graph2D))
+        return;
+    const QImage &picture = tab.OffScreen();
+    for (const TabText &t : tab.Graph().Graph2DTexts()) {
+        if (t.Text.isEmpty())
+            continue;
+        const double contrast = InkContrast(picture, t.Box);
+        if (contrast < 3.0)
+            offences.push_back(where + ": " + Describe(t) + " stands out from the graph by " +
+                               std::to_string(contrast).substr(0, 4) + " : 1 only");
+    }
+}
+
 // The texts of the table view: each head and value stands out from the cell
 // colour it is drawn on, and the ring of a live point round a cell and its
 // heads draws nothing over their texts. The live point is put where the
@@ -330,6 +347,7 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                                               tab.Current()->Title().toStdString() + "\", " + view.name + ", " +
                                               kLanguages[language];
                     Check(where, tab, ShownTexts(tab), offences);
+                    CheckGraphTexts(where, tab, offences);
                     if (view.mask == TabView::Table)
                         CheckTableTexts(where, tab, offences);
                     tab.OffScreen().save(QStringLiteral("%1/%2-%3-%4-%5.png")
