@@ -134,7 +134,12 @@ void TTab::ApplyCursor()
 
 void TTab::ApplyHint()
 {
-    setToolTip(ShowHint() ? Hint() : QString());
+    // A hint "short|long": the short part is the tool tip, the long part the
+    // status line's (the status tip); a hint without "|" is both.
+    const QString hint = ShowHint() ? Hint() : QString();
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    setToolTip(bar < 0 ? hint : hint.left(bar));
+    setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
 void TTab::ShowPopupMenu(int x, int y)

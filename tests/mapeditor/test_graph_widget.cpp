@@ -2,6 +2,8 @@
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/tab.h"
 #include "platform/pointer.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
 
 #include <QTest>
 #include <QWheelEvent>
@@ -177,6 +179,31 @@ TEST_F(GraphWidget, EachWheelNotchOverTheSurfaceTakesItsOwnModifiers)
         if (++n % 2 == 0)
             Ticks(1);
     }
+}
+
+// A "short|long" hint of the view: the tool tip is the short part, the
+// status line's hint (the status tip) the long one; once the wheel was used
+// the short part is empty and only the status line shows it.
+TEST_F(GraphWidget, TheSurfacesHintSplitsIntoToolTipAndStatusLine)
+{
+    tab.SetViewMode(TabView::Graph3D);
+    tab.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
+    Ticks(1);
+    const TTabGraph &g = tab.Graph();
+    const QString rotate = TranslateText(3, lng3::kRotateHint);
+    const QPoint over(g.GraphArea()[0] + g.ValueColumnWidth() + 100, 250);
+    QTest::mouseMove(&tab, QPoint(5, 5)); // a move to where the pointer is would be dropped
+    QTest::mouseMove(&tab, over);
+    EXPECT_EQ(tab.toolTip(), rotate);
+    EXPECT_EQ(tab.statusTip(), rotate);
+    Wheel(over, 120);
+    QTest::mouseMove(&tab, over + QPoint(5, 0));
+    EXPECT_TRUE(tab.toolTip().isEmpty());
+    EXPECT_EQ(tab.statusTip(), rotate);
+    // Over nothing that has a hint, both go.
+    QTest::mouseMove(&tab, QPoint(over.x(), g.GraphArea()[2] + 10));
+    EXPECT_TRUE(tab.toolTip().isEmpty());
+    EXPECT_TRUE(tab.statusTip().isEmpty());
 }
 
 } // namespace
