@@ -30,6 +30,26 @@ constexpr PanelLayout kPanels[TStatusBar1::kPanelCount] = {
 // The least width the hint panel keeps.
 constexpr int kHintPanelMinimum = 100;
 
+// A hint on one line: its line breaks become blanks.
+QString OneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return line;
+}
+
+// The width a label has for its text: its contents less its margins and the
+// indent a framed label keeps.
+int TextRoom(const QLabel &label)
+{
+    const int indent = label.indent() >= 0
+                           ? label.indent()
+                           : (label.frameWidth() > 0 ? label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+    return std::max(0, label.contentsRect().width() - 2 * label.margin() - indent);
+}
+
 } // namespace
 
 TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
@@ -42,6 +62,7 @@ TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
         // more than their widths (a hint shows whole as the tool tip too).
         if (i == PanelHint) {
             label->setMinimumWidth(kHintPanelMinimum);
+            label->installEventFilter(this);
         } else {
             label->setFixedWidth(kPanels[i].width);
         }
@@ -66,13 +87,17 @@ QLabel *TStatusBar1::PanelLabel(int index) const
 void TStatusBar1::SetPanelText(int index, const QString &text)
 {
     QLabel *label = PanelLabel(index);
+    if (index == PanelHint) {
+        if (text == HintText)
+            return;
+        HintText = text;
+        FitHint();
+        ShowHintLine();
+        return;
+    }
     if (!label || label->text() == text)
         return;
     label->setText(text);
-    if (index == PanelHint) {
-        FitHint();
-        return;
-    }
     // A panel is as wide as the layout makes it, or as its text needs (the
     // label's own measure, free of the width it was held at). The version
     // line, fixed for a build, takes just the room it needs, which leaves
@@ -91,7 +116,7 @@ void TStatusBar1::FitHint()
     QLabel *hint = Panels[PanelHint];
     const bool othersShown = !Panels[PanelExe]->isHidden();
     const int room = othersShown ? hint->contentsRect().width() : HintRoomBesideThePanels;
-    const QString text = hint->text();
+    const QString text = OneLine(HintText);
     const bool wide = !text.isEmpty() && hint->fontMetrics().horizontalAdvance(text) > room;
     if (wide == !othersShown)
         return;
@@ -101,8 +126,30 @@ void TStatusBar1::FitHint()
         Panels[size_t(i)]->setVisible(!wide);
 }
 
+void TStatusBar1::ShowHintLine()
+{
+    QLabel *hint = Panels[PanelHint];
+    const QString line = hint->fontMetrics().elidedText(OneLine(HintText), Qt::ElideRight, TextRoom(*hint));
+    if (hint->text() != line)
+        hint->setText(line);
+    const QString tip = line == HintText ? QString() : HintText;
+    if (hint->toolTip() != tip)
+        hint->setToolTip(tip);
+}
+
+bool TStatusBar1::eventFilter(QObject *watched, QEvent *event)
+{
+    // The hint panel's width follows the window and the other panels: its
+    // line is cut anew.
+    if (watched == Panels[PanelHint] && event->type() == QEvent::Resize)
+        ShowHintLine();
+    return QStatusBar::eventFilter(watched, event);
+}
+
 QString TStatusBar1::PanelText(int index) const
 {
+    if (index == PanelHint)
+        return HintText;
     const QLabel *label = PanelLabel(index);
     return label ? label->text() : QString();
 }

@@ -174,6 +174,40 @@ TEST_F(HintRouting, ALongHintShowsWhole)
         EXPECT_TRUE(bar->PanelLabel(i)->isVisible()) << i;
 }
 
+// A hint stays one line high, whatever its line breaks and length: the page
+// above keeps its height; what does not fit is cut with an ellipsis, and the
+// panel's tool tip holds the whole hint.
+TEST_F(HintRouting, AHintStaysOneLineHighAndWholeInItsToolTip)
+{
+    window->resize(700, 300);
+    bar->OnHint(QStringLiteral("Program the unit"));
+    QCoreApplication::processEvents();
+    QLabel *panel = bar->PanelLabel(0);
+    const int barHeight = bar->height(), pageHeight = window->centralWidget()->height();
+    EXPECT_TRUE(panel->toolTip().isEmpty()) << "a hint shown whole needs no tool tip";
+    const QString lines = QStringLiteral("Rotate: drag mouse (X, XY) and wheel (XYZ)   \nGraph quality: "
+                                         "CTRL+mouse wheel   \nView values: SHIFT + mouse wheel");
+    const QString runOn = (lines + QLatin1Char(' ')).repeated(3);
+    for (const QString &hint : {lines, runOn}) {
+        SCOPED_TRACE(hint.toStdString());
+        bar->OnHint(hint);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->height(), barHeight);
+        EXPECT_EQ(window->centralWidget()->height(), pageHeight);
+        EXPECT_FALSE(panel->text().contains(QLatin1Char('\n')));
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+        EXPECT_TRUE(panel->text().startsWith(QStringLiteral("Rotate: drag mouse")));
+        EXPECT_EQ(panel->toolTip(), hint);
+        EXPECT_EQ(bar->PanelText(0), hint);
+    }
+    EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << "cut with an ellipsis";
+    // Narrower, the line is cut again to fit.
+    window->resize(500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+    EXPECT_EQ(bar->height(), barHeight);
+}
+
 TEST_F(HintRouting, SameHintIsReportedOnce)
 {
     Enter(withTip);
