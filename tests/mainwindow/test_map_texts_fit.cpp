@@ -2,6 +2,7 @@
 // every view it allows: each text of its picture stays in its room, no two
 // texts run into each other and each stands out from what it is drawn on. The pictures are left in the build folder
 // (tests/map_pictures) for a person to look at.
+#include "mapeditor/core/graph_scales.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"
 #include "pages/pages.h"
@@ -370,4 +371,66 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
     for (const std::string &o : offences)
         report += o + "\n";
     EXPECT_TRUE(offences.empty()) << offences.size() << " offences:\n" << report;
+}
+
+
+// The labels under a 2-D plot: every tick of the label step gets one, the
+// first always; a tick is left without one only where its label would
+// overlap the one drawn before it (Advance "only RPM" starts at "0k", Servo
+// "only TPS" at 0, 1, 2 ...).
+TEST_F(MapTextsFit, HorizontalLabelsStartAtTheFirstTickAndSkipOnlyWhereTheyWouldOverlap)
+{
+    auto form = Start();
+    int checked = 0;
+    for (TTab *tab : form->findChildren<TTab *>()) {
+        if (!(tab->CreateFlags() & CreateFlag::Graph2D))
+            continue;
+        for (int k = 0; k < tab->SheetCount(); ++k) {
+            if (tab->Sheet(size_t(k)).Hidden())
+                continue;
+            tab->SelectTable(k);
+            const int enabled = tab->Current()->Enabled();
+            tab->Current()->SetEnabled(1);
+            for (int use : {TabCmdUseBoth, TabCmdUseOnlyX, TabCmdUseOnlyY}) {
+                tab->DoCommand(use);
+                tab->SetViewMode(TabView::Graph2D);
+                tab->Render();
+                TTabGraph &g = tab->Graph();
+                const CAxe &h = *g.HorizontalAxis();
+                const std::string where = tab->objectName().toStdString() + " table " + std::to_string(k) +
+                                          " use " + std::to_string(use);
+                if (!h.NumericAxis())
+                    continue; // an index axis labels its points' values
+                std::vector<TabText> labels;
+                for (const TabText &t : g.Graph2DTexts())
+                    if (t.Kind == tabtext::HorizontalTick)
+                        labels.push_back(t);
+                ASSERT_FALSE(labels.empty()) << where;
+                const double step = h.Step().LabelStep / h.Scale();
+                size_t drawn = 0;
+                int lastRight = 0;
+                int tick = 0;
+                for (double v = h.GraphLow(); v <= h.GraphHigh() && tick < 2000; v += step, ++tick) {
+                    const QString text = FormatTickLabel(h.Step().LabelStep, v * h.Scale());
+                    const int x = g.PlotLeft() + int(std::floor((v - h.GraphLow()) * g.Scales()[0] + 0.5));
+                    const int w = tab->MeasureStyledWidth(text, tab->BaseFontSize(), false);
+                    if (drawn < labels.size() && labels[drawn].Text == text) {
+                        lastRight = labels[drawn++].Box.Right;
+                        continue;
+                    }
+                    EXPECT_NE(tick, 0) << where << ": the first tick's label \"" << text.toStdString()
+                                       << "\" is drawn";
+                    EXPECT_LE(x - w / 2, lastRight) << where << ": the label \"" << text.toStdString()
+                                                    << "\" is left out without overlapping the one before";
+                    if (step <= 0)
+                        break;
+                }
+                EXPECT_EQ(drawn, labels.size()) << where << ": every label drawn is a tick's, in order";
+                ++checked;
+            }
+            tab->DoCommand(TabCmdUseBoth);
+            tab->Current()->SetEnabled(enabled);
+        }
+    }
+    EXPECT_GT(checked, 10);
 }

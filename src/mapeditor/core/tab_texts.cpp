@@ -960,11 +960,16 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
         }
     }
 
-    // Labels under the horizontal axis.
+    // Labels under the horizontal axis. The first is always drawn; a label
+    // is left out only where it would overlap the one drawn before it. One
+    // that would run into a value or curve label beside the plot moves along
+    // the axis just out of its way (and stays within its room).
     {
+        const std::size_t besideThePlot = out.size();
         const double step = horizontal.Step().LabelStep / horizontal.Scale();
         const int h = core_.MeasureStyledHeight(base, false);
         const TRect room = Rect(area.Left, plotBottom_ + 3, core_.width_ - 1, core_.height_);
+        int lastRight = INT_MIN;
         int tick = 0;
         for (double v = horizontal.GraphLow(); v <= horizontal.GraphHigh() && tick < kMaxLabels; v += step, ++tick) {
             const int x = plotLeft_ + nearest((v - horizontal.GraphLow()) * hs);
@@ -976,9 +981,20 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
                                     horizontal.Scale(), &horizontal.Unit(), 1);
             TabText t = label(tabtext::HorizontalTick, text, base, room);
             const int w = core_.MeasureStyledWidth(text, base, false);
-            PlaceAt(t, x - w / 2, plotBottom_ + 4, w, h);
-            if (t.Fits() && clear(t.Box))
+            int left = x - w / 2;
+            for (std::size_t i = 0; i < besideThePlot; ++i) {
+                const TRect &o = out[i].Box;
+                if (!Meet(Rect(o.Left - 1, o.Top - 1, o.Right + 1, o.Bottom + 1),
+                          Rect(left, plotBottom_ + 4, left + w, plotBottom_ + 4 + h)))
+                    continue;
+                left = o.Right <= x ? o.Right + 1 : o.Left - 1 - w;
+            }
+            left = std::max(room.Left, std::min(left, room.Right - w));
+            PlaceAt(t, left, plotBottom_ + 4, w, h);
+            if (tick == 0 || t.Box.Left > lastRight) {
                 out.push_back(t);
+                lastRight = t.Box.Right;
+            }
             if (!UsableStep(step))
                 break;
         }
