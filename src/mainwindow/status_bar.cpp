@@ -199,9 +199,12 @@ bool HintRoute::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::StatusTip:
         // Menu items announce their hints this way; for other widgets the
-        // route reports hints from the enter and leave events itself.
+        // route reports hints from the enter and leave events itself, and
+        // when a widget under the mouse announces that its hint changed.
         if (watched->inherits("QMenu") || watched->inherits("QMenuBar"))
             Report(static_cast<QStatusTipEvent *>(event)->tip());
+        else if (watched->isWidgetType() && static_cast<QWidget *>(watched)->underMouse())
+            Report(HintOf(static_cast<QWidget *>(watched)));
         return true;
     case QEvent::Hide:
         // A menu item's hint goes with its menu: once the last menu has

@@ -11,6 +11,8 @@
 
 #include <QFocusEvent>
 #include <QShowEvent>
+#include <QStatusTipEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -138,8 +140,17 @@ void TTab::ApplyHint()
     // status line's (the status tip); a hint without "|" is both.
     const QString hint = ShowHint() ? Hint() : QString();
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    const QString statusHint = bar < 0 ? hint : hint.mid(bar + 1);
     setToolTip(bar < 0 ? hint : hint.left(bar));
-    setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    if (statusHint == statusTip())
+        return;
+    setStatusTip(statusHint);
+    // The window's status line follows the hint of the control under the
+    // mouse.
+    if (underMouse()) {
+        QStatusTipEvent tip(statusHint);
+        QCoreApplication::sendEvent(this, &tip);
+    }
 }
 
 void TTab::ShowPopupMenu(int x, int y)

@@ -208,6 +208,26 @@ TEST_F(HintRouting, AHintStaysOneLineHighAndWholeInItsToolTip)
     EXPECT_EQ(bar->height(), barHeight);
 }
 
+// A widget under the mouse whose hint changes announces it with a status-tip
+// event: the panel follows. One that is not under the mouse changes nothing.
+TEST_F(HintRouting, AChangedHintOfTheWidgetUnderTheMouseReachesThePanel)
+{
+    Enter(withTip);
+    const auto announce = [](QWidget *w, const QString &hint) {
+        w->setStatusTip(hint);
+        QStatusTipEvent tip(hint);
+        QCoreApplication::sendEvent(w, &tip);
+    };
+    announce(plain, QStringLiteral("Rotate the surface"));
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("Open a parameter file")) << "not under the mouse";
+    plain->setAttribute(Qt::WA_UnderMouse);
+    announce(plain, QStringLiteral("Rotate the surface"));
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("Rotate the surface"));
+    // Its hint gone, the page's hint shows.
+    announce(plain, QString());
+    EXPECT_EQ(bar->PanelText(0), QStringLiteral("The page"));
+}
+
 TEST_F(HintRouting, SameHintIsReportedOnce)
 {
     Enter(withTip);
