@@ -376,8 +376,8 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
 
 // The labels under a 2-D plot: every tick of the label step gets one, the
 // first always; a tick is left without one only where its label would
-// overlap the one drawn before it (Advance "only RPM" starts at "0k", Servo
-// "only TPS" at 0, 1, 2 ...).
+// overlap the one drawn before it or come closer to it than a blank
+// (Advance "only RPM" starts at "0k", Servo "only TPS" at 0, 2, 4 ...).
 TEST_F(MapTextsFit, HorizontalLabelsStartAtTheFirstTickAndSkipOnlyWhereTheyWouldOverlap)
 {
     auto form = Start();
@@ -407,6 +407,7 @@ TEST_F(MapTextsFit, HorizontalLabelsStartAtTheFirstTickAndSkipOnlyWhereTheyWould
                         labels.push_back(t);
                 ASSERT_FALSE(labels.empty()) << where;
                 const double step = h.Step().LabelStep / h.Scale();
+                const int blank = std::max(2, tab->MeasureStyledWidth(QStringLiteral(" "), tab->BaseFontSize(), false));
                 size_t drawn = 0;
                 int lastRight = 0;
                 int tick = 0;
@@ -415,12 +416,16 @@ TEST_F(MapTextsFit, HorizontalLabelsStartAtTheFirstTickAndSkipOnlyWhereTheyWould
                     const int x = g.PlotLeft() + int(std::floor((v - h.GraphLow()) * g.Scales()[0] + 0.5));
                     const int w = tab->MeasureStyledWidth(text, tab->BaseFontSize(), false);
                     if (drawn < labels.size() && labels[drawn].Text == text) {
+                        if (drawn > 0) {
+                            EXPECT_GE(labels[drawn].Box.Left, lastRight + blank)
+                                << where << ": \"" << text.toStdString() << "\" stands clear of the label before";
+                        }
                         lastRight = labels[drawn++].Box.Right;
                         continue;
                     }
                     EXPECT_NE(tick, 0) << where << ": the first tick's label \"" << text.toStdString()
                                        << "\" is drawn";
-                    EXPECT_LE(x - w / 2, lastRight) << where << ": the label \"" << text.toStdString()
+                    EXPECT_LT(x - w / 2, lastRight + blank) << where << ": the label \"" << text.toStdString()
                                                     << "\" is left out without overlapping the one before";
                     if (step <= 0)
                         break;

@@ -961,11 +961,14 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
     }
 
     // Labels under the horizontal axis. The first is always drawn; a label
-    // is left out only where it would overlap the one drawn before it. One
-    // that would run into a value or curve label beside the plot moves along
-    // the axis just out of its way (and stays within its room).
+    // is left out only where it would overlap the one drawn before it, or
+    // come closer to it than a blank's width (else the two read as one
+    // number). One that would run into a value or curve label beside the
+    // plot moves along the axis just out of its way (and stays within its
+    // room).
     {
         const std::size_t besideThePlot = out.size();
+        const int blank = std::max(2, core_.MeasureStyledWidth(QStringLiteral(" "), base, false));
         const double step = horizontal.Step().LabelStep / horizontal.Scale();
         const int h = core_.MeasureStyledHeight(base, false);
         const TRect room = Rect(area.Left, plotBottom_ + 3, core_.width_ - 1, core_.height_);
@@ -991,7 +994,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
             }
             left = std::max(room.Left, std::min(left, room.Right - w));
             PlaceAt(t, left, plotBottom_ + 4, w, h);
-            if (tick == 0 || t.Box.Left > lastRight) {
+            if (tick == 0 || int64_t(t.Box.Left) >= int64_t(lastRight) + blank) {
                 out.push_back(t);
                 lastRight = t.Box.Right;
             }
