@@ -24,6 +24,7 @@ QString HlavPortHost::MessageSlot(int slot)
 {
     return slot >= 0 && slot < MessageSlotCount ? Form.Lang.MessageSlots[size_t(slot)] : QString();
 }
+QString HlavPortHost::TranslateDict1(const QString &english) { return TranslateText(1, english, LanguageIndex); }
 void HlavPortHost::SetComLabel(const QString &caption) { Form.Status.LabelCom = caption; }
 void HlavPortHost::RefreshComMenu() { Form.RefreshComMenu(); }
 void HlavPortHost::DecodeMonitorFrame(const uint8_t *frame) { ::DecodeMonitorFrame(Form.LinkCtx, frame); }
@@ -86,6 +87,7 @@ void HlavLoopHost::PushLiveValues() { Form.PushLiveValues(); }
 void HlavLoopHost::PollDeferredEdit() { Form.PollDeferredEdit(); }
 void HlavLoopHost::ShowLivePage() { Form.ShowLivePage(); }
 bool HlavLoopHost::PrintMode() { return Form.PrintMode != 0; }
+bool HlavLoopHost::ProgramAfterChange() { return Form.States.CheckBoxProgHned; }
 
 void HlavHandOverHost::ApplyLanguageCaptions() { Form.ApplyLanguage(); }
 

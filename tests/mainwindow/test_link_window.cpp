@@ -6,6 +6,7 @@
 #include "mainwindow/hlav.h"
 #include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
+#include "pages/page_controls.h"
 #include "pages/pages.h"
 #include "platform/loader_socket.h"
 #include "platform/messages.h"
@@ -278,6 +279,56 @@ TEST_F(LinkWindow, BlocksAFailedProgramLeftAreSaidAndGoOutWhenProgrammingAfterCh
         Tick();
     EXPECT_EQ(form->State().Comms.Labels.StatusPanel4, form->State().Status.StatusText);
     EXPECT_FALSE(form->State().Comms.Labels.StatusPanel4.startsWith("Not yet"));
+}
+
+// With "Programming after change" ticked, the unit is to hold what the
+// window shows: a change typed while it was silent reaches it once it
+// answers again, and the note of what is missing goes.
+TEST_F(LinkWindow, AChangeTypedWhileTheUnitIsSilentReachesItWhenItAnswersAgain)
+{
+    Start();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+    Part<QCheckBox>(*form, "CheckBoxProgHned")->click();
+    RunTransfer();
+    ShowPage(PgBike);
+    ASSERT_NE(form->State().Params.Image.Byte(954), 25);
+
+    sim.Disconnect();  // the unit hears nothing
+    auto *dwell = Part<TEdit>(*form, "EditDwellTime");
+    dwell->setFocus(Qt::MouseFocusReason);
+    dwell->selectAll();
+    QTest::keyClicks(dwell, QStringLiteral("2500"));
+    QTest::keyClick(dwell, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->State().Params.Image.Byte(954), 25);
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
+    RunTransfer();
+    ASSERT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
+    const auto panel = [this] { return Part<TStatusBar1>(*form, "StatusBar1")->PanelText(TStatusBar1::PanelStatus); };
+    Tick();
+    EXPECT_EQ(panel(), "Not yet in the ignition: block 7");
+    for (int i = 0; i < 40; ++i)
+        Tick();
+    EXPECT_NE(sim.Memory()[954], 25);
+
+    ASSERT_TRUE(sim.Reconnect());
+    int inUnitAfter = -1;
+    for (int t = 1; t <= 100 && inUnitAfter < 0; ++t) {
+        Tick();
+        if (sim.Memory()[954] == 25)
+            inUnitAfter = t;
+    }
+    EXPECT_GT(inUnitAfter, 0);
+    EXPECT_LE(inUnitAfter, 20) << "about a second after the unit is back";
+    RunTransfer();
+    Tick();
+    EXPECT_EQ(panel(), form->State().Status.StatusText);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)
