@@ -6,6 +6,7 @@
 #include "extmonitor/core/mon_file.h"
 #include "mainwindow/app.h"
 #include "mainwindow/core/version_texts.h"
+#include "pages/page_bike.h"
 #include "pages/page_test.h"
 #include "mainwindow/hlav_p.h"
 #include "mainwindow/window_place.h"
@@ -190,6 +191,11 @@ void HlavFileHost::CommitEditNow() { Form.EndPendingEdits(); }
 void HlavFileHost::StoreActivePage() { Form.StoreActivePage(); }
 void HlavFileHost::RefreshPages() { Form.RefreshPages(); }
 void HlavFileHost::RecordToPages() { Form.RecordToPagesAll(); }
+void HlavFileHost::SetFromFileArrives()
+{
+    if (auto *page = Form.Pages ? dynamic_cast<BikePage *>(Form.Pages->Page(PgBike)) : nullptr)
+        page->SayUnknownBikeCodeAgain();
+}
 void HlavFileHost::HideTransferDisplay()
 {
     Form.Comms.Link.Display.LabelVisible = false;

@@ -143,6 +143,7 @@ struct HlavFileHost : FileCommandHost {
     void StoreActivePage() override;
     void RefreshPages() override;
     void RecordToPages() override;
+    void SetFromFileArrives() override;
     void HideTransferDisplay() override;
     void UpdateCaption() override;
     void ShowHistoryMenu(const HistoryMenu &menu) override;
