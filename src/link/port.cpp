@@ -3,6 +3,7 @@
 #include "link/host_frame.h"
 #include "platform/com_ports.h"
 #include "platform/messages.h"
+#include "texts/lngkeys.h"
 #include "texts/message_slots.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ void ComPortOpen(PortContext &ctx)
     if (opened) {
         s.PortHungUp = 0;
         ctx.Port.InUseByOther = false;
+        ctx.Port.InUseToldFor = 0;
         // A fresh handle starts with empty queues: drop what the line
         // collected while nobody had it open.
         ctx.Port.PortHandle.Purge();
@@ -50,6 +52,11 @@ void ComPortOpen(PortContext &ctx)
             QString text = ctx.Host.MessageSlot(msg::ComOpeningError);
             if (text.isEmpty())
                 text = QStringLiteral("Com opening error!");
+            // The cause, when it is known, is said here once.
+            if (ctx.Port.InUseByOther) {
+                text += u'\n' + ctx.Host.TranslateDict1(QString::fromUtf8(lng1::kPortInUse)).arg(name);
+                ctx.Port.InUseToldFor = number;
+            }
             ctx.Host.ShowPortError(text);
         }
         if (ctx.ComPort == -1)

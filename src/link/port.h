@@ -42,6 +42,10 @@ struct PortMembers {
     // The last open failed because another program holds the port; cleared
     // by a close and by an open that succeeds.
     bool InUseByOther = false;
+    // The COM number whose opening error said that another program holds it
+    // (0: none); the status bar does not say it again for that port. Cleared
+    // by an open that succeeds.
+    int InUseToldFor = 0;
 };
 
 // What the port needs of the window and of the frame logic. Defaults do
@@ -50,6 +54,8 @@ struct PortHost {
     virtual ~PortHost() = default;
     // The text of a message slot in the current language.
     virtual QString MessageSlot(int /*slot*/) { return QString(); }
+    // The translation of an English text of dictionary 1.
+    virtual QString TranslateDict1(const QString &english) { return english; }
     // A message box with this text (the port-opening error).
     virtual void ShowPortError(const QString &text);
     // LabelCom's caption, e.g. "COM= COM3".

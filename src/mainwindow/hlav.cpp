@@ -61,6 +61,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 TFormHlav::TFormHlav(QWidget *owner) : QMainWindow(owner), d(std::make_unique<FormHlavPrivate>(*this))
@@ -213,6 +214,18 @@ void FormHlavPrivate::BuildLayout()
     line->addWidget(Controls.LabelSpojeni);
     line->addWidget(Controls.LabelVersion);
     line->addWidget(Controls.LabelComPort);
+    // The line keeps its height whether the message, the gauge and the link
+    // labels show or not, so the tab row and the page below never move: the
+    // hidden ones keep their room, and the gauge is no taller than the texts
+    // beside it.
+    Controls.CGaugeProgram->setMaximumHeight(
+        std::max(Controls.LabelSpojeni->sizeHint().height(), Controls.LabelHlaseni->fontMetrics().height()));
+    for (QWidget *w : {static_cast<QWidget *>(Controls.LabelHlaseni), static_cast<QWidget *>(Controls.CGaugeProgram),
+                       static_cast<QWidget *>(Controls.LabelSpojeni), static_cast<QWidget *>(Controls.LabelVersion)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     column->addLayout(line);
     column->addWidget(BuildLivePanel(central));
     Controls.PageControl1 = new QTabWidget(central);
@@ -630,9 +643,42 @@ bool FormHlavPrivate::FormClose()
     return true;
 }
 
+bool FormHlavPrivate::MayCloseNow()
+{
+    // A second close while the question is open waits for its answer.
+    if (AskingToClose)
+        return false;
+    if (!FormCreated || Comms.Link.TransferMode != kTransferProgram)
+        return true;
+    // Closed now, the unit would keep part of the old set and part of the
+    // new one. The question's box runs an event loop of its own: the main
+    // loop's timer goes on firing in it (this is no tick), and so does the
+    // programming.
+    ProgramRunCompleted.reset();
+    CloseAfterProgramming = false;
+    AskingToClose = true;
+    const bool finish = platform::ShowMessage(TranslateText(1, lng1::kCloseWhileProgramming, LanguageIndex),
+                                              Lang.MessageSlots[msg::Title].trimmed(), platform::MsgIcon::Question,
+                                              platform::MsgButtons::YesNo, platform::MsgResult::Yes)
+                        == platform::MsgResult::Yes;
+    AskingToClose = false;
+    if (!finish)
+        return false;
+    if (Comms.Link.TransferMode == kTransferProgram) {
+        CloseAfterProgramming = true;
+        return false;
+    }
+    // The run ended while the question was open: a failed one stays shown.
+    return ProgramRunCompleted.value_or(false);
+}
+
 void TFormHlav::closeEvent(QCloseEvent *event)
 {
     if (!d->Closed) {
+        if (!d->MayCloseNow()) {
+            event->ignore();
+            return;
+        }
         d->Timer1->stop();
         if (!FormClose()) {
             d->Timer1->start();
@@ -693,6 +739,7 @@ void FormHlavPrivate::RunLoopStep(void (*step)(FormHlavPrivate &))
         ~Guard() { flag = false; }
     };
     std::vector<platform::MessageRequest> boxes;
+    const bool programming = Comms.Link.TransferMode == kTransferProgram;
     {
         Guard guard(InTick_);
         DeferredMessages hold;
@@ -700,8 +747,20 @@ void FormHlavPrivate::RunLoopStep(void (*step)(FormHlavPrivate &))
         UpdateControls();
         boxes = hold.Take();
     }
+    // A run ends inside a step: completed when its last echo came in, else
+    // it failed (no answer, another protocol).
+    if (programming && Comms.Link.TransferMode != kTransferProgram)
+        ProgramRunCompleted = Comms.Link.TransferDone != 0;
     if (!boxes.empty())
         QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
+    // The close that waited for the programming: once the run has completed
+    // the window closes; a run that failed or was replaced by a command
+    // leaves it open, its error shown.
+    if (CloseAfterProgramming && Comms.Link.TransferMode != kTransferProgram) {
+        CloseAfterProgramming = false;
+        if (ProgramRunCompleted.value_or(false))
+            QTimer::singleShot(0, &q, [this] { q.close(); });
+    }
 }
 
 TransferCommandContext FormHlavPrivate::CommandContext()

@@ -99,6 +99,16 @@ struct FormHlavPrivate : MainState {
     QTimer *Timer1 = nullptr;
     bool InTick_ = false;
     bool Shown = false;
+    // A close asked while the unit was being programmed, answered with
+    // "finish, then close": the window closes once the run has completed.
+    bool CloseAfterProgramming = false;
+    // The close question is open (its box runs an event loop of its own, in
+    // which the main loop and the programming go on).
+    bool AskingToClose = false;
+    // How the last programming run ended, as the loop's steps saw it: all
+    // its blocks written (true) or not (false); unset while none ended since
+    // the close question was asked.
+    std::optional<bool> ProgramRunCompleted;
 
     // Hosts and contexts through which the logic works on the state. The
     // hosts are the window's own glue, written out in link_glue.cpp.
@@ -142,6 +152,9 @@ struct FormHlavPrivate : MainState {
     // The window's start-up, shut-down and commands (see TFormHlav).
     void FormCreate();
     bool FormClose();
+    // The close may go on now. While the unit is being programmed it asks
+    // first, and either waits for the run to complete or stays.
+    bool MayCloseNow();
     void MenuProgramClick();
     void MenuVerifyClick();
     void MenuReadClick();

@@ -6,6 +6,7 @@
 #include "extmonitor/core/mon_file.h"
 #include "mainwindow/app.h"
 #include "mainwindow/core/version_texts.h"
+#include "pages/page_bike.h"
 #include "pages/page_test.h"
 #include "mainwindow/hlav_p.h"
 #include "mainwindow/window_place.h"
@@ -24,6 +25,7 @@ QString HlavPortHost::MessageSlot(int slot)
 {
     return slot >= 0 && slot < MessageSlotCount ? Form.Lang.MessageSlots[size_t(slot)] : QString();
 }
+QString HlavPortHost::TranslateDict1(const QString &english) { return TranslateText(1, english, LanguageIndex); }
 void HlavPortHost::SetComLabel(const QString &caption) { Form.Status.LabelCom = caption; }
 void HlavPortHost::RefreshComMenu() { Form.RefreshComMenu(); }
 void HlavPortHost::DecodeMonitorFrame(const uint8_t *frame) { ::DecodeMonitorFrame(Form.LinkCtx, frame); }
@@ -86,6 +88,7 @@ void HlavLoopHost::PushLiveValues() { Form.PushLiveValues(); }
 void HlavLoopHost::PollDeferredEdit() { Form.PollDeferredEdit(); }
 void HlavLoopHost::ShowLivePage() { Form.ShowLivePage(); }
 bool HlavLoopHost::PrintMode() { return Form.PrintMode != 0; }
+bool HlavLoopHost::ProgramAfterChange() { return Form.States.CheckBoxProgHned; }
 
 void HlavHandOverHost::ApplyLanguageCaptions() { Form.ApplyLanguage(); }
 
@@ -188,6 +191,11 @@ void HlavFileHost::CommitEditNow() { Form.EndPendingEdits(); }
 void HlavFileHost::StoreActivePage() { Form.StoreActivePage(); }
 void HlavFileHost::RefreshPages() { Form.RefreshPages(); }
 void HlavFileHost::RecordToPages() { Form.RecordToPagesAll(); }
+void HlavFileHost::SetFromFileArrives()
+{
+    if (auto *page = Form.Pages ? dynamic_cast<BikePage *>(Form.Pages->Page(PgBike)) : nullptr)
+        page->SayUnknownBikeCodeAgain();
+}
 void HlavFileHost::HideTransferDisplay()
 {
     Form.Comms.Link.Display.LabelVisible = false;

@@ -20,6 +20,7 @@ struct FormHlavPrivate;
 struct HlavPortHost : PortHost {
     explicit HlavPortHost(FormHlavPrivate &form) : Form(form) {}
     QString MessageSlot(int slot) override;
+    QString TranslateDict1(const QString &english) override;
     void SetComLabel(const QString &caption) override;
     void RefreshComMenu() override;
     void DecodeMonitorFrame(const uint8_t *frame) override;
@@ -75,6 +76,7 @@ struct HlavLoopHost : MainLoopHost {
     void PollDeferredEdit() override;
     void ShowLivePage() override;
     bool PrintMode() override;
+    bool ProgramAfterChange() override;
 
 private:
     FormHlavPrivate &Form;
@@ -141,6 +143,7 @@ struct HlavFileHost : FileCommandHost {
     void StoreActivePage() override;
     void RefreshPages() override;
     void RecordToPages() override;
+    void SetFromFileArrives() override;
     void HideTransferDisplay() override;
     void UpdateCaption() override;
     void ShowHistoryMenu(const HistoryMenu &menu) override;

@@ -74,6 +74,10 @@ public:
     void SetMenuNew(std::function<void()> menuNew) { menuNew_ = std::move(menuNew); }
     const std::function<void()> &MenuNew() const { return menuNew_; }
 
+    // A new set is about to be shown (a file opened): a bike code the list
+    // does not hold is said for it, even when the last set had the same.
+    void SayUnknownBikeCodeAgain() { warnedBikeCode_ = -1; }
+
 private:
     // One edit / up-down row of the page, its value in the record.
     struct ValueRow {
@@ -99,7 +103,8 @@ private:
     void ComboBoxBikeChange();
     void BikeCodeFromCombo();
     // Shows the row of the bike code; a code above 10 selects the separator
-    // and is said with a message once (until another code is shown).
+    // and is said with a message once (until another code is shown or a new
+    // set arrives).
     void BikeComboFromCode();
     void ShowBikeMemo();
     void StoreBikeMemo();

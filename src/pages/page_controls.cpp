@@ -318,6 +318,8 @@ void BindEdit(TPages &pages, TEdit *edit)
         *swallow = pages.FormKeyPress(edit, key);
     });
     QObject::connect(edit, &TEdit::UndoKey, &pages, [&pages] { pages.Context().Host.Undo(); });
+    // Only the user's typing: the program's own setText does not report.
+    QObject::connect(edit, &QLineEdit::textEdited, &pages, [&pages, edit] { pages.FormEditTyped(edit); });
 }
 
 void BindUpDown(TPages &pages, TUpDown *upDown)

@@ -270,6 +270,8 @@ void TPages::StoreActivePage()
 {
     if (refreshing_)
         return;
+    // What was typed goes into the record now.
+    typed_ = false;
     ActivePageToRecord();
     // Only what the record says differently from when it was taken goes
     // into the image: a byte nobody changed on the pages keeps what the
@@ -486,9 +488,17 @@ void TPages::FormUpDownClick(QObject *sender)
         ctx_.Host.ChangeWaiting();
 }
 
+void TPages::FormEditTyped(QObject *)
+{
+    if (Updating())
+        return;
+    typed_ = true;
+    ctx_.Host.ChangeWaiting();
+}
+
 bool TPages::ChangeWaiting() const
 {
-    if (commits_.PendingSender() || !commits_.HeldMapChanges().empty())
+    if (typed_ || commits_.PendingSender() || !commits_.HeldMapChanges().empty())
         return true;
     for (int page = 0; page < PageCount; ++page)
         for (const TTab *tab : TabsOfPage(page))

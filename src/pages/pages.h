@@ -295,9 +295,12 @@ public:
     bool FormKeyPress(QObject *sender, int key);
     void FormEditLooseFocus(QObject *sender);
     void FormUpDownClick(QObject *sender);
-    // A change waits to be recorded: an up-down click within its delay, a
-    // map editor's open cell editor or merged steps, or a map change held
-    // while the program worked.
+    // The user typed into a page edit: the text waits for Enter, the focus
+    // leaving or a command.
+    void FormEditTyped(QObject *sender);
+    // A change waits to be recorded: an up-down click within its delay, text
+    // typed into a page edit, a map editor's open cell editor or merged
+    // steps, or a map change held while the program worked.
     bool ChangeWaiting() const;
     void CheckBoxClick(QObject *sender);
     void RadioGroupClick(QObject *sender);
@@ -335,6 +338,8 @@ private:
     std::optional<DeviceImage> recordBase_;
     std::array<QWidget *, PageCount> sheets_{};
     uint8_t refreshing_ = 0;
+    // Text was typed into a page edit since the page was last stored.
+    bool typed_ = false;
     uint8_t built_ = 0;
     PageFactory factory_;
     std::array<std::unique_ptr<PageBase>, PageCount> pages_;

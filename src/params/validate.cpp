@@ -276,9 +276,11 @@ void ValidateParams(ParamSet &set)
     if (LanguageIndex > 3)
         LanguageIndex = 0;
     // The ports the program keeps, for a fixed choice and for the automatic
-    // search alike.
+    // search alike. A choice it does not keep chooses no port: offline, so
+    // that nothing is opened or searched until the user chooses, also after
+    // the next start (a stored 0 would be read as the automatic search).
     if (set.ComPort > platform::kComPortMax || set.ComPort < -2)
-        set.ComPort = -1;
+        set.ComPort = -2;
     if (set.ComPortAuto > platform::kComPortMax || set.ComPortAuto < 0)
         set.ComPortAuto = 0;
 }

@@ -8,7 +8,7 @@ const CLngStr LngDict0[1] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
 };
 
-const CLngStr LngDict1[16] = {
+const CLngStr LngDict1[18] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng1::kYES, "JA", "Oui", "ANO"},
@@ -38,6 +38,17 @@ const CLngStr LngDict1[16] = {
      "%1 používá jiný program"},
     {0, lng1::kBlocksNotProgrammed, "Noch nicht in der Zündung: Blöcke %1",
      "Pas encore dans le boîtier d'allumage : blocs %1", "Dosud není v zapalování: bloky %1"},
+    {0, lng1::kBlockNotProgrammed, "Noch nicht in der Zündung: Block %1",
+     "Pas encore dans le boîtier d'allumage : bloc %1", "Dosud není v zapalování: blok %1"},
+    {0, lng1::kCloseWhileProgramming,
+     "Die Zündung wird gerade programmiert. Wird das Programm jetzt beendet, enthält sie nur einen Teil "
+     "der neuen Einstellungen.\n\nBeenden, sobald das Programmieren fertig ist? (Nein: das Programm "
+     "bleibt offen.)",
+     "Le boîtier d'allumage est en cours de programmation. Fermer le programme maintenant n'y laisserait "
+     "qu'une partie des nouveaux réglages.\n\nFermer une fois la programmation terminée ? (Non : le "
+     "programme reste ouvert.)",
+     "Zapalování se právě programuje. Zavřením programu teď by v něm zůstala jen část nového "
+     "nastavení.\n\nZavřít, jakmile bude programování dokončeno? (Ne: program zůstane otevřený.)"},
 };
 
 const CLngStr LngDict2[42] = {
@@ -241,7 +252,7 @@ const CLngStr LngDict4[13] = {
 
 const LngTable LngDictionary[5] = {
     {LngDict0, 1},
-    {LngDict1, 16},
+    {LngDict1, 18},
     {LngDict2, 42},
     {LngDict3, 132},
     {LngDict4, 13},

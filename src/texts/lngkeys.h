@@ -28,8 +28,14 @@ inline constexpr char kCloseAnyway[] =
     "on the disk stay as they were.";
 // %1: the port ("COM3").
 inline constexpr char kPortInUse[] = "%1 is in use by another program";
-// %1: the blocks a failed programming left ("4-13").
+// %1: the blocks a failed programming left ("4-13"), or the one block.
 inline constexpr char kBlocksNotProgrammed[] = "Not yet in the ignition: blocks %1";
+inline constexpr char kBlockNotProgrammed[] = "Not yet in the ignition: block %1";
+// The question of a close while the unit is being programmed: Yes finishes
+// the programming and then closes, No stays.
+inline constexpr char kCloseWhileProgramming[] =
+    "The ignition is being programmed. Closing the program now would leave only part of the new "
+    "settings in it.\n\nClose as soon as the programming has finished? (No: the program stays open.)";
 } // namespace lng1
 
 // Dictionary 2: external monitor.

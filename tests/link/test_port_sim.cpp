@@ -3,6 +3,7 @@
 #include "support/lib/sim_unit.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -147,6 +148,18 @@ TEST_F(SimTest, IgnoresFramesItCannotTake)
     EXPECT_TRUE(Exchange(Frame(0x0E)).empty()); // block 14 does not exist
     EXPECT_TRUE(Exchange(Frame(0x8F)).empty());
     EXPECT_FALSE(Exchange(Frame(0x41)).empty()); // and it goes on answering
+}
+
+// A frame cut short (its rest lost while the unit was stopped) is dropped
+// after a pause, so the next frame is read whole again.
+TEST_F(SimTest, FindsTheFramesAgainAfterAFrameCutShort)
+{
+    const Bytes poll = Frame(0x30);
+    ASSERT_TRUE(PortWriteFrame(port, poll.data(), 100));
+    sim.Pump();
+    QThread::msleep(300);
+    EXPECT_FALSE(Exchange(Frame(0x40)).empty());
+    EXPECT_EQ(sim.Commands(), Bytes{0x40});
 }
 
 TEST_F(SimTest, FaultsOnDemand)

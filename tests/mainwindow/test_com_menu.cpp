@@ -180,3 +180,28 @@ TEST_F(ComMenuWindow, OnlyPortsTheSetKeepsAreOffered)
     ValidateParams(clamped);
     EXPECT_EQ(clamped.ComPort, 20);
 }
+
+// A stored choice the program does not keep (a settings file from elsewhere)
+// chooses no port: nothing is opened or searched, not even a port where a
+// unit answers, and the menu says so; the choice stays so at the next start.
+TEST_F(ComMenuWindow, AStoredPortBeyondTheListOpensNothing)
+{
+    testsupport::SimUnit sim;
+    ASSERT_TRUE(sim.Start());
+    ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 2));
+    for (const char *stored : {"ComPort=21\r\n", "ComPort=25\r\nComPortAuto=2\r\n", "ComPort=-7\r\n"}) {
+        SCOPED_TRACE(stored);
+        WriteSettings(stored);
+        for (int start = 0; start < 2; ++start) {
+            auto form = Start();
+            for (int i = 0; i < 100; ++i)
+                TickWindowWithUnit(*form, sim);
+            EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
+            EXPECT_TRUE(sim.Commands().empty());
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(ComItem(*form, 0)->isChecked()) << "COM offline";
+            ExpectItemsShowTheState(*form, stored);
+            form->FormClose();
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "mainwindow/hlav.h"
 #include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
+#include "pages/page_controls.h"
 #include "pages/pages.h"
 #include "platform/loader_socket.h"
 #include "platform/messages.h"
@@ -52,7 +53,7 @@ protected:
                                 form && form->State().FormCreated});
             if (onBox)
                 onBox();
-            return platform::MsgResult::Ok;
+            return answer;
         });
     }
     void TearDown() override
@@ -112,6 +113,7 @@ protected:
     std::unique_ptr<AnsweringForm> form;
     std::vector<Box> boxes;
     std::function<void()> onBox;
+    platform::MsgResult answer = platform::MsgResult::Ok;
     platform::MessageHandler previous;
 };
 
@@ -278,6 +280,158 @@ TEST_F(LinkWindow, BlocksAFailedProgramLeftAreSaidAndGoOutWhenProgrammingAfterCh
         Tick();
     EXPECT_EQ(form->State().Comms.Labels.StatusPanel4, form->State().Status.StatusText);
     EXPECT_FALSE(form->State().Comms.Labels.StatusPanel4.startsWith("Not yet"));
+}
+
+// A close while the unit is being programmed (the window's close button,
+// Alt+F4 and File > Exit all come here) asks first: Yes lets the programming
+// finish and then closes, No stays. A run that fails while the window waits
+// to close leaves the window open with its error: the unit is never left
+// half-programmed without a word.
+TEST_F(LinkWindow, AClosingWindowAsksWhileTheUnitIsBeingProgrammed)
+{
+    struct Case {
+        const char *name;
+        platform::MsgResult answer;
+        bool unitGoesSilent;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"stay", platform::MsgResult::No, false, false},
+        {"finish, then close", platform::MsgResult::Yes, false, true},
+        {"finish, but the unit goes silent", platform::MsgResult::Yes, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        sim.SetFault(SimUnit::Fault::None);
+        for (auto &b : sim.Memory())
+            b = 0x33;
+        Start();
+        form->show();
+        for (int i = 0; i < 10; ++i)
+            Tick();
+        boxes.clear();
+        answer = c.answer;
+        form->MenuProgramClick();
+        for (int i = 0; i < 7; ++i)  // about 0.4 s: a few blocks are in
+            Tick();
+        ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
+        EXPECT_FALSE(form->close());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith("The ignition is being programmed.")) << boxes[0].text.toStdString();
+        EXPECT_TRUE(form->isVisible());
+        if (c.unitGoesSilent)
+            sim.SetFault(SimUnit::Fault::NoAnswer);
+        for (int i = 0; i < 300 && form->isVisible(); ++i)
+            Tick();
+        EXPECT_EQ(form->State().Closed, c.closes);
+        EXPECT_EQ(!form->isVisible(), c.closes);
+        if (c.unitGoesSilent) {
+            EXPECT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
+        } else {
+            EXPECT_EQ(sim.Memory(), form->State().Params.Image.Bytes) << "the whole set is in the unit";
+        }
+        EXPECT_EQ(boxes.size(), 1u) << "asked once";
+    }
+
+    // With nothing being programmed the window closes at once.
+    form.reset();
+    Start();
+    form->show();
+    boxes.clear();
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The question in the user's language.
+TEST_F(LinkWindow, TheCloseQuestionSpeaksTheLanguage)
+{
+    LanguageIndex = 1;
+    Start();
+    form->show();
+    answer = platform::MsgResult::No;
+    form->MenuProgramClick();
+    form->close();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8("Die Zündung wird gerade programmiert.")));
+    LanguageIndex = 0;
+}
+
+// The transfer line above the pages keeps its height whether its message
+// and gauge show or not: the tab row and the page never move.
+TEST_F(LinkWindow, TheTransferMessageAndGaugeMoveNothing)
+{
+    Start(false);
+    QCoreApplication::processEvents();  // the box about the missing port
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto *pages = Part<QTabWidget>(*form, "PageControl1");
+    const auto pagesTop = [&] {
+        QCoreApplication::processEvents();
+        return pages->mapTo(form.get(), QPoint(0, 0)).y();
+    };
+    const int top = pagesTop();
+    form->MenuProgramClick();
+    ASSERT_FALSE(Part<QLabel>(*form, "LabelHlaseni")->isHidden());
+    ASSERT_FALSE(Part<QProgressBar>(*form, "CGaugeProgram")->isHidden());
+    EXPECT_EQ(pagesTop(), top) << "while programming";
+    RunTransfer();
+    ASSERT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
+    EXPECT_EQ(pagesTop(), top) << "the red error";
+    for (int i = 0; i < 210; ++i)
+        Tick();
+    ASSERT_TRUE(Part<QLabel>(*form, "LabelHlaseni")->isHidden());
+    EXPECT_EQ(pagesTop(), top) << "hidden again";
+}
+
+// With "Programming after change" ticked, the unit is to hold what the
+// window shows: a change typed while it was silent reaches it once it
+// answers again, and the note of what is missing goes.
+TEST_F(LinkWindow, AChangeTypedWhileTheUnitIsSilentReachesItWhenItAnswersAgain)
+{
+    Start();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    ASSERT_EQ(form->State().Comms.Link.Connected, 1);
+    Part<QCheckBox>(*form, "CheckBoxProgHned")->click();
+    RunTransfer();
+    ShowPage(PgBike);
+    ASSERT_NE(form->State().Params.Image.Byte(954), 25);
+
+    sim.Disconnect();  // the unit hears nothing
+    auto *dwell = Part<TEdit>(*form, "EditDwellTime");
+    dwell->setFocus(Qt::MouseFocusReason);
+    dwell->selectAll();
+    QTest::keyClicks(dwell, QStringLiteral("2500"));
+    QTest::keyClick(dwell, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->State().Params.Image.Byte(954), 25);
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
+    RunTransfer();
+    ASSERT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
+    const auto panel = [this] { return Part<TStatusBar1>(*form, "StatusBar1")->PanelText(TStatusBar1::PanelStatus); };
+    Tick();
+    EXPECT_EQ(panel(), "Not yet in the ignition: block 7");
+    for (int i = 0; i < 40; ++i)
+        Tick();
+    EXPECT_NE(sim.Memory()[954], 25);
+
+    ASSERT_TRUE(sim.Reconnect());
+    int inUnitAfter = -1;
+    for (int t = 1; t <= 100 && inUnitAfter < 0; ++t) {
+        Tick();
+        if (sim.Memory()[954] == 25)
+            inUnitAfter = t;
+    }
+    EXPECT_GT(inUnitAfter, 0);
+    EXPECT_LE(inUnitAfter, 20) << "about a second after the unit is back";
+    RunTransfer();
+    Tick();
+    EXPECT_EQ(panel(), form->State().Status.StatusText);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(LinkWindow, UndoAndRedoProgramTheirBlocksAfterAChange)

@@ -107,10 +107,11 @@ TEST_F(PageCommits, ATabChangeFillsThePageOnce)
     EXPECT_EQ(notForBike, 1);
 }
 
-TEST_F(PageCommits, TheNotForThisBikeBoxComesOnceForEachBikeCodeLoaded)
+TEST_F(PageCommits, TheNotForThisBikeBoxComesOnceForEachFileOpened)
 {
     Start();
     const QString twelve = WriteFileWith(*form, dir.filePath(QStringLiteral("twelve.vrt")), {{AdrbBikeCode, 12}});
+    const QString alsoTwelve = WriteFileWith(*form, dir.filePath(QStringLiteral("also12.vrt")), {{AdrbBikeCode, 12}});
     const QString thirteen = WriteFileWith(*form, dir.filePath(QStringLiteral("thirteen.vrt")), {{AdrbBikeCode, 13}});
     auto notForBike = [this] {
         int n = 0;
@@ -129,10 +130,18 @@ TEST_F(PageCommits, TheNotForThisBikeBoxComesOnceForEachBikeCodeLoaded)
     QApplication::processEvents();
     ShowPage(PgAdvance);
     ShowPage(PgBike);
+    EXPECT_EQ(notForBike(), 1) << "ticking, page switches";
+    // Every file opened says it, whatever the last one had.
     OpenFile(*form, twelve);
-    EXPECT_EQ(notForBike(), 1) << "ticking, page switches, the same code again";
+    EXPECT_EQ(notForBike(), 2) << "the same file again";
+    OpenFile(*form, alsoTwelve);
+    EXPECT_EQ(notForBike(), 3) << "another file with the same code";
     OpenFile(*form, thirteen);
-    EXPECT_EQ(notForBike(), 2) << "another code";
+    EXPECT_EQ(notForBike(), 4) << "another code";
+    form->OpenAnswer = [&](const QString &) { return std::optional<QString>(twelve); };
+    Item(*form, "MenuOpenActPage")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(notForBike(), 5) << "the Bike page from a file";
 }
 
 TEST_F(PageCommits, TickingProgrammingAfterChangeCommitsAndProgramsWhatWaits)

@@ -99,6 +99,11 @@ TEST_F(UndoWindow, TheFirstChangeSinceTheStartIsUndoneAtOnce)
              MapKeys(form->TabAdvance(), "+++");
              ASSERT_EQ(Cell(form->TabAdvance(), 3, 2), 39);
          }},
+        {"a value typed into an edit, no Enter",
+         [this] {
+             ShowPage(PgBike);
+             TypeInto("EditDwellTime", QStringLiteral("2700"));
+         }},
     };
     struct Undo {
         const char *name;
@@ -116,6 +121,9 @@ TEST_F(UndoWindow, TheFirstChangeSinceTheStartIsUndoneAtOnce)
             const DeviceImage start = Image();
             ASSERT_FALSE(History().CanUndo());
             e.make();
+            // Undo is offered as soon as a change waits.
+            EXPECT_TRUE(Control<QToolButton>("SpeedButtonZpet")->isEnabled());
+            EXPECT_TRUE(Item(*form, "MenuZpet")->isEnabled());
             // At once: no tick between the change and the undo.
             u.run();
             QApplication::processEvents();

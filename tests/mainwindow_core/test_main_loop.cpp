@@ -127,18 +127,33 @@ TEST_F(MainLoopRig, APortThatHangsUpIsClosedAndOpenedAgainAtTheNextTick)
     EXPECT_TRUE(portHost.errors.isEmpty());
 }
 
-TEST_F(MainLoopRig, APortInUseByAnotherProgramIsSaidInTheStatusBar)
+TEST_F(MainLoopRig, APortInUseByAnotherProgramIsSaidOnce)
 {
     ComPortClose(pctx);
     platform::SerialPort other;  // another program has the port
     ASSERT_TRUE(other.Open(sim.SlavePath()));
+    // At start the opening error names the cause; the status bar does not
+    // say it again, also not after the re-opens that fail the same way.
     ComPortOpen(pctx);
     ASSERT_FALSE(port.PortHandle.IsOpen());
+    EXPECT_EQ(portHost.errors, QStringList{"Com opening error!\nCOM9 is in use by another program"});
+    Ticks(70);
+    EXPECT_EQ(portHost.errors.size(), 1);
+    EXPECT_EQ(labels.StatusPanel4, statusText);
+
+    // A port that was taken without a box (chosen from the menu once the
+    // first error was shown) is said in the status bar.
+    ComPortClose(pctx);
+    other.Close();
+    comPort = 3;
+    ASSERT_TRUE(sim.LinkAs(data.path(), 3));
+    ASSERT_TRUE(other.Open(sim.SlavePath()));
+    ComPortOpen(pctx);
     const char *const texts[4] = {
-        "COM9 is in use by another program",
-        "COM9 wird von einem anderen Programm benutzt",
-        "COM9 est utilisé par un autre programme",
-        "COM9 používá jiný program",
+        "COM3 is in use by another program",
+        "COM3 wird von einem anderen Programm benutzt",
+        "COM3 est utilisé par un autre programme",
+        "COM3 používá jiný program",
     };
     for (uint8_t language = 0; language < 4; ++language) {
         LanguageIndex = language;
@@ -146,6 +161,7 @@ TEST_F(MainLoopRig, APortInUseByAnotherProgramIsSaidInTheStatusBar)
         EXPECT_EQ(labels.StatusPanel4, QString::fromUtf8(texts[language]));
     }
     LanguageIndex = 0;
+    EXPECT_EQ(portHost.errors.size(), 1);
     // Once the other program lets it go, the next re-open takes it.
     other.Close();
     Ticks(30);
@@ -272,6 +288,123 @@ TEST_F(MainLoopRig, TransfersWithoutAnswerFailAfterFiveSendings)
         Ticks(6);
         EXPECT_EQ(writes, before + 1);
     }
+}
+
+TEST_F(MainLoopRig, BlocksAFailedProgrammingLeftAreNamedInTheStatusBar)
+{
+    struct Case {
+        std::vector<int> blocks;
+        uint8_t language;
+        const char *text;
+    };
+    const Case cases[] = {
+        {{11}, 0, "Not yet in the ignition: block 11"},
+        {{11}, 1, "Noch nicht in der Zündung: Block 11"},
+        {{11}, 2, "Pas encore dans le boîtier d'allumage : bloc 11"},
+        {{11}, 3, "Dosud není v zapalování: blok 11"},
+        {{0, 1}, 0, "Not yet in the ignition: block 1"},  // the identification is no parameter block
+        {{2, 4, 5, 6, 13}, 0, "Not yet in the ignition: blocks 2, 4–6, 13"},
+        {{12, 13}, 3, "Dosud není v zapalování: bloky 12–13"},
+    };
+    state.ProgramUnfinished = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        state.BlocksToProgram.fill(0);
+        for (int b : c.blocks)
+            state.BlocksToProgram[size_t(b)] = 1;
+        LanguageIndex = c.language;
+        Tick();
+        EXPECT_EQ(labels.StatusPanel4, QString::fromUtf8(c.text));
+    }
+    LanguageIndex = 0;
+}
+
+// With "Programming after change" ticked the unit is to hold what the window
+// shows: what a programming run could not write while the unit was silent
+// goes out as soon as the unit answers again.
+TEST_F(MainLoopRig, WhatASilentUnitMissedGoesOutWhenItAnswersAgain)
+{
+    BoxCapture boxes;
+    TransferCommandContext cmd{state, image, linkHost, linkHost.lang.MessageSlots[1], {}};
+    struct Case {
+        const char *name;
+        bool ticked;
+        std::function<void()> act;
+        bool verifies;
+    };
+    int n = 0;
+    const Case cases[] = {
+        {"a change", true, [&] {
+             image.Bytes[size_t(1600 + n)] ^= 0x5A;  // block 11
+             history.RecordAndProgram(undo);
+         }, false},
+        {"the Program command", true, [&] { ProgramCommand(cmd); }, true},
+        {"the Program command, box not ticked", false, [&] { ProgramCommand(cmd); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        undoHost.programAfterChange = c.ticked;
+        loopHost.programAfterChange = c.ticked;
+        Ticks(20);
+        ASSERT_EQ(state.Connected, 1);
+        sim.SetFault(SimUnit::Fault::NoAnswer);
+        c.act();
+        RunTransfer();
+        ASSERT_EQ(state.Display.Text, "Program error!");
+        Tick();
+        EXPECT_TRUE(labels.StatusPanel4.startsWith("Not yet in the ignition: block")) << labels.StatusPanel4.toStdString();
+        Ticks(40);  // silent for a while longer
+
+        sim.SetFault(SimUnit::Fault::None);
+        sim.ClearCommands();
+        int inUnitAfter = -1;
+        for (int t = 1; t <= 120 && inUnitAfter < 0; ++t) {
+            Tick();
+            if (state.ProgramUnfinished == 0 && state.TransferMode == kTransferIdle)
+                inUnitAfter = t;
+        }
+        if (!c.ticked) {
+            EXPECT_LT(inUnitAfter, 0);
+            EXPECT_EQ(std::count_if(sim.Commands().begin(), sim.Commands().end(), [](uint8_t x) { return x < 0x30; }), 0);
+            EXPECT_TRUE(labels.StatusPanel4.startsWith("Not yet in the ignition: block"));
+            // Ticking the box sends them (as before); the unit then holds the set.
+            StartProgramWaiting(state, linkHost);
+            RunTransfer();
+            EXPECT_EQ(sim.Memory(), image.Bytes);
+            continue;
+        }
+        // The link is back within a poll period or two; the blocks follow at once.
+        EXPECT_GT(inUnitAfter, 0);
+        EXPECT_LE(inUnitAfter, c.verifies ? 60 : 20);
+        EXPECT_EQ(sim.Memory(), image.Bytes);
+        EXPECT_EQ(state.Display.Text, "Program device: OK");
+        // After the Program command the set is verified as well.
+        EXPECT_EQ(std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(0x4D)), c.verifies ? 1 : 0);
+        EXPECT_EQ(state.VerifyAfterProgram, 0);
+        Tick();
+        EXPECT_EQ(labels.StatusPanel4, statusText);
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+// A unit that answers but does not take a block gets no new run by itself:
+// the failure stands until the user acts.
+TEST_F(MainLoopRig, AProgrammingThatFailsWithTheUnitAnsweringIsNotRepeated)
+{
+    undoHost.programAfterChange = true;
+    loopHost.programAfterChange = true;
+    Ticks(20);
+    sim.SetFault(SimUnit::Fault::WrongData);
+    image.Bytes[1600] ^= 0x5A;
+    history.RecordAndProgram(undo);
+    RunTransfer();
+    ASSERT_EQ(state.Display.Text, "Program error!");
+    sim.ClearCommands();
+    Ticks(100);
+    EXPECT_EQ(state.Connected, 1);
+    EXPECT_EQ(std::count_if(sim.Commands().begin(), sim.Commands().end(), [](uint8_t x) { return x < 0x30; }), 0);
+    EXPECT_EQ(labels.StatusPanel4, "Not yet in the ignition: block 11");
 }
 
 TEST_F(MainLoopRig, HandOverWithoutAnswerSendsTwiceThenGivesThePortUp)

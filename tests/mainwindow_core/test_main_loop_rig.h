@@ -61,6 +61,7 @@ struct LoopPortHost : PortHost {
     QString comLabel;
     int opens = 0;
     void ShowPortError(const QString &text) override { errors << text; }
+    QString TranslateDict1(const QString &english) override { return TranslateText(1, english, LanguageIndex); }
     void SetComLabel(const QString &c) override
     {
         comLabel = c;
@@ -81,10 +82,12 @@ struct LoopUndoHost : UndoHost {
 
 struct LoopLoopHost : MainLoopHost {
     bool printMode = false;
+    bool programAfterChange = false;
     int pushes = 0;
     int monitorOpens = 0;
     int injectionLooks = 0;
     bool PrintMode() override { return printMode; }
+    bool ProgramAfterChange() override { return programAfterChange; }
     void PushLiveValues() override { ++pushes; }
     void OpenExternalMonitor(int) override { ++monitorOpens; }
     void SetInjectionMapLook() override { ++injectionLooks; }

@@ -309,9 +309,9 @@ TEST(ValidateParams, KeepsLanguageAndPortChoicesInRange)
         {7, -2, 0, 0, -2, 0},    // offline stays offline
         {3, -1, 19, 3, -1, 19},  // automatic stays automatic
         {0, 20, 20, 0, 20, 20},  // COM20 is kept for a choice and for the search
-        {4, 21, 21, 0, -1, 0},   // a port beyond the list searches automatically
-        {4, 25, 255, 0, -1, 0},
-        {255, -3, -1, 0, -1, 0},
+        {4, 21, 21, 0, -2, 0},   // a choice beyond the list chooses no port
+        {4, 25, 255, 0, -2, 0},
+        {255, -3, -1, 0, -2, 0},
         {1, 1, 1, 1, 1, 1},
     };
     const uint8_t saved = LanguageIndex;

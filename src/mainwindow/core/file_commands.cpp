@@ -123,6 +123,7 @@ void OpenParamFile(FileCommandContext &ctx, const QString &path)
         ctx.Host.CommitEditNow();
         ReadParamFile(set, -1, true, std::string_view(content.constData(), size_t(content.size())),
                       ctx.Lang);
+        ctx.Host.SetFromFileArrives();
         ctx.Host.RefreshPages();
         ctx.Host.RecordToPages();
         if (set.FileVersion != 0) {
@@ -172,6 +173,7 @@ void MenuOpenActPageClick(FileCommandContext &ctx)
         set.ActivePageOnly = 1;
         ReadParamFile(set, set.CurrentPage, true,
                       std::string_view(content.constData(), size_t(content.size())), ctx.Lang);
+        ctx.Host.SetFromFileArrives();
         ctx.Host.RefreshPages();
         ctx.Host.RecordToPages();
         if (set.FileVersion != 0) {

@@ -51,6 +51,9 @@ struct FileCommandHost {
     virtual void StoreActivePage() {}
     virtual void RefreshPages() {}
     virtual void RecordToPages() {}
+    // A file's set is about to be shown: what the pages say once for a set
+    // (a bike code the list does not hold) is said for this one again.
+    virtual void SetFromFileArrives() {}
     // Hides LabelHlaseni and CGaugeProgram.
     virtual void HideTransferDisplay() {}
     // Rebuilds the window caption: slot 0, seven blanks, slot 1.

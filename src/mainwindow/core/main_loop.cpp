@@ -1,5 +1,6 @@
 #include "mainwindow/core/main_loop.h"
 
+#include "link/transfer_start.h"
 #include "link/transfer_step.h"
 #include "texts/lngkeys.h"
 
@@ -20,16 +21,19 @@ void MessageCountdownStep(LinkState &s)
     }
 }
 
-// The parameter blocks (1 to 13) flagged, as runs: "2, 4–13".
-QString FlaggedBlocksText(const std::array<uint8_t, kLinkBlockCount> &flags)
+// The parameter blocks (1 to 13) flagged, as runs: "2, 4–13"; `count` is
+// the number of blocks named.
+QString FlaggedBlocksText(const std::array<uint8_t, kLinkBlockCount> &flags, int &count)
 {
     QString text;
+    count = 0;
     for (int b = 1; b < kLinkBlockCount; ++b) {
         if (!flags[size_t(b)])
             continue;
         int last = b;
         while (last + 1 < kLinkBlockCount && flags[size_t(last + 1)])
             ++last;
+        count += last - b + 1;
         if (!text.isEmpty())
             text += QStringLiteral(", ");
         text += last == b ? QString::number(b) : QStringLiteral("%1–%2").arg(b).arg(last);
@@ -44,14 +48,17 @@ QString FlaggedBlocksText(const std::array<uint8_t, kLinkBlockCount> &flags)
 QString LinkNote(MainLoopContext &ctx)
 {
     const LinkState &s = ctx.Link.State;
-    if (ctx.Port.Port.InUseByOther && s.PortEnabled) {
-        const int number = ctx.Port.ComPort == -1 ? ctx.Port.ComPortAuto : ctx.Port.ComPort;
+    const int number = ctx.Port.ComPort == -1 ? ctx.Port.ComPortAuto : ctx.Port.ComPort;
+    // What the opening error said already is not said again.
+    if (ctx.Port.Port.InUseByOther && s.PortEnabled && ctx.Port.Port.InUseToldFor != number)
         return ctx.Link.Host.TranslateDict1(QString::fromUtf8(lng1::kPortInUse)).arg(QStringLiteral("COM%1").arg(number));
-    }
     if (s.ProgramUnfinished) {
-        const QString blocks = FlaggedBlocksText(s.BlocksToProgram);
-        if (!blocks.isEmpty())
-            return ctx.Link.Host.TranslateDict1(QString::fromUtf8(lng1::kBlocksNotProgrammed)).arg(blocks);
+        int count = 0;
+        const QString blocks = FlaggedBlocksText(s.BlocksToProgram, count);
+        if (count > 0)
+            return ctx.Link.Host
+                .TranslateDict1(QString::fromUtf8(count == 1 ? lng1::kBlockNotProgrammed : lng1::kBlocksNotProgrammed))
+                .arg(blocks);
     }
     return QString();
 }
@@ -81,6 +88,11 @@ void LinkWatchdogStep(MainLoopContext &ctx)
         if (s.Connected == 0) {
             s.Connected = 1;
             portHost.RefreshComMenu();
+            // The unit answers again. With "Programming after change" ticked
+            // the user means the unit to hold what the window shows: what a
+            // programming run could not write while it was away goes now.
+            if (s.ProgramUnfinished && ctx.Host.ProgramAfterChange())
+                StartProgramWaiting(s, ctx.Link.Host);
         }
         ctx.Labels.LabelSpojeniVisible = false;
         return;

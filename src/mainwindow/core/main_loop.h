@@ -34,6 +34,8 @@ struct MainLoopHost {
     virtual void ShowLivePage() {}
     // A printout is being made (the link-lost label stays hidden then).
     virtual bool PrintMode() { return false; }
+    // "Programming after change" is ticked.
+    virtual bool ProgramAfterChange() { return false; }
 };
 
 // The window's controls that the tick writes; the window copies them into

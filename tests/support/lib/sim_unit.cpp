@@ -176,10 +176,18 @@ void SimUnit::ReadInput(int wantFrames, int timeoutMs)
             char buf[4096];
             const ssize_t n = ::read(pty_.MasterFd(), buf, sizeof buf);
             if (n > 0) {
+                const auto now = Clock::now();
+                // A frame left unfinished for longer than a unit waits for
+                // its rest (the line was cut or flushed while the unit was
+                // stopped) is dropped: the first byte after the pause starts
+                // a frame, so the unit finds the frames again.
+                if (in_.size() % kFrameSize != 0 && now - lastInput_ > kFrameTimeout)
+                    in_.chop(int(in_.size() % kFrameSize));
+                lastInput_ = now;
                 const int whole = int(in_.size()) / kFrameSize;
                 in_.append(buf, int(n));
                 for (int k = whole; k < int(in_.size()) / kFrameSize; ++k)
-                    arrivals_.push_back(std::chrono::steady_clock::now());
+                    arrivals_.push_back(now);
                 waitMs = 1;
                 continue;
             }

@@ -145,6 +145,10 @@ private:
     // When each whole frame waiting in in_ arrived, oldest first.
     std::vector<std::chrono::steady_clock::time_point> arrivals_;
 
+    // How long the unit waits for the rest of a frame begun.
+    static constexpr std::chrono::milliseconds kFrameTimeout {250};
+    // When the last bytes from the program came in.
+    std::chrono::steady_clock::time_point lastInput_ {};
     QByteArray in_;
     QByteArray out_;
     std::vector<uint8_t> commands_;
