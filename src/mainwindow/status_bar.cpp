@@ -194,9 +194,27 @@ void HintRoute::Report(const QString &hint)
         OnHint(hint);
 }
 
+bool HintRoute::IsHintDisplay(const QObject *watched)
+{
+    for (const QObject *o = watched; o; o = o->parent())
+        if (o->inherits("QStatusBar"))
+            return true;
+    return false;
+}
+
 bool HintRoute::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
+    // The status bar shows the hints and is no source of them: the panels
+    // it shows or hides for a long hint send enter and leave events under
+    // a standing mouse, and the hint panel's tool tip is the hint itself.
+    // Taken as hints, they would wipe the hint or feed it back.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Enter || type == QEvent::Leave || type == QEvent::StatusTip) && IsHintDisplay(watched)) {
+        if (type == QEvent::StatusTip)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+    switch (type) {
     case QEvent::StatusTip:
         // Menu items announce their hints this way; for other widgets the
         // route reports hints from the enter and leave events itself, and

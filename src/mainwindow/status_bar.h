@@ -74,6 +74,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A widget of the status bar, which shows the hints.
+    static bool IsHintDisplay(const QObject *watched);
     void Report(const QString &hint);
     Handler OnHint;
     QString Last;

@@ -244,3 +244,36 @@ TEST_F(HintRouting, RouteEndsWithItsOwner)
 }
 
 } // namespace
+
+namespace {
+
+// The status bar shows hints and is no source of them: with the mouse over
+// its panels, the panels it shows or hides for a long hint (and the hint
+// panel's own tool tip) leave the hint standing, and nothing feeds back.
+TEST_F(HintRouting, PanelsShownOrHiddenUnderTheMouseLeaveTheHintStanding)
+{
+    window->resize(700, 300);
+    QCoreApplication::processEvents();
+    const QString lines = QStringLiteral("Rotate: drag mouse (X, XY) and wheel (XYZ)   \nGraph quality: "
+                                         "CTRL+mouse wheel   \nView values: SHIFT + mouse wheel");
+    withTip->setToolTip(lines);
+    QLabel *version = bar->PanelLabel(TStatusBar1::PanelVersion);
+    QCursor::setPos(version->mapToGlobal(version->rect().center()));
+    QTest::mouseMove(version, version->rect().center());
+    QCoreApplication::processEvents();
+    const int before = reports;
+    Enter(withTip);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->PanelText(0), lines);
+    EXPECT_EQ(reports - before, 1);
+    // Over the panels themselves, the hint stays what it was.
+    for (int i = 0; i < TStatusBar1::kPanelCount; ++i) {
+        Enter(bar->PanelLabel(i));
+        Leave(bar->PanelLabel(i));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->PanelText(0), lines);
+    EXPECT_EQ(reports - before, 1);
+}
+
+} // namespace
