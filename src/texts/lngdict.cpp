@@ -8,7 +8,7 @@ const CLngStr LngDict0[1] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
 };
 
-const CLngStr LngDict1[16] = {
+const CLngStr LngDict1[19] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng1::kYES, "JA", "Oui", "ANO"},
@@ -38,6 +38,14 @@ const CLngStr LngDict1[16] = {
      "%1 používá jiný program"},
     {0, lng1::kBlocksNotProgrammed, "Noch nicht in der Zündung: Blöcke %1",
      "Pas encore dans le boîtier d'allumage : blocs %1", "Dosud není v zapalování: bloky %1"},
+    {0, lng1::kSettingsNotRead, "Die Einstellungen konnten nicht gelesen werden:",
+     "Impossible de lire les réglages :", "Nastavení se nepodařilo načíst:"},
+    {0, lng1::kFileKept, "Die Datei bleibt, wie sie ist, und wird beim Beenden nicht überschrieben.",
+     "Le fichier est conservé tel quel et n'est pas écrasé lors de la fermeture du programme.",
+     "Soubor zůstává beze změny a při ukončení programu nebude přepsán."},
+    {0, lng1::kFilesKept, "Die Dateien bleiben, wie sie sind, und werden beim Beenden nicht überschrieben.",
+     "Les fichiers sont conservés tels quels et ne sont pas écrasés lors de la fermeture du programme.",
+     "Soubory zůstávají beze změny a při ukončení programu nebudou přepsány."},
 };
 
 const CLngStr LngDict2[42] = {
@@ -241,7 +249,7 @@ const CLngStr LngDict4[13] = {
 
 const LngTable LngDictionary[5] = {
     {LngDict0, 1},
-    {LngDict1, 16},
+    {LngDict1, 19},
     {LngDict2, 42},
     {LngDict3, 132},
     {LngDict4, 13},

@@ -487,11 +487,6 @@ const CLngStr kItemsLeftOut = {
     "%1 von %2 Elementen konnten gelesen werden, die übrigen wurden weggelassen.",
     "%1 éléments sur %2 ont pu être lus ; les autres ont été omis.",
     "Načteno %1 z %2 položek, ostatní byly vynechány."};
-const CLngStr kFileKept = {
-    0, "The file is kept as it is and is not written over when the program closes.",
-    "Die Datei bleibt, wie sie ist, und wird beim Beenden nicht überschrieben.",
-    "Le fichier est conservé tel quel et n'est pas écrasé à la fermeture du programme.",
-    "Soubor zůstává beze změny a při ukončení programu nebude přepsán."};
 
 } // namespace
 
@@ -564,7 +559,7 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
     text += QStringLiteral("\n\n");
     if (layout.adopted && layout.readItems < layout.fileItems)
         text += Tr(kItemsLeftOut).arg(layout.readItems).arg(layout.fileItems) + QLatin1Char('\n');
-    text += Tr(kFileKept);
+    text += TranslateText(1, lng1::kFileKept, LanguageIndex);
     platform::ShowMessage(text, TranslateText(1, lng1::kError, LanguageIndex),
                           platform::MsgIcon::Error, platform::MsgButtons::Ok);
     return result;
