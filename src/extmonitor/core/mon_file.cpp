@@ -10,6 +10,7 @@
 #include "platform/read_file.h"
 #include "platform/save_file.h"
 #include "texts/lngkeys.h"
+#include "texts/box_texts.h"
 #include "texts/lngstr.h"
 
 #include <QBuffer>
@@ -476,17 +477,6 @@ MonitorWindowRect HostBounds(const TMonImg &monitor)
     return r;
 }
 
-// A text of the messages below in the current language.
-QString Tr(const CLngStr &row)
-{
-    return PickLanguageText(row, LanguageIndex);
-}
-
-const CLngStr kItemsLeftOut = {
-    0, "%1 of %2 items could be read; the others were left out.",
-    "%1 von %2 Elementen konnten gelesen werden, die übrigen wurden weggelassen.",
-    "%1 éléments sur %2 ont pu être lus ; les autres ont été omis.",
-    "Načteno %1 z %2 položek, ostatní byly vynechány."};
 
 } // namespace
 
@@ -558,7 +548,7 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
         text += QStringLiteral(": ") + layout.reason;
     text += QStringLiteral("\n\n");
     if (layout.adopted && layout.readItems < layout.fileItems)
-        text += Tr(kItemsLeftOut).arg(layout.readItems).arg(layout.fileItems) + QLatin1Char('\n');
+        text += BoxText(box::kItemsLeftOut).arg(layout.readItems).arg(layout.fileItems) + QLatin1Char('\n');
     text += TranslateText(1, lng1::kFileKept, LanguageIndex);
     platform::ShowMessage(text, TranslateText(1, lng1::kError, LanguageIndex),
                           platform::MsgIcon::Error, platform::MsgButtons::Ok);
