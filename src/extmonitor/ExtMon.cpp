@@ -311,10 +311,7 @@ void TFormEM::ShowItemProperties()
 
 void TFormEM::StoreSource()
 {
-    QString path;
-    if (!RunSaveDialog(QStringLiteral("C++ file|*.cpp"), QStringLiteral("*.cpp"), path))
-        return;
-    WriteMonitorSourceFile(*img_, path, monitor_.GlobalDiagnosticMode != 0);
+    StoreMonitorSource(*img_);
 }
 
 // ---- window host ----

@@ -288,7 +288,7 @@ TEST(MonitorSetFile, BrokenFilesGiveTheirResultAndChangeNothing)
          "its header promises 3000 items (324000 bytes) but it holds 100 bytes after the header"},
         {made("all.vmx", 0xFFFFFFFF), MonSetBadFormat,
          "its header promises 4294967295 items (463856467860 bytes) but it holds 100 bytes after the header"},
-        {Fixture("monset_bad_magic.vmx"), MonSetBadFormat, "it does not begin as a monitor set does (0x1002, not 0x1001)"},
+        {Fixture("monset_bad_magic.vmx"), MonSetBadFormat, "it is no monitor set: it does not begin as one does"},
         {Fixture("monset_short_header.vmx"), MonSetBadFormat, "it holds 20 bytes, fewer than the 24 of a monitor set's header"},
         {Fixture("monset_cut_records.vmx"), MonSetBadFormat,
          "its header promises 3 items (324 bytes) but it holds 158 bytes after the header"},
@@ -939,7 +939,7 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
         {fifo, 1, "Open file error...\n" + fifo + ": it is a pipe (FIFO), not a regular file"},
         {Fixture("monset_bad_magic.vmx"), 2,
          "Invalid format or version of file...\n" + Fixture("monset_bad_magic.vmx")
-             + ": it does not begin as a monitor set does (0x1002, not 0x1001)"},
+             + ": it is no monitor set: it does not begin as one does"},
         {empty, 2, "Invalid format or version of file...\n" + empty + ": the file is empty"},
         {Fixture("monset_bad_text_index.vmx"), 3,
          "Invalid string storage...\n" + Fixture("monset_bad_text_index.vmx")

@@ -339,9 +339,7 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
     const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
     const MonitorSetHeader h = MonitorSetHeader::FromBytes(bytes);
     if (h.magic != MonitorSetHeader::kMagic) {
-        layout.reason = QStringLiteral("it does not begin as a monitor set does (0x%1, not 0x%2)")
-                            .arg(h.magic, 0, 16)
-                            .arg(MonitorSetHeader::kMagic, 0, 16);
+        layout.reason = QStringLiteral("it is no monitor set: it does not begin as one does");
         return MonSetBadFormat;
     }
     const qsizetype after = data.size() - MonitorSetHeader::kSize;
