@@ -8,7 +8,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPalette>
@@ -268,9 +270,32 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
     return printed;
 }
 
+bool GuardPrintDialogOutputFile(QPrintDialog &dialog)
+{
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (!buttons || !file)
+        return false;
+    // The dialog's own check of its fields is put behind this one.
+    if (!QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields())))
+        return false;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
+        QString why;
+        const QString path = file->text();
+        if (file->isEnabled() && !path.isEmpty() && !platform::CheckSaveTarget(path, &why)) {
+            platform::ShowMessage(QDir::toNativeSeparators(path) + QStringLiteral(": ") + why,
+                                  dialog.windowTitle(), platform::MsgIcon::Warning);
+            return;
+        }
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    });
+    return true;
+}
+
 bool RunPrintDialog(QPrinter &printer, QWidget *parent)
 {
     QPrintDialog dialog(&printer, parent);
+    GuardPrintDialogOutputFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

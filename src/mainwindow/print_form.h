@@ -18,6 +18,7 @@
 #include <vector>
 
 class QPainter;
+class QPrintDialog;
 class QPrinter;
 class QTabWidget;
 class QWidget;
@@ -132,5 +133,13 @@ private:
 };
 
 // The print dialog for printer over parent (a file target is offered
-// there): false when cancelled.
+// there): false when cancelled. The output file is guarded as below.
 bool RunPrintDialog(QPrinter &printer, QWidget *parent);
+// Qt's print dialog tries the file it is to print to by opening it for
+// appending before it closes: on a FIFO with no reader that open() would
+// hold the window for good. This puts a look at the path without opening
+// it (platform::CheckSaveTarget) before the dialog's own check: a FIFO, a
+// socket, a device or a folder is refused with its reason in a message box
+// and the dialog stays open. False when the dialog is not built as this
+// Qt's is (its check is then left as it is).
+bool GuardPrintDialogOutputFile(QPrintDialog &dialog);

@@ -1,5 +1,6 @@
 #include "mainwindow/print_form.h"
 #include "pages/pages.h"
+#include "platform/messages.h"
 #include "support/lib/file_size_limit.h"
 #include "support/lib/special_files.h"
 #include "test_menus_rig.h"
@@ -18,7 +19,11 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -371,6 +376,93 @@ TEST(PrintCommand, CancelledDialogPrintsNothingAndChangesNothing)
     EXPECT_TRUE(rig.labelSpojeniVisible);
     EXPECT_EQ(rig.lambdaUpdates, 0);
     EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
+}
+
+// Runs the real print dialog on printer: presses Print once, then, if the
+// dialog is still open, closes it. Qt's own boxes are closed and their
+// texts kept; the message boxes of the program go to the recorded ones.
+struct PrintDialogRun {
+    bool accepted = false;
+    bool stayedOpen = false;
+    QStringList qtBoxes;
+    std::vector<platform::MessageRequest> shown;
+};
+
+PrintDialogRun RunPrintDialogPressingPrint(QPrinter &printer)
+{
+    PrintDialogRun run;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        run.shown.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+    bool pressed = false;
+    int steps = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            run.qtBoxes << box->text();
+            box->reject();
+            return;
+        }
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        if (!dialog)
+            return;
+        if (!pressed && ++steps > 2) {
+            pressed = true;
+            // Queued: a box the press opens runs its own loop, in which this
+            // timer must fire again to close it.
+            QMetaObject::invokeMethod(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                                      "click", Qt::QueuedConnection);
+            return;
+        }
+        if (pressed) {
+            run.stayedOpen = true;
+            dialog->reject();
+        }
+    });
+    timer.start();
+    QWidget parent;
+    run.accepted = RunPrintDialog(printer, &parent);
+    timer.stop();
+    platform::SetMessageHandler(previous);
+    return run;
+}
+
+// Qt's print dialog opens the file it is to print to before it closes, and
+// a FIFO there would hold it in open() for good: the path is looked at
+// first, and the dialog stays open with the reason. A regular file goes
+// through the dialog's own check as before.
+TEST(PrintDialog, AnOutputFileThatIsAFifoIsRefusedBeforeTheDialogOpensIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("print.pdf"));
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fifo);
+    {
+        testsupport::FifoReaderGuard guard(fifo);
+        ASSERT_TRUE(guard.Ok());
+        const PrintDialogRun run = RunPrintDialogPressingPrint(printer);
+        EXPECT_FALSE(guard.Stop()) << "the dialog opened the FIFO";
+        EXPECT_FALSE(run.accepted);
+        EXPECT_TRUE(run.stayedOpen);
+        EXPECT_TRUE(run.qtBoxes.isEmpty()) << run.qtBoxes.join(u'|').toStdString();
+        ASSERT_EQ(run.shown.size(), 1u);
+        EXPECT_EQ(run.shown[0].text.toStdString(), fifo.toStdString() + ": it is a pipe (FIFO), not a regular file");
+    }
+    EXPECT_TRUE(IsFifo(fifo));
+
+    const QString file = dir.filePath(QStringLiteral("new.pdf"));
+    printer.setOutputFileName(file);
+    const PrintDialogRun run = RunPrintDialogPressingPrint(printer);
+    EXPECT_TRUE(run.accepted);
+    EXPECT_TRUE(run.shown.empty());
+    EXPECT_TRUE(run.qtBoxes.isEmpty()) << run.qtBoxes.join(u'|').toStdString();
+    EXPECT_EQ(printer.outputFileName(), file);
 }
 
 TEST(PrintRender, ScaledToFitWithoutTheMenuBar)
