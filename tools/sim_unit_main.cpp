@@ -1,6 +1,7 @@
 // A simulated unit for trying the program by hand.
 //
 //   sim_unit <data folder> [COM number] [--pace]
+//   sim_unit --help
 //
 // Opens a pseudo-terminal, links <data folder>/ports/COMn to it (COM3 unless
 // told otherwise) and answers the program's frames until it is stopped with
@@ -8,15 +9,14 @@
 // plugs it back (a fresh pseudo-terminal under the same link). The live values move slowly so that the pages and the maps show
 // something changing. Start the program with XDG_DATA_HOME set so that its
 // data folder is the one given here (<XDG_DATA_HOME>/Marvolen/Torvik/90).
-#include "platform/com_ports.h"
 #include "platform/datafolder.h"
 #include "support/lib/sim_unit.h"
+#include "support/lib/sim_unit_args.h"
 
 #include <QCoreApplication>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -30,23 +30,21 @@ void OnPlug(int) { plugRequested = 1; }
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <data folder> [COM number] [--pace]\n", argv[0]);
+    const testsupport::SimUnitArgs args = testsupport::ParseSimUnitArgs(argc, argv);
+    const QString usage = testsupport::SimUnitUsage(QString::fromLocal8Bit(argc > 0 ? argv[0] : "sim_unit"));
+    if (args.What == testsupport::SimUnitArgs::Help) {
+        std::fputs(qPrintable(usage), stdout);
+        return 0;
+    }
+    if (args.What != testsupport::SimUnitArgs::Run) {
+        if (!args.Error.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(args.Error));
+        std::fputs(qPrintable(usage), stderr);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    int com = 3;
-    bool pace = false;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--pace") == 0)
-            pace = true;
-        else
-            com = std::atoi(argv[i]);
-    }
-    if (com < 1 || com > platform::kComPortMax) {
-        std::fprintf(stderr, "COM number out of range: %d\n", com);
-        return 2;
-    }
+    const QString folder = args.Folder;
+    const int com = args.Com;
+    const bool pace = args.Pace;
     // Every level it makes is private, as the program makes its own.
     if (!platform::MakePrivateFolders(folder + "/ports")) {
         std::fprintf(stderr, "cannot make %s/ports\n", qPrintable(folder));

@@ -274,9 +274,10 @@ void TFormEM::AddImage()
     QString path;
     if (!RunOpenDialog(QStringLiteral("Image files|*.JPG;*JPEG;*.BMP"), path))
         return;
-    const QImage picture = TMonImg::LoadImageFile(path);
+    QString why;
+    const QImage picture = TMonImg::LoadImageFile(path, &why);
     if (picture.isNull()) {
-        platform::ShowMessage(TMonImg::PictureRefusedText(path),
+        platform::ShowMessage(TMonImg::PictureRefusedText(path, why),
                               TranslateText(1, lng1::kError, LanguageIndex),
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
         return;
@@ -310,10 +311,7 @@ void TFormEM::ShowItemProperties()
 
 void TFormEM::StoreSource()
 {
-    QString path;
-    if (!RunSaveDialog(QStringLiteral("C++ file|*.cpp"), QStringLiteral("*.cpp"), path))
-        return;
-    WriteMonitorSourceFile(*img_, path, monitor_.GlobalDiagnosticMode != 0);
+    StoreMonitorSource(*img_);
 }
 
 // ---- window host ----

@@ -537,14 +537,17 @@ void FormHlavPrivate::FormCreate()
     ImageToRecord(Params);
     History.Reset(UndoCtx);
 
-    // The port. A box about a port that cannot be opened waits for the event
-    // loop: shown here, its own event loop would run the main loop's first
-    // ticks before the start-up has finished.
+    // The port. A box about a port that cannot be opened (and one about a
+    // settings file that could not be read) waits for the event loop: shown
+    // here, its own event loop would run the main loop's first ticks before
+    // the start-up has finished.
     Comms.Port.DataFolder = Folders.DataFolder;
     Comms.Port.FrameWaiting = [this] { FrameWaitingBetweenTicks(); };
     Comms.Link.PortErrorShown = 0;
     {
         DeferredMessages hold;
+        // A settings file that could not be read, in the language now set.
+        ReportUnreadSettings(Settings, Lang.MessageSlots[msg::Title].trimmed());
         ComPortOpen(PortCtx);
         auto boxes = hold.Take();
         if (!boxes.empty())

@@ -3,12 +3,18 @@
 #include "mainwindow/window_place.h"
 #include "pages/pages.h"
 #include "platform/messages.h"
+#include "platform/save_file.h"
 #include "platform/tcolor.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPalette>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTabWidget>
@@ -163,6 +169,42 @@ bool PrintFormToFit(QWidget *form, QPrinter &printer)
     return painter.end();
 }
 
+bool PrintFormToPdfFile(QWidget *form, const QPrinter &printer, const QString &path, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+        return false;
+    };
+    if (!form)
+        return fail(QStringLiteral("there is no window to print"));
+    // The page is made in memory and saved whole, never written into the
+    // target as it is drawn.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setPageLayout(printer.pageLayout());
+        writer.setResolution(printer.resolution());
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fail(QStringLiteral("the page could not be made"));
+        const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
+        RenderFormToFit(form, painter, QRect(QPoint(0, 0), page.size()));
+        if (!painter.end())
+            return fail(QStringLiteral("the page could not be made"));
+    }
+    QString why;
+    if (!platform::SaveFileReplacing(path, pdf.data(), &why))
+        return fail(why);
+    if (error)
+        error->clear();
+    return true;
+}
+
 MainFormPrint::MainFormPrint(QWidget *form, PrintModeControls controls, int currentPage, QString stampCaption,
                              PrintedWindowState state)
     : Form(form), Controls(std::move(controls)), CurrentPage(currentPage), StampCaption(std::move(stampCaption)),
@@ -176,10 +218,19 @@ void MainFormPrint::SetClock(const QDateTime &now, const QLocale &locale)
     Locale = locale;
 }
 
-bool MainFormPrint::Print(QPrinter &printer)
+bool MainFormPrint::Print(QPrinter &printer, QString *error)
 {
     if (!Form)
         return false;
+    const QString file = printer.outputFileName();
+    if (!file.isEmpty()) {
+        QString why;
+        if (!platform::CheckSaveTarget(file, &why)) {
+            if (error)
+                *error = QDir::toNativeSeparators(file) + QStringLiteral(": ") + why;
+            return false;
+        }
+    }
     const QDateTime now = Now.isValid() ? Now : QDateTime::currentDateTime();
 
     // 1. The print stamp.
@@ -206,7 +257,8 @@ bool MainFormPrint::Print(QPrinter &printer)
     if (ShowLabels)
         ShowLabels();
     // 5. The print.
-    const bool printed = PrintFormToFit(Form, printer);
+    const bool printed =
+        file.isEmpty() ? PrintFormToFit(Form, printer) : PrintFormToPdfFile(Form, printer, file, error);
     // 6. Everything back.
     if (whole != shownSize)
         Form->resize(shownSize);
@@ -218,9 +270,32 @@ bool MainFormPrint::Print(QPrinter &printer)
     return printed;
 }
 
+bool GuardPrintDialogOutputFile(QPrintDialog &dialog)
+{
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (!buttons || !file)
+        return false;
+    // The dialog's own check of its fields is put behind this one.
+    if (!QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields())))
+        return false;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
+        QString why;
+        const QString path = file->text();
+        if (file->isEnabled() && !path.isEmpty() && !platform::CheckSaveTarget(path, &why)) {
+            platform::ShowMessage(QDir::toNativeSeparators(path) + QStringLiteral(": ") + why,
+                                  dialog.windowTitle(), platform::MsgIcon::Warning);
+            return;
+        }
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    });
+    return true;
+}
+
 bool RunPrintDialog(QPrinter &printer, QWidget *parent)
 {
     QPrintDialog dialog(&printer, parent);
+    GuardPrintDialogOutputFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -231,9 +306,12 @@ bool MainFormPrint::SpeedButtonPrintClick(const std::function<bool(QPrinter &)> 
     QPrinter printer(QPrinter::HighResolution);
     if (!(choosePrinter ? choosePrinter(printer) : RunPrintDialog(printer, Form)))
         return false;
-    if (Print(printer))
+    QString why;
+    if (Print(printer, &why))
         return true;
-    platform::ShowMessage(QStringLiteral("The window could not be printed."), QString(),
-                          platform::MsgIcon::Error);
+    QString text = QStringLiteral("The window could not be printed.");
+    if (!why.isEmpty())
+        text += QLatin1Char('\n') + why;
+    platform::ShowMessage(text, QString(), platform::MsgIcon::Error);
     return false;
 }

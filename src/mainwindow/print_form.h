@@ -18,6 +18,7 @@
 #include <vector>
 
 class QPainter;
+class QPrintDialog;
 class QPrinter;
 class QTabWidget;
 class QWidget;
@@ -64,6 +65,13 @@ void RenderFormToFit(QWidget *form, QPainter &painter, const QRect &page);
 // Prints form on one page of printer, scaled to fit. False when the printer
 // cannot start (nothing was printed).
 bool PrintFormToFit(QWidget *form, QPrinter &printer);
+// The same page as a PDF file at path, with the page layout, resolution and
+// document name of printer, saved as every file users keep is
+// (platform::SaveFileReplacing: a temporary file renamed over the old one,
+// so a failed print loses no earlier file). False with the reason, which
+// names the file, in *error when given.
+bool PrintFormToPdfFile(QWidget *form, const QPrinter &printer, const QString &path,
+                        QString *error = nullptr);
 
 // The main window's members the print command works on.
 struct PrintedWindowState {
@@ -98,12 +106,18 @@ public:
     // gauge hidden, window white, print mode on, print, window back to its
     // colour, print mode off, lambda bands laid out. The window is restored
     // whether or not the printer could start; the result says whether it
-    // did.
-    bool Print(QPrinter &printer);
+    // did, with the reason in *error when one is known.
+    //
+    // A printer with an output file prints into that file through
+    // PrintFormToPdfFile. What stands at its path is looked at first,
+    // without opening it: a FIFO, a socket, a device or a folder is refused
+    // with its reason before anything else happens (nothing would ever
+    // read a FIFO, and opening one would wait for good).
+    bool Print(QPrinter &printer, QString *error = nullptr);
 
     // Asks for the printer (with choosePrinter; the print dialog when none
     // is given), then Print. False when the user cancels or printing fails;
-    // a failure is reported in a message box.
+    // a failure is reported in a message box with its reason.
     bool SpeedButtonPrintClick(const std::function<bool(QPrinter &)> &choosePrinter = {});
 
 private:
@@ -119,5 +133,13 @@ private:
 };
 
 // The print dialog for printer over parent (a file target is offered
-// there): false when cancelled.
+// there): false when cancelled. The output file is guarded as below.
 bool RunPrintDialog(QPrinter &printer, QWidget *parent);
+// Qt's print dialog tries the file it is to print to by opening it for
+// appending before it closes: on a FIFO with no reader that open() would
+// hold the window for good. This puts a look at the path without opening
+// it (platform::CheckSaveTarget) before the dialog's own check: a FIFO, a
+// socket, a device or a folder is refused with its reason in a message box
+// and the dialog stays open. False when the dialog is not built as this
+// Qt's is (its check is then left as it is).
+bool GuardPrintDialogOutputFile(QPrintDialog &dialog);

@@ -345,6 +345,28 @@ QStringList EnglishItems(const char *objectName)
     return items;
 }
 
+std::vector<QString> CaptionTableTexts()
+{
+    std::vector<QString> texts;
+    auto add = [&](const char *text) {
+        if (text)
+            texts.push_back(QString::fromUtf8(text));
+    };
+    for (const CaptionRow &row : kCaptions)
+        for (const char *text : {row.En, row.De, row.Fr, row.Cz})
+            add(text);
+    for (const PowerOutCaption &c : kPowerOutCaptions)
+        for (const char *text : {c.En, c.De, c.Cz})
+            add(text);
+    for (const char *text : {kPowerOutItemsEn, kPowerOutItemsDe, kPowerOutItemsCz})
+        add(text);
+    for (const Placeholder &p : kPlaceholders)
+        add(p.Text);
+    for (const Placeholder &p : kStartTexts)
+        add(p.Text);
+    return texts;
+}
+
 QWidget *TPages::FindControl(const QString &name) const
 {
     QWidget *root = pageControl_->window();

@@ -358,6 +358,9 @@ inline QString EnglishText(const char *objectName) { return QString::fromUtf8(En
 // The English items of a radio group's item rows, in item order (empty for
 // a name without any).
 QStringList EnglishItems(const char *objectName);
+// Every text of the caption tables in every language they hold, for the
+// checks of the texts.
+std::vector<QString> CaptionTableTexts();
 
 // Holds the pages' commits off for a scope (TPages::Updating meanwhile).
 class UpdatingGuard : public UpdatingScope {

@@ -20,8 +20,10 @@ QString XdgDataHome()
 
 QString MakeFolderChain(const QString &base, const QStringList &levels)
 {
-    // The base itself may be missing on a fresh account (~/.local/share).
-    if (!QDir().mkpath(base))
+    // The base itself may be missing on a fresh account (~/.local/share):
+    // the levels made of it are the user's alone, as the base-directory
+    // rules ask of a base folder a program makes.
+    if (!MakePrivateFolders(base))
         return {};
     QString path = base;
     for (const QString &level : levels) {

@@ -12,8 +12,8 @@ namespace platform {
 QString XdgDataHome();
 
 // Creates base/levels[0]/levels[1]/... one level at a time, each new level
-// with mode 0700 (an existing level is left as it is). Returns the full path,
-// or an empty string when a level could not be made.
+// (of base too) with mode 0700 (an existing level is left as it is). Returns
+// the full path, or an empty string when a level could not be made.
 QString MakeFolderChain(const QString &base, const QStringList &levels);
 
 // Creates every missing level of path, each with mode 0700 whatever the

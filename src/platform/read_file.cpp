@@ -54,6 +54,13 @@ QString NotARegularFileReason(mode_t mode)
     return QStringLiteral("it is not a regular file");
 }
 
+bool NothingAtPath(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    return native.isEmpty() || (::stat(native.constData(), &st) != 0 && errno == ENOENT);
+}
+
 QString SymbolicLinkLoopReason()
 {
     return QStringLiteral("too many levels of symbolic links");

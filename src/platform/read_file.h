@@ -31,6 +31,11 @@ enum class ReadResult {
 ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes,
                         QString *error = nullptr);
 
+// True when nothing stands at path, or at the end of its chain of links
+// (ReadUserFile would give ReadResult::Missing). A loop of links, a folder
+// or a file that cannot be read is something.
+bool NothingAtPath(const QString &path);
+
 // The reason given for what stands at a path with this mode and is no
 // regular file: "it is a folder", "it is a device, not a regular file", ...
 QString NotARegularFileReason(mode_t mode);

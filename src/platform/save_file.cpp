@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -17,7 +19,7 @@ constexpr int kMaxLinkDepth = 40;
 
 } // namespace
 
-bool SaveFileReplacing(const QString &path, const QByteArray &bytes, QString *error)
+bool CheckSaveTarget(const QString &path, QString *error, QString *target)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -26,16 +28,39 @@ bool SaveFileReplacing(const QString &path, const QByteArray &bytes, QString *er
     };
 
     // The file that the save replaces: the end of the chain of links.
-    QFileInfo target(path);
-    for (int depth = 0; target.isSymLink(); ++depth) {
+    QFileInfo end(path);
+    for (int depth = 0; end.isSymLink(); ++depth) {
         if (depth == kMaxLinkDepth)
             return fail(SymbolicLinkLoopReason());
-        target.setFile(target.symLinkTarget());
+        end.setFile(end.symLinkTarget());
     }
-    const QString targetPath = target.filePath();
+    const QString endPath = end.filePath();
+    const QByteArray native = QFile::encodeName(endPath);
     struct stat st {};
-    if (::stat(QFile::encodeName(targetPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return fail(NotARegularFileReason(st.st_mode));
+    if (::stat(native.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return fail(NotARegularFileReason(st.st_mode));
+        if (::access(native.constData(), W_OK) != 0 && errno == EACCES)
+            return fail(QStringLiteral("it is read-only for this user"));
+    }
+    if (target)
+        *target = endPath;
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool SaveFileReplacing(const QString &path, const QByteArray &bytes, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+
+    QString targetPath;
+    if (!CheckSaveTarget(path, error, &targetPath))
+        return false;
 
     QSaveFile file(targetPath);
     // Unbuffered, so that a short write (a full disk, a size limit) shows in

@@ -8,7 +8,7 @@ const CLngStr LngDict0[1] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
 };
 
-const CLngStr LngDict1[18] = {
+const CLngStr LngDict1[21] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng1::kYES, "JA", "Oui", "ANO"},
@@ -49,6 +49,14 @@ const CLngStr LngDict1[18] = {
      "programme reste ouvert.)",
      "Zapalování se právě programuje. Zavřením programu teď by v něm zůstala jen část nového "
      "nastavení.\n\nZavřít, jakmile bude programování dokončeno? (Ne: program zůstane otevřený.)"},
+    {0, lng1::kSettingsNotRead, "Die Einstellungen konnten nicht gelesen werden:",
+     "Impossible de lire les réglages :", "Nastavení se nepodařilo načíst:"},
+    {0, lng1::kFileKept, "Die Datei bleibt, wie sie ist, und wird beim Beenden nicht überschrieben.",
+     "Le fichier est conservé tel quel et n'est pas écrasé lors de la fermeture du programme.",
+     "Soubor zůstává beze změny a při ukončení programu nebude přepsán."},
+    {0, lng1::kFilesKept, "Die Dateien bleiben, wie sie sind, und werden beim Beenden nicht überschrieben.",
+     "Les fichiers sont conservés tels quels et ne sont pas écrasés lors de la fermeture du programme.",
+     "Soubory zůstávají beze změny a při ukončení programu nebudou přepsány."},
 };
 
 const CLngStr LngDict2[42] = {
@@ -252,7 +260,7 @@ const CLngStr LngDict4[13] = {
 
 const LngTable LngDictionary[5] = {
     {LngDict0, 1},
-    {LngDict1, 18},
+    {LngDict1, 21},
     {LngDict2, 42},
     {LngDict3, 132},
     {LngDict4, 13},

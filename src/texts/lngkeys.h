@@ -26,6 +26,12 @@ inline constexpr char kSettingsNotSaved[] = "The settings could not be saved:";
 inline constexpr char kCloseAnyway[] =
     "Close anyway? To keep the parameter set shown, stay and save it as a *.vrt file first. The files "
     "on the disk stay as they were.";
+inline constexpr char kSettingsNotRead[] = "The settings could not be read:";
+// A settings file or the monitor's last layout that could not be read at start.
+inline constexpr char kFileKept[] =
+    "The file is kept as it is and is not written over when the program closes.";
+inline constexpr char kFilesKept[] =
+    "The files are kept as they are and are not written over when the program closes.";
 // %1: the port ("COM3").
 inline constexpr char kPortInUse[] = "%1 is in use by another program";
 // %1: the blocks a failed programming left ("4-13"), or the one block.

@@ -246,7 +246,8 @@ TEST_F(MonOpen, TheLoadDialogCancelledOrFailedShowsNothing)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(layoutLoaded, 0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Invalid format or version of file..."));
+    EXPECT_EQ(messages[0].text.toStdString(), "Invalid format or version of file...\n" + bad.toStdString()
+                                                  + ": it is no monitor set: it does not begin as one does");
 }
 
 TEST_F(MonOpen, TheLoadDialogOpensTheChosenLayoutReadOnly)

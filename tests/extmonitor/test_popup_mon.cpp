@@ -6,8 +6,11 @@
 #include "extmonitor_core/test_monfile_support.h"
 #include "picker_parts.h"
 #include "platform/messages.h"
+#include "support/lib/special_files.h"
 #include "test_monwindow_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -225,13 +228,39 @@ TEST(MonPopup, PictureFilesAreDecodedAsTheirNameSaysAndBounded)
     square.fill(0);
     ASSERT_TRUE(square.save(many, "BMP"));
 
+    const QString empty = dir.filePath("empty.bmp");
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    const QString png = dir.filePath("p.png");
+    ASSERT_TRUE(picture.save(png, "PNG"));
+    const QString fifo = dir.filePath("fifo.jpg");
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    const QString folder = dir.filePath("folder.bmp");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
     EXPECT_EQ(TMonImg::LoadImageFile(bmp).size(), QSize(30, 20));
     EXPECT_EQ(TMonImg::LoadImageFile(jpg).size(), QSize(30, 20));
-    EXPECT_TRUE(TMonImg::LoadImageFile(bmpAsJpeg).isNull()) << "a bitmap named as a JPEG";
-    EXPECT_TRUE(TMonImg::LoadImageFile(broken).isNull());
-    EXPECT_TRUE(TMonImg::LoadImageFile(huge).isNull()) << "wider than any monitor needs";
-    EXPECT_TRUE(TMonImg::LoadImageFile(many).isNull()) << "more pixels than any monitor needs";
-    EXPECT_TRUE(TMonImg::LoadImageFile(dir.filePath("missing.bmp")).isNull());
+    // Each refusal with the reason the box shows.
+    const struct {
+        QString path;
+        const char *reason;
+    } refused[] = {
+        {bmpAsJpeg, "it cannot be read as a JPEG picture"},  // a bitmap named as a JPEG
+        {broken, "it cannot be read as a BMP picture"},
+        {huge, "at 8193 x 1 pixels it is too large (4096 x 4096 pixels at most, no side over 8192)"},
+        {many, "at 4100 x 4100 pixels it is too large (4096 x 4096 pixels at most, no side over 8192)"},
+        {empty, "the file is empty"},
+        {png, "its name does not end in .bmp, .jpg or .jpeg"},
+        {fifo, "it is a pipe (FIFO), not a regular file"},
+        {folder, "it is a folder"},
+        {dir.filePath("missing.bmp"), "there is no such file"},
+    };
+    for (const auto &c : refused) {
+        testsupport::FifoWatch watch(fifo);
+        QString reason = QStringLiteral("stale");
+        EXPECT_TRUE(TMonImg::LoadImageFile(c.path, &reason).isNull()) << c.path.toStdString();
+        EXPECT_FALSE(watch.Stop()) << "the FIFO was opened";
+        EXPECT_EQ(reason.toStdString(), c.reason) << c.path.toStdString();
+    }
 
     // Rows stored top-down (a negative height in the header) read the right
     // way up.
@@ -330,10 +359,21 @@ TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
     EXPECT_EQ(answer.Count(), 1);
     EXPECT_TRUE(form.Img().Place().items().empty());
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, TMonImg::PictureRefusedText(path));
-    EXPECT_TRUE(shown[0].text.contains("BMP or JPEG")) << shown[0].text.toStdString();
-    EXPECT_TRUE(shown[0].text.endsWith(path));
+    // The reason of the reader and the kinds of file that are read.
+    EXPECT_EQ(shown[0].text.toStdString(),
+              "The picture cannot be added: it cannot be read as a BMP picture.\n"
+              "Pictures are read from BMP files (*.bmp) and JPEG files (*.jpg, *.jpeg) of at most "
+              "4096 x 4096 pixels.\n\n"
+                  + path.toStdString());
     EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
+
+    // In the other languages the reason sits in the translated sentence.
+    LanguageIndex = 1;
+    const QString german = TMonImg::PictureRefusedText(path, QStringLiteral("the file is empty"));
+    LanguageIndex = 0;
+    EXPECT_TRUE(german.startsWith(QStringLiteral("Das Bild kann nicht eingefügt werden: the file is empty.\n")))
+        << german.toStdString();
+    EXPECT_TRUE(german.contains(QStringLiteral("(*.jpg, *.jpeg)")));
 }
 
 TEST(MonPopup, AddImageRefusesAPictureTheLayoutCannotStoreWithItsOthers)

@@ -6,6 +6,7 @@
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/core/mon_export.h"
 #include "link/live_values.h"
+#include "platform/messages.h"
 #include "support/lib/special_files.h"
 
 #include <QFileInfo>
@@ -213,4 +214,22 @@ TEST(LayoutExport, FileIsWrittenOnlyInTestMode)
     EXPECT_EQ(host.dialogExt, QStringLiteral("*.cpp"));
     EXPECT_EQ(ReadAll(second), ReadAll(path));
     EXPECT_EQ(monitor.Place().count(), 1);
+
+    // A file that cannot be written is told with its reason, as every save.
+    std::vector<platform::MessageRequest> shown;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        shown.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+    host.dialogPath = fifo;
+    StoreMonitorSource(monitor);
+    host.dialogPath = second;
+    StoreMonitorSource(monitor);
+    platform::SetMessageHandler(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.toStdString(),
+              "Save file error...\n" + fifo.toStdString() + ": it is a pipe (FIFO), not a regular file");
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }

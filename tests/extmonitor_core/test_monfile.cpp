@@ -263,29 +263,51 @@ TEST(MonitorSetFile, RecordsCarryKindSpecificWordsAndZeroReservedOnes)
 TEST(MonitorSetFile, BrokenFilesGiveTheirResultAndChangeNothing)
 {
     ResetLiveValueTable();
+    // Files made here: empty, and short ones whose header promises more
+    // items than they hold.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto made = [&](const char *name, uint32_t count) {
+        MonitorSetHeader h;
+        h.count = count;
+        const auto head = h.ToBytes();
+        const QString path = dir.filePath(QLatin1String(name));
+        WriteAll(path, count == 0 ? QByteArray()
+                                  : QByteArray(reinterpret_cast<const char *>(head.data()), qsizetype(head.size()))
+                                        + QByteArray(100, '\0'));
+        return path;
+    };
     struct Case {
-        const char *fixture;
+        QString path;
         int result;
+        const char *reason;
     };
     const Case cases[] = {
-        {"monset_bad_magic.vmx", MonSetBadFormat},
-        {"monset_short_header.vmx", MonSetBadFormat},
-        {"monset_cut_records.vmx", MonSetBadFormat},
-        {"monset_bad_count.vmx", MonSetBadFormat},
-        {"monset_bad_text_index.vmx", MonSetBadText},
-        {"monset_oversized_text.vmx", MonSetBadText},
-        {"monset_bad_picture_index.vmx", MonSetBadPicture},
-        {"monset_broken_bitmap.vmx", MonSetBadPicture},
-        {"monset_garbage_bitmap.vmx", MonSetBadPicture},
-        {"no_such_file.vmx", MonSetOpenError},
-        {"", MonSetOpenError},  // the data folder itself
+        {made("empty.vmx", 0), MonSetBadFormat, "the file is empty"},
+        {made("3000.vmx", 3000), MonSetBadFormat,
+         "its header promises 3000 items (324000 bytes) but it holds 100 bytes after the header"},
+        {made("all.vmx", 0xFFFFFFFF), MonSetBadFormat,
+         "its header promises 4294967295 items (463856467860 bytes) but it holds 100 bytes after the header"},
+        {Fixture("monset_bad_magic.vmx"), MonSetBadFormat, "it is no monitor set: it does not begin as one does"},
+        {Fixture("monset_short_header.vmx"), MonSetBadFormat, "it holds 20 bytes, fewer than the 24 of a monitor set's header"},
+        {Fixture("monset_cut_records.vmx"), MonSetBadFormat,
+         "its header promises 3 items (324 bytes) but it holds 158 bytes after the header"},
+        {Fixture("monset_bad_count.vmx"), MonSetBadFormat, "its header promises 2147483647 items"},
+        {Fixture("monset_bad_text_index.vmx"), MonSetBadText, "text 0 is out of place (the entry there is text 1)"},
+        {Fixture("monset_oversized_text.vmx"), MonSetBadText, "text 0 is longer than the rest of the file"},
+        {Fixture("monset_bad_picture_index.vmx"), MonSetBadPicture, "picture 0 cannot be read"},
+        {Fixture("monset_broken_bitmap.vmx"), MonSetBadPicture, "picture 0 cannot be read"},
+        {Fixture("monset_garbage_bitmap.vmx"), MonSetBadPicture, "picture 0 cannot be read"},
+        {Fixture("no_such_file.vmx"), MonSetOpenError, "there is no such file"},
+        {Fixture(""), MonSetOpenError, "it is a folder"},  // the data folder itself
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.fixture);
+        SCOPED_TRACE(c.path.toStdString());
         Occupied o;
         MonitorSetLayout layout;
         layout.origWidth = 5;
-        EXPECT_EQ(ReadMonitorSetFile(Fixture(c.fixture), o.place, layout), c.result);
+        EXPECT_EQ(ReadMonitorSetFile(c.path, o.place, layout), c.result);
+        EXPECT_TRUE(layout.reason.startsWith(QLatin1String(c.reason))) << layout.reason.toStdString();
         o.ExpectUntouched();
         EXPECT_EQ(layout.origWidth, 5);
         EXPECT_EQ(layout.window.Width, 0);
@@ -606,9 +628,13 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString fifo = dir.filePath("fifo.ini");
     ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    const QString loop = dir.filePath("loop.ini");
+    ASSERT_TRUE(QFile::link(dir.filePath("loop2.ini"), loop));
+    ASSERT_TRUE(QFile::link(loop, dir.filePath("loop2.ini")));
     const std::pair<QString, QString> unreadable[] = {
         {folder, QStringLiteral("it is a folder")},
         {fifo, QStringLiteral("it is a pipe (FIFO), not a regular file")},
+        {loop, QStringLiteral("too many levels of symbolic links")},
     };
     for (const auto &[file, reason] : unreadable) {
         SCOPED_TRACE(file.toStdString());
@@ -899,6 +925,8 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
     ASSERT_TRUE(dir.isValid());
     const QString fifo = dir.filePath("fifo.vmx");
     ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    const QString empty = dir.filePath("empty.vmx");
+    ASSERT_TRUE(WriteAll(empty, {}));
     struct Case {
         QString path;
         int result;
@@ -909,9 +937,17 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
         {Fixture("no_such_file.vmx"), 1,
          "Open file error...\n" + Fixture("no_such_file.vmx") + ": there is no such file"},
         {fifo, 1, "Open file error...\n" + fifo + ": it is a pipe (FIFO), not a regular file"},
-        {Fixture("monset_bad_magic.vmx"), 2, "Invalid format or version of file..."},
-        {Fixture("monset_bad_text_index.vmx"), 3, "Invalid string storage..."},
-        {Fixture("monset_broken_bitmap.vmx"), 4, "Invalid picture storage..."},
+        {Fixture("monset_bad_magic.vmx"), 2,
+         "Invalid format or version of file...\n" + Fixture("monset_bad_magic.vmx")
+             + ": it is no monitor set: it does not begin as one does"},
+        {empty, 2, "Invalid format or version of file...\n" + empty + ": the file is empty"},
+        {Fixture("monset_bad_text_index.vmx"), 3,
+         "Invalid string storage...\n" + Fixture("monset_bad_text_index.vmx")
+             + ": text 0 is out of place (the entry there is text 1)"},
+        {Fixture("monset_broken_bitmap.vmx"), 4,
+         "Invalid picture storage...\n" + Fixture("monset_broken_bitmap.vmx")
+             + ": picture 0 cannot be read (out of place, cut short, no BMP picture, or more pixels than a "
+               "monitor set holds)"},
     };
     host.dialogOk = true;
     for (const Case &c : cases) {

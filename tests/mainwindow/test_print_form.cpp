@@ -1,5 +1,8 @@
 #include "mainwindow/print_form.h"
 #include "pages/pages.h"
+#include "platform/messages.h"
+#include "support/lib/file_size_limit.h"
+#include "support/lib/special_files.h"
 #include "test_menus_rig.h"
 
 #include <QApplication>
@@ -16,6 +19,11 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +31,8 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -249,6 +259,103 @@ TEST(PrintCommand, PrinterThatCannotStartStillRestoresTheWindow)
     EXPECT_EQ(rig.lambdaUpdates, 1);
 }
 
+bool IsFifo(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// An output file that is no regular file is refused with its reason before
+// anything opens it or the window changes: a FIFO with no reader would hold
+// the window in open() for good. The guard reads the FIFO, so that a print
+// that wrongly opens it ends all the same.
+TEST(PrintCommand, AnOutputFileThatIsNoRegularFileIsRefusedBeforeTheWindowChanges)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("print.pdf"));
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    const QString folder = dir.filePath(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString socket = dir.filePath(QStringLiteral("socket.pdf"));
+    testsupport::SocketFile bound(socket);
+    ASSERT_TRUE(bound.Ok());
+    const QString toFifo = dir.filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(fifo, toFifo));
+
+    const struct {
+        QString path;
+        const char *reason;
+    } cases[] = {
+        {fifo, "it is a pipe (FIFO), not a regular file"},
+        {toFifo, "it is a pipe (FIFO), not a regular file"},
+        {folder, "it is a folder"},
+        {socket, "it is a socket, not a regular file"},
+    };
+    for (const auto &c : cases) {
+        PrintRig rig;
+        rig.display.Text = QStringLiteral("Read: OK");
+        rig.countdown = 17;
+        MainFormPrint print = rig.Print(3);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(c.path);
+        testsupport::FifoReaderGuard guard(fifo);
+        ASSERT_TRUE(guard.Ok());
+        QString error;
+        EXPECT_FALSE(print.Print(printer, &error)) << c.path.toStdString();
+        EXPECT_FALSE(guard.Stop()) << "the FIFO was opened for " << c.path.toStdString();
+        EXPECT_EQ(error.toStdString(), (c.path + QStringLiteral(": ")).toStdString() + c.reason);
+        // Nothing of the print happened.
+        EXPECT_EQ(rig.display.Text.toStdString(), "Read: OK");
+        EXPECT_EQ(rig.countdown, 17);
+        EXPECT_EQ(rig.printMode, 0);
+        EXPECT_EQ(rig.lambdaUpdates, 0);
+        EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
+    }
+    EXPECT_TRUE(IsFifo(fifo));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 4);
+}
+
+// A printout to a file is saved whole or not at all: one that cannot be
+// written whole (a full disk) keeps the earlier file, and one that can
+// replaces it.
+TEST(PrintCommand, APrintToAFileReplacesTheOldFileOnlyWhenWrittenWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("print.pdf"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the earlier printout");
+    }
+    PrintRig rig;
+    MainFormPrint print = rig.Print(0);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    {
+        testsupport::FileSizeLimit full(200);
+        ASSERT_TRUE(full.Ok());
+        QString error;
+        EXPECT_FALSE(print.Print(printer, &error));
+        EXPECT_TRUE(error.startsWith(file + QStringLiteral(": "))) << error.toStdString();
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the earlier printout"));
+    kept.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+    EXPECT_EQ(rig.printMode, 0);
+    EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
+
+    ASSERT_TRUE(print.Print(printer));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().startsWith("%PDF"));
+}
+
 TEST(PrintCommand, CancelledDialogPrintsNothingAndChangesNothing)
 {
     PrintRig rig;
@@ -269,6 +376,93 @@ TEST(PrintCommand, CancelledDialogPrintsNothingAndChangesNothing)
     EXPECT_TRUE(rig.labelSpojeniVisible);
     EXPECT_EQ(rig.lambdaUpdates, 0);
     EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
+}
+
+// Runs the real print dialog on printer: presses Print once, then, if the
+// dialog is still open, closes it. Qt's own boxes are closed and their
+// texts kept; the message boxes of the program go to the recorded ones.
+struct PrintDialogRun {
+    bool accepted = false;
+    bool stayedOpen = false;
+    QStringList qtBoxes;
+    std::vector<platform::MessageRequest> shown;
+};
+
+PrintDialogRun RunPrintDialogPressingPrint(QPrinter &printer)
+{
+    PrintDialogRun run;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        run.shown.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+    bool pressed = false;
+    int steps = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            run.qtBoxes << box->text();
+            box->reject();
+            return;
+        }
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        if (!dialog)
+            return;
+        if (!pressed && ++steps > 2) {
+            pressed = true;
+            // Queued: a box the press opens runs its own loop, in which this
+            // timer must fire again to close it.
+            QMetaObject::invokeMethod(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                                      "click", Qt::QueuedConnection);
+            return;
+        }
+        if (pressed) {
+            run.stayedOpen = true;
+            dialog->reject();
+        }
+    });
+    timer.start();
+    QWidget parent;
+    run.accepted = RunPrintDialog(printer, &parent);
+    timer.stop();
+    platform::SetMessageHandler(previous);
+    return run;
+}
+
+// Qt's print dialog opens the file it is to print to before it closes, and
+// a FIFO there would hold it in open() for good: the path is looked at
+// first, and the dialog stays open with the reason. A regular file goes
+// through the dialog's own check as before.
+TEST(PrintDialog, AnOutputFileThatIsAFifoIsRefusedBeforeTheDialogOpensIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("print.pdf"));
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fifo);
+    {
+        testsupport::FifoReaderGuard guard(fifo);
+        ASSERT_TRUE(guard.Ok());
+        const PrintDialogRun run = RunPrintDialogPressingPrint(printer);
+        EXPECT_FALSE(guard.Stop()) << "the dialog opened the FIFO";
+        EXPECT_FALSE(run.accepted);
+        EXPECT_TRUE(run.stayedOpen);
+        EXPECT_TRUE(run.qtBoxes.isEmpty()) << run.qtBoxes.join(u'|').toStdString();
+        ASSERT_EQ(run.shown.size(), 1u);
+        EXPECT_EQ(run.shown[0].text.toStdString(), fifo.toStdString() + ": it is a pipe (FIFO), not a regular file");
+    }
+    EXPECT_TRUE(IsFifo(fifo));
+
+    const QString file = dir.filePath(QStringLiteral("new.pdf"));
+    printer.setOutputFileName(file);
+    const PrintDialogRun run = RunPrintDialogPressingPrint(printer);
+    EXPECT_TRUE(run.accepted);
+    EXPECT_TRUE(run.shown.empty());
+    EXPECT_TRUE(run.qtBoxes.isEmpty()) << run.qtBoxes.join(u'|').toStdString();
+    EXPECT_EQ(printer.outputFileName(), file);
 }
 
 TEST(PrintRender, ScaledToFitWithoutTheMenuBar)
@@ -366,6 +560,33 @@ protected:
 
     QTemporaryDir files;
 };
+
+// Printing to a FIFO from the window: the box names the reason, the window
+// goes on (it prints to a regular file next), and the FIFO stays a FIFO.
+TEST_F(PrintWindow, PrintingToAFifoIsRefusedWithItsReason)
+{
+    auto form = Start();
+    const QString fifo = files.filePath(QStringLiteral("fifo.pdf"));
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    form->PrinterAnswer = [fifo](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fifo);
+        return true;
+    };
+    form->show();
+    QCoreApplication::processEvents();
+    testsupport::FifoReaderGuard guard(fifo);
+    ASSERT_TRUE(guard.Ok());
+    boxes.clear();
+    Item(*form, "MenuPrint")->trigger();
+    EXPECT_FALSE(guard.Stop()) << "the FIFO was opened";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(fifo + QStringLiteral(": it is a pipe (FIFO), not a regular file")))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(IsFifo(fifo));
+
+    Print(*form);
+}
 
 // The N2O page's tab, hidden while the Power out page does not ask for it,
 // stays hidden after a print, and the other tabs come back.

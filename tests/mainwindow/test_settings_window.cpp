@@ -6,6 +6,7 @@
 #include "support/lib/special_files.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -15,7 +16,24 @@
 
 namespace {
 
-using SettingsWindow = MainFormTest;
+class SettingsWindow : public MainFormTest {
+protected:
+    // The boxes that told of settings files that could not be read.
+    std::vector<platform::MessageRequest> SettingsBoxes() const
+    {
+        std::vector<platform::MessageRequest> told;
+        for (const platform::MessageRequest &box : boxes)
+            if (box.text.startsWith(TranslateText(1, lng1::kSettingsNotRead, LanguageIndex)))
+                told.push_back(box);
+        return told;
+    }
+};
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -82,27 +100,62 @@ TEST_F(SettingsWindow, TheWindowComesUpWhateverStandsInPlaceOfTheSettingsFiles)
             SCOPED_TRACE(path.toStdString() + (fifo ? " as a FIFO" : " as a folder"));
             ASSERT_TRUE(fifo ? testsupport::MakeFifo(path) : QDir().mkpath(path));
             testsupport::FifoWatch watch(path);
+            boxes.clear();
             auto form = Start();
             EXPECT_FALSE(fifo && watch.Stop()) << "the start waited for a writer";
             EXPECT_TRUE(form->State().FormCreated);
             EXPECT_EQ(form->State().Params.Image, fresh);
             EXPECT_EQ(form->State().Settings.DiagnosticMode, 0);
-            EXPECT_TRUE(boxes.empty()) << "nothing to tell at start";
+            // A settings file is told once, after the start-up, with its
+            // reason; the test-mode marker is no settings file.
+            EXPECT_TRUE(SettingsBoxes().empty()) << "not from inside the start-up";
+            QCoreApplication::processEvents();
+            const auto told = SettingsBoxes();
+            if (path == DiagnosticMarkerPath(folders)) {
+                EXPECT_TRUE(told.empty());
+            } else {
+                ASSERT_EQ(told.size(), 1u);
+                const QString reason = fifo ? QStringLiteral(": it is a pipe (FIFO), not a regular file")
+                                            : QStringLiteral(": it is a folder");
+                EXPECT_TRUE(told[0].text.contains(path + reason)) << told[0].text.toStdString();
+            }
             form.reset();
             ASSERT_TRUE(fifo ? QFile::remove(path) : QDir(path).removeRecursively());
         }
     }
 }
 
-namespace {
-
-QByteArray FileBytes(const QString &path)
+// An application.ini over its size cap, with a section of the user's own:
+// told at start, and File > Exit leaves it byte for byte, while default.ini
+// is stored as always.
+TEST_F(SettingsWindow, AnApplicationIniThatCannotBeReadIsToldAtStartAndKeptThroughExit)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+    const AppFolders folders = InitAppFolders();
+    const QByteArray held = "[BASIC]\r\nLanguage=1\r\n\r\n[MY TOOLS]\r\nPath=/opt/mine\r\n"
+                            + QByteArray(int(IniFile::kMaxFileSize), '\n');
+    {
+        QFile ini(folders.ApplicationIniPath);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ASSERT_EQ(ini.write(held), held.size());
+    }
+    QFile::remove(folders.DefaultIniPath);
+    auto form = Start();
+    EXPECT_EQ(LanguageIndex, 0) << "nothing of the file is read";
+    QCoreApplication::processEvents();
+    const auto told = SettingsBoxes();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, TranslateText(1, lng1::kSettingsNotRead, 0) + QLatin1Char('\n')
+                                + folders.ApplicationIniPath
+                                + QStringLiteral(": it is too large (more than 1048576 bytes)\n\n")
+                                + TranslateText(1, lng1::kFileKept, 0));
 
-} // namespace
+    boxes.clear();
+    Item(*form, "MenuExit")->trigger();
+    EXPECT_TRUE(form->State().Closed);
+    EXPECT_TRUE(boxes.empty()) << "the close asks nothing";
+    EXPECT_EQ(FileBytes(folders.ApplicationIniPath), held);
+    EXPECT_TRUE(QFile::exists(folders.DefaultIniPath));
+}
 
 // A full disk stands in as a limit on the size of the files this process
 // writes.

@@ -11,15 +11,19 @@ TEST(AppFolders, CreatesEachLevelPrivateAndNamesTheThreeFiles)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const QString base = tmp.path() + QStringLiteral("/share"); // missing on a fresh account
+    // ~/.local/share, missing on a fresh account: each base level made is
+    // private too, as the base-directory rules ask, whatever the umask.
+    const QString base = tmp.path() + QStringLiteral("/.local/share");
+    const mode_t umask = ::umask(022);
     const AppFolders f = InitAppFoldersBelow(base);
+    ::umask(umask);
 
     const QString folder = base + QStringLiteral("/Marvolen/Torvik/90/");
     EXPECT_EQ(f.DataFolder, folder);
     EXPECT_EQ(f.ApplicationIniPath, folder + QStringLiteral("application.ini"));
     EXPECT_EQ(f.DefaultIniPath, folder + QStringLiteral("default.ini"));
     EXPECT_EQ(f.MonitorIniPath, folder + QStringLiteral("monitor.ini"));
-    for (const char *level : {"/Marvolen", "/Marvolen/Torvik", "/Marvolen/Torvik/90"}) {
+    for (const char *level : {"/..", "", "/Marvolen", "/Marvolen/Torvik", "/Marvolen/Torvik/90"}) {
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(base + QLatin1String(level)).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u) << level;

@@ -314,15 +314,37 @@ TEST(FileCommands, OpenFailuresChangeNeitherCaptionNorList)
             }
         }
     }
-    {   // Not a parameter file: the pages are refreshed all the same.
+    {   // Not a parameter file, or an empty one: the pages are refreshed all
+        // the same, and the message says what is wrong.
+        Form f;
+        const QString empty = f.Path("empty.vrt");
+        ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+        const std::pair<QString, const char *> cases[] = {
+            {f.WriteJunk("notes.txt"), "it holds no MARVOLEN_KEY, so it is no parameter file"},
+            {empty, "the file is empty"},
+        };
+        for (const auto &[path, reason] : cases) {
+            SCOPED_TRACE(path.toStdString());
+            Dialogs d;
+            f.Host.Calls.clear();
+            OpenParamFile(f.Ctx, path);
+            EXPECT_EQ(f.Host.Calls, L({"commit", "refresh", "record to pages", "hide"}));
+            EXPECT_EQ(d.Texts, QStringList{QStringLiteral("Open file error!\n%1: %2").arg(path, QLatin1String(reason))});
+            EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
+            EXPECT_TRUE(f.State.IniFileDir.isEmpty());
+            EXPECT_EQ(f.State.Recent.MenuHistoryCount, 0);
+        }
+    }
+    {   // A key of another version is told by the reader alone.
         Form f;
         Dialogs d;
-        const QString junk = f.WriteJunk("notes.txt");
-        OpenParamFile(f.Ctx, junk);
-        EXPECT_EQ(f.Host.Calls, L({"commit", "refresh", "record to pages", "hide"}));
-        EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
-        EXPECT_TRUE(f.State.IniFileDir.isEmpty());
-        EXPECT_EQ(f.State.Recent.MenuHistoryCount, 0);
+        const QString other = f.Path("v12.vrt");
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("MARVOLEN_KEY 12\r\n");
+        file.close();
+        OpenParamFile(f.Ctx, other);
+        EXPECT_EQ(d.Texts, QStringList{f.Lang.MessageSlots[msg::FileVersionMismatch]});
     }
     {   // Cancel changes nothing.
         Form f;
@@ -443,6 +465,9 @@ TEST(FileCommands, OpenForThePageLoadsItsPartThenCommits)
         g.Host.DialogAnswer = g.WriteJunk("junk.vrt");
         MenuOpenActPageClick(g.Ctx);
         EXPECT_EQ(g.Host.Calls, L({"open dialog", "commit", "refresh", "record to pages", "hide"}));
+        EXPECT_EQ(d2.Texts, QStringList{QStringLiteral("Open file error!\n%1: it holds no MARVOLEN_KEY, so it is "
+                                                       "no parameter file")
+                                            .arg(g.Path("junk.vrt"))});
         EXPECT_EQ(g.FileName(), QStringLiteral("/before.vrt"));
         EXPECT_EQ(g.State.Recent.MenuHistoryCount, 0);
     }

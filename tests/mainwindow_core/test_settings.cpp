@@ -566,6 +566,109 @@ TEST_F(Settings, EveryFileThatCannotBeWrittenIsNamedWithItsReason)
     EXPECT_FALSE(res.MonitorLayoutWritten);
 }
 
+// A settings file that stands there but cannot be read at start (larger
+// than its cap, here) gives the defaults, is named once with its reason for
+// the box at start, and comes through the close with its bytes; the other
+// file is read and written as always.
+TEST_F(Settings, AFileThatCannotBeReadAtStartIsKeptAsItIs)
+{
+    const QByteArray userSection = "[BASIC]\r\nLeft=7\r\n\r\n[MINE]\r\nKeep=1\r\n";
+    const QByteArray overCap = userSection + QByteArray(int(IniFile::kMaxFileSize), ';');
+    const QByteArray defaultOverCap = QByteArray(int(kMaxDefaultIniSize) + 1, ' ');
+    struct Case {
+        bool application;  // else default.ini
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.application ? "application.ini" : "default.ini");
+        Form f;
+        const QString unread = c.application ? f.AppIni() : f.DefIni();
+        const QString other = c.application ? f.DefIni() : f.AppIni();
+        const QByteArray bytes = c.application ? overCap : defaultOverCap;
+        WriteAll(unread, bytes);
+        if (c.application)
+            SaveDefaultIni(other, PatternImage(5), ExtraStoredBytesArray{});
+        else
+            WriteAll(other, "[BASIC]\r\nLeft=7\r\n");
+        const DeviceImage startUp = f.Params->Image;
+
+        LoadSettings(f.Ctx);
+        LoadSettings(f.Ctx);
+        EXPECT_EQ(f.State.UnreadFiles,
+                  QStringList{unread + QStringLiteral(": it is too large (more than 1048576 bytes)")});
+        EXPECT_EQ(f.State.ApplicationIniKept, c.application);
+        EXPECT_EQ(f.State.DefaultIniKept, !c.application);
+        if (c.application) {
+            EXPECT_EQ(f.Host.Bounds.x(), 100) << "the window keeps its own bounds";
+            EXPECT_EQ(f.Params->Image, PatternImage(5));
+        } else {
+            EXPECT_EQ(f.Host.Bounds.x(), 7);
+            EXPECT_EQ(f.Params->Image, startUp);
+        }
+
+        f.Host.Bounds.moveLeft(300);
+        const StoreSettingsResult res = StoreSettings(f.Ctx);
+        EXPECT_TRUE(res.Failures.isEmpty()) << res.Failures.join('|').toStdString();
+        EXPECT_EQ(res.ApplicationIniKept, c.application);
+        EXPECT_EQ(res.DefaultIniKept, !c.application);
+        EXPECT_EQ(ReadAll(unread), bytes);
+        if (c.application) {
+            EXPECT_TRUE(res.DefaultIniWritten);
+        } else {
+            IniFile ini(other);
+            ASSERT_TRUE(ini.Load());
+            EXPECT_EQ(ini.ReadInteger(QStringLiteral("BASIC"), QStringLiteral("Left"), 0), 300);
+        }
+    }
+}
+
+// An application.ini that could be read at start but no longer at close is
+// not replaced by the program's keys alone: the close tells it, as a file
+// that cannot be written.
+TEST_F(Settings, AnApplicationIniThatCannotBeReadAtCloseIsNotReplaced)
+{
+    Form f;
+    WriteAll(f.AppIni(), "[BASIC]\r\nLeft=7\r\n");
+    LoadSettings(f.Ctx);
+    ASSERT_TRUE(f.State.UnreadFiles.isEmpty());
+    const QByteArray grown = "[BASIC]\r\nLeft=7\r\n[MINE]\r\n" + QByteArray(int(IniFile::kMaxFileSize), ';');
+    WriteAll(f.AppIni(), grown);
+    const StoreSettingsResult res = StoreSettings(f.Ctx);
+    EXPECT_FALSE(res.ApplicationIniWritten);
+    EXPECT_EQ(res.Failures, QStringList{f.AppIni() + QStringLiteral(": it is too large (more than 1048576 bytes)")});
+    EXPECT_EQ(ReadAll(f.AppIni()), grown);
+    EXPECT_TRUE(res.DefaultIniWritten);
+}
+
+TEST_F(Settings, FilesThatCouldNotBeReadAreToldInOneBox)
+{
+    std::vector<platform::MessageRequest> shown;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        shown.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+    SettingsState state;
+    ReportUnreadSettings(state, QStringLiteral("Torvik"));
+    EXPECT_TRUE(shown.empty());
+
+    LanguageIndex = 1;
+    state.UnreadFiles = {QStringLiteral("/d/application.ini: it is a folder")};
+    ReportUnreadSettings(state, QStringLiteral("Torvik"));
+    state.UnreadFiles << QStringLiteral("/d/default.ini: Permission denied");
+    ReportUnreadSettings(state, QStringLiteral("Torvik"));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, TranslateText(1, lng1::kSettingsNotRead, 1)
+                                 + QStringLiteral("\n/d/application.ini: it is a folder\n\n")
+                                 + TranslateText(1, lng1::kFileKept, 1));
+    EXPECT_EQ(shown[1].text, TranslateText(1, lng1::kSettingsNotRead, 1)
+                                 + QStringLiteral("\n/d/application.ini: it is a folder"
+                                                  "\n/d/default.ini: Permission denied\n\n")
+                                 + TranslateText(1, lng1::kFilesKept, 1));
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Torvik"));
+    EXPECT_EQ(shown[0].icon, platform::MsgIcon::Warning);
+    EXPECT_NE(TranslateText(1, lng1::kSettingsNotRead, 1), QLatin1String(lng1::kSettingsNotRead));
+    platform::SetMessageHandler(previous);
+}
+
 TEST_F(Settings, SettingsThatCannotBeWrittenAskWhetherToCloseAnyway)
 {
     std::vector<platform::MessageRequest> shown;

@@ -10,7 +10,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,4 +146,57 @@ TEST(SaveFile, AMissingFolderIsReported)
     QString error;
     EXPECT_FALSE(platform::SaveFileReplacing(dir.filePath(QStringLiteral("no/such/x.vrt")), "x", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A file this user may not write is refused before anything is written,
+// with a reason that leaves naming the file to the caller (who puts the
+// path before it). Run as another user where the test runs as root, who may
+// write any file.
+TEST(SaveFile, AReadOnlyFileIsRefusedWithAReasonWithoutItsPath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("application.ini"));
+    WriteAll(path, "[BASIC]\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+
+    auto save = [&] {
+        QString error;
+        const bool saved = platform::SaveFileReplacing(path, "new", &error);
+        return std::pair{saved, error};
+    };
+    bool saved = true;
+    QString error;
+    if (::geteuid() != 0) {
+        std::tie(saved, error) = save();
+    } else {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const auto [ok, why] = save();
+            const QByteArray out = QByteArray(ok ? "1" : "0") + why.toUtf8();
+            ::_exit(::write(pipeFds[1], out.constData(), size_t(out.size())) == out.size() ? 0 : 3);
+        }
+        ::close(pipeFds[1]);
+        QByteArray out;
+        char buf[512];
+        for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+            out.append(buf, qsizetype(n));
+        ::close(pipeFds[0]);
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        saved = out.startsWith('1');
+        error = QString::fromUtf8(out.mid(1));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error.toStdString(), "it is read-only for this user");
+    EXPECT_EQ(ReadAll(path), "[BASIC]\r\n");
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("application.ini")});
 }

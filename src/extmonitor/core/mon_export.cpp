@@ -7,8 +7,11 @@
 #include "extmonitor/core/mon_items.h"
 #include "extmonitor/core/mon_window_img.h"
 #include "platform/cp1250.h"
+#include "platform/messages.h"
 #include "platform/save_file.h"
+#include "texts/lngstr.h"
 
+#include <QDir>
 
 #include <cstdint>
 
@@ -176,21 +179,21 @@ QByteArray MonitorSourceText(const CMyGroup &place, const MonitorWindowRect &win
 }
 
 bool WriteMonitorSourceFile(const CMyGroup &place, const MonitorWindowRect &window,
-                            const QString &path, bool testMode)
+                            const QString &path, bool testMode, QString *error)
 {
     if (!testMode)
         return false;
-    return platform::SaveFileReplacing(path, MonitorSourceText(place, window));
+    return platform::SaveFileReplacing(path, MonitorSourceText(place, window), error);
 }
 
-bool WriteMonitorSourceFile(TMonImg &monitor, const QString &path, bool testMode)
+bool WriteMonitorSourceFile(TMonImg &monitor, const QString &path, bool testMode, QString *error)
 {
     MonitorWindowRect window;
     if (monitor.Host()) {
         const QRect b = monitor.Host()->WindowBounds();
         window = {b.x(), b.y(), b.width(), b.height()};
     }
-    return WriteMonitorSourceFile(monitor.Place(), window, path, testMode);
+    return WriteMonitorSourceFile(monitor.Place(), window, path, testMode, error);
 }
 
 void StoreMonitorSource(TMonImg &img)
@@ -199,5 +202,12 @@ void StoreMonitorSource(TMonImg &img)
     if (!img.Host() ||
         !img.Host()->RunSaveDialog(QStringLiteral("C++ file|*.cpp"), QStringLiteral("*.cpp"), path))
         return;
-    WriteMonitorSourceFile(img, path, img.Monitor().GlobalDiagnosticMode != 0);
+    if (img.Monitor().GlobalDiagnosticMode == 0)
+        return;
+    QString why;
+    if (!WriteMonitorSourceFile(img, path, true, &why))
+        platform::ShowMessage(TranslateText(2, lng2::kSaveFileError, LanguageIndex)
+                                  + QStringLiteral("\n%1: %2").arg(QDir::toNativeSeparators(path), why),
+                              TranslateText(1, lng1::kError, LanguageIndex), platform::MsgIcon::Error,
+                              platform::MsgButtons::Ok);
 }

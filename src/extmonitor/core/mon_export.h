@@ -15,14 +15,17 @@ struct MonitorWindowRect;
 QByteArray MonitorSourceText(const CMyGroup &place, const MonitorWindowRect &window);
 
 // Writes the text to path (replacing the file only when it is written whole)
-// when testMode is set; false when nothing was written.
+// when testMode is set; false when nothing was written, with the reason in
+// *error when the file could not be written.
 bool WriteMonitorSourceFile(const CMyGroup &place, const MonitorWindowRect &window,
-                            const QString &path, bool testMode);
+                            const QString &path, bool testMode, QString *error = nullptr);
 // The monitor's own form: the window's bounds from the monitor's host.
-bool WriteMonitorSourceFile(TMonImg &monitor, const QString &path, bool testMode);
+bool WriteMonitorSourceFile(TMonImg &monitor, const QString &path, bool testMode,
+                            QString *error = nullptr);
 
 // The popup command "***Store source***": the save dialog ("C++ file|*.cpp"),
 // then the text written to the chosen file when the hidden test mode (the
-// monitor's GlobalDiagnosticMode) is on. A cancelled dialog or a file that
-// cannot be written ends the command silently; the layout is never touched.
+// monitor's GlobalDiagnosticMode) is on. A cancelled dialog ends the command
+// silently; a file that cannot be written is told as a failed save of a
+// monitor set is. The layout is never touched.
 void StoreMonitorSource(TMonImg &img);

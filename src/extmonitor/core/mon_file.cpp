@@ -10,11 +10,11 @@
 #include "platform/read_file.h"
 #include "platform/save_file.h"
 #include "texts/lngkeys.h"
+#include "texts/box_texts.h"
 #include "texts/lngstr.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -326,15 +326,31 @@ QByteArray EncodeMonitorSet(const CMyGroup &place, const MonitorWindowRect &wind
 int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &layout,
                      MonSetDamage damage)
 {
-    if (data.size() < MonitorSetHeader::kSize)
+    if (data.isEmpty()) {
+        layout.reason = QStringLiteral("the file is empty");
         return MonSetBadFormat;
+    }
+    if (data.size() < MonitorSetHeader::kSize) {
+        layout.reason = QStringLiteral("it holds %1 bytes, fewer than the %2 of a monitor set's header")
+                            .arg(data.size())
+                            .arg(MonitorSetHeader::kSize);
+        return MonSetBadFormat;
+    }
     const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
     const MonitorSetHeader h = MonitorSetHeader::FromBytes(bytes);
-    if (h.magic != MonitorSetHeader::kMagic)
+    if (h.magic != MonitorSetHeader::kMagic) {
+        layout.reason = QStringLiteral("it is no monitor set: it does not begin as one does");
         return MonSetBadFormat;
-    const qsizetype room = (data.size() - MonitorSetHeader::kSize) / MonitorItemRecord::kSize;
-    if (qsizetype(h.count) > room)
+    }
+    const qsizetype after = data.size() - MonitorSetHeader::kSize;
+    if (uint64_t(h.count) * MonitorItemRecord::kSize > uint64_t(after)) {
+        layout.reason = QStringLiteral("its header promises %1 items (%2 bytes) but it holds %3 bytes after "
+                                       "the header")
+                            .arg(h.count)
+                            .arg(uint64_t(h.count) * MonitorItemRecord::kSize)
+                            .arg(after);
         return MonSetBadFormat;
+    }
     if (h.count > uint32_t(kMonitorSetMaxItems)) {
         layout.reason = QStringLiteral("it holds %1 items, more than the %2 a monitor set may hold")
                             .arg(h.count)
@@ -369,6 +385,14 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
         const uint32_t length = placed ? GetU32(bytes + pos + 4) : 0;
         // The text and its terminating 0 must lie within the file.
         if (!placed || uint64_t(length) + 1 > uint64_t(data.size() - pos - 8)) {
+            if (data.size() - pos < 8)
+                layout.reason = QStringLiteral("the file ends before text %1").arg(r.index);
+            else if (!placed)
+                layout.reason = QStringLiteral("text %1 is out of place (the entry there is text %2)")
+                                    .arg(r.index)
+                                    .arg(int32_t(GetU32(bytes + pos)));
+            else
+                layout.reason = QStringLiteral("text %1 is longer than the rest of the file").arg(r.index);
             result = MonSetBadText;
             brokenKind = monkind::Text;
             firstLost = n;
@@ -395,6 +419,9 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
             read = ReadBitmap(data, pos, pixels, picture);
         }
         if (!read) {
+            layout.reason = QStringLiteral("picture %1 cannot be read (out of place, cut short, no BMP "
+                                           "picture, or more pixels than a monitor set holds)")
+                                .arg(r.index);
             result = MonSetBadPicture;
             brokenKind = monkind::Image;
             firstLost = n;
@@ -476,22 +503,6 @@ MonitorWindowRect HostBounds(const TMonImg &monitor)
     return r;
 }
 
-// A text of the messages below in the current language.
-QString Tr(const CLngStr &row)
-{
-    return PickLanguageText(row, LanguageIndex);
-}
-
-const CLngStr kItemsLeftOut = {
-    0, "%1 of %2 items could be read; the others were left out.",
-    "%1 von %2 Elementen konnten gelesen werden, die übrigen wurden weggelassen.",
-    "%1 éléments sur %2 ont pu être lus ; les autres ont été omis.",
-    "Načteno %1 z %2 položek, ostatní byly vynechány."};
-const CLngStr kFileKept = {
-    0, "The file is kept as it is and is not written over when the program closes.",
-    "Die Datei bleibt, wie sie ist, und wird beim Beenden nicht überschrieben.",
-    "Le fichier est conservé tel quel et n'est pas écrasé à la fermeture du programme.",
-    "Soubor zůstává beze změny a při ukončení programu nebude přepsán."};
 
 } // namespace
 
@@ -548,7 +559,8 @@ int ReadMonitorSetFile(TMonImg &monitor, const QString &path, MonSetDamage damag
 
 int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    // A loop of links counts as a file that cannot be read, not as none.
+    if (platform::NothingAtPath(path))
         return MonSetOk;
     MonitorSetLayout layout;
     const int result = ReadIntoMonitor(monitor, path, MonSetDamage::KeepWholeItems, layout);
@@ -563,8 +575,8 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
         text += QStringLiteral(": ") + layout.reason;
     text += QStringLiteral("\n\n");
     if (layout.adopted && layout.readItems < layout.fileItems)
-        text += Tr(kItemsLeftOut).arg(layout.readItems).arg(layout.fileItems) + QLatin1Char('\n');
-    text += Tr(kFileKept);
+        text += BoxText(box::kItemsLeftOut).arg(layout.readItems).arg(layout.fileItems) + QLatin1Char('\n');
+    text += TranslateText(1, lng1::kFileKept, LanguageIndex);
     platform::ShowMessage(text, TranslateText(1, lng1::kError, LanguageIndex),
                           platform::MsgIcon::Error, platform::MsgButtons::Ok);
     return result;

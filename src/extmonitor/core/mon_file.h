@@ -134,9 +134,9 @@ struct MonitorSetLayout {
     bool adopted = false;
     int fileItems = 0;
     int readItems = 0;
-    // Why the file was refused, where the result alone does not say it (the
-    // file cannot be opened, or holds more items than a layout may): a text
-    // for the message after the file's path; empty otherwise.
+    // Why the file was refused or read only in part ("the file is empty",
+    // "its header promises 3000 items ..."): a text for the message after
+    // the file's path; empty when it was read whole.
     QString reason;
 };
 

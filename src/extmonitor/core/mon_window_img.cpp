@@ -6,6 +6,7 @@
 #include "extmonitor/core/mon_items.h"
 #include "link/live_values.h"
 #include "platform/read_file.h"
+#include "texts/box_texts.h"
 #include "texts/lngstr.h"
 
 #include <QBuffer>
@@ -531,45 +532,55 @@ MonImageFile TMonImg::ImageFileType(const QString &name)
     return MonImageFile::None;
 }
 
-QImage TMonImg::LoadImageFile(const QString &name)
+QImage TMonImg::LoadImageFile(const QString &name, QString *reason)
 {
+    auto refuse = [&](const QString &why) {
+        if (reason)
+            *reason = why;
+        return QImage();
+    };
     const MonImageFile type = ImageFileType(name);
     if (type == MonImageFile::None)
-        return {};
+        return refuse(QStringLiteral("its name does not end in .bmp, .jpg or .jpeg"));
     // Read through the one reader of user files, so that a FIFO or a device
     // chosen as a picture is refused instead of waited on.
     QByteArray bytes;
-    if (platform::ReadUserFile(name, kMaxPictureFileSize, &bytes) != platform::ReadResult::Read)
-        return {};
+    QString why;
+    if (platform::ReadUserFile(name, kMaxPictureFileSize, &bytes, &why) != platform::ReadResult::Read)
+        return refuse(why);
+    if (bytes.isEmpty())
+        return refuse(QStringLiteral("the file is empty"));
     QBuffer file(&bytes);
     file.open(QIODevice::ReadOnly);
     // The picture is decoded as the kind its name says, never guessed from
     // its content, and only up to a bounded size.
+    const char *kind = type == MonImageFile::Bitmap ? "BMP" : "JPEG";
     QImageReader reader(&file, type == MonImageFile::Bitmap ? "bmp" : "jpeg");
     reader.setAutoDetectImageFormat(false);
-    const qint64 pixels = MonPicturePixels(reader.size());
+    // Rows stored top-down give a negative height.
+    const QSize size = reader.size();
+    const int width = std::abs(size.width()), height = std::abs(size.height());
+    if (width < 1 || height < 1)
+        return refuse(QStringLiteral("it cannot be read as a %1 picture").arg(QLatin1String(kind)));
+    const qint64 pixels = MonPicturePixels(size);
     if (pixels < 0 || pixels > kMaxImagePixels)
-        return {};
+        return refuse(QStringLiteral("at %1 x %2 pixels it is too large (4096 x 4096 pixels at most, "
+                                     "no side over %3)")
+                          .arg(width)
+                          .arg(height)
+                          .arg(kMaxImageSide));
     QImage picture;
     if (!reader.read(&picture) || picture.isNull())
-        return {};
+        return refuse(QStringLiteral("it cannot be read as a %1 picture").arg(QLatin1String(kind)));
+    if (reason)
+        reason->clear();
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
-QString TMonImg::PictureRefusedText(const QString &name)
+QString TMonImg::PictureRefusedText(const QString &name, const QString &reason)
 {
-    static const CLngStr kRefused = {
-        0,
-        "The picture cannot be added: it is not a BMP or JPEG file that can be read, or it "
-        "has more pixels than 4096 x 4096.",
-        "Das Bild kann nicht eingefügt werden: Es ist keine lesbare BMP- oder JPEG-Datei, "
-        "oder es hat mehr Pixel als 4096 x 4096.",
-        "L'image ne peut pas être ajoutée : ce n'est pas un fichier BMP ou JPEG lisible, ou "
-        "elle a plus de pixels que 4096 x 4096.",
-        "Obrázek nelze vložit: není to čitelný soubor BMP nebo JPEG, nebo má více pixelů "
-        "než 4096 x 4096."};
-    return PickLanguageText(kRefused, LanguageIndex) + QStringLiteral("\n\n") +
-           QDir::toNativeSeparators(name);
+    return BoxText(box::kPictureRefused).arg(reason) + QLatin1Char('\n') + BoxText(box::kPictureFormats)
+           + QStringLiteral("\n\n") + QDir::toNativeSeparators(name);
 }
 
 bool TMonImg::PictureFits(const QImage &picture) const
@@ -582,18 +593,7 @@ bool TMonImg::PictureFits(const QImage &picture) const
 
 QString TMonImg::PicturesFullText(const QString &name)
 {
-    static const CLngStr kFull = {
-        0,
-        "The picture cannot be added: together with the layout's other pictures it has more "
-        "pixels than 4096 x 4096, more than a monitor set holds.",
-        "Das Bild kann nicht eingefügt werden: Zusammen mit den anderen Bildern des Layouts hat "
-        "es mehr Pixel als 4096 x 4096, mehr als ein monitor_-Set fasst.",
-        "L'image ne peut pas être ajoutée : avec les autres images de la disposition, elle a "
-        "plus de pixels que 4096 x 4096, plus qu'un jeu de moniteur ne peut contenir.",
-        "Obrázek nelze vložit: spolu s ostatními obrázky rozvržení má více pixelů než "
-        "4096 x 4096, víc, než pojme sada monitoru."};
-    return PickLanguageText(kFull, LanguageIndex) + QStringLiteral("\n\n") +
-           QDir::toNativeSeparators(name);
+    return BoxText(box::kPicturesFull) + QStringLiteral("\n\n") + QDir::toNativeSeparators(name);
 }
 
 CMyImage *TMonImg::AddImageItem(const QImage &picture)

@@ -207,11 +207,13 @@ public:
     CMyText *InsertTextItem(const QString &text);
     static MonImageFile ImageFileType(const QString &name);
     // Reads a picture file of that name (BMP or JPEG by its name, bounded in
-    // size); a null image when it cannot be read.
-    static QImage LoadImageFile(const QString &name);
-    // The message for a picture file that LoadImageFile refused, in the
-    // current language.
-    static QString PictureRefusedText(const QString &name);
+    // size); a null image when it cannot be read, with the reason in *reason
+    // when given ("the file is empty", "it is a pipe (FIFO), not a regular
+    // file", ...).
+    static QImage LoadImageFile(const QString &name, QString *reason = nullptr);
+    // The message for a picture file that LoadImageFile refused, with its
+    // reason and the kinds of file that are read, in the current language.
+    static QString PictureRefusedText(const QString &name, const QString &reason);
     // Whether the layout can take that picture: a monitor set holds the
     // pictures of a layout only up to kMaxImagePixels in all.
     bool PictureFits(const QImage &picture) const;

@@ -11,6 +11,7 @@
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -38,6 +39,18 @@ void ShowOpenFileError(FileCommandContext &ctx, const QString &reason)
 void ShowSaveFileError(FileCommandContext &ctx, const QString &reason)
 {
     ShowFileError(ctx, TranslateText(1, lng1::kSaveFileError, LanguageIndex), reason);
+}
+
+// After a read that found no format key: a file that holds none at all
+// (an empty one too) is told with what is wrong; one whose key names
+// another version was told by the reader.
+void TellNoParameterSet(FileCommandContext &ctx, const QString &path, const QByteArray &content)
+{
+    if (ctx.Params.FileVersion != 0 || content.contains("MARVOLEN_KEY"))
+        return;
+    const QString why = content.isEmpty() ? QStringLiteral("the file is empty")
+                                          : QStringLiteral("it holds no MARVOLEN_KEY, so it is no parameter file");
+    ShowOpenFileError(ctx, QDir::toNativeSeparators(path) + QStringLiteral(": ") + why);
 }
 
 bool Confirm(FileCommandContext &ctx, int slot)
@@ -126,6 +139,7 @@ void OpenParamFile(FileCommandContext &ctx, const QString &path)
         ctx.Host.SetFromFileArrives();
         ctx.Host.RefreshPages();
         ctx.Host.RecordToPages();
+        TellNoParameterSet(ctx, path, content);
         if (set.FileVersion != 0) {
             SetFileName(ctx, path);
             ctx.State.IniFileDir = path;
@@ -176,6 +190,7 @@ void MenuOpenActPageClick(FileCommandContext &ctx)
         ctx.Host.SetFromFileArrives();
         ctx.Host.RefreshPages();
         ctx.Host.RecordToPages();
+        TellNoParameterSet(ctx, *chosen, content);
         if (set.FileVersion != 0) {
             // Committing after the load clamps the page, records it as an
             // undo step and, with "Programming after change", programs it.

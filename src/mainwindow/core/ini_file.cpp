@@ -137,12 +137,17 @@ bool ParseIniInteger(const QString &text, int *value)
 
 bool IniFile::Load(QString *error)
 {
+    return Read(error) == platform::ReadResult::Read;
+}
+
+platform::ReadResult IniFile::Read(QString *error)
+{
     lines_.clear();
     QByteArray bytes;
-    if (platform::ReadUserFile(path_, kMaxFileSize, &bytes, error) != platform::ReadResult::Read)
-        return false;
-    Parse(bytes);
-    return true;
+    const platform::ReadResult result = platform::ReadUserFile(path_, kMaxFileSize, &bytes, error);
+    if (result == platform::ReadResult::Read)
+        Parse(bytes);
+    return result;
 }
 
 void IniFile::Parse(const QByteArray &bytes)

@@ -8,6 +8,8 @@
 // stay where they were.
 #pragma once
 
+#include "platform/read_file.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,9 @@ public:
     // FIFO, a device) leaves the object empty and returns false, with the
     // reason in *error when given.
     bool Load(QString *error = nullptr);
+    // The same, telling a missing file (ReadResult::Missing) from one that
+    // stands there but cannot be read (ReadResult::Refused).
+    platform::ReadResult Read(QString *error = nullptr);
     // Writes the whole text to a temporary file beside Path() and renames it
     // over the old file, so a failed write leaves the old file as it was
     // (platform::SaveFileReplacing). Returns false with a description in

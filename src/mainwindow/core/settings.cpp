@@ -140,10 +140,13 @@ int ReadDefaultIni(const QByteArray &text, DeviceImage &image, ExtraStoredBytesA
 }
 
 bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra,
-                    QString *error)
+                    QString *error, platform::ReadResult *result)
 {
     QByteArray text;
-    if (platform::ReadUserFile(path, kMaxDefaultIniSize, &text, error) != platform::ReadResult::Read)
+    const platform::ReadResult read = platform::ReadUserFile(path, kMaxDefaultIniSize, &text, error);
+    if (result)
+        *result = read;
+    if (read != platform::ReadResult::Read)
         return false;
     ReadDefaultIni(text, image, extra);
     return true;
@@ -160,11 +163,20 @@ bool SaveDefaultIni(const QString &path, const DeviceImage &image,
 
 void LoadSettings(SettingsContext &ctx)
 {
-    IniFile ini(ctx.Folders.ApplicationIniPath);
-    ini.Load();  // a missing file gives the defaults
     SettingsHost &host = ctx.Host;
     ParamSet &set = ctx.Params;
     SettingsState &st = ctx.State;
+    // A missing file gives the defaults; one that stands there but cannot be
+    // read gives them too, and is kept as it is.
+    st.UnreadFiles.clear();
+    auto unread = [&](const QString &path, const QString &why) {
+        st.UnreadFiles << QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+    };
+    IniFile ini(ctx.Folders.ApplicationIniPath);
+    QString why;
+    st.ApplicationIniKept = ini.Read(&why) == platform::ReadResult::Refused;
+    if (st.ApplicationIniKept)
+        unread(ctx.Folders.ApplicationIniPath, why);
 
     // 1. Window bounds, then onto a screen.
     const QRect r = host.WindowBounds();
@@ -233,7 +245,11 @@ void LoadSettings(SettingsContext &ctx)
     }
 
     // 8. The last image; a missing file keeps the start-up image.
-    LoadDefaultIni(ctx.Folders.DefaultIniPath, set.Image, st.ExtraStoredBytes);
+    platform::ReadResult defaultIni = platform::ReadResult::Missing;
+    LoadDefaultIni(ctx.Folders.DefaultIniPath, set.Image, st.ExtraStoredBytes, &why, &defaultIni);
+    st.DefaultIniKept = defaultIni == platform::ReadResult::Refused;
+    if (st.DefaultIniKept)
+        unread(ctx.Folders.DefaultIniPath, why);
 
     // 9. A bike code outside the bike list resets the whole set.
     if (set.Image.Byte(AdrbBikeCode) >= 11) {
@@ -249,8 +265,24 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx)
     const ParamSet &set = ctx.Params;
     const SettingsState &st = ctx.State;
 
+    auto failed = [&](const QString &path, const QString &why) {
+        result.Failures << QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+        if (result.Error.isEmpty())
+            result.Error = result.Failures.back();
+    };
+    QString error;
+
+    // The settings are merged into what the file holds, so that other keys
+    // and sections stay. A file that could not be read at start is left as
+    // it is; one that cannot be read now is not replaced by the program's
+    // keys alone.
     IniFile ini(ctx.Folders.ApplicationIniPath);
-    ini.Load();  // other keys and sections are kept
+    result.ApplicationIniKept = st.ApplicationIniKept;
+    bool merge = !st.ApplicationIniKept;
+    if (merge && ini.Read(&error) == platform::ReadResult::Refused) {
+        failed(ctx.Folders.ApplicationIniPath, error);
+        merge = false;
+    }
     const QRect r = host.WindowBounds();
     ini.WriteInteger(kSection, kLeft, r.x());
     ini.WriteInteger(kSection, kTop, r.y());
@@ -270,20 +302,19 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx)
     const int count = qBound(0, st.Recent.MenuHistoryCount, kRecentFileCount);
     for (int i = 0; i < count; ++i)
         ini.WriteString(kSection, HistoryKey(i), st.Recent.MenuHistoryFiles[size_t(i)]);
-    auto failed = [&](const QString &path, const QString &why) {
-        result.Failures << QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
-        if (result.Error.isEmpty())
-            result.Error = result.Failures.back();
-    };
-    QString error;
-    result.ApplicationIniWritten = ini.Save(&error);
-    if (!result.ApplicationIniWritten)
-        failed(ctx.Folders.ApplicationIniPath, error);
+    if (merge) {
+        result.ApplicationIniWritten = ini.Save(&error);
+        if (!result.ApplicationIniWritten)
+            failed(ctx.Folders.ApplicationIniPath, error);
+    }
 
-    result.DefaultIniWritten =
-        SaveDefaultIni(ctx.Folders.DefaultIniPath, set.Image, st.ExtraStoredBytes, &error);
-    if (!result.DefaultIniWritten)
-        failed(ctx.Folders.DefaultIniPath, error);
+    result.DefaultIniKept = st.DefaultIniKept;
+    if (!st.DefaultIniKept) {
+        result.DefaultIniWritten =
+            SaveDefaultIni(ctx.Folders.DefaultIniPath, set.Image, st.ExtraStoredBytes, &error);
+        if (!result.DefaultIniWritten)
+            failed(ctx.Folders.DefaultIniPath, error);
+    }
 
     if (ctx.MonitorLayoutLoaded) {
         error.clear();
@@ -305,6 +336,19 @@ bool CloseDespiteUnsavedSettings(const StoreSettingsResult &stored, const QStrin
     return platform::ShowMessage(text, caption, platform::MsgIcon::Warning, platform::MsgButtons::YesNo,
                                  platform::MsgResult::No)
            == platform::MsgResult::Yes;
+}
+
+void ReportUnreadSettings(const SettingsState &state, const QString &caption)
+{
+    if (state.UnreadFiles.isEmpty())
+        return;
+    QString text = TranslateText(1, lng1::kSettingsNotRead, LanguageIndex);
+    for (const QString &file : state.UnreadFiles)
+        text += QLatin1Char('\n') + file;
+    text += QStringLiteral("\n\n")
+            + TranslateText(1, state.UnreadFiles.size() == 1 ? lng1::kFileKept : lng1::kFilesKept,
+                            LanguageIndex);
+    platform::ShowMessage(text, caption, platform::MsgIcon::Warning, platform::MsgButtons::Ok);
 }
 
 // ---------------------------------------------------------------------------

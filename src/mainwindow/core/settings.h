@@ -10,14 +10,19 @@
 // mode on when one of its words is exactly the marker word: "TestModeWord" of
 // section "BASIC", "DIAG_UNLOCK" when the file names none.
 //
-// No message is shown for these files at start: what is missing or cannot be
-// read keeps the values the program has. At close, every file that cannot be
-// written is told, and the user may stay to keep the parameter set.
+// A missing file keeps the values the program has, without a word. A file
+// that stands there but cannot be read (too large, not readable by the user,
+// a FIFO) is told once at start with its reason, and is kept as it is: the
+// close leaves it alone instead of replacing what it holds. A file that can
+// be read keeps every key and section the program does not know. At close,
+// every file that cannot be written (or no longer be read to merge into) is
+// told, and the user may stay to keep the parameter set.
 #pragma once
 
 #include "mainwindow/core/app_folders.h"
 #include "mainwindow/core/recent_files.h"
 #include "params/device_image.h"
+#include "platform/read_file.h"
 
 #include <QByteArray>
 #include <QRect>
@@ -54,6 +59,12 @@ struct SettingsState {
     // The hidden test mode is on.
     uint8_t DiagnosticMode = 0;
     RecentFileList Recent;
+    // application.ini and default.ini stood there at start but could not be
+    // read: each is kept as it is at close. UnreadFiles names each with its
+    // reason ("<path>: <reason>"), for the box at start.
+    bool ApplicationIniKept = false;
+    bool DefaultIniKept = false;
+    QStringList UnreadFiles;
 };
 
 // What the settings need of the window's controls. Every hook does nothing
@@ -103,14 +114,23 @@ void LoadSettings(SettingsContext &ctx);
 struct StoreSettingsResult {
     bool ApplicationIniWritten = false;
     bool DefaultIniWritten = false;
+    // Left as they are, since they could not be read at start (no failure).
+    bool ApplicationIniKept = false;
+    bool DefaultIniKept = false;
     bool MonitorLayoutWritten = true;  // also when no layout was to be written
     QString Error;         // the first failure
     QStringList Failures;  // each file that could not be written: "<path>: <reason>"
 };
 // Writes "application.ini", "default.ini" and, when a layout was loaded,
 // "monitor.ini". Each file is written through a temporary file, so one that
-// cannot be written keeps its earlier contents.
+// cannot be written keeps its earlier contents. A file that could not be
+// read at start is left as it is; an application.ini that can no longer be
+// read to merge into is not written and counts as a failure.
 StoreSettingsResult StoreSettings(SettingsContext &ctx);
+// At start, after LoadSettings: when a settings file could not be read, one
+// box (captioned caption) names each file with its reason and says that it
+// is kept as it is.
+void ReportUnreadSettings(const SettingsState &state, const QString &caption);
 // At close, after StoreSettings: true when every file was written, else the
 // answer to a question (captioned caption) that names each file with its
 // reason and asks whether to close anyway; No, the answer Enter gives,
@@ -156,8 +176,9 @@ int ReadDefaultIni(const QByteArray &text, DeviceImage &image, ExtraStoredBytesA
 inline constexpr qint64 kMaxDefaultIniSize = 1024 * 1024;
 // The file at path (platform::ReadUserFile); false, with the reason in
 // *error when given, when it is missing, no regular file or too large
-// (nothing changes then).
+// (nothing changes then). *result, when given, tells a missing file from
+// one that cannot be read.
 bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra,
-                    QString *error = nullptr);
+                    QString *error = nullptr, platform::ReadResult *result = nullptr);
 bool SaveDefaultIni(const QString &path, const DeviceImage &image,
                     const ExtraStoredBytesArray &extra, QString *error = nullptr);

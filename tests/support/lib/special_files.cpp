@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -70,6 +71,48 @@ bool FifoWatch::Stop()
     if (thread_.joinable())
         thread_.join();
     return letGo_.load();
+}
+
+FifoReaderGuard::FifoReaderGuard(const QString &path)
+{
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    thread_ = std::thread([this] {
+        char buf[4096];
+        while (!stop_.load()) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0)
+                continue;
+            // A writer that closed its end leaves POLLHUP set: seen once is
+            // enough, and the loop then only waits for the stop.
+            if (p.revents & POLLHUP) {
+                writerSeen_.store(true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (p.revents & POLLIN) {
+                while (::read(fd_, buf, sizeof buf) > 0)
+                    writerSeen_.store(true);
+            }
+        }
+    });
+}
+
+FifoReaderGuard::~FifoReaderGuard()
+{
+    Stop();
+}
+
+bool FifoReaderGuard::Stop()
+{
+    stop_.store(true);
+    if (thread_.joinable())
+        thread_.join();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    return writerSeen_.load();
 }
 
 } // namespace testsupport

@@ -51,4 +51,27 @@ private:
     std::thread thread_;
 };
 
+// Keeps a test of a writer that wrongly opens a FIFO from hanging: while it
+// lives it holds the FIFO's reading end open (a writer's open() then returns
+// at once) and reads whatever is written, so the writer never waits. A
+// writer that refuses the FIFO never opens it, so nothing is seen.
+class FifoReaderGuard {
+public:
+    explicit FifoReaderGuard(const QString &path);
+    ~FifoReaderGuard();
+    FifoReaderGuard(const FifoReaderGuard &) = delete;
+    FifoReaderGuard &operator=(const FifoReaderGuard &) = delete;
+
+    bool Ok() const { return fd_ >= 0; }
+    // Ends the guard: true when a writer had opened the FIFO (it wrote bytes
+    // or closed its end).
+    bool Stop();
+
+private:
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> writerSeen_{false};
+    std::thread thread_;
+};
+
 } // namespace testsupport

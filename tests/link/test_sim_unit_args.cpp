@@ -1,0 +1,57 @@
+// The command line of the simulated unit that the README's trials start:
+// help and wrong words end with the usage instead of running on a folder
+// named after them.
+#include "support/lib/sim_unit_args.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testsupport::ParseSimUnitArgs;
+using testsupport::SimUnitArgs;
+
+TEST(SimUnitArgs, HelpAndWrongWordsEndWithTheUsage)
+{
+    struct Case {
+        std::vector<const char *> words;  // after the program's name
+        SimUnitArgs::Outcome what;
+        const char *error;
+        int com;
+        bool pace;
+    };
+    const Case cases[] = {
+        {{"/data"}, SimUnitArgs::Run, "", 3, false},
+        {{"/data", "1"}, SimUnitArgs::Run, "", 1, false},
+        {{"/data", "--pace", "20"}, SimUnitArgs::Run, "", 20, true},
+        {{"--help"}, SimUnitArgs::Help, "", 3, false},
+        {{"-h", "/data"}, SimUnitArgs::Help, "", 3, false},
+        {{}, SimUnitArgs::Wrong, "", 3, false},
+        {{"--pace", "/data"}, SimUnitArgs::Wrong, "the first word is the data folder, not an option: --pace", 3, false},
+        {{"-x"}, SimUnitArgs::Wrong, "the first word is the data folder, not an option: -x", 3, false},
+        {{""}, SimUnitArgs::Wrong, "the data folder is empty", 3, false},
+        {{"/data", "21"}, SimUnitArgs::Wrong, "COM number out of range: 21", 3, false},
+        {{"/data", "0"}, SimUnitArgs::Wrong, "COM number out of range: 0", 3, false},
+        {{"/data", "COM3"}, SimUnitArgs::Wrong, "unknown word: COM3", 3, false},
+        {{"/data", "1", "2"}, SimUnitArgs::Wrong, "unknown word: 2", 1, false},
+        {{"/data", "--help"}, SimUnitArgs::Wrong, "unknown word: --help", 3, false},
+    };
+    for (const Case &c : cases) {
+        std::vector<const char *> argv{"sim_unit"};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        std::string trace;
+        for (const char *w : c.words)
+            trace += std::string(w) + " ";
+        SCOPED_TRACE(trace);
+        const SimUnitArgs a = ParseSimUnitArgs(int(argv.size()), argv.data());
+        EXPECT_EQ(a.What, c.what);
+        EXPECT_EQ(a.Error.toStdString(), c.error);
+        if (c.what == SimUnitArgs::Run) {
+            EXPECT_EQ(a.Folder.toStdString(), "/data");
+            EXPECT_EQ(a.Com, c.com);
+            EXPECT_EQ(a.Pace, c.pace);
+        }
+    }
+    EXPECT_TRUE(testsupport::SimUnitUsage(QStringLiteral("sim_unit")).startsWith(
+        QStringLiteral("usage: sim_unit <data folder> [COM number] [--pace]\n")));
+}
