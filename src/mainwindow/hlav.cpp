@@ -3,6 +3,7 @@
 #include "link/transfer_start.h"
 #include "mainwindow/About.h"
 #include "mainwindow/app.h"
+#include "mainwindow/click_button.h"
 #include "mainwindow/core/command_line.h"
 #include "mainwindow/core/version_texts.h"
 #include "mainwindow/print_form.h"
@@ -144,8 +145,8 @@ void FormHlavPrivate::BuildLayout()
     QToolBar *bar = q.addToolBar(QStringLiteral("ToolBar1"));
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
-    auto tool = [&](QToolButton *&button, const char *name, const QString &text) {
-        button = new QToolButton(bar);
+    auto tool = [&]<class Button>(Button *&button, const char *name, const QString &text) {
+        button = new Button(bar);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(text);
         bar->addWidget(button);

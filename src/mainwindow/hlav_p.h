@@ -32,6 +32,7 @@ class QCheckBox;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class ClickModifierButton;
 class QActionGroup;
 class TStatusBar1;
 class MainFormPrint;
@@ -53,8 +54,8 @@ struct MainControls {
     QPushButton *ButtonVerify = nullptr;
     QPushButton *ButtonProgram = nullptr;
     QToolButton *SpeedButtonNew = nullptr;
-    QToolButton *SpeedButtonOpen = nullptr;
-    QToolButton *SpeedButtonSave = nullptr;
+    ClickModifierButton *SpeedButtonOpen = nullptr; // Ctrl: the dialogs start in the program's folder
+    ClickModifierButton *SpeedButtonSave = nullptr;
     QToolButton *SpeedButtonPrint = nullptr;
     QToolButton *SpeedButtonZpet = nullptr;
     QToolButton *SpeedButtonZnovu = nullptr;

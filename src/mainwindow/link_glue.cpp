@@ -5,6 +5,7 @@
 #include "extmonitor/ExtMon.h"
 #include "extmonitor/core/mon_file.h"
 #include "mainwindow/app.h"
+#include "mainwindow/click_button.h"
 #include "mainwindow/core/version_texts.h"
 #include "pages/page_bike.h"
 #include "pages/page_test.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -177,7 +177,10 @@ int HlavFileHost::InjectionTableIndex() const
 }
 bool HlavFileHost::CtrlKeyHeld() const
 {
-    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+    // Ctrl as the click on the Open or Save button carried it.
+    const Qt::KeyboardModifiers held =
+        Form.Controls.SpeedButtonOpen->ClickModifiers() | Form.Controls.SpeedButtonSave->ClickModifiers();
+    return (held & Qt::ControlModifier) != 0;
 }
 std::optional<QString> HlavFileHost::RunOpenDialog(const QString &fileName)
 {

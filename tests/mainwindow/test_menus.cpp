@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -315,4 +316,55 @@ TEST_F(MenuCommands, TuningSwitchAndModeChecksFollowThePages)
     form->Menu_Jet123CoupledClick();
     EXPECT_TRUE(Item(*form, "Menu_Jet123Coupled")->isChecked());
     EXPECT_FALSE(Item(*form, "Menu_Jet123Stejny")->isChecked());
+}
+
+// Ctrl held on the Open or Save button starts both dialogs in the program's
+// folder. Ctrl counts as the click's own event says: here the window
+// system's idea of the keys (which on X11 lags behind its events) never
+// hears of it, and a click that no event carries holds no Ctrl.
+TEST_F(MenuCommands, CtrlOnTheOpenAndSaveButtonsCountsAsTheClickSays)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString there = files.path() + QStringLiteral("/there.vrt");
+    const QString programFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/data.vrt");
+    auto form = Start();
+    form->show();
+    // Both dialogs start at a file of the user's.
+    const auto startThere = [&] {
+        SaveFile(*form, there);
+        ASSERT_TRUE(QFile::exists(there));
+        OpenFile(*form, there);
+        form->SaveAnswer = nullptr;
+        form->OpenAnswer = nullptr;
+        form->OpenAskedWith.clear();
+        form->SaveAskedWith.clear();
+    };
+    const auto click = [](QToolButton *button, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = QRectF(button->rect()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+            QCoreApplication::sendEvent(button, &e);
+        }
+    };
+    for (const char *name : {"SpeedButtonOpen", "SpeedButtonSave"}) {
+        SCOPED_TRACE(name);
+        startThere();
+        auto *button = Part<QToolButton>(*form, name);
+        const std::vector<QString> &asked =
+            std::string_view(name) == "SpeedButtonOpen" ? form->OpenAskedWith : form->SaveAskedWith;
+        click(button, Qt::NoModifier);
+        click(button, Qt::ControlModifier);
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0], there);
+        EXPECT_EQ(asked[1], programFolder);
+        // A click of the program's own after a Ctrl click.
+        startThere();
+        click(button, Qt::ControlModifier);
+        startThere();
+        button->click();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], there);
+    }
 }
