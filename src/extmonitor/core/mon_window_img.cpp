@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 void MarkMonitorData(MonitorMembers &monitor)
@@ -817,7 +818,13 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
         if (q.origWidth < 1 || q.origHeight < 1)
             return true;
         const QSize reference(q.origWidth, q.origHeight);
-        const QSize limit(q.maxWidth, q.maxHeight);
+        QSize limit(q.maxWidth, q.maxHeight);
+        if (q.roomWidth > 0)
+            limit.setWidth(std::min(limit.width(), q.roomWidth));
+        if (q.roomHeight > 0)
+            limit.setHeight(std::min(limit.height(), q.roomHeight));
+        // The least size stands where the screen is smaller still.
+        limit = limit.expandedTo(QSize(lowW, lowH));
         // The side the user drags leads; the other follows the layout's
         // shape, and where the cap shortens it, it shortens the leading one.
         const int leadW = std::max(w1, lowW), leadH = std::max(h1, lowH);
@@ -826,7 +833,19 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
             room = QSize(leadW, leadH);
         else if (q.heightLeads)
             room = QSize(kMonCoordLimit, leadH);
-        const QSize shaped = MonLayoutShape(room, reference, limit);
+        QSize shaped = MonLayoutShape(room, reference, limit);
+        // Below a least side that side leads at its least: the shape holds
+        // there too, as far as the other side's limit lets it.
+        if (shaped.width() < lowW)
+            shaped = MonLayoutShape(QSize(lowW, kMonCoordLimit), reference, limit);
+        else if (shaped.height() < lowH)
+            shaped = MonLayoutShape(QSize(kMonCoordLimit, lowH), reference, limit);
+        // A size of the shape already (a window manager's maximize within
+        // the largest size the window told it) is not asked to move by the
+        // pixel that rounding from the other side gives.
+        if (q.bothChange && std::abs(shaped.width() - w1) <= 1 && std::abs(shaped.height() - h1) <= 1 &&
+            w1 >= lowW && h1 >= lowH && w1 <= limit.width() && h1 <= limit.height())
+            return true;
         const int newW = std::max(shaped.width(), lowW);
         const int newH = std::max(shaped.height(), lowH);
         width += newW - w1;
@@ -873,6 +892,13 @@ QSize MonLayoutShape(QSize room, QSize reference, QSize limit)
         return QSize(w, int(std::max(hw, 1LL)));
     const float byHeight = float(h) / float(rh);
     return QSize(int(std::clamp<long long>((long long)(float(rw) * byHeight), 1, w)), h);
+}
+
+QSize MonLargestShape(QSize reference, QSize limit, QSize screenRoom)
+{
+    if (!screenRoom.isEmpty())
+        limit = limit.boundedTo(screenRoom);
+    return MonLayoutShape(limit, reference, limit);
 }
 
 bool MonCaptionStep(int &captionState, int &captionLanguage, bool linkLost, int language,
