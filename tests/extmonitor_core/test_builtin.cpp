@@ -45,19 +45,22 @@ TEST(BuiltInLayouts, EachBuildsItsWindowAndItemsInOrder)
          {5436, 7277, 3101, 1194, 975, 390}, 259997, "hrhrhrrrhrhrhrhrhbhb"},
     };
     QImage logo = TestPicture(8, 4);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.number);
+    for (const Case &c : cases) for (int frameWidth : {0, 8}) {
+        SCOPED_TRACE(testing::Message() << "layout " << c.number << ", frame " << frameWidth);
         RecordingHost host;
+        host.frameWidth = frameWidth;
+        host.frameHeight = frameWidth * 4;
         MonitorMembers monitorMembers;
         TMonImg monitor(monitorMembers, &host);
         monitor.SetLogo(&logo);
         ASSERT_EQ(LoadBuiltInMonitorSet(monitor, c.number), 1);
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"Left=176", "Top=117",
-                                                        "Width=" + std::to_string(c.width),
-                                                        "Height=" + std::to_string(c.height)}));
-        // The reference size is the client area less the 16-pixel strip.
-        EXPECT_EQ(monitor.Place().origWidth(), c.width - host.frameWidth);
-        EXPECT_EQ(monitor.Place().origHeight(), c.height - host.frameHeight - 16);
+        // The client area is the table's outer size less a frame of 2 x 25,
+        // whatever frame the window has (or before it has one); the
+        // reference size is that less the 16-pixel strip.
+        const std::string client = std::to_string(c.width - 2) + "x" + std::to_string(c.height - 25);
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"Left=176", "Top=117", "Client=" + client}));
+        EXPECT_EQ(monitor.Place().origWidth(), c.width - 2);
+        EXPECT_EQ(monitor.Place().origHeight(), c.height - 25 - 16);
 
         std::string kinds, styles;
         int sums[6] = {};

@@ -205,27 +205,31 @@ void SetCommon(CMyObj &p, const BuiltInItem &b)
     p.SetId(b.kind == monkind::Text ? 0 : b.id);
 }
 
-// The monitor's window gets the layout's bounds and the Place the window's
-// client size (less the strip) as its reference size.
-void PlaceWindow(TMonImg &monitor, int left, int top, int width, int height, bool takeClient)
+// The monitor's window gets the bounds.
+void PlaceWindow(TMonImg &monitor, int left, int top, int width, int height)
 {
     if (MonWindowHost *host = monitor.Host()) {
         host->SetWindowLeft(left);
         host->SetWindowTop(top);
         host->SetWindowWidth(width);
         host->SetWindowHeight(height);
-        if (takeClient) {
-            const QSize client = host->ClientSize();
-            monitor.Place().SetOrigWidth(client.width());
-            monitor.Place().SetOrigHeight(client.height() - monitor.StripHeight());
-        }
     }
 }
 
 void Build(TMonImg &monitor, int number)
 {
     const BuiltInLayout l = BuiltInMonitorLayout(number);
-    PlaceWindow(monitor, l.Left, l.Top, l.Width, l.Height, true);
+    // The client area is the layout's: the same whatever frame the window
+    // manager draws, and before it has drawn one.
+    const int width = l.Width - kBuiltInFrameWidth;
+    const int height = l.Height - kBuiltInFrameHeight;
+    if (MonWindowHost *host = monitor.Host()) {
+        host->SetWindowLeft(l.Left);
+        host->SetWindowTop(l.Top);
+        host->SetClientSize(width, height);
+    }
+    monitor.Place().SetOrigWidth(width);
+    monitor.Place().SetOrigHeight(height - monitor.StripHeight());
     FillBuiltInItems(monitor.Place(), l, monitor.Logo());
 }
 
@@ -315,7 +319,7 @@ void BuildMonitorSet3(TMonImg &monitor)
 
 void EmptyMonitorSet(TMonImg &monitor)
 {
-    PlaceWindow(monitor, 200, 320, 874, 392, false);
+    PlaceWindow(monitor, 200, 320, 874, 392);
     monitor.Place().FreeAll();
     monitor.Place().Invalidate(DirtyGroup);
 }
