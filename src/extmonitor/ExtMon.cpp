@@ -140,6 +140,9 @@ void TFormEM::ResizeClient(QSize client)
     const QSize limits = QSize(maxWidth_, maxHeight_ + img_->StripHeight()).expandedTo(client);
     if (client.width() > maximumWidth() || client.height() > maximumHeight())
         setMaximumSize(limits);
+    if (requestedSizes_.size() >= 4)
+        requestedSizes_.erase(requestedSizes_.begin());
+    requestedSizes_.push_back(client);
     resize(client);
     RefreshSizeHints();
 }
@@ -576,7 +579,15 @@ void TFormEM::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // A size the user asked for passes the limits first; sizes the program
     // set have passed them already.
-    if (!fixingSize_ && event->spontaneous() && size() != expectedSize_ &&
+    // The window system reports each size the program set, late: one the
+    // program has set again since is no size the user asked for.
+    bool echo = false;
+    if (event->spontaneous()) {
+        echo = std::find(requestedSizes_.begin(), requestedSizes_.end(), size()) != requestedSizes_.end();
+        if (size() == expectedSize_)
+            requestedSizes_.clear();
+    }
+    if (!fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
         event->oldSize().isValid()) {
         const QSize frame = WindowBounds().size() - size();
         const QSize before = event->oldSize() + frame;
@@ -662,6 +673,12 @@ void TFormEM::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         img_->UpdateShiftCtrl();
+    // Back from maximized (or full screen) a window manager may leave the
+    // window at the size it had there, now with borders round it: it is
+    // held to the room on the screen again once the window manager is done.
+    if (event->type() == QEvent::WindowStateChange &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        QTimer::singleShot(0, this, [this] { HoldLayoutShape(); });
 }
 
 void TFormEM::showEvent(QShowEvent *event)
@@ -737,6 +754,10 @@ void PlaceAndShow(TFormEM &form)
     const QWindow *handle = form.windowHandle();
     const bool exposed = handle && handle->isExposed();
     form.show();
+    // Shown again while it is on the screen, it comes to the front as a
+    // first showing does.
+    form.raise();
+    form.activateWindow();
     // The window's frame is known only once it is shown: place the bounds
     // it has now, frame included, once more; and, where a window manager
     // frames the window only after this, once more when it is on the

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class TFormCIDList;
@@ -154,6 +155,9 @@ private:
     QTimer *timer_ = nullptr;
     QMenu *popupMenu_ = nullptr;
     QSize expectedSize_;
+    // The last client sizes the program set, as long as the window system
+    // may still report them.
+    std::vector<QSize> requestedSizes_;
     bool fixingSize_ = false;
 };
 

@@ -2,6 +2,7 @@
 // dirty, edit mode and the strip, the pin, the caption that follows the
 // link, input routing, the resize limits and placing onto displays.
 #include "extmonitor/CIDList.h"
+#include "picker_parts.h"
 #include "test_monwindow_support.h"
 
 #include <QTest>
@@ -319,7 +320,7 @@ TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
     EXPECT_EQ(answer.Count(), 1) << "an image has no properties";
 }
 
-TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
+TEST(MonWindow, InsertAddsLiveValuesInEitherModeAndDeleteDeletesOnlyInEditMode)
 {
     MonitorTestState g;
     TFormCIDList picker;
@@ -327,29 +328,37 @@ TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
     form.SetPicker(&picker);
     form.show();
     TMonImg &img = form.Img();
+    // Read-only at twice the reference size.
+    img.Place().SetOrigWidth(form.width() / 2);
+    img.Place().SetOrigHeight((form.height() - 16) / 2);
     auto *a = AddItem<CMyValue>(img, 1010, 10, 10, 40, 20);
     AddItem<CMyValue>(img, 1020, 10, 60, 40, 20);
-    a->SetSelected(1);
-    img.Place().CountSelection();
+    img.LayoutAndScale();
+    ASSERT_FLOAT_EQ(a->scale(), 2.0f);
 
-    // Read-only: the keys do nothing, the picker stays closed and nothing
-    // is added, selected or deleted.
-    ModalAnswerer<TFormCIDList> answer([](TFormCIDList &p) { p.done(TFormCIDList::kResultCancel); });
-    QTest::keyClick(&form, Qt::Key_Insert);
-    QTest::keyClick(&form, Qt::Key_Delete);
-    EXPECT_EQ(answer.Count(), 0);
-    ASSERT_EQ(img.Place().items().size(), 2u);
-    EXPECT_EQ(img.Place().items()[0], a);
-
-    EnterEditMode(form);
+    // Read-only: Insert opens the picker; what it adds is drawn at the
+    // Place's scale and left unselected; Delete deletes nothing.
+    ModalAnswerer<TFormCIDList> answer([](TFormCIDList &p) {
+        PickerParts(p).List->Root().FindNode(1030)->SetTicks({0, 1, 1, 0});
+        p.done(TFormCIDList::kResultOk);
+    });
     QTest::keyClick(&form, Qt::Key_Insert);
     EXPECT_EQ(answer.Count(), 1);
+    ASSERT_EQ(img.Place().items().size(), 4u);
+    for (const CMyComponent *item : img.Place().items()) {
+        EXPECT_EQ(item->selected(), 0);
+        EXPECT_FLOAT_EQ(item->scale(), 2.0f);
+    }
+    EXPECT_EQ(img.Place().items()[2]->id(), 1030);
+    QTest::keyClick(&form, Qt::Key_Delete);
+    EXPECT_EQ(img.Place().items().size(), 4u);
+
+    EnterEditMode(form);
     img.Place().ClearSelection();
     img.Place().items()[0]->SetSelected(1);
     img.Place().CountSelection();
-    const size_t before = img.Place().items().size();
     QTest::keyClick(&form, Qt::Key_Delete);
-    ASSERT_EQ(img.Place().items().size(), before - 1);
+    ASSERT_EQ(img.Place().items().size(), 3u);
     EXPECT_EQ(img.Place().items()[0]->id(), 1020);
 }
 

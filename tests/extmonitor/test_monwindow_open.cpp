@@ -296,6 +296,42 @@ TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
     }
 }
 
+TEST_F(MonOpen, ABuiltInLayoutHasTheSameSizeAtItsFirstOpeningAsLater)
+{
+    for (int mode : {-1, -2, -3}) {
+        SCOPED_TRACE(mode);
+        TFormEM form(g.Monitor);
+        // The first opening: the window has no frame yet.
+        Open(form, mode);
+        QApplication::processEvents();
+        const QSize client = form.size();
+        const QSize reference(form.Img().Place().origWidth(), form.Img().Place().origHeight());
+        EXPECT_EQ(reference, client - QSize(0, 16));
+        Open(form, mode == -1 ? -2 : -1);
+        Open(form, mode);
+        QApplication::processEvents();
+        EXPECT_EQ(form.size(), client);
+        EXPECT_EQ(QSize(form.Img().Place().origWidth(), form.Img().Place().origHeight()), reference);
+    }
+}
+
+TEST_F(MonOpen, AShownMonitorComesToTheFrontWithEveryLayoutShown)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    TFormEM form(g.Monitor);
+    Open(form, -1);
+    for (int mode : {-2, -3, -1000, 0}) {
+        SCOPED_TRACE(mode);
+        mainWindow.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &mainWindow);
+        Open(form, mode);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &form);
+    }
+}
+
 TEST_F(MonOpen, AnUnknownLayoutOrModeLeavesEverythingAsItWas)
 {
     TFormEM form(g.Monitor);

@@ -92,6 +92,21 @@ void TMonImg::EnsureCanvas()
     canvas_ = std::make_unique<MonCanvas>(picture_);
 }
 
+float TMonImg::ReadOnlyScale() const
+{
+    float scale = place_.origWidth() > 0 ? float(place_.Width()) / float(place_.origWidth())
+                                      : float(place_.Width());
+    // A window that has not (or not yet) the layout's shape shows the
+    // whole layout: scaled to the height where the width would take it
+    // below the Place.
+    if (place_.origWidth() > 0 && place_.origHeight() > 0 &&
+        float(place_.origHeight()) * scale > float(place_.Height()) + 1.0f)
+        scale = float(std::max(place_.Height(), 0)) / float(place_.origHeight());
+    if (!(scale >= 0.1f))
+        scale = 0.1f;
+    return scale;
+}
+
 void TMonImg::LayoutAndScale()
 {
     const int W = width_;
@@ -109,17 +124,7 @@ void TMonImg::LayoutAndScale()
             place_.SetOrigWidth(place_.Width());
         if (place_.origHeight() == 0)
             place_.SetOrigHeight(place_.Height());
-        float scale = place_.origWidth() > 0 ? float(place_.Width()) / float(place_.origWidth())
-                                          : float(place_.Width());
-        // A window that has not (or not yet) the layout's shape shows the
-        // whole layout: scaled to the height where the width would take it
-        // below the Place.
-        if (place_.origWidth() > 0 && place_.origHeight() > 0 &&
-            float(place_.origHeight()) * scale > float(place_.Height()) + 1.0f)
-            scale = float(std::max(place_.Height(), 0)) / float(place_.origHeight());
-        if (!(scale >= 0.1f))
-            scale = 0.1f;
-        place_.SetScale(scale);
+        place_.SetScale(ReadOnlyScale());
     }
     strip_.SetLeft(0);
     strip_.SetTop(H - 16 + 1);
@@ -369,8 +374,9 @@ void TMonImg::RouteMouseWheel(int delta)
 
 void TMonImg::RouteKeyDown(int key)
 {
-    // Insert and Delete edit the layout: in read-only mode they do nothing.
-    if (place_.editMode() && key == vk::Insert) {
+    // Insert adds live values in either mode; Delete deletes the selection,
+    // which only edit mode has.
+    if (key == vk::Insert) {
         if (host_)
             host_->AddWatch();
     } else if (place_.editMode() && key == vk::Delete) {
@@ -630,14 +636,21 @@ int TMonImg::KindsOfId(int id) const
 
 void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &changes)
 {
-    int x0 = rightX_, y0 = rightY_;
+    // Read-only, the Place is drawn scaled: the new items go in at the
+    // reference size, at the last right-click as it lies there, and they
+    // are drawn at the Place's scale.
+    const bool scaled = !place_.editMode() && place_.origWidth() > 0 && place_.origHeight() > 0;
+    const float scale = scaled ? ReadOnlyScale() : 1.0f;
+    const int roomW = scaled ? place_.origWidth() : place_.Width();
+    const int roomH = scaled ? place_.origHeight() : place_.Height();
+    int x0 = int(float(rightX_) / scale), y0 = int(float(rightY_) / scale);
     int r = 0, e = 0;
     if (ok) {
         for (const CIDTickChange &ch : changes) {
             if (ch.node == nullptr)
                 continue;
             const int defId = ch.node->DefId();
-            if (ch.newKinds != 0 && r + 20 < place_.Height()) {
+            if (ch.newKinds != 0 && r + 20 < roomH) {
                 const int x = 10 * ch.depth;
                 int wl = 0, wv = 0;
                 if (ch.newKinds & monkind::Label) {
@@ -722,12 +735,12 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
     }
 
     int dx = 0, dy = 0;
-    if (x0 + e > place_.Width()) {
-        dx = place_.Width() - (x0 + e);
+    if (x0 + e > roomW) {
+        dx = roomW - (x0 + e);
         x0 += dx;
     }
-    if (y0 + r > place_.Height()) {
-        dy = place_.Height() - (y0 + r);
+    if (y0 + r > roomH) {
+        dy = roomH - (y0 + r);
         y0 += dy;
     }
     if (x0 < 0)
@@ -744,6 +757,12 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
     }
     place_.CountSelection();
     place_.SelectItem(last);
+    // Outside edit mode nothing is selected.
+    if (!place_.editMode()) {
+        place_.ClearSelection();
+        place_.SetScale(scale);
+        place_.Invalidate(DirtyItem);
+    }
 }
 
 // ---- placing and resizing ----

@@ -260,6 +260,8 @@ private:
     std::unique_ptr<MonCanvas> canvas_;
 
     void EnsureCanvas();
+    // The factor a read-only Place draws its items at.
+    float ReadOnlyScale() const;
     // Runs draw with the picture clipped to the Place.
     void DrawPlace(const std::function<void()> &draw);
     bool OverGroup(const CMyGroup &g) const;
