@@ -187,6 +187,10 @@ QSize TFormEM::PlaceRoom() const
 
 void TFormEM::KeepFrameInArea()
 {
+    // A maximized window is the window manager's to place; while it is
+    // being maximized its place is not known yet.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QRect area = AvailableArea();
     const QRect outer = WindowBounds();
     if (area.isEmpty() || area.contains(outer))
@@ -673,12 +677,6 @@ void TFormEM::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         img_->UpdateShiftCtrl();
-    // Back from maximized (or full screen) a window manager may leave the
-    // window at the size it had there, now with borders round it: it is
-    // held to the room on the screen again once the window manager is done.
-    if (event->type() == QEvent::WindowStateChange &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-        QTimer::singleShot(0, this, [this] { HoldLayoutShape(); });
 }
 
 void TFormEM::showEvent(QShowEvent *event)

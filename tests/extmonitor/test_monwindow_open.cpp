@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -307,7 +308,11 @@ TEST_F(MonOpen, ABuiltInLayoutHasTheSameSizeAtItsFirstOpeningAsLater)
         const QSize client = form.size();
         const QSize reference(form.Img().Place().origWidth(), form.Img().Place().origHeight());
         EXPECT_EQ(reference, client - QSize(0, 16));
+        // Another layout, sized by the user, and the first one again.
         Open(form, mode == -1 ? -2 : -1);
+        QApplication::processEvents();
+        form.windowHandle()->resize(2000, 2000);
+        QApplication::processEvents();
         Open(form, mode);
         QApplication::processEvents();
         EXPECT_EQ(form.size(), client);
