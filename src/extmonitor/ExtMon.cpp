@@ -108,6 +108,9 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
     q.maxWidth = maxWidth_;
     q.maxHeight = maxHeight_;
     q.stripHeight = img.StripHeight();
+    const QSize room = PlaceRoom();
+    q.roomWidth = room.width();
+    q.roomHeight = room.height();
     for (const CMyComponent *item : img.Place().items()) {
         q.itemsRight = std::max(q.itemsRight, item->Left() + item->Width());
         q.itemsBottom = std::max(q.itemsBottom, item->Top() + item->Height());
@@ -126,8 +129,76 @@ void TFormEM::ApplyOuterSize(int w, int h)
     const int ch = std::max(1, h - (outer.height() - height()));
     expectedSize_ = QSize(cw, ch);
     if (size() != expectedSize_)
-        resize(cw, ch);
+        ResizeClient(expectedSize_);
     OnResize();
+}
+
+void TFormEM::ResizeClient(QSize client)
+{
+    // The program's sizes have passed the limits: the largest size that
+    // read-only mode tells the window manager must not cut them.
+    const QSize limits = QSize(maxWidth_, maxHeight_ + img_->StripHeight()).expandedTo(client);
+    if (client.width() > maximumWidth() || client.height() > maximumHeight())
+        setMaximumSize(limits);
+    if (requestedSizes_.size() >= 4)
+        requestedSizes_.erase(requestedSizes_.begin());
+    requestedSizes_.push_back(client);
+    resize(client);
+    RefreshSizeHints();
+}
+
+void TFormEM::RefreshSizeHints()
+{
+    const TMonImg &img = *img_;
+    const int strip = img.StripHeight();
+    QSize largest(maxWidth_, maxHeight_ + strip);
+    if (img.Mode() == TMonImg::ReadOnly) {
+        // A window manager's maximize then gives the largest window of the
+        // layout's shape on the screen, and a drag stops there.
+        const QSize room = PlaceRoom();
+        QSize place(maxWidth_, maxHeight_);
+        if (img.Place().origWidth() >= 1 && img.Place().origHeight() >= 1)
+            place = MonLargestShape({img.Place().origWidth(), img.Place().origHeight()}, place, room);
+        else if (!room.isEmpty())
+            place = place.boundedTo(room);
+        largest = QSize(std::max(place.width(), minWidth_), std::max(place.height(), minHeight_) + strip);
+    }
+    // Told, the size would cut the window as it is: it never goes below it.
+    largest = largest.expandedTo(size());
+    if (maximumSize() != largest)
+        setMaximumSize(largest);
+}
+
+QRect TFormEM::AvailableArea() const
+{
+    const QScreen *s = screen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+QSize TFormEM::PlaceRoom() const
+{
+    const QRect area = AvailableArea();
+    if (area.isEmpty())
+        return {};
+    const QSize frame = WindowBounds().size() - size();
+    return QSize(std::max(1, area.width() - frame.width()),
+                 std::max(1, area.height() - frame.height() - img_->StripHeight()));
+}
+
+void TFormEM::KeepFrameInArea()
+{
+    // A maximized window is the window manager's to place; while it is
+    // being maximized its place is not known yet.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect area = AvailableArea();
+    const QRect outer = WindowBounds();
+    if (area.isEmpty() || area.contains(outer))
+        return;
+    QRect placed = outer;
+    PlaceRectOnDisplays(placed, {area});
+    if (placed.topLeft() != outer.topLeft())
+        move(placed.topLeft());
 }
 
 void TFormEM::OnKeyDown(int key)
@@ -184,6 +255,8 @@ void TFormEM::OnTimer()
         SetMonitorEditMode(this, 0);
     img.DrawDirty();
     UpdateCaption();
+    // Follows the mode and the screen the window is on.
+    RefreshSizeHints();
 }
 
 void TFormEM::UpdateCaption()
@@ -197,8 +270,10 @@ void TFormEM::UpdateCaption()
 
 void SetMonitorEditMode(TFormEM *form, int on)
 {
-    if (form)
+    if (form) {
         form->Img().SetEditMode(on);
+        form->RefreshSizeHints();
+    }
 }
 
 // ---- commands ----
@@ -361,17 +436,19 @@ void TFormEM::HoldLayoutShape()
     if (img.Mode() != TMonImg::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1)
         return;
     const QSize place(img.Place().Width(), img.Place().Height());
-    const QSize shaped = MonLayoutShape(place, {img.Place().origWidth(), img.Place().origHeight()},
-                                        MaxPlaceSize());
+    QSize limit = MaxPlaceSize();
+    if (const QSize room = PlaceRoom(); !room.isEmpty())
+        limit = limit.boundedTo(room);
+    const QSize shaped = MonLayoutShape(place, {img.Place().origWidth(), img.Place().origHeight()}, limit);
     // A window within a pixel of the shape (the rounding of a size stored
     // scaled) keeps its size.
-    if (std::abs(shaped.width() - place.width()) <= 1 &&
-        std::abs(shaped.height() - place.height()) <= 1)
-        return;
-    // The shape is the limits' answer already: applied as it is.
-    const QSize frame = WindowBounds().size() - size();
-    ApplyOuterSize(std::max(shaped.width(), minWidth_) + frame.width(),
-                   std::max(shaped.height(), minHeight_) + img.StripHeight() + frame.height());
+    if (std::abs(shaped.width() - place.width()) > 1 || std::abs(shaped.height() - place.height()) > 1) {
+        // The shape is the limits' answer already: applied as it is.
+        const QSize frame = WindowBounds().size() - size();
+        ApplyOuterSize(std::max(shaped.width(), minWidth_) + frame.width(),
+                       std::max(shaped.height(), minHeight_) + img.StripHeight() + frame.height());
+    }
+    KeepFrameInArea();
 }
 
 void TFormEM::SetClientSize(int w, int h)
@@ -504,7 +581,15 @@ void TFormEM::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // A size the user asked for passes the limits first; sizes the program
     // set have passed them already.
-    if (!fixingSize_ && event->spontaneous() && size() != expectedSize_ &&
+    // The window system reports each size the program set, late: one the
+    // program has set again since is no size the user asked for.
+    bool echo = false;
+    if (event->spontaneous()) {
+        echo = std::find(requestedSizes_.begin(), requestedSizes_.end(), size()) != requestedSizes_.end();
+        if (size() == expectedSize_)
+            requestedSizes_.clear();
+    }
+    if (!fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
         event->oldSize().isValid()) {
         const QSize frame = WindowBounds().size() - size();
         const QSize before = event->oldSize() + frame;
@@ -518,8 +603,16 @@ void TFormEM::resizeEvent(QResizeEvent *event)
         expectedSize_ = target;
         fixingSize_ = true;
         if (target != size())
-            resize(target);
+            ResizeClient(target);
         fixingSize_ = false;
+        // Both sides asked for at once (a maximize, a corner, a size another
+        // program asks for): the window may have grown past the screen's
+        // edge from where it stood. Moved once the window manager's answer
+        // is in.
+        const bool bothChange = event->size().width() != event->oldSize().width() &&
+                                event->size().height() != event->oldSize().height();
+        if (img_->Mode() == TMonImg::ReadOnly && bothChange)
+            QTimer::singleShot(0, this, [this] { KeepFrameInArea(); });
     }
     OnResize();
 }
@@ -657,6 +750,10 @@ void PlaceAndShow(TFormEM &form)
     const QWindow *handle = form.windowHandle();
     const bool exposed = handle && handle->isExposed();
     form.show();
+    // Shown again while it is on the screen, it comes to the front as a
+    // first showing does.
+    form.raise();
+    form.activateWindow();
     // The window's frame is known only once it is shown: place the bounds
     // it has now, frame included, once more; and, where a window manager
     // frames the window only after this, once more when it is on the
@@ -678,12 +775,25 @@ void ShowLoadedLayout(TFormEM &form)
     form.RunResize();
 }
 
+// A layout just read in edit mode: placed while it still loads (so that
+// placing changes no reference size), then edited at its own size, its frame
+// on the screen.
+void ShowLoadedLayoutForEditing(TFormEM &form)
+{
+    PlaceAndShow(form);
+    SetMonitorEditMode(&form, 1);
+    form.KeepFrameInArea();
+    form.show();
+    form.RunResize();
+}
+
 } // namespace
 
 void TFormEM::LoadMonitorSetCommand()
 {
     // Read as the opening reads a layout: the window's resize steps then
     // leave the file's reference size alone whatever mode the popup was in.
+    // The command keeps that mode.
     TMonImg &img = *img_;
     const int saved = img.Mode();
     img.SetMode(TMonImg::Loading);
@@ -692,7 +802,10 @@ void TFormEM::LoadMonitorSetCommand()
         img.SetMode(saved);
         return;
     }
-    ShowLoadedLayout(*this);
+    if (saved == TMonImg::Edit)
+        ShowLoadedLayoutForEditing(*this);
+    else
+        ShowLoadedLayout(*this);
 }
 
 void FitFormToScreen(QWidget *form)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class TFormCIDList;
@@ -57,9 +58,23 @@ public:
     void OnMouseWheel(int delta);
     void OnTimer();
     // Read-only: a window that has not the shape of its layout (a stored
-    // set whose Place needs more than the largest size) takes the largest
-    // of that shape within its present size.
+    // set whose Place needs more than the largest size or the screen has)
+    // takes the largest of that shape within its present size; then its
+    // frame is brought onto the screen's available area.
     void HoldLayoutShape();
+
+    // The available area (the screen less its panels) of the screen the
+    // window is on; empty when there is no screen.
+    virtual QRect AvailableArea() const;
+    // The largest Place the available area leaves the window, its frame and
+    // the strip taken off; empty when there is no screen.
+    QSize PlaceRoom() const;
+    // Moves the window so that its frame lies on the available area, as far
+    // as it fits.
+    void KeepFrameInArea();
+    // The largest size the window manager is told: in read-only mode the
+    // largest window of the layout's shape on the screen, else the limits.
+    void RefreshSizeHints();
 
     // The popup's commands.
     void RunCommand(MonCommand command);
@@ -113,6 +128,10 @@ protected:
 private:
     // Applies an outer size that the limits have passed.
     void ApplyOuterSize(int width, int height);
+    // Sets the client size: the largest size the window manager is told
+    // stands back while the program sizes the window.
+    void ResizeClient(QSize size);
+
     void SetStayOnTopStyle(bool on);
     // The caption step of the timer: the caption follows the link state.
     void UpdateCaption();
@@ -136,6 +155,9 @@ private:
     QTimer *timer_ = nullptr;
     QMenu *popupMenu_ = nullptr;
     QSize expectedSize_;
+    // The last client sizes the program set, as long as the window system
+    // may still report them.
+    std::vector<QSize> requestedSizes_;
     bool fixingSize_ = false;
 };
 

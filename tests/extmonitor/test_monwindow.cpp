@@ -2,6 +2,7 @@
 // dirty, edit mode and the strip, the pin, the caption that follows the
 // link, input routing, the resize limits and placing onto displays.
 #include "extmonitor/CIDList.h"
+#include "picker_parts.h"
 #include "test_monwindow_support.h"
 
 #include <QTest>
@@ -319,7 +320,7 @@ TEST(MonWindow, DoubleClickOpensPropertiesOnceAndStartsNoMove)
     EXPECT_EQ(answer.Count(), 1) << "an image has no properties";
 }
 
-TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
+TEST(MonWindow, InsertAddsLiveValuesInEitherModeAndDeleteDeletesOnlyInEditMode)
 {
     MonitorTestState g;
     TFormCIDList picker;
@@ -327,29 +328,37 @@ TEST(MonWindow, InsertAndDeleteEditTheLayoutOnlyInEditMode)
     form.SetPicker(&picker);
     form.show();
     TMonImg &img = form.Img();
+    // Read-only at twice the reference size.
+    img.Place().SetOrigWidth(form.width() / 2);
+    img.Place().SetOrigHeight((form.height() - 16) / 2);
     auto *a = AddItem<CMyValue>(img, 1010, 10, 10, 40, 20);
     AddItem<CMyValue>(img, 1020, 10, 60, 40, 20);
-    a->SetSelected(1);
-    img.Place().CountSelection();
+    img.LayoutAndScale();
+    ASSERT_FLOAT_EQ(a->scale(), 2.0f);
 
-    // Read-only: the keys do nothing, the picker stays closed and nothing
-    // is added, selected or deleted.
-    ModalAnswerer<TFormCIDList> answer([](TFormCIDList &p) { p.done(TFormCIDList::kResultCancel); });
-    QTest::keyClick(&form, Qt::Key_Insert);
-    QTest::keyClick(&form, Qt::Key_Delete);
-    EXPECT_EQ(answer.Count(), 0);
-    ASSERT_EQ(img.Place().items().size(), 2u);
-    EXPECT_EQ(img.Place().items()[0], a);
-
-    EnterEditMode(form);
+    // Read-only: Insert opens the picker; what it adds is drawn at the
+    // Place's scale and left unselected; Delete deletes nothing.
+    ModalAnswerer<TFormCIDList> answer([](TFormCIDList &p) {
+        PickerParts(p).List->Root().FindNode(1030)->SetTicks({0, 1, 1, 0});
+        p.done(TFormCIDList::kResultOk);
+    });
     QTest::keyClick(&form, Qt::Key_Insert);
     EXPECT_EQ(answer.Count(), 1);
+    ASSERT_EQ(img.Place().items().size(), 4u);
+    for (const CMyComponent *item : img.Place().items()) {
+        EXPECT_EQ(item->selected(), 0);
+        EXPECT_FLOAT_EQ(item->scale(), 2.0f);
+    }
+    EXPECT_EQ(img.Place().items()[2]->id(), 1030);
+    QTest::keyClick(&form, Qt::Key_Delete);
+    EXPECT_EQ(img.Place().items().size(), 4u);
+
+    EnterEditMode(form);
     img.Place().ClearSelection();
     img.Place().items()[0]->SetSelected(1);
     img.Place().CountSelection();
-    const size_t before = img.Place().items().size();
     QTest::keyClick(&form, Qt::Key_Delete);
-    ASSERT_EQ(img.Place().items().size(), before - 1);
+    ASSERT_EQ(img.Place().items().size(), 3u);
     EXPECT_EQ(img.Place().items()[0]->id(), 1020);
 }
 
@@ -395,22 +404,37 @@ MonResizeRequest Request(int mode)
 
 TEST(MonResize, ReadOnlyHoldsTheAspectRatio)
 {
+    enum Lead { Width, Height, Both };
     struct Case {
         const char *what;
-        bool heightLeads;
+        Lead lead;
         int w, h;          // requested
         int expW, expH;    // granted
+        QSize room;        // what the screen leaves the Place; empty: no screen
     } cases[] = {
-        {"right edge: the height follows", false, 600, 216, 600, 316},
-        {"bottom edge: the width follows", true, 400, 316, 600, 316},
-        {"never past the largest width", false, 2000, 216, 1280, 656},
-        {"never below the smallest width", false, 50, 216, 200, 116},
-        {"the height is held to the smallest", false, 200, 216, 200, 116},
-        {"bottom edge below the smallest height", true, 400, 20, 200, 51},
+        {"right edge: the height follows", Width, 600, 216, 600, 316, {}},
+        {"bottom edge: the width follows", Height, 400, 316, 600, 316, {}},
+        {"never past the largest width", Width, 2000, 216, 1280, 656, {}},
+        {"never below the smallest width", Width, 50, 216, 200, 116, {}},
+        {"the height is held to the smallest", Width, 200, 216, 200, 116, {}},
+        // At the least width the shape holds: the height follows it.
+        {"bottom edge below the smallest height", Height, 400, 20, 200, 116, {}},
+        {"a small size asked for", Both, 100, 100, 200, 116, {}},
+        {"a size of the shape's room", Both, 700, 316, 600, 316, {}},
+        {"within a pixel of the shape", Both, 601, 317, 601, 317, {}},
+        // A laptop screen less its panel: the Place may be 1000 x 500 there.
+        {"maximized on a small screen", Both, 1366, 740, 1000, 516, {1366, 500}},
+        {"a huge size asked for", Both, 2000, 2000, 1000, 516, {1366, 500}},
+        {"the right edge dragged past the screen", Width, 1300, 216, 1000, 516, {1366, 500}},
+        {"the bottom edge dragged past the screen", Height, 400, 900, 1000, 516, {1366, 500}},
+        {"a narrow screen", Both, 2000, 2000, 700, 366, {700, 600}},
     };
     for (const Case &c : cases) {
         MonResizeRequest q = Request(TMonImg::ReadOnly);
-        q.heightLeads = c.heightLeads;
+        q.heightLeads = c.lead == Height;
+        q.bothChange = c.lead == Both;
+        q.roomWidth = c.room.width();
+        q.roomHeight = c.room.height();
         int w = c.w, h = c.h;
         ASSERT_TRUE(MonCanResize(q, w, h)) << c.what;
         EXPECT_EQ(QSize(w, h), QSize(c.expW, c.expH)) << c.what;
@@ -492,12 +516,13 @@ TEST(MonWindow, AUserResizeInReadOnlyModeKeepsTheAspectRatio)
     TMonImg &img = form.Img();
     ASSERT_EQ(img.Place().origWidth(), 592);
     ASSERT_EQ(img.Place().origHeight(), 392);
-    // As the window system reports a drag of the right edge.
-    form.windowHandle()->resize(800, 408);
+    // As the window system reports a drag of the right edge (within the
+    // screen of 800 x 600).
+    form.windowHandle()->resize(700, 408);
     QApplication::processEvents();
-    EXPECT_EQ(form.size(), QSize(800, 529 + 16));
-    EXPECT_EQ(img.Place().Width(), 800);
-    EXPECT_EQ(img.Place().Height(), 529);
+    EXPECT_EQ(form.size(), QSize(700, 463 + 16));
+    EXPECT_EQ(img.Place().Width(), 700);
+    EXPECT_EQ(img.Place().Height(), 463);
 }
 
 // ---- displays ----

@@ -2,8 +2,8 @@
 // and borders the program does not know when it reads its layout): opened
 // from "monitor.ini", stored at close and opened again, run after run, it
 // keeps its place and its size; stored far off the screen, it comes up with
-// its frame wholly on the screen, as the same file loaded from the popup
-// does. The tests run themselves on a real X server with openbox (see
+// its frame wholly on the screen, as the same file loaded from the popup in
+// edit mode does. The tests run themselves on a real X server with openbox (see
 // FramedDisplay); without one they are skipped.
 #include "extmonitor/core/mon_file.h"
 #include "support/lib/child_test_run.h"
@@ -18,10 +18,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QThread>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -103,7 +106,8 @@ void OpenStoreOpenOnTheDisplay()
 
 // A layout stored beyond the screen's bottom right corner, opened at start
 // and loaded from the popup in edit mode: the frame ends at the screen's
-// edges, and the two give the same window.
+// edges, and in edit mode the window is the layout's own size on the
+// screen.
 void PlaceAtStartOnTheDisplay()
 {
     MonitorTestState g;
@@ -148,16 +152,79 @@ void PlaceAtStartOnTheDisplay()
         ASSERT_EQ(answer.Count(), 1);
     }
     Settle(popup);
-    EXPECT_EQ(popup.frameGeometry(), atStart.frameGeometry());
-    EXPECT_EQ(popup.size(), atStart.size());
+    // Loaded in edit mode, the layout is edited at its reference size.
+    EXPECT_EQ(popup.Img().Mode(), TMonImg::Edit);
+    EXPECT_EQ(popup.size(), QSize(405, 220 + 16));
+    EXPECT_TRUE(screen.contains(popup.frameGeometry()));
 }
 
-// Runs the test that is running on an X server with openbox.
-void RunOnAFramedDisplay()
+// The layout's shape within a pixel: the Place is as high as its width
+// gives.
+testing::AssertionResult HasTheShape(const TFormEM &form, int refWidth, int refHeight)
+{
+    const CMyGroup &place = form.Img().Place();
+    const int height = int(float(refHeight) * (float(place.Width()) / float(refWidth)));
+    if (std::abs(place.Height() - height) <= 1 && form.height() == place.Height() + form.Img().StripHeight())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "Place " << place.Width() << "x" << place.Height() << " in "
+                                       << form.width() << "x" << form.height();
+}
+
+// A tall layout on a laptop's screen with a panel: maximized by the window
+// manager, and asked by another program for more than the screen has, the
+// window keeps the layout's shape with its frame above the panel; maximized,
+// it is as high as the room there.
+void MaximizeAboveAPanelOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("monitor.ini");
+    {
+        CMyGroup place;
+        place.SetOrigWidth(440);
+        place.SetOrigHeight(513);
+        auto *v = new CMyValue();
+        v->SetId(1010);
+        place.Insert(v);
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{180, 120, 440, 529}, ini), 0);
+    }
+    int visible = 1, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+    TFormEM form(g.Monitor);
+    OpenExternalMonitor(form, ctx, 0);
+    Settle(form);
+    const QRect area = form.screen()->availableGeometry();
+    ASSERT_LT(area.height(), DisplayBounds().at(0).height()) << "no panel";
+    const auto describe = [&form] {
+        const QRect f = form.frameGeometry();
+        return QStringLiteral("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
+    };
+
+    form.setWindowState(Qt::WindowMaximized);
+    Settle(form);
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << "maximized: " << describe();
+    EXPECT_GE(form.frameGeometry().height(), area.height() - 8) << "maximized: " << describe();
+    EXPECT_TRUE(HasTheShape(form, 440, 513)) << "maximized";
+
+    form.setWindowState(Qt::WindowNoState);
+    Settle(form);
+    form.windowHandle()->resize(2000, 2000);
+    Settle(form);
+    WaitFor([&] { return area.contains(form.frameGeometry()); }, 3000);
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << "2000 x 2000: " << describe();
+    EXPECT_TRUE(HasTheShape(form, 440, 513)) << "2000 x 2000";
+    EXPECT_EQ(form.Img().Mode(), TMonImg::ReadOnly);
+}
+
+// Runs the test that is running on an X server with openbox, on a screen of
+// that size with a panel of that height along its bottom edge.
+void RunOnAFramedDisplay(const QString &screenSize = QStringLiteral("1280x1024"), int bottomPanel = 0)
 {
     testsupport::FramedDisplay x;
     QString whyNot;
-    if (!x.Start(QStringLiteral("1280x1024"), &whyNot))
+    if (!x.Start(screenSize, &whyNot, bottomPanel))
         GTEST_SKIP() << whyNot.toStdString();
     QProcessEnvironment env = testsupport::ChildTestEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.Display());
@@ -189,4 +256,12 @@ TEST(MonWindowFramed, AWindowStoredOffTheScreenComesUpWithItsFrameOnTheScreen)
         PlaceAtStartOnTheDisplay();
     else
         RunOnAFramedDisplay();
+}
+
+TEST(MonWindowFramed, MaximizedOrAskedForMoreThanTheScreenTheWindowStaysAboveAPanelInShape)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        MaximizeAboveAPanelOnTheDisplay();
+    else
+        RunOnAFramedDisplay(QStringLiteral("1366x768"), 40);
 }

@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST_F(MonOpen, OpenCloseOpenGivesTheSameWindowAndScale)
     }
 }
 
-TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
+TEST_F(MonOpen, LoadFromThePopupInEditModeEditsTheLayoutAtItsOwnSize)
 {
     // Stored at twice its reference size, far off every display.
     const QString path = dir.filePath("big.vmx");
@@ -161,11 +162,6 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
         place.Insert(v);
         ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{5000, 4000, 810, 456}, path), 0);
     }
-    ASSERT_TRUE(QFile::copy(path, IniPath()));
-    TFormEM opened(g.Monitor);
-    Open(opened, 0);
-    ASSERT_TRUE(opened.isVisible());
-
     TFormEM form(g.Monitor);
     Open(form, -1000);  // the empty layout, in edit mode
     ASSERT_EQ(form.Img().Mode(), TMonImg::Edit);
@@ -177,18 +173,24 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
         form.RunCommand(MonCommand::LoadMonitorSet);
         EXPECT_EQ(answer.Count(), 1);
     }
+    QApplication::processEvents();
+    // The command keeps the mode: the layout is edited at its reference
+    // size, at scale 1, on a display.
     TMonImg &img = form.Img();
     EXPECT_EQ(img.LoadResult(), 0);
-    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
-    EXPECT_EQ(img.EditButton()->state(), 0);
+    EXPECT_EQ(img.Mode(), TMonImg::Edit);
+    EXPECT_EQ(img.EditButton()->state(), 1);
     EXPECT_EQ(img.Place().origWidth(), 405);
     EXPECT_EQ(img.Place().origHeight(), 220);
+    EXPECT_EQ(form.size(), QSize(405, 220 + 16));
     EXPECT_TRUE(OnADisplay(form));
-    EXPECT_EQ(form.frameGeometry(), opened.frameGeometry());
-    EXPECT_EQ(form.size(), opened.size());
     ASSERT_EQ(img.Place().items().size(), 1u);
-    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), opened.Img().Place().items()[0]->scale());
-    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), float(img.Place().Width()) / 405.0f);
+    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), 1.0f);
+    form.BuildPopupMenu();
+    QStringList captions;
+    for (const QAction *a : PopupOf(form)->actions())
+        captions << a->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("End edit mode"))) << captions.join(", ").toStdString();
 
     // Stored again, the reference size is the file's.
     const QString again = dir.filePath("again.vmx");
@@ -198,11 +200,11 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeGivesWhatOpeningGives)
     ASSERT_EQ(ReadMonitorSetFile(again, back, layout), 0);
     EXPECT_EQ(layout.origWidth, 405);
     EXPECT_EQ(layout.origHeight, 220);
-    // Editing again shows it at its reference size, at scale 1.
-    EnterEditMode(form);
-    EXPECT_EQ(img.Place().Width(), 405);
-    EXPECT_EQ(img.Place().Height(), 220);
-    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), 1.0f);
+    // Read-only, it takes the window's width at the layout's shape.
+    img.ToggleEditMode();
+    form.OnTimer();
+    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
+    EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), float(img.Place().Width()) / 405.0f);
 }
 
 TEST_F(MonOpen, TheCaptionFollowsTheMainWindowsLinkLabel)
@@ -293,6 +295,46 @@ TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
         EXPECT_EQ(form.Img().Mode(), c.expectedMode) << c.mode;
         EXPECT_EQ(form.Img().Place().items().empty(), !c.someItems) << c.mode;
         EXPECT_TRUE(OnADisplay(form)) << c.mode;
+    }
+}
+
+TEST_F(MonOpen, ABuiltInLayoutHasTheSameSizeAtItsFirstOpeningAsLater)
+{
+    for (int mode : {-1, -2, -3}) {
+        SCOPED_TRACE(mode);
+        TFormEM form(g.Monitor);
+        // The first opening: the window has no frame yet.
+        Open(form, mode);
+        QApplication::processEvents();
+        const QSize client = form.size();
+        const QSize reference(form.Img().Place().origWidth(), form.Img().Place().origHeight());
+        EXPECT_EQ(reference, client - QSize(0, 16));
+        // Another layout, sized by the user, and the first one again.
+        Open(form, mode == -1 ? -2 : -1);
+        QApplication::processEvents();
+        form.windowHandle()->resize(2000, 2000);
+        QApplication::processEvents();
+        Open(form, mode);
+        QApplication::processEvents();
+        EXPECT_EQ(form.size(), client);
+        EXPECT_EQ(QSize(form.Img().Place().origWidth(), form.Img().Place().origHeight()), reference);
+    }
+}
+
+TEST_F(MonOpen, AShownMonitorComesToTheFrontWithEveryLayoutShown)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    TFormEM form(g.Monitor);
+    Open(form, -1);
+    for (int mode : {-2, -3, -1000, 0}) {
+        SCOPED_TRACE(mode);
+        mainWindow.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &mainWindow);
+        Open(form, mode);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &form);
     }
 }
 

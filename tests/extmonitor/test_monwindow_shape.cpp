@@ -32,6 +32,15 @@ const StoredSet kHigh{"high.vmx", 1100, 1299, 440, 513};
 
 enum class Step { LoadFromMenu, LoadFromPopup, DragRightEdge, AskForSize, Maximize };
 
+// The monitor on a screen whose available area (the screen less its panels)
+// the test sets; an empty area is the screen's own.
+class FormOnScreen : public TFormEM {
+public:
+    using TFormEM::TFormEM;
+    QRect area;
+    QRect AvailableArea() const override { return area.isEmpty() ? TFormEM::AvailableArea() : area; }
+};
+
 class MonShape : public ::testing::Test {
 protected:
     MonitorTestState g;
@@ -112,33 +121,53 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kChild));
         return;
     }
+    // A laptop's screen, and the same with a panel 28 pixels high along its
+    // bottom edge.
+    const QRect laptop(0, 0, 1366, 768), panel(0, 0, 1366, 740);
     struct Case {
         const char *what;
+        QRect area;              // the screen's available area; empty: 1600 x 1200
         const StoredSet *shown;  // null: built-in layout 1
         Step step;
         const StoredSet *loaded;
         QSize asked;             // the client size asked for
         QSize client;            // the client size then
         int refWidth, refHeight;
+        int mode = TMonImg::ReadOnly;
     };
     const Case cases[] = {
-        {"a stored set from the menu after layout 1", nullptr, Step::LoadFromMenu, &kTall, {},
+        {"a stored set from the menu after layout 1", {}, nullptr, Step::LoadFromMenu, &kTall, {},
          {440, 529}, 440, 513},
-        {"a wider set from the menu after it", &kTall, Step::LoadFromMenu, &kWide, {}, {880, 529}, 880, 513},
-        {"a stored set from the popup after layout 1", nullptr, Step::LoadFromPopup, &kTall, {},
-         {440, 529}, 440, 513},
-        {"a set whose Place needs more than the largest height", nullptr, Step::LoadFromMenu, &kHigh, {},
+        {"a wider set from the menu after it", {}, &kTall, Step::LoadFromMenu, &kWide, {}, {880, 529}, 880, 513},
+        // Loaded in edit mode, the layout is edited at its own size.
+        {"a stored set from the popup after layout 1", {}, nullptr, Step::LoadFromPopup, &kTall, {},
+         {440, 529}, 440, 513, TMonImg::Edit},
+        {"a set whose Place needs more than the largest height", {}, nullptr, Step::LoadFromMenu, &kHigh, {},
          {878, 1040}, 440, 513},
-        {"the right edge dragged past the largest height", &kTall, Step::DragRightEdge, nullptr,
+        {"the right edge dragged past the largest height", {}, &kTall, Step::DragRightEdge, nullptr,
          {900, 529}, {878, 1040}, 440, 513},
-        {"a size that is not the layout's shape", &kTall, Step::AskForSize, nullptr, {900, 700},
+        {"a size that is not the layout's shape", {}, &kTall, Step::AskForSize, nullptr, {900, 700},
          {586, 700}, 440, 513},
+        // At the least width the shape holds: the height follows it.
+        {"a size below the least width", {}, &kTall, Step::AskForSize, nullptr, {200, 100}, {200, 249},
+         440, 513},
         // The screen offers 1600 x 1200: the largest Place caps the height.
-        {"maximized", &kTall, Step::Maximize, nullptr, {}, {878, 1040}, 440, 513},
+        {"maximized", {}, &kTall, Step::Maximize, nullptr, {}, {878, 1040}, 440, 513},
+        // On a laptop the screen's available area is the cap, less the
+        // frame (2 pixels each side here).
+        {"maximized on a laptop", laptop, &kTall, Step::Maximize, nullptr, {}, {641, 764}, 440, 513},
+        {"maximized above a panel", panel, &kTall, Step::Maximize, nullptr, {}, {617, 736}, 440, 513},
+        {"a huge size asked for above a panel", panel, &kTall, Step::AskForSize, nullptr, {2000, 2000},
+         {617, 736}, 440, 513},
+        {"a wide set maximized above a panel", panel, &kWide, Step::Maximize, nullptr, {}, {1235, 736},
+         880, 513},
+        {"a set whose Place needs more than the screen", panel, nullptr, Step::LoadFromMenu, &kHigh, {},
+         {617, 736}, 440, 513},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        TFormEM form(g.Monitor);
+        FormOnScreen form(g.Monitor);
+        form.area = c.area;
         if (c.shown)
             Open(form, 1, Write(*c.shown));
         else
@@ -165,8 +194,13 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
             Settle(form);
             break;
         }
-        EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
+        EXPECT_EQ(img.Mode(), c.mode);
         EXPECT_EQ(std::pair(form.width(), form.height()), std::pair(c.client.width(), c.client.height()));
+        // The whole window, frame included, on the screen's available area.
+        const QRect area = c.area.isEmpty() ? QRect(0, 0, 1600, 1200) : c.area;
+        EXPECT_TRUE(area.contains(form.frameGeometry()))
+            << form.frameGeometry().x() << "," << form.frameGeometry().y() << " "
+            << form.frameGeometry().width() << "x" << form.frameGeometry().height();
         EXPECT_EQ(img.Place().origWidth(), c.refWidth);
         EXPECT_EQ(img.Place().origHeight(), c.refHeight);
         // Scaled to the width; the whole layout inside the Place.

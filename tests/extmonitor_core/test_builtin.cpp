@@ -10,6 +10,10 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 namespace {
 
 char KindLetter(int kind)
@@ -38,26 +42,29 @@ TEST(BuiltInLayouts, EachBuildsItsWindowAndItemsInOrder)
         const char *styles; // indicators: style and colour, in order
     };
     const Case cases[] = {
-        {1, 405, 236, "INNTNLVVLVNLV", {1813, 1162, 1215, 682, 855, 338}, 11920, "rrrrhrrr"},
+        {1, 405, 236, "INNTNLVVLVNLV", {1811, 1262, 1139, 581, 855, 338}, 11920, "rrrrhrrr"},
         {2, 301, 499, "INNNNNVVVNNNLLNLVLLLVNLVVLLVVVLLV",
-         {3651, 7769, 2232, 1098, 2578, 810}, 36260, "rrrrvrvrvrhrhrhrhrrr"},
+         {3725, 7851, 2226, 1032, 2578, 810}, 36260, "rrrrvrvrvrhrhrhrhrrr"},
         {3, 442, 554, "ILLNVLNLVNLVNLVNLVNVNLVNVNVNLVLLLLL",
-         {5436, 7277, 3101, 1194, 975, 390}, 259997, "hrhrhrrrhrhrhrhrhbhb"},
+         {5484, 7359, 3049, 1160, 975, 390}, 259997, "hrhrhrrrhrhrhrhrhbhb"},
     };
     QImage logo = TestPicture(8, 4);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.number);
+    for (const Case &c : cases) for (int frameWidth : {0, 8}) {
+        SCOPED_TRACE(testing::Message() << "layout " << c.number << ", frame " << frameWidth);
         RecordingHost host;
+        host.frameWidth = frameWidth;
+        host.frameHeight = frameWidth * 4;
         MonitorMembers monitorMembers;
         TMonImg monitor(monitorMembers, &host);
         monitor.SetLogo(&logo);
         ASSERT_EQ(LoadBuiltInMonitorSet(monitor, c.number), 1);
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"Left=176", "Top=117",
-                                                        "Width=" + std::to_string(c.width),
-                                                        "Height=" + std::to_string(c.height)}));
-        // The reference size is the client area less the 16-pixel strip.
-        EXPECT_EQ(monitor.Place().origWidth(), c.width - host.frameWidth);
-        EXPECT_EQ(monitor.Place().origHeight(), c.height - host.frameHeight - 16);
+        // The client area is the table's outer size less a frame of 2 x 25,
+        // whatever frame the window has (or before it has one); the
+        // reference size is that less the 16-pixel strip.
+        const std::string client = std::to_string(c.width - 2) + "x" + std::to_string(c.height - 25);
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"Left=176", "Top=117", "Client=" + client}));
+        EXPECT_EQ(monitor.Place().origWidth(), c.width - 2);
+        EXPECT_EQ(monitor.Place().origHeight(), c.height - 25 - 16);
 
         std::string kinds, styles;
         int sums[6] = {};
@@ -156,9 +163,10 @@ TEST(BuiltInLayouts, ItemsGetTheValuesOfTheirKind)
     // Row 1: the logo, with only its rectangle set; no logo, no bitmap.
     auto *img = dynamic_cast<const CMyImage *>(items[0]);
     ASSERT_TRUE(img);
-    EXPECT_EQ(img->Left(), 154);
-    EXPECT_EQ(img->Width(), 84);
-    EXPECT_EQ(img->Height(), 46);
+    EXPECT_EQ(img->Left(), 171);
+    EXPECT_EQ(img->Top(), 19);
+    EXPECT_EQ(img->Width(), 60);
+    EXPECT_EQ(img->Height(), 30);
     EXPECT_FALSE(img->bitmap());
     const CMyImage fresh;
     EXPECT_EQ(img->minw(), fresh.minw());
@@ -283,12 +291,19 @@ bool Covers(const CMyComponent &item, const QRect &box)
     return dx * dx + dy * dy < 1.0;
 }
 
+std::string Describe(const CMyComponent &item)
+{
+    return QStringLiteral("kind %1 id %2 at %3,%4 %5x%6")
+        .arg(item.kind()).arg(item.id()).arg(item.Left()).arg(item.Top()).arg(item.Width()).arg(item.Height())
+        .toStdString();
+}
+
 std::string Describe(const CMyComponent &item, const MonTextBox &t)
 {
-    return QStringLiteral("kind %1 id %2 at %3,%4 %5x%6: \"%7\" %8,%9 %10x%11")
-        .arg(item.kind()).arg(item.id()).arg(item.Left()).arg(item.Top()).arg(item.Width()).arg(item.Height())
-        .arg(t.text).arg(t.box.x()).arg(t.box.y()).arg(t.box.width()).arg(t.box.height())
-        .toStdString();
+    return Describe(item) + QStringLiteral(": \"%1\" %2,%3 %4x%5 at %6")
+                                .arg(t.text).arg(t.box.x()).arg(t.box.y()).arg(t.box.width()).arg(t.box.height())
+                                .arg(t.fontSize)
+                                .toStdString();
 }
 
 // The largest value a live value's source can give, in its unit.
@@ -299,27 +314,149 @@ double LargestValue(const LiveValueDef &d)
 
 enum class Values { BeforeData, AtTheRangesMaximum, LargestTheUnitSends };
 
-// Built-in layout number shown read-only at zoom times its size, in the
-// current language: every live value it shows is in the table, every text
-// stays in its item and two pixels clear of every other text, no picture
-// lies over a text, and, where checkCovered, no dial or bar drawn after it.
-void ExpectLayoutReads(int number, Values values, double zoom, bool checkCovered)
+bool ShowsText(const CMyComponent &item)
 {
+    return item.kind() == monkind::Label || item.kind() == monkind::Value || item.kind() == monkind::Text;
+}
+
+// The pixels an item paints, as the eye sees them on a white ground: a
+// dial's ellipse, ticks, tick labels, needle and hub, a bar's box and bar,
+// each glyph of a text at its full height.
+struct Ink {
+    QRect rect;
+    std::vector<uint8_t> on;
+    bool At(int x, int y) const
+    {
+        return rect.contains(x, y) && on[size_t((y - rect.y()) * rect.width() + (x - rect.x()))] != 0;
+    }
+    void Add(const Ink &other)
+    {
+        for (int y = other.rect.top(); y <= other.rect.bottom(); ++y)
+            for (int x = other.rect.left(); x <= other.rect.right(); ++x)
+                if (other.At(x, y))
+                    on[size_t((y - rect.y()) * rect.width() + (x - rect.x()))] = 1;
+    }
+};
+
+// The ink of item drawn alone into its rectangle on c, which the layout's
+// items draw on.
+Ink DrawnAlone(CMyComponent &item, MonCanvas &c)
+{
+    const QRect scaled(item.Sc(item.Left()), item.Sc(item.Top()), item.Sc(item.Left() + item.Width()) - item.Sc(item.Left()),
+                       item.Sc(item.Top() + item.Height()) - item.Sc(item.Top()));
+    Ink ink;
+    ink.rect = scaled.adjusted(-2, -2, 3, 3).intersected(QRect(0, 0, c.Width(), c.Height()));
+    ink.on.assign(size_t(std::max(ink.rect.width() * ink.rect.height(), 0)), 0);
+    if (ink.rect.isEmpty())
+        return ink;
+    c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
+    c.SetBrushColour(0xFFFFFF);
+    c.FillRect(ink.rect.left(), ink.rect.top(), ink.rect.right() + 1, ink.rect.bottom() + 1);
+    item.Draw();
+    const QImage &image = c.Image();
+    for (int y = ink.rect.top(); y <= ink.rect.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = ink.rect.left(); x <= ink.rect.right(); ++x)
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF)
+                ink.on[size_t((y - ink.rect.y()) * ink.rect.width() + (x - ink.rect.x()))] = 1;
+    }
+    return ink;
+}
+
+// Whether some ink of b lies within gap pixels (across, down or aslant) of
+// ink of a.
+bool Near(const Ink &a, const Ink &b, int gap)
+{
+    const QRect both = a.rect.adjusted(-gap, -gap, gap, gap).intersected(b.rect);
+    for (int y = both.top(); y <= both.bottom(); ++y)
+        for (int x = both.left(); x <= both.right(); ++x) {
+            if (!b.At(x, y))
+                continue;
+            for (int v = y - gap; v <= y + gap; ++v)
+                for (int u = x - gap; u <= x + gap; ++u)
+                    if (a.At(u, v))
+                        return true;
+        }
+    return false;
+}
+
+// What the indicators of a layout paint at every reading a live value can
+// take (the needle of a dial swept over its scale, a bar from empty to full),
+// by the items' place in the list.
+using SweptInk = std::vector<std::optional<Ink>>;
+
+SweptInk SweepIndicators(TMonImg &monitor, MonCanvas &c)
+{
+    auto &items = monitor.Place().items();
+    SweptInk out(items.size());
+    const int arrived = monitor.Monitor().MonitorDataArrived;
+    monitor.Monitor().MonitorDataArrived = 1;
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto *in = dynamic_cast<CMyIndicator *>(items[i]);
+        if (!in)
+            continue;
+        LiveValueDef &d = *GetDef(uint32_t(in->id()));
+        const double kept = d.Value;
+        const int steps = in->Style() == CMyIndicator::Round ? 24 : 1;
+        for (int k = 0; k <= steps; ++k) {
+            d.Value = d.Min + (d.Max - d.Min) * k / steps;
+            const Ink ink = DrawnAlone(*in, c);
+            if (!out[i])
+                out[i] = ink;
+            else
+                out[i]->Add(ink);
+        }
+        d.Value = kept;
+    }
+    monitor.Monitor().MonitorDataArrived = arrived;
+    return out;
+}
+
+// A built-in layout shown read-only at zoom times its size.
+struct ShownLayout {
     QImage logo = TestPicture(160, 80);
     RecordingHost host;
     MonitorMembers members;
-    members.MonitorDataArrived = values == Values::BeforeData ? 0 : 1;
-    TMonImg monitor(members, &host);
-    monitor.SetLogo(&logo);
-    ASSERT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
-    monitor.SetMode(TMonImg::ReadOnly);
-    monitor.SetSize(int(monitor.Place().origWidth() * zoom),
-                    int(monitor.Place().origHeight() * zoom) + monitor.StripHeight());
-    monitor.LayoutAndScale();
+    TMonImg monitor{members, &host};
+    std::unique_ptr<Surface> surface;
 
+    ShownLayout(int number, double zoom)
+    {
+        monitor.SetLogo(&logo);
+        EXPECT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
+        monitor.SetMode(TMonImg::ReadOnly);
+        monitor.SetSize(int(monitor.Place().origWidth() * zoom),
+                        int(monitor.Place().origHeight() * zoom) + monitor.StripHeight());
+        monitor.LayoutAndScale();
+        surface = std::make_unique<Surface>(monitor.Width(), monitor.Height(), 0xFFFFFF);
+        monitor.Place().SetCanvas(&surface->canvas);
+    }
+};
+
+// The width of a blank at a text's size.
+int BlankWidth(int fontSize)
+{
+    return MeasureTextWidth(QStringLiteral(" "), fontSize, false);
+}
+
+// Built-in layout number shown read-only at zoom times its size, in the
+// current language: every live value it shows is in the table; every text
+// stays in its item, is drawn at a size at which its glyphs keep their
+// shapes (at the layout's own size 9 points, 12 pixels, for a caption and 8
+// for a number within its range), keeps two pixels
+// from every other text, and a blank and a half beside one on the same line;
+// no picture lies over a text or that close beside it; no dial or bar,
+// at any reading, paints within two pixels of a text's glyphs; and no dial
+// or bar drawn after a text covers it.
+void ExpectLayoutReads(ShownLayout &shown, Values values, double zoom, const SweptInk &swept)
+{
+    TMonImg &monitor = shown.monitor;
+    shown.members.MonitorDataArrived = values == Values::BeforeData ? 0 : 1;
     const auto &items = monitor.Place().items();
     std::vector<std::vector<MonTextBox>> texts;
-    for (const CMyComponent *item : items) {
+    std::vector<std::optional<Ink>> glyphs(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        CMyComponent *item = items[i];
         if (item->kind() == monkind::Label || item->kind() == monkind::Value ||
             item->kind() == monkind::Indicator) {
             EXPECT_NE(item->Def(), &LiveValueTable[0]) << "id " << item->id() << " is not in the table";
@@ -328,8 +465,20 @@ void ExpectLayoutReads(int number, Values values, double zoom, bool checkCovered
         const QRect own(item->Sc(item->Left()), item->Sc(item->Top()),
                         item->Sc(item->Left() + item->Width()) - item->Sc(item->Left()) + 1,
                         item->Sc(item->Top() + item->Height()) - item->Sc(item->Top()) + 1);
-        for (const MonTextBox &t : texts.back())
+        for (const MonTextBox &t : texts.back()) {
             EXPECT_TRUE(own.contains(t.box)) << "leaves its item: " << Describe(*item, t);
+            // A caption keeps its glyphs' shapes (the serifs of its
+            // brackets) from 9 points on; a number is read from 8 on, up to
+            // the largest of its range.
+            const int least = item->kind() == monkind::Value ? 8 : 9;
+            const bool inRange = item->kind() != monkind::Value || values != Values::LargestTheUnitSends;
+            if (ShowsText(*item) && inRange) {
+                EXPECT_GE(t.fontSize, int(least * zoom)) << "too small to keep its glyphs' shapes: "
+                                                         << Describe(*item, t);
+            }
+        }
+        if (ShowsText(*item))
+            glyphs[i] = DrawnAlone(*item, shown.surface->canvas);
     }
     for (size_t i = 0; i < items.size(); ++i) {
         for (const MonTextBox &t : texts[i]) {
@@ -337,16 +486,39 @@ void ExpectLayoutReads(int number, Values values, double zoom, bool checkCovered
                 for (const MonTextBox &u : texts[j]) {
                     EXPECT_FALSE(t.box.adjusted(-1, -1, 1, 1).intersects(u.box.adjusted(-1, -1, 1, 1)))
                         << Describe(*items[i], t) << "\n  runs into " << Describe(*items[j], u);
+                    // Two texts on one line read as one phrase when less than
+                    // a blank and a half lies between them.
+                    const bool oneLine = t.box.top() <= u.box.bottom() && u.box.top() <= t.box.bottom();
+                    const int gap = std::max(u.box.left() - t.box.right(), t.box.left() - u.box.right()) - 1;
+                    const int blank = BlankWidth(std::max(t.fontSize, u.fontSize));
+                    if (oneLine && gap >= 0) {
+                        EXPECT_GE(2 * gap, 3 * blank) << Describe(*items[i], t) << "\n  reads on into "
+                                                      << Describe(*items[j], u);
+                    }
                 }
             }
             for (size_t j = 0; j < items.size(); ++j) {
-                const bool picture = items[j]->kind() == monkind::Image;
-                const bool later = checkCovered && j > i && items[j]->kind() == monkind::Indicator;
-                if (picture || later) {
+                const bool later = j > i && items[j]->kind() == monkind::Indicator;
+                if (items[j]->kind() == monkind::Image) {
+                    const QRect pic(items[j]->Sc(items[j]->Left()), items[j]->Sc(items[j]->Top()),
+                                    items[j]->Sc(items[j]->Left() + items[j]->Width()) - items[j]->Sc(items[j]->Left()),
+                                    items[j]->Sc(items[j]->Top() + items[j]->Height()) - items[j]->Sc(items[j]->Top()));
+                    const int blank = (3 * BlankWidth(t.fontSize) + 1) / 2;
+                    EXPECT_FALSE(pic.intersects(t.box.adjusted(-blank, -1, blank, 1)))
+                        << Describe(*items[i], t) << "\n  against the picture " << Describe(*items[j]);
+                } else if (later) {
                     EXPECT_FALSE(Covers(*items[j], t.box))
-                        << Describe(*items[i], t) << "\n  under kind " << items[j]->kind() << " id "
-                        << items[j]->id();
+                        << Describe(*items[i], t) << "\n  under " << Describe(*items[j]);
                 }
+            }
+        }
+        if (!glyphs[i])
+            continue;
+        for (size_t j = 0; j < items.size(); ++j) {
+            if (j != i && swept[j] && Near(*glyphs[i], *swept[j], 2)) {
+                ADD_FAILURE() << "the glyphs of " << Describe(*items[i])
+                              << (texts[i].empty() ? std::string() : " \"" + texts[i][0].text.toStdString() + "\"")
+                              << "\n  are touched by what " << Describe(*items[j]) << " paints";
             }
         }
     }
@@ -358,23 +530,22 @@ TEST(BuiltInLayouts, ReadCleanlyInEveryLanguage)
 {
     LiveStateGuard guard;
     for (int number : {1, 2, 3}) {
-        for (unsigned language = 0; language < 4; ++language) {
-            for (Values values : {Values::BeforeData, Values::AtTheRangesMaximum, Values::LargestTheUnitSends}) {
-                // The rpm dial's scale follows the bike's rev limits.
-                for (double rpmMax : {20000.0, 14000.0, 11100.0, 9000.0, 6000.0}) {
-                    for (double zoom : {1.0, 1.5, 2.5}) {
+        for (double zoom : {1.0, 1.5, 2.5}) {
+            ShownLayout shown(number, zoom);
+            // The rpm dial's scale follows the bike's rev limits.
+            for (double rpmMax : {20000.0, 14000.0, 11100.0, 9000.0, 6000.0}) {
+                ResetLiveValueTable();
+                GetDef(1010)->Max = rpmMax;
+                const SweptInk swept = SweepIndicators(shown.monitor, shown.surface->canvas);
+                for (unsigned language = 0; language < 4; ++language) {
+                    for (Values values : {Values::BeforeData, Values::AtTheRangesMaximum, Values::LargestTheUnitSends}) {
                         SCOPED_TRACE(testing::Message() << "layout " << number << ", language " << language
                                                         << ", values " << int(values) << ", rpm to "
                                                         << rpmMax << ", zoom " << zoom);
-                        ResetLiveValueTable();
-                        GetDef(1010)->Max = rpmMax;
                         for (LiveValueDef &d : LiveValueTable)
                             d.Value = values == Values::LargestTheUnitSends ? LargestValue(d) : d.Max;
                         LanguageIndex = uint8_t(language);
-                        // From about twice the size on, a small dial labels
-                        // every tick, and the large dial laid over it hides
-                        // the labels under it: only the texts are checked.
-                        ExpectLayoutReads(number, values, zoom, zoom < 2.0);
+                        ExpectLayoutReads(shown, values, zoom, swept);
                     }
                 }
             }

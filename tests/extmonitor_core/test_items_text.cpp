@@ -378,28 +378,35 @@ TEST(TextDrawing, TextIsDrawnTransparentlyInsideTheScaledItem)
 TEST(TextDrawing, ATextWiderThanItsItemIsDrawnSmallerInsideIt)
 {
     LiveStateGuard guard;
+    enum Size { Filling, Smaller, LeastCutShort, LeastCutAtTheEdges };
     struct Case {
         int alignV;
         float scale;
         const char *text;
-        bool smaller;
+        Size size;
+        int height = 30;
     };
     // An item 80 x 30 at (20, 10): a short text fills its height, a long one
-    // is drawn smaller to keep inside it, whatever the alignment and scale.
+    // is drawn smaller to keep inside it, whatever the alignment and scale;
+    // never below the least readable size, where a text still too wide ends
+    // in an ellipsis and one too high is cut at the item's edges.
     const Case cases[] = {
-        {-1, 1.0f, "Gear", false},
-        {-1, 1.0f, "Einspritzzeit A [ms]", true},
-        {0, 1.0f, "Einspritzzeit A [ms]", true},
-        {1, 1.0f, "Einspritzzeit A [ms]", true},
-        {-1, 0.5f, "Einspritzzeit A [ms]", true},
-        {0, 2.0f, "65535", false},
-        {0, 2.0f, "6553.5 65535", true},
+        {-1, 1.0f, "Gear", Filling},
+        {-1, 1.0f, "Einspritzzeit A [ms]", Smaller},
+        {0, 1.0f, "Einspritzzeit A [ms]", Smaller},
+        {1, 1.0f, "Einspritzzeit A [ms]", Smaller},
+        {-1, 0.75f, "Inj. time A [ms]", Smaller},
+        {0, 2.0f, "65535", Filling},
+        {0, 2.0f, "6553.5 65535", Smaller},
+        {-1, 0.5f, "Einspritzzeit A [ms]", LeastCutShort},
+        {0, 0.25f, "Einspritzzeit A [ms]", LeastCutShort},
+        {-1, 1.0f, "Gear", LeastCutAtTheEdges, 5},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.text << " " << c.alignV << " s=" << c.scale);
+        SCOPED_TRACE(testing::Message() << c.text << " " << c.alignV << " s=" << c.scale << " h=" << c.height);
         Surface sf(260, 120, kWhite);
         CMyText t;
-        Place(t, 20, 10, 80, 30);
+        Place(t, 20, 10, 80, c.height);
         t.SetStr(QString::fromUtf8(c.text));
         t.SetAlignV(c.alignV);
         t.SetScale(c.scale);
@@ -407,10 +414,30 @@ TEST(TextDrawing, ATextWiderThanItsItemIsDrawnSmallerInsideIt)
         const std::vector<MonTextBox> boxes = t.TextBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         const MonTextBox &b = boxes[0];
-        const double filled = double(float(montext::FittedFontSize(sf.canvas, t.text(), 30)) * c.scale);
-        EXPECT_EQ(b.fontSize < int(filled), c.smaller) << b.fontSize;
+        const double filled = double(float(montext::FittedFontSize(sf.canvas, t.text(), c.height)) * c.scale);
+        switch (c.size) {
+        case Filling:
+            EXPECT_EQ(b.fontSize, int(filled));
+            EXPECT_EQ(b.text, t.text());
+            break;
+        case Smaller:
+            EXPECT_LT(b.fontSize, int(filled));
+            EXPECT_GE(b.fontSize, montext::kLeastReadableFontSize);
+            EXPECT_EQ(b.text, t.text());
+            break;
+        case LeastCutShort:
+            EXPECT_EQ(b.fontSize, montext::kLeastReadableFontSize);
+            EXPECT_TRUE(b.text.endsWith(QChar(0x2026))) << b.text.toStdString();
+            EXPECT_TRUE(t.text().startsWith(b.text.chopped(1))) << b.text.toStdString();
+            break;
+        case LeastCutAtTheEdges:
+            EXPECT_EQ(b.fontSize, montext::kLeastReadableFontSize);
+            EXPECT_EQ(b.text, t.text());
+            EXPECT_FALSE(b.clip.isEmpty());
+            break;
+        }
         t.Draw();
-        const QRect item(t.Sc(20), t.Sc(10), t.Sc(100) - t.Sc(20) + 1, t.Sc(40) - t.Sc(10) + 1);
+        const QRect item(t.Sc(20), t.Sc(10), t.Sc(100) - t.Sc(20) + 1, t.Sc(10 + c.height) - t.Sc(10) + 1);
         EXPECT_TRUE(item.contains(b.box));
         const QRect ink = sf.Ink(kWhite, 0, 0, 260, 120);
         ASSERT_FALSE(ink.isEmpty());

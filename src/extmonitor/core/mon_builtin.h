@@ -1,8 +1,8 @@
 // The layouts built into the program and the empty layout. Each does what an
-// exported layout text does: the window's Left, Top, Width and Height, the
-// Place's reference size from the window's client area (less the strip),
-// every old item deleted, then the items in drawing order; the image items
-// hold a copy of the monitor's logo.
+// exported layout text does: the window's Left, Top and size, the Place's
+// reference size from the window's client area (less the strip), every old
+// item deleted, then the items in drawing order; the image items hold a copy
+// of the monitor's logo.
 #pragma once
 
 #include <QImage>
@@ -22,6 +22,12 @@ struct BuiltInItem {
     int Style = 0;        // indicators
     unsigned ColorMk = 0; // indicators
 };
+
+// A built-in layout's window size is its outer size with a frame of this
+// many pixels across and down: the client area, and so the reference size,
+// is that size less the frame, whatever frame a window manager draws.
+constexpr int kBuiltInFrameWidth = 2;
+constexpr int kBuiltInFrameHeight = 25;
 
 // The window of a built-in layout and its items in creation order; an empty
 // list for a number that is not a built-in layout (1, 2, 3).

@@ -116,6 +116,9 @@ struct MonTextBox {
     QRect box;
     int fontSize = 0;
     QString text;
+    // Where the text is cut off (a text higher than its item at the least
+    // readable size); empty when it is drawn whole.
+    QRect clip;
 };
 
 // A colour a quarter of the way from b to a: each channel (a + 3 b) / 4,

@@ -2,6 +2,10 @@
 
 #include "link/live_values.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegion>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -138,10 +142,23 @@ MonTextBox LayOutItemText(const CMyComponent &item, const QString &text)
         size = LargestFittingFontSize(size, roomW, roomH, widthAt, heightAt);
 
     MonTextBox out;
-    out.fontSize = size;
     out.text = text;
-    const int tw = widthAt(size), th = heightAt(size);
+    // Smaller still a text is no more than specks: at the least readable
+    // size it is cut short with an ellipsis where it is too wide, and cut
+    // at the item's edges where it is too high.
+    if (size < kLeastReadableFontSize && !text.isEmpty()) {
+        size = kLeastReadableFontSize;
+        if (widthAt(size) > roomW)
+            out.text = QFontMetrics(CanvasFont(size, bold, italic)).elidedText(text, Qt::ElideRight, roomW);
+    }
+    out.fontSize = size;
+    const int tw = MeasureTextWidth(out.text, size, bold, italic), th = heightAt(size);
     out.box = QRect(PlaceText(item, tw, th), QSize(tw, th));
+    if (th > roomH) {
+        const QPoint corner(int(double(float(item.Left()) * s)), int(double(float(item.Top()) * s)));
+        out.clip = QRect(corner, QSize(std::max(int(double(float(item.Width()) * s)), 1), std::max(roomH, 1)));
+        out.box = out.box.intersected(QRect(out.box.x(), out.clip.y(), out.box.width(), out.clip.height()));
+    }
     return out;
 }
 
@@ -153,7 +170,22 @@ void DrawItemText(CMyComponent &item, const QString &text, TColor colour)
     c.SetFontColour(colour);
     c.SetFontSize(laid.fontSize);
     c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
-    c.TextOut(laid.box.x(), laid.box.y(), text);
+    if (laid.clip.isEmpty()) {
+        c.TextOut(laid.box.x(), laid.box.y(), laid.text);
+    } else {
+        // Drawn from where the whole text would lie, cut at the item's edges.
+        QPainter &p = c.Painter();
+        const bool clipped = p.hasClipping();
+        const QRegion before = p.clipRegion();
+        p.setClipRect(laid.clip, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        const int th = MeasureTextHeight(laid.text, laid.fontSize, c.FontBold(), c.FontItalic());
+        const int y = PlaceText(item, laid.box.width(), th).y();
+        c.TextOut(laid.box.x(), y, laid.text);
+        if (clipped)
+            p.setClipRegion(before);
+        else
+            p.setClipping(false);
+    }
     c.SetFontColour(0);
     c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
     c.SetFontSize(saved);

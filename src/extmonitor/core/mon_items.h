@@ -72,10 +72,14 @@ namespace montext {
 int FittedFontSize(const MonCanvas &c, const QString &text, int height);
 // The top-left corner at which an item draws a text of tw x th pixels.
 QPoint PlaceText(const CMyComponent &item, int tw, int th);
+// The least font size (in points: 7 pixels) an item's text is drawn at.
+constexpr int kLeastReadableFontSize = 5;
 // Where and how large an item draws a text: the font that fills the item's
 // height at its scale, smaller where the text would not fit the room the
 // item's alignment leaves it (its scaled width, less 3 pixels at the left or
-// 2 at the right edge, and its scaled height), placed by PlaceText.
+// 2 at the right edge, and its scaled height), placed by PlaceText; never
+// below the least readable size, where a text too wide is cut short with an
+// ellipsis and one too high is cut at the item's top and bottom edges.
 MonTextBox LayOutItemText(const CMyComponent &item, const QString &text);
 // Draws text as the three text kinds do, in colour.
 void DrawItemText(CMyComponent &item, const QString &text, TColor colour);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 void MarkMonitorData(MonitorMembers &monitor)
@@ -92,6 +93,21 @@ void TMonImg::EnsureCanvas()
     canvas_ = std::make_unique<MonCanvas>(picture_);
 }
 
+float TMonImg::ReadOnlyScale() const
+{
+    float scale = place_.origWidth() > 0 ? float(place_.Width()) / float(place_.origWidth())
+                                      : float(place_.Width());
+    // A window that has not (or not yet) the layout's shape shows the
+    // whole layout: scaled to the height where the width would take it
+    // below the Place.
+    if (place_.origWidth() > 0 && place_.origHeight() > 0 &&
+        float(place_.origHeight()) * scale > float(place_.Height()) + 1.0f)
+        scale = float(std::max(place_.Height(), 0)) / float(place_.origHeight());
+    if (!(scale >= 0.1f))
+        scale = 0.1f;
+    return scale;
+}
+
 void TMonImg::LayoutAndScale()
 {
     const int W = width_;
@@ -109,17 +125,7 @@ void TMonImg::LayoutAndScale()
             place_.SetOrigWidth(place_.Width());
         if (place_.origHeight() == 0)
             place_.SetOrigHeight(place_.Height());
-        float scale = place_.origWidth() > 0 ? float(place_.Width()) / float(place_.origWidth())
-                                          : float(place_.Width());
-        // A window that has not (or not yet) the layout's shape shows the
-        // whole layout: scaled to the height where the width would take it
-        // below the Place.
-        if (place_.origWidth() > 0 && place_.origHeight() > 0 &&
-            float(place_.origHeight()) * scale > float(place_.Height()) + 1.0f)
-            scale = float(std::max(place_.Height(), 0)) / float(place_.origHeight());
-        if (!(scale >= 0.1f))
-            scale = 0.1f;
-        place_.SetScale(scale);
+        place_.SetScale(ReadOnlyScale());
     }
     strip_.SetLeft(0);
     strip_.SetTop(H - 16 + 1);
@@ -369,8 +375,9 @@ void TMonImg::RouteMouseWheel(int delta)
 
 void TMonImg::RouteKeyDown(int key)
 {
-    // Insert and Delete edit the layout: in read-only mode they do nothing.
-    if (place_.editMode() && key == vk::Insert) {
+    // Insert adds live values in either mode; Delete deletes the selection,
+    // which only edit mode has.
+    if (key == vk::Insert) {
         if (host_)
             host_->AddWatch();
     } else if (place_.editMode() && key == vk::Delete) {
@@ -629,14 +636,21 @@ int TMonImg::KindsOfId(int id) const
 
 void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &changes)
 {
-    int x0 = rightX_, y0 = rightY_;
+    // Read-only, the Place is drawn scaled: the new items go in at the
+    // reference size, at the last right-click as it lies there, and they
+    // are drawn at the Place's scale.
+    const bool scaled = !place_.editMode() && place_.origWidth() > 0 && place_.origHeight() > 0;
+    const float scale = scaled ? ReadOnlyScale() : 1.0f;
+    const int roomW = scaled ? place_.origWidth() : place_.Width();
+    const int roomH = scaled ? place_.origHeight() : place_.Height();
+    int x0 = int(float(rightX_) / scale), y0 = int(float(rightY_) / scale);
     int r = 0, e = 0;
     if (ok) {
         for (const CIDTickChange &ch : changes) {
             if (ch.node == nullptr)
                 continue;
             const int defId = ch.node->DefId();
-            if (ch.newKinds != 0 && r + 20 < place_.Height()) {
+            if (ch.newKinds != 0 && r + 20 < roomH) {
                 const int x = 10 * ch.depth;
                 int wl = 0, wv = 0;
                 if (ch.newKinds & monkind::Label) {
@@ -721,12 +735,12 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
     }
 
     int dx = 0, dy = 0;
-    if (x0 + e > place_.Width()) {
-        dx = place_.Width() - (x0 + e);
+    if (x0 + e > roomW) {
+        dx = roomW - (x0 + e);
         x0 += dx;
     }
-    if (y0 + r > place_.Height()) {
-        dy = place_.Height() - (y0 + r);
+    if (y0 + r > roomH) {
+        dy = roomH - (y0 + r);
         y0 += dy;
     }
     if (x0 < 0)
@@ -743,6 +757,12 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
     }
     place_.CountSelection();
     place_.SelectItem(last);
+    // Outside edit mode nothing is selected.
+    if (!place_.editMode()) {
+        place_.ClearSelection();
+        place_.SetScale(scale);
+        place_.Invalidate(DirtyItem);
+    }
 }
 
 // ---- placing and resizing ----
@@ -817,7 +837,13 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
         if (q.origWidth < 1 || q.origHeight < 1)
             return true;
         const QSize reference(q.origWidth, q.origHeight);
-        const QSize limit(q.maxWidth, q.maxHeight);
+        QSize limit(q.maxWidth, q.maxHeight);
+        if (q.roomWidth > 0)
+            limit.setWidth(std::min(limit.width(), q.roomWidth));
+        if (q.roomHeight > 0)
+            limit.setHeight(std::min(limit.height(), q.roomHeight));
+        // The least size stands where the screen is smaller still.
+        limit = limit.expandedTo(QSize(lowW, lowH));
         // The side the user drags leads; the other follows the layout's
         // shape, and where the cap shortens it, it shortens the leading one.
         const int leadW = std::max(w1, lowW), leadH = std::max(h1, lowH);
@@ -826,7 +852,19 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
             room = QSize(leadW, leadH);
         else if (q.heightLeads)
             room = QSize(kMonCoordLimit, leadH);
-        const QSize shaped = MonLayoutShape(room, reference, limit);
+        QSize shaped = MonLayoutShape(room, reference, limit);
+        // Below a least side that side leads at its least: the shape holds
+        // there too, as far as the other side's limit lets it.
+        if (shaped.width() < lowW)
+            shaped = MonLayoutShape(QSize(lowW, kMonCoordLimit), reference, limit);
+        else if (shaped.height() < lowH)
+            shaped = MonLayoutShape(QSize(kMonCoordLimit, lowH), reference, limit);
+        // A size of the shape already (a window manager's maximize within
+        // the largest size the window told it) is not asked to move by the
+        // pixel that rounding from the other side gives.
+        if (q.bothChange && std::abs(shaped.width() - w1) <= 1 && std::abs(shaped.height() - h1) <= 1 &&
+            w1 >= lowW && h1 >= lowH && w1 <= limit.width() && h1 <= limit.height())
+            return true;
         const int newW = std::max(shaped.width(), lowW);
         const int newH = std::max(shaped.height(), lowH);
         width += newW - w1;
@@ -873,6 +911,13 @@ QSize MonLayoutShape(QSize room, QSize reference, QSize limit)
         return QSize(w, int(std::max(hw, 1LL)));
     const float byHeight = float(h) / float(rh);
     return QSize(int(std::clamp<long long>((long long)(float(rw) * byHeight), 1, w)), h);
+}
+
+QSize MonLargestShape(QSize reference, QSize limit, QSize screenRoom)
+{
+    if (!screenRoom.isEmpty())
+        limit = limit.boundedTo(screenRoom);
+    return MonLayoutShape(limit, reference, limit);
 }
 
 bool MonCaptionStep(int &captionState, int &captionLanguage, bool linkLost, int language,

@@ -262,6 +262,8 @@ private:
     std::unique_ptr<MonCanvas> canvas_;
 
     void EnsureCanvas();
+    // The factor a read-only Place draws its items at.
+    float ReadOnlyScale() const;
     // Runs draw with the picture clipped to the Place.
     void DrawPlace(const std::function<void()> &draw);
     bool OverGroup(const CMyGroup &g) const;
@@ -285,6 +287,9 @@ struct MonResizeRequest {
     int minWidth = 200, minHeight = 35;
     int maxWidth = 1280, maxHeight = 1024;
     int itemsRight = 0, itemsBottom = 0;      // the largest item edges (edit mode)
+    // The largest Place the screen's available area leaves the window, its
+    // frame and the strip taken off (0: no screen to keep to).
+    int roomWidth = 0, roomHeight = 0;
     int stripHeight = 16;
     bool heightLeads = false;                 // the user drags the top or bottom edge
     // Both sides change (a corner dragged, the window maximized, a size the
@@ -294,13 +299,19 @@ struct MonResizeRequest {
 };
 // Adjusts the requested outer width and height; false refuses the request.
 // Read-only, the Place keeps the layout's shape (origWidth : origHeight),
-// also at the largest size: a side the cap shortens shortens the other.
+// also at the largest size (the cap and the screen's room) and at the least:
+// a side a limit shortens or lengthens takes the other along. A request of
+// both sides within a pixel of the shape stands as it is.
 bool MonCanResize(const MonResizeRequest &r, int &width, int &height);
 
 // The largest Place of the shape reference.width() : reference.height()
 // that fits into room and into limit (the largest Place); the width is
 // taken from the height only where the height is the tighter side.
 QSize MonLayoutShape(QSize room, QSize reference, QSize limit);
+// The largest Place of the layout's shape that the window may have: within
+// limit and, where the screen leaves less (screenRoom not empty), within
+// that.
+QSize MonLargestShape(QSize reference, QSize limit, QSize screenRoom);
 
 // The caption that follows the link state: sets caption and returns true
 // when the state (0 link lost, 1 connected) or the language changed.
