@@ -6,6 +6,7 @@
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/mon_dialogs.h"
 #include "platform/gui/first_exposure.h"
+#include "platform/gui/key_modifiers.h"
 #include "platform/messages.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
@@ -492,17 +493,15 @@ void TFormEM::Present()
     update();
 }
 
-// The keys as the program's input has seen them: the monitor's timer reads
-// them every 100 ms, shown or not, and asking the window system would cost a
-// round trip to the display server each time.
+// The keys as the last input event of the window carried them.
 bool TFormEM::ShiftKeyDown() const
 {
-    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    return inputModifiers_ & Qt::ShiftModifier;
 }
 
 bool TFormEM::CtrlKeyDown() const
 {
-    return QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+    return inputModifiers_ & Qt::ControlModifier;
 }
 
 QString TFormEM::DialogFilter(const QString &filter)
@@ -617,14 +616,22 @@ void TFormEM::resizeEvent(QResizeEvent *event)
     OnResize();
 }
 
+void TFormEM::TakeModifiers(Qt::KeyboardModifiers modifiers)
+{
+    inputModifiers_ = modifiers;
+    img_->UpdateShiftCtrl();
+}
+
 void TFormEM::mouseMoveEvent(QMouseEvent *event)
 {
+    TakeModifiers(event->modifiers());
     const QPoint p = event->position().toPoint();
     img_->ImageMouseMove(p.x(), p.y());
 }
 
 void TFormEM::mousePressEvent(QMouseEvent *event)
 {
+    TakeModifiers(event->modifiers());
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         img_->ImageMouseDown(1, p.x(), p.y());
@@ -637,6 +644,7 @@ void TFormEM::mousePressEvent(QMouseEvent *event)
 
 void TFormEM::mouseReleaseEvent(QMouseEvent *event)
 {
+    TakeModifiers(event->modifiers());
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         img_->ImageMouseUp(1, p.x(), p.y());
@@ -648,6 +656,7 @@ void TFormEM::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    TakeModifiers(event->modifiers());
     const QPoint p = event->position().toPoint();
     // The second press of a double click comes as this event: the double
     // click first, then the press, which the double click asks to skip.
@@ -657,24 +666,28 @@ void TFormEM::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TFormEM::wheelEvent(QWheelEvent *event)
 {
+    TakeModifiers(event->modifiers());
     OnMouseWheel(event->angleDelta().y());
 }
 
 void TFormEM::keyPressEvent(QKeyEvent *event)
 {
+    TakeModifiers(platform::ModifiersAfter(*event));
     OnKeyDown(KeyCodeOf(event->key()));
 }
 
-void TFormEM::keyReleaseEvent(QKeyEvent *)
+void TFormEM::keyReleaseEvent(QKeyEvent *event)
 {
+    TakeModifiers(platform::ModifiersAfter(*event));
     OnKeyUp();
 }
 
 void TFormEM::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        img_->UpdateShiftCtrl();
+    // Keys pressed for another window are none of this one's.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        TakeModifiers(Qt::NoModifier);
 }
 
 void TFormEM::showEvent(QShowEvent *event)

@@ -126,6 +126,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Shift and Ctrl as the input event being handled carries them.
+    void TakeModifiers(Qt::KeyboardModifiers modifiers);
     // Applies an outer size that the limits have passed.
     void ApplyOuterSize(int width, int height);
     // Sets the client size: the largest size the window manager is told
@@ -147,6 +149,7 @@ private:
     int maxHeight_ = 1024;
     int stayOnTop_ = 0;
     int wheelTaken_ = 0;
+    Qt::KeyboardModifiers inputModifiers_;
     int captionState_ = -1;
     int captionLanguage_ = 0;
     // The outer size, sampled by each tick while the left button is up.

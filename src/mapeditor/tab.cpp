@@ -5,6 +5,7 @@
 #include "mapeditor/graph_draw.h"
 #include "mapeditor/tab_popup.h"
 #include "mapeditor/tcanvas.h"
+#include "platform/gui/key_modifiers.h"
 #include "platform/gui/tab_clipboard.h"
 #include "platform/pointer.h"
 #include "texts/lngstr.h"
@@ -64,28 +65,6 @@ void TTab::TakeModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 {
     SetKeyState(KeyStateFrom(modifiers, buttons));
 }
-
-namespace {
-
-// The modifiers after a key event. A press or release of Shift or Ctrl
-// itself changes them; the window system may report them as they were
-// before that key (X11 does), so the key's own change is applied here.
-Qt::KeyboardModifiers ModifiersAfter(const QKeyEvent &e)
-{
-    Qt::KeyboardModifiers m = e.modifiers();
-    Qt::KeyboardModifier own = Qt::NoModifier;
-    if (e.key() == Qt::Key_Shift)
-        own = Qt::ShiftModifier;
-    else if (e.key() == Qt::Key_Control)
-        own = Qt::ControlModifier;
-    else if (e.key() == Qt::Key_Alt)
-        own = Qt::AltModifier;
-    if (own != Qt::NoModifier)
-        m.setFlag(own, e.type() == QEvent::KeyPress);
-    return m;
-}
-
-} // namespace
 
 int TTab::ShortCutKey(int virtualKey, Qt::KeyboardModifiers modifiers)
 {
@@ -342,7 +321,7 @@ void TTab::keyPressEvent(QKeyEvent *e)
         QWidget::keyPressEvent(e);
         return;
     }
-    TakeModifiers(ModifiersAfter(*e));
+    TakeModifiers(platform::ModifiersAfter(*e));
     int vk = 0, ch = 0;
     MapKey(e->key(), e->modifiers(), e->text(), vk, ch);
     if (KeyDown(vk, ch))
@@ -353,7 +332,7 @@ void TTab::keyPressEvent(QKeyEvent *e)
 
 void TTab::keyReleaseEvent(QKeyEvent *e)
 {
-    TakeModifiers(ModifiersAfter(*e));
+    TakeModifiers(platform::ModifiersAfter(*e));
     QWidget::keyReleaseEvent(e);
 }
 

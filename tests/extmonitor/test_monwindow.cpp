@@ -588,3 +588,70 @@ TEST(MonWindow, HiddenItDrawsNothingAndCatchesUpWhenShown)
     form.hide();
     EXPECT_FALSE(TimerOf(form)->isActive());
 }
+
+namespace {
+
+// A mouse or key event as the window system delivers it, without the
+// application's own idea of the keys ever hearing of its modifiers (on X11
+// that idea lags behind the events).
+void SendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, held, modifiers);
+    QCoreApplication::sendEvent(w, &e);
+}
+void SendKey(QWidget *w, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent e(type, key, modifiers);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+// Ctrl and Shift count as the event being handled carries them, whatever
+// the timer did meanwhile: Ctrl+click adds to the selection, Shift+arrow
+// resizes, a plain arrow after Shift was let go moves.
+TEST(MonWindow, CtrlAndShiftCountAsTheirEventSays)
+{
+    MonitorTestState g;
+    TFormEM form(g.Monitor);
+    form.show();
+    EnterEditMode(form);
+    TMonImg &img = form.Img();
+    auto *a = AddItem<CMyValue>(img, 1010, 20, 20, 60, 30);
+    auto *b = AddItem<CMyValue>(img, 1011, 150, 20, 60, 30);
+    img.Redraw();
+    const auto tick = [&] { form.OnTimer(); };
+    const auto click = [&](QPoint at, Qt::KeyboardModifiers modifiers) {
+        SendMouse(&form, QEvent::MouseButtonPress, at, modifiers);
+        tick();
+        SendMouse(&form, QEvent::MouseButtonRelease, at, modifiers);
+        tick();
+    };
+    click(QPoint(40, 30), Qt::NoModifier);
+    ASSERT_EQ(img.Place().focused(), a);
+    click(QPoint(170, 30), Qt::ControlModifier);
+    EXPECT_TRUE(a->selected()) << "Ctrl+click keeps the first item selected";
+    EXPECT_TRUE(b->selected());
+    EXPECT_EQ(img.Place().focused(), b);
+
+    // Shift pressed (the window system reports the key with the state from
+    // before it), then Right: the focused item grows.
+    click(QPoint(170, 30), Qt::NoModifier);
+    ASSERT_EQ(img.Place().focused(), b);
+    const int width = b->Width(), left = b->Left();
+    SendKey(&form, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    tick();
+    SendKey(&form, QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+    tick();
+    EXPECT_GT(b->Width(), width);
+    EXPECT_EQ(b->Left(), left);
+    SendKey(&form, QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier);
+    SendKey(&form, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    tick();
+    const int grown = b->Width();
+    SendKey(&form, QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    tick();
+    EXPECT_EQ(b->Width(), grown);
+    EXPECT_GT(b->Left(), left) << "a plain arrow moves";
+}

@@ -53,7 +53,8 @@ public:
     virtual void SetCursorShape(int) {}
     // The picture changed: copy it to the screen.
     virtual void Present() {}
-    // Whether the left, right Shift and Ctrl keys are down now.
+    // Whether Shift and Ctrl are held, as the input being handled carries
+    // them.
     virtual bool ShiftKeyDown() const { return false; }
     virtual bool CtrlKeyDown() const { return false; }
     // The file dialogs: true with the chosen path, false when cancelled.
