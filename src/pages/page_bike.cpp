@@ -9,6 +9,7 @@
 #include "params/param_set.h"
 #include "platform/cp1250.h"
 #include "platform/messages.h"
+#include "texts/lngstr.h"
 #include "texts/message_slots.h"
 
 #include <QEvent>
@@ -475,7 +476,8 @@ void BikePage::ComboBoxBikeChange()
             menuNew_();
         } else if (ComboBoxBike->currentIndex() < kBikeRowSeparator) {
             const platform::MsgResult answer =
-                platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::AskDefaults], QString(),
+                platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::AskDefaults],
+                                      TranslateText(1, lng1::kConfirm, LanguageIndex),
                                       platform::MsgIcon::Question,
                                       platform::MsgButtons::YesNoCancel, platform::MsgResult::No);
             if (answer == platform::MsgResult::Yes) {

@@ -378,7 +378,7 @@ void InjectionPage::MoveCompensationsToJet()
     if (!comp || !HasCells(*comp))
         return;
     const QString &text = Pages.Context().Lang.MessageSlots[msg::MoveCompensations];
-    if (platform::ShowMessage(text, TranslateText(1, "Warning"), platform::MsgIcon::Question,
+    if (platform::ShowMessage(text, TranslateText(1, lng1::kWarning), platform::MsgIcon::Question,
                               platform::MsgButtons::OkCancel, platform::MsgResult::Cancel)
         != platform::MsgResult::Ok)
         return;

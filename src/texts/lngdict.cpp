@@ -8,7 +8,7 @@ const CLngStr LngDict0[1] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
 };
 
-const CLngStr LngDict1[21] = {
+const CLngStr LngDict1[22] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng1::kYES, "JA", "Oui", "ANO"},
@@ -17,6 +17,7 @@ const CLngStr LngDict1[21] = {
     {0, lng1::kOK, nullptr, nullptr, "Nastav"},
     {0, lng1::kError, "Fehler", "Erreur", "Chyba"},
     {0, lng1::kWarning, "Warnung", "Avertissement", "Varování"},
+    {0, lng1::kConfirm, "Bestätigen", "Confirmer", "Potvrzení"},
     {0, lng1::kChooseRectangle, nullptr, nullptr, "Vyberte obdelníkovou oblast buněk..."},
     {0, lng1::kResetError, nullptr, nullptr, nullptr},
     {0, lng1::kNoLiveGearRatio,
@@ -260,7 +261,7 @@ const CLngStr LngDict4[13] = {
 
 const LngTable LngDictionary[5] = {
     {LngDict0, 1},
-    {LngDict1, 21},
+    {LngDict1, 22},
     {LngDict2, 42},
     {LngDict3, 132},
     {LngDict4, 13},

@@ -17,6 +17,8 @@ inline constexpr char kCancel[] = "Cancel";
 inline constexpr char kOK[] = "OK";
 inline constexpr char kError[] = "Error";
 inline constexpr char kWarning[] = "Warning";
+// The title of a question that asks to go on (Yes, No, Cancel).
+inline constexpr char kConfirm[] = "Confirm";
 inline constexpr char kChooseRectangle[] = "Choose continuouse rectangle arrea of cells...";
 inline constexpr char kResetError[] = "Reset error";
 inline constexpr char kNoLiveGearRatio[] =
