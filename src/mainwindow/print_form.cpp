@@ -5,6 +5,8 @@
 #include "platform/messages.h"
 #include "platform/save_file.h"
 #include "platform/tcolor.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -309,7 +311,7 @@ bool MainFormPrint::SpeedButtonPrintClick(const std::function<bool(QPrinter &)> 
     QString why;
     if (Print(printer, &why))
         return true;
-    QString text = QStringLiteral("The window could not be printed.");
+    QString text = TranslateText(1, lng1::kPrintFailed, LanguageIndex);
     if (!why.isEmpty())
         text += QLatin1Char('\n') + why;
     platform::ShowMessage(text, QString(), platform::MsgIcon::Error);

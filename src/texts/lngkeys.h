@@ -24,6 +24,8 @@ inline constexpr char kResetError[] = "Reset error";
 inline constexpr char kNoLiveGearRatio[] =
     "No live ratio of rpm and speed (no connection, or the motorcycle stands): nothing was learned.";
 inline constexpr char kSaveFileError[] = "Save file error!";
+// A print that could not be made; the reason follows on the next line.
+inline constexpr char kPrintFailed[] = "The window could not be printed.";
 inline constexpr char kSettingsNotSaved[] = "The settings could not be saved:";
 inline constexpr char kCloseAnyway[] =
     "Close anyway? To keep the parameter set shown, stay and save it as a *.vrt file first. The files "

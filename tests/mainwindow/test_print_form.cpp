@@ -588,6 +588,30 @@ TEST_F(PrintWindow, PrintingToAFifoIsRefusedWithItsReason)
     Print(*form);
 }
 
+// The box of a print that failed says so in the language of the interface.
+TEST_F(PrintWindow, AFailedPrintIsToldInTheLanguageShown)
+{
+    auto form = Start();
+    const QString fifo = files.filePath(QStringLiteral("fifo.pdf"));
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    form->PrinterAnswer = [fifo](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fifo);
+        return true;
+    };
+    const char *headlines[4] = {"The window could not be printed.", "Das Fenster konnte nicht gedruckt werden.",
+                                "L'impression a échoué.", "Okno se nepodařilo vytisknout."};
+    for (int language = 0; language < 4; ++language) {
+        form->MenuLanguageClick(language);
+        boxes.clear();
+        Item(*form, "MenuPrint")->trigger();
+        ASSERT_EQ(boxes.size(), 1u) << language;
+        EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8(headlines[language]) + QLatin1Char('\n')))
+            << boxes[0].text.toStdString();
+    }
+    form->MenuLanguageClick(0);
+}
+
 // The N2O page's tab, hidden while the Power out page does not ask for it,
 // stays hidden after a print, and the other tabs come back.
 TEST_F(PrintWindow, PrintingKeepsTheTabsThePagesHide)
