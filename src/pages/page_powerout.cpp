@@ -13,7 +13,7 @@ void PowerOutPage::Build()
 {
     QWidget *sheet = Sheet();
     TPages &p = Pages;
-    const int third = sheet->height() / 3;
+    const int third = kSheetClientHeight / 3;
     for (size_t o = 0; o < 2; ++o) {
         const int n = int(o) + 1;
         TRadioGroup *mode = new TRadioGroup(sheet);

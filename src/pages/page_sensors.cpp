@@ -48,7 +48,7 @@ void SensorsPage::Build()
 void SensorsPage::BuildControls()
 {
     QWidget *sheet = Sheet();
-    const int W = sheet->width();
+    const int W = kSheetClientWidth;
 
     auto button = [](QPushButton *&b, QWidget *parent, const char *name, const char *caption,
                      int left, int top, int width, int height) {
@@ -138,8 +138,8 @@ void SensorsPage::BuildControls()
 void SensorsPage::BuildMaps()
 {
     QWidget *sheet = Sheet();
-    const int W = sheet->width();
-    const int H = sheet->height();
+    const int W = kSheetClientWidth;
+    const int H = kSheetClientHeight;
     ParamRecord &rec = Record();
 
     // Temperature sensors: coolant and inlet air over nine fixed points.

@@ -668,11 +668,16 @@ TEST_F(PrintWindow, AWindowSmallerThanItsPagePrintsTheWholePage)
         }
         return r.height();
     };
-    ASSERT_LT(shownHeight(), kSheetClientHeight);
+    // Where the page's lowest control ends.
+    int controlsEnd = 0;
+    for (QObject *o : sheet->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && !w->isHidden())
+            controlsEnd = std::max(controlsEnd, w->geometry().bottom() + 1);
+    ASSERT_LT(shownHeight(), controlsEnd);
 
     int heightPrinted = 0;
     Print(*form, [&] { heightPrinted = shownHeight(); });
-    EXPECT_GE(heightPrinted, kSheetClientHeight);
+    EXPECT_GE(heightPrinted, controlsEnd);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->size(), small);
 }
