@@ -1,4 +1,5 @@
 #include "mainwindow/print_form.h"
+#include "mapeditor/tab.h"
 #include "pages/pages.h"
 #include "platform/messages.h"
 #include "support/lib/file_size_limit.h"
@@ -644,6 +645,73 @@ TEST_F(PrintWindow, PrintModeHidesTheSpinnersAndGauges)
     for (size_t i = 0; i < left.size(); ++i) {
         EXPECT_TRUE(printed[i]) << left[i]->objectName().toStdString();
         EXPECT_EQ(left[i]->isHidden(), before[i]) << left[i]->objectName().toStdString();
+    }
+}
+
+// The page prints on white, as the window is painted for the print: the
+// room no control takes, the empty room of a map editor around its table,
+// and the Servo page while the servo is off (its map shows nothing then).
+// Back on the screen a map editor has the page's face again.
+TEST_F(PrintWindow, EveryPagePrintsOnWhite)
+{
+    auto form = Start();
+    auto *tabs = Part<QTabWidget>(*form, "PageControl1");
+    struct Case {
+        const char *what;
+        int page;
+        int servo; // the servo enable of the set, -1: the start's
+    };
+    const Case cases[] = {
+        {"Advance", PgAdvance, -1}, {"Servo off", PgServo, 0}, {"Servo on", PgServo, 1}, {"Gear", PgGear, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.servo >= 0)
+            OpenFile(*form, WriteFileWith(*form, files.filePath(QStringLiteral("servo.vrt")),
+                                          {{1242, uint8_t(c.servo)}}));
+        tabs->setCurrentIndex(c.page);
+        QCoreApplication::processEvents();
+        QWidget *sheet = PageSheet(*form, c.page);
+        ASSERT_NE(sheet, nullptr);
+        QImage printed;
+        Print(*form, [&] { printed = sheet->grab().toImage(); });
+        ASSERT_FALSE(printed.isNull());
+
+        // Points on a grid that no control covers, and the corner of each
+        // map editor's picture, outside its table.
+        std::vector<QPoint> empty;
+        std::vector<TTab *> maps;
+        const QRect room = printed.rect() & QRect(0, 0, kSheetClientWidth, kSheetClientHeight);
+        for (int y = room.top() + 2; y < room.bottom(); y += 10)
+            for (int x = room.left() + 2; x < room.right(); x += 10) {
+                bool covered = false;
+                for (QObject *o : sheet->children())
+                    if (auto *w = qobject_cast<QWidget *>(o); w && w->isVisible() && w->geometry().contains(x, y))
+                        covered = true;
+                if (!covered)
+                    empty.emplace_back(x, y);
+            }
+        for (TTab *map : sheet->findChildren<TTab *>())
+            if (map->isVisible()) {
+                maps.push_back(map);
+                empty.push_back(map->geometry().bottomRight() - QPoint(3, 3));
+            }
+        if (c.page == PgServo) {
+            EXPECT_EQ(c.servo == 0, maps.empty());
+        }
+        int grey = 0;
+        QPoint first;
+        for (const QPoint &p : empty)
+            if (printed.pixelColor(p) != QColor(Qt::white) && grey++ == 0)
+                first = p;
+        EXPECT_EQ(grey, 0) << "of " << empty.size() << " empty points, the first at " << first.x() << ","
+                           << first.y() << " is " << printed.pixelColor(first).name().toStdString();
+
+        QCoreApplication::processEvents();
+        for (TTab *map : maps) {
+            const QImage &shown = map->OffScreen();
+            EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)),
+                      map->palette().color(QPalette::Window));
+        }
     }
 }
 
