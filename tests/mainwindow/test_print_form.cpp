@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -504,6 +505,59 @@ TEST(PrintRender, ScaledToFitWithoutTheMenuBar)
     EXPECT_EQ(page.pixelColor(350, centralTop + 10), QColor(Qt::blue));
     // Below the printed window the page stays untouched.
     EXPECT_EQ(page.pixelColor(200, printedHeight + 5), QColor(Qt::green));
+}
+
+// A printer's page is no picture: drawn straight onto it, the style draws
+// the face of a page control's selected tab further down than the tab, over
+// the controls under it. The page shows what the screen shows: here a
+// caption right under the selected tab, on a painter that records the
+// drawing as a printer's does and is replayed afterwards.
+TEST(PrintRender, ControlsStayInTheirBoundsOnThePage)
+{
+    QMainWindow form;
+    auto *tabs = new QTabWidget;
+    form.setCentralWidget(tabs);
+    auto *sheet = new QWidget;
+    tabs->addTab(sheet, QStringLiteral("A long tab caption"));
+    auto *caption = new QLabel(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWW"), sheet);
+    caption->move(0, 0);
+    sheet->setAutoFillBackground(true);
+    QPalette white = form.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    form.setPalette(white);
+    form.resize(400, 200);
+    form.show();
+    QCoreApplication::processEvents();
+
+    const QRect area = PrintedArea(&form);
+    const QRect page(QPoint(0, 0), area.size() * 2);
+    const auto printed = [&](auto &&draw) {
+        QImage image(page.size(), QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QPainter painter(&image);
+        draw(painter);
+        return image;
+    };
+    // As the screen draws it, and through a recording replayed afterwards.
+    const QImage screen = printed([&](QPainter &p) {
+        p.scale(2, 2);
+        form.render(&p, QPoint(), QRegion(area), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    });
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        RenderFormToFit(&form, painter, page);
+    }
+    const QImage replayed = printed([&](QPainter &p) { p.drawPicture(0, 0, recording); });
+
+    const QRect under(caption->mapTo(&form, QPoint(0, 0)) - area.topLeft(), caption->size());
+    int differ = 0;
+    for (int y = 2 * under.top(); y < 2 * under.bottom(); ++y)
+        for (int x = 2 * under.left(); x < 2 * under.right(); ++x)
+            if (qGray(screen.pixel(x, y)) / 64 != qGray(replayed.pixel(x, y)) / 64)
+                ++differ;
+    EXPECT_LT(differ, under.width() * under.height() / 20)
+        << "of the caption's " << 4 * under.width() * under.height() << " pixels";
 }
 
 // The real window, printed with its Print command onto a PDF file in place
