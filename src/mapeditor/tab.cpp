@@ -157,7 +157,19 @@ const QFontMetrics &TTab::Metrics(int fontSize, bool bold, bool italic)
 
 int TTab::MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic)
 {
-    return Metrics(fontSize, bold, italic).horizontalAdvance(text);
+    // Every picture lays out the same few hundred texts again: a width once
+    // measured is kept (a bounded store, emptied when full).
+    constexpr qsizetype kMaxKeptWidths = 8192;
+    fontSize = std::max(1, fontSize);
+    QHash<QString, int> &kept = widths_[fontSize * 4 + (bold ? 2 : 0) + (italic ? 1 : 0)];
+    const auto it = kept.constFind(text);
+    if (it != kept.constEnd())
+        return it.value();
+    if (kept.size() >= kMaxKeptWidths)
+        kept.clear();
+    const int w = Metrics(fontSize, bold, italic).horizontalAdvance(text);
+    kept.insert(text, w);
+    return w;
 }
 
 int TTab::MeasureStyledHeight(int fontSize, bool bold)

@@ -6,6 +6,7 @@
 #include "mapeditor/core/tab_core.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QWidget>
 
 #include <map>
@@ -85,6 +86,7 @@ private:
     const QFontMetrics &Metrics(int fontSize, bool bold, bool italic);
     int wheelRemainder_ = 0; // wheel delta not yet worth a whole notch
     std::map<int, QFontMetrics> metrics_;
+    std::map<int, QHash<QString, int>> widths_; // measured text widths by font
 };
 
 // Paints the table view of the current sheet (the control's render calls it).
