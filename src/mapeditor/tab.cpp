@@ -536,17 +536,32 @@ void TTab::Render()
         ClearRedrawRequest();
         return;
     }
+    const bool shown = Current() && Current()->Enabled();
+    std::vector<TabText> tableTexts;
+    if (shown && (ShownViews() & TabView::Table))
+        tableTexts = TablePictureTexts(*this);
+    // Where only areas of the table changed (the live marks moved), they are
+    // drawn again, exactly as in a whole picture, and the rest is kept.
+    QRegion area;
+    const bool partial = drawn_ && RedrawRequest() == RedrawFlag::Areas && ShownViews() == TabView::Table;
+    if (partial) {
+        for (const TRect &r : RedrawAreas())
+            area += QRect(r.Left, r.Top, r.Width(), r.Height());
+        area = TableAreaToDraw(tableTexts, area) & QRect(0, 0, OffScreen().width(), OffScreen().height());
+    }
     SetRendering(1);
     MakeCheckerBrush(0xFFFFFF, Color());
     {
         TCanvas canvas(OffScreenImage());
+        if (partial)
+            canvas.SetClip(area);
         canvas.SetFontSize(BaseFontSize());
         canvas.SetPenColour(Color());
         canvas.SetBrushColour(Color());
         canvas.Rectangle(0, 0, OffScreen().width(), OffScreen().height());
-        if (Current() && Current()->Enabled()) {
+        if (shown) {
             if (ShownViews() & TabView::Table)
-                DrawTable(*this, canvas);
+                DrawTable(*this, canvas, tableTexts);
             UseSheetAxes();
             if (ShownViews() & TabView::Graph2D) {
                 if (RedrawRequest() & RedrawFlag::Scales) {
@@ -565,11 +580,16 @@ void TTab::Render()
         }
         DrawSheetTabs(canvas);
         DrawTitleLine(canvas);
-        if (Current() && Current()->Enabled())
+        if (shown)
             DrawHotZones(canvas);
     }
     SetRendering(0);
     ClearRedrawRequest();
-    if (isVisible())
-        repaint();
+    drawn_ = true;
+    if (isVisible()) {
+        if (partial)
+            repaint(area);
+        else
+            repaint();
+    }
 }
