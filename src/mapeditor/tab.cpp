@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -206,11 +207,14 @@ bool TTab::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
-void TTab::paintEvent(QPaintEvent *)
+void TTab::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
+    // Part by part: a copy of a few rows goes straight, where one of a
+    // ragged area would be handed to helper threads.
     if (!Rendering() && !OffScreen().isNull())
-        p.drawImage(0, 0, OffScreen());
+        for (const QRect &r : e->region())
+            p.drawImage(r.topLeft(), OffScreen(), r);
     if (Focused() && Editor().EditOpen() && Editor().BlinkPhase() < 8) {
         // The caret follows the canvas's pen rule: wider than one pixel it
         // has round ends. Its pixels start at CaretX, the end of the text
@@ -558,7 +562,14 @@ void TTab::Render()
         canvas.SetFontSize(BaseFontSize());
         canvas.SetPenColour(Color());
         canvas.SetBrushColour(Color());
-        canvas.Rectangle(0, 0, OffScreen().width(), OffScreen().height());
+        // The ground of an area drawn again is filled part by part, as the
+        // copy to the screen goes.
+        if (partial) {
+            for (const QRect &r : area)
+                canvas.Rectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+        } else {
+            canvas.Rectangle(0, 0, OffScreen().width(), OffScreen().height());
+        }
         if (shown) {
             if (ShownViews() & TabView::Table)
                 DrawTable(*this, canvas, tableTexts);
