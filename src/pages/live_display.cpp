@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QVariant>
 
 namespace {
@@ -482,6 +484,53 @@ void SetGaugeForeColour(QWidget *gauge, TColor colour)
     gauge->setPalette(pal);
 }
 
+QRect GaugeChangeArea(const QProgressBar &gauge, int from, int to)
+{
+    const QRect all = gauge.rect();
+    // The Fusion style fills the bar from its left end to the progress's
+    // share of its width, with rounded ends three pixels deep, under a
+    // vertical gradient, and draws nothing else that depends on the value.
+    const QStyle *style = gauge.style();
+    if (!style || qstrcmp(style->metaObject()->className(), "QFusionStyle") != 0 || gauge.orientation() != Qt::Horizontal ||
+        gauge.invertedAppearance() || gauge.layoutDirection() != Qt::LeftToRight || gauge.isTextVisible() ||
+        gauge.minimum() >= gauge.maximum())
+        return all;
+    QStyleOptionProgressBar option;
+    option.initFrom(&gauge);
+    option.rect = all;
+    option.minimum = gauge.minimum();
+    option.maximum = gauge.maximum();
+    const QRect contents = style->subElementRect(QStyle::SE_ProgressBarContents, &option, &gauge);
+    const qint64 steps = qint64(gauge.maximum()) - gauge.minimum();
+    const auto end = [&](int value) {
+        const qint64 done = qint64(std::clamp(value, gauge.minimum(), gauge.maximum())) - gauge.minimum();
+        return contents.left() + int(done * contents.width() / steps);
+    };
+    const int a = std::min(end(from), end(to)), b = std::max(end(from), end(to));
+    return QRect(QPoint(a - 4, all.top()), QPoint(b + 1, all.bottom())) & all;
+}
+
+void SetGaugeValue(QProgressBar *gauge, int value)
+{
+    // The gauge holds a progress outside its range at the nearer end.
+    value = std::clamp(value, gauge->minimum(), gauge->maximum());
+    const int old = gauge->value();
+    if (old == value)
+        return;
+    if (!gauge->updatesEnabled()) {
+        gauge->setValue(value);
+        return;
+    }
+    // A progress bar paints itself at once, whole, when its value moves:
+    // held back, the part that changes joins the window's one repaint after
+    // the frame.
+    const QRect changed = GaugeChangeArea(*gauge, old, value);
+    gauge->setAttribute(Qt::WA_UpdatesDisabled, true);
+    gauge->setValue(value);
+    gauge->setAttribute(Qt::WA_UpdatesDisabled, false);
+    gauge->update(changed);
+}
+
 TColor GaugeForeColour(const QWidget *gauge)
 {
     if (!gauge)
@@ -526,18 +575,8 @@ void LiveDisplay::Apply(const LiveDisplayFrame &frame)
         if (u.ForeColour)
             SetGaugeForeColour(w, *u.ForeColour);
         if (u.Progress) {
-            // The gauge holds a progress outside its range at the nearer end.
-            if (auto *bar = qobject_cast<QProgressBar *>(w)) {
-                const int value = std::clamp(*u.Progress, bar->minimum(), bar->maximum());
-                // A progress bar repaints at once when its value moves; held
-                // back, the change joins the window's one repaint after the
-                // frame.
-                if (bar->value() != value) {
-                    bar->setUpdatesEnabled(false);
-                    bar->setValue(value);
-                    bar->setUpdatesEnabled(true);
-                }
-            }
+            if (auto *bar = qobject_cast<QProgressBar *>(w))
+                SetGaugeValue(bar, *u.Progress);
         }
         if (u.Visible && w->isHidden() == *u.Visible)
             w->setVisible(*u.Visible);

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+class QProgressBar;
 struct DeviceImage;
 struct LiveMembers;
 
@@ -79,6 +81,15 @@ TColor ControlColour(const QWidget *control);
 // A gauge's fore colour, the same way (property "forecolor").
 void SetGaugeForeColour(QWidget *gauge, TColor colour);
 TColor GaugeForeColour(const QWidget *gauge);
+
+// The part of a gauge whose picture differs between two of its values: in
+// the style the program draws with by default, where the bar's picture
+// changes only at the end of its filled part, the columns that end moves
+// over; the whole gauge in any other style or shape.
+QRect GaugeChangeArea(const QProgressBar &gauge, int from, int to);
+// Sets a gauge's value (held inside its range). The gauge is painted again
+// with the window's next repaint, and only where its picture changes.
+void SetGaugeValue(QProgressBar *gauge, int value);
 
 class LiveDisplay {
 public:
