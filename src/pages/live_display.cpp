@@ -448,11 +448,49 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
 
 // ---- applying ----
 
+namespace {
+
+// The colours set on controls, by control, kept until the control goes:
+// every live frame asks for dozens of them, which a look-up here answers
+// at once.
+class ColourTable {
+public:
+    TColor Get(const QWidget *control) const { return colours_.value(control, tc::clNone); }
+    void Set(QWidget *control, TColor colour)
+    {
+        auto it = colours_.find(control);
+        if (it != colours_.end()) {
+            it.value() = colour;
+            return;
+        }
+        colours_.insert(control, colour);
+        QObject::connect(control, &QObject::destroyed, [this, control] { colours_.remove(control); });
+    }
+
+private:
+    QHash<const QObject *, TColor> colours_;
+};
+
+// Made once and kept to the end: a control that goes late still finds it.
+ColourTable &Backgrounds()
+{
+    static ColourTable *table = new ColourTable;
+    return *table;
+}
+
+ColourTable &ForeColours()
+{
+    static ColourTable *table = new ColourTable;
+    return *table;
+}
+
+} // namespace
+
 void SetControlColour(QWidget *control, TColor colour, FaceFill face)
 {
     if (!control || ControlColour(control) == colour)
         return;
-    control->setProperty("tcolor", QVariant::fromValue(uint(colour)));
+    Backgrounds().Set(control, colour);
     QPalette pal = control->palette();
     const QColor c = platform::ToQColor(colour);
     if (qobject_cast<QLineEdit *>(control)) {
@@ -468,17 +506,14 @@ void SetControlColour(QWidget *control, TColor colour, FaceFill face)
 
 TColor ControlColour(const QWidget *control)
 {
-    if (!control)
-        return tc::clNone;
-    const QVariant v = control->property("tcolor");
-    return v.isValid() ? TColor(v.toUInt()) : tc::clNone;
+    return control ? Backgrounds().Get(control) : tc::clNone;
 }
 
 void SetGaugeForeColour(QWidget *gauge, TColor colour)
 {
     if (!gauge || GaugeForeColour(gauge) == colour)
         return;
-    gauge->setProperty("forecolor", QVariant::fromValue(uint(colour)));
+    ForeColours().Set(gauge, colour);
     QPalette pal = gauge->palette();
     pal.setColor(QPalette::Highlight, platform::ToQColor(colour));
     gauge->setPalette(pal);
@@ -533,10 +568,7 @@ void SetGaugeValue(QProgressBar *gauge, int value)
 
 TColor GaugeForeColour(const QWidget *gauge)
 {
-    if (!gauge)
-        return tc::clNone;
-    const QVariant v = gauge->property("forecolor");
-    return v.isValid() ? TColor(v.toUInt()) : tc::clNone;
+    return gauge ? ForeColours().Get(gauge) : tc::clNone;
 }
 
 QWidget *LiveDisplay::Control(const QString &name)

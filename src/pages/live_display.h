@@ -71,14 +71,14 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *frame, const LiveMembers &liv
 // colour, or unfilled, so that what lies under it shows through.
 enum class FaceFill { Fill, ShowParent };
 // The background colour of a control (0x00BBGGRR or a system colour), kept
-// as a TColor in the control (property "tcolor") so it can be read back; the
+// as a TColor for the control while it lives so it can be read back; the
 // colour it already has is not set again. An edit takes it as its base
 // colour, a label as its window colour, any other control as its window and
 // button colours; all but an edit fill their background with it.
 void SetControlColour(QWidget *control, TColor colour, FaceFill face = FaceFill::Fill);
 // The TColor last set by SetControlColour; clNone when none was.
 TColor ControlColour(const QWidget *control);
-// A gauge's fore colour, the same way (property "forecolor").
+// A gauge's fore colour, the same way.
 void SetGaugeForeColour(QWidget *gauge, TColor colour);
 TColor GaugeForeColour(const QWidget *gauge);
 

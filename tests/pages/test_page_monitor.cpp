@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <new>
 
 namespace windowpages {
 namespace {
@@ -190,6 +191,25 @@ TEST_F(LiveDisplayTest, AppliedToTheMonitorPage)
     display.ShowLiveFrame(frame.data(), live, LiveDisplayInputs{&lang.MessageSlots, false, &params.Image});
     EXPECT_EQ(Ctl<QProgressBar>("CGaugeFuel")->value(), 100);
     EXPECT_EQ(ControlColour(fuel), tc::clBtnFace);
+}
+
+TEST(LiveColours, AColourGoesWithItsControl)
+{
+    // A control made where one with a colour stood before starts without
+    // one, so that its first colour is set.
+    alignas(QLabel) unsigned char place[sizeof(QLabel)];
+    auto *first = new (place) QLabel;
+    SetControlColour(first, tc::clFuchsia);
+    SetGaugeForeColour(first, tc::clYellow);
+    EXPECT_EQ(ControlColour(first), tc::clFuchsia);
+    EXPECT_EQ(GaugeForeColour(first), tc::clYellow);
+    first->~QLabel();
+    auto *second = new (place) QLabel;
+    EXPECT_EQ(ControlColour(second), tc::clNone);
+    EXPECT_EQ(GaugeForeColour(second), tc::clNone);
+    SetControlColour(second, tc::clFuchsia);
+    EXPECT_EQ(second->palette().color(QPalette::Window), platform::ToQColor(tc::clFuchsia));
+    second->~QLabel();
 }
 
 // A gauge as the live panel has them, shown, noting the areas it paints.
