@@ -61,10 +61,12 @@ void SetHint(QObject *o, const QString &hint)
     const QString shortHint = ShortHint(hint);
     const QString longHint = LongHint(hint);
     if (auto *m = qobject_cast<QMenu *>(o)) {
+        // A menu's hint is its title's: the status bar shows it while the
+        // mouse is on the title or on an item without a hint of its own. The
+        // menu itself holds none: a tool tip of its own would come up over
+        // its items.
         m->menuAction()->setToolTip(shortHint);
         m->menuAction()->setStatusTip(longHint);
-        m->setToolTip(shortHint);
-        m->setStatusTip(longHint);
     } else if (auto *a = qobject_cast<QAction *>(o)) {
         a->setToolTip(shortHint);
         a->setStatusTip(longHint);

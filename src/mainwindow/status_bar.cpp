@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QStatusTipEvent>
 #include <QWidget>
@@ -48,6 +50,35 @@ int TextRoom(const QLabel &label)
                            ? label.indent()
                            : (label.frameWidth() > 0 ? label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0);
     return std::max(0, label.contentsRect().width() - 2 * label.margin() - indent);
+}
+
+// The hint of a menu: that of the item that opens it, else that of the menu
+// it sits in ("" for a menu of the menu bar or a popup without one).
+QString OwnMenuHint(const QMenu *menu)
+{
+    for (const QMenu *m = menu; m; m = qobject_cast<const QMenu *>(m->parentWidget()))
+        if (!m->menuAction()->statusTip().isEmpty())
+            return m->menuAction()->statusTip();
+    return QString();
+}
+
+// The hint of a menu's highlighted item: its own, else its menu's; the menu's
+// when no item is highlighted.
+QString MenuHint(const QMenu *menu)
+{
+    const QAction *item = menu->activeAction();
+    if (item && !item->statusTip().isEmpty())
+        return item->statusTip();
+    return OwnMenuHint(menu);
+}
+
+// The open menu whose item the keys or the mouse highlight now, if any.
+const QMenu *MenuWithHighlightedItem()
+{
+    for (const QWidget *w : {QApplication::activePopupWidget(), QApplication::widgetAt(QCursor::pos())})
+        if (const auto *menu = qobject_cast<const QMenu *>(w); menu && menu->activeAction())
+            return menu;
+    return nullptr;
 }
 
 } // namespace
@@ -173,6 +204,11 @@ HintRoute::~HintRoute()
 
 QString HintRoute::HintOf(const QWidget *widget)
 {
+    if (const auto *menu = qobject_cast<const QMenu *>(widget))
+        return MenuHint(menu);
+    // A highlighted title of the menu bar has its menu's hint.
+    if (const auto *bar = qobject_cast<const QMenuBar *>(widget); bar && bar->activeAction())
+        return bar->activeAction()->statusTip();
     for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         // The status tip holds the long hint already; a tool tip may still
         // hold both parts.
@@ -216,12 +252,16 @@ bool HintRoute::eventFilter(QObject *watched, QEvent *event)
     }
     switch (type) {
     case QEvent::StatusTip:
-        // Menu items announce their hints this way; for other widgets the
-        // route reports hints from the enter and leave events itself, and
-        // when a widget under the mouse announces that its hint changed.
-        if (watched->inherits("QMenu") || watched->inherits("QMenuBar"))
-            Report(static_cast<QStatusTipEvent *>(event)->tip());
-        else if (watched->isWidgetType() && static_cast<QWidget *>(watched)->underMouse())
+        // Menu items announce their hints this way, the menu bar's titles
+        // too; an item without a hint of its own has its menu's. For other
+        // widgets the route reports hints from the enter and leave events
+        // itself, and when a widget under the mouse announces that its hint
+        // changed.
+        if (watched->inherits("QMenu") || watched->inherits("QMenuBar")) {
+            const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+            const QMenu *menu = tip.isEmpty() ? MenuWithHighlightedItem() : nullptr;
+            Report(menu ? MenuHint(menu) : tip);
+        } else if (watched->isWidgetType() && static_cast<QWidget *>(watched)->underMouse())
             Report(HintOf(static_cast<QWidget *>(watched)));
         return true;
     case QEvent::Hide:

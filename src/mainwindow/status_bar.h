@@ -54,10 +54,13 @@ private:
 // long part of its tool tip); when the mouse leaves a widget, the hint of
 // the parent it is now over; leaving a window gives the empty hint. A menu
 // item's status tip is its hint while it is highlighted, and goes when the
-// last menu closes (the widget under the mouse gives the hint then). A
-// widget under the mouse whose hint changes sends itself a status-tip event:
-// its hint is reported anew. Status-tip events are taken here, so that no
-// status bar paints them over its panels.
+// last menu closes (the widget under the mouse gives the hint then); an item
+// without one has the hint of its menu (the status tip of the title or item
+// that opens it, else that of the menu it sits in), which also stands while
+// the mouse is in the menu off its items. A widget under the mouse whose
+// hint changes sends itself a status-tip event: its hint is reported anew.
+// Status-tip events are taken here, so that no status bar paints them over
+// its panels.
 class HintRoute : public QObject {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "params/param_set.h"
 #include "platform/cp1250.h"
 #include "platform/messages.h"
+#include "texts/lngstr.h"
 #include "texts/message_slots.h"
 
 #include <QEvent>
@@ -300,8 +301,9 @@ void BikePage::Build()
             BindCheckBox(Pages, c.box);
 
     GroupBoxLambdaTacho = NewGroupBox(sheet, "GroupBoxLambdaTacho", 280, 140, 230, 95, true);
-    LabelLambdaTachoAf = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoAf", "AFR [x10]", 20, 16);
-    LabelLambdaTachoRpm = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoRpm", "Rpm", 120, 16);
+    // The column captions below the frame line under the group's title.
+    LabelLambdaTachoAf = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoAf", "AFR [x10]", 20, 20);
+    LabelLambdaTachoRpm = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoRpm", "Rpm", 120, 20);
     for (size_t i = 0; i < 2; ++i) {
         const int top = LabelLambdaTachoAf->y() + 20 + 26 * int(i);
         CreateEditUpDown(Pages, EditLambdaTachoAfr[i], UpDownLambdaTachoAfr[i], GroupBoxLambdaTacho,
@@ -475,7 +477,8 @@ void BikePage::ComboBoxBikeChange()
             menuNew_();
         } else if (ComboBoxBike->currentIndex() < kBikeRowSeparator) {
             const platform::MsgResult answer =
-                platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::AskDefaults], QString(),
+                platform::ShowMessage(Pages.Context().Lang.MessageSlots[msg::AskDefaults],
+                                      TranslateText(1, lng1::kConfirm, LanguageIndex),
                                       platform::MsgIcon::Question,
                                       platform::MsgButtons::YesNoCancel, platform::MsgResult::No);
             if (answer == platform::MsgResult::Yes) {

@@ -2,15 +2,17 @@
 // boxes and the texts of the dialogs Qt draws itself (open, save, print).
 // They come from the system's Qt translation files ("qtbase_de.qm" and the
 // like in Qt's translation folder; on Debian the package
-// qt6-translations-l10n). The program's own texts keep their dictionaries.
+// qt6-translations-l10n), and the few texts Qt shows that a language's file
+// lacks from a table of the program's own, asked before Qt's file. The
+// program's own texts keep their dictionaries.
 #pragma once
 
 namespace platform {
 
 // Installs Qt's translation for the language (LanguageIndex: 0 English,
-// 1 German, 2 French, 3 Czech) in place of the one installed before; English
-// is Qt's own. False when the language's file is not there (Qt's texts then
-// stay English).
+// 1 German, 2 French, 3 Czech), with the texts its file lacks, in place of
+// the one installed before; English is Qt's own. False when the language's
+// file is not there (Qt's texts then stay English, all of them).
 bool UseQtTranslations(int languageIndex);
 
 } // namespace platform

@@ -2,13 +2,15 @@
 // search returns; a null text means no translation (it reads as English).
 #include "texts/lngstr.h"
 
+#include <iterator>
+
 namespace {
 
-const CLngStr LngDict0[1] = {
+const CLngStr LngDict0[] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
 };
 
-const CLngStr LngDict1[21] = {
+const CLngStr LngDict1[] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng1::kYES, "JA", "Oui", "ANO"},
@@ -17,12 +19,15 @@ const CLngStr LngDict1[21] = {
     {0, lng1::kOK, nullptr, nullptr, "Nastav"},
     {0, lng1::kError, "Fehler", "Erreur", "Chyba"},
     {0, lng1::kWarning, "Warnung", "Avertissement", "Varování"},
+    {0, lng1::kConfirm, "Bestätigen", "Confirmer", "Potvrzení"},
     {0, lng1::kChooseRectangle, nullptr, nullptr, "Vyberte obdelníkovou oblast buněk..."},
     {0, lng1::kResetError, nullptr, nullptr, nullptr},
     {0, lng1::kNoLiveGearRatio,
      "Kein aktuelles Verhältnis von Drehzahl und Geschwindigkeit (keine Verbindung, oder das Motorrad steht): nichts wurde gelernt.",
      "Pas de rapport actuel entre régime et vitesse (pas de connexion, ou la moto ne roule pas) : rien n'a été appris.",
      "Není aktuální poměr otáček a rychlosti (není spojení, nebo motocykl stojí): nic nebylo naučeno."},
+    {0, lng1::kPrintFailed, "Das Fenster konnte nicht gedruckt werden.", "L'impression a échoué.",
+     "Okno se nepodařilo vytisknout."},
     {0, lng1::kSaveFileError, "Fehler beim Speichern der Datei!", "Erreur d´enregistrement du fichier!",
      "Chyba při ukládání souboru!"},
     {0, lng1::kSettingsNotSaved, "Die Einstellungen konnten nicht gespeichert werden:",
@@ -59,7 +64,7 @@ const CLngStr LngDict1[21] = {
      "Soubory zůstávají beze změny a při ukončení programu nebudou přepsány."},
 };
 
-const CLngStr LngDict2[42] = {
+const CLngStr LngDict2[] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng2::kIsRunning, "läuft", "fonctionne", "pracuje"},
@@ -105,7 +110,7 @@ const CLngStr LngDict2[42] = {
     {0, lng2::kWatchedValues, "Beobachtete Werte", "Valeurs surveillées", "Sledované hodnoty"},
 };
 
-const CLngStr LngDict3[132] = {
+const CLngStr LngDict3[] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng::kEmpty, nullptr, nullptr, nullptr},
     {0, lng3::kOnly, nullptr, nullptr, "Pouze"},
@@ -240,7 +245,7 @@ const CLngStr LngDict3[132] = {
     {0, lng::kEmpty, "", "", ""},
 };
 
-const CLngStr LngDict4[13] = {
+const CLngStr LngDict4[] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, lng4::kServoEnable, "Servo zulassen", "Servo Axessible", "Servo povoleno"},
     {0, lng4::kPercent, "Perzent", nullptr, "Procent"},
@@ -259,9 +264,9 @@ const CLngStr LngDict4[13] = {
 } // namespace
 
 const LngTable LngDictionary[5] = {
-    {LngDict0, 1},
-    {LngDict1, 21},
-    {LngDict2, 42},
-    {LngDict3, 132},
-    {LngDict4, 13},
+    {LngDict0, int(std::size(LngDict0))},
+    {LngDict1, int(std::size(LngDict1))},
+    {LngDict2, int(std::size(LngDict2))},
+    {LngDict3, int(std::size(LngDict3))},
+    {LngDict4, int(std::size(LngDict4))},
 };

@@ -17,11 +17,15 @@ inline constexpr char kCancel[] = "Cancel";
 inline constexpr char kOK[] = "OK";
 inline constexpr char kError[] = "Error";
 inline constexpr char kWarning[] = "Warning";
+// The title of a question that asks to go on (Yes, No, Cancel).
+inline constexpr char kConfirm[] = "Confirm";
 inline constexpr char kChooseRectangle[] = "Choose continuouse rectangle arrea of cells...";
 inline constexpr char kResetError[] = "Reset error";
 inline constexpr char kNoLiveGearRatio[] =
     "No live ratio of rpm and speed (no connection, or the motorcycle stands): nothing was learned.";
 inline constexpr char kSaveFileError[] = "Save file error!";
+// A print that could not be made; the reason follows on the next line.
+inline constexpr char kPrintFailed[] = "The window could not be printed.";
 inline constexpr char kSettingsNotSaved[] = "The settings could not be saved:";
 inline constexpr char kCloseAnyway[] =
     "Close anyway? To keep the parameter set shown, stay and save it as a *.vrt file first. The files "

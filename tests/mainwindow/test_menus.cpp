@@ -11,11 +11,15 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QCoreApplication>
 
 namespace {
@@ -73,6 +77,70 @@ TEST_F(MenuCommands, ButtonsAndMenuItemsShareTheirHints)
     EXPECT_EQ(Part<QMenu>(*form, "MenuLanguage")->menuAction()->toolTip(), "Language");
     EXPECT_EQ(Part<QMenu>(*form, "MenuLanguage")->menuAction()->statusTip(), "Set English or German or French");
     EXPECT_EQ(Part<QCheckBox>(*form, "CheckBoxProgHned")->toolTip(), "Programing at once after change");
+}
+
+// A menu's hint stands in the status bar, never over its items: its title
+// on the menu bar shows it, and so does each item without a hint of its own,
+// while an item with one shows that. No menu shows a tool tip over its items.
+TEST_F(MenuCommands, MenuHintsStandInTheStatusBarNeverOverTheItems)
+{
+    auto form = Start();
+    form->show();
+    auto *status = Part<TStatusBar1>(*form, "StatusBar1");
+    auto *bar = form->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    const auto hint = [&] { return status->PanelText(TStatusBar1::PanelHint); };
+    const auto hoverTitle = [&](QMenu *menu) {
+        const QPoint at = bar->actionGeometry(menu->menuAction()).center();
+        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        return hint();
+    };
+    // The hint of each item as the keys highlight them, the first ones first.
+    const auto itemHints = [&](QMenu *menu, int count) {
+        menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QStringList hints;
+        for (int i = 0; i < count; ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            hints << hint();
+            const QPoint at = menu->actionGeometry(menu->activeAction()).center();
+            QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+            QCoreApplication::sendEvent(menu, &help);
+            EXPECT_FALSE(QToolTip::isVisible()) << menu->activeAction()->text().toStdString();
+            QToolTip::hideText();
+        }
+        menu->hide();
+        QCoreApplication::processEvents();
+        return hints;
+    };
+    const QString language = Utf8("Set English or German or French");
+    const QString czechLanguage = Utf8("Nastavení jazyka na angličtinu, češtinu nebo němčinu");
+    const QString com = Utf8("Set number of com");
+    const struct {
+        int language;
+        const char *menu;
+        QString title;
+        QStringList items;
+    } cases[] = {
+        // English, German and Czech: the French item is hidden.
+        {0, "MenuLanguage", language, {language, language, language}},
+        {3, "MenuLanguage", czechLanguage, {czechLanguage, czechLanguage, czechLanguage}},
+        {0, "MenuCom", com, {com, com}},
+        // The File menu has no hint: New has its own, New for the page none.
+        {0, "MenuFile", QString(), {Utf8("Set default parametrs"), QString()}},
+        {0, "MenuDevice", QString(), {Utf8("Reading parametrs from ignition")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.menu) + " in language " + std::to_string(c.language));
+        form->MenuLanguageClick(c.language);
+        auto *menu = Part<QMenu>(*form, c.menu);
+        ASSERT_NE(menu, nullptr);
+        // From a title with another hint.
+        hoverTitle(Part<QMenu>(*form, c.title.isEmpty() ? "MenuLanguage" : "MenuFile"));
+        EXPECT_EQ(hoverTitle(menu), c.title);
+        EXPECT_EQ(itemHints(menu, int(c.items.size())), c.items);
+    }
 }
 
 TEST_F(MenuCommands, ShortcutsOfTheLayout)

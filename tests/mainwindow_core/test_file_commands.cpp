@@ -90,6 +90,7 @@ public:
     {
         previous_ = platform::SetMessageHandler([this, answer](const platform::MessageRequest &r) {
             Texts << r.text;
+            Captions << r.caption;
             Buttons.push_back(r.buttons);
             Defaults.push_back(r.defaultButton);
             return r.buttons == platform::MsgButtons::Ok ? platform::MsgResult::Ok : answer;
@@ -100,6 +101,7 @@ public:
     Dialogs &operator=(const Dialogs &) = delete;
 
     QStringList Texts;
+    QStringList Captions;
     std::vector<platform::MsgButtons> Buttons;
     std::vector<std::optional<platform::MsgResult>> Defaults;
 
@@ -213,6 +215,32 @@ TEST(FileCommands, NewAsksAndResetsTheWholeSet)
         EXPECT_EQ(f.Params->Image, defaults.Image);
         EXPECT_NE(f.Params->Image.Byte(1500), 77);
         EXPECT_EQ(f.FileName(), QString());
+    }
+}
+
+// The question before the defaults is the program's own box: its title is
+// in the language of the texts, as its question is.
+TEST(FileCommands, TheQuestionBeforeDefaultsIsTitledInTheLanguage)
+{
+    const struct {
+        uint8_t language;
+        const char *title;
+    } cases[] = {
+        {0, "Confirm"},
+        {1, "Bestätigen"},
+        {2, "Confirmer"},
+        {3, "Potvrzení"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.language));
+        Form f;
+        LanguageIndex = c.language;
+        FillMessageSlots(f.Lang);
+        Dialogs d(platform::MsgResult::No);
+        MenuNewClick(f.Ctx);
+        f.Params->CurrentPage = 1;
+        MenuNewActPageClick(f.Ctx);
+        EXPECT_EQ(d.Captions, QStringList(2, QString::fromUtf8(c.title)));
     }
 }
 

@@ -304,6 +304,7 @@ TEST_F(BikePageTest, ModelWithoutDefaultsChangesOnlyTheBike)
     ChooseBike(BikeRowOfCode(5));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Do you want default setting?"));
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Confirm"));
     EXPECT_EQ(params.Image.Byte(950), 5);
     EXPECT_EQ(params.Image.Byte(954), 42) << "other settings stay";
     EXPECT_EQ(host.Commits, commits + 1);

@@ -56,7 +56,7 @@ void TellNoParameterSet(FileCommandContext &ctx, const QString &path, const QByt
 bool Confirm(FileCommandContext &ctx, int slot)
 {
     // Yes replaces settings with defaults, and no undo step brings them back.
-    return platform::ShowMessage(Slot(ctx, slot), QStringLiteral("Confirm"),
+    return platform::ShowMessage(Slot(ctx, slot), TranslateText(1, lng1::kConfirm, LanguageIndex),
                                  platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel,
                                  platform::MsgResult::No)
            == platform::MsgResult::Yes;
