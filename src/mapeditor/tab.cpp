@@ -562,13 +562,13 @@ void TTab::Render()
         return;
     }
     const bool shown = Current() && Current()->Enabled();
-    std::vector<TabText> tableTexts;
-    if (shown && (ShownViews() & TabView::Table))
-        tableTexts = TablePictureTexts(*this);
     // Where only areas of the table changed (the live marks moved), they are
     // drawn again, exactly as in a whole picture, and the rest is kept.
-    QRegion area;
     const bool partial = drawn_ && RedrawRequest() == RedrawFlag::Areas && ShownViews() == TabView::Table;
+    if (!partial)
+        tableTexts_ = shown && (ShownViews() & TabView::Table) ? TablePictureTexts(*this) : std::vector<TabText>{};
+    const std::vector<TabText> &tableTexts = tableTexts_;
+    QRegion area;
     if (partial) {
         for (const TRect &r : RedrawAreas())
             area += QRect(r.Left, r.Top, r.Width(), r.Height());

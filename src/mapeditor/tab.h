@@ -92,6 +92,10 @@ private:
     const QFontMetrics &Metrics(int fontSize, bool bold, bool italic);
     int wheelRemainder_ = 0; // wheel delta not yet worth a whole notch
     bool drawn_ = false;     // OffScreen holds a whole picture
+    // The table's texts of the picture drawn last: only the live marks
+    // change between it and a redraw of areas, so such a redraw draws
+    // these again instead of laying the table's texts out anew.
+    std::vector<TabText> tableTexts_;
     std::map<int, QFontMetrics> metrics_;
     std::map<int, QHash<QString, int>> widths_; // measured text widths by font
 };
