@@ -610,7 +610,7 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
             DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours()[4]);
         }
         // Outside the area drawn, nothing of the text would show.
-        if (canvas.Outside(TextNeighbourhood(t)))
+        if (canvas.Outside(TextNeighbourhood(t)) || canvas.Outside(TextReach(t)))
             continue;
         if (t.Colour == kLockedGrey || t.Colour == 0x000000) {
             // The black of a value or the grey of a locked one where it
