@@ -578,16 +578,31 @@ QRect TextReach(const TabText &t)
 {
     if (t.Orientation != 0)
         return TextNeighbourhood(t);
-    const QFontMetrics &fm = FontMetricsOf(std::clamp(t.FontSize, 1, TCanvas::kMaxFontPoints), t.Bold, t.Italic);
-    int side = 0, over = 0, under = 0;
-    for (const QChar c : t.Text) {
-        side = std::max({side, -fm.leftBearing(c), -fm.rightBearing(c)});
-        const QRect ink = fm.boundingRect(c);
-        over = std::max(over, -(fm.ascent() + ink.top()));
-        under = std::max(under, fm.ascent() + ink.bottom() + 1 - fm.height());
+    const int size = std::clamp(t.FontSize, 1, TCanvas::kMaxFontPoints);
+    // The ink beyond the box depends only on the text and its font; a
+    // table's numbers come again and again, so each is measured once (the
+    // store starts afresh when it has grown large).
+    struct Ink {
+        int side, over, under;
+    };
+    static std::map<std::pair<int, QString>, Ink> measured;
+    const std::pair<int, QString> key(size * 4 + (t.Bold ? 2 : 0) + (t.Italic ? 1 : 0), t.Text);
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+        const QFontMetrics &fm = FontMetricsOf(size, t.Bold, t.Italic);
+        Ink ink{0, 0, 0};
+        for (const QChar c : t.Text) {
+            ink.side = std::max({ink.side, -fm.leftBearing(c), -fm.rightBearing(c)});
+            const QRect box = fm.boundingRect(c);
+            ink.over = std::max(ink.over, -(fm.ascent() + box.top()));
+            ink.under = std::max(ink.under, fm.ascent() + box.bottom() + 1 - fm.height());
+        }
+        if (measured.size() >= 4096)
+            measured.clear();
+        it = measured.emplace(key, ink).first;
     }
     // A pixel more each way for the rounding of glyph positions.
-    side += 1;
+    const int side = it->second.side + 1, over = it->second.over, under = it->second.under;
     return QRect(t.Box.Left - side, t.Box.Top - over - 1, t.Box.Width() + 2 * side,
                  t.Box.Height() + over + under + 2);
 }
