@@ -4,11 +4,21 @@
 // processor time the program takes over wall time: on the start page, on
 // the Advance page (a map whose live cursor follows the rpm), and with the
 // unit silent (no unit on the line), next to what an empty event loop with
-// the same timer costs on the machine. Also the time from the process's
-// start to the first paint of the main window and the resident memory after
-// the start and after a minute connected.
+// the same timer costs on the machine. Each figure comes with the context
+// switches of the program's threads per second: each is a wait for an
+// event or for a helper thread, which a busy or virtual machine charges
+// dearly. Also the time from the process's start to the first paint of the
+// main window and the resident memory after the start and after a minute
+// connected.
 //
 //   bench_mainwindow_idle [seconds per figure, 20 unless given]
+//
+// Run under callgrind, each figure's stretch is written as a dump of its
+// own ("idle-start-page", "idle-advance-page", "idle-no-unit", "idle-floor"),
+// so that the instruction counts of one figure can be read apart from the
+// start and from the others:
+//
+//   valgrind --tool=callgrind build/bench/bench_mainwindow_idle 10
 #include "mainwindow/core/main_state.h"
 #include "mainwindow/app.h"
 #include "mainwindow/hlav.h"
@@ -32,6 +42,11 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define MARV_BENCH_CALLGRIND 1
+#endif
 
 namespace {
 
@@ -81,18 +96,48 @@ void RunEvents(int ms)
     loop.exec();
 }
 
-// Processor time over wall time while the event loop runs for `ms`.
-double MeasureShare(int ms, double *wallOut)
+// Context switches of all the process's threads so far: every time one of
+// them waited (the event loop for its next event, the painting for its
+// helper threads) or was put aside.
+long ContextSwitches()
 {
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw + u.ru_nivcsw;
+}
+
+struct Figure {
+    double Share = 0;    // processor time over wall time
+    double Wall = 0;     // seconds
+    double Switches = 0; // context switches per second
+};
+
+// What the event loop costs while it runs for `ms`; under callgrind the
+// stretch is dumped as `what`.
+Figure Measure(int ms, const char *what)
+{
+#ifdef MARV_BENCH_CALLGRIND
+    CALLGRIND_ZERO_STATS;
+#endif
     const double cpu0 = CpuSeconds();
+    const long switches0 = ContextSwitches();
     QElapsedTimer wall;
     wall.start();
     RunEvents(ms);
-    const double w = double(wall.nsecsElapsed()) / 1e9;
+    Figure f;
+    f.Wall = double(wall.nsecsElapsed()) / 1e9;
     const double cpu = CpuSeconds() - cpu0;
-    if (wallOut)
-        *wallOut = w;
-    return w > 0 ? cpu / w : 0;
+    const long switches = ContextSwitches() - switches0;
+#ifdef MARV_BENCH_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(what);
+#else
+    (void)what;
+#endif
+    if (f.Wall > 0) {
+        f.Share = cpu / f.Wall;
+        f.Switches = double(switches) / f.Wall;
+    }
+    return f;
 }
 
 // The unit: answers until killed; a byte on `control` switches it between
@@ -196,14 +241,12 @@ int main(int argc, char **argv)
 
         RunEvents(2000);
         const bool linked = forms.FormHlav->State().Comms.Link.Connected != 0;
-        double wall = 0;
-        const double startPage = MeasureShare(seconds * 1000, &wall);
+        const Figure startPage = Measure(seconds * 1000, "idle-start-page");
         const int startIndex = forms.FormHlav->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->currentIndex();
 
         forms.FormHlav->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
         RunEvents(2000);
-        double wallAdvance = 0;
-        const double advancePage = MeasureShare(seconds * 1000, &wallAdvance);
+        const Figure advancePage = Measure(seconds * 1000, "idle-advance-page");
         forms.FormHlav->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(startIndex);
 
         // The rest of a minute connected, then the memory again.
@@ -215,8 +258,7 @@ int main(int argc, char **argv)
 
         tell('s');
         RunEvents(3000);
-        double wallSilent = 0;
-        const double silent = MeasureShare(seconds * 1000, &wallSilent);
+        const Figure silent = Measure(seconds * 1000, "idle-no-unit");
         const bool lost = forms.FormHlav->State().Comms.Link.Connected == 0;
 
         std::printf("start to first paint of the main window: %.2f s (from the process's start, 10 ms steps), "
@@ -224,12 +266,15 @@ int main(int argc, char **argv)
                     first.At, first.Cpu);
         std::printf("resident memory: %.1f MB after the start, %.1f MB after a minute connected%s\n", rssStart,
                     rssMinute, stillLinked ? "" : " (LINK DOWN)");
-        std::printf("idle, unit connected, start page:     %.3f %% of one core (%.2f s wall)%s\n",
-                    100.0 * startPage, wall, linked ? "" : " (LINK DOWN)");
-        std::printf("idle, unit connected, Advance page:   %.3f %% of one core (%.2f s wall)\n", 100.0 * advancePage,
-                    wallAdvance);
-        std::printf("idle, no unit answering, start page:  %.3f %% of one core (%.2f s wall)%s\n", 100.0 * silent,
-                    wallSilent, lost ? "" : " (LINK STILL UP)");
+        std::printf("idle, unit connected, start page:     %.3f %% of one core (%.2f s wall, %.1f context "
+                    "switches/s)%s\n",
+                    100.0 * startPage.Share, startPage.Wall, startPage.Switches, linked ? "" : " (LINK DOWN)");
+        std::printf("idle, unit connected, Advance page:   %.3f %% of one core (%.2f s wall, %.1f context "
+                    "switches/s)\n",
+                    100.0 * advancePage.Share, advancePage.Wall, advancePage.Switches);
+        std::printf("idle, no unit answering, start page:  %.3f %% of one core (%.2f s wall, %.1f context "
+                    "switches/s)%s\n",
+                    100.0 * silent.Share, silent.Wall, silent.Switches, lost ? "" : " (LINK STILL UP)");
         if (!linked || !stillLinked || !lost)
             result = 1;
 
@@ -240,21 +285,22 @@ int main(int argc, char **argv)
         // this machine, with the unit gone: the floor under the figures.
         kill(unit, SIGKILL);
         waitpid(unit, nullptr, 0);
-        double floorShare = 0;
+        Figure floor;
         {
             QTimer empty;
             empty.setTimerType(Qt::PreciseTimer);
             empty.setInterval(55);
             QObject::connect(&empty, &QTimer::timeout, [] {});
             empty.start();
-            floorShare = MeasureShare(seconds * 1000, nullptr);
+            floor = Measure(seconds * 1000, "idle-floor");
         }
 
-        std::printf("an empty event loop with a 55 ms timer: %.3f %% of one core (the floor under these)\n",
-                    100.0 * floorShare);
+        std::printf("an empty event loop with a 55 ms timer: %.3f %% of one core (%.1f context switches/s; the "
+                    "floor under these)\n",
+                    100.0 * floor.Share, floor.Switches);
         std::printf("above the floor: start page %.3f %%, Advance page %.3f %%, no unit %.3f %% of one core\n",
-                    100.0 * (startPage - floorShare), 100.0 * (advancePage - floorShare),
-                    100.0 * (silent - floorShare));
+                    100.0 * (startPage.Share - floor.Share), 100.0 * (advancePage.Share - floor.Share),
+                    100.0 * (silent.Share - floor.Share));
     }
     return result;
 }

@@ -217,11 +217,13 @@ TFormCIDList::TFormCIDList(QWidget *parent) : QDialog(parent)
     resize(557, 282);
     OnFormCreate();
 
-    // Runs from program start, shown or not; an idle tick does nothing.
+    // The timer runs while the dialog is shown (see setVisible): hidden,
+    // the list has nothing to follow, and a timer that fired all the same
+    // would wake the program ten times a second for nothing.
     TimerCIDList = new QTimer(this);
     TimerCIDList->setInterval(100);
     connect(TimerCIDList, &QTimer::timeout, this, &TFormCIDList::OnTimer);
-    TimerCIDList->start();
+    OnTimer();
 }
 
 TFormCIDList::~TFormCIDList() = default;
@@ -282,6 +284,27 @@ void TFormCIDList::OnTimer()
 {
     if (List != nullptr)
         List->Tick();
+}
+
+void TFormCIDList::setVisible(bool visible)
+{
+    // What was changed for this showing is drawn before the dialog is first
+    // painted (a platform may paint it while it is being shown).
+    if (visible && List != nullptr && List->Dirty())
+        List->Redraw();
+    QDialog::setVisible(visible);
+    // The tick a running timer would give next comes at once: shown, a
+    // list moved meanwhile follows its bar and takes the focus, and the
+    // focus the showing gave is drawn, as at any tick; hidden, what the
+    // closing changed is taken while the list cannot take the focus. Then
+    // the timer runs while the dialog is shown and rests while it is hidden.
+    OnTimer();
+    if (isVisible()) {
+        if (!TimerCIDList->isActive())
+            TimerCIDList->start();
+    } else {
+        TimerCIDList->stop();
+    }
 }
 
 bool TFormCIDList::ShortCut(int key)

@@ -76,7 +76,7 @@ public:
     explicit TFormCIDList(QWidget *parent = nullptr);
     ~TFormCIDList() override;
 
-    // Shows the dialog modally; its timer keeps running meanwhile.
+    // Shows the dialog modally; its timer runs meanwhile.
     int ShowModal();
     // One "Add watch" showing: the outer size 600 x 400, the touched flags
     // cleared; with an empty tree nothing more happens. Otherwise the rows
@@ -95,6 +95,10 @@ public:
     // The arrow keys (37 to 40) go to the list when it has the focus and
     // never move the focus between the controls: true for them.
     bool ShortCut(int key);
+
+    // Its timer runs while the dialog is shown; each showing and hiding
+    // ticks the list once at once.
+    void setVisible(bool visible) override;
 
 public slots:
     void accept() override;

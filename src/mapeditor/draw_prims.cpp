@@ -5,6 +5,16 @@
 void DrawBevelBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill,
                   TColor shadow, TColor light)
 {
+    // Where the box lies wholly outside the area being drawn again, nothing
+    // of it would show: the canvas is only left as the box leaves it.
+    const int m = canvas.PenWidth() + 2;
+    if (canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1))) {
+        canvas.SetBrushColour(fill);
+        canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+        canvas.SetPenColour(pressed ? light : shadow);
+        canvas.MoveTo(x + w, y + h);
+        return;
+    }
     canvas.SetPenColour(fill);
     canvas.SetBrushColour(fill);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);

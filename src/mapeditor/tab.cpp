@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -157,7 +158,19 @@ const QFontMetrics &TTab::Metrics(int fontSize, bool bold, bool italic)
 
 int TTab::MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic)
 {
-    return Metrics(fontSize, bold, italic).horizontalAdvance(text);
+    // Every picture lays out the same few hundred texts again: a width once
+    // measured is kept (a bounded store, emptied when full).
+    constexpr qsizetype kMaxKeptWidths = 8192;
+    fontSize = std::max(1, fontSize);
+    QHash<QString, int> &kept = widths_[fontSize * 4 + (bold ? 2 : 0) + (italic ? 1 : 0)];
+    const auto it = kept.constFind(text);
+    if (it != kept.constEnd())
+        return it.value();
+    if (kept.size() >= kMaxKeptWidths)
+        kept.clear();
+    const int w = Metrics(fontSize, bold, italic).horizontalAdvance(text);
+    kept.insert(text, w);
+    return w;
 }
 
 int TTab::MeasureStyledHeight(int fontSize, bool bold)
@@ -194,11 +207,14 @@ bool TTab::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
-void TTab::paintEvent(QPaintEvent *)
+void TTab::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
+    // Part by part: a copy of a few rows goes straight, where one of a
+    // ragged area would be handed to helper threads.
     if (!Rendering() && !OffScreen().isNull())
-        p.drawImage(0, 0, OffScreen());
+        for (const QRect &r : e->region())
+            p.drawImage(r.topLeft(), OffScreen(), r);
     if (Focused() && Editor().EditOpen() && Editor().BlinkPhase() < 8) {
         // The caret follows the canvas's pen rule: wider than one pixel it
         // has round ends. Its pixels start at CaretX, the end of the text
@@ -545,17 +561,39 @@ void TTab::Render()
         ClearRedrawRequest();
         return;
     }
+    const bool shown = Current() && Current()->Enabled();
+    // Where only areas of the table changed (the live marks moved), they are
+    // drawn again, exactly as in a whole picture, and the rest is kept.
+    const bool partial = drawn_ && RedrawRequest() == RedrawFlag::Areas && ShownViews() == TabView::Table;
+    if (!partial)
+        tableTexts_ = shown && (ShownViews() & TabView::Table) ? TablePictureTexts(*this) : std::vector<TabText>{};
+    const std::vector<TabText> &tableTexts = tableTexts_;
+    QRegion area;
+    if (partial) {
+        for (const TRect &r : RedrawAreas())
+            area += QRect(r.Left, r.Top, r.Width(), r.Height());
+        area = TableAreaToDraw(tableTexts, area) & QRect(0, 0, OffScreen().width(), OffScreen().height());
+    }
     SetRendering(1);
     MakeCheckerBrush(0xFFFFFF, Color());
     {
         TCanvas canvas(OffScreenImage());
+        if (partial)
+            canvas.SetClip(area);
         canvas.SetFontSize(BaseFontSize());
         canvas.SetPenColour(Color());
         canvas.SetBrushColour(Color());
-        canvas.Rectangle(0, 0, OffScreen().width(), OffScreen().height());
-        if (Current() && Current()->Enabled()) {
+        // The ground of an area drawn again is filled part by part, as the
+        // copy to the screen goes.
+        if (partial) {
+            for (const QRect &r : area)
+                canvas.Rectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+        } else {
+            canvas.Rectangle(0, 0, OffScreen().width(), OffScreen().height());
+        }
+        if (shown) {
             if (ShownViews() & TabView::Table)
-                DrawTable(*this, canvas);
+                DrawTable(*this, canvas, tableTexts);
             UseSheetAxes();
             if (ShownViews() & TabView::Graph2D) {
                 if (RedrawRequest() & RedrawFlag::Scales) {
@@ -574,11 +612,16 @@ void TTab::Render()
         }
         DrawSheetTabs(canvas);
         DrawTitleLine(canvas);
-        if (Current() && Current()->Enabled())
+        if (shown)
             DrawHotZones(canvas);
     }
     SetRendering(0);
     ClearRedrawRequest();
-    if (isVisible())
-        repaint();
+    drawn_ = true;
+    if (isVisible()) {
+        if (partial)
+            repaint(area);
+        else
+            repaint();
+    }
 }

@@ -6,6 +6,8 @@
 #include "mapeditor/core/tab_core.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QRegion>
 #include <QWidget>
 
 #include <map>
@@ -25,7 +27,8 @@ public:
     // The popup menu the commands fill before each showing.
     QMenu *PopupMenu = nullptr;
 
-    // Rebuilds the whole picture in OffScreen and shows it.
+    // Rebuilds the picture in OffScreen and shows it: the whole picture, or
+    // where only areas of the table view changed, those areas.
     void Render() override;
     // The frame around the +/- zones, then every hot zone.
     void DrawHotZones(TCanvas &canvas);
@@ -88,8 +91,21 @@ private:
     // The canvas font's metrics by size, bold and italic.
     const QFontMetrics &Metrics(int fontSize, bool bold, bool italic);
     int wheelRemainder_ = 0; // wheel delta not yet worth a whole notch
+    bool drawn_ = false;     // OffScreen holds a whole picture
+    // The table's texts of the picture drawn last: only the live marks
+    // change between it and a redraw of areas, so such a redraw draws
+    // these again instead of laying the table's texts out anew.
+    std::vector<TabText> tableTexts_;
     std::map<int, QFontMetrics> metrics_;
+    std::map<int, QHash<QString, int>> widths_; // measured text widths by font
 };
 
-// Paints the table view of the current sheet (the control's render calls it).
-void DrawTable(TTabCore &tab, TCanvas &canvas);
+// The texts of the table view of the current sheet, laid out for the
+// picture about to be drawn (with the interpolation preview while it shows).
+std::vector<TabText> TablePictureTexts(TTabCore &tab);
+// Paints the table view of the current sheet with those texts (the
+// control's render calls it).
+void DrawTable(TTabCore &tab, TCanvas &canvas, const std::vector<TabText> &texts);
+// The part of the picture to draw again for areas of it that changed: they
+// and what the values' and heads' texts reaching into them take in.
+QRegion TableAreaToDraw(const std::vector<TabText> &texts, QRegion area);

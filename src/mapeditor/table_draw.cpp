@@ -7,9 +7,13 @@
 #include "mapeditor/tcanvas.h"
 #include "texts/lngstr.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -424,36 +428,9 @@ const TabText *ItemText(const std::vector<TabText> &texts, int kind, int column,
 // a table over the coolant and air columns.
 void DrawLiveRings(const TableGeometry &g, TCanvas &canvas, const std::vector<TabText> &texts)
 {
-    const TTabCore &tab = g.tab;
-    const CSheet &s = g.s;
-    const TabTableLayout &layout = tab.Table().Layout();
-    if ((s.Flags() & SheetFlag::LiveCursor) && s.LiveState() != 0) {
-        const int c = g.xc ? 0 : s.LiveColumn() - g.fx;
-        const int r = g.yc ? 0 : s.LiveRow() - g.fy;
-        const TColor ring = s.LiveState() == 1 ? tab.Colours()[9] : tab.Colours()[10];
-        const bool cShown = c >= 0 && c < layout.ShownColumns,
-                   rShown = r >= 0 && r < layout.ShownRows;
-        if (!g.xc && cShown)
-            DrawLiveRing(canvas, Trunc(g.col(c)), layout.TableTop, Trunc(g.cw), g.HR, ring,
-                         ItemText(texts, tabtext::XHead, g.XIndex(c), -1));
-        if (!g.yc && rShown)
-            DrawLiveRing(canvas, layout.TableLeft, Trunc(g.row(r)), g.HC, Trunc(g.rh), ring,
-                         ItemText(texts, tabtext::YHead, -1, g.YIndex(r)));
-        if (s.LiveState() > 0 && cShown && rShown)
-            DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh), ring,
-                         ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
-    }
-    if ((s.Flags() & SheetFlag::LiveCursor) && s.X().TextIds()) {
-        const auto ring = [&](int c, int r) {
-            if (c >= 0 && c < layout.ShownColumns && r >= 0 && r < layout.ShownRows)
-                DrawLiveRing(canvas, Trunc(g.col(c)), Trunc(g.row(r)), Trunc(g.cw), Trunc(g.rh),
-                             tab.Colours()[9], ItemText(texts, tabtext::Cell, g.XIndex(c), g.YIndex(r)));
-        };
-        if (s.X().ValueAt(0) == 10010)
-            ring(0 - g.fx, s.LiveRowCoolant() - g.fy);
-        if (s.X().ValueAt(1) == 10020)
-            ring(1 - g.fx, s.LiveRowAir() - g.fy);
-    }
+    for (const TabLiveRing &r : g.tab.Table().LiveRings())
+        DrawLiveRing(canvas, r.Box.Left, r.Box.Top, r.Box.Width(), r.Box.Height(), r.Colour,
+                     ItemText(texts, r.TextKind, r.Column, r.Row));
 }
 
 // The thin black outline round each connected part of a selection of more
@@ -570,14 +547,73 @@ TColor ReadableOn(const TCanvas &canvas, const TRect &box, TColor colour)
     return Contrast(0.0, ground) >= Contrast(1.0, ground) ? 0x000000 : 0xFFFFFF;
 }
 
+// The texts drawn in a colour that stands out from the picture under them.
+bool ReadableText(const TabText &t)
+{
+    return t.Kind == tabtext::Cell || t.Kind == tabtext::XHead || t.Kind == tabtext::YHead ||
+           t.Kind == tabtext::PointCount;
+}
+
+// Two ems round a text's box: no glyph of it reaches further.
+QRect TextNeighbourhood(const TabText &t)
+{
+    const int m = 2 * TCanvas::PointsToPixels(t.FontSize);
+    return QRect(t.Box.Left - m, t.Box.Top - m, t.Box.Width() + 2 * m, t.Box.Height() + 2 * m);
+}
+
+// The canvas font's metrics by size, bold and italic.
+const QFontMetrics &FontMetricsOf(int size, bool bold, bool italic)
+{
+    static std::map<int, QFontMetrics> metrics;
+    const int key = size * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
+    auto it = metrics.find(key);
+    if (it == metrics.end())
+        it = metrics.emplace(key, QFontMetrics(CanvasFont(size, bold, italic))).first;
+    return it->second;
+}
+
+// The pixels a text may reach and those its colour is chosen from: its box
+// (its advance by the font's height) and the ink its glyphs put beyond it.
+QRect TextReach(const TabText &t)
+{
+    if (t.Orientation != 0)
+        return TextNeighbourhood(t);
+    const int size = std::clamp(t.FontSize, 1, TCanvas::kMaxFontPoints);
+    // The ink beyond the box depends only on the text and its font; a
+    // table's numbers come again and again, so each is measured once (the
+    // store starts afresh when it has grown large).
+    struct Ink {
+        int side, over, under;
+    };
+    static std::map<std::pair<int, QString>, Ink> measured;
+    const std::pair<int, QString> key(size * 4 + (t.Bold ? 2 : 0) + (t.Italic ? 1 : 0), t.Text);
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+        const QFontMetrics &fm = FontMetricsOf(size, t.Bold, t.Italic);
+        Ink ink{0, 0, 0};
+        for (const QChar c : t.Text) {
+            ink.side = std::max({ink.side, -fm.leftBearing(c), -fm.rightBearing(c)});
+            const QRect box = fm.boundingRect(c);
+            ink.over = std::max(ink.over, -(fm.ascent() + box.top()));
+            ink.under = std::max(ink.under, fm.ascent() + box.bottom() + 1 - fm.height());
+        }
+        if (measured.size() >= 4096)
+            measured.clear();
+        it = measured.emplace(key, ink).first;
+    }
+    // A pixel more each way for the rounding of glyph positions.
+    const int side = it->second.side + 1, over = it->second.over, under = it->second.under;
+    return QRect(t.Box.Left - side, t.Box.Top - over - 1, t.Box.Width() + 2 * side,
+                 t.Box.Height() + over + under + 2);
+}
+
 // Values, heads and point counts; under the cell editor's text its selected
 // part.
 void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabText> &texts)
 {
     const TTabCore &tab = g.tab;
     for (const TabText &t : texts) {
-        if (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead &&
-            t.Kind != tabtext::PointCount)
+        if (!ReadableText(t))
             continue;
         const bool editing = tab.Editor().EditOpen() && t.Column == tab.Editor().EditColumn() && t.Row == tab.Editor().EditRow() &&
                              t.Kind != tabtext::PointCount;
@@ -588,6 +624,9 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
             const int b = tab.Editor().EditCharX()[std::size_t(std::clamp(std::max(tab.Editor().EditSelStart(), tab.Editor().EditSelEnd()), 0, n))];
             DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours()[4]);
         }
+        // Outside the area drawn, nothing of the text would show.
+        if (canvas.Outside(TextNeighbourhood(t)) || canvas.Outside(TextReach(t)))
+            continue;
         if (t.Colour == kLockedGrey || t.Colour == 0x000000) {
             // The black of a value or the grey of a locked one where it
             // stands out from the cell's colour, else black or white,
@@ -630,16 +669,51 @@ void DrawViewSwitchGlyph(const TableGeometry &g, TCanvas &canvas)
 
 } // namespace
 
-void DrawTable(TTabCore &tab, TCanvas &canvas)
+std::vector<TabText> TablePictureTexts(TTabCore &tab)
+{
+    if (!tab.Current())
+        return {};
+    // The interpolation preview shows only for a rectangle while its marks
+    // are hovered: the rectangle's fields mean nothing otherwise.
+    const bool preview = tab.Table().FillTablePreview();
+    return tab.Table().TableTexts(preview);
+}
+
+QRegion TableAreaToDraw(const std::vector<TabText> &texts, QRegion area)
+{
+    // A text that reaches into the area is drawn whole, and its colour is
+    // chosen from the picture under all of its box: the area takes in what
+    // such a text reaches, which may bring in further texts. No glyph
+    // reaches two ems past the box of its text: a text that far from the
+    // area is passed by without looking at its glyphs.
+    std::vector<std::optional<QRect>> reach(texts.size());
+    std::vector<bool> taken(texts.size(), false);
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const TabText &t = texts[i];
+            if (taken[i] || !ReadableText(t))
+                continue;
+            if (!area.intersects(TextNeighbourhood(t)))
+                continue;
+            if (!reach[i])
+                reach[i] = TextReach(t);
+            if (!area.intersects(*reach[i]))
+                continue;
+            area += *reach[i];
+            taken[i] = true;
+            grown = true;
+        }
+    }
+    return area;
+}
+
+void DrawTable(TTabCore &tab, TCanvas &canvas, const std::vector<TabText> &texts)
 {
     if (!tab.Current())
         return;
     const TableGeometry g(tab);
     const TSel &sel = g.sel;
-    // The interpolation preview shows only for a rectangle while its marks
-    // are hovered: the rectangle's fields mean nothing otherwise.
-    const bool preview = tab.Table().FillTablePreview();
-    const std::vector<TabText> texts = tab.Table().TableTexts(preview);
 
     tab.Zones().HScroll().Draw(canvas);
     tab.Zones().VScroll().Draw(canvas);

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QVariant>
 
 namespace {
@@ -446,11 +448,49 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
 
 // ---- applying ----
 
+namespace {
+
+// The colours set on controls, by control, kept until the control goes:
+// every live frame asks for dozens of them, which a look-up here answers
+// at once.
+class ColourTable {
+public:
+    TColor Get(const QWidget *control) const { return colours_.value(control, tc::clNone); }
+    void Set(QWidget *control, TColor colour)
+    {
+        auto it = colours_.find(control);
+        if (it != colours_.end()) {
+            it.value() = colour;
+            return;
+        }
+        colours_.insert(control, colour);
+        QObject::connect(control, &QObject::destroyed, [this, control] { colours_.remove(control); });
+    }
+
+private:
+    QHash<const QObject *, TColor> colours_;
+};
+
+// Made once and kept to the end: a control that goes late still finds it.
+ColourTable &Backgrounds()
+{
+    static ColourTable *table = new ColourTable;
+    return *table;
+}
+
+ColourTable &ForeColours()
+{
+    static ColourTable *table = new ColourTable;
+    return *table;
+}
+
+} // namespace
+
 void SetControlColour(QWidget *control, TColor colour, FaceFill face)
 {
     if (!control || ControlColour(control) == colour)
         return;
-    control->setProperty("tcolor", QVariant::fromValue(uint(colour)));
+    Backgrounds().Set(control, colour);
     QPalette pal = control->palette();
     const QColor c = platform::ToQColor(colour);
     if (qobject_cast<QLineEdit *>(control)) {
@@ -466,28 +506,69 @@ void SetControlColour(QWidget *control, TColor colour, FaceFill face)
 
 TColor ControlColour(const QWidget *control)
 {
-    if (!control)
-        return tc::clNone;
-    const QVariant v = control->property("tcolor");
-    return v.isValid() ? TColor(v.toUInt()) : tc::clNone;
+    return control ? Backgrounds().Get(control) : tc::clNone;
 }
 
 void SetGaugeForeColour(QWidget *gauge, TColor colour)
 {
     if (!gauge || GaugeForeColour(gauge) == colour)
         return;
-    gauge->setProperty("forecolor", QVariant::fromValue(uint(colour)));
+    ForeColours().Set(gauge, colour);
     QPalette pal = gauge->palette();
     pal.setColor(QPalette::Highlight, platform::ToQColor(colour));
     gauge->setPalette(pal);
 }
 
+QRect GaugeChangeArea(const QProgressBar &gauge, int from, int to)
+{
+    const QRect all = gauge.rect();
+    // The Fusion style fills the bar from its left end to the progress's
+    // share of its width, with rounded ends three pixels deep, under a
+    // vertical gradient, and draws nothing else that depends on the value.
+    const QStyle *style = gauge.style();
+    if (!style || qstrcmp(style->metaObject()->className(), "QFusionStyle") != 0 || gauge.orientation() != Qt::Horizontal ||
+        gauge.invertedAppearance() || gauge.layoutDirection() != Qt::LeftToRight || gauge.isTextVisible() ||
+        gauge.minimum() >= gauge.maximum())
+        return all;
+    QStyleOptionProgressBar option;
+    option.initFrom(&gauge);
+    option.rect = all;
+    option.minimum = gauge.minimum();
+    option.maximum = gauge.maximum();
+    const QRect contents = style->subElementRect(QStyle::SE_ProgressBarContents, &option, &gauge);
+    const qint64 steps = qint64(gauge.maximum()) - gauge.minimum();
+    const auto end = [&](int value) {
+        const qint64 done = qint64(std::clamp(value, gauge.minimum(), gauge.maximum())) - gauge.minimum();
+        return contents.left() + int(done * contents.width() / steps);
+    };
+    const int a = std::min(end(from), end(to)), b = std::max(end(from), end(to));
+    return QRect(QPoint(a - 4, all.top()), QPoint(b + 1, all.bottom())) & all;
+}
+
+void SetGaugeValue(QProgressBar *gauge, int value)
+{
+    // The gauge holds a progress outside its range at the nearer end.
+    value = std::clamp(value, gauge->minimum(), gauge->maximum());
+    const int old = gauge->value();
+    if (old == value)
+        return;
+    if (!gauge->updatesEnabled()) {
+        gauge->setValue(value);
+        return;
+    }
+    // A progress bar paints itself at once, whole, when its value moves:
+    // held back, the part that changes joins the window's one repaint after
+    // the frame.
+    const QRect changed = GaugeChangeArea(*gauge, old, value);
+    gauge->setAttribute(Qt::WA_UpdatesDisabled, true);
+    gauge->setValue(value);
+    gauge->setAttribute(Qt::WA_UpdatesDisabled, false);
+    gauge->update(changed);
+}
+
 TColor GaugeForeColour(const QWidget *gauge)
 {
-    if (!gauge)
-        return tc::clNone;
-    const QVariant v = gauge->property("forecolor");
-    return v.isValid() ? TColor(v.toUInt()) : tc::clNone;
+    return gauge ? ForeColours().Get(gauge) : tc::clNone;
 }
 
 QWidget *LiveDisplay::Control(const QString &name)
@@ -526,18 +607,8 @@ void LiveDisplay::Apply(const LiveDisplayFrame &frame)
         if (u.ForeColour)
             SetGaugeForeColour(w, *u.ForeColour);
         if (u.Progress) {
-            // The gauge holds a progress outside its range at the nearer end.
-            if (auto *bar = qobject_cast<QProgressBar *>(w)) {
-                const int value = std::clamp(*u.Progress, bar->minimum(), bar->maximum());
-                // A progress bar repaints at once when its value moves; held
-                // back, the change joins the window's one repaint after the
-                // frame.
-                if (bar->value() != value) {
-                    bar->setUpdatesEnabled(false);
-                    bar->setValue(value);
-                    bar->setUpdatesEnabled(true);
-                }
-            }
+            if (auto *bar = qobject_cast<QProgressBar *>(w))
+                SetGaugeValue(bar, *u.Progress);
         }
         if (u.Visible && w->isHidden() == *u.Visible)
             w->setVisible(*u.Visible);

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+class QProgressBar;
 struct DeviceImage;
 struct LiveMembers;
 
@@ -69,16 +71,25 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *frame, const LiveMembers &liv
 // colour, or unfilled, so that what lies under it shows through.
 enum class FaceFill { Fill, ShowParent };
 // The background colour of a control (0x00BBGGRR or a system colour), kept
-// as a TColor in the control (property "tcolor") so it can be read back; the
+// as a TColor for the control while it lives so it can be read back; the
 // colour it already has is not set again. An edit takes it as its base
 // colour, a label as its window colour, any other control as its window and
 // button colours; all but an edit fill their background with it.
 void SetControlColour(QWidget *control, TColor colour, FaceFill face = FaceFill::Fill);
 // The TColor last set by SetControlColour; clNone when none was.
 TColor ControlColour(const QWidget *control);
-// A gauge's fore colour, the same way (property "forecolor").
+// A gauge's fore colour, the same way.
 void SetGaugeForeColour(QWidget *gauge, TColor colour);
 TColor GaugeForeColour(const QWidget *gauge);
+
+// The part of a gauge whose picture differs between two of its values: in
+// the style the program draws with by default, where the bar's picture
+// changes only at the end of its filled part, the columns that end moves
+// over; the whole gauge in any other style or shape.
+QRect GaugeChangeArea(const QProgressBar &gauge, int from, int to);
+// Sets a gauge's value (held inside its range). The gauge is painted again
+// with the window's next repaint, and only where its picture changes.
+void SetGaugeValue(QProgressBar *gauge, int value);
 
 class LiveDisplay {
 public:

@@ -161,6 +161,13 @@ void TCanvas::SetFontFamily(const QString &family)
     ApplyFont();
 }
 
+void TCanvas::SetClip(const QRegion &area)
+{
+    clipped_ = true;
+    clip_ = area;
+    painter_.setClipRegion(area);
+}
+
 void TCanvas::MoveTo(int x, int y)
 {
     pos_ = QPoint(x, y);
@@ -353,8 +360,17 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     if (text.isEmpty())
         return;
     const QFontMetrics fm(CurrentFont(), image_);
-    const int w = fm.horizontalAdvance(text);
     const int h = fm.height();
+    if (clipped_) {
+        // Room for every character at the font's widest and a line's height
+        // all round, turned any way: no glyph reaches further.
+        const int reach = int(text.size()) * std::max(fm.maxWidth(), h) + 2 * h;
+        const QRect bound = orientation_ == 0 ? QRect(x - h, y - h, reach, 3 * h)
+                                              : QRect(x - reach, y - reach, 2 * reach, 2 * reach);
+        if (!clip_.intersects(bound))
+            return;
+    }
+    const int w = fm.horizontalAdvance(text);
     painter_.save();
     painter_.translate(x, y);
     if (orientation_ != 0)

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <functional>
@@ -46,6 +47,14 @@ public:
     QPainter &Painter() { return painter_; }
     int Width() const { return image_->width(); }
     int Height() const { return image_->height(); }
+
+    // Draws only into area from now on, pixel for pixel as everywhere (a
+    // picture drawn again where it changed); texts wholly outside it are
+    // not laid out at all.
+    void SetClip(const QRegion &area);
+    // True when a clip is set and r lies wholly outside it: what is drawn
+    // in r would not show.
+    bool Outside(const QRect &r) const { return clipped_ && !clip_.intersects(r); }
 
     // Pen.
     void SetPenColour(TColor c);
@@ -133,6 +142,8 @@ private:
     int orientation_ = 0;
     QString family_;
     QPoint pos_{0, 0};
+    bool clipped_ = false;
+    QRegion clip_;
 };
 
 // The font a canvas draws with at the default face, for measuring.

@@ -47,7 +47,7 @@ TEST(CidForm, BuildsItsControlsAsLaidOut)
     EXPECT_EQ(parts.List->Titles()[3], QStringLiteral("Indicator"));
     ASSERT_NE(parts.TimerCIDList, nullptr);
     EXPECT_EQ(parts.TimerCIDList->interval(), 100);
-    EXPECT_TRUE(parts.TimerCIDList->isActive());
+    EXPECT_FALSE(parts.TimerCIDList->isActive()); // it runs while the dialog is shown
     EXPECT_EQ(form.minimumSize(), QSize(200, 160));
     EXPECT_EQ(form.maximumSize(), QSize(640, 520));
     // The list has room for 11 rows: the bar's range ends at 38 - 11.
@@ -135,6 +135,53 @@ struct ShownForm : ::testing::Test {
     }
     int Focused() const { return parts.List->FocusedNode() ? parts.List->FocusedNode()->DefId() : 0; }
 };
+
+TEST(CidForm, TheTimerRunsWhileShownAndAShowingDrawsWhatChangedBeforeItsFirstPaint)
+{
+    TFormCIDList form;
+    const PickerParts parts(form);
+    // A box ticked for the showing: the picture that shows it is drawn
+    // before the list is painted, not at the timer's next tick.
+    CIDNode *rpm = parts.List->Root().FindNode(1010);
+    std::array<int, 4> ticks = rpm->Ticks();
+    ticks[2] = 1 - ticks[2];
+    rpm->SetTicks(ticks);
+    parts.List->MarkDirty();
+    const QImage before = parts.List->OffScreen().copy();
+    struct FirstPaint : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && seen) {
+                seen();
+                seen = nullptr;
+            }
+            return false;
+        }
+    } watch;
+    bool painted = false;
+    bool drawnAtFirstPaint = false;
+    watch.seen = [&] {
+        painted = true;
+        drawnAtFirstPaint = parts.List->OffScreen() != before;
+    };
+    parts.List->installEventFilter(&watch);
+    bool activeWhileShown = false;
+    int dirtyOnceShown = -1;
+    EXPECT_EQ(RunModal(form,
+                       [&] {
+                           activeWhileShown = parts.TimerCIDList->isActive();
+                           // The focus the showing gave is drawn too.
+                           dirtyOnceShown = parts.List->Dirty();
+                           EXPECT_TRUE(QTest::qWaitFor([&] { return painted; }, 2000));
+                           parts.CancelButton->click();
+                       }),
+              2);
+    EXPECT_TRUE(drawnAtFirstPaint);
+    EXPECT_TRUE(activeWhileShown);
+    EXPECT_EQ(dirtyOnceShown, 0);
+    EXPECT_FALSE(parts.TimerCIDList->isActive());
+}
 
 TEST_F(ShownForm, ArrowsReachTheListAndNeverMoveTheFocus)
 {
@@ -254,7 +301,8 @@ TEST(CidPick, AShowingTakesTheLayoutsTicksAndReportsTheChanges)
         cleared = true;
         QTimer::singleShot(0, &form, [&] {
             EXPECT_EQ(parts.List->Root().FindNode(1010)->Ticks(), (std::array<int, 4>{0, 1, 0, 0}));
-            EXPECT_EQ(parts.List->Dirty(), 1);
+            // The showing's ticks are drawn already.
+            EXPECT_EQ(parts.List->Dirty(), 0);
             QTest::mouseClick(parts.List, Qt::LeftButton, Qt::NoModifier, QPoint(270, 68));
             QTest::mouseClick(parts.List, Qt::LeftButton, Qt::NoModifier, QPoint(220, 50));
             // Opening it again from inside its own loop is refused.

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using testsupport::SimUnit;
@@ -224,16 +226,24 @@ TEST_F(SimTest, SplitAnswersArriveOverSeveralPumps)
     auto ctx = Ctx();
     const Bytes ask = Frame(0x40);
     ASSERT_TRUE(PortWriteFrame(port, ask.data(), ask.size()));
+    // The pseudo-terminal hands what the unit wrote over a moment later.
+    const auto arrived = [&](int bytes) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (port.PortHandle.Queued() < bytes && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return port.PortHandle.Queued();
+    };
     for (int expect : {50, 100, 150}) {
         if (expect == 50)
             sim.PumpExpecting(1);
         else
             sim.Pump();
-        EXPECT_EQ(port.PortHandle.Queued(), expect);
+        EXPECT_EQ(arrived(expect), expect);
         ComPortPoll(ctx);
         EXPECT_TRUE(host.frames.empty());
     }
     sim.Pump();
+    EXPECT_EQ(arrived(152), 152);
     ComPortPoll(ctx);
     ASSERT_EQ(host.frames.size(), 1u);
     EXPECT_EQ(host.frames[0][0], 0xC0);

@@ -138,7 +138,7 @@ TEST(LiveCursor, PositionOnRpmTable)
     EXPECT_EQ(t.s().LiveColumn(), 2);
     EXPECT_EQ(t.s().LiveRow(), 1);
     EXPECT_EQ(t.tab.LiveCursor().Live().PrevRpm, 2500);
-    EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
+    EXPECT_NE(t.tab.RedrawRequest(), 0);
 
     // Nothing moved: no redraw.
     t.tab.ClearRedrawRequest();
@@ -171,6 +171,55 @@ TEST(LiveCursor, PositionOnRpmTable)
     EXPECT_EQ(t.s().LiveRow(), 2);
 }
 
+TEST(LiveCursor, AMoveAsksForTheRingsItLeavesAndReachesAloneWhereTheTableIsAllThatShows)
+{
+    LiveTab t(SheetFlag::LiveCursor);
+    SetAxis(t.s().X(), "RPM", 100.0, {10, 20, 30});
+    SetAxis(t.s().Y(), "TPS", 1.0, {0, 50, 100});
+    t.tab.LayoutControls();
+    t.Live(&TabLiveValues::Rpm, 1000);
+    t.Live(&TabLiveValues::Tps, 0);
+    t.tab.LiveCursor().UpdateLivePosition();
+    const std::vector<TabLiveRing> from = t.tab.Table().LiveRings();
+    ASSERT_EQ(from.size(), 3u); // the cell and its two heads
+    t.tab.ClearRedrawRequest();
+
+    t.Live(&TabLiveValues::Rpm, 3000);
+    t.Live(&TabLiveValues::Tps, 100);
+    t.tab.LiveCursor().UpdateLivePosition();
+    const std::vector<TabLiveRing> to = t.tab.Table().LiveRings();
+    ASSERT_EQ(to.size(), 3u);
+    EXPECT_EQ(t.tab.RedrawRequest(), RedrawFlags(RedrawFlag::Areas));
+    const auto asked = [&](const TRect &box) {
+        for (const TRect &a : t.tab.RedrawAreas())
+            if (a.Left <= box.Left && a.Top <= box.Top && a.Right >= box.Right && a.Bottom >= box.Bottom)
+                return true;
+        return false;
+    };
+    for (const TabLiveRing &r : from)
+        EXPECT_TRUE(asked(r.Box)) << "left: " << r.TextKind;
+    for (const TabLiveRing &r : to)
+        EXPECT_TRUE(asked(r.Box)) << "reached: " << r.TextKind;
+    // The live state stayed: the ring round the +/- buttons keeps its colour.
+    EXPECT_FALSE(asked(t.tab.Zones().StepButtonsBox()));
+
+    // The engine stops: the rings go and the +/- ring loses the live colour.
+    t.tab.ClearRedrawRequest();
+    t.Live(&TabLiveValues::Rpm, 0);
+    t.tab.LiveCursor().UpdateLivePosition();
+    EXPECT_TRUE(t.tab.Table().LiveRings().empty());
+    for (const TabLiveRing &r : to)
+        EXPECT_TRUE(asked(r.Box));
+    EXPECT_TRUE(asked(t.tab.Zones().StepButtonsBox()));
+
+    // A graph shows the live point too: the whole picture is drawn.
+    t.tab.SetViewMode(TabView::Graph2D);
+    t.tab.ClearRedrawRequest();
+    t.Live(&TabLiveValues::Rpm, 2000);
+    t.tab.LiveCursor().UpdateLivePosition();
+    EXPECT_TRUE(t.tab.RedrawRequest() & RedrawFlag::Picture);
+}
+
 TEST(LiveCursor, TableWithoutLiveFlagHasNoCursor)
 {
     LiveTab t(SheetFlag::None);
@@ -180,7 +229,8 @@ TEST(LiveCursor, TableWithoutLiveFlagHasNoCursor)
     t.tab.LiveCursor().UpdateLivePosition();
     EXPECT_EQ(t.s().LiveState(), 0);
     EXPECT_EQ(t.s().LiveColumn(), -2);
-    EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
+    // The ring round the +/- buttons loses the live colour.
+    EXPECT_NE(t.tab.RedrawRequest(), 0);
 }
 
 TEST(LiveCursor, InjectionBlendStates)
@@ -204,13 +254,15 @@ TEST(LiveCursor, InjectionBlendStates)
 
 TEST(LiveCursor, TemperatureTableRows)
 {
-    LiveTab t(SheetFlag::None);
+    LiveTab t(SheetFlag::LiveCursor);
     CSheet &s = t.s();
     s.X().SetTextIds(1);
     s.X().SetCount(2);
     s.X().Values()[0] = 10010;
     s.X().Values()[1] = 10020;
     SetAxis(s.Y(), "", 1.0, {-20, 0, 20, 40, 60});
+    t.tab.LayoutControls();
+    t.tab.ClearRedrawRequest();
     t.Live(&TabLiveValues::CoolantTemp, 100); // above the last midpoint
     t.Live(&TabLiveValues::AirTemp, -30);     // below the first point
     t.tab.LiveCursor().UpdateLivePosition();
@@ -218,7 +270,7 @@ TEST(LiveCursor, TemperatureTableRows)
     EXPECT_EQ(s.LiveRowAir(), 0);
     EXPECT_EQ(t.tab.LiveCursor().Live().PrevCoolantTemp, 100);
     EXPECT_EQ(t.tab.LiveCursor().Live().PrevAirTemp, -30);
-    EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
+    EXPECT_NE(t.tab.RedrawRequest(), 0);
 
     t.Live(&TabLiveValues::AirTemp, 15);
     t.tab.LiveCursor().UpdateLivePosition();

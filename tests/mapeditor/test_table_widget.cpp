@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -463,6 +464,167 @@ TEST(TableWidget, HandlersRequestAndTheTickRenders)
     f.tab->Tick();
     EXPECT_EQ(f.tab->RedrawRequest(), 0);
     EXPECT_NE(f.tab->OffScreen(), before);
+}
+
+namespace {
+
+// A map as the Advance page has it: advance over rpm and throttle, its live
+// cursor on, drawn with every view's buttons and shown on the screen. It
+// counts its pictures and the areas copied to the screen.
+struct LiveMap : TTab {
+    int renders = 0;
+    QRegion painted;
+    int autoscroll = 0;
+
+    LiveMap(int columns, TColor cells, int visibleColumns = 15) : TTab(800, 470, CreateFlag::AllViews)
+    {
+        Table().SetVisibleCells(visibleColumns, 10);
+        const int t = AddTable(QStringLiteral("Advance"), QStringLiteral("RPM"), QStringLiteral("TPS"),
+                               QStringLiteral("Advance"), columns, 10,
+                               SheetFlag::LiveCursor | SheetFlag::BaseAdvanceLine);
+        SetDimension(t, DimFlag::X, {.Code = "RPM", .Min = 1, .Max = 250, .Scale = 100.0, .Editable = 1,
+                                     .NumericAxis = true, .Count = columns, .CursorStart = -1, .Colour = 0xFCE2F4});
+        SetDimension(t, DimFlag::Y, {.Code = "TPS", .Unit = "%", .Max = 100, .NumericAxis = true, .Count = 10,
+                                     .UseOption = 1, .CursorStart = -2, .Colour = 0xFCE2F4});
+        SetDimension(t, DimFlag::Data, {.Code = "ADV", .Unit = "°", .Min = -20, .Max = 60, .Editable = 1,
+                                        .Colour = cells});
+        CSheet &s = Sheet(0);
+        for (int i = 0; i < columns; ++i)
+            s.X().Values()[size_t(i)] = 10 + i * 90 / std::max(1, columns - 1);
+        for (int j = 0; j < 10; ++j)
+            s.Y().Values()[size_t(j)] = j * 11;
+        for (int j = 0; j < 10; ++j)
+            for (int i = 0; i < columns; ++i)
+                s.Data().Values()[size_t(j * 50 + i)] = (i * 7 + j * 5) % 81 - 20;
+        SetAutoscroll(&autoscroll);
+        SelectTable(0);
+        show();
+        QApplication::processEvents();
+        RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
+        Render();
+    }
+
+    void Render() override
+    {
+        ++renders;
+        TTab::Render();
+    }
+
+    // Hands over one frame's live values and runs the ticks until the live
+    // cursor has followed them.
+    void Frame(int rpm, int tps, int missing)
+    {
+        TabLiveValues v;
+        v.Rpm = rpm;
+        v.Tps = tps;
+        v.TpsShare = 100;
+        v.Missing = missing;
+        v.PrevRpm = LiveCursor().Live().PrevRpm;
+        LiveCursor().SetLive(v);
+        Tick();
+        Tick();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        painted += e->region();
+        TTab::paintEvent(e);
+    }
+};
+
+// The live values of a run: the rpm swings over the map and past both its
+// ends, the engine stops once, and the throttle goes missing for a while.
+struct LiveFrame {
+    int rpm, tps, missing;
+};
+std::vector<LiveFrame> LiveRun()
+{
+    std::vector<LiveFrame> run;
+    for (int k = 0; k < 60; ++k) {
+        const double wave = 0.5 + 0.5 * std::sin(k / 4.0);
+        run.push_back({int(300 + 10500 * wave), int(100 * wave * wave), 0});
+    }
+    run.insert(run.begin() + 20, {LiveFrame{0, 40, 0}, LiveFrame{0, 40, 0}, LiveFrame{2500, 40, livemissing::Tps},
+                                  LiveFrame{2600, 45, livemissing::All}, LiveFrame{2600, 45, 0}});
+    return run;
+}
+
+} // namespace
+
+TEST(TableWidget, LiveMarksDrawnAgainWhereTheyMovedGiveTheWholePicture)
+{
+    struct Case {
+        const char *name;
+        int columns, visible;
+        TColor cells;
+        int autoscroll;
+    };
+    // Dark cells take white texts; on grey cells just light enough for
+    // black ones the texts turn white over a few dark pixels more, and
+    // narrow cells bring the neighbours' texts up to the rings; more columns
+    // than shown scroll the live cell into view.
+    const Case cases[] = {
+        {"as the Advance page", 15, 15, 0xFCE2F4, 0},
+        {"dark cells", 15, 15, 0x402010, 0},
+        {"narrow cells at the texts' contrast limit", 50, 50, 0x5A5A5A, 0},
+        {"scrolled to the live cell", 25, 15, 0xFCE2F4, 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        LiveMap drawn(k.columns, k.cells, k.visible), whole(k.columns, k.cells, k.visible);
+        drawn.autoscroll = whole.autoscroll = k.autoscroll;
+        int partial = 0;
+        for (const LiveFrame &f : LiveRun()) {
+            const QImage before = drawn.OffScreen().copy();
+            drawn.painted = QRegion();
+            drawn.Frame(f.rpm, f.tps, f.missing);
+            whole.Frame(f.rpm, f.tps, f.missing);
+            whole.RequestRedraw(RedrawFlag::Picture);
+            whole.Render();
+            SCOPED_TRACE(testing::Message() << "rpm " << f.rpm << " tps " << f.tps << " missing " << f.missing);
+            ASSERT_EQ(drawn.Current()->LiveColumn(), whole.Current()->LiveColumn());
+            ASSERT_TRUE(drawn.OffScreen() == whole.OffScreen()) << "the picture is the whole picture's";
+            // What changed reached the screen.
+            const QImage &after = drawn.OffScreen();
+            for (int y = 0; y < after.height(); ++y) {
+                if (std::memcmp(after.constScanLine(y), before.constScanLine(y), size_t(after.bytesPerLine())) == 0)
+                    continue;
+                for (int x = 0; x < after.width(); ++x) {
+                    if (after.pixel(x, y) != before.pixel(x, y)) {
+                        ASSERT_TRUE(drawn.painted.contains(QPoint(x, y))) << x << "," << y;
+                    }
+                }
+            }
+            if (!drawn.painted.isEmpty() && drawn.painted.boundingRect() != drawn.rect())
+                ++partial;
+        }
+        EXPECT_GT(partial, 10) << "the moved marks alone were drawn again";
+    }
+}
+
+TEST(TableWidget, ALiveFrameThatMovesNoMarkDrawsNothing)
+{
+    LiveMap map(15, 0xFCE2F4);
+    map.Frame(4200, 35, 0);
+    ASSERT_EQ(map.Current()->LiveState(), 1);
+    ASSERT_EQ(map.Current()->LiveColumn(), 5);
+    ASSERT_EQ(map.Current()->LiveRow(), 3);
+    const int renders = map.renders;
+    const QImage picture = map.OffScreen().copy();
+    map.painted = QRegion();
+    // The same values again, and values on the same cell.
+    for (int rpm : {4200, 4200, 4230, 4180, 4449})
+        map.Frame(rpm, 35, 0);
+    // Ticks without new values (the buttons' and the clipboard's turns).
+    for (int i = 0; i < 16; ++i)
+        map.Tick();
+    EXPECT_EQ(map.renders, renders);
+    EXPECT_TRUE(map.painted.isEmpty());
+    EXPECT_TRUE(map.OffScreen() == picture);
+    // The next cell is drawn again.
+    map.Frame(4500, 35, 0);
+    EXPECT_EQ(map.renders, renders + 1);
 }
 
 TEST(TableWidget, KeysMapToOneCodeEach)

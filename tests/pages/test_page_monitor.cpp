@@ -3,10 +3,16 @@
 #include "pages/live_display.h"
 #include "pages/page_monitor.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QProgressBar>
+#include <QScreen>
+#include <QStyleFactory>
 
 #include <array>
+#include <memory>
+#include <new>
 
 namespace windowpages {
 namespace {
@@ -185,6 +191,93 @@ TEST_F(LiveDisplayTest, AppliedToTheMonitorPage)
     display.ShowLiveFrame(frame.data(), live, LiveDisplayInputs{&lang.MessageSlots, false, &params.Image});
     EXPECT_EQ(Ctl<QProgressBar>("CGaugeFuel")->value(), 100);
     EXPECT_EQ(ControlColour(fuel), tc::clBtnFace);
+}
+
+TEST(LiveColours, AColourGoesWithItsControl)
+{
+    // A control made where one with a colour stood before starts without
+    // one, so that its first colour is set.
+    alignas(QLabel) unsigned char place[sizeof(QLabel)];
+    auto *first = new (place) QLabel;
+    SetControlColour(first, tc::clFuchsia);
+    SetGaugeForeColour(first, tc::clYellow);
+    EXPECT_EQ(ControlColour(first), tc::clFuchsia);
+    EXPECT_EQ(GaugeForeColour(first), tc::clYellow);
+    first->~QLabel();
+    auto *second = new (place) QLabel;
+    EXPECT_EQ(ControlColour(second), tc::clNone);
+    EXPECT_EQ(GaugeForeColour(second), tc::clNone);
+    SetControlColour(second, tc::clFuchsia);
+    EXPECT_EQ(second->palette().color(QPalette::Window), platform::ToQColor(tc::clFuchsia));
+    second->~QLabel();
+}
+
+// A gauge as the live panel has them, shown, noting the areas it paints.
+struct PaintedGauge : QProgressBar {
+    QRegion painted;
+    explicit PaintedGauge(int width)
+    {
+        setGeometry(0, 0, width, 14);
+        setRange(0, 100);
+        setTextVisible(false);
+        show();
+        QApplication::processEvents();
+    }
+    void paintEvent(QPaintEvent *e) override
+    {
+        painted += e->region();
+        QProgressBar::paintEvent(e);
+    }
+    // The gauge at a value as painted whole.
+    QImage Whole(int value)
+    {
+        setValue(value);
+        return grab().toImage();
+    }
+};
+
+TEST(LiveGauges, AMovedGaugeIsPaintedAgainOnlyWhereItsPictureChanges)
+{
+    for (int width : {120, 150, 220}) {
+        SCOPED_TRACE(width);
+        PaintedGauge gauge(width);
+        std::vector<QImage> whole;
+        for (int v = 0; v <= 100; ++v)
+            whole.push_back(gauge.Whole(v));
+        // Every pixel that differs between two values lies in the area.
+        for (int a = 0; a <= 100; ++a) {
+            for (int b = 0; b <= 100; ++b) {
+                const QRect area = GaugeChangeArea(gauge, a, b);
+                for (int y = 0; y < 14; ++y)
+                    for (int x = 0; x < width; ++x)
+                        if (!area.contains(x, y) && whole[size_t(a)].pixel(x, y) != whole[size_t(b)].pixel(x, y))
+                            FAIL() << a << " to " << b << " changes " << x << "," << y << " outside the area";
+            }
+        }
+        // On the screen the gauge shows each value as painted whole, though
+        // only a few columns were painted for a small move.
+        gauge.setValue(0);
+        QApplication::processEvents();
+        int narrow = 0;
+        for (int v : {0, 3, 4, 50, 51, 49, 100, 99, 0, 100, 250, -7, 60}) {
+            gauge.painted = QRegion();
+            SetGaugeValue(&gauge, v);
+            QApplication::processEvents();
+            const int held = std::clamp(v, 0, 100);
+            EXPECT_EQ(gauge.value(), held);
+            const QImage screen = gauge.screen()->grabWindow(gauge.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(screen == whole[size_t(held)].convertToFormat(QImage::Format_RGB32)) << "at " << v;
+            if (!gauge.painted.isEmpty() && gauge.painted.boundingRect().width() < 12)
+                ++narrow;
+        }
+        EXPECT_GE(narrow, 3);
+    }
+    // Another style may paint the whole bar anew for any value.
+    PaintedGauge other(150);
+    std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_TRUE(windows);
+    other.setStyle(windows.get());
+    EXPECT_EQ(GaugeChangeArea(other, 40, 41), other.rect());
 }
 
 TEST_F(LiveDisplayTest, MonitorCaptionsInGerman)

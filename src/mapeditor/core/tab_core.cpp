@@ -65,6 +65,21 @@ TTabCore::~TTabCore()
         sheets_[size_t(i)].FreeData();
 }
 
+void TTabCore::RequestRedrawOf(const TRect &area)
+{
+    // A control out of sight gathers the areas of many ticks: past a few
+    // the whole picture is drawn instead.
+    constexpr std::size_t kMaxAreas = 32;
+    if (area.IsEmpty() || (redrawRequest_ & RedrawFlag::Picture))
+        return;
+    if (redrawAreas_.size() >= kMaxAreas) {
+        redrawRequest_ |= RedrawFlag::Picture;
+        return;
+    }
+    redrawAreas_.push_back(area);
+    redrawRequest_ |= RedrawFlag::Areas;
+}
+
 int TTabCore::TextWidth(const QString &text, int fontSize) const
 {
     if (measureText_)

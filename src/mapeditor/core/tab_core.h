@@ -243,6 +243,8 @@ public:
     const QImage &OffScreen() const { return offScreen_; }
     int Rendering() const { return rendering_; }
     const RedrawFlags &RedrawRequest() const { return redrawRequest_; }
+    // The areas of a redraw of RedrawFlag::Areas, in client pixels.
+    const std::vector<TRect> &RedrawAreas() const { return redrawAreas_; }
     int Ppi() const { return ppi_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -352,7 +354,15 @@ public:
     // Asks for the parts of the picture to be rebuilt at the next tick; the
     // picture drawn clears the request.
     void RequestRedraw(RedrawFlags what = RedrawFlag::Picture) { redrawRequest_ |= what; }
-    void ClearRedrawRequest() { redrawRequest_ = {}; }
+    // Asks for an area of the picture to be drawn again, where nothing but
+    // the live marks changed (RedrawFlag::Areas); many areas pending make it
+    // a whole picture.
+    void RequestRedrawOf(const TRect &area);
+    void ClearRedrawRequest()
+    {
+        redrawRequest_ = {};
+        redrawAreas_.clear();
+    }
     void MouseMove();
     void LButtonDown();
     void LButtonUp();
@@ -447,6 +457,7 @@ private:
     QImage offScreen_; // 32-bit picture of the whole control; Render draws, Paint copies
     int rendering_ = 0;
     RedrawFlags redrawRequest_;
+    std::vector<TRect> redrawAreas_;
     int lastLanguage_ = 0;
     int ppi_ = 96;
     TTabGraph graph_{*this};

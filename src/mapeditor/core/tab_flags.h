@@ -38,6 +38,10 @@ enum class RedrawFlag : int {
     None = 0,
     Picture = 1, // render the picture again
     Scales = 2,  // values, axes or view changed: graphs recompute scales and layout
+    // Only the areas asked for with it changed (the live marks moved): the
+    // table view draws them again and keeps the rest of the picture; any
+    // other view, or Picture with it, draws the whole picture.
+    Areas = 4,
 };
 Q_DECLARE_FLAGS(RedrawFlags, RedrawFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(RedrawFlags)

@@ -102,6 +102,29 @@ void TabLiveCursor::UpdateLivePosition()
     const int oldState = s->LiveState();
     const int oldColumn = s->LiveColumn();
     const int oldRow = s->LiveRow();
+    // The rings as drawn now: where the marks move from.
+    const std::vector<TabLiveRing> oldRings = core_.table_.LiveRings();
+    bool moved = false;
+    // A moved mark changes the picture at its rings, the old and the new
+    // ones, and the ring round the +/- buttons takes the live state's
+    // colour: only those areas are drawn again where the table is all that
+    // is shown (a graph shows the live point too).
+    const auto redrawMoved = [&] {
+        if (!moved)
+            return;
+        if (core_.shownViews_ != TabView::Table) {
+            core_.redrawRequest_ |= RedrawFlag::Picture;
+            return;
+        }
+        // The rings' shaded outlines reach a pixel or two past their boxes.
+        const auto around = [](const TRect &r) { return TRect{r.Left - 3, r.Top - 3, r.Right + 3, r.Bottom + 3}; };
+        for (const TabLiveRing &ring : oldRings)
+            core_.RequestRedrawOf(around(ring.Box));
+        for (const TabLiveRing &ring : core_.table_.LiveRings())
+            core_.RequestRedrawOf(around(ring.Box));
+        if (s->LiveState() != oldState)
+            core_.RequestRedrawOf(core_.zones_.StepButtonsBox());
+    };
 
     if (s->X().TextIds()) {
         // A temperature table: one live row per column (coolant, inlet air).
@@ -111,7 +134,7 @@ void TabLiveCursor::UpdateLivePosition()
             if (live_.Missing & livemissing::All)
                 row = -1;
             if (row != liveRow)
-                core_.redrawRequest_ |= RedrawFlag::Picture;
+                moved = true;
             if ((core_.shownViews_ & TabView::Graph2D) && temp != prevTemp)
                 core_.redrawRequest_ |= RedrawFlag::Picture;
             return row;
@@ -122,6 +145,7 @@ void TabLiveCursor::UpdateLivePosition()
             s->SetLiveRowAir(track(live_.AirTemp, live_.PrevAirTemp, s->LiveRowAir()));
         live_.PrevCoolantTemp = live_.CoolantTemp;
         live_.PrevAirTemp = live_.AirTemp;
+        redrawMoved();
         return;
     }
 
@@ -129,8 +153,8 @@ void TabLiveCursor::UpdateLivePosition()
     s->SetLiveColumn(-2);
     s->SetLiveRow(-2);
     if (!(s->Flags() & SheetFlag::LiveCursor)) {
-        if (oldState != 0)
-            core_.redrawRequest_ |= RedrawFlag::Picture;
+        moved = oldState != 0;
+        redrawMoved();
         return;
     }
 
@@ -141,8 +165,8 @@ void TabLiveCursor::UpdateLivePosition()
     if ((s->LiveColumn() == -2 && !s->X().Collapsed()) || (s->LiveRow() == -2 && !s->Y().Collapsed()))
         s->SetLiveState(0);
     if (s->LiveState() == 0) {
-        if (oldState != 0)
-            core_.redrawRequest_ |= RedrawFlag::Picture;
+        moved = oldState != 0;
+        redrawMoved();
         return;
     }
 
@@ -174,7 +198,51 @@ void TabLiveCursor::UpdateLivePosition()
 
     if (s->LiveState() == oldState && s->LiveColumn() == oldColumn && s->LiveRow() == oldRow)
         return;
+    // Scrolling the live cell into view redraws the whole picture.
     if (core_.autoscroll_ && *core_.autoscroll_)
         core_.table_.EnsureVisible(s->LiveColumn(), s->LiveRow());
-    core_.redrawRequest_ |= RedrawFlag::Picture;
+    moved = true;
+    redrawMoved();
+}
+
+std::vector<TabLiveRing> TabTableView::LiveRings() const
+{
+    std::vector<TabLiveRing> rings;
+    const CSheet *sheet = core_.current_;
+    if (!sheet || !(sheet->Flags() & SheetFlag::LiveCursor))
+        return rings;
+    const CSheet &s = *sheet;
+    const TabTableLayout &l = layout_;
+    const double cw = l.ColumnWidth, rh = l.RowHeight;
+    const bool xc = s.X().Collapsed() != 0, yc = s.Y().Collapsed() != 0;
+    const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
+    const auto left = [&](int i) { return int(l.CellsLeft + i * cw); };
+    const auto top = [&](int j) { return int(l.CellsTop + j * rh); };
+    const auto xIndex = [&](int i) { return xc ? s.X().CursorIndex() : fx + i; };
+    const auto yIndex = [&](int j) { return yc ? s.Y().CursorIndex() : fy + j; };
+    const auto box = [](int x, int y, int w, int h) { return TRect{x, y, x + w, y + h}; };
+    if (s.LiveState() != 0) {
+        const int c = xc ? 0 : s.LiveColumn() - fx;
+        const int r = yc ? 0 : s.LiveRow() - fy;
+        const TColor colour = s.LiveState() == 1 ? core_.Colours()[9] : core_.Colours()[10];
+        const bool cShown = c >= 0 && c < l.ShownColumns, rShown = r >= 0 && r < l.ShownRows;
+        if (!xc && cShown)
+            rings.push_back({box(left(c), l.TableTop, int(cw), l.HeadRowHeight), colour, tabtext::XHead, xIndex(c), -1});
+        if (!yc && rShown)
+            rings.push_back({box(l.TableLeft, top(r), l.HeadColumnWidth, int(rh)), colour, tabtext::YHead, -1, yIndex(r)});
+        if (s.LiveState() > 0 && cShown && rShown)
+            rings.push_back({box(left(c), top(r), int(cw), int(rh)), colour, tabtext::Cell, xIndex(c), yIndex(r)});
+    }
+    if (s.X().TextIds()) {
+        // The live temperature rows of the coolant and the inlet air column.
+        const auto ring = [&](int c, int r) {
+            if (c >= 0 && c < l.ShownColumns && r >= 0 && r < l.ShownRows)
+                rings.push_back({box(left(c), top(r), int(cw), int(rh)), core_.Colours()[9], tabtext::Cell, xIndex(c), yIndex(r)});
+        };
+        if (s.X().ValueAt(0) == 10010)
+            ring(0 - fx, s.LiveRowCoolant() - fy);
+        if (s.X().ValueAt(1) == 10020)
+            ring(1 - fx, s.LiveRowAir() - fy);
+    }
+    return rings;
 }

@@ -10,6 +10,7 @@
 #include "mapdata/hit_grid.h"
 #include "mapeditor/core/tab_text.h"
 #include "mapeditor/core/trect.h"
+#include "platform/tcolor.h"
 
 #include <vector>
 
@@ -34,6 +35,17 @@ struct TabTableLayout {
     int CellsTop = 0;
     float ColumnWidth = 0.0f; // pixels per value column and row
     float RowHeight = 0.0f;
+};
+
+// A ring the table view draws round a live item: the live cell and its two
+// heads, or a live temperature row's cell. The ring lies inside Box, in
+// Colour; the text of the item (TextKind at Column, Row) decides its shape.
+struct TabLiveRing {
+    TRect Box;
+    TColor Colour = 0;
+    int TextKind = 0;
+    int Column = -2;
+    int Row = -2;
 };
 
 class TabTableView {
@@ -86,6 +98,10 @@ public:
     // work buffer with the interpolation preview of the selection rectangle;
     // true when the preview is shown.
     bool FillTablePreview();
+    // The rings round the live items of the current sheet, as the table
+    // view draws them now (tab_live.cpp).
+    std::vector<TabLiveRing> LiveRings() const;
+
     // The space the text of a cell or head of the current sheet stays in
     // (column -1: a Y head, row -1: an X head): inside its grid lines and two
     // pixels clear of the next column's text.

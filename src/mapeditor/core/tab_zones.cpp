@@ -178,6 +178,15 @@ void TabZones::LayoutZones(int hx, int y0)
     }
 }
 
+TRect TabZones::StepButtonsBox() const
+{
+    // The ring's box reaches 7 pixels left and right of the zones and 5 up
+    // and down; the frame's corner handle 3 past its right and bottom edges,
+    // which lie 5 and 3 out; a pixel more for the wide pens' ends.
+    const HotZone &plus = zones_[3], &minus = zones_[4];
+    return TRect{plus.Left() - 8, plus.Top() - 6, plus.Right() + 10, minus.Bottom() + 8};
+}
+
 void TabZones::UpdateCornerButtons(int force)
 {
     TTabCore &t = tab_;
@@ -193,6 +202,15 @@ void TabZones::UpdateCornerButtons(int force)
             t.RequestRedraw(RedrawFlag::Picture);
         }
     };
+    // The step zones follow the live state as well: switched by it, they
+    // change nothing of the picture but their box.
+    auto setStepsEnabled = [this, &t](int on) {
+        if (zones_[3].Enabled() == on && zones_[4].Enabled() == on)
+            return;
+        zones_[3].SetEnabled(on);
+        zones_[4].SetEnabled(on);
+        t.RequestRedrawOf(StepButtonsBox());
+    };
     if (bit1 || force) {
         const int steps = editable != 0 ? 1 : 0;
         if (steps != stepsSelection_) {
@@ -203,8 +221,7 @@ void TabZones::UpdateCornerButtons(int force)
                         ((t.Current()->Flags() & SheetFlag::LiveCursor) && t.Current()->LiveState() > 0))
                            ? 1
                            : 0;
-        setEnabled(zones_[3], on);
-        setEnabled(zones_[4], on);
+        setStepsEnabled(on);
     }
     if (bit3 || force) {
         int p = t.ProbeClipboardFormats();

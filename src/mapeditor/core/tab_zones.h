@@ -8,6 +8,7 @@
 #include "mapeditor/core/hot_zone.h"
 #include "mapeditor/core/tab_flags.h"
 #include "mapeditor/core/tab_scrollbar.h"
+#include "mapeditor/core/trect.h"
 
 #include <QString>
 
@@ -34,6 +35,9 @@ public:
     const std::array<QString, 3> &ZoneCaptions() const { return zoneCaptions_; }
     // The step zones 3 and 4 act on the selection (else on the live cell).
     int StepsSelection() const { return stepsSelection_; }
+    // The area the step zones 3 and 4 are drawn in with the frame or the
+    // ring round them (the ring takes the live state's colour).
+    TRect StepButtonsBox() const;
 
     TabScrollBar &HScroll() { return hScroll_; }
     const TabScrollBar &HScroll() const { return hScroll_; }
