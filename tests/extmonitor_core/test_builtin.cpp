@@ -309,7 +309,7 @@ std::string Describe(const CMyComponent &item, const MonTextBox &t)
 // The largest value a live value's source can give, in its unit.
 double LargestValue(const LiveValueDef &d)
 {
-    return (d.SourceKind == LiveSourceByte ? 255.0 : 65535.0) * d.Scale;
+    return (d.SourceKind == LiveSourceKind::Byte ? 255.0 : 65535.0) * d.Scale;
 }
 
 enum class Values { BeforeData, AtTheRangesMaximum, LargestTheUnitSends };

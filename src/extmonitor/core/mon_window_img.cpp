@@ -690,7 +690,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                     in->SetTop(y0 + r + 4);
                     in->SetWidth(80);
                     in->SetHeight(32);
-                    if (in->Def()->DisplayKind != 0) {
+                    if (in->Def()->DisplayKind != LiveDisplayKind::Number) {
                         // A state shown as words: the indicator lies behind
                         // the live value's texts.
                         CMyComponent *texts[2] = {nullptr, nullptr};
