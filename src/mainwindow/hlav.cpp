@@ -240,41 +240,41 @@ void FormHlavPrivate::BuildLayout()
 
     // The commands.
     auto on = [this](QAction *a, auto f) { QObject::connect(a, &QAction::triggered, &q, f); };
-    on(Menus.Action(MainMenus::MenuNew), [this] { auto c = FileContext(); MenuNewClick(c); });
-    on(Menus.Action(MainMenus::MenuNewActPage), [this] { auto c = FileContext(); MenuNewActPageClick(c); });
-    on(Menus.Action(MainMenus::MenuOpen), [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::Menu); });
-    on(Menus.Action(MainMenus::MenuOpenExeDir), [this] { auto c = FileContext(); MenuOpenExeDirClick(c, CommandSender::Menu); });
-    on(Menus.Action(MainMenus::MenuOpenActPage), [this] { auto c = FileContext(); MenuOpenActPageClick(c); });
-    on(Menus.Action(MainMenus::MenuSave), [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::Menu); });
-    on(Menus.Action(MainMenus::MenuSaveExeDir), [this] { auto c = FileContext(); MenuSaveExeDirClick(c, CommandSender::Menu); });
-    on(Menus.Action(MainMenus::MenuPrint), [this] { MenuPrintClick(); });
-    on(Menus.Action(MainMenus::MenuExit), [this] { auto c = FileContext(); MenuExitClick(c); });
+    on(Menus.Action(MainMenus::Item::MenuNew), [this] { auto c = FileContext(); MenuNewClick(c); });
+    on(Menus.Action(MainMenus::Item::MenuNewActPage), [this] { auto c = FileContext(); MenuNewActPageClick(c); });
+    on(Menus.Action(MainMenus::Item::MenuOpen), [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::Item::MenuOpenExeDir), [this] { auto c = FileContext(); MenuOpenExeDirClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::Item::MenuOpenActPage), [this] { auto c = FileContext(); MenuOpenActPageClick(c); });
+    on(Menus.Action(MainMenus::Item::MenuSave), [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::Item::MenuSaveExeDir), [this] { auto c = FileContext(); MenuSaveExeDirClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::Item::MenuPrint), [this] { MenuPrintClick(); });
+    on(Menus.Action(MainMenus::Item::MenuExit), [this] { auto c = FileContext(); MenuExitClick(c); });
     for (int i = 1; i < 10; ++i)
         on(Menus.History(i), [this, i] { MenuHistoryClick(i); });
-    on(Menus.Action(MainMenus::MenuRead), [this] { MenuReadClick(); });
-    on(Menus.Action(MainMenus::MenuVerify), [this] { MenuVerifyClick(); });
-    on(Menus.Action(MainMenus::MenuProgram), [this] { MenuProgramClick(); });
-    on(Menus.Action(MainMenus::Menu_Jet123Normal), [this] { Menu_Jet123NormalClick(); });
-    on(Menus.Action(MainMenus::Menu_Jet123Coupled), [this] { Menu_Jet123CoupledClick(); });
-    on(Menus.Action(MainMenus::Menu_Jet123Stejny), [this] { Menu_Jet123StejnyClick(); });
-    on(Menus.Action(MainMenus::MenuToolsMinus), [this] { StepFocusedTab(-1); });
-    on(Menus.Action(MainMenus::MenuToolsPlus), [this] { StepFocusedTab(1); });
-    on(Menus.Action(MainMenus::MenuZpet), [this] { SpeedButtonZpetClick(); });
-    on(Menus.Action(MainMenus::MenuZnovu), [this] { SpeedButtonZnovuClick(); });
-    on(Menus.Action(MainMenus::MenuLadeniOn), [this] { MenuLadeniOnClick(); });
-    on(Menus.Action(MainMenus::MenuInterpol), [this] { InterpolateFocusedTab(); });
-    on(Menus.Action(MainMenus::MenuMonitorView), [this] { OpenExternalMonitor(0); });
-    on(Menus.Action(MainMenus::MenuMonitorLoad), [this] { OpenExternalMonitor(1); });
-    on(Menus.Action(MainMenus::MenuMonitorStore), [this] { MenuExtMonStoreClick(); });
-    for (QAction *a : {Menus.Action(MainMenus::MenuMonitorSet1), Menus.Action(MainMenus::MenuMonitorSet2),
-                       Menus.Action(MainMenus::MenuMonitorSet3), Menus.Action(MainMenus::MenuMonitorSet0)})
+    on(Menus.Action(MainMenus::Item::MenuRead), [this] { MenuReadClick(); });
+    on(Menus.Action(MainMenus::Item::MenuVerify), [this] { MenuVerifyClick(); });
+    on(Menus.Action(MainMenus::Item::MenuProgram), [this] { MenuProgramClick(); });
+    on(Menus.Action(MainMenus::Item::Menu_Jet123Normal), [this] { Menu_Jet123NormalClick(); });
+    on(Menus.Action(MainMenus::Item::Menu_Jet123Coupled), [this] { Menu_Jet123CoupledClick(); });
+    on(Menus.Action(MainMenus::Item::Menu_Jet123Stejny), [this] { Menu_Jet123StejnyClick(); });
+    on(Menus.Action(MainMenus::Item::MenuToolsMinus), [this] { StepFocusedTab(-1); });
+    on(Menus.Action(MainMenus::Item::MenuToolsPlus), [this] { StepFocusedTab(1); });
+    on(Menus.Action(MainMenus::Item::MenuZpet), [this] { SpeedButtonZpetClick(); });
+    on(Menus.Action(MainMenus::Item::MenuZnovu), [this] { SpeedButtonZnovuClick(); });
+    on(Menus.Action(MainMenus::Item::MenuLadeniOn), [this] { MenuLadeniOnClick(); });
+    on(Menus.Action(MainMenus::Item::MenuInterpol), [this] { InterpolateFocusedTab(); });
+    on(Menus.Action(MainMenus::Item::MenuMonitorView), [this] { OpenExternalMonitor(0); });
+    on(Menus.Action(MainMenus::Item::MenuMonitorLoad), [this] { OpenExternalMonitor(1); });
+    on(Menus.Action(MainMenus::Item::MenuMonitorStore), [this] { MenuExtMonStoreClick(); });
+    for (QAction *a : {Menus.Action(MainMenus::Item::MenuMonitorSet1), Menus.Action(MainMenus::Item::MenuMonitorSet2),
+                       Menus.Action(MainMenus::Item::MenuMonitorSet3), Menus.Action(MainMenus::Item::MenuMonitorSet0)})
         on(a, [this, a] { MenuMonitorSetClick(a); });
-    on(Menus.Action(MainMenus::MenuEnglish), [this] { MenuLanguageClick(0); });
-    on(Menus.Action(MainMenus::MenuGerman), [this] { MenuLanguageClick(1); });
-    on(Menus.Action(MainMenus::MenuFrench), [this] { MenuLanguageClick(2); });
-    on(Menus.Action(MainMenus::MenuCzech), [this] { MenuLanguageClick(3); });
-    on(Menus.Action(MainMenus::MenuContens), [this] { MenuContensClick(); });
-    on(Menus.Action(MainMenus::MenuAbout), [this] { MenuAboutClick(); });
+    on(Menus.Action(MainMenus::Item::MenuEnglish), [this] { MenuLanguageClick(0); });
+    on(Menus.Action(MainMenus::Item::MenuGerman), [this] { MenuLanguageClick(1); });
+    on(Menus.Action(MainMenus::Item::MenuFrench), [this] { MenuLanguageClick(2); });
+    on(Menus.Action(MainMenus::Item::MenuCzech), [this] { MenuLanguageClick(3); });
+    on(Menus.Action(MainMenus::Item::MenuContens), [this] { MenuContensClick(); });
+    on(Menus.Action(MainMenus::Item::MenuAbout), [this] { MenuAboutClick(); });
 
     QObject::connect(Controls.SpeedButtonNew, &QToolButton::clicked, &q, [this] { auto c = FileContext(); MenuNewClick(c); });
     QObject::connect(Controls.SpeedButtonOpen, &QToolButton::clicked, &q,
@@ -474,12 +474,12 @@ void FormHlavPrivate::FormCreate()
     startingUp.emplace(*Pages);
     // The menu's check marks follow the Tuning and Injection pages.
     if (TuningPage *page = Tuning())
-        page->SetMenuLadeniOnChecked([this](bool on) { Menus.Action(MainMenus::MenuLadeniOn)->setChecked(on); });
+        page->SetMenuLadeniOnChecked([this](bool on) { Menus.Action(MainMenus::Item::MenuLadeniOn)->setChecked(on); });
     if (InjectionPage *page = Injection())
         page->SetModeMenuChecks([this](bool normal, bool coupled, bool same) {
-            Menus.Action(MainMenus::Menu_Jet123Normal)->setChecked(normal);
-            Menus.Action(MainMenus::Menu_Jet123Coupled)->setChecked(coupled);
-            Menus.Action(MainMenus::Menu_Jet123Stejny)->setChecked(same);
+            Menus.Action(MainMenus::Item::Menu_Jet123Normal)->setChecked(normal);
+            Menus.Action(MainMenus::Item::Menu_Jet123Coupled)->setChecked(coupled);
+            Menus.Action(MainMenus::Item::Menu_Jet123Stejny)->setChecked(same);
         });
     // The Bike page's "new" asks through the window's New command.
     if (auto *page = dynamic_cast<BikePage *>(Pages->Page(PgBike)))
@@ -1022,7 +1022,7 @@ void FormHlavPrivate::UpdateTuningControls()
     States.CheckBoxLadeniOn = TuningSwitchOn();
     if (TuningPage *page = Tuning())
         page->UpdateTuningControls();
-    Menus.Action(MainMenus::MenuLadeniOn)->setChecked(States.CheckBoxLadeniOn);
+    Menus.Action(MainMenus::Item::MenuLadeniOn)->setChecked(States.CheckBoxLadeniOn);
 }
 
 void TFormHlav::CopyInjection1To2()
@@ -1057,7 +1057,7 @@ void TFormHlav::OpenExternalMonitor(int mode)
         return;
     ExtMonOpenContext ctx{d->Settings.ExtMonVisible, d->MonitorLayoutLoaded, d->Folders.MonitorIniPath,
                           &d->Comms.Labels.LabelSpojeniVisible,
-                          [this] { d->Menus.Action(MainMenus::MenuMonitorStore)->setEnabled(true); }};
+                          [this] { d->Menus.Action(MainMenus::Item::MenuMonitorStore)->setEnabled(true); }};
     ::OpenExternalMonitor(*d->ExtMon.FormEM, ctx, mode);
 }
 
@@ -1096,13 +1096,13 @@ void FormHlavPrivate::MenuExtMonStoreClick()
 
 void FormHlavPrivate::MenuMonitorSetClick(QAction *sender)
 {
-    if (sender == Menus.Action(MainMenus::MenuMonitorSet0))
+    if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet0))
         OpenExternalMonitor(-1000);
-    else if (sender == Menus.Action(MainMenus::MenuMonitorSet1))
+    else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet1))
         OpenExternalMonitor(-1);
-    else if (sender == Menus.Action(MainMenus::MenuMonitorSet2))
+    else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet2))
         OpenExternalMonitor(-2);
-    else if (sender == Menus.Action(MainMenus::MenuMonitorSet3))
+    else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet3))
         OpenExternalMonitor(-3);
 }
 
