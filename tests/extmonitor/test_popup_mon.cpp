@@ -88,7 +88,7 @@ TEST(MonPopup, RightClickBuildsTheMenuAndItsItemsRunTheCommands)
     EXPECT_EQ(img.EditButton()->state(), 1);
     form.OnTimer();
     EXPECT_EQ(form.StayOnTop(), 1);
-    EXPECT_EQ(img.Mode(), TMonImg::Edit);
+    EXPECT_EQ(img.Mode(), MonMode::Edit);
 
     QTest::mousePress(&form, Qt::RightButton, {}, QPoint(100, 100));
     PopupOf(form)->hide();

@@ -424,7 +424,7 @@ struct ShownLayout {
     {
         monitor.SetLogo(&logo);
         EXPECT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
-        monitor.SetMode(TMonImg::ReadOnly);
+        monitor.SetMode(MonMode::ReadOnly);
         monitor.SetSize(int(monitor.Place().origWidth() * zoom),
                         int(monitor.Place().origHeight() * zoom) + monitor.StripHeight());
         monitor.LayoutAndScale();
