@@ -115,7 +115,7 @@ void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 }
 bool HlavPagesHost::LinkLost() const { return Form.Comms.Labels.LabelSpojeniVisible; }
 void HlavPagesHost::ChangeWaiting() { Form.UpdateUndoControls(); }
-void HlavPagesHost::Undo() { Form.SpeedButtonZpetClick(); }
+void HlavPagesHost::Undo() { Form.q.SpeedButtonZpetClick(); }
 
 QRect HlavSettingsHost::WindowBounds() const { return Form.q.geometry(); }
 void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&Form.q, bounds); }
