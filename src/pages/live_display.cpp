@@ -446,6 +446,20 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
 
 // ---- applying ----
 
+namespace {
+
+// The colour kept in the widget's property of that name; clNone when there
+// is none.
+TColor ColourProperty(const QWidget *widget, const char *name)
+{
+    if (!widget)
+        return tc::clNone;
+    const QVariant v = widget->property(name);
+    return v.isValid() ? TColor(v.toUInt()) : tc::clNone;
+}
+
+} // namespace
+
 void SetControlColour(QWidget *control, TColor colour, FaceFill face)
 {
     if (!control || ControlColour(control) == colour)
@@ -466,10 +480,7 @@ void SetControlColour(QWidget *control, TColor colour, FaceFill face)
 
 TColor ControlColour(const QWidget *control)
 {
-    if (!control)
-        return tc::clNone;
-    const QVariant v = control->property("tcolor");
-    return v.isValid() ? TColor(v.toUInt()) : tc::clNone;
+    return ColourProperty(control, "tcolor");
 }
 
 void SetGaugeForeColour(QWidget *gauge, TColor colour)
@@ -484,10 +495,7 @@ void SetGaugeForeColour(QWidget *gauge, TColor colour)
 
 TColor GaugeForeColour(const QWidget *gauge)
 {
-    if (!gauge)
-        return tc::clNone;
-    const QVariant v = gauge->property("forecolor");
-    return v.isValid() ? TColor(v.toUInt()) : tc::clNone;
+    return ColourProperty(gauge, "forecolor");
 }
 
 QWidget *LiveDisplay::Control(const QString &name)
