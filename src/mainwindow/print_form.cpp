@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
@@ -22,9 +23,14 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
+
+// The most detail the printed picture of the window has: three of its pixels
+// for each of the screen's, sharp on paper while the picture stays small.
+constexpr double kPrintPictureScale = 3.0;
 
 // The locale's long time format with its time-zone field taken out
 // ("h:mm:ss AP t" becomes "h:mm:ss AP").
@@ -150,12 +156,22 @@ void RenderFormToFit(QWidget *form, QPainter &painter, const QRect &page)
         return;
     const double scale = std::min(double(page.width()) / area.width(),
                                   double(page.height()) / area.height());
+    // The window is taken as a picture, as the screen shows it, and the
+    // picture is put on the page. Drawn straight onto a printer, the style
+    // draws part of a control past its bounds (the selected tab's face runs
+    // down over the page's first controls); drawn into a picture, as onto
+    // the screen, it stays inside. The picture has the page's detail, up to
+    // kPrintPictureScale.
+    const double detail = std::min(scale, kPrintPictureScale);
+    QImage picture(QSize(int(std::ceil(area.width() * detail)), int(std::ceil(area.height() * detail))),
+                   QImage::Format_RGB32);
+    picture.setDevicePixelRatio(detail);
+    picture.fill(Qt::white);
+    // The area's top-left corner lands on the picture's origin.
+    form->render(&picture, QPoint(), QRegion(area), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.save();
-    painter.translate(page.topLeft());
-    painter.scale(scale, scale);
-    // The area's top-left corner lands on the painter's origin.
-    form->render(&painter, QPoint(), QRegion(area),
-                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(page.topLeft(), QSizeF(area.size()) * scale), picture);
     painter.restore();
 }
 

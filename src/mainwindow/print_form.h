@@ -60,7 +60,9 @@ void SetPrintMode(int printMode, const PrintModeControls &controls, int currentP
 // The part of the window that is printed: the whole window but its menu bar.
 QRect PrintedArea(const QWidget *form);
 // Draws the printed area of form into page of painter, scaled to fit the
-// page with its proportions kept, from the page's top-left corner.
+// page with its proportions kept, from the page's top-left corner. The area
+// is drawn as a picture of the window, as the screen shows it, with the
+// page's detail up to three times the screen's pixels.
 void RenderFormToFit(QWidget *form, QPainter &painter, const QRect &page);
 // Prints form on one page of printer, scaled to fit. False when the printer
 // cannot start (nothing was printed).

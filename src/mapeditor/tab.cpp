@@ -30,7 +30,7 @@ TTab::TTab(int width, int height, TabCreateFlags createFlags, QWidget *owner, in
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetColor(platform::FromQColor(palette().color(QPalette::Button)));
+    SetColor(PageColour());
     PopupMenu = new QMenu(this);
     InstallTabClipboard();
     SetTextMeasure([this](const QString &text, int fontSize) {
@@ -358,6 +358,27 @@ void TTab::leaveEvent(QEvent *e)
 {
     SetMousePos(0, 0);
     QWidget::leaveEvent(e);
+}
+
+TColor TTab::PageColour() const { return platform::FromQColor(palette().color(QPalette::Window)); }
+
+void TTab::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::PaletteChange)
+        return;
+    // The control has the face of the page it sits on, whatever paints it:
+    // a window painted white for a print shows the map's empty room white.
+    const TColor colour = PageColour();
+    if (colour == Color())
+        return;
+    SetColor(colour);
+    Zones().TakeBackColour(colour);
+    RequestRedraw(RedrawFlag::Picture);
+    // A control in sight shows its new face at once (a print draws it next);
+    // one out of sight is drawn when it is shown.
+    if (Rendering() == 0 && Current() && OnScreen())
+        Render();
 }
 
 void TTab::showEvent(QShowEvent *e)

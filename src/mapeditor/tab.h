@@ -72,8 +72,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The face of the page the control sits on (its palette's window
+    // colour), the colour it fills its picture with.
+    TColor PageColour() const;
     // The one place where input reaches the core's key state: Shift and
     // Ctrl of the event being handled and, for a mouse or wheel event, its
     // buttons (a key event leaves the buttons the last mouse event gave).

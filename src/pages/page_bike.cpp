@@ -301,8 +301,9 @@ void BikePage::Build()
             BindCheckBox(Pages, c.box);
 
     GroupBoxLambdaTacho = NewGroupBox(sheet, "GroupBoxLambdaTacho", 280, 140, 230, 95, true);
-    LabelLambdaTachoAf = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoAf", "AFR [x10]", 20, 16);
-    LabelLambdaTachoRpm = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoRpm", "Rpm", 120, 16);
+    // The column captions below the frame line under the group's title.
+    LabelLambdaTachoAf = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoAf", "AFR [x10]", 20, 20);
+    LabelLambdaTachoRpm = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoRpm", "Rpm", 120, 20);
     for (size_t i = 0; i < 2; ++i) {
         const int top = LabelLambdaTachoAf->y() + 20 + 26 * int(i);
         CreateEditUpDown(Pages, EditLambdaTachoAfr[i], UpDownLambdaTachoAfr[i], GroupBoxLambdaTacho,

@@ -226,11 +226,12 @@ void TRadioGroup::Rebuild()
 
 namespace {
 
-// The top of the first item, below the caption, and the margins around the
-// items, as every radio group of the pages is laid out.
-constexpr int kRadioTop = 18;
+// The top of the first item, below the caption and the frame line the style
+// draws under it, and the margins around the items, as every radio group of
+// the pages is laid out.
+constexpr int kRadioTop = 20;
 constexpr int kRadioSide = 8;
-constexpr int kRadioBottom = 4;
+constexpr int kRadioBottom = 2;
 
 } // namespace
 

@@ -69,7 +69,7 @@ void CorrectionsPage::BuildLiveLabels()
 void CorrectionsPage::BuildMaps()
 {
     QWidget *sheet = Sheet();
-    const int W = sheet->width();
+    const int W = kSheetClientWidth;
     QImage *bgWa = LoadJpegResource("BGWA");
     QImage *bgRainbow = LoadJpegResource("BGRAINBOW");
 

@@ -88,8 +88,9 @@ void GearPage::Build()
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
         const int y = RowTop(k);
+        // Inside the group's frame, as the ratio rows' numbers are.
         LabelGearKor[i] = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKor%1").arg(k),
-                                   k == 1 ? QStringLiteral("0-1 ") : QString::number(k), 0, y + 3);
+                                   k == 1 ? QStringLiteral("0-1 ") : QString::number(k), 8, y + 3);
         NewPair(p, EditGearAdvanceCorr[i], UpDownGearAdvanceCorr[i], GroupBoxGearKor, 24, y, 30, -20, 20, 1,
                 QStringLiteral("EditGearAdvanceCorr%1").arg(k));
         NewPair(p, EditGearInjectionCorr[i], UpDownGearInjectionCorr[i], GroupBoxGearKor, 102, y, 30, 0, 250, 1,

@@ -58,7 +58,7 @@ void IdlePage::Build()
 {
     QWidget *sheet = Sheet();
     TPages &p = Pages;
-    const int W = sheet->width();
+    const int W = kSheetClientWidth;
     const int mapWidth = int(W * 0.45);
 
     RadioGroupIdleMode = new TRadioGroup(sheet);

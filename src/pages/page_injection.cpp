@@ -104,7 +104,7 @@ CSheet *InjectionPage::Comp() const
 void InjectionPage::Build()
 {
     QWidget *sheet = Sheet();
-    TabInjection = Pages.Host().CreateTab(sheet->width(), sheet->height() - 30, kCreateFlags, sheet);
+    TabInjection = Pages.Host().CreateTab(kSheetClientWidth, kSheetClientHeight - 30, kCreateFlags, sheet);
     Pages.TabInjection = TabInjection;
     if (TabInjection) {
         TabInjection->setObjectName(QStringLiteral("TabInjection"));
@@ -172,7 +172,7 @@ void InjectionPage::BuildControlRow()
 {
     QWidget *sheet = Sheet();
     // Just below the map.
-    const int y = sheet->height() - 30 + 2;
+    const int y = kSheetClientHeight - 30 + 2;
 
     CouplingImage = new QLabel(sheet);
     CouplingImage->setObjectName(QStringLiteral("CouplingImage"));

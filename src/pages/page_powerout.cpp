@@ -13,7 +13,7 @@ void PowerOutPage::Build()
 {
     QWidget *sheet = Sheet();
     TPages &p = Pages;
-    const int third = sheet->height() / 3;
+    const int third = kSheetClientHeight / 3;
     for (size_t o = 0; o < 2; ++o) {
         const int n = int(o) + 1;
         TRadioGroup *mode = new TRadioGroup(sheet);
@@ -34,9 +34,10 @@ void PowerOutPage::Build()
 
         CreateCaptionLabel(LabelPowerOutRpm[o], map, 94, 20, QStringLiteral("Rpm"));
         CreateCaptionLabel(LabelPowerOutTps[o], map, 30, 34, QStringLiteral("Tps"));
+        // The rpm row just below the frame line under the group's title.
         for (int j = 1; j <= 3; ++j)
             CreateEditUpDown(p, EditPowerOutRpm[o][size_t(j - 1)], UpDownPowerOutRpm[o][size_t(j - 1)], map,
-                             60 + 100 * j, 18, 100, 24900 + 100 * j, 100, 50,
+                             60 + 100 * j, 20, 100, 24900 + 100 * j, 100, 50,
                              QStringLiteral("EditPowerOutRpm%1_%2").arg(n).arg(j));
         CreateEditUpDown(p, EditPowerOutHyst[o], UpDownPowerOutHyst[o], map, 565, EditPowerOutRpm[o][0]->y(), 0, 2500,
                          10, 40, QStringLiteral("EditPowerOutHyst%1").arg(n));

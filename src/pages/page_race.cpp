@@ -50,7 +50,7 @@ void RacePage::Build()
         const size_t i = size_t(k - 1);
         const int y = 39 * (k - 1) + 65;
         LabelRaceGear[i] = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelRaceGear%1").arg(k),
-                                    k == 1 ? QStringLiteral("0-1 ") : QString::number(k), 0, y + 3);
+                                    k == 1 ? QStringLiteral("0-1 ") : QString::number(k), 8, y + 3);
         CreateEditUpDown(p, EditShiftLight1[i], UpDownShiftLight1[i], GroupBoxClutch, 24, y, 100, 25000, 100, 42,
                          QStringLiteral("EditShiftLight1_%1").arg(k));
         UpDownShiftLight1[i]->SetPosition(15000);

@@ -48,7 +48,7 @@ void SensorsPage::Build()
 void SensorsPage::BuildControls()
 {
     QWidget *sheet = Sheet();
-    const int W = sheet->width();
+    const int W = kSheetClientWidth;
 
     auto button = [](QPushButton *&b, QWidget *parent, const char *name, const char *caption,
                      int left, int top, int width, int height) {
@@ -70,36 +70,37 @@ void SensorsPage::BuildControls()
     GroupBoxSetTps->show();
 
     // Each end point: its label, below it the edit and the button that
-    // takes the live voltage.
-    label(LabelTps0, GroupBoxSetTps, "LabelTps0", "0%  [mV]", 8, 18);
-    CreateEditUpDown(Pages, EditTps0, UpDownTps0, GroupBoxSetTps, 8, 34, 0, 2490, 10, 50,
+    // takes the live voltage. The first label stands below the frame line
+    // under the group's title.
+    label(LabelTps0, GroupBoxSetTps, "LabelTps0", "0%  [mV]", 8, 20);
+    CreateEditUpDown(Pages, EditTps0, UpDownTps0, GroupBoxSetTps, 8, 36, 0, 2490, 10, 50,
                      QStringLiteral("EditTps0"));
     UpDownTps0->SetPosition(300);
-    button(ButtonTps0, GroupBoxSetTps, "ButtonTps0", "<- TPS 0 %", 80, 34, 126, 21);
+    button(ButtonTps0, GroupBoxSetTps, "ButtonTps0", "<- TPS 0 %", 80, 36, 126, 21);
 
-    label(LabelTps100, GroupBoxSetTps, "LabelTps100", "100%  [mv]", 8, 60);
-    CreateEditUpDown(Pages, EditTps100, UpDownTps100, GroupBoxSetTps, 8, 76, 2510, 5000, 10, 50,
+    label(LabelTps100, GroupBoxSetTps, "LabelTps100", "100%  [mv]", 8, 62);
+    CreateEditUpDown(Pages, EditTps100, UpDownTps100, GroupBoxSetTps, 8, 78, 2510, 5000, 10, 50,
                      QStringLiteral("EditTps100"));
     UpDownTps100->SetPosition(2510);
-    button(ButtonTps100, GroupBoxSetTps, "ButtonTps100", "<- TPS 100 %", 80, 76, 126, 21);
+    button(ButtonTps100, GroupBoxSetTps, "ButtonTps100", "<- TPS 100 %", 80, 78, 126, 21);
 
     // The third point: its percent and voltage share the check box's row.
     CheckBoxTPS3pt = new QCheckBox(GroupBoxSetTps);
     CheckBoxTPS3pt->setObjectName(QStringLiteral("CheckBoxTPS3pt"));
-    CheckBoxTPS3pt->setGeometry(8, 108, 18, 17);
+    CheckBoxTPS3pt->setGeometry(8, 110, 18, 17);
     CheckBoxTPS3pt->show();
     BindCheckBox(Pages, CheckBoxTPS3pt);
-    label(LabelTPS2pt, GroupBoxSetTps, "LabelTPS2pt", EnglishCaption("LabelTPS2pt"), 28, 109);
+    label(LabelTPS2pt, GroupBoxSetTps, "LabelTPS2pt", EnglishCaption("LabelTPS2pt"), 28, 111);
 
-    CreateEditUpDown(Pages, EditTpsx_p, UpDownTpsx_p, GroupBoxSetTps, 28, 106, 1, 99, 1, 28,
+    CreateEditUpDown(Pages, EditTpsx_p, UpDownTpsx_p, GroupBoxSetTps, 28, 108, 1, 99, 1, 28,
                      QStringLiteral("EditTpsx_p"));
     UpDownTpsx_p->SetPosition(50);
-    label(LabelTPSx2, GroupBoxSetTps, "LabelTPSx2", "%", 74, 109);
-    CreateEditUpDown(Pages, EditTpsx, UpDownTpsx, GroupBoxSetTps, 90, 106, 0, 5000, 10, 44,
+    label(LabelTPSx2, GroupBoxSetTps, "LabelTPSx2", "%", 74, 111);
+    CreateEditUpDown(Pages, EditTpsx, UpDownTpsx, GroupBoxSetTps, 90, 108, 0, 5000, 10, 44,
                      QStringLiteral("EditTpsx"));
     UpDownTpsx->SetPosition(2000);
-    label(LabelTPSx1, GroupBoxSetTps, "LabelTPSx1", "[mV]", 152, 109);
-    button(ButtonTpsx, GroupBoxSetTps, "ButtonTpsx", "<- TPS x %", 28, 134, 100, 22);
+    label(LabelTPSx1, GroupBoxSetTps, "LabelTPSx1", "[mV]", 152, 111);
+    button(ButtonTpsx, GroupBoxSetTps, "ButtonTpsx", "<- TPS x %", 28, 136, 100, 22);
 
     // The handlebar potentiometer.
     GroupBoxPotenc = new QGroupBox(EnglishText("GroupBoxPotenc"), sheet);
@@ -109,7 +110,7 @@ void SensorsPage::BuildControls()
     RadioGroupPotencMode = new TRadioGroup(GroupBoxPotenc);
     RadioGroupPotencMode->setObjectName(QStringLiteral("RadioGroupPotencMode"));
     RadioGroupPotencMode->setTitle(EnglishText("RadioGroupPotencMode"));
-    RadioGroupPotencMode->setGeometry(8, 18, 164, 110);
+    RadioGroupPotencMode->setGeometry(8, 20, 164, 110);
     RadioGroupPotencMode->SetItems(EnglishItems("RadioGroupPotencMode"));
     RadioGroupPotencMode->show();
     label(LabelPotencRozsah, GroupBoxPotenc, "LabelPotencRozsah", "Range -,+ [%, °]", 8, 136);
@@ -138,8 +139,8 @@ void SensorsPage::BuildControls()
 void SensorsPage::BuildMaps()
 {
     QWidget *sheet = Sheet();
-    const int W = sheet->width();
-    const int H = sheet->height();
+    const int W = kSheetClientWidth;
+    const int H = kSheetClientHeight;
     ParamRecord &rec = Record();
 
     // Temperature sensors: coolant and inlet air over nine fixed points.

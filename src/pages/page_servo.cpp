@@ -12,6 +12,9 @@
 namespace {
 
 constexpr TColor kMapColour = 0xCEDBFF;
+// The switch on the page's first line, the map under it.
+constexpr int kSwitchTop = 5;
+constexpr int kMapTop = 30;
 
 } // namespace
 
@@ -21,9 +24,10 @@ void ServoPage::Build()
 {
     QWidget *sheet = Sheet();
     const int h = kSheetClientHeight;
-    TTab *tab = CreateSheetTab(Pages, Pages.TabServo, sheet, kSheetClientWidth, h - 30, CreateFlag::AllViews,
+    TTab *tab = CreateSheetTab(Pages, Pages.TabServo, sheet, kSheetClientWidth, h - kMapTop, CreateFlag::AllViews,
                                QStringLiteral("TabServo"));
     if (tab) {
+        tab->move(0, kMapTop);
         const int t = tab->AddTable(QStringLiteral("Servo"), QStringLiteral("RPM"),
                                     QStringLiteral("TPS"), QStringLiteral("Percentage"), 15, 10,
                                     SheetFlag::LiveCursor | SheetFlag::EnableBox |
@@ -49,7 +53,7 @@ void ServoPage::Build()
 
     CheckBoxServoEnable = new QCheckBox(sheet);
     CheckBoxServoEnable->setObjectName(QStringLiteral("CheckBoxServoEnable"));
-    CheckBoxServoEnable->move(10, h - 30);
+    CheckBoxServoEnable->move(10, kSwitchTop);
     CheckBoxServoEnable->setFocusPolicy(Qt::NoFocus);
     SizeToLongestTranslation(CheckBoxServoEnable, 4, lng4::kServoEnable);
     CheckBoxServoEnable->resize(CheckBoxServoEnable->width() + 20,
@@ -87,7 +91,12 @@ void ServoPage::RecordToPage()
     ShowServoControls();
 }
 
-void ServoPage::ShowServoControls() { CheckBoxServoEnable->setVisible(true); }
+void ServoPage::ShowServoControls()
+{
+    CheckBoxServoEnable->setVisible(true);
+    if (TTab *tab = Pages.TabServo)
+        tab->setVisible(tab->Current() && tab->Current()->Enabled());
+}
 
 void ServoPage::MapChanged(TTab *tab)
 {
@@ -119,6 +128,7 @@ void ServoPage::ServoEnableClick(QObject *sender)
         return;
     if (CheckBoxServoEnable->isChecked() != (tab->Current()->Enabled() != 0))
         tab->DoCommand(19);
+    ShowServoControls();
     if (tab->Current()->Enabled() && Pages.PageControl()->currentIndex() == PgServo)
         tab->setFocus();
 }

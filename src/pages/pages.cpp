@@ -9,6 +9,8 @@
 #include "params/validate.h"
 
 #include <QApplication>
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -53,21 +55,55 @@ const RuntimeSheet kRuntimeSheets[] = {
     {PgServo, "TabSheet_Servo", EnglishCaption("TabSheet_Servo")},
 };
 
+// A page's sheet. Its controls sit at fixed places of a layout of
+// kSheetClientWidth x kSheetClientHeight; the room it asks for is what the
+// controls shown take: their bounding box and a margin (the margin only as
+// far as the layout's size, a control itself always whole). Where the
+// controls fit the room its scroller shows, it takes no more than that room:
+// the margin never makes a page scroll whose controls are all in sight.
+class PageSheet : public QWidget {
+public:
+    QSize sizeHint() const override { return Need(QSize()); }
+    QSize minimumSizeHint() const override { return Need(parentWidget() ? parentWidget()->size() : QSize()); }
+
+private:
+    // room: what the scroller shows of the sheet (its viewport), if known.
+    QSize Need(QSize room) const
+    {
+        QRect shown;
+        for (const QObject *o : children())
+            if (const auto *w = qobject_cast<const QWidget *>(o); w && !w->isWindow() && !w->isHidden())
+                shown |= w->geometry();
+        if (shown.isNull())
+            return {0, 0};
+        const QSize controls(shown.right() + 1, shown.bottom() + 1);
+        const QSize margin(kSheetMargin, kSheetMargin);
+        QSize need = (controls + margin).boundedTo(QSize(kSheetClientWidth, kSheetClientHeight)).expandedTo(controls);
+        if (room.isValid()) {
+            if (controls.width() <= room.width())
+                need.setWidth(controls.width());
+            if (controls.height() <= room.height())
+                need.setHeight(controls.height());
+        }
+        return need;
+    }
+};
+
 QWidget *NewSheet(const char *name)
 {
-    auto *sheet = new QWidget;
+    auto *sheet = new PageSheet;
     sheet->setObjectName(QString::fromLatin1(name));
     sheet->resize(kSheetClientWidth, kSheetClientHeight);
-    sheet->setMinimumSize(kSheetClientWidth, kSheetClientHeight);
     return sheet;
 }
 
 bool ValidPage(int page) { return page >= 0 && page < PageCount; }
 
 // What a page's tab holds: its sheet, scrolled when the window is smaller
-// than the sheet's layout (a laptop's screen), else filled by it. It asks
-// for the whole sheet, so a window with room shows every page whole as it
-// would without it.
+// than the room the sheet's controls take (a laptop's screen), else filled
+// by it. It asks for that room, so a window with room shows every page whole
+// as it would without it. The room follows the controls: one shown, hidden,
+// moved or resized (a language switch, a page's own settings) changes it.
 class PageScroller : public QScrollArea {
 public:
     explicit PageScroller(QWidget *sheet)
@@ -80,12 +116,60 @@ public:
         viewport()->setAutoFillBackground(false);
         setFocusPolicy(Qt::NoFocus);
         setWidget(sheet);
+        sheet->installEventFilter(this);
+        for (QObject *o : sheet->children())
+            o->installEventFilter(this);
     }
 
     QSize sizeHint() const override
     {
         QSize need = widget() ? widget()->minimumSize().expandedTo(widget()->sizeHint()) : QSize();
         return need + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        QWidget *sheet = widget();
+        if (sheet && watched == sheet) {
+            if (event->type() == QEvent::ChildAdded) {
+                static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+                NeedChanged();
+            } else if (event->type() == QEvent::ChildRemoved) {
+                NeedChanged();
+            }
+        } else if (sheet && watched->parent() == sheet) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::ShowToParent:
+            case QEvent::HideToParent:
+                NeedChanged();
+                break;
+            default:
+                break;
+            }
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        // A control of a page out of sight reports its new place only when
+        // it is shown again.
+        QScrollArea::showEvent(event);
+        NeedChanged();
+    }
+
+private:
+    // The scroll range is taken again once the controls have settled; the
+    // page control and the window learn of the new room at once.
+    void NeedChanged()
+    {
+        if (QWidget *sheet = widget())
+            sheet->updateGeometry();
+        updateGeometry();
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
     }
 };
 

@@ -55,6 +55,9 @@ enum PageIndex : int {
 // Client size of every page sheet: the pages lay their controls out on it.
 inline constexpr int kSheetClientWidth = 800;
 inline constexpr int kSheetClientHeight = 500;
+// Room a sheet keeps right of and below its controls, within that size; a
+// page asks for no more than its controls and this margin.
+inline constexpr int kSheetMargin = 8;
 
 // The index of the page control's tab that shows a sheet (the tab holds the
 // sheet in a scroller), or -1.

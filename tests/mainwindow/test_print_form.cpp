@@ -1,4 +1,5 @@
 #include "mainwindow/print_form.h"
+#include "mapeditor/tab.h"
 #include "pages/pages.h"
 #include "platform/messages.h"
 #include "support/lib/file_size_limit.h"
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -505,6 +507,59 @@ TEST(PrintRender, ScaledToFitWithoutTheMenuBar)
     EXPECT_EQ(page.pixelColor(200, printedHeight + 5), QColor(Qt::green));
 }
 
+// A printer's page is no picture: drawn straight onto it, the style draws
+// the face of a page control's selected tab further down than the tab, over
+// the controls under it. The page shows what the screen shows: here a
+// caption right under the selected tab, on a painter that records the
+// drawing as a printer's does and is replayed afterwards.
+TEST(PrintRender, ControlsStayInTheirBoundsOnThePage)
+{
+    QMainWindow form;
+    auto *tabs = new QTabWidget;
+    form.setCentralWidget(tabs);
+    auto *sheet = new QWidget;
+    tabs->addTab(sheet, QStringLiteral("A long tab caption"));
+    auto *caption = new QLabel(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWW"), sheet);
+    caption->move(0, 0);
+    sheet->setAutoFillBackground(true);
+    QPalette white = form.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    form.setPalette(white);
+    form.resize(400, 200);
+    form.show();
+    QCoreApplication::processEvents();
+
+    const QRect area = PrintedArea(&form);
+    const QRect page(QPoint(0, 0), area.size() * 2);
+    const auto printed = [&](auto &&draw) {
+        QImage image(page.size(), QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QPainter painter(&image);
+        draw(painter);
+        return image;
+    };
+    // As the screen draws it, and through a recording replayed afterwards.
+    const QImage screen = printed([&](QPainter &p) {
+        p.scale(2, 2);
+        form.render(&p, QPoint(), QRegion(area), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    });
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        RenderFormToFit(&form, painter, page);
+    }
+    const QImage replayed = printed([&](QPainter &p) { p.drawPicture(0, 0, recording); });
+
+    const QRect under(caption->mapTo(&form, QPoint(0, 0)) - area.topLeft(), caption->size());
+    int differ = 0;
+    for (int y = 2 * under.top(); y < 2 * under.bottom(); ++y)
+        for (int x = 2 * under.left(); x < 2 * under.right(); ++x)
+            if (qGray(screen.pixel(x, y)) / 64 != qGray(replayed.pixel(x, y)) / 64)
+                ++differ;
+    EXPECT_LT(differ, under.width() * under.height() / 20)
+        << "of the caption's " << 4 * under.width() * under.height() << " pixels";
+}
+
 // The real window, printed with its Print command onto a PDF file in place
 // of the printer the dialog would give.
 class PrintWindow : public MainFormTest {
@@ -671,6 +726,73 @@ TEST_F(PrintWindow, PrintModeHidesTheSpinnersAndGauges)
     }
 }
 
+// The page prints on white, as the window is painted for the print: the
+// room no control takes, the empty room of a map editor around its table,
+// and the Servo page while the servo is off (its map shows nothing then).
+// Back on the screen a map editor has the page's face again.
+TEST_F(PrintWindow, EveryPagePrintsOnWhite)
+{
+    auto form = Start();
+    auto *tabs = Part<QTabWidget>(*form, "PageControl1");
+    struct Case {
+        const char *what;
+        int page;
+        int servo; // the servo enable of the set, -1: the start's
+    };
+    const Case cases[] = {
+        {"Advance", PgAdvance, -1}, {"Servo off", PgServo, 0}, {"Servo on", PgServo, 1}, {"Gear", PgGear, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.servo >= 0)
+            OpenFile(*form, WriteFileWith(*form, files.filePath(QStringLiteral("servo.vrt")),
+                                          {{1242, uint8_t(c.servo)}}));
+        tabs->setCurrentIndex(c.page);
+        QCoreApplication::processEvents();
+        QWidget *sheet = PageSheet(*form, c.page);
+        ASSERT_NE(sheet, nullptr);
+        QImage printed;
+        Print(*form, [&] { printed = sheet->grab().toImage(); });
+        ASSERT_FALSE(printed.isNull());
+
+        // Points on a grid that no control covers, and the corner of each
+        // map editor's picture, outside its table.
+        std::vector<QPoint> empty;
+        std::vector<TTab *> maps;
+        const QRect room = printed.rect() & QRect(0, 0, kSheetClientWidth, kSheetClientHeight);
+        for (int y = room.top() + 2; y < room.bottom(); y += 10)
+            for (int x = room.left() + 2; x < room.right(); x += 10) {
+                bool covered = false;
+                for (QObject *o : sheet->children())
+                    if (auto *w = qobject_cast<QWidget *>(o); w && w->isVisible() && w->geometry().contains(x, y))
+                        covered = true;
+                if (!covered)
+                    empty.emplace_back(x, y);
+            }
+        for (TTab *map : sheet->findChildren<TTab *>())
+            if (map->isVisible()) {
+                maps.push_back(map);
+                empty.push_back(map->geometry().bottomRight() - QPoint(3, 3));
+            }
+        if (c.page == PgServo) {
+            EXPECT_EQ(c.servo == 0, maps.empty());
+        }
+        int grey = 0;
+        QPoint first;
+        for (const QPoint &p : empty)
+            if (printed.pixelColor(p) != QColor(Qt::white) && grey++ == 0)
+                first = p;
+        EXPECT_EQ(grey, 0) << "of " << empty.size() << " empty points, the first at " << first.x() << ","
+                           << first.y() << " is " << printed.pixelColor(first).name().toStdString();
+
+        QCoreApplication::processEvents();
+        for (TTab *map : maps) {
+            const QImage &shown = map->OffScreen();
+            EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)),
+                      map->palette().color(QPalette::Window));
+        }
+    }
+}
+
 // A window made smaller than its page (a laptop's screen, where the page
 // scrolls) prints the whole page, and is as small as before afterwards.
 TEST_F(PrintWindow, AWindowSmallerThanItsPagePrintsTheWholePage)
@@ -692,11 +814,16 @@ TEST_F(PrintWindow, AWindowSmallerThanItsPagePrintsTheWholePage)
         }
         return r.height();
     };
-    ASSERT_LT(shownHeight(), kSheetClientHeight);
+    // Where the page's lowest control ends.
+    int controlsEnd = 0;
+    for (QObject *o : sheet->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && !w->isHidden())
+            controlsEnd = std::max(controlsEnd, w->geometry().bottom() + 1);
+    ASSERT_LT(shownHeight(), controlsEnd);
 
     int heightPrinted = 0;
     Print(*form, [&] { heightPrinted = shownHeight(); });
-    EXPECT_GE(heightPrinted, kSheetClientHeight);
+    EXPECT_GE(heightPrinted, controlsEnd);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->size(), small);
 }

@@ -1,7 +1,8 @@
 // Every text and value of the main window and its pages is readable in each of the four languages: each visible
 // text fits its control, each page edit holds the widest value of its range,
 // no two visible controls on one parent overlap and none runs past its parent
-// (nor a page control past the page's sheet). The live values are shown at
+// (nor a page control past the page's sheet) or over the frame line or title
+// of the group box it sits in. The live values are shown at
 // their widest: largest numbers, error texts, the detailed representation.
 // Every offender is reported by object name, language and pixels. Each page
 // is saved as a PNG in the build folder (texts_fit/) so that a person can

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QStandardPaths>
@@ -222,17 +223,66 @@ protected:
         }
     }
 
+    // The scroll bars of the page shown: a page scrolls only where its
+    // controls do not fit the room the window gives it, and then as far as
+    // the controls and the sheet's margin reach, no further.
+    static void ExpectPageScrollsOnlyAsFarAsItsControls(TFormHlav &form, int page, const std::string &where)
+    {
+        QWidget *sheet = PageSheet(form, page);
+        // A page whose tab is hidden (the N2O page without its output) is
+        // not shown.
+        if (!sheet->isVisible())
+            return;
+        QScrollArea *scroller = nullptr;
+        for (QWidget *w = sheet->parentWidget(); w && !w->isWindow() && !scroller; w = w->parentWidget())
+            scroller = qobject_cast<QScrollArea *>(w);
+        ASSERT_NE(scroller, nullptr) << where << ", page " << page;
+        QRect controls;
+        for (QObject *o : sheet->children())
+            if (auto *control = qobject_cast<QWidget *>(o); control && !control->isWindow() && control->isVisible())
+                controls |= control->geometry();
+        const QSize view = scroller->viewport()->size();
+        const struct {
+            const char *axis;
+            int reach;  // past the last control's pixels
+            int room;
+            int travel;
+        } sides[] = {
+            {"down", controls.bottom() + 1, view.height(), scroller->verticalScrollBar()->maximum()},
+            {"right", controls.right() + 1, view.width(), scroller->horizontalScrollBar()->maximum()},
+        };
+        for (const auto &side : sides) {
+            if (side.reach <= side.room)
+                EXPECT_EQ(side.travel, 0) << where << ", page " << page << " scrolls " << side.axis << " by "
+                                          << side.travel << " px though its controls end at " << side.reach
+                                          << " of " << side.room;
+            else
+                EXPECT_TRUE(side.travel >= side.reach - side.room &&
+                            side.travel <= side.reach + kSheetMargin - side.room)
+                    << where << ", page " << page << " scrolls " << side.axis << " by " << side.travel
+                    << " px; its controls end at " << side.reach << " of " << side.room;
+        }
+    }
+
     // A first start on a laptop's screen in each language; the screen the
     // platform gives is the laptop's.
     void LaptopCases()
     {
+        const auto expectPages = [](TFormHlav &form, const std::string &where) {
+            ExpectAllWithinReach(form, where);
+            for (int page = 0; page < PageCount; ++page) {
+                Part<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                ExpectPageScrollsOnlyAsFarAsItsControls(form, page, where);
+            }
+        };
         for (const char *language : kLanguageWords) {
             SCOPED_TRACE(language);
             QTemporaryDir data;
             ASSERT_TRUE(data.isValid());
             qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
             auto form = ShowWith(QByteArray(), language);
-            ExpectAllWithinReach(*form, language);
+            expectPages(*form, language);
             form->FormClose();
         }
         // A language switch that widens the window keeps it on the screen.
@@ -243,7 +293,7 @@ protected:
         for (int language : {1, 3, 0}) {
             form->MenuLanguageClick(language);
             Settle(*form);
-            ExpectAllWithinReach(*form, std::string("switched to ") + kLanguageWords[language]);
+            expectPages(*form, std::string("switched to ") + kLanguageWords[language]);
         }
         form->FormClose();
     }
@@ -271,12 +321,16 @@ protected:
                 << kLanguageWords[language] << ": " << Describe(*form);
             EXPECT_LE(std::abs(form->frameGeometry().center().y() - screen.center().y()), 2)
                 << kLanguageWords[language] << ": " << Describe(*form);
-            for (QScrollArea *page : form->findChildren<QScrollArea *>()) {
-                if (!page->widget() || !page->isVisible())
-                    continue;
-                EXPECT_TRUE(page->viewport()->size().expandedTo(page->widget()->minimumSize()) ==
-                            page->viewport()->size())
-                    << kLanguageWords[language] << ": " << page->objectName().toStdString() << " scrolls";
+            for (int page = 0; page < PageCount; ++page) {
+                Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                auto *scroller = qobject_cast<QScrollArea *>(Part<QTabWidget>(*form, "PageControl1")->currentWidget());
+                EXPECT_NE(scroller, nullptr);
+                if (scroller) {
+                    EXPECT_TRUE(scroller->verticalScrollBar()->maximum() == 0 &&
+                                scroller->horizontalScrollBar()->maximum() == 0)
+                        << kLanguageWords[language] << ": " << scroller->objectName().toStdString() << " scrolls";
+                }
             }
             form->FormClose();
             return width;

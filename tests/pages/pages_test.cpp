@@ -1,6 +1,7 @@
-// The page framework: build order, the commit road from a control through
-// the record and the image back to the control, the edit gate with its
-// up-down delay, the shared handlers and the captions.
+// The page framework: build order, the room a page asks for and scrolls
+// through, the commit road from a control through the record and the image
+// back to the control, the edit gate with its up-down delay, the shared
+// handlers and the captions.
 #include "mainwindow/core/undo_history.h"
 #include "mapdata/sheet.h"
 #include "mapeditor/tab.h"
@@ -22,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -252,6 +255,64 @@ TEST_F(PagesTest, BuildsFifteenSheetsInPageOrder)
         EXPECT_EQ(logPages[size_t(i)]->SheetIndexAtBuild, i);
     EXPECT_EQ(pages->Page(15), nullptr);
     EXPECT_EQ(pages->Page(-1), nullptr);
+}
+
+// A page scrolls only where the controls it shows do not fit the room the
+// page control gives it, and then as far as a margin below (or right of)
+// them, within the layout's size; the room follows a control moved, hidden
+// or shown. The margin is never a reason to scroll.
+TEST_F(PagesTest, APageScrollsOnlyAsFarAsItsControlsReach)
+{
+    Build();
+    control->resize(1000, 600);
+    control->show();
+    Show(0);
+    QWidget *sheet = pages->Sheet(0);
+    auto *scroller = qobject_cast<QScrollArea *>(sheet->parentWidget()->parentWidget());
+    ASSERT_NE(scroller, nullptr);
+    auto *box = new QWidget(sheet);
+    box->setGeometry(10, 10, 100, 300);
+    box->show();
+    const auto showing = [&](int room) {
+        for (int round = 0; round < 3 && scroller->viewport()->height() != room; ++round) {
+            control->resize(control->width(), control->height() + room - scroller->viewport()->height());
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        return scroller->viewport()->height() == room;
+    };
+    const auto travel = [&] {
+        QCoreApplication::processEvents();
+        return scroller->verticalScrollBar()->maximum();
+    };
+    struct Case {
+        int room;   // the height the page control shows of the page
+        int travel; // how far the page scrolls down
+    };
+    // The box ends at 310.
+    const Case cases[] = {{400, 0}, {312, 0}, {310, 0}, {309, kSheetMargin + 1}, {200, kSheetMargin + 110}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.room);
+        ASSERT_TRUE(showing(c.room));
+        EXPECT_EQ(travel(), c.travel);
+        EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+    }
+
+    // Moved to the layout's bottom edge, the box keeps no margin past it;
+    // moved past it, it is still reached whole.
+    box->move(10, kSheetClientHeight - 300);
+    EXPECT_EQ(travel(), kSheetClientHeight - 200);
+    box->move(10, kSheetClientHeight - 250);
+    EXPECT_EQ(travel(), kSheetClientHeight + 50 - 200);
+    // Hidden, it takes no room; shown again, it does.
+    box->hide();
+    EXPECT_EQ(travel(), 0);
+    box->show();
+    EXPECT_EQ(travel(), kSheetClientHeight + 50 - 200);
+    // The page control asks for the room of the whole page, margin included.
+    box->move(10, 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->sizeHint(), QSize(110 + kSheetMargin, 310 + kSheetMargin));
 }
 
 TEST_F(PagesTest, RegistryGivesAPageForEveryIndex)

@@ -142,7 +142,7 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
         int flags;
         int width;
     };
-    const int W = p.Sheet(PgCorrections)->width();
+    const int W = kSheetClientWidth;
     const Expect expected[] = {
         {p.Map(PageMap::CorrInjection), "Temperature corrections of injection", "INJ", 0, 200, 2, 5, 3,
          W * 155 / 609},

@@ -71,8 +71,8 @@ TEST(InjectionPage, MapEditorHoldsTheThreeTables)
     EXPECT_EQ(env.rec().InjTables[1], &env.inj2());
     EXPECT_EQ(env.rec().CompTable, &env.comp());
     EXPECT_EQ(t.CreateFlags(), 0x71);
-    EXPECT_EQ(t.width(), env.pages->Sheet(PgInjection)->width());
-    EXPECT_EQ(t.height(), env.pages->Sheet(PgInjection)->height() - 30);
+    EXPECT_EQ(t.width(), kSheetClientWidth);
+    EXPECT_EQ(t.height(), kSheetClientHeight - 30);
     EXPECT_EQ(t.CurrentIndex(), 0);
 
     for (int k = 0; k < 3; ++k) {
@@ -105,7 +105,7 @@ TEST(InjectionPage, MapEditorHoldsTheThreeTables)
 
     // The control row just below the map (the map is 30 pixels shorter
     // than the sheet).
-    const int y = env.pages->Sheet(PgInjection)->height() - 30;
+    const int y = kSheetClientHeight - 30;
     EXPECT_EQ(env.Ctl<QLabel>("CouplingImage")->geometry(), QRect(10, y, 128, 24));
     EXPECT_EQ(env.Ctl<QPushButton>("ButtonMoveCompensations")->geometry().topLeft(), QPoint(200, y));
     EXPECT_GE(env.Ctl<QPushButton>("ButtonMoveCompensations")->width(), 250);

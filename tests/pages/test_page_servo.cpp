@@ -1,9 +1,12 @@
 // The Servo page: the map table, the enable switch kept equal to the table's
-// enabled state both ways, and the axis use.
+// enabled state both ways, the room the page takes with the map enabled and
+// disabled, and the axis use.
 #include "pages/page_servo.h"
 #include "test_page_bike_fixture.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -30,8 +33,66 @@ TEST_F(ServoPageTest, MapTableAndSwitch)
     for (const CAxe *a : {&s.X(), &s.Y(), &s.Data()})
         EXPECT_EQ(a->Colour(), 0xCEDBFFu);
     EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->y(), kSheetClientHeight - 30);
     EXPECT_FALSE(Ctl<QCheckBox>("CheckBoxServoEnable")->isHidden());
+    // The switch heads the page, the map fills the rest of the layout below it.
+    EXPECT_LT(Ctl<QCheckBox>("CheckBoxServoEnable")->geometry().bottom(), tab->y());
+    EXPECT_EQ(tab->geometry().bottom() + 1, kSheetClientHeight);
+}
+
+// A disabled map draws nothing: it is hidden and the page asks only for the
+// room of its switch, so that it neither scrolls nor opens as an empty page
+// on a small screen. Enabled from the switch, from the image or by the map
+// editor's own command, the map shows under the switch, which stays put.
+TEST_F(ServoPageTest, TheMapShowsUnderTheSwitchOnlyWhileEnabled)
+{
+    // A page area smaller than the layout, as on a laptop's screen.
+    control->resize(1000, 300);
+    control->show();
+    Show(PgServo);
+    QWidget *sheet = pages->Sheet(PgServo);
+    auto *scroller = qobject_cast<QScrollArea *>(sheet->parentWidget()->parentWidget());
+    ASSERT_NE(scroller, nullptr);
+    auto *box = Ctl<QCheckBox>("CheckBoxServoEnable");
+    TTab *tab = pages->Map(PageMap::Servo);
+    const QRect switchPlace = box->geometry();
+    const auto settled = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    const auto expectDisabled = [&](const char *how) {
+        settled();
+        EXPECT_TRUE(tab->isHidden()) << how;
+        EXPECT_TRUE(box->isVisible()) << how;
+        EXPECT_LE(sheet->sizeHint().height(), box->geometry().bottom() + 1 + kSheetMargin) << how;
+        EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0) << how;
+        EXPECT_EQ(box->geometry(), switchPlace) << how;
+    };
+    const auto expectEnabled = [&](const char *how) {
+        settled();
+        EXPECT_TRUE(tab->isVisible()) << how;
+        EXPECT_GT(tab->y(), box->geometry().bottom()) << how;
+        EXPECT_GE(sheet->sizeHint().height(), tab->geometry().bottom() + 1) << how;
+        EXPECT_EQ(scroller->verticalScrollBar()->maximum(),
+                  sheet->sizeHint().height() - scroller->viewport()->height())
+            << how;
+        EXPECT_EQ(box->geometry(), switchPlace) << how;
+    };
+
+    params.Image.SetByte(1242, 0);
+    pages->RefreshPages();
+    expectDisabled("disabled in the image");
+
+    box->click();
+    expectEnabled("ticked");
+    EXPECT_EQ(control->window()->focusWidget(), tab);
+    box->click();
+    expectDisabled("unticked");
+
+    params.Image.SetByte(1242, 1);
+    pages->RefreshPages();
+    expectEnabled("enabled in the image");
+    tab->DoCommand(19);
+    expectDisabled("disabled by the map editor");
 }
 
 TEST_F(ServoPageTest, SwitchTogglesTheMapWithOneUndoStepEach)

@@ -1,7 +1,8 @@
 // The readability check of the tests that look at whole windows: every
 // visible text fits its control (its width and height, as the style lays
 // the control out), no two visible controls of one parent overlap, none runs
-// past its parent, and a page's controls stay inside its sheet. Offenders
+// past its parent or over a group box's frame line or title, and a page's
+// controls stay inside its sheet. Offenders
 // are collected, each line once, by object name, place and pixels.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -213,6 +215,48 @@ private:
                             .arg(hint.width() - bar->width()));
     }
 
+    // A group box's frame and title, as the group draws them without its
+    // children, must show the same with them: a child that paints over them
+    // (its background, its text) breaks the frame line or hides part of the
+    // title. A child that only lies over them and leaves them showing (a
+    // radio button's empty room) does not.
+    void CheckGroupFrame(QGroupBox *g, const std::vector<QWidget *> &kids)
+    {
+        if (kids.empty() || g->width() < 3 || g->height() < 3)
+            return;
+        const auto draw = [g](QWidget::RenderFlags flags) {
+            QImage image(g->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            g->render(&image, QPoint(), QRegion(), flags);
+            return image;
+        };
+        const QImage bare = draw(QWidget::RenderFlags());
+        const QImage full = draw(QWidget::DrawChildren);
+        // What the group paints where it is empty (clear, or its own face).
+        const QRgb face = bare.pixel(g->width() / 2, g->height() / 2);
+        std::vector<int> covered(kids.size(), 0);
+        std::vector<QPoint> first(kids.size());
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x) {
+                if (bare.pixel(x, y) == face || full.pixel(x, y) == bare.pixel(x, y))
+                    continue;
+                // The topmost child there painted it.
+                for (size_t i = kids.size(); i-- > 0;)
+                    if (kids[i]->geometry().contains(x, y)) {
+                        if (covered[i]++ == 0)
+                            first[i] = QPoint(x, y);
+                        break;
+                    }
+            }
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (covered[i] > 0)
+                Offend(kids[i], QStringLiteral("paints over %1 px of the frame or title of %2, the first at %3,%4")
+                                    .arg(covered[i])
+                                    .arg(NameOf(g))
+                                    .arg(first[i].x())
+                                    .arg(first[i].y()));
+    }
+
     void CheckChildren(QWidget *parent)
     {
         std::vector<QWidget *> kids;
@@ -222,6 +266,8 @@ private:
                 continue;
             kids.push_back(w);
         }
+        if (auto *g = qobject_cast<QGroupBox *>(parent))
+            CheckGroupFrame(g, kids);
         const QRect inside = parent->rect();
         for (size_t i = 0; i < kids.size(); ++i) {
             const QRect a = kids[i]->geometry();

@@ -34,18 +34,23 @@ int UseOptionCount(const CSheet &s)
     return (s.X().UseOption() == 1 ? 1 : 0) + (s.Y().UseOption() == 1 ? 1 : 0);
 }
 
+void TabZones::TakeBackColour(TColor colour)
+{
+    hScroll_.SetBackColour(colour);
+    vScroll_.SetBackColour(colour);
+    for (HotZone &z : zones_)
+        z.SetBackColour(colour);
+}
+
 void TabZones::LayoutZones(int hx, int y0)
 {
     const TTabCore &t = tab_;
-    hScroll_.SetBackColour(t.Color());
-    vScroll_.SetBackColour(t.Color());
+    TakeBackColour(t.Color());
     hScroll_.SetEnabled(1);
     vScroll_.SetEnabled(1);
 
-    for (HotZone &z : zones_) {
+    for (HotZone &z : zones_)
         z.SetStyle(0);
-        z.SetBackColour(t.Color());
-    }
     zoneCount_ = 0;
 
     const int greyed = HotZone::StyleGreyed, toggle = HotZone::StyleToggle;

@@ -45,6 +45,9 @@ public:
     // Places and styles every zone; the row of zones starts at hx, y0
     // (LayoutControls). The scroll bars take the control's colour.
     void LayoutZones(int hx, int y0);
+    // The zones and the scroll bars take the control's colour where they
+    // are (the control's colour changed).
+    void TakeBackColour(TColor colour);
     // Enables copy, paste and the steps by the selection, the clipboard and
     // the live cell; force does it now, else on the ticks they wait for.
     void UpdateCornerButtons(int force);
