@@ -948,16 +948,26 @@ void TFormHlav::dropEvent(QDropEvent *event)
 
 // ---- menu commands ----
 
+void FormHlavPrivate::SetInjectionMode(int mode)
+{
+    Params.Image.SetByte(AdrbInjectionMode, uint8_t(mode));
+    Params.Record.InjectionMode = mode;
+}
+
+void FormHlavPrivate::RecordInjectionMode()
+{
+    RecordToPagesAll();
+    ValidateParams(Params);
+    History.RecordAndProgram(UndoCtx);
+}
+
 void TFormHlav::Menu_Jet123NormalClick()
 {
     d->EndPendingEdits();
     if (d->Params.Image.Byte(AdrbInjectionMode) == 2)
         CopyInjection1To2();
-    d->Params.Image.SetByte(AdrbInjectionMode, 0);
-    d->Params.Record.InjectionMode = 0;
-    d->RecordToPagesAll();
-    ValidateParams(d->Params);
-    d->History.RecordAndProgram(d->UndoCtx);
+    d->SetInjectionMode(0);
+    d->RecordInjectionMode();
 }
 
 void TFormHlav::Menu_Jet123CoupledClick()
@@ -965,25 +975,19 @@ void TFormHlav::Menu_Jet123CoupledClick()
     d->EndPendingEdits();
     if (d->Params.Image.Byte(AdrbInjectionMode) == 2)
         CopyInjection1To2();
-    d->Params.Image.SetByte(AdrbInjectionMode, 1);
-    d->Params.Record.InjectionMode = 1;
+    d->SetInjectionMode(1);
     // The re-sampled "Inj. 2" goes into the image with the mode, so that the
     // undo step and the unit get it.
     ResampleInjectionMap();
     RecordToImage(d->Params);
-    d->RecordToPagesAll();
-    ValidateParams(d->Params);
-    d->History.RecordAndProgram(d->UndoCtx);
+    d->RecordInjectionMode();
 }
 
 void TFormHlav::Menu_Jet123StejnyClick()
 {
     d->EndPendingEdits();
-    d->Params.Image.SetByte(AdrbInjectionMode, 2);
-    d->Params.Record.InjectionMode = 2;
-    d->RecordToPagesAll();
-    ValidateParams(d->Params);
-    d->History.RecordAndProgram(d->UndoCtx);
+    d->SetInjectionMode(2);
+    d->RecordInjectionMode();
 }
 
 TuningPage *FormHlavPrivate::Tuning() const

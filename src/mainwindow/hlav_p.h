@@ -178,6 +178,11 @@ struct FormHlavPrivate : MainState {
     // "Extended Monitor" is ticked.
     bool ExtMonitorChecked() const;
     void SetInjectionMapLook();
+    // The injection-mode items: the mode into the image and the record; then
+    // the pages refreshed, the image clamped and the step recorded (and
+    // programmed when "Programming after change" is ticked).
+    void SetInjectionMode(int mode);
+    void RecordInjectionMode();
     void PollDeferredEdit();
     void ShowLivePage();
     // Before a command that reads or replaces the image: every pending
