@@ -1,6 +1,6 @@
 #include "extmonitor/mon_dialogs.h"
 
-#include "extmonitor/IndiProp.h"
+#include "extmonitor/indicator_dialog.h"
 #include "extmonitor/core/mon_indicator.h"
 #include "extmonitor/core/mon_items.h"
 #include "extmonitor/core/mon_window_img.h"

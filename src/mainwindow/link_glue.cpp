@@ -2,7 +2,7 @@
 
 #include "link/transfer_start.h"
 #include "link/unit_reply.h"
-#include "extmonitor/ExtMon.h"
+#include "extmonitor/monitor_window.h"
 #include "extmonitor/core/mon_file.h"
 #include "mainwindow/app.h"
 #include "mainwindow/click_button.h"

@@ -1,7 +1,7 @@
 // The monitor window: creation and layout, scaling, drawing only what is
 // dirty, edit mode and the strip, the pin, the caption that follows the
 // link, input routing, the resize limits and placing onto displays.
-#include "extmonitor/CIDList.h"
+#include "extmonitor/live_value_picker.h"
 #include "picker_parts.h"
 #include "test_monwindow_support.h"
 

@@ -1,7 +1,7 @@
 // The monitor's popup menu and its editing commands: the menu per mode,
 // pin and edit mode, backwards, delete, insert text, add image and add
 // watch through the live-value picker.
-#include "extmonitor/CIDList.h"
+#include "extmonitor/live_value_picker.h"
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor_core/test_monfile_support.h"
 #include "picker_parts.h"

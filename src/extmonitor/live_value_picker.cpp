@@ -1,4 +1,4 @@
-#include "extmonitor/CIDList.h"
+#include "extmonitor/live_value_picker.h"
 
 #include "texts/image_cache.h"
 #include "texts/lngkeys.h"

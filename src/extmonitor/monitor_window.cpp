@@ -1,6 +1,6 @@
-#include "extmonitor/ExtMon.h"
+#include "extmonitor/monitor_window.h"
 
-#include "extmonitor/CIDList.h"
+#include "extmonitor/live_value_picker.h"
 #include "extmonitor/core/mon_export.h"
 #include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_builtin.h"
