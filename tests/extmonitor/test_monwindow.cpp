@@ -404,7 +404,8 @@ MonResizeRequest Request(MonMode mode)
 
 TEST(MonResize, ReadOnlyHoldsTheAspectRatio)
 {
-    enum Lead { Width, Height, Both };
+    enum class Lead { Width, Height, Both };
+    using enum Lead;
     struct Case {
         const char *what;
         Lead lead;

@@ -378,7 +378,8 @@ TEST(TextDrawing, TextIsDrawnTransparentlyInsideTheScaledItem)
 TEST(TextDrawing, ATextWiderThanItsItemIsDrawnSmallerInsideIt)
 {
     LiveStateGuard guard;
-    enum Size { Filling, Smaller, LeastCutShort, LeastCutAtTheEdges };
+    enum class Size { Filling, Smaller, LeastCutShort, LeastCutAtTheEdges };
+    using enum Size;
     struct Case {
         int alignV;
         float scale;
