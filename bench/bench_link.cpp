@@ -12,81 +12,24 @@
 //
 // The program side runs the main loop from a 55 ms timer in an event loop,
 // as the window does.
-#include "link/live.h"
-#include "link/port.h"
 #include "link/transfer_start.h"
-#include "link/unit_reply.h"
-#include "mainwindow/core/main_loop.h"
+#include "link_bench_program.h"
 #include "mainwindow/core/transfer_commands.h"
-#include "support/lib/sim_unit.h"
-#include "texts/lngstr.h"
-#include "texts/message_slots.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <optional>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using linkbench::Clock;
+using linkbench::Program;
+using linkbench::RunTicks;
 constexpr double kBitsPerByte = 10;
 constexpr double kBaud = 57600;
 constexpr double kFrameWire = 152 * kBitsPerByte / kBaud;   // 26.4 ms
 constexpr double kFloor = 2 * 27 * kFrameWire;               // 1.425 s
-
-struct BenchLinkHost : LinkHost {
-    LanguageState lang;
-    BenchLinkHost()
-    {
-        LanguageIndex = 0;
-        FillMessageSlots(lang);
-    }
-    QString MessageSlot(int slot) override { return lang.MessageSlots[size_t(slot)]; }
-};
-
-struct BenchPortHost : PortHost {
-    LinkContext *link = nullptr;
-    void DecodeMonitorFrame(const uint8_t *f) override { ::DecodeMonitorFrame(*link, f); }
-    void HandleUnitReply(const uint8_t *f) override { ::HandleUnitReply(*link, f); }
-};
-
-struct Program {
-    LinkState state;
-    DeviceImage image;
-    int currentPage = 0;
-    LiveMembers live;
-    UnitIdentState ident;
-    int comPort = 9;
-    int comPortAuto = 0;
-    PortMembers port;
-    BenchLinkHost linkHost;
-    BenchPortHost portHost;
-    MainLoopHost loopHost;
-    MainLabels labels;
-    int extMonVisible = 0;
-    QString statusText;
-    int frames = 0;
-    std::optional<Clock::time_point> firstFrame;
-    PortContext pctx{state, comPort, comPortAuto, port, portHost};
-    LinkContext link{state, image, currentPage, live, ident, linkHost, [this](const uint8_t *d, std::size_t n) {
-                         const bool ok = PortWriteFrame(port, d, n);
-                         frames += ok ? 1 : 0;
-                         if (ok && !firstFrame)
-                             firstFrame = Clock::now();
-                         return ok;
-                     }};
-    MainLoopContext loop{link, pctx, loopHost, labels, extMonVisible, statusText};
-    Program() { portHost.link = &link; }
-};
 
 // Runs the unit until it is killed.
 [[noreturn]] void RunUnit(testsupport::SimUnit &sim, bool realistic)
@@ -106,34 +49,6 @@ double CpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Runs the event loop with the 55 ms tick until `done` holds after a tick or
-// a receive step, or `limit` ticks ran. Returns the ticks run.
-template <class Done>
-int RunTicks(Program &p, int limit, Done done)
-{
-    QEventLoop events;
-    int ticks = 0;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(55);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        MainLoopTick(p.loop);
-        if (++ticks >= limit || done())
-            events.quit();
-    });
-    if (p.port.FrameWaiting)
-        p.port.FrameWaiting = [&] {
-            ComPortReceive(p.pctx);
-            if (done())
-                events.quit();
-        };
-    if (p.port.PortHandle.Watching())
-        p.port.PortHandle.WatchInput(kLinkFrameSize, p.port.FrameWaiting);
-    timer.start();
-    events.exec();
-    return ticks;
-}
-
 struct Result {
     bool ok = false;
     double seconds = 0;
@@ -147,30 +62,12 @@ struct Result {
 Result RunCase(bool realistic, bool watch, bool idleToo)
 {
     Result r;
-    QTemporaryDir data;
-    QTemporaryDir devRoot;
-    testsupport::SimUnit sim;
-    if (!data.isValid() || !devRoot.isValid() || !sim.Start() || !sim.LinkAs(data.path(), 9)) {
-        std::fprintf(stderr, "cannot set up the simulated unit\n");
+    linkbench::UnitProcess unit([realistic](testsupport::SimUnit &sim) { RunUnit(sim, realistic); });
+    if (!unit.Running())
         return r;
-    }
-    std::fflush(nullptr);
-    const pid_t unit = fork();
-    if (unit < 0) {
-        std::perror("fork");
-        return r;
-    }
-    if (unit == 0)
-        RunUnit(sim, realistic);
 
     Program p;
-    p.port.DataFolder = data.path();
-    p.port.DevRoot = devRoot.path();
-    if (watch)
-        p.port.FrameWaiting = [] {};  // replaced by RunTicks
-    for (int i = 0; i < DeviceImage::kSize; ++i)
-        p.image.Bytes[size_t(i)] = uint8_t(i * 7 + 5);
-    ComPortOpen(p.pctx);
+    p.Open(unit.DataFolder(), unit.DevRoot(), watch);
     if (p.port.PortHandle.IsOpen()) {
         // Let the link come up, then program and verify; the time runs from
         // the first frame of the transfer to its end.
@@ -209,8 +106,6 @@ Result RunCase(bool realistic, bool watch, bool idleToo)
     } else {
         std::fprintf(stderr, "cannot open the port: %s\n", qPrintable(p.port.LastOpenError));
     }
-    kill(unit, SIGKILL);
-    waitpid(unit, nullptr, 0);
     return r;
 }
 

@@ -9,86 +9,27 @@
 //
 // The program side runs the main loop from a 55 ms timer with the port
 // watched, as the window does.
-#include "link/live.h"
-#include "link/port.h"
-#include "link/unit_reply.h"
-#include "mainwindow/core/main_loop.h"
+#include "link_bench_program.h"
 #include "mainwindow/core/transfer_commands.h"
-#include "support/lib/sim_unit.h"
-#include "texts/lngstr.h"
-#include "texts/message_slots.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using linkbench::Clock;
+using linkbench::Program;
+using linkbench::RunTicks;
 constexpr double kPollPeriod = 6 * 0.055;
-
-struct BenchLinkHost : LinkHost {
-    LanguageState lang;
-    BenchLinkHost()
-    {
-        LanguageIndex = 0;
-        FillMessageSlots(lang);
-    }
-    QString MessageSlot(int slot) override { return lang.MessageSlots[size_t(slot)]; }
-};
-
-// Notes the time of every good frame (one that resets the watchdog).
-struct BenchPortHost : PortHost {
-    LinkContext *link = nullptr;
-    std::vector<Clock::time_point> goodFrames;
-    void Note()
-    {
-        if (link->State.LinkWatchdog == 0)
-            goodFrames.push_back(Clock::now());
-    }
-    void DecodeMonitorFrame(const uint8_t *f) override
-    {
-        ::DecodeMonitorFrame(*link, f);
-        Note();
-    }
-    void HandleUnitReply(const uint8_t *f) override
-    {
-        ::HandleUnitReply(*link, f);
-        Note();
-    }
-};
-
-struct Program {
-    LinkState state;
-    DeviceImage image;
-    int currentPage = 0;
-    LiveMembers live;
-    UnitIdentState ident;
-    int comPort = 9;
-    int comPortAuto = 0;
-    PortMembers port;
-    BenchLinkHost linkHost;
-    BenchPortHost portHost;
-    MainLoopHost loopHost;
-    MainLabels labels;
-    int extMonVisible = 0;
-    QString statusText;
-    PortContext pctx{state, comPort, comPortAuto, port, portHost};
-    LinkContext link{state, image, currentPage, live, ident, linkHost,
-                     [this](const uint8_t *d, std::size_t n) { return PortWriteFrame(port, d, n); }};
-    MainLoopContext loop{link, pctx, loopHost, labels, extMonVisible, statusText};
-    Program() { portHost.link = &link; }
-};
 
 volatile std::sig_atomic_t unplug = 0;
 void OnUnplug(int) { unplug = 1; }
@@ -113,32 +54,6 @@ void OnUnplug(int) { unplug = 1; }
     }
 }
 
-// Runs the event loop with the 55 ms tick until `done` holds or `limit`
-// ticks ran.
-template <class Done>
-void RunTicks(Program &p, int limit, Done done)
-{
-    QEventLoop events;
-    int ticks = 0;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(55);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        MainLoopTick(p.loop);
-        if (++ticks >= limit || done())
-            events.quit();
-    });
-    p.port.FrameWaiting = [&] {
-        ComPortReceive(p.pctx);
-        if (done())
-            events.quit();
-    };
-    if (p.port.PortHandle.IsOpen())
-        p.port.PortHandle.WatchInput(kLinkFrameSize, p.port.FrameWaiting);
-    timer.start();
-    events.exec();
-}
-
 struct Result {
     bool ok = false;
     double back = 0;   // seconds from the unit back to the first good frame
@@ -148,38 +63,34 @@ struct Result {
 Result RunCase(double outage, bool duringProgram)
 {
     Result r;
-    QTemporaryDir data;
-    QTemporaryDir devRoot;
-    testsupport::SimUnit sim;
     int pipeFds[2];
-    if (!data.isValid() || !devRoot.isValid() || !sim.Start() || !sim.LinkAs(data.path(), 9) || pipe(pipeFds) != 0) {
+    if (pipe(pipeFds) != 0) {
         std::fprintf(stderr, "cannot set up the simulated unit\n");
         return r;
     }
-    std::fflush(nullptr);
-    const pid_t unit = fork();
-    if (unit < 0) {
-        std::perror("fork");
-        return r;
-    }
-    if (unit == 0) {
+    linkbench::UnitProcess unit([outage, &pipeFds](testsupport::SimUnit &sim) {
         close(pipeFds[0]);
         RunUnit(sim, outage, pipeFds[1]);
-    }
+    });
     close(pipeFds[1]);
+    if (!unit.Running()) {
+        close(pipeFds[0]);
+        return r;
+    }
     fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
     // The unit's side of the line belongs to the child alone, so that its
     // unplugging is what the program sees.
-    sim.Disconnect();
+    unit.Sim().Disconnect();
 
     Program p;
-    p.port.DataFolder = data.path();
-    p.port.DevRoot = devRoot.path();
-    p.port.FrameWaiting = [] {};
+    // Every good frame's time (one that resets the watchdog).
+    std::vector<Clock::time_point> goodFrames;
+    p.portHost.AfterFrame = [&] {
+        if (p.state.LinkWatchdog == 0)
+            goodFrames.push_back(Clock::now());
+    };
     p.state.LinkWatchdog = 18;
-    for (int i = 0; i < DeviceImage::kSize; ++i)
-        p.image.Bytes[size_t(i)] = uint8_t(i * 7 + 5);
-    ComPortOpen(p.pctx);
+    p.Open(unit.DataFolder(), unit.DevRoot(), true);
     if (!p.port.PortHandle.IsOpen()) {
         std::fprintf(stderr, "cannot open the port: %s\n", qPrintable(p.port.LastOpenError));
     } else {
@@ -190,7 +101,7 @@ Result RunCase(double outage, bool duringProgram)
             ProgramCommand(cmd);
             RunTicks(p, 3, [] { return false; });
         }
-        kill(unit, SIGUSR1);
+        kill(unit.Pid(), SIGUSR1);
         std::optional<Clock::time_point> back;
         auto readBack = [&] {
             Clock::rep t = 0;
@@ -200,7 +111,7 @@ Result RunCase(double outage, bool duringProgram)
         auto firstAfterBack = [&]() -> std::optional<Clock::time_point> {
             if (!back)
                 return {};
-            for (const auto &f : p.portHost.goodFrames)
+            for (const auto &f : goodFrames)
                 if (f > *back)
                     return f;
             return {};
@@ -218,8 +129,6 @@ Result RunCase(double outage, bool duringProgram)
         r.text = p.state.Display.Text;
         ComPortClose(p.pctx);
     }
-    kill(unit, SIGKILL);
-    waitpid(unit, nullptr, 0);
     close(pipeFds[0]);
     return r;
 }

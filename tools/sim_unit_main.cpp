@@ -32,11 +32,11 @@ int main(int argc, char **argv)
 {
     const testsupport::SimUnitArgs args = testsupport::ParseSimUnitArgs(argc, argv);
     const QString usage = testsupport::SimUnitUsage(QString::fromLocal8Bit(argc > 0 ? argv[0] : "sim_unit"));
-    if (args.What == testsupport::SimUnitArgs::Help) {
+    if (args.What == testsupport::SimUnitArgs::Outcome::Help) {
         std::fputs(qPrintable(usage), stdout);
         return 0;
     }
-    if (args.What != testsupport::SimUnitArgs::Run) {
+    if (args.What != testsupport::SimUnitArgs::Outcome::Run) {
         if (!args.Error.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(args.Error));
         std::fputs(qPrintable(usage), stderr);

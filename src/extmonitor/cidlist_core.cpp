@@ -130,25 +130,25 @@ int CIDListCore::BoxCentreX(int depth, int column) const
     return x;
 }
 
-int CIDListCore::HandleMouse(int message, int x, int y, int wheelDelta, bool buttonHeld)
+int CIDListCore::HandleMouse(CIDMouseMessage message, int x, int y, int wheelDelta, bool buttonHeld)
 {
-    if (message == CIDWheel && buttonHeld)
+    if (message == CIDMouseMessage::Wheel && buttonHeld)
         return 1;
     switch (message) {
-    case CIDMouseMove:
+    case CIDMouseMessage::Move:
         PointerAt(x, y);
         break;
-    case CIDLeftDown:
+    case CIDMouseMessage::LeftDown:
         PointerAt(x, y);
         TakeFocus();
         ClickAt();
         break;
-    case CIDLeftUp:
-    case CIDLeftDouble:
+    case CIDMouseMessage::LeftUp:
+    case CIDMouseMessage::LeftDouble:
         // The second press of a double click toggles nothing.
         PointerAt(x, y);
         break;
-    case CIDWheel:
+    case CIDMouseMessage::Wheel:
         Wheel(wheelDelta);
         return 1;
     default:

@@ -15,12 +15,12 @@
 class TCanvas;
 
 // Mouse messages the list reacts to.
-enum CIDMouseMessage : int {
-    CIDMouseMove = 512,
-    CIDLeftDown = 513,
-    CIDLeftUp = 514,
-    CIDLeftDouble = 515,
-    CIDWheel = 522,
+enum class CIDMouseMessage : int {
+    Move = 512,
+    LeftDown = 513,
+    LeftUp = 514,
+    LeftDouble = 515,
+    Wheel = 522,
 };
 
 // Key codes the list acts on.
@@ -84,10 +84,10 @@ public:
     // geometry that follows from it (RowRight, RowsHeight).
     void SetListSize(int width, int height);
 
-    // The mouse: x, y in the list; wheelDelta for CIDWheel; buttonHeld when
+    // The mouse: x, y in the list; wheelDelta for Wheel; buttonHeld when
     // the left or the right button is down. Returns 1 for a wheel message
     // (handled), else 0.
-    int HandleMouse(int message, int x, int y, int wheelDelta = 0, bool buttonHeld = false);
+    int HandleMouse(CIDMouseMessage message, int x, int y, int wheelDelta = 0, bool buttonHeld = false);
     void PointerAt(int x, int y);
     void ClickAt();
     // The key codes of CIDKey act, every other one is ignored. Returns

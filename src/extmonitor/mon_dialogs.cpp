@@ -1,6 +1,6 @@
 #include "extmonitor/mon_dialogs.h"
 
-#include "extmonitor/IndiProp.h"
+#include "extmonitor/indicator_dialog.h"
 #include "extmonitor/core/mon_indicator.h"
 #include "extmonitor/core/mon_items.h"
 #include "extmonitor/core/mon_window_img.h"
@@ -110,7 +110,7 @@ void EditIndicatorItem(TMonImg &img, CMyIndicator &in, QWidget *owner)
     TTFormIndiProp f(owner);
     f.setWindowTitle(MonitorText(lng2::kSetIndicator));
     f.SetButtonTexts(ProgramText(lng1::kCancel), ProgramText(lng1::kOK));
-    const bool typeShown = in.Def()->DisplayKind == 0;
+    const bool typeShown = in.Def()->DisplayKind == LiveDisplayKind::Number;
     if (!typeShown) {
         f.HideTypeChoice();
     } else {

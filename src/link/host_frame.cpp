@@ -1,6 +1,7 @@
 #include "link/host_frame.h"
 
 #include "link/link_context.h"
+#include "params/device_image.h"
 
 uint8_t FrameCheckByte(const uint8_t *frame)
 {
@@ -36,27 +37,41 @@ HostFrame BuildBlockFrame(uint8_t command, uint8_t transferMode, const DeviceIma
     return f;
 }
 
+namespace {
+
+// The image bytes a poll frame carries: bytes First to Last of the image go
+// to the frame from byte Frame on.
+struct PollFrameField {
+    int Frame;
+    Adrb First;
+    Adrb Last;
+};
+constexpr PollFrameField kPollFrameFields[] = {
+    {2, AdrbTuningMode, AdrbTuningMode},
+    {5, AdrbTuningAfrTol, AdrbTuningLambdaChannel},
+    {11, AdrbTuningMaxAccel, AdrbTuningMaxAccel},
+    {12, AdrbTuningAfrMin, AdrbTuningMaxTemp},
+    {18, AdrbTuningSource, AdrbTuningSource},
+    {19, AdrbTuningSwitch, AdrbTuningSwitch},
+    {104, AdrbTestRpm, AdrbTestRpm},
+    {105, AdrbTestServoTime, AdrbTestServoTime},
+};
+
+} // namespace
+
 HostFrame BuildPollFrame(const DeviceImage &image, bool tuningOn, int tuningSource,
                          const std::array<uint8_t, 4> &testRequest)
 {
-    const auto &b = image.Bytes;
     HostFrame f{};
     f[0] = kCommandPoll;
     f[1] = tuningOn ? 1 : 0;
-    f[2] = b[1087];
     f[3] = uint8_t(tuningSource & 0xFF);
     f[4] = 0;
-    for (int i = 0; i < 6; ++i)
-        f[5 + i] = b[1092 + i];
-    f[11] = b[1099];
-    for (int i = 0; i < 6; ++i)
-        f[12 + i] = b[1324 + i];
-    f[18] = b[1089];
-    f[19] = b[1088];
+    for (const PollFrameField &field : kPollFrameFields)
+        for (int a = field.First; a <= field.Last; ++a)
+            f[size_t(field.Frame + a - field.First)] = image.Bytes[size_t(a)];
     for (int i = 0; i < 4; ++i)
         f[100 + i] = testRequest[i];
-    f[104] = b[1126];
-    f[105] = b[1127];
     f[kLinkFrameSize - 1] = FrameCheckByte(f.data());
     return f;
 }

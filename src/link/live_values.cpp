@@ -11,45 +11,45 @@ namespace {
 // The table as it stands at start. The rows with an empty source are the
 // picker's group rows (and "System connection"); their values never change.
 const std::array<LiveValueDef, kLiveValueRows> kLiveValueTableAtStart = {{
-    {{0, "?ID not found?", nullptr, nullptr, nullptr}, 0, nullptr, 0, LiveSourceByte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1000, "Basic", nullptr, nullptr, "Základní"}, 0, nullptr, 0, LiveSourceByte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1010, "RPM", nullptr, nullptr, nullptr}, 1000, nullptr, 1, LiveSourceWord, 0, 5, 1.0, 0.0, 20000.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1020, "TPS", nullptr, nullptr, nullptr}, 1000, "[%]", 3, LiveSourceWord, 1, 5, 0.1, 0.0, 100.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1030, "LAMBDA1", nullptr, nullptr, nullptr}, 1000, "[AFR]", 132, LiveSourceByte, 1, 4, 0.1, 10.0, 18.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1031, "LAMBDA2", nullptr, nullptr, nullptr}, 1000, "[AFR]", 133, LiveSourceByte, 1, 4, 0.1, 10.0, 18.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1090, "System connection", nullptr, nullptr, "Připojení systému"}, 0, nullptr, 0, LiveSourceByte, 0, 0, 0.0, 0.0, 1.0, 15, 1, 0.0, 3, SmoothUnprimed},
-    {{1100, "Extended", nullptr, nullptr, "Rozšířené"}, 0, nullptr, 0, LiveSourceByte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1110, "TW", nullptr, nullptr, nullptr}, 1100, "[V]", 9, LiveSourceWord, 1, 4, 0.001, 0.0, 5.0, 15, 1, 0.0, 0, 0.0},
-    {{1120, "TA", nullptr, nullptr, nullptr}, 1100, "[V]", 10, LiveSourceWord, 1, 4, 0.001, 0.0, 5.0, 15, 1, 0.0, 0, 0.0},
-    {{1130, "AP", nullptr, nullptr, nullptr}, 1100, "[kPa]", 6, LiveSourceWord, 1, 4, 0.1, 80.0, 120.0, 15, 1, 0.0, 0, 0.0},
-    {{1150, "U", nullptr, nullptr, nullptr}, 1100, "[V]", 11, LiveSourceWord, 1, 4, 0.001, 0.0, 20.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1160, "Speed", "Geschwindigkeit", "Vitesse", "Rychlost"}, 1100, "[km/h]", 28, LiveSourceWord, 0, 3, 1.0, 0.0, 200.0, 15, 1, 0.0, 0, 0.0},
-    {{1170, "Gear", "Gang", "Gear", "Rychl. stupeň"}, 1100, nullptr, 129, LiveSourceByte, 0, 1, 1.0, 0.0, 9.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1200, "Sumary Adv.+Inj.", "Resümee Vorzünd.+Einspritz.", nullptr, "Souhrn předstih+vstřik"}, 0, nullptr, 0, LiveSourceByte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1210, "Advance", "Vorzündung", nullptr, "Předstih"}, 1200, "[°]", 20, LiveSourceDerived, 0, 2, 1.0, 0.0, 60.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1220, "Max.Inj.", "Max.Einspritz", nullptr, "Max.vstřik"}, 1200, "[%]", 8, LiveSourceDerived, 0, 3, 1.0, 0.0, 100.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1230, "Inj. Time A", "Einspritzzeit A", nullptr, "Čas vstřiku A"}, 1200, "[ms]", 10, LiveSourceDerived, 1, 4, 0.001, 0.0, 20.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{1240, "Inj. Time B", "Einspritzzeit B", nullptr, "Čas vstřiku B"}, 1200, "[ms]", 11, LiveSourceDerived, 1, 4, 0.001, 0.0, 20.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{3000, "More Sensors", nullptr, nullptr, "Další senzory"}, 0, nullptr, 0, LiveSourceByte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{3010, "Pick-up (CKPS)", "Geber (CKPS)", nullptr, "Snímač CKPS"}, 3000, nullptr, 2, LiveSourceDerived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, 3, 0.0},
-    {{3020, "Pick-up (CMPS)", "Geber (CMPS)", nullptr, "Snímač CMPS"}, 3000, nullptr, 3, LiveSourceDerived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, 3, 0.0},
-    {{3030, "Fall Sensor", "Not Aus Sensor", nullptr, "Pádový senzor"}, 3000, nullptr, 4, LiveSourceDerived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{3040, "Blocking", "Blockierung", nullptr, "Blokování"}, 3000, nullptr, 5, LiveSourceDerived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{3050, "Cooling", "Kühlung", nullptr, "Chlazení"}, 3000, nullptr, 6, LiveSourceDerived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{3060, "Potentiometer", nullptr, nullptr, "Potenciometr"}, 3000, "[mV]", 16, LiveSourceWord, 0, 4, 1.0, 0.0, 5000.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{3070, "Retard Limiter", "Spätzündungbegrenzer", nullptr, "Omezovač zpožděním zážehu"}, 3000, nullptr, 7, LiveSourceDerived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{9000, "Injection", "Einspritzung", nullptr, "Vstřikování"}, 0, nullptr, 0, LiveSourceByte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{9010, "Inj. time A", "Einspritzzeit A", nullptr, "Vstřik. čas A"}, 9000, "[ms]", 0, LiveSourceByte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{9011, "1A", nullptr, nullptr, nullptr}, 9010, nullptr, 123, LiveSourceByte, 1, 4, 0.1, 0.0, 20.0, 1, 1, 0.0, 0, SmoothUnprimed},
-    {{9012, "2A", nullptr, nullptr, nullptr}, 9010, nullptr, 124, LiveSourceByte, 1, 4, 0.1, 0.0, 20.0, 2, 1, 0.0, 0, 0.0},
-    {{9020, "Inj. time B", "Einspritzzeit B", nullptr, "Vstřik. čas B"}, 9000, "[ms]", 0, LiveSourceByte, 0, 0, 0.0, 0.0, 0.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{9021, "1B", nullptr, nullptr, nullptr}, 9020, nullptr, 125, LiveSourceByte, 1, 4, 0.1, 0.0, 20.0, 1, 1, 0.0, 0, SmoothUnprimed},
-    {{9022, "2B", nullptr, nullptr, nullptr}, 9020, nullptr, 126, LiveSourceByte, 1, 4, 0.1, 0.0, 20.0, 2, 1, 0.0, 0, 0.0},
-    {{9030, "Position A", "Lage A", nullptr, "Poloha A"}, 9000, "[°]", 18, LiveSourceWord, 0, 3, 1.0, 0.0, 720.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{9040, "Position B", "Lage B", nullptr, "Poloha B"}, 9000, "[°]", 19, LiveSourceWord, 0, 3, 1.0, 0.0, 720.0, 15, 1, 0.0, 0, 0.0},
-    {{9200, "Advance", "Vorzündung", nullptr, "Přestih"}, 0, "[°]", 0, LiveSourceByte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{9211, "1", nullptr, nullptr, nullptr}, 9200, nullptr, 21, LiveSourceDerived, 0, 2, 1.0, 0.0, 60.0, 15, 1, 0.0, 0, SmoothUnprimed},
-    {{9212, "2", nullptr, nullptr, nullptr}, 9200, nullptr, 22, LiveSourceDerived, 0, 2, 1.0, 0.0, 60.0, 15, 1, 0.0, 0, 0.0},
+    {{0, "?ID not found?", nullptr, nullptr, nullptr}, 0, nullptr, 0, LiveSourceKind::Byte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1000, "Basic", nullptr, nullptr, "Základní"}, 0, nullptr, 0, LiveSourceKind::Byte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1010, "RPM", nullptr, nullptr, nullptr}, 1000, nullptr, 1, LiveSourceKind::Word, 0, 5, 1.0, 0.0, 20000.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1020, "TPS", nullptr, nullptr, nullptr}, 1000, "[%]", 3, LiveSourceKind::Word, 1, 5, 0.1, 0.0, 100.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1030, "LAMBDA1", nullptr, nullptr, nullptr}, 1000, "[AFR]", 132, LiveSourceKind::Byte, 1, 4, 0.1, 10.0, 18.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1031, "LAMBDA2", nullptr, nullptr, nullptr}, 1000, "[AFR]", 133, LiveSourceKind::Byte, 1, 4, 0.1, 10.0, 18.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1090, "System connection", nullptr, nullptr, "Připojení systému"}, 0, nullptr, 0, LiveSourceKind::Byte, 0, 0, 0.0, 0.0, 1.0, 15, 1, 0.0, LiveDisplayKind::Running, SmoothUnprimed},
+    {{1100, "Extended", nullptr, nullptr, "Rozšířené"}, 0, nullptr, 0, LiveSourceKind::Byte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1110, "TW", nullptr, nullptr, nullptr}, 1100, "[V]", 9, LiveSourceKind::Word, 1, 4, 0.001, 0.0, 5.0, 15, 1, 0.0, LiveDisplayKind::Number, 0.0},
+    {{1120, "TA", nullptr, nullptr, nullptr}, 1100, "[V]", 10, LiveSourceKind::Word, 1, 4, 0.001, 0.0, 5.0, 15, 1, 0.0, LiveDisplayKind::Number, 0.0},
+    {{1130, "AP", nullptr, nullptr, nullptr}, 1100, "[kPa]", 6, LiveSourceKind::Word, 1, 4, 0.1, 80.0, 120.0, 15, 1, 0.0, LiveDisplayKind::Number, 0.0},
+    {{1150, "U", nullptr, nullptr, nullptr}, 1100, "[V]", 11, LiveSourceKind::Word, 1, 4, 0.001, 0.0, 20.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1160, "Speed", "Geschwindigkeit", "Vitesse", "Rychlost"}, 1100, "[km/h]", 28, LiveSourceKind::Word, 0, 3, 1.0, 0.0, 200.0, 15, 1, 0.0, LiveDisplayKind::Number, 0.0},
+    {{1170, "Gear", "Gang", "Gear", "Rychl. stupeň"}, 1100, nullptr, 129, LiveSourceKind::Byte, 0, 1, 1.0, 0.0, 9.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1200, "Sumary Adv.+Inj.", "Resümee Vorzünd.+Einspritz.", nullptr, "Souhrn předstih+vstřik"}, 0, nullptr, 0, LiveSourceKind::Byte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1210, "Advance", "Vorzündung", nullptr, "Předstih"}, 1200, "[°]", 20, LiveSourceKind::Derived, 0, 2, 1.0, 0.0, 60.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1220, "Max.Inj.", "Max.Einspritz", nullptr, "Max.vstřik"}, 1200, "[%]", 8, LiveSourceKind::Derived, 0, 3, 1.0, 0.0, 100.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1230, "Inj. Time A", "Einspritzzeit A", nullptr, "Čas vstřiku A"}, 1200, "[ms]", 10, LiveSourceKind::Derived, 1, 4, 0.001, 0.0, 20.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{1240, "Inj. Time B", "Einspritzzeit B", nullptr, "Čas vstřiku B"}, 1200, "[ms]", 11, LiveSourceKind::Derived, 1, 4, 0.001, 0.0, 20.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{3000, "More Sensors", nullptr, nullptr, "Další senzory"}, 0, nullptr, 0, LiveSourceKind::Byte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{3010, "Pick-up (CKPS)", "Geber (CKPS)", nullptr, "Snímač CKPS"}, 3000, nullptr, 2, LiveSourceKind::Derived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, LiveDisplayKind::Running, 0.0},
+    {{3020, "Pick-up (CMPS)", "Geber (CMPS)", nullptr, "Snímač CMPS"}, 3000, nullptr, 3, LiveSourceKind::Derived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, LiveDisplayKind::Running, 0.0},
+    {{3030, "Fall Sensor", "Not Aus Sensor", nullptr, "Pádový senzor"}, 3000, nullptr, 4, LiveSourceKind::Derived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{3040, "Blocking", "Blockierung", nullptr, "Blokování"}, 3000, nullptr, 5, LiveSourceKind::Derived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{3050, "Cooling", "Kühlung", nullptr, "Chlazení"}, 3000, nullptr, 6, LiveSourceKind::Derived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{3060, "Potentiometer", nullptr, nullptr, "Potenciometr"}, 3000, "[mV]", 16, LiveSourceKind::Word, 0, 4, 1.0, 0.0, 5000.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{3070, "Retard Limiter", "Spätzündungbegrenzer", nullptr, "Omezovač zpožděním zážehu"}, 3000, nullptr, 7, LiveSourceKind::Derived, 0, 1, 1.0, 0.0, 1.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{9000, "Injection", "Einspritzung", nullptr, "Vstřikování"}, 0, nullptr, 0, LiveSourceKind::Byte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{9010, "Inj. time A", "Einspritzzeit A", nullptr, "Vstřik. čas A"}, 9000, "[ms]", 0, LiveSourceKind::Byte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{9011, "1A", nullptr, nullptr, nullptr}, 9010, nullptr, 123, LiveSourceKind::Byte, 1, 4, 0.1, 0.0, 20.0, 1, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{9012, "2A", nullptr, nullptr, nullptr}, 9010, nullptr, 124, LiveSourceKind::Byte, 1, 4, 0.1, 0.0, 20.0, 2, 1, 0.0, LiveDisplayKind::Number, 0.0},
+    {{9020, "Inj. time B", "Einspritzzeit B", nullptr, "Vstřik. čas B"}, 9000, "[ms]", 0, LiveSourceKind::Byte, 0, 0, 0.0, 0.0, 0.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{9021, "1B", nullptr, nullptr, nullptr}, 9020, nullptr, 125, LiveSourceKind::Byte, 1, 4, 0.1, 0.0, 20.0, 1, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{9022, "2B", nullptr, nullptr, nullptr}, 9020, nullptr, 126, LiveSourceKind::Byte, 1, 4, 0.1, 0.0, 20.0, 2, 1, 0.0, LiveDisplayKind::Number, 0.0},
+    {{9030, "Position A", "Lage A", nullptr, "Poloha A"}, 9000, "[°]", 18, LiveSourceKind::Word, 0, 3, 1.0, 0.0, 720.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{9040, "Position B", "Lage B", nullptr, "Poloha B"}, 9000, "[°]", 19, LiveSourceKind::Word, 0, 3, 1.0, 0.0, 720.0, 15, 1, 0.0, LiveDisplayKind::Number, 0.0},
+    {{9200, "Advance", "Vorzündung", nullptr, "Přestih"}, 0, "[°]", 0, LiveSourceKind::Byte, 0, 0, 0.0, 0.0, 100.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{9211, "1", nullptr, nullptr, nullptr}, 9200, nullptr, 21, LiveSourceKind::Derived, 0, 2, 1.0, 0.0, 60.0, 15, 1, 0.0, LiveDisplayKind::Number, SmoothUnprimed},
+    {{9212, "2", nullptr, nullptr, nullptr}, 9200, nullptr, 22, LiveSourceKind::Derived, 0, 2, 1.0, 0.0, 60.0, 15, 1, 0.0, LiveDisplayKind::Number, 0.0},
 }};
 
 constexpr uint32_t kIdRpm = 1010;
@@ -136,15 +136,15 @@ bool UpdateLiveValues(const uint8_t *frame, const DeviceImage &image, const Live
 
         double v = 0;
         switch (r.SourceKind) {
-        case LiveSourceByte:
+        case LiveSourceKind::Byte:
             if (r.SourceIndex > 0 && r.SourceIndex < 152)
                 v = GetMonb(frame, r.SourceIndex) * r.Scale;
             break;
-        case LiveSourceWord:
+        case LiveSourceKind::Word:
             if (r.SourceIndex > 0 && r.SourceIndex < 76)
                 v = GetMonw(frame, r.SourceIndex) * r.Scale;
             break;
-        case LiveSourceDerived:
+        case LiveSourceKind::Derived:
             if (r.SourceIndex > 0 && r.SourceIndex < kLiveDerivedCount)
                 v = live.LiveDerived[r.SourceIndex] * r.Scale;
             break;
@@ -152,7 +152,7 @@ bool UpdateLiveValues(const uint8_t *frame, const DeviceImage &image, const Live
             break;
         }
 
-        if (r.DisplayKind == LiveDisplayNumber) {
+        if (r.DisplayKind == LiveDisplayKind::Number) {
             if (r.SmoothState == SmoothUnprimed) {
                 r.SmoothState = 5 * v;
             } else {

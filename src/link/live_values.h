@@ -19,16 +19,18 @@ struct LinkHost;
 // Smoothing not primed yet: the next value is taken as it is.
 constexpr double SmoothUnprimed = DBL_MAX;
 
-enum LiveSourceKind : int {
-    LiveSourceByte = 0,     // MonitorFrame byte at SourceIndex
-    LiveSourceWord = 1,     // MonitorFrame word at SourceIndex
-    LiveSourceDerived = 2,  // LiveDerived[SourceIndex]
+// Where a row's value comes from.
+enum class LiveSourceKind : int {
+    Byte = 0,     // MonitorFrame byte at SourceIndex
+    Word = 1,     // MonitorFrame word at SourceIndex
+    Derived = 2,  // LiveDerived[SourceIndex]
 };
 
-enum LiveDisplayKind : int {
-    LiveDisplayNumber = 0,
-    LiveDisplayYesNo = 1,
-    LiveDisplayRunning = 3,  // "is running" / "no signal"
+// How a row's value is shown.
+enum class LiveDisplayKind : int {
+    Number = 0,
+    YesNo = 1,
+    Running = 3,  // "is running" / "no signal"
 };
 
 enum LiveAlarmFlags : int {
@@ -45,7 +47,7 @@ struct LiveValueDef {
     uint32_t ParentId;      // group row above it; 0 for a top-level row
     const char *Units;      // with its brackets, or null
     int SourceIndex;        // 0: the row has no source
-    int SourceKind;         // LiveSourceKind
+    LiveSourceKind SourceKind;
     int Decimals;
     int Width;
     double Scale;
@@ -54,7 +56,7 @@ struct LiveValueDef {
     int Mask;
     int Flags;
     double Value;
-    int DisplayKind;        // LiveDisplayKind
+    LiveDisplayKind DisplayKind;
     double SmoothState;
 
     uint32_t Id() const { return Lng.id; }

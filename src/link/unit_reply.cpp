@@ -31,6 +31,26 @@ void ShowResult(LinkState &s, const QString &text)
     s.MessageCountdown = kLinkMessageTicks;
 }
 
+// The next block of a verify or a read, after block.
+void RequestNextBlock(LinkContext &ctx, int block)
+{
+    LinkState &s = ctx.State;
+    s.CommandByte = uint8_t(s.CommandByte + 1);
+    s.Display.Progress = block + 1;
+    s.RetryCount = 1;
+    SendBlockFrame(ctx);
+}
+
+// The transfer is done: the gauge full, the text of the operation's slot
+// with " OK", the link idle.
+void CompleteTransfer(LinkContext &ctx, int slot)
+{
+    LinkState &s = ctx.State;
+    s.Display.Progress = s.Display.Maximum;
+    ShowResult(s, ctx.Host.MessageSlot(slot) + QStringLiteral(" OK"));
+    s.TransferMode = kTransferIdle;
+}
+
 void HandleProgram(LinkContext &ctx, const uint8_t *frame)
 {
     LinkState &s = ctx.State;
@@ -67,9 +87,7 @@ void HandleProgram(LinkContext &ctx, const uint8_t *frame)
     if (s.VerifyAfterProgram) {
         StartVerifyAfterTransfer(ctx);
     } else {
-        s.Display.Progress = s.Display.Maximum;
-        ShowResult(s, ctx.Host.MessageSlot(msg::ProgramDevice) + QStringLiteral(" OK"));
-        s.TransferMode = kTransferIdle;
+        CompleteTransfer(ctx, msg::ProgramDevice);
     }
 }
 
@@ -81,16 +99,11 @@ void HandleVerify(LinkContext &ctx, const uint8_t *frame)
     if (block < 1 || !DataEqualsImageBlock(frame, ctx.Image, block))
         return;
     if (block < 13) {
-        s.CommandByte = uint8_t(s.CommandByte + 1);
-        s.Display.Progress = block + 1;
-        s.RetryCount = 1;
-        SendBlockFrame(ctx);
+        RequestNextBlock(ctx, block);
         return;
     }
     s.VerifyAfterProgram = 0;
-    s.Display.Progress = s.Display.Maximum;
-    ShowResult(s, ctx.Host.MessageSlot(msg::Verify) + QStringLiteral(" OK"));
-    s.TransferMode = kTransferIdle;
+    CompleteTransfer(ctx, msg::Verify);
 }
 
 void HandleRead(LinkContext &ctx, const uint8_t *frame)
@@ -114,10 +127,7 @@ void HandleRead(LinkContext &ctx, const uint8_t *frame)
         }
     }
     if (block < 13) {
-        s.CommandByte = uint8_t(s.CommandByte + 1);
-        s.Display.Progress = block + 1;
-        s.RetryCount = 1;
-        SendBlockFrame(ctx);
+        RequestNextBlock(ctx, block);
         return;
     }
     std::copy(s.ReadScratch.begin(), s.ReadScratch.end(), ctx.Image.Bytes.begin());

@@ -1,9 +1,9 @@
 #include "mainwindow/app.h"
 
-#include "extmonitor/CIDList.h"
-#include "extmonitor/ExtMon.h"
-#include "extmonitor/IndiProp.h"
-#include "mainwindow/About.h"
+#include "extmonitor/indicator_dialog.h"
+#include "extmonitor/live_value_picker.h"
+#include "extmonitor/monitor_window.h"
+#include "mainwindow/about_window.h"
 #include "mainwindow/gui_messages.h"
 #include "mainwindow/hlav.h"
 

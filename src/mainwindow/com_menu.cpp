@@ -21,7 +21,7 @@ void FormHlavPrivate::BuildComMenu()
         a->setCheckable(true);
         a->setVisible(false);
         Menus.ComMenu()->addAction(a);
-        QObject::connect(a, &QAction::triggered, &q, [this, a] { MenuCom1Click(a); });
+        QObject::connect(a, &QAction::triggered, &q, [this, a] { q.MenuCom1Click(a); });
         ComMenuActions.ComMenuItemActions[size_t(i)] = a;
         ComMenu[size_t(i)].Caption = a->text();
     }
@@ -54,20 +54,20 @@ void FormHlavPrivate::RefreshComMenu()
     }
 }
 
-void FormHlavPrivate::MenuCom1Click(QAction *sender)
+void TFormHlav::MenuCom1Click(QAction *sender)
 {
     int index = -1;
     for (int i = 0; i < kComMenuItemCount; ++i)
-        if (ComMenuActions.ComMenuItemActions[size_t(i)] == sender)
+        if (d->ComMenuActions.ComMenuItemActions[size_t(i)] == sender)
             index = i;
     if (index < 0)
         return;
-    const int old = Params.ComPort;
-    if (const auto choice = ComMenuChoice(index, ComMenu[size_t(index)].Caption))
-        Params.ComPort = *choice;
+    const int old = d->Params.ComPort;
+    if (const auto choice = ComMenuChoice(index, d->ComMenu[size_t(index)].Caption))
+        d->Params.ComPort = *choice;
     // The port is re-opened by the main loop's watchdog with the new choice.
-    if (Params.ComPort != old)
-        ComPortClose(PortCtx);
-    RefreshComMenu();
-    UpdateControls();
+    if (d->Params.ComPort != old)
+        ComPortClose(d->PortCtx);
+    d->RefreshComMenu();
+    d->UpdateControls();
 }

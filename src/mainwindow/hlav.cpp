@@ -1,13 +1,13 @@
 #include "mainwindow/hlav_p.h"
 
 #include "link/transfer_start.h"
-#include "mainwindow/About.h"
+#include "mainwindow/about_window.h"
 #include "mainwindow/app.h"
 #include "mainwindow/click_button.h"
 #include "mainwindow/core/command_line.h"
 #include "mainwindow/core/version_texts.h"
 #include "mainwindow/print_form.h"
-#include "extmonitor/ExtMon.h"
+#include "extmonitor/monitor_window.h"
 #include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_window_img.h"
 #include "mainwindow/lambda_band_labels.h"
@@ -240,41 +240,41 @@ void FormHlavPrivate::BuildLayout()
 
     // The commands.
     auto on = [this](QAction *a, auto f) { QObject::connect(a, &QAction::triggered, &q, f); };
-    on(Menus.Action(MainMenus::MenuNew), [this] { auto c = FileContext(); MenuNewClick(c); });
-    on(Menus.Action(MainMenus::MenuNewActPage), [this] { auto c = FileContext(); MenuNewActPageClick(c); });
-    on(Menus.Action(MainMenus::MenuOpen), [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::Menu); });
-    on(Menus.Action(MainMenus::MenuOpenExeDir), [this] { auto c = FileContext(); MenuOpenExeDirClick(c, CommandSender::Menu); });
-    on(Menus.Action(MainMenus::MenuOpenActPage), [this] { auto c = FileContext(); MenuOpenActPageClick(c); });
-    on(Menus.Action(MainMenus::MenuSave), [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::Menu); });
-    on(Menus.Action(MainMenus::MenuSaveExeDir), [this] { auto c = FileContext(); MenuSaveExeDirClick(c, CommandSender::Menu); });
-    on(Menus.Action(MainMenus::MenuPrint), [this] { MenuPrintClick(); });
-    on(Menus.Action(MainMenus::MenuExit), [this] { auto c = FileContext(); MenuExitClick(c); });
+    on(Menus.Action(MainMenus::Item::MenuNew), [this] { auto c = FileContext(); MenuNewClick(c); });
+    on(Menus.Action(MainMenus::Item::MenuNewActPage), [this] { auto c = FileContext(); MenuNewActPageClick(c); });
+    on(Menus.Action(MainMenus::Item::MenuOpen), [this] { auto c = FileContext(); MenuOpenClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::Item::MenuOpenExeDir), [this] { auto c = FileContext(); MenuOpenExeDirClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::Item::MenuOpenActPage), [this] { auto c = FileContext(); MenuOpenActPageClick(c); });
+    on(Menus.Action(MainMenus::Item::MenuSave), [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::Item::MenuSaveExeDir), [this] { auto c = FileContext(); MenuSaveExeDirClick(c, CommandSender::Menu); });
+    on(Menus.Action(MainMenus::Item::MenuPrint), [this] { MenuPrintClick(); });
+    on(Menus.Action(MainMenus::Item::MenuExit), [this] { auto c = FileContext(); MenuExitClick(c); });
     for (int i = 1; i < 10; ++i)
         on(Menus.History(i), [this, i] { MenuHistoryClick(i); });
-    on(Menus.Action(MainMenus::MenuRead), [this] { MenuReadClick(); });
-    on(Menus.Action(MainMenus::MenuVerify), [this] { MenuVerifyClick(); });
-    on(Menus.Action(MainMenus::MenuProgram), [this] { MenuProgramClick(); });
-    on(Menus.Action(MainMenus::Menu_Jet123Normal), [this] { Menu_Jet123NormalClick(); });
-    on(Menus.Action(MainMenus::Menu_Jet123Coupled), [this] { Menu_Jet123CoupledClick(); });
-    on(Menus.Action(MainMenus::Menu_Jet123Stejny), [this] { Menu_Jet123StejnyClick(); });
-    on(Menus.Action(MainMenus::MenuToolsMinus), [this] { StepFocusedTab(-1); });
-    on(Menus.Action(MainMenus::MenuToolsPlus), [this] { StepFocusedTab(1); });
-    on(Menus.Action(MainMenus::MenuZpet), [this] { SpeedButtonZpetClick(); });
-    on(Menus.Action(MainMenus::MenuZnovu), [this] { SpeedButtonZnovuClick(); });
-    on(Menus.Action(MainMenus::MenuLadeniOn), [this] { MenuLadeniOnClick(); });
-    on(Menus.Action(MainMenus::MenuInterpol), [this] { InterpolateFocusedTab(); });
-    on(Menus.Action(MainMenus::MenuMonitorView), [this] { OpenExternalMonitor(0); });
-    on(Menus.Action(MainMenus::MenuMonitorLoad), [this] { OpenExternalMonitor(1); });
-    on(Menus.Action(MainMenus::MenuMonitorStore), [this] { MenuExtMonStoreClick(); });
-    for (QAction *a : {Menus.Action(MainMenus::MenuMonitorSet1), Menus.Action(MainMenus::MenuMonitorSet2),
-                       Menus.Action(MainMenus::MenuMonitorSet3), Menus.Action(MainMenus::MenuMonitorSet0)})
+    on(Menus.Action(MainMenus::Item::MenuRead), [this] { q.MenuReadClick(); });
+    on(Menus.Action(MainMenus::Item::MenuVerify), [this] { q.MenuVerifyClick(); });
+    on(Menus.Action(MainMenus::Item::MenuProgram), [this] { q.MenuProgramClick(); });
+    on(Menus.Action(MainMenus::Item::Menu_Jet123Normal), [this] { q.Menu_Jet123NormalClick(); });
+    on(Menus.Action(MainMenus::Item::Menu_Jet123Coupled), [this] { q.Menu_Jet123CoupledClick(); });
+    on(Menus.Action(MainMenus::Item::Menu_Jet123Stejny), [this] { q.Menu_Jet123StejnyClick(); });
+    on(Menus.Action(MainMenus::Item::MenuToolsMinus), [this] { StepFocusedTab(-1); });
+    on(Menus.Action(MainMenus::Item::MenuToolsPlus), [this] { StepFocusedTab(1); });
+    on(Menus.Action(MainMenus::Item::MenuZpet), [this] { q.SpeedButtonZpetClick(); });
+    on(Menus.Action(MainMenus::Item::MenuZnovu), [this] { q.SpeedButtonZnovuClick(); });
+    on(Menus.Action(MainMenus::Item::MenuLadeniOn), [this] { q.MenuLadeniOnClick(); });
+    on(Menus.Action(MainMenus::Item::MenuInterpol), [this] { InterpolateFocusedTab(); });
+    on(Menus.Action(MainMenus::Item::MenuMonitorView), [this] { OpenExternalMonitor(0); });
+    on(Menus.Action(MainMenus::Item::MenuMonitorLoad), [this] { OpenExternalMonitor(1); });
+    on(Menus.Action(MainMenus::Item::MenuMonitorStore), [this] { q.MenuExtMonStoreClick(); });
+    for (QAction *a : {Menus.Action(MainMenus::Item::MenuMonitorSet1), Menus.Action(MainMenus::Item::MenuMonitorSet2),
+                       Menus.Action(MainMenus::Item::MenuMonitorSet3), Menus.Action(MainMenus::Item::MenuMonitorSet0)})
         on(a, [this, a] { MenuMonitorSetClick(a); });
-    on(Menus.Action(MainMenus::MenuEnglish), [this] { MenuLanguageClick(0); });
-    on(Menus.Action(MainMenus::MenuGerman), [this] { MenuLanguageClick(1); });
-    on(Menus.Action(MainMenus::MenuFrench), [this] { MenuLanguageClick(2); });
-    on(Menus.Action(MainMenus::MenuCzech), [this] { MenuLanguageClick(3); });
-    on(Menus.Action(MainMenus::MenuContens), [this] { MenuContensClick(); });
-    on(Menus.Action(MainMenus::MenuAbout), [this] { MenuAboutClick(); });
+    on(Menus.Action(MainMenus::Item::MenuEnglish), [this] { q.MenuLanguageClick(0); });
+    on(Menus.Action(MainMenus::Item::MenuGerman), [this] { q.MenuLanguageClick(1); });
+    on(Menus.Action(MainMenus::Item::MenuFrench), [this] { q.MenuLanguageClick(2); });
+    on(Menus.Action(MainMenus::Item::MenuCzech), [this] { q.MenuLanguageClick(3); });
+    on(Menus.Action(MainMenus::Item::MenuContens), [this] { q.MenuContensClick(); });
+    on(Menus.Action(MainMenus::Item::MenuAbout), [this] { MenuAboutClick(); });
 
     QObject::connect(Controls.SpeedButtonNew, &QToolButton::clicked, &q, [this] { auto c = FileContext(); MenuNewClick(c); });
     QObject::connect(Controls.SpeedButtonOpen, &QToolButton::clicked, &q,
@@ -282,11 +282,11 @@ void FormHlavPrivate::BuildLayout()
     QObject::connect(Controls.SpeedButtonSave, &QToolButton::clicked, &q,
             [this] { auto c = FileContext(); MenuSaveClick(c, CommandSender::ToolButton); });
     QObject::connect(Controls.SpeedButtonPrint, &QToolButton::clicked, &q, [this] { MenuPrintClick(); });
-    QObject::connect(Controls.SpeedButtonZpet, &QToolButton::clicked, &q, [this] { SpeedButtonZpetClick(); });
-    QObject::connect(Controls.SpeedButtonZnovu, &QToolButton::clicked, &q, [this] { SpeedButtonZnovuClick(); });
-    QObject::connect(Controls.ButtonRead, &QPushButton::clicked, &q, [this] { MenuReadClick(); });
-    QObject::connect(Controls.ButtonVerify, &QPushButton::clicked, &q, [this] { MenuVerifyClick(); });
-    QObject::connect(Controls.ButtonProgram, &QPushButton::clicked, &q, [this] { MenuProgramClick(); });
+    QObject::connect(Controls.SpeedButtonZpet, &QToolButton::clicked, &q, [this] { q.SpeedButtonZpetClick(); });
+    QObject::connect(Controls.SpeedButtonZnovu, &QToolButton::clicked, &q, [this] { q.SpeedButtonZnovuClick(); });
+    QObject::connect(Controls.ButtonRead, &QPushButton::clicked, &q, [this] { q.MenuReadClick(); });
+    QObject::connect(Controls.ButtonVerify, &QPushButton::clicked, &q, [this] { q.MenuVerifyClick(); });
+    QObject::connect(Controls.ButtonProgram, &QPushButton::clicked, &q, [this] { q.MenuProgramClick(); });
     // A click commits like the pages' check boxes do (with the new state, so
     // ticking it programs what the commit changes).
     QObject::connect(Controls.CheckBoxProgHnedControl, &QCheckBox::toggled, &q, [this](bool on) {
@@ -474,12 +474,12 @@ void FormHlavPrivate::FormCreate()
     startingUp.emplace(*Pages);
     // The menu's check marks follow the Tuning and Injection pages.
     if (TuningPage *page = Tuning())
-        page->SetMenuLadeniOnChecked([this](bool on) { Menus.Action(MainMenus::MenuLadeniOn)->setChecked(on); });
+        page->SetMenuLadeniOnChecked([this](bool on) { Menus.Action(MainMenus::Item::MenuLadeniOn)->setChecked(on); });
     if (InjectionPage *page = Injection())
         page->SetModeMenuChecks([this](bool normal, bool coupled, bool same) {
-            Menus.Action(MainMenus::Menu_Jet123Normal)->setChecked(normal);
-            Menus.Action(MainMenus::Menu_Jet123Coupled)->setChecked(coupled);
-            Menus.Action(MainMenus::Menu_Jet123Stejny)->setChecked(same);
+            Menus.Action(MainMenus::Item::Menu_Jet123Normal)->setChecked(normal);
+            Menus.Action(MainMenus::Item::Menu_Jet123Coupled)->setChecked(coupled);
+            Menus.Action(MainMenus::Item::Menu_Jet123Stejny)->setChecked(same);
         });
     // The Bike page's "new" asks through the window's New command.
     if (auto *page = dynamic_cast<BikePage *>(Pages->Page(PgBike)))
@@ -775,45 +775,45 @@ TransferCommandContext FormHlavPrivate::CommandContext()
                                   }};
 }
 
-void FormHlavPrivate::MenuProgramClick()
+void TFormHlav::MenuProgramClick()
 {
-    auto ctx = CommandContext();
+    auto ctx = d->CommandContext();
     ProgramCommand(ctx);
-    UpdateControls();
+    d->UpdateControls();
 }
 
-void FormHlavPrivate::MenuVerifyClick()
+void TFormHlav::MenuVerifyClick()
 {
-    auto ctx = CommandContext();
+    auto ctx = d->CommandContext();
     VerifyCommand(ctx);
-    UpdateControls();
+    d->UpdateControls();
 }
 
-void FormHlavPrivate::MenuReadClick()
+void TFormHlav::MenuReadClick()
 {
-    EndPendingEdits();
-    auto ctx = CommandContext();
+    d->EndPendingEdits();
+    auto ctx = d->CommandContext();
     ReadCommand(ctx);
-    UpdateControls();
+    d->UpdateControls();
 }
 
-void FormHlavPrivate::SpeedButtonZpetClick()
+void TFormHlav::SpeedButtonZpetClick()
 {
     // What the user did last is recorded first, so that it is what goes.
-    EndPendingEdits();
+    d->EndPendingEdits();
     std::optional<UpdatingGuard> restoring;
-    if (Pages)
-        restoring.emplace(*Pages);
-    History.Undo(UndoCtx);
+    if (d->Pages)
+        restoring.emplace(*d->Pages);
+    d->History.Undo(d->UndoCtx);
 }
 
-void FormHlavPrivate::SpeedButtonZnovuClick()
+void TFormHlav::SpeedButtonZnovuClick()
 {
-    EndPendingEdits();
+    d->EndPendingEdits();
     std::optional<UpdatingGuard> restoring;
-    if (Pages)
-        restoring.emplace(*Pages);
-    History.Redo(UndoCtx);
+    if (d->Pages)
+        restoring.emplace(*d->Pages);
+    d->History.Redo(d->UndoCtx);
 }
 
 void FormHlavPrivate::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
@@ -917,16 +917,16 @@ void FormHlavPrivate::MenuHistoryClick(int n)
     MenuHistory(ctx, n);
 }
 
-bool FormHlavPrivate::DropFiles(const QStringList &paths)
+bool TFormHlav::DropFiles(const QStringList &paths)
 {
     const auto path = PickDroppedFile(paths);
     if (!path)
         return false;
-    Settings.OpenDialogFileName = *path;
-    Settings.SaveDialogFileName = *path;
-    auto ctx = FileContext();
+    d->Settings.OpenDialogFileName = *path;
+    d->Settings.SaveDialogFileName = *path;
+    auto ctx = d->FileContext();
     OpenParamFile(ctx, *path);
-    UpdateControls();
+    d->UpdateControls();
     return true;
 }
 
@@ -948,42 +948,46 @@ void TFormHlav::dropEvent(QDropEvent *event)
 
 // ---- menu commands ----
 
-void FormHlavPrivate::Menu_Jet123NormalClick()
+void FormHlavPrivate::SetInjectionMode(int mode)
 {
-    EndPendingEdits();
-    if (Params.Image.Byte(AdrbInjectionMode) == 2)
-        q.CopyInjection1To2();
-    Params.Image.SetByte(AdrbInjectionMode, 0);
-    Params.Record.InjectionMode = 0;
+    Params.Image.SetByte(AdrbInjectionMode, uint8_t(mode));
+    Params.Record.InjectionMode = mode;
+}
+
+void FormHlavPrivate::RecordInjectionMode()
+{
     RecordToPagesAll();
     ValidateParams(Params);
     History.RecordAndProgram(UndoCtx);
 }
 
-void FormHlavPrivate::Menu_Jet123CoupledClick()
+void TFormHlav::Menu_Jet123NormalClick()
 {
-    EndPendingEdits();
-    if (Params.Image.Byte(AdrbInjectionMode) == 2)
-        q.CopyInjection1To2();
-    Params.Image.SetByte(AdrbInjectionMode, 1);
-    Params.Record.InjectionMode = 1;
+    d->EndPendingEdits();
+    if (d->Params.Image.Byte(AdrbInjectionMode) == 2)
+        CopyInjection1To2();
+    d->SetInjectionMode(0);
+    d->RecordInjectionMode();
+}
+
+void TFormHlav::Menu_Jet123CoupledClick()
+{
+    d->EndPendingEdits();
+    if (d->Params.Image.Byte(AdrbInjectionMode) == 2)
+        CopyInjection1To2();
+    d->SetInjectionMode(1);
     // The re-sampled "Inj. 2" goes into the image with the mode, so that the
     // undo step and the unit get it.
-    q.ResampleInjectionMap();
-    RecordToImage(Params);
-    RecordToPagesAll();
-    ValidateParams(Params);
-    History.RecordAndProgram(UndoCtx);
+    ResampleInjectionMap();
+    RecordToImage(d->Params);
+    d->RecordInjectionMode();
 }
 
-void FormHlavPrivate::Menu_Jet123StejnyClick()
+void TFormHlav::Menu_Jet123StejnyClick()
 {
-    EndPendingEdits();
-    Params.Image.SetByte(AdrbInjectionMode, 2);
-    Params.Record.InjectionMode = 2;
-    RecordToPagesAll();
-    ValidateParams(Params);
-    History.RecordAndProgram(UndoCtx);
+    d->EndPendingEdits();
+    d->SetInjectionMode(2);
+    d->RecordInjectionMode();
 }
 
 TuningPage *FormHlavPrivate::Tuning() const
@@ -1008,13 +1012,13 @@ int FormHlavPrivate::TuningSourceIndex() const
     return (page ? page->SwitchSourceIndex() : std::nullopt).value_or(States.RadioGroupLadeniOnByTLSIndex);
 }
 
-void FormHlavPrivate::MenuLadeniOnClick()
+void TFormHlav::MenuLadeniOnClick()
 {
     // The check box's own click handler commits the change.
-    TuningPage *page = Tuning();
+    TuningPage *page = d->Tuning();
     if (!page || !page->ClickSwitch())
-        States.CheckBoxLadeniOn = !States.CheckBoxLadeniOn;
-    UpdateTuningControls();
+        d->States.CheckBoxLadeniOn = !d->States.CheckBoxLadeniOn;
+    d->UpdateTuningControls();
 }
 
 void FormHlavPrivate::UpdateTuningControls()
@@ -1022,7 +1026,7 @@ void FormHlavPrivate::UpdateTuningControls()
     States.CheckBoxLadeniOn = TuningSwitchOn();
     if (TuningPage *page = Tuning())
         page->UpdateTuningControls();
-    Menus.Action(MainMenus::MenuLadeniOn)->setChecked(States.CheckBoxLadeniOn);
+    Menus.Action(MainMenus::Item::MenuLadeniOn)->setChecked(States.CheckBoxLadeniOn);
 }
 
 void TFormHlav::CopyInjection1To2()
@@ -1057,7 +1061,7 @@ void TFormHlav::OpenExternalMonitor(int mode)
         return;
     ExtMonOpenContext ctx{d->Settings.ExtMonVisible, d->MonitorLayoutLoaded, d->Folders.MonitorIniPath,
                           &d->Comms.Labels.LabelSpojeniVisible,
-                          [this] { d->Menus.Action(MainMenus::MenuMonitorStore)->setEnabled(true); }};
+                          [this] { d->Menus.Action(MainMenus::Item::MenuMonitorStore)->setEnabled(true); }};
     ::OpenExternalMonitor(*d->ExtMon.FormEM, ctx, mode);
 }
 
@@ -1084,45 +1088,45 @@ void FormHlavPrivate::UpdateLambdaBands()
                                            Controls.CheckBoxProgHnedControl, Controls.LabelSnimacCmps});
 }
 
-void FormHlavPrivate::MenuExtMonStoreClick()
+void TFormHlav::MenuExtMonStoreClick()
 {
-    if (!MonitorLayoutLoaded)
+    if (!d->MonitorLayoutLoaded)
         return;
-    q.StoreExternalMonitor();
+    StoreExternalMonitor();
     // The window whose layout was stored comes to the front again.
-    if (ExtMon.FormEM)
-        ExtMon.FormEM->show();
+    if (d->ExtMon.FormEM)
+        d->ExtMon.FormEM->show();
 }
 
 void FormHlavPrivate::MenuMonitorSetClick(QAction *sender)
 {
-    if (sender == Menus.Action(MainMenus::MenuMonitorSet0))
+    if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet0))
         OpenExternalMonitor(-1000);
-    else if (sender == Menus.Action(MainMenus::MenuMonitorSet1))
+    else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet1))
         OpenExternalMonitor(-1);
-    else if (sender == Menus.Action(MainMenus::MenuMonitorSet2))
+    else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet2))
         OpenExternalMonitor(-2);
-    else if (sender == Menus.Action(MainMenus::MenuMonitorSet3))
+    else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet3))
         OpenExternalMonitor(-3);
 }
 
-void FormHlavPrivate::MenuLanguageClick(int language)
+void TFormHlav::MenuLanguageClick(int language)
 {
     // The refresh below takes the record from the image.
-    EndPendingEdits();
+    d->EndPendingEdits();
     LanguageIndex = uint8_t(language);
-    ApplyLanguage();
-    RefreshPages();
+    d->ApplyLanguage();
+    d->RefreshPages();
 }
 
-void FormHlavPrivate::MenuContensClick()
+void TFormHlav::MenuContensClick()
 {
     // The manual opens in the desktop's viewer, and only when it is there.
-    const QString path = ::ManualPath(QCoreApplication::applicationDirPath(), Lang);
+    const QString path = ::ManualPath(QCoreApplication::applicationDirPath(), d->Lang);
     const QFileInfo info(path);
     if (info.isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return;
-    platform::ShowMessage(Lang.MessageSlots[msg::ManualOpenError], Lang.MessageSlots[msg::Title].trimmed());
+    platform::ShowMessage(d->Lang.MessageSlots[msg::ManualOpenError], d->Lang.MessageSlots[msg::Title].trimmed());
 }
 
 MainFormPrint FormHlavPrivate::PrintCommand()
@@ -1231,20 +1235,6 @@ bool TFormHlav::ChoosePrinter(QPrinter &printer)
 
 void TFormHlav::FormCreate() { d->FormCreate(); }
 bool TFormHlav::FormClose() { return d->FormClose(); }
-void TFormHlav::MenuProgramClick() { d->MenuProgramClick(); }
-void TFormHlav::MenuVerifyClick() { d->MenuVerifyClick(); }
-void TFormHlav::MenuReadClick() { d->MenuReadClick(); }
-void TFormHlav::SpeedButtonZpetClick() { d->SpeedButtonZpetClick(); }
-void TFormHlav::SpeedButtonZnovuClick() { d->SpeedButtonZnovuClick(); }
-void TFormHlav::MenuCom1Click(QAction *sender) { d->MenuCom1Click(sender); }
-void TFormHlav::Menu_Jet123NormalClick() { d->Menu_Jet123NormalClick(); }
-void TFormHlav::Menu_Jet123CoupledClick() { d->Menu_Jet123CoupledClick(); }
-void TFormHlav::Menu_Jet123StejnyClick() { d->Menu_Jet123StejnyClick(); }
-void TFormHlav::MenuLadeniOnClick() { d->MenuLadeniOnClick(); }
-void TFormHlav::MenuExtMonStoreClick() { d->MenuExtMonStoreClick(); }
-void TFormHlav::MenuLanguageClick(int language) { d->MenuLanguageClick(language); }
-void TFormHlav::MenuContensClick() { d->MenuContensClick(); }
-bool TFormHlav::DropFiles(const QStringList &paths) { return d->DropFiles(paths); }
 
 // The steps tests stand in for, as the insides take them.
 std::optional<QString> FormHlavPrivate::RunOpenDialog(const QString &fileName)

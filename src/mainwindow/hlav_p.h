@@ -150,26 +150,12 @@ struct FormHlavPrivate : MainState {
     // A frame to the port, counted when it went whole.
     bool WriteFrame(const uint8_t *data, std::size_t size);
 
-    // The window's start-up, shut-down and commands (see TFormHlav).
+    // The window's start-up and shut-down (see TFormHlav).
     void FormCreate();
     bool FormClose();
     // The close may go on now. While the unit is being programmed it asks
     // first, and either waits for the run to complete or stays.
     bool MayCloseNow();
-    void MenuProgramClick();
-    void MenuVerifyClick();
-    void MenuReadClick();
-    void SpeedButtonZpetClick();
-    void SpeedButtonZnovuClick();
-    void MenuCom1Click(QAction *sender);
-    void Menu_Jet123NormalClick();
-    void Menu_Jet123CoupledClick();
-    void Menu_Jet123StejnyClick();
-    void MenuLadeniOnClick();
-    void MenuExtMonStoreClick();
-    void MenuLanguageClick(int language);
-    void MenuContensClick();
-    bool DropFiles(const QStringList &paths);
 
     // The window's steps that tests stand in for (TFormHlav's virtuals).
     void PushLiveValues();
@@ -192,6 +178,11 @@ struct FormHlavPrivate : MainState {
     // "Extended Monitor" is ticked.
     bool ExtMonitorChecked() const;
     void SetInjectionMapLook();
+    // The injection-mode items: the mode into the image and the record; then
+    // the pages refreshed, the image clamped and the step recorded (and
+    // programmed when "Programming after change" is ticked).
+    void SetInjectionMode(int mode);
+    void RecordInjectionMode();
     void PollDeferredEdit();
     void ShowLivePage();
     // Before a command that reads or replaces the image: every pending

@@ -2,7 +2,7 @@
 
 #include "link/transfer_start.h"
 #include "link/unit_reply.h"
-#include "extmonitor/ExtMon.h"
+#include "extmonitor/monitor_window.h"
 #include "extmonitor/core/mon_file.h"
 #include "mainwindow/app.h"
 #include "mainwindow/click_button.h"
@@ -115,7 +115,7 @@ void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 }
 bool HlavPagesHost::LinkLost() const { return Form.Comms.Labels.LabelSpojeniVisible; }
 void HlavPagesHost::ChangeWaiting() { Form.UpdateUndoControls(); }
-void HlavPagesHost::Undo() { Form.SpeedButtonZpetClick(); }
+void HlavPagesHost::Undo() { Form.q.SpeedButtonZpetClick(); }
 
 QRect HlavSettingsHost::WindowBounds() const { return Form.q.geometry(); }
 void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&Form.q, bounds); }

@@ -86,22 +86,23 @@ constexpr std::pair<const char *, const char *> kToolButtonItems[] = {
 
 MainMenus BuildMainMenus(QMenuBar *bar)
 {
+    using enum MainMenus::Item;
     MainMenus m;
     m.MenuFile = Menu(bar, "MenuFile", QStringLiteral("&File"));
-    m.Items[MainMenus::MenuNew] = Item(m.MenuFile, "MenuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    m.Items[MainMenus::MenuNewActPage] = Item(m.MenuFile, "MenuNewActPage", QStringLiteral("New for actual page"),
+    m.Slot(MenuNew) = Item(m.MenuFile, "MenuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    m.Slot(MenuNewActPage) = Item(m.MenuFile, "MenuNewActPage", QStringLiteral("New for actual page"),
                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    m.Items[MainMenus::MenuOpen] = Item(m.MenuFile, "MenuOpen", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
-    m.Items[MainMenus::MenuOpenExeDir] = Item(m.MenuFile, "MenuOpenExeDir", QStringLiteral("Open from exe dir"),
+    m.Slot(MenuOpen) = Item(m.MenuFile, "MenuOpen", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
+    m.Slot(MenuOpenExeDir) = Item(m.MenuFile, "MenuOpenExeDir", QStringLiteral("Open from exe dir"),
                             QKeySequence(Qt::CTRL | Qt::Key_F3));
-    m.Items[MainMenus::MenuOpenActPage] = Item(m.MenuFile, "MenuOpenActPage", QStringLiteral("Open for actual page"),
+    m.Slot(MenuOpenActPage) = Item(m.MenuFile, "MenuOpenActPage", QStringLiteral("Open for actual page"),
                              QKeySequence(Qt::SHIFT | Qt::Key_F3));
     m.MenuFile->addSeparator();
-    m.Items[MainMenus::MenuSave] = Item(m.MenuFile, "MenuSave", QStringLiteral("&Save"), QKeySequence(Qt::Key_F2));
-    m.Items[MainMenus::MenuSaveExeDir] = Item(m.MenuFile, "MenuSaveExeDir", QStringLiteral("Save to exe dir"),
+    m.Slot(MenuSave) = Item(m.MenuFile, "MenuSave", QStringLiteral("&Save"), QKeySequence(Qt::Key_F2));
+    m.Slot(MenuSaveExeDir) = Item(m.MenuFile, "MenuSaveExeDir", QStringLiteral("Save to exe dir"),
                             QKeySequence(Qt::CTRL | Qt::Key_F2));
     m.MenuFile->addSeparator();
-    m.Items[MainMenus::MenuPrint] = Item(m.MenuFile, "MenuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    m.Slot(MenuPrint) = Item(m.MenuFile, "MenuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
     m.MenuFile->addSeparator();
     for (int i = 1; i < 10; ++i) {
         const QByteArray name = "MenuHistory" + QByteArray::number(i);
@@ -111,57 +112,57 @@ MainMenus BuildMainMenus(QMenuBar *bar)
     m.MenuHistoryEnd = m.MenuFile->addSeparator();
     m.MenuHistoryEnd->setObjectName(QStringLiteral("MenuHistoryEnd"));
     m.MenuHistoryEnd->setVisible(false);
-    m.Items[MainMenus::MenuExit] = Item(m.MenuFile, "MenuExit", QStringLiteral("E&xit"));
+    m.Slot(MenuExit) = Item(m.MenuFile, "MenuExit", QStringLiteral("E&xit"));
 
     m.MenuCom = Menu(bar, "MenuCom", QStringLiteral("&Com"));
 
     m.MenuDevice = Menu(bar, "MenuDevice", QStringLiteral("&Ignition"));
     // F7 to F9 work wherever the focus is in the window, and the items show
     // them.
-    m.Items[MainMenus::MenuRead] = Item(m.MenuDevice, "MenuRead", QStringLiteral("&Read"), QKeySequence(Qt::Key_F7));
-    m.Items[MainMenus::MenuVerify] = Item(m.MenuDevice, "MenuVerify", QStringLiteral("&Verify"), QKeySequence(Qt::Key_F8));
-    m.Items[MainMenus::MenuProgram] = Item(m.MenuDevice, "MenuProgram", QStringLiteral("&Program"), QKeySequence(Qt::Key_F9));
+    m.Slot(MenuRead) = Item(m.MenuDevice, "MenuRead", QStringLiteral("&Read"), QKeySequence(Qt::Key_F7));
+    m.Slot(MenuVerify) = Item(m.MenuDevice, "MenuVerify", QStringLiteral("&Verify"), QKeySequence(Qt::Key_F8));
+    m.Slot(MenuProgram) = Item(m.MenuDevice, "MenuProgram", QStringLiteral("&Program"), QKeySequence(Qt::Key_F9));
     m.MenuDevice->addSeparator();
     m.Menu_Jet123Mode = SubMenu(m.MenuDevice, "Menu_Jet123Mode", QStringLiteral("Jet 14-23"));
-    m.Items[MainMenus::Menu_Jet123Normal] = Item(m.Menu_Jet123Mode, "Menu_Jet123Normal", QStringLiteral("Normal"));
-    m.Items[MainMenus::Menu_Jet123Coupled] = Item(m.Menu_Jet123Mode, "Menu_Jet123Coupled", QStringLiteral("Coupled"));
-    m.Items[MainMenus::Menu_Jet123Stejny] = Item(m.Menu_Jet123Mode, "Menu_Jet123Stejny", QStringLiteral("1=2"));
-    for (QAction *a : {m.Items[MainMenus::Menu_Jet123Normal], m.Items[MainMenus::Menu_Jet123Coupled], m.Items[MainMenus::Menu_Jet123Stejny]})
+    m.Slot(Menu_Jet123Normal) = Item(m.Menu_Jet123Mode, "Menu_Jet123Normal", QStringLiteral("Normal"));
+    m.Slot(Menu_Jet123Coupled) = Item(m.Menu_Jet123Mode, "Menu_Jet123Coupled", QStringLiteral("Coupled"));
+    m.Slot(Menu_Jet123Stejny) = Item(m.Menu_Jet123Mode, "Menu_Jet123Stejny", QStringLiteral("1=2"));
+    for (QAction *a : {m.Slot(Menu_Jet123Normal), m.Slot(Menu_Jet123Coupled), m.Slot(Menu_Jet123Stejny)})
         a->setCheckable(true);
 
     m.MenuTools = Menu(bar, "MenuTools", QStringLiteral("Tools"));
-    m.Items[MainMenus::MenuToolsMinus] = Item(m.MenuTools, "MenuToolsMinus", QStringLiteral("Minus"), QKeySequence(Qt::Key_F4));
-    m.Items[MainMenus::MenuToolsPlus] = Item(m.MenuTools, "MenuToolsPlus", QStringLiteral("Plus"), QKeySequence(Qt::Key_F5));
-    m.Items[MainMenus::MenuZpet] = Item(m.MenuTools, "MenuZpet", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m.Items[MainMenus::MenuZnovu] = Item(m.MenuTools, "MenuZnovu", QStringLiteral("Redo"),
+    m.Slot(MenuToolsMinus) = Item(m.MenuTools, "MenuToolsMinus", QStringLiteral("Minus"), QKeySequence(Qt::Key_F4));
+    m.Slot(MenuToolsPlus) = Item(m.MenuTools, "MenuToolsPlus", QStringLiteral("Plus"), QKeySequence(Qt::Key_F5));
+    m.Slot(MenuZpet) = Item(m.MenuTools, "MenuZpet", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m.Slot(MenuZnovu) = Item(m.MenuTools, "MenuZnovu", QStringLiteral("Redo"),
                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    m.Items[MainMenus::MenuLadeniOn] = Item(m.MenuTools, "MenuLadeniOn", QStringLiteral("Tunning On-Off"), QKeySequence(Qt::Key_F6));
-    m.Items[MainMenus::MenuLadeniOn]->setCheckable(true);
-    m.Items[MainMenus::MenuInterpol] = Item(m.MenuTools, "MenuInterpol", QStringLiteral("Interpolation"),
+    m.Slot(MenuLadeniOn) = Item(m.MenuTools, "MenuLadeniOn", QStringLiteral("Tunning On-Off"), QKeySequence(Qt::Key_F6));
+    m.Slot(MenuLadeniOn)->setCheckable(true);
+    m.Slot(MenuInterpol) = Item(m.MenuTools, "MenuInterpol", QStringLiteral("Interpolation"),
                           QKeySequence(Qt::CTRL | Qt::Key_I));
 
     m.MenuExternalMonitor = Menu(bar, "MenuExternalMonitor", QStringLiteral("External monitor"));
-    m.Items[MainMenus::MenuMonitorView] = Item(m.MenuExternalMonitor, "MenuMonitorView", QStringLiteral("View monitor"));
-    m.Items[MainMenus::MenuMonitorLoad] = Item(m.MenuExternalMonitor, "MenuMonitorLoad", QStringLiteral("Load monitor"));
-    m.Items[MainMenus::MenuMonitorStore] = Item(m.MenuExternalMonitor, "MenuMonitorStore", QStringLiteral("Store monitor"));
-    m.Items[MainMenus::MenuMonitorStore]->setEnabled(false);
+    m.Slot(MenuMonitorView) = Item(m.MenuExternalMonitor, "MenuMonitorView", QStringLiteral("View monitor"));
+    m.Slot(MenuMonitorLoad) = Item(m.MenuExternalMonitor, "MenuMonitorLoad", QStringLiteral("Load monitor"));
+    m.Slot(MenuMonitorStore) = Item(m.MenuExternalMonitor, "MenuMonitorStore", QStringLiteral("Store monitor"));
+    m.Slot(MenuMonitorStore)->setEnabled(false);
     m.MenuExternalMonitor->addSeparator();
-    m.Items[MainMenus::MenuMonitorSet1] = Item(m.MenuExternalMonitor, "MenuMonitorSet1", QStringLiteral("Sada 1"));
-    m.Items[MainMenus::MenuMonitorSet2] = Item(m.MenuExternalMonitor, "MenuMonitorSet2", QStringLiteral("Sada 2"));
-    m.Items[MainMenus::MenuMonitorSet3] = Item(m.MenuExternalMonitor, "MenuMonitorSet3", QStringLiteral("Sada 3"));
-    m.Items[MainMenus::MenuMonitorSet0] = Item(m.MenuExternalMonitor, "MenuMonitorSet0", QStringLiteral("Empty"));
+    m.Slot(MenuMonitorSet1) = Item(m.MenuExternalMonitor, "MenuMonitorSet1", QStringLiteral("Sada 1"));
+    m.Slot(MenuMonitorSet2) = Item(m.MenuExternalMonitor, "MenuMonitorSet2", QStringLiteral("Sada 2"));
+    m.Slot(MenuMonitorSet3) = Item(m.MenuExternalMonitor, "MenuMonitorSet3", QStringLiteral("Sada 3"));
+    m.Slot(MenuMonitorSet0) = Item(m.MenuExternalMonitor, "MenuMonitorSet0", QStringLiteral("Empty"));
 
     m.MenuLanguage = Menu(bar, "MenuLanguage", QStringLiteral("&Language"));
-    m.Items[MainMenus::MenuEnglish] = Item(m.MenuLanguage, "MenuEnglish", QStringLiteral("&English"));
-    m.Items[MainMenus::MenuGerman] = Item(m.MenuLanguage, "MenuGerman", QStringLiteral("&German"));
-    m.Items[MainMenus::MenuFrench] = Item(m.MenuLanguage, "MenuFrench", QStringLiteral("&French"));
-    m.Items[MainMenus::MenuCzech] = Item(m.MenuLanguage, "MenuCzech", QStringLiteral("&Czech"));
-    for (QAction *a : {m.Items[MainMenus::MenuEnglish], m.Items[MainMenus::MenuGerman], m.Items[MainMenus::MenuFrench], m.Items[MainMenus::MenuCzech]})
+    m.Slot(MenuEnglish) = Item(m.MenuLanguage, "MenuEnglish", QStringLiteral("&English"));
+    m.Slot(MenuGerman) = Item(m.MenuLanguage, "MenuGerman", QStringLiteral("&German"));
+    m.Slot(MenuFrench) = Item(m.MenuLanguage, "MenuFrench", QStringLiteral("&French"));
+    m.Slot(MenuCzech) = Item(m.MenuLanguage, "MenuCzech", QStringLiteral("&Czech"));
+    for (QAction *a : {m.Slot(MenuEnglish), m.Slot(MenuGerman), m.Slot(MenuFrench), m.Slot(MenuCzech)})
         a->setCheckable(true);
 
     m.MenuHelp = Menu(bar, "MenuHelp", QStringLiteral("&Help"));
-    m.Items[MainMenus::MenuContens] = Item(m.MenuHelp, "MenuContens", QStringLiteral("&Contents..."), QKeySequence(Qt::Key_F1));
-    m.Items[MainMenus::MenuAbout] = Item(m.MenuHelp, "MenuAbout", QStringLiteral("&About..."));
+    m.Slot(MenuContens) = Item(m.MenuHelp, "MenuContens", QStringLiteral("&Contents..."), QKeySequence(Qt::Key_F1));
+    m.Slot(MenuAbout) = Item(m.MenuHelp, "MenuAbout", QStringLiteral("&About..."));
     return m;
 }
 
@@ -232,8 +233,8 @@ void MainMenus::ShowHistory(const HistoryMenu &menu)
 
 void MainMenus::SetUndoEnabled(bool undo, bool redo)
 {
-    Items[MenuZpet]->setEnabled(undo);
-    Items[MenuZnovu]->setEnabled(redo);
+    Slot(Item::MenuZpet)->setEnabled(undo);
+    Slot(Item::MenuZnovu)->setEnabled(redo);
 }
 
 QString ComponentCaption(QObject *root, const char *name)

@@ -16,7 +16,7 @@ class QObject;
 class MainMenus {
 public:
     // The items that run a command, by the names they are made under.
-    enum Item : int {
+    enum class Item : int {
         // File
         MenuNew, MenuNewActPage, MenuOpen, MenuOpenExeDir, MenuOpenActPage, MenuSave, MenuSaveExeDir,
         MenuPrint, MenuExit,
@@ -29,7 +29,7 @@ public:
         MenuMonitorSet3, MenuMonitorSet0,
         // Language and Help
         MenuEnglish, MenuGerman, MenuFrench, MenuCzech, MenuContens, MenuAbout,
-        ItemCount
+        Count  // the number of items
     };
     // The recent-file items MenuHistory1 .. MenuHistory9.
     static constexpr int kHistoryItems = 9;
@@ -51,7 +51,9 @@ public:
 private:
     friend MainMenus BuildMainMenus(QMenuBar *bar);
 
-    std::array<QAction *, ItemCount> Items{};
+    QAction *&Slot(Item item) { return Items[size_t(item)]; }
+
+    std::array<QAction *, size_t(Item::Count)> Items{};
     // Index 0 unused.
     std::array<QAction *, kHistoryItems + 1> MenuHistory{};
     QAction *MenuHistoryEnd = nullptr;

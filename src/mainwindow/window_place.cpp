@@ -1,46 +1,17 @@
 #include "mainwindow/window_place.h"
 
 #include "extmonitor/core/mon_window_img.h"
+#include "platform/gui/first_exposure.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <vector>
 
 namespace {
-
-// Watches the window's first exposure, fits the window once, and goes.
-class FitOnFirstExposure : public QObject {
-public:
-    explicit FitOnFirstExposure(QWidget *window) : QObject(window), Window(window) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose) {
-            auto *handle = qobject_cast<QWindow *>(watched);
-            if (handle && handle->isExposed()) {
-                watched->removeEventFilter(this);
-                // Moved from the event loop, not from inside the exposure.
-                QTimer::singleShot(0, Window, [w = Window] {
-                    if (w)
-                        FitWindowToScreen(w);
-                });
-                deleteLater();
-            }
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> Window;
-};
 
 // Runs the layout requests still waiting (captions changed since the last
 // layout, say), so that the window has the size its layout asks for now. A
@@ -140,9 +111,5 @@ void FollowLayoutNeed(QWidget *window, const WindowLayoutState &before)
 
 void FitOnScreenWhenExposed(QWidget *window)
 {
-    if (!window)
-        return;
-    window->winId();  // the window's handle, to watch
-    if (QWindow *handle = window->windowHandle())
-        handle->installEventFilter(new FitOnFirstExposure(window));
+    platform::RunWhenFirstExposed(window, [window] { FitWindowToScreen(window); });
 }

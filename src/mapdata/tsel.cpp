@@ -45,7 +45,7 @@ void TSel::ForgetBand()
     selCount_ = 0;
 }
 
-void TSel::Begin(HitGrid &grid, int x, int y, int shift, int ctrl)
+void TSel::PressAt(int x, int y, int shift, int ctrl)
 {
     if (shift && ctrl)
         shift = ctrl = 0;
@@ -57,30 +57,31 @@ void TSel::Begin(HitGrid &grid, int x, int y, int shift, int ctrl)
         anchorX_ = x;
         anchorY_ = y;
     }
-    if (selKind_ != KindCells) {
-        Clear();
-        anchorX_ = pointX_ = x;
-        anchorY_ = pointY_ = y;
-    }
-    kind_ = KindCells;
+}
+
+void TSel::ExtendToCursor(HitGrid &grid, int x, int y)
+{
     Extend(grid, x, y, 1);
     grid.HitTest(x, y, cursorColumn_, cursorRow_);
     extentColumn_ = cursorColumn_;
     extentRow_ = cursorRow_;
 }
 
+void TSel::Begin(HitGrid &grid, int x, int y, int shift, int ctrl)
+{
+    PressAt(x, y, shift, ctrl);
+    if (selKind_ != KindCells) {
+        Clear();
+        anchorX_ = pointX_ = x;
+        anchorY_ = pointY_ = y;
+    }
+    kind_ = KindCells;
+    ExtendToCursor(grid, x, y);
+}
+
 void TSel::BeginAt(HitGrid &grid, int x, int y, int shift, int ctrl)
 {
-    if (shift && ctrl)
-        shift = ctrl = 0;
-    if (!shift && !ctrl)
-        Clear();
-    pointX_ = x;
-    pointY_ = y;
-    if (!(shift && anchorX_ != -1)) {
-        anchorX_ = x;
-        anchorY_ = y;
-    }
+    PressAt(x, y, shift, ctrl);
     const int hits = grid.HitTestAll(x, y);
     if (hits == HitNothing)
         return;
@@ -91,10 +92,7 @@ void TSel::BeginAt(HitGrid &grid, int x, int y, int shift, int ctrl)
         anchorX_ = pointX_ = x;
         anchorY_ = pointY_ = y;
     }
-    Extend(grid, x, y, 1);
-    grid.HitTest(x, y, cursorColumn_, cursorRow_);
-    extentColumn_ = cursorColumn_;
-    extentRow_ = cursorRow_;
+    ExtendToCursor(grid, x, y);
 }
 
 int TSel::Extend(const HitGrid &grid, int x, int y, int force)

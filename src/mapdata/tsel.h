@@ -107,6 +107,12 @@ private:
     // The kinds, the rectangle, the band, its bounds and the count back to
     // none; the marks stay.
     void ForgetBand();
+    // A press at (x, y) begins: with neither Shift nor Ctrl (both count as
+    // neither) the marks go; the anchor moves there unless Shift keeps one.
+    void PressAt(int x, int y, int shift, int ctrl);
+    // The selection reaches (x, y), and the cursor and the extent stand on
+    // its cell.
+    void ExtendToCursor(HitGrid &grid, int x, int y);
 
     uint32_t kind_ = 0;
     uint32_t selKind_ = 0;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kSlotOlderVersion = 28;
-constexpr int kSlotUnmatchedVersion = 29;
 constexpr int kBikeNameMax = 31;  // the 32nd byte is always the terminator
 constexpr int kMemoSize = 80;     // the last byte is always the terminator
 
@@ -338,12 +336,12 @@ void ParamFileReader::Run(int page, bool messages, const LanguageState &language
         }
         if (haveVersion && (version == 63 || version == 78 || version == 84 || version == 89)) {
             if (messages)
-                ShowSlot(language, kSlotOlderVersion);
+                ShowSlot(language, msg::OlderFileVersion);
             set_.FileVersion = static_cast<uint8_t>(version);
             break;
         }
         if (messages)
-            ShowSlot(language, kSlotUnmatchedVersion);
+            ShowSlot(language, msg::FileVersionMismatch);
     }
 
     if (set_.FileVersion != 0) {

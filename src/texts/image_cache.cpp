@@ -109,9 +109,11 @@ bool ValidName(const char *name)
     return name != nullptr;
 }
 
-} // namespace
-
-QImage *LoadBitmapResource(const char *name)
+// The picture cached under name; else the one make gives, cached under it.
+// Null for a null name, when make gives none, or when the cache cannot grow
+// (make is not asked then).
+template <class Make>
+QImage *CachedOrMade(const char *name, Make make)
 {
     if (!ValidName(name))
         return nullptr;
@@ -119,28 +121,28 @@ QImage *LoadBitmapResource(const char *name)
         return cached;
     if (!MakeRoom())
         return nullptr;
-    MarvInitResources();
-    QImage loaded;
-    if (!QFile::exists(ResourcePath("bitmaps", name)) || !loaded.load(ResourcePath("bitmaps", name), "BMP"))
-        return nullptr;
-    std::optional<QImage> image = ToScreenFormat(loaded);
+    std::optional<QImage> image = make();
     if (!image)
         return nullptr;
     return Append(name, std::move(*image));
 }
 
+} // namespace
+
+QImage *LoadBitmapResource(const char *name)
+{
+    return CachedOrMade(name, [name]() -> std::optional<QImage> {
+        MarvInitResources();
+        QImage loaded;
+        if (!QFile::exists(ResourcePath("bitmaps", name)) || !loaded.load(ResourcePath("bitmaps", name), "BMP"))
+            return std::nullopt;
+        return ToScreenFormat(loaded);
+    });
+}
+
 QImage *LoadJpegData(const char *name, const QByteArray &data)
 {
-    if (!ValidName(name))
-        return nullptr;
-    if (QImage *cached = Lookup(name))
-        return cached;
-    if (!MakeRoom())
-        return nullptr;
-    std::optional<QImage> image = DecodeJpeg(data);
-    if (!image)
-        return nullptr;
-    return Append(name, std::move(*image));
+    return CachedOrMade(name, [&data] { return DecodeJpeg(data); });
 }
 
 QImage *LoadJpegResource(const char *name)

@@ -1,7 +1,7 @@
 // The picker dialog's controls as the user meets them, found by their names.
 #pragma once
 
-#include "extmonitor/CIDList.h"
+#include "extmonitor/live_value_picker.h"
 
 #include <QPushButton>
 #include <QScrollBar>

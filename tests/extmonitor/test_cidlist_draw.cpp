@@ -199,7 +199,7 @@ TEST_F(DrawFixture, ASwitchedOffValueIsNamedInSilver)
     EXPECT_GT(Count(35, 59, 150, 77, tc::clBlack), 0);
     EXPECT_EQ(Count(35, 59, 150, 77, tc::clSilver), 0);
     // It can be ticked like any other.
-    list.HandleMouse(CIDLeftDown, 270, 50);
+    list.HandleMouse(CIDMouseMessage::LeftDown, 270, 50);
     EXPECT_EQ(Node(1010).Ticks()[2], CIDTickOn);
 }
 

@@ -1,7 +1,7 @@
 // The picker dialog: its controls and layout, the modal results, the arrow
 // keys routed to the list, mouse and wheel through the widget, the timer and
 // the picture on screen.
-#include "extmonitor/CIDList.h"
+#include "extmonitor/live_value_picker.h"
 #include "link/live_values.h"
 #include "picker_parts.h"
 

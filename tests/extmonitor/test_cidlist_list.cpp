@@ -27,7 +27,7 @@ struct ListFixture : ::testing::Test {
         list.Redraw();
     }
     CIDNode &Node(int id) { return *list.Root().FindNode(id); }
-    void Click(int x, int y) { list.HandleMouse(CIDLeftDown, x, y); list.HandleMouse(CIDLeftUp, x, y); }
+    void Click(int x, int y) { list.HandleMouse(CIDMouseMessage::LeftDown, x, y); list.HandleMouse(CIDMouseMessage::LeftUp, x, y); }
     int Focused() const { return list.FocusedNode() ? list.FocusedNode()->DefId() : 0; }
 };
 
@@ -94,15 +94,15 @@ TEST_F(ListFixture, TheThinBoxesOfAGroupReactLikeTheOthers)
 
 TEST_F(ListFixture, ADoubleClickTogglesOnce)
 {
-    list.HandleMouse(CIDLeftDown, 270, 50);
-    list.HandleMouse(CIDLeftUp, 270, 50);
-    list.HandleMouse(CIDLeftDouble, 270, 50);
-    list.HandleMouse(CIDLeftUp, 270, 50);
+    list.HandleMouse(CIDMouseMessage::LeftDown, 270, 50);
+    list.HandleMouse(CIDMouseMessage::LeftUp, 270, 50);
+    list.HandleMouse(CIDMouseMessage::LeftDouble, 270, 50);
+    list.HandleMouse(CIDMouseMessage::LeftUp, 270, 50);
     EXPECT_EQ(Node(1010).Ticks()[2], CIDTickOn);
     EXPECT_EQ(list.PointerX(), 270);
     EXPECT_EQ(list.PointerY(), 50);
     // Moves only record the pointer.
-    list.HandleMouse(CIDMouseMove, 5, 6);
+    list.HandleMouse(CIDMouseMessage::Move, 5, 6);
     EXPECT_EQ(list.PointerX(), 5);
     EXPECT_EQ(list.PointerY(), 6);
     EXPECT_EQ(Node(1010).Ticks()[2], CIDTickOn);
@@ -129,7 +129,7 @@ TEST(CidListEmpty, AnEmptyTreeIgnoresClicksAndKeysAndDisablesTheBar)
     CIDListCore list(&notFound, 1);
     list.SetListSize(560, 342);
     list.Redraw();
-    list.HandleMouse(CIDLeftDown, 210, 32);
+    list.HandleMouse(CIDMouseMessage::LeftDown, 210, 32);
     for (int key : {CIDKeyDown, CIDKeyEnd, CIDKeyHome, CIDKeyInsert, CIDKeySpace, CIDKeyPageDown})
         EXPECT_TRUE(list.HandleKey(key));
     EXPECT_EQ(list.FocusedNode(), nullptr);
@@ -242,15 +242,15 @@ TEST_F(ListFixture, InsertAndDeleteSwitchTheWholeRowAndItsSubtree)
 TEST_F(ListFixture, TheWheelMovesOneRowAndNothingWhileAButtonIsHeld)
 {
     EXPECT_EQ(list.ScrollBar().Max(), 21);
-    EXPECT_EQ(list.HandleMouse(CIDWheel, 0, 0, -120), 1);
+    EXPECT_EQ(list.HandleMouse(CIDMouseMessage::Wheel, 0, 0, -120), 1);
     EXPECT_EQ(list.ScrollBar().Position(), 1);
-    EXPECT_EQ(list.HandleMouse(CIDWheel, 0, 0, -360), 1); // one row, whatever the delta
+    EXPECT_EQ(list.HandleMouse(CIDMouseMessage::Wheel, 0, 0, -360), 1); // one row, whatever the delta
     EXPECT_EQ(list.ScrollBar().Position(), 2);
-    EXPECT_EQ(list.HandleMouse(CIDWheel, 0, 0, -120, true), 1);
+    EXPECT_EQ(list.HandleMouse(CIDMouseMessage::Wheel, 0, 0, -120, true), 1);
     EXPECT_EQ(list.ScrollBar().Position(), 2);
-    list.HandleMouse(CIDWheel, 0, 0, 120);
-    list.HandleMouse(CIDWheel, 0, 0, 120);
-    list.HandleMouse(CIDWheel, 0, 0, 120);
+    list.HandleMouse(CIDMouseMessage::Wheel, 0, 0, 120);
+    list.HandleMouse(CIDMouseMessage::Wheel, 0, 0, 120);
+    list.HandleMouse(CIDMouseMessage::Wheel, 0, 0, 120);
     EXPECT_EQ(list.ScrollBar().Position(), 0);
     for (int i = 0; i < 40; ++i)
         list.Wheel(-120);

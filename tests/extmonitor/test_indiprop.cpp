@@ -1,7 +1,7 @@
 // The item properties dialogs: the indicator's type and colour, a label's
 // units, a text's new text, the value's description; cancelling changes
 // nothing.
-#include "extmonitor/IndiProp.h"
+#include "extmonitor/indicator_dialog.h"
 #include "test_monwindow_support.h"
 
 #include <QCheckBox>

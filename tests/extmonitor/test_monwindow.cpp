@@ -1,7 +1,7 @@
 // The monitor window: creation and layout, scaling, drawing only what is
 // dirty, edit mode and the strip, the pin, the caption that follows the
 // link, input routing, the resize limits and placing onto displays.
-#include "extmonitor/CIDList.h"
+#include "extmonitor/live_value_picker.h"
 #include "picker_parts.h"
 #include "test_monwindow_support.h"
 
@@ -75,7 +75,7 @@ TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
         EXPECT_FLOAT_EQ(item->scale(), c.scale) << c.origWidth << " " << c.width;
     }
     // Loading and resizing for edit mode leave the reference and the scale.
-    for (int mode : {TMonImg::Loading, TMonImg::Resizing}) {
+    for (MonMode mode : {MonMode::Loading, MonMode::Resizing}) {
         img.Place().SetOrigWidth(400);
         img.Place().SetScale(0.75f);
         img.SetMode(mode);
@@ -85,7 +85,7 @@ TEST(MonWindow, ReadOnlyScaleFollowsTheWidthAndStopsAtATenth)
         EXPECT_FLOAT_EQ(item->scale(), 0.75f);
     }
     // Edit mode: the reference size follows the Place.
-    img.SetMode(TMonImg::Edit);
+    img.SetMode(MonMode::Edit);
     img.LayoutAndScale();
     EXPECT_EQ(img.Place().origWidth(), 900);
     EXPECT_EQ(img.Place().origHeight(), 284);
@@ -163,9 +163,9 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
     ASSERT_FLOAT_EQ(a->scale(), 1.5f);
 
     img.ToggleEditMode();
-    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly) << "the command only toggles the button";
+    EXPECT_EQ(img.Mode(), MonMode::ReadOnly) << "the command only toggles the button";
     form.OnTimer();
-    EXPECT_EQ(img.Mode(), TMonImg::Edit);
+    EXPECT_EQ(img.Mode(), MonMode::Edit);
     EXPECT_EQ(form.size(), QSize(300, 216)) << "the reference size plus the strip";
     EXPECT_EQ(img.Place().Width(), 300);
     EXPECT_EQ(img.Place().Height(), 200);
@@ -178,7 +178,7 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
 
     img.ToggleEditMode();
     form.OnTimer();
-    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
+    EXPECT_EQ(img.Mode(), MonMode::ReadOnly);
     EXPECT_EQ(img.Place().editMode(), 0);
     EXPECT_EQ(img.Place().selCount(), 0);
     EXPECT_EQ(a->selected(), 0);
@@ -211,7 +211,7 @@ TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
     QTest::mouseClick(&form, Qt::LeftButton, {}, edit);
     EXPECT_EQ(img.EditButton()->state(), 1);
     form.OnTimer();
-    EXPECT_EQ(img.Mode(), TMonImg::Edit);
+    EXPECT_EQ(img.Mode(), MonMode::Edit);
 
     const QPoint pin(img.Pin()->Left() + 5, img.Pin()->Top() + 5);
     QTest::mouseClick(&form, Qt::LeftButton, {}, pin);
@@ -387,7 +387,7 @@ TEST(MonWindow, OnlyOneWheelStepIsRoutedPerTick)
 
 // ---- resize limits ----
 
-MonResizeRequest Request(int mode)
+MonResizeRequest Request(MonMode mode)
 {
     MonResizeRequest q;
     q.mode = mode;
@@ -404,7 +404,8 @@ MonResizeRequest Request(int mode)
 
 TEST(MonResize, ReadOnlyHoldsTheAspectRatio)
 {
-    enum Lead { Width, Height, Both };
+    enum class Lead { Width, Height, Both };
+    using enum Lead;
     struct Case {
         const char *what;
         Lead lead;
@@ -430,7 +431,7 @@ TEST(MonResize, ReadOnlyHoldsTheAspectRatio)
         {"a narrow screen", Both, 2000, 2000, 700, 366, {700, 600}},
     };
     for (const Case &c : cases) {
-        MonResizeRequest q = Request(TMonImg::ReadOnly);
+        MonResizeRequest q = Request(MonMode::ReadOnly);
         q.heightLeads = c.lead == Height;
         q.bothChange = c.lead == Both;
         q.roomWidth = c.room.width();
@@ -444,21 +445,21 @@ TEST(MonResize, ReadOnlyHoldsTheAspectRatio)
 TEST(MonResize, RefusesTheSizeItHasAndFollowsTheLimitsInEditMode)
 {
     {
-        MonResizeRequest q = Request(TMonImg::ReadOnly);
+        MonResizeRequest q = Request(MonMode::ReadOnly);
         q.lastWidth = 500;
         q.lastHeight = 300;
         int w = 500, h = 216;
         EXPECT_FALSE(MonCanResize(q, w, h)) << "the last sampled width and the current height";
     }
     {
-        MonResizeRequest q = Request(TMonImg::ReadOnly);
+        MonResizeRequest q = Request(MonMode::ReadOnly);
         q.origWidth = 0;
         int w = 333, h = 444;
         EXPECT_TRUE(MonCanResize(q, w, h));
         EXPECT_EQ(QSize(w, h), QSize(333, 444)) << "no reference size: as asked";
     }
     {
-        MonResizeRequest q = Request(TMonImg::Resizing);
+        MonResizeRequest q = Request(MonMode::Resizing);
         int w = 5000, h = 5000;
         EXPECT_TRUE(MonCanResize(q, w, h));
         EXPECT_EQ(w, 5000);
@@ -476,7 +477,7 @@ TEST(MonResize, RefusesTheSizeItHasAndFollowsTheLimitsInEditMode)
         {"past the largest height", 500, 1500, true, 500, 1040},
     };
     for (const Case &c : cases) {
-        MonResizeRequest q = Request(TMonImg::Edit);
+        MonResizeRequest q = Request(MonMode::Edit);
         q.itemsRight = 320;
         q.itemsBottom = 164;  // the Place may not be lower than 180
         int w = c.w, h = c.h;
@@ -485,7 +486,7 @@ TEST(MonResize, RefusesTheSizeItHasAndFollowsTheLimitsInEditMode)
     }
     {
         // At the largest width already and asked for more at the same height.
-        MonResizeRequest q = Request(TMonImg::Edit);
+        MonResizeRequest q = Request(MonMode::Edit);
         q.imageWidth = q.placeWidth = q.currentWidth = 1280;
         q.imageHeight = 200;
         int w = 1400, h = 216;

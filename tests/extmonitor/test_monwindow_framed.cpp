@@ -153,7 +153,7 @@ void PlaceAtStartOnTheDisplay()
     }
     Settle(popup);
     // Loaded in edit mode, the layout is edited at its reference size.
-    EXPECT_EQ(popup.Img().Mode(), TMonImg::Edit);
+    EXPECT_EQ(popup.Img().Mode(), MonMode::Edit);
     EXPECT_EQ(popup.size(), QSize(405, 220 + 16));
     EXPECT_TRUE(screen.contains(popup.frameGeometry()));
 }
@@ -215,7 +215,7 @@ void MaximizeAboveAPanelOnTheDisplay()
     WaitFor([&] { return area.contains(form.frameGeometry()); }, 3000);
     EXPECT_TRUE(area.contains(form.frameGeometry())) << "2000 x 2000: " << describe();
     EXPECT_TRUE(HasTheShape(form, 440, 513)) << "2000 x 2000";
-    EXPECT_EQ(form.Img().Mode(), TMonImg::ReadOnly);
+    EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
 }
 
 // Runs the test that is running on an X server with openbox, on a screen of

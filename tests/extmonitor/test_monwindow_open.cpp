@@ -77,7 +77,7 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(layoutLoaded, 1) << "set also when there was no file";
         EXPECT_EQ(storeEnabled, 1);
-        EXPECT_EQ(form.Img().Mode(), TMonImg::ReadOnly);
+        EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
         EXPECT_TRUE(form.Img().Place().items().empty());
         EXPECT_EQ(form.size(), QSize(592, 408)) << "the window's own size";
         EXPECT_TRUE(messages.empty()) << "a missing last layout is not reported";
@@ -164,7 +164,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeEditsTheLayoutAtItsOwnSize)
     }
     TFormEM form(g.Monitor);
     Open(form, -1000);  // the empty layout, in edit mode
-    ASSERT_EQ(form.Img().Mode(), TMonImg::Edit);
+    ASSERT_EQ(form.Img().Mode(), MonMode::Edit);
     {
         ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
             d.selectFile(path);
@@ -178,7 +178,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeEditsTheLayoutAtItsOwnSize)
     // size, at scale 1, on a display.
     TMonImg &img = form.Img();
     EXPECT_EQ(img.LoadResult(), 0);
-    EXPECT_EQ(img.Mode(), TMonImg::Edit);
+    EXPECT_EQ(img.Mode(), MonMode::Edit);
     EXPECT_EQ(img.EditButton()->state(), 1);
     EXPECT_EQ(img.Place().origWidth(), 405);
     EXPECT_EQ(img.Place().origHeight(), 220);
@@ -203,7 +203,7 @@ TEST_F(MonOpen, LoadFromThePopupInEditModeEditsTheLayoutAtItsOwnSize)
     // Read-only, it takes the window's width at the layout's shape.
     img.ToggleEditMode();
     form.OnTimer();
-    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
+    EXPECT_EQ(img.Mode(), MonMode::ReadOnly);
     EXPECT_FLOAT_EQ(img.Place().items()[0]->scale(), float(img.Place().Width()) / 405.0f);
 }
 
@@ -230,7 +230,7 @@ TEST_F(MonOpen, TheLoadDialogCancelledOrFailedShowsNothing)
     }
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(layoutLoaded, 0);
-    EXPECT_EQ(form.Img().Mode(), TMonImg::ReadOnly) << "the mode is restored";
+    EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly) << "the mode is restored";
     EXPECT_EQ(form.Img().LoadResult(), -1);
 
     const QString bad = dir.filePath("bad.vmx");
@@ -267,7 +267,7 @@ TEST_F(MonOpen, TheLoadDialogOpensTheChosenLayoutReadOnly)
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(layoutLoaded, 1);
     EXPECT_EQ(storeEnabled, 1);
-    EXPECT_EQ(form.Img().Mode(), TMonImg::ReadOnly);
+    EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
     EXPECT_EQ(form.Img().EditButton()->state(), 0);
     EXPECT_EQ(form.Img().Place().items().size(), 2u);
 }
@@ -276,13 +276,13 @@ TEST_F(MonOpen, BuiltInLayoutsOpenReadOnlyAndTheEmptyOneInEditMode)
 {
     struct Case {
         int mode;
-        int expectedMode;
+        MonMode expectedMode;
         bool someItems;
     } cases[] = {
-        {-1, TMonImg::ReadOnly, true},
-        {-2, TMonImg::ReadOnly, true},
-        {-3, TMonImg::ReadOnly, true},
-        {-1000, TMonImg::Edit, false},
+        {-1, MonMode::ReadOnly, true},
+        {-2, MonMode::ReadOnly, true},
+        {-3, MonMode::ReadOnly, true},
+        {-1000, MonMode::Edit, false},
     };
     for (const Case &c : cases) {
         TFormEM form(g.Monitor);
@@ -348,7 +348,7 @@ TEST_F(MonOpen, AnUnknownLayoutOrModeLeavesEverythingAsItWas)
         EXPECT_EQ(extMonVisible, 0) << mode;
         EXPECT_FALSE(form.isVisible()) << mode;
         EXPECT_EQ(layoutLoaded, 0) << mode;
-        EXPECT_EQ(form.Img().Mode(), TMonImg::ReadOnly) << mode;
+        EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly) << mode;
         EXPECT_EQ(form.Img().Place().items().size(), 1u) << mode;
         EXPECT_EQ(form.LinkLabel(), &linkLost) << "the label is taken in any case";
     }
@@ -390,7 +390,7 @@ TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
     EXPECT_TRUE(form.isVisible());
     TMonImg &img = form.Img();
     ASSERT_EQ(img.Place().items().size(), 1u);
-    EXPECT_EQ(img.Mode(), TMonImg::ReadOnly);
+    EXPECT_EQ(img.Mode(), MonMode::ReadOnly);
     EXPECT_EQ(img.Place().origWidth(), 300);
     EXPECT_EQ(img.Place().origHeight(), 200);
     // The window's frame, once it has one, may take a few pixels of the

@@ -133,7 +133,7 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         QSize asked;             // the client size asked for
         QSize client;            // the client size then
         int refWidth, refHeight;
-        int mode = TMonImg::ReadOnly;
+        MonMode mode = MonMode::ReadOnly;
     };
     const Case cases[] = {
         {"a stored set from the menu after layout 1", {}, nullptr, Step::LoadFromMenu, &kTall, {},
@@ -141,7 +141,7 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         {"a wider set from the menu after it", {}, &kTall, Step::LoadFromMenu, &kWide, {}, {880, 529}, 880, 513},
         // Loaded in edit mode, the layout is edited at its own size.
         {"a stored set from the popup after layout 1", {}, nullptr, Step::LoadFromPopup, &kTall, {},
-         {440, 529}, 440, 513, TMonImg::Edit},
+         {440, 529}, 440, 513, MonMode::Edit},
         {"a set whose Place needs more than the largest height", {}, nullptr, Step::LoadFromMenu, &kHigh, {},
          {878, 1040}, 440, 513},
         {"the right edge dragged past the largest height", {}, &kTall, Step::DragRightEdge, nullptr,

@@ -2,7 +2,7 @@
 // into its Place, modal dialogs answered from inside their loop.
 #pragma once
 
-#include "extmonitor/ExtMon.h"
+#include "extmonitor/monitor_window.h"
 #include "extmonitor/mon_dialogs.h"
 #include "extmonitor/core/mon_indicator.h"
 #include "extmonitor/core/mon_items.h"

@@ -1,7 +1,7 @@
 // The monitor's popup menu and its editing commands: the menu per mode,
 // pin and edit mode, backwards, delete, insert text, add image and add
 // watch through the live-value picker.
-#include "extmonitor/CIDList.h"
+#include "extmonitor/live_value_picker.h"
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor_core/test_monfile_support.h"
 #include "picker_parts.h"
@@ -88,7 +88,7 @@ TEST(MonPopup, RightClickBuildsTheMenuAndItsItemsRunTheCommands)
     EXPECT_EQ(img.EditButton()->state(), 1);
     form.OnTimer();
     EXPECT_EQ(form.StayOnTop(), 1);
-    EXPECT_EQ(img.Mode(), TMonImg::Edit);
+    EXPECT_EQ(img.Mode(), MonMode::Edit);
 
     QTest::mousePress(&form, Qt::RightButton, {}, QPoint(100, 100));
     PopupOf(form)->hide();

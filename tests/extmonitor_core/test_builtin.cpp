@@ -309,7 +309,7 @@ std::string Describe(const CMyComponent &item, const MonTextBox &t)
 // The largest value a live value's source can give, in its unit.
 double LargestValue(const LiveValueDef &d)
 {
-    return (d.SourceKind == LiveSourceByte ? 255.0 : 65535.0) * d.Scale;
+    return (d.SourceKind == LiveSourceKind::Byte ? 255.0 : 65535.0) * d.Scale;
 }
 
 enum class Values { BeforeData, AtTheRangesMaximum, LargestTheUnitSends };
@@ -424,7 +424,7 @@ struct ShownLayout {
     {
         monitor.SetLogo(&logo);
         EXPECT_EQ(LoadBuiltInMonitorSet(monitor, number), 1);
-        monitor.SetMode(TMonImg::ReadOnly);
+        monitor.SetMode(MonMode::ReadOnly);
         monitor.SetSize(int(monitor.Place().origWidth() * zoom),
                         int(monitor.Place().origHeight() * zoom) + monitor.StripHeight());
         monitor.LayoutAndScale();

@@ -23,7 +23,7 @@ LiveValueDef &Range(uint32_t id, double minimum, double maximum, double value, i
     d.Max = maximum;
     d.Value = value;
     d.Flags = flags;
-    d.DisplayKind = displayKind;
+    d.DisplayKind = LiveDisplayKind(displayKind);
     return d;
 }
 

@@ -18,7 +18,7 @@ constexpr TColor kBlue = 0xFF0000;
 LiveValueDef &Row(uint32_t id, int displayKind, int width, int decimals, double value)
 {
     LiveValueDef &d = *GetDef(id);
-    d.DisplayKind = displayKind;
+    d.DisplayKind = LiveDisplayKind(displayKind);
     d.Width = width;
     d.Decimals = decimals;
     d.Value = value;
@@ -378,7 +378,8 @@ TEST(TextDrawing, TextIsDrawnTransparentlyInsideTheScaledItem)
 TEST(TextDrawing, ATextWiderThanItsItemIsDrawnSmallerInsideIt)
 {
     LiveStateGuard guard;
-    enum Size { Filling, Smaller, LeastCutShort, LeastCutAtTheEdges };
+    enum class Size { Filling, Smaller, LeastCutShort, LeastCutAtTheEdges };
+    using enum Size;
     struct Case {
         int alignV;
         float scale;

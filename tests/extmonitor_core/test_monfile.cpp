@@ -462,11 +462,11 @@ TEST(MonitorSetFile, AStoredReferenceSizeIsUsedUpToTheLargestPlace)
         EXPECT_EQ(monitor.Place().origWidth(), c.origWidth);
         EXPECT_EQ(monitor.Place().origHeight(), c.origHeight);
         // Read-only, the whole layout is drawn inside the window.
-        monitor.SetMode(TMonImg::ReadOnly);
+        monitor.SetMode(MonMode::ReadOnly);
         monitor.SetSize(300, 216);
         monitor.LayoutAndScale();
         EXPECT_FLOAT_EQ(monitor.Place().items()[0]->scale(), c.scale);
-        monitor.SetMode(TMonImg::Loading);
+        monitor.SetMode(MonMode::Loading);
     }
 }
 

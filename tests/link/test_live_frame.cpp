@@ -88,10 +88,10 @@ TEST(LiveFrameFields, HoldEverySourceOfTheLiveValueTable)
 {
     ResetLiveValueTable();
     for (const LiveValueDef &row : LiveValueTable) {
-        if (row.SourceIndex == 0 || row.SourceKind == LiveSourceDerived)
+        if (row.SourceIndex == 0 || row.SourceKind == LiveSourceKind::Derived)
             continue;
         SCOPED_TRACE(row.Id());
-        const LiveFieldWidth width = row.SourceKind == LiveSourceWord ? LiveFieldWidth::Word : LiveFieldWidth::Byte;
+        const LiveFieldWidth width = row.SourceKind == LiveSourceKind::Word ? LiveFieldWidth::Word : LiveFieldWidth::Byte;
         int found = 0;
         for (const LiveFrameField &field : LiveFrameFields())
             if (field.Width == width && field.Position == row.SourceIndex)

@@ -62,19 +62,19 @@ TEST_F(LiveValuesTest, TableShape)
     EXPECT_EQ(reinterpret_cast<const CLngStr *>(GetDef(1160))->id, 1160u);
     // A few rows in full.
     const LiveValueDef *tps = GetDef(1020);
-    EXPECT_EQ(tps->SourceKind, LiveSourceWord);
+    EXPECT_EQ(tps->SourceKind, LiveSourceKind::Word);
     EXPECT_EQ(tps->SourceIndex, 3);
     EXPECT_DOUBLE_EQ(tps->Scale, 0.1);
     EXPECT_EQ(tps->Decimals, 1);
     EXPECT_EQ(tps->Width, 5);
     const LiveValueDef *inj2b = GetDef(9022);
-    EXPECT_EQ(inj2b->SourceKind, LiveSourceByte);
+    EXPECT_EQ(inj2b->SourceKind, LiveSourceKind::Byte);
     EXPECT_EQ(inj2b->SourceIndex, 126);
     EXPECT_EQ(inj2b->Mask, 2);
     EXPECT_EQ(inj2b->SmoothState, 0.0);
-    EXPECT_EQ(GetDef(9212)->SourceKind, LiveSourceDerived);
+    EXPECT_EQ(GetDef(9212)->SourceKind, LiveSourceKind::Derived);
     EXPECT_EQ(GetDef(9212)->SourceIndex, 22);
-    EXPECT_EQ(GetDef(3010)->DisplayKind, LiveDisplayRunning);
+    EXPECT_EQ(GetDef(3010)->DisplayKind, LiveDisplayKind::Running);
     EXPECT_EQ(GetDef(1090)->Max, 1);
     EXPECT_EQ(GetDef(9020)->Max, 0);
     EXPECT_EQ(GetDef(1010)->SmoothState, SmoothUnprimed);

@@ -21,20 +21,20 @@ TEST(SimUnitArgs, HelpAndWrongWordsEndWithTheUsage)
         bool pace;
     };
     const Case cases[] = {
-        {{"/data"}, SimUnitArgs::Run, "", 3, false},
-        {{"/data", "1"}, SimUnitArgs::Run, "", 1, false},
-        {{"/data", "--pace", "20"}, SimUnitArgs::Run, "", 20, true},
-        {{"--help"}, SimUnitArgs::Help, "", 3, false},
-        {{"-h", "/data"}, SimUnitArgs::Help, "", 3, false},
-        {{}, SimUnitArgs::Wrong, "", 3, false},
-        {{"--pace", "/data"}, SimUnitArgs::Wrong, "the first word is the data folder, not an option: --pace", 3, false},
-        {{"-x"}, SimUnitArgs::Wrong, "the first word is the data folder, not an option: -x", 3, false},
-        {{""}, SimUnitArgs::Wrong, "the data folder is empty", 3, false},
-        {{"/data", "21"}, SimUnitArgs::Wrong, "COM number out of range: 21", 3, false},
-        {{"/data", "0"}, SimUnitArgs::Wrong, "COM number out of range: 0", 3, false},
-        {{"/data", "COM3"}, SimUnitArgs::Wrong, "unknown word: COM3", 3, false},
-        {{"/data", "1", "2"}, SimUnitArgs::Wrong, "unknown word: 2", 1, false},
-        {{"/data", "--help"}, SimUnitArgs::Wrong, "unknown word: --help", 3, false},
+        {{"/data"}, SimUnitArgs::Outcome::Run, "", 3, false},
+        {{"/data", "1"}, SimUnitArgs::Outcome::Run, "", 1, false},
+        {{"/data", "--pace", "20"}, SimUnitArgs::Outcome::Run, "", 20, true},
+        {{"--help"}, SimUnitArgs::Outcome::Help, "", 3, false},
+        {{"-h", "/data"}, SimUnitArgs::Outcome::Help, "", 3, false},
+        {{}, SimUnitArgs::Outcome::Wrong, "", 3, false},
+        {{"--pace", "/data"}, SimUnitArgs::Outcome::Wrong, "the first word is the data folder, not an option: --pace", 3, false},
+        {{"-x"}, SimUnitArgs::Outcome::Wrong, "the first word is the data folder, not an option: -x", 3, false},
+        {{""}, SimUnitArgs::Outcome::Wrong, "the data folder is empty", 3, false},
+        {{"/data", "21"}, SimUnitArgs::Outcome::Wrong, "COM number out of range: 21", 3, false},
+        {{"/data", "0"}, SimUnitArgs::Outcome::Wrong, "COM number out of range: 0", 3, false},
+        {{"/data", "COM3"}, SimUnitArgs::Outcome::Wrong, "unknown word: COM3", 3, false},
+        {{"/data", "1", "2"}, SimUnitArgs::Outcome::Wrong, "unknown word: 2", 1, false},
+        {{"/data", "--help"}, SimUnitArgs::Outcome::Wrong, "unknown word: --help", 3, false},
     };
     for (const Case &c : cases) {
         std::vector<const char *> argv{"sim_unit"};
@@ -46,7 +46,7 @@ TEST(SimUnitArgs, HelpAndWrongWordsEndWithTheUsage)
         const SimUnitArgs a = ParseSimUnitArgs(int(argv.size()), argv.data());
         EXPECT_EQ(a.What, c.what);
         EXPECT_EQ(a.Error.toStdString(), c.error);
-        if (c.what == SimUnitArgs::Run) {
+        if (c.what == SimUnitArgs::Outcome::Run) {
             EXPECT_EQ(a.Folder.toStdString(), "/data");
             EXPECT_EQ(a.Com, c.com);
             EXPECT_EQ(a.Pace, c.pace);

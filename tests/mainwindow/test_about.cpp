@@ -1,4 +1,4 @@
-#include "mainwindow/About.h"
+#include "mainwindow/about_window.h"
 #include "texts/lngstr.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // values on the window, on a map editor and on the external monitor, a
 // programming run checked by the unit, a parameter file saved and opened
 // again, and the settings written when the window closes.
-#include "extmonitor/ExtMon.h"
+#include "extmonitor/monitor_window.h"
 #include "extmonitor/core/mon_component.h"
 #include "mainwindow/app.h"
 #include "mainwindow/core/app_folders.h"

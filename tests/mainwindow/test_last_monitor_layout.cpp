@@ -3,7 +3,7 @@
 // byte for byte when it cannot be read whole.
 #include "mainwindow/core/main_state.h"
 #include "window_parts.h"
-#include "extmonitor/ExtMon.h"
+#include "extmonitor/monitor_window.h"
 #include "extmonitor/core/mon_file.h"
 #include "mainwindow/app.h"
 #include "mainwindow/hlav.h"

@@ -1,4 +1,4 @@
-#include "extmonitor/ExtMon.h"
+#include "extmonitor/monitor_window.h"
 #include "mainwindow/core/file_commands.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/status_bar.h"

@@ -10,7 +10,7 @@
 // the monitor's tests.
 #include "../support/texts_fit_report.h"
 #include "link/live.h"
-#include "mainwindow/About.h"
+#include "mainwindow/about_window.h"
 #include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
 #include "pages/page_controls.h"

@@ -149,7 +149,7 @@ void CMyIndicator::Draw()
 }
 
 void CMyIndicator::DrawBar(double v, double minimum, double maximum, TColor a, TColor f, TColor m,
-                           int displayKind)
+                           LiveDisplayKind displayKind)
 {
     MonCanvas &c = *canvas();
     const float s = scale();
@@ -158,7 +158,7 @@ void CMyIndicator::DrawBar(double v, double minimum, double maximum, TColor a, T
     c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
     c.SetPenColour(f);
     c.SetBrushColour(a);
-    if (!(displayKind != 0 && DataArrived()))
+    if (!(displayKind != LiveDisplayKind::Number && DataArrived()))
         c.Rectangle(Sc(Left()), Sc(Top()), Sc(Left() + Width()), Sc(Top() + Height()));
     if (a != kWhite)
         return;  // the box, filled with the alarm colour, shows the state

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+enum class LiveDisplayKind : int;
+
 class CMyIndicator : public CMyObj {
 public:
     enum { Horizontal = 0, Vertical = 1, Round = 2 };
@@ -72,6 +74,6 @@ private:
     std::vector<DialTick> DialTicks(const DialGeometry &g, double minimum, double maximum) const;
 
     void DrawBar(double v, double minimum, double maximum, TColor a, TColor f, TColor m,
-                 int displayKind);
+                 LiveDisplayKind displayKind);
     void DrawRound(double v, double minimum, double maximum, TColor a, TColor f, TColor m);
 };

@@ -204,11 +204,11 @@ QString CMyValue::FormatValueText(const LiveValueDef &def, double value, unsigne
                                   int dataArrived)
 {
     switch (def.DisplayKind) {
-    case LiveDisplayYesNo:
+    case LiveDisplayKind::YesNo:
         return TranslateText(1, value != 0 ? "YES" : "NO", language);
-    case LiveDisplayRunning:
+    case LiveDisplayKind::Running:
         return TranslateText(2, value != 0 ? "is running" : "no signal", language);
-    case LiveDisplayNumber:
+    case LiveDisplayKind::Number:
         break;
     default:
         return QStringLiteral(" ");
@@ -235,7 +235,7 @@ void CMyValue::FitToText()
     MonCanvas &c = MeasuringCanvas(*this, scratch);
     const int saved = c.FontSize();
     const LiveValueDef *d = Def();
-    if (d->DisplayKind == LiveDisplayNumber) {
+    if (d->DisplayKind == LiveDisplayKind::Number) {
         const QString t = FormatLiveValue();
         c.SetFontSize(montext::FittedFontSize(c, t, Height()));
         SetWidth(c.TextWidth(t));

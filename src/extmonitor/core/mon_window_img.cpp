@@ -117,10 +117,10 @@ void TMonImg::LayoutAndScale()
     place_.SetWidth(W);
     place_.SetHeight(H - stripHeight_);
     place_.SetColor(color_);
-    if (mode_ == Edit) {
+    if (mode_ == MonMode::Edit) {
         place_.SetOrigWidth(place_.Width());
         place_.SetOrigHeight(place_.Height());
-    } else if (mode_ == ReadOnly) {
+    } else if (mode_ == MonMode::ReadOnly) {
         if (place_.origWidth() == 0)
             place_.SetOrigWidth(place_.Width());
         if (place_.origHeight() == 0)
@@ -203,10 +203,10 @@ void TMonImg::SetEditMode(int on)
         editButton_->SetState(1);
         editButton_->SetDown(1);
         statusItem_->SetS(MonitorDictEntry(lng::kEmpty));
-        mode_ = Resizing;
+        mode_ = MonMode::Resizing;
         if (host_)
             host_->SetClientSize(place_.origWidth(), place_.origHeight() + stripHeight_);
-        mode_ = Edit;
+        mode_ = MonMode::Edit;
         // A window held below the reference size: the reference follows it,
         // as at every layout in edit mode.
         if (place_.Width() != place_.origWidth() || place_.Height() != place_.origHeight())
@@ -221,7 +221,7 @@ void TMonImg::SetEditMode(int on)
         editButton_->SetState(0);
         editButton_->SetDown(0);
         statusItem_->SetS(MonitorDictEntry(lng2::kReadOnly));
-        mode_ = ReadOnly;
+        mode_ = MonMode::ReadOnly;
         place_.SetEditMode(0);
         place_.ClearSelection();
         place_.SelectItem(nullptr);
@@ -690,7 +690,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                     in->SetTop(y0 + r + 4);
                     in->SetWidth(80);
                     in->SetHeight(32);
-                    if (in->Def()->DisplayKind != 0) {
+                    if (in->Def()->DisplayKind != LiveDisplayKind::Number) {
                         // A state shown as words: the indicator lies behind
                         // the live value's texts.
                         CMyComponent *texts[2] = {nullptr, nullptr};
@@ -818,12 +818,12 @@ void PlaceRectOnDisplays(QRect &rect, const std::vector<QRect> &displays)
 
 bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
 {
-    if (q.mode == TMonImg::Resizing)
+    if (q.mode == MonMode::Resizing)
         return true;
     const int reqW = q.placeWidth + width - q.currentWidth;
     const int reqH = q.placeHeight + height - q.currentHeight;
     int lowW = q.minWidth, lowH = q.minHeight;
-    if (q.mode == TMonImg::Edit) {
+    if (q.mode == MonMode::Edit) {
         lowW = std::max(lowW, q.itemsRight);
         lowH = std::max(lowH, q.itemsBottom + q.stripHeight);
     }
@@ -831,7 +831,7 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
         (height == q.currentHeight || height == q.lastHeight))
         return false;
 
-    if (q.mode == TMonImg::ReadOnly) {
+    if (q.mode == MonMode::ReadOnly) {
         const int w1 = std::max(reqW, 1);
         const int h1 = std::max(reqH, 1);
         if (q.origWidth < 1 || q.origHeight < 1)
@@ -871,7 +871,7 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
         height += newH - h1;
         return true;
     }
-    if (q.mode != TMonImg::Edit && q.mode != TMonImg::Loading)
+    if (q.mode != MonMode::Edit && q.mode != MonMode::Loading)
         return true;
 
     if (reqW >= lowW && reqW <= q.maxWidth && reqH >= lowH && reqH <= q.maxHeight)

@@ -91,9 +91,12 @@ struct MonPopupEntry {
 // dot.
 enum class MonImageFile { None, Bitmap, Jpeg };
 
+// What the monitor's surface is in: showing the layout, edit mode, reading a
+// layout (Loading) or entering edit mode (Resizing).
+enum class MonMode { ReadOnly, Edit, Loading, Resizing };
+
 class TMonImg {
 public:
-    enum { ReadOnly = 0, Edit = 1, Loading = 2, Resizing = 3 };
     // The largest picture that is decoded for an image item: pixels per side
     // and in all.
     static constexpr int kMaxImageSide = kMonMaxImageSide;
@@ -144,10 +147,8 @@ public:
     // The layout group: the monitor's items, above the strip.
     CMyGroup &Place() { return place_; }
     const CMyGroup &Place() const { return place_; }
-    // ReadOnly, Edit, Loading (while a layout is read) or Resizing (while
-    // edit mode is entered).
-    int Mode() const { return mode_; }
-    void SetMode(int mode) { mode_ = mode; }
+    MonMode Mode() const { return mode_; }
+    void SetMode(MonMode mode) { mode_ = mode; }
     // The outcome of the last Load monitor set: -1 cancelled, else the
     // reader's result.
     int LoadResult() const { return loadResult_; }
@@ -247,7 +248,7 @@ private:
     int stripHeight_ = 16;
     int rightX_ = 0, rightY_ = 0;
     const QImage *logo_ = nullptr;
-    int mode_ = ReadOnly;
+    MonMode mode_ = MonMode::ReadOnly;
     int loadResult_ = 0;
     int lastLayoutDamaged_ = 0;
     int width_ = 0;
@@ -279,7 +280,7 @@ void PlaceRectOnDisplays(QRect &r, const std::vector<QRect> &displays);
 
 // The window's resize limits for one resize request.
 struct MonResizeRequest {
-    int mode = 0;
+    MonMode mode = MonMode::ReadOnly;
     int currentWidth = 0, currentHeight = 0;  // the window's outer size now
     int lastWidth = 0, lastHeight = 0;        // sampled by the timer
     int placeWidth = 0, placeHeight = 0;

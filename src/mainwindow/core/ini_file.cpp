@@ -219,27 +219,27 @@ bool IniFile::HasKey(const QString &section, const QString &key) const
     return FindKey(section, key) >= 0;
 }
 
-QString IniFile::ReadString(const QString &section, const QString &key, const QString &def) const
+std::optional<QString> IniFile::Value(const QString &section, const QString &key) const
 {
     const int i = FindKey(section, key);
     if (i < 0)
-        return def;
+        return std::nullopt;
     QString k;
     QString v;
     SplitKeyLine(lines_[i], &k, &v);
     return v;
 }
 
+QString IniFile::ReadString(const QString &section, const QString &key, const QString &def) const
+{
+    return Value(section, key).value_or(def);
+}
+
 int IniFile::ReadInteger(const QString &section, const QString &key, int def) const
 {
-    const int i = FindKey(section, key);
-    if (i < 0)
-        return def;
-    QString k;
-    QString v;
-    SplitKeyLine(lines_[i], &k, &v);
+    const std::optional<QString> v = Value(section, key);
     int n = 0;
-    return ParseIniInteger(v, &n) ? n : def;
+    return v && ParseIniInteger(*v, &n) ? n : def;
 }
 
 void IniFile::WriteString(const QString &section, const QString &key, const QString &value)

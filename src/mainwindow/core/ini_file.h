@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class IniFile {
 public:
@@ -60,6 +61,9 @@ public:
 private:
     // Index of the key's line within the section, or -1.
     int FindKey(const QString &section, const QString &key) const;
+    // The value of the key's line (as ReadString gives it), or nothing when
+    // the key is missing.
+    std::optional<QString> Value(const QString &section, const QString &key) const;
 
     QString path_;
     QStringList lines_;

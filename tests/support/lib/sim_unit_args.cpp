@@ -23,7 +23,7 @@ SimUnitArgs ParseSimUnitArgs(int argc, const char *const *argv)
 {
     SimUnitArgs a;
     auto wrong = [&](const QString &why) {
-        a.What = SimUnitArgs::Wrong;
+        a.What = SimUnitArgs::Outcome::Wrong;
         a.Error = why;
         return a;
     };
@@ -31,7 +31,7 @@ SimUnitArgs ParseSimUnitArgs(int argc, const char *const *argv)
         return wrong({});
     const char *first = argv[1];
     if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
-        a.What = SimUnitArgs::Help;
+        a.What = SimUnitArgs::Outcome::Help;
         return a;
     }
     if (first[0] == '-')
@@ -56,7 +56,7 @@ SimUnitArgs ParseSimUnitArgs(int argc, const char *const *argv)
         a.Com = com;
         haveCom = true;
     }
-    a.What = SimUnitArgs::Run;
+    a.What = SimUnitArgs::Outcome::Run;
     return a;
 }
 

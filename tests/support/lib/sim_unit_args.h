@@ -10,12 +10,12 @@
 namespace testsupport {
 
 struct SimUnitArgs {
-    enum Outcome {
+    enum class Outcome {
         Run,    // the words name what to run
         Help,   // --help or -h: the usage on stdout, and end well
         Wrong,  // the usage (and Error) on stderr, and end with 2
     };
-    Outcome What = Wrong;
+    Outcome What = Outcome::Wrong;
     QString Error;  // what is wrong, for Wrong (empty when no words were given)
     QString Folder;
     int Com = 3;

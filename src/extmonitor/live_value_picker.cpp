@@ -1,4 +1,4 @@
-#include "extmonitor/CIDList.h"
+#include "extmonitor/live_value_picker.h"
 
 #include "texts/image_cache.h"
 #include "texts/lngkeys.h"
@@ -130,7 +130,7 @@ void TCIDList::paintEvent(QPaintEvent *)
 void TCIDList::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    HandleMouse(CIDMouseMove, pos.x(), pos.y());
+    HandleMouse(CIDMouseMessage::Move, pos.x(), pos.y());
     event->accept();
 }
 
@@ -141,7 +141,7 @@ void TCIDList::mousePressEvent(QMouseEvent *event)
         return;
     }
     const QPoint pos = event->position().toPoint();
-    HandleMouse(CIDLeftDown, pos.x(), pos.y());
+    HandleMouse(CIDMouseMessage::LeftDown, pos.x(), pos.y());
     event->accept();
 }
 
@@ -152,7 +152,7 @@ void TCIDList::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const QPoint pos = event->position().toPoint();
-    HandleMouse(CIDLeftUp, pos.x(), pos.y());
+    HandleMouse(CIDMouseMessage::LeftUp, pos.x(), pos.y());
     event->accept();
 }
 
@@ -163,7 +163,7 @@ void TCIDList::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     const QPoint pos = event->position().toPoint();
-    HandleMouse(CIDLeftDouble, pos.x(), pos.y());
+    HandleMouse(CIDMouseMessage::LeftDouble, pos.x(), pos.y());
     event->accept();
 }
 
@@ -177,7 +177,7 @@ void TCIDList::wheelEvent(QWheelEvent *event)
     }
     const bool held = (event->buttons() & (Qt::LeftButton | Qt::RightButton)) != 0;
     const QPoint pos = event->position().toPoint();
-    HandleMouse(CIDWheel, pos.x(), pos.y(), delta, held);
+    HandleMouse(CIDMouseMessage::Wheel, pos.x(), pos.y(), delta, held);
     event->accept();
 }
 

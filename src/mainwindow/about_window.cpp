@@ -1,4 +1,4 @@
-#include "mainwindow/About.h"
+#include "mainwindow/about_window.h"
 
 #include "link/link_state.h"
 #include "mainwindow/core/version_texts.h"

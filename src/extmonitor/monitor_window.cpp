@@ -1,6 +1,6 @@
-#include "extmonitor/ExtMon.h"
+#include "extmonitor/monitor_window.h"
 
-#include "extmonitor/CIDList.h"
+#include "extmonitor/live_value_picker.h"
 #include "extmonitor/core/mon_export.h"
 #include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_builtin.h"
@@ -153,7 +153,7 @@ void TFormEM::RefreshSizeHints()
     const TMonImg &img = *img_;
     const int strip = img.StripHeight();
     QSize largest(maxWidth_, maxHeight_ + strip);
-    if (img.Mode() == TMonImg::ReadOnly) {
+    if (img.Mode() == MonMode::ReadOnly) {
         // A window manager's maximize then gives the largest window of the
         // layout's shape on the screen, and a drag stops there.
         const QSize room = PlaceRoom();
@@ -250,9 +250,9 @@ void TFormEM::OnTimer()
     }
     // While a layout loads (a file dialog's loop runs this tick too) or the
     // window is sized for edit mode, the mode is the loader's to set.
-    if (img.EditButton()->state() && img.Mode() == TMonImg::ReadOnly)
+    if (img.EditButton()->state() && img.Mode() == MonMode::ReadOnly)
         SetMonitorEditMode(this, 1);
-    else if (!img.EditButton()->state() && img.Mode() == TMonImg::Edit)
+    else if (!img.EditButton()->state() && img.Mode() == MonMode::Edit)
         SetMonitorEditMode(this, 0);
     img.DrawDirty();
     UpdateCaption();
@@ -434,7 +434,7 @@ QSize TFormEM::MaxPlaceSize() const
 void TFormEM::HoldLayoutShape()
 {
     const TMonImg &img = *img_;
-    if (img.Mode() != TMonImg::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1)
+    if (img.Mode() != MonMode::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1)
         return;
     const QSize place(img.Place().Width(), img.Place().Height());
     QSize limit = MaxPlaceSize();
@@ -610,7 +610,7 @@ void TFormEM::resizeEvent(QResizeEvent *event)
         // is in.
         const bool bothChange = event->size().width() != event->oldSize().width() &&
                                 event->size().height() != event->oldSize().height();
-        if (img_->Mode() == TMonImg::ReadOnly && bothChange)
+        if (img_->Mode() == MonMode::ReadOnly && bothChange)
             QTimer::singleShot(0, this, [this] { KeepFrameInArea(); });
     }
     OnResize();
@@ -808,14 +808,14 @@ void TFormEM::LoadMonitorSetCommand()
     // leave the file's reference size alone whatever mode the popup was in.
     // The command keeps that mode.
     TMonImg &img = *img_;
-    const int saved = img.Mode();
-    img.SetMode(TMonImg::Loading);
+    const MonMode saved = img.Mode();
+    img.SetMode(MonMode::Loading);
     LoadMonitorSet(img);
     if (img.LoadResult() != 0) {
         img.SetMode(saved);
         return;
     }
-    if (saved == TMonImg::Edit)
+    if (saved == MonMode::Edit)
         ShowLoadedLayoutForEditing(*this);
     else
         ShowLoadedLayout(*this);
@@ -837,8 +837,8 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
     form.SetLinkLabel(ctx.LabelSpojeniVisible);
     img.SetLogo(LoadBitmapResource("LOGO_MARVOLEN160x80"));
     if (mode < 0) {
-        const int saved = img.Mode();
-        img.SetMode(TMonImg::Loading);
+        const MonMode saved = img.Mode();
+        img.SetMode(MonMode::Loading);
         if (LoadBuiltInMonitorSet(img, -mode) == 0) {
             img.SetMode(saved);
             return;
@@ -850,7 +850,7 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         img.Redraw();
     } else if (mode == 0) {
         if (ctx.MonitorLayoutLoaded == 0) {
-            img.SetMode(TMonImg::Loading);
+            img.SetMode(MonMode::Loading);
             // A missing last layout is not an error: the window opens with
             // what the Place holds. A damaged one is reported and kept.
             ReadLastMonitorLayout(img, ctx.MonitorIniPath);
@@ -866,8 +866,8 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
             form.show();
         }
     } else if (mode == 1) {
-        const int saved = img.Mode();
-        img.SetMode(TMonImg::Loading);
+        const MonMode saved = img.Mode();
+        img.SetMode(MonMode::Loading);
         LoadMonitorSet(img);
         if (img.LoadResult() != 0) {
             img.SetMode(saved);

@@ -1,4 +1,4 @@
-#include "extmonitor/IndiProp.h"
+#include "extmonitor/indicator_dialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
