@@ -100,13 +100,13 @@ bool TTab::OnScreen() const
 void TTab::ApplyCursor()
 {
     switch (CursorId()) {
-    case TabCursorIBeam:
+    case TabCursor::IBeam:
         setCursor(Qt::IBeamCursor);
         break;
-    case TabCursorSizeAll:
+    case TabCursor::SizeAll:
         setCursor(Qt::SizeAllCursor);
         break;
-    case TabCursorCross:
+    case TabCursor::Cross:
         setCursor(Qt::CrossCursor);
         break;
     default:

@@ -380,13 +380,13 @@ int TTabCore::HandleCommonKey(int key)
 
 void TTabCore::UpdateCursor()
 {
-    int wanted = TabCursorArrow;
+    TabCursor wanted = TabCursor::Arrow;
     if (hover_.HoverEdit)
-        wanted = TabCursorIBeam;
+        wanted = TabCursor::IBeam;
     else if (hover_.HoverDrag)
-        wanted = TabCursorSizeAll;
+        wanted = TabCursor::SizeAll;
     else if (hover_.HoverCross)
-        wanted = TabCursorCross;
+        wanted = TabCursor::Cross;
     if (wanted == cursorId_)
         return;
     cursorId_ = wanted;
