@@ -16,6 +16,7 @@
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_place.h"
 #include "mapeditor/tab.h"
+#include "mapeditor/core/tab_key.h"
 #include "pages/live_fit.h"
 #include "pages/page_bike.h"
 #include "pages/page_injection.h"
@@ -1182,14 +1183,14 @@ bool TFormHlav::eventFilter(QObject *watched, QEvent *event)
             int vk = 0;
             switch (key->key()) {
             case Qt::Key_Tab:
-            case Qt::Key_Backtab: vk = 9; break;
+            case Qt::Key_Backtab: vk = KeyNumber(TabKey::Tab); break;
             case Qt::Key_Return:
-            case Qt::Key_Enter: vk = 13; break;
-            case Qt::Key_Space: vk = 32; break;
-            case Qt::Key_Left: vk = 37; break;
-            case Qt::Key_Up: vk = 38; break;
-            case Qt::Key_Right: vk = 39; break;
-            case Qt::Key_Down: vk = 40; break;
+            case Qt::Key_Enter: vk = KeyNumber(TabKey::Enter); break;
+            case Qt::Key_Space: vk = KeyNumber(TabKey::Space); break;
+            case Qt::Key_Left: vk = KeyNumber(TabKey::Left); break;
+            case Qt::Key_Up: vk = KeyNumber(TabKey::Up); break;
+            case Qt::Key_Right: vk = KeyNumber(TabKey::Right); break;
+            case Qt::Key_Down: vk = KeyNumber(TabKey::Down); break;
             default: break;
             }
             if (vk && ShortCut(vk, key->modifiers()))

@@ -2,6 +2,7 @@
 
 #include "mainwindow/hlav_p.h"
 #include "mapeditor/core/sheet_text.h"
+#include "mapeditor/core/tab_key.h"
 #include "params/param_record.h"
 #include "mapeditor/tab.h"
 #include "platform/gui/tab_clipboard.h"
@@ -43,7 +44,8 @@ bool TabShowsInjectionTable(const TTabCore &tab)
 
 bool IsMapEditorShortCutKey(int key)
 {
-    return key == 9 || key == 13 || key == 32 || (key >= 37 && key <= 40);
+    return key == KeyNumber(TabKey::Tab) || key == KeyNumber(TabKey::Enter) || key == KeyNumber(TabKey::Space) ||
+           (key >= KeyNumber(TabKey::Left) && key <= KeyNumber(TabKey::Down));
 }
 
 MapEditorHost::MapEditorHost(ParamRecord &record, QWidget *window) : Record(record), Window(window) {}

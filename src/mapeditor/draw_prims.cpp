@@ -177,18 +177,31 @@ void DrawTiledBitmap(TCanvas &canvas, const QImage &bitmap, int x0, int y0, int 
     }
 }
 
-void DrawStippleRect(QImage &bitmap, int x, int y, int w, int h, uint32_t pixel)
+namespace {
+
+// Brings a stipple rectangle inside a 32-bit picture; false when the picture
+// has another depth or no pixel of the rectangle lies in it.
+bool ClipStippleRect(const QImage &image, int &x, int &y, int &w, int &h)
 {
-    if (bitmap.depth() != 32)
-        return;
+    if (image.depth() != 32)
+        return false;
     if (x < 0)
         x = 0;
     if (y < 0)
         y = 0;
-    if (x >= bitmap.width() || y >= bitmap.height())
+    if (x >= image.width() || y >= image.height())
+        return false;
+    w = std::min(w, image.width() - x);
+    h = std::min(h, image.height() - y);
+    return w > 0 && h > 0;
+}
+
+} // namespace
+
+void DrawStippleRect(QImage &bitmap, int x, int y, int w, int h, uint32_t pixel)
+{
+    if (!ClipStippleRect(bitmap, x, y, w, h))
         return;
-    w = std::min(w, bitmap.width() - x);
-    h = std::min(h, bitmap.height() - y);
     for (int j = y; j < y + h; ++j) {
         auto *line = reinterpret_cast<uint32_t *>(bitmap.scanLine(j));
         for (int i = x + (j % 2); i <= x + w - 1; i += 2)
@@ -198,18 +211,7 @@ void DrawStippleRect(QImage &bitmap, int x, int y, int w, int h, uint32_t pixel)
 
 void DrawStippleRect(TCanvas &canvas, int x, int y, int w, int h, TColor colour)
 {
-    QImage &image = canvas.Image();
-    if (image.depth() != 32)
-        return;
-    if (x < 0)
-        x = 0;
-    if (y < 0)
-        y = 0;
-    if (x >= image.width() || y >= image.height())
-        return;
-    w = std::min(w, image.width() - x);
-    h = std::min(h, image.height() - y);
-    if (w <= 0 || h <= 0)
+    if (!ClipStippleRect(canvas.Image(), x, y, w, h))
         return;
     // A 2 x 2 pattern with two opaque pixels: pixel (i, j) is set when
     // i - x and j have the same parity.

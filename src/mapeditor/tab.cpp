@@ -1,6 +1,7 @@
 #include "mapeditor/tab.h"
 
 #include "mapeditor/core/sheet_text.h"
+#include "mapeditor/core/tab_key.h"
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/graph_draw.h"
 #include "mapeditor/tab_popup.h"
@@ -99,13 +100,13 @@ bool TTab::OnScreen() const
 void TTab::ApplyCursor()
 {
     switch (CursorId()) {
-    case TabCursorIBeam:
+    case TabCursor::IBeam:
         setCursor(Qt::IBeamCursor);
         break;
-    case TabCursorSizeAll:
+    case TabCursor::SizeAll:
         setCursor(Qt::SizeAllCursor);
         break;
-    case TabCursorCross:
+    case TabCursor::Cross:
         setCursor(Qt::CrossCursor);
         break;
     default:
@@ -193,7 +194,7 @@ bool TTab::event(QEvent *e)
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             TakeModifiers(k->modifiers() | (k->key() == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier));
-            if (KeyDown(9, 0)) {
+            if (KeyDown(KeyNumber(TabKey::Tab), 0)) {
                 e->accept();
                 return true;
             }
@@ -298,28 +299,28 @@ void TTab::MapKey(int key, Qt::KeyboardModifiers modifiers, const QString &text,
 {
     int vk = 0, ch = 0;
     switch (key) {
-    case Qt::Key_PageUp: vk = 33; break;
-    case Qt::Key_PageDown: vk = 34; break;
-    case Qt::Key_End: vk = 35; break;
-    case Qt::Key_Home: vk = 36; break;
-    case Qt::Key_Left: vk = 37; break;
-    case Qt::Key_Up: vk = 38; break;
-    case Qt::Key_Right: vk = 39; break;
-    case Qt::Key_Down: vk = 40; break;
-    case Qt::Key_Insert: vk = 45; break;
-    case Qt::Key_Delete: vk = 46; break;
+    case Qt::Key_PageUp: vk = KeyNumber(TabKey::PageUp); break;
+    case Qt::Key_PageDown: vk = KeyNumber(TabKey::PageDown); break;
+    case Qt::Key_End: vk = KeyNumber(TabKey::End); break;
+    case Qt::Key_Home: vk = KeyNumber(TabKey::Home); break;
+    case Qt::Key_Left: vk = KeyNumber(TabKey::Left); break;
+    case Qt::Key_Up: vk = KeyNumber(TabKey::Up); break;
+    case Qt::Key_Right: vk = KeyNumber(TabKey::Right); break;
+    case Qt::Key_Down: vk = KeyNumber(TabKey::Down); break;
+    case Qt::Key_Insert: vk = KeyNumber(TabKey::Insert); break;
+    case Qt::Key_Delete: vk = KeyNumber(TabKey::Delete); break;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: vk = 9; break;
+    case Qt::Key_Backtab: vk = KeyNumber(TabKey::Tab); break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: vk = 13; break;
-    case Qt::Key_Space: vk = 32; break;
-    case Qt::Key_Backspace: ch = 8; break;
-    case Qt::Key_Escape: ch = 27; break;
+    case Qt::Key_Enter: vk = KeyNumber(TabKey::Enter); break;
+    case Qt::Key_Space: vk = KeyNumber(TabKey::Space); break;
+    case Qt::Key_Backspace: ch = KeyNumber(TabKey::Backspace); break;
+    case Qt::Key_Escape: ch = KeyNumber(TabKey::Escape); break;
     default:
         if ((modifiers & Qt::ControlModifier) && key == Qt::Key_C)
-            ch = 3;
+            ch = KeyNumber(TabKey::CtrlC);
         else if ((modifiers & Qt::ControlModifier) && key == Qt::Key_V)
-            ch = 22;
+            ch = KeyNumber(TabKey::CtrlV);
         else if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() &&
                  text.at(0).unicode() >= 32)
             ch = text.at(0).unicode();

@@ -2,6 +2,7 @@
 #include "params/param_record.h"
 #include "pages/pages.h"
 #include "mapeditor/core/tab_host.h"
+#include "mapeditor/core/tab_key.h"
 #include "mapeditor/tab.h"
 #include "test_menus_rig.h"
 #include "texts/image_cache.h"
@@ -230,7 +231,7 @@ TEST(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
     TTab *b = rig.Make();
     ASSERT_TRUE(a && b);
     // No map editor has the focus: an arrow is not handled.
-    EXPECT_FALSE(rig.host.ShortCut(39));
+    EXPECT_FALSE(rig.host.ShortCut(KeyNumber(TabKey::Right)));
     // With one focused, the answer is exactly the map editor's: a twin
     // control that gets the same keys directly answers alike.
     HostRig twinRig;
@@ -243,7 +244,8 @@ TEST(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
         t->Current()->Sel().SelectOne(t->Table().TableHits(), 1, 1);
     }
     int handled = 0;
-    for (int key : {39, 40, 37, 38, 13, 32, 9}) {
+    for (TabKey k : {TabKey::Right, TabKey::Down, TabKey::Left, TabKey::Up, TabKey::Enter, TabKey::Space, TabKey::Tab}) {
+        const int key = KeyNumber(k);
         const bool got = rig.host.ShortCut(key);
         const bool want = twin->KeyDown(key, 0) != 0;
         EXPECT_EQ(got, want) << key;
@@ -251,11 +253,11 @@ TEST(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
     }
     EXPECT_GT(handled, 0);
     // Letters, function keys and other keys never reach a map editor.
-    for (int key : {65, 112, 8, 46})
+    for (int key : {65, 112, 8, KeyNumber(TabKey::Delete)})
         EXPECT_FALSE(rig.host.ShortCut(key)) << key;
-    for (int key : {9, 13, 32, 37, 38, 39, 40})
-        EXPECT_TRUE(IsMapEditorShortCutKey(key)) << key;
-    EXPECT_FALSE(IsMapEditorShortCutKey(36));
+    for (TabKey k : {TabKey::Tab, TabKey::Enter, TabKey::Space, TabKey::Left, TabKey::Up, TabKey::Right, TabKey::Down})
+        EXPECT_TRUE(IsMapEditorShortCutKey(KeyNumber(k))) << KeyNumber(k);
+    EXPECT_FALSE(IsMapEditorShortCutKey(KeyNumber(TabKey::Home)));
     EXPECT_FALSE(IsMapEditorShortCutKey(41));
 }
 

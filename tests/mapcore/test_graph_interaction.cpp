@@ -5,6 +5,7 @@
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/tab_core.h"
 #include "mapeditor/core/tab_host.h"
+#include "mapeditor/core/tab_key.h"
 #include "support/with_field.h"
 
 #include <gtest/gtest.h>
@@ -584,11 +585,11 @@ TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
     EXPECT_EQ(tab.Zones().Zone(16).Down() + tab.Zones().Zone(17).Down(), 0);
 
     tab.Graph().SetValueLabelMode(3);
-    EXPECT_TRUE(tab.Graph().Graph3DKey(32));
+    EXPECT_TRUE(tab.Graph().Graph3DKey(KeyCode(TabKey::Space)));
     EXPECT_EQ(g.ValueLabelMode(), 0);
-    EXPECT_FALSE(tab.Graph().Graph3DKey(13));
+    EXPECT_FALSE(tab.Graph().Graph3DKey(KeyCode(TabKey::Enter)));
     tab.MakeCurrent(-1);
-    EXPECT_FALSE(tab.Graph().Graph3DKey(32));
+    EXPECT_FALSE(tab.Graph().Graph3DKey(KeyCode(TabKey::Space)));
 }
 
 TEST_F(Graph3D, WheelOverTheValueStripLeavesTheSelection)

@@ -1,6 +1,7 @@
 // The map editor widget under the offscreen platform: real Qt input events,
 // the tick, and the rendered picture.
 #include "mapeditor/core/tab_host.h"
+#include "mapeditor/core/tab_key.h"
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/tab.h"
 #include "mapeditor/tcanvas.h"
@@ -636,16 +637,16 @@ TEST(TableWidget, KeysMapToOneCodeEach)
         int vk, ch;
     };
     const Case cases[] = {
-        {Qt::Key_Left, Qt::NoModifier, "", 37, 0},
-        {Qt::Key_Insert, Qt::ControlModifier, "", 45, 0},
-        {Qt::Key_Backtab, Qt::ShiftModifier, "", 9, 0},
-        {Qt::Key_Return, Qt::NoModifier, "\r", 13, 0},
-        {Qt::Key_Space, Qt::NoModifier, " ", 32, 0},
-        {Qt::Key_C, Qt::ControlModifier, "\x03", 0, 3},
-        {Qt::Key_V, Qt::ControlModifier, "", 0, 22},
+        {Qt::Key_Left, Qt::NoModifier, "", KeyNumber(TabKey::Left), 0},
+        {Qt::Key_Insert, Qt::ControlModifier, "", KeyNumber(TabKey::Insert), 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "", KeyNumber(TabKey::Tab), 0},
+        {Qt::Key_Return, Qt::NoModifier, "\r", KeyNumber(TabKey::Enter), 0},
+        {Qt::Key_Space, Qt::NoModifier, " ", KeyNumber(TabKey::Space), 0},
+        {Qt::Key_C, Qt::ControlModifier, "\x03", 0, KeyNumber(TabKey::CtrlC)},
+        {Qt::Key_V, Qt::ControlModifier, "", 0, KeyNumber(TabKey::CtrlV)},
         {Qt::Key_X, Qt::ControlModifier, "\x18", 0, 0},
-        {Qt::Key_Backspace, Qt::NoModifier, "\b", 0, 8},
-        {Qt::Key_Escape, Qt::NoModifier, "\x1b", 0, 27},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", 0, KeyNumber(TabKey::Backspace)},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", 0, KeyNumber(TabKey::Escape)},
         {Qt::Key_5, Qt::NoModifier, "5", 0, '5'},
         {Qt::Key_5, Qt::AltModifier, "5", 0, 0},
         {Qt::Key_Comma, Qt::NoModifier, ",", 0, ','},

@@ -3,6 +3,7 @@
 
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/tab_core.h"
+#include "mapeditor/core/tab_key.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
@@ -108,7 +109,7 @@ bool TTabGraph::Graph3DWheel(int step)
 
 bool TTabGraph::Graph3DKey(int key)
 {
-    if (core_.current_ == nullptr || key != 32)
+    if (core_.current_ == nullptr || key != KeyCode(TabKey::Space))
         return false;
     valueLabelMode_ = valueLabelMode_ >= 3 ? 0 : valueLabelMode_ + 1;
     core_.redrawRequest_ |= RedrawFlag::Scales;

@@ -35,6 +35,20 @@ int32_t CellValue(const CSheet &sheet, int column, int row)
     return i < sheet.Data().Values().size() ? sheet.Data().Values()[i] : 0;
 }
 
+// The grid as a whole: the X heads after an empty corner, then one line per
+// row with its Y head and its cells, all parted by tabs.
+void AppendWholeGrid(QString &out, const CSheet &sheet, int columns, int rows)
+{
+    for (int c = 0; c < columns; ++c)
+        out += u'\t' + SheetAxisText(sheet.X(), c);
+    for (int r = 0; r < rows; ++r) {
+        out += u'\n';
+        out += SheetAxisText(sheet.Y(), r);
+        for (int c = 0; c < columns; ++c)
+            out += u'\t' + SheetCellText(sheet, c, r);
+    }
+}
+
 } // namespace
 
 // ---- writers ----
@@ -94,14 +108,7 @@ QString WriteSheetText(const CSheet &sheet)
     else if (sheet.X().Collapsed())
         out += u'X';
     out += u'\n';
-    for (int c = 0; c < columns; ++c)
-        out += u'\t' + SheetAxisText(sheet.X(), c);
-    for (int r = 0; r < rows; ++r) {
-        out += u'\n';
-        out += SheetAxisText(sheet.Y(), r);
-        for (int c = 0; c < columns; ++c)
-            out += u'\t' + SheetCellText(sheet, c, r);
-    }
+    AppendWholeGrid(out, sheet, columns, rows);
     return out;
 }
 
@@ -136,14 +143,7 @@ QString WriteTableText(const CSheet &sheet)
         }
         return out;
     }
-    for (int c = 0; c < columns; ++c)
-        out += u'\t' + SheetAxisText(sheet.X(), c);
-    for (int r = 0; r < rows; ++r) {
-        out += u'\n';
-        out += SheetAxisText(sheet.Y(), r);
-        for (int c = 0; c < columns; ++c)
-            out += u'\t' + SheetCellText(sheet, c, r);
-    }
+    AppendWholeGrid(out, sheet, columns, rows);
     return out;
 }
 

@@ -80,11 +80,11 @@
 
 // The cursors the control switches between (the widget maps each onto a Qt
 // cursor shape).
-enum TabCursor : int {
-    TabCursorArrow = 0,
-    TabCursorIBeam = -4,
-    TabCursorCross = -3,
-    TabCursorSizeAll = -22,
+enum class TabCursor : int {
+    Arrow = 0,
+    IBeam = -4,
+    Cross = -3,
+    SizeAll = -22,
 };
 
 struct PasteField;
@@ -431,7 +431,7 @@ protected:
     void MouseWheelMessage(int delta); // the message form: swallowed while a button is held
     int KeyState() const { return keyState_; }
     int TabStop() const { return tabStop_; }
-    int CursorId() const { return cursorId_; }
+    TabCursor CursorId() const { return cursorId_; }
     const QString &Hint() const { return hint_; }
 
 private:
@@ -493,7 +493,7 @@ private:
     int focused_ = 0;        // the control has the keyboard focus
     int tabStop_ = 1;        // the control is reached by the focus chain
     int keyState_ = 0;       // keyboard and mouse state: KeyShift | KeyCtrl | KeyLButton | KeyRButton
-    int cursorId_ = TabCursorArrow; // the control's cursor property
+    TabCursor cursorId_ = TabCursor::Arrow; // the control's cursor property
     QString hint_;           // the control's hint text
     int showHint_ = 0;       // hints are on
     TColor color_ = tc::clBtnFace; // the control's own colour

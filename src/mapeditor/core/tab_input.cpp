@@ -2,6 +2,7 @@
 // control-wide handling (sheet tabs, check box, hot zones, view switch,
 // popup, cursor, hint) and then to the views that are shown; and the tick.
 #include "mapeditor/core/tab_core.h"
+#include "mapeditor/core/tab_key.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
@@ -14,12 +15,6 @@ int Trunc(double v)
 {
     return int(v);
 }
-
-// Virtual keys of the keyboard as the dispatch numbers them.
-constexpr int VkTab = 9;
-constexpr int VkEnter = 13;
-constexpr int VkSpace = 32;
-constexpr int VkInsert = 45;
 
 } // namespace
 
@@ -308,9 +303,10 @@ void TTabCore::MouseWheel(int delta)
 int TTabCore::KeyDown(int virtualKey, int character)
 {
     int code;
-    if ((virtualKey >= 33 && virtualKey <= 40) || virtualKey == 45 || virtualKey == 46)
+    if (IsNavigationKey(virtualKey))
         code = virtualKey * 256;
-    else if (virtualKey == VkTab || virtualKey == VkEnter || virtualKey == VkSpace)
+    else if (virtualKey == KeyNumber(TabKey::Tab) || virtualKey == KeyNumber(TabKey::Enter) ||
+             virtualKey == KeyNumber(TabKey::Space))
         code = virtualKey;
     else
         code = character;
@@ -338,7 +334,7 @@ int TTabCore::HandleCommonKey(int key)
         valueSteps_.StepValue(key == '+' ? 1 : -1);
         return 1;
     }
-    if (key == VkInsert * 256) {
+    if (key == KeyCode(TabKey::Insert)) {
         if (pointer_.CtrlDown) {
             DoCommand(TabCmdCopy);
             return 1;
@@ -349,15 +345,15 @@ int TTabCore::HandleCommonKey(int key)
         }
         return 0;
     }
-    if (key == 3) {
+    if (key == KeyCode(TabKey::CtrlC)) {
         DoCommand(TabCmdCopy);
         return 1;
     }
-    if (key == 22) {
+    if (key == KeyCode(TabKey::CtrlV)) {
         DoCommand(TabCmdPaste);
         return 1;
     }
-    if (key == VkTab && sheetCount_ >= 2) {
+    if (key == KeyCode(TabKey::Tab) && sheetCount_ >= 2) {
         int target;
         if (pointer_.CtrlDown) {
             target = previousIndex_;
@@ -384,13 +380,13 @@ int TTabCore::HandleCommonKey(int key)
 
 void TTabCore::UpdateCursor()
 {
-    int wanted = TabCursorArrow;
+    TabCursor wanted = TabCursor::Arrow;
     if (hover_.HoverEdit)
-        wanted = TabCursorIBeam;
+        wanted = TabCursor::IBeam;
     else if (hover_.HoverDrag)
-        wanted = TabCursorSizeAll;
+        wanted = TabCursor::SizeAll;
     else if (hover_.HoverCross)
-        wanted = TabCursorCross;
+        wanted = TabCursor::Cross;
     if (wanted == cursorId_)
         return;
     cursorId_ = wanted;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -24,22 +25,42 @@ uint16_t &FlagAt(CSheet &s, bool columns, int along, int across)
     return columns ? s.Sel().CellFlag(along, across) : s.Sel().CellFlag(across, along);
 }
 
+// The table, the axis being changed and the one across it, for inserting
+// into or deleting from a row (axis 0) or a column (axis 1).
+struct AxisEdit {
+    CSheet &s;
+    bool columns;
+    CAxe &a;
+    CAxe &o;
+    int limit;
+    int otherLimit;
+    bool follower; // the table follows the leader of its link group
+};
+
+// None without a table, for another axis, or for an axis its own table may
+// not resize (a follower changes with its leader).
+std::optional<AxisEdit> BeginAxisEdit(CSheet *current, int axis)
+{
+    if (!current || (axis != 0 && axis != 1))
+        return std::nullopt;
+    CSheet &s = *current;
+    const bool columns = axis == 1;
+    CAxe &a = columns ? s.X() : s.Y();
+    CAxe &o = columns ? s.Y() : s.X();
+    const bool follower = s.LinkMember() != 0;
+    if (!follower && !a.Resizable())
+        return std::nullopt;
+    return AxisEdit{s, columns, a, o, columns ? kMaxColumns : kMaxRows, columns ? kMaxRows : kMaxColumns, follower};
+}
+
 } // namespace
 
 void TabTableView::InsertRowCol(int axis, int position)
 {
-    if (!core_.current_ || (axis != 0 && axis != 1))
+    const std::optional<AxisEdit> edit = BeginAxisEdit(core_.current_, axis);
+    if (!edit)
         return;
-    CSheet &s = *core_.current_;
-    const bool columns = axis == 1;
-    CAxe &a = columns ? s.X() : s.Y();
-    CAxe &o = columns ? s.Y() : s.X();
-    const int limit = columns ? kMaxColumns : kMaxRows;
-    const int otherLimit = columns ? kMaxRows : kMaxColumns;
-    const bool follower = s.LinkMember() != 0;
-
-    if (!follower && !a.Resizable())
-        return;
+    const auto &[s, columns, a, o, limit, otherLimit, follower] = *edit;
     if (!follower && a.Count() >= a.MaxCount()) {
         platform::ShowMessage(TranslateText(3, columns
                                                    ? lng3::kColumnCountMaximum
@@ -126,18 +147,10 @@ void TabTableView::InsertRowCol(int axis, int position)
 
 void TabTableView::DeleteAt(int axis, int position)
 {
-    if (!core_.current_ || (axis != 0 && axis != 1))
+    const std::optional<AxisEdit> edit = BeginAxisEdit(core_.current_, axis);
+    if (!edit)
         return;
-    CSheet &s = *core_.current_;
-    const bool columns = axis == 1;
-    CAxe &a = columns ? s.X() : s.Y();
-    CAxe &o = columns ? s.Y() : s.X();
-    const int limit = columns ? kMaxColumns : kMaxRows;
-    const int otherLimit = columns ? kMaxRows : kMaxColumns;
-    const bool follower = s.LinkMember() != 0;
-
-    if (!follower && !a.Resizable())
-        return;
+    const auto &[s, columns, a, o, limit, otherLimit, follower] = *edit;
     if (a.Collapsed() || a.Count() <= a.MinCount())
         return;
     const int count = std::min({a.Count(), limit, int(a.Values().size())});

@@ -1,31 +1,17 @@
 // Keys of the table view: the cursor, the selection by keyboard, and the
 // cell editor's text.
 #include "mapeditor/core/tab_core.h"
+#include "mapeditor/core/tab_key.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int CodeBackspace = 8;
-constexpr int CodeEnter = 13;
-constexpr int CodeEscape = 27;
-constexpr int CodeSpace = 32;
-constexpr int CodePageUp = 33 * 256;
-constexpr int CodePageDown = 34 * 256;
-constexpr int CodeEnd = 35 * 256;
-constexpr int CodeHome = 36 * 256;
-constexpr int CodeLeft = 37 * 256;
-constexpr int CodeUp = 38 * 256;
-constexpr int CodeRight = 39 * 256;
-constexpr int CodeDown = 40 * 256;
-constexpr int CodeInsert = 45 * 256;
-constexpr int CodeDelete = 46 * 256;
-
 constexpr int kMaxTyped = 16;
 
 bool OpensEditor(int key)
 {
-    return key == CodeSpace || key == ',' || key == '.' || (key >= '0' && key <= '9');
+    return key == KeyCode(TabKey::Space) || key == ',' || key == '.' || (key >= '0' && key <= '9');
 }
 
 bool TypedIntoEditor(int key)
@@ -46,22 +32,22 @@ int EditorKey(TTabCore &t, int key)
         if (e.EditText().size() >= kMaxTyped)
             return 1;
         e.Type(QChar(key));
-    } else if (key == CodeHome) {
+    } else if (key == KeyCode(TabKey::Home)) {
         moveCaret(0);
-    } else if (key == CodeEnd) {
+    } else if (key == KeyCode(TabKey::End)) {
         moveCaret(int(e.EditText().size()));
-    } else if (key == CodeLeft) {
+    } else if (key == KeyCode(TabKey::Left)) {
         moveCaret(e.CaretPos() - 1);
-    } else if (key == CodeRight) {
+    } else if (key == KeyCode(TabKey::Right)) {
         moveCaret(e.CaretPos() + 1);
-    } else if (key == CodeBackspace) {
+    } else if (key == KeyCode(TabKey::Backspace)) {
         e.DeleteBackward();
-    } else if (key == CodeDelete) {
+    } else if (key == KeyCode(TabKey::Delete)) {
         e.DeleteForward();
-    } else if (key == CodeEnter || key == CodeUp || key == CodeDown || key == CodePageUp ||
-               key == CodePageDown) {
+    } else if (key == KeyCode(TabKey::Enter) || key == KeyCode(TabKey::Up) || key == KeyCode(TabKey::Down) ||
+               key == KeyCode(TabKey::PageUp) || key == KeyCode(TabKey::PageDown)) {
         t.Editor().CommitCellEdit();
-    } else if (key == CodeEscape) {
+    } else if (key == KeyCode(TabKey::Escape)) {
         e.Close();
     } else {
         return 0;
@@ -113,28 +99,28 @@ int CursorKey(TTabCore &t, const CSheet &s, int key)
 {
     const int shift = t.Pointer().ShiftDown;
     switch (key) {
-    case CodeLeft:
+    case KeyCode(TabKey::Left):
         t.Table().MoveCursorCell(-1, 0, shift);
         return 1;
-    case CodeUp:
+    case KeyCode(TabKey::Up):
         t.Table().MoveCursorCell(0, -1, shift);
         return 1;
-    case CodeRight:
+    case KeyCode(TabKey::Right):
         t.Table().MoveCursorCell(1, 0, shift);
         return 1;
-    case CodeDown:
+    case KeyCode(TabKey::Down):
         t.Table().MoveCursorCell(0, 1, shift);
         return 1;
-    case CodeHome:
+    case KeyCode(TabKey::Home):
         t.Table().MoveCursorCell(10000 + (s.X().Collapsed() ? s.X().CursorIndex() : 0), 0, shift);
         return 1;
-    case CodeEnd:
+    case KeyCode(TabKey::End):
         t.Table().MoveCursorCell(10000 + (s.X().Collapsed() ? s.X().CursorIndex() : s.X().Count() - 1), 0, shift);
         return 1;
-    case CodePageUp:
+    case KeyCode(TabKey::PageUp):
         t.Table().MoveCursorCell(0, 10000 + (s.Y().Collapsed() ? s.Y().CursorIndex() : 0), shift);
         return 1;
-    case CodePageDown:
+    case KeyCode(TabKey::PageDown):
         t.Table().MoveCursorCell(0, 10000 + (s.Y().Collapsed() ? s.Y().CursorIndex() : s.Y().Count() - 1), shift);
         return 1;
     default:
@@ -162,16 +148,16 @@ int TabTableView::TableKey(int key)
         return EditorKey(core_, key);
 
     switch (key) {
-    case CodeEnter:
+    case KeyCode(TabKey::Enter):
         if (hasCursor)
             EnterKey(core_, s, row);
         return 1;
-    case CodeEscape:
+    case KeyCode(TabKey::Escape):
         return EscapeKey(core_, s);
-    case CodeInsert:
+    case KeyCode(TabKey::Insert):
         return OpenEditorKey(core_, hasCursor, column, row, 0);
-    case CodeDelete:
-    case CodeBackspace:
+    case KeyCode(TabKey::Delete):
+    case KeyCode(TabKey::Backspace):
         return OpenEditorKey(core_, hasCursor, column, row, 1);
     default:
         return CursorKey(core_, s, key);
