@@ -88,16 +88,16 @@ bool TTabCore::ItemEditable(int column, int row) const
 void TabCellEditor::CloseCellEditor()
 {
     CommitCellEdit();
-    core_.redrawRequest_ |= RedrawFlag::Picture;
-    const CSheet *s = core_.current_;
-    core_.tabStop_ = (s && s->Sel().SelCount() != 0 && core_.viewMode_ == TabView::Table) ? 1 : 0;
+    core_.RequestRedraw(RedrawFlag::Picture);
+    const CSheet *s = core_.Current();
+    core_.SetTabStop((s && s->Sel().SelCount() != 0 && core_.ViewMode() == TabView::Table) ? 1 : 0);
 }
 
 void TabCellEditor::BeginCellEdit(int column, int row, int empty)
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     QString text;
     if (empty) {
     } else if (row == -1) {
@@ -115,19 +115,19 @@ void TabCellEditor::BeginCellEdit(int column, int row, int empty)
     }
     Open(column, row, text);
     PlaceEditCaret();
-    NotifyTabChangeWaiting(&core_);
+    core_.NotifyHostChangeWaiting();
 }
 
 void TabCellEditor::PlaceEditCaret()
 {
-    if (!EditOpen() || !core_.current_)
+    if (!EditOpen() || !core_.Current())
         return;
     // The text is drawn bold at 1.4 times the base size, or smaller when
     // that does not fit the cell, centred in the cell's room; the table view
     // draws it exactly here.
     const QString &text = EditText();
-    const TRect room = core_.table_.ItemTextRoom(EditColumn(), EditRow());
-    const int size = core_.FitFontSize(text, Trunc(core_.baseFontSize_ * 1.4), true, false, room.Width(),
+    const TRect room = core_.Table().ItemTextRoom(EditColumn(), EditRow());
+    const int size = core_.FitFontSize(text, Trunc(core_.BaseFontSize() * 1.4), true, false, room.Width(),
                                  room.Height());
     const int w = core_.MeasureStyledWidth(text, size, true);
     const int h = core_.MeasureStyledHeight(size, true);
@@ -140,9 +140,9 @@ void TabCellEditor::CommitCellEdit()
     if (!EditOpen())
         return;
     Close();
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     QString text = EditText();
     const int comma = text.indexOf(QLatin1Char(','));
     if (comma >= 0)
@@ -190,20 +190,20 @@ void TabCellEditor::CommitCellEdit()
     core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
     axis->Values()[std::size_t(index)] = int32_t(stored);
     core_.Change().BeginEndChange(mask, changekind::EndNow);
-    core_.redrawRequest_ |= RedrawFlag::Scales;
+    core_.RequestRedraw(RedrawFlag::Scales);
 }
 
 void TabCellEditor::ClearTextSelection(int redraw)
 {
     if (ClearSelection() && redraw)
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
 }
 
 void TabTableView::ScrollBy(int dx, int dy)
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     int x = s.X().FirstVisible(), y = s.Y().FirstVisible();
     if (!s.X().Collapsed())
         x += dx;
@@ -215,19 +215,19 @@ void TabTableView::ScrollBy(int dx, int dy)
         return;
     s.X().SetFirstVisible(x);
     s.Y().SetFirstVisible(y);
-    core_.zones_.HScroll().SetPosition(x);
-    core_.zones_.VScroll().SetPosition(y);
+    core_.Zones().HScroll().SetPosition(x);
+    core_.Zones().VScroll().SetPosition(y);
     LayoutTable();
-    core_.spin_.Hide();
+    core_.Spin().Hide();
     core_.Editor().CommitCellEdit();
-    core_.redrawRequest_ |= RedrawFlag::Picture;
+    core_.RequestRedraw(RedrawFlag::Picture);
 }
 
 void TabTableView::EnsureVisible(int column, int row)
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     int x = s.X().FirstVisible(), y = s.Y().FirstVisible();
     if (!s.X().Collapsed() && column >= 0) {
         if (column < x)
@@ -253,9 +253,9 @@ void TabTableView::EnsureCursorVisible()
 
 int TabTableView::GetCursorCell(int &column, int &row)
 {
-    if (core_.current_ && core_.current_->Sel().SelCount() != 0) {
-        column = core_.current_->Sel().PendLeft();
-        row = core_.current_->Sel().PendTop();
+    if (core_.Current() && core_.Current()->Sel().SelCount() != 0) {
+        column = core_.Current()->Sel().PendLeft();
+        row = core_.Current()->Sel().PendTop();
         return 1;
     }
     column = row = -2;
@@ -264,9 +264,9 @@ int TabTableView::GetCursorCell(int &column, int &row)
 
 int TabTableView::MoveCursorCell(int dx, int dy, int extend)
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return 0;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     int c, r;
     if (!GetCursorCell(c, r) && !(IsAbsolute(dx) && IsAbsolute(dy)))
         return 0;
@@ -317,17 +317,17 @@ int TabTableView::MoveCursorCell(int dx, int dy, int extend)
         s.Sel().SelectOne(tableHits_, c, r);
         EnsureCursorVisible();
     }
-    core_.redrawRequest_ |= RedrawFlag::Picture;
+    core_.RequestRedraw(RedrawFlag::Picture);
     return 1;
 }
 
 int TabCellEditor::CaretFromMouse() const
 {
     const int n = std::min(int(EditText().size()), int(EditCharX().size()) - 1);
-    if (core_.pointer_.MouseX < EditTextLeft())
+    if (core_.Pointer().MouseX < EditTextLeft())
         return 0;
     for (int i = 1; i <= n; ++i)
-        if (core_.pointer_.MouseX <
+        if (core_.Pointer().MouseX <
             EditTextLeft() +
                 (EditCharX()[std::size_t(i - 1)] + EditCharX()[std::size_t(i)]) / 2)
             return i - 1;
@@ -479,16 +479,16 @@ int DragKind(const CSheet &s, const DragBounds &d, std::vector<int32_t> &W, int 
 
 void TabTableView::ApplySelection()
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     TSel &sel = s.Sel();
     DragBounds d;
     d.l = std::min(sel.PendLeft(), sel.PendRight());
     d.r = std::max(sel.PendLeft(), sel.PendRight());
     d.t = std::min(sel.PendTop(), sel.PendBottom());
     d.b = std::max(sel.PendTop(), sel.PendBottom());
-    std::vector<int32_t> &W = core_.workBuffer_;
+    std::vector<int32_t> &W = core_.WorkBufferState();
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
@@ -497,10 +497,10 @@ void TabTableView::ApplySelection()
     if (kind == 0)
         return;
     const DragSource src(W);
-    d.c0 = std::min(core_.drag_.DragBlock()[0], core_.drag_.DragBlock()[2]);
-    d.c1 = std::max(core_.drag_.DragBlock()[0], core_.drag_.DragBlock()[2]);
-    d.r0 = std::min(core_.drag_.DragBlock()[1], core_.drag_.DragBlock()[3]);
-    d.r1 = std::max(core_.drag_.DragBlock()[1], core_.drag_.DragBlock()[3]);
+    d.c0 = std::min(core_.Drag().DragBlock()[0], core_.Drag().DragBlock()[2]);
+    d.c1 = std::max(core_.Drag().DragBlock()[0], core_.Drag().DragBlock()[2]);
+    d.r0 = std::min(core_.Drag().DragBlock()[1], core_.Drag().DragBlock()[3]);
+    d.r1 = std::max(core_.Drag().DragBlock()[1], core_.Drag().DragBlock()[3]);
     const DimMask mask = kind == TSel::KindX ? DimFlag::X : (kind == TSel::KindY ? DimFlag::Y : DimFlag::Data);
 
     sel.Clear();
@@ -515,12 +515,12 @@ void TabTableView::ApplySelection()
                         xs ? d.c0 : d.r0,
                         xs ? d.c1 : d.r1};
     const bool onLine = kind == TSel::KindX || kind == TSel::KindY;
-    if (core_.drag_.TableDrag() == 1) {
+    if (core_.Drag().TableDrag() == 1) {
         if (onLine)
             StretchLine(line, src);
         else
             StretchCells(s, d, xCount, yCount, src);
-    } else if (core_.drag_.TableDrag() == 2) {
+    } else if (core_.Drag().TableDrag() == 2) {
         if (onLine)
             MoveLine(line, xs ? d.c0 - d.l : d.r0 - d.t, src);
         else
@@ -529,5 +529,5 @@ void TabTableView::ApplySelection()
     core_.Change().BeginEndChange(mask, changekind::EndNow);
     sel.Bounds();
     sel.Commit(tableHits_);
-    core_.redrawRequest_ |= RedrawFlag::Scales;
+    core_.RequestRedraw(RedrawFlag::Scales);
 }

@@ -52,7 +52,7 @@ int TTabCore::AllowedViewCount() const
 
 TabViews TTabCore::SetViewMode(TabViews mask)
 {
-    const TabTableLayout &layout = table_.layout_;
+    const TabTableLayout &layout = table_.Layout();
     if (mask & TabView::Table)
         viewMode_ = TabView::Table;
     if (mask & TabView::Graph2D)
@@ -78,21 +78,16 @@ TabViews TTabCore::SetViewMode(TabViews mask)
     TakeSheetAxes();
     const int left = layout.MarginLeft, top = layout.MarginTop, rightMargin = layout.MarginRight,
               bottomMargin = layout.MarginBottom;
-    auto setArea = [this](int l, int rm, int t, int bm) {
-        graph_.graphArea_[0] = l;
-        graph_.graphArea_[1] = rm;
-        graph_.graphArea_[2] = t;
-        graph_.graphArea_[3] = bm;
-    };
+    auto setArea = [this](int l, int rm, int t, int bm) { graph_.SetGraphArea(l, rm, t, bm); };
     if (viewMode_ == TabView::Table && current_) {
         const CSheet &s = *current_;
         const int cols = s.X().Collapsed() ? 1 : s.X().Count();
         const int rows = s.Y().Collapsed() ? 1 : s.Y().Count();
         int tableRight = Trunc(cols * layout.ColumnWidth + layout.CellsLeft + 5.0);
-        if (!s.Y().Collapsed() && s.Y().Count() > table_.visibleRows_)
+        if (!s.Y().Collapsed() && s.Y().Count() > table_.VisibleRows())
             tableRight += zones_.VScroll().Right() - zones_.VScroll().Left();
         int tableBottom = Trunc(rows * layout.RowHeight + layout.CellsTop + 5.0);
-        if (!s.X().Collapsed() && s.X().Count() > table_.visibleColumns_)
+        if (!s.X().Collapsed() && s.X().Count() > table_.VisibleColumns())
             tableBottom += zones_.HScroll().Bottom() - zones_.HScroll().Top();
         const int freeW = width_ - tableRight - rightMargin;
         const int freeH = height_ - tableBottom - bottomMargin;
@@ -126,15 +121,13 @@ void TTabCore::TakeSheetAxes()
     if (!current_)
         return;
     CSheet &s = *current_;
-    graph_.firstAxis_ = (s.Flags() & SheetFlag::GraphOverY) ? &s.Y() : &s.X();
-    graph_.secondAxis_ = (s.Flags() & SheetFlag::GraphOverY) ? &s.X() : &s.Y();
-    graph_.dataAxis_ = &s.Data();
-    graph_.selection_ = &s.Sel();
+    graph_.TakeAxes((s.Flags() & SheetFlag::GraphOverY) ? &s.Y() : &s.X(),
+                    (s.Flags() & SheetFlag::GraphOverY) ? &s.X() : &s.Y(), &s.Data(), &s.Sel());
 }
 
 void TTabCore::LayoutControls()
 {
-    TabTableLayout &layout = table_.layout_;
+    TabTableLayout layout = table_.Layout();
     const bool zonesRow = (createFlags_ & CreateFlag::HotZones) != 0;
     int block = 0;
     if (zonesRow) {
@@ -172,13 +165,14 @@ void TTabCore::LayoutControls()
     layout.TableLeft = layout.MarginLeft;
     layout.TableTop = layout.MarginTop;
     layout.HeadRowHeight =
-        (height_ - layout.TableTop - layout.BandSize - layout.MarginBottom) / (table_.visibleRows_ + 1);
+        (height_ - layout.TableTop - layout.BandSize - layout.MarginBottom) / (table_.VisibleRows() + 1);
     layout.CellsLeft = layout.TableLeft + layout.HeadColumnWidth + layout.BandSize;
     layout.CellsTop = layout.TableTop + layout.HeadRowHeight + layout.BandSize;
     layout.ColumnWidth =
-        float(width_ - layout.CellsLeft - layout.MarginRight) / float(std::max(1, table_.visibleColumns_));
+        float(width_ - layout.CellsLeft - layout.MarginRight) / float(std::max(1, table_.VisibleColumns()));
     layout.RowHeight =
-        float(height_ - layout.CellsTop - layout.MarginBottom) / float(std::max(1, table_.visibleRows_));
+        float(height_ - layout.CellsTop - layout.MarginBottom) / float(std::max(1, table_.VisibleRows()));
+    table_.SetLayout(layout);
 
     if (editor_.EditOpen())
         editor_.PlaceEditCaret();
@@ -191,9 +185,9 @@ void TTabCore::LayoutControls()
 
 void TabTableView::LayoutTable()
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     layout_.ShownColumns = std::min(visibleColumns_, s.X().Count());
     layout_.ShownRows = std::min(visibleRows_, s.Y().Count());
     // A collapsed axis shows its one point; with both collapsed one cell
@@ -217,7 +211,7 @@ void TabTableView::LayoutTable()
     // A table that shows fewer columns than the control has room for gives
     // them the width their texts need, up to all of that room, unless a graph
     // stands beside it there.
-    const double room = core_.width_ - layout_.CellsLeft - layout_.MarginRight;
+    const double room = core_.Width() - layout_.CellsLeft - layout_.MarginRight;
     layout_.ColumnWidth = float(room / std::max(1, visibleColumns_));
     if (layout_.ShownColumns > 0 && layout_.ShownColumns < visibleColumns_) {
         const int rows = s.Y().Collapsed() ? 1 : s.Y().Count();
@@ -225,12 +219,12 @@ void TabTableView::LayoutTable()
         if (!s.Y().Collapsed() && s.Y().Count() > visibleRows_)
             tableRight += 15;
         const int tableBottom = Trunc(rows * layout_.RowHeight + layout_.CellsTop + 5.0);
-        const int freeW = core_.width_ - tableRight - layout_.MarginRight;
-        const int freeH = core_.height_ - tableBottom - layout_.MarginBottom;
+        const int freeW = core_.Width() - tableRight - layout_.MarginRight;
+        const int freeH = core_.Height() - tableBottom - layout_.MarginBottom;
         const int perCol = s.X().Collapsed() ? freeW : freeW / std::max(1, s.X().Count());
         const int perRow = s.Y().Collapsed() ? Trunc(freeH * 1.5)
                                          : Trunc(freeH / (std::max(1, s.Y().Count()) * 2.0 / 3.0));
-        const bool graphBeside = core_.viewMode_ == TabView::Table && perRow <= 100 && perCol > 100;
+        const bool graphBeside = core_.ViewMode() == TabView::Table && perRow <= 100 && perCol > 100;
         const double need = core_.Table().WidestColumnText() + 5;
         if (!graphBeside && need > layout_.ColumnWidth)
             layout_.ColumnWidth = float(std::min(need, room / layout_.ShownColumns));
@@ -239,14 +233,14 @@ void TabTableView::LayoutTable()
     s.X().SetFirstVisible(std::max(0, std::min(s.X().FirstVisible(), s.X().Count() - layout_.ShownColumns)));
     s.Y().SetFirstVisible(std::max(0, std::min(s.Y().FirstVisible(), s.Y().Count() - layout_.ShownRows)));
 
-    TabScrollBar &h = core_.zones_.HScroll();
+    TabScrollBar &h = core_.Zones().HScroll();
     h.SetEnabled((layout_.ShownColumns < visibleColumns_ || layout_.ShownColumns == s.X().Count()) ? 0 : 1);
     const int hTop = Trunc(layout_.CellsTop + layout_.ShownRows * layout_.RowHeight + 1.0);
     h.Place(layout_.CellsLeft, hTop, Trunc(layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth),
             hTop + 15, 1);
     h.SetRange(s.X().Count(), visibleColumns_, s.X().FirstVisible());
 
-    TabScrollBar &v = core_.zones_.VScroll();
+    TabScrollBar &v = core_.Zones().VScroll();
     v.SetEnabled((layout_.ShownRows < visibleRows_ || layout_.ShownRows == s.Y().Count()) ? 0 : 1);
     const int vLeft = Trunc(layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth + 1.0);
     v.Place(vLeft, layout_.CellsTop, vLeft + 15,
@@ -254,7 +248,7 @@ void TabTableView::LayoutTable()
     v.SetRange(s.Y().Count(), visibleRows_, s.Y().FirstVisible());
 
     BuildTableHitGrid();
-    if (core_.editor_.EditOpen())
+    if (core_.Editor().EditOpen())
         core_.Editor().PlaceEditCaret();
     core_.SetViewMode(TabView::None);
 }
@@ -263,11 +257,11 @@ void TabTableView::BuildTableHitGrid()
 {
     tableHits_.Reset();
     fullHitGrid_.Reset();
-    tableHits_.SetBounds(core_.width_, core_.height_);
-    fullHitGrid_.SetBounds(core_.width_, core_.height_);
-    if (!core_.current_)
+    tableHits_.SetBounds(core_.Width(), core_.Height());
+    fullHitGrid_.SetBounds(core_.Width(), core_.Height());
+    if (!core_.Current())
         return;
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
     const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
     const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
@@ -349,10 +343,10 @@ void TabTableView::BuildTableHitGrid()
 
 void TabTableView::PlaceSpinButtons(int column, int row)
 {
-    core_.spin_.Hide();
-    if (!core_.current_)
+    core_.Spin().Hide();
+    if (!core_.Current())
         return;
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
     // The pair stands inside the item's own box against its right edge, so
     // that it covers nothing of the next item's text.
@@ -385,16 +379,16 @@ void TabTableView::PlaceSpinButtons(int column, int row)
     } else {
         return;
     }
-    core_.spin_.ShowAt(column, row, TRect{left, top, left + 15, top + height / 2},
+    core_.Spin().ShowAt(column, row, TRect{left, top, left + 15, top + height / 2},
                  TRect{left, top + height / 2 + 1, left + 15, top + height});
 }
 
 bool TTabCore::OverViewSwitchGlyph() const
 {
-    const TabTableLayout &layout = table_.layout_;
+    const TabTableLayout &layout = table_.Layout();
     if (!current_)
         return false;
-    const int n = current_->Y().Collapsed() ? 1 : std::min(table_.visibleRows_, current_->Y().Count());
+    const int n = current_->Y().Collapsed() ? 1 : std::min(table_.VisibleRows(), current_->Y().Count());
     const int e = Trunc(layout.CellsTop + n * double(layout.RowHeight) - 2);
     return pointer_.MouseX >= layout.TableLeft - 10 && pointer_.MouseX < layout.TableLeft + 2 &&
            pointer_.MouseY >= e && pointer_.MouseY <= e + 12;

@@ -106,15 +106,15 @@ void TTabCore::FitWord(QString &text, int &size, bool bold, int width, int heigh
 
 bool TabTableView::FillTablePreview()
 {
-    if (!core_.current_ || !core_.hover_.HoverInterpolation)
+    if (!core_.Current() || !core_.Hover().HoverInterpolation)
         return false;
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const TSel &sel = s.Sel();
     if (!sel.IsRect())
         return false;
     const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
     const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
-    std::vector<int32_t> &W = core_.workBuffer_;
+    std::vector<int32_t> &W = core_.WorkBufferState();
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     if (sel.RectTop() == -1 && sel.RectLeft() >= 0 && sel.RectRight() < xCount) {
@@ -141,9 +141,9 @@ bool TabTableView::FillTablePreview()
 TRect TabTableView::ItemTextRoom(int column, int row) const
 {
     const TabTableLayout &layout = layout_;
-    if (!core_.current_)
+    if (!core_.Current())
         return {};
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const double cw = layout.ColumnWidth, rh = layout.RowHeight;
     const auto colSpan = [&](int c, int &l, int &r) {
         const int i = s.X().Collapsed() ? 0 : c - s.X().FirstVisible();
@@ -174,10 +174,10 @@ TRect TabTableView::ItemTextRoom(int column, int row) const
 
 int TabTableView::WidestColumnText()
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return 0;
-    const CSheet &s = *core_.current_;
-    const int base = core_.baseFontSize_;
+    const CSheet &s = *core_.Current();
+    const int base = core_.BaseFontSize();
     const int valueSize = std::max(1, Trunc(base * 1.4));
     const int lockedSize = std::max(1, Trunc(base * 1.2));
     const double q = s.Data().Quantum() != 0.0 ? s.Data().Quantum() : 1.0;
@@ -235,13 +235,13 @@ namespace {
 
 // What the passes of TableTexts share: the current sheet, where its shown
 // part lies and the font sizes of its values.
-struct TableTextPass : TableMetrics {
+struct TableTextPass : TableMetricsOf<TabCoreFace> {
     const bool preview; // the interpolation preview in WorkBuffer is shown
     std::vector<TabText> &out;
     const int valueSize, lockedSize; // of editable and of locked values
 
-    TableTextPass(TTabCore &t, bool previewShown, std::vector<TabText> &texts)
-        : TableMetrics(t)
+    TableTextPass(TabCoreFace &t, bool previewShown, std::vector<TabText> &texts)
+        : TableMetricsOf(t)
         , preview(previewShown)
         , out(texts)
         , valueSize(std::max(1, Trunc(t.BaseFontSize() * 1.4)))
@@ -283,7 +283,7 @@ void ShiftIfAllSelected(TabText &t)
 }
 
 // A name fitted into its room and centred there.
-void CentreName(TTabCore &tab, TabText &t)
+void CentreName(TabCoreFace &tab, TabText &t)
 {
     tab.FitWord(t.Text, t.FontSize, true, t.Room.Width(), t.Room.Height());
     CentreInRoom(t, tab.MeasureStyledWidth(t.Text, t.FontSize, true),
@@ -379,7 +379,7 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
 // corner and they stay apart.
 void FitCornerNames(TableTextPass &p, TabText &xName, TabText &yName)
 {
-    TTabCore &tab = p.tab;
+    TabCoreFace &tab = p.tab;
     const TabTableLayout &Layout = tab.Table().Layout();
     const int labelSize = std::max(1, p.s.LabelFontSize());
     const QString ox = xName.Text, oy = yName.Text;
@@ -480,7 +480,7 @@ void FinishAtOneSize(TableTextPass &p, std::vector<TabText> &texts, int size,
 // shown), all at one size.
 void LayOutCellValues(TableTextPass &p)
 {
-    TTabCore &tab = p.tab;
+    TabCoreFace &tab = p.tab;
     const CSheet &s = p.s;
     const TSel &sel = s.Sel();
     const std::vector<int32_t> &work = tab.WorkBuffer();
@@ -536,7 +536,7 @@ void LayOutCellValues(TableTextPass &p)
 // The one size of an axis's word heads: a name too long even in the
 // smallest font is shown by its short word, where it has one; the others
 // are fitted (abbreviated at the smallest size) into the smallest room.
-int WordHeadsSize(TTabCore &tab, const CAxe &axis, bool x, std::vector<TabText> &texts, int start,
+int WordHeadsSize(TabCoreFace &tab, const CAxe &axis, bool x, std::vector<TabText> &texts, int start,
                   int roomW, int roomH)
 {
     for (TabText &t : texts) {
@@ -569,7 +569,7 @@ int WordHeadsSize(TTabCore &tab, const CAxe &axis, bool x, std::vector<TabText> 
 // the heads keep their size while the table scrolls.
 void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCount)
 {
-    TTabCore &tab = p.tab;
+    TabCoreFace &tab = p.tab;
     const TSel &sel = p.s.Sel();
     const std::vector<int32_t> &work = tab.WorkBuffer();
     const bool x = kind == tabtext::XHead;
@@ -637,7 +637,7 @@ void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCoun
 // right of the X heads.
 void LayOutPointCounts(TableTextPass &p)
 {
-    TTabCore &tab = p.tab;
+    TabCoreFace &tab = p.tab;
     const CSheet &s = p.s;
     const TabTableLayout &Layout = tab.Table().Layout();
     const double W = Layout.ShownColumns * p.cw, H = Layout.ShownRows * p.rh;
@@ -675,23 +675,23 @@ void LayOutPointCounts(TableTextPass &p)
 std::vector<TabText> TabTableView::TableTexts(bool preview)
 {
     std::vector<TabText> out;
-    if (!core_.current_)
+    if (!core_.Current())
         return out;
     TableTextPass pass(core_, preview, out);
     LayOutDimensionNames(pass);
     LayOutCellValues(pass);
     if (!pass.xc)
-        LayOutAxisHeads(pass, core_.current_->X(), tabtext::XHead, layout_.ShownColumns);
+        LayOutAxisHeads(pass, core_.Current()->X(), tabtext::XHead, layout_.ShownColumns);
     if (!pass.yc)
-        LayOutAxisHeads(pass, core_.current_->Y(), tabtext::YHead, layout_.ShownRows);
+        LayOutAxisHeads(pass, core_.Current()->Y(), tabtext::YHead, layout_.ShownRows);
     LayOutPointCounts(pass);
     // The text of the item the +/- buttons stand in moves left beside them,
     // in a smaller size while they stand there when its room is too narrow
     // for both.
-    if (core_.spin_.SpinShown()) {
-        const TRect &buttons = core_.spin_.SpinPlusRect();
+    if (core_.Spin().SpinShown()) {
+        const TRect &buttons = core_.Spin().SpinPlusRect();
         for (TabText &t : out) {
-            if (t.Column != core_.spin_.SpinColumn() || t.Row != core_.spin_.SpinRow() || t.FontSize <= 0 ||
+            if (t.Column != core_.Spin().SpinColumn() || t.Row != core_.Spin().SpinRow() || t.FontSize <= 0 ||
                 (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead) ||
                 t.Box.Right <= buttons.Left)
                 continue;
@@ -716,11 +716,11 @@ std::vector<TabText> TabTableView::TableTexts(bool preview)
 
 bool TTabCore::TitleText(TabText &t)
 {
-    const TabTableLayout &layout = table_.layout_;
+    const TabTableLayout &layout = table_.Layout();
     if (sheetCount_ != 1 || !(createFlags_ & CreateFlag::TitleLine))
         return false;
     const CSheet &s = sheets_[0];
-    int x = (table_.visibleColumns_ * layout.ColumnWidth < 200.0) ? 0 : 10;
+    int x = (table_.VisibleColumns() * layout.ColumnWidth < 200.0) ? 0 : 10;
     if (s.Flags() & SheetFlag::EnableBox)
         x += 25;
     t = TabText{};
@@ -854,10 +854,10 @@ std::vector<TabText> TTabCore::ZoneTexts()
 std::vector<TabText> TTabGraph::Graph2DTexts()
 {
     std::vector<TabText> out;
-    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr ||
+    if (core_.Current() == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr ||
         curveAxis_ == nullptr)
         return out;
-    const CSheet &sheet = *core_.current_;
+    const CSheet &sheet = *core_.Current();
     const CAxe &horizontal = *horizontalAxis_;
     const CAxe &data = *dataAxis_;
     const CAxe &curveAxis = *curveAxis_;
@@ -868,8 +868,8 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
     const int plotTop = plotBottom_ - plotHeight_;
     const int activeRaise = GraphCurveRaise(*this, activeCurve_);
     const TRect area =
-        Rect(graphArea_[0], graphArea_[2], core_.width_ - graphArea_[1], core_.height_ - graphArea_[3]);
-    const int base = std::max(1, core_.baseFontSize_);
+        Rect(graphArea_[0], graphArea_[2], core_.Width() - graphArea_[1], core_.Height() - graphArea_[3]);
+    const int base = std::max(1, core_.BaseFontSize());
     const int gap = std::max(2, core_.MeasureStyledWidth(QStringLiteral("0"), base, false));
     constexpr int kMaxLabels = 2000;
     const auto nearest = [](double v) { return GraphTrunc(std::floor(v + 0.5)); };
@@ -941,7 +941,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
             if (!UsableStep(step))
                 break;
         }
-        const TRect room = curves > 1 ? Rect(plotRight + 3, area.Top, core_.width_ - 1, area.Bottom)
+        const TRect room = curves > 1 ? Rect(plotRight + 3, area.Top, core_.Width() - 1, area.Bottom)
                                       : Rect(area.Left, area.Top, plotLeft_ - 3, area.Bottom);
         const int size = fitAll(texts, room.Width() - 2);
         const int h = core_.MeasureStyledHeight(size, false);
@@ -971,7 +971,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
         const int blank = std::max(2, core_.MeasureStyledWidth(QStringLiteral(" "), base, false));
         const double step = horizontal.Step().LabelStep / horizontal.Scale();
         const int h = core_.MeasureStyledHeight(base, false);
-        const TRect room = Rect(area.Left, plotBottom_ + 3, core_.width_ - 1, core_.height_);
+        const TRect room = Rect(area.Left, plotBottom_ + 3, core_.Width() - 1, core_.Height());
         int lastRight = INT_MIN;
         int tick = 0;
         for (double v = horizontal.GraphLow(); v <= horizontal.GraphHigh() && tick < kMaxLabels; v += step, ++tick) {
@@ -1010,8 +1010,8 @@ TabText TTabGraph::AxisNameText(double endX, double endY, const CAxe &axis)
     TabText t;
     t.Kind = tabtext::AxisName;
     t.Text = TranslateText(3, axis.Name(), LanguageIndex);
-    t.FontSize = std::max(1, core_.baseFontSize_);
-    t.Room = Rect(0, 0, core_.width_, core_.height_);
+    t.FontSize = std::max(1, core_.BaseFontSize());
+    t.Room = Rect(0, 0, core_.Width(), core_.Height());
     const int tw = core_.MeasureStyledWidth(t.Text, t.FontSize, false);
     const int w = std::max(tw + 4, 32);
     const int ex = GraphTrunc(endX), ey = GraphTrunc(endY);
@@ -1022,7 +1022,7 @@ TabText TTabGraph::AxisNameText(double endX, double endY, const CAxe &axis)
     for (int pass = 0; pass < 3; ++pass) {
         bool moved = false;
         for (int z = 16; z <= 18; ++z) {
-            const HotZone &zone = core_.zones_.Zone(z);
+            const HotZone &zone = core_.Zones().Zone(z);
             if (!zone.Enabled())
                 continue;
             // The zone's right and bottom edges belong to it.
