@@ -51,13 +51,6 @@ bool HoverIsPoint(const TTabGraph &g)
 
 } // namespace
 
-bool TTabCore::MovePointerTo(int clientX, int clientY)
-{
-    (void)clientX;
-    (void)clientY;
-    return false;
-}
-
 namespace {
 
 // The geometry a pointer move over the 2-D graph works with.

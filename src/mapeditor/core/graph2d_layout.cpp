@@ -149,16 +149,6 @@ void TTabGraph::BuildGraphPoints()
     hits.UseSections(false, false, false, false, true);
 }
 
-void TTabCore::UseSheetAxes()
-{
-    int axes = 3;
-    if (current_->Y().Collapsed())
-        axes = 1;
-    if (current_->X().Collapsed())
-        axes = 2;
-    graph_.SetAxesInUse(axes);
-}
-
 bool TTabGraph::FillGraphPreview()
 {
     const CSheet &sheet = *core_.Current();

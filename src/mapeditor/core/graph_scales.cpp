@@ -146,12 +146,6 @@ void RoundAxisRange(CAxe &axis)
 
 } // namespace
 
-bool TTabCore::PercentDisplay(const CSheet *sheet)
-{
-    return sheet != nullptr && (sheet->Flags() & SheetFlag::Percent) != 0 && sheet->Mode() != 0 &&
-           !sheet->BaseValues().empty();
-}
-
 void TTabGraph::ScanAxisRange(int which, int &low, int &high)
 {
     if (which != 1 && which != 2)

@@ -470,22 +470,3 @@ void TTabCore::CopyGraph()
     color_ = old;
     Render();
 }
-
-// ---- popup menu ----
-
-int TabTableView::PopupInsertPosition(int axis) const
-{
-    const TabTableLayout &layout = layout_;
-    if (!core_.Current())
-        return 0;
-    const CAxe &a = axis == 1 ? core_.Current()->X() : core_.Current()->Y();
-    const double size = axis == 1 ? double(layout.ColumnWidth) : double(layout.RowHeight);
-    const int from =
-        axis == 1 ? core_.Pointer().PopupX - layout.CellsLeft : core_.Pointer().PopupY - layout.CellsTop;
-    int p = a.FirstVisible();
-    if (size > 0.0)
-        p += int((double(from) + size * 0.5) / size);
-    // A point over a head or left of the cells would give a boundary before
-    // the first row or column; the result is always a real boundary.
-    return std::clamp(p, 0, a.Count());
-}

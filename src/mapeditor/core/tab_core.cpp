@@ -233,3 +233,27 @@ void TTabCore::MakeCurrent(int index)
     currentIndex_ = index;
     current_ = index >= 0 && index < kMaxSheets ? &sheets_[size_t(index)] : nullptr;
 }
+
+bool TTabCore::ItemEditable(int column, int row) const
+{
+    if (!current_)
+        return false;
+    if (row == -1)
+        return current_->X().Editable() != 0;
+    if (column == -1)
+        return current_->Y().Editable() != 0;
+    return current_->Data().Editable() != 0;
+}
+
+bool TTabCore::MovePointerTo(int clientX, int clientY)
+{
+    (void)clientX;
+    (void)clientY;
+    return false;
+}
+
+bool TTabCore::PercentDisplay(const CSheet *sheet)
+{
+    return sheet != nullptr && (sheet->Flags() & SheetFlag::Percent) != 0 && sheet->Mode() != 0 &&
+           !sheet->BaseValues().empty();
+}

@@ -9,13 +9,16 @@
 // Tick. The state is private: the drawing and the tests read it through the
 // accessors below and change it only through the named operations.
 //
-// Parts that keep their state to themselves, reached through an accessor:
+// Parts that keep their state to themselves, reached through an accessor.
+// Each holds the control's face (tab_core_face.h), which TTabCore
+// implements, and nothing else of the control; the control reaches a part
+// only through the part's operations:
 //   tab_zones.h       Zones(): the hot zones above the table, the 3-D view
 //                     presets, the position buttons and the two scroll bars
 //                     (hot_zone.h, tab_scrollbar.h)
 //   tab_celleditor.h  Editor(): the in-place editor: its item, text and caret,
 //                     opening it on an item, placing it and committing it
-//                     (tab_celledit.cpp)
+//                     (tab_celleditor.cpp)
 //   tab_spin.h        Spin(): the +/- buttons beside the hovered item
 //   tab_drag.h        Drag(): a fill or move drag in the table
 //   tab_change.h      Change(): the bracket around a change the host hears of
@@ -26,28 +29,25 @@
 //   tab_value_steps.h ValueSteps(): what a + or - step is and what it
 //                     applies to, the selection's kind (tab_step.cpp)
 //   tab_table.h       Table(): the table view: its place and cell sizes, hit
-//                     grids, the cells it shows, scrolling, the table cursor
-//                     its mouse and keys and its texts (LayoutTable in
-//                     tab_layout.cpp, tab_table_input.cpp, tab_keys.cpp, the
-//                     cursor in tab_celledit.cpp, texts in tab_texts.cpp)
-//                     and its rows and columns (tab_insert.cpp)
+//                     grids, live rings (tab_table_layout.cpp), scrolling, the
+//                     cursor and drags (tab_table_cursor.cpp), its mouse and
+//                     keys (tab_table_input.cpp, tab_keys.cpp), its texts
+//                     (tab_table_texts.cpp) and its rows and columns
+//                     (tab_insert.cpp)
 //   tab_graph.h       Graph(): the 2-D and 3-D graphs: their state, scales
 //                     (graph_scales.cpp), layout and input (graph2d_layout.cpp,
 //                     graph2d_input.cpp, graph3d_input.cpp) and texts
-//                     (tab_texts.cpp); the dispatch hands them the input
+//                     (tab_graph_texts.cpp); the dispatch hands them the input
 //                     while a graph is shown
 // Where the handlers below live (the steps a file's handlers share are
 // nested structs, declared in the class they serve and defined there):
-//   tab_core.cpp         construction; the host's table operations
-//   tab_layout.cpp       views and layout (SetViewMode, LayoutControls)
+//   tab_core.cpp         construction; the host's table operations, whether
+//                        an item may be edited, the pointer hook and whether
+//                        a sheet's graphs show percents
+//   tab_core_layout.cpp  views and layout (SetViewMode, LayoutControls)
 //   tab_input.cpp        input dispatch, cursor, hint and the Tick
-//   tab_celledit.cpp     whether an item may be edited
 //   tab_commands.cpp     DoCommand, interpolation, copy and paste
-//   tab_texts.cpp        fitting texts, the title, sheet tab and zone texts
-//   graph_scales.cpp     whether a sheet's graphs show percents
-//   graph2d_layout.cpp   the axes the graphs take from the sheet
-//   graph2d_input.cpp    the steps the graph's 2-D handlers share, and the
-//                        pointer hook
+//   tab_core_texts.cpp   fitting texts, the title, sheet tab and zone texts
 #pragma once
 
 #include "mapdata/hit_grid.h"

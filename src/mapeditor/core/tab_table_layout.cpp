@@ -1,8 +1,7 @@
-// Which view is shown, where every element of the control goes, and which
-// hot zones are enabled.
+// Where the table view's cells and heads go, the hit grids over them, the
+// +/- buttons beside an item, the rings round the live items and the row or
+// column boundary the popup menu inserts at.
 #include "mapeditor/core/tab_core.h"
-#include "texts/lngkeys.h"
-#include "texts/lngstr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,173 +14,6 @@ int Trunc(double v)
 }
 
 } // namespace
-
-void TTabCore::Render()
-{
-    // Without a window there is nothing to draw; the request is served.
-    rendering_ = 0;
-    redrawRequest_ = {};
-}
-
-int TTabCore::MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic)
-{
-    (void)italic;
-    int w = TextWidth(text, fontSize);
-    if (bold)
-        w += w / 10;
-    return w;
-}
-
-int TTabCore::MeasureStyledHeight(int fontSize, bool bold)
-{
-    (void)bold;
-    return (std::max(1, fontSize) * 96 + 36) / 72 + 3;
-}
-
-int TTabCore::AllowedViewCount() const
-{
-    int views = 0;
-    if (createFlags_ & CreateFlag::TableView)
-        ++views;
-    if (createFlags_ & CreateFlag::Graph2D)
-        ++views;
-    if (createFlags_ & CreateFlag::Graph3D)
-        ++views;
-    return views;
-}
-
-TabViews TTabCore::SetViewMode(TabViews mask)
-{
-    const TabTableLayout &layout = table_.Layout();
-    if (mask & TabView::Table)
-        viewMode_ = TabView::Table;
-    if (mask & TabView::Graph2D)
-        viewMode_ = TabView::Graph2D;
-    if (mask & TabView::Graph3D)
-        viewMode_ = TabView::Graph3D;
-    if (viewMode_ == TabView::Table && !(createFlags_ & CreateFlag::TableView))
-        viewMode_ = TabView::Graph2D;
-    if (viewMode_ == TabView::Graph2D && !(createFlags_ & CreateFlag::Graph2D))
-        viewMode_ = TabView::Graph3D;
-    if (viewMode_ == TabView::Graph3D && !(createFlags_ & CreateFlag::Graph3D)) {
-        // None of the views up from the chosen one is allowed.
-        if (createFlags_ & CreateFlag::TableView)
-            viewMode_ = TabView::Table;
-        else if (createFlags_ & CreateFlag::Graph2D)
-            viewMode_ = TabView::Graph2D;
-        else
-            viewMode_ = TabView::None;
-    }
-    shownViews_ = viewMode_;
-    zones_.ShowViews(shownViews_);
-
-    TakeSheetAxes();
-    const int left = layout.MarginLeft, top = layout.MarginTop, rightMargin = layout.MarginRight,
-              bottomMargin = layout.MarginBottom;
-    auto setArea = [this](int l, int rm, int t, int bm) { graph_.SetGraphArea(l, rm, t, bm); };
-    if (viewMode_ == TabView::Table && current_) {
-        const CSheet &s = *current_;
-        const int cols = s.X().Collapsed() ? 1 : s.X().Count();
-        const int rows = s.Y().Collapsed() ? 1 : s.Y().Count();
-        int tableRight = Trunc(cols * layout.ColumnWidth + layout.CellsLeft + 5.0);
-        if (!s.Y().Collapsed() && s.Y().Count() > table_.VisibleRows())
-            tableRight += zones_.VScroll().Right() - zones_.VScroll().Left();
-        int tableBottom = Trunc(rows * layout.RowHeight + layout.CellsTop + 5.0);
-        if (!s.X().Collapsed() && s.X().Count() > table_.VisibleColumns())
-            tableBottom += zones_.HScroll().Bottom() - zones_.HScroll().Top();
-        const int freeW = width_ - tableRight - rightMargin;
-        const int freeH = height_ - tableBottom - bottomMargin;
-        const int perCol = s.X().Collapsed() ? freeW : (s.X().Count() > 0 ? freeW / s.X().Count() : freeW);
-        int perRow;
-        if (s.Y().Collapsed())
-            perRow = Trunc(freeH * 1.5);
-        else
-            perRow = s.Y().Count() > 0 ? Trunc(freeH / (s.Y().Count() * 2.0 / 3.0)) : freeH;
-        if (perRow > 100) {
-            setArea(left, rightMargin, tableBottom, bottomMargin);
-            shownViews_ |= TabView::Graph2D;
-        } else if (perCol > 100) {
-            setArea(tableRight, rightMargin, top, bottomMargin);
-            shownViews_ |= TabView::Graph2D;
-        }
-    } else if (viewMode_ == TabView::Graph2D) {
-        setArea(left, rightMargin, top, bottomMargin);
-    } else if (viewMode_ == TabView::Graph3D) {
-        setArea(left, rightMargin, top, bottomMargin);
-    }
-    zones_.PlacePresets(viewMode_ == TabView::Graph3D, left, top);
-    if (mask != 0)
-        redrawRequest_ |= RedrawFlag::Scales;
-    return mask;
-}
-
-
-void TTabCore::TakeSheetAxes()
-{
-    if (!current_)
-        return;
-    CSheet &s = *current_;
-    graph_.TakeAxes((s.Flags() & SheetFlag::GraphOverY) ? &s.Y() : &s.X(),
-                    (s.Flags() & SheetFlag::GraphOverY) ? &s.X() : &s.Y(), &s.Data(), &s.Sel());
-}
-
-void TTabCore::LayoutControls()
-{
-    TabTableLayout layout = table_.Layout();
-    const bool zonesRow = (createFlags_ & CreateFlag::HotZones) != 0;
-    int block = 0;
-    if (zonesRow) {
-        int useButtons = 0;
-        for (int i = 0; i < sheetCount_ && i < kMaxSheets; ++i) {
-            const int n = UseOptionCount(sheets_[std::size_t(i)]);
-            if (n != 0)
-                useButtons = std::max(useButtons, n + 1);
-        }
-        int views = AllowedViewCount();
-        if (views == 1)
-            views = 0;
-        block = useButtons * 75 + views * 63 + 123;
-    }
-    layout.Margin = 10;
-    layout.MarginLeft = 10;
-    layout.MarginTop = 10;
-    layout.MarginRight = 27;
-    layout.MarginBottom = 27;
-    int y0 = 5;
-    const int hx = width_ - layout.MarginRight - block;
-    if (sheetCount_ > 1) {
-        int tabs = 2;
-        for (const auto &tab : SheetTabWidths(*this).Tabs)
-            tabs += tab.second;
-        if (hx - 10 < tabs)
-            y0 = 25;
-        layout.MarginTop = y0 + 20;
-    }
-    if (zonesRow)
-        layout.MarginTop = y0 + 31;
-    else if (createFlags_ & CreateFlag::TitleLine)
-        layout.MarginTop = y0 + 20;
-
-    layout.TableLeft = layout.MarginLeft;
-    layout.TableTop = layout.MarginTop;
-    layout.HeadRowHeight =
-        (height_ - layout.TableTop - layout.BandSize - layout.MarginBottom) / (table_.VisibleRows() + 1);
-    layout.CellsLeft = layout.TableLeft + layout.HeadColumnWidth + layout.BandSize;
-    layout.CellsTop = layout.TableTop + layout.HeadRowHeight + layout.BandSize;
-    layout.ColumnWidth =
-        float(width_ - layout.CellsLeft - layout.MarginRight) / float(std::max(1, table_.VisibleColumns()));
-    layout.RowHeight =
-        float(height_ - layout.CellsTop - layout.MarginBottom) / float(std::max(1, table_.VisibleRows()));
-    table_.SetLayout(layout);
-
-    if (editor_.EditOpen())
-        editor_.PlaceEditCaret();
-
-    zones_.LayoutZones(hx, y0);
-
-    zones_.UpdateCornerButtons(1);
-    table_.LayoutTable();
-}
 
 void TabTableView::LayoutTable()
 {
@@ -383,13 +215,61 @@ void TabTableView::PlaceSpinButtons(int column, int row)
                  TRect{left, top + height / 2 + 1, left + 15, top + height});
 }
 
-bool TTabCore::OverViewSwitchGlyph() const
+std::vector<TabLiveRing> TabTableView::LiveRings() const
 {
-    const TabTableLayout &layout = table_.Layout();
-    if (!current_)
-        return false;
-    const int n = current_->Y().Collapsed() ? 1 : std::min(table_.VisibleRows(), current_->Y().Count());
-    const int e = Trunc(layout.CellsTop + n * double(layout.RowHeight) - 2);
-    return pointer_.MouseX >= layout.TableLeft - 10 && pointer_.MouseX < layout.TableLeft + 2 &&
-           pointer_.MouseY >= e && pointer_.MouseY <= e + 12;
+    std::vector<TabLiveRing> rings;
+    const CSheet *sheet = core_.Current();
+    if (!sheet || !(sheet->Flags() & SheetFlag::LiveCursor))
+        return rings;
+    const CSheet &s = *sheet;
+    const TabTableLayout &l = layout_;
+    const double cw = l.ColumnWidth, rh = l.RowHeight;
+    const bool xc = s.X().Collapsed() != 0, yc = s.Y().Collapsed() != 0;
+    const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
+    const auto left = [&](int i) { return int(l.CellsLeft + i * cw); };
+    const auto top = [&](int j) { return int(l.CellsTop + j * rh); };
+    const auto xIndex = [&](int i) { return xc ? s.X().CursorIndex() : fx + i; };
+    const auto yIndex = [&](int j) { return yc ? s.Y().CursorIndex() : fy + j; };
+    const auto box = [](int x, int y, int w, int h) { return TRect{x, y, x + w, y + h}; };
+    if (s.LiveState() != 0) {
+        const int c = xc ? 0 : s.LiveColumn() - fx;
+        const int r = yc ? 0 : s.LiveRow() - fy;
+        const TColor colour = s.LiveState() == 1 ? core_.Colours()[9] : core_.Colours()[10];
+        const bool cShown = c >= 0 && c < l.ShownColumns, rShown = r >= 0 && r < l.ShownRows;
+        if (!xc && cShown)
+            rings.push_back({box(left(c), l.TableTop, int(cw), l.HeadRowHeight), colour, tabtext::XHead, xIndex(c), -1});
+        if (!yc && rShown)
+            rings.push_back({box(l.TableLeft, top(r), l.HeadColumnWidth, int(rh)), colour, tabtext::YHead, -1, yIndex(r)});
+        if (s.LiveState() > 0 && cShown && rShown)
+            rings.push_back({box(left(c), top(r), int(cw), int(rh)), colour, tabtext::Cell, xIndex(c), yIndex(r)});
+    }
+    if (s.X().TextIds()) {
+        // The live temperature rows of the coolant and the inlet air column.
+        const auto ring = [&](int c, int r) {
+            if (c >= 0 && c < l.ShownColumns && r >= 0 && r < l.ShownRows)
+                rings.push_back({box(left(c), top(r), int(cw), int(rh)), core_.Colours()[9], tabtext::Cell, xIndex(c), yIndex(r)});
+        };
+        if (s.X().ValueAt(0) == 10010)
+            ring(0 - fx, s.LiveRowCoolant() - fy);
+        if (s.X().ValueAt(1) == 10020)
+            ring(1 - fx, s.LiveRowAir() - fy);
+    }
+    return rings;
+}
+
+int TabTableView::PopupInsertPosition(int axis) const
+{
+    const TabTableLayout &layout = layout_;
+    if (!core_.Current())
+        return 0;
+    const CAxe &a = axis == 1 ? core_.Current()->X() : core_.Current()->Y();
+    const double size = axis == 1 ? double(layout.ColumnWidth) : double(layout.RowHeight);
+    const int from =
+        axis == 1 ? core_.Pointer().PopupX - layout.CellsLeft : core_.Pointer().PopupY - layout.CellsTop;
+    int p = a.FirstVisible();
+    if (size > 0.0)
+        p += int((double(from) + size * 0.5) / size);
+    // A point over a head or left of the cells would give a boundary before
+    // the first row or column; the result is always a real boundary.
+    return std::clamp(p, 0, a.Count());
 }
