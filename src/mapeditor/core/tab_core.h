@@ -176,13 +176,11 @@ public:
     // ---- the sheets ----
     int SheetCount() const override { return sheetCount_; }
     int CurrentIndex() const override { return currentIndex_; }
-    int PreviousIndex() const { return previousIndex_; }
     // The sheet shown (null before the first SelectTable); the host fills
     // the values of every sheet.
     CSheet *Current() const override { return current_; }
     CSheet &Sheet(int index) override { return sheets_[std::size_t(index)]; }
     const CSheet &Sheet(int index) const { return sheets_[std::size_t(index)]; }
-    const std::array<CSheet, kMaxSheets> &Sheets() const { return sheets_; }
     // Shows the first count tables only; with one, the first is current.
     void ShowFirstSheets(int count);
 
@@ -193,8 +191,7 @@ public:
     // The main window, set by its control factory; null: no one hears.
     TabHost *Host() const { return host_; }
     void SetHost(TabHost *host) { host_ = host; }
-    // The host's autoscroll flag, shared by its controls.
-    int *Autoscroll() const override { return autoscroll_; }
+    // The host's autoscroll flag, shared by its controls (the parts read it).
     void SetAutoscroll(int *flag) { autoscroll_ = flag; }
     int PositionRef() const override { return positionRef_; }
     void SetPositionRef(int ref) { positionRef_ = ref; }
@@ -238,14 +235,6 @@ public:
     // else changes them, the tick included.
     void SetKeyState(int state);
     const TabPointer &Pointer() const override { return pointer_; }
-    void SetPointer(const TabPointer &pointer) { pointer_ = pointer; }
-    // The pointer is at a client point; no move is handled (the widget's
-    // events place it before calling the handler).
-    void PlacePointer(int x, int y)
-    {
-        pointer_.MouseX = x;
-        pointer_.MouseY = y;
-    }
     // Pixel width of a text at a font size. The widget installs a measurer
     // over its font; without one a font-free estimate is used, so that the
     // core runs without a GUI application.
@@ -422,6 +411,7 @@ private:
 
     // What only the parts need of the control (tab_core_face.h).
     TabPointer &PointerState() override { return pointer_; }
+    int *Autoscroll() const override { return autoscroll_; }
     TabHover &HoverState() override { return hover_; }
     void SetTabStop(int tabStop) override { tabStop_ = tabStop; }
     HostLine &HostLineState() override { return hostLines_; }
