@@ -61,8 +61,10 @@ TEST(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
     EXPECT_EQ(first->Host(), &rig.host);
     EXPECT_EQ(rig.host.TabsChanged(), 1);
     EXPECT_EQ(first->parentWidget(), &rig.sheet);
-    ASSERT_NE(first->Autoscroll(), nullptr);
-    EXPECT_EQ(*first->Autoscroll(), 1);
+    // The parts read the host's autoscroll flag through the control's face.
+    const TabCoreFace &parts = *first;
+    ASSERT_NE(parts.Autoscroll(), nullptr);
+    EXPECT_EQ(*parts.Autoscroll(), 1);
     EXPECT_NE(first->ClipboardFormat(), 0u);
     EXPECT_EQ(first->Graph().GraphQuality(), 4);
     EXPECT_EQ(first->HostLines().BaseAdvance, 12);
@@ -84,7 +86,7 @@ TEST(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
     EXPECT_EQ(rig.host.TabCount(), 20);
     EXPECT_EQ(rig.host.Tab(19)->ClipboardFormat(), first->ClipboardFormat());
     // Every control shares the host's one Autoscroll flag.
-    EXPECT_EQ(rig.host.Tab(19)->Autoscroll(), first->Autoscroll());
+    EXPECT_EQ(static_cast<const TabCoreFace &>(*rig.host.Tab(19)).Autoscroll(), parts.Autoscroll());
     rig.host.SetTabsChanged(0);
     EXPECT_EQ(rig.Make(), nullptr);
     EXPECT_EQ(rig.host.TabCount(), 20);

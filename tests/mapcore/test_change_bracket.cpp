@@ -238,19 +238,30 @@ TEST_F(ChangeBracket, SelectTableNotifiesEvenForCurrentIndex)
     tab.SelectTable(0);
     EXPECT_EQ(host.selected, 1);
     EXPECT_EQ(tab.Current(), &tab.Sheet(0));
-    EXPECT_EQ(tab.PreviousIndex(), -1);
     EXPECT_NE(tab.RedrawRequest() & RedrawFlag::Scales, 0);
-    tab.SelectTable(0);
+    // Ctrl+Tab goes back to the table shown before; there was none, so it
+    // selects the current one again.
+    constexpr int kTab = 9;
+    tab.SetKeyState(TTabCore::KeyCtrl);
+    EXPECT_EQ(tab.KeyDown(kTab, 0), 1);
     EXPECT_EQ(host.selected, 2);
-    EXPECT_EQ(tab.PreviousIndex(), 0);
+    EXPECT_EQ(tab.CurrentIndex(), 0);
+    tab.SelectTable(0);
+    EXPECT_EQ(host.selected, 3);
     tab.SelectTable(1);
     EXPECT_EQ(tab.CurrentIndex(), 1);
-    EXPECT_EQ(tab.PreviousIndex(), 0);
-    EXPECT_EQ(host.selected, 3);
+    EXPECT_EQ(host.selected, 4);
     for (int bad : {-1, 2, 8}) {
         tab.SelectTable(bad);
-        EXPECT_EQ(host.selected, 3);
+        EXPECT_EQ(host.selected, 4);
         EXPECT_EQ(tab.CurrentIndex(), 1);
     }
+    // The tables refused left the one before in place.
+    tab.KeyDown(kTab, 0);
+    EXPECT_EQ(tab.CurrentIndex(), 0);
+    EXPECT_EQ(host.selected, 5);
+    tab.KeyDown(kTab, 0);
+    EXPECT_EQ(tab.CurrentIndex(), 1);
+    tab.SetKeyState(0);
     EXPECT_EQ(host.changed, 0);
 }

@@ -37,7 +37,7 @@ void PopupAt(TTabCore &tab, int column, int row)
 {
     int x = 0, y = 0;
     CentreOf(tab, column, row, x, y);
-    tab.PlacePointer(x, y);
+    tab.SetMousePos(x, y);
     tab.Popup().BuildPopupMenu();
 }
 
@@ -677,7 +677,7 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     int x = 0, y = 0;
     CentreOf(*tab, 4, 3, x, y);
     // the right half: the boundary after column 4
-    tab->PlacePointer(x + int(tab->Table().Layout().ColumnWidth * 0.3), y);
+    tab->SetMousePos(x + int(tab->Table().Layout().ColumnWidth * 0.3), y);
     tab->Popup().BuildPopupMenu();
     EXPECT_EQ(tab->Table().PopupInsertPosition(1), 5);
     tab->Popup().RunPopupItem(TabPopupMenu::PopupInsertColumn);
@@ -687,10 +687,12 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     // Over the Y heads, left of the cells, the position would lie before the
     // first column: it is the first boundary instead.
     CentreOf(*tab, -1, 3, x, y);
-    tab->PlacePointer(x, y);
+    tab->SetMousePos(x, y);
     tab->Popup().BuildPopupMenu();
     EXPECT_EQ(tab->Table().PopupInsertPosition(1), 0);
-    tab->SetPointer(With(tab->Pointer(), &TabPointer::PopupX, 100000));
+    // Built far right of the last column, it is the last boundary.
+    tab->SetMousePos(100000, y);
+    tab->Popup().BuildPopupMenu();
     EXPECT_EQ(tab->Table().PopupInsertPosition(1), s.X().Count());
 }
 
@@ -700,8 +702,11 @@ TEST(Popup, SheetTabOffersTheTableItems)
     auto tab = MakeTab();
     SelectCells(*tab, 3, 0, 3, 2);
     tab->DoCommand(1);
+    int x = 0, y = 0;
+    CentreOf(*tab, 3, 1, x, y);
+    tab->SetMousePos(x, y);
     tab->SetHover(With(tab->Hover(), &TabHover::HoverTab, 1));
-    PopupAt(*tab, 3, 1);
+    tab->Popup().BuildPopupMenu();
     const QStringList items = Captions(*tab);
     EXPECT_FALSE(items.contains("Copy"));
     EXPECT_TRUE(items.contains("Copy table"));

@@ -82,17 +82,8 @@ protected:
     }
     int Px(int curve, int point) const { return tab.Graph().PixelX()[size_t(curve * 50 + point)]; }
     int Py(int curve, int point) const { return tab.Graph().PixelY()[size_t(curve * 50 + point)]; }
-    // Moves the pointer as the dispatch does, over the graph.
-    void Move(int x, int y)
-    {
-        tab.PlacePointer(x, y);
-        tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 1));
-        TabHover hover = tab.Hover();
-        hover.PrevHoverInterpolation = hover.HoverInterpolation;
-        hover.HoverInterpolation = 0;
-        tab.SetHover(hover);
-        tab.Graph().Graph2DMouseMove();
-    }
+    // Moves the pointer over the graph as the widget's move event does.
+    void Move(int x, int y) { tab.SetMousePos(x, y); }
     void Flush()
     {
         for (int i = 0; i < 8; ++i) {
@@ -172,10 +163,8 @@ TEST_F(Graph2D, NearestPointPicksTheCurveAndHoversWithinFivePixels)
     Move(Px(0, 0), Py(0, 0) - 200);
     EXPECT_EQ(tab.Graph().ActiveCurve(), 0);
     EXPECT_EQ(tab.Graph().Hover(), TTabGraph::kHoverNone);
-    // Outside the graph area nothing changes.
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 0));
-    tab.PlacePointer(Px(1, 1), Py(1, 1));
-    tab.Graph().Graph2DMouseMove();
+    // Outside the graph area nothing changes, beside curve 1 as it may be.
+    Move(tab.Graph().GraphArea()[0] - 1, Py(1, 1));
     EXPECT_EQ(tab.Graph().ActiveCurve(), 0);
 }
 
@@ -264,7 +253,7 @@ TEST_F(Graph2D, ShiftMovesTheWholeCurveAndEachAxisPointOnce)
     const double hs = tab.Graph().Scales()[0], vs = tab.Graph().Scales()[1];
     Move(Px(1, 1), Py(1, 1));
     ASSERT_EQ(tab.Graph().Hover(), 50 + 1);
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::ShiftDown, 1));
+    tab.SetKeyState(TTabCore::KeyShift);
     tab.Graph().Graph2DMouseDown();
     Move(Px(1, 1) + int(2 * hs + 0.5), Py(1, 1) - int(4 * vs + 0.5));
     EXPECT_EQ(s.Data().Values()[size_t(50 + 0)], 4);
@@ -338,7 +327,11 @@ TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
     const QString kept = tab.Graph().GraphHint();
     ASSERT_FALSE(kept.isEmpty());
     tab.ClearRedrawRequest();
-    Move(Px(0, 2), Py(0, 2) - 40); // above the maximum: clamped back
+    // The graph's own move handler, reached through the face it holds: the
+    // control's dispatch clears the hint before it hands the move over.
+    TabCoreFace &parts = tab;
+    parts.PointerState().MouseY = Py(0, 2) - 40; // above the maximum: clamped back
+    tab.Graph().Graph2DMouseMove();
     EXPECT_EQ(s.Data().Values()[2], 1000);
     EXPECT_EQ(tab.Graph().GraphHint(), kept);
     EXPECT_EQ(tab.RedrawRequest(), 0);
@@ -352,14 +345,11 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     tab.pointerMovable = movable;
     const int top = s.Data().GraphHigh();
     const int x = tab.Graph().PixelX()[2], y = tab.Graph().PixelY()[2];
-    tab.PlacePointer(x, y);
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 1));
-    tab.Graph().Graph2DMouseMove();
+    tab.SetMousePos(x, y);
     ASSERT_EQ(tab.Graph().Hover(), 2);
     tab.Graph().Graph2DMouseDown();
     tab.ClearRedrawRequest();
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseY, y - 150));
-    tab.Graph().Graph2DMouseMove();
+    tab.SetMousePos(x, y - 150);
     EXPECT_GT(s.Data().GraphHigh(), top);
     EXPECT_EQ(tab.moves, 1);
     EXPECT_EQ(tab.Pointer().SkipMouseMove, movable ? 1 : 0);
@@ -373,9 +363,10 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     // Either way the next move keeps dragging: where the pointer was put
     // back, down is down; where it stayed, the point catches up with it.
     const int before = s.Data().Values()[2];
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::SkipMouseMove, 0));
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseY, tab.Pointer().MouseY + 30));
-    tab.Graph().Graph2DMouseMove();
+    if (movable)
+        tab.MouseMove(); // the move the pointer's jump sends is skipped
+    EXPECT_EQ(tab.Pointer().SkipMouseMove, 0);
+    tab.SetMousePos(x, tab.Pointer().MouseY + 30);
     EXPECT_EQ(tab.Graph().Dragging(), 1);
     if (movable)
         EXPECT_LT(s.Data().Values()[2], before);
@@ -484,8 +475,7 @@ TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)
     EXPECT_EQ(tab.Graph().Graph2DMouseDown(), 1);
     EXPECT_TRUE(s.Sel().Kind() & TSel::BandInGraph);
     // Across the middle two points, dragged past the plot's bottom edge.
-    tab.PlacePointer((Px(0, 2) + Px(0, 3)) / 2, g.PlotBottom() + 50);
-    tab.Graph().Graph2DMouseMove();
+    Move((Px(0, 2) + Px(0, 3)) / 2, g.PlotBottom() + 50);
     EXPECT_EQ(s.Sel().PointY(), g.PlotBottom() - 1);
     EXPECT_EQ(tab.Graph().Graph2DMouseUp(), 0);
     EXPECT_EQ(s.Sel().Kind(), 0u);
@@ -505,13 +495,12 @@ protected:
     }
     void Press(int x, int y)
     {
-        tab.PlacePointer(x, y);
+        tab.SetMousePos(x, y);
         tab.Graph().Graph3DMouseDown();
     }
     void Drag(int x, int y)
     {
-        tab.PlacePointer(x, y);
-        tab.Graph().Graph3DMouseMove();
+        tab.SetMousePos(x, y);
     }
     TTabCore tab{640, 400, CreateFlag::AllViews};
 };
@@ -558,21 +547,20 @@ TEST_F(Graph3D, PressOnTheValueStripStartsNoDrag)
 TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
 {
     const TTabGraph &g = tab.Graph();
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseX, 300));
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 1));
+    tab.SetMousePos(300, tab.Pointer().MouseY);
+    tab.SetKeyState(TTabCore::KeyCtrl);
     tab.Graph().SetGraphQuality(5);
     EXPECT_TRUE(tab.Graph().Graph3DWheel(1));
     EXPECT_EQ(g.GraphQuality(), 5);
     EXPECT_TRUE(tab.Graph().Graph3DWheel(-1));
     EXPECT_EQ(g.GraphQuality(), 4);
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::CtrlDown, 0));
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::ShiftDown, 1));
+    tab.SetKeyState(TTabCore::KeyShift);
     tab.Graph().SetValueLabelMode(0);
     tab.Graph().Graph3DWheel(-1);
     EXPECT_EQ(g.ValueLabelMode(), 0);
     tab.Graph().Graph3DWheel(1);
     EXPECT_EQ(g.ValueLabelMode(), 1);
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::ShiftDown, 0));
+    tab.SetKeyState(0);
 
     // The plain wheel turns the third angle and keeps the presets' checks.
     tab.Zones().Update3DPresetFlags();
@@ -595,7 +583,7 @@ TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
 TEST_F(Graph3D, WheelOverTheValueStripLeavesTheSelection)
 {
     tab.Current()->Sel().SetSelCount(3);
-    tab.SetPointer(With(tab.Pointer(), &TabPointer::MouseX, 100));
+    tab.SetMousePos(100, tab.Pointer().MouseY);
     EXPECT_TRUE(tab.Graph().Graph3DWheel(1));
     EXPECT_EQ(tab.Current()->Sel().SelCount(), 3);
     EXPECT_EQ(tab.Graph().HintTips() & 2, 0);
@@ -620,9 +608,9 @@ TEST_F(Graph3D, HintsByPointerZone)
     }
     // Once used (the wheel over the value strip and over the plot), the
     // hints go to the status line only.
-    tab.PlacePointer(100, 200);
+    tab.SetMousePos(100, 200);
     tab.Graph().Graph3DWheel(1);
-    tab.PlacePointer(300, 200);
+    tab.SetMousePos(300, 200);
     tab.Graph().Graph3DWheel(-1);
     ASSERT_EQ(tab.Graph().HintTips(), 0);
     Drag(129, 200);
@@ -686,9 +674,7 @@ protected:
     void HoverPoint(int curve, int point)
     {
         const TTabGraph &g = tab.Graph();
-        tab.PlacePointer(g.PixelX()[size_t(curve * 50 + point)], g.PixelY()[size_t(curve * 50 + point)]);
-        tab.SetPointer(With(tab.Pointer(), &TabPointer::OverGraph, 1));
-        tab.Graph().Graph2DMouseMove();
+        tab.SetMousePos(g.PixelX()[size_t(curve * 50 + point)], g.PixelY()[size_t(curve * 50 + point)]);
     }
 
     TTabCore tab{640, 400, CreateFlag::AllViews};

@@ -380,12 +380,12 @@ TEST(Tick, BandPastTheEdgeScrollsByDistance)
         TSel &sel = tab->Current()->Sel();
         int x = 0, y = 0;
         CentreOf(*tab, 2, 2, x, y);
-        tab->PlacePointer(x, y);
+        tab->SetMousePos(x, y);
         tab->Table().TableMouseDown();
         ASSERT_TRUE(sel.Kind() & TSel::BandInTable);
         const int right =
             int(layout.CellsLeft + layout.ShownColumns * layout.ColumnWidth);
-        tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX, right + k.pastEdge));
+        tab->SetMousePos(right + k.pastEdge, y);
         ASSERT_EQ(tab->TickCount(), 0) << "the autoscroll steps count from the first tick";
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();

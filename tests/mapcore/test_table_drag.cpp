@@ -98,14 +98,11 @@ TEST(TableDrag, MouseDragOfTheFrame)
     // the block at the last column with its width kept.
     int L, T, R, B, cut[4];
     ASSERT_TRUE(tab->Table().SelectionFrame(10, 2, 12, 3, L, T, R, B, cut));
-    tab->PlacePointer((L + R) / 2, B);
-    tab->Table().TableMouseMove();
+    tab->SetMousePos((L + R) / 2, B);
     EXPECT_EQ(tab->Hover().HoverDrag, 8);
     ASSERT_EQ(tab->Table().TableMouseDown(), 1);
     EXPECT_EQ(tab->Drag().TableDrag(), 2);
-    tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX,
-                         tab->Pointer().MouseX + int(10 * tab->Table().Layout().ColumnWidth)));
-    tab->Table().TableMouseMove();
+    tab->SetMousePos(tab->Pointer().MouseX + int(10 * tab->Table().Layout().ColumnWidth), tab->Pointer().MouseY);
     EXPECT_EQ(tab->Drag().DragBlock()[0], 12);
     EXPECT_EQ(tab->Drag().DragBlock()[2], 14);
     tab->Table().TableMouseUp();
@@ -117,15 +114,12 @@ TEST(TableDrag, MouseDragOfTheFrame)
     sel.SelectOne(tab->Table().TableHits(), 3, -1);
     sel.ExtendTo(tab->Table().TableHits(), 4, -1);
     ASSERT_TRUE(tab->Table().SelectionFrame(3, -1, 4, -1, L, T, R, B, cut));
-    tab->PlacePointer(R, B);
-    tab->Table().TableMouseMove();
+    tab->SetMousePos(R, B);
     EXPECT_EQ(tab->Hover().HoverCross, 1);
     tab->Table().TableMouseDown();
     EXPECT_EQ(tab->Drag().TableDrag(), 1);
-    tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseX,
-                         tab->Pointer().MouseX + int(2 * tab->Table().Layout().ColumnWidth) + 2));
-    tab->SetPointer(With(tab->Pointer(), &TabPointer::MouseY, tab->Pointer().MouseY + 100));
-    tab->Table().TableMouseMove();
+    tab->SetMousePos(tab->Pointer().MouseX + int(2 * tab->Table().Layout().ColumnWidth) + 2,
+                     tab->Pointer().MouseY + 100);
     EXPECT_EQ(tab->Drag().DragBlock()[1], -1);
     EXPECT_EQ(tab->Drag().DragBlock()[3], -1);
     EXPECT_EQ(tab->Drag().DragBlock()[2], 6);
@@ -138,17 +132,17 @@ TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
     TSel &sel = tab->Current()->Sel();
     // The select-all box toggles.
     const TabTableLayout &layout = tab->Table().Layout();
-    tab->PlacePointer(layout.CellsLeft - 3, layout.CellsTop - 3);
+    tab->SetMousePos(layout.CellsLeft - 3, layout.CellsTop - 3);
     tab->Table().TableMouseDown();
     EXPECT_EQ(sel.SelCount(), 150);
     tab->Table().TableMouseDown();
     EXPECT_EQ(sel.SelCount(), 0);
     // Above the corner's diagonal: all X values; below it: all Y values.
-    tab->PlacePointer(layout.TableLeft + layout.HeadColumnWidth - 3, layout.TableTop + 3);
+    tab->SetMousePos(layout.TableLeft + layout.HeadColumnWidth - 3, layout.TableTop + 3);
     tab->Table().TableMouseDown();
     EXPECT_EQ(sel.SelKind(), 2u);
     EXPECT_EQ(sel.SelCount(), 15);
-    tab->PlacePointer(layout.TableLeft + 3, layout.TableTop + layout.HeadRowHeight - 3);
+    tab->SetMousePos(layout.TableLeft + 3, layout.TableTop + layout.HeadRowHeight - 3);
     tab->Table().TableMouseDown();
     EXPECT_EQ(sel.SelKind(), 4u);
     EXPECT_EQ(sel.SelCount(), 10);
@@ -156,11 +150,11 @@ TEST(TableClicks, NameAreasSelectAllAndRightClickKeepsSelection)
     SelectCells(*tab, 1, 1, 3, 3);
     int x, y;
     CentreOf(*tab, 2, 2, x, y);
-    tab->PlacePointer(x, y);
+    tab->SetMousePos(x, y);
     EXPECT_EQ(tab->Table().TableRightDown(), 0);
     EXPECT_EQ(sel.SelCount(), 9) << "a right click on a selected cell keeps the selection";
     CentreOf(*tab, 7, 7, x, y);
-    tab->PlacePointer(x, y);
+    tab->SetMousePos(x, y);
     tab->Table().TableRightDown();
     EXPECT_EQ(sel.SelCount(), 1);
     EXPECT_TRUE(sel.GetFlags(7, 7) & TSel::FlagSelected);
@@ -171,7 +165,7 @@ TEST(TableClicks, DoubleClickOpensTheEditorOnlyOnEditableValues)
     auto tab = MakeTab();
     int x, y;
     CentreOf(*tab, 4, 4, x, y);
-    tab->PlacePointer(x, y);
+    tab->SetMousePos(x, y);
     EXPECT_EQ(tab->Table().TableDblClick(), 1);
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     EXPECT_EQ(tab->Editor().EditSelStart(), 0);

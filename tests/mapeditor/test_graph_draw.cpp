@@ -129,13 +129,8 @@ TEST_F(Graph2DPicture, HoverFramesShowTheMovedSet)
     const TTabGraph &g = tab.Graph();
     // Point 4 of curve 1 is dragged (frames in blue while dragging), with
     // Ctrl: point 4 of every curve goes with it.
-    TabPointer pointer = tab.Pointer();
-    pointer.MouseX = g.PixelX()[size_t(1 * 50 + 4)];
-    pointer.MouseY = g.PixelY()[size_t(1 * 50 + 4)];
-    pointer.OverGraph = 1;
-    pointer.CtrlDown = 1;
-    tab.SetPointer(pointer);
-    tab.Graph().Graph2DMouseMove();
+    tab.SetKeyState(TTabCore::KeyCtrl);
+    tab.SetMousePos(g.PixelX()[size_t(1 * 50 + 4)], g.PixelY()[size_t(1 * 50 + 4)]);
     tab.Graph().Graph2DMouseDown();
     ASSERT_EQ(g.Hover(), 1 * 50 + 4);
     ASSERT_EQ(g.Dragging(), 1);

@@ -44,8 +44,8 @@ TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
 {
     auto tab = MakeControl();
     const TabTableLayout &layout = tab->Table().Layout();
-    tab->PlacePointer(int(layout.CellsLeft + layout.ColumnWidth * 2.5),
-                      int(layout.CellsTop + layout.RowHeight * 1.5));
+    tab->SetMousePos(int(layout.CellsLeft + layout.ColumnWidth * 2.5),
+                     int(layout.CellsTop + layout.RowHeight * 1.5));
     tab->Popup().BuildPopupMenu();
     QMenu menu;
     FillPopupMenu(menu, *tab);
@@ -76,8 +76,8 @@ TEST(PopupMenu, ViewAndGraphItems)
 {
     auto tab = MakeControl();
     const TabTableLayout &layout = tab->Table().Layout();
-    tab->PlacePointer(int(layout.CellsLeft + layout.ColumnWidth * 2.5),
-                      int(layout.CellsTop + layout.RowHeight * 1.5));
+    tab->SetMousePos(int(layout.CellsLeft + layout.ColumnWidth * 2.5),
+                     int(layout.CellsTop + layout.RowHeight * 1.5));
     tab->Popup().BuildPopupMenu();
     QMenu menu;
     FillPopupMenu(menu, *tab);
@@ -86,7 +86,7 @@ TEST(PopupMenu, ViewAndGraphItems)
             a->trigger();
     EXPECT_EQ(tab->ViewMode(), 4);
     // Over the 3-D graph the presets and the quality items appear.
-    tab->PlacePointer(tab->Width() / 2, tab->Height() / 2);
+    tab->SetMousePos(tab->Width() / 2, tab->Height() / 2);
     tab->Popup().BuildPopupMenu();
     FillPopupMenu(menu, *tab);
     const QStringList texts = Texts(menu);

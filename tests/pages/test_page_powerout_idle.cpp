@@ -202,7 +202,7 @@ TEST_F(PowerOutAndIdlePages, IdleCurvesShowTheirUnitAfterEachValue)
     TTab *adv = pages->Map(PageMap::IdleAdvance);
     ASSERT_NE(idle, nullptr);
     ASSERT_NE(adv, nullptr);
-    ASSERT_GE(idle->Sheets().size(), size_t(2));
+    ASSERT_GE(idle->SheetCount(), 2);
     for (const CSheet *s : {&idle->Sheet(0), &idle->Sheet(1), &adv->Sheet(0)}) {
         EXPECT_EQ(s->Data().ShowUnit(), 1) << s->Title().toStdString();
         EXPECT_EQ(s->Y().ShowUnit(), 1) << s->Title().toStdString();

@@ -51,13 +51,6 @@ bool HoverIsPoint(const TTabGraph &g)
 
 } // namespace
 
-bool TTabCore::MovePointerTo(int clientX, int clientY)
-{
-    (void)clientX;
-    (void)clientY;
-    return false;
-}
-
 namespace {
 
 // The geometry a pointer move over the 2-D graph works with.
@@ -78,7 +71,7 @@ struct TTabGraph::Graph2DSteps {
 // The hovered point follows the drag (dx, dy pixels from where it was taken)
 // and the other points moved with it (Shift, Ctrl, the selection) go by as
 // much; false when nothing moved.
-static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy)
+static bool DragGraphPoint(TabCoreFace &t, const GraphMove &m, double dx, double dy)
 {
     TTabGraph &g = m.g;
     CAxe &horizontal = m.horizontal;
@@ -103,7 +96,7 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
         newX = oldX;
     SetValue(data, cell, newV);
     SetValue(horizontal, hx, newX);
-    t.ValidateSheet(t.current_, mask);
+    t.ValidateSheet(t.Current(), mask);
     const int dX = horizontal.ValueAt(hx) - oldX;
     const int dV = data.ValueAt(cell) - oldV;
     if (dX == 0 && dV == 0)
@@ -111,7 +104,7 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
     GraphPointMask moved;
     const TSel &sel = m.sheet.Sel();
     GraphMovedSet(
-        g.curveCount_, m.points, hx, hy, t.pointer_.ShiftDown != 0, t.pointer_.CtrlDown != 0,
+        g.curveCount_, m.points, hx, hy, t.Pointer().ShiftDown != 0, t.Pointer().CtrlDown != 0,
         [&](int i, int c) {
             const int k = GraphPointCell(g, c, i);
             return k >= 0 && sel.CellFlags()[size_t(k)] != 0;
@@ -134,60 +127,60 @@ static bool DragGraphPoint(TTabCore &t, const GraphMove &m, double dx, double dy
         for (int i = 0; i < m.points; ++i)
             if (positionMet[size_t(i)] && i != hx)
                 SetValue(horizontal, i, int64_t(horizontal.ValueAt(i)) + dX);
-    t.ValidateSheet(t.current_, mask);
-    t.redrawRequest_ |= RedrawFlag::Picture;
-    t.graph_.Graph2DSnapPointer(horizontal.ValueAt(hx), data.ValueAt(cell), hy, true, true);
+    t.ValidateSheet(t.Current(), mask);
+    t.RequestRedraw(RedrawFlag::Picture);
+    t.Graph().Graph2DSnapPointer(horizontal.ValueAt(hx), data.ValueAt(cell), hy, true, true);
     return true;
 }
 
 // The base advance line at the left edge follows a vertical drag.
-static void DragBaseAdvance(TTabCore &t, const GraphMove &m, double dy)
+static void DragBaseAdvance(TabCoreFace &t, const GraphMove &m, double dy)
 {
-    t.hostLines_.BaseAdvance =
+    t.HostLineState().BaseAdvance =
         GraphDragDataValue(dy, m.vs, GraphCurveRaise(m.g, m.g.DragCurve()), m.data.GraphLow());
-    t.ValidateSheet(t.current_, DimFlag::None);
-    t.redrawRequest_ |= RedrawFlag::Picture;
-    t.graph_.Graph2DSnapPointer(0, t.hostLines_.BaseAdvance, m.g.DragCurve(), false, true);
+    t.ValidateSheet(t.Current(), DimFlag::None);
+    t.RequestRedraw(RedrawFlag::Picture);
+    t.Graph().Graph2DSnapPointer(0, t.HostLines().BaseAdvance, m.g.DragCurve(), false, true);
 }
 
 // The limiter line follows a horizontal drag.
-static void DragLimiter(TTabCore &t, const GraphMove &m, double dx)
+static void DragLimiter(TabCoreFace &t, const GraphMove &m, double dx)
 {
-    t.hostLines_.Limiter = GraphDragAxisValue(dx, m.hs, m.horizontal.GraphLow());
-    t.ValidateSheet(t.current_, DimFlag::None);
-    t.redrawRequest_ |= RedrawFlag::Picture;
-    t.graph_.Graph2DSnapPointer(t.hostLines_.Limiter, 0, 0, true, false);
+    t.HostLineState().Limiter = GraphDragAxisValue(dx, m.hs, m.horizontal.GraphLow());
+    t.ValidateSheet(t.Current(), DimFlag::None);
+    t.RequestRedraw(RedrawFlag::Picture);
+    t.Graph().Graph2DSnapPointer(t.HostLines().Limiter, 0, 0, true, false);
 }
 
 // A selection band being drawn grows to the pointer, held inside the plot.
-static void ExtendGraphBand(TTabCore &t, TTabGraph &g, TSel &sel)
+static void ExtendGraphBand(TabCoreFace &t, TTabGraph &g, TSel &sel)
 {
-    const int x = std::clamp(t.pointer_.MouseX, g.plotLeft_ + 1,
+    const int x = std::clamp(t.Pointer().MouseX, g.plotLeft_ + 1,
                              std::max(g.plotLeft_ + 1, g.plotLeft_ + g.plotWidth_ - 1));
     const int y =
-        std::clamp(t.pointer_.MouseY, std::min(g.plotBottom_ - 1, g.plotBottom_ - g.plotHeight_ + 1),
+        std::clamp(t.Pointer().MouseY, std::min(g.plotBottom_ - 1, g.plotBottom_ - g.plotHeight_ + 1),
                    g.plotBottom_ - 1);
     if (sel.Extend(g.graphHits_, x, y, 0))
-        t.redrawRequest_ |= RedrawFlag::Picture;
+        t.RequestRedraw(RedrawFlag::Picture);
 }
 
 // What the pointer hovers without a button: the nearest point within reach
 // (its curve becomes the active one), the base advance line at the left
 // edge, or the limiter or start limiter line. A corner of the selection
 // shows the interpolation hint instead.
-static void HoverGraph(TTabCore &t, const GraphMove &m)
+static void HoverGraph(TabCoreFace &t, const GraphMove &m)
 {
     TTabGraph &g = m.g;
     const CAxe &horizontal = m.horizontal;
     const SheetFlags flags = m.sheet.Flags();
     const bool leftEdge = (flags & SheetFlag::BaseAdvanceLine) && IsRpm(&horizontal);
     const GraphNearest nearest =
-        FindNearestGraphPoint(g, m.points, leftEdge, t.pointer_.MouseX, t.pointer_.MouseY);
+        FindNearestGraphPoint(g, m.points, leftEdge, t.Pointer().MouseX, t.Pointer().MouseY);
     if (!nearest.Found)
         return;
     if (nearest.Curve != g.activeCurve_) {
         g.activeCurve_ = nearest.Curve;
-        t.redrawRequest_ |= RedrawFlag::Picture;
+        t.RequestRedraw(RedrawFlag::Picture);
     }
     int candidate = TTabGraph::kHoverNone;
     if (nearest.Distance < kHoverDistance)
@@ -196,12 +189,12 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
     if (candidate == TTabGraph::kHoverNone && IsRpm(&horizontal)) {
         auto nearLine = [&](int value) {
             const int x = GraphTrunc(g.plotLeft_ + (double(value) - horizontal.GraphLow()) * m.hs -
-                                     t.pointer_.MouseX);
+                                     t.Pointer().MouseX);
             return std::abs(int64_t(x)) < kHoverDistance;
         };
-        if ((flags & SheetFlag::LimiterLine) && nearLine(t.hostLines_.Limiter))
+        if ((flags & SheetFlag::LimiterLine) && nearLine(t.HostLines().Limiter))
             candidate = TTabGraph::kHoverLimiter;
-        else if ((flags & SheetFlag::StartLimiterLine) && nearLine(t.hostLines_.StartLimiter))
+        else if ((flags & SheetFlag::StartLimiterLine) && nearLine(t.HostLines().StartLimiter))
             candidate = TTabGraph::kHoverStartLimiter;
     }
     if (candidate >= 0) {
@@ -209,25 +202,25 @@ static void HoverGraph(TTabCore &t, const GraphMove &m)
                                         candidate % TTabGraph::kCurveStride);
         if (cell >= 0 && (m.sheet.Sel().CellFlags()[size_t(cell)] & TSel::FlagCorner)) {
             candidate = TTabGraph::kHoverNone;
-            t.hover_.HoverInterpolation = 1;
+            t.HoverState().HoverInterpolation = 1;
         }
     }
-    if (t.hover_.HoverInterpolation != t.hover_.PrevHoverInterpolation)
-        t.redrawRequest_ |= RedrawFlag::Picture;
+    if (t.Hover().HoverInterpolation != t.Hover().PrevHoverInterpolation)
+        t.RequestRedraw(RedrawFlag::Picture);
     if (candidate != g.hover_) {
         g.hover_ = candidate;
-        t.redrawRequest_ |= RedrawFlag::Picture;
+        t.RequestRedraw(RedrawFlag::Picture);
     }
-    t.graph_.Graph2DStatusText();
+    t.Graph().Graph2DStatusText();
 }
 
 };
 
 void TTabGraph::Graph2DMouseMove()
 {
-    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
+    if (core_.Current() == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return;
-    CSheet &sheet = *core_.current_;
+    CSheet &sheet = *core_.Current();
     const GraphMove m{*this,
                       sheet,
                       *horizontalAxis_,
@@ -237,9 +230,9 @@ void TTabGraph::Graph2DMouseMove()
                       scales_[1]};
 
     if (dragging_) {
-        const double dx = double(core_.pointer_.MouseX) - plotLeft_ - DragAnchorX();
-        const double dy = double(core_.pointer_.MouseY) - plotBottom_ - DragAnchorY();
-        const int skipBefore = core_.pointer_.SkipMouseMove;
+        const double dx = double(core_.Pointer().MouseX) - plotLeft_ - DragAnchorX();
+        const double dy = double(core_.Pointer().MouseY) - plotBottom_ - DragAnchorY();
+        const int skipBefore = core_.Pointer().SkipMouseMove;
         if (hover_ >= 0) {
             if (!Graph2DSteps::DragGraphPoint(core_, m, dx, dy))
                 return;
@@ -248,8 +241,8 @@ void TTabGraph::Graph2DMouseMove()
         } else if (hover_ == kHoverLimiter) {
             Graph2DSteps::DragLimiter(core_, m, dx);
         }
-        if (core_.pointer_.SkipMouseMove && !skipBefore)
-            core_.redrawRequest_ |= RedrawFlag::Scales;
+        if (core_.Pointer().SkipMouseMove && !skipBefore)
+            core_.RequestRedraw(RedrawFlag::Scales);
         Graph2DStatusText();
         return;
     }
@@ -258,7 +251,7 @@ void TTabGraph::Graph2DMouseMove()
         Graph2DSteps::ExtendGraphBand(core_, *this, sheet.Sel());
         return;
     }
-    if (core_.pointer_.OverGraph)
+    if (core_.Pointer().OverGraph)
         Graph2DSteps::HoverGraph(core_, m);
 }
 
@@ -270,7 +263,7 @@ void TTabGraph::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool
     LayoutGraph2D();
     if (horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return;
-    int newX = core_.pointer_.MouseX, newY = core_.pointer_.MouseY;
+    int newX = core_.Pointer().MouseX, newY = core_.Pointer().MouseY;
     bool move = false;
     if (moveX && scales_[0] != oldHs) {
         newX = GraphTrunc((double(x) - horizontalAxis_->GraphLow()) * scales_[0] + plotLeft_ +
@@ -287,9 +280,9 @@ void TTabGraph::Graph2DSnapPointer(int x, int value, int curve, bool moveX, bool
     // Where the window system does not let the pointer move, the next mouse
     // move reports the real position and the drag follows it from there.
     if (move && core_.MovePointerTo(newX, newY)) {
-        core_.pointer_.MouseX = newX;
-        core_.pointer_.MouseY = newY;
-        core_.pointer_.SkipMouseMove = 1;
+        core_.PointerState().MouseX = newX;
+        core_.PointerState().MouseY = newY;
+        core_.PointerState().SkipMouseMove = 1;
     }
 }
 
@@ -297,26 +290,26 @@ int TTabGraph::Graph2DMouseDown()
 {
     if (dragging_)
         return 1;
-    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
+    if (core_.Current() == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return 0;
-    TSel &sel = core_.current_->Sel();
+    TSel &sel = core_.Current()->Sel();
     const CAxe &horizontal = *horizontalAxis_;
-    int grabX = core_.pointer_.MouseX, grabY = core_.pointer_.MouseY;
+    int grabX = core_.Pointer().MouseX, grabY = core_.Pointer().MouseY;
     if (hover_ == kHoverNone) {
-        if (core_.hover_.HoverInterpolation) {
+        if (core_.Hover().HoverInterpolation) {
             core_.DoCommand(TabCmdInterpolate);
             return 1;
         }
-        const int x = std::clamp(core_.pointer_.MouseX, plotLeft_ + 1,
+        const int x = std::clamp(core_.Pointer().MouseX, plotLeft_ + 1,
                                  std::max(plotLeft_ + 1, plotLeft_ + plotWidth_ - 1));
         const int y =
-            std::clamp(core_.pointer_.MouseY, std::min(plotBottom_ - 1, plotBottom_ - plotHeight_ + 1),
+            std::clamp(core_.Pointer().MouseY, std::min(plotBottom_ - 1, plotBottom_ - plotHeight_ + 1),
                        plotBottom_ - 1);
-        sel.Begin(graphHits_, x, y, core_.pointer_.ShiftDown, core_.pointer_.CtrlDown);
+        sel.Begin(graphHits_, x, y, core_.Pointer().ShiftDown, core_.Pointer().CtrlDown);
         if (sel.Kind() != 0)
             sel.SetKind(sel.Kind() | TSel::BandInGraph);
         core_.MouseMove();
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
     if (hover_ >= 0) {
@@ -332,14 +325,14 @@ int TTabGraph::Graph2DMouseDown()
         grabX = plotLeft_;
         grabY = leftPixelY_[size_t(std::clamp(activeCurve_, 0, kMaxCurves - 1))];
     } else if (hover_ == kHoverLimiter) {
-        grabX = GraphTrunc(plotLeft_ + (double(core_.hostLines_.Limiter) - horizontal.GraphLow()) * scales_[0]);
+        grabX = GraphTrunc(plotLeft_ + (double(core_.HostLines().Limiter) - horizontal.GraphLow()) * scales_[0]);
         grabY = plotBottom_;
     } else if (hover_ != kHoverStartLimiter) {
         return 0;
     }
     dragging_ = 1;
-    GrabElement(core_.pointer_.MouseX - grabX, core_.pointer_.MouseY - grabY, activeCurve_);
-    core_.redrawRequest_ |= RedrawFlag::Picture;
+    GrabElement(core_.Pointer().MouseX - grabX, core_.Pointer().MouseY - grabY, activeCurve_);
+    core_.RequestRedraw(RedrawFlag::Picture);
     core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
     Graph2DStatusText();
     return 1;
@@ -347,16 +340,16 @@ int TTabGraph::Graph2DMouseDown()
 
 int TTabGraph::Graph2DMouseUp()
 {
-    if (core_.current_ == nullptr)
+    if (core_.Current() == nullptr)
         return 0;
     if (!dragging_) {
-        core_.current_->Sel().Commit(graphHits_);
+        core_.Current()->Sel().Commit(graphHits_);
         core_.MouseMove();
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
         return 0;
     }
     dragging_ = 0;
-    core_.redrawRequest_ |= RedrawFlag::Picture;
+    core_.RequestRedraw(RedrawFlag::Picture);
     core_.Change().BeginEndChange(DimFlag::Data, changekind::Close);
     Graph2DStatusText();
     return 1;
@@ -364,9 +357,9 @@ int TTabGraph::Graph2DMouseUp()
 
 int TTabGraph::Graph2DRightDown()
 {
-    if (core_.current_ == nullptr)
+    if (core_.Current() == nullptr)
         return 0;
-    TSel &sel = core_.current_->Sel();
+    TSel &sel = core_.Current()->Sel();
     if (!HoverIsPoint(*this)) {
         sel.Clear();
         return 0;
@@ -384,9 +377,9 @@ int TTabGraph::Graph2DRightDown()
 
 int TTabGraph::Graph2DWheel(int d)
 {
-    if (dragging_ || core_.current_ == nullptr || horizontalAxis_ == nullptr)
+    if (dragging_ || core_.Current() == nullptr || horizontalAxis_ == nullptr)
         return 0;
-    TSel &sel = core_.current_->Sel();
+    TSel &sel = core_.Current()->Sel();
     if (HoverIsPoint(*this)) {
         const int hx = hover_ % kCurveStride;
         const int hy = hover_ / kCurveStride;
@@ -396,17 +389,17 @@ int TTabGraph::Graph2DWheel(int d)
             return 1;
         }
         int column = hx, row = hy;
-        if (horizontalAxis_ == &core_.current_->Y())
+        if (horizontalAxis_ == &core_.Current()->Y())
             std::swap(column, row);
-        if (core_.current_->X().Collapsed())
-            column = core_.current_->X().CursorIndex();
-        if (core_.current_->Y().Collapsed())
-            row = core_.current_->Y().CursorIndex();
-        const int savedColumn = core_.spin_.SpinColumn(), savedRow = core_.spin_.SpinRow();
-        const int savedShown = core_.spin_.SpinShown();
-        core_.spin_.Aim(column, row, 1);
+        if (core_.Current()->X().Collapsed())
+            column = core_.Current()->X().CursorIndex();
+        if (core_.Current()->Y().Collapsed())
+            row = core_.Current()->Y().CursorIndex();
+        const int savedColumn = core_.Spin().SpinColumn(), savedRow = core_.Spin().SpinRow();
+        const int savedShown = core_.Spin().SpinShown();
+        core_.Spin().Aim(column, row, 1);
         core_.ValueSteps().StepSelection(d);
-        core_.spin_.Aim(savedColumn, savedRow, savedShown);
+        core_.Spin().Aim(savedColumn, savedRow, savedShown);
         return 1;
     }
     if (sel.SelKind() == TSel::KindCells) {
@@ -424,7 +417,7 @@ int TTabGraph::Graph2DKey(int key)
 
 void TTabGraph::Graph2DStatusText()
 {
-    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr ||
+    if (core_.Current() == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr ||
         curveAxis_ == nullptr)
         return;
     const CAxe &horizontal = *horizontalAxis_;
@@ -438,7 +431,7 @@ void TTabGraph::Graph2DStatusText()
         const int cell = GraphPointCell(*this, hy, hx);
         const int raw = cell >= 0 && size_t(cell) < data.Values().size() ? data.Values()[size_t(cell)] : 0;
         static const QString percent = QStringLiteral("%");
-        const QString value = TTabCore::PercentDisplay(core_.current_) ? FormatNumber(raw, 1.0, &percent, 1)
+        const QString value = TTabCore::PercentDisplay(core_.Current()) ? FormatNumber(raw, 1.0, &percent, 1)
                                                       : FormatNumber(raw, data.Scale(), &data.Unit(), 1);
         const int rawX = hx < int(horizontal.Values().size()) ? horizontal.Values()[size_t(hx)] : 0;
         const QString x = FormatNumber(rawX, horizontal.Scale(), &horizontal.Unit(), 1);
@@ -455,10 +448,10 @@ void TTabGraph::Graph2DStatusText()
     } else if (hover_ == kHoverLeftEdge) {
         graphHint_ = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kBaseAdvance),
-                               FormatNumber(core_.hostLines_.BaseAdvance, data.Scale(), &data.Unit(), 1));
+                               FormatNumber(core_.HostLines().BaseAdvance, data.Scale(), &data.Unit(), 1));
     } else if (hover_ == kHoverLimiter) {
         graphHint_ = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kLimiter),
-                               FormatNumber(core_.hostLines_.Limiter, horizontal.Scale(), &horizontal.Unit(), 1));
+                               FormatNumber(core_.HostLines().Limiter, horizontal.Scale(), &horizontal.Unit(), 1));
     }
 }

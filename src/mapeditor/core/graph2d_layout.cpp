@@ -77,14 +77,14 @@ double PixelsPer(int pixels, int64_t span)
 
 void TTabGraph::LayoutGraph2D()
 {
-    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr ||
+    if (core_.Current() == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr ||
         curveAxis_ == nullptr)
         return;
     const int rightMargin = curveCount_ > 1 ? 30 : 15;
     plotLeft_ = graphArea_[0] + 45;
-    plotBottom_ = core_.height_ - graphArea_[3] - 18;
-    plotWidth_ = core_.width_ - graphArea_[0] - graphArea_[1] - 45 - rightMargin;
-    plotHeight_ = core_.height_ - graphArea_[2] - graphArea_[3] - 8 - 18;
+    plotBottom_ = core_.Height() - graphArea_[3] - 18;
+    plotWidth_ = core_.Width() - graphArea_[0] - graphArea_[1] - 45 - rightMargin;
+    plotHeight_ = core_.Height() - graphArea_[2] - graphArea_[3] - 8 - 18;
     scales_[0] = PixelsPer(plotWidth_,
                             int64_t(horizontalAxis_->GraphHigh()) - horizontalAxis_->GraphLow());
     scales_[1] = PixelsPer(plotHeight_, int64_t(dataTop_) - dataAxis_->GraphLow());
@@ -94,7 +94,7 @@ void TTabGraph::LayoutGraph2D()
         activeCurve_ = 0;
     strideAlong_ = 1;
     strideAcross_ = kRowStride;
-    if (horizontalAxis_ == &core_.current_->Y())
+    if (horizontalAxis_ == &core_.Current()->Y())
         std::swap(strideAlong_, strideAcross_);
     curveBase_ = curveAxis_->Collapsed() ? curveAxis_->CursorIndex() * strideAcross_ : 0;
     BuildGraphPoints();
@@ -104,17 +104,17 @@ void TTabGraph::BuildGraphPoints()
 {
     HitGrid &hits = graphHits_;
     hits.Reset();
-    hits.SetBounds(core_.width_, core_.height_);
-    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
+    hits.SetBounds(core_.Width(), core_.Height());
+    if (core_.Current() == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr)
         return;
-    hits.SetSize(std::clamp(core_.current_->X().Count(), 0, kMaxColumns),
-                 std::clamp(core_.current_->Y().Count(), 0, kMaxRows));
+    hits.SetSize(std::clamp(core_.Current()->X().Count(), 0, kMaxColumns),
+                 std::clamp(core_.Current()->Y().Count(), 0, kMaxRows));
 
     const CAxe &horizontal = *horizontalAxis_;
     const CAxe &data = *dataAxis_;
     const int points = std::clamp(horizontal.Count(), 0, kCurveStride);
     const int curves = std::clamp(curveCount_, 0, kMaxCurves);
-    const bool baseLine = (core_.current_->Flags() & SheetFlag::BaseAdvanceLine) != 0 &&
+    const bool baseLine = (core_.Current()->Flags() & SheetFlag::BaseAdvanceLine) != 0 &&
                           horizontal.Name() == QLatin1String("RPM");
     const double hs = scales_[0];
     const double vs = scales_[1];
@@ -128,7 +128,7 @@ void TTabGraph::BuildGraphPoints()
                 v = double(data.ValueAt(GraphPointCell(*this, c, i))) - data.GraphLow();
             } else {
                 h = 0;
-                v = baseLine ? double(core_.hostLines_.BaseAdvance) - data.GraphLow()
+                v = baseLine ? double(core_.HostLines().BaseAdvance) - data.GraphLow()
                              : double(data.ValueAt(GraphPointCell(*this, c, 0))) - data.GraphLow();
             }
             v += raise;
@@ -149,32 +149,23 @@ void TTabGraph::BuildGraphPoints()
     hits.UseSections(false, false, false, false, true);
 }
 
-void TTabCore::UseSheetAxes()
-{
-    graph_.axesInUse_ = 3;
-    if (current_->Y().Collapsed())
-        graph_.axesInUse_ = 1;
-    if (current_->X().Collapsed())
-        graph_.axesInUse_ = 2;
-}
-
 bool TTabGraph::FillGraphPreview()
 {
-    const CSheet &sheet = *core_.current_;
+    const CSheet &sheet = *core_.Current();
     const TSel &sel = sheet.Sel();
-    if (!(core_.hover_.HoverInterpolation && sel.IsRect() && sel.PendLeft() >= 0 && sel.PendTop() >= 0 &&
-          core_.workBuffer_.size() >= size_t(kMaxCells)))
+    if (!(core_.Hover().HoverInterpolation && sel.IsRect() && sel.PendLeft() >= 0 && sel.PendTop() >= 0 &&
+          core_.WorkBufferState().size() >= size_t(kMaxCells)))
         return false;
     const CAxe &data = *dataAxis_;
     const int columns = std::clamp(sheet.X().Count(), 0, kMaxColumns);
     const int rows = std::clamp(sheet.Y().Count(), 0, kMaxRows);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            core_.workBuffer_[size_t(r * kRowStride + c)] = data.ValueAt(r * kRowStride + c);
+            core_.WorkBufferState()[size_t(r * kRowStride + c)] = data.ValueAt(r * kRowStride + c);
     const int x0 = sel.RectLeft(), x1 = sel.RectRight(), y0 = sel.RectTop(), y1 = sel.RectBottom();
     if (x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < columns && y1 < rows &&
         sheet.X().Values().size() >= size_t(kMaxColumns) && sheet.Y().Values().size() >= size_t(kMaxRows)) {
-        BilinearFillBlock(core_.workBuffer_.data(), kRowStride,
+        BilinearFillBlock(core_.WorkBufferState().data(), kRowStride,
                           sheet.X().NumericAxis() ? sheet.X().Values().data() : nullptr,
                           sheet.Y().NumericAxis() ? sheet.Y().Values().data() : nullptr, x0, y0, x1, y1);
         return true;

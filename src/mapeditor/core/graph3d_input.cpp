@@ -19,8 +19,8 @@ constexpr int kHintValueWheel = 2; // HintTips bit: value-wheel hint still a too
 void TTabGraph::PrepareGraph3D()
 {
     Projection3DInput in;
-    in.Width = core_.width_;
-    in.Height = core_.height_;
+    in.Width = core_.Width();
+    in.Height = core_.Height();
     in.Margin = core_.Table().Layout().Margin;
     auto span = [](const CAxe *axis) {
         return axis ? double(axis->GraphHigh()) - double(axis->GraphLow()) : 1.0;
@@ -33,34 +33,34 @@ void TTabGraph::PrepareGraph3D()
 
 bool TTabGraph::Graph3DMouseDown()
 {
-    if (core_.pointer_.MouseX <= valueColumnWidth_)
+    if (core_.Pointer().MouseX <= valueColumnWidth_)
         return false;
     dragging_ = 1;
-    StartRotation(core_.pointer_.MouseX, core_.pointer_.MouseY);
+    StartRotation(core_.Pointer().MouseX, core_.Pointer().MouseY);
     return true;
 }
 
 void TTabGraph::Graph3DMouseMove()
 {
     if (dragging_) {
-        const int dx = core_.pointer_.MouseX - DragAnchorX();
-        const int dy = core_.pointer_.MouseY - DragAnchorY();
+        const int dx = core_.Pointer().MouseX - DragAnchorX();
+        const int dy = core_.Pointer().MouseY - DragAnchorY();
         const int angleXY = WrapAngle3D(RotateStartAngleXY() + dx / 10);
         const int angleX = WrapAngle3D(RotateStartAngleX() - dy / 10);
         if (angleXY != angleXY_ || angleX != angleX_) {
-            core_.redrawRequest_ |= RedrawFlag::Scales;
+            core_.RequestRedraw(RedrawFlag::Scales);
             angleXY_ = angleXY;
             angleX_ = angleX;
-            core_.zones_.Update3DPresetFlags();
+            core_.Zones().Update3DPresetFlags();
         }
         hintTips_ &= ~kHintRotate;
     }
     graphHint_.clear();
-    if (core_.pointer_.MouseY > graphArea_[2] + 45) {
-        if (core_.pointer_.MouseX < valueColumnWidth_ - 10) {
+    if (core_.Pointer().MouseY > graphArea_[2] + 45) {
+        if (core_.Pointer().MouseX < valueColumnWidth_ - 10) {
             const QString t = TranslateText(3, lng3::kSetActualValueMouseWheel);
             graphHint_ = (hintTips_ & kHintValueWheel) ? t : QStringLiteral("|") + t;
-        } else if (core_.pointer_.MouseX > valueColumnWidth_ + 20) {
+        } else if (core_.Pointer().MouseX > valueColumnWidth_ + 20) {
             const QString t = TranslateText(3, lng3::kRotateHint);
             graphHint_ = (hintTips_ & kHintRotate) ? t + QStringLiteral("|") + t
                                                      : QStringLiteral("|") + t;
@@ -81,27 +81,27 @@ bool TTabGraph::Graph3DRightDown()
 
 bool TTabGraph::Graph3DWheel(int step)
 {
-    if (core_.pointer_.MouseX < valueColumnWidth_) {
-        if (core_.current_ != nullptr) {
+    if (core_.Pointer().MouseX < valueColumnWidth_) {
+        if (core_.Current() != nullptr) {
             // The step goes to the live cursor cell, not to the selection.
-            const int saved = core_.current_->Sel().SelCount();
-            core_.current_->Sel().SetSelCount(0);
+            const int saved = core_.Current()->Sel().SelCount();
+            core_.Current()->Sel().SetSelCount(0);
             core_.ValueSteps().StepValue(step);
-            core_.current_->Sel().SetSelCount(saved);
+            core_.Current()->Sel().SetSelCount(saved);
         }
         hintTips_ &= ~kHintValueWheel;
         return true;
     }
-    if (core_.pointer_.CtrlDown) {
+    if (core_.Pointer().CtrlDown) {
         graphQuality_ = std::clamp(graphQuality_ + step, 0, 5);
-        core_.redrawRequest_ |= RedrawFlag::Picture;
-    } else if (core_.pointer_.ShiftDown) {
+        core_.RequestRedraw(RedrawFlag::Picture);
+    } else if (core_.Pointer().ShiftDown) {
         valueLabelMode_ = std::clamp(valueLabelMode_ + step, 0, 3);
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
     } else {
         angleXYZ_ = WrapAngle3D(angleXYZ_ + step);
-        core_.zones_.Update3DPresetFlags();
-        core_.redrawRequest_ |= RedrawFlag::Scales;
+        core_.Zones().Update3DPresetFlags();
+        core_.RequestRedraw(RedrawFlag::Scales);
     }
     hintTips_ &= ~kHintRotate;
     return true;
@@ -109,9 +109,9 @@ bool TTabGraph::Graph3DWheel(int step)
 
 bool TTabGraph::Graph3DKey(int key)
 {
-    if (core_.current_ == nullptr || key != KeyCode(TabKey::Space))
+    if (core_.Current() == nullptr || key != KeyCode(TabKey::Space))
         return false;
     valueLabelMode_ = valueLabelMode_ >= 3 ? 0 : valueLabelMode_ + 1;
-    core_.redrawRequest_ |= RedrawFlag::Scales;
+    core_.RequestRedraw(RedrawFlag::Scales);
     return true;
 }

@@ -146,12 +146,6 @@ void RoundAxisRange(CAxe &axis)
 
 } // namespace
 
-bool TTabCore::PercentDisplay(const CSheet *sheet)
-{
-    return sheet != nullptr && (sheet->Flags() & SheetFlag::Percent) != 0 && sheet->Mode() != 0 &&
-           !sheet->BaseValues().empty();
-}
-
 void TTabGraph::ScanAxisRange(int which, int &low, int &high)
 {
     if (which != 1 && which != 2)
@@ -159,14 +153,14 @@ void TTabGraph::ScanAxisRange(int which, int &low, int &high)
     low = kNoLow;
     high = kNoHigh;
     const CAxe *reference = which == 1 ? firstAxis_ : secondAxis_;
-    if (reference == nullptr || core_.current_ == nullptr)
+    if (reference == nullptr || core_.Current() == nullptr)
         return;
-    const bool overY = (core_.current_->Flags() & SheetFlag::GraphOverY) != 0;
-    const int sheets = std::clamp(core_.sheetCount_, 0, TTabCore::kMaxSheets);
+    const bool overY = (core_.Current()->Flags() & SheetFlag::GraphOverY) != 0;
+    const int sheets = std::clamp(core_.SheetCount(), 0, TTabCore::kMaxSheets);
     for (int i = 0; i < sheets; ++i) {
-        const CSheet &sheet = core_.sheets_[size_t(i)];
+        const CSheet &sheet = core_.Sheet(i);
         const CAxe &axis = (which == 1) != overY ? sheet.X() : sheet.Y();
-        const bool included = &sheet == core_.current_ ||
+        const bool included = &sheet == core_.Current() ||
                               ((axis.ScaleGroup() & reference->ScaleGroup()) != 0 &&
                                axis.NumericAxis() == reference->NumericAxis());
         if (!included)
@@ -188,16 +182,16 @@ void TTabGraph::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
     high = kNoHigh;
     int64_t riseX = 0, riseY = 0;
     int topColumn0 = kNoHigh, topRow0 = kNoHigh;
-    if (core_.current_ == nullptr) {
+    if (core_.Current() == nullptr) {
         rise = 0;
         firstTop = kNoHigh;
         return;
     }
-    const int sheets = std::clamp(core_.sheetCount_, 0, TTabCore::kMaxSheets);
+    const int sheets = std::clamp(core_.SheetCount(), 0, TTabCore::kMaxSheets);
     for (int i = 0; i < sheets; ++i) {
-        const CSheet &sheet = core_.sheets_[size_t(i)];
+        const CSheet &sheet = core_.Sheet(i);
         const bool included =
-            &sheet == core_.current_ || (sheet.Data().ScaleGroup() & core_.current_->Data().ScaleGroup()) != 0;
+            &sheet == core_.Current() || (sheet.Data().ScaleGroup() & core_.Current()->Data().ScaleGroup()) != 0;
         if (!included)
             continue;
         const int columns = std::min(sheet.X().Count(), kMaxColumns);
@@ -223,7 +217,7 @@ void TTabGraph::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
             }
         }
     }
-    if ((core_.current_->Flags() & SheetFlag::GraphOverY) != 0) {
+    if ((core_.Current()->Flags() & SheetFlag::GraphOverY) != 0) {
         rise = ClampToInt(riseX);
         firstTop = topColumn0;
     } else {
@@ -234,13 +228,13 @@ void TTabGraph::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
 
 void TTabGraph::ComputeGraphScales()
 {
-    if (core_.current_ == nullptr || firstAxis_ == nullptr || secondAxis_ == nullptr ||
+    if (core_.Current() == nullptr || firstAxis_ == nullptr || secondAxis_ == nullptr ||
         dataAxis_ == nullptr)
         return;
     CAxe &first = *firstAxis_;
     CAxe &second = *secondAxis_;
     CAxe &data = *dataAxis_;
-    const SheetFlags flags = core_.current_->Flags();
+    const SheetFlags flags = core_.Current()->Flags();
 
     // 1. Raw ranges. A dimension no sheet contributed to gets its index range
     // (or 0 for the data) right away, before any widening or rounding works
@@ -265,23 +259,23 @@ void TTabGraph::ComputeGraphScales()
     if (flags & SheetFlag::BaseAdvanceLine) {
         if (IsRpm(&first)) {
             first.SetGraphLow(std::min(first.GraphLow(), 0));
-            OnGraphRange(data, Widen, core_.hostLines_.BaseAdvance);
-            firstCurveTop_ = std::max(firstCurveTop_, int(core_.hostLines_.BaseAdvance));
+            OnGraphRange(data, Widen, core_.HostLines().BaseAdvance);
+            firstCurveTop_ = std::max(firstCurveTop_, int(core_.HostLines().BaseAdvance));
         }
         if (IsRpm(&second)) {
             second.SetGraphLow(std::min(second.GraphLow(), 0));
-            OnGraphRange(data, Widen, core_.hostLines_.BaseAdvance);
+            OnGraphRange(data, Widen, core_.HostLines().BaseAdvance);
         }
     }
     if (flags & SheetFlag::LimiterLine) {
         for (CAxe *axis : {&first, &second})
             if (IsRpm(axis))
-                OnGraphRange(*axis, Widen, core_.hostLines_.Limiter);
+                OnGraphRange(*axis, Widen, core_.HostLines().Limiter);
     }
     if (flags & SheetFlag::StartLimiterLine) {
         for (CAxe *axis : {&first, &second})
             if (IsRpm(axis))
-                OnGraphRange(*axis, Widen, core_.hostLines_.StartLimiter);
+                OnGraphRange(*axis, Widen, core_.HostLines().StartLimiter);
     }
 
     // 3., 4. The two axes.
@@ -289,7 +283,7 @@ void TTabGraph::ComputeGraphScales()
     RoundAxisRange(second);
 
     // 5. Curves of a 2-D graph are laid out by index.
-    if (axesInUse_ == 3 && (core_.shownViews_ & TabView::Graph2D)) {
+    if (axesInUse_ == 3 && (core_.ShownViews() & TabView::Graph2D)) {
         second.SetGraphLow(0);
         second.SetGraphHigh(std::max(second.Count() - 1, 0));
     }
@@ -305,7 +299,7 @@ void TTabGraph::ComputeGraphScales()
     if (axesInUse_ == 3)
         dataTop_ = stackedTop();
     data.SelectStep(DisplayedSpan(data.GraphLow(), dataTop_, k));
-    if (TTabCore::PercentDisplay(core_.current_)) {
+    if (TTabCore::PercentDisplay(core_.Current())) {
         k = 1.0;
         const PercentStepRow &row =
             SelectPercentStepRow(ClampToInt(int64_t(dataTop_) - data.GraphLow()));

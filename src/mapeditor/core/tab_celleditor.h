@@ -12,13 +12,13 @@
 #include <array>
 #include <functional>
 
-class TTabCore;
+class TabCoreFace;
 
 class TabCellEditor {
 public:
     static constexpr int kMaxText = 127; // characters an opened text keeps
 
-    explicit TabCellEditor(TTabCore &core) : core_(core) {}
+    explicit TabCellEditor(TabCoreFace &core) : core_(core) {}
     TabCellEditor(const TabCellEditor &) = delete;
     TabCellEditor &operator=(const TabCellEditor &) = delete;
 
@@ -98,7 +98,7 @@ public:
     void DeleteForward();  // Delete: the selection or the character after the caret
 
 private:
-    TTabCore &core_;
+    TabCoreFace &core_;
     int editOpen_ = 0;
     int caretX_ = 0;
     int caretY_ = 0;

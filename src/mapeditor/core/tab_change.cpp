@@ -28,7 +28,7 @@ void TabChangeBracket::BeginEndChange(DimMask mask, ChangeKind kind)
     if (pendingKind_ == 0)
         EndPendingChange();
     else if (changeMask_ != 0 && kind != changekind::Open)
-        NotifyTabChangeWaiting(&tab_);
+        tab_.NotifyHostChangeWaiting();
 }
 
 void TabChangeBracket::EndPendingChange()
@@ -45,7 +45,7 @@ void TabChangeBracket::EndPendingChange()
     CSheet *sheet = tab_.Current();
     if (sheet)
         sheet->PercentToValues();
-    NotifyTabChanged(&tab_);
+    tab_.NotifyHostChanged();
     if (sheet && (mask & (DimFlag::X | DimFlag::Y)))
         sheet->ResampleBase();
 }

@@ -5,7 +5,7 @@
 
 #include "mapdata/sheet_flags.h"
 
-class TTabCore;
+class TabCoreFace;
 
 // Merge key of the change bracket: 0 ends the change now, the two bracket
 // kinds below, or any other value naming the edited target.
@@ -18,7 +18,7 @@ constexpr ChangeKind Close = 0x9000000; // the edit opened by Open is finished
 
 class TabChangeBracket {
 public:
-    explicit TabChangeBracket(TTabCore &tab) : tab_(tab) {}
+    explicit TabChangeBracket(TabCoreFace &tab) : tab_(tab) {}
     TabChangeBracket(const TabChangeBracket &) = delete;
     TabChangeBracket &operator=(const TabChangeBracket &) = delete;
 
@@ -39,7 +39,7 @@ public:
     ChangeKind PendingKind() const { return pendingKind_; }
 
 private:
-    TTabCore &tab_;
+    TabCoreFace &tab_;
     int changeDeadline_ = 0;
     DimMask changeMask_;
     ChangeKind pendingKind_ = 0;

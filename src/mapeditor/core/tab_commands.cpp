@@ -32,9 +32,7 @@ int TTabCore::DoCommand(int code)
         redrawRequest_ |= RedrawFlag::Picture;
     };
     auto preset = [&](const TTabGraph::AnglePreset &a, int zone) {
-        graph_.angleX_ = a.AngleX;
-        graph_.angleXY_ = a.AngleXY;
-        graph_.angleXYZ_ = a.AngleXYZ;
+        graph_.SetViewAngles(a.AngleX, a.AngleXY, a.AngleXYZ);
         setDown(TabCmdPresetTop, zone == TabCmdPresetTop, zone == TabCmdPresetIso1, zone == TabCmdPresetIso2);
         redrawRequest_ |= RedrawFlag::Picture | RedrawFlag::Scales;
     };
@@ -314,7 +312,7 @@ void TTabCore::PasteIntoTable(const QString &text)
         }
     }
     sel.Bounds();
-    sel.Commit(table_.tableHits_);
+    sel.Commit(table_.TableHits());
     redrawRequest_ |= RedrawFlag::Scales;
     Change().BeginEndChange(mask, changekind::Close);
 }
@@ -339,7 +337,7 @@ void TTabCore::PasteOwnTable(const std::vector<PasteField> &cells)
         mask |= DimFlag::Data;
     }
     sel.Bounds();
-    sel.Commit(table_.tableHits_);
+    sel.Commit(table_.TableHits());
     redrawRequest_ |= RedrawFlag::Scales;
     Change().BeginEndChange(mask, changekind::Close);
 }
@@ -464,30 +462,11 @@ void TTabCore::CopyGraph()
     const TColor old = color_;
     color_ = 0xFFFFFF;
     Render();
-    const int left = (shownViews_ & TabView::Graph2D) ? graph_.graphArea_[0] : graph_.valueColumnWidth_;
-    const int top = graph_.graphArea_[2];
-    const int right = width_ - graph_.graphArea_[1];
-    const int bottom = height_ - graph_.graphArea_[3];
+    const int left = (shownViews_ & TabView::Graph2D) ? graph_.GraphArea()[0] : graph_.ValueColumnWidth();
+    const int top = graph_.GraphArea()[2];
+    const int right = width_ - graph_.GraphArea()[1];
+    const int bottom = height_ - graph_.GraphArea()[3];
     ClipboardPutCanvasRect(offScreen_, left, top, right, bottom);
     color_ = old;
     Render();
-}
-
-// ---- popup menu ----
-
-int TabTableView::PopupInsertPosition(int axis) const
-{
-    const TabTableLayout &layout = layout_;
-    if (!core_.current_)
-        return 0;
-    const CAxe &a = axis == 1 ? core_.current_->X() : core_.current_->Y();
-    const double size = axis == 1 ? double(layout.ColumnWidth) : double(layout.RowHeight);
-    const int from =
-        axis == 1 ? core_.pointer_.PopupX - layout.CellsLeft : core_.pointer_.PopupY - layout.CellsTop;
-    int p = a.FirstVisible();
-    if (size > 0.0)
-        p += int((double(from) + size * 0.5) / size);
-    // A point over a head or left of the cells would give a boundary before
-    // the first row or column; the result is always a real boundary.
-    return std::clamp(p, 0, a.Count());
 }

@@ -53,10 +53,11 @@ TTabCore::TTabCore(int width, int height, TabCreateFlags createFlags, int ppi)
 
     workBuffer_.assign(size_t(kWorkBufferSize), 0);
 
-    table_.layout_.BandSize = ppi_ * 15 / 96;
-    table_.layout_.HeadColumnWidth = ppi_ * 65 / 96;
-    table_.visibleColumns_ = 15;
-    table_.visibleRows_ = 10;
+    TabTableLayout layout = table_.Layout();
+    layout.BandSize = ppi_ * 15 / 96;
+    layout.HeadColumnWidth = ppi_ * 65 / 96;
+    table_.SetLayout(layout);
+    table_.SetVisibleCells(15, 10);
 }
 
 TTabCore::~TTabCore()
@@ -178,7 +179,7 @@ void TTabCore::SelectTable(int index)
     previousIndex_ = currentIndex_;
     MakeCurrent(index);
     // A graph point hovered on the previous sheet names nothing on this one.
-    graph_.hover_ = TTabGraph::kHoverNone;
+    graph_.ForgetHover();
     LayoutControls();
     redrawRequest_ |= RedrawFlag::Scales;
     SetViewMode(TabView::None);
@@ -231,4 +232,28 @@ void TTabCore::MakeCurrent(int index)
 {
     currentIndex_ = index;
     current_ = index >= 0 && index < kMaxSheets ? &sheets_[size_t(index)] : nullptr;
+}
+
+bool TTabCore::ItemEditable(int column, int row) const
+{
+    if (!current_)
+        return false;
+    if (row == -1)
+        return current_->X().Editable() != 0;
+    if (column == -1)
+        return current_->Y().Editable() != 0;
+    return current_->Data().Editable() != 0;
+}
+
+bool TTabCore::MovePointerTo(int clientX, int clientY)
+{
+    (void)clientX;
+    (void)clientY;
+    return false;
+}
+
+bool TTabCore::PercentDisplay(const CSheet *sheet)
+{
+    return sheet != nullptr && (sheet->Flags() & SheetFlag::Percent) != 0 && sheet->Mode() != 0 &&
+           !sheet->BaseValues().empty();
 }

@@ -9,13 +9,16 @@
 // Tick. The state is private: the drawing and the tests read it through the
 // accessors below and change it only through the named operations.
 //
-// Parts that keep their state to themselves, reached through an accessor:
+// Parts that keep their state to themselves, reached through an accessor.
+// Each holds the control's face (tab_core_face.h), which TTabCore
+// implements, and nothing else of the control; the control reaches a part
+// only through the part's operations:
 //   tab_zones.h       Zones(): the hot zones above the table, the 3-D view
 //                     presets, the position buttons and the two scroll bars
 //                     (hot_zone.h, tab_scrollbar.h)
 //   tab_celleditor.h  Editor(): the in-place editor: its item, text and caret,
 //                     opening it on an item, placing it and committing it
-//                     (tab_celledit.cpp)
+//                     (tab_celleditor.cpp)
 //   tab_spin.h        Spin(): the +/- buttons beside the hovered item
 //   tab_drag.h        Drag(): a fill or move drag in the table
 //   tab_change.h      Change(): the bracket around a change the host hears of
@@ -26,33 +29,31 @@
 //   tab_value_steps.h ValueSteps(): what a + or - step is and what it
 //                     applies to, the selection's kind (tab_step.cpp)
 //   tab_table.h       Table(): the table view: its place and cell sizes, hit
-//                     grids, the cells it shows, scrolling, the table cursor
-//                     its mouse and keys and its texts (LayoutTable in
-//                     tab_layout.cpp, tab_table_input.cpp, tab_keys.cpp, the
-//                     cursor in tab_celledit.cpp, texts in tab_texts.cpp)
-//                     and its rows and columns (tab_insert.cpp)
+//                     grids, live rings (tab_table_layout.cpp), scrolling, the
+//                     cursor and drags (tab_table_cursor.cpp), its mouse and
+//                     keys (tab_table_input.cpp, tab_keys.cpp), its texts
+//                     (tab_table_texts.cpp) and its rows and columns
+//                     (tab_insert.cpp)
 //   tab_graph.h       Graph(): the 2-D and 3-D graphs: their state, scales
 //                     (graph_scales.cpp), layout and input (graph2d_layout.cpp,
 //                     graph2d_input.cpp, graph3d_input.cpp) and texts
-//                     (tab_texts.cpp); the dispatch hands them the input
+//                     (tab_graph_texts.cpp); the dispatch hands them the input
 //                     while a graph is shown
 // Where the handlers below live (the steps a file's handlers share are
 // nested structs, declared in the class they serve and defined there):
-//   tab_core.cpp         construction; the host's table operations
-//   tab_layout.cpp       views and layout (SetViewMode, LayoutControls)
+//   tab_core.cpp         construction; the host's table operations, whether
+//                        an item may be edited, the pointer hook and whether
+//                        a sheet's graphs show percents
+//   tab_core_layout.cpp  views and layout (SetViewMode, LayoutControls)
 //   tab_input.cpp        input dispatch, cursor, hint and the Tick
-//   tab_celledit.cpp     whether an item may be edited
 //   tab_commands.cpp     DoCommand, interpolation, copy and paste
-//   tab_texts.cpp        fitting texts, the title, sheet tab and zone texts
-//   graph_scales.cpp     whether a sheet's graphs show percents
-//   graph2d_layout.cpp   the axes the graphs take from the sheet
-//   graph2d_input.cpp    the steps the graph's 2-D handlers share, and the
-//                        pointer hook
+//   tab_core_texts.cpp   fitting texts, the title, sheet tab and zone texts
 #pragma once
 
 #include "mapdata/hit_grid.h"
 #include "mapeditor/core/tab_celleditor.h"
 #include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_core_face.h"
 #include "mapeditor/core/tab_drag.h"
 #include "mapeditor/core/tab_spin.h"
 #include "mapeditor/core/tab_table.h"
@@ -89,40 +90,6 @@ enum class TabCursor : int {
 
 struct PasteField;
 
-// The three values the control shares with the main window: base advance in
-// the data dimension's stored units; limiter (injection limiter on a table
-// whose data code contains "INJ") and start limiter in rpm / 100.
-struct HostLine {
-    int32_t BaseAdvance = 0;
-    int32_t Limiter = 0;
-    int32_t StartLimiter = 0;
-};
-
-// What the mouse is over in the table and on the sheet tabs.
-struct TabHover {
-    int HoverDrag = 0;  // an edge of the selection frame: 1 top, 2 left, 4 right, 8 bottom
-    int HoverCross = 0; // the fill handle
-    int HoverInterpolation = 0;
-    int PrevHoverInterpolation = 0;
-    int HoverTab = 0; // sheet tab + 1
-    int PopupTab = 0; // the sheet tab the popup menu was opened over, + 1
-    int HoverEdit = 0; // the open cell editor
-};
-
-// Where the mouse is and what it is over, and the modifier keys of the
-// input being handled.
-struct TabPointer {
-    int MouseX = 0; // last mouse position in client pixels
-    int MouseY = 0;
-    int PopupX = 0; // where the popup menu was last built
-    int PopupY = 0;
-    int OverTable = 0;     // inside the table's cell area
-    int OverGraph = 0;     // inside the graph area
-    int SkipMouseMove = 0; // the next mouse move only clears this flag
-    int ShiftDown = 0;
-    int CtrlDown = 0;
-};
-
 // The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
 // menu's items carry them, the scroll bars send the two scroll codes.
 enum TabCommand : int {
@@ -150,7 +117,7 @@ enum TabCommand : int {
     TabCmdScrollRows = 1002,    // Y FirstVisible follows the vertical bar
 };
 
-class TTabCore {
+class TTabCore : public TabCoreFace {
 public:
     static constexpr int kMaxSheets = 8;
     static constexpr int kZoneCount = kTabZoneCount;
@@ -199,42 +166,39 @@ public:
     };
     // Sets the dimensions of table index that mask names to d.
     void SetDimension(int index, DimMask mask, const Dimension &d);
-    void SelectTable(int index);
+    void SelectTable(int index) override;
     // The first step of SelectTable: table index (-1: none) becomes current,
     // nothing laid out, drawn or told.
-    void MakeCurrent(int index);
+    void MakeCurrent(int index) override;
     // mask: 1 X, 2 Y, 4 data, 0x100 all points of the axes.
-    void ValidateSheet(CSheet *sheet, DimMask mask);
+    void ValidateSheet(CSheet *sheet, DimMask mask) override;
 
     // ---- the sheets ----
-    int SheetCount() const { return sheetCount_; }
-    int CurrentIndex() const { return currentIndex_; }
-    int PreviousIndex() const { return previousIndex_; }
+    int SheetCount() const override { return sheetCount_; }
+    int CurrentIndex() const override { return currentIndex_; }
     // The sheet shown (null before the first SelectTable); the host fills
     // the values of every sheet.
-    CSheet *Current() const { return current_; }
-    CSheet &Sheet(int index) { return sheets_[std::size_t(index)]; }
+    CSheet *Current() const override { return current_; }
+    CSheet &Sheet(int index) override { return sheets_[std::size_t(index)]; }
     const CSheet &Sheet(int index) const { return sheets_[std::size_t(index)]; }
-    const std::array<CSheet, kMaxSheets> &Sheets() const { return sheets_; }
     // Shows the first count tables only; with one, the first is current.
     void ShowFirstSheets(int count);
 
     // ---- what the host hands over ----
-    const HostLine &HostLines() const { return hostLines_; }
+    const HostLine &HostLines() const override { return hostLines_; }
     void SetHostLines(const HostLine &lines) { hostLines_ = lines; }
     void SetBaseAdvance(int32_t advance) { hostLines_.BaseAdvance = advance; }
     // The main window, set by its control factory; null: no one hears.
     TabHost *Host() const { return host_; }
     void SetHost(TabHost *host) { host_ = host; }
-    // The host's autoscroll flag, shared by its controls.
-    int *Autoscroll() const { return autoscroll_; }
+    // The host's autoscroll flag, shared by its controls (the parts read it).
     void SetAutoscroll(int *flag) { autoscroll_ = flag; }
-    int PositionRef() const { return positionRef_; }
+    int PositionRef() const override { return positionRef_; }
     void SetPositionRef(int ref) { positionRef_ = ref; }
-    unsigned int ClipboardFormat() const { return clipboardFormat_; }
+    unsigned int ClipboardFormat() const override { return clipboardFormat_; }
     void SetClipboardFormat(unsigned int format) { clipboardFormat_ = format; }
     // The glyphs belong to the host's image cache.
-    const std::array<QImage *, kGlyphCount> &Glyphs() const { return glyphs_; }
+    const std::array<QImage *, kGlyphCount> &Glyphs() const override { return glyphs_; }
     void SetGlyph(int index, QImage *glyph) { glyphs_[std::size_t(index)] = glyph; }
     // The host ticks only active controls; nothing clears it.
     int Active() const { return active_; }
@@ -242,27 +206,27 @@ public:
     // ---- the picture and what it shows (read by the drawing and tests) ----
     const QImage &OffScreen() const { return offScreen_; }
     int Rendering() const { return rendering_; }
-    const RedrawFlags &RedrawRequest() const { return redrawRequest_; }
+    const RedrawFlags &RedrawRequest() const override { return redrawRequest_; }
     // The areas of a redraw of RedrawFlag::Areas, in client pixels.
     const std::vector<TRect> &RedrawAreas() const { return redrawAreas_; }
-    int Ppi() const { return ppi_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    const TabCreateFlags &CreateFlags() const { return createFlags_; }
-    const TabViews &ViewMode() const { return viewMode_; }
-    const TabViews &ShownViews() const { return shownViews_; }
-    const std::vector<int32_t> &WorkBuffer() const { return workBuffer_; }
-    const std::array<TColor, 11> &Colours() const { return colours_; }
-    TColor Color() const { return color_; }
-    int BaseFontSize() const { return baseFontSize_; }
-    int TickCount() const { return tickCount_; }
+    int Ppi() const override { return ppi_; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    const TabCreateFlags &CreateFlags() const override { return createFlags_; }
+    const TabViews &ViewMode() const override { return viewMode_; }
+    const TabViews &ShownViews() const override { return shownViews_; }
+    const std::vector<int32_t> &WorkBuffer() const override { return workBuffer_; }
+    const std::array<TColor, 11> &Colours() const override { return colours_; }
+    TColor Color() const override { return color_; }
+    int BaseFontSize() const override { return baseFontSize_; }
+    int TickCount() const override { return tickCount_; }
     // What the pointer is over, as the handlers find it; set directly, it
     // shows the picture of that hover.
-    const TabHover &Hover() const { return hover_; }
+    const TabHover &Hover() const override { return hover_; }
     void SetHover(const TabHover &hover) { hover_ = hover; }
 
     // ---- window state (the widget keeps it in step with Qt) ----
-    int Focused() const { return focused_; }
+    int Focused() const override { return focused_; }
     void SetFocused(int focused) { focused_ = focused; }
     // The modifier keys and mouse buttons of the input being handled
     // (KeyShift | KeyCtrl | KeyLButton | KeyRButton): the widget hands over
@@ -270,15 +234,7 @@ public:
     // Shift and Ctrl from here (Pointer().ShiftDown, CtrlDown). Nothing
     // else changes them, the tick included.
     void SetKeyState(int state);
-    const TabPointer &Pointer() const { return pointer_; }
-    void SetPointer(const TabPointer &pointer) { pointer_ = pointer; }
-    // The pointer is at a client point; no move is handled (the widget's
-    // events place it before calling the handler).
-    void PlacePointer(int x, int y)
-    {
-        pointer_.MouseX = x;
-        pointer_.MouseY = y;
-    }
+    const TabPointer &Pointer() const override { return pointer_; }
     // Pixel width of a text at a font size. The widget installs a measurer
     // over its font; without one a font-free estimate is used, so that the
     // core runs without a GUI application.
@@ -287,32 +243,32 @@ public:
 
     // ---- the 2-D and 3-D graphs (tab_graph.h): their layout, scales and
     // input; the dispatch calls their handlers while a graph is shown ----
-    TTabGraph &Graph() { return graph_; }
-    const TTabGraph &Graph() const { return graph_; }
+    TTabGraph &Graph() override { return graph_; }
+    const TTabGraph &Graph() const override { return graph_; }
 
     // ---- the table view (tab_table.h): its layout, hit grids, cursor and
     // input; the dispatch calls its handlers while the table is shown ----
-    TabTableView &Table() { return table_; }
-    const TabTableView &Table() const { return table_; }
+    TabTableView &Table() override { return table_; }
+    const TabTableView &Table() const override { return table_; }
 
     // ---- hot zones and scroll bars (tab_zones.h) ----
-    TabZones &Zones() { return zones_; }
+    TabZones &Zones() override { return zones_; }
     const TabZones &Zones() const { return zones_; }
 
     // ---- cell editor (tab_celleditor.h) ----
-    TabCellEditor &Editor() { return editor_; }
+    TabCellEditor &Editor() override { return editor_; }
     const TabCellEditor &Editor() const { return editor_; }
 
     // ---- the in-table +/- buttons (tab_spin.h) ----
-    TabSpinButtons &Spin() { return spin_; }
+    TabSpinButtons &Spin() override { return spin_; }
     const TabSpinButtons &Spin() const { return spin_; }
 
     // ---- a drag in the table (tab_drag.h) ----
-    TabTableDrag &Drag() { return drag_; }
+    TabTableDrag &Drag() override { return drag_; }
     const TabTableDrag &Drag() const { return drag_; }
 
     // ---- change bracket (tab_change.h) ----
-    TabChangeBracket &Change() { return change_; }
+    TabChangeBracket &Change() override { return change_; }
     const TabChangeBracket &Change() const { return change_; }
 
     // ---- the live cursor (tab_live_cursor.h) ----
@@ -320,16 +276,16 @@ public:
     const TabLiveCursor &LiveCursor() const { return liveCursor_; }
 
     // ---- value steps (tab_value_steps.h) ----
-    TabValueSteps &ValueSteps() { return valueSteps_; }
+    TabValueSteps &ValueSteps() override { return valueSteps_; }
 
     // ---- the popup menu (tab_popup_menu.h) ----
-    TabPopupMenu &Popup() { return popup_; }
+    TabPopupMenu &Popup() override { return popup_; }
     const TabPopupMenu &Popup() const { return popup_; }
 
 
     // Called by the host interface above, and by the widget and the pages.
     void LayoutControls();
-    TabViews SetViewMode(TabViews mask);
+    TabViews SetViewMode(TabViews mask) override;
     // The graphs take the current sheet's axes and selection (SetViewMode
     // does it); they use both axes, or only the one of a sheet whose other
     // axis is collapsed (the picture does it before the graphs are drawn).
@@ -343,41 +299,41 @@ public:
 
     // Hooks the widget overrides that the host and the tests call too.
     virtual void PaintNow() {}                  // copy the picture and the caret to the screen now
-    virtual int ProbeClipboardFormats() { return 0; } // bit 0 text, bit 1 the sheet format
+    int ProbeClipboardFormats() override { return 0; } // bit 0 text, bit 1 the sheet format
     // Text measuring for the editor and the layout: width and height of a
     // text at a font size, bold or not, italic or not.
-    virtual int MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic = false);
-    virtual int MeasureStyledHeight(int fontSize, bool bold);
+    int MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic = false) override;
+    int MeasureStyledHeight(int fontSize, bool bold) override;
 
     // Input dispatch and tick.
     void SetMousePos(int x, int y);
     // Asks for the parts of the picture to be rebuilt at the next tick; the
     // picture drawn clears the request.
-    void RequestRedraw(RedrawFlags what = RedrawFlag::Picture) { redrawRequest_ |= what; }
+    void RequestRedraw(RedrawFlags what = RedrawFlag::Picture) override { redrawRequest_ |= what; }
     // Asks for an area of the picture to be drawn again, where nothing but
     // the live marks changed (RedrawFlag::Areas); many areas pending make it
     // a whole picture.
-    void RequestRedrawOf(const TRect &area);
+    void RequestRedrawOf(const TRect &area) override;
     void ClearRedrawRequest()
     {
         redrawRequest_ = {};
         redrawAreas_.clear();
     }
-    void MouseMove();
+    void MouseMove() override;
     void LButtonDown();
     void LButtonUp();
     int KeyDown(int virtualKey, int character);
     void Tick();
 
     // Views.
-    int AllowedViewCount() const;
+    int AllowedViewCount() const override;
 
     // Whether the dimension of an item (cell, X value at row -1, Y value at
     // column -1) may be edited.
-    bool ItemEditable(int column, int row) const;
+    bool ItemEditable(int column, int row) const override;
 
     // Runs a command code (TabCommand).
-    int DoCommand(int code);
+    int DoCommand(int code) override;
     // The sheet's graphs show its cells as percents of its base table.
     static bool PercentDisplay(const CSheet *sheet);
 
@@ -387,11 +343,11 @@ public:
     // them from these records.
     // The largest font size from size down to 1 at which text fits into
     // width x height pixels.
-    int FitFontSize(const QString &text, int size, bool bold, bool italic, int width, int height);
+    int FitFontSize(const QString &text, int size, bool bold, bool italic, int width, int height) override;
     // A word (a name, a title, a translated head) fitted into width x height:
     // a smaller font down to kMinTextFontSize, then abbreviated with an
     // ellipsis until it fits.
-    void FitWord(QString &text, int &size, bool bold, int width, int height);
+    void FitWord(QString &text, int &size, bool bold, int width, int height) override;
     // The title line of a control with one table and a title line; false
     // when there is none.
     bool TitleText(TabText &text);
@@ -405,14 +361,14 @@ protected:
     virtual void ApplyCursor() {}               // CursorId changed
     virtual void ApplyHint() {}                 // Hint or ShowHint changed
     virtual void ShowPopupMenu(int x, int y) { (void)x; (void)y; } // at a client point
-    virtual void Render();                      // rebuild the picture (the core only clears the request)
+    void Render() override;                      // rebuild the picture (the core only clears the request)
     // Whether a picture drawn now would be seen: false while the control
     // sits on a hidden page. The tick keeps a redraw request of a control
     // out of sight until it is shown.
     virtual bool OnScreen() const { return true; }
     // Puts the system pointer at a client position; true only when it really
     // moved there. The core has no pointer; the widget overrides this.
-    virtual bool MovePointerTo(int clientX, int clientY);
+    bool MovePointerTo(int clientX, int clientY) override;
 
     // The widget's side: its colour, the picture it draws and the bracket
     // around drawing it.
@@ -429,7 +385,7 @@ protected:
     void RButtonUp();
     void LButtonDblClk();
     void MouseWheelMessage(int delta); // the message form: swallowed while a button is held
-    int KeyState() const { return keyState_; }
+    int KeyState() const override { return keyState_; }
     int TabStop() const { return tabStop_; }
     TabCursor CursorId() const { return cursorId_; }
     const QString &Hint() const { return hint_; }
@@ -438,7 +394,7 @@ private:
     // The handlers' own steps.
     void MouseWheel(int delta);
     int HandleCommonKey(int key);
-    void UpdateCursor();
+    void UpdateCursor() override;
     void UpdateHint();
     // Whether the view-switch glyph area contains the mouse (no hot-zone row).
     bool OverViewSwitchGlyph() const;
@@ -452,6 +408,16 @@ private:
     // The cells of the table's own copy as plain text, each into its cell.
     void PasteOwnTable(const std::vector<PasteField> &cells);
     void PasteSheet(const QString &sheetText);
+
+    // What only the parts need of the control (tab_core_face.h).
+    TabPointer &PointerState() override { return pointer_; }
+    int *Autoscroll() const override { return autoscroll_; }
+    TabHover &HoverState() override { return hover_; }
+    void SetTabStop(int tabStop) override { tabStop_ = tabStop; }
+    HostLine &HostLineState() override { return hostLines_; }
+    std::vector<int32_t> &WorkBufferState() override { return workBuffer_; }
+    void NotifyHostChanged() override { NotifyTabChanged(this); }
+    void NotifyHostChangeWaiting() override { NotifyTabChangeWaiting(this); }
 
     // ---- state (in the order of the control's data model) ----
     QImage offScreen_; // 32-bit picture of the whole control; Render draws, Paint copies
@@ -498,15 +464,6 @@ private:
     int showHint_ = 0;       // hints are on
     TColor color_ = tc::clBtnFace; // the control's own colour
     int baseFontSize_ = 8;   // the canvas font size on entry to a render
-
-    // The graphs, the table view, the cell editor and the popup menu run
-    // their handlers over the control's state.
-    friend class TTabGraph;
-    friend class TabTableView;
-    friend class TabCellEditor;
-    friend class TabPopupMenu;
-    friend class TabLiveCursor;
-    friend class TabValueSteps;
 
     TabCellEditor editor_{*this};
     TabSpinButtons spin_;

@@ -1,5 +1,5 @@
 #include "mapeditor/core/tab_graph.h"
 
-TTabGraph::TTabGraph(TTabCore &core) : core_(core) {}
+TTabGraph::TTabGraph(TabCoreFace &core) : core_(core) {}
 
 TTabGraph::~TTabGraph() = default;

@@ -18,7 +18,7 @@
 class CAxe;
 struct Projection3DInput;
 class TSel;
-class TTabCore;
+class TabCoreFace;
 
 // The 3-D view's projection as the layout last computed it: the rotated
 // basis, the projection rows (screen x, screen y, depth) scaled to the plot,
@@ -55,7 +55,7 @@ public:
 
     // The graphs of a control: they read and change its sheets, pointer and
     // redraw requests.
-    explicit TTabGraph(TTabCore &core);
+    explicit TTabGraph(TabCoreFace &core);
     ~TTabGraph();
     TTabGraph(const TTabGraph &) = delete;
     TTabGraph &operator=(const TTabGraph &) = delete;
@@ -108,6 +108,19 @@ public:
     void SetValueLabelMode(int mode) { valueLabelMode_ = mode; }
     // The margins the control's layout leaves around the graph area.
     void SetGraphArea(int left, int right, int top, int bottom) { graphArea_ = {left, right, top, bottom}; }
+    // The graphs take the current sheet's axes and selection, and use both
+    // axes (3) or only the first (1) or the second (2).
+    void TakeAxes(CAxe *first, CAxe *second, CAxe *data, TSel *selection)
+    {
+        firstAxis_ = first;
+        secondAxis_ = second;
+        dataAxis_ = data;
+        selection_ = selection;
+    }
+    void SetAxesInUse(int axes) { axesInUse_ = axes; }
+    // Nothing is hovered (another sheet became current); no hint shows.
+    void ForgetHover() { hover_ = kHoverNone; }
+    void ClearGraphHint() { graphHint_.clear(); }
     // The curve the 2-D graph's band and keys are on.
     void SetActiveCurve(int curve) { activeCurve_ = curve; }
     // Which of the 3-D view's hints still show as tooltips (bits).
@@ -193,11 +206,7 @@ private:
     // The steps the 2-D handlers share (graph2d_input.cpp).
     struct Graph2DSteps;
 
-    // The control takes the sheet's axes and selection into the graphs, sets
-    // their area and clears their hover and hint as the pointer moves.
-    friend class TTabCore;
-
-    TTabCore &core_;
+    TabCoreFace &core_;
 
     int axesInUse_ = 0;
     CAxe *firstAxis_ = nullptr;

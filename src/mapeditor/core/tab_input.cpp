@@ -60,7 +60,7 @@ void TTabCore::FocusOut()
 
 void TTabCore::MouseMove()
 {
-    const TabTableLayout &layout = table_.layout_;
+    const TabTableLayout &layout = table_.Layout();
     if (pointer_.SkipMouseMove) {
         pointer_.SkipMouseMove = 0;
         return;
@@ -70,7 +70,7 @@ void TTabCore::MouseMove()
     hover_.HoverDrag = hover_.HoverCross = hover_.HoverEdit = hover_.HoverTab = 0;
     spin_.SetHover(0);
     pointer_.OverTable = pointer_.OverGraph = 0;
-    graph_.graphHint_.clear();
+    graph_.ClearGraphHint();
     hover_.PrevHoverInterpolation = hover_.HoverInterpolation;
     hover_.HoverInterpolation = 0;
 
@@ -86,16 +86,16 @@ void TTabCore::MouseMove()
                 ? 1
                 : 0;
         pointer_.OverGraph =
-            ((graph2d || graph3d) && pointer_.MouseX >= graph_.graphArea_[0] &&
-             pointer_.MouseX <= width_ - graph_.graphArea_[1] && pointer_.MouseY >= graph_.graphArea_[2] &&
-             pointer_.MouseY <= height_ - graph_.graphArea_[3])
+            ((graph2d || graph3d) && pointer_.MouseX >= graph_.GraphArea()[0] &&
+             pointer_.MouseX <= width_ - graph_.GraphArea()[1] && pointer_.MouseY >= graph_.GraphArea()[2] &&
+             pointer_.MouseY <= height_ - graph_.GraphArea()[3])
                 ? 1
                 : 0;
         if (tableShown && (drag_.TableDrag() || (current_->Sel().Kind() & TSel::BandInTable))) {
             table_.TableMouseMove();
             return;
         }
-        if (graph2d && graph_.dragging_) {
+        if (graph2d && graph_.Dragging()) {
             graph_.Graph2DMouseMove();
             UpdateHint();
             return;
@@ -104,7 +104,7 @@ void TTabCore::MouseMove()
             graph_.Graph2DMouseMove();
             return;
         }
-        if (graph3d && graph_.dragging_) {
+        if (graph3d && graph_.Dragging()) {
             graph_.Graph3DMouseMove();
             return;
         }
@@ -168,11 +168,11 @@ void TTabCore::LButtonDown()
         table_.TableMouseDown();
         return;
     }
-    if (graph2d && (graph_.dragging_ || (current_->Sel().Kind() & TSel::BandInGraph))) {
+    if (graph2d && (graph_.Dragging() || (current_->Sel().Kind() & TSel::BandInGraph))) {
         graph_.Graph2DMouseDown();
         return;
     }
-    if (graph3d && graph_.dragging_) {
+    if (graph3d && graph_.Dragging()) {
         graph_.Graph3DMouseDown();
         return;
     }
@@ -216,14 +216,14 @@ void TTabCore::LButtonUp()
         zones_.VScroll().MouseUp();
         redrawRequest_ |= RedrawFlag::Picture;
     }
-    if (graph2d && (graph_.dragging_ || (current_->Sel().Kind() & TSel::BandInGraph))) {
-        const bool dragging = graph_.dragging_ != 0;
+    if (graph2d && (graph_.Dragging() || (current_->Sel().Kind() & TSel::BandInGraph))) {
+        const bool dragging = graph_.Dragging() != 0;
         graph_.Graph2DMouseUp();
         if (dragging)
             UpdateHint();
         return;
     }
-    if (graph3d && graph_.dragging_) {
+    if (graph3d && graph_.Dragging()) {
         graph_.Graph3DMouseUp();
         return;
     }
@@ -398,7 +398,7 @@ void TTabCore::UpdateHint()
     const int z = zones_.HoveredZone();
     const QString before = hint_;
     const int shownBefore = showHint_;
-    if (graph_.graphHint_.isEmpty() && z == -1 && hover_.HoverInterpolation == 0)
+    if (graph_.GraphHint().isEmpty() && z == -1 && hover_.HoverInterpolation == 0)
         showHint_ = 0;
     if (z >= 0 && zones_.Zone(z).HintKey()) {
         hint_ = TranslateText(3, zones_.Zone(z).HintKey());
@@ -408,8 +408,8 @@ void TTabCore::UpdateHint()
         hint_ = TranslateText(3, lng3::kInterpolation);
         showHint_ = 1;
     }
-    if (!graph_.graphHint_.isEmpty()) {
-        hint_ = graph_.graphHint_;
+    if (!graph_.GraphHint().isEmpty()) {
+        hint_ = graph_.GraphHint();
         showHint_ = 1;
     }
     if (!showHint_)
@@ -557,7 +557,7 @@ void TickScrollBars(TTabCore &t)
 
 void TTabCore::Tick()
 {
-    const TabTableLayout &layout = table_.layout_;
+    const TabTableLayout &layout = table_.Layout();
     tickCount_ += 1;
     if (!current_)
         return;

@@ -57,7 +57,7 @@ std::optional<AxisEdit> BeginAxisEdit(CSheet *current, int axis)
 
 void TabTableView::InsertRowCol(int axis, int position)
 {
-    const std::optional<AxisEdit> edit = BeginAxisEdit(core_.current_, axis);
+    const std::optional<AxisEdit> edit = BeginAxisEdit(core_.Current(), axis);
     if (!edit)
         return;
     const auto &[s, columns, a, o, limit, otherLimit, follower] = *edit;
@@ -116,22 +116,20 @@ void TabTableView::InsertRowCol(int axis, int position)
     const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
     if (s.LinkGroup() != 0 && linkDepth_ < TTabCore::kMaxSheets) {
         ++linkDepth_;
-        const int leaderIndex = int(&s - core_.sheets_.data());
-        for (int i = 0; i < core_.sheetCount_; ++i) {
-            if (i == leaderIndex || core_.sheets_[std::size_t(i)].LinkMember() != s.LinkGroup())
+        const int leaderIndex = int(&s - &core_.Sheet(0));
+        for (int i = 0; i < core_.SheetCount(); ++i) {
+            if (i == leaderIndex || core_.Sheet(i).LinkMember() != s.LinkGroup())
                 continue;
             if (columns) {
-                core_.current_ = &core_.sheets_[std::size_t(i)];
-                core_.currentIndex_ = i;
+                core_.MakeCurrent(i);
             } else {
                 core_.SelectTable(i);
             }
             InsertRowCol(axis, p);
-            core_.ValidateSheet(&core_.sheets_[std::size_t(i)], mask);
+            core_.ValidateSheet(&core_.Sheet(i), mask);
         }
         if (columns) {
-            core_.current_ = &s;
-            core_.currentIndex_ = leaderIndex;
+            core_.MakeCurrent(leaderIndex);
         } else {
             core_.SelectTable(leaderIndex);
         }
@@ -140,14 +138,14 @@ void TabTableView::InsertRowCol(int axis, int position)
 
     if (!follower)
         core_.Change().BeginEndChange(mask, changekind::Close);
-    core_.redrawRequest_ |= RedrawFlag::Scales;
+    core_.RequestRedraw(RedrawFlag::Scales);
     if (!follower)
         core_.Render();
 }
 
 void TabTableView::DeleteAt(int axis, int position)
 {
-    const std::optional<AxisEdit> edit = BeginAxisEdit(core_.current_, axis);
+    const std::optional<AxisEdit> edit = BeginAxisEdit(core_.Current(), axis);
     if (!edit)
         return;
     const auto &[s, columns, a, o, limit, otherLimit, follower] = *edit;
@@ -182,32 +180,30 @@ void TabTableView::DeleteAt(int axis, int position)
         LayoutTable();
         core_.Change().BeginEndChange(mask, changekind::Open); // the edit stays in progress
     }
-    core_.redrawRequest_ |= RedrawFlag::Scales;
+    core_.RequestRedraw(RedrawFlag::Scales);
 
     if (s.LinkGroup() != 0 && linkDepth_ < TTabCore::kMaxSheets) {
         ++linkDepth_;
-        const int leaderIndex = int(&s - core_.sheets_.data());
-        for (int i = 0; i < core_.sheetCount_; ++i) {
-            CSheet &f = core_.sheets_[std::size_t(i)];
+        const int leaderIndex = int(&s - &core_.Sheet(0));
+        for (int i = 0; i < core_.SheetCount(); ++i) {
+            CSheet &f = core_.Sheet(i);
             if (i == leaderIndex || f.LinkMember() != s.LinkGroup())
                 continue;
-            core_.current_ = &f;
-            core_.currentIndex_ = i;
+            core_.MakeCurrent(i);
             f.Sel().Clear();
             DeleteAt(axis, p);
             core_.ValidateSheet(&f, mask);
         }
-        core_.current_ = &s;
-        core_.currentIndex_ = leaderIndex;
+        core_.MakeCurrent(leaderIndex);
         --linkDepth_;
     }
 }
 
 void TabTableView::DeleteSelected(int axis)
 {
-    if (!core_.current_ || (axis != 0 && axis != 1))
+    if (!core_.Current() || (axis != 0 && axis != 1))
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     const bool columns = axis == 1;
     CAxe &a = columns ? s.X() : s.Y();
     CAxe &o = columns ? s.Y() : s.X();
@@ -252,6 +248,6 @@ void TabTableView::DeleteSelected(int axis)
     sel.Commit(tableHits_);
 
     core_.Change().BeginEndChange(DimFlag::None, changekind::Close);
-    if (core_.redrawRequest_)
+    if (core_.RedrawRequest())
         core_.Render();
 }

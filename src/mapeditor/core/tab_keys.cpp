@@ -20,7 +20,7 @@ bool TypedIntoEditor(int key)
 }
 
 // A key while the cell editor is open: 1 when the editor took it.
-int EditorKey(TTabCore &t, int key)
+int EditorKey(TabCoreFace &t, int key)
 {
     TabCellEditor &e = t.Editor();
     // The caret moves; with Shift held the selection follows it.
@@ -59,7 +59,7 @@ int EditorKey(TTabCore &t, int key)
 
 // Enter moves the cursor down a row, from the last row to the top of the
 // next column (along the row when Y is collapsed).
-void EnterKey(TTabCore &t, const CSheet &s, int row)
+void EnterKey(TabCoreFace &t, const CSheet &s, int row)
 {
     if (row != s.Y().Count() - 1)
         t.Table().MoveCursorCell((s.Y().Collapsed() && row != -1) ? 1 : 0, 1, 0);
@@ -68,7 +68,7 @@ void EnterKey(TTabCore &t, const CSheet &s, int row)
 }
 
 // Escape clears a selection; 0 when there is none.
-int EscapeKey(TTabCore &t, CSheet &s)
+int EscapeKey(TabCoreFace &t, CSheet &s)
 {
     if (s.Sel().SelCount() != 0 || s.Sel().Kind() != 0 || s.Sel().SelKind() != 0) {
         s.Sel().Clear();
@@ -80,7 +80,7 @@ int EscapeKey(TTabCore &t, CSheet &s)
 
 // Insert opens the editor on the cursor's text, Delete and Backspace open it
 // empty; 0 without a cursor.
-int OpenEditorKey(TTabCore &t, bool hasCursor, int column, int row, int empty)
+int OpenEditorKey(TabCoreFace &t, bool hasCursor, int column, int row, int empty)
 {
     if (!hasCursor)
         return 0;
@@ -95,7 +95,7 @@ int OpenEditorKey(TTabCore &t, bool hasCursor, int column, int row, int empty)
 // The arrows, Home/End and Page Up/Down move the cursor (Shift extends the
 // selection); 0 for any other key. Home/End go to the row's ends,
 // Page Up/Down to the column's.
-int CursorKey(TTabCore &t, const CSheet &s, int key)
+int CursorKey(TabCoreFace &t, const CSheet &s, int key)
 {
     const int shift = t.Pointer().ShiftDown;
     switch (key) {
@@ -132,19 +132,19 @@ int CursorKey(TTabCore &t, const CSheet &s, int key)
 
 int TabTableView::TableKey(int key)
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return 0;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     int column = -2, row = -2;
     const bool hasCursor = GetCursorCell(column, row) != 0;
 
-    if (!core_.editor_.EditOpen() && OpensEditor(key)) {
+    if (!core_.Editor().EditOpen() && OpensEditor(key)) {
         if (!hasCursor || !core_.ItemEditable(column, row))
             return 0;
         core_.Editor().BeginCellEdit(column, row, 1);
         core_.Editor().PlaceEditCaret();
     }
-    if (core_.editor_.EditOpen())
+    if (core_.Editor().EditOpen())
         return EditorKey(core_, key);
 
     switch (key) {

@@ -65,9 +65,9 @@ int TabLiveCursor::LiveAxisIndex(CAxe *axis)
         found = true;
     }
 
-    if (isRpm && (core_.shownViews_ & TabView::Graph2D) && core_.graph_.HorizontalAxis() == axis &&
+    if (isRpm && (core_.ShownViews() & TabView::Graph2D) && core_.Graph().HorizontalAxis() == axis &&
         live_.Rpm != live_.PrevRpm)
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
 
     if ((live_.Missing & livemissing::All) || !found)
         return -2;
@@ -89,21 +89,21 @@ int TabLiveCursor::LiveAxisIndex(CAxe *axis)
         }
         return n - 1;
     }
-    if (core_.current_ && (core_.current_->Flags() & SheetFlag::BaseAdvanceLine) && isRpm)
+    if (core_.Current() && (core_.Current()->Flags() & SheetFlag::BaseAdvanceLine) && isRpm)
         return -1;
     return 0;
 }
 
 void TabLiveCursor::UpdateLivePosition()
 {
-    CSheet *s = core_.current_;
+    CSheet *s = core_.Current();
     if (!s)
         return;
     const int oldState = s->LiveState();
     const int oldColumn = s->LiveColumn();
     const int oldRow = s->LiveRow();
     // The rings as drawn now: where the marks move from.
-    const std::vector<TabLiveRing> oldRings = core_.table_.LiveRings();
+    const std::vector<TabLiveRing> oldRings = core_.Table().LiveRings();
     bool moved = false;
     // A moved mark changes the picture at its rings, the old and the new
     // ones, and the ring round the +/- buttons takes the live state's
@@ -112,18 +112,18 @@ void TabLiveCursor::UpdateLivePosition()
     const auto redrawMoved = [&] {
         if (!moved)
             return;
-        if (core_.shownViews_ != TabView::Table) {
-            core_.redrawRequest_ |= RedrawFlag::Picture;
+        if (core_.ShownViews() != TabView::Table) {
+            core_.RequestRedraw(RedrawFlag::Picture);
             return;
         }
         // The rings' shaded outlines reach a pixel or two past their boxes.
         const auto around = [](const TRect &r) { return TRect{r.Left - 3, r.Top - 3, r.Right + 3, r.Bottom + 3}; };
         for (const TabLiveRing &ring : oldRings)
             core_.RequestRedrawOf(around(ring.Box));
-        for (const TabLiveRing &ring : core_.table_.LiveRings())
+        for (const TabLiveRing &ring : core_.Table().LiveRings())
             core_.RequestRedrawOf(around(ring.Box));
         if (s->LiveState() != oldState)
-            core_.RequestRedrawOf(core_.zones_.StepButtonsBox());
+            core_.RequestRedrawOf(core_.Zones().StepButtonsBox());
     };
 
     if (s->X().TextIds()) {
@@ -135,8 +135,8 @@ void TabLiveCursor::UpdateLivePosition()
                 row = -1;
             if (row != liveRow)
                 moved = true;
-            if ((core_.shownViews_ & TabView::Graph2D) && temp != prevTemp)
-                core_.redrawRequest_ |= RedrawFlag::Picture;
+            if ((core_.ShownViews() & TabView::Graph2D) && temp != prevTemp)
+                core_.RequestRedraw(RedrawFlag::Picture);
             return row;
         };
         if (s->X().Values().size() >= 1 && s->X().Values()[0] == 10010)
@@ -199,50 +199,8 @@ void TabLiveCursor::UpdateLivePosition()
     if (s->LiveState() == oldState && s->LiveColumn() == oldColumn && s->LiveRow() == oldRow)
         return;
     // Scrolling the live cell into view redraws the whole picture.
-    if (core_.autoscroll_ && *core_.autoscroll_)
-        core_.table_.EnsureVisible(s->LiveColumn(), s->LiveRow());
+    if (core_.Autoscroll() && *core_.Autoscroll())
+        core_.Table().EnsureVisible(s->LiveColumn(), s->LiveRow());
     moved = true;
     redrawMoved();
-}
-
-std::vector<TabLiveRing> TabTableView::LiveRings() const
-{
-    std::vector<TabLiveRing> rings;
-    const CSheet *sheet = core_.current_;
-    if (!sheet || !(sheet->Flags() & SheetFlag::LiveCursor))
-        return rings;
-    const CSheet &s = *sheet;
-    const TabTableLayout &l = layout_;
-    const double cw = l.ColumnWidth, rh = l.RowHeight;
-    const bool xc = s.X().Collapsed() != 0, yc = s.Y().Collapsed() != 0;
-    const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
-    const auto left = [&](int i) { return int(l.CellsLeft + i * cw); };
-    const auto top = [&](int j) { return int(l.CellsTop + j * rh); };
-    const auto xIndex = [&](int i) { return xc ? s.X().CursorIndex() : fx + i; };
-    const auto yIndex = [&](int j) { return yc ? s.Y().CursorIndex() : fy + j; };
-    const auto box = [](int x, int y, int w, int h) { return TRect{x, y, x + w, y + h}; };
-    if (s.LiveState() != 0) {
-        const int c = xc ? 0 : s.LiveColumn() - fx;
-        const int r = yc ? 0 : s.LiveRow() - fy;
-        const TColor colour = s.LiveState() == 1 ? core_.Colours()[9] : core_.Colours()[10];
-        const bool cShown = c >= 0 && c < l.ShownColumns, rShown = r >= 0 && r < l.ShownRows;
-        if (!xc && cShown)
-            rings.push_back({box(left(c), l.TableTop, int(cw), l.HeadRowHeight), colour, tabtext::XHead, xIndex(c), -1});
-        if (!yc && rShown)
-            rings.push_back({box(l.TableLeft, top(r), l.HeadColumnWidth, int(rh)), colour, tabtext::YHead, -1, yIndex(r)});
-        if (s.LiveState() > 0 && cShown && rShown)
-            rings.push_back({box(left(c), top(r), int(cw), int(rh)), colour, tabtext::Cell, xIndex(c), yIndex(r)});
-    }
-    if (s.X().TextIds()) {
-        // The live temperature rows of the coolant and the inlet air column.
-        const auto ring = [&](int c, int r) {
-            if (c >= 0 && c < l.ShownColumns && r >= 0 && r < l.ShownRows)
-                rings.push_back({box(left(c), top(r), int(cw), int(rh)), core_.Colours()[9], tabtext::Cell, xIndex(c), yIndex(r)});
-        };
-        if (s.X().ValueAt(0) == 10010)
-            ring(0 - fx, s.LiveRowCoolant() - fy);
-        if (s.X().ValueAt(1) == 10020)
-            ring(1 - fx, s.LiveRowAir() - fy);
-    }
-    return rings;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class CAxe;
-class TTabCore;
+class TabCoreFace;
 
 // Live engine values, written by the main window before each tick.
 struct TabLiveValues {
@@ -32,7 +32,7 @@ constexpr int All = 0x100;
 
 class TabLiveCursor {
 public:
-    explicit TabLiveCursor(TTabCore &core) : core_(core) {}
+    explicit TabLiveCursor(TabCoreFace &core) : core_(core) {}
     TabLiveCursor(const TabLiveCursor &) = delete;
     TabLiveCursor &operator=(const TabLiveCursor &) = delete;
 
@@ -46,6 +46,6 @@ public:
     void UpdateLivePosition();
 
 private:
-    TTabCore &core_;
+    TabCoreFace &core_;
     TabLiveValues live_;
 };

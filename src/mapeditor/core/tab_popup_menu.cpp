@@ -73,18 +73,18 @@ struct TabPopupMenu::PopupSteps {
 
 // Insertion and deletion at the popup point: a full column or row of cells,
 // a band, or a selection of X or Y values.
-static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
+static void DecideInsertDelete(TabCoreFace &t, PopupChoices &m)
 {
-    const CSheet &s = *t.current_;
+    const CSheet &s = *t.Current();
     const TSel &sel = s.Sel();
-    const int h = t.table_.HitTestItems(t.pointer_.PopupX, t.pointer_.PopupY);
+    const int h = t.Table().HitTestItems(t.Pointer().PopupX, t.Pointer().PopupY);
     bool insertRow = false, insertColumn = false;
     int c = 0, r = 0;
-    if (h != HitNothing && (t.viewMode_ & TabView::Table)) {
+    if (h != HitNothing && (t.ViewMode() & TabView::Table)) {
         if (h == HitCell) {
-            if (!s.X().Collapsed() && ColumnFull(s, t.table_.TableHits().HitColumn()))
+            if (!s.X().Collapsed() && ColumnFull(s, t.Table().TableHits().HitColumn()))
                 insertColumn = true;
-            if (!s.Y().Collapsed() && RowFull(s, t.table_.TableHits().HitRow()))
+            if (!s.Y().Collapsed() && RowFull(s, t.Table().TableHits().HitRow()))
                 insertRow = true;
         }
         if (h == HitColumnBand)
@@ -130,10 +130,10 @@ static void DecideInsertDelete(TTabCore &t, PopupChoices &m)
     m.deleteRows = r;
 }
 
-static PopupChoices DecidePopupChoices(TTabCore &t)
+static PopupChoices DecidePopupChoices(TabCoreFace &t)
 {
-    const TabTableLayout &layout = t.table_.Layout();
-    const CSheet &s = *t.current_;
+    const TabTableLayout &layout = t.Table().Layout();
+    const CSheet &s = *t.Current();
     const TSel &sel = s.Sel();
     PopupChoices m;
     int count = 0, editable = 0;
@@ -144,7 +144,7 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
     else
         m.copy = count != 0 ? 1 : 0;
 
-    m.paste = ClipboardProbeFormats(t.clipboardFormat_);
+    m.paste = ClipboardProbeFormats(t.ClipboardFormat());
     if (m.paste == 1 && editable == 0)
         m.paste = 0;
     if ((m.paste & 2) && !s.X().Editable() && !s.Y().Editable() && !s.Data().Editable())
@@ -153,21 +153,21 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
     m.interpolate = editable != 0 && sel.IsRect() == 1;
 
     m.inTable =
-        (t.shownViews_ & TabView::Table) && t.pointer_.PopupX > layout.TableLeft &&
-        t.pointer_.PopupY > layout.TableTop &&
-        t.pointer_.PopupX < layout.ShownColumns * layout.ColumnWidth + layout.CellsLeft + 16 &&
-        t.pointer_.PopupY < layout.ShownRows * layout.RowHeight + layout.CellsTop + 16;
+        (t.ShownViews() & TabView::Table) && t.Pointer().PopupX > layout.TableLeft &&
+        t.Pointer().PopupY > layout.TableTop &&
+        t.Pointer().PopupX < layout.ShownColumns * layout.ColumnWidth + layout.CellsLeft + 16 &&
+        t.Pointer().PopupY < layout.ShownRows * layout.RowHeight + layout.CellsTop + 16;
     DecideInsertDelete(t, m);
 
     // Over a sheet tab the menu copies or pastes that whole table.
-    t.hover_.PopupTab = 0;
-    if (t.hover_.HoverTab != 0) {
-        t.hover_.PopupTab = t.hover_.HoverTab;
+    t.HoverState().PopupTab = 0;
+    if (t.Hover().HoverTab != 0) {
+        t.HoverState().PopupTab = t.Hover().HoverTab;
         m.copy = 2;
-        const int tabIndex = t.hover_.HoverTab - 1;
+        const int tabIndex = t.Hover().HoverTab - 1;
         bool tabEditable = false;
-        if (tabIndex >= 0 && tabIndex < t.sheetCount_) {
-            const CSheet &ts = t.sheets_[std::size_t(tabIndex)];
+        if (tabIndex >= 0 && tabIndex < t.SheetCount()) {
+            const CSheet &ts = t.Sheet(tabIndex);
             tabEditable = ts.X().Editable() || ts.Y().Editable() || ts.Data().Editable();
         }
         if (!((m.paste & 2) && tabEditable))
@@ -179,19 +179,19 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
     if (m.copy == 1)
         m.copy |= 2;
 
-    m.views += (t.createFlags_ & CreateFlag::TableView) ? 1 : 0;
-    m.views += (t.createFlags_ & CreateFlag::Graph2D) ? 1 : 0;
-    m.views += (t.createFlags_ & CreateFlag::Graph3D) ? 1 : 0;
+    m.views += (t.CreateFlags() & CreateFlag::TableView) ? 1 : 0;
+    m.views += (t.CreateFlags() & CreateFlag::Graph2D) ? 1 : 0;
+    m.views += (t.CreateFlags() & CreateFlag::Graph3D) ? 1 : 0;
 
     m.useOptions = (s.X().UseOption() == 1 ? 1 : 0) + (s.Y().UseOption() == 1 ? 1 : 0);
     if (s.X().UseOption() == 2 || s.Y().UseOption() == 2)
         m.useOptions = 0;
 
-    const TTabGraph &g = t.graph_;
-    m.inGraph = g.GraphArea()[0] <= t.pointer_.PopupX && g.GraphArea()[2] <= t.pointer_.PopupY &&
-                t.pointer_.PopupX < t.width_ - g.GraphArea()[1] &&
-                t.pointer_.PopupY < t.height_ - g.GraphArea()[3];
-    if ((t.shownViews_ & TabView::Graphs) && m.inGraph)
+    const TTabGraph &g = t.Graph();
+    m.inGraph = g.GraphArea()[0] <= t.Pointer().PopupX && g.GraphArea()[2] <= t.Pointer().PopupY &&
+                t.Pointer().PopupX < t.Width() - g.GraphArea()[1] &&
+                t.Pointer().PopupY < t.Height() - g.GraphArea()[3];
+    if ((t.ShownViews() & TabView::Graphs) && m.inGraph)
         m.copy |= 6;
 
     // A disabled table offers nothing but its enable box.
@@ -204,19 +204,19 @@ static PopupChoices DecidePopupChoices(TTabCore &t)
     return m;
 }
 
-static void AddPopupItem(TTabCore &t, int action, const QString &caption, int checked = 0)
+static void AddPopupItem(TabCoreFace &t, int action, const QString &caption, int checked = 0)
 {
-    t.popup_.popupItems_.push_back(PopupItem{action, caption, checked});
+    t.Popup().popupItems_.push_back(PopupItem{action, caption, checked});
 }
 
-static void AddPopupSeparator(TTabCore &t)
+static void AddPopupSeparator(TabCoreFace &t)
 {
-    t.popup_.popupItems_.push_back(PopupItem{PopupSeparator, QString(), 0});
+    t.Popup().popupItems_.push_back(PopupItem{PopupSeparator, QString(), 0});
 }
 
-static void AddEnableAndEditItems(TTabCore &t, int copy, int paste, bool interpolate)
+static void AddEnableAndEditItems(TabCoreFace &t, int copy, int paste, bool interpolate)
 {
-    const CSheet &s = *t.current_;
+    const CSheet &s = *t.Current();
     if (s.Flags() & SheetFlag::EnableBox) {
         AddPopupItem(t, TabCmdToggleEnabled, MapEditorText(s.Enabled() ? lng3::kDisable : lng3::kEnable) + u' ' +
                                               TranslateText(3, s.Title()));
@@ -238,7 +238,7 @@ static void AddEnableAndEditItems(TTabCore &t, int copy, int paste, bool interpo
     }
 }
 
-static void AddInsertDeleteItems(TTabCore &t, bool insertRow, bool insertColumn, int rows, int columns)
+static void AddInsertDeleteItems(TabCoreFace &t, bool insertRow, bool insertColumn, int rows, int columns)
 {
     if (insertRow)
         AddPopupItem(t, PopupInsertRow, MapEditorText(lng3::kInsertRowHere));
@@ -253,19 +253,19 @@ static void AddInsertDeleteItems(TTabCore &t, bool insertRow, bool insertColumn,
                                                      : MapEditorText(lng3::kDeleteColumn));
 }
 
-static void AddAutoscrollItems(TTabCore &t, bool inTable)
+static void AddAutoscrollItems(TabCoreFace &t, bool inTable)
 {
-    const CSheet &s = *t.current_;
-    const bool canScroll = (!s.X().Collapsed() && s.X().Count() > t.table_.Layout().ShownColumns) ||
-                           (!s.Y().Collapsed() && s.Y().Count() > t.table_.Layout().ShownRows);
-    if (t.autoscroll_ && inTable && (t.createFlags_ & CreateFlag::HotZones) && canScroll) {
+    const CSheet &s = *t.Current();
+    const bool canScroll = (!s.X().Collapsed() && s.X().Count() > t.Table().Layout().ShownColumns) ||
+                           (!s.Y().Collapsed() && s.Y().Count() > t.Table().Layout().ShownRows);
+    if (t.Autoscroll() && inTable && (t.CreateFlags() & CreateFlag::HotZones) && canScroll) {
         AddPopupSeparator(t);
-        AddPopupItem(t, PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.autoscroll_ != 0);
-        AddPopupItem(t, PopupAutoscrollOff, MapEditorText(lng3::kDisableAutoscroll), *t.autoscroll_ == 0);
+        AddPopupItem(t, PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.Autoscroll() != 0);
+        AddPopupItem(t, PopupAutoscrollOff, MapEditorText(lng3::kDisableAutoscroll), *t.Autoscroll() == 0);
     }
 }
 
-static void AddGraph3DItems(TTabCore &t)
+static void AddGraph3DItems(TabCoreFace &t)
 {
     AddPopupSeparator(t);
     AddPopupItem(t, TabCmdPresetTop, MapEditorText(lng3::kTopView),
@@ -282,31 +282,31 @@ static void AddGraph3DItems(TTabCore &t)
                                           lng3::kHeightColorsGrain2,
                                           lng3::kHeightColorsGrain3};
     for (int q = 0; q < 6; ++q)
-        AddPopupItem(t, PopupQualityBase + q, MapEditorText(quality[q]), t.graph_.GraphQuality() == q);
+        AddPopupItem(t, PopupQualityBase + q, MapEditorText(quality[q]), t.Graph().GraphQuality() == q);
     AddPopupSeparator(t);
     static const char *const labels[] = {lng3::kNoValues, lng3::kOnlyActiveValue,
                                          lng3::kOnlyInterrestingValues, lng3::kAllValues};
     for (int m = 0; m < 4; ++m)
-        AddPopupItem(t, PopupValueLabelBase + m, MapEditorText(labels[m]), t.graph_.ValueLabelMode() == m);
+        AddPopupItem(t, PopupValueLabelBase + m, MapEditorText(labels[m]), t.Graph().ValueLabelMode() == m);
 }
 
-static void AddViewItems(TTabCore &t)
+static void AddViewItems(TabCoreFace &t)
 {
     AddPopupSeparator(t);
-    if (t.createFlags_ & CreateFlag::TableView)
+    if (t.CreateFlags() & CreateFlag::TableView)
         AddPopupItem(t, PopupViewBase + int(TabView::Table), MapEditorText(lng3::kViewAsTable),
-                     (t.viewMode_ & TabView::Table) != 0);
-    if (t.createFlags_ & CreateFlag::Graph2D)
+                     (t.ViewMode() & TabView::Table) != 0);
+    if (t.CreateFlags() & CreateFlag::Graph2D)
         AddPopupItem(t, PopupViewBase + int(TabView::Graph2D),
-                     MapEditorText(lng3::kViewAsGraph2D), (t.viewMode_ & TabView::Graph2D) != 0);
-    if (t.createFlags_ & CreateFlag::Graph3D)
+                     MapEditorText(lng3::kViewAsGraph2D), (t.ViewMode() & TabView::Graph2D) != 0);
+    if (t.CreateFlags() & CreateFlag::Graph3D)
         AddPopupItem(t, PopupViewBase + int(TabView::Graph3D),
-                     MapEditorText(lng3::kViewAsGraph3D), (t.viewMode_ & TabView::Graph3D) != 0);
+                     MapEditorText(lng3::kViewAsGraph3D), (t.ViewMode() & TabView::Graph3D) != 0);
 }
 
-static void AddUseItems(TTabCore &t)
+static void AddUseItems(TabCoreFace &t)
 {
-    const CSheet &s = *t.current_;
+    const CSheet &s = *t.Current();
     AddPopupSeparator(t);
     const QString xName = TranslateText(3, s.X().Name());
     const QString yName = TranslateText(3, s.Y().Name());
@@ -324,16 +324,16 @@ static void AddUseItems(TTabCore &t)
 
 void TabPopupMenu::BuildPopupMenu()
 {
-    core_.pointer_.PopupX = core_.pointer_.MouseX;
-    core_.pointer_.PopupY = core_.pointer_.MouseY;
+    core_.PointerState().PopupX = core_.Pointer().MouseX;
+    core_.PointerState().PopupY = core_.Pointer().MouseY;
     popupItems_.clear();
-    if (!core_.current_)
+    if (!core_.Current())
         return;
     const PopupChoices m = PopupSteps::DecidePopupChoices(core_);
     PopupSteps::AddEnableAndEditItems(core_, m.copy, m.paste, m.interpolate);
     PopupSteps::AddInsertDeleteItems(core_, m.insertRow, m.insertColumn, m.deleteRows, m.deleteColumns);
     PopupSteps::AddAutoscrollItems(core_, m.inTable);
-    if ((core_.shownViews_ & TabView::Graph3D) && m.inGraph)
+    if ((core_.ShownViews() & TabView::Graph3D) && m.inGraph)
         PopupSteps::AddGraph3DItems(core_);
     if (m.views >= 2)
         PopupSteps::AddViewItems(core_);
@@ -343,49 +343,49 @@ void TabPopupMenu::BuildPopupMenu()
 
 bool TabPopupMenu::OverTable()
 {
-    return core_.table_.HitTestItems(core_.pointer_.PopupX, core_.pointer_.PopupY) != 0;
+    return core_.Table().HitTestItems(core_.Pointer().PopupX, core_.Pointer().PopupY) != 0;
 }
 
 void TabPopupMenu::RunPopupItem(int action)
 {
-    if (!core_.current_ || action == PopupSeparator)
+    if (!core_.Current() || action == PopupSeparator)
         return;
     if (action >= PopupViewBase && action < PopupViewBase + 8) {
         core_.SetViewMode(TabViews::fromInt(action - PopupViewBase));
         return;
     }
     if (action >= PopupValueLabelBase && action < PopupValueLabelBase + 4) {
-        core_.graph_.SetValueLabelMode(action - PopupValueLabelBase);
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.Graph().SetValueLabelMode(action - PopupValueLabelBase);
+        core_.RequestRedraw(RedrawFlag::Picture);
         return;
     }
     if (action >= PopupQualityBase && action < PopupQualityBase + 6) {
-        core_.graph_.SetGraphQuality(action - PopupQualityBase);
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.Graph().SetGraphQuality(action - PopupQualityBase);
+        core_.RequestRedraw(RedrawFlag::Picture);
         return;
     }
     switch (action) {
     case PopupInsertRow:
-        if (!core_.current_->Y().Collapsed() && OverTable())
-            core_.table_.InsertRowCol(0, core_.table_.PopupInsertPosition(0));
+        if (!core_.Current()->Y().Collapsed() && OverTable())
+            core_.Table().InsertRowCol(0, core_.Table().PopupInsertPosition(0));
         break;
     case PopupInsertColumn:
-        if (!core_.current_->X().Collapsed() && OverTable())
-            core_.table_.InsertRowCol(1, core_.table_.PopupInsertPosition(1));
+        if (!core_.Current()->X().Collapsed() && OverTable())
+            core_.Table().InsertRowCol(1, core_.Table().PopupInsertPosition(1));
         break;
     case PopupDeleteRows:
-        core_.table_.DeleteSelected(0);
+        core_.Table().DeleteSelected(0);
         break;
     case PopupDeleteColumns:
-        core_.table_.DeleteSelected(1);
+        core_.Table().DeleteSelected(1);
         break;
     case PopupAutoscrollOn:
-        if (core_.autoscroll_)
-            *core_.autoscroll_ = 1;
+        if (core_.Autoscroll())
+            *core_.Autoscroll() = 1;
         break;
     case PopupAutoscrollOff:
-        if (core_.autoscroll_)
-            *core_.autoscroll_ = 0;
+        if (core_.Autoscroll())
+            *core_.Autoscroll() = 0;
         break;
     default:
         if (action >= 0 && action <= 1000)

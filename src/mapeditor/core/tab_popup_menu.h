@@ -8,11 +8,11 @@
 
 #include <vector>
 
-class TTabCore;
+class TabCoreFace;
 
 class TabPopupMenu {
 public:
-    explicit TabPopupMenu(TTabCore &core) : core_(core) {}
+    explicit TabPopupMenu(TabCoreFace &core) : core_(core) {}
     TabPopupMenu(const TabPopupMenu &) = delete;
     TabPopupMenu &operator=(const TabPopupMenu &) = delete;
 
@@ -50,6 +50,6 @@ private:
     // The point the menu was built at is over the table's items (hit-tests it).
     bool OverTable();
 
-    TTabCore &core_;
+    TabCoreFace &core_;
     std::vector<PopupItem> popupItems_;
 };

@@ -61,11 +61,11 @@ bool AnySelected(const uint16_t *flags, int count)
 
 int TabValueSteps::ComputeStep(int column, int row, int dir)
 {
-    if (dir == 0 || !core_.current_)
+    if (dir == 0 || !core_.Current())
         return 0;
     if (column < 0 || column >= kMaxColumns || row < 0 || row >= kMaxRows)
         return 0;
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const std::size_t idx = std::size_t(row * kRowStride + column);
     if (s.Flags() & SheetFlag::GeometricSteps) {
         if (idx >= s.Data().Values().size())
@@ -94,10 +94,10 @@ int TabValueSteps::ComputeStep(int column, int row, int dir)
 
 void TabValueSteps::StepSelection(int dir)
 {
-    const TabSpinButtons &spin = core_.spin_;
-    if (!core_.current_ || !spin.SpinShown())
+    const TabSpinButtons &spin = core_.Spin();
+    if (!core_.Current() || !spin.SpinShown())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     TSel &sel = s.Sel();
     const int columns = std::min(s.X().Count(), kMaxColumns);
     const int rows = std::min(s.Y().Count(), kMaxRows);
@@ -159,14 +159,14 @@ void TabValueSteps::StepSelection(int dir)
     } else {
         return;
     }
-    core_.redrawRequest_ |= RedrawFlag::Scales;
+    core_.RequestRedraw(RedrawFlag::Scales);
 }
 
 void TabValueSteps::StepValue(int dir)
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     TSel &sel = s.Sel();
     const int columns = std::min(s.X().Count(), kMaxColumns);
     const int rows = std::min(s.Y().Count(), kMaxRows);
@@ -176,9 +176,9 @@ void TabValueSteps::StepValue(int dir)
         if (live && s.LiveColumn() == -1 && (s.Flags() & SheetFlag::BaseAdvanceLine)) {
             const ChangeKind key = 0x240000;
             core_.Change().BeginEndChange(DimFlag::None, key);
-            core_.hostLines_.BaseAdvance = AddSaturated(core_.hostLines_.BaseAdvance, dir);
+            core_.HostLineState().BaseAdvance = AddSaturated(core_.HostLines().BaseAdvance, dir);
             core_.Change().BeginEndChange(DimFlag::Data, key);
-            core_.redrawRequest_ |= RedrawFlag::Scales;
+            core_.RequestRedraw(RedrawFlag::Scales);
         } else if (live && s.LiveColumn() >= 0 && s.LiveColumn() < columns && s.LiveRow() >= 0 &&
                    s.LiveRow() < rows && s.Data().Editable()) {
             const ChangeKind key = 0x240000 + s.LiveColumn() + (s.LiveRow() << 8);
@@ -186,7 +186,7 @@ void TabValueSteps::StepValue(int dir)
             int32_t &cell = s.Data().Values()[std::size_t(s.LiveRow() * kRowStride + s.LiveColumn())];
             cell = AddSaturated(cell, ComputeStep(s.LiveColumn(), s.LiveRow(), dir));
             core_.Change().BeginEndChange(DimFlag::Data, key);
-            core_.redrawRequest_ |= RedrawFlag::Scales;
+            core_.RequestRedraw(RedrawFlag::Scales);
         }
         return;
     }
@@ -220,7 +220,7 @@ void TabValueSteps::StepValue(int dir)
                     cell = AddSaturated(cell, ComputeStep(c, r, dir));
                 }
     core_.Change().BeginEndChange(m, key);
-    core_.redrawRequest_ |= RedrawFlag::Scales;
+    core_.RequestRedraw(RedrawFlag::Scales);
 }
 
 int TabValueSteps::SelectionKind(int *count, int *editableCount)
@@ -229,9 +229,9 @@ int TabValueSteps::SelectionKind(int *count, int *editableCount)
         *count = 0;
     if (editableCount)
         *editableCount = 0;
-    if (!core_.current_)
+    if (!core_.Current())
         return 0;
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const TSel &sel = s.Sel();
     // A band still being dragged carries the mark of its view (0x100, 0x200)
     // besides the bits that name what it selects; only those bits count.

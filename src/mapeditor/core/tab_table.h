@@ -14,7 +14,7 @@
 
 #include <vector>
 
-class TTabCore;
+class TabCoreFace;
 
 // Where the table view lies in the control, as LayoutControls and
 // LayoutTable place it.
@@ -50,7 +50,7 @@ struct TabLiveRing {
 
 class TabTableView {
 public:
-    explicit TabTableView(TTabCore &core) : core_(core) {}
+    explicit TabTableView(TabCoreFace &core) : core_(core) {}
     TabTableView(const TabTableView &) = delete;
     TabTableView &operator=(const TabTableView &) = delete;
 
@@ -63,6 +63,9 @@ public:
         visibleRows_ = rows;
     }
     const TabTableLayout &Layout() const { return layout_; }
+    // The control places the view (its margins and head sizes) and sizes its
+    // cells; LayoutTable lays it out from there.
+    void SetLayout(const TabTableLayout &layout) { layout_ = layout; }
 
     // The shown cells and heads as LayoutTable leaves them, and every cell of
     // the current sheet on the same grid.
@@ -121,19 +124,15 @@ public:
     // popup menu was opened at, in 0..Count (tab_commands.cpp).
     int PopupInsertPosition(int axis) const;
 
-private:
-    // The control places the view and sizes it (LayoutControls, the
-    // constructor), its title reads the layout and the hits and its dispatch
-    // reaches the steps below; the live cursor scrolls the live cell into
-    // view.
-    friend class TTabCore;
-    friend class TabLiveCursor;
-
-    void BuildTableHitGrid();
+    // Scrolls so that an item, or the cursor, is shown.
     void EnsureVisible(int column, int row);
     void EnsureCursorVisible();
+    // The table's wheel and keys (tab_keys.cpp), from the control's dispatch.
     int TableWheel(int dir);
-    int TableKey(int key); // tab_keys.cpp
+    int TableKey(int key);
+
+private:
+    void BuildTableHitGrid();
     // Width of the widest cell or X head of the current sheet's shown
     // columns in its own font size.
     int WidestColumnText();
@@ -141,7 +140,7 @@ private:
     // The steps the mouse handlers share (tab_table_input.cpp).
     struct TableMouseSteps;
 
-    TTabCore &core_;
+    TabCoreFace &core_;
     int visibleColumns_ = 15;
     int visibleRows_ = 10;
     TabTableLayout layout_;

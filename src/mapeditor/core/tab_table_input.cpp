@@ -23,9 +23,9 @@ bool InRect(const TRect &r, int x, int y)
 bool TabTableView::SelectionFrame(int c0, int r0, int c1, int r1, int &left, int &top, int &right,
                               int &bottom, int cut[4], bool clip) const
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return false;
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
     if (c0 > c1)
         std::swap(c0, c1);
@@ -92,14 +92,14 @@ struct TabTableView::TableMouseSteps {
 
 // A drag of the selection (TableDrag 2 moves it, otherwise the fill handle
 // stretches it) moves the drag block with the mouse, inside the table.
-static void MoveDragBlock(TTabCore &t)
+static void MoveDragBlock(TabCoreFace &t)
 {
-    const CSheet &s = *t.current_;
+    const CSheet &s = *t.Current();
     const TSel &sel = s.Sel();
     const int xCount = std::clamp(s.X().Count(), 1, kMaxColumns);
     const int yCount = std::clamp(s.Y().Count(), 1, kMaxRows);
-    const int dx = Trunc((t.pointer_.MouseX - t.Drag().DragStartX()) / double(t.table_.layout_.ColumnWidth));
-    const int dy = Trunc((t.pointer_.MouseY - t.Drag().DragStartY()) / double(t.table_.layout_.RowHeight));
+    const int dx = Trunc((t.Pointer().MouseX - t.Drag().DragStartX()) / double(t.Table().layout_.ColumnWidth));
+    const int dy = Trunc((t.Pointer().MouseY - t.Drag().DragStartY()) / double(t.Table().layout_.RowHeight));
     int c0 = std::min(sel.PendLeft(), sel.PendRight()), c1 = std::max(sel.PendLeft(), sel.PendRight());
     int r0 = std::min(sel.PendTop(), sel.PendBottom()), r1 = std::max(sel.PendTop(), sel.PendBottom());
     const bool xValues = r0 == -1, yValues = c0 == -1;
@@ -148,28 +148,28 @@ static void MoveDragBlock(TTabCore &t)
         c0 = c1 = -1;
     const std::array<int, 4> block{c0, r0, c1, r1};
     if (t.Drag().SetBlock(block))
-        t.redrawRequest_ |= RedrawFlag::Picture;
+        t.RequestRedraw(RedrawFlag::Picture);
 }
 
 // A held scroll bar thumb follows the mouse and scrolls the table.
-static void MoveScrollThumb(TTabCore &t)
+static void MoveScrollThumb(TabCoreFace &t)
 {
     TabScrollBar &h = t.Zones().HScroll();
     TabScrollBar &bar = h.ThumbDragging() ? h : t.Zones().VScroll();
-    bar.SetMouse(t.pointer_.MouseX, t.pointer_.MouseY);
+    bar.SetMouse(t.Pointer().MouseX, t.Pointer().MouseY);
     const int r = bar.Layout();
     if (r == TabScrollBar::ResultScrolled)
         t.DoCommand(&bar == &h ? TabCmdScrollColumns : TabCmdScrollRows);
     if (r != TabScrollBar::ResultNothing)
-        t.redrawRequest_ |= RedrawFlag::Picture;
+        t.RequestRedraw(RedrawFlag::Picture);
 }
 
 // Whether the mouse lies more than slack pixels outside the shown part of
 // what a selection covers (cells, X values or Y values).
-static bool OutsideShown(const TTabCore &t, int slack, bool cells, bool xs)
+static bool OutsideShown(const TabCoreFace &t, int slack, bool cells, bool xs)
 {
-    const TabTableLayout &layout = t.table_.layout_;
-    const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
+    const TabTableLayout &layout = t.Table().layout_;
+    const int x = t.Pointer().MouseX, y = t.Pointer().MouseY;
     const double right = layout.CellsLeft + layout.ShownColumns * double(layout.ColumnWidth);
     const double bottom = layout.CellsTop + layout.ShownRows * double(layout.RowHeight);
     if (cells)
@@ -195,42 +195,42 @@ static bool SelectionEditable(const CSheet &s, bool cells, bool xs)
 
 // Over the committed selection's frame: Hover.HoverDrag names the edge (1 top,
 // 2 left, 4 right, 8 bottom), Hover.HoverCross the fill handle at its corner.
-static void HoverSelectionFrame(TTabCore &t)
+static void HoverSelectionFrame(TabCoreFace &t)
 {
-    const TSel &sel = t.current_->Sel();
+    const TSel &sel = t.Current()->Sel();
     if (!(sel.Kind() == 0 && sel.SelCount() != 0 && sel.PendLeft() >= -1))
         return;
     const bool cellsKind = sel.PendLeft() >= 0 && sel.PendTop() >= 0;
     const bool xKind = sel.PendTop() == -1 && sel.PendLeft() >= 0;
     int L, T, R, B, cut[4];
-    if (!t.table_.SelectionFrame(sel.PendLeft(), sel.PendTop(), sel.PendRight(), sel.PendBottom(), L, T, R,
+    if (!t.Table().SelectionFrame(sel.PendLeft(), sel.PendTop(), sel.PendRight(), sel.PendBottom(), L, T, R,
                                  B, cut, false))
         return;
-    const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
+    const int x = t.Pointer().MouseX, y = t.Pointer().MouseY;
     if (std::abs(x - R) <= 5 && std::abs(y - B) <= 5)
-        t.hover_.HoverCross = 1;
+        t.HoverState().HoverCross = 1;
     if (x >= L - 2 && x <= R + 2 && std::abs(y - T) <= 2)
-        t.hover_.HoverDrag = 1;
+        t.HoverState().HoverDrag = 1;
     if (std::abs(x - L) <= 2 && y >= T - 2 && y <= B + 2)
-        t.hover_.HoverDrag = 2;
+        t.HoverState().HoverDrag = 2;
     if (std::abs(x - R) <= 2 && y >= T - 2 && y <= B + 2)
-        t.hover_.HoverDrag = 4;
+        t.HoverState().HoverDrag = 4;
     if (std::abs(y - B) <= 2 && x >= L - 2 && x <= R + 2)
-        t.hover_.HoverDrag = 8;
+        t.HoverState().HoverDrag = 8;
     if (OutsideShown(t, 2, cellsKind, xKind))
-        t.hover_.HoverDrag = t.hover_.HoverCross = 0;
-    if (t.hover_.HoverCross)
-        t.hover_.HoverDrag = 0;
-    if (!SelectionEditable(*t.current_, cellsKind, xKind))
-        t.hover_.HoverDrag = t.hover_.HoverCross = 0;
+        t.HoverState().HoverDrag = t.HoverState().HoverCross = 0;
+    if (t.Hover().HoverCross)
+        t.HoverState().HoverDrag = 0;
+    if (!SelectionEditable(*t.Current(), cellsKind, xKind))
+        t.HoverState().HoverDrag = t.HoverState().HoverCross = 0;
 }
 
 // Over one of the interpolation marks in the corners of a selected
 // rectangle: Hover.HoverInterpolation, which wins over the frame.
-static void HoverInterpolationMarks(TTabCore &t)
+static void HoverInterpolationMarks(TabCoreFace &t)
 {
-    const TabTableLayout &layout = t.table_.layout_;
-    const CSheet &s = *t.current_;
+    const TabTableLayout &layout = t.Table().layout_;
+    const CSheet &s = *t.Current();
     const TSel &sel = s.Sel();
     if (!sel.IsRect())
         return;
@@ -262,76 +262,76 @@ static void HoverInterpolationMarks(TTabCore &t)
         B = Trunc(layout.CellsTop + (sel.RectBottom() - fy + 1) * rh - 1);
     }
     const int d = Trunc(rh);
-    const int x = t.pointer_.MouseX, y = t.pointer_.MouseY;
+    const int x = t.Pointer().MouseX, y = t.Pointer().MouseY;
     if (shown && ((x >= L && y >= T && (x - L) + (y - T) <= d) ||
                   (x <= R && y >= T && (R - x) + (y - T) <= d) ||
                   (x >= L && y <= B && (x - L) + (B - y) <= d) ||
                   (x <= R && y <= B && (R - x) + (B - y) <= d)) &&
         x >= L && x <= R && y >= T && y <= B)
-        t.hover_.HoverInterpolation = 1;
+        t.HoverState().HoverInterpolation = 1;
     const bool cells = !rectX && !rectY;
     if (OutsideShown(t, 0, cells, rectX) || !SelectionEditable(s, cells, rectX))
-        t.hover_.HoverInterpolation = 0;
-    if (t.hover_.HoverInterpolation) {
-        t.hover_.HoverDrag = t.hover_.HoverCross = 0;
-        t.redrawRequest_ |= RedrawFlag::Picture;
+        t.HoverState().HoverInterpolation = 0;
+    if (t.Hover().HoverInterpolation) {
+        t.HoverState().HoverDrag = t.HoverState().HoverCross = 0;
+        t.RequestRedraw(RedrawFlag::Picture);
     }
 }
 
 // A rubber band in the table follows the mouse, held inside the cells.
-static void ExtendTableBand(TTabCore &t)
+static void ExtendTableBand(TabCoreFace &t)
 {
-    const TabTableLayout &layout = t.table_.layout_;
-    TSel &sel = t.current_->Sel();
+    const TabTableLayout &layout = t.Table().layout_;
+    TSel &sel = t.Current()->Sel();
     if (!(sel.Kind() & TSel::BandInTable))
         return;
     const double cw = layout.ColumnWidth, rh = layout.RowHeight;
-    const int x = std::clamp(t.pointer_.MouseX, layout.CellsLeft + 1,
+    const int x = std::clamp(t.Pointer().MouseX, layout.CellsLeft + 1,
                              std::max(layout.CellsLeft + 1,
                                       Trunc(layout.CellsLeft + layout.ShownColumns * cw) - 1));
     const int y = std::clamp(
-        t.pointer_.MouseY, layout.CellsTop + 1,
+        t.Pointer().MouseY, layout.CellsTop + 1,
         std::max(layout.CellsTop + 1, Trunc(layout.CellsTop + layout.ShownRows * rh) - 1));
-    if (sel.Extend(t.table_.fullHitGrid_, x, y, 0))
-        t.redrawRequest_ |= RedrawFlag::Picture;
+    if (sel.Extend(t.Table().fullHitGrid_, x, y, 0))
+        t.RequestRedraw(RedrawFlag::Picture);
 }
 
 // The in-table +/- buttons: hovered, released when the mouse leaves them,
 // moved to the editable item under the mouse or hidden. True when the mouse
 // is over one of them (nothing else then reacts).
-static bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
+static bool HoverSpinButtons(TabCoreFace &t, int hit, int hitColumn, int hitRow)
 {
-    const TSel &sel = t.current_->Sel();
+    const TSel &sel = t.Current()->Sel();
     if (sel.Kind() != 0) {
         if (t.Spin().SpinShown()) {
             t.Spin().Hide();
-            t.redrawRequest_ |= RedrawFlag::Picture;
+            t.RequestRedraw(RedrawFlag::Picture);
         }
         return false;
     }
     if (t.Spin().SpinShown()) {
-        if (InRect(t.Spin().SpinPlusRect(), t.pointer_.MouseX, t.pointer_.MouseY))
+        if (InRect(t.Spin().SpinPlusRect(), t.Pointer().MouseX, t.Pointer().MouseY))
             t.Spin().SetHover(1);
-        else if (InRect(t.Spin().SpinMinusRect(), t.pointer_.MouseX, t.pointer_.MouseY))
+        else if (InRect(t.Spin().SpinMinusRect(), t.Pointer().MouseX, t.Pointer().MouseY))
             t.Spin().SetHover(2);
         if (t.Spin().SpinHover())
-            t.hover_.HoverDrag = t.hover_.HoverCross = t.hover_.HoverInterpolation = 0;
+            t.HoverState().HoverDrag = t.HoverState().HoverCross = t.HoverState().HoverInterpolation = 0;
     }
-    if (!t.Spin().SpinHover() && !t.hover_.HoverDrag && !t.hover_.HoverCross && !t.hover_.HoverInterpolation) {
+    if (!t.Spin().SpinHover() && !t.Hover().HoverDrag && !t.Hover().HoverCross && !t.Hover().HoverInterpolation) {
         if (t.Spin().SpinPlusHeld() || t.Spin().SpinMinusHeld()) {
             t.Spin().Release();
-            t.redrawRequest_ |= RedrawFlag::Picture;
+            t.RequestRedraw(RedrawFlag::Picture);
             t.UpdateCursor();
             return true;
         }
         if (hit && t.ItemEditable(hitColumn, hitRow)) {
             if (!(t.Spin().SpinShown() && t.Spin().SpinColumn() == hitColumn && t.Spin().SpinRow() == hitRow)) {
-                t.redrawRequest_ |= RedrawFlag::Picture;
-                t.table_.PlaceSpinButtons(hitColumn, hitRow);
+                t.RequestRedraw(RedrawFlag::Picture);
+                t.Table().PlaceSpinButtons(hitColumn, hitRow);
             }
         } else if (t.Spin().SpinShown()) {
             t.Spin().Hide();
-            t.redrawRequest_ |= RedrawFlag::Picture;
+            t.RequestRedraw(RedrawFlag::Picture);
         }
     }
     return t.Spin().SpinHover() != 0;
@@ -341,31 +341,31 @@ static bool HoverSpinButtons(TTabCore &t, int hit, int hitColumn, int hitRow)
 
 void TabTableView::TableMouseMove()
 {
-    if (!core_.focused_ || !core_.current_)
+    if (!core_.Focused() || !core_.Current())
         return;
     int hitColumn = -2, hitRow = -2;
-    const int hit = tableHits_.HitTest(core_.pointer_.MouseX, core_.pointer_.MouseY, hitColumn, hitRow);
-    core_.hover_.HoverDrag = core_.hover_.HoverCross = core_.hover_.HoverEdit = core_.hover_.HoverTab = 0;
-    core_.spin_.SetHover(0);
+    const int hit = tableHits_.HitTest(core_.Pointer().MouseX, core_.Pointer().MouseY, hitColumn, hitRow);
+    core_.HoverState().HoverDrag = core_.HoverState().HoverCross = core_.HoverState().HoverEdit = core_.HoverState().HoverTab = 0;
+    core_.Spin().SetHover(0);
 
-    if (core_.drag_.TableDrag()) {
+    if (core_.Drag().TableDrag()) {
         TableMouseSteps::MoveDragBlock(core_);
         return;
     }
-    if (core_.zones_.HScroll().ThumbDragging() || core_.zones_.VScroll().ThumbDragging()) {
+    if (core_.Zones().HScroll().ThumbDragging() || core_.Zones().VScroll().ThumbDragging()) {
         TableMouseSteps::MoveScrollThumb(core_);
         return;
     }
-    if (core_.editor_.EditOpen()) {
-        if (hit && hitColumn == core_.editor_.EditColumn() && hitRow == core_.editor_.EditRow())
-            core_.hover_.HoverEdit = 1;
-        if (core_.keyState_ & TTabCore::KeyLButton) {
+    if (core_.Editor().EditOpen()) {
+        if (hit && hitColumn == core_.Editor().EditColumn() && hitRow == core_.Editor().EditRow())
+            core_.HoverState().HoverEdit = 1;
+        if (core_.KeyState() & TTabCore::KeyLButton) {
             // A held button drags the editor's text selection.
-            core_.editor_.SetCaret(core_.Editor().CaretFromMouse());
+            core_.Editor().SetCaret(core_.Editor().CaretFromMouse());
             core_.Editor().PlaceEditCaret();
-            if (core_.editor_.EditSelEnd() != core_.editor_.CaretPos()) {
-                core_.editor_.Select(core_.editor_.EditSelStart(), core_.editor_.CaretPos());
-                core_.redrawRequest_ |= RedrawFlag::Picture;
+            if (core_.Editor().EditSelEnd() != core_.Editor().CaretPos()) {
+                core_.Editor().Select(core_.Editor().EditSelStart(), core_.Editor().CaretPos());
+                core_.RequestRedraw(RedrawFlag::Picture);
             }
             core_.UpdateCursor();
             return;
@@ -376,10 +376,10 @@ void TabTableView::TableMouseMove()
     TableMouseSteps::ExtendTableBand(core_);
     if (TableMouseSteps::HoverSpinButtons(core_, hit, hitColumn, hitRow))
         return;
-    for (TabScrollBar *bar : {&core_.zones_.HScroll(), &core_.zones_.VScroll()}) {
-        bar->SetMouse(core_.pointer_.MouseX, core_.pointer_.MouseY);
+    for (TabScrollBar *bar : {&core_.Zones().HScroll(), &core_.Zones().VScroll()}) {
+        bar->SetMouse(core_.Pointer().MouseX, core_.Pointer().MouseY);
         if (bar->Layout() != TabScrollBar::ResultNothing)
-            core_.redrawRequest_ |= RedrawFlag::Picture;
+            core_.RequestRedraw(RedrawFlag::Picture);
     }
 }
 
@@ -410,43 +410,43 @@ void SelectAllOf(TSel &sel, const HitGrid &grid, uint32_t kind, int columns, int
 
 int TabTableView::TableMouseDown()
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return 0;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     TSel &sel = s.Sel();
     int hitColumn = -2, hitRow = -2;
-    const int hit = tableHits_.HitTest(core_.pointer_.MouseX, core_.pointer_.MouseY, hitColumn, hitRow);
-    const int x = core_.pointer_.MouseX, y = core_.pointer_.MouseY;
+    const int hit = tableHits_.HitTest(core_.Pointer().MouseX, core_.Pointer().MouseY, hitColumn, hitRow);
+    const int x = core_.Pointer().MouseX, y = core_.Pointer().MouseY;
     const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
     const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
 
-    if (core_.spin_.SpinShown() && core_.spin_.SpinHover()) {
+    if (core_.Spin().SpinShown() && core_.Spin().SpinHover()) {
         core_.Editor().CommitCellEdit();
-        core_.spin_.Hold(core_.spin_.SpinHover() == 1, core_.tickCount_);
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.Spin().Hold(core_.Spin().SpinHover() == 1, core_.TickCount());
+        core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
-    if (core_.hover_.HoverInterpolation) {
+    if (core_.Hover().HoverInterpolation) {
         core_.DoCommand(TabCmdInterpolate);
         return 1;
     }
-    if (core_.editor_.EditOpen()) {
-        if (hit && hitColumn == core_.editor_.EditColumn() && hitRow == core_.editor_.EditRow()) {
-            core_.editor_.SetCaret(core_.Editor().CaretFromMouse());
-            core_.editor_.Select(core_.editor_.CaretPos(), core_.editor_.CaretPos());
+    if (core_.Editor().EditOpen()) {
+        if (hit && hitColumn == core_.Editor().EditColumn() && hitRow == core_.Editor().EditRow()) {
+            core_.Editor().SetCaret(core_.Editor().CaretFromMouse());
+            core_.Editor().Select(core_.Editor().CaretPos(), core_.Editor().CaretPos());
             core_.Editor().PlaceEditCaret();
-            core_.redrawRequest_ |= RedrawFlag::Picture;
+            core_.RequestRedraw(RedrawFlag::Picture);
             return 1;
         }
         core_.Editor().CommitCellEdit();
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
     }
-    if (core_.hover_.HoverCross || core_.hover_.HoverDrag) {
-        core_.drag_.Start(core_.hover_.HoverCross ? TabTableDrag::Stretch : TabTableDrag::Move, x, y,
+    if (core_.Hover().HoverCross || core_.Hover().HoverDrag) {
+        core_.Drag().Start(core_.Hover().HoverCross ? TabTableDrag::Stretch : TabTableDrag::Move, x, y,
                     {std::min(sel.PendLeft(), sel.PendRight()), std::min(sel.PendTop(), sel.PendBottom()),
                      std::max(sel.PendLeft(), sel.PendRight()), std::max(sel.PendTop(), sel.PendBottom())});
         core_.MouseMove();
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
     const double cw = layout_.ColumnWidth, rh = layout_.RowHeight;
@@ -467,7 +467,7 @@ int TabTableView::TableMouseDown()
             sel.Clear();
         else
             SelectAllOf(sel, tableHits_, TSel::KindCells, xCount, yCount);
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
         core_.MouseMove();
         return 1;
     }
@@ -486,64 +486,64 @@ int TabTableView::TableMouseDown()
         name = 2;
     if (name) {
         SelectAllOf(sel, tableHits_, name == 1 ? TSel::KindX : TSel::KindY, xCount, yCount);
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
-    int r = core_.zones_.HScroll().MouseDown();
+    int r = core_.Zones().HScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
         core_.DoCommand(TabCmdScrollColumns);
     if (TabScrollBar::Pressing(r)) {
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
-    r = core_.zones_.VScroll().MouseDown();
+    r = core_.Zones().VScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
         core_.DoCommand(TabCmdScrollRows);
     if (TabScrollBar::Pressing(r)) {
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
     if (x < layout_.TableLeft || x >= layout_.CellsLeft + layout_.ShownColumns * cw ||
         y < layout_.TableTop || y >= layout_.CellsTop + layout_.ShownRows * rh)
         return 0;
-    sel.BeginAt(tableHits_, x, y, core_.pointer_.ShiftDown, core_.pointer_.CtrlDown);
+    sel.BeginAt(tableHits_, x, y, core_.Pointer().ShiftDown, core_.Pointer().CtrlDown);
     if (sel.Kind() != 0)
         sel.SetKind(sel.Kind() | TSel::BandInTable);
     core_.MouseMove();
-    core_.redrawRequest_ |= RedrawFlag::Picture;
+    core_.RequestRedraw(RedrawFlag::Picture);
     return 1;
 }
 
 int TabTableView::TableMouseUp()
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return 0;
-    if (core_.spin_.SpinShown() && (core_.spin_.SpinPlusHeld() || core_.spin_.SpinMinusHeld())) {
-        core_.spin_.Release();
-        if (!core_.spin_.SpinRepeating()) {
-            if (core_.spin_.SpinHover() == 1)
+    if (core_.Spin().SpinShown() && (core_.Spin().SpinPlusHeld() || core_.Spin().SpinMinusHeld())) {
+        core_.Spin().Release();
+        if (!core_.Spin().SpinRepeating()) {
+            if (core_.Spin().SpinHover() == 1)
                 core_.ValueSteps().StepSelection(1);
-            else if (core_.spin_.SpinHover() == 2)
+            else if (core_.Spin().SpinHover() == 2)
                 core_.ValueSteps().StepSelection(-1);
         }
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
-    if (core_.drag_.TableDrag()) {
+    if (core_.Drag().TableDrag()) {
         ApplySelection();
-        core_.drag_.End();
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.Drag().End();
+        core_.RequestRedraw(RedrawFlag::Picture);
         core_.UpdateCursor();
         return 1;
     }
-    const int h = core_.zones_.HScroll().MouseUp();
-    const int v = core_.zones_.VScroll().MouseUp();
+    const int h = core_.Zones().HScroll().MouseUp();
+    const int v = core_.Zones().VScroll().MouseUp();
     if (h == TabScrollBar::ResultPressed || v == TabScrollBar::ResultPressed)
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
     if (h != TabScrollBar::ResultPressed && v != TabScrollBar::ResultPressed) {
-        core_.current_->Sel().Commit(tableHits_);
+        core_.Current()->Sel().Commit(tableHits_);
         core_.MouseMove();
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
         return 0;
     }
     return 1;
@@ -551,16 +551,16 @@ int TabTableView::TableMouseUp()
 
 int TabTableView::TableRightDown()
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return 0;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     TSel &sel = s.Sel();
     if (sel.Kind() != 0) {
         sel.Commit(tableHits_);
         core_.MouseMove();
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.RequestRedraw(RedrawFlag::Picture);
     }
-    const int x = core_.pointer_.MouseX, y = core_.pointer_.MouseY;
+    const int x = core_.Pointer().MouseX, y = core_.Pointer().MouseY;
     const int hits = tableHits_.HitTestAll(x, y);
     const int column = tableHits_.HitColumn(), row = tableHits_.HitRow();
     if (hits == HitNothing)
@@ -640,52 +640,52 @@ int TabTableView::TableRightDown()
             sel.Commit(tableHits_);
         }
     }
-    core_.redrawRequest_ |= RedrawFlag::Picture;
+    core_.RequestRedraw(RedrawFlag::Picture);
     return 0;
 }
 
 int TabTableView::TableDblClick()
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return 0;
-    if (core_.spin_.SpinShown() && core_.spin_.SpinHover()) {
+    if (core_.Spin().SpinShown() && core_.Spin().SpinHover()) {
         // Pressed as by a click: a fresh hold that has not auto-repeated yet,
         // drawn in its pressed look.
-        core_.spin_.Hold(core_.spin_.SpinHover() == 1, core_.tickCount_);
-        core_.redrawRequest_ |= RedrawFlag::Picture;
+        core_.Spin().Hold(core_.Spin().SpinHover() == 1, core_.TickCount());
+        core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
     int column = -2, row = -2;
-    const int hit = tableHits_.HitTest(core_.pointer_.MouseX, core_.pointer_.MouseY, column, row);
+    const int hit = tableHits_.HitTest(core_.Pointer().MouseX, core_.Pointer().MouseY, column, row);
     if (!hit || !core_.ItemEditable(column, row)) {
-        int r = core_.zones_.HScroll().MouseDown();
+        int r = core_.Zones().HScroll().MouseDown();
         if (r == TabScrollBar::ResultPressScrolled)
             core_.DoCommand(TabCmdScrollColumns);
         int taken = TabScrollBar::Pressing(r) ? 1 : 0;
         if (!taken) {
-            r = core_.zones_.VScroll().MouseDown();
+            r = core_.Zones().VScroll().MouseDown();
             if (r == TabScrollBar::ResultPressScrolled)
                 core_.DoCommand(TabCmdScrollRows);
             taken = TabScrollBar::Pressing(r) ? 1 : 0;
         }
         if (taken)
-            core_.redrawRequest_ |= RedrawFlag::Picture;
+            core_.RequestRedraw(RedrawFlag::Picture);
         core_.UpdateCursor();
         return taken;
     }
-    if (!(core_.editor_.EditOpen() && core_.editor_.EditColumn() == column && core_.editor_.EditRow() == row))
+    if (!(core_.Editor().EditOpen() && core_.Editor().EditColumn() == column && core_.Editor().EditRow() == row))
         core_.Editor().BeginCellEdit(column, row, 0);
     core_.MouseMove();
-    core_.editor_.Select(0, int(core_.editor_.EditText().size()));
-    core_.editor_.SetCaret(core_.Editor().CaretFromMouse());
+    core_.Editor().Select(0, int(core_.Editor().EditText().size()));
+    core_.Editor().SetCaret(core_.Editor().CaretFromMouse());
     core_.Editor().PlaceEditCaret();
-    core_.redrawRequest_ |= RedrawFlag::Picture;
+    core_.RequestRedraw(RedrawFlag::Picture);
     return 1;
 }
 
 int TabTableView::TableWheel(int dir)
 {
-    if (!core_.spin_.SpinShown())
+    if (!core_.Spin().SpinShown())
         return 0;
     core_.ValueSteps().StepSelection(dir);
     return 1;

@@ -4,11 +4,11 @@
 // bracket.
 #pragma once
 
-class TTabCore;
+class TabCoreFace;
 
 class TabValueSteps {
 public:
-    explicit TabValueSteps(TTabCore &core) : core_(core) {}
+    explicit TabValueSteps(TabCoreFace &core) : core_(core) {}
     TabValueSteps(const TabValueSteps &) = delete;
     TabValueSteps &operator=(const TabValueSteps &) = delete;
 
@@ -25,5 +25,5 @@ public:
     int ComputeStep(int column, int row, int dir);
 
 private:
-    TTabCore &core_;
+    TabCoreFace &core_;
 };

@@ -44,7 +44,7 @@ void TabZones::TakeBackColour(TColor colour)
 
 void TabZones::LayoutZones(int hx, int y0)
 {
-    const TTabCore &t = tab_;
+    const TabCoreFace &t = tab_;
     TakeBackColour(t.Color());
     hScroll_.SetEnabled(1);
     vScroll_.SetEnabled(1);
@@ -189,7 +189,7 @@ TRect TabZones::StepButtonsBox() const
 
 void TabZones::UpdateCornerButtons(int force)
 {
-    TTabCore &t = tab_;
+    TabCoreFace &t = tab_;
     if (!t.Current())
         return;
     const bool bit1 = (t.TickCount() & 2) != 0;

@@ -15,7 +15,7 @@
 #include <array>
 
 class CSheet;
-class TTabCore;
+class TabCoreFace;
 
 constexpr int kTabZoneCount = 30;
 
@@ -25,7 +25,7 @@ int UseOptionCount(const CSheet &s);
 
 class TabZones {
 public:
-    explicit TabZones(TTabCore &tab) : tab_(tab) {}
+    explicit TabZones(TabCoreFace &tab) : tab_(tab) {}
     TabZones(const TabZones &) = delete;
     TabZones &operator=(const TabZones &) = delete;
 
@@ -79,7 +79,7 @@ public:
     int HoveredZone() const;
 
 private:
-    TTabCore &tab_;
+    TabCoreFace &tab_;
     std::array<HotZone, kTabZoneCount> zones_{};
     int zoneCount_ = 0;
     std::array<QString, 3> zoneCaptions_;

@@ -1,20 +1,22 @@
 #pragma once
 // The table view's measures of the current sheet, which its drawing and its
 // text layout both work from: pixels per column and row, the head sizes, the
-// points shown and which axis is collapsed to its cursor point.
+// points shown and which axis is collapsed to its cursor point. The drawing
+// takes them over the control, the table view over its control's face.
 #include "mapeditor/core/tab_core.h"
 
 #include <algorithm>
 
-struct TableMetrics {
-    TTabCore &tab;
+template <class Control>
+struct TableMetricsOf {
+    Control &tab;
     const CSheet &s;
     double cw, rh;      // pixels per column and row
     int xCount, yCount; // the sheet's points, clamped to the table's bounds
     bool xc, yc;        // X or Y collapsed to its cursor point
     int HC, HR;         // head column width, head row height
 
-    explicit TableMetrics(TTabCore &t)
+    explicit TableMetricsOf(Control &t)
         : tab(t)
         , s(*t.Current())
         , cw(t.Table().Layout().ColumnWidth)
@@ -31,3 +33,4 @@ struct TableMetrics {
     int XIndex(int i) const { return xc ? s.X().CursorIndex() : s.X().FirstVisible() + i; }
     int YIndex(int j) const { return yc ? s.Y().CursorIndex() : s.Y().FirstVisible() + j; }
 };
+using TableMetrics = TableMetricsOf<TTabCore>;

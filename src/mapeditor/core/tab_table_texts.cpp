@@ -1,12 +1,13 @@
-// Where the texts of the picture go and in which font: every text is
-// measured with the control's measuring hooks and gets a smaller font (a
-// word, at the smallest, an abbreviation) rather than running into its
-// neighbour or out of its box.
+// The table view's texts: its cells, heads, dimension names and point
+// counts, each measured with the control's measuring hooks and given a
+// smaller font (a word, at the smallest, an abbreviation) rather than
+// running into its neighbour or out of its box.
 #include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"
+#include "mapeditor/core/tab_ellipsis.h"
 #include "mapeditor/core/table_metrics.h"
 #include "platform/tcanvas.h"
 #include "texts/lngkeys.h"
@@ -59,8 +60,6 @@ void CentreInRoom(TabText &t, int w, int h)
     PlaceAt(t, t.Room.Left + (t.Room.Width() - w) / 2, t.Room.Top + (t.Room.Height() - h) / 2, w, h);
 }
 
-const QString kEllipsis = QStringLiteral("\u2026");
-
 // A value's text without the blanks at its end (an empty unit leaves one):
 // what shows is what is measured and centred.
 QString Visible(QString text)
@@ -72,49 +71,17 @@ QString Visible(QString text)
 
 } // namespace
 
-int TTabCore::FitFontSize(const QString &text, int size, bool bold, bool italic, int width,
-                          int height)
-{
-    size = std::max(1, size);
-    if (text.isEmpty())
-        return size;
-    return LargestFittingFontSize(
-        size, width, height, [&](int s) { return MeasureStyledWidth(text, s, bold, italic); },
-        [&](int s) { return MeasureStyledHeight(s, bold); });
-}
-
-void TTabCore::FitWord(QString &text, int &size, bool bold, int width, int height)
-{
-    const int start = std::max(1, size);
-    size = FitFontSize(text, start, bold, false, width, height);
-    if (size >= kMinTextFontSize || size >= start)
-        return;
-    size = std::min(start, kMinTextFontSize);
-    if (MeasureStyledWidth(text, size, bold) <= width)
-        return;
-    QString cut = text;
-    while (!cut.isEmpty()) {
-        cut.chop(1);
-        const QString shown = cut.trimmed() + kEllipsis;
-        if (MeasureStyledWidth(shown, size, bold) <= width) {
-            text = shown;
-            return;
-        }
-    }
-    text = kEllipsis;
-}
-
 bool TabTableView::FillTablePreview()
 {
-    if (!core_.current_ || !core_.hover_.HoverInterpolation)
+    if (!core_.Current() || !core_.Hover().HoverInterpolation)
         return false;
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const TSel &sel = s.Sel();
     if (!sel.IsRect())
         return false;
     const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
     const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
-    std::vector<int32_t> &W = core_.workBuffer_;
+    std::vector<int32_t> &W = core_.WorkBufferState();
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     if (sel.RectTop() == -1 && sel.RectLeft() >= 0 && sel.RectRight() < xCount) {
@@ -141,9 +108,9 @@ bool TabTableView::FillTablePreview()
 TRect TabTableView::ItemTextRoom(int column, int row) const
 {
     const TabTableLayout &layout = layout_;
-    if (!core_.current_)
+    if (!core_.Current())
         return {};
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const double cw = layout.ColumnWidth, rh = layout.RowHeight;
     const auto colSpan = [&](int c, int &l, int &r) {
         const int i = s.X().Collapsed() ? 0 : c - s.X().FirstVisible();
@@ -174,10 +141,10 @@ TRect TabTableView::ItemTextRoom(int column, int row) const
 
 int TabTableView::WidestColumnText()
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return 0;
-    const CSheet &s = *core_.current_;
-    const int base = core_.baseFontSize_;
+    const CSheet &s = *core_.Current();
+    const int base = core_.BaseFontSize();
     const int valueSize = std::max(1, Trunc(base * 1.4));
     const int lockedSize = std::max(1, Trunc(base * 1.2));
     const double q = s.Data().Quantum() != 0.0 ? s.Data().Quantum() : 1.0;
@@ -235,13 +202,13 @@ namespace {
 
 // What the passes of TableTexts share: the current sheet, where its shown
 // part lies and the font sizes of its values.
-struct TableTextPass : TableMetrics {
+struct TableTextPass : TableMetricsOf<TabCoreFace> {
     const bool preview; // the interpolation preview in WorkBuffer is shown
     std::vector<TabText> &out;
     const int valueSize, lockedSize; // of editable and of locked values
 
-    TableTextPass(TTabCore &t, bool previewShown, std::vector<TabText> &texts)
-        : TableMetrics(t)
+    TableTextPass(TabCoreFace &t, bool previewShown, std::vector<TabText> &texts)
+        : TableMetricsOf(t)
         , preview(previewShown)
         , out(texts)
         , valueSize(std::max(1, Trunc(t.BaseFontSize() * 1.4)))
@@ -283,7 +250,7 @@ void ShiftIfAllSelected(TabText &t)
 }
 
 // A name fitted into its room and centred there.
-void CentreName(TTabCore &tab, TabText &t)
+void CentreName(TabCoreFace &tab, TabText &t)
 {
     tab.FitWord(t.Text, t.FontSize, true, t.Room.Width(), t.Room.Height());
     CentreInRoom(t, tab.MeasureStyledWidth(t.Text, t.FontSize, true),
@@ -379,7 +346,7 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
 // corner and they stay apart.
 void FitCornerNames(TableTextPass &p, TabText &xName, TabText &yName)
 {
-    TTabCore &tab = p.tab;
+    TabCoreFace &tab = p.tab;
     const TabTableLayout &Layout = tab.Table().Layout();
     const int labelSize = std::max(1, p.s.LabelFontSize());
     const QString ox = xName.Text, oy = yName.Text;
@@ -480,7 +447,7 @@ void FinishAtOneSize(TableTextPass &p, std::vector<TabText> &texts, int size,
 // shown), all at one size.
 void LayOutCellValues(TableTextPass &p)
 {
-    TTabCore &tab = p.tab;
+    TabCoreFace &tab = p.tab;
     const CSheet &s = p.s;
     const TSel &sel = s.Sel();
     const std::vector<int32_t> &work = tab.WorkBuffer();
@@ -536,7 +503,7 @@ void LayOutCellValues(TableTextPass &p)
 // The one size of an axis's word heads: a name too long even in the
 // smallest font is shown by its short word, where it has one; the others
 // are fitted (abbreviated at the smallest size) into the smallest room.
-int WordHeadsSize(TTabCore &tab, const CAxe &axis, bool x, std::vector<TabText> &texts, int start,
+int WordHeadsSize(TabCoreFace &tab, const CAxe &axis, bool x, std::vector<TabText> &texts, int start,
                   int roomW, int roomH)
 {
     for (TabText &t : texts) {
@@ -569,7 +536,7 @@ int WordHeadsSize(TTabCore &tab, const CAxe &axis, bool x, std::vector<TabText> 
 // the heads keep their size while the table scrolls.
 void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCount)
 {
-    TTabCore &tab = p.tab;
+    TabCoreFace &tab = p.tab;
     const TSel &sel = p.s.Sel();
     const std::vector<int32_t> &work = tab.WorkBuffer();
     const bool x = kind == tabtext::XHead;
@@ -637,7 +604,7 @@ void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCoun
 // right of the X heads.
 void LayOutPointCounts(TableTextPass &p)
 {
-    TTabCore &tab = p.tab;
+    TabCoreFace &tab = p.tab;
     const CSheet &s = p.s;
     const TabTableLayout &Layout = tab.Table().Layout();
     const double W = Layout.ShownColumns * p.cw, H = Layout.ShownRows * p.rh;
@@ -675,23 +642,23 @@ void LayOutPointCounts(TableTextPass &p)
 std::vector<TabText> TabTableView::TableTexts(bool preview)
 {
     std::vector<TabText> out;
-    if (!core_.current_)
+    if (!core_.Current())
         return out;
     TableTextPass pass(core_, preview, out);
     LayOutDimensionNames(pass);
     LayOutCellValues(pass);
     if (!pass.xc)
-        LayOutAxisHeads(pass, core_.current_->X(), tabtext::XHead, layout_.ShownColumns);
+        LayOutAxisHeads(pass, core_.Current()->X(), tabtext::XHead, layout_.ShownColumns);
     if (!pass.yc)
-        LayOutAxisHeads(pass, core_.current_->Y(), tabtext::YHead, layout_.ShownRows);
+        LayOutAxisHeads(pass, core_.Current()->Y(), tabtext::YHead, layout_.ShownRows);
     LayOutPointCounts(pass);
     // The text of the item the +/- buttons stand in moves left beside them,
     // in a smaller size while they stand there when its room is too narrow
     // for both.
-    if (core_.spin_.SpinShown()) {
-        const TRect &buttons = core_.spin_.SpinPlusRect();
+    if (core_.Spin().SpinShown()) {
+        const TRect &buttons = core_.Spin().SpinPlusRect();
         for (TabText &t : out) {
-            if (t.Column != core_.spin_.SpinColumn() || t.Row != core_.spin_.SpinRow() || t.FontSize <= 0 ||
+            if (t.Column != core_.Spin().SpinColumn() || t.Row != core_.Spin().SpinRow() || t.FontSize <= 0 ||
                 (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead) ||
                 t.Box.Right <= buttons.Left)
                 continue;
@@ -711,352 +678,5 @@ std::vector<TabText> TabTableView::TableTexts(bool preview)
             t.Box.Right -= shift;
         }
     }
-    return out;
-}
-
-bool TTabCore::TitleText(TabText &t)
-{
-    const TabTableLayout &layout = table_.layout_;
-    if (sheetCount_ != 1 || !(createFlags_ & CreateFlag::TitleLine))
-        return false;
-    const CSheet &s = sheets_[0];
-    int x = (table_.visibleColumns_ * layout.ColumnWidth < 200.0) ? 0 : 10;
-    if (s.Flags() & SheetFlag::EnableBox)
-        x += 25;
-    t = TabText{};
-    t.Kind = tabtext::Title;
-    t.Text = TranslateText(3, s.Title(), LanguageIndex);
-    t.FontSize = std::max(1, s.TitleFontSize());
-    // Up to the control's buttons on the same line.
-    int right = width_ - 2;
-    for (int i = 0; i < zones_.ZoneCount() && i < kZoneCount; ++i) {
-        const HotZone &z = zones_.Zone(i);
-        if ((z.Enabled() || (z.Style() & HotZone::StyleGreyed)) && z.Top() < layout.MarginTop &&
-            z.Left() > x)
-            right = std::min(right, z.Left() - 6);
-    }
-    t.Room = Rect(x, 0, right, std::max(layout.MarginTop, 3));
-    FitWord(t.Text, t.FontSize, false, t.Room.Width(), t.Room.Height() - 3);
-    PlaceAt(t, x, 3, MeasureStyledWidth(t.Text, t.FontSize, false), MeasureStyledHeight(t.FontSize, false));
-    return true;
-}
-
-SheetTabStrip SheetTabWidths(const TTabCore &tab)
-{
-    SheetTabStrip strip;
-    if (tab.SheetCount() <= 1)
-        return strip;
-    int total = 0;
-    for (int i = 0; i < tab.SheetCount() && i < TTabCore::kMaxSheets; ++i) {
-        const CSheet &s = tab.Sheet(std::size_t(i));
-        if (s.Hidden())
-            continue;
-        strip.Tabs.emplace_back(i, s.TabWidth());
-        total += s.TabWidth();
-    }
-    // The strip starts at 2, the current tab stands 2 wider on the right, and
-    // its right edge is the control's last pixel at most.
-    const int room = tab.Width() - 5;
-    if (tab.Width() <= 0 || total <= room)
-        return strip;
-    const auto fit = [&](int size, int margin) {
-        total = 0;
-        for (auto &[index, width] : strip.Tabs) {
-            const QString title = TranslateText(3, tab.Sheet(std::size_t(index)).Title(), LanguageIndex);
-            width = tab.TextWidth(title, size) + margin;
-            total += width;
-        }
-        strip.FontSize = size;
-        return total <= room;
-    };
-    for (int size = 9; size >= 7; --size)
-        if (fit(size, 15))
-            return strip;
-    if (fit(7, 6))
-        return strip;
-    // Shared out: each tab its part of the room.
-    const int over = std::max(1, total);
-    for (auto &tabWidth : strip.Tabs)
-        tabWidth.second = std::max(1, tabWidth.second * room / over);
-    return strip;
-}
-
-std::vector<SheetTabBox> SheetTabBoxes(const TTabCore &tab)
-{
-    std::vector<SheetTabBox> boxes;
-    if (tab.SheetCount() <= 1)
-        return boxes;
-    const SheetTabStrip strip = SheetTabWidths(tab);
-    int x = 1;
-    for (const auto &[i, width] : strip.Tabs) {
-        SheetTabBox b;
-        b.Index = i;
-        b.FontSize = strip.FontSize;
-        b.Left = x + 1;
-        b.Right = b.Left + width;
-        x = b.Right;
-        b.Current = i == tab.CurrentIndex();
-        if (b.Current) {
-            b.Left -= 2;
-            b.Right += 2;
-        }
-        b.Bottom = b.Current ? 20 : 18;
-        boxes.push_back(b);
-    }
-    return boxes;
-}
-
-std::vector<TabText> TTabCore::SheetTabTexts()
-{
-    std::vector<TabText> out;
-    if (sheetCount_ <= 1)
-        return out;
-    for (const SheetTabBox &b : SheetTabBoxes(*this)) {
-        const CSheet &s = sheets_[std::size_t(b.Index)];
-        TabText t;
-        t.Kind = tabtext::SheetTab;
-        t.Column = b.Index;
-        t.Text = TranslateText(3, s.Title(), LanguageIndex);
-        t.FontSize = b.FontSize;
-        t.Italic = !s.Enabled() || (!s.X().Editable() && !s.Y().Editable() && !s.Data().Editable());
-        t.Colour = s.Enabled() ? 0x000000 : 0x808080;
-        t.Room = Rect(b.Left + 1, 0, b.Right - 1, b.Bottom);
-        const int h = MeasureStyledHeight(b.FontSize, false);
-        const int w = MeasureStyledWidth(t.Text, b.FontSize, false, t.Italic);
-        PlaceAt(t, (b.Left + b.Right - w) / 2, b.Bottom - 16, w, h);
-        out.push_back(t);
-    }
-    return out;
-}
-
-std::vector<TabText> TTabCore::ZoneTexts()
-{
-    std::vector<TabText> out;
-    for (int i = 0; i < zones_.ZoneCount() && i < kZoneCount; ++i) {
-        const HotZone &z = zones_.Zone(i);
-        if ((!z.Enabled() && !(z.Style() & HotZone::StyleGreyed)) || z.Glyph() || z.Caption().isEmpty() ||
-            z.Caption() == QLatin1String("+") || z.Caption() == QLatin1String("-"))
-            continue;
-        TabText t;
-        t.Kind = tabtext::ZoneCaption;
-        t.Column = i;
-        t.Text = z.Caption();
-        t.FontSize = z.CaptionSize() > 0 ? z.CaptionSize() : baseFontSize_;
-        t.Room = Rect(z.Left() + 1, z.Top(), z.Right() - 1, z.Bottom());
-        const int w = MeasureStyledWidth(t.Text, t.FontSize, false), h = MeasureStyledHeight(t.FontSize, false);
-        const int o = z.Down() ? 1 : 0;
-        PlaceAt(t, (z.Left() + z.Right() - w) / 2 + o, (z.Top() + z.Bottom() - h) / 2 + o, w, h);
-        out.push_back(t);
-    }
-    return out;
-}
-
-std::vector<TabText> TTabGraph::Graph2DTexts()
-{
-    std::vector<TabText> out;
-    if (core_.current_ == nullptr || horizontalAxis_ == nullptr || dataAxis_ == nullptr ||
-        curveAxis_ == nullptr)
-        return out;
-    const CSheet &sheet = *core_.current_;
-    const CAxe &horizontal = *horizontalAxis_;
-    const CAxe &data = *dataAxis_;
-    const CAxe &curveAxis = *curveAxis_;
-    const int curves = std::clamp(curveCount_, 0, kMaxCurves);
-    const double hs = scales_[0], vs = scales_[1];
-    const bool percent = TTabCore::PercentDisplay(&sheet);
-    const int plotRight = plotLeft_ + plotWidth_;
-    const int plotTop = plotBottom_ - plotHeight_;
-    const int activeRaise = GraphCurveRaise(*this, activeCurve_);
-    const TRect area =
-        Rect(graphArea_[0], graphArea_[2], core_.width_ - graphArea_[1], core_.height_ - graphArea_[3]);
-    const int base = std::max(1, core_.baseFontSize_);
-    const int gap = std::max(2, core_.MeasureStyledWidth(QStringLiteral("0"), base, false));
-    constexpr int kMaxLabels = 2000;
-    const auto nearest = [](double v) { return GraphTrunc(std::floor(v + 0.5)); };
-    // A label is placed only where it stands clear of every label placed
-    // before it: a digit's width apart side by side, a pixel above and below.
-    const auto clear = [&](const TRect &box) {
-        for (const TabText &t : out)
-            if (Meet(Rect(t.Box.Left - gap, t.Box.Top - 1, t.Box.Right + gap, t.Box.Bottom + 1), box))
-                return false;
-        return true;
-    };
-    const auto label = [&](int kind, const QString &text, int size, const TRect &room) {
-        TabText t;
-        t.Kind = kind;
-        t.Text = text;
-        t.FontSize = size;
-        t.Room = room;
-        return t;
-    };
-    // The size at which the widest of texts fits width.
-    const auto fitAll = [&](const std::vector<QString> &texts, int width) {
-        int size = base;
-        for (const QString &t : texts)
-            size = std::min(size, core_.FitFontSize(t, base, false, false, width, INT_MAX));
-        return size;
-    };
-
-    // Curve labels left of the plot, when there are several curves.
-    if (curves > 1) {
-        std::vector<QString> texts;
-        for (int c = 0; c < curves; ++c) {
-            const int v = curveAxis.ValueAt(c);
-            QString text;
-            if (curveAxis.TextIds()) {
-                text = TranslateTextById(3, uint32_t(v + 1), LanguageIndex);
-                if (text == QLatin1String(lng::kNotFound))
-                    text = TranslateTextById(3, uint32_t(v), LanguageIndex);
-            } else {
-                text = FormatNumber(v, curveAxis.Scale(), &curveAxis.Unit(), 1);
-            }
-            texts.push_back(text);
-        }
-        const TRect room = Rect(area.Left, area.Top, plotLeft_ - 3, area.Bottom);
-        const int size = fitAll(texts, room.Width() - 2);
-        const int h = core_.MeasureStyledHeight(size, false);
-        for (int c = 0; c < curves; ++c) {
-            TabText t = label(tabtext::CurveLabel, texts[std::size_t(c)], size, room);
-            const int w = core_.MeasureStyledWidth(t.Text, size, false);
-            PlaceAt(t, plotLeft_ - w - 5, leftPixelY_[std::size_t(c)] - h / 2, w, h);
-            if (clear(t.Box))
-                out.push_back(t);
-        }
-    }
-
-    // Value labels along the active curve.
-    {
-        const double k = percent ? 1.0 : data.Scale();
-        const double step = data.Step().LabelStep / k;
-        const QString unit = percent ? QStringLiteral("%") : data.Unit();
-        std::vector<QString> texts;
-        std::vector<int> ys;
-        int tick = 0;
-        for (double v = data.GraphLow(); v <= data.GraphHigh() && tick < kMaxLabels; v += step, ++tick) {
-            const int y = plotBottom_ - nearest((v - data.GraphLow() + activeRaise) * vs);
-            if (y < plotTop)
-                break;
-            texts.push_back(FormatTickLabel(data.Step().LabelStep, v * k) + unit);
-            ys.push_back(y);
-            if (!UsableStep(step))
-                break;
-        }
-        const TRect room = curves > 1 ? Rect(plotRight + 3, area.Top, core_.width_ - 1, area.Bottom)
-                                      : Rect(area.Left, area.Top, plotLeft_ - 3, area.Bottom);
-        const int size = fitAll(texts, room.Width() - 2);
-        const int h = core_.MeasureStyledHeight(size, false);
-        int lastY = INT_MAX;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const int y = ys[i];
-            if (int64_t(lastY) - h - 2 <= y)
-                continue;
-            TabText t = label(tabtext::ValueTick, texts[i], size, room);
-            const int w = core_.MeasureStyledWidth(t.Text, size, false);
-            PlaceAt(t, curves > 1 ? plotRight + 5 : plotLeft_ - w - 5, y - h / 2, w, h);
-            if (!clear(t.Box))
-                continue;
-            lastY = y;
-            out.push_back(t);
-        }
-    }
-
-    // Labels under the horizontal axis. The first is always drawn; a label
-    // is left out only where it would overlap the one drawn before it, or
-    // come closer to it than a blank's width (else the two read as one
-    // number). One that would run into a value or curve label beside the
-    // plot moves along the axis just out of its way (and stays within its
-    // room).
-    {
-        const std::size_t besideThePlot = out.size();
-        const int blank = std::max(2, core_.MeasureStyledWidth(QStringLiteral(" "), base, false));
-        const double step = horizontal.Step().LabelStep / horizontal.Scale();
-        const int h = core_.MeasureStyledHeight(base, false);
-        const TRect room = Rect(area.Left, plotBottom_ + 3, core_.width_ - 1, core_.height_);
-        int lastRight = INT_MIN;
-        int tick = 0;
-        for (double v = horizontal.GraphLow(); v <= horizontal.GraphHigh() && tick < kMaxLabels; v += step, ++tick) {
-            const int x = plotLeft_ + nearest((v - horizontal.GraphLow()) * hs);
-            QString text;
-            if (horizontal.NumericAxis())
-                text = FormatTickLabel(horizontal.Step().LabelStep, v * horizontal.Scale());
-            else
-                text = FormatNumber(horizontal.ValueAt(GraphTrunc(std::floor(v + 0.5))),
-                                    horizontal.Scale(), &horizontal.Unit(), 1);
-            TabText t = label(tabtext::HorizontalTick, text, base, room);
-            const int w = core_.MeasureStyledWidth(text, base, false);
-            int left = x - w / 2;
-            for (std::size_t i = 0; i < besideThePlot; ++i) {
-                const TRect &o = out[i].Box;
-                if (!Meet(Rect(o.Left - 1, o.Top - 1, o.Right + 1, o.Bottom + 1),
-                          Rect(left, plotBottom_ + 4, left + w, plotBottom_ + 4 + h)))
-                    continue;
-                left = o.Right <= x ? o.Right + 1 : o.Left - 1 - w;
-            }
-            left = std::max(room.Left, std::min(left, room.Right - w));
-            PlaceAt(t, left, plotBottom_ + 4, w, h);
-            if (tick == 0 || int64_t(t.Box.Left) >= int64_t(lastRight) + blank) {
-                out.push_back(t);
-                lastRight = t.Box.Right;
-            }
-            if (!UsableStep(step))
-                break;
-        }
-    }
-    return out;
-}
-
-TabText TTabGraph::AxisNameText(double endX, double endY, const CAxe &axis)
-{
-    TabText t;
-    t.Kind = tabtext::AxisName;
-    t.Text = TranslateText(3, axis.Name(), LanguageIndex);
-    t.FontSize = std::max(1, core_.baseFontSize_);
-    t.Room = Rect(0, 0, core_.width_, core_.height_);
-    const int tw = core_.MeasureStyledWidth(t.Text, t.FontSize, false);
-    const int w = std::max(tw + 4, 32);
-    const int ex = GraphTrunc(endX), ey = GraphTrunc(endY);
-    TRect box = Rect(ex - w / 2, ey - 8, ex + w / 2, ey + 8);
-    // Clear of the view preset buttons: moved right of them or below them,
-    // whichever is the shorter way.
-    constexpr int kGap = 8;
-    for (int pass = 0; pass < 3; ++pass) {
-        bool moved = false;
-        for (int z = 16; z <= 18; ++z) {
-            const HotZone &zone = core_.zones_.Zone(z);
-            if (!zone.Enabled())
-                continue;
-            // The zone's right and bottom edges belong to it.
-            const TRect around =
-                Rect(zone.Left() - kGap, zone.Top() - kGap, zone.Right() + 1 + kGap, zone.Bottom() + 1 + kGap);
-            if (!Meet(around, box))
-                continue;
-            const int dx = around.Right - box.Left, dy = around.Bottom - box.Top;
-            if (dx <= dy)
-                box = Rect(box.Left + dx, box.Top, box.Right + dx, box.Bottom);
-            else
-                box = Rect(box.Left, box.Top + dy, box.Right, box.Bottom + dy);
-            moved = true;
-        }
-        if (!moved)
-            break;
-    }
-    t.Box = box;
-    t.X = (box.Left + box.Right) / 2 - tw / 2;
-    t.Y = box.Top + 1;
-    return t;
-}
-
-std::vector<TabText> TTabGraph::Graph3DAxisNames()
-{
-    std::vector<TabText> out;
-    if (firstAxis_ == nullptr || secondAxis_ == nullptr || dataAxis_ == nullptr)
-        return out;
-    const auto spanOf = [](const CAxe &a) { return double(a.GraphHigh()) - double(a.GraphLow()); };
-    const Point3D ends[3] = {Project3D(*this, spanOf(*firstAxis_), 0, 0),
-                             Project3D(*this, 0, spanOf(*dataAxis_), 0),
-                             Project3D(*this, 0, 0, spanOf(*secondAxis_))};
-    const CAxe *axes[3] = {firstAxis_, dataAxis_, secondAxis_};
-    for (int i = 0; i < 3; ++i)
-        out.push_back(AxisNameText(ends[i].X, ends[i].Y, *axes[i]));
     return out;
 }

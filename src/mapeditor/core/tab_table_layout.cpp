@@ -1,8 +1,7 @@
-// Which view is shown, where every element of the control goes, and which
-// hot zones are enabled.
+// Where the table view's cells and heads go, the hit grids over them, the
+// +/- buttons beside an item, the rings round the live items and the row or
+// column boundary the popup menu inserts at.
 #include "mapeditor/core/tab_core.h"
-#include "texts/lngkeys.h"
-#include "texts/lngstr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,184 +15,11 @@ int Trunc(double v)
 
 } // namespace
 
-void TTabCore::Render()
-{
-    // Without a window there is nothing to draw; the request is served.
-    rendering_ = 0;
-    redrawRequest_ = {};
-}
-
-int TTabCore::MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic)
-{
-    (void)italic;
-    int w = TextWidth(text, fontSize);
-    if (bold)
-        w += w / 10;
-    return w;
-}
-
-int TTabCore::MeasureStyledHeight(int fontSize, bool bold)
-{
-    (void)bold;
-    return (std::max(1, fontSize) * 96 + 36) / 72 + 3;
-}
-
-int TTabCore::AllowedViewCount() const
-{
-    int views = 0;
-    if (createFlags_ & CreateFlag::TableView)
-        ++views;
-    if (createFlags_ & CreateFlag::Graph2D)
-        ++views;
-    if (createFlags_ & CreateFlag::Graph3D)
-        ++views;
-    return views;
-}
-
-TabViews TTabCore::SetViewMode(TabViews mask)
-{
-    const TabTableLayout &layout = table_.layout_;
-    if (mask & TabView::Table)
-        viewMode_ = TabView::Table;
-    if (mask & TabView::Graph2D)
-        viewMode_ = TabView::Graph2D;
-    if (mask & TabView::Graph3D)
-        viewMode_ = TabView::Graph3D;
-    if (viewMode_ == TabView::Table && !(createFlags_ & CreateFlag::TableView))
-        viewMode_ = TabView::Graph2D;
-    if (viewMode_ == TabView::Graph2D && !(createFlags_ & CreateFlag::Graph2D))
-        viewMode_ = TabView::Graph3D;
-    if (viewMode_ == TabView::Graph3D && !(createFlags_ & CreateFlag::Graph3D)) {
-        // None of the views up from the chosen one is allowed.
-        if (createFlags_ & CreateFlag::TableView)
-            viewMode_ = TabView::Table;
-        else if (createFlags_ & CreateFlag::Graph2D)
-            viewMode_ = TabView::Graph2D;
-        else
-            viewMode_ = TabView::None;
-    }
-    shownViews_ = viewMode_;
-    zones_.ShowViews(shownViews_);
-
-    TakeSheetAxes();
-    const int left = layout.MarginLeft, top = layout.MarginTop, rightMargin = layout.MarginRight,
-              bottomMargin = layout.MarginBottom;
-    auto setArea = [this](int l, int rm, int t, int bm) {
-        graph_.graphArea_[0] = l;
-        graph_.graphArea_[1] = rm;
-        graph_.graphArea_[2] = t;
-        graph_.graphArea_[3] = bm;
-    };
-    if (viewMode_ == TabView::Table && current_) {
-        const CSheet &s = *current_;
-        const int cols = s.X().Collapsed() ? 1 : s.X().Count();
-        const int rows = s.Y().Collapsed() ? 1 : s.Y().Count();
-        int tableRight = Trunc(cols * layout.ColumnWidth + layout.CellsLeft + 5.0);
-        if (!s.Y().Collapsed() && s.Y().Count() > table_.visibleRows_)
-            tableRight += zones_.VScroll().Right() - zones_.VScroll().Left();
-        int tableBottom = Trunc(rows * layout.RowHeight + layout.CellsTop + 5.0);
-        if (!s.X().Collapsed() && s.X().Count() > table_.visibleColumns_)
-            tableBottom += zones_.HScroll().Bottom() - zones_.HScroll().Top();
-        const int freeW = width_ - tableRight - rightMargin;
-        const int freeH = height_ - tableBottom - bottomMargin;
-        const int perCol = s.X().Collapsed() ? freeW : (s.X().Count() > 0 ? freeW / s.X().Count() : freeW);
-        int perRow;
-        if (s.Y().Collapsed())
-            perRow = Trunc(freeH * 1.5);
-        else
-            perRow = s.Y().Count() > 0 ? Trunc(freeH / (s.Y().Count() * 2.0 / 3.0)) : freeH;
-        if (perRow > 100) {
-            setArea(left, rightMargin, tableBottom, bottomMargin);
-            shownViews_ |= TabView::Graph2D;
-        } else if (perCol > 100) {
-            setArea(tableRight, rightMargin, top, bottomMargin);
-            shownViews_ |= TabView::Graph2D;
-        }
-    } else if (viewMode_ == TabView::Graph2D) {
-        setArea(left, rightMargin, top, bottomMargin);
-    } else if (viewMode_ == TabView::Graph3D) {
-        setArea(left, rightMargin, top, bottomMargin);
-    }
-    zones_.PlacePresets(viewMode_ == TabView::Graph3D, left, top);
-    if (mask != 0)
-        redrawRequest_ |= RedrawFlag::Scales;
-    return mask;
-}
-
-
-void TTabCore::TakeSheetAxes()
-{
-    if (!current_)
-        return;
-    CSheet &s = *current_;
-    graph_.firstAxis_ = (s.Flags() & SheetFlag::GraphOverY) ? &s.Y() : &s.X();
-    graph_.secondAxis_ = (s.Flags() & SheetFlag::GraphOverY) ? &s.X() : &s.Y();
-    graph_.dataAxis_ = &s.Data();
-    graph_.selection_ = &s.Sel();
-}
-
-void TTabCore::LayoutControls()
-{
-    TabTableLayout &layout = table_.layout_;
-    const bool zonesRow = (createFlags_ & CreateFlag::HotZones) != 0;
-    int block = 0;
-    if (zonesRow) {
-        int useButtons = 0;
-        for (int i = 0; i < sheetCount_ && i < kMaxSheets; ++i) {
-            const int n = UseOptionCount(sheets_[std::size_t(i)]);
-            if (n != 0)
-                useButtons = std::max(useButtons, n + 1);
-        }
-        int views = AllowedViewCount();
-        if (views == 1)
-            views = 0;
-        block = useButtons * 75 + views * 63 + 123;
-    }
-    layout.Margin = 10;
-    layout.MarginLeft = 10;
-    layout.MarginTop = 10;
-    layout.MarginRight = 27;
-    layout.MarginBottom = 27;
-    int y0 = 5;
-    const int hx = width_ - layout.MarginRight - block;
-    if (sheetCount_ > 1) {
-        int tabs = 2;
-        for (const auto &tab : SheetTabWidths(*this).Tabs)
-            tabs += tab.second;
-        if (hx - 10 < tabs)
-            y0 = 25;
-        layout.MarginTop = y0 + 20;
-    }
-    if (zonesRow)
-        layout.MarginTop = y0 + 31;
-    else if (createFlags_ & CreateFlag::TitleLine)
-        layout.MarginTop = y0 + 20;
-
-    layout.TableLeft = layout.MarginLeft;
-    layout.TableTop = layout.MarginTop;
-    layout.HeadRowHeight =
-        (height_ - layout.TableTop - layout.BandSize - layout.MarginBottom) / (table_.visibleRows_ + 1);
-    layout.CellsLeft = layout.TableLeft + layout.HeadColumnWidth + layout.BandSize;
-    layout.CellsTop = layout.TableTop + layout.HeadRowHeight + layout.BandSize;
-    layout.ColumnWidth =
-        float(width_ - layout.CellsLeft - layout.MarginRight) / float(std::max(1, table_.visibleColumns_));
-    layout.RowHeight =
-        float(height_ - layout.CellsTop - layout.MarginBottom) / float(std::max(1, table_.visibleRows_));
-
-    if (editor_.EditOpen())
-        editor_.PlaceEditCaret();
-
-    zones_.LayoutZones(hx, y0);
-
-    zones_.UpdateCornerButtons(1);
-    table_.LayoutTable();
-}
-
 void TabTableView::LayoutTable()
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     layout_.ShownColumns = std::min(visibleColumns_, s.X().Count());
     layout_.ShownRows = std::min(visibleRows_, s.Y().Count());
     // A collapsed axis shows its one point; with both collapsed one cell
@@ -217,7 +43,7 @@ void TabTableView::LayoutTable()
     // A table that shows fewer columns than the control has room for gives
     // them the width their texts need, up to all of that room, unless a graph
     // stands beside it there.
-    const double room = core_.width_ - layout_.CellsLeft - layout_.MarginRight;
+    const double room = core_.Width() - layout_.CellsLeft - layout_.MarginRight;
     layout_.ColumnWidth = float(room / std::max(1, visibleColumns_));
     if (layout_.ShownColumns > 0 && layout_.ShownColumns < visibleColumns_) {
         const int rows = s.Y().Collapsed() ? 1 : s.Y().Count();
@@ -225,12 +51,12 @@ void TabTableView::LayoutTable()
         if (!s.Y().Collapsed() && s.Y().Count() > visibleRows_)
             tableRight += 15;
         const int tableBottom = Trunc(rows * layout_.RowHeight + layout_.CellsTop + 5.0);
-        const int freeW = core_.width_ - tableRight - layout_.MarginRight;
-        const int freeH = core_.height_ - tableBottom - layout_.MarginBottom;
+        const int freeW = core_.Width() - tableRight - layout_.MarginRight;
+        const int freeH = core_.Height() - tableBottom - layout_.MarginBottom;
         const int perCol = s.X().Collapsed() ? freeW : freeW / std::max(1, s.X().Count());
         const int perRow = s.Y().Collapsed() ? Trunc(freeH * 1.5)
                                          : Trunc(freeH / (std::max(1, s.Y().Count()) * 2.0 / 3.0));
-        const bool graphBeside = core_.viewMode_ == TabView::Table && perRow <= 100 && perCol > 100;
+        const bool graphBeside = core_.ViewMode() == TabView::Table && perRow <= 100 && perCol > 100;
         const double need = core_.Table().WidestColumnText() + 5;
         if (!graphBeside && need > layout_.ColumnWidth)
             layout_.ColumnWidth = float(std::min(need, room / layout_.ShownColumns));
@@ -239,14 +65,14 @@ void TabTableView::LayoutTable()
     s.X().SetFirstVisible(std::max(0, std::min(s.X().FirstVisible(), s.X().Count() - layout_.ShownColumns)));
     s.Y().SetFirstVisible(std::max(0, std::min(s.Y().FirstVisible(), s.Y().Count() - layout_.ShownRows)));
 
-    TabScrollBar &h = core_.zones_.HScroll();
+    TabScrollBar &h = core_.Zones().HScroll();
     h.SetEnabled((layout_.ShownColumns < visibleColumns_ || layout_.ShownColumns == s.X().Count()) ? 0 : 1);
     const int hTop = Trunc(layout_.CellsTop + layout_.ShownRows * layout_.RowHeight + 1.0);
     h.Place(layout_.CellsLeft, hTop, Trunc(layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth),
             hTop + 15, 1);
     h.SetRange(s.X().Count(), visibleColumns_, s.X().FirstVisible());
 
-    TabScrollBar &v = core_.zones_.VScroll();
+    TabScrollBar &v = core_.Zones().VScroll();
     v.SetEnabled((layout_.ShownRows < visibleRows_ || layout_.ShownRows == s.Y().Count()) ? 0 : 1);
     const int vLeft = Trunc(layout_.CellsLeft + layout_.ShownColumns * layout_.ColumnWidth + 1.0);
     v.Place(vLeft, layout_.CellsTop, vLeft + 15,
@@ -254,7 +80,7 @@ void TabTableView::LayoutTable()
     v.SetRange(s.Y().Count(), visibleRows_, s.Y().FirstVisible());
 
     BuildTableHitGrid();
-    if (core_.editor_.EditOpen())
+    if (core_.Editor().EditOpen())
         core_.Editor().PlaceEditCaret();
     core_.SetViewMode(TabView::None);
 }
@@ -263,11 +89,11 @@ void TabTableView::BuildTableHitGrid()
 {
     tableHits_.Reset();
     fullHitGrid_.Reset();
-    tableHits_.SetBounds(core_.width_, core_.height_);
-    fullHitGrid_.SetBounds(core_.width_, core_.height_);
-    if (!core_.current_)
+    tableHits_.SetBounds(core_.Width(), core_.Height());
+    fullHitGrid_.SetBounds(core_.Width(), core_.Height());
+    if (!core_.Current())
         return;
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
     const int yCount = std::clamp(s.Y().Count(), 0, kMaxRows);
     const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
@@ -349,10 +175,10 @@ void TabTableView::BuildTableHitGrid()
 
 void TabTableView::PlaceSpinButtons(int column, int row)
 {
-    core_.spin_.Hide();
-    if (!core_.current_)
+    core_.Spin().Hide();
+    if (!core_.Current())
         return;
-    const CSheet &s = *core_.current_;
+    const CSheet &s = *core_.Current();
     const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
     // The pair stands inside the item's own box against its right edge, so
     // that it covers nothing of the next item's text.
@@ -385,17 +211,65 @@ void TabTableView::PlaceSpinButtons(int column, int row)
     } else {
         return;
     }
-    core_.spin_.ShowAt(column, row, TRect{left, top, left + 15, top + height / 2},
+    core_.Spin().ShowAt(column, row, TRect{left, top, left + 15, top + height / 2},
                  TRect{left, top + height / 2 + 1, left + 15, top + height});
 }
 
-bool TTabCore::OverViewSwitchGlyph() const
+std::vector<TabLiveRing> TabTableView::LiveRings() const
 {
-    const TabTableLayout &layout = table_.layout_;
-    if (!current_)
-        return false;
-    const int n = current_->Y().Collapsed() ? 1 : std::min(table_.visibleRows_, current_->Y().Count());
-    const int e = Trunc(layout.CellsTop + n * double(layout.RowHeight) - 2);
-    return pointer_.MouseX >= layout.TableLeft - 10 && pointer_.MouseX < layout.TableLeft + 2 &&
-           pointer_.MouseY >= e && pointer_.MouseY <= e + 12;
+    std::vector<TabLiveRing> rings;
+    const CSheet *sheet = core_.Current();
+    if (!sheet || !(sheet->Flags() & SheetFlag::LiveCursor))
+        return rings;
+    const CSheet &s = *sheet;
+    const TabTableLayout &l = layout_;
+    const double cw = l.ColumnWidth, rh = l.RowHeight;
+    const bool xc = s.X().Collapsed() != 0, yc = s.Y().Collapsed() != 0;
+    const int fx = s.X().FirstVisible(), fy = s.Y().FirstVisible();
+    const auto left = [&](int i) { return int(l.CellsLeft + i * cw); };
+    const auto top = [&](int j) { return int(l.CellsTop + j * rh); };
+    const auto xIndex = [&](int i) { return xc ? s.X().CursorIndex() : fx + i; };
+    const auto yIndex = [&](int j) { return yc ? s.Y().CursorIndex() : fy + j; };
+    const auto box = [](int x, int y, int w, int h) { return TRect{x, y, x + w, y + h}; };
+    if (s.LiveState() != 0) {
+        const int c = xc ? 0 : s.LiveColumn() - fx;
+        const int r = yc ? 0 : s.LiveRow() - fy;
+        const TColor colour = s.LiveState() == 1 ? core_.Colours()[9] : core_.Colours()[10];
+        const bool cShown = c >= 0 && c < l.ShownColumns, rShown = r >= 0 && r < l.ShownRows;
+        if (!xc && cShown)
+            rings.push_back({box(left(c), l.TableTop, int(cw), l.HeadRowHeight), colour, tabtext::XHead, xIndex(c), -1});
+        if (!yc && rShown)
+            rings.push_back({box(l.TableLeft, top(r), l.HeadColumnWidth, int(rh)), colour, tabtext::YHead, -1, yIndex(r)});
+        if (s.LiveState() > 0 && cShown && rShown)
+            rings.push_back({box(left(c), top(r), int(cw), int(rh)), colour, tabtext::Cell, xIndex(c), yIndex(r)});
+    }
+    if (s.X().TextIds()) {
+        // The live temperature rows of the coolant and the inlet air column.
+        const auto ring = [&](int c, int r) {
+            if (c >= 0 && c < l.ShownColumns && r >= 0 && r < l.ShownRows)
+                rings.push_back({box(left(c), top(r), int(cw), int(rh)), core_.Colours()[9], tabtext::Cell, xIndex(c), yIndex(r)});
+        };
+        if (s.X().ValueAt(0) == 10010)
+            ring(0 - fx, s.LiveRowCoolant() - fy);
+        if (s.X().ValueAt(1) == 10020)
+            ring(1 - fx, s.LiveRowAir() - fy);
+    }
+    return rings;
+}
+
+int TabTableView::PopupInsertPosition(int axis) const
+{
+    const TabTableLayout &layout = layout_;
+    if (!core_.Current())
+        return 0;
+    const CAxe &a = axis == 1 ? core_.Current()->X() : core_.Current()->Y();
+    const double size = axis == 1 ? double(layout.ColumnWidth) : double(layout.RowHeight);
+    const int from =
+        axis == 1 ? core_.Pointer().PopupX - layout.CellsLeft : core_.Pointer().PopupY - layout.CellsTop;
+    int p = a.FirstVisible();
+    if (size > 0.0)
+        p += int((double(from) + size * 0.5) / size);
+    // A point over a head or left of the cells would give a boundary before
+    // the first row or column; the result is always a real boundary.
+    return std::clamp(p, 0, a.Count());
 }

@@ -1,13 +1,7 @@
-// The in-place cell editor, scrolling, the table cursor and the fill and
-// copy drags of the table view.
-#include "mapeditor/core/format_number.h"
+// Scrolling, the table cursor and the fill and copy drags of the table view.
 #include "mapeditor/core/tab_core.h"
 
-#include <QByteArray>
-
 #include <algorithm>
-#include <charconv>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -15,41 +9,9 @@
 
 namespace {
 
-int Trunc(double v)
-{
-    return int(v);
-}
-
 bool IsAbsolute(int d)
 {
     return d >= 9001;
-}
-
-// Reads the number at the start of text the way the C library's "%lf" does
-// in the C locale (optional sign, digits, point, exponent), so that the
-// decimal separator never depends on the locale the process runs in.
-bool ReadLeadingNumber(const QByteArray &bytes, double &number)
-{
-    const char *p = bytes.constData();
-    const char *const end = p + bytes.size();
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p == end || *p == '+' || *p == '-')
-        return false;
-    double v = 0.0;
-    std::from_chars_result result{p, std::errc()};
-    if (end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
-        (std::isxdigit(static_cast<unsigned char>(p[2])) || p[2] == '.'))
-        result = std::from_chars(p + 2, end, v, std::chars_format::hex);
-    else
-        result = std::from_chars(p, end, v, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr == p || !std::isfinite(v))
-        return false;
-    number = negative ? -v : v;
-    return true;
 }
 
 int32_t Saturate(int64_t v)
@@ -61,11 +23,6 @@ int32_t Saturate(int64_t v)
     return int32_t(v);
 }
 
-bool PercentCells(const CSheet &s)
-{
-    return s.Mode() != 0 && (s.Flags() & SheetFlag::Percent) && !s.BaseValues().empty();
-}
-
 void SetValueAt(std::span<int32_t> v, int index, int32_t value)
 {
     if (index >= 0 && index < int(v.size()))
@@ -74,136 +31,11 @@ void SetValueAt(std::span<int32_t> v, int index, int32_t value)
 
 } // namespace
 
-bool TTabCore::ItemEditable(int column, int row) const
-{
-    if (!current_)
-        return false;
-    if (row == -1)
-        return current_->X().Editable() != 0;
-    if (column == -1)
-        return current_->Y().Editable() != 0;
-    return current_->Data().Editable() != 0;
-}
-
-void TabCellEditor::CloseCellEditor()
-{
-    CommitCellEdit();
-    core_.redrawRequest_ |= RedrawFlag::Picture;
-    const CSheet *s = core_.current_;
-    core_.tabStop_ = (s && s->Sel().SelCount() != 0 && core_.viewMode_ == TabView::Table) ? 1 : 0;
-}
-
-void TabCellEditor::BeginCellEdit(int column, int row, int empty)
-{
-    if (!core_.current_)
-        return;
-    const CSheet &s = *core_.current_;
-    QString text;
-    if (empty) {
-    } else if (row == -1) {
-        text = FormatNumber(s.X().ValueAt(column), s.X().Scale());
-    } else if (column == -1) {
-        text = FormatNumber(s.Y().ValueAt(row), s.Y().Scale());
-    } else {
-        const int32_t v = s.Data().ValueAt(row * kRowStride + column);
-        if (PercentCells(s)) {
-            text = FormatNumber(v, 1.0);
-        } else {
-            const double q = s.Data().Quantum() != 0.0 ? s.Data().Quantum() : 1.0;
-            text = FormatNumber(Trunc(v / q), s.Data().Scale() * q);
-        }
-    }
-    Open(column, row, text);
-    PlaceEditCaret();
-    NotifyTabChangeWaiting(&core_);
-}
-
-void TabCellEditor::PlaceEditCaret()
-{
-    if (!EditOpen() || !core_.current_)
-        return;
-    // The text is drawn bold at 1.4 times the base size, or smaller when
-    // that does not fit the cell, centred in the cell's room; the table view
-    // draws it exactly here.
-    const QString &text = EditText();
-    const TRect room = core_.table_.ItemTextRoom(EditColumn(), EditRow());
-    const int size = core_.FitFontSize(text, Trunc(core_.baseFontSize_ * 1.4), true, false, room.Width(),
-                                 room.Height());
-    const int w = core_.MeasureStyledWidth(text, size, true);
-    const int h = core_.MeasureStyledHeight(size, true);
-    Place(size, room.Left + (room.Width() - w) / 2, room.Top + (room.Height() - h) / 2, w, h,
-                  [this, size](const QString &part) { return core_.MeasureStyledWidth(part, size, true); });
-}
-
-void TabCellEditor::CommitCellEdit()
-{
-    if (!EditOpen())
-        return;
-    Close();
-    if (!core_.current_)
-        return;
-    CSheet &s = *core_.current_;
-    QString text = EditText();
-    const int comma = text.indexOf(QLatin1Char(','));
-    if (comma >= 0)
-        text[comma] = QLatin1Char('.');
-    text.remove(QLatin1Char(' '));
-    text.remove(QLatin1Char('\t'));
-    double number = 0.0;
-    if (!ReadLeadingNumber(text.toLatin1(), number))
-        return;
-    const double half = number < 0 ? -0.5 : 0.5;
-
-    CAxe *axis;
-    DimMask mask;
-    int index;
-    double stored;
-    if (EditRow() == -1) {
-        axis = &s.X();
-        mask = DimFlag::X;
-        index = EditColumn();
-        stored = number / (axis->Scale() != 0.0 ? axis->Scale() : 1.0) + half;
-    } else if (EditColumn() == -1) {
-        axis = &s.Y();
-        mask = DimFlag::Y;
-        index = EditRow();
-        stored = number / (axis->Scale() != 0.0 ? axis->Scale() : 1.0) + half;
-    } else {
-        axis = &s.Data();
-        mask = DimFlag::Data;
-        index = EditRow() * kRowStride + EditColumn();
-        stored = PercentCells(s) ? number + half
-                                 : number / (axis->Scale() != 0.0 ? axis->Scale() : 1.0) + half;
-    }
-    if (!axis->Editable())
-        return;
-    if (index < 0 || index >= int(axis->Values().size()))
-        return;
-    // A number of many digits is brought into the dimension's range while it
-    // is still a double, so that the conversion to int cannot overflow.
-    double lo = double(INT32_MIN), hi = double(INT32_MAX);
-    if (axis->Min() <= axis->Max() && !(axis == &s.Data() && PercentCells(s))) {
-        lo = axis->Min();
-        hi = axis->Max();
-    }
-    stored = std::clamp(stored, lo, hi);
-    core_.Change().BeginEndChange(DimFlag::None, changekind::Open);
-    axis->Values()[std::size_t(index)] = int32_t(stored);
-    core_.Change().BeginEndChange(mask, changekind::EndNow);
-    core_.redrawRequest_ |= RedrawFlag::Scales;
-}
-
-void TabCellEditor::ClearTextSelection(int redraw)
-{
-    if (ClearSelection() && redraw)
-        core_.redrawRequest_ |= RedrawFlag::Picture;
-}
-
 void TabTableView::ScrollBy(int dx, int dy)
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     int x = s.X().FirstVisible(), y = s.Y().FirstVisible();
     if (!s.X().Collapsed())
         x += dx;
@@ -215,19 +47,19 @@ void TabTableView::ScrollBy(int dx, int dy)
         return;
     s.X().SetFirstVisible(x);
     s.Y().SetFirstVisible(y);
-    core_.zones_.HScroll().SetPosition(x);
-    core_.zones_.VScroll().SetPosition(y);
+    core_.Zones().HScroll().SetPosition(x);
+    core_.Zones().VScroll().SetPosition(y);
     LayoutTable();
-    core_.spin_.Hide();
+    core_.Spin().Hide();
     core_.Editor().CommitCellEdit();
-    core_.redrawRequest_ |= RedrawFlag::Picture;
+    core_.RequestRedraw(RedrawFlag::Picture);
 }
 
 void TabTableView::EnsureVisible(int column, int row)
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     int x = s.X().FirstVisible(), y = s.Y().FirstVisible();
     if (!s.X().Collapsed() && column >= 0) {
         if (column < x)
@@ -253,9 +85,9 @@ void TabTableView::EnsureCursorVisible()
 
 int TabTableView::GetCursorCell(int &column, int &row)
 {
-    if (core_.current_ && core_.current_->Sel().SelCount() != 0) {
-        column = core_.current_->Sel().PendLeft();
-        row = core_.current_->Sel().PendTop();
+    if (core_.Current() && core_.Current()->Sel().SelCount() != 0) {
+        column = core_.Current()->Sel().PendLeft();
+        row = core_.Current()->Sel().PendTop();
         return 1;
     }
     column = row = -2;
@@ -264,9 +96,9 @@ int TabTableView::GetCursorCell(int &column, int &row)
 
 int TabTableView::MoveCursorCell(int dx, int dy, int extend)
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return 0;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     int c, r;
     if (!GetCursorCell(c, r) && !(IsAbsolute(dx) && IsAbsolute(dy)))
         return 0;
@@ -317,21 +149,8 @@ int TabTableView::MoveCursorCell(int dx, int dy, int extend)
         s.Sel().SelectOne(tableHits_, c, r);
         EnsureCursorVisible();
     }
-    core_.redrawRequest_ |= RedrawFlag::Picture;
+    core_.RequestRedraw(RedrawFlag::Picture);
     return 1;
-}
-
-int TabCellEditor::CaretFromMouse() const
-{
-    const int n = std::min(int(EditText().size()), int(EditCharX().size()) - 1);
-    if (core_.pointer_.MouseX < EditTextLeft())
-        return 0;
-    for (int i = 1; i <= n; ++i)
-        if (core_.pointer_.MouseX <
-            EditTextLeft() +
-                (EditCharX()[std::size_t(i - 1)] + EditCharX()[std::size_t(i)]) / 2)
-            return i - 1;
-    return n;
 }
 
 namespace {
@@ -479,16 +298,16 @@ int DragKind(const CSheet &s, const DragBounds &d, std::vector<int32_t> &W, int 
 
 void TabTableView::ApplySelection()
 {
-    if (!core_.current_)
+    if (!core_.Current())
         return;
-    CSheet &s = *core_.current_;
+    CSheet &s = *core_.Current();
     TSel &sel = s.Sel();
     DragBounds d;
     d.l = std::min(sel.PendLeft(), sel.PendRight());
     d.r = std::max(sel.PendLeft(), sel.PendRight());
     d.t = std::min(sel.PendTop(), sel.PendBottom());
     d.b = std::max(sel.PendTop(), sel.PendBottom());
-    std::vector<int32_t> &W = core_.workBuffer_;
+    std::vector<int32_t> &W = core_.WorkBufferState();
     if (W.size() < std::size_t(kMaxCells))
         W.assign(std::size_t(kMaxCells), 0);
     const int xCount = std::clamp(s.X().Count(), 0, kMaxColumns);
@@ -497,10 +316,10 @@ void TabTableView::ApplySelection()
     if (kind == 0)
         return;
     const DragSource src(W);
-    d.c0 = std::min(core_.drag_.DragBlock()[0], core_.drag_.DragBlock()[2]);
-    d.c1 = std::max(core_.drag_.DragBlock()[0], core_.drag_.DragBlock()[2]);
-    d.r0 = std::min(core_.drag_.DragBlock()[1], core_.drag_.DragBlock()[3]);
-    d.r1 = std::max(core_.drag_.DragBlock()[1], core_.drag_.DragBlock()[3]);
+    d.c0 = std::min(core_.Drag().DragBlock()[0], core_.Drag().DragBlock()[2]);
+    d.c1 = std::max(core_.Drag().DragBlock()[0], core_.Drag().DragBlock()[2]);
+    d.r0 = std::min(core_.Drag().DragBlock()[1], core_.Drag().DragBlock()[3]);
+    d.r1 = std::max(core_.Drag().DragBlock()[1], core_.Drag().DragBlock()[3]);
     const DimMask mask = kind == TSel::KindX ? DimFlag::X : (kind == TSel::KindY ? DimFlag::Y : DimFlag::Data);
 
     sel.Clear();
@@ -515,12 +334,12 @@ void TabTableView::ApplySelection()
                         xs ? d.c0 : d.r0,
                         xs ? d.c1 : d.r1};
     const bool onLine = kind == TSel::KindX || kind == TSel::KindY;
-    if (core_.drag_.TableDrag() == 1) {
+    if (core_.Drag().TableDrag() == 1) {
         if (onLine)
             StretchLine(line, src);
         else
             StretchCells(s, d, xCount, yCount, src);
-    } else if (core_.drag_.TableDrag() == 2) {
+    } else if (core_.Drag().TableDrag() == 2) {
         if (onLine)
             MoveLine(line, xs ? d.c0 - d.l : d.r0 - d.t, src);
         else
@@ -529,5 +348,5 @@ void TabTableView::ApplySelection()
     core_.Change().BeginEndChange(mask, changekind::EndNow);
     sel.Bounds();
     sel.Commit(tableHits_);
-    core_.redrawRequest_ |= RedrawFlag::Scales;
+    core_.RequestRedraw(RedrawFlag::Scales);
 }
