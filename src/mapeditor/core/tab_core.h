@@ -25,15 +25,15 @@
 //   tab_popup_menu.h  Popup(): the popup menu: the entries the place under
 //                     the pointer offers and running the one chosen
 //   tab_live_cursor.h LiveCursor(): the live values and the cell of the
-//                     current table they fall on (tab_live.cpp)
+//                     current table they fall on (tab_live_cursor.cpp)
 //   tab_value_steps.h ValueSteps(): what a + or - step is and what it
-//                     applies to, the selection's kind (tab_step.cpp)
+//                     applies to, the selection's kind (tab_value_steps.cpp)
 //   tab_table.h       Table(): the table view: its place and cell sizes, hit
 //                     grids, live rings (tab_table_layout.cpp), scrolling, the
 //                     cursor and drags (tab_table_cursor.cpp), its mouse and
-//                     keys (tab_table_input.cpp, tab_keys.cpp), its texts
+//                     keys (tab_table_input.cpp, tab_table_keys.cpp), its texts
 //                     (tab_table_texts.cpp) and its rows and columns
-//                     (tab_insert.cpp)
+//                     (tab_table_insert.cpp)
 //   tab_graph.h       Graph(): the 2-D and 3-D graphs: their state, scales
 //                     (graph_scales.cpp), layout and input (graph2d_layout.cpp,
 //                     graph2d_input.cpp, graph3d_input.cpp) and texts
@@ -41,13 +41,13 @@
 //                     while a graph is shown
 // Where the handlers below live (the steps a file's handlers share are
 // nested structs, declared in the class they serve and defined there):
-//   tab_core.cpp         construction; the host's table operations, whether
-//                        an item may be edited, the pointer hook and whether
-//                        a sheet's graphs show percents
-//   tab_core_layout.cpp  views and layout (SetViewMode, LayoutControls)
-//   tab_input.cpp        input dispatch, cursor, hint and the Tick
-//   tab_commands.cpp     DoCommand, interpolation, copy and paste
-//   tab_core_texts.cpp   fitting texts, the title, sheet tab and zone texts
+//   tab_core.cpp          construction; the host's table operations, whether
+//                         an item may be edited, the pointer hook and whether
+//                         a sheet's graphs show percents
+//   tab_core_layout.cpp   views and layout (SetViewMode, LayoutControls)
+//   tab_core_input.cpp    input dispatch, cursor, hint and the Tick
+//   tab_core_commands.cpp DoCommand, interpolation, copy and paste
+//   tab_core_texts.cpp    fitting texts, the title, sheet tab and zone texts
 #pragma once
 
 #include "mapdata/hit_grid.h"

@@ -102,7 +102,7 @@ public:
     // true when the preview is shown.
     bool FillTablePreview();
     // The rings round the live items of the current sheet, as the table
-    // view draws them now (tab_live.cpp).
+    // view draws them now (tab_live_cursor.cpp).
     std::vector<TabLiveRing> LiveRings() const;
 
     // The space the text of a cell or head of the current sheet stays in
@@ -114,20 +114,20 @@ public:
     // preview in the work buffer is shown.
     std::vector<TabText> TableTexts(bool preview);
 
-    // Rows and columns of the current table (tab_insert.cpp); axis 0 rows
+    // Rows and columns of the current table (tab_table_insert.cpp); axis 0 rows
     // (Y), 1 columns (X). A new one takes the means of its neighbours; a
     // table that leads a link group repeats each change on its followers.
     void InsertRowCol(int axis, int position);
     void DeleteAt(int axis, int position);
     void DeleteSelected(int axis);
     // The row (axis 0) or column (axis 1) boundary nearest to the point the
-    // popup menu was opened at, in 0..Count (tab_commands.cpp).
+    // popup menu was opened at, in 0..Count (tab_table_layout.cpp).
     int PopupInsertPosition(int axis) const;
 
     // Scrolls so that an item, or the cursor, is shown.
     void EnsureVisible(int column, int row);
     void EnsureCursorVisible();
-    // The table's wheel and keys (tab_keys.cpp), from the control's dispatch.
+    // The table's wheel and keys (tab_table_keys.cpp), from the control's dispatch.
     int TableWheel(int dir);
     int TableKey(int key);
 

@@ -1,5 +1,5 @@
 // Value stepping of the map editor control: what one + or - step is and
-// what it applies to (tab_step.cpp). It keeps no state of its own; built
+// what it applies to (tab_value_steps.cpp). It keeps no state of its own; built
 // with its control, it steps the control's current table inside the change
 // bracket.
 #pragma once
