@@ -26,12 +26,14 @@ int Trunc(double v)
 // selection, the first points shown, the shown area in floating point and
 // the head colours.
 struct TableGeometry : TableMetrics {
+    TTabCore &tab;
     const TSel &sel;
     int fx, fy;
     double W, H;
     TColor shade, light;
     explicit TableGeometry(TTabCore &t)
         : TableMetrics(t)
+        , tab(t)
         , sel(s.Sel())
         , fx(s.X().FirstVisible())
         , fy(s.Y().FirstVisible())

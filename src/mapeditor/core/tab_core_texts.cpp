@@ -7,7 +7,6 @@
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"
-#include "mapeditor/core/tab_ellipsis.h"
 #include "mapeditor/core/table_metrics.h"
 #include "platform/tcanvas.h"
 #include "texts/lngkeys.h"
@@ -18,22 +17,8 @@
 #include <climits>
 #include <cmath>
 
-namespace {
-
-TRect Rect(int left, int top, int right, int bottom)
-{
-    return TRect{left, top, right, bottom};
-}
-
-// The text's box when drawn from (x, y) unrotated.
-void PlaceAt(TabText &t, int x, int y, int w, int h)
-{
-    t.X = x;
-    t.Y = y;
-    t.Box = Rect(x, y, x + w, y + h);
-}
-
-} // namespace
+using tabtext::Rect;
+using tabtext::PlaceAt;
 
 int TTabCore::FitFontSize(const QString &text, int size, bool bold, bool italic, int width,
                           int height)

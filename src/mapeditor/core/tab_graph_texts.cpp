@@ -16,27 +16,9 @@
 #include <climits>
 #include <cmath>
 
-namespace {
-
-TRect Rect(int left, int top, int right, int bottom)
-{
-    return TRect{left, top, right, bottom};
-}
-
-bool Meet(const TRect &a, const TRect &b)
-{
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
-
-// The text's box when drawn from (x, y) unrotated.
-void PlaceAt(TabText &t, int x, int y, int w, int h)
-{
-    t.X = x;
-    t.Y = y;
-    t.Box = Rect(x, y, x + w, y + h);
-}
-
-} // namespace
+using tabtext::Rect;
+using tabtext::Meet;
+using tabtext::PlaceAt;
 
 std::vector<TabText> TTabGraph::Graph2DTexts()
 {

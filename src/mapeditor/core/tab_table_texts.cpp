@@ -7,7 +7,6 @@
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"
-#include "mapeditor/core/tab_ellipsis.h"
 #include "mapeditor/core/table_metrics.h"
 #include "platform/tcanvas.h"
 #include "texts/lngkeys.h"
@@ -20,6 +19,10 @@
 
 namespace {
 
+using tabtext::Rect;
+using tabtext::Meet;
+using tabtext::PlaceAt;
+
 int Trunc(double v)
 {
     return int(v);
@@ -30,28 +33,10 @@ int ValueAt(std::span<const int32_t> v, int i)
     return i >= 0 && i < int(v.size()) ? v[std::size_t(i)] : 0;
 }
 
-TRect Rect(int left, int top, int right, int bottom)
-{
-    return TRect{left, top, right, bottom};
-}
-
 // A box grown by d pixels on every side.
 TRect Grown(const TRect &r, int d)
 {
     return TRect{r.Left - d, r.Top - d, r.Right + d, r.Bottom + d};
-}
-
-bool Meet(const TRect &a, const TRect &b)
-{
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
-
-// The text's box when drawn from (x, y) unrotated.
-void PlaceAt(TabText &t, int x, int y, int w, int h)
-{
-    t.X = x;
-    t.Y = y;
-    t.Box = Rect(x, y, x + w, y + h);
 }
 
 // Centred in its room (overflowing it evenly when it does not fit).
@@ -202,13 +187,15 @@ namespace {
 
 // What the passes of TableTexts share: the current sheet, where its shown
 // part lies and the font sizes of its values.
-struct TableTextPass : TableMetricsOf<TabCoreFace> {
+struct TableTextPass : TableMetrics {
+    TabCoreFace &tab;
     const bool preview; // the interpolation preview in WorkBuffer is shown
     std::vector<TabText> &out;
     const int valueSize, lockedSize; // of editable and of locked values
 
     TableTextPass(TabCoreFace &t, bool previewShown, std::vector<TabText> &texts)
-        : TableMetricsOf(t)
+        : TableMetrics(t)
+        , tab(t)
         , preview(previewShown)
         , out(texts)
         , valueSize(std::max(1, Trunc(t.BaseFontSize() * 1.4)))

@@ -65,3 +65,29 @@ inline int BoxOverlap(const TRect &a, const TRect &b)
         return 0;
     return w < h ? w : h;
 }
+
+// The mark a word abbreviated to fit its box ends with.
+inline const QString kEllipsis = QStringLiteral("\u2026");
+
+// Steps the control, its table view and its graphs share while laying out
+// their texts.
+namespace tabtext {
+inline TRect Rect(int left, int top, int right, int bottom)
+{
+    return TRect{left, top, right, bottom};
+}
+
+// Whether two boxes share a pixel.
+inline bool Meet(const TRect &a, const TRect &b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The text's box when drawn from (x, y) unrotated.
+inline void PlaceAt(TabText &t, int x, int y, int w, int h)
+{
+    t.X = x;
+    t.Y = y;
+    t.Box = Rect(x, y, x + w, y + h);
+}
+} // namespace tabtext

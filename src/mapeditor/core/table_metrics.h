@@ -1,24 +1,21 @@
 #pragma once
 // The table view's measures of the current sheet, which its drawing and its
 // text layout both work from: pixels per column and row, the head sizes, the
-// points shown and which axis is collapsed to its cursor point. The drawing
-// takes them over the control, the table view over its control's face.
+// points shown and which axis is collapsed to its cursor point. They are
+// taken over the control's face, which the control and its parts share.
 #include "mapeditor/core/tab_core.h"
 
 #include <algorithm>
 
-template <class Control>
-struct TableMetricsOf {
-    Control &tab;
+struct TableMetrics {
     const CSheet &s;
     double cw, rh;      // pixels per column and row
     int xCount, yCount; // the sheet's points, clamped to the table's bounds
     bool xc, yc;        // X or Y collapsed to its cursor point
     int HC, HR;         // head column width, head row height
 
-    explicit TableMetricsOf(Control &t)
-        : tab(t)
-        , s(*t.Current())
+    explicit TableMetrics(const TabCoreFace &t)
+        : s(*t.Current())
         , cw(t.Table().Layout().ColumnWidth)
         , rh(t.Table().Layout().RowHeight)
         , xCount(std::clamp(s.X().Count(), 0, kMaxColumns))
@@ -33,4 +30,3 @@ struct TableMetricsOf {
     int XIndex(int i) const { return xc ? s.X().CursorIndex() : s.X().FirstVisible() + i; }
     int YIndex(int j) const { return yc ? s.Y().CursorIndex() : s.Y().FirstVisible() + j; }
 };
-using TableMetrics = TableMetricsOf<TTabCore>;
