@@ -1,13 +1,12 @@
 // The simulated unit, spoken to through the real port layer.
 #include "link/port.h"
+#include "support/lib/pty_pair.h"
 #include "support/lib/sim_unit.h"
 
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 using testsupport::SimUnit;
@@ -227,23 +226,19 @@ TEST_F(SimTest, SplitAnswersArriveOverSeveralPumps)
     const Bytes ask = Frame(0x40);
     ASSERT_TRUE(PortWriteFrame(port, ask.data(), ask.size()));
     // The pseudo-terminal hands what the unit wrote over a moment later.
-    const auto arrived = [&](int bytes) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (port.PortHandle.Queued() < bytes && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return port.PortHandle.Queued();
-    };
     for (int expect : {50, 100, 150}) {
         if (expect == 50)
             sim.PumpExpecting(1);
         else
             sim.Pump();
-        EXPECT_EQ(arrived(expect), expect);
+        testsupport::WaitQueued(port.PortHandle, expect);
+        EXPECT_EQ(port.PortHandle.Queued(), expect);
         ComPortPoll(ctx);
         EXPECT_TRUE(host.frames.empty());
     }
     sim.Pump();
-    EXPECT_EQ(arrived(152), 152);
+    testsupport::WaitQueued(port.PortHandle, 152);
+    EXPECT_EQ(port.PortHandle.Queued(), 152);
     ComPortPoll(ctx);
     ASSERT_EQ(host.frames.size(), 1u);
     EXPECT_EQ(host.frames[0][0], 0xC0);

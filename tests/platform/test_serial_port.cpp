@@ -15,20 +15,9 @@
 
 using platform::SerialPort;
 using testsupport::PtyPair;
+using testsupport::WaitQueued;
 
 namespace {
-
-// The pseudo-terminal hands bytes over asynchronously: wait, bounded.
-bool WaitQueued(const SerialPort &port, int atLeast)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (port.Queued() < atLeast) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 void WriteMaster(const PtyPair &pty, const std::vector<uint8_t> &bytes)
 {

@@ -1,11 +1,15 @@
 #include "pty_pair.h"
 
+#include "platform/serial_port.h"
+
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
@@ -88,6 +92,17 @@ bool LinkComPort(const QString &dataFolder, int n, const QString &target)
     const QByteArray link = QFile::encodeName(folder + QStringLiteral("/COM") + QString::number(n));
     ::unlink(link.constData());
     return ::symlink(QFile::encodeName(target).constData(), link.constData()) == 0;
+}
+
+bool WaitQueued(const platform::SerialPort &port, int atLeast)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (port.Queued() < atLeast) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 } // namespace testsupport

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace platform {
+class SerialPort;
+}
+
 namespace testsupport {
 
 class PtyPair {
@@ -39,5 +43,9 @@ private:
 // Creates dataFolder/ports/COMn as a symbolic link to target (replacing an
 // old one), so that the port layer maps COMn to it.
 bool LinkComPort(const QString &dataFolder, int n, const QString &target);
+
+// The pseudo-terminal hands bytes over asynchronously: waits, bounded, until
+// at least atLeast bytes wait on the port; false when they never came.
+bool WaitQueued(const platform::SerialPort &port, int atLeast);
 
 } // namespace testsupport
