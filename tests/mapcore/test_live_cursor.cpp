@@ -197,9 +197,9 @@ TEST(LiveCursor, AMoveAsksForTheRingsItLeavesAndReachesAloneWhereTheTableIsAllTh
         return false;
     };
     for (const TabLiveRing &r : from)
-        EXPECT_TRUE(asked(r.Box)) << "left: " << r.TextKind;
+        EXPECT_TRUE(asked(r.Box)) << "left: " << int(r.TextKind);
     for (const TabLiveRing &r : to)
-        EXPECT_TRUE(asked(r.Box)) << "reached: " << r.TextKind;
+        EXPECT_TRUE(asked(r.Box)) << "reached: " << int(r.TextKind);
     // The live state stayed: the ring round the +/- buttons keeps its colour.
     EXPECT_FALSE(asked(t.tab.Zones().StepButtonsBox()));
 

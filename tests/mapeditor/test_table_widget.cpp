@@ -772,7 +772,7 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     QTest::mouseMove(f.tab.get(), QPoint(L, (T + B) / 2));
     ASSERT_EQ(t.Hover().HoverDrag, 2);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(L, (T + B) / 2));
-    ASSERT_EQ(t.Drag().TableDrag(), 2);
+    ASSERT_EQ(t.Drag().TableDrag(), TabTableDrag::Mode::Move);
     const TabTableLayout &layout = t.Table().Layout();
     const int right = int(layout.CellsLeft + layout.ShownColumns * layout.ColumnWidth);
     QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
@@ -781,7 +781,7 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     EXPECT_GT(t.Current()->X().FirstVisible(), 0) << "the table scrolls under the drag";
     EXPECT_GT(t.Drag().DragBlock()[0], block) << "and the block follows";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 95, (T + B) / 2));
-    EXPECT_EQ(t.Drag().TableDrag(), 0);
+    EXPECT_EQ(t.Drag().TableDrag(), TabTableDrag::Mode::None);
 }
 
 TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
@@ -799,7 +799,7 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         t.Render();
         const std::vector<TabText> texts = t.Table().TableTexts(false);
         const auto it = std::find_if(texts.begin(), texts.end(), [](const TabText &x) {
-            return x.Kind == tabtext::Cell && x.Column == 2 && x.Row == 3;
+            return x.Kind == tabtext::Kind::Cell && x.Column == 2 && x.Row == 3;
         });
         ASSERT_NE(it, texts.end());
         EXPECT_EQ(it->Text, t.Editor().EditText());

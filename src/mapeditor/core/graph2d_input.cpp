@@ -297,7 +297,7 @@ int TTabGraph::Graph2DMouseDown()
     int grabX = core_.Pointer().MouseX, grabY = core_.Pointer().MouseY;
     if (hover_ == kHoverNone) {
         if (core_.Hover().HoverInterpolation) {
-            core_.DoCommand(TabCmdInterpolate);
+            core_.DoCommand(TabCommand::Interpolate);
             return 1;
         }
         const int x = std::clamp(core_.Pointer().MouseX, plotLeft_ + 1,

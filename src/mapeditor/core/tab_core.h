@@ -90,33 +90,6 @@ enum class TabCursor : int {
 
 struct PasteField;
 
-// The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
-// menu's items carry them, the scroll bars send the two scroll codes.
-enum TabCommand : int {
-    TabCmdCopy = 0,
-    TabCmdCopyTable = 1,
-    TabCmdPaste = 2,
-    TabCmdStepUp = 3,
-    TabCmdStepDown = 4,
-    TabCmdViewTable = 5,
-    TabCmdViewGraph2D = 6,
-    TabCmdViewGraph3D = 7,
-    TabCmdUseOnlyX = 13,
-    TabCmdUseOnlyY = 14,
-    TabCmdUseBoth = 15,
-    TabCmdPresetTop = 16,
-    TabCmdPresetIso1 = 17,
-    TabCmdPresetIso2 = 18,
-    TabCmdToggleEnabled = 19,
-    TabCmdPositionBeginning = 20, // PositionRef 0; 21 centre (1), 22 end (2)
-    TabCmdPositionCentre = 21,
-    TabCmdPositionEnd = 22,
-    TabCmdCopyGraph = 40,
-    TabCmdInterpolate = 101,
-    TabCmdScrollColumns = 1001, // X FirstVisible follows the horizontal bar
-    TabCmdScrollRows = 1002,    // Y FirstVisible follows the vertical bar
-};
-
 class TTabCore : public TabCoreFace {
 public:
     static constexpr int kMaxSheets = 8;
@@ -332,8 +305,8 @@ public:
     // column -1) may be edited.
     bool ItemEditable(int column, int row) const override;
 
-    // Runs a command code (TabCommand).
-    int DoCommand(int code) override;
+    // Runs a command.
+    int DoCommand(TabCommand code) override;
     // The sheet's graphs show its cells as percents of its base table.
     static bool PercentDisplay(const CSheet *sheet);
 

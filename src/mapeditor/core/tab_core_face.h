@@ -33,6 +33,33 @@ class TabZones;
 class TTabGraph;
 struct TRect;
 
+// The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
+// menu's items carry them, the scroll bars send the two scroll codes.
+enum class TabCommand : int {
+    Copy = 0,
+    CopyTable = 1,
+    Paste = 2,
+    StepUp = 3,
+    StepDown = 4,
+    ViewTable = 5,
+    ViewGraph2D = 6,
+    ViewGraph3D = 7,
+    UseOnlyX = 13,
+    UseOnlyY = 14,
+    UseBoth = 15,
+    PresetTop = 16,
+    PresetIso1 = 17,
+    PresetIso2 = 18,
+    ToggleEnabled = 19,
+    PositionBeginning = 20, // PositionRef 0; 21 centre (1), 22 end (2)
+    PositionCentre = 21,
+    PositionEnd = 22,
+    CopyGraph = 40,
+    Interpolate = 101,
+    ScrollColumns = 1001, // X FirstVisible follows the horizontal bar
+    ScrollRows = 1002,    // Y FirstVisible follows the vertical bar
+};
+
 // The three values the control shares with the main window: base advance in
 // the data dimension's stored units; limiter (injection limiter on a table
 // whose data code contains "INJ") and start limiter in rpm / 100.
@@ -140,7 +167,7 @@ public:
     virtual void FitWord(QString &text, int &size, bool bold, int width, int height) = 0;
 
     // ---- the handlers the parts run ----
-    virtual int DoCommand(int code) = 0;
+    virtual int DoCommand(TabCommand code) = 0;
     virtual void MouseMove() = 0;
     virtual void UpdateCursor() = 0;
     virtual bool ItemEditable(int column, int row) const = 0;

@@ -62,7 +62,7 @@ bool TTabCore::TitleText(TabText &t)
     if (s.Flags() & SheetFlag::EnableBox)
         x += 25;
     t = TabText{};
-    t.Kind = tabtext::Title;
+    t.Kind = tabtext::Kind::Title;
     t.Text = TranslateText(3, s.Title(), LanguageIndex);
     t.FontSize = std::max(1, s.TitleFontSize());
     // Up to the control's buttons on the same line.
@@ -152,7 +152,7 @@ std::vector<TabText> TTabCore::SheetTabTexts()
     for (const SheetTabBox &b : SheetTabBoxes(*this)) {
         const CSheet &s = sheets_[std::size_t(b.Index)];
         TabText t;
-        t.Kind = tabtext::SheetTab;
+        t.Kind = tabtext::Kind::SheetTab;
         t.Column = b.Index;
         t.Text = TranslateText(3, s.Title(), LanguageIndex);
         t.FontSize = b.FontSize;
@@ -176,7 +176,7 @@ std::vector<TabText> TTabCore::ZoneTexts()
             z.Caption() == QLatin1String("+") || z.Caption() == QLatin1String("-"))
             continue;
         TabText t;
-        t.Kind = tabtext::ZoneCaption;
+        t.Kind = tabtext::Kind::ZoneCaption;
         t.Column = i;
         t.Text = z.Caption();
         t.FontSize = z.CaptionSize() > 0 ? z.CaptionSize() : baseFontSize_;

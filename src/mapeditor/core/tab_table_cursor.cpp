@@ -334,12 +334,12 @@ void TabTableView::ApplySelection()
                         xs ? d.c0 : d.r0,
                         xs ? d.c1 : d.r1};
     const bool onLine = kind == TSel::KindX || kind == TSel::KindY;
-    if (core_.Drag().TableDrag() == 1) {
+    if (core_.Drag().TableDrag() == TabTableDrag::Mode::Stretch) {
         if (onLine)
             StretchLine(line, src);
         else
             StretchCells(s, d, xCount, yCount, src);
-    } else if (core_.Drag().TableDrag() == 2) {
+    } else if (core_.Drag().TableDrag() == TabTableDrag::Mode::Move) {
         if (onLine)
             MoveLine(line, xs ? d.c0 - d.l : d.r0 - d.t, src);
         else

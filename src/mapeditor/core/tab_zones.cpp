@@ -280,7 +280,7 @@ void TabZones::Update3DPresetFlags()
 
 void TabZones::ShowViews(TabViews shown)
 {
-    SetDown(TabCmdViewTable, (shown & TabView::Table) ? 1 : 0, (shown & TabView::Graph2D) ? 1 : 0,
+    SetDown(int(TabCommand::ViewTable), (shown & TabView::Table) ? 1 : 0, (shown & TabView::Graph2D) ? 1 : 0,
             (shown & TabView::Graph3D) ? 1 : 0);
 }
 
@@ -313,7 +313,7 @@ bool TabZones::PressHoveredZone()
             continue;
         if (z.Style() & HotZone::StyleToggle) {
             z.SetDown(z.Down() ? 0 : 1);
-            tab_.DoCommand(i);
+            tab_.DoCommand(TabCommand(i)); // zone n fires command n
         } else {
             z.SetDown(1);
         }
