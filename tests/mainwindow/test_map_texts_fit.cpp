@@ -270,7 +270,7 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
         }
     items = {{column, -1}, {-1, row}, cell};
     for (const auto &[c, r] : items) {
-        if (c < -1 || r < -1 || (c == -1 && r == -1) || !tab.ItemEditable(c, r))
+        if (c < -1 || r < -1 || (c == -1 && r == -1) || !static_cast<const TabCoreFace &>(tab).ItemEditable(c, r))
             continue;
         tab.Table().PlaceSpinButtons(c, r);
         if (!tab.Spin().SpinShown())
@@ -324,7 +324,7 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
             if (state.idleMode >= 0 && !tab.objectName().startsWith(QStringLiteral("TabIdle")))
                 continue;
             const int sheetBefore = tab.CurrentIndex();
-            const TabViews viewBefore = tab.ViewMode();
+            const TabViews viewBefore = static_cast<const TabCoreFace &>(tab).ViewMode();
             for (int k = 0; k < tab.SheetCount(); ++k) {
                 if (tab.Sheet(size_t(k)).Hidden())
                     continue;

@@ -17,7 +17,7 @@ std::vector<int32_t> CopyOf(std::span<const int32_t> values)
     return {values.begin(), values.end()};
 }
 
-QStringList Captions(const TTabCore &tab)
+QStringList Captions(TTabCore &tab)
 {
     QStringList out;
     for (const auto &item : tab.Popup().PopupItems())
@@ -25,7 +25,7 @@ QStringList Captions(const TTabCore &tab)
     return out;
 }
 
-const TabPopupMenu::PopupItem *FindItem(const TTabCore &tab, const QString &caption)
+const TabPopupMenu::PopupItem *FindItem(TTabCore &tab, const QString &caption)
 {
     for (const auto &item : tab.Popup().PopupItems())
         if (item.Caption == caption)

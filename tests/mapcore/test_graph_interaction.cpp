@@ -64,7 +64,7 @@ protected:
             s.Y().Values()[size_t(r)] = r * 10;
         if (rows == 1)
             s.Y().SetCollapsed(1);
-        tab.MakeCurrent(i);
+        static_cast<TabCoreFace &>(tab).MakeCurrent(i);
         tab.SetViewMode(TabView::Graph2D);
         tab.UseSheetAxes();
         return s;
@@ -364,7 +364,7 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     // back, down is down; where it stayed, the point catches up with it.
     const int before = s.Data().Values()[2];
     if (movable)
-        tab.MouseMove(); // the move the pointer's jump sends is skipped
+        static_cast<TabCoreFace &>(tab).MouseMove(); // the move the pointer's jump sends is skipped
     EXPECT_EQ(tab.Pointer().SkipMouseMove, 0);
     tab.SetMousePos(x, tab.Pointer().MouseY + 30);
     EXPECT_EQ(tab.Graph().Dragging(), 1);
@@ -490,7 +490,7 @@ protected:
     void SetUp() override
     {
         const int i = tab.AddTable("T", "X", "Y", "Data", 3, 3, SheetFlag::None);
-        tab.MakeCurrent(i);
+        static_cast<TabCoreFace &>(tab).MakeCurrent(i);
         tab.SetViewMode(TabView::Graph3D);
     }
     void Press(int x, int y)
@@ -576,7 +576,7 @@ TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
     EXPECT_TRUE(tab.Graph().Graph3DKey(KeyCode(TabKey::Space)));
     EXPECT_EQ(g.ValueLabelMode(), 0);
     EXPECT_FALSE(tab.Graph().Graph3DKey(KeyCode(TabKey::Enter)));
-    tab.MakeCurrent(-1);
+    static_cast<TabCoreFace &>(tab).MakeCurrent(-1);
     EXPECT_FALSE(tab.Graph().Graph3DKey(KeyCode(TabKey::Space)));
 }
 
@@ -665,7 +665,7 @@ protected:
     // and lays the graph out (Hover is left as it was).
     void Show(CSheet &s)
     {
-        tab.MakeCurrent(int(&s - &tab.Sheet(0)));
+        static_cast<TabCoreFace &>(tab).MakeCurrent(int(&s - &tab.Sheet(0)));
         tab.SetViewMode(TabView::Graph2D);
         tab.UseSheetAxes();
         tab.Graph().ComputeGraphScales();

@@ -36,7 +36,7 @@ protected:
     }
     void Use(int index, TabViews shownViews = TabView::Graph2D)
     {
-        tab.MakeCurrent(index);
+        static_cast<TabCoreFace &>(tab).MakeCurrent(index);
         tab.SetViewMode(shownViews);
         tab.UseSheetAxes();
     }
@@ -138,7 +138,7 @@ TEST_F(GraphScales, DataRangeOfOneCurve)
         s.Data().Values()[1] = c.hi;
         s.Data().Values()[2] = c.lo;
         s.Data().Values()[3] = c.hi;
-        fresh.MakeCurrent(i);
+        static_cast<TabCoreFace &>(fresh).MakeCurrent(i);
         fresh.TakeSheetAxes();
         fresh.UseSheetAxes();
         fresh.Graph().ComputeGraphScales();
@@ -238,7 +238,7 @@ TEST_F(GraphScales, LimiterWidensTheRpmAxis)
         s.X().AddStepEntry(Step(1e9, 10, 10, 10));
         fresh.SetHostLines(With(fresh.HostLines(), &HostLine::Limiter, 120));
         fresh.SetHostLines(With(fresh.HostLines(), &HostLine::StartLimiter, 150));
-        fresh.MakeCurrent(i);
+        static_cast<TabCoreFace &>(fresh).MakeCurrent(i);
         fresh.TakeSheetAxes();
         fresh.UseSheetAxes();
         fresh.Graph().ComputeGraphScales();

@@ -21,7 +21,7 @@ struct LiveTab {
     explicit LiveTab(SheetFlags flags)
     {
         tab.AddTable("T", "RPM", "TPS", "D", 3, 3, flags);
-        tab.MakeCurrent(0);
+        static_cast<TabCoreFace &>(tab).MakeCurrent(0);
     }
     CSheet &s() { return tab.Sheet(0); }
     // Hands the control its live values with one of them changed.

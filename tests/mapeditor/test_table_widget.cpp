@@ -206,7 +206,7 @@ TEST(TableWidget, ViewButtonTogglesTheView)
     const QPoint inside((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
-    EXPECT_EQ(f.tab->ViewMode(), 2);
+    EXPECT_EQ(static_cast<const TabCoreFace &>(*f.tab).ViewMode(), 2);
     EXPECT_EQ(f.tab->Zones().Zone(6).Down(), 1);
     EXPECT_EQ(f.tab->Zones().Zone(5).Down(), 0);
 }

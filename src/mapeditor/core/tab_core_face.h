@@ -96,13 +96,23 @@ struct TabPointer {
 
 class TabCoreFace {
 public:
+    static constexpr int kMaxSheets = 8;
+    // The bits of KeyState.
+    static constexpr int KeyShift = 1;
+    static constexpr int KeyCtrl = 2;
+    static constexpr int KeyLButton = 4;
+    static constexpr int KeyRButton = 8;
+    // The sheet's graphs show its cells as percents of its base table.
+    static bool PercentDisplay(const CSheet *sheet);
+
     // ---- the sheets: the one shown (null before the first table is
     // selected) and all of them by index ----
     virtual CSheet *Current() const = 0;
     virtual CSheet &Sheet(int index) = 0;
     virtual int SheetCount() const = 0;
     virtual int CurrentIndex() const = 0;
-    // Table index becomes current, nothing laid out, drawn or told.
+    // The first step of SelectTable: table index (-1: none) becomes
+    // current, nothing laid out, drawn or told.
     virtual void MakeCurrent(int index) = 0;
     virtual void SelectTable(int index) = 0;
     virtual void ValidateSheet(CSheet *sheet, DimMask mask) = 0;
@@ -155,6 +165,9 @@ public:
     // ---- the picture ----
     virtual const RedrawFlags &RedrawRequest() const = 0;
     virtual void RequestRedraw(RedrawFlags what = RedrawFlag::Picture) = 0;
+    // Asks for an area of the picture to be drawn again, where nothing but
+    // the live marks changed (RedrawFlag::Areas); many areas pending make it
+    // a whole picture.
     virtual void RequestRedrawOf(const TRect &area) = 0;
     // Rebuilds the picture now.
     virtual void Render() = 0;
@@ -163,13 +176,20 @@ public:
     virtual int BaseFontSize() const = 0;
     virtual int MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic = false) = 0;
     virtual int MeasureStyledHeight(int fontSize, bool bold) = 0;
+    // The largest font size from size down to 1 at which text fits into
+    // width x height pixels.
     virtual int FitFontSize(const QString &text, int size, bool bold, bool italic, int width, int height) = 0;
+    // A word (a name, a title, a translated head) fitted into width x height:
+    // a smaller font down to kMinTextFontSize, then abbreviated with an
+    // ellipsis until it fits.
     virtual void FitWord(QString &text, int &size, bool bold, int width, int height) = 0;
 
     // ---- the handlers the parts run ----
     virtual int DoCommand(TabCommand code) = 0;
     virtual void MouseMove() = 0;
     virtual void UpdateCursor() = 0;
+    // Whether the dimension of an item (cell, X value at row -1, Y value at
+    // column -1) may be edited.
     virtual bool ItemEditable(int column, int row) const = 0;
 
     // ---- the other parts ----

@@ -423,7 +423,7 @@ namespace {
 // A held in-table +/- button steps again on every tick from the sixth on;
 // from the 26th a sheet with fast repeat for that item steps by ten on every
 // other tick.
-void RepeatSpinButton(TTabCore &t)
+void RepeatSpinButton(TabCoreFace &t)
 {
     const TabSpinButtons &spin = t.Spin();
     if (!spin.SpinShown() || !spin.SpinHover() || !(spin.SpinPlusHeld() || spin.SpinMinusHeld()))
@@ -487,7 +487,7 @@ struct CellsEdges {
 
 // A selection band being drawn out of the table scrolls it and goes on
 // growing to the cell at the table's edge.
-void AutoscrollBand(TTabCore &t, CellsEdges edges)
+void AutoscrollBand(TabCoreFace &t, CellsEdges edges)
 {
     TSel &sel = t.Current()->Sel();
     if (!(sel.Kind() & TSel::BandInTable))
@@ -516,7 +516,7 @@ void AutoscrollBand(TTabCore &t, CellsEdges edges)
 }
 
 // A selection dragged out of the table scrolls it along the axes it spans.
-void AutoscrollDrag(TTabCore &t, CellsEdges edges)
+void AutoscrollDrag(TabCoreFace &t, CellsEdges edges)
 {
     if (t.Drag().TableDrag() == TabTableDrag::Mode::None)
         return;
@@ -539,7 +539,7 @@ void AutoscrollDrag(TTabCore &t, CellsEdges edges)
 }
 
 // A held scroll bar part repeats.
-void TickScrollBars(TTabCore &t)
+void TickScrollBars(TabCoreFace &t)
 {
     int r = t.Zones().HScroll().Tick();
     if (r == TabScrollBar::ResultScrolled)
