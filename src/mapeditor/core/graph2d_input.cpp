@@ -3,7 +3,12 @@
 #include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph_scales.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_spin.h"
+#include "mapeditor/core/tab_value_steps.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
@@ -431,7 +436,7 @@ void TTabGraph::Graph2DStatusText()
         const int cell = GraphPointCell(*this, hy, hx);
         const int raw = cell >= 0 && size_t(cell) < data.Values().size() ? data.Values()[size_t(cell)] : 0;
         static const QString percent = QStringLiteral("%");
-        const QString value = TTabCore::PercentDisplay(core_.Current()) ? FormatNumber(raw, 1.0, &percent, 1)
+        const QString value = TabCoreFace::PercentDisplay(core_.Current()) ? FormatNumber(raw, 1.0, &percent, 1)
                                                       : FormatNumber(raw, data.Scale(), &data.Unit(), 1);
         const int rawX = hx < int(horizontal.Values().size()) ? horizontal.Values()[size_t(hx)] : 0;
         const QString x = FormatNumber(rawX, horizontal.Scale(), &horizontal.Unit(), 1);

@@ -5,7 +5,11 @@
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_text.h"
+#include "mapeditor/core/tab_zones.h"
 #include "mapeditor/core/table_metrics.h"
 #include "platform/tcanvas.h"
 #include "texts/lngkeys.h"
@@ -32,7 +36,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
     const CAxe &curveAxis = *curveAxis_;
     const int curves = std::clamp(curveCount_, 0, kMaxCurves);
     const double hs = scales_[0], vs = scales_[1];
-    const bool percent = TTabCore::PercentDisplay(&sheet);
+    const bool percent = TabCoreFace::PercentDisplay(&sheet);
     const int plotRight = plotLeft_ + plotWidth_;
     const int plotTop = plotBottom_ - plotHeight_;
     const int activeRaise = GraphCurveRaise(*this, activeCurve_);

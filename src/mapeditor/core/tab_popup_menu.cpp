@@ -3,7 +3,13 @@
 #include "mapeditor/core/tab_popup_menu.h"
 
 #include "mapeditor/core/sheet_text.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_value_steps.h"
+#include "mapeditor/core/tab_zones.h"
 #include "texts/lngstr.h"
 
 #include <algorithm>

@@ -1,7 +1,14 @@
 // Mouse handling of the table view: hovering the selection frame, its fill
 // handle, the interpolation marks, the in-table buttons and the editor;
 // clicks, bands, drags, the right button, the double click and the wheel.
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_drag.h"
+#include "mapeditor/core/tab_spin.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_value_steps.h"
+#include "mapeditor/core/tab_zones.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -359,7 +366,7 @@ void TabTableView::TableMouseMove()
     if (core_.Editor().EditOpen()) {
         if (hit && hitColumn == core_.Editor().EditColumn() && hitRow == core_.Editor().EditRow())
             core_.HoverState().HoverEdit = 1;
-        if (core_.KeyState() & TTabCore::KeyLButton) {
+        if (core_.KeyState() & TabCoreFace::KeyLButton) {
             // A held button drags the editor's text selection.
             core_.Editor().SetCaret(core_.Editor().CaretFromMouse());
             core_.Editor().PlaceEditCaret();

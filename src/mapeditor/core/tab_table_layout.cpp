@@ -1,7 +1,14 @@
 // Where the table view's cells and heads go, the hit grids over them, the
 // +/- buttons beside an item, the rings round the live items and the row or
 // column boundary the popup menu inserts at.
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_live_cursor.h"
+#include "mapeditor/core/tab_spin.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_text.h"
+#include "mapeditor/core/tab_zones.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,12 @@
 #include "mapeditor/core/tab_zones.h"
 
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_live_cursor.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_value_steps.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
