@@ -85,7 +85,7 @@ std::vector<TabText> ShownTexts(TTab &tab)
     add(tab.SheetTabTexts());
     if (!tab.Current() || !tab.Current()->Enabled())
         return texts;
-    add(tab.ZoneTexts());
+    add(tab.Zones().CaptionTexts());
     if (tab.ShownViews() & 1)
         add(tab.Table().TableTexts(false));
     if (tab.ShownViews() & 2)

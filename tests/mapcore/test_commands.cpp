@@ -6,7 +6,6 @@
 
 #include "platform/cp1250.h"
 #include "texts/lngstr.h"
-#include "support/with_field.h"
 
 #include <gtest/gtest.h>
 
@@ -705,7 +704,7 @@ TEST(Popup, SheetTabOffersTheTableItems)
     int x = 0, y = 0;
     CentreOf(*tab, 3, 1, x, y);
     tab->SetMousePos(x, y);
-    tab->SetHover(With(tab->Hover(), &TabHover::HoverTab, 1));
+    static_cast<TabCoreFace &>(*tab).HoverState().HoverTab = 1;
     tab->Popup().BuildPopupMenu();
     const QStringList items = Captions(*tab);
     EXPECT_FALSE(items.contains("Copy"));

@@ -139,7 +139,7 @@ TEST_F(GraphScales, DataRangeOfOneCurve)
         s.Data().Values()[2] = c.lo;
         s.Data().Values()[3] = c.hi;
         static_cast<TabCoreFace &>(fresh).MakeCurrent(i);
-        fresh.TakeSheetAxes();
+        fresh.Graph().TakeSheetAxes();
         fresh.UseSheetAxes();
         fresh.Graph().ComputeGraphScales();
         EXPECT_EQ(s.Data().GraphLow(), c.wantLow) << c.lo << ".." << c.hi << " x" << c.scale;
@@ -239,7 +239,7 @@ TEST_F(GraphScales, LimiterWidensTheRpmAxis)
         fresh.SetHostLines(With(fresh.HostLines(), &HostLine::Limiter, 120));
         fresh.SetHostLines(With(fresh.HostLines(), &HostLine::StartLimiter, 150));
         static_cast<TabCoreFace &>(fresh).MakeCurrent(i);
-        fresh.TakeSheetAxes();
+        fresh.Graph().TakeSheetAxes();
         fresh.UseSheetAxes();
         fresh.Graph().ComputeGraphScales();
         EXPECT_EQ(s.X().GraphHigh(), c.wantHigh) << c.flags << " " << c.name;

@@ -118,7 +118,7 @@ TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
     // Over Y, X is not the graph's horizontal axis.
     t.s().SetFlags(t.s().Flags() | SheetFlag::GraphOverY);
-    t.tab.TakeSheetAxes();
+    t.tab.Graph().TakeSheetAxes();
     t.tab.Graph().ComputeGraphScales();
     ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().Y());
     t.tab.ClearRedrawRequest();

@@ -5,7 +5,6 @@
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/tab.h"
 #include "mapeditor/tcanvas.h"
-#include "support/with_field.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>
@@ -415,7 +414,7 @@ TEST(TableWidget, RendersEveryShapeOfTable)
             t.Editor().BeginCellEdit(s.X().CursorIndex(), s.Y().CursorIndex(), 0);
             t.Editor().Select(0, int(t.Editor().EditText().size()));
         }
-        t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, s.Sel().IsRect()));
+        static_cast<TabCoreFace &>(t).HoverState().HoverInterpolation = s.Sel().IsRect();
         t.Table().PlaceSpinButtons(s.X().CursorIndex(), s.Y().CursorIndex());
         t.ClearRedrawRequest();
         t.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
@@ -439,7 +438,7 @@ TEST(TableWidget, PreviewOnlyForARectangleSelection)
     sel.Commit(t.Table().TableHits());
     ASSERT_EQ(sel.IsRect(), 0);
     const std::vector<int32_t> before = t.WorkBuffer();
-    t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, 1));
+    static_cast<TabCoreFace &>(t).HoverState().HoverInterpolation = 1;
     t.Render();
     EXPECT_EQ(t.WorkBuffer(), before) << "no preview is built without a rectangle";
 

@@ -15,7 +15,7 @@
 // only through the part's operations:
 //   tab_zones.h       Zones(): the hot zones above the table, the 3-D view
 //                     presets, the position buttons and the two scroll bars
-//                     (hot_zone.h, tab_scrollbar.h)
+//                     (hot_zone.h, tab_scrollbar.h), and the zones' captions
 //   tab_celleditor.h  Editor(): the in-place editor: its item, text and caret,
 //                     opening it on an item, placing it and committing it
 //                     (tab_celleditor.cpp)
@@ -47,7 +47,7 @@
 //   tab_core_layout.cpp   views and layout (SetViewMode, LayoutControls)
 //   tab_core_input.cpp    input dispatch, cursor, hint and the Tick
 //   tab_core_commands.cpp DoCommand, interpolation, copy and paste
-//   tab_core_texts.cpp    fitting texts, the title, sheet tab and zone texts
+//   tab_core_texts.cpp    fitting texts, the title and sheet tab texts
 #pragma once
 
 #include "mapdata/hit_grid.h"
@@ -89,6 +89,7 @@ enum class TabCursor : int {
 };
 
 struct PasteField;
+struct SheetTabStrip;
 
 class TTabCore : public TabCoreFace {
 public:
@@ -104,7 +105,6 @@ public:
     TTabCore &operator=(const TTabCore &) = delete;
 
     using TextMeasure = std::function<int(const QString &text, int fontSize)>;
-    int TextWidth(const QString &text, int fontSize) const;
 
     // ---- host interface: tables, dimensions, selection, clamping ----
     // Returns the new table's index, or -1 when 8 tables exist.
@@ -158,7 +158,6 @@ public:
     void SetHostLines(const HostLine &lines) { hostLines_ = lines; }
     void SetBaseAdvance(int32_t advance) { hostLines_.BaseAdvance = advance; }
     // The main window, set by its control factory; null: no one hears.
-    TabHost *Host() const { return host_; }
     void SetHost(TabHost *host) { host_ = host; }
     // The host's autoscroll flag, shared by its controls (the parts read it).
     void SetAutoscroll(int *flag) { autoscroll_ = flag; }
@@ -262,22 +261,14 @@ public:
     void LButtonUp();
     int KeyDown(int virtualKey, int character);
     // Texts of the picture, in the fonts of the measuring hooks: the table
-    // view and the graphs lay theirs out with the face's fitting steps, the
-    // control its title, sheet tabs and zones; the drawing draws them from
-    // these records.
+    // view, the graphs and the hot zones lay theirs out with the face's
+    // fitting steps, the control its title and sheet tabs; the drawing draws
+    // them from these records.
     // The title line of a control with one table and a title line; false
     // when there is none.
     bool TitleText(TabText &text);
     // The captions of the sheet tabs that are drawn.
     std::vector<TabText> SheetTabTexts();
-
-    // ---- steps of the picture that the drawing takes on its own: the
-    // captions of the hot zones drawn, a hover set directly (it shows the
-    // picture of that hover), the graphs taking the current sheet's axes
-    // and selection (SetViewMode does it) ----
-    std::vector<TabText> ZoneTexts();
-    void SetHover(const TabHover &hover) { hover_ = hover; }
-    void TakeSheetAxes();
 
 protected:
     // Hooks the widget overrides; the core's own forms need no window.
@@ -315,6 +306,13 @@ protected:
     const QString &Hint() const { return hint_; }
 
 private:
+    // The sheet tabs' widths are their captions' widths (tab_core_texts.cpp).
+    friend SheetTabStrip SheetTabWidths(const TTabCore &tab);
+
+    // Pixel width of a text at a font size, by the measurer installed
+    // (SetTextMeasure) or the font-free estimate.
+    int TextWidth(const QString &text, int fontSize) const;
+
     // The handlers' own steps.
     void MouseWheel(int delta);
     int HandleCommonKey(int key);
@@ -353,6 +351,7 @@ private:
     void SetTabStop(int tabStop) override { tabStop_ = tabStop; }
     HostLine &HostLineState() override { return hostLines_; }
     std::vector<int32_t> &WorkBufferState() override { return workBuffer_; }
+    TabHost *Host() const override { return host_; }
     void NotifyHostChanged() override { NotifyTabChanged(this); }
     void NotifyHostChangeWaiting() override { NotifyTabChangeWaiting(this); }
 

@@ -1,12 +1,13 @@
 // What the parts of a map editor control (the graphs, the table view, the
 // cell editor, the popup menu, the zones, the change bracket, the live cursor
 // and the value steps) need of their control: its sheets, the pointer and
-// what it hovers, the host's lines and flags, its views and size, asking for
-// a redraw, measuring texts, its other parts and the few handlers they run.
-// TTabCore implements it and hands itself to each part it builds; the parts
-// hold this face and nothing of the control's state. The functions only the
-// parts need are private in TTabCore, so that its own callers do not see
-// them; the others are the control's public accessors of the same name.
+// what it hovers, the host, its lines and flags, its views and size, asking
+// for a redraw, measuring texts, its other parts and the few handlers they
+// run. TTabCore implements it and hands itself to each part it builds; the
+// parts hold this face and nothing of the control's state. The functions
+// only the parts need (and the host, which only the calls up to it in
+// tab_host.h read) are private in TTabCore, so that its own callers do not
+// see them; the others are the control's public accessors of the same name.
 #pragma once
 
 #include "mapdata/sheet_flags.h"
@@ -31,6 +32,7 @@ class TabTableView;
 class TabValueSteps;
 class TabZones;
 class TTabGraph;
+struct TabHost;
 struct TRect;
 
 // The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
@@ -131,6 +133,9 @@ public:
     virtual void SetTabStop(int tabStop) = 0;
 
     // ---- what the host hands over ----
+    // The main window the control tells of its changes and selections
+    // (tab_host.h); null: no one hears.
+    virtual TabHost *Host() const = 0;
     virtual const HostLine &HostLines() const = 0;
     virtual HostLine &HostLineState() = 0;
     // The host's autoscroll flag, shared by its controls; null: none.

@@ -115,15 +115,10 @@ public:
     void SetValueLabelMode(int mode) { valueLabelMode_ = mode; }
     // The margins the control's layout leaves around the graph area.
     void SetGraphArea(int left, int right, int top, int bottom) { graphArea_ = {left, right, top, bottom}; }
-    // The graphs take the current sheet's axes and selection, and use both
-    // axes (3) or only the first (1) or the second (2).
-    void TakeAxes(CAxe *first, CAxe *second, CAxe *data, TSel *selection)
-    {
-        firstAxis_ = first;
-        secondAxis_ = second;
-        dataAxis_ = data;
-        selection_ = selection;
-    }
+    // The graphs take the current sheet's axes (Y first on a sheet graphed
+    // over Y) and selection, and use both axes (3) or only the first (1) or
+    // the second (2). Without a current sheet they keep what they had.
+    void TakeSheetAxes();
     void SetAxesInUse(int axes) { axesInUse_ = axes; }
     // Nothing is hovered (another sheet became current); no hint shows.
     void ForgetHover() { hover_ = HoverOf(HoverMark::None); }

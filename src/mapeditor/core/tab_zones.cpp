@@ -370,3 +370,26 @@ int TabZones::HoveredZone() const
             return i;
     return -1;
 }
+
+std::vector<TabText> TabZones::CaptionTexts()
+{
+    std::vector<TabText> out;
+    for (int i = 0; i < zoneCount_ && i < kTabZoneCount; ++i) {
+        const HotZone &z = zones_[std::size_t(i)];
+        if ((!z.Enabled() && !(z.Style() & HotZone::StyleGreyed)) || z.Glyph() || z.Caption().isEmpty() ||
+            z.Caption() == QLatin1String("+") || z.Caption() == QLatin1String("-"))
+            continue;
+        TabText t;
+        t.Kind = tabtext::Kind::ZoneCaption;
+        t.Column = i;
+        t.Text = z.Caption();
+        t.FontSize = z.CaptionSize() > 0 ? z.CaptionSize() : tab_.BaseFontSize();
+        t.Room = tabtext::Rect(z.Left() + 1, z.Top(), z.Right() - 1, z.Bottom());
+        const int w = tab_.MeasureStyledWidth(t.Text, t.FontSize, false);
+        const int h = tab_.MeasureStyledHeight(t.FontSize, false);
+        const int o = z.Down() ? 1 : 0;
+        tabtext::PlaceAt(t, (z.Left() + z.Right() - w) / 2 + o, (z.Top() + z.Bottom() - h) / 2 + o, w, h);
+        out.push_back(t);
+    }
+    return out;
+}
