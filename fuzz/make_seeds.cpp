@@ -129,7 +129,7 @@ void SheetTexts()
         s.Y().SetCode("TPS");
         s.Data().SetCode("ADV");
         LanguageIndex = (mode & 16) ? 3 : 0;
-        tab->DoCommand(1);
+        tab->DoCommand(TabCommand::CopyTable);
         LanguageIndex = 0;
         Put("sheet_paste", QStringLiteral("sheet_mode%1.txt").arg(mode).toLatin1().constData(),
             char(mode) + clip.clip.data);

@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 SelectCells(*tab, start * 2, start, start * 2 + 1, start + 1);
         }
     }
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     RunTicks(*tab, 3);
     CheckLimits(*tab);
     if (tab->Editor().EditOpen())
@@ -115,9 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (mode & 1) {
         // What the table now holds travels to a fresh control unchanged.
-        tab->DoCommand(1);
+        tab->DoCommand(TabCommand::CopyTable);
         auto fresh = CodedTab(uint8_t(mode & 12));
-        fresh->DoCommand(2);
+        fresh->DoCommand(TabCommand::Paste);
         RunTicks(*fresh, 3);
         FUZZ_CHECK(SameTable(*fresh->Current(), *tab->Current()));
     }

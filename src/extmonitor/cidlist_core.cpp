@@ -202,20 +202,20 @@ void CIDListCore::ClickAt()
     });
 }
 
-bool CIDListCore::HandleKey(int key)
+bool CIDListCore::HandleKey(CIDKey key)
 {
     switch (key) {
-    case CIDKeyDown:
-    case CIDKeyRight:
-    case CIDKeyUp:
-    case CIDKeyLeft:
-    case CIDKeyPageDown:
-    case CIDKeyPageUp:
-    case CIDKeyHome:
-    case CIDKeyEnd:
-    case CIDKeyInsert:
-    case CIDKeyDelete:
-    case CIDKeySpace:
+    case CIDKey::Down:
+    case CIDKey::Right:
+    case CIDKey::Up:
+    case CIDKey::Left:
+    case CIDKey::PageDown:
+    case CIDKey::PageUp:
+    case CIDKey::Home:
+    case CIDKey::End:
+    case CIDKey::Insert:
+    case CIDKey::Delete:
+    case CIDKey::Space:
         break;
     default:
         return false;
@@ -231,38 +231,38 @@ bool CIDListCore::HandleKey(int key)
     }
     dirty_ = 1;
     switch (key) {
-    case CIDKeySpace:
+    case CIDKey::Space:
         focusedNode_->ToggleExpanded();
         if (focusedNode_->ChildCount() > 0)
             UpdateScrollBar();
         break;
-    case CIDKeyPageUp:
+    case CIDKey::PageUp:
         focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, -page);
         break;
-    case CIDKeyPageDown:
+    case CIDKey::PageDown:
         focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, page);
         break;
-    case CIDKeyHome:
+    case CIDKey::Home:
         focusedNode_ = root_.Children().front().get();
         break;
-    case CIDKeyEnd: {
+    case CIDKey::End: {
         CIDNode *last = root_.Children().back().get();
         while (last->ChildCount() > 0 && last->Expanded())
             last = last->Children().back().get();
         focusedNode_ = last;
         break;
     }
-    case CIDKeyLeft:
-    case CIDKeyUp:
+    case CIDKey::Left:
+    case CIDKey::Up:
         focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, -1);
         break;
-    case CIDKeyRight:
-    case CIDKeyDown:
+    case CIDKey::Right:
+    case CIDKey::Down:
         focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, 1);
         break;
-    case CIDKeyInsert:
-    case CIDKeyDelete:
-        focusedNode_->SwitchRow(key == CIDKeyInsert);
+    case CIDKey::Insert:
+    case CIDKey::Delete:
+        focusedNode_->SwitchRow(key == CIDKey::Insert);
         for (int a = 1; a < kCIDColumns; ++a)
             root_.AggregateTick(a);
         break;

@@ -23,19 +23,20 @@ enum class CIDMouseMessage : int {
     Wheel = 522,
 };
 
-// Key codes the list acts on.
-enum CIDKey : int {
-    CIDKeySpace = 32,
-    CIDKeyPageUp = 33,
-    CIDKeyPageDown = 34,
-    CIDKeyEnd = 35,
-    CIDKeyHome = 36,
-    CIDKeyLeft = 37,
-    CIDKeyUp = 38,
-    CIDKeyRight = 39,
-    CIDKeyDown = 40,
-    CIDKeyInsert = 45,
-    CIDKeyDelete = 46,
+// Key codes the list acts on (None: a key it has no use for).
+enum class CIDKey : int {
+    None = 0,
+    Space = 32,
+    PageUp = 33,
+    PageDown = 34,
+    End = 35,
+    Home = 36,
+    Left = 37,
+    Up = 38,
+    Right = 39,
+    Down = 40,
+    Insert = 45,
+    Delete = 46,
 };
 
 // The vertical scroll bar beside the list as the list sees it. Max is the
@@ -92,7 +93,7 @@ public:
     void ClickAt();
     // The key codes of CIDKey act, every other one is ignored. Returns
     // whether the key is one of the list's keys.
-    bool HandleKey(int key);
+    bool HandleKey(CIDKey key);
     void Wheel(int delta);
     void UpdateScrollBar();
     // The picker's 100 ms tick: a moved scroll bar scrolls the list (and

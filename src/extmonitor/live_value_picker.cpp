@@ -36,10 +36,10 @@ void TCIDList::SetBounds(int left, int top, int width, int height)
     setGeometry(left, top, Width(), Height());
 }
 
-void TCIDList::ListKeyDown(int &key)
+void TCIDList::ListKeyDown(CIDKey &key)
 {
     HandleKey(key);
-    key = 0;
+    key = CIDKey::None;
 }
 
 void TCIDList::SetScrollBarWidget(QScrollBar *bar)
@@ -91,33 +91,33 @@ void TCIDList::Present()
     update();
 }
 
-int TCIDList::KeyCodeOf(int qtKey)
+CIDKey TCIDList::KeyCodeOf(int qtKey)
 {
     switch (qtKey) {
     case Qt::Key_Space:
-        return CIDKeySpace;
+        return CIDKey::Space;
     case Qt::Key_PageUp:
-        return CIDKeyPageUp;
+        return CIDKey::PageUp;
     case Qt::Key_PageDown:
-        return CIDKeyPageDown;
+        return CIDKey::PageDown;
     case Qt::Key_End:
-        return CIDKeyEnd;
+        return CIDKey::End;
     case Qt::Key_Home:
-        return CIDKeyHome;
+        return CIDKey::Home;
     case Qt::Key_Left:
-        return CIDKeyLeft;
+        return CIDKey::Left;
     case Qt::Key_Up:
-        return CIDKeyUp;
+        return CIDKey::Up;
     case Qt::Key_Right:
-        return CIDKeyRight;
+        return CIDKey::Right;
     case Qt::Key_Down:
-        return CIDKeyDown;
+        return CIDKey::Down;
     case Qt::Key_Insert:
-        return CIDKeyInsert;
+        return CIDKey::Insert;
     case Qt::Key_Delete:
-        return CIDKeyDelete;
+        return CIDKey::Delete;
     default:
-        return 0;
+        return CIDKey::None;
     }
 }
 
@@ -183,8 +183,8 @@ void TCIDList::wheelEvent(QWheelEvent *event)
 
 void TCIDList::keyPressEvent(QKeyEvent *event)
 {
-    int key = KeyCodeOf(event->key());
-    if (key == 0) {
+    CIDKey key = KeyCodeOf(event->key());
+    if (key == CIDKey::None) {
         // Enter, Escape and the rest go on to the dialog.
         QWidget::keyPressEvent(event);
         return;
@@ -307,9 +307,9 @@ void TFormCIDList::setVisible(bool visible)
     }
 }
 
-bool TFormCIDList::ShortCut(int key)
+bool TFormCIDList::ShortCut(CIDKey key)
 {
-    if (key < CIDKeyLeft || key > CIDKeyDown)
+    if (key < CIDKey::Left || key > CIDKey::Down)
         return false;
     if (List != nullptr && List->HasInputFocus())
         List->HandleKey(key);

@@ -229,7 +229,7 @@ TTab *FormHlavPrivate::FocusPageTab()
 void FormHlavPrivate::InterpolateFocusedTab()
 {
     if (TTab *tab = FocusPageTab())
-        tab->DoCommand(TabCmdInterpolate);
+        tab->DoCommand(TabCommand::Interpolate);
 }
 
 void FormHlavPrivate::StepFocusedTab(int dir)

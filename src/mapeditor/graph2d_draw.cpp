@@ -363,7 +363,7 @@ void DrawHoverFrames(const Plot2D &p, TCanvas &canvas)
     const TTabGraph &g = p.g;
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
     canvas.SetPenColour(g.Dragging() ? 0xFF0000 : 0x0000FF);
-    if (g.Hover() == TTabGraph::kHoverLeftEdge && p.baseMarker()) {
+    if (g.Hover() == TTabGraph::HoverOf(TTabGraph::HoverMark::LeftEdge) && p.baseMarker()) {
         for (int c = 0; c < p.curves; ++c)
             Frame(canvas, g.PlotLeft(), g.LeftPixelY()[size_t(c)]);
     } else if (g.Hover() >= 0) {
@@ -376,7 +376,7 @@ void DrawHoverFrames(const Plot2D &p, TCanvas &canvas)
             for (int i = 0; i < p.points; ++i)
                 if (moved[size_t(c * kStride + i)])
                     Frame(canvas, g.PixelX()[size_t(c * kStride + i)], g.PixelY()[size_t(c * kStride + i)]);
-    } else if (g.Hover() == TTabGraph::kHoverLimiter && p.limiterShown()) {
+    } else if (g.Hover() == TTabGraph::HoverOf(TTabGraph::HoverMark::Limiter) && p.limiterShown()) {
         const int x = g.PlotLeft() + GraphTrunc((double(tab.HostLines().Limiter) - p.horizontal.GraphLow()) * p.hs);
         canvas.SetPenWidth(2);
         Line(canvas, x, g.PlotBottom(), x, p.plotTop);

@@ -11,7 +11,7 @@ void FillPopupMenu(QMenu &menu, TTabCore &tab)
 {
     menu.clear();
     for (const TabPopupMenu::PopupItem &item : tab.Popup().PopupItems()) {
-        if (item.Action == TabPopupMenu::PopupSeparator) {
+        if (item.Action == TabPopupMenu::PopupAction::Separator) {
             menu.addSeparator();
             continue;
         }
@@ -20,7 +20,7 @@ void FillPopupMenu(QMenu &menu, TTabCore &tab)
             action->setCheckable(true);
             action->setChecked(true);
         }
-        const int id = item.Action;
+        const TabPopupMenu::PopupAction id = item.Action;
         TTabCore *core = &tab;
         QObject::connect(action, &QAction::triggered, &menu, [core, id] { core->Popup().RunPopupItem(id); });
     }

@@ -1,6 +1,6 @@
 // The map editor's popup menu as a QMenu: the entries that
-// TTabCore::BuildPopupMenu leaves in PopupItems, each running
-// TTabCore::RunPopupItem when chosen.
+// TabPopupMenu::BuildPopupMenu leaves in PopupItems, each running
+// TabPopupMenu::RunPopupItem when chosen.
 #pragma once
 
 class QMenu;
@@ -8,7 +8,7 @@ class QPoint;
 class QWidget;
 class TTabCore;
 
-// Clears the menu and fills it from tab.PopupItems (build them first).
+// Clears the menu and fills it from tab.Popup().PopupItems (build them first).
 void FillPopupMenu(QMenu &menu, TTabCore &tab);
 
 // Fills a menu from the items of the last BuildPopupMenu and shows it at a

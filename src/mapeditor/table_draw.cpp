@@ -266,7 +266,7 @@ void DrawDimensionNames(const TableGeometry &g, TCanvas &canvas, const std::vect
     DrawXNameBox(g, canvas);
     DrawYNameBox(g, canvas);
     for (const TabText &t : texts)
-        if (t.Kind >= tabtext::XName && t.Kind <= tabtext::RowName)
+        if (t.Kind >= tabtext::Kind::XName && t.Kind <= tabtext::Kind::RowName)
             DrawTabText(canvas, t);
     canvas.SetFontColour(0x000000);
     canvas.SetFontBold(false);
@@ -418,7 +418,7 @@ void DrawLiveRing(TCanvas &canvas, int x, int y, int w, int h, TColor colour, co
 }
 
 // The text of an item among the table's texts (null when it has none shown).
-const TabText *ItemText(const std::vector<TabText> &texts, int kind, int column, int row)
+const TabText *ItemText(const std::vector<TabText> &texts, tabtext::Kind kind, int column, int row)
 {
     for (const TabText &t : texts)
         if (t.Kind == kind && t.Column == column && t.Row == row && !t.Text.isEmpty())
@@ -552,8 +552,8 @@ TColor ReadableOn(const TCanvas &canvas, const TRect &box, TColor colour)
 // The texts drawn in a colour that stands out from the picture under them.
 bool ReadableText(const TabText &t)
 {
-    return t.Kind == tabtext::Cell || t.Kind == tabtext::XHead || t.Kind == tabtext::YHead ||
-           t.Kind == tabtext::PointCount;
+    return t.Kind == tabtext::Kind::Cell || t.Kind == tabtext::Kind::XHead || t.Kind == tabtext::Kind::YHead ||
+           t.Kind == tabtext::Kind::PointCount;
 }
 
 // Two ems round a text's box: no glyph of it reaches further.
@@ -618,7 +618,7 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
         if (!ReadableText(t))
             continue;
         const bool editing = tab.Editor().EditOpen() && t.Column == tab.Editor().EditColumn() && t.Row == tab.Editor().EditRow() &&
-                             t.Kind != tabtext::PointCount;
+                             t.Kind != tabtext::Kind::PointCount;
         if (editing && tab.Editor().EditSelStart() != tab.Editor().EditSelEnd() && tab.Editor().EditSelStart() >= 0 &&
             tab.Editor().EditSelEnd() >= 0) {
             const int n = std::min(int(tab.Editor().EditText().size()), int(tab.Editor().EditCharX().size()) - 1);
@@ -729,7 +729,7 @@ void DrawTable(TTabCore &tab, TCanvas &canvas, const std::vector<TabText> &texts
         DrawFrame(tab, canvas, sel.PendLeft(), sel.PendTop(), sel.PendRight(), sel.PendBottom(), 0x000000,
                   tab.Focused() ? 3 : 2, true);
     DrawSelectionOutline(g, canvas);
-    if (tab.Drag().TableDrag())
+    if (tab.Drag().TableDrag() != TabTableDrag::Mode::None)
         DrawFrame(tab, canvas, tab.Drag().DragBlock()[0], tab.Drag().DragBlock()[1], tab.Drag().DragBlock()[2],
                   tab.Drag().DragBlock()[3], 0x808080, 3, false);
     DrawValues(g, canvas, texts);

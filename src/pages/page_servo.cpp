@@ -127,7 +127,7 @@ void ServoPage::ServoEnableClick(QObject *sender)
     if (!tab || !tab->Current())
         return;
     if (CheckBoxServoEnable->isChecked() != (tab->Current()->Enabled() != 0))
-        tab->DoCommand(19);
+        tab->DoCommand(TabCommand::ToggleEnabled);
     ShowServoControls();
     if (tab->Current()->Enabled() && Pages.PageControl()->currentIndex() == PgServo)
         tab->setFocus();

@@ -58,7 +58,7 @@ TEST(MapHost, CreateTabSetsThePointersAndGlyphsAndStopsAtTwenty)
     rig.record.IgnitionLimiterRpm = 9800;
     TTab *first = rig.Make();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Host(), &rig.host);
+    EXPECT_EQ(static_cast<const TabCoreFace &>(*first).Host(), &rig.host);
     EXPECT_EQ(rig.host.TabsChanged(), 1);
     EXPECT_EQ(first->parentWidget(), &rig.sheet);
     // The parts read the host's autoscroll flag through the control's face.

@@ -24,7 +24,7 @@ using MapTextsFit = MainFormTest;
 
 const char *const kLanguages[4] = {"English", "German", "French", "Czech"};
 // A view preset button's whole box among the texts.
-constexpr int kButton = 0;
+constexpr tabtext::Kind kButton = tabtext::Kind::None;
 
 struct View {
     TabView mask; // the view shown
@@ -37,24 +37,25 @@ const View kViews[] = {{TabView::Table, 0, "table"},
                        {TabView::Graph3D, 16, "3-D top"},
                        {TabView::Graph3D, 17, "3-D iso1"}};
 
-const char *KindName(int kind)
+const char *KindName(tabtext::Kind kind)
 {
     switch (kind) {
-    case tabtext::Cell: return "cell";
-    case tabtext::XHead: return "X head";
-    case tabtext::YHead: return "Y head";
-    case tabtext::XName: return "X name";
-    case tabtext::YName: return "Y name";
-    case tabtext::ColumnName: return "column name";
-    case tabtext::RowName: return "row name";
-    case tabtext::PointCount: return "point count";
-    case tabtext::Title: return "title";
-    case tabtext::HorizontalTick: return "tick label";
-    case tabtext::ValueTick: return "value label";
-    case tabtext::CurveLabel: return "curve label";
-    case tabtext::AxisName: return "axis name";
-    case tabtext::SheetTab: return "sheet tab";
-    case tabtext::ZoneCaption: return "button caption";
+    case tabtext::Kind::Cell: return "cell";
+    case tabtext::Kind::XHead: return "X head";
+    case tabtext::Kind::YHead: return "Y head";
+    case tabtext::Kind::XName: return "X name";
+    case tabtext::Kind::YName: return "Y name";
+    case tabtext::Kind::ColumnName: return "column name";
+    case tabtext::Kind::RowName: return "row name";
+    case tabtext::Kind::PointCount: return "point count";
+    case tabtext::Kind::Title: return "title";
+    case tabtext::Kind::HorizontalTick: return "tick label";
+    case tabtext::Kind::ValueTick: return "value label";
+    case tabtext::Kind::CurveLabel: return "curve label";
+    case tabtext::Kind::AxisName: return "axis name";
+    case tabtext::Kind::SheetTab: return "sheet tab";
+    case tabtext::Kind::ZoneCaption: return "button caption";
+    case tabtext::Kind::None: break;
     }
     return "text";
 }
@@ -84,7 +85,7 @@ std::vector<TabText> ShownTexts(TTab &tab)
     add(tab.SheetTabTexts());
     if (!tab.Current() || !tab.Current()->Enabled())
         return texts;
-    add(tab.ZoneTexts());
+    add(tab.Zones().CaptionTexts());
     if (tab.ShownViews() & 1)
         add(tab.Table().TableTexts(false));
     if (tab.ShownViews() & 2)
@@ -109,8 +110,8 @@ std::vector<TabText> ShownTexts(TTab &tab)
 // A button's caption lies on its button: only other texts count.
 bool OnItsButton(const TabText &a, const TabText &b)
 {
-    return (a.Kind == tabtext::ZoneCaption && b.Kind == kButton) ||
-           (a.Kind == kButton && b.Kind == tabtext::ZoneCaption);
+    return (a.Kind == tabtext::Kind::ZoneCaption && b.Kind == kButton) ||
+           (a.Kind == kButton && b.Kind == tabtext::Kind::ZoneCaption);
 }
 
 void Check(const std::string &where, const TTab &tab, const std::vector<TabText> &texts,
@@ -134,12 +135,12 @@ void Check(const std::string &where, const TTab &tab, const std::vector<TabText>
                 continue;
             // The name boxes of the 3-D axes may cross each other where the
             // axes meet; they must stay clear of the buttons.
-            if ((a.Kind == tabtext::AxisName && b.Kind == tabtext::AxisName) || OnItsButton(a, b))
+            if ((a.Kind == tabtext::Kind::AxisName && b.Kind == tabtext::Kind::AxisName) || OnItsButton(a, b))
                 continue;
             // A gap of one pixel at least: touching texts read as one. An axis
             // name keeps a few pixels from the buttons.
-            const int gap = (a.Kind == tabtext::AxisName && b.Kind == kButton) ||
-                                    (a.Kind == kButton && b.Kind == tabtext::AxisName)
+            const int gap = (a.Kind == tabtext::Kind::AxisName && b.Kind == kButton) ||
+                                    (a.Kind == kButton && b.Kind == tabtext::Kind::AxisName)
                                 ? 6
                                 : 1;
             const TRect grown{a.Box.Left - gap, a.Box.Top - (gap - 1), a.Box.Right + gap,
@@ -214,16 +215,16 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
     const std::vector<TabText> texts = tab.Table().TableTexts(false);
     int column = -2, row = -2, widestX = -1, widestY = -1;
     for (const TabText &t : texts) {
-        if (t.Text.isEmpty() || (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead))
+        if (t.Text.isEmpty() || (t.Kind != tabtext::Kind::Cell && t.Kind != tabtext::Kind::XHead && t.Kind != tabtext::Kind::YHead))
             continue;
         if (InkContrast(still, t.Box) < 3.0)
             offences.push_back(where + ": " + Describe(t) + " stands out from its cell by " +
                                std::to_string(InkContrast(still, t.Box)).substr(0, 4) + " : 1 only");
-        if (t.Kind == tabtext::XHead && t.Box.Width() > widestX) {
+        if (t.Kind == tabtext::Kind::XHead && t.Box.Width() > widestX) {
             widestX = t.Box.Width();
             column = t.Column;
         }
-        if (t.Kind == tabtext::YHead && t.Box.Width() > widestY) {
+        if (t.Kind == tabtext::Kind::YHead && t.Box.Width() > widestY) {
             widestY = t.Box.Width();
             row = t.Row;
         }
@@ -241,9 +242,9 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
     s.SetLiveColumn(liveColumn);
     s.SetLiveRow(liveRow);
     for (const TabText &t : texts) {
-        const bool ringed = (t.Kind == tabtext::Cell && t.Column == column && t.Row == row) ||
-                            (t.Kind == tabtext::XHead && t.Column == column) ||
-                            (t.Kind == tabtext::YHead && t.Row == row);
+        const bool ringed = (t.Kind == tabtext::Kind::Cell && t.Column == column && t.Row == row) ||
+                            (t.Kind == tabtext::Kind::XHead && t.Column == column) ||
+                            (t.Kind == tabtext::Kind::YHead && t.Row == row);
         if (!ringed || t.Text.isEmpty())
             continue;
         int touched = 0;
@@ -263,13 +264,13 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
     int widestCell = -1;
     std::pair<int, int> cell{-2, -2};
     for (const TabText &t : texts)
-        if (t.Kind == tabtext::Cell && !t.Text.isEmpty() && t.Box.Width() > widestCell) {
+        if (t.Kind == tabtext::Kind::Cell && !t.Text.isEmpty() && t.Box.Width() > widestCell) {
             widestCell = t.Box.Width();
             cell = {t.Column, t.Row};
         }
     items = {{column, -1}, {-1, row}, cell};
     for (const auto &[c, r] : items) {
-        if (c < -1 || r < -1 || (c == -1 && r == -1) || !tab.ItemEditable(c, r))
+        if (c < -1 || r < -1 || (c == -1 && r == -1) || !static_cast<const TabCoreFace &>(tab).ItemEditable(c, r))
             continue;
         tab.Table().PlaceSpinButtons(c, r);
         if (!tab.Spin().SpinShown())
@@ -277,7 +278,7 @@ void CheckTableTexts(const std::string &where, TTab &tab, std::vector<std::strin
         const TRect buttons{tab.Spin().SpinPlusRect().Left, tab.Spin().SpinPlusRect().Top, tab.Spin().SpinMinusRect().Right,
                             tab.Spin().SpinMinusRect().Bottom};
         for (const TabText &t : tab.Table().TableTexts(false)) {
-            if (t.Text.isEmpty() || (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead))
+            if (t.Text.isEmpty() || (t.Kind != tabtext::Kind::Cell && t.Kind != tabtext::Kind::XHead && t.Kind != tabtext::Kind::YHead))
                 continue;
             if (const int overlap = BoxOverlap(buttons, t.Box))
                 offences.push_back(where + ": the +/- buttons of item " + std::to_string(c) + "," +
@@ -323,7 +324,7 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
             if (state.idleMode >= 0 && !tab.objectName().startsWith(QStringLiteral("TabIdle")))
                 continue;
             const int sheetBefore = tab.CurrentIndex();
-            const TabViews viewBefore = tab.ViewMode();
+            const TabViews viewBefore = static_cast<const TabCoreFace &>(tab).ViewMode();
             for (int k = 0; k < tab.SheetCount(); ++k) {
                 if (tab.Sheet(size_t(k)).Hidden())
                     continue;
@@ -342,7 +343,7 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                     tab.LayoutControls();
                     tab.SetViewMode(view.mask);
                     if (view.preset)
-                        tab.DoCommand(view.preset);
+                        tab.DoCommand(TabCommand(view.preset));
                     tab.Render();
                     const std::string where = name.toStdString() + " table " + std::to_string(k) + " \"" +
                                               tab.Current()->Title().toStdString() + "\", " + view.name + ", " +
@@ -360,7 +361,7 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
                 }
                 // Back to the second iso view.
                 if (tab.CreateFlags() & CreateFlag::Graph3D)
-                    tab.DoCommand(18);
+                    tab.DoCommand(TabCommand::PresetIso2);
                 tab.Current()->SetEnabled(enabled);
             }
             tab.SelectTable(sheetBefore);
@@ -391,19 +392,19 @@ TEST_F(MapTextsFit, HorizontalLabelsStartAtTheFirstTickAndSkipOnlyWhereTheyWould
             tab->SelectTable(k);
             const int enabled = tab->Current()->Enabled();
             tab->Current()->SetEnabled(1);
-            for (int use : {TabCmdUseBoth, TabCmdUseOnlyX, TabCmdUseOnlyY}) {
+            for (TabCommand use : {TabCommand::UseBoth, TabCommand::UseOnlyX, TabCommand::UseOnlyY}) {
                 tab->DoCommand(use);
                 tab->SetViewMode(TabView::Graph2D);
                 tab->Render();
                 TTabGraph &g = tab->Graph();
                 const CAxe &h = *g.HorizontalAxis();
                 const std::string where = tab->objectName().toStdString() + " table " + std::to_string(k) +
-                                          " use " + std::to_string(use);
+                                          " use " + std::to_string(int(use));
                 if (!h.NumericAxis())
                     continue; // an index axis labels its points' values
                 std::vector<TabText> labels;
                 for (const TabText &t : g.Graph2DTexts())
-                    if (t.Kind == tabtext::HorizontalTick)
+                    if (t.Kind == tabtext::Kind::HorizontalTick)
                         labels.push_back(t);
                 ASSERT_FALSE(labels.empty()) << where;
                 const double step = h.Step().LabelStep / h.Scale();
@@ -433,7 +434,7 @@ TEST_F(MapTextsFit, HorizontalLabelsStartAtTheFirstTickAndSkipOnlyWhereTheyWould
                 EXPECT_EQ(drawn, labels.size()) << where << ": every label drawn is a tick's, in order";
                 ++checked;
             }
-            tab->DoCommand(TabCmdUseBoth);
+            tab->DoCommand(TabCommand::UseBoth);
             tab->Current()->SetEnabled(enabled);
         }
     }

@@ -49,7 +49,7 @@ protected:
                          {.Max = 100, .Editable = 1, .NumericAxis = true, .Resizable = 1,
                           .Colour = 0});
         // Select directly: the bracket needs only a current table.
-        tab.MakeCurrent(0);
+        static_cast<TabCoreFace &>(tab).MakeCurrent(0);
         CSheet &s = tab.Sheet(0);
         s.X().Values()[0] = 0;
         s.X().Values()[1] = 10;
@@ -225,7 +225,7 @@ TEST_F(ChangeBracket, WithoutHostNothingBreaks)
 
 TEST_F(ChangeBracket, WithoutCurrentTableEndsQuietly)
 {
-    tab.MakeCurrent(-1);
+    static_cast<TabCoreFace &>(tab).MakeCurrent(-1);
     tab.Change().BeginEndChange(DimFlag::Data, changekind::EndNow);
     EXPECT_EQ(host.changed, 1);
     EXPECT_TRUE(Idle());
@@ -234,7 +234,7 @@ TEST_F(ChangeBracket, WithoutCurrentTableEndsQuietly)
 TEST_F(ChangeBracket, SelectTableNotifiesEvenForCurrentIndex)
 {
     tab.AddTable("Second", "X", "Y", "D", 4, 4, SheetFlag::None);
-    tab.MakeCurrent(-1);
+    static_cast<TabCoreFace &>(tab).MakeCurrent(-1);
     tab.SelectTable(0);
     EXPECT_EQ(host.selected, 1);
     EXPECT_EQ(tab.Current(), &tab.Sheet(0));

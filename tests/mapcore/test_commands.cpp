@@ -6,7 +6,6 @@
 
 #include "platform/cp1250.h"
 #include "texts/lngstr.h"
-#include "support/with_field.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +16,15 @@ std::vector<int32_t> CopyOf(std::span<const int32_t> values)
     return {values.begin(), values.end()};
 }
 
-QStringList Captions(const TTabCore &tab)
+QStringList Captions(TTabCore &tab)
 {
     QStringList out;
     for (const auto &item : tab.Popup().PopupItems())
-        out << (item.Action == TabPopupMenu::PopupSeparator ? QStringLiteral("-") : item.Caption);
+        out << (item.Action == TabPopupMenu::PopupAction::Separator ? QStringLiteral("-") : item.Caption);
     return out;
 }
 
-const TabPopupMenu::PopupItem *FindItem(const TTabCore &tab, const QString &caption)
+const TabPopupMenu::PopupItem *FindItem(TTabCore &tab, const QString &caption)
 {
     for (const auto &item : tab.Popup().PopupItems())
         if (item.Caption == caption)
@@ -49,17 +48,17 @@ TEST(DoCommand, UseOnlyRespectsTheUseOptions)
     auto tab = MakeTab({}, &host);
     CSheet &s = *tab->Current();
     s.X().SetUseOption(2);
-    tab->DoCommand(13);
+    tab->DoCommand(TabCommand::UseOnlyX);
     EXPECT_EQ(s.Y().Collapsed(), 0);
     EXPECT_EQ(host.changed, 0);
     s.X().SetUseOption(1);
-    tab->DoCommand(13);
+    tab->DoCommand(TabCommand::UseOnlyX);
     EXPECT_EQ(s.X().Collapsed(), 0);
     EXPECT_EQ(s.Y().Collapsed(), 1);
     EXPECT_EQ(tab->Zones().Zone(13).Down(), 1);
     EXPECT_EQ(tab->Zones().Zone(15).Down(), 0);
     EXPECT_EQ(host.changed, 1);
-    tab->DoCommand(15);
+    tab->DoCommand(TabCommand::UseBoth);
     EXPECT_EQ(s.Y().Collapsed(), 0);
     EXPECT_EQ(tab->Zones().Zone(15).Down(), 1);
 }
@@ -69,9 +68,9 @@ TEST(DoCommand, PositionReferenceOnlyOnAChange)
     CountingHost host;
     auto tab = MakeTab({}, &host);
     tab->SetPositionRef(1);
-    tab->DoCommand(21);
+    tab->DoCommand(TabCommand::PositionCentre);
     EXPECT_EQ(host.changed, 0);
-    tab->DoCommand(22);
+    tab->DoCommand(TabCommand::PositionEnd);
     EXPECT_EQ(tab->PositionRef(), 2);
     EXPECT_EQ(tab->Zones().Zone(22).Down(), 1);
     EXPECT_EQ(tab->Zones().Zone(21).Down(), 0);
@@ -82,24 +81,24 @@ TEST(DoCommand, PresetsEnableAndUnknownCodes)
 {
     CountingHost host;
     auto tab = MakeTab({}, &host);
-    tab->DoCommand(16);
+    tab->DoCommand(TabCommand::PresetTop);
     EXPECT_EQ(tab->Graph().AngleX(), -18);
     EXPECT_EQ(tab->Graph().AngleXY(), 0);
     EXPECT_EQ(tab->Zones().Zone(16).Down(), 1);
-    tab->DoCommand(17);
+    tab->DoCommand(TabCommand::PresetIso1);
     EXPECT_EQ(tab->Graph().AngleXY(), 4);
     EXPECT_EQ(tab->Zones().Zone(16).Down(), 0);
     EXPECT_EQ(tab->Zones().Zone(17).Down(), 1);
-    tab->DoCommand(19);
+    tab->DoCommand(TabCommand::ToggleEnabled);
     EXPECT_EQ(tab->Current()->Enabled(), 0);
     EXPECT_EQ(host.changed, 1);
-    tab->DoCommand(19);
+    tab->DoCommand(TabCommand::ToggleEnabled);
     EXPECT_EQ(tab->Current()->Enabled(), 1);
 
     const int before = Cell(*tab, 0, 0);
     tab->ClearRedrawRequest();
     for (int code = 8; code <= 12; ++code)
-        tab->DoCommand(code);
+        tab->DoCommand(TabCommand(code));
     EXPECT_EQ(tab->RedrawRequest(), 0);
     EXPECT_EQ(Cell(*tab, 0, 0), before);
     EXPECT_EQ(host.changed, 2);
@@ -120,7 +119,7 @@ TEST(Interpolate, BlockOfCellsFromItsCorners)
     Cell(*tab, 3, 3) = 200;
     SelectCells(*tab, 1, 1, 3, 3);
     ASSERT_EQ(s.Sel().IsRect(), 1);
-    tab->DoCommand(101);
+    tab->DoCommand(TabCommand::Interpolate);
     EXPECT_EQ(Cell(*tab, 2, 2), 100);
     EXPECT_EQ(Cell(*tab, 2, 1), 50);
     EXPECT_EQ(s.Sel().SelCount(), 0);
@@ -137,7 +136,7 @@ TEST(Interpolate, NumericPositionsAndAxisRuns)
     Cell(*tab, 0, 0) = 0;
     Cell(*tab, 2, 0) = 300;
     SelectCells(*tab, 0, 0, 2, 0);
-    tab->DoCommand(101);
+    tab->DoCommand(TabCommand::Interpolate);
     EXPECT_EQ(Cell(*tab, 1, 0), 50);
 
     s.X().Values()[2] = 10;
@@ -146,7 +145,7 @@ TEST(Interpolate, NumericPositionsAndAxisRuns)
         s.X().Values()[size_t(i)] = i < 2 ? i + 1 : (i < 7 ? 10 * (i - 1) : 100 * i);
     s.X().Values()[3] = 11; // disturb the run
     SelectAxis(*tab, true, 2, 6);
-    tab->DoCommand(101);
+    tab->DoCommand(TabCommand::Interpolate);
     EXPECT_EQ(s.X().Values()[3], 20);
     EXPECT_EQ(s.X().Values()[4], 30);
     EXPECT_EQ(s.X().Values()[5], 40);
@@ -158,14 +157,14 @@ TEST(Interpolate, RefusedForTwoValuesNonRectanglesAndLocks)
     CSheet &s = *tab->Current();
     const int before = Cell(*tab, 1, 1);
     SelectCells(*tab, 0, 1, 1, 1);
-    tab->DoCommand(101);
+    tab->DoCommand(TabCommand::Interpolate);
     EXPECT_EQ(s.Sel().SelCount(), 2);
     SelectCellList(*tab, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
-    tab->DoCommand(101);
+    tab->DoCommand(TabCommand::Interpolate);
     EXPECT_EQ(s.Sel().SelCount(), 4);
     s.Data().SetEditable(0);
     SelectCells(*tab, 0, 0, 2, 2);
-    tab->DoCommand(101);
+    tab->DoCommand(TabCommand::Interpolate);
     EXPECT_EQ(Cell(*tab, 1, 1), before);
     EXPECT_EQ(s.Sel().SelCount(), 9);
 }
@@ -190,7 +189,7 @@ TEST_P(TablePaste, IntoARow)
     s.Data().SetMax(100000);
     SelectCells(*tab, k.startColumn, 2, k.startColumn, 2);
     clip.clip.SetText(QString::fromUtf8(k.text));
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     for (auto [c, v] : k.cells)
         EXPECT_EQ(Cell(*tab, c, 2), v) << k.text << " column " << c;
 }
@@ -224,7 +223,7 @@ TEST_P(PastedField, IsOneNumberOrSkipped)
     ASSERT_EQ(Cell(*tab, 0, 2), kKept);
     SelectCells(*tab, 0, 2, 0, 2);
     clip.clip.SetText(QString::fromUtf8(k.text));
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*tab, 0, 2), k.stored) << k.text;
     EXPECT_EQ(Cell(*tab, 1, 2), 201) << k.text << ": the next cell";
 }
@@ -252,7 +251,7 @@ TEST(TablePaste, ThousandfoldRuleAndClamping)
     s.Data().SetMax(900);
     SelectCells(*tab, 0, 0, 0, 0);
     clip.clip.SetText("5000\t4500\t99999999999999999999999\t-99999999999999999999999");
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*tab, 0, 0), 5); // read as thousandths
     EXPECT_EQ(Cell(*tab, 1, 0), 900);
     EXPECT_EQ(Cell(*tab, 2, 0), 900); // huge: thousandths still beyond, clamped
@@ -261,7 +260,7 @@ TEST(TablePaste, ThousandfoldRuleAndClamping)
     s.Data().SetMax(1000000000);
     SelectCells(*tab, 2, 0, 2, 0);
     clip.clip.SetText("99999999999999999999999");
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*tab, 2, 0), 1000000000); // never an int overflow
     // The pasted cells are the selection and the host heard of each paste.
     EXPECT_EQ(s.Sel().SelCount(), 1);
@@ -275,7 +274,7 @@ TEST(TablePaste, AxisValuesMultiLineAndRefusals)
     CSheet &s = *tab->Current();
     SelectAxis(*tab, true, 3, 3);
     clip.clip.SetText("350\t450\n999");
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(s.X().Values()[3], 350);
     EXPECT_EQ(s.X().Values()[4], 450);
     EXPECT_EQ(s.Sel().SelKind(), TSel::KindX);
@@ -283,17 +282,17 @@ TEST(TablePaste, AxisValuesMultiLineAndRefusals)
 
     SelectCells(*tab, 1, 1, 1, 1);
     clip.clip.SetText("1\t2\n3\t4");
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*tab, 1, 1), 1);
     EXPECT_EQ(Cell(*tab, 2, 2), 4);
 
     s.Data().SetEditable(0);
     SelectCells(*tab, 5, 5, 5, 5);
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*tab, 5, 5), 505);
     s.Data().SetEditable(1);
     s.Sel().Clear();
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*tab, 0, 0), 0);
 }
 
@@ -308,7 +307,7 @@ TEST(TablePaste, CollapsedAxisTakesOnlyTheCursorRow)
     const int other = row == 0 ? 1 : 0;
     SelectCells(*tab, 2, 0, 2, 9);
     clip.clip.SetText("7\t8\n9");
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*tab, 2, row), 7);
     EXPECT_EQ(Cell(*tab, 3, row), 8);
     EXPECT_EQ(Cell(*tab, 2, other), other * 100 + 2);
@@ -316,7 +315,7 @@ TEST(TablePaste, CollapsedAxisTakesOnlyTheCursorRow)
     SelectCells(*tab, 4, other, 4, other);
     clip.clip.SetText("55");
     if (other > row) {
-        tab->DoCommand(2);
+        tab->DoCommand(TabCommand::Paste);
         EXPECT_EQ(Cell(*tab, 4, row), row * 100 + 4);
     }
 }
@@ -362,7 +361,7 @@ TEST_P(TableTextBack, PastesItsCellsIntoTheirCells)
     // The table as copied with one cell that differs (the edit on the way).
     const int32_t kept = Cell(*tab, 2, 1);
     Cell(*tab, 2, 1) = -75;
-    tab->DoCommand(1);
+    tab->DoCommand(TabCommand::CopyTable);
     Cell(*tab, 2, 1) = kept;
     const std::vector<int32_t> cells = CopyOf(s.Data().Values());
     const std::vector<int32_t> xs = CopyOf(s.X().Values());
@@ -370,7 +369,7 @@ TEST_P(TableTextBack, PastesItsCellsIntoTheirCells)
     clip.clip.SetText(k.through(clip.clip.text));
 
     SelectCells(*tab, 0, 0, 0, 0);
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*tab, 2, 1), -75) << k.name;
     for (int r = 0; r < s.Y().Count(); ++r) {
         for (int c = 0; c < s.X().Count(); ++c) {
@@ -401,7 +400,7 @@ TEST(TableTextBack, OtherHeadsPasteFromTheSelectionAsAnyText)
     // Heads one off from the table's own (X 100, 200; Y 10, 20).
     clip.clip.SetText("\t100\t201\n10\t5\t6\n20\t7\t8");
     SelectCells(*tab, 1, 1, 1, 1);
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*tab, 2, 1), 100);
     EXPECT_EQ(Cell(*tab, 1, 2), 10);
     EXPECT_EQ(Cell(*tab, 2, 2), 5);
@@ -415,17 +414,17 @@ TEST(EditorPaste, CutToTheEditorsRoomAndReplacesTheSelection)
     tab->Editor().Open(0, 0, QString());
     tab->Editor().Select(-1, -1);
     clip.clip.SetText("12345678901234567890");
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(tab->Editor().EditText(), "1234567890123456");
     EXPECT_EQ(tab->Editor().CaretPos(), 16);
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(tab->Editor().EditText(), "1234567890123456");
 
     tab->Editor().SetText("1000");
     tab->Editor().Select(1, 3);
     tab->Editor().SetCaret(3);
     clip.clip.SetText("5,5x\t9");
-    tab->DoCommand(2);
+    tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(tab->Editor().EditText(), "15.50");
     EXPECT_EQ(tab->Editor().CaretPos(), 4);
     EXPECT_EQ(tab->Editor().EditSelStart(), tab->Editor().EditSelEnd());
@@ -437,14 +436,14 @@ TEST(Copy, EditorSelectionOrNothing)
     auto tab = MakeTab();
     tab->Editor().Open(0, 0, "12.5");
     tab->Editor().Select(2, 2);
-    tab->DoCommand(0);
+    tab->DoCommand(TabCommand::Copy);
     EXPECT_FALSE(clip.clip.hasText);
     tab->Editor().Select(3, 1);
-    tab->DoCommand(0);
+    tab->DoCommand(TabCommand::Copy);
     EXPECT_EQ(clip.clip.text, "2.");
     tab->Editor().Close();
     SelectCells(*tab, 1, 1, 2, 1);
-    tab->DoCommand(0);
+    tab->DoCommand(TabCommand::Copy);
     EXPECT_EQ(clip.clip.text, "101\t102");
 }
 
@@ -472,8 +471,8 @@ TEST(SheetPaste, ResizesWhenAllowed)
     from->SetHost(&host);
     auto to = CodedTab(15, 10);
     to->SetHost(&host);
-    from->DoCommand(1);
-    to->DoCommand(2);
+    from->DoCommand(TabCommand::CopyTable);
+    to->DoCommand(TabCommand::Paste);
     CSheet &t = *to->Current();
     EXPECT_EQ(t.X().Count(), 20);
     EXPECT_EQ(t.X().Values()[19], 2000);
@@ -492,8 +491,8 @@ TEST(SheetPaste, SizeThatCannotChangeShowsTheMessage)
     to->SetHost(&host);
     to->Current()->X().SetResizable(0);
     Cell(*to, 0, 0) = 42;
-    from->DoCommand(1);
-    to->DoCommand(2);
+    from->DoCommand(TabCommand::CopyTable);
+    to->DoCommand(TabCommand::Paste);
     ASSERT_EQ(messages.seen.size(), 1u);
     EXPECT_EQ(messages.seen[0].text,
               "Table dimensions are not eqal and there is unable to change it !\nInsertion canceled...");
@@ -514,7 +513,7 @@ TEST(SheetPaste, NegativeSizeIsRefused)
         clip.clip.PutTextAndFormat(QString(), TabClipboardFormatName(to->ClipboardFormat()),
                                    QByteArray("Label:\tTable\nLabelX:\tRPM\nLabelY:\tTPS\nLabelData:\tADV\n") +
                                        sizes + "OnlyXY:\t\n\t100\t200\n10\t5\t6");
-        to->DoCommand(2);
+        to->DoCommand(TabCommand::Paste);
         EXPECT_EQ(to->Current()->X().Count(), 15) << sizes;
         EXPECT_EQ(to->Current()->Y().Count(), 30) << sizes;
         EXPECT_EQ(Cell(*to, 0, 0), 0) << sizes;
@@ -530,13 +529,13 @@ TEST(SheetPaste, NulInsideTheDataReadsAsABlank)
     auto from = CodedTab(15, 10);
     auto to = CodedTab(15, 10);
     Cell(*to, 14, 9) = 0;
-    from->DoCommand(1);
+    from->DoCommand(TabCommand::CopyTable);
     QByteArray &data = clip.clip.data;
     ASSERT_TRUE(data.endsWith("\t914"));
     data.insert(data.size() - 2, '\0');  // "9\014"
     data.insert(data.indexOf('\t', data.indexOf("SizeY")) + 1, '\0');
     data.append('\0');                    // a terminating zero as some programs add
-    to->DoCommand(2);
+    to->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*to, 14, 9), 914);
     EXPECT_EQ(to->Current()->Y().Count(), 10);
 }
@@ -549,15 +548,15 @@ TEST(SheetPaste, OnlyMatchingCodesAreTaken)
     from->Current()->X().Values()[0] = 50;
     Cell(*from, 0, 0) = 77;
     to->Current()->Data().SetCode("INJ");
-    from->DoCommand(1);
-    to->DoCommand(2);
+    from->DoCommand(TabCommand::CopyTable);
+    to->DoCommand(TabCommand::Paste);
     EXPECT_EQ(to->Current()->X().Values()[0], 50);
     EXPECT_EQ(Cell(*to, 0, 0), 0);
     // No code matching at all: nothing happens.
     to->Current()->X().SetCode("TA");
     to->Current()->Y().SetCode("TW");
     to->Current()->X().Values()[0] = 60;
-    to->DoCommand(2);
+    to->DoCommand(TabCommand::Paste);
     EXPECT_EQ(to->Current()->X().Values()[0], 60);
 }
 
@@ -567,14 +566,14 @@ TEST(SheetPaste, OnlyXYFollowsTheUseOptions)
     auto from = CodedTab(15, 10);
     from->Current()->Y().SetCollapsed(0);
     from->Current()->X().SetCollapsed(1);
-    from->DoCommand(1);
+    from->DoCommand(TabCommand::CopyTable);
     ASSERT_TRUE(platform::FromCp1250(clip.clip.data).contains("OnlyXY:\tX\n"));
     auto to = CodedTab(15, 10);
     to->Current()->X().SetUseOption(0);
-    to->DoCommand(2);
+    to->DoCommand(TabCommand::Paste);
     EXPECT_EQ(to->Current()->X().Collapsed(), 0);
     to->Current()->X().SetUseOption(1);
-    to->DoCommand(2);
+    to->DoCommand(TabCommand::Paste);
     EXPECT_EQ(to->Current()->X().Collapsed(), 1);
 }
 
@@ -584,10 +583,10 @@ TEST(SheetPaste, BothAxesCollapsedTravelWithTheSheet)
     auto from = CodedTab(15, 10);
     from->Current()->X().SetCollapsed(1);
     from->Current()->Y().SetCollapsed(1);
-    from->DoCommand(1);
+    from->DoCommand(TabCommand::CopyTable);
     EXPECT_TRUE(platform::FromCp1250(clip.clip.data).contains("OnlyXY:\tXY\n"));
     auto to = CodedTab(15, 10);
-    to->DoCommand(2);
+    to->DoCommand(TabCommand::Paste);
     EXPECT_EQ(to->Current()->X().Collapsed(), 1);
     EXPECT_EQ(to->Current()->Y().Collapsed(), 1);
 }
@@ -602,8 +601,8 @@ TEST(SheetPaste, ResizingALeaderResizesItsFollowers)
     to->Sheet(0).SetLinkGroup(1);
     to->Sheet(1).SetLinkMember(1);
     to->Sheet(1).X().SetResizable(0);
-    from->DoCommand(1);
-    to->DoCommand(2);
+    from->DoCommand(TabCommand::CopyTable);
+    to->DoCommand(TabCommand::Paste);
     EXPECT_EQ(to->Sheet(0).X().Count(), 20);
     EXPECT_EQ(to->Sheet(1).X().Count(), 20);
     EXPECT_EQ(to->Sheet(1).Y().Count(), 12);
@@ -625,7 +624,7 @@ TEST(Popup, CellWithNothingSelected)
     clip.clip.SetText("1");
     PopupAt(*tab, 2, 2);
     EXPECT_FALSE(Captions(*tab).contains("Paste"));
-    tab->DoCommand(1);
+    tab->DoCommand(TabCommand::CopyTable);
     PopupAt(*tab, 2, 2);
     EXPECT_TRUE(Captions(*tab).contains("Paste table"));
     EXPECT_TRUE(Captions(*tab).contains("View as table"));
@@ -680,7 +679,7 @@ TEST(Popup, InsertHereUsesTheNearestBoundaryAndRunsTheInsertion)
     tab->SetMousePos(x + int(tab->Table().Layout().ColumnWidth * 0.3), y);
     tab->Popup().BuildPopupMenu();
     EXPECT_EQ(tab->Table().PopupInsertPosition(1), 5);
-    tab->Popup().RunPopupItem(TabPopupMenu::PopupInsertColumn);
+    tab->Popup().RunPopupItem(TabPopupMenu::PopupAction::InsertColumn);
     EXPECT_EQ(s.X().Count(), 16);
     EXPECT_EQ(s.X().Values()[5], 550);
 
@@ -701,11 +700,11 @@ TEST(Popup, SheetTabOffersTheTableItems)
     ClipboardGuard clip;
     auto tab = MakeTab();
     SelectCells(*tab, 3, 0, 3, 2);
-    tab->DoCommand(1);
+    tab->DoCommand(TabCommand::CopyTable);
     int x = 0, y = 0;
     CentreOf(*tab, 3, 1, x, y);
     tab->SetMousePos(x, y);
-    tab->SetHover(With(tab->Hover(), &TabHover::HoverTab, 1));
+    static_cast<TabCoreFace &>(*tab).HoverState().HoverTab = 1;
     tab->Popup().BuildPopupMenu();
     const QStringList items = Captions(*tab);
     EXPECT_FALSE(items.contains("Copy"));
@@ -734,7 +733,7 @@ TEST(Popup, EnableBoxAndDisabledSheet)
     const auto *on = FindItem(*tab, "Autoscroll actual position");
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->Checked, 1);
-    tab->DoCommand(19);
+    tab->DoCommand(TabCommand::ToggleEnabled);
     PopupAt(*tab, 3, 1);
     items = Captions(*tab);
     EXPECT_EQ(items[0], "Enable  Servo");
@@ -743,7 +742,7 @@ TEST(Popup, EnableBoxAndDisabledSheet)
     EXPECT_FALSE(items.contains("View as table"));
     EXPECT_FALSE(items.contains("Use only RPM"));
     EXPECT_TRUE(items.contains("Disable autoscroll"));
-    tab->Popup().RunPopupItem(TabPopupMenu::PopupAutoscrollOff);
+    tab->Popup().RunPopupItem(TabPopupMenu::PopupAction::AutoscrollOff);
     EXPECT_EQ(flag, 0);
 }
 
@@ -765,9 +764,9 @@ TEST(Popup, UseOnlyAndViewItemsWithTicks)
     PopupAt(*tab, 0, s.Y().CursorIndex());
     EXPECT_EQ(FindItem(*tab, "Use RPM and TPS"), nullptr);
     // The graph-quality items set their member.
-    tab->Popup().RunPopupItem(TabPopupMenu::PopupQualityBase + 2);
+    tab->Popup().RunPopupItem(TabPopupMenu::RangeAction(TabPopupMenu::PopupAction::QualityBase, 2));
     EXPECT_EQ(tab->Graph().GraphQuality(), 2);
-    tab->Popup().RunPopupItem(TabPopupMenu::PopupValueLabelBase + 3);
+    tab->Popup().RunPopupItem(TabPopupMenu::RangeAction(TabPopupMenu::PopupAction::ValueLabelBase, 3));
     EXPECT_EQ(tab->Graph().ValueLabelMode(), 3);
 }
 

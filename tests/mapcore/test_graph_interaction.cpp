@@ -64,7 +64,7 @@ protected:
             s.Y().Values()[size_t(r)] = r * 10;
         if (rows == 1)
             s.Y().SetCollapsed(1);
-        tab.MakeCurrent(i);
+        static_cast<TabCoreFace &>(tab).MakeCurrent(i);
         tab.SetViewMode(TabView::Graph2D);
         tab.UseSheetAxes();
         return s;
@@ -155,14 +155,14 @@ TEST_F(Graph2D, NearestPointPicksTheCurveAndHoversWithinFivePixels)
     // Near the second curve's last point, 3 right and 4 down: distance 5.
     Move(Px(1, 2) + 3, Py(1, 2) + 4);
     EXPECT_EQ(tab.Graph().ActiveCurve(), 1);
-    EXPECT_EQ(tab.Graph().Hover(), TTabGraph::kHoverNone);
+    EXPECT_EQ(tab.Graph().Hover(), TTabGraph::HoverOf(TTabGraph::HoverMark::None));
     Move(Px(1, 2) + 3, Py(1, 2) + 3); // distance 4
     EXPECT_EQ(tab.Graph().Hover(), 1 * 50 + 2);
     EXPECT_FALSE(tab.Graph().GraphHint().isEmpty());
     // Far from everything, the nearest curve still becomes active.
     Move(Px(0, 0), Py(0, 0) - 200);
     EXPECT_EQ(tab.Graph().ActiveCurve(), 0);
-    EXPECT_EQ(tab.Graph().Hover(), TTabGraph::kHoverNone);
+    EXPECT_EQ(tab.Graph().Hover(), TTabGraph::HoverOf(TTabGraph::HoverMark::None));
     // Outside the graph area nothing changes, beside curve 1 as it may be.
     Move(tab.Graph().GraphArea()[0] - 1, Py(1, 1));
     EXPECT_EQ(tab.Graph().ActiveCurve(), 0);
@@ -364,7 +364,7 @@ void WideningDrag(PointerTab &tab, CSheet &s, bool movable)
     // back, down is down; where it stayed, the point catches up with it.
     const int before = s.Data().Values()[2];
     if (movable)
-        tab.MouseMove(); // the move the pointer's jump sends is skipped
+        static_cast<TabCoreFace &>(tab).MouseMove(); // the move the pointer's jump sends is skipped
     EXPECT_EQ(tab.Pointer().SkipMouseMove, 0);
     tab.SetMousePos(x, tab.Pointer().MouseY + 30);
     EXPECT_EQ(tab.Graph().Dragging(), 1);
@@ -408,7 +408,7 @@ TEST_F(Graph2D, BaseAdvanceAndLimiterLines)
     // The left-edge point sits at the base advance.
     EXPECT_EQ(g.LeftPixelY()[0], int(g.PlotBottom() - (15 - s.Data().GraphLow()) * vs));
     Move(g.PlotLeft() + 1, g.LeftPixelY()[0] + 1);
-    EXPECT_EQ(g.Hover(), TTabGraph::kHoverLeftEdge);
+    EXPECT_EQ(g.Hover(), TTabGraph::HoverOf(TTabGraph::HoverMark::LeftEdge));
     tab.Graph().Graph2DMouseDown();
     Move(g.PlotLeft() + 1, g.LeftPixelY()[0] + 1 - int(5 * vs + 0.5));
     EXPECT_EQ(tab.HostLines().BaseAdvance, 20);
@@ -419,7 +419,7 @@ TEST_F(Graph2D, BaseAdvanceAndLimiterLines)
     // X dimension's range.
     const int lx = int(g.PlotLeft() + (100 - s.X().GraphLow()) * hs);
     Move(lx + 3, g.PlotBottom() - 20);
-    EXPECT_EQ(g.Hover(), TTabGraph::kHoverLimiter);
+    EXPECT_EQ(g.Hover(), TTabGraph::HoverOf(TTabGraph::HoverMark::Limiter));
     tab.Graph().Graph2DMouseDown();
     Move(lx + 3 + int(10 * hs + 0.5), g.PlotBottom() - 20);
     EXPECT_EQ(tab.HostLines().Limiter, 110);
@@ -471,7 +471,7 @@ TEST_F(Graph2D, PressOnEmptyPlotStartsABandThatSelectsPoints)
     Layout();
     const TTabGraph &g = tab.Graph();
     Move(g.PlotLeft() + 1, g.PlotBottom() - g.PlotHeight() + 1);
-    ASSERT_EQ(g.Hover(), TTabGraph::kHoverNone);
+    ASSERT_EQ(g.Hover(), TTabGraph::HoverOf(TTabGraph::HoverMark::None));
     EXPECT_EQ(tab.Graph().Graph2DMouseDown(), 1);
     EXPECT_TRUE(s.Sel().Kind() & TSel::BandInGraph);
     // Across the middle two points, dragged past the plot's bottom edge.
@@ -490,7 +490,7 @@ protected:
     void SetUp() override
     {
         const int i = tab.AddTable("T", "X", "Y", "Data", 3, 3, SheetFlag::None);
-        tab.MakeCurrent(i);
+        static_cast<TabCoreFace &>(tab).MakeCurrent(i);
         tab.SetViewMode(TabView::Graph3D);
     }
     void Press(int x, int y)
@@ -576,7 +576,7 @@ TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
     EXPECT_TRUE(tab.Graph().Graph3DKey(KeyCode(TabKey::Space)));
     EXPECT_EQ(g.ValueLabelMode(), 0);
     EXPECT_FALSE(tab.Graph().Graph3DKey(KeyCode(TabKey::Enter)));
-    tab.MakeCurrent(-1);
+    static_cast<TabCoreFace &>(tab).MakeCurrent(-1);
     EXPECT_FALSE(tab.Graph().Graph3DKey(KeyCode(TabKey::Space)));
 }
 
@@ -665,7 +665,7 @@ protected:
     // and lays the graph out (Hover is left as it was).
     void Show(CSheet &s)
     {
-        tab.MakeCurrent(int(&s - &tab.Sheet(0)));
+        static_cast<TabCoreFace &>(tab).MakeCurrent(int(&s - &tab.Sheet(0)));
         tab.SetViewMode(TabView::Graph2D);
         tab.UseSheetAxes();
         tab.Graph().ComputeGraphScales();

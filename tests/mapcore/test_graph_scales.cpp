@@ -36,7 +36,7 @@ protected:
     }
     void Use(int index, TabViews shownViews = TabView::Graph2D)
     {
-        tab.MakeCurrent(index);
+        static_cast<TabCoreFace &>(tab).MakeCurrent(index);
         tab.SetViewMode(shownViews);
         tab.UseSheetAxes();
     }
@@ -138,8 +138,8 @@ TEST_F(GraphScales, DataRangeOfOneCurve)
         s.Data().Values()[1] = c.hi;
         s.Data().Values()[2] = c.lo;
         s.Data().Values()[3] = c.hi;
-        fresh.MakeCurrent(i);
-        fresh.TakeSheetAxes();
+        static_cast<TabCoreFace &>(fresh).MakeCurrent(i);
+        fresh.Graph().TakeSheetAxes();
         fresh.UseSheetAxes();
         fresh.Graph().ComputeGraphScales();
         EXPECT_EQ(s.Data().GraphLow(), c.wantLow) << c.lo << ".." << c.hi << " x" << c.scale;
@@ -238,8 +238,8 @@ TEST_F(GraphScales, LimiterWidensTheRpmAxis)
         s.X().AddStepEntry(Step(1e9, 10, 10, 10));
         fresh.SetHostLines(With(fresh.HostLines(), &HostLine::Limiter, 120));
         fresh.SetHostLines(With(fresh.HostLines(), &HostLine::StartLimiter, 150));
-        fresh.MakeCurrent(i);
-        fresh.TakeSheetAxes();
+        static_cast<TabCoreFace &>(fresh).MakeCurrent(i);
+        fresh.Graph().TakeSheetAxes();
         fresh.UseSheetAxes();
         fresh.Graph().ComputeGraphScales();
         EXPECT_EQ(s.X().GraphHigh(), c.wantHigh) << c.flags << " " << c.name;

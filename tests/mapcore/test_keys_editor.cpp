@@ -339,7 +339,7 @@ TEST(Tick, HeldSpinButtonRepeatsAndSpeedsUp)
         const int before = tab->Current()->Data().Values()[51];
         tab->Table().PlaceSpinButtons(1, 1);
         tab->Spin().SetHover(1);
-        tab->Spin().Hold(true, tab->TickCount());
+        tab->Spin().Hold(true, static_cast<const TabCoreFace &>(*tab).TickCount());
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();
         EXPECT_EQ(tab->Spin().SpinRepeating(), k.ticks >= 6 ? 1 : 0);
@@ -353,7 +353,7 @@ TEST(Tick, SpinRepeatPausesOffTheButtonAndAClickStepsOnce)
     const int before = tab->Current()->Data().Values()[51];
     tab->Table().PlaceSpinButtons(1, 1);
     tab->Spin().SetHover(0); // the mouse moved off
-    tab->Spin().Hold(true, tab->TickCount());
+    tab->Spin().Hold(true, static_cast<const TabCoreFace &>(*tab).TickCount());
     for (int i = 0; i < 10; ++i)
         tab->Tick();
     EXPECT_EQ(tab->Current()->Data().Values()[51], before);
@@ -386,7 +386,7 @@ TEST(Tick, BandPastTheEdgeScrollsByDistance)
         const int right =
             int(layout.CellsLeft + layout.ShownColumns * layout.ColumnWidth);
         tab->SetMousePos(right + k.pastEdge, y);
-        ASSERT_EQ(tab->TickCount(), 0) << "the autoscroll steps count from the first tick";
+        ASSERT_EQ(static_cast<const TabCoreFace &>(*tab).TickCount(), 0) << "the autoscroll steps count from the first tick";
         for (int i = 0; i < k.ticks; ++i)
             tab->Tick();
         EXPECT_EQ(tab->Current()->X().FirstVisible(), k.columns);

@@ -133,7 +133,7 @@ TEST(LayoutTable, ViewFallsBackToAnAllowedView)
         SCOPED_TRACE(k.flags);
         auto tab = MakeTab({15, 10, k.flags});
         tab->SetViewMode(k.request);
-        EXPECT_EQ(tab->ViewMode(), k.expected);
+        EXPECT_EQ(static_cast<const TabCoreFace &>(*tab).ViewMode(), k.expected);
         EXPECT_EQ(tab->ShownViews() & (TabView::Table | TabView::Graphs), k.expected);
         EXPECT_EQ(tab->Zones().Zone(16).Enabled(), k.expected == TabView::Graph3D ? 1 : 0);
     }

@@ -21,7 +21,7 @@ struct LiveTab {
     explicit LiveTab(SheetFlags flags)
     {
         tab.AddTable("T", "RPM", "TPS", "D", 3, 3, flags);
-        tab.MakeCurrent(0);
+        static_cast<TabCoreFace &>(tab).MakeCurrent(0);
     }
     CSheet &s() { return tab.Sheet(0); }
     // Hands the control its live values with one of them changed.
@@ -118,7 +118,7 @@ TEST(LiveCursor, RpmChangeRedrawsTheHorizontalGraphAxis)
     EXPECT_EQ(t.tab.RedrawRequest() & 1, 1);
     // Over Y, X is not the graph's horizontal axis.
     t.s().SetFlags(t.s().Flags() | SheetFlag::GraphOverY);
-    t.tab.TakeSheetAxes();
+    t.tab.Graph().TakeSheetAxes();
     t.tab.Graph().ComputeGraphScales();
     ASSERT_EQ(t.tab.Graph().HorizontalAxis(), &t.s().Y());
     t.tab.ClearRedrawRequest();
@@ -197,9 +197,9 @@ TEST(LiveCursor, AMoveAsksForTheRingsItLeavesAndReachesAloneWhereTheTableIsAllTh
         return false;
     };
     for (const TabLiveRing &r : from)
-        EXPECT_TRUE(asked(r.Box)) << "left: " << r.TextKind;
+        EXPECT_TRUE(asked(r.Box)) << "left: " << int(r.TextKind);
     for (const TabLiveRing &r : to)
-        EXPECT_TRUE(asked(r.Box)) << "reached: " << r.TextKind;
+        EXPECT_TRUE(asked(r.Box)) << "reached: " << int(r.TextKind);
     // The live state stayed: the ring round the +/- buttons keeps its colour.
     EXPECT_FALSE(asked(t.tab.Zones().StepButtonsBox()));
 

@@ -43,7 +43,7 @@ TEST(TabCore, ConstructorDefaults)
         EXPECT_EQ(tab.Table().VisibleRows(), 10);
         EXPECT_EQ(tab.CurrentIndex(), -1);
         EXPECT_EQ(tab.Current(), nullptr);
-        EXPECT_EQ(tab.ViewMode(), 1);
+        EXPECT_EQ(static_cast<const TabCoreFace &>(tab).ViewMode(), 1);
         EXPECT_EQ(tab.Zones().ZoneCount(), 30);
         EXPECT_EQ(tab.WorkBuffer().size(), 1500u);
         EXPECT_EQ(tab.OffScreen().width(), 400);

@@ -273,10 +273,10 @@ TEST(SheetText, CopiedTableReadsBackExactly)
         for (int c = 0; c < 3; ++c)
             Cell(*to, c, r) = 0;
     t.X().Values()[1] = 25;
-    from->DoCommand(1);
+    from->DoCommand(TabCommand::CopyTable);
     EXPECT_EQ(clip.clip.format, "CF_MARVOLEN_SHEET");
     EXPECT_EQ(clip.clip.text, "\t1 000\t2 000\t3 000\n5\t1.5\t10\t-0.3\n10\t0\t123.4\t0.7");
-    to->DoCommand(2);
+    to->DoCommand(TabCommand::Paste);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(Cell(*to, c, r), Cell(*from, c, r)) << c << "," << r;
@@ -292,11 +292,11 @@ TEST(SheetText, CzechCopyReadsBackInAnyLanguage)
     Cell(*to, 0, 0) = 0;
     {
         LanguageGuard czech(3);
-        from->DoCommand(1);
+        from->DoCommand(TabCommand::CopyTable);
     }
     EXPECT_TRUE(clip.clip.text.contains("\t1,5\t"));
     EXPECT_TRUE(platform::FromCp1250(clip.clip.data).contains("\t1,5\t"));
-    to->DoCommand(2);
+    to->DoCommand(TabCommand::Paste);
     EXPECT_EQ(Cell(*to, 0, 0), 15);
 }
 

@@ -27,7 +27,7 @@ TEST(TableDrag, FillExtendsARowLinearly)
     s.Data().Values()[3] = 20;
     s.Data().Values()[4] = 30;
     SelectCells(*tab, 2, 0, 4, 0);
-    tab->Drag().Start(1, 0, 0, {0, 0, 6, 0});
+    tab->Drag().Start(TabTableDrag::Mode::Stretch, 0, 0, {0, 0, 6, 0});
     tab->Table().ApplySelection();
     const int expected[7] = {-10, 0, 10, 20, 30, 40, 50};
     for (int i = 0; i < 7; ++i)
@@ -41,7 +41,7 @@ TEST(TableDrag, FillFromOneCellCopiesIt)
     auto tab = MakeTab();
     tab->Current()->Data().Values()[1 * 50 + 1] = 77;
     SelectCells(*tab, 1, 1, 1, 1);
-    tab->Drag().Start(1, 0, 0, {1, 1, 3, 4});
+    tab->Drag().Start(TabTableDrag::Mode::Stretch, 0, 0, {1, 1, 3, 4});
     tab->Table().ApplySelection();
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 3; ++c)
@@ -53,7 +53,7 @@ TEST(TableDrag, FillOfABlockExtendsBySlopes)
 {
     auto tab = MakeTab(); // cell (c, r) holds r * 100 + c
     SelectCells(*tab, 2, 2, 3, 3);
-    tab->Drag().Start(1, 0, 0, {0, 0, 5, 5});
+    tab->Drag().Start(TabTableDrag::Mode::Stretch, 0, 0, {0, 0, 5, 5});
     tab->Table().ApplySelection();
     // A plane stays the same plane in every direction and at the corners.
     for (int r = 0; r <= 5; ++r)
@@ -66,7 +66,7 @@ TEST(TableDrag, CopyMovesABlockAndKeepsTheSource)
     auto tab = MakeTab();
     SelectCells(*tab, 1, 1, 2, 2);
     const int a = Cell(*tab, 1, 1), b = Cell(*tab, 2, 1), c = Cell(*tab, 1, 2), d = Cell(*tab, 2, 2);
-    tab->Drag().Start(2, 0, 0, {2, 1, 3, 2});
+    tab->Drag().Start(TabTableDrag::Mode::Move, 0, 0, {2, 1, 3, 2});
     tab->Table().ApplySelection();
     EXPECT_EQ(Cell(*tab, 1, 1), a) << "the left column of the source stays";
     EXPECT_EQ(Cell(*tab, 1, 2), c);
@@ -83,7 +83,7 @@ TEST(TableDrag, LockedDimensionChangesNothing)
     tab->Current()->Data().SetEditable(0);
     SelectCells(*tab, 1, 1, 1, 1);
     const int before = Cell(*tab, 2, 2);
-    tab->Drag().Start(1, 0, 0, {1, 1, 3, 3});
+    tab->Drag().Start(TabTableDrag::Mode::Stretch, 0, 0, {1, 1, 3, 3});
     tab->Table().ApplySelection();
     EXPECT_EQ(Cell(*tab, 2, 2), before);
     EXPECT_EQ(guard.changed, 0);
@@ -101,12 +101,12 @@ TEST(TableDrag, MouseDragOfTheFrame)
     tab->SetMousePos((L + R) / 2, B);
     EXPECT_EQ(tab->Hover().HoverDrag, 8);
     ASSERT_EQ(tab->Table().TableMouseDown(), 1);
-    EXPECT_EQ(tab->Drag().TableDrag(), 2);
+    EXPECT_EQ(tab->Drag().TableDrag(), TabTableDrag::Mode::Move);
     tab->SetMousePos(tab->Pointer().MouseX + int(10 * tab->Table().Layout().ColumnWidth), tab->Pointer().MouseY);
     EXPECT_EQ(tab->Drag().DragBlock()[0], 12);
     EXPECT_EQ(tab->Drag().DragBlock()[2], 14);
     tab->Table().TableMouseUp();
-    EXPECT_EQ(tab->Drag().TableDrag(), 0);
+    EXPECT_EQ(tab->Drag().TableDrag(), TabTableDrag::Mode::None);
     EXPECT_EQ(sel.PendLeft(), 12);
     EXPECT_EQ(sel.PendRight(), 14);
 
@@ -117,7 +117,7 @@ TEST(TableDrag, MouseDragOfTheFrame)
     tab->SetMousePos(R, B);
     EXPECT_EQ(tab->Hover().HoverCross, 1);
     tab->Table().TableMouseDown();
-    EXPECT_EQ(tab->Drag().TableDrag(), 1);
+    EXPECT_EQ(tab->Drag().TableDrag(), TabTableDrag::Mode::Stretch);
     tab->SetMousePos(tab->Pointer().MouseX + int(2 * tab->Table().Layout().ColumnWidth) + 2,
                      tab->Pointer().MouseY + 100);
     EXPECT_EQ(tab->Drag().DragBlock()[1], -1);

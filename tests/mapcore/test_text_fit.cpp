@@ -35,7 +35,7 @@ TEST(TextFit, ASmallerFontUntilWidthAndHeightFit)
     };
     ScaledTab tab;
     for (const Case &c : cases)
-        EXPECT_EQ(tab.FitFontSize(QString::fromLatin1(c.text), c.size, false, false, c.width, c.height),
+        EXPECT_EQ(static_cast<TabCoreFace &>(tab).FitFontSize(QString::fromLatin1(c.text), c.size, false, false, c.width, c.height),
                   c.expected)
             << c.text << " in " << c.width << " x " << c.height;
 }
@@ -59,7 +59,7 @@ TEST(TextFit, AWordIsAbbreviatedOnlyBelowTheSmallestSize)
     for (const Case &c : cases) {
         QString text = QString::fromLatin1(c.text);
         int size = 10;
-        tab.FitWord(text, size, false, c.width, 40);
+        static_cast<TabCoreFace &>(tab).FitWord(text, size, false, c.width, 40);
         EXPECT_EQ(text, QString::fromUtf8(c.shown)) << c.text << " in " << c.width;
         EXPECT_EQ(size, c.size) << c.text << " in " << c.width;
     }

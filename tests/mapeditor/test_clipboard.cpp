@@ -76,7 +76,7 @@ TEST(Clipboard, TableTravelsToAnotherControlAndResizesIt)
     Control from(20, 12, 0);
     Control to(15, 10, 5000);
     to.tab->SetHost(&host);
-    from.tab->DoCommand(1);
+    from.tab->DoCommand(TabCommand::CopyTable);
 
     const QMimeData *m = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(m, nullptr);
@@ -89,7 +89,7 @@ TEST(Clipboard, TableTravelsToAnotherControlAndResizesIt)
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("\t100\t200\t"));
     EXPECT_EQ(ClipboardProbeFormats(to.tab->ClipboardFormat()), 3);
 
-    to.tab->DoCommand(2);
+    to.tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(to.Sheet().X().Count(), 20);
     EXPECT_EQ(to.Sheet().Y().Count(), 12);
     for (int r = 0; r < 12; ++r)
@@ -105,7 +105,7 @@ TEST(Clipboard, PlainTextBothWaysWithTheCzechComma)
     SelectBlock(*a.tab, 1, 1, 2, 2);
     const uint8_t language = LanguageIndex;
     LanguageIndex = 3;
-    a.tab->DoCommand(0);
+    a.tab->DoCommand(TabCommand::Copy);
     LanguageIndex = language;
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "1,1\t1,2\n2,1\t2,2");
     EXPECT_EQ(ClipboardProbeFormats(a.tab->ClipboardFormat()), 1);
@@ -116,7 +116,7 @@ TEST(Clipboard, PlainTextBothWaysWithTheCzechComma)
     b.Sheet().Data().SetMax(100000);
     QGuiApplication::clipboard()->setText("1 000,5\t7 ms\r\n-2.5\t%");
     SelectBlock(*b.tab, 3, 4, 3, 4);
-    b.tab->DoCommand(2);
+    b.tab->DoCommand(TabCommand::Paste);
     EXPECT_EQ(b.Cell(3, 4), 10005);
     EXPECT_EQ(b.Cell(4, 4), 70);
     EXPECT_EQ(b.Cell(3, 5), -25);
@@ -134,8 +134,8 @@ TEST(Clipboard, SheetThatCannotBeResizedIsRefusedWithAMessage)
     Control from(20, 10, 0);
     Control to(15, 10, 5000);
     to.Sheet().X().SetResizable(0);
-    from.tab->DoCommand(1);
-    to.tab->DoCommand(2);
+    from.tab->DoCommand(TabCommand::CopyTable);
+    to.tab->DoCommand(TabCommand::Paste);
     platform::SetMessageHandler(old);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].caption, "Error");
@@ -155,7 +155,7 @@ TEST(Clipboard, GraphImageIsExactlyTheGraphArea)
     ASSERT_GT(h, 0);
     const TColor colour = a.tab->Color();
     QGuiApplication::clipboard()->clear();
-    a.tab->DoCommand(40);
+    a.tab->DoCommand(TabCommand::CopyGraph);
     const QImage image = QGuiApplication::clipboard()->image();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), w);

@@ -68,7 +68,7 @@ inline CSheet &Build(TTabCore &tab, int columns, int rows, TabView view,
     s.SetLiveState(1);
     tab.LiveCursor().SetLive(With(tab.LiveCursor().Live(), &TabLiveValues::Rpm, 5000));
 
-    tab.MakeCurrent(index);
+    static_cast<TabCoreFace &>(tab).MakeCurrent(index);
     tab.SetViewMode(view);
     tab.UseSheetAxes();
     Relayout(tab);

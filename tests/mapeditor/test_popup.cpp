@@ -84,7 +84,7 @@ TEST(PopupMenu, ViewAndGraphItems)
     for (QAction *a : menu.actions())
         if (a->text() == "View as graph 3D")
             a->trigger();
-    EXPECT_EQ(tab->ViewMode(), 4);
+    EXPECT_EQ(static_cast<const TabCoreFace &>(*tab).ViewMode(), 4);
     // Over the 3-D graph the presets and the quality items appear.
     tab->SetMousePos(tab->Width() / 2, tab->Height() / 2);
     tab->Popup().BuildPopupMenu();

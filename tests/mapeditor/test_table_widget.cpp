@@ -5,7 +5,6 @@
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/tab.h"
 #include "mapeditor/tcanvas.h"
-#include "support/with_field.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>
@@ -206,7 +205,7 @@ TEST(TableWidget, ViewButtonTogglesTheView)
     const QPoint inside((z.Left() + z.Right()) / 2, (z.Top() + z.Bottom()) / 2);
     QTest::mouseMove(f.tab.get(), inside);
     QTest::mouseClick(f.tab.get(), Qt::LeftButton, Qt::NoModifier, inside);
-    EXPECT_EQ(f.tab->ViewMode(), 2);
+    EXPECT_EQ(static_cast<const TabCoreFace &>(*f.tab).ViewMode(), 2);
     EXPECT_EQ(f.tab->Zones().Zone(6).Down(), 1);
     EXPECT_EQ(f.tab->Zones().Zone(5).Down(), 0);
 }
@@ -415,7 +414,7 @@ TEST(TableWidget, RendersEveryShapeOfTable)
             t.Editor().BeginCellEdit(s.X().CursorIndex(), s.Y().CursorIndex(), 0);
             t.Editor().Select(0, int(t.Editor().EditText().size()));
         }
-        t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, s.Sel().IsRect()));
+        static_cast<TabCoreFace &>(t).HoverState().HoverInterpolation = s.Sel().IsRect();
         t.Table().PlaceSpinButtons(s.X().CursorIndex(), s.Y().CursorIndex());
         t.ClearRedrawRequest();
         t.RequestRedraw(RedrawFlag::Picture | RedrawFlag::Scales);
@@ -439,7 +438,7 @@ TEST(TableWidget, PreviewOnlyForARectangleSelection)
     sel.Commit(t.Table().TableHits());
     ASSERT_EQ(sel.IsRect(), 0);
     const std::vector<int32_t> before = t.WorkBuffer();
-    t.SetHover(With(t.Hover(), &TabHover::HoverInterpolation, 1));
+    static_cast<TabCoreFace &>(t).HoverState().HoverInterpolation = 1;
     t.Render();
     EXPECT_EQ(t.WorkBuffer(), before) << "no preview is built without a rectangle";
 
@@ -772,7 +771,7 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     QTest::mouseMove(f.tab.get(), QPoint(L, (T + B) / 2));
     ASSERT_EQ(t.Hover().HoverDrag, 2);
     QTest::mousePress(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(L, (T + B) / 2));
-    ASSERT_EQ(t.Drag().TableDrag(), 2);
+    ASSERT_EQ(t.Drag().TableDrag(), TabTableDrag::Mode::Move);
     const TabTableLayout &layout = t.Table().Layout();
     const int right = int(layout.CellsLeft + layout.ShownColumns * layout.ColumnWidth);
     QTest::mouseMove(f.tab.get(), QPoint(right + 95, (T + B) / 2));
@@ -781,7 +780,7 @@ TEST(TableWidget, MoveDragPastTheEdgeScrollsWithTheTick)
     EXPECT_GT(t.Current()->X().FirstVisible(), 0) << "the table scrolls under the drag";
     EXPECT_GT(t.Drag().DragBlock()[0], block) << "and the block follows";
     QTest::mouseRelease(f.tab.get(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 95, (T + B) / 2));
-    EXPECT_EQ(t.Drag().TableDrag(), 0);
+    EXPECT_EQ(t.Drag().TableDrag(), TabTableDrag::Mode::None);
 }
 
 TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
@@ -799,7 +798,7 @@ TEST(TableWidget, TheCaretStandsRightAfterTheEditedTextAsItIsDrawn)
         t.Render();
         const std::vector<TabText> texts = t.Table().TableTexts(false);
         const auto it = std::find_if(texts.begin(), texts.end(), [](const TabText &x) {
-            return x.Kind == tabtext::Cell && x.Column == 2 && x.Row == 3;
+            return x.Kind == tabtext::Kind::Cell && x.Column == 2 && x.Row == 3;
         });
         ASSERT_NE(it, texts.end());
         EXPECT_EQ(it->Text, t.Editor().EditText());

@@ -68,7 +68,7 @@ protected:
                                                       .Resizable = 1, .CursorStart = -1,
                                                       .Colour = 0});
         tab.SetDimension(0, DimFlag::Data, {.Max = 100, .Editable = 1, .Colour = 0});
-        tab.MakeCurrent(0);
+        static_cast<TabCoreFace &>(tab).MakeCurrent(0);
         steps.Tabs = {&tab};
     }
     void Tick(int n = 1)

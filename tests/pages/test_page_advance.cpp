@@ -135,11 +135,11 @@ TEST_F(AdvancePageTest, MapChangeTakesTheAxisUseAndTheDraggedLine)
     Show(PgAdvance);
     TTab *tab = pages->Map(PageMap::Advance);
     // The throttle axis switched off on the map.
-    tab->DoCommand(13);
+    tab->DoCommand(TabCommand::UseOnlyX);
     EXPECT_GE(mapHost.Changes, 1);
     EXPECT_EQ(params.Image.Byte(979), 0);
     EXPECT_EQ(tab->Current()->Y().Collapsed(), 1) << "read back collapsed";
-    tab->DoCommand(15);
+    tab->DoCommand(TabCommand::UseBoth);
     EXPECT_EQ(params.Image.Byte(979), 1);
     EXPECT_EQ(tab->Current()->Y().Collapsed(), 0);
 
@@ -192,7 +192,7 @@ TEST_F(InjPositionPageTest, ReferenceRoundTrip)
     TTab *tab = pages->Map(PageMap::InjPosition);
     for (int ref : {1, 2, 0}) {
         SCOPED_TRACE(ref);
-        tab->DoCommand(20 + ref); // the "Beginning" / "Centre" / "End" zones
+        tab->DoCommand(TabCommand(int(TabCommand::PositionBeginning) + ref)); // the "Beginning" / "Centre" / "End" zones
         EXPECT_EQ(params.Image.Byte(984), ref);
         EXPECT_EQ(params.Record.InjPositionRef, ref);
         EXPECT_EQ(tab->PositionRef(), ref);

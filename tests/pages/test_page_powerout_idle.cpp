@@ -125,14 +125,18 @@ TEST_F(PowerOutAndIdlePages, IdleCurveTabsAreAsWideAsTheirTitles)
     pages->ShowPage(PgIdle);
     TTab *idle = pages->Map(PageMap::Idle);
     ASSERT_NE(idle, nullptr);
+    // The control measures the titles in its own font (at 9 points, not bold).
+    TabCoreFace &measure = *idle;
     for (int mode : {2, 1, 2}) {
         params.Record.IdleMode = mode;
         pages->RecordToPages(PgIdle);
         for (int k = 0; k < idle->SheetCount(); ++k) {
             const CSheet &s = idle->Sheet(size_t(k));
             int widest = 0;
-            for (unsigned language = 0; language < 4; ++language)
-                widest = std::max(widest, idle->TextWidth(TranslateText(3, s.Title(), language), 9));
+            for (unsigned language = 0; language < 4; ++language) {
+                const QString title = TranslateText(3, s.Title(), language);
+                widest = std::max(widest, measure.MeasureStyledWidth(title, 9, false));
+            }
             EXPECT_GE(s.TabWidth(), widest) << "mode " << mode << " " << s.Title().toStdString();
         }
     }

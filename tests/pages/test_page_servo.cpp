@@ -91,7 +91,7 @@ TEST_F(ServoPageTest, TheMapShowsUnderTheSwitchOnlyWhileEnabled)
     params.Image.SetByte(1242, 1);
     pages->RefreshPages();
     expectEnabled("enabled in the image");
-    tab->DoCommand(19);
+    tab->DoCommand(TabCommand::ToggleEnabled);
     expectDisabled("disabled by the map editor");
 }
 
@@ -118,7 +118,7 @@ TEST_F(ServoPageTest, SwitchTogglesTheMapWithOneUndoStepEach)
     EXPECT_EQ(host.Commits, commits + 2);
 
     // The map editor's own enable command ends in the same place.
-    pages->Map(PageMap::Servo)->DoCommand(19);
+    pages->Map(PageMap::Servo)->DoCommand(TabCommand::ToggleEnabled);
     EXPECT_TRUE(Ctl<QCheckBox>("CheckBoxServoEnable")->isChecked());
     EXPECT_EQ(params.Image.Byte(1242), 1);
     EXPECT_EQ(host.Commits, commits + 3);
@@ -129,14 +129,14 @@ TEST_F(ServoPageTest, AxisUse)
     Show(PgServo);
     TTab *tab = pages->Map(PageMap::Servo);
     struct Case {
-        int command;
+        TabCommand command;
         uint8_t stored;
     };
-    // 13: rpm only (TPS collapsed), 14: TPS only (rpm collapsed), 15: both.
-    const Case cases[] = {{13, 1}, {14, 2}, {15, 0}};
+    // Rpm only (TPS collapsed), TPS only (rpm collapsed), both.
+    const Case cases[] = {{TabCommand::UseOnlyX, 1}, {TabCommand::UseOnlyY, 2}, {TabCommand::UseBoth, 0}};
     for (const Case &c : cases) {
         tab->DoCommand(c.command);
-        EXPECT_EQ(params.Image.Byte(1243), c.stored) << c.command;
+        EXPECT_EQ(params.Image.Byte(1243), c.stored) << int(c.command);
     }
     // Both collapsed: the rpm axis wins.
     tab->Current()->X().SetCollapsed(1);

@@ -3,7 +3,12 @@
 #include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph_scales.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_spin.h"
+#include "mapeditor/core/tab_value_steps.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
@@ -182,26 +187,26 @@ static void HoverGraph(TabCoreFace &t, const GraphMove &m)
         g.activeCurve_ = nearest.Curve;
         t.RequestRedraw(RedrawFlag::Picture);
     }
-    int candidate = TTabGraph::kHoverNone;
+    int candidate = TTabGraph::HoverOf(TTabGraph::HoverMark::None);
     if (nearest.Distance < kHoverDistance)
-        candidate = nearest.Point < 0 ? TTabGraph::kHoverLeftEdge
+        candidate = nearest.Point < 0 ? TTabGraph::HoverOf(TTabGraph::HoverMark::LeftEdge)
                                       : nearest.Curve * TTabGraph::kCurveStride + nearest.Point;
-    if (candidate == TTabGraph::kHoverNone && IsRpm(&horizontal)) {
+    if (candidate == TTabGraph::HoverOf(TTabGraph::HoverMark::None) && IsRpm(&horizontal)) {
         auto nearLine = [&](int value) {
             const int x = GraphTrunc(g.plotLeft_ + (double(value) - horizontal.GraphLow()) * m.hs -
                                      t.Pointer().MouseX);
             return std::abs(int64_t(x)) < kHoverDistance;
         };
         if ((flags & SheetFlag::LimiterLine) && nearLine(t.HostLines().Limiter))
-            candidate = TTabGraph::kHoverLimiter;
+            candidate = TTabGraph::HoverOf(TTabGraph::HoverMark::Limiter);
         else if ((flags & SheetFlag::StartLimiterLine) && nearLine(t.HostLines().StartLimiter))
-            candidate = TTabGraph::kHoverStartLimiter;
+            candidate = TTabGraph::HoverOf(TTabGraph::HoverMark::StartLimiter);
     }
     if (candidate >= 0) {
         const int cell = GraphPointCell(g, candidate / TTabGraph::kCurveStride,
                                         candidate % TTabGraph::kCurveStride);
         if (cell >= 0 && (m.sheet.Sel().CellFlags()[size_t(cell)] & TSel::FlagCorner)) {
-            candidate = TTabGraph::kHoverNone;
+            candidate = TTabGraph::HoverOf(TTabGraph::HoverMark::None);
             t.HoverState().HoverInterpolation = 1;
         }
     }
@@ -236,9 +241,9 @@ void TTabGraph::Graph2DMouseMove()
         if (hover_ >= 0) {
             if (!Graph2DSteps::DragGraphPoint(core_, m, dx, dy))
                 return;
-        } else if (hover_ == kHoverLeftEdge) {
+        } else if (hover_ == HoverOf(HoverMark::LeftEdge)) {
             Graph2DSteps::DragBaseAdvance(core_, m, dy);
-        } else if (hover_ == kHoverLimiter) {
+        } else if (hover_ == HoverOf(HoverMark::Limiter)) {
             Graph2DSteps::DragLimiter(core_, m, dx);
         }
         if (core_.Pointer().SkipMouseMove && !skipBefore)
@@ -295,9 +300,9 @@ int TTabGraph::Graph2DMouseDown()
     TSel &sel = core_.Current()->Sel();
     const CAxe &horizontal = *horizontalAxis_;
     int grabX = core_.Pointer().MouseX, grabY = core_.Pointer().MouseY;
-    if (hover_ == kHoverNone) {
+    if (hover_ == HoverOf(HoverMark::None)) {
         if (core_.Hover().HoverInterpolation) {
-            core_.DoCommand(TabCmdInterpolate);
+            core_.DoCommand(TabCommand::Interpolate);
             return 1;
         }
         const int x = std::clamp(core_.Pointer().MouseX, plotLeft_ + 1,
@@ -321,13 +326,13 @@ int TTabGraph::Graph2DMouseDown()
             return 1;
         grabX = pixelX_[size_t(hover_)];
         grabY = pixelY_[size_t(hover_)];
-    } else if (hover_ == kHoverLeftEdge) {
+    } else if (hover_ == HoverOf(HoverMark::LeftEdge)) {
         grabX = plotLeft_;
         grabY = leftPixelY_[size_t(std::clamp(activeCurve_, 0, kMaxCurves - 1))];
-    } else if (hover_ == kHoverLimiter) {
+    } else if (hover_ == HoverOf(HoverMark::Limiter)) {
         grabX = GraphTrunc(plotLeft_ + (double(core_.HostLines().Limiter) - horizontal.GraphLow()) * scales_[0]);
         grabY = plotBottom_;
-    } else if (hover_ != kHoverStartLimiter) {
+    } else if (hover_ != HoverOf(HoverMark::StartLimiter)) {
         return 0;
     }
     dragging_ = 1;
@@ -431,7 +436,7 @@ void TTabGraph::Graph2DStatusText()
         const int cell = GraphPointCell(*this, hy, hx);
         const int raw = cell >= 0 && size_t(cell) < data.Values().size() ? data.Values()[size_t(cell)] : 0;
         static const QString percent = QStringLiteral("%");
-        const QString value = TTabCore::PercentDisplay(core_.Current()) ? FormatNumber(raw, 1.0, &percent, 1)
+        const QString value = TabCoreFace::PercentDisplay(core_.Current()) ? FormatNumber(raw, 1.0, &percent, 1)
                                                       : FormatNumber(raw, data.Scale(), &data.Unit(), 1);
         const int rawX = hx < int(horizontal.Values().size()) ? horizontal.Values()[size_t(hx)] : 0;
         const QString x = FormatNumber(rawX, horizontal.Scale(), &horizontal.Unit(), 1);
@@ -445,11 +450,11 @@ void TTabGraph::Graph2DStatusText()
             graphHint_ = QStringLiteral("%1%2 = %3; %4 = %5")
                               .arg(prefix, name(horizontal), x, name(data), value);
         }
-    } else if (hover_ == kHoverLeftEdge) {
+    } else if (hover_ == HoverOf(HoverMark::LeftEdge)) {
         graphHint_ = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kBaseAdvance),
                                FormatNumber(core_.HostLines().BaseAdvance, data.Scale(), &data.Unit(), 1));
-    } else if (hover_ == kHoverLimiter) {
+    } else if (hover_ == HoverOf(HoverMark::Limiter)) {
         graphHint_ = QStringLiteral("%1%2 = %3")
                           .arg(prefix, TranslateText(3, lng3::kLimiter),
                                FormatNumber(core_.HostLines().Limiter, horizontal.Scale(), &horizontal.Unit(), 1));

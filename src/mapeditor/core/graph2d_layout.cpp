@@ -1,7 +1,9 @@
 #include "mapeditor/core/graph2d_layout.h"
 
 #include "mapeditor/core/graph_scales.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
 #include "mapdata/interpolation.h"
 
 #include <algorithm>

@@ -2,7 +2,12 @@
 // value labels, and the hints of the view.
 
 #include "mapeditor/core/graph3d_projection.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_value_steps.h"
+#include "mapeditor/core/tab_zones.h"
 #include "mapeditor/core/tab_key.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"

@@ -1,6 +1,8 @@
 #include "mapeditor/core/graph_scales.h"
 
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,7 +158,7 @@ void TTabGraph::ScanAxisRange(int which, int &low, int &high)
     if (reference == nullptr || core_.Current() == nullptr)
         return;
     const bool overY = (core_.Current()->Flags() & SheetFlag::GraphOverY) != 0;
-    const int sheets = std::clamp(core_.SheetCount(), 0, TTabCore::kMaxSheets);
+    const int sheets = std::clamp(core_.SheetCount(), 0, TabCoreFace::kMaxSheets);
     for (int i = 0; i < sheets; ++i) {
         const CSheet &sheet = core_.Sheet(i);
         const CAxe &axis = (which == 1) != overY ? sheet.X() : sheet.Y();
@@ -187,7 +189,7 @@ void TTabGraph::ScanDataRange(int &low, int &high, int &rise, int &firstTop)
         firstTop = kNoHigh;
         return;
     }
-    const int sheets = std::clamp(core_.SheetCount(), 0, TTabCore::kMaxSheets);
+    const int sheets = std::clamp(core_.SheetCount(), 0, TabCoreFace::kMaxSheets);
     for (int i = 0; i < sheets; ++i) {
         const CSheet &sheet = core_.Sheet(i);
         const bool included =
@@ -299,7 +301,7 @@ void TTabGraph::ComputeGraphScales()
     if (axesInUse_ == 3)
         dataTop_ = stackedTop();
     data.SelectStep(DisplayedSpan(data.GraphLow(), dataTop_, k));
-    if (TTabCore::PercentDisplay(core_.Current())) {
+    if (TabCoreFace::PercentDisplay(core_.Current())) {
         k = 1.0;
         const PercentStepRow &row =
             SelectPercentStepRow(ClampToInt(int64_t(dataTop_) - data.GraphLow()));

@@ -3,7 +3,10 @@
 #include "mapeditor/core/tab_celleditor.h"
 
 #include "mapeditor/core/format_number.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_table.h"
 
 #include <QByteArray>
 

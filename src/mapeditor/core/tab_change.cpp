@@ -1,6 +1,7 @@
 #include "mapeditor/core/tab_change.h"
 
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_core_face.h"
 #include "mapeditor/core/tab_host.h"
 
 void TabChangeBracket::BeginEndChange(DimMask mask, ChangeKind kind)

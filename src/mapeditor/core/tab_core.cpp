@@ -252,7 +252,7 @@ bool TTabCore::MovePointerTo(int clientX, int clientY)
     return false;
 }
 
-bool TTabCore::PercentDisplay(const CSheet *sheet)
+bool TabCoreFace::PercentDisplay(const CSheet *sheet)
 {
     return sheet != nullptr && (sheet->Flags() & SheetFlag::Percent) != 0 && sheet->Mode() != 0 &&
            !sheet->BaseValues().empty();

@@ -15,7 +15,7 @@
 // only through the part's operations:
 //   tab_zones.h       Zones(): the hot zones above the table, the 3-D view
 //                     presets, the position buttons and the two scroll bars
-//                     (hot_zone.h, tab_scrollbar.h)
+//                     (hot_zone.h, tab_scrollbar.h), and the zones' captions
 //   tab_celleditor.h  Editor(): the in-place editor: its item, text and caret,
 //                     opening it on an item, placing it and committing it
 //                     (tab_celleditor.cpp)
@@ -47,7 +47,7 @@
 //   tab_core_layout.cpp   views and layout (SetViewMode, LayoutControls)
 //   tab_core_input.cpp    input dispatch, cursor, hint and the Tick
 //   tab_core_commands.cpp DoCommand, interpolation, copy and paste
-//   tab_core_texts.cpp    fitting texts, the title, sheet tab and zone texts
+//   tab_core_texts.cpp    fitting texts, the title and sheet tab texts
 #pragma once
 
 #include "mapdata/hit_grid.h"
@@ -89,37 +89,10 @@ enum class TabCursor : int {
 };
 
 struct PasteField;
-
-// The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
-// menu's items carry them, the scroll bars send the two scroll codes.
-enum TabCommand : int {
-    TabCmdCopy = 0,
-    TabCmdCopyTable = 1,
-    TabCmdPaste = 2,
-    TabCmdStepUp = 3,
-    TabCmdStepDown = 4,
-    TabCmdViewTable = 5,
-    TabCmdViewGraph2D = 6,
-    TabCmdViewGraph3D = 7,
-    TabCmdUseOnlyX = 13,
-    TabCmdUseOnlyY = 14,
-    TabCmdUseBoth = 15,
-    TabCmdPresetTop = 16,
-    TabCmdPresetIso1 = 17,
-    TabCmdPresetIso2 = 18,
-    TabCmdToggleEnabled = 19,
-    TabCmdPositionBeginning = 20, // PositionRef 0; 21 centre (1), 22 end (2)
-    TabCmdPositionCentre = 21,
-    TabCmdPositionEnd = 22,
-    TabCmdCopyGraph = 40,
-    TabCmdInterpolate = 101,
-    TabCmdScrollColumns = 1001, // X FirstVisible follows the horizontal bar
-    TabCmdScrollRows = 1002,    // Y FirstVisible follows the vertical bar
-};
+struct SheetTabStrip;
 
 class TTabCore : public TabCoreFace {
 public:
-    static constexpr int kMaxSheets = 8;
     static constexpr int kZoneCount = kTabZoneCount;
     static constexpr int kGlyphCount = 13;
     static constexpr int kWorkBufferSize = 1500;
@@ -132,7 +105,6 @@ public:
     TTabCore &operator=(const TTabCore &) = delete;
 
     using TextMeasure = std::function<int(const QString &text, int fontSize)>;
-    int TextWidth(const QString &text, int fontSize) const;
 
     // ---- host interface: tables, dimensions, selection, clamping ----
     // Returns the new table's index, or -1 when 8 tables exist.
@@ -167,9 +139,6 @@ public:
     // Sets the dimensions of table index that mask names to d.
     void SetDimension(int index, DimMask mask, const Dimension &d);
     void SelectTable(int index) override;
-    // The first step of SelectTable: table index (-1: none) becomes current,
-    // nothing laid out, drawn or told.
-    void MakeCurrent(int index) override;
     // mask: 1 X, 2 Y, 4 data, 0x100 all points of the axes.
     void ValidateSheet(CSheet *sheet, DimMask mask) override;
 
@@ -189,7 +158,6 @@ public:
     void SetHostLines(const HostLine &lines) { hostLines_ = lines; }
     void SetBaseAdvance(int32_t advance) { hostLines_.BaseAdvance = advance; }
     // The main window, set by its control factory; null: no one hears.
-    TabHost *Host() const { return host_; }
     void SetHost(TabHost *host) { host_ = host; }
     // The host's autoscroll flag, shared by its controls (the parts read it).
     void SetAutoscroll(int *flag) { autoscroll_ = flag; }
@@ -203,31 +171,64 @@ public:
     // The host ticks only active controls; nothing clears it.
     int Active() const { return active_; }
 
-    // ---- the picture and what it shows (read by the drawing and tests) ----
+    // ---- the picture, its size and the window state the host sets ----
     const QImage &OffScreen() const { return offScreen_; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    int Focused() const override { return focused_; }
+    void SetFocused(int focused) { focused_ = focused; }
+    // Asks for the parts of the picture to be rebuilt at the next tick; the
+    // picture drawn clears the request.
+    void RequestRedraw(RedrawFlags what = RedrawFlag::Picture) override { redrawRequest_ |= what; }
+    void ClearRedrawRequest()
+    {
+        redrawRequest_ = {};
+        redrawAreas_.clear();
+    }
+    // Hooks the widget overrides that the host and the tests call too.
+    virtual void PaintNow() {}                  // copy the picture and the caret to the screen now
+
+    // ---- the parts the host reaches ----
+    // The 2-D and 3-D graphs (tab_graph.h): their layout, scales and input;
+    // the dispatch calls their handlers while a graph is shown.
+    TTabGraph &Graph() override { return graph_; }
+    // The table view (tab_table.h): its layout, hit grids, cursor and input;
+    // the dispatch calls its handlers while the table is shown.
+    TabTableView &Table() override { return table_; }
+    // Hot zones and scroll bars (tab_zones.h).
+    TabZones &Zones() override { return zones_; }
+    // The cell editor (tab_celleditor.h).
+    TabCellEditor &Editor() override { return editor_; }
+    const TabCellEditor &Editor() const { return editor_; }
+    // The change bracket (tab_change.h).
+    TabChangeBracket &Change() override { return change_; }
+    const TabChangeBracket &Change() const { return change_; }
+    // The live cursor (tab_live_cursor.h).
+    TabLiveCursor &LiveCursor() { return liveCursor_; }
+    // Value steps (tab_value_steps.h).
+    TabValueSteps &ValueSteps() override { return valueSteps_; }
+
+    // ---- views, commands and the tick ----
+    void LayoutControls();
+    TabViews SetViewMode(TabViews mask) override;
+    // Runs a command.
+    int DoCommand(TabCommand code) override;
+    void Tick();
+
+    // ---- what the widget uses ----
+    // The picture being drawn and what it shows.
     int Rendering() const { return rendering_; }
     const RedrawFlags &RedrawRequest() const override { return redrawRequest_; }
     // The areas of a redraw of RedrawFlag::Areas, in client pixels.
     const std::vector<TRect> &RedrawAreas() const { return redrawAreas_; }
-    int Ppi() const override { return ppi_; }
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
     const TabCreateFlags &CreateFlags() const override { return createFlags_; }
-    const TabViews &ViewMode() const override { return viewMode_; }
     const TabViews &ShownViews() const override { return shownViews_; }
     const std::vector<int32_t> &WorkBuffer() const override { return workBuffer_; }
     const std::array<TColor, 11> &Colours() const override { return colours_; }
     TColor Color() const override { return color_; }
     int BaseFontSize() const override { return baseFontSize_; }
-    int TickCount() const override { return tickCount_; }
-    // What the pointer is over, as the handlers find it; set directly, it
-    // shows the picture of that hover.
+    // What the pointer is over, as the handlers find it.
     const TabHover &Hover() const override { return hover_; }
-    void SetHover(const TabHover &hover) { hover_ = hover; }
-
-    // ---- window state (the widget keeps it in step with Qt) ----
-    int Focused() const override { return focused_; }
-    void SetFocused(int focused) { focused_ = focused; }
     // The modifier keys and mouse buttons of the input being handled
     // (KeyShift | KeyCtrl | KeyLButton | KeyRButton): the widget hands over
     // each event's own before it calls a handler, and the handlers read
@@ -240,120 +241,34 @@ public:
     // core runs without a GUI application.
     void SetTextMeasure(TextMeasure measure) { measureText_ = std::move(measure); }
     int ShowHint() const { return showHint_; }
-
-    // ---- the 2-D and 3-D graphs (tab_graph.h): their layout, scales and
-    // input; the dispatch calls their handlers while a graph is shown ----
-    TTabGraph &Graph() override { return graph_; }
+    // The parts it draws.
     const TTabGraph &Graph() const override { return graph_; }
-
-    // ---- the table view (tab_table.h): its layout, hit grids, cursor and
-    // input; the dispatch calls its handlers while the table is shown ----
-    TabTableView &Table() override { return table_; }
     const TabTableView &Table() const override { return table_; }
-
-    // ---- hot zones and scroll bars (tab_zones.h) ----
-    TabZones &Zones() override { return zones_; }
-    const TabZones &Zones() const { return zones_; }
-
-    // ---- cell editor (tab_celleditor.h) ----
-    TabCellEditor &Editor() override { return editor_; }
-    const TabCellEditor &Editor() const { return editor_; }
-
-    // ---- the in-table +/- buttons (tab_spin.h) ----
+    // The in-table +/- buttons (tab_spin.h).
     TabSpinButtons &Spin() override { return spin_; }
-    const TabSpinButtons &Spin() const { return spin_; }
-
-    // ---- a drag in the table (tab_drag.h) ----
+    // A drag in the table (tab_drag.h).
     TabTableDrag &Drag() override { return drag_; }
-    const TabTableDrag &Drag() const { return drag_; }
-
-    // ---- change bracket (tab_change.h) ----
-    TabChangeBracket &Change() override { return change_; }
-    const TabChangeBracket &Change() const { return change_; }
-
-    // ---- the live cursor (tab_live_cursor.h) ----
-    TabLiveCursor &LiveCursor() { return liveCursor_; }
-    const TabLiveCursor &LiveCursor() const { return liveCursor_; }
-
-    // ---- value steps (tab_value_steps.h) ----
-    TabValueSteps &ValueSteps() override { return valueSteps_; }
-
-    // ---- the popup menu (tab_popup_menu.h) ----
+    // The popup menu (tab_popup_menu.h).
     TabPopupMenu &Popup() override { return popup_; }
-    const TabPopupMenu &Popup() const { return popup_; }
-
-
-    // Called by the host interface above, and by the widget and the pages.
-    void LayoutControls();
-    TabViews SetViewMode(TabViews mask) override;
-    // The graphs take the current sheet's axes and selection (SetViewMode
-    // does it); they use both axes, or only the one of a sheet whose other
-    // axis is collapsed (the picture does it before the graphs are drawn).
-    void TakeSheetAxes();
+    const TabLiveCursor &LiveCursor() const { return liveCursor_; }
+    // The graphs use both axes of the current sheet, or only the one of a
+    // sheet whose other axis is collapsed (the picture does it before the
+    // graphs are drawn).
     void UseSheetAxes();
-
-    static constexpr int KeyShift = 1;
-    static constexpr int KeyCtrl = 2;
-    static constexpr int KeyLButton = 4;
-    static constexpr int KeyRButton = 8;
-
-    // Hooks the widget overrides that the host and the tests call too.
-    virtual void PaintNow() {}                  // copy the picture and the caret to the screen now
-    int ProbeClipboardFormats() override { return 0; } // bit 0 text, bit 1 the sheet format
-    // Text measuring for the editor and the layout: width and height of a
-    // text at a font size, bold or not, italic or not.
-    int MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic = false) override;
-    int MeasureStyledHeight(int fontSize, bool bold) override;
-
-    // Input dispatch and tick.
+    // Its input.
     void SetMousePos(int x, int y);
-    // Asks for the parts of the picture to be rebuilt at the next tick; the
-    // picture drawn clears the request.
-    void RequestRedraw(RedrawFlags what = RedrawFlag::Picture) override { redrawRequest_ |= what; }
-    // Asks for an area of the picture to be drawn again, where nothing but
-    // the live marks changed (RedrawFlag::Areas); many areas pending make it
-    // a whole picture.
-    void RequestRedrawOf(const TRect &area) override;
-    void ClearRedrawRequest()
-    {
-        redrawRequest_ = {};
-        redrawAreas_.clear();
-    }
-    void MouseMove() override;
     void LButtonDown();
     void LButtonUp();
     int KeyDown(int virtualKey, int character);
-    void Tick();
-
-    // Views.
-    int AllowedViewCount() const override;
-
-    // Whether the dimension of an item (cell, X value at row -1, Y value at
-    // column -1) may be edited.
-    bool ItemEditable(int column, int row) const override;
-
-    // Runs a command code (TabCommand).
-    int DoCommand(int code) override;
-    // The sheet's graphs show its cells as percents of its base table.
-    static bool PercentDisplay(const CSheet *sheet);
-
-    // Texts of the picture, in the fonts the measuring hooks above report:
-    // the table view and the graphs lay theirs out with the two fitting steps
-    // below, the control its title, sheet tabs and zones; the drawing draws
+    // Texts of the picture, in the fonts of the measuring hooks: the table
+    // view, the graphs and the hot zones lay theirs out with the face's
+    // fitting steps, the control its title and sheet tabs; the drawing draws
     // them from these records.
-    // The largest font size from size down to 1 at which text fits into
-    // width x height pixels.
-    int FitFontSize(const QString &text, int size, bool bold, bool italic, int width, int height) override;
-    // A word (a name, a title, a translated head) fitted into width x height:
-    // a smaller font down to kMinTextFontSize, then abbreviated with an
-    // ellipsis until it fits.
-    void FitWord(QString &text, int &size, bool bold, int width, int height) override;
     // The title line of a control with one table and a title line; false
     // when there is none.
     bool TitleText(TabText &text);
-    // The captions of the sheet tabs and of the hot zones that are drawn.
+    // The captions of the sheet tabs that are drawn.
     std::vector<TabText> SheetTabTexts();
-    std::vector<TabText> ZoneTexts();
 
 protected:
     // Hooks the widget overrides; the core's own forms need no window.
@@ -391,6 +306,13 @@ protected:
     const QString &Hint() const { return hint_; }
 
 private:
+    // The sheet tabs' widths are their captions' widths (tab_core_texts.cpp).
+    friend SheetTabStrip SheetTabWidths(const TTabCore &tab);
+
+    // Pixel width of a text at a font size, by the measurer installed
+    // (SetTextMeasure) or the font-free estimate.
+    int TextWidth(const QString &text, int fontSize) const;
+
     // The handlers' own steps.
     void MouseWheel(int delta);
     int HandleCommonKey(int key);
@@ -410,12 +332,26 @@ private:
     void PasteSheet(const QString &sheetText);
 
     // What only the parts need of the control (tab_core_face.h).
+    void MakeCurrent(int index) override;
+    int Ppi() const override { return ppi_; }
+    const TabViews &ViewMode() const override { return viewMode_; }
+    int TickCount() const override { return tickCount_; }
+    int ProbeClipboardFormats() override { return 0; }
+    int MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic = false) override;
+    int MeasureStyledHeight(int fontSize, bool bold) override;
+    void RequestRedrawOf(const TRect &area) override;
+    void MouseMove() override;
+    int AllowedViewCount() const override;
+    bool ItemEditable(int column, int row) const override;
+    int FitFontSize(const QString &text, int size, bool bold, bool italic, int width, int height) override;
+    void FitWord(QString &text, int &size, bool bold, int width, int height) override;
     TabPointer &PointerState() override { return pointer_; }
     int *Autoscroll() const override { return autoscroll_; }
     TabHover &HoverState() override { return hover_; }
     void SetTabStop(int tabStop) override { tabStop_ = tabStop; }
     HostLine &HostLineState() override { return hostLines_; }
     std::vector<int32_t> &WorkBufferState() override { return workBuffer_; }
+    TabHost *Host() const override { return host_; }
     void NotifyHostChanged() override { NotifyTabChanged(this); }
     void NotifyHostChangeWaiting() override { NotifyTabChangeWaiting(this); }
 

@@ -16,7 +16,7 @@ constexpr int kEditorTextLimit = 16; // characters the cell editor holds
 
 } // namespace
 
-int TTabCore::DoCommand(int code)
+int TTabCore::DoCommand(TabCommand code)
 {
     if (!current_)
         return 0;
@@ -24,98 +24,98 @@ int TTabCore::DoCommand(int code)
     auto setDown = [this](int first, int a, int b, int c) { zones_.SetDown(first, a, b, c); };
     auto useOnly = [&](int zoneX, int zoneY, int zoneBoth, int collapseX, int collapseY) {
         Change().BeginEndChange(DimFlag::None, changekind::Open);
-        setDown(TabCmdUseOnlyX, zoneX, zoneY, zoneBoth);
+        setDown(int(TabCommand::UseOnlyX), zoneX, zoneY, zoneBoth);
         s.X().SetCollapsed(collapseX);
         s.Y().SetCollapsed(collapseY);
         SelectTable(currentIndex_);
         Change().BeginEndChange(DimFlag::All, changekind::EndNow);
         redrawRequest_ |= RedrawFlag::Picture;
     };
-    auto preset = [&](const TTabGraph::AnglePreset &a, int zone) {
+    auto preset = [&](const TTabGraph::AnglePreset &a, TabCommand zone) {
         graph_.SetViewAngles(a.AngleX, a.AngleXY, a.AngleXYZ);
-        setDown(TabCmdPresetTop, zone == TabCmdPresetTop, zone == TabCmdPresetIso1, zone == TabCmdPresetIso2);
+        setDown(int(TabCommand::PresetTop), zone == TabCommand::PresetTop, zone == TabCommand::PresetIso1, zone == TabCommand::PresetIso2);
         redrawRequest_ |= RedrawFlag::Picture | RedrawFlag::Scales;
     };
     auto position = [&](int ref) {
         if (positionRef_ == ref)
             return;
         Change().BeginEndChange(DimFlag::None, changekind::Open);
-        setDown(TabCmdPositionBeginning, ref == 0, ref == 1, ref == 2);
+        setDown(int(TabCommand::PositionBeginning), ref == 0, ref == 1, ref == 2);
         positionRef_ = ref;
         redrawRequest_ |= RedrawFlag::Picture;
         Change().BeginEndChange(DimFlag::All, changekind::EndNow);
     };
 
     switch (code) {
-    case TabCmdCopy:
+    case TabCommand::Copy:
         CopySelection();
         break;
-    case TabCmdCopyTable:
+    case TabCommand::CopyTable:
         CopyTable();
         break;
-    case TabCmdPaste:
+    case TabCommand::Paste:
         Paste();
         break;
-    case TabCmdStepUp:
+    case TabCommand::StepUp:
         valueSteps_.StepValue(1);
         break;
-    case TabCmdStepDown:
+    case TabCommand::StepDown:
         valueSteps_.StepValue(-1);
         break;
-    case TabCmdViewTable:
+    case TabCommand::ViewTable:
         SetViewMode(TabView::Table);
         break;
-    case TabCmdViewGraph2D:
+    case TabCommand::ViewGraph2D:
         SetViewMode(TabView::Graph2D);
         break;
-    case TabCmdViewGraph3D:
+    case TabCommand::ViewGraph3D:
         SetViewMode(TabView::Graph3D);
         break;
-    case TabCmdUseOnlyX:
+    case TabCommand::UseOnlyX:
         if (s.X().UseOption() < 2 && s.Y().UseOption() != 0)
             useOnly(1, 0, 0, 0, 1);
         break;
-    case TabCmdUseOnlyY:
+    case TabCommand::UseOnlyY:
         if (s.X().UseOption() != 0 && s.Y().UseOption() < 2)
             useOnly(0, 1, 0, 1, 0);
         break;
-    case TabCmdUseBoth:
+    case TabCommand::UseBoth:
         if (s.X().UseOption() < 2 && s.Y().UseOption() < 2)
             useOnly(0, 0, 1, 0, 0);
         break;
-    case TabCmdPresetTop:
-        preset(TTabGraph::kPresetTop, TabCmdPresetTop);
+    case TabCommand::PresetTop:
+        preset(TTabGraph::kPresetTop, TabCommand::PresetTop);
         break;
-    case TabCmdPresetIso1:
-        preset(TTabGraph::kPresetIso1, TabCmdPresetIso1);
+    case TabCommand::PresetIso1:
+        preset(TTabGraph::kPresetIso1, TabCommand::PresetIso1);
         break;
-    case TabCmdPresetIso2:
-        preset(TTabGraph::kPresetIso2, TabCmdPresetIso2);
+    case TabCommand::PresetIso2:
+        preset(TTabGraph::kPresetIso2, TabCommand::PresetIso2);
         break;
-    case TabCmdToggleEnabled:
+    case TabCommand::ToggleEnabled:
         Change().BeginEndChange(DimFlag::None, changekind::Open);
         s.SetEnabled(s.Enabled() ? 0 : 1);
         Change().BeginEndChange(DimFlag::All, changekind::EndNow);
         redrawRequest_ |= RedrawFlag::Picture | RedrawFlag::Scales;
         break;
-    case TabCmdPositionBeginning:
-    case TabCmdPositionCentre:
-    case TabCmdPositionEnd:
-        position(code - TabCmdPositionBeginning);
+    case TabCommand::PositionBeginning:
+    case TabCommand::PositionCentre:
+    case TabCommand::PositionEnd:
+        position(int(code) - int(TabCommand::PositionBeginning));
         break;
-    case TabCmdCopyGraph:
+    case TabCommand::CopyGraph:
         CopyGraph();
         break;
-    case TabCmdInterpolate:
+    case TabCommand::Interpolate:
         Interpolate();
         break;
-    case TabCmdScrollColumns:
+    case TabCommand::ScrollColumns:
         s.X().SetFirstVisible(zones_.HScroll().Position());
         table_.LayoutTable();
         spin_.Hide();
         redrawRequest_ |= RedrawFlag::Picture;
         break;
-    case TabCmdScrollRows:
+    case TabCommand::ScrollRows:
         s.Y().SetFirstVisible(zones_.VScroll().Position());
         table_.LayoutTable();
         spin_.Hide();

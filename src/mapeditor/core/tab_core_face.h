@@ -1,12 +1,13 @@
 // What the parts of a map editor control (the graphs, the table view, the
 // cell editor, the popup menu, the zones, the change bracket, the live cursor
 // and the value steps) need of their control: its sheets, the pointer and
-// what it hovers, the host's lines and flags, its views and size, asking for
-// a redraw, measuring texts, its other parts and the few handlers they run.
-// TTabCore implements it and hands itself to each part it builds; the parts
-// hold this face and nothing of the control's state. The functions only the
-// parts need are private in TTabCore, so that its own callers do not see
-// them; the others are the control's public accessors of the same name.
+// what it hovers, the host, its lines and flags, its views and size, asking
+// for a redraw, measuring texts, its other parts and the few handlers they
+// run. TTabCore implements it and hands itself to each part it builds; the
+// parts hold this face and nothing of the control's state. The functions
+// only the parts need (and the host, which only the calls up to it in
+// tab_host.h read) are private in TTabCore, so that its own callers do not
+// see them; the others are the control's public accessors of the same name.
 #pragma once
 
 #include "mapdata/sheet_flags.h"
@@ -31,7 +32,35 @@ class TabTableView;
 class TabValueSteps;
 class TabZones;
 class TTabGraph;
+struct TabHost;
 struct TRect;
+
+// The codes DoCommand runs. Hot zone n fires code n (0 to 22), the popup
+// menu's items carry them, the scroll bars send the two scroll codes.
+enum class TabCommand : int {
+    Copy = 0,
+    CopyTable = 1,
+    Paste = 2,
+    StepUp = 3,
+    StepDown = 4,
+    ViewTable = 5,
+    ViewGraph2D = 6,
+    ViewGraph3D = 7,
+    UseOnlyX = 13,
+    UseOnlyY = 14,
+    UseBoth = 15,
+    PresetTop = 16,
+    PresetIso1 = 17,
+    PresetIso2 = 18,
+    ToggleEnabled = 19,
+    PositionBeginning = 20, // PositionRef 0; 21 centre (1), 22 end (2)
+    PositionCentre = 21,
+    PositionEnd = 22,
+    CopyGraph = 40,
+    Interpolate = 101,
+    ScrollColumns = 1001, // X FirstVisible follows the horizontal bar
+    ScrollRows = 1002,    // Y FirstVisible follows the vertical bar
+};
 
 // The three values the control shares with the main window: base advance in
 // the data dimension's stored units; limiter (injection limiter on a table
@@ -69,13 +98,23 @@ struct TabPointer {
 
 class TabCoreFace {
 public:
+    static constexpr int kMaxSheets = 8;
+    // The bits of KeyState.
+    static constexpr int KeyShift = 1;
+    static constexpr int KeyCtrl = 2;
+    static constexpr int KeyLButton = 4;
+    static constexpr int KeyRButton = 8;
+    // The sheet's graphs show its cells as percents of its base table.
+    static bool PercentDisplay(const CSheet *sheet);
+
     // ---- the sheets: the one shown (null before the first table is
     // selected) and all of them by index ----
     virtual CSheet *Current() const = 0;
     virtual CSheet &Sheet(int index) = 0;
     virtual int SheetCount() const = 0;
     virtual int CurrentIndex() const = 0;
-    // Table index becomes current, nothing laid out, drawn or told.
+    // The first step of SelectTable: table index (-1: none) becomes
+    // current, nothing laid out, drawn or told.
     virtual void MakeCurrent(int index) = 0;
     virtual void SelectTable(int index) = 0;
     virtual void ValidateSheet(CSheet *sheet, DimMask mask) = 0;
@@ -94,6 +133,9 @@ public:
     virtual void SetTabStop(int tabStop) = 0;
 
     // ---- what the host hands over ----
+    // The main window the control tells of its changes and selections
+    // (tab_host.h); null: no one hears.
+    virtual TabHost *Host() const = 0;
     virtual const HostLine &HostLines() const = 0;
     virtual HostLine &HostLineState() = 0;
     // The host's autoscroll flag, shared by its controls; null: none.
@@ -128,6 +170,9 @@ public:
     // ---- the picture ----
     virtual const RedrawFlags &RedrawRequest() const = 0;
     virtual void RequestRedraw(RedrawFlags what = RedrawFlag::Picture) = 0;
+    // Asks for an area of the picture to be drawn again, where nothing but
+    // the live marks changed (RedrawFlag::Areas); many areas pending make it
+    // a whole picture.
     virtual void RequestRedrawOf(const TRect &area) = 0;
     // Rebuilds the picture now.
     virtual void Render() = 0;
@@ -136,13 +181,20 @@ public:
     virtual int BaseFontSize() const = 0;
     virtual int MeasureStyledWidth(const QString &text, int fontSize, bool bold, bool italic = false) = 0;
     virtual int MeasureStyledHeight(int fontSize, bool bold) = 0;
+    // The largest font size from size down to 1 at which text fits into
+    // width x height pixels.
     virtual int FitFontSize(const QString &text, int size, bool bold, bool italic, int width, int height) = 0;
+    // A word (a name, a title, a translated head) fitted into width x height:
+    // a smaller font down to kMinTextFontSize, then abbreviated with an
+    // ellipsis until it fits.
     virtual void FitWord(QString &text, int &size, bool bold, int width, int height) = 0;
 
     // ---- the handlers the parts run ----
-    virtual int DoCommand(int code) = 0;
+    virtual int DoCommand(TabCommand code) = 0;
     virtual void MouseMove() = 0;
     virtual void UpdateCursor() = 0;
+    // Whether the dimension of an item (cell, X value at row -1, Y value at
+    // column -1) may be edited.
     virtual bool ItemEditable(int column, int row) const = 0;
 
     // ---- the other parts ----

@@ -91,7 +91,7 @@ void TTabCore::MouseMove()
              pointer_.MouseY <= height_ - graph_.GraphArea()[3])
                 ? 1
                 : 0;
-        if (tableShown && (drag_.TableDrag() || (current_->Sel().Kind() & TSel::BandInTable))) {
+        if (tableShown && (drag_.TableDrag() != TabTableDrag::Mode::None || (current_->Sel().Kind() & TSel::BandInTable))) {
             table_.TableMouseMove();
             return;
         }
@@ -146,7 +146,7 @@ void TTabCore::LButtonDown()
         (createFlags_ & CreateFlag::HotZones) && (current_->Flags() & SheetFlag::EnableBox) &&
         pointer_.MouseX >= 10 && pointer_.MouseX <= 25 && pointer_.MouseY >= 5 &&
         pointer_.MouseY <= 20) {
-        DoCommand(TabCmdToggleEnabled);
+        DoCommand(TabCommand::ToggleEnabled);
         MouseMove();
         return;
     }
@@ -164,7 +164,7 @@ void TTabCore::LButtonDown()
     const bool tableShown = (shownViews_ & TabView::Table) != 0;
     const bool graph2d = (shownViews_ & TabView::Graph2D) != 0;
     const bool graph3d = (shownViews_ & TabView::Graph3D) != 0;
-    if (tableShown && (drag_.TableDrag() || (current_->Sel().Kind() & TSel::BandInTable))) {
+    if (tableShown && (drag_.TableDrag() != TabTableDrag::Mode::None || (current_->Sel().Kind() & TSel::BandInTable))) {
         table_.TableMouseDown();
         return;
     }
@@ -196,7 +196,7 @@ void TTabCore::LButtonUp()
     if (!current_ || !current_->Enabled())
         return;
     if (const int released = zones_.ReleasePressed(); released >= 0) {
-        DoCommand(released);
+        DoCommand(TabCommand(released)); // zone n fires command n
         redrawRequest_ |= RedrawFlag::Picture;
         return;
     }
@@ -206,7 +206,7 @@ void TTabCore::LButtonUp()
     // A scroll-bar thumb being dragged ends wherever the button comes up,
     // also outside the table's area; else it would stay stuck to the mouse.
     const bool thumbDrag = zones_.HScroll().ThumbDragging() || zones_.VScroll().ThumbDragging();
-    if (tableShown && (drag_.TableDrag() || (current_->Sel().Kind() & TSel::BandInTable) || thumbDrag)) {
+    if (tableShown && (drag_.TableDrag() != TabTableDrag::Mode::None || (current_->Sel().Kind() & TSel::BandInTable) || thumbDrag)) {
         table_.TableMouseUp();
         return;
     }
@@ -336,21 +336,21 @@ int TTabCore::HandleCommonKey(int key)
     }
     if (key == KeyCode(TabKey::Insert)) {
         if (pointer_.CtrlDown) {
-            DoCommand(TabCmdCopy);
+            DoCommand(TabCommand::Copy);
             return 1;
         }
         if (pointer_.ShiftDown) {
-            DoCommand(TabCmdPaste);
+            DoCommand(TabCommand::Paste);
             return 1;
         }
         return 0;
     }
     if (key == KeyCode(TabKey::CtrlC)) {
-        DoCommand(TabCmdCopy);
+        DoCommand(TabCommand::Copy);
         return 1;
     }
     if (key == KeyCode(TabKey::CtrlV)) {
-        DoCommand(TabCmdPaste);
+        DoCommand(TabCommand::Paste);
         return 1;
     }
     if (key == KeyCode(TabKey::Tab) && sheetCount_ >= 2) {
@@ -423,7 +423,7 @@ namespace {
 // A held in-table +/- button steps again on every tick from the sixth on;
 // from the 26th a sheet with fast repeat for that item steps by ten on every
 // other tick.
-void RepeatSpinButton(TTabCore &t)
+void RepeatSpinButton(TabCoreFace &t)
 {
     const TabSpinButtons &spin = t.Spin();
     if (!spin.SpinShown() || !spin.SpinHover() || !(spin.SpinPlusHeld() || spin.SpinMinusHeld()))
@@ -487,7 +487,7 @@ struct CellsEdges {
 
 // A selection band being drawn out of the table scrolls it and goes on
 // growing to the cell at the table's edge.
-void AutoscrollBand(TTabCore &t, CellsEdges edges)
+void AutoscrollBand(TabCoreFace &t, CellsEdges edges)
 {
     TSel &sel = t.Current()->Sel();
     if (!(sel.Kind() & TSel::BandInTable))
@@ -516,9 +516,9 @@ void AutoscrollBand(TTabCore &t, CellsEdges edges)
 }
 
 // A selection dragged out of the table scrolls it along the axes it spans.
-void AutoscrollDrag(TTabCore &t, CellsEdges edges)
+void AutoscrollDrag(TabCoreFace &t, CellsEdges edges)
 {
-    if (!t.Drag().TableDrag())
+    if (t.Drag().TableDrag() == TabTableDrag::Mode::None)
         return;
     const TSel &sel = t.Current()->Sel();
     const TabTableLayout &l = t.Table().Layout();
@@ -539,16 +539,16 @@ void AutoscrollDrag(TTabCore &t, CellsEdges edges)
 }
 
 // A held scroll bar part repeats.
-void TickScrollBars(TTabCore &t)
+void TickScrollBars(TabCoreFace &t)
 {
     int r = t.Zones().HScroll().Tick();
     if (r == TabScrollBar::ResultScrolled)
-        t.DoCommand(TabCmdScrollColumns);
+        t.DoCommand(TabCommand::ScrollColumns);
     else if (r == TabScrollBar::ResultRedraw)
         t.RequestRedraw(RedrawFlag::Picture);
     r = t.Zones().VScroll().Tick();
     if (r == TabScrollBar::ResultScrolled)
-        t.DoCommand(TabCmdScrollRows);
+        t.DoCommand(TabCommand::ScrollRows);
     else if (r == TabScrollBar::ResultRedraw)
         t.RequestRedraw(RedrawFlag::Picture);
 }

@@ -75,7 +75,7 @@ TabViews TTabCore::SetViewMode(TabViews mask)
     shownViews_ = viewMode_;
     zones_.ShowViews(shownViews_);
 
-    TakeSheetAxes();
+    graph_.TakeSheetAxes();
     const int left = layout.MarginLeft, top = layout.MarginTop, rightMargin = layout.MarginRight,
               bottomMargin = layout.MarginBottom;
     auto setArea = [this](int l, int rm, int t, int bm) { graph_.SetGraphArea(l, rm, t, bm); };
@@ -115,15 +115,6 @@ TabViews TTabCore::SetViewMode(TabViews mask)
     return mask;
 }
 
-
-void TTabCore::TakeSheetAxes()
-{
-    if (!current_)
-        return;
-    CSheet &s = *current_;
-    graph_.TakeAxes((s.Flags() & SheetFlag::GraphOverY) ? &s.Y() : &s.X(),
-                    (s.Flags() & SheetFlag::GraphOverY) ? &s.X() : &s.Y(), &s.Data(), &s.Sel());
-}
 
 void TTabCore::UseSheetAxes()
 {

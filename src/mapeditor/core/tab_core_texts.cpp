@@ -1,6 +1,6 @@
 // The control's own texts: fitting a text or a word into a box, the title
-// line, the sheet tabs and the captions of the hot zones. Every text is
-// measured with the control's measuring hooks and gets a smaller font (a
+// line and the sheet tabs (the hot zones lay out their captions themselves,
+// TabZones::CaptionTexts). Every text is measured with the control's measuring hooks and gets a smaller font (a
 // word, at the smallest, an abbreviation) rather than running out of its box.
 #include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph2d_layout.h"
@@ -62,7 +62,7 @@ bool TTabCore::TitleText(TabText &t)
     if (s.Flags() & SheetFlag::EnableBox)
         x += 25;
     t = TabText{};
-    t.Kind = tabtext::Title;
+    t.Kind = tabtext::Kind::Title;
     t.Text = TranslateText(3, s.Title(), LanguageIndex);
     t.FontSize = std::max(1, s.TitleFontSize());
     // Up to the control's buttons on the same line.
@@ -152,7 +152,7 @@ std::vector<TabText> TTabCore::SheetTabTexts()
     for (const SheetTabBox &b : SheetTabBoxes(*this)) {
         const CSheet &s = sheets_[std::size_t(b.Index)];
         TabText t;
-        t.Kind = tabtext::SheetTab;
+        t.Kind = tabtext::Kind::SheetTab;
         t.Column = b.Index;
         t.Text = TranslateText(3, s.Title(), LanguageIndex);
         t.FontSize = b.FontSize;
@@ -162,28 +162,6 @@ std::vector<TabText> TTabCore::SheetTabTexts()
         const int h = MeasureStyledHeight(b.FontSize, false);
         const int w = MeasureStyledWidth(t.Text, b.FontSize, false, t.Italic);
         PlaceAt(t, (b.Left + b.Right - w) / 2, b.Bottom - 16, w, h);
-        out.push_back(t);
-    }
-    return out;
-}
-
-std::vector<TabText> TTabCore::ZoneTexts()
-{
-    std::vector<TabText> out;
-    for (int i = 0; i < zones_.ZoneCount() && i < kZoneCount; ++i) {
-        const HotZone &z = zones_.Zone(i);
-        if ((!z.Enabled() && !(z.Style() & HotZone::StyleGreyed)) || z.Glyph() || z.Caption().isEmpty() ||
-            z.Caption() == QLatin1String("+") || z.Caption() == QLatin1String("-"))
-            continue;
-        TabText t;
-        t.Kind = tabtext::ZoneCaption;
-        t.Column = i;
-        t.Text = z.Caption();
-        t.FontSize = z.CaptionSize() > 0 ? z.CaptionSize() : baseFontSize_;
-        t.Room = Rect(z.Left() + 1, z.Top(), z.Right() - 1, z.Bottom());
-        const int w = MeasureStyledWidth(t.Text, t.FontSize, false), h = MeasureStyledHeight(t.FontSize, false);
-        const int o = z.Down() ? 1 : 0;
-        PlaceAt(t, (z.Left() + z.Right() - w) / 2 + o, (z.Top() + z.Bottom() - h) / 2 + o, w, h);
         out.push_back(t);
     }
     return out;

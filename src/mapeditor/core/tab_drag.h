@@ -8,12 +8,15 @@
 
 class TabTableDrag {
 public:
-    static constexpr int Stretch = 1; // the fill handle
-    static constexpr int Move = 2;    // the selection's frame
+    enum class Mode : int {
+        None = 0,
+        Stretch = 1, // the fill handle
+        Move = 2,    // the selection's frame
+    };
 
     TabTableDrag() = default;
 
-    int TableDrag() const { return tableDrag_; } // 0 none, Stretch or Move
+    Mode TableDrag() const { return tableDrag_; }
     // Where the button went down, in client pixels (kept in step when the
     // table scrolls under the drag).
     int DragStartX() const { return dragStartX_; }
@@ -22,7 +25,7 @@ public:
     // (-1 for the head row or column).
     const std::array<int, 4> &DragBlock() const { return dragBlock_; }
 
-    void Start(int mode, int x, int y, const std::array<int, 4> &block)
+    void Start(Mode mode, int x, int y, const std::array<int, 4> &block)
     {
         tableDrag_ = mode;
         dragStartX_ = x;
@@ -42,10 +45,10 @@ public:
         dragStartX_ += dx;
         dragStartY_ += dy;
     }
-    void End() { tableDrag_ = 0; }
+    void End() { tableDrag_ = Mode::None; }
 
 private:
-    int tableDrag_ = 0;
+    Mode tableDrag_ = Mode::None;
     int dragStartX_ = 0;
     int dragStartY_ = 0;
     std::array<int, 4> dragBlock_{};

@@ -39,11 +39,18 @@ public:
     static constexpr int kMaxCurves = 50;
     static constexpr int kPointCount = kCurveStride * kMaxCurves;
 
-    // Hover values other than a point index.
-    static constexpr int kHoverLeftEdge = -1;
-    static constexpr int kHoverLimiter = -2;
-    static constexpr int kHoverStartLimiter = -3;
-    static constexpr int kHoverNone = -100;
+    // What the 2-D graph's pointer is over when it is not a point, and so
+    // what a drag there grabs: the base advance line at the left edge, the
+    // limiter line, the start limiter line (which does not move) or nothing.
+    // The hover holds a point (curve * kCurveStride + point, from 0 up) or
+    // the number of one of these, the number it has always had.
+    enum class HoverMark : int {
+        LeftEdge = -1,
+        Limiter = -2,
+        StartLimiter = -3,
+        None = -100,
+    };
+    static constexpr int HoverOf(HoverMark mark) { return int(mark); }
 
     // The 3-D view presets.
     struct AnglePreset {
@@ -108,18 +115,13 @@ public:
     void SetValueLabelMode(int mode) { valueLabelMode_ = mode; }
     // The margins the control's layout leaves around the graph area.
     void SetGraphArea(int left, int right, int top, int bottom) { graphArea_ = {left, right, top, bottom}; }
-    // The graphs take the current sheet's axes and selection, and use both
-    // axes (3) or only the first (1) or the second (2).
-    void TakeAxes(CAxe *first, CAxe *second, CAxe *data, TSel *selection)
-    {
-        firstAxis_ = first;
-        secondAxis_ = second;
-        dataAxis_ = data;
-        selection_ = selection;
-    }
+    // The graphs take the current sheet's axes (Y first on a sheet graphed
+    // over Y) and selection, and use both axes (3) or only the first (1) or
+    // the second (2). Without a current sheet they keep what they had.
+    void TakeSheetAxes();
     void SetAxesInUse(int axes) { axesInUse_ = axes; }
     // Nothing is hovered (another sheet became current); no hint shows.
-    void ForgetHover() { hover_ = kHoverNone; }
+    void ForgetHover() { hover_ = HoverOf(HoverMark::None); }
     void ClearGraphHint() { graphHint_.clear(); }
     // The curve the 2-D graph's band and keys are on.
     void SetActiveCurve(int curve) { activeCurve_ = curve; }
@@ -240,7 +242,7 @@ private:
     int curveBase_ = 0;
     int dragging_ = 0;
     // Nothing is hovered until the pointer first comes near an element.
-    int hover_ = kHoverNone;
+    int hover_ = HoverOf(HoverMark::None);
     int activeCurve_ = 0;
     int curveCount_ = 0;
     QString graphHint_;

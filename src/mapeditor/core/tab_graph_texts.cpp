@@ -5,7 +5,11 @@
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_text.h"
+#include "mapeditor/core/tab_zones.h"
 #include "mapeditor/core/table_metrics.h"
 #include "platform/tcanvas.h"
 #include "texts/lngkeys.h"
@@ -32,7 +36,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
     const CAxe &curveAxis = *curveAxis_;
     const int curves = std::clamp(curveCount_, 0, kMaxCurves);
     const double hs = scales_[0], vs = scales_[1];
-    const bool percent = TTabCore::PercentDisplay(&sheet);
+    const bool percent = TabCoreFace::PercentDisplay(&sheet);
     const int plotRight = plotLeft_ + plotWidth_;
     const int plotTop = plotBottom_ - plotHeight_;
     const int activeRaise = GraphCurveRaise(*this, activeCurve_);
@@ -50,7 +54,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
                 return false;
         return true;
     };
-    const auto label = [&](int kind, const QString &text, int size, const TRect &room) {
+    const auto label = [&](tabtext::Kind kind, const QString &text, int size, const TRect &room) {
         TabText t;
         t.Kind = kind;
         t.Text = text;
@@ -85,7 +89,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
         const int size = fitAll(texts, room.Width() - 2);
         const int h = core_.MeasureStyledHeight(size, false);
         for (int c = 0; c < curves; ++c) {
-            TabText t = label(tabtext::CurveLabel, texts[std::size_t(c)], size, room);
+            TabText t = label(tabtext::Kind::CurveLabel, texts[std::size_t(c)], size, room);
             const int w = core_.MeasureStyledWidth(t.Text, size, false);
             PlaceAt(t, plotLeft_ - w - 5, leftPixelY_[std::size_t(c)] - h / 2, w, h);
             if (clear(t.Box))
@@ -119,7 +123,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
             const int y = ys[i];
             if (int64_t(lastY) - h - 2 <= y)
                 continue;
-            TabText t = label(tabtext::ValueTick, texts[i], size, room);
+            TabText t = label(tabtext::Kind::ValueTick, texts[i], size, room);
             const int w = core_.MeasureStyledWidth(t.Text, size, false);
             PlaceAt(t, curves > 1 ? plotRight + 5 : plotLeft_ - w - 5, y - h / 2, w, h);
             if (!clear(t.Box))
@@ -151,7 +155,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
             else
                 text = FormatNumber(horizontal.ValueAt(GraphTrunc(std::floor(v + 0.5))),
                                     horizontal.Scale(), &horizontal.Unit(), 1);
-            TabText t = label(tabtext::HorizontalTick, text, base, room);
+            TabText t = label(tabtext::Kind::HorizontalTick, text, base, room);
             const int w = core_.MeasureStyledWidth(text, base, false);
             int left = x - w / 2;
             for (std::size_t i = 0; i < besideThePlot; ++i) {
@@ -177,7 +181,7 @@ std::vector<TabText> TTabGraph::Graph2DTexts()
 TabText TTabGraph::AxisNameText(double endX, double endY, const CAxe &axis)
 {
     TabText t;
-    t.Kind = tabtext::AxisName;
+    t.Kind = tabtext::Kind::AxisName;
     t.Text = TranslateText(3, axis.Name(), LanguageIndex);
     t.FontSize = std::max(1, core_.BaseFontSize());
     t.Room = Rect(0, 0, core_.Width(), core_.Height());

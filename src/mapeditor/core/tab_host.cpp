@@ -2,20 +2,30 @@
 
 #include "mapeditor/core/tab_core.h"
 
+namespace {
+
+// The host a control tells, or null: no control, or no one hears.
+TabHost *HostOf(TTabCore *tab)
+{
+    return tab ? static_cast<const TabCoreFace *>(tab)->Host() : nullptr;
+}
+
+} // namespace
+
 void NotifyTabChanged(TTabCore *tab)
 {
-    if (tab && tab->Host())
-        tab->Host()->TabChanged(tab);
+    if (TabHost *host = HostOf(tab))
+        host->TabChanged(tab);
 }
 
 void NotifyTabSelected(TTabCore *tab)
 {
-    if (tab && tab->Host())
-        tab->Host()->TabSelected(tab);
+    if (TabHost *host = HostOf(tab))
+        host->TabSelected(tab);
 }
 
 void NotifyTabChangeWaiting(TTabCore *tab)
 {
-    if (tab && tab->Host())
-        tab->Host()->TabChangeWaiting(tab);
+    if (TabHost *host = HostOf(tab))
+        host->TabChangeWaiting(tab);
 }

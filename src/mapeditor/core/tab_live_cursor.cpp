@@ -1,6 +1,11 @@
 // The live cursor: which cell of the current table the live engine values
 // fall on.
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_live_cursor.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_zones.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,13 @@
 #include "mapeditor/core/tab_popup_menu.h"
 
 #include "mapeditor/core/sheet_text.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_value_steps.h"
+#include "mapeditor/core/tab_zones.h"
 #include "texts/lngstr.h"
 
 #include <algorithm>
@@ -204,36 +210,41 @@ static PopupChoices DecidePopupChoices(TabCoreFace &t)
     return m;
 }
 
-static void AddPopupItem(TabCoreFace &t, int action, const QString &caption, int checked = 0)
+static void AddPopupItem(TabCoreFace &t, PopupAction action, const QString &caption, int checked = 0)
 {
     t.Popup().popupItems_.push_back(PopupItem{action, caption, checked});
 }
 
+static void AddPopupItem(TabCoreFace &t, TabCommand command, const QString &caption, int checked = 0)
+{
+    AddPopupItem(t, CommandAction(command), caption, checked);
+}
+
 static void AddPopupSeparator(TabCoreFace &t)
 {
-    t.Popup().popupItems_.push_back(PopupItem{PopupSeparator, QString(), 0});
+    t.Popup().popupItems_.push_back(PopupItem{PopupAction::Separator, QString(), 0});
 }
 
 static void AddEnableAndEditItems(TabCoreFace &t, int copy, int paste, bool interpolate)
 {
     const CSheet &s = *t.Current();
     if (s.Flags() & SheetFlag::EnableBox) {
-        AddPopupItem(t, TabCmdToggleEnabled, MapEditorText(s.Enabled() ? lng3::kDisable : lng3::kEnable) + u' ' +
+        AddPopupItem(t, TabCommand::ToggleEnabled, MapEditorText(s.Enabled() ? lng3::kDisable : lng3::kEnable) + u' ' +
                                               TranslateText(3, s.Title()));
         AddPopupSeparator(t);
     }
     if (copy & 1)
-        AddPopupItem(t, TabCmdCopy, MapEditorText(lng3::kCopy));
+        AddPopupItem(t, TabCommand::Copy, MapEditorText(lng3::kCopy));
     if (copy & 2)
-        AddPopupItem(t, TabCmdCopyTable, MapEditorText(lng3::kCopyTable));
+        AddPopupItem(t, TabCommand::CopyTable, MapEditorText(lng3::kCopyTable));
     if (copy & 4)
-        AddPopupItem(t, TabCmdCopyGraph, MapEditorText(lng3::kCopyGraph));
+        AddPopupItem(t, TabCommand::CopyGraph, MapEditorText(lng3::kCopyGraph));
     if (paste != 0)
-        AddPopupItem(t, TabCmdPaste, MapEditorText((paste & 2) ? lng3::kPasteTable : lng3::kPaste));
+        AddPopupItem(t, TabCommand::Paste, MapEditorText((paste & 2) ? lng3::kPasteTable : lng3::kPaste));
     if (copy != 0 || paste != 0)
         AddPopupSeparator(t);
     if (interpolate) {
-        AddPopupItem(t, TabCmdInterpolate, MapEditorText(lng3::kInterpolate));
+        AddPopupItem(t, TabCommand::Interpolate, MapEditorText(lng3::kInterpolate));
         AddPopupSeparator(t);
     }
 }
@@ -241,14 +252,14 @@ static void AddEnableAndEditItems(TabCoreFace &t, int copy, int paste, bool inte
 static void AddInsertDeleteItems(TabCoreFace &t, bool insertRow, bool insertColumn, int rows, int columns)
 {
     if (insertRow)
-        AddPopupItem(t, PopupInsertRow, MapEditorText(lng3::kInsertRowHere));
+        AddPopupItem(t, PopupAction::InsertRow, MapEditorText(lng3::kInsertRowHere));
     if (insertColumn)
-        AddPopupItem(t, PopupInsertColumn, MapEditorText(lng3::kInsertColumnHere));
+        AddPopupItem(t, PopupAction::InsertColumn, MapEditorText(lng3::kInsertColumnHere));
     if (rows != 0)
-        AddPopupItem(t, PopupDeleteRows, rows > 1 ? MapEditorText(lng3::kDeleteRows) + QStringLiteral(" (%1)").arg(rows)
+        AddPopupItem(t, PopupAction::DeleteRows, rows > 1 ? MapEditorText(lng3::kDeleteRows) + QStringLiteral(" (%1)").arg(rows)
                                                : MapEditorText(lng3::kDeleteRow));
     if (columns != 0)
-        AddPopupItem(t, PopupDeleteColumns, columns > 1 ? MapEditorText(lng3::kDeleteColumns) +
+        AddPopupItem(t, PopupAction::DeleteColumns, columns > 1 ? MapEditorText(lng3::kDeleteColumns) +
                                                            QStringLiteral(" (%1)").arg(columns)
                                                      : MapEditorText(lng3::kDeleteColumn));
 }
@@ -260,20 +271,20 @@ static void AddAutoscrollItems(TabCoreFace &t, bool inTable)
                            (!s.Y().Collapsed() && s.Y().Count() > t.Table().Layout().ShownRows);
     if (t.Autoscroll() && inTable && (t.CreateFlags() & CreateFlag::HotZones) && canScroll) {
         AddPopupSeparator(t);
-        AddPopupItem(t, PopupAutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.Autoscroll() != 0);
-        AddPopupItem(t, PopupAutoscrollOff, MapEditorText(lng3::kDisableAutoscroll), *t.Autoscroll() == 0);
+        AddPopupItem(t, PopupAction::AutoscrollOn, MapEditorText(lng3::kAutoscrollActualPosition), *t.Autoscroll() != 0);
+        AddPopupItem(t, PopupAction::AutoscrollOff, MapEditorText(lng3::kDisableAutoscroll), *t.Autoscroll() == 0);
     }
 }
 
 static void AddGraph3DItems(TabCoreFace &t)
 {
     AddPopupSeparator(t);
-    AddPopupItem(t, TabCmdPresetTop, MapEditorText(lng3::kTopView),
-                 t.Zones().Zone(TabCmdPresetTop).Down() != 0);
-    AddPopupItem(t, TabCmdPresetIso1, MapEditorText(lng3::kISO1View),
-                 t.Zones().Zone(TabCmdPresetIso1).Down() != 0);
-    AddPopupItem(t, TabCmdPresetIso2, MapEditorText(lng3::kISO2View),
-                 t.Zones().Zone(TabCmdPresetIso2).Down() != 0);
+    AddPopupItem(t, TabCommand::PresetTop, MapEditorText(lng3::kTopView),
+                 t.Zones().Zone(int(TabCommand::PresetTop)).Down() != 0);
+    AddPopupItem(t, TabCommand::PresetIso1, MapEditorText(lng3::kISO1View),
+                 t.Zones().Zone(int(TabCommand::PresetIso1)).Down() != 0);
+    AddPopupItem(t, TabCommand::PresetIso2, MapEditorText(lng3::kISO2View),
+                 t.Zones().Zone(int(TabCommand::PresetIso2)).Down() != 0);
     AddPopupSeparator(t);
     static const char *const quality[] = {lng3::kWireModel,
                                           lng3::kOneColorGraph,
@@ -282,25 +293,25 @@ static void AddGraph3DItems(TabCoreFace &t)
                                           lng3::kHeightColorsGrain2,
                                           lng3::kHeightColorsGrain3};
     for (int q = 0; q < 6; ++q)
-        AddPopupItem(t, PopupQualityBase + q, MapEditorText(quality[q]), t.Graph().GraphQuality() == q);
+        AddPopupItem(t, RangeAction(PopupAction::QualityBase, q), MapEditorText(quality[q]), t.Graph().GraphQuality() == q);
     AddPopupSeparator(t);
     static const char *const labels[] = {lng3::kNoValues, lng3::kOnlyActiveValue,
                                          lng3::kOnlyInterrestingValues, lng3::kAllValues};
     for (int m = 0; m < 4; ++m)
-        AddPopupItem(t, PopupValueLabelBase + m, MapEditorText(labels[m]), t.Graph().ValueLabelMode() == m);
+        AddPopupItem(t, RangeAction(PopupAction::ValueLabelBase, m), MapEditorText(labels[m]), t.Graph().ValueLabelMode() == m);
 }
 
 static void AddViewItems(TabCoreFace &t)
 {
     AddPopupSeparator(t);
     if (t.CreateFlags() & CreateFlag::TableView)
-        AddPopupItem(t, PopupViewBase + int(TabView::Table), MapEditorText(lng3::kViewAsTable),
+        AddPopupItem(t, RangeAction(PopupAction::ViewBase, int(TabView::Table)), MapEditorText(lng3::kViewAsTable),
                      (t.ViewMode() & TabView::Table) != 0);
     if (t.CreateFlags() & CreateFlag::Graph2D)
-        AddPopupItem(t, PopupViewBase + int(TabView::Graph2D),
+        AddPopupItem(t, RangeAction(PopupAction::ViewBase, int(TabView::Graph2D)),
                      MapEditorText(lng3::kViewAsGraph2D), (t.ViewMode() & TabView::Graph2D) != 0);
     if (t.CreateFlags() & CreateFlag::Graph3D)
-        AddPopupItem(t, PopupViewBase + int(TabView::Graph3D),
+        AddPopupItem(t, RangeAction(PopupAction::ViewBase, int(TabView::Graph3D)),
                      MapEditorText(lng3::kViewAsGraph3D), (t.ViewMode() & TabView::Graph3D) != 0);
 }
 
@@ -311,12 +322,12 @@ static void AddUseItems(TabCoreFace &t)
     const QString xName = TranslateText(3, s.X().Name());
     const QString yName = TranslateText(3, s.Y().Name());
     if (s.Y().UseOption() == 1)
-        AddPopupItem(t, TabCmdUseOnlyX, MapEditorText(lng3::kUseOnly) + u' ' + xName,
+        AddPopupItem(t, TabCommand::UseOnlyX, MapEditorText(lng3::kUseOnly) + u' ' + xName,
                      !s.X().Collapsed() && s.Y().Collapsed());
     if (s.X().UseOption() == 1)
-        AddPopupItem(t, TabCmdUseOnlyY, MapEditorText(lng3::kUseOnly) + u' ' + yName,
+        AddPopupItem(t, TabCommand::UseOnlyY, MapEditorText(lng3::kUseOnly) + u' ' + yName,
                      !s.Y().Collapsed() && s.X().Collapsed());
-    AddPopupItem(t, TabCmdUseBoth, MapEditorText(lng3::kUse) + u' ' + xName + u' ' + MapEditorText(lng3::kAnd) + u' ' + yName,
+    AddPopupItem(t, TabCommand::UseBoth, MapEditorText(lng3::kUse) + u' ' + xName + u' ' + MapEditorText(lng3::kAnd) + u' ' + yName,
                  !s.X().Collapsed() && !s.Y().Collapsed());
 }
 
@@ -346,50 +357,50 @@ bool TabPopupMenu::OverTable()
     return core_.Table().HitTestItems(core_.Pointer().PopupX, core_.Pointer().PopupY) != 0;
 }
 
-void TabPopupMenu::RunPopupItem(int action)
+void TabPopupMenu::RunPopupItem(PopupAction action)
 {
-    if (!core_.Current() || action == PopupSeparator)
+    if (!core_.Current() || action == PopupAction::Separator)
         return;
-    if (action >= PopupViewBase && action < PopupViewBase + 8) {
-        core_.SetViewMode(TabViews::fromInt(action - PopupViewBase));
+    if (const int view = OffsetIn(action, PopupAction::ViewBase, 8); view >= 0) {
+        core_.SetViewMode(TabViews::fromInt(view));
         return;
     }
-    if (action >= PopupValueLabelBase && action < PopupValueLabelBase + 4) {
-        core_.Graph().SetValueLabelMode(action - PopupValueLabelBase);
+    if (const int mode = OffsetIn(action, PopupAction::ValueLabelBase, 4); mode >= 0) {
+        core_.Graph().SetValueLabelMode(mode);
         core_.RequestRedraw(RedrawFlag::Picture);
         return;
     }
-    if (action >= PopupQualityBase && action < PopupQualityBase + 6) {
-        core_.Graph().SetGraphQuality(action - PopupQualityBase);
+    if (const int quality = OffsetIn(action, PopupAction::QualityBase, 6); quality >= 0) {
+        core_.Graph().SetGraphQuality(quality);
         core_.RequestRedraw(RedrawFlag::Picture);
         return;
     }
     switch (action) {
-    case PopupInsertRow:
+    case PopupAction::InsertRow:
         if (!core_.Current()->Y().Collapsed() && OverTable())
             core_.Table().InsertRowCol(0, core_.Table().PopupInsertPosition(0));
         break;
-    case PopupInsertColumn:
+    case PopupAction::InsertColumn:
         if (!core_.Current()->X().Collapsed() && OverTable())
             core_.Table().InsertRowCol(1, core_.Table().PopupInsertPosition(1));
         break;
-    case PopupDeleteRows:
+    case PopupAction::DeleteRows:
         core_.Table().DeleteSelected(0);
         break;
-    case PopupDeleteColumns:
+    case PopupAction::DeleteColumns:
         core_.Table().DeleteSelected(1);
         break;
-    case PopupAutoscrollOn:
+    case PopupAction::AutoscrollOn:
         if (core_.Autoscroll())
             *core_.Autoscroll() = 1;
         break;
-    case PopupAutoscrollOff:
+    case PopupAction::AutoscrollOff:
         if (core_.Autoscroll())
             *core_.Autoscroll() = 0;
         break;
     default:
-        if (action >= 0 && action <= 1000)
-            core_.DoCommand(action);
+        if (int(action) >= 0 && int(action) <= 1000)
+            core_.DoCommand(TabCommand(int(action)));
         break;
     }
 }

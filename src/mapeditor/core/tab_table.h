@@ -43,7 +43,7 @@ struct TabTableLayout {
 struct TabLiveRing {
     TRect Box;
     TColor Colour = 0;
-    int TextKind = 0;
+    tabtext::Kind TextKind = tabtext::Kind::None;
     int Column = -2;
     int Row = -2;
 };

@@ -1,5 +1,12 @@
 // Scrolling, the table cursor and the fill and copy drags of the table view.
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_drag.h"
+#include "mapeditor/core/tab_spin.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_zones.h"
 
 #include <algorithm>
 #include <climits>
@@ -334,12 +341,12 @@ void TabTableView::ApplySelection()
                         xs ? d.c0 : d.r0,
                         xs ? d.c1 : d.r1};
     const bool onLine = kind == TSel::KindX || kind == TSel::KindY;
-    if (core_.Drag().TableDrag() == 1) {
+    if (core_.Drag().TableDrag() == TabTableDrag::Mode::Stretch) {
         if (onLine)
             StretchLine(line, src);
         else
             StretchCells(s, d, xCount, yCount, src);
-    } else if (core_.Drag().TableDrag() == 2) {
+    } else if (core_.Drag().TableDrag() == TabTableDrag::Mode::Move) {
         if (onLine)
             MoveLine(line, xs ? d.c0 - d.l : d.r0 - d.t, src);
         else

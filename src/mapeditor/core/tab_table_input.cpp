@@ -1,7 +1,14 @@
 // Mouse handling of the table view: hovering the selection frame, its fill
 // handle, the interpolation marks, the in-table buttons and the editor;
 // clicks, bands, drags, the right button, the double click and the wheel.
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_drag.h"
+#include "mapeditor/core/tab_spin.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_value_steps.h"
+#include "mapeditor/core/tab_zones.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -103,7 +110,7 @@ static void MoveDragBlock(TabCoreFace &t)
     int c0 = std::min(sel.PendLeft(), sel.PendRight()), c1 = std::max(sel.PendLeft(), sel.PendRight());
     int r0 = std::min(sel.PendTop(), sel.PendBottom()), r1 = std::max(sel.PendTop(), sel.PendBottom());
     const bool xValues = r0 == -1, yValues = c0 == -1;
-    if (t.Drag().TableDrag() == 2) {
+    if (t.Drag().TableDrag() == TabTableDrag::Mode::Move) {
         if (!yValues) {
             c0 += dx;
             c1 += dx;
@@ -159,7 +166,7 @@ static void MoveScrollThumb(TabCoreFace &t)
     bar.SetMouse(t.Pointer().MouseX, t.Pointer().MouseY);
     const int r = bar.Layout();
     if (r == TabScrollBar::ResultScrolled)
-        t.DoCommand(&bar == &h ? TabCmdScrollColumns : TabCmdScrollRows);
+        t.DoCommand(&bar == &h ? TabCommand::ScrollColumns : TabCommand::ScrollRows);
     if (r != TabScrollBar::ResultNothing)
         t.RequestRedraw(RedrawFlag::Picture);
 }
@@ -348,7 +355,7 @@ void TabTableView::TableMouseMove()
     core_.HoverState().HoverDrag = core_.HoverState().HoverCross = core_.HoverState().HoverEdit = core_.HoverState().HoverTab = 0;
     core_.Spin().SetHover(0);
 
-    if (core_.Drag().TableDrag()) {
+    if (core_.Drag().TableDrag() != TabTableDrag::Mode::None) {
         TableMouseSteps::MoveDragBlock(core_);
         return;
     }
@@ -359,7 +366,7 @@ void TabTableView::TableMouseMove()
     if (core_.Editor().EditOpen()) {
         if (hit && hitColumn == core_.Editor().EditColumn() && hitRow == core_.Editor().EditRow())
             core_.HoverState().HoverEdit = 1;
-        if (core_.KeyState() & TTabCore::KeyLButton) {
+        if (core_.KeyState() & TabCoreFace::KeyLButton) {
             // A held button drags the editor's text selection.
             core_.Editor().SetCaret(core_.Editor().CaretFromMouse());
             core_.Editor().PlaceEditCaret();
@@ -427,7 +434,7 @@ int TabTableView::TableMouseDown()
         return 1;
     }
     if (core_.Hover().HoverInterpolation) {
-        core_.DoCommand(TabCmdInterpolate);
+        core_.DoCommand(TabCommand::Interpolate);
         return 1;
     }
     if (core_.Editor().EditOpen()) {
@@ -442,7 +449,7 @@ int TabTableView::TableMouseDown()
         core_.RequestRedraw(RedrawFlag::Picture);
     }
     if (core_.Hover().HoverCross || core_.Hover().HoverDrag) {
-        core_.Drag().Start(core_.Hover().HoverCross ? TabTableDrag::Stretch : TabTableDrag::Move, x, y,
+        core_.Drag().Start(core_.Hover().HoverCross ? TabTableDrag::Mode::Stretch : TabTableDrag::Mode::Move, x, y,
                     {std::min(sel.PendLeft(), sel.PendRight()), std::min(sel.PendTop(), sel.PendBottom()),
                      std::max(sel.PendLeft(), sel.PendRight()), std::max(sel.PendTop(), sel.PendBottom())});
         core_.MouseMove();
@@ -491,14 +498,14 @@ int TabTableView::TableMouseDown()
     }
     int r = core_.Zones().HScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
-        core_.DoCommand(TabCmdScrollColumns);
+        core_.DoCommand(TabCommand::ScrollColumns);
     if (TabScrollBar::Pressing(r)) {
         core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
     r = core_.Zones().VScroll().MouseDown();
     if (r == TabScrollBar::ResultPressScrolled)
-        core_.DoCommand(TabCmdScrollRows);
+        core_.DoCommand(TabCommand::ScrollRows);
     if (TabScrollBar::Pressing(r)) {
         core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
@@ -529,7 +536,7 @@ int TabTableView::TableMouseUp()
         core_.RequestRedraw(RedrawFlag::Picture);
         return 1;
     }
-    if (core_.Drag().TableDrag()) {
+    if (core_.Drag().TableDrag() != TabTableDrag::Mode::None) {
         ApplySelection();
         core_.Drag().End();
         core_.RequestRedraw(RedrawFlag::Picture);
@@ -660,12 +667,12 @@ int TabTableView::TableDblClick()
     if (!hit || !core_.ItemEditable(column, row)) {
         int r = core_.Zones().HScroll().MouseDown();
         if (r == TabScrollBar::ResultPressScrolled)
-            core_.DoCommand(TabCmdScrollColumns);
+            core_.DoCommand(TabCommand::ScrollColumns);
         int taken = TabScrollBar::Pressing(r) ? 1 : 0;
         if (!taken) {
             r = core_.Zones().VScroll().MouseDown();
             if (r == TabScrollBar::ResultPressScrolled)
-                core_.DoCommand(TabCmdScrollRows);
+                core_.DoCommand(TabCommand::ScrollRows);
             taken = TabScrollBar::Pressing(r) ? 1 : 0;
         }
         if (taken)

@@ -1,7 +1,10 @@
 // Inserting and deleting rows and columns of the current table. A new row
 // or column takes the means of its neighbours; a table that leads a link
 // group repeats every insertion and deletion on the tables that follow it.
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_table.h"
 
 #include "platform/messages.h"
 #include "texts/lngstr.h"
@@ -114,7 +117,7 @@ void TabTableView::InsertRowCol(int axis, int position)
         EnsureCursorVisible();
 
     const DimMask mask = columns ? (DimFlag::X | DimFlag::Data) : (DimFlag::Y | DimFlag::Data);
-    if (s.LinkGroup() != 0 && linkDepth_ < TTabCore::kMaxSheets) {
+    if (s.LinkGroup() != 0 && linkDepth_ < TabCoreFace::kMaxSheets) {
         ++linkDepth_;
         const int leaderIndex = int(&s - &core_.Sheet(0));
         for (int i = 0; i < core_.SheetCount(); ++i) {
@@ -182,7 +185,7 @@ void TabTableView::DeleteAt(int axis, int position)
     }
     core_.RequestRedraw(RedrawFlag::Scales);
 
-    if (s.LinkGroup() != 0 && linkDepth_ < TTabCore::kMaxSheets) {
+    if (s.LinkGroup() != 0 && linkDepth_ < TabCoreFace::kMaxSheets) {
         ++linkDepth_;
         const int leaderIndex = int(&s - &core_.Sheet(0));
         for (int i = 0; i < core_.SheetCount(); ++i) {

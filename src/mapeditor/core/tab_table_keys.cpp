@@ -1,6 +1,9 @@
 // Keys of the table view: the cursor, the selection by keyboard, and the
 // cell editor's text.
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_table.h"
 #include "mapeditor/core/tab_key.h"
 
 #include <algorithm>

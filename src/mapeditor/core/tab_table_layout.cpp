@@ -1,7 +1,14 @@
 // Where the table view's cells and heads go, the hit grids over them, the
 // +/- buttons beside an item, the rings round the live items and the row or
 // column boundary the popup menu inserts at.
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_live_cursor.h"
+#include "mapeditor/core/tab_spin.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_text.h"
+#include "mapeditor/core/tab_zones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,17 +244,17 @@ std::vector<TabLiveRing> TabTableView::LiveRings() const
         const TColor colour = s.LiveState() == 1 ? core_.Colours()[9] : core_.Colours()[10];
         const bool cShown = c >= 0 && c < l.ShownColumns, rShown = r >= 0 && r < l.ShownRows;
         if (!xc && cShown)
-            rings.push_back({box(left(c), l.TableTop, int(cw), l.HeadRowHeight), colour, tabtext::XHead, xIndex(c), -1});
+            rings.push_back({box(left(c), l.TableTop, int(cw), l.HeadRowHeight), colour, tabtext::Kind::XHead, xIndex(c), -1});
         if (!yc && rShown)
-            rings.push_back({box(l.TableLeft, top(r), l.HeadColumnWidth, int(rh)), colour, tabtext::YHead, -1, yIndex(r)});
+            rings.push_back({box(l.TableLeft, top(r), l.HeadColumnWidth, int(rh)), colour, tabtext::Kind::YHead, -1, yIndex(r)});
         if (s.LiveState() > 0 && cShown && rShown)
-            rings.push_back({box(left(c), top(r), int(cw), int(rh)), colour, tabtext::Cell, xIndex(c), yIndex(r)});
+            rings.push_back({box(left(c), top(r), int(cw), int(rh)), colour, tabtext::Kind::Cell, xIndex(c), yIndex(r)});
     }
     if (s.X().TextIds()) {
         // The live temperature rows of the coolant and the inlet air column.
         const auto ring = [&](int c, int r) {
             if (c >= 0 && c < l.ShownColumns && r >= 0 && r < l.ShownRows)
-                rings.push_back({box(left(c), top(r), int(cw), int(rh)), core_.Colours()[9], tabtext::Cell, xIndex(c), yIndex(r)});
+                rings.push_back({box(left(c), top(r), int(cw), int(rh)), core_.Colours()[9], tabtext::Kind::Cell, xIndex(c), yIndex(r)});
         };
         if (s.X().ValueAt(0) == 10010)
             ring(0 - fx, s.LiveRowCoolant() - fy);

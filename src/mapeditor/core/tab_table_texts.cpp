@@ -6,7 +6,12 @@
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph3d_projection.h"
 #include "mapeditor/core/graph_scales.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_spin.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_text.h"
 #include "mapeditor/core/table_metrics.h"
 #include "platform/tcanvas.h"
 #include "texts/lngkeys.h"
@@ -215,7 +220,7 @@ bool AllSelected(int n, int total)
 }
 
 // A dimension name in the label font, white when its whole axis is selected.
-TabText NameText(const TableTextPass &p, int kind, const QString &text, bool all)
+TabText NameText(const TableTextPass &p, tabtext::Kind kind, const QString &text, bool all)
 {
     TabText t;
     t.Kind = kind;
@@ -257,7 +262,7 @@ bool LayOutXName(TableTextPass &p, TabText &xName)
         int nX = 0;
         for (int i = 0; i < p.xCount; ++i)
             nX += sel.GetFlags(i, -1) ? 1 : 0;
-        xName = NameText(p, tabtext::XName, TranslateText(3, s.X().Name(), LanguageIndex),
+        xName = NameText(p, tabtext::Kind::XName, TranslateText(3, s.X().Name(), LanguageIndex),
                          AllSelected(nX, p.xCount));
         if (p.yc) {
             // The whole corner above the single row.
@@ -274,7 +279,7 @@ bool LayOutXName(TableTextPass &p, TabText &xName)
     int n = 0;
     for (int j = 0; j < p.yCount; ++j)
         n += sel.GetFlags(s.X().CursorIndex(), j) ? 1 : 0;
-    TabText t = NameText(p, tabtext::ColumnName, TranslateText(3, s.Data().Name(), LanguageIndex),
+    TabText t = NameText(p, tabtext::Kind::ColumnName, TranslateText(3, s.Data().Name(), LanguageIndex),
                          AllSelected(n, p.yCount));
     const int x = Layout.TableLeft + HC + 2, y = Layout.CellsTop - 30;
     const int w = Trunc(Layout.CellsLeft + p.cw - x);
@@ -297,7 +302,7 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
         int nY = 0;
         for (int j = 0; j < p.yCount; ++j)
             nY += sel.GetFlags(-1, j) ? 1 : 0;
-        yName = NameText(p, tabtext::YName, TranslateText(3, s.Y().Name(), LanguageIndex),
+        yName = NameText(p, tabtext::Kind::YName, TranslateText(3, s.Y().Name(), LanguageIndex),
                          AllSelected(nY, p.yCount));
         if (p.xc) {
             yName.Room = Rect(Layout.TableLeft + 2, Layout.CellsTop - 29, Layout.TableLeft + HC - 2,
@@ -313,7 +318,7 @@ bool LayOutYName(TableTextPass &p, TabText &yName)
     int n = 0;
     for (int i = 0; i < p.xCount; ++i)
         n += sel.GetFlags(i, s.Y().CursorIndex()) ? 1 : 0;
-    TabText t = NameText(p, tabtext::RowName, TranslateText(3, s.Data().Name(), LanguageIndex),
+    TabText t = NameText(p, tabtext::Kind::RowName, TranslateText(3, s.Data().Name(), LanguageIndex),
                          AllSelected(n, p.xCount));
     const int y = Layout.TableTop + HR + 2;
     t.Room =
@@ -451,7 +456,7 @@ void LayOutCellValues(TableTextPass &p)
             if (c < 0 || c >= kMaxColumns || r < 0 || r >= kMaxRows)
                 continue;
             TabText t;
-            t.Kind = tabtext::Cell;
+            t.Kind = tabtext::Kind::Cell;
             t.Column = c;
             t.Row = r;
             t.Room = tab.Table().ItemTextRoom(c, r);
@@ -521,12 +526,12 @@ int WordHeadsSize(TabCoreFace &tab, const CAxe &axis, bool x, std::vector<TabTex
 // The shown X heads (kind XHead) or Y heads (YHead): values or words, all
 // at one size for the whole axis, scrolled-out values included, so that
 // the heads keep their size while the table scrolls.
-void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, int kind, int shownCount)
+void LayOutAxisHeads(TableTextPass &p, const CAxe &axis, tabtext::Kind kind, int shownCount)
 {
     TabCoreFace &tab = p.tab;
     const TSel &sel = p.s.Sel();
     const std::vector<int32_t> &work = tab.WorkBuffer();
-    const bool x = kind == tabtext::XHead;
+    const bool x = kind == tabtext::Kind::XHead;
     const int count = x ? p.xCount : p.yCount;
     const bool words = axis.TextIds() != 0;
     const bool editable = axis.Editable() != 0 || words;
@@ -597,7 +602,7 @@ void LayOutPointCounts(TableTextPass &p)
     const double W = Layout.ShownColumns * p.cw, H = Layout.ShownRows * p.rh;
     const auto count = [&](int n) {
         TabText t;
-        t.Kind = tabtext::PointCount;
+        t.Kind = tabtext::Kind::PointCount;
         t.Text = QStringLiteral("(%1)").arg(n);
         t.FontSize = 10;
         t.Bold = true;
@@ -635,9 +640,9 @@ std::vector<TabText> TabTableView::TableTexts(bool preview)
     LayOutDimensionNames(pass);
     LayOutCellValues(pass);
     if (!pass.xc)
-        LayOutAxisHeads(pass, core_.Current()->X(), tabtext::XHead, layout_.ShownColumns);
+        LayOutAxisHeads(pass, core_.Current()->X(), tabtext::Kind::XHead, layout_.ShownColumns);
     if (!pass.yc)
-        LayOutAxisHeads(pass, core_.Current()->Y(), tabtext::YHead, layout_.ShownRows);
+        LayOutAxisHeads(pass, core_.Current()->Y(), tabtext::Kind::YHead, layout_.ShownRows);
     LayOutPointCounts(pass);
     // The text of the item the +/- buttons stand in moves left beside them,
     // in a smaller size while they stand there when its room is too narrow
@@ -646,7 +651,7 @@ std::vector<TabText> TabTableView::TableTexts(bool preview)
         const TRect &buttons = core_.Spin().SpinPlusRect();
         for (TabText &t : out) {
             if (t.Column != core_.Spin().SpinColumn() || t.Row != core_.Spin().SpinRow() || t.FontSize <= 0 ||
-                (t.Kind != tabtext::Cell && t.Kind != tabtext::XHead && t.Kind != tabtext::YHead) ||
+                (t.Kind != tabtext::Kind::Cell && t.Kind != tabtext::Kind::XHead && t.Kind != tabtext::Kind::YHead) ||
                 t.Box.Right <= buttons.Left)
                 continue;
             const int roomW = buttons.Left - 1 - t.Room.Left;

@@ -10,7 +10,8 @@
 #include <QString>
 
 namespace tabtext {
-enum Kind : int {
+enum class Kind : int {
+    None = 0,       // none given
     Cell = 1,       // a value cell
     XHead,          // an X value (row -1)
     YHead,          // a Y value (column -1)
@@ -34,7 +35,7 @@ enum Kind : int {
 constexpr int kMinTextFontSize = 6;
 
 struct TabText {
-    int Kind = 0;
+    tabtext::Kind Kind = tabtext::Kind::None;
     int Column = -2; // the item shown: a cell, an X head (row -1), a Y head (column -1)
     int Row = -2;
     QString Text;

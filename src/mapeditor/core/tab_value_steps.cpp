@@ -4,7 +4,12 @@
 // live cursor cell or the base-advance line). Every step runs inside the
 // change bracket with a merge key naming its target.
 #include "mapeditor/core/step_grid.h"
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_change.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_live_cursor.h"
+#include "mapeditor/core/tab_value_steps.h"
+#include "mapeditor/core/tab_spin.h"
 
 #include <algorithm>
 #include <cmath>

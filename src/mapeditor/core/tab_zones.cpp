@@ -1,6 +1,12 @@
 #include "mapeditor/core/tab_zones.h"
 
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_celleditor.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_graph.h"
+#include "mapeditor/core/tab_live_cursor.h"
+#include "mapeditor/core/tab_table.h"
+#include "mapeditor/core/tab_value_steps.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 
@@ -280,7 +286,7 @@ void TabZones::Update3DPresetFlags()
 
 void TabZones::ShowViews(TabViews shown)
 {
-    SetDown(TabCmdViewTable, (shown & TabView::Table) ? 1 : 0, (shown & TabView::Graph2D) ? 1 : 0,
+    SetDown(int(TabCommand::ViewTable), (shown & TabView::Table) ? 1 : 0, (shown & TabView::Graph2D) ? 1 : 0,
             (shown & TabView::Graph3D) ? 1 : 0);
 }
 
@@ -313,7 +319,7 @@ bool TabZones::PressHoveredZone()
             continue;
         if (z.Style() & HotZone::StyleToggle) {
             z.SetDown(z.Down() ? 0 : 1);
-            tab_.DoCommand(i);
+            tab_.DoCommand(TabCommand(i)); // zone n fires command n
         } else {
             z.SetDown(1);
         }
@@ -363,4 +369,27 @@ int TabZones::HoveredZone() const
         if (zones_[std::size_t(i)].Hover())
             return i;
     return -1;
+}
+
+std::vector<TabText> TabZones::CaptionTexts()
+{
+    std::vector<TabText> out;
+    for (int i = 0; i < zoneCount_ && i < kTabZoneCount; ++i) {
+        const HotZone &z = zones_[std::size_t(i)];
+        if ((!z.Enabled() && !(z.Style() & HotZone::StyleGreyed)) || z.Glyph() || z.Caption().isEmpty() ||
+            z.Caption() == QLatin1String("+") || z.Caption() == QLatin1String("-"))
+            continue;
+        TabText t;
+        t.Kind = tabtext::Kind::ZoneCaption;
+        t.Column = i;
+        t.Text = z.Caption();
+        t.FontSize = z.CaptionSize() > 0 ? z.CaptionSize() : tab_.BaseFontSize();
+        t.Room = tabtext::Rect(z.Left() + 1, z.Top(), z.Right() - 1, z.Bottom());
+        const int w = tab_.MeasureStyledWidth(t.Text, t.FontSize, false);
+        const int h = tab_.MeasureStyledHeight(t.FontSize, false);
+        const int o = z.Down() ? 1 : 0;
+        tabtext::PlaceAt(t, (z.Left() + z.Right() - w) / 2 + o, (z.Top() + z.Bottom() - h) / 2 + o, w, h);
+        out.push_back(t);
+    }
+    return out;
 }

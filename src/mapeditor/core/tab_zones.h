@@ -8,11 +8,13 @@
 #include "mapeditor/core/hot_zone.h"
 #include "mapeditor/core/tab_flags.h"
 #include "mapeditor/core/tab_scrollbar.h"
+#include "mapeditor/core/tab_text.h"
 #include "mapeditor/core/trect.h"
 
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class CSheet;
 class TabCoreFace;
@@ -77,6 +79,10 @@ public:
     int ReleasePressed();
     // The last zone hovered in index order, or -1.
     int HoveredZone() const;
+
+    // The captions of the zones drawn with a caption (not the + and - steps
+    // or a glyph), each centred on its zone in the control's measures.
+    std::vector<TabText> CaptionTexts();
 
 private:
     TabCoreFace &tab_;

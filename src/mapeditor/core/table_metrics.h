@@ -3,7 +3,9 @@
 // text layout both work from: pixels per column and row, the head sizes, the
 // points shown and which axis is collapsed to its cursor point. They are
 // taken over the control's face, which the control and its parts share.
-#include "mapeditor/core/tab_core.h"
+#include "mapdata/sheet.h"
+#include "mapeditor/core/tab_core_face.h"
+#include "mapeditor/core/tab_table.h"
 
 #include <algorithm>
 
