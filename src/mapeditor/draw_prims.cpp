@@ -34,6 +34,16 @@ void DrawBevelBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TCol
 void DrawButtonBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill,
                    TColor shadow, TColor light)
 {
+    // Wholly outside the area being drawn again: the canvas is only left as
+    // the box leaves it.
+    const int m = canvas.PenWidth() + 2;
+    if (canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1))) {
+        canvas.SetBrushColour(fill);
+        canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+        canvas.SetPenColour(pressed ? light : shadow);
+        canvas.MoveTo(x + w, y + h);
+        return;
+    }
     canvas.SetPenColour(fill);
     canvas.SetBrushColour(fill);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
@@ -133,6 +143,15 @@ void DrawHatchedRect(TCanvas &canvas, int x, int y, int w, int h)
 
 void DrawShadeFrame(TCanvas &canvas, int x, int y, int w, int h, TColor colour)
 {
+    // The two rings with their 3-pixel strokes stay within the box and two
+    // pixels round it: wholly outside the area being drawn again, the
+    // canvas is only left as the rings leave it.
+    if (canvas.Outside(QRect(x - 3, y - 3, w + 7, h + 7))) {
+        canvas.SetPenColour(colour);
+        canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+        canvas.SetPenWidth(1);
+        return;
+    }
     const TColor shadow = (colour >> 1) & 0x7F7F7F;
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
     canvas.SetPenWidth(3);
