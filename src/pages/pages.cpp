@@ -420,6 +420,7 @@ void TPages::PageControl1Change()
     const UpdatingGuard filling(*this);
     const int index = pageControl_->currentIndex();
     params_.CurrentPage = ValidPage(index) ? index : 0;
+    Host().PageShowing(index);
     RecordToPages(CurrentPage());
 }
 
