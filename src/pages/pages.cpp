@@ -585,10 +585,13 @@ bool TPages::ChangeWaiting() const
 {
     if (typed_ || commits_.PendingSender() || !commits_.HeldMapChanges().empty())
         return true;
-    for (int page = 0; page < PageCount; ++page)
-        for (const TTab *tab : TabsOfPage(page))
-            if (tab && EditCommit::MapChangePending(*tab))
-                return true;
+    // Asked after every tick: the slots are read as they are, without the
+    // pages' lists.
+    for (const TTab *tab : {TabAdvance, TabInjection, TabInjPosition, TabCorrInjection, TabCorrAdvance, TabCorrStart,
+                            TabTempSensors, TabLambda1, TabFuelSensor, TabPressureSensor, TabServo, TabIdle,
+                            TabIdleAdvance, TabTuning})
+        if (tab && EditCommit::MapChangePending(*tab))
+            return true;
     return false;
 }
 
