@@ -461,6 +461,9 @@ void FormHlavPrivate::FormCreate()
     // now on.
     Pages = std::make_unique<TPages>(Controls.PageControl1, PagesContext{Params, Lang, Comms.Link, Comms.Live, Comms.Ident, PagesGlue});
     Pages->BuildPages();
+    // The live values go to the page shown; another page gets them when it
+    // is shown.
+    LiveView.SetPages(Controls.PageControl1);
     // Centre the form on the screen at the size its layout asks for, now
     // that the pages are in it (the constructor's size is only a first
     // guess). A layout larger than the screen is fitted when it is shown.
@@ -597,6 +600,9 @@ void FormHlavPrivate::ApplyLanguage()
 {
     // The window follows what its texts need in the new language.
     const WindowLayoutState before = TakeLayoutState(&q);
+    // The pages not shown take the last live frame in the language it was
+    // shown in, before the captions of the new one are set.
+    LiveView.ShowOnEveryPage();
     // Qt's own buttons and dialogs speak the language too.
     platform::UseQtTranslations(LanguageIndex);
     ::ApplyLanguage(Lang, Comms.Labels.LabelSpojeniVisible, MonitorLabels, [this] {

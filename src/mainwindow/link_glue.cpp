@@ -116,6 +116,7 @@ void HlavPagesHost::ApplyExternalMonitorCaption(const QString &caption)
 bool HlavPagesHost::LinkLost() const { return Form.Comms.Labels.LabelSpojeniVisible; }
 void HlavPagesHost::ChangeWaiting() { Form.UpdateUndoControls(); }
 void HlavPagesHost::Undo() { Form.q.SpeedButtonZpetClick(); }
+void HlavPagesHost::PageShowing(int page) { Form.LiveView.ShowPage(page); }
 
 QRect HlavSettingsHost::WindowBounds() const { return Form.q.geometry(); }
 void HlavSettingsHost::SetWindowBounds(const QRect &bounds) { ApplyWindowBounds(&Form.q, bounds); }
@@ -147,6 +148,7 @@ void HlavSettingsHost::SetActivePageIndex(int page)
         return;
     const QSignalBlocker block(Form.Controls.PageControl1);
     Form.Controls.PageControl1->setCurrentIndex(page);
+    Form.LiveView.ShowPage(page);
 }
 int HlavSettingsHost::InjectionTableIndex() const
 {

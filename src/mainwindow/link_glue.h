@@ -106,6 +106,7 @@ struct HlavPagesHost : PagesHost {
     bool LinkLost() const override;
     void ChangeWaiting() override;
     void Undo() override;
+    void PageShowing(int page) override;
 
 private:
     FormHlavPrivate &Form;

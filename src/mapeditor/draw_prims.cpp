@@ -1,6 +1,8 @@
 #include "mapeditor/draw_prims.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 void DrawBevelBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill,
                   TColor shadow, TColor light)
@@ -34,6 +36,16 @@ void DrawBevelBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TCol
 void DrawButtonBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill,
                    TColor shadow, TColor light)
 {
+    // Wholly outside the area being drawn again: the canvas is only left as
+    // the box leaves it.
+    const int m = canvas.PenWidth() + 2;
+    if (canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1))) {
+        canvas.SetBrushColour(fill);
+        canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+        canvas.SetPenColour(pressed ? light : shadow);
+        canvas.MoveTo(x + w, y + h);
+        return;
+    }
     canvas.SetPenColour(fill);
     canvas.SetBrushColour(fill);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
@@ -133,6 +145,26 @@ void DrawHatchedRect(TCanvas &canvas, int x, int y, int w, int h)
 
 void DrawShadeFrame(TCanvas &canvas, int x, int y, int w, int h, TColor colour)
 {
+    // Wholly outside the area being drawn again, the canvas is only left as
+    // the rings leave it.
+    const int m = kShadeFrameMargin;
+    if (canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1))) {
+        canvas.SetPenColour(colour);
+        canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+        canvas.SetPenWidth(1);
+        return;
+    }
+    // The strokes are drawn without smoothing, so that their pixels are
+    // the same wherever the rings go: they are drawn once for each size and
+    // colour on a clear picture, which is laid over the canvas.
+    canvas.Draw(x - kShadeFrameMargin, y - kShadeFrameMargin, ShadeFramePicture(w, h, colour));
+    canvas.SetPenColour(colour);
+    canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+    canvas.SetPenWidth(1);
+}
+
+void DrawShadeFrameStrokes(TCanvas &canvas, int x, int y, int w, int h, TColor colour)
+{
     const TColor shadow = (colour >> 1) & 0x7F7F7F;
     canvas.SetBrushStyle(TCanvas::BrushStyle::Clear);
     canvas.SetPenWidth(3);
@@ -142,6 +174,33 @@ void DrawShadeFrame(TCanvas &canvas, int x, int y, int w, int h, TColor colour)
     canvas.Ellipse(x + 2, y + 2, x + w - 2, y + h - 2);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     canvas.SetPenWidth(1);
+}
+
+const QImage &ShadeFramePicture(int w, int h, TColor colour)
+{
+    struct Key {
+        int w, h;
+        TColor colour;
+        bool operator<(const Key &o) const { return std::tie(w, h, colour) < std::tie(o.w, o.h, o.colour); }
+    };
+    // A few sizes and colours come up (the live cell, its heads, the step
+    // buttons' ring): the pictures are kept, and all dropped should many
+    // pile up.
+    static std::map<Key, QImage> pictures;
+    const Key key{w, h, colour};
+    auto it = pictures.find(key);
+    if (it != pictures.end())
+        return it->second;
+    if (pictures.size() >= 64)
+        pictures.clear();
+    const int m = kShadeFrameMargin;
+    QImage picture(std::max(w, 0) + 2 * m + 1, std::max(h, 0) + 2 * m + 1, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        TCanvas c(picture);
+        DrawShadeFrameStrokes(c, m, m, w, h, colour);
+    }
+    return pictures.emplace(key, std::move(picture)).first->second;
 }
 
 void DrawTiledBitmap(TCanvas &canvas, const QImage &bitmap, int x0, int y0, int x1, int y1, int ox,

@@ -21,7 +21,15 @@ void DrawCornerMarks(TCanvas &canvas, int x, int y, int w, int h, int mask, TCol
 void MakeCheckerBrush(TColor a, TColor b);
 const QImage &CheckerBitmap();
 void DrawHatchedRect(TCanvas &canvas, int x, int y, int w, int h);
+// Two rings, the shadow's a little down and to the right, with 3-pixel
+// strokes; they stay within kShadeFrameMargin pixels round the box.
 void DrawShadeFrame(TCanvas &canvas, int x, int y, int w, int h, TColor colour);
+// The same rings stroked on the canvas itself, and the clear picture of
+// them (the box at kShadeFrameMargin, kShadeFrameMargin) that DrawShadeFrame
+// lays over the canvas.
+void DrawShadeFrameStrokes(TCanvas &canvas, int x, int y, int w, int h, TColor colour);
+constexpr int kShadeFrameMargin = 4;
+const QImage &ShadeFramePicture(int w, int h, TColor colour);
 // Covers x0..x1, y0..y1 with the picture repeated so that its pixel
 // ((x + ox) mod W, (y + oy) mod H) lands at (x, y).
 void DrawTiledBitmap(TCanvas &canvas, const QImage &bitmap, int x0, int y0, int x1, int y1, int ox,

@@ -97,6 +97,14 @@ bool TTab::OnScreen() const
     return true;
 }
 
+bool TTab::PageShown() const
+{
+    for (const QWidget *w = parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (w->isHidden())
+            return false;
+    return true;
+}
+
 void TTab::ApplyCursor()
 {
     switch (CursorId()) {
@@ -400,9 +408,11 @@ void TTab::changeEvent(QEvent *e)
 
 void TTab::showEvent(QShowEvent *e)
 {
-    // A picture asked for while the control was out of sight is drawn before
-    // it is first painted again.
+    // What the ticks left as it was while the control was out of sight, and
+    // a picture asked for meanwhile, are brought up to date before it is
+    // first painted again.
     QWidget::showEvent(e);
+    CatchUpOutOfSight();
     if (RedrawRequest() != 0 && Rendering() == 0 && Current())
         Render();
 }

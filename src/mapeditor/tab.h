@@ -39,6 +39,7 @@ public:
     void FocusControl() override;
     void PaintNow() override;
     bool OnScreen() const override;
+    bool PageShown() const override;
     void ApplyCursor() override;
     void ApplyHint() override;
     void ShowPopupMenu(int x, int y) override;

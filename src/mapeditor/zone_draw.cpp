@@ -14,10 +14,43 @@ int Round(double v)
 
 } // namespace
 
+namespace {
+
+// Whether nothing a zone draws can reach the area being drawn again: its
+// box, its picture, its sign, and a caption (centred on the box, perhaps
+// wider than it) somewhere on the rows round the box's middle.
+bool ZoneOutside(const TCanvas &canvas, int left, int top, int right, int bottom, const QImage *glyph,
+                 bool caption, int captionSize)
+{
+    QRect ink = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-3, -3, 3, 3);
+    if (glyph)
+        ink |= QRect(left - 1, top - 1, glyph->width() + 4, glyph->height() + 4);
+    if (!canvas.Outside(ink))
+        return false;
+    if (!caption)
+        return true;
+    const int size = captionSize > 0 ? captionSize : canvas.FontSize();
+    const int half = 2 * std::max(size, 1) + 4;
+    const int middle = (top + bottom) / 2;
+    return canvas.Outside(QRect(-1000000, middle - half, 2000000, 2 * half + 2));
+}
+
+} // namespace
+
 void HotZone::Draw(TCanvas &canvas) const
 {
     if (!enabled_ && !(style_ & StyleGreyed))
         return;
+    const bool sign = caption_ == QLatin1String("+") || caption_ == QLatin1String("-");
+    if (ZoneOutside(canvas, left_, top_, right_, bottom_, glyph_, !glyph_ && !sign && !caption_.isEmpty(),
+                    captionSize_)) {
+        // Left as the drawing leaves it: the box's colours, and the sign's
+        // pen.
+        DrawButtonBox(canvas, left_, top_, right_ - left_, bottom_ - top_, down_, backColour_, 0x808080, 0xFFFFFF);
+        if (!glyph_ && sign)
+            canvas.SetPenColour(!enabled_ ? 0x808080 : (down_ ? 0xFFFFFF : 0x000000));
+        return;
+    }
     DrawButtonBox(canvas, left_, top_, right_ - left_, bottom_ - top_, down_, backColour_, 0x808080,
                   0xFFFFFF);
     int o = down_ ? 1 : 0;

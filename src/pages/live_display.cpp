@@ -2,6 +2,7 @@
 
 #include "link/live.h"
 #include "link/live_frame.h"
+#include "link/link_state.h"
 #include "params/device_image.h"
 
 #include <QLabel>
@@ -10,7 +11,9 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
+#include <QTabWidget>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 
@@ -98,7 +101,7 @@ LiveControlUpdate &LiveDisplayFrame::At(const char *name)
     for (LiveControlUpdate &u : Updates)
         if (u.Name == n)
             return u;
-    Updates.push_back(LiveControlUpdate{QString(n), {}, {}, {}, {}, {}});
+    Updates.push_back(LiveControlUpdate{n, {}, {}, {}, {}, {}});
     return Updates.back();
 }
 
@@ -121,6 +124,7 @@ struct LivePass {
     const uint8_t *f;
     const LiveMembers &m;
     const LiveDisplayInputs &in;
+    const LiveControlFilter &wanted;
     QString yes;
     QString no;
 
@@ -129,12 +133,26 @@ struct LivePass {
     double Value(LiveField field) const { return LiveValue(f, field); }
     bool Set(LiveField field) const { return LiveSet(f, field); }
     QString Text(int slot) const { return Slot(in, slot); }
+    // Whether the frame is worked out for a control at all.
+    bool Wants(const char *name) const { return !wanted || wanted(QLatin1StringView(name)); }
+    // The record of a control the frame is worked out for, added now (each
+    // control is asked for once a frame), or null.
+    LiveControlUpdate *Want(const char *name) const
+    {
+        if (!Wants(name))
+            return nullptr;
+        out.Updates.push_back(LiveControlUpdate{QLatin1StringView(name), {}, {}, {}, {}, {}});
+        return &out.Updates.back();
+    }
 };
 
 // The YES/NO labels of kStateRows.
 void ShowStateLabels(LivePass &p)
 {
     for (const StateRow &r : kStateRows) {
+        LiveControlUpdate *u = p.Want(r.name);
+        if (!u)
+            continue;
         int v = 0;
         if (r.member == 1)
             v = p.m.IgnLimiterActive ? 1 : 0;
@@ -151,9 +169,8 @@ void ShowStateLabels(LivePass &p)
         else
             text = QString::fromLatin1(r.prefix);
         text += isYes ? p.yes : p.no;
-        LiveControlUpdate &u = p.out.At(r.name);
-        u.Text = text;
-        u.Colour = isYes ? r.yesColour : r.noColour;
+        u->Text = text;
+        u->Colour = isYes ? r.yesColour : r.noColour;
     }
 }
 
@@ -162,56 +179,63 @@ void ShowStateLabels(LivePass &p)
 // the unit's edition.
 void ShowOtherStates(LivePass &p)
 {
-    {
+    if (LiveControlUpdate *u = p.Want("LabelMonRpmLambdaOut")) {
         const bool tacho = p.Set(F::TachoOut);
-        LiveControlUpdate &u = p.out.At("LabelMonRpmLambdaOut");
-        u.Text = p.Text(msg::TachoLambda) + QStringLiteral(" - ") + p.Text(tacho ? msg::Tacho : msg::Lambda);
-        u.Colour = tacho ? kFace : tc::clAqua;
+        u->Text = p.Text(msg::TachoLambda) + QStringLiteral(" - ") + p.Text(tacho ? msg::Tacho : msg::Lambda);
+        u->Colour = tacho ? kFace : tc::clAqua;
     }
-    {
+    if (LiveControlUpdate *u = p.Want("LabelSnimacCmps")) {
         const bool running = p.Set(F::CamPickUp);
-        LiveControlUpdate &u = p.out.At("LabelSnimacCmps");
-        u.Text = p.Text(msg::PickUp) + QStringLiteral(" - ") + p.Text(running ? msg::PickUpRunning : msg::PickUpNoSignal);
-        u.Colour = running ? tc::clLime : kFace;
+        u->Text = p.Text(msg::PickUp) + QStringLiteral(" - ") + p.Text(running ? msg::PickUpRunning : msg::PickUpNoSignal);
+        u->Colour = running ? tc::clLime : kFace;
     }
-    {
+    if (LiveControlUpdate *u = p.Want("LabelMonPilotLight")) {
         const int pilot = p.Raw(F::ShiftLight);
-        LiveControlUpdate &u = p.out.At("LabelMonPilotLight");
-        u.Text = p.Text(msg::GearShiftLight) + QStringLiteral(" - ") + (pilot == 0 ? p.no : pilot == 2 ? p.yes : p.Text(msg::Twinkle));
-        u.Colour = pilot != 0 ? tc::clFuchsia : kFace;
+        u->Text = p.Text(msg::GearShiftLight) + QStringLiteral(" - ") + (pilot == 0 ? p.no : pilot == 2 ? p.yes : p.Text(msg::Twinkle));
+        u->Colour = pilot != 0 ? tc::clFuchsia : kFace;
     }
-    p.out.At("LabelEeDataErr").Visible = p.Set(F::DataError);
-    p.out.At("EditIgnLimiter").Colour = p.m.IgnLimiterActive ? tc::clFuchsia : tc::clWindow;
-    p.out.At("EditJetLimiter").Colour = p.m.JetLimiterActive ? tc::clFuchsia : tc::clWindow;
-    p.out.At("EditRetardLimiterRpm").Colour = p.m.RetardLimiterActive ? tc::clFuchsia : tc::clWindow;
-    LiveControlUpdate &u = p.out.At("LabelVersion");
-    u.Text = p.m.VersionCaption;
-    u.Colour = p.m.VersionColour;
+    if (LiveControlUpdate *u = p.Want("LabelEeDataErr"))
+        u->Visible = p.Set(F::DataError);
+    if (LiveControlUpdate *u = p.Want("EditIgnLimiter"))
+        u->Colour = p.m.IgnLimiterActive ? tc::clFuchsia : tc::clWindow;
+    if (LiveControlUpdate *u = p.Want("EditJetLimiter"))
+        u->Colour = p.m.JetLimiterActive ? tc::clFuchsia : tc::clWindow;
+    if (LiveControlUpdate *u = p.Want("EditRetardLimiterRpm"))
+        u->Colour = p.m.RetardLimiterActive ? tc::clFuchsia : tc::clWindow;
+    if (LiveControlUpdate *u = p.Want("LabelVersion")) {
+        u->Text = p.m.VersionCaption;
+        u->Colour = p.m.VersionColour;
+    }
 }
 
 // Advance of both cylinders and their mean, injection times, injector duty
 // and gear.
 void ShowAdvanceAndInjection(LivePass &p)
 {
-    const QString adv = p.Text(msg::Advance);
-    if (p.m.BaseAdvanceActive) {
-        p.out.At("LabelMon_Ign1").Text = adv + QStringLiteral(" 1= BASE");
-        p.out.At("LabelMon_Ign2").Text = adv + QStringLiteral(" 2= BASE");
-        p.out.At("LabelMon_Ign").Text = adv + QStringLiteral(" = BASE");
-    } else {
-        p.out.At("LabelMon_Ign1").Text = adv + FormatInt(" 1= %2d °", p.Raw(F::Advance1));
-        p.out.At("LabelMon_Ign2").Text = adv + FormatInt(" 2= %2d °", p.Raw(F::Advance2));
-        p.out.At("LabelMon_Ign").Text = adv + FormatInt(" = %2d °", int(p.m.LiveDerived[LdAdvanceMean]));
-    }
-    p.out.At("LabelMon_Ign2").Visible = true;
-    const QString inj = p.Text(msg::InjectionTime);
-    p.out.At("LabelMon_Jet_1A").Text = inj + FormatInt(" 1A = %d us", int(p.Value(F::Inj1A)));
-    p.out.At("LabelMon_Jet_2A").Text = inj + FormatInt(" 2A = %d us", int(p.Value(F::Inj2A)));
-    p.out.At("LabelMon_Jet_2A").Visible = true;
-    p.out.At("LabelMon_Jet_A").Text = inj + FormatInt(" A = %d us", int(p.m.LiveDerived[LdInjTimeA]));
-    p.out.At("LabelMaxInjProcent").Text =
-        p.Text(msg::MaxInjection) + FormatInt(" = %d [", int(p.m.LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
-    p.out.At("LabelGear").Text = p.Text(msg::Gear) + FormatInt(" = %d ", p.Raw(F::Gear));
+    const auto advance = [&p](const char *name, const char *base, const char *format, int value) {
+        LiveControlUpdate *u = p.Want(name);
+        if (u)
+            u->Text = p.Text(msg::Advance) + (p.m.BaseAdvanceActive ? QString::fromLatin1(base) : FormatInt(format, value));
+        return u;
+    };
+    advance("LabelMon_Ign1", " 1= BASE", " 1= %2d °", p.Raw(F::Advance1));
+    if (LiveControlUpdate *u = advance("LabelMon_Ign2", " 2= BASE", " 2= %2d °", p.Raw(F::Advance2)))
+        u->Visible = true;
+    advance("LabelMon_Ign", " = BASE", " = %2d °", int(p.m.LiveDerived[LdAdvanceMean]));
+    const auto injection = [&p](const char *name, const char *format, double value) {
+        LiveControlUpdate *u = p.Want(name);
+        if (u)
+            u->Text = p.Text(msg::InjectionTime) + FormatInt(format, int(value));
+        return u;
+    };
+    injection("LabelMon_Jet_1A", " 1A = %d us", p.Value(F::Inj1A));
+    if (LiveControlUpdate *u = injection("LabelMon_Jet_2A", " 2A = %d us", p.Value(F::Inj2A)))
+        u->Visible = true;
+    injection("LabelMon_Jet_A", " A = %d us", p.m.LiveDerived[LdInjTimeA]);
+    if (LiveControlUpdate *u = p.Want("LabelMaxInjProcent"))
+        u->Text = p.Text(msg::MaxInjection) + FormatInt(" = %d [", int(p.m.LiveDerived[LdInjectorDuty])) + QStringLiteral("%]");
+    if (LiveControlUpdate *u = p.Want("LabelGear"))
+        u->Text = p.Text(msg::Gear) + FormatInt(" = %d ", p.Raw(F::Gear));
 }
 
 // Fuel level, pin Engine 14, engine speed (coloured by the active
@@ -219,38 +243,38 @@ void ShowAdvanceAndInjection(LivePass &p)
 // count and position A.
 void ShowSensorValues(LivePass &p)
 {
-    {
-        LiveControlUpdate &u = p.out.At("LabelMonFuelMv");
-        u.Text = p.Text(msg::Fuel) + FormatInt(" = %d mV", p.Raw(F::FuelMv));
-        u.Colour = p.Set(F::FuelFlag) ? tc::clFuchsia : kFace;
+    if (LiveControlUpdate *u = p.Want("LabelMonFuelMv")) {
+        u->Text = p.Text(msg::Fuel) + FormatInt(" = %d mV", p.Raw(F::FuelMv));
+        u->Colour = p.Set(F::FuelFlag) ? tc::clFuchsia : kFace;
     }
-    {
-        LiveControlUpdate &u = p.out.At("LabelMonPinEngine14In");
-        u.Text = FormatInt("Pin engine 14 = %d mV", p.Raw(F::EnginePin14Mv));
-        u.Colour = p.Raw(F::EnginePin14Mv) <= 2000 ? tc::clAqua : kFace;
+    if (LiveControlUpdate *u = p.Want("LabelMonPinEngine14In")) {
+        u->Text = FormatInt("Pin engine 14 = %d mV", p.Raw(F::EnginePin14Mv));
+        u->Colour = p.Raw(F::EnginePin14Mv) <= 2000 ? tc::clAqua : kFace;
     }
-    {
+    if (LiveControlUpdate *u = p.Want("LabelRpm")) {
         const int limiters = (p.m.IgnLimiterActive ? 1 : 0) + (p.m.JetLimiterActive ? 1 : 0) +
                              (p.m.RetardLimiterActive ? 1 : 0);
-        LiveControlUpdate &u = p.out.At("LabelRpm");
-        u.Text = FormatInt("RPM = %d ", p.Raw(F::Rpm));
-        u.Colour = limiters == 3 ? tc::clRed : limiters > 0 ? tc::clFuchsia : kFace;
+        u->Text = FormatInt("RPM = %d ", p.Raw(F::Rpm));
+        u->Colour = limiters == 3 ? tc::clRed : limiters > 0 ? tc::clFuchsia : kFace;
     }
-    {
+    if (LiveControlUpdate *u = p.Want("LabelNapeti")) {
         const int mv = p.Raw(F::BatteryMv);
-        LiveControlUpdate &u = p.out.At("LabelNapeti");
-        u.Text = FormatReal("U = %4.1f V", mv * 0.001);
+        u->Text = FormatReal("U = %4.1f V", mv * 0.001);
         if (mv <= 7000 || mv >= 17999)
-            u.Colour = tc::clRed;
+            u->Colour = tc::clRed;
         else if (mv <= 11000 || mv >= 14999)
-            u.Colour = tc::clYellow;
+            u->Colour = tc::clYellow;
         else
-            u.Colour = kFace;
+            u->Colour = kFace;
     }
-    p.out.At("LabelMonServo").Text = QString::asprintf("Servo = %d / %d mV", p.Raw(F::Servo1Mv), p.Raw(F::Servo2Mv));
-    p.out.At("LabelMonPotenc").Text = p.Text(msg::Potentiometer) + FormatInt(" = %d mV", p.Raw(F::PotentiometerMv));
-    p.out.At("LabelPocetProgramovani").Text = p.Text(msg::ProgrammingCount) + QString::number(p.Raw(F::Programmings));
-    p.out.At("LabelMon_PolohaA").Text = p.Text(msg::Position) + FormatInt(" A = %d °", p.Raw(F::PositionA));
+    if (LiveControlUpdate *u = p.Want("LabelMonServo"))
+        u->Text = QString::asprintf("Servo = %d / %d mV", p.Raw(F::Servo1Mv), p.Raw(F::Servo2Mv));
+    if (LiveControlUpdate *u = p.Want("LabelMonPotenc"))
+        u->Text = p.Text(msg::Potentiometer) + FormatInt(" = %d mV", p.Raw(F::PotentiometerMv));
+    if (LiveControlUpdate *u = p.Want("LabelPocetProgramovani"))
+        u->Text = p.Text(msg::ProgrammingCount) + QString::number(p.Raw(F::Programmings));
+    if (LiveControlUpdate *u = p.Want("LabelMon_PolohaA"))
+        u->Text = p.Text(msg::Position) + FormatInt(" A = %d °", p.Raw(F::PositionA));
 }
 
 // The live corrections, road speed, the learned rpm/speed ratios and the
@@ -258,79 +282,98 @@ void ShowSensorValues(LivePass &p)
 void ShowCorrectionsAndRatios(LivePass &p)
 {
     const QString pct = QStringLiteral("%");
-    p.out.At("LabelKorVodaJet").Text = FormatReal("TW correction = %4.1f ", p.Value(F::CoolantInjCorr)) + pct;
-    p.out.At("LabelKorVzduch").Text = FormatReal("AT correction = %4.1f ", p.Value(F::AirInjCorr)) + pct;
-    p.out.At("LabelKorTlak").Text = FormatReal("AP correction = %4.1f ", p.Value(F::PressureInjCorr)) + pct;
-    p.out.At("LabelKorSytic").Text = FormatReal("Starting corr. = %4.1f ", p.Value(F::StartCorr)) + pct;
-    p.out.At("LabelKorNapeti").Text = FormatInt("U correction = %d us", int(p.Value(F::VoltageCorr)));
-    p.out.At("LabelKorVodaIgn").Text = FormatReal("TW correction = %4.1f °", p.Value(F::CoolantAdvCorr));
-    p.out.At("LabelKorPotencIgn").Text = FormatReal("Potent. correction = %4.1f °", p.Value(F::PotAdvCorr));
-    p.out.At("LabelKorPotencJet").Text = FormatReal("Potent. correction = %4.1f ", p.Value(F::PotInjCorr)) + pct;
-    p.out.At("LabelMonSpeed").Text = p.Text(msg::Speed) + FormatInt(" = %d [km/h]", p.Raw(F::Speed));
-    p.out.At("LabelMonPomerRpmSpeed").Text = FormatReal("Rpm/Speed = %4.1f ", p.Value(F::RpmSpeedRatio));
-    for (int k = 1; k <= 6; ++k)
-        p.out.At(QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k).toLatin1().constData()).Text =
-            FormatReal("%4.1f ", p.Value(LiveFieldAfter(F::LearnedRatio1, k - 1)));
-    p.out.At("LabelIdleKorAdv").Text = FormatReal("Idle correction = %4.1f °", p.Value(F::IdleAdvCorr));
-    p.out.At("LabelKorAccJet").Text = FormatReal("Acc. corr = %4.1f ", p.Value(F::AccelCorr)) + pct;
-    const QString servo = p.Text(msg::StepServoPosition) + FormatInt(" = %d", p.Raw(F::ServoPosition));
-    p.out.At("LabelMonServoPosition").Text = servo;
-    p.out.At("LabelMonServoPosition1").Text = servo;
+    const auto real = [&p](const char *name, const char *format, double value, const QString &tail = QString()) {
+        if (LiveControlUpdate *u = p.Want(name))
+            u->Text = FormatReal(format, value) + tail;
+    };
+    real("LabelKorVodaJet", "TW correction = %4.1f ", p.Value(F::CoolantInjCorr), pct);
+    real("LabelKorVzduch", "AT correction = %4.1f ", p.Value(F::AirInjCorr), pct);
+    real("LabelKorTlak", "AP correction = %4.1f ", p.Value(F::PressureInjCorr), pct);
+    real("LabelKorSytic", "Starting corr. = %4.1f ", p.Value(F::StartCorr), pct);
+    if (LiveControlUpdate *u = p.Want("LabelKorNapeti"))
+        u->Text = FormatInt("U correction = %d us", int(p.Value(F::VoltageCorr)));
+    real("LabelKorVodaIgn", "TW correction = %4.1f °", p.Value(F::CoolantAdvCorr));
+    real("LabelKorPotencIgn", "Potent. correction = %4.1f °", p.Value(F::PotAdvCorr));
+    real("LabelKorPotencJet", "Potent. correction = %4.1f ", p.Value(F::PotInjCorr), pct);
+    if (LiveControlUpdate *u = p.Want("LabelMonSpeed"))
+        u->Text = p.Text(msg::Speed) + FormatInt(" = %d [km/h]", p.Raw(F::Speed));
+    real("LabelMonPomerRpmSpeed", "Rpm/Speed = %4.1f ", p.Value(F::RpmSpeedRatio));
+    static const char *const kLearnedRatios[6] = {"LabelMonPomerRpmSpeedAuto1", "LabelMonPomerRpmSpeedAuto2",
+                                                  "LabelMonPomerRpmSpeedAuto3", "LabelMonPomerRpmSpeedAuto4",
+                                                  "LabelMonPomerRpmSpeedAuto5", "LabelMonPomerRpmSpeedAuto6"};
+    for (int k = 0; k < 6; ++k)
+        real(kLearnedRatios[k], "%4.1f ", p.Value(LiveFieldAfter(F::LearnedRatio1, k)));
+    real("LabelIdleKorAdv", "Idle correction = %4.1f °", p.Value(F::IdleAdvCorr));
+    real("LabelKorAccJet", "Acc. corr = %4.1f ", p.Value(F::AccelCorr), pct);
+    LiveControlUpdate *servo1 = p.Want("LabelMonServoPosition");
+    LiveControlUpdate *servo2 = p.Want("LabelMonServoPosition1");
+    if (servo1 || servo2) {
+        const QString servo = p.Text(msg::StepServoPosition) + FormatInt(" = %d", p.Raw(F::ServoPosition));
+        if (servo1)
+            servo1->Text = servo;
+        if (servo2)
+            servo2->Text = servo;
+    }
 }
 
 // The eight test values of the Test page.
 void ShowTestValues(LivePass &p)
 {
+    static const char *const kTestNames[8] = {"LabelTest1", "LabelTest2", "LabelTest3", "LabelTest4",
+                                              "LabelTest5", "LabelTest6", "LabelTest7", "LabelTest8"};
     static const char *const kTestFormats[8] = {"Test1= %d", "Test2= %d", "Test3= %d ", "Test4=%d",
                                                 "Test5= %d", "Test6= %d", "Test7= %d", "Test8= %d"};
     for (int i = 0; i < 8; ++i)
-        p.out.At(QStringLiteral("LabelTest%1").arg(i + 1).toLatin1().constData()).Text =
-            FormatInt(kTestFormats[i], p.Raw(LiveFieldAfter(F::Test1, i)));
+        if (LiveControlUpdate *u = p.Want(kTestNames[i]))
+            u->Text = FormatInt(kTestFormats[i], p.Raw(LiveFieldAfter(F::Test1, i)));
 }
 
 // The engine speed (against the rev limit), injector duty and fuel gauges.
 void ShowSpeedDutyFuelGauges(LivePass &p)
 {
     if (p.in.Image && p.in.Image->Byte(AdrbLimiterIgnition) != 0)
-        p.out.At("CGaugeRpm").Progress = p.Raw(F::Rpm) / p.in.Image->Byte(AdrbLimiterIgnition);
-    {
-        const int duty = int(p.m.LiveDerived[LdInjectorDuty]);
-        LiveControlUpdate &u = p.out.At("CGaugeDuty");
-        u.Progress = duty;
-        u.ForeColour = p.m.LiveDerived[LdInjectorDuty] > 100 ? tc::clYellow : tc::clBlue;
+        if (LiveControlUpdate *u = p.Want("CGaugeRpm"))
+            u->Progress = p.Raw(F::Rpm) / p.in.Image->Byte(AdrbLimiterIgnition);
+    if (LiveControlUpdate *u = p.Want("CGaugeDuty")) {
+        u->Progress = int(p.m.LiveDerived[LdInjectorDuty]);
+        u->ForeColour = p.m.LiveDerived[LdInjectorDuty] > 100 ? tc::clYellow : tc::clBlue;
     }
-    p.out.At("CGaugeFuel").Progress = (p.Raw(F::FuelMv) - 1600) * 100 / 2400;
+    if (LiveControlUpdate *u = p.Want("CGaugeFuel"))
+        u->Progress = (p.Raw(F::FuelMv) - 1600) * 100 / 2400;
 }
 
 // Air pressure; with the extended monitor its voltage or its CAN source.
 void ShowPressure(LivePass &p)
 {
-    LiveControlUpdate &u = p.out.At("LabelTlak");
-    u.Colour = p.m.ApSensorError ? tc::clRed : kFace;
+    LiveControlUpdate *u = p.Want("LabelTlak");
+    if (!u)
+        return;
+    u->Colour = p.m.ApSensorError ? tc::clRed : kFace;
     if (!p.in.ExtMonitor)
-        u.Text = FormatReal("AP = %4.1f kPa", p.Value(F::Ap));
+        u->Text = FormatReal("AP = %4.1f kPa", p.Value(F::Ap));
     else if (p.Set(F::ApOverCan))
-        u.Text = FormatReal("AP = %4.1f kPa - CAN", p.Value(F::Ap));
+        u->Text = FormatReal("AP = %4.1f kPa - CAN", p.Value(F::Ap));
     else
-        u.Text = QString::asprintf("AP = %4.1f kPa= %d mV", p.Value(F::Ap), p.Raw(F::ApMv));
+        u->Text = QString::asprintf("AP = %4.1f kPa= %d mV", p.Value(F::Ap), p.Raw(F::ApMv));
 }
 
 // Throttle text and gauge, or the sensor error.
 void ShowThrottle(LivePass &p)
 {
-    LiveControlUpdate &u = p.out.At("LabelTpsMon");
-    if (p.m.TpsSensorError) {
-        u.Text = FormatInt("TP = error = %d mV", p.Raw(F::TpsMv));
-        u.Colour = tc::clRed;
-        p.out.At("CGaugeTps").Progress = 0;
-    } else {
-        u.Colour = kFace;
-        if (p.in.ExtMonitor)
-            u.Text = QString::asprintf("TP = %4.1f %%=%d mV", p.Value(F::Tps), p.Raw(F::TpsMv));
-        else
-            u.Text = FormatReal("TP = %4.1f %%", p.Value(F::Tps));
-        p.out.At("CGaugeTps").Progress = p.m.LiveTps10 / 10;
+    if (LiveControlUpdate *u = p.Want("LabelTpsMon")) {
+        if (p.m.TpsSensorError) {
+            u->Text = FormatInt("TP = error = %d mV", p.Raw(F::TpsMv));
+            u->Colour = tc::clRed;
+        } else {
+            u->Colour = kFace;
+            if (p.in.ExtMonitor)
+                u->Text = QString::asprintf("TP = %4.1f %%=%d mV", p.Value(F::Tps), p.Raw(F::TpsMv));
+            else
+                u->Text = FormatReal("TP = %4.1f %%", p.Value(F::Tps));
+        }
     }
+    if (LiveControlUpdate *u = p.Want("CGaugeTps"))
+        u->Progress = p.m.TpsSensorError ? 0 : p.m.LiveTps10 / 10;
 }
 
 // The lambda text, one or two lambda gauges between the bar bounds, and the
@@ -340,70 +383,93 @@ void ShowLambda(LivePass &p)
     const LiveMembers &m = p.m;
     const int lo = p.in.Image ? p.in.Image->Byte(AdrbLambda1Bar) : 0;
     const int hi = p.in.Image ? p.in.Image->Byte(AdrbLambda1Bar + 3) : 0;
-    p.out.At("CGaugeLambda2").Visible = m.LambdaCount == 2;
-    LiveControlUpdate &label = p.out.At("LabelLambda1");
-    label.Colour = kFace;
-    LiveControlUpdate &g1 = p.out.At("CGaugeLambda1");
+    LiveControlUpdate *g2 = p.Want("CGaugeLambda2");
+    if (g2)
+        g2->Visible = m.LambdaCount == 2;
+    LiveControlUpdate *label = p.Want("LabelLambda1");
+    if (label)
+        label->Colour = kFace;
+    LiveControlUpdate *g1 = p.Want("CGaugeLambda1");
+    // The band labels stand with the gauges.
+    const bool bands = p.Wants("LabelLambda1Blue");
     if (m.LambdaCount == 1 && m.LiveLambda1Mv != 65535) {
-        p.out.BandLabelsUnder = QStringLiteral("CGaugeLambda1");
+        if (bands)
+            p.out.BandLabelsUnder = QStringLiteral("CGaugeLambda1");
         if (!p.Set(F::LambdaOff)) {
-            g1.Visible = true;
-            label.Text = p.in.ExtMonitor ? QString::asprintf("LAMBDA = %4.1f [AFR] = %i mV", m.LiveAfr1 * 0.1,
-                                                             int(m.LiveLambda1Mv))
-                                         : FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
-            g1.Progress = LambdaProgress(m.LiveAfr1, lo, hi);
+            if (g1) {
+                g1->Visible = true;
+                g1->Progress = LambdaProgress(m.LiveAfr1, lo, hi);
+            }
+            if (label)
+                label->Text = p.in.ExtMonitor ? QString::asprintf("LAMBDA = %4.1f [AFR] = %i mV", m.LiveAfr1 * 0.1,
+                                                                  int(m.LiveLambda1Mv))
+                                              : FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
         } else {
-            const QString off = p.Text(msg::Off);
-            label.Text = p.in.ExtMonitor ? QStringLiteral("LAMBDA= ") + off + FormatInt(" (%i mV)", m.LiveLambda1Mv)
-                                         : QStringLiteral("LAMBDA= ") + off;
-            g1.Visible = false;
+            if (label) {
+                const QString off = p.Text(msg::Off);
+                label->Text = p.in.ExtMonitor ? QStringLiteral("LAMBDA= ") + off + FormatInt(" (%i mV)", m.LiveLambda1Mv)
+                                              : QStringLiteral("LAMBDA= ") + off;
+            }
+            if (g1)
+                g1->Visible = false;
         }
         return;
     }
     if (m.LambdaCount == 2) {
-        label.Text = QString::asprintf("LAMBDA = %4.1f, %4.1f [AFR]", m.LiveAfr1 * 0.1, m.LiveAfr2 * 0.1);
-        p.out.BandLabelsUnder = QStringLiteral("CGaugeLambda2");
-        p.out.At("CGaugeLambda2").Progress = LambdaProgress(m.LiveAfr2, lo, hi);
+        if (label)
+            label->Text = QString::asprintf("LAMBDA = %4.1f, %4.1f [AFR]", m.LiveAfr1 * 0.1, m.LiveAfr2 * 0.1);
+        if (bands)
+            p.out.BandLabelsUnder = QStringLiteral("CGaugeLambda2");
+        if (g2)
+            g2->Progress = LambdaProgress(m.LiveAfr2, lo, hi);
     } else {
-        label.Text = FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
-        p.out.BandLabelsUnder = QStringLiteral("CGaugeLambda1");
+        if (label)
+            label->Text = FormatReal("LAMBDA = %4.1f [AFR]", m.LiveAfr1 * 0.1);
+        if (bands)
+            p.out.BandLabelsUnder = QStringLiteral("CGaugeLambda1");
     }
-    LiveControlUpdate &gauge1 = p.out.At("CGaugeLambda1");
-    gauge1.Visible = true;
-    gauge1.Progress = LambdaProgress(m.LiveAfr1, lo, hi);
+    if (g1) {
+        g1->Visible = true;
+        g1->Progress = LambdaProgress(m.LiveAfr1, lo, hi);
+    }
 }
 
 // Coolant temperature text and gauge; a failed sensor shows an error and
 // the gauge the 80 degrees C the unit goes on with.
 void ShowCoolant(LivePass &p)
 {
-    const QString coolant = p.Text(msg::Coolant);
-    LiveControlUpdate &label = p.out.At("LabelVoda");
+    LiveControlUpdate *label = p.Want("LabelVoda");
+    LiveControlUpdate *gauge = p.Want("CGaugeVoda");
     const uint16_t temp = p.m.LiveCoolantTemp;
-    int shown = int(temp);
-    if (temp != 0) {
-        label.Colour = temp < 200 ? kFace : tc::clYellow;
-        p.out.At("CGaugeVoda").ForeColour = temp < 200 ? tc::clAqua : tc::clYellow;
-        label.Text = p.in.ExtMonitor ? coolant + QString::asprintf(" = %d °C= %d mV", shown - 100, p.Raw(F::CoolantMv))
-                                     : coolant + FormatInt("= %d °C", shown - 100);
-    } else {
-        shown = 180;
-        label.Colour = tc::clRed;
-        p.out.At("CGaugeVoda").ForeColour = tc::clRed;
-        label.Text = p.in.ExtMonitor ? coolant + FormatInt(" = error = %d mV", p.Raw(F::CoolantMv))
-                                     : coolant + QStringLiteral(" = error");
+    const bool error = temp == 0;
+    if (label) {
+        const QString coolant = p.Text(msg::Coolant);
+        if (!error) {
+            label->Colour = temp < 200 ? kFace : tc::clYellow;
+            label->Text = p.in.ExtMonitor ? coolant + QString::asprintf(" = %d °C= %d mV", int(temp) - 100, p.Raw(F::CoolantMv))
+                                          : coolant + FormatInt("= %d °C", int(temp) - 100);
+        } else {
+            label->Colour = tc::clRed;
+            label->Text = p.in.ExtMonitor ? coolant + FormatInt(" = error = %d mV", p.Raw(F::CoolantMv))
+                                          : coolant + QStringLiteral(" = error");
+        }
     }
-    p.out.At("CGaugeVoda").Progress = shown - 100;
+    if (gauge) {
+        gauge->ForeColour = error ? tc::clRed : temp < 200 ? tc::clAqua : tc::clYellow;
+        gauge->Progress = (error ? 180 : int(temp)) - 100;
+    }
 }
 
 // Air temperature; a failed sensor shows 50 degrees C in red.
 void ShowAirTemperature(LivePass &p)
 {
-    LiveControlUpdate &label = p.out.At("LabelVzduch");
+    LiveControlUpdate *label = p.Want("LabelVzduch");
+    if (!label)
+        return;
     const bool error = p.m.LiveAirTemp == 0;
     const int t = error ? 50 : int(p.m.LiveAirTemp) - 100;
-    label.Colour = error ? tc::clRed : kFace;
-    label.Text = p.in.ExtMonitor ? QString::asprintf("AT = %d °C= %d mV", t, p.Raw(F::AirMv)) : FormatInt("AT = %d °C", t);
+    label->Colour = error ? tc::clRed : kFace;
+    label->Text = p.in.ExtMonitor ? QString::asprintf("AT = %d °C= %d mV", t, p.Raw(F::AirMv)) : FormatInt("AT = %d °C", t);
 }
 
 // The two tuning message labels: the text of the message code (an unknown
@@ -411,11 +477,13 @@ void ShowAirTemperature(LivePass &p)
 void ShowTuningMessages(LivePass &p)
 {
     auto tuning = [&p](const char *name, int code) {
-        LiveControlUpdate &u = p.out.At(name);
+        LiveControlUpdate *u = p.Want(name);
+        if (!u)
+            return;
         if (code >= 0 && code <= 25)
-            u.Text = p.Text(kTuningSlots[code]);
+            u->Text = p.Text(kTuningSlots[code]);
         // Codes 14, 15 and 16: adding, decreasing, OK.
-        u.Colour = code == 14 ? tc::clAqua : code == 15 ? tc::clYellow : code == 16 ? tc::clLime : tc::clFuchsia;
+        u->Colour = code == 14 ? tc::clAqua : code == 15 ? tc::clYellow : code == 16 ? tc::clLime : tc::clFuchsia;
     };
     tuning("LabelLadeniMsg", p.Raw(F::TuningMessage1));
     tuning("LabelLadeniMsg2", p.Raw(F::TuningMessage2));
@@ -423,13 +491,16 @@ void ShowTuningMessages(LivePass &p)
 
 } // namespace
 
-LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, const LiveDisplayInputs &in)
+LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, const LiveDisplayInputs &in,
+                                    const LiveControlFilter &wanted)
 {
     LiveDisplayFrame out;
-    out.Updates.reserve(96);
+    // Room for every control at once: the passes hold on to the records
+    // they add.
+    out.Updates.reserve(kLiveControlsMost);
     if (!f)
         return out;
-    LivePass pass{out, f, m, in, Slot(in, msg::Yes), Slot(in, msg::No)};
+    LivePass pass{out, f, m, in, wanted, Slot(in, msg::Yes), Slot(in, msg::No)};
     ShowStateLabels(pass);
     ShowOtherStates(pass);
     ShowAdvanceAndInjection(pass);
@@ -443,6 +514,7 @@ LiveDisplayFrame ComputeLiveDisplay(const uint8_t *f, const LiveMembers &m, cons
     ShowCoolant(pass);
     ShowAirTemperature(pass);
     ShowTuningMessages(pass);
+    Q_ASSERT(out.Updates.size() <= kLiveControlsMost);
     return out;
 }
 
@@ -571,7 +643,26 @@ TColor GaugeForeColour(const QWidget *gauge)
     return gauge ? ForeColours().Get(gauge) : tc::clNone;
 }
 
-QWidget *LiveDisplay::Control(const QString &name)
+// The last frame and what it was shown with.
+struct LiveDisplay::KeptFrame {
+    std::array<uint8_t, kLinkFrameSize> Bytes{};
+    LiveMembers Live;
+    LiveDisplayInputs Inputs;
+};
+
+LiveDisplay::LiveDisplay(QWidget *root) : root_(root) {}
+
+LiveDisplay::~LiveDisplay() = default;
+
+void LiveDisplay::SetPages(QTabWidget *pages)
+{
+    pages_ = pages;
+    cache_.clear();
+    kept_.reset();
+    caughtUp_.clear();
+}
+
+LiveDisplay::CachedControl *LiveDisplay::Cached(QLatin1StringView name)
 {
     if (!root_)
         return nullptr;
@@ -579,10 +670,36 @@ QWidget *LiveDisplay::Control(const QString &name)
     // searched again on every frame.
     auto it = cache_.find(name);
     if (it != cache_.end() && (it.value().Control || !it.value().Found))
-        return it.value().Control;
-    QWidget *w = root_->objectName() == name ? root_.data() : root_->findChild<QWidget *>(name);
-    cache_.insert(name, CachedControl{w, w != nullptr});
-    return w;
+        return &it.value();
+    if (it != cache_.end())
+        cache_.erase(it);
+    CachedControl entry;
+    entry.Name = QByteArray(name.data(), name.size());
+    const QString text = QString(name);
+    QWidget *w = root_->objectName() == text ? root_.data() : root_->findChild<QWidget *>(text);
+    entry.Control = w;
+    entry.Found = w != nullptr;
+    if (w && pages_) {
+        for (QWidget *a = w; a && a != pages_; a = a->parentWidget())
+            if (pages_->indexOf(a) >= 0) {
+                entry.Page = a;
+                break;
+            }
+    }
+    const QLatin1StringView key(entry.Name.constData(), entry.Name.size());
+    return &cache_.insert(key, std::move(entry)).value();
+}
+
+QWidget *LiveDisplay::Control(QLatin1StringView name)
+{
+    const CachedControl *c = Cached(name);
+    return c ? c->Control.data() : nullptr;
+}
+
+QWidget *LiveDisplay::Control(const QString &name)
+{
+    const QByteArray latin = name.toLatin1();
+    return Control(QLatin1StringView(latin));
 }
 
 void LiveDisplay::Apply(const LiveDisplayFrame &frame)
@@ -616,7 +733,7 @@ void LiveDisplay::Apply(const LiveDisplayFrame &frame)
     if (!frame.BandLabelsUnder.isEmpty()) {
         if (QWidget *gauge = Control(frame.BandLabelsUnder)) {
             for (const char *name : {"LabelLambda1Blue", "LabelLambda1Green", "LabelLambda1Red"}) {
-                QWidget *band = Control(QString::fromLatin1(name));
+                QWidget *band = Control(QLatin1StringView(name));
                 if (!band)
                     continue;
                 QPoint top = gauge->pos();
@@ -630,5 +747,49 @@ void LiveDisplay::Apply(const LiveDisplayFrame &frame)
 
 void LiveDisplay::ShowLiveFrame(const uint8_t *frame, const LiveMembers &live, const LiveDisplayInputs &inputs)
 {
-    Apply(ComputeLiveDisplay(frame, live, inputs));
+    if (!pages_ || !frame) {
+        Apply(ComputeLiveDisplay(frame, live, inputs));
+        return;
+    }
+    if (!kept_)
+        kept_ = std::make_unique<KeptFrame>();
+    std::copy_n(frame, kLinkFrameSize, kept_->Bytes.begin());
+    kept_->Live = live;
+    kept_->Inputs = inputs;
+    const QWidget *shown = pages_->currentWidget();
+    caughtUp_.clear();
+    caughtUp_.append(shown);
+    Apply(ComputeLiveDisplay(frame, live, inputs, [this, shown](QLatin1StringView name) {
+        const CachedControl *c = Cached(name);
+        return c && c->Control && (!c->Page || c->Page == shown);
+    }));
+}
+
+void LiveDisplay::CatchUp(const std::function<bool(const QWidget *page)> &behind)
+{
+    Apply(ComputeLiveDisplay(kept_->Bytes.data(), kept_->Live, kept_->Inputs, [this, &behind](QLatin1StringView name) {
+        const CachedControl *c = Cached(name);
+        return c && c->Control && c->Page && behind(c->Page);
+    }));
+}
+
+void LiveDisplay::ShowPage(int index)
+{
+    if (!pages_ || !kept_)
+        return;
+    const QWidget *page = pages_->widget(index);
+    if (!page || caughtUp_.contains(page))
+        return;
+    CatchUp([page](const QWidget *p) { return p == page; });
+    caughtUp_.append(page);
+}
+
+void LiveDisplay::ShowOnEveryPage()
+{
+    if (!pages_ || !kept_)
+        return;
+    CatchUp([this](const QWidget *p) { return !caughtUp_.contains(p); });
+    for (int i = 0; i < pages_->count(); ++i)
+        if (!caughtUp_.contains(pages_->widget(i)))
+            caughtUp_.append(pages_->widget(i));
 }

@@ -7,7 +7,10 @@
 // shows: its text, background colour, visibility, or a gauge's progress and
 // fore colour. LiveDisplay applies that to the controls it finds by their
 // object names under a root widget (the main window); a name that is not
-// there is skipped. The controls keep what the last frame showed.
+// there is skipped. The controls keep what the last frame showed. With the
+// page control given, a frame goes only to what can be seen (the controls
+// outside the pages and those on the page shown); a page shown later takes
+// the kept frame before it is painted.
 #pragma once
 
 #include "platform/tcolor.h"
@@ -20,10 +23,13 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QProgressBar;
+class QTabWidget;
 struct DeviceImage;
 struct LiveMembers;
 
@@ -38,9 +44,12 @@ struct LiveDisplayInputs {
     const DeviceImage *Image = nullptr;
 };
 
+// The controls a frame is worked out for, by name; empty: every one.
+using LiveControlFilter = std::function<bool(QLatin1StringView name)>;
+
 // What one control shows after a frame; fields left empty are not touched.
 struct LiveControlUpdate {
-    QString Name;
+    QLatin1StringView Name; // the control's object name, a literal
     std::optional<QString> Text;
     std::optional<TColor> Colour;      // background
     std::optional<bool> Visible;
@@ -55,17 +64,22 @@ struct LiveDisplayFrame {
     QString BandLabelsUnder;
 
     const LiveControlUpdate *Find(const QString &name) const;
+    // name: a literal (the record keeps a view of it).
     LiveControlUpdate &At(const char *name);
 };
+
+// The most controls one frame has records for.
+inline constexpr size_t kLiveControlsMost = 128;
 
 // Progress of an air-fuel value (x 10) on a lambda gauge between the bar
 // bounds: 0 below the first, 100 above the last, linear between. With equal
 // (or reversed) bounds a value at the bound shows 0.
 int LambdaProgress(int afr10, int first, int last);
 
-// frame: one live frame of 152 bytes, already checked.
+// frame: one live frame of 152 bytes, already checked. Only the controls
+// `wanted` names get a record.
 LiveDisplayFrame ComputeLiveDisplay(const uint8_t *frame, const LiveMembers &live,
-                                    const LiveDisplayInputs &inputs);
+                                    const LiveDisplayInputs &inputs, const LiveControlFilter &wanted = {});
 
 // How a control shows the button face colour: filled like any other
 // colour, or unfilled, so that what lies under it shows through.
@@ -93,22 +107,52 @@ void SetGaugeValue(QProgressBar *gauge, int value);
 
 class LiveDisplay {
 public:
-    explicit LiveDisplay(QWidget *root) : root_(root) {}
+    explicit LiveDisplay(QWidget *root);
+    ~LiveDisplay();
+    LiveDisplay(const LiveDisplay &) = delete;
+    LiveDisplay &operator=(const LiveDisplay &) = delete;
+
+    // The page control whose pages hold controls of the display. A frame is
+    // then worked out and shown only for the controls that are there and can
+    // be seen: those outside the page control and those on its current page.
+    // The frame is kept; a page shown later gets it through ShowPage.
+    void SetPages(QTabWidget *pages);
 
     // Computes and shows one frame.
     void ShowLiveFrame(const uint8_t *frame, const LiveMembers &live, const LiveDisplayInputs &inputs);
     void Apply(const LiveDisplayFrame &frame);
 
+    // The page of that index is being shown: its controls get the last
+    // frame now, unless they have it already.
+    void ShowPage(int index);
+    // Every control that missed the last frame gets it now: before
+    // something else writes the controls or what the frame was shown with
+    // changes (the language's texts).
+    void ShowOnEveryPage();
+
     // The control of a name under the root (looked up once, then kept).
     QWidget *Control(const QString &name);
+    QWidget *Control(QLatin1StringView name);
     // Forgets the looked-up controls (after controls were added).
     void ResetCache() { cache_.clear(); }
 
 private:
     struct CachedControl {
         QPointer<QWidget> Control;
-        bool Found = false; // a control was found (it may have gone since)
+        bool Found = false;          // a control was found (it may have gone since)
+        QPointer<QWidget> Page;      // the page of the page control it is on
+        QByteArray Name;             // what the key views
     };
+    struct KeptFrame;
+    CachedControl *Cached(QLatin1StringView name);
+    // Works the kept frame out for the controls on the pages `behind` says
+    // missed it, and shows it there.
+    void CatchUp(const std::function<bool(const QWidget *page)> &behind);
+
     QPointer<QWidget> root_;
-    QHash<QString, CachedControl> cache_;
+    QPointer<QTabWidget> pages_;
+    QHash<QLatin1StringView, CachedControl> cache_;
+    std::unique_ptr<KeptFrame> kept_;
+    // The pages that have the kept frame.
+    QList<const QWidget *> caughtUp_;
 };

@@ -420,6 +420,7 @@ void TPages::PageControl1Change()
     const UpdatingGuard filling(*this);
     const int index = pageControl_->currentIndex();
     params_.CurrentPage = ValidPage(index) ? index : 0;
+    Host().PageShowing(index);
     RecordToPages(CurrentPage());
 }
 
@@ -584,10 +585,13 @@ bool TPages::ChangeWaiting() const
 {
     if (typed_ || commits_.PendingSender() || !commits_.HeldMapChanges().empty())
         return true;
-    for (int page = 0; page < PageCount; ++page)
-        for (const TTab *tab : TabsOfPage(page))
-            if (tab && EditCommit::MapChangePending(*tab))
-                return true;
+    // Asked after every tick: the slots are read as they are, without the
+    // pages' lists.
+    for (const TTab *tab : {TabAdvance, TabInjection, TabInjPosition, TabCorrInjection, TabCorrAdvance, TabCorrStart,
+                            TabTempSensors, TabLambda1, TabFuelSensor, TabPressureSensor, TabServo, TabIdle,
+                            TabIdleAdvance, TabTuning})
+        if (tab && EditCommit::MapChangePending(*tab))
+            return true;
     return false;
 }
 

@@ -105,6 +105,9 @@ struct PagesHost {
     virtual void ChangeWaiting() {}
     // The window's Undo, asked for from a page edit (Ctrl+Z there).
     virtual void Undo() {}
+    // The page of that index is being shown (before it is filled from the
+    // record): the live values it missed go to it.
+    virtual void PageShowing(int) {}
 };
 
 // The state the pages work on, owned by the main window.

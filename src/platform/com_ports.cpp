@@ -68,13 +68,45 @@ bool ComPortPresent(int n, const QString &dataFolder, const QString &devRoot)
     return ::stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
+namespace {
+
+// The file names a scan looks at, made once for the folders last scanned:
+// the scan runs every few ticks of the main loop.
+struct ScanNames {
+    QString DataFolder;
+    QString DevRoot;
+    QByteArray PortsFolder;
+    std::array<QByteArray, kComPortMax + 1> Override;
+    std::array<QByteArray, kComPortMax + 1> Rule;
+};
+
+const ScanNames &NamesFor(const QString &dataFolder, const QString &devRoot)
+{
+    thread_local ScanNames names;
+    thread_local bool made = false;
+    if (made && names.DataFolder == dataFolder && names.DevRoot == devRoot)
+        return names;
+    names.DataFolder = dataFolder;
+    names.DevRoot = devRoot;
+    names.PortsFolder = dataFolder.isEmpty() ? QByteArray() : QFile::encodeName(PortsFolder(dataFolder));
+    for (int n = 1; n <= kComPortMax; ++n) {
+        names.Override[size_t(n)] = dataFolder.isEmpty() ? QByteArray() : QFile::encodeName(OverridePath(n, dataFolder));
+        names.Rule[size_t(n)] = QFile::encodeName(ComPortRuleDevice(n, devRoot));
+    }
+    made = true;
+    return names;
+}
+
+} // namespace
+
 std::array<uint8_t, kComPortCount> ScanComPorts(const QString &dataFolder, const QString &devRoot)
 {
+    const ScanNames &names = NamesFor(dataFolder, devRoot);
     // One look into the ports folder tells which numbers have an override;
     // only those and the numbers of the rule have a device to look at.
     std::array<bool, kComPortCount> overridden {};
     if (!dataFolder.isEmpty()) {
-        if (DIR *dir = ::opendir(QFile::encodeName(PortsFolder(dataFolder)).constData())) {
+        if (DIR *dir = ::opendir(names.PortsFolder.constData())) {
             while (const dirent *e = ::readdir(dir)) {
                 const char *name = e->d_name;
                 if (std::strncmp(name, "COM", 3) != 0 || name[3] < '1' || name[3] > '9')
@@ -89,9 +121,9 @@ std::array<uint8_t, kComPortCount> ScanComPorts(const QString &dataFolder, const
     }
     std::array<uint8_t, kComPortCount> flags {};
     for (int n = 1; n <= kComPortMax; ++n) {
-        const QString device = overridden[size_t(n)] ? OverridePath(n, dataFolder) : ComPortRuleDevice(n, devRoot);
+        const QByteArray &device = overridden[size_t(n)] ? names.Override[size_t(n)] : names.Rule[size_t(n)];
         struct stat st {};
-        flags[size_t(n)] = ::stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode) ? 1 : 0;
+        flags[size_t(n)] = ::stat(device.constData(), &st) == 0 && S_ISCHR(st.st_mode) ? 1 : 0;
     }
     return flags;
 }

@@ -10,6 +10,7 @@
 #include "mainwindow/hlav.h"
 #include "mapeditor/tab.h"
 #include "pages/live_display.h"
+#include "pages/pages.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
 #include "window_sim_step.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -197,6 +199,43 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
         for (int x = 0; x < picture.width() && !drawn; x += 2)
             drawn = picture.pixel(x, y) != first;
     EXPECT_TRUE(drawn);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+}
+
+TEST_F(Integration, APageShownTakesTheLastLiveFrameBeforeItIsPainted)
+{
+    Start();
+    sim.SetLiveWord(1, 3456);  // rpm
+    sim.SetLiveWord(4, 1500);  // fuel, mV: the Monitor page
+    LinkUp();
+    auto *pages = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(pages->currentIndex(), int(PgMonitor));
+    sim.SetLiveWord(1, 4321);
+    sim.SetLiveWord(4, 1750);
+    ASSERT_TRUE(TickUntil([&] { return LabelText("LabelRpm") == "RPM = 4321 "; }));
+
+    // The user's switch shows the page with the frame's values, before any
+    // further tick or frame.
+    pages->setCurrentIndex(PgMonitor);
+    EXPECT_EQ(LabelText("LabelMonFuelMv"), "Fuel = 1750 mV");
+
+    // A page out of sight is left as it is while frames come (they are
+    // worked out only for what can be seen); before a language switch it
+    // takes the last one, in the language that frame was shown in.
+    pages->setCurrentIndex(0);
+    sim.SetLiveWord(1, 2222);
+    sim.SetLiveWord(4, 2000);
+    ASSERT_TRUE(TickUntil([&] { return LabelText("LabelRpm") == "RPM = 2222 "; }));
+    EXPECT_EQ(LabelText("LabelMonFuelMv"), "Fuel = 1750 mV");
+    form->MenuLanguageClick(1);
+    EXPECT_EQ(LabelText("LabelMonFuelMv"), "Fuel = 2000 mV");
+    pages->setCurrentIndex(PgMonitor);
+    EXPECT_EQ(LabelText("LabelMonFuelMv"), "Fuel = 2000 mV");
+    // The next frame speaks the new language.
+    const QString english = LabelText("LabelMonFuelMv");
+    ASSERT_TRUE(TickUntil([&] { return LabelText("LabelMonFuelMv") != english; }));
+    EXPECT_TRUE(LabelText("LabelMonFuelMv").endsWith(" = 2000 mV")) << LabelText("LabelMonFuelMv").toStdString();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 }
 

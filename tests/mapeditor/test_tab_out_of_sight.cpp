@@ -1,10 +1,14 @@
 // A map editor on a page that is not shown keeps its redraw request until
-// the page is shown, and draws before it is seen.
+// the page is shown, and draws before it is seen; its live cursor and
+// corner buttons are brought up to date then too.
 #include "mapeditor/tab.h"
+#include "support/with_field.h"
 
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,28 @@ CountingTab *MakeTab(QWidget *page)
     tab->SelectTable(0);
     tab->LayoutControls();
     return tab;
+}
+
+void SetAxis(CAxe &a, const char *code, double scale, std::vector<int> values)
+{
+    a.SetCode(code);
+    a.SetScale(scale);
+    a.SetCount(int(values.size()));
+    for (size_t i = 0; i < values.size(); ++i)
+        a.Values()[i] = values[i];
+}
+
+// The live cursor where the control shows it, and the step buttons' state
+// that follows it.
+struct LiveMark {
+    int state, column, row, steps;
+    bool operator==(const LiveMark &) const = default;
+};
+
+LiveMark MarkOf(TTab &tab)
+{
+    const CSheet &s = *tab.Current();
+    return {s.LiveState(), s.LiveColumn(), s.LiveRow(), tab.Zones().Zone(3).Enabled()};
 }
 
 class OutOfSight : public ::testing::TestWithParam<bool> {
@@ -72,6 +98,44 @@ TEST_P(OutOfSight, AHiddenPageDrawsNothingUntilItIsShown)
     EXPECT_EQ(unseen->RedrawRequest(), 0);
     unseen->Tick();
     EXPECT_EQ(unseen->renders, 1);
+}
+
+TEST(OutOfSightLive, AMapShownAgainShowsTheLiveCursorOfTheLastValuesAtOnce)
+{
+    QWidget window;
+    auto *front = new QWidget(&window);
+    auto *back = new QWidget(&window);
+    back->hide();
+    CountingTab *seen = MakeTab(front);
+    CountingTab *unseen = MakeTab(back);
+    for (TTab *t : {seen, unseen}) {
+        SetAxis(t->Current()->X(), "RPM", 100.0, {10, 20, 30, 40});
+        SetAxis(t->Current()->Y(), "TPS", 1.0, {0, 50, 100});
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The engine runs while the map is out of sight, the values changing
+    // at every phase of the ticks at which the live cursor follows.
+    const int rpms[] = {2500, 3900, 1200, 0, 3100};
+    for (int phase = 0; phase < 5; ++phase) {
+        SCOPED_TRACE(phase);
+        for (TTab *t : {seen, unseen}) {
+            for (int i = 0; i < phase; ++i)
+                t->Tick();
+            t->LiveCursor().SetLive(With(With(t->LiveCursor().Live(), &TabLiveValues::Rpm, rpms[phase]), &TabLiveValues::Tps, 60));
+            for (int i = 0; i < 4; ++i)
+                t->Tick();
+        }
+        // Shown, it has the cursor of the map in sight before it is painted
+        // (without a tick), and has drawn it.
+        front->hide();
+        back->show();
+        EXPECT_EQ(MarkOf(*unseen), MarkOf(*seen));
+        EXPECT_EQ(unseen->RedrawRequest(), 0);
+        back->hide();
+        front->show();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, OutOfSight, ::testing::Values(false, true),

@@ -291,6 +291,44 @@ TEST(DrawPrims, CornerMarksStippleAndShade)
     EXPECT_TRUE(shadow) << "the shadow ring has each channel halved";
 }
 
+// The rings laid over the canvas as a picture are, pixel for pixel, the
+// rings stroked on it: at every size the table's cells and heads and the
+// step buttons' ring take, at odd and even places, partly off the canvas,
+// over a ground of many colours, and inside an area being drawn again.
+TEST(DrawPrims, ShadeFramePictureIsTheStrokedRings)
+{
+    QImage ground(140, 90, QImage::Format_RGB32);
+    for (int y = 0; y < ground.height(); ++y)
+        for (int x = 0; x < ground.width(); ++x)
+            ground.setPixel(x, y, qRgb((x * 37) & 255, (y * 53) & 255, ((x + y) * 11) & 255));
+    const TColor colours[] = {0x44F444, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
+    const QRegion areas[] = {QRegion(), QRegion(20, 10, 17, 23) + QRegion(60, 40, 9, 30)};
+    int compared = 0;
+    for (const QRegion &area : areas)
+        for (int w = 3; w <= 70; w += 3)
+            for (int h = 3; h <= 40; h += 2)
+                for (const QPoint at : {QPoint(10, 7), QPoint(41, 30), QPoint(-5, -3), QPoint(120, 70)}) {
+                    const TColor colour = colours[size_t(w + h) % std::size(colours)];
+                    QImage laid = ground.copy(), stroked = ground.copy();
+                    {
+                        TCanvas c(laid);
+                        if (!area.isEmpty())
+                            c.SetClip(area);
+                        DrawShadeFrame(c, at.x(), at.y(), w, h, colour);
+                    }
+                    {
+                        TCanvas c(stroked);
+                        if (!area.isEmpty())
+                            c.SetClip(area);
+                        DrawShadeFrameStrokes(c, at.x(), at.y(), w, h, colour);
+                    }
+                    ASSERT_TRUE(laid == stroked) << w << " x " << h << " at " << at.x() << "," << at.y()
+                                                 << (area.isEmpty() ? "" : " in an area");
+                    ++compared;
+                }
+    EXPECT_GT(compared, 1000);
+}
+
 TEST(DrawPrims, TiledBitmapKeepsItsPhase)
 {
     QImage tile(4, 2, QImage::Format_RGB32);

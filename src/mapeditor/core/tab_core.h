@@ -214,6 +214,9 @@ public:
     // Runs a command.
     int DoCommand(TabCommand code) override;
     void Tick();
+    // Brings up to date what the ticks left while the control's page was
+    // not shown (the page is being shown).
+    void CatchUpOutOfSight();
 
     // ---- what the widget uses ----
     // The picture being drawn and what it shows.
@@ -281,6 +284,10 @@ protected:
     // sits on a hidden page. The tick keeps a redraw request of a control
     // out of sight until it is shown.
     virtual bool OnScreen() const { return true; }
+    // Whether the page the control sits on is shown (the control itself may
+    // be hidden): off a shown page the tick leaves the live cursor and the
+    // corner buttons until the page is shown (CatchUpOutOfSight).
+    virtual bool PageShown() const { return true; }
     // Puts the system pointer at a client position; true only when it really
     // moved there. The core has no pointer; the widget overrides this.
     bool MovePointerTo(int clientX, int clientY) override;
@@ -368,6 +375,7 @@ private:
     TabPointer pointer_;
     std::array<QImage *, kGlyphCount> glyphs_{}; // belong to the image cache
     int tickCount_ = 0;
+    bool outOfSightBehind_ = false; // ticks left the live cursor and corner buttons behind
     unsigned int clipboardFormat_ = 0;
     TabCreateFlags createFlags_;
     int sheetCount_ = 0;

@@ -555,6 +555,15 @@ void TickScrollBars(TabCoreFace &t)
 
 } // namespace
 
+void TTabCore::CatchUpOutOfSight()
+{
+    if (!outOfSightBehind_ || !current_)
+        return;
+    outOfSightBehind_ = false;
+    liveCursor_.UpdateLivePosition();
+    zones_.UpdateCornerButtons(1);
+}
+
 void TTabCore::Tick()
 {
     const TabTableLayout &layout = table_.Layout();
@@ -563,9 +572,16 @@ void TTabCore::Tick()
         return;
     RepeatSpinButton(*this);
     BlinkCaret(*this);
+    // Its page shown without a show event (a window not shown yet).
+    if (outOfSightBehind_ && PageShown())
+        CatchUpOutOfSight();
     if (tickCount_ & 2) {
-        liveCursor_.UpdateLivePosition();
-        zones_.UpdateCornerButtons(0);
+        if (PageShown()) {
+            liveCursor_.UpdateLivePosition();
+            zones_.UpdateCornerButtons(0);
+        } else {
+            outOfSightBehind_ = true;
+        }
     }
     if (!current_)
         return;
