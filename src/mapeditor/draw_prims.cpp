@@ -4,19 +4,31 @@
 #include <map>
 #include <tuple>
 
+namespace {
+
+// Where a box lies wholly outside the area being drawn again, nothing of it
+// would show: the canvas is only left as drawing the box leaves it. True
+// when the box is passed by so.
+bool PassedByOutside(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill, TColor shadow,
+                     TColor light)
+{
+    const int m = canvas.PenWidth() + 2;
+    if (!canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1)))
+        return false;
+    canvas.SetBrushColour(fill);
+    canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
+    canvas.SetPenColour(pressed ? light : shadow);
+    canvas.MoveTo(x + w, y + h);
+    return true;
+}
+
+} // namespace
+
 void DrawBevelBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill,
                   TColor shadow, TColor light)
 {
-    // Where the box lies wholly outside the area being drawn again, nothing
-    // of it would show: the canvas is only left as the box leaves it.
-    const int m = canvas.PenWidth() + 2;
-    if (canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1))) {
-        canvas.SetBrushColour(fill);
-        canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
-        canvas.SetPenColour(pressed ? light : shadow);
-        canvas.MoveTo(x + w, y + h);
+    if (PassedByOutside(canvas, x, y, w, h, pressed, fill, shadow, light))
         return;
-    }
     canvas.SetPenColour(fill);
     canvas.SetBrushColour(fill);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
@@ -36,16 +48,8 @@ void DrawBevelBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TCol
 void DrawButtonBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill,
                    TColor shadow, TColor light)
 {
-    // Wholly outside the area being drawn again: the canvas is only left as
-    // the box leaves it.
-    const int m = canvas.PenWidth() + 2;
-    if (canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1))) {
-        canvas.SetBrushColour(fill);
-        canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
-        canvas.SetPenColour(pressed ? light : shadow);
-        canvas.MoveTo(x + w, y + h);
+    if (PassedByOutside(canvas, x, y, w, h, pressed, fill, shadow, light))
         return;
-    }
     canvas.SetPenColour(fill);
     canvas.SetBrushColour(fill);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);

@@ -1,5 +1,6 @@
 // The live cursor cell: which point of an axis a live value falls on.
 #include "mapeditor/core/tab_core.h"
+#include "support/axis_setup.h"
 #include "support/with_field.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +8,6 @@
 #include <vector>
 
 namespace {
-
-void SetAxis(CAxe &a, const char *code, double scale, std::vector<int> values)
-{
-    a.SetCode(code);
-    a.SetScale(scale);
-    a.SetCount(int(values.size()));
-    for (size_t i = 0; i < values.size(); ++i)
-        a.Values()[i] = values[i];
-}
 
 struct LiveTab {
     explicit LiveTab(SheetFlags flags)

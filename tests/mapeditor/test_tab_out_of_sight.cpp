@@ -2,6 +2,7 @@
 // the page is shown, and draws before it is seen; its live cursor and
 // corner buttons are brought up to date then too.
 #include "mapeditor/tab.h"
+#include "support/axis_setup.h"
 #include "support/with_field.h"
 
 #include <QApplication>
@@ -29,15 +30,6 @@ CountingTab *MakeTab(QWidget *page)
     tab->SelectTable(0);
     tab->LayoutControls();
     return tab;
-}
-
-void SetAxis(CAxe &a, const char *code, double scale, std::vector<int> values)
-{
-    a.SetCode(code);
-    a.SetScale(scale);
-    a.SetCount(int(values.size()));
-    for (size_t i = 0; i < values.size(); ++i)
-        a.Values()[i] = values[i];
 }
 
 // The live cursor where the control shows it, and the step buttons' state
