@@ -149,19 +149,14 @@ void DrawHatchedRect(TCanvas &canvas, int x, int y, int w, int h)
 
 void DrawShadeFrame(TCanvas &canvas, int x, int y, int w, int h, TColor colour)
 {
-    // Wholly outside the area being drawn again, the canvas is only left as
-    // the rings leave it.
-    const int m = kShadeFrameMargin;
-    if (canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1))) {
-        canvas.SetPenColour(colour);
-        canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
-        canvas.SetPenWidth(1);
-        return;
-    }
     // The strokes are drawn without smoothing, so that their pixels are
     // the same wherever the rings go: they are drawn once for each size and
-    // colour on a clear picture, which is laid over the canvas.
-    canvas.Draw(x - kShadeFrameMargin, y - kShadeFrameMargin, ShadeFramePicture(w, h, colour));
+    // colour on a clear picture, which is laid over the canvas. Wholly
+    // outside the area being drawn again, nothing is laid; either way the
+    // canvas is left as the rings leave it.
+    const int m = kShadeFrameMargin;
+    if (!canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1)))
+        canvas.Draw(x - m, y - m, ShadeFramePicture(w, h, colour));
     canvas.SetPenColour(colour);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     canvas.SetPenWidth(1);

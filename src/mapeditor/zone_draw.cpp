@@ -12,10 +12,6 @@ int Round(double v)
     return int(v + 0.5);
 }
 
-} // namespace
-
-namespace {
-
 // Whether nothing a zone draws can reach the area being drawn again: its
 // box, its picture, its sign, and a caption (centred on the box, perhaps
 // wider than it) somewhere on the rows round the box's middle.
@@ -42,17 +38,16 @@ void HotZone::Draw(TCanvas &canvas) const
     if (!enabled_ && !(style_ & StyleGreyed))
         return;
     const bool sign = caption_ == QLatin1String("+") || caption_ == QLatin1String("-");
-    if (ZoneOutside(canvas, left_, top_, right_, bottom_, glyph_, !glyph_ && !sign && !caption_.isEmpty(),
-                    captionSize_)) {
-        // Left as the drawing leaves it: the box's colours, and the sign's
-        // pen.
-        DrawButtonBox(canvas, left_, top_, right_ - left_, bottom_ - top_, down_, backColour_, 0x808080, 0xFFFFFF);
-        if (!glyph_ && sign)
-            canvas.SetPenColour(!enabled_ ? 0x808080 : (down_ ? 0xFFFFFF : 0x000000));
-        return;
-    }
+    const TColor signPen = !enabled_ ? 0x808080 : (down_ ? 0xFFFFFF : 0x000000);
     DrawButtonBox(canvas, left_, top_, right_ - left_, bottom_ - top_, down_, backColour_, 0x808080,
                   0xFFFFFF);
+    if (ZoneOutside(canvas, left_, top_, right_, bottom_, glyph_, !glyph_ && !sign && !caption_.isEmpty(),
+                    captionSize_)) {
+        // Left as the drawing leaves it: the sign's pen.
+        if (!glyph_ && sign)
+            canvas.SetPenColour(signPen);
+        return;
+    }
     int o = down_ ? 1 : 0;
     if (glyph_) {
         const QImage *picture = glyph_;
@@ -71,10 +66,10 @@ void HotZone::Draw(TCanvas &canvas) const
         canvas.Draw(left_ + o + 1, top_ + o + 1, *picture);
         return;
     }
-    if (caption_ == QLatin1String("+") || caption_ == QLatin1String("-")) {
+    if (sign) {
         const int w = right_ - left_, h = bottom_ - top_;
         canvas.SetPenWidth(std::min(w, h) / 10 + 1);
-        canvas.SetPenColour(!enabled_ ? 0x808080 : (down_ ? 0xFFFFFF : 0x000000));
+        canvas.SetPenColour(signPen);
         const int midY = Round(0.5 * top_ + 0.5 * bottom_);
         canvas.MoveTo(Round(0.2 * left_ + 0.8 * right_), midY);
         canvas.LineTo(Round(0.8 * left_ + 0.2 * right_), midY);
