@@ -665,16 +665,25 @@ QRect LabelChangeArea(const QLabel &label, const QString &from, const QString &t
         return all;
     // The glyphs before the last shared one stand where they stood; the
     // area starts at that one, less a few pixels for a glyph after it that
-    // reaches to its left.
+    // reaches to its left. A start measured before that both texts begin
+    // with serves as well (the area starts earlier): a label's texts share
+    // a fixed caption, which is soon all that is measured.
     const QString start = to.left(shared - 1);
-    int width = -1;
-    if (memo && memo->Text == start && memo->Font == label.font())
-        width = memo->Width;
     const QFontMetrics metrics(label.font());
-    if (width < 0) {
-        width = metrics.horizontalAdvance(start);
+    int width = -1;
+    if (memo && memo->Width >= 0 && memo->Font == label.font() && memo->Text.size() >= 1 && start.startsWith(memo->Text)) {
+        width = memo->Width;
+    } else {
+        QString measured = start;
+        if (memo && memo->Font == label.font()) {
+            const qsizetype common =
+                std::mismatch(start.begin(), start.end(), memo->Text.begin(), memo->Text.end()).first - start.begin();
+            if (common >= 1)
+                measured = start.left(common);
+        }
+        width = metrics.horizontalAdvance(measured);
         if (memo)
-            *memo = TextWidthMemo{start, label.font(), width};
+            *memo = TextWidthMemo{measured, label.font(), width};
     }
     const int left = label.contentsRect().left() + width - metrics.height() / 2;
     if (left <= all.left())

@@ -4,12 +4,14 @@
 // costs far more than the copy, and a live gauge moves many times a second).
 //
 // The picture is exactly what the style draws, drawn where a paint first
-// needed it. Where the style's drawing lets the ground show through (the
+// needed it, and for the other values ahead, a few at a time while nothing
+// else waits. Where the style's drawing lets the ground show through (the
 // rounded corners at the gauge's ends), what lies under the gauge counts: a
 // paint that reaches there is left to the style, so the gauge shows the same
 // on any ground.
 #pragma once
 
+#include <QBasicTimer>
 #include <QImage>
 #include <QPalette>
 #include <QProgressBar>
@@ -25,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     // Everything but the value that the picture depends on.
@@ -52,7 +55,10 @@ private:
         Look Of;
         // Where the ground may show through, at any value.
         QRegion Ground;
+        // The groove without the bar, where the style draws it so.
+        QImage Groove;
         std::vector<Picture> ByValue; // by value less the minimum
+        size_t Ahead = 0;             // drawn ahead up to there
     };
     // The pictures a gauge keeps: its value range is small (live gauges run
     // from 0 to 100); a few looks, as a gauge changes its colour with what
@@ -61,12 +67,20 @@ private:
     static constexpr size_t kMostLooks = 4;
 
     Look LookOf(const QStyleOptionProgressBar &option) const;
-    // Draws the gauge as the style does onto image (the style may reach
-    // past the clip).
-    void Paint(const QStyleOptionProgressBar &option, QImage &image, const QRegion &clip) const;
+    enum class Part { Whole, Groove, Contents };
+    // Draws the gauge or a part of it as the style does onto image (the
+    // style may reach past the clip).
+    void Paint(const QStyleOptionProgressBar &option, Part part, QImage &image, const QRegion &clip) const;
     // Draws the gauge as the style does, on a ground of one colour, into
     // image where area says and nowhere else.
-    void Draw(const QStyleOptionProgressBar &option, QImage &image, const QRegion &area) const;
+    void Draw(const Pictures &look, const QStyleOptionProgressBar &option, QImage &image, const QRegion &area) const;
+    QImage GrooveOf(const QStyleOptionProgressBar &option) const;
+    bool Keeps(const QStyleOptionProgressBar &option) const;
+    // The pictures of the gauge's look now, made the last used.
+    Pictures &PicturesOf(const QStyleOptionProgressBar &option);
+    // Makes sure the picture is drawn in area.
+    void DrawWhere(const Pictures &look, const QStyleOptionProgressBar &option, Picture &picture,
+                   const QRegion &area) const;
     QImage Blank() const;
     // Where a gauge of that look lets its ground show through, at its
     // least and its greatest value; a column of the gauge that shows it
@@ -74,4 +88,5 @@ private:
     QRegion GroundOf(const QStyleOptionProgressBar &option) const;
 
     std::vector<Pictures> looks_; // the one used last at the back
+    QBasicTimer ahead_;
 };
