@@ -1,5 +1,7 @@
 #include "pages/live_gauge.h"
 
+#include "pages/live_display.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionProgressBar>
@@ -54,19 +56,6 @@ void LiveGauge::Paint(const QStyleOptionProgressBar &option, Part part, QImage &
     const bool groove = part == Part::Groove;
     sub.rect = style()->subElementRect(groove ? QStyle::SE_ProgressBarGroove : QStyle::SE_ProgressBarContents, &option, this);
     style()->drawControl(groove ? QStyle::CE_ProgressBarGroove : QStyle::CE_ProgressBarContents, &sub, &painter, this);
-}
-
-void LiveGauge::Draw(const Pictures &look, const QStyleOptionProgressBar &option, QImage &image, const QRegion &area) const
-{
-    // The style sets clips of its own, which reach past the area: it draws
-    // on a picture of its own, and only the area is taken from there. The
-    // groove is the same at every value: the bar is drawn into a copy of it.
-    QImage drawn = look.Groove.isNull() ? Blank() : look.Groove;
-    Paint(option, look.Groove.isNull() ? Part::Whole : Part::Contents, drawn, area);
-    QPainter copy(&image);
-    copy.setClipRegion(area);
-    copy.setCompositionMode(QPainter::CompositionMode_Source);
-    copy.drawImage(QPoint(0, 0), drawn);
 }
 
 QImage LiveGauge::GrooveOf(const QStyleOptionProgressBar &option) const
@@ -128,12 +117,74 @@ LiveGauge::Pictures &LiveGauge::PicturesOf(const QStyleOptionProgressBar &option
     if (it == looks_.end()) {
         if (looks_.size() >= kMostLooks)
             looks_.erase(looks_.begin());
-        looks_.push_back(Pictures{look, GroundOf(option), GrooveOf(option),
-                                  std::vector<Picture>(size_t(option.maximum - option.minimum) + 1), 0});
+        Pictures made;
+        made.Of = look;
+        made.Ground = GroundOf(option);
+        made.Groove = GrooveOf(option);
+        made.ByValue.resize(size_t(option.maximum - option.minimum) + 1);
+        looks_.push_back(std::move(made));
     } else if (it != looks_.end() - 1) {
         std::rotate(it, it + 1, looks_.end());
     }
     return looks_.back();
+}
+
+void LiveGauge::DrawWhere(const Pictures &look, const QStyleOptionProgressBar &option, Picture &picture,
+                          const QRect &part, const QRegion &area) const
+{
+    if (picture.Image.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        picture.Image = QImage((QSizeF(part.size()) * ratio).toSize(), QImage::Format_RGB32);
+        picture.Image.setDevicePixelRatio(ratio);
+        picture.Image.fill(Qt::black);
+        picture.At = part.topLeft();
+    }
+    const QRegion missing = (area & part) - picture.Drawn;
+    if (missing.isEmpty())
+        return;
+    // The style sets clips of its own, which reach past the area: it draws
+    // on a picture of its own, and only the area is taken from there. The
+    // groove is the same at every value: the bar is drawn into a copy of it.
+    QImage drawn = look.Groove.isNull() ? Blank() : look.Groove;
+    Paint(option, look.Groove.isNull() ? Part::Whole : Part::Contents, drawn, missing);
+    QPainter copy(&picture.Image);
+    copy.translate(-picture.At);
+    copy.setClipRegion(missing);
+    copy.setCompositionMode(QPainter::CompositionMode_Source);
+    copy.drawImage(QPoint(0, 0), drawn);
+    picture.Drawn += missing;
+}
+
+QRect LiveGauge::KeptOf(int value) const
+{
+    return GaugeChangeArea(*this, value, value) & rect();
+}
+
+void LiveGauge::Show(Pictures &look, const QStyleOptionProgressBar &option, const QRegion &area, QPainter *onto)
+{
+    const QRect kept = KeptOf(option.progress);
+    Picture &at = look.ByValue[size_t(option.progress - option.minimum)];
+    DrawWhere(look, option, at, kept, area);
+    // Left of the kept columns the bar runs on as at the greatest value,
+    // right of them the groove is empty as at the least.
+    const QRect all = rect();
+    const QRect left(QPoint(all.left(), all.top()), QPoint(kept.left() - 1, all.bottom()));
+    const QRect right(QPoint(kept.right() + 1, all.top()), all.bottomRight());
+    QStyleOptionProgressBar end = option;
+    end.progress = option.maximum;
+    if (!left.isEmpty() && area.intersects(left))
+        DrawWhere(look, end, look.Greatest, all, area & left);
+    end.progress = option.minimum;
+    if (!right.isEmpty() && area.intersects(right))
+        DrawWhere(look, end, look.Least, all, area & right);
+    if (!onto)
+        return;
+    for (const auto &[part, picture] : {std::pair{kept, &at}, std::pair{left, &look.Greatest}, std::pair{right, &look.Least}}) {
+        if (part.isEmpty() || !area.intersects(part))
+            continue;
+        onto->setClipRegion(area & part);
+        onto->drawImage(picture->At, picture->Image);
+    }
 }
 
 void LiveGauge::paintEvent(QPaintEvent *event)
@@ -145,9 +196,6 @@ void LiveGauge::paintEvent(QPaintEvent *event)
         return;
     }
     Pictures &look = PicturesOf(option);
-    // The pictures of the other values are drawn ahead, a few at a time
-    // while nothing else waits, so that a value met for the first time is
-    // copied too.
     if (look.Ahead < look.ByValue.size() && !ahead_.isActive())
         ahead_.start(0, this);
     const QRegion &area = event->region();
@@ -155,22 +203,8 @@ void LiveGauge::paintEvent(QPaintEvent *event)
         QProgressBar::paintEvent(event);
         return;
     }
-    Picture &picture = look.ByValue[size_t(option.progress - option.minimum)];
-    DrawWhere(look, option, picture, area);
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), picture.Image);
-}
-
-void LiveGauge::DrawWhere(const Pictures &look, const QStyleOptionProgressBar &option, Picture &picture,
-                          const QRegion &area) const
-{
-    if (picture.Image.isNull())
-        picture.Image = Blank();
-    const QRegion missing = area - picture.Drawn;
-    if (missing.isEmpty())
-        return;
-    Draw(look, option, picture.Image, missing);
-    picture.Drawn += missing;
+    Show(look, option, area, &painter);
 }
 
 void LiveGauge::timerEvent(QTimerEvent *event)
@@ -189,13 +223,9 @@ void LiveGauge::timerEvent(QTimerEvent *event)
     Pictures &look = looks_.back();
     const QRegion all = QRegion(rect()) - look.Ground;
     constexpr int kEachTime = 4;
-    for (int n = 0; n < kEachTime && look.Ahead < look.ByValue.size(); ++look.Ahead) {
-        Picture &picture = look.ByValue[look.Ahead];
-        if (!(all - picture.Drawn).isEmpty()) {
-            option.progress = option.minimum + int(look.Ahead);
-            DrawWhere(look, option, picture, all);
-            ++n;
-        }
+    for (int n = 0; n < kEachTime && look.Ahead < look.ByValue.size(); ++look.Ahead, ++n) {
+        option.progress = option.minimum + int(look.Ahead);
+        Show(look, option, all, nullptr);
     }
     if (look.Ahead >= look.ByValue.size())
         ahead_.stop();
