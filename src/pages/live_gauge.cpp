@@ -221,11 +221,19 @@ void LiveGauge::timerEvent(QTimerEvent *event)
         return;
     }
     Pictures &look = looks_.back();
+    // The least and the greatest value whole first, then the columns
+    // round the bar's end of each value.
     const QRegion all = QRegion(rect()) - look.Ground;
+    QStyleOptionProgressBar end = option;
+    end.progress = option.maximum;
+    DrawWhere(look, end, look.Greatest, rect(), all);
+    end.progress = option.minimum;
+    DrawWhere(look, end, look.Least, rect(), all);
     constexpr int kEachTime = 4;
     for (int n = 0; n < kEachTime && look.Ahead < look.ByValue.size(); ++look.Ahead, ++n) {
         option.progress = option.minimum + int(look.Ahead);
-        Show(look, option, all, nullptr);
+        const QRect kept = KeptOf(option.progress);
+        DrawWhere(look, option, look.ByValue[look.Ahead], kept, all & kept);
     }
     if (look.Ahead >= look.ByValue.size())
         ahead_.stop();
