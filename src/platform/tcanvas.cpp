@@ -36,9 +36,6 @@ TCanvas::TCanvas(QImage &image) : image_(&image), painter_(&image)
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    ApplyPen();
-    ApplyBrush();
-    ApplyFont();
 }
 
 TCanvas::~TCanvas()
@@ -66,6 +63,8 @@ QPen TCanvas::MakePen() const
 void TCanvas::ApplyPen()
 {
     painter_.setPen(MakePen());
+    pen_.pending = false;
+    pen_.held = true;
 }
 
 void TCanvas::ApplyBrush()
@@ -78,87 +77,135 @@ void TCanvas::ApplyBrush()
         painter_.setBrush(Qt::NoBrush);
         break;
     case BrushStyle::Pattern:
-        if (pattern_ && !pattern_->isNull())
-            painter_.setBrush(QBrush(*pattern_));
+        if (!patternImage_.isNull())
+            painter_.setBrush(QBrush(patternImage_));
         else
             painter_.setBrush(QBrush(platform::ToQColor(brushColour_)));
         painter_.setBrushOrigin(0, 0);
         break;
     }
+    brush_.pending = false;
+    brush_.held = true;
 }
 
 void TCanvas::ApplyFont()
 {
-    painter_.setFont(CurrentFont());
+    painter_.setFont(Font());
+    font_.pending = false;
+    font_.held = true;
+}
+
+QPainter &TCanvas::Painter()
+{
+    TakePen();
+    TakeBrush();
+    TakeFont();
+    // What the caller sets on the painter stands until the canvas sets its
+    // own again, even to what it had.
+    pen_.held = brush_.held = font_.held = false;
+    return painter_;
+}
+
+const QFont &TCanvas::Font() const
+{
+    if (!currentFont_)
+        currentFont_ = MakeFont(family_, fontSize_, bold_, italic_);
+    return *currentFont_;
+}
+
+const QFontMetrics &TCanvas::Metrics() const
+{
+    if (!metrics_)
+        metrics_.emplace(Font(), image_);
+    return *metrics_;
 }
 
 QFont TCanvas::CurrentFont() const
 {
-    return MakeFont(family_, fontSize_, bold_, italic_);
+    return Font();
+}
+
+void TCanvas::FontChanged(bool differs)
+{
+    if (differs) {
+        currentFont_.reset();
+        metrics_.reset();
+    }
+    font_.Changed(differs);
 }
 
 void TCanvas::SetPenColour(TColor c)
 {
+    pen_.Changed(c != penColour_);
     penColour_ = c;
-    ApplyPen();
 }
 
 void TCanvas::SetPenWidth(int w)
 {
-    penWidth_ = w < 1 ? 1 : w;
-    ApplyPen();
+    w = w < 1 ? 1 : w;
+    pen_.Changed(w != penWidth_);
+    penWidth_ = w;
 }
 
 void TCanvas::SetPenStyle(PenStyle s)
 {
+    pen_.Changed(s != penStyle_);
     penStyle_ = s;
     patternPos_ = 0;
-    ApplyPen();
+}
+
+// The painter takes the pattern as it is when the brush is set: a picture
+// changed afterwards counts only once the brush is set again.
+void TCanvas::BrushChanged(BrushStyle style, TColor colour, const QImage *pattern)
+{
+    const bool differs =
+        style != brushStyle_ || colour != brushColour_ || pattern != pattern_ || style == BrushStyle::Pattern;
+    brushStyle_ = style;
+    brushColour_ = colour;
+    pattern_ = pattern;
+    if (style == BrushStyle::Pattern)
+        patternImage_ = pattern_ ? *pattern_ : QImage();
+    brush_.Changed(differs);
 }
 
 void TCanvas::SetBrushColour(TColor c)
 {
-    brushColour_ = c;
-    if (brushStyle_ == BrushStyle::Pattern)
-        brushStyle_ = BrushStyle::Solid;
-    ApplyBrush();
+    BrushChanged(brushStyle_ == BrushStyle::Pattern ? BrushStyle::Solid : brushStyle_, c, pattern_);
 }
 
 void TCanvas::SetBrushStyle(BrushStyle s)
 {
-    brushStyle_ = s;
-    ApplyBrush();
+    BrushChanged(s, brushColour_, pattern_);
 }
 
 void TCanvas::SetBrushPattern(const QImage *pattern)
 {
-    pattern_ = pattern;
-    brushStyle_ = pattern ? BrushStyle::Pattern : BrushStyle::Solid;
-    ApplyBrush();
+    BrushChanged(pattern ? BrushStyle::Pattern : BrushStyle::Solid, brushColour_, pattern);
 }
 
 void TCanvas::SetFontSize(int points)
 {
-    fontSize_ = std::clamp(points, 1, kMaxFontPoints);
-    ApplyFont();
+    points = std::clamp(points, 1, kMaxFontPoints);
+    FontChanged(points != fontSize_);
+    fontSize_ = points;
 }
 
 void TCanvas::SetFontBold(bool on)
 {
+    FontChanged(on != bold_);
     bold_ = on;
-    ApplyFont();
 }
 
 void TCanvas::SetFontItalic(bool on)
 {
+    FontChanged(on != italic_);
     italic_ = on;
-    ApplyFont();
 }
 
 void TCanvas::SetFontFamily(const QString &family)
 {
+    FontChanged(family != family_);
     family_ = family;
-    ApplyFont();
 }
 
 void TCanvas::SetClip(const QRegion &area)
@@ -251,6 +298,7 @@ void TCanvas::LineTo(int x, int y)
     if (penStyle_ == PenStyle::Clear || from == to)
         return;
     if (penWidth_ > 1) {
+        TakePen();
         painter_.drawLine(from, to);
         return;
     }
@@ -269,6 +317,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (brushStyle_ == BrushStyle::Solid) {
         painter_.fillRect(x1, y1, w, h, platform::ToQColor(brushColour_));
     } else if (brushStyle_ == BrushStyle::Pattern) {
+        TakeBrush();
         painter_.save();
         painter_.setPen(Qt::NoPen);
         painter_.drawRect(x1, y1, w, h);
@@ -277,6 +326,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (penStyle_ == PenStyle::Clear)
         return;
     if (penWidth_ > 1) {
+        TakePen();
         painter_.save();
         painter_.setBrush(Qt::NoBrush);
         const int inset = penWidth_ / 2;
@@ -311,6 +361,7 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2)
 {
     if (x2 <= x1 || y2 <= y1 || brushStyle_ == BrushStyle::Clear)
         return;
+    TakeBrush();
     painter_.save();
     painter_.setPen(Qt::NoPen);
     painter_.drawRect(x1, y1, x2 - x1, y2 - y1);
@@ -325,6 +376,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         std::swap(y1, y2);
     if (x2 - x1 < 2 || y2 - y1 < 2)
         return;
+    TakePen();
+    TakeBrush();
     painter_.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
 }
 
@@ -332,6 +385,8 @@ void TCanvas::Polygon(const std::vector<QPoint> &points)
 {
     if (points.size() < 2)
         return;
+    TakePen();
+    TakeBrush();
     painter_.drawPolygon(points.data(), int(points.size()));
 }
 
@@ -349,7 +404,7 @@ TColor TCanvas::Pixel(int x, int y) const
     // The control's pictures are 32-bit RGB: read the pixel straight.
     const QImage::Format format = image_->format();
     if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) {
-        const QRgb p = image_->pixel(x, y);
+        const QRgb p = reinterpret_cast<const QRgb *>(image_->constScanLine(y))[x];
         return platform::RGBToTColor(qRed(p), qGreen(p), qBlue(p));
     }
     return platform::FromQColor(image_->pixelColor(x, y));
@@ -359,7 +414,7 @@ void TCanvas::TextOut(int x, int y, const QString &text)
 {
     if (text.isEmpty())
         return;
-    const QFontMetrics fm(CurrentFont(), image_);
+    const QFontMetrics &fm = Metrics();
     const int h = fm.height();
     if (clipped_) {
         // Room for every character at the font's widest and a line's height
@@ -370,13 +425,13 @@ void TCanvas::TextOut(int x, int y, const QString &text)
         if (!clip_.intersects(bound))
             return;
     }
-    const int w = fm.horizontalAdvance(text);
+    TakeFont();
     painter_.save();
     painter_.translate(x, y);
     if (orientation_ != 0)
         painter_.rotate(-orientation_ / 10.0);
     if (brushStyle_ == BrushStyle::Solid)
-        painter_.fillRect(0, 0, w, h, platform::ToQColor(brushColour_));
+        painter_.fillRect(0, 0, fm.horizontalAdvance(text), h, platform::ToQColor(brushColour_));
     painter_.setPen(platform::ToQColor(fontColour_));
     painter_.drawText(0, fm.ascent(), text);
     painter_.restore();
@@ -384,13 +439,13 @@ void TCanvas::TextOut(int x, int y, const QString &text)
 
 int TCanvas::TextWidth(const QString &text) const
 {
-    return QFontMetrics(CurrentFont(), image_).horizontalAdvance(text);
+    return Metrics().horizontalAdvance(text);
 }
 
 int TCanvas::TextHeight(const QString &text) const
 {
     (void)text;
-    return QFontMetrics(CurrentFont(), image_).height();
+    return Metrics().height();
 }
 
 void TCanvas::Draw(int x, int y, const QImage &picture)

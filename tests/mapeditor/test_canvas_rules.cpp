@@ -215,4 +215,57 @@ TEST(CanvasRules, StretchDrawFillsExactlyTheTarget)
     EXPECT_EQ(s.image, before);
 }
 
+// What the canvas holds reaches its painter when the painter is handed out,
+// and what is set on the painter directly stands for the canvas's drawing
+// until the canvas sets its own again, even to the same.
+TEST(CanvasRules, PainterHandedOutCarriesTheCanvasStateAndKeepsWhatIsSetOnIt)
+{
+    Surface s;
+    TCanvas c(s.image);
+    c.SetPenColour(kInk);
+    c.SetBrushColour(kFill);
+    c.SetFontSize(20);
+    c.SetFontBold(true);
+    QPainter &p = c.Painter();
+    EXPECT_EQ(p.pen().color(), platform::ToQColor(kInk));
+    EXPECT_EQ(p.brush().color(), platform::ToQColor(kFill));
+    EXPECT_EQ(p.font().pixelSize(), TCanvas::PointsToPixels(20));
+    EXPECT_TRUE(p.font().bold());
+
+    constexpr TColor kOther = 0xFF0000;
+    const auto count = [&](TColor colour, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < s.image.height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                n += c.Pixel(x, y) == colour;
+        return n;
+    };
+    p.setPen(platform::ToQColor(kOther));
+    c.SetBrushColour(kFill); // the brush only: the painter's pen stands
+    c.Ellipse(2, 2, 12, 12);
+    EXPECT_GT(count(kOther, 0, 16), 0);
+    EXPECT_EQ(count(kInk, 0, 16), 0);
+    c.SetPenColour(kInk); // as it was, but set again: the canvas's pen
+    c.Ellipse(20, 2, 30, 12);
+    EXPECT_GT(count(kInk, 16, 40), 0);
+    EXPECT_EQ(count(kOther, 16, 40), 0);
+}
+
+// A pattern brush paints the picture as it was when the brush was set.
+TEST(CanvasRules, PatternBrushPaintsThePictureAsItWasWhenSet)
+{
+    QImage pattern(2, 2, QImage::Format_RGB32);
+    pattern.fill(platform::ToQColor(kFill));
+    Surface s;
+    TCanvas c(s.image);
+    c.SetPenStyle(TCanvas::PenStyle::Clear);
+    c.SetBrushPattern(&pattern);
+    pattern.fill(platform::ToQColor(kInk));
+    c.Rectangle(2, 2, 6, 6);
+    EXPECT_EQ(c.Pixel(3, 3), kFill);
+    c.SetBrushPattern(&pattern);
+    c.Rectangle(8, 2, 12, 6);
+    EXPECT_EQ(c.Pixel(9, 3), kInk);
+}
+
 } // namespace
