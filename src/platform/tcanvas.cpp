@@ -240,6 +240,9 @@ void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
         }
         if (hi < lo)
             return;
+        const QRect run = horizontal ? QRect(lo, from.y(), hi - lo + 1, 1) : QRect(from.x(), lo, 1, hi - lo + 1);
+        if (Outside(run))
+            return;
         if (horizontal)
             painter_.fillRect(lo, from.y(), hi - lo + 1, 1, colour);
         else
@@ -314,6 +317,13 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const int w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0)
         return;
+    // Drawn wholly outside the clip, a box with a solid outline (or none)
+    // paints nothing and moves no pattern on.
+    if (penStyle_ == PenStyle::Solid || penStyle_ == PenStyle::Clear || penWidth_ > 1) {
+        const int m = penWidth_;
+        if (Outside(QRect(x1 - m, y1 - m, w + 2 * m, h + 2 * m)))
+            return;
+    }
     if (brushStyle_ == BrushStyle::Solid) {
         painter_.fillRect(x1, y1, w, h, platform::ToQColor(brushColour_));
     } else if (brushStyle_ == BrushStyle::Pattern) {
@@ -335,6 +345,9 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
         return;
     }
     if (penStyle_ == PenStyle::Solid) {
+        // An outline in the colour of the solid fill is already there.
+        if (brushStyle_ == BrushStyle::Solid && penColour_ == brushColour_)
+            return;
         const QColor colour = platform::ToQColor(penColour_);
         painter_.fillRect(x1, y1, w, 1, colour);
         painter_.fillRect(x1, y2 - 1, w, 1, colour);
@@ -376,6 +389,9 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         std::swap(y1, y2);
     if (x2 - x1 < 2 || y2 - y1 < 2)
         return;
+    const int m = penWidth_ + 1;
+    if (Outside(QRect(x1 - m, y1 - m, x2 - x1 + 2 * m, y2 - y1 + 2 * m)))
+        return;
     TakePen();
     TakeBrush();
     painter_.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
@@ -385,6 +401,14 @@ void TCanvas::Polygon(const std::vector<QPoint> &points)
 {
     if (points.size() < 2)
         return;
+    if (clipped_) {
+        QRect bound(points.front(), points.front());
+        for (const QPoint &p : points)
+            bound |= QRect(p, p);
+        const int m = penWidth_ + 1;
+        if (Outside(bound.adjusted(-m, -m, m, m)))
+            return;
+    }
     TakePen();
     TakeBrush();
     painter_.drawPolygon(points.data(), int(points.size()));

@@ -268,4 +268,56 @@ TEST(CanvasRules, PatternBrushPaintsThePictureAsItWasWhenSet)
     EXPECT_EQ(c.Pixel(9, 3), kInk);
 }
 
+// Drawn with a clip, the picture is the one drawn without it inside the clip
+// and untouched outside, whatever lies wholly outside it; a broken outline
+// there still moves the pattern on.
+TEST(CanvasRules, DrawingWithAClipIsDrawingWithoutItSeenThroughTheClip)
+{
+    const QRegion clip = QRegion(20, 4, 14, 8) + QRegion(2, 14, 12, 4);
+    const auto draw = [](TCanvas &c) {
+        c.SetPenColour(kInk);
+        c.SetBrushColour(kFill);
+        c.Rectangle(1, 1, 9, 9);   // outside
+        c.Rectangle(18, 2, 30, 8); // across
+        c.SetPenWidth(3);
+        c.Rectangle(10, 10, 20, 15); // a wide outline reaching in
+        c.MoveTo(2, 13);
+        c.LineTo(12, 13);
+        c.SetPenWidth(1);
+        c.Polygon({QPoint(10, 1), QPoint(16, 1), QPoint(10, 7)}); // outside
+        c.Polygon({QPoint(24, 5), QPoint(32, 5), QPoint(24, 11)});
+        c.Ellipse(12, 2, 18, 8); // outside
+        c.Ellipse(28, 6, 36, 14);
+        c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+        c.SetPenStyle(TCanvas::PenStyle::Dot);
+        c.Rectangle(11, 1, 16, 3); // outside, the pattern moved on
+        c.MoveTo(2, 16);
+        c.LineTo(8, 16);
+        c.SetPenStyle(TCanvas::PenStyle::Solid);
+        c.MoveTo(0, 19);
+        c.LineTo(40, 19); // outside
+        c.MoveTo(22, 0);
+        c.LineTo(22, 20);
+        c.SetBrushStyle(TCanvas::BrushStyle::Solid);
+        c.SetFontSize(6);
+        c.TextOut(4, 12, QStringLiteral("Ab"));
+    };
+    Surface whole, clipped;
+    {
+        TCanvas c(whole.image);
+        draw(c);
+    }
+    {
+        TCanvas c(clipped.image);
+        c.SetClip(clip);
+        draw(c);
+    }
+    for (int y = 0; y < whole.image.height(); ++y)
+        for (int x = 0; x < whole.image.width(); ++x) {
+            SCOPED_TRACE(testing::Message() << x << ',' << y);
+            const QRgb expected = clip.contains(QPoint(x, y)) ? whole.image.pixel(x, y) : QColor(Qt::white).rgb();
+            ASSERT_EQ(clipped.image.pixel(x, y), expected);
+        }
+}
+
 } // namespace
