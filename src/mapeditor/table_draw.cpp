@@ -275,54 +275,62 @@ void DrawDimensionNames(const TableGeometry &g, TCanvas &canvas, const std::vect
 }
 
 // The select-all box and the second heads (bands) of every shown column and
-// row, shaded by how much of what they stand for is selected.
+// row, shaded by how much of what they stand for is selected. A head wholly
+// outside the area being drawn again is passed by without counting its
+// selection where another head follows: that one sets all the canvas state
+// a head leaves.
 void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
 {
     const TTabCore &tab = g.tab;
     const TSel &sel = g.sel;
     const int HC = g.HC, HR = g.HR;
     const TabTableLayout &layout = tab.Table().Layout();
+    const int columns = g.xc ? 0 : std::max(layout.ShownColumns, 0);
+    const int rows = g.yc ? 0 : std::max(layout.ShownRows, 0);
+    // count(n, total) counts the values the head stands for.
+    const auto head = [&](int x, int y, int w, int h, bool last, const auto &count) {
+        if (!last && BoxOutside(canvas, x, y, w, h))
+            return;
+        int n = 0, total = 0;
+        count(n, total);
+        DrawBevelBox(canvas, x, y, w, h, (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade,
+                     g.light);
+    };
     if (!g.xc && !g.yc) {
         const int x = layout.TableLeft + HC + 2, y = layout.TableTop + HR + 2;
-        int n = 0;
-        for (int j = 0; j < g.yCount; ++j)
-            for (int i = 0; i < g.xCount; ++i)
-                n += sel.GetFlags(i, j) ? 1 : 0;
-        const int total = g.xCount * g.yCount;
-        DrawBevelBox(canvas, x, y, layout.CellsLeft - x - 1, layout.CellsTop - y - 1,
-                     (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
+        head(x, y, layout.CellsLeft - x - 1, layout.CellsTop - y - 1, columns == 0 && rows == 0,
+             [&](int &n, int &total) {
+                 for (int j = 0; j < g.yCount; ++j)
+                     for (int i = 0; i < g.xCount; ++i)
+                         n += sel.GetFlags(i, j) ? 1 : 0;
+                 total = g.xCount * g.yCount;
+             });
     }
-    if (!g.xc) {
-        for (int i = 0; i < layout.ShownColumns; ++i) {
-            const int c = g.XIndex(i);
-            int n = 0, total = 0;
-            for (int j = 0; j < g.yCount; ++j) {
-                if (g.yc && j != g.s.Y().CursorIndex())
-                    continue;
-                ++total;
-                n += sel.GetFlags(c, j) ? 1 : 0;
-            }
-            const int y = layout.TableTop + HR + 2;
-            DrawBevelBox(canvas, Trunc(g.col(i) + 1), y, Trunc(g.cw - 1),
-                         layout.CellsTop - y - 1, (n >= total && total > 0) ? 1 : 0,
-                         FillFor(tab, n, total), g.shade, g.light);
-        }
+    for (int i = 0; i < columns; ++i) {
+        const int y = layout.TableTop + HR + 2;
+        head(Trunc(g.col(i) + 1), y, Trunc(g.cw - 1), layout.CellsTop - y - 1, rows == 0 && i == columns - 1,
+             [&](int &n, int &total) {
+                 const int c = g.XIndex(i);
+                 for (int j = 0; j < g.yCount; ++j) {
+                     if (g.yc && j != g.s.Y().CursorIndex())
+                         continue;
+                     ++total;
+                     n += sel.GetFlags(c, j) ? 1 : 0;
+                 }
+             });
     }
-    if (!g.yc) {
-        for (int j = 0; j < layout.ShownRows; ++j) {
-            const int r = g.YIndex(j);
-            int n = 0, total = 0;
-            for (int i = 0; i < g.xCount; ++i) {
-                if (g.xc && i != g.s.X().CursorIndex())
-                    continue;
-                ++total;
-                n += sel.GetFlags(i, r) ? 1 : 0;
-            }
-            const int x = layout.TableLeft + HC + 2;
-            DrawBevelBox(canvas, x, Trunc(g.row(j) + 1), layout.CellsLeft - x - 1,
-                         Trunc(g.rh - 1), (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total),
-                         g.shade, g.light);
-        }
+    for (int j = 0; j < rows; ++j) {
+        const int x = layout.TableLeft + HC + 2;
+        head(x, Trunc(g.row(j) + 1), layout.CellsLeft - x - 1, Trunc(g.rh - 1), j == rows - 1,
+             [&](int &n, int &total) {
+                 const int r = g.YIndex(j);
+                 for (int i = 0; i < g.xCount; ++i) {
+                     if (g.xc && i != g.s.X().CursorIndex())
+                         continue;
+                     ++total;
+                     n += sel.GetFlags(i, r) ? 1 : 0;
+                 }
+             });
     }
 }
 
