@@ -541,14 +541,24 @@ double Contrast(double a, double b)
 // or white, whichever stands out more.
 TColor ReadableOn(const TCanvas &canvas, const TRect &box, TColor colour)
 {
+    // Every other pixel of every other row of the box, those in the picture;
+    // 32-bit RGB pictures are read straight from their rows.
+    const QImage &image = canvas.Image();
+    const QImage::Format format = image.format();
+    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    const auto firstIn = [](int from) { return from >= 0 ? from : from + (1 - from) / 2 * 2; };
+    const int x0 = firstIn(box.Left), x1 = std::min(box.Right, image.width());
+    const int y1 = std::min(box.Bottom, image.height());
     double sum = 0;
     int n = 0;
-    for (int y = box.Top; y < box.Bottom; y += 2)
-        for (int x = box.Left; x < box.Right; x += 2)
-            if (x >= 0 && y >= 0 && x < canvas.Width() && y < canvas.Height()) {
-                sum += Luminance(canvas.Pixel(x, y));
-                ++n;
-            }
+    for (int y = firstIn(box.Top); y < y1; y += 2) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = x0; x < x1; x += 2) {
+            sum += Luminance(direct ? platform::RGBToTColor(qRed(line[x]), qGreen(line[x]), qBlue(line[x]))
+                                    : canvas.Pixel(x, y));
+            ++n;
+        }
+    }
     if (n == 0)
         return colour;
     const double ground = sum / n;
