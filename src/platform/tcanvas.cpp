@@ -36,6 +36,12 @@ TCanvas::TCanvas(QImage &image) : image_(&image), painter_(&image)
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QImage::Format format = image.format();
+    if (painter_.isActive() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                                format == QImage::Format_ARGB32_Premultiplied)) {
+        bits_ = image.bits(); // the buffer the painter began on
+        bytesPerLine_ = image.bytesPerLine();
+    }
 }
 
 TCanvas::~TCanvas()
@@ -101,8 +107,10 @@ QPainter &TCanvas::Painter()
     TakeBrush();
     TakeFont();
     // What the caller sets on the painter stands until the canvas sets its
-    // own again, even to what it had.
+    // own again, even to what it had; its clip, transform and composition
+    // are the painter's from now on.
     pen_.held = brush_.held = font_.held = false;
+    bits_ = nullptr;
     return painter_;
 }
 
@@ -215,6 +223,35 @@ void TCanvas::SetClip(const QRegion &area)
     painter_.setClipRegion(area);
 }
 
+// An opaque colour on a 32-bit picture is stored as it is, alpha 255, in
+// each of the three formats.
+void TCanvas::Fill(int x, int y, int w, int h, TColor colour)
+{
+    if (!bits_ || (colour & 0xFF000000u) == 0xFF000000u) {
+        painter_.fillRect(x, y, w, h, platform::ToQColor(colour));
+        return;
+    }
+    const QRect box = QRect(x, y, w, h) & image_->rect();
+    if (box.isEmpty())
+        return;
+    const QRgb value = 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+    const auto fill = [&](const QRect &r) {
+        for (int row = r.top(); row <= r.bottom(); ++row) {
+            QRgb *line = reinterpret_cast<QRgb *>(bits_ + row * bytesPerLine_);
+            std::fill(line + r.left(), line + r.right() + 1, value);
+        }
+    };
+    if (!clipped_) {
+        fill(box);
+        return;
+    }
+    for (const QRect &r : clip_) {
+        const QRect part = r & box;
+        if (!part.isEmpty())
+            fill(part);
+    }
+}
+
 void TCanvas::MoveTo(int x, int y)
 {
     pos_ = QPoint(x, y);
@@ -225,7 +262,6 @@ void TCanvas::MoveTo(int x, int y)
 // the previous line drawn since the style was set.
 void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
 {
-    const QColor colour = platform::ToQColor(penColour_);
     if (penStyle_ == PenStyle::Solid && (from.y() == to.y() || from.x() == to.x())) {
         const bool horizontal = from.y() == to.y();
         const int a = horizontal ? from.x() : from.y();
@@ -243,12 +279,10 @@ void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
         const QRect run = horizontal ? QRect(lo, from.y(), hi - lo + 1, 1) : QRect(from.x(), lo, 1, hi - lo + 1);
         if (Outside(run))
             return;
-        if (horizontal)
-            painter_.fillRect(lo, from.y(), hi - lo + 1, 1, colour);
-        else
-            painter_.fillRect(from.x(), lo, 1, hi - lo + 1, colour);
+        Fill(run.x(), run.y(), run.width(), run.height(), penColour_);
         return;
     }
+    const QColor colour = platform::ToQColor(penColour_);
     int on = 1, off = 0;
     if (penStyle_ == PenStyle::Dot) {
         on = kDotOn;
@@ -325,7 +359,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
             return;
     }
     if (brushStyle_ == BrushStyle::Solid) {
-        painter_.fillRect(x1, y1, w, h, platform::ToQColor(brushColour_));
+        Fill(x1, y1, w, h, brushColour_);
     } else if (brushStyle_ == BrushStyle::Pattern) {
         TakeBrush();
         painter_.save();
@@ -348,11 +382,10 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
         // An outline in the colour of the solid fill is already there.
         if (brushStyle_ == BrushStyle::Solid && penColour_ == brushColour_)
             return;
-        const QColor colour = platform::ToQColor(penColour_);
-        painter_.fillRect(x1, y1, w, 1, colour);
-        painter_.fillRect(x1, y2 - 1, w, 1, colour);
-        painter_.fillRect(x1, y1, 1, h, colour);
-        painter_.fillRect(x2 - 1, y1, 1, h, colour);
+        Fill(x1, y1, w, 1, penColour_);
+        Fill(x1, y2 - 1, w, 1, penColour_);
+        Fill(x1, y1, 1, h, penColour_);
+        Fill(x2 - 1, y1, 1, h, penColour_);
         return;
     }
     // Broken outline: clockwise from the top-left corner, every pixel once,
@@ -418,7 +451,7 @@ void TCanvas::SetPixel(int x, int y, TColor c)
 {
     if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
         return;
-    painter_.fillRect(x, y, 1, 1, platform::ToQColor(c));
+    Fill(x, y, 1, 1, c);
 }
 
 TColor TCanvas::Pixel(int x, int y) const

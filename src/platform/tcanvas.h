@@ -163,6 +163,8 @@ private:
     const QFont &Font() const;
     const QFontMetrics &Metrics() const;
     QPen MakePen() const;
+    // Fills the rectangle with an opaque colour as the painter does.
+    void Fill(int x, int y, int w, int h, TColor colour);
     // A one-pixel line in the pen's colour and style; withEnd paints `to` too.
     void ThinLine(QPoint from, QPoint to, bool withEnd);
 
@@ -186,6 +188,11 @@ private:
     bool clipped_ = false;
     QRegion clip_;
     Applied pen_, brush_, font_;
+    // The picture's pixels, written straight by Fill while only the canvas
+    // has set up the painter (no transform, no other clip or composition);
+    // null where the painter fills.
+    uchar *bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
     // The current font and its metrics on the image, made when first asked
     // for after a change.
     mutable std::optional<QFont> currentFont_;

@@ -320,4 +320,50 @@ TEST(CanvasRules, DrawingWithAClipIsDrawingWithoutItSeenThroughTheClip)
         }
 }
 
+// The canvas writes solid fills into the picture's rows itself while only it
+// has set up the painter; they are the painter's fills pixel for pixel, on
+// each 32-bit format, with and without a clip.
+TEST(CanvasRules, FillsWrittenStraightAreThePaintersFills)
+{
+    const auto draw = [](TCanvas &c) {
+        c.SetPenColour(kInk);
+        c.SetBrushColour(kFill);
+        c.Rectangle(-3, -2, 12, 9);
+        c.Rectangle(30, 12, 45, 25); // beyond the picture's edges
+        c.SetBrushColour(0xFF00000F); // a system colour
+        c.Rectangle(14, 3, 20, 8);
+        c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+        c.Rectangle(2, 11, 26, 18);
+        c.MoveTo(0, 19);
+        c.LineTo(40, 19);
+        c.MoveTo(28, 0);
+        c.LineTo(28, 20);
+        c.SetPixel(5, 15, 0x123456);
+        c.SetPixel(39, 0, 0x654321);
+    };
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "format " << int(format) << (clipped ? ", clipped" : ""));
+            QImage straight(40, 20, format), painted(40, 20, format);
+            straight.fill(Qt::white);
+            painted.fill(Qt::white);
+            const QRegion clip = QRegion(4, 2, 20, 6) + QRegion(10, 10, 25, 9);
+            {
+                TCanvas c(straight);
+                if (clipped)
+                    c.SetClip(clip);
+                draw(c);
+            }
+            {
+                TCanvas c(painted);
+                if (clipped)
+                    c.SetClip(clip);
+                c.Painter(); // from now on the painter fills
+                draw(c);
+            }
+            EXPECT_EQ(straight, painted);
+        }
+}
+
 } // namespace
