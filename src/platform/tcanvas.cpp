@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -126,6 +128,32 @@ const QFontMetrics &TCanvas::Metrics() const
     if (!metrics_)
         metrics_.emplace(Font(), image_);
     return *metrics_;
+}
+
+int TCanvas::Advance(const QString &text) const
+{
+    struct Key {
+        QString family;
+        int size, dpiX, dpiY;
+        bool bold, italic;
+        QString text;
+        bool operator<(const Key &o) const
+        {
+            return std::tie(size, bold, italic, dpiX, dpiY, family, text) <
+                   std::tie(o.size, o.bold, o.italic, o.dpiX, o.dpiY, o.family, o.text);
+        }
+    };
+    // The texts measured are few (captions, a picture's labels): the store
+    // starts afresh should many pile up.
+    static std::map<Key, int> measured;
+    Key key{family_, fontSize_, image_->logicalDpiX(), image_->logicalDpiY(), bold_, italic_, text};
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+        if (measured.size() >= 4096)
+            measured.clear();
+        it = measured.emplace(std::move(key), Metrics().horizontalAdvance(text)).first;
+    }
+    return it->second;
 }
 
 QFont TCanvas::CurrentFont() const
@@ -488,7 +516,7 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     if (orientation_ != 0)
         painter_.rotate(-orientation_ / 10.0);
     if (brushStyle_ == BrushStyle::Solid)
-        painter_.fillRect(0, 0, fm.horizontalAdvance(text), h, platform::ToQColor(brushColour_));
+        painter_.fillRect(0, 0, Advance(text), h, platform::ToQColor(brushColour_));
     painter_.setPen(platform::ToQColor(fontColour_));
     painter_.drawText(0, fm.ascent(), text);
     painter_.restore();
@@ -496,7 +524,7 @@ void TCanvas::TextOut(int x, int y, const QString &text)
 
 int TCanvas::TextWidth(const QString &text) const
 {
-    return Metrics().horizontalAdvance(text);
+    return Advance(text);
 }
 
 int TCanvas::TextHeight(const QString &text) const

@@ -162,6 +162,9 @@ private:
     void BrushChanged(BrushStyle style, TColor colour, const QImage *pattern);
     const QFont &Font() const;
     const QFontMetrics &Metrics() const;
+    // The text's advance in the current font, measured once for each font,
+    // picture resolution and text.
+    int Advance(const QString &text) const;
     QPen MakePen() const;
     // Fills the rectangle with an opaque colour as the painter does.
     void Fill(int x, int y, int w, int h, TColor colour);
