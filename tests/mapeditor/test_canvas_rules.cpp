@@ -349,6 +349,8 @@ TEST(CanvasRules, FillsWrittenStraightAreThePaintersFills)
             straight.fill(Qt::white);
             painted.fill(Qt::white);
             const QRegion clip = QRegion(4, 2, 20, 6) + QRegion(10, 10, 25, 9);
+            // Pictures shared when the canvas comes: the copies kept stay as they were.
+            const QImage keptStraight = straight, keptPainted = painted;
             {
                 TCanvas c(straight);
                 if (clipped)
@@ -363,6 +365,8 @@ TEST(CanvasRules, FillsWrittenStraightAreThePaintersFills)
                 draw(c);
             }
             EXPECT_EQ(straight, painted);
+            EXPECT_EQ(keptStraight, keptPainted);
+            EXPECT_NE(straight, keptStraight);
         }
 }
 
