@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTest>
 
 #include <array>
 #include <memory>
@@ -297,8 +298,9 @@ TEST(LiveGauges, AGaugeShowsEachValueAsTheStyleDrawsIt)
     for (const QColor ground : {QColor(239, 239, 239), QColor(40, 90, 200)}) {
         for (int width : {120, 230}) {
             SCOPED_TRACE(width);
-            // The gauge, and beside it a plain progress bar of the same look
-            // that the style draws whole each time.
+            // The gauge, and a plain progress bar of the same look that the
+            // style draws whole each time (not shown: it would lie over the
+            // gauge on a screen).
             LiveGauge gauge;
             QProgressBar plain;
             for (QProgressBar *bar : {static_cast<QProgressBar *>(&gauge), &plain}) {
@@ -309,8 +311,9 @@ TEST(LiveGauges, AGaugeShowsEachValueAsTheStyleDrawsIt)
                 palette.setColor(QPalette::Window, ground);
                 bar->setPalette(palette);
                 SetGaugeForeColour(bar, tc::clRed);
-                bar->show();
             }
+            gauge.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
             QApplication::processEvents();
             for (size_t i = 0; i < moves.size(); ++i) {
                 if (i % 37 == 36) {
@@ -347,7 +350,8 @@ TEST(LiveLabels, ALabelShowsEachTextAsPaintedWhole)
     };
     for (int style = 0; style < 3; ++style) {
         SCOPED_TRACE(style);
-        // The label, and beside it one that is given each text whole.
+        // The label, and one that is given each text whole (not shown: it
+        // would lie over the label on a screen).
         QLabel label;
         QLabel whole;
         for (QLabel *l : {&label, &whole}) {
@@ -357,8 +361,9 @@ TEST(LiveLabels, ALabelShowsEachTextAsPaintedWhole)
             font.setBold(style == 1);
             font.setItalic(style == 2);
             l->setFont(font);
-            l->show();
         }
+        label.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
         QApplication::processEvents();
         TextWidthMemo memo;
         for (int round = 0; round < 2; ++round) {
