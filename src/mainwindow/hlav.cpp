@@ -18,6 +18,7 @@
 #include "mapeditor/tab.h"
 #include "mapeditor/core/tab_key.h"
 #include "pages/live_fit.h"
+#include "pages/live_gauge.h"
 #include "pages/page_bike.h"
 #include "pages/page_injection.h"
 #include "pages/page_tuning.h"
@@ -318,7 +319,7 @@ QWidget *FormHlavPrivate::BuildLivePanel(QWidget *parent)
         return l;
     };
     auto gauge = [&](const char *name, int x, int y, int w) {
-        auto *g = new QProgressBar(Controls.PanelLive);
+        auto *g = new LiveGauge(Controls.PanelLive);
         g->setObjectName(QString::fromLatin1(name));
         g->setGeometry(x, y, w, 14);
         g->setRange(0, 100);

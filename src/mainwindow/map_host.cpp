@@ -93,6 +93,9 @@ void MapEditorHost::PushLiveValues(const LiveMembers &liveMembers, bool linkLost
 {
     const TabLiveValues live = MakeTabLiveValues(liveMembers, linkLost);
     const ParamRecord &rec = Record;
+    // A control on a page not shown in the shown window takes the values and
+    // the tick of a control out of sight: shown, it catches up at once.
+    const bool windowShown = Window && Window->isVisible();
     for (int i = 0; i < TabCount_ && i < kMaxTabs; ++i) {
         TTab *tab = TabList[size_t(i)];
         if (!tab)
@@ -114,7 +117,10 @@ void MapEditorHost::PushLiveValues(const LiveMembers &liveMembers, bool linkLost
             next.PrevAirTemp = tab->LiveCursor().Live().PrevAirTemp;
             next.PrevCoolantTemp = tab->LiveCursor().Live().PrevCoolantTemp;
             tab->LiveCursor().SetLive(next);
-            tab->Tick();
+            if (windowShown && !tab->isVisible())
+                tab->TickOutOfSight();
+            else
+                tab->Tick();
         }
     }
     TabsChanged_ = 0;

@@ -4,6 +4,12 @@
 #include <map>
 #include <tuple>
 
+bool BoxOutside(const TCanvas &canvas, int x, int y, int w, int h)
+{
+    const int m = canvas.PenWidth() + 2;
+    return canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1));
+}
+
 namespace {
 
 // Where a box lies wholly outside the area being drawn again, nothing of it
@@ -12,8 +18,7 @@ namespace {
 bool PassedByOutside(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill, TColor shadow,
                      TColor light)
 {
-    const int m = canvas.PenWidth() + 2;
-    if (!canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1)))
+    if (!BoxOutside(canvas, x, y, w, h))
         return false;
     canvas.SetBrushColour(fill);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);

@@ -14,6 +14,10 @@ void DrawBevelBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TCol
                   TColor shadow, TColor light);
 void DrawButtonBox(TCanvas &canvas, int x, int y, int w, int h, int pressed, TColor fill,
                    TColor shadow, TColor light);
+// True when nothing a bevelled or button box at x, y, w, h draws would show
+// in the area being drawn again; drawing it then only leaves the canvas's
+// brush, pen colour and pen position as they would be after it.
+bool BoxOutside(const TCanvas &canvas, int x, int y, int w, int h);
 void DrawSolidRect(TCanvas &canvas, int x, int y, int w, int h, TColor colour);
 // mask: 1 top-left, 2 top-right, 4 bottom-left, 8 bottom-right.
 void DrawCornerMarks(TCanvas &canvas, int x, int y, int w, int h, int mask, TColor colour);

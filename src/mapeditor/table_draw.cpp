@@ -275,54 +275,62 @@ void DrawDimensionNames(const TableGeometry &g, TCanvas &canvas, const std::vect
 }
 
 // The select-all box and the second heads (bands) of every shown column and
-// row, shaded by how much of what they stand for is selected.
+// row, shaded by how much of what they stand for is selected. A head wholly
+// outside the area being drawn again is passed by without counting its
+// selection where another head follows: that one sets all the canvas state
+// a head leaves.
 void DrawSecondHeads(const TableGeometry &g, TCanvas &canvas)
 {
     const TTabCore &tab = g.tab;
     const TSel &sel = g.sel;
     const int HC = g.HC, HR = g.HR;
     const TabTableLayout &layout = tab.Table().Layout();
+    const int columns = g.xc ? 0 : std::max(layout.ShownColumns, 0);
+    const int rows = g.yc ? 0 : std::max(layout.ShownRows, 0);
+    // count(n, total) counts the values the head stands for.
+    const auto head = [&](int x, int y, int w, int h, bool last, const auto &count) {
+        if (!last && BoxOutside(canvas, x, y, w, h))
+            return;
+        int n = 0, total = 0;
+        count(n, total);
+        DrawBevelBox(canvas, x, y, w, h, (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade,
+                     g.light);
+    };
     if (!g.xc && !g.yc) {
         const int x = layout.TableLeft + HC + 2, y = layout.TableTop + HR + 2;
-        int n = 0;
-        for (int j = 0; j < g.yCount; ++j)
-            for (int i = 0; i < g.xCount; ++i)
-                n += sel.GetFlags(i, j) ? 1 : 0;
-        const int total = g.xCount * g.yCount;
-        DrawBevelBox(canvas, x, y, layout.CellsLeft - x - 1, layout.CellsTop - y - 1,
-                     (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total), g.shade, g.light);
+        head(x, y, layout.CellsLeft - x - 1, layout.CellsTop - y - 1, columns == 0 && rows == 0,
+             [&](int &n, int &total) {
+                 for (int j = 0; j < g.yCount; ++j)
+                     for (int i = 0; i < g.xCount; ++i)
+                         n += sel.GetFlags(i, j) ? 1 : 0;
+                 total = g.xCount * g.yCount;
+             });
     }
-    if (!g.xc) {
-        for (int i = 0; i < layout.ShownColumns; ++i) {
-            const int c = g.XIndex(i);
-            int n = 0, total = 0;
-            for (int j = 0; j < g.yCount; ++j) {
-                if (g.yc && j != g.s.Y().CursorIndex())
-                    continue;
-                ++total;
-                n += sel.GetFlags(c, j) ? 1 : 0;
-            }
-            const int y = layout.TableTop + HR + 2;
-            DrawBevelBox(canvas, Trunc(g.col(i) + 1), y, Trunc(g.cw - 1),
-                         layout.CellsTop - y - 1, (n >= total && total > 0) ? 1 : 0,
-                         FillFor(tab, n, total), g.shade, g.light);
-        }
+    for (int i = 0; i < columns; ++i) {
+        const int y = layout.TableTop + HR + 2;
+        head(Trunc(g.col(i) + 1), y, Trunc(g.cw - 1), layout.CellsTop - y - 1, rows == 0 && i == columns - 1,
+             [&](int &n, int &total) {
+                 const int c = g.XIndex(i);
+                 for (int j = 0; j < g.yCount; ++j) {
+                     if (g.yc && j != g.s.Y().CursorIndex())
+                         continue;
+                     ++total;
+                     n += sel.GetFlags(c, j) ? 1 : 0;
+                 }
+             });
     }
-    if (!g.yc) {
-        for (int j = 0; j < layout.ShownRows; ++j) {
-            const int r = g.YIndex(j);
-            int n = 0, total = 0;
-            for (int i = 0; i < g.xCount; ++i) {
-                if (g.xc && i != g.s.X().CursorIndex())
-                    continue;
-                ++total;
-                n += sel.GetFlags(i, r) ? 1 : 0;
-            }
-            const int x = layout.TableLeft + HC + 2;
-            DrawBevelBox(canvas, x, Trunc(g.row(j) + 1), layout.CellsLeft - x - 1,
-                         Trunc(g.rh - 1), (n >= total && total > 0) ? 1 : 0, FillFor(tab, n, total),
-                         g.shade, g.light);
-        }
+    for (int j = 0; j < rows; ++j) {
+        const int x = layout.TableLeft + HC + 2;
+        head(x, Trunc(g.row(j) + 1), layout.CellsLeft - x - 1, Trunc(g.rh - 1), j == rows - 1,
+             [&](int &n, int &total) {
+                 const int r = g.YIndex(j);
+                 for (int i = 0; i < g.xCount; ++i) {
+                     if (g.xc && i != g.s.X().CursorIndex())
+                         continue;
+                     ++total;
+                     n += sel.GetFlags(i, r) ? 1 : 0;
+                 }
+             });
     }
 }
 
@@ -533,14 +541,24 @@ double Contrast(double a, double b)
 // or white, whichever stands out more.
 TColor ReadableOn(const TCanvas &canvas, const TRect &box, TColor colour)
 {
+    // Every other pixel of every other row of the box, those in the picture;
+    // 32-bit RGB pictures are read straight from their rows.
+    const QImage &image = canvas.Image();
+    const QImage::Format format = image.format();
+    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    const auto firstIn = [](int from) { return from >= 0 ? from : from + (1 - from) / 2 * 2; };
+    const int x0 = firstIn(box.Left), x1 = std::min(box.Right, image.width());
+    const int y1 = std::min(box.Bottom, image.height());
     double sum = 0;
     int n = 0;
-    for (int y = box.Top; y < box.Bottom; y += 2)
-        for (int x = box.Left; x < box.Right; x += 2)
-            if (x >= 0 && y >= 0 && x < canvas.Width() && y < canvas.Height()) {
-                sum += Luminance(canvas.Pixel(x, y));
-                ++n;
-            }
+    for (int y = firstIn(box.Top); y < y1; y += 2) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = x0; x < x1; x += 2) {
+            sum += Luminance(direct ? platform::RGBToTColor(qRed(line[x]), qGreen(line[x]), qBlue(line[x]))
+                                    : canvas.Pixel(x, y));
+            ++n;
+        }
+    }
     if (n == 0)
         return colour;
     const double ground = sum / n;

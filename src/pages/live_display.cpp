@@ -5,6 +5,7 @@
 #include "link/link_state.h"
 #include "params/device_image.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVariant>
 #include <algorithm>
 
@@ -638,6 +640,75 @@ void SetGaugeValue(QProgressBar *gauge, int value)
     gauge->update(changed);
 }
 
+QRect LabelChangeArea(const QLabel &label, const QString &from, const QString &to, TextWidthMemo *memo)
+{
+    if (from == to)
+        return QRect();
+    const QRect all = label.rect();
+    // Texts of Latin letters, digits and signs are laid out glyph after
+    // glyph, each placed by those before it; a mnemonic, rich text, a
+    // script that combines or runs right to left is drawn whole.
+    const auto plain = [&label](const QString &t) {
+        if (label.textFormat() == Qt::RichText || label.textFormat() == Qt::MarkdownText ||
+            (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
+            return false;
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x300 && c != u'&'; });
+    };
+    const Qt::Alignment across =
+        QStyle::visualAlignment(label.layoutDirection(), label.alignment()) & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+    if (label.wordWrap() || across != Qt::AlignLeft || label.layoutDirection() != Qt::LeftToRight || !label.pixmap().isNull() ||
+        label.movie() || !plain(from) || !plain(to))
+        return all;
+    const qsizetype shared =
+        std::mismatch(from.begin(), from.end(), to.begin(), to.end()).first - from.begin();
+    if (shared < 2)
+        return all;
+    // The glyphs before the last shared one stand where they stood; the
+    // area starts at that one, less a few pixels for a glyph after it that
+    // reaches to its left. A start measured before that both texts begin
+    // with serves as well (the area starts earlier): a label's texts share
+    // a fixed caption, which is soon all that is measured.
+    const QString start = to.left(shared - 1);
+    const QFontMetrics metrics(label.font());
+    int width = -1;
+    if (memo && memo->Width >= 0 && memo->Font == label.font() && memo->Text.size() >= 1 && start.startsWith(memo->Text)) {
+        width = memo->Width;
+    } else {
+        QString measured = start;
+        if (memo && memo->Font == label.font()) {
+            const qsizetype common =
+                std::mismatch(start.begin(), start.end(), memo->Text.begin(), memo->Text.end()).first - start.begin();
+            if (common >= 1)
+                measured = start.left(common);
+        }
+        width = metrics.horizontalAdvance(measured);
+        if (memo)
+            *memo = TextWidthMemo{measured, label.font(), width};
+    }
+    const int left = label.contentsRect().left() + width - metrics.height() / 2;
+    if (left <= all.left())
+        return all;
+    return QRect(QPoint(left, all.top()), all.bottomRight());
+}
+
+void SetLabelText(QLabel *label, const QString &text, TextWidthMemo *memo)
+{
+    const QString old = label->text();
+    if (old == text)
+        return;
+    if (!label->updatesEnabled() || !label->isVisible()) {
+        label->setText(text);
+        return;
+    }
+    // A label paints itself whole when its text changes: held back, the
+    // part that changes joins the window's one repaint after the frame.
+    const QRect changed = LabelChangeArea(*label, old, text, memo);
+    label->setAttribute(Qt::WA_UpdatesDisabled, true);
+    label->setText(text);
+    label->setAttribute(Qt::WA_UpdatesDisabled, false);
+    label->update(changed);
+}
+
 TColor GaugeForeColour(const QWidget *gauge)
 {
     return gauge ? ForeColours().Get(gauge) : tc::clNone;
@@ -705,15 +776,15 @@ QWidget *LiveDisplay::Control(const QString &name)
 void LiveDisplay::Apply(const LiveDisplayFrame &frame)
 {
     for (const LiveControlUpdate &u : frame.Updates) {
-        QWidget *w = Control(u.Name);
+        CachedControl *c = Cached(u.Name);
+        QWidget *w = c ? c->Control.data() : nullptr;
         if (!w)
             continue;
         // Only what differs is set: an unchanged text costs no layout pass
         // and no repaint.
         if (u.Text) {
             if (auto *label = qobject_cast<QLabel *>(w)) {
-                if (label->text() != *u.Text)
-                    label->setText(*u.Text);
+                SetLabelText(label, *u.Text, &c->Shared);
             } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
                 if (edit->text() != *u.Text)
                     edit->setText(*u.Text);

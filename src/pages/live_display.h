@@ -16,6 +16,7 @@
 #include "platform/tcolor.h"
 #include "texts/message_slots.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPointer>
 #include <QRect>
@@ -28,6 +29,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QProgressBar;
 class QTabWidget;
 struct DeviceImage;
@@ -105,6 +107,24 @@ QRect GaugeChangeArea(const QProgressBar &gauge, int from, int to);
 // with the window's next repaint, and only where its picture changes.
 void SetGaugeValue(QProgressBar *gauge, int value);
 
+// A text measured in a font, kept for the next measure of the same.
+struct TextWidthMemo {
+    QString Text;
+    QFont Font;
+    int Width = -1;
+};
+
+// The part of a label whose picture differs between two of its texts: for a
+// plain one-line text read from the left, from the last character the texts
+// share at their start (the next may kern against it or reach into it) to
+// the label's right end; the whole label for any other text or label; an
+// empty area for equal texts. memo, if given, keeps the width of the shared
+// start.
+QRect LabelChangeArea(const QLabel &label, const QString &from, const QString &to, TextWidthMemo *memo = nullptr);
+// Sets a label's text. The label is painted again with the window's next
+// repaint, and only where its picture changes.
+void SetLabelText(QLabel *label, const QString &text, TextWidthMemo *memo = nullptr);
+
 class LiveDisplay {
 public:
     explicit LiveDisplay(QWidget *root);
@@ -142,6 +162,7 @@ private:
         bool Found = false;          // a control was found (it may have gone since)
         QPointer<QWidget> Page;      // the page of the page control it is on
         QByteArray Name;             // what the key views
+        TextWidthMemo Shared;        // a label's start its texts share
     };
     struct KeptFrame;
     CachedControl *Cached(QLatin1StringView name);

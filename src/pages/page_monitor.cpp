@@ -1,5 +1,6 @@
 #include "pages/page_monitor.h"
 
+#include "pages/live_gauge.h"
 #include "pages/page_helpers.h"
 #include "texts/message_slots.h"
 
@@ -40,7 +41,7 @@ void MonitorPage::Build()
     }
 
     add(sheet, "LabelMonFuelMv", "Fuel - ---", 16, 388, 230);
-    CGaugeFuel = new QProgressBar(sheet);
+    CGaugeFuel = new LiveGauge(sheet);
     CGaugeFuel->setObjectName(QStringLiteral("CGaugeFuel"));
     CGaugeFuel->setGeometry(16, 408, 230, 16);
     CGaugeFuel->setRange(0, 100);

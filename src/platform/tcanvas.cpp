@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -36,9 +38,12 @@ TCanvas::TCanvas(QImage &image) : image_(&image), painter_(&image)
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    ApplyPen();
-    ApplyBrush();
-    ApplyFont();
+    const QImage::Format format = image.format();
+    if (painter_.isActive() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                                format == QImage::Format_ARGB32_Premultiplied)) {
+        bits_ = image.bits(); // the buffer the painter began on
+        bytesPerLine_ = image.bytesPerLine();
+    }
 }
 
 TCanvas::~TCanvas()
@@ -66,6 +71,8 @@ QPen TCanvas::MakePen() const
 void TCanvas::ApplyPen()
 {
     painter_.setPen(MakePen());
+    pen_.pending = false;
+    pen_.held = true;
 }
 
 void TCanvas::ApplyBrush()
@@ -78,87 +85,163 @@ void TCanvas::ApplyBrush()
         painter_.setBrush(Qt::NoBrush);
         break;
     case BrushStyle::Pattern:
-        if (pattern_ && !pattern_->isNull())
-            painter_.setBrush(QBrush(*pattern_));
+        if (!patternImage_.isNull())
+            painter_.setBrush(QBrush(patternImage_));
         else
             painter_.setBrush(QBrush(platform::ToQColor(brushColour_)));
         painter_.setBrushOrigin(0, 0);
         break;
     }
+    brush_.pending = false;
+    brush_.held = true;
 }
 
 void TCanvas::ApplyFont()
 {
-    painter_.setFont(CurrentFont());
+    painter_.setFont(Font());
+    font_.pending = false;
+    font_.held = true;
+}
+
+QPainter &TCanvas::Painter()
+{
+    TakePen();
+    TakeBrush();
+    TakeFont();
+    // What the caller sets on the painter stands until the canvas sets its
+    // own again, even to what it had; its clip, transform and composition
+    // are the painter's from now on.
+    pen_.held = brush_.held = font_.held = false;
+    bits_ = nullptr;
+    return painter_;
+}
+
+const QFont &TCanvas::Font() const
+{
+    if (!currentFont_)
+        currentFont_ = MakeFont(family_, fontSize_, bold_, italic_);
+    return *currentFont_;
+}
+
+const QFontMetrics &TCanvas::Metrics() const
+{
+    if (!metrics_)
+        metrics_.emplace(Font(), image_);
+    return *metrics_;
+}
+
+int TCanvas::Advance(const QString &text) const
+{
+    struct Key {
+        QString family;
+        int size, dpiX, dpiY;
+        bool bold, italic;
+        QString text;
+        bool operator<(const Key &o) const
+        {
+            return std::tie(size, bold, italic, dpiX, dpiY, family, text) <
+                   std::tie(o.size, o.bold, o.italic, o.dpiX, o.dpiY, o.family, o.text);
+        }
+    };
+    // The texts measured are few (captions, a picture's labels): the store
+    // starts afresh should many pile up.
+    static std::map<Key, int> measured;
+    Key key{family_, fontSize_, image_->logicalDpiX(), image_->logicalDpiY(), bold_, italic_, text};
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+        if (measured.size() >= 4096)
+            measured.clear();
+        it = measured.emplace(std::move(key), Metrics().horizontalAdvance(text)).first;
+    }
+    return it->second;
 }
 
 QFont TCanvas::CurrentFont() const
 {
-    return MakeFont(family_, fontSize_, bold_, italic_);
+    return Font();
+}
+
+void TCanvas::FontChanged(bool differs)
+{
+    if (differs) {
+        currentFont_.reset();
+        metrics_.reset();
+    }
+    font_.Changed(differs);
 }
 
 void TCanvas::SetPenColour(TColor c)
 {
+    pen_.Changed(c != penColour_);
     penColour_ = c;
-    ApplyPen();
 }
 
 void TCanvas::SetPenWidth(int w)
 {
-    penWidth_ = w < 1 ? 1 : w;
-    ApplyPen();
+    w = w < 1 ? 1 : w;
+    pen_.Changed(w != penWidth_);
+    penWidth_ = w;
 }
 
 void TCanvas::SetPenStyle(PenStyle s)
 {
+    pen_.Changed(s != penStyle_);
     penStyle_ = s;
     patternPos_ = 0;
-    ApplyPen();
+}
+
+// The painter takes the pattern as it is when the brush is set: a picture
+// changed afterwards counts only once the brush is set again.
+void TCanvas::BrushChanged(BrushStyle style, TColor colour, const QImage *pattern)
+{
+    const bool differs =
+        style != brushStyle_ || colour != brushColour_ || pattern != pattern_ || style == BrushStyle::Pattern;
+    brushStyle_ = style;
+    brushColour_ = colour;
+    pattern_ = pattern;
+    if (style == BrushStyle::Pattern)
+        patternImage_ = pattern_ ? *pattern_ : QImage();
+    brush_.Changed(differs);
 }
 
 void TCanvas::SetBrushColour(TColor c)
 {
-    brushColour_ = c;
-    if (brushStyle_ == BrushStyle::Pattern)
-        brushStyle_ = BrushStyle::Solid;
-    ApplyBrush();
+    BrushChanged(brushStyle_ == BrushStyle::Pattern ? BrushStyle::Solid : brushStyle_, c, pattern_);
 }
 
 void TCanvas::SetBrushStyle(BrushStyle s)
 {
-    brushStyle_ = s;
-    ApplyBrush();
+    BrushChanged(s, brushColour_, pattern_);
 }
 
 void TCanvas::SetBrushPattern(const QImage *pattern)
 {
-    pattern_ = pattern;
-    brushStyle_ = pattern ? BrushStyle::Pattern : BrushStyle::Solid;
-    ApplyBrush();
+    BrushChanged(pattern ? BrushStyle::Pattern : BrushStyle::Solid, brushColour_, pattern);
 }
 
 void TCanvas::SetFontSize(int points)
 {
-    fontSize_ = std::clamp(points, 1, kMaxFontPoints);
-    ApplyFont();
+    points = std::clamp(points, 1, kMaxFontPoints);
+    FontChanged(points != fontSize_);
+    fontSize_ = points;
 }
 
 void TCanvas::SetFontBold(bool on)
 {
+    FontChanged(on != bold_);
     bold_ = on;
-    ApplyFont();
 }
 
 void TCanvas::SetFontItalic(bool on)
 {
+    FontChanged(on != italic_);
     italic_ = on;
-    ApplyFont();
 }
 
 void TCanvas::SetFontFamily(const QString &family)
 {
+    FontChanged(family != family_);
     family_ = family;
-    ApplyFont();
 }
 
 void TCanvas::SetClip(const QRegion &area)
@@ -166,6 +249,35 @@ void TCanvas::SetClip(const QRegion &area)
     clipped_ = true;
     clip_ = area;
     painter_.setClipRegion(area);
+}
+
+// An opaque colour on a 32-bit picture is stored as it is, alpha 255, in
+// each of the three formats.
+void TCanvas::Fill(int x, int y, int w, int h, TColor colour)
+{
+    if (!bits_ || (colour & 0xFF000000u) == 0xFF000000u) {
+        painter_.fillRect(x, y, w, h, platform::ToQColor(colour));
+        return;
+    }
+    const QRect box = QRect(x, y, w, h) & image_->rect();
+    if (box.isEmpty())
+        return;
+    const QRgb value = 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+    const auto fill = [&](const QRect &r) {
+        for (int row = r.top(); row <= r.bottom(); ++row) {
+            QRgb *line = reinterpret_cast<QRgb *>(bits_ + row * bytesPerLine_);
+            std::fill(line + r.left(), line + r.right() + 1, value);
+        }
+    };
+    if (!clipped_) {
+        fill(box);
+        return;
+    }
+    for (const QRect &r : clip_) {
+        const QRect part = r & box;
+        if (!part.isEmpty())
+            fill(part);
+    }
 }
 
 void TCanvas::MoveTo(int x, int y)
@@ -178,7 +290,6 @@ void TCanvas::MoveTo(int x, int y)
 // the previous line drawn since the style was set.
 void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
 {
-    const QColor colour = platform::ToQColor(penColour_);
     if (penStyle_ == PenStyle::Solid && (from.y() == to.y() || from.x() == to.x())) {
         const bool horizontal = from.y() == to.y();
         const int a = horizontal ? from.x() : from.y();
@@ -193,12 +304,13 @@ void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
         }
         if (hi < lo)
             return;
-        if (horizontal)
-            painter_.fillRect(lo, from.y(), hi - lo + 1, 1, colour);
-        else
-            painter_.fillRect(from.x(), lo, 1, hi - lo + 1, colour);
+        const QRect run = horizontal ? QRect(lo, from.y(), hi - lo + 1, 1) : QRect(from.x(), lo, 1, hi - lo + 1);
+        if (Outside(run))
+            return;
+        Fill(run.x(), run.y(), run.width(), run.height(), penColour_);
         return;
     }
+    const QColor colour = platform::ToQColor(penColour_);
     int on = 1, off = 0;
     if (penStyle_ == PenStyle::Dot) {
         on = kDotOn;
@@ -251,6 +363,7 @@ void TCanvas::LineTo(int x, int y)
     if (penStyle_ == PenStyle::Clear || from == to)
         return;
     if (penWidth_ > 1) {
+        TakePen();
         painter_.drawLine(from, to);
         return;
     }
@@ -266,9 +379,17 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const int w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0)
         return;
+    // Drawn wholly outside the clip, a box with a solid outline (or none)
+    // paints nothing and moves no pattern on.
+    if (penStyle_ == PenStyle::Solid || penStyle_ == PenStyle::Clear || penWidth_ > 1) {
+        const int m = penWidth_;
+        if (Outside(QRect(x1 - m, y1 - m, w + 2 * m, h + 2 * m)))
+            return;
+    }
     if (brushStyle_ == BrushStyle::Solid) {
-        painter_.fillRect(x1, y1, w, h, platform::ToQColor(brushColour_));
+        Fill(x1, y1, w, h, brushColour_);
     } else if (brushStyle_ == BrushStyle::Pattern) {
+        TakeBrush();
         painter_.save();
         painter_.setPen(Qt::NoPen);
         painter_.drawRect(x1, y1, w, h);
@@ -277,6 +398,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (penStyle_ == PenStyle::Clear)
         return;
     if (penWidth_ > 1) {
+        TakePen();
         painter_.save();
         painter_.setBrush(Qt::NoBrush);
         const int inset = penWidth_ / 2;
@@ -285,11 +407,13 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
         return;
     }
     if (penStyle_ == PenStyle::Solid) {
-        const QColor colour = platform::ToQColor(penColour_);
-        painter_.fillRect(x1, y1, w, 1, colour);
-        painter_.fillRect(x1, y2 - 1, w, 1, colour);
-        painter_.fillRect(x1, y1, 1, h, colour);
-        painter_.fillRect(x2 - 1, y1, 1, h, colour);
+        // An outline in the colour of the solid fill is already there.
+        if (brushStyle_ == BrushStyle::Solid && penColour_ == brushColour_)
+            return;
+        Fill(x1, y1, w, 1, penColour_);
+        Fill(x1, y2 - 1, w, 1, penColour_);
+        Fill(x1, y1, 1, h, penColour_);
+        Fill(x2 - 1, y1, 1, h, penColour_);
         return;
     }
     // Broken outline: clockwise from the top-left corner, every pixel once,
@@ -311,6 +435,7 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2)
 {
     if (x2 <= x1 || y2 <= y1 || brushStyle_ == BrushStyle::Clear)
         return;
+    TakeBrush();
     painter_.save();
     painter_.setPen(Qt::NoPen);
     painter_.drawRect(x1, y1, x2 - x1, y2 - y1);
@@ -325,6 +450,11 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         std::swap(y1, y2);
     if (x2 - x1 < 2 || y2 - y1 < 2)
         return;
+    const int m = penWidth_ + 1;
+    if (Outside(QRect(x1 - m, y1 - m, x2 - x1 + 2 * m, y2 - y1 + 2 * m)))
+        return;
+    TakePen();
+    TakeBrush();
     painter_.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
 }
 
@@ -332,6 +462,16 @@ void TCanvas::Polygon(const std::vector<QPoint> &points)
 {
     if (points.size() < 2)
         return;
+    if (clipped_) {
+        QRect bound(points.front(), points.front());
+        for (const QPoint &p : points)
+            bound |= QRect(p, p);
+        const int m = penWidth_ + 1;
+        if (Outside(bound.adjusted(-m, -m, m, m)))
+            return;
+    }
+    TakePen();
+    TakeBrush();
     painter_.drawPolygon(points.data(), int(points.size()));
 }
 
@@ -339,7 +479,7 @@ void TCanvas::SetPixel(int x, int y, TColor c)
 {
     if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
         return;
-    painter_.fillRect(x, y, 1, 1, platform::ToQColor(c));
+    Fill(x, y, 1, 1, c);
 }
 
 TColor TCanvas::Pixel(int x, int y) const
@@ -349,7 +489,7 @@ TColor TCanvas::Pixel(int x, int y) const
     // The control's pictures are 32-bit RGB: read the pixel straight.
     const QImage::Format format = image_->format();
     if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) {
-        const QRgb p = image_->pixel(x, y);
+        const QRgb p = reinterpret_cast<const QRgb *>(image_->constScanLine(y))[x];
         return platform::RGBToTColor(qRed(p), qGreen(p), qBlue(p));
     }
     return platform::FromQColor(image_->pixelColor(x, y));
@@ -359,7 +499,7 @@ void TCanvas::TextOut(int x, int y, const QString &text)
 {
     if (text.isEmpty())
         return;
-    const QFontMetrics fm(CurrentFont(), image_);
+    const QFontMetrics &fm = Metrics();
     const int h = fm.height();
     if (clipped_) {
         // Room for every character at the font's widest and a line's height
@@ -370,13 +510,13 @@ void TCanvas::TextOut(int x, int y, const QString &text)
         if (!clip_.intersects(bound))
             return;
     }
-    const int w = fm.horizontalAdvance(text);
+    TakeFont();
     painter_.save();
     painter_.translate(x, y);
     if (orientation_ != 0)
         painter_.rotate(-orientation_ / 10.0);
     if (brushStyle_ == BrushStyle::Solid)
-        painter_.fillRect(0, 0, w, h, platform::ToQColor(brushColour_));
+        painter_.fillRect(0, 0, Advance(text), h, platform::ToQColor(brushColour_));
     painter_.setPen(platform::ToQColor(fontColour_));
     painter_.drawText(0, fm.ascent(), text);
     painter_.restore();
@@ -384,13 +524,13 @@ void TCanvas::TextOut(int x, int y, const QString &text)
 
 int TCanvas::TextWidth(const QString &text) const
 {
-    return QFontMetrics(CurrentFont(), image_).horizontalAdvance(text);
+    return Advance(text);
 }
 
 int TCanvas::TextHeight(const QString &text) const
 {
     (void)text;
-    return QFontMetrics(CurrentFont(), image_).height();
+    return Metrics().height();
 }
 
 void TCanvas::Draw(int x, int y, const QImage &picture)

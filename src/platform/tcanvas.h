@@ -21,6 +21,7 @@
 #include "platform/tcolor.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -29,6 +30,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TCanvas {
@@ -44,7 +46,12 @@ public:
     TCanvas &operator=(const TCanvas &) = delete;
 
     QImage &Image() { return *image_; }
-    QPainter &Painter() { return painter_; }
+    const QImage &Image() const { return *image_; }
+    // The painter with the canvas's pen, brush and font; what is set on it
+    // directly holds for the canvas's drawing until the canvas sets its own
+    // pen, brush or font again. A save and restore on it is to enclose
+    // drawing on the painter only, not the canvas's own.
+    QPainter &Painter();
     int Width() const { return image_->width(); }
     int Height() const { return image_->height(); }
 
@@ -119,10 +126,48 @@ public:
     static int PointsToPixels(int points);
 
 private:
+    // The pen, brush and font reach the painter only when something drawn
+    // takes them, once each time they are set (setting what the painter
+    // already holds costs nothing).
+    struct Applied {
+        bool pending = true; // set since the painter last took it
+        bool held = false;   // the painter holds the canvas's own
+        void Changed(bool differs)
+        {
+            if (differs)
+                held = false;
+            if (!held)
+                pending = true;
+        }
+    };
     void ApplyPen();
     void ApplyBrush();
     void ApplyFont();
+    void TakePen()
+    {
+        if (pen_.pending)
+            ApplyPen();
+    }
+    void TakeBrush()
+    {
+        if (brush_.pending)
+            ApplyBrush();
+    }
+    void TakeFont()
+    {
+        if (font_.pending)
+            ApplyFont();
+    }
+    void FontChanged(bool differs);
+    void BrushChanged(BrushStyle style, TColor colour, const QImage *pattern);
+    const QFont &Font() const;
+    const QFontMetrics &Metrics() const;
+    // The text's advance in the current font, measured once for each font,
+    // picture resolution and text.
+    int Advance(const QString &text) const;
     QPen MakePen() const;
+    // Fills the rectangle with an opaque colour as the painter does.
+    void Fill(int x, int y, int w, int h, TColor colour);
     // A one-pixel line in the pen's colour and style; withEnd paints `to` too.
     void ThinLine(QPoint from, QPoint to, bool withEnd);
 
@@ -135,6 +180,7 @@ private:
     TColor brushColour_ = 0xFFFFFF;
     BrushStyle brushStyle_ = BrushStyle::Solid;
     const QImage *pattern_ = nullptr;
+    QImage patternImage_; // *pattern_ as the brush was last set
     int fontSize_ = 8;
     bool bold_ = false;
     bool italic_ = false;
@@ -144,6 +190,16 @@ private:
     QPoint pos_{0, 0};
     bool clipped_ = false;
     QRegion clip_;
+    Applied pen_, brush_, font_;
+    // The picture's pixels, written straight by Fill while only the canvas
+    // has set up the painter (no transform, no other clip or composition);
+    // null where the painter fills.
+    uchar *bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
+    // The current font and its metrics on the image, made when first asked
+    // for after a change.
+    mutable std::optional<QFont> currentFont_;
+    mutable std::optional<QFontMetrics> metrics_;
 };
 
 // The font a canvas draws with at the default face, for measuring.

@@ -63,7 +63,10 @@ protected:
     void Tick(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            tab.Tick();
+            if (outOfSight)
+                tab.TickOutOfSight();
+            else
+                tab.Tick();
         }
     }
     bool Idle() const
@@ -76,12 +79,18 @@ protected:
 
     FakeHost host;
     TTabCore tab{400, 300, CreateFlag::AllViews};
+    bool outOfSight = false; // the control's page not shown
 };
 
 } // namespace
 
 TEST_F(ChangeBracket, SameKindMergesUntilFiveTicksAfterLast)
 {
+    for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    // Its page hidden meanwhile, a change waiting is recorded all the same.
+    outOfSight = hidden;
+    host.changed = 0;
     tab.Change().BeginEndChange(DimFlag::Data, kStepA);
     Tick(2);
     tab.Change().BeginEndChange(DimFlag::Data, kStepA);
@@ -96,6 +105,7 @@ TEST_F(ChangeBracket, SameKindMergesUntilFiveTicksAfterLast)
     EXPECT_TRUE(Idle());
     Tick(20);
     EXPECT_EQ(host.changed, 1);
+    }
 }
 
 TEST_F(ChangeBracket, OtherKindEndsEverythingAtOnceWithBothMasks)

@@ -215,4 +215,159 @@ TEST(CanvasRules, StretchDrawFillsExactlyTheTarget)
     EXPECT_EQ(s.image, before);
 }
 
+// What the canvas holds reaches its painter when the painter is handed out,
+// and what is set on the painter directly stands for the canvas's drawing
+// until the canvas sets its own again, even to the same.
+TEST(CanvasRules, PainterHandedOutCarriesTheCanvasStateAndKeepsWhatIsSetOnIt)
+{
+    Surface s;
+    TCanvas c(s.image);
+    c.SetPenColour(kInk);
+    c.SetBrushColour(kFill);
+    c.SetFontSize(20);
+    c.SetFontBold(true);
+    QPainter &p = c.Painter();
+    EXPECT_EQ(p.pen().color(), platform::ToQColor(kInk));
+    EXPECT_EQ(p.brush().color(), platform::ToQColor(kFill));
+    EXPECT_EQ(p.font().pixelSize(), TCanvas::PointsToPixels(20));
+    EXPECT_TRUE(p.font().bold());
+
+    constexpr TColor kOther = 0xFF0000;
+    const auto count = [&](TColor colour, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < s.image.height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                n += c.Pixel(x, y) == colour;
+        return n;
+    };
+    p.setPen(platform::ToQColor(kOther));
+    c.SetBrushColour(kFill); // the brush only: the painter's pen stands
+    c.Ellipse(2, 2, 12, 12);
+    EXPECT_GT(count(kOther, 0, 16), 0);
+    EXPECT_EQ(count(kInk, 0, 16), 0);
+    c.SetPenColour(kInk); // as it was, but set again: the canvas's pen
+    c.Ellipse(20, 2, 30, 12);
+    EXPECT_GT(count(kInk, 16, 40), 0);
+    EXPECT_EQ(count(kOther, 16, 40), 0);
+}
+
+// A pattern brush paints the picture as it was when the brush was set.
+TEST(CanvasRules, PatternBrushPaintsThePictureAsItWasWhenSet)
+{
+    QImage pattern(2, 2, QImage::Format_RGB32);
+    pattern.fill(platform::ToQColor(kFill));
+    Surface s;
+    TCanvas c(s.image);
+    c.SetPenStyle(TCanvas::PenStyle::Clear);
+    c.SetBrushPattern(&pattern);
+    pattern.fill(platform::ToQColor(kInk));
+    c.Rectangle(2, 2, 6, 6);
+    EXPECT_EQ(c.Pixel(3, 3), kFill);
+    c.SetBrushPattern(&pattern);
+    c.Rectangle(8, 2, 12, 6);
+    EXPECT_EQ(c.Pixel(9, 3), kInk);
+}
+
+// Drawn with a clip, the picture is the one drawn without it inside the clip
+// and untouched outside, whatever lies wholly outside it; a broken outline
+// there still moves the pattern on.
+TEST(CanvasRules, DrawingWithAClipIsDrawingWithoutItSeenThroughTheClip)
+{
+    const QRegion clip = QRegion(20, 4, 14, 8) + QRegion(2, 14, 12, 4);
+    const auto draw = [](TCanvas &c) {
+        c.SetPenColour(kInk);
+        c.SetBrushColour(kFill);
+        c.Rectangle(1, 1, 9, 9);   // outside
+        c.Rectangle(18, 2, 30, 8); // across
+        c.SetPenWidth(3);
+        c.Rectangle(10, 10, 20, 15); // a wide outline reaching in
+        c.MoveTo(2, 13);
+        c.LineTo(12, 13);
+        c.SetPenWidth(1);
+        c.Polygon({QPoint(10, 1), QPoint(16, 1), QPoint(10, 7)}); // outside
+        c.Polygon({QPoint(24, 5), QPoint(32, 5), QPoint(24, 11)});
+        c.Ellipse(12, 2, 18, 8); // outside
+        c.Ellipse(28, 6, 36, 14);
+        c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+        c.SetPenStyle(TCanvas::PenStyle::Dot);
+        c.Rectangle(11, 1, 16, 3); // outside, the pattern moved on
+        c.MoveTo(2, 16);
+        c.LineTo(8, 16);
+        c.SetPenStyle(TCanvas::PenStyle::Solid);
+        c.MoveTo(0, 19);
+        c.LineTo(40, 19); // outside
+        c.MoveTo(22, 0);
+        c.LineTo(22, 20);
+        c.SetBrushStyle(TCanvas::BrushStyle::Solid);
+        c.SetFontSize(6);
+        c.TextOut(4, 12, QStringLiteral("Ab"));
+    };
+    Surface whole, clipped;
+    {
+        TCanvas c(whole.image);
+        draw(c);
+    }
+    {
+        TCanvas c(clipped.image);
+        c.SetClip(clip);
+        draw(c);
+    }
+    for (int y = 0; y < whole.image.height(); ++y)
+        for (int x = 0; x < whole.image.width(); ++x) {
+            SCOPED_TRACE(testing::Message() << x << ',' << y);
+            const QRgb expected = clip.contains(QPoint(x, y)) ? whole.image.pixel(x, y) : QColor(Qt::white).rgb();
+            ASSERT_EQ(clipped.image.pixel(x, y), expected);
+        }
+}
+
+// The canvas writes solid fills into the picture's rows itself while only it
+// has set up the painter; they are the painter's fills pixel for pixel, on
+// each 32-bit format, with and without a clip.
+TEST(CanvasRules, FillsWrittenStraightAreThePaintersFills)
+{
+    const auto draw = [](TCanvas &c) {
+        c.SetPenColour(kInk);
+        c.SetBrushColour(kFill);
+        c.Rectangle(-3, -2, 12, 9);
+        c.Rectangle(30, 12, 45, 25); // beyond the picture's edges
+        c.SetBrushColour(0xFF00000F); // a system colour
+        c.Rectangle(14, 3, 20, 8);
+        c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+        c.Rectangle(2, 11, 26, 18);
+        c.MoveTo(0, 19);
+        c.LineTo(40, 19);
+        c.MoveTo(28, 0);
+        c.LineTo(28, 20);
+        c.SetPixel(5, 15, 0x123456);
+        c.SetPixel(39, 0, 0x654321);
+    };
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "format " << int(format) << (clipped ? ", clipped" : ""));
+            QImage straight(40, 20, format), painted(40, 20, format);
+            straight.fill(Qt::white);
+            painted.fill(Qt::white);
+            const QRegion clip = QRegion(4, 2, 20, 6) + QRegion(10, 10, 25, 9);
+            // Pictures shared when the canvas comes: the copies kept stay as they were.
+            const QImage keptStraight = straight, keptPainted = painted;
+            {
+                TCanvas c(straight);
+                if (clipped)
+                    c.SetClip(clip);
+                draw(c);
+            }
+            {
+                TCanvas c(painted);
+                if (clipped)
+                    c.SetClip(clip);
+                c.Painter(); // from now on the painter fills
+                draw(c);
+            }
+            EXPECT_EQ(straight, painted);
+            EXPECT_EQ(keptStraight, keptPainted);
+            EXPECT_NE(straight, keptStraight);
+        }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // corner buttons are brought up to date then too.
 #include "mapeditor/tab.h"
 #include "support/axis_setup.h"
+#include "texts/lngstr.h"
 #include "support/with_field.h"
 
 #include <QApplication>
@@ -92,8 +93,13 @@ TEST_P(OutOfSight, AHiddenPageDrawsNothingUntilItIsShown)
     EXPECT_EQ(unseen->renders, 1);
 }
 
-TEST(OutOfSightLive, AMapShownAgainShowsTheLiveCursorOfTheLastValuesAtOnce)
+// The main window ticks a map whose page it does not show with the tick of
+// a map out of sight, or with the whole tick.
+class OutOfSightLive : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OutOfSightLive, AMapShownAgainShowsTheLiveCursorOfTheLastValuesAtOnce)
 {
+    const bool outOfSightTick = GetParam();
     QWidget window;
     auto *front = new QWidget(&window);
     auto *back = new QWidget(&window);
@@ -113,11 +119,17 @@ TEST(OutOfSightLive, AMapShownAgainShowsTheLiveCursorOfTheLastValuesAtOnce)
     for (int phase = 0; phase < 5; ++phase) {
         SCOPED_TRACE(phase);
         for (TTab *t : {seen, unseen}) {
+            const auto tick = [&] {
+                if (t == unseen && outOfSightTick)
+                    t->TickOutOfSight();
+                else
+                    t->Tick();
+            };
             for (int i = 0; i < phase; ++i)
-                t->Tick();
+                tick();
             t->LiveCursor().SetLive(With(With(t->LiveCursor().Live(), &TabLiveValues::Rpm, rpms[phase]), &TabLiveValues::Tps, 60));
             for (int i = 0; i < 4; ++i)
-                t->Tick();
+                tick();
         }
         // Shown, it has the cursor of the map in sight before it is painted
         // (without a tick), and has drawn it.
@@ -130,5 +142,29 @@ TEST(OutOfSightLive, AMapShownAgainShowsTheLiveCursorOfTheLastValuesAtOnce)
     }
 }
 
+// A map out of sight follows a language switch: shown, it is laid out and
+// drawn anew before it is seen.
+TEST(OutOfSightLanguage, AMapOutOfSightIsLaidOutInTheLanguageSwitchedTo)
+{
+    QWidget window;
+    auto *back = new QWidget(&window);
+    back->hide();
+    CountingTab *unseen = MakeTab(back);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    unseen->TickOutOfSight();
+    unseen->ClearRedrawRequest();
+    const auto language = LanguageIndex;
+    LanguageIndex = language == 0 ? 1 : 0;
+    unseen->TickOutOfSight();
+    EXPECT_NE(unseen->RedrawRequest(), 0);
+    unseen->renders = 0;
+    back->show();
+    EXPECT_EQ(unseen->renders, 1);
+    LanguageIndex = language;
+}
+
 INSTANTIATE_TEST_SUITE_P(Window, OutOfSight, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Shown" : "NotShown"; });
+INSTANTIATE_TEST_SUITE_P(Tick, OutOfSightLive, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "OutOfSight" : "Whole"; });

@@ -1,6 +1,7 @@
 #include "test_page_monitor_fixture.h"
 
 #include "pages/live_display.h"
+#include "pages/live_gauge.h"
 #include "pages/page_monitor.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTest>
 
 #include <array>
 #include <memory>
@@ -278,6 +280,126 @@ TEST(LiveGauges, AMovedGaugeIsPaintedAgainOnlyWhereItsPictureChanges)
     ASSERT_TRUE(windows);
     other.setStyle(windows.get());
     EXPECT_EQ(GaugeChangeArea(other, 40, 41), other.rect());
+}
+
+// A live gauge keeps the picture of each value it shows and copies it where
+// it can: moved up, down and about, on grounds of two colours, in colours it
+// changes while it moves, it shows on the screen what the style draws for the
+// value, though most moves paint only a few columns.
+TEST(LiveGauges, AGaugeShowsEachValueAsTheStyleDrawsIt)
+{
+    std::vector<int> moves;
+    for (int v = 0; v <= 100; ++v)
+        moves.push_back(v);
+    for (int v = 100; v >= 0; v -= 3)
+        moves.push_back(v);
+    for (int v : {2, 5, 6, 97, 98, 96, 50, 52, 51, 0, 1, 100, 99, 40, 41, 40})
+        moves.push_back(v);
+    for (const QColor ground : {QColor(239, 239, 239), QColor(40, 90, 200)}) {
+        for (int width : {120, 230}) {
+            SCOPED_TRACE(width);
+            // The gauge, and a plain progress bar of the same look that the
+            // style draws whole each time (not shown: it would lie over the
+            // gauge on a screen).
+            LiveGauge gauge;
+            QProgressBar plain;
+            for (QProgressBar *bar : {static_cast<QProgressBar *>(&gauge), &plain}) {
+                bar->setGeometry(0, 0, width, 14);
+                bar->setRange(0, 100);
+                bar->setTextVisible(false);
+                QPalette palette = bar->palette();
+                palette.setColor(QPalette::Window, ground);
+                bar->setPalette(palette);
+                SetGaugeForeColour(bar, tc::clRed);
+            }
+            gauge.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
+            QApplication::processEvents();
+            for (size_t i = 0; i < moves.size(); ++i) {
+                if (i % 37 == 36) {
+                    const TColor other = GaugeForeColour(&gauge) == tc::clRed ? tc::clLime : tc::clRed;
+                    SetGaugeForeColour(&gauge, other);
+                    SetGaugeForeColour(&plain, other);
+                }
+                SetGaugeValue(&gauge, moves[i]);
+                plain.setValue(moves[i]);
+                QApplication::processEvents();
+                const QImage screen =
+                    gauge.screen()->grabWindow(gauge.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                const QImage whole = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                ASSERT_TRUE(screen == whole) << "at " << moves[i] << " after " << i << " moves";
+            }
+        }
+    }
+}
+
+// A live label painted again only where its text changed shows on the
+// screen what it shows painted whole: texts that share their start, grow,
+// shrink, kern, carry accents or change whole, in plain, bold and italic.
+TEST(LiveLabels, ALabelShowsEachTextAsPaintedWhole)
+{
+    const QStringList texts = {
+        QStringLiteral("RPM = ---"), QStringLiteral("RPM = 6222 "), QStringLiteral("RPM = 6639 "),
+        QStringLiteral("RPM = 10450 "), QStringLiteral("RPM = 7 "), QStringLiteral("RPM = 7"),
+        QStringLiteral("RPM = 7.1"), QStringLiteral("TP = 62.7 %"), QStringLiteral("TP = 62.7 %AV"),
+        QStringLiteral("TP = 62.7 %To"), QStringLiteral("TP = 62.7 %Tj"), QStringLiteral("TP = 62.7 %Wa"),
+        QStringLiteral("TP = 62.7 %ff"), QStringLiteral("TP = 62.7 %fj"), QStringLiteral("Předstih = 12 °"),
+        QStringLiteral("Předstih = 13 °"), QStringLiteral("Předstih = -3 °"), QStringLiteral("Vstřikování A = 5700 us"),
+        QStringLiteral("Vstřikování A = 700 us"), QStringLiteral("Vstřikování B"), QStringLiteral("V"),
+        QStringLiteral("VA"), QStringLiteral(""), QStringLiteral("Gang = 4 "), QStringLiteral("Gang = 5 "),
+    };
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE(style);
+        // The label, and one that is given each text whole (not shown: it
+        // would lie over the label on a screen).
+        QLabel label;
+        QLabel whole;
+        for (QLabel *l : {&label, &whole}) {
+            l->setGeometry(0, 0, 180, 17);
+            l->setAutoFillBackground(true);
+            QFont font = l->font();
+            font.setBold(style == 1);
+            font.setItalic(style == 2);
+            l->setFont(font);
+        }
+        label.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+        QApplication::processEvents();
+        TextWidthMemo memo;
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &text : texts) {
+                SetLabelText(&label, text, &memo);
+                whole.setText(text);
+                QApplication::processEvents();
+                EXPECT_EQ(label.text(), text);
+                const QImage screen =
+                    label.screen()->grabWindow(label.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                ASSERT_TRUE(screen == whole.grab().toImage().convertToFormat(QImage::Format_RGB32)) << qPrintable(text);
+            }
+        }
+    }
+}
+
+TEST(LiveLabels, OnlyTheChangedEndOfAPlainTextIsPaintedAgain)
+{
+    QLabel label;
+    label.setGeometry(0, 0, 180, 17);
+    const QString rpm = QStringLiteral("RPM = 6222 ");
+    const QRect moved = LabelChangeArea(label, rpm, QStringLiteral("RPM = 6639 "));
+    EXPECT_GT(moved.left(), QFontMetrics(label.font()).horizontalAdvance(QStringLiteral("RPM")));
+    EXPECT_EQ(moved.right(), label.rect().right());
+    EXPECT_EQ(moved.height(), label.height());
+    EXPECT_TRUE(LabelChangeArea(label, rpm, rpm).isEmpty());
+    // Nothing shared, a mnemonic, rich text, right-aligned or wrapped text:
+    // the whole label.
+    EXPECT_EQ(LabelChangeArea(label, rpm, QStringLiteral("TP = 1")), label.rect());
+    EXPECT_EQ(LabelChangeArea(label, rpm, QStringLiteral("RPM = &6")), label.rect());
+    EXPECT_EQ(LabelChangeArea(label, rpm, QStringLiteral("RPM = <b>6</b>")), label.rect());
+    label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(LabelChangeArea(label, rpm, QStringLiteral("RPM = 6639 ")), label.rect());
+    label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label.setWordWrap(true);
+    EXPECT_EQ(LabelChangeArea(label, rpm, QStringLiteral("RPM = 6639 ")), label.rect());
 }
 
 TEST_F(LiveDisplayTest, MonitorCaptionsInGerman)

@@ -214,6 +214,11 @@ public:
     // Runs a command.
     int DoCommand(TabCommand code) override;
     void Tick();
+    // The tick of a control whose page is not shown in a shown window: only
+    // what goes on out of sight (the language it is laid out in, a change
+    // waiting to be recorded), the rest is left to the moment its page is
+    // shown (CatchUpOutOfSight).
+    void TickOutOfSight();
     // Brings up to date what the ticks left while the control's page was
     // not shown (the page is being shown).
     void CatchUpOutOfSight();
@@ -319,6 +324,9 @@ private:
     // Pixel width of a text at a font size, by the measurer installed
     // (SetTextMeasure) or the font-free estimate.
     int TextWidth(const QString &text, int fontSize) const;
+
+    // Laid out again, and drawn, in a language switched to since the last tick.
+    void FollowLanguage();
 
     // The handlers' own steps.
     void MouseWheel(int delta);

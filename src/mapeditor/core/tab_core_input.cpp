@@ -591,12 +591,27 @@ void TTabCore::Tick()
     AutoscrollDrag(*this, edges);
     TickScrollBars(*this);
 
-    if (int(LanguageIndex) != lastLanguage_) {
-        lastLanguage_ = int(LanguageIndex);
-        LayoutControls();
-        redrawRequest_ |= RedrawFlag::Picture;
-    }
+    FollowLanguage();
     Change().FlushPendingChange();
     if (redrawRequest_ != 0 && rendering_ == 0 && OnScreen())
         Render();
+}
+
+void TTabCore::TickOutOfSight()
+{
+    tickCount_ += 1;
+    if (!current_)
+        return;
+    outOfSightBehind_ = true;
+    FollowLanguage();
+    Change().FlushPendingChange();
+}
+
+void TTabCore::FollowLanguage()
+{
+    if (int(LanguageIndex) == lastLanguage_)
+        return;
+    lastLanguage_ = int(LanguageIndex);
+    LayoutControls();
+    redrawRequest_ |= RedrawFlag::Picture;
 }
