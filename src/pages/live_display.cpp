@@ -619,6 +619,21 @@ QRect GaugeChangeArea(const QProgressBar &gauge, int from, int to)
     return QRect(QPoint(a - 4, all.top()), QPoint(b + 1, all.bottom())) & all;
 }
 
+namespace {
+
+// Makes a change that would have the control paint itself whole at once,
+// with the control's updates held back, and has it painted again with the
+// window's next repaint where area says.
+void ChangeAndUpdate(QWidget *control, const QRect &area, const std::function<void()> &change)
+{
+    control->setAttribute(Qt::WA_UpdatesDisabled, true);
+    change();
+    control->setAttribute(Qt::WA_UpdatesDisabled, false);
+    control->update(area);
+}
+
+} // namespace
+
 void SetGaugeValue(QProgressBar *gauge, int value)
 {
     // The gauge holds a progress outside its range at the nearer end.
@@ -633,11 +648,7 @@ void SetGaugeValue(QProgressBar *gauge, int value)
     // A progress bar paints itself at once, whole, when its value moves:
     // held back, the part that changes joins the window's one repaint after
     // the frame.
-    const QRect changed = GaugeChangeArea(*gauge, old, value);
-    gauge->setAttribute(Qt::WA_UpdatesDisabled, true);
-    gauge->setValue(value);
-    gauge->setAttribute(Qt::WA_UpdatesDisabled, false);
-    gauge->update(changed);
+    ChangeAndUpdate(gauge, GaugeChangeArea(*gauge, old, value), [&] { gauge->setValue(value); });
 }
 
 QRect LabelChangeArea(const QLabel &label, const QString &from, const QString &to, TextWidthMemo *memo)
@@ -670,17 +681,15 @@ QRect LabelChangeArea(const QLabel &label, const QString &from, const QString &t
     // a fixed caption, which is soon all that is measured.
     const QString start = to.left(shared - 1);
     const QFontMetrics metrics(label.font());
+    const bool sameFont = memo && memo->Font == label.font();
+    const qsizetype common =
+        sameFont ? std::mismatch(start.begin(), start.end(), memo->Text.begin(), memo->Text.end()).first - start.begin()
+                 : 0;
     int width = -1;
-    if (memo && memo->Width >= 0 && memo->Font == label.font() && memo->Text.size() >= 1 && start.startsWith(memo->Text)) {
+    if (common >= 1 && common == memo->Text.size() && memo->Width >= 0) {
         width = memo->Width;
     } else {
-        QString measured = start;
-        if (memo && memo->Font == label.font()) {
-            const qsizetype common =
-                std::mismatch(start.begin(), start.end(), memo->Text.begin(), memo->Text.end()).first - start.begin();
-            if (common >= 1)
-                measured = start.left(common);
-        }
+        const QString measured = common >= 1 ? start.left(common) : start;
         width = metrics.horizontalAdvance(measured);
         if (memo)
             *memo = TextWidthMemo{measured, label.font(), width};
@@ -702,11 +711,7 @@ void SetLabelText(QLabel *label, const QString &text, TextWidthMemo *memo)
     }
     // A label paints itself whole when its text changes: held back, the
     // part that changes joins the window's one repaint after the frame.
-    const QRect changed = LabelChangeArea(*label, old, text, memo);
-    label->setAttribute(Qt::WA_UpdatesDisabled, true);
-    label->setText(text);
-    label->setAttribute(Qt::WA_UpdatesDisabled, false);
-    label->update(changed);
+    ChangeAndUpdate(label, LabelChangeArea(*label, old, text, memo), [&] { label->setText(text); });
 }
 
 TColor GaugeForeColour(const QWidget *gauge)

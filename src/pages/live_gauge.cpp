@@ -28,10 +28,10 @@ LiveGauge::Look LiveGauge::LookOf(const QStyleOptionProgressBar &option) const
     return look;
 }
 
-QImage LiveGauge::Blank() const
+QImage LiveGauge::Blank(QSize size) const
 {
     const qreal ratio = devicePixelRatioF();
-    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     return image;
@@ -64,7 +64,7 @@ QImage LiveGauge::GrooveOf(const QStyleOptionProgressBar &option) const
     // and then its contents; another may draw it otherwise.
     if (qstrcmp(style()->metaObject()->className(), "QFusionStyle") != 0)
         return QImage();
-    QImage groove = Blank();
+    QImage groove = Blank(size());
     Paint(option, Part::Groove, groove, QRegion(rect()));
     return groove;
 }
@@ -79,7 +79,7 @@ QRegion LiveGauge::GroundOf(const QStyleOptionProgressBar &option) const
     for (int value : {option.minimum, option.maximum}) {
         QStyleOptionProgressBar at = option;
         at.progress = value;
-        QImage grounds[2] = {Blank(), Blank()};
+        QImage grounds[2] = {Blank(size()), Blank(size())};
         grounds[1].fill(Qt::white);
         for (QImage &image : grounds)
             Paint(at, Part::Whole, image, all);
@@ -133,10 +133,7 @@ void LiveGauge::DrawWhere(const Pictures &look, const QStyleOptionProgressBar &o
                           const QRect &part, const QRegion &area) const
 {
     if (picture.Image.isNull()) {
-        const qreal ratio = devicePixelRatioF();
-        picture.Image = QImage((QSizeF(part.size()) * ratio).toSize(), QImage::Format_RGB32);
-        picture.Image.setDevicePixelRatio(ratio);
-        picture.Image.fill(Qt::black);
+        picture.Image = Blank(part.size());
         picture.At = part.topLeft();
     }
     const QRegion missing = (area & part) - picture.Drawn;
@@ -145,7 +142,7 @@ void LiveGauge::DrawWhere(const Pictures &look, const QStyleOptionProgressBar &o
     // The style sets clips of its own, which reach past the area: it draws
     // on a picture of its own, and only the area is taken from there. The
     // groove is the same at every value: the bar is drawn into a copy of it.
-    QImage drawn = look.Groove.isNull() ? Blank() : look.Groove;
+    QImage drawn = look.Groove.isNull() ? Blank(size()) : look.Groove;
     Paint(option, look.Groove.isNull() ? Part::Whole : Part::Contents, drawn, missing);
     QPainter copy(&picture.Image);
     copy.translate(-picture.At);
@@ -160,7 +157,7 @@ QRect LiveGauge::KeptOf(int value) const
     return GaugeChangeArea(*this, value, value) & rect();
 }
 
-void LiveGauge::Show(Pictures &look, const QStyleOptionProgressBar &option, const QRegion &area, QPainter *onto)
+void LiveGauge::Show(Pictures &look, const QStyleOptionProgressBar &option, const QRegion &area, QPainter &onto)
 {
     const QRect kept = KeptOf(option.progress);
     Picture &at = look.ByValue[size_t(option.progress - option.minimum)];
@@ -177,13 +174,11 @@ void LiveGauge::Show(Pictures &look, const QStyleOptionProgressBar &option, cons
     end.progress = option.minimum;
     if (!right.isEmpty() && area.intersects(right))
         DrawWhere(look, end, look.Least, all, area & right);
-    if (!onto)
-        return;
     for (const auto &[part, picture] : {std::pair{kept, &at}, std::pair{left, &look.Greatest}, std::pair{right, &look.Least}}) {
         if (part.isEmpty() || !area.intersects(part))
             continue;
-        onto->setClipRegion(area & part);
-        onto->drawImage(picture->At, picture->Image);
+        onto.setClipRegion(area & part);
+        onto.drawImage(picture->At, picture->Image);
     }
 }
 
@@ -204,7 +199,7 @@ void LiveGauge::paintEvent(QPaintEvent *event)
         return;
     }
     QPainter painter(this);
-    Show(look, option, area, &painter);
+    Show(look, option, area, painter);
 }
 
 void LiveGauge::timerEvent(QTimerEvent *event)

@@ -82,7 +82,8 @@ private:
     // anywhere is taken whole.
     QRegion GroundOf(const QStyleOptionProgressBar &option) const;
     QImage GrooveOf(const QStyleOptionProgressBar &option) const;
-    QImage Blank() const;
+    // An image of that size in the gauge's pixels, black.
+    QImage Blank(QSize size) const;
 
     enum class Part { Whole, Groove, Contents };
     // Draws the gauge or a part of it as the style does onto image (the
@@ -94,9 +95,9 @@ private:
                    const QRect &part, const QRegion &area) const;
     // The columns kept of a value.
     QRect KeptOf(int value) const;
-    // Draws what the gauge shows at the option's value in area, from its
-    // pictures, drawing what they lack.
-    void Show(Pictures &look, const QStyleOptionProgressBar &option, const QRegion &area, QPainter *onto);
+    // Draws what the gauge shows at the option's value in area onto the
+    // painter, from its pictures, drawing what they lack.
+    void Show(Pictures &look, const QStyleOptionProgressBar &option, const QRegion &area, QPainter &onto);
 
     std::vector<Pictures> looks_; // the one used last at the back
     QBasicTimer ahead_;
