@@ -147,7 +147,13 @@ void ComPortPoll(PortContext &ctx)
         p.SetAside = 0;
         return;
     }
+    // While the watch is armed the line reports itself readable only once a
+    // whole frame waits, or on a hang-up: one look tells whether there is
+    // anything to take.
+    const bool armed = p.PortHandle.Watching() && !p.PortHandle.WatchPaused();
     p.PortHandle.ResumeWatch();
+    if (armed && p.SetAside == 0 && !p.PortHandle.Readable())
+        return;
     const int queued = p.PortHandle.Queued();
     if (queued < 0) {
         HungUp(ctx);

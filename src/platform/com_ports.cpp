@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -76,8 +77,11 @@ struct ScanNames {
     QString DataFolder;
     QString DevRoot;
     QByteArray PortsFolder;
-    std::array<QByteArray, kComPortMax + 1> Override;
+    QByteArray DevFolder;
+    std::array<QByteArray, kComPortMax + 1> Override; // whole paths
     std::array<QByteArray, kComPortMax + 1> Rule;
+    std::array<QByteArray, kComPortMax + 1> OverrideName; // names within their folders
+    std::array<QByteArray, kComPortMax + 1> RuleName;
 };
 
 const ScanNames &NamesFor(const QString &dataFolder, const QString &devRoot)
@@ -89,41 +93,122 @@ const ScanNames &NamesFor(const QString &dataFolder, const QString &devRoot)
     names.DataFolder = dataFolder;
     names.DevRoot = devRoot;
     names.PortsFolder = dataFolder.isEmpty() ? QByteArray() : QFile::encodeName(PortsFolder(dataFolder));
+    names.DevFolder = QFile::encodeName(devRoot + QLatin1Char('/'));
     for (int n = 1; n <= kComPortMax; ++n) {
-        names.Override[size_t(n)] = dataFolder.isEmpty() ? QByteArray() : QFile::encodeName(OverridePath(n, dataFolder));
-        names.Rule[size_t(n)] = QFile::encodeName(ComPortRuleDevice(n, devRoot));
+        const auto i = size_t(n);
+        names.Override[i] = dataFolder.isEmpty() ? QByteArray() : QFile::encodeName(OverridePath(n, dataFolder));
+        names.Rule[i] = QFile::encodeName(ComPortRuleDevice(n, devRoot));
+        names.OverrideName[i] = QByteArray("COM") + QByteArray::number(n);
+        const int slash = names.Rule[i].lastIndexOf('/');
+        names.RuleName[i] = names.Rule[i].mid(slash + 1);
     }
     made = true;
     return names;
 }
+
+enum class EntryKind : uint8_t {
+    None,       // no such name in the folder
+    CharDevice, // a character device
+    Follow,     // a link, or a kind the folder does not tell: looked at by its path
+    Other,      // a file or folder of another kind
+};
+
+// Per COM number, what a folder holds under that number's name.
+using FolderEntries = std::array<EntryKind, kComPortMax + 1>;
+
+// A folder's listing, kept while the folder stays as it was: a name made or
+// removed there changes the folder's modification time. A listing taken
+// within a second of the last modification is taken again next time, as a
+// change in the same clock step leaves the time as it was.
+class FolderLook {
+public:
+    const FolderEntries &Entries(const QByteArray &folder, const std::array<QByteArray, kComPortMax + 1> &names)
+    {
+        struct stat st {};
+        if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            valid_ = false;
+            entries_.fill(EntryKind::None);
+            return entries_;
+        }
+        if (valid_ && folder == folder_ && st.st_dev == dev_ && st.st_ino == ino_
+            && st.st_mtim.tv_sec == mtime_.tv_sec && st.st_mtim.tv_nsec == mtime_.tv_nsec && !recent_)
+            return entries_;
+        List(folder, names);
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        folder_ = folder;
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        mtime_ = st.st_mtim;
+        recent_ = now.tv_sec - st.st_mtim.tv_sec < 2;
+        return entries_;
+    }
+
+private:
+    void List(const QByteArray &folder, const std::array<QByteArray, kComPortMax + 1> &names)
+    {
+        entries_.fill(EntryKind::None);
+        valid_ = false;
+        DIR *dir = ::opendir(folder.constData());
+        if (!dir)
+            return;
+        while (const dirent *e = ::readdir(dir)) {
+            for (int n = 1; n <= kComPortMax; ++n) {
+                if (names[size_t(n)] != e->d_name)
+                    continue;
+                switch (e->d_type) {
+                case DT_CHR:
+                    entries_[size_t(n)] = EntryKind::CharDevice;
+                    break;
+                case DT_LNK:
+                case DT_UNKNOWN:
+                    entries_[size_t(n)] = EntryKind::Follow;
+                    break;
+                default:
+                    entries_[size_t(n)] = EntryKind::Other;
+                    break;
+                }
+            }
+        }
+        ::closedir(dir);
+        valid_ = true;
+    }
+
+    FolderEntries entries_ {};
+    QByteArray folder_;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    timespec mtime_ {};
+    bool valid_ = false;
+    bool recent_ = false;
+};
 
 } // namespace
 
 std::array<uint8_t, kComPortCount> ScanComPorts(const QString &dataFolder, const QString &devRoot)
 {
     const ScanNames &names = NamesFor(dataFolder, devRoot);
-    // One look into the ports folder tells which numbers have an override;
-    // only those and the numbers of the rule have a device to look at.
-    std::array<bool, kComPortCount> overridden {};
-    if (!dataFolder.isEmpty()) {
-        if (DIR *dir = ::opendir(names.PortsFolder.constData())) {
-            while (const dirent *e = ::readdir(dir)) {
-                const char *name = e->d_name;
-                if (std::strncmp(name, "COM", 3) != 0 || name[3] < '1' || name[3] > '9')
-                    continue;
-                char *end = nullptr;
-                const long n = std::strtol(name + 3, &end, 10);
-                if (*end == '\0' && n >= 1 && n <= kComPortMax)
-                    overridden[size_t(n)] = true;
-            }
-            ::closedir(dir);
-        }
-    }
+    // The ports folder tells which numbers have an override, the device
+    // folder which devices of the rule are there; both are listed again only
+    // when they have changed. An override is looked at through its link every
+    // time, as it may name a device in any folder.
+    thread_local FolderLook portsLook;
+    thread_local FolderLook devLook;
+    static const FolderEntries none {};
+    const FolderEntries &overrides = dataFolder.isEmpty() ? none : portsLook.Entries(names.PortsFolder, names.OverrideName);
+    const FolderEntries &devices = devLook.Entries(names.DevFolder, names.RuleName);
     std::array<uint8_t, kComPortCount> flags {};
     for (int n = 1; n <= kComPortMax; ++n) {
-        const QByteArray &device = overridden[size_t(n)] ? names.Override[size_t(n)] : names.Rule[size_t(n)];
-        struct stat st {};
-        flags[size_t(n)] = ::stat(device.constData(), &st) == 0 && S_ISCHR(st.st_mode) ? 1 : 0;
+        const auto i = size_t(n);
+        const bool overridden = overrides[i] != EntryKind::None;
+        const EntryKind kind = overridden ? EntryKind::Follow : devices[i];
+        if (kind == EntryKind::CharDevice) {
+            flags[i] = 1;
+        } else if (kind == EntryKind::Follow) {
+            const QByteArray &device = overridden ? names.Override[i] : names.Rule[i];
+            struct stat st {};
+            flags[i] = ::stat(device.constData(), &st) == 0 && S_ISCHR(st.st_mode) ? 1 : 0;
+        }
     }
     return flags;
 }

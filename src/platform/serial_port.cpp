@@ -149,6 +149,14 @@ int SerialPort::Queued() const
     return n;
 }
 
+bool SerialPort::Readable() const
+{
+    if (fd_ < 0)
+        return false;
+    pollfd p {fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0 || p.revents != 0;
+}
+
 long SerialPort::Read(uint8_t *buffer, size_t maxBytes)
 {
     if (fd_ < 0)

@@ -49,6 +49,10 @@ public:
     // Bytes waiting in the input queue (FIONREAD); -1 when the port is closed
     // or the device has gone.
     int Queued() const;
+    // True when a read would not wait: input is there (while watched, as
+    // much as the watch waits for), the device has hung up or failed, or the
+    // port cannot be asked.
+    bool Readable() const;
 
     // Reads at most maxBytes of what is queued, without waiting. Returns the
     // count read (0 when nothing was there), or -1 on an error (closed port,

@@ -510,6 +510,18 @@ void TCanvas::TextOut(int x, int y, const QString &text)
         if (!clip_.intersects(bound))
             return;
     }
+    // Upright text on a picture only the canvas has set up is drawn from the
+    // pixels its glyphs set, kept for each font and text: drawn without
+    // smoothing, a glyph's pixel takes the font's colour whatever is under it.
+    if (orientation_ == 0 && bits_ && (fontColour_ & 0xFF000000u) == 0) {
+        if (const std::vector<InkRun> *ink = InkOf(text)) {
+            if (brushStyle_ == BrushStyle::Solid)
+                Fill(x, y, Advance(text), h, brushColour_);
+            for (const InkRun &run : *ink)
+                Fill(x + run.X, y + run.Y, run.Width, 1, fontColour_);
+            return;
+        }
+    }
     TakeFont();
     painter_.save();
     painter_.translate(x, y);
@@ -520,6 +532,82 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     painter_.setPen(platform::ToQColor(fontColour_));
     painter_.drawText(0, fm.ascent(), text);
     painter_.restore();
+}
+
+const std::vector<TCanvas::InkRun> *TCanvas::InkOf(const QString &text) const
+{
+    struct Key {
+        QString family;
+        int size, dpmX, dpmY;
+        bool bold, italic;
+        QString text;
+        bool operator<(const Key &o) const
+        {
+            return std::tie(size, bold, italic, dpmX, dpmY, family, text) <
+                   std::tie(o.size, o.bold, o.italic, o.dpmX, o.dpmY, o.family, o.text);
+        }
+    };
+    // A picture's texts are few and come again on every redraw (a table's
+    // values and heads); the store starts afresh should many pile up. No
+    // runs are kept for a text whose glyphs the painter smooths or that
+    // reaches the edge of the room it is drawn in: the painter draws it.
+    static std::map<Key, std::optional<std::vector<InkRun>>> kept;
+    Key key{family_, fontSize_, image_->dotsPerMeterX(), image_->dotsPerMeterY(), bold_, italic_, text};
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        if (kept.size() >= 2048)
+            kept.clear();
+        it = kept.emplace(std::move(key), MeasureInk(text)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+std::optional<std::vector<TCanvas::InkRun>> TCanvas::MeasureInk(const QString &text) const
+{
+    const QFontMetrics &fm = Metrics();
+    const int h = fm.height();
+    // Room on every side: a glyph leaning or hanging out of the text's box
+    // still falls inside.
+    const int margin = 2 * h + fm.maxWidth();
+    const long long width = Advance(text) + 2LL * margin;
+    const long long height = 5LL * h;
+    if (width > 4096 || height > 4096)
+        return std::nullopt;
+    QImage room(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (room.isNull())
+        return std::nullopt;
+    room.setDotsPerMeterX(image_->dotsPerMeterX());
+    room.setDotsPerMeterY(image_->dotsPerMeterY());
+    room.fill(Qt::transparent);
+    {
+        QPainter p(&room);
+        p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
+        p.setRenderHints(painter_.renderHints());
+        p.setFont(Font());
+        p.setPen(Qt::black);
+        p.drawText(margin, 2 * h + fm.ascent(), text);
+    }
+    std::vector<InkRun> runs;
+    for (int row = 0; row < room.height(); ++row) {
+        const auto *line = reinterpret_cast<const QRgb *>(room.constScanLine(row));
+        for (int col = 0; col < room.width();) {
+            const int alpha = qAlpha(line[col]);
+            if (alpha == 0) {
+                ++col;
+                continue;
+            }
+            if (alpha != 255 || row == 0 || row == room.height() - 1 || col == 0)
+                return std::nullopt;
+            int end = col;
+            while (end < room.width() && qAlpha(line[end]) == 255)
+                ++end;
+            if (end == room.width() || (end < room.width() && qAlpha(line[end]) != 0))
+                return std::nullopt;
+            runs.push_back(InkRun{int16_t(col - margin), int16_t(row - 2 * h), int16_t(end - col)});
+            col = end;
+        }
+    }
+    return runs;
 }
 
 int TCanvas::TextWidth(const QString &text) const

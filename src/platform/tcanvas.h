@@ -29,6 +29,7 @@
 #include <QRegion>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -165,6 +166,14 @@ private:
     // The text's advance in the current font, measured once for each font,
     // picture resolution and text.
     int Advance(const QString &text) const;
+    // A row of pixels a text's glyphs set, from the text's top left.
+    struct InkRun {
+        int16_t X, Y, Width;
+    };
+    // The pixels of the text in the current font, kept; null where the
+    // painter must draw it.
+    const std::vector<InkRun> *InkOf(const QString &text) const;
+    std::optional<std::vector<InkRun>> MeasureInk(const QString &text) const;
     QPen MakePen() const;
     // Fills the rectangle with an opaque colour as the painter does.
     void Fill(int x, int y, int w, int h, TColor colour);

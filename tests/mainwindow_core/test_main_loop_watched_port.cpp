@@ -270,3 +270,19 @@ TEST_F(WatchedPortRig, AHandOverAnsweredBetweenTicksGivesThePortUpAndItIsWatched
     EXPECT_EQ(state.Connected, 1);
     EXPECT_GE(takenBetweenTicks, 5);
 }
+
+TEST_F(WatchedPortRig, AWatchedPortThatHangsUpIsClosedAndOpenedAgainWhenBack)
+{
+    TicksAndWait(20);
+    ASSERT_EQ(state.Connected, 1);
+    sim.Disconnect();
+    TicksAndWait(2);
+    EXPECT_FALSE(port.PortHandle.IsOpen());
+    EXPECT_EQ(state.PortHungUp, 1);
+    EXPECT_EQ(state.Connected, 0);
+    ASSERT_TRUE(sim.Reconnect());
+    TicksAndWait(12);
+    EXPECT_TRUE(port.PortHandle.IsOpen());
+    EXPECT_TRUE(port.PortHandle.Watching());
+    EXPECT_EQ(state.Connected, 1);
+}

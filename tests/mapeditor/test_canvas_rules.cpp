@@ -371,3 +371,73 @@ TEST(CanvasRules, FillsWrittenStraightAreThePaintersFills)
 }
 
 } // namespace
+
+namespace {
+
+// Texts drawn from the pixels kept for them are the painter's texts, pixel
+// for pixel: in every style and size, where they reach past the picture or a
+// clip, over a patterned ground and again from what was kept.
+TEST(CanvasRules, TextsDrawnFromKeptPixelsAreThePaintersTexts)
+{
+    const QString texts[] = {QStringLiteral("0"), QStringLiteral("-12.5"), QStringLiteral("1234567890"),
+                             QStringLiteral("Wj|gy"), QStringLiteral("AVA To."), QStringLiteral("ěščřžýáíé ÚŮ"),
+                             QStringLiteral("  "), QString()};
+    const auto draw = [&](TCanvas &c) {
+        QImage ground(4, 4, QImage::Format_RGB32);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                ground.setPixel(x, y, (x + y) % 2 ? 0xFF808080u : 0xFF20A040u);
+        c.SetBrushPattern(&ground);
+        c.SetPenStyle(TCanvas::PenStyle::Clear);
+        c.Rectangle(0, 0, 160, 120);
+        int y = -6;
+        for (const int size : {6, 8, 11, 20}) {
+            for (const bool bold : {false, true}) {
+                c.SetFontSize(size);
+                c.SetFontBold(bold);
+                c.SetFontItalic(size == 11);
+                c.SetFontColour(bold ? 0x0000FF : 0x102030);
+                int x = -4;
+                for (const QString &t : texts) {
+                    if (size == 8)
+                        c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+                    else
+                        c.SetBrushColour(x % 3 ? 0xFFFFFF : 0xFF00000F); // a system colour too
+                    c.TextOut(x, y, t);
+                    x += c.TextWidth(t) / 2 + 3;
+                }
+                y += c.TextHeight(QStringLiteral("0")) / 2 + 2;
+            }
+        }
+        c.SetFontColour(0xFF000008); // a system colour: the painter draws
+        c.TextOut(100, 60, QStringLiteral("12"));
+    };
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "format " << int(format) << (clipped ? ", clipped" : ""));
+            const QRegion clip = QRegion(4, 2, 60, 30) + QRegion(50, 40, 90, 50);
+            QImage painted(150, 100, format);
+            painted.fill(Qt::white);
+            {
+                TCanvas c(painted);
+                if (clipped)
+                    c.SetClip(clip);
+                c.Painter(); // from now on the painter draws the texts
+                draw(c);
+            }
+            for (int round = 0; round < 2; ++round) {
+                QImage kept(150, 100, format);
+                kept.fill(Qt::white);
+                {
+                    TCanvas c(kept);
+                    if (clipped)
+                        c.SetClip(clip);
+                    draw(c);
+                }
+                EXPECT_EQ(kept, painted) << "round " << round;
+            }
+        }
+}
+
+} // namespace

@@ -6,7 +6,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform;
 
@@ -131,4 +136,84 @@ TEST_F(ComPortFolders, ALinkInTheDataFolderOverridesTheRule)
     // Replacing a link moves the number to the new device.
     ASSERT_TRUE(testsupport::LinkComPort(folder, 3, data.filePath(QStringLiteral("nothing"))));
     EXPECT_FALSE(ComPortPresent(3, folder, root));
+}
+
+TEST_F(ComPortFolders, AScanSeesEveryChangeAlsoOfFoldersLongUnchanged)
+{
+    testsupport::PtyPair ruleTarget;
+    testsupport::PtyPair overrideTarget;
+    ASSERT_TRUE(ruleTarget.Open());
+    ASSERT_TRUE(overrideTarget.Open());
+    const QString root = dev.path();
+    const QString folder = data.path();
+    Symlink(ruleTarget.SlavePath(), dev.filePath(QStringLiteral("ttyUSB1")));
+    ASSERT_TRUE(testsupport::LinkComPort(folder, 4, overrideTarget.SlavePath()));
+    // Both folders last changed an hour ago, as on a machine where nothing
+    // was plugged in for long.
+    const auto age = [](const QString &path) {
+        timespec times[2] {};
+        ::clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 3600;
+        times[1] = times[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    const auto ageBoth = [&] {
+        age(root);
+        age(data.filePath(QStringLiteral("ports")));
+    };
+    const auto present = [&] {
+        std::vector<int> numbers;
+        const auto flags = ScanComPorts(folder, root);
+        for (int n = 0; n < kComPortCount; ++n)
+            if (flags[size_t(n)])
+                numbers.push_back(n);
+        return numbers;
+    };
+    ageBoth();
+    EXPECT_EQ(present(), (std::vector<int>{1, 2, 4, 13}));
+    EXPECT_EQ(present(), (std::vector<int>{1, 2, 4, 13}));
+
+    // Devices behind links go without their folders changing.
+    ruleTarget.Close();
+    overrideTarget.Close();
+    EXPECT_EQ(present(), (std::vector<int>{1, 13}));
+
+    // A device removed and another plugged in; an override made and one
+    // removed.
+    ageBoth();
+    ASSERT_EQ(present(), (std::vector<int>{1, 13}));
+    ASSERT_TRUE(QFile::remove(dev.filePath(QStringLiteral("ttyACM2"))));
+    Symlink(QStringLiteral("/dev/null"), dev.filePath(QStringLiteral("ttyS3")));
+    EXPECT_EQ(present(), (std::vector<int>{1, 19}));
+    ageBoth();
+    ASSERT_EQ(present(), (std::vector<int>{1, 19}));
+    ASSERT_TRUE(testsupport::LinkComPort(folder, 6, QStringLiteral("/dev/null")));
+    ASSERT_TRUE(QFile::remove(Port(4)));
+    EXPECT_EQ(present(), (std::vector<int>{1, 6, 19}));
+
+    // A second change within the clock step of the first.
+    Symlink(QStringLiteral("/dev/null"), dev.filePath(QStringLiteral("ttyS4")));
+    EXPECT_EQ(present(), (std::vector<int>{1, 6, 19, 20}));
+    Symlink(QStringLiteral("/dev/null"), dev.filePath(QStringLiteral("ttyACM0")));
+    EXPECT_EQ(present(), (std::vector<int>{1, 6, 11, 19, 20}));
+}
+
+TEST_F(ComPortFolders, ACharacterDeviceInTheDeviceFolderIsPresentWhileItIsThere)
+{
+    const QString node = dev.filePath(QStringLiteral("ttyUSB7"));
+    const auto makeNode = [&] { return ::mknod(node.toLocal8Bit().constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; };
+    if (!makeNode())
+        GTEST_SKIP() << "no device nodes can be made here";
+    const QString root = dev.path();
+    timespec times[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, root.toLocal8Bit().constData(), times, 0), 0);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(ScanComPorts(QString(), root)[8], 1);
+        ASSERT_TRUE(QFile::remove(node));
+        EXPECT_EQ(ScanComPorts(QString(), root)[8], 0);
+        ASSERT_TRUE(makeNode());
+    }
 }
