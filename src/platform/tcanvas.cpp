@@ -1,6 +1,7 @@
 #include "platform/tcanvas.h"
 
 #include <QFontMetrics>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstdlib>
@@ -130,6 +131,20 @@ const QFontMetrics &TCanvas::Metrics() const
     return *metrics_;
 }
 
+int TCanvas::FontHeight() const
+{
+    if (!fontHeight_)
+        fontHeight_ = Metrics().height();
+    return *fontHeight_;
+}
+
+int TCanvas::FontMaxWidth() const
+{
+    if (!fontMaxWidth_)
+        fontMaxWidth_ = Metrics().maxWidth();
+    return *fontMaxWidth_;
+}
+
 int TCanvas::Advance(const QString &text) const
 {
     struct Key {
@@ -166,6 +181,8 @@ void TCanvas::FontChanged(bool differs)
     if (differs) {
         currentFont_.reset();
         metrics_.reset();
+        fontHeight_.reset();
+        fontMaxWidth_.reset();
     }
     font_.Changed(differs);
 }
@@ -499,12 +516,11 @@ void TCanvas::TextOut(int x, int y, const QString &text)
 {
     if (text.isEmpty())
         return;
-    const QFontMetrics &fm = Metrics();
-    const int h = fm.height();
+    const int h = FontHeight();
     if (clipped_) {
         // Room for every character at the font's widest and a line's height
         // all round, turned any way: no glyph reaches further.
-        const int reach = int(text.size()) * std::max(fm.maxWidth(), h) + 2 * h;
+        const int reach = int(text.size()) * std::max(FontMaxWidth(), h) + 2 * h;
         const QRect bound = orientation_ == 0 ? QRect(x - h, y - h, reach, 3 * h)
                                               : QRect(x - reach, y - reach, 2 * reach, 2 * reach);
         if (!clip_.intersects(bound))
@@ -514,11 +530,10 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     // pixels its glyphs set, kept for each font and text: drawn without
     // smoothing, a glyph's pixel takes the font's colour whatever is under it.
     if (orientation_ == 0 && bits_ && (fontColour_ & 0xFF000000u) == 0) {
-        if (const std::vector<InkRun> *ink = InkOf(text)) {
+        if (const Ink *ink = InkOf(text)) {
             if (brushStyle_ == BrushStyle::Solid)
                 Fill(x, y, Advance(text), h, brushColour_);
-            for (const InkRun &run : *ink)
-                Fill(x + run.X, y + run.Y, run.Width, 1, fontColour_);
+            PaintInk(*ink, x, y, fontColour_);
             return;
         }
     }
@@ -530,11 +545,44 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     if (brushStyle_ == BrushStyle::Solid)
         painter_.fillRect(0, 0, Advance(text), h, platform::ToQColor(brushColour_));
     painter_.setPen(platform::ToQColor(fontColour_));
-    painter_.drawText(0, fm.ascent(), text);
+    painter_.drawText(0, Metrics().ascent(), text);
     painter_.restore();
 }
 
-const std::vector<TCanvas::InkRun> *TCanvas::InkOf(const QString &text) const
+void TCanvas::PaintInk(const Ink &ink, int x, int y, TColor colour)
+{
+    const QRect box = ink.Box.translated(x, y) & image_->rect();
+    if (box.isEmpty())
+        return;
+    QVarLengthArray<QRect, 4> parts;
+    if (!clipped_) {
+        parts.append(box);
+    } else {
+        for (const QRect &r : clip_) {
+            const QRect part = r & box;
+            if (!part.isEmpty())
+                parts.append(part);
+        }
+    }
+    const QRgb value = 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+    for (const InkRun &run : ink.Runs) {
+        const int row = y + run.Y;
+        const int left = x + run.X;
+        const int right = left + run.Width - 1;
+        for (const QRect &part : parts) {
+            if (row < part.top() || row > part.bottom())
+                continue;
+            const int from = std::max(left, part.left());
+            const int to = std::min(right, part.right());
+            if (from > to)
+                continue;
+            QRgb *line = reinterpret_cast<QRgb *>(bits_ + row * bytesPerLine_);
+            std::fill(line + from, line + to + 1, value);
+        }
+    }
+}
+
+const TCanvas::Ink *TCanvas::InkOf(const QString &text) const
 {
     struct Key {
         QString family;
@@ -551,7 +599,7 @@ const std::vector<TCanvas::InkRun> *TCanvas::InkOf(const QString &text) const
     // values and heads); the store starts afresh should many pile up. No
     // runs are kept for a text whose glyphs the painter smooths or that
     // reaches the edge of the room it is drawn in: the painter draws it.
-    static std::map<Key, std::optional<std::vector<InkRun>>> kept;
+    static std::map<Key, std::optional<Ink>> kept;
     Key key{family_, fontSize_, image_->dotsPerMeterX(), image_->dotsPerMeterY(), bold_, italic_, text};
     auto it = kept.find(key);
     if (it == kept.end()) {
@@ -562,7 +610,7 @@ const std::vector<TCanvas::InkRun> *TCanvas::InkOf(const QString &text) const
     return it->second ? &*it->second : nullptr;
 }
 
-std::optional<std::vector<TCanvas::InkRun>> TCanvas::MeasureInk(const QString &text) const
+std::optional<TCanvas::Ink> TCanvas::MeasureInk(const QString &text) const
 {
     const QFontMetrics &fm = Metrics();
     const int h = fm.height();
@@ -587,7 +635,7 @@ std::optional<std::vector<TCanvas::InkRun>> TCanvas::MeasureInk(const QString &t
         p.setPen(Qt::black);
         p.drawText(margin, 2 * h + fm.ascent(), text);
     }
-    std::vector<InkRun> runs;
+    Ink ink;
     for (int row = 0; row < room.height(); ++row) {
         const auto *line = reinterpret_cast<const QRgb *>(room.constScanLine(row));
         for (int col = 0; col < room.width();) {
@@ -603,11 +651,13 @@ std::optional<std::vector<TCanvas::InkRun>> TCanvas::MeasureInk(const QString &t
                 ++end;
             if (end == room.width() || (end < room.width() && qAlpha(line[end]) != 0))
                 return std::nullopt;
-            runs.push_back(InkRun{int16_t(col - margin), int16_t(row - 2 * h), int16_t(end - col)});
+            const InkRun run{int16_t(col - margin), int16_t(row - 2 * h), int16_t(end - col)};
+            ink.Runs.push_back(run);
+            ink.Box |= QRect(run.X, run.Y, run.Width, 1);
             col = end;
         }
     }
-    return runs;
+    return ink;
 }
 
 int TCanvas::TextWidth(const QString &text) const
@@ -618,7 +668,7 @@ int TCanvas::TextWidth(const QString &text) const
 int TCanvas::TextHeight(const QString &text) const
 {
     (void)text;
-    return Metrics().height();
+    return FontHeight();
 }
 
 void TCanvas::Draw(int x, int y, const QImage &picture)

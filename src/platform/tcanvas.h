@@ -170,10 +170,19 @@ private:
     struct InkRun {
         int16_t X, Y, Width;
     };
+    struct Ink {
+        QRect Box; // round all the runs
+        std::vector<InkRun> Runs;
+    };
     // The pixels of the text in the current font, kept; null where the
     // painter must draw it.
-    const std::vector<InkRun> *InkOf(const QString &text) const;
-    std::optional<std::vector<InkRun>> MeasureInk(const QString &text) const;
+    const Ink *InkOf(const QString &text) const;
+    std::optional<Ink> MeasureInk(const QString &text) const;
+    // Sets the pixels of ink at (x, y) to an opaque colour, inside the clip.
+    void PaintInk(const Ink &ink, int x, int y, TColor colour);
+    // The current font's height and widest character on the image.
+    int FontHeight() const;
+    int FontMaxWidth() const;
     QPen MakePen() const;
     // Fills the rectangle with an opaque colour as the painter does.
     void Fill(int x, int y, int w, int h, TColor colour);
@@ -209,6 +218,8 @@ private:
     // for after a change.
     mutable std::optional<QFont> currentFont_;
     mutable std::optional<QFontMetrics> metrics_;
+    mutable std::optional<int> fontHeight_;
+    mutable std::optional<int> fontMaxWidth_;
 };
 
 // The font a canvas draws with at the default face, for measuring.
