@@ -118,8 +118,8 @@ using FolderEntries = std::array<EntryKind, kComPortMax + 1>;
 
 // A folder's listing, kept while the folder stays as it was: a name made or
 // removed there changes the folder's modification time. A listing taken
-// within a second of the last modification is taken again next time, as a
-// change in the same clock step leaves the time as it was.
+// less than two seconds after the last modification is taken again next
+// time, as a change in the same clock step leaves the time as it was.
 class FolderLook {
 public:
     const FolderEntries &Entries(const QByteArray &folder, const std::array<QByteArray, kComPortMax + 1> &names)
