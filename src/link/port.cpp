@@ -43,6 +43,8 @@ void ComPortOpen(PortContext &ctx)
         ctx.Port.PortHandle.Purge();
         ctx.Port.SetAside = 0;
         ctx.Port.LastOpenError.clear();
+        ctx.Port.WatchReply = true;
+        ctx.Port.ReplyTaken = false;
         if (ctx.Port.FrameWaiting)
             ctx.Port.PortHandle.WatchInput(kLinkFrameSize, ctx.Port.FrameWaiting);
     } else {
@@ -99,6 +101,7 @@ void HandOn(PortContext &ctx, uint32_t count)
 {
     PortMembers &p = ctx.Port;
     p.ReadCount = count;
+    p.ReplyTaken = true;
     if (p.ReceiveBuffer[0] == 0xB0)
         ctx.Host.DecodeMonitorFrame(p.ReceiveBuffer.data());
     else
@@ -151,7 +154,8 @@ void ComPortPoll(PortContext &ctx)
     // whole frame waits, or on a hang-up: one look tells whether there is
     // anything to take.
     const bool armed = p.PortHandle.Watching() && !p.PortHandle.WatchPaused();
-    p.PortHandle.ResumeWatch();
+    if (p.WatchReply)
+        p.PortHandle.ResumeWatch();
     if (armed && p.SetAside == 0 && !p.PortHandle.Readable())
         return;
     const int queued = p.PortHandle.Queued();
@@ -213,6 +217,12 @@ bool PortWriteFrame(PortMembers &port, const uint8_t *data, std::size_t size)
 {
     if (!port.PortHandle.IsOpen())
         return false;
+    port.WatchReply = size == 0 || data[0] != kCommandPoll || !port.ReplyTaken;
+    port.ReplyTaken = false;
+    if (port.WatchReply)
+        port.PortHandle.ResumeWatch();
+    else
+        port.PortHandle.PauseWatch();
     return port.PortHandle.Write(data, size);
 }
 

@@ -30,6 +30,17 @@ struct PortMembers {
     // soon as a whole frame waits, between the ticks, and is to run
     // ComPortReceive. Unset, replies wait for the next tick.
     std::function<void()> FrameWaiting;
+    // Whether the reply to the last frame written is watched for (with
+    // FrameWaiting set). While the unit answers, a poll's reply, the live
+    // frame, waits for the next tick: live values come three times a second
+    // and need no hurry, while a watched line wakes the program for every
+    // piece of a frame that comes in or goes out. Every other frame's reply
+    // is watched, so that a transfer goes at the line's pace, and so is a
+    // poll's after a frame that got no reply, so that the link is back as
+    // soon as the unit answers again.
+    bool WatchReply = true;
+    // A reply was handed on since the last frame was written.
+    bool ReplyTaken = false;
     // Bytes at the start of ReceiveBuffer that ComPortReceive read but left
     // for the next tick to look at (0: none).
     uint32_t SetAside = 0;
@@ -94,7 +105,7 @@ void ComPortEnable(PortContext &ctx);
 // The receive step of a tick: when at least 152 bytes are queued, reads all
 // that is queued (at most 15000) and hands on the first 152. Bytes that
 // ComPortReceive set aside count as queued, ahead of the rest. Resumes a
-// paused watch. A port that reports a hang-up or an I/O error (an unplugged
+// paused watch, unless a poll's reply is awaited. A port that reports a hang-up or an I/O error (an unplugged
 // adaptor, a vanished device) is closed and marked PortHungUp.
 void ComPortPoll(PortContext &ctx);
 
@@ -114,7 +125,8 @@ void ComPortReopenHungUp(PortContext &ctx);
 void ComPortReceive(PortContext &ctx);
 
 // Writes one frame on the open port; false when the port is closed or the
-// write did not complete. Fits the link's frame sink.
+// write did not complete. The watch is paused for a poll's reply and resumed
+// for any other (see WatchReply). Fits the link's frame sink.
 bool PortWriteFrame(PortMembers &port, const uint8_t *data, std::size_t size);
 
 // A frame sink over PortWriteFrame, for the link's senders.

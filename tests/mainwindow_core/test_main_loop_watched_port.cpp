@@ -1,7 +1,7 @@
-// The main loop with the port watched, as the window runs it: a reply is
-// taken between the ticks as soon as it is complete, through the same
-// checks, while the tick keeps the rhythm of polls, resends, failures and
-// the watchdog.
+// The main loop with the port watched, as the window runs it: a reply other
+// than a poll's is taken between the ticks as soon as it is complete,
+// through the same checks, while the tick keeps the rhythm of polls,
+// resends, failures and the watchdog and takes the polls' replies.
 #include "mainwindow/core/transfer_commands.h"
 #include "test_main_loop_rig.h"
 
@@ -71,18 +71,24 @@ protected:
 
 } // namespace
 
-TEST_F(WatchedPortRig, RepliesTakenBetweenTicksKeepTheIdleRhythmAndTheWatchdog)
+TEST_F(WatchedPortRig, PollRepliesWaitUnwatchedForTheTickInTheIdleRhythm)
 {
+    // The identification's reply is taken as soon as it is in; while a
+    // poll's reply is on its way the line is not watched, and the tick after
+    // the poll takes the live frame. The polls keep their rhythm and the
+    // watchdog counts from the reply as on the tick.
     std::vector<int> watchdogAfterPoll;
     int tickReads = 0;
+    int pollsUnwatched = 0;
     for (int t = 1; t <= 126; ++t) {
         const int before = writes;
         TickAndWait();
         tickReads += tickRead > 0 ? 1 : 0;
         if (writes > before) {
-            // Answered before the next tick: that tick counts from 0 to 1.
+            pollsUnwatched += sim.Commands().back() == 0x30 && port.PortHandle.WatchPaused() ? 1 : 0;
             TickAndWait();
             ++t;
+            tickReads += tickRead > 0 ? 1 : 0;
             watchdogAfterPoll.push_back(state.LinkWatchdog);
         }
     }
@@ -90,9 +96,32 @@ TEST_F(WatchedPortRig, RepliesTakenBetweenTicksKeepTheIdleRhythmAndTheWatchdog)
     expected.insert(expected.end(), 20, 0x30);
     EXPECT_EQ(sim.Commands(), expected);
     EXPECT_EQ(watchdogAfterPoll, std::vector<int>(21, 1));
-    EXPECT_EQ(takenBetweenTicks, 21);
-    EXPECT_EQ(tickReads, 0);
+    EXPECT_EQ(takenBetweenTicks, 1);
+    EXPECT_EQ(tickReads, 20);
+    EXPECT_EQ(pollsUnwatched, 20);
     EXPECT_EQ(ident.UnitIdent[UidProtocol], 90);
+    EXPECT_EQ(state.Connected, 1);
+}
+
+TEST_F(WatchedPortRig, APollAfterAnUnansweredFrameIsWatchedUntilTheUnitAnswers)
+{
+    TicksAndWait(20);
+    ASSERT_EQ(state.Connected, 1);
+    // One poll goes unanswered: the next one's reply is taken as soon as it
+    // is in, and the polls after that wait for the tick again.
+    sim.SetFault(SimUnit::Fault::NoAnswer, 1);
+    takenBetweenTicks = 0;
+    sim.ClearCommands();
+    std::vector<bool> watched;
+    for (int t = 0; t < 24; ++t) {
+        const int before = writes;
+        TickAndWait();
+        if (writes > before)
+            watched.push_back(!port.PortHandle.WatchPaused());
+    }
+    EXPECT_EQ(sim.Commands(), std::vector<uint8_t>(4, 0x30));
+    EXPECT_EQ(watched, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(takenBetweenTicks, 1);
     EXPECT_EQ(state.Connected, 1);
 }
 
@@ -177,21 +206,35 @@ TEST_F(WatchedPortRig, StrayBytesAheadOfAReplyCostThatReplyAlone)
     sim.SetSplit(76);
     TicksAndWait(20);
     ASSERT_EQ(state.Connected, 1);
-    // Five stray bytes go out ahead of the next answer: its first 152 bytes
-    // fail their check and wait for the tick, which reads the rest with
-    // them; the answers after it are whole frames again.
+    // A read of the unit's set, with five stray bytes ahead of one answer:
+    // its first 152 bytes fail their check and wait for the tick, which
+    // reads the rest with them; the block is asked for again and the
+    // answers after it are whole frames, taken as soon as they are in.
+    for (int i = 0; i < SimUnit::kMemorySize; ++i)
+        sim.Memory()[size_t(i)] = uint8_t(7 + i % 200);
     sim.SetFault(SimUnit::Fault::Garbage, 1);
+    sim.ClearCommands();
+    TransferCommandContext cmd{state, image, linkHost, linkHost.lang.MessageSlots[1], {}};
+    ReadCommand(cmd);
     int highest = 0;
     const int takenBefore = takenBetweenTicks;
-    for (int t = 0; t < 60; ++t) {
+    for (int t = 0; t < 60 && state.TransferMode != kTransferIdle; ++t) {
         TickAndWait();
         highest = std::max(highest, int(state.LinkWatchdog));
     }
-    EXPECT_LE(highest, 12);  // one poll period lost, no more
+    EXPECT_EQ(state.TransferMode, kTransferIdle);
+    EXPECT_LE(highest, 12);  // one resend period lost, no more
     EXPECT_EQ(state.Connected, 1);
-    EXPECT_GE(takenBetweenTicks - takenBefore, 8);
+    EXPECT_EQ(image.Bytes, sim.Memory());
+    EXPECT_EQ(state.Display.Text, "Verify: OK");
+    EXPECT_GE(takenBetweenTicks - takenBefore, 25);
     EXPECT_EQ(port.SetAside, 0u);
-    EXPECT_FALSE(port.PortHandle.WatchPaused());
+    // The first request's answer was the one behind the stray bytes.
+    std::vector<uint8_t> expected{0x40, 0x40};
+    for (int pass = 0; pass < 2; ++pass)
+        for (uint8_t b = 1; b <= 13; ++b)
+            expected.push_back(uint8_t(0x40 + b));
+    EXPECT_EQ(sim.Commands(), expected);
 }
 
 TEST_F(WatchedPortRig, ReadAndIdleReadBackGoOnBetweenTheTicks)
@@ -268,7 +311,14 @@ TEST_F(WatchedPortRig, AHandOverAnsweredBetweenTicksGivesThePortUpAndItIsWatched
     EXPECT_TRUE(port.PortHandle.Watching());
     TicksAndWait(30);
     EXPECT_EQ(state.Connected, 1);
-    EXPECT_GE(takenBetweenTicks, 5);
+    // A read's replies are taken between ticks again.
+    takenBetweenTicks = 0;
+    TransferCommandContext cmd{state, image, linkHost, linkHost.lang.MessageSlots[1], {}};
+    ReadCommand(cmd);
+    for (int t = 0; t < 40 && state.TransferMode != kTransferIdle; ++t)
+        TickAndWait();
+    EXPECT_EQ(state.TransferMode, kTransferIdle);
+    EXPECT_EQ(takenBetweenTicks, 27);
 }
 
 TEST_F(WatchedPortRig, AWatchedPortThatHangsUpIsClosedAndOpenedAgainWhenBack)
