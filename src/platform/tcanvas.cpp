@@ -1,7 +1,6 @@
 #include "platform/tcanvas.h"
 
 #include <QFontMetrics>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +19,13 @@ QFont MakeFont(const QString &family, int points, bool bold, bool italic)
     f.setStyleStrategy(QFont::NoAntialias);
     f.setHintingPreference(QFont::PreferFullHinting);
     return f;
+}
+
+// An opaque colour as a 32-bit picture stores it, alpha 255, in each of the
+// three formats.
+QRgb StoredRgb(TColor colour)
+{
+    return 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
 }
 
 // On and off runs of the two broken pen styles, in pixels.
@@ -145,23 +151,23 @@ int TCanvas::FontMaxWidth() const
     return *fontMaxWidth_;
 }
 
+bool TCanvas::TextKey::operator<(const TextKey &o) const
+{
+    return std::tie(Size, Bold, Italic, DpmX, DpmY, Family, Text) <
+           std::tie(o.Size, o.Bold, o.Italic, o.DpmX, o.DpmY, o.Family, o.Text);
+}
+
+TCanvas::TextKey TCanvas::KeyOf(const QString &text) const
+{
+    return TextKey{family_, fontSize_, image_->dotsPerMeterX(), image_->dotsPerMeterY(), bold_, italic_, text};
+}
+
 int TCanvas::Advance(const QString &text) const
 {
-    struct Key {
-        QString family;
-        int size, dpiX, dpiY;
-        bool bold, italic;
-        QString text;
-        bool operator<(const Key &o) const
-        {
-            return std::tie(size, bold, italic, dpiX, dpiY, family, text) <
-                   std::tie(o.size, o.bold, o.italic, o.dpiX, o.dpiY, o.family, o.text);
-        }
-    };
     // The texts measured are few (captions, a picture's labels): the store
     // starts afresh should many pile up.
-    static std::map<Key, int> measured;
-    Key key{family_, fontSize_, image_->logicalDpiX(), image_->logicalDpiY(), bold_, italic_, text};
+    static std::map<TextKey, int> measured;
+    TextKey key = KeyOf(text);
     auto it = measured.find(key);
     if (it == measured.end()) {
         if (measured.size() >= 4096)
@@ -279,22 +285,28 @@ void TCanvas::Fill(int x, int y, int w, int h, TColor colour)
     const QRect box = QRect(x, y, w, h) & image_->rect();
     if (box.isEmpty())
         return;
-    const QRgb value = 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
-    const auto fill = [&](const QRect &r) {
+    const QRgb value = StoredRgb(colour);
+    for (const QRect &r : ClipParts(box)) {
         for (int row = r.top(); row <= r.bottom(); ++row) {
             QRgb *line = reinterpret_cast<QRgb *>(bits_ + row * bytesPerLine_);
             std::fill(line + r.left(), line + r.right() + 1, value);
         }
-    };
+    }
+}
+
+QVarLengthArray<QRect, 4> TCanvas::ClipParts(const QRect &box) const
+{
+    QVarLengthArray<QRect, 4> parts;
     if (!clipped_) {
-        fill(box);
-        return;
+        parts.append(box);
+        return parts;
     }
     for (const QRect &r : clip_) {
         const QRect part = r & box;
         if (!part.isEmpty())
-            fill(part);
+            parts.append(part);
     }
+    return parts;
 }
 
 void TCanvas::MoveTo(int x, int y)
@@ -554,17 +566,8 @@ void TCanvas::PaintInk(const Ink &ink, int x, int y, TColor colour)
     const QRect box = ink.Box.translated(x, y) & image_->rect();
     if (box.isEmpty())
         return;
-    QVarLengthArray<QRect, 4> parts;
-    if (!clipped_) {
-        parts.append(box);
-    } else {
-        for (const QRect &r : clip_) {
-            const QRect part = r & box;
-            if (!part.isEmpty())
-                parts.append(part);
-        }
-    }
-    const QRgb value = 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+    const QVarLengthArray<QRect, 4> parts = ClipParts(box);
+    const QRgb value = StoredRgb(colour);
     for (const InkRun &run : ink.Runs) {
         const int row = y + run.Y;
         const int left = x + run.X;
@@ -584,23 +587,12 @@ void TCanvas::PaintInk(const Ink &ink, int x, int y, TColor colour)
 
 const TCanvas::Ink *TCanvas::InkOf(const QString &text) const
 {
-    struct Key {
-        QString family;
-        int size, dpmX, dpmY;
-        bool bold, italic;
-        QString text;
-        bool operator<(const Key &o) const
-        {
-            return std::tie(size, bold, italic, dpmX, dpmY, family, text) <
-                   std::tie(o.size, o.bold, o.italic, o.dpmX, o.dpmY, o.family, o.text);
-        }
-    };
     // A picture's texts are few and come again on every redraw (a table's
     // values and heads); the store starts afresh should many pile up. No
     // runs are kept for a text whose glyphs the painter smooths or that
     // reaches the edge of the room it is drawn in: the painter draws it.
-    static std::map<Key, std::optional<Ink>> kept;
-    Key key{family_, fontSize_, image_->dotsPerMeterX(), image_->dotsPerMeterY(), bold_, italic_, text};
+    static std::map<TextKey, std::optional<Ink>> kept;
+    TextKey key = KeyOf(text);
     auto it = kept.find(key);
     if (it == kept.end()) {
         if (kept.size() >= 2048)

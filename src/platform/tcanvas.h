@@ -28,6 +28,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <functional>
@@ -163,6 +164,16 @@ private:
     void BrushChanged(BrushStyle style, TColor colour, const QImage *pattern);
     const QFont &Font() const;
     const QFontMetrics &Metrics() const;
+    // A text in the current font at the picture's resolution: what the
+    // measured advances and the kept pixels are kept by.
+    struct TextKey {
+        QString Family;
+        int Size, DpmX, DpmY;
+        bool Bold, Italic;
+        QString Text;
+        bool operator<(const TextKey &o) const;
+    };
+    TextKey KeyOf(const QString &text) const;
     // The text's advance in the current font, measured once for each font,
     // picture resolution and text.
     int Advance(const QString &text) const;
@@ -186,6 +197,8 @@ private:
     QPen MakePen() const;
     // Fills the rectangle with an opaque colour as the painter does.
     void Fill(int x, int y, int w, int h, TColor colour);
+    // The parts of a rectangle on the picture that lie inside the clip.
+    QVarLengthArray<QRect, 4> ClipParts(const QRect &box) const;
     // A one-pixel line in the pen's colour and style; withEnd paints `to` too.
     void ThinLine(QPoint from, QPoint to, bool withEnd);
 
