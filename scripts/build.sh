@@ -3,13 +3,16 @@
 # build-asan/ (clang, AddressSanitizer and UndefinedBehaviorSanitizer, with
 # the fuzz targets of fuzz/; there each test executable runs as four
 # processes, a quarter of its tests each, as starting a process costs more
-# than most tests).
+# than most tests). Further arguments name the only targets to build (the
+# run command builds just the program and the simulated unit).
 set -e
 cd "$(dirname "$0")/.."
-"./scripts/setup-debian.sh" "$@"
+sanitize=
+[ "$1" = "--sanitize" ] && { sanitize=--sanitize; shift; }
+"./scripts/setup-debian.sh" $sanitize
 dir=build
 opts="-DCMAKE_BUILD_TYPE=Release"
-if [ "$1" = "--sanitize" ]; then
+if [ -n "$sanitize" ]; then
     dir=build-asan
     opts="-DMARV_SANITIZE=ON -DMARV_FUZZ=ON -DMARV_BENCH=OFF -DMARV_TEST_SHARDS=4 -DCMAKE_BUILD_TYPE=Debug"
     opts="$opts -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
@@ -20,4 +23,6 @@ if [ "$1" = "--sanitize" ]; then
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$dir" -G Ninja $opts >/dev/null
-cmake --build "$dir" -j "$jobs"
+targets=
+for t in "$@"; do targets="$targets --target $t"; done
+cmake --build "$dir" -j "$jobs" $targets
