@@ -7,6 +7,7 @@
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/core/tab_key.h"
 #include "support/with_field.h"
+#include "texts/lngstr.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,7 @@ TEST_F(Graph2D, NearestPointPicksTheCurveAndHoversWithinFivePixels)
     CSheet &s = Make(3, 2);
     SetRow(s, 0, {10, 50, 90});
     SetRow(s, 1, {0, 40, 80});
+    s.Data().SetUnit(QStringLiteral("%"));
     Layout();
     // Near the second curve's last point, 3 right and 4 down: distance 5.
     Move(Px(1, 2) + 3, Py(1, 2) + 4);
@@ -158,7 +160,9 @@ TEST_F(Graph2D, NearestPointPicksTheCurveAndHoversWithinFivePixels)
     EXPECT_EQ(tab.Graph().Hover(), TTabGraph::HoverOf(TTabGraph::HoverMark::None));
     Move(Px(1, 2) + 3, Py(1, 2) + 3); // distance 4
     EXPECT_EQ(tab.Graph().Hover(), 1 * 50 + 2);
-    EXPECT_FALSE(tab.Graph().GraphHint().isEmpty());
+    // Each name = value, a unit after its value where the dimension has one.
+    EXPECT_EQ(tab.Graph().GraphHint(), QStringLiteral("%1 = 10; %2 = 30; %3 = 80 %")
+                                           .arg(TranslateText(3, "Y"), TranslateText(3, "X"), TranslateText(3, "Data")));
     // Far from everything, the nearest curve still becomes active.
     Move(Px(0, 0), Py(0, 0) - 200);
     EXPECT_EQ(tab.Graph().ActiveCurve(), 0);
