@@ -70,7 +70,11 @@ void TTabCore::MouseMove()
     hover_.HoverDrag = hover_.HoverCross = hover_.HoverEdit = hover_.HoverTab = 0;
     spin_.SetHover(0);
     pointer_.OverTable = pointer_.OverGraph = 0;
-    graph_.ClearGraphHint();
+    // A 2-D drag keeps its hint for as long as it lasts: its step writes the
+    // hint anew where it moves something and leaves it where it moves
+    // nothing (held at a limit).
+    if (!((shownViews_ & TabView::Graph2D) && graph_.Dragging()))
+        graph_.ClearGraphHint();
     hover_.PrevHoverInterpolation = hover_.HoverInterpolation;
     hover_.HoverInterpolation = 0;
 
