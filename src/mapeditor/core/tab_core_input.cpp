@@ -402,8 +402,14 @@ void TTabCore::UpdateHint()
     const int z = zones_.HoveredZone();
     const QString before = hint_;
     const int shownBefore = showHint_;
-    if (graph_.GraphHint().isEmpty() && z == -1 && hover_.HoverInterpolation == 0)
+    if (graph_.GraphHint().isEmpty() && z == -1 && hover_.HoverInterpolation == 0) {
         showHint_ = 0;
+        // Over a title cut short: its whole text.
+        if (const QString title = CutTitleUnder(pointer_.MouseX, pointer_.MouseY); !title.isEmpty()) {
+            hint_ = title;
+            showHint_ = 1;
+        }
+    }
     if (z >= 0 && zones_.Zone(z).HintKey()) {
         hint_ = TranslateText(3, zones_.Zone(z).HintKey());
         showHint_ = 1;
