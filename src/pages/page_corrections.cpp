@@ -4,11 +4,19 @@
 #include "pages/page_controls.h"
 #include "pages/page_helpers.h"
 #include "params/param_set.h"
+#include "platform/tcanvas.h"
 #include "texts/image_cache.h"
+#include "texts/lngkeys.h"
+#include "texts/lngstr.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kMapHeight = 200;
+constexpr int kTitleFontSize = 9;
+// Between the starting corrections and the injection corrections.
+constexpr int kMapGap = 9;
 constexpr TabCreateFlags kMapCreateFlags = CreateFlag::TitleLine | CreateFlag::TableView | CreateFlag::Graph2D;
 // The temperature points of the two temperature tables (not in the image).
 constexpr int kTempPoints[5] = {-10, 20, 50, 80, 110};
@@ -20,12 +28,23 @@ void FinishTable(TTab *tab, bool tableFont)
 {
     CSheet &s = tab->Sheet(0);
     s.Data().SetShowUnit(1);
-    s.SetTitleFontSize(9);
+    s.SetTitleFontSize(kTitleFontSize);
     if (tableFont)
         s.SetLabelFontSize(9);
     for (int r = 0; r < 5 && r < int(s.Y().Values().size()); ++r)
         s.Y().Values()[size_t(r)] = kTempPoints[r];
     tab->Table().SetVisibleCells(2, 5);
+}
+
+// A map at least as wide as its title line needs for the title whole at
+// its size in every language: the title and the line's right margin (the
+// title line of a map this narrow starts at its left edge).
+int TitledMapWidth(int width, const char *title)
+{
+    int need = 0;
+    for (unsigned language = 0; language < 4; ++language)
+        need = std::max(need, MeasureTextWidth(TranslateText(3, title, language), kTitleFontSize, false));
+    return std::max(width, need + 2);
 }
 
 } // namespace
@@ -72,9 +91,16 @@ void CorrectionsPage::BuildMaps()
     const int W = kSheetClientWidth;
     QImage *bgWa = LoadJpegResource("BGWA");
     QImage *bgRainbow = LoadJpegResource("BGRAINBOW");
+    // Side by side: the starting corrections on the left, the injection
+    // corrections after them, the advance corrections on the right; each
+    // as wide as its title asks.
+    const int startWidth = TitledMapWidth(W * 140 / 609, lng3::kStartingCorrections);
+    const int injectionWidth = TitledMapWidth(W * 155 / 609, lng3::kTemperatureCorrectionsOfInjection);
+    const int advanceWidth = TitledMapWidth(W * 135 / 609, lng3::kTemperatureCorrectionsOfAdvance);
+    const int injectionLeft = std::max(W * 150 / 609, 5 + startWidth + kMapGap);
 
     // Injection temperature corrections: coolant and inlet air.
-    if (TTab *t = Pages.Host().CreateTab(W * 155 / 609, kMapHeight, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(injectionWidth, kMapHeight, kMapCreateFlags, sheet)) {
         Pages.TabCorrInjection = t;
         t->setObjectName(QStringLiteral("TabCorrInjection"));
         t->AddTable(QStringLiteral("Temperature corrections of injection"), QString(), QString(),
@@ -87,7 +113,7 @@ void CorrectionsPage::BuildMaps()
         t->SetDimension(0, DimFlag::Data, {.Code = "INJ", .Unit = "%", .Max = 200,
                                            .StepTable = steps::kPercent, .Editable = 1,
                                            .FullRange3D = true, .Background = bgRainbow});
-        t->move(W * 150 / 609, 5);
+        t->move(injectionLeft, 5);
         FinishTable(t, false);
         CSheet &s = t->Sheet(0);
         s.X().SetTextIds(1);
@@ -98,7 +124,7 @@ void CorrectionsPage::BuildMaps()
     }
 
     // Advance temperature corrections: coolant only.
-    if (TTab *t = Pages.Host().CreateTab(W * 135 / 609, kMapHeight, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(advanceWidth, kMapHeight, kMapCreateFlags, sheet)) {
         Pages.TabCorrAdvance = t;
         t->setObjectName(QStringLiteral("TabCorrAdvance"));
         t->AddTable(QStringLiteral("Temperature corrections of advance"), QString(), QString(),
@@ -111,7 +137,7 @@ void CorrectionsPage::BuildMaps()
         t->SetDimension(0, DimFlag::Data, {.Code = "ADV", .Unit = "°", .Min = -60, .Max = 60,
                                            .StepTable = steps::kAdvance, .Editable = 1,
                                            .FullRange3D = true, .Background = bgRainbow});
-        t->move(W - t->width() - 10, 5);
+        t->move(std::max(W - t->width() - 10, injectionLeft + injectionWidth + kMapGap), 5);
         FinishTable(t, false);
         CSheet &s = t->Sheet(0);
         s.X().SetTextIds(1);
@@ -121,7 +147,7 @@ void CorrectionsPage::BuildMaps()
     }
 
     // Starting corrections over the time since start.
-    if (TTab *t = Pages.Host().CreateTab(W * 140 / 609, kMapHeight, kMapCreateFlags, sheet)) {
+    if (TTab *t = Pages.Host().CreateTab(startWidth, kMapHeight, kMapCreateFlags, sheet)) {
         Pages.TabCorrStart = t;
         t->setObjectName(QStringLiteral("TabCorrStart"));
         t->AddTable(QStringLiteral("Starting corrections"), QString(), QStringLiteral("Time"),

@@ -9,6 +9,8 @@
 
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor kMapColour = 0xCEDBFF;
@@ -24,8 +26,10 @@ void ServoPage::Build()
 {
     QWidget *sheet = Sheet();
     const int h = kSheetClientHeight;
-    TTab *tab = CreateSheetTab(Pages, Pages.TabServo, sheet, kSheetClientWidth, h - kMapTop, CreateFlag::AllViews,
-                               QStringLiteral("TabServo"));
+    // With its title line the map draws its own enable box (its table has
+    // one): a disabled map shows that line alone.
+    TTab *tab = CreateSheetTab(Pages, Pages.TabServo, sheet, kSheetClientWidth, h - kMapTop,
+                               CreateFlag::AllViews | CreateFlag::TitleLine, QStringLiteral("TabServo"));
     if (tab) {
         tab->move(0, kMapTop);
         const int t = tab->AddTable(QStringLiteral("Servo"), QStringLiteral("RPM"),
@@ -94,8 +98,19 @@ void ServoPage::RecordToPage()
 void ServoPage::ShowServoControls()
 {
     CheckBoxServoEnable->setVisible(true);
-    if (TTab *tab = Pages.TabServo)
-        tab->setVisible(tab->Current() && tab->Current()->Enabled());
+    TTab *tab = Pages.TabServo;
+    if (!tab)
+        return;
+    // Disabled, the map draws its first line alone (its enable box and
+    // title) and takes no more of the page than that line; its popup and its
+    // box are there to enable it.
+    int height = tab->Height();
+    TabText title;
+    if (tab->Current() && !tab->Current()->Enabled() && tab->TitleText(title))
+        height = std::clamp(title.Room.Bottom, 1, tab->Height());
+    if (tab->height() != height)
+        tab->setFixedHeight(height);
+    tab->setVisible(true);
 }
 
 void ServoPage::MapChanged(TTab *tab)

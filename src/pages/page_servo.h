@@ -1,9 +1,10 @@
 // The Servo page: the map of the servo position (percent) over rpm and
 // throttle, the switch that enables the servo and which of the two axes the
 // map uses. The switch is a check box whose state and the table's enabled
-// state are kept equal both ways. The switch heads the page; the map below
-// it shows while it is enabled (a disabled map draws nothing, so it takes
-// no room on the page).
+// state are kept equal both ways. The switch heads the page; the map stands
+// below it, whole while it is enabled and as its first line (its own enable
+// box and title, with its popup) while it is disabled, so that a disabled
+// map takes no more room than that line.
 #pragma once
 
 #include "pages/page_base.h"
@@ -23,7 +24,8 @@ private:
     // OnClick of the check box: flips the table's enabled state through the
     // map editor, whose change report ends in MapChanged and the commit.
     void ServoEnableClick(QObject *sender);
-    // The switch, and the map while its table is enabled.
+    // The switch, and the map: whole while its table is enabled, its first
+    // line while not.
     void ShowServoControls();
     void SetServoTableColours();
 

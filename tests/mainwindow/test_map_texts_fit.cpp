@@ -164,7 +164,9 @@ double Luminance(QRgb c)
 }
 
 // The contrast of a text in its box of the picture: its ink (the pixel
-// farthest from the box's usual brightness) against that brightness.
+// that stands out most from the box's usual brightness, by the contrast
+// ratio, so that a light line beside a dark text on a middling ground is not
+// taken for its ink) against that brightness.
 double InkContrast(const QImage &picture, const TRect &box)
 {
     std::vector<double> l;
@@ -176,11 +178,11 @@ double InkContrast(const QImage &picture, const TRect &box)
     std::vector<double> sorted = l;
     std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
     const double ground = sorted[sorted.size() / 2];
-    double ink = ground;
+    const auto ratio = [ground](double v) { return (std::max(v, ground) + 0.05) / (std::min(v, ground) + 0.05); };
+    double best = 1.0;
     for (double v : l)
-        if (std::abs(v - ground) > std::abs(ink - ground))
-            ink = v;
-    return (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
+        best = std::max(best, ratio(v));
+    return best;
 }
 
 // The 2-D graph's tick, value and curve labels stand out from what they are
@@ -374,6 +376,37 @@ TEST_F(MapTextsFit, EveryTextOfEveryMapEditorHasItsRoomInEveryLanguage)
     EXPECT_TRUE(offences.empty()) << offences.size() << " offences:\n" << report;
 }
 
+
+// A title line reads at its size or one step below it in every language;
+// the Corrections page gives its three maps the room their titles take
+// whole at their size, as the other titles read.
+TEST_F(MapTextsFit, TitlesKeepTheirSizeAndTheCorrectionsTitlesReadWhole)
+{
+    auto form = Start();
+    const QStringList corrections = {QStringLiteral("TabCorrInjection"), QStringLiteral("TabCorrAdvance"),
+                                     QStringLiteral("TabCorrStart")};
+    int titles = 0;
+    for (int language = 0; language < 4; ++language) {
+        form->MenuLanguageClick(language);
+        for (TTab *tab : form->findChildren<TTab *>()) {
+            TabText title;
+            if (!tab->TitleText(title))
+                continue;
+            ++titles;
+            const CSheet &s = *tab->Current();
+            const QString whole = TranslateText(3, s.Title(), LanguageIndex);
+            const std::string where = tab->objectName().toStdString() + " \"" + whole.toStdString() + "\", " +
+                                      kLanguages[language];
+            EXPECT_GE(title.FontSize, s.TitleFontSize() - 1) << where;
+            EXPECT_TRUE(title.Fits()) << where;
+            if (corrections.contains(tab->objectName())) {
+                EXPECT_EQ(title.FontSize, 9) << where;
+                EXPECT_EQ(title.Text, whole) << where;
+            }
+        }
+    }
+    EXPECT_GT(titles, 0);
+}
 
 // The labels under a 2-D plot: every tick of the label step gets one, the
 // first always; a tick is left without one only where its label would

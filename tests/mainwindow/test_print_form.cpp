@@ -728,7 +728,8 @@ TEST_F(PrintWindow, PrintModeHidesTheSpinnersAndGauges)
 
 // The page prints on white, as the window is painted for the print: the
 // room no control takes, the empty room of a map editor around its table,
-// and the Servo page while the servo is off (its map shows nothing then).
+// and the Servo page while the servo is off (its map shows its first line
+// alone then).
 // Back on the screen a map editor has the page's face again.
 TEST_F(PrintWindow, EveryPagePrintsOnWhite)
 {
@@ -774,7 +775,9 @@ TEST_F(PrintWindow, EveryPagePrintsOnWhite)
                 empty.push_back(map->geometry().bottomRight() - QPoint(3, 3));
             }
         if (c.page == PgServo) {
-            EXPECT_EQ(c.servo == 0, maps.empty());
+            // Off, the map stands as its first line alone.
+            ASSERT_EQ(maps.size(), 1u);
+            EXPECT_EQ(c.servo == 0, maps[0]->height() < maps[0]->Height());
         }
         int grey = 0;
         QPoint first;

@@ -728,7 +728,7 @@ TEST(Popup, EnableBoxAndDisabledSheet)
     PopupAt(*tab, 3, 1);
     QStringList items = Captions(*tab);
     ASSERT_GE(items.size(), 2);
-    EXPECT_EQ(items[0], "Disable  Servo");
+    EXPECT_EQ(items[0], "Disable Servo");
     EXPECT_EQ(items[1], "-");
     const auto *on = FindItem(*tab, "Autoscroll actual position");
     ASSERT_NE(on, nullptr);
@@ -736,7 +736,19 @@ TEST(Popup, EnableBoxAndDisabledSheet)
     tab->DoCommand(TabCommand::ToggleEnabled);
     PopupAt(*tab, 3, 1);
     items = Captions(*tab);
-    EXPECT_EQ(items[0], "Enable  Servo");
+    EXPECT_EQ(items[0], "Enable Servo");
+    // In every language one blank parts the word from the title.
+    const uint8_t oldLanguage = LanguageIndex;
+    for (uint8_t language = 0; language < 4; ++language) {
+        LanguageIndex = language;
+        PopupAt(*tab, 3, 1);
+        const QString caption = Captions(*tab).value(0);
+        EXPECT_FALSE(caption.contains(QStringLiteral("  "))) << caption.toStdString();
+        EXPECT_TRUE(caption.endsWith(u' ' + TranslateText(3, QStringLiteral("Servo")))) << caption.toStdString();
+    }
+    LanguageIndex = oldLanguage;
+    PopupAt(*tab, 3, 1);
+    items = Captions(*tab);
     EXPECT_FALSE(items.contains("Copy"));
     EXPECT_FALSE(items.contains("Copy table"));
     EXPECT_FALSE(items.contains("View as table"));

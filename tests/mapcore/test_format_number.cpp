@@ -43,6 +43,7 @@ TEST(FormatNumber, Unit)
     EXPECT_EQ(FormatNumber(12, 1.0, &ms, 1), "12 ms");
     EXPECT_EQ(FormatNumber(12, 1.0, &ms, 0), "12");
     EXPECT_EQ(FormatNumber(12, 1.0, nullptr, 1), "12");
+    EXPECT_EQ(FormatNumber(4000, 1.0, &none, 1), "4 000"); // no unit, no blank
     EXPECT_EQ(FormatNumber(1500, 0.1, &ms, 1), "150 ms");
     QString buffer = "old";
     FormatNumber(buffer, 2500, 1.0, &ms, 1);

@@ -7,6 +7,7 @@
 #include "mapeditor/core/tab_host.h"
 #include "mapeditor/core/tab_key.h"
 #include "support/with_field.h"
+#include "texts/lngstr.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ struct CountingHost : TabHost {
 class PointerTab : public TTabCore {
 public:
     PointerTab() : TTabCore(640, 400, CreateFlag::AllViews) {}
+    using TTabCore::Hint;
     bool MovePointerTo(int x, int y) override
     {
         ++moves;
@@ -151,6 +153,7 @@ TEST_F(Graph2D, NearestPointPicksTheCurveAndHoversWithinFivePixels)
     CSheet &s = Make(3, 2);
     SetRow(s, 0, {10, 50, 90});
     SetRow(s, 1, {0, 40, 80});
+    s.Data().SetUnit(QStringLiteral("%"));
     Layout();
     // Near the second curve's last point, 3 right and 4 down: distance 5.
     Move(Px(1, 2) + 3, Py(1, 2) + 4);
@@ -158,7 +161,9 @@ TEST_F(Graph2D, NearestPointPicksTheCurveAndHoversWithinFivePixels)
     EXPECT_EQ(tab.Graph().Hover(), TTabGraph::HoverOf(TTabGraph::HoverMark::None));
     Move(Px(1, 2) + 3, Py(1, 2) + 3); // distance 4
     EXPECT_EQ(tab.Graph().Hover(), 1 * 50 + 2);
-    EXPECT_FALSE(tab.Graph().GraphHint().isEmpty());
+    // Each name = value, a unit after its value where the dimension has one.
+    EXPECT_EQ(tab.Graph().GraphHint(), QStringLiteral("%1 = 10; %2 = 30; %3 = 80 %")
+                                           .arg(TranslateText(3, "Y"), TranslateText(3, "X"), TranslateText(3, "Data")));
     // Far from everything, the nearest curve still becomes active.
     Move(Px(0, 0), Py(0, 0) - 200);
     EXPECT_EQ(tab.Graph().ActiveCurve(), 0);
@@ -317,24 +322,31 @@ TEST_F(Graph2D, IndexAxisValuesAreNotPositionsToDrag)
     EXPECT_EQ(tab.Graph().Dragging(), 0);
 }
 
-TEST_F(Graph2D, ADragThatChangesNothingLeavesTheHint)
+// A drag held at a limit: the moves that change nothing leave the hint as
+// the last move that changed something wrote it, through the control's own
+// dispatch, for as long as the drag lasts.
+TEST_F(Graph2D, ADragHeldAtALimitKeepsItsHint)
 {
     CSheet &s = Make(3, 1);
-    SetRow(s, 0, {10, 20, 1000}); // point 2 sits at the data maximum
+    SetRow(s, 0, {10, 20, 990});
     Layout();
-    Move(Px(0, 2), Py(0, 2));
+    const int x = Px(0, 2), y = Py(0, 2);
+    Move(x, y);
     tab.Graph().Graph2DMouseDown();
+    Move(x, y - 40); // past the maximum: clamped to it
+    ASSERT_EQ(s.Data().Values()[2], 1000);
     const QString kept = tab.Graph().GraphHint();
-    ASSERT_FALSE(kept.isEmpty());
+    ASSERT_TRUE(kept.startsWith("Dragging: ")) << kept.toStdString();
+    ASSERT_TRUE(kept.endsWith("= 1 000")) << kept.toStdString();
     tab.ClearRedrawRequest();
-    // The graph's own move handler, reached through the face it holds: the
-    // control's dispatch clears the hint before it hands the move over.
-    TabCoreFace &parts = tab;
-    parts.PointerState().MouseY = Py(0, 2) - 40; // above the maximum: clamped back
-    tab.Graph().Graph2DMouseMove();
-    EXPECT_EQ(s.Data().Values()[2], 1000);
-    EXPECT_EQ(tab.Graph().GraphHint(), kept);
-    EXPECT_EQ(tab.RedrawRequest(), 0);
+    for (int dy : {50, 60, 70, 200}) {
+        Move(x + 1, y - dy); // held at the maximum
+        EXPECT_EQ(s.Data().Values()[2], 1000);
+        EXPECT_EQ(tab.Graph().GraphHint(), kept) << dy;
+        EXPECT_TRUE(tab.ShowHint()) << dy;
+        EXPECT_EQ(tab.Hint(), kept) << dy;
+    }
+    EXPECT_EQ(tab.RedrawRequest(), 0); // nothing moved, nothing to draw
     tab.Graph().Graph2DMouseUp();
 }
 

@@ -1,6 +1,9 @@
 // Fitting a text into its room: a smaller font for any text, and for words
-// at the smallest size an abbreviation.
+// at the smallest size an abbreviation; a title line keeps its size or one
+// step below it and is abbreviated beyond that, its whole text the hint
+// over it.
 #include "mapeditor/core/tab_core.h"
+#include "texts/lngstr.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +13,8 @@ namespace {
 // size plus four pixels high.
 class ScaledTab : public TTabCore {
 public:
-    ScaledTab() : TTabCore(200, 100, CreateFlag::TableView) {}
+    explicit ScaledTab(int width = 200, TabCreateFlags flags = CreateFlag::TableView) : TTabCore(width, 100, flags) {}
+    using TTabCore::Hint;
     int MeasureStyledWidth(const QString &text, int size, bool, bool) override
     {
         return int(text.size()) * size / 2;
@@ -62,5 +66,43 @@ TEST(TextFit, AWordIsAbbreviatedOnlyBelowTheSmallestSize)
         static_cast<TabCoreFace &>(tab).FitWord(text, size, false, c.width, 40);
         EXPECT_EQ(text, QString::fromUtf8(c.shown)) << c.text << " in " << c.width;
         EXPECT_EQ(size, c.size) << c.text << " in " << c.width;
+    }
+}
+
+TEST(TextFit, ATitleKeepsItsSizeOrOneStepBelowAndIsElsewhereAbbreviatedWithItsHint)
+{
+    // 34 characters: 153 pixels at 9, 136 at 8; the title has the control's
+    // width less 12 (less 2 in the narrowest).
+    const QString key = QStringLiteral("Temperature corrections of advance");
+    const QString whole = TranslateText(3, key);
+    ASSERT_EQ(whole.size(), 34);
+    struct Case {
+        int width, size;
+        bool whole;
+    };
+    const Case cases[] = {{170, 9, true}, {150, 8, true}, {120, 8, false}};
+    for (const Case &c : cases) {
+        ScaledTab tab(c.width, CreateFlag::TitleLine | CreateFlag::TableView);
+        tab.AddTable(key, QString(), QString(), QStringLiteral("Data"), 2, 5, {});
+        tab.Sheet(0).SetTitleFontSize(9);
+        tab.SelectTable(0);
+        tab.LayoutControls();
+        TabText title;
+        ASSERT_TRUE(tab.TitleText(title));
+        EXPECT_EQ(title.FontSize, c.size) << c.width;
+        EXPECT_TRUE(title.Fits()) << c.width;
+        // Over the title the hint is its whole text where it is cut, and
+        // there is none where it reads whole.
+        tab.SetMousePos(title.Box.Left + 2, title.Box.Top + 2);
+        if (c.whole) {
+            EXPECT_EQ(title.Text, whole) << c.width;
+            EXPECT_FALSE(tab.ShowHint()) << c.width;
+        } else {
+            EXPECT_TRUE(title.Text.endsWith(u'\u2026')) << c.width;
+            EXPECT_TRUE(tab.ShowHint()) << c.width;
+            EXPECT_EQ(tab.Hint(), whole) << c.width;
+        }
+        tab.SetMousePos(title.Box.Left + 2, 80); // away from the title
+        EXPECT_FALSE(tab.ShowHint()) << c.width;
     }
 }

@@ -51,7 +51,7 @@ TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
     FillPopupMenu(menu, *tab);
     const QStringList texts = Texts(menu);
     ASSERT_EQ(int(texts.size()), int(tab->Popup().PopupItems().size()));
-    EXPECT_EQ(texts[0], "Disable  Servo");
+    EXPECT_EQ(texts[0], "Disable Servo");
     EXPECT_EQ(texts[1], "-");
     EXPECT_TRUE(texts.contains("View as table"));
 
@@ -68,7 +68,7 @@ TEST(PopupMenu, EntriesFollowTheItemsAndRunTheirCommands)
     EXPECT_EQ(tab->Current()->Enabled(), 0);
     tab->Popup().BuildPopupMenu();
     FillPopupMenu(menu, *tab); // the menu is built anew each time
-    EXPECT_EQ(Texts(menu).value(0), "Enable  Servo");
+    EXPECT_EQ(Texts(menu).value(0), "Enable Servo");
     EXPECT_FALSE(Texts(menu).contains("View as table"));
 }
 

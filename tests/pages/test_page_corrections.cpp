@@ -166,7 +166,7 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
         EXPECT_EQ(s.TitleFontSize(), 9);
         EXPECT_EQ(e.tab->Table().VisibleColumns(), 2);
         EXPECT_EQ(e.tab->Table().VisibleRows(), 5);
-        EXPECT_EQ(e.tab->width(), e.width);
+        EXPECT_GE(e.tab->width(), e.width); // wider where its title asks for it
         EXPECT_EQ(e.tab->height(), 200);
         EXPECT_EQ(e.tab->y(), 5);
     }
@@ -174,6 +174,9 @@ TEST(CorrectionsPage, MapEditorsHoldTheirTables)
     EXPECT_EQ(p.Map(PageMap::CorrInjection)->Sheet(0).LabelFontSize(), 12);
     EXPECT_EQ(p.Map(PageMap::CorrStart)->x(), 5);
     EXPECT_EQ(p.Map(PageMap::CorrAdvance)->x(), W - p.Map(PageMap::CorrAdvance)->width() - 10);
+    // Side by side and apart: starting, injection, advance corrections.
+    EXPECT_LT(p.Map(PageMap::CorrStart)->geometry().right(), p.Map(PageMap::CorrInjection)->x());
+    EXPECT_LT(p.Map(PageMap::CorrInjection)->geometry().right(), p.Map(PageMap::CorrAdvance)->x());
 
     // The temperature tables name their columns by the sensors' text ids
     // and show the fixed temperatures whatever the image holds.

@@ -1,10 +1,13 @@
 // The Servo page: the map table, the enable switch kept equal to the table's
 // enabled state both ways, the room the page takes with the map enabled and
-// disabled, and the axis use.
+// disabled (and the ways to enable the disabled map), and the axis use.
 #include "pages/page_servo.h"
 #include "test_page_bike_fixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -34,16 +37,19 @@ TEST_F(ServoPageTest, MapTableAndSwitch)
         EXPECT_EQ(a->Colour(), 0xCEDBFFu);
     EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->focusPolicy(), Qt::NoFocus);
     EXPECT_FALSE(Ctl<QCheckBox>("CheckBoxServoEnable")->isHidden());
-    // The switch heads the page, the map fills the rest of the layout below it.
+    // The switch heads the page; the map, whole, fills the rest of the
+    // layout below it.
     EXPECT_LT(Ctl<QCheckBox>("CheckBoxServoEnable")->geometry().bottom(), tab->y());
-    EXPECT_EQ(tab->geometry().bottom() + 1, kSheetClientHeight);
+    EXPECT_EQ(tab->y() + tab->Height(), kSheetClientHeight);
 }
 
-// A disabled map draws nothing: it is hidden and the page asks only for the
-// room of its switch, so that it neither scrolls nor opens as an empty page
-// on a small screen. Enabled from the switch, from the image or by the map
-// editor's own command, the map shows under the switch, which stays put.
-TEST_F(ServoPageTest, TheMapShowsUnderTheSwitchOnlyWhileEnabled)
+// A disabled map stands under the switch as its first line alone: its own
+// enable box and title, which take all the room it asks of the page, so
+// that the page neither scrolls nor opens as an empty page on a small
+// screen. It is enabled from the switch, from its popup ("Enable Servo"),
+// from its own box, from the image or by the map editor's command; enabled,
+// it shows whole under the switch, which stays put.
+TEST_F(ServoPageTest, TheDisabledMapStandsAsItsEnableBoxUnderTheSwitch)
 {
     // A page area smaller than the layout, as on a laptop's screen.
     control->resize(1000, 300);
@@ -59,17 +65,34 @@ TEST_F(ServoPageTest, TheMapShowsUnderTheSwitchOnlyWhileEnabled)
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     };
+    const auto click = [&](Qt::MouseButton button, QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, tab->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(tab, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, tab->mapToGlobal(at), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(tab, &release);
+    };
     const auto expectDisabled = [&](const char *how) {
         settled();
-        EXPECT_TRUE(tab->isHidden()) << how;
-        EXPECT_TRUE(box->isVisible()) << how;
-        EXPECT_LE(sheet->sizeHint().height(), box->geometry().bottom() + 1 + kSheetMargin) << how;
+        EXPECT_EQ(tab->Current()->Enabled(), 0) << how;
+        EXPECT_FALSE(box->isChecked()) << how;
+        EXPECT_TRUE(tab->isVisible()) << how;
+        EXPECT_GT(tab->y(), box->geometry().bottom()) << how;
+        // Its first line whole, and no more.
+        TabText title;
+        ASSERT_TRUE(tab->TitleText(title)) << how;
+        EXPECT_GE(tab->height(), title.Box.Bottom) << how;
+        EXPECT_LE(tab->height(), title.Room.Bottom) << how;
+        EXPECT_LE(sheet->sizeHint().height(), tab->geometry().bottom() + 1 + kSheetMargin) << how;
         EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0) << how;
         EXPECT_EQ(box->geometry(), switchPlace) << how;
     };
     const auto expectEnabled = [&](const char *how) {
         settled();
+        EXPECT_EQ(tab->Current()->Enabled(), 1) << how;
+        EXPECT_TRUE(box->isChecked()) << how;
         EXPECT_TRUE(tab->isVisible()) << how;
+        EXPECT_EQ(tab->height(), tab->Height()) << how;
         EXPECT_GT(tab->y(), box->geometry().bottom()) << how;
         EXPECT_GE(sheet->sizeHint().height(), tab->geometry().bottom() + 1) << how;
         EXPECT_EQ(scroller->verticalScrollBar()->maximum(),
@@ -82,12 +105,36 @@ TEST_F(ServoPageTest, TheMapShowsUnderTheSwitchOnlyWhileEnabled)
     pages->RefreshPages();
     expectDisabled("disabled in the image");
 
+    // The popup of the disabled map offers to enable it.
+    click(Qt::RightButton, QPoint(200, 10));
+    QAction *enable = nullptr;
+    for (QAction *a : tab->PopupMenu->actions())
+        if (a->text() == QStringLiteral("Enable Servo"))
+            enable = a;
+    ASSERT_NE(enable, nullptr) << "the disabled map's popup offers \"Enable Servo\"";
+    tab->PopupMenu->hide();
+    const int commits = host.Commits;
+    enable->trigger();
+    expectEnabled("enabled from the popup");
+    EXPECT_EQ(params.Image.Byte(1242), 1);
+    EXPECT_EQ(host.Commits, commits + 1);
+
+    // The map's own enable box, both ways.
+    click(Qt::LeftButton, QPoint(17, 12));
+    expectDisabled("disabled by its own box");
+    click(Qt::LeftButton, QPoint(17, 12));
+    expectEnabled("enabled by its own box");
+    EXPECT_EQ(host.Commits, commits + 3);
+
+    box->click();
+    expectDisabled("unticked");
     box->click();
     expectEnabled("ticked");
     EXPECT_EQ(control->window()->focusWidget(), tab);
-    box->click();
-    expectDisabled("unticked");
 
+    params.Image.SetByte(1242, 0);
+    pages->RefreshPages();
+    expectDisabled("disabled in the image");
     params.Image.SetByte(1242, 1);
     pages->RefreshPages();
     expectEnabled("enabled in the image");

@@ -47,7 +47,8 @@ void FormatNumber(QString &buffer, int value, double scale, const QString *unit,
             tail.chop(1);
     }
     out += tail;
-    if (unit && unitSwitch)
+    // An empty unit is no unit: no blank after the number.
+    if (unit && unitSwitch && !unit->isEmpty())
         out += u' ' + *unit;
     buffer = out;
 }

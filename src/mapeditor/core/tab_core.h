@@ -275,6 +275,9 @@ public:
     // The title line of a control with one table and a title line; false
     // when there is none.
     bool TitleText(TabText &text);
+    // The whole title where the title line shows it cut and (x, y) lies on
+    // it; empty elsewhere.
+    QString CutTitleUnder(int x, int y);
     // The captions of the sheet tabs that are drawn.
     std::vector<TabText> SheetTabTexts();
 

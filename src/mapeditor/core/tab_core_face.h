@@ -184,7 +184,7 @@ public:
     // The largest font size from size down to 1 at which text fits into
     // width x height pixels.
     virtual int FitFontSize(const QString &text, int size, bool bold, bool italic, int width, int height) = 0;
-    // A word (a name, a title, a translated head) fitted into width x height:
+    // A word (a name, a translated head) fitted into width x height:
     // a smaller font down to kMinTextFontSize, then abbreviated with an
     // ellipsis until it fits.
     virtual void FitWord(QString &text, int &size, bool bold, int width, int height) = 0;

@@ -70,7 +70,11 @@ void TTabCore::MouseMove()
     hover_.HoverDrag = hover_.HoverCross = hover_.HoverEdit = hover_.HoverTab = 0;
     spin_.SetHover(0);
     pointer_.OverTable = pointer_.OverGraph = 0;
-    graph_.ClearGraphHint();
+    // A 2-D drag keeps its hint for as long as it lasts: its step writes the
+    // hint anew where it moves something and leaves it where it moves
+    // nothing (held at a limit).
+    if (!((shownViews_ & TabView::Graph2D) && graph_.Dragging()))
+        graph_.ClearGraphHint();
     hover_.PrevHoverInterpolation = hover_.HoverInterpolation;
     hover_.HoverInterpolation = 0;
 
@@ -398,8 +402,14 @@ void TTabCore::UpdateHint()
     const int z = zones_.HoveredZone();
     const QString before = hint_;
     const int shownBefore = showHint_;
-    if (graph_.GraphHint().isEmpty() && z == -1 && hover_.HoverInterpolation == 0)
+    if (graph_.GraphHint().isEmpty() && z == -1 && hover_.HoverInterpolation == 0) {
         showHint_ = 0;
+        // Over a title cut short: its whole text.
+        if (const QString title = CutTitleUnder(pointer_.MouseX, pointer_.MouseY); !title.isEmpty()) {
+            hint_ = title;
+            showHint_ = 1;
+        }
+    }
     if (z >= 0 && zones_.Zone(z).HintKey()) {
         hint_ = TranslateText(3, zones_.Zone(z).HintKey());
         showHint_ = 1;

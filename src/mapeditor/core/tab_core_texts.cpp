@@ -1,7 +1,8 @@
 // The control's own texts: fitting a text or a word into a box, the title
 // line and the sheet tabs (the hot zones lay out their captions themselves,
 // TabZones::CaptionTexts). Every text is measured with the control's measuring hooks and gets a smaller font (a
-// word, at the smallest, an abbreviation) rather than running out of its box.
+// word, at the smallest, an abbreviation) rather than running out of its box;
+// a title keeps its size or one step below it and is abbreviated beyond that.
 #include "mapeditor/core/format_number.h"
 #include "mapeditor/core/graph2d_layout.h"
 #include "mapeditor/core/graph3d_projection.h"
@@ -31,6 +32,24 @@ int TTabCore::FitFontSize(const QString &text, int size, bool bold, bool italic,
         [&](int s) { return MeasureStyledHeight(s, bold); });
 }
 
+namespace {
+
+// The text cut at its end, with an ellipsis, until it is at most width
+// pixels wide at size (the ellipsis alone where nothing of it fits).
+template <class Measure> QString Abbreviated(const QString &text, int width, Measure measure)
+{
+    QString cut = text;
+    while (!cut.isEmpty()) {
+        cut.chop(1);
+        const QString shown = cut.trimmed() + kEllipsis;
+        if (measure(shown) <= width)
+            return shown;
+    }
+    return kEllipsis;
+}
+
+} // namespace
+
 void TTabCore::FitWord(QString &text, int &size, bool bold, int width, int height)
 {
     const int start = std::max(1, size);
@@ -40,16 +59,8 @@ void TTabCore::FitWord(QString &text, int &size, bool bold, int width, int heigh
     size = std::min(start, kMinTextFontSize);
     if (MeasureStyledWidth(text, size, bold) <= width)
         return;
-    QString cut = text;
-    while (!cut.isEmpty()) {
-        cut.chop(1);
-        const QString shown = cut.trimmed() + kEllipsis;
-        if (MeasureStyledWidth(shown, size, bold) <= width) {
-            text = shown;
-            return;
-        }
-    }
-    text = kEllipsis;
+    const int at = size;
+    text = Abbreviated(text, width, [&](const QString &t) { return MeasureStyledWidth(t, at, bold); });
 }
 
 bool TTabCore::TitleText(TabText &t)
@@ -74,9 +85,26 @@ bool TTabCore::TitleText(TabText &t)
             right = std::min(right, z.Left() - 6);
     }
     t.Room = Rect(x, 0, right, std::max(layout.MarginTop, 3));
-    FitWord(t.Text, t.FontSize, false, t.Room.Width(), t.Room.Height() - 3);
+    // A title reads at its size or one step below it; where it is longer
+    // than that, it is cut (and its whole text is the hint over it).
+    const int width = t.Room.Width(), height = t.Room.Height() - 3;
+    const int smallest = std::max(1, t.FontSize - 1);
+    t.FontSize = std::max(FitFontSize(t.Text, t.FontSize, false, false, width, height), smallest);
+    if (MeasureStyledWidth(t.Text, t.FontSize, false) > width) {
+        const int size = t.FontSize;
+        t.Text = Abbreviated(t.Text, width, [&](const QString &text) { return MeasureStyledWidth(text, size, false); });
+    }
     PlaceAt(t, x, 3, MeasureStyledWidth(t.Text, t.FontSize, false), MeasureStyledHeight(t.FontSize, false));
     return true;
+}
+
+QString TTabCore::CutTitleUnder(int x, int y)
+{
+    TabText t;
+    if (!TitleText(t) || x < t.Box.Left || x >= t.Box.Right || y < t.Box.Top || y >= t.Box.Bottom)
+        return {};
+    const QString whole = TranslateText(3, sheets_[0].Title(), LanguageIndex);
+    return t.Text == whole ? QString() : whole;
 }
 
 SheetTabStrip SheetTabWidths(const TTabCore &tab)

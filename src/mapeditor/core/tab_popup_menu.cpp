@@ -229,8 +229,10 @@ static void AddEnableAndEditItems(TabCoreFace &t, int copy, int paste, bool inte
 {
     const CSheet &s = *t.Current();
     if (s.Flags() & SheetFlag::EnableBox) {
-        AddPopupItem(t, TabCommand::ToggleEnabled, MapEditorText(s.Enabled() ? lng3::kDisable : lng3::kEnable) + u' ' +
-                                              TranslateText(3, s.Title()));
+        // The word's text ends in a blank in some languages: one blank
+        // parts it from the title in every language.
+        const QString word = MapEditorText(s.Enabled() ? lng3::kDisable : lng3::kEnable).trimmed();
+        AddPopupItem(t, TabCommand::ToggleEnabled, word + u' ' + TranslateText(3, s.Title()));
         AddPopupSeparator(t);
     }
     if (copy & 1)
