@@ -141,11 +141,11 @@ TEST(Reasons, EveryFaultOfAFileHasItsOwnWordsInEveryLanguage)
         {ENOSPC, platform::FileStep::WriteFile, "disk je plný"},
         {EACCES, platform::FileStep::Read, "tento uživatel nemá právo soubor číst"},
         {EACCES, platform::FileStep::WriteFile, "soubor je pro tohoto uživatele jen ke čtení"},
-        {EACCES, platform::FileStep::WriteFolder, "tento uživatel nesmí zapisovat do jeho složky"},
+        {EACCES, platform::FileStep::WriteFolder, "tento uživatel nesmí zapisovat do složky souboru"},
         {EROFS, platform::FileStep::WriteFile, "systém souborů je připojen jen pro čtení"},
         {ELOOP, platform::FileStep::Read, "příliš mnoho úrovní symbolických odkazů"},
         {ENOENT, platform::FileStep::Read, "takový soubor neexistuje"},
-        {ENOENT, platform::FileStep::WriteFolder, "jeho složka neexistuje"},
+        {ENOENT, platform::FileStep::WriteFolder, "složka souboru neexistuje"},
         {EISDIR, platform::FileStep::Read, "je to složka"},
         {ENOTDIR, platform::FileStep::Read, "část cesty je soubor, ne složka"},
     };
