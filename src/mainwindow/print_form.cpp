@@ -7,11 +7,11 @@
 #include "platform/tcolor.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
+#include "texts/reasons.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -191,11 +191,11 @@ bool PrintFormToPdfFile(QWidget *form, const QPrinter &printer, const QString &p
 {
     auto fail = [&](const QString &why) {
         if (error)
-            *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+            *error = PathReason(path, why);
         return false;
     };
     if (!form)
-        return fail(QStringLiteral("there is no window to print"));
+        return fail(ReasonText(why::kNoWindowToPrint));
     // The page is made in memory and saved whole, never written into the
     // target as it is drawn.
     QBuffer pdf;
@@ -209,15 +209,15 @@ bool PrintFormToPdfFile(QWidget *form, const QPrinter &printer, const QString &p
         writer.setCreator(printer.creator());
         QPainter painter;
         if (!painter.begin(&writer))
-            return fail(QStringLiteral("the page could not be made"));
+            return fail(ReasonText(why::kPageNotMade));
         const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
         RenderFormToFit(form, painter, QRect(QPoint(0, 0), page.size()));
         if (!painter.end())
-            return fail(QStringLiteral("the page could not be made"));
+            return fail(ReasonText(why::kPageNotMade));
     }
-    QString why;
-    if (!platform::SaveFileReplacing(path, pdf.data(), &why))
-        return fail(why);
+    platform::FileError fault;
+    if (!platform::SaveFileReplacing(path, pdf.data(), &fault))
+        return fail(FileErrorText(fault));
     if (error)
         error->clear();
     return true;
@@ -242,10 +242,10 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
         return false;
     const QString file = printer.outputFileName();
     if (!file.isEmpty()) {
-        QString why;
-        if (!platform::CheckSaveTarget(file, &why)) {
+        platform::FileError fault;
+        if (!platform::CheckSaveTarget(file, &fault)) {
             if (error)
-                *error = QDir::toNativeSeparators(file) + QStringLiteral(": ") + why;
+                *error = PathReason(file, FileErrorText(fault));
             return false;
         }
     }
@@ -277,6 +277,8 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
     // 5. The print.
     const bool printed =
         file.isEmpty() ? PrintFormToFit(Form, printer) : PrintFormToPdfFile(Form, printer, file, error);
+    if (!printed && file.isEmpty() && error)
+        *error = ReasonText(why::kPrinterRefused);
     // 6. Everything back.
     if (whole != shownSize)
         Form->resize(shownSize);
@@ -298,10 +300,10 @@ bool GuardPrintDialogOutputFile(QPrintDialog &dialog)
     if (!QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields())))
         return false;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
-        QString why;
+        platform::FileError fault;
         const QString path = file->text();
-        if (file->isEnabled() && !path.isEmpty() && !platform::CheckSaveTarget(path, &why)) {
-            platform::ShowMessage(QDir::toNativeSeparators(path) + QStringLiteral(": ") + why,
+        if (file->isEnabled() && !path.isEmpty() && !platform::CheckSaveTarget(path, &fault)) {
+            platform::ShowMessage(PathReason(path, FileErrorText(fault)),
                                   dialog.windowTitle(), platform::MsgIcon::Warning);
             return;
         }

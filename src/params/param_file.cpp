@@ -4,6 +4,7 @@
 #include "params/param_set.h"
 #include "platform/cp1250.h"
 #include "platform/save_file.h"
+#include "texts/reasons.h"
 
 #include <QDir>
 #include <cstdio>
@@ -208,10 +209,10 @@ QByteArray WriteParamFile(const ParamSet &set, const BuildStamp &stamp)
 bool SaveParamFile(const ParamSet &set, const QString &path, QString *error,
                    const BuildStamp &stamp)
 {
-    QString why;
-    if (!platform::SaveFileReplacing(path, WriteParamFile(set, stamp), &why)) {
+    platform::FileError fault;
+    if (!platform::SaveFileReplacing(path, WriteParamFile(set, stamp), &fault)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
+            *error = ReasonText(why::kCannotWrite).arg(QDir::toNativeSeparators(path), FileErrorText(fault));
         return false;
     }
     if (error)

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/read_file.h"
 #include "texts/message_slots.h"
+#include "texts/reasons.h"
 
 #include <QDir>
 #include <algorithm>
@@ -371,10 +372,10 @@ void ReadParamFile(ParamSet &set, int page, bool messages, std::string_view cont
 bool LoadParamFileBytes(const QString &path, QByteArray *content, QString *error)
 {
     QByteArray bytes;
-    QString why;
-    if (platform::ReadUserFile(path, kMaxParamFileSize, &bytes, &why) != platform::ReadResult::Read) {
+    platform::FileError fault;
+    if (platform::ReadUserFile(path, kMaxParamFileSize, &bytes, &fault) != platform::ReadResult::Read) {
         if (error)
-            *error = QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), why);
+            *error = ReasonText(why::kCannotOpen).arg(QDir::toNativeSeparators(path), FileErrorText(fault));
         return false;
     }
     if (content)

@@ -18,31 +18,53 @@ QString XdgDataHome()
     return h + QStringLiteral("/.local/share");
 }
 
-QString MakeFolderChain(const QString &base, const QStringList &levels)
+namespace {
+
+// A level that could not be made or is no folder: why, from errno or from
+// what stands there.
+bool LevelFails(const QByteArray &native, FileError *error)
+{
+    struct stat st {};
+    const FileError why = ::stat(native.constData(), &st) != 0 ? FileErrorOf(errno, FileStep::WriteFolder)
+                          : !S_ISDIR(st.st_mode)               ? FileErrorOf(ENOTDIR, FileStep::WriteFolder)
+                                                               : FileError{};
+    if (error)
+        *error = why;
+    return why.IsError();
+}
+
+} // namespace
+
+QString MakeFolderChain(const QString &base, const QStringList &levels, FileError *error)
 {
     // The base itself may be missing on a fresh account (~/.local/share):
     // the levels made of it are the user's alone, as the base-directory
     // rules ask of a base folder a program makes.
-    if (!MakePrivateFolders(base))
+    if (!MakePrivateFolders(base, error))
         return {};
     QString path = base;
     for (const QString &level : levels) {
         path += QLatin1Char('/') + level;
         const QByteArray native = QFile::encodeName(path);
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+            if (error)
+                *error = FileErrorOf(errno, FileStep::WriteFolder);
             return {};
-        struct stat st {};
-        if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        }
+        if (LevelFails(native, error))
             return {};
     }
     return path;
 }
 
-bool MakePrivateFolders(const QString &path)
+bool MakePrivateFolders(const QString &path, FileError *error)
 {
     const QString clean = QDir::cleanPath(path);
-    if (clean.isEmpty())
+    if (clean.isEmpty()) {
+        if (error)
+            *error = FileErrorOf(ENOENT, FileStep::WriteFolder);
         return false;
+    }
     // From the first level down; "/" and existing levels are passed over.
     qsizetype at = clean.startsWith(QLatin1Char('/')) ? 1 : 0;
     for (;;) {
@@ -50,17 +72,21 @@ bool MakePrivateFolders(const QString &path)
         const QByteArray level = QFile::encodeName(slash < 0 ? clean : clean.left(slash));
         if (::mkdir(level.constData(), 0700) == 0) {
             // The mode asked for, whatever the umask took from it.
-            if (::chmod(level.constData(), 0700) != 0)
+            if (::chmod(level.constData(), 0700) != 0) {
+                if (error)
+                    *error = FileErrorOf(errno, FileStep::WriteFolder);
                 return false;
+            }
         } else if (errno != EEXIST) {
+            if (error)
+                *error = FileErrorOf(errno, FileStep::WriteFolder);
             return false;
         }
         if (slash < 0)
             break;
         at = slash + 1;
     }
-    struct stat st {};
-    return ::stat(QFile::encodeName(clean).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !LevelFails(QFile::encodeName(clean), error);
 }
 
 void MakeFolderPrivate(const QString &path)

@@ -3,6 +3,8 @@
 // folder ($XDG_DATA_HOME, else ~/.local/share).
 #pragma once
 
+#include "platform/file_error.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,13 +15,14 @@ QString XdgDataHome();
 
 // Creates base/levels[0]/levels[1]/... one level at a time, each new level
 // (of base too) with mode 0700 (an existing level is left as it is). Returns
-// the full path, or an empty string when a level could not be made.
-QString MakeFolderChain(const QString &base, const QStringList &levels);
+// the full path, or an empty string when a level could not be made, with why
+// in *error when given (a level that stands there as a file: NotAFolder).
+QString MakeFolderChain(const QString &base, const QStringList &levels, FileError *error = nullptr);
 
 // Creates every missing level of path, each with mode 0700 whatever the
 // umask; levels that exist are left as they are. True when path is then a
-// folder.
-bool MakePrivateFolders(const QString &path);
+// folder; else why in *error when given.
+bool MakePrivateFolders(const QString &path, FileError *error = nullptr);
 
 // Takes the group's and others' access from the folder at path, when it is
 // a folder of this user's and no symbolic link; anything else is left as it

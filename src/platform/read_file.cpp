@@ -12,23 +12,6 @@ namespace platform {
 
 namespace {
 
-QString SystemReason(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return QStringLiteral("there is no such file");
-    case ELOOP:
-        return SymbolicLinkLoopReason();
-    default:
-        return qt_error_string(error);
-    }
-}
-
-QString TooLarge(qint64 maxSize)
-{
-    return QStringLiteral("it is too large (more than %1 bytes)").arg(maxSize);
-}
-
 // Closes the descriptor however the read ends.
 struct Descriptor {
     int fd;
@@ -41,19 +24,6 @@ struct Descriptor {
 
 } // namespace
 
-QString NotARegularFileReason(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a regular file");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe (FIFO), not a regular file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
-}
-
 bool NothingAtPath(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -61,35 +31,31 @@ bool NothingAtPath(const QString &path)
     return native.isEmpty() || (::stat(native.constData(), &st) != 0 && errno == ENOENT);
 }
 
-QString SymbolicLinkLoopReason()
-{
-    return QStringLiteral("too many levels of symbolic links");
-}
-
-ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, QString *error)
+ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, FileError *error)
 {
     if (bytes)
         bytes->clear();
-    auto fail = [&](ReadResult result, const QString &why) {
+    auto fail = [&](ReadResult result, const FileError &why) {
         if (error)
             *error = why;
         return result;
     };
     auto failErrno = [&](int e) {
-        return fail(e == ENOENT ? ReadResult::Missing : ReadResult::Refused, SystemReason(e));
+        return fail(e == ENOENT ? ReadResult::Missing : ReadResult::Refused, FileErrorOf(e, FileStep::Read));
     };
+    const FileError tooLarge{FileFault::TooLarge, 0, maxSize};
 
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
-        return fail(ReadResult::Missing, SystemReason(ENOENT));
+        return failErrno(ENOENT);
     // What stands there, looked at without opening it.
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
         return failErrno(errno);
     if (!S_ISREG(st.st_mode))
-        return fail(ReadResult::Refused, NotARegularFileReason(st.st_mode));
+        return fail(ReadResult::Refused, NotARegularFile(st.st_mode));
     if (st.st_size > maxSize)
-        return fail(ReadResult::Refused, TooLarge(maxSize));
+        return fail(ReadResult::Refused, tooLarge);
 
     // Without blocking, in case a FIFO took the file's place meanwhile.
     const Descriptor file{::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
@@ -98,7 +64,7 @@ ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, 
     if (::fstat(file.fd, &st) != 0)
         return failErrno(errno);
     if (!S_ISREG(st.st_mode))
-        return fail(ReadResult::Refused, NotARegularFileReason(st.st_mode));
+        return fail(ReadResult::Refused, NotARegularFile(st.st_mode));
 
     // Up to one byte beyond the limit, so that a file that grows while it is
     // read, or reports no size (as some system files do), is still refused.
@@ -108,7 +74,7 @@ ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, 
     for (;;) {
         if (got == content.size()) {
             if (got > maxSize)
-                return fail(ReadResult::Refused, TooLarge(maxSize));
+                return fail(ReadResult::Refused, tooLarge);
             content.resize(qsizetype(std::min<qint64>(got * 2 + 4096, maxSize + 1)));
         }
         const ssize_t n = ::read(file.fd, content.data() + got, size_t(content.size() - got));
@@ -122,12 +88,12 @@ ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, 
         got += n;
     }
     if (got > maxSize)
-        return fail(ReadResult::Refused, TooLarge(maxSize));
+        return fail(ReadResult::Refused, tooLarge);
     content.truncate(qsizetype(got));
     if (bytes)
         *bytes = std::move(content);
     if (error)
-        error->clear();
+        *error = {};
     return ReadResult::Read;
 }
 

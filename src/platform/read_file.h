@@ -11,10 +11,10 @@
 // refused, not cut.
 #pragma once
 
+#include "platform/file_error.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <sys/types.h>
 
 namespace platform {
 
@@ -25,22 +25,14 @@ enum class ReadResult {
 };
 
 // Reads the file at path, at most maxSize bytes, as above. On any result but
-// Read, *bytes is emptied and *error (when given) holds the reason, for
-// example "it is a pipe (FIFO), not a regular file" or "there is no such
-// file"; the caller puts the path before it.
+// Read, *bytes is emptied and *error (when given) holds why (FileFault::Fifo,
+// FileFault::Missing, ...); on Read it is cleared. The caller names the path.
 ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes,
-                        QString *error = nullptr);
+                        FileError *error = nullptr);
 
 // True when nothing stands at path, or at the end of its chain of links
 // (ReadUserFile would give ReadResult::Missing). A loop of links, a folder
 // or a file that cannot be read is something.
 bool NothingAtPath(const QString &path);
-
-// The reason given for what stands at a path with this mode and is no
-// regular file: "it is a folder", "it is a device, not a regular file", ...
-QString NotARegularFileReason(mode_t mode);
-
-// The reason given for a chain of symbolic links that does not end.
-QString SymbolicLinkLoopReason();
 
 } // namespace platform

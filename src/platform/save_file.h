@@ -9,22 +9,24 @@
 // would put a plain file in its place.
 #pragma once
 
+#include "platform/file_error.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace platform {
 
-// Writes bytes to path as above. On failure returns false with the reason
-// (for example "it is a device, not a regular file") in *error when given,
-// and whatever stood at path is left as it was. The reason never names the
-// path: the caller puts it before the reason.
-bool SaveFileReplacing(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// Writes bytes to path as above. On failure returns false with why in *error
+// when given (FileFault::Device, FileFault::DiskFull, ...), and whatever
+// stood at path is left as it was. The caller names the path.
+bool SaveFileReplacing(const QString &path, const QByteArray &bytes, FileError *error = nullptr);
 
 // What SaveFileReplacing refuses before it writes anything, looked at
 // without opening the target: a chain of links that does not end, a target
-// that is no regular file, a file that this user may not write. True when a
-// save may be tried; the file whose bytes a save would replace (the end of
-// the chain of links) in *target when given.
-bool CheckSaveTarget(const QString &path, QString *error = nullptr, QString *target = nullptr);
+// that is no regular file, a file that this user may not write, a folder
+// that is missing or in which this user may not write, a file system mounted
+// read-only. True when a save may be tried; the file whose bytes a save
+// would replace (the end of the chain of links) in *target when given.
+bool CheckSaveTarget(const QString &path, FileError *error = nullptr, QString *target = nullptr);
 
 } // namespace platform

@@ -7,7 +7,7 @@ namespace {
 const CLngStr kRows[] = {
     {0, lng::kNotFound, nullptr, nullptr, nullptr},
     {0, box::kPictureRefused, "Das Bild kann nicht eingefügt werden: %1.",
-     "L'image ne peut pas être ajoutée : %1.", "Obrázek nelze vložit: %1."},
+     "Impossible d'ajouter l'image : %1.", "Obrázek nelze vložit: %1."},
     {0, box::kPictureFormats,
      "Gelesen werden Bilder aus BMP-Dateien (*.bmp) und JPEG-Dateien (*.jpg, *.jpeg) mit höchstens "
      "4096 x 4096 Pixeln.",
@@ -17,13 +17,13 @@ const CLngStr kRows[] = {
     {0, box::kPicturesFull,
      "Das Bild kann nicht eingefügt werden: Zusammen mit den anderen Bildern des Layouts hat es mehr "
      "Pixel als 4096 x 4096, mehr als ein Monitor-Set fasst.",
-     "L'image ne peut pas être ajoutée : avec les autres images de la disposition, elle a plus de "
+     "Impossible d'ajouter l'image : avec les autres images de la disposition, elle a plus de "
      "pixels que 4096 x 4096, plus qu'un jeu de moniteur ne peut contenir.",
      "Obrázek nelze vložit: spolu s ostatními obrázky rozvržení má více pixelů než 4096 x 4096, víc, "
      "než pojme sada monitoru."},
     {0, box::kItemsLeftOut,
      "%1 von %2 Elementen konnten gelesen werden, die übrigen wurden weggelassen.",
-     "%1 éléments sur %2 ont pu être lus ; les autres ont été omis.",
+     "%1 éléments sur %2 ont été lus ; les autres ont été omis.",
      "Načteno %1 z %2 položek, ostatní byly vynechány."},
 };
 

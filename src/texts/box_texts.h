@@ -1,7 +1,7 @@
 // Texts of the program's message boxes that are no dictionary rows, in the
-// four languages. The dictionaries hold what files and frames carry too, so
-// their texts keep to Windows-1250; these are only ever shown, so any letter
-// goes. Rows are looked up by their English text, the constants below.
+// four languages, written as the dictionaries' texts are (in letters that
+// Windows-1250 has). Rows are looked up by their English text, the
+// constants below.
 #pragma once
 
 #include "texts/lngstr.h"

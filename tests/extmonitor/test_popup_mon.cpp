@@ -350,8 +350,9 @@ TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
     });
     TFormEM form(g.Monitor);
     EnterEditMode(form);
-    ModalAnswerer<QFileDialog> answer([&path](QFileDialog &d) {
-        d.selectFile(path);
+    QString chosen = path;
+    ModalAnswerer<QFileDialog> answer([&chosen](QFileDialog &d) {
+        d.selectFile(chosen);
         QMetaObject::invokeMethod(&d, "accept");
     });
     form.RunCommand(MonCommand::AddImage);
@@ -367,13 +368,39 @@ TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
                   + path.toStdString());
     EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
 
-    // In the other languages the reason sits in the translated sentence.
-    LanguageIndex = 1;
-    const QString german = TMonImg::PictureRefusedText(path, QStringLiteral("the file is empty"));
-    LanguageIndex = 0;
-    EXPECT_TRUE(german.startsWith(QStringLiteral("Das Bild kann nicht eingefügt werden: the file is empty.\n")))
-        << german.toStdString();
-    EXPECT_TRUE(german.contains(QStringLiteral("(*.jpg, *.jpeg)")));
+    // In the other languages the sentence and the reason in it are the
+    // user's.
+    const QString png = dir.filePath("logo.png");
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(png, "PNG"));
+    const QString empty = dir.filePath("leer.bmp");
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    const struct {
+        uint8_t language;
+        QString file;
+        const char *start;
+    } others[] = {
+        {3, png, "Obrázek nelze vložit: jeho název nekončí na .bmp, .jpg ani .jpeg.\n"},
+        {1, empty, "Das Bild kann nicht eingefügt werden: die Datei ist leer.\n"},
+        {2, path, "Impossible d'ajouter l'image : le fichier n'est pas lisible comme image BMP.\n"},
+    };
+    for (const auto &c : others) {
+        LanguageIndex = c.language;
+        shown.clear();
+        previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+            shown.push_back(r);
+            return platform::MsgResult::Ok;
+        });
+        chosen = c.file;
+        form.RunCommand(MonCommand::AddImage);
+        platform::SetMessageHandler(previous);
+        LanguageIndex = 0;
+        ASSERT_EQ(shown.size(), 1u) << c.file.toStdString();
+        EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.start))) << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[0].text.endsWith(c.file));
+    }
+    EXPECT_TRUE(form.Img().Place().items().empty());
 }
 
 TEST(MonPopup, AddImageRefusesAPictureTheLayoutCannotStoreWithItsOthers)

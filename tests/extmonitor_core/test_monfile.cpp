@@ -284,20 +284,20 @@ TEST(MonitorSetFile, BrokenFilesGiveTheirResultAndChangeNothing)
     };
     const Case cases[] = {
         {made("empty.vmx", 0), MonSetBadFormat, "the file is empty"},
-        {made("3000.vmx", 3000), MonSetBadFormat,
-         "its header promises 3000 items (324000 bytes) but it holds 100 bytes after the header"},
+        {made("3000.vmx", 3000), MonSetBadFormat, "it is cut short: its header counts more items than the file holds"},
         {made("all.vmx", 0xFFFFFFFF), MonSetBadFormat,
-         "its header promises 4294967295 items (463856467860 bytes) but it holds 100 bytes after the header"},
+         "it is cut short: its header counts more items than the file holds"},
         {Fixture("monset_bad_magic.vmx"), MonSetBadFormat, "it is no monitor set: it does not begin as one does"},
-        {Fixture("monset_short_header.vmx"), MonSetBadFormat, "it holds 20 bytes, fewer than the 24 of a monitor set's header"},
+        {Fixture("monset_short_header.vmx"), MonSetBadFormat, "it is too short to be a monitor set"},
         {Fixture("monset_cut_records.vmx"), MonSetBadFormat,
-         "its header promises 3 items (324 bytes) but it holds 158 bytes after the header"},
-        {Fixture("monset_bad_count.vmx"), MonSetBadFormat, "its header promises 2147483647 items"},
-        {Fixture("monset_bad_text_index.vmx"), MonSetBadText, "text 0 is out of place (the entry there is text 1)"},
-        {Fixture("monset_oversized_text.vmx"), MonSetBadText, "text 0 is longer than the rest of the file"},
-        {Fixture("monset_bad_picture_index.vmx"), MonSetBadPicture, "picture 0 cannot be read"},
-        {Fixture("monset_broken_bitmap.vmx"), MonSetBadPicture, "picture 0 cannot be read"},
-        {Fixture("monset_garbage_bitmap.vmx"), MonSetBadPicture, "picture 0 cannot be read"},
+         "it is cut short: its header counts more items than the file holds"},
+        {Fixture("monset_bad_count.vmx"), MonSetBadFormat,
+         "it is cut short: its header counts more items than the file holds"},
+        {Fixture("monset_bad_text_index.vmx"), MonSetBadText, "a text's place in the file is wrong"},
+        {Fixture("monset_oversized_text.vmx"), MonSetBadText, "a text is longer than the rest of the file"},
+        {Fixture("monset_bad_picture_index.vmx"), MonSetBadPicture, "a picture's place in the file is wrong"},
+        {Fixture("monset_broken_bitmap.vmx"), MonSetBadPicture, "a picture in it is cut short or is no BMP picture"},
+        {Fixture("monset_garbage_bitmap.vmx"), MonSetBadPicture, "a picture in it is cut short or is no BMP picture"},
         {Fixture("no_such_file.vmx"), MonSetOpenError, "there is no such file"},
         {Fixture(""), MonSetOpenError, "it is a folder"},  // the data folder itself
     };
@@ -307,7 +307,7 @@ TEST(MonitorSetFile, BrokenFilesGiveTheirResultAndChangeNothing)
         MonitorSetLayout layout;
         layout.origWidth = 5;
         EXPECT_EQ(ReadMonitorSetFile(c.path, o.place, layout), c.result);
-        EXPECT_TRUE(layout.reason.startsWith(QLatin1String(c.reason))) << layout.reason.toStdString();
+        EXPECT_EQ(layout.reason.toStdString(), c.reason);
         o.ExpectUntouched();
         EXPECT_EQ(layout.origWidth, 5);
         EXPECT_EQ(layout.window.Width, 0);
@@ -539,11 +539,17 @@ TEST(MonitorSetFile, PicturesOfOneFileAreDecodedOnlyUpTo4096x4096PixelsInAll)
     MonitorSetLayout layout;
     EXPECT_EQ(DecodeMonitorSet(data, o.place, layout), MonSetBadPicture);
     o.ExpectUntouched();
+    // The reason names the cause, not a picture that cannot be read.
+    const QString tooLarge =
+        QStringLiteral("its pictures are larger than a monitor set holds (4096 x 4096 pixels in all, no side over 8192)");
+    EXPECT_EQ(layout.reason, tooLarge);
     CMyGroup place;
     EXPECT_EQ(DecodeMonitorSet(data, place, layout, MonSetDamage::KeepWholeItems), MonSetBadPicture);
     EXPECT_EQ(place.count(), 1);
+    layout.reason.clear();
     EXPECT_EQ(DecodeMonitorSet(LayoutWithBitmaps({EmptyRleBmp(8193, 1)}), place, layout),
               MonSetBadPicture);
+    EXPECT_EQ(layout.reason, tooLarge);
 }
 
 TEST(MonitorSetFile, TopDownBitmapsRead)
@@ -779,8 +785,7 @@ TEST(MonitorSetFile, MoreItemsThanALayoutMayHoldAreRefusedAndNeverWritten)
     MonitorSetLayout layout;
     EXPECT_EQ(ReadMonitorSetFile(path, o.place, layout), MonSetBadFormat);
     o.ExpectUntouched();
-    EXPECT_EQ(layout.reason, QStringLiteral("it holds %1 items, more than the %2 a monitor set may hold")
-                                 .arg(kMonitorSetMaxItems + 2)
+    EXPECT_EQ(layout.reason, QStringLiteral("its header counts more items than the %1 a monitor set may hold")
                                  .arg(kMonitorSetMaxItems));
 }
 
@@ -943,11 +948,10 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
         {empty, 2, "Invalid format or version of file...\n" + empty + ": the file is empty"},
         {Fixture("monset_bad_text_index.vmx"), 3,
          "Invalid string storage...\n" + Fixture("monset_bad_text_index.vmx")
-             + ": text 0 is out of place (the entry there is text 1)"},
+             + ": a text's place in the file is wrong"},
         {Fixture("monset_broken_bitmap.vmx"), 4,
          "Invalid picture storage...\n" + Fixture("monset_broken_bitmap.vmx")
-             + ": picture 0 cannot be read (out of place, cut short, no BMP picture, or more pixels than a "
-               "monitor set holds)"},
+             + ": a picture in it is cut short or is no BMP picture"},
     };
     host.dialogOk = true;
     for (const Case &c : cases) {
@@ -968,6 +972,28 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
         EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
     }
     EXPECT_STREQ(MonitorSetResultText(9), "Unspecific error...");
+
+    // A damaged set is refused in the user's language, the reason in words.
+    const QString damaged = Fixture("monset_bad_text_index.vmx");
+    const struct {
+        uint8_t language;
+        const char *text;
+        const char *caption;
+    } languages[] = {
+        {1, "Fehlerhaft gespeicherter Text...\n%1: ein Text steht an der falschen Stelle der Datei", "Fehler"},
+        {2, "Texte mal enregistré...\n%1: un texte est mal placé dans le fichier", "Erreur"},
+        {3, "Chybné uložení řetězce...\n%1: text je v souboru na špatném místě", "Chyba"},
+    };
+    for (const auto &l : languages) {
+        LanguageIndex = l.language;
+        shown.clear();
+        host.dialogPath = damaged;
+        LoadMonitorSet(monitor);
+        LanguageIndex = 0;
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QString::fromUtf8(l.text).arg(damaged));
+        EXPECT_EQ(shown[0].caption, QString::fromUtf8(l.caption));
+    }
 
     shown.clear();
     host.dialogPath = QStringLiteral("/no/such/folder/x.vmx");

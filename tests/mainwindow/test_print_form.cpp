@@ -253,11 +253,24 @@ TEST(PrintCommand, PrinterThatCannotStartStillRestoresTheWindow)
     MainFormPrint print = rig.Print(0);
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/print.pdf")));
-    EXPECT_FALSE(print.Print(printer));
+    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+    {
+        // The page is made, and cannot be written.
+        testsupport::FileSizeLimit full(16);
+        ASSERT_TRUE(full.Ok());
+        EXPECT_FALSE(print.Print(printer));
+    }
     EXPECT_EQ(rig.printMode, 0);
     EXPECT_EQ(rig.TabsVisible(), std::vector<bool>(kPrintPageCount, true));
     EXPECT_FALSE(rig.upDown->isHidden());
+    EXPECT_EQ(rig.lambdaUpdates, 1);
+
+    // A folder that is not there is told before the window changes.
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/print.pdf"));
+    printer.setOutputFileName(nowhere);
+    QString error;
+    EXPECT_FALSE(print.Print(printer, &error));
+    EXPECT_EQ(error, nowhere + QStringLiteral(": its folder does not exist"));
     EXPECT_EQ(rig.lambdaUpdates, 1);
 }
 
@@ -654,15 +667,20 @@ TEST_F(PrintWindow, AFailedPrintIsToldInTheLanguageShown)
         printer.setOutputFileName(fifo);
         return true;
     };
-    const char *headlines[4] = {"The window could not be printed.", "Das Fenster konnte nicht gedruckt werden.",
-                                "L'impression a échoué.", "Okno se nepodařilo vytisknout."};
+    // The headline, then the file with the reason, both in that language.
+    const char *texts[4][2] = {
+        {"The window could not be printed.", "it is a pipe (FIFO), not a regular file"},
+        {"Das Fenster konnte nicht gedruckt werden.", "es ist eine Pipe (FIFO), keine gewöhnliche Datei"},
+        {"L'impression a échoué.", "c'est un tube (FIFO), pas un fichier ordinaire"},
+        {"Okno se nepodařilo vytisknout.", "je to roura (FIFO), ne běžný soubor"},
+    };
     for (int language = 0; language < 4; ++language) {
         form->MenuLanguageClick(language);
         boxes.clear();
         Item(*form, "MenuPrint")->trigger();
         ASSERT_EQ(boxes.size(), 1u) << language;
-        EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8(headlines[language]) + QLatin1Char('\n')))
-            << boxes[0].text.toStdString();
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(texts[language][0]) + QLatin1Char('\n') + fifo
+                                     + QStringLiteral(": ") + QString::fromUtf8(texts[language][1]));
     }
     form->MenuLanguageClick(0);
 }

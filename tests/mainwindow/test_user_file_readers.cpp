@@ -69,17 +69,17 @@ std::vector<Reader> Readers()
          [](const QString &path) {
              DeviceImage image;
              ExtraStoredBytesArray extra{};
-             QString error;
+             platform::FileError error;
              LoadDefaultIni(path, image, extra, &error);
-             return ReaderOutcome{image.Byte(0) == 7, error};
+             return ReaderOutcome{image.Byte(0) == 7, FileErrorText(error)};
          }},
         {"application.ini", IniFile::kMaxFileSize, "[BASIC]\r\nLanguage=3\r\n", true,
          [](const QString &path) {
              IniFile ini(path);
-             QString error;
+             platform::FileError error;
              ini.Load(&error);
              return ReaderOutcome{ini.ReadInteger(QStringLiteral("BASIC"), QStringLiteral("Language"), 0) == 3,
-                                  error};
+                                  FileErrorText(error)};
          }},
         {"monitor set", kMaxMonitorSetSize, MonitorSetWithOneValue(), true,
          [](const QString &path) {

@@ -100,3 +100,16 @@ TEST(AppFolders, AnOpenDataFolderIsMadePrivateAndTheLevelsAboveAreLeft)
     EXPECT_EQ(InitAppFoldersBelow(base).DataFolder, folder + QLatin1Char('/'));
     EXPECT_EQ(ModeOf(elsewhere) & 0777, 0750u);
 }
+
+// Why the data folder could not be made is kept for the start to tell.
+TEST(AppFolders, KeepWhyTheDataFolderCannotBeMade)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QFile blocker(tmp.path() + QStringLiteral("/Marvolen"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(InitAppFoldersBelow(tmp.path()).DataFolderError.fault, platform::FileFault::NotAFolder);
+    ASSERT_TRUE(blocker.remove());
+    EXPECT_FALSE(InitAppFoldersBelow(tmp.path()).DataFolderError.IsError());
+}

@@ -348,7 +348,7 @@ TEST(FileCommands, OpenFailuresChangeNeitherCaptionNorList)
         const QString empty = f.Path("empty.vrt");
         ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
         const std::pair<QString, const char *> cases[] = {
-            {f.WriteJunk("notes.txt"), "it holds no MARVOLEN_KEY, so it is no parameter file"},
+            {f.WriteJunk("notes.txt"), "it is no parameter file: the line that names its format is missing"},
             {empty, "the file is empty"},
         };
         for (const auto &[path, reason] : cases) {
@@ -493,8 +493,8 @@ TEST(FileCommands, OpenForThePageLoadsItsPartThenCommits)
         g.Host.DialogAnswer = g.WriteJunk("junk.vrt");
         MenuOpenActPageClick(g.Ctx);
         EXPECT_EQ(g.Host.Calls, L({"open dialog", "commit", "refresh", "record to pages", "hide"}));
-        EXPECT_EQ(d2.Texts, QStringList{QStringLiteral("Open file error!\n%1: it holds no MARVOLEN_KEY, so it is "
-                                                       "no parameter file")
+        EXPECT_EQ(d2.Texts, QStringList{QStringLiteral("Open file error!\n%1: it is no parameter file: the line "
+                                                       "that names its format is missing")
                                             .arg(g.Path("junk.vrt"))});
         EXPECT_EQ(g.FileName(), QStringLiteral("/before.vrt"));
         EXPECT_EQ(g.State.Recent.MenuHistoryCount, 0);
@@ -541,29 +541,74 @@ TEST(FileCommands, SaveClampsWritesAndRemembersTheFile)
     EXPECT_EQ(f.State.Recent.MenuHistoryFiles[0], p);
 
     // A file that cannot be written: the message headed as a failed save in
-    // the current language, the caption stays.
-    const std::pair<int, const char *> headings[] = {
-        {0, "Save file error!"},
-        {1, "Fehler beim Speichern der Datei!"},
-        {2, "Erreur d´enregistrement du fichier!"},
-        {3, "Chyba při ukládání souboru!"},
+    // the current language with the reason in it, the caption stays.
+    const struct {
+        int language;
+        const char *heading;
+        const char *reason;
+    } cases[] = {
+        {0, "Save file error!", "Cannot write %1: its folder does not exist"},
+        {1, "Fehler beim Speichern der Datei!", "%1 kann nicht geschrieben werden: der Ordner der Datei existiert nicht"},
+        {2, "Erreur d´enregistrement du fichier!", "Impossible d'écrire %1 : son dossier n'existe pas"},
+        {3, "Chyba při ukládání souboru!", "Nelze zapsat %1: složka souboru neexistuje"},
     };
-    for (const auto &[language, heading] : headings) {
-        SCOPED_TRACE(language);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
         Form g;
-        LanguageIndex = uint8_t(language);
+        LanguageIndex = uint8_t(c.language);
         FillMessageSlots(g.Lang);
         Dialogs d2;
-        g.Host.DialogAnswer = g.Path("no/such/folder/x.vrt");
+        const QString path = g.Path("no/such/folder/x.vrt");
+        g.Host.DialogAnswer = path;
         MenuSaveClick(g.Ctx, CommandSender::Menu);
-        ASSERT_EQ(d2.Texts.size(), 1);
         // The reason follows on a line of its own.
-        EXPECT_TRUE(d2.Texts[0].startsWith(QString::fromUtf8(heading) + QStringLiteral("\nCannot write ") +
-                                           g.Path("no/such/folder/x.vrt") + QStringLiteral(": ")))
-            << d2.Texts[0].toStdString();
+        EXPECT_EQ(d2.Texts.join(u'|').toStdString(),
+                  (QString::fromUtf8(c.heading) + u'\n' + QString::fromUtf8(c.reason).arg(path)).toStdString());
         EXPECT_EQ(g.FileName(), QStringLiteral("/before.vrt"));
         EXPECT_EQ(g.State.Recent.MenuHistoryCount, 0);
         EXPECT_TRUE(g.State.IniFileDir.isEmpty());
+    }
+}
+
+// A file refused on opening, from the recent list too, is told in the
+// user's language, with the reason in words (no keyword of the file).
+TEST(FileCommands, RefusedFilesAreToldInTheUsersLanguage)
+{
+    const struct {
+        int language;
+        const char *empty;
+        const char *noKey;
+        const char *missing;
+    } cases[] = {
+        {1, "%1: die Datei ist leer", "%1: es ist keine Parameterdatei: die Zeile, die ihr Format nennt, fehlt",
+         "%1 kann nicht geöffnet werden: diese Datei gibt es nicht"},
+        {2, "%1: le fichier est vide",
+         "%1: ce n'est pas un fichier de réglages : la ligne qui indique son format manque",
+         "Impossible d'ouvrir %1 : ce fichier n'existe pas"},
+        {3, "%1: soubor je prázdný", "%1: není to soubor parametrů: chybí řádek, který udává jeho formát",
+         "Nelze otevřít %1: takový soubor neexistuje"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Form f;
+        LanguageIndex = uint8_t(c.language);
+        FillMessageSlots(f.Lang);
+        const QString empty = f.Path("leer.vrt");
+        ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+        const QString junk = f.WriteJunk("notiz.vrt");
+        const QString gone = f.Path("weg.vrt");
+        for (const auto &[path, reason] :
+             {std::pair{empty, c.empty}, std::pair{junk, c.noKey}, std::pair{gone, c.missing}}) {
+            SCOPED_TRACE(path.toStdString());
+            // The recent list's first item below the current file.
+            f.State.Recent.MenuHistoryFiles[1] = path;
+            f.State.Recent.MenuHistoryCount = 2;
+            Dialogs d;
+            MenuHistory(f.Ctx, 1);
+            EXPECT_EQ(d.Texts.join(u'|').toStdString(),
+                      (f.Lang.MessageSlots[msg::OpenFileError] + u'\n' + QString::fromUtf8(reason).arg(path))
+                          .toStdString());
+        }
     }
 }
 

@@ -217,8 +217,8 @@ TEST(IniFile, SaveReplacesTheFileAndLoadRefusesMissingOrHugeFiles)
 
     IniFile ini(path);
     ini.WriteInteger(kBasic, QStringLiteral("Left"), 10);
-    QString error;
-    ASSERT_TRUE(ini.Save(&error)) << error.toStdString();
+    platform::FileError error;
+    ASSERT_TRUE(ini.Save(&error)) << int(error.fault);
     EXPECT_EQ(ReadAll(path), QByteArray("[BASIC]\r\nLeft=10\r\n"));
 
     IniFile back(path);
@@ -231,15 +231,15 @@ TEST(IniFile, SaveReplacesTheFileAndLoadRefusesMissingOrHugeFiles)
     IniFile onFifo(fifo);
     onFifo.WriteInteger(kBasic, QStringLiteral("Left"), 1);
     EXPECT_FALSE(onFifo.Save(&error));
-    EXPECT_EQ(error, QStringLiteral("it is a pipe (FIFO), not a regular file"));
+    EXPECT_EQ(error.fault, platform::FileFault::Fifo);
     EXPECT_FALSE(QFileInfo(fifo).isFile());
     EXPECT_FALSE(onFifo.Load());  // and not read: nobody writes into it
 
     IniFile nowhere(dir.filePath(QStringLiteral("no/such/folder/application.ini")));
     nowhere.WriteInteger(kBasic, QStringLiteral("Left"), 1);
-    error.clear();
+    error = {};
     EXPECT_FALSE(nowhere.Save(&error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error.fault, platform::FileFault::FolderMissing);
 
     {
         QFile big(path);

@@ -2,6 +2,7 @@
 #include "mainwindow/core/settings.h"
 #include "params/defaults.h"
 #include "params/param_set.h"
+#include "support/lib/child_process.h"
 #include "support/lib/file_size_limit.h"
 #include "support/lib/special_files.h"
 #include "platform/messages.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -519,6 +521,30 @@ TEST_F(Settings, FailedStoreKeepsTheOldFiles)
         << "no temporary file left";
 }
 
+// On a file system mounted read-only each settings file is named once with
+// its reason, in the user's language.
+TEST_F(Settings, AStoreOntoAReadOnlyFileSystemNamesEachFileOnce)
+{
+    Form f;
+    const QString folder = QDir::cleanPath(f.Folders.DataFolder);
+    const auto failures = testsupport::RunOnReadOnlyMount(
+        folder,
+        [&] {
+            WriteAll(f.AppIni(), "[BASIC]\r\nLeft=5\r\n");
+            WriteAll(f.DefIni(), WriteDefaultIni(PatternImage(9), ExtraStoredBytesArray{}));
+        },
+        [&] {
+            LanguageIndex = 1;
+            const StoreSettingsResult res = StoreSettings(f.Ctx);
+            return res.Failures.join(u'|').toUtf8() + '|' + ReadAll(f.AppIni());
+        });
+    if (!failures)
+        GTEST_SKIP() << "this system lets no test mount a file system";
+    const QString said = QStringLiteral(": das Dateisystem ist schreibgeschützt eingehängt");
+    EXPECT_EQ(failures->toStdString(),
+              (f.AppIni() + said + u'|' + f.DefIni() + said + QStringLiteral("|[BASIC]\r\nLeft=5\r\n")).toStdString());
+}
+
 // A settings file that is no regular file is not replaced by a plain one;
 // a link to a regular file is saved through.
 TEST_F(Settings, StoreRefusesTargetsThatAreNoRegularFile)
@@ -593,8 +619,9 @@ TEST_F(Settings, AFileThatCannotBeReadAtStartIsKeptAsItIs)
 
         LoadSettings(f.Ctx);
         LoadSettings(f.Ctx);
-        EXPECT_EQ(f.State.UnreadFiles,
-                  QStringList{unread + QStringLiteral(": it is too large (more than 1048576 bytes)")});
+        ASSERT_EQ(f.State.UnreadFiles.size(), 1);
+        EXPECT_EQ(f.State.UnreadFiles[0].Text(0),
+                  unread + QStringLiteral(": it is too large (more than 1048576 bytes)"));
         EXPECT_EQ(f.State.ApplicationIniKept, c.application);
         EXPECT_EQ(f.State.DefaultIniKept, !c.application);
         if (c.application) {
@@ -650,18 +677,21 @@ TEST_F(Settings, FilesThatCouldNotBeReadAreToldInOneBox)
     ReportUnreadSettings(state, QStringLiteral("Torvik"));
     EXPECT_TRUE(shown.empty());
 
+    // Each file's reason is put into words when the box is shown, in the
+    // language then set (the start sets it after the files were read).
+    LanguageIndex = 0;
+    state.UnreadFiles = {FileReason{QStringLiteral("/d/application.ini"), {platform::FileFault::Folder, EISDIR, 0}}};
     LanguageIndex = 1;
-    state.UnreadFiles = {QStringLiteral("/d/application.ini: it is a folder")};
     ReportUnreadSettings(state, QStringLiteral("Torvik"));
-    state.UnreadFiles << QStringLiteral("/d/default.ini: Permission denied");
+    state.UnreadFiles << FileReason{QStringLiteral("/d/default.ini"), {platform::FileFault::NotReadable, EACCES, 0}};
     ReportUnreadSettings(state, QStringLiteral("Torvik"));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, TranslateText(1, lng1::kSettingsNotRead, 1)
-                                 + QStringLiteral("\n/d/application.ini: it is a folder\n\n")
+                                 + QStringLiteral("\n/d/application.ini: es ist ein Ordner\n\n")
                                  + TranslateText(1, lng1::kFileKept, 1));
     EXPECT_EQ(shown[1].text, TranslateText(1, lng1::kSettingsNotRead, 1)
-                                 + QStringLiteral("\n/d/application.ini: it is a folder"
-                                                  "\n/d/default.ini: Permission denied\n\n")
+                                 + QStringLiteral("\n/d/application.ini: es ist ein Ordner"
+                                                  "\n/d/default.ini: dieser Benutzer darf die Datei nicht lesen\n\n")
                                  + TranslateText(1, lng1::kFilesKept, 1));
     EXPECT_EQ(shown[0].caption, QStringLiteral("Torvik"));
     EXPECT_EQ(shown[0].icon, platform::MsgIcon::Warning);

@@ -1,6 +1,7 @@
 // Folders made for the program's data are private to the user, each level
 // that is made.
 #include "platform/datafolder.h"
+#include "support/lib/child_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +37,26 @@ TEST(DataFolder, EachMissingLevelOfAPathIsMadePrivate)
     EXPECT_EQ(ModeOf(tmp.path()) & 0777, 0755u);
     EXPECT_TRUE(platform::MakePrivateFolders(path));
 
-    // A file in the way.
+    // A file in the way, in the path or as the last level of the chain.
     QFile blocker(tmp.path() + QStringLiteral("/file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(platform::MakePrivateFolders(tmp.path() + QStringLiteral("/file/90")));
+    platform::FileError why;
+    EXPECT_FALSE(platform::MakePrivateFolders(tmp.path() + QStringLiteral("/file/90"), &why));
+    EXPECT_EQ(why.fault, platform::FileFault::NotAFolder);
+    why = {};
+    EXPECT_TRUE(platform::MakeFolderChain(tmp.path(), {QStringLiteral("file")}, &why).isEmpty());
+    EXPECT_EQ(why.fault, platform::FileFault::NotAFolder);
+
+    // A level this user may not make (root may make any, so an ordinary
+    // user tries).
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0555), 0);
+    const auto fault = testsupport::RunAsOrdinaryUser([&] {
+        platform::FileError e;
+        const QString made = platform::MakeFolderChain(tmp.path(), {QStringLiteral("Marvolen")}, &e);
+        return made.toUtf8() + '|' + QByteArray::number(int(e.fault));
+    });
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0755);
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(*fault, "|" + QByteArray::number(int(platform::FileFault::FolderNotWritable)));
 }

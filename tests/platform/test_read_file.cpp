@@ -2,6 +2,7 @@
 // through: only a regular file within the size of its kind is read, and
 // anything else is refused with the reason, without waiting.
 #include "platform/read_file.h"
+#include "support/lib/child_process.h"
 #include "support/lib/special_files.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -39,17 +41,17 @@ TEST(ReadFile, ARegularFileWithinItsSizeIsReadWhole)
     };
     for (const Case &c : {Case{path, "0123456789abcdef"}, Case{link, "0123456789abcdef"}, Case{empty, ""}}) {
         QByteArray bytes = "stale";
-        QString error = QStringLiteral("stale");
+        platform::FileError error{platform::FileFault::Fifo, 0, 0};
         EXPECT_EQ(platform::ReadUserFile(c.path, 16, &bytes, &error), platform::ReadResult::Read)
-            << c.path.toStdString() << ": " << error.toStdString();
+            << c.path.toStdString();
         EXPECT_EQ(bytes, c.bytes);
-        EXPECT_TRUE(error.isEmpty());
+        EXPECT_FALSE(error.IsError());
     }
-    // Not a byte more than the limit.
+    // Not a byte more than the limit, which the fault carries.
     QByteArray bytes;
-    QString error;
+    platform::FileError error;
     EXPECT_EQ(platform::ReadUserFile(path, 15, &bytes, &error), platform::ReadResult::Refused);
-    EXPECT_EQ(error, QStringLiteral("it is too large (more than 15 bytes)"));
+    EXPECT_EQ(error, (platform::FileError{platform::FileFault::TooLarge, 0, 15}));
     EXPECT_TRUE(bytes.isEmpty());
 }
 
@@ -75,35 +77,38 @@ TEST(ReadFile, WhatIsNoRegularFileIsRefusedWithTheReasonWithoutWaiting)
     const QString device = dir.filePath(QStringLiteral("null"));
     const bool haveDevice = testsupport::MakeNullDevice(device);
 
+    using platform::FileFault;
     struct Case {
         QString path;
         platform::ReadResult result;
-        const char *reason;
+        FileFault fault;
     };
     const Case cases[] = {
-        {fifo, platform::ReadResult::Refused, "it is a pipe (FIFO), not a regular file"},
-        {toFifo, platform::ReadResult::Refused, "it is a pipe (FIFO), not a regular file"},
-        {socket, platform::ReadResult::Refused, "it is a socket, not a regular file"},
-        {folder, platform::ReadResult::Refused, "it is a folder"},
-        {loop, platform::ReadResult::Refused, "too many levels of symbolic links"},
-        {device, platform::ReadResult::Refused, "it is a device, not a regular file"},
-        {dir.filePath(QStringLiteral("none.vrt")), platform::ReadResult::Missing, "there is no such file"},
-        {dangling, platform::ReadResult::Missing, "there is no such file"},
+        {fifo, platform::ReadResult::Refused, FileFault::Fifo},
+        {toFifo, platform::ReadResult::Refused, FileFault::Fifo},
+        {socket, platform::ReadResult::Refused, FileFault::Socket},
+        {folder, platform::ReadResult::Refused, FileFault::Folder},
+        {loop, platform::ReadResult::Refused, FileFault::LinkLoop},
+        {device, platform::ReadResult::Refused, FileFault::Device},
+        {dir.filePath(QStringLiteral("none.vrt")), platform::ReadResult::Missing, FileFault::Missing},
+        {dangling, platform::ReadResult::Missing, FileFault::Missing},
     };
     for (const Case &c : cases) {
         if (!haveDevice && c.path == device)
             continue;
         testsupport::FifoWatch watch(fifo);
         QByteArray bytes = "stale";
-        QString error;
+        platform::FileError error;
         EXPECT_EQ(platform::ReadUserFile(c.path, 1024, &bytes, &error), c.result) << c.path.toStdString();
         EXPECT_FALSE(watch.Stop()) << c.path.toStdString() << ": the read waited for a writer";
-        EXPECT_EQ(error.toStdString(), c.reason) << c.path.toStdString();
+        EXPECT_EQ(error.fault, c.fault) << c.path.toStdString();
         EXPECT_TRUE(bytes.isEmpty()) << c.path.toStdString();
     }
 }
 
-TEST(ReadFile, AFileThatCannotBeOpenedGivesTheSystemsReason)
+// What the system says of a path that cannot be opened is kept as what it
+// tells, with the system's error behind it.
+TEST(ReadFile, AFileThatCannotBeOpenedGivesTheSystemsCause)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -111,8 +116,21 @@ TEST(ReadFile, AFileThatCannotBeOpenedGivesTheSystemsReason)
     const QString file = dir.filePath(QStringLiteral("plain"));
     WriteAll(file, "x");
     QByteArray bytes;
-    QString error;
+    platform::FileError error;
     EXPECT_EQ(platform::ReadUserFile(file + QStringLiteral("/inner.vrt"), 1024, &bytes, &error),
               platform::ReadResult::Refused);
-    EXPECT_EQ(error, QStringLiteral("Not a directory"));
+    EXPECT_EQ(error, (platform::FileError{platform::FileFault::NotAFolder, ENOTDIR, 0}));
+
+    // A file this user may not read (as an ordinary user: root reads all).
+    const QString locked = dir.filePath(QStringLiteral("locked.vrt"));
+    WriteAll(locked, "secret");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0200), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const auto fault = testsupport::RunAsOrdinaryUser([&] {
+        platform::FileError why;
+        const bool read = platform::ReadUserFile(locked, 1024, nullptr, &why) == platform::ReadResult::Read;
+        return QByteArray::number(read) + ' ' + QByteArray::number(int(why.fault));
+    });
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(*fault, "0 " + QByteArray::number(int(platform::FileFault::NotReadable)));
 }

@@ -2,6 +2,7 @@
 // renamed over the target, links saved through, and targets that are no
 // regular file refused.
 #include "platform/save_file.h"
+#include "support/lib/child_process.h"
 #include "support/lib/special_files.h"
 
 #include <QDir>
@@ -10,11 +11,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <tuple>
+#include <cerrno>
 #include <utility>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -51,15 +51,21 @@ TEST(SaveFile, ReplacesARegularFileAndLeavesNoTemporary)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("a.vrt"));
     WriteAll(path, "old");
-    QString error = QStringLiteral("stale");
-    ASSERT_TRUE(platform::SaveFileReplacing(path, "new bytes", &error)) << error.toStdString();
-    EXPECT_TRUE(error.isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    platform::FileError error{platform::FileFault::DiskFull, ENOSPC, 0};
+    ASSERT_TRUE(platform::SaveFileReplacing(path, "new bytes", &error));
+    EXPECT_FALSE(error.IsError());
     EXPECT_EQ(ReadAll(path), "new bytes");
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("a.vrt")});
+    // The file keeps the access rights it had.
+    EXPECT_EQ(ModeOf(path) & 07777, 0640u);
 
-    // A file that did not exist is made.
+    // A file that did not exist is made, with the rights a new file gets.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
     ASSERT_TRUE(platform::SaveFileReplacing(dir.filePath(QStringLiteral("b.vrt")), "b"));
     EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("b.vrt"))), "b");
+    EXPECT_EQ(ModeOf(dir.filePath(QStringLiteral("b.vrt"))) & 07777, 0666u & ~mask);
 }
 
 TEST(SaveFile, SymbolicLinksAreSavedThroughToTheirTarget)
@@ -74,12 +80,12 @@ TEST(SaveFile, SymbolicLinksAreSavedThroughToTheirTarget)
     ASSERT_TRUE(QFile::link(QStringLiteral("real/set.vrt"), link));  // relative
     ASSERT_TRUE(QFile::link(link, chain));
 
-    QString error;
-    ASSERT_TRUE(platform::SaveFileReplacing(link, "through the link", &error)) << error.toStdString();
+    platform::FileError error;
+    ASSERT_TRUE(platform::SaveFileReplacing(link, "through the link", &error)) << int(error.fault);
     EXPECT_TRUE(S_ISLNK(ModeOf(link)));
     EXPECT_EQ(ReadAll(target), "through the link");
 
-    ASSERT_TRUE(platform::SaveFileReplacing(chain, "through two", &error)) << error.toStdString();
+    ASSERT_TRUE(platform::SaveFileReplacing(chain, "through two", &error)) << int(error.fault);
     EXPECT_TRUE(S_ISLNK(ModeOf(chain)));
     EXPECT_TRUE(S_ISLNK(ModeOf(link)));
     EXPECT_EQ(ReadAll(target), "through two");
@@ -91,7 +97,7 @@ TEST(SaveFile, SymbolicLinksAreSavedThroughToTheirTarget)
     ASSERT_TRUE(QFile::link(b, a));
     ASSERT_TRUE(QFile::link(a, b));
     EXPECT_FALSE(platform::SaveFileReplacing(a, "x", &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error.fault, platform::FileFault::LinkLoop);
     EXPECT_TRUE(S_ISLNK(ModeOf(a)));
 }
 
@@ -115,25 +121,26 @@ TEST(SaveFile, TargetsThatAreNoRegularFileAreRefused)
     const QString toDevice = dir.filePath(QStringLiteral("null.vrt"));
     ASSERT_TRUE(QFile::link(device, toDevice));
 
+    using platform::FileFault;
     struct Case {
         QString path;
-        const char *reason;
+        FileFault fault;
         bool (*kind)(mode_t);
     };
     const Case cases[] = {
-        {fifo, "it is a pipe (FIFO), not a regular file", [](mode_t m) { return S_ISFIFO(m); }},
-        {socket, "it is a socket, not a regular file", [](mode_t m) { return S_ISSOCK(m); }},
-        {folder, "it is a folder", [](mode_t m) { return S_ISDIR(m); }},
-        {toFifo, "it is a pipe (FIFO), not a regular file", [](mode_t m) { return S_ISLNK(m); }},
-        {device, "it is a device, not a regular file", [](mode_t m) { return S_ISCHR(m); }},
-        {toDevice, "it is a device, not a regular file", [](mode_t m) { return S_ISLNK(m); }},
+        {fifo, FileFault::Fifo, [](mode_t m) { return S_ISFIFO(m); }},
+        {socket, FileFault::Socket, [](mode_t m) { return S_ISSOCK(m); }},
+        {folder, FileFault::Folder, [](mode_t m) { return S_ISDIR(m); }},
+        {toFifo, FileFault::Fifo, [](mode_t m) { return S_ISLNK(m); }},
+        {device, FileFault::Device, [](mode_t m) { return S_ISCHR(m); }},
+        {toDevice, FileFault::Device, [](mode_t m) { return S_ISLNK(m); }},
     };
     for (const Case &c : cases) {
         if (!haveDevice && (c.path == device || c.path == toDevice))
             continue;
-        QString error;
+        platform::FileError error;
         EXPECT_FALSE(platform::SaveFileReplacing(c.path, "bytes", &error)) << c.path.toStdString();
-        EXPECT_EQ(error.toStdString(), c.reason) << c.path.toStdString();
+        EXPECT_EQ(error.fault, c.fault) << c.path.toStdString();
         EXPECT_TRUE(c.kind(ModeOf(c.path))) << c.path.toStdString();
     }
     EXPECT_EQ(Entries(dir.path()).size(), haveDevice ? 6 : 5);  // nothing left beside them
@@ -143,60 +150,82 @@ TEST(SaveFile, AMissingFolderIsReported)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QString error;
+    platform::FileError error;
     EXPECT_FALSE(platform::SaveFileReplacing(dir.filePath(QStringLiteral("no/such/x.vrt")), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error.fault, platform::FileFault::FolderMissing);
+    // A level of the path that is a file.
+    WriteAll(dir.filePath(QStringLiteral("plain")), "x");
+    EXPECT_FALSE(platform::SaveFileReplacing(dir.filePath(QStringLiteral("plain/x.vrt")), "x", &error));
+    EXPECT_EQ(error.fault, platform::FileFault::NotAFolder);
 }
 
-// A file this user may not write is refused before anything is written,
-// with a reason that leaves naming the file to the caller (who puts the
-// path before it). Run as another user where the test runs as root, who may
-// write any file.
-TEST(SaveFile, AReadOnlyFileIsRefusedWithAReasonWithoutItsPath)
+// What an ordinary user may not write is refused before anything is written
+// (root may write any file, so the saves run as another user): a file that is
+// read-only for the user, and a file in a folder in which the user may not
+// write, whether the file is there already or not.
+TEST(SaveFile, WhatThisUserMayNotWriteIsRefusedAndLeftAsItWas)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("application.ini"));
-    WriteAll(path, "[BASIC]\r\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString readOnly = dir.filePath(QStringLiteral("application.ini"));
+    WriteAll(readOnly, "[BASIC]\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QString inLocked = locked + QStringLiteral("/default.ini");
+    WriteAll(inLocked, "1 2 3");
+    ASSERT_EQ(::chmod(QFile::encodeName(inLocked).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
 
-    auto save = [&] {
-        QString error;
-        const bool saved = platform::SaveFileReplacing(path, "new", &error);
-        return std::pair{saved, error};
+    using platform::FileFault;
+    const struct {
+        QString path;
+        FileFault fault;
+    } cases[] = {
+        {readOnly, FileFault::ReadOnly},
+        {inLocked, FileFault::FolderNotWritable},
+        {locked + QStringLiteral("/new.vrt"), FileFault::FolderNotWritable},
     };
-    bool saved = true;
-    QString error;
-    if (::geteuid() != 0) {
-        std::tie(saved, error) = save();
-    } else {
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(2);
-            const auto [ok, why] = save();
-            const QByteArray out = QByteArray(ok ? "1" : "0") + why.toUtf8();
-            ::_exit(::write(pipeFds[1], out.constData(), size_t(out.size())) == out.size() ? 0 : 3);
-        }
-        ::close(pipeFds[1]);
-        QByteArray out;
-        char buf[512];
-        for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
-            out.append(buf, qsizetype(n));
-        ::close(pipeFds[0]);
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        saved = out.startsWith('1');
-        error = QString::fromUtf8(out.mid(1));
+    for (const auto &c : cases) {
+        const auto fault = testsupport::RunAsOrdinaryUser([&] {
+            platform::FileError why;
+            const bool saved = platform::SaveFileReplacing(c.path, "new", &why);
+            return QByteArray::number(saved) + ' ' + QByteArray::number(int(why.fault));
+        });
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_EQ(*fault, "0 " + QByteArray::number(int(c.fault))) << c.path.toStdString();
     }
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(error.toStdString(), "it is read-only for this user");
-    EXPECT_EQ(ReadAll(path), "[BASIC]\r\n");
-    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("application.ini")});
+    EXPECT_EQ(ReadAll(readOnly), "[BASIC]\r\n");
+    EXPECT_EQ(ReadAll(inLocked), "1 2 3");
+    EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("application.ini"), QStringLiteral("locked")}));
+    EXPECT_EQ(Entries(locked), QStringList{QStringLiteral("default.ini")});
+}
+
+// On a file system mounted read-only a save of a file that is there and of a
+// new one is refused as such, before anything is tried.
+TEST(SaveFile, AReadOnlyFileSystemIsToldAsSuch)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("mounted"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString there = folder + QStringLiteral("/application.ini");
+    const auto faults = testsupport::RunOnReadOnlyMount(
+        folder, [&] { WriteAll(there, "[BASIC]\r\n"); },
+        [&] {
+            QByteArray out;
+            for (const QString &path : {there, folder + QStringLiteral("/new.vrt")}) {
+                platform::FileError why;
+                const bool saved = platform::SaveFileReplacing(path, "new", &why);
+                out += QByteArray::number(saved) + ' ' + QByteArray::number(int(why.fault)) + ' '
+                       + ReadAll(there) + ' ' + QByteArray::number(Entries(folder).size()) + ';';
+            }
+            return out;
+        });
+    if (!faults)
+        GTEST_SKIP() << "this system lets no test mount a file system";
+    const QByteArray refused = "0 " + QByteArray::number(int(platform::FileFault::ReadOnlyFileSystem))
+                               + " [BASIC]\r\n 1;";
+    EXPECT_EQ(*faults, refused + refused);
 }

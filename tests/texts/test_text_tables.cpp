@@ -10,6 +10,7 @@
 #include "texts/box_texts.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
+#include "texts/reasons.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -74,6 +75,8 @@ TEST(TextTables, NoTextHoldsAnIdentifier)
             AddRow(texts, "dictionary " + std::to_string(d), LngDictionary[d].rows[i]);
     for (int i = 0; i < BoxTexts.count; ++i)
         AddRow(texts, "message box", BoxTexts.rows[i]);
+    for (int i = 0; i < ReasonTexts.count; ++i)
+        AddRow(texts, "reason", ReasonTexts.rows[i]);
     for (const LiveValueDef &row : LiveValueTable)
         AddRow(texts, "live value", row.Lng);
     for (const MenuCaptionRow &row : MenuCaptionRows())

@@ -10,8 +10,8 @@
 #include "platform/messages.h"
 #include "platform/save_file.h"
 #include "texts/lngstr.h"
+#include "texts/reasons.h"
 
-#include <QDir>
 
 #include <cstdint>
 
@@ -183,7 +183,12 @@ bool WriteMonitorSourceFile(const CMyGroup &place, const MonitorWindowRect &wind
 {
     if (!testMode)
         return false;
-    return platform::SaveFileReplacing(path, MonitorSourceText(place, window), error);
+    platform::FileError fault;
+    if (platform::SaveFileReplacing(path, MonitorSourceText(place, window), &fault))
+        return true;
+    if (error)
+        *error = FileErrorText(fault);
+    return false;
 }
 
 bool WriteMonitorSourceFile(TMonImg &monitor, const QString &path, bool testMode, QString *error)
@@ -206,8 +211,8 @@ void StoreMonitorSource(TMonImg &img)
         return;
     QString why;
     if (!WriteMonitorSourceFile(img, path, true, &why))
-        platform::ShowMessage(TranslateText(2, lng2::kSaveFileError, LanguageIndex)
-                                  + QStringLiteral("\n%1: %2").arg(QDir::toNativeSeparators(path), why),
+        platform::ShowMessage(TranslateText(2, lng2::kSaveFileError, LanguageIndex) + QLatin1Char('\n')
+                                  + PathReason(path, why),
                               TranslateText(1, lng1::kError, LanguageIndex), platform::MsgIcon::Error,
                               platform::MsgButtons::Ok);
 }

@@ -12,6 +12,7 @@
 #include "texts/lngkeys.h"
 #include "texts/box_texts.h"
 #include "texts/lngstr.h"
+#include "texts/reasons.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -157,36 +158,43 @@ std::unique_ptr<CMyComponent> ItemFromRecord(const MonitorItemRecord &rec)
 // Decodes one BMP file image that starts at data[pos]; advances pos past it.
 // pixels counts the pixels of the file's pictures decoded so far; a picture
 // that would take them beyond kMonMaxImagePixels is not decoded.
-bool ReadBitmap(const QByteArray &data, qsizetype &pos, qint64 &pixels, QImage &out)
+// Why a stored picture could not be read.
+enum class BitmapRead { Read, Unreadable, TooLarge };
+
+BitmapRead ReadBitmap(const QByteArray &data, qsizetype &pos, qint64 &pixels, QImage &out)
 {
     const qsizetype left = data.size() - pos;
     if (left < kBmpMinimum)
-        return false;
+        return BitmapRead::Unreadable;
     const auto *p = reinterpret_cast<const uint8_t *>(data.constData() + pos);
     if (p[0] != 'B' || p[1] != 'M')
-        return false;
+        return BitmapRead::Unreadable;
     const uint32_t size = GetU32(p + 2);
     if (size < uint32_t(kBmpMinimum) || qsizetype(size) > left)
-        return false;
+        return BitmapRead::Unreadable;
     // The pixels start after the headers and inside the image.
     const uint32_t offset = GetU32(p + 10);
     if (offset < uint32_t(kBmpMinimum) || offset >= size)
-        return false;
+        return BitmapRead::Unreadable;
     QByteArray one = data.mid(pos, qsizetype(size));
     QBuffer buffer(&one);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "BMP");
     // The size from the header, before anything is decoded.
-    const qint64 count = MonPicturePixels(reader.size());
+    // (Rows stored top-down give a negative height.)
+    const QSize header = reader.size();
+    if (header.width() < 1 || header.height() == 0)
+        return BitmapRead::Unreadable;
+    const qint64 count = MonPicturePixels(header);
     if (count < 0 || count > kMonMaxImagePixels - pixels)
-        return false;
+        return BitmapRead::TooLarge;
     QImage picture;
     if (!reader.read(&picture) || picture.isNull())
-        return false;
+        return BitmapRead::Unreadable;
     pixels += count;
     out = std::move(picture);
     pos += qsizetype(size);
-    return true;
+    return BitmapRead::Read;
 }
 
 // Every item of the list moves into the Place, in order, after the Place's
@@ -327,34 +335,26 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
                      MonSetDamage damage)
 {
     if (data.isEmpty()) {
-        layout.reason = QStringLiteral("the file is empty");
+        layout.reason = ReasonText(why::kEmptyFile);
         return MonSetBadFormat;
     }
     if (data.size() < MonitorSetHeader::kSize) {
-        layout.reason = QStringLiteral("it holds %1 bytes, fewer than the %2 of a monitor set's header")
-                            .arg(data.size())
-                            .arg(MonitorSetHeader::kSize);
+        layout.reason = ReasonText(why::kMonitorSetTooShort);
         return MonSetBadFormat;
     }
     const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
     const MonitorSetHeader h = MonitorSetHeader::FromBytes(bytes);
     if (h.magic != MonitorSetHeader::kMagic) {
-        layout.reason = QStringLiteral("it is no monitor set: it does not begin as one does");
+        layout.reason = ReasonText(why::kNoMonitorSet);
         return MonSetBadFormat;
     }
     const qsizetype after = data.size() - MonitorSetHeader::kSize;
     if (uint64_t(h.count) * MonitorItemRecord::kSize > uint64_t(after)) {
-        layout.reason = QStringLiteral("its header promises %1 items (%2 bytes) but it holds %3 bytes after "
-                                       "the header")
-                            .arg(h.count)
-                            .arg(uint64_t(h.count) * MonitorItemRecord::kSize)
-                            .arg(after);
+        layout.reason = ReasonText(why::kMonitorSetCutShort);
         return MonSetBadFormat;
     }
     if (h.count > uint32_t(kMonitorSetMaxItems)) {
-        layout.reason = QStringLiteral("it holds %1 items, more than the %2 a monitor set may hold")
-                            .arg(h.count)
-                            .arg(kMonitorSetMaxItems);
+        layout.reason = ReasonText(why::kMonitorSetTooManyItems).arg(kMonitorSetMaxItems);
         return MonSetBadFormat;
     }
 
@@ -385,14 +385,9 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
         const uint32_t length = placed ? GetU32(bytes + pos + 4) : 0;
         // The text and its terminating 0 must lie within the file.
         if (!placed || uint64_t(length) + 1 > uint64_t(data.size() - pos - 8)) {
-            if (data.size() - pos < 8)
-                layout.reason = QStringLiteral("the file ends before text %1").arg(r.index);
-            else if (!placed)
-                layout.reason = QStringLiteral("text %1 is out of place (the entry there is text %2)")
-                                    .arg(r.index)
-                                    .arg(int32_t(GetU32(bytes + pos)));
-            else
-                layout.reason = QStringLiteral("text %1 is longer than the rest of the file").arg(r.index);
+            layout.reason = ReasonText(data.size() - pos < 8 ? why::kTextsCutShort
+                                       : !placed             ? why::kTextOutOfPlace
+                                                             : why::kTextTooLong);
             result = MonSetBadText;
             brokenKind = monkind::Text;
             firstLost = n;
@@ -413,15 +408,18 @@ int DecodeMonitorSet(const QByteArray &data, CMyGroup &place, MonitorSetLayout &
         if (r.item->kind() != monkind::Image)
             continue;
         QImage picture;
-        bool read = data.size() - pos >= 4 && int32_t(GetU32(bytes + pos)) == r.index;
-        if (read) {
+        // A file that ends before the picture counts as one cut short.
+        const bool present = data.size() - pos >= 4;
+        const bool placed = present && int32_t(GetU32(bytes + pos)) == r.index;
+        BitmapRead read = BitmapRead::Unreadable;
+        if (placed) {
             pos += 4;
             read = ReadBitmap(data, pos, pixels, picture);
         }
-        if (!read) {
-            layout.reason = QStringLiteral("picture %1 cannot be read (out of place, cut short, no BMP "
-                                           "picture, or more pixels than a monitor set holds)")
-                                .arg(r.index);
+        if (read != BitmapRead::Read) {
+            layout.reason = ReasonText(present && !placed                ? why::kPictureOutOfPlace
+                                       : read == BitmapRead::TooLarge     ? why::kPicturesTooLarge
+                                                                           : why::kPictureUnreadable);
             result = MonSetBadPicture;
             brokenKind = monkind::Image;
             firstLost = n;
@@ -466,21 +464,24 @@ int WriteMonitorSetFile(const CMyGroup &place, const MonitorWindowRect &window,
         MonitorSetHeader::FromBytes(reinterpret_cast<const uint8_t *>(data.constData())).count;
     if (count > uint32_t(kMonitorSetMaxItems)) {
         if (error)
-            *error = QStringLiteral("the layout has %1 items, more than the %2 a monitor set may hold")
-                         .arg(count)
-                         .arg(kMonitorSetMaxItems);
+            *error = ReasonText(why::kLayoutTooManyItems).arg(count).arg(kMonitorSetMaxItems);
         return MonSetOpenError;
     }
-    return platform::SaveFileReplacing(path, data, error) ? MonSetOk : MonSetOpenError;
+    platform::FileError fault;
+    if (platform::SaveFileReplacing(path, data, &fault))
+        return MonSetOk;
+    if (error)
+        *error = FileErrorText(fault);
+    return MonSetOpenError;
 }
 
 int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &layout,
                        MonSetDamage damage)
 {
     QByteArray data;
-    QString why;
-    if (platform::ReadUserFile(path, kMaxMonitorSetSize, &data, &why) != platform::ReadResult::Read) {
-        layout.reason = why;
+    platform::FileError fault;
+    if (platform::ReadUserFile(path, kMaxMonitorSetSize, &data, &fault) != platform::ReadResult::Read) {
+        layout.reason = FileErrorText(fault);
         return MonSetOpenError;
     }
     return DecodeMonitorSet(data, place, layout, damage);
@@ -619,8 +620,7 @@ void LoadMonitorSet(TMonImg &img)
     if (img.LoadResult() != MonSetOk) {
         QString text = TranslateText(2, MonitorSetResultText(img.LoadResult()), LanguageIndex);
         if (!layout.reason.isEmpty())
-            text += QLatin1Char('\n') + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                    layout.reason;
+            text += QLatin1Char('\n') + PathReason(path, layout.reason);
         platform::ShowMessage(text, TranslateText(1, lng1::kError, LanguageIndex),
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
     }
@@ -634,8 +634,8 @@ void StoreMonitorSet(TMonImg &img)
         return;
     QString why;
     if (WriteMonitorSetFile(img, path, &why) != MonSetOk)
-        platform::ShowMessage(TranslateText(2, lng2::kSaveFileError, LanguageIndex) +
-                                  QStringLiteral("\n%1: %2").arg(path, why),
+        platform::ShowMessage(TranslateText(2, lng2::kSaveFileError, LanguageIndex) + QLatin1Char('\n') +
+                                  PathReason(path, why),
                               TranslateText(1, lng1::kError, LanguageIndex),
                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
 }

@@ -8,6 +8,7 @@
 #include "platform/read_file.h"
 #include "texts/box_texts.h"
 #include "texts/lngstr.h"
+#include "texts/reasons.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -548,15 +549,15 @@ QImage TMonImg::LoadImageFile(const QString &name, QString *reason)
     };
     const MonImageFile type = ImageFileType(name);
     if (type == MonImageFile::None)
-        return refuse(QStringLiteral("its name does not end in .bmp, .jpg or .jpeg"));
+        return refuse(ReasonText(why::kPictureName));
     // Read through the one reader of user files, so that a FIFO or a device
     // chosen as a picture is refused instead of waited on.
     QByteArray bytes;
-    QString why;
-    if (platform::ReadUserFile(name, kMaxPictureFileSize, &bytes, &why) != platform::ReadResult::Read)
-        return refuse(why);
+    platform::FileError fault;
+    if (platform::ReadUserFile(name, kMaxPictureFileSize, &bytes, &fault) != platform::ReadResult::Read)
+        return refuse(FileErrorText(fault));
     if (bytes.isEmpty())
-        return refuse(QStringLiteral("the file is empty"));
+        return refuse(ReasonText(why::kEmptyFile));
     QBuffer file(&bytes);
     file.open(QIODevice::ReadOnly);
     // The picture is decoded as the kind its name says, never guessed from
@@ -568,17 +569,13 @@ QImage TMonImg::LoadImageFile(const QString &name, QString *reason)
     const QSize size = reader.size();
     const int width = std::abs(size.width()), height = std::abs(size.height());
     if (width < 1 || height < 1)
-        return refuse(QStringLiteral("it cannot be read as a %1 picture").arg(QLatin1String(kind)));
+        return refuse(ReasonText(why::kNotAPicture).arg(QLatin1String(kind)));
     const qint64 pixels = MonPicturePixels(size);
     if (pixels < 0 || pixels > kMaxImagePixels)
-        return refuse(QStringLiteral("at %1 x %2 pixels it is too large (4096 x 4096 pixels at most, "
-                                     "no side over %3)")
-                          .arg(width)
-                          .arg(height)
-                          .arg(kMaxImageSide));
+        return refuse(ReasonText(why::kPictureTooLarge).arg(width).arg(height).arg(kMaxImageSide));
     QImage picture;
     if (!reader.read(&picture) || picture.isNull())
-        return refuse(QStringLiteral("it cannot be read as a %1 picture").arg(QLatin1String(kind)));
+        return refuse(ReasonText(why::kNotAPicture).arg(QLatin1String(kind)));
     if (reason)
         reason->clear();
     return picture.convertToFormat(QImage::Format_RGB32);

@@ -6,7 +6,7 @@ AppFolders InitAppFoldersBelow(const QString &base)
 {
     AppFolders f;
     const QString folder = platform::MakeFolderChain(
-        base, {QStringLiteral("Marvolen"), QStringLiteral("Torvik"), QString::number(90)});
+        base, {QStringLiteral("Marvolen"), QStringLiteral("Torvik"), QString::number(90)}, &f.DataFolderError);
     if (!folder.isEmpty()) {
         // The settings and the recent paths are the user's alone, also in a
         // folder made by hand (as "mkdir -p" makes it, open to everyone). The

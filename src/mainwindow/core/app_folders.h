@@ -1,6 +1,8 @@
 // The data folder and the paths of the settings files kept in it.
 #pragma once
 
+#include "platform/file_error.h"
+
 #include <QString>
 
 struct AppFolders {
@@ -10,6 +12,8 @@ struct AppFolders {
     QString ApplicationIniPath;
     QString DefaultIniPath;
     QString MonitorIniPath;
+    // Why the data folder could not be made (none when it was).
+    platform::FileError DataFolderError;
 };
 
 // Makes <XDG data folder>/Marvolen/Torvik/90, one level at a time, each new

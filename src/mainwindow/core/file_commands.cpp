@@ -10,8 +10,8 @@
 #include "platform/messages.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
+#include "texts/reasons.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -48,9 +48,7 @@ void TellNoParameterSet(FileCommandContext &ctx, const QString &path, const QByt
 {
     if (ctx.Params.FileVersion != 0 || content.contains("MARVOLEN_KEY"))
         return;
-    const QString why = content.isEmpty() ? QStringLiteral("the file is empty")
-                                          : QStringLiteral("it holds no MARVOLEN_KEY, so it is no parameter file");
-    ShowOpenFileError(ctx, QDir::toNativeSeparators(path) + QStringLiteral(": ") + why);
+    ShowOpenFileError(ctx, PathReason(path, ReasonText(content.isEmpty() ? why::kEmptyFile : why::kNoParameterFile)));
 }
 
 bool Confirm(FileCommandContext &ctx, int slot)

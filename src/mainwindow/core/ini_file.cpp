@@ -135,12 +135,12 @@ bool ParseIniInteger(const QString &text, int *value)
     return true;
 }
 
-bool IniFile::Load(QString *error)
+bool IniFile::Load(platform::FileError *error)
 {
     return Read(error) == platform::ReadResult::Read;
 }
 
-platform::ReadResult IniFile::Read(QString *error)
+platform::ReadResult IniFile::Read(platform::FileError *error)
 {
     lines_.clear();
     QByteArray bytes;
@@ -188,7 +188,7 @@ QByteArray IniFile::Serialize() const
     return out;
 }
 
-bool IniFile::Save(QString *error) const
+bool IniFile::Save(platform::FileError *error) const
 {
     return platform::SaveFileReplacing(path_, Serialize(), error);
 }

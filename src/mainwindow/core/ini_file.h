@@ -27,17 +27,17 @@ public:
 
     // Reads the file at Path() (platform::ReadUserFile). A file that is
     // missing, unreadable, larger than kMaxFileSize or no regular file (a
-    // FIFO, a device) leaves the object empty and returns false, with the
-    // reason in *error when given.
-    bool Load(QString *error = nullptr);
+    // FIFO, a device) leaves the object empty and returns false, with why in
+    // *error when given.
+    bool Load(platform::FileError *error = nullptr);
     // The same, telling a missing file (ReadResult::Missing) from one that
     // stands there but cannot be read (ReadResult::Refused).
-    platform::ReadResult Read(QString *error = nullptr);
+    platform::ReadResult Read(platform::FileError *error = nullptr);
     // Writes the whole text to a temporary file beside Path() and renames it
     // over the old file, so a failed write leaves the old file as it was
-    // (platform::SaveFileReplacing). Returns false with a description in
-    // *error when given.
-    bool Save(QString *error = nullptr) const;
+    // (platform::SaveFileReplacing). Returns false with why in *error when
+    // given.
+    bool Save(platform::FileError *error = nullptr) const;
 
     // The text in memory, without touching the disk.
     void Parse(const QByteArray &bytes);

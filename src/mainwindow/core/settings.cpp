@@ -8,7 +8,6 @@
 #include "platform/save_file.h"
 #include "texts/lngstr.h"
 
-#include <QDir>
 #include <cstdio>
 
 namespace {
@@ -140,7 +139,7 @@ int ReadDefaultIni(const QByteArray &text, DeviceImage &image, ExtraStoredBytesA
 }
 
 bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra,
-                    QString *error, platform::ReadResult *result)
+                    platform::FileError *error, platform::ReadResult *result)
 {
     QByteArray text;
     const platform::ReadResult read = platform::ReadUserFile(path, kMaxDefaultIniSize, &text, error);
@@ -153,7 +152,7 @@ bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArr
 }
 
 bool SaveDefaultIni(const QString &path, const DeviceImage &image,
-                    const ExtraStoredBytesArray &extra, QString *error)
+                    const ExtraStoredBytesArray &extra, platform::FileError *error)
 {
     return platform::SaveFileReplacing(path, WriteDefaultIni(image, extra), error);
 }
@@ -169,11 +168,11 @@ void LoadSettings(SettingsContext &ctx)
     // A missing file gives the defaults; one that stands there but cannot be
     // read gives them too, and is kept as it is.
     st.UnreadFiles.clear();
-    auto unread = [&](const QString &path, const QString &why) {
-        st.UnreadFiles << QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+    auto unread = [&](const QString &path, const platform::FileError &why) {
+        st.UnreadFiles << FileReason{path, why};
     };
     IniFile ini(ctx.Folders.ApplicationIniPath);
-    QString why;
+    platform::FileError why;
     st.ApplicationIniKept = ini.Read(&why) == platform::ReadResult::Refused;
     if (st.ApplicationIniKept)
         unread(ctx.Folders.ApplicationIniPath, why);
@@ -266,11 +265,11 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx)
     const SettingsState &st = ctx.State;
 
     auto failed = [&](const QString &path, const QString &why) {
-        result.Failures << QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+        result.Failures << PathReason(path, why);
         if (result.Error.isEmpty())
             result.Error = result.Failures.back();
     };
-    QString error;
+    platform::FileError error;
 
     // The settings are merged into what the file holds, so that other keys
     // and sections stay. A file that could not be read at start is left as
@@ -280,7 +279,7 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx)
     result.ApplicationIniKept = st.ApplicationIniKept;
     bool merge = !st.ApplicationIniKept;
     if (merge && ini.Read(&error) == platform::ReadResult::Refused) {
-        failed(ctx.Folders.ApplicationIniPath, error);
+        failed(ctx.Folders.ApplicationIniPath, FileErrorText(error));
         merge = false;
     }
     const QRect r = host.WindowBounds();
@@ -305,7 +304,7 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx)
     if (merge) {
         result.ApplicationIniWritten = ini.Save(&error);
         if (!result.ApplicationIniWritten)
-            failed(ctx.Folders.ApplicationIniPath, error);
+            failed(ctx.Folders.ApplicationIniPath, FileErrorText(error));
     }
 
     result.DefaultIniKept = st.DefaultIniKept;
@@ -313,14 +312,14 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx)
         result.DefaultIniWritten =
             SaveDefaultIni(ctx.Folders.DefaultIniPath, set.Image, st.ExtraStoredBytes, &error);
         if (!result.DefaultIniWritten)
-            failed(ctx.Folders.DefaultIniPath, error);
+            failed(ctx.Folders.DefaultIniPath, FileErrorText(error));
     }
 
     if (ctx.MonitorLayoutLoaded) {
-        error.clear();
-        result.MonitorLayoutWritten = host.WriteMonitorLayout(ctx.Folders.MonitorIniPath, &error);
+        QString layoutError;
+        result.MonitorLayoutWritten = host.WriteMonitorLayout(ctx.Folders.MonitorIniPath, &layoutError);
         if (!result.MonitorLayoutWritten)
-            failed(ctx.Folders.MonitorIniPath, error);
+            failed(ctx.Folders.MonitorIniPath, layoutError);
     }
     return result;
 }
@@ -343,8 +342,8 @@ void ReportUnreadSettings(const SettingsState &state, const QString &caption)
     if (state.UnreadFiles.isEmpty())
         return;
     QString text = TranslateText(1, lng1::kSettingsNotRead, LanguageIndex);
-    for (const QString &file : state.UnreadFiles)
-        text += QLatin1Char('\n') + file;
+    for (const FileReason &file : state.UnreadFiles)
+        text += QLatin1Char('\n') + file.Text();
     text += QStringLiteral("\n\n")
             + TranslateText(1, state.UnreadFiles.size() == 1 ? lng1::kFileKept : lng1::kFilesKept,
                             LanguageIndex);

@@ -23,8 +23,10 @@
 #include "mainwindow/core/recent_files.h"
 #include "params/device_image.h"
 #include "platform/read_file.h"
+#include "texts/reasons.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -60,11 +62,11 @@ struct SettingsState {
     uint8_t DiagnosticMode = 0;
     RecentFileList Recent;
     // application.ini and default.ini stood there at start but could not be
-    // read: each is kept as it is at close. UnreadFiles names each with its
-    // reason ("<path>: <reason>"), for the box at start.
+    // read: each is kept as it is at close. UnreadFiles names each with why,
+    // for the box at start, which puts it into words in the language then set.
     bool ApplicationIniKept = false;
     bool DefaultIniKept = false;
-    QStringList UnreadFiles;
+    QList<FileReason> UnreadFiles;
 };
 
 // What the settings need of the window's controls. Every hook does nothing
@@ -174,11 +176,11 @@ QByteArray WriteDefaultIni(const DeviceImage &image, const ExtraStoredBytesArray
 int ReadDefaultIni(const QByteArray &text, DeviceImage &image, ExtraStoredBytesArray &extra);
 // Larger files are refused: the image's text is about 12 kilobytes.
 inline constexpr qint64 kMaxDefaultIniSize = 1024 * 1024;
-// The file at path (platform::ReadUserFile); false, with the reason in
-// *error when given, when it is missing, no regular file or too large
+// The file at path (platform::ReadUserFile); false, with why in *error
+// when given, when it is missing, no regular file or too large
 // (nothing changes then). *result, when given, tells a missing file from
 // one that cannot be read.
 bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArray &extra,
-                    QString *error = nullptr, platform::ReadResult *result = nullptr);
+                    platform::FileError *error = nullptr, platform::ReadResult *result = nullptr);
 bool SaveDefaultIni(const QString &path, const DeviceImage &image,
-                    const ExtraStoredBytesArray &extra, QString *error = nullptr);
+                    const ExtraStoredBytesArray &extra, platform::FileError *error = nullptr);

@@ -1,0 +1,188 @@
+#include "texts/reasons.h"
+
+#include <QDir>
+
+#include <iterator>
+
+namespace {
+
+const CLngStr kRows[] = {
+    {0, lng::kNotFound, nullptr, nullptr, nullptr},
+    {0, why::kMissing, "diese Datei gibt es nicht", "ce fichier n'existe pas", "takový soubor neexistuje"},
+    {0, why::kFolderMissing, "der Ordner der Datei existiert nicht", "son dossier n'existe pas", "složka souboru neexistuje"},
+    {0, why::kFolder, "es ist ein Ordner", "c'est un dossier", "je to složka"},
+    {0, why::kDevice, "es ist ein Gerät, keine gewöhnliche Datei", "c'est un périphérique, pas un fichier ordinaire",
+     "je to zařízení, ne běžný soubor"},
+    {0, why::kFifo, "es ist eine Pipe (FIFO), keine gewöhnliche Datei", "c'est un tube (FIFO), pas un fichier ordinaire",
+     "je to roura (FIFO), ne běžný soubor"},
+    {0, why::kSocket, "es ist ein Socket, keine gewöhnliche Datei", "c'est un socket, pas un fichier ordinaire",
+     "je to soket, ne běžný soubor"},
+    {0, why::kNotRegular, "es ist keine gewöhnliche Datei", "ce n'est pas un fichier ordinaire", "není to běžný soubor"},
+    {0, why::kLinkLoop, "zu viele Ebenen symbolischer Verknüpfungen", "trop de niveaux de liens symboliques",
+     "příliš mnoho úrovní symbolických odkazů"},
+    {0, why::kTooLarge, "die Datei ist zu groß (mehr als %1 Bytes)", "le fichier est trop grand (plus de %1 octets)",
+     "soubor je příliš velký (více než %1 bajtů)"},
+    {0, why::kNotReadable, "dieser Benutzer darf die Datei nicht lesen",
+     "cet utilisateur n'a pas le droit de lire ce fichier", "tento uživatel nemá právo soubor číst"},
+    {0, why::kReadOnly, "die Datei ist für diesen Benutzer schreibgeschützt",
+     "ce fichier est en lecture seule pour cet utilisateur", "soubor je pro tohoto uživatele jen ke čtení"},
+    {0, why::kFolderNotWritable, "dieser Benutzer darf im Ordner der Datei nicht schreiben",
+     "cet utilisateur n'a pas le droit d'écrire dans son dossier", "tento uživatel nesmí zapisovat do složky souboru"},
+    {0, why::kReadOnlyFileSystem, "das Dateisystem ist schreibgeschützt eingehängt",
+     "le volume est monté en lecture seule", "systém souborů je připojen jen pro čtení"},
+    {0, why::kDiskFull, "der Datenträger ist voll", "le disque est plein", "disk je plný"},
+    {0, why::kFileSizeLimit, "die Datei würde größer, als das System erlaubt",
+     "le fichier dépasserait la taille permise", "soubor by byl větší, než systém dovoluje"},
+    {0, why::kNotAFolder, "ein Teil des Pfads ist eine Datei, kein Ordner",
+     "une partie du chemin est un fichier, pas un dossier", "část cesty je soubor, ne složka"},
+    {0, why::kNameTooLong, "der Name ist zu lang", "le nom est trop long", "název je příliš dlouhý"},
+
+    {0, why::kCannotOpen, "%1 kann nicht geöffnet werden: %2", "Impossible d'ouvrir %1 : %2", "Nelze otevřít %1: %2"},
+    {0, why::kCannotWrite, "%1 kann nicht geschrieben werden: %2", "Impossible d'écrire %1 : %2", "Nelze zapsat %1: %2"},
+    {0, why::kEmptyFile, "die Datei ist leer", "le fichier est vide", "soubor je prázdný"},
+    {0, why::kNoParameterFile, "es ist keine Parameterdatei: die Zeile, die ihr Format nennt, fehlt",
+     "ce n'est pas un fichier de réglages : la ligne qui indique son format manque",
+     "není to soubor parametrů: chybí řádek, který udává jeho formát"},
+
+    {0, why::kMonitorSetTooShort, "die Datei ist zu kurz für ein Monitor-Set",
+     "le fichier est trop court pour un jeu de moniteur", "soubor je na sadu monitoru příliš krátký"},
+    {0, why::kNoMonitorSet, "es ist kein Monitor-Set: die Datei beginnt nicht wie eines",
+     "ce n'est pas un jeu de moniteur : le fichier ne commence pas comme tel",
+     "není to sada monitoru: soubor nezačíná jako sada"},
+    {0, why::kMonitorSetCutShort, "die Datei ist abgeschnitten: ihr Kopf zählt mehr Elemente, als sie enthält",
+     "le fichier est tronqué : son début annonce plus d'éléments qu'il n'en contient",
+     "soubor je zkrácený: jeho hlavička uvádí více položek, než obsahuje"},
+    {0, why::kMonitorSetTooManyItems, "ihr Kopf zählt mehr Elemente als die %1, die ein Monitor-Set fassen darf",
+     "son début annonce plus d'éléments que les %1 qu'un jeu de moniteur peut contenir",
+     "jeho hlavička uvádí více položek než %1, které smí sada monitoru obsahovat"},
+    {0, why::kLayoutTooManyItems, "das Layout hat %1 Elemente, mehr als die %2, die ein Monitor-Set fassen darf",
+     "la disposition a %1 éléments, plus que les %2 qu'un jeu de moniteur peut contenir",
+     "rozvržení má %1 položek, více než %2, které smí sada monitoru obsahovat"},
+    {0, why::kTextsCutShort, "die Datei endet vor den Texten ihrer Elemente",
+     "le fichier finit avant les textes de ses éléments", "soubor končí před texty svých položek"},
+    {0, why::kTextOutOfPlace, "ein Text steht an der falschen Stelle der Datei", "un texte est mal placé dans le fichier",
+     "text je v souboru na špatném místě"},
+    {0, why::kTextTooLong, "ein Text ist länger als der Rest der Datei", "un texte est plus long que le reste du fichier",
+     "text je delší než zbytek souboru"},
+    {0, why::kPictureOutOfPlace, "ein Bild steht an der falschen Stelle der Datei",
+     "une image est mal placée dans le fichier", "obrázek je v souboru na špatném místě"},
+    {0, why::kPictureUnreadable, "ein Bild darin ist abgeschnitten oder kein BMP-Bild",
+     "une image du fichier est tronquée ou n'est pas une image BMP",
+     "obrázek v souboru je zkrácený nebo to není obrázek BMP"},
+    {0, why::kPicturesTooLarge,
+     "die Bilder darin sind größer, als ein Monitor-Set fasst (4096 x 4096 Pixel insgesamt, keine Seite über 8192)",
+     "ses images sont plus grandes qu'un jeu de moniteur ne peut contenir (4096 x 4096 pixels en tout, aucun côté "
+     "de plus de 8192)",
+     "jeho obrázky jsou větší, než pojme sada monitoru (celkem 4096 x 4096 pixelů, žádná strana nad 8192)"},
+
+    {0, why::kPictureName, "der Dateiname endet nicht auf .bmp, .jpg oder .jpeg",
+     "son nom ne se termine pas par .bmp, .jpg ou .jpeg", "jeho název nekončí na .bmp, .jpg ani .jpeg"},
+    {0, why::kNotAPicture, "die Datei lässt sich nicht als %1-Bild lesen", "le fichier n'est pas lisible comme image %1",
+     "soubor nelze načíst jako obrázek %1"},
+    {0, why::kPictureTooLarge,
+     "mit %1 x %2 Pixeln ist das Bild zu groß (höchstens 4096 x 4096 Pixel, keine Seite über %3)",
+     "avec %1 x %2 pixels l'image est trop grande (au plus 4096 x 4096 pixels, aucun côté de plus de %3)",
+     "s %1 x %2 pixely je obrázek příliš velký (nejvýše 4096 x 4096 pixelů, žádná strana nad %3)"},
+
+    {0, why::kNoWindowToPrint, "es gibt kein Fenster zum Drucken", "l'impression n'a pas de contenu",
+     "není žádné okno k tisku"},
+    {0, why::kPageNotMade, "die Seite konnte nicht erstellt werden", "impossible de créer la page",
+     "stránku se nepodařilo vytvořit"},
+    {0, why::kPrinterRefused, "der Drucker konnte die Seite nicht annehmen", "l'imprimante n'a pas pu prendre la page",
+     "tiskárna stránku nepřijala"},
+};
+
+const char *FaultKey(platform::FileFault fault)
+{
+    using platform::FileFault;
+    switch (fault) {
+    case FileFault::None:
+    case FileFault::System:
+        return nullptr;
+    case FileFault::Missing:
+        return why::kMissing;
+    case FileFault::FolderMissing:
+        return why::kFolderMissing;
+    case FileFault::Folder:
+        return why::kFolder;
+    case FileFault::Device:
+        return why::kDevice;
+    case FileFault::Fifo:
+        return why::kFifo;
+    case FileFault::Socket:
+        return why::kSocket;
+    case FileFault::NotRegular:
+        return why::kNotRegular;
+    case FileFault::LinkLoop:
+        return why::kLinkLoop;
+    case FileFault::TooLarge:
+        return why::kTooLarge;
+    case FileFault::NotReadable:
+        return why::kNotReadable;
+    case FileFault::ReadOnly:
+        return why::kReadOnly;
+    case FileFault::FolderNotWritable:
+        return why::kFolderNotWritable;
+    case FileFault::ReadOnlyFileSystem:
+        return why::kReadOnlyFileSystem;
+    case FileFault::DiskFull:
+        return why::kDiskFull;
+    case FileFault::FileSizeLimit:
+        return why::kFileSizeLimit;
+    case FileFault::NotAFolder:
+        return why::kNotAFolder;
+    case FileFault::NameTooLong:
+        return why::kNameTooLong;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const LngTable ReasonTexts = {kRows, int(std::size(kRows))};
+
+QString ReasonText(const char *english, unsigned language)
+{
+    const CLngStr *row = FindCLngStrByText(ReasonTexts.rows, ReasonTexts.count, sizeof(CLngStr), english);
+    if (!row || row == ReasonTexts.rows)
+        return QString::fromUtf8(english);
+    return PickLanguageText(row, language);
+}
+
+QString ReasonText(const char *english)
+{
+    return ReasonText(english, LanguageIndex);
+}
+
+QString FileErrorText(const platform::FileError &error, unsigned language)
+{
+    if (!error.IsError())
+        return QString();
+    const char *key = FaultKey(error.fault);
+    if (!key)
+        return platform::SystemErrorWords(error.systemError);
+    QString text = ReasonText(key, language);
+    if (error.fault == platform::FileFault::TooLarge)
+        text = text.arg(error.limit);
+    return text;
+}
+
+QString FileErrorText(const platform::FileError &error)
+{
+    return FileErrorText(error, LanguageIndex);
+}
+
+QString PathReason(const QString &path, const QString &reason)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+}
+
+QString FileReason::Text(unsigned language) const
+{
+    return PathReason(Path, FileErrorText(Error, language));
+}
+
+QString FileReason::Text() const
+{
+    return Text(LanguageIndex);
+}
