@@ -1,6 +1,7 @@
 #include "mainwindow/menus.h"
 
 #include "mainwindow/core/menu_texts.h"
+#include "platform/gui/plain_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -224,7 +225,8 @@ void MainMenus::ShowHistory(const HistoryMenu &menu)
 {
     for (int i = 1; i < kRecentFileCount; ++i)
         if (QAction *a = History(i)) {
-            a->setText(menu.Items[size_t(i)].Caption);
+            // The caption is a file's name: an '&' in it marks no letter.
+            a->setText(platform::MenuTextAsIs(menu.Items[size_t(i)].Caption));
             a->setVisible(menu.Items[size_t(i)].Visible);
         }
     if (MenuHistoryEnd)

@@ -43,7 +43,8 @@ public:
     // The COM menu, whose items the window makes itself.
     QMenu *ComMenu() const { return MenuCom; }
 
-    // The recent-file items (and the separator after them) as given.
+    // The recent-file items (and the separator after them) as given; a
+    // caption shows as it stands (an '&' in a file's name marks no letter).
     void ShowHistory(const HistoryMenu &menu);
     // The undo and redo items on or off.
     void SetUndoEnabled(bool undo, bool redo);

@@ -4,6 +4,7 @@
 #include "mainwindow/status_bar.h"
 #include "support/lib/special_files.h"
 #include "test_menus_rig.h"
+#include "../support/texts_fit_report.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 #include <QCoreApplication>
 
 namespace {
@@ -435,4 +437,35 @@ TEST_F(MenuCommands, CtrlOnTheOpenAndSaveButtonsCountsAsTheClickSays)
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0], there);
     }
+}
+
+// A file's name shows as it is wherever the window shows it: in a recent
+// file's item an '&' marks no letter, and in the caption a "[*]" is no
+// placeholder, whichever way the caption was made (a save, a language
+// switch, an open from the recent list).
+TEST_F(MenuCommands, FileNamesShowAsTheyAreInTheRecentListAndTheCaption)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    auto form = Start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const auto caption = [&] { return form->windowHandle()->title(); };
+    for (const char *name : {"R&D.vrt", "A && B.vrt", "v[*]2.vrt"}) {
+        SaveFile(*form, files.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(caption().endsWith(QLatin1String(name))) << caption().toStdString();
+    }
+    const auto expectItem = [&](int n, const char *shown) {
+        const QString text = Item(*form, ("MenuHistory" + std::to_string(n)).c_str())->text();
+        EXPECT_EQ(textsfit::Shown(text), QString::fromLatin1(shown)) << text.toStdString();
+        EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << text.toStdString();
+    };
+    expectItem(1, "1 A && B");
+    expectItem(2, "2 R&D");
+    form->MenuLanguageClick(1);
+    EXPECT_TRUE(caption().endsWith(QStringLiteral("v[*]2.vrt"))) << caption().toStdString();
+    Item(*form, "MenuHistory2")->trigger();
+    EXPECT_TRUE(caption().endsWith(QStringLiteral("R&D.vrt"))) << caption().toStdString();
+    expectItem(1, "1 v[*]2");
+    expectItem(2, "2 A && B");
 }
