@@ -70,6 +70,9 @@ private:
 
 // Makes the menus and items on bar, each named (objectName) as its member,
 // with the layout's captions and shortcuts. Nothing is connected here.
+// From then on, Alt and a letter that a menu of the bar holds opens that
+// menu, before any other control of the window that holds the letter; where
+// several menus hold it, each press opens the next of them.
 MainMenus BuildMainMenus(QMenuBar *bar);
 
 // The captions of the named menus, items and transfer buttons under root in
