@@ -1,5 +1,6 @@
 #include "extmonitor/live_value_picker.h"
 
+#include "platform/gui/fit_controls.h"
 #include "texts/image_cache.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
@@ -17,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 // ---------------------------------------------------------------- TCIDList
 
@@ -207,15 +209,22 @@ void TCIDList::focusOutEvent(QFocusEvent *event)
 
 // ------------------------------------------------------------ TFormCIDList
 
+namespace {
+
+// The buttons' width in the layout.
+constexpr int kButtonWidth = 75;
+
+} // namespace
+
 TFormCIDList::TFormCIDList(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormCIDList"));
-    setWindowTitle(TranslateText(2, lng2::kWatchedValues, LanguageIndex));
     QFont face(QStringLiteral("Tahoma"));
     face.setPixelSize(14);
     setFont(face);
     resize(557, 282);
     OnFormCreate();
+    ApplyLanguage(LanguageIndex);
 
     // The timer runs while the dialog is shown (see setVisible): hidden,
     // the list has nothing to follow, and a timer that fired all the same
@@ -236,13 +245,13 @@ void TFormCIDList::OnFormCreate()
 
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->resize(75, 20);
+    CancelButton->resize(kButtonWidth, 20);
     CancelButton->setAutoDefault(false);
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(kResultCancel); });
 
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));
-    OkButton->resize(75, 20);
+    OkButton->resize(kButtonWidth, 20);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, [this] { done(kResultOk); });
 
@@ -277,7 +286,18 @@ void TFormCIDList::LayoutControls()
     ScrollBar->setGeometry(left + List->Width(), top + 1, 18, std::max(0, List->Height() - 1));
     List->UpdateScrollBar();
     CancelButton->move(10, ch - 30);
-    OkButton->move(100, ch - 30);
+    OkButton->move(std::max(100, CancelButton->geometry().right() + 16), ch - 30);
+}
+
+void TFormCIDList::ApplyLanguage(int language)
+{
+    setWindowTitle(TranslateText(2, lng2::kWatchedValues, unsigned(language)));
+    for (const auto &[button, english] : {std::pair{CancelButton, lng1::kCancel}, std::pair{OkButton, lng1::kOK}}) {
+        button->setText(TranslateText(1, english, unsigned(language)));
+        button->resize(kButtonWidth, button->height());
+        button->resize(std::max(kButtonWidth, platform::TextRoom(button).width()), button->height());
+    }
+    LayoutControls();
 }
 
 void TFormCIDList::OnTimer()
@@ -333,7 +353,7 @@ CIDPickResult TFormCIDList::Pick(const std::function<int(int defId)> &kindsOfId,
     if (List->Root().ChildCount() == 0)
         return out;
     List->Root().SetNames(language);
-    setWindowTitle(TranslateText(2, lng2::kWatchedValues, unsigned(language)));
+    ApplyLanguage(language);
     if (beforeTicks)
         beforeTicks();
     InitRowTicks(List->Root(), kindsOfId);

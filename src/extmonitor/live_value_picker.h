@@ -109,6 +109,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The title and the buttons' captions in language (the buttons' from
+    // dictionary 1, as in the monitor's other dialogs), each button as wide
+    // as its caption needs and at least as the layout has it.
+    void ApplyLanguage(int language);
+
     int MinClientWidth = 200;
     int MinClientHeight = 160;
     int MaxClientWidth = 640;

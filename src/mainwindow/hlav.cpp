@@ -24,6 +24,7 @@
 #include "pages/page_tuning.h"
 #include "platform/gui/file_dialog_fit.h"
 #include "platform/gui/fit_controls.h"
+#include "platform/gui/plain_texts.h"
 #include "platform/messages.h"
 #include "platform/qt_translations.h"
 #include "platform/tcolor.h"
@@ -627,7 +628,7 @@ void FormHlavPrivate::ApplyLanguage()
             for (int i : hidden)
                 Controls.PageControl1->setTabVisible(i, false);
         }
-        q.setWindowTitle(::MainCaption(Lang));
+        q.setWindowTitle(platform::CaptionAsIs(::MainCaption(Lang)));
         if (ComMenuActions.ComMenuItemActions[0])
             RefreshComMenu();
     });

@@ -12,6 +12,7 @@
 #include "mainwindow/hlav_p.h"
 #include "mainwindow/window_place.h"
 #include "params/validate.h"
+#include "platform/gui/plain_texts.h"
 #include "texts/lngstr.h"
 #include "mapeditor/tab.h"
 
@@ -50,7 +51,8 @@ void HlavLinkHost::EndPendingMapChanges()
         Form.Pages->Commits().EndMapChanges(false);
 }
 void HlavLinkHost::ComPortDisable() { LendPort(Form.PortCtx, Form.Comms.Lent); }
-void HlavLinkHost::SetMainCaption(const QString &caption) { Form.q.setWindowTitle(caption); }
+// The caption holds the file's name, which shows as it stands.
+void HlavLinkHost::SetMainCaption(const QString &caption) { Form.q.setWindowTitle(platform::CaptionAsIs(caption)); }
 bool HlavLinkHost::TuningSwitchOn() { return Form.TuningSwitchOn(); }
 int HlavLinkHost::TuningSourceIndex() { return Form.TuningSourceIndex(); }
 int HlavLinkHost::InjectionMapShown() { return Form.InjectionMapShown(); }
@@ -207,6 +209,6 @@ void HlavFileHost::HideTransferDisplay()
     Form.Comms.Link.Display.GaugeVisible = false;
     Form.UpdateControls();
 }
-void HlavFileHost::UpdateCaption() { Form.q.setWindowTitle(MainCaption(Form.Lang)); }
+void HlavFileHost::UpdateCaption() { Form.q.setWindowTitle(platform::CaptionAsIs(MainCaption(Form.Lang))); }
 void HlavFileHost::ShowHistoryMenu(const HistoryMenu &menu) { Form.Menus.ShowHistory(menu); }
 void HlavFileHost::CloseMainForm() { Form.q.close(); }

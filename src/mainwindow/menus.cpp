@@ -1,15 +1,21 @@
 #include "mainwindow/menus.h"
 
 #include "mainwindow/core/menu_texts.h"
+#include "platform/gui/plain_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,6 +86,162 @@ void SetHint(QObject *o, const QString &hint)
 constexpr std::pair<const char *, const char *> kToolButtonItems[] = {
     {"SpeedButtonNew", "MenuNew"},   {"SpeedButtonOpen", "MenuOpen"}, {"SpeedButtonSave", "MenuSave"},
     {"SpeedButtonPrint", "MenuPrint"}, {"SpeedButtonZpet", "MenuZpet"}, {"SpeedButtonZnovu", "MenuZnovu"},
+};
+
+// The letter an accelerator mark gives a text: the key it stands for, 0
+// for none.
+int MnemonicKey(const QString &text)
+{
+    const QKeySequence keys = QKeySequence::mnemonic(text);
+    return keys.isEmpty() ? 0 : int(keys[0].key());
+}
+
+// The letter asked for by a key press with Alt (and no other modifier), as
+// the marks' keys are given; 0 for any other key press.
+int AltLetter(const QKeyEvent &e)
+{
+    if ((e.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return 0;
+    const int key = e.key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    return e.text().isEmpty() ? 0 : int(e.text().at(0).toUpper().unicode());
+}
+
+// Alt and a letter go to the menu bar's menus first. Qt takes a letter that
+// two controls of a window claim (a menu and a tool bar button, or two
+// menus) as claimed by none; here a letter that menus of the bar hold opens
+// the next of them after the one open (the first when none of them is),
+// from the window or from an open menu none of whose items holds it. A letter that no menu of the bar holds
+// is Qt's to give (a button's click, an open menu's item). Alt held down
+// for the next letter leaves an open menu open; Alt pressed and let go
+// alone closes it.
+class MenuBarLetters : public QObject {
+public:
+    explicit MenuBarLetters(QMenuBar *bar) : QObject(bar), Bar(bar)
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+    ~MenuBarLetters() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            || !watched->isWidgetType())
+            return false;
+        const auto *widget = static_cast<QWidget *>(watched);
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (key.key() == Qt::Key_Alt && type != QEvent::ShortcutOverride && IsOwnMenu(widget)) {
+            if (type == QEvent::KeyPress && !key.isAutoRepeat())
+                AltAlone = true;
+            else if (type == QEvent::KeyRelease && AltAlone)
+                CloseMenus();
+            return true;
+        }
+        if (type == QEvent::KeyRelease)
+            return false;
+        if (type == QEvent::KeyPress)
+            AltAlone = false;
+        const int letter = AltLetter(key);
+        if (letter == 0 || !TakesKeysOf(widget, letter))
+            return false;
+        QAction *next = NextMenuWith(letter);
+        if (!next)
+            return false;
+        // Taken before Qt's shortcuts see it; the press that follows opens
+        // the menu.
+        event->accept();
+        if (type == QEvent::KeyPress)
+            Open(next);
+        return true;
+    }
+
+private:
+    // A menu of the bar, or a submenu of one.
+    bool IsOwnMenu(const QWidget *widget) const
+    {
+        if (!qobject_cast<const QMenu *>(widget))
+            return false;
+        for (const QObject *o = widget; o; o = o->parent())
+            if (o == Bar)
+                return true;
+        return false;
+    }
+
+    // Whether a key press to widget is the bar's to take: the widget is in
+    // the bar's window, or it is an open menu of the bar none of whose own
+    // items holds the letter.
+    bool TakesKeysOf(const QWidget *widget, int letter) const
+    {
+        if (const auto *menu = qobject_cast<const QMenu *>(widget)) {
+            if (!IsOwnMenu(menu))
+                return false;
+            for (const QAction *a : menu->actions())
+                if (a->isVisible() && !a->isSeparator() && MnemonicKey(a->text()) == letter)
+                    return false;
+            return true;
+        }
+        return widget->window() == Bar->window();
+    }
+
+    // The title of the bar's menu that is open, else the one the bar
+    // highlights (null for none).
+    QAction *CurrentTitle() const
+    {
+        for (QAction *a : Bar->actions())
+            if (a->menu() && a->menu()->isVisible())
+                return a;
+        return Bar->activeAction();
+    }
+
+    // The menu of the bar that the letter opens: of those that hold it, the
+    // one after the current one, else the first; null when none holds it.
+    QAction *NextMenuWith(int letter) const
+    {
+        std::vector<QAction *> holders;
+        for (QAction *a : Bar->actions())
+            if (a->menu() && a->isVisible() && a->isEnabled() && MnemonicKey(a->text()) == letter)
+                holders.push_back(a);
+        if (holders.empty())
+            return nullptr;
+        const auto at = std::find(holders.begin(), holders.end(), CurrentTitle());
+        return at == holders.end() || at + 1 == holders.end() ? holders.front() : *(at + 1);
+    }
+
+    // Opens the menu with its first item highlighted, as the keys open it.
+    void Open(QAction *title)
+    {
+        QMenu *menu = title->menu();
+        if (!menu->isVisible())
+            Bar->setActiveAction(title);
+        if (menu->activeAction())
+            return;
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                menu->setActiveAction(a);
+                break;
+            }
+    }
+
+    void CloseMenus() const
+    {
+        while (QWidget *popup = QApplication::activePopupWidget()) {
+            if (!IsOwnMenu(popup))
+                break;
+            popup->close();
+        }
+    }
+
+    QMenuBar *Bar;
+    // Alt went down in an open menu, and no other key since.
+    bool AltAlone = false;
 };
 
 } // namespace
@@ -163,6 +325,7 @@ MainMenus BuildMainMenus(QMenuBar *bar)
     m.MenuHelp = Menu(bar, "MenuHelp", QStringLiteral("&Help"));
     m.Slot(MenuContens) = Item(m.MenuHelp, "MenuContens", QStringLiteral("&Contents..."), QKeySequence(Qt::Key_F1));
     m.Slot(MenuAbout) = Item(m.MenuHelp, "MenuAbout", QStringLiteral("&About..."));
+    new MenuBarLetters(bar);
     return m;
 }
 
@@ -224,7 +387,8 @@ void MainMenus::ShowHistory(const HistoryMenu &menu)
 {
     for (int i = 1; i < kRecentFileCount; ++i)
         if (QAction *a = History(i)) {
-            a->setText(menu.Items[size_t(i)].Caption);
+            // The caption is a file's name: an '&' in it marks no letter.
+            a->setText(platform::MenuTextAsIs(menu.Items[size_t(i)].Caption));
             a->setVisible(menu.Items[size_t(i)].Visible);
         }
     if (MenuHistoryEnd)

@@ -43,7 +43,8 @@ public:
     // The COM menu, whose items the window makes itself.
     QMenu *ComMenu() const { return MenuCom; }
 
-    // The recent-file items (and the separator after them) as given.
+    // The recent-file items (and the separator after them) as given; a
+    // caption shows as it stands (an '&' in a file's name marks no letter).
     void ShowHistory(const HistoryMenu &menu);
     // The undo and redo items on or off.
     void SetUndoEnabled(bool undo, bool redo);
@@ -69,6 +70,9 @@ private:
 
 // Makes the menus and items on bar, each named (objectName) as its member,
 // with the layout's captions and shortcuts. Nothing is connected here.
+// From then on, Alt and a letter that a menu of the bar holds opens that
+// menu, before any other control of the window that holds the letter; where
+// several menus hold it, each press opens the next of them.
 MainMenus BuildMainMenus(QMenuBar *bar);
 
 // The captions of the named menus, items and transfer buttons under root in

@@ -89,8 +89,9 @@ TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
     for (int i = 0; i < kPanelCount; ++i) {
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        // The hint panel gives up room to the others when their texts need
-        // more than their widths (a hint shows whole as the tool tip too).
+        // The hint panel takes the room the others leave, and gives it up
+        // when their texts need more than their widths: a hint keeps to its
+        // panel, cut there, and shows whole as the panel's tool tip.
         if (i == PanelHint) {
             label->setMinimumWidth(kHintPanelMinimum);
             label->installEventFilter(this);
@@ -122,7 +123,6 @@ void TStatusBar1::SetPanelText(int index, const QString &text)
         if (text == HintText)
             return;
         HintText = text;
-        FitHint();
         ShowHintLine();
         return;
     }
@@ -140,21 +140,6 @@ void TStatusBar1::SetPanelText(int index, const QString &text)
         label->setFixedWidth(need);
     else
         label->setFixedWidth(std::max(kPanels[size_t(index)].width, need));
-}
-
-void TStatusBar1::FitHint()
-{
-    QLabel *hint = Panels[PanelHint];
-    const bool othersShown = !Panels[PanelExe]->isHidden();
-    const int room = othersShown ? hint->contentsRect().width() : HintRoomBesideThePanels;
-    const QString text = OneLine(HintText);
-    const bool wide = !text.isEmpty() && hint->fontMetrics().horizontalAdvance(text) > room;
-    if (wide == !othersShown)
-        return;
-    if (wide)
-        HintRoomBesideThePanels = room;
-    for (int i = PanelHint + 1; i < kPanelCount; ++i)
-        Panels[size_t(i)]->setVisible(!wide);
 }
 
 void TStatusBar1::ShowHintLine()

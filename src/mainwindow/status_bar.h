@@ -29,23 +29,19 @@ public:
     QLabel *PanelLabel(int index) const;
 
     // Panel 0 = the application's current hint (empty when there is none).
-    // It stays one line high: line breaks show as blanks, what does not fit
-    // is cut with an ellipsis, and the panel's tool tip holds the whole hint.
+    // It keeps to its panel, one line high, and leaves the other panels as
+    // they are: line breaks show as blanks, what does not fit is cut with an
+    // ellipsis, and the panel's tool tip holds the whole hint.
     void OnHint(const QString &hint);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A hint longer than its panel takes the room of the other panels while
-    // it stands there; they come back with a hint that fits beside them.
-    void FitHint();
     // The hint as one line that fits the panel's width.
     void ShowHintLine();
     std::array<QLabel *, kPanelCount> Panels{};
     QString HintText; // the whole hint
-    // The hint panel's room while the other panels are shown.
-    int HintRoomBesideThePanels = 0;
 };
 
 // Watches the whole application for hints: when the mouse enters a widget,

@@ -10,6 +10,7 @@
 
 #include "link/live.h"
 #include "params/param_set.h"
+#include "platform/gui/plain_texts.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
 
@@ -403,7 +404,8 @@ void TPages::ApplyLanguageCaptions()
     // The window caption: the title, seven blanks, the file name.
     QWidget *window = pageControl_->window();
     if (window != pageControl_)
-        window->setWindowTitle(slotTexts[msg::Title] + QStringLiteral("       ") + slotTexts[msg::FileName]);
+        window->setWindowTitle(
+            platform::CaptionAsIs(slotTexts[msg::Title] + QStringLiteral("       ") + slotTexts[msg::FileName]));
     Host().ApplyExternalMonitorCaption(
         LanguageStep(lang, "External monitor", "External monitor", "External monitor", "Externí monitor"));
 

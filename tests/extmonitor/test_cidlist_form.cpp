@@ -4,6 +4,7 @@
 #include "extmonitor/live_value_picker.h"
 #include "link/live_values.h"
 #include "picker_parts.h"
+#include "../support/texts_fit_report.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -272,21 +273,40 @@ TEST_F(ShownForm, TheTimerFollowsTheBarAndThePaintCopiesThePicture)
 
 namespace {
 
-TEST(CidPick, TheTitleIsInTheLanguageOfTheShowing)
+// The title and the buttons speak the language of the showing, the buttons
+// in the words of the monitor's other dialogs, each text whole on its button
+// and the two buttons side by side.
+TEST(CidPick, TheTitleAndTheButtonsAreInTheLanguageOfTheShowing)
 {
     TFormCIDList form;
     const PickerParts parts(form);
-    const QString titles[] = {QStringLiteral("Watched values"), QStringLiteral("Beobachtete Werte"),
-                              QStringLiteral("Valeurs surveillées"), QStringLiteral("Sledované hodnoty")};
+    const struct {
+        const char *title, *cancel, *ok;
+    } texts[] = {
+        {"Watched values", "Cancel", "OK"},
+        {"Beobachtete Werte", "Abbrechen", "OK"},
+        {"Valeurs surveillées", "Annuler", "OK"},
+        {"Sledované hodnoty", "Zpět", "Nastav"},
+    };
     for (int language = 0; language < 4; ++language) {
-        QString shown;
+        SCOPED_TRACE(language);
+        QString title, cancel, ok;
+        textsfit::FitReport report;
         form.Pick([](int) { return 0; }, language, [&] {
             QTimer::singleShot(0, &form, [&] {
-                shown = form.windowTitle();
+                title = form.windowTitle();
+                cancel = parts.CancelButton->text();
+                ok = parts.OkButton->text();
+                report.Check(&form, QStringLiteral("picker %1").arg(language));
+                EXPECT_LT(parts.CancelButton->geometry().right(), parts.OkButton->x());
                 parts.CancelButton->click();
             });
         });
-        EXPECT_EQ(shown, titles[language]) << language;
+        EXPECT_EQ(title, QString::fromUtf8(texts[language].title));
+        EXPECT_EQ(cancel, QString::fromUtf8(texts[language].cancel));
+        EXPECT_EQ(ok, QString::fromUtf8(texts[language].ok));
+        for (const std::string &line : report.Offences())
+            ADD_FAILURE() << line;
     }
 }
 

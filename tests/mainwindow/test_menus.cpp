@@ -4,6 +4,7 @@
 #include "mainwindow/status_bar.h"
 #include "support/lib/special_files.h"
 #include "test_menus_rig.h"
+#include "../support/texts_fit_report.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,9 +18,11 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 #include <QCoreApplication>
 
 namespace {
@@ -435,4 +438,109 @@ TEST_F(MenuCommands, CtrlOnTheOpenAndSaveButtonsCountsAsTheClickSays)
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0], there);
     }
+}
+
+// A file's name shows as it is wherever the window shows it: in a recent
+// file's item an '&' marks no letter, and in the caption a "[*]" is no
+// placeholder, whichever way the caption was made (a save, a language
+// switch, an open from the recent list).
+TEST_F(MenuCommands, FileNamesShowAsTheyAreInTheRecentListAndTheCaption)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    auto form = Start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const auto caption = [&] { return form->windowHandle()->title(); };
+    for (const char *name : {"R&D.vrt", "A && B.vrt", "v[*]2.vrt"}) {
+        SaveFile(*form, files.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(caption().endsWith(QLatin1String(name))) << caption().toStdString();
+    }
+    const auto expectItem = [&](int n, const char *shown) {
+        const QString text = Item(*form, ("MenuHistory" + std::to_string(n)).c_str())->text();
+        EXPECT_EQ(textsfit::Shown(text), QString::fromLatin1(shown)) << text.toStdString();
+        EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << text.toStdString();
+    };
+    expectItem(1, "1 A && B");
+    expectItem(2, "2 R&D");
+    form->MenuLanguageClick(1);
+    EXPECT_TRUE(caption().endsWith(QStringLiteral("v[*]2.vrt"))) << caption().toStdString();
+    Item(*form, "MenuHistory2")->trigger();
+    EXPECT_TRUE(caption().endsWith(QStringLiteral("R&D.vrt"))) << caption().toStdString();
+    expectItem(1, "1 v[*]2");
+    expectItem(2, "2 A && B");
+}
+
+// Alt and a letter open the menu of the menu bar that holds the letter,
+// also where a tool bar button holds it too; where two menus hold it, each
+// press opens the next of them (Alt held down in an open menu leaves it
+// open). A button's letter that no menu holds clicks the button.
+TEST_F(MenuCommands, AltLettersOpenTheMenuBarsMenusFirst)
+{
+    auto form = Start();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // The key goes where the window system sends it: to an open menu, else
+    // to the focus widget.
+    const auto press = [&](Qt::Key key) {
+        QWidget *to = QApplication::activePopupWidget();
+        if (!to)
+            to = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        QTest::keyClick(to, key, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu) {
+            EXPECT_NE(menu->activeAction(), nullptr) << "the first item is highlighted";
+        }
+        return menu ? menu->objectName() : QString();
+    };
+    const auto closeMenus = [] {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        QCoreApplication::processEvents();
+    };
+    struct Case {
+        int language;
+        Qt::Key key;
+        std::vector<QString> opened;
+    };
+    const Case cases[] = {
+        {0, Qt::Key_F, {"MenuFile"}},
+        {1, Qt::Key_S, {"MenuLanguage"}},
+        // Cí&st and &Programovat on the tool bar.
+        {3, Qt::Key_S, {"MenuFile", "MenuFile"}},
+        {3, Qt::Key_P, {"MenuCom"}},
+        // &Lire on the tool bar.
+        {2, Qt::Key_L, {"MenuLanguage"}},
+        // &Allumage and &Aide.
+        {2, Qt::Key_A, {"MenuDevice", "MenuHelp", "MenuDevice"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language << ", Alt+" << char(c.key));
+        form->MenuLanguageClick(c.language);
+        // The switch has reached every control before the user types.
+        QCoreApplication::processEvents();
+        std::vector<QString> opened;
+        for (size_t i = 0; i < c.opened.size(); ++i)
+            opened.push_back(press(c.key));
+        EXPECT_EQ(opened, c.opened);
+        closeMenus();
+    }
+    // From an open menu to another menu's letter.
+    form->MenuLanguageClick(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(press(Qt::Key_S), "MenuFile");
+    EXPECT_EQ(press(Qt::Key_J), "MenuLanguage");
+    closeMenus();
+    // Alt alone closes an open menu.
+    EXPECT_EQ(press(Qt::Key_S), "MenuFile");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Alt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // &Verifikace: no Czech menu holds V.
+    QSignalSpy verify(Part<QPushButton>(*form, "ButtonVerify"), &QPushButton::clicked);
+    EXPECT_EQ(press(Qt::Key_V), QString());
+    EXPECT_TRUE(verify.count() == 1 || verify.wait());
+    closeMenus();
 }

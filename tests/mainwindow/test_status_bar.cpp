@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <gtest/gtest.h>
+#include <array>
 #include <memory>
 
 namespace {
@@ -157,21 +158,36 @@ TEST_F(HintRouting, AMenuItemsHintGoesWhenTheMenuCloses)
     EXPECT_NE(bar->PanelText(0), QStringLiteral("Save the parameter file"));
 }
 
-// A hint longer than its panel takes the room of the other panels while it
-// stands there; they come back when it goes.
-TEST_F(HintRouting, ALongHintShowsWhole)
+// A hint longer than its panel keeps to it, cut there with its whole text in
+// the panel's tool tip: the other panels (EXE, the version, HEX and the
+// unit's line) stay where they were, in view, while it stands.
+TEST_F(HintRouting, ALongHintKeepsToItsPanel)
 {
     window->resize(700, 300);
+    bar->SetPanelText(TStatusBar1::PanelVersion, QStringLiteral("Torvik   RSKEY=90   COMPILE=2018_08_27"));
+    bar->SetPanelText(TStatusBar1::PanelStatus, QStringLiteral("not connected"));
     QCoreApplication::processEvents();
-    const QString hint = QStringLiteral("Gezeichnete Punkt bedeutet Aktivierung durch Schaltverbindung zu Grund");
+    std::array<QRect, TStatusBar1::kPanelCount> before;
+    for (int i = 0; i < TStatusBar1::kPanelCount; ++i)
+        before[size_t(i)] = bar->PanelLabel(i)->geometry();
+    const QString hint = QStringLiteral("Rotate: drag mouse (X, XY) and wheel (XYZ)   \nGraph quality: "
+                                        "CTRL+mouse wheel   \nView values: SHIFT + mouse wheel");
+    QLabel *panel = bar->PanelLabel(TStatusBar1::PanelHint);
+    ASSERT_GT(panel->fontMetrics().horizontalAdvance(hint), panel->contentsRect().width());
     bar->OnHint(hint);
     QCoreApplication::processEvents();
-    QLabel *panel = bar->PanelLabel(0);
-    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(hint));
+    for (int i = 0; i < TStatusBar1::kPanelCount; ++i) {
+        QLabel *label = bar->PanelLabel(i);
+        EXPECT_TRUE(label->isVisible()) << i;
+        EXPECT_EQ(label->geometry(), before[size_t(i)]) << i;
+        EXPECT_TRUE(bar->rect().contains(label->geometry())) << i;
+    }
+    EXPECT_EQ(bar->PanelText(TStatusBar1::PanelStatus), QStringLiteral("not connected"));
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+    EXPECT_TRUE(panel->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(panel->toolTip(), hint);
     bar->OnHint(QString());
-    QCoreApplication::processEvents();
-    for (int i = 1; i < TStatusBar1::kPanelCount; ++i)
-        EXPECT_TRUE(bar->PanelLabel(i)->isVisible()) << i;
+    EXPECT_TRUE(panel->toolTip().isEmpty());
 }
 
 // A hint stays one line high, whatever its line breaks and length: the page
@@ -179,7 +195,8 @@ TEST_F(HintRouting, ALongHintShowsWhole)
 // panel's tool tip holds the whole hint.
 TEST_F(HintRouting, AHintStaysOneLineHighAndWholeInItsToolTip)
 {
-    window->resize(700, 300);
+    // Room for the hint's first words beside the other panels.
+    window->resize(1100, 300);
     bar->OnHint(QStringLiteral("Program the unit"));
     QCoreApplication::processEvents();
     QLabel *panel = bar->PanelLabel(0);
@@ -202,7 +219,7 @@ TEST_F(HintRouting, AHintStaysOneLineHighAndWholeInItsToolTip)
     }
     EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << "cut with an ellipsis";
     // Narrower, the line is cut again to fit.
-    window->resize(500, 300);
+    window->resize(950, 300);
     QCoreApplication::processEvents();
     EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
     EXPECT_EQ(bar->height(), barHeight);
@@ -248,8 +265,8 @@ TEST_F(HintRouting, RouteEndsWithItsOwner)
 namespace {
 
 // The status bar shows hints and is no source of them: with the mouse over
-// its panels, the panels it shows or hides for a long hint (and the hint
-// panel's own tool tip) leave the hint standing, and nothing feeds back.
+// its panels, entering and leaving them (and the hint panel's own tool tip)
+// leave the hint standing, and nothing feeds back.
 TEST_F(HintRouting, PanelsShownOrHiddenUnderTheMouseLeaveTheHintStanding)
 {
     window->resize(700, 300);
