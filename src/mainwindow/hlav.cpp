@@ -24,6 +24,7 @@
 #include "pages/page_tuning.h"
 #include "platform/gui/file_dialog_fit.h"
 #include "platform/gui/fit_controls.h"
+#include "platform/file_name.h"
 #include "platform/messages.h"
 #include "platform/qt_translations.h"
 #include "platform/tcolor.h"
@@ -947,9 +948,10 @@ void TFormHlav::dragEnterEvent(QDragEnterEvent *event)
 void TFormHlav::dropEvent(QDropEvent *event)
 {
     QStringList paths;
+    // By their bytes: a name that is not UTF-8 is a good name too.
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << platform::LocalFileOfUrl(url);
     event->acceptProposedAction();
     DropFiles(paths);
 }

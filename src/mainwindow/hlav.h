@@ -72,8 +72,9 @@ public:
     void MenuEnglishClick() { MenuLanguageClick(0); }
     void MenuCzechClick() { MenuLanguageClick(3); }
     void MenuContensClick();
-    // Dropped files: the first regular file whose name ends in ".vrt" (in
-    // any case) opens as a whole parameter file; true when one was opened.
+    // Dropped files: the first whose name ends in ".vrt" (in any case)
+    // opens as a whole parameter file, or is told when it cannot be read;
+    // true when one was taken.
     bool DropFiles(const QStringList &paths);
 
     // ---- the map editor host ----

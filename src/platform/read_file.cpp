@@ -1,5 +1,7 @@
 #include "platform/read_file.h"
 
+#include "platform/file_name.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -56,7 +58,7 @@ QString NotARegularFileReason(mode_t mode)
 
 bool NothingAtPath(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileNameBytes(path);
     struct stat st {};
     return native.isEmpty() || (::stat(native.constData(), &st) != 0 && errno == ENOENT);
 }
@@ -79,7 +81,7 @@ ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, 
         return fail(e == ENOENT ? ReadResult::Missing : ReadResult::Refused, SystemReason(e));
     };
 
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileNameBytes(path);
     if (native.isEmpty())
         return fail(ReadResult::Missing, SystemReason(ENOENT));
     // What stands there, looked at without opening it.
