@@ -553,7 +553,9 @@ void FormHlavPrivate::FormCreate()
     Comms.Link.PortErrorShown = 0;
     {
         DeferredMessages hold;
-        // A settings file that could not be read, in the language now set.
+        // A data folder that could not be made, and a settings file that
+        // could not be read, in the language now set.
+        ReportUnmadeDataFolder(Folders, Lang.MessageSlots[msg::Title].trimmed());
         ReportUnreadSettings(Settings, Lang.MessageSlots[msg::Title].trimmed());
         ComPortOpen(PortCtx);
         auto boxes = hold.Take();

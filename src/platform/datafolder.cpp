@@ -18,49 +18,83 @@ QString XdgDataHome()
     return h + QStringLiteral("/.local/share");
 }
 
-QString MakeFolderChain(const QString &base, const QStringList &levels)
+namespace {
+
+// mkdir of one level with mode 0700; an existing folder is no failure.
+bool MakeLevel(const QByteArray &native, bool exactMode, int *error)
+{
+    if (::mkdir(native.constData(), 0700) == 0) {
+        // The mode asked for, whatever the umask took from it.
+        if (exactMode && ::chmod(native.constData(), 0700) != 0) {
+            *error = errno;
+            return false;
+        }
+        return true;
+    }
+    if (errno != EEXIST) {
+        *error = errno;
+        return false;
+    }
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *error = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+bool Fail(FolderFault *fault, const QString &level, int error)
+{
+    if (fault) {
+        fault->Level = level;
+        fault->Errno = error;
+    }
+    return false;
+}
+
+} // namespace
+
+QString MakeFolderChain(const QString &base, const QStringList &levels, FolderFault *fault)
 {
     // The base itself may be missing on a fresh account (~/.local/share):
     // the levels made of it are the user's alone, as the base-directory
     // rules ask of a base folder a program makes.
-    if (!MakePrivateFolders(base))
+    if (!MakePrivateFolders(base, fault))
         return {};
     QString path = base;
     for (const QString &level : levels) {
         path += QLatin1Char('/') + level;
-        const QByteArray native = QFile::encodeName(path);
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        int error = 0;
+        if (!MakeLevel(QFile::encodeName(path), false, &error)) {
+            Fail(fault, path, error);
             return {};
-        struct stat st {};
-        if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return {};
+        }
     }
     return path;
 }
 
-bool MakePrivateFolders(const QString &path)
+bool MakePrivateFolders(const QString &path, FolderFault *fault)
 {
     const QString clean = QDir::cleanPath(path);
     if (clean.isEmpty())
-        return false;
+        return Fail(fault, path, ENOENT);
     // From the first level down; "/" and existing levels are passed over.
     qsizetype at = clean.startsWith(QLatin1Char('/')) ? 1 : 0;
     for (;;) {
         const qsizetype slash = clean.indexOf(QLatin1Char('/'), at);
-        const QByteArray level = QFile::encodeName(slash < 0 ? clean : clean.left(slash));
-        if (::mkdir(level.constData(), 0700) == 0) {
-            // The mode asked for, whatever the umask took from it.
-            if (::chmod(level.constData(), 0700) != 0)
-                return false;
-        } else if (errno != EEXIST) {
-            return false;
-        }
+        const QString level = slash < 0 ? clean : clean.left(slash);
+        int error = 0;
+        if (!MakeLevel(QFile::encodeName(level), true, &error))
+            return Fail(fault, level, error);
         if (slash < 0)
             break;
         at = slash + 1;
     }
-    struct stat st {};
-    return ::stat(QFile::encodeName(clean).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return true;
 }
 
 void MakeFolderPrivate(const QString &path)

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -40,5 +41,8 @@ TEST(DataFolder, EachMissingLevelOfAPathIsMadePrivate)
     QFile blocker(tmp.path() + QStringLiteral("/file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(platform::MakePrivateFolders(tmp.path() + QStringLiteral("/file/90")));
+    platform::FolderFault fault;
+    EXPECT_FALSE(platform::MakePrivateFolders(tmp.path() + QStringLiteral("/file/90"), &fault));
+    EXPECT_EQ(fault.Level, tmp.path() + QStringLiteral("/file"));
+    EXPECT_EQ(fault.Errno, ENOTDIR);
 }
