@@ -658,35 +658,6 @@ bool FormHlavPrivate::FormClose()
     return true;
 }
 
-bool FormHlavPrivate::MayCloseNow()
-{
-    // A second close while the question is open waits for its answer.
-    if (AskingToClose)
-        return false;
-    if (!FormCreated || Comms.Link.TransferMode != kTransferProgram)
-        return true;
-    // Closed now, the unit would keep part of the old set and part of the
-    // new one. The question's box runs an event loop of its own: the main
-    // loop's timer goes on firing in it (this is no tick), and so does the
-    // programming.
-    ProgramRunCompleted.reset();
-    CloseAfterProgramming = false;
-    AskingToClose = true;
-    const bool finish = platform::ShowMessage(TranslateText(1, lng1::kCloseWhileProgramming, LanguageIndex),
-                                              Lang.MessageSlots[msg::Title].trimmed(), platform::MsgIcon::Question,
-                                              platform::MsgButtons::YesNo, platform::MsgResult::Yes)
-                        == platform::MsgResult::Yes;
-    AskingToClose = false;
-    if (!finish)
-        return false;
-    if (Comms.Link.TransferMode == kTransferProgram) {
-        CloseAfterProgramming = true;
-        return false;
-    }
-    // The run ended while the question was open: a failed one stays shown.
-    return ProgramRunCompleted.value_or(false);
-}
-
 void TFormHlav::closeEvent(QCloseEvent *event)
 {
     if (!d->Closed) {
@@ -694,6 +665,7 @@ void TFormHlav::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
+        d->DismissCloseQuestion();
         d->Timer1->stop();
         if (!FormClose()) {
             d->Timer1->start();
@@ -754,7 +726,6 @@ void FormHlavPrivate::RunLoopStep(void (*step)(FormHlavPrivate &))
         ~Guard() { flag = false; }
     };
     std::vector<platform::MessageRequest> boxes;
-    const bool programming = Comms.Link.TransferMode == kTransferProgram;
     {
         Guard guard(InTick_);
         DeferredMessages hold;
@@ -762,20 +733,9 @@ void FormHlavPrivate::RunLoopStep(void (*step)(FormHlavPrivate &))
         UpdateControls();
         boxes = hold.Take();
     }
-    // A run ends inside a step: completed when its last echo came in, else
-    // it failed (no answer, another protocol).
-    if (programming && Comms.Link.TransferMode != kTransferProgram)
-        ProgramRunCompleted = Comms.Link.TransferDone != 0;
     if (!boxes.empty())
         QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
-    // The close that waited for the programming: once the run has completed
-    // the window closes; a run that failed or was replaced by a command
-    // leaves it open, its error shown.
-    if (CloseAfterProgramming && Comms.Link.TransferMode != kTransferProgram) {
-        CloseAfterProgramming = false;
-        if (ProgramRunCompleted.value_or(false))
-            QTimer::singleShot(0, &q, [this] { q.close(); });
-    }
+    FollowCloseQuestion();
 }
 
 TransferCommandContext FormHlavPrivate::CommandContext()
@@ -833,6 +793,8 @@ void FormHlavPrivate::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam
         MonitorCharMessage(Comms.MonitorLine, wparam);
     else if (msg == platform::kMsgPortControl)
         PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
+    // A hand-over may take the place of a programming run.
+    FollowCloseQuestion();
 }
 
 void FormHlavPrivate::StoreActivePage()

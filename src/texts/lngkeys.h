@@ -46,6 +46,12 @@ inline constexpr char kBlockNotProgrammed[] = "Not yet in the ignition: block %1
 inline constexpr char kCloseWhileProgramming[] =
     "The ignition is being programmed. Closing the program now would leave only part of the new "
     "settings in it.\n\nClose as soon as the programming has finished? (No: the program stays open.)";
+// The question of a close while the ignition holds only part of the set
+// shown (a programming run stopped, or blocks could not be sent): Yes
+// closes, No stays.
+inline constexpr char kCloseWithBlocksMissing[] =
+    "The ignition holds only part of the settings shown: they are not all in it yet.\n\nClose anyway? "
+    "(No: the program stays open, so that the rest can be programmed.)";
 // %1: the data folder. The level that could not be made and why follow.
 inline constexpr char kDataFolderNotMade[] = "The data folder %1 could not be made:";
 inline constexpr char kNothingKeptAtClose[] =
