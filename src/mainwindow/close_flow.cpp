@@ -1,9 +1,11 @@
 // The main window's close: the question it asks while the unit is being
-// programmed or holds only part of the set shown.
+// programmed or holds only part of the set shown, and the end that the
+// desktop session asks for.
 #include "mainwindow/hlav_p.h"
 
 #include "texts/message_slots.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -13,6 +15,8 @@
 bool FormHlavPrivate::MayCloseNow()
 {
     const bool anyway = std::exchange(CloseAnyway, false);
+    if (EndingSession)
+        return true;
     // A second close while the question is open waits for its answer.
     if (CloseBox) {
         CloseBox->raise();
@@ -111,4 +115,20 @@ void FormHlavPrivate::FollowCloseQuestion()
     } else {
         AskToClose(hold);
     }
+}
+
+void TFormHlav::EndSession()
+{
+    if (d->Closed)
+        return;
+    d->EndingSession = true;
+    d->CloseAfterProgramming = false;
+    d->DismissCloseQuestion();
+    if (d->InFormClose) {
+        // The shut-down runs and asks whether to stay: it goes on instead.
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+        return;
+    }
+    close();
 }

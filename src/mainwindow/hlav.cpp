@@ -646,13 +646,20 @@ bool FormHlavPrivate::FormClose()
     if (FormCreated) {
         auto ctx = SettingsCtx();
         const StoreSettingsResult stored = StoreSettings(ctx);
-        if (!CloseDespiteUnsavedSettings(stored, Lang.MessageSlots[msg::Title].trimmed())) {
+        InFormClose = true;
+        // Ending with the session, nobody is there to answer.
+        const bool close = EndingSession || CloseDespiteUnsavedSettings(stored, Lang.MessageSlots[msg::Title].trimmed());
+        InFormClose = false;
+        if (!close && !EndingSession) {
             // The user stays, to save the set elsewhere; what is on the disk
             // is as it was. The main loop opens the port again as after a
             // lost link.
             qApp->installEventFilter(&q);
             return false;
         }
+        if (EndingSession)
+            for (const QString &failure : stored.Failures)
+                qWarning("Not saved: %s", qPrintable(failure));
     }
     Comms.Loader.Close();
     return true;

@@ -113,6 +113,11 @@ struct FormHlavPrivate : MainState {
     CloseHold CloseBoxHold = CloseHold::None;
     // "Close anyway" was the answer to the question about part of a set.
     bool CloseAnyway = false;
+    // The desktop session ends the program (SIGTERM, SIGHUP): nothing is
+    // asked, nobody is there to answer.
+    bool EndingSession = false;
+    // The shut-down runs (and may be asking whether to stay).
+    bool InFormClose = false;
 
     // Hosts and contexts through which the logic works on the state. The
     // hosts are the window's own glue, written out in link_glue.cpp.

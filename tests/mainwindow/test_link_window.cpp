@@ -3,6 +3,7 @@
 // loader, the function keys start the transfers, the loader borrows and
 // gives back the port over the real socket, and message boxes raised by a
 // tick never run the tick inside itself.
+#include "mainwindow/core/settings.h"
 #include "mainwindow/hlav.h"
 #include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
@@ -536,6 +537,33 @@ TEST_F(LinkWindow, TheCloseQuestionSpeaksTheLanguage)
     EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("Die Zündung wird gerade programmiert.")));
     box->button(QMessageBox::No)->click();
     LanguageIndex = 0;
+}
+
+// Ended by the desktop session while the unit is being programmed and the
+// close question is open: nothing is asked, the port is closed (the run
+// ends as a close ends it) and the settings and the set are stored.
+TEST_F(LinkWindow, TheEndOfTheSessionDuringAProgramEndsItAsACloseDoes)
+{
+    Start();
+    form->show();
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    form->MenuProgramClick();
+    for (int i = 0; i < 7; ++i)
+        Tick();
+    EXPECT_FALSE(form->close());
+    ASSERT_NE(CloseQuestion(*form), nullptr);
+    const DeviceImage image = form->State().Params.Image;
+    form->EndSession();
+    EXPECT_TRUE(form->State().Closed);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(CloseQuestion(*form), nullptr);
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
+    EXPECT_TRUE(boxes.empty());
+    DeviceImage stored;
+    ExtraStoredBytesArray extra{};
+    ASSERT_TRUE(LoadDefaultIni(form->State().Folders.DefaultIniPath, stored, extra));
+    EXPECT_EQ(stored, image);
 }
 
 // The transfer line above the pages keeps its height whether its message
