@@ -517,3 +517,23 @@ TEST_F(SettingsWindow, PathsWithALineBreakOrBytesThatAreNotUtf8ComeBackAfterARes
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(form->State().Params.Image.Byte(AdrbBaseAdvance), 9);
 }
+
+// The session ends while the close asks whether to stay (the settings could
+// not be saved): nobody is there to answer, and the program ends.
+TEST_F(SettingsWindow, TheEndOfTheSessionWhileTheCloseAsksWhetherToStayEndsIt)
+{
+    auto form = Start();
+    int asked = 0;
+    platform::SetMessageHandler([&](const platform::MessageRequest &) {
+        ++asked;
+        form->EndSession();  // the box the question shows is taken down
+        return platform::MsgResult::No;
+    });
+    testsupport::FileSizeLimit full(16);
+    ASSERT_TRUE(full.Ok());
+    form->close();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form->State().Closed);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(MainLoopTimer(*form)->isActive());
+}
