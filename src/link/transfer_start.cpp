@@ -5,6 +5,13 @@
 #include "link/link_state.h"
 #include "texts/message_slots.h"
 
+void LeaveProgramming(LinkState &s)
+{
+    // The blocks still flagged are not in the unit, as after a failed run.
+    if (s.TransferMode == kTransferProgram)
+        s.ProgramUnfinished = 1;
+}
+
 void StartProgramChanged(LinkState &s, LinkHost &host)
 {
     int first = -1;
@@ -41,6 +48,7 @@ void StartProgramWaiting(LinkState &s, LinkHost &host)
 
 void StartVerify(LinkState &s, LinkHost &host)
 {
+    LeaveProgramming(s);
     s.TransferMode = kTransferVerify;
     s.CommandByte = uint8_t(kCommandRead + 1);
     s.RetryCount = 0;
@@ -55,6 +63,7 @@ void StartVerify(LinkState &s, LinkHost &host)
 
 void StartRead(LinkState &s, LinkHost &host)
 {
+    LeaveProgramming(s);
     s.TransferMode = kTransferRead;
     s.CommandByte = kCommandRead;
     s.RetryCount = 0;

@@ -24,6 +24,11 @@ void StartVerify(LinkState &state, LinkHost &host);
 // blocks 1 to 13. Emptying the file name and the caption is the caller's.
 void StartRead(LinkState &state, LinkHost &host);
 
+// Another transfer takes the place of a programming run that is going on:
+// the blocks it has not written are left as a failed run leaves them (not
+// in the unit, said in the status bar).
+void LeaveProgramming(LinkState &state);
+
 // A fresh port hand-over request: the next main-loop tick sends a block-0
 // frame (which carries the hand-over marker in the hand-over mode). The
 // caller sets the hand-over mode afterwards.

@@ -15,6 +15,9 @@ void FailWith(LinkState &s, const QString &text)
     s.Display.Colour = tc::clRed;
     s.Display.Text = text;
     s.MessageCountdown = kLinkMessageTicks;
+    // Shown whatever hid the line meanwhile: its time runs from the start
+    // of the transfer, which may have taken longer (a slow unit, retries).
+    s.Display.LabelVisible = true;
 }
 
 void BlockTransferStep(LinkContext &ctx)

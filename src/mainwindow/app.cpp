@@ -8,7 +8,9 @@
 #include "mainwindow/hlav.h"
 
 #include "platform/messages.h"
+#include "platform/termination_signals.h"
 
+#include <cstdio>
 #include <exception>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -63,6 +65,15 @@ AppForms CreateForms()
     return forms;
 }
 
+std::unique_ptr<platform::TerminationSignals> EndSessionOnSignals(TFormHlav &form)
+{
+    auto catcher = std::make_unique<platform::TerminationSignals>();
+    QString error;
+    if (!catcher->Catch([&form](int) { form.EndSession(); }, &error))
+        std::fprintf(stderr, "The end of the session is not caught: %s\n", qPrintable(error));
+    return catcher;
+}
+
 void DestroyForms(AppForms &forms)
 {
     if (forms.FormHlav) {
@@ -86,6 +97,7 @@ int WinMain(int argc, char **argv)
     AppForms forms;
     TApplication::CallGuarded([&] {
         forms = CreateForms();
+        const auto ending = EndSessionOnSignals(*forms.FormHlav);
         forms.FormHlav->show();
         app.exec();
         return true;

@@ -4,7 +4,12 @@
 #include <QApplication>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace platform {
+class TerminationSignals;
+}
 
 class TFormHlav;
 class TFormAbout;
@@ -40,6 +45,12 @@ public:
 // runs as soon as it is constructed, before the others exist) and hands the
 // main form the monitor and the About box, the monitor the picker.
 AppForms CreateForms();
+
+// While the returned object lives, SIGTERM and SIGHUP (a logout, a shutdown,
+// a kill, the terminal going away) end the program through the main form's
+// EndSession: as File > Exit, with the settings and the last parameter set
+// stored and nothing asked.
+std::unique_ptr<platform::TerminationSignals> EndSessionOnSignals(TFormHlav &form);
 
 // Destroys the forms in reverse order (after the event loop ended) and
 // clears the pointers.

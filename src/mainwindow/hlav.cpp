@@ -25,6 +25,7 @@
 #include "platform/gui/file_dialog_fit.h"
 #include "platform/gui/fit_controls.h"
 #include "platform/gui/plain_texts.h"
+#include "platform/file_name.h"
 #include "platform/messages.h"
 #include "platform/qt_translations.h"
 #include "platform/tcolor.h"
@@ -553,7 +554,9 @@ void FormHlavPrivate::FormCreate()
     Comms.Link.PortErrorShown = 0;
     {
         DeferredMessages hold;
-        // A settings file that could not be read, in the language now set.
+        // A data folder that could not be made, and a settings file that
+        // could not be read, in the language now set.
+        ReportUnmadeDataFolder(Folders, Lang.MessageSlots[msg::Title].trimmed());
         ReportUnreadSettings(Settings, Lang.MessageSlots[msg::Title].trimmed());
         ComPortOpen(PortCtx);
         auto boxes = hold.Take();
@@ -644,45 +647,23 @@ bool FormHlavPrivate::FormClose()
     if (FormCreated) {
         auto ctx = SettingsCtx();
         const StoreSettingsResult stored = StoreSettings(ctx);
-        if (!CloseDespiteUnsavedSettings(stored, Lang.MessageSlots[msg::Title].trimmed())) {
+        InFormClose = true;
+        // Ending with the session, nobody is there to answer.
+        const bool close = EndingSession || CloseDespiteUnsavedSettings(stored, Lang.MessageSlots[msg::Title].trimmed());
+        InFormClose = false;
+        if (!close && !EndingSession) {
             // The user stays, to save the set elsewhere; what is on the disk
             // is as it was. The main loop opens the port again as after a
             // lost link.
             qApp->installEventFilter(&q);
             return false;
         }
+        if (EndingSession)
+            for (const QString &failure : stored.Failures)
+                qWarning("Not saved: %s", qPrintable(failure));
     }
     Comms.Loader.Close();
     return true;
-}
-
-bool FormHlavPrivate::MayCloseNow()
-{
-    // A second close while the question is open waits for its answer.
-    if (AskingToClose)
-        return false;
-    if (!FormCreated || Comms.Link.TransferMode != kTransferProgram)
-        return true;
-    // Closed now, the unit would keep part of the old set and part of the
-    // new one. The question's box runs an event loop of its own: the main
-    // loop's timer goes on firing in it (this is no tick), and so does the
-    // programming.
-    ProgramRunCompleted.reset();
-    CloseAfterProgramming = false;
-    AskingToClose = true;
-    const bool finish = platform::ShowMessage(TranslateText(1, lng1::kCloseWhileProgramming, LanguageIndex),
-                                              Lang.MessageSlots[msg::Title].trimmed(), platform::MsgIcon::Question,
-                                              platform::MsgButtons::YesNo, platform::MsgResult::Yes)
-                        == platform::MsgResult::Yes;
-    AskingToClose = false;
-    if (!finish)
-        return false;
-    if (Comms.Link.TransferMode == kTransferProgram) {
-        CloseAfterProgramming = true;
-        return false;
-    }
-    // The run ended while the question was open: a failed one stays shown.
-    return ProgramRunCompleted.value_or(false);
 }
 
 void TFormHlav::closeEvent(QCloseEvent *event)
@@ -692,6 +673,7 @@ void TFormHlav::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
+        d->DismissCloseQuestion();
         d->Timer1->stop();
         if (!FormClose()) {
             d->Timer1->start();
@@ -752,7 +734,6 @@ void FormHlavPrivate::RunLoopStep(void (*step)(FormHlavPrivate &))
         ~Guard() { flag = false; }
     };
     std::vector<platform::MessageRequest> boxes;
-    const bool programming = Comms.Link.TransferMode == kTransferProgram;
     {
         Guard guard(InTick_);
         DeferredMessages hold;
@@ -760,20 +741,9 @@ void FormHlavPrivate::RunLoopStep(void (*step)(FormHlavPrivate &))
         UpdateControls();
         boxes = hold.Take();
     }
-    // A run ends inside a step: completed when its last echo came in, else
-    // it failed (no answer, another protocol).
-    if (programming && Comms.Link.TransferMode != kTransferProgram)
-        ProgramRunCompleted = Comms.Link.TransferDone != 0;
     if (!boxes.empty())
         QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
-    // The close that waited for the programming: once the run has completed
-    // the window closes; a run that failed or was replaced by a command
-    // leaves it open, its error shown.
-    if (CloseAfterProgramming && Comms.Link.TransferMode != kTransferProgram) {
-        CloseAfterProgramming = false;
-        if (ProgramRunCompleted.value_or(false))
-            QTimer::singleShot(0, &q, [this] { q.close(); });
-    }
+    FollowCloseQuestion();
 }
 
 TransferCommandContext FormHlavPrivate::CommandContext()
@@ -831,6 +801,8 @@ void FormHlavPrivate::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam
         MonitorCharMessage(Comms.MonitorLine, wparam);
     else if (msg == platform::kMsgPortControl)
         PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
+    // A hand-over may take the place of a programming run.
+    FollowCloseQuestion();
 }
 
 void FormHlavPrivate::StoreActivePage()
@@ -948,9 +920,10 @@ void TFormHlav::dragEnterEvent(QDragEnterEvent *event)
 void TFormHlav::dropEvent(QDropEvent *event)
 {
     QStringList paths;
+    // By their bytes: a name that is not UTF-8 is a good name too.
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << platform::LocalFileOfUrl(url);
     event->acceptProposedAction();
     DropFiles(paths);
 }

@@ -34,6 +34,11 @@ public:
     // file could not be written and the user chose to stay: the window then
     // goes on (the main loop opens the port again as after a lost link).
     bool FormClose();
+    // The desktop session ends the program (SIGTERM, SIGHUP): the shut-down
+    // of File > Exit, storing the settings and the last parameter set, with
+    // nothing asked (nobody is there to answer); a transfer that runs ends
+    // as a close ends it. An open question of the close is taken down.
+    void EndSession();
 
     // One tick of the main loop: what Timer1 runs every 55 ms. A tick asked
     // for while one runs (from a nested event loop) is skipped, and message
@@ -72,8 +77,9 @@ public:
     void MenuEnglishClick() { MenuLanguageClick(0); }
     void MenuCzechClick() { MenuLanguageClick(3); }
     void MenuContensClick();
-    // Dropped files: the first regular file whose name ends in ".vrt" (in
-    // any case) opens as a whole parameter file; true when one was opened.
+    // Dropped files: the first whose name ends in ".vrt" (in any case)
+    // opens as a whole parameter file, or is told when it cannot be read;
+    // true when one was taken.
     bool DropFiles(const QStringList &paths);
 
     // ---- the map editor host ----

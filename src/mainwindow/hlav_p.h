@@ -5,6 +5,7 @@
 
 #include "extmonitor/core/mon_members.h"
 #include "link/link_context.h"
+#include "mainwindow/core/close_question.h"
 #include "mainwindow/core/com_menu.h"
 #include "mainwindow/core/file_commands.h"
 #include "mainwindow/core/main_state.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+class QMessageBox;
 class QTabWidget;
 class QLabel;
 class QProgressBar;
@@ -101,15 +103,21 @@ struct FormHlavPrivate : MainState {
     bool InTick_ = false;
     bool Shown = false;
     // A close asked while the unit was being programmed, answered with
-    // "finish, then close": the window closes once the run has completed.
+    // "finish, then close": the close goes on once the run has ended (and
+    // asks again when the run left part of the set).
     bool CloseAfterProgramming = false;
-    // The close question is open (its box runs an event loop of its own, in
-    // which the main loop and the programming go on).
-    bool AskingToClose = false;
-    // How the last programming run ended, as the loop's steps saw it: all
-    // its blocks written (true) or not (false); unset while none ended since
-    // the close question was asked.
-    std::optional<bool> ProgramRunCompleted;
+    // The close question while it is open: a box of the window's own, shown
+    // window-modal without an event loop of its own, so the main loop goes
+    // on as always and the box follows what it asks about.
+    QMessageBox *CloseBox = nullptr;
+    CloseHold CloseBoxHold = CloseHold::None;
+    // "Close anyway" was the answer to the question about part of a set.
+    bool CloseAnyway = false;
+    // The desktop session ends the program (SIGTERM, SIGHUP): nothing is
+    // asked, nobody is there to answer.
+    bool EndingSession = false;
+    // The shut-down runs (and may be asking whether to stay).
+    bool InFormClose = false;
 
     // Hosts and contexts through which the logic works on the state. The
     // hosts are the window's own glue, written out in link_glue.cpp.
@@ -153,9 +161,18 @@ struct FormHlavPrivate : MainState {
     // The window's start-up and shut-down (see TFormHlav).
     void FormCreate();
     bool FormClose();
-    // The close may go on now. While the unit is being programmed it asks
-    // first, and either waits for the run to complete or stays.
+    // The close may go on now. While the unit is being programmed, or holds
+    // only part of the set shown, it asks first (and goes on or stays by
+    // the answer); a close with nothing pending goes on at once.
     bool MayCloseNow();
+    // The close question for a hold, replacing one that is open.
+    void AskToClose(CloseHold hold);
+    void CloseQuestionAnswered(CloseHold hold, bool yes);
+    // After every step of the loop: the open question follows the state it
+    // asks about, and a close that waited for a run goes on once it ended.
+    void FollowCloseQuestion();
+    // Takes the open question down without an answer.
+    void DismissCloseQuestion();
 
     // The window's steps that tests stand in for (TFormHlav's virtuals).
     void PushLiveValues();

@@ -20,73 +20,81 @@ QString XdgDataHome()
 
 namespace {
 
-// A level that could not be made or is no folder: why, from errno or from
-// what stands there.
-bool LevelFails(const QByteArray &native, FileError *error)
+// mkdir of one level with mode 0700; an existing folder is no failure.
+bool MakeLevel(const QByteArray &native, bool exactMode, int *error)
 {
+    if (::mkdir(native.constData(), 0700) == 0) {
+        // The mode asked for, whatever the umask took from it.
+        if (exactMode && ::chmod(native.constData(), 0700) != 0) {
+            *error = errno;
+            return false;
+        }
+        return true;
+    }
+    if (errno != EEXIST) {
+        *error = errno;
+        return false;
+    }
     struct stat st {};
-    const FileError why = ::stat(native.constData(), &st) != 0 ? FileErrorOf(errno, FileStep::WriteFolder)
-                          : !S_ISDIR(st.st_mode)               ? FileErrorOf(ENOTDIR, FileStep::WriteFolder)
-                                                               : FileError{};
-    if (error)
-        *error = why;
-    return why.IsError();
+    if (::stat(native.constData(), &st) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *error = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+bool Fail(FolderFault *fault, const QString &level, int error)
+{
+    if (fault) {
+        fault->Level = level;
+        fault->Error = FileErrorOf(error, FileStep::WriteFolder);
+    }
+    return false;
 }
 
 } // namespace
 
-QString MakeFolderChain(const QString &base, const QStringList &levels, FileError *error)
+QString MakeFolderChain(const QString &base, const QStringList &levels, FolderFault *fault)
 {
     // The base itself may be missing on a fresh account (~/.local/share):
     // the levels made of it are the user's alone, as the base-directory
     // rules ask of a base folder a program makes.
-    if (!MakePrivateFolders(base, error))
+    if (!MakePrivateFolders(base, fault))
         return {};
     QString path = base;
     for (const QString &level : levels) {
         path += QLatin1Char('/') + level;
-        const QByteArray native = QFile::encodeName(path);
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-            if (error)
-                *error = FileErrorOf(errno, FileStep::WriteFolder);
+        int error = 0;
+        if (!MakeLevel(QFile::encodeName(path), false, &error)) {
+            Fail(fault, path, error);
             return {};
         }
-        if (LevelFails(native, error))
-            return {};
     }
     return path;
 }
 
-bool MakePrivateFolders(const QString &path, FileError *error)
+bool MakePrivateFolders(const QString &path, FolderFault *fault)
 {
     const QString clean = QDir::cleanPath(path);
-    if (clean.isEmpty()) {
-        if (error)
-            *error = FileErrorOf(ENOENT, FileStep::WriteFolder);
-        return false;
-    }
+    if (clean.isEmpty())
+        return Fail(fault, path, ENOENT);
     // From the first level down; "/" and existing levels are passed over.
     qsizetype at = clean.startsWith(QLatin1Char('/')) ? 1 : 0;
     for (;;) {
         const qsizetype slash = clean.indexOf(QLatin1Char('/'), at);
-        const QByteArray level = QFile::encodeName(slash < 0 ? clean : clean.left(slash));
-        if (::mkdir(level.constData(), 0700) == 0) {
-            // The mode asked for, whatever the umask took from it.
-            if (::chmod(level.constData(), 0700) != 0) {
-                if (error)
-                    *error = FileErrorOf(errno, FileStep::WriteFolder);
-                return false;
-            }
-        } else if (errno != EEXIST) {
-            if (error)
-                *error = FileErrorOf(errno, FileStep::WriteFolder);
-            return false;
-        }
+        const QString level = slash < 0 ? clean : clean.left(slash);
+        int error = 0;
+        if (!MakeLevel(QFile::encodeName(level), true, &error))
+            return Fail(fault, level, error);
         if (slash < 0)
             break;
         at = slash + 1;
     }
-    return !LevelFails(QFile::encodeName(clean), error);
+    return true;
 }
 
 void MakeFolderPrivate(const QString &path)

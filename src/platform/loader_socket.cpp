@@ -95,6 +95,9 @@ QString LoaderSocketPath(const QString &dataFolder)
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/' && PrivateFolderOfOurs(QByteArray(runtime)))
         return QString::fromLocal8Bit(runtime) + QStringLiteral("/marvolen-torvik-90-loader.sock");
+    // Without a data folder there is no place of the user's own for it.
+    if (dataFolder.isEmpty())
+        return {};
     QString folder = dataFolder;
     while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
         folder.chop(1);

@@ -10,7 +10,8 @@
 //   $XDG_RUNTIME_DIR/marvolen-torvik-90-loader.sock when $XDG_RUNTIME_DIR is an
 //   absolute path to a folder of the user's own with no access for others,
 //   else "loader.sock" in the program's data folder (which is made with mode
-//   0700). The socket file itself gets mode 0600.
+//   0700); none (an empty path) without either. The socket file itself gets
+//   mode 0600.
 //
 // Format: a client connects, writes any number of 12-byte records and closes.
 // Each record is three little-endian 32-bit fields:

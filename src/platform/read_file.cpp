@@ -1,5 +1,7 @@
 #include "platform/read_file.h"
 
+#include "platform/file_name.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -26,7 +28,7 @@ struct Descriptor {
 
 bool NothingAtPath(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileNameBytes(path);
     struct stat st {};
     return native.isEmpty() || (::stat(native.constData(), &st) != 0 && errno == ENOENT);
 }
@@ -45,7 +47,7 @@ ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, 
     };
     const FileError tooLarge{FileFault::TooLarge, 0, maxSize};
 
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileNameBytes(path);
     if (native.isEmpty())
         return failErrno(ENOENT);
     // What stands there, looked at without opening it.

@@ -62,6 +62,25 @@ const CLngStr LngDict1[] = {
     {0, lng1::kFilesKept, "Die Dateien bleiben, wie sie sind, und werden beim Beenden nicht überschrieben.",
      "Les fichiers sont conservés tels quels et ne sont pas écrasés lors de la fermeture du programme.",
      "Soubory zůstávají beze změny a při ukončení programu nebudou přepsány."},
+    {0, lng1::kCloseWithBlocksMissing,
+     "Die Zündung enthält nur einen Teil der angezeigten Einstellungen: noch sind nicht alle in ihr.\n\n"
+     "Trotzdem beenden? (Nein: das Programm bleibt offen, damit der Rest programmiert werden kann.)",
+     "Le boîtier d'allumage ne contient qu'une partie des réglages affichés : ils n'y sont pas encore "
+     "tous.\n\nFermer malgré tout ? (Non : le programme reste ouvert pour programmer le reste.)",
+     "Zapalování obsahuje jen část zobrazeného nastavení: ještě v něm není všechno.\n\nPřesto zavřít? "
+     "(Ne: program zůstane otevřený, aby bylo možné naprogramovat zbytek.)"},
+    {0, lng1::kDataFolderNotMade, "Der Datenordner %1 konnte nicht angelegt werden:",
+     "Impossible de créer le dossier de données %1 :", "Datovou složku %1 se nepodařilo vytvořit:"},
+    {0, lng1::kNothingKeptAtClose,
+     "Die Einstellungen und der letzte Parametersatz können beim Beenden nicht behalten werden. Um den "
+     "angezeigten Parametersatz zu behalten, speichern Sie ihn als *.vrt-Datei.",
+     "Les réglages du programme et les derniers réglages de l'allumage ne seront pas conservés lors de la "
+     "fermeture. Pour garder les réglages affichés, enregistrez-les dans un fichier *.vrt.",
+     "Nastavení programu ani poslední sadu parametrů nebude možné při ukončení uložit. Chcete-li "
+     "zobrazenou sadu parametrů zachovat, uložte ji jako soubor *.vrt."},
+    {0, lng1::kFolderNotMade, "der Datenordner konnte nicht angelegt werden (%1)",
+     "impossible de créer le dossier de données (%1)", "datovou složku se nepodařilo vytvořit (%1)"},
+    {0, lng1::kNotAFolder, "es ist kein Ordner", "ce n'est pas un dossier", "není to složka"},
 };
 
 const CLngStr LngDict2[] = {

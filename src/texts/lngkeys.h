@@ -46,6 +46,22 @@ inline constexpr char kBlockNotProgrammed[] = "Not yet in the ignition: block %1
 inline constexpr char kCloseWhileProgramming[] =
     "The ignition is being programmed. Closing the program now would leave only part of the new "
     "settings in it.\n\nClose as soon as the programming has finished? (No: the program stays open.)";
+// The question of a close while the ignition holds only part of the set
+// shown (a programming run stopped, or blocks could not be sent): Yes
+// closes, No stays.
+inline constexpr char kCloseWithBlocksMissing[] =
+    "The ignition holds only part of the settings shown: they are not all in it yet.\n\nClose anyway? "
+    "(No: the program stays open, so that the rest can be programmed.)";
+// %1: the data folder. The level that could not be made and why follow.
+inline constexpr char kDataFolderNotMade[] = "The data folder %1 could not be made:";
+inline constexpr char kNothingKeptAtClose[] =
+    "The settings and the last parameter set cannot be kept when the program closes. To keep the "
+    "parameter set shown, save it as a *.vrt file.";
+// A settings file that cannot be saved since its folder could not be made;
+// %1: the level and why.
+inline constexpr char kFolderNotMade[] = "the data folder could not be made (%1)";
+// Why a folder could not be made: something that is no folder stands there.
+inline constexpr char kNotAFolder[] = "it is not a folder";
 } // namespace lng1
 
 // Dictionary 2: external monitor.

@@ -3,6 +3,7 @@
 // loader, the function keys start the transfers, the loader borrows and
 // gives back the port over the real socket, and message boxes raised by a
 // tick never run the tick inside itself.
+#include "mainwindow/core/settings.h"
 #include "mainwindow/hlav.h"
 #include "mainwindow/status_bar.h"
 #include "mapeditor/tab.h"
@@ -18,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -282,23 +285,37 @@ TEST_F(LinkWindow, BlocksAFailedProgramLeftAreSaidAndGoOutWhenProgrammingAfterCh
     EXPECT_FALSE(form->State().Comms.Labels.StatusPanel4.startsWith("Not yet"));
 }
 
+namespace {
+
+// The close question, while it is open: a box of the window's own.
+QMessageBox *CloseQuestion(const QWidget &form)
+{
+    for (QMessageBox *box : form.findChildren<QMessageBox *>(QStringLiteral("CloseQuestion")))
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
 // A close while the unit is being programmed (the window's close button,
 // Alt+F4 and File > Exit all come here) asks first: Yes lets the programming
-// finish and then closes, No stays. A run that fails while the window waits
-// to close leaves the window open with its error: the unit is never left
-// half-programmed without a word.
+// finish and then closes, No stays. A run that fails after Yes asks again,
+// with its failure and the blocks it left: the unit is never left
+// half-programmed without a word. The box runs no event loop of its own:
+// the loop's ticks go on as always while it is open.
 TEST_F(LinkWindow, AClosingWindowAsksWhileTheUnitIsBeingProgrammed)
 {
     struct Case {
         const char *name;
-        platform::MsgResult answer;
+        QMessageBox::StandardButton answer;
         bool unitGoesSilent;
         bool closes;
     };
     const Case cases[] = {
-        {"stay", platform::MsgResult::No, false, false},
-        {"finish, then close", platform::MsgResult::Yes, false, true},
-        {"finish, but the unit goes silent", platform::MsgResult::Yes, true, false},
+        {"stay", QMessageBox::No, false, false},
+        {"finish, then close", QMessageBox::Yes, false, true},
+        {"finish, but the unit goes silent", QMessageBox::Yes, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,36 +328,200 @@ TEST_F(LinkWindow, AClosingWindowAsksWhileTheUnitIsBeingProgrammed)
         for (int i = 0; i < 10; ++i)
             Tick();
         boxes.clear();
-        answer = c.answer;
         form->MenuProgramClick();
         for (int i = 0; i < 7; ++i)  // about 0.4 s: a few blocks are in
             Tick();
         ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
         EXPECT_FALSE(form->close());
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_TRUE(boxes[0].text.startsWith("The ignition is being programmed.")) << boxes[0].text.toStdString();
+        QMessageBox *box = CloseQuestion(*form);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), TranslateText(1, lng1::kCloseWhileProgramming, 0));
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+        EXPECT_FALSE(form->close()) << "a second close waits for the answer";
+        EXPECT_EQ(form->findChildren<QMessageBox *>(QStringLiteral("CloseQuestion")).size(), 1);
+        box->button(c.answer)->click();
+        EXPECT_EQ(CloseQuestion(*form), nullptr);
         EXPECT_TRUE(form->isVisible());
         if (c.unitGoesSilent)
             sim.SetFault(SimUnit::Fault::NoAnswer);
-        for (int i = 0; i < 300 && form->isVisible(); ++i)
+        for (int i = 0; i < 300 && form->isVisible() && !CloseQuestion(*form); ++i)
             Tick();
         EXPECT_EQ(form->State().Closed, c.closes);
         EXPECT_EQ(!form->isVisible(), c.closes);
         if (c.unitGoesSilent) {
             EXPECT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
+            box = CloseQuestion(*form);
+            ASSERT_NE(box, nullptr) << "the failed run is told";
+            EXPECT_TRUE(box->text().startsWith("Program error!\nNot yet in the ignition: blocks "))
+                << box->text().toStdString();
+            box->button(QMessageBox::No)->click();
+            Tick();
+            EXPECT_TRUE(form->isVisible());
         } else {
             EXPECT_EQ(sim.Memory(), form->State().Params.Image.Bytes) << "the whole set is in the unit";
         }
-        EXPECT_EQ(boxes.size(), 1u) << "asked once";
+        EXPECT_TRUE(boxes.empty());
     }
 
     // With nothing being programmed the window closes at once.
     form.reset();
+    sim.SetFault(SimUnit::Fault::None);
     Start();
     form->show();
-    boxes.clear();
     EXPECT_TRUE(form->close());
+    EXPECT_EQ(CloseQuestion(*form), nullptr);
     EXPECT_TRUE(boxes.empty());
+}
+
+// The question follows the run it asks about while it waits for an answer:
+// once the programming has finished nothing holds the close, which goes on;
+// when the run fails, the box tells so and asks about the blocks it left.
+TEST_F(LinkWindow, TheCloseQuestionFollowsTheRunItAsksAbout)
+{
+    for (bool unitGoesSilent : {false, true}) {
+        SCOPED_TRACE(unitGoesSilent ? "the unit goes silent" : "the run finishes");
+        form.reset();
+        sim.SetFault(SimUnit::Fault::None);
+        for (auto &b : sim.Memory())
+            b = 0x33;
+        Start();
+        form->show();
+        for (int i = 0; i < 10; ++i)
+            Tick();
+        form->MenuProgramClick();
+        for (int i = 0; i < 7; ++i)
+            Tick();
+        EXPECT_FALSE(form->close());
+        ASSERT_NE(CloseQuestion(*form), nullptr);
+        if (unitGoesSilent)
+            sim.SetFault(SimUnit::Fault::NoAnswer);
+        int ticks = 0;
+        while (ticks < 300 && form->isVisible() && form->State().Comms.Link.TransferMode == kTransferProgram) {
+            Tick();
+            ++ticks;
+        }
+        Tick();
+        if (!unitGoesSilent) {
+            EXPECT_EQ(CloseQuestion(*form), nullptr);
+            EXPECT_TRUE(form->State().Closed) << "closed without waiting for an answer that no longer matters";
+            EXPECT_EQ(sim.Memory(), form->State().Params.Image.Bytes);
+            continue;
+        }
+        QMessageBox *box = CloseQuestion(*form);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().startsWith("Program error!\nNot yet in the ignition: blocks "))
+            << box->text().toStdString();
+        EXPECT_TRUE(box->text().endsWith(TranslateText(1, lng1::kCloseWithBlocksMissing, 0)));
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << "Enter stays";
+        box->button(QMessageBox::Yes)->click();
+        EXPECT_TRUE(form->State().Closed);
+    }
+}
+
+// A close while the unit holds only part of the set shown (a run that
+// stopped after block 10, or that a Verify took the place of) asks first,
+// naming the blocks that are not in it; No stays, Yes closes. Once the
+// window holds the unit's set again (a Read) the close is as quick as ever.
+TEST_F(LinkWindow, ACloseAfterAProgramThatStoppedAsksFirstNamingTheBlocks)
+{
+    enum class Stop { UnitSilent, VerifyTakesOver };
+    for (Stop stop : {Stop::UnitSilent, Stop::VerifyTakesOver}) {
+        SCOPED_TRACE(stop == Stop::UnitSilent ? "the unit went silent" : "a Verify took over");
+        form.reset();
+        sim.SetFault(SimUnit::Fault::None);
+        sim.ClearCommands();
+        for (auto &b : sim.Memory())
+            b = 0x33;
+        Start();
+        form->show();
+        for (int i = 0; i < 10; ++i)
+            Tick();
+        form->MenuProgramClick();
+        for (int i = 0; i < 300 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) == 0; ++i)
+            Tick();
+        ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
+        if (stop == Stop::UnitSilent)
+            sim.SetFault(SimUnit::Fault::NoAnswer);
+        else
+            form->MenuVerifyClick();
+        RunTransfer();
+        const char *error = stop == Stop::UnitSilent ? "Program error!" : "Verify error!";
+        ASSERT_EQ(form->State().Comms.Link.Display.Text, error);
+        Tick();
+        EXPECT_EQ(Part<TStatusBar1>(*form, "StatusBar1")->PanelText(TStatusBar1::PanelStatus).toStdString(),
+                  "Not yet in the ignition: blocks 11–13");
+
+        EXPECT_FALSE(form->close());
+        QMessageBox *box = CloseQuestion(*form);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text().toStdString(),
+                  (QString::fromUtf8(error) + QStringLiteral("\nNot yet in the ignition: blocks 11–13\n\n")
+                   + TranslateText(1, lng1::kCloseWithBlocksMissing, 0))
+                      .toStdString());
+        box->button(QMessageBox::No)->click();
+        EXPECT_FALSE(form->State().Closed);
+        EXPECT_TRUE(form->isVisible());
+
+        // Later, the transfer line gone: the blocks are still named.
+        for (int i = 0; i < 210; ++i)
+            Tick();
+        EXPECT_FALSE(form->close());
+        box = CloseQuestion(*form);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().startsWith("Not yet in the ignition: blocks 11–13\n\n")) << box->text().toStdString();
+        box->button(QMessageBox::Yes)->click();
+        EXPECT_TRUE(form->State().Closed);
+        EXPECT_FALSE(form->isVisible());
+    }
+
+    form.reset();
+    sim.SetFault(SimUnit::Fault::None);
+    sim.ClearCommands();
+    Start();
+    form->show();
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    form->MenuProgramClick();
+    for (int i = 0; i < 300 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) == 0; ++i)
+        Tick();
+    sim.SetFault(SimUnit::Fault::NoAnswer);
+    RunTransfer();
+    sim.SetFault(SimUnit::Fault::None);
+    form->MenuReadClick();
+    RunTransfer();
+    ASSERT_EQ(form->State().Comms.Link.ProgramUnfinished, 0) << "the window holds the unit's set";
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(CloseQuestion(*form), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A run that fails is shown in the transfer line however long it took: a
+// slow unit (only every fifth frame answered) drags the programming past
+// the line's 200 ticks, and the unit going silent after block 10 still
+// shows "Program error!".
+TEST_F(LinkWindow, AFailedRunIsShownHoweverLongItTook)
+{
+    for (auto &b : sim.Memory())
+        b = 0x33;
+    Start();
+    form->show();
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    form->MenuProgramClick();
+    int ticks = 0;
+    for (; ticks < 600 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) == 0; ++ticks) {
+        sim.SetFault(FramesWritten(*form) % 5 == 0 ? SimUnit::Fault::None : SimUnit::Fault::NoAnswer);
+        Tick();
+    }
+    ASSERT_GT(ticks, 200) << "the run outlasts the transfer line's time";
+    ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
+    sim.SetFault(SimUnit::Fault::NoAnswer);
+    RunTransfer();
+    EXPECT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
+    auto *line = Part<QLabel>(*form, "LabelHlaseni");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), "Program error!");
 }
 
 // The question in the user's language.
@@ -349,12 +530,40 @@ TEST_F(LinkWindow, TheCloseQuestionSpeaksTheLanguage)
     LanguageIndex = 1;
     Start();
     form->show();
-    answer = platform::MsgResult::No;
     form->MenuProgramClick();
     form->close();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8("Die Zündung wird gerade programmiert.")));
+    QMessageBox *box = CloseQuestion(*form);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("Die Zündung wird gerade programmiert.")));
+    box->button(QMessageBox::No)->click();
     LanguageIndex = 0;
+}
+
+// Ended by the desktop session while the unit is being programmed and the
+// close question is open: nothing is asked, the port is closed (the run
+// ends as a close ends it) and the settings and the set are stored.
+TEST_F(LinkWindow, TheEndOfTheSessionDuringAProgramEndsItAsACloseDoes)
+{
+    Start();
+    form->show();
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    form->MenuProgramClick();
+    for (int i = 0; i < 7; ++i)
+        Tick();
+    EXPECT_FALSE(form->close());
+    ASSERT_NE(CloseQuestion(*form), nullptr);
+    const DeviceImage image = form->State().Params.Image;
+    form->EndSession();
+    EXPECT_TRUE(form->State().Closed);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(CloseQuestion(*form), nullptr);
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
+    EXPECT_TRUE(boxes.empty());
+    DeviceImage stored;
+    ExtraStoredBytesArray extra{};
+    ASSERT_TRUE(LoadDefaultIni(form->State().Folders.DefaultIniPath, stored, extra));
+    EXPECT_EQ(stored, image);
 }
 
 // The transfer line above the pages keeps its height whether its message
@@ -415,6 +624,11 @@ TEST_F(LinkWindow, AChangeTypedWhileTheUnitIsSilentReachesItWhenItAnswersAgain)
     const auto panel = [this] { return Part<TStatusBar1>(*form, "StatusBar1")->PanelText(TStatusBar1::PanelStatus); };
     Tick();
     EXPECT_EQ(panel(), "Not yet in the ignition: block 7");
+    // A close asks about the block that could not be sent.
+    EXPECT_FALSE(form->close());
+    ASSERT_NE(CloseQuestion(*form), nullptr);
+    EXPECT_TRUE(CloseQuestion(*form)->text().startsWith("Program error!\nNot yet in the ignition: block 7\n\n"));
+    CloseQuestion(*form)->button(QMessageBox::No)->click();
     for (int i = 0; i < 40; ++i)
         Tick();
     EXPECT_NE(sim.Memory()[954], 25);

@@ -327,7 +327,49 @@ TEST_F(MenuCommands, DroppedParameterFileOpensAsAWholeFile)
     EXPECT_EQ(form->OpenAskedWith[0], saved);
     EXPECT_EQ(form->SaveAskedWith[0], saved);
 
-    EXPECT_FALSE(form->DropFiles({text, folder}));
+    EXPECT_FALSE(form->DropFiles({text}));
+}
+
+// A dropped ".vrt" that cannot be read (a folder, a FIFO, a device, a loop
+// of links, nothing at all) is the one taken all the same: the reader tells
+// why, at once, and the parameter file dropped behind it is not opened in
+// its place.
+TEST_F(MenuCommands, ADroppedVrtThatCannotBeReadIsToldAndNoOtherFileOpens)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString folder = files.filePath(QStringLiteral("x.vrt"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fifo = files.filePath(QStringLiteral("pipe.vrt"));
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    const QString loop = files.filePath(QStringLiteral("loop.vrt"));
+    ASSERT_TRUE(QFile::link(files.filePath(QStringLiteral("loop2.vrt")), loop));
+    ASSERT_TRUE(QFile::link(loop, files.filePath(QStringLiteral("loop2.vrt"))));
+    const QString missing = files.filePath(QStringLiteral("gone.vrt"));
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {folder, QStringLiteral("it is a folder")},
+        {fifo, QStringLiteral("it is a pipe (FIFO), not a regular file")},
+        {loop, QStringLiteral("too many levels of symbolic links")},
+        {missing, QStringLiteral("there is no such file")},
+    };
+    auto form = Start();
+    const QString good = WriteFileWith(*form, files.filePath(QStringLiteral("good.vrt")), {{AdrbBaseAdvance, 9}});
+    ASSERT_NE(form->State().Params.Image.Byte(AdrbBaseAdvance), 9);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        boxes.clear();
+        testsupport::FifoWatch watch(fifo);
+        EXPECT_TRUE(form->DropFiles({c.path, good}));
+        EXPECT_FALSE(watch.Stop()) << "the drop waited for a writer";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("Open file error!\nCannot open %1: %2").arg(c.path, c.reason));
+        EXPECT_NE(form->State().Params.Image.Byte(AdrbBaseAdvance), 9);
+        EXPECT_TRUE(form->State().Lang.MessageSlots[msg::FileName].isEmpty());
+    }
 }
 
 TEST_F(MenuCommands, AFifoChosenToOpenIsToldAndExitStillCloses)

@@ -2,6 +2,7 @@
 #include "texts/message_slots.h"
 
 #include "mainwindow/core/ini_file.h"
+#include "platform/file_name.h"
 #include "support/lib/file_size_limit.h"
 #include "support/lib/special_files.h"
 
@@ -13,6 +14,11 @@
 #include <QFile>
 #include <string>
 #include <QTabWidget>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -363,4 +369,171 @@ TEST_F(SettingsWindow, StartUpCommitsNothingWhicheverPageIsStored)
             QFile::remove(folders.DefaultIniPath);
         }
     }
+}
+
+namespace {
+
+// Files and folders in a folder, by name.
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// Drops the files the URLs name on the window, as a file manager does.
+void DropUrls(QWidget &window, const QList<QUrl> &urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    // The drag enters first: the drop goes to the widget that took it.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+}
+
+} // namespace
+
+// The data folder cannot be made (a file stands where a level should be, as
+// a read-only home does it for a user): the start says so once, with the
+// level and why, and no file lands anywhere else, the folder the program
+// was started from least of all. The close tells that the settings and the
+// set cannot be kept, and the user may stay to save the set.
+TEST_F(SettingsWindow, AStartWithoutItsDataFolderSaysSoAndLeavesNoFileBehind)
+{
+    const QString blocker = dir.filePath(QStringLiteral("Marvolen"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("in the way");
+    }
+    QTemporaryDir started;
+    ASSERT_TRUE(started.isValid());
+    struct Surroundings {
+        QString home = QDir::currentPath();
+        QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        ~Surroundings()
+        {
+            QDir::setCurrent(home);
+            if (!runtime.isEmpty())
+                qputenv("XDG_RUNTIME_DIR", runtime);
+        }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+    qunsetenv("XDG_RUNTIME_DIR");  // the loader's socket would go into the data folder
+
+    const QString folder = dir.path() + QStringLiteral("/Marvolen/Torvik/90");
+    auto told = [&] {
+        std::vector<platform::MessageRequest> found;
+        for (const platform::MessageRequest &box : boxes)
+            if (box.text.startsWith(TranslateText(1, lng1::kDataFolderNotMade, LanguageIndex).arg(folder)))
+                found.push_back(box);
+        return found;
+    };
+    auto form = Start();
+    EXPECT_TRUE(told().empty()) << "not from inside the start-up";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(told()[0].text, TranslateText(1, lng1::kDataFolderNotMade, 0).arg(folder) + QLatin1Char('\n')
+                                  + blocker + QStringLiteral(": it is not a folder\n\n")
+                                  + TranslateText(1, lng1::kNothingKeptAtClose, 0));
+    EXPECT_TRUE(SettingsBoxes().empty());
+    EXPECT_FALSE(form->State().Comms.Loader.IsListening());
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    OpenFile(*form, WriteFileWith(*form, files.filePath(QStringLiteral("set.vrt")), {{AdrbBaseAdvance, 9}}));
+
+    std::vector<platform::MessageRequest> asked;
+    platform::MsgResult answer = platform::MsgResult::No;
+    platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        asked.push_back(r);
+        return answer;
+    });
+    EXPECT_FALSE(form->close()) << "No stays, to save the set";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].text.startsWith(TranslateText(1, lng1::kSettingsNotSaved, 0) + QLatin1Char('\n') + folder
+                                         + QStringLiteral(": the data folder could not be made (") + blocker
+                                         + QStringLiteral(": it is not a folder)\n\n")))
+        << asked[0].text.toStdString();
+    EXPECT_FALSE(form->State().Closed);
+    answer = platform::MsgResult::Yes;
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(form->State().Closed);
+    form.reset();
+
+    EXPECT_EQ(Entries(started.path()), QStringList());
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("Marvolen")});
+    EXPECT_EQ(FileBytes(blocker), QByteArray("in the way"));
+}
+
+// A path with a line break, or a name that is not UTF-8 (dropped from a
+// file manager), comes back from the settings exactly as it was: in the
+// caption, the file dialogs and the recent files, which open it again.
+TEST_F(SettingsWindow, PathsWithALineBreakOrBytesThatAreNotUtf8ComeBackAfterARestart)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString broken = files.filePath(QStringLiteral("new\nline.vrt"));
+    const QByteArray rawBytes = QFile::encodeName(files.path()) + "/bad\xE9name.vrt";
+    const QString raw = platform::FileNameFromBytes(rawBytes);
+    // Qt cannot name it to remove it with its folder.
+    struct Unlink {
+        QByteArray path;
+        ~Unlink() { ::unlink(path.constData()); }
+    } unlink{rawBytes};
+    {
+        auto form = Start();
+        // The file a cut path would name stands there too.
+        WriteFileWith(*form, files.filePath(QStringLiteral("new")), {{AdrbBaseAdvance, 3}});
+        SaveFile(*form, broken);
+        ASSERT_TRUE(QFile::exists(broken));
+        const QString made = WriteFileWith(*form, files.filePath(QStringLiteral("made.vrt")), {{AdrbBaseAdvance, 9}});
+        ASSERT_EQ(::rename(QFile::encodeName(made).constData(), rawBytes.constData()), 0);
+        boxes.clear();
+        DropUrls(*form, {QUrl::fromEncoded("file://" + rawBytes.toPercentEncoding("/"))});
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
+        EXPECT_EQ(form->State().Params.Image.Byte(AdrbBaseAdvance), 9);
+        EXPECT_EQ(form->State().Lang.MessageSlots[msg::FileName], raw);
+        form->FormClose();
+    }
+
+    auto form = Start();
+    const SettingsState &st = form->State().Settings;
+    ASSERT_EQ(st.Recent.MenuHistoryCount, 2);
+    EXPECT_EQ(platform::FileNameBytes(st.Recent.MenuHistoryFiles[0]), rawBytes);
+    EXPECT_EQ(st.Recent.MenuHistoryFiles[1], broken);
+    EXPECT_EQ(platform::FileNameBytes(st.IniFileDir), rawBytes);
+    EXPECT_EQ(platform::FileNameBytes(form->State().Lang.MessageSlots[msg::FileName]), rawBytes);
+    EXPECT_TRUE(form->windowTitle().endsWith(raw));
+    Item(*form, "MenuOpen")->trigger();
+    ASSERT_EQ(form->OpenAskedWith.size(), 1u);
+    EXPECT_EQ(form->OpenAskedWith[0], raw);
+    boxes.clear();
+    Item(*form, "MenuHistory1")->trigger();
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
+    EXPECT_EQ(form->State().Lang.MessageSlots[msg::FileName], broken);
+    EXPECT_NE(form->State().Params.Image.Byte(AdrbBaseAdvance), 3) << "not the file a cut path names";
+    Item(*form, "MenuHistory1")->trigger();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->State().Params.Image.Byte(AdrbBaseAdvance), 9);
+}
+
+// The session ends while the close asks whether to stay (the settings could
+// not be saved): nobody is there to answer, and the program ends.
+TEST_F(SettingsWindow, TheEndOfTheSessionWhileTheCloseAsksWhetherToStayEndsIt)
+{
+    auto form = Start();
+    int asked = 0;
+    platform::SetMessageHandler([&](const platform::MessageRequest &) {
+        ++asked;
+        form->EndSession();  // the box the question shows is taken down
+        return platform::MsgResult::No;
+    });
+    testsupport::FileSizeLimit full(16);
+    ASSERT_TRUE(full.Ok());
+    form->close();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form->State().Closed);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(MainLoopTimer(*form)->isActive());
 }

@@ -3,10 +3,13 @@
 #include "extmonitor/monitor_window.h"
 #include "mainwindow/about_window.h"
 #include "mainwindow/app.h"
+#include "mainwindow/core/ini_file.h"
 #include "mainwindow/core/main_state.h"
+#include "mainwindow/core/settings.h"
 #include "mainwindow/hlav.h"
 #include "window_parts.h"
 #include "platform/messages.h"
+#include "platform/termination_signals.h"
 #include "texts/lngstr.h"
 
 #include <QCoreApplication>
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
 #include <stdexcept>
 
@@ -223,4 +227,52 @@ TEST(Application, AnEscapingExceptionIsShownAndTheProgramGoesOn)
     EXPECT_EQ(shown[0].text, QStringLiteral("boom"));
     EXPECT_EQ(shown[0].caption, QStringLiteral("Torvik"));
     EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
+}
+
+// A logout, a shutdown or a kill (SIGTERM), or the terminal going away
+// (SIGHUP), ends the program as File > Exit does: the settings and the last
+// parameter set are stored, and nothing is asked.
+TEST_F(StartUp, SigtermAndSighupEndTheProgramAsExitDoes)
+{
+    std::vector<platform::MessageRequest> asked;
+    auto old = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        asked.push_back(r);
+        return platform::MsgResult::No;
+    });
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        AppForms forms = CreateForms();
+        auto ending = EndSessionOnSignals(*forms.FormHlav);
+        forms.FormHlav->show();
+        // An unsaved change: a dropped set with another base advance.
+        const uint8_t advance = signal == SIGTERM ? 9 : 11;
+        const QString set = WriteFileWith(*forms.FormHlav, files.filePath(QStringLiteral("%1.vrt").arg(signal)),
+                                          {{AdrbBaseAdvance, advance}});
+        ASSERT_TRUE(forms.FormHlav->DropFiles({set}));
+        ASSERT_EQ(forms.FormHlav->State().Params.Image.Byte(AdrbBaseAdvance), advance);
+        QCoreApplication::processEvents();
+        asked.clear();
+        ::raise(signal);
+        QElapsedTimer t;
+        t.start();
+        while (!forms.FormHlav->State().Closed && t.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(forms.FormHlav->State().Closed);
+        EXPECT_FALSE(forms.FormHlav->isVisible());
+        EXPECT_TRUE(asked.empty()) << (asked.empty() ? "" : asked[0].text.toStdString());
+        const AppFolders folders = forms.FormHlav->State().Folders;
+        ending.reset();
+        DestroyForms(forms);
+
+        DeviceImage stored;
+        ExtraStoredBytesArray extra{};
+        ASSERT_TRUE(LoadDefaultIni(folders.DefaultIniPath, stored, extra));
+        EXPECT_EQ(stored.Byte(AdrbBaseAdvance), advance);
+        IniFile ini(folders.ApplicationIniPath);
+        ASSERT_TRUE(ini.Load());
+        EXPECT_EQ(ini.ReadString(QStringLiteral("BASIC"), QStringLiteral("File"), {}), set);
+    }
+    platform::SetMessageHandler(old);
 }

@@ -1,10 +1,12 @@
 #include "mainwindow/core/app_folders.h"
 #include "mainwindow/core/command_line.h"
+#include "texts/lngstr.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
 
 TEST(AppFolders, CreatesEachLevelPrivateAndNamesTheThreeFiles)
@@ -32,15 +34,43 @@ TEST(AppFolders, CreatesEachLevelPrivateAndNamesTheThreeFiles)
     EXPECT_EQ(InitAppFoldersBelow(base).DataFolder, folder);
 }
 
-TEST(AppFolders, FolderThatCannotBeMadeLeavesBareFileNames)
+// A folder that cannot be made names no file at all (no settings file may
+// land in the folder the program was started from) and tells which level
+// could not be made and why.
+TEST(AppFolders, AFolderThatCannotBeMadeNamesNoFileAndTellsWhy)
 {
     QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
     QFile blocker(tmp.path() + QStringLiteral("/Marvolen"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
-    const AppFolders f = InitAppFoldersBelow(tmp.path());
-    EXPECT_TRUE(f.DataFolder.isEmpty());
-    EXPECT_EQ(f.ApplicationIniPath, QStringLiteral("application.ini"));
+    const QString tooLong = tmp.path() + QLatin1Char('/') + QString(300, QLatin1Char('x'));
+    struct Case {
+        QString base;
+        QString level;
+        QString reason;
+    };
+    const Case cases[] = {
+        {tmp.path(), tmp.path() + QStringLiteral("/Marvolen"), QStringLiteral("it is not a folder")},
+        {tooLong, tooLong, QStringLiteral("the name is too long")},
+    };
+    LanguageIndex = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level.toStdString());
+        const AppFolders f = InitAppFoldersBelow(c.base);
+        EXPECT_FALSE(f.Made());
+        EXPECT_TRUE(f.DataFolder.isEmpty());
+        EXPECT_TRUE(f.ApplicationIniPath.isEmpty());
+        EXPECT_TRUE(f.DefaultIniPath.isEmpty());
+        EXPECT_TRUE(f.MonitorIniPath.isEmpty());
+        EXPECT_EQ(f.UnmadeFolder, c.base + QStringLiteral("/Marvolen/Torvik/90"));
+        EXPECT_EQ(UnmadeFolderReason(f), c.level + QStringLiteral(": ") + c.reason);
+    }
+    LanguageIndex = 1;
+    EXPECT_EQ(UnmadeFolderReason(InitAppFoldersBelow(tmp.path())),
+              tmp.path() + QStringLiteral("/Marvolen: es ist kein Ordner"));
+    LanguageIndex = 0;
+    EXPECT_TRUE(UnmadeFolderReason(InitAppFoldersBelow(tmp.path() + QStringLiteral("/ok"))).isEmpty());
 }
 
 TEST(CommandLine, LanguageWordIsMatchedExactly)

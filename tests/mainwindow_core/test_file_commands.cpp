@@ -619,10 +619,10 @@ TEST(FileCommands, ExitClosesTheMainForm)
     EXPECT_EQ(f.Host.Calls, L({"close"}));
 }
 
-// Of the files dropped on the window, the first regular file named ".vrt"
-// in any case opens: a text file, a folder with such a name and nothing at
-// all give none.
-TEST(FileCommands, ADroppedSetIsTheFirstRegularVrtFile)
+// Of the files dropped on the window, the first named ".vrt" in any case is
+// the one: whatever stands there (a folder, nothing at all), so that the
+// reader tells why it cannot be read rather than the next one opening.
+TEST(FileCommands, ADroppedSetIsTheFirstVrtWhateverStandsThere)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
@@ -637,8 +637,10 @@ TEST(FileCommands, ADroppedSetIsTheFirstRegularVrtFile)
     const QString text = make(QStringLiteral("notes.txt"));
     const QString folder = files.filePath(QStringLiteral("folder.vrt"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    EXPECT_EQ(PickDroppedFile({text, folder, set, other}), set);
-    EXPECT_FALSE(PickDroppedFile({text, folder}).has_value());
+    const QString missing = files.filePath(QStringLiteral("missing.vrt"));
+    EXPECT_EQ(PickDroppedFile({text, set, other}), set);
+    EXPECT_EQ(PickDroppedFile({text, folder, set}), folder);
+    EXPECT_EQ(PickDroppedFile({missing, set}), missing);
+    EXPECT_FALSE(PickDroppedFile({text, files.filePath(QStringLiteral("vrt"))}).has_value());
     EXPECT_FALSE(PickDroppedFile({}).has_value());
-    EXPECT_FALSE(PickDroppedFile({files.filePath(QStringLiteral("missing.vrt"))}).has_value());
 }

@@ -140,12 +140,54 @@ TEST(IniFile, RewriteKeepsEveryLineItDoesNotChange)
     EXPECT_EQ(fresh.Serialize(), QByteArray("[BASIC]\r\nLeft=-3\r\nTop=4\r\n"));
 }
 
-TEST(IniFile, ValueIsOneLineSoNoKeyCanBeSmuggledIn)
+// Whatever a value holds (a path with a line break, blanks at its ends, a
+// byte of a name that is not UTF-8), it reads back as it was written, and
+// none adds a key or a line of its own. Values that read back as they stand
+// are written as they stand, as older versions wrote and read them.
+TEST(IniFile, EveryValueReadsBackAsWrittenAndNoKeyCanBeSmuggledIn)
 {
-    IniFile ini;
-    ini.WriteString(kBasic, QStringLiteral("File"), QStringLiteral("/tmp/a.vrt\r\nComPort=7\n[X]"));
-    EXPECT_EQ(ini.Serialize(), QByteArray("[BASIC]\r\nFile=/tmp/a.vrt\r\n"));
-    EXPECT_FALSE(Parsed(ini.Serialize()).HasKey(kBasic, QStringLiteral("ComPort")));
+    struct Case {
+        QString value;
+        QByteArray line;  // empty: only the value read back is checked
+    };
+    const Case cases[] = {
+        {QStringLiteral("/tmp/new\nline.vrt"), "File=\"/tmp/new\\nline.vrt\""},
+        {QStringLiteral("/tmp/a.vrt\r\nComPort=7\n[X]"), {}},
+        {QStringLiteral("/a\rb"), {}},
+        {QStringLiteral(" lead.vrt"), "File=\" lead.vrt\""},
+        {QStringLiteral("trail.vrt\t"), {}},
+        {QStringLiteral("\"quoted\""), {}},
+        {QStringLiteral("\"/a\\n\\\""), {}},
+        {QStringLiteral("C:\\data\\race.vrt"), "File=C:\\data\\race.vrt"},
+        {QStringLiteral("/d/a\"b\".vrt"), "File=/d/a\"b\".vrt"},
+        {QStringLiteral("/d/bad") + QChar(0xDCE9) + QStringLiteral("name.vrt"), "File=\"/d/bad\\udce9name.vrt\""},
+        {QStringLiteral("/d/") + QChar(0xD83D) + QChar(0xDE00) + QStringLiteral(".vrt"), "File=/d/\xF0\x9F\x98\x80.vrt"},
+        {QString(), "File="},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        IniFile ini;
+        ini.WriteString(kBasic, QStringLiteral("File"), c.value);
+        ini.WriteInteger(kBasic, QStringLiteral("Left"), 1);
+        const QByteArray bytes = ini.Serialize();
+        if (!c.line.isEmpty()) {
+            EXPECT_EQ(bytes, "[BASIC]\r\n" + c.line + "\r\nLeft=1\r\n");
+        }
+        EXPECT_EQ(bytes.count("\r\n"), 3);
+        const IniFile back = Parsed(bytes);
+        EXPECT_EQ(back.ReadString(kBasic, QStringLiteral("File"), QStringLiteral("none")), c.value);
+        EXPECT_FALSE(back.HasKey(kBasic, QStringLiteral("ComPort")));
+        EXPECT_EQ(back.ReadInteger(kBasic, QStringLiteral("Left"), 0), 1);
+    }
+
+    // What only looks quoted (an older version wrote it as it stood) is
+    // taken as it stands.
+    for (const char *raw : {"\"C:\\x\"", "\"a\"b\"", "\"", "\"\\u12\""}) {
+        SCOPED_TRACE(raw);
+        EXPECT_EQ(Parsed(QByteArray("[BASIC]\r\nFile=") + raw + "\r\n")
+                      .ReadString(kBasic, QStringLiteral("File"), {}),
+                  QString::fromUtf8(raw));
+    }
 }
 
 TEST(IniFile, TextIsUtf8AndAnOlderWindows1250FileStillReads)

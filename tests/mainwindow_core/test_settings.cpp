@@ -739,6 +739,77 @@ TEST_F(Settings, SettingsThatCannotBeWrittenAskWhetherToCloseAnyway)
     platform::SetMessageHandler(previous);
 }
 
+// Without its data folder the program reads and writes no settings file
+// anywhere, the folder it was started from least of all: the start tells
+// once which level could not be made and why, and the close names the
+// folder as what cannot be saved.
+TEST_F(Settings, WithoutTheDataFolderNothingIsReadOrWrittenAndTheFolderIsTold)
+{
+    QTemporaryDir base;
+    QTemporaryDir started;
+    ASSERT_TRUE(base.isValid() && started.isValid());
+    const QString blocker = base.filePath(QStringLiteral("Marvolen"));
+    WriteAll(blocker, "in the way");
+    // What a start in that folder would find, had the settings fallen back
+    // to it.
+    WriteAll(started.filePath(QStringLiteral("application.ini")), "[BASIC]\r\nLanguage=3\r\nLeft=7\r\n");
+    WriteAll(started.filePath(QStringLiteral("default.ini")), WriteDefaultIni(PatternImage(1), {}));
+    WriteAll(started.filePath(QStringLiteral("test_kolbin.txt")), "DIAG_UNLOCK");
+    const QStringList before = QDir(started.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    struct CurrentFolder {
+        QString home = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(home); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+
+    Form f;
+    f.Folders = InitAppFoldersBelow(base.path());
+    ASSERT_FALSE(f.Folders.Made());
+    const DeviceImage fresh = f.Params->Image;
+    LanguageIndex = 0;
+    LoadSettings(f.Ctx);
+    CheckDiagnosticMode(f.Ctx);
+    EXPECT_EQ(LanguageIndex, 0);
+    EXPECT_EQ(f.Host.Bounds.x(), 100);
+    EXPECT_EQ(f.Params->Image, fresh);
+    EXPECT_EQ(f.State.DiagnosticMode, 0);
+    EXPECT_TRUE(f.State.UnreadFiles.isEmpty());
+
+    std::vector<platform::MessageRequest> shown;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        shown.push_back(r);
+        return platform::MsgResult::No;
+    });
+    ReportUnmadeDataFolder(f.Folders, QStringLiteral("Torvik"));
+    ReportUnmadeDataFolder(InitAppFoldersBelow(f.Dir.path()), QStringLiteral("Torvik"));
+    ASSERT_EQ(shown.size(), 1u) << "a folder that was made is not told";
+    const QString folder = base.path() + QStringLiteral("/Marvolen/Torvik/90");
+    EXPECT_EQ(shown[0].text, TranslateText(1, lng1::kDataFolderNotMade, 0).arg(folder) + QLatin1Char('\n')
+                                 + blocker + QStringLiteral(": it is not a folder\n\n")
+                                 + TranslateText(1, lng1::kNothingKeptAtClose, 0));
+    EXPECT_EQ(shown[0].icon, platform::MsgIcon::Warning);
+
+    f.MonitorLayoutLoaded = 1;
+    f.FileName = QStringLiteral("/d/race.vrt");
+    const StoreSettingsResult stored = StoreSettings(f.Ctx);
+    EXPECT_FALSE(stored.ApplicationIniWritten);
+    EXPECT_FALSE(stored.DefaultIniWritten);
+    EXPECT_FALSE(stored.MonitorLayoutWritten);
+    EXPECT_TRUE(f.Host.MonitorPath.isEmpty());
+    EXPECT_EQ(stored.Failures, QStringList{folder + QStringLiteral(": the data folder could not be made (")
+                                           + blocker + QStringLiteral(": it is not a folder)")});
+    shown.clear();
+    EXPECT_FALSE(CloseDespiteUnsavedSettings(stored, QStringLiteral("Torvik")));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(stored.Failures[0]));
+    platform::SetMessageHandler(previous);
+
+    EXPECT_EQ(QDir(started.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(ReadAll(started.filePath(QStringLiteral("application.ini"))),
+              QByteArray("[BASIC]\r\nLanguage=3\r\nLeft=7\r\n"));
+    EXPECT_EQ(ReadAll(blocker), QByteArray("in the way"));
+}
+
 TEST_F(Settings, MonitorLayoutIsKeptOnlyWhenOneWasLoaded)
 {
     Form f;

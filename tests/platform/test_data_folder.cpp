@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -41,20 +42,21 @@ TEST(DataFolder, EachMissingLevelOfAPathIsMadePrivate)
     QFile blocker(tmp.path() + QStringLiteral("/file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    platform::FileError why;
+    platform::FolderFault why;
     EXPECT_FALSE(platform::MakePrivateFolders(tmp.path() + QStringLiteral("/file/90"), &why));
-    EXPECT_EQ(why.fault, platform::FileFault::NotAFolder);
+    EXPECT_EQ(why.Level, tmp.path() + QStringLiteral("/file"));
+    EXPECT_EQ(why.Error.fault, platform::FileFault::NotAFolder);
     why = {};
     EXPECT_TRUE(platform::MakeFolderChain(tmp.path(), {QStringLiteral("file")}, &why).isEmpty());
-    EXPECT_EQ(why.fault, platform::FileFault::NotAFolder);
+    EXPECT_EQ(why.Error.fault, platform::FileFault::NotAFolder);
 
     // A level this user may not make (root may make any, so an ordinary
     // user tries).
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0555), 0);
     const auto fault = testsupport::RunAsOrdinaryUser([&] {
-        platform::FileError e;
+        platform::FolderFault e;
         const QString made = platform::MakeFolderChain(tmp.path(), {QStringLiteral("Marvolen")}, &e);
-        return made.toUtf8() + '|' + QByteArray::number(int(e.fault));
+        return made.toUtf8() + '|' + QByteArray::number(int(e.Error.fault));
     });
     ::chmod(QFile::encodeName(tmp.path()).constData(), 0755);
     ASSERT_TRUE(fault.has_value());

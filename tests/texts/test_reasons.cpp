@@ -57,7 +57,9 @@ std::vector<const CLngStr *> ReasonRows()
     for (int i = 1; i < ReasonTexts.count; ++i)
         rows.push_back(&ReasonTexts.rows[i]);
     for (const char *key : {lng1::kSaveFileError, lng1::kPrintFailed, lng1::kSettingsNotSaved,
-                            lng1::kSettingsNotRead, lng1::kFileKept, lng1::kFilesKept, lng1::kPortInUse})
+                            lng1::kSettingsNotRead, lng1::kFileKept, lng1::kFilesKept, lng1::kPortInUse,
+                            lng1::kDataFolderNotMade, lng1::kNothingKeptAtClose, lng1::kFolderNotMade,
+                            lng1::kNotAFolder})
         rows.push_back(FindCLngStr(1, key));
     for (const char *key : {lng2::kUnspecificError, lng2::kOpenFileError, lng2::kSaveFileError,
                             lng2::kInvalidFormatOrVersion, lng2::kInvalidStringStorage,

@@ -1,20 +1,29 @@
 #include "mainwindow/core/app_folders.h"
 
 #include "platform/datafolder.h"
+#include "texts/lngstr.h"
+#include "texts/reasons.h"
+
+#include <QDir>
 
 AppFolders InitAppFoldersBelow(const QString &base)
 {
     AppFolders f;
-    const QString folder = platform::MakeFolderChain(
-        base, {QStringLiteral("Marvolen"), QStringLiteral("Torvik"), QString::number(90)}, &f.DataFolderError);
-    if (!folder.isEmpty()) {
-        // The settings and the recent paths are the user's alone, also in a
-        // folder made by hand (as "mkdir -p" makes it, open to everyone). The
-        // levels above it are left as they are: other programs of the maker
-        // may share them, and they hold only folder names.
-        platform::MakeFolderPrivate(folder);
-        f.DataFolder = folder + QLatin1Char('/');
+    const QStringList levels{QStringLiteral("Marvolen"), QStringLiteral("Torvik"), QString::number(90)};
+    platform::FolderFault fault;
+    const QString folder = platform::MakeFolderChain(base, levels, &fault);
+    if (folder.isEmpty()) {
+        f.UnmadeFolder = QDir::cleanPath(base + QLatin1Char('/') + levels.join(QLatin1Char('/')));
+        f.UnmadeLevel = fault.Level;
+        f.DataFolderError = fault.Error;
+        return f;
     }
+    // The settings and the recent paths are the user's alone, also in a
+    // folder made by hand (as "mkdir -p" makes it, open to everyone). The
+    // levels above it are left as they are: other programs of the maker
+    // may share them, and they hold only folder names.
+    platform::MakeFolderPrivate(folder);
+    f.DataFolder = folder + QLatin1Char('/');
     f.ApplicationIniPath = f.DataFolder + QStringLiteral("application.ini");
     f.DefaultIniPath = f.DataFolder + QStringLiteral("default.ini");
     f.MonitorIniPath = f.DataFolder + QStringLiteral("monitor.ini");
@@ -24,4 +33,16 @@ AppFolders InitAppFoldersBelow(const QString &base)
 AppFolders InitAppFolders()
 {
     return InitAppFoldersBelow(platform::XdgDataHome());
+}
+
+QString UnmadeFolderReason(const AppFolders &folders)
+{
+    if (folders.Made())
+        return {};
+    // The level named is itself no folder; the reasons' words for that
+    // fault speak of a part of a path.
+    const QString why = folders.DataFolderError.fault == platform::FileFault::NotAFolder
+                            ? TranslateText(1, lng1::kNotAFolder, LanguageIndex)
+                            : FileErrorText(folders.DataFolderError);
+    return QDir::toNativeSeparators(folders.UnmadeLevel) + QStringLiteral(": ") + why;
 }

@@ -13,6 +13,7 @@
 #include "texts/reasons.h"
 
 #include <QFileInfo>
+#include <QDir>
 
 namespace {
 
@@ -256,11 +257,8 @@ std::optional<QString> PickDroppedFile(const QStringList &paths)
     for (const QString &path : paths) {
         if (path.size() < 4 || path.right(4).toLower() != QStringLiteral(".vrt"))
             continue;
-        // Only a regular file is opened: a folder, a device or a pipe with
-        // such a name is passed over.
-        const QFileInfo info(path);
-        if (!info.isFile())
-            continue;
+        // Whatever stands there: the reader refuses what is no regular file
+        // (without waiting on it) and tells why.
         return path;
     }
     return std::nullopt;

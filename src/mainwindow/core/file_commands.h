@@ -91,8 +91,9 @@ void MenuExitClick(FileCommandContext &ctx);
 // A recent-file item, n = 1 for MenuHistory1 ... 9 for MenuHistory9.
 void MenuHistory(FileCommandContext &ctx, int n);
 
-// Of the files dropped on the window, the one that opens: the first regular
-// file whose name ends in ".vrt" (in any case), or nothing.
+// Of the files dropped on the window, the one that opens: the first whose
+// name ends in ".vrt" (in any case), or nothing. What stands there is the
+// reader's to judge: one that is no regular file is told, not passed over.
 std::optional<QString> PickDroppedFile(const QStringList &paths);
 
 // Opens a whole parameter file (also the road of a dropped file and of a

@@ -79,6 +79,98 @@ int HexDigit(QChar c)
     return -1;
 }
 
+bool IsLoneSurrogate(const QString &s, qsizetype i)
+{
+    const char16_t u = s[i].unicode();
+    if (QChar::isHighSurrogate(u))
+        return i + 1 >= s.size() || !QChar::isLowSurrogate(s[i + 1].unicode());
+    if (QChar::isLowSurrogate(u))
+        return i == 0 || !QChar::isHighSurrogate(s[i - 1].unicode());
+    return false;
+}
+
+// A value that would not read back as it is when written as it stands: a
+// line break would end it, blanks at its ends are trimmed, a leading quote
+// starts a quoted value, and a lone surrogate (a byte of a file name that is
+// not UTF-8) has no UTF-8.
+bool NeedsQuotes(const QString &v)
+{
+    if (v.isEmpty())
+        return false;
+    if (IsBlank(v.front()) || IsBlank(v.back()) || v.front() == QLatin1Char('"'))
+        return true;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v[i] == QLatin1Char('\r') || v[i] == QLatin1Char('\n') || IsLoneSurrogate(v, i))
+            return true;
+    }
+    return false;
+}
+
+QString Quoted(const QString &v)
+{
+    QString out = QStringLiteral("\"");
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (IsLoneSurrogate(v, i))
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+// The text of a quoted value, or nothing when v is no quoted value as
+// Quoted writes one (it is then taken as it stands).
+std::optional<QString> Unquoted(const QString &v)
+{
+    if (v.size() < 2 || v.front() != QLatin1Char('"') || v.back() != QLatin1Char('"'))
+        return std::nullopt;
+    QString out;
+    const qsizetype end = v.size() - 1;
+    for (qsizetype i = 1; i < end; ++i) {
+        const QChar c = v[i];
+        if (c == QLatin1Char('"'))
+            return std::nullopt;
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (++i >= end)
+            return std::nullopt;
+        switch (v[i].unicode()) {
+        case '\\': out += QLatin1Char('\\'); break;
+        case '"': out += QLatin1Char('"'); break;
+        case 'n': out += QLatin1Char('\n'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        case 'u': {
+            if (end - (i + 1) < 4)
+                return std::nullopt;
+            char16_t u = 0;
+            for (int k = 1; k <= 4; ++k) {
+                const int d = HexDigit(v[i + k]);
+                if (d < 0)
+                    return std::nullopt;
+                u = char16_t(u * 16 + d);
+            }
+            out += QChar(u);
+            i += 4;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool ParseIniInteger(const QString &text, int *value)
@@ -232,7 +324,10 @@ std::optional<QString> IniFile::Value(const QString &section, const QString &key
 
 QString IniFile::ReadString(const QString &section, const QString &key, const QString &def) const
 {
-    return Value(section, key).value_or(def);
+    const std::optional<QString> v = Value(section, key);
+    if (!v)
+        return def;
+    return Unquoted(*v).value_or(*v);
 }
 
 int IniFile::ReadInteger(const QString &section, const QString &key, int def) const
@@ -244,14 +339,7 @@ int IniFile::ReadInteger(const QString &section, const QString &key, int def) co
 
 void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    QString v = value;
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        if (v[i] == QLatin1Char('\r') || v[i] == QLatin1Char('\n')) {
-            v.truncate(i);
-            break;
-        }
-    }
-    const QString line = key + QLatin1Char('=') + v;
+    const QString line = key + QLatin1Char('=') + (NeedsQuotes(value) ? Quoted(value) : value);
 
     const int at = FindKey(section, key);
     if (at >= 0) {

@@ -45,7 +45,7 @@ public:
 
     bool HasKey(const QString &section, const QString &key) const;
     // The value after '=' with blanks and tabs around it removed, or def when
-    // the key is missing.
+    // the key is missing. A quoted value (see WriteString) gives its text.
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
     // The value as an integer (see ParseIniInteger), or def when the key is
     // missing or its value is not a number.
@@ -53,8 +53,11 @@ public:
 
     // Sets the key's value in place, or adds the key at the end of its
     // section (adding the section at the end of the file when needed). A
-    // value is one line: anything from its first CR or LF on is dropped, so
-    // a value read back is the value written.
+    // value read back is the value written, whatever it holds: one that
+    // would not read back as it stands (a line break, blanks at an end, a
+    // leading '"', a lone surrogate: a byte of a file name that is not
+    // UTF-8) is written in double quotes, with \\, \", \n, \r, \t and
+    // \uXXXX inside; any other value as it stands, as older versions read it.
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
 

@@ -52,18 +52,22 @@ QString LinkNote(MainLoopContext &ctx)
     // What the opening error said already is not said again.
     if (ctx.Port.Port.InUseByOther && s.PortEnabled && ctx.Port.Port.InUseToldFor != number)
         return ctx.Link.Host.TranslateDict1(QString::fromUtf8(lng1::kPortInUse)).arg(QStringLiteral("COM%1").arg(number));
-    if (s.ProgramUnfinished) {
-        int count = 0;
-        const QString blocks = FlaggedBlocksText(s.BlocksToProgram, count);
-        if (count > 0)
-            return ctx.Link.Host
-                .TranslateDict1(QString::fromUtf8(count == 1 ? lng1::kBlockNotProgrammed : lng1::kBlocksNotProgrammed))
-                .arg(blocks);
-    }
-    return QString();
+    return UnprogrammedBlocksNote(s, ctx.Link.Host);
 }
 
 } // namespace
+
+QString UnprogrammedBlocksNote(const LinkState &s, LinkHost &host)
+{
+    if (!s.ProgramUnfinished)
+        return QString();
+    int count = 0;
+    const QString blocks = FlaggedBlocksText(s.BlocksToProgram, count);
+    if (count == 0)
+        return QString();
+    return host.TranslateDict1(QString::fromUtf8(count == 1 ? lng1::kBlockNotProgrammed : lng1::kBlocksNotProgrammed))
+        .arg(blocks);
+}
 
 int NextPresentPort(const LinkState &state, int from)
 {

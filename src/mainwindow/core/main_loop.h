@@ -59,6 +59,11 @@ struct MainLoopContext {
 // One tick of the main loop, in its fixed order.
 void MainLoopTick(MainLoopContext &ctx);
 
+// What the status bar says while a failed programming left parameter
+// blocks that are not in the unit ("Not yet in the ignition: blocks 2,
+// 4–13"); empty while none are left.
+QString UnprogrammedBlocksNote(const LinkState &state, LinkHost &host);
+
 // The link watchdog of a tick (part of MainLoopTick).
 void LinkWatchdogStep(MainLoopContext &ctx);
 

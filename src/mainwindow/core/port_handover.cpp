@@ -25,11 +25,13 @@ void PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &ho
         if (!inUse)
             return;
         EnterResetState(s);
+        LeaveProgramming(s);
         s.TransferMode = kTransferHandOver;
         break;
     case platform::kPortHandOverGoOn:
         if (!inUse)
             return;
+        LeaveProgramming(s);
         s.TransferMode = kTransferHandOver;
         break;
     case platform::kPortGivenBack:

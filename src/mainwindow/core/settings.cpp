@@ -8,6 +8,7 @@
 #include "platform/save_file.h"
 #include "texts/lngstr.h"
 
+#include <QDir>
 #include <cstdio>
 
 namespace {
@@ -271,6 +272,14 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx)
     };
     platform::FileError error;
 
+    // Without the data folder nothing is written, and nowhere else either.
+    if (!ctx.Folders.Made()) {
+        result.MonitorLayoutWritten = !ctx.MonitorLayoutLoaded;
+        failed(ctx.Folders.UnmadeFolder,
+               TranslateText(1, lng1::kFolderNotMade, LanguageIndex).arg(UnmadeFolderReason(ctx.Folders)));
+        return result;
+    }
+
     // The settings are merged into what the file holds, so that other keys
     // and sections stay. A file that could not be read at start is left as
     // it is; one that cannot be read now is not replaced by the program's
@@ -337,6 +346,17 @@ bool CloseDespiteUnsavedSettings(const StoreSettingsResult &stored, const QStrin
            == platform::MsgResult::Yes;
 }
 
+void ReportUnmadeDataFolder(const AppFolders &folders, const QString &caption)
+{
+    if (folders.Made())
+        return;
+    const QString text = TranslateText(1, lng1::kDataFolderNotMade, LanguageIndex)
+                             .arg(QDir::toNativeSeparators(folders.UnmadeFolder))
+                         + QLatin1Char('\n') + UnmadeFolderReason(folders) + QStringLiteral("\n\n")
+                         + TranslateText(1, lng1::kNothingKeptAtClose, LanguageIndex);
+    platform::ShowMessage(text, caption, platform::MsgIcon::Warning, platform::MsgButtons::Ok);
+}
+
 void ReportUnreadSettings(const SettingsState &state, const QString &caption)
 {
     if (state.UnreadFiles.isEmpty())
@@ -355,6 +375,8 @@ void ReportUnreadSettings(const SettingsState &state, const QString &caption)
 
 QString DiagnosticMarkerPath(const AppFolders &folders)
 {
+    if (!folders.Made())
+        return {};
     return folders.DataFolder + QStringLiteral("test_kolbin.txt");
 }
 

@@ -127,8 +127,13 @@ struct StoreSettingsResult {
 // "monitor.ini". Each file is written through a temporary file, so one that
 // cannot be written keeps its earlier contents. A file that could not be
 // read at start is left as it is; an application.ini that can no longer be
-// read to merge into is not written and counts as a failure.
+// read to merge into is not written and counts as a failure. Without the
+// data folder nothing at all is written: the folder counts as the failure.
 StoreSettingsResult StoreSettings(SettingsContext &ctx);
+// At start: when the data folder could not be made, one box names the
+// folder, the level that could not be made and why, and says that the
+// settings and the last parameter set cannot be kept.
+void ReportUnmadeDataFolder(const AppFolders &folders, const QString &caption);
 // At start, after LoadSettings: when a settings file could not be read, one
 // box (captioned caption) names each file with its reason and says that it
 // is kept as it is.
@@ -139,7 +144,7 @@ void ReportUnreadSettings(const SettingsState &state, const QString &caption);
 // keeps the program open.
 bool CloseDespiteUnsavedSettings(const StoreSettingsResult &stored, const QString &caption);
 
-// The path of the hidden test-mode marker.
+// The path of the hidden test-mode marker (empty without the data folder).
 QString DiagnosticMarkerPath(const AppFolders &folders);
 // The marker word when application.ini names none ([BASIC] TestModeWord).
 inline constexpr char kDefaultTestModeWord[] = "DIAG_UNLOCK";

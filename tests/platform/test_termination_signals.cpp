@@ -1,0 +1,76 @@
+// SIGTERM and SIGHUP reach the event loop as calls, and what the signals did
+// before comes back when nothing catches them any more.
+#include "platform/termination_signals.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
+
+namespace {
+
+volatile sig_atomic_t g_earlier = 0;
+extern "C" void EarlierHandler(int signal)
+{
+    g_earlier = signal;
+}
+
+// Lets the event loop run until the count is reached (or 3 s went by).
+void WaitFor(const std::vector<int> &came, size_t count)
+{
+    QElapsedTimer t;
+    t.start();
+    while (came.size() < count && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+TEST(TerminationSignals, EachSignalReachesTheEventLoopAndTheEarlierHandlingComesBack)
+{
+    struct sigaction earlier {};
+    earlier.sa_handler = EarlierHandler;
+    sigemptyset(&earlier.sa_mask);
+    struct sigaction savedTerm {}, savedHup {};
+    ASSERT_EQ(::sigaction(SIGTERM, &earlier, &savedTerm), 0);
+    ASSERT_EQ(::sigaction(SIGHUP, &earlier, &savedHup), 0);
+
+    std::vector<int> came;
+    {
+        platform::TerminationSignals catcher;
+        QString error;
+        ASSERT_TRUE(catcher.Catch([&](int s) { came.push_back(s); }, &error)) << error.toStdString();
+        platform::TerminationSignals second;
+        EXPECT_FALSE(second.Catch([](int) {}));
+        EXPECT_TRUE(came.empty()) << "nothing before a signal came";
+        ::raise(SIGTERM);
+        ::raise(SIGHUP);
+        ::raise(SIGTERM);
+        EXPECT_TRUE(came.empty()) << "not from inside the handler";
+        WaitFor(came, 3);
+        EXPECT_EQ(came, (std::vector<int>{SIGTERM, SIGHUP, SIGTERM}));
+        EXPECT_EQ(g_earlier, 0);
+    }
+    ::raise(SIGTERM);
+    EXPECT_EQ(g_earlier, SIGTERM);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(came.size(), 3u);
+
+    // Under nohup SIGHUP is ignored, and stays so.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, nullptr), 0);
+    {
+        platform::TerminationSignals catcher;
+        ASSERT_TRUE(catcher.Catch([&](int s) { came.push_back(s); }));
+        ::raise(SIGHUP);
+        ::raise(SIGTERM);
+        WaitFor(came, 4);
+        EXPECT_EQ(came, (std::vector<int>{SIGTERM, SIGHUP, SIGTERM, SIGTERM}));
+    }
+    ::sigaction(SIGTERM, &savedTerm, nullptr);
+    ::sigaction(SIGHUP, &savedHup, nullptr);
+}
