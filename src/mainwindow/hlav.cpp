@@ -588,7 +588,7 @@ void FormHlavPrivate::FormCreate()
 
     // The firmware loader's messages.
     Comms.Loader.Listen(platform::LoaderSocketPath(Folders.DataFolder),
-                  [this](uint32_t msg, int32_t w, int32_t l) { LoaderMessage(msg, w, l); });
+                  [this](uint32_t msg, int32_t w, int32_t l) { return LoaderMessage(msg, w, l); });
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(&q);
     // Qt's file dialogs show their columns whole in every language.
@@ -824,12 +824,13 @@ void TFormHlav::SpeedButtonZnovuClick()
     d->History.Redo(d->UndoCtx);
 }
 
-void FormHlavPrivate::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
+bool FormHlavPrivate::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
 {
-    if (msg == platform::kMsgMonitorChar)
+    if (msg == platform::kMsgMonitorChar) {
         MonitorCharMessage(Comms.MonitorLine, wparam);
-    else if (msg == platform::kMsgPortControl)
-        PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
+        return true;
+    }
+    return msg == platform::kMsgPortControl && PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
 }
 
 void FormHlavPrivate::StoreActivePage()

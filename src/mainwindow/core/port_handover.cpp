@@ -1,7 +1,6 @@
 #include "mainwindow/core/port_handover.h"
 
 #include "link/transfer_start.h"
-#include "platform/loader_socket.h"
 
 int PortInUse(const PortContext &port)
 {
@@ -15,7 +14,7 @@ void LendPort(PortContext &port, LentPortState &lent)
     ComPortDisable(port);
 }
 
-void PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
+bool PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
                         int32_t lparam)
 {
     LinkState &s = port.State;
@@ -23,24 +22,25 @@ void PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &ho
     switch (lparam) {
     case platform::kPortHandOverFresh:
         if (!inUse)
-            return;
+            return false;
         EnterResetState(s);
         s.TransferMode = kTransferHandOver;
         break;
     case platform::kPortHandOverGoOn:
         if (!inUse)
-            return;
+            return false;
         s.TransferMode = kTransferHandOver;
         break;
     case platform::kPortGivenBack:
         if (!inUse && !(lent.LentPort != 0 && wparam == lent.LentPort))
-            return;
+            return false;
         lent.LentPort = 0;
         ComPortEnable(port);
         host.ApplyLanguageCaptions();
         break;
-    default: break;
+    default: return false;
     }
+    return true;
 }
 
 void MonitorCharMessage(MonitorLineState &state, int32_t wparam)
