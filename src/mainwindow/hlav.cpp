@@ -586,9 +586,19 @@ void FormHlavPrivate::FormCreate()
         UpdateTestButtons(*Pages);
     UpdateControls();
 
-    // The firmware loader's messages.
-    Comms.Loader.Listen(platform::LoaderSocketPath(Folders.DataFolder),
-                  [this](uint32_t msg, int32_t w, int32_t l) { return LoaderMessage(msg, w, l); });
+    // The firmware loader's messages. Listening never waits; a socket that
+    // cannot be made is told once the window is up.
+    {
+        DeferredMessages hold;
+        platform::LoaderSocketError loaderError;
+        if (!Comms.Loader.Listen(platform::LoaderSocketPath(Folders.DataFolder),
+                                 [this](uint32_t msg, int32_t w, int32_t l) { return LoaderMessage(msg, w, l); },
+                                 &loaderError))
+            ReportLoaderSocketProblem(loaderError, Lang.MessageSlots[msg::Title].trimmed());
+        auto boxes = hold.Take();
+        if (!boxes.empty())
+            QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
+    }
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(&q);
     // Qt's file dialogs show their columns whole in every language.

@@ -46,6 +46,13 @@ inline constexpr char kBlockNotProgrammed[] = "Not yet in the ignition: block %1
 inline constexpr char kCloseWhileProgramming[] =
     "The ignition is being programmed. Closing the program now would leave only part of the new "
     "settings in it.\n\nClose as soon as the programming has finished? (No: the program stays open.)";
+// At start, when a firmware loader's socket cannot be made. %1: the
+// socket's path; %2: the reason (one of the two below, or the system's).
+inline constexpr char kLoaderSocketUnavailable[] =
+    "Firmware loaders cannot reach this program: the socket %1 cannot be made (%2).\n\nBefore a loader "
+    "takes the port, choose \"COM offline\" in the Com menu, so that this program lets the port go.";
+inline constexpr char kLoaderSocketNameTaken[] = "another file of that name is in the way";
+inline constexpr char kLoaderSocketPathTooLong[] = "its path is too long";
 } // namespace lng1
 
 // Dictionary 2: external monitor.

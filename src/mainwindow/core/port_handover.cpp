@@ -1,6 +1,10 @@
 #include "mainwindow/core/port_handover.h"
 
 #include "link/transfer_start.h"
+#include "platform/messages.h"
+#include "texts/lngstr.h"
+
+#include <cstring>
 
 int PortInUse(const PortContext &port)
 {
@@ -41,6 +45,19 @@ bool PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &ho
     default: return false;
     }
     return true;
+}
+
+void ReportLoaderSocketProblem(const platform::LoaderSocketError &error, const QString &caption)
+{
+    using Kind = platform::LoaderSocketError::Kind;
+    if (error.kind == Kind::None)
+        return;
+    const QString reason = error.kind == Kind::NotASocket ? TranslateText(1, lng1::kLoaderSocketNameTaken, LanguageIndex)
+                         : error.kind == Kind::PathTooLong
+                             ? TranslateText(1, lng1::kLoaderSocketPathTooLong, LanguageIndex)
+                             : QString::fromLocal8Bit(std::strerror(error.error));
+    platform::ShowMessage(TranslateText(1, lng1::kLoaderSocketUnavailable, LanguageIndex).arg(error.path, reason),
+                          caption, platform::MsgIcon::Warning, platform::MsgButtons::Ok);
 }
 
 void MonitorCharMessage(MonitorLineState &state, int32_t wparam)

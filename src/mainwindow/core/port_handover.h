@@ -35,6 +35,10 @@ void LendPort(PortContext &port, LentPortState &lent);
 bool PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
                         int32_t lparam);
 
+// Tells (in a box) that firmware loaders cannot reach this program, with the
+// socket and the reason.
+void ReportLoaderSocketProblem(const platform::LoaderSocketError &error, const QString &caption);
+
 // The lines of message 0x405, one character a message.
 constexpr int kMonitorLineMax = 254;
 
