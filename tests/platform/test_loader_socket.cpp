@@ -399,7 +399,7 @@ TEST_F(LoaderSocketTest, EveryRecordIsAnsweredWithTheCopiesThatTookIt)
 // first; a record for a port neither holds is answered 0.
 TEST_F(LoaderSocketTest, AHandOverReachesTheCopyThatHoldsItsPort)
 {
-    const LoaderSocket::Timing quick {.answerMs = 200, .checkMs = 20};
+    const LoaderSocket::Timing quick {.checkMs = 20};
     Copy first(1, quick);
     Copy second(2, quick);
     ASSERT_TRUE(first.Listen(path));
