@@ -590,9 +590,21 @@ void FormHlavPrivate::FormCreate()
         UpdateTestButtons(*Pages);
     UpdateControls();
 
-    // The firmware loader's messages.
-    Comms.Loader.Listen(platform::LoaderSocketPath(Folders.DataFolder),
-                  [this](uint32_t msg, int32_t w, int32_t l) { LoaderMessage(msg, w, l); });
+    // The firmware loader's messages. Listening never waits; a socket that
+    // cannot be made is told once the window is up. Without a data folder
+    // (and no private runtime folder) there is no place for it: the start
+    // has told that the folder could not be made.
+    if (const QString loaderPath = platform::LoaderSocketPath(Folders.DataFolder); !loaderPath.isEmpty()) {
+        DeferredMessages hold;
+        platform::LoaderSocketError loaderError;
+        if (!Comms.Loader.Listen(loaderPath,
+                                 [this](uint32_t msg, int32_t w, int32_t l) { return LoaderMessage(msg, w, l); },
+                                 &loaderError))
+            ReportLoaderSocketProblem(loaderError, Lang.MessageSlots[msg::Title].trimmed());
+        auto boxes = hold.Take();
+        if (!boxes.empty())
+            QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
+    }
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(&q);
     // Qt's file dialogs show their columns whole in every language.
@@ -795,14 +807,17 @@ void TFormHlav::SpeedButtonZnovuClick()
     d->History.Redo(d->UndoCtx);
 }
 
-void FormHlavPrivate::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
+bool FormHlavPrivate::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
 {
-    if (msg == platform::kMsgMonitorChar)
+    if (msg == platform::kMsgMonitorChar) {
         MonitorCharMessage(Comms.MonitorLine, wparam);
-    else if (msg == platform::kMsgPortControl)
-        PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
+        return true;
+    }
+    const bool took =
+        msg == platform::kMsgPortControl && PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
     // A hand-over may take the place of a programming run.
     FollowCloseQuestion();
+    return took;
 }
 
 void FormHlavPrivate::StoreActivePage()

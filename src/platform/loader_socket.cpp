@@ -3,29 +3,27 @@
 #include <QByteArray>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-void SetError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
-
-QString ErrnoText(const char *what)
-{
-    return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-}
+// Connections waiting to be accepted: a burst of loaders queues here.
+constexpr int kBacklog = 64;
 
 bool MakeAddress(const QByteArray &native, sockaddr_un &addr)
 {
@@ -50,11 +48,100 @@ void WriteLe32(uint8_t *p, uint32_t v)
     p[3] = uint8_t(v >> 24);
 }
 
+void WriteRecord(uint8_t *p, const LoaderRecord &r)
+{
+    WriteLe32(p, r.msg);
+    WriteLe32(p + 4, uint32_t(r.wparam));
+    WriteLe32(p + 8, uint32_t(r.lparam));
+}
+
 bool PrivateFolderOfOurs(const QByteArray &dir)
 {
     struct stat st {};
     return ::stat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
         && (st.st_mode & 077) == 0;
+}
+
+void SetError(LoaderSocketError *error, LoaderSocketError::Kind kind, const QString &path, int err = 0)
+{
+    if (error && error->kind == LoaderSocketError::Kind::None)
+        *error = LoaderSocketError {kind, path, err};
+}
+
+// The question "is a copy there?": answered 0 and not handled.
+constexpr LoaderRecord kPing {kMsgPortControl, 0, 0};
+
+bool IsPing(const LoaderRecord &r)
+{
+    return r.msg == kPing.msg && r.wparam == kPing.wparam && r.lparam == kPing.lparam;
+}
+
+// The port-control records that go on to every copy.
+bool GoesToEveryCopy(const LoaderRecord &r)
+{
+    return r.msg == kMsgPortControl
+        && (r.lparam == kPortHandOverGoOn || r.lparam == kPortHandOverFresh || r.lparam == kPortGivenBack);
+}
+
+// The socket names of one common path: the folder, the stem ("loader" of
+// "loader.sock") and the name of a copy's own socket.
+struct SocketNames {
+    QByteArray folder; // with its trailing '/'
+    QByteArray stem;   // the common file name without ".sock"
+
+    explicit SocketNames(const QString &common)
+    {
+        QByteArray native = QFile::encodeName(common);
+        const qsizetype slash = native.lastIndexOf('/');
+        folder = native.left(slash + 1);
+        stem = native.mid(slash + 1);
+        if (stem.endsWith(".sock"))
+            stem.chop(5);
+    }
+    QByteArray Own(const QString &tag) const { return folder + stem + '-' + QFile::encodeName(tag) + ".sock"; }
+    QByteArray Temporary(const QString &tag) const { return folder + stem + '-' + QFile::encodeName(tag) + ".new"; }
+    // A file name of another copy's own socket: the stem, '-', digits and
+    // dashes, ".sock".
+    bool IsCopySocket(const QByteArray &name) const
+    {
+        if (!name.startsWith(stem + '-') || !name.endsWith(".sock"))
+            return false;
+        const QByteArray tag = name.mid(stem.size() + 1, name.size() - stem.size() - 1 - 5);
+        if (tag.isEmpty())
+            return false;
+        for (char c : tag)
+            if (!(c >= '0' && c <= '9') && c != '-')
+                return false;
+        return true;
+    }
+};
+
+QString NextTag()
+{
+    static std::atomic<int> made {0};
+    const int n = made++;
+    QString tag = QString::number(qint64(::getpid()));
+    if (n > 0)
+        tag += QLatin1Char('-') + QString::number(n);
+    return tag;
+}
+
+bool SameFile(const QByteArray &path, dev_t dev, ino_t ino)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+}
+
+// Connects without waiting: 0, or the errno of the refusal (EAGAIN: the
+// listener's queue is full).
+int ConnectNow(int fd, const QByteArray &path)
+{
+    sockaddr_un addr {};
+    if (!MakeAddress(path, addr))
+        return ENAMETOOLONG;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0)
+        return 0;
+    return errno == EINPROGRESS ? EAGAIN : errno;
 }
 
 } // namespace
@@ -104,11 +191,15 @@ QString LoaderSocketPath(const QString &dataFolder)
     return folder + QStringLiteral("/loader.sock");
 }
 
-struct LoaderSocket::Client {
+// A listening socket and the file it made.
+struct LoaderSocket::Listener {
     int fd = -1;
+    QByteArray path;
+    dev_t dev = 0;
+    ino_t ino = 0;
     std::unique_ptr<QSocketNotifier> notifier;
-    LoaderRecordStream stream;
-    ~Client()
+    bool StillOurs() const { return SameFile(path, dev, ino); }
+    ~Listener()
     {
         notifier.reset();
         if (fd >= 0)
@@ -116,110 +207,324 @@ struct LoaderSocket::Client {
     }
 };
 
-LoaderSocket::LoaderSocket() = default;
+struct LoaderSocket::Client {
+    int fd = -1;
+    bool common = false;      // came in at the common socket
+    bool peerDone = false;    // the client has closed its writing side
+    bool answersLost = false; // it reads no more: no answers are written
+    bool busy = false;        // a record of it is being handled or sent on
+    std::chrono::steady_clock::time_point lastWhole;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<QTimer> timer;
+    LoaderRecordStream stream;
+    ~Client()
+    {
+        notifier.reset();
+        timer.reset();
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The question to the holder of the common socket whether it is there.
+struct LoaderSocket::Probe {
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<QTimer> timer;
+    ~Probe()
+    {
+        notifier.reset();
+        timer.reset();
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// A record sent on to the other copies, waiting for their answers.
+struct LoaderSocket::Forward {
+    struct Peer {
+        int fd = -1;
+        std::unique_ptr<QSocketNotifier> notifier;
+        QByteArray answer;
+        bool done = false;
+    };
+    uint64_t client = 0;
+    int32_t count = 0;
+    std::vector<Peer> peers;
+    std::unique_ptr<QTimer> timer;
+    ~Forward()
+    {
+        timer.reset();
+        for (Peer &p : peers) {
+            p.notifier.reset();
+            if (p.fd >= 0)
+                ::close(p.fd);
+        }
+    }
+};
+
+LoaderSocket::LoaderSocket() : tag_(NextTag()) {}
 
 LoaderSocket::~LoaderSocket()
 {
     Close();
 }
 
-bool LoaderSocket::Listen(const QString &path, Handler handler, QString *error)
+std::unique_ptr<LoaderSocket::Listener> LoaderSocket::MakeListener(const QString &path, bool common,
+                                                                   LoaderSocketError *error)
 {
-    Close();
     const QByteArray native = QFile::encodeName(path);
+    const QByteArray temporary = SocketNames(path_).Temporary(tag_);
+    sockaddr_un finalAddr {};
     sockaddr_un addr {};
-    if (!MakeAddress(native, addr)) {
-        SetError(error, QStringLiteral("socket path too long or empty"));
-        return false;
+    if (!MakeAddress(native, finalAddr) || !MakeAddress(temporary, addr)) {
+        SetError(error, LoaderSocketError::Kind::PathTooLong, path);
+        return nullptr;
     }
-
+    // Made under a name of its own and moved into place when it listens: a
+    // socket file in place always had a listener.
+    ::unlink(temporary.constData());
+    auto l = std::make_unique<Listener>();
+    l->fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     struct stat st {};
-    if (::lstat(native.constData(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode)) {
-            SetError(error, QStringLiteral("a file that is not a socket is in the way"));
-            return false;
-        }
-        // A socket file: live when someone accepts on it, else left over.
-        const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (probe < 0) {
-            SetError(error, ErrnoText("socket"));
-            return false;
-        }
-        const bool live = ::connect(probe, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
-        ::close(probe);
-        if (live) {
-            SetError(error, QStringLiteral("another instance is listening"));
-            return false;
-        }
-        if (::unlink(native.constData()) != 0) {
-            SetError(error, ErrnoText("unlink"));
-            return false;
-        }
-    }
-
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        SetError(error, ErrnoText("socket"));
-        return false;
-    }
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
-        SetError(error, ErrnoText("bind"));
-        ::close(fd);
-        return false;
+    if (l->fd < 0 || ::bind(l->fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
+        SetError(error, LoaderSocketError::Kind::System, path, errno);
+        return nullptr;
     }
     // Nobody can connect before listen(), so setting the mode here leaves no
     // window in which others could reach the socket.
-    if (::chmod(native.constData(), 0600) != 0 || ::listen(fd, 4) != 0) {
-        SetError(error, ErrnoText("listen"));
-        ::close(fd);
-        ::unlink(native.constData());
+    if (::chmod(temporary.constData(), 0600) != 0 || ::listen(l->fd, kBacklog) != 0
+        || ::lstat(temporary.constData(), &st) != 0 || ::rename(temporary.constData(), native.constData()) != 0) {
+        SetError(error, LoaderSocketError::Kind::System, path, errno);
+        ::unlink(temporary.constData());
+        return nullptr;
+    }
+    l->path = native;
+    l->dev = st.st_dev;
+    l->ino = st.st_ino;
+    l->notifier = std::make_unique<QSocketNotifier>(l->fd, QSocketNotifier::Read);
+    QObject::connect(l->notifier.get(), &QSocketNotifier::activated, [this, common] { OnAccept(common); });
+    if (acceptPaused_)
+        l->notifier->setEnabled(false);
+    return l;
+}
+
+bool LoaderSocket::Listen(const QString &path, Handler handler, LoaderSocketError *error)
+{
+    Close();
+    if (error)
+        *error = LoaderSocketError {};
+    LoaderSocketError first;
+    sockaddr_un addr {};
+    if (!MakeAddress(QFile::encodeName(path), addr)) {
+        SetError(&first, LoaderSocketError::Kind::PathTooLong, path);
+        if (error)
+            *error = first;
         return false;
     }
-    listenFd_ = fd;
     path_ = path;
+    ownPath_ = QFile::decodeName(SocketNames(path).Own(tag_));
     handler_ = std::move(handler);
-    acceptNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(acceptNotifier_.get(), &QSocketNotifier::activated, [this] { OnAccept(); });
+
+    // This copy's own socket: its name is this process's, so a file left
+    // under it is a stale one of ours.
+    ::unlink(QFile::encodeName(ownPath_).constData());
+    own_ = MakeListener(ownPath_, false, &first);
+    TryCommon(&first);
+
+    checkTimer_ = std::make_unique<QTimer>();
+    QObject::connect(checkTimer_.get(), &QTimer::timeout, [this] { OnCheck(); });
+    checkTimer_->start(timing_.checkMs);
+    if (error)
+        *error = first;
+    return first.kind == LoaderSocketError::Kind::None;
+}
+
+bool LoaderSocket::TryCommon(LoaderSocketError *error)
+{
+    const QByteArray native = QFile::encodeName(path_);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno != ENOENT) {
+            SetError(error, LoaderSocketError::Kind::System, path_, errno);
+            return false;
+        }
+        return TakeCommon(error);
+    }
+    if (!S_ISSOCK(st.st_mode)) {
+        SetError(error, LoaderSocketError::Kind::NotASocket, path_);
+        return false;
+    }
+    // A socket file: its listener is asked whether it is there, without
+    // waiting. Refused: nobody listens (left over); a full queue: its
+    // listener accepts nobody.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        SetError(error, LoaderSocketError::Kind::System, path_, errno);
+        return false;
+    }
+    const int refused = ConnectNow(fd, native);
+    if (refused != 0) {
+        ::close(fd);
+        if (refused == ECONNREFUSED || refused == ENOENT || refused == EAGAIN)
+            return TakeCommon(error);
+        SetError(error, LoaderSocketError::Kind::System, path_, refused);
+        return false;
+    }
+    // Connected: the holder answers the question, or closes on it if it is a
+    // build that does not answer; one that stays silent is not running.
+    uint8_t ping[kLoaderRecordSize];
+    WriteRecord(ping, kPing);
+    if (::send(fd, ping, sizeof ping, MSG_NOSIGNAL | MSG_DONTWAIT) != ssize_t(sizeof ping)) {
+        ::close(fd);
+        return TakeCommon(error);
+    }
+    ::shutdown(fd, SHUT_WR);
+    probe_ = std::make_unique<Probe>();
+    probe_->fd = fd;
+    probe_->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(probe_->notifier.get(), &QSocketNotifier::activated, [this] { OnProbeReadable(); });
+    probe_->timer = std::make_unique<QTimer>();
+    probe_->timer->setSingleShot(true);
+    QObject::connect(probe_->timer.get(), &QTimer::timeout, [this] {
+        probe_.reset();
+        TakeCommon(nullptr);
+    });
+    probe_->timer->start(timing_.answerMs);
     return true;
+}
+
+void LoaderSocket::OnProbeReadable()
+{
+    if (!probe_)
+        return;
+    uint8_t answer[kLoaderAnswerSize];
+    const ssize_t r = ::recv(probe_->fd, answer, sizeof answer, MSG_DONTWAIT);
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return;
+    // An answer, or a close: the holder runs. Reset: it has gone meanwhile.
+    const bool gone = r < 0;
+    probe_.reset();
+    if (gone)
+        TakeCommon(nullptr);
+}
+
+bool LoaderSocket::TakeCommon(LoaderSocketError *error)
+{
+    probe_.reset();
+    common_.reset();
+    // Whatever is there now (a stale file, or the socket of a holder that
+    // does not answer) is replaced in one step; a file of another kind that
+    // took its place meanwhile is left alone.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path_).constData(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
+        SetError(error, LoaderSocketError::Kind::NotASocket, path_);
+        return false;
+    }
+    common_ = MakeListener(path_, true, error);
+    return bool(common_);
+}
+
+void LoaderSocket::OnCheck()
+{
+    if (common_) {
+        if (common_->StillOurs())
+            return;
+        // Another copy took the common socket over (this one did not answer
+        // in time): the loaders that queued here meanwhile are served, and
+        // this copy goes on at its own socket.
+        OnAccept(true);
+        common_.reset();
+    }
+    if (!probe_ && !path_.isEmpty())
+        TryCommon(nullptr);
 }
 
 void LoaderSocket::Close()
 {
+    checkTimer_.reset();
+    probe_.reset();
+    forwards_.clear();
     clients_.clear();
-    acceptNotifier_.reset();
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
-        ::unlink(QFile::encodeName(path_).constData());
+    for (std::unique_ptr<Listener> *l : {&common_, &own_}) {
+        if (*l && (*l)->StillOurs())
+            ::unlink((*l)->path.constData());
+        l->reset();
     }
+    acceptPaused_ = false;
     path_.clear();
+    ownPath_.clear();
 }
 
-void LoaderSocket::OnAccept()
+bool LoaderSocket::EvictOne()
+{
+    auto victim = clients_.end();
+    for (auto it = clients_.begin(); it != clients_.end(); ++it)
+        if (!it->second->busy && (victim == clients_.end() || it->second->lastWhole < victim->second->lastWhole))
+            victim = it;
+    if (victim == clients_.end())
+        return false;
+    DropClient(victim->first);
+    return true;
+}
+
+void LoaderSocket::OnAccept(bool common)
 {
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        Listener *l = common ? common_.get() : own_.get();
+        if (!l)
+            return;
+        if (int(clients_.size()) >= kMaxClients) {
+            pollfd p {l->fd, POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0)
+                return; // nobody waiting
+            if (!EvictOne()) {
+                // Every client has a record on its way: the new ones wait in
+                // the queue until one is done.
+                acceptPaused_ = true;
+                for (Listener *each : {own_.get(), common_.get()})
+                    if (each)
+                        each->notifier->setEnabled(false);
+                return;
+            }
+        }
+        const int fd = ::accept4(l->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return; // EAGAIN: nothing more waiting; anything else: try next time
         ucred cred {};
         socklen_t len = sizeof cred;
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred
-            || cred.uid != ::geteuid() || int(clients_.size()) >= kMaxClients) {
+            || cred.uid != ::geteuid()) {
             ::close(fd);
             continue;
         }
         const uint64_t id = nextId_++;
         auto client = std::make_unique<Client>();
         client->fd = fd;
+        client->common = common;
+        client->lastWhole = std::chrono::steady_clock::now();
         client->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         QObject::connect(client->notifier.get(), &QSocketNotifier::activated, [this, id] { OnClientReadable(id); });
+        client->timer = std::make_unique<QTimer>();
+        client->timer->setSingleShot(true);
+        QObject::connect(client->timer.get(), &QTimer::timeout, [this, id] { DropClient(id); });
+        client->timer->start(timing_.clientMs);
         clients_.emplace(id, std::move(client));
+        // What it has sent already is taken at once: a loader that writes
+        // and closes is done before the next one is accepted.
+        OnClientReadable(id);
     }
 }
 
 void LoaderSocket::DropClient(uint64_t id)
 {
     clients_.erase(id);
+    if (acceptPaused_ && int(clients_.size()) < kMaxClients) {
+        acceptPaused_ = false;
+        for (Listener *l : {own_.get(), common_.get()})
+            if (l)
+                l->notifier->setEnabled(true);
+    }
 }
 
 void LoaderSocket::OnClientReadable(uint64_t id)
@@ -228,8 +533,9 @@ void LoaderSocket::OnClientReadable(uint64_t id)
     if (it == clients_.end())
         return;
     Client &c = *it->second;
+    if (c.busy || c.peerDone)
+        return;
     uint8_t chunk[1024];
-    bool closed = false;
     for (;;) {
         const ssize_t r = ::read(c.fd, chunk, sizeof chunk);
         if (r > 0) {
@@ -242,32 +548,168 @@ void LoaderSocket::OnClientReadable(uint64_t id)
             continue;
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
-        closed = true; // end of stream or an error
+        c.peerDone = true; // end of stream or an error
+        c.notifier->setEnabled(false);
         break;
     }
+    Serve(id);
+}
 
-    // Deliver one record at a time. The handler may run a nested event loop
-    // or close this socket, so the client is looked up again after each call.
+void LoaderSocket::Serve(uint64_t id)
+{
+    // One record at a time. The handler may run a nested event loop or close
+    // this socket, so the client is looked up again after each call; while a
+    // record is on its way, the client is not read.
     for (;;) {
+        auto it = clients_.find(id);
+        if (it == clients_.end())
+            return;
+        Client &c = *it->second;
+        if (c.busy)
+            return;
+        LoaderRecord record {};
+        if (!c.stream.Next(record)) {
+            if (c.stream.Broken() || c.peerDone) {
+                DropClient(id); // a partial record left at the end is dropped with it
+                return;
+            }
+            c.notifier->setEnabled(true);
+            return;
+        }
+        c.busy = true;
+        c.notifier->setEnabled(false);
+        c.timer->stop();
+        const bool common = c.common;
+        bool took = false;
+        if (handler_ && !IsPing(record)) {
+            Handler h = handler_; // the handler may replace itself through Listen
+            took = h(record.msg, record.wparam, record.lparam);
+        }
         it = clients_.find(id);
         if (it == clients_.end())
             return;
+        if (common && GoesToEveryCopy(record) && StartForward(id, record, took))
+            return; // answered when the other copies have answered
         Client &cur = *it->second;
-        LoaderRecord record {};
-        if (!cur.stream.Next(record)) {
-            if (cur.stream.Broken()) {
-                DropClient(id);
-                return;
-            }
-            break;
-        }
-        if (handler_) {
-            Handler h = handler_; // the handler may replace itself through Listen
-            h(record.msg, record.wparam, record.lparam);
-        }
+        Answer(cur, took ? 1 : 0);
+        cur.busy = false;
+        cur.lastWhole = std::chrono::steady_clock::now();
+        cur.timer->start(timing_.clientMs);
     }
-    if (closed)
-        DropClient(id); // a partial record left at the end is dropped with it
+}
+
+void LoaderSocket::Answer(Client &client, int32_t count)
+{
+    if (client.answersLost)
+        return;
+    uint8_t bytes[kLoaderAnswerSize];
+    WriteLe32(bytes, uint32_t(count));
+    const ssize_t w = ::send(client.fd, bytes, sizeof bytes, MSG_NOSIGNAL | MSG_DONTWAIT);
+    // A client that does not read loses the answers that find no room; one
+    // that has gone loses the rest.
+    if (w != ssize_t(sizeof bytes) && !(w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)))
+        client.answersLost = true;
+}
+
+bool LoaderSocket::StartForward(uint64_t clientId, const LoaderRecord &record, bool took)
+{
+    const SocketNames names(path_);
+    const QByteArray own = names.Own(tag_);
+    std::vector<QByteArray> peers;
+    if (DIR *d = ::opendir(names.folder.isEmpty() ? "." : names.folder.constData())) {
+        while (const dirent *e = ::readdir(d)) {
+            const QByteArray name(e->d_name);
+            if (names.IsCopySocket(name) && names.folder + name != own)
+                peers.push_back(names.folder + name);
+        }
+        ::closedir(d);
+    }
+    auto f = std::make_unique<Forward>();
+    f->client = clientId;
+    f->count = took ? 1 : 0;
+    uint8_t bytes[kLoaderRecordSize];
+    WriteRecord(bytes, record);
+    for (const QByteArray &peer : peers) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        const int refused = ConnectNow(fd, peer);
+        if (refused != 0) {
+            ::close(fd);
+            // Refused: its copy has gone without removing it (a copy's own
+            // socket file is in place only while it listens). A full queue:
+            // a copy that does not run now; it is passed over.
+            if (refused == ECONNREFUSED)
+                ::unlink(peer.constData());
+            continue;
+        }
+        if (::send(fd, bytes, sizeof bytes, MSG_NOSIGNAL | MSG_DONTWAIT) != ssize_t(sizeof bytes)) {
+            ::close(fd);
+            continue;
+        }
+        ::shutdown(fd, SHUT_WR);
+        Forward::Peer p;
+        p.fd = fd;
+        f->peers.push_back(std::move(p));
+    }
+    if (f->peers.empty())
+        return false;
+    const uint64_t fid = nextId_++;
+    for (size_t i = 0; i < f->peers.size(); ++i) {
+        f->peers[i].notifier = std::make_unique<QSocketNotifier>(f->peers[i].fd, QSocketNotifier::Read);
+        QObject::connect(f->peers[i].notifier.get(), &QSocketNotifier::activated,
+                         [this, fid, i] { OnPeerReadable(fid, i); });
+    }
+    f->timer = std::make_unique<QTimer>();
+    f->timer->setSingleShot(true);
+    QObject::connect(f->timer.get(), &QTimer::timeout, [this, fid] { FinishForward(fid); });
+    f->timer->start(timing_.answerMs);
+    forwards_.emplace(fid, std::move(f));
+    return true;
+}
+
+void LoaderSocket::OnPeerReadable(uint64_t forwardId, size_t peer)
+{
+    auto it = forwards_.find(forwardId);
+    if (it == forwards_.end())
+        return;
+    Forward &f = *it->second;
+    Forward::Peer &p = f.peers[peer];
+    char chunk[kLoaderAnswerSize];
+    const ssize_t r = ::recv(p.fd, chunk, size_t(kLoaderAnswerSize - p.answer.size()), MSG_DONTWAIT);
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return;
+    if (r > 0)
+        p.answer.append(chunk, r);
+    if (r <= 0 || p.answer.size() == kLoaderAnswerSize) {
+        if (p.answer.size() == kLoaderAnswerSize && ReadLe32(reinterpret_cast<const uint8_t *>(p.answer.constData())) != 0)
+            ++f.count;
+        p.done = true;
+        p.notifier->setEnabled(false);
+    }
+    for (const Forward::Peer &each : f.peers)
+        if (!each.done)
+            return;
+    FinishForward(forwardId);
+}
+
+void LoaderSocket::FinishForward(uint64_t forwardId)
+{
+    auto it = forwards_.find(forwardId);
+    if (it == forwards_.end())
+        return;
+    const uint64_t clientId = it->second->client;
+    const int32_t count = it->second->count;
+    forwards_.erase(it);
+    auto c = clients_.find(clientId);
+    if (c == clients_.end())
+        return;
+    Client &cur = *c->second;
+    Answer(cur, count);
+    cur.busy = false;
+    cur.lastWhole = std::chrono::steady_clock::now();
+    cur.timer->start(timing_.clientMs);
+    Serve(clientId); // the records that came in meanwhile
 }
 
 bool SendLoaderRecords(const QString &path, const LoaderRecord *records, int count)
@@ -284,11 +726,8 @@ bool SendLoaderRecords(const QString &path, const LoaderRecord *records, int cou
     }
     QByteArray bytes(count * kLoaderRecordSize, '\0');
     auto *p = reinterpret_cast<uint8_t *>(bytes.data());
-    for (int i = 0; i < count; ++i) {
-        WriteLe32(p + i * kLoaderRecordSize, records[i].msg);
-        WriteLe32(p + i * kLoaderRecordSize + 4, uint32_t(records[i].wparam));
-        WriteLe32(p + i * kLoaderRecordSize + 8, uint32_t(records[i].lparam));
-    }
+    for (int i = 0; i < count; ++i)
+        WriteRecord(p + i * kLoaderRecordSize, records[i]);
     size_t done = 0;
     bool ok = true;
     while (done < size_t(bytes.size())) {

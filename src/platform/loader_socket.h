@@ -3,18 +3,26 @@
 // A firmware loader that wants to borrow the serial port, or that sends
 // monitor characters, sends this program numbered messages (0x8309: port
 // control, WParam the COM number, LParam the code; 0x405: one character in
-// WParam). Here they arrive on a local (Unix-domain) stream socket that only
+// WParam). Here they arrive on local (Unix-domain) stream sockets that only
 // the same user can reach.
 //
-// Where: LoaderSocketPath() below -
+// Where: LoaderSocketPath() below, the common socket -
 //   $XDG_RUNTIME_DIR/marvolen-torvik-90-loader.sock when $XDG_RUNTIME_DIR is an
 //   absolute path to a folder of the user's own with no access for others,
 //   else "loader.sock" in the program's data folder (which is made with mode
-//   0700); none (an empty path) without either. The socket file itself gets
-//   mode 0600.
+//   0700); none (an empty path) without either.
+// Beside it every copy of the program listens at a socket of its own, the
+// common name with "-<pid>" before ".sock" (a second socket in the same
+// process adds "-<n>"). One copy holds the common socket; the others look at
+// it every few seconds and take it over when nobody holds it, or when its
+// holder does not answer within a second (a copy stopped in its terminal).
+// Each socket file is made under a name of its own, gets mode 0600 and then
+// takes its place by rename(), so a socket file in place is always one that
+// was listening.
 //
-// Format: a client connects, writes any number of 12-byte records and closes.
-// Each record is three little-endian 32-bit fields:
+// Format: a client connects, writes any number of 12-byte records and closes
+// (or shuts down its writing side and reads on). Each record is three
+// little-endian 32-bit fields:
 //   bytes 0-3   message number (uint32): 0x8309 or 0x405
 //   bytes 4-7   WParam (int32)
 //   bytes 8-11  LParam (int32)
@@ -23,8 +31,22 @@
 // of a record. A client whose user id (SO_PEERCRED) is not ours is closed at
 // once, unread.
 //
-// Everything runs on the GUI thread: socket notifiers wake it, and the
-// handler is called from the event loop, once per record, in order.
+// Answers: every record is answered, in order, with one little-endian
+// 32-bit number: the number of copies of the program that took it (0: none;
+// for a port-control record, no copy uses that port). A port-control record
+// with one of the three codes below that comes in at the common socket also
+// goes on to every other copy's own socket and is answered when they have
+// answered (at most a second). The record {0x8309, 0, 0} only asks whether a
+// copy is there: it is answered 0 and not handled. A client that does not
+// read loses its answers, not its records.
+//
+// Time: a connection that gives no whole record (or, after an answer, no
+// next one) for a second is closed, a piece of a record with it. At most
+// kMaxClients connections are open at once; a new one makes room by closing
+// the one that has been silent longest.
+//
+// Everything runs on the GUI thread: socket notifiers and timers wake it,
+// and the handler is called from the event loop, once per record, in order.
 #pragma once
 
 #include <QByteArray>
@@ -34,13 +56,14 @@
 #include <map>
 #include <memory>
 
-class QSocketNotifier;
+class QTimer;
 
 namespace platform {
 
 constexpr uint32_t kMsgMonitorChar = 0x405;  // one character in WParam
 constexpr uint32_t kMsgPortControl = 0x8309; // WParam COM number, LParam code
 constexpr int kLoaderRecordSize = 12;
+constexpr int kLoaderAnswerSize = 4;
 
 // The codes of a port-control message (its LParam).
 constexpr int32_t kPortHandOverGoOn = 0x7FFFFFA1;  // hand over, going on from the present command
@@ -73,50 +96,103 @@ private:
     bool broken_ = false;
 };
 
-// The socket path for the given data folder, by the rule above.
+// The common socket path for the given data folder, by the rule above.
 QString LoaderSocketPath(const QString &dataFolder);
+
+// Why a socket could not be made.
+struct LoaderSocketError {
+    enum class Kind {
+        None,
+        PathTooLong, // longer than a socket address holds
+        NotASocket,  // a file of another kind has the name
+        System,      // a call failed: error holds its errno
+    };
+    Kind kind = Kind::None;
+    QString path; // the socket concerned
+    int error = 0;
+};
 
 class LoaderSocket {
 public:
-    using Handler = std::function<void(uint32_t msg, int32_t wparam, int32_t lparam)>;
+    // Called once per record; true when this copy took it (it was for this
+    // copy's port, or a monitor character).
+    using Handler = std::function<bool(uint32_t msg, int32_t wparam, int32_t lparam)>;
+
+    struct Timing {
+        int clientMs = 1000; // a connection without a whole record for this long is closed
+        int answerMs = 1000; // how long another copy has to answer
+        int checkMs = 2000;  // how often the common socket is looked at
+    };
 
     LoaderSocket();
     ~LoaderSocket();
     LoaderSocket(const LoaderSocket &) = delete;
     LoaderSocket &operator=(const LoaderSocket &) = delete;
 
-    // Starts listening on path. A stale socket file left by an earlier run
-    // (nobody accepts on it) is replaced; a live one (another instance is
-    // listening) or a file that is not a socket is left alone and Listen
-    // fails. Needs a Qt event loop to deliver anything.
-    bool Listen(const QString &path, Handler handler, QString *error = nullptr);
+    // For the next Listen.
+    void SetTiming(const Timing &timing) { timing_ = timing; }
 
-    // Stops listening, drops every client and removes the socket file.
+    // Listens at this copy's own socket beside path, and at path itself (the
+    // common socket) when nobody else holds it: a stale socket file (nobody
+    // listens) and one whose listener accepts nobody are replaced; when the
+    // listener has accepted the connection, its answer decides (later, from
+    // the event loop). Never waits. False when one of the two cannot be made
+    // (error says which and why; a file that is not a socket is left alone);
+    // it goes on listening at the other, and keeps trying for the common one.
+    // Needs a Qt event loop to deliver anything.
+    bool Listen(const QString &path, Handler handler, LoaderSocketError *error = nullptr);
+
+    // Stops listening, drops every client and removes the socket files it
+    // made (the common one only while it is still this copy's).
     void Close();
 
-    bool IsListening() const { return listenFd_ >= 0; }
+    bool IsListening() const { return bool(own_) || bool(common_); }
+    bool HoldsCommonSocket() const { return bool(common_); }
     const QString &Path() const { return path_; }
+    const QString &OwnPath() const { return ownPath_; }
     int ClientCount() const { return int(clients_.size()); }
 
-    // At most this many clients at once; further ones are closed at once.
+    // At most this many clients at once.
     static constexpr int kMaxClients = 8;
 
 private:
+    struct Listener;
     struct Client;
-    void OnAccept();
+    struct Probe;
+    struct Forward;
+
+    std::unique_ptr<Listener> MakeListener(const QString &path, bool common, LoaderSocketError *error);
+    bool TryCommon(LoaderSocketError *error);
+    bool TakeCommon(LoaderSocketError *error);
+    void OnProbeReadable();
+    void OnCheck();
+    void OnAccept(bool common);
+    bool EvictOne();
     void OnClientReadable(uint64_t id);
+    void Serve(uint64_t id);
+    void Answer(Client &client, int32_t count);
+    bool StartForward(uint64_t clientId, const LoaderRecord &record, bool took);
+    void OnPeerReadable(uint64_t forwardId, size_t peer);
+    void FinishForward(uint64_t forwardId);
     void DropClient(uint64_t id);
 
-    int listenFd_ = -1;
-    QString path_;
+    Timing timing_;
     Handler handler_;
-    std::unique_ptr<QSocketNotifier> acceptNotifier_;
+    QString path_;
+    QString ownPath_;
+    QString tag_;
+    std::unique_ptr<Listener> own_;
+    std::unique_ptr<Listener> common_;
+    std::unique_ptr<Probe> probe_;
+    std::unique_ptr<QTimer> checkTimer_;
     std::map<uint64_t, std::unique_ptr<Client>> clients_;
+    std::map<uint64_t, std::unique_ptr<Forward>> forwards_;
     uint64_t nextId_ = 1;
+    bool acceptPaused_ = false;
 };
 
 // Client side, for the loader and for tests: connects to path and writes the
-// records. True when all were written.
+// records, without reading the answers. True when all were written.
 bool SendLoaderRecords(const QString &path, const LoaderRecord *records, int count);
 
 } // namespace platform

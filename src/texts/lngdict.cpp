@@ -81,6 +81,19 @@ const CLngStr LngDict1[] = {
     {0, lng1::kFolderNotMade, "der Datenordner konnte nicht angelegt werden (%1)",
      "impossible de créer le dossier de données (%1)", "datovou složku se nepodařilo vytvořit (%1)"},
     {0, lng1::kNotAFolder, "es ist kein Ordner", "ce n'est pas un dossier", "není to složka"},
+    {0, lng1::kLoaderSocketUnavailable,
+     "Firmware-Lader können dieses Programm nicht erreichen: der Socket %1 kann nicht angelegt werden "
+     "(%2).\n\nBevor ein Lader den Anschluss übernimmt, wählen Sie \"COM offline\" im Menü "
+     "COM-Anschluß, damit dieses Programm den Anschluss freigibt.",
+     "Les programmes de chargement du firmware ne peuvent pas joindre ce programme : impossible de créer "
+     "le socket %1 (%2).\n\nAvant qu'un chargeur ne prenne le port, choisissez \"COM offline\" dans le "
+     "menu Connection com, pour que ce programme rende le port libre.",
+     "Zavaděče firmwaru se k tomuto programu nedostanou: soket %1 nelze vytvořit (%2).\n\nNež zavaděč "
+     "převezme port, zvolte v nabídce Port položku \"COM odpojen\", aby jej tento program uvolnil."},
+    {0, lng1::kLoaderSocketNameTaken, "eine andere Datei dieses Namens ist im Weg",
+     "un autre fichier a ce nom", "v cestě je jiný soubor stejného jména"},
+    {0, lng1::kLoaderSocketPathTooLong, "sein Pfad ist zu lang", "son chemin est trop long",
+     "jeho cesta je příliš dlouhá"},
 };
 
 const CLngStr LngDict2[] = {

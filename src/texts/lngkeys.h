@@ -62,6 +62,13 @@ inline constexpr char kNothingKeptAtClose[] =
 inline constexpr char kFolderNotMade[] = "the data folder could not be made (%1)";
 // Why a folder could not be made: something that is no folder stands there.
 inline constexpr char kNotAFolder[] = "it is not a folder";
+// At start, when a firmware loader's socket cannot be made. %1: the
+// socket's path; %2: the reason (one of the two below, or the system's).
+inline constexpr char kLoaderSocketUnavailable[] =
+    "Firmware loaders cannot reach this program: the socket %1 cannot be made (%2).\n\nBefore a loader "
+    "takes the port, choose \"COM offline\" in the Com menu, so that this program lets the port go.";
+inline constexpr char kLoaderSocketNameTaken[] = "another file of that name is in the way";
+inline constexpr char kLoaderSocketPathTooLong[] = "its path is too long";
 } // namespace lng1
 
 // Dictionary 2: external monitor.

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -746,6 +747,34 @@ TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(form->State().Comms.MonitorLine.MonitorFlag, 1);
     EXPECT_TRUE(boxes.empty());
+}
+
+// A file of another kind where the loader's socket belongs: the window
+// comes up and tells that loaders cannot reach it, and why.
+TEST_F(LinkWindow, AStartThatCannotMakeTheLoaderSocketSaysSo)
+{
+    form = std::make_unique<AnsweringForm>();
+    const QString socketPath = form->State().Folders.DataFolder + "loader.sock";
+    {
+        QFile f(socketPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a socket");
+    }
+    ASSERT_TRUE(sim.LinkAs(form->State().Folders.DataFolder, 1));
+    form->SetArguments({});
+    form->FormCreate();
+    MainLoopTimer(*form)->stop();
+    QElapsedTimer t;
+    t.start();
+    while (boxes.empty() && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].formCreated);
+    EXPECT_TRUE(boxes[0].text.contains(socketPath)) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("another file of that name is in the way")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("COM offline")) << boxes[0].text.toStdString();
+    // The rest of the start is as usual: the port is open.
+    EXPECT_TRUE(form->State().Comms.Port.PortHandle.IsOpen());
 }
 
 TEST_F(LinkWindow, AMessageBoxOfATickIsShownAfterTheTickHasReturned)

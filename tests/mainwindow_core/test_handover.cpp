@@ -44,7 +44,8 @@ TEST(PortControl, HandOverCodesActOnlyForThePortInUse)
         PortContext ctx{s, comPort, comPortAuto, port, portHost};
         LentPortState lent;
         CaptionHost host;
-        PortControlMessage(ctx, lent, host, c.wparam, c.code);
+        // Taken (as the loader is told) exactly when it starts a hand-over.
+        EXPECT_EQ(PortControlMessage(ctx, lent, host, c.wparam, c.code), c.mode == kTransferHandOver);
         EXPECT_EQ(s.TransferMode, c.mode);
         const bool fresh = c.mode == kTransferHandOver && c.code == platform::kPortHandOverFresh;
         // A fresh request starts over with a block-0 frame on the next tick;
@@ -105,7 +106,7 @@ TEST_F(MainLoopRig, TheLentPortIsGivenBackEvenAfterTheChoiceChanged)
             ComPortOpen(pctx);
             ASSERT_TRUE(sim.LinkAs(data.path(), c.choiceMeanwhile));
         }
-        PortControlMessage(pctx, lent, captions, c.giveBackFor, platform::kPortGivenBack);
+        EXPECT_EQ(PortControlMessage(pctx, lent, captions, c.giveBackFor, platform::kPortGivenBack), c.reopened);
         EXPECT_EQ(state.PortEnabled, c.reopened ? 1 : 0);
         EXPECT_EQ(port.PortHandle.IsOpen(), c.reopened);
         EXPECT_EQ(captions.applied, c.reopened ? 1 : 0);
@@ -123,7 +124,7 @@ TEST_F(MainLoopRig, GiveBackOfAPortNeverLentOnlyReappliesTheCaptions)
     LentPortState lent;
     CaptionHost captions;
     portHost.comLabel.clear();
-    PortControlMessage(pctx, lent, captions, kSimPort, platform::kPortGivenBack);
+    EXPECT_TRUE(PortControlMessage(pctx, lent, captions, kSimPort, platform::kPortGivenBack));
     EXPECT_EQ(captions.applied, 1);
     EXPECT_TRUE(portHost.comLabel.isEmpty());  // not opened again
     EXPECT_TRUE(port.PortHandle.IsOpen());

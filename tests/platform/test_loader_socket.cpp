@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
@@ -88,6 +91,127 @@ bool ClosedByServer(int fd)
     });
 }
 
+// Connects without blocking: while the listener's queue is full, the event
+// loop runs (the listener may be the one under test) and the connect is
+// tried again. -1 when it cannot connect.
+int Connect(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const sockaddr_un a = Address(path);
+    int result = -1;
+    SpinUntil([&] {
+        result = ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a);
+        return result == 0 || errno != EAGAIN;
+    });
+    if (result != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool SendAll(int fd, const std::vector<uint8_t> &bytes)
+{
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+}
+
+// The answers to count records, read while the event loop runs.
+std::vector<int32_t> Answers(int fd, int count)
+{
+    std::vector<uint8_t> bytes;
+    SpinUntil([&] {
+        uint8_t chunk[64];
+        const ssize_t r = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (r > 0)
+            bytes.insert(bytes.end(), chunk, chunk + r);
+        return r == 0 || bytes.size() >= size_t(count) * 4;
+    });
+    std::vector<int32_t> out;
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
+        out.push_back(int32_t(uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16)
+                              | (uint32_t(bytes[at + 3]) << 24)));
+    return out;
+}
+
+// A socket file bound at path with a listener that accepts nobody, as a copy
+// of the program stopped in its terminal leaves it; queueFull: its queue of
+// waiting connections is full too.
+struct StuckListener {
+    int fd = -1;
+    std::vector<int> queued;
+    StuckListener(const QString &path, bool queueFull)
+    {
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un a = Address(path);
+        if (::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0 || ::listen(fd, 0) != 0)
+            ADD_FAILURE() << "cannot listen at " << path.toStdString();
+        while (queueFull) {
+            const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (::connect(c, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
+                ::close(c);
+                break;
+            }
+            queued.push_back(c);
+        }
+    }
+    ~StuckListener()
+    {
+        for (int c : queued)
+            ::close(c);
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Runs f and tells whether it returned without waiting on the stuck
+// listener. A call still blocked after two seconds is woken by closing the
+// listener, so that a fault fails the test instead of hanging it.
+bool ReturnsWithoutWaiting(StuckListener &stuck, const std::function<void()> &f)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    bool woken = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(2), [&] { return done; })) {
+            woken = true;
+            ::shutdown(stuck.fd, SHUT_RDWR);
+            ::close(stuck.fd);
+            stuck.fd = -1;
+        }
+    });
+    f();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    watchdog.join();
+    return !woken;
+}
+
+// One copy of the program as the socket sees it: it takes the port-control
+// records for its port and every monitor character, and keeps what it got.
+struct Copy {
+    explicit Copy(int port, LoaderSocket::Timing timing = {}) : port(port) { socket.SetTiming(timing); }
+    bool Listen(const QString &path)
+    {
+        LoaderSocketError error;
+        return socket.Listen(path, [this](uint32_t m, int32_t w, int32_t l) {
+            got.push_back({m, w, l});
+            const bool took = m == kMsgMonitorChar || w == port;
+            if (took)
+                taken.push_back({m, w, l});
+            return took;
+        }, &error);
+    }
+    int port;
+    LoaderSocket socket;
+    std::vector<Got> got;
+    std::vector<Got> taken;
+};
+
 class LoaderSocketTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -97,9 +221,12 @@ protected:
     }
     bool Listen()
     {
-        QString error;
-        const bool ok = socket.Listen(path, [this](uint32_t m, int32_t w, int32_t l) { got.push_back({m, w, l}); }, &error);
-        EXPECT_TRUE(ok) << error.toStdString();
+        LoaderSocketError error;
+        const bool ok = socket.Listen(path, [this](uint32_t m, int32_t w, int32_t l) {
+            got.push_back({m, w, l});
+            return true;
+        }, &error);
+        EXPECT_TRUE(ok) << int(error.kind) << " " << error.path.toStdString() << " " << std::strerror(error.error);
         return ok;
     }
     QTemporaryDir dir;
@@ -138,17 +265,31 @@ TEST_F(LoaderSocketTest, RecordsFromTheSameUserArriveInOrder)
     ::close(fd);
 }
 
-TEST_F(LoaderSocketTest, TheSocketFileIsForItsOwnerOnlyAndGoesOnClose)
+TEST_F(LoaderSocketTest, TheSocketFilesAreForTheirOwnerOnlyAndGoOnClose)
 {
     ASSERT_TRUE(Listen());
-    struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
-    EXPECT_TRUE(S_ISSOCK(st.st_mode));
-    EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
-    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_TRUE(socket.HoldsCommonSocket());
+    // The common socket and the one of this copy, beside it.
+    const QString own = socket.OwnPath();
+    EXPECT_EQ(QFileInfo(own).path(), dir.path());
+    EXPECT_TRUE(QFileInfo(own).fileName().startsWith(QStringLiteral("loader-")));
+    EXPECT_TRUE(own.endsWith(QStringLiteral(".sock")));
+    for (const QString &p : {path, own}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(p).constData(), &st), 0) << p.toStdString();
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+    }
+    // A loader reaches the copy at its own socket as well.
+    const LoaderRecord r {kMsgMonitorChar, 'o', 0};
+    ASSERT_TRUE(SendLoaderRecords(own, &r, 1));
+    EXPECT_TRUE(SpinUntil([&] { return got.size() == 1; }));
     socket.Close();
     EXPECT_FALSE(socket.IsListening());
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(LoaderSocketTest, GarbageEndsTheConnection)
@@ -201,13 +342,177 @@ TEST_F(LoaderSocketTest, AStaleSocketFileIsReplacedAndALiveOneIsNot)
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
     EXPECT_TRUE(SpinUntil([&] { return got.size() == 1; }));
 
-    // A second instance finds the first one listening and leaves it alone.
-    LoaderSocket second;
-    QString error;
-    EXPECT_FALSE(second.Listen(path, [](uint32_t, int32_t, int32_t) {}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    // A second copy finds the first one answering and leaves the common
+    // socket to it: it listens at its own.
+    Copy second(2, {.checkMs = 20});
+    EXPECT_TRUE(second.Listen(path));
+    Settle(100);
+    EXPECT_FALSE(second.socket.HoldsCommonSocket());
+    EXPECT_TRUE(socket.HoldsCommonSocket());
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
     EXPECT_TRUE(SpinUntil([&] { return got.size() == 2; }));
+    EXPECT_TRUE(second.got.empty());
+}
+
+// A copy stopped in its terminal (Ctrl+Z) keeps its socket but accepts
+// nobody; once loaders or later starts have queued on it, its queue is full.
+// Either way the start goes on at once, and the new copy takes the common
+// socket over, so that loaders reach a copy that runs.
+TEST_F(LoaderSocketTest, AHolderThatAcceptsNobodyHoldsUpNoStartAndLosesTheSocket)
+{
+    for (const bool queueFull : {true, false}) {
+        SCOPED_TRACE(queueFull ? "queue full" : "room in the queue");
+        StuckListener stuck(path, queueFull);
+        Copy copy(1, {.answerMs = 50});
+        bool listened = false;
+        EXPECT_TRUE(ReturnsWithoutWaiting(stuck, [&] { listened = copy.Listen(path); }));
+        EXPECT_TRUE(listened);
+        ASSERT_TRUE(SpinUntil([&] { return copy.socket.HoldsCommonSocket(); }));
+        const int fd = Connect(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, 1, kPortHandOverFresh)));
+        EXPECT_EQ(Answers(fd, 1), std::vector<int32_t> {1});
+        ::close(fd);
+        EXPECT_EQ(copy.taken.size(), 1u);
+        copy.socket.Close();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+TEST_F(LoaderSocketTest, EveryRecordIsAnsweredWithTheCopiesThatTookIt)
+{
+    Copy copy(4);
+    ASSERT_TRUE(copy.Listen(path));
+    const int fd = Connect(path);
+    ASSERT_GE(fd, 0);
+    std::vector<uint8_t> bytes;
+    for (const auto &r : {Record(kMsgPortControl, 4, kPortHandOverFresh), Record(kMsgPortControl, 3, kPortHandOverFresh),
+                          Record(kMsgMonitorChar, 'x', 0), Record(kMsgPortControl, 4, kPortGivenBack)})
+        bytes.insert(bytes.end(), r.begin(), r.end());
+    ASSERT_TRUE(SendAll(fd, bytes));
+    EXPECT_EQ(Answers(fd, 4), (std::vector<int32_t> {1, 0, 1, 1}));
+    ::close(fd);
+}
+
+// Two copies on two ports: the common socket is the first one's, and a
+// port-control record for the second one's port reaches it through the
+// first; a record for a port neither holds is answered 0.
+TEST_F(LoaderSocketTest, AHandOverReachesTheCopyThatHoldsItsPort)
+{
+    const LoaderSocket::Timing quick {.checkMs = 20};
+    Copy first(1, quick);
+    Copy second(2, quick);
+    ASSERT_TRUE(first.Listen(path));
+    ASSERT_TRUE(second.Listen(path));
+    Settle(100);
+    ASSERT_TRUE(first.socket.HoldsCommonSocket());
+    ASSERT_FALSE(second.socket.HoldsCommonSocket());
+    EXPECT_NE(first.socket.OwnPath(), second.socket.OwnPath());
+
+    // The socket files of two copies that are gone: one left by a crash
+    // (nobody listens), one of a copy stopped with its queue full. Neither
+    // keeps a loader from its answer.
+    const QString crashed = dir.filePath(QStringLiteral("loader-999998.sock"));
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un a = Address(crashed);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a), 0);
+        ::close(fd);
+    }
+    StuckListener stopped(dir.filePath(QStringLiteral("loader-999999.sock")), true);
+
+    struct Case {
+        int port;
+        int32_t code;
+        int32_t answer;
+        bool toFirst;
+        bool toSecond;
+    };
+    const Case cases[] = {
+        {2, kPortHandOverFresh, 1, false, true},
+        {1, kPortHandOverGoOn, 1, true, false},
+        {2, kPortGivenBack, 1, false, true},
+        {3, kPortHandOverFresh, 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "COM" << c.port << " " << std::hex << c.code);
+        first.taken.clear();
+        second.taken.clear();
+        const int fd = Connect(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, c.port, c.code)));
+        EXPECT_EQ(Answers(fd, 1), std::vector<int32_t> {c.answer});
+        ::close(fd);
+        EXPECT_EQ(first.taken.size(), c.toFirst ? 1u : 0u);
+        EXPECT_EQ(second.taken.size(), c.toSecond ? 1u : 0u);
+    }
+    EXPECT_FALSE(QFileInfo::exists(crashed));
+
+    // Monitor characters stay with the holder of the common socket.
+    second.got.clear();
+    const LoaderRecord ch {kMsgMonitorChar, 'm', 0};
+    ASSERT_TRUE(SendLoaderRecords(path, &ch, 1));
+    EXPECT_TRUE(SpinUntil([&] { return first.taken.size() == 1; }));
+    Settle();
+    EXPECT_TRUE(second.got.empty());
+
+    // When the first copy goes, the second takes the common socket.
+    first.socket.Close();
+    EXPECT_TRUE(SpinUntil([&] { return second.socket.HoldsCommonSocket(); }));
+    const LoaderRecord r {kMsgPortControl, 2, kPortHandOverFresh};
+    ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
+    EXPECT_TRUE(SpinUntil([&] { return second.taken.size() == 1; }));
+}
+
+// Clients that connect and send nothing, or half a record, keep no loader
+// out: each new connection is served, a silent one makes room for it.
+TEST_F(LoaderSocketTest, SilentAndHalfSentClientsNeverShutALoaderOut)
+{
+    socket.SetTiming({.clientMs = 60000});  // the silent ones outstay the test
+    ASSERT_TRUE(Listen());
+    std::vector<int> silent;
+    for (int i = 0; i < LoaderSocket::kMaxClients; ++i) {
+        const int fd = Connect(path);
+        ASSERT_GE(fd, 0);
+        if (i % 2) {
+            ASSERT_TRUE(SendAll(fd, {0x09, 0x83, 0x00}));
+        }
+        silent.push_back(fd);
+    }
+    ASSERT_TRUE(SpinUntil([&] { return socket.ClientCount() == LoaderSocket::kMaxClients; }));
+
+    // Twenty loaders at once, each writing its record and closing.
+    for (int i = 0; i < 20; ++i) {
+        const int fd = Connect(path);
+        ASSERT_GE(fd, 0) << i;
+        ASSERT_TRUE(SendAll(fd, Record(kMsgMonitorChar, 'a' + i, 0)));
+        ::close(fd);
+    }
+    ASSERT_TRUE(SpinUntil([&] { return got.size() == 20; })) << got.size();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(got[size_t(i)], (Got {kMsgMonitorChar, 'a' + i, 0}));
+    EXPECT_LE(socket.ClientCount(), LoaderSocket::kMaxClients);
+    for (int fd : silent)
+        ::close(fd);
+}
+
+TEST_F(LoaderSocketTest, AConnectionThatGivesNoWholeRecordIsClosedAfterAShortTime)
+{
+    socket.SetTiming({.clientMs = 100});
+    ASSERT_TRUE(Listen());
+    const int silent = Connect(path);
+    const int half = Connect(path);
+    const int idle = Connect(path);  // a whole record, then nothing
+    ASSERT_TRUE(silent >= 0 && half >= 0 && idle >= 0);
+    ASSERT_TRUE(SendAll(half, {0x05, 0x04, 0x00, 0x00, 'h'}));
+    ASSERT_TRUE(SendAll(idle, Record(kMsgMonitorChar, 'i', 0)));
+    for (int fd : {silent, half, idle}) {
+        EXPECT_TRUE(ClosedByServer(fd));
+        ::close(fd);
+    }
+    EXPECT_EQ(socket.ClientCount(), 0);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (Got {kMsgMonitorChar, 'i', 0}));
 }
 
 TEST_F(LoaderSocketTest, RefusesPathsItMustNotTouch)
@@ -218,15 +523,22 @@ TEST_F(LoaderSocketTest, RefusesPathsItMustNotTouch)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("keep");
     }
-    QString error;
+    socket.SetTiming({.checkMs = 10});
+    LoaderSocketError error;
     EXPECT_FALSE(socket.Listen(path, {}, &error));
+    EXPECT_EQ(error.kind, LoaderSocketError::Kind::NotASocket);
+    EXPECT_EQ(error.path, path);
+    EXPECT_FALSE(socket.HoldsCommonSocket());
+    Settle(100);  // the later looks at the common socket leave it too
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("keep"));
+    socket.Close();
 
     // Longer than a socket address holds.
     const QString tooLong = dir.filePath(QString(120, QLatin1Char('x')));
     EXPECT_FALSE(socket.Listen(tooLong, {}, &error));
+    EXPECT_EQ(error.kind, LoaderSocketError::Kind::PathTooLong);
     EXPECT_FALSE(socket.IsListening());
     EXPECT_FALSE(SendLoaderRecords(tooLong, nullptr, 0));
 }
@@ -271,11 +583,11 @@ TEST_F(LoaderSocketTest, AClientOfAnotherUserIsClosedUnread)
 
 TEST_F(LoaderSocketTest, TheHandlerMayCloseTheSocket)
 {
-    QString error;
     ASSERT_TRUE(socket.Listen(path, [this](uint32_t m, int32_t w, int32_t l) {
         got.push_back({m, w, l});
         socket.Close();
-    }, &error));
+        return true;
+    }));
     const LoaderRecord records[] = {{kMsgMonitorChar, 'A', 0}, {kMsgMonitorChar, 'B', 0}};
     ASSERT_TRUE(SendLoaderRecords(path, records, 2));
     ASSERT_TRUE(SpinUntil([&] { return !got.empty(); }));

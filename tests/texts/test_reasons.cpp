@@ -59,7 +59,8 @@ std::vector<const CLngStr *> ReasonRows()
     for (const char *key : {lng1::kSaveFileError, lng1::kPrintFailed, lng1::kSettingsNotSaved,
                             lng1::kSettingsNotRead, lng1::kFileKept, lng1::kFilesKept, lng1::kPortInUse,
                             lng1::kDataFolderNotMade, lng1::kNothingKeptAtClose, lng1::kFolderNotMade,
-                            lng1::kNotAFolder})
+                            lng1::kNotAFolder, lng1::kLoaderSocketUnavailable, lng1::kLoaderSocketNameTaken,
+                            lng1::kLoaderSocketPathTooLong})
         rows.push_back(FindCLngStr(1, key));
     for (const char *key : {lng2::kUnspecificError, lng2::kOpenFileError, lng2::kSaveFileError,
                             lng2::kInvalidFormatOrVersion, lng2::kInvalidStringStorage,

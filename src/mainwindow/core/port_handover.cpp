@@ -1,7 +1,11 @@
 #include "mainwindow/core/port_handover.h"
 
 #include "link/transfer_start.h"
-#include "platform/loader_socket.h"
+#include "platform/messages.h"
+#include "texts/lngstr.h"
+#include "texts/reasons.h"
+
+#include <cstring>
 
 int PortInUse(const PortContext &port)
 {
@@ -15,7 +19,7 @@ void LendPort(PortContext &port, LentPortState &lent)
     ComPortDisable(port);
 }
 
-void PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
+bool PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
                         int32_t lparam)
 {
     LinkState &s = port.State;
@@ -23,26 +27,40 @@ void PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &ho
     switch (lparam) {
     case platform::kPortHandOverFresh:
         if (!inUse)
-            return;
+            return false;
         EnterResetState(s);
         LeaveProgramming(s);
         s.TransferMode = kTransferHandOver;
         break;
     case platform::kPortHandOverGoOn:
         if (!inUse)
-            return;
+            return false;
         LeaveProgramming(s);
         s.TransferMode = kTransferHandOver;
         break;
     case platform::kPortGivenBack:
         if (!inUse && !(lent.LentPort != 0 && wparam == lent.LentPort))
-            return;
+            return false;
         lent.LentPort = 0;
         ComPortEnable(port);
         host.ApplyLanguageCaptions();
         break;
-    default: break;
+    default: return false;
     }
+    return true;
+}
+
+void ReportLoaderSocketProblem(const platform::LoaderSocketError &error, const QString &caption)
+{
+    using Kind = platform::LoaderSocketError::Kind;
+    if (error.kind == Kind::None)
+        return;
+    const QString reason = error.kind == Kind::NotASocket ? TranslateText(1, lng1::kLoaderSocketNameTaken, LanguageIndex)
+                         : error.kind == Kind::PathTooLong
+                             ? TranslateText(1, lng1::kLoaderSocketPathTooLong, LanguageIndex)
+                             : FileErrorText(platform::FileErrorOf(error.error, platform::FileStep::WriteFolder));
+    platform::ShowMessage(TranslateText(1, lng1::kLoaderSocketUnavailable, LanguageIndex).arg(error.path, reason),
+                          caption, platform::MsgIcon::Warning, platform::MsgButtons::Ok);
 }
 
 void MonitorCharMessage(MonitorLineState &state, int32_t wparam)

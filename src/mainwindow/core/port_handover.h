@@ -3,6 +3,7 @@
 #pragma once
 
 #include "link/port.h"
+#include "platform/loader_socket.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -29,9 +30,14 @@ void LendPort(PortContext &port, LentPortState &lent);
 
 // Message 0x8309: WParam the COM number, LParam the code. The hand-over codes
 // act only for the port in use; the give-back acts for the port in use and
-// for the port that was lent.
-void PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
+// for the port that was lent. True when it acted: the loader is told that
+// this copy took the message.
+bool PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
                         int32_t lparam);
+
+// Tells (in a box) that firmware loaders cannot reach this program, with the
+// socket and the reason.
+void ReportLoaderSocketProblem(const platform::LoaderSocketError &error, const QString &caption);
 
 // The lines of message 0x405, one character a message.
 constexpr int kMonitorLineMax = 254;
