@@ -315,7 +315,6 @@ QWidget *FormHlavPrivate::BuildLivePanel(QWidget *parent)
         auto *l = new QLabel(text, Controls.PanelLive);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(x, y, w, 17);
-        l->setAutoFillBackground(true);
         return l;
     };
     auto gauge = [&](const char *name, int x, int y, int w) {

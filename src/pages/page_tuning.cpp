@@ -232,7 +232,7 @@ void TuningPage::UpdateTuningControls()
         menuLadeniOnChecked_(on);
 
     auto mark = [](QWidget *w, bool red) {
-        SetControlColour(w, red ? tc::clRed : tc::clBtnFace, FaceFill::ShowParent);
+        SetControlColour(w, red ? tc::clRed : tc::clBtnFace);
     };
     mark(CheckBoxLadeniOn, on);
     const int tls = RadioGroupLadeniOnByTLS->ItemIndex();
