@@ -515,6 +515,9 @@ void FormHlavPrivate::FormCreate()
         LoadSettings(ctx);
         LoadSettings(ctx);
     }
+    // The page stored at close, shown again once the set is in place: on
+    // the way a tab that the set shows (N2O) may still be hidden.
+    const int storedPage = Params.CurrentPage;
     FileGlue.ShowHistoryMenu(RefreshHistoryMenu(Settings.Recent));
     if (Pages)
         Pages->PageControl1Change();
@@ -576,6 +579,9 @@ void FormHlavPrivate::FormCreate()
                 label->setVisible(Settings.DiagnosticMode != 0);
     }
     RecordToPagesAll();
+    if (Pages && Controls.PageControl1->currentIndex() != storedPage && storedPage >= 0
+        && storedPage < Controls.PageControl1->count() && Controls.PageControl1->isTabVisible(storedPage))
+        Pages->ShowPage(storedPage);
 
     // Dropped parameter files open as whole files.
     q.setAcceptDrops(true);
