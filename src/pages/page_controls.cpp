@@ -89,11 +89,15 @@ void TUpDown::SetRange(int min, int max)
 
 void TUpDown::SetAssociate(QLineEdit *edit)
 {
-    if (associate_)
+    if (associate_) {
         associate_->removeEventFilter(this);
+        disconnect(associateGone_);
+    }
     associate_ = edit;
-    if (associate_)
+    if (associate_) {
         associate_->installEventFilter(this);
+        associateGone_ = connect(associate_, &QObject::destroyed, this, [this] { associate_ = nullptr; });
+    }
     // The up-down sits at the edit's right edge and moves with it.
     setProperty("fitAnchor", QVariant::fromValue<QObject *>(edit));
     WriteAssociate();

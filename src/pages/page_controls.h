@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <vector>
@@ -98,7 +97,10 @@ private:
     int increment_ = 1;
     int position_ = 0;
     bool thousands_ = true;
-    QPointer<QLineEdit> associate_;
+    // Cleared when the edit goes; compared by address only, as the edit's
+    // last events arrive while it is being destroyed.
+    QLineEdit *associate_ = nullptr;
+    QMetaObject::Connection associateGone_;
     QToolButton *up_ = nullptr;
     QToolButton *down_ = nullptr;
 };
