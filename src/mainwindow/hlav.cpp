@@ -317,7 +317,6 @@ QWidget *FormHlavPrivate::BuildLivePanel(QWidget *parent)
         auto *l = new QLabel(text, Controls.PanelLive);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(x, y, w, 17);
-        l->setAutoFillBackground(true);
         return l;
     };
     auto gauge = [&](const char *name, int x, int y, int w) {
@@ -518,6 +517,9 @@ void FormHlavPrivate::FormCreate()
         LoadSettings(ctx);
         LoadSettings(ctx);
     }
+    // The page stored at close, shown again once the set is in place: on
+    // the way a tab that the set shows (N2O) may still be hidden.
+    const int storedPage = Params.CurrentPage;
     FileGlue.ShowHistoryMenu(RefreshHistoryMenu(Settings.Recent));
     if (Pages)
         Pages->PageControl1Change();
@@ -581,6 +583,9 @@ void FormHlavPrivate::FormCreate()
                 label->setVisible(Settings.DiagnosticMode != 0);
     }
     RecordToPagesAll();
+    if (Pages && Controls.PageControl1->currentIndex() != storedPage && storedPage >= 0
+        && storedPage < Controls.PageControl1->count() && Controls.PageControl1->isTabVisible(storedPage))
+        Pages->ShowPage(storedPage);
 
     // Dropped parameter files open as whole files.
     q.setAcceptDrops(true);

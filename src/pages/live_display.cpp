@@ -560,7 +560,7 @@ ColourTable &ForeColours()
 
 } // namespace
 
-void SetControlColour(QWidget *control, TColor colour, FaceFill face)
+void SetControlColour(QWidget *control, TColor colour)
 {
     if (!control || ControlColour(control) == colour)
         return;
@@ -573,7 +573,7 @@ void SetControlColour(QWidget *control, TColor colour, FaceFill face)
         pal.setColor(QPalette::Window, c);
         if (!qobject_cast<QLabel *>(control))
             pal.setColor(QPalette::Button, c);
-        control->setAutoFillBackground(face == FaceFill::Fill || colour != tc::clBtnFace);
+        control->setAutoFillBackground(colour != tc::clBtnFace);
     }
     control->setPalette(pal);
 }

@@ -83,15 +83,14 @@ int LambdaProgress(int afr10, int first, int last);
 LiveDisplayFrame ComputeLiveDisplay(const uint8_t *frame, const LiveMembers &live,
                                     const LiveDisplayInputs &inputs, const LiveControlFilter &wanted = {});
 
-// How a control shows the button face colour: filled like any other
-// colour, or unfilled, so that what lies under it shows through.
-enum class FaceFill { Fill, ShowParent };
 // The background colour of a control (0x00BBGGRR or a system colour), kept
 // as a TColor for the control while it lives so it can be read back; the
 // colour it already has is not set again. An edit takes it as its base
 // colour, a label as its window colour, any other control as its window and
-// button colours; all but an edit fill their background with it.
-void SetControlColour(QWidget *control, TColor colour, FaceFill face = FaceFill::Fill);
+// button colours. All but an edit fill their background with it, except
+// with the button face: a control of the window's face shows what lies
+// under it (a group box's face, the white of a printed page).
+void SetControlColour(QWidget *control, TColor colour);
 // The TColor last set by SetControlColour; clNone when none was.
 TColor ControlColour(const QWidget *control);
 // A gauge's fore colour, the same way.

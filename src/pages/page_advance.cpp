@@ -129,7 +129,7 @@ void AdvancePage::ShowLive()
         if (int(Pages.Context().Live.LiveRpm) < firstRpm)
             colour = tc::clLime;
     }
-    SetControlColour(LabelBaseAdvance, colour, FaceFill::ShowParent);
+    SetControlColour(LabelBaseAdvance, colour);
 }
 
 void AdvancePage::MapChanged(TTab *tab)

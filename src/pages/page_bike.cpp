@@ -306,11 +306,13 @@ void BikePage::Build()
     LabelLambdaTachoRpm = NewLabel(GroupBoxLambdaTacho, "LabelLambdaTachoRpm", "Rpm", 120, 20);
     for (size_t i = 0; i < 2; ++i) {
         const int top = LabelLambdaTachoAf->y() + 20 + 26 * int(i);
+        // The two AFR points rise (the second above the first); an rpm
+        // point is at least 100.
         CreateEditUpDown(Pages, EditLambdaTachoAfr[i], UpDownLambdaTachoAfr[i], GroupBoxLambdaTacho,
-                         LabelLambdaTachoAf->x(), top, 100, 200, 1, 40,
+                         LabelLambdaTachoAf->x(), top, 100 + int(i), 199 + int(i), 1, 40,
                          QStringLiteral("EditLambdaTachoAfr%1").arg(i + 1));
         CreateEditUpDown(Pages, EditLambdaTachoRpm[i], UpDownLambdaTachoRpm[i], GroupBoxLambdaTacho,
-                         LabelLambdaTachoRpm->x(), top, 0, 25000, 100, 40,
+                         LabelLambdaTachoRpm->x(), top, 100, 25000, 100, 40,
                          QStringLiteral("EditLambdaTachoRpm%1").arg(i + 1));
     }
 

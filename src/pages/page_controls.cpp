@@ -89,7 +89,15 @@ void TUpDown::SetRange(int min, int max)
 
 void TUpDown::SetAssociate(QLineEdit *edit)
 {
+    if (associate_) {
+        associate_->removeEventFilter(this);
+        disconnect(associateGone_);
+    }
     associate_ = edit;
+    if (associate_) {
+        associate_->installEventFilter(this);
+        associateGone_ = connect(associate_, &QObject::destroyed, this, [this] { associate_ = nullptr; });
+    }
     // The up-down sits at the edit's right edge and moves with it.
     setProperty("fitAnchor", QVariant::fromValue<QObject *>(edit));
     WriteAssociate();
@@ -100,20 +108,58 @@ QStringList TUpDown::FitAnchorTexts() const
     return {FormatPosition(min_), FormatPosition(max_)};
 }
 
+namespace {
+
+// The thousands separator of the desktop's regional settings (the default
+// locale, which is the system's unless the program sets another).
+QString GroupSeparator()
+{
+    return QLocale().groupSeparator();
+}
+
+} // namespace
+
 QString TUpDown::FormatPosition(int v) const
 {
+    QString digits = QString::number(v);
     if (!thousands_)
-        return QString::number(v);
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::DefaultNumberOptions);
-    return c.toString(v); // groups of three with ","
+        return digits;
+    // Latin digits in groups of three, as an up-down writes them, with the
+    // separator the desktop groups thousands with.
+    const QString group = GroupSeparator();
+    const int first = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype i = digits.size() - 3; i > first; i -= 3)
+        digits.insert(i, group);
+    return digits;
+}
+
+bool TUpDown::eventFilter(QObject *watched, QEvent *event)
+{
+    // Up and Down in the edit step the value as the arrows do; with Ctrl,
+    // Alt or Shift held they are the edit's own keys.
+    if (watched == associate_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int direction = key->key() == Qt::Key_Up ? +1 : key->key() == Qt::Key_Down ? -1 : 0;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (direction && plain && isEnabled()) {
+            ClickStep(direction);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int TUpDown::Position()
 {
     if (associate_) {
+        // Taken with the separators it is written with or without them; a
+        // separator that is a kind of blank stands for any blank.
         QString text = associate_->text().trimmed();
-        text.remove(QLatin1Char(','));
+        const QString group = GroupSeparator();
+        if (!group.isEmpty())
+            text.remove(group);
+        if (group.size() == 1 && group.at(0).isSpace())
+            text.removeIf([](QChar c) { return c.isSpace(); });
         bool ok = false;
         const qlonglong v = text.toLongLong(&ok);
         if (ok) {

@@ -40,9 +40,11 @@ protected:
 };
 
 // An up-down button pair associated with an edit. Position is the value:
-// clicks step it by Increment within Min..Max and write it into the edit;
-// reading Position takes a value typed into the edit (clamped to the range;
-// text that is no number leaves Position as it was).
+// clicks, and Up and Down in the edit, step it by Increment within Min..Max
+// and write it into the edit, its thousands grouped as the desktop's
+// regional settings group them; reading Position takes a value typed into
+// the edit, with that grouping or without it (clamped to the range; text
+// that is no number leaves Position as it was).
 class TUpDown : public QWidget {
     Q_OBJECT
     // The texts its edit must hold: the range's ends as the up-down writes
@@ -81,8 +83,12 @@ public:
     QStringList FitAnchorTexts() const;
 
 signals:
-    // A click on one of the buttons (OnClick), after Position has moved.
+    // A click on one of the buttons or an arrow key in the edit (OnClick),
+    // after Position has moved.
     void Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void WriteAssociate();
@@ -91,7 +97,10 @@ private:
     int increment_ = 1;
     int position_ = 0;
     bool thousands_ = true;
+    // Cleared when the edit goes; compared by address only, as the edit's
+    // last events arrive while it is being destroyed.
     QLineEdit *associate_ = nullptr;
+    QMetaObject::Connection associateGone_;
     QToolButton *up_ = nullptr;
     QToolButton *down_ = nullptr;
 };

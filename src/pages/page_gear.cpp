@@ -46,31 +46,31 @@ void GearPage::Build()
     RadioGroupGearSystem->SetItems(EnglishItems("RadioGroupGearSystem"));
     QObject::connect(RadioGroupGearSystem, &TRadioGroup::Click, &Pages, [this] { RadioGroupGearSystemClick(); });
 
-    LabelPocetGear = NewFilledLabel(sheet, QStringLiteral("LabelPocetGear"), EnglishText("LabelPocetGear"), 545, 22);
+    LabelPocetGear = NewCaptionLabel(sheet, QStringLiteral("LabelPocetGear"), EnglishText("LabelPocetGear"), 545, 22);
     CreateEditUpDown(p, EditPocetGear, UpDownPocetGear, sheet, 680, 19, 1, 6, 1, 30, QStringLiteral("EditPocetGear"));
 
     GroupBoxRpmSpeedProGear = NewGroupBox(sheet, "GroupBoxRpmSpeedProGear", 8, 58, 250, 312);
-    LabelPomerRpmSpeed0 = NewFilledLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed0"),
+    LabelPomerRpmSpeed0 = NewCaptionLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed0"),
                                    QStringLiteral("Rpm/Speed x 10"), 24, 20);
     // The live ratio shows with learned and with automatic ratios, so it
     // stands outside the ratio group.
-    LabelMonPomerRpmSpeed = NewFilledLabel(sheet, QStringLiteral("LabelMonPomerRpmSpeed"), QStringLiteral("Rpm/Speed="),
+    LabelMonPomerRpmSpeed = NewCaptionLabel(sheet, QStringLiteral("LabelMonPomerRpmSpeed"), QStringLiteral("Rpm/Speed="),
                                      545, 42);
     // One pixel less than the layout's 17, so that it ends above the groups.
     LabelMonPomerRpmSpeed->resize(200, 16);
     LabelMonPomerRpmSpeed->setProperty("liveText", true);
     GroupBoxMonAutoGear = NewGroupBox(sheet, "GroupBoxMonAutoGear", 265, 58, 290, 312);
-    LabelGearAutoRpmSpeed = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("LabelGearAutoRpmSpeed"),
+    LabelGearAutoRpmSpeed = NewCaptionLabel(GroupBoxMonAutoGear, QStringLiteral("LabelGearAutoRpmSpeed"),
                                      QStringLiteral("Rpm/Speed"), 30, 40);
     GroupBoxGearKor = NewGroupBox(sheet, "GroupBoxGearKor", 562, 58, 200, 312);
-    LabelGearKorAdvance = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorAdvance"), EnglishText("LabelGearKorAdvance"), 20, 40);
-    LabelGearKorInjection = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorInjection"), EnglishText("LabelGearKorInjection"), 98, 40);
+    LabelGearKorAdvance = NewCaptionLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorAdvance"), EnglishText("LabelGearKorAdvance"), 20, 40);
+    LabelGearKorInjection = NewCaptionLabel(GroupBoxGearKor, QStringLiteral("LabelGearKorInjection"), EnglishText("LabelGearKorInjection"), 98, 40);
 
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
         const int y = RowTop(k);
         const QString row = k == 1 ? QStringLiteral("1 ") : QString::number(k);
-        LabelPomerRpmSpeed[i] = NewFilledLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed%1").arg(k), row, 8, y + 3);
+        LabelPomerRpmSpeed[i] = NewCaptionLabel(GroupBoxRpmSpeedProGear, QStringLiteral("LabelPomerRpmSpeed%1").arg(k), row, 8, y + 3);
         NewPair(p, EditGearRatio[i], UpDownGearRatio[i], GroupBoxRpmSpeedProGear, 24, y, 40, 1, 32000, 1,
                 QStringLiteral("EditGearRatio%1").arg(k));
         const QByteArray buttonName = QStringLiteral("ButtonGear%1").arg(k).toLatin1();
@@ -79,8 +79,8 @@ void GearPage::Build()
         ButtonGear[i]->setGeometry(145, y - 2, 95, 25);
         QObject::connect(ButtonGear[i], &QPushButton::clicked, &Pages, [this, k] { GearLearn(k); });
 
-        LabelMonGearAuto[i] = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("LabelMonGearAuto%1").arg(k), row, 10, y + 3);
-        LabelMonPomerRpmSpeedAuto[i] = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k),
+        LabelMonGearAuto[i] = NewCaptionLabel(GroupBoxMonAutoGear, QStringLiteral("LabelMonGearAuto%1").arg(k), row, 10, y + 3);
+        LabelMonPomerRpmSpeedAuto[i] = NewCaptionLabel(GroupBoxMonAutoGear, QStringLiteral("LabelMonPomerRpmSpeedAuto%1").arg(k),
                                                 QStringLiteral("---"), 30, y + 3);
         LabelMonPomerRpmSpeedAuto[i]->resize(70, 17);
         LabelMonPomerRpmSpeedAuto[i]->setProperty("liveText", true);
@@ -89,7 +89,7 @@ void GearPage::Build()
         const size_t i = size_t(k - 1);
         const int y = RowTop(k);
         // Inside the group's frame, as the ratio rows' numbers are.
-        LabelGearKor[i] = NewFilledLabel(GroupBoxGearKor, QStringLiteral("LabelGearKor%1").arg(k),
+        LabelGearKor[i] = NewCaptionLabel(GroupBoxGearKor, QStringLiteral("LabelGearKor%1").arg(k),
                                    k == 1 ? QStringLiteral("0-1 ") : QString::number(k), 8, y + 3);
         NewPair(p, EditGearAdvanceCorr[i], UpDownGearAdvanceCorr[i], GroupBoxGearKor, 24, y, 30, -20, 20, 1,
                 QStringLiteral("EditGearAdvanceCorr%1").arg(k));
@@ -114,7 +114,7 @@ void GearPage::Build()
     int y = RowTop(1);
     for (AutoRow &a : autoRows) {
         const QString name = QString::fromLatin1(a.name);
-        a.label = NewFilledLabel(GroupBoxMonAutoGear, QStringLiteral("Label") + name, QString::fromUtf8(a.caption), 110, y + 3);
+        a.label = NewCaptionLabel(GroupBoxMonAutoGear, QStringLiteral("Label") + name, QString::fromUtf8(a.caption), 110, y + 3);
         CreateEditUpDown(p, a.edit, a.upDown, GroupBoxMonAutoGear, 205, y, a.min, a.max, a.step, 50,
                          QStringLiteral("Edit") + name);
         y += 39;

@@ -38,11 +38,10 @@ QGroupBox *NewGroupBox(QWidget *parent, const char *name, int x, int y, int w, i
     return NewGroupBox(parent, name, EnglishCaption(name), x, y, w, h, show);
 }
 
-QLabel *NewFilledLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y)
+QLabel *NewCaptionLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y)
 {
     QLabel *l = nullptr;
     CreateCaptionLabel(l, parent, x, y, caption, name);
-    l->setAutoFillBackground(true);
     return l;
 }
 

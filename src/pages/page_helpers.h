@@ -75,8 +75,9 @@ QGroupBox *NewGroupBox(QWidget *parent, const char *name, const char *caption, i
 // The same with the English caption of the name's caption row.
 QGroupBox *NewGroupBox(QWidget *parent, const char *name, int x, int y, int w, int h, bool show = false);
 
-// A caption label sized to its text that paints its own background.
-QLabel *NewFilledLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y);
+// A caption label sized to its text; it shows what lies under it (the
+// sheet, a group box's face) until a live mark gives it a colour.
+QLabel *NewCaptionLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y);
 
 // Gives every text on a page sheet the room it needs (see
 // platform::FitControls), inside the sheet's client size. Labels marked with

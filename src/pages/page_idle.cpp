@@ -78,7 +78,6 @@ void IdlePage::Build()
                     const QString &caption, int x, int y, int min, int max, int step, int start) {
         const QString n = QString::fromLatin1(name);
         CreateCaptionLabel(label, parent, x, y + 3, caption, QStringLiteral("Label") + n);
-        label->setAutoFillBackground(true);
         CreateEditUpDown(p, edit, upDown, parent, x + 230, y, min, max, step, 60, QStringLiteral("Edit") + n);
         SetUpDownValue(upDown, edit, start);
     };

@@ -13,8 +13,8 @@ void MonitorPage::Build()
         auto *l = new QLabel(QString::fromUtf8(caption), parent);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(x, y, w, 17);
-        // The live display marks states by the background colour.
-        l->setAutoFillBackground(true);
+        // The live display marks states by the background colour; without
+        // a mark the label shows its group's face.
         return l;
     };
 

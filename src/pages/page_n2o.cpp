@@ -15,15 +15,18 @@ struct RowSpec {
     int min, max, step;
 };
 
+// The delays and build-up times end at 20000 ms and a build-up time starts
+// at 100 ms, where the set's clamps hold them (bytes of 100 ms, at most 200,
+// a build-up time at least 1), so that no value of a range snaps back.
 constexpr RowSpec kRows[N2OPage::RowCount] = {
     {"Gas1", 0, 100, 1},
     {"Gas2", 0, 100, 1},
-    {"GasD", 0, 25500, 100},
-    {"GasT", 0, 25500, 100},
+    {"GasD", 0, 20000, 100},
+    {"GasT", 100, 20000, 100},
     {"Retard1", 0, 25, 1},
     {"Retard2", 0, 25, 1},
-    {"RetardD", 0, 25500, 100},
-    {"RetardT", 0, 25500, 100},
+    {"RetardD", 0, 20000, 100},
+    {"RetardT", 100, 20000, 100},
     {"GasJetKor1", 100, 350, 1},
     {"GasJetKor2", 100, 350, 1},
     {"N2O_RPMmin", 0, 25000, 100},

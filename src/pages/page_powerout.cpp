@@ -35,9 +35,12 @@ void PowerOutPage::Build()
         CreateCaptionLabel(LabelPowerOutRpm[o], map, 94, 20, QStringLiteral("Rpm"));
         CreateCaptionLabel(LabelPowerOutTps[o], map, 30, 34, QStringLiteral("Tps"));
         // The rpm row just below the frame line under the group's title.
+        // The points rise (each rpm point 100 above the one before at
+        // least, the second TPS point above the first), as the set holds
+        // them, so the ranges leave room for the points before and after.
         for (int j = 1; j <= 3; ++j)
             CreateEditUpDown(p, EditPowerOutRpm[o][size_t(j - 1)], UpDownPowerOutRpm[o][size_t(j - 1)], map,
-                             60 + 100 * j, 20, 100, 24900 + 100 * j, 100, 50,
+                             60 + 100 * j, 20, 100 * j, 24900 + 100 * j, 100, 50,
                              QStringLiteral("EditPowerOutRpm%1_%2").arg(n).arg(j));
         CreateEditUpDown(p, EditPowerOutHyst[o], UpDownPowerOutHyst[o], map, 565, EditPowerOutRpm[o][0]->y(), 0, 2500,
                          10, 40, QStringLiteral("EditPowerOutHyst%1").arg(n));
@@ -45,7 +48,7 @@ void PowerOutPage::Build()
                            QStringLiteral("Hysterese"));
         for (int j = 1; j <= 2; ++j)
             CreateEditUpDown(p, EditPowerOutTps[o][size_t(j - 1)], UpDownPowerOutTps[o][size_t(j - 1)], map, 33,
-                             33 + 28 * j, 0, 100 + j, 1, 30, QStringLiteral("EditPowerOutTps%1_%2").arg(n).arg(j));
+                             33 + 28 * j, j - 1, 100 + j, 1, 30, QStringLiteral("EditPowerOutTps%1_%2").arg(n).arg(j));
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 4; ++c) {
                 auto *box = new QCheckBox(map);

@@ -34,22 +34,22 @@ void RacePage::Build()
     RadioGroupClutchMode->SetItems(EnglishItems("RadioGroupClutchMode"));
     QObject::connect(RadioGroupClutchMode, &TRadioGroup::Click, &Pages, [this] { RadioGroupClutchModeClick(); });
 
-    LabelClutchMinRpm = NewFilledLabel(sheet, QStringLiteral("LabelClutchMinRpm"), EnglishText("LabelClutchMinRpm"), 200, 10);
+    LabelClutchMinRpm = NewCaptionLabel(sheet, QStringLiteral("LabelClutchMinRpm"), EnglishText("LabelClutchMinRpm"), 200, 10);
     CreateEditUpDown(p, EditClutchMinRpm, UpDownClutchMinRpm, sheet, 200, 28, 1000, 25000, 100, 60,
                      QStringLiteral("EditClutchMinRpm"));
-    LabelClutchJet = NewFilledLabel(sheet, QStringLiteral("LabelClutchJet"), EnglishText("LabelClutchJet"), 340, 10);
+    LabelClutchJet = NewCaptionLabel(sheet, QStringLiteral("LabelClutchJet"), EnglishText("LabelClutchJet"), 340, 10);
     CreateEditUpDown(p, EditClutchJet, UpDownClutchJet, sheet, 340, 28, 0, 100, 1, 40, QStringLiteral("EditClutchJet"));
-    LabelClutchAdv = NewFilledLabel(sheet, QStringLiteral("LabelClutchAdv"), EnglishText("LabelClutchAdv"), 460, 10);
+    LabelClutchAdv = NewCaptionLabel(sheet, QStringLiteral("LabelClutchAdv"), EnglishText("LabelClutchAdv"), 460, 10);
     CreateEditUpDown(p, EditClutchAdv, UpDownClutchAdv, sheet, 460, 28, -60, 60, 1, 40, QStringLiteral("EditClutchAdv"));
 
     GroupBoxClutch = NewGroupBox(sheet, "GroupBoxClutch", 8, 80, 490, 312);
-    LabelPilotLight = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelPilotLight"), EnglishText("LabelPilotLight"), 24, 40);
-    LabelClutchTime = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelClutchTime"), EnglishText("LabelClutchTime"), 230, 25);
-    LabelClutchPause = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelClutchPause"), EnglishText("LabelClutchPause"), 360, 40);
+    LabelPilotLight = NewCaptionLabel(GroupBoxClutch, QStringLiteral("LabelPilotLight"), EnglishText("LabelPilotLight"), 24, 40);
+    LabelClutchTime = NewCaptionLabel(GroupBoxClutch, QStringLiteral("LabelClutchTime"), EnglishText("LabelClutchTime"), 230, 25);
+    LabelClutchPause = NewCaptionLabel(GroupBoxClutch, QStringLiteral("LabelClutchPause"), EnglishText("LabelClutchPause"), 360, 40);
     for (int k = 1; k <= 6; ++k) {
         const size_t i = size_t(k - 1);
         const int y = 39 * (k - 1) + 65;
-        LabelRaceGear[i] = NewFilledLabel(GroupBoxClutch, QStringLiteral("LabelRaceGear%1").arg(k),
+        LabelRaceGear[i] = NewCaptionLabel(GroupBoxClutch, QStringLiteral("LabelRaceGear%1").arg(k),
                                     k == 1 ? QStringLiteral("0-1 ") : QString::number(k), 8, y + 3);
         CreateEditUpDown(p, EditShiftLight1[i], UpDownShiftLight1[i], GroupBoxClutch, 24, y, 100, 25000, 100, 42,
                          QStringLiteral("EditShiftLight1_%1").arg(k));
@@ -68,7 +68,7 @@ void RacePage::Build()
         const int y = 25 + 38 * int(i);
         const QString name = QString::fromLatin1(kPitNames[i]);
         const QString labelName = QStringLiteral("Label") + name;
-        LabelPit[i] = NewFilledLabel(GroupBoxPitControl, labelName, EnglishText(labelName.toLatin1().constData()), 10,
+        LabelPit[i] = NewCaptionLabel(GroupBoxPitControl, labelName, EnglishText(labelName.toLatin1().constData()), 10,
                                      y + 3);
         CreateEditUpDown(p, EditPit[i], UpDownPit[i], GroupBoxPitControl, 180, y, kPitRange[i][0], kPitRange[i][1],
                          kPitRange[i][2], 60, QStringLiteral("Edit") + name);

@@ -96,7 +96,9 @@ void SensorsPage::BuildControls()
                      QStringLiteral("EditTpsx_p"));
     UpDownTpsx_p->SetPosition(50);
     label(LabelTPSx2, GroupBoxSetTps, "LabelTPSx2", "%", 74, 111);
-    CreateEditUpDown(Pages, EditTpsx, UpDownTpsx, GroupBoxSetTps, 90, 108, 0, 5000, 10, 44,
+    // The middle point lies 10 mV above the low end at least and 10 mV below
+    // the high end's 2500 mV over its byte at most, as the set holds it.
+    CreateEditUpDown(Pages, EditTpsx, UpDownTpsx, GroupBoxSetTps, 90, 108, 10, 4990, 10, 44,
                      QStringLiteral("EditTpsx"));
     UpDownTpsx->SetPosition(2000);
     label(LabelTPSx1, GroupBoxSetTps, "LabelTPSx1", "[mV]", 152, 111);

@@ -99,8 +99,9 @@ void TestPage::Build()
         const int top = 25 + 35 * i;
         CreateCaptionLabel(LabelLambdaBar[size_t(i)], GroupBox1, 10, top + 3,
                            QString::fromLatin1(kBarCaptions[i]), QString::fromLatin1(kBarNames[i]));
-        CreateEditUpDown(p, EditLambdaBar[size_t(i)], UpDownLambdaBar[size_t(i)], GroupBox1, 150, top, 100,
-                         200, 1, 50, QStringLiteral("EditLambdaBar%1").arg(i));
+        // The four points rise, each above the one before.
+        CreateEditUpDown(p, EditLambdaBar[size_t(i)], UpDownLambdaBar[size_t(i)], GroupBox1, 150, top, 100 + i,
+                         197 + i, 1, 50, QStringLiteral("EditLambdaBar%1").arg(i));
     }
 
     TestButtons = {{

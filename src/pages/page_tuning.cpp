@@ -232,7 +232,7 @@ void TuningPage::UpdateTuningControls()
         menuLadeniOnChecked_(on);
 
     auto mark = [](QWidget *w, bool red) {
-        SetControlColour(w, red ? tc::clRed : tc::clBtnFace, FaceFill::ShowParent);
+        SetControlColour(w, red ? tc::clRed : tc::clBtnFace);
     };
     mark(CheckBoxLadeniOn, on);
     const int tls = RadioGroupLadeniOnByTLS->ItemIndex();
@@ -244,10 +244,11 @@ void TuningPage::UpdateTuningControls()
     SetRowVisible(Row("LadeniRpm"), points);
     SetRowVisible(Row("LadeniTps"), points);
 
-    // The lambda channel is chosen only for normal injection.
+    // The lambda channel is chosen only for normal injection, and only
+    // there can it be channel 2 (as the set holds it).
     if (ValueRow *kanal = Row("LadeniKanal")) {
         SetRowVisible(kanal, Record().InjectionMode == 0);
-        kanal->upDown->SetMax(2);
+        kanal->upDown->SetMax(Record().InjectionMode == 0 ? 2 : 1);
     }
     SetRowVisible(Row("LadeniLimComp"), Record().TuningSource != 0);
 

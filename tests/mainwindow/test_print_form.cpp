@@ -1,10 +1,13 @@
 #include "mainwindow/print_form.h"
 #include "mapeditor/tab.h"
+#include "pages/live_display.h"
 #include "pages/pages.h"
 #include "platform/messages.h"
 #include "support/lib/file_size_limit.h"
 #include "support/lib/special_files.h"
 #include "test_menus_rig.h"
+#include "support/lib/sim_unit.h"
+#include "window_sim_step.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -810,6 +813,76 @@ TEST_F(PrintWindow, EveryPagePrintsOnWhite)
             const QImage &shown = map->OffScreen();
             EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)),
                       map->palette().color(QPalette::Window));
+        }
+    }
+}
+
+// A label that shows no colour of its own prints on the page's white (or a
+// group box's face over it): the live values above the pages, and the
+// captions and live labels of a page, those inside group boxes among them.
+// Around its text no pixel of it keeps the window's screen colour.
+TEST_F(PrintWindow, LabelsWithoutAColourOfTheirOwnPrintOnWhite)
+{
+    // Linked to a unit whose live frames set the labels' colours.
+    testsupport::SimUnit sim;
+    ASSERT_TRUE(sim.Start());
+    ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 1));
+    auto form = Start();
+    MainLoopTimer(*form)->stop();
+    const auto linkUp = [&] {
+        return form->State().Comms.Link.Connected && form->State().Comms.Live.StatusState == 2;
+    };
+    for (int i = 0; i < 60 && !linkUp(); ++i)
+        TickWindowWithUnit(*form, sim);
+    ASSERT_TRUE(linkUp());
+    form->show();
+    const QColor screenFace = form->palette().color(QPalette::Window);
+    ASSERT_NE(screenFace, QColor(Qt::white));
+    auto *tabs = Part<QTabWidget>(*form, "PageControl1");
+    for (const int page : {PgAdvance, PgRace, PgIdle, PgMonitor}) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        tabs->setCurrentIndex(page);
+        TickWindowWithUnit(*form, sim);
+        QCoreApplication::processEvents();
+        QWidget *const roots[] = {Part(*form, "PanelLive"), PageSheet(*form, page)};
+        struct Printed {
+            QLabel *label;
+            QImage picture;
+            QRect area, text; // in the picture
+        };
+        std::vector<Printed> printed;
+        Print(*form, [&] {
+            for (QWidget *root : roots) {
+                const QImage picture = root->grab().toImage();
+                for (QLabel *l : root->findChildren<QLabel *>()) {
+                    const TColor colour = ControlColour(l);
+                    if (!l->isVisible() || (colour != tc::clNone && colour != tc::clBtnFace))
+                        continue;
+                    const QRect area(l->mapTo(root, QPoint(0, 0)), l->size());
+                    const QRect text = l->text().isEmpty()
+                                           ? QRect()
+                                           : l->fontMetrics()
+                                                 .boundingRect(l->contentsRect(), int(l->alignment()), l->text())
+                                                 .translated(area.topLeft())
+                                                 .adjusted(-2, -2, 2, 2);
+                    printed.push_back({l, picture, area & picture.rect(), text});
+                }
+            }
+        });
+        ASSERT_GT(printed.size(), 5u);
+        for (const Printed &p : printed) {
+            int grey = 0;
+            QPoint first;
+            for (int y = p.area.top(); y <= p.area.bottom(); ++y)
+                for (int x = p.area.left(); x <= p.area.right(); ++x) {
+                    const QColor c = p.picture.pixelColor(x, y);
+                    if (!p.text.contains(x, y) && c == screenFace && grey++ == 0)
+                        first = QPoint(x, y);
+                }
+            EXPECT_EQ(grey, 0) << p.label->objectName().toStdString() << ": " << grey
+                               << " pixels around its text have the window's screen colour "
+                               << screenFace.name().toStdString() << ", the first at " << first.x() << ","
+                               << first.y();
         }
     }
 }

@@ -8,6 +8,8 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/hlav.h"
 #include "window_parts.h"
+#include "mapeditor/tab.h"
+#include "pages/pages.h"
 #include "platform/messages.h"
 #include "platform/termination_signals.h"
 #include "texts/lngstr.h"
@@ -21,6 +23,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QTemporaryDir>
@@ -211,6 +214,41 @@ TEST_F(StartUp, FormsAreCreatedInTheirOrder)
     EXPECT_EQ(forms.FormEM->Picker(), forms.FormCIDList);
     DestroyForms(forms);
     EXPECT_EQ(forms.FormHlav, nullptr);
+}
+
+// The page shown at close is the page shown at the next start, and the next
+// close stores it again: also the N2O page, whose tab the start hides until
+// the loaded set (power output 2 in the N2O mode, as the default set has
+// it) shows it.
+TEST_F(StartUp, ThePageShownAtCloseIsShownAtTheNextStart)
+{
+    const auto storedCode = [](const TFormHlav &form) {
+        IniFile ini(form.State().Folders.ApplicationIniPath);
+        if (!ini.Load())
+            return -2;
+        return ini.ReadInteger(QStringLiteral("BASIC"), QStringLiteral("PageControl1->ActivePageIndex"), -1);
+    };
+    for (int page = 0; page < PageCount; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        const int code = page < 2 ? page : page == PgInjection ? 2 : page + 4;
+        {
+            auto form = Start({});
+            ASSERT_EQ(form->State().Params.Record.PowerOut[1].OutMode, 3);
+            auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+            ASSERT_NE(tabs, nullptr);
+            if (TTab *tab = form->TabInjection())
+                tab->SelectTable(0);
+            tabs->setCurrentIndex(page);
+            ASSERT_EQ(tabs->currentIndex(), page);
+            form->FormClose();
+            EXPECT_EQ(storedCode(*form), code);
+        }
+        auto form = Start({});
+        EXPECT_EQ(form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->currentIndex(), page);
+        EXPECT_EQ(form->State().Params.CurrentPage, page);
+        form->FormClose();
+        EXPECT_EQ(storedCode(*form), code);
+    }
 }
 
 TEST(Application, AnEscapingExceptionIsShownAndTheProgramGoesOn)

@@ -22,13 +22,16 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -521,6 +524,74 @@ TEST_F(PagesTest, UpDownWaitsFiveTicksAfterTheLastClick)
     EXPECT_EQ(host.UndoCalls, 1);
 }
 
+// Up and Down in an up-down's edit do what a click on its arrows does: a
+// step by its increment within its range from the value typed there, the
+// commit five ticks after the last step, one undo step for the run. With
+// Ctrl, Alt or Shift held, or over a disabled up-down, the keys step nothing.
+TEST_F(PagesTest, ArrowKeysInAnEditStepItsUpDown)
+{
+    Build(PgAdvance);
+    Show(PgAdvance);
+    TUpDown *ud = edit->UpDown2; // 0..25000, step 100
+    TEdit *e = edit->Edit2;
+    struct Case {
+        const char *typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int position; // -1: no step
+    };
+    const Case cases[] = {
+        {"500", Qt::Key_Up, Qt::NoModifier, 600},
+        {"500", Qt::Key_Down, Qt::NoModifier, 400},
+        {"1,200", Qt::Key_Up, Qt::KeypadModifier, 1300},
+        {"24,950", Qt::Key_Up, Qt::NoModifier, 25000},
+        {"50", Qt::Key_Down, Qt::NoModifier, 0},
+        {"500", Qt::Key_Up, Qt::ControlModifier, -1},
+        {"500", Qt::Key_Down, Qt::AltModifier, -1},
+        {"500", Qt::Key_Up, Qt::ShiftModifier, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " key " << c.key << " modifiers " << int(c.modifiers));
+        SetUpDownValue(ud, e, 300);
+        pages->CommitEditNow();
+        const int calls = host.UndoCalls;
+        e->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(e, c.key, c.modifiers);
+        if (c.position < 0) {
+            EXPECT_EQ(e->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(pages->Commits().PendingSender(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(ud->StoredPosition(), c.position);
+        EXPECT_EQ(e->text(), ud->FormatPosition(c.position));
+        Tick(4);
+        EXPECT_EQ(host.UndoCalls, calls);
+        Tick(1);
+        EXPECT_EQ(host.UndoCalls, calls + 1);
+        EXPECT_EQ(params.Record.Dwell, c.position);
+    }
+
+    // Two runs of steps, each a step of its own in the history.
+    SetUpDownValue(ud, e, 1000);
+    pages->CommitEditNow();
+    const int steps = host.UndoSteps;
+    QTest::keyClick(e, Qt::Key_Up);
+    Tick(2);
+    QTest::keyClick(e, Qt::Key_Up);
+    Tick(5);
+    EXPECT_EQ(host.UndoSteps, steps + 1);
+    EXPECT_EQ(params.Record.Dwell, 1200);
+    QTest::keyClick(e, Qt::Key_Down);
+    Tick(5);
+    EXPECT_EQ(host.UndoSteps, steps + 2);
+    EXPECT_EQ(params.Record.Dwell, 1100);
+
+    ud->setEnabled(false);
+    QTest::keyClick(e, Qt::Key_Up);
+    EXPECT_EQ(ud->StoredPosition(), 1100);
+    EXPECT_EQ(pages->Commits().PendingSender(), nullptr);
+}
+
 TEST_F(PagesTest, AnotherControlTakesThePendingEditIntoOneCommit)
 {
     struct Case {
@@ -789,6 +860,57 @@ TEST(PageControls, UpDownValueAndFormat)
     EXPECT_EQ(e.text(), "1500");
     EXPECT_EQ(ud.Position(), 1500);
     EXPECT_EQ(ud.FitAnchorTexts(), (QStringList{"100", "25000"}));
+}
+
+// The up-down groups thousands as the desktop's regional settings do, and
+// reads a typed value back with that grouping or without it.
+TEST(PageControls, UpDownGroupsThousandsByTheDesktopsLocale)
+{
+    struct LocaleBack {
+        QLocale saved;
+        ~LocaleBack() { QLocale::setDefault(saved); }
+    } back;
+    QWidget parent;
+    TUpDown ud(&parent);
+    QLineEdit e(&parent);
+    ud.SetAssociate(&e);
+    ud.SetRange(-25000, 25000);
+
+    struct Case {
+        QLocale locale;
+        const char16_t *shown;    // 5400
+        const char16_t *negative; // -12345
+        std::vector<std::pair<const char16_t *, int>> typed; // kNoNumber: the position stays
+    };
+    constexpr int kNoNumber = INT_MIN;
+    const Case cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), u"5.400", u"-12.345",
+         {{u"5.400", 5400}, {u"5400", 5400}, {u"12.345", 12345}, {u"5,400", kNoNumber}}},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), u"5\u00a0400", u"-12\u00a0345",
+         {{u"5 400", 5400}, {u"5\u00a0400", 5400}, {u"5400", 5400}, {u"5.400", kNoNumber}}},
+        {QLocale(QLocale::French, QLocale::France), u"5\u202f400", u"-12\u202f345",
+         {{u"5 400", 5400}, {u"5\u202f400", 5400}, {u"5400", 5400}}},
+        {QLocale(QLocale::English, QLocale::UnitedStates), u"5,400", u"-12,345",
+         {{u"5,400", 5400}, {u"5400", 5400}, {u"-1,000", -1000}}},
+        {QLocale::c(), u"5,400", u"-12,345", {{u"5,400", 5400}, {u"5400", 5400}}},
+    };
+    for (const Case &c : cases) {
+        QLocale::setDefault(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString());
+        ud.SetPosition(5400);
+        EXPECT_EQ(e.text(), QString::fromUtf16(c.shown));
+        EXPECT_EQ(ud.Position(), 5400) << "its own text read back";
+        ud.SetPosition(-12345);
+        EXPECT_EQ(e.text(), QString::fromUtf16(c.negative));
+        EXPECT_EQ(ud.Position(), -12345);
+        ud.SetPosition(999);
+        EXPECT_EQ(e.text(), QStringLiteral("999"));
+        for (const auto &[text, value] : c.typed) {
+            ud.SetPosition(100);
+            e.setText(QString::fromUtf16(text));
+            EXPECT_EQ(ud.Position(), value == kNoNumber ? 100 : value) << QString::fromUtf16(text).toStdString();
+        }
+    }
 }
 
 TEST(PageControls, CheckedSilentlyAndRadioGroup)

@@ -61,7 +61,7 @@ TEST(SensorsPage, ControlsCarryTheirFieldsBothWays)
     const Row rows[] = {
         {"TPS 0", [](ParamRecord &r) -> int & { return r.Tps0; }, 2490, tps0.first, tps0.second, 120},
         {"TPS 100", [](ParamRecord &r) -> int & { return r.Tps100; }, 2510, tps100.first, tps100.second, 4870},
-        {"middle", [](ParamRecord &r) -> int & { return r.TpsMid; }, 1500, mid.first, mid.second, 5000},
+        {"middle", [](ParamRecord &r) -> int & { return r.TpsMid; }, 1500, mid.first, mid.second, 4990},
         {"middle %", [](ParamRecord &r) -> int & { return r.TpsMidPercent; }, 99, midP.first, midP.second, 1},
         {"3 points", [](ParamRecord &r) -> int & { return r.Tps3ptOn; }, 1, check.first, check.second, 0},
         {"lambda kind", [](ParamRecord &r) -> int & { return r.Lambda1Type; }, 1, lambda.first, lambda.second, 0},
@@ -96,7 +96,7 @@ TEST(SensorsPage, UpDownRangesAndTheMiddleButtonCaption)
     };
     const Range ranges[] = {
         {env.Ctl<TUpDown>("UpDownTps0"), 0, 2490, 10},      {env.Ctl<TUpDown>("UpDownTps100"), 2510, 5000, 10},
-        {env.Ctl<TUpDown>("UpDownTpsx"), 0, 5000, 10},      {env.Ctl<TUpDown>("UpDownTpsx_p"), 1, 99, 1},
+        {env.Ctl<TUpDown>("UpDownTpsx"), 10, 4990, 10},      {env.Ctl<TUpDown>("UpDownTpsx_p"), 1, 99, 1},
         {env.Ctl<TUpDown>("UpDownPotencRozsah"), 0, 60, 1},
     };
     for (const Range &r : ranges) {

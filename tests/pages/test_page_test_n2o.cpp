@@ -98,13 +98,15 @@ TEST_F(TestAndN2OPages, N2OValuesGoIntoTheirCrossedBytes)
         EXPECT_EQ(params.Image.Byte(c.byte), c.stored) << c.name;
         EXPECT_EQ(upDown(c.name)->StoredPosition(), c.value) << c.name;
     }
-    // The up-down takes the full byte range; the commit's clamps cap the
-    // delay at 200 (20000 ms).
-    Type(upDown("GasD"), 25500);
-    EXPECT_EQ(upDown("GasD")->Position(), 25500);
+    // The delays end where the commit's clamps end them, at 200 (20000 ms):
+    // a higher value typed is held there by the up-down itself.
+    for (const char *row : {"GasD", "RetardD"}) {
+        Type(upDown(row), 25500);
+        EXPECT_EQ(upDown(row)->Position(), 20000) << row;
+    }
     pages->CommitEditNow();
     EXPECT_EQ(params.Image.Byte(1016), 200);
-    EXPECT_EQ(upDown("GasD")->StoredPosition(), 20000);
+    EXPECT_EQ(params.Image.Byte(1020), 200);
 
     // The repetition rate steps by 2 up to 20.
     TUpDown *rate = upDown("N2O_Repeat");

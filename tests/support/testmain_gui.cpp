@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -15,6 +16,9 @@ int main(int argc, char **argv)
     QTemporaryDir qtSettings;
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, qtSettings.path());
+    // Numbers are written as in the C locale whatever the desktop running
+    // the tests is set to; a test of another locale sets it itself.
+    QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

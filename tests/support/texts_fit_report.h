@@ -1,7 +1,8 @@
 // The readability check of the tests that look at whole windows: every
 // visible text fits its control (its width and height, as the style lays
 // the control out), no two visible controls of one parent overlap, none runs
-// past its parent or over a group box's frame line or title, and a page's
+// past its parent or over a group box's frame line or title, no caption
+// fills a box of the window's colour over a group box's face, and a page's
 // controls stay inside its sheet. Offenders
 // are collected, each line once, by object name, place and pixels.
 #pragma once
@@ -255,6 +256,34 @@ private:
                                     .arg(NameOf(g))
                                     .arg(first[i].x())
                                     .arg(first[i].y()));
+
+        // Inside the frame a caption (a label, a check box's or a radio
+        // button's text) shows the group's face: one that fills its box with
+        // the window's colour there stands out as a box of another shade (a
+        // mark in a colour of its own is meant to; a field or a button has
+        // a face of its own).
+        const QRgb windowFace = g->palette().color(QPalette::Window).rgba();
+        std::vector<int> boxed(kids.size(), 0);
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x) {
+                if (bare.pixel(x, y) != face || bare.pixel(x, y) == windowFace || full.pixel(x, y) != windowFace)
+                    continue;
+                for (size_t i = kids.size(); i-- > 0;)
+                    if (kids[i]->geometry().contains(x, y)) {
+                        ++boxed[i];
+                        break;
+                    }
+            }
+        for (size_t i = 0; i < kids.size(); ++i) {
+            const bool caption = qobject_cast<QLabel *>(kids[i]) || qobject_cast<QCheckBox *>(kids[i])
+                                 || qobject_cast<QRadioButton *>(kids[i]);
+            const int area = kids[i]->width() * kids[i]->height();
+            if (caption && area > 0 && 4 * boxed[i] >= area)
+                Offend(kids[i], QStringLiteral("fills %1 of its %2 px with the window's colour over the face of %3")
+                                    .arg(boxed[i])
+                                    .arg(area)
+                                    .arg(NameOf(g)));
+        }
     }
 
     void CheckChildren(QWidget *parent)
