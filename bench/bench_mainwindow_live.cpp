@@ -9,7 +9,9 @@
 // figures: from the unit's first answer with the new value to the first
 // paint of the label that shows it, and to the first paint of the map with
 // its live cursor in the new column (the map moves its cursor on two ticks
-// of every four), as median, mean and range over the changes.
+// of every four), as median, mean and range over the changes; and what the
+// program's process spent meanwhile (processor time over wall time, context
+// switches a second), the price of taking the frames sooner.
 //
 //   bench_mainwindow_live [changes, 40 unless given]
 #include "mainwindow/app.h"
@@ -35,9 +37,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,6 +56,15 @@ constexpr int kPollsPerChange = 3;
 int64_t Now()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// Processor seconds and context switches of this process so far.
+std::pair<double, long> Usage()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return {double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6,
+            u.ru_nvcsw + u.ru_nivcsw};
 }
 
 void RunEvents(int ms)
@@ -218,18 +231,25 @@ int main(int argc, char **argv)
             paints.Label->installEventFilter(&paints);
             paints.Map->installEventFilter(&paints);
             std::vector<Change> noted;
-            const auto until = Clock::now() + std::chrono::seconds(10 + changes * 2);
+            const auto from = Clock::now();
+            const auto used0 = Usage();
+            const auto until = from + std::chrono::seconds(10 + changes * 2);
             while (int(noted.size()) < changes + 1 && Clock::now() < until) {
                 RunEvents(100);
                 Change c;
                 while (read(times[0], &c, sizeof c) == ssize_t(sizeof c))
                     noted.push_back(c);
             }
+            const double wall = std::chrono::duration<double>(Clock::now() - from).count();
+            const auto used1 = Usage();
             RunEvents(1000);
             const bool linked = form->State().Comms.Link.Connected != 0;
 
             std::vector<double> label, map;
             int labelMissed = 0, mapMissed = 0;
+            // The first change may have come before the paints were noted.
+            if (!noted.empty())
+                noted.erase(noted.begin());
             for (const Change &c : noted) {
                 const QString text = QStringLiteral("RPM = %1 ").arg(c.Rpm);
                 const auto shown = std::find_if(paints.LabelPaints.begin(), paints.LabelPaints.end(),
@@ -262,6 +282,8 @@ int main(int argc, char **argv)
             std::printf("  Advance map live cursor: median %5.1f ms, mean %5.1f ms (%.1f-%.1f)%s\n", m.Median,
                         m.Mean, m.Low, m.High,
                         mapMissed ? qPrintable(QStringLiteral(", %1 never moved").arg(mapMissed)) : "");
+            std::printf("  meanwhile: %.3f %% of one core, %.1f context switches/s (%.1f s)\n",
+                        100.0 * (used1.first - used0.first) / wall, double(used1.second - used0.second) / wall, wall);
             if (!linked || label.empty() || map.empty())
                 result = 1;
         }
