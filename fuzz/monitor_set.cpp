@@ -12,6 +12,7 @@
 #include "link/live_values.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRect>
 #include <QTemporaryDir>
 
@@ -60,11 +61,16 @@ struct Window : MonWindowHost {
 };
 
 // A window with its drawing surface; the picture is made at the largest
-// client size.
+// client size. Making one (a picture and three drawings of it) costs about
+// as much as an input's reading and drawing, so the two a run needs are made
+// once and put back before every input as they were made, with the pointer
+// out of the window (every 64th input compares them with new ones).
 struct Monitor {
     Window window;
     MonitorMembers members;
     TMonImg img{members, &window};
+    // The Place's reference size as the making leaves it.
+    int origWidth = 0, origHeight = 0;
     Monitor()
     {
         window.img = &img;
@@ -72,15 +78,50 @@ struct Monitor {
         img.LayoutAndScale();
         img.Redraw();
         window.RunResize();
+        origWidth = img.Place().origWidth();
+        origHeight = img.Place().origHeight();
+        Reset();
+    }
+    void Reset()
+    {
+        img.SetEditMode(0);
+        if (img.Pin()->state())
+            img.TogglePin();
+        img.ImageMouseMove(-100000, -100000);
+        img.Place().FreeAll();
+        img.Place().SetOrigWidth(origWidth);
+        img.Place().SetOrigHeight(origHeight);
+        window = Window{};
+        window.img = &img;
+        img.UpdateShiftCtrl();
+        window.RunResize();
     }
     MonitorWindowRect Rect() const
     {
         return {window.bounds.x(), window.bounds.y(), window.bounds.width(), window.bounds.height()};
     }
     QByteArray Encoded() const { return EncodeMonitorSet(img.Place(), Rect()); }
+    // What the window shows of the picture.
+    QImage Shown() const { return img.Picture().copy(QRect(QPoint(0, 0), window.client)); }
 };
 
 QString g_dir;
+Monitor *g_monitor = nullptr;
+Monitor *g_back = nullptr;
+unsigned g_inputs = 0;
+
+void ReportDifference(const char *stage, const QByteArray &a, const QByteArray &b);
+
+// A monitor put back shows what a new one shows.
+void CheckPutBack(const Monitor &m)
+{
+    const Monitor made;
+    if (m.Encoded() != made.Encoded())
+        ReportDifference("put back", m.Encoded(), made.Encoded());
+    FUZZ_CHECK(m.Encoded() == made.Encoded());
+    FUZZ_CHECK(m.Shown() == made.Shown());
+    FUZZ_CHECK(m.img.Mode() == made.img.Mode() && m.img.Cursor() == made.img.Cursor());
+}
 
 bool Store(const QString &path, const QByteArray &bytes)
 {
@@ -115,7 +156,8 @@ void ReportDifference(const char *stage, const QByteArray &a, const QByteArray &
 void CheckWrittenReadsBack(const char *stage, Monitor &m, const QString &path)
 {
     FUZZ_CHECK(WriteMonitorSetFile(m.img, path) == MonSetOk);
-    Monitor back;
+    Monitor &back = *g_back;
+    back.Reset();
     FUZZ_CHECK(ReadMonitorSetFile(back.img, path) == MonSetOk);
     if (back.Encoded() != m.Encoded())
         ReportDifference(stage, m.Encoded(), back.Encoded());
@@ -163,6 +205,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     ResetLiveValueTable();
     static QTemporaryDir dir(fuzz::ScratchFolder());
     g_dir = dir.path();
+    g_monitor = new Monitor;  // both live to the end
+    g_back = new Monitor;
     return 0;
 }
 
@@ -175,7 +219,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!Store(input, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;
 
-    Monitor m;
+    Monitor &m = *g_monitor;
+    m.Reset();
+    if (++g_inputs % 64 == 0) {
+        CheckPutBack(m);
+        g_back->Reset();
+        CheckPutBack(*g_back);
+    }
     const int result = ReadMonitorSetFile(m.img, input);
     FUZZ_CHECK(result >= MonSetOk && result <= MonSetBadPicture);
     if (result != MonSetOk) {

@@ -150,6 +150,15 @@ void ComPortPoll(PortContext &ctx)
         p.SetAside = 0;
         return;
     }
+    // A poll's reply that is not whole at the first tick after the poll is
+    // watched for from now on, so that it is taken as soon as it is in
+    // rather than a whole tick later.
+    const auto watchLateReply = [&p] {
+        if (!p.WatchReply && !p.ReplyTaken && p.SetAside == 0 && p.FrameWaiting) {
+            p.WatchReply = true;
+            p.PortHandle.ResumeWatch();
+        }
+    };
     // While the watch is armed the line reports itself readable only once a
     // whole frame waits, or on a hang-up: one look tells whether there is
     // anything to take.
@@ -165,8 +174,10 @@ void ComPortPoll(PortContext &ctx)
     }
     // Bytes set aside count as queued: while they and the queue make less
     // than a frame, they stay set aside, as they would have stayed queued.
-    if (int(p.SetAside) + std::max(queued, 0) < kLinkFrameSize)
+    if (int(p.SetAside) + std::max(queued, 0) < kLinkFrameSize) {
+        watchLateReply();
         return;
+    }
     const uint32_t aside = std::exchange(p.SetAside, 0u);
     long got = long(aside);
     if (queued > 0) {
@@ -181,8 +192,10 @@ void ComPortPoll(PortContext &ctx)
     }
     // Only a read that brought a whole frame is handed on: a short or failed
     // read must not pass on what an earlier tick left in the buffer.
-    if (got < kLinkFrameSize)
+    if (got < kLinkFrameSize) {
+        watchLateReply();
         return;
+    }
     HandOn(ctx, uint32_t(got));
 }
 

@@ -34,10 +34,12 @@ struct PortMembers {
     // FrameWaiting set). While the unit answers, a poll's reply, the live
     // frame, waits for the next tick: live values come three times a second
     // and need no hurry, while a watched line wakes the program for every
-    // piece of a frame that comes in or goes out. Every other frame's reply
-    // is watched, so that a transfer goes at the line's pace, and so is a
-    // poll's after a frame that got no reply, so that the link is back as
-    // soon as the unit answers again.
+    // piece of a frame that comes in or goes out. A poll's reply that is not
+    // whole by then is watched for from that tick on, so that it is not a
+    // whole tick late. Every other frame's reply is watched, so that a
+    // transfer goes at the line's pace, and so is a poll's after a frame
+    // that got no reply, so that the link is back as soon as the unit
+    // answers again.
     bool WatchReply = true;
     // A reply was handed on since the last frame was written.
     bool ReplyTaken = false;
@@ -105,8 +107,10 @@ void ComPortEnable(PortContext &ctx);
 // The receive step of a tick: when at least 152 bytes are queued, reads all
 // that is queued (at most 15000) and hands on the first 152. Bytes that
 // ComPortReceive set aside count as queued, ahead of the rest. Resumes a
-// paused watch, unless a poll's reply is awaited. A port that reports a hang-up or an I/O error (an unplugged
-// adaptor, a vanished device) is closed and marked PortHungUp.
+// paused watch, unless a poll's reply is awaited; a poll's reply that is not
+// whole at this tick is watched for from now on. A port that reports a
+// hang-up or an I/O error (an unplugged adaptor, a vanished device) is closed
+// and marked PortHungUp.
 void ComPortPoll(PortContext &ctx);
 
 // The start of a tick: a port marked PortHungUp is opened again as soon as

@@ -202,6 +202,45 @@ TEST_F(Integration, LiveValuesReachTheWindowAMapEditorAndTheExternalMonitor)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 }
 
+TEST_F(Integration, ALiveFrameReachesTheLabelsAndTheMapEditorsInTheTickThatTakesIt)
+{
+    Start();
+    LinkUp();
+    auto *pages = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(pages, nullptr);
+    TTab *map = form->TabAdvance();
+    ASSERT_NE(map, nullptr);
+    // On the Advance page and off it: a map editor out of sight takes the
+    // values as well.
+    for (const int page : {int(PgAdvance), 0}) {
+        SCOPED_TRACE(page);
+        pages->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        const uint16_t rpm = page == PgAdvance ? 6543 : 2345;
+        sim.SetLiveWord(1, rpm);
+        // Tick by tick up to the tick whose own receive step takes a frame
+        // with the new value; before it, nothing shows the value.
+        bool taken = false;
+        for (int i = 0; i < 40 && !taken; ++i) {
+            ASSERT_NE(map->LiveCursor().Live().Rpm, rpm);
+            const int before = FramesWritten(*form);
+            form->Timer1Timer();
+            taken = form->State().Comms.Port.ReadCount > 0 && form->State().Comms.Live.LiveRpm == rpm;
+            if (taken)
+                break;
+            const int written = FramesWritten(*form) - before;
+            if (written > 0)
+                sim.PumpExpecting(written);
+            else
+                sim.Pump();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(LabelText("LabelRpm"), QStringLiteral("RPM = %1 ").arg(rpm));
+        EXPECT_EQ(map->LiveCursor().Live().Rpm, rpm);
+    }
+}
+
 TEST_F(Integration, APageShownTakesTheLastLiveFrameBeforeItIsPainted)
 {
     Start();

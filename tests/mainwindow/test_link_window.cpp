@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using testsupport::SimUnit;
@@ -947,12 +948,15 @@ namespace {
 // as a box opened there would.
 struct NestedEventsForm : AnsweringForm {
     bool nest = false;
+    std::function<void()> whileNested;  // runs as the nested loop begins
     int commandAfterNesting = -1;
     void PushLiveValues() override
     {
         TFormHlav::PushLiveValues();
         if (!nest || !State().FormCreated)
             return;
+        if (whileNested)
+            whileNested();
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         commandAfterNesting = this->State().Comms.Link.CommandByte;
@@ -981,14 +985,20 @@ TEST_F(LinkWindow, RepliesAreTakenBetweenTicksButNeverInsideOne)
     EXPECT_EQ(form->State().Comms.Link.CommandByte, 1);  // block 1 went out after the reply
     EXPECT_EQ(Part<QProgressBar>(*form, "CGaugeProgram")->value(), 1);
 
-    // Inside a tick: the reply to block 1 waits through the nested loop and
-    // is taken by the tick's own receive step.
-    sim.PumpExpecting(1);
+    // Inside a tick: the reply to block 1 comes in while a nested loop runs
+    // (after the tick's own receive step). It waits through the loop and
+    // after it, and the next tick's receive step takes it.
     f->nest = true;
-    const int before = FramesWritten(*form);
+    f->whileNested = [this] { sim.PumpExpecting(1); };
     form->Timer1Timer();
     f->nest = false;
     EXPECT_EQ(f->commandAfterNesting, 1);
+    EXPECT_EQ(form->State().Comms.Link.CommandByte, 1);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    EXPECT_EQ(form->State().Comms.Link.CommandByte, 1);
+    const int before = FramesWritten(*form);
+    form->Timer1Timer();
     EXPECT_EQ(form->State().Comms.Link.CommandByte, 2);
     EXPECT_EQ(FramesWritten(*form), before + 1);
     EXPECT_FALSE(form->State().Comms.Port.PortHandle.WatchPaused());

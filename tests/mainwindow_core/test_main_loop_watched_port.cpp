@@ -125,6 +125,44 @@ TEST_F(WatchedPortRig, APollAfterAnUnansweredFrameIsWatchedUntilTheUnitAnswers)
     EXPECT_EQ(state.Connected, 1);
 }
 
+TEST_F(WatchedPortRig, APollsReplyNotWholeAtTheNextTickIsTakenAsSoonAsItIsIn)
+{
+    TicksAndWait(20);
+    ASSERT_EQ(state.Connected, 1);
+    // The unit's answers come in two halves: the tick after a poll finds
+    // half its reply in.
+    sim.SetSplit(76);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        int ticks = 0;
+        for (int before = writes; writes == before && ticks < 12; ++ticks)
+            MainLoopTick(loop);
+        sim.PumpExpecting(1);
+        ASSERT_EQ(sim.Commands().back(), 0x30);
+        ASSERT_GT(sim.OutputPending(), 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(port.PortHandle.WatchPaused()) << "the line is not watched up to the next tick";
+        takenBetweenTicks = 0;
+        MainLoopTick(loop);
+        EXPECT_EQ(port.ReadCount, 0u);
+        // The rest comes in, and the reply is taken before the next tick.
+        sim.Pump();
+        QElapsedTimer t;
+        t.start();
+        while (takenBetweenTicks == 0 && t.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(takenBetweenTicks, 1);
+        EXPECT_EQ(state.LinkWatchdog, 0);
+        EXPECT_EQ(port.ReceiveBuffer[0], 0xB0);
+    }
+    // Whole answers by the next tick: the polls' replies wait for it again.
+    sim.SetSplit(0);
+    takenBetweenTicks = 0;
+    TicksAndWait(24);
+    EXPECT_EQ(takenBetweenTicks, 0);
+    EXPECT_EQ(state.Connected, 1);
+}
+
 TEST_F(WatchedPortRig, ProgramAndVerifySendEachBlockAsSoonAsItsReplyIsIn)
 {
     BoxCapture boxes;

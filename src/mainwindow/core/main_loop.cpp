@@ -136,12 +136,14 @@ void MainLoopTick(MainLoopContext &ctx)
     }
     if (s.TickCount == 1)
         ctx.Host.SetInjectionMapLook();
+    // The receive step comes before the map editors take the live values:
+    // a live frame that waited for this tick reaches them in this tick.
+    ComPortReopenHungUp(ctx.Port);
+    ComPortPoll(ctx.Port);
     ctx.Host.PushLiveValues();
     ctx.Host.PollDeferredEdit();
     if (s.TickCount % 8 == 0 && ComPortsScan(ctx.Port) != 0)
         ctx.Port.Host.RefreshComMenu();
-    ComPortReopenHungUp(ctx.Port);
-    ComPortPoll(ctx.Port);
     TransferStep(ctx.Link);
     MessageCountdownStep(s);
     LinkWatchdogStep(ctx);

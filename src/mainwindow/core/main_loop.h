@@ -1,9 +1,10 @@
 // The main loop of the program: one tick of the 55 ms timer, without a
-// window. The tick drives the live values into the map editors, the
-// deferred edit commit, the port scan, the receive step, one step of the
-// transfer state machine, the transfer message countdown, the link watchdog
-// with the automatic re-open and port search, the window's labels and the
-// live values of the active page.
+// window. The tick drives the receive step, the live values into the map
+// editors (those of a frame the receive step has just taken among them), the
+// deferred edit commit, the port scan, one step of the transfer state
+// machine, the transfer message countdown, the link watchdog with the
+// automatic re-open and port search, the window's labels and the live values
+// of the active page.
 //
 // The window calls MainLoopTick from its timer; tests call it directly, tick
 // by tick, with the same contexts.
