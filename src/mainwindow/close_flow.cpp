@@ -41,6 +41,7 @@ void FormHlavPrivate::AskToClose(CloseHold hold)
     box->setWindowModality(Qt::WindowModal);
     box->setWindowTitle(Lang.MessageSlots[msg::Title].trimmed());
     box->setIcon(hold == CloseHold::Programming ? QMessageBox::Question : QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
     box->setText(CloseQuestionText(hold, Comms.Link, LinkGlue));
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     // Enter: for a run going on, let it finish and close; for part of a

@@ -9,6 +9,8 @@ void InstallGuiMessageHandler()
     platform::SetMessageHandler([](const platform::MessageRequest &req) {
         QMessageBox box;
         box.setWindowTitle(req.caption);
+        // Texts name files and folders, which may look like markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(req.text);
         switch (req.icon) {
         case platform::MsgIcon::Information: box.setIcon(QMessageBox::Information); break;

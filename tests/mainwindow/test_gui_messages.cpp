@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -40,5 +41,27 @@ TEST(GuiMessages, EnterGivesTheDefaultAnswer)
         EXPECT_TRUE(pressed);
         EXPECT_EQ(answer, c.enter);
     }
+    platform::SetMessageHandler(previous);
+}
+
+// A box names files and folders, whose names may look like markup: the text
+// is shown as it stands, never taken for rich text.
+TEST(GuiMessages, ATextIsShownAsItStandsEvenWhereItLooksLikeMarkup)
+{
+    auto previous = platform::SetMessageHandler(nullptr);
+    InstallGuiMessageHandler();
+    const QString text = QStringLiteral("Cannot open /home/u/<b>bold</b> &amp; <i>x</i>.vrt: the file is empty");
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            // What the box's label draws: rich text would drop the tags.
+            for (auto *label : box->findChildren<QLabel *>())
+                if (label->objectName() == QLatin1String("qt_msgbox_label"))
+                    shown = label->textFormat() == Qt::PlainText ? label->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    platform::ShowMessage(text, QStringLiteral("Error"), platform::MsgIcon::Error, platform::MsgButtons::Ok);
+    EXPECT_EQ(shown, text);
     platform::SetMessageHandler(previous);
 }
