@@ -1175,6 +1175,20 @@ void FormHlavPrivate::MenuAboutClick()
 
 bool TFormHlav::eventFilter(QObject *watched, QEvent *event)
 {
+    // Files dragged anywhere over the window are the window's: an edit or
+    // the memo under the pointer would take their names as text into the
+    // parameter set. Dragged text stays the edits'.
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (w && w != this && w->window() == this && drag->mimeData() && drag->mimeData()->hasUrls()) {
+            if (event->type() == QEvent::Drop)
+                dropEvent(drag);
+            else
+                drag->acceptProposedAction();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         // A key press travels from the focus widget up its parents; it is
         // taken once, at the focus widget.

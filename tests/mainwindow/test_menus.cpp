@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
@@ -585,4 +588,40 @@ TEST_F(MenuCommands, AltLettersOpenTheMenuBarsMenusFirst)
     EXPECT_EQ(press(Qt::Key_V), QString());
     EXPECT_TRUE(verify.count() == 1 || verify.wait());
     closeMenus();
+}
+
+// Files dropped anywhere on the window open as files dropped on it: the
+// memo and the edits, which take dropped text, never take a file's name
+// into the parameter set. Dropped text stays theirs.
+TEST_F(MenuCommands, FilesDroppedOnAnEditOrTheMemoOpenAsDroppedOnTheWindow)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    auto form = Start();
+    const QString good = WriteFileWith(*form, files.filePath(QStringLiteral("good.vrt")), {{AdrbBaseAdvance, 9}});
+    ASSERT_NE(form->State().Params.Image.Byte(AdrbBaseAdvance), 9);
+    auto *memo = Part<QPlainTextEdit>(*form, "Memo1");
+    ASSERT_NE(memo, nullptr);
+    const QString memoBefore = memo->toPlainText();
+    auto drop = [](QWidget *target, QMimeData *data) {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+    };
+    QMimeData withFile;
+    withFile.setUrls({QUrl::fromLocalFile(good)});
+    withFile.setText(QUrl::fromLocalFile(good).toString());
+    drop(memo->viewport(), &withFile);
+    EXPECT_EQ(memo->toPlainText(), memoBefore);
+    EXPECT_EQ(form->State().Params.Image.Byte(AdrbBaseAdvance), 9);
+    EXPECT_FALSE(form->State().Lang.MessageSlots[msg::FileName].isEmpty());
+
+    QMimeData justText;
+    justText.setText(QStringLiteral("note"));
+    drop(memo->viewport(), &justText);
+    EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("note")));
 }
