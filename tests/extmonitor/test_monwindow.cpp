@@ -420,8 +420,12 @@ TEST(MonResize, ReadOnlyHoldsTheAspectRatio)
         {"the height is held to the smallest", Width, 200, 216, 200, 116, {}},
         // At the least width the shape holds: the height follows it.
         {"bottom edge below the smallest height", Height, 400, 20, 200, 116, {}},
+        // Both sides asked for at once (a corner, a size another program
+        // asks for): the width leads, as long as the screen has the room.
         {"a small size asked for", Both, 100, 100, 200, 116, {}},
-        {"a size of the shape's room", Both, 700, 316, 600, 316, {}},
+        {"a corner dragged", Both, 700, 316, 700, 366, {}},
+        {"a wide size asked for", Both, 1000, 300, 1000, 516, {}},
+        {"a wide size asked for on a low screen", Both, 1000, 300, 800, 416, {1366, 400}},
         {"within a pixel of the shape", Both, 601, 317, 601, 317, {}},
         // A laptop screen less its panel: the Place may be 1000 x 500 there.
         {"maximized on a small screen", Both, 1366, 740, 1000, 516, {1366, 500}},

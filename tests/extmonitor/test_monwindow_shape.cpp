@@ -146,8 +146,12 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
          {878, 1040}, 440, 513},
         {"the right edge dragged past the largest height", {}, &kTall, Step::DragRightEdge, nullptr,
          {900, 529}, {878, 1040}, 440, 513},
-        {"a size that is not the layout's shape", {}, &kTall, Step::AskForSize, nullptr, {900, 700},
-         {586, 700}, 440, 513},
+        // Wider than the shape: the width leads, as far as the largest Place
+        // and the screen let it.
+        {"a size wider than the layout's shape", {}, &kTall, Step::AskForSize, nullptr, {1000, 300},
+         {878, 1040}, 440, 513},
+        {"a size wider than the shape above a panel", panel, &kTall, Step::AskForSize, nullptr,
+         {1000, 300}, {617, 736}, 440, 513},
         // At the least width the shape holds: the height follows it.
         {"a size below the least width", {}, &kTall, Step::AskForSize, nullptr, {200, 100}, {200, 249},
          440, 513},

@@ -844,14 +844,12 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
             limit.setHeight(std::min(limit.height(), q.roomHeight));
         // The least size stands where the screen is smaller still.
         limit = limit.expandedTo(QSize(lowW, lowH));
-        // The side the user drags leads; the other follows the layout's
-        // shape, and where the cap shortens it, it shortens the leading one.
+        // The width leads, the height where the user drags the top or
+        // bottom edge; the other side follows the layout's shape, and where
+        // the cap (the largest Place, the screen) shortens it, it shortens
+        // the leading one.
         const int leadW = std::max(w1, lowW), leadH = std::max(h1, lowH);
-        QSize room(leadW, kMonCoordLimit);
-        if (q.bothChange)
-            room = QSize(leadW, leadH);
-        else if (q.heightLeads)
-            room = QSize(kMonCoordLimit, leadH);
+        const QSize room = q.heightLeads ? QSize(kMonCoordLimit, leadH) : QSize(leadW, kMonCoordLimit);
         QSize shaped = MonLayoutShape(room, reference, limit);
         // Below a least side that side leads at its least: the shape holds
         // there too, as far as the other side's limit lets it.
@@ -860,8 +858,9 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
         else if (shaped.height() < lowH)
             shaped = MonLayoutShape(QSize(kMonCoordLimit, lowH), reference, limit);
         // A size of the shape already (a window manager's maximize within
-        // the largest size the window told it) is not asked to move by the
-        // pixel that rounding from the other side gives.
+        // the largest size the window told it, the size it restores) is not
+        // asked to move by the pixel that rounding from the other side
+        // gives.
         if (q.bothChange && std::abs(shaped.width() - w1) <= 1 && std::abs(shaped.height() - h1) <= 1 &&
             w1 >= lowW && h1 >= lowH && w1 <= limit.width() && h1 <= limit.height())
             return true;

@@ -295,15 +295,15 @@ struct MonResizeRequest {
     int stripHeight = 16;
     bool heightLeads = false;                 // the user drags the top or bottom edge
     // Both sides change (a corner dragged, the window maximized, a size the
-    // program asks for): in read-only mode the request is the room the
-    // layout's shape must fit in.
+    // program asks for).
     bool bothChange = false;
 };
 // Adjusts the requested outer width and height; false refuses the request.
-// Read-only, the Place keeps the layout's shape (origWidth : origHeight),
-// also at the largest size (the cap and the screen's room) and at the least:
-// a side a limit shortens or lengthens takes the other along. A request of
-// both sides within a pixel of the shape stands as it is.
+// Read-only, the Place keeps the layout's shape (origWidth : origHeight):
+// the width leads unless heightLeads, also at the largest size (the cap and
+// the screen's room) and at the least: a side a limit shortens or lengthens
+// takes the other along. A request of both sides within a pixel of the shape
+// stands as it is.
 bool MonCanResize(const MonResizeRequest &r, int &width, int &height);
 
 // The largest Place of the shape reference.width() : reference.height()
