@@ -150,6 +150,11 @@ void TFormEM::ResizeClient(QSize client)
 
 void TFormEM::RefreshSizeHints()
 {
+    // Maximized, the window is the window manager's to size: told another
+    // largest size, it would size the window again or take a size the
+    // program sets as the one to restore.
+    if (Maximized())
+        return;
     const TMonImg &img = *img_;
     const int strip = img.StripHeight();
     QSize largest(maxWidth_, maxHeight_ + strip);
@@ -184,6 +189,11 @@ QSize TFormEM::PlaceRoom() const
     const QSize frame = WindowBounds().size() - size();
     return QSize(std::max(1, area.width() - frame.width()),
                  std::max(1, area.height() - frame.height() - img_->StripHeight()));
+}
+
+bool TFormEM::Maximized() const
+{
+    return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
 void TFormEM::KeepFrameInArea()
@@ -434,7 +444,9 @@ QSize TFormEM::MaxPlaceSize() const
 void TFormEM::HoldLayoutShape()
 {
     const TMonImg &img = *img_;
-    if (img.Mode() != MonMode::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1)
+    // Maximized, the layout is drawn in its shape inside the window.
+    if (img.Mode() != MonMode::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1 ||
+        Maximized())
         return;
     const QSize place(img.Place().Width(), img.Place().Height());
     QSize limit = MaxPlaceSize();
@@ -588,7 +600,10 @@ void TFormEM::resizeEvent(QResizeEvent *event)
         if (size() == expectedSize_)
             requestedSizes_.clear();
     }
-    if (!fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
+    // Maximized (or full screen) the window is the window manager's to size:
+    // the layout is drawn inside it (in read-only mode in its shape), and the
+    // window manager restores the size it had.
+    if (!Maximized() && !fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
         event->oldSize().isValid()) {
         const QSize frame = WindowBounds().size() - size();
         const QSize before = event->oldSize() + frame;

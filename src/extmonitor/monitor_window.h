@@ -69,6 +69,8 @@ public:
     // The largest Place the available area leaves the window, its frame and
     // the strip taken off; empty when there is no screen.
     QSize PlaceRoom() const;
+    // Maximized or full screen: the window manager sizes the window.
+    bool Maximized() const;
     // Moves the window so that its frame lies on the available area, as far
     // as it fits.
     void KeepFrameInArea();

@@ -218,6 +218,56 @@ void MaximizeAboveAPanelOnTheDisplay()
     EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
 }
 
+// A layout maximized by the window manager and restored, twice: maximized it
+// stays maximized inside the work area, the layout drawn whole in its shape;
+// restored it comes back at the size and place it had.
+void MaximizeAndRestoreOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
+    TFormEM form(g.Monitor);
+    OpenExternalMonitor(form, ctx, -3);
+    Settle(form);
+    const QRect area = form.screen()->availableGeometry();
+    const QRect before = form.frameGeometry();
+    const QSize client = form.size();
+    ASSERT_TRUE(area.contains(before));
+    const TMonImg &img = form.Img();
+    const QSize reference(img.Place().origWidth(), img.Place().origHeight());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // What the window manager is told of the largest size before it
+        // maximizes the window: while the window is maximized the program
+        // neither changes it nor sizes the window (the window manager would
+        // take either as the size to restore, or give up the maximized
+        // state), whatever its ticks and its frame do meanwhile.
+        const QSize largest = form.maximumSize();
+        form.setWindowState(Qt::WindowMaximized);
+        Settle(form);
+        for (int tick = 0; tick < 3; ++tick)
+            form.OnTimer();
+        Settle(form);
+        EXPECT_TRUE(form.isMaximized());
+        EXPECT_EQ(form.maximumSize(), largest);
+        EXPECT_TRUE(area.contains(form.frameGeometry()));
+        ASSERT_FALSE(img.Place().items().empty());
+        const float scale = img.Place().items()[0]->scale();
+        EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
+        EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
+
+        form.setWindowState(Qt::WindowNoState);
+        Settle(form);
+        EXPECT_FALSE(form.isMaximized());
+        EXPECT_EQ(form.frameGeometry(), before);
+        EXPECT_EQ(form.size(), client);
+        EXPECT_EQ(QSize(img.Place().origWidth(), img.Place().origHeight()), reference);
+    }
+}
+
 // Runs the test that is running on an X server with openbox, on a screen of
 // that size with a panel of that height along its bottom edge.
 void RunOnAFramedDisplay(const QString &screenSize = QStringLiteral("1280x1024"), int bottomPanel = 0)
@@ -264,4 +314,12 @@ TEST(MonWindowFramed, MaximizedOrAskedForMoreThanTheScreenTheWindowStaysAboveAPa
         MaximizeAboveAPanelOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"), 40);
+}
+
+TEST(MonWindowFramed, MaximizedAndRestoredTheWindowComesBackAtItsSizeAndPlace)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        MaximizeAndRestoreOnTheDisplay();
+    else
+        RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
 }

@@ -155,16 +155,18 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         // At the least width the shape holds: the height follows it.
         {"a size below the least width", {}, &kTall, Step::AskForSize, nullptr, {200, 100}, {200, 249},
          440, 513},
-        // The screen offers 1600 x 1200: the largest Place caps the height.
-        {"maximized", {}, &kTall, Step::Maximize, nullptr, {}, {878, 1040}, 440, 513},
+        // Maximized, the window is the window system's to size (this one
+        // gives it the whole screen, less the frame): the layout is drawn
+        // in its shape inside it, no larger than the largest Place.
+        {"maximized", {}, &kTall, Step::Maximize, nullptr, {}, {1596, 1196}, 440, 513},
         // On a laptop the screen's available area is the cap, less the
         // frame (2 pixels each side here).
-        {"maximized on a laptop", laptop, &kTall, Step::Maximize, nullptr, {}, {641, 764}, 440, 513},
-        {"maximized above a panel", panel, &kTall, Step::Maximize, nullptr, {}, {617, 736}, 440, 513},
+        {"a huge size asked for on a laptop", laptop, &kTall, Step::AskForSize, nullptr, {2000, 2000},
+         {641, 764}, 440, 513},
         {"a huge size asked for above a panel", panel, &kTall, Step::AskForSize, nullptr, {2000, 2000},
          {617, 736}, 440, 513},
-        {"a wide set maximized above a panel", panel, &kWide, Step::Maximize, nullptr, {}, {1235, 736},
-         880, 513},
+        {"a wide set asked for more above a panel", panel, &kWide, Step::AskForSize, nullptr, {3000, 3000},
+         {1235, 736}, 880, 513},
         {"a set whose Place needs more than the screen", panel, nullptr, Step::LoadFromMenu, &kHigh, {},
          {617, 736}, 440, 513},
     };
@@ -207,11 +209,21 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
             << form.frameGeometry().width() << "x" << form.frameGeometry().height();
         EXPECT_EQ(img.Place().origWidth(), c.refWidth);
         EXPECT_EQ(img.Place().origHeight(), c.refHeight);
-        // Scaled to the width; the whole layout inside the Place.
         ASSERT_FALSE(img.Place().items().empty());
         const float scale = img.Place().items()[0]->scale();
-        EXPECT_FLOAT_EQ(scale, float(form.width()) / float(c.refWidth));
-        EXPECT_LE(float(c.refHeight) * scale, float(img.Place().Height()) + 1.0f);
+        if (c.step == Step::Maximize) {
+            EXPECT_TRUE(form.isMaximized());
+            // The largest scale at which the layout fits the Place and the
+            // largest Place.
+            const float fit = std::min({float(img.Place().Width()) / float(c.refWidth),
+                                        float(img.Place().Height()) / float(c.refHeight),
+                                        1280.0f / float(c.refWidth), 1024.0f / float(c.refHeight)});
+            EXPECT_FLOAT_EQ(scale, fit);
+        } else {
+            // Scaled to the width; the whole layout inside the Place.
+            EXPECT_FLOAT_EQ(scale, float(form.width()) / float(c.refWidth));
+            EXPECT_LE(float(c.refHeight) * scale, float(img.Place().Height()) + 1.0f);
+        }
         // The strip at the window's bottom, drawn into the picture.
         EXPECT_EQ(img.Place().Height() + img.StripHeight(), form.height());
         EXPECT_EQ(img.StatusItem()->Top() + img.StatusItem()->Height(), form.height() + 1);

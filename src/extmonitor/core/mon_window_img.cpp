@@ -86,9 +86,22 @@ void TMonImg::SetSize(int width, int height)
 
 void TMonImg::EnsureCanvas()
 {
-    if (canvas_)
+    const QSize needed(std::max(1, width_), std::max(1, height_));
+    if (canvas_ && picture_.width() >= needed.width() && picture_.height() >= needed.height())
         return;
-    picture_ = QImage(std::max(1, width_), std::max(1, height_), QImage::Format_RGB32);
+    QSize size = needed;
+    if (canvas_) {
+        // A window larger than the picture (maximized by a window manager
+        // past the largest size it was told): the picture grows, so that
+        // the strip is drawn at the window's bottom.
+        size = size.expandedTo(picture_.size());
+        place_.SetCanvas(nullptr);
+        strip_.SetCanvas(nullptr);
+        canvas_.reset();
+    } else {
+        firstPicture_ = size;
+    }
+    picture_ = QImage(size, QImage::Format_RGB32);
     picture_.fill(platform::ToQColor(color_));
     canvas_ = std::make_unique<MonCanvas>(picture_);
 }
@@ -103,6 +116,12 @@ float TMonImg::ReadOnlyScale() const
     if (place_.origWidth() > 0 && place_.origHeight() > 0 &&
         float(place_.origHeight()) * scale > float(place_.Height()) + 1.0f)
         scale = float(std::max(place_.Height(), 0)) / float(place_.origHeight());
+    // A window larger than the picture was made for (maximized by a window
+    // manager that gives it more than the largest size it was told) shows
+    // the layout no larger than that.
+    if (!firstPicture_.isEmpty() && place_.origWidth() > 0 && place_.origHeight() > 0)
+        scale = std::min({scale, float(firstPicture_.width()) / float(place_.origWidth()),
+                          float(firstPicture_.height() - stripHeight_) / float(place_.origHeight())});
     if (!(scale >= 0.1f))
         scale = 0.1f;
     return scale;

@@ -164,7 +164,7 @@ public:
     int Cursor() const { return cursor_; }
 
     // The picture: made at the first drawing at the image's size then, and
-    // kept at that size.
+    // kept at that size unless the image grows past it.
     const QImage &Picture() const { return picture_; }
     // What draws into the picture; none before the first drawing.
     const MonCanvas *Canvas() const { return canvas_.get(); }
@@ -255,6 +255,8 @@ private:
     int height_ = 0;
     TColor color_ = tc::clBtnFace;
     QImage picture_;
+    // The size the picture was made at.
+    QSize firstPicture_;
     int mouseX_ = 0, mouseY_ = 0;
     int mouseInside_ = 0;
     int leftDown_ = 0;
