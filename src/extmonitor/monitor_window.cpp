@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
     : QWidget(parent, Qt::Window), monitor_(monitor)
@@ -86,7 +87,7 @@ void TFormEM::OnResize()
 
 bool TFormEM::OnCanResize(int &w, int &h)
 {
-    return CanResizeFrom(WindowBounds().size(), w, h);
+    return CanResizeFrom(size() + FrameSize(), w, h);
 }
 
 bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
@@ -125,10 +126,8 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
 
 void TFormEM::ApplyOuterSize(int w, int h)
 {
-    const QRect outer = WindowBounds();
-    const int cw = std::max(1, w - (outer.width() - width()));
-    const int ch = std::max(1, h - (outer.height() - height()));
-    expectedSize_ = QSize(cw, ch);
+    const QSize frame = FrameSize();
+    expectedSize_ = QSize(std::max(1, w - frame.width()), std::max(1, h - frame.height()));
     if (size() != expectedSize_)
         ResizeClient(expectedSize_);
     OnResize();
@@ -181,14 +180,21 @@ QRect TFormEM::AvailableArea() const
     return s ? s->availableGeometry() : QRect();
 }
 
-QSize TFormEM::PlaceRoom() const
+QSize TFormEM::ClientRoom() const
 {
     const QRect area = AvailableArea();
     if (area.isEmpty())
         return {};
-    const QSize frame = WindowBounds().size() - size();
-    return QSize(std::max(1, area.width() - frame.width()),
-                 std::max(1, area.height() - frame.height() - img_->StripHeight()));
+    const QSize frame = FrameSize();
+    return QSize(std::max(1, area.width() - frame.width()), std::max(1, area.height() - frame.height()));
+}
+
+QSize TFormEM::PlaceRoom() const
+{
+    const QSize room = ClientRoom();
+    if (room.isEmpty())
+        return {};
+    return QSize(room.width(), std::max(1, room.height() - img_->StripHeight()));
 }
 
 bool TFormEM::Maximized() const
@@ -209,7 +215,7 @@ void TFormEM::KeepFrameInArea()
     QRect placed = outer;
     PlaceRectOnDisplays(placed, {area});
     if (placed.topLeft() != outer.topLeft())
-        move(placed.topLeft());
+        MoveFrameTo(placed.topLeft());
 }
 
 void TFormEM::OnKeyDown(int key)
@@ -404,31 +410,98 @@ void TFormEM::StoreSource()
 
 QRect TFormEM::WindowBounds() const
 {
-    return frameGeometry();
+    // The client area and the frame around it, as the window system has
+    // them now; hidden, the frame as last seen; before the window has been
+    // on the screen the default frame, at the place the program gave it.
+    if (const QWindow *handle = windowHandle(); handle && handle->isExposed())
+        frame_ = handle->frameMargins();
+    if (frameKnown_ || (windowHandle() && windowHandle()->isExposed()))
+        return geometry().marginsAdded(frame_);
+    return QRect(wantedFrame_.value_or(geometry().topLeft()),
+                 size() + QSize(kMonDefaultFrameWidth, kMonDefaultFrameHeight));
+}
+
+QSize TFormEM::FrameSize() const
+{
+    return WindowBounds().size() - size();
+}
+
+void TFormEM::MoveFrameTo(QPoint p)
+{
+    const QWindow *handle = windowHandle();
+    if (!frameKnown_) {
+        // Where the frame will be is known only once it is there: the place
+        // is set again then (TakeFrame).
+        wantedFrame_ = p;
+        move(p);
+    } else if (handle && handle->isExposed()) {
+        move(p);
+    } else {
+        // Hidden: the client area where the frame as last seen puts it.
+        setGeometry(QRect(p + QPoint(frame_.left(), frame_.top()), size()));
+    }
+}
+
+void TFormEM::TakeFrame()
+{
+    const QWindow *handle = windowHandle();
+    if (frameKnown_ || !handle || !handle->isExposed())
+        return;
+    const std::optional<QPoint> wanted = std::exchange(wantedFrame_, std::nullopt);
+    const std::optional<QSize> outer = std::exchange(wantedOuter_, std::nullopt);
+    frameKnown_ = true;
+    frame_ = handle->frameMargins();
+    // A frame other than the default one: the outer size set before stands
+    // (read-only, in the layout's shape; edit mode keeps the Place's size).
+    if (outer && img_->Mode() != MonMode::Edit && img_->Mode() != MonMode::Resizing && !Maximized() &&
+        size() + FrameSize() != *outer) {
+        int w = outer->width(), h = outer->height();
+        if (OnCanResize(w, h))
+            ApplyOuterSize(w, h);
+    }
+    if (wanted && WindowBounds().topLeft() != *wanted)
+        MoveFrameTo(*wanted);
 }
 
 void TFormEM::SetWindowLeft(int left)
 {
-    move(left, frameGeometry().y());
+    MoveFrameTo(QPoint(left, WindowBounds().y()));
 }
 
 void TFormEM::SetWindowTop(int top)
 {
-    move(frameGeometry().x(), top);
+    MoveFrameTo(QPoint(WindowBounds().x(), top));
 }
 
+// An outer size that changes the window before its frame is known is set
+// again with the frame (TakeFrame); the size it has already is no outer
+// size asked for.
 void TFormEM::SetWindowWidth(int w)
 {
-    int h = WindowBounds().height();
+    const QSize outer = WindowBounds().size();
+    int h = outer.height();
     if (OnCanResize(w, h))
         ApplyOuterSize(w, h);
+    if (!frameKnown_ && w != outer.width())
+        wantedOuter_ = size() + FrameSize();
 }
 
 void TFormEM::SetWindowHeight(int h)
 {
-    int w = WindowBounds().width();
+    const QSize outer = WindowBounds().size();
+    int w = outer.width();
     if (OnCanResize(w, h))
         ApplyOuterSize(w, h);
+    if (!frameKnown_ && h != outer.height())
+        wantedOuter_ = size() + FrameSize();
+}
+
+void TFormEM::SetWindowSize(int w, int h)
+{
+    const QSize frame = FrameSize();
+    SetClientSize(w - frame.width(), h - frame.height());
+    if (!frameKnown_)
+        wantedOuter_ = size() + frame;
 }
 
 QSize TFormEM::ClientSize() const
@@ -457,7 +530,7 @@ void TFormEM::HoldLayoutShape()
     // scaled) keeps its size.
     if (std::abs(shaped.width() - place.width()) > 1 || std::abs(shaped.height() - place.height()) > 1) {
         // The shape is the limits' answer already: applied as it is.
-        const QSize frame = WindowBounds().size() - size();
+        const QSize frame = FrameSize();
         ApplyOuterSize(std::max(shaped.width(), minWidth_) + frame.width(),
                        std::max(shaped.height(), minHeight_) + img.StripHeight() + frame.height());
     }
@@ -466,13 +539,15 @@ void TFormEM::HoldLayoutShape()
 
 void TFormEM::SetClientSize(int w, int h)
 {
+    // A client size stands as it is, whatever frame the window gets.
+    wantedOuter_.reset();
     // A reference size from a damaged layout must not make a window larger
     // than the Place may ever be.
     w = std::clamp(w, 1, maxWidth_);
     h = std::clamp(h, 1, maxHeight_ + img_->StripHeight());
-    const QRect outer = WindowBounds();
-    int ow = w + (outer.width() - width());
-    int oh = h + (outer.height() - height());
+    const QSize frame = FrameSize();
+    int ow = w + frame.width();
+    int oh = h + frame.height();
     if (OnCanResize(ow, oh))
         ApplyOuterSize(ow, oh);
 }
@@ -605,7 +680,7 @@ void TFormEM::resizeEvent(QResizeEvent *event)
     // window manager restores the size it had.
     if (!Maximized() && !fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
         event->oldSize().isValid()) {
-        const QSize frame = WindowBounds().size() - size();
+        const QSize frame = FrameSize();
         const QSize before = event->oldSize() + frame;
         int w = width() + frame.width();
         int h = height() + frame.height();
@@ -711,6 +786,13 @@ void TFormEM::showEvent(QShowEvent *event)
     // and the caption follows the link before the window is painted; then
     // the timer takes over again.
     QWidget::showEvent(event);
+    if (!frameKnown_ && !watchingExposure_) {
+        watchingExposure_ = true;
+        platform::RunWhenFirstExposed(this, [this] {
+            watchingExposure_ = false;
+            TakeFrame();
+        });
+    }
     img_->DrawDirty();
     UpdateCaption();
     if (!timer_->isActive())
@@ -782,13 +864,18 @@ void PlaceAndShow(TFormEM &form)
     // first showing does.
     form.raise();
     form.activateWindow();
+    // Where the window is on the screen at once, its frame is known now.
+    form.TakeFrame();
     // The window's frame is known only once it is shown: place the bounds
     // it has now, frame included, once more; and, where a window manager
-    // frames the window only after this, once more when it is on the
-    // screen.
+    // frames the window only after this, once more when it is on the screen
+    // and its frame is known.
     PlaceOnScreen(form);
     if (!exposed)
-        platform::RunWhenFirstExposed(&form, [&form] { PlaceOnScreen(form); });
+        platform::RunWhenFirstExposed(&form, [&form] {
+            form.TakeFrame();
+            PlaceOnScreen(form);
+        });
 }
 
 // A layout just read: placed on a display while it still loads, shown, and

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -66,9 +67,21 @@ public:
     // The available area (the screen less its panels) of the screen the
     // window is on; empty when there is no screen.
     virtual QRect AvailableArea() const;
+    // The largest client area the available area leaves the window, its
+    // frame taken off; empty when there is no screen.
+    QSize ClientRoom() const;
     // The largest Place the available area leaves the window, its frame and
     // the strip taken off; empty when there is no screen.
     QSize PlaceRoom() const;
+    // The frame around the client area, across and down: the window
+    // manager's once the window has been on the screen, the default frame
+    // (kMonDefaultFrameWidth x kMonDefaultFrameHeight) before.
+    QSize FrameSize() const;
+    // The window has been on the screen, so its frame is known: the bounds
+    // the program set before, counted with the default frame, are set again
+    // with this frame (the place always; the outer size outside edit mode).
+    // Runs by itself at the first exposure; once only.
+    void TakeFrame();
     // Maximized or full screen: the window manager sizes the window.
     bool Maximized() const;
     // Moves the window so that its frame lies on the available area, as far
@@ -93,6 +106,7 @@ public:
     void SetWindowTop(int top) override;
     void SetWindowWidth(int width) override;
     void SetWindowHeight(int height) override;
+    void SetWindowSize(int width, int height) override;
     QSize ClientSize() const override;
     QSize MaxPlaceSize() const override;
     void SetClientSize(int width, int height) override;
@@ -135,6 +149,9 @@ private:
     // Sets the client size: the largest size the window manager is told
     // stands back while the program sizes the window.
     void ResizeClient(QSize size);
+    // Puts the frame's top left corner there.
+    void MoveFrameTo(QPoint frame);
+
 
     void SetStayOnTopStyle(bool on);
     // The caption step of the timer: the caption follows the link state.
@@ -164,6 +181,16 @@ private:
     // may still report them.
     std::vector<QSize> requestedSizes_;
     bool fixingSize_ = false;
+    // The window's frame: known once the window has been on the screen,
+    // kept as last seen while the window is hidden.
+    bool frameKnown_ = false;
+    bool watchingExposure_ = false;
+    mutable QMargins frame_;
+    // Where the program put the frame's top left corner, and the outer size
+    // it gave the window (counted with the default frame), before the frame
+    // was known.
+    std::optional<QPoint> wantedFrame_;
+    std::optional<QSize> wantedOuter_;
 };
 
 // Enters (on != 0) or leaves edit mode.

@@ -18,17 +18,19 @@ using namespace montest;
 
 namespace {
 
-// A stored set: the window's client size and the layout's reference size.
+// A stored set: the window's outer size and the layout's reference size.
+// The window's frame is 2 pixels each side here, so that the client area is
+// 4 x 4 pixels smaller.
 struct StoredSet {
     const char *name;
-    int clientWidth, clientHeight;
+    int outerWidth, outerHeight;
     int refWidth, refHeight;
 };
-const StoredSet kTall{"tall.vmx", 440, 529, 440, 513};
-const StoredSet kWide{"wide.vmx", 880, 529, 880, 513};
+const StoredSet kTall{"tall.vmx", 444, 533, 440, 513};
+const StoredSet kWide{"wide.vmx", 884, 533, 880, 513};
 // Stored at two and a half times its reference size: its Place would need
 // more than the 1024 pixels a Place may have.
-const StoredSet kHigh{"high.vmx", 1100, 1299, 440, 513};
+const StoredSet kHigh{"high.vmx", 1104, 1303, 440, 513};
 
 enum class Step { LoadFromMenu, LoadFromPopup, DragRightEdge, AskForSize, Maximize };
 
@@ -64,7 +66,7 @@ protected:
             place.Insert(v);
         }
         const QString path = dir.filePath(QString::fromLatin1(set.name));
-        EXPECT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{100, 60, set.clientWidth, set.clientHeight},
+        EXPECT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{100, 60, set.outerWidth, set.outerHeight},
                                       path),
                   0);
         return path;
@@ -87,6 +89,8 @@ protected:
         auto answer = Choose(form, path);
         OpenExternalMonitor(form, ctx, mode);
         ASSERT_TRUE(form.isVisible());
+        // On the screen, its frame taken.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         QApplication::processEvents();
     }
 

@@ -31,6 +31,12 @@ class TMonImg;
 constexpr int kMonMaxPlaceWidth = 1280;
 constexpr int kMonMaxPlaceHeight = 1024;
 
+// The frame an outer window size counts with while the window has none yet
+// (it has not been on the screen): this many pixels across and down. Once
+// the window is shown its frame is the one the window manager draws.
+constexpr int kMonDefaultFrameWidth = 2;
+constexpr int kMonDefaultFrameHeight = 25;
+
 // What the drawing surface needs of its window.
 class MonWindowHost {
 public:
@@ -41,6 +47,11 @@ public:
     virtual void SetWindowTop(int) {}
     virtual void SetWindowWidth(int) {}
     virtual void SetWindowHeight(int) {}
+    // Sets the outer size: the client area is that less the frame this
+    // window manager gives the window, or less the default frame
+    // (kMonDefaultFrameWidth x kMonDefaultFrameHeight) while the window has
+    // none yet.
+    virtual void SetWindowSize(int, int) {}
     virtual QSize ClientSize() const { return {}; }
     // The largest Place the window allows.
     virtual QSize MaxPlaceSize() const { return {kMonMaxPlaceWidth, kMonMaxPlaceHeight}; }
