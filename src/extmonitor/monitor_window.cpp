@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -44,6 +46,19 @@ TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
     // Two placeholders; every right-click builds the menu anew.
     popupMenu_->addAction(QStringLiteral("Item1"));
     popupMenu_->addAction(QStringLiteral("Item2"));
+
+    // Edit mode shows a Place larger than the screen in part.
+    hBar_ = new QScrollBar(Qt::Horizontal, this);
+    vBar_ = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar *bar : {hBar_, vBar_}) {
+        bar->hide();
+        bar->setSingleStep(20);
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            scroll_ = QPoint(hBar_->isHidden() ? 0 : hBar_->value(), vBar_->isHidden() ? 0 : vBar_->value());
+            update();
+        });
+    }
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("TimerMonitor"));
@@ -81,13 +96,25 @@ void TFormEM::OnFormCreate()
 
 void TFormEM::OnResize()
 {
-    img_->SetSize(width(), height());
+    UpdateEditView();
+    const int strip = img_->StripHeight();
+    if (Editing()) {
+        // The image holds the whole Place and the strip; the strip is as
+        // wide as the window.
+        const QSize place = editPlace_.isEmpty() ? QSize(width(), std::max(0, height() - strip)) : editPlace_;
+        img_->SetSize(place.width(), place.height() + strip);
+        const int picture = img_->Picture().isNull() ? width() : img_->Picture().width();
+        img_->SetStripWidth(std::min(width(), picture));
+    } else {
+        img_->SetStripWidth(0);
+        img_->SetSize(width(), height());
+    }
     img_->LayoutAndScale();
 }
 
 bool TFormEM::OnCanResize(int &w, int &h)
 {
-    return CanResizeFrom(size() + FrameSize(), w, h);
+    return CanResizeFrom(SizingClient() + FrameSize(), w, h);
 }
 
 bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
@@ -127,9 +154,19 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
 void TFormEM::ApplyOuterSize(int w, int h)
 {
     const QSize frame = FrameSize();
-    expectedSize_ = QSize(std::max(1, w - frame.width()), std::max(1, h - frame.height()));
-    if (size() != expectedSize_)
-        ResizeClient(expectedSize_);
+    ShowClient(QSize(std::max(1, w - frame.width()), std::max(1, h - frame.height())));
+}
+
+void TFormEM::ShowClient(QSize client)
+{
+    QSize shown = client;
+    if (Editing()) {
+        editPlace_ = QSize(client.width(), std::max(0, client.height() - img_->StripHeight()));
+        shown = EditWindowFor(editPlace_);
+    }
+    expectedSize_ = shown;
+    if (size() != shown)
+        ResizeClient(shown);
     OnResize();
 }
 
@@ -157,6 +194,8 @@ void TFormEM::RefreshSizeHints()
     const TMonImg &img = *img_;
     const int strip = img.StripHeight();
     QSize largest(maxWidth_, maxHeight_ + strip);
+    if (Editing())
+        largest = EditWindowFor(QSize(maxWidth_, maxHeight_));
     if (img.Mode() == MonMode::ReadOnly) {
         // A window manager's maximize then gives the largest window of the
         // layout's shape on the screen, and a drag stops there.
@@ -200,6 +239,102 @@ QSize TFormEM::PlaceRoom() const
 bool TFormEM::Maximized() const
 {
     return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+// ---- edit mode's view ----
+
+bool TFormEM::Editing() const
+{
+    return img_ && (img_->Mode() == MonMode::Edit || img_->Mode() == MonMode::Resizing);
+}
+
+QSize TFormEM::SizingClient() const
+{
+    if (Editing() && !editPlace_.isEmpty())
+        return QSize(editPlace_.width(), editPlace_.height() + img_->StripHeight());
+    return size();
+}
+
+int TFormEM::ScrollBarExtent() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vBar_);
+}
+
+QSize TFormEM::EditWindowFor(QSize place) const
+{
+    const QSize whole(place.width(), place.height() + img_->StripHeight());
+    const QSize room = ClientRoom();
+    if (room.isEmpty())
+        return whole;
+    const int b = ScrollBarExtent();
+    bool across = false, down = false;
+    for (int i = 0; i < 2; ++i) {
+        down = whole.height() + (across ? b : 0) > room.height();
+        across = whole.width() + (down ? b : 0) > room.width();
+    }
+    return QSize(std::min(whole.width() + (down ? b : 0), room.width()),
+                 std::min(whole.height() + (across ? b : 0), room.height()));
+}
+
+void TFormEM::UpdateEditView()
+{
+    const int strip = img_->StripHeight();
+    bool across = false, down = false;
+    if (Editing() && !editPlace_.isEmpty()) {
+        const int b = ScrollBarExtent();
+        for (int i = 0; i < 2; ++i) {
+            down = editPlace_.height() > height() - strip - (across ? b : 0);
+            across = editPlace_.width() > width() - (down ? b : 0);
+        }
+        const int shownWidth = std::max(1, width() - (down ? b : 0));
+        const int shownHeight = std::max(1, height() - strip - (across ? b : 0));
+        if (down) {
+            vBar_->setGeometry(width() - b, 0, b, shownHeight);
+            vBar_->setPageStep(shownHeight);
+            vBar_->setRange(0, editPlace_.height() - shownHeight);
+        }
+        if (across) {
+            hBar_->setGeometry(0, shownHeight, shownWidth, b);
+            hBar_->setPageStep(shownWidth);
+            hBar_->setRange(0, editPlace_.width() - shownWidth);
+        }
+    }
+    hBar_->setVisible(across);
+    vBar_->setVisible(down);
+    scroll_ = QPoint(across ? hBar_->value() : 0, down ? vBar_->value() : 0);
+}
+
+QPoint TFormEM::ToImage(QPoint p) const
+{
+    if (!Editing())
+        return p;
+    if (pressOnPlace_)
+        return p + scroll_;
+    const int strip = img_->StripHeight();
+    const int top = height() - strip;
+    if (p.y() >= top)
+        return QPoint(p.x(), p.y() - top + img_->Height() - strip);
+    const int b = ScrollBarExtent();
+    const int shownWidth = width() - (vBar_->isHidden() ? 0 : b);
+    const int shownHeight = top - (hBar_->isHidden() ? 0 : b);
+    const QPoint q = p + scroll_;
+    // Between the scroll bars, or beyond a Place smaller than the window.
+    if (p.x() >= shownWidth || p.y() >= shownHeight || q.x() > img_->Width() ||
+        q.y() > img_->Height() - strip)
+        return {-1, -1};
+    return q;
+}
+
+void TFormEM::RestoreReadOnlySize()
+{
+    const QSize before = std::exchange(readOnlySize_, QSize());
+    if (!before.isEmpty() && !Maximized() && before != size()) {
+        const QSize frame = FrameSize();
+        ApplyOuterSize(before.width() + frame.width(), before.height() + frame.height());
+    } else {
+        OnResize();
+    }
+    HoldLayoutShape();
 }
 
 void TFormEM::KeepFrameInArea()
@@ -252,7 +387,7 @@ void TFormEM::OnTimer()
     TMonImg &img = *img_;
     wheelTaken_ = 0;
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        const QRect outer = WindowBounds();
+        const QSize outer = SizingClient() + FrameSize();
         lastWidth_ = outer.width();
         lastHeight_ = outer.height();
     }
@@ -287,10 +422,25 @@ void TFormEM::UpdateCaption()
 
 void SetMonitorEditMode(TFormEM *form, int on)
 {
-    if (form) {
-        form->Img().SetEditMode(on);
-        form->RefreshSizeHints();
+    if (!form)
+        return;
+    TMonImg &img = form->Img();
+    const bool leaving = !on && img.Mode() == MonMode::Edit;
+    // The size to give back when edit mode ends.
+    if (on && !form->Editing())
+        form->readOnlySize_ = form->size();
+    img.SetEditMode(on);
+    if (on) {
+        // The window the Place's size gives stays on the available area.
+        form->KeepFrameInArea();
+    } else {
+        form->editPlace_ = QSize();
+        if (leaving)
+            form->RestoreReadOnlySize();
+        else if (QSize(img.Width(), img.Height()) != form->size())
+            form->OnResize();
     }
+    form->RefreshSizeHints();
 }
 
 // ---- commands ----
@@ -453,8 +603,7 @@ void TFormEM::TakeFrame()
     frame_ = handle->frameMargins();
     // A frame other than the default one: the outer size set before stands
     // (read-only, in the layout's shape; edit mode keeps the Place's size).
-    if (outer && img_->Mode() != MonMode::Edit && img_->Mode() != MonMode::Resizing && !Maximized() &&
-        size() + FrameSize() != *outer) {
+    if (outer && !Editing() && !Maximized() && size() + FrameSize() != *outer) {
         int w = outer->width(), h = outer->height();
         if (OnCanResize(w, h))
             ApplyOuterSize(w, h);
@@ -478,7 +627,7 @@ void TFormEM::SetWindowTop(int top)
 // size asked for.
 void TFormEM::SetWindowWidth(int w)
 {
-    const QSize outer = WindowBounds().size();
+    const QSize outer = SizingClient() + FrameSize();
     int h = outer.height();
     if (OnCanResize(w, h))
         ApplyOuterSize(w, h);
@@ -488,7 +637,7 @@ void TFormEM::SetWindowWidth(int w)
 
 void TFormEM::SetWindowHeight(int h)
 {
-    const QSize outer = WindowBounds().size();
+    const QSize outer = SizingClient() + FrameSize();
     int w = outer.width();
     if (OnCanResize(w, h))
         ApplyOuterSize(w, h);
@@ -653,6 +802,23 @@ void TFormEM::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QImage &pic = img_->Picture();
+    if (Editing()) {
+        // The part of the Place the window shows, and the strip at the
+        // window's bottom.
+        p.fillRect(rect(), platform::ToQColor(img_->Color()));
+        const int strip = img_->StripHeight();
+        const int b = ScrollBarExtent();
+        const QSize shown(width() - (vBar_->isHidden() ? 0 : b),
+                          height() - strip - (hBar_->isHidden() ? 0 : b));
+        const QRect place = QRect(scroll_, shown)
+                                .intersected(QRect(0, 0, img_->Width(), img_->Height() - strip))
+                                .intersected(pic.rect());
+        p.drawImage(place.topLeft() - scroll_, pic, place);
+        const QRect stripPart =
+            QRect(0, img_->Height() - strip, img_->StripWidth(), strip).intersected(pic.rect());
+        p.drawImage(QPoint(0, height() - strip), pic, stripPart);
+        return;
+    }
     p.drawImage(QPoint(0, 0), pic, QRect(0, 0, std::min(width(), pic.width()),
                                           std::min(height(), pic.height())));
     if (width() > pic.width() || height() > pic.height()) {
@@ -681,18 +847,19 @@ void TFormEM::resizeEvent(QResizeEvent *event)
     if (!Maximized() && !fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
         event->oldSize().isValid()) {
         const QSize frame = FrameSize();
-        const QSize before = event->oldSize() + frame;
-        int w = width() + frame.width();
-        int h = height() + frame.height();
+        // In edit mode the window may show only a part of its Place: the
+        // window's change is asked of the Place.
+        const QSize shown = Editing() ? SizingClient() : event->oldSize();
+        const QSize asked = shown + (size() - event->oldSize());
+        const QSize before = shown + frame;
+        int w = asked.width() + frame.width();
+        int h = asked.height() + frame.height();
         if (!CanResizeFrom(before, w, h)) {
             w = before.width();
             h = before.height();
         }
-        const QSize target(std::max(1, w - frame.width()), std::max(1, h - frame.height()));
-        expectedSize_ = target;
         fixingSize_ = true;
-        if (target != size())
-            ResizeClient(target);
+        ShowClient(QSize(std::max(1, w - frame.width()), std::max(1, h - frame.height())));
         fixingSize_ = false;
         // Both sides asked for at once (a maximize, a corner, a size another
         // program asks for): the window may have grown past the screen's
@@ -715,14 +882,18 @@ void TFormEM::TakeModifiers(Qt::KeyboardModifiers modifiers)
 void TFormEM::mouseMoveEvent(QMouseEvent *event)
 {
     TakeModifiers(event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToImage(event->position().toPoint());
     img_->ImageMouseMove(p.x(), p.y());
 }
 
 void TFormEM::mousePressEvent(QMouseEvent *event)
 {
     TakeModifiers(event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint at = event->position().toPoint();
+    const QPoint p = ToImage(at);
+    if (event->button() == Qt::LeftButton && Editing() && at.y() < height() - img_->StripHeight() &&
+        p.x() >= 0)
+        pressOnPlace_ = true;
     if (event->button() == Qt::LeftButton) {
         img_->ImageMouseDown(1, p.x(), p.y());
     } else if (event->button() == Qt::RightButton) {
@@ -735,7 +906,9 @@ void TFormEM::mousePressEvent(QMouseEvent *event)
 void TFormEM::mouseReleaseEvent(QMouseEvent *event)
 {
     TakeModifiers(event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToImage(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        pressOnPlace_ = false;
     if (event->button() == Qt::LeftButton)
         img_->ImageMouseUp(1, p.x(), p.y());
     else if (event->button() == Qt::RightButton)
@@ -747,7 +920,7 @@ void TFormEM::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     TakeModifiers(event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToImage(event->position().toPoint());
     // The second press of a double click comes as this event: the double
     // click first, then the press, which the double click asks to skip.
     img_->ImageDblClick();

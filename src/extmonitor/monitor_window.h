@@ -15,6 +15,7 @@
 #include <vector>
 
 class QMenu;
+class QScrollBar;
 class TFormCIDList;
 class QTimer;
 
@@ -146,12 +147,38 @@ private:
     void TakeModifiers(Qt::KeyboardModifiers modifiers);
     // Applies an outer size that the limits have passed.
     void ApplyOuterSize(int width, int height);
+    // Gives the window a client size that the limits have passed. In edit
+    // mode that is the Place and the strip, and the window shows them
+    // within the screen's available area (EditWindowFor).
+    void ShowClient(QSize client);
     // Sets the client size: the largest size the window manager is told
     // stands back while the program sizes the window.
     void ResizeClient(QSize size);
     // Puts the frame's top left corner there.
     void MoveFrameTo(QPoint frame);
 
+    // Edit mode (entering it included): the Place is edited at its own
+    // size, and a window that would pass the screen's available area shows
+    // it in part, with scroll bars.
+    bool Editing() const;
+    // The client size the resize limits count with: in edit mode the Place
+    // and the strip, however much of them the window shows.
+    QSize SizingClient() const;
+    // The client size that shows an edit-mode Place of that size: the Place
+    // and the strip, with a scroll bar's room where the available area cuts
+    // the window.
+    QSize EditWindowFor(QSize place) const;
+    // Shows or hides the scroll bars for the client size the window has.
+    void UpdateEditView();
+    // A point of the window as the image has it (the Place scrolled, the
+    // strip at the image's bottom); (-1, -1) for the corner between the
+    // scroll bars.
+    QPoint ToImage(QPoint point) const;
+    int ScrollBarExtent() const;
+    // Leaving edit mode: the window takes back the size it had when edit
+    // mode began, in the layout's shape.
+    void RestoreReadOnlySize();
+    friend void SetMonitorEditMode(TFormEM *form, int on);
 
     void SetStayOnTopStyle(bool on);
     // The caption step of the timer: the caption follows the link state.
@@ -191,6 +218,16 @@ private:
     // was known.
     std::optional<QPoint> wantedFrame_;
     std::optional<QSize> wantedOuter_;
+    // Edit mode: the Place's size, the scroll bars that show a Place larger
+    // than the window, and the client size read-only mode had before.
+    QSize editPlace_;
+    QScrollBar *hBar_ = nullptr;
+    QScrollBar *vBar_ = nullptr;
+    QPoint scroll_;
+    QSize readOnlySize_;
+    // A press on the Place: the pointer stays in the Place's coordinates
+    // until the release, wherever it goes.
+    bool pressOnPlace_ = false;
 };
 
 // Enters (on != 0) or leaves edit mode.

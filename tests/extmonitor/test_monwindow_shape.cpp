@@ -7,6 +7,7 @@
 #include "test_monwindow_support.h"
 
 #include <QFileDialog>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -31,6 +32,8 @@ const StoredSet kWide{"wide.vmx", 884, 533, 880, 513};
 // Stored at two and a half times its reference size: its Place would need
 // more than the 1024 pixels a Place may have.
 const StoredSet kHigh{"high.vmx", 1104, 1303, 440, 513};
+// Nearly the largest Place, stored on a large screen.
+const StoredSet kLarge{"large.vmx", 1284, 1020, 1280, 1000};
 
 enum class Step { LoadFromMenu, LoadFromPopup, DragRightEdge, AskForSize, Maximize };
 
@@ -105,26 +108,38 @@ protected:
             last = form.size();
         }
     }
-};
 
-// Set for the child run on a screen of 1600 x 1200.
-constexpr char kChild[] = "MARV_MONITOR_SHAPE_CHILD";
+    // A left click at a point of the window.
+    static void Click(TFormEM &form, QPoint at)
+    {
+        QTest::mouseMove(&form, at);
+        QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, at);
+    }
 
-TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
-{
-    if (!qEnvironmentVariableIsSet(kChild)) {
-        // The cases need a screen larger than the largest window.
+    // The cases need a screen larger than the largest window: the test runs
+    // again in a child on a screen of 1600 x 1200. True in the child.
+    bool OnALargeScreen()
+    {
+        static constexpr char kChild[] = "MARV_MONITOR_SHAPE_CHILD";
+        if (qEnvironmentVariableIsSet(kChild))
+            return true;
         const QString config = dir.filePath(QStringLiteral("screen.json"));
         QFile f(config);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(R"({"screens": [{"name": "one", "x": 0, "y": 0, "width": 1600, "height": 1200,
                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         f.close();
         QProcessEnvironment env = testsupport::ChildTestEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
         EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kChild));
-        return;
+        return false;
     }
+};
+
+TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
+{
+    if (!OnALargeScreen())
+        return;
     // A laptop's screen, and the same with a panel 28 pixels high along its
     // bottom edge.
     const QRect laptop(0, 0, 1366, 768), panel(0, 0, 1366, 740);
@@ -233,6 +248,51 @@ TEST_F(MonShape, TheWindowTakesTheShapeOfTheLayoutItShows)
         EXPECT_EQ(img.StatusItem()->Top() + img.StatusItem()->Height(), form.height() + 1);
         EXPECT_GE(img.Picture().height(), form.height());
     }
+}
+
+// A layout larger than the screen's available area, edited: the window
+// stays on the area and shows the Place at its size through a scroll bar,
+// every item within reach and the strip at the window's bottom; ending edit
+// mode gives the window back the size it had.
+TEST_F(MonShape, EditModeKeepsALargeLayoutInsideTheWorkArea)
+{
+    if (!OnALargeScreen())
+        return;
+    FormOnScreen form(g.Monitor);
+    form.area = QRect(0, 0, 1366, 740);
+    Open(form, 1, Write(kLarge));
+    TMonImg &img = form.Img();
+    const QSize readOnly = form.size();
+    // Read-only, the layout is scaled into the area in its shape.
+    ASSERT_EQ(readOnly, QSize(921, 736));
+    const CMyComponent *lowest = img.Place().items().back();
+    ASSERT_EQ(lowest->Top(), 960);
+
+    EnterEditMode(form);
+    ASSERT_EQ(img.Mode(), MonMode::Edit);
+    EXPECT_TRUE(form.area.contains(form.frameGeometry()))
+        << form.frameGeometry().x() << "," << form.frameGeometry().y() << " " << form.frameGeometry().width()
+        << "x" << form.frameGeometry().height();
+    EXPECT_EQ(QSize(img.Place().Width(), img.Place().Height()), QSize(1280, 1000));
+    EXPECT_EQ(QSize(img.Place().origWidth(), img.Place().origHeight()), QSize(1280, 1000));
+    EXPECT_FLOAT_EQ(lowest->scale(), 1.0f);
+    QScrollBar *bar = nullptr;
+    for (QScrollBar *b : form.findChildren<QScrollBar *>())
+        if (b->isVisible() && b->orientation() == Qt::Vertical)
+            bar = b;
+    ASSERT_NE(bar, nullptr) << "no scroll bar";
+    // Scrolled to the end, the lowest item is picked where it shows.
+    bar->setValue(bar->maximum());
+    Click(form, QPoint(30, lowest->Top() - bar->value() + 10));
+    EXPECT_EQ(img.Place().focused(), lowest);
+
+    // "Edit" in the strip at the window's bottom ends edit mode.
+    Click(form, QPoint(30, form.height() - 8));
+    form.OnTimer();
+    EXPECT_EQ(img.Mode(), MonMode::ReadOnly);
+    EXPECT_EQ(form.size(), readOnly);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FLOAT_EQ(lowest->scale(), 921.0f / 1280.0f);
 }
 
 } // namespace

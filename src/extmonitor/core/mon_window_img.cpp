@@ -86,7 +86,7 @@ void TMonImg::SetSize(int width, int height)
 
 void TMonImg::EnsureCanvas()
 {
-    const QSize needed(std::max(1, width_), std::max(1, height_));
+    const QSize needed(std::max({1, width_, StripWidth()}), std::max(1, height_));
     if (canvas_ && picture_.width() >= needed.width() && picture_.height() >= needed.height())
         return;
     QSize size = needed;
@@ -146,9 +146,10 @@ void TMonImg::LayoutAndScale()
             place_.SetOrigHeight(place_.Height());
         place_.SetScale(ReadOnlyScale());
     }
+    const int SW = StripWidth();
     strip_.SetLeft(0);
     strip_.SetTop(H - 16 + 1);
-    strip_.SetWidth(W);
+    strip_.SetWidth(SW);
     strip_.SetHeight(16);
     strip_.SetColor(color_);
 
@@ -162,7 +163,7 @@ void TMonImg::LayoutAndScale()
     editButton_->SetHeight(16);
     statusItem_->SetLeft(editButton_->Left() + editButton_->Width() + 1);
     statusItem_->SetTop(pin_->Top());
-    statusItem_->SetWidth(W - statusItem_->Left() - 1);
+    statusItem_->SetWidth(SW - statusItem_->Left() - 1);
     statusItem_->SetHeight(16);
     Redraw();
 }
@@ -174,7 +175,7 @@ void TMonImg::Redraw()
     canvas_->SetPenColour(color_);
     canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
     canvas_->SetBrushColour(color_);
-    canvas_->Rectangle(0, 0, width_, height_);
+    canvas_->Rectangle(0, 0, std::max(width_, StripWidth()), height_);
     if (place_.canvas() == nullptr)
         place_.SetCanvas(canvas_.get());
     if (strip_.canvas() == nullptr)
@@ -255,7 +256,7 @@ void TMonImg::SetEditMode(int on)
 
 void TMonImg::ImageMouseMove(int x, int y)
 {
-    mouseInside_ = (x >= 0 && x <= width_ && y >= 0 && y <= height_) ? 1 : 0;
+    mouseInside_ = (x >= 0 && x <= std::max(width_, StripWidth()) && y >= 0 && y <= height_) ? 1 : 0;
     if (x != mouseX_ || y != mouseY_) {
         mouseX_ = x;
         mouseY_ = y;
@@ -414,7 +415,8 @@ void TMonImg::DrawReadout()
 {
     if (!canvas_)
         return;
-    const int W = width_, H = height_;
+    // At the right end of the strip.
+    const int W = StripWidth(), H = height_;
     canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
     canvas_->SetPenColour(color_);
     canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
@@ -876,10 +878,9 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
             shaped = MonLayoutShape(QSize(lowW, kMonCoordLimit), reference, limit);
         else if (shaped.height() < lowH)
             shaped = MonLayoutShape(QSize(kMonCoordLimit, lowH), reference, limit);
-        // A size of the shape already (a window manager's maximize within
-        // the largest size the window told it, the size it restores) is not
-        // asked to move by the pixel that rounding from the other side
-        // gives.
+        // A size of the shape already (the size a window manager restores)
+        // is not asked to move by the pixel that rounding from the other
+        // side gives.
         if (q.bothChange && std::abs(shaped.width() - w1) <= 1 && std::abs(shaped.height() - h1) <= 1 &&
             w1 >= lowW && h1 >= lowH && w1 <= limit.width() && h1 <= limit.height())
             return true;

@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -148,6 +149,12 @@ public:
     int SkipLeftDown() const { return skipLeftDown_; }
     // The height of the control strip below the Place.
     int StripHeight() const { return stripHeight_; }
+    // The width of the strip: the window's, which in edit mode differs from
+    // the image's where the window shows only a part of a Place larger than
+    // the screen (0: the image's width). Laid out at the next
+    // LayoutAndScale.
+    int StripWidth() const { return stripWidth_ > 0 ? stripWidth_ : width_; }
+    void SetStripWidth(int width) { stripWidth_ = std::max(0, width); }
     // The control strip below the Place and its pin, edit button and mode
     // readout (owned by the strip); changed through TogglePin,
     // ToggleEditMode and SetEditMode.
@@ -257,6 +264,7 @@ private:
     CMyGroup strip_;
     CMyGroup place_;
     int stripHeight_ = 16;
+    int stripWidth_ = 0;
     int rightX_ = 0, rightY_ = 0;
     const QImage *logo_ = nullptr;
     MonMode mode_ = MonMode::ReadOnly;
@@ -307,8 +315,7 @@ struct MonResizeRequest {
     int roomWidth = 0, roomHeight = 0;
     int stripHeight = 16;
     bool heightLeads = false;                 // the user drags the top or bottom edge
-    // Both sides change (a corner dragged, the window maximized, a size the
-    // program asks for).
+    // Both sides change (a corner dragged, a size the program asks for).
     bool bothChange = false;
 };
 // Adjusts the requested outer width and height; false refuses the request.
