@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -252,6 +253,11 @@ QSize TFormEM::SizingClient() const
 {
     if (Editing() && !editPlace_.isEmpty())
         return QSize(editPlace_.width(), editPlace_.height() + img_->StripHeight());
+    // A size the program set before, reported late: the window is about to
+    // have the one set last.
+    if (expectedSize_.isValid() && size() != expectedSize_ &&
+        std::find(requestedSizes_.begin(), requestedSizes_.end(), size()) != requestedSizes_.end())
+        return expectedSize_;
     return size();
 }
 
@@ -561,12 +567,20 @@ void TFormEM::StoreSource()
 QRect TFormEM::WindowBounds() const
 {
     // The client area and the frame around it, as the window system has
-    // them now; hidden, the frame as last seen; before the window has been
-    // on the screen the default frame, at the place the program gave it.
-    if (const QWindow *handle = windowHandle(); handle && handle->isExposed())
-        frame_ = handle->frameMargins();
-    if (frameKnown_ || (windowHandle() && windowHandle()->isExposed()))
-        return geometry().marginsAdded(frame_);
+    // them now (hidden, or between two frames, the frame as last seen);
+    // before the frame is known, the default frame at the place the program
+    // gave it.
+    if (frameKnown_) {
+        if (const QWindow *handle = windowHandle(); handle && handle->isExposed()) {
+            const QMargins margins = handle->frameMargins();
+            if (!margins.isNull())
+                frame_ = margins;
+        }
+        const QRect outer = geometry().marginsAdded(frame_);
+        // Moved by the program, the window is where it was put, before the
+        // window system says so.
+        return movedFrame_ ? QRect(*movedFrame_, outer.size()) : outer;
+    }
     return QRect(wantedFrame_.value_or(geometry().topLeft()),
                  size() + QSize(kMonDefaultFrameWidth, kMonDefaultFrameHeight));
 }
@@ -586,8 +600,15 @@ void TFormEM::MoveFrameTo(QPoint p)
         move(p);
     } else if (handle && handle->isExposed()) {
         move(p);
+        // Until the window system reports the place.
+        if (movedFrames_.size() >= 4)
+            movedFrames_.erase(movedFrames_.begin());
+        movedFrames_.push_back(p);
+        movedFrame_ = p;
     } else {
         // Hidden: the client area where the frame as last seen puts it.
+        movedFrame_.reset();
+        movedFrames_.clear();
         setGeometry(QRect(p + QPoint(frame_.left(), frame_.top()), size()));
     }
 }
@@ -597,19 +618,41 @@ void TFormEM::TakeFrame()
     const QWindow *handle = windowHandle();
     if (frameKnown_ || !handle || !handle->isExposed())
         return;
+    // A window manager may frame the window a moment after it is first on
+    // the screen: the frame is waited for a while; none then is the frame
+    // of an undecorated window.
+    const QMargins margins = handle->frameMargins();
+    if (margins.isNull() && frameWaits_ < kFrameWaits) {
+        ++frameWaits_;
+        QTimer::singleShot(kFrameWaitMs, this, [this] { TakeFrame(); });
+        return;
+    }
     const std::optional<QPoint> wanted = std::exchange(wantedFrame_, std::nullopt);
     const std::optional<QSize> outer = std::exchange(wantedOuter_, std::nullopt);
+    const QSize defaultFrame(kMonDefaultFrameWidth, kMonDefaultFrameHeight);
+    // The bounds as the program set them, with the default frame.
+    const QRect before(wanted.value_or(geometry().topLeft()), size() + defaultFrame);
     frameKnown_ = true;
-    frame_ = handle->frameMargins();
+    frame_ = margins;
+    const bool otherFrame = FrameSize() != defaultFrame;
     // A frame other than the default one: the outer size set before stands
-    // (read-only, in the layout's shape; edit mode keeps the Place's size).
-    if (outer && !Editing() && !Maximized() && size() + FrameSize() != *outer) {
-        int w = outer->width(), h = outer->height();
-        if (OnCanResize(w, h))
-            ApplyOuterSize(w, h);
+    // (read-only, in the layout's shape); edit mode keeps the Place's size
+    // and fits the window to the room this frame leaves.
+    if (otherFrame && !Maximized()) {
+        if (Editing()) {
+            ShowClient(SizingClient());
+        } else if (outer && size() + FrameSize() != *outer) {
+            int w = outer->width(), h = outer->height();
+            if (OnCanResize(w, h))
+                ApplyOuterSize(w, h);
+        }
     }
     if (wanted && WindowBounds().topLeft() != *wanted)
         MoveFrameTo(*wanted);
+    // A window that was on the available area with the default frame stays
+    // there with this one.
+    if (otherFrame && AvailableArea().contains(before))
+        KeepFrameInArea();
 }
 
 void TFormEM::SetWindowLeft(int left)
@@ -828,6 +871,21 @@ void TFormEM::paintEvent(QPaintEvent *)
     }
 }
 
+void TFormEM::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!movedFrame_ || !event->spontaneous())
+        return;
+    // The place the program set last is reached; one it set before is
+    // reported late; any other the window manager or the user chose.
+    const QPoint frame = geometry().topLeft() - QPoint(frame_.left(), frame_.top());
+    if (frame == *movedFrame_ ||
+        std::find(movedFrames_.begin(), movedFrames_.end(), frame) == movedFrames_.end()) {
+        movedFrame_.reset();
+        movedFrames_.clear();
+    }
+}
+
 void TFormEM::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -1019,10 +1077,11 @@ void ApplyBounds(QWidget &w, const QRect &r)
 }
 
 // The window's bounds, frame included as far as it is known, moved onto a
-// display.
+// display: its place, and the size the program's sizing counts with (a size
+// reported late is not taken for the window's).
 void PlaceOnScreen(TFormEM &form)
 {
-    QRect r = form.WindowBounds();
+    QRect r(form.WindowBounds().topLeft(), form.SizingClient() + form.FrameSize());
     PlaceRectOnScreen(&form, r);
     ApplyBounds(form, r);
 }

@@ -6,6 +6,7 @@
 
 #include "extmonitor/core/mon_window_img.h"
 
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
@@ -85,6 +86,10 @@ public:
     void TakeFrame();
     // Maximized or full screen: the window manager sizes the window.
     bool Maximized() const;
+    // The client size the program's sizing counts with: in edit mode the
+    // Place and the strip, however much of them the window shows; the size
+    // set last where the window system still reports one set before.
+    QSize SizingClient() const;
     // Moves the window so that its frame lies on the available area, as far
     // as it fits.
     void KeepFrameInArea();
@@ -130,6 +135,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -161,9 +167,6 @@ private:
     // size, and a window that would pass the screen's available area shows
     // it in part, with scroll bars.
     bool Editing() const;
-    // The client size the resize limits count with: in edit mode the Place
-    // and the strip, however much of them the window shows.
-    QSize SizingClient() const;
     // The client size that shows an edit-mode Place of that size: the Place
     // and the strip, with a scroll bar's room where the available area cuts
     // the window.
@@ -213,11 +216,20 @@ private:
     bool frameKnown_ = false;
     bool watchingExposure_ = false;
     mutable QMargins frame_;
+    // How often and how long the first exposure waits for the frame.
+    static constexpr int kFrameWaits = 20;
+    static constexpr int kFrameWaitMs = 50;
+    int frameWaits_ = 0;
     // Where the program put the frame's top left corner, and the outer size
     // it gave the window (counted with the default frame), before the frame
     // was known.
     std::optional<QPoint> wantedFrame_;
     std::optional<QSize> wantedOuter_;
+    // Where the program last put the frame of the window on the screen, as
+    // long as the window system has not reported it, and the places it set
+    // before that it may still report.
+    std::optional<QPoint> movedFrame_;
+    std::vector<QPoint> movedFrames_;
     // Edit mode: the Place's size, the scroll bars that show a Place larger
     // than the window, and the client size read-only mode had before.
     QSize editPlace_;

@@ -293,6 +293,20 @@ TEST_F(MonShape, EditModeKeepsALargeLayoutInsideTheWorkArea)
     EXPECT_EQ(form.size(), readOnly);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FLOAT_EQ(lowest->scale(), 921.0f / 1280.0f);
+
+    // The empty layout keeps the reference size: opened in edit mode in a
+    // window not yet on the screen, it is edited at that size once the
+    // window is there.
+    FormOnScreen empty(g.Monitor);
+    empty.area = form.area;
+    empty.Img().Place().SetOrigWidth(1280);
+    empty.Img().Place().SetOrigHeight(1000);
+    Open(empty, -1000);
+    EXPECT_EQ(empty.Img().Mode(), MonMode::Edit);
+    EXPECT_EQ(QSize(empty.Img().Place().Width(), empty.Img().Place().Height()), QSize(1280, 1000));
+    EXPECT_TRUE(form.area.contains(empty.frameGeometry()))
+        << empty.frameGeometry().x() << "," << empty.frameGeometry().y() << " "
+        << empty.frameGeometry().width() << "x" << empty.frameGeometry().height();
 }
 
 } // namespace
