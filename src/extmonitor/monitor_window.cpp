@@ -16,14 +16,18 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
     : QWidget(parent, Qt::Window), monitor_(monitor)
@@ -43,6 +47,19 @@ TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
     // Two placeholders; every right-click builds the menu anew.
     popupMenu_->addAction(QStringLiteral("Item1"));
     popupMenu_->addAction(QStringLiteral("Item2"));
+
+    // Edit mode shows a Place larger than the screen in part.
+    hBar_ = new QScrollBar(Qt::Horizontal, this);
+    vBar_ = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar *bar : {hBar_, vBar_}) {
+        bar->hide();
+        bar->setSingleStep(20);
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            scroll_ = QPoint(hBar_->isHidden() ? 0 : hBar_->value(), vBar_->isHidden() ? 0 : vBar_->value());
+            update();
+        });
+    }
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("TimerMonitor"));
@@ -80,13 +97,25 @@ void TFormEM::OnFormCreate()
 
 void TFormEM::OnResize()
 {
-    img_->SetSize(width(), height());
+    UpdateEditView();
+    const int strip = img_->StripHeight();
+    if (Editing()) {
+        // The image holds the whole Place and the strip; the strip is as
+        // wide as the window.
+        const QSize place = editPlace_.isEmpty() ? QSize(width(), std::max(0, height() - strip)) : editPlace_;
+        img_->SetSize(place.width(), place.height() + strip);
+        const int picture = img_->Picture().isNull() ? width() : img_->Picture().width();
+        img_->SetStripWidth(std::min(width(), picture));
+    } else {
+        img_->SetStripWidth(0);
+        img_->SetSize(width(), height());
+    }
     img_->LayoutAndScale();
 }
 
 bool TFormEM::OnCanResize(int &w, int &h)
 {
-    return CanResizeFrom(WindowBounds().size(), w, h);
+    return CanResizeFrom(SizingClient() + FrameSize(), w, h);
 }
 
 bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
@@ -125,12 +154,20 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
 
 void TFormEM::ApplyOuterSize(int w, int h)
 {
-    const QRect outer = WindowBounds();
-    const int cw = std::max(1, w - (outer.width() - width()));
-    const int ch = std::max(1, h - (outer.height() - height()));
-    expectedSize_ = QSize(cw, ch);
-    if (size() != expectedSize_)
-        ResizeClient(expectedSize_);
+    const QSize frame = FrameSize();
+    ShowClient(QSize(std::max(1, w - frame.width()), std::max(1, h - frame.height())));
+}
+
+void TFormEM::ShowClient(QSize client)
+{
+    QSize shown = client;
+    if (Editing()) {
+        editPlace_ = QSize(client.width(), std::max(0, client.height() - img_->StripHeight()));
+        shown = EditWindowFor(editPlace_);
+    }
+    expectedSize_ = shown;
+    if (size() != shown)
+        ResizeClient(shown);
     OnResize();
 }
 
@@ -150,9 +187,16 @@ void TFormEM::ResizeClient(QSize client)
 
 void TFormEM::RefreshSizeHints()
 {
+    // Maximized, the window is the window manager's to size: told another
+    // largest size, it would size the window again or take a size the
+    // program sets as the one to restore.
+    if (Maximized())
+        return;
     const TMonImg &img = *img_;
     const int strip = img.StripHeight();
     QSize largest(maxWidth_, maxHeight_ + strip);
+    if (Editing())
+        largest = EditWindowFor(QSize(maxWidth_, maxHeight_));
     if (img.Mode() == MonMode::ReadOnly) {
         // A window manager's maximize then gives the largest window of the
         // layout's shape on the screen, and a drag stops there.
@@ -176,14 +220,127 @@ QRect TFormEM::AvailableArea() const
     return s ? s->availableGeometry() : QRect();
 }
 
-QSize TFormEM::PlaceRoom() const
+QSize TFormEM::ClientRoom() const
 {
     const QRect area = AvailableArea();
     if (area.isEmpty())
         return {};
-    const QSize frame = WindowBounds().size() - size();
-    return QSize(std::max(1, area.width() - frame.width()),
-                 std::max(1, area.height() - frame.height() - img_->StripHeight()));
+    const QSize frame = FrameSize();
+    return QSize(std::max(1, area.width() - frame.width()), std::max(1, area.height() - frame.height()));
+}
+
+QSize TFormEM::PlaceRoom() const
+{
+    const QSize room = ClientRoom();
+    if (room.isEmpty())
+        return {};
+    return QSize(room.width(), std::max(1, room.height() - img_->StripHeight()));
+}
+
+bool TFormEM::Maximized() const
+{
+    return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+// ---- edit mode's view ----
+
+bool TFormEM::Editing() const
+{
+    return img_ && (img_->Mode() == MonMode::Edit || img_->Mode() == MonMode::Resizing);
+}
+
+QSize TFormEM::SizingClient() const
+{
+    if (Editing() && !editPlace_.isEmpty())
+        return QSize(editPlace_.width(), editPlace_.height() + img_->StripHeight());
+    // A size the program set before, reported late: the window is about to
+    // have the one set last.
+    if (expectedSize_.isValid() && size() != expectedSize_ &&
+        std::find(requestedSizes_.begin(), requestedSizes_.end(), size()) != requestedSizes_.end())
+        return expectedSize_;
+    return size();
+}
+
+int TFormEM::ScrollBarExtent() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vBar_);
+}
+
+QSize TFormEM::EditWindowFor(QSize place) const
+{
+    const QSize whole(place.width(), place.height() + img_->StripHeight());
+    const QSize room = ClientRoom();
+    if (room.isEmpty())
+        return whole;
+    const int b = ScrollBarExtent();
+    bool across = false, down = false;
+    for (int i = 0; i < 2; ++i) {
+        down = whole.height() + (across ? b : 0) > room.height();
+        across = whole.width() + (down ? b : 0) > room.width();
+    }
+    return QSize(std::min(whole.width() + (down ? b : 0), room.width()),
+                 std::min(whole.height() + (across ? b : 0), room.height()));
+}
+
+void TFormEM::UpdateEditView()
+{
+    const int strip = img_->StripHeight();
+    bool across = false, down = false;
+    if (Editing() && !editPlace_.isEmpty()) {
+        const int b = ScrollBarExtent();
+        for (int i = 0; i < 2; ++i) {
+            down = editPlace_.height() > height() - strip - (across ? b : 0);
+            across = editPlace_.width() > width() - (down ? b : 0);
+        }
+        const int shownWidth = std::max(1, width() - (down ? b : 0));
+        const int shownHeight = std::max(1, height() - strip - (across ? b : 0));
+        if (down) {
+            vBar_->setGeometry(width() - b, 0, b, shownHeight);
+            vBar_->setPageStep(shownHeight);
+            vBar_->setRange(0, editPlace_.height() - shownHeight);
+        }
+        if (across) {
+            hBar_->setGeometry(0, shownHeight, shownWidth, b);
+            hBar_->setPageStep(shownWidth);
+            hBar_->setRange(0, editPlace_.width() - shownWidth);
+        }
+    }
+    hBar_->setVisible(across);
+    vBar_->setVisible(down);
+    scroll_ = QPoint(across ? hBar_->value() : 0, down ? vBar_->value() : 0);
+}
+
+QPoint TFormEM::ToImage(QPoint p) const
+{
+    if (!Editing())
+        return p;
+    if (pressOnPlace_)
+        return p + scroll_;
+    const int strip = img_->StripHeight();
+    const int top = height() - strip;
+    if (p.y() >= top)
+        return QPoint(p.x(), p.y() - top + img_->Height() - strip);
+    const int b = ScrollBarExtent();
+    const int shownWidth = width() - (vBar_->isHidden() ? 0 : b);
+    const int shownHeight = top - (hBar_->isHidden() ? 0 : b);
+    const QPoint q = p + scroll_;
+    // Between the scroll bars, or beyond a Place smaller than the window.
+    if (p.x() >= shownWidth || p.y() >= shownHeight || q.x() > img_->Width() ||
+        q.y() > img_->Height() - strip)
+        return {-1, -1};
+    return q;
+}
+
+void TFormEM::RestoreReadOnlySize()
+{
+    const QSize before = std::exchange(readOnlySize_, QSize());
+    if (!before.isEmpty() && !Maximized() && before != size()) {
+        const QSize frame = FrameSize();
+        ApplyOuterSize(before.width() + frame.width(), before.height() + frame.height());
+    } else {
+        OnResize();
+    }
+    HoldLayoutShape();
 }
 
 void TFormEM::KeepFrameInArea()
@@ -199,7 +356,7 @@ void TFormEM::KeepFrameInArea()
     QRect placed = outer;
     PlaceRectOnDisplays(placed, {area});
     if (placed.topLeft() != outer.topLeft())
-        move(placed.topLeft());
+        MoveFrameTo(placed.topLeft());
 }
 
 void TFormEM::OnKeyDown(int key)
@@ -236,7 +393,7 @@ void TFormEM::OnTimer()
     TMonImg &img = *img_;
     wheelTaken_ = 0;
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        const QRect outer = WindowBounds();
+        const QSize outer = SizingClient() + FrameSize();
         lastWidth_ = outer.width();
         lastHeight_ = outer.height();
     }
@@ -271,10 +428,25 @@ void TFormEM::UpdateCaption()
 
 void SetMonitorEditMode(TFormEM *form, int on)
 {
-    if (form) {
-        form->Img().SetEditMode(on);
-        form->RefreshSizeHints();
+    if (!form)
+        return;
+    TMonImg &img = form->Img();
+    const bool leaving = !on && img.Mode() == MonMode::Edit;
+    // The size to give back when edit mode ends.
+    if (on && !form->Editing())
+        form->readOnlySize_ = form->size();
+    img.SetEditMode(on);
+    if (on) {
+        // The window the Place's size gives stays on the available area.
+        form->KeepFrameInArea();
+    } else {
+        form->editPlace_ = QSize();
+        if (leaving)
+            form->RestoreReadOnlySize();
+        else if (QSize(img.Width(), img.Height()) != form->size())
+            form->OnResize();
     }
+    form->RefreshSizeHints();
 }
 
 // ---- commands ----
@@ -394,31 +566,134 @@ void TFormEM::StoreSource()
 
 QRect TFormEM::WindowBounds() const
 {
-    return frameGeometry();
+    // The client area and the frame around it, as the window system has
+    // them now (hidden, or between two frames, the frame as last seen);
+    // before the frame is known, the default frame at the place the program
+    // gave it.
+    if (frameKnown_) {
+        if (const QWindow *handle = windowHandle(); handle && handle->isExposed()) {
+            const QMargins margins = handle->frameMargins();
+            if (!margins.isNull())
+                frame_ = margins;
+        }
+        const QRect outer = geometry().marginsAdded(frame_);
+        // Moved by the program, the window is where it was put, before the
+        // window system says so.
+        return movedFrame_ ? QRect(*movedFrame_, outer.size()) : outer;
+    }
+    return QRect(wantedFrame_.value_or(geometry().topLeft()),
+                 size() + QSize(kMonDefaultFrameWidth, kMonDefaultFrameHeight));
+}
+
+QSize TFormEM::FrameSize() const
+{
+    return WindowBounds().size() - size();
+}
+
+void TFormEM::MoveFrameTo(QPoint p)
+{
+    const QWindow *handle = windowHandle();
+    if (!frameKnown_) {
+        // Where the frame will be is known only once it is there: the place
+        // is set again then (TakeFrame).
+        wantedFrame_ = p;
+        move(p);
+    } else if (handle && handle->isExposed()) {
+        move(p);
+        // Until the window system reports the place.
+        if (movedFrames_.size() >= 4)
+            movedFrames_.erase(movedFrames_.begin());
+        movedFrames_.push_back(p);
+        movedFrame_ = p;
+    } else {
+        // Hidden: the client area where the frame as last seen puts it.
+        movedFrame_.reset();
+        movedFrames_.clear();
+        setGeometry(QRect(p + QPoint(frame_.left(), frame_.top()), size()));
+    }
+}
+
+void TFormEM::TakeFrame()
+{
+    const QWindow *handle = windowHandle();
+    if (frameKnown_ || !handle || !handle->isExposed())
+        return;
+    // A window manager may frame the window a moment after it is first on
+    // the screen: the frame is waited for a while; none then is the frame
+    // of an undecorated window.
+    const QMargins margins = handle->frameMargins();
+    if (margins.isNull() && frameWaits_ < kFrameWaits) {
+        ++frameWaits_;
+        QTimer::singleShot(kFrameWaitMs, this, [this] { TakeFrame(); });
+        return;
+    }
+    const std::optional<QPoint> wanted = std::exchange(wantedFrame_, std::nullopt);
+    const std::optional<QSize> outer = std::exchange(wantedOuter_, std::nullopt);
+    const QSize defaultFrame(kMonDefaultFrameWidth, kMonDefaultFrameHeight);
+    // The bounds as the program set them, with the default frame.
+    const QRect before(wanted.value_or(geometry().topLeft()), size() + defaultFrame);
+    frameKnown_ = true;
+    frame_ = margins;
+    const bool otherFrame = FrameSize() != defaultFrame;
+    // A frame other than the default one: the outer size set before stands
+    // (read-only, in the layout's shape); edit mode keeps the Place's size
+    // and fits the window to the room this frame leaves.
+    if (otherFrame && !Maximized()) {
+        if (Editing()) {
+            ShowClient(SizingClient());
+        } else if (outer && size() + FrameSize() != *outer) {
+            int w = outer->width(), h = outer->height();
+            if (OnCanResize(w, h))
+                ApplyOuterSize(w, h);
+        }
+    }
+    if (wanted && WindowBounds().topLeft() != *wanted)
+        MoveFrameTo(*wanted);
+    // A window that was on the available area with the default frame stays
+    // there with this one.
+    if (otherFrame && AvailableArea().contains(before))
+        KeepFrameInArea();
 }
 
 void TFormEM::SetWindowLeft(int left)
 {
-    move(left, frameGeometry().y());
+    MoveFrameTo(QPoint(left, WindowBounds().y()));
 }
 
 void TFormEM::SetWindowTop(int top)
 {
-    move(frameGeometry().x(), top);
+    MoveFrameTo(QPoint(WindowBounds().x(), top));
 }
 
+// An outer size that changes the window before its frame is known is set
+// again with the frame (TakeFrame); the size it has already is no outer
+// size asked for.
 void TFormEM::SetWindowWidth(int w)
 {
-    int h = WindowBounds().height();
+    const QSize outer = SizingClient() + FrameSize();
+    int h = outer.height();
     if (OnCanResize(w, h))
         ApplyOuterSize(w, h);
+    if (!frameKnown_ && w != outer.width())
+        wantedOuter_ = size() + FrameSize();
 }
 
 void TFormEM::SetWindowHeight(int h)
 {
-    int w = WindowBounds().width();
+    const QSize outer = SizingClient() + FrameSize();
+    int w = outer.width();
     if (OnCanResize(w, h))
         ApplyOuterSize(w, h);
+    if (!frameKnown_ && h != outer.height())
+        wantedOuter_ = size() + FrameSize();
+}
+
+void TFormEM::SetWindowSize(int w, int h)
+{
+    const QSize frame = FrameSize();
+    SetClientSize(w - frame.width(), h - frame.height());
+    if (!frameKnown_)
+        wantedOuter_ = size() + frame;
 }
 
 QSize TFormEM::ClientSize() const
@@ -434,7 +709,9 @@ QSize TFormEM::MaxPlaceSize() const
 void TFormEM::HoldLayoutShape()
 {
     const TMonImg &img = *img_;
-    if (img.Mode() != MonMode::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1)
+    // Maximized, the layout is drawn in its shape inside the window.
+    if (img.Mode() != MonMode::ReadOnly || img.Place().origWidth() < 1 || img.Place().origHeight() < 1 ||
+        Maximized())
         return;
     const QSize place(img.Place().Width(), img.Place().Height());
     QSize limit = MaxPlaceSize();
@@ -445,7 +722,7 @@ void TFormEM::HoldLayoutShape()
     // scaled) keeps its size.
     if (std::abs(shaped.width() - place.width()) > 1 || std::abs(shaped.height() - place.height()) > 1) {
         // The shape is the limits' answer already: applied as it is.
-        const QSize frame = WindowBounds().size() - size();
+        const QSize frame = FrameSize();
         ApplyOuterSize(std::max(shaped.width(), minWidth_) + frame.width(),
                        std::max(shaped.height(), minHeight_) + img.StripHeight() + frame.height());
     }
@@ -454,13 +731,15 @@ void TFormEM::HoldLayoutShape()
 
 void TFormEM::SetClientSize(int w, int h)
 {
+    // A client size stands as it is, whatever frame the window gets.
+    wantedOuter_.reset();
     // A reference size from a damaged layout must not make a window larger
     // than the Place may ever be.
     w = std::clamp(w, 1, maxWidth_);
     h = std::clamp(h, 1, maxHeight_ + img_->StripHeight());
-    const QRect outer = WindowBounds();
-    int ow = w + (outer.width() - width());
-    int oh = h + (outer.height() - height());
+    const QSize frame = FrameSize();
+    int ow = w + frame.width();
+    int oh = h + frame.height();
     if (OnCanResize(ow, oh))
         ApplyOuterSize(ow, oh);
 }
@@ -566,12 +845,44 @@ void TFormEM::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QImage &pic = img_->Picture();
+    if (Editing()) {
+        // The part of the Place the window shows, and the strip at the
+        // window's bottom.
+        p.fillRect(rect(), platform::ToQColor(img_->Color()));
+        const int strip = img_->StripHeight();
+        const int b = ScrollBarExtent();
+        const QSize shown(width() - (vBar_->isHidden() ? 0 : b),
+                          height() - strip - (hBar_->isHidden() ? 0 : b));
+        const QRect place = QRect(scroll_, shown)
+                                .intersected(QRect(0, 0, img_->Width(), img_->Height() - strip))
+                                .intersected(pic.rect());
+        p.drawImage(place.topLeft() - scroll_, pic, place);
+        const QRect stripPart =
+            QRect(0, img_->Height() - strip, img_->StripWidth(), strip).intersected(pic.rect());
+        p.drawImage(QPoint(0, height() - strip), pic, stripPart);
+        return;
+    }
     p.drawImage(QPoint(0, 0), pic, QRect(0, 0, std::min(width(), pic.width()),
                                           std::min(height(), pic.height())));
     if (width() > pic.width() || height() > pic.height()) {
         const QColor face = platform::ToQColor(img_->Color());
         p.fillRect(QRect(pic.width(), 0, width() - pic.width(), height()), face);
         p.fillRect(QRect(0, pic.height(), width(), height() - pic.height()), face);
+    }
+}
+
+void TFormEM::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!movedFrame_ || !event->spontaneous())
+        return;
+    // The place the program set last is reached; one it set before is
+    // reported late; any other the window manager or the user chose.
+    const QPoint frame = geometry().topLeft() - QPoint(frame_.left(), frame_.top());
+    if (frame == *movedFrame_ ||
+        std::find(movedFrames_.begin(), movedFrames_.end(), frame) == movedFrames_.end()) {
+        movedFrame_.reset();
+        movedFrames_.clear();
     }
 }
 
@@ -588,21 +899,25 @@ void TFormEM::resizeEvent(QResizeEvent *event)
         if (size() == expectedSize_)
             requestedSizes_.clear();
     }
-    if (!fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
+    // Maximized (or full screen) the window is the window manager's to size:
+    // the layout is drawn inside it (in read-only mode in its shape), and the
+    // window manager restores the size it had.
+    if (!Maximized() && !fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
         event->oldSize().isValid()) {
-        const QSize frame = WindowBounds().size() - size();
-        const QSize before = event->oldSize() + frame;
-        int w = width() + frame.width();
-        int h = height() + frame.height();
+        const QSize frame = FrameSize();
+        // In edit mode the window may show only a part of its Place: the
+        // window's change is asked of the Place.
+        const QSize shown = Editing() ? SizingClient() : event->oldSize();
+        const QSize asked = shown + (size() - event->oldSize());
+        const QSize before = shown + frame;
+        int w = asked.width() + frame.width();
+        int h = asked.height() + frame.height();
         if (!CanResizeFrom(before, w, h)) {
             w = before.width();
             h = before.height();
         }
-        const QSize target(std::max(1, w - frame.width()), std::max(1, h - frame.height()));
-        expectedSize_ = target;
         fixingSize_ = true;
-        if (target != size())
-            ResizeClient(target);
+        ShowClient(QSize(std::max(1, w - frame.width()), std::max(1, h - frame.height())));
         fixingSize_ = false;
         // Both sides asked for at once (a maximize, a corner, a size another
         // program asks for): the window may have grown past the screen's
@@ -625,14 +940,18 @@ void TFormEM::TakeModifiers(Qt::KeyboardModifiers modifiers)
 void TFormEM::mouseMoveEvent(QMouseEvent *event)
 {
     TakeModifiers(event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToImage(event->position().toPoint());
     img_->ImageMouseMove(p.x(), p.y());
 }
 
 void TFormEM::mousePressEvent(QMouseEvent *event)
 {
     TakeModifiers(event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint at = event->position().toPoint();
+    const QPoint p = ToImage(at);
+    if (event->button() == Qt::LeftButton && Editing() && at.y() < height() - img_->StripHeight() &&
+        p.x() >= 0)
+        pressOnPlace_ = true;
     if (event->button() == Qt::LeftButton) {
         img_->ImageMouseDown(1, p.x(), p.y());
     } else if (event->button() == Qt::RightButton) {
@@ -645,7 +964,9 @@ void TFormEM::mousePressEvent(QMouseEvent *event)
 void TFormEM::mouseReleaseEvent(QMouseEvent *event)
 {
     TakeModifiers(event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToImage(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        pressOnPlace_ = false;
     if (event->button() == Qt::LeftButton)
         img_->ImageMouseUp(1, p.x(), p.y());
     else if (event->button() == Qt::RightButton)
@@ -657,7 +978,7 @@ void TFormEM::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     TakeModifiers(event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToImage(event->position().toPoint());
     // The second press of a double click comes as this event: the double
     // click first, then the press, which the double click asks to skip.
     img_->ImageDblClick();
@@ -696,6 +1017,13 @@ void TFormEM::showEvent(QShowEvent *event)
     // and the caption follows the link before the window is painted; then
     // the timer takes over again.
     QWidget::showEvent(event);
+    if (!frameKnown_ && !watchingExposure_) {
+        watchingExposure_ = true;
+        platform::RunWhenFirstExposed(this, [this] {
+            watchingExposure_ = false;
+            TakeFrame();
+        });
+    }
     img_->DrawDirty();
     UpdateCaption();
     if (!timer_->isActive())
@@ -749,10 +1077,11 @@ void ApplyBounds(QWidget &w, const QRect &r)
 }
 
 // The window's bounds, frame included as far as it is known, moved onto a
-// display.
+// display: its place, and the size the program's sizing counts with (a size
+// reported late is not taken for the window's).
 void PlaceOnScreen(TFormEM &form)
 {
-    QRect r = form.WindowBounds();
+    QRect r(form.WindowBounds().topLeft(), form.SizingClient() + form.FrameSize());
     PlaceRectOnScreen(&form, r);
     ApplyBounds(form, r);
 }
@@ -767,13 +1096,18 @@ void PlaceAndShow(TFormEM &form)
     // first showing does.
     form.raise();
     form.activateWindow();
+    // Where the window is on the screen at once, its frame is known now.
+    form.TakeFrame();
     // The window's frame is known only once it is shown: place the bounds
     // it has now, frame included, once more; and, where a window manager
-    // frames the window only after this, once more when it is on the
-    // screen.
+    // frames the window only after this, once more when it is on the screen
+    // and its frame is known.
     PlaceOnScreen(form);
     if (!exposed)
-        platform::RunWhenFirstExposed(&form, [&form] { PlaceOnScreen(form); });
+        platform::RunWhenFirstExposed(&form, [&form] {
+            form.TakeFrame();
+            PlaceOnScreen(form);
+        });
 }
 
 // A layout just read: placed on a display while it still loads, shown, and

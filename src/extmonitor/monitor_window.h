@@ -6,14 +6,17 @@
 
 #include "extmonitor/core/mon_window_img.h"
 
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
+class QScrollBar;
 class TFormCIDList;
 class QTimer;
 
@@ -66,9 +69,27 @@ public:
     // The available area (the screen less its panels) of the screen the
     // window is on; empty when there is no screen.
     virtual QRect AvailableArea() const;
+    // The largest client area the available area leaves the window, its
+    // frame taken off; empty when there is no screen.
+    QSize ClientRoom() const;
     // The largest Place the available area leaves the window, its frame and
     // the strip taken off; empty when there is no screen.
     QSize PlaceRoom() const;
+    // The frame around the client area, across and down: the window
+    // manager's once the window has been on the screen, the default frame
+    // (kMonDefaultFrameWidth x kMonDefaultFrameHeight) before.
+    QSize FrameSize() const;
+    // The window has been on the screen, so its frame is known: the bounds
+    // the program set before, counted with the default frame, are set again
+    // with this frame (the place always; the outer size outside edit mode).
+    // Runs by itself at the first exposure; once only.
+    void TakeFrame();
+    // Maximized or full screen: the window manager sizes the window.
+    bool Maximized() const;
+    // The client size the program's sizing counts with: in edit mode the
+    // Place and the strip, however much of them the window shows; the size
+    // set last where the window system still reports one set before.
+    QSize SizingClient() const;
     // Moves the window so that its frame lies on the available area, as far
     // as it fits.
     void KeepFrameInArea();
@@ -91,6 +112,7 @@ public:
     void SetWindowTop(int top) override;
     void SetWindowWidth(int width) override;
     void SetWindowHeight(int height) override;
+    void SetWindowSize(int width, int height) override;
     QSize ClientSize() const override;
     QSize MaxPlaceSize() const override;
     void SetClientSize(int width, int height) override;
@@ -113,6 +135,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -130,9 +153,35 @@ private:
     void TakeModifiers(Qt::KeyboardModifiers modifiers);
     // Applies an outer size that the limits have passed.
     void ApplyOuterSize(int width, int height);
+    // Gives the window a client size that the limits have passed. In edit
+    // mode that is the Place and the strip, and the window shows them
+    // within the screen's available area (EditWindowFor).
+    void ShowClient(QSize client);
     // Sets the client size: the largest size the window manager is told
     // stands back while the program sizes the window.
     void ResizeClient(QSize size);
+    // Puts the frame's top left corner there.
+    void MoveFrameTo(QPoint frame);
+
+    // Edit mode (entering it included): the Place is edited at its own
+    // size, and a window that would pass the screen's available area shows
+    // it in part, with scroll bars.
+    bool Editing() const;
+    // The client size that shows an edit-mode Place of that size: the Place
+    // and the strip, with a scroll bar's room where the available area cuts
+    // the window.
+    QSize EditWindowFor(QSize place) const;
+    // Shows or hides the scroll bars for the client size the window has.
+    void UpdateEditView();
+    // A point of the window as the image has it (the Place scrolled, the
+    // strip at the image's bottom); (-1, -1) for the corner between the
+    // scroll bars.
+    QPoint ToImage(QPoint point) const;
+    int ScrollBarExtent() const;
+    // Leaving edit mode: the window takes back the size it had when edit
+    // mode began, in the layout's shape.
+    void RestoreReadOnlySize();
+    friend void SetMonitorEditMode(TFormEM *form, int on);
 
     void SetStayOnTopStyle(bool on);
     // The caption step of the timer: the caption follows the link state.
@@ -162,6 +211,35 @@ private:
     // may still report them.
     std::vector<QSize> requestedSizes_;
     bool fixingSize_ = false;
+    // The window's frame: known once the window has been on the screen,
+    // kept as last seen while the window is hidden.
+    bool frameKnown_ = false;
+    bool watchingExposure_ = false;
+    mutable QMargins frame_;
+    // How often and how long the first exposure waits for the frame.
+    static constexpr int kFrameWaits = 20;
+    static constexpr int kFrameWaitMs = 50;
+    int frameWaits_ = 0;
+    // Where the program put the frame's top left corner, and the outer size
+    // it gave the window (counted with the default frame), before the frame
+    // was known.
+    std::optional<QPoint> wantedFrame_;
+    std::optional<QSize> wantedOuter_;
+    // Where the program last put the frame of the window on the screen, as
+    // long as the window system has not reported it, and the places it set
+    // before that it may still report.
+    std::optional<QPoint> movedFrame_;
+    std::vector<QPoint> movedFrames_;
+    // Edit mode: the Place's size, the scroll bars that show a Place larger
+    // than the window, and the client size read-only mode had before.
+    QSize editPlace_;
+    QScrollBar *hBar_ = nullptr;
+    QScrollBar *vBar_ = nullptr;
+    QPoint scroll_;
+    QSize readOnlySize_;
+    // A press on the Place: the pointer stays in the Place's coordinates
+    // until the release, wherever it goes.
+    bool pressOnPlace_ = false;
 };
 
 // Enters (on != 0) or leaves edit mode.

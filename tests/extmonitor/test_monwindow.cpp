@@ -185,7 +185,10 @@ TEST(MonWindow, EditModeFollowsTheEditButtonWithinOneTick)
     EXPECT_EQ(img.EditButton()->TextColor(), 0u);
     EXPECT_EQ(img.EditButton()->Down(), 0);
     EXPECT_STREQ(img.StatusItem()->s()->English, "Read only");
-    EXPECT_EQ(form.size(), QSize(300, 216)) << "leaving keeps the window's size";
+    // Leaving gives the window back the size it had (592 x 408), in the
+    // layout's shape.
+    EXPECT_EQ(form.size(), QSize(588, 408));
+    EXPECT_FLOAT_EQ(a->scale(), 588.0f / 300.0f);
 }
 
 TEST(MonWindow, EditModeNeverMakesTheWindowLargerThanThePlaceMayBe)
@@ -196,9 +199,12 @@ TEST(MonWindow, EditModeNeverMakesTheWindowLargerThanThePlaceMayBe)
     img.Place().SetOrigWidth(30000);
     img.Place().SetOrigHeight(20000);
     EnterEditMode(form);
-    EXPECT_EQ(form.size(), QSize(1280, 1040));
+    EXPECT_EQ(QSize(img.Place().Width(), img.Place().Height()), QSize(1280, 1024));
     EXPECT_EQ(img.Place().origWidth(), 1280);
     EXPECT_EQ(img.Place().origHeight(), 1024);
+    // Nor larger than the screen's available area: it shows the Place in
+    // part.
+    EXPECT_TRUE(form.AvailableArea().contains(QRect(form.AvailableArea().topLeft(), form.WindowBounds().size())));
 }
 
 TEST(MonWindow, ClickingTheStripButtonsTogglesPinAndEditMode)
@@ -420,8 +426,12 @@ TEST(MonResize, ReadOnlyHoldsTheAspectRatio)
         {"the height is held to the smallest", Width, 200, 216, 200, 116, {}},
         // At the least width the shape holds: the height follows it.
         {"bottom edge below the smallest height", Height, 400, 20, 200, 116, {}},
+        // Both sides asked for at once (a corner, a size another program
+        // asks for): the width leads, as long as the screen has the room.
         {"a small size asked for", Both, 100, 100, 200, 116, {}},
-        {"a size of the shape's room", Both, 700, 316, 600, 316, {}},
+        {"a corner dragged", Both, 700, 316, 700, 366, {}},
+        {"a wide size asked for", Both, 1000, 300, 1000, 516, {}},
+        {"a wide size asked for on a low screen", Both, 1000, 300, 800, 416, {1366, 400}},
         {"within a pixel of the shape", Both, 601, 317, 601, 317, {}},
         // A laptop screen less its panel: the Place may be 1000 x 500 there.
         {"maximized on a small screen", Both, 1366, 740, 1000, 516, {1366, 500}},
@@ -504,8 +514,8 @@ TEST(MonWindow, TheWindowsOwnSizeSettingsPassTheLimits)
     form.SetWindowWidth(250);
     EXPECT_EQ(form.width(), 400) << "not narrower than the items";
     form.SetWindowWidth(5000);
-    EXPECT_EQ(form.width(), 1280);
     EXPECT_EQ(img.Place().Width(), 1280);
+    EXPECT_LE(form.WindowBounds().width(), form.AvailableArea().width());
 }
 
 TEST(MonWindow, AUserResizeInReadOnlyModeKeepsTheAspectRatio)

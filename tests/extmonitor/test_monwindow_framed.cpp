@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
@@ -78,7 +79,8 @@ void OpenStoreOpenOnTheDisplay()
         auto *v = new CMyValue();
         v->SetId(1010);
         place.Insert(v);
-        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{200, 150, 304, 179}, ini), 0);
+        // The outer size: a client area of 304 x 179 in a frame of 2 x 25.
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{200, 150, 306, 204}, ini), 0);
     }
     QRect outer;
     QSize client;
@@ -121,7 +123,8 @@ void PlaceAtStartOnTheDisplay()
         auto *v = new CMyValue();
         v->SetId(1010);
         place.Insert(v);
-        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{5000, 4000, 810, 456}, ini), 0);
+        // The outer size: a client area of 810 x 456 in a frame of 2 x 25.
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{5000, 4000, 812, 481}, ini), 0);
     }
     const QRect screen = DisplayBounds().at(0);
     int visible = 1, loaded = 0;
@@ -187,7 +190,7 @@ void MaximizeAboveAPanelOnTheDisplay()
         auto *v = new CMyValue();
         v->SetId(1010);
         place.Insert(v);
-        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{180, 120, 440, 529}, ini), 0);
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{180, 120, 442, 554}, ini), 0);
     }
     int visible = 1, loaded = 0;
     bool linkLost = false;
@@ -216,6 +219,144 @@ void MaximizeAboveAPanelOnTheDisplay()
     EXPECT_TRUE(area.contains(form.frameGeometry())) << "2000 x 2000: " << describe();
     EXPECT_TRUE(HasTheShape(form, 440, 513)) << "2000 x 2000";
     EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
+}
+
+// A layout maximized by the window manager and restored, twice: maximized it
+// stays maximized inside the work area, the layout drawn whole in its shape;
+// restored it comes back at the size and place it had.
+void MaximizeAndRestoreOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
+    TFormEM form(g.Monitor);
+    OpenExternalMonitor(form, ctx, -3);
+    Settle(form);
+    const QRect area = form.screen()->availableGeometry();
+    const QRect before = form.frameGeometry();
+    const QSize client = form.size();
+    ASSERT_TRUE(area.contains(before));
+    const TMonImg &img = form.Img();
+    const QSize reference(img.Place().origWidth(), img.Place().origHeight());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // What the window manager is told of the largest size before it
+        // maximizes the window: while the window is maximized the program
+        // neither changes it nor sizes the window (the window manager would
+        // take either as the size to restore, or give up the maximized
+        // state), whatever its ticks and its frame do meanwhile.
+        const QSize largest = form.maximumSize();
+        form.setWindowState(Qt::WindowMaximized);
+        Settle(form);
+        for (int tick = 0; tick < 3; ++tick)
+            form.OnTimer();
+        Settle(form);
+        EXPECT_TRUE(form.isMaximized());
+        EXPECT_EQ(form.maximumSize(), largest);
+        EXPECT_TRUE(area.contains(form.frameGeometry()));
+        ASSERT_FALSE(img.Place().items().empty());
+        const float scale = img.Place().items()[0]->scale();
+        EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
+        EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
+
+        form.setWindowState(Qt::WindowNoState);
+        Settle(form);
+        EXPECT_FALSE(form.isMaximized());
+        EXPECT_EQ(form.frameGeometry(), before);
+        EXPECT_EQ(form.size(), client);
+        EXPECT_EQ(QSize(img.Place().origWidth(), img.Place().origHeight()), reference);
+    }
+}
+
+// The window's outer size goes into a stored set and comes out of it: a
+// set stored here holds the outer size, and a set stored elsewhere opens
+// here at its place and outer size, whether it is read at start or loaded
+// before or after the monitor was first shown, run after run.
+void StoredPlaceAndSizeComeBackOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("monitor.ini");
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+    const auto header = [](const QString &path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(MonitorSetHeader::kSize);
+        EXPECT_EQ(head.size(), MonitorSetHeader::kSize);
+        return MonitorSetHeader::FromBytes(reinterpret_cast<const uint8_t *>(head.constData()));
+    };
+    {
+        // Built-in layout 1: a client of 403 x 211, its frame the window
+        // manager's.
+        TFormEM form(g.Monitor);
+        OpenExternalMonitor(form, ctx, -1);
+        Settle(form);
+        ASSERT_EQ(form.size(), QSize(403, 211));
+        const QString stored = dir.filePath("one.vmx");
+        ASSERT_EQ(WriteMonitorSetFile(form.Img(), stored), 0);
+        const MonitorSetHeader h = header(stored);
+        EXPECT_EQ(QPoint(h.Left, h.Top), form.frameGeometry().topLeft());
+        EXPECT_EQ(QSize(h.WindowWidth(), h.WindowHeight()), form.frameGeometry().size());
+        EXPECT_EQ(QSize(h.RefWidth(), h.RefHeight()), QSize(403, 195));
+    }
+
+    // Stored elsewhere: outer 442 x 554 at 20, 20, the reference 440 x 513.
+    const QString set = dir.filePath("set.vmx");
+    {
+        CMyGroup place;
+        place.SetOrigWidth(440);
+        place.SetOrigHeight(513);
+        auto *v = new CMyValue();
+        v->SetId(1010);
+        place.Insert(v);
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{20, 20, 442, 554}, set), 0);
+    }
+    const QRect stored(20, 20, 442, 554);
+    enum class Way { AtStart, BeforeShown, AfterShown };
+    for (Way way : {Way::AtStart, Way::BeforeShown, Way::AfterShown}) {
+        QFile::remove(ini);
+        ASSERT_TRUE(QFile::copy(set, ini));
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(testing::Message() << "way " << int(way) << ", run " << run);
+            TFormEM form(g.Monitor);
+            loaded = 0;
+            ModalAnswerer<QFileDialog> answer([&ini](QFileDialog &d) {
+                d.selectFile(ini);
+                QMetaObject::invokeMethod(&d, "accept");
+            });
+            switch (way) {
+            case Way::AtStart:
+                OpenExternalMonitor(form, ctx, 0);
+                break;
+            case Way::BeforeShown:
+                OpenExternalMonitor(form, ctx, 1);
+                ASSERT_EQ(answer.Count(), 1);
+                break;
+            case Way::AfterShown:
+                OpenExternalMonitor(form, ctx, -2);
+                Settle(form);
+                OpenExternalMonitor(form, ctx, 1);
+                ASSERT_EQ(answer.Count(), 1);
+                break;
+            }
+            Settle(form);
+            const QRect frame = form.frameGeometry();
+            EXPECT_EQ(frame, stored) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                     << frame.height();
+            EXPECT_EQ(form.Img().Place().origWidth(), 440);
+            EXPECT_EQ(form.Img().Place().origHeight(), 513);
+            // Stored at close and read in the next run.
+            ASSERT_EQ(StoreLastMonitorLayout(form.Img(), ini), 0);
+            const MonitorSetHeader h = header(ini);
+            EXPECT_EQ(QRect(h.Left, h.Top, h.WindowWidth(), h.WindowHeight()), stored);
+        }
+    }
 }
 
 // Runs the test that is running on an X server with openbox, on a screen of
@@ -264,4 +405,20 @@ TEST(MonWindowFramed, MaximizedOrAskedForMoreThanTheScreenTheWindowStaysAboveAPa
         MaximizeAboveAPanelOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"), 40);
+}
+
+TEST(MonWindowFramed, MaximizedAndRestoredTheWindowComesBackAtItsSizeAndPlace)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        MaximizeAndRestoreOnTheDisplay();
+    else
+        RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
+}
+
+TEST(MonWindowFramed, AStoredSetKeepsTheOuterSizeAndPlaceHoweverTheWindowWasFirstShown)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        StoredPlaceAndSizeComeBackOnTheDisplay();
+    else
+        RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
 }

@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -105,8 +106,9 @@ TEST_F(MonOpen, FirstRunOpensEmptyAndTheNextRunReadsTheStoredLayout)
 
 TEST_F(MonOpen, OpenCloseOpenGivesTheSameWindowAndScale)
 {
-    // A layout stored scaled: reference 280 x 150, the window's client area
-    // 304 x 179 (the Place 304 x 163).
+    // A layout stored scaled: reference 280 x 150, the window's outer size
+    // 308 x 183, its client area 304 x 179 (the Place 304 x 163) in the
+    // offscreen platform's frame of 2 pixels each side.
     {
         CMyGroup place;
         place.SetOrigWidth(280);
@@ -114,7 +116,7 @@ TEST_F(MonOpen, OpenCloseOpenGivesTheSameWindowAndScale)
         auto *v = new CMyValue();
         v->SetId(1010);
         place.Insert(v);
-        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{120, 140, 304, 179}, IniPath()), 0);
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{120, 140, 308, 183}, IniPath()), 0);
     }
     QRect outer;
     QSize client;
@@ -125,6 +127,8 @@ TEST_F(MonOpen, OpenCloseOpenGivesTheSameWindowAndScale)
         TFormEM form(g.Monitor);
         Open(form, 0);
         ASSERT_TRUE(form.isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::processEvents();
         // The offscreen platform draws a frame of its own around the window.
         ASSERT_GT(form.frameGeometry().width(), form.width());
         if (run == 0) {
@@ -132,7 +136,7 @@ TEST_F(MonOpen, OpenCloseOpenGivesTheSameWindowAndScale)
             client = form.size();
             scale = form.Img().Place().items()[0]->scale();
             EXPECT_EQ(client, QSize(304, 179));
-            EXPECT_EQ(outer.topLeft(), QPoint(120, 140));
+            EXPECT_EQ(outer, QRect(120, 140, 308, 183));
         } else {
             EXPECT_EQ(form.frameGeometry(), outer);
             EXPECT_EQ(form.size(), client);
@@ -370,8 +374,9 @@ TEST_P(MonOpenScaled, AStoredScaledLayoutOpensAtTheWindowsScale)
         other.Img().Place().SetOrigWidth(300);
         other.Img().Place().SetOrigHeight(200);
         AddItem<CMyValue>(other.Img(), 1010, 10, 10, 50, 35);
-        // The window twice as wide as the reference size (client 600 x 416).
-        const QRect outer = other.frameGeometry();
+        // The window twice as wide as the reference size (client 600 x 416),
+        // in the frame the window counts with before it is shown.
+        const QRect outer = other.WindowBounds();
         const int fw = outer.width() - other.width();
         const int fh = outer.height() - other.height();
         ASSERT_EQ(WriteMonitorSetFile(other.Img().Place(),

@@ -437,7 +437,8 @@ TEST(MonitorSetFile, AStoredReferenceSizeIsUsedUpToTheLargestPlace)
         float scale;               // read-only in a Place of 300 x 200
     };
     // The largest Place is 1280 x 1024. None (0), and a size beyond it, is
-    // the client size less the strip: 300 x 184. The halves are unsigned.
+    // the client size less the strip: 300 x 184 (the window's outer size
+    // 308 x 231 less its frame). The halves are unsigned.
     const Case cases[] = {
         {0, 300, 184, 1.0f},
         {1, 1, 1, 200.0f},
@@ -452,9 +453,9 @@ TEST(MonitorSetFile, AStoredReferenceSizeIsUsedUpToTheLargestPlace)
         SCOPED_TRACE(c.half);
         CMyGroup source;
         source.Insert(new CMyValue());
-        QByteArray data = EncodeMonitorSet(source, {0, 0, 300, 200});
-        data.replace(12, 4, Word(c.half << 16 | 300u));
-        data.replace(16, 4, Word(c.half << 16 | 200u));
+        QByteArray data = EncodeMonitorSet(source, {0, 0, 308, 231});
+        data.replace(12, 4, Word(c.half << 16 | 308u));
+        data.replace(16, 4, Word(c.half << 16 | 231u));
         ASSERT_TRUE(WriteAll(path, data));
         monitor.Place().SetOrigWidth(77);  // a layout shown before
         monitor.Place().SetOrigHeight(55);
@@ -873,9 +874,10 @@ TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
         int origWidth, origHeight;    // stored; 0 = none
         int wantWidth, wantHeight;    // the Place's reference size after reading
     };
-    // The stored size is the client area; the reference height where none
-    // is stored is that less the 16-pixel strip.
-    const Case cases[] = {{389, 189, 389, 189}, {0, 0, 300, 184}, {0, 150, 300, 150}};
+    // The stored size is the window's outer size: the client area is that
+    // less the frame (8 x 31 here), and the reference size where none is
+    // stored is the client area less the 16-pixel strip.
+    const Case cases[] = {{389, 189, 389, 189}, {0, 0, 292, 153}, {0, 150, 292, 150}};
     for (const Case &c : cases) {
         CMyGroup source;
         source.SetOrigWidth(c.origWidth);
@@ -885,14 +887,14 @@ TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
         host.calls.clear();
         ASSERT_EQ(ReadMonitorSetFile(monitor, path), MonSetOk);
         EXPECT_EQ(host.calls,
-                  (std::vector<std::string>{"Left=176", "Top=117", "Client=300x200", "resize"}));
+                  (std::vector<std::string>{"Left=176", "Top=117", "Outer=300x200", "resize"}));
         EXPECT_EQ(monitor.Place().origWidth(), c.wantWidth);
         EXPECT_EQ(monitor.Place().origHeight(), c.wantHeight);
         EXPECT_EQ(monitor.Place().count(), 1);
     }
 
-    // The monitor's writer takes the window's outer position and its client
-    // size from the host.
+    // The monitor's writer takes the window's outer position and size from
+    // the host.
     host.bounds = QRect(-20, 30, 512, 256);
     monitor.Place().SetOrigWidth(400);
     monitor.Place().SetOrigHeight(200);
@@ -900,8 +902,8 @@ TEST(MonitorSetFile, MonitorReadSetsTheWindowThenTheReferenceSizeThenLaysOut)
     const QByteArray data = ReadAll(path);
     EXPECT_EQ(int32_t(WordAt(data, 4)), -20);
     EXPECT_EQ(int32_t(WordAt(data, 8)), 30);
-    EXPECT_EQ(WordAt(data, 12), (400u << 16) | (512u - 8u));
-    EXPECT_EQ(WordAt(data, 16), (200u << 16) | (256u - 31u));
+    EXPECT_EQ(WordAt(data, 12), (400u << 16) | 512u);
+    EXPECT_EQ(WordAt(data, 16), (200u << 16) | 256u);
 
     // A broken file leaves the window alone.
     host.calls.clear();

@@ -54,6 +54,12 @@ public:
         bounds.setHeight(v);
         calls.push_back("Height=" + std::to_string(v));
     }
+    void SetWindowSize(int w, int h) override
+    {
+        bounds.setWidth(w);
+        bounds.setHeight(h);
+        calls.push_back("Outer=" + std::to_string(w) + "x" + std::to_string(h));
+    }
     void SetClientSize(int w, int h) override
     {
         bounds.setWidth(w + frameWidth);

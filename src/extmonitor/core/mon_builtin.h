@@ -5,6 +5,8 @@
 // of the monitor's logo.
 #pragma once
 
+#include "extmonitor/core/mon_window_img.h"
+
 #include <QImage>
 
 #include <vector>
@@ -24,10 +26,11 @@ struct BuiltInItem {
 };
 
 // A built-in layout's window size is its outer size with a frame of this
-// many pixels across and down: the client area, and so the reference size,
-// is that size less the frame, whatever frame a window manager draws.
-constexpr int kBuiltInFrameWidth = 2;
-constexpr int kBuiltInFrameHeight = 25;
+// many pixels across and down (the default frame): the client area, and so
+// the reference size, is that size less the frame, whatever frame a window
+// manager draws.
+constexpr int kBuiltInFrameWidth = kMonDefaultFrameWidth;
+constexpr int kBuiltInFrameHeight = kMonDefaultFrameHeight;
 
 // The window of a built-in layout and its items in creation order; an empty
 // list for a number that is not a built-in layout (1, 2, 3).

@@ -489,17 +489,17 @@ int ReadMonitorSetFile(const QString &path, CMyGroup &place, MonitorSetLayout &l
 
 namespace {
 
-// The window's outer position and its client size.
+// The window's outer position and size: its frame the window manager's, or
+// the default frame while it has none yet.
 MonitorWindowRect HostBounds(const TMonImg &monitor)
 {
     MonitorWindowRect r;
     if (monitor.Host()) {
         const QRect b = monitor.Host()->WindowBounds();
-        const QSize client = monitor.Host()->ClientSize();
         r.Left = b.x();
         r.Top = b.y();
-        r.Width = client.width();
-        r.Height = client.height();
+        r.Width = b.width();
+        r.Height = b.height();
     }
     return r;
 }
@@ -536,7 +536,7 @@ int ReadIntoMonitor(TMonImg &monitor, const QString &path, MonSetDamage damage,
     if (MonWindowHost *host = monitor.Host()) {
         host->SetWindowLeft(layout.window.Left);
         host->SetWindowTop(layout.window.Top);
-        host->SetClientSize(layout.window.Width, layout.window.Height);
+        host->SetWindowSize(layout.window.Width, layout.window.Height);
         const QSize client = host->ClientSize();
         if (!ownWidth)
             place.SetOrigWidth(client.width());

@@ -12,9 +12,12 @@
 // Place's items only when the whole file has been read; a file damaged after
 // its records may instead give the items read whole before the damage.
 //
-// The window's Width and Height in the header are its client size (the
-// Place and the strip): a frame that the window manager adds is not known
-// when a layout is read, so the outer size would not come back the same.
+// The window's Width and Height in the header are its outer size: the
+// client area with the frame this window manager draws around it, or with
+// the default frame (kMonDefaultFrameWidth x kMonDefaultFrameHeight) where
+// the window has not been on the screen yet. A set read back gives the
+// client area that outer size less the frame; the window's frame, once it
+// is there, puts the outer size and the place back as they were stored.
 #pragma once
 
 #include <QByteArray>
@@ -42,7 +45,7 @@ int WriteMonitorSetFile(TMonImg &img, const QString &path, QString *error = null
 // not a monitor-set file, 3 the texts do not match their items, 4 the
 // pictures do not match their items or are too large. When the file's items
 // are taken (on success, and with KeepWholeItems for 3 and 4) the window
-// gets the stored Left, Top and client size, the Place the stored reference
+// gets the stored Left, Top and outer size, the Place the stored reference
 // size (the client size less the strip where none is stored), the window's
 // resize step runs and LastLayoutDamaged is cleared; otherwise nothing
 // changes.

@@ -87,9 +87,22 @@ void TMonImg::SetSize(int width, int height)
 
 void TMonImg::EnsureCanvas()
 {
-    if (canvas_)
+    const QSize needed(std::max({1, width_, StripWidth()}), std::max(1, height_));
+    if (canvas_ && picture_.width() >= needed.width() && picture_.height() >= needed.height())
         return;
-    picture_ = QImage(std::max(1, width_), std::max(1, height_), QImage::Format_RGB32);
+    QSize size = needed;
+    if (canvas_) {
+        // A window larger than the picture (maximized by a window manager
+        // past the largest size it was told): the picture grows, so that
+        // the strip is drawn at the window's bottom.
+        size = size.expandedTo(picture_.size());
+        place_.SetCanvas(nullptr);
+        strip_.SetCanvas(nullptr);
+        canvas_.reset();
+    } else {
+        firstPicture_ = size;
+    }
+    picture_ = QImage(size, QImage::Format_RGB32);
     picture_.fill(platform::ToQColor(color_));
     canvas_ = std::make_unique<MonCanvas>(picture_);
 }
@@ -104,6 +117,12 @@ float TMonImg::ReadOnlyScale() const
     if (place_.origWidth() > 0 && place_.origHeight() > 0 &&
         float(place_.origHeight()) * scale > float(place_.Height()) + 1.0f)
         scale = float(std::max(place_.Height(), 0)) / float(place_.origHeight());
+    // A window larger than the picture was made for (maximized by a window
+    // manager that gives it more than the largest size it was told) shows
+    // the layout no larger than that.
+    if (!firstPicture_.isEmpty() && place_.origWidth() > 0 && place_.origHeight() > 0)
+        scale = std::min({scale, float(firstPicture_.width()) / float(place_.origWidth()),
+                          float(firstPicture_.height() - stripHeight_) / float(place_.origHeight())});
     if (!(scale >= 0.1f))
         scale = 0.1f;
     return scale;
@@ -128,9 +147,10 @@ void TMonImg::LayoutAndScale()
             place_.SetOrigHeight(place_.Height());
         place_.SetScale(ReadOnlyScale());
     }
+    const int SW = StripWidth();
     strip_.SetLeft(0);
     strip_.SetTop(H - 16 + 1);
-    strip_.SetWidth(W);
+    strip_.SetWidth(SW);
     strip_.SetHeight(16);
     strip_.SetColor(color_);
 
@@ -144,7 +164,7 @@ void TMonImg::LayoutAndScale()
     editButton_->SetHeight(16);
     statusItem_->SetLeft(editButton_->Left() + editButton_->Width() + 1);
     statusItem_->SetTop(pin_->Top());
-    statusItem_->SetWidth(W - statusItem_->Left() - 1);
+    statusItem_->SetWidth(SW - statusItem_->Left() - 1);
     statusItem_->SetHeight(16);
     Redraw();
 }
@@ -156,7 +176,7 @@ void TMonImg::Redraw()
     canvas_->SetPenColour(color_);
     canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
     canvas_->SetBrushColour(color_);
-    canvas_->Rectangle(0, 0, width_, height_);
+    canvas_->Rectangle(0, 0, std::max(width_, StripWidth()), height_);
     if (place_.canvas() == nullptr)
         place_.SetCanvas(canvas_.get());
     if (strip_.canvas() == nullptr)
@@ -237,7 +257,7 @@ void TMonImg::SetEditMode(int on)
 
 void TMonImg::ImageMouseMove(int x, int y)
 {
-    mouseInside_ = (x >= 0 && x <= width_ && y >= 0 && y <= height_) ? 1 : 0;
+    mouseInside_ = (x >= 0 && x <= std::max(width_, StripWidth()) && y >= 0 && y <= height_) ? 1 : 0;
     if (x != mouseX_ || y != mouseY_) {
         mouseX_ = x;
         mouseY_ = y;
@@ -396,7 +416,8 @@ void TMonImg::DrawReadout()
 {
     if (!canvas_)
         return;
-    const int W = width_, H = height_;
+    // At the right end of the strip.
+    const int W = StripWidth(), H = height_;
     canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
     canvas_->SetPenColour(color_);
     canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
@@ -841,14 +862,12 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
             limit.setHeight(std::min(limit.height(), q.roomHeight));
         // The least size stands where the screen is smaller still.
         limit = limit.expandedTo(QSize(lowW, lowH));
-        // The side the user drags leads; the other follows the layout's
-        // shape, and where the cap shortens it, it shortens the leading one.
+        // The width leads, the height where the user drags the top or
+        // bottom edge; the other side follows the layout's shape, and where
+        // the cap (the largest Place, the screen) shortens it, it shortens
+        // the leading one.
         const int leadW = std::max(w1, lowW), leadH = std::max(h1, lowH);
-        QSize room(leadW, kMonCoordLimit);
-        if (q.bothChange)
-            room = QSize(leadW, leadH);
-        else if (q.heightLeads)
-            room = QSize(kMonCoordLimit, leadH);
+        const QSize room = q.heightLeads ? QSize(kMonCoordLimit, leadH) : QSize(leadW, kMonCoordLimit);
         QSize shaped = MonLayoutShape(room, reference, limit);
         // Below a least side that side leads at its least: the shape holds
         // there too, as far as the other side's limit lets it.
@@ -856,9 +875,9 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
             shaped = MonLayoutShape(QSize(lowW, kMonCoordLimit), reference, limit);
         else if (shaped.height() < lowH)
             shaped = MonLayoutShape(QSize(kMonCoordLimit, lowH), reference, limit);
-        // A size of the shape already (a window manager's maximize within
-        // the largest size the window told it) is not asked to move by the
-        // pixel that rounding from the other side gives.
+        // A size of the shape already (the size a window manager restores)
+        // is not asked to move by the pixel that rounding from the other
+        // side gives.
         if (q.bothChange && std::abs(shaped.width() - w1) <= 1 && std::abs(shaped.height() - h1) <= 1 &&
             w1 >= lowW && h1 >= lowH && w1 <= limit.width() && h1 <= limit.height())
             return true;

@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +32,12 @@ class TMonImg;
 constexpr int kMonMaxPlaceWidth = 1280;
 constexpr int kMonMaxPlaceHeight = 1024;
 
+// The frame an outer window size counts with while the window has none yet
+// (it has not been on the screen): this many pixels across and down. Once
+// the window is shown its frame is the one the window manager draws.
+constexpr int kMonDefaultFrameWidth = 2;
+constexpr int kMonDefaultFrameHeight = 25;
+
 // What the drawing surface needs of its window.
 class MonWindowHost {
 public:
@@ -41,6 +48,11 @@ public:
     virtual void SetWindowTop(int) {}
     virtual void SetWindowWidth(int) {}
     virtual void SetWindowHeight(int) {}
+    // Sets the outer size: the client area is that less the frame this
+    // window manager gives the window, or less the default frame
+    // (kMonDefaultFrameWidth x kMonDefaultFrameHeight) while the window has
+    // none yet.
+    virtual void SetWindowSize(int, int) {}
     virtual QSize ClientSize() const { return {}; }
     // The largest Place the window allows.
     virtual QSize MaxPlaceSize() const { return {kMonMaxPlaceWidth, kMonMaxPlaceHeight}; }
@@ -137,6 +149,12 @@ public:
     int SkipLeftDown() const { return skipLeftDown_; }
     // The height of the control strip below the Place.
     int StripHeight() const { return stripHeight_; }
+    // The width of the strip: the window's, which in edit mode differs from
+    // the image's where the window shows only a part of a Place larger than
+    // the screen (0: the image's width). Laid out at the next
+    // LayoutAndScale.
+    int StripWidth() const { return stripWidth_ > 0 ? stripWidth_ : width_; }
+    void SetStripWidth(int width) { stripWidth_ = std::max(0, width); }
     // The control strip below the Place and its pin, edit button and mode
     // readout (owned by the strip); changed through TogglePin,
     // ToggleEditMode and SetEditMode.
@@ -164,7 +182,7 @@ public:
     int Cursor() const { return cursor_; }
 
     // The picture: made at the first drawing at the image's size then, and
-    // kept at that size.
+    // kept at that size unless the image grows past it.
     const QImage &Picture() const { return picture_; }
     // What draws into the picture; none before the first drawing.
     const MonCanvas *Canvas() const { return canvas_.get(); }
@@ -246,6 +264,7 @@ private:
     CMyGroup strip_;
     CMyGroup place_;
     int stripHeight_ = 16;
+    int stripWidth_ = 0;
     int rightX_ = 0, rightY_ = 0;
     const QImage *logo_ = nullptr;
     MonMode mode_ = MonMode::ReadOnly;
@@ -255,6 +274,8 @@ private:
     int height_ = 0;
     TColor color_ = tc::clBtnFace;
     QImage picture_;
+    // The size the picture was made at.
+    QSize firstPicture_;
     int mouseX_ = 0, mouseY_ = 0;
     int mouseInside_ = 0;
     int leftDown_ = 0;
@@ -294,16 +315,15 @@ struct MonResizeRequest {
     int roomWidth = 0, roomHeight = 0;
     int stripHeight = 16;
     bool heightLeads = false;                 // the user drags the top or bottom edge
-    // Both sides change (a corner dragged, the window maximized, a size the
-    // program asks for): in read-only mode the request is the room the
-    // layout's shape must fit in.
+    // Both sides change (a corner dragged, a size the program asks for).
     bool bothChange = false;
 };
 // Adjusts the requested outer width and height; false refuses the request.
-// Read-only, the Place keeps the layout's shape (origWidth : origHeight),
-// also at the largest size (the cap and the screen's room) and at the least:
-// a side a limit shortens or lengthens takes the other along. A request of
-// both sides within a pixel of the shape stands as it is.
+// Read-only, the Place keeps the layout's shape (origWidth : origHeight):
+// the width leads unless heightLeads, also at the largest size (the cap and
+// the screen's room) and at the least: a side a limit shortens or lengthens
+// takes the other along. A request of both sides within a pixel of the shape
+// stands as it is.
 bool MonCanResize(const MonResizeRequest &r, int &width, int &height);
 
 // The largest Place of the shape reference.width() : reference.height()
