@@ -3,12 +3,13 @@
 //   sim_unit <data folder> [COM number] [--pace]
 //   sim_unit --help
 //
-// Opens a pseudo-terminal, links <data folder>/ports/COMn to it (COM3 unless
-// told otherwise) and answers the program's frames until it is stopped with
-// Ctrl+C. SIGUSR1 pulls the plug (the device hangs up and goes away), SIGUSR2
-// plugs it back (a fresh pseudo-terminal under the same link). The live values move slowly so that the pages and the maps show
-// something changing. Start the program with XDG_DATA_HOME set so that its
-// data folder is the one given here (<XDG_DATA_HOME>/Marvolen/Torvik/90).
+// Opens a pseudo-terminal, links <data folder>/ports/COMn to it (COM1, the
+// port the program opens on its first start, unless told otherwise) and
+// answers the program's frames until it is stopped with Ctrl+C. SIGUSR1 pulls
+// the plug (the device hangs up and goes away), SIGUSR2 plugs it back (a fresh
+// pseudo-terminal under the same link). The live values move slowly so that
+// the pages and the maps show something changing. The data folder to give is
+// the program's: <XDG_DATA_HOME or ~/.local/share>/Marvolen/Torvik/90.
 #include "platform/datafolder.h"
 #include "support/lib/sim_unit.h"
 #include "support/lib/sim_unit_args.h"
