@@ -4,8 +4,8 @@
 #include "mapeditor/core/tab_key.h"
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/tab.h"
-#include "mapeditor/tcanvas.h"
 #include "mapeditor/zone_draw.h"
+#include "platform/tcanvas.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>
