@@ -3,12 +3,18 @@
 //   sim_unit <data folder> [COM number] [--pace]
 //   sim_unit --help
 //
-// Opens a pseudo-terminal, links <data folder>/ports/COMn to it (COM3 unless
-// told otherwise) and answers the program's frames until it is stopped with
-// Ctrl+C. SIGUSR1 pulls the plug (the device hangs up and goes away), SIGUSR2
-// plugs it back (a fresh pseudo-terminal under the same link). The live values move slowly so that the pages and the maps show
-// something changing. Start the program with XDG_DATA_HOME set so that its
-// data folder is the one given here (<XDG_DATA_HOME>/Marvolen/Torvik/90).
+// Opens a pseudo-terminal, links <data folder>/ports/COMn to it (COM1, the
+// port the program opens on its first start, unless told otherwise) and
+// answers the program's frames until it is stopped with Ctrl+C. SIGUSR1 pulls
+// the plug (the device hangs up and goes away), SIGUSR2 plugs it back (a fresh
+// pseudo-terminal under the same link). The live values move slowly so that
+// the pages and the maps show something changing. The data folder to give is
+// the program's: <XDG_DATA_HOME or ~/.local/share>/Marvolen/Torvik/90. The
+// unit starts with the program's default set for bike 0, as the program
+// programs it, so that a Read of a fresh unit verifies.
+#include "params/defaults.h"
+#include "params/param_set.h"
+#include "params/validate.h"
 #include "platform/datafolder.h"
 #include "support/lib/sim_unit.h"
 #include "support/lib/sim_unit_args.h"
@@ -26,6 +32,19 @@ volatile std::sig_atomic_t plugRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 void OnUnplug(int) { unplugRequested = 1; }
 void OnPlug(int) { plugRequested = 1; }
+
+// The memory of a unit that the program has programmed with its defaults:
+// the whole default set of bike 0 with the program marker, clamped.
+void ProgramDefaults(testsupport::SimUnit &sim)
+{
+    static_assert(DeviceImage::kSize == testsupport::SimUnit::kMemorySize);
+    ParamSet set;
+    set.Image.SetByte(AdrbBikeCode, 0);
+    NewParams(set, -1);
+    set.Image.SetByte(kProgramMarkerByte, kProgramMarkerValue);
+    ValidateParams(set);
+    sim.Memory() = set.Image.Bytes;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -52,6 +71,7 @@ int main(int argc, char **argv)
     }
 
     testsupport::SimUnit sim;
+    ProgramDefaults(sim);
     if (!sim.Start() || !sim.LinkAs(folder, com)) {
         std::fprintf(stderr, "cannot open a pseudo-terminal or link it as COM%d\n", com);
         return 1;

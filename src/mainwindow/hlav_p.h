@@ -6,7 +6,7 @@
 #include "extmonitor/core/mon_members.h"
 #include "link/link_context.h"
 #include "mainwindow/core/close_question.h"
-#include "mainwindow/core/com_menu.h"
+#include "mainwindow/core/com_menu_items.h"
 #include "mainwindow/core/file_commands.h"
 #include "mainwindow/core/main_state.h"
 #include "mainwindow/core/settings.h"

@@ -249,84 +249,86 @@ private:
 MainMenus BuildMainMenus(QMenuBar *bar)
 {
     using enum MainMenus::Item;
-    MainMenus m;
-    m.MenuFile = Menu(bar, "MenuFile", QStringLiteral("&File"));
-    m.Slot(MenuNew) = Item(m.MenuFile, "MenuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    m.Slot(MenuNewActPage) = Item(m.MenuFile, "MenuNewActPage", QStringLiteral("New for actual page"),
-                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    m.Slot(MenuOpen) = Item(m.MenuFile, "MenuOpen", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
-    m.Slot(MenuOpenExeDir) = Item(m.MenuFile, "MenuOpenExeDir", QStringLiteral("Open from exe dir"),
-                            QKeySequence(Qt::CTRL | Qt::Key_F3));
-    m.Slot(MenuOpenActPage) = Item(m.MenuFile, "MenuOpenActPage", QStringLiteral("Open for actual page"),
-                             QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    m.MenuFile->addSeparator();
-    m.Slot(MenuSave) = Item(m.MenuFile, "MenuSave", QStringLiteral("&Save"), QKeySequence(Qt::Key_F2));
-    m.Slot(MenuSaveExeDir) = Item(m.MenuFile, "MenuSaveExeDir", QStringLiteral("Save to exe dir"),
-                            QKeySequence(Qt::CTRL | Qt::Key_F2));
-    m.MenuFile->addSeparator();
-    m.Slot(MenuPrint) = Item(m.MenuFile, "MenuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    m.MenuFile->addSeparator();
+    MainMenus::Actions items{};
+    auto slot = [&items](MainMenus::Item item) -> QAction *& { return items[size_t(item)]; };
+    MainMenus::HistoryActions history{};
+    QMenu *file = Menu(bar, "MenuFile", QStringLiteral("&File"));
+    slot(MenuNew) = Item(file, "MenuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    slot(MenuNewActPage) = Item(file, "MenuNewActPage", QStringLiteral("New for actual page"),
+                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    slot(MenuOpen) = Item(file, "MenuOpen", QStringLiteral("&Open"), QKeySequence(Qt::Key_F3));
+    slot(MenuOpenExeDir) = Item(file, "MenuOpenExeDir", QStringLiteral("Open from exe dir"),
+                                QKeySequence(Qt::CTRL | Qt::Key_F3));
+    slot(MenuOpenActPage) = Item(file, "MenuOpenActPage", QStringLiteral("Open for actual page"),
+                                 QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    file->addSeparator();
+    slot(MenuSave) = Item(file, "MenuSave", QStringLiteral("&Save"), QKeySequence(Qt::Key_F2));
+    slot(MenuSaveExeDir) = Item(file, "MenuSaveExeDir", QStringLiteral("Save to exe dir"),
+                                QKeySequence(Qt::CTRL | Qt::Key_F2));
+    file->addSeparator();
+    slot(MenuPrint) = Item(file, "MenuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->addSeparator();
     for (int i = 1; i < 10; ++i) {
         const QByteArray name = "MenuHistory" + QByteArray::number(i);
-        m.MenuHistory[size_t(i)] = Item(m.MenuFile, name.constData(), QString());
-        m.MenuHistory[size_t(i)]->setVisible(false);
+        history[size_t(i)] = Item(file, name.constData(), QString());
+        history[size_t(i)]->setVisible(false);
     }
-    m.MenuHistoryEnd = m.MenuFile->addSeparator();
-    m.MenuHistoryEnd->setObjectName(QStringLiteral("MenuHistoryEnd"));
-    m.MenuHistoryEnd->setVisible(false);
-    m.Slot(MenuExit) = Item(m.MenuFile, "MenuExit", QStringLiteral("E&xit"));
+    QAction *historyEnd = file->addSeparator();
+    historyEnd->setObjectName(QStringLiteral("MenuHistoryEnd"));
+    historyEnd->setVisible(false);
+    slot(MenuExit) = Item(file, "MenuExit", QStringLiteral("E&xit"));
 
-    m.MenuCom = Menu(bar, "MenuCom", QStringLiteral("&Com"));
+    QMenu *com = Menu(bar, "MenuCom", QStringLiteral("&Com"));
 
-    m.MenuDevice = Menu(bar, "MenuDevice", QStringLiteral("&Ignition"));
+    QMenu *device = Menu(bar, "MenuDevice", QStringLiteral("&Ignition"));
     // F7 to F9 work wherever the focus is in the window, and the items show
     // them.
-    m.Slot(MenuRead) = Item(m.MenuDevice, "MenuRead", QStringLiteral("&Read"), QKeySequence(Qt::Key_F7));
-    m.Slot(MenuVerify) = Item(m.MenuDevice, "MenuVerify", QStringLiteral("&Verify"), QKeySequence(Qt::Key_F8));
-    m.Slot(MenuProgram) = Item(m.MenuDevice, "MenuProgram", QStringLiteral("&Program"), QKeySequence(Qt::Key_F9));
-    m.MenuDevice->addSeparator();
-    m.Menu_Jet123Mode = SubMenu(m.MenuDevice, "Menu_Jet123Mode", QStringLiteral("Jet 14-23"));
-    m.Slot(Menu_Jet123Normal) = Item(m.Menu_Jet123Mode, "Menu_Jet123Normal", QStringLiteral("Normal"));
-    m.Slot(Menu_Jet123Coupled) = Item(m.Menu_Jet123Mode, "Menu_Jet123Coupled", QStringLiteral("Coupled"));
-    m.Slot(Menu_Jet123Stejny) = Item(m.Menu_Jet123Mode, "Menu_Jet123Stejny", QStringLiteral("1=2"));
-    for (QAction *a : {m.Slot(Menu_Jet123Normal), m.Slot(Menu_Jet123Coupled), m.Slot(Menu_Jet123Stejny)})
+    slot(MenuRead) = Item(device, "MenuRead", QStringLiteral("&Read"), QKeySequence(Qt::Key_F7));
+    slot(MenuVerify) = Item(device, "MenuVerify", QStringLiteral("&Verify"), QKeySequence(Qt::Key_F8));
+    slot(MenuProgram) = Item(device, "MenuProgram", QStringLiteral("&Program"), QKeySequence(Qt::Key_F9));
+    device->addSeparator();
+    QMenu *jetMode = SubMenu(device, "Menu_Jet123Mode", QStringLiteral("Jet 14-23"));
+    slot(Menu_Jet123Normal) = Item(jetMode, "Menu_Jet123Normal", QStringLiteral("Normal"));
+    slot(Menu_Jet123Coupled) = Item(jetMode, "Menu_Jet123Coupled", QStringLiteral("Coupled"));
+    slot(Menu_Jet123Stejny) = Item(jetMode, "Menu_Jet123Stejny", QStringLiteral("1=2"));
+    for (QAction *a : {slot(Menu_Jet123Normal), slot(Menu_Jet123Coupled), slot(Menu_Jet123Stejny)})
         a->setCheckable(true);
 
-    m.MenuTools = Menu(bar, "MenuTools", QStringLiteral("Tools"));
-    m.Slot(MenuToolsMinus) = Item(m.MenuTools, "MenuToolsMinus", QStringLiteral("Minus"), QKeySequence(Qt::Key_F4));
-    m.Slot(MenuToolsPlus) = Item(m.MenuTools, "MenuToolsPlus", QStringLiteral("Plus"), QKeySequence(Qt::Key_F5));
-    m.Slot(MenuZpet) = Item(m.MenuTools, "MenuZpet", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m.Slot(MenuZnovu) = Item(m.MenuTools, "MenuZnovu", QStringLiteral("Redo"),
-                       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    m.Slot(MenuLadeniOn) = Item(m.MenuTools, "MenuLadeniOn", QStringLiteral("Tunning On-Off"), QKeySequence(Qt::Key_F6));
-    m.Slot(MenuLadeniOn)->setCheckable(true);
-    m.Slot(MenuInterpol) = Item(m.MenuTools, "MenuInterpol", QStringLiteral("Interpolation"),
-                          QKeySequence(Qt::CTRL | Qt::Key_I));
+    QMenu *tools = Menu(bar, "MenuTools", QStringLiteral("Tools"));
+    slot(MenuToolsMinus) = Item(tools, "MenuToolsMinus", QStringLiteral("Minus"), QKeySequence(Qt::Key_F4));
+    slot(MenuToolsPlus) = Item(tools, "MenuToolsPlus", QStringLiteral("Plus"), QKeySequence(Qt::Key_F5));
+    slot(MenuZpet) = Item(tools, "MenuZpet", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    slot(MenuZnovu) = Item(tools, "MenuZnovu", QStringLiteral("Redo"),
+                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+    slot(MenuLadeniOn) = Item(tools, "MenuLadeniOn", QStringLiteral("Tunning On-Off"), QKeySequence(Qt::Key_F6));
+    slot(MenuLadeniOn)->setCheckable(true);
+    slot(MenuInterpol) = Item(tools, "MenuInterpol", QStringLiteral("Interpolation"),
+                              QKeySequence(Qt::CTRL | Qt::Key_I));
 
-    m.MenuExternalMonitor = Menu(bar, "MenuExternalMonitor", QStringLiteral("External monitor"));
-    m.Slot(MenuMonitorView) = Item(m.MenuExternalMonitor, "MenuMonitorView", QStringLiteral("View monitor"));
-    m.Slot(MenuMonitorLoad) = Item(m.MenuExternalMonitor, "MenuMonitorLoad", QStringLiteral("Load monitor"));
-    m.Slot(MenuMonitorStore) = Item(m.MenuExternalMonitor, "MenuMonitorStore", QStringLiteral("Store monitor"));
-    m.Slot(MenuMonitorStore)->setEnabled(false);
-    m.MenuExternalMonitor->addSeparator();
-    m.Slot(MenuMonitorSet1) = Item(m.MenuExternalMonitor, "MenuMonitorSet1", QStringLiteral("Sada 1"));
-    m.Slot(MenuMonitorSet2) = Item(m.MenuExternalMonitor, "MenuMonitorSet2", QStringLiteral("Sada 2"));
-    m.Slot(MenuMonitorSet3) = Item(m.MenuExternalMonitor, "MenuMonitorSet3", QStringLiteral("Sada 3"));
-    m.Slot(MenuMonitorSet0) = Item(m.MenuExternalMonitor, "MenuMonitorSet0", QStringLiteral("Empty"));
+    QMenu *monitor = Menu(bar, "MenuExternalMonitor", QStringLiteral("External monitor"));
+    slot(MenuMonitorView) = Item(monitor, "MenuMonitorView", QStringLiteral("View monitor"));
+    slot(MenuMonitorLoad) = Item(monitor, "MenuMonitorLoad", QStringLiteral("Load monitor"));
+    slot(MenuMonitorStore) = Item(monitor, "MenuMonitorStore", QStringLiteral("Store monitor"));
+    slot(MenuMonitorStore)->setEnabled(false);
+    monitor->addSeparator();
+    slot(MenuMonitorSet1) = Item(monitor, "MenuMonitorSet1", QStringLiteral("Sada 1"));
+    slot(MenuMonitorSet2) = Item(monitor, "MenuMonitorSet2", QStringLiteral("Sada 2"));
+    slot(MenuMonitorSet3) = Item(monitor, "MenuMonitorSet3", QStringLiteral("Sada 3"));
+    slot(MenuMonitorSet0) = Item(monitor, "MenuMonitorSet0", QStringLiteral("Empty"));
 
-    m.MenuLanguage = Menu(bar, "MenuLanguage", QStringLiteral("&Language"));
-    m.Slot(MenuEnglish) = Item(m.MenuLanguage, "MenuEnglish", QStringLiteral("&English"));
-    m.Slot(MenuGerman) = Item(m.MenuLanguage, "MenuGerman", QStringLiteral("&German"));
-    m.Slot(MenuFrench) = Item(m.MenuLanguage, "MenuFrench", QStringLiteral("&French"));
-    m.Slot(MenuCzech) = Item(m.MenuLanguage, "MenuCzech", QStringLiteral("&Czech"));
-    for (QAction *a : {m.Slot(MenuEnglish), m.Slot(MenuGerman), m.Slot(MenuFrench), m.Slot(MenuCzech)})
+    QMenu *language = Menu(bar, "MenuLanguage", QStringLiteral("&Language"));
+    slot(MenuEnglish) = Item(language, "MenuEnglish", QStringLiteral("&English"));
+    slot(MenuGerman) = Item(language, "MenuGerman", QStringLiteral("&German"));
+    slot(MenuFrench) = Item(language, "MenuFrench", QStringLiteral("&French"));
+    slot(MenuCzech) = Item(language, "MenuCzech", QStringLiteral("&Czech"));
+    for (QAction *a : {slot(MenuEnglish), slot(MenuGerman), slot(MenuFrench), slot(MenuCzech)})
         a->setCheckable(true);
 
-    m.MenuHelp = Menu(bar, "MenuHelp", QStringLiteral("&Help"));
-    m.Slot(MenuContens) = Item(m.MenuHelp, "MenuContens", QStringLiteral("&Contents..."), QKeySequence(Qt::Key_F1));
-    m.Slot(MenuAbout) = Item(m.MenuHelp, "MenuAbout", QStringLiteral("&About..."));
+    QMenu *help = Menu(bar, "MenuHelp", QStringLiteral("&Help"));
+    slot(MenuContens) = Item(help, "MenuContens", QStringLiteral("&Contents..."), QKeySequence(Qt::Key_F1));
+    slot(MenuAbout) = Item(help, "MenuAbout", QStringLiteral("&About..."));
     new MenuBarLetters(bar);
-    return m;
+    return MainMenus(items, history, historyEnd, com);
 }
 
 void ApplyLanguageMenus(QObject *root, int language)
@@ -397,8 +399,8 @@ void MainMenus::ShowHistory(const HistoryMenu &menu)
 
 void MainMenus::SetUndoEnabled(bool undo, bool redo)
 {
-    Slot(Item::MenuZpet)->setEnabled(undo);
-    Slot(Item::MenuZnovu)->setEnabled(redo);
+    Action(Item::MenuZpet)->setEnabled(undo);
+    Action(Item::MenuZnovu)->setEnabled(redo);
 }
 
 QString ComponentCaption(QObject *root, const char *name)

@@ -34,8 +34,18 @@ public:
     // The recent-file items MenuHistory1 .. MenuHistory9.
     static constexpr int kHistoryItems = 9;
 
+    // The items by Item, and the recent-file items (index 0 unused).
+    using Actions = std::array<QAction *, size_t(Item::Count)>;
+    using HistoryActions = std::array<QAction *, kHistoryItems + 1>;
+
     // No menus (before they are built).
     MainMenus() = default;
+    // The menus BuildMainMenus made: the items, the recent-file items and the
+    // separator after them, and the COM menu.
+    MainMenus(const Actions &items, const HistoryActions &history, QAction *historyEnd, QMenu *comMenu)
+        : Items(items), MenuHistory(history), MenuHistoryEnd(historyEnd), MenuCom(comMenu)
+    {
+    }
 
     QAction *Action(Item item) const { return Items[size_t(item)]; }
     // MenuHistory1 .. MenuHistory9 for n = 1 to 9; null otherwise.
@@ -50,26 +60,15 @@ public:
     void SetUndoEnabled(bool undo, bool redo);
 
 private:
-    friend MainMenus BuildMainMenus(QMenuBar *bar);
-
-    QAction *&Slot(Item item) { return Items[size_t(item)]; }
-
-    std::array<QAction *, size_t(Item::Count)> Items{};
-    // Index 0 unused.
-    std::array<QAction *, kHistoryItems + 1> MenuHistory{};
+    Actions Items{};
+    HistoryActions MenuHistory{};
     QAction *MenuHistoryEnd = nullptr;
-    QMenu *MenuFile = nullptr;
     QMenu *MenuCom = nullptr;
-    QMenu *MenuDevice = nullptr;
-    QMenu *Menu_Jet123Mode = nullptr;
-    QMenu *MenuTools = nullptr;
-    QMenu *MenuExternalMonitor = nullptr;
-    QMenu *MenuLanguage = nullptr;
-    QMenu *MenuHelp = nullptr;
 };
 
-// Makes the menus and items on bar, each named (objectName) as its member,
-// with the layout's captions and shortcuts. Nothing is connected here.
+// Makes the menus and items on bar, each named (objectName) as the captions
+// and hints name it (an item as its Item), with the layout's captions and
+// shortcuts. Nothing is connected here.
 // From then on, Alt and a letter that a menu of the bar holds opens that
 // menu, before any other control of the window that holds the letter; where
 // several menus hold it, each press opens the next of them.

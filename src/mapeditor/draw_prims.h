@@ -4,7 +4,7 @@
 // x, y is the top-left corner and w, h the size.
 #pragma once
 
-#include "mapeditor/tcanvas.h"
+#include "platform/tcanvas.h"
 
 #include <QImage>
 

@@ -6,7 +6,7 @@
 #include "mapeditor/core/graph_scales.h"
 #include "mapeditor/core/tab_core.h"
 #include "mapeditor/graph_draw.h"
-#include "mapeditor/tcanvas.h"
+#include "platform/tcanvas.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
 

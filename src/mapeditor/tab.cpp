@@ -5,10 +5,11 @@
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/graph_draw.h"
 #include "mapeditor/tab_popup.h"
-#include "mapeditor/tcanvas.h"
+#include "mapeditor/zone_draw.h"
 #include "platform/gui/key_modifiers.h"
 #include "platform/gui/tab_clipboard.h"
 #include "platform/pointer.h"
+#include "platform/tcanvas.h"
 #include "texts/lngstr.h"
 
 #include <QFocusEvent>
@@ -452,7 +453,7 @@ void TTab::DrawHotZones(TCanvas &canvas)
         }
     }
     for (int i = 0; i < Zones().ZoneCount() && i < kZoneCount; ++i)
-        Zones().Zone(i).Draw(canvas);
+        DrawHotZone(Zones().Zone(i), canvas);
 }
 
 void TTab::DrawSpinButtons(TCanvas &canvas)

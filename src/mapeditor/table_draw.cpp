@@ -4,7 +4,8 @@
 #include "mapeditor/core/table_metrics.h"
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/tab.h"
-#include "mapeditor/tcanvas.h"
+#include "mapeditor/zone_draw.h"
+#include "platform/tcanvas.h"
 #include "texts/lngstr.h"
 
 #include <QFontMetrics>
@@ -735,8 +736,8 @@ void DrawTable(TTabCore &tab, TCanvas &canvas, const std::vector<TabText> &texts
     const TableGeometry g(tab);
     const TSel &sel = g.sel;
 
-    tab.Zones().HScroll().Draw(canvas);
-    tab.Zones().VScroll().Draw(canvas);
+    DrawScrollBar(tab.Zones().HScroll(), canvas);
+    DrawScrollBar(tab.Zones().VScroll(), canvas);
     DrawBackgrounds(g, canvas);
     DrawGridLines(g, canvas);
     DrawDimensionNames(g, canvas, texts);

@@ -26,7 +26,7 @@ void AdvancePage::Build()
     const int w = kSheetClientWidth;
     const int h = kSheetClientHeight;
 
-    TTab *tab = CreateSheetTab(Pages, Pages.TabAdvance, sheet, w, h - 30, CreateFlag::AllViews,
+    TTab *tab = CreateSheetTab(Pages, PageMap::Advance, sheet, w, h - 30, CreateFlag::AllViews,
                                QStringLiteral("TabAdvance"));
     if (tab) {
         const int t = tab->AddTable(QStringLiteral("Advance"), QStringLiteral("RPM"),
@@ -83,7 +83,7 @@ void AdvancePage::PageToRecord()
 {
     ParamRecord &rec = Record();
     rec.AdvanceBase = UpDownBaseAdvance->Position();
-    if (TTab *tab = Pages.TabAdvance) {
+    if (TTab *tab = Pages.Map(PageMap::Advance)) {
         tab->SetBaseAdvance(rec.AdvanceBase);
         tab->RequestRedraw(RedrawFlag::Scales);
     }
@@ -98,7 +98,7 @@ void AdvancePage::RecordToPage()
     SetUpDownValue(UpDownBaseAdvance, EditBaseAdvance, rec.AdvanceBase);
     SetUpDownValue(UpDownCylinderCorr[0], EditCylinderCorr[0], rec.CylinderAdvance1);
     SetUpDownValue(UpDownCylinderCorr[1], EditCylinderCorr[1], rec.CylinderAdvance2);
-    if (TTab *tab = Pages.TabAdvance) {
+    if (TTab *tab = Pages.Map(PageMap::Advance)) {
         tab->LayoutControls();
         tab->RequestRedraw(RedrawFlag::Scales);
     }
@@ -122,7 +122,7 @@ void AdvancePage::ShowAdvanceCylinderRows()
 void AdvancePage::ShowLive()
 {
     TColor colour = tc::clBtnFace;
-    if (TTab *tab = Pages.TabAdvance; tab && tab->Current() && !tab->Current()->X().Values().empty()) {
+    if (TTab *tab = Pages.Map(PageMap::Advance); tab && tab->Current() && !tab->Current()->X().Values().empty()) {
         // Below the first rpm point of the map the unit runs on the base
         // advance: the label is marked then.
         const int firstRpm = tab->Current()->X().Values()[0] * 100;
@@ -134,7 +134,7 @@ void AdvancePage::ShowLive()
 
 void AdvancePage::MapChanged(TTab *tab)
 {
-    if (!tab || tab != Pages.TabAdvance)
+    if (!tab || tab != Pages.Map(PageMap::Advance))
         return;
     ParamRecord &rec = Record();
     if (tab->Current())

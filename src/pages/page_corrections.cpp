@@ -101,7 +101,7 @@ void CorrectionsPage::BuildMaps()
 
     // Injection temperature corrections: coolant and inlet air.
     if (TTab *t = Pages.Host().CreateTab(injectionWidth, kMapHeight, kMapCreateFlags, sheet)) {
-        Pages.TabCorrInjection = t;
+        Pages.SetMap(PageMap::CorrInjection, t);
         t->setObjectName(QStringLiteral("TabCorrInjection"));
         t->AddTable(QStringLiteral("Temperature corrections of injection"), QString(), QString(),
                     QStringLiteral("Injection"), 2, 5, SheetFlag::LiveCursor | SheetFlag::GraphOverY);
@@ -125,7 +125,7 @@ void CorrectionsPage::BuildMaps()
 
     // Advance temperature corrections: coolant only.
     if (TTab *t = Pages.Host().CreateTab(advanceWidth, kMapHeight, kMapCreateFlags, sheet)) {
-        Pages.TabCorrAdvance = t;
+        Pages.SetMap(PageMap::CorrAdvance, t);
         t->setObjectName(QStringLiteral("TabCorrAdvance"));
         t->AddTable(QStringLiteral("Temperature corrections of advance"), QString(), QString(),
                     QStringLiteral("Advance"), 15, 10, SheetFlag::RpmMap | SheetFlag::GraphOverY);
@@ -148,7 +148,7 @@ void CorrectionsPage::BuildMaps()
 
     // Starting corrections over the time since start.
     if (TTab *t = Pages.Host().CreateTab(startWidth, kMapHeight, kMapCreateFlags, sheet)) {
-        Pages.TabCorrStart = t;
+        Pages.SetMap(PageMap::CorrStart, t);
         t->setObjectName(QStringLiteral("TabCorrStart"));
         t->AddTable(QStringLiteral("Starting corrections"), QString(), QStringLiteral("Time"),
                     QStringLiteral("for -10°C"), 15, 10,
@@ -168,7 +168,7 @@ void CorrectionsPage::BuildMaps()
         t->show();
     }
 
-    for (TTab *t : {Pages.TabCorrInjection, Pages.TabCorrAdvance, Pages.TabCorrStart})
+    for (TTab *t : {Pages.Map(PageMap::CorrInjection), Pages.Map(PageMap::CorrAdvance), Pages.Map(PageMap::CorrStart)})
         if (t)
             t->SelectTable(0);
 }
@@ -258,7 +258,7 @@ void CorrectionsPage::MapChanged(TTab * /*tab*/)
 {
     // The unit's starting correction always begins at 0 s and ends at
     // 100 %: those two values are not the user's to change.
-    if (TTab *t = Pages.TabCorrStart; t && t->Current()) {
+    if (TTab *t = Pages.Map(PageMap::CorrStart); t && t->Current()) {
         CSheet &s = *t->Current();
         bool changed = false;
         if (!s.Y().Values().empty() && s.Y().Values()[0] != 0) {

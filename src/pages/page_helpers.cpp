@@ -9,11 +9,11 @@
 #include <QGroupBox>
 #include <QLabel>
 
-TTab *CreateSheetTab(TPages &pages, TTab *&slot, QWidget *sheet, int width, int height, TabCreateFlags flags,
+TTab *CreateSheetTab(TPages &pages, PageMap map, QWidget *sheet, int width, int height, TabCreateFlags flags,
                      const QString &name)
 {
     TTab *tab = pages.Host().CreateTab(width, height, flags, sheet);
-    slot = tab;
+    pages.SetMap(map, tab);
     if (tab) {
         tab->setObjectName(name);
         tab->move(0, 0);

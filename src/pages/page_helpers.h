@@ -13,6 +13,7 @@ class QLabel;
 class QWidget;
 class TPages;
 class TTab;
+enum class PageMap : int;
 
 // Step tables of the map axes in display units: span threshold, rounding
 // step, grid step, spare, label step; a row with grid step 0 ends a table.
@@ -62,10 +63,10 @@ inline constexpr StepEntry kVoltage[] = {
 } // namespace steps
 
 // The map control that fills the top of a page: made by the pages' host at
-// width x height with the create flags on the sheet, stored in slot, named,
-// placed at the sheet's top left and shown. Null (slot too) when the host
-// makes none.
-TTab *CreateSheetTab(TPages &pages, TTab *&slot, QWidget *sheet, int width, int height, TabCreateFlags flags,
+// width x height with the create flags on the sheet, put in the pages' slot
+// for map, named, placed at the sheet's top left and shown. Null (the slot
+// too) when the host makes none.
+TTab *CreateSheetTab(TPages &pages, PageMap map, QWidget *sheet, int width, int height, TabCreateFlags flags,
                      const QString &name);
 
 // A group box with that name and caption at x/y, w x h on the parent; shown

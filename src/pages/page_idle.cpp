@@ -116,7 +116,7 @@ void IdlePage::Build()
     ParamRecord &rec = Record();
 
     if (TTab *t = Pages.Host().CreateTab(mapWidth, kMapHeight, kMapCreateFlags, sheet)) {
-        Pages.TabIdle = t;
+        Pages.SetMap(PageMap::Idle, t);
         t->setObjectName(QStringLiteral("TabIdle"));
         for (int k = 0; k < 2; ++k) {
             const int index = t->AddTable(QString(), QString(), QStringLiteral("T"), QStringLiteral("Voltage"), 1, 9,
@@ -140,7 +140,7 @@ void IdlePage::Build()
     }
 
     if (TTab *t = Pages.Host().CreateTab(mapWidth, kMapHeight, kMapCreateFlags, sheet)) {
-        Pages.TabIdleAdvance = t;
+        Pages.SetMap(PageMap::IdleAdvance, t);
         t->setObjectName(QStringLiteral("TabIdleAdvance"));
         const int index = t->AddTable(QStringLiteral("Idle advance RPM desired"), QString(), QStringLiteral("T"),
                                       QStringLiteral("RPM"), 1, 9, SheetFlag::LiveCursor | SheetFlag::GraphOverY);
@@ -160,10 +160,10 @@ void IdlePage::Build()
         t->show();
     }
 
-    if (Pages.TabIdle)
-        Pages.TabIdle->SelectTable(0);
-    if (Pages.TabIdleAdvance)
-        Pages.TabIdleAdvance->SelectTable(0);
+    if (TTab *t = Pages.Map(PageMap::Idle))
+        t->SelectTable(0);
+    if (TTab *t = Pages.Map(PageMap::IdleAdvance))
+        t->SelectTable(0);
 }
 
 void IdlePage::PageToRecord()
@@ -222,14 +222,14 @@ void IdlePage::UpdateIdleLabels()
     rowVisible(EditIdleAdvNaRpm, UpDownIdleAdvNaRpm, LabelIdleAdvNaRpm, advanceOn);
     rowVisible(EditIdleAdvNaCas, UpDownIdleAdvNaCas, LabelIdleAdvNaCas, advanceOn);
     rowVisible(EditIdleMaxAdv, UpDownIdleMaxAdv, LabelIdleMaxAdv, advanceOn);
-    if (Pages.TabIdleAdvance)
-        Pages.TabIdleAdvance->setVisible(advanceOn);
+    if (TTab *t = Pages.Map(PageMap::IdleAdvance))
+        t->setVisible(advanceOn);
     rowVisible(EditIdleRpmMez, UpDownIdleRpmMez, LabelIdleRpmMez, advanceOn || mode == 1);
     rowVisible(EditIdleTpsMez, UpDownIdleTpsMez, LabelIdleTpsMez, advanceOn || mode == 1);
     rowVisible(EditIdleHyster, UpDownIdleHyster, LabelIdleHyster, mode == 1);
     rowVisible(EditIdleControlBand, UpDownIdleControlBand, LabelIdleControlBand, advanceOn || mode == 1);
 
-    if (TTab *t = Pages.TabIdle) {
+    if (TTab *t = Pages.Map(PageMap::Idle)) {
         if (mode == 1 || mode == 2) {
             t->setVisible(true);
             if (mode == 1) {

@@ -105,7 +105,7 @@ void InjectionPage::Build()
 {
     QWidget *sheet = Sheet();
     TabInjection = Pages.Host().CreateTab(kSheetClientWidth, kSheetClientHeight - 30, kCreateFlags, sheet);
-    Pages.TabInjection = TabInjection;
+    Pages.SetMap(PageMap::Injection, TabInjection);
     if (TabInjection) {
         TabInjection->setObjectName(QStringLiteral("TabInjection"));
         TabInjection->move(0, 0);

@@ -22,7 +22,7 @@ InjPositionPage::InjPositionPage(TPages &pages) : PageBase(pages, PgInjPosition)
 
 void InjPositionPage::Build()
 {
-    TTab *tab = CreateSheetTab(Pages, Pages.TabInjPosition, Sheet(), kSheetClientWidth, 210,
+    TTab *tab = CreateSheetTab(Pages, PageMap::InjPosition, Sheet(), kSheetClientWidth, 210,
                                CreateFlag::HotZones | CreateFlag::TableView |
                                    CreateFlag::TitleLine | CreateFlag::PositionButtons,
                                QStringLiteral("TabInjPosition"));
@@ -55,7 +55,7 @@ void InjPositionPage::Build()
 void InjPositionPage::RecordToPage()
 {
     UpdatingGuard guard(Pages);
-    if (TTab *tab = Pages.TabInjPosition) {
+    if (TTab *tab = Pages.Map(PageMap::InjPosition)) {
         tab->SetPositionRef(Record().InjPositionRef);
         tab->Zones().SyncPositionButtons();
     }
@@ -63,6 +63,6 @@ void InjPositionPage::RecordToPage()
 
 void InjPositionPage::MapChanged(TTab *tab)
 {
-    if (tab && tab == Pages.TabInjPosition)
+    if (tab && tab == Pages.Map(PageMap::InjPosition))
         Record().InjPositionRef = tab->PositionRef();
 }

@@ -147,7 +147,7 @@ void SensorsPage::BuildMaps()
 
     // Temperature sensors: coolant and inlet air over nine fixed points.
     if (TTab *t = Pages.Host().CreateTab(W * 150 / 609, 288, kMapCreateFlags, sheet)) {
-        Pages.TabTempSensors = t;
+        Pages.SetMap(PageMap::TempSensors, t);
         t->setObjectName(QStringLiteral("TabTempSensors"));
         t->AddTable(QStringLiteral("Characteristic of temperature sensors"), QString(), QString(),
                     QStringLiteral("Voltage"), 2, 9,
@@ -177,7 +177,7 @@ void SensorsPage::BuildMaps()
 
     // Lambda sensor 1: voltage over the air-fuel ratio.
     if (TTab *t = Pages.Host().CreateTab(W * 135 / 609, 222, kMapCreateFlags, sheet)) {
-        Pages.TabLambda1 = t;
+        Pages.SetMap(PageMap::Lambda1, t);
         t->setObjectName(QStringLiteral("TabLambda1"));
         t->AddTable(QStringLiteral("Lambda 1 sensor"), QString(), QStringLiteral("AFR"),
                     QStringLiteral("Voltage"), 1, 6, SheetFlag::RpmMap | SheetFlag::GraphOverY);
@@ -200,7 +200,7 @@ void SensorsPage::BuildMaps()
 
     // Pressure sensor: two points of voltage over pressure.
     if (TTab *t = Pages.Host().CreateTab(W * 150 / 609, 130, kMapCreateFlags, sheet)) {
-        Pages.TabPressureSensor = t;
+        Pages.SetMap(PageMap::PressureSensor, t);
         t->setObjectName(QStringLiteral("TabPressureSensor"));
         t->AddTable(QStringLiteral("Pressure sensor - AP"), QString(), QStringLiteral("Pressure"),
                     QStringLiteral("Voltage"), 2, 2,
@@ -224,7 +224,7 @@ void SensorsPage::BuildMaps()
 
     // Fuel-level sensor: percent over five voltages.
     if (TTab *t = Pages.Host().CreateTab(W * 250 / 609, 150, kMapCreateFlags, sheet)) {
-        Pages.TabFuelSensor = t;
+        Pages.SetMap(PageMap::FuelSensor, t);
         t->setObjectName(QStringLiteral("TabFuelSensor"));
         t->AddTable(QStringLiteral("Fuel sensor calibration"), QStringLiteral("Voltage"),
                     QString(), QStringLiteral("Fuel"), 5, 1, SheetFlag::RpmMap);
@@ -245,8 +245,8 @@ void SensorsPage::BuildMaps()
         t->show();
     }
 
-    for (TTab *t : {Pages.TabTempSensors, Pages.TabLambda1, Pages.TabPressureSensor,
-                    Pages.TabFuelSensor})
+    for (TTab *t : {Pages.Map(PageMap::TempSensors), Pages.Map(PageMap::Lambda1), Pages.Map(PageMap::PressureSensor),
+                    Pages.Map(PageMap::FuelSensor)})
         if (t)
             t->SelectTable(0);
 }
@@ -316,8 +316,8 @@ void SensorsPage::UpdateSensorControls()
             const TColor wanted = *low == *high ? kPressureEqualColour : kPressureColour;
             if (s->Data().Colour() != wanted) {
                 s->Data().SetColour(wanted);
-                if (Pages.TabPressureSensor)
-                    Pages.TabPressureSensor->RequestRedraw(RedrawFlag::Picture);
+                if (TTab *t = Pages.Map(PageMap::PressureSensor))
+                    t->RequestRedraw(RedrawFlag::Picture);
             }
         }
     }
@@ -334,8 +334,8 @@ void SensorsPage::RadioGroupCidloLambdaModeClick(QObject *sender)
         return;
     SetDefaultLambdaCurve(Params(), 1, Record().Lambda1Type);
     ImageToRecord(Params());
-    if (Pages.TabLambda1)
-        Pages.TabLambda1->RequestRedraw(RedrawFlag::Scales);
+    if (TTab *t = Pages.Map(PageMap::Lambda1))
+        t->RequestRedraw(RedrawFlag::Scales);
     Pages.Host().UndoRecord();
 }
 

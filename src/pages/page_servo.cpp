@@ -28,7 +28,7 @@ void ServoPage::Build()
     const int h = kSheetClientHeight;
     // With its title line the map draws its own enable box (its table has
     // one): a disabled map shows that line alone.
-    TTab *tab = CreateSheetTab(Pages, Pages.TabServo, sheet, kSheetClientWidth, h - kMapTop,
+    TTab *tab = CreateSheetTab(Pages, PageMap::Servo, sheet, kSheetClientWidth, h - kMapTop,
                                CreateFlag::AllViews | CreateFlag::TitleLine, QStringLiteral("TabServo"));
     if (tab) {
         tab->move(0, kMapTop);
@@ -88,7 +88,7 @@ void ServoPage::RecordToPage()
 {
     UpdatingGuard guard(Pages);
     SetCheckedSilently(CheckBoxServoEnable, Record().ServoEnabled);
-    if (TTab *tab = Pages.TabServo) {
+    if (TTab *tab = Pages.Map(PageMap::Servo)) {
         tab->LayoutControls();
         tab->RequestRedraw(RedrawFlag::Scales);
     }
@@ -98,7 +98,7 @@ void ServoPage::RecordToPage()
 void ServoPage::ShowServoControls()
 {
     CheckBoxServoEnable->setVisible(true);
-    TTab *tab = Pages.TabServo;
+    TTab *tab = Pages.Map(PageMap::Servo);
     if (!tab)
         return;
     // Disabled, the map draws its first line alone (its enable box and
@@ -115,7 +115,7 @@ void ServoPage::ShowServoControls()
 
 void ServoPage::MapChanged(TTab *tab)
 {
-    if (!tab || tab != Pages.TabServo || !tab->Current())
+    if (!tab || tab != Pages.Map(PageMap::Servo) || !tab->Current())
         return;
     const CSheet &s = *tab->Current();
     const bool enabled = s.Enabled() != 0;
@@ -138,7 +138,7 @@ void ServoPage::ServoEnableClick(QObject *sender)
 {
     if (sender != CheckBoxServoEnable)
         return;
-    TTab *tab = Pages.TabServo;
+    TTab *tab = Pages.Map(PageMap::Servo);
     if (!tab || !tab->Current())
         return;
     if (CheckBoxServoEnable->isChecked() != (tab->Current()->Enabled() != 0))

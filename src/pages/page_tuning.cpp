@@ -174,7 +174,7 @@ void TuningPage::Build()
     // overlap as siblings).
     TTab *tab = Pages.Host().CreateTab(client.width() - 15, client.height() - 25, CreateFlag::AllViews,
                                        GroupBoxLambdaPoz);
-    Pages.TabTuning = tab;
+    Pages.SetMap(PageMap::Tuning, tab);
     if (!tab)
         return;
     tab->setObjectName(QStringLiteral("TabTuning"));

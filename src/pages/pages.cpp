@@ -207,27 +207,6 @@ int TPages::CurrentPage() const { return params_.CurrentPage; }
 
 QWidget *TPages::Sheet(int page) const { return ValidPage(page) ? sheets_[size_t(page)] : nullptr; }
 
-TTab *TPages::Map(PageMap map) const
-{
-    switch (map) {
-    case PageMap::Advance: return TabAdvance;
-    case PageMap::Injection: return TabInjection;
-    case PageMap::InjPosition: return TabInjPosition;
-    case PageMap::CorrInjection: return TabCorrInjection;
-    case PageMap::CorrAdvance: return TabCorrAdvance;
-    case PageMap::CorrStart: return TabCorrStart;
-    case PageMap::TempSensors: return TabTempSensors;
-    case PageMap::Lambda1: return TabLambda1;
-    case PageMap::FuelSensor: return TabFuelSensor;
-    case PageMap::PressureSensor: return TabPressureSensor;
-    case PageMap::Servo: return TabServo;
-    case PageMap::Idle: return TabIdle;
-    case PageMap::IdleAdvance: return TabIdleAdvance;
-    case PageMap::Tuning: return TabTuning;
-    }
-    return nullptr;
-}
-
 PageBase *TPages::Page(int index) const
 {
     return ValidPage(index) ? pages_[size_t(index)].get() : nullptr;
@@ -241,26 +220,26 @@ std::vector<TTab *> TPages::TabsOfPage(int page) const
             tabs.push_back(t);
     };
     switch (page) {
-    case PgAdvance: add(TabAdvance); break;
-    case PgInjection: add(TabInjection); break;
-    case PgInjPosition: add(TabInjPosition); break;
+    case PgAdvance: add(Map(PageMap::Advance)); break;
+    case PgInjection: add(Map(PageMap::Injection)); break;
+    case PgInjPosition: add(Map(PageMap::InjPosition)); break;
     case PgCorrections:
-        add(TabCorrInjection);
-        add(TabCorrAdvance);
-        add(TabCorrStart);
+        add(Map(PageMap::CorrInjection));
+        add(Map(PageMap::CorrAdvance));
+        add(Map(PageMap::CorrStart));
         break;
     case PgSensors:
-        add(TabTempSensors);
-        add(TabLambda1);
-        add(TabFuelSensor);
-        add(TabPressureSensor);
+        add(Map(PageMap::TempSensors));
+        add(Map(PageMap::Lambda1));
+        add(Map(PageMap::FuelSensor));
+        add(Map(PageMap::PressureSensor));
         break;
-    case PgServo: add(TabServo); break;
+    case PgServo: add(Map(PageMap::Servo)); break;
     case PgIdle:
-        add(TabIdle);
-        add(TabIdleAdvance);
+        add(Map(PageMap::Idle));
+        add(Map(PageMap::IdleAdvance));
         break;
-    case PgTuning: add(TabTuning); break;
+    case PgTuning: add(Map(PageMap::Tuning)); break;
     default: break;
     }
     return tabs;
@@ -280,17 +259,17 @@ int TPages::PageOfTab(const TTab *tab) const
 TTab *TPages::TabOf(PageTab tab) const
 {
     switch (tab) {
-    case PageTab::Advance: return TabAdvance;
-    case PageTab::Injection: return TabInjection;
-    case PageTab::InjPosition: return TabInjPosition;
-    case PageTab::Corrections1: return TabCorrInjection;
-    case PageTab::Corrections2: return TabCorrAdvance;
-    case PageTab::Corrections3: return TabCorrStart;
-    case PageTab::Sensors: return TabTempSensors;
-    case PageTab::Servo: return TabServo;
-    case PageTab::Idle1: return TabIdle;
-    case PageTab::Idle2: return TabIdleAdvance;
-    case PageTab::Tuning: return TabTuning;
+    case PageTab::Advance: return Map(PageMap::Advance);
+    case PageTab::Injection: return Map(PageMap::Injection);
+    case PageTab::InjPosition: return Map(PageMap::InjPosition);
+    case PageTab::Corrections1: return Map(PageMap::CorrInjection);
+    case PageTab::Corrections2: return Map(PageMap::CorrAdvance);
+    case PageTab::Corrections3: return Map(PageMap::CorrStart);
+    case PageTab::Sensors: return Map(PageMap::TempSensors);
+    case PageTab::Servo: return Map(PageMap::Servo);
+    case PageTab::Idle1: return Map(PageMap::Idle);
+    case PageTab::Idle2: return Map(PageMap::IdleAdvance);
+    case PageTab::Tuning: return Map(PageMap::Tuning);
     }
     return nullptr;
 }
@@ -511,8 +490,8 @@ void TPages::LoadMapsFromImage(int block)
     bool injectionChanged = false;
     if (ReloadMap(image, rec.AdvanceTable, 1500, CellKind::SignedByte)) {
         injectionChanged = true;
-        if (TabAdvance)
-            TabAdvance->RequestRedraw(RedrawFlag::Picture);
+        if (TTab *advance = Map(PageMap::Advance))
+            advance->RequestRedraw(RedrawFlag::Picture);
     }
 
     // Injection map 1: words 75.., bytes 150..449.
@@ -524,8 +503,8 @@ void TPages::LoadMapsFromImage(int block)
     // Compensation map: bytes 1650..1799.
     if (BlockHolds(block, 1650, 1800))
         injectionChanged |= ReloadMap(image, rec.CompTable, 1650, CellKind::Byte);
-    if (injectionChanged && TabInjection)
-        TabInjection->RequestRedraw(RedrawFlag::Picture);
+    if (TTab *injection = Map(PageMap::Injection); injectionChanged && injection)
+        injection->RequestRedraw(RedrawFlag::Picture);
 
     // What the pages remember of the maps (the coupling base) is taken from
     // the reloaded tables, so the reload itself is never taken for an edit.
@@ -587,9 +566,7 @@ bool TPages::ChangeWaiting() const
         return true;
     // Asked after every tick: the slots are read as they are, without the
     // pages' lists.
-    for (const TTab *tab : {TabAdvance, TabInjection, TabInjPosition, TabCorrInjection, TabCorrAdvance, TabCorrStart,
-                            TabTempSensors, TabLambda1, TabFuelSensor, TabPressureSensor, TabServo, TabIdle,
-                            TabIdleAdvance, TabTuning})
+    for (const TTab *tab : maps_)
         if (tab && EditCommit::MapChangePending(*tab))
             return true;
     return false;

@@ -175,38 +175,9 @@ enum class PageMap : int {
     IdleAdvance,    // the idle advance curve (idle table 2)
     Tuning,
 };
+inline constexpr size_t kPageMapCount = size_t(PageMap::Tuning) + 1;
 
-// The slots the page builders put their map editors in; the rest of the
-// program asks TPages::Map for them.
-class PageMapSlots {
-private:
-    friend class TPages;
-    friend class AdvancePage;
-    friend struct InjectionPage;
-    friend class InjPositionPage;
-    friend struct CorrectionsPage;
-    friend struct SensorsPage;
-    friend class ServoPage;
-    friend class IdlePage;
-    friend class TuningPage;
-
-    TTab *TabAdvance = nullptr;
-    TTab *TabInjection = nullptr;
-    TTab *TabInjPosition = nullptr;
-    TTab *TabCorrInjection = nullptr;
-    TTab *TabCorrAdvance = nullptr;
-    TTab *TabCorrStart = nullptr;
-    TTab *TabTempSensors = nullptr;
-    TTab *TabLambda1 = nullptr;
-    TTab *TabFuelSensor = nullptr;
-    TTab *TabPressureSensor = nullptr;
-    TTab *TabServo = nullptr;
-    TTab *TabIdle = nullptr;
-    TTab *TabIdleAdvance = nullptr;
-    TTab *TabTuning = nullptr;
-};
-
-class TPages : public QObject, public PageMapSlots {
+class TPages : public QObject {
     Q_OBJECT
 public:
     TPages(QTabWidget *pageControl, PagesContext context);
@@ -283,7 +254,9 @@ public:
     bool Updating() const { return !commits_.MayCommit(); }
 
     // A page's map editor; null when not built.
-    TTab *Map(PageMap map) const;
+    TTab *Map(PageMap map) const { return maps_[size_t(map)]; }
+    // The page builders put their map editors here (null: none was made).
+    void SetMap(PageMap map, TTab *tab) { maps_[size_t(map)] = tab; }
     // The map editor a PageTab names (the first of the Sensors page for
     // PageTab::Sensors); null when not built.
     TTab *TabOf(PageTab tab) const;
@@ -343,6 +316,7 @@ private:
     EditCommit commits_;
     std::optional<DeviceImage> recordBase_;
     std::array<QWidget *, PageCount> sheets_{};
+    std::array<TTab *, kPageMapCount> maps_{};
     uint8_t refreshing_ = 0;
     // Text was typed into a page edit since the page was last stored.
     bool typed_ = false;

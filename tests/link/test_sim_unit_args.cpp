@@ -21,20 +21,20 @@ TEST(SimUnitArgs, HelpAndWrongWordsEndWithTheUsage)
         bool pace;
     };
     const Case cases[] = {
-        {{"/data"}, SimUnitArgs::Outcome::Run, "", 3, false},
-        {{"/data", "1"}, SimUnitArgs::Outcome::Run, "", 1, false},
+        {{"/data"}, SimUnitArgs::Outcome::Run, "", 1, false},
+        {{"/data", "3"}, SimUnitArgs::Outcome::Run, "", 3, false},
         {{"/data", "--pace", "20"}, SimUnitArgs::Outcome::Run, "", 20, true},
-        {{"--help"}, SimUnitArgs::Outcome::Help, "", 3, false},
-        {{"-h", "/data"}, SimUnitArgs::Outcome::Help, "", 3, false},
-        {{}, SimUnitArgs::Outcome::Wrong, "", 3, false},
-        {{"--pace", "/data"}, SimUnitArgs::Outcome::Wrong, "the first word is the data folder, not an option: --pace", 3, false},
-        {{"-x"}, SimUnitArgs::Outcome::Wrong, "the first word is the data folder, not an option: -x", 3, false},
-        {{""}, SimUnitArgs::Outcome::Wrong, "the data folder is empty", 3, false},
-        {{"/data", "21"}, SimUnitArgs::Outcome::Wrong, "COM number out of range: 21", 3, false},
-        {{"/data", "0"}, SimUnitArgs::Outcome::Wrong, "COM number out of range: 0", 3, false},
-        {{"/data", "COM3"}, SimUnitArgs::Outcome::Wrong, "unknown word: COM3", 3, false},
+        {{"--help"}, SimUnitArgs::Outcome::Help, "", 1, false},
+        {{"-h", "/data"}, SimUnitArgs::Outcome::Help, "", 1, false},
+        {{}, SimUnitArgs::Outcome::Wrong, "", 1, false},
+        {{"--pace", "/data"}, SimUnitArgs::Outcome::Wrong, "the first word is the data folder, not an option: --pace", 1, false},
+        {{"-x"}, SimUnitArgs::Outcome::Wrong, "the first word is the data folder, not an option: -x", 1, false},
+        {{""}, SimUnitArgs::Outcome::Wrong, "the data folder is empty", 1, false},
+        {{"/data", "21"}, SimUnitArgs::Outcome::Wrong, "COM number out of range: 21", 1, false},
+        {{"/data", "0"}, SimUnitArgs::Outcome::Wrong, "COM number out of range: 0", 1, false},
+        {{"/data", "COM3"}, SimUnitArgs::Outcome::Wrong, "unknown word: COM3", 1, false},
         {{"/data", "1", "2"}, SimUnitArgs::Outcome::Wrong, "unknown word: 2", 1, false},
-        {{"/data", "--help"}, SimUnitArgs::Outcome::Wrong, "unknown word: --help", 3, false},
+        {{"/data", "--help"}, SimUnitArgs::Outcome::Wrong, "unknown word: --help", 1, false},
     };
     for (const Case &c : cases) {
         std::vector<const char *> argv{"sim_unit"};
@@ -52,6 +52,9 @@ TEST(SimUnitArgs, HelpAndWrongWordsEndWithTheUsage)
             EXPECT_EQ(a.Pace, c.pace);
         }
     }
-    EXPECT_TRUE(testsupport::SimUnitUsage(QStringLiteral("sim_unit")).startsWith(
-        QStringLiteral("usage: sim_unit <data folder> [COM number] [--pace]\n")));
+    const QString usage = testsupport::SimUnitUsage(QStringLiteral("sim_unit"));
+    EXPECT_TRUE(usage.startsWith(QStringLiteral("usage: sim_unit <data folder> [COM number] [--pace]\n")));
+    // The folder to give is the program's data folder, down to its own levels.
+    EXPECT_TRUE(usage.contains(QStringLiteral("/Marvolen/Torvik/90"))) << usage.toStdString();
+    EXPECT_TRUE(usage.contains(QStringLiteral("COM1 unless"))) << usage.toStdString();
 }

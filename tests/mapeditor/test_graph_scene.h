@@ -5,7 +5,7 @@
 
 #include "mapeditor/core/tab_core.h"
 #include "mapeditor/graph_draw.h"
-#include "mapeditor/tcanvas.h"
+#include "platform/tcanvas.h"
 #include "support/with_field.h"
 
 #include <QImage>

@@ -4,7 +4,8 @@
 #include "mapeditor/core/tab_key.h"
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/tab.h"
-#include "mapeditor/tcanvas.h"
+#include "mapeditor/zone_draw.h"
+#include "platform/tcanvas.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>
@@ -383,7 +384,7 @@ TEST(DrawPrims, PlusZoneAndDisabledZones)
     z.SetCaption(QStringLiteral("+"));
     {
         TCanvas c(image);
-        z.Draw(c);
+        DrawHotZone(z, c);
     }
     // Pen width 24 / 10 + 1 = 3: the stroke at mid height covers rows 11..13.
     EXPECT_EQ(image.pixel(12, 12), qRgb(0, 0, 0));
@@ -401,13 +402,13 @@ TEST(DrawPrims, PlusZoneAndDisabledZones)
     g.SetGlyph(&grey);
     {
         TCanvas c(image);
-        g.Draw(c);
+        DrawHotZone(g, c);
     }
     EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255)) << "disabled without style 0x2: not drawn";
     g.SetStyle(HotZone::StyleGreyed);
     {
         TCanvas c(image);
-        g.Draw(c);
+        DrawHotZone(g, c);
     }
     EXPECT_EQ(image.pixel(5, 5), qRgb(255, 0, 0)) << "greyed: the grey glyph";
 }

@@ -11,7 +11,7 @@
 #include "link/port.h"
 #include "link/unit_ident.h"
 #include "mainwindow/core/app_folders.h"
-#include "mainwindow/core/com_menu.h"
+#include "mainwindow/core/com_menu_items.h"
 #include "mainwindow/core/main_loop.h"
 #include "mainwindow/core/port_handover.h"
 #include "mainwindow/core/settings.h"

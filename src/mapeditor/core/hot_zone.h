@@ -1,5 +1,5 @@
 // One clickable rectangle of the map editor control: a glyph button, a small
-// text button or a check button, drawn by the control itself.
+// text button or a check button, drawn by the control (DrawHotZone).
 #pragma once
 
 #include "platform/tcolor.h"
@@ -7,7 +7,6 @@
 #include <QString>
 
 class QImage;
-class TCanvas;
 
 class HotZone {
 public:
@@ -57,9 +56,6 @@ public:
     {
         return left_ <= x && x <= right_ && top_ <= y && y <= bottom_;
     }
-
-    // Draws the zone (the drawing library provides the body).
-    void Draw(TCanvas &canvas) const;
 
 private:
     int style_ = 0;

@@ -1,9 +1,8 @@
-// A scroll bar that the map editor control draws and hit-tests itself.
+// A scroll bar that the map editor control draws (DrawScrollBar) and
+// hit-tests itself.
 #pragma once
 
 #include "platform/tcolor.h"
-
-class TCanvas;
 
 class TabScrollBar {
 public:
@@ -59,7 +58,6 @@ public:
     int MouseDown();
     int MouseUp();
     int Tick();
-    void Draw(TCanvas &canvas);
 
     int Horizontal() const { return horizontal_; }
     int Enabled() const { return enabled_; }

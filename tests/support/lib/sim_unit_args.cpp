@@ -12,9 +12,11 @@ QString SimUnitUsage(const QString &program)
                "usage: %1 <data folder> [COM number] [--pace]\n"
                "       %1 --help\n"
                "Runs a simulated unit on a pseudo-terminal linked as <data folder>/ports/COMn\n"
-               "(COM3 unless a number from 1 to %2 is given) until Ctrl+C. --pace sends its\n"
+               "(COM1 unless a number from 1 to %2 is given) until Ctrl+C. --pace sends its\n"
                "answers at the line's 57600 baud. SIGUSR1 unplugs it, SIGUSR2 plugs it back.\n"
-               "Start the program with XDG_DATA_HOME such that its data folder is the one given.\n")
+               "The folder to give is the program's data folder,\n"
+               "<XDG_DATA_HOME or ~/.local/share>/Marvolen/Torvik/90, with the XDG_DATA_HOME\n"
+               "the program is started with.\n")
         .arg(program)
         .arg(platform::kComPortMax);
 }

@@ -18,7 +18,7 @@ struct SimUnitArgs {
     Outcome What = Outcome::Wrong;
     QString Error;  // what is wrong, for Wrong (empty when no words were given)
     QString Folder;
-    int Com = 3;
+    int Com = 1;  // the port the program opens on its first start
     bool Pace = false;
 };
 

@@ -1,4 +1,4 @@
-#include "mainwindow/core/com_menu.h"
+#include "mainwindow/core/com_menu_items.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // clicks choosing the port. Ports come from ports/COMn links in the data
 // folder; the machine's own serial devices may add items of their own.
 #include "mainwindow/core/app_folders.h"
-#include "mainwindow/core/com_menu.h"
+#include "mainwindow/core/com_menu_items.h"
 #include "params/validate.h"
 #include "support/lib/sim_unit.h"
 #include "test_menus_rig.h"
