@@ -24,6 +24,7 @@
 #include "mainwindow/hlav.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
+#include "window_bench_unit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -185,25 +186,12 @@ int main(int argc, char **argv)
     // A private data folder whose settings choose COM3, the simulated unit.
     QTemporaryDir home;
     QTemporaryDir runtime;
-    if (!home.isValid() || !runtime.isValid()) {
-        std::fprintf(stderr, "cannot make temporary folders\n");
-        return 1;
-    }
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    const QString data = home.path() + QStringLiteral("/Marvolen/Torvik/90");
-    QDir().mkpath(data);
-    {
-        QFile ini(data + QStringLiteral("/application.ini"));
-        if (!ini.open(QIODevice::WriteOnly) || ini.write("[BASIC]\r\nComPort=3\r\n") < 0) {
-            std::fprintf(stderr, "cannot write the settings\n");
-            return 1;
-        }
-    }
     testsupport::SimUnit sim;
     int control[2];
-    if (!sim.Start() || !sim.LinkAs(data, 3) || pipe(control) != 0) {
-        std::fprintf(stderr, "cannot set up the simulated unit\n");
+    if (!LinkUnitInPrivateFolders(home, runtime, sim))
+        return 1;
+    if (pipe(control) != 0) {
+        std::perror("pipe");
         return 1;
     }
     std::fflush(nullptr);
