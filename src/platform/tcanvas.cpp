@@ -841,15 +841,32 @@ QFont CanvasFont(int points, bool bold, bool italic)
     return MakeFont(QString(), points, bold, italic);
 }
 
+// A layout fits its texts size by size and measures them again on every
+// redraw: each width and height is measured once for each pixel size and
+// style of the default face. The widths start afresh should many pile up.
 int MeasureTextWidth(const QString &text, int points, bool bold, bool italic)
 {
-    return QFontMetrics(MakeFont(QString(), points, bold, italic)).horizontalAdvance(text);
+    static std::map<std::tuple<int, bool, bool, QString>, int> measured;
+    auto key = std::make_tuple(TCanvas::PointsToPixels(points), bold, italic, text);
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+        if (measured.size() >= 4096)
+            measured.clear();
+        const int width = QFontMetrics(MakeFont(QString(), points, bold, italic)).horizontalAdvance(text);
+        it = measured.emplace(std::move(key), width).first;
+    }
+    return it->second;
 }
 
 int MeasureTextHeight(const QString &text, int points, bool bold, bool italic)
 {
     (void)text;
-    return QFontMetrics(MakeFont(QString(), points, bold, italic)).height();
+    static std::map<std::tuple<int, bool, bool>, int> measured;
+    const auto key = std::make_tuple(TCanvas::PointsToPixels(points), bold, italic);
+    auto it = measured.find(key);
+    if (it == measured.end())
+        it = measured.emplace(key, QFontMetrics(MakeFont(QString(), points, bold, italic)).height()).first;
+    return it->second;
 }
 
 int LargestFittingFontSize(int size, int width, int height, const std::function<int(int)> &widthAt,
