@@ -6,9 +6,14 @@ set(MARV_WARNINGS -Wall -Wextra -Werror)
 
 # The environment of every test run by CTest: the offscreen platform and the
 # sanitizer options (leak suppressions; a UBSan report fails the test).
+# intercept_tls_get_addr=0: clang 14's runtime takes a thread-local block that
+# malloc happens to place 16 bytes into a page for the header an old glibc
+# put there and reads a range from the words before it; the leak check at
+# exit then dies scanning that range, now and then, with no leak at all.
+# Without the interception those blocks are found as the heap blocks they are.
 set(MARV_TEST_ENV
   QT_QPA_PLATFORM=offscreen
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 

@@ -15,7 +15,8 @@ cd "$(dirname "$0")/.."
 bin=build-asan/fuzz
 found=build-asan/fuzz-findings
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1
+# intercept_tls_get_addr=0 as for the tests (see cmake/Marvolen.cmake).
+export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

@@ -3,10 +3,13 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,6 +34,110 @@ QRgb StoredRgb(TColor colour)
 // On and off runs of the two broken pen styles, in pixels.
 constexpr int kDotOn = 3, kDotOff = 3;
 constexpr int kDashOn = 18, kDashOff = 6;
+
+// A one-pixel line as Bresenham walks it from its start: pixel k (0 to
+// Length()) lies k steps from the start along the longer axis and
+// floor((2 k S + L) / (2 L)) steps along the shorter one, L and S being the
+// line's extents along the two (a tie takes the step). So any stretch of it
+// is found and walked without walking what lies before. In 64 bits: the ends
+// may lie anywhere an int reaches.
+class LineWalk {
+public:
+    LineWalk(QPoint from, QPoint to)
+    {
+        const int64_t dx = int64_t(to.x()) - from.x(), dy = int64_t(to.y()) - from.y();
+        xMajor_ = std::abs(dx) >= std::abs(dy);
+        const int64_t along = xMajor_ ? dx : dy, across = xMajor_ ? dy : dx;
+        a0_ = xMajor_ ? from.x() : from.y();
+        b0_ = xMajor_ ? from.y() : from.x();
+        sa_ = along < 0 ? -1 : 1;
+        sb_ = across < 0 ? -1 : 1;
+        long_ = uint64_t(std::abs(along));
+        short_ = uint64_t(std::abs(across));
+    }
+
+    uint64_t Length() const { return long_; }
+
+    // The first and the last of pixels 0 .. last that lie inside the
+    // rectangle (edges included), none when no pixel does.
+    std::optional<std::pair<uint64_t, uint64_t>> Inside(int64_t left, int64_t top, int64_t right, int64_t bottom,
+                                                        uint64_t last) const
+    {
+        const int64_t aLo = xMajor_ ? left : top, aHi = xMajor_ ? right : bottom;
+        const int64_t bLo = xMajor_ ? top : left, bHi = xMajor_ ? bottom : right;
+        int64_t first = std::max<int64_t>(sa_ > 0 ? aLo - a0_ : a0_ - aHi, 0);
+        int64_t end = std::min<int64_t>(sa_ > 0 ? aHi - a0_ : a0_ - aLo, int64_t(last));
+        const int64_t stepsLo = sb_ > 0 ? bLo - b0_ : b0_ - bHi;
+        const int64_t stepsHi = sb_ > 0 ? bHi - b0_ : b0_ - bLo;
+        if (stepsHi < 0 || stepsLo > int64_t(short_))
+            return std::nullopt;
+        if (stepsLo > 0)
+            first = std::max(first, int64_t(FirstWith(uint64_t(stepsLo))));
+        if (stepsHi < int64_t(short_))
+            end = std::min(end, int64_t(FirstWith(uint64_t(stepsHi) + 1)) - 1);
+        if (first > end)
+            return std::nullopt;
+        return std::pair(uint64_t(first), uint64_t(end));
+    }
+
+    // Calls plot(x, y) for pixels first to last in turn.
+    template <class Plot>
+    void Walk(uint64_t first, uint64_t last, Plot &&plot) const
+    {
+        int64_t a = a0_ + sa_ * int64_t(first);
+        uint64_t steps = 0, rest = 0; // (2 k S + L) divided by 2 L, and what is left
+        const uint64_t twice = 2 * long_;
+        if (long_ > 0) {
+            const uint64_t p = first * short_;
+            const uint64_t t = 2 * (p % long_) + long_;
+            steps = p / long_ + t / twice;
+            rest = t % twice;
+        }
+        int64_t b = b0_ + sb_ * int64_t(steps);
+        for (uint64_t k = first;; ++k) {
+            if (xMajor_)
+                plot(int(a), int(b));
+            else
+                plot(int(b), int(a));
+            if (k == last)
+                break;
+            a += sa_;
+            rest += 2 * short_;
+            if (rest >= twice) {
+                rest -= twice;
+                b += sb_;
+            }
+        }
+    }
+
+private:
+    // Steps along the shorter axis at pixel k.
+    uint64_t Across(uint64_t k) const
+    {
+        if (long_ == 0)
+            return 0;
+        const uint64_t p = k * short_; // both below 2^32
+        return p / long_ + (2 * (p % long_) >= long_ ? 1 : 0);
+    }
+    // The first pixel that lies at least `steps` (1 to S) along the shorter axis.
+    uint64_t FirstWith(uint64_t steps) const
+    {
+        uint64_t lo = 0, hi = long_;
+        while (lo < hi) {
+            const uint64_t mid = lo + (hi - lo) / 2;
+            if (Across(mid) >= steps)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+
+    bool xMajor_;
+    int64_t a0_, b0_; // the start along the longer and the shorter axis
+    int sa_, sb_;
+    uint64_t long_, short_;
+};
 
 } // namespace
 
@@ -316,7 +423,9 @@ void TCanvas::MoveTo(int x, int y)
 
 // A one-pixel line by Bresenham. A solid pen paints every pixel (straight
 // runs as one fill); dotted and dashed pens go on with their pattern from
-// the previous line drawn since the style was set.
+// the previous line drawn since the style was set. Only the pixels that can
+// show are walked: the line is cut to the picture and its clip first, its
+// pattern taken up where the whole walk from the start would have it.
 void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
 {
     if (penStyle_ == PenStyle::Solid && (from.y() == to.y() || from.x() == to.x())) {
@@ -339,49 +448,90 @@ void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
         Fill(run.x(), run.y(), run.width(), run.height(), penColour_);
         return;
     }
-    const QColor colour = platform::ToQColor(penColour_);
-    int on = 1, off = 0;
+    int on = 1, period = 1;
     if (penStyle_ == PenStyle::Dot) {
         on = kDotOn;
-        off = kDotOff;
+        period = kDotOn + kDotOff;
     } else if (penStyle_ == PenStyle::Dash) {
         on = kDashOn;
-        off = kDashOff;
+        period = kDashOn + kDashOff;
     }
-    int x0 = from.x(), y0 = from.y();
-    const int x1 = to.x(), y1 = to.y();
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    std::vector<QPoint> pts;
-    pts.reserve(size_t(std::max(dx, -dy)) + 1);
-    for (;;) {
-        const bool atEnd = x0 == x1 && y0 == y1;
-        if (atEnd && !withEnd)
-            break;
-        if (off == 0 || patternPos_ % (on + off) < on)
-            pts.emplace_back(x0, y0);
-        ++patternPos_;
-        if (atEnd)
-            break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
-    if (pts.empty())
+    const LineWalk walk(from, to);
+    const uint64_t pixels = walk.Length() + (withEnd ? 1 : 0);
+    const int phase = patternPos_;
+    patternPos_ = int((uint64_t(patternPos_) + pixels) % uint64_t(period));
+    if (pixels == 0)
         return;
-    QPen pen(colour);
-    pen.setWidth(0);
-    painter_.save();
-    painter_.setPen(pen);
-    painter_.drawPoints(pts.data(), int(pts.size()));
-    painter_.restore();
+
+    // Where the pixels can show: the picture's parts inside the clip while
+    // only the canvas has set up the painter, else the picture and the
+    // painter's own clip round it.
+    QVarLengthArray<QRect, 4> parts;
+    bool anywhere = false;
+    const QRect picture = image_->rect();
+    if (bits_) {
+        parts = ClipParts(picture);
+    } else if (painter_.combinedTransform().isIdentity()) {
+        QRect bound = picture;
+        if (painter_.hasClipping())
+            bound &= painter_.clipBoundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (!bound.isEmpty())
+            parts.append(bound);
+    } else {
+        anywhere = true; // a transform set on the painter: every pixel walked
+    }
+    // The stretches of the line inside them.
+    QVarLengthArray<std::pair<uint64_t, uint64_t>, 4> stretches;
+    uint64_t inside = 0;
+    if (anywhere) {
+        stretches.append({0, pixels - 1});
+        inside = pixels;
+    } else {
+        for (const QRect &r : parts) {
+            if (const auto s = walk.Inside(r.left(), r.top(), r.right(), r.bottom(), pixels - 1)) {
+                stretches.append(*s);
+                inside += s->second - s->first + 1;
+            }
+        }
+    }
+    if (inside == 0)
+        return;
+    // An opaque colour goes straight into the rows, as Fill writes it.
+    const bool straight = bits_ && (penColour_ & 0xFF000000u) != 0xFF000000u;
+    const QRgb value = StoredRgb(penColour_);
+    points_.clear();
+    if (!straight && !anywhere)
+        points_.reserve(size_t(inside));
+    for (const auto &[first, last] : stretches) {
+        walk.Walk(first, last, [&, step = int((uint64_t(phase) + first) % uint64_t(period))](int x, int y) mutable {
+            if (step < on) {
+                if (straight)
+                    reinterpret_cast<QRgb *>(bits_ + y * bytesPerLine_)[x] = value;
+                else
+                    points_.emplace_back(x, y);
+            }
+            if (++step == period)
+                step = 0;
+        });
+    }
+    if (points_.empty())
+        return;
+    // The points take the canvas's one-pixel pen: as the painter holds it,
+    // or set for them alone where the painter holds one set on it directly.
+    TakePen();
+    if (pen_.held) {
+        painter_.drawPoints(points_.data(), int(points_.size()));
+    } else {
+        QPen pen(platform::ToQColor(penColour_));
+        pen.setWidth(0);
+        painter_.save();
+        painter_.setPen(pen);
+        painter_.drawPoints(points_.data(), int(points_.size()));
+        painter_.restore();
+    }
+    // The store stays for the next line unless a long line made it large.
+    if (points_.capacity() > 1u << 16)
+        std::vector<QPoint>().swap(points_);
 }
 
 void TCanvas::LineTo(int x, int y)
@@ -691,15 +841,32 @@ QFont CanvasFont(int points, bool bold, bool italic)
     return MakeFont(QString(), points, bold, italic);
 }
 
+// A layout fits its texts size by size and measures them again on every
+// redraw: each width and height is measured once for each pixel size and
+// style of the default face. The widths start afresh should many pile up.
 int MeasureTextWidth(const QString &text, int points, bool bold, bool italic)
 {
-    return QFontMetrics(MakeFont(QString(), points, bold, italic)).horizontalAdvance(text);
+    static std::map<std::tuple<int, bool, bool, QString>, int> measured;
+    auto key = std::make_tuple(TCanvas::PointsToPixels(points), bold, italic, text);
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+        if (measured.size() >= 4096)
+            measured.clear();
+        const int width = QFontMetrics(MakeFont(QString(), points, bold, italic)).horizontalAdvance(text);
+        it = measured.emplace(std::move(key), width).first;
+    }
+    return it->second;
 }
 
 int MeasureTextHeight(const QString &text, int points, bool bold, bool italic)
 {
     (void)text;
-    return QFontMetrics(MakeFont(QString(), points, bold, italic)).height();
+    static std::map<std::tuple<int, bool, bool>, int> measured;
+    const auto key = std::make_tuple(TCanvas::PointsToPixels(points), bold, italic);
+    auto it = measured.find(key);
+    if (it == measured.end())
+        it = measured.emplace(key, QFontMetrics(MakeFont(QString(), points, bold, italic)).height()).first;
+    return it->second;
 }
 
 int LargestFittingFontSize(int size, int width, int height, const std::function<int(int)> &widthAt,

@@ -219,6 +219,7 @@ private:
     int orientation_ = 0;
     QString family_;
     QPoint pos_{0, 0};
+    std::vector<QPoint> points_; // a line's pixels on their way to the painter
     bool clipped_ = false;
     QRegion clip_;
     Applied pen_, brush_, font_;

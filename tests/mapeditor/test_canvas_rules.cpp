@@ -4,9 +4,12 @@
 #include "platform/tcanvas.h"
 
 #include <QImage>
+#include <QRegion>
+#include <QString>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -438,6 +441,197 @@ TEST(CanvasRules, TextsDrawnFromKeptPixelsAreThePaintersTexts)
                 EXPECT_EQ(kept, painted) << "round " << round;
             }
         }
+}
+
+} // namespace
+
+namespace {
+
+// The plain walk a one-pixel line is drawn by: Bresenham from the start, every
+// pixel of the line in turn, the dot or dash pattern moving on by one at each,
+// and only what falls inside the picture and the clip painted. However far a
+// line's ends lie outside, the canvas paints what this walk paints.
+struct PlainWalk {
+    QImage &image;
+    const QRegion &clip; // empty: none
+    QRgb colour;
+    TCanvas::PenStyle style;
+    long long pos = 0;
+
+    void Plot(long long x, long long y)
+    {
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            return;
+        if (!clip.isEmpty() && !clip.contains(QPoint(int(x), int(y))))
+            return;
+        image.setPixel(int(x), int(y), colour);
+    }
+    void Line(QPoint from, QPoint to, bool withEnd)
+    {
+        if (style == TCanvas::PenStyle::Clear)
+            return;
+        const int on = style == TCanvas::PenStyle::Dot ? 3 : 18;
+        const int period = style == TCanvas::PenStyle::Solid ? 0 : style == TCanvas::PenStyle::Dot ? 6 : 24;
+        long long x0 = from.x(), y0 = from.y();
+        const long long x1 = to.x(), y1 = to.y();
+        const long long dx = std::llabs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const long long dy = -std::llabs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        long long err = dx + dy;
+        for (;;) {
+            const bool atEnd = x0 == x1 && y0 == y1;
+            if (atEnd && !withEnd)
+                break;
+            if (period == 0 || pos % period < on)
+                Plot(x0, y0);
+            ++pos;
+            if (atEnd)
+                break;
+            const long long e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+    // A rectangle's outline with a clear brush: clockwise from the top-left
+    // corner, the pattern starting afresh.
+    void Box(int x1, int y1, int x2, int y2)
+    {
+        const int w = x2 - x1, h = y2 - y1, r = x2 - 1, b = y2 - 1;
+        pos = 0;
+        Line(QPoint(x1, y1), QPoint(r, y1), w == 1 || h == 1);
+        if (h > 1) {
+            Line(QPoint(r, y1), QPoint(r, b), w == 1);
+            if (w > 1) {
+                Line(QPoint(r, b), QPoint(x1, b), false);
+                Line(QPoint(x1, b), QPoint(x1, y1), false);
+            }
+        }
+    }
+};
+
+// Lines and broken outlines, drawn one after the other so that the pattern
+// runs on from each to the next: inside the picture, with one end or both far
+// outside on every side, wholly outside and crossing the clip.
+struct Stroke {
+    bool box; // a rectangle from a to b, else a line from a to b
+    QPoint a, b;
+};
+constexpr int kFar = 300000;
+const Stroke kStrokes[] = {
+    {false, {3, 3}, {40, 3}},   {false, {50, 5}, {10, 5}},   {false, {5, 2}, {5, 35}},
+    {false, {8, 36}, {8, 1}},   {false, {2, 10}, {60, 30}},  {false, {60, 2}, {45, 38}},
+    {false, {10, 38}, {40, 8}}, {false, {10, 10}, {10, 10}}, // nothing
+    // One end far outside: left, right, top, bottom, and slanted.
+    {false, {-kFar, 12}, {30, 12}},
+    {false, {30, 14}, {kFar, 14}},
+    {false, {20, -kFar}, {20, 20}},
+    {false, {22, 20}, {22, kFar}},
+    {false, {-kFar, -1000}, {30, 20}},
+    {false, {31, 21}, {1500, kFar}},
+    {false, {40, 10}, {-kFar + 50000, -180000}},
+    // Both ends far outside, the line through the picture.
+    {false, {-7, kFar + 13}, {60, -kFar + 10}},
+    {false, {-kFar, -kFar + 20}, {kFar, kFar + 20}},
+    {false, {-kFar + 20000, 39}, {kFar - 20000, 0}},
+    {false, {kFar, -kFar / 3}, {-kFar, kFar / 3 + 7}},
+    // In and out across each edge where the shorter axis's step falls on a
+    // tie (half a step), which takes the step.
+    {false, {-2000, -1001}, {2000, 999}},
+    {false, {20, 38}, {4020, 2038}},
+    {false, {-1001, -2000}, {999, 2000}},
+    {false, {62, 30}, {2062, 4030}},
+    // Wholly outside: beside the picture, just above it, past a corner.
+    {false, {-50, -50}, {-5, 100}},
+    {false, {70, -10}, {100000, 39}},
+    {false, {-100000, -1}, {100000, -1}},
+    {false, {50, -14}, {70, 6}},
+    {false, {2, 39}, {63, 39}},
+    // Outlines round the picture, across it, one pixel wide and high.
+    {true, {-100000, -100000}, {100000, 100000}},
+    {false, {0, 20}, {63, 20}},
+    {true, {-50000, 6}, {50000, 30}},
+    {true, {12, -80000}, {13, 80000}},
+    {true, {-90000, 20}, {90000, 21}},
+    {true, {4, 4}, {30, 20}},
+    {false, {63, 0}, {0, 39}},
+};
+
+QString FirstDifference(const QImage &a, const QImage &b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("first at %1,%2").arg(x).arg(y);
+    return QString();
+}
+
+// However it reaches the picture (rows written straight, the painter with the
+// canvas's clip, with a clip or a pen of its own, a system colour), a
+// one-pixel line paints the pixels of the plain walk in every pen style and
+// both thin widths, and moves the pattern on by the whole line's length.
+TEST(CanvasRules, ThinLinesPaintWhatThePlainWalkPaintsWhereverTheirEndsLie)
+{
+    enum class Way { Straight, Painter, PaintersOwnClip, PaintersOwnPen, SystemColour };
+    const QRegion clips[] = {QRegion(), QRegion(5, 4, 30, 20) + QRegion(40, 25, 40, 30)};
+    const TCanvas::PenStyle styles[] = {TCanvas::PenStyle::Solid, TCanvas::PenStyle::Dot, TCanvas::PenStyle::Dash,
+                                        TCanvas::PenStyle::Clear};
+    for (const TCanvas::PenStyle style : styles)
+        for (const QRegion &clip : clips)
+            for (const bool system : {false, true}) {
+                const TColor pen = system ? 0xFF000008 : kInk;
+                QImage expected(64, 40, QImage::Format_RGB32);
+                expected.fill(Qt::white);
+                PlainWalk walk{expected, clip, platform::ToQColor(pen).rgb(), style};
+                for (const Stroke &s : kStrokes) {
+                    if (s.box)
+                        walk.Box(s.a.x(), s.a.y(), s.b.x(), s.b.y());
+                    else
+                        walk.Line(s.a, s.b, false);
+                }
+                for (const Way way :
+                     {Way::Straight, Way::Painter, Way::PaintersOwnClip, Way::PaintersOwnPen, Way::SystemColour})
+                    for (const int width : {0, 1}) {
+                        if ((way == Way::SystemColour) != system)
+                            continue;
+                        SCOPED_TRACE(testing::Message() << "style " << int(style) << ", way " << int(way)
+                                                        << ", width " << width << (clip.isEmpty() ? "" : ", clipped"));
+                        QImage image(64, 40, QImage::Format_RGB32);
+                        image.fill(Qt::white);
+                        {
+                            TCanvas c(image);
+                            if (way == Way::PaintersOwnClip) {
+                                if (!clip.isEmpty())
+                                    c.Painter().setClipRegion(clip);
+                                else
+                                    c.Painter();
+                            } else if (!clip.isEmpty()) {
+                                c.SetClip(clip);
+                            }
+                            if (way == Way::Painter)
+                                c.Painter();
+                            c.SetPenColour(pen);
+                            c.SetPenWidth(width);
+                            c.SetPenStyle(style);
+                            c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+                            if (way == Way::PaintersOwnPen)
+                                c.Painter().setPen(Qt::green);
+                            for (const Stroke &s : kStrokes) {
+                                if (s.box) {
+                                    c.Rectangle(s.a.x(), s.a.y(), s.b.x(), s.b.y());
+                                } else {
+                                    c.MoveTo(s.a.x(), s.a.y());
+                                    c.LineTo(s.b.x(), s.b.y());
+                                }
+                            }
+                        }
+                        EXPECT_EQ(image, expected) << FirstDifference(image, expected).toStdString();
+                    }
+            }
 }
 
 } // namespace
