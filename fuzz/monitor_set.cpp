@@ -43,6 +43,12 @@ struct Window : MonWindowHost {
         client.setHeight(Fit(v, 60, 480));
         bounds.setHeight(client.height());
     }
+    // The window has no frame: its outer size is its client size.
+    void SetWindowSize(int w, int h) override
+    {
+        client = QSize(Fit(w, 120, 640), Fit(h, 60, 480));
+        bounds.setSize(client);
+    }
     QSize ClientSize() const override { return client; }
     void SetClientSize(int w, int h) override
     {
