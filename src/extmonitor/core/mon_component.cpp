@@ -102,6 +102,13 @@ void CMyComponent::SetScale(float factor)
     scale_ = factor;
 }
 
+void CMyComponent::JoinGroup(CMyGroup *group)
+{
+    group_ = group;
+    canvas_ = group->canvas();
+    selected_ = 0;
+}
+
 int CMyComponent::IsFocused()
 {
     if (!group_)

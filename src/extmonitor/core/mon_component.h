@@ -220,6 +220,15 @@ public:
     // when it draws).
     void MarkDirty(int flags) { dirty_ |= flags; }
     void ClearDirty() { dirty_ = 0; }
+    // The item joins group (the group's Insert and AdoptItems): it draws
+    // into the group's canvas and is not selected. The canvas is the item's
+    // own; an item that is a group does not pass it on to its items.
+    void JoinGroup(CMyGroup *group);
+    // The item is taken out of its group (the group's Delete).
+    void LeaveGroup() { group_ = nullptr; }
+    // The drawing scale of the item itself (a group's SetScale passes the
+    // scale on to its items instead).
+    void SetOwnScale(float factor) { scale_ = factor; }
     int selected() const { return selected_; }
     void SetSelected(int v) { selected_ = v; }
 
@@ -245,6 +254,23 @@ public:
         startWidth_ = width_;
         startHeight_ = height_;
     }
+    // A resize by that handle starts with the pointer at (x, y); it ends.
+    void BeginSizing(int handle, int x, int y)
+    {
+        sizingHandle_ = handle;
+        grabX_ = x;
+        grabY_ = y;
+    }
+    void EndSizing() { sizingHandle_ = 0; }
+    // A move with the item as its anchor starts with the pointer at
+    // (grabX, grabY) from the item's top left; it ends.
+    void BeginMoving(int grabX, int grabY)
+    {
+        moving_ = 1;
+        grabX_ = grabX;
+        grabY_ = grabY;
+    }
+    void EndMoving() { moving_ = 0; }
 
     // The framed box: background and 3-D frame, covering Width + 1 by
     // Height + 1 scaled pixels.
@@ -294,10 +320,6 @@ protected:
     void SetHoverHandle(int v) { hoverHandle_ = v; }
 
 private:
-    // The group keeps its items' membership, canvas, dirty bits and the
-    // state of a move or resize.
-    friend class CMyGroup;
-
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int focusable_ = 0;
     TColor color_ = 0xFFFFFF;

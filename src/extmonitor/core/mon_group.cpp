@@ -34,9 +34,7 @@ void CMyGroup::Insert(CMyComponent *item)
         items_.reserve(size_t(capacity_));
     }
     items_.push_back(item);
-    item->group_ = this;
-    item->canvas_ = canvas_;
-    item->SetSelected(0);
+    item->JoinGroup(this);
     ++count_;
 }
 
@@ -47,7 +45,7 @@ void CMyGroup::Delete(CMyComponent *item)
         return;
     items_.erase(items_.begin() + i);
     --count_;
-    item->group_ = nullptr;
+    item->LeaveGroup();
     if (focused_ == item)
         focused_ = nullptr;
     delete item;
@@ -61,15 +59,13 @@ void CMyGroup::AdoptItems(std::vector<std::unique_ptr<CMyComponent>> list)
     for (std::unique_ptr<CMyComponent> &owned : list) {
         CMyComponent *item = owned.release();
         items_.push_back(item);
-        item->group_ = this;
-        item->canvas_ = canvas_;
-        item->SetSelected(0);
-        item->scale_ = scale_;
+        item->JoinGroup(this);
+        item->SetOwnScale(scale());
         ++count_;
     }
     while (capacity_ < count_)
         capacity_ += std::max(growth_, 1);
-    dirty_ |= DirtyItem;
+    MarkDirty(DirtyItem);
 }
 
 void CMyGroup::FreeAll()
@@ -157,17 +153,18 @@ void CMyGroup::Draw()
     CMyComponent::Draw();
     for (CMyComponent *item : items_) {
         item->Draw();
-        item->dirty_ = 0;
+        item->ClearDirty();
     }
-    dirty_ = 0;
-    if (bandActive_ == 1 && canvas_) {
-        canvas_->SetBrushStyle(MonCanvas::BrushStyle::Clear);
-        canvas_->SetPenColour(0);
-        canvas_->SetPenStyle(MonCanvas::PenStyle::Dash);
-        canvas_->Rectangle(Sc(bandX0_), Sc(bandY0_), Sc(bandX1_), Sc(bandY1_));
-        canvas_->SetPenStyle(MonCanvas::PenStyle::Solid);
-        canvas_->SetBrushStyle(MonCanvas::BrushStyle::Solid);
-        canvas_->SetBrushColour(color_);
+    ClearDirty();
+    if (bandActive_ == 1 && canvas()) {
+        MonCanvas &c = *canvas();
+        c.SetBrushStyle(MonCanvas::BrushStyle::Clear);
+        c.SetPenColour(0);
+        c.SetPenStyle(MonCanvas::PenStyle::Dash);
+        c.Rectangle(Sc(bandX0_), Sc(bandY0_), Sc(bandX1_), Sc(bandY1_));
+        c.SetPenStyle(MonCanvas::PenStyle::Solid);
+        c.SetBrushStyle(MonCanvas::BrushStyle::Solid);
+        c.SetBrushColour(Color());
     }
     if (sizeGrip_)
         DrawSizeGrip();
@@ -175,38 +172,39 @@ void CMyGroup::Draw()
 
 void CMyGroup::DrawIfDirty()
 {
-    if (dirty_ & DirtyGroup) {
+    if (dirty() & DirtyGroup) {
         Draw();
         return;
     }
-    if (dirty_ != 0) {
+    if (dirty() != 0) {
         bool drawn = false;
         for (CMyComponent *item : items_) {
-            if (item->dirty_ == 0)
+            if (item->dirty() == 0)
                 continue;
             item->Draw();
-            item->dirty_ = 0;
+            item->ClearDirty();
             drawn = true;
         }
         if (drawn && sizeGrip_)
             DrawSizeGrip();
     }
-    dirty_ = 0;
+    ClearDirty();
 }
 
 void CMyGroup::DrawSizeGrip()
 {
-    if (!canvas_)
+    if (!canvas())
         return;
+    MonCanvas &c = *canvas();
     for (int i = 1; i <= 12; ++i) {
         TColor pen = 0xC0C0C0;
         if (i % 4 == 0)
-            pen = color_;
+            pen = Color();
         else if (i % 4 == 3)
             pen = 0xFFFFFF;
-        canvas_->SetPenColour(pen);
-        canvas_->MoveTo(Sc(left_ + width_ - 2), Sc(top_ + height_ - 3 - i));
-        canvas_->LineTo(Sc(left_ + width_ - 3 - i), Sc(top_ + height_ - 2));
+        c.SetPenColour(pen);
+        c.MoveTo(Sc(Left() + Width() - 2), Sc(Top() + Height() - 3 - i));
+        c.LineTo(Sc(Left() + Width() - 3 - i), Sc(Top() + Height() - 2));
     }
 }
 
@@ -216,14 +214,14 @@ void CMyGroup::ClampMove(int &dx, int &dy) const
     for (const CMyComponent *it : items_) {
         if (!it->selected())
             continue;
-        if (it->Left() + dx < left_)
-            dx = left_ - it->Left();
-        if (it->Top() + dy < top_)
-            dy = top_ - it->Top();
-        if (it->Left() + it->Width() + dx > left_ + width_)
-            dx = left_ + width_ - it->Left() - it->Width();
-        if (it->Top() + it->Height() + dy > top_ + height_)
-            dy = top_ + height_ - it->Top() - it->Height();
+        if (it->Left() + dx < Left())
+            dx = Left() - it->Left();
+        if (it->Top() + dy < Top())
+            dy = Top() - it->Top();
+        if (it->Left() + it->Width() + dx > Left() + Width())
+            dx = Left() + Width() - it->Left() - it->Width();
+        if (it->Top() + it->Height() + dy > Top() + Height())
+            dy = Top() + Height() - it->Top() - it->Height();
     }
 }
 
@@ -252,16 +250,16 @@ void CMyGroup::MouseMove()
 {
     if (editMode_) {
         for (CMyComponent *it : items_) {
-            if (it->sizingHandle_ != 0) {
-                ResizeItem(it, it->sizingHandle_, mouseX_ - it->grabX_, mouseY_ - it->grabY_);
+            if (it->sizingHandle() != 0) {
+                ResizeItem(it, it->sizingHandle(), mouseX() - it->grabX(), mouseY() - it->grabY());
                 return;
             }
         }
         for (CMyComponent *anchor : items_) {
-            if (!anchor->moving_)
+            if (!anchor->moving())
                 continue;
-            int dx = mouseX_ - anchor->Left() - anchor->grabX_;
-            int dy = mouseY_ - anchor->Top() - anchor->grabY_;
+            int dx = mouseX() - anchor->Left() - anchor->grabX();
+            int dy = mouseY() - anchor->Top() - anchor->grabY();
             ClampMove(dx, dy);
             if (dx != 0 || dy != 0) {
                 MoveSelection(dx, dy);
@@ -271,8 +269,8 @@ void CMyGroup::MouseMove()
             return;
         }
         if (bandActive_ == 1) {
-            bandX1_ = std::clamp(mouseX_, left_, left_ + width_);
-            bandY1_ = std::clamp(mouseY_, top_, top_ + height_);
+            bandX1_ = std::clamp(mouseX(), Left(), Left() + Width());
+            bandY1_ = std::clamp(mouseY(), Top(), Top() + Height());
             Invalidate(DirtyItem);
             cursor_ = moncursor::Cross;
             return;
@@ -281,24 +279,24 @@ void CMyGroup::MouseMove()
 
     for (int i = int(items_.size()) - 1; i >= 0; --i) {
         CMyComponent *it = items_[size_t(i)];
-        it->SetShift(shift_);
-        it->SetCtrl(ctrl_);
-        const bool outside = mouseX_ < it->Left() || mouseX_ > it->Left() + it->Width() ||
-                             mouseY_ < it->Top() || mouseY_ > it->Top() + it->Height();
+        it->SetShift(shift());
+        it->SetCtrl(ctrl());
+        const bool outside = mouseX() < it->Left() || mouseX() > it->Left() + it->Width() ||
+                             mouseY() < it->Top() || mouseY() > it->Top() + it->Height();
         if (outside) {
             if (it->hot()) {
                 it->SetHot(0);
                 it->MouseLeave();
             }
             if (it == focused_) {
-                it->SetMouseX(mouseX_);
-                it->SetMouseY(mouseY_);
+                it->SetMouseX(mouseX());
+                it->SetMouseY(mouseY());
                 it->MouseMove();
             }
         } else {
             it->SetHot(1);
-            it->SetMouseX(mouseX_);
-            it->SetMouseY(mouseY_);
+            it->SetMouseX(mouseX());
+            it->SetMouseY(mouseY());
             it->MouseMove();
         }
     }
@@ -334,21 +332,17 @@ void CMyGroup::MouseMove()
 
 void CMyGroup::MouseDown()
 {
-    if (button_ == 1 && editMode_ && focused_ && focused_->hot() && focused_->hoverHandle() &&
+    if (button() == 1 && editMode_ && focused_ && focused_->hot() && focused_->hoverHandle() &&
         selCount_ == 1) {
         StartResize(focused_);
-        focused_->sizingHandle_ = focused_->hoverHandle();
-        focused_->grabX_ = mouseX_;
-        focused_->grabY_ = mouseY_;
+        focused_->BeginSizing(focused_->hoverHandle(), mouseX(), mouseY());
         return;
     }
-    if (button_ == 1 && editMode_) {
+    if (button() == 1 && editMode_) {
         for (int i = int(items_.size()) - 1; i >= 0; --i) {
             CMyComponent *it = items_[size_t(i)];
             if (it->hot() && it->selected()) {
-                it->moving_ = 1;
-                it->grabX_ = mouseX_ - it->Left();
-                it->grabY_ = mouseY_ - it->Top();
+                it->BeginMoving(mouseX() - it->Left(), mouseY() - it->Top());
                 return;
             }
         }
@@ -364,7 +358,7 @@ void CMyGroup::MouseDown()
     if (clicked && editMode_)
         clicked->SetSelected(1);
     SelectItem(clicked);
-    if (!ctrl_ && !onSelected) {
+    if (!ctrl() && !onSelected) {
         for (CMyComponent *it : items_) {
             if (it != focused_ && it->selected()) {
                 it->SetSelected(0);
@@ -376,29 +370,26 @@ void CMyGroup::MouseDown()
 
     if (!clicked || !focused_) {
         SelectItem(nullptr);
-        if (button_ == 2) {
+        if (button() == 2) {
             Draw();
-        } else if (button_ == 1 && editMode_) {
-            if (!ctrl_)
+        } else if (button() == 1 && editMode_) {
+            if (!ctrl())
                 ClearSelection();
             bandActive_ = 1;
-            bandX0_ = bandX1_ = mouseX_;
-            bandY0_ = bandY1_ = mouseY_;
+            bandX0_ = bandX1_ = mouseX();
+            bandY0_ = bandY1_ = mouseY();
             MouseMove();
         }
         return;
     }
-    focused_->SetShift(shift_);
-    focused_->SetCtrl(ctrl_);
-    if (button_ == 1)
+    focused_->SetShift(shift());
+    focused_->SetCtrl(ctrl());
+    if (button() == 1)
         focused_->MouseDown();
-    if (button_ == 1 && editMode_ && focused_) {
-        focused_->moving_ = 1;
-        focused_->grabX_ = mouseX_ - focused_->Left();
-        focused_->grabY_ = mouseY_ - focused_->Top();
-    }
+    if (button() == 1 && editMode_ && focused_)
+        focused_->BeginMoving(mouseX() - focused_->Left(), mouseY() - focused_->Top());
     MouseMove();
-    if (button_ == 2)
+    if (button() == 2)
         Draw();
 }
 
@@ -406,16 +397,16 @@ void CMyGroup::MouseUp()
 {
     if (editMode_) {
         for (CMyComponent *it : items_) {
-            if (it->sizingHandle_ != 0) {
-                it->sizingHandle_ = 0;
+            if (it->sizingHandle() != 0) {
+                it->EndSizing();
                 Invalidate(DirtyItem);
                 MouseMove();
                 return;
             }
         }
         for (CMyComponent *it : items_) {
-            if (it->moving_) {
-                it->moving_ = 0;
+            if (it->moving()) {
+                it->EndMoving();
                 Invalidate(DirtyItem);
                 MouseMove();
                 return;
@@ -444,8 +435,8 @@ void CMyGroup::MouseUp()
         }
     }
     if (focused_) {
-        focused_->SetShift(shift_);
-        focused_->SetCtrl(ctrl_);
+        focused_->SetShift(shift());
+        focused_->SetCtrl(ctrl());
         focused_->MouseUp();
     }
 }
@@ -456,8 +447,8 @@ void CMyGroup::MouseLeave()
         CMyComponent *it = items_[size_t(i)];
         if (!it->hot())
             continue;
-        it->SetShift(shift_);
-        it->SetCtrl(ctrl_);
+        it->SetShift(shift());
+        it->SetCtrl(ctrl());
         it->MouseLeave();
         it->SetHot(0);
     }
@@ -467,8 +458,8 @@ void CMyGroup::MouseWheel(int delta)
 {
     if (!focused_)
         return;
-    focused_->SetShift(shift_);
-    focused_->SetCtrl(ctrl_);
+    focused_->SetShift(shift());
+    focused_->SetCtrl(ctrl());
     focused_->MouseWheel(delta);
 }
 
@@ -476,8 +467,8 @@ void CMyGroup::DblClick()
 {
     if (!focused_)
         return;
-    focused_->SetShift(shift_);
-    focused_->SetCtrl(ctrl_);
+    focused_->SetShift(shift());
+    focused_->SetCtrl(ctrl());
     focused_->DblClick();
 }
 
@@ -502,7 +493,7 @@ void CMyGroup::KeyDown(int key)
     if (editMode_ && arrow) {
         const int dx = key == vk::Left ? -1 : key == vk::Right ? 1 : 0;
         const int dy = key == vk::Up ? -1 : key == vk::Down ? 1 : 0;
-        if (!shift_) {
+        if (!shift()) {
             int mx = dx, my = dy;
             ClampMove(mx, my);
             if (mx == 0 && my == 0)
@@ -525,8 +516,8 @@ void CMyGroup::KeyDown(int key)
         return;
     }
     if (focused_) {
-        focused_->SetShift(shift_);
-        focused_->SetCtrl(ctrl_);
+        focused_->SetShift(shift());
+        focused_->SetCtrl(ctrl());
         focused_->KeyDown(key);
     }
 }
@@ -538,8 +529,8 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
     // Sizes and edges are worked out in double: limits and sizes from a file
     // may lie anywhere in the stored range, and the aspect step multiplies
     // them.
-    const double SL = item->startLeft_, ST = item->startTop_;
-    const double SW = item->startWidth_, SH = item->startHeight_;
+    const double SL = item->startLeft(), ST = item->startTop();
+    const double SW = item->startWidth(), SH = item->startHeight();
     const double minw = item->minw(), minh = item->minh();
     const double maxw = item->maxw(), maxh = item->maxh();
     double dw = 0, dh = 0;
@@ -567,7 +558,7 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
     const bool rightEdge = handle == 2 || handle == 3 || handle == 4;
     const bool topEdge = handle == 1 || handle == 2 || handle == 8;
     const bool bottomEdge = handle == 4 || handle == 5 || handle == 6;
-    const double GL = left_, GT = top_, GW = width_, GH = height_;
+    const double GL = Left(), GT = Top(), GW = Width(), GH = Height();
     if (leftEdge && SL - dw < GL)
         dw = SL - GL;
     if (rightEdge && SL + SW + dw > GL + GW)
@@ -629,14 +620,14 @@ void CMyGroup::ResizeItem(CMyComponent *item, int handle, int x, int y)
 
 void CMyGroup::SetCanvas(MonCanvas *c)
 {
-    canvas_ = c;
+    CMyComponent::SetCanvas(c);
     for (CMyComponent *item : items_)
         item->SetCanvas(c);
 }
 
 void CMyGroup::SetColor(TColor c)
 {
-    color_ = c;
+    CMyComponent::SetColor(c);
     for (CMyComponent *item : items_)
         item->SetColor(c);
 }
