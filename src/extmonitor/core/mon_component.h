@@ -85,16 +85,17 @@ struct MonitorItemRecord {
     int32_t Height = 0;
     int32_t focusable = 0;
     uint32_t Color = 0;
-    uint32_t ltframe = 0;
-    uint32_t dkframe = 0;
+    uint32_t ltframe = 0;    // the frame's light colour: top and left edge, bottom and right when Down
+    uint32_t dkframe = 0;    // the frame's dark colour: bottom and right edge, top and left when Down
     int32_t Down = 0;
     uint32_t TextColor = 0;
     int32_t AlignV = 0;
     int32_t AlignH = 0;
-    int32_t rszable = 0;
-    int32_t nprable = 0;
-    int32_t ow = 0;
-    int32_t oh = 0;
+    int32_t rszable = 0;     // not 0: selected, the item shows resize handles and is resized by them
+    int32_t nprable = 0;     // not 0: width and height resize apart (edge handles too); 0: a resize
+                             // keeps the aspect ow : oh, by the corner handles only
+    int32_t ow = 0;          // the aspect reference: the width and height whose ratio a resize keeps
+    int32_t oh = 0;          // when nprable is 0; a resize that finds either at 0 takes the size then
     int32_t minw = 0;
     int32_t minh = 0;
     int32_t maxw = 0;
@@ -151,7 +152,7 @@ public:
     }
 
     // The look and the editing limits: the persistent fields besides the
-    // rectangle, id and kind.
+    // rectangle, id and kind (MonitorItemRecord says what each holds).
     int focusable() const { return focusable_; }
     TColor Color() const { return color_; }
     TColor ltframe() const { return ltframe_; }
