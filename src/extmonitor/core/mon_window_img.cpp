@@ -652,6 +652,25 @@ int TMonImg::KindsOfId(int id) const
     return kinds;
 }
 
+namespace {
+
+// A new item of that kind showing the live value of that id: in front of
+// the others on the Place, selected, its top left corner at (left, top).
+template <class Item>
+Item *InsertWatchItem(CMyGroup &place, int defId, int kind, int left, int top)
+{
+    auto *item = new Item();
+    place.Insert(item);
+    item->SetId(defId);
+    item->SetKind(kind);
+    item->SetSelected(1);
+    item->SetLeft(left);
+    item->SetTop(top);
+    return item;
+}
+
+} // namespace
+
 void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &changes)
 {
     // Read-only, the Place is drawn scaled: the new items go in at the
@@ -672,13 +691,7 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                 const int x = 10 * ch.depth;
                 int wl = 0, wv = 0;
                 if (ch.newKinds & monkind::Label) {
-                    auto *l = new CMyLabel();
-                    place_.Insert(l);
-                    l->SetId(defId);
-                    l->SetKind(monkind::Label);
-                    l->SetSelected(1);
-                    l->SetLeft(x0 + x);
-                    l->SetTop(y0 + r);
+                    auto *l = InsertWatchItem<CMyLabel>(place_, defId, monkind::Label, x0 + x, y0 + r);
                     l->SetHeight(35);
                     l->SetAlignV(-1);
                     l->FitToText();
@@ -686,26 +699,15 @@ void TMonImg::ApplyWatchChanges(bool ok, const std::vector<CIDTickChange> &chang
                     e = std::max(e, x + wl);
                 }
                 if (ch.newKinds & monkind::Value) {
-                    auto *v = new CMyValue();
-                    place_.Insert(v);
-                    v->SetId(defId);
-                    v->SetKind(monkind::Value);
-                    v->SetSelected(1);
-                    v->SetLeft(x0 + x + wl + 10);
-                    v->SetTop(y0 + r);
+                    auto *v = InsertWatchItem<CMyValue>(place_, defId, monkind::Value, x0 + x + wl + 10, y0 + r);
                     v->SetHeight(35);
                     v->FitToText();
                     wv = v->Width();
                     e = std::max(e, x + wl + wv + 10);
                 }
                 if (ch.newKinds & monkind::Indicator) {
-                    auto *in = new CMyIndicator();
-                    place_.Insert(in);
-                    in->SetId(defId);
-                    in->SetKind(monkind::Indicator);
-                    in->SetSelected(1);
-                    in->SetLeft(x0 + x + wl + wv + 20);
-                    in->SetTop(y0 + r + 4);
+                    auto *in = InsertWatchItem<CMyIndicator>(place_, defId, monkind::Indicator, x0 + x + wl + wv + 20,
+                                                             y0 + r + 4);
                     in->SetWidth(80);
                     in->SetHeight(32);
                     if (in->Def()->DisplayKind != LiveDisplayKind::Number) {
