@@ -554,11 +554,14 @@ void FormHlavPrivate::FormCreate()
     Comms.Port.DataFolder = Folders.DataFolder;
     Comms.Port.FrameWaiting = [this] { FrameWaitingBetweenTicks(); };
     Comms.Link.PortErrorShown = 0;
+    // Without a data folder (and no private runtime folder) the firmware
+    // loader's socket has no place.
+    const QString loaderPath = platform::LoaderSocketPath(Folders.DataFolder);
     {
         DeferredMessages hold;
         // A data folder that could not be made, and a settings file that
         // could not be read, in the language now set.
-        ReportUnmadeDataFolder(Folders, Lang.MessageSlots[msg::Title].trimmed());
+        ReportUnmadeDataFolder(Folders, !loaderPath.isEmpty(), Lang.MessageSlots[msg::Title].trimmed());
         ReportUnreadSettings(Settings, Lang.MessageSlots[msg::Title].trimmed());
         ComPortOpen(PortCtx);
         auto boxes = hold.Take();
@@ -596,10 +599,10 @@ void FormHlavPrivate::FormCreate()
     UpdateControls();
 
     // The firmware loader's messages. Listening never waits; a socket that
-    // cannot be made is told once the window is up. Without a data folder
-    // (and no private runtime folder) there is no place for it: the start
-    // has told that the folder could not be made.
-    if (const QString loaderPath = platform::LoaderSocketPath(Folders.DataFolder); !loaderPath.isEmpty()) {
+    // cannot be made is told once the window is up. Without a place for it
+    // the box about the data folder has told that loaders cannot reach the
+    // program.
+    if (!loaderPath.isEmpty()) {
         DeferredMessages hold;
         platform::LoaderSocketError loaderError;
         if (!Comms.Loader.Listen(loaderPath,

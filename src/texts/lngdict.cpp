@@ -90,6 +90,15 @@ const CLngStr LngDict1[] = {
      "menu Connection com, pour que ce programme rende le port libre.",
      "Zavaděče firmwaru se k tomuto programu nedostanou: soket %1 nelze vytvořit (%2).\n\nNež zavaděč "
      "převezme port, zvolte v nabídce Port položku \"COM odpojen\", aby jej tento program uvolnil."},
+    {0, lng1::kNoLoaderSocketFolder,
+     "Auch Firmware-Lader können dieses Programm nicht erreichen: für seinen Socket gibt es keinen Ordner. "
+     "Bevor ein Lader den Anschluss übernimmt, wählen Sie \"COM offline\" im Menü COM-Anschluß, damit "
+     "dieses Programm den Anschluss freigibt.",
+     "Les programmes de chargement du firmware ne peuvent pas non plus joindre ce programme : il n'y a aucun "
+     "dossier pour son socket. Avant qu'un chargeur ne prenne le port, choisissez \"COM offline\" dans le "
+     "menu Connection com, pour que ce programme rende le port libre.",
+     "Zavaděče firmwaru se k tomuto programu také nedostanou: pro jeho soket není žádná složka. Než zavaděč "
+     "převezme port, zvolte v nabídce Port položku \"COM odpojen\", aby jej tento program uvolnil."},
     {0, lng1::kLoaderSocketNameTaken, "eine andere Datei dieses Namens ist im Weg",
      "un autre fichier a ce nom", "v cestě je jiný soubor stejného jména"},
     {0, lng1::kLoaderSocketPathTooLong, "sein Pfad ist zu lang", "son chemin est trop long",

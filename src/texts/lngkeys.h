@@ -69,6 +69,11 @@ inline constexpr char kLoaderSocketUnavailable[] =
     "takes the port, choose \"COM offline\" in the Com menu, so that this program lets the port go.";
 inline constexpr char kLoaderSocketNameTaken[] = "another file of that name is in the way";
 inline constexpr char kLoaderSocketPathTooLong[] = "its path is too long";
+// At start, after the box's words on a data folder that could not be made,
+// when no private runtime folder holds the loader's socket either.
+inline constexpr char kNoLoaderSocketFolder[] =
+    "Firmware loaders cannot reach this program either: there is no folder for its socket. Before a "
+    "loader takes the port, choose \"COM offline\" in the Com menu, so that this program lets the port go.";
 } // namespace lng1
 
 // Dictionary 2: external monitor.

@@ -436,7 +436,8 @@ TEST_F(SettingsWindow, AStartWithoutItsDataFolderSaysSoAndLeavesNoFileBehind)
     ASSERT_EQ(told().size(), 1u);
     EXPECT_EQ(told()[0].text, TranslateText(1, lng1::kDataFolderNotMade, 0).arg(folder) + QLatin1Char('\n')
                                   + blocker + QStringLiteral(": it is not a folder\n\n")
-                                  + TranslateText(1, lng1::kNothingKeptAtClose, 0));
+                                  + TranslateText(1, lng1::kNothingKeptAtClose, 0) + QStringLiteral("\n\n")
+                                  + TranslateText(1, lng1::kNoLoaderSocketFolder, 0));
     EXPECT_TRUE(SettingsBoxes().empty());
     EXPECT_FALSE(form->State().Comms.Loader.IsListening());
     QTemporaryDir files;
@@ -464,6 +465,53 @@ TEST_F(SettingsWindow, AStartWithoutItsDataFolderSaysSoAndLeavesNoFileBehind)
     EXPECT_EQ(Entries(started.path()), QStringList());
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("Marvolen")});
     EXPECT_EQ(FileBytes(blocker), QByteArray("in the way"));
+}
+
+// Without its data folder the program has a loader socket only in a private
+// runtime folder. The box about the folder says whether loaders can reach
+// the program, and what to do before one takes the port when they cannot.
+TEST_F(SettingsWindow, AStartWithoutItsDataFolderTellsWhetherLoadersCanReachIt)
+{
+    {
+        QFile f(dir.filePath(QStringLiteral("Marvolen")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("in the way");
+    }
+    struct Runtime {
+        QByteArray was = qgetenv("XDG_RUNTIME_DIR");
+        ~Runtime()
+        {
+            if (was.isEmpty())
+                qunsetenv("XDG_RUNTIME_DIR");
+            else
+                qputenv("XDG_RUNTIME_DIR", was);
+        }
+    } restore;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ExeOwner));
+    const QString loaderSentence = TranslateText(1, lng1::kNoLoaderSocketFolder, 0);
+    ASSERT_TRUE(loaderSentence.contains(QStringLiteral("\"COM offline\"")));
+    for (const bool privateRuntime : {true, false}) {
+        SCOPED_TRACE(privateRuntime ? "a private runtime folder" : "no runtime folder");
+        if (privateRuntime)
+            qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        boxes.clear();
+        auto form = Start();
+        QCoreApplication::processEvents();
+        std::vector<platform::MessageRequest> told;
+        for (const platform::MessageRequest &box : boxes)
+            if (box.text.contains(TranslateText(1, lng1::kNothingKeptAtClose, 0)))
+                told.push_back(box);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(form->State().Comms.Loader.IsListening(), privateRuntime);
+        EXPECT_EQ(told[0].text.endsWith(QStringLiteral("\n\n") + loaderSentence), !privateRuntime)
+            << told[0].text.toStdString();
+        form->EndSession();
+    }
 }
 
 // A path with a line break, or a name that is not UTF-8 (dropped from a

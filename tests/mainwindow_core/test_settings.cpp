@@ -780,8 +780,8 @@ TEST_F(Settings, WithoutTheDataFolderNothingIsReadOrWrittenAndTheFolderIsTold)
         shown.push_back(r);
         return platform::MsgResult::No;
     });
-    ReportUnmadeDataFolder(f.Folders, QStringLiteral("Torvik"));
-    ReportUnmadeDataFolder(InitAppFoldersBelow(f.Dir.path()), QStringLiteral("Torvik"));
+    ReportUnmadeDataFolder(f.Folders, true, QStringLiteral("Torvik"));
+    ReportUnmadeDataFolder(InitAppFoldersBelow(f.Dir.path()), false, QStringLiteral("Torvik"));
     ASSERT_EQ(shown.size(), 1u) << "a folder that was made is not told";
     const QString folder = base.path() + QStringLiteral("/Marvolen/Torvik/90");
     EXPECT_EQ(shown[0].text, TranslateText(1, lng1::kDataFolderNotMade, 0).arg(folder) + QLatin1Char('\n')

@@ -60,7 +60,7 @@ std::vector<const CLngStr *> ReasonRows()
                             lng1::kSettingsNotRead, lng1::kFileKept, lng1::kFilesKept, lng1::kPortInUse,
                             lng1::kDataFolderNotMade, lng1::kNothingKeptAtClose, lng1::kFolderNotMade,
                             lng1::kNotAFolder, lng1::kLoaderSocketUnavailable, lng1::kLoaderSocketNameTaken,
-                            lng1::kLoaderSocketPathTooLong})
+                            lng1::kLoaderSocketPathTooLong, lng1::kNoLoaderSocketFolder})
         rows.push_back(FindCLngStr(1, key));
     for (const char *key : {lng2::kUnspecificError, lng2::kOpenFileError, lng2::kSaveFileError,
                             lng2::kInvalidFormatOrVersion, lng2::kInvalidStringStorage,

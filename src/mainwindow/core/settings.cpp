@@ -346,14 +346,16 @@ bool CloseDespiteUnsavedSettings(const StoreSettingsResult &stored, const QStrin
            == platform::MsgResult::Yes;
 }
 
-void ReportUnmadeDataFolder(const AppFolders &folders, const QString &caption)
+void ReportUnmadeDataFolder(const AppFolders &folders, bool loadersReachIt, const QString &caption)
 {
     if (folders.Made())
         return;
-    const QString text = TranslateText(1, lng1::kDataFolderNotMade, LanguageIndex)
-                             .arg(QDir::toNativeSeparators(folders.UnmadeFolder))
-                         + QLatin1Char('\n') + UnmadeFolderReason(folders) + QStringLiteral("\n\n")
-                         + TranslateText(1, lng1::kNothingKeptAtClose, LanguageIndex);
+    QString text = TranslateText(1, lng1::kDataFolderNotMade, LanguageIndex)
+                       .arg(QDir::toNativeSeparators(folders.UnmadeFolder))
+                   + QLatin1Char('\n') + UnmadeFolderReason(folders) + QStringLiteral("\n\n")
+                   + TranslateText(1, lng1::kNothingKeptAtClose, LanguageIndex);
+    if (!loadersReachIt)
+        text += QStringLiteral("\n\n") + TranslateText(1, lng1::kNoLoaderSocketFolder, LanguageIndex);
     platform::ShowMessage(text, caption, platform::MsgIcon::Warning, platform::MsgButtons::Ok);
 }
 

@@ -132,8 +132,10 @@ struct StoreSettingsResult {
 StoreSettingsResult StoreSettings(SettingsContext &ctx);
 // At start: when the data folder could not be made, one box names the
 // folder, the level that could not be made and why, and says that the
-// settings and the last parameter set cannot be kept.
-void ReportUnmadeDataFolder(const AppFolders &folders, const QString &caption);
+// settings and the last parameter set cannot be kept; when no loader's
+// socket can be made elsewhere either (loadersReachIt false), also that
+// firmware loaders cannot reach the program.
+void ReportUnmadeDataFolder(const AppFolders &folders, bool loadersReachIt, const QString &caption);
 // At start, after LoadSettings: when a settings file could not be read, one
 // box (captioned caption) names each file with its reason and says that it
 // is kept as it is.
