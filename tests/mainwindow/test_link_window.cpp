@@ -495,6 +495,24 @@ TEST_F(LinkWindow, ACloseAfterAProgramThatStoppedAsksFirstNamingTheBlocks)
     EXPECT_TRUE(form->close());
     EXPECT_EQ(CloseQuestion(*form), nullptr);
     EXPECT_TRUE(boxes.empty());
+
+    // A Program that the unit never answered wrote nothing: the unit holds
+    // its own set whole, and the close does not ask.
+    form.reset();
+    sim.SetFault(SimUnit::Fault::None);
+    sim.ClearCommands();
+    Start();
+    form->show();
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    sim.SetFault(SimUnit::Fault::NoAnswer);
+    form->MenuProgramClick();
+    RunTransfer();
+    ASSERT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
+    ASSERT_EQ(form->State().Comms.Link.ProgramUnfinished, 1);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(CloseQuestion(*form), nullptr);
+    sim.SetFault(SimUnit::Fault::None);
 }
 
 // A run that fails is shown in the transfer line however long it took: a

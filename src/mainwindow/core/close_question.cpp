@@ -5,12 +5,18 @@
 #include "mainwindow/core/main_loop.h"
 #include "texts/lngkeys.h"
 
+#include <algorithm>
+
 CloseHold WhatHoldsTheClose(const LinkState &s)
 {
     if (s.TransferMode == kTransferProgram)
         return CloseHold::Programming;
+    // Only a unit that took some of the set and not the rest holds part of
+    // it; a run that wrote no block left the unit's own set whole.
     LinkHost quiet;
-    if (!UnprogrammedBlocksNote(s, quiet).isEmpty())
+    const auto missing = std::count_if(s.BlocksToProgram.begin(), s.BlocksToProgram.end(),
+                                       [](uint8_t flagged) { return flagged != 0; });
+    if (missing < kLinkBlockCount && !UnprogrammedBlocksNote(s, quiet).isEmpty())
         return CloseHold::PartOfSet;
     return CloseHold::None;
 }

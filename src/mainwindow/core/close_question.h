@@ -11,7 +11,7 @@ struct LinkHost;
 enum class CloseHold {
     None,         // the close goes on at once
     Programming,  // a programming run is going on
-    PartOfSet,    // a run stopped (failed or was replaced) before its last block
+    PartOfSet,    // a run stopped (failed or was replaced) after some blocks, before its last
 };
 
 CloseHold WhatHoldsTheClose(const LinkState &state);
