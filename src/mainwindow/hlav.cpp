@@ -16,7 +16,6 @@
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_place.h"
 #include "mapeditor/tab.h"
-#include "mapeditor/core/tab_key.h"
 #include "pages/live_fit.h"
 #include "pages/live_gauge.h"
 #include "pages/page_bike.h"
@@ -26,6 +25,7 @@
 #include "platform/gui/fit_controls.h"
 #include "platform/gui/plain_texts.h"
 #include "platform/file_name.h"
+#include "platform/key_codes.h"
 #include "platform/messages.h"
 #include "platform/qt_translations.h"
 #include "platform/tcolor.h"
@@ -1195,19 +1195,9 @@ bool TFormHlav::eventFilter(QObject *watched, QEvent *event)
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w->window() == this && w == QApplication::focusWidget()) {
             auto *key = static_cast<QKeyEvent *>(event);
-            int vk = 0;
-            switch (key->key()) {
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab: vk = KeyNumber(TabKey::Tab); break;
-            case Qt::Key_Return:
-            case Qt::Key_Enter: vk = KeyNumber(TabKey::Enter); break;
-            case Qt::Key_Space: vk = KeyNumber(TabKey::Space); break;
-            case Qt::Key_Left: vk = KeyNumber(TabKey::Left); break;
-            case Qt::Key_Up: vk = KeyNumber(TabKey::Up); break;
-            case Qt::Key_Right: vk = KeyNumber(TabKey::Right); break;
-            case Qt::Key_Down: vk = KeyNumber(TabKey::Down); break;
-            default: break;
-            }
+            // Only the map editors' short-cut keys are taken (ShortCut
+            // leaves every other key).
+            const int vk = KeyNumber(platform::KeyFromQt(key->key()));
             if (vk && ShortCut(vk, key->modifiers()))
                 return true;
         }
