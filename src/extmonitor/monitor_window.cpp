@@ -7,6 +7,7 @@
 #include "extmonitor/mon_dialogs.h"
 #include "platform/gui/first_exposure.h"
 #include "platform/gui/key_modifiers.h"
+#include "platform/key_codes.h"
 #include "platform/messages.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
@@ -827,16 +828,19 @@ bool TFormEM::RunSaveDialog(const QString &filter, const QString &defaultExt, QS
 
 int TFormEM::KeyCodeOf(int qtKey)
 {
-    switch (qtKey) {
-    case Qt::Key_Tab: return vk::Tab;
-    case Qt::Key_Insert: return vk::Insert;
-    case Qt::Key_Delete: return vk::Delete;
-    case Qt::Key_Left: return vk::Left;
-    case Qt::Key_Up: return vk::Up;
-    case Qt::Key_Right: return vk::Right;
-    case Qt::Key_Down: return vk::Down;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
+    // Shift+Tab steps through nothing: only Tab walks the items.
+    if (qtKey == Qt::Key_Backtab)
+        return 0;
+    switch (const Key key = platform::KeyFromQt(qtKey)) {
+    case Key::Tab:
+    case Key::Insert:
+    case Key::Delete:
+    case Key::Left:
+    case Key::Up:
+    case Key::Right:
+    case Key::Down:
+    case Key::Shift:
+    case Key::Ctrl: return KeyNumber(key);
     default: return 0;
     }
 }

@@ -127,7 +127,8 @@ public:
     void ShowItemProperties() override;
     void BuildPopupMenu() override;
 
-    // The key code the monitor knows for a Qt key, 0 for any other key.
+    // The key code the monitor knows for a Qt key (Tab, Insert, Delete, the
+    // arrows, Shift and Ctrl), 0 for any other key.
     static int KeyCodeOf(int qtKey);
     // A file dialog filter "Name|*.a;*.b|..." in the form Qt's dialogs take.
     static QString DialogFilter(const QString &filter);
