@@ -5,6 +5,7 @@
 #pragma once
 
 #include "extmonitor/core/mon_window_img.h"
+#include "platform/language.h"
 
 #include <QMargins>
 #include <QString>
@@ -201,7 +202,7 @@ private:
     int wheelTaken_ = 0;
     Qt::KeyboardModifiers inputModifiers_;
     int captionState_ = -1;
-    int captionLanguage_ = 0;
+    int captionLanguage_ = LangEnglish;
     // The outer size, sampled by each tick while the left button is up.
     int lastWidth_ = 0;
     int lastHeight_ = 0;

@@ -273,10 +273,10 @@ void FormHlavPrivate::BuildLayout()
     for (QAction *a : {Menus.Action(MainMenus::Item::MenuMonitorSet1), Menus.Action(MainMenus::Item::MenuMonitorSet2),
                        Menus.Action(MainMenus::Item::MenuMonitorSet3), Menus.Action(MainMenus::Item::MenuMonitorSet0)})
         on(a, [this, a] { MenuMonitorSetClick(a); });
-    on(Menus.Action(MainMenus::Item::MenuEnglish), [this] { q.MenuLanguageClick(0); });
-    on(Menus.Action(MainMenus::Item::MenuGerman), [this] { q.MenuLanguageClick(1); });
-    on(Menus.Action(MainMenus::Item::MenuFrench), [this] { q.MenuLanguageClick(2); });
-    on(Menus.Action(MainMenus::Item::MenuCzech), [this] { q.MenuLanguageClick(3); });
+    on(Menus.Action(MainMenus::Item::MenuEnglish), [this] { q.MenuLanguageClick(LangEnglish); });
+    on(Menus.Action(MainMenus::Item::MenuGerman), [this] { q.MenuLanguageClick(LangGerman); });
+    on(Menus.Action(MainMenus::Item::MenuFrench), [this] { q.MenuLanguageClick(LangFrench); });
+    on(Menus.Action(MainMenus::Item::MenuCzech), [this] { q.MenuLanguageClick(LangCzech); });
     on(Menus.Action(MainMenus::Item::MenuContens), [this] { q.MenuContensClick(); });
     on(Menus.Action(MainMenus::Item::MenuAbout), [this] { MenuAboutClick(); });
 

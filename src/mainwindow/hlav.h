@@ -4,6 +4,8 @@
 // the state the window holds.
 #pragma once
 
+#include "platform/language.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -74,8 +76,8 @@ public:
     void MenuLadeniOnClick();
     void MenuExtMonStoreClick();
     void MenuLanguageClick(int language);
-    void MenuEnglishClick() { MenuLanguageClick(0); }
-    void MenuCzechClick() { MenuLanguageClick(3); }
+    void MenuEnglishClick() { MenuLanguageClick(LangEnglish); }
+    void MenuCzechClick() { MenuLanguageClick(LangCzech); }
     void MenuContensClick();
     // Dropped files: the first whose name ends in ".vrt" (in any case)
     // opens as a whole parameter file, or is told when it cannot be read;
