@@ -1174,7 +1174,7 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
     ctx.ExtMonVisible = 0;
     form.SetLinkLabel(ctx.LabelSpojeniVisible);
     img.SetLogo(LoadBitmapResource("LOGO_MARVOLEN160x80"));
-    if (mode < 0) {
+    if (mode < 0) { // a built-in layout
         const MonMode saved = img.Mode();
         img.SetMode(MonMode::Loading);
         if (LoadBuiltInMonitorSet(img, -mode) == 0) {
@@ -1183,10 +1183,10 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         }
         ctx.MonitorLayoutLoaded = 1;
         PlaceAndShow(form);
-        SetMonitorEditMode(&form, mode == -1000 ? 1 : 0);
+        SetMonitorEditMode(&form, mode == MonOpenEmptyLayout ? 1 : 0);
         form.show();
         img.Redraw();
-    } else if (mode == 0) {
+    } else if (mode == MonOpenLastLayout) {
         if (ctx.MonitorLayoutLoaded == 0) {
             img.SetMode(MonMode::Loading);
             // A missing last layout is not an error: the window opens with
@@ -1203,7 +1203,7 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
             PlaceAndShow(form);
             form.show();
         }
-    } else if (mode == 1) {
+    } else if (mode == MonOpenLoadDialog) {
         const MonMode saved = img.Mode();
         img.SetMode(MonMode::Loading);
         LoadMonitorSet(img);

@@ -4,6 +4,7 @@
 // keeps the caption in line with the link state. Closing only hides it.
 #pragma once
 
+#include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/core/mon_window_img.h"
 #include "platform/language.h"
 
@@ -261,9 +262,19 @@ struct ExtMonOpenContext {
     std::function<void()> EnableMenuMonitorStore;
 };
 
-// Brings the monitor on screen: 0 the last layout (read from "monitor.ini"
-// once per run), 1 the load dialog, -1 to -3 the built-in layouts, -1000 the
-// empty layout in edit mode; other modes only take the label and the logo.
+// What OpenExternalMonitor brings on screen. A built-in layout's mode is its
+// number (LoadBuiltInMonitorSet) negated.
+enum MonitorOpening : int {
+    MonOpenLastLayout = 0, // the last layout (read from "monitor.ini" once per run)
+    MonOpenLoadDialog = 1, // the layout chosen in the load dialog
+    MonOpenBuiltIn1 = -1,  // the built-in layouts
+    MonOpenBuiltIn2 = -2,
+    MonOpenBuiltIn3 = -3,
+    MonOpenEmptyLayout = -kEmptyMonitorSet, // the empty layout, in edit mode
+};
+
+// Brings the monitor on screen as mode (a MonitorOpening) says; other modes
+// only take the label and the logo.
 void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode);
 
 // Moves a rectangle {left, top, left + width, top + height} onto the display

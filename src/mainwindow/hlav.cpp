@@ -267,8 +267,8 @@ void FormHlavPrivate::BuildLayout()
     on(Menus.Action(MainMenus::Item::MenuZnovu), [this] { q.SpeedButtonZnovuClick(); });
     on(Menus.Action(MainMenus::Item::MenuLadeniOn), [this] { q.MenuLadeniOnClick(); });
     on(Menus.Action(MainMenus::Item::MenuInterpol), [this] { InterpolateFocusedTab(); });
-    on(Menus.Action(MainMenus::Item::MenuMonitorView), [this] { OpenExternalMonitor(0); });
-    on(Menus.Action(MainMenus::Item::MenuMonitorLoad), [this] { OpenExternalMonitor(1); });
+    on(Menus.Action(MainMenus::Item::MenuMonitorView), [this] { OpenExternalMonitor(MonOpenLastLayout); });
+    on(Menus.Action(MainMenus::Item::MenuMonitorLoad), [this] { OpenExternalMonitor(MonOpenLoadDialog); });
     on(Menus.Action(MainMenus::Item::MenuMonitorStore), [this] { q.MenuExtMonStoreClick(); });
     for (QAction *a : {Menus.Action(MainMenus::Item::MenuMonitorSet1), Menus.Action(MainMenus::Item::MenuMonitorSet2),
                        Menus.Action(MainMenus::Item::MenuMonitorSet3), Menus.Action(MainMenus::Item::MenuMonitorSet0)})
@@ -1103,13 +1103,13 @@ void TFormHlav::MenuExtMonStoreClick()
 void FormHlavPrivate::MenuMonitorSetClick(QAction *sender)
 {
     if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet0))
-        OpenExternalMonitor(-1000);
+        OpenExternalMonitor(MonOpenEmptyLayout);
     else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet1))
-        OpenExternalMonitor(-1);
+        OpenExternalMonitor(MonOpenBuiltIn1);
     else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet2))
-        OpenExternalMonitor(-2);
+        OpenExternalMonitor(MonOpenBuiltIn2);
     else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet3))
-        OpenExternalMonitor(-3);
+        OpenExternalMonitor(MonOpenBuiltIn3);
 }
 
 void TFormHlav::MenuLanguageClick(int language)

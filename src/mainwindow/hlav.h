@@ -100,9 +100,9 @@ protected:
 
     // The live values to the map editors of the page shown.
     virtual void PushLiveValues();
-    // Brings the external monitor on screen (0 the last layout, 1 the load
-    // dialog, -1 to -3 a built-in layout, -1000 the empty layout in edit
-    // mode); nothing while the monitor's window does not exist yet.
+    // Brings the external monitor on screen as mode (a MonitorOpening of
+    // extmonitor/monitor_window.h) says; nothing while the monitor's window
+    // does not exist yet.
     virtual void OpenExternalMonitor(int mode);
     // Writes the loaded external-monitor layout (Store monitor).
     virtual void StoreExternalMonitor();
