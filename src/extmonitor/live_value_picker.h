@@ -89,8 +89,9 @@ public:
     void OnFormCreate();
     void LayoutControls();
     void OnTimer();
-    // The arrow keys (37 to 40) go to the list when it has the focus and
-    // never move the focus between the controls: true for them.
+    // The arrow keys (Key::Left to Key::Down) go to the list when it has
+    // the focus and never move the focus between the controls: true for
+    // them.
     bool ShortCut(Key key);
 
     // Its timer runs while the dialog is shown; each showing and hiding
