@@ -10,6 +10,7 @@
 #include "extmonitor/core/mon_group.h"
 #include "extmonitor/core/mon_window_img.h"
 #include "link/live_values.h"
+#include "platform/key_codes.h"
 
 #include <QFile>
 #include <QImage>
@@ -266,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         m.window.shift = true;
         m.img.UpdateShiftCtrl();
         for (int k = 0; k < (pick(2) >> 4); ++k)
-            m.img.RouteKeyDown((pick(1) >> k) & 1 ? vk::Right : vk::Down);
+            m.img.RouteKeyDown((pick(1) >> k) & 1 ? KeyNumber(Key::Right) : KeyNumber(Key::Down));
         m.window.shift = false;
         m.img.UpdateShiftCtrl();
     }

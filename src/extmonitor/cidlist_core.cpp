@@ -202,24 +202,30 @@ void CIDListCore::ClickAt()
     });
 }
 
-bool CIDListCore::HandleKey(CIDKey key)
+bool CIDListCore::IsListKey(Key key)
 {
     switch (key) {
-    case CIDKey::Down:
-    case CIDKey::Right:
-    case CIDKey::Up:
-    case CIDKey::Left:
-    case CIDKey::PageDown:
-    case CIDKey::PageUp:
-    case CIDKey::Home:
-    case CIDKey::End:
-    case CIDKey::Insert:
-    case CIDKey::Delete:
-    case CIDKey::Space:
-        break;
+    case Key::Down:
+    case Key::Right:
+    case Key::Up:
+    case Key::Left:
+    case Key::PageDown:
+    case Key::PageUp:
+    case Key::Home:
+    case Key::End:
+    case Key::Insert:
+    case Key::Delete:
+    case Key::Space:
+        return true;
     default:
         return false;
     }
+}
+
+bool CIDListCore::HandleKey(Key key)
+{
+    if (!IsListKey(key))
+        return false;
 
     const int page = PageRows();
     int counter = 0;
@@ -231,38 +237,38 @@ bool CIDListCore::HandleKey(CIDKey key)
     }
     dirty_ = 1;
     switch (key) {
-    case CIDKey::Space:
+    case Key::Space:
         focusedNode_->ToggleExpanded();
         if (focusedNode_->ChildCount() > 0)
             UpdateScrollBar();
         break;
-    case CIDKey::PageUp:
+    case Key::PageUp:
         focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, -page);
         break;
-    case CIDKey::PageDown:
+    case Key::PageDown:
         focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, page);
         break;
-    case CIDKey::Home:
+    case Key::Home:
         focusedNode_ = root_.Children().front().get();
         break;
-    case CIDKey::End: {
+    case Key::End: {
         CIDNode *last = root_.Children().back().get();
         while (last->ChildCount() > 0 && last->Expanded())
             last = last->Children().back().get();
         focusedNode_ = last;
         break;
     }
-    case CIDKey::Left:
-    case CIDKey::Up:
+    case Key::Left:
+    case Key::Up:
         focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, -1);
         break;
-    case CIDKey::Right:
-    case CIDKey::Down:
+    case Key::Right:
+    case Key::Down:
         focusedNode_ = CIDNode::NavigateRow(root_, focusedNode_, 1);
         break;
-    case CIDKey::Insert:
-    case CIDKey::Delete:
-        focusedNode_->SwitchRow(key == CIDKey::Insert);
+    case Key::Insert:
+    case Key::Delete:
+        focusedNode_->SwitchRow(key == Key::Insert);
         for (int a = 1; a < kCIDColumns; ++a)
             root_.AggregateTick(a);
         break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "extmonitor/core/cidlist_model.h"
+#include "platform/key_codes.h"
 #include "platform/tcolor.h"
 
 #include <QImage>
@@ -21,22 +22,6 @@ enum class CIDMouseMessage : int {
     LeftUp = 514,
     LeftDouble = 515,
     Wheel = 522,
-};
-
-// Key codes the list acts on (None: a key it has no use for).
-enum class CIDKey : int {
-    None = 0,
-    Space = 32,
-    PageUp = 33,
-    PageDown = 34,
-    End = 35,
-    Home = 36,
-    Left = 37,
-    Up = 38,
-    Right = 39,
-    Down = 40,
-    Insert = 45,
-    Delete = 46,
 };
 
 // The vertical scroll bar beside the list as the list sees it. Max is the
@@ -91,9 +76,12 @@ public:
     int HandleMouse(CIDMouseMessage message, int x, int y, int wheelDelta = 0, bool buttonHeld = false);
     void PointerAt(int x, int y);
     void ClickAt();
-    // The key codes of CIDKey act, every other one is ignored. Returns
-    // whether the key is one of the list's keys.
-    bool HandleKey(CIDKey key);
+    // The keys the list acts on: the arrows, Page Up and Down, Home, End,
+    // Insert, Delete and Space.
+    static bool IsListKey(Key key);
+    // The list's keys act, every other one is ignored. Returns whether the
+    // key is one of the list's keys.
+    bool HandleKey(Key key);
     void Wheel(int delta);
     void UpdateScrollBar();
     // The picker's 100 ms tick: a moved scroll bar scrolls the list (and

@@ -138,9 +138,9 @@ void TTFormIndiProp::FillColours(int language)
 {
     ColorBox1->clear();
     for (const IndicatorColourRow &row : kIndicatorColours) {
-        const char *name = (language >= 0 && language < 4 && row.Names[language])
+        const char *name = (language >= 0 && language < kLanguageCount && row.Names[language])
                                ? row.Names[language]
-                               : row.Names[0];
+                               : row.Names[LangEnglish];
         QPixmap swatch(16, 16);
         swatch.fill(platform::ToQColor(row.Colour));
         ColorBox1->addItem(QIcon(swatch), QString::fromUtf8(name), QVariant::fromValue(uint(row.Colour)));

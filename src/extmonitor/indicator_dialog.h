@@ -2,6 +2,7 @@
 // type (horizontal, vertical, round) and its colour from a fixed table.
 #pragma once
 
+#include "platform/language.h"
 #include "platform/tcolor.h"
 
 #include <QDialog>
@@ -19,7 +20,7 @@ class QPushButton;
 // (null where a language has none: the English name is shown then).
 struct IndicatorColourRow {
     TColor Colour;
-    const char *Names[4];
+    const char *Names[kLanguageCount];
 };
 extern const std::array<IndicatorColourRow, 15> kIndicatorColours;
 

@@ -1,6 +1,7 @@
 #include "extmonitor/live_value_picker.h"
 
 #include "platform/gui/fit_controls.h"
+#include "platform/key_codes.h"
 #include "texts/image_cache.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
@@ -38,10 +39,10 @@ void TCIDList::SetBounds(int left, int top, int width, int height)
     setGeometry(left, top, Width(), Height());
 }
 
-void TCIDList::ListKeyDown(CIDKey &key)
+void TCIDList::ListKeyDown(Key &key)
 {
     HandleKey(key);
-    key = CIDKey::None;
+    key = Key::None;
 }
 
 void TCIDList::SetScrollBarWidget(QScrollBar *bar)
@@ -91,36 +92,6 @@ void TCIDList::ScrollBarChanged()
 void TCIDList::Present()
 {
     update();
-}
-
-CIDKey TCIDList::KeyCodeOf(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Space:
-        return CIDKey::Space;
-    case Qt::Key_PageUp:
-        return CIDKey::PageUp;
-    case Qt::Key_PageDown:
-        return CIDKey::PageDown;
-    case Qt::Key_End:
-        return CIDKey::End;
-    case Qt::Key_Home:
-        return CIDKey::Home;
-    case Qt::Key_Left:
-        return CIDKey::Left;
-    case Qt::Key_Up:
-        return CIDKey::Up;
-    case Qt::Key_Right:
-        return CIDKey::Right;
-    case Qt::Key_Down:
-        return CIDKey::Down;
-    case Qt::Key_Insert:
-        return CIDKey::Insert;
-    case Qt::Key_Delete:
-        return CIDKey::Delete;
-    default:
-        return CIDKey::None;
-    }
 }
 
 void TCIDList::paintEvent(QPaintEvent *)
@@ -185,8 +156,8 @@ void TCIDList::wheelEvent(QWheelEvent *event)
 
 void TCIDList::keyPressEvent(QKeyEvent *event)
 {
-    CIDKey key = KeyCodeOf(event->key());
-    if (key == CIDKey::None) {
+    Key key = platform::KeyFromQt(event->key());
+    if (!IsListKey(key)) {
         // Enter, Escape and the rest go on to the dialog.
         QWidget::keyPressEvent(event);
         return;
@@ -327,9 +298,9 @@ void TFormCIDList::setVisible(bool visible)
     }
 }
 
-bool TFormCIDList::ShortCut(CIDKey key)
+bool TFormCIDList::ShortCut(Key key)
 {
-    if (key < CIDKey::Left || key > CIDKey::Down)
+    if (key < Key::Left || key > Key::Down)
         return false;
     if (List != nullptr && List->HasInputFocus())
         List->HandleKey(key);
@@ -391,7 +362,7 @@ bool TFormCIDList::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (ShortCut(TCIDList::KeyCodeOf(key->key())))
+        if (ShortCut(platform::KeyFromQt(key->key())))
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -28,7 +28,7 @@ public:
     // off-screen picture's size).
     void SetBounds(int left, int top, int width, int height);
     // The list's key handler: acts on the key, then the key is used up.
-    void ListKeyDown(CIDKey &key);
+    void ListKeyDown(Key &key);
     // The bar beside the list; the list follows its position and sets its
     // range. Not owned.
     void SetScrollBarWidget(QScrollBar *bar);
@@ -38,9 +38,6 @@ public:
     void TakeFocus() override;
     void ScrollBarChanged() override;
     void Present() override;
-
-    // The key code the list knows for a Qt key, 0 for any other key.
-    static CIDKey KeyCodeOf(int qtKey);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -92,9 +89,10 @@ public:
     void OnFormCreate();
     void LayoutControls();
     void OnTimer();
-    // The arrow keys (37 to 40) go to the list when it has the focus and
-    // never move the focus between the controls: true for them.
-    bool ShortCut(CIDKey key);
+    // The arrow keys (Key::Left to Key::Down) go to the list when it has
+    // the focus and never move the focus between the controls: true for
+    // them.
+    bool ShortCut(Key key);
 
     // Its timer runs while the dialog is shown; each showing and hiding
     // ticks the list once at once.

@@ -7,6 +7,7 @@
 #include "extmonitor/mon_dialogs.h"
 #include "platform/gui/first_exposure.h"
 #include "platform/gui/key_modifiers.h"
+#include "platform/key_codes.h"
 #include "platform/messages.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
@@ -827,16 +828,19 @@ bool TFormEM::RunSaveDialog(const QString &filter, const QString &defaultExt, QS
 
 int TFormEM::KeyCodeOf(int qtKey)
 {
-    switch (qtKey) {
-    case Qt::Key_Tab: return vk::Tab;
-    case Qt::Key_Insert: return vk::Insert;
-    case Qt::Key_Delete: return vk::Delete;
-    case Qt::Key_Left: return vk::Left;
-    case Qt::Key_Up: return vk::Up;
-    case Qt::Key_Right: return vk::Right;
-    case Qt::Key_Down: return vk::Down;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
+    // Shift+Tab steps through nothing: only Tab walks the items.
+    if (qtKey == Qt::Key_Backtab)
+        return 0;
+    switch (const Key key = platform::KeyFromQt(qtKey)) {
+    case Key::Tab:
+    case Key::Insert:
+    case Key::Delete:
+    case Key::Left:
+    case Key::Up:
+    case Key::Right:
+    case Key::Down:
+    case Key::Shift:
+    case Key::Ctrl: return KeyNumber(key);
     default: return 0;
     }
 }
@@ -1170,7 +1174,7 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
     ctx.ExtMonVisible = 0;
     form.SetLinkLabel(ctx.LabelSpojeniVisible);
     img.SetLogo(LoadBitmapResource("LOGO_MARVOLEN160x80"));
-    if (mode < 0) {
+    if (mode < 0) { // a built-in layout
         const MonMode saved = img.Mode();
         img.SetMode(MonMode::Loading);
         if (LoadBuiltInMonitorSet(img, -mode) == 0) {
@@ -1179,10 +1183,10 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
         }
         ctx.MonitorLayoutLoaded = 1;
         PlaceAndShow(form);
-        SetMonitorEditMode(&form, mode == -1000 ? 1 : 0);
+        SetMonitorEditMode(&form, mode == MonOpenEmptyLayout ? 1 : 0);
         form.show();
         img.Redraw();
-    } else if (mode == 0) {
+    } else if (mode == MonOpenLastLayout) {
         if (ctx.MonitorLayoutLoaded == 0) {
             img.SetMode(MonMode::Loading);
             // A missing last layout is not an error: the window opens with
@@ -1199,7 +1203,7 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
             PlaceAndShow(form);
             form.show();
         }
-    } else if (mode == 1) {
+    } else if (mode == MonOpenLoadDialog) {
         const MonMode saved = img.Mode();
         img.SetMode(MonMode::Loading);
         LoadMonitorSet(img);

@@ -4,7 +4,9 @@
 // keeps the caption in line with the link state. Closing only hides it.
 #pragma once
 
+#include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/core/mon_window_img.h"
+#include "platform/language.h"
 
 #include <QMargins>
 #include <QString>
@@ -127,7 +129,8 @@ public:
     void ShowItemProperties() override;
     void BuildPopupMenu() override;
 
-    // The key code the monitor knows for a Qt key, 0 for any other key.
+    // The key code the monitor knows for a Qt key (Tab, Insert, Delete, the
+    // arrows, Shift and Ctrl), 0 for any other key.
     static int KeyCodeOf(int qtKey);
     // A file dialog filter "Name|*.a;*.b|..." in the form Qt's dialogs take.
     static QString DialogFilter(const QString &filter);
@@ -200,7 +203,7 @@ private:
     int wheelTaken_ = 0;
     Qt::KeyboardModifiers inputModifiers_;
     int captionState_ = -1;
-    int captionLanguage_ = 0;
+    int captionLanguage_ = LangEnglish;
     // The outer size, sampled by each tick while the left button is up.
     int lastWidth_ = 0;
     int lastHeight_ = 0;
@@ -259,9 +262,19 @@ struct ExtMonOpenContext {
     std::function<void()> EnableMenuMonitorStore;
 };
 
-// Brings the monitor on screen: 0 the last layout (read from "monitor.ini"
-// once per run), 1 the load dialog, -1 to -3 the built-in layouts, -1000 the
-// empty layout in edit mode; other modes only take the label and the logo.
+// What OpenExternalMonitor brings on screen. A built-in layout's mode is its
+// number (LoadBuiltInMonitorSet) negated.
+enum MonitorOpening : int {
+    MonOpenLastLayout = 0, // the last layout (read from "monitor.ini" once per run)
+    MonOpenLoadDialog = 1, // the layout chosen in the load dialog
+    MonOpenBuiltIn1 = -1,  // the built-in layouts
+    MonOpenBuiltIn2 = -2,
+    MonOpenBuiltIn3 = -3,
+    MonOpenEmptyLayout = -kEmptyMonitorSet, // the empty layout, in edit mode
+};
+
+// Brings the monitor on screen as mode (a MonitorOpening) says; other modes
+// only take the label and the logo.
 void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode);
 
 // Moves a rectangle {left, top, left + width, top + height} onto the display

@@ -126,10 +126,10 @@ QString TFormAbout::CaptionFor(int language)
 {
     const char *prefix = nullptr;
     switch (language) {
-    case 0: prefix = "About "; break;
-    case 1: prefix = "\xC3\x9C" "ber Programm "; break;
-    case 2: prefix = "Information "; break;
-    case 3: prefix = "O programu "; break;
+    case LangEnglish: prefix = "About "; break;
+    case LangGerman: prefix = "\xC3\x9C" "ber Programm "; break;
+    case LangFrench: prefix = "Information "; break;
+    case LangCzech: prefix = "O programu "; break;
     default: return QString();
     }
     return QString::fromUtf8(prefix) + QLatin1String(kProgramTitle);

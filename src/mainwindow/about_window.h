@@ -35,7 +35,7 @@ public:
     // Closes the window (a click on "OK").
     void Button1Click();
 
-    // The caption for a language (0 English, 1 German, 2 French, 3 Czech);
+    // The caption for a language (a Language, LangEnglish to LangCzech);
     // empty for any other value, which leaves the caption as it was.
     static QString CaptionFor(int language);
 

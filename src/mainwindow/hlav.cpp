@@ -16,7 +16,6 @@
 #include "mainwindow/status_bar.h"
 #include "mainwindow/window_place.h"
 #include "mapeditor/tab.h"
-#include "mapeditor/core/tab_key.h"
 #include "pages/live_fit.h"
 #include "pages/live_gauge.h"
 #include "pages/page_bike.h"
@@ -26,6 +25,7 @@
 #include "platform/gui/fit_controls.h"
 #include "platform/gui/plain_texts.h"
 #include "platform/file_name.h"
+#include "platform/key_codes.h"
 #include "platform/messages.h"
 #include "platform/qt_translations.h"
 #include "platform/tcolor.h"
@@ -267,16 +267,16 @@ void FormHlavPrivate::BuildLayout()
     on(Menus.Action(MainMenus::Item::MenuZnovu), [this] { q.SpeedButtonZnovuClick(); });
     on(Menus.Action(MainMenus::Item::MenuLadeniOn), [this] { q.MenuLadeniOnClick(); });
     on(Menus.Action(MainMenus::Item::MenuInterpol), [this] { InterpolateFocusedTab(); });
-    on(Menus.Action(MainMenus::Item::MenuMonitorView), [this] { OpenExternalMonitor(0); });
-    on(Menus.Action(MainMenus::Item::MenuMonitorLoad), [this] { OpenExternalMonitor(1); });
+    on(Menus.Action(MainMenus::Item::MenuMonitorView), [this] { OpenExternalMonitor(MonOpenLastLayout); });
+    on(Menus.Action(MainMenus::Item::MenuMonitorLoad), [this] { OpenExternalMonitor(MonOpenLoadDialog); });
     on(Menus.Action(MainMenus::Item::MenuMonitorStore), [this] { q.MenuExtMonStoreClick(); });
     for (QAction *a : {Menus.Action(MainMenus::Item::MenuMonitorSet1), Menus.Action(MainMenus::Item::MenuMonitorSet2),
                        Menus.Action(MainMenus::Item::MenuMonitorSet3), Menus.Action(MainMenus::Item::MenuMonitorSet0)})
         on(a, [this, a] { MenuMonitorSetClick(a); });
-    on(Menus.Action(MainMenus::Item::MenuEnglish), [this] { q.MenuLanguageClick(0); });
-    on(Menus.Action(MainMenus::Item::MenuGerman), [this] { q.MenuLanguageClick(1); });
-    on(Menus.Action(MainMenus::Item::MenuFrench), [this] { q.MenuLanguageClick(2); });
-    on(Menus.Action(MainMenus::Item::MenuCzech), [this] { q.MenuLanguageClick(3); });
+    on(Menus.Action(MainMenus::Item::MenuEnglish), [this] { q.MenuLanguageClick(LangEnglish); });
+    on(Menus.Action(MainMenus::Item::MenuGerman), [this] { q.MenuLanguageClick(LangGerman); });
+    on(Menus.Action(MainMenus::Item::MenuFrench), [this] { q.MenuLanguageClick(LangFrench); });
+    on(Menus.Action(MainMenus::Item::MenuCzech), [this] { q.MenuLanguageClick(LangCzech); });
     on(Menus.Action(MainMenus::Item::MenuContens), [this] { q.MenuContensClick(); });
     on(Menus.Action(MainMenus::Item::MenuAbout), [this] { MenuAboutClick(); });
 
@@ -1106,13 +1106,13 @@ void TFormHlav::MenuExtMonStoreClick()
 void FormHlavPrivate::MenuMonitorSetClick(QAction *sender)
 {
     if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet0))
-        OpenExternalMonitor(-1000);
+        OpenExternalMonitor(MonOpenEmptyLayout);
     else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet1))
-        OpenExternalMonitor(-1);
+        OpenExternalMonitor(MonOpenBuiltIn1);
     else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet2))
-        OpenExternalMonitor(-2);
+        OpenExternalMonitor(MonOpenBuiltIn2);
     else if (sender == Menus.Action(MainMenus::Item::MenuMonitorSet3))
-        OpenExternalMonitor(-3);
+        OpenExternalMonitor(MonOpenBuiltIn3);
 }
 
 void TFormHlav::MenuLanguageClick(int language)
@@ -1198,19 +1198,9 @@ bool TFormHlav::eventFilter(QObject *watched, QEvent *event)
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w->window() == this && w == QApplication::focusWidget()) {
             auto *key = static_cast<QKeyEvent *>(event);
-            int vk = 0;
-            switch (key->key()) {
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab: vk = KeyNumber(TabKey::Tab); break;
-            case Qt::Key_Return:
-            case Qt::Key_Enter: vk = KeyNumber(TabKey::Enter); break;
-            case Qt::Key_Space: vk = KeyNumber(TabKey::Space); break;
-            case Qt::Key_Left: vk = KeyNumber(TabKey::Left); break;
-            case Qt::Key_Up: vk = KeyNumber(TabKey::Up); break;
-            case Qt::Key_Right: vk = KeyNumber(TabKey::Right); break;
-            case Qt::Key_Down: vk = KeyNumber(TabKey::Down); break;
-            default: break;
-            }
+            // Only the map editors' short-cut keys are taken (ShortCut
+            // leaves every other key).
+            const int vk = KeyNumber(platform::KeyFromQt(key->key()));
             if (vk && ShortCut(vk, key->modifiers()))
                 return true;
         }

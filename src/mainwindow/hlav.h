@@ -4,6 +4,8 @@
 // the state the window holds.
 #pragma once
 
+#include "platform/language.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -74,8 +76,8 @@ public:
     void MenuLadeniOnClick();
     void MenuExtMonStoreClick();
     void MenuLanguageClick(int language);
-    void MenuEnglishClick() { MenuLanguageClick(0); }
-    void MenuCzechClick() { MenuLanguageClick(3); }
+    void MenuEnglishClick() { MenuLanguageClick(LangEnglish); }
+    void MenuCzechClick() { MenuLanguageClick(LangCzech); }
     void MenuContensClick();
     // Dropped files: the first whose name ends in ".vrt" (in any case)
     // opens as a whole parameter file, or is told when it cannot be read;
@@ -98,9 +100,9 @@ protected:
 
     // The live values to the map editors of the page shown.
     virtual void PushLiveValues();
-    // Brings the external monitor on screen (0 the last layout, 1 the load
-    // dialog, -1 to -3 a built-in layout, -1000 the empty layout in edit
-    // mode); nothing while the monitor's window does not exist yet.
+    // Brings the external monitor on screen as mode (a MonitorOpening of
+    // extmonitor/monitor_window.h) says; nothing while the monitor's window
+    // does not exist yet.
     virtual void OpenExternalMonitor(int mode);
     // Writes the loaded external-monitor layout (Store monitor).
     virtual void StoreExternalMonitor();

@@ -84,7 +84,7 @@ void HlavUndoHost::UpdateUndoButtons(bool undoEnabled, bool redoEnabled)
 bool HlavUndoHost::ProgramAfterChange() { return Form.States.CheckBoxProgHned; }
 void HlavUndoHost::StartProgramChanged() { ::StartProgramChanged(Form.Comms.Link, Form.LinkGlue); }
 
-void HlavLoopHost::OpenExternalMonitor(int mode) { Form.OpenExternalMonitor(mode); }
+void HlavLoopHost::OpenExternalMonitor() { Form.OpenExternalMonitor(MonOpenLastLayout); }
 void HlavLoopHost::SetInjectionMapLook() { Form.SetInjectionMapLook(); }
 void HlavLoopHost::PushLiveValues() { Form.PushLiveValues(); }
 void HlavLoopHost::PollDeferredEdit() { Form.PollDeferredEdit(); }

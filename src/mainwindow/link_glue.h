@@ -70,7 +70,7 @@ private:
 
 struct HlavLoopHost : MainLoopHost {
     explicit HlavLoopHost(FormHlavPrivate &form) : Form(form) {}
-    void OpenExternalMonitor(int mode) override;
+    void OpenExternalMonitor() override;
     void SetInjectionMapLook() override;
     void PushLiveValues() override;
     void PollDeferredEdit() override;

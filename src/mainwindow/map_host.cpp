@@ -2,10 +2,10 @@
 
 #include "mainwindow/hlav_p.h"
 #include "mapeditor/core/sheet_text.h"
-#include "mapeditor/core/tab_key.h"
 #include "params/param_record.h"
 #include "mapeditor/tab.h"
 #include "platform/gui/tab_clipboard.h"
+#include "platform/key_codes.h"
 #include "texts/image_cache.h"
 
 #include <QImage>
@@ -44,8 +44,8 @@ bool TabShowsInjectionTable(const TTabCore &tab)
 
 bool IsMapEditorShortCutKey(int key)
 {
-    return key == KeyNumber(TabKey::Tab) || key == KeyNumber(TabKey::Enter) || key == KeyNumber(TabKey::Space) ||
-           (key >= KeyNumber(TabKey::Left) && key <= KeyNumber(TabKey::Down));
+    return key == KeyNumber(Key::Tab) || key == KeyNumber(Key::Enter) || key == KeyNumber(Key::Space) ||
+           (key >= KeyNumber(Key::Left) && key <= KeyNumber(Key::Down));
 }
 
 MapEditorHost::MapEditorHost(ParamRecord &record, QWidget *window) : Record(record), Window(window) {}

@@ -8,6 +8,7 @@
 #include "mapeditor/zone_draw.h"
 #include "platform/gui/key_modifiers.h"
 #include "platform/gui/tab_clipboard.h"
+#include "platform/key_codes.h"
 #include "platform/pointer.h"
 #include "platform/tcanvas.h"
 #include "texts/lngstr.h"
@@ -203,7 +204,7 @@ bool TTab::event(QEvent *e)
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             TakeModifiers(k->modifiers() | (k->key() == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier));
-            if (KeyDown(KeyNumber(TabKey::Tab), 0)) {
+            if (KeyDown(KeyNumber(Key::Tab), 0)) {
                 e->accept();
                 return true;
             }
@@ -306,37 +307,16 @@ void TTab::wheelEvent(QWheelEvent *e)
 void TTab::MapKey(int key, Qt::KeyboardModifiers modifiers, const QString &text,
                   int &virtualKey, int &character)
 {
-    int vk = 0, ch = 0;
-    switch (key) {
-    case Qt::Key_PageUp: vk = KeyNumber(TabKey::PageUp); break;
-    case Qt::Key_PageDown: vk = KeyNumber(TabKey::PageDown); break;
-    case Qt::Key_End: vk = KeyNumber(TabKey::End); break;
-    case Qt::Key_Home: vk = KeyNumber(TabKey::Home); break;
-    case Qt::Key_Left: vk = KeyNumber(TabKey::Left); break;
-    case Qt::Key_Up: vk = KeyNumber(TabKey::Up); break;
-    case Qt::Key_Right: vk = KeyNumber(TabKey::Right); break;
-    case Qt::Key_Down: vk = KeyNumber(TabKey::Down); break;
-    case Qt::Key_Insert: vk = KeyNumber(TabKey::Insert); break;
-    case Qt::Key_Delete: vk = KeyNumber(TabKey::Delete); break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: vk = KeyNumber(TabKey::Tab); break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: vk = KeyNumber(TabKey::Enter); break;
-    case Qt::Key_Space: vk = KeyNumber(TabKey::Space); break;
-    case Qt::Key_Backspace: ch = KeyNumber(TabKey::Backspace); break;
-    case Qt::Key_Escape: ch = KeyNumber(TabKey::Escape); break;
-    default:
-        if ((modifiers & Qt::ControlModifier) && key == Qt::Key_C)
-            ch = KeyNumber(TabKey::CtrlC);
-        else if ((modifiers & Qt::ControlModifier) && key == Qt::Key_V)
-            ch = KeyNumber(TabKey::CtrlV);
-        else if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() &&
-                 text.at(0).unicode() >= 32)
-            ch = text.at(0).unicode();
-        break;
-    }
-    virtualKey = vk;
-    character = ch;
+    virtualKey = 0;
+    character = 0;
+    const Key k = platform::KeyFromQt(key, modifiers);
+    if (IsNavigationKey(KeyNumber(k)) || k == Key::Tab || k == Key::Enter || k == Key::Space)
+        virtualKey = KeyNumber(k);
+    else if (k == Key::Backspace || k == Key::Escape || k == Key::CtrlC || k == Key::CtrlV)
+        character = KeyNumber(k);
+    else if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() &&
+             text.at(0).unicode() >= 32)
+        character = text.at(0).unicode();
 }
 
 void TTab::keyPressEvent(QKeyEvent *e)

@@ -8,6 +8,7 @@
 #include "params/param_convert.h"
 #include "params/param_set.h"
 #include "platform/cp1250.h"
+#include "platform/key_codes.h"
 #include "platform/messages.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
@@ -84,8 +85,8 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                pages_.FormKeyPress(watched, 13))
+            if (platform::KeyFromQt(key->key()) == Key::Enter &&
+                pages_.FormKeyPress(watched, KeyNumber(Key::Enter)))
                 return true;
         }
         return QObject::eventFilter(watched, event);

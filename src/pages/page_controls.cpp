@@ -1,6 +1,7 @@
 #include "pages/page_controls.h"
 
 #include "pages/pages.h"
+#include "platform/key_codes.h"
 #include "texts/lngstr.h"
 
 #include <QButtonGroup>
@@ -43,8 +44,8 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     int key = 0;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        key = 13;
+    if (platform::KeyFromQt(event->key()) == Key::Enter)
+        key = KeyNumber(Key::Enter);
     else if (!event->text().isEmpty())
         key = event->text().at(0).unicode();
     if (key) {
@@ -139,7 +140,8 @@ bool TUpDown::eventFilter(QObject *watched, QEvent *event)
     // Alt or Shift held they are the edit's own keys.
     if (watched == associate_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const int direction = key->key() == Qt::Key_Up ? +1 : key->key() == Qt::Key_Down ? -1 : 0;
+        const Key k = platform::KeyFromQt(key->key());
+        const int direction = k == Key::Up ? +1 : k == Key::Down ? -1 : 0;
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (direction && plain && isEnabled()) {
             ClickStep(direction);
@@ -397,8 +399,8 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                return pages_.FormKeyPress(watched, 13);
+            if (platform::KeyFromQt(key->key()) == Key::Enter)
+                return pages_.FormKeyPress(watched, KeyNumber(Key::Enter));
         }
         return false;
     }

@@ -27,7 +27,8 @@ public:
 
 signals:
     void Exit();
-    // key: the character code (13 for Enter). Set *swallow to drop the key.
+    // key: the character code (Key::Enter for Enter). Set *swallow to drop
+    // the key.
     void KeyPress(int key, bool *swallow);
     // The undo key (Ctrl+Z): the program's Undo, not the edit's own, which
     // would only take back typing that the commit rule records anyway.

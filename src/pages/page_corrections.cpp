@@ -42,7 +42,7 @@ void FinishTable(TTab *tab, bool tableFont)
 int TitledMapWidth(int width, const char *title)
 {
     int need = 0;
-    for (unsigned language = 0; language < 4; ++language)
+    for (unsigned language = 0; language < kLanguageCount; ++language)
         need = std::max(need, MeasureTextWidth(TranslateText(3, title, language), kTitleFontSize, false));
     return std::max(width, need + 2);
 }

@@ -7,6 +7,7 @@
 #include "params/param_convert.h"
 #include "params/param_set.h"
 #include "params/validate.h"
+#include "platform/key_codes.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -517,7 +518,7 @@ void TPages::LoadMapsFromImage(int block)
 
 bool TPages::FormKeyPress(QObject *sender, int key)
 {
-    if (key != 13)
+    if (key != KeyNumber(Key::Enter))
         return false;
     if (auto *w = qobject_cast<QWidget *>(sender)) {
         // The next control of the focus chain that takes the focus by Tab.

@@ -269,7 +269,7 @@ public:
     std::vector<TTab *> TabsOfPage(int page) const;
 
     // The shared event handlers the page controls are bound to.
-    // Enter (13): focus moves on and the edit is committed, even while
+    // Enter (Key::Enter): focus moves on and the edit is committed, even while
     // Updating. True when the key is swallowed.
     bool FormKeyPress(QObject *sender, int key);
     void FormEditLooseFocus(QObject *sender);

@@ -273,8 +273,8 @@ void ValidateParams(ParamSet &set)
     img.SetByte(AdrbBikeNameLast, 0);
     img.SetByte(AdrbMemoLast, 0);
 
-    if (LanguageIndex > 3)
-        LanguageIndex = 0;
+    if (LanguageIndex >= kLanguageCount)
+        LanguageIndex = LangEnglish;
     // The ports the program keeps, for a fixed choice and for the automatic
     // search alike. A choice it does not keep chooses no port: offline, so
     // that nothing is opened or searched until the user chooses, also after

@@ -1,5 +1,7 @@
 #include "platform/qt_translations.h"
 
+#include "platform/language.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -20,7 +22,7 @@ namespace {
 struct MissingQtText {
     const char *context;
     const char *source;
-    std::array<const char *, 4> texts; // LanguageIndex order, English unused
+    std::array<const char *, kLanguageCount> texts; // LanguageIndex order, English unused
 };
 
 constexpr MissingQtText kMissingQtTexts[] = {
@@ -63,7 +65,7 @@ private:
 struct InstalledTranslation {
     std::unique_ptr<QTranslator> translator;
     std::unique_ptr<QTranslator> missing;
-    int language = 0;
+    int language = LangEnglish;
 };
 
 InstalledTranslation &Installed()
@@ -76,8 +78,9 @@ InstalledTranslation &Installed()
 
 bool UseQtTranslations(int languageIndex)
 {
-    static constexpr const char *kCodes[4] = {nullptr, "de", "fr", "cs"};
-    const char *code = languageIndex > 0 && languageIndex < 4 ? kCodes[languageIndex] : nullptr;
+    static constexpr const char *kCodes[kLanguageCount] = {nullptr, "de", "fr", "cs"};
+    const char *code =
+        languageIndex > LangEnglish && languageIndex < kLanguageCount ? kCodes[languageIndex] : nullptr;
     InstalledTranslation &now = Installed();
     if (code && now.translator && now.language == languageIndex)
         return true;
@@ -86,7 +89,7 @@ bool UseQtTranslations(int languageIndex)
             QCoreApplication::removeTranslator(installed->get());
         installed->reset();
     }
-    now.language = 0;
+    now.language = LangEnglish;
     if (!code)
         return true;
     auto next = std::make_unique<QTranslator>();

@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// Installs Qt's translation for the language (LanguageIndex: 0 English,
-// 1 German, 2 French, 3 Czech), with the texts its file lacks, in place of
+// Installs Qt's translation for the language (a Language, as LanguageIndex
+// holds it), with the texts its file lacks, in place of
 // the one installed before; English is Qt's own. False when the language's
 // file is not there (Qt's texts then stay English, all of them).
 bool UseQtTranslations(int languageIndex);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-uint8_t LanguageIndex = 0;
+uint8_t LanguageIndex = LangEnglish;
 
 namespace {
 
@@ -43,10 +43,10 @@ const char *PickLanguageTextUtf8(const CLngStr *row, unsigned language)
         return "";
     const char *text = nullptr;
     switch (language) {
-    case 0: text = row->English; break;
-    case 1: text = row->German; break;
-    case 2: text = row->French; break;
-    case 3: text = row->Czech; break;
+    case LangEnglish: text = row->English; break;
+    case LangGerman: text = row->German; break;
+    case LangFrench: text = row->French; break;
+    case LangCzech: text = row->Czech; break;
     default: break;
     }
     if (text)

@@ -8,6 +8,7 @@
 // the wire. The keys themselves are the constants of lngkeys.h.
 #pragma once
 
+#include "platform/language.h"
 #include "texts/lngkeys.h"
 
 #include <QString>
@@ -15,8 +16,8 @@
 #include <cstdint>
 #include <type_traits>
 
-// The interface language: 0 English, 1 German, 2 French, 3 Czech. Every
-// function that builds a text reads it at that moment.
+// The interface language, a Language (LangEnglish, LangGerman, LangFrench,
+// LangCzech). Every function that builds a text reads it at that moment.
 extern uint8_t LanguageIndex;
 
 // One text in four languages. Fields in the order of LanguageIndex after the

@@ -199,7 +199,9 @@ const SlotTexts kSlotTexts[] = {
 
 unsigned ScratchIndex()
 {
-    return LanguageIndex <= 3 ? LanguageIndex : 0;
+    if (LanguageIndex >= kLanguageCount)
+        return LangEnglish;
+    return LanguageIndex;
 }
 
 QString Text(const char *text, const char *english)

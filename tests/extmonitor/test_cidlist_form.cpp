@@ -215,8 +215,8 @@ TEST_F(ShownForm, ArrowsReachTheListAndNeverMoveTheFocus)
         QTest::keyClick(parts.OkButton, k);
     EXPECT_TRUE(parts.OkButton->hasFocus());
     EXPECT_EQ(Focused(), 1000);
-    EXPECT_TRUE(form.ShortCut(CIDKey::Down));
-    EXPECT_FALSE(form.ShortCut(CIDKey::Home));
+    EXPECT_TRUE(form.ShortCut(Key::Down));
+    EXPECT_FALSE(form.ShortCut(Key::Home));
     EXPECT_EQ(Focused(), 1000);
 }
 

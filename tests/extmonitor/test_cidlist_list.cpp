@@ -130,7 +130,7 @@ TEST(CidListEmpty, AnEmptyTreeIgnoresClicksAndKeysAndDisablesTheBar)
     list.SetListSize(560, 342);
     list.Redraw();
     list.HandleMouse(CIDMouseMessage::LeftDown, 210, 32);
-    for (CIDKey key : {CIDKey::Down, CIDKey::End, CIDKey::Home, CIDKey::Insert, CIDKey::Space, CIDKey::PageDown})
+    for (Key key : {Key::Down, Key::End, Key::Home, Key::Insert, Key::Space, Key::PageDown})
         EXPECT_TRUE(list.HandleKey(key));
     EXPECT_EQ(list.FocusedNode(), nullptr);
     EXPECT_EQ(list.Dirty(), 0);
@@ -160,23 +160,23 @@ TEST_F(ListFixture, KeysMoveTheFocusAndKeepItInView)
         int focusId;       // 0: no focused row
         int collapseId;    // 0: none
         int scrollTop;
-        CIDKey key;
+        Key key;
         int expectedId;
         int expectedScrollTop;
     };
     const Case cases[] = {
-        {"Down without focus lands on the second row", 0, 0, 0, CIDKey::Down, 1010, 0},
-        {"Up without focus keeps the first row", 0, 0, 0, CIDKey::Up, 1000, 0},
-        {"Right without focus", 0, 0, 0, CIDKey::Right, 1010, 0},
-        {"Left does not collapse", 1010, 0, 0, CIDKey::Left, 1000, 0},
-        {"Right does not expand, it moves down", 1000, 0, 0, CIDKey::Right, 1010, 0},
-        {"Page Down near the end stops at the last row", 9211, 0, 21, CIDKey::PageDown, 9212, 21},
-        {"Page Down scrolls a page", 1000, 0, 0, CIDKey::PageDown, 1240, 1},
-        {"Page Up near the top stops at the first row", 1020, 0, 0, CIDKey::PageUp, 1000, 0},
-        {"End with the last group expanded", 1000, 0, 0, CIDKey::End, 9212, 21},
-        {"End with the last group collapsed", 1000, 9200, 0, CIDKey::End, 9200, 19},
-        {"Home scrolls back to the top", 9212, 0, 21, CIDKey::Home, 1000, 0},
-        {"Up above the rows shown scrolls up", 1110, 0, 10, CIDKey::Up, 1100, 6},
+        {"Down without focus lands on the second row", 0, 0, 0, Key::Down, 1010, 0},
+        {"Up without focus keeps the first row", 0, 0, 0, Key::Up, 1000, 0},
+        {"Right without focus", 0, 0, 0, Key::Right, 1010, 0},
+        {"Left does not collapse", 1010, 0, 0, Key::Left, 1000, 0},
+        {"Right does not expand, it moves down", 1000, 0, 0, Key::Right, 1010, 0},
+        {"Page Down near the end stops at the last row", 9211, 0, 21, Key::PageDown, 9212, 21},
+        {"Page Down scrolls a page", 1000, 0, 0, Key::PageDown, 1240, 1},
+        {"Page Up near the top stops at the first row", 1020, 0, 0, Key::PageUp, 1000, 0},
+        {"End with the last group expanded", 1000, 0, 0, Key::End, 9212, 21},
+        {"End with the last group collapsed", 1000, 9200, 0, Key::End, 9200, 19},
+        {"Home scrolls back to the top", 9212, 0, 21, Key::Home, 1000, 0},
+        {"Up above the rows shown scrolls up", 1110, 0, 10, Key::Up, 1100, 6},
     };
     for (const Case &c : cases) {
         CIDListCore l;
@@ -200,7 +200,7 @@ TEST_F(ListFixture, KeysMoveTheFocusAndKeepItInView)
 TEST_F(ListFixture, OtherKeysAreIgnored)
 {
     for (int key : {0, 9, 13, 27, 65, 41, 47, 112}) {
-        EXPECT_FALSE(list.HandleKey(CIDKey(key))) << key;
+        EXPECT_FALSE(list.HandleKey(Key(key))) << key;
         EXPECT_EQ(list.FocusedNode(), nullptr) << key;
         EXPECT_EQ(list.Dirty(), 0) << key;
     }
@@ -209,16 +209,16 @@ TEST_F(ListFixture, OtherKeysAreIgnored)
 TEST_F(ListFixture, SpaceTogglesTheFocusedRowAndTheBarFollows)
 {
     list.SetFocusedNode(&Node(3000));
-    list.HandleKey(CIDKey::Space);
+    list.HandleKey(Key::Space);
     EXPECT_EQ(Node(3000).Expanded(), 0);
     EXPECT_EQ(list.Root().CountRows(), 31);
     EXPECT_EQ(list.ScrollBar().Max(), 31 - 17);
-    list.HandleKey(CIDKey::Space);
+    list.HandleKey(Key::Space);
     EXPECT_EQ(Node(3000).Expanded(), 1);
     EXPECT_EQ(list.ScrollBar().Max(), 21);
     // On a row without children nothing visible changes.
     list.SetFocusedNode(&Node(3010));
-    list.HandleKey(CIDKey::Space);
+    list.HandleKey(Key::Space);
     EXPECT_EQ(list.Root().CountRows(), 38);
     EXPECT_EQ(Focused(), 3010);
 }
@@ -228,12 +228,12 @@ TEST_F(ListFixture, InsertAndDeleteSwitchTheWholeRowAndItsSubtree)
     Click(270, 158); // "TW" (row 7): touched, its boxes on
     EXPECT_EQ(Node(1110).Touched(), 1);
     list.SetFocusedNode(&Node(1100));
-    list.HandleKey(CIDKey::Insert);
+    list.HandleKey(Key::Insert);
     for (int id : {1100, 1110, 1120, 1130, 1150, 1160, 1170})
         EXPECT_EQ(Node(id).Ticks(), (std::array<int, 4>{1, 1, 1, 1})) << id;
     EXPECT_EQ(Node(1000).Ticks(), (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(list.Root().Ticks()[3], CIDTickPartial);
-    list.HandleKey(CIDKey::Delete);
+    list.HandleKey(Key::Delete);
     for (int id : {1100, 1110, 1120, 1130, 1150, 1160, 1170})
         EXPECT_EQ(Node(id).Ticks(), (std::array<int, 4>{0, 0, 0, 0})) << id;
     EXPECT_EQ(list.Root().Ticks()[3], CIDTickOff);

@@ -368,6 +368,21 @@ TEST(MonWindow, InsertAddsLiveValuesInEitherModeAndDeleteDeletesOnlyInEditMode)
     EXPECT_EQ(img.Place().items()[0]->id(), 1020);
 }
 
+// The keys the monitor acts on reach it as their numbers; Shift+Tab, Enter,
+// Space, Escape and the rest do not reach it at all.
+TEST(MonWindow, OnlyItsOwnKeysReachTheMonitor)
+{
+    const std::pair<int, int> cases[] = {
+        {Qt::Key_Tab, 9},       {Qt::Key_Insert, 45},  {Qt::Key_Delete, 46}, {Qt::Key_Left, 37},
+        {Qt::Key_Up, 38},       {Qt::Key_Right, 39},   {Qt::Key_Down, 40},   {Qt::Key_Shift, 16},
+        {Qt::Key_Control, 17},  {Qt::Key_Backtab, 0},  {Qt::Key_Return, 0},  {Qt::Key_Enter, 0},
+        {Qt::Key_Space, 0},     {Qt::Key_Escape, 0},   {Qt::Key_PageUp, 0},  {Qt::Key_Home, 0},
+        {Qt::Key_Backspace, 0}, {Qt::Key_C, 0},        {Qt::Key_Alt, 0},
+    };
+    for (const auto &[qtKey, code] : cases)
+        EXPECT_EQ(TFormEM::KeyCodeOf(qtKey), code) << std::hex << qtKey;
+}
+
 TEST(MonWindow, ReadoutShowsTheFocusedItemsRectangle)
 {
     MonitorTestState g;

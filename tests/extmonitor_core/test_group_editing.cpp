@@ -5,6 +5,7 @@
 #include "test_monfile_support.h"
 
 #include "extmonitor/core/mon_items.h"
+#include "platform/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -349,10 +350,10 @@ TEST(GroupResize, NonsensicalLimitsFromAFileKeepTheItemInTheStoredRange)
         // Then by keys, many times over, and moved about.
         e.g.SelectItem(it);
         for (int i = 0; i < 3; ++i)
-            for (int key : {vk::Right, vk::Down, vk::Left, vk::Up})
-                e.Key(key, true);
-        for (int key : {vk::Right, vk::Down, vk::Left, vk::Up})
-            e.Key(key);
+            for (Key key : {Key::Right, Key::Down, Key::Left, Key::Up})
+                e.Key(KeyNumber(key), true);
+        for (Key key : {Key::Right, Key::Down, Key::Left, Key::Up})
+            e.Key(KeyNumber(key));
         EXPECT_TRUE(within(it->Width(), c.minw, c.maxw)) << it->Width();
         EXPECT_TRUE(within(it->Height(), c.minh, c.maxh)) << it->Height();
         for (int v : {it->Left(), it->Top(), it->Width(), it->Height()})
@@ -376,7 +377,7 @@ TEST(GroupResize, NonsensicalLimitsFromAFileKeepTheItemInTheStoredRange)
     SetBox(*it, 10, 10, 1, 65536);
     it->SetMinw(65536);
     e.g.SelectItem(it);
-    e.Key(vk::Right, true);
+    e.Key(KeyNumber(Key::Right), true);
     EXPECT_EQ(it->Width(), 65536);
     EXPECT_EQ(it->Height(), 1000);
 }
@@ -393,7 +394,7 @@ TEST(GroupMove, ItemsFarOutsideTheGroupPullingBothWaysStayInTheStoredRange)
     b->SetSelected(1);
     a->SetSelected(1);
     e.g.CountSelection();
-    e.Key(vk::Right);
+    e.Key(KeyNumber(Key::Right));
     EXPECT_GE(a->Left(), -kMonCoordLimit);
     EXPECT_LE(b->Left(), kMonCoordLimit);
     const QByteArray first = EncodeMonitorSet(e.g, {0, 0, 300, 200});
@@ -447,13 +448,13 @@ TEST(GroupKeys, ArrowsMoveTheSelectionByOnePixelWithinTheGroup)
     b->SetSelected(1);
     a->SetSelected(1);
     e.g.CountSelection();
-    e.Key(vk::Right);
-    e.Key(vk::Down);
+    e.Key(KeyNumber(Key::Right));
+    e.Key(KeyNumber(Key::Down));
     EXPECT_EQ(a->Left(), 1);
     EXPECT_EQ(b->Top(), 11);
-    e.Key(vk::Left);
+    e.Key(KeyNumber(Key::Left));
     e.g.ClearDirty();
-    e.Key(vk::Left);  // a is at the edge: nothing moves
+    e.Key(KeyNumber(Key::Left));  // a is at the edge: nothing moves
     EXPECT_EQ(a->Left(), 0);
     EXPECT_EQ(b->Left(), 50);
     EXPECT_EQ(e.g.dirty(), 0);
@@ -467,12 +468,12 @@ TEST(GroupKeys, ShiftArrowsResizeTheFocusedItemAtItsBottomRight)
         int ew, eh;
     };
     const Case cases[] = {
-        {"free: right widens", 1, 0, 0, vk::Right, 81, 32},
-        {"free: up lowers", 1, 0, 0, vk::Up, 80, 31},
-        {"kept aspect: 81/80 is the smaller ratio", 0, 80, 32, vk::Right, 81, 32},
-        {"kept aspect: down copies to the width, 33/32 loses", 0, 80, 32, vk::Down, 81, 32},
+        {"free: right widens", 1, 0, 0, KeyNumber(Key::Right), 81, 32},
+        {"free: up lowers", 1, 0, 0, KeyNumber(Key::Up), 80, 31},
+        {"kept aspect: 81/80 is the smaller ratio", 0, 80, 32, KeyNumber(Key::Right), 81, 32},
+        {"kept aspect: down copies to the width, 33/32 loses", 0, 80, 32, KeyNumber(Key::Down), 81, 32},
         // 31/32 is the smaller ratio: 80 x 0.96875 - 80 = -2.5 truncates to -2.
-        {"kept aspect, first resize fills the reference", 0, 0, 0, vk::Left, 78, 31},
+        {"kept aspect, first resize fills the reference", 0, 0, 0, KeyNumber(Key::Left), 78, 31},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,7 +502,7 @@ TEST(GroupKeys, OtherKeysAndKeysOutsideEditModeGoToTheFocusedItem)
     e.g.SelectItem(s);
     e.Key(65);
     e.g.SetEditMode(0);
-    e.Key(vk::Right);
+    e.Key(KeyNumber(Key::Right));
     EXPECT_EQ(s->Left(), 10);
     EXPECT_EQ(log, (std::vector<std::string>{"key65", "key39"}));
 }
@@ -513,14 +514,14 @@ TEST(GroupKeys, TabAlternatesBetweenTheTwoFrontMostFocusableItems)
     BoxItem *b = e.Add(20, 0, 10, 10);
     BoxItem *c = e.Add(40, 0, 10, 10);
     e.g.SelectItem(c);
-    e.Key(vk::Tab);
+    e.Key(KeyNumber(Key::Tab));
     EXPECT_EQ(e.g.focused(), b);
     EXPECT_EQ(e.g.items(), (std::vector<CMyComponent *>{a, c, b}));
     EXPECT_EQ(c->selected(), 0);
     EXPECT_EQ(b->selected(), 1);
-    e.Key(vk::Tab);
+    e.Key(KeyNumber(Key::Tab));
     EXPECT_EQ(e.g.focused(), c);
-    e.Key(vk::Tab);
+    e.Key(KeyNumber(Key::Tab));
     EXPECT_EQ(e.g.focused(), b);
     EXPECT_EQ(e.g.selCount(), 1);
 }
@@ -535,7 +536,7 @@ TEST(GroupKeys, TabWithNoOtherFocusableItemGoesToTheFocusedItem)
     passive->SetFocusable(0);
     e.g.Insert(s);
     e.g.SelectItem(s);
-    e.Key(vk::Tab);
+    e.Key(KeyNumber(Key::Tab));
     EXPECT_EQ(e.g.focused(), s);
     EXPECT_EQ(log, (std::vector<std::string>{"key9"}));
 }

@@ -2,8 +2,8 @@
 #include "params/param_record.h"
 #include "pages/pages.h"
 #include "mapeditor/core/tab_host.h"
-#include "mapeditor/core/tab_key.h"
 #include "mapeditor/tab.h"
+#include "platform/key_codes.h"
 #include "test_menus_rig.h"
 #include "texts/image_cache.h"
 #include "support/with_field.h"
@@ -233,7 +233,7 @@ TEST(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
     TTab *b = rig.Make();
     ASSERT_TRUE(a && b);
     // No map editor has the focus: an arrow is not handled.
-    EXPECT_FALSE(rig.host.ShortCut(KeyNumber(TabKey::Right)));
+    EXPECT_FALSE(rig.host.ShortCut(KeyNumber(Key::Right)));
     // With one focused, the answer is exactly the map editor's: a twin
     // control that gets the same keys directly answers alike.
     HostRig twinRig;
@@ -246,7 +246,7 @@ TEST(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
         t->Current()->Sel().SelectOne(t->Table().TableHits(), 1, 1);
     }
     int handled = 0;
-    for (TabKey k : {TabKey::Right, TabKey::Down, TabKey::Left, TabKey::Up, TabKey::Enter, TabKey::Space, TabKey::Tab}) {
+    for (Key k : {Key::Right, Key::Down, Key::Left, Key::Up, Key::Enter, Key::Space, Key::Tab}) {
         const int key = KeyNumber(k);
         const bool got = rig.host.ShortCut(key);
         const bool want = twin->KeyDown(key, 0) != 0;
@@ -255,11 +255,11 @@ TEST(MapHost, ShortCutRoutesOnlyItsKeysToTheFocusedMap)
     }
     EXPECT_GT(handled, 0);
     // Letters, function keys and other keys never reach a map editor.
-    for (int key : {65, 112, 8, KeyNumber(TabKey::Delete)})
+    for (int key : {65, 112, 8, KeyNumber(Key::Delete)})
         EXPECT_FALSE(rig.host.ShortCut(key)) << key;
-    for (TabKey k : {TabKey::Tab, TabKey::Enter, TabKey::Space, TabKey::Left, TabKey::Up, TabKey::Right, TabKey::Down})
+    for (Key k : {Key::Tab, Key::Enter, Key::Space, Key::Left, Key::Up, Key::Right, Key::Down})
         EXPECT_TRUE(IsMapEditorShortCutKey(KeyNumber(k))) << KeyNumber(k);
-    EXPECT_FALSE(IsMapEditorShortCutKey(KeyNumber(TabKey::Home)));
+    EXPECT_FALSE(IsMapEditorShortCutKey(KeyNumber(Key::Home)));
     EXPECT_FALSE(IsMapEditorShortCutKey(41));
 }
 

@@ -89,7 +89,7 @@ struct LoopLoopHost : MainLoopHost {
     bool PrintMode() override { return printMode; }
     bool ProgramAfterChange() override { return programAfterChange; }
     void PushLiveValues() override { ++pushes; }
-    void OpenExternalMonitor(int) override { ++monitorOpens; }
+    void OpenExternalMonitor() override { ++monitorOpens; }
     void SetInjectionMapLook() override { ++injectionLooks; }
 };
 

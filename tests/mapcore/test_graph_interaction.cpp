@@ -585,11 +585,11 @@ TEST_F(Graph3D, WheelWithModifiersAndTheSpaceKey)
     EXPECT_EQ(tab.Zones().Zone(16).Down() + tab.Zones().Zone(17).Down(), 0);
 
     tab.Graph().SetValueLabelMode(3);
-    EXPECT_TRUE(tab.Graph().Graph3DKey(KeyCode(TabKey::Space)));
+    EXPECT_TRUE(tab.Graph().Graph3DKey(KeyCode(Key::Space)));
     EXPECT_EQ(g.ValueLabelMode(), 0);
-    EXPECT_FALSE(tab.Graph().Graph3DKey(KeyCode(TabKey::Enter)));
+    EXPECT_FALSE(tab.Graph().Graph3DKey(KeyCode(Key::Enter)));
     static_cast<TabCoreFace &>(tab).MakeCurrent(-1);
-    EXPECT_FALSE(tab.Graph().Graph3DKey(KeyCode(TabKey::Space)));
+    EXPECT_FALSE(tab.Graph().Graph3DKey(KeyCode(Key::Space)));
 }
 
 TEST_F(Graph3D, WheelOverTheValueStripLeavesTheSelection)

@@ -1,5 +1,5 @@
 #include "mapeditor/core/format_number.h"
-#include "mapeditor/core/tab_key.h"
+#include "platform/key_codes.h"
 #include "test_table_fixture.h"
 #include "support/with_field.h"
 
@@ -162,36 +162,36 @@ TEST(CursorMoves, KeysOfTheTable)
 {
     auto tab = MakeTab({20, 10});
     TSel &sel = tab->Current()->Sel();
-    EXPECT_EQ(tab->KeyDown(KeyNumber(TabKey::Home), 0), 1);
+    EXPECT_EQ(tab->KeyDown(KeyNumber(Key::Home), 0), 1);
     EXPECT_EQ(sel.SelCount(), 0) << "Home with nothing selected does nothing";
 
     sel.SelectOne(tab->Table().TableHits(), 3, 2);
-    tab->KeyDown(KeyNumber(TabKey::End), 0);
+    tab->KeyDown(KeyNumber(Key::End), 0);
     int c = 0, r = 0;
     tab->Table().GetCursorCell(c, r);
     EXPECT_EQ(c, 19);
     EXPECT_EQ(tab->Current()->X().FirstVisible(), 5) << "the cursor is scrolled into view";
-    tab->KeyDown(KeyNumber(TabKey::PageDown), 0);
+    tab->KeyDown(KeyNumber(Key::PageDown), 0);
     tab->Table().GetCursorCell(c, r);
     EXPECT_EQ(r, 9);
-    tab->KeyDown(KeyNumber(TabKey::Enter), 0); // Enter on the last row: next column
+    tab->KeyDown(KeyNumber(Key::Enter), 0); // Enter on the last row: next column
     tab->Table().GetCursorCell(c, r);
     EXPECT_EQ(c, -1) << "past the last column wraps to the Y heads";
     EXPECT_EQ(r, 0) << "a Y head has no X head above it";
 
     sel.SelectOne(tab->Table().TableHits(), 2, 2);
     tab->SetKeyState(TTabCore::KeyShift);
-    tab->KeyDown(KeyNumber(TabKey::Right), 0);
-    tab->KeyDown(KeyNumber(TabKey::Down), 0);
+    tab->KeyDown(KeyNumber(Key::Right), 0);
+    tab->KeyDown(KeyNumber(Key::Down), 0);
     tab->SetKeyState(0);
     EXPECT_EQ(sel.SelCount(), 4);
     EXPECT_EQ(sel.CursorColumn(), 2);
-    tab->KeyDown(KeyNumber(TabKey::Enter), 0); // Enter never extends
+    tab->KeyDown(KeyNumber(Key::Enter), 0); // Enter never extends
     EXPECT_EQ(sel.SelCount(), 1);
 
-    EXPECT_EQ(tab->KeyDown(0, KeyNumber(TabKey::Escape)), 1);
+    EXPECT_EQ(tab->KeyDown(0, KeyNumber(Key::Escape)), 1);
     EXPECT_EQ(sel.SelCount(), 0);
-    EXPECT_EQ(tab->KeyDown(0, KeyNumber(TabKey::Escape)), 0) << "nothing left to clear";
+    EXPECT_EQ(tab->KeyDown(0, KeyNumber(Key::Escape)), 0) << "nothing left to clear";
 }
 
 TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
@@ -207,14 +207,14 @@ TEST(TableKeys, TypingOpensTheEditorAndEditsItsText)
     Type(*tab, "42");
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("42"));
-    tab->KeyDown(KeyNumber(TabKey::Left), 0);
+    tab->KeyDown(KeyNumber(Key::Left), 0);
     Type(*tab, "-");
     EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("4-2"));
-    tab->KeyDown(0, KeyNumber(TabKey::Backspace));
-    tab->KeyDown(KeyNumber(TabKey::Home), 0);
+    tab->KeyDown(0, KeyNumber(Key::Backspace));
+    tab->KeyDown(KeyNumber(Key::Home), 0);
     Type(*tab, "-");
     EXPECT_EQ(tab->Editor().EditText(), QStringLiteral("-42"));
-    tab->KeyDown(KeyNumber(TabKey::Enter), 0);
+    tab->KeyDown(KeyNumber(Key::Enter), 0);
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
     EXPECT_EQ(tab->Current()->Data().Values()[51], -42);
     EXPECT_EQ(guard.changed, afterStep + 1);
@@ -227,7 +227,7 @@ TEST(TableKeys, EditorLimitsAndSelection)
 {
     auto tab = MakeTab();
     tab->Current()->Sel().SelectOne(tab->Table().TableHits(), 0, 0);
-    tab->KeyDown(KeyNumber(TabKey::Delete), 0); // Delete: empty editor
+    tab->KeyDown(KeyNumber(Key::Delete), 0); // Delete: empty editor
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     EXPECT_TRUE(tab->Editor().EditText().isEmpty());
     Type(*tab, "1234567890123456");
@@ -237,47 +237,47 @@ TEST(TableKeys, EditorLimitsAndSelection)
     EXPECT_EQ(tab->Editor().EditText().size(), 16) << "a full text takes nothing, even over a selection";
 
     // Insert opens with both ends 0: Shift+Left selects from the start.
-    tab->KeyDown(0, KeyNumber(TabKey::Escape));
+    tab->KeyDown(0, KeyNumber(Key::Escape));
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
     tab->Current()->Data().Values()[0] = 1234;
-    tab->KeyDown(KeyNumber(TabKey::Insert), 0);
+    tab->KeyDown(KeyNumber(Key::Insert), 0);
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     const int len = int(tab->Editor().EditText().size());
     tab->SetKeyState(TTabCore::KeyShift);
-    tab->KeyDown(KeyNumber(TabKey::Left), 0);
+    tab->KeyDown(KeyNumber(Key::Left), 0);
     EXPECT_EQ(tab->Editor().EditSelStart(), 0);
     EXPECT_EQ(tab->Editor().EditSelEnd(), len - 1);
     tab->SetKeyState(0);
-    tab->KeyDown(KeyNumber(TabKey::Right), 0);
+    tab->KeyDown(KeyNumber(Key::Right), 0);
     EXPECT_EQ(tab->Editor().EditSelStart(), -1) << "a move without Shift clears the selection";
-    tab->KeyDown(KeyNumber(TabKey::Home), 0);
+    tab->KeyDown(KeyNumber(Key::Home), 0);
     tab->SetKeyState(TTabCore::KeyShift);
-    tab->KeyDown(KeyNumber(TabKey::End), 0); // Shift+End from a cleared selection
+    tab->KeyDown(KeyNumber(Key::End), 0); // Shift+End from a cleared selection
     EXPECT_EQ(tab->Editor().EditSelStart(), 0);
     EXPECT_EQ(tab->Editor().EditSelEnd(), len);
     tab->SetKeyState(0);
-    tab->KeyDown(KeyNumber(TabKey::Delete), 0); // Delete removes the selection
+    tab->KeyDown(KeyNumber(Key::Delete), 0); // Delete removes the selection
     EXPECT_TRUE(tab->Editor().EditText().isEmpty());
 
     // Escape drops the editor, a second Escape the selection.
     Type(*tab, "9");
-    tab->KeyDown(0, KeyNumber(TabKey::Escape));
+    tab->KeyDown(0, KeyNumber(Key::Escape));
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
     EXPECT_EQ(tab->Current()->Data().Values()[0], 1234);
-    tab->KeyDown(0, KeyNumber(TabKey::Escape));
+    tab->KeyDown(0, KeyNumber(Key::Escape));
     EXPECT_EQ(tab->Current()->Sel().SelCount(), 0);
 }
 
 TEST(TableKeys, LockedValuesAndNoCursor)
 {
     auto tab = MakeTab();
-    EXPECT_EQ(tab->KeyDown(KeyNumber(TabKey::Insert), 0), 0) << "Insert without a cursor";
+    EXPECT_EQ(tab->KeyDown(KeyNumber(Key::Insert), 0), 0) << "Insert without a cursor";
     EXPECT_EQ(tab->KeyDown(0, '5'), 0);
     tab->Current()->Data().SetEditable(0);
     tab->Current()->Sel().SelectOne(tab->Table().TableHits(), 0, 0);
-    EXPECT_EQ(tab->KeyDown(KeyNumber(TabKey::Insert), 0), 1) << "used even on a locked value";
+    EXPECT_EQ(tab->KeyDown(KeyNumber(Key::Insert), 0), 1) << "used even on a locked value";
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
-    EXPECT_EQ(tab->KeyDown(0, KeyNumber(TabKey::Backspace)), 1);
+    EXPECT_EQ(tab->KeyDown(0, KeyNumber(Key::Backspace)), 1);
     EXPECT_EQ(tab->Editor().EditOpen(), 0);
     EXPECT_EQ(tab->KeyDown(0, '5'), 0);
 }
@@ -290,15 +290,15 @@ TEST(CommonKeys, TabWalksTheVisibleSheets)
     tab->Sheet(3).SetHidden(1);
     tab->SelectTable(0);
     tab->SetKeyState(TTabCore::KeyShift);
-    tab->KeyDown(KeyNumber(TabKey::Tab), 0);
+    tab->KeyDown(KeyNumber(Key::Tab), 0);
     EXPECT_EQ(tab->CurrentIndex(), 2) << "Shift+Tab from the first skips the hidden last sheet";
     tab->SetKeyState(0);
-    tab->KeyDown(KeyNumber(TabKey::Tab), 0);
+    tab->KeyDown(KeyNumber(Key::Tab), 0);
     EXPECT_EQ(tab->CurrentIndex(), 0);
-    tab->KeyDown(KeyNumber(TabKey::Tab), 0);
+    tab->KeyDown(KeyNumber(Key::Tab), 0);
     EXPECT_EQ(tab->CurrentIndex(), 1);
     tab->SetKeyState(TTabCore::KeyCtrl);
-    tab->KeyDown(KeyNumber(TabKey::Tab), 0);
+    tab->KeyDown(KeyNumber(Key::Tab), 0);
     EXPECT_EQ(tab->CurrentIndex(), 0) << "Ctrl+Tab returns to the previous sheet";
     tab->SetKeyState(0);
     EXPECT_EQ(tab->KeyDown(65, 0), 0) << "other virtual keys are ignored";
@@ -308,7 +308,7 @@ TEST(Tick, CaretBlinksEightTicksOnEightOff)
 {
     auto tab = MakeTab();
     tab->Current()->Sel().SelectOne(tab->Table().TableHits(), 0, 0);
-    tab->KeyDown(KeyNumber(TabKey::Insert), 0);
+    tab->KeyDown(KeyNumber(Key::Insert), 0);
     ASSERT_EQ(tab->Editor().EditOpen(), 1);
     int visible = 0;
     tab->paints = 0;

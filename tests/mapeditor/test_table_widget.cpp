@@ -1,10 +1,10 @@
 // The map editor widget under the offscreen platform: real Qt input events,
 // the tick, and the rendered picture.
 #include "mapeditor/core/tab_host.h"
-#include "mapeditor/core/tab_key.h"
 #include "mapeditor/draw_prims.h"
 #include "mapeditor/tab.h"
 #include "mapeditor/zone_draw.h"
+#include "platform/key_codes.h"
 #include "platform/tcanvas.h"
 #include "texts/lngstr.h"
 
@@ -675,16 +675,16 @@ TEST(TableWidget, KeysMapToOneCodeEach)
         int vk, ch;
     };
     const Case cases[] = {
-        {Qt::Key_Left, Qt::NoModifier, "", KeyNumber(TabKey::Left), 0},
-        {Qt::Key_Insert, Qt::ControlModifier, "", KeyNumber(TabKey::Insert), 0},
-        {Qt::Key_Backtab, Qt::ShiftModifier, "", KeyNumber(TabKey::Tab), 0},
-        {Qt::Key_Return, Qt::NoModifier, "\r", KeyNumber(TabKey::Enter), 0},
-        {Qt::Key_Space, Qt::NoModifier, " ", KeyNumber(TabKey::Space), 0},
-        {Qt::Key_C, Qt::ControlModifier, "\x03", 0, KeyNumber(TabKey::CtrlC)},
-        {Qt::Key_V, Qt::ControlModifier, "", 0, KeyNumber(TabKey::CtrlV)},
+        {Qt::Key_Left, Qt::NoModifier, "", KeyNumber(Key::Left), 0},
+        {Qt::Key_Insert, Qt::ControlModifier, "", KeyNumber(Key::Insert), 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "", KeyNumber(Key::Tab), 0},
+        {Qt::Key_Return, Qt::NoModifier, "\r", KeyNumber(Key::Enter), 0},
+        {Qt::Key_Space, Qt::NoModifier, " ", KeyNumber(Key::Space), 0},
+        {Qt::Key_C, Qt::ControlModifier, "\x03", 0, KeyNumber(Key::CtrlC)},
+        {Qt::Key_V, Qt::ControlModifier, "", 0, KeyNumber(Key::CtrlV)},
         {Qt::Key_X, Qt::ControlModifier, "\x18", 0, 0},
-        {Qt::Key_Backspace, Qt::NoModifier, "\b", 0, KeyNumber(TabKey::Backspace)},
-        {Qt::Key_Escape, Qt::NoModifier, "\x1b", 0, KeyNumber(TabKey::Escape)},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", 0, KeyNumber(Key::Backspace)},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", 0, KeyNumber(Key::Escape)},
         {Qt::Key_5, Qt::NoModifier, "5", 0, '5'},
         {Qt::Key_5, Qt::AltModifier, "5", 0, 0},
         {Qt::Key_Comma, Qt::NoModifier, ",", 0, ','},

@@ -336,7 +336,7 @@ int LoadBuiltInMonitorSet(TMonImg &monitor, int number)
     case 3:
         BuildMonitorSet3(monitor);
         break;
-    case 1000:
+    case kEmptyMonitorSet:
         EmptyMonitorSet(monitor);
         break;
     default:

@@ -45,8 +45,11 @@ BuiltInLayout BuiltInMonitorLayout(int number);
 // lacks; image items get a copy of logo (none when logo is null or empty).
 void FillBuiltInItems(CMyGroup &place, const BuiltInLayout &layout, const QImage *logo);
 
-// On the monitor: 1, 2, 3 build those layouts, 1000 the empty one, each
-// returning 1; any other number changes nothing and returns 0.
+// The number of the empty layout among the built-in ones.
+constexpr int kEmptyMonitorSet = 1000;
+
+// On the monitor: 1, 2, 3 build those layouts, kEmptyMonitorSet the empty
+// one, each returning 1; any other number changes nothing and returns 0.
 int LoadBuiltInMonitorSet(TMonImg &monitor, int number);
 void BuildMonitorSet1(TMonImg &monitor);
 void BuildMonitorSet2(TMonImg &monitor);

@@ -23,17 +23,6 @@
 struct LiveValueDef;
 class CMyGroup;
 
-// Windows virtual-key codes the monitor reacts to.
-namespace vk {
-constexpr int Tab = 9;
-constexpr int Insert = 45;
-constexpr int Delete = 46;
-constexpr int Left = 37;
-constexpr int Up = 38;
-constexpr int Right = 39;
-constexpr int Down = 40;
-} // namespace vk
-
 // Mouse cursor codes a group asks the window to show (the numbers the
 // window maps onto Qt's cursor shapes).
 namespace moncursor {

@@ -1,5 +1,7 @@
 #include "extmonitor/core/mon_group.h"
 
+#include "platform/key_codes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -474,7 +476,7 @@ void CMyGroup::DblClick()
 
 void CMyGroup::KeyDown(int key)
 {
-    if (key == vk::Tab) {
+    if (key == KeyNumber(Key::Tab)) {
         for (int i = int(items_.size()) - 1; i >= 0; --i) {
             CMyComponent *it = items_[size_t(i)];
             if (it == focused_ || !it->focusable())
@@ -489,10 +491,10 @@ void CMyGroup::KeyDown(int key)
             return;
         }
     }
-    const bool arrow = key == vk::Left || key == vk::Up || key == vk::Right || key == vk::Down;
+    const bool arrow = key >= KeyNumber(Key::Left) && key <= KeyNumber(Key::Down);
     if (editMode_ && arrow) {
-        const int dx = key == vk::Left ? -1 : key == vk::Right ? 1 : 0;
-        const int dy = key == vk::Up ? -1 : key == vk::Down ? 1 : 0;
+        const int dx = key == KeyNumber(Key::Left) ? -1 : key == KeyNumber(Key::Right) ? 1 : 0;
+        const int dy = key == KeyNumber(Key::Up) ? -1 : key == KeyNumber(Key::Down) ? 1 : 0;
         if (!shift()) {
             int mx = dx, my = dy;
             ClampMove(mx, my);

@@ -1,6 +1,7 @@
 #include "extmonitor/core/mon_items.h"
 
 #include "link/live_values.h"
+#include "platform/language.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -241,7 +242,7 @@ void CMyValue::FitToText()
         SetWidth(c.TextWidth(t));
     } else {
         int widest = 0;
-        for (unsigned lang = 0; lang < 4; ++lang) {
+        for (unsigned lang = 0; lang < kLanguageCount; ++lang) {
             for (double v : {0.0, 1.0}) {
                 const QString t = FormatValueText(*d, v, lang, DataArrived());
                 c.SetFontSize(montext::FittedFontSize(c, t, Height()));
@@ -302,7 +303,7 @@ void CMyLabel::FitToText()
     MonCanvas &c = MeasuringCanvas(*this, scratch);
     const int saved = c.FontSize();
     int widest = 0;
-    for (unsigned lang = 0; lang < 4; ++lang) {
+    for (unsigned lang = 0; lang < kLanguageCount; ++lang) {
         const QString t = GetText(lang);
         c.SetFontSize(montext::FittedFontSize(c, t, Height()));
         widest = std::max(widest, c.TextWidth(t));

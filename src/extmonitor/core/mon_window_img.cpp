@@ -5,6 +5,7 @@
 #include "extmonitor/core/mon_indicator.h"
 #include "extmonitor/core/mon_items.h"
 #include "link/live_values.h"
+#include "platform/key_codes.h"
 #include "platform/read_file.h"
 #include "texts/box_texts.h"
 #include "texts/lngstr.h"
@@ -398,10 +399,10 @@ void TMonImg::RouteKeyDown(int key)
 {
     // Insert adds live values in either mode; Delete deletes the selection,
     // which only edit mode has.
-    if (key == vk::Insert) {
+    if (key == KeyNumber(Key::Insert)) {
         if (host_)
             host_->AddWatch();
-    } else if (place_.editMode() && key == vk::Delete) {
+    } else if (place_.editMode() && key == KeyNumber(Key::Delete)) {
         DeleteSelectedItems();
     }
     for (CMyGroup *g : {&place_, &strip_}) {

@@ -1,17 +1,19 @@
 #include "mainwindow/core/command_line.h"
 
+#include "platform/language.h"
+
 std::optional<int> LanguageFromArguments(const QStringList &args)
 {
     if (args.isEmpty())
         return std::nullopt;
     const QString &w = args.front();
     if (w == QLatin1String("ENGLISH"))
-        return 0;
+        return LangEnglish;
     if (w == QLatin1String("FRENCH"))
-        return 2;
+        return LangFrench;
     if (w == QLatin1String("DEUTSCH"))
-        return 1;
+        return LangGerman;
     if (w == QLatin1String("CESKY"))
-        return 3;
+        return LangCzech;
     return std::nullopt;
 }

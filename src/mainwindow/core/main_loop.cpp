@@ -132,7 +132,7 @@ void MainLoopTick(MainLoopContext &ctx)
     ++s.TickCount;
     if (ctx.ExtMonVisible != 0) {
         ctx.ExtMonVisible = 0;
-        ctx.Host.OpenExternalMonitor(0);
+        ctx.Host.OpenExternalMonitor();
     }
     if (s.TickCount == 1)
         ctx.Host.SetInjectionMapLook();

@@ -23,8 +23,9 @@
 // default.
 struct MainLoopHost {
     virtual ~MainLoopHost() = default;
-    // Opens the external monitor window (and clears the flag that asked).
-    virtual void OpenExternalMonitor(int /*mode*/) {}
+    // Opens the external monitor window with its last layout (and clears
+    // the flag that asked).
+    virtual void OpenExternalMonitor() {}
     // The Injection page's map look, set once on the first tick.
     virtual void SetInjectionMapLook() {}
     // Live values and host lines into every map editor, and their ticks.

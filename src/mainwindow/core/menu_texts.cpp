@@ -68,9 +68,11 @@ const std::vector<HintRow> &HintRows()
     return rows;
 }
 
-QString MenuRowText(const std::array<const char *, 4> &texts, int language)
+QString MenuRowText(const std::array<const char *, kLanguageCount> &texts, int language)
 {
-    const int lang = language >= 0 && language < 4 ? language : 0;
+    int lang = LangEnglish;
+    if (language >= 0 && language < kLanguageCount)
+        lang = language;
     return QString::fromUtf8(texts[size_t(lang)]);
 }
 

@@ -4,24 +4,26 @@
 // order and sets each named component.
 #pragma once
 
+#include "platform/language.h"
+
 #include <QString>
 #include <array>
 #include <vector>
 
 // One caption: the menu item, optionally a button that shows the same text
-// (set right after the item), and the text per LanguageIndex (0 English,
-// 1 German, 2 French, 3 Czech). An ampersand marks the accelerator letter.
+// (set right after the item), and the text per Language. An ampersand
+// marks the accelerator letter.
 struct MenuCaptionRow {
     const char *Item;
     const char *Button; // null when no button shares the caption
-    std::array<const char *, 4> Texts;
+    std::array<const char *, kLanguageCount> Texts;
 };
 
 // One hint for one or two components (the first one's hint is set first).
 struct HintRow {
     const char *First;
     const char *Second; // null when the row names one component
-    std::array<const char *, 4> Texts;
+    std::array<const char *, kLanguageCount> Texts;
 };
 
 // Every caption, in the order in which they are set. The language menu and
@@ -31,10 +33,10 @@ const std::vector<MenuCaptionRow> &MenuCaptionRows();
 const std::vector<HintRow> &HintRows();
 
 // The text of a row in a language; English for a language out of range.
-QString MenuRowText(const std::array<const char *, 4> &texts, int language);
+QString MenuRowText(const std::array<const char *, kLanguageCount> &texts, int language);
 
 // The language items and the LanguageIndex each stands for.
-inline constexpr std::array<const char *, 4> kLanguageMenuItems{
+inline constexpr std::array<const char *, kLanguageCount> kLanguageMenuItems{
     "MenuEnglish", "MenuGerman", "MenuFrench", "MenuCzech"};
 // The language item that is hidden on every language switch.
 inline constexpr const char *kHiddenLanguageItem = "MenuFrench";

@@ -194,8 +194,8 @@ void LoadSettings(SettingsContext &ctx)
         set.ComPort = -1;
     set.ComPortAuto = ini.ReadInteger(kSection, kComPortAuto, set.ComPortAuto);
     int lang = ini.ReadInteger(kSection, kLanguage, LanguageIndex);
-    if (lang == 2)
-        lang = 0;
+    if (lang == LangFrench)
+        lang = LangEnglish;
     LanguageIndex = uint8_t(lang);
 
     // 3. File names.

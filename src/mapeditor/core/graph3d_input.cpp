@@ -114,7 +114,7 @@ bool TTabGraph::Graph3DWheel(int step)
 
 bool TTabGraph::Graph3DKey(int key)
 {
-    if (core_.Current() == nullptr || key != KeyCode(TabKey::Space))
+    if (core_.Current() == nullptr || key != KeyCode(Key::Space))
         return false;
     valueLabelMode_ = valueLabelMode_ >= 3 ? 0 : valueLabelMode_ + 1;
     core_.RequestRedraw(RedrawFlag::Scales);

@@ -55,7 +55,7 @@ void AppendWholeGrid(QString &out, const CSheet &sheet, int columns, int rows)
 
 QString ApplyDecimalComma(QString text)
 {
-    if (LanguageIndex == 3)
+    if (LanguageIndex == LangCzech)
         text.replace(u'.', u',');
     return text;
 }

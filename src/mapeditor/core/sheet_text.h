@@ -22,7 +22,8 @@ inline constexpr char kSheetClipboardFormat[] = "CF_MARVOLEN_SHEET";
 
 // ---- writers ----
 
-// In Czech (LanguageIndex 3) every '.' of a finished copy text becomes ','.
+// In Czech (LanguageIndex LangCzech) every '.' of a finished copy text
+// becomes ','.
 QString ApplyDecimalComma(QString text);
 
 // True when the sheet shows its cells as percent of its base table.

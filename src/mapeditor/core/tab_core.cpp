@@ -127,7 +127,7 @@ void TTabCore::SetTableTitle(int index, const QString &title)
     CSheet &sheet = sheets_[size_t(index)];
     sheet.SetTitle(Cut(title, 47));
     int widest = 0;
-    for (unsigned language = 0; language < 4; ++language)
+    for (unsigned language = 0; language < kLanguageCount; ++language)
         widest = std::max(widest, TextWidth(TranslateText(3, sheet.Title(), language), 9));
     sheet.SetTabWidth(widest + 15);
 }

@@ -309,8 +309,8 @@ int TTabCore::KeyDown(int virtualKey, int character)
     int code;
     if (IsNavigationKey(virtualKey))
         code = virtualKey * 256;
-    else if (virtualKey == KeyNumber(TabKey::Tab) || virtualKey == KeyNumber(TabKey::Enter) ||
-             virtualKey == KeyNumber(TabKey::Space))
+    else if (virtualKey == KeyNumber(Key::Tab) || virtualKey == KeyNumber(Key::Enter) ||
+             virtualKey == KeyNumber(Key::Space))
         code = virtualKey;
     else
         code = character;
@@ -338,7 +338,7 @@ int TTabCore::HandleCommonKey(int key)
         valueSteps_.StepValue(key == '+' ? 1 : -1);
         return 1;
     }
-    if (key == KeyCode(TabKey::Insert)) {
+    if (key == KeyCode(Key::Insert)) {
         if (pointer_.CtrlDown) {
             DoCommand(TabCommand::Copy);
             return 1;
@@ -349,15 +349,15 @@ int TTabCore::HandleCommonKey(int key)
         }
         return 0;
     }
-    if (key == KeyCode(TabKey::CtrlC)) {
+    if (key == KeyCode(Key::CtrlC)) {
         DoCommand(TabCommand::Copy);
         return 1;
     }
-    if (key == KeyCode(TabKey::CtrlV)) {
+    if (key == KeyCode(Key::CtrlV)) {
         DoCommand(TabCommand::Paste);
         return 1;
     }
-    if (key == KeyCode(TabKey::Tab) && sheetCount_ >= 2) {
+    if (key == KeyCode(Key::Tab) && sheetCount_ >= 2) {
         int target;
         if (pointer_.CtrlDown) {
             target = previousIndex_;

@@ -14,7 +14,7 @@ constexpr int kMaxTyped = 16;
 
 bool OpensEditor(int key)
 {
-    return key == KeyCode(TabKey::Space) || key == ',' || key == '.' || (key >= '0' && key <= '9');
+    return key == KeyCode(Key::Space) || key == ',' || key == '.' || (key >= '0' && key <= '9');
 }
 
 bool TypedIntoEditor(int key)
@@ -35,22 +35,22 @@ int EditorKey(TabCoreFace &t, int key)
         if (e.EditText().size() >= kMaxTyped)
             return 1;
         e.Type(QChar(key));
-    } else if (key == KeyCode(TabKey::Home)) {
+    } else if (key == KeyCode(Key::Home)) {
         moveCaret(0);
-    } else if (key == KeyCode(TabKey::End)) {
+    } else if (key == KeyCode(Key::End)) {
         moveCaret(int(e.EditText().size()));
-    } else if (key == KeyCode(TabKey::Left)) {
+    } else if (key == KeyCode(Key::Left)) {
         moveCaret(e.CaretPos() - 1);
-    } else if (key == KeyCode(TabKey::Right)) {
+    } else if (key == KeyCode(Key::Right)) {
         moveCaret(e.CaretPos() + 1);
-    } else if (key == KeyCode(TabKey::Backspace)) {
+    } else if (key == KeyCode(Key::Backspace)) {
         e.DeleteBackward();
-    } else if (key == KeyCode(TabKey::Delete)) {
+    } else if (key == KeyCode(Key::Delete)) {
         e.DeleteForward();
-    } else if (key == KeyCode(TabKey::Enter) || key == KeyCode(TabKey::Up) || key == KeyCode(TabKey::Down) ||
-               key == KeyCode(TabKey::PageUp) || key == KeyCode(TabKey::PageDown)) {
+    } else if (key == KeyCode(Key::Enter) || key == KeyCode(Key::Up) || key == KeyCode(Key::Down) ||
+               key == KeyCode(Key::PageUp) || key == KeyCode(Key::PageDown)) {
         t.Editor().CommitCellEdit();
-    } else if (key == KeyCode(TabKey::Escape)) {
+    } else if (key == KeyCode(Key::Escape)) {
         e.Close();
     } else {
         return 0;
@@ -102,28 +102,28 @@ int CursorKey(TabCoreFace &t, const CSheet &s, int key)
 {
     const int shift = t.Pointer().ShiftDown;
     switch (key) {
-    case KeyCode(TabKey::Left):
+    case KeyCode(Key::Left):
         t.Table().MoveCursorCell(-1, 0, shift);
         return 1;
-    case KeyCode(TabKey::Up):
+    case KeyCode(Key::Up):
         t.Table().MoveCursorCell(0, -1, shift);
         return 1;
-    case KeyCode(TabKey::Right):
+    case KeyCode(Key::Right):
         t.Table().MoveCursorCell(1, 0, shift);
         return 1;
-    case KeyCode(TabKey::Down):
+    case KeyCode(Key::Down):
         t.Table().MoveCursorCell(0, 1, shift);
         return 1;
-    case KeyCode(TabKey::Home):
+    case KeyCode(Key::Home):
         t.Table().MoveCursorCell(10000 + (s.X().Collapsed() ? s.X().CursorIndex() : 0), 0, shift);
         return 1;
-    case KeyCode(TabKey::End):
+    case KeyCode(Key::End):
         t.Table().MoveCursorCell(10000 + (s.X().Collapsed() ? s.X().CursorIndex() : s.X().Count() - 1), 0, shift);
         return 1;
-    case KeyCode(TabKey::PageUp):
+    case KeyCode(Key::PageUp):
         t.Table().MoveCursorCell(0, 10000 + (s.Y().Collapsed() ? s.Y().CursorIndex() : 0), shift);
         return 1;
-    case KeyCode(TabKey::PageDown):
+    case KeyCode(Key::PageDown):
         t.Table().MoveCursorCell(0, 10000 + (s.Y().Collapsed() ? s.Y().CursorIndex() : s.Y().Count() - 1), shift);
         return 1;
     default:
@@ -151,16 +151,16 @@ int TabTableView::TableKey(int key)
         return EditorKey(core_, key);
 
     switch (key) {
-    case KeyCode(TabKey::Enter):
+    case KeyCode(Key::Enter):
         if (hasCursor)
             EnterKey(core_, s, row);
         return 1;
-    case KeyCode(TabKey::Escape):
+    case KeyCode(Key::Escape):
         return EscapeKey(core_, s);
-    case KeyCode(TabKey::Insert):
+    case KeyCode(Key::Insert):
         return OpenEditorKey(core_, hasCursor, column, row, 0);
-    case KeyCode(TabKey::Delete):
-    case KeyCode(TabKey::Backspace):
+    case KeyCode(Key::Delete):
+    case KeyCode(Key::Backspace):
         return OpenEditorKey(core_, hasCursor, column, row, 1);
     default:
         return CursorKey(core_, s, key);
