@@ -31,7 +31,7 @@ struct BenchLinkHost : LinkHost {
     LanguageState lang;
     BenchLinkHost()
     {
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         FillMessageSlots(lang);
     }
     QString MessageSlot(int slot) override { return lang.MessageSlots[size_t(slot)]; }

@@ -50,7 +50,7 @@ struct Form {
         Params->ComPort = 1;
         Params->Image.SetByte(AdrbBikeCode, 0);
         NewParams(*Params, -1);
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
     }
 };
 

@@ -130,7 +130,7 @@ void SheetTexts()
         s.Data().SetCode("ADV");
         LanguageIndex = (mode & 16) ? 3 : 0;
         tab->DoCommand(TabCommand::CopyTable);
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         Put("sheet_paste", QStringLiteral("sheet_mode%1.txt").arg(mode).toLatin1().constData(),
             char(mode) + clip.clip.data);
         if (mode == 1)

@@ -114,7 +114,7 @@ TestTab &Ready(std::array<Controls, 4> &set, uint8_t mode)
     // 0: the ticks that bring the control there run with English, as it was
     // made.
     const uint8_t language = LanguageIndex;
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     do
         tab.Tick();
     while (static_cast<const TabCoreFace &>(tab).TickCount() % 4 != 0);

@@ -255,7 +255,7 @@ TEST(MonWindow, CaptionFollowsTheLinkLabelAndTheLanguage)
     form.setWindowTitle(QStringLiteral("x"));
     form.OnTimer();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("x"));
-    LanguageIndex = 3;
+    LanguageIndex = LangCzech;
     form.OnTimer();
     EXPECT_EQ(form.CaptionLanguage(), 3);
     EXPECT_EQ(form.windowTitle(), TranslateText(2, lng2::kExtMonConnected, 3));

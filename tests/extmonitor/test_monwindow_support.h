@@ -27,10 +27,10 @@ struct MonitorTestState {
     MonitorMembers Monitor;
     MonitorTestState()
     {
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         ResetLiveValueTable();
     }
-    ~MonitorTestState() { LanguageIndex = 0; }
+    ~MonitorTestState() { LanguageIndex = LangEnglish; }
 };
 
 // The window's popup menu and its tick, as the window holds them.

@@ -66,7 +66,7 @@ TEST(MonPopup, ItemsFollowThePinTheEditButtonAndTheFocusedItem)
     pic->SetKind(monkind::Image);
 
     // Translated into the current language.
-    LanguageIndex = 3;
+    LanguageIndex = LangCzech;
     EXPECT_EQ(img.PopupEntries().at(1).caption, TranslateText(2, lng2::kEndEditMode, 3));
 }
 
@@ -395,7 +395,7 @@ TEST(MonPopup, AddImageSaysSoWhenThePictureIsRefused)
         chosen = c.file;
         form.RunCommand(MonCommand::AddImage);
         platform::SetMessageHandler(previous);
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         ASSERT_EQ(shown.size(), 1u) << c.file.toStdString();
         EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.start))) << shown[0].text.toStdString();
         EXPECT_TRUE(shown[0].text.endsWith(c.file));

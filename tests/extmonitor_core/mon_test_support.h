@@ -102,7 +102,7 @@ struct LiveStateGuard {
     ~LiveStateGuard()
     {
         ResetLiveValueTable();
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
     }
 };
 

@@ -260,7 +260,7 @@ TEST(WidthFitting, LabelsAndStatesFitTheirWidestLanguage)
     l.SetS(&GetDef(1160)->Lng);
     l.SetHeight(20);
     l.SetCanvas(&sf.canvas);
-    LanguageIndex = 2;
+    LanguageIndex = LangFrench;
     l.FitToText();
     EXPECT_EQ(l.Width(), widthAt(QStringLiteral("Geschwindigkeit [km/h]"), 20));
     EXPECT_EQ(LanguageIndex, 2);

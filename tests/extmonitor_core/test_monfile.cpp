@@ -614,7 +614,7 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
         EXPECT_EQ(StoreLastMonitorLayout(monitor, path), MonSetOk);
         EXPECT_EQ(ReadAll(path), damaged);
     }
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
 
     // A layout chosen afterwards is the user's again: written at close.
     ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 1), 1);
@@ -991,7 +991,7 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
         shown.clear();
         host.dialogPath = damaged;
         LoadMonitorSet(monitor);
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, QString::fromUtf8(l.text).arg(damaged));
         EXPECT_EQ(shown[0].caption, QString::fromUtf8(l.caption));
@@ -1006,13 +1006,13 @@ TEST(MonitorSetFile, LoadAndStoreCommandsReportInTheCurrentLanguage)
     // reason on a line of its own.
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Save file error...\n/no/such/folder/x.vmx: ")))
         << shown[0].text.toStdString();
-    LanguageIndex = 3;
+    LanguageIndex = LangCzech;
     shown.clear();
     StoreMonitorSet(monitor);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8("Chyba při ukládání souboru...\n")))
         << shown[0].text.toStdString();
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
 
     shown.clear();
     host.dialogPath = dir.filePath("stored.vmx");

@@ -32,7 +32,7 @@ protected:
         qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
         runtimeDir = qgetenv("XDG_RUNTIME_DIR");
         qunsetenv("XDG_RUNTIME_DIR");  // the loader's socket goes into the data folder
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
             boxes.push_back(r);
             return answer;
@@ -45,7 +45,7 @@ protected:
         qunsetenv("XDG_DATA_HOME");
         if (!runtimeDir.isEmpty())
             qputenv("XDG_RUNTIME_DIR", runtimeDir);
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
     }
 
     // Starts the window (with the unit the test linked as COM1, if any),

@@ -20,8 +20,8 @@ TClickLabel *Ok(const TFormAbout &about) { return about.findChild<TClickLabel *>
 
 class AboutWindow : public ::testing::Test {
 protected:
-    void SetUp() override { LanguageIndex = 0; }
-    void TearDown() override { LanguageIndex = 0; }
+    void SetUp() override { LanguageIndex = LangEnglish; }
+    void TearDown() override { LanguageIndex = LangEnglish; }
 };
 
 TEST_F(AboutWindow, ShowsBuildStampsAndProtocol)

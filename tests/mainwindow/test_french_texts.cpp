@@ -62,12 +62,12 @@ TEST_F(FrenchTexts, EveryFrenchTextIsWrittenWithFrenchLetters)
     for (const HintRow &row : HintRows())
         add(std::string("hint of ") + row.First, MenuRowText(row.Texts, 2));
     {
-        LanguageIndex = 2;
+        LanguageIndex = LangFrench;
         LanguageState lang;
         FillMessageSlots(lang);
         for (int slot = 0; slot < MessageSlotCount; ++slot)
             add("message slot " + std::to_string(slot), lang.MessageSlots[size_t(slot)]);
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
     }
 
     // The window in French: every caption, item, tab, menu entry and hint.

@@ -43,7 +43,7 @@ protected:
         qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
         runtimeDir = qgetenv("XDG_RUNTIME_DIR");
         qunsetenv("XDG_RUNTIME_DIR");  // the loader's socket goes into the data folder
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         ASSERT_TRUE(sim.Start());
         previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
             boxes << r.text;
@@ -267,7 +267,7 @@ TEST_F(Integration, APageShownTakesTheLastLiveFrameBeforeItIsPainted)
     sim.SetLiveWord(4, 2000);
     ASSERT_TRUE(TickUntil([&] { return LabelText("LabelRpm") == "RPM = 2222 "; }));
     EXPECT_EQ(LabelText("LabelMonFuelMv"), "Fuel = 1750 mV");
-    form->MenuLanguageClick(1);
+    form->MenuLanguageClick(LangGerman);
     EXPECT_EQ(LabelText("LabelMonFuelMv"), "Fuel = 2000 mV");
     pages->setCurrentIndex(PgMonitor);
     EXPECT_EQ(LabelText("LabelMonFuelMv"), "Fuel = 2000 mV");

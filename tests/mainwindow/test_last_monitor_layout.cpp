@@ -36,7 +36,7 @@ protected:
         qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
         runtimeDir = qgetenv("XDG_RUNTIME_DIR");
         qunsetenv("XDG_RUNTIME_DIR");  // the loader's socket goes into the data folder
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
             boxes << r.text;
             return platform::MsgResult::Ok;

@@ -51,7 +51,7 @@ protected:
         qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
         runtimeDir = qgetenv("XDG_RUNTIME_DIR");
         qunsetenv("XDG_RUNTIME_DIR");  // the loader's socket goes into the data folder
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         ASSERT_TRUE(sim.Start());
         previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
             boxes.push_back(Box{r.text, form && form->InTick(), form ? form->State().Comms.Link.TransferMode : uint8_t(0),
@@ -269,7 +269,7 @@ TEST_F(LinkWindow, BlocksAFailedProgramLeftAreSaidAndGoOutWhenProgrammingAfterCh
         EXPECT_EQ(Part<TStatusBar1>(*form, "StatusBar1")->PanelText(TStatusBar1::PanelStatus),
                   QString::fromUtf8(texts[language]));
     }
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
 
     // The unit is back; ticking the box sends what waits, and the note goes.
     sim.SetFault(SimUnit::Fault::None);
@@ -547,7 +547,7 @@ TEST_F(LinkWindow, AFailedRunIsShownHoweverLongItTook)
 // The question in the user's language.
 TEST_F(LinkWindow, TheCloseQuestionSpeaksTheLanguage)
 {
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     Start();
     form->show();
     form->MenuProgramClick();
@@ -556,7 +556,7 @@ TEST_F(LinkWindow, TheCloseQuestionSpeaksTheLanguage)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("Die Zündung wird gerade programmiert.")));
     box->button(QMessageBox::No)->click();
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
 }
 
 // Ended by the desktop session while the unit is being programmed and the

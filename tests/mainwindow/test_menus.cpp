@@ -79,7 +79,7 @@ TEST_F(MenuCommands, ButtonsAndMenuItemsShareTheirHints)
         EXPECT_EQ(Part<QToolButton>(*form, "SpeedButtonOpen")->toolTip(), Item(*form, "MenuOpen")->toolTip());
         EXPECT_FALSE(Part<QPushButton>(*form, "ButtonRead")->toolTip().isEmpty());
     }
-    form->MenuLanguageClick(0);
+    form->MenuLanguageClick(LangEnglish);
     EXPECT_EQ(Part<QMenu>(*form, "MenuLanguage")->menuAction()->toolTip(), "Language");
     EXPECT_EQ(Part<QMenu>(*form, "MenuLanguage")->menuAction()->statusTip(), "Set English or German or French");
     EXPECT_EQ(Part<QCheckBox>(*form, "CheckBoxProgHned")->toolTip(), "Programing at once after change");
@@ -508,7 +508,7 @@ TEST_F(MenuCommands, FileNamesShowAsTheyAreInTheRecentListAndTheCaption)
     };
     expectItem(1, "1 A && B");
     expectItem(2, "2 R&D");
-    form->MenuLanguageClick(1);
+    form->MenuLanguageClick(LangGerman);
     EXPECT_TRUE(caption().endsWith(QStringLiteral("v[*]2.vrt"))) << caption().toStdString();
     Item(*form, "MenuHistory2")->trigger();
     EXPECT_TRUE(caption().endsWith(QStringLiteral("R&D.vrt"))) << caption().toStdString();
@@ -573,7 +573,7 @@ TEST_F(MenuCommands, AltLettersOpenTheMenuBarsMenusFirst)
         closeMenus();
     }
     // From an open menu to another menu's letter.
-    form->MenuLanguageClick(3);
+    form->MenuLanguageClick(LangCzech);
     QCoreApplication::processEvents();
     EXPECT_EQ(press(Qt::Key_S), "MenuFile");
     EXPECT_EQ(press(Qt::Key_J), "MenuLanguage");

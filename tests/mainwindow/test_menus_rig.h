@@ -43,7 +43,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         previous = platform::SetMessageHandler([this](const platform::MessageRequest &r) {
             boxes.push_back(r);
             return platform::MsgResult::Ok;
@@ -53,7 +53,7 @@ protected:
     {
         platform::SetMessageHandler(previous);
         qunsetenv("XDG_DATA_HOME");
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
     }
 
     std::unique_ptr<RecordingForm> Start()

@@ -685,7 +685,7 @@ TEST_F(PrintWindow, AFailedPrintIsToldInTheLanguageShown)
         EXPECT_EQ(boxes[0].text, QString::fromUtf8(texts[language][0]) + QLatin1Char('\n') + fifo
                                      + QStringLiteral(": ") + QString::fromUtf8(texts[language][1]));
     }
-    form->MenuLanguageClick(0);
+    form->MenuLanguageClick(LangEnglish);
 }
 
 // The N2O page's tab, hidden while the Power out page does not ask for it,

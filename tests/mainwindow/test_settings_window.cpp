@@ -53,7 +53,7 @@ TEST_F(SettingsWindow, StoredAtCloseAndReadAtTheNextStart)
     {
         auto form = Start();
         dataFolder = form->State().Folders.DataFolder;
-        form->MenuLanguageClick(3);
+        form->MenuLanguageClick(LangCzech);
         // COM4, a port of the data folder, chosen in the COM menu.
         ASSERT_TRUE(QDir().mkpath(dataFolder + QStringLiteral("ports")));
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dataFolder + QStringLiteral("ports/COM4")));
@@ -77,7 +77,7 @@ TEST_F(SettingsWindow, StoredAtCloseAndReadAtTheNextStart)
     EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("application.ini")));
     EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("default.ini")));
 
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     auto form = Start();
     EXPECT_EQ(LanguageIndex, 3);
     EXPECT_EQ(form->State().Params.ComPort, 4);

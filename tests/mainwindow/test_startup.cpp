@@ -42,7 +42,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
     }
     void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
 
@@ -78,7 +78,7 @@ TEST_F(StartUp, CommandLineWordChoosesTheLanguageExactly)
     // The settings gave Czech; only an exact word overrides it.
     for (const Case &c : {Case{"DEUTSCH", 1}, Case{"FRENCH", 2}, Case{"ENGLISH", 0},
                           Case{"deutsch", 3}, Case{"Cesky", 3}}) {
-        LanguageIndex = 3;
+        LanguageIndex = LangCzech;
         auto form = Start({QString::fromLatin1(c.word)});
         EXPECT_EQ(LanguageIndex, c.language) << c.word;
         EXPECT_EQ(form->State().Lang.MessageSlots[msg::Manual],
@@ -111,14 +111,14 @@ TEST_F(StartUp, QtsOwnTextsSpeakTheInterfaceLanguage)
     {
         auto form = Start({QStringLiteral("DEUTSCH")});
         expectIn(1, "German start");
-        form->MenuLanguageClick(0);
+        form->MenuLanguageClick(LangEnglish);
         expectIn(0, "switched to English");
-        form->MenuLanguageClick(3);
+        form->MenuLanguageClick(LangCzech);
         expectIn(3, "switched to Czech");
     }
     auto form = Start({QStringLiteral("FRENCH")});
     expectIn(2, "French start");
-    form->MenuLanguageClick(0);
+    form->MenuLanguageClick(LangEnglish);
 }
 
 // The file dialog in German and in French shows its places and columns
@@ -169,7 +169,7 @@ TEST_F(StartUp, TheFileDialogShowsItsPlacesAndColumnsWhole)
         EXPECT_GE(places->viewport()->width(), places->sizeHintForIndex(place).width())
             << place.data().toString().toStdString();
     }
-    form->MenuLanguageClick(0);
+    form->MenuLanguageClick(LangEnglish);
     }
 }
 

@@ -177,7 +177,7 @@ TEST_F(UndoWindow, CommandsEndTheWaitingStepsFirst)
     const Case cases[] = {
         {"page switch", [](TFormHlav &f) { f.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(PgBike); }},
         {"program", [](TFormHlav &f) { f.MenuProgramClick(); }},
-        {"language", [](TFormHlav &f) { f.MenuLanguageClick(1); }},
+        {"language", [](TFormHlav &f) { f.MenuLanguageClick(LangGerman); }},
         {"close", [](TFormHlav &f) { f.FormClose(); }},
     };
     for (const Case &c : cases) {

@@ -54,7 +54,7 @@ TEST(AppFolders, AFolderThatCannotBeMadeNamesNoFileAndTellsWhy)
         {tmp.path(), tmp.path() + QStringLiteral("/Marvolen"), QStringLiteral("it is not a folder")},
         {tooLong, tooLong, QStringLiteral("the name is too long")},
     };
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.level.toStdString());
         const AppFolders f = InitAppFoldersBelow(c.base);
@@ -66,10 +66,10 @@ TEST(AppFolders, AFolderThatCannotBeMadeNamesNoFileAndTellsWhy)
         EXPECT_EQ(f.UnmadeFolder, c.base + QStringLiteral("/Marvolen/Torvik/90"));
         EXPECT_EQ(UnmadeFolderReason(f), c.level + QStringLiteral(": ") + c.reason);
     }
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     EXPECT_EQ(UnmadeFolderReason(InitAppFoldersBelow(tmp.path())),
               tmp.path() + QStringLiteral("/Marvolen: es ist kein Ordner"));
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     EXPECT_TRUE(UnmadeFolderReason(InitAppFoldersBelow(tmp.path() + QStringLiteral("/ok"))).isEmpty());
 }
 

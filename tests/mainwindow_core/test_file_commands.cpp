@@ -124,7 +124,7 @@ struct Form {
 
     Form()
     {
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         FillMessageSlots(Lang);
         Lang.MessageSlots[1] = QStringLiteral("/before.vrt");
         DefaultFileName = Dir.filePath(QStringLiteral("data.vrt"));

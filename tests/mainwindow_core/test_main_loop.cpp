@@ -160,7 +160,7 @@ TEST_F(MainLoopRig, APortInUseByAnotherProgramIsSaidOnce)
         Tick();
         EXPECT_EQ(labels.StatusPanel4, QString::fromUtf8(texts[language]));
     }
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     EXPECT_EQ(portHost.errors.size(), 1);
     // Once the other program lets it go, the next re-open takes it.
     other.Close();
@@ -316,7 +316,7 @@ TEST_F(MainLoopRig, BlocksAFailedProgrammingLeftAreNamedInTheStatusBar)
         Tick();
         EXPECT_EQ(labels.StatusPanel4, QString::fromUtf8(c.text));
     }
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
 }
 
 // With "Programming after change" ticked the unit is to hold what the window

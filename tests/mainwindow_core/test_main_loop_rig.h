@@ -32,7 +32,7 @@ struct LoopLinkHost : LinkHost {
 
     LoopLinkHost()
     {
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         FillMessageSlots(lang);
         lang.MessageSlots[1] = QStringLiteral("data.vrt");
     }

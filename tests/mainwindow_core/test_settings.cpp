@@ -129,7 +129,7 @@ DeviceImage PatternImage(int salt)
 TEST_F(Settings, FreshMachineKeepsTheFormsValues)
 {
     Form f;
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     f.Host.Page = 0;
     f.State.NewInstal = 7;
     f.State.ExtMonVisible = 5;
@@ -168,7 +168,7 @@ TEST_F(Settings, ReadRulesOfTheStoredKeys)
     for (const Case &c : cases) {
         Form f;
         f.Params->ComPortAuto = 4;
-        LanguageIndex = 3;
+        LanguageIndex = LangCzech;
         WriteAll(f.AppIni(), QByteArray("[BASIC]\r\n") + c.lines);
         LoadSettings(f.Ctx);
         EXPECT_EQ(f.Params->ComPort, c.comPort) << c.lines;
@@ -417,7 +417,7 @@ TEST_F(Settings, StoreThenLoadGivesBackTheSameState)
     a.Params->ComPort = 7;
     a.Params->ComPortAuto = 3;
     a.Params->Record.GreenInjectionLook = 1;
-    LanguageIndex = 3;
+    LanguageIndex = LangCzech;
     // Paths in any script: the settings file is UTF-8.
     a.FileName = QStringLiteral("/home/rider/\u0160koda.vrt");
     a.State.IniFileDir = QStringLiteral("/home/\u0414\u043E\u043A/\u65E5.vrt");
@@ -452,7 +452,7 @@ TEST_F(Settings, StoreThenLoadGivesBackTheSameState)
     Form b;
     // Load into the same folder.
     b.Folders = a.Folders;
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     LoadSettings(b.Ctx);
     EXPECT_EQ(b.Host.Bounds, a.Host.Bounds);
     EXPECT_EQ(b.Host.Page, 2);
@@ -534,7 +534,7 @@ TEST_F(Settings, AStoreOntoAReadOnlyFileSystemNamesEachFileOnce)
             WriteAll(f.DefIni(), WriteDefaultIni(PatternImage(9), ExtraStoredBytesArray{}));
         },
         [&] {
-            LanguageIndex = 1;
+            LanguageIndex = LangGerman;
             const StoreSettingsResult res = StoreSettings(f.Ctx);
             return res.Failures.join(u'|').toUtf8() + '|' + ReadAll(f.AppIni());
         });
@@ -679,9 +679,9 @@ TEST_F(Settings, FilesThatCouldNotBeReadAreToldInOneBox)
 
     // Each file's reason is put into words when the box is shown, in the
     // language then set (the start sets it after the files were read).
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     state.UnreadFiles = {FileReason{QStringLiteral("/d/application.ini"), {platform::FileFault::Folder, EISDIR, 0}}};
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     ReportUnreadSettings(state, QStringLiteral("Torvik"));
     state.UnreadFiles << FileReason{QStringLiteral("/d/default.ini"), {platform::FileFault::NotReadable, EACCES, 0}};
     ReportUnreadSettings(state, QStringLiteral("Torvik"));
@@ -766,7 +766,7 @@ TEST_F(Settings, WithoutTheDataFolderNothingIsReadOrWrittenAndTheFolderIsTold)
     f.Folders = InitAppFoldersBelow(base.path());
     ASSERT_FALSE(f.Folders.Made());
     const DeviceImage fresh = f.Params->Image;
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     LoadSettings(f.Ctx);
     CheckDiagnosticMode(f.Ctx);
     EXPECT_EQ(LanguageIndex, 0);

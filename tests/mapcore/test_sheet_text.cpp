@@ -116,7 +116,7 @@ TEST(SheetText, CzechDecimalCommaOnCopyOnly)
 {
     LanguageGuard czech(3);
     EXPECT_EQ(ApplyDecimalComma("1.5\t2"), "1,5\t2");
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     EXPECT_EQ(ApplyDecimalComma("1.5"), "1.5");
 }
 

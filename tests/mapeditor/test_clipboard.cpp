@@ -104,7 +104,7 @@ TEST(Clipboard, PlainTextBothWaysWithTheCzechComma)
     Control a(15, 10, 0);
     SelectBlock(*a.tab, 1, 1, 2, 2);
     const uint8_t language = LanguageIndex;
-    LanguageIndex = 3;
+    LanguageIndex = LangCzech;
     a.tab->DoCommand(TabCommand::Copy);
     LanguageIndex = language;
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "1,1\t1,2\n2,1\t2,2");

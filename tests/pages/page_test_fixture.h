@@ -50,7 +50,7 @@ struct PagesParts {
 
     std::unique_ptr<TPages> MakePages(QTabWidget *control, PagesHost &host)
     {
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
         FillMessageSlots(lang);
         return std::make_unique<TPages>(control, PagesContext{params, lang, link, live, ident, host});
     }
@@ -90,7 +90,7 @@ template <class Page, int Index> struct SinglePageEnv {
         ImageToRecord(*params);
         pages->ShowPage(Index);
     }
-    ~SinglePageEnv() { LanguageIndex = 0; }
+    ~SinglePageEnv() { LanguageIndex = LangEnglish; }
     SinglePageEnv(const SinglePageEnv &) = delete;
     SinglePageEnv &operator=(const SinglePageEnv &) = delete;
 

@@ -175,7 +175,7 @@ protected:
     {
         pages.reset();
         control.reset();
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
     }
 
     // Builds the pages with LogPage everywhere except an EditPage at `editPage`.
@@ -415,7 +415,7 @@ TEST_F(PagesTest, ControlCaptionsByName)
 
     // Link down, Czech: placeholders from the slots, the gauge hidden.
     host.Lost = true;
-    LanguageIndex = 3;
+    LanguageIndex = LangCzech;
     FillMessageSlots(lang);
     params.Record.CylinderCount = 0;
     pages->ApplyLanguageCaptions();

@@ -153,7 +153,7 @@ TEST_F(AdvancePageTest, MapChangeTakesTheAxisUseAndTheDraggedLine)
 
 TEST_F(AdvancePageTest, CaptionsInGerman)
 {
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     FillMessageSlots(lang);
     params.Record.CylinderCount = 2;
     pages->ApplyLanguageCaptions();

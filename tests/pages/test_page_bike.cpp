@@ -273,7 +273,7 @@ TEST_F(BikePageTest, SpecialBikeAsksForItsName)
     EXPECT_EQ(params.Image.Byte(1390), '.');
 
     // In German the slot's German text, cut to the 31 characters of the field.
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     FillMessageSlots(lang);
     ChooseBike(BikeList()->currentIndex());
     EXPECT_EQ(Ctl<TEdit>("EditNameSpec")->text(), QStringLiteral("...Motorradtyp wählen..."));
@@ -355,7 +355,7 @@ TEST_F(BikePageTest, UnitIdentificationAndSpecialName)
 
 TEST_F(BikePageTest, CaptionsInCzech)
 {
-    LanguageIndex = 3;
+    LanguageIndex = LangCzech;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(Ctl<TRadioGroup>("RadioGroupPinEngine23")->Items(), QStringList({QString::fromUtf8("Neutrál"), "Olej"}));
@@ -403,7 +403,7 @@ TEST_F(BikePageTest, BikeAndTuningCaptionsFitTheirTextsInEveryLanguage)
         ExpectCaptionsFit(pages->Sheet(PgTuning));
     }
     // The German caption of the bike's dwell row is the translated one.
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
     EXPECT_NE(Ctl<QLabel>("LabelDwellTime")->text(), QStringLiteral("Dwell [us]"));

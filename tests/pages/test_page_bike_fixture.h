@@ -72,7 +72,7 @@ protected:
         platform::SetMessageHandler(previousHandler);
         pages.reset();
         control.reset();
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
     }
 
     template <class T> T &Page(int index) { return *dynamic_cast<T *>(pages->Page(index)); }

@@ -274,12 +274,12 @@ TEST(CorrectionsPage, LiveCorrectionLabelsAreFoundByName)
 TEST(CorrectionsPage, CaptionsFollowTheLanguage)
 {
     CorrectionsEnv env;
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     env.pages->ApplyLanguageCaptions();
     EXPECT_EQ(env.Ctl<QGroupBox>("GroupBoxStartJet")->title(), QStringLiteral("Starteinspritzung"));
     EXPECT_EQ(env.Ctl<QLabel>("LabelAkcelPrah")->text(), QStringLiteral("Schwelle [%/s]"));
     EXPECT_EQ(env.tabs.tabText(PgCorrections), QStringLiteral("Korrekturen"));
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     env.pages->ApplyLanguageCaptions();
     EXPECT_EQ(env.Ctl<QGroupBox>("GroupBoxAccK")->title(), QStringLiteral("Acceleration Enrichment/Enleanment"));
     EXPECT_EQ(env.Ctl<QLabel>("LabelAccT0")->text(), QStringLiteral("Time constant by TPS 0% [10ms]"));

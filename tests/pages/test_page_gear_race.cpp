@@ -188,7 +188,7 @@ TEST_F(GearAndRacePages, RaceValuesGoIntoTheImage)
 
 TEST_F(GearAndRacePages, CaptionsInCzech)
 {
-    LanguageIndex = 3;
+    LanguageIndex = LangCzech;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(Ctl<QPushButton>("ButtonGear1")->text(), QStringLiteral("<- Převod 1"));

@@ -414,7 +414,7 @@ TEST(InjectionPage, LookFollowsTheSettingAndTheFirstTick)
 TEST(InjectionPage, CaptionsFollowTheLanguage)
 {
     InjectionEnv env(0);
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     env.pages->ApplyLanguageCaptions();
     EXPECT_EQ(env.Ctl<QPushButton>("ButtonMoveCompensations")->text(),
               QStringLiteral("Kompensationen in Einspritztabelle übernehmen"));

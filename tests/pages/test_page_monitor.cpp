@@ -404,7 +404,7 @@ TEST(LiveLabels, OnlyTheChangedEndOfAPlainTextIsPaintedAgain)
 
 TEST_F(LiveDisplayTest, MonitorCaptionsInGerman)
 {
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(Ctl<QGroupBox>("GroupBoxMonInj")->title(), QStringLiteral("Einspritzung"));

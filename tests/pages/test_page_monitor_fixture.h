@@ -50,7 +50,7 @@ protected:
     {
         pages.reset();
         window.reset();
-        LanguageIndex = 0;
+        LanguageIndex = LangEnglish;
     }
 
     template <class P> P *Page(int index) { return dynamic_cast<P *>(pages->Page(index)); }

@@ -191,7 +191,7 @@ TEST_F(PowerOutAndIdlePages, IdleLiveMarks)
 
 TEST_F(PowerOutAndIdlePages, IdleCaptionsInGerman)
 {
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(Ctl<QLabel>("LabelIdleStepPerioda")->text(), QStringLiteral("Schrittmotor Periode [ms]"));

@@ -361,7 +361,7 @@ TEST(SensorsPage, CurvesGoThroughTheImage)
 TEST(SensorsPage, CaptionsFollowTheLanguage)
 {
     SensorsEnv env;
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     env.pages->ApplyLanguageCaptions();
     EXPECT_EQ(env.Ctl<QLabel>("LabelTPS2pt")->text(), QStringLiteral("3 Punkte"));
     EXPECT_EQ(env.Ctl<TRadioGroup>("RadioGroupPotencMode")->Items().value(3), QStringLiteral("Startbegrenzer"));

@@ -217,7 +217,7 @@ TEST_F(ServoPageTest, FillingTheSwitchCommitsNothing)
 
 TEST_F(ServoPageTest, CaptionInCzech)
 {
-    LanguageIndex = 3;
+    LanguageIndex = LangCzech;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(Ctl<QCheckBox>("CheckBoxServoEnable")->text(), TranslateText(4, "Servo enable", 3));

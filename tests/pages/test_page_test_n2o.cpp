@@ -135,7 +135,7 @@ TEST_F(TestAndN2OPages, N2OTabFollowsTheSecondPowerOutput)
 
 TEST_F(TestAndN2OPages, CaptionsInGerman)
 {
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(Ctl<QCheckBox>("CheckBoxTestIgnFuelOn")->text(), QStringLiteral("Kraftstoffpumpe ein"));

@@ -245,7 +245,7 @@ TEST_F(TuningPageTest, AfrTable)
 
 TEST_F(TuningPageTest, CaptionsInGerman)
 {
-    LanguageIndex = 1;
+    LanguageIndex = LangGerman;
     FillMessageSlots(lang);
     pages->ApplyLanguageCaptions();
     EXPECT_EQ(Ctl<QCheckBox>("CheckBoxLadeniOn")->text(), "Abstimmung ein");

@@ -222,7 +222,7 @@ TEST(LngDictionary, ShorthandsFollowLanguageIndex)
     EXPECT_EQ(TranslateText(1, lng1::kCancel), QStringLiteral("Zpět"));
     EXPECT_EQ(TranslateText(1, QString::fromUtf8(lng1::kWarning)), QStringLiteral("Varování"));
     EXPECT_EQ(TranslateTextById(3, 10010), QStringLiteral("Voda"));
-    LanguageIndex = 2;
+    LanguageIndex = LangFrench;
     EXPECT_EQ(TranslateText(1, lng1::kYES), QStringLiteral("Oui"));
 }
 

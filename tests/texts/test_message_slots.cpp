@@ -174,7 +174,7 @@ TEST(MessageSlots, FileNameAndUnusedSlotsSurviveEverySwitch)
         }
     }
     // A second call leaves the same texts.
-    LanguageIndex = 3;
+    LanguageIndex = LangCzech;
     FillMessageSlots(s);
     const auto once = s.MessageSlots;
     FillMessageSlots(s);
@@ -197,7 +197,7 @@ TEST(MessageSlots, LanguageStepFillsTheScratch)
     EXPECT_EQ(s.LanguageScratch[0], QStringLiteral("File"));
     EXPECT_EQ(s.LanguageScratch[2], QStringLiteral("File"));
     EXPECT_EQ(s.LanguageScratch[3], QStringLiteral("Soubor"));
-    LanguageIndex = 2;
+    LanguageIndex = LangFrench;
     EXPECT_EQ(LanguageStep(s, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")),
               QStringLiteral("c"));
     LanguageIndex = 9;
@@ -214,7 +214,7 @@ TEST(ApplyLanguage, MonitorLabelsOnlyWhileTheLinkIsDown)
     EXPECT_EQ(labels.LabelMonTlStartIn, QStringLiteral("Startschalter - ---"));
     EXPECT_EQ(labels.LabelMonTlStartOut, QStringLiteral("Startschalter - ---"));
 
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     MonitorLinkDownLabels live{QStringLiteral("Switch start - ON"), QStringLiteral("Switch start - OFF"),
                                QStringLiteral("Side stand - ON")};
     ApplyLanguage(s, false, live);

@@ -164,8 +164,8 @@ TEST(Reasons, AKeptReasonIsSaidInTheLanguageInForceWhenShown)
                             platform::FileErrorOf(EROFS, platform::FileStep::WriteFile)};
     LanguageGuard german(1);
     EXPECT_EQ(reason.Text(), QStringLiteral("/home/u/application.ini: das Dateisystem ist schreibgeschützt eingehängt"));
-    LanguageIndex = 2;
+    LanguageIndex = LangFrench;
     EXPECT_EQ(reason.Text(), QStringLiteral("/home/u/application.ini: le volume est monté en lecture seule"));
-    LanguageIndex = 0;
+    LanguageIndex = LangEnglish;
     EXPECT_EQ(reason.Text(), QStringLiteral("/home/u/application.ini: the file system is mounted read-only"));
 }
