@@ -6,7 +6,7 @@
 # everything is there.
 set -e
 PKGS="cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core fontconfig \
+libxcb1-dev libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core fontconfig \
 qt6-translations-l10n xvfb openbox"
 [ "$1" = "--sanitize" ] && PKGS="$PKGS clang libclang-rt-14-dev"
 missing=""
