@@ -1,13 +1,14 @@
 #!/bin/sh
 # Installs what a fresh Debian machine lacks to build, run and test the
 # program (Xvfb and openbox for the tests of windows under a window manager
-# that draws frames); with --sanitize also clang and its runtime libraries, which the
+# that draws frames, xdotool to drag a frame there with the mouse); with
+# --sanitize also clang and its runtime libraries, which the
 # sanitizer build and the fuzz targets need. Idempotent and quiet when
 # everything is there.
 set -e
 PKGS="cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core fontconfig \
-qt6-translations-l10n xvfb openbox"
+libxcb1-dev libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core fontconfig \
+qt6-translations-l10n xvfb openbox xdotool"
 [ "$1" = "--sanitize" ] && PKGS="$PKGS clang libclang-rt-14-dev"
 missing=""
 for p in $PKGS; do

@@ -9,6 +9,7 @@
 #include "platform/gui/key_modifiers.h"
 #include "platform/key_codes.h"
 #include "platform/messages.h"
+#include "platform/pointer.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
 
@@ -61,6 +62,11 @@ TFormEM::TFormEM(MonitorMembers &monitor, QWidget *parent)
             update();
         });
     }
+
+    dragSettle_ = new QTimer(this);
+    dragSettle_->setSingleShot(true);
+    dragSettle_->setInterval(kDragSettleMs);
+    connect(dragSettle_, &QTimer::timeout, this, &TFormEM::SettleFrameDrag);
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("TimerMonitor"));
@@ -121,6 +127,16 @@ bool TFormEM::OnCanResize(int &w, int &h)
 
 bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
 {
+    MonResizeRequest q = ResizeRequest(current);
+    // Dragging the top or bottom edge changes the height alone: the height
+    // then leads.
+    q.heightLeads = w == q.currentWidth && h != q.currentHeight;
+    q.bothChange = w != q.currentWidth && h != q.currentHeight;
+    return MonCanResize(q, w, h);
+}
+
+MonResizeRequest TFormEM::ResizeRequest(QSize current) const
+{
     const TMonImg &img = *img_;
     MonResizeRequest q;
     q.mode = img.Mode();
@@ -146,11 +162,34 @@ bool TFormEM::CanResizeFrom(QSize current, int &w, int &h)
         q.itemsRight = std::max(q.itemsRight, item->Left() + item->Width());
         q.itemsBottom = std::max(q.itemsBottom, item->Top() + item->Height());
     }
-    // Dragging the top or bottom edge changes the height alone: the height
-    // then leads.
-    q.heightLeads = w == q.currentWidth && h != q.currentHeight;
-    q.bothChange = w != q.currentWidth && h != q.currentHeight;
-    return MonCanResize(q, w, h);
+    return q;
+}
+
+void TFormEM::SettleFrameDrag()
+{
+    if (!frameDrag_)
+        return;
+    // Still dragged: asked again a moment later.
+    if (platform::PointerButtonHeld()) {
+        dragSettle_->start();
+        return;
+    }
+    const FrameDrag drag = *std::exchange(frameDrag_, std::nullopt);
+    if (Maximized() || img_->Mode() != MonMode::ReadOnly || !isVisible())
+        return;
+    const QRect left = WindowBounds();
+    const QRect answer = MonFrameDragAnswer(drag.before, drag.from, left);
+    if (answer.size() != left.size()) {
+        const QSize frame = FrameSize();
+        fixingSize_ = true;
+        ShowClient(QSize(std::max(1, answer.width() - frame.width()),
+                         std::max(1, answer.height() - frame.height())));
+        fixingSize_ = false;
+    }
+    if (answer.topLeft() != left.topLeft())
+        MoveFrameTo(answer.topLeft());
+    // Moved onto the work area once the window manager's answer is in.
+    QTimer::singleShot(0, this, [this] { KeepFrameInArea(); });
 }
 
 void TFormEM::ApplyOuterSize(int w, int h)
@@ -878,6 +917,9 @@ void TFormEM::paintEvent(QPaintEvent *)
 void TFormEM::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
+    // A resize that moves the window is reported before its move: where the
+    // window was before it is known until then.
+    clientPos_ = geometry().topLeft();
     if (!movedFrame_ || !event->spontaneous())
         return;
     // The place the program set last is reached; one it set before is
@@ -909,6 +951,20 @@ void TFormEM::resizeEvent(QResizeEvent *event)
     if (!Maximized() && !fixingSize_ && event->spontaneous() && size() != expectedSize_ && !echo &&
         event->oldSize().isValid()) {
         const QSize frame = FrameSize();
+        // The user drags the frame with the mouse: while the button is held
+        // the window manager sizes the window and takes no other size, so
+        // the layout is drawn in its shape inside the window, and the window
+        // is given the shape once, when the button is up (SettleFrameDrag).
+        if (img_->Mode() == MonMode::ReadOnly && (frameDrag_ || platform::PointerButtonHeld())) {
+            if (!frameDrag_) {
+                const QPoint frameTopLeft = clientPos_ - QPoint(frame_.left(), frame_.top());
+                frameDrag_ = FrameDrag{QRect(frameTopLeft, event->oldSize() + frame),
+                                       ResizeRequest(event->oldSize() + frame)};
+            }
+            dragSettle_->start();
+            OnResize();
+            return;
+        }
         // In edit mode the window may show only a part of its Place: the
         // window's change is asked of the Place.
         const QSize shown = Editing() ? SizingClient() : event->oldSize();
@@ -1021,6 +1077,7 @@ void TFormEM::showEvent(QShowEvent *event)
     // and the caption follows the link before the window is painted; then
     // the timer takes over again.
     QWidget::showEvent(event);
+    clientPos_ = geometry().topLeft();
     if (!frameKnown_ && !watchingExposure_) {
         watchingExposure_ = true;
         platform::RunWhenFirstExposed(this, [this] {
@@ -1038,6 +1095,8 @@ void TFormEM::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     timer_->stop();
+    dragSettle_->stop();
+    frameDrag_.reset();
 }
 
 bool TFormEM::focusNextPrevChild(bool)

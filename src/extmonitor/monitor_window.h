@@ -58,6 +58,9 @@ public:
     bool OnCanResize(int &width, int &height);
     // The same against a given outer size before the request.
     bool CanResizeFrom(QSize current, int &width, int &height);
+    // The request the resize limits take, for a window of that outer size
+    // and of the Place, image and items it has now.
+    MonResizeRequest ResizeRequest(QSize current) const;
     void OnKeyDown(int key);
     void OnKeyUp();
     void OnMouseWheel(int delta);
@@ -95,6 +98,11 @@ public:
     // Moves the window so that its frame lies on the available area, as far
     // as it fits.
     void KeepFrameInArea();
+    // A drag of the frame with the mouse, once its button is up: the window
+    // takes the layout's shape, the side the drag changed leading
+    // (MonFrameDragAnswer), with its frame on the available area. While the
+    // button is held it waits a moment more.
+    void SettleFrameDrag();
     // The largest size the window manager is told: in read-only mode the
     // largest window of the layout's shape on the screen, else the limits.
     void RefreshSizeHints();
@@ -243,6 +251,20 @@ private:
     // A press on the Place: the pointer stays in the Place's coordinates
     // until the release, wherever it goes.
     bool pressOnPlace_ = false;
+    // Where the client area was put last (a move is reported after the
+    // resize that makes it).
+    QPoint clientPos_;
+    // A drag of the frame with the mouse in read-only mode: the window's
+    // outer bounds and the request of the resize limits before it; answered
+    // once the button is up, asked every kDragSettleMs after the last size
+    // the drag gave.
+    struct FrameDrag {
+        QRect from;
+        MonResizeRequest before;
+    };
+    std::optional<FrameDrag> frameDrag_;
+    QTimer *dragSettle_ = nullptr;
+    static constexpr int kDragSettleMs = 100;
 };
 
 // Enters (on != 0) or leaves edit mode.

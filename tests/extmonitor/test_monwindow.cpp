@@ -467,6 +467,42 @@ TEST(MonResize, ReadOnlyHoldsTheAspectRatio)
     }
 }
 
+// A drag of the frame, answered once its button is up: before the drag the
+// window is 400 x 216 at 100, 100 (its Place 400 x 200, the layout's shape
+// 2 : 1, no frame).
+TEST(MonResize, AFrameDragEndsInTheShapeWithTheSideItsWholeChangeLeads)
+{
+    const QRect from(100, 100, 400, 216);
+    struct Case {
+        const char *what;
+        QRect to;        // as the drag left the window
+        QRect answer;
+        QSize room = {}; // what the screen leaves the Place; empty: no screen
+    } cases[] = {
+        {"the right edge", {100, 100, 600, 216}, {100, 100, 600, 316}},
+        {"the bottom edge", {100, 100, 400, 316}, {100, 100, 600, 316}},
+        // However its last step went (down only, as a report of the height
+        // alone): the drag changed the width, which leads.
+        {"the bottom right corner", {100, 100, 500, 316}, {100, 100, 500, 266}},
+        // The edges the drag left in place stay there.
+        {"the top edge", {100, 0, 400, 316}, {100, 0, 600, 316}},
+        {"the top right corner", {100, 0, 500, 316}, {100, 50, 500, 266}},
+        {"the left edge", {0, 100, 500, 216}, {0, 100, 500, 266}},
+        {"the left edge past the least width", {350, 100, 150, 216}, {300, 100, 200, 116}},
+        {"the right edge past the screen", {100, 100, 1300, 216}, {100, 100, 1000, 516}, {1366, 500}},
+        {"back to the size it had", {100, 100, 400, 216}, {100, 100, 400, 216}},
+    };
+    for (const Case &c : cases) {
+        MonResizeRequest q = Request(MonMode::ReadOnly);
+        // A tick sampled the size the drag gave: no reason to refuse it.
+        q.lastWidth = c.to.width();
+        q.lastHeight = c.to.height();
+        q.roomWidth = c.room.width();
+        q.roomHeight = c.room.height();
+        EXPECT_EQ(MonFrameDragAnswer(q, from, c.to), c.answer) << c.what;
+    }
+}
+
 TEST(MonResize, RefusesTheSizeItHasAndFollowsTheLimitsInEditMode)
 {
     {

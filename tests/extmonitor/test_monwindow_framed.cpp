@@ -3,7 +3,8 @@
 // from "monitor.ini", stored at close and opened again, run after run, it
 // keeps its place and its size; stored far off the screen, it comes up with
 // its frame wholly on the screen, as the same file loaded from the popup in
-// edit mode does. The tests run themselves on a real X server with openbox (see
+// edit mode does. Its frame dragged with the mouse, it ends in the layout's
+// shape. The tests run themselves on a real X server with openbox (see
 // FramedDisplay); without one they are skipped.
 #include "extmonitor/core/mon_file.h"
 #include "support/lib/child_test_run.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QScreen>
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace montest;
 
@@ -359,6 +362,120 @@ void StoredPlaceAndSizeComeBackOnTheDisplay()
     }
 }
 
+// Runs xdotool on the display (it moves the pointer and presses its buttons
+// through the X server's test extension, as a user's mouse would), the
+// program's events handled meanwhile.
+void Xdo(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(p.waitForStarted(5000)) << "xdotool did not start";
+    WaitFor([&p] { return p.state() == QProcess::NotRunning; }, 5000);
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+void PointerTo(QPoint at)
+{
+    Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+// Every client size the window takes, the program's own and the window
+// manager's.
+class SizeLog : public QObject {
+public:
+    explicit SizeLog(QWidget &w) { w.installEventFilter(this); }
+    std::vector<QSize> sizes;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            sizes.push_back(static_cast<QResizeEvent *>(event)->size());
+        return false;
+    }
+};
+
+// Built-in layout 3 (its reference 440 x 513) in read-only mode, its frame
+// dragged with the mouse at an edge or a corner: while the button is held the
+// window is the window manager's to size, also while the pointer rests; once
+// it is released the window takes the layout's shape, the side that the drag
+// changed leading (the height only where the drag changed the height alone),
+// with its frame on the work area.
+void DragTheFrameOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
+    enum class Grip { RightEdge, BottomEdge, BottomRightCorner };
+    struct Case {
+        const char *what;
+        Grip grip;
+        QPoint by;
+    };
+    const Case cases[] = {
+        {"the right edge, wider", Grip::RightEdge, {80, 0}},
+        {"the right edge, narrower", Grip::RightEdge, {-100, 0}},
+        {"the bottom edge, higher", Grip::BottomEdge, {0, 60}},
+        // Down more than across: the drag changed the width, which leads.
+        {"the bottom right corner", Grip::BottomRightCorner, {40, 90}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormEM form(g.Monitor);
+        OpenExternalMonitor(form, ctx, -3);
+        Settle(form);
+        ASSERT_EQ(form.Img().Mode(), MonMode::ReadOnly);
+        const QRect area = form.screen()->availableGeometry();
+        const QSize before = form.size();
+        const QRect frame = form.frameGeometry();
+        ASSERT_TRUE(HasTheShape(form, 440, 513)) << "before the drag";
+        QPoint at;
+        switch (c.grip) {
+        case Grip::RightEdge: at = QPoint(frame.right(), frame.center().y()); break;
+        case Grip::BottomEdge: at = QPoint(frame.center().x(), frame.bottom() - 2); break;
+        case Grip::BottomRightCorner: at = frame.bottomRight() - QPoint(2, 2); break;
+        }
+        PointerTo(at);
+        WaitFor([] { return false; }, 200);
+        SizeLog log(form);
+        Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i) {
+            PointerTo(at + c.by * i / kSteps);
+            WaitFor([] { return false; }, 40);
+        }
+        // The pointer rests a while before the button is released.
+        WaitFor([] { return false; }, 600);
+        const std::vector<QSize> whileHeld = log.sizes;
+        const QSize dragged = form.size();
+        Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        Settle(form);
+
+        ASSERT_FALSE(whileHeld.empty()) << "the window manager sized nothing";
+        // The side the drag does not move stays as it was while the button
+        // is held: nothing sized the window but the window manager.
+        for (const QSize s : whileHeld) {
+            if (c.grip == Grip::RightEdge) {
+                EXPECT_EQ(s.height(), before.height()) << s.width() << "x" << s.height();
+            } else if (c.grip == Grip::BottomEdge) {
+                EXPECT_EQ(s.width(), before.width()) << s.width() << "x" << s.height();
+            }
+        }
+        EXPECT_TRUE(HasTheShape(form, 440, 513)) << "after the drag";
+        if (c.grip == Grip::BottomEdge)
+            EXPECT_EQ(form.height(), dragged.height());
+        else
+            EXPECT_EQ(form.width(), dragged.width());
+        EXPECT_NE(form.size(), before);
+        const QRect after = form.frameGeometry();
+        EXPECT_TRUE(area.contains(after)) << after.x() << "," << after.y() << " " << after.width() << "x"
+                                          << after.height();
+        EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
+    }
+}
+
 // Runs the test that is running on an X server with openbox, on a screen of
 // that size with a panel of that height along its bottom edge.
 void RunOnAFramedDisplay(const QString &screenSize = QStringLiteral("1280x1024"), int bottomPanel = 0)
@@ -413,6 +530,17 @@ TEST(MonWindowFramed, MaximizedAndRestoredTheWindowComesBackAtItsSizeAndPlace)
         MaximizeAndRestoreOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
+}
+
+TEST(MonWindowFramed, AFrameDraggedWithTheMouseEndsInTheLayoutsShape)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay)) {
+        DragTheFrameOnTheDisplay();
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "no xdotool to drag the frame with";
+    RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
 }
 
 TEST(MonWindowFramed, AStoredSetKeepsTheOuterSizeAndPlaceHoweverTheWindowWasFirstShown)

@@ -919,6 +919,25 @@ bool MonCanResize(const MonResizeRequest &q, int &width, int &height)
     return true;
 }
 
+QRect MonFrameDragAnswer(MonResizeRequest q, QRect from, QRect to)
+{
+    if (from.size() == to.size())
+        return to;
+    q.currentWidth = q.lastWidth = from.width();
+    q.currentHeight = q.lastHeight = from.height();
+    q.heightLeads = to.width() == from.width();
+    q.bothChange = to.width() != from.width() && to.height() != from.height();
+    int width = to.width(), height = to.height();
+    if (!MonCanResize(q, width, height))
+        return to;
+    QRect answer(to.topLeft(), QSize(width, height));
+    if (to.right() == from.right() && to.left() != from.left())
+        answer.moveRight(to.right());
+    if (to.bottom() == from.bottom() && to.top() != from.top())
+        answer.moveBottom(to.bottom());
+    return answer;
+}
+
 QSize MonLayoutShape(QSize room, QSize reference, QSize limit)
 {
     const int rw = std::max(reference.width(), 1), rh = std::max(reference.height(), 1);

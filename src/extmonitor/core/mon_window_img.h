@@ -326,6 +326,18 @@ struct MonResizeRequest {
 // stands as it is.
 bool MonCanResize(const MonResizeRequest &r, int &width, int &height);
 
+// The answer to a drag of the window's frame with the mouse, once its button
+// is up (the window manager sizes the window while it is held); from and to
+// are the window's outer bounds before the drag and as the drag left them,
+// before the request as MonCanResize takes it (its current and last size and
+// its Place those before the drag). The drag's whole change decides which
+// side leads: the height where the drag changed the height alone, else the
+// width, whatever the last step of the drag changed. The size then passes
+// MonCanResize, and the edges the drag left in place stay there: after a
+// drag of the top edge or a top corner the top edge takes the change of the
+// height. A drag that changed no size is answered with to itself.
+QRect MonFrameDragAnswer(MonResizeRequest before, QRect from, QRect to);
+
 // The largest Place of the shape reference.width() : reference.height()
 // that fits into room and into limit (the largest Place); the width is
 // taken from the height only where the height is the tighter side.
