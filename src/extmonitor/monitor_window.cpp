@@ -639,7 +639,10 @@ void TFormEM::MoveFrameTo(QPoint p)
         wantedFrame_ = p;
         move(p);
     } else if (handle && handle->isExposed()) {
-        move(p);
+        // The client area where the frame puts it (the frame a window moved
+        // by its frame's corner is taken to have may be one the window
+        // system told while it was still framing the window).
+        setGeometry(QRect(p + QPoint(frame_.left(), frame_.top()), size()));
         // Until the window system reports the place.
         if (movedFrames_.size() >= 4)
             movedFrames_.erase(movedFrames_.begin());

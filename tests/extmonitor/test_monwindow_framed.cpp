@@ -9,6 +9,7 @@
 #include "extmonitor/core/mon_file.h"
 #include "support/lib/child_test_run.h"
 #include "support/lib/framed_display.h"
+#include "support/lib/stepped_window_manager.h"
 #include "test_monwindow_support.h"
 
 #include <QCoreApplication>
@@ -50,19 +51,28 @@ bool WaitFor(const std::function<bool()> &done, int ms)
     return done();
 }
 
+// The window's frame as the window system tells it now (a widget keeps the
+// frame's borders it was told first, which a window manager still framing
+// the window may have told from a frame not yet of its size).
+QRect FrameOf(const QWidget &w)
+{
+    const QWindow *handle = w.windowHandle();
+    return handle ? handle->frameGeometry() : w.frameGeometry();
+}
+
 // Lets the window manager frame the window and the window settle.
 void Settle(const QWidget &w)
 {
-    ASSERT_TRUE(WaitFor([&w] { return w.frameGeometry().height() > w.height(); }, 5000))
+    ASSERT_TRUE(WaitFor([&w] { return FrameOf(w).height() > w.height(); }, 5000))
         << "the window manager framed no window";
     // Settled when it has kept its place for half a second (a loaded window
     // manager answers late).
-    QRect last = w.frameGeometry();
+    QRect last = FrameOf(w);
     int same = 0;
     WaitFor([&] {
         QThread::msleep(150);
         QCoreApplication::processEvents();
-        const QRect now = w.frameGeometry();
+        const QRect now = FrameOf(w);
         same = now == last ? same + 1 : 0;
         last = now;
         return same >= 3;
@@ -97,11 +107,11 @@ void OpenStoreOpenOnTheDisplay()
         ASSERT_TRUE(form.isVisible());
         Settle(form);
         if (run == 0) {
-            outer = form.frameGeometry();
+            outer = FrameOf(form);
             client = form.size();
             EXPECT_EQ(client, QSize(304, 179));
         } else {
-            EXPECT_EQ(form.frameGeometry(), outer);
+            EXPECT_EQ(FrameOf(form), outer);
             EXPECT_EQ(form.size(), client);
         }
         EXPECT_EQ(form.Img().Place().origWidth(), 280);
@@ -137,9 +147,9 @@ void PlaceAtStartOnTheDisplay()
     OpenExternalMonitor(atStart, ctx, 0);
     Settle(atStart);
     // A loaded window manager may move the window late.
-    WaitFor([&] { return screen.contains(atStart.frameGeometry()); }, 10000);
+    WaitFor([&] { return screen.contains(FrameOf(atStart)); }, 10000);
     Settle(atStart);
-    const QRect frame = atStart.frameGeometry();
+    const QRect frame = FrameOf(atStart);
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
                                         << "x" << frame.height();
     EXPECT_EQ(frame.right(), screen.right());
@@ -161,7 +171,7 @@ void PlaceAtStartOnTheDisplay()
     // Loaded in edit mode, the layout is edited at its reference size.
     EXPECT_EQ(popup.Img().Mode(), MonMode::Edit);
     EXPECT_EQ(popup.size(), QSize(405, 220 + 16));
-    EXPECT_TRUE(screen.contains(popup.frameGeometry()));
+    EXPECT_TRUE(screen.contains(FrameOf(popup)));
 }
 
 // The layout's shape within a pixel: the Place is as high as its width
@@ -204,22 +214,22 @@ void MaximizeAboveAPanelOnTheDisplay()
     const QRect area = form.screen()->availableGeometry();
     ASSERT_LT(area.height(), DisplayBounds().at(0).height()) << "no panel";
     const auto describe = [&form] {
-        const QRect f = form.frameGeometry();
+        const QRect f = FrameOf(form);
         return QStringLiteral("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).toStdString();
     };
 
     form.setWindowState(Qt::WindowMaximized);
     Settle(form);
-    EXPECT_TRUE(area.contains(form.frameGeometry())) << "maximized: " << describe();
-    EXPECT_GE(form.frameGeometry().height(), area.height() - 8) << "maximized: " << describe();
+    EXPECT_TRUE(area.contains(FrameOf(form))) << "maximized: " << describe();
+    EXPECT_GE(FrameOf(form).height(), area.height() - 8) << "maximized: " << describe();
     EXPECT_TRUE(HasTheShape(form, 440, 513)) << "maximized";
 
     form.setWindowState(Qt::WindowNoState);
     Settle(form);
     form.windowHandle()->resize(2000, 2000);
     Settle(form);
-    WaitFor([&] { return area.contains(form.frameGeometry()); }, 3000);
-    EXPECT_TRUE(area.contains(form.frameGeometry())) << "2000 x 2000: " << describe();
+    WaitFor([&] { return area.contains(FrameOf(form)); }, 3000);
+    EXPECT_TRUE(area.contains(FrameOf(form))) << "2000 x 2000: " << describe();
     EXPECT_TRUE(HasTheShape(form, 440, 513)) << "2000 x 2000";
     EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
 }
@@ -239,7 +249,7 @@ void MaximizeAndRestoreOnTheDisplay()
     OpenExternalMonitor(form, ctx, -3);
     Settle(form);
     const QRect area = form.screen()->availableGeometry();
-    const QRect before = form.frameGeometry();
+    const QRect before = FrameOf(form);
     const QSize client = form.size();
     ASSERT_TRUE(area.contains(before));
     const TMonImg &img = form.Img();
@@ -259,7 +269,7 @@ void MaximizeAndRestoreOnTheDisplay()
         Settle(form);
         EXPECT_TRUE(form.isMaximized());
         EXPECT_EQ(form.maximumSize(), largest);
-        EXPECT_TRUE(area.contains(form.frameGeometry()));
+        EXPECT_TRUE(area.contains(FrameOf(form)));
         ASSERT_FALSE(img.Place().items().empty());
         const float scale = img.Place().items()[0]->scale();
         EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
@@ -268,7 +278,7 @@ void MaximizeAndRestoreOnTheDisplay()
         form.setWindowState(Qt::WindowNoState);
         Settle(form);
         EXPECT_FALSE(form.isMaximized());
-        EXPECT_EQ(form.frameGeometry(), before);
+        EXPECT_EQ(FrameOf(form), before);
         EXPECT_EQ(form.size(), client);
         EXPECT_EQ(QSize(img.Place().origWidth(), img.Place().origHeight()), reference);
     }
@@ -304,8 +314,8 @@ void StoredPlaceAndSizeComeBackOnTheDisplay()
         const QString stored = dir.filePath("one.vmx");
         ASSERT_EQ(WriteMonitorSetFile(form.Img(), stored), 0);
         const MonitorSetHeader h = header(stored);
-        EXPECT_EQ(QPoint(h.Left, h.Top), form.frameGeometry().topLeft());
-        EXPECT_EQ(QSize(h.WindowWidth(), h.WindowHeight()), form.frameGeometry().size());
+        EXPECT_EQ(QPoint(h.Left, h.Top), FrameOf(form).topLeft());
+        EXPECT_EQ(QSize(h.WindowWidth(), h.WindowHeight()), FrameOf(form).size());
         EXPECT_EQ(QSize(h.RefWidth(), h.RefHeight()), QSize(403, 195));
     }
 
@@ -349,7 +359,7 @@ void StoredPlaceAndSizeComeBackOnTheDisplay()
                 break;
             }
             Settle(form);
-            const QRect frame = form.frameGeometry();
+            const QRect frame = FrameOf(form);
             EXPECT_EQ(frame, stored) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                      << frame.height();
             EXPECT_EQ(form.Img().Place().origWidth(), 440);
@@ -429,7 +439,7 @@ void DragTheFrameOnTheDisplay()
         ASSERT_EQ(form.Img().Mode(), MonMode::ReadOnly);
         const QRect area = form.screen()->availableGeometry();
         const QSize before = form.size();
-        const QRect frame = form.frameGeometry();
+        const QRect frame = FrameOf(form);
         ASSERT_TRUE(HasTheShape(form, 440, 513)) << "before the drag";
         QPoint at;
         switch (c.grip) {
@@ -469,20 +479,79 @@ void DragTheFrameOnTheDisplay()
         else
             EXPECT_EQ(form.width(), dragged.width());
         EXPECT_NE(form.size(), before);
-        const QRect after = form.frameGeometry();
+        const QRect after = FrameOf(form);
         EXPECT_TRUE(area.contains(after)) << after.x() << "," << after.y() << " " << after.width() << "x"
                                           << after.height();
         EXPECT_EQ(form.Img().Mode(), MonMode::ReadOnly);
     }
 }
 
-// Runs the test that is running on an X server with openbox, on a screen of
-// that size with a panel of that height along its bottom edge.
-void RunOnAFramedDisplay(const QString &screenSize = QStringLiteral("1280x1024"), int bottomPanel = 0)
+// A window manager that frames the window in two steps and tells its
+// borders only once the window is on the screen (SteppedWindowManager), as
+// openbox does when it is busy: a set opened at start, and one loaded before
+// the window was first shown, come up with the frame at the stored place and
+// of the stored outer size.
+void TwoStepFramingOnTheDisplay()
+{
+    testsupport::SteppedWindowManager manager;
+    QString whyNot;
+    if (!manager.Start(&whyNot))
+        GTEST_SKIP() << whyNot.toStdString();
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("monitor.ini");
+    {
+        CMyGroup place;
+        place.SetOrigWidth(440);
+        place.SetOrigHeight(513);
+        auto *v = new CMyValue();
+        v->SetId(1010);
+        place.Insert(v);
+        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{20, 20, 442, 554}, ini), 0);
+    }
+    const QRect stored(20, 20, 442, 554);
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "opened at start" : "loaded before it was shown");
+        TFormEM form(g.Monitor);
+        ModalAnswerer<QFileDialog> answer([&ini](QFileDialog &d) {
+            d.selectFile(ini);
+            QMetaObject::invokeMethod(&d, "accept");
+        });
+        OpenExternalMonitor(form, ctx, mode);
+        // Settled when the frame has kept its place and size for half a
+        // second.
+        QRect frame;
+        int same = 0;
+        WaitFor([&] {
+            QThread::msleep(150);
+            QCoreApplication::processEvents();
+            const QRect now = manager.FrameOf(form.windowHandle());
+            same = !now.isEmpty() && now == frame ? same + 1 : 0;
+            frame = now;
+            return same >= 3;
+        }, 15000);
+        EXPECT_EQ(frame, stored) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                 << frame.height();
+        EXPECT_EQ(form.size(), QSize(440, 529));
+        EXPECT_EQ(form.WindowBounds(), stored);
+    }
+    // Each monitor window went through the two steps.
+    EXPECT_GE(manager.FirstSteps(), 2);
+}
+
+// Runs the test that is running on an X server with openbox (or none, for a
+// test that brings its own window manager), on a screen of that size with a
+// panel of that height along its bottom edge.
+void RunOnAFramedDisplay(const QString &screenSize = QStringLiteral("1280x1024"), int bottomPanel = 0,
+                         testsupport::FramedDisplay::Manager manager = testsupport::FramedDisplay::Manager::Openbox)
 {
     testsupport::FramedDisplay x;
     QString whyNot;
-    if (!x.Start(screenSize, &whyNot, bottomPanel))
+    if (!x.Start(screenSize, &whyNot, bottomPanel, manager))
         GTEST_SKIP() << whyNot.toStdString();
     QProcessEnvironment env = testsupport::ChildTestEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.Display());
@@ -549,4 +618,12 @@ TEST(MonWindowFramed, AStoredSetKeepsTheOuterSizeAndPlaceHoweverTheWindowWasFirs
         StoredPlaceAndSizeComeBackOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
+}
+
+TEST(MonWindowFramed, AWindowFramedInTwoStepsComesUpAtTheStoredPlaceAndOuterSize)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        TwoStepFramingOnTheDisplay();
+    else
+        RunOnAFramedDisplay(QStringLiteral("1366x768"), 0, testsupport::FramedDisplay::Manager::None);
 }

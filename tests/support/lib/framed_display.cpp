@@ -49,14 +49,14 @@ FramedDisplay::~FramedDisplay()
     End(server_);
 }
 
-bool FramedDisplay::Start(const QString &screenSize, QString *whyNot, int bottomPanel)
+bool FramedDisplay::Start(const QString &screenSize, QString *whyNot, int bottomPanel, Manager manager)
 {
     display_ = qEnvironmentVariable("MARV_TEST_X_DISPLAY");
     if (!display_.isEmpty())
         return true;
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || openbox.isEmpty()) {
+    if (xvfb.isEmpty() || (manager == Manager::Openbox && openbox.isEmpty())) {
         *whyNot = QStringLiteral("no X server with a window manager (MARV_TEST_X_DISPLAY, or Xvfb and openbox)");
         return false;
     }
@@ -77,6 +77,10 @@ bool FramedDisplay::Start(const QString &screenSize, QString *whyNot, int bottom
         return false;
     }
     const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    if (manager == Manager::None) {
+        display_ = display;
+        return true;
+    }
     // openbox runs its start-up command once it manages the screen, so
     // windows shown after that are framed.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

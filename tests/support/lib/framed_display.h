@@ -3,7 +3,8 @@
 // is; otherwise Xvfb is started on a free display and openbox on it, and the
 // display is ready once openbox says so. Both end with the object. A panel
 // along the bottom edge is stood in for by openbox's screen margins, which
-// take the room from the work area as a panel's strut does.
+// take the room from the work area as a panel's strut does. A test that
+// brings a window manager of its own has the X server started alone.
 #pragma once
 
 #include <QProcess>
@@ -15,6 +16,8 @@ namespace testsupport {
 
 class FramedDisplay {
 public:
+    enum class Manager { Openbox, None };
+
     FramedDisplay();
     ~FramedDisplay();
     FramedDisplay(const FramedDisplay &) = delete;
@@ -23,8 +26,10 @@ public:
     // Brings the display up. False, with the reason, when it cannot be had
     // here (no Xvfb or openbox, or they did not start): the test skips then.
     // bottomPanel: the height of a panel along the screen's bottom edge (a
-    // display named by MARV_TEST_X_DISPLAY is taken as it is).
-    bool Start(const QString &screenSize, QString *whyNot, int bottomPanel = 0);
+    // display named by MARV_TEST_X_DISPLAY is taken as it is, with its
+    // window manager).
+    bool Start(const QString &screenSize, QString *whyNot, int bottomPanel = 0,
+               Manager manager = Manager::Openbox);
     // ":N", once started.
     const QString &Display() const { return display_; }
 
