@@ -60,23 +60,42 @@ QRect FrameOf(const QWidget &w)
     return handle ? handle->frameGeometry() : w.frameGeometry();
 }
 
+// Waits (at most ms) until the frame has kept its place and size for half a
+// second (a loaded window manager answers late); the frame then.
+QRect SteadyFrame(const std::function<QRect()> &frameNow, int ms)
+{
+    QRect last = frameNow();
+    int same = 0;
+    WaitFor([&] {
+        QThread::msleep(150);
+        QCoreApplication::processEvents();
+        const QRect now = frameNow();
+        same = !now.isEmpty() && now == last ? same + 1 : 0;
+        last = now;
+        return same >= 3;
+    }, ms);
+    return last;
+}
+
 // Lets the window manager frame the window and the window settle.
 void Settle(const QWidget &w)
 {
     ASSERT_TRUE(WaitFor([&w] { return FrameOf(w).height() > w.height(); }, 5000))
         << "the window manager framed no window";
-    // Settled when it has kept its place for half a second (a loaded window
-    // manager answers late).
-    QRect last = FrameOf(w);
-    int same = 0;
-    WaitFor([&] {
-        QThread::msleep(150);
-        QCoreApplication::processEvents();
-        const QRect now = FrameOf(w);
-        same = now == last ? same + 1 : 0;
-        last = now;
-        return same >= 3;
-    }, 6000);
+    SteadyFrame([&w] { return FrameOf(w); }, 6000);
+}
+
+// A monitor set of one live value on a Place of that reference size, stored
+// with those window bounds (the outer size); 0 when written.
+int WriteOneValueSet(int origWidth, int origHeight, const MonitorWindowRect &bounds, const QString &path)
+{
+    CMyGroup place;
+    place.SetOrigWidth(origWidth);
+    place.SetOrigHeight(origHeight);
+    auto *v = new CMyValue();
+    v->SetId(1010);
+    place.Insert(v);
+    return WriteMonitorSetFile(place, bounds, path);
 }
 
 void OpenStoreOpenOnTheDisplay()
@@ -85,16 +104,8 @@ void OpenStoreOpenOnTheDisplay()
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ini = dir.filePath("monitor.ini");
-    {
-        CMyGroup place;
-        place.SetOrigWidth(280);
-        place.SetOrigHeight(150);
-        auto *v = new CMyValue();
-        v->SetId(1010);
-        place.Insert(v);
-        // The outer size: a client area of 304 x 179 in a frame of 2 x 25.
-        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{200, 150, 306, 204}, ini), 0);
-    }
+    // The outer size: a client area of 304 x 179 in a frame of 2 x 25.
+    ASSERT_EQ(WriteOneValueSet(280, 150, MonitorWindowRect{200, 150, 306, 204}, ini), 0);
     QRect outer;
     QSize client;
     for (int run = 0; run < 3; ++run) {
@@ -129,16 +140,8 @@ void PlaceAtStartOnTheDisplay()
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ini = dir.filePath("monitor.ini");
-    {
-        CMyGroup place;
-        place.SetOrigWidth(405);
-        place.SetOrigHeight(220);
-        auto *v = new CMyValue();
-        v->SetId(1010);
-        place.Insert(v);
-        // The outer size: a client area of 810 x 456 in a frame of 2 x 25.
-        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{5000, 4000, 812, 481}, ini), 0);
-    }
+    // The outer size: a client area of 810 x 456 in a frame of 2 x 25.
+    ASSERT_EQ(WriteOneValueSet(405, 220, MonitorWindowRect{5000, 4000, 812, 481}, ini), 0);
     const QRect screen = DisplayBounds().at(0);
     int visible = 1, loaded = 0;
     bool linkLost = false;
@@ -196,15 +199,7 @@ void MaximizeAboveAPanelOnTheDisplay()
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ini = dir.filePath("monitor.ini");
-    {
-        CMyGroup place;
-        place.SetOrigWidth(440);
-        place.SetOrigHeight(513);
-        auto *v = new CMyValue();
-        v->SetId(1010);
-        place.Insert(v);
-        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{180, 120, 442, 554}, ini), 0);
-    }
+    ASSERT_EQ(WriteOneValueSet(440, 513, MonitorWindowRect{180, 120, 442, 554}, ini), 0);
     int visible = 1, loaded = 0;
     bool linkLost = false;
     ExtMonOpenContext ctx{visible, loaded, ini, &linkLost, nullptr};
@@ -321,15 +316,7 @@ void StoredPlaceAndSizeComeBackOnTheDisplay()
 
     // Stored elsewhere: outer 442 x 554 at 20, 20, the reference 440 x 513.
     const QString set = dir.filePath("set.vmx");
-    {
-        CMyGroup place;
-        place.SetOrigWidth(440);
-        place.SetOrigHeight(513);
-        auto *v = new CMyValue();
-        v->SetId(1010);
-        place.Insert(v);
-        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{20, 20, 442, 554}, set), 0);
-    }
+    ASSERT_EQ(WriteOneValueSet(440, 513, MonitorWindowRect{20, 20, 442, 554}, set), 0);
     const QRect stored(20, 20, 442, 554);
     enum class Way { AtStart, BeforeShown, AfterShown };
     for (Way way : {Way::AtStart, Way::BeforeShown, Way::AfterShown}) {
@@ -501,15 +488,7 @@ void TwoStepFramingOnTheDisplay()
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ini = dir.filePath("monitor.ini");
-    {
-        CMyGroup place;
-        place.SetOrigWidth(440);
-        place.SetOrigHeight(513);
-        auto *v = new CMyValue();
-        v->SetId(1010);
-        place.Insert(v);
-        ASSERT_EQ(WriteMonitorSetFile(place, MonitorWindowRect{20, 20, 442, 554}, ini), 0);
-    }
+    ASSERT_EQ(WriteOneValueSet(440, 513, MonitorWindowRect{20, 20, 442, 554}, ini), 0);
     const QRect stored(20, 20, 442, 554);
     int visible = 0, loaded = 0;
     bool linkLost = false;
@@ -522,18 +501,7 @@ void TwoStepFramingOnTheDisplay()
             QMetaObject::invokeMethod(&d, "accept");
         });
         OpenExternalMonitor(form, ctx, mode);
-        // Settled when the frame has kept its place and size for half a
-        // second.
-        QRect frame;
-        int same = 0;
-        WaitFor([&] {
-            QThread::msleep(150);
-            QCoreApplication::processEvents();
-            const QRect now = manager.FrameOf(form.windowHandle());
-            same = !now.isEmpty() && now == frame ? same + 1 : 0;
-            frame = now;
-            return same >= 3;
-        }, 15000);
+        const QRect frame = SteadyFrame([&] { return manager.FrameOf(form.windowHandle()); }, 15000);
         EXPECT_EQ(frame, stored) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                  << frame.height();
         EXPECT_EQ(form.size(), QSize(440, 529));

@@ -426,21 +426,29 @@ TEST_F(LinkWindow, TheCloseQuestionFollowsTheRunItAsksAbout)
 // window holds the unit's set again (a Read) the close is as quick as ever.
 TEST_F(LinkWindow, ACloseAfterAProgramThatStoppedAsksFirstNamingTheBlocks)
 {
-    enum class Stop { UnitSilent, VerifyTakesOver };
-    for (Stop stop : {Stop::UnitSilent, Stop::VerifyTakesOver}) {
-        SCOPED_TRACE(stop == Stop::UnitSilent ? "the unit went silent" : "a Verify took over");
+    // A window started afresh against the unit, linked.
+    const auto startLinked = [this] {
         form.reset();
         sim.SetFault(SimUnit::Fault::None);
         sim.ClearCommands();
-        for (auto &b : sim.Memory())
-            b = 0x33;
         Start();
         form->show();
         for (int i = 0; i < 10; ++i)
             Tick();
+    };
+    // A Program run until it has sent block 10.
+    const auto programToBlock10 = [this] {
         form->MenuProgramClick();
         for (int i = 0; i < 300 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) == 0; ++i)
             Tick();
+    };
+    enum class Stop { UnitSilent, VerifyTakesOver };
+    for (Stop stop : {Stop::UnitSilent, Stop::VerifyTakesOver}) {
+        SCOPED_TRACE(stop == Stop::UnitSilent ? "the unit went silent" : "a Verify took over");
+        for (auto &b : sim.Memory())
+            b = 0x33;
+        startLinked();
+        programToBlock10();
         ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferProgram);
         if (stop == Stop::UnitSilent)
             sim.SetFault(SimUnit::Fault::NoAnswer);
@@ -476,16 +484,8 @@ TEST_F(LinkWindow, ACloseAfterAProgramThatStoppedAsksFirstNamingTheBlocks)
         EXPECT_FALSE(form->isVisible());
     }
 
-    form.reset();
-    sim.SetFault(SimUnit::Fault::None);
-    sim.ClearCommands();
-    Start();
-    form->show();
-    for (int i = 0; i < 10; ++i)
-        Tick();
-    form->MenuProgramClick();
-    for (int i = 0; i < 300 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) == 0; ++i)
-        Tick();
+    startLinked();
+    programToBlock10();
     sim.SetFault(SimUnit::Fault::NoAnswer);
     RunTransfer();
     sim.SetFault(SimUnit::Fault::None);
@@ -498,13 +498,7 @@ TEST_F(LinkWindow, ACloseAfterAProgramThatStoppedAsksFirstNamingTheBlocks)
 
     // A Program that the unit never answered wrote nothing: the unit holds
     // its own set whole, and the close does not ask.
-    form.reset();
-    sim.SetFault(SimUnit::Fault::None);
-    sim.ClearCommands();
-    Start();
-    form->show();
-    for (int i = 0; i < 10; ++i)
-        Tick();
+    startLinked();
     sim.SetFault(SimUnit::Fault::NoAnswer);
     form->MenuProgramClick();
     RunTransfer();
