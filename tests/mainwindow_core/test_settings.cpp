@@ -500,6 +500,41 @@ TEST_F(Settings, StoreKeepsForeignLinesAndHigherHistoryKeys)
     EXPECT_TRUE(ReadAll(f.AppIni()).endsWith("[PRINT]\r\nCopies=2\r\n"));
 }
 
+// A settings file with UTF-8 paths and one line that is not UTF-8: every
+// path opens as it was stored, and the close writes back what it did not
+// change byte for byte, so the stray line damages nothing, now or later.
+TEST_F(Settings, OneStrayByteLeavesEveryOtherLineAsItWas)
+{
+    Form f;
+    const QString folder = QString::fromUtf8("/home/u/\u017Dlu\u0165ou\u010Dk\u00FD");
+    const QByteArray stray = "Note=from an old file: \x8A\xE1rka\r\n";
+    const QByteArray lines = "[BASIC]\r\n"
+                             "File=" + (folder + "/tune.vrt").toUtf8() + "\r\n"
+                             "IniFileDir=" + (folder + "/tune.vrt").toUtf8() + "\r\n"
+                             + stray +
+                             "MenuHistory00=" + (folder + "/tune.vrt").toUtf8() + "\r\n"
+                             "MenuHistory01=" + (folder + "/k\u016F\u0148.vrt").toUtf8() + "\r\n"
+                             "Mine=" + QString::fromUtf8("\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148").toUtf8() + "\r\n";
+    WriteAll(f.AppIni(), lines);
+    LoadSettings(f.Ctx);
+    EXPECT_EQ(f.FileName, folder + "/tune.vrt");
+    EXPECT_EQ(f.State.IniFileDir, folder + "/tune.vrt");
+    ASSERT_EQ(f.State.Recent.MenuHistoryCount, 2);
+    EXPECT_EQ(f.State.Recent.MenuHistoryFiles[1], folder + QString::fromUtf8("/k\u016F\u0148.vrt"));
+    StoreSettings(f.Ctx);
+    const QByteArray stored = ReadAll(f.AppIni());
+    EXPECT_TRUE(stored.startsWith(lines)) << stored.toStdString();
+
+    // The next start reads the same, and its close writes the same again.
+    Form g;
+    g.Folders = f.Folders;
+    LoadSettings(g.Ctx);
+    EXPECT_EQ(g.State.Recent.MenuHistoryFiles, f.State.Recent.MenuHistoryFiles);
+    EXPECT_EQ(g.FileName, f.FileName);
+    StoreSettings(g.Ctx);
+    EXPECT_EQ(ReadAll(f.AppIni()), stored);
+}
+
 TEST_F(Settings, FailedStoreKeepsTheOldFiles)
 {
     Form f;
