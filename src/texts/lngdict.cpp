@@ -103,6 +103,13 @@ const CLngStr LngDict1[] = {
      "un autre fichier a ce nom", "v cestě je jiný soubor stejného jména"},
     {0, lng1::kLoaderSocketPathTooLong, "sein Pfad ist zu lang", "son chemin est trop long",
      "jeho cesta je příliš dlouhá"},
+
+    {0, lng1::kDataFolderNotUsable,
+     "Der Datenordner %1 wird nicht benutzt, da ein anderer Benutzer seinen Inhalt ändern könnte:",
+     "Le dossier de données %1 n'est pas utilisé, car un autre utilisateur pourrait modifier son contenu :",
+     "Datová složka %1 se nepoužívá, protože její obsah by mohl změnit jiný uživatel:"},
+    {0, lng1::kFolderNotUsable, "der Datenordner wird nicht benutzt (%1)", "le dossier de données n'est pas utilisé (%1)",
+     "datová složka se nepoužívá (%1)"},
 };
 
 const CLngStr LngDict2[] = {

@@ -62,6 +62,13 @@ inline constexpr char kNothingKeptAtClose[] =
 inline constexpr char kFolderNotMade[] = "the data folder could not be made (%1)";
 // Why a folder could not be made: something that is no folder stands there.
 inline constexpr char kNotAFolder[] = "it is not a folder";
+// %1: the data folder, which stands there but another user could change
+// what it holds. The level and why follow.
+inline constexpr char kDataFolderNotUsable[] =
+    "The data folder %1 is not used, as another user could change what it holds:";
+// A settings file that cannot be saved since its folder is not used; %1:
+// the level and why.
+inline constexpr char kFolderNotUsable[] = "the data folder is not used (%1)";
 // At start, when a firmware loader's socket cannot be made. %1: the
 // socket's path; %2: the reason (one of the two below, or the system's).
 inline constexpr char kLoaderSocketUnavailable[] =

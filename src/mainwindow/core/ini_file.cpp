@@ -238,7 +238,7 @@ platform::ReadResult IniFile::Read(platform::FileError *error)
     lines_.clear();
     byteOrderMark_ = false;
     QByteArray bytes;
-    const platform::ReadResult result = platform::ReadUserFile(path_, kMaxFileSize, &bytes, error);
+    const platform::ReadResult result = platform::ReadOwnFile(path_, kMaxFileSize, &bytes, error);
     if (result == platform::ReadResult::Read)
         Parse(bytes);
     return result;
@@ -305,7 +305,7 @@ QByteArray IniFile::Serialize() const
 
 bool IniFile::Save(platform::FileError *error) const
 {
-    return platform::SaveFileReplacing(path_, Serialize(), error);
+    return platform::SaveOwnFileReplacing(path_, Serialize(), error);
 }
 
 int IniFile::FindKey(const QString &section, const QString &key) const

@@ -29,18 +29,20 @@ public:
 
     const QString &Path() const { return path_; }
 
-    // Reads the file at Path() (platform::ReadUserFile). A file that is
-    // missing, unreadable, larger than kMaxFileSize or no regular file (a
-    // FIFO, a device) leaves the object empty and returns false, with why in
-    // *error when given.
+    // Reads the file at Path() (platform::ReadOwnFile: the settings are the
+    // user's alone). A file that is missing, unreadable, larger than
+    // kMaxFileSize, no regular file (a FIFO, a device) or another user's (a
+    // link of another user's too) leaves the object empty and returns false,
+    // with why in *error when given.
     bool Load(platform::FileError *error = nullptr);
     // The same, telling a missing file (ReadResult::Missing) from one that
     // stands there but cannot be read (ReadResult::Refused).
     platform::ReadResult Read(platform::FileError *error = nullptr);
     // Writes the whole text to a temporary file beside Path() and renames it
     // over the old file, so a failed write leaves the old file as it was
-    // (platform::SaveFileReplacing). Returns false with why in *error when
-    // given.
+    // (platform::SaveOwnFileReplacing: nothing is written through another
+    // user's link or over another user's file). Returns false with why in
+    // *error when given.
     bool Save(platform::FileError *error = nullptr) const;
 
     // The text in memory, without touching the disk.
