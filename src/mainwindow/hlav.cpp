@@ -1226,6 +1226,8 @@ std::optional<QString> TFormHlav::RunSaveDialog(const QString &fileName, int)
 {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Save asks before a file is replaced, naming the file a link leads to.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
     dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)")});
     if (!fileName.isEmpty())

@@ -110,6 +110,12 @@ const CLngStr LngDict1[] = {
      "Datová složka %1 se nepoužívá, protože její obsah by mohl změnit jiný uživatel:"},
     {0, lng1::kFolderNotUsable, "der Datenordner wird nicht benutzt (%1)", "le dossier de données n'est pas utilisé (%1)",
      "datová složka se nepoužívá (%1)"},
+    {0, lng1::kReplaceFile, "%1 existiert bereits.\nMöchten Sie die Datei ersetzen?",
+     "Le fichier %1 existe.\nVoulez-vous le remplacer ?", "%1 již existuje.\nChcete soubor nahradit?"},
+    {0, lng1::kReplaceLinkTarget,
+     "%1 ist eine Verknüpfung auf %2, die bereits existiert.\nMöchten Sie %2 ersetzen?",
+     "%1 est un lien vers %2, qui existe.\nVoulez-vous remplacer %2 ?",
+     "%1 je odkaz na %2, který již existuje.\nChcete nahradit %2?"},
 };
 
 const CLngStr LngDict2[] = {

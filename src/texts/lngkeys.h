@@ -69,6 +69,10 @@ inline constexpr char kDataFolderNotUsable[] =
 // A settings file that cannot be saved since its folder is not used; %1:
 // the level and why.
 inline constexpr char kFolderNotUsable[] = "the data folder is not used (%1)";
+// The question before a save replaces a file: %1 the file named. When it is
+// a link, %2 the file the link leads to, which the save replaces.
+inline constexpr char kReplaceFile[] = "%1 already exists.\nDo you want to replace it?";
+inline constexpr char kReplaceLinkTarget[] = "%1 is a link to %2, which already exists.\nDo you want to replace %2?";
 // At start, when a firmware loader's socket cannot be made. %1: the
 // socket's path; %2: the reason (one of the two below, or the system's).
 inline constexpr char kLoaderSocketUnavailable[] =
