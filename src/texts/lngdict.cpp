@@ -112,6 +112,12 @@ const CLngStr LngDict1[] = {
      "datová složka se nepoužívá (%1)"},
     {0, lng1::kReplaceFile, "%1 existiert bereits.\nMöchten Sie die Datei ersetzen?",
      "Le fichier %1 existe.\nVoulez-vous le remplacer ?", "%1 již existuje.\nChcete soubor nahradit?"},
+    {0, lng1::kPortIsOwnTerminal,
+     "%1 ist das Terminal, aus dem dieses Programm gestartet wurde, kein Anschluss der Zündung: es wird nicht "
+     "geöffnet.",
+     "%1 est le terminal depuis lequel ce programme a été lancé, et non un port du boîtier d'allumage : il n'est "
+     "pas ouvert.",
+     "%1 je terminál, ze kterého byl tento program spuštěn, ne port zapalování: neotevírá se."},
     {0, lng1::kReplaceLinkTarget,
      "%1 ist eine Verknüpfung auf %2, die bereits existiert.\nMöchten Sie %2 ersetzen?",
      "%1 est un lien vers %2, qui existe.\nVoulez-vous remplacer %2 ?",

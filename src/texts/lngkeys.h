@@ -73,6 +73,10 @@ inline constexpr char kFolderNotUsable[] = "the data folder is not used (%1)";
 // a link, %2 the file the link leads to, which the save replaces.
 inline constexpr char kReplaceFile[] = "%1 already exists.\nDo you want to replace it?";
 inline constexpr char kReplaceLinkTarget[] = "%1 is a link to %2, which already exists.\nDo you want to replace %2?";
+// A port whose device is the terminal the program runs in; %1: the port
+// ("COM1").
+inline constexpr char kPortIsOwnTerminal[] =
+    "%1 is the terminal this program was started from, not a port of the ignition: it is not opened.";
 // At start, when a firmware loader's socket cannot be made. %1: the
 // socket's path; %2: the reason (one of the two below, or the system's).
 inline constexpr char kLoaderSocketUnavailable[] =
