@@ -1,4 +1,5 @@
 #include "extmonitor/indicator_dialog.h"
+#include "platform/gui/plain_texts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -35,11 +36,11 @@ TTFormIndiProp::TTFormIndiProp(QWidget *parent) : QDialog(parent)
     setFont(f);
     resize(366, 157);
 
-    LabelType = new QLabel(this);
+    LabelType = platform::NewPlainLabel(this);
     LabelType->setObjectName(QStringLiteral("LabelType"));
     LabelType->move(8, 8);
 
-    LabelColor = new QLabel(this);
+    LabelColor = platform::NewPlainLabel(this);
     LabelColor->setObjectName(QStringLiteral("LabelColor"));
     LabelColor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Right-aligned: the text ends just left of the colour box.

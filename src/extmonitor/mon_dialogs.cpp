@@ -7,6 +7,7 @@
 #include "link/live_values.h"
 #include "platform/gui/fit_controls.h"
 #include "texts/lngstr.h"
+#include "platform/gui/plain_texts.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -73,7 +74,7 @@ void EditLabelItem(TMonImg &img, CMyLabel &l, QWidget *owner)
     d.setObjectName(QStringLiteral("LabelProperties"));
     d.setWindowTitle(MonitorText(lng2::kProperties));
     d.resize(500, 130);
-    auto *label = new QLabel(MonitorText(lng2::kLabelOfParameter) + QLatin1Char(' ') + FullName(l), &d);
+    auto *label = platform::NewPlainLabel(&d, MonitorText(lng2::kLabelOfParameter) + QLatin1Char(' ') + FullName(l));
     label->setGeometry(20, 20, 460, 20);
     QCheckBox *units = nullptr;
     if (HasUnits(*l.Def())) {
@@ -97,7 +98,7 @@ void ShowValueItem(CMyValue &v, QWidget *owner)
     d.setObjectName(QStringLiteral("ValueProperties"));
     d.setWindowTitle(MonitorText(lng2::kProperties));
     d.resize(500, 120);
-    auto *label = new QLabel(MonitorText(lng2::kValueOfParameter) + QLatin1Char(' ') + FullName(v), &d);
+    auto *label = platform::NewPlainLabel(&d, MonitorText(lng2::kValueOfParameter) + QLatin1Char(' ') + FullName(v));
     label->setGeometry(20, 20, 460, 20);
     AddButtons(d, 60, kTextDialogOk);
     platform::FitControls(&d);

@@ -58,6 +58,8 @@ void ComPortOpen(PortContext &ctx)
             if (ctx.Port.InUseByOther) {
                 text += u'\n' + ctx.Host.TranslateDict1(QString::fromUtf8(lng1::kPortInUse)).arg(name);
                 ctx.Port.InUseToldFor = number;
+            } else if (!device.isEmpty() && ctx.Port.PortHandle.OwnTerminal()) {
+                text += u'\n' + ctx.Host.TranslateDict1(QString::fromUtf8(lng1::kPortIsOwnTerminal)).arg(name);
             }
             ctx.Host.ShowPortError(text);
         }

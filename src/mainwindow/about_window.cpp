@@ -4,6 +4,7 @@
 #include "mainwindow/core/version_texts.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
+#include "platform/gui/plain_texts.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -26,7 +27,7 @@ QFont LayoutFont(int pixelSize)
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &bounds, int pixelSize)
 {
-    auto *label = new QLabel(parent);
+    auto *label = platform::NewPlainLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(bounds);
     label->setAlignment(Qt::AlignCenter);
@@ -40,8 +41,10 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &bounds, int pi
 
 } // namespace
 
-TClickLabel::TClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+TClickLabel::TClickLabel(const QString &text, QWidget *parent) : QLabel(parent)
 {
+    platform::ShowAsPlainText(*this);
+    setText(text);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -86,7 +89,7 @@ void TFormAbout::BuildLayout()
     setPalette(pal);
     setAutoFillBackground(true);
 
-    Image1 = new QLabel(this);
+    Image1 = platform::NewPlainLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry((kClientWidth - 160) / 2, 16, 160, 80);
     Image1->setAlignment(Qt::AlignCenter);

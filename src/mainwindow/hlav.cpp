@@ -186,7 +186,7 @@ void FormHlavPrivate::BuildLayout()
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(2, 2, 2, 2);
     auto *line = new QHBoxLayout();
-    Controls.LabelHlaseni = new QLabel(central);
+    Controls.LabelHlaseni = platform::NewPlainLabel(central);
     Controls.LabelHlaseni->setObjectName(QStringLiteral("LabelHlaseni"));
     Controls.LabelHlaseni->setAutoFillBackground(true);
     Controls.LabelHlaseni->setMinimumWidth(160);
@@ -196,7 +196,7 @@ void FormHlavPrivate::BuildLayout()
     Controls.CGaugeProgram->setRange(0, 14);
     Controls.CGaugeProgram->setTextVisible(false);
     Controls.CGaugeProgram->hide();
-    Controls.LabelSpojeni = new QLabel(QStringLiteral("No Connection"), central);
+    Controls.LabelSpojeni = platform::NewPlainLabel(central, QStringLiteral("No Connection"));
     Controls.LabelSpojeni->setObjectName(QStringLiteral("LabelSpojeni"));
     {
         QPalette pal = Controls.LabelSpojeni->palette();
@@ -207,11 +207,11 @@ void FormHlavPrivate::BuildLayout()
         Controls.LabelSpojeni->setFont(f);
     }
     Controls.LabelSpojeni->hide();
-    Controls.LabelVersion = new QLabel(central);
+    Controls.LabelVersion = platform::NewPlainLabel(central);
     Controls.LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
     Controls.LabelVersion->setAutoFillBackground(true);
     Controls.LabelVersion->hide();
-    Controls.LabelComPort = new QLabel(central);
+    Controls.LabelComPort = platform::NewPlainLabel(central);
     Controls.LabelComPort->setObjectName(QStringLiteral("LabelCom"));
     line->addWidget(Controls.LabelHlaseni);
     line->addWidget(Controls.CGaugeProgram, 1);
@@ -314,7 +314,7 @@ QWidget *FormHlavPrivate::BuildLivePanel(QWidget *parent)
     Controls.PanelLive->setObjectName(QStringLiteral("PanelLive"));
     Controls.PanelLive->setFixedHeight(130);
     auto label = [&](const char *name, int x, int y, int w, const QString &text = QString()) {
-        auto *l = new QLabel(text, Controls.PanelLive);
+        auto *l = platform::NewPlainLabel(Controls.PanelLive, text);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(x, y, w, 17);
         return l;
@@ -329,7 +329,7 @@ QWidget *FormHlavPrivate::BuildLivePanel(QWidget *parent)
         return g;
     };
     auto band = [&](const char *name, TColor colour, int x) {
-        auto *b = new QLabel(Controls.PanelLive);
+        auto *b = platform::NewPlainLabel(Controls.PanelLive);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(x, 37, 73, 8);
         SetControlColour(b, colour);
@@ -1226,6 +1226,8 @@ std::optional<QString> TFormHlav::RunSaveDialog(const QString &fileName, int)
 {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Save asks before a file is replaced, naming the file a link leads to.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
     dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)")});
     if (!fileName.isEmpty())

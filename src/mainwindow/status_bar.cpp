@@ -1,6 +1,7 @@
 #include "mainwindow/status_bar.h"
 
 #include "mainwindow/core/menu_texts.h"
+#include "platform/gui/plain_texts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ TStatusBar1::TStatusBar1(QWidget *parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < kPanelCount; ++i) {
-        auto *label = new QLabel(this);
+        auto *label = platform::NewPlainLabel(this);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         // The hint panel takes the room the others leave, and gives it up
         // when their texts need more than their widths: a hint keeps to its
@@ -148,7 +149,7 @@ void TStatusBar1::ShowHintLine()
     const QString line = hint->fontMetrics().elidedText(OneLine(HintText), Qt::ElideRight, TextRoom(*hint));
     if (hint->text() != line)
         hint->setText(line);
-    const QString tip = line == HintText ? QString() : HintText;
+    const QString tip = line == HintText ? QString() : platform::ToolTipAsIs(HintText);
     if (hint->toolTip() != tip)
         hint->setToolTip(tip);
 }

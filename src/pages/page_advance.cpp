@@ -7,6 +7,7 @@
 #include "params/param_set.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
+#include "platform/gui/plain_texts.h"
 
 #include <QPalette>
 
@@ -57,7 +58,7 @@ void AdvancePage::Build()
                      QStringLiteral("EditBaseAdvance"));
     UpDownBaseAdvance->SetThousands(false);
     x += 30 + 2 + 16 + 2;
-    LabelBaseAdvance = new QLabel(sheet);
+    LabelBaseAdvance = platform::NewPlainLabel(sheet);
     LabelBaseAdvance->setObjectName(QStringLiteral("LabelBaseAdvance"));
     LabelBaseAdvance->move(x, y + 2);
     SizeToLongestTranslation(LabelBaseAdvance, 4, lng4::kBaseAdvanceDeg);
@@ -68,7 +69,7 @@ void AdvancePage::Build()
         UpDownCylinderCorr[i]->SetThousands(false);
         x += 30 + 2 + 16 + 2;
     }
-    LabelCylinderCorr = new QLabel(sheet);
+    LabelCylinderCorr = platform::NewPlainLabel(sheet);
     LabelCylinderCorr->setObjectName(QStringLiteral("LabelCylinderCorr"));
     LabelCylinderCorr->move(x, y + 2);
     SizeToLongestTranslation(LabelCylinderCorr, 4, lng4::kCorrectionForCylinder,

@@ -3,6 +3,7 @@
 #include "pages/pages.h"
 #include "platform/key_codes.h"
 #include "texts/lngstr.h"
+#include "platform/gui/plain_texts.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -492,7 +493,7 @@ void CreateEditUpDown(TPages &pages, TEdit *&edit, TUpDown *&upDown, QWidget *pa
 void CreateCaptionLabel(QLabel *&label, QWidget *parent, int left, int top,
                         const QString &caption, const QString &objectName)
 {
-    label = new QLabel(caption, parent);
+    label = platform::NewPlainLabel(parent, caption);
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
     label->move(left, top);

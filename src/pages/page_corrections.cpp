@@ -8,6 +8,7 @@
 #include "texts/image_cache.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
+#include "platform/gui/plain_texts.h"
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ void CorrectionsPage::BuildLiveLabels()
     QWidget *sheet = Sheet();
     const int top = 5 + kMapHeight + 10 + 140 + 10;
     auto add = [sheet](const char *name, int left, int y) {
-        auto *label = new QLabel(sheet);
+        auto *label = platform::NewPlainLabel(sheet);
         label->setObjectName(QString::fromLatin1(name));
         label->setGeometry(left, y, 260, 16);
         label->show();

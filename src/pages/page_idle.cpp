@@ -9,6 +9,7 @@
 #include "params/param_set.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
+#include "platform/gui/plain_texts.h"
 
 #include <QVariant>
 
@@ -87,7 +88,7 @@ void IdlePage::Build()
         30000, 10, 100);
     row(sheet, EditIdleHyster, UpDownIdleHyster, LabelIdleHyster, "IdleHyster", EnglishText("LabelIdleHyster"), 8,
         158, 0, 2500, 10, 2500);
-    LabelMonServoPosition1 = new QLabel(QStringLiteral("Servo step position="), sheet);
+    LabelMonServoPosition1 = platform::NewPlainLabel(sheet, QStringLiteral("Servo step position="));
     LabelMonServoPosition1->setObjectName(QStringLiteral("LabelMonServoPosition1"));
     LabelMonServoPosition1->setGeometry(8, 184, mapWidth, 17);
 

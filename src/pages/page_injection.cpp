@@ -10,6 +10,7 @@
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
+#include "platform/gui/plain_texts.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -174,7 +175,7 @@ void InjectionPage::BuildControlRow()
     // Just below the map.
     const int y = kSheetClientHeight - 30 + 2;
 
-    CouplingImage = new QLabel(sheet);
+    CouplingImage = platform::NewPlainLabel(sheet);
     CouplingImage->setObjectName(QStringLiteral("CouplingImage"));
     CouplingImage->setGeometry(10, y - 2, kSignWidth, kSignHeight);
 

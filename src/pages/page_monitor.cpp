@@ -3,6 +3,7 @@
 #include "pages/live_gauge.h"
 #include "pages/page_helpers.h"
 #include "texts/message_slots.h"
+#include "platform/gui/plain_texts.h"
 
 MonitorPage::MonitorPage(TPages &pages) : PageBase(pages, PgMonitor) {}
 
@@ -10,7 +11,7 @@ void MonitorPage::Build()
 {
     QWidget *sheet = Sheet();
     auto add = [](QWidget *parent, const char *name, const char *caption, int x, int y, int w) {
-        auto *l = new QLabel(QString::fromUtf8(caption), parent);
+        auto *l = platform::NewPlainLabel(parent, QString::fromUtf8(caption));
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(x, y, w, 17);
         // The live display marks states by the background colour; without

@@ -30,6 +30,12 @@ enum class FileFault : quint8 {
     FileSizeLimit,       // larger than the system lets a file grow (EFBIG)
     NotAFolder,          // a level of the path is no folder (ENOTDIR)
     NameTooLong,         // the path or one of its names is too long (ENAMETOOLONG)
+    NoSuchFolder,        // a folder that must stand there is missing (a home that is gone)
+    OtherUsers,          // it belongs to another user (neither this user nor root)
+    OtherUsersLink,      // a symbolic link that belongs to another user
+    LinkToOtherUsers,    // a symbolic link to a file or folder of another user
+    OpenToOthers,        // a folder in which other users may write
+    SharedFolderLink,    // another user's link in a sticky folder all may write in, not followed
     System,              // any other error: systemError, said in the system's words
 };
 

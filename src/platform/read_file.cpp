@@ -1,5 +1,6 @@
 #include "platform/read_file.h"
 
+#include "platform/datafolder.h"
 #include "platform/file_name.h"
 
 #include <QFile>
@@ -33,7 +34,9 @@ bool NothingAtPath(const QString &path)
     return native.isEmpty() || (::stat(native.constData(), &st) != 0 && errno == ENOENT);
 }
 
-ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, FileError *error)
+namespace {
+
+ReadResult Read(const QString &path, qint64 maxSize, QByteArray *bytes, FileError *error, bool usersAlone)
 {
     if (bytes)
         bytes->clear();
@@ -46,6 +49,11 @@ ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, 
         return fail(e == ENOENT ? ReadResult::Missing : ReadResult::Refused, FileErrorOf(e, FileStep::Read));
     };
     const FileError tooLarge{FileFault::TooLarge, 0, maxSize};
+    if (usersAlone) {
+        const FileError other = OtherUsersEntry(path);
+        if (other.IsError())
+            return fail(ReadResult::Refused, other);
+    }
 
     const QByteArray native = FileNameBytes(path);
     if (native.isEmpty())
@@ -67,6 +75,8 @@ ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, 
         return failErrno(errno);
     if (!S_ISREG(st.st_mode))
         return fail(ReadResult::Refused, NotARegularFile(st.st_mode));
+    if (usersAlone && !OwnedByUserOrRoot(st))
+        return fail(ReadResult::Refused, FileError{FileFault::OtherUsers, 0, 0});
 
     // Up to one byte beyond the limit, so that a file that grows while it is
     // read, or reports no size (as some system files do), is still refused.
@@ -97,6 +107,18 @@ ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, 
     if (error)
         *error = {};
     return ReadResult::Read;
+}
+
+} // namespace
+
+ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes, FileError *error)
+{
+    return Read(path, maxSize, bytes, error, false);
+}
+
+ReadResult ReadOwnFile(const QString &path, qint64 maxSize, QByteArray *bytes, FileError *error)
+{
+    return Read(path, maxSize, bytes, error, true);
 }
 
 } // namespace platform

@@ -30,6 +30,12 @@ enum class ReadResult {
 ReadResult ReadUserFile(const QString &path, qint64 maxSize, QByteArray *bytes,
                         FileError *error = nullptr);
 
+// The same for a file the program keeps for this user alone (a settings
+// file in the data folder): also refused when it belongs to another user,
+// or is a link of another user or to another user's file (OtherUsersEntry
+// of datafolder.h); root's files are taken.
+ReadResult ReadOwnFile(const QString &path, qint64 maxSize, QByteArray *bytes, FileError *error = nullptr);
+
 // True when nothing stands at path, or at the end of its chain of links
 // (ReadUserFile would give ReadResult::Missing). A loop of links, a folder
 // or a file that cannot be read is something.

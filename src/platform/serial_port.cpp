@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -26,6 +27,27 @@ void SetError(QString *error, const QString &text)
         *error = text;
 }
 
+// True when the terminal open at fd is this process's controlling terminal,
+// or the terminal one of its standard streams is.
+bool IsOwnTerminal(int fd)
+{
+    // The system answers this only for the caller's controlling terminal
+    // (for any other it fails), and for the master side of a
+    // pseudo-terminal with the session of its other side.
+    const pid_t session = ::tcgetsid(fd);
+    if (session >= 0 && session == ::getsid(0))
+        return true;
+    struct stat port {};
+    if (::fstat(fd, &port) != 0 || !S_ISCHR(port.st_mode))
+        return false;
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat st {};
+        if (::isatty(stream) && ::fstat(stream, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == port.st_rdev)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 struct SerialPort::Watch {
@@ -40,6 +62,7 @@ SerialPort::~SerialPort()
 
 SerialPort::SerialPort(SerialPort &&other) noexcept
     : watch_(std::move(other.watch_)), fd_(other.fd_), saved_(other.saved_), inUse_(other.inUse_),
+      ownTerminal_(other.ownTerminal_),
       savedSettings_(other.savedSettings_), path_(std::move(other.path_))
 {
     other.fd_ = -1;
@@ -54,6 +77,7 @@ SerialPort &SerialPort::operator=(SerialPort &&other) noexcept
         fd_ = other.fd_;
         saved_ = other.saved_;
         inUse_ = other.inUse_;
+        ownTerminal_ = other.ownTerminal_;
         savedSettings_ = other.savedSettings_;
         path_ = std::move(other.path_);
         other.fd_ = -1;
@@ -66,6 +90,7 @@ bool SerialPort::Open(const QString &devicePath, QString *error)
 {
     Close();
     inUse_ = false;
+    ownTerminal_ = false;
     const QByteArray native = QFile::encodeName(devicePath);
     int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -81,6 +106,13 @@ bool SerialPort::Open(const QString &devicePath, QString *error)
     };
     if (!::isatty(fd))
         return fail("not a terminal");
+    // Before anything is changed on it.
+    if (IsOwnTerminal(fd)) {
+        ownTerminal_ = true;
+        SetError(error, QStringLiteral("the program's own terminal"));
+        ::close(fd);
+        return false;
+    }
     // The advisory lock first: it is what a second opener of our own meets.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         inUse_ = errno == EWOULDBLOCK;

@@ -34,8 +34,9 @@ public:
     SerialPort &operator=(SerialPort &&other) noexcept;
 
     // Opens the device. Fails (false, with the reason in *error when given)
-    // when the device cannot be opened, is not a terminal, is in use, or the
-    // line settings cannot be set. A port that is open is closed first.
+    // when the device cannot be opened, is not a terminal, is this
+    // program's own terminal (OwnTerminal), is in use, or the line settings
+    // cannot be set. A port that is open is closed first.
     bool Open(const QString &devicePath, QString *error = nullptr);
 
     // Restores the saved line settings and closes. Harmless when closed.
@@ -44,6 +45,12 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // The last Open failed because another opener holds the device.
     bool InUseByOther() const { return inUse_; }
+    // The last Open failed because the device is the terminal this program
+    // runs in: its controlling terminal (/dev/tty, or the pseudo-terminal of
+    // the window it was started from), or the terminal its standard input,
+    // output or error is. Taken as a port it would be set raw at 57600 baud
+    // and held exclusively, and frames would be written into it.
+    bool OwnTerminal() const { return ownTerminal_; }
     const QString &DevicePath() const { return path_; }
 
     // Bytes waiting in the input queue (FIONREAD); -1 when the port is closed
@@ -88,6 +95,7 @@ private:
     int fd_ = -1;
     bool saved_ = false;
     bool inUse_ = false;
+    bool ownTerminal_ = false;
     termios savedSettings_ {};
     QString path_;
 };

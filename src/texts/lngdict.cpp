@@ -103,6 +103,25 @@ const CLngStr LngDict1[] = {
      "un autre fichier a ce nom", "v cestě je jiný soubor stejného jména"},
     {0, lng1::kLoaderSocketPathTooLong, "sein Pfad ist zu lang", "son chemin est trop long",
      "jeho cesta je příliš dlouhá"},
+
+    {0, lng1::kDataFolderNotUsable,
+     "Der Datenordner %1 wird nicht benutzt, da ein anderer Benutzer seinen Inhalt ändern könnte:",
+     "Le dossier de données %1 n'est pas utilisé, car un autre utilisateur pourrait modifier son contenu :",
+     "Datová složka %1 se nepoužívá, protože její obsah by mohl změnit jiný uživatel:"},
+    {0, lng1::kFolderNotUsable, "der Datenordner wird nicht benutzt (%1)", "le dossier de données n'est pas utilisé (%1)",
+     "datová složka se nepoužívá (%1)"},
+    {0, lng1::kReplaceFile, "%1 existiert bereits.\nMöchten Sie die Datei ersetzen?",
+     "Le fichier %1 existe.\nVoulez-vous le remplacer ?", "%1 již existuje.\nChcete soubor nahradit?"},
+    {0, lng1::kPortIsOwnTerminal,
+     "%1 ist das Terminal, aus dem dieses Programm gestartet wurde, kein Anschluss der Zündung: es wird nicht "
+     "geöffnet.",
+     "%1 est le terminal depuis lequel ce programme a été lancé, et non un port du boîtier d'allumage : il n'est "
+     "pas ouvert.",
+     "%1 je terminál, ze kterého byl tento program spuštěn, ne port zapalování: neotevírá se."},
+    {0, lng1::kReplaceLinkTarget,
+     "%1 ist eine Verknüpfung auf %2, die bereits existiert.\nMöchten Sie %2 ersetzen?",
+     "%1 est un lien vers %2, qui existe.\nVoulez-vous remplacer %2 ?",
+     "%1 je odkaz na %2, který již existuje.\nChcete nahradit %2?"},
 };
 
 const CLngStr LngDict2[] = {

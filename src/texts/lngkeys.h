@@ -62,6 +62,21 @@ inline constexpr char kNothingKeptAtClose[] =
 inline constexpr char kFolderNotMade[] = "the data folder could not be made (%1)";
 // Why a folder could not be made: something that is no folder stands there.
 inline constexpr char kNotAFolder[] = "it is not a folder";
+// %1: the data folder, which stands there but another user could change
+// what it holds. The level and why follow.
+inline constexpr char kDataFolderNotUsable[] =
+    "The data folder %1 is not used, as another user could change what it holds:";
+// A settings file that cannot be saved since its folder is not used; %1:
+// the level and why.
+inline constexpr char kFolderNotUsable[] = "the data folder is not used (%1)";
+// The question before a save replaces a file: %1 the file named. When it is
+// a link, %2 the file the link leads to, which the save replaces.
+inline constexpr char kReplaceFile[] = "%1 already exists.\nDo you want to replace it?";
+inline constexpr char kReplaceLinkTarget[] = "%1 is a link to %2, which already exists.\nDo you want to replace %2?";
+// A port whose device is the terminal the program runs in; %1: the port
+// ("COM1").
+inline constexpr char kPortIsOwnTerminal[] =
+    "%1 is the terminal this program was started from, not a port of the ignition: it is not opened.";
 // At start, when a firmware loader's socket cannot be made. %1: the
 // socket's path; %2: the reason (one of the two below, or the system's).
 inline constexpr char kLoaderSocketUnavailable[] =

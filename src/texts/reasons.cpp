@@ -37,6 +37,26 @@ const CLngStr kRows[] = {
      "une partie du chemin est un fichier, pas un dossier", "část cesty je soubor, ne složka"},
     {0, why::kNameTooLong, "der Name ist zu lang", "le nom est trop long", "název je příliš dlouhý"},
 
+    {0, why::kNoSuchFolder, "diesen Ordner gibt es nicht", "ce dossier n'existe pas", "taková složka neexistuje"},
+    {0, why::kOtherUsers, "es gehört einem anderen Benutzer", "un autre utilisateur en est le propriétaire",
+     "patří jinému uživateli"},
+    {0, why::kOtherUsersLink, "es ist eine symbolische Verknüpfung, die einem anderen Benutzer gehört",
+     "c'est un lien symbolique dont un autre utilisateur est le propriétaire",
+     "je to symbolický odkaz, který patří jinému uživateli"},
+    {0, why::kLinkToOtherUsers,
+     "es ist eine symbolische Verknüpfung auf eine Datei oder einen Ordner eines anderen Benutzers",
+     "c'est un lien symbolique vers un fichier ou un dossier d'un autre utilisateur",
+     "je to symbolický odkaz na soubor nebo složku jiného uživatele"},
+    {0, why::kOpenToOthers, "andere Benutzer dürfen darin schreiben", "d'autres utilisateurs peuvent y écrire",
+     "mohou do ní zapisovat i jiní uživatelé"},
+    {0, why::kSharedFolderLink,
+     "es ist eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den jeder schreiben darf, "
+     "und einer solchen wird nicht gefolgt",
+     "c'est le lien symbolique d'un autre utilisateur, dans un dossier que chacun peut modifier, et un tel "
+     "lien n'est pas suivi",
+     "je to symbolický odkaz jiného uživatele ve složce, do které smí zapisovat každý, a takový odkaz se "
+     "nenásleduje"},
+
     {0, why::kCannotOpen, "%1 kann nicht geöffnet werden: %2", "Impossible d'ouvrir %1 : %2", "Nelze otevřít %1: %2"},
     {0, why::kCannotWrite, "%1 kann nicht geschrieben werden: %2", "Impossible d'écrire %1 : %2", "Nelze zapsat %1: %2"},
     {0, why::kEmptyFile, "die Datei ist leer", "le fichier est vide", "soubor je prázdný"},
@@ -133,6 +153,18 @@ const char *FaultKey(platform::FileFault fault)
         return why::kNotAFolder;
     case FileFault::NameTooLong:
         return why::kNameTooLong;
+    case FileFault::NoSuchFolder:
+        return why::kNoSuchFolder;
+    case FileFault::OtherUsers:
+        return why::kOtherUsers;
+    case FileFault::OtherUsersLink:
+        return why::kOtherUsersLink;
+    case FileFault::LinkToOtherUsers:
+        return why::kLinkToOtherUsers;
+    case FileFault::OpenToOthers:
+        return why::kOpenToOthers;
+    case FileFault::SharedFolderLink:
+        return why::kSharedFolderLink;
     }
     return nullptr;
 }

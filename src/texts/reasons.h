@@ -30,6 +30,14 @@ inline constexpr char kDiskFull[] = "the disk is full";
 inline constexpr char kFileSizeLimit[] = "the file would grow larger than the system allows";
 inline constexpr char kNotAFolder[] = "a part of its path is a file, not a folder";
 inline constexpr char kNameTooLong[] = "the name is too long";
+// What another user could change (platform::FileFault::OtherUsers and on).
+inline constexpr char kNoSuchFolder[] = "there is no such folder";
+inline constexpr char kOtherUsers[] = "it belongs to another user";
+inline constexpr char kOtherUsersLink[] = "it is a symbolic link that belongs to another user";
+inline constexpr char kLinkToOtherUsers[] = "it is a symbolic link to a file or folder of another user";
+inline constexpr char kOpenToOthers[] = "other users may write in it";
+inline constexpr char kSharedFolderLink[] =
+    "it is a symbolic link of another user in a folder that every user may write in, and such a link is not followed";
 
 // Parameter files. %1: the file, %2: the reason.
 inline constexpr char kCannotOpen[] = "Cannot open %1: %2";

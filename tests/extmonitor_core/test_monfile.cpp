@@ -659,6 +659,55 @@ TEST(MonitorSetFile, ADamagedLastLayoutIsReportedKeptAndNotWrittenOver)
     platform::SetMessageHandler(previous);
 }
 
+// The last layout is the user's alone: another user's file, or a link of
+// another user's, is neither read nor written over at close.
+TEST(MonitorSetFile, ALastLayoutOfAnotherUserIsNeitherReadNorWrittenOver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    ResetLiveValueTable();
+    std::vector<platform::MessageRequest> shown;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        shown.push_back(r);
+        return platform::MsgResult::Ok;
+    });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MixedLayout source;
+    const QString notes = dir.filePath("notes.txt");
+    ASSERT_TRUE(WriteAll(notes, "notes"));
+    const QString theirs = dir.filePath("theirs.ini");
+    ASSERT_EQ(WriteMonitorSetFile(source.place, kWindow, theirs), MonSetOk);
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 4242, 4242), 0);
+    const QString link = dir.filePath("link.ini");
+    ASSERT_TRUE(QFile::link(notes, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 4242, 4242), 0);
+    const std::pair<QString, QString> cases[] = {
+        {theirs, QStringLiteral("it belongs to another user")},
+        {link, QStringLiteral("it is a symbolic link that belongs to another user")},
+    };
+    for (const auto &[path, reason] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        RecordingHost host;
+        MonitorMembers members;
+        TMonImg monitor(members, &host);
+        const QByteArray before = ReadAll(path);
+        shown.clear();
+        EXPECT_EQ(ReadLastMonitorLayout(monitor, path), MonSetOpenError);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].text.startsWith("Open file error...\n" + path + ": " + reason)) << shown[0].text.toStdString();
+        EXPECT_EQ(monitor.Place().count(), 0);
+        // Even with a layout chosen since, the close writes nothing there.
+        ASSERT_EQ(LoadBuiltInMonitorSet(monitor, 1), 1);
+        QString why;
+        EXPECT_EQ(StoreLastMonitorLayout(monitor, path, &why), MonSetOpenError);
+        EXPECT_EQ(why, reason);
+        EXPECT_EQ(ReadAll(path), before);
+    }
+    EXPECT_EQ(ReadAll(notes), "notes");
+    platform::SetMessageHandler(previous);
+}
+
 TEST(MonitorSetFile, SwappedTextEntriesStopWithTheTextResult)
 {
     CMyGroup place;

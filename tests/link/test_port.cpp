@@ -1,4 +1,6 @@
 #include "link/port.h"
+#include "support/lib/child_process.h"
+#include "support/lib/pty_pair.h"
 #include "support/lib/sim_unit.h"
 #include "texts/message_slots.h"
 
@@ -121,6 +123,27 @@ TEST_F(PortTest, OpensNothingWhileOfflineOrLentOut)
     EXPECT_TRUE(host.labels.empty());
     EXPECT_EQ(host.menuRefreshes, 0);
     EXPECT_TRUE(host.errors.empty());
+}
+
+// A ports/COMn link to the terminal the program was started from is not
+// opened, and the box says why.
+TEST_F(PortTest, APortThatIsTheProgramsOwnTerminalIsRefusedWithTheReason)
+{
+    testsupport::PtyPair terminal;
+    ASSERT_TRUE(terminal.Open());
+    ASSERT_TRUE(testsupport::LinkComPort(data.path(), 1, terminal.SlavePath()));
+    const auto seen = testsupport::RunWithControllingTerminal(terminal.SlavePath(), [&] {
+        comPort = 1;
+        auto ctx = Ctx();
+        ComPortOpen(ctx);
+        QByteArray out = port.PortHandle.IsOpen() ? "open" : "closed";
+        for (const QString &e : host.errors)
+            out += '|' + e.toUtf8();
+        return out;
+    });
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(*seen, "closed|Com opening error!\nCOM1 is the terminal this program was started from, not a port of "
+                     "the ignition: it is not opened.");
 }
 
 TEST_F(PortTest, AFailedOpenWarnsOnlyForAFixedPortAndOnlyUntilTheFirstReopen)

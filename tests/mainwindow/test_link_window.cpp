@@ -194,6 +194,38 @@ TEST_F(LinkWindow, TheBikePageNamesTheUnitAsSoonAsItIsIdentified)
     EXPECT_EQ(form->State().Params.LabelVerze3, form->State().Comms.Ident.UnitTimeText);
 }
 
+// The name a unit gives is shown as the characters it holds, in the Bike
+// page's label and in the status bar: markup in it sizes nothing and loads
+// nothing.
+TEST_F(LinkWindow, AUnitsNameIsShownAsTheCharactersItHolds)
+{
+    const QByteArray name = "<img width=4000 height=4000>";
+    ASSERT_LE(name.size(), 30);
+    std::copy(name.begin(), name.end(), sim.Ident().begin() + 16);
+    Start();
+    form->resize(1200, 700);
+    form->show();
+    QCoreApplication::processEvents();
+    const QSize shown = form->size();
+    auto *type = form->findChild<QLabel *>(QStringLiteral("LabelVerze1"));
+    ASSERT_NE(type, nullptr);
+    auto *bar = form->findChild<TStatusBar1 *>();
+    ASSERT_NE(bar, nullptr);
+    for (int i = 0; i < 200 && !bar->PanelText(TStatusBar1::PanelStatus).startsWith(QLatin1String(name)); ++i)
+        Tick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(type->text(), QLatin1String(name));
+    ASSERT_TRUE(bar->PanelText(TStatusBar1::PanelStatus).startsWith(QLatin1String(name)))
+        << bar->PanelText(TStatusBar1::PanelStatus).toStdString();
+    for (QLabel *label : {type, bar->PanelLabel(TStatusBar1::PanelStatus)}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_LT(label->sizeHint().width(), 1000);
+        EXPECT_LT(label->sizeHint().height(), 100);
+    }
+    EXPECT_EQ(form->size(), shown);
+}
+
 TEST_F(LinkWindow, FunctionKeysStartReadVerifyAndProgram)
 {
     Start();

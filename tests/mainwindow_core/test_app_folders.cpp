@@ -1,5 +1,8 @@
 #include "mainwindow/core/app_folders.h"
 #include "mainwindow/core/command_line.h"
+#include "mainwindow/core/settings.h"
+#include "platform/messages.h"
+#include "platform/datafolder.h"
 #include "texts/lngstr.h"
 
 #include <QDir>
@@ -7,7 +10,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(AppFolders, CreatesEachLevelPrivateAndNamesTheThreeFiles)
 {
@@ -142,4 +149,188 @@ TEST(AppFolders, KeepWhyTheDataFolderCannotBeMade)
     EXPECT_EQ(InitAppFoldersBelow(tmp.path()).DataFolderError.fault, platform::FileFault::NotAFolder);
     ASSERT_TRUE(blocker.remove());
     EXPECT_FALSE(InitAppFoldersBelow(tmp.path()).DataFolderError.IsError());
+}
+
+namespace {
+
+bool MakeFile(const QString &path, const QByteArray &bytes = "x")
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Sets an environment variable for as long as it lives (unset: nullptr).
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char *name, const char *value) : name_(name), had_(qEnvironmentVariableIsSet(name)),
+                                                               old_(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvironmentVariable()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray old_;
+};
+
+} // namespace
+
+// The levels go below the home, which must be there: a home that is gone
+// (a mistyped $HOME, an account whose home was removed) is told as a folder
+// that cannot be made, and nothing is made anywhere.
+TEST(AppFolders, TheHomeIsNeverMadeOnlyTheLevelsBelowIt)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    LanguageIndex = LangEnglish;
+    const QString gone = tmp.path() + QStringLiteral("/gone/home");
+    const AppFolders missing = InitAppFoldersBelow(gone + QStringLiteral("/.local/share"), gone, gone);
+    EXPECT_FALSE(missing.Made());
+    EXPECT_EQ(UnmadeFolderReason(missing), gone + QStringLiteral(": there is no such folder"));
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/gone")));
+
+    const QString home = tmp.path() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0751), 0);
+    const AppFolders made = InitAppFoldersBelow(home + QStringLiteral("/.local/share"), home, home);
+    EXPECT_EQ(made.DataFolder, home + QStringLiteral("/.local/share/Marvolen/Torvik/90/"));
+    EXPECT_EQ(ModeOf(home) & 0777, 0751u);
+    EXPECT_EQ(ModeOf(home + QStringLiteral("/.local")) & 0777, 0700u);
+    EXPECT_EQ(ModeOf(home + QStringLiteral("/.local/share")) & 0777, 0700u);
+}
+
+// Where the levels go: below $XDG_DATA_HOME or the home; the home is the
+// user database's one when $HOME is not set.
+TEST(AppFolders, TheBaseIsTheXdgDataFolderOrTheHomesShare)
+{
+    {
+        const EnvironmentVariable xdg("XDG_DATA_HOME", nullptr);
+        const EnvironmentVariable home("HOME", "/home/u/");
+        const platform::DataHome d = platform::DataHomeFolders();
+        EXPECT_EQ(d.Base, QStringLiteral("/home/u/.local/share"));
+        EXPECT_EQ(d.Home, QStringLiteral("/home/u"));
+        EXPECT_EQ(d.Top, QStringLiteral("/home/u"));
+    }
+    {
+        const EnvironmentVariable xdg("XDG_DATA_HOME", "/home/u/data");
+        const EnvironmentVariable home("HOME", "/home/u");
+        const platform::DataHome d = platform::DataHomeFolders();
+        EXPECT_EQ(d.Base, QStringLiteral("/home/u/data"));
+        EXPECT_EQ(d.Home, QStringLiteral("/home/u"));
+        EXPECT_EQ(d.Top, QStringLiteral("/home/u/data"));
+    }
+    {
+        const EnvironmentVariable xdg("XDG_DATA_HOME", "/srv/data");
+        const EnvironmentVariable home("HOME", "/home/u");
+        const platform::DataHome d = platform::DataHomeFolders();
+        EXPECT_EQ(d.Base, QStringLiteral("/srv/data"));
+        EXPECT_TRUE(d.Home.isEmpty());
+        EXPECT_EQ(d.Top, QStringLiteral("/srv/data"));
+    }
+    {
+        const EnvironmentVariable xdg("XDG_DATA_HOME", "relative/data");
+        const EnvironmentVariable home("HOME", nullptr);
+        const passwd *pw = ::getpwuid(::geteuid());
+        ASSERT_NE(pw, nullptr);
+        const QString own = QDir::cleanPath(QString::fromLocal8Bit(pw->pw_dir));
+        const platform::DataHome d = platform::DataHomeFolders();
+        EXPECT_EQ(d.Home, own);
+        EXPECT_EQ(d.Base, own + QStringLiteral("/.local/share"));
+    }
+}
+
+// A data folder that another user could change is not used, and the start
+// tells the level and why, as for a folder that cannot be made.
+TEST(AppFolders, AFolderAnotherUserCouldChangeIsNotUsedAndTheLevelIsNamed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    LanguageIndex = LangEnglish;
+    struct Case {
+        const char *level;
+        uid_t owner;
+        mode_t mode;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"/Marvolen/Torvik/90", 4242, 0700, "it belongs to another user"},
+        {"/Marvolen/Torvik", 0, 0777, "other users may write in it"},
+        {"", 0, 0777, "other users may write in it"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString base = tmp.path();
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/Marvolen/Torvik/90")));
+        const QByteArray level = QFile::encodeName(base + QLatin1String(c.level));
+        ASSERT_EQ(::chown(level.constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(level.constData(), c.mode), 0);
+        const AppFolders f = InitAppFoldersBelow(base);
+        EXPECT_FALSE(f.Made());
+        EXPECT_TRUE(f.NotUsersAlone);
+        EXPECT_TRUE(f.ApplicationIniPath.isEmpty());
+        EXPECT_EQ(UnmadeFolderReason(f), base + QLatin1String(c.level) + QStringLiteral(": ") + QLatin1String(c.reason));
+        // The start says so; the close names the folder for each file.
+        QString shown;
+        const platform::MessageHandler previous = platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+            shown = r.text;
+            return platform::MsgResult::Ok;
+        });
+        ReportUnmadeDataFolder(f, true, QStringLiteral("Torvik"));
+        platform::SetMessageHandler(previous);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("The data folder ") + base
+                                     + QStringLiteral("/Marvolen/Torvik/90 is not used, as another user could change "
+                                                      "what it holds:\n")
+                                     + UnmadeFolderReason(f) + QStringLiteral("\n\n")))
+            << shown.toStdString();
+    }
+    // A data folder of the user's that others could write in before the
+    // start is made private and used; what they may have put in it is
+    // judged file by file.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = tmp.path() + QStringLiteral("/Marvolen/Torvik/90");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    EXPECT_TRUE(InitAppFoldersBelow(tmp.path()).Made());
+    EXPECT_EQ(ModeOf(folder) & 0777, 0700u);
+}
+
+// What a save that was stopped (a kill during the close) left in the data
+// folder is gone after the next start; a save that runs keeps its file, as
+// does anything that only looks like one.
+TEST(AppFolders, TheStartRemovesTheTemporariesOfAStoppedSave)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = InitAppFoldersBelow(tmp.path()).DataFolder;
+    ASSERT_FALSE(folder.isEmpty());
+    for (const char *name : {".default.ini.1k3zq", ".application.ini.0", ".monitor.ini.zzzzzzz", ".default.ini.running",
+                             ".default.ini.ABC", ".default.ini.", ".default.ini.12345678", ".vrt.abc", "default.ini.abc"})
+        ASSERT_TRUE(MakeFile(folder + QLatin1String(name))) << name;
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("default.ini"), folder + QStringLiteral(".default.ini.link")));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral(".default.ini.dir")));
+    // A copy of the program that is saving now holds its temporary locked.
+    const int running = ::open(QFile::encodeName(folder + QStringLiteral(".default.ini.running")).constData(), O_RDONLY);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+
+    ASSERT_TRUE(InitAppFoldersBelow(tmp.path()).Made());
+    ::close(running);
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, QStringList({".default.ini.", ".default.ini.12345678", ".default.ini.ABC", ".default.ini.dir",
+                                 ".default.ini.link", ".default.ini.running", ".vrt.abc", "default.ini.abc"}));
 }

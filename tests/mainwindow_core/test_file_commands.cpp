@@ -13,11 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -568,6 +572,91 @@ TEST(FileCommands, SaveClampsWritesAndRemembersTheFile)
         EXPECT_EQ(g.State.Recent.MenuHistoryCount, 0);
         EXPECT_TRUE(g.State.IniFileDir.isEmpty());
     }
+}
+
+// A save over a file that stands there asks first and names the file that
+// would be replaced: the one chosen, or the file a link of that name leads
+// to. No leaves everything as it was; nothing is stored before the answer.
+TEST(FileCommands, SaveAsksBeforeAFileIsReplacedNamingTheFileReplaced)
+{
+    Form f;
+    const QString plain = f.Path("tune.vrt");
+    const QString real = f.Path("elsewhere/notes.txt");
+    ASSERT_TRUE(QDir().mkpath(f.Path("elsewhere")));
+    const QString link = f.Path("tune3.vrt");
+    for (const QString &path : {plain, real}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    ASSERT_TRUE(QFile::link(real, link));
+    struct Case {
+        QString chosen;
+        QString question;
+        QString replaced;
+    };
+    const Case cases[] = {
+        {plain, plain + QStringLiteral(" already exists.\nDo you want to replace it?"), plain},
+        {link, link + QStringLiteral(" is a link to ") + real + QStringLiteral(", which already exists.\nDo you want to replace ")
+                   + real + QStringLiteral("?"),
+         real},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        for (const platform::MsgResult answer : {platform::MsgResult::No, platform::MsgResult::Yes}) {
+            f.Host.Calls.clear();
+            f.Host.DialogAnswer = c.chosen;
+            Dialogs d(answer);
+            MenuSaveClick(f.Ctx, CommandSender::Menu);
+            ASSERT_EQ(d.Texts, QStringList{c.question});
+            EXPECT_EQ(d.Buttons, std::vector{platform::MsgButtons::YesNo});
+            EXPECT_EQ(d.Defaults.front(), platform::MsgResult::No) << "Enter keeps the file";
+            QFile file(c.replaced);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            if (answer == platform::MsgResult::No) {
+                EXPECT_EQ(file.readAll(), "kept");
+                EXPECT_EQ(f.Host.Calls, L({"save dialog"}));
+            } else {
+                EXPECT_TRUE(file.readAll().startsWith("\r\nMARVOLEN_KEY"));
+                EXPECT_EQ(f.FileName(), c.chosen);
+            }
+        }
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // A new file is made without a question.
+    f.Host.DialogAnswer = f.Path("new.vrt");
+    Dialogs d;
+    MenuSaveClick(f.Ctx, CommandSender::Menu);
+    EXPECT_TRUE(d.Texts.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(f.Path("new.vrt")));
+}
+
+// A save into a folder that every user may write in (/tmp) through another
+// user's link there is refused with the reason, before anything is asked
+// or stored, and nothing is made where the link leads.
+TEST(FileCommands, SaveThroughAnotherUsersLinkInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user needs root";
+    Form f;
+    const QString shared = f.Path("tmp");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = f.Path("victim");
+    ASSERT_TRUE(QDir().mkpath(victim));
+    const QString link = shared + QStringLiteral("/tune3.vrt");
+    ASSERT_TRUE(QFile::link(victim + QStringLiteral("/made.vrt"), link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 4242, 4242), 0);
+    f.Host.DialogAnswer = link;
+    Dialogs d;
+    MenuSaveClick(f.Ctx, CommandSender::Menu);
+    EXPECT_EQ(d.Texts, QStringList{QStringLiteral("Save file error!\nCannot write ") + link
+                                   + QStringLiteral(": it is a symbolic link of another user in a folder that every "
+                                                    "user may write in, and such a link is not followed")});
+    EXPECT_EQ(f.Host.Calls, L({"save dialog"}));
+    EXPECT_TRUE(QDir(victim).isEmpty());
+    EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
 }
 
 // A file refused on opening, from the recent list too, is told in the

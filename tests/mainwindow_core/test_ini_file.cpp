@@ -206,12 +206,59 @@ TEST(IniFile, TextIsUtf8AndAnOlderWindows1250FileStillReads)
     EXPECT_EQ(Parsed("\xEF\xBB\xBF[BASIC]\r\nLeft=3\r\n").ReadInteger(kBasic, QStringLiteral("Left"), 0), 3);
 
     // A file that is not valid UTF-8 is Windows-1250 ("\u0160\u00E1rka" and
-    // "\u010De\u0161tina"), and is written back as UTF-8.
-    IniFile old = Parsed("[BASIC]\r\nFile=/d/\x8A\xE1rka.vrt\r\nX=\xE8" "e\x9Atina\r\n");
+    // "\u010De\u0161tina"). What is not changed keeps its bytes; a value
+    // changed is written as UTF-8.
+    const QByteArray windows1250 = "[BASIC]\r\nFile=/d/\x8A\xE1rka.vrt\r\nX=\xE8" "e\x9Atina\r\n";
+    IniFile old = Parsed(windows1250);
     EXPECT_EQ(old.ReadString(kBasic, QStringLiteral("File"), {}), QString::fromUtf8("/d/\u0160\u00E1rka.vrt"));
     EXPECT_EQ(old.ReadString(kBasic, QStringLiteral("X"), {}), QString::fromUtf8("\u010De\u0161tina"));
-    EXPECT_EQ(old.Serialize(), QByteArray("[BASIC]\r\nFile=/d/\xC5\xA0\xC3\xA1rka.vrt\r\n"
-                                          "X=\xC4\x8D" "e\xC5\xA1tina\r\n"));
+    old.WriteString(kBasic, QStringLiteral("File"), QString::fromUtf8("/d/\u0160\u00E1rka.vrt"));
+    EXPECT_EQ(old.Serialize(), windows1250);
+    old.WriteString(kBasic, QStringLiteral("X"), QString::fromUtf8("\u010De\u0161tina!"));
+    EXPECT_EQ(old.Serialize(), QByteArray("[BASIC]\r\nFile=/d/\x8A\xE1rka.vrt\r\n"
+                                          "X=\xC4\x8D" "e\xC5\xA1tina!\r\n"));
+}
+
+// One line that is not UTF-8 (a hand edit, a line pasted from an older
+// file) is read as Windows-1250 alone: every other line keeps its UTF-8
+// text, and every line not changed is written back byte for byte.
+TEST(IniFile, EachLineIsReadOnItsOwnAndKeptAsItWasRead)
+{
+    const QString folder = QString::fromUtf8("/home/u/\u017Dlu\u0165ou\u010Dk\u00FD");
+    const QString horse = QString::fromUtf8("\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148");
+    const QByteArray bytes = "\xEF\xBB\xBF[BASIC]\r\n"
+                             "MenuHistory00=" + (folder + QStringLiteral("/tune.vrt")).toUtf8() + "\r\n"
+                             "Mine=" + horse.toUtf8() + "\n"
+                             "Note=caf\xE9 \x9A\r\n"            // Windows-1250: "caf\u00E9 \u0161"
+                             "Left=0x10\r\n"
+                             "Top= 7 \r\n"
+                             "; \xFF\xFE\r\n"                    // a comment that no code page holds
+                             "Lone=\xC5\r\n";                     // a UTF-8 character cut short
+    IniFile ini = Parsed(bytes);
+    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("MenuHistory00"), {}), folder + QStringLiteral("/tune.vrt"));
+    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("Mine"), {}), horse);
+    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("Note"), {}), QString::fromUtf8("caf\u00E9 \u0161"));
+    EXPECT_EQ(ini.ReadString(kBasic, QStringLiteral("Lone"), {}), QString::fromUtf8("\u0139"));
+    EXPECT_EQ(ini.ReadInteger(kBasic, QStringLiteral("Left"), 0), 16);
+
+    // Written again with the values they hold, the lines stay as they were
+    // (line ends become CR LF).
+    for (const char *key : {"MenuHistory00", "Mine", "Note", "Lone", "Top"})
+        ini.WriteString(kBasic, QLatin1String(key), ini.ReadString(kBasic, QLatin1String(key), {}));
+    ini.WriteInteger(kBasic, QStringLiteral("Left"), 16);
+    QByteArray expected = bytes;
+    expected.replace(horse.toUtf8() + "\n", horse.toUtf8() + "\r\n");
+    EXPECT_EQ(ini.Serialize(), expected);
+
+    // A changed value is written as UTF-8; the other lines keep their bytes.
+    ini.WriteString(kBasic, QStringLiteral("Note"), QString::fromUtf8("caf\u00E9 \u0161!"));
+    ini.WriteInteger(kBasic, QStringLiteral("Left"), 17);
+    expected.replace("Note=caf\xE9 \x9A", "Note=caf\xC3\xA9 \xC5\xA1!");
+    expected.replace("Left=0x10", "Left=17");
+    EXPECT_EQ(ini.Serialize(), expected);
+    IniFile again = Parsed(ini.Serialize());
+    EXPECT_EQ(again.ReadString(kBasic, QStringLiteral("Mine"), {}), horse);
+    EXPECT_EQ(again.ReadString(kBasic, QStringLiteral("Note"), {}), QString::fromUtf8("caf\u00E9 \u0161!"));
 }
 
 TEST(IniFile, ValueReadIsTheValueTheNextStoreWrites)

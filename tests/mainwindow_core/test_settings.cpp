@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -500,6 +501,41 @@ TEST_F(Settings, StoreKeepsForeignLinesAndHigherHistoryKeys)
     EXPECT_TRUE(ReadAll(f.AppIni()).endsWith("[PRINT]\r\nCopies=2\r\n"));
 }
 
+// A settings file with UTF-8 paths and one line that is not UTF-8: every
+// path opens as it was stored, and the close writes back what it did not
+// change byte for byte, so the stray line damages nothing, now or later.
+TEST_F(Settings, OneStrayByteLeavesEveryOtherLineAsItWas)
+{
+    Form f;
+    const QString folder = QString::fromUtf8("/home/u/\u017Dlu\u0165ou\u010Dk\u00FD");
+    const QByteArray stray = "Note=from an old file: \x8A\xE1rka\r\n";
+    const QByteArray lines = "[BASIC]\r\n"
+                             "File=" + (folder + "/tune.vrt").toUtf8() + "\r\n"
+                             "IniFileDir=" + (folder + "/tune.vrt").toUtf8() + "\r\n"
+                             + stray +
+                             "MenuHistory00=" + (folder + "/tune.vrt").toUtf8() + "\r\n"
+                             "MenuHistory01=" + (folder + "/k\u016F\u0148.vrt").toUtf8() + "\r\n"
+                             "Mine=" + QString::fromUtf8("\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148").toUtf8() + "\r\n";
+    WriteAll(f.AppIni(), lines);
+    LoadSettings(f.Ctx);
+    EXPECT_EQ(f.FileName, folder + "/tune.vrt");
+    EXPECT_EQ(f.State.IniFileDir, folder + "/tune.vrt");
+    ASSERT_EQ(f.State.Recent.MenuHistoryCount, 2);
+    EXPECT_EQ(f.State.Recent.MenuHistoryFiles[1], folder + QString::fromUtf8("/k\u016F\u0148.vrt"));
+    StoreSettings(f.Ctx);
+    const QByteArray stored = ReadAll(f.AppIni());
+    EXPECT_TRUE(stored.startsWith(lines)) << stored.toStdString();
+
+    // The next start reads the same, and its close writes the same again.
+    Form g;
+    g.Folders = f.Folders;
+    LoadSettings(g.Ctx);
+    EXPECT_EQ(g.State.Recent.MenuHistoryFiles, f.State.Recent.MenuHistoryFiles);
+    EXPECT_EQ(g.FileName, f.FileName);
+    StoreSettings(g.Ctx);
+    EXPECT_EQ(ReadAll(f.AppIni()), stored);
+}
+
 TEST_F(Settings, FailedStoreKeepsTheOldFiles)
 {
     Form f;
@@ -646,6 +682,58 @@ TEST_F(Settings, AFileThatCannotBeReadAtStartIsKeptAsItIs)
             EXPECT_EQ(ini.ReadInteger(QStringLiteral("BASIC"), QStringLiteral("Left"), 0), 300);
         }
     }
+}
+
+// Settings files another user planted in the data folder (while it was open
+// to others, before the start made it private) are neither read nor
+// written through: the start names each with why, and the close leaves
+// them, and the files they lead to, as they are.
+TEST_F(Settings, SettingsFilesOfAnotherUserAreToldAndNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    Form f;
+    const QString notes = f.Dir.filePath(QStringLiteral("notes.txt"));
+    WriteAll(notes, "the victim's notes");
+    ASSERT_TRUE(QFile::link(notes, f.DefIni()));
+    ASSERT_EQ(::lchown(QFile::encodeName(f.DefIni()).constData(), 4242, 4242), 0);
+    WriteAll(f.AppIni(), "[BASIC]\r\nComPort=7\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(f.AppIni()).constData(), 4242, 4242), 0);
+    const QString marker = DiagnosticMarkerPath(f.Folders);
+    WriteAll(marker, kDefaultTestModeWord);
+    ASSERT_EQ(::chown(QFile::encodeName(marker).constData(), 4242, 4242), 0);
+
+    LoadSettings(f.Ctx);
+    EXPECT_EQ(f.Params->ComPort, 1) << "another user's settings chose the port";
+    ASSERT_EQ(f.State.UnreadFiles.size(), 2);
+    EXPECT_EQ(f.State.UnreadFiles[0].Text(0), f.AppIni() + QStringLiteral(": it belongs to another user"));
+    EXPECT_EQ(f.State.UnreadFiles[1].Text(0),
+              f.DefIni() + QStringLiteral(": it is a symbolic link that belongs to another user"));
+    CheckDiagnosticMode(f.Ctx);
+    EXPECT_EQ(f.State.DiagnosticMode, 0);
+
+    const StoreSettingsResult res = StoreSettings(f.Ctx);
+    EXPECT_TRUE(res.Failures.isEmpty()) << res.Failures.join('|').toStdString();
+    EXPECT_EQ(ReadAll(notes), "the victim's notes");
+    EXPECT_TRUE(QFileInfo(f.DefIni()).isSymLink());
+    EXPECT_EQ(ReadAll(f.AppIni()), "[BASIC]\r\nComPort=7\r\n");
+
+    // The user's own link to the user's own file is read and written
+    // through, as before.
+    Form g;
+    const QString kept = g.Dir.filePath(QStringLiteral("kept.ini"));
+    SaveDefaultIni(kept, PatternImage(9), ExtraStoredBytesArray{});
+    ASSERT_TRUE(QFile::link(kept, g.DefIni()));
+    LoadSettings(g.Ctx);
+    EXPECT_TRUE(g.State.UnreadFiles.isEmpty());
+    EXPECT_EQ(g.Params->Image, PatternImage(9));
+    g.Params->Image = PatternImage(10);
+    EXPECT_TRUE(StoreSettings(g.Ctx).DefaultIniWritten);
+    EXPECT_TRUE(QFileInfo(g.DefIni()).isSymLink());
+    DeviceImage back;
+    ExtraStoredBytesArray extra{};
+    ASSERT_TRUE(LoadDefaultIni(kept, back, extra));
+    EXPECT_EQ(back, PatternImage(10));
 }
 
 // An application.ini that could be read at start but no longer at close is

@@ -1,6 +1,7 @@
 // The one save that every file users keep goes through: a temporary file
 // renamed over the target, links saved through, and targets that are no
 // regular file refused.
+#include "platform/read_file.h"
 #include "platform/save_file.h"
 #include "support/lib/child_process.h"
 #include "support/lib/special_files.h"
@@ -14,7 +15,11 @@
 #include <cerrno>
 #include <utility>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -228,4 +233,158 @@ TEST(SaveFile, AReadOnlyFileSystemIsToldAsSuch)
     const QByteArray refused = "0 " + QByteArray::number(int(platform::FileFault::ReadOnlyFileSystem))
                                + " [BASIC]\r\n 1;";
     EXPECT_EQ(*faults, refused + refused);
+}
+
+namespace {
+
+constexpr uid_t kOtherUser = 4242;
+
+bool GiveAway(const QString &path, uid_t uid = kOtherUser)
+{
+    return ::lchown(QFile::encodeName(path).constData(), uid, uid) == 0;
+}
+
+} // namespace
+
+// In a folder that every user may write in and that has the sticky bit (as
+// /tmp has), a link is followed only when it is the user's or the folder
+// owner's, as the system follows such links: another user's link there
+// neither replaces nor makes the file it leads to.
+TEST(SaveFile, AnotherUsersLinkInASharedStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user needs root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QString notes = home + QStringLiteral("/notes.txt");
+    WriteAll(notes, "the victim's notes");
+    struct Case {
+        const char *what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        const char *target;  // in home
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link to a file", 01777, 0, kOtherUser, "notes.txt", false},
+        {"another user's dangling link", 01777, 0, kOtherUser, "new.vrt", false},
+        {"the user's own link", 01777, 0, 0, "notes.txt", true},
+        {"the folder owner's link", 01777, kOtherUser, kOtherUser, "notes.txt", true},
+        {"a link in a folder without the sticky bit", 0777, 0, kOtherUser, "notes.txt", true},
+        {"a link in a sticky folder only its owner may write in", 01755, 0, kOtherUser, "notes.txt", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(notes, "the victim's notes");
+        QFile::remove(home + QStringLiteral("/new.vrt"));
+        const QString shared = dir.filePath(QStringLiteral("shared"));
+        ASSERT_TRUE(QDir(shared).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.folderMode), 0);
+        ASSERT_TRUE(GiveAway(shared, c.folderOwner));
+        const QString link = shared + QStringLiteral("/tune3.vrt");
+        const QString target = home + QLatin1Char('/') + QLatin1String(c.target);
+        ASSERT_TRUE(QFile::link(target, link));
+        ASSERT_TRUE(GiveAway(link, c.linkOwner));
+
+        platform::FileError why;
+        EXPECT_EQ(platform::CheckSaveTarget(link, &why), c.followed);
+        EXPECT_EQ(platform::SaveFileReplacing(link, "saved", &why), c.followed) << int(why.fault);
+        EXPECT_TRUE(S_ISLNK(ModeOf(link)));
+        if (c.followed) {
+            EXPECT_EQ(ReadAll(target), "saved");
+        } else {
+            EXPECT_EQ(why.fault, platform::FileFault::SharedFolderLink);
+            EXPECT_EQ(ReadAll(notes), "the victim's notes");
+            EXPECT_EQ(Entries(home), QStringList{QStringLiteral("notes.txt")});
+            EXPECT_EQ(Entries(shared), QStringList{QStringLiteral("tune3.vrt")});
+        }
+    }
+}
+
+// A file kept for the user alone is neither read nor written through another
+// user's link nor over another user's file; what it writes only the user
+// may change, whatever the umask.
+TEST(SaveFile, AFileKeptForTheUserAloneIsTheUsersOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const mode_t mask = ::umask(0);
+    const QString fresh = dir.filePath(QStringLiteral("default.ini"));
+    EXPECT_TRUE(platform::SaveOwnFileReplacing(fresh, "new"));
+    const QString open = dir.filePath(QStringLiteral("application.ini"));
+    WriteAll(open, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0666), 0);
+    EXPECT_TRUE(platform::SaveOwnFileReplacing(open, "new"));
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(fresh) & 07777, 0600u);
+    EXPECT_EQ(ModeOf(open) & 07777, 0644u);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    const QString victim = dir.filePath(QStringLiteral("notes.txt"));
+    WriteAll(victim, "notes");
+    const QString theirLink = dir.filePath(QStringLiteral("link.ini"));
+    ASSERT_TRUE(QFile::link(victim, theirLink));
+    ASSERT_TRUE(GiveAway(theirLink));
+    const QString theirFile = dir.filePath(QStringLiteral("theirs.ini"));
+    WriteAll(theirFile, "theirs");
+    ASSERT_TRUE(GiveAway(theirFile));
+    const std::pair<QString, platform::FileFault> cases[] = {
+        {theirLink, platform::FileFault::OtherUsersLink},
+        {theirFile, platform::FileFault::OtherUsers},
+    };
+    for (const auto &[path, fault] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        platform::FileError why;
+        EXPECT_FALSE(platform::SaveOwnFileReplacing(path, "written", &why));
+        EXPECT_EQ(why.fault, fault);
+        QByteArray bytes;
+        EXPECT_EQ(platform::ReadOwnFile(path, 100, &bytes, &why), platform::ReadResult::Refused);
+        EXPECT_EQ(why.fault, fault);
+        // Read as any file is, they are there.
+        EXPECT_EQ(platform::ReadUserFile(path, 100, &bytes), platform::ReadResult::Read);
+    }
+    EXPECT_EQ(ReadAll(victim), "notes");
+    EXPECT_EQ(ReadAll(theirFile), "theirs");
+    EXPECT_TRUE(S_ISLNK(ModeOf(theirLink)));
+}
+
+// A copy of the program killed during a save leaves its temporary file
+// behind; the lock it held goes with it, so the next start removes the file,
+// while one a running copy holds stays.
+TEST(SaveFile, TheTemporaryOfAKilledSaveIsRemovedAndOneInUseIsKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray temporary = QFile::encodeName(dir.filePath(QStringLiteral(".default.ini.q7x")));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        // A save half done: the temporary made and locked, part written.
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, "half", 4) != 4)
+            ::_exit(1);
+        (void)::write(ready[1], "r", 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the saver did not start";
+    ::close(ready[0]);
+    const QStringList names{QStringLiteral("default.ini")};
+    EXPECT_EQ(platform::RemoveLeftoverTemporaries(dir.path(), names), 0);
+    EXPECT_EQ(::access(temporary.constData(), F_OK), 0);
+
+    ASSERT_EQ(::kill(saver, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    EXPECT_EQ(platform::RemoveLeftoverTemporaries(dir.path(), names), 1);
+    EXPECT_TRUE(Entries(dir.path()).isEmpty());
 }

@@ -1,14 +1,19 @@
 #include "platform/serial_port.h"
+#include "support/lib/child_process.h"
 #include "support/lib/pty_pair.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -221,6 +226,58 @@ TEST(SerialPortOpen, RefusesMissingDevicesAndFilesThatAreNoTerminal)
         EXPECT_FALSE(port.InUseByOther());
         EXPECT_EQ(port.Queued(), -1);
     }
+}
+
+// The terminal the program runs in is never taken for a port: neither its
+// controlling terminal (by its own name, as /dev/tty or through a link) nor
+// a terminal its standard input is. Nothing is changed on it; any other
+// terminal still opens.
+TEST_F(SerialPortTest, TheProgramsOwnTerminalIsRefusedAndLeftAsItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath(QStringLiteral("COM1"));
+    ASSERT_TRUE(QFile::link(pty.SlavePath(), link));
+    PtyPair other;
+    ASSERT_TRUE(other.Open());
+    termios before {};
+    ASSERT_EQ(::tcgetattr(pty.SlaveFd(), &before), 0);
+    const auto seen = testsupport::RunWithControllingTerminal(pty.SlavePath(), [&] {
+        QByteArray out;
+        auto attempt = [&out](const QString &path) {
+            SerialPort port;
+            QString error;
+            const bool opened = port.Open(path, &error);
+            out += (opened ? "open" : port.OwnTerminal() ? "own" : "refused") + QByteArray(" ");
+        };
+        for (const QString &path : {pty.SlavePath(), QStringLiteral("/dev/tty"), link, other.SlavePath()})
+            attempt(path);
+        // Without a controlling terminal, but started with that terminal
+        // as standard input.
+        ::signal(SIGHUP, SIG_IGN);
+        const int tty = ::open("/dev/tty", O_RDWR);
+        if (tty < 0 || ::ioctl(tty, TIOCNOTTY) != 0)
+            return out + "no TIOCNOTTY";
+        ::close(tty);
+        if (::dup2(pty.SlaveFd(), STDIN_FILENO) < 0)
+            return out + "no dup2";
+        attempt(pty.SlavePath());
+        attempt(QStringLiteral("/dev/tty"));
+        return out;
+    });
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(*seen, "own own own open own refused ");
+    termios after {};
+    ASSERT_EQ(::tcgetattr(pty.SlaveFd(), &after), 0);
+    EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    // The exclusive mode was never set: another opener still gets in.
+    const int again = ::open(QFile::encodeName(pty.SlavePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    EXPECT_GE(again, 0);
+    if (again >= 0)
+        ::close(again);
 }
 
 TEST_F(SerialPortTest, MovingAPortMovesTheOpenDevice)

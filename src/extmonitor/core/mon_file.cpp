@@ -7,6 +7,7 @@
 #include "extmonitor/core/mon_window_img.h"
 #include "platform/cp1250.h"
 #include "platform/messages.h"
+#include "platform/datafolder.h"
 #include "platform/read_file.h"
 #include "platform/save_file.h"
 #include "texts/lngkeys.h"
@@ -564,7 +565,13 @@ int ReadLastMonitorLayout(TMonImg &monitor, const QString &path)
     if (platform::NothingAtPath(path))
         return MonSetOk;
     MonitorSetLayout layout;
-    const int result = ReadIntoMonitor(monitor, path, MonSetDamage::KeepWholeItems, layout);
+    // The last layout is the user's alone: another user's file, or a link
+    // of another user's, is not read (and so not written over at close).
+    const platform::FileError other = platform::OtherUsersEntry(path);
+    if (other.IsError())
+        layout.reason = FileErrorText(other);
+    const int result =
+        other.IsError() ? MonSetOpenError : ReadIntoMonitor(monitor, path, MonSetDamage::KeepWholeItems, layout);
     if (result == MonSetOk)
         return result;
     // The layout in hand is not the file's: the file stays for the user to
@@ -587,6 +594,13 @@ int StoreLastMonitorLayout(TMonImg &monitor, const QString &path, QString *error
 {
     if (monitor.LastLayoutDamaged())
         return MonSetOk;
+    // Nothing is written through another user's link or over another
+    // user's file.
+    if (const platform::FileError other = platform::OtherUsersEntry(path); other.IsError()) {
+        if (error)
+            *error = FileErrorText(other);
+        return MonSetOpenError;
+    }
     return WriteMonitorSetFile(monitor, path, error);
 }
 

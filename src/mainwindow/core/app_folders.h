@@ -20,16 +20,28 @@ struct AppFolders {
     QString UnmadeFolder;
     QString UnmadeLevel;
     platform::FileError DataFolderError;
+    // The folder stands there, but another user could change what it holds
+    // (the level named belongs to another user, or others may write in it):
+    // it is not used.
+    bool NotUsersAlone = false;
 
     bool Made() const { return !DataFolder.isEmpty(); }
 };
 
 // Makes <XDG data folder>/Marvolen/Torvik/90, one level at a time, each new
-// level with mode 0700, and fills the three paths.
+// level with mode 0700 (below the user's home, which is never made), and
+// fills the three paths when the folder is the user's alone: it and every
+// level above it up to the home (or $XDG_DATA_HOME) belong to the user or
+// root and no other user may write in them (platform::FoldersAreUsersAlone).
+// The temporary files of a save that was stopped (a kill during the close)
+// are removed from it.
 AppFolders InitAppFolders();
 
-// The same below a given base folder (tests use a temporary one).
-AppFolders InitAppFoldersBelow(const QString &base);
+// The same below a given base folder (tests use a temporary one): levels
+// made below home when one is given (it must stand), the levels checked up
+// to top (the base when none is given).
+AppFolders InitAppFoldersBelow(const QString &base, const QString &home = QString(),
+                               const QString &top = QString());
 
 // Why the folder could not be made, in the interface language: the level
 // and its reason ("/home/u/.local: Permission denied"). Empty when it was

@@ -8,6 +8,8 @@
 #include "params/param_set.h"
 #include "params/validate.h"
 #include "platform/messages.h"
+#include "platform/read_file.h"
+#include "platform/save_file.h"
 #include "texts/lngstr.h"
 #include "texts/message_slots.h"
 #include "texts/reasons.h"
@@ -78,6 +80,30 @@ void ApplyDefaults(FileCommandContext &ctx, int page)
     HostOf(set).SetTabsChanged(set, 1);
     HostOf(set).LoadInjectionMapsForBike(set);
     ctx.Host.RefreshPages();
+}
+
+// Before a save to path: a target the save would refuse is told now, with
+// its reason; a file that stands there is replaced only on the user's Yes,
+// and when path is a link the question names the file it leads to, which
+// is the one replaced. True when the save may go on.
+bool ConfirmSaveTarget(FileCommandContext &ctx, const QString &path)
+{
+    platform::FileError why;
+    QString target;
+    if (!platform::CheckSaveTarget(path, &why, &target)) {
+        ShowSaveFileError(ctx, ReasonText(why::kCannotWrite).arg(QDir::toNativeSeparators(path), FileErrorText(why)));
+        return false;
+    }
+    if (platform::NothingAtPath(target))
+        return true;
+    const bool elsewhere = QFileInfo(target).absoluteFilePath() != QFileInfo(path).absoluteFilePath();
+    const QString question =
+        elsewhere ? TranslateText(1, lng1::kReplaceLinkTarget, LanguageIndex)
+                        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target))
+                  : TranslateText(1, lng1::kReplaceFile, LanguageIndex).arg(QDir::toNativeSeparators(path));
+    return platform::ShowMessage(question, Slot(ctx, msg::Title).trimmed(), platform::MsgIcon::Question,
+                                 platform::MsgButtons::YesNo, platform::MsgResult::No)
+           == platform::MsgResult::Yes;
 }
 
 void BothDialogsAt(FileCommandContext &ctx, const QString &fileName)
@@ -213,6 +239,8 @@ void MenuSaveClick(FileCommandContext &ctx, CommandSender sender)
     if (!chosen)
         return;
     ctx.State.SaveDialogFileName = *chosen;
+    if (!ConfirmSaveTarget(ctx, *chosen))
+        return;
 
     ParamSet &set = ctx.Params;
     // What is pending is recorded first; the save itself records nothing.

@@ -4,6 +4,11 @@
 // program's own "data.vrt", Exit and the recent-file items.
 //
 // Save takes the active page into the image, clamps it and writes the file.
+// Before anything it looks at what the save would replace: a target it
+// would refuse (a FIFO, another user's link in /tmp, ...) is told with the
+// reason, and a file that exists is replaced only on the user's Yes to a
+// question that names it (the file a link leads to, when the name chosen
+// is a link).
 // Open of a whole file commits a pending edit first and loads without
 // clamping and without an undo step; Open for the active page loads, then
 // commits, so the page is clamped and recorded. Both put the file into the
@@ -38,7 +43,9 @@ struct FileCommandHost {
     // the chosen file, or nothing when cancelled.
     virtual std::optional<QString> RunOpenDialog(const QString & /*fileName*/) { return {}; }
     // Runs the save dialog (default extension "vrt", filter "Ignition
-    // Parametrs(*.vrt)|*.vrt", overwrite prompt) with the given filter.
+    // Parametrs(*.vrt)|*.vrt") with the given filter. The dialog asks
+    // nothing about a file that exists: Save asks itself, naming the file
+    // a link leads to.
     virtual std::optional<QString> RunSaveDialog(const QString & /*fileName*/, int /*filterIndex*/)
     {
         return {};

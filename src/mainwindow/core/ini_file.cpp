@@ -4,6 +4,7 @@
 #include "platform/read_file.h"
 #include "platform/save_file.h"
 
+#include <QByteArrayView>
 #include <QStringDecoder>
 #include <limits>
 
@@ -235,46 +236,68 @@ bool IniFile::Load(platform::FileError *error)
 platform::ReadResult IniFile::Read(platform::FileError *error)
 {
     lines_.clear();
+    byteOrderMark_ = false;
     QByteArray bytes;
-    const platform::ReadResult result = platform::ReadUserFile(path_, kMaxFileSize, &bytes, error);
+    const platform::ReadResult result = platform::ReadOwnFile(path_, kMaxFileSize, &bytes, error);
     if (result == platform::ReadResult::Read)
         Parse(bytes);
     return result;
 }
 
-void IniFile::Parse(const QByteArray &bytes)
+namespace {
+
+// One line's text: UTF-8 when it is valid UTF-8, else Windows-1250.
+QString LineText(const QByteArray &bytes)
 {
-    lines_.clear();
-    if (bytes.isEmpty())
-        return;
-    // UTF-8 (a byte-order mark at the start is passed over); a file that is
-    // not valid UTF-8 comes from an older version and is Windows-1250.
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Each line on its own, and a mark inside the text kept as the
+    // character it is: only the file's first bytes can be its byte-order
+    // mark.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8(bytes);
     if (utf8.hasError())
         text = platform::FromCp1250(bytes);
+    return text;
+}
+
+} // namespace
+
+void IniFile::Parse(const QByteArray &bytes)
+{
+    lines_.clear();
+    QByteArrayView rest(bytes);
+    byteOrderMark_ = rest.startsWith("\xEF\xBB\xBF");
+    if (byteOrderMark_)
+        rest = rest.sliced(3);
     // Lines end at LF, CR LF or a lone CR: a CR never stays inside a value,
-    // as none can be written.
+    // as none can be written. Neither byte occurs inside a character of
+    // UTF-8 or Windows-1250, so the bytes split as the text does.
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+    auto add = [&](qsizetype end) {
+        const QByteArray raw = rest.sliced(start, end - start).toByteArray();
+        lines_.append(Line{LineText(raw), raw});
+    };
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c != '\r' && c != '\n')
             continue;
-        lines_.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+        add(i);
+        if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     // A final line break ends the last line; it does not start another.
-    if (start < text.size())
-        lines_.append(text.mid(start));
+    if (start < rest.size())
+        add(rest.size());
 }
 
 QByteArray IniFile::Serialize() const
 {
     QByteArray out;
-    for (const QString &l : lines_) {
-        out += l.toUtf8();
+    if (byteOrderMark_)
+        out += "\xEF\xBB\xBF";
+    for (const Line &l : lines_) {
+        out += l.read ? *l.read : l.text.toUtf8();
         out += "\r\n";
     }
     return out;
@@ -282,14 +305,14 @@ QByteArray IniFile::Serialize() const
 
 bool IniFile::Save(platform::FileError *error) const
 {
-    return platform::SaveFileReplacing(path_, Serialize(), error);
+    return platform::SaveOwnFileReplacing(path_, Serialize(), error);
 }
 
 int IniFile::FindKey(const QString &section, const QString &key) const
 {
     bool inSection = false;
     for (int i = 0; i < lines_.size(); ++i) {
-        const QString name = SectionName(lines_[i]);
+        const QString name = SectionName(lines_[i].text);
         if (!name.isNull()) {
             // Only the first section of that name counts.
             if (inSection)
@@ -300,7 +323,7 @@ int IniFile::FindKey(const QString &section, const QString &key) const
         if (!inSection)
             continue;
         QString k;
-        if (SplitKeyLine(lines_[i], &k, nullptr) && SameName(k, key))
+        if (SplitKeyLine(lines_[i].text, &k, nullptr) && SameName(k, key))
             return i;
     }
     return -1;
@@ -318,7 +341,7 @@ std::optional<QString> IniFile::Value(const QString &section, const QString &key
         return std::nullopt;
     QString k;
     QString v;
-    SplitKeyLine(lines_[i], &k, &v);
+    SplitKeyLine(lines_[i].text, &k, &v);
     return v;
 }
 
@@ -339,8 +362,23 @@ int IniFile::ReadInteger(const QString &section, const QString &key, int def) co
 
 void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    const QString line = key + QLatin1Char('=') + (NeedsQuotes(value) ? Quoted(value) : value);
+    // A value the user did not change keeps the bytes it was read from.
+    if (const std::optional<QString> v = Value(section, key); v && Unquoted(*v).value_or(*v) == value)
+        return;
+    SetLine(section, key, value);
+}
 
+void IniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    int stored = 0;
+    if (const std::optional<QString> v = Value(section, key); v && ParseIniInteger(*v, &stored) && stored == value)
+        return;
+    SetLine(section, key, QString::number(value));
+}
+
+void IniFile::SetLine(const QString &section, const QString &key, const QString &value)
+{
+    const Line line{key + QLatin1Char('=') + (NeedsQuotes(value) ? Quoted(value) : value), std::nullopt};
     const int at = FindKey(section, key);
     if (at >= 0) {
         lines_[at] = line;
@@ -350,30 +388,25 @@ void IniFile::WriteString(const QString &section, const QString &key, const QStr
     // Find the first section of that name and its last non-blank line.
     int header = -1;
     for (int i = 0; i < lines_.size(); ++i) {
-        const QString name = SectionName(lines_[i]);
+        const QString name = SectionName(lines_[i].text);
         if (!name.isNull() && SameName(name, section)) {
             header = i;
             break;
         }
     }
     if (header < 0) {
-        if (!lines_.isEmpty() && !TrimBlanks(lines_.last()).isEmpty())
-            lines_.append(QString());
-        lines_.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        if (!lines_.isEmpty() && !TrimBlanks(lines_.last().text).isEmpty())
+            lines_.append(Line{});
+        lines_.append(Line{QLatin1Char('[') + section + QLatin1Char(']'), std::nullopt});
         lines_.append(line);
         return;
     }
     int last = header;
     for (int i = header + 1; i < lines_.size(); ++i) {
-        if (!SectionName(lines_[i]).isNull())
+        if (!SectionName(lines_[i].text).isNull())
             break;
-        if (!TrimBlanks(lines_[i]).isEmpty())
+        if (!TrimBlanks(lines_[i].text).isEmpty())
             last = i;
     }
     lines_.insert(last + 1, line);
-}
-
-void IniFile::WriteInteger(const QString &section, const QString &key, int value)
-{
-    WriteString(section, key, QString::number(value));
 }

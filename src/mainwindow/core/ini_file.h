@@ -1,16 +1,20 @@
 // A small ini file: "[SECTION]" lines and "key=value" lines, UTF-8 text with
-// CR LF line ends. A file that is not valid UTF-8 (one written by an older
-// version, in Windows-1250) is read as Windows-1250 and written back as
-// UTF-8. A line ends at LF, CR LF or a lone CR. Keys are taken literally
-// (they may hold "->", blanks or other characters), matched without regard
-// to ASCII case, as are section names. Rewriting a file keeps every line it
-// does not change: other sections, unknown keys, comments and blank lines
-// stay where they were.
+// CR LF line ends. Each line is read on its own: one that is valid UTF-8
+// keeps its text, one that is not (a file written by an older version in
+// Windows-1250, or a single line pasted from one) is read as Windows-1250.
+// A line ends at LF, CR LF or a lone CR. Keys are taken literally (they may
+// hold "->", blanks or other characters), matched without regard to ASCII
+// case, as are section names. Rewriting a file keeps the bytes of every line
+// it does not change: other sections, unknown keys, comments, blank lines
+// and a key written again with the value it holds stay as they were read
+// (a Windows-1250 line too); only a changed or added line is written as
+// UTF-8. Line ends are written as CR LF.
 #pragma once
 
 #include "platform/read_file.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,18 +29,20 @@ public:
 
     const QString &Path() const { return path_; }
 
-    // Reads the file at Path() (platform::ReadUserFile). A file that is
-    // missing, unreadable, larger than kMaxFileSize or no regular file (a
-    // FIFO, a device) leaves the object empty and returns false, with why in
-    // *error when given.
+    // Reads the file at Path() (platform::ReadOwnFile: the settings are the
+    // user's alone). A file that is missing, unreadable, larger than
+    // kMaxFileSize, no regular file (a FIFO, a device) or another user's (a
+    // link of another user's too) leaves the object empty and returns false,
+    // with why in *error when given.
     bool Load(platform::FileError *error = nullptr);
     // The same, telling a missing file (ReadResult::Missing) from one that
     // stands there but cannot be read (ReadResult::Refused).
     platform::ReadResult Read(platform::FileError *error = nullptr);
     // Writes the whole text to a temporary file beside Path() and renames it
     // over the old file, so a failed write leaves the old file as it was
-    // (platform::SaveFileReplacing). Returns false with why in *error when
-    // given.
+    // (platform::SaveOwnFileReplacing: nothing is written through another
+    // user's link or over another user's file). Returns false with why in
+    // *error when given.
     bool Save(platform::FileError *error = nullptr) const;
 
     // The text in memory, without touching the disk.
@@ -53,23 +59,38 @@ public:
 
     // Sets the key's value in place, or adds the key at the end of its
     // section (adding the section at the end of the file when needed). A
+    // key that already reads as value is left as it stands in the file. A
     // value read back is the value written, whatever it holds: one that
     // would not read back as it stands (a line break, blanks at an end, a
     // leading '"', a lone surrogate: a byte of a file name that is not
     // UTF-8) is written in double quotes, with \\, \", \n, \r, \t and
     // \uXXXX inside; any other value as it stands, as older versions read it.
     void WriteString(const QString &section, const QString &key, const QString &value);
+    // The same for a number: a key whose value already reads as that number
+    // (a hexadecimal one too) is left as it stands.
     void WriteInteger(const QString &section, const QString &key, int value);
 
 private:
+    struct Line {
+        QString text;
+        // The bytes the line was read from; nothing for a line made or
+        // changed since, which is written as UTF-8.
+        std::optional<QByteArray> read;
+    };
+
     // Index of the key's line within the section, or -1.
     int FindKey(const QString &section, const QString &key) const;
     // The value of the key's line (as ReadString gives it), or nothing when
     // the key is missing.
     std::optional<QString> Value(const QString &section, const QString &key) const;
 
+    // Sets the key's line to value, or adds it as WriteString says.
+    void SetLine(const QString &section, const QString &key, const QString &value);
+
     QString path_;
-    QStringList lines_;
+    QList<Line> lines_;
+    // The file began with a UTF-8 byte-order mark, which is written back.
+    bool byteOrderMark_ = false;
 };
 
 // An integer as the ini reads one: an optional sign, then decimal digits, or

@@ -143,7 +143,7 @@ bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArr
                     platform::FileError *error, platform::ReadResult *result)
 {
     QByteArray text;
-    const platform::ReadResult read = platform::ReadUserFile(path, kMaxDefaultIniSize, &text, error);
+    const platform::ReadResult read = platform::ReadOwnFile(path, kMaxDefaultIniSize, &text, error);
     if (result)
         *result = read;
     if (read != platform::ReadResult::Read)
@@ -155,7 +155,7 @@ bool LoadDefaultIni(const QString &path, DeviceImage &image, ExtraStoredBytesArr
 bool SaveDefaultIni(const QString &path, const DeviceImage &image,
                     const ExtraStoredBytesArray &extra, platform::FileError *error)
 {
-    return platform::SaveFileReplacing(path, WriteDefaultIni(image, extra), error);
+    return platform::SaveOwnFileReplacing(path, WriteDefaultIni(image, extra), error);
 }
 
 // ---------------------------------------------------------------------------
@@ -276,7 +276,8 @@ StoreSettingsResult StoreSettings(SettingsContext &ctx)
     if (!ctx.Folders.Made()) {
         result.MonitorLayoutWritten = !ctx.MonitorLayoutLoaded;
         failed(ctx.Folders.UnmadeFolder,
-               TranslateText(1, lng1::kFolderNotMade, LanguageIndex).arg(UnmadeFolderReason(ctx.Folders)));
+               TranslateText(1, ctx.Folders.NotUsersAlone ? lng1::kFolderNotUsable : lng1::kFolderNotMade, LanguageIndex)
+                   .arg(UnmadeFolderReason(ctx.Folders)));
         return result;
     }
 
@@ -350,7 +351,8 @@ void ReportUnmadeDataFolder(const AppFolders &folders, bool loadersReachIt, cons
 {
     if (folders.Made())
         return;
-    QString text = TranslateText(1, lng1::kDataFolderNotMade, LanguageIndex)
+    QString text = TranslateText(1, folders.NotUsersAlone ? lng1::kDataFolderNotUsable : lng1::kDataFolderNotMade,
+                                 LanguageIndex)
                        .arg(QDir::toNativeSeparators(folders.UnmadeFolder))
                    + QLatin1Char('\n') + UnmadeFolderReason(folders) + QStringLiteral("\n\n")
                    + TranslateText(1, lng1::kNothingKeptAtClose, LanguageIndex);
@@ -387,7 +389,7 @@ bool MarkerFileUnlocks(const QString &path, const QByteArray &markerWord)
     if (markerWord.isEmpty())
         return false;
     QByteArray text;
-    if (platform::ReadUserFile(path, kMaxMarkerFileSize, &text) != platform::ReadResult::Read)
+    if (platform::ReadOwnFile(path, kMaxMarkerFileSize, &text) != platform::ReadResult::Read)
         return false;
     QByteArray word;
     bool found = false;

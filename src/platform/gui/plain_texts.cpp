@@ -1,6 +1,30 @@
 #include "platform/gui/plain_texts.h"
 
+#include <QLabel>
+#include <QTextDocument>
+
 namespace platform {
+
+QLabel *NewPlainLabel(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(parent);
+    ShowAsPlainText(*label);
+    if (!text.isEmpty())
+        label->setText(text);
+    return label;
+}
+
+void ShowAsPlainText(QLabel &label)
+{
+    label.setTextFormat(Qt::PlainText);
+}
+
+QString ToolTipAsIs(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
 
 QString MenuTextAsIs(const QString &text)
 {

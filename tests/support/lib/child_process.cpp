@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +96,19 @@ std::optional<QByteArray> RunAsOrdinaryUser(const std::function<QByteArray()> &w
 {
     return RunInChild(
         [] { return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0); }, work);
+}
+
+std::optional<QByteArray> RunWithControllingTerminal(const QString &ttyPath, const std::function<QByteArray()> &work)
+{
+    const QByteArray tty = QFile::encodeName(ttyPath);
+    return RunInChild(
+        [&] {
+            if (::setsid() < 0)
+                return false;
+            const int fd = ::open(tty.constData(), O_RDWR | O_CLOEXEC);
+            return fd >= 0 && ::ioctl(fd, TIOCSCTTY, 0) == 0;
+        },
+        work);
 }
 
 std::optional<QByteArray> RunOnReadOnlyMount(const QString &folder, const std::function<void()> &fill,

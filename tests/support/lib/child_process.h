@@ -1,6 +1,7 @@
 // Running part of a test in a forked child process, for what this process
 // should not or cannot do itself: give up root to meet the checks of an
-// ordinary user, or see a file system that is mounted read-only.
+// ordinary user, run with a controlling terminal of the test's choice, or
+// see a file system that is mounted read-only.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +17,12 @@ namespace testsupport {
 // back, or nullopt when the child could not give up root. A child that
 // fails gives back a text that says so.
 std::optional<QByteArray> RunAsOrdinaryUser(const std::function<QByteArray()> &work);
+
+// Runs work in a child process in a session of its own whose controlling
+// terminal is the terminal at ttyPath (a pseudo-terminal's slave side), as
+// for a program started from that terminal. Returns what work gave back, or
+// nullopt when the child could not take the terminal.
+std::optional<QByteArray> RunWithControllingTerminal(const QString &ttyPath, const std::function<QByteArray()> &work);
 
 // Runs work in a child process with a mount namespace of its own, in which
 // folder (an empty folder the test made) holds a fresh file system: fill
