@@ -75,6 +75,10 @@ struct LinkState {
     // opened again at the next tick, and at every tick after while it cannot
     // be opened (cleared by an open that succeeds).
     uint8_t PortHungUp = 0;
+    // The port was given back but could not be opened (the loader, or
+    // another program, still held it): ticks until it is tried again, every
+    // kLinkStepTicks without a box (0: nothing waits).
+    uint8_t GivenBackRetry = 0;
     std::array<uint8_t, 256> PortPresent{};
     uint16_t ChangedBlocks = 0;    // from the live frame, bit k = block k + 1
     uint16_t BytesLeftToSave = 0;  // from the live frame, of 3956

@@ -142,6 +142,25 @@ void ComPortReopenHungUp(PortContext &ctx)
     }
 }
 
+void ComPortRetryGivenBack(PortContext &ctx)
+{
+    LinkState &s = ctx.State;
+    if (s.GivenBackRetry == 0)
+        return;
+    if (s.PortEnabled == 0 || ctx.ComPort == -2 || ctx.Port.PortHandle.IsOpen()) {
+        s.GivenBackRetry = 0;
+        return;
+    }
+    if (--s.GivenBackRetry > 0)
+        return;
+    s.PortErrorShown = 1;
+    ComPortOpen(ctx);
+    if (ctx.Port.PortHandle.IsOpen())
+        s.ReopenCount = 0; // the re-open period counts from this open
+    else
+        s.GivenBackRetry = kLinkStepTicks;
+}
+
 void ComPortPoll(PortContext &ctx)
 {
     PortMembers &p = ctx.Port;

@@ -1,6 +1,9 @@
 // Starting transfers. The commands only set up the link state and the
 // progress display; the main loop sends the first frame at its next step.
-// Each replaces whatever transfer is running.
+// Each replaces whatever transfer is running, except a port hand-over (a
+// firmware loader has been told that the port goes): then the command fails
+// at once with its error text, and a programming leaves its blocks flagged
+// as a failed run does.
 #pragma once
 
 struct LinkState;
