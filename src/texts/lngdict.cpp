@@ -103,6 +103,8 @@ const CLngStr LngDict1[] = {
      "un autre fichier a ce nom", "v cestě je jiný soubor stejného jména"},
     {0, lng1::kLoaderSocketPathTooLong, "sein Pfad ist zu lang", "son chemin est trop long",
      "jeho cesta je příliš dlouhá"},
+    // The port that could not be opened.
+    {0, lng1::kComPortTried, "Versuchter Anschluss: %1", "Port essayé : %1", "Zkoušený port: %1"},
 };
 
 const CLngStr LngDict2[] = {

@@ -222,7 +222,9 @@ TEST_F(LinkWindow, AFixedPortThatFailsAtStartIsReportedOnceAfterStartUp)
     EXPECT_TRUE(boxes.empty());  // not from inside the start-up
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Com opening error!");
+    // The second line names what was tried (no link in the data folder: the
+    // numbering rule's device).
+    EXPECT_EQ(boxes[0].text, "Com opening error!\nPort tried: COM1 (/dev/ttyUSB0)");
     EXPECT_TRUE(boxes[0].formCreated);
     // Later re-opens stay silent.
     for (int i = 0; i < 70; ++i)
@@ -232,6 +234,35 @@ TEST_F(LinkWindow, AFixedPortThatFailsAtStartIsReportedOnceAfterStartUp)
     EXPECT_TRUE(form->State().Comms.Labels.LabelSpojeniVisible);
     ExpectControlsShow(*form, "link lost");
     EXPECT_FALSE(Part<QLabel>(*form, "LabelSpojeni")->isHidden());
+}
+
+// The box of the port that fails at start speaks the language the program
+// starts in, both lines.
+TEST_F(LinkWindow, TheOpeningErrorAtStartSpeaksTheLanguage)
+{
+    struct Case {
+        const char *word;
+        const char *box;
+    };
+    const Case cases[] = {
+        {"ENGLISH", "Com opening error!\nPort tried: COM1 (/dev/ttyUSB0)"},
+        {"DEUTSCH", "Fehler beim Öffnen des COM-Ports!\nVersuchter Anschluss: COM1 (/dev/ttyUSB0)"},
+        {"FRENCH", "Erreur d´ouverture du port COM!\nPort essayé : COM1 (/dev/ttyUSB0)"},
+        {"CESKY", "Chyba při otevírání portu COM!\nZkoušený port: COM1 (/dev/ttyUSB0)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        boxes.clear();
+        form = std::make_unique<AnsweringForm>();
+        form->SetArguments({QString::fromLatin1(c.word)});
+        form->FormCreate();
+        MainLoopTimer(*form)->stop();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.box));
+        form.reset();
+    }
+    LanguageIndex = LangEnglish;
 }
 
 TEST_F(LinkWindow, TheBikePageNamesTheUnitAsSoonAsItIsIdentified)
