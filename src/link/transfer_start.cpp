@@ -5,6 +5,8 @@
 #include "link/link_state.h"
 #include "texts/message_slots.h"
 
+#include <chrono>
+
 namespace {
 
 // A firmware loader has been told that the port goes to it: no command takes
@@ -109,4 +111,27 @@ void EnterResetState(LinkState &s)
     s.RetryCount = 0;
     s.FrameTick = kLinkStepTicks;
     s.CommandByte = 0;
+}
+
+int64_t LinkClockMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void StartHandOver(LinkState &s)
+{
+    LeaveProgramming(s);
+    s.TransferMode = kTransferHandOver;
+    s.HandOverSinceMs = LinkClockMs();
+}
+
+bool WithdrawOverdueHandOver(LinkState &s)
+{
+    if (s.TransferMode != kTransferHandOver || s.HandOverSinceMs == 0
+        || LinkClockMs() - s.HandOverSinceMs <= kHandOverMaxMs)
+        return false;
+    s.TransferMode = kTransferIdle;
+    return true;
 }

@@ -6,6 +6,8 @@
 // as a failed run does.
 #pragma once
 
+#include <cstdint>
+
 struct LinkState;
 struct LinkHost;
 
@@ -36,3 +38,14 @@ void LeaveProgramming(LinkState &state);
 // frame (which carries the hand-over marker in the hand-over mode). The
 // caller sets the hand-over mode afterwards.
 void EnterResetState(LinkState &state);
+
+// The steady clock in milliseconds, for the hand-over's time.
+int64_t LinkClockMs();
+
+// The hand-over mode, asked for now (the caller has set up the command).
+void StartHandOver(LinkState &state);
+
+// Just before a hand-over lets the port go: one that has taken longer than
+// kHandOverMaxMs (the program was stopped meanwhile) is withdrawn instead,
+// the mode back to idle, and true is returned; the port stays.
+bool WithdrawOverdueHandOver(LinkState &state);

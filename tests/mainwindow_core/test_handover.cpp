@@ -278,6 +278,39 @@ TEST_F(MainLoopRig, APortPromisedToALoaderGoesWhateverHappensMeanwhile)
     }
 }
 
+// The program was stopped (Ctrl+Z) while it handed the port over, for longer
+// than a loader waits for the port: when it runs on, the loader has given up
+// (and sent a give-back that this copy was counted out of), so the port is
+// not let go to nobody; the hand-over is withdrawn, whatever the unit does.
+TEST_F(MainLoopRig, AHandOverThatCouldNotLetThePortGoInTimeIsWithdrawn)
+{
+    for (const bool answering : {true, false}) {
+        SCOPED_TRACE(answering ? "answering unit" : "silent unit");
+        LentPortState lent;
+        CaptionHost captions;
+        linkHost.lent = &lent;
+        linkHost.calls.clear();
+        sim.SetFault(answering ? testsupport::SimUnit::Fault::None : testsupport::SimUnit::Fault::NoAnswer);
+        ASSERT_EQ(PortControlMessage(pctx, lent, captions, kSimPort, platform::kPortHandOverFresh), 1);
+        Tick();  // the request goes out (and an answering unit answers it)
+        ASSERT_EQ(sim.LastHandOverMarker(), (std::array<uint8_t, 2>{0xA5, 0x5A}));
+        state.HandOverSinceMs -= kHandOverMaxMs + 1000;  // stopped meanwhile
+        RunTransfer();
+        EXPECT_FALSE(linkHost.calls.contains("ComPortDisable"));
+        EXPECT_EQ(state.PortEnabled, 1);
+        EXPECT_TRUE(port.PortHandle.IsOpen());
+        EXPECT_TRUE(linkHost.caption.isEmpty());
+        // A fresh request gets the port as usual.
+        sim.SetFault(testsupport::SimUnit::Fault::None);
+        ASSERT_EQ(PortControlMessage(pctx, lent, captions, kSimPort, platform::kPortHandOverFresh), 1);
+        RunTransfer();
+        EXPECT_EQ(state.PortEnabled, 0);
+        ASSERT_EQ(PortControlMessage(pctx, lent, captions, kSimPort, platform::kPortGivenBack), 1);
+        linkHost.caption.clear();
+        Ticks(20);
+    }
+}
+
 // The user chooses another port while a hand-over is under way: the port
 // asked for is closed, so the loader has it; the new one is not let go.
 TEST_F(MainLoopRig, ANewChoiceOfPortEndsAHandOverUnderWay)

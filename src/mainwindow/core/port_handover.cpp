@@ -37,8 +37,7 @@ int32_t PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost 
             return 0;
         if (lparam == platform::kPortHandOverFresh)
             EnterResetState(s);
-        LeaveProgramming(s);
-        s.TransferMode = kTransferHandOver;
+        StartHandOver(s);
         return 1;
     case platform::kPortGivenBack:
         if (!s.PortEnabled && (inUse || (lent.LentPort != 0 && wparam == lent.LentPort))) {
