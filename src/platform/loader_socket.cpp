@@ -691,9 +691,11 @@ void LoaderSocket::Serve(uint64_t id)
             // rather than at the next look.
             if (!common_ && !probe_ && !path_.isEmpty())
                 TryCommon(nullptr);
-        } else if (deadline != 0 && MonotonicMs() > deadline) {
-            // Sent on by the holder, which has counted this copy out of its
-            // answer by now (this copy was stopped): left alone.
+        } else if (deadline != 0 && MonotonicMs() > deadline && record.lparam != kPortGivenBack) {
+            // A hand-over sent on by the holder, which has counted this copy
+            // out of its answer by now (this copy was stopped): left alone,
+            // as the loader was told that nobody lets the port go. A
+            // give-back is taken all the same: a port lent out comes back.
         } else if (handler_ && !IsPing(record)) {
             Handler h = handler_; // the handler may replace itself through Listen
             answer = AnswerOf(h(record.msg, record.wparam, record.lparam));

@@ -38,9 +38,11 @@
 // loader, or being handed over to one). A port-control record with one of
 // the three codes below that comes in at the common socket also goes on to
 // every other copy's own socket and is answered when they have answered (at
-// most a second). A copy acts on a record sent on to it only while the
+// most a second). A copy acts on a hand-over sent on to it only while the
 // holder still waits for its answer; one that gets it later (it was stopped)
-// leaves it, as the holder has counted it out. The record {0x8309, 0, 0}
+// leaves it, as the holder has counted it out. A give-back sent on is taken
+// also when it comes late: a port lent out comes back when that copy runs
+// again (the answer, given without it, counts it out). The record {0x8309, 0, 0}
 // only asks whether a copy is there: it is answered 0 and not handled. A
 // client that does not read loses its answers, not its records.
 //

@@ -601,21 +601,24 @@ TEST_F(LoaderSocketTest, AnAnswerThatCameInTimeCountsThoughTheHolderWasStopped)
     ::close(fd);
 }
 
-// A copy that is stopped when a record is sent on to it is counted out of
+// A copy that is stopped when a hand-over is sent on to it is counted out of
 // the answer; when it runs again it must not act on that record, or the port
-// would go although the loader was told that nobody lets it go.
-TEST_F(LoaderSocketTest, ACopyCountedOutOfAnAnswerNeverActsOnItsRecord)
+// would go although the loader was told that nobody lets it go. A give-back
+// it gets late is taken: it can only bring a port lent out back.
+TEST_F(LoaderSocketTest, ACopyCountedOutOfAnAnswerNeverActsOnAHandOver)
 {
     Copy holder(1, {.answerMs = 200});
     ASSERT_TRUE(holder.Listen(path));
     CopyThread other(path, 2);
     other.Stop();
-    const int fd = Connect(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, 2, kPortHandOverFresh)));
-    ::shutdown(fd, SHUT_WR);
-    EXPECT_EQ(Answers(fd, 1), std::vector<int32_t> {0});
-    ::close(fd);
+    for (const int32_t code : {kPortHandOverFresh, kPortHandOverGoOn, kPortGivenBack}) {
+        const int fd = Connect(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, 2, code)));
+        ::shutdown(fd, SHUT_WR);
+        EXPECT_EQ(Answers(fd, 1), std::vector<int32_t> {0});
+        ::close(fd);
+    }
     Settle(300);  // well past the time the holder gave it
     other.Resume();
     // A record sent straight to the copy afterwards arrives after the one
@@ -624,7 +627,7 @@ TEST_F(LoaderSocketTest, ACopyCountedOutOfAnAnswerNeverActsOnItsRecord)
     ASSERT_TRUE(SendLoaderRecords(other.OwnPath(), &marker, 1));
     ASSERT_TRUE(SpinUntil([&] { return !other.Records().empty() && other.Records().back().msg == kMsgMonitorChar; }))
         << "the copy that ran again took no record";
-    EXPECT_EQ(other.Records(), (std::vector<Got> {{kMsgMonitorChar, 'z', 0}}));
+    EXPECT_EQ(other.Records(), (std::vector<Got> {{kMsgPortControl, 2, kPortGivenBack}, {kMsgMonitorChar, 'z', 0}}));
 }
 
 // A copy stopped while it held the common socket loses it to a copy that
