@@ -5,8 +5,12 @@
 // line "WMMON=ON" or "WMMON=OFF" (lines cut at 254 characters); the port
 // control only ever starts a hand-over.
 //
-// Input: byte 0 chooses the port setting (bits 0-1) and the piece sizes
-// (bits 2-7); the rest is the stream.
+// A stream from another copy of the program takes the copies' own records
+// as well: a relayed record (24 bytes) comes out as the record it carries.
+//
+// Input: byte 0 chooses the port setting (bits 0-1), the piece sizes
+// (bits 2-6) and whether the stream comes from another copy (bit 7); the
+// rest is the stream.
 #include "fuzz_support.h"
 
 #include "link/port.h"
@@ -24,15 +28,35 @@ uint32_t Le32(const uint8_t *p)
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-// The stream as its format reads.
-std::vector<platform::LoaderRecord> Expected(const uint8_t *p, size_t n)
+bool Loaders(uint32_t msg)
+{
+    return msg == platform::kMsgMonitorChar || msg == platform::kMsgPortControl;
+}
+
+// The stream as its format reads; broken: it stopped at a record it does not
+// know.
+std::vector<platform::LoaderRecord> Expected(const uint8_t *p, size_t n, bool fromCopies, bool &broken)
 {
     std::vector<platform::LoaderRecord> out;
-    for (size_t at = 0; at + 12 <= n; at += 12) {
-        const uint32_t msg = Le32(p + at);
-        if (msg != platform::kMsgMonitorChar && msg != platform::kMsgPortControl)
+    broken = false;
+    size_t at = 0;
+    while (at + 12 <= n) {
+        uint32_t msg = Le32(p + at);
+        if (fromCopies && msg == platform::kMsgRelayed) {
+            if (at + 24 > n)
+                break;
+            at += 12;
+            msg = Le32(p + at);
+            if (!Loaders(msg)) {
+                broken = true;
+                break;
+            }
+        } else if (!Loaders(msg) && !(fromCopies && msg == platform::kMsgCommonFree)) {
+            broken = true;
             break;
+        }
         out.push_back({msg, int32_t(Le32(p + at + 4)), int32_t(Le32(p + at + 8))});
+        at += 12;
     }
     return out;
 }
@@ -57,21 +81,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint8_t *stream = data + 1;
     const size_t n = size - 1;
 
-    platform::LoaderRecordStream records;
+    const bool fromCopies = (mode & 0x80) != 0;
+    platform::LoaderRecordStream records(fromCopies);
     std::vector<platform::LoaderRecord> got;
-    const size_t piece = 1 + (mode >> 2);
+    const size_t piece = 1 + ((mode >> 2) & 0x1F);
     for (size_t at = 0; at < n; at += piece) {
         records.Append(reinterpret_cast<const char *>(stream + at), qsizetype(std::min(piece, n - at)));
         platform::LoaderRecord r {};
         while (records.Next(r))
             got.push_back(r);
     }
-    const std::vector<platform::LoaderRecord> expected = Expected(stream, n);
+    bool broken = false;
+    const std::vector<platform::LoaderRecord> expected = Expected(stream, n, fromCopies, broken);
     FUZZ_CHECK(got.size() == expected.size());
     for (size_t i = 0; i < got.size(); ++i)
         FUZZ_CHECK(got[i].msg == expected[i].msg && got[i].wparam == expected[i].wparam &&
                    got[i].lparam == expected[i].lparam);
-    FUZZ_CHECK(records.Broken() == (n / 12 > expected.size()));
+    FUZZ_CHECK(records.Broken() == broken);
 
     // The messages, as the main window takes them.
     LinkState state;
@@ -98,9 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
             FUZZ_CHECK(line.MonitorLineBuffer == model);
             FUZZ_CHECK(line.MonitorFlag == flag);
-        } else {
-            PortControlMessage(port, lent, host, r.wparam, r.lparam);
-            FUZZ_CHECK(state.TransferMode == kTransferIdle || state.TransferMode == kTransferHandOver);
+        } else if (r.msg == platform::kMsgPortControl) {
+            // No port is open here: nothing is handed over, and the answers
+            // are those a loader can be told.
+            const int32_t answer = PortControlMessage(port, lent, host, r.wparam, r.lparam);
+            FUZZ_CHECK(answer == 0 || answer == 1 || answer == platform::kLoaderAnswerBusy);
+            FUZZ_CHECK(state.TransferMode == kTransferIdle);
             FUZZ_CHECK(!members.PortHandle.IsOpen());
         }
     }

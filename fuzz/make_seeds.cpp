@@ -209,6 +209,17 @@ void LoaderRecords()
     rec(port, platform::kMsgPortControl, 3, platform::kPortHandOverGoOn);
     rec(port, 0x406, 0, 0);
     Put("loader_stream", "port_control.bin", port);
+    // From another copy: a relayed give-back and monitor character, the
+    // common socket free, a relay of an unknown record.
+    QByteArray copies(1, char(0x80 | 0x14));
+    rec(copies, platform::kMsgRelayed, int32_t(0x89ABCDEF), 0x12);
+    rec(copies, platform::kMsgPortControl, 5, platform::kPortGivenBack);
+    rec(copies, platform::kMsgRelayed, 1000, 0);
+    rec(copies, platform::kMsgMonitorChar, 'x', 0);
+    rec(copies, platform::kMsgCommonFree, 0, 0);
+    rec(copies, platform::kMsgRelayed, 0, 0);
+    rec(copies, platform::kMsgCommonFree, 0, 0);
+    Put("loader_stream", "from_copies.bin", copies);
 }
 
 } // namespace

@@ -30,6 +30,10 @@ constexpr uint16_t kLinkLostTicks = 24;
 constexpr uint16_t kLinkMessageTicks = 200;
 constexpr uint16_t kLinkPollsPerIdent = 20;
 constexpr uint16_t kLinkStepTicks = 6;
+// A hand-over lets the port go within about 0.7 s; one that could not in
+// this long (the program was stopped meanwhile) is withdrawn: the loader has
+// given up waiting by then, and would not give the port back.
+constexpr int64_t kHandOverMaxMs = 2000;
 
 // Bits of the changed-blocks mask that name a parameter block: bit k is
 // block k + 1, for blocks 1 to 13.
@@ -75,6 +79,13 @@ struct LinkState {
     // opened again at the next tick, and at every tick after while it cannot
     // be opened (cleared by an open that succeeds).
     uint8_t PortHungUp = 0;
+    // The port was given back but could not be opened (the loader, or
+    // another program, still held it): ticks until it is tried again, every
+    // kLinkStepTicks without a box (0: nothing waits).
+    uint8_t GivenBackRetry = 0;
+    // When the hand-over under way was asked for (LinkClockMs; 0: unknown,
+    // never overdue).
+    int64_t HandOverSinceMs = 0;
     std::array<uint8_t, 256> PortPresent{};
     uint16_t ChangedBlocks = 0;    // from the live frame, bit k = block k + 1
     uint16_t BytesLeftToSave = 0;  // from the live frame, of 3956

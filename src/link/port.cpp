@@ -6,6 +6,7 @@
 #include "texts/lngkeys.h"
 #include "texts/message_slots.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
@@ -21,6 +22,22 @@ int ComPortsScan(PortContext &ctx)
     std::copy(flags.begin(), flags.end(), ctx.State.PortPresent.begin());
     return changed ? 1 : 0;
 }
+
+namespace {
+
+// "COM1 (/dev/ttyUSB0)": the port and the device it stands for; a link of
+// the data folder's "ports" with where it leads.
+QString PortAndDevice(const QString &name, const QString &device)
+{
+    if (device.isEmpty())
+        return name;
+    const QFileInfo info(device);
+    if (info.isSymLink())
+        return QStringLiteral("%1 (%2 → %3)").arg(name, device, info.symLinkTarget());
+    return QStringLiteral("%1 (%2)").arg(name, device);
+}
+
+} // namespace
 
 void ComPortOpen(PortContext &ctx)
 {
@@ -54,6 +71,7 @@ void ComPortOpen(PortContext &ctx)
             QString text = ctx.Host.MessageSlot(msg::ComOpeningError);
             if (text.isEmpty())
                 text = QStringLiteral("Com opening error!");
+            text += u'\n' + ctx.Host.TranslateDict1(QString::fromUtf8(lng1::kComPortTried)).arg(PortAndDevice(name, device));
             // The cause, when it is known, is said here once.
             if (ctx.Port.InUseByOther) {
                 text += u'\n' + ctx.Host.TranslateDict1(QString::fromUtf8(lng1::kPortInUse)).arg(name);
@@ -142,6 +160,25 @@ void ComPortReopenHungUp(PortContext &ctx)
     } else if (ctx.ComPort == -1) {
         s.PortHungUp = 0;
     }
+}
+
+void ComPortRetryGivenBack(PortContext &ctx)
+{
+    LinkState &s = ctx.State;
+    if (s.GivenBackRetry == 0)
+        return;
+    if (s.PortEnabled == 0 || ctx.ComPort == -2 || ctx.Port.PortHandle.IsOpen()) {
+        s.GivenBackRetry = 0;
+        return;
+    }
+    if (--s.GivenBackRetry > 0)
+        return;
+    s.PortErrorShown = 1;
+    ComPortOpen(ctx);
+    if (ctx.Port.PortHandle.IsOpen())
+        s.ReopenCount = 0; // the re-open period counts from this open
+    else
+        s.GivenBackRetry = kLinkStepTicks;
 }
 
 void ComPortPoll(PortContext &ctx)

@@ -119,6 +119,12 @@ void ComPortPoll(PortContext &ctx);
 // port that fails to open.
 void ComPortReopenHungUp(PortContext &ctx);
 
+// The start of a tick, after ComPortReopenHungUp: a port that was given back
+// while another program still held it (LinkState::GivenBackRetry) is tried
+// again every kLinkStepTicks ticks, without an opening error, until it opens;
+// nothing is tried while the port is lent out, offline or open.
+void ComPortRetryGivenBack(PortContext &ctx);
+
 // The same receive step between the ticks, when the port's watch finds a
 // whole frame waiting: a reply is taken as soon as it is complete, with the
 // same checks. Only a frame whose check byte is right is handed on here;

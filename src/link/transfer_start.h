@@ -1,7 +1,12 @@
 // Starting transfers. The commands only set up the link state and the
 // progress display; the main loop sends the first frame at its next step.
-// Each replaces whatever transfer is running.
+// Each replaces whatever transfer is running, except a port hand-over (a
+// firmware loader has been told that the port goes): then the command fails
+// at once with its error text, and a programming leaves its blocks flagged
+// as a failed run does.
 #pragma once
+
+#include <cstdint>
 
 struct LinkState;
 struct LinkHost;
@@ -33,3 +38,14 @@ void LeaveProgramming(LinkState &state);
 // frame (which carries the hand-over marker in the hand-over mode). The
 // caller sets the hand-over mode afterwards.
 void EnterResetState(LinkState &state);
+
+// The steady clock in milliseconds, for the hand-over's time.
+int64_t LinkClockMs();
+
+// The hand-over mode, asked for now (the caller has set up the command).
+void StartHandOver(LinkState &state);
+
+// Just before a hand-over lets the port go: one that has taken longer than
+// kHandOverMaxMs (the program was stopped meanwhile) is withdrawn instead,
+// the mode back to idle, and true is returned; the port stays.
+bool WithdrawOverdueHandOver(LinkState &state);

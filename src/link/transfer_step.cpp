@@ -2,6 +2,7 @@
 
 #include "link/host_frame.h"
 #include "link/link_context.h"
+#include "link/transfer_start.h"
 #include "texts/lngkeys.h"
 #include "texts/message_slots.h"
 
@@ -52,6 +53,8 @@ void HandOverStep(LinkContext &ctx)
         return;
     s.FrameTick = 0;
     ++s.RetryCount;
+    if (WithdrawOverdueHandOver(s))
+        return;
     if (s.RetryCount < kHandOverTries) {
         SendBlockFrame(ctx);
         return;

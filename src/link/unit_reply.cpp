@@ -3,6 +3,7 @@
 #include "link/host_frame.h"
 #include "link/link_context.h"
 #include "link/live.h"
+#include "link/transfer_start.h"
 #include "platform/messages.h"
 #include "texts/message_slots.h"
 
@@ -146,15 +147,18 @@ void HandleHandOver(LinkContext &ctx, const uint8_t *frame)
     if (s.BlockIndex != 0)
         return;
     TakeIdent(ctx, frame);
-    if (UnitProtocol(ctx.Ident) == kLinkProtocol) {
-        ctx.Host.ComPortDisable();
-        ctx.Host.SetMainCaption(ctx.Host.MessageSlot(msg::Title) + QStringLiteral("       ")
-                                + ctx.Host.MessageSlot(msg::FileName) + QStringLiteral("   ")
-                                + ctx.Host.MessageSlot(msg::BootloaderNote));
-        s.TransferMode = kTransferIdle;
+    if (WithdrawOverdueHandOver(s))
         return;
-    }
+    // The loader has been told that the port goes: it goes, also from a unit
+    // of another protocol (which the loader may be about to bring up to
+    // date); that one is said as well.
+    ctx.Host.ComPortDisable();
+    ctx.Host.SetMainCaption(ctx.Host.MessageSlot(msg::Title) + QStringLiteral("       ")
+                            + ctx.Host.MessageSlot(msg::FileName) + QStringLiteral("   ")
+                            + ctx.Host.MessageSlot(msg::BootloaderNote));
     s.TransferMode = kTransferIdle;
+    if (UnitProtocol(ctx.Ident) == kLinkProtocol)
+        return;
     ctx.Host.ValidateParams();
     ctx.Host.RefreshPages();
     s.MessageCountdown = 0;

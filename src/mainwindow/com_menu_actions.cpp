@@ -66,8 +66,10 @@ void TFormHlav::MenuCom1Click(QAction *sender)
     if (const auto choice = ComMenuChoice(index, d->ComMenu[size_t(index)].Caption))
         d->Params.ComPort = *choice;
     // The port is re-opened by the main loop's watchdog with the new choice.
-    if (d->Params.ComPort != old)
+    if (d->Params.ComPort != old) {
         ComPortClose(d->PortCtx);
+        PortChoiceChanged(d->Comms.Link);
+    }
     d->RefreshComMenu();
     d->UpdateControls();
 }

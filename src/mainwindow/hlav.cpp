@@ -557,6 +557,23 @@ void FormHlavPrivate::FormCreate()
     // Without a data folder (and no private runtime folder) the firmware
     // loader's socket has no place.
     const QString loaderPath = platform::LoaderSocketPath(Folders.DataFolder);
+    // The firmware loader's messages, before the port is this copy's: a
+    // record sent on by another copy for this port reaches it as soon as it
+    // holds the port. Listening never waits, and the messages come from the
+    // event loop, after the start-up; a socket that cannot be made is told
+    // once the window is up. Without a place for it the box about the data
+    // folder tells that loaders cannot reach the program.
+    if (!loaderPath.isEmpty()) {
+        DeferredMessages hold;
+        platform::LoaderSocketError loaderError;
+        if (!Comms.Loader.Listen(loaderPath,
+                                 [this](uint32_t msg, int32_t w, int32_t l) { return LoaderMessage(msg, w, l); },
+                                 &loaderError))
+            ReportLoaderSocketProblem(loaderError, Lang.MessageSlots[msg::Title].trimmed());
+        auto boxes = hold.Take();
+        if (!boxes.empty())
+            QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
+    }
     {
         DeferredMessages hold;
         // A data folder that could not be made, and a settings file that
@@ -598,21 +615,6 @@ void FormHlavPrivate::FormCreate()
         UpdateTestButtons(*Pages);
     UpdateControls();
 
-    // The firmware loader's messages. Listening never waits; a socket that
-    // cannot be made is told once the window is up. Without a place for it
-    // the box about the data folder has told that loaders cannot reach the
-    // program.
-    if (!loaderPath.isEmpty()) {
-        DeferredMessages hold;
-        platform::LoaderSocketError loaderError;
-        if (!Comms.Loader.Listen(loaderPath,
-                                 [this](uint32_t msg, int32_t w, int32_t l) { return LoaderMessage(msg, w, l); },
-                                 &loaderError))
-            ReportLoaderSocketProblem(loaderError, Lang.MessageSlots[msg::Title].trimmed());
-        auto boxes = hold.Take();
-        if (!boxes.empty())
-            QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
-    }
     // Keys for the map editors before the window handles them.
     qApp->installEventFilter(&q);
     // Qt's file dialogs show their columns whole in every language.
@@ -815,17 +817,25 @@ void TFormHlav::SpeedButtonZnovuClick()
     d->History.Redo(d->UndoCtx);
 }
 
-bool FormHlavPrivate::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
+int32_t FormHlavPrivate::LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam)
 {
     if (msg == platform::kMsgMonitorChar) {
         MonitorCharMessage(Comms.MonitorLine, wparam);
-        return true;
+        return 1;
     }
-    const bool took =
-        msg == platform::kMsgPortControl && PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
+    if (msg != platform::kMsgPortControl)
+        return 0;
+    // The loader waits for the answer: a box that anything here raises is
+    // shown after it, never in its way.
+    DeferredMessages hold;
+    const int32_t answer = PortControlMessage(PortCtx, Comms.Lent, HandOverGlue, wparam, lparam);
+    UpdateControls();
+    auto boxes = hold.Take();
+    if (!boxes.empty())
+        QTimer::singleShot(0, &q, [boxes] { ShowMessages(boxes); });
     // A hand-over may take the place of a programming run.
     FollowCloseQuestion();
-    return took;
+    return answer;
 }
 
 void FormHlavPrivate::StoreActivePage()

@@ -236,7 +236,8 @@ struct FormHlavPrivate : MainState {
     // a whole frame waits: the same step as the tick's, under the same guard.
     void FrameWaitingBetweenTicks();
     // A window message of the firmware loader (0x405 or 0x8309).
-    bool LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam);
+    // The answer the loader gets (see PortControlMessage).
+    int32_t LoaderMessage(uint32_t msg, int32_t wparam, int32_t lparam);
     // The Tuning page's "Tunning On-Off" colours and the menu check mark.
     void UpdateTuningControls();
     void BuildComMenu();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -132,6 +134,27 @@ bool SameFile(const QByteArray &path, dev_t dev, ino_t ino)
     return ::lstat(path.constData(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
 }
 
+int64_t MonotonicMs()
+{
+    timespec ts {};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A copy's answer as it is counted: what is no count is 0.
+int32_t AnswerOf(int32_t answer)
+{
+    return answer >= 0 || answer == kLoaderAnswerBusy ? answer : 0;
+}
+
+// The client at the other end has closed its socket (not only its writing
+// side): nobody reads an answer any more.
+bool PeerHasGone(int fd)
+{
+    pollfd p {fd, POLLIN | POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
 // Connects without waiting: 0, or the errno of the refusal (EAGAIN: the
 // listener's queue is full).
 int ConnectNow(int fd, const QByteArray &path)
@@ -145,6 +168,16 @@ int ConnectNow(int fd, const QByteArray &path)
 }
 
 } // namespace
+
+int32_t CombineLoaderAnswers(int32_t a, int32_t b)
+{
+    a = AnswerOf(a);
+    b = AnswerOf(b);
+    const int32_t took = std::max(a, 0) + std::max(b, 0);
+    if (took > 0)
+        return took;
+    return a == kLoaderAnswerBusy || b == kLoaderAnswerBusy ? kLoaderAnswerBusy : 0;
+}
 
 void LoaderRecordStream::Append(const char *data, qsizetype size)
 {
@@ -163,8 +196,19 @@ bool LoaderRecordStream::Next(LoaderRecord &record)
     if (broken_ || Pending() < kLoaderRecordSize)
         return false;
     const auto *p = reinterpret_cast<const uint8_t *>(bytes_.constData() + start_);
-    const uint32_t msg = ReadLe32(p);
-    if (msg != kMsgPortControl && msg != kMsgMonitorChar) {
+    uint32_t msg = ReadLe32(p);
+    int64_t deadline = 0;
+    qsizetype size = kLoaderRecordSize;
+    if (fromCopies_ && msg == kMsgRelayed) {
+        if (Pending() < 2 * kLoaderRecordSize)
+            return false;
+        deadline = int64_t(uint64_t(ReadLe32(p + 4)) | (uint64_t(ReadLe32(p + 8)) << 32));
+        p += kLoaderRecordSize;
+        size += kLoaderRecordSize;
+        msg = ReadLe32(p);
+    }
+    const bool copies = fromCopies_ && msg == kMsgCommonFree && size == kLoaderRecordSize;
+    if (msg != kMsgPortControl && msg != kMsgMonitorChar && !copies) {
         broken_ = true;
         bytes_.clear();
         start_ = 0;
@@ -173,7 +217,8 @@ bool LoaderRecordStream::Next(LoaderRecord &record)
     record.msg = msg;
     record.wparam = int32_t(ReadLe32(p + 4));
     record.lparam = int32_t(ReadLe32(p + 8));
-    start_ += kLoaderRecordSize;
+    deadline_ = deadline;
+    start_ += size;
     return true;
 }
 
@@ -249,7 +294,7 @@ struct LoaderSocket::Forward {
         bool done = false;
     };
     uint64_t client = 0;
-    int32_t count = 0;
+    int32_t count = 0; // the answer so far (CombineLoaderAnswers)
     std::vector<Peer> peers;
     std::unique_ptr<QTimer> timer;
     ~Forward()
@@ -446,22 +491,70 @@ void LoaderSocket::Close()
     probe_.reset();
     forwards_.clear();
     clients_.clear();
+    const bool heldCommon = common_ && common_->StillOurs();
     for (std::unique_ptr<Listener> *l : {&common_, &own_}) {
         if (*l && (*l)->StillOurs())
             ::unlink((*l)->path.constData());
         l->reset();
     }
+    // Loaders find the common socket again as soon as another copy holds it.
+    if (heldCommon)
+        TellCopiesCommonIsFree();
     acceptPaused_ = false;
     path_.clear();
     ownPath_.clear();
 }
 
-bool LoaderSocket::EvictOne()
+std::vector<QByteArray> LoaderSocket::OtherCopySockets() const
 {
+    const SocketNames names(path_);
+    const QByteArray own = names.Own(tag_);
+    std::vector<QByteArray> peers;
+    if (DIR *d = ::opendir(names.folder.isEmpty() ? "." : names.folder.constData())) {
+        while (const dirent *e = ::readdir(d)) {
+            const QByteArray name(e->d_name);
+            if (names.IsCopySocket(name) && names.folder + name != own)
+                peers.push_back(names.folder + name);
+        }
+        ::closedir(d);
+    }
+    return peers;
+}
+
+void LoaderSocket::TellCopiesCommonIsFree()
+{
+    uint8_t bytes[kLoaderRecordSize];
+    WriteRecord(bytes, LoaderRecord {kMsgCommonFree, 0, 0});
+    for (const QByteArray &peer : OtherCopySockets()) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        // A copy that does not run (its queue is full) looks for itself.
+        if (ConnectNow(fd, peer) == 0)
+            ::send(fd, bytes, sizeof bytes, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(fd);
+    }
+}
+
+bool LoaderSocket::MakeRoom()
+{
+    // What the clients have sent is taken first: one whose whole record is
+    // in is served, not closed, and one that is done makes room by itself.
+    std::vector<uint64_t> ids;
+    for (const auto &[id, client] : clients_)
+        if (!client->busy)
+            ids.push_back(id);
+    for (uint64_t id : ids)
+        OnClientReadable(id);
+    if (int(clients_.size()) < kMaxClients)
+        return true;
     auto victim = clients_.end();
-    for (auto it = clients_.begin(); it != clients_.end(); ++it)
-        if (!it->second->busy && (victim == clients_.end() || it->second->lastWhole < victim->second->lastWhole))
+    for (auto it = clients_.begin(); it != clients_.end(); ++it) {
+        const Client &c = *it->second;
+        if (!c.busy && c.stream.Pending() < kLoaderRecordSize
+            && (victim == clients_.end() || c.lastWhole < victim->second->lastWhole))
             victim = it;
+    }
     if (victim == clients_.end())
         return false;
     DropClient(victim->first);
@@ -478,7 +571,7 @@ void LoaderSocket::OnAccept(bool common)
             pollfd p {l->fd, POLLIN, 0};
             if (::poll(&p, 1, 0) <= 0)
                 return; // nobody waiting
-            if (!EvictOne()) {
+            if (!MakeRoom()) {
                 // Every client has a record on its way: the new ones wait in
                 // the queue until one is done.
                 acceptPaused_ = true;
@@ -487,7 +580,11 @@ void LoaderSocket::OnAccept(bool common)
                         each->notifier->setEnabled(false);
                 return;
             }
+            continue; // serving may have changed everything (even closed the socket)
         }
+        // The common socket that another copy took over while this one was
+        // stopped: what queued here waited for longer than a second.
+        const bool late = common && !l->StillOurs();
         const int fd = ::accept4(l->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return; // EAGAIN: nothing more waiting; anything else: try next time
@@ -498,10 +595,17 @@ void LoaderSocket::OnAccept(bool common)
             ::close(fd);
             continue;
         }
+        // A loader that has given up waiting (and maybe asked another copy
+        // since) would never learn what its late record did: it is left.
+        if (late && PeerHasGone(fd)) {
+            ::close(fd);
+            continue;
+        }
         const uint64_t id = nextId_++;
         auto client = std::make_unique<Client>();
         client->fd = fd;
         client->common = common;
+        client->stream = LoaderRecordStream(!common);
         client->lastWhole = std::chrono::steady_clock::now();
         client->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         QObject::connect(client->notifier.get(), &QSocketNotifier::activated, [this, id] { OnClientReadable(id); });
@@ -580,18 +684,29 @@ void LoaderSocket::Serve(uint64_t id)
         c.notifier->setEnabled(false);
         c.timer->stop();
         const bool common = c.common;
-        bool took = false;
-        if (handler_ && !IsPing(record)) {
+        const int64_t deadline = c.stream.Deadline();
+        int32_t answer = 0;
+        if (record.msg == kMsgCommonFree) {
+            // The holder has ended: the common socket is taken over now
+            // rather than at the next look.
+            if (!common_ && !probe_ && !path_.isEmpty())
+                TryCommon(nullptr);
+        } else if (deadline != 0 && MonotonicMs() > deadline && record.lparam != kPortGivenBack) {
+            // A hand-over sent on by the holder, which has counted this copy
+            // out of its answer by now (this copy was stopped): left alone,
+            // as the loader was told that nobody lets the port go. A
+            // give-back is taken all the same: a port lent out comes back.
+        } else if (handler_ && !IsPing(record)) {
             Handler h = handler_; // the handler may replace itself through Listen
-            took = h(record.msg, record.wparam, record.lparam);
+            answer = AnswerOf(h(record.msg, record.wparam, record.lparam));
         }
         it = clients_.find(id);
         if (it == clients_.end())
             return;
-        if (common && GoesToEveryCopy(record) && StartForward(id, record, took))
+        if (common && GoesToEveryCopy(record) && StartForward(id, record, answer))
             return; // answered when the other copies have answered
         Client &cur = *it->second;
-        Answer(cur, took ? 1 : 0);
+        Answer(cur, answer);
         cur.busy = false;
         cur.lastWhole = std::chrono::steady_clock::now();
         cur.timer->start(timing_.clientMs);
@@ -611,24 +726,20 @@ void LoaderSocket::Answer(Client &client, int32_t count)
         client.answersLost = true;
 }
 
-bool LoaderSocket::StartForward(uint64_t clientId, const LoaderRecord &record, bool took)
+bool LoaderSocket::StartForward(uint64_t clientId, const LoaderRecord &record, int32_t answer)
 {
-    const SocketNames names(path_);
-    const QByteArray own = names.Own(tag_);
-    std::vector<QByteArray> peers;
-    if (DIR *d = ::opendir(names.folder.isEmpty() ? "." : names.folder.constData())) {
-        while (const dirent *e = ::readdir(d)) {
-            const QByteArray name(e->d_name);
-            if (names.IsCopySocket(name) && names.folder + name != own)
-                peers.push_back(names.folder + name);
-        }
-        ::closedir(d);
-    }
+    const std::vector<QByteArray> peers = OtherCopySockets();
     auto f = std::make_unique<Forward>();
     f->client = clientId;
-    f->count = took ? 1 : 0;
-    uint8_t bytes[kLoaderRecordSize];
-    WriteRecord(bytes, record);
+    f->count = answer;
+    // A copy acts on it only within the first half of the time its answer
+    // is waited for: an answer of one that acted is in before the holder
+    // gives up on it, also when it is slow to send it.
+    const int64_t deadline = MonotonicMs() + timing_.answerMs / 2;
+    uint8_t bytes[2 * kLoaderRecordSize];
+    WriteRecord(bytes, LoaderRecord {kMsgRelayed, int32_t(uint32_t(uint64_t(deadline))),
+                                     int32_t(uint32_t(uint64_t(deadline) >> 32))});
+    WriteRecord(bytes + kLoaderRecordSize, record);
     for (const QByteArray &peer : peers) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0)
@@ -668,25 +779,41 @@ bool LoaderSocket::StartForward(uint64_t clientId, const LoaderRecord &record, b
     return true;
 }
 
+namespace {
+
+// Takes what a copy has answered so far; done when its answer is whole or it
+// has closed.
+template <class Peer>
+void TakePeerAnswer(Peer &p, int32_t &count)
+{
+    while (!p.done) {
+        char chunk[kLoaderAnswerSize];
+        const ssize_t r = ::recv(p.fd, chunk, size_t(kLoaderAnswerSize - p.answer.size()), MSG_DONTWAIT);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (r > 0)
+            p.answer.append(chunk, r);
+        if (r <= 0 || p.answer.size() == kLoaderAnswerSize) {
+            if (p.answer.size() == kLoaderAnswerSize)
+                count = CombineLoaderAnswers(
+                    count, int32_t(ReadLe32(reinterpret_cast<const uint8_t *>(p.answer.constData()))));
+            p.done = true;
+            p.notifier->setEnabled(false);
+        }
+    }
+}
+
+} // namespace
+
 void LoaderSocket::OnPeerReadable(uint64_t forwardId, size_t peer)
 {
     auto it = forwards_.find(forwardId);
     if (it == forwards_.end())
         return;
     Forward &f = *it->second;
-    Forward::Peer &p = f.peers[peer];
-    char chunk[kLoaderAnswerSize];
-    const ssize_t r = ::recv(p.fd, chunk, size_t(kLoaderAnswerSize - p.answer.size()), MSG_DONTWAIT);
-    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-        return;
-    if (r > 0)
-        p.answer.append(chunk, r);
-    if (r <= 0 || p.answer.size() == kLoaderAnswerSize) {
-        if (p.answer.size() == kLoaderAnswerSize && ReadLe32(reinterpret_cast<const uint8_t *>(p.answer.constData())) != 0)
-            ++f.count;
-        p.done = true;
-        p.notifier->setEnabled(false);
-    }
+    TakePeerAnswer(f.peers[peer], f.count);
     for (const Forward::Peer &each : f.peers)
         if (!each.done)
             return;
@@ -698,6 +825,10 @@ void LoaderSocket::FinishForward(uint64_t forwardId)
     auto it = forwards_.find(forwardId);
     if (it == forwards_.end())
         return;
+    // The time is up, or this copy was stopped and its timer comes before
+    // the answers that came in meanwhile: those count.
+    for (Forward::Peer &p : it->second->peers)
+        TakePeerAnswer(p, it->second->count);
     const uint64_t clientId = it->second->client;
     const int32_t count = it->second->count;
     forwards_.erase(it);

@@ -33,17 +33,34 @@
 //
 // Answers: every record is answered, in order, with one little-endian
 // 32-bit number: the number of copies of the program that took it (0: none;
-// for a port-control record, no copy uses that port). A port-control record
-// with one of the three codes below that comes in at the common socket also
-// goes on to every other copy's own socket and is answered when they have
-// answered (at most a second). The record {0x8309, 0, 0} only asks whether a
-// copy is there: it is answered 0 and not handled. A client that does not
-// read loses its answers, not its records.
+// for a port-control record, no copy uses that port), or kLoaderAnswerBusy
+// when no copy took it and one said that the port is busy (lent to another
+// loader, or being handed over to one). A port-control record with one of
+// the three codes below that comes in at the common socket also goes on to
+// every other copy's own socket and is answered when they have answered (at
+// most a second). A copy acts on a hand-over sent on to it only while the
+// holder still waits for its answer; one that gets it later (it was stopped)
+// leaves it, as the holder has counted it out. A give-back sent on is taken
+// also when it comes late: a port lent out comes back when that copy runs
+// again (the answer, given without it, counts it out). The record {0x8309, 0, 0}
+// only asks whether a copy is there: it is answered 0 and not handled. A
+// client that does not read loses its answers, not its records.
 //
 // Time: a connection that gives no whole record (or, after an answer, no
 // next one) for a second is closed, a piece of a record with it. At most
 // kMaxClients connections are open at once; a new one makes room by closing
-// the one that has been silent longest.
+// the one that has been silent longest, and never one whose whole record
+// has come in: that one is served first. A copy that finds the common
+// socket taken over (it was stopped) serves the loaders that queued on it
+// while they still wait for their answers, and closes, unserved, those that
+// have gone. A holder that ends tells the other copies, and one of them
+// takes the common socket over at once.
+//
+// Between the copies, at a copy's own socket only, two records of their own
+// come as well: kMsgRelayed, a record sent on by the holder, with the time
+// by which it is to be acted on (CLOCK_MONOTONIC milliseconds in WParam,
+// low half, and LParam, high half), followed by the record itself; and
+// kMsgCommonFree, the common socket's holder has ended.
 //
 // Everything runs on the GUI thread: socket notifiers and timers wake it,
 // and the handler is called from the event loop, once per record, in order.
@@ -55,6 +72,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -64,6 +82,18 @@ constexpr uint32_t kMsgMonitorChar = 0x405;  // one character in WParam
 constexpr uint32_t kMsgPortControl = 0x8309; // WParam COM number, LParam code
 constexpr int kLoaderRecordSize = 12;
 constexpr int kLoaderAnswerSize = 4;
+
+// Between copies of the program (see above).
+constexpr uint32_t kMsgRelayed = 0x10008309;
+constexpr uint32_t kMsgCommonFree = 0x1000830A;
+
+// The answer of a copy that did not take a port-control record because the
+// port is lent to another loader, or is being handed over to one.
+constexpr int32_t kLoaderAnswerBusy = -1;
+
+// The answer to a record from the answers of two copies: the copies that
+// took it, else busy when one was busy, else 0.
+int32_t CombineLoaderAnswers(int32_t a, int32_t b);
 
 // The codes of a port-control message (its LParam).
 constexpr int32_t kPortHandOverGoOn = 0x7FFFFFA1;  // hand over, going on from the present command
@@ -79,21 +109,29 @@ struct LoaderRecord {
 // The record stream of one client: bytes go in as they arrive, in pieces of
 // any size, and whole records come out in order. A record with a message
 // number other than the two above breaks the stream: neither it nor anything
-// after it comes out.
+// after it comes out. A stream from another copy takes the copies' own
+// records as well.
 class LoaderRecordStream {
 public:
+    explicit LoaderRecordStream(bool fromCopies = false) : fromCopies_(fromCopies) {}
     void Append(const char *data, qsizetype size);
     // The next whole record; false when none is complete or the stream is
-    // broken (Broken() tells which).
+    // broken (Broken() tells which). A relayed record comes out as the
+    // record it carries, with its time in Deadline().
     bool Next(LoaderRecord &record);
     bool Broken() const { return broken_; }
     // Bytes taken in and not yet handed out as records.
     qsizetype Pending() const { return bytes_.size() - start_; }
+    // For the record Next gave last: the CLOCK_MONOTONIC millisecond by which
+    // it is to be acted on when another copy relayed it; 0 otherwise.
+    int64_t Deadline() const { return deadline_; }
 
 private:
     QByteArray bytes_;
     qsizetype start_ = 0;
     bool broken_ = false;
+    bool fromCopies_ = false;
+    int64_t deadline_ = 0;
 };
 
 // The common socket path for the given data folder, by the rule above.
@@ -114,9 +152,10 @@ struct LoaderSocketError {
 
 class LoaderSocket {
 public:
-    // Called once per record; true when this copy took it (it was for this
-    // copy's port, or a monitor character).
-    using Handler = std::function<bool(uint32_t msg, int32_t wparam, int32_t lparam)>;
+    // Called once per record: 1 when this copy took it (it was for this
+    // copy's port, or a monitor character), 0 when not, kLoaderAnswerBusy
+    // when the port is busy. Never waits for the user.
+    using Handler = std::function<int32_t(uint32_t msg, int32_t wparam, int32_t lparam)>;
 
     struct Timing {
         int clientMs = 1000; // a connection without a whole record for this long is closed
@@ -153,7 +192,7 @@ public:
     int ClientCount() const { return int(clients_.size()); }
 
     // At most this many clients at once.
-    static constexpr int kMaxClients = 8;
+    static constexpr int kMaxClients = 32;
 
 private:
     struct Listener;
@@ -167,11 +206,13 @@ private:
     void OnProbeReadable();
     void OnCheck();
     void OnAccept(bool common);
-    bool EvictOne();
+    bool MakeRoom();
     void OnClientReadable(uint64_t id);
     void Serve(uint64_t id);
     void Answer(Client &client, int32_t count);
-    bool StartForward(uint64_t clientId, const LoaderRecord &record, bool took);
+    std::vector<QByteArray> OtherCopySockets() const;
+    void TellCopiesCommonIsFree();
+    bool StartForward(uint64_t clientId, const LoaderRecord &record, int32_t answer);
     void OnPeerReadable(uint64_t forwardId, size_t peer);
     void FinishForward(uint64_t forwardId);
     void DropClient(uint64_t id);

@@ -84,6 +84,9 @@ inline constexpr char kLoaderSocketUnavailable[] =
     "takes the port, choose \"COM offline\" in the Com menu, so that this program lets the port go.";
 inline constexpr char kLoaderSocketNameTaken[] = "another file of that name is in the way";
 inline constexpr char kLoaderSocketPathTooLong[] = "its path is too long";
+// The second line of "Com opening error!": %1 the port and the device it
+// stands for ("COM1 (/dev/ttyUSB0)").
+inline constexpr char kComPortTried[] = "Port tried: %1";
 // At start, after the box's words on a data folder that could not be made,
 // when no private runtime folder holds the loader's socket either.
 inline constexpr char kNoLoaderSocketFolder[] =

@@ -175,7 +175,11 @@ TEST_F(PortTest, AFailedOpenWarnsOnlyForAFixedPortAndOnlyUntilTheFirstReopen)
         EXPECT_FALSE(p.PortHandle.IsOpen());
         EXPECT_EQ(h.errors.size(), c.message ? 1u : 0u);
         if (c.message) {
-            EXPECT_EQ(h.errors[0], QStringLiteral("Com opening error!"));
+            // The second line names the port and its device.
+            EXPECT_EQ(h.errors[0], QStringLiteral("Com opening error!\nPort tried: COM%1 (%2/ttyUSB%3)")
+                                       .arg(c.comPort)
+                                       .arg(devRoot.path())
+                                       .arg(c.comPort - 1));
         }
         EXPECT_EQ(s.ReopenCount, c.reopenCount);
         EXPECT_EQ(s.PortErrorShown, c.errorShown); // the open itself never sets it
@@ -189,7 +193,7 @@ TEST_F(PortTest, AFailedOpenWarnsOnlyForAFixedPortAndOnlyUntilTheFirstReopen)
     auto ctx = Ctx();
     ComPortOpen(ctx);
     ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0], host.slotText);
+    EXPECT_EQ(host.errors[0].section(u'\n', 0, 0), host.slotText);
 }
 
 TEST_F(PortTest, APortInUseElsewhereCannotBeOpened)

@@ -232,7 +232,10 @@ TEST(UnitReply, HandOver)
         rig.state.CommandByte = 0;
         Feed(rig, IdentReply(0x00, 91));
         EXPECT_EQ(rig.state.TransferMode, kTransferIdle);
-        EXPECT_FALSE(rig.host.calls.contains("ComPortDisable"));
+        // The loader was told that the port goes: it goes, and the other
+        // protocol is said.
+        EXPECT_TRUE(rig.host.calls.contains("ComPortDisable"));
+        EXPECT_EQ(rig.host.caption, "  Torvik       data.vrt     (Disconnected by bootloader)");
         ASSERT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(boxes.texts[0].endsWith("PC-90, VRT-91"));
     }

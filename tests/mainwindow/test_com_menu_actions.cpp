@@ -4,6 +4,7 @@
 // folder; the machine's own serial devices may add items of their own.
 #include "mainwindow/core/app_folders.h"
 #include "mainwindow/core/com_menu_items.h"
+#include "platform/loader_socket.h"
 #include "params/validate.h"
 #include "support/lib/sim_unit.h"
 #include "test_menus_rig.h"
@@ -11,7 +12,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 
@@ -155,6 +158,35 @@ TEST_F(ComMenuWindow, ClickingAnItemChoosesThePort)
     QAction stranger;
     form->MenuCom1Click(&stranger);
     EXPECT_EQ(form->State().Params.ComPort, -2);
+}
+
+// A port chosen while the port in use is being handed over to a loader: the
+// port asked for is closed now, so the loader has it, and the hand-over ends
+// there; the new choice is not let go.
+TEST_F(ComMenuWindow, AChoiceMadeDuringAHandOverEndsIt)
+{
+    testsupport::SimUnit sim;
+    ASSERT_TRUE(sim.Start());
+    ASSERT_TRUE(sim.LinkAs(InitAppFolders().DataFolder, 2));
+    WriteSettings("ComPort=2\r\n");
+    auto form = Start();
+    TickUntilThePortScan(*form);
+    const QString caption = form->windowTitle();
+    const platform::LoaderRecord handOver {platform::kMsgPortControl, 2, platform::kPortHandOverFresh};
+    ASSERT_TRUE(platform::SendLoaderRecords(form->State().Comms.Loader.Path(), &handOver, 1));
+    QElapsedTimer t;
+    t.start();
+    while (form->State().Comms.Link.TransferMode != kTransferHandOver && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferHandOver) << "the loader's record did not arrive";
+
+    ComItem(*form, 0)->trigger();  // COM offline
+    EXPECT_EQ(form->State().Comms.Link.TransferMode, kTransferIdle);
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
+    for (int i = 0; i < 30; ++i)
+        TickWindowWithUnit(*form, sim);
+    EXPECT_EQ(form->State().Comms.Link.PortEnabled, 1);
+    EXPECT_EQ(form->windowTitle(), caption);
 }
 
 // The menu offers only the numbers the parameter set keeps (COM1 to COM20):

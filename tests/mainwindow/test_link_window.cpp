@@ -11,6 +11,7 @@
 #include "pages/pages.h"
 #include "platform/loader_socket.h"
 #include "platform/messages.h"
+#include "platform/serial_port.h"
 #include "support/lib/sim_unit.h"
 #include "window_sim_step.h"
 #include "texts/lngstr.h"
@@ -25,10 +26,19 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QCheckBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -112,6 +122,57 @@ protected:
         ASSERT_TRUE(done());
     }
 
+    // A loader that reads its answers: connects to the common socket and
+    // writes the records (then shuts down its writing side).
+    int LoaderSends(std::initializer_list<platform::LoaderRecord> records)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un a {};
+        a.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(form->State().Comms.Loader.Path());
+        std::memcpy(a.sun_path, path.constData(), size_t(path.size()));
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
+            ADD_FAILURE() << "connect: " << std::strerror(errno);
+            ::close(fd);
+            return -1;
+        }
+        for (const platform::LoaderRecord &r : records) {
+            uint8_t bytes[12];
+            const uint32_t v[3] = {r.msg, uint32_t(r.wparam), uint32_t(r.lparam)};
+            for (int f = 0; f < 3; ++f)
+                for (int b = 0; b < 4; ++b)
+                    bytes[f * 4 + b] = uint8_t(v[f] >> (8 * b));
+            EXPECT_EQ(::send(fd, bytes, sizeof bytes, MSG_NOSIGNAL), ssize_t(sizeof bytes));
+        }
+        ::shutdown(fd, SHUT_WR);
+        return fd;
+    }
+    // Its answers, read while the window's event loop runs (at most a few
+    // seconds, until the window closes the connection), and the close.
+    std::vector<int32_t> LoaderAnswers(int fd)
+    {
+        std::vector<uint8_t> bytes;
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            uint8_t chunk[64];
+            const ssize_t r = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (r > 0) {
+                bytes.insert(bytes.end(), chunk, chunk + r);
+                continue;
+            }
+            if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || t.elapsed() > 5000)
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ::close(fd);
+        std::vector<int32_t> out;
+        for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
+            out.push_back(int32_t(uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8)
+                                  | (uint32_t(bytes[at + 2]) << 16) | (uint32_t(bytes[at + 3]) << 24)));
+        return out;
+    }
+
     QTemporaryDir dir;
     QByteArray runtimeDir;
     SimUnit sim;
@@ -161,7 +222,9 @@ TEST_F(LinkWindow, AFixedPortThatFailsAtStartIsReportedOnceAfterStartUp)
     EXPECT_TRUE(boxes.empty());  // not from inside the start-up
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Com opening error!");
+    // The second line names what was tried (no link in the data folder: the
+    // numbering rule's device).
+    EXPECT_EQ(boxes[0].text, "Com opening error!\nPort tried: COM1 (/dev/ttyUSB0)");
     EXPECT_TRUE(boxes[0].formCreated);
     // Later re-opens stay silent.
     for (int i = 0; i < 70; ++i)
@@ -171,6 +234,35 @@ TEST_F(LinkWindow, AFixedPortThatFailsAtStartIsReportedOnceAfterStartUp)
     EXPECT_TRUE(form->State().Comms.Labels.LabelSpojeniVisible);
     ExpectControlsShow(*form, "link lost");
     EXPECT_FALSE(Part<QLabel>(*form, "LabelSpojeni")->isHidden());
+}
+
+// The box of the port that fails at start speaks the language the program
+// starts in, both lines.
+TEST_F(LinkWindow, TheOpeningErrorAtStartSpeaksTheLanguage)
+{
+    struct Case {
+        const char *word;
+        const char *box;
+    };
+    const Case cases[] = {
+        {"ENGLISH", "Com opening error!\nPort tried: COM1 (/dev/ttyUSB0)"},
+        {"DEUTSCH", "Fehler beim Öffnen des COM-Ports!\nVersuchter Anschluss: COM1 (/dev/ttyUSB0)"},
+        {"FRENCH", "Erreur d´ouverture du port COM!\nPort essayé : COM1 (/dev/ttyUSB0)"},
+        {"CESKY", "Chyba při otevírání portu COM!\nZkoušený port: COM1 (/dev/ttyUSB0)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        boxes.clear();
+        form = std::make_unique<AnsweringForm>();
+        form->SetArguments({QString::fromLatin1(c.word)});
+        form->FormCreate();
+        MainLoopTimer(*form)->stop();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.box));
+        form.reset();
+    }
+    LanguageIndex = LangEnglish;
 }
 
 TEST_F(LinkWindow, TheBikePageNamesTheUnitAsSoonAsItIsIdentified)
@@ -792,6 +884,106 @@ TEST_F(LinkWindow, LoaderBorrowsAndGivesBackThePortOverTheSocket)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(form->State().Comms.MonitorLine.MonitorFlag, 1);
     EXPECT_TRUE(boxes.empty());
+}
+
+// Two loaders ask for the port at the same moment: one is told that it gets
+// it, the other that it is busy. The one that got it gives it back while it
+// still holds it: the answer comes at once, no box opens, the caption loses
+// its note, and the link comes back as soon as the port is free.
+TEST_F(LinkWindow, LoadersAreAnsweredTrulyAndAGiveBackNeverWaitsForABox)
+{
+    Start();
+    for (int i = 0; i < 8; ++i)
+        Tick();
+    const QString caption = form->windowTitle();
+    const int first = LoaderSends({{platform::kMsgPortControl, 1, platform::kPortHandOverFresh}});
+    const int second = LoaderSends({{platform::kMsgPortControl, 1, platform::kPortHandOverFresh}});
+    EXPECT_EQ(LoaderAnswers(first), std::vector<int32_t> {1});
+    EXPECT_EQ(LoaderAnswers(second), std::vector<int32_t> {platform::kLoaderAnswerBusy});
+    RunTransfer();
+    ASSERT_EQ(form->State().Comms.Link.PortEnabled, 0);
+    EXPECT_EQ(form->windowTitle(), caption + "     (Disconnected by bootloader)");
+
+    platform::SerialPort loader;
+    ASSERT_TRUE(loader.Open(sim.SlavePath()));
+    EXPECT_EQ(LoaderAnswers(LoaderSends({{platform::kMsgPortControl, 1, platform::kPortGivenBack}})),
+              std::vector<int32_t> {1});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->windowTitle(), caption);
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
+    for (int i = 0; i < 20; ++i)
+        Tick();
+    EXPECT_FALSE(form->State().Comms.Port.PortHandle.IsOpen());
+
+    loader.Close();
+    for (int i = 0; i < 40 && !form->State().Comms.Link.Connected; ++i)
+        Tick();
+    EXPECT_TRUE(form->State().Comms.Port.PortHandle.IsOpen());
+    EXPECT_EQ(form->State().Comms.Link.Connected, 1);
+    EXPECT_EQ(form->windowTitle(), caption);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A copy that starts listens at its own socket before it holds its port, so
+// that a loader's record sent on to it by another copy reaches it whenever
+// it holds the port.
+TEST_F(LinkWindow, TheWindowListensBeforeItHoldsItsPort)
+{
+    form = std::make_unique<AnsweringForm>();
+    const QByteArray folder = QFile::encodeName(form->State().Folders.DataFolder);
+    ASSERT_TRUE(sim.LinkAs(form->State().Folders.DataFolder, 1));
+    const QByteArray slave = QFile::encodeName(sim.SlavePath());
+    // The descriptors of this process on the unit's device: the unit's own,
+    // and then the window's port.
+    const auto onTheDevice = [slave] {
+        std::vector<int> fds;
+        if (DIR *d = ::opendir("/proc/self/fd")) {
+            while (const dirent *e = ::readdir(d)) {
+                char target[4096];
+                const QByteArray link = QByteArray("/proc/self/fd/") + e->d_name;
+                const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+                if (n > 0 && QByteArray(target, int(n)) == slave)
+                    fds.push_back(std::atoi(e->d_name));
+            }
+            ::closedir(d);
+        }
+        return fds;
+    };
+    const std::vector<int> before = onTheDevice();
+    const auto listening = [folder] {
+        bool found = false;
+        if (DIR *d = ::opendir(folder.constData())) {
+            while (const dirent *e = ::readdir(d)) {
+                const QByteArray name(e->d_name);
+                found = found || (name.startsWith("loader-") && name.endsWith(".sock"));
+            }
+            ::closedir(d);
+        }
+        return found;
+    };
+    std::atomic<bool> stop {false};
+    std::atomic<int> seen {0};  // 1: the socket was there when the port was held; 2: it was not
+    std::thread watcher([&] {
+        while (!stop) {
+            for (int fd : onTheDevice())
+                if (std::find(before.begin(), before.end(), fd) == before.end()) {
+                    seen = listening() ? 1 : 2;
+                    return;
+                }
+        }
+    });
+    form->SetArguments({});
+    form->FormCreate();
+    MainLoopTimer(*form)->stop();
+    QElapsedTimer t;
+    t.start();
+    while (seen == 0 && t.elapsed() < 3000)
+        QThread::msleep(1);
+    stop = true;
+    watcher.join();
+    ASSERT_TRUE(form->State().Comms.Port.PortHandle.IsOpen());
+    EXPECT_EQ(seen, 1) << (seen == 0 ? "the port was never seen held" : "the port was held before the socket listened");
 }
 
 // A file of another kind where the loader's socket belongs: the window

@@ -136,7 +136,8 @@ TEST_F(MainLoopRig, APortInUseByAnotherProgramIsSaidOnce)
     // say it again, also not after the re-opens that fail the same way.
     ComPortOpen(pctx);
     ASSERT_FALSE(port.PortHandle.IsOpen());
-    EXPECT_EQ(portHost.errors, QStringList{"Com opening error!\nCOM9 is in use by another program"});
+    EXPECT_EQ(portHost.errors, QStringList{"Com opening error!\nPort tried: COM9 (" + data.path() + "/ports/COM9 → "
+                                           + sim.SlavePath() + ")\nCOM9 is in use by another program"});
     Ticks(70);
     EXPECT_EQ(portHost.errors.size(), 1);
     EXPECT_EQ(labels.StatusPanel4, statusText);
@@ -167,6 +168,42 @@ TEST_F(MainLoopRig, APortInUseByAnotherProgramIsSaidOnce)
     Ticks(30);
     EXPECT_TRUE(port.PortHandle.IsOpen());
     EXPECT_EQ(labels.StatusPanel4, statusText);
+}
+
+// The box of a port that cannot be opened keeps its first line and names,
+// on the second, the port and the device it stands for, in the user's
+// language: by the numbering rule, or by a link of the data folder, also one
+// that leads nowhere.
+TEST_F(MainLoopRig, TheOpeningErrorNamesThePortAndItsDevice)
+{
+    ComPortClose(pctx);
+    ASSERT_TRUE(testsupport::LinkComPort(data.path(), 4, data.filePath("nothing-here")));
+    struct Case {
+        int port;
+        QString device;
+    };
+    const Case cases[] = {
+        {3, devRoot.path() + "/ttyUSB2"},
+        {12, devRoot.path() + "/ttyACM1"},
+        {4, data.path() + "/ports/COM4 → " + data.filePath("nothing-here")},
+    };
+    const char *const words[4] = {"Port tried: ", "Versuchter Anschluss: ", "Port essayé : ", "Zkoušený port: "};
+    for (uint8_t language = 0; language < 4; ++language) {
+        LanguageIndex = language;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << int(language) << " COM" << c.port);
+            portHost.errors.clear();
+            state.PortErrorShown = 0;
+            comPort = c.port;
+            ComPortOpen(pctx);
+            ASSERT_EQ(portHost.errors.size(), 1);
+            const QStringList lines = portHost.errors[0].split(u'\n');
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_EQ(lines[0], "Com opening error!");  // this host has no message slots
+            EXPECT_EQ(lines[1], QString::fromUtf8(words[language]) + QStringLiteral("COM%1 (").arg(c.port) + c.device + ")");
+        }
+    }
+    LanguageIndex = LangEnglish;
 }
 
 TEST_F(MainLoopRig, AutomaticModeFindsThePortOfTheUnit)

@@ -10,6 +10,7 @@
 #include "link/transfer_start.h"
 #include "link/unit_reply.h"
 #include "mainwindow/core/main_loop.h"
+#include "mainwindow/core/port_handover.h"
 #include "mainwindow/core/undo_history.h"
 #include "platform/messages.h"
 #include "support/lib/sim_unit.h"
@@ -27,6 +28,8 @@ struct LoopLinkHost : LinkHost {
     QString caption;
     QStringList calls;
     PortContext *port = nullptr;
+    // When set, the port is lent as the window lends it (remembering which).
+    LentPortState *lent = nullptr;
     UndoHistory *history = nullptr;
     UndoContext *undo = nullptr;
 
@@ -48,7 +51,9 @@ struct LoopLinkHost : LinkHost {
     void ComPortDisable() override
     {
         calls << "ComPortDisable";
-        if (port)
+        if (port && lent)
+            LendPort(*port, *lent);
+        else if (port)
             ::ComPortDisable(*port);
     }
     void SetMainCaption(const QString &c) override { caption = c; }

@@ -1,7 +1,11 @@
 #include <cerrno>
 #include "platform/loader_socket.h"
+#include "support/lib/child_test_run.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcessEnvironment>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -192,7 +196,8 @@ bool ReturnsWithoutWaiting(StuckListener &stuck, const std::function<void()> &f)
 }
 
 // One copy of the program as the socket sees it: it takes the port-control
-// records for its port and every monitor character, and keeps what it got.
+// records for its port and every monitor character, says that busyPort is
+// busy, and keeps what it got.
 struct Copy {
     explicit Copy(int port, LoaderSocket::Timing timing = {}) : port(port) { socket.SetTiming(timing); }
     bool Listen(const QString &path)
@@ -200,16 +205,106 @@ struct Copy {
         LoaderSocketError error;
         return socket.Listen(path, [this](uint32_t m, int32_t w, int32_t l) {
             got.push_back({m, w, l});
+            if (m == kMsgPortControl && w == busyPort)
+                return kLoaderAnswerBusy;
             const bool took = m == kMsgMonitorChar || w == port;
             if (took)
                 taken.push_back({m, w, l});
-            return took;
+            return int32_t(took);
         }, &error);
     }
     int port;
+    int busyPort = -100;
     LoaderSocket socket;
     std::vector<Got> got;
     std::vector<Got> taken;
+};
+
+// A copy of the program in a thread of its own, with its own event loop, so
+// that it goes on while the test holds up the main thread (a holder that is
+// stopped), and can itself be stopped and let run again (Ctrl+Z, fg).
+class CopyThread {
+public:
+    CopyThread(const QString &path, int port, LoaderSocket::Timing timing = {})
+    {
+        thread_.reset(QThread::create([this, path, port, timing] {
+            LoaderSocket socket;
+            socket.SetTiming(timing);
+            QObject context;
+            QEventLoop loop;
+            socket.Listen(path, [this, port](uint32_t m, int32_t w, int32_t l) {
+                const bool took = m == kMsgMonitorChar || w == port;
+                std::lock_guard<std::mutex> lock(m_);
+                got_.push_back({m, w, l});
+                return took;
+            });
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                context_ = &context;
+                loop_ = &loop;
+                ownPath_ = socket.OwnPath();
+            }
+            cv_.notify_all();
+            loop.exec();
+            socket.Close();
+        }));
+        thread_->start();
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [this] { return loop_ != nullptr; });
+    }
+    ~CopyThread()
+    {
+        Resume();
+        QMetaObject::invokeMethod(context_, [this] { loop_->quit(); }, Qt::QueuedConnection);
+        thread_->wait();
+    }
+    // Holds the copy's thread until Resume, as SIGSTOP holds a process;
+    // returns once it is held.
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stopped_ = true;
+            held_ = false;
+        }
+        QMetaObject::invokeMethod(context_, [this] {
+            std::unique_lock<std::mutex> lock(m_);
+            held_ = true;
+            cv_.notify_all();
+            cv_.wait(lock, [this] { return !stopped_; });
+        }, Qt::QueuedConnection);
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [this] { return held_; });
+    }
+    void Resume()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stopped_ = false;
+        }
+        cv_.notify_all();
+    }
+    std::vector<Got> Records() const
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        return got_;
+    }
+    QString OwnPath() const
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        return ownPath_;
+    }
+
+private:
+    std::unique_ptr<QThread> thread_;
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    QObject *context_ = nullptr;
+    QEventLoop *loop_ = nullptr;
+    QString ownPath_;
+    bool stopped_ = false;
+    bool held_ = false;
+    std::vector<Got> got_;
 };
 
 class LoaderSocketTest : public ::testing::Test {
@@ -428,11 +523,17 @@ TEST_F(LoaderSocketTest, AHandOverReachesTheCopyThatHoldsItsPort)
         bool toFirst;
         bool toSecond;
     };
+    // A copy that says its port is busy: the loader is told so, by whichever
+    // copy it is.
+    first.busyPort = 5;
+    second.busyPort = 6;
     const Case cases[] = {
         {2, kPortHandOverFresh, 1, false, true},
         {1, kPortHandOverGoOn, 1, true, false},
         {2, kPortGivenBack, 1, false, true},
         {3, kPortHandOverFresh, 0, false, false},
+        {5, kPortHandOverFresh, kLoaderAnswerBusy, false, false},
+        {6, kPortHandOverGoOn, kLoaderAnswerBusy, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "COM" << c.port << " " << std::hex << c.code);
@@ -462,6 +563,143 @@ TEST_F(LoaderSocketTest, AHandOverReachesTheCopyThatHoldsItsPort)
     const LoaderRecord r {kMsgPortControl, 2, kPortHandOverFresh};
     ASSERT_TRUE(SendLoaderRecords(path, &r, 1));
     EXPECT_TRUE(SpinUntil([&] { return second.taken.size() == 1; }));
+}
+
+// The holder of the common socket is stopped while a record it sent on waits
+// for the other copy's answer; the other copy answers in time. When the
+// holder runs again, its waiting time is long over, and its timer may come
+// before it looks at the answer: the answer counts all the same. (Which
+// comes first is the event loop's choice: the test runs once more in a child
+// with Qt's own event loop, which takes timers first.)
+TEST_F(LoaderSocketTest, AnAnswerThatCameInTimeCountsThoughTheHolderWasStopped)
+{
+    static constexpr char kChild[] = "MARV_LOADER_PLAIN_EVENT_LOOP";
+    if (!qEnvironmentVariableIsSet(kChild)) {
+        QProcessEnvironment env = testsupport::ChildTestEnvironment();
+        env.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
+        EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kChild));
+    }
+    Copy holder(1, {.answerMs = 300});
+    ASSERT_TRUE(holder.Listen(path));
+    ASSERT_TRUE(holder.socket.HoldsCommonSocket());
+    CopyThread other(path, 2);
+    const int fd = Connect(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, 2, kPortHandOverFresh)));
+    ::shutdown(fd, SHUT_WR);
+    ASSERT_TRUE(SpinUntil([&] { return holder.got.size() == 1; }));
+    // The other copy takes it and answers, while the holder stands still
+    // for longer than it waits for answers.
+    const auto standStillUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+    bool taken = false;
+    while (std::chrono::steady_clock::now() < standStillUntil)
+        taken = taken || !other.Records().empty();
+    ASSERT_TRUE(taken || !other.Records().empty()) << "the other copy did not get the record in time";
+    // The holder runs again: its timers first, then everything else.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    EXPECT_EQ(Answers(fd, 1), std::vector<int32_t> {1});
+    ::close(fd);
+}
+
+// A copy that is stopped when a hand-over is sent on to it is counted out of
+// the answer; when it runs again it must not act on that record, or the port
+// would go although the loader was told that nobody lets it go. A give-back
+// it gets late is taken: it can only bring a port lent out back.
+TEST_F(LoaderSocketTest, ACopyCountedOutOfAnAnswerNeverActsOnAHandOver)
+{
+    Copy holder(1, {.answerMs = 200});
+    ASSERT_TRUE(holder.Listen(path));
+    CopyThread other(path, 2);
+    other.Stop();
+    for (const int32_t code : {kPortHandOverFresh, kPortHandOverGoOn, kPortGivenBack}) {
+        const int fd = Connect(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, 2, code)));
+        ::shutdown(fd, SHUT_WR);
+        EXPECT_EQ(Answers(fd, 1), std::vector<int32_t> {0});
+        ::close(fd);
+    }
+    Settle(300);  // well past the time the holder gave it
+    other.Resume();
+    // A record sent straight to the copy afterwards arrives after the one
+    // sent on, which it has then dealt with.
+    const LoaderRecord marker {kMsgMonitorChar, 'z', 0};
+    ASSERT_TRUE(SendLoaderRecords(other.OwnPath(), &marker, 1));
+    ASSERT_TRUE(SpinUntil([&] { return !other.Records().empty() && other.Records().back().msg == kMsgMonitorChar; }))
+        << "the copy that ran again took no record";
+    EXPECT_EQ(other.Records(), (std::vector<Got> {{kMsgPortControl, 2, kPortGivenBack}, {kMsgMonitorChar, 'z', 0}}));
+}
+
+// A copy stopped while it held the common socket loses it to a copy that
+// starts meanwhile. When it runs again, the loaders that queued on it and
+// gave up waiting are not served late (nobody would know that the port
+// goes); one still waiting for its answer is served.
+TEST_F(LoaderSocketTest, AStoppedHolderServesOnlyTheLoadersStillWaitingWhenItRunsAgain)
+{
+    auto stopped = std::make_unique<CopyThread>(path, 1, LoaderSocket::Timing {.checkMs = 50});
+    stopped->Stop();
+    const int gaveUp = Connect(path);
+    const int waiting = Connect(path);
+    ASSERT_TRUE(gaveUp >= 0 && waiting >= 0);
+    ASSERT_TRUE(SendAll(gaveUp, Record(kMsgPortControl, 1, kPortHandOverFresh)));
+    ::close(gaveUp);
+    ASSERT_TRUE(SendAll(waiting, Record(kMsgPortControl, 1, kPortGivenBack)));
+    ::shutdown(waiting, SHUT_WR);
+    Copy starting(2, {.answerMs = 100});
+    ASSERT_TRUE(starting.Listen(path));
+    ASSERT_TRUE(SpinUntil([&] { return starting.socket.HoldsCommonSocket(); }));
+    stopped->Resume();
+    EXPECT_EQ(Answers(waiting, 1), std::vector<int32_t> {1});
+    ::close(waiting);
+    EXPECT_EQ(stopped->Records(), (std::vector<Got> {{kMsgPortControl, 1, kPortGivenBack}}));
+}
+
+// A holder that ends gives the common socket to another copy at once, so
+// that a loader's connect fails for no more than a moment.
+TEST_F(LoaderSocketTest, AHolderThatEndsLeavesTheCommonSocketToAnotherCopyAtOnce)
+{
+    auto holder = std::make_unique<Copy>(1);
+    ASSERT_TRUE(holder->Listen(path));
+    Copy other(2, {.checkMs = 600000});  // its own look at the socket comes far too late
+    ASSERT_TRUE(other.Listen(path));
+    Settle(100);
+    ASSERT_FALSE(other.socket.HoldsCommonSocket());
+    holder.reset();
+    EXPECT_TRUE(SpinUntil([&] { return other.socket.HoldsCommonSocket(); }, 3000))
+        << "no copy holds the common socket";
+    const int fd = Connect(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SendAll(fd, Record(kMsgPortControl, 2, kPortGivenBack)));
+    ::shutdown(fd, SHUT_WR);
+    EXPECT_EQ(Answers(fd, 1), std::vector<int32_t> {1});
+    ::close(fd);
+}
+
+// A loader whose record is in before the silent connections that follow it
+// are taken is served, however many of them come: making room never closes
+// a connection that has sent a whole record.
+TEST_F(LoaderSocketTest, AConnectionThatHasSentAWholeRecordIsServedHoweverManySilentOnesFollow)
+{
+    socket.SetTiming({.clientMs = 60000});  // the silent ones outstay the test
+    ASSERT_TRUE(Listen());
+    std::vector<int> silent;
+    for (int i = 0; i + 1 < LoaderSocket::kMaxClients; ++i)
+        silent.push_back(Connect(path));
+    const int loader = Connect(path);
+    ASSERT_GE(loader, 0);
+    ASSERT_TRUE(SpinUntil([&] { return socket.ClientCount() == LoaderSocket::kMaxClients; }));
+    // The loader writes its record; before the program has looked at it, a
+    // storm of silent connections comes in.
+    ASSERT_TRUE(SendAll(loader, Record(kMsgPortControl, 3, kPortGivenBack)));
+    ::shutdown(loader, SHUT_WR);
+    for (int i = 0; i < 2 * LoaderSocket::kMaxClients; ++i)
+        silent.push_back(Connect(path));
+    EXPECT_EQ(Answers(loader, 1), std::vector<int32_t> {1});
+    EXPECT_EQ(got, (std::vector<Got> {{kMsgPortControl, 3, kPortGivenBack}}));
+    ::close(loader);
+    for (int fd : silent)
+        if (fd >= 0)
+            ::close(fd);
 }
 
 // Clients that connect and send nothing, or half a record, keep no loader
@@ -659,6 +897,42 @@ TEST(LoaderRecordStream, PiecesOfAnySizeGiveTheSameRecords)
         }
         EXPECT_TRUE(stream.Broken()) << piece;
         EXPECT_EQ(stream.Pending(), 0);
+    }
+
+    // Records another copy relays come out as what they carry, with the time
+    // they are to be acted on by; from a loader they break the stream.
+    QByteArray relayed;
+    le(relayed, platform::kMsgRelayed);
+    le(relayed, 0x89ABCDEFu);
+    le(relayed, 0x12u);
+    le(relayed, platform::kMsgPortControl);
+    le(relayed, 2);
+    le(relayed, uint32_t(platform::kPortGivenBack));
+    le(relayed, platform::kMsgMonitorChar);
+    le(relayed, 'x');
+    le(relayed, 0);
+    for (const bool fromCopies : {true, false}) {
+        SCOPED_TRACE(fromCopies ? "from a copy" : "from a loader");
+        platform::LoaderRecordStream stream(fromCopies);
+        std::vector<std::pair<platform::LoaderRecord, int64_t>> got;
+        for (qsizetype at = 0; at < relayed.size(); at += 5) {
+            stream.Append(relayed.constData() + at, std::min<qsizetype>(5, relayed.size() - at));
+            platform::LoaderRecord r {};
+            while (stream.Next(r))
+                got.emplace_back(r, stream.Deadline());
+        }
+        if (!fromCopies) {
+            EXPECT_TRUE(got.empty());
+            EXPECT_TRUE(stream.Broken());
+            continue;
+        }
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].first.msg, platform::kMsgPortControl);
+        EXPECT_EQ(got[0].first.wparam, 2);
+        EXPECT_EQ(got[0].first.lparam, platform::kPortGivenBack);
+        EXPECT_EQ(got[0].second, int64_t(0x1289ABCDEF));
+        EXPECT_EQ(got[1].first.msg, platform::kMsgMonitorChar);
+        EXPECT_EQ(got[1].second, 0);
     }
 
     // A record cut short stays pending.

@@ -115,6 +115,11 @@ void LinkWatchdogStep(MainLoopContext &ctx)
         ++s.ReopenCount;
     if (s.ReopenCount < kReopenTicks)
         return;
+    // A loader has been told that this port goes: it is neither closed and
+    // opened again nor left for the next one of the automatic search until
+    // the hand-over is over (a moment).
+    if (s.TransferMode == kTransferHandOver)
+        return;
     s.ReopenCount = 0;
     if (!s.PortEnabled)
         return;
@@ -139,6 +144,7 @@ void MainLoopTick(MainLoopContext &ctx)
     // The receive step comes before the map editors take the live values:
     // a live frame that waited for this tick reaches them in this tick.
     ComPortReopenHungUp(ctx.Port);
+    ComPortRetryGivenBack(ctx.Port);
     ComPortPoll(ctx.Port);
     ctx.Host.PushLiveValues();
     ctx.Host.PollDeferredEdit();

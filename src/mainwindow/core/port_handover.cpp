@@ -19,35 +19,57 @@ void LendPort(PortContext &port, LentPortState &lent)
     ComPortDisable(port);
 }
 
-bool PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
-                        int32_t lparam)
+int32_t PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
+                           int32_t lparam)
 {
     LinkState &s = port.State;
-    const bool inUse = wparam == PortInUse(port);
+    const bool inUse = wparam == PortInUse(port) && port.ComPort != -2;
     switch (lparam) {
     case platform::kPortHandOverFresh:
-        if (!inUse)
-            return false;
-        EnterResetState(s);
-        LeaveProgramming(s);
-        s.TransferMode = kTransferHandOver;
-        break;
     case platform::kPortHandOverGoOn:
         if (!inUse)
-            return false;
-        LeaveProgramming(s);
-        s.TransferMode = kTransferHandOver;
-        break;
+            return 0;
+        // Promised to another loader already: it keeps its promise.
+        if (!s.PortEnabled || s.TransferMode == kTransferHandOver)
+            return platform::kLoaderAnswerBusy;
+        // Not open here (gone, or held by another program): nothing to let go.
+        if (!port.Port.PortHandle.IsOpen())
+            return 0;
+        if (lparam == platform::kPortHandOverFresh)
+            EnterResetState(s);
+        StartHandOver(s);
+        return 1;
     case platform::kPortGivenBack:
-        if (!inUse && !(lent.LentPort != 0 && wparam == lent.LentPort))
-            return false;
-        lent.LentPort = 0;
-        ComPortEnable(port);
+        if (!s.PortEnabled && (inUse || (lent.LentPort != 0 && wparam == lent.LentPort))) {
+            lent.LentPort = 0;
+            // Opened again as after a hang-up: a port still held by the
+            // loader (or taken by another program meanwhile) opens no box
+            // here, where the loader waits for its answer; the main loop
+            // tries again.
+            s.PortErrorShown = 1;
+            ComPortEnable(port);
+            if (s.PortEnabled && !port.Port.PortHandle.IsOpen())
+                s.GivenBackRetry = kLinkStepTicks;
+            host.ApplyLanguageCaptions();
+            return 1;
+        }
+        if (!inUse)
+            return 0;
         host.ApplyLanguageCaptions();
-        break;
-    default: return false;
+        if (s.TransferMode == kTransferHandOver) {
+            // Given back before it went: the request is withdrawn.
+            s.TransferMode = kTransferIdle;
+            return 1;
+        }
+        return 0;
+    default: return 0;
     }
-    return true;
+}
+
+void PortChoiceChanged(LinkState &s)
+{
+    if (s.TransferMode == kTransferHandOver)
+        s.TransferMode = kTransferIdle;
 }
 
 void ReportLoaderSocketProblem(const platform::LoaderSocketError &error, const QString &caption)

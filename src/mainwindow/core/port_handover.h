@@ -28,12 +28,26 @@ int PortInUse(const PortContext &port);
 // Gives the port up to another program and remembers which one it was.
 void LendPort(PortContext &port, LentPortState &lent);
 
-// Message 0x8309: WParam the COM number, LParam the code. The hand-over codes
-// act only for the port in use; the give-back acts for the port in use and
-// for the port that was lent. True when it acted: the loader is told that
-// this copy took the message.
-bool PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
-                        int32_t lparam);
+// Message 0x8309: WParam the COM number, LParam the code; the answer the
+// loader gets from this copy.
+//
+// A hand-over code for the port in use: 1 when this copy holds the port open
+// and starts the hand-over (the port goes, whatever the unit answers);
+// platform::kLoaderAnswerBusy, changing nothing, while the port is lent out
+// or a hand-over is under way (another loader has it or gets it); 0 when the
+// port is not open here (nothing lets it go) or offline.
+//
+// The give-back, for the port in use or the port that was lent: 1 when the
+// port was lent out (it is opened again, without a box; while another
+// program still holds it, the main loop tries again, ComPortRetryGivenBack)
+// or a hand-over was under way (it is withdrawn: the port stays); else 0,
+// with the captions re-applied for the port in use. Never waits for the user.
+int32_t PortControlMessage(PortContext &port, LentPortState &lent, HandOverHost &host, int32_t wparam,
+                           int32_t lparam);
+
+// The user chose another port: a hand-over under way ends, as the port it
+// was for is closed now (the loader has it) and the new one is not lent.
+void PortChoiceChanged(LinkState &state);
 
 // Tells (in a box) that firmware loaders cannot reach this program, with the
 // socket and the reason.

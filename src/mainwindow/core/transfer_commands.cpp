@@ -39,6 +39,9 @@ void VerifyCommand(TransferCommandContext &ctx)
 void ReadCommand(TransferCommandContext &ctx)
 {
     StartRead(ctx.State, ctx.Host);
+    // A read that could not start leaves the set and its file name.
+    if (ctx.State.TransferMode != kTransferRead)
+        return;
     ctx.FileName.clear();
     ctx.Host.SetMainCaption(ctx.Host.MessageSlot(msg::Title) + QStringLiteral("       ") + ctx.FileName);
 }
