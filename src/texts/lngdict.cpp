@@ -103,7 +103,6 @@ const CLngStr LngDict1[] = {
      "un autre fichier a ce nom", "v cestě je jiný soubor stejného jména"},
     {0, lng1::kLoaderSocketPathTooLong, "sein Pfad ist zu lang", "son chemin est trop long",
      "jeho cesta je příliš dlouhá"},
-<<<<<<< HEAD
 
     {0, lng1::kDataFolderNotUsable,
      "Der Datenordner %1 wird nicht benutzt, da ein anderer Benutzer seinen Inhalt ändern könnte:",
@@ -123,10 +122,9 @@ const CLngStr LngDict1[] = {
      "%1 ist eine Verknüpfung auf %2, die bereits existiert.\nMöchten Sie %2 ersetzen?",
      "%1 est un lien vers %2, qui existe.\nVoulez-vous remplacer %2 ?",
      "%1 je odkaz na %2, který již existuje.\nChcete nahradit %2?"},
-=======
+
     // The port that could not be opened.
     {0, lng1::kComPortTried, "Versuchter Anschluss: %1", "Port essayé : %1", "Zkoušený port: %1"},
->>>>>>> loader
 };
 
 const CLngStr LngDict2[] = {
