@@ -142,8 +142,12 @@ TEST_F(PortTest, APortThatIsTheProgramsOwnTerminalIsRefusedWithTheReason)
         return out;
     });
     ASSERT_TRUE(seen.has_value());
-    EXPECT_EQ(*seen, "closed|Com opening error!\nCOM1 is the terminal this program was started from, not a port of "
-                     "the ignition: it is not opened.");
+    const QList<QByteArray> lines = seen->split('\n');
+    ASSERT_EQ(lines.size(), 3) << seen->constData();
+    EXPECT_EQ(lines[0], "closed|Com opening error!");
+    EXPECT_TRUE(lines[1].startsWith("Port tried: COM1 (")) << lines[1].constData();
+    EXPECT_EQ(lines[2], "COM1 is the terminal this program was started from, not a port of the ignition: it is not "
+                        "opened.");
 }
 
 TEST_F(PortTest, AFailedOpenWarnsOnlyForAFixedPortAndOnlyUntilTheFirstReopen)
