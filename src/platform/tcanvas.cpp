@@ -253,8 +253,10 @@ QPen TCanvas::StrokePen() const
         return QPen(Qt::NoPen);
     QPen pen(platform::ToQColor(penColour_));
     pen.setWidthF(std::max(penWidth_, 1) * ratio_);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    // As at ratio 1: round ends and joins on wide pens; a pen one pixel of
+    // the canvas wide is to be as plain as the one-pixel pen there.
+    pen.setCapStyle(penWidth_ > 1 ? Qt::RoundCap : Qt::SquareCap);
+    pen.setJoinStyle(penWidth_ > 1 ? Qt::RoundJoin : Qt::MiterJoin);
     return pen;
 }
 
