@@ -6,16 +6,12 @@
 #include "mapeditor/zone_draw.h"
 #include "platform/key_codes.h"
 #include "platform/tcanvas.h"
-#include "support/lib/child_test_run.h"
 #include "support/lib/screen_scale_runs.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QProcessEnvironment>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <QGuiApplication>
 #include <QTest>
@@ -579,16 +575,7 @@ protected:
     }
 };
 
-// The control's pixel that the picture's pixel d lies in, at a ratio.
-int ControlPixelOf(int d, double ratio)
-{
-    int v = int(std::floor(d / ratio));
-    while (DevicePixel(v + 1, ratio) <= d)
-        ++v;
-    while (DevicePixel(v, ratio) > d)
-        --v;
-    return v;
-}
+using testsupport::LogicalPixelOf;
 
 // The live values of a run: the rpm swings over the map and past both its
 // ends, the engine stops once, and the throttle goes missing for a while.
@@ -654,7 +641,7 @@ TEST(TableWidget, LiveMarksDrawnAgainWhereTheyMovedGiveTheWholePicture)
                     continue;
                 for (int x = 0; x < after.width(); ++x) {
                     if (after.pixel(x, y) != before.pixel(x, y)) {
-                        ASSERT_TRUE(drawn.painted.contains(QPoint(ControlPixelOf(x, ratio), ControlPixelOf(y, ratio))))
+                        ASSERT_TRUE(drawn.painted.contains(QPoint(LogicalPixelOf(x, ratio), LogicalPixelOf(y, ratio))))
                             << x << "," << y;
                     }
                 }
@@ -666,17 +653,7 @@ TEST(TableWidget, LiveMarksDrawnAgainWhereTheyMovedGiveTheWholePicture)
     }
 }
 
-// The picture enlarged from the same drawn at ratio 1: each of its pixels
-// the colour of the pixel of ratio 1 it lies in.
-bool EnlargedFrom(const QImage &picture, const QImage &one)
-{
-    const double ratio = picture.devicePixelRatio();
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) != one.pixel(ControlPixelOf(x, ratio), ControlPixelOf(y, ratio)))
-                return false;
-    return true;
-}
+using testsupport::EnlargedFrom;
 
 // On a scaled screen the map is drawn at the screen's resolution, in the
 // control's own coordinates as at scale 1, and shown pixel for pixel: as
@@ -721,23 +698,8 @@ TEST(TableWidget, ThePictureHasTheResolutionOfWhatItIsDrawnOn)
 // again when it comes back.
 TEST(TableWidget, AWindowMovedToAScreenOfAnotherScaleDrawsItsPictureAnew)
 {
-    static constexpr char kChild[] = "MARV_TWO_SCALED_SCREENS_CHILD";
-    if (!qEnvironmentVariableIsSet(kChild)) {
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        QFile config(dir.filePath(QStringLiteral("screens.json")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(R"({"screens": [
-            {"name": "plain", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96},
-            {"name": "scaled", "x": 1366, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
-        config.close();
-        QProcessEnvironment env = testsupport::ChildTestEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
-        env.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("plain=1;scaled=2"));
-        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-        EXPECT_TRUE(testsupport::RunThisTestInAChild(env, kChild));
+    if (!testsupport::OnAPlainAndAScaledScreen())
         return;
-    }
     const QList<QScreen *> screens = QGuiApplication::screens();
     ASSERT_EQ(screens.size(), 2);
     ASSERT_EQ(screens[0]->devicePixelRatio(), 1.0);
