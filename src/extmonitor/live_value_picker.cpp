@@ -113,10 +113,7 @@ void TCIDList::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (ScreenRatio() != PictureRatio())
         DrawPicture();
-    // Pixel for pixel, the picture's own pixels of the list's area.
-    const double ratio = PictureRatio();
-    const QRect source = QRect(0, 0, DevicePixel(Width(), ratio), DevicePixel(Height(), ratio)) & OffScreen().rect();
-    p.drawImage(QRectF(0, 0, source.width() / ratio, source.height() / ratio), OffScreen(), QRectF(source));
+    DrawPicturePart(p, QPoint(0, 0), OffScreen(), QRect(0, 0, Width(), Height()));
 }
 
 void TCIDList::mouseMoveEvent(QMouseEvent *event)

@@ -249,14 +249,8 @@ void TTab::paintEvent(QPaintEvent *e)
             // Part by part, pixel for pixel: a copy of a few rows goes
             // straight, where one of a ragged area would be handed to
             // helper threads.
-            const double ratio = PictureRatio();
-            for (const QRect &r : e->region()) {
-                const QRect source(QPoint(DevicePixel(r.left(), ratio), DevicePixel(r.top(), ratio)),
-                                   QPoint(DevicePixel(r.right() + 1, ratio) - 1, DevicePixel(r.bottom() + 1, ratio) - 1));
-                p.drawImage(QRectF(source.x() / ratio, source.y() / ratio, source.width() / ratio,
-                                   source.height() / ratio),
-                            OffScreen(), QRectF(source));
-            }
+            for (const QRect &r : e->region())
+                DrawPicturePart(p, r.topLeft(), OffScreen(), r);
         } else {
             // Drawn into a picture of another resolution than the screen's
             // (a print): the picture is drawn at that resolution for it.

@@ -191,6 +191,22 @@ int DevicePixel(int v, double ratio)
     return int(std::clamp(d, -1073741824.0, 1073741823.0));
 }
 
+void DrawPicturePart(QPainter &painter, QPoint at, const QImage &picture, const QRect &part)
+{
+    const double ratio = std::max(1.0, picture.devicePixelRatio());
+    const QRect device = QRect(QPoint(DevicePixel(part.left(), ratio), DevicePixel(part.top(), ratio)),
+                               QPoint(DevicePixel(part.right() + 1, ratio) - 1, DevicePixel(part.bottom() + 1, ratio) - 1));
+    const QRect source = device & picture.rect();
+    if (source.isEmpty())
+        return;
+    // Where the part begins on the painter's pixels, the cut at the
+    // picture's edges taken along.
+    const double x = DevicePixel(at.x(), ratio) + (source.x() - device.x());
+    const double y = DevicePixel(at.y(), ratio) + (source.y() - device.y());
+    painter.drawImage(QRectF(x / ratio, y / ratio, source.width() / ratio, source.height() / ratio), picture,
+                      QRectF(source));
+}
+
 QImage MakeCanvasPicture(int width, int height, double ratio, QImage::Format format, const QColor &fill)
 {
     ratio = ratio > 1.0 ? ratio : 1.0;

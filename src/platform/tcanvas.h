@@ -319,6 +319,11 @@ int DevicePixel(int v, double ratio);
 // pixels in format, filled with fill.
 QImage MakeCanvasPicture(int width, int height, double ratio, QImage::Format format = QImage::Format_RGB32,
                          const QColor &fill = Qt::white);
+// Paints part (in the canvas's pixels) of a picture a canvas drew with its top
+// left corner at at (in the painter's logical pixels): the picture's own
+// pixels of the part, pixel for pixel where the painter's pixels are the
+// picture's (a screen of the picture's ratio).
+void DrawPicturePart(QPainter &painter, QPoint at, const QImage &picture, const QRect &part);
 // Text measuring with a canvas's font rules but without an image, for layout.
 int MeasureTextWidth(const QString &text, int points, bool bold, bool italic = false);
 int MeasureTextHeight(const QString &text, int points, bool bold, bool italic = false);
