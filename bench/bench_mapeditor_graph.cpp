@@ -3,6 +3,9 @@
 // tick that a picture has to fit in and as a multiple of filling the
 // 800 x 500 picture once, measured in the same run (a figure that reads the
 // same on any machine; a filter that leaves out Fill_800x500 drops it).
+// The picture has the screen's device pixel ratio, as the control draws it
+// there: QT_SCALE_FACTOR=2 measures a scaled screen (the fill is then of the
+// picture's 1600 x 1000 pixels).
 //
 //   bench_mapeditor_graph [--save-png=DIR] [benchmark flags]
 // or MARV_GRAPH_PNG=DIR: also writes one picture of each case as PNG.
@@ -15,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +50,7 @@ void Render(benchmark::State &state, Case c)
     graphscene::Build(tab, c.columns, c.rows, c.view == 2 ? TabView::Graph2D : TabView::Graph3D);
     tab.Graph().SetGraphQuality(c.quality);
     tab.Graph().SetValueLabelMode(2);
-    QImage image(tab.Width(), tab.Height(), QImage::Format_RGB32);
+    QImage image = MakeCanvasPicture(tab.Width(), tab.Height(), qApp->devicePixelRatio());
     for (auto _ : state) {
         // A full rendering with new scales, as after a change of the values.
         graphscene::Relayout(tab);
@@ -71,7 +75,7 @@ void Render(benchmark::State &state, Case c)
 // and loads.
 void FillPicture(benchmark::State &state)
 {
-    QImage image(800, 500, QImage::Format_RGB32);
+    QImage image = MakeCanvasPicture(800, 500, qApp->devicePixelRatio());
     unsigned colour = 0xFF102030u;
     for (auto _ : state) {
         image.fill(colour);
@@ -132,6 +136,7 @@ int main(int argc, char **argv)
     QApplication app(count, args.data());
     if (!g_pngDir.empty())
         QDir().mkpath(QString::fromStdString(g_pngDir));
+    std::printf("pictures at a device pixel ratio of %g\n", std::max(1.0, qApp->devicePixelRatio()));
 
     // First, so that every rendering after it is also given as a multiple.
     benchmark::RegisterBenchmark(kFillName, FillPicture)

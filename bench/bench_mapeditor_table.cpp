@@ -1,5 +1,6 @@
 // Renders the table view of a 15 x 10 and a 50 x 30 map off screen and times
-// TTab::Render against the 55 ms tick. With MARV_BENCH_PNG_DIR set (or the
+// TTab::Render against the 55 ms tick, at the screen's device pixel ratio
+// (QT_SCALE_FACTOR=2 measures a scaled screen). With MARV_BENCH_PNG_DIR set (or the
 // flag --png=<dir>) the pictures are saved there as PNG files to look at.
 #include "mapeditor/tab.h"
 
@@ -119,6 +120,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("pictures at a device pixel ratio of %g\n", std::max(1.0, qApp->devicePixelRatio()));
     std::printf("table view 15x10: median %.3f ms per render (tick 55 ms)\n", g_median[0]);
     std::printf("table view 50x30: median %.3f ms per render (tick 55 ms)\n", g_median[1]);
     if (!g_pngDir.empty())

@@ -103,6 +103,15 @@ void CIDListCore::SetListSize(int width, int height)
     rowsHeight_ = height_ - firstRowTop_ - 2;
 }
 
+void CIDListCore::SetPictureRatio(double ratio)
+{
+    ratio = ratio > 1.0 ? ratio : 1.0;
+    if (ratio == offScreen_.devicePixelRatio())
+        return;
+    offScreen_ = MakeCanvasPicture(kOffScreenWidth, kOffScreenHeight, ratio);
+    dirty_ = 1;
+}
+
 void CIDListCore::SetFocusedNode(CIDNode *row)
 {
     focusedNode_ = row;
@@ -318,12 +327,16 @@ void CIDListCore::Tick()
 
 void CIDListCore::Redraw()
 {
-    dirty_ = 0;
-    {
-        TCanvas cv(offScreen_);
-        Draw(cv);
-    }
+    DrawPicture();
     Present();
+}
+
+void CIDListCore::DrawPicture()
+{
+    SetPictureRatio(ScreenRatio());
+    dirty_ = 0;
+    TCanvas cv(offScreen_);
+    Draw(cv);
 }
 
 void CIDListCore::Draw(TCanvas &cv)

@@ -90,6 +90,8 @@ public:
     void Tick();
     // Draws the whole list into OffScreen and presents it.
     void Redraw();
+    // Draws the whole list into OffScreen, at the screen's ratio.
+    void DrawPicture();
     // The whole list, and its rows alone, drawn into a canvas.
     void Draw(TCanvas &canvas);
     void DrawRows(TCanvas &canvas);
@@ -102,6 +104,9 @@ public:
     virtual void ScrollBarChanged() {}
     // OffScreen was redrawn: the widget copies it to the screen.
     virtual void Present() {}
+    // The device pixel ratio of the screen the list shows on (1 without
+    // one); OffScreen is drawn at it.
+    virtual double ScreenRatio() const { return 1.0; }
 
     // For a list without a widget (tests): its input focus.
     void SetFocusFlag(bool on) { focus_ = on; }
@@ -125,8 +130,13 @@ public:
     int Dirty() const { return dirty_; }
     void MarkDirty() { dirty_ = 1; }
 
-    // The whole list as last drawn.
+    // The whole list as last drawn, kOffScreenWidth x kOffScreenHeight of
+    // the list's pixels at PictureRatio (see TCanvas).
     const QImage &OffScreen() const { return offScreen_; }
+    double PictureRatio() const { return offScreen_.devicePixelRatio(); }
+    // A ratio (below 1 taken as 1) other than the picture's makes a new
+    // picture and marks the list for redrawing.
+    void SetPictureRatio(double ratio);
     // The tick marks drawn in the boxes (not owned; none: empty boxes).
     void SetTickBitmaps(const QImage *check, const QImage *partial);
     const QImage *CheckBitmap() const { return checkBitmap_; }

@@ -2,6 +2,7 @@
 
 #include "platform/gui/fit_controls.h"
 #include "platform/key_codes.h"
+#include "platform/tcanvas.h"
 #include "texts/image_cache.h"
 #include "texts/lngkeys.h"
 #include "texts/lngstr.h"
@@ -94,10 +95,25 @@ void TCIDList::Present()
     update();
 }
 
+double TCIDList::ScreenRatio() const
+{
+    return std::max(1.0, devicePixelRatioF());
+}
+
+bool TCIDList::event(QEvent *event)
+{
+    // On a screen of another scale the list is drawn anew for it.
+    if (event->type() == QEvent::ScreenChangeInternal && ScreenRatio() != PictureRatio())
+        Redraw();
+    return QWidget::event(event);
+}
+
 void TCIDList::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawImage(0, 0, OffScreen(), 0, 0, Width(), Height());
+    if (ScreenRatio() != PictureRatio())
+        DrawPicture();
+    DrawPicturePart(p, QPoint(0, 0), OffScreen(), QRect(0, 0, Width(), Height()));
 }
 
 void TCIDList::mouseMoveEvent(QMouseEvent *event)

@@ -38,8 +38,10 @@ public:
     void TakeFocus() override;
     void ScrollBarChanged() override;
     void Present() override;
+    double ScreenRatio() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -10,6 +10,7 @@
 #include "platform/key_codes.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
+#include "platform/tcanvas.h"
 #include "texts/image_cache.h"
 #include "texts/lngstr.h"
 
@@ -111,7 +112,7 @@ void TFormEM::OnResize()
         // wide as the window.
         const QSize place = editPlace_.isEmpty() ? QSize(width(), std::max(0, height() - strip)) : editPlace_;
         img_->SetSize(place.width(), place.height() + strip);
-        const int picture = img_->Picture().isNull() ? width() : img_->Picture().width();
+        const int picture = img_->Picture().isNull() ? width() : img_->PictureSize().width();
         img_->SetStripWidth(std::min(width(), picture));
     } else {
         img_->SetStripWidth(0);
@@ -815,6 +816,11 @@ void TFormEM::Present()
     update();
 }
 
+double TFormEM::ScreenRatio() const
+{
+    return std::max(1.0, devicePixelRatioF());
+}
+
 // The keys as the last input event of the window carried them.
 bool TFormEM::ShiftKeyDown() const
 {
@@ -890,7 +896,13 @@ int TFormEM::KeyCodeOf(int qtKey)
 void TFormEM::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // A window just moved to a screen of another scale draws its picture
+    // anew for it before it shows it.
+    if (!img_->Picture().isNull() && img_->ScreenRatio() != img_->PictureRatio())
+        img_->Redraw();
+    // The picture's parts pixel for pixel, in the image's pixels.
     const QImage &pic = img_->Picture();
+    const QRect picRect(QPoint(0, 0), img_->PictureSize());
     if (Editing()) {
         // The part of the Place the window shows, and the strip at the
         // window's bottom.
@@ -901,19 +913,19 @@ void TFormEM::paintEvent(QPaintEvent *)
                           height() - strip - (hBar_->isHidden() ? 0 : b));
         const QRect place = QRect(scroll_, shown)
                                 .intersected(QRect(0, 0, img_->Width(), img_->Height() - strip))
-                                .intersected(pic.rect());
-        p.drawImage(place.topLeft() - scroll_, pic, place);
+                                .intersected(picRect);
+        DrawPicturePart(p, place.topLeft() - scroll_, pic, place);
         const QRect stripPart =
-            QRect(0, img_->Height() - strip, img_->StripWidth(), strip).intersected(pic.rect());
-        p.drawImage(QPoint(0, height() - strip), pic, stripPart);
+            QRect(0, img_->Height() - strip, img_->StripWidth(), strip).intersected(picRect);
+        DrawPicturePart(p, QPoint(0, height() - strip), pic, stripPart);
         return;
     }
-    p.drawImage(QPoint(0, 0), pic, QRect(0, 0, std::min(width(), pic.width()),
-                                          std::min(height(), pic.height())));
-    if (width() > pic.width() || height() > pic.height()) {
+    DrawPicturePart(p, QPoint(0, 0), pic,
+                    QRect(0, 0, std::min(width(), picRect.width()), std::min(height(), picRect.height())));
+    if (width() > picRect.width() || height() > picRect.height()) {
         const QColor face = platform::ToQColor(img_->Color());
-        p.fillRect(QRect(pic.width(), 0, width() - pic.width(), height()), face);
-        p.fillRect(QRect(0, pic.height(), width(), height() - pic.height()), face);
+        p.fillRect(QRect(picRect.width(), 0, width() - picRect.width(), height()), face);
+        p.fillRect(QRect(0, picRect.height(), width(), height() - picRect.height()), face);
     }
 }
 

@@ -129,6 +129,7 @@ public:
     void RunResize() override;
     void SetCursorShape(int code) override;
     void Present() override;
+    double ScreenRatio() const override;
     bool ShiftKeyDown() const override;
     bool CtrlKeyDown() const override;
     bool RunOpenDialog(const QString &filter, QString &path) override;

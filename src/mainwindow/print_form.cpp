@@ -171,6 +171,9 @@ void RenderFormToFit(QWidget *form, QPainter &painter, const QRect &page)
     form->render(&picture, QPoint(), QRegion(area), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Onto a PDF the picture goes as it is drawn, not compressed as a
+    // photograph: lines and texts stay sharp.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QRectF(page.topLeft(), QSizeF(area.size()) * scale), picture);
     painter.restore();
 }

@@ -161,7 +161,7 @@ void DrawShadeFrame(TCanvas &canvas, int x, int y, int w, int h, TColor colour)
     // canvas is left as the rings leave it.
     const int m = kShadeFrameMargin;
     if (!canvas.Outside(QRect(x - m, y - m, w + 2 * m + 1, h + 2 * m + 1)))
-        canvas.Draw(x - m, y - m, ShadeFramePicture(w, h, colour));
+        canvas.Draw(x - m, y - m, ShadeFramePicture(w, h, colour, canvas.Ratio()));
     canvas.SetPenColour(colour);
     canvas.SetBrushStyle(TCanvas::BrushStyle::Solid);
     canvas.SetPenWidth(1);
@@ -180,26 +180,31 @@ void DrawShadeFrameStrokes(TCanvas &canvas, int x, int y, int w, int h, TColor c
     canvas.SetPenWidth(1);
 }
 
-const QImage &ShadeFramePicture(int w, int h, TColor colour)
+const QImage &ShadeFramePicture(int w, int h, TColor colour, double ratio)
 {
     struct Key {
         int w, h;
         TColor colour;
-        bool operator<(const Key &o) const { return std::tie(w, h, colour) < std::tie(o.w, o.h, o.colour); }
+        double ratio;
+        bool operator<(const Key &o) const
+        {
+            return std::tie(w, h, colour, ratio) < std::tie(o.w, o.h, o.colour, o.ratio);
+        }
     };
     // A few sizes and colours come up (the live cell, its heads, the step
     // buttons' ring): the pictures are kept, and all dropped should many
     // pile up.
     static std::map<Key, QImage> pictures;
-    const Key key{w, h, colour};
+    ratio = ratio > 1.0 ? ratio : 1.0;
+    const Key key{w, h, colour, ratio};
     auto it = pictures.find(key);
     if (it != pictures.end())
         return it->second;
     if (pictures.size() >= 64)
         pictures.clear();
     const int m = kShadeFrameMargin;
-    QImage picture(std::max(w, 0) + 2 * m + 1, std::max(h, 0) + 2 * m + 1, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = MakeCanvasPicture(std::max(w, 0) + 2 * m + 1, std::max(h, 0) + 2 * m + 1, ratio,
+                                       QImage::Format_ARGB32_Premultiplied, Qt::transparent);
     {
         TCanvas c(picture);
         DrawShadeFrameStrokes(c, m, m, w, h, colour);
@@ -274,22 +279,5 @@ void DrawStippleRect(QImage &bitmap, int x, int y, int w, int h, uint32_t pixel)
 
 void DrawStippleRect(TCanvas &canvas, int x, int y, int w, int h, TColor colour)
 {
-    if (!ClipStippleRect(canvas.Image(), x, y, w, h))
-        return;
-    // A 2 x 2 pattern with two opaque pixels: pixel (i, j) is set when
-    // i - x and j have the same parity.
-    QImage pattern(2, 2, QImage::Format_ARGB32);
-    pattern.fill(Qt::transparent);
-    const QRgb c = platform::ToQColor(colour).rgb();
-    for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 2; ++i)
-            if (((i - x - j) % 2) == 0)
-                pattern.setPixel(i, j, c);
-    QPainter &p = canvas.Painter();
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrushOrigin(0, 0);
-    p.setBrush(QBrush(pattern));
-    p.drawRect(x, y, w, h);
-    p.restore();
+    canvas.StippleRect(x, y, w, h, colour);
 }

@@ -30,10 +30,10 @@ void DrawHatchedRect(TCanvas &canvas, int x, int y, int w, int h);
 void DrawShadeFrame(TCanvas &canvas, int x, int y, int w, int h, TColor colour);
 // The same rings stroked on the canvas itself, and the clear picture of
 // them (the box at kShadeFrameMargin, kShadeFrameMargin) that DrawShadeFrame
-// lays over the canvas.
+// lays over the canvas, at a canvas's device pixel ratio.
 void DrawShadeFrameStrokes(TCanvas &canvas, int x, int y, int w, int h, TColor colour);
 constexpr int kShadeFrameMargin = 4;
-const QImage &ShadeFramePicture(int w, int h, TColor colour);
+const QImage &ShadeFramePicture(int w, int h, TColor colour, double ratio = 1.0);
 // Covers x0..x1, y0..y1 with the picture repeated so that its pixel
 // ((x + ox) mod W, (y + oy) mod H) lands at (x, y).
 void DrawTiledBitmap(TCanvas &canvas, const QImage &bitmap, int x0, int y0, int x1, int y1, int ox,

@@ -56,15 +56,7 @@ void Frame(TCanvas &canvas, int x, int y)
 
 void DrawRoundRect(TCanvas &canvas, int x1, int y1, int x2, int y2, int cw, int ch)
 {
-    if (x2 < x1)
-        std::swap(x1, x2);
-    if (y2 < y1)
-        std::swap(y1, y2);
-    if (x2 - x1 < 2 || y2 - y1 < 2)
-        return;
-    QPainter &p = canvas.Painter();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.drawRoundedRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1), cw / 2.0, ch / 2.0, Qt::AbsoluteSize);
+    canvas.RoundRect(x1, y1, x2, y2, cw, ch);
 }
 
 namespace {

@@ -74,15 +74,52 @@ void AxisNameBox(TCanvas &canvas, TTabCore &tab, const AxisEnds &a, const CAxe &
 
 void CanvasSurfacePainter::FillTriangle(QPoint a, QPoint b, QPoint c, TColor colour)
 {
+    if (canvas_.Scaled()) {
+        QPainter &p = canvas_.Painter();
+        QPen pen(platform::ToQColor(colour));
+        pen.setWidth(0);
+        p.setPen(pen);
+        p.setBrush(platform::ToQColor(colour));
+        const QPoint points[3] = {a, b, c};
+        p.drawPolygon(points, 3);
+        return;
+    }
     PenBrush(canvas_, colour, colour);
     canvas_.Polygon({a, b, c});
 }
 
 void CanvasSurfacePainter::Line(QPoint from, QPoint to, TColor colour)
 {
+    if (canvas_.Scaled()) {
+        // The painter's one-pixel line, which paints its end point too.
+        if (from == to)
+            return;
+        QPainter &p = canvas_.Painter();
+        QPen pen(platform::ToQColor(colour));
+        pen.setWidth(0);
+        p.setPen(pen);
+        p.drawLine(from, to);
+        return;
+    }
     canvas_.SetPenColour(colour);
     canvas_.MoveTo(from.x(), from.y());
     canvas_.LineTo(to.x(), to.y());
+}
+
+void WideSurfaceLines::FillTriangle(QPoint a, QPoint b, QPoint c, TColor colour)
+{
+    painter_.FillTriangle(a, b, c, colour);
+}
+
+void WideSurfaceLines::Line(QPoint from, QPoint to, TColor colour)
+{
+    // The points lie where the canvas's pixel begins to the half; the lines
+    // go to either side of them.
+    const bool across = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
+    for (int k = -(width_ / 2); k < width_ - width_ / 2; ++k) {
+        const QPoint shift = across ? QPoint(0, k) : QPoint(k, 0);
+        painter_.Line(from + shift, to + shift, colour);
+    }
 }
 
 void DrawOutlinedText(TCanvas &canvas, int x, int y, const QString &text, int flags)
@@ -372,7 +409,21 @@ void DrawSurface(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer, const
     std::optional<SurfaceRaster> raster;
     if (renderer == SurfaceRenderer::Raster && SurfaceRaster::Supports(canvas.Image()))
         raster.emplace(canvas.Image());
-    SurfacePainter &surfacePainter = raster ? static_cast<SurfacePainter &>(*raster) : polygons;
+    SurfacePainter &inner = raster ? static_cast<SurfacePainter &>(*raster) : polygons;
+    // On a picture of more pixels than the canvas has, the surface is drawn
+    // on the picture's pixels: a corner at x of the canvas's lies in the
+    // middle of its pixel there, (x + 1/2) * ratio - 1/2, and the lines are
+    // a pixel of the canvas wide.
+    const double ratio = canvas.Ratio();
+    WideSurfaceLines wide(inner, std::max(1, int(std::lround(ratio))));
+    SurfacePainter &surfacePainter = canvas.Scaled() ? static_cast<SurfacePainter &>(wide) : inner;
+    const auto onPicture = [&](SurfacePoint p) {
+        if (canvas.Scaled()) {
+            p.X = (p.X + 0.5) * ratio - 0.5;
+            p.Y = (p.Y + 0.5) * ratio - 0.5;
+        }
+        return p;
+    };
     for (int a = outerStart; a >= outerLo && a <= outerHi; a += outerDir) {
         for (int b = innerStart; b >= innerLo && b <= innerHi; b += innerDir) {
             const int i = rowsInner ? a : b;
@@ -417,8 +468,8 @@ void DrawSurface(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer, const
                 TColor line = surfaceLine;
                 if (fa != 0 && fb != 0)
                     line = ((fa | fb) & TSel::FlagCorner) ? 0x008000 : 0xFF0000;
-                DrawSurfaceTriangle(surfacePainter, sp[edge[0]], sp[edge[1]], sp[4], 0xFF8888, 0xC0C0C0,
-                                    line, g.GraphQuality());
+                DrawSurfaceTriangle(surfacePainter, onPicture(sp[edge[0]]), onPicture(sp[edge[1]]), onPicture(sp[4]),
+                                    0xFF8888, 0xC0C0C0, line, g.GraphQuality());
             }
             DrawCornerLabels(tab, canvas, sheet, corners, proj, live, s, q);
         }

@@ -20,7 +20,9 @@ enum class SurfaceRenderer { Raster, Polygons };
 void DrawGraph2D(TTabCore &tab, TCanvas &canvas);
 void DrawGraph3D(TTabCore &tab, TCanvas &canvas, SurfaceRenderer renderer = SurfaceRenderer::Raster);
 
-// The surface's triangles as canvas polygons and lines.
+// The surface's triangles as canvas polygons and lines. On a canvas of a
+// ratio above 1 the points are the picture's pixels, drawn through its
+// painter.
 class CanvasSurfacePainter final : public SurfacePainter {
 public:
     explicit CanvasSurfacePainter(TCanvas &canvas) : canvas_(canvas) {}
@@ -29,6 +31,20 @@ public:
 
 private:
     TCanvas &canvas_;
+};
+
+// The surface's lines on a picture of a device pixel ratio above 1: as many
+// lines side by side as the picture has pixels for one of the canvas's
+// (rounded), across their longer direction; the triangles as they are.
+class WideSurfaceLines final : public SurfacePainter {
+public:
+    WideSurfaceLines(SurfacePainter &painter, int width) : painter_(painter), width_(width) {}
+    void FillTriangle(QPoint a, QPoint b, QPoint c, TColor colour) override;
+    void Line(QPoint from, QPoint to, TColor colour) override;
+
+private:
+    SurfacePainter &painter_;
+    int width_;
 };
 
 // A text centred on (x, y) with a one-pixel relief; flags are a point's

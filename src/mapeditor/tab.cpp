@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 TTab::TTab(int width, int height, TabCreateFlags createFlags, QWidget *owner, int ppi)
     : QWidget(owner), TTabCore(width, height, createFlags, ppi)
@@ -198,6 +199,12 @@ bool TTab::MovePointerTo(int clientX, int clientY)
 
 bool TTab::event(QEvent *e)
 {
+    // On a screen of another scale the picture is drawn anew for it.
+    if (e->type() == QEvent::ScreenChangeInternal && std::abs(ScreenRatio() - PictureRatio()) > 1e-6 &&
+        Rendering() == 0 && Current()) {
+        RequestRedraw(RedrawFlag::Picture);
+        Render();
+    }
     // Tab and Shift+Tab go to the control before the focus chain sees them;
     // only a key the control does not use moves the focus on.
     if (e->type() == QEvent::KeyPress) {
@@ -218,14 +225,42 @@ bool TTab::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+double TTab::ScreenRatio() const
+{
+    return std::max(1.0, devicePixelRatioF());
+}
+
 void TTab::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    // Part by part: a copy of a few rows goes straight, where one of a
-    // ragged area would be handed to helper threads.
-    if (!Rendering() && !OffScreen().isNull())
-        for (const QRect &r : e->region())
-            p.drawImage(r.topLeft(), OffScreen(), r);
+    // The pixels the painter paints for each of the control's: the screen's,
+    // or those of a picture the control is drawn into (a print).
+    const QTransform &t = p.deviceTransform();
+    const double target = std::max(1.0, std::hypot(t.m11(), t.m12()));
+    const bool screen = std::abs(target - ScreenRatio()) < 1e-6;
+    if (!Rendering() && !OffScreen().isNull()) {
+        // A window just moved to a screen of another scale draws its picture
+        // anew for it before it shows it.
+        if (screen && std::abs(PictureRatio() - target) > 1e-6 && Current()) {
+            RequestRedraw(RedrawFlag::Picture);
+            RenderPicture(false);
+        }
+        if (std::abs(PictureRatio() - target) <= 1e-6) {
+            // Part by part, pixel for pixel: a copy of a few rows goes
+            // straight, where one of a ragged area would be handed to
+            // helper threads.
+            for (const QRect &r : e->region())
+                DrawPicturePart(p, r.topLeft(), OffScreen(), r);
+        } else {
+            // Drawn into a picture of another resolution than the screen's
+            // (a print): the picture is drawn at that resolution for it.
+            const QImage picture = PictureAt(target);
+            p.save();
+            p.setClipRegion(e->region());
+            p.drawImage(QRectF(0, 0, TTabCore::Width(), TTabCore::Height()), picture, QRectF(picture.rect()));
+            p.restore();
+        }
+    }
     if (Focused() && Editor().EditOpen() && Editor().BlinkPhase() < 8) {
         // The caret follows the canvas's pen rule: wider than one pixel it
         // has round ends. Its pixels start at CaretX, the end of the text
@@ -549,6 +584,13 @@ void TTab::DrawTitleLine(TCanvas &canvas)
 
 void TTab::Render()
 {
+    RenderPicture(true);
+}
+
+void TTab::RenderPicture(bool show)
+{
+    // The picture is drawn at the resolution of the screen the control is on.
+    SetPictureRatio(ScreenRatio());
     if (OffScreen().isNull()) {
         ClearRedrawRequest();
         return;
@@ -559,29 +601,58 @@ void TTab::Render()
     const bool partial = drawn_ && RedrawRequest() == RedrawFlag::Areas && ShownViews() == TabView::Table;
     if (!partial)
         tableTexts_ = shown && (ShownViews() & TabView::Table) ? TablePictureTexts(*this) : std::vector<TabText>{};
-    const std::vector<TabText> &tableTexts = tableTexts_;
     QRegion area;
     if (partial) {
         for (const TRect &r : RedrawAreas())
             area += QRect(r.Left, r.Top, r.Width(), r.Height());
-        area = TableAreaToDraw(tableTexts, area) & QRect(0, 0, OffScreen().width(), OffScreen().height());
+        area = TableAreaToDraw(tableTexts_, area, PictureRatio()) & QRect(0, 0, TTabCore::Width(), TTabCore::Height());
     }
     SetRendering(1);
+    DrawPicture(OffScreenImage(), partial ? &area : nullptr);
+    SetRendering(0);
+    ClearRedrawRequest();
+    drawn_ = true;
+    if (show && isVisible()) {
+        if (partial)
+            repaint(area);
+        else
+            repaint();
+    }
+}
+
+QImage TTab::PictureAt(double ratio)
+{
+    // The picture as the screen's shows it, drawn again at another
+    // resolution; the screen's stays as it is (brought up to date first).
+    if (RedrawRequest() != 0 || !drawn_)
+        RenderPicture(false);
+    QImage picture = MakeCanvasPicture(TTabCore::Width(), TTabCore::Height(), ratio);
+    const int rendering = Rendering();
+    SetRendering(1);
+    DrawPicture(picture, nullptr);
+    SetRendering(rendering);
+    return picture;
+}
+
+void TTab::DrawPicture(QImage &picture, const QRegion *area)
+{
+    const bool shown = Current() && Current()->Enabled();
+    const std::vector<TabText> &tableTexts = tableTexts_;
     MakeCheckerBrush(0xFFFFFF, Color());
     {
-        TCanvas canvas(OffScreenImage());
-        if (partial)
-            canvas.SetClip(area);
+        TCanvas canvas(picture);
+        if (area)
+            canvas.SetClip(*area);
         canvas.SetFontSize(BaseFontSize());
         canvas.SetPenColour(Color());
         canvas.SetBrushColour(Color());
         // The ground of an area drawn again is filled part by part, as the
         // copy to the screen goes.
-        if (partial) {
-            for (const QRect &r : area)
+        if (area) {
+            for (const QRect &r : *area)
                 canvas.Rectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
         } else {
-            canvas.Rectangle(0, 0, OffScreen().width(), OffScreen().height());
+            canvas.Rectangle(0, 0, TTabCore::Width(), TTabCore::Height());
         }
         if (shown) {
             if (ShownViews() & TabView::Table)
@@ -606,14 +677,5 @@ void TTab::Render()
         DrawTitleLine(canvas);
         if (shown)
             DrawHotZones(canvas);
-    }
-    SetRendering(0);
-    ClearRedrawRequest();
-    drawn_ = true;
-    if (isVisible()) {
-        if (partial)
-            repaint(area);
-        else
-            repaint();
     }
 }

@@ -28,8 +28,14 @@ public:
     QMenu *PopupMenu = nullptr;
 
     // Rebuilds the picture in OffScreen and shows it: the whole picture, or
-    // where only areas of the table view changed, those areas.
+    // where only areas of the table view changed, those areas. The picture
+    // has the resolution of the screen the control is on.
     void Render() override;
+    // The whole picture drawn again at a device pixel ratio, as for a print
+    // of that resolution; OffScreen stays the screen's.
+    QImage PictureAt(double ratio);
+    // The device pixel ratio of the control's screen, at least 1.
+    double ScreenRatio() const;
     // The frame around the +/- zones, then every hot zone.
     void DrawHotZones(TCanvas &canvas);
     // The in-table + and - buttons.
@@ -87,6 +93,11 @@ private:
     // buttons (a key event leaves the buttons the last mouse event gave).
     void TakeModifiers(Qt::KeyboardModifiers modifiers);
     void TakeModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+    // Render's work; show: the picture goes to the screen at once.
+    void RenderPicture(bool show);
+    // Draws the picture into picture (at its device pixel ratio), or only
+    // the area of it.
+    void DrawPicture(QImage &picture, const QRegion *area);
     void DrawSheetTabs(TCanvas &canvas);
     void DrawTitleLine(TCanvas &canvas);
     // The canvas font's metrics by size, bold and italic.
@@ -108,5 +119,6 @@ std::vector<TabText> TablePictureTexts(TTabCore &tab);
 // control's render calls it).
 void DrawTable(TTabCore &tab, TCanvas &canvas, const std::vector<TabText> &texts);
 // The part of the picture to draw again for areas of it that changed: they
-// and what the values' and heads' texts reaching into them take in.
-QRegion TableAreaToDraw(const std::vector<TabText> &texts, QRegion area);
+// and what the values' and heads' texts reaching into them take in, on a
+// picture of that device pixel ratio.
+QRegion TableAreaToDraw(const std::vector<TabText> &texts, QRegion area, double ratio = 1.0);

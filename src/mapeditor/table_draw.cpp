@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -542,20 +543,28 @@ double Contrast(double a, double b)
 // or white, whichever stands out more.
 TColor ReadableOn(const TCanvas &canvas, const TRect &box, TColor colour)
 {
-    // Every other pixel of every other row of the box, those in the picture;
-    // 32-bit RGB pictures are read straight from their rows.
+    // Every other pixel of every other row of the box, those in the picture
+    // (at a ratio above 1 the first of the picture's pixels of each); 32-bit
+    // RGB pictures are read straight from their rows.
     const QImage &image = canvas.Image();
     const QImage::Format format = image.format();
     const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
     const auto firstIn = [](int from) { return from >= 0 ? from : from + (1 - from) / 2 * 2; };
-    const int x0 = firstIn(box.Left), x1 = std::min(box.Right, image.width());
-    const int y1 = std::min(box.Bottom, image.height());
+    const int x0 = firstIn(box.Left), x1 = std::min(box.Right, canvas.Width());
+    const int y1 = std::min(box.Bottom, canvas.Height());
     double sum = 0;
     int n = 0;
     for (int y = firstIn(box.Top); y < y1; y += 2) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const int row = canvas.Device(y);
+        if (row >= image.height())
+            break;
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
         for (int x = x0; x < x1; x += 2) {
-            sum += Luminance(direct ? platform::RGBToTColor(qRed(line[x]), qGreen(line[x]), qBlue(line[x]))
+            const int column = canvas.Device(x);
+            if (column >= image.width())
+                break;
+            sum += Luminance(direct ? platform::RGBToTColor(qRed(line[column]), qGreen(line[column]),
+                                                            qBlue(line[column]))
                                     : canvas.Pixel(x, y));
             ++n;
         }
@@ -575,56 +584,78 @@ bool ReadableText(const TabText &t)
            t.Kind == tabtext::Kind::PointCount;
 }
 
-// Two ems round a text's box: no glyph of it reaches further.
-QRect TextNeighbourhood(const TabText &t)
+// Two ems round a text's box: no glyph of it reaches further (on a picture
+// of a ratio above 1, where the font's own sizes round otherwise, a pixel
+// more for each character).
+QRect TextNeighbourhood(const TabText &t, double ratio)
 {
-    const int m = 2 * TCanvas::PointsToPixels(t.FontSize);
+    const int m = 2 * TCanvas::PointsToPixels(t.FontSize) + (ratio > 1.0 ? int(t.Text.size()) : 0);
     return QRect(t.Box.Left - m, t.Box.Top - m, t.Box.Width() + 2 * m, t.Box.Height() + 2 * m);
 }
 
-// The canvas font's metrics by size, bold and italic.
-const QFontMetrics &FontMetricsOf(int size, bool bold, bool italic)
+// The canvas font's metrics by size, bold and italic, as a picture of the
+// ratio draws it.
+const QFontMetrics &FontMetricsOf(int size, bool bold, bool italic, double ratio = 1.0)
 {
-    static std::map<int, QFontMetrics> metrics;
-    const int key = size * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
+    static std::map<std::pair<int, int>, QFontMetrics> metrics;
+    const std::pair<int, int> key(size * 4 + (bold ? 2 : 0) + (italic ? 1 : 0), int(std::lround(ratio * 1000.0)));
     auto it = metrics.find(key);
     if (it == metrics.end())
-        it = metrics.emplace(key, QFontMetrics(CanvasFont(size, bold, italic))).first;
+        it = metrics.emplace(key, QFontMetrics(CanvasFont(size, bold, italic, ratio))).first;
     return it->second;
 }
 
 // The pixels a text may reach and those its colour is chosen from: its box
-// (its advance by the font's height) and the ink its glyphs put beyond it.
-QRect TextReach(const TabText &t)
+// (its advance by the font's height) and the ink its glyphs put beyond it,
+// on a picture of the ratio.
+QRect TextReach(const TabText &t, double ratio)
 {
     if (t.Orientation != 0)
-        return TextNeighbourhood(t);
+        return TextNeighbourhood(t, ratio);
     const int size = std::clamp(t.FontSize, 1, TCanvas::kMaxFontPoints);
+    const bool scaled = ratio > 1.0;
     // The ink beyond the box depends only on the text and its font; a
     // table's numbers come again and again, so each is measured once (the
     // store starts afresh when it has grown large).
     struct Ink {
         int side, over, under;
+        int right; // on a scaled picture: the ink past the right end of the box
     };
-    static std::map<std::pair<int, QString>, Ink> measured;
-    const std::pair<int, QString> key(size * 4 + (t.Bold ? 2 : 0) + (t.Italic ? 1 : 0), t.Text);
+    static std::map<std::tuple<int, int, QString>, Ink> measured;
+    const std::tuple<int, int, QString> key(size * 4 + (t.Bold ? 2 : 0) + (t.Italic ? 1 : 0),
+                                            scaled ? int(std::lround(ratio * 1000.0)) : 1000, t.Text);
     auto it = measured.find(key);
     if (it == measured.end()) {
-        const QFontMetrics &fm = FontMetricsOf(size, t.Bold, t.Italic);
-        Ink ink{0, 0, 0};
+        const QFontMetrics &fm = FontMetricsOf(size, t.Bold, t.Italic, scaled ? ratio : 1.0);
+        Ink ink{0, 0, 0, 0};
         for (const QChar c : t.Text) {
             ink.side = std::max({ink.side, -fm.leftBearing(c), -fm.rightBearing(c)});
             const QRect box = fm.boundingRect(c);
             ink.over = std::max(ink.over, -(fm.ascent() + box.top()));
             ink.under = std::max(ink.under, fm.ascent() + box.bottom() + 1 - fm.height());
         }
+        if (scaled) {
+            // The font at the picture's size is measured in the picture's
+            // pixels, from the box's top-left pixel there; what it reaches
+            // past the box's scaled size goes over to the canvas's pixels.
+            const QFontMetrics &logical = FontMetricsOf(size, t.Bold, t.Italic);
+            const double wider = fm.horizontalAdvance(t.Text) + ink.side - ratio * logical.horizontalAdvance(t.Text);
+            const double lower = fm.height() + ink.under - ratio * logical.height();
+            ink.right = int(std::ceil(std::max(0.0, wider) / ratio));
+            ink.side = int(std::ceil(ink.side / ratio));
+            ink.over = int(std::ceil(ink.over / ratio));
+            ink.under = int(std::ceil(std::max(0.0, lower) / ratio));
+        } else {
+            ink.right = ink.side;
+        }
         if (measured.size() >= 4096)
             measured.clear();
         it = measured.emplace(key, ink).first;
     }
     // A pixel more each way for the rounding of glyph positions.
-    const int side = it->second.side + 1, over = it->second.over, under = it->second.under;
-    return QRect(t.Box.Left - side, t.Box.Top - over - 1, t.Box.Width() + 2 * side,
+    const int side = it->second.side + 1, right = it->second.right + 1, over = it->second.over,
+              under = it->second.under;
+    return QRect(t.Box.Left - side, t.Box.Top - over - 1, t.Box.Width() + side + right,
                  t.Box.Height() + over + under + 2);
 }
 
@@ -646,7 +677,7 @@ void DrawValues(const TableGeometry &g, TCanvas &canvas, const std::vector<TabTe
             DrawSolidRect(canvas, t.X + a, t.Y, b - a, t.Box.Height(), tab.Colours()[4]);
         }
         // Outside the area drawn, nothing of the text would show.
-        if (canvas.Outside(TextNeighbourhood(t)) || canvas.Outside(TextReach(t)))
+        if (canvas.Outside(TextNeighbourhood(t, canvas.Ratio())) || canvas.Outside(TextReach(t, canvas.Ratio())))
             continue;
         if (t.Colour == kLockedGrey || t.Colour == 0x000000) {
             // The black of a value or the grey of a locked one where it
@@ -700,7 +731,7 @@ std::vector<TabText> TablePictureTexts(TTabCore &tab)
     return tab.Table().TableTexts(preview);
 }
 
-QRegion TableAreaToDraw(const std::vector<TabText> &texts, QRegion area)
+QRegion TableAreaToDraw(const std::vector<TabText> &texts, QRegion area, double ratio)
 {
     // A text that reaches into the area is drawn whole, and its colour is
     // chosen from the picture under all of its box: the area takes in what
@@ -715,10 +746,10 @@ QRegion TableAreaToDraw(const std::vector<TabText> &texts, QRegion area)
             const TabText &t = texts[i];
             if (taken[i] || !ReadableText(t))
                 continue;
-            if (!area.intersects(TextNeighbourhood(t)))
+            if (!area.intersects(TextNeighbourhood(t, ratio)))
                 continue;
             if (!reach[i])
-                reach[i] = TextReach(t);
+                reach[i] = TextReach(t, ratio);
             if (!area.intersects(*reach[i]))
                 continue;
             area += *reach[i];

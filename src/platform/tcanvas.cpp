@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 
+#include <climits>
+#include <cmath>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -147,17 +150,149 @@ int TCanvas::PointsToPixels(int points)
     return int(std::clamp<long long>(pixels, 1, kMaxFontPixels));
 }
 
-TCanvas::TCanvas(QImage &image) : image_(&image), painter_(&image)
+TCanvas::TCanvas(QImage &image) : image_(&image)
 {
+    const double ratio = image.devicePixelRatio();
+    ratio_ = ratio > 1.0 ? ratio : 1.0;
+    scaled_ = ratio_ != 1.0 && !image.isNull();
+    QImage *target = &image;
+    if (scaled_) {
+        // The painter on the same pixels, at ratio 1: everything the canvas
+        // draws there is placed on the picture's pixels by the canvas itself.
+        uchar *pixels = image.bits();
+        view_ = QImage(pixels, image.width(), image.height(), image.bytesPerLine(), image.format());
+        view_.setDotsPerMeterX(image.dotsPerMeterX());
+        view_.setDotsPerMeterY(image.dotsPerMeterY());
+        target = &view_;
+        width_ = int(std::lround(image.width() / ratio_));
+        height_ = int(std::lround(image.height() / ratio_));
+    } else {
+        ratio_ = 1.0;
+        width_ = image.width();
+        height_ = image.height();
+    }
+    painter_.begin(target);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QImage::Format format = image.format();
+    const QImage::Format format = target->format();
     if (painter_.isActive() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                                 format == QImage::Format_ARGB32_Premultiplied)) {
-        bits_ = image.bits(); // the buffer the painter began on
-        bytesPerLine_ = image.bytesPerLine();
+        bits_ = target->bits(); // the buffer the painter began on
+        bytesPerLine_ = target->bytesPerLine();
     }
+}
+
+int DevicePixel(int v, double ratio)
+{
+    if (!(ratio > 1.0))
+        return v;
+    const double d = std::floor(double(v) * ratio + 0.5);
+    return int(std::clamp(d, -1073741824.0, 1073741823.0));
+}
+
+void DrawPicturePart(QPainter &painter, QPoint at, const QImage &picture, const QRect &part)
+{
+    const double ratio = std::max(1.0, picture.devicePixelRatio());
+    const QRect device = QRect(QPoint(DevicePixel(part.left(), ratio), DevicePixel(part.top(), ratio)),
+                               QPoint(DevicePixel(part.right() + 1, ratio) - 1, DevicePixel(part.bottom() + 1, ratio) - 1));
+    const QRect source = device & picture.rect();
+    if (source.isEmpty())
+        return;
+    // Where the part begins on the painter's pixels, the cut at the
+    // picture's edges taken along.
+    const double x = DevicePixel(at.x(), ratio) + (source.x() - device.x());
+    const double y = DevicePixel(at.y(), ratio) + (source.y() - device.y());
+    painter.drawImage(QRectF(x / ratio, y / ratio, source.width() / ratio, source.height() / ratio), picture,
+                      QRectF(source));
+}
+
+QImage MakeCanvasPicture(int width, int height, double ratio, QImage::Format format, const QColor &fill)
+{
+    ratio = ratio > 1.0 ? ratio : 1.0;
+    QImage picture(DevicePixel(std::max(width, 0), ratio), DevicePixel(std::max(height, 0), ratio), format);
+    if (picture.isNull())
+        return picture;
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(fill);
+    return picture;
+}
+
+int TCanvas::Device(int v) const
+{
+    return scaled_ ? DevicePixel(v, ratio_) : v;
+}
+
+QRect TCanvas::DeviceRect(const QRect &r) const
+{
+    if (!scaled_ || r.isEmpty())
+        return r;
+    const int x1 = Device(r.x()), y1 = Device(r.y());
+    const int x2 = Device(int(std::min<long long>(qint64(r.x()) + r.width(), INT_MAX)));
+    const int y2 = Device(int(std::min<long long>(qint64(r.y()) + r.height(), INT_MAX)));
+    return QRect(x1, y1, x2 - x1, y2 - y1);
+}
+
+QRegion TCanvas::DeviceRegion(const QRegion &area) const
+{
+    if (!scaled_)
+        return area;
+    QRegion out;
+    for (const QRect &r : area)
+        out += DeviceRect(r);
+    return out;
+}
+
+int TCanvas::LogicalAt(int d) const
+{
+    if (!scaled_)
+        return d;
+    int v = int(std::floor(d / ratio_));
+    while (Device(v + 1) <= d)
+        ++v;
+    while (Device(v) > d)
+        --v;
+    return v;
+}
+
+double TCanvas::StrokeAt(int v) const
+{
+    // A pen of an odd width runs through the middles of the pixels it
+    // covers, one of an even width between two of them, as the painter
+    // puts them at ratio 1.
+    return (double(v) + (penWidth_ % 2 == 1 ? 0.5 : 0.0)) * ratio_;
+}
+
+QPen TCanvas::StrokePen() const
+{
+    if (penStyle_ == PenStyle::Clear)
+        return QPen(Qt::NoPen);
+    QPen pen(platform::ToQColor(penColour_));
+    pen.setWidthF(std::max(penWidth_, 1) * ratio_);
+    // As at ratio 1: round ends and joins on wide pens; a pen one pixel of
+    // the canvas wide is to be as plain as the one-pixel pen there.
+    pen.setCapStyle(penWidth_ > 1 ? Qt::RoundCap : Qt::SquareCap);
+    pen.setJoinStyle(penWidth_ > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    return pen;
+}
+
+void TCanvas::ScaledShape(const std::function<void(QPainter &, bool)> &path)
+{
+    TakePen();
+    TakeBrush();
+    const QPen pen = painter_.pen();
+    const QBrush brush = painter_.brush();
+    painter_.save();
+    if (brush.style() != Qt::NoBrush) {
+        painter_.setPen(Qt::NoPen);
+        path(painter_, false);
+    }
+    if (pen.style() != Qt::NoPen) {
+        painter_.setPen(pen);
+        painter_.setBrush(Qt::NoBrush);
+        path(painter_, true);
+    }
+    painter_.restore();
 }
 
 TCanvas::~TCanvas()
@@ -169,6 +304,8 @@ TCanvas::~TCanvas()
 // polygons; broken styles are drawn pixel by pixel and only at one pixel.
 QPen TCanvas::MakePen() const
 {
+    if (scaled_)
+        return StrokePen();
     if (penStyle_ == PenStyle::Clear)
         return QPen(Qt::NoPen);
     QPen pen(platform::ToQColor(penColour_));
@@ -212,7 +349,7 @@ void TCanvas::ApplyBrush()
 
 void TCanvas::ApplyFont()
 {
-    painter_.setFont(Font());
+    painter_.setFont(DrawFont());
     font_.pending = false;
     font_.held = true;
 }
@@ -244,6 +381,26 @@ const QFontMetrics &TCanvas::Metrics() const
     return *metrics_;
 }
 
+const QFont &TCanvas::DrawFont() const
+{
+    if (!scaled_)
+        return Font();
+    if (!drawFont_) {
+        drawFont_ = Font();
+        drawFont_->setPixelSize(std::max(1, int(std::lround(PointsToPixels(fontSize_) * ratio_))));
+    }
+    return *drawFont_;
+}
+
+const QFontMetrics &TCanvas::DrawMetrics() const
+{
+    if (!scaled_)
+        return Metrics();
+    if (!drawMetrics_)
+        drawMetrics_.emplace(DrawFont(), &view_);
+    return *drawMetrics_;
+}
+
 int TCanvas::FontHeight() const
 {
     if (!fontHeight_)
@@ -260,13 +417,14 @@ int TCanvas::FontMaxWidth() const
 
 bool TCanvas::TextKey::operator<(const TextKey &o) const
 {
-    return std::tie(Size, Bold, Italic, DpmX, DpmY, Family, Text) <
-           std::tie(o.Size, o.Bold, o.Italic, o.DpmX, o.DpmY, o.Family, o.Text);
+    return std::tie(Size, Scale, Bold, Italic, DpmX, DpmY, Family, Text) <
+           std::tie(o.Size, o.Scale, o.Bold, o.Italic, o.DpmX, o.DpmY, o.Family, o.Text);
 }
 
-TCanvas::TextKey TCanvas::KeyOf(const QString &text) const
+TCanvas::TextKey TCanvas::KeyOf(const QString &text, bool drawn) const
 {
-    return TextKey{family_, fontSize_, image_->dotsPerMeterX(), image_->dotsPerMeterY(), bold_, italic_, text};
+    const int scale = drawn ? int(std::lround(ratio_ * 1000.0)) : 1000;
+    return TextKey{family_, fontSize_, image_->dotsPerMeterX(), image_->dotsPerMeterY(), scale, bold_, italic_, text};
 }
 
 int TCanvas::Advance(const QString &text) const
@@ -294,6 +452,8 @@ void TCanvas::FontChanged(bool differs)
     if (differs) {
         currentFont_.reset();
         metrics_.reset();
+        drawFont_.reset();
+        drawMetrics_.reset();
         fontHeight_.reset();
         fontMaxWidth_.reset();
     }
@@ -378,18 +538,32 @@ void TCanvas::SetClip(const QRegion &area)
 {
     clipped_ = true;
     clip_ = area;
-    painter_.setClipRegion(area);
+    deviceClip_ = DeviceRegion(area);
+    painter_.setClipRegion(deviceClip_);
+}
+
+void TCanvas::ClearClip()
+{
+    clipped_ = false;
+    clip_ = QRegion();
+    deviceClip_ = QRegion();
+    painter_.setClipping(false);
+}
+
+void TCanvas::Fill(int x, int y, int w, int h, TColor colour)
+{
+    FillDevice(scaled_ ? DeviceRect(QRect(x, y, w, h)) : QRect(x, y, w, h), colour);
 }
 
 // An opaque colour on a 32-bit picture is stored as it is, alpha 255, in
 // each of the three formats.
-void TCanvas::Fill(int x, int y, int w, int h, TColor colour)
+void TCanvas::FillDevice(const QRect &r, TColor colour)
 {
     if (!bits_ || (colour & 0xFF000000u) == 0xFF000000u) {
-        painter_.fillRect(x, y, w, h, platform::ToQColor(colour));
+        painter_.fillRect(r, platform::ToQColor(colour));
         return;
     }
-    const QRect box = QRect(x, y, w, h) & image_->rect();
+    const QRect box = r & QRect(0, 0, image_->width(), image_->height());
     if (box.isEmpty())
         return;
     const QRgb value = StoredRgb(colour);
@@ -408,7 +582,7 @@ QVarLengthArray<QRect, 4> TCanvas::ClipParts(const QRect &box) const
         parts.append(box);
         return parts;
     }
-    for (const QRect &r : clip_) {
+    for (const QRect &r : scaled_ ? deviceClip_ : clip_) {
         const QRect part = r & box;
         if (!part.isEmpty())
             parts.append(part);
@@ -428,6 +602,10 @@ void TCanvas::MoveTo(int x, int y)
 // pattern taken up where the whole walk from the start would have it.
 void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
 {
+    if (scaled_) {
+        ScaledThinLine(from, to, withEnd);
+        return;
+    }
     if (penStyle_ == PenStyle::Solid && (from.y() == to.y() || from.x() == to.x())) {
         const bool horizontal = from.y() == to.y();
         const int a = horizontal ? from.x() : from.y();
@@ -534,6 +712,94 @@ void TCanvas::ThinLine(QPoint from, QPoint to, bool withEnd)
         std::vector<QPoint>().swap(points_);
 }
 
+// At a ratio above 1 a straight line covers its pixels at ratio 1, each
+// the picture's pixels of it, so that it meets the boxes beside it as
+// there. A slanted one is walked on the picture's pixels along its longer
+// axis, from the first of the pixels of its start up to those of its end,
+// one pixel of the canvas thick across, through the middles of its end
+// pixels; its pattern counts the canvas's pixels along that axis.
+void TCanvas::ScaledThinLine(QPoint from, QPoint to, bool withEnd)
+{
+    int on = 1, period = 1;
+    if (penStyle_ == PenStyle::Dot) {
+        on = kDotOn;
+        period = kDotOn + kDotOff;
+    } else if (penStyle_ == PenStyle::Dash) {
+        on = kDashOn;
+        period = kDashOn + kDashOff;
+    }
+    const int64_t dx = int64_t(to.x()) - from.x(), dy = int64_t(to.y()) - from.y();
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int64_t length = std::max(std::abs(dx), std::abs(dy));
+    const uint64_t pixels = uint64_t(length) + (withEnd ? 1 : 0);
+    const int phase = patternPos_;
+    patternPos_ = int((uint64_t(patternPos_) + pixels) % uint64_t(period));
+    if (pixels == 0)
+        return;
+    const int a0 = xMajor ? from.x() : from.y(), b0 = xMajor ? from.y() : from.x();
+    const int a1 = xMajor ? to.x() : to.y(), b1 = xMajor ? to.y() : to.x();
+    const int sa = a1 >= a0 ? 1 : -1;
+    // The canvas's pixels along the longer axis that lie on the picture,
+    // from its start: k = 0 .. pixels - 1 at a0 + sa * k.
+    const int extent = xMajor ? width_ : height_;
+    int64_t kFirst = 0, kLast = int64_t(pixels) - 1;
+    if (sa > 0) {
+        kFirst = std::max<int64_t>(kFirst, int64_t(-1) - a0);
+        kLast = std::min<int64_t>(kLast, int64_t(extent) + 1 - a0);
+    } else {
+        kFirst = std::max<int64_t>(kFirst, int64_t(a0) - extent - 1);
+        kLast = std::min<int64_t>(kLast, int64_t(a0) + 1);
+    }
+    if (kFirst > kLast)
+        return;
+    const auto onAt = [&](int64_t k) { return (uint64_t(phase) + uint64_t(k)) % uint64_t(period) < uint64_t(on); };
+    const auto fill = [&](int along, int alongEnd, int across, int acrossEnd) {
+        const QRect r = xMajor ? QRect(along, across, alongEnd - along, acrossEnd - across)
+                               : QRect(across, along, acrossEnd - across, alongEnd - along);
+        FillDevice(r, penColour_);
+    };
+    if (b0 == b1) {
+        // Straight: each run of painted pixels as one box.
+        const int across = Device(b0), acrossEnd = Device(b0 + 1);
+        for (int64_t k = kFirst; k <= kLast;) {
+            if (!onAt(k)) {
+                ++k;
+                continue;
+            }
+            int64_t end = k;
+            while (end + 1 <= kLast && onAt(end + 1))
+                ++end;
+            const int p = int(a0 + sa * k), q = int(a0 + sa * end);
+            const int lo = std::min(p, q), hi = std::max(p, q);
+            const QRect run = xMajor ? QRect(lo, b0, hi - lo + 1, 1) : QRect(b0, lo, 1, hi - lo + 1);
+            if (!Outside(run))
+                fill(Device(lo), Device(hi + 1), across, acrossEnd);
+            k = end + 1;
+        }
+        return;
+    }
+    // Slanted: the middle of its pixels of the canvas, on the picture.
+    const double r = ratio_;
+    const double pa = (a0 + 0.5) * r, pb = (b0 + 0.5) * r;
+    const double qa = (a1 + 0.5) * r, qb = (b1 + 0.5) * r;
+    const double slope = (qb - pb) / (qa - pa);
+    const int kA = int(a0 + sa * kFirst), kB = int(a0 + sa * kLast);
+    const int lo = std::min(kA, kB), hi = std::max(kA, kB);
+    const int dFirst = std::max(Device(lo), 0);
+    const int dEnd = std::min(Device(hi + 1), xMajor ? image_->width() : image_->height());
+    const double half = r / 2.0;
+    for (int d = dFirst; d < dEnd; ++d) {
+        const int v = LogicalAt(d);
+        if (!onAt(int64_t(sa) * (int64_t(v) - a0)))
+            continue;
+        const double m = pb + (d + 0.5 - pa) * slope;
+        const double top = std::floor(m - half + 0.5), bottom = std::floor(m + half + 0.5);
+        if (bottom <= top || bottom < -1.0 || top > 1073741823.0)
+            continue;
+        fill(d, d + 1, int(std::max(top, -1.0)), int(std::min(bottom, 1073741823.0)));
+    }
+}
+
 void TCanvas::LineTo(int x, int y)
 {
     const QPoint from = pos_;
@@ -543,7 +809,10 @@ void TCanvas::LineTo(int x, int y)
         return;
     if (penWidth_ > 1) {
         TakePen();
-        painter_.drawLine(from, to);
+        if (scaled_)
+            painter_.drawLine(QPointF(StrokeAt(from.x()), StrokeAt(from.y())), QPointF(StrokeAt(x), StrokeAt(y)));
+        else
+            painter_.drawLine(from, to);
         return;
     }
     ThinLine(from, to, false);
@@ -571,7 +840,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
         TakeBrush();
         painter_.save();
         painter_.setPen(Qt::NoPen);
-        painter_.drawRect(x1, y1, w, h);
+        painter_.drawRect(DeviceRect(QRect(x1, y1, w, h)));
         painter_.restore();
     }
     if (penStyle_ == PenStyle::Clear)
@@ -581,7 +850,11 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
         painter_.save();
         painter_.setBrush(Qt::NoBrush);
         const int inset = penWidth_ / 2;
-        painter_.drawRect(x1 + inset, y1 + inset, w - 1 - 2 * inset, h - 1 - 2 * inset);
+        if (scaled_)
+            painter_.drawRect(QRectF(StrokeAt(x1 + inset), StrokeAt(y1 + inset), (w - 1 - 2 * inset) * ratio_,
+                                     (h - 1 - 2 * inset) * ratio_));
+        else
+            painter_.drawRect(x1 + inset, y1 + inset, w - 1 - 2 * inset, h - 1 - 2 * inset);
         painter_.restore();
         return;
     }
@@ -617,7 +890,7 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2)
     TakeBrush();
     painter_.save();
     painter_.setPen(Qt::NoPen);
-    painter_.drawRect(x1, y1, x2 - x1, y2 - y1);
+    painter_.drawRect(DeviceRect(QRect(x1, y1, x2 - x1, y2 - y1)));
     painter_.restore();
 }
 
@@ -632,9 +905,43 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const int m = penWidth_ + 1;
     if (Outside(QRect(x1 - m, y1 - m, x2 - x1 + 2 * m, y2 - y1 + 2 * m)))
         return;
+    if (scaled_) {
+        // The fill within the outline's path, the outline through its pixels.
+        const double w = (x2 - x1 - 1) * ratio_, h = (y2 - y1 - 1) * ratio_;
+        ScaledShape([&](QPainter &p, bool stroke) {
+            p.drawEllipse(stroke ? QRectF(StrokeAt(x1), StrokeAt(y1), w, h) : QRectF(x1 * ratio_, y1 * ratio_, w, h));
+        });
+        return;
+    }
     TakePen();
     TakeBrush();
     painter_.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cw, int ch)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    if (x2 - x1 < 2 || y2 - y1 < 2)
+        return;
+    const int m = penWidth_ + 1;
+    if (Outside(QRect(x1 - m, y1 - m, x2 - x1 + 2 * m, y2 - y1 + 2 * m)))
+        return;
+    if (scaled_) {
+        const double w = (x2 - x1 - 1) * ratio_, h = (y2 - y1 - 1) * ratio_;
+        const double rx = cw / 2.0 * ratio_, ry = ch / 2.0 * ratio_;
+        ScaledShape([&](QPainter &p, bool stroke) {
+            p.drawRoundedRect(stroke ? QRectF(StrokeAt(x1), StrokeAt(y1), w, h)
+                                     : QRectF(x1 * ratio_, y1 * ratio_, w, h),
+                              rx, ry, Qt::AbsoluteSize);
+        });
+        return;
+    }
+    TakePen();
+    TakeBrush();
+    painter_.drawRoundedRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1), cw / 2.0, ch / 2.0, Qt::AbsoluteSize);
 }
 
 void TCanvas::Polygon(const std::vector<QPoint> &points)
@@ -649,21 +956,65 @@ void TCanvas::Polygon(const std::vector<QPoint> &points)
         if (Outside(bound.adjusted(-m, -m, m, m)))
             return;
     }
+    if (scaled_) {
+        QVarLengthArray<QPointF, 8> at(qsizetype(points.size()));
+        ScaledShape([&](QPainter &p, bool stroke) {
+            for (size_t i = 0; i < points.size(); ++i)
+                at[qsizetype(i)] = stroke ? QPointF(StrokeAt(points[i].x()), StrokeAt(points[i].y()))
+                                          : QPointF(points[i].x() * ratio_, points[i].y() * ratio_);
+            p.drawPolygon(at.data(), int(at.size()));
+        });
+        return;
+    }
     TakePen();
     TakeBrush();
     painter_.drawPolygon(points.data(), int(points.size()));
 }
 
+void TCanvas::StippleRect(int x, int y, int w, int h, TColor colour)
+{
+    if (image_->depth() != 32)
+        return;
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (x >= width_ || y >= height_)
+        return;
+    w = std::min(w, width_ - x);
+    h = std::min(h, height_ - y);
+    if (w <= 0 || h <= 0)
+        return;
+    const QRect box = DeviceRect(QRect(x, y, w, h)) & QRect(0, 0, image_->width(), image_->height());
+    // A 2 x 2 pattern with two opaque pixels: the picture's pixel (i, j) is
+    // set when i - the box's left and j have the same parity.
+    QImage pattern(2, 2, QImage::Format_ARGB32);
+    pattern.fill(Qt::transparent);
+    const QRgb c = platform::ToQColor(colour).rgb();
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i)
+            if (((i - box.x() - j) % 2) == 0)
+                pattern.setPixel(i, j, c);
+    painter_.save();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrushOrigin(0, 0);
+    painter_.setBrush(QBrush(pattern));
+    painter_.drawRect(box);
+    painter_.restore();
+}
+
 void TCanvas::SetPixel(int x, int y, TColor c)
 {
-    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     Fill(x, y, 1, 1, c);
 }
 
 TColor TCanvas::Pixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    x = Device(x);
+    y = Device(y);
+    if (x >= image_->width() || y >= image_->height())
         return 0;
     // The control's pictures are 32-bit RGB: read the pixel straight.
     const QImage::Format format = image_->format();
@@ -691,29 +1042,35 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     // Upright text on a picture only the canvas has set up is drawn from the
     // pixels its glyphs set, kept for each font and text: drawn without
     // smoothing, a glyph's pixel takes the font's colour whatever is under it.
+    // At a ratio above 1 the text is laid out as at ratio 1 (its box is
+    // the canvas's advance and height) and drawn from its box's top-left
+    // pixel on the picture in the font at the picture's size.
     if (orientation_ == 0 && bits_ && (fontColour_ & 0xFF000000u) == 0) {
         if (const Ink *ink = InkOf(text)) {
             if (brushStyle_ == BrushStyle::Solid)
                 Fill(x, y, Advance(text), h, brushColour_);
-            PaintInk(*ink, x, y, fontColour_);
+            PaintInk(*ink, Device(x), Device(y), fontColour_);
             return;
         }
     }
     TakeFont();
+    if (orientation_ == 0 && brushStyle_ == BrushStyle::Solid && scaled_)
+        Fill(x, y, Advance(text), h, brushColour_);
     painter_.save();
-    painter_.translate(x, y);
+    painter_.translate(Device(x), Device(y));
     if (orientation_ != 0)
         painter_.rotate(-orientation_ / 10.0);
-    if (brushStyle_ == BrushStyle::Solid)
-        painter_.fillRect(0, 0, Advance(text), h, platform::ToQColor(brushColour_));
+    if (brushStyle_ == BrushStyle::Solid && (!scaled_ || orientation_ != 0))
+        painter_.fillRect(0, 0, Device(x + Advance(text)) - Device(x), Device(y + h) - Device(y),
+                          platform::ToQColor(brushColour_));
     painter_.setPen(platform::ToQColor(fontColour_));
-    painter_.drawText(0, Metrics().ascent(), text);
+    painter_.drawText(0, DrawMetrics().ascent(), text);
     painter_.restore();
 }
 
 void TCanvas::PaintInk(const Ink &ink, int x, int y, TColor colour)
 {
-    const QRect box = ink.Box.translated(x, y) & image_->rect();
+    const QRect box = ink.Box.translated(x, y) & QRect(0, 0, image_->width(), image_->height());
     if (box.isEmpty())
         return;
     const QVarLengthArray<QRect, 4> parts = ClipParts(box);
@@ -742,7 +1099,7 @@ const TCanvas::Ink *TCanvas::InkOf(const QString &text) const
     // runs are kept for a text whose glyphs the painter smooths or that
     // reaches the edge of the room it is drawn in: the painter draws it.
     static std::map<TextKey, std::optional<Ink>> kept;
-    TextKey key = KeyOf(text);
+    TextKey key = KeyOf(text, true);
     auto it = kept.find(key);
     if (it == kept.end()) {
         if (kept.size() >= 2048)
@@ -754,12 +1111,12 @@ const TCanvas::Ink *TCanvas::InkOf(const QString &text) const
 
 std::optional<TCanvas::Ink> TCanvas::MeasureInk(const QString &text) const
 {
-    const QFontMetrics &fm = Metrics();
+    const QFontMetrics &fm = DrawMetrics();
     const int h = fm.height();
     // Room on every side: a glyph leaning or hanging out of the text's box
     // still falls inside.
     const int margin = 2 * h + fm.maxWidth();
-    const long long width = Advance(text) + 2LL * margin;
+    const long long width = (scaled_ ? fm.horizontalAdvance(text) : Advance(text)) + 2LL * margin;
     const long long height = 5LL * h;
     if (width > 4096 || height > 4096)
         return std::nullopt;
@@ -773,7 +1130,7 @@ std::optional<TCanvas::Ink> TCanvas::MeasureInk(const QString &text) const
         QPainter p(&room);
         p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
         p.setRenderHints(painter_.renderHints());
-        p.setFont(Font());
+        p.setFont(DrawFont());
         p.setPen(Qt::black);
         p.drawText(margin, 2 * h + fm.ascent(), text);
     }
@@ -815,15 +1172,32 @@ int TCanvas::TextHeight(const QString &text) const
 
 void TCanvas::Draw(int x, int y, const QImage &picture)
 {
-    if (!picture.isNull())
+    if (picture.isNull())
+        return;
+    if (!scaled_) {
         painter_.drawImage(x, y, picture);
+        return;
+    }
+    // A picture made at the canvas's ratio is copied pixel for pixel from
+    // where its top-left pixel goes; any other covers its own size.
+    const double own = picture.devicePixelRatio();
+    const QRectF source(picture.rect());
+    if (std::abs(own - ratio_) < 1e-9) {
+        painter_.drawImage(QRectF(Device(x), Device(y), picture.width(), picture.height()), picture, source);
+        return;
+    }
+    const QSize size(int(std::lround(picture.width() / own)), int(std::lround(picture.height() / own)));
+    painter_.drawImage(QRectF(DeviceRect(QRect(QPoint(x, y), size))), picture, source);
 }
 
 void TCanvas::StretchDraw(const QRect &target, const QImage &picture)
 {
     if (picture.isNull() || target.width() <= 0 || target.height() <= 0)
         return;
-    painter_.drawImage(target, picture);
+    if (scaled_)
+        painter_.drawImage(QRectF(DeviceRect(target)), picture, QRectF(picture.rect()));
+    else
+        painter_.drawImage(target, picture);
 }
 
 void TCanvas::CopyRect(int x, int y, const QImage &picture, const QRect &src)
@@ -832,13 +1206,29 @@ void TCanvas::CopyRect(int x, int y, const QImage &picture, const QRect &src)
         return;
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
-    painter_.drawImage(QPoint(x, y), picture, src);
+    if (scaled_) {
+        // src is in the picture's pixels; the part covers its size at the
+        // picture's own ratio.
+        const double own = picture.devicePixelRatio();
+        const QRect part(QPoint(x, y), QSize(int(std::lround(src.width() / own)), int(std::lround(src.height() / own))));
+        painter_.drawImage(QRectF(DeviceRect(part)), picture, QRectF(src));
+    } else {
+        painter_.drawImage(QPoint(x, y), picture, src);
+    }
     painter_.restore();
 }
 
 QFont CanvasFont(int points, bool bold, bool italic)
 {
     return MakeFont(QString(), points, bold, italic);
+}
+
+QFont CanvasFont(int points, bool bold, bool italic, double ratio)
+{
+    QFont f = MakeFont(QString(), points, bold, italic);
+    if (ratio > 1.0)
+        f.setPixelSize(std::max(1, int(std::lround(TCanvas::PointsToPixels(points) * ratio))));
+    return f;
 }
 
 // A layout fits its texts size by size and measures them again on every

@@ -16,6 +16,17 @@
 // Font sizes are in points at 96 pixels per inch (pixel height = size * 96 / 72),
 // from 1 point to kMaxFontPoints (1000 pixels); a size outside is taken as the
 // nearest of these.
+//
+// On a picture with a device pixel ratio above 1 (a scaled screen, a print)
+// every coordinate, size and measure stays in the canvas's own pixels, the
+// logical ones, and is drawn at the picture's resolution: the logical pixel
+// v covers the picture's pixels from Device(v) up to Device(v + 1), so that
+// a box, a straight line or a fill covers exactly what it covers at ratio 1,
+// made of larger pixels, and boxes side by side stay side by side; slanted
+// lines, curves, polygons and texts are drawn at the picture's resolution,
+// one logical pixel thick. A picture drawn in parts (a clip) gets in each
+// part exactly the pixels of the whole. At ratio 1 nothing of this differs
+// from the rules above.
 #pragma once
 
 #include "platform/tcolor.h"
@@ -40,8 +51,10 @@ public:
     enum class PenStyle { Solid, Dot, Dash, Clear };
     enum class BrushStyle { Solid, Clear, Pattern };
 
-    // Paints into image (32 bits per pixel expected); the image must outlive
-    // the canvas.
+    // Paints into image (32 bits per pixel expected) at its device pixel
+    // ratio (below 1 taken as 1); the image must outlive the canvas and is
+    // not to be detached (copied on a write elsewhere) while the canvas
+    // paints it.
     explicit TCanvas(QImage &image);
     ~TCanvas();
     TCanvas(const TCanvas &) = delete;
@@ -52,15 +65,30 @@ public:
     // The painter with the canvas's pen, brush and font; what is set on it
     // directly holds for the canvas's drawing until the canvas sets its own
     // pen, brush or font again. A save and restore on it is to enclose
-    // drawing on the painter only, not the canvas's own.
+    // drawing on the painter only, not the canvas's own. It draws in the
+    // picture's own pixels (at a ratio above 1 not the canvas's).
     QPainter &Painter();
-    int Width() const { return image_->width(); }
-    int Height() const { return image_->height(); }
+    // The picture's size in the canvas's pixels.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The picture's pixels for each of the canvas's, 1 or more.
+    double Ratio() const { return ratio_; }
+    bool Scaled() const { return scaled_; }
+    // The picture's pixel where the canvas's coordinate v begins:
+    // floor(v * ratio + 1/2).
+    int Device(int v) const;
+    QRect DeviceRect(const QRect &r) const;
+    QRegion DeviceRegion(const QRegion &area) const;
 
     // Draws only into area from now on, pixel for pixel as everywhere (a
     // picture drawn again where it changed); texts wholly outside it are
     // not laid out at all.
     void SetClip(const QRegion &area);
+    // Draws everywhere again.
+    void ClearClip();
+    bool Clipped() const { return clipped_; }
+    const QRegion &Clip() const { return clip_; }
     // True when a clip is set and r lies wholly outside it: what is drawn
     // in r would not show.
     bool Outside(const QRect &r) const { return clipped_ && !clip_.intersects(r); }
@@ -109,7 +137,15 @@ public:
     void FillRect(int x1, int y1, int x2, int y2); // brush only, no outline
     void Ellipse(int x1, int y1, int x2, int y2);
     void Polygon(const std::vector<QPoint> &points);
+    // A box with rounded corners of cw x ch, outline and fill as Ellipse.
+    void RoundRect(int x1, int y1, int x2, int y2, int cw, int ch);
+    // Every other pixel of the box set to colour, in a checker pattern that
+    // starts at x on even rows, at x + 1 on odd ones (of the picture's
+    // pixels at a ratio above 1); the box is cut to the picture first.
+    void StippleRect(int x, int y, int w, int h, TColor colour);
     void SetPixel(int x, int y, TColor c);
+    // The colour at (x, y): at a ratio above 1 of the first of the
+    // picture's pixels the canvas's pixel covers.
     TColor Pixel(int x, int y) const;
 
     // Text.
@@ -117,7 +153,9 @@ public:
     int TextWidth(const QString &text) const;
     int TextHeight(const QString &text) const;
 
-    // Pictures.
+    // Pictures. A picture covers its size divided by its own device pixel
+    // ratio; at a ratio above 1 one of the same ratio is copied pixel for
+    // pixel, another is scaled without smoothing.
     void Draw(int x, int y, const QImage &picture);
     // Draws picture scaled to fill target (its right and bottom edges exclusive).
     void StretchDraw(const QRect &target, const QImage &picture);
@@ -164,16 +202,22 @@ private:
     void BrushChanged(BrushStyle style, TColor colour, const QImage *pattern);
     const QFont &Font() const;
     const QFontMetrics &Metrics() const;
+    // The current font as the picture's pixels draw it, and its metrics
+    // there: the font itself at ratio 1.
+    const QFont &DrawFont() const;
+    const QFontMetrics &DrawMetrics() const;
     // A text in the current font at the picture's resolution: what the
-    // measured advances and the kept pixels are kept by.
+    // measured advances and the kept pixels are kept by (Scale: the
+    // picture's pixels for a thousand of the canvas's, 1000 for the
+    // advances, which are the canvas's).
     struct TextKey {
         QString Family;
-        int Size, DpmX, DpmY;
+        int Size, DpmX, DpmY, Scale;
         bool Bold, Italic;
         QString Text;
         bool operator<(const TextKey &o) const;
     };
-    TextKey KeyOf(const QString &text) const;
+    TextKey KeyOf(const QString &text, bool drawn = false) const;
     // The text's advance in the current font, measured once for each font,
     // picture resolution and text.
     int Advance(const QString &text) const;
@@ -189,20 +233,43 @@ private:
     // painter must draw it.
     const Ink *InkOf(const QString &text) const;
     std::optional<Ink> MeasureInk(const QString &text) const;
-    // Sets the pixels of ink at (x, y) to an opaque colour, inside the clip.
+    // Sets the pixels of ink at the picture's pixel (x, y) to an opaque
+    // colour, inside the clip.
     void PaintInk(const Ink &ink, int x, int y, TColor colour);
     // The current font's height and widest character on the image.
     int FontHeight() const;
     int FontMaxWidth() const;
     QPen MakePen() const;
-    // Fills the rectangle with an opaque colour as the painter does.
+    // Fills the rectangle of the canvas's pixels with an opaque colour as
+    // the painter does.
     void Fill(int x, int y, int w, int h, TColor colour);
-    // The parts of a rectangle on the picture that lie inside the clip.
+    // The same for a rectangle of the picture's pixels.
+    void FillDevice(const QRect &box, TColor colour);
+    // The parts of a rectangle of the picture's pixels that lie inside the
+    // clip.
     QVarLengthArray<QRect, 4> ClipParts(const QRect &box) const;
     // A one-pixel line in the pen's colour and style; withEnd paints `to` too.
     void ThinLine(QPoint from, QPoint to, bool withEnd);
+    // The same at a ratio above 1.
+    void ScaledThinLine(QPoint from, QPoint to, bool withEnd);
+    // At a ratio above 1: where on the picture a stroke through the canvas's
+    // pixel v runs (its middle, for a pen of the canvas's width), and the
+    // pen that strokes it; the canvas's pixel the picture's pixel d lies in.
+    double StrokeAt(int v) const;
+    QPen StrokePen() const;
+    int LogicalAt(int d) const;
+    // At a ratio above 1 shapes are filled and stroked apart: the fill of
+    // what `path` makes of a scale (the fill at ratio, the stroke through
+    // the pixels' middles), then the stroke.
+    void ScaledShape(const std::function<void(QPainter &, bool stroke)> &path);
 
     QImage *image_;
+    // At a ratio above 1 the painter paints the picture's pixels through a
+    // picture of ratio 1 on the same pixels.
+    QImage view_;
+    double ratio_ = 1.0;
+    bool scaled_ = false;
+    int width_ = 0, height_ = 0;
     QPainter painter_;
     TColor penColour_ = 0;
     int penWidth_ = 1;
@@ -222,6 +289,7 @@ private:
     std::vector<QPoint> points_; // a line's pixels on their way to the painter
     bool clipped_ = false;
     QRegion clip_;
+    QRegion deviceClip_; // the clip on the picture's pixels
     Applied pen_, brush_, font_;
     // The picture's pixels, written straight by Fill while only the canvas
     // has set up the painter (no transform, no other clip or composition);
@@ -232,12 +300,30 @@ private:
     // for after a change.
     mutable std::optional<QFont> currentFont_;
     mutable std::optional<QFontMetrics> metrics_;
+    mutable std::optional<QFont> drawFont_;
+    mutable std::optional<QFontMetrics> drawMetrics_;
     mutable std::optional<int> fontHeight_;
     mutable std::optional<int> fontMaxWidth_;
 };
 
-// The font a canvas draws with at the default face, for measuring.
+// The font a canvas draws with at the default face, for measuring; with a
+// ratio, as a picture of that device pixel ratio draws it (its pixel size
+// the canvas's times the ratio, rounded).
 QFont CanvasFont(int points, bool bold, bool italic = false);
+QFont CanvasFont(int points, bool bold, bool italic, double ratio);
+// The picture's pixel where a canvas's coordinate v begins at that ratio
+// (1 or more): floor(v * ratio + 1/2).
+int DevicePixel(int v, double ratio);
+// A picture for a canvas of width x height of its pixels at a device pixel
+// ratio (below 1 taken as 1): DevicePixel(width) x DevicePixel(height)
+// pixels in format, filled with fill.
+QImage MakeCanvasPicture(int width, int height, double ratio, QImage::Format format = QImage::Format_RGB32,
+                         const QColor &fill = Qt::white);
+// Paints part (in the canvas's pixels) of a picture a canvas drew with its top
+// left corner at at (in the painter's logical pixels): the picture's own
+// pixels of the part, pixel for pixel where the painter's pixels are the
+// picture's (a screen of the picture's ratio).
+void DrawPicturePart(QPainter &painter, QPoint at, const QImage &picture, const QRect &part);
 // Text measuring with a canvas's font rules but without an image, for layout.
 int MeasureTextWidth(const QString &text, int points, bool bold, bool italic = false);
 int MeasureTextHeight(const QString &text, int points, bool bold, bool italic = false);

@@ -5,8 +5,13 @@
 #include "link/live_values.h"
 #include "picker_parts.h"
 #include "../support/texts_fit_report.h"
+#include "platform/tcanvas.h"
+#include "support/lib/screen_scale_runs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -15,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -267,6 +273,91 @@ TEST_F(ShownForm, TheTimerFollowsTheBarAndThePaintCopiesThePicture)
     ASSERT_EQ(shown.size(), QSize(560, 342));
     for (QPoint p : {QPoint(400, 10), QPoint(0, 100), QPoint(1, 100), QPoint(270, 50), QPoint(450, 200)})
         EXPECT_EQ(shown.pixelColor(p), parts.List->OffScreen().pixelColor(p)) << p.x() << "," << p.y();
+}
+
+// On a scaled screen the list is drawn at the screen's resolution, in its
+// own coordinates as at scale 1: frame, header and column lines cover the
+// screen pixels of the list's pixels they cover at scale 1, the names are
+// drawn with the screen's pixels and not enlarged, and the picture is shown
+// pixel for pixel.
+TEST_F(ShownForm, OnAScaledScreenTheListHasTheScreensPixels)
+{
+    testsupport::AlsoOnScaledScreens();
+    const double ratio = std::max(1.0, qApp->devicePixelRatio());
+    parts.List->Root().SetNames(0); // as a showing names them
+    parts.List->MarkDirty();
+    form.OnTimer();
+    ASSERT_EQ(parts.List->Dirty(), 0);
+    const QImage &picture = parts.List->OffScreen();
+    EXPECT_EQ(parts.List->PictureRatio(), ratio);
+    EXPECT_EQ(picture.size(), QSize(DevicePixel(CIDListCore::kOffScreenWidth, ratio),
+                                    DevicePixel(CIDListCore::kOffScreenHeight, ratio)));
+
+    // The same list drawn at scale 1.
+    CIDListCore one;
+    one.SetListSize(parts.List->Width(), parts.List->Height());
+    one.SetTickBitmaps(parts.List->CheckBitmap(), parts.List->PartialBitmap());
+    one.Root().SetNames(0);
+    one.UpdateScrollBar();
+    one.SetFocusFlag(true);
+    if (parts.List->FocusedNode())
+        one.SetFocusedNode(one.Root().FindNode(parts.List->FocusedNode()->DefId()));
+    one.Redraw();
+    ASSERT_EQ(one.PictureRatio(), 1.0);
+    const QImage &plain = one.OffScreen();
+    const struct {
+        int x, y;
+        const char *what;
+    } boxes[] = {
+        {400, 10, "header band"},  {400, 20, "header's lower edge"},   {1, 10, "header's left edge"},
+        {400, 1, "header's top edge"}, {200, 10, "title separator"}, {201, 10, "separator's light side"},
+        {450, 200, "empty rows"},  {200, 200, "column line"},          {0, 100, "outer frame, left"},
+        {100, 0, "outer frame, top"}, {559, 100, "outer frame, right"}, {300, 341, "outer frame, bottom"},
+    };
+    for (const auto &b : boxes)
+        for (int y = DevicePixel(b.y, ratio); y < DevicePixel(b.y + 1, ratio); ++y)
+            for (int x = DevicePixel(b.x, ratio); x < DevicePixel(b.x + 1, ratio); ++x)
+                EXPECT_EQ(picture.pixel(x, y), plain.pixel(b.x, b.y)) << b.what << " at " << x << "," << y;
+    // Names and marks: at scale 1 the very picture of the list drawn alone,
+    // on a scaled screen not that picture enlarged.
+    const QRect rows(2, 23, 556, 297);
+    bool enlarged = true;
+    for (int y = DevicePixel(rows.top(), ratio); y < DevicePixel(rows.bottom() + 1, ratio) && enlarged; ++y)
+        for (int x = DevicePixel(rows.left(), ratio); x < DevicePixel(rows.right() + 1, ratio) && enlarged; ++x)
+            enlarged = picture.pixel(x, y) ==
+                       plain.pixel(testsupport::LogicalPixelOf(x, ratio), testsupport::LogicalPixelOf(y, ratio));
+    EXPECT_EQ(enlarged, ratio == 1.0);
+
+    const QImage shown = parts.List->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area(0, 0, DevicePixel(parts.List->Width(), ratio), DevicePixel(parts.List->Height(), ratio));
+    ASSERT_EQ(shown.size(), area.size());
+    EXPECT_EQ(shown, picture.copy(area).convertToFormat(QImage::Format_RGB32)) << "copied pixel for pixel";
+}
+
+// A picker moved to a screen of another scale draws its list anew for it.
+TEST(CidForm, APickerMovedToAScreenOfAnotherScaleDrawsItsListAnew)
+{
+    if (!testsupport::OnAPlainAndAScaledScreen())
+        return;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    TFormCIDList form;
+    const PickerParts parts(form);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    parts.List->Redraw();
+    ASSERT_EQ(parts.List->PictureRatio(), 1.0);
+    const QImage plain = parts.List->OffScreen().copy();
+    for (int screen : {1, 0}) {
+        const double ratio = screens[screen]->devicePixelRatio();
+        form.windowHandle()->setScreen(screens[screen]);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return parts.List->PictureRatio() == ratio; }, 5000)) << screen;
+        EXPECT_EQ(parts.List->Dirty(), 0);
+        const QImage shown = parts.List->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect area(0, 0, DevicePixel(parts.List->Width(), ratio), DevicePixel(parts.List->Height(), ratio));
+        EXPECT_EQ(shown, parts.List->OffScreen().copy(area).convertToFormat(QImage::Format_RGB32)) << screen;
+    }
+    EXPECT_EQ(parts.List->OffScreen(), plain);
 }
 
 } // namespace

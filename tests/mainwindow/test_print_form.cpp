@@ -4,6 +4,7 @@
 #include "pages/pages.h"
 #include "platform/messages.h"
 #include "support/lib/file_size_limit.h"
+#include "support/lib/screen_scale_runs.h"
 #include "support/lib/special_files.h"
 #include "test_menus_rig.h"
 #include "support/lib/sim_unit.h"
@@ -885,6 +886,51 @@ TEST_F(PrintWindow, LabelsWithoutAColourOfTheirOwnPrintOnWhite)
                                << first.y();
         }
     }
+}
+
+// A map prints at the page's detail: on a page of three pixels for each of
+// the window's its picture is the map drawn at three pixels for each of its
+// own, not its screen's picture enlarged, on a screen of every scale; the
+// screen's picture stays as it is. The PDF holds the window's picture as it
+// is drawn, without lossy compression, so that lines and texts print sharp.
+TEST_F(PrintWindow, AMapPrintsAtThePagesDetailOnEveryScreen)
+{
+    testsupport::AlsoOnScaledScreens();
+    auto form = Start();
+    Part<QTabWidget>(*form, "PageControl1")->setCurrentIndex(PgAdvance);
+    form->show();
+    QCoreApplication::processEvents();
+    TTab *map = form->TabAdvance();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->isVisible());
+    map->Render();
+    const double ratio = std::max(1.0, qApp->devicePixelRatio());
+    ASSERT_EQ(map->PictureRatio(), ratio);
+    const QImage screen = map->OffScreen().copy();
+
+    const QRect area = PrintedArea(form.get());
+    QImage page(area.size() * 3, QImage::Format_RGB32);
+    page.fill(Qt::green);
+    {
+        QPainter painter(&page);
+        RenderFormToFit(form.get(), painter, page.rect());
+    }
+    const QRect visible = map->visibleRegion().boundingRect();
+    ASSERT_GT(visible.width(), 100);
+    ASSERT_GT(visible.height(), 100);
+    const QPoint corner = map->mapTo(form.get(), visible.topLeft()) - area.topLeft();
+    const QRect printed(corner * 3, visible.size() * 3);
+    const QImage three = map->PictureAt(3.0).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(page.copy(printed), three.copy(QRect(visible.topLeft() * 3, visible.size() * 3)));
+    EXPECT_EQ(map->PictureRatio(), ratio);
+    EXPECT_EQ(map->OffScreen(), screen);
+
+    Print(*form);
+    QFile pdf(files.filePath(QStringLiteral("print.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.contains("/Subtype /Image")) << "the window's picture";
+    EXPECT_FALSE(bytes.contains("/DCTDecode")) << "no picture of the page compressed as a photograph";
 }
 
 // A window made smaller than its page (a laptop's screen, where the page

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -265,7 +267,7 @@ TEST(CanvasRules, PatternBrushPaintsThePictureAsItWasWhenSet)
     c.SetBrushPattern(&pattern);
     pattern.fill(platform::ToQColor(kInk));
     c.Rectangle(2, 2, 6, 6);
-    EXPECT_EQ(c.Pixel(3, 3), kFill);
+    EXPECT_EQ(c.Pixel(4, 5), kFill);
     c.SetBrushPattern(&pattern);
     c.Rectangle(8, 2, 12, 6);
     EXPECT_EQ(c.Pixel(9, 3), kInk);
@@ -632,6 +634,291 @@ TEST(CanvasRules, ThinLinesPaintWhatThePlainWalkPaintsWhereverTheirEndsLie)
                         EXPECT_EQ(image, expected) << FirstDifference(image, expected).toStdString();
                     }
             }
+}
+
+} // namespace
+
+namespace {
+
+// The canvas's pixel that the picture's pixel d lies in, at a ratio.
+int LogicalOf(int d, double ratio)
+{
+    int v = int(std::floor(d / ratio));
+    while (DevicePixel(v + 1, ratio) <= d)
+        ++v;
+    while (DevicePixel(v, ratio) > d)
+        --v;
+    return v;
+}
+
+QImage Blank(int w, int h, double ratio)
+{
+    return MakeCanvasPicture(w, h, ratio, QImage::Format_RGB32, Qt::white);
+}
+
+constexpr double kRatios[] = {1.25, 1.5, 2.0, 3.0};
+
+// On a scaled screen (and a print) boxes, fills and straight lines in every
+// pen style cover exactly the pixels they cover at ratio 1, each as the
+// picture's pixels of it: the table's cells and grid keep meeting as they
+// do, and a pixel is read back by its canvas position.
+TEST(CanvasRules, ScaledBoxesAndStraightLinesCoverTheirPixelsAtRatioOne)
+{
+    const auto draw = [](TCanvas &c) {
+        c.SetPenColour(kInk);
+        c.SetBrushColour(kFill);
+        c.Rectangle(2, 3, 9, 8);
+        c.Rectangle(-4, 30, 6, 50); // past the picture's edges
+        c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+        for (const TCanvas::PenStyle style : {TCanvas::PenStyle::Dot, TCanvas::PenStyle::Dash, TCanvas::PenStyle::Solid}) {
+            c.SetPenStyle(style);
+            c.Rectangle(11, 2, 50, 12);
+            c.Rectangle(30, 14, 31, 20); // one pixel wide
+            c.MoveTo(1, 22);
+            c.LineTo(63, 22);
+            c.LineTo(63, 1); // the pattern runs on
+            c.MoveTo(40, 39);
+            c.LineTo(-kFar, 39); // far outside
+            c.MoveTo(12, -kFar);
+            c.LineTo(12, 30);
+            c.MoveTo(20, 25);
+            c.LineTo(8, 25);
+        }
+        c.SetBrushStyle(TCanvas::BrushStyle::Solid);
+        c.SetBrushColour(0x123456);
+        c.FillRect(44, 24, 60, 34);
+        c.SetPixel(0, 0, 0x654321);
+        c.SetPixel(63, 39, 0x654321);
+        c.SetPixel(14, 28, 0x0000FF);
+    };
+    QImage one = Blank(64, 40, 1.0);
+    {
+        TCanvas c(one);
+        draw(c);
+    }
+    for (const double ratio : kRatios) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        QImage scaled = Blank(64, 40, ratio);
+        ASSERT_EQ(scaled.width(), DevicePixel(64, ratio));
+        TCanvas c(scaled);
+        EXPECT_EQ(c.Width(), 64);
+        EXPECT_EQ(c.Height(), 40);
+        draw(c);
+        for (int y = 0; y < scaled.height(); ++y)
+            for (int x = 0; x < scaled.width(); ++x) {
+                const int lx = LogicalOf(x, ratio), ly = LogicalOf(y, ratio);
+                ASSERT_EQ(scaled.pixel(x, y), one.pixel(lx, ly)) << x << ',' << y << " of " << lx << ',' << ly;
+            }
+        EXPECT_EQ(c.Pixel(14, 28), 0x0000FFu);
+        EXPECT_EQ(c.Pixel(4, 5), kFill);
+    }
+}
+
+// Everything the canvas draws, in every way it draws it.
+void DrawEverything(TCanvas &c, const QImage &sameRatio, const QImage &plain)
+{
+    c.SetPenColour(kInk);
+    c.SetBrushColour(kFill);
+    c.Rectangle(3, 2, 20, 12);
+    for (const TCanvas::PenStyle style : {TCanvas::PenStyle::Solid, TCanvas::PenStyle::Dot, TCanvas::PenStyle::Dash}) {
+        c.SetPenStyle(style);
+        c.MoveTo(1, 1);
+        c.LineTo(70, 33);
+        c.LineTo(5, 45);
+        c.LineTo(-kFar, kFar / 3); // far outside, slanted
+        c.MoveTo(60, 2);
+        c.LineTo(44, 47);
+    }
+    c.SetPenStyle(TCanvas::PenStyle::Solid);
+    for (const int width : {2, 3}) {
+        c.SetPenWidth(width);
+        c.MoveTo(10, 40 + width);
+        c.LineTo(40, 30 + width);
+        c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+        c.Rectangle(50 + width, 20, 70, 30 + width);
+        c.SetBrushStyle(TCanvas::BrushStyle::Solid);
+        c.Ellipse(20 + 10 * width, 5, 30 + 10 * width, 17);
+    }
+    c.SetPenWidth(1);
+    c.Ellipse(4, 30, 18, 44);
+    c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+    c.Ellipse(40, 38, 58, 47);
+    c.SetBrushStyle(TCanvas::BrushStyle::Solid);
+    c.Polygon({QPoint(22, 20), QPoint(45, 24), QPoint(30, 36)});
+    c.RoundRect(60, 36, 75, 46, 5, 5);
+    c.StippleRect(2, 14, 16, 10, 0x00AA00);
+    static QImage pattern = [] {
+        QImage p(8, 8, QImage::Format_RGB32);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                p.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0xFF404080u);
+        return p;
+    }();
+    c.SetBrushPattern(&pattern);
+    c.SetPenStyle(TCanvas::PenStyle::Clear);
+    c.Rectangle(62, 2, 76, 16);
+    c.SetPenStyle(TCanvas::PenStyle::Solid);
+    c.SetBrushColour(0xFFFFFF);
+    c.Draw(48, 2, sameRatio);
+    c.Draw(50, 8, plain);
+    c.StretchDraw(QRect(64, 18, 11, 7), plain);
+    c.CopyRect(70, 26, plain, QRect(1, 1, 3, 4));
+    c.SetFontSize(9);
+    c.SetFontColour(0x0000AA);
+    c.TextOut(24, 14, QStringLiteral("8.6 Ag")); // opaque
+    c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+    c.SetFontBold(true);
+    c.TextOut(6, 24, QStringLiteral("-12.5"));
+    c.SetFontOrientation(900);
+    c.TextOut(72, 46, QStringLiteral("(15)"));
+    c.SetFontOrientation(0);
+    c.SetFontColour(0xFF000008); // a system colour: the painter draws
+    c.TextOut(40, 40, QStringLiteral("rpm"));
+}
+
+// Drawn in parts through a clip, a scaled picture is the whole one there and
+// untouched elsewhere, whatever it holds: what moved on a map is drawn
+// again pixel for pixel.
+TEST(CanvasRules, ScaledPictureDrawnInPartsIsTheWhole)
+{
+    const QRegion clips[] = {QRegion(5, 3, 17, 9) + QRegion(30, 20, 25, 13) + QRegion(61, 0, 3, 48),
+                             QRegion(0, 0, 80, 48) - QRegion(10, 10, 50, 20), QRegion(33, 31, 1, 1)};
+    for (const double ratio : kRatios) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        QImage sameRatio = Blank(5, 5, ratio);
+        {
+            TCanvas c(sameRatio);
+            c.SetPenColour(0x00FFFF);
+            c.MoveTo(0, 0);
+            c.LineTo(5, 5);
+        }
+        QImage plain(5, 5, QImage::Format_RGB32);
+        plain.fill(QColor(0x80, 0x10, 0xC0));
+        plain.setPixel(2, 2, 0xFF000000u);
+        QImage whole = Blank(80, 48, ratio);
+        {
+            TCanvas c(whole);
+            DrawEverything(c, sameRatio, plain);
+        }
+        for (const QRegion &clip : clips) {
+            QImage parts = Blank(80, 48, ratio);
+            QRegion onPicture;
+            {
+                TCanvas c(parts);
+                c.SetClip(clip);
+                onPicture = c.DeviceRegion(clip);
+                DrawEverything(c, sameRatio, plain);
+            }
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x) {
+                    const QRgb expected = onPicture.contains(QPoint(x, y)) ? whole.pixel(x, y) : 0xFFFFFFFFu;
+                    ASSERT_EQ(parts.pixel(x, y), expected) << x << ',' << y << " of clip " << clip.boundingRect().x();
+                }
+        }
+    }
+}
+
+// A picture whose aligned squares of ratio x ratio pixels are each one
+// colour is one drawn at ratio 1 and enlarged.
+bool Enlarged(const QImage &image, int ratio)
+{
+    for (int y = 0; y + ratio <= image.height(); y += ratio)
+        for (int x = 0; x + ratio <= image.width(); x += ratio)
+            for (int j = 0; j < ratio; ++j)
+                for (int i = 0; i < ratio; ++i)
+                    if (image.pixel(x + i, y + j) != image.pixel(x, y))
+                        return false;
+    return true;
+}
+
+// Slanted lines and texts use the picture's pixels: not enlarged from ratio
+// 1, a line a pixel of the canvas thick along its whole length and near the
+// line at ratio 1, a text in a font of the picture's size near the text at
+// ratio 1 (the font's own widths round otherwise at another size: a few
+// pixels along a text).
+TEST(CanvasRules, ScaledSlantedLinesAndTextsUseThePicturesPixels)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TCanvas &)> draw;
+        int along = 1; // how near to ratio 1's pixels, across
+    };
+    const Case cases[] = {
+        {"a slanted line",
+         [](TCanvas &c) {
+             c.SetPenColour(kInk);
+             c.MoveTo(2, 3);
+             c.LineTo(37, 17);
+         }},
+        {"a steep line",
+         [](TCanvas &c) {
+             c.SetPenColour(kInk);
+             c.MoveTo(30, 1);
+             c.LineTo(21, 19);
+         }},
+        {"a text",
+         [](TCanvas &c) {
+             c.SetFontColour(kInk);
+             c.SetBrushStyle(TCanvas::BrushStyle::Clear);
+             c.SetFontSize(9);
+             c.TextOut(4, 3, QStringLiteral("8.6 Ag"));
+         },
+         3},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        QImage one = Blank(40, 20, 1.0);
+        {
+            TCanvas c(one);
+            k.draw(c);
+        }
+        int rowsOne = 0;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x)
+                if (one.pixel(x, y) == platform::ToQColor(kInk).rgb()) {
+                    ++rowsOne;
+                    break;
+                }
+        QImage two = Blank(40, 20, 2.0);
+        {
+            TCanvas c(two);
+            k.draw(c);
+        }
+        EXPECT_FALSE(Enlarged(two, 2));
+        int rowsTwo = 0;
+        for (int y = 0; y < two.height(); ++y) {
+            bool inked = false;
+            for (int x = 0; x < two.width(); ++x) {
+                if (two.pixel(x, y) != platform::ToQColor(kInk).rgb())
+                    continue;
+                inked = true;
+                // Within a pixel of the canvas of what ratio 1 paints.
+                bool near = false;
+                for (int j = -1; j <= 1 && !near; ++j)
+                    for (int i = -k.along; i <= k.along && !near; ++i)
+                        near = one.valid(x / 2 + i, y / 2 + j) &&
+                               one.pixel(x / 2 + i, y / 2 + j) == platform::ToQColor(kInk).rgb();
+                ASSERT_TRUE(near) << x << ',' << y;
+            }
+            rowsTwo += inked;
+        }
+        EXPECT_GE(rowsTwo, 2 * rowsOne - 2) << "as tall as at ratio 1, in the picture's pixels";
+    }
+    // A slanted line is two of the picture's pixels thick in each of its
+    // columns, from the first column of its start pixel up to its end pixel.
+    QImage two = Blank(40, 20, 2.0);
+    {
+        TCanvas c(two);
+        c.SetPenColour(kInk);
+        c.MoveTo(2, 3);
+        c.LineTo(37, 17);
+    }
+    for (int x = 0; x < two.width(); ++x) {
+        int inked = 0;
+        for (int y = 0; y < two.height(); ++y)
+            inked += two.pixel(x, y) == platform::ToQColor(kInk).rgb();
+        EXPECT_EQ(inked, x >= 4 && x < 74 ? 2 : 0) << "column " << x;
+    }
 }
 
 } // namespace

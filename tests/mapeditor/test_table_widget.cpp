@@ -6,10 +6,13 @@
 #include "mapeditor/zone_draw.h"
 #include "platform/key_codes.h"
 #include "platform/tcanvas.h"
+#include "support/lib/screen_scale_runs.h"
 #include "texts/lngstr.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QTest>
 #include <QKeyEvent>
@@ -572,6 +575,8 @@ protected:
     }
 };
 
+using testsupport::LogicalPixelOf;
+
 // The live values of a run: the rpm swings over the map and past both its
 // ends, the engine stops once, and the throttle goes missing for a while.
 struct LiveFrame {
@@ -591,8 +596,11 @@ std::vector<LiveFrame> LiveRun()
 
 } // namespace
 
+// On every screen's scale: at 1.5 the picture's pixels of one of the
+// control's are 1 or 2 wide, and the texts' glyphs are laid out afresh.
 TEST(TableWidget, LiveMarksDrawnAgainWhereTheyMovedGiveTheWholePicture)
 {
+    testsupport::AlsoOnScaledScreens();
     struct Case {
         const char *name;
         int columns, visible;
@@ -623,15 +631,18 @@ TEST(TableWidget, LiveMarksDrawnAgainWhereTheyMovedGiveTheWholePicture)
             whole.Render();
             SCOPED_TRACE(testing::Message() << "rpm " << f.rpm << " tps " << f.tps << " missing " << f.missing);
             ASSERT_EQ(drawn.Current()->LiveColumn(), whole.Current()->LiveColumn());
+            ASSERT_EQ(drawn.PictureRatio(), drawn.ScreenRatio());
             ASSERT_TRUE(drawn.OffScreen() == whole.OffScreen()) << "the picture is the whole picture's";
             // What changed reached the screen.
             const QImage &after = drawn.OffScreen();
+            const double ratio = drawn.PictureRatio();
             for (int y = 0; y < after.height(); ++y) {
                 if (std::memcmp(after.constScanLine(y), before.constScanLine(y), size_t(after.bytesPerLine())) == 0)
                     continue;
                 for (int x = 0; x < after.width(); ++x) {
                     if (after.pixel(x, y) != before.pixel(x, y)) {
-                        ASSERT_TRUE(drawn.painted.contains(QPoint(x, y))) << x << "," << y;
+                        ASSERT_TRUE(drawn.painted.contains(QPoint(LogicalPixelOf(x, ratio), LogicalPixelOf(y, ratio))))
+                            << x << "," << y;
                     }
                 }
             }
@@ -640,6 +651,75 @@ TEST(TableWidget, LiveMarksDrawnAgainWhereTheyMovedGiveTheWholePicture)
         }
         EXPECT_GT(partial, 10) << "the moved marks alone were drawn again";
     }
+}
+
+using testsupport::EnlargedFrom;
+
+// On a scaled screen the map is drawn at the screen's resolution, in the
+// control's own coordinates as at scale 1, and shown pixel for pixel: as
+// sharp as what the style draws beside it, not the picture of scale 1
+// enlarged. A paint into a picture of another resolution (a print) gets the
+// map drawn at that one, the screen's picture staying as it is.
+TEST(TableWidget, ThePictureHasTheResolutionOfWhatItIsDrawnOn)
+{
+    testsupport::AlsoOnScaledScreens();
+    Fixture f;
+    TTab &t = *f.tab;
+    t.Current()->Sel().SelectOne(t.Table().TableHits(), 2, 2);
+    t.Current()->Sel().ExtendTo(t.Table().TableHits(), 4, 3);
+    t.Render();
+    const double ratio = std::max(1.0, qApp->devicePixelRatio());
+    ASSERT_EQ(t.ScreenRatio(), ratio);
+    const QImage &picture = t.OffScreen();
+    EXPECT_EQ(picture.devicePixelRatio(), ratio);
+    EXPECT_EQ(picture.size(), QSize(DevicePixel(640, ratio), DevicePixel(400, ratio)));
+    const QImage one = t.PictureAt(1.0);
+    if (ratio > 1.0)
+        EXPECT_FALSE(EnlargedFrom(picture, one));
+    else
+        EXPECT_EQ(picture, one);
+    // Shown as it is.
+    const QImage shown = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.size(), picture.size());
+    EXPECT_EQ(shown.copy(), picture.copy()) << "copied to the screen pixel for pixel";
+
+    // Drawn into a picture of three pixels for each of the control's.
+    QImage print = MakeCanvasPicture(640, 400, 3.0, QImage::Format_RGB32, Qt::red);
+    t.render(&print);
+    const QImage three = t.PictureAt(3.0);
+    EXPECT_EQ(three.size(), QSize(1920, 1200));
+    EXPECT_EQ(print, three);
+    EXPECT_FALSE(EnlargedFrom(three, one));
+    EXPECT_EQ(t.OffScreen().devicePixelRatio(), ratio);
+    EXPECT_EQ(t.OffScreen(), picture);
+}
+
+// A window moved to a screen of another scale draws its map anew for it, and
+// again when it comes back.
+TEST(TableWidget, AWindowMovedToAScreenOfAnotherScaleDrawsItsPictureAnew)
+{
+    if (!testsupport::OnAPlainAndAScaledScreen())
+        return;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    ASSERT_EQ(screens[0]->devicePixelRatio(), 1.0);
+    ASSERT_EQ(screens[1]->devicePixelRatio(), 2.0);
+    Fixture f;
+    TTab &t = *f.tab;
+    ASSERT_EQ(t.PictureRatio(), 1.0);
+    const QImage plain = t.OffScreen().copy();
+    const auto moveTo = [&](QScreen *screen) {
+        t.windowHandle()->setScreen(screen);
+        QApplication::processEvents();
+    };
+    moveTo(screens[1]);
+    EXPECT_EQ(t.devicePixelRatioF(), 2.0);
+    EXPECT_EQ(t.PictureRatio(), 2.0);
+    EXPECT_EQ(t.OffScreen(), t.PictureAt(2.0));
+    EXPECT_EQ(t.grab().toImage().convertToFormat(QImage::Format_RGB32), t.OffScreen().copy());
+    moveTo(screens[0]);
+    EXPECT_EQ(t.PictureRatio(), 1.0);
+    EXPECT_EQ(t.OffScreen(), plain);
 }
 
 TEST(TableWidget, ALiveFrameThatMovesNoMarkDrawsNothing)

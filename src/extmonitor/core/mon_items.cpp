@@ -4,7 +4,6 @@
 #include "platform/language.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QRegion>
 
 #include <algorithm>
@@ -175,17 +174,16 @@ void DrawItemText(CMyComponent &item, const QString &text, TColor colour)
         c.TextOut(laid.box.x(), laid.box.y(), laid.text);
     } else {
         // Drawn from where the whole text would lie, cut at the item's edges.
-        QPainter &p = c.Painter();
-        const bool clipped = p.hasClipping();
-        const QRegion before = p.clipRegion();
-        p.setClipRect(laid.clip, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        const bool clipped = c.Clipped();
+        const QRegion before = c.Clip();
+        c.SetClip(clipped ? before.intersected(laid.clip) : QRegion(laid.clip));
         const int th = MeasureTextHeight(laid.text, laid.fontSize, c.FontBold(), c.FontItalic());
         const int y = PlaceText(item, laid.box.width(), th).y();
         c.TextOut(laid.box.x(), y, laid.text);
         if (clipped)
-            p.setClipRegion(before);
+            c.SetClip(before);
         else
-            p.setClipping(false);
+            c.ClearClip();
     }
     c.SetFontColour(0);
     c.SetBrushStyle(MonCanvas::BrushStyle::Solid);

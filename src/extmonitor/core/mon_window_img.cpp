@@ -86,25 +86,34 @@ void TMonImg::SetSize(int width, int height)
     height_ = std::max(0, height);
 }
 
+double TMonImg::ScreenRatio() const
+{
+    return host_ ? std::max(1.0, host_->ScreenRatio()) : 1.0;
+}
+
 void TMonImg::EnsureCanvas()
 {
     const QSize needed(std::max({1, width_, StripWidth()}), std::max(1, height_));
-    if (canvas_ && picture_.width() >= needed.width() && picture_.height() >= needed.height())
+    const double ratio = ScreenRatio();
+    if (canvas_ && pictureSize_.width() >= needed.width() && pictureSize_.height() >= needed.height() &&
+        ratio == PictureRatio())
         return;
     QSize size = needed;
     if (canvas_) {
         // A window larger than the picture (maximized by a window manager
         // past the largest size it was told): the picture grows, so that
-        // the strip is drawn at the window's bottom.
-        size = size.expandedTo(picture_.size());
+        // the strip is drawn at the window's bottom. On a screen of another
+        // scale it is made anew at the same size.
+        size = size.expandedTo(pictureSize_);
         place_.SetCanvas(nullptr);
         strip_.SetCanvas(nullptr);
         canvas_.reset();
     } else {
         firstPicture_ = size;
     }
-    picture_ = QImage(size, QImage::Format_RGB32);
-    picture_.fill(platform::ToQColor(color_));
+    picture_ = MakeCanvasPicture(size.width(), size.height(), ratio, QImage::Format_RGB32,
+                                 platform::ToQColor(color_));
+    pictureSize_ = size;
     canvas_ = std::make_unique<MonCanvas>(picture_);
 }
 
@@ -192,16 +201,17 @@ void TMonImg::DrawPlace(const std::function<void()> &draw)
 {
     // Items that reach beyond the Place (a layout read from a file) stop at
     // its edges: the strip below stays as it is drawn.
-    QPainter &p = canvas_->Painter();
-    p.setClipRect(QRect(place_.Left(), place_.Top(), place_.Width() + 1, std::max(place_.Height() + 1, 0)));
+    canvas_->SetClip(QRect(place_.Left(), place_.Top(), place_.Width() + 1, std::max(place_.Height() + 1, 0)));
     draw();
-    p.setClipping(false);
+    canvas_->ClearClip();
 }
 
 void TMonImg::DrawDirty()
 {
     const bool any = place_.dirty() != 0 || strip_.dirty() != 0;
-    if (place_.canvas() == nullptr || strip_.canvas() == nullptr) {
+    // On a screen of another scale than the picture's the whole picture is
+    // drawn anew.
+    if (place_.canvas() == nullptr || strip_.canvas() == nullptr || ScreenRatio() != PictureRatio()) {
         if (any)
             Redraw();
         return;

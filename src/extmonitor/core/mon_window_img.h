@@ -65,6 +65,9 @@ public:
     virtual void SetCursorShape(int) {}
     // The picture changed: copy it to the screen.
     virtual void Present() {}
+    // The device pixel ratio of the screen the window shows on (1 without
+    // one): the picture is drawn at it.
+    virtual double ScreenRatio() const { return 1.0; }
     // Whether Shift and Ctrl are held, as the input being handled carries
     // them.
     virtual bool ShiftKeyDown() const { return false; }
@@ -182,8 +185,14 @@ public:
     int Cursor() const { return cursor_; }
 
     // The picture: made at the first drawing at the image's size then, and
-    // kept at that size unless the image grows past it.
+    // kept at that size (PictureSize, in the image's pixels) unless the
+    // image grows past it; drawn at the host's screen ratio (PictureRatio,
+    // see TCanvas), made anew at the drawing after the ratio changed.
     const QImage &Picture() const { return picture_; }
+    QSize PictureSize() const { return pictureSize_; }
+    double PictureRatio() const { return picture_.isNull() ? 1.0 : picture_.devicePixelRatio(); }
+    // The host's screen ratio, 1 or more.
+    double ScreenRatio() const;
     // What draws into the picture; none before the first drawing.
     const MonCanvas *Canvas() const { return canvas_.get(); }
 
@@ -274,6 +283,7 @@ private:
     int height_ = 0;
     TColor color_ = tc::clBtnFace;
     QImage picture_;
+    QSize pictureSize_;
     // The size the picture was made at.
     QSize firstPicture_;
     int mouseX_ = 0, mouseY_ = 0;

@@ -4,6 +4,7 @@
 
 #include "mapeditor/core/format_number.h"
 #include "platform/cp1250.h"
+#include "platform/tcanvas.h"
 #include "texts/lngstr.h"
 
 #include <QImage>
@@ -691,12 +692,16 @@ void ClipboardPutCanvasRect(const QImage &source, int left, int top, int right, 
     TabClipboardPort *port = GetTabClipboardPort();
     if (!port)
         return;
-    // Right and bottom are exclusive: the image is exactly the rectangle.
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, source.width());
-    bottom = std::min(bottom, source.height());
+    // Right and bottom are exclusive: the image is exactly the rectangle,
+    // in the picture's own pixels (those of a scaled screen).
+    const double ratio = source.devicePixelRatio();
+    left = std::max(DevicePixel(left, ratio), 0);
+    top = std::max(DevicePixel(top, ratio), 0);
+    right = std::min(DevicePixel(right, ratio), source.width());
+    bottom = std::min(DevicePixel(bottom, ratio), source.height());
     if (right <= left || bottom <= top)
         return;
-    port->PutImage(source.copy(left, top, right - left, bottom - top));
+    QImage part = source.copy(left, top, right - left, bottom - top);
+    part.setDevicePixelRatio(1.0);
+    port->PutImage(part);
 }

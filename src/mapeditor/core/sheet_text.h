@@ -128,5 +128,6 @@ int ClipboardGetTextAndFormat(QString &text, unsigned format, QString &sheetText
 // Bit 0 text, bit 1 the sheet format.
 int ClipboardProbeFormats(unsigned format);
 // Puts the rectangle left..right, top..bottom (right and bottom exclusive) of
-// the source picture on the clipboard as an image of exactly that size.
+// the source picture on the clipboard as an image of exactly that size: of
+// the picture's pixels there, as many as its device pixel ratio gives.
 void ClipboardPutCanvasRect(const QImage &source, int left, int top, int right, int bottom);

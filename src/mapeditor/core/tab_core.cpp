@@ -3,6 +3,7 @@
 #include "mapeditor/core/tab_core.h"
 
 #include "mapeditor/core/tab_host.h"
+#include "platform/tcanvas.h"
 #include "texts/lngstr.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,17 @@ TTabCore::~TTabCore()
 {
     for (int i = 0; i < sheetCount_ && i < kMaxSheets; ++i)
         sheets_[size_t(i)].FreeData();
+}
+
+void TTabCore::SetPictureRatio(double ratio)
+{
+    ratio = ratio > 1.0 ? ratio : 1.0;
+    if (ratio == pictureRatio_)
+        return;
+    pictureRatio_ = ratio;
+    if (width_ > 0 && height_ > 0)
+        offScreen_ = MakeCanvasPicture(width_, height_, ratio);
+    RequestRedraw(RedrawFlag::Picture);
 }
 
 void TTabCore::RequestRedrawOf(const TRect &area)

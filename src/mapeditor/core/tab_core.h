@@ -172,7 +172,13 @@ public:
     int Active() const { return active_; }
 
     // ---- the picture, its size and the window state the host sets ----
+    // The picture: the control's size in pixels of the screen it shows on
+    // (its device pixel ratio, PictureRatio; see TCanvas).
     const QImage &OffScreen() const { return offScreen_; }
+    double PictureRatio() const { return pictureRatio_; }
+    // A ratio (below 1 taken as 1) other than the picture's makes a new,
+    // blank picture and asks for it whole.
+    void SetPictureRatio(double ratio);
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     int Focused() const override { return focused_; }
@@ -375,6 +381,7 @@ private:
 
     // ---- state (in the order of the control's data model) ----
     QImage offScreen_; // 32-bit picture of the whole control; Render draws, Paint copies
+    double pictureRatio_ = 1.0;
     int rendering_ = 0;
     RedrawFlags redrawRequest_;
     std::vector<TRect> redrawAreas_;
