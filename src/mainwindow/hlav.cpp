@@ -241,6 +241,8 @@ void FormHlavPrivate::BuildLayout()
     Controls.StatusBar1 = new TStatusBar1(&q);
     Controls.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     q.setStatusBar(Controls.StatusBar1);
+    // A menu item's hint that the status bar cuts is shown whole over it.
+    ShowCutMenuHintsAsToolTips(q.menuBar(), Controls.StatusBar1);
 
     // The commands.
     auto on = [this](QAction *a, auto f) { QObject::connect(a, &QAction::triggered, &q, f); };
