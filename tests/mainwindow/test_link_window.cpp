@@ -509,6 +509,50 @@ TEST_F(LinkWindow, ACloseAfterAProgramThatStoppedAsksFirstNamingTheBlocks)
     sim.SetFault(SimUnit::Fault::None);
 }
 
+// The close question keeps its size and its buttons where they are while it
+// is open: when the transfer line's failure goes (200 ticks after "Program
+// error!"), the text changes, and a click aimed at "No" still hits "No".
+TEST_F(LinkWindow, TheCloseQuestionKeepsItsSizeAndButtonsWhileItsTextChanges)
+{
+    for (auto &b : sim.Memory())
+        b = 0x33;
+    Start();
+    form->show();
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    form->MenuProgramClick();
+    for (int i = 0; i < 300 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) == 0; ++i)
+        Tick();
+    sim.SetFault(SimUnit::Fault::NoAnswer);
+    RunTransfer();
+    ASSERT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
+    EXPECT_FALSE(form->close());
+    QMessageBox *box = CloseQuestion(*form);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    QCoreApplication::processEvents();
+    const QString first = box->text();
+    ASSERT_TRUE(first.startsWith("Program error!\n")) << first.toStdString();
+    const QRect frame = box->geometry();
+    const QRect no = box->button(QMessageBox::No)->geometry();
+    const QRect yes = box->button(QMessageBox::Yes)->geometry();
+    for (int i = 0; i < 260; ++i)
+        Tick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CloseQuestion(*form), box);
+    EXPECT_NE(box->text(), first) << "the failure line has gone from the transfer line";
+    EXPECT_TRUE(box->text().startsWith("Not yet in the ignition: blocks 11–13")) << box->text().toStdString();
+    EXPECT_EQ(box->geometry(), frame);
+    EXPECT_EQ(box->button(QMessageBox::No)->geometry(), no);
+    EXPECT_EQ(box->button(QMessageBox::Yes)->geometry(), yes);
+    // The click where "No" was.
+    QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton, Qt::NoModifier, no.center() - no.topLeft());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CloseQuestion(*form), nullptr);
+    EXPECT_FALSE(form->State().Closed);
+    sim.SetFault(SimUnit::Fault::None);
+}
+
 // A run that fails is shown in the transfer line however long it took: a
 // slow unit (only every fifth frame answered) drags the programming past
 // the line's 200 ticks, and the unit going silent after block 10 still
