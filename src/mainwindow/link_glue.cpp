@@ -212,3 +212,16 @@ void HlavFileHost::HideTransferDisplay()
 void HlavFileHost::UpdateCaption() { Form.q.setWindowTitle(platform::CaptionAsIs(MainCaption(Form.Lang))); }
 void HlavFileHost::ShowHistoryMenu(const HistoryMenu &menu) { Form.Menus.ShowHistory(menu); }
 void HlavFileHost::CloseMainForm() { Form.q.close(); }
+QString HlavFileHost::PageName(int page) const
+{
+    QWidget *sheet = Form.Pages ? Form.Pages->Sheet(page) : nullptr;
+    const int tab = sheet ? PageTabIndex(*Form.Controls.PageControl1, sheet) : -1;
+    if (tab < 0)
+        return QString();
+    // The tab's caption without its accelerator marks ("&&" stands for "&").
+    QString name = Form.Controls.PageControl1->tabText(tab);
+    name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    name.remove(u'&');
+    name.replace(u'\x01', u'&');
+    return name;
+}

@@ -149,6 +149,7 @@ struct HlavFileHost : FileCommandHost {
     void UpdateCaption() override;
     void ShowHistoryMenu(const HistoryMenu &menu) override;
     void CloseMainForm() override;
+    QString PageName(int page) const override;
 
 private:
     FormHlavPrivate &Form;

@@ -64,6 +64,15 @@ inline constexpr char kPictureTooLarge[] =
 inline constexpr char kNoWindowToPrint[] = "there is no window to print";
 inline constexpr char kPageNotMade[] = "the page could not be made";
 inline constexpr char kPrinterRefused[] = "the printer could not take the page";
+
+// A parameter file that ends before all that its format holds, after the
+// file and a colon. %1: a page's name (its tab); %2: the pages' names.
+inline constexpr char kCutShort[] = "the file is cut short.";
+inline constexpr char kCutInPage[] = "It ends in the middle of the values of the page %1.";
+inline constexpr char kCutPagesMissing[] = "The values of these pages are missing: %1.";
+inline constexpr char kCutMemoMissing[] = "The memo sheet of the page %1 is missing.";
+inline constexpr char kCutKeepsShown[] = "What the file lacks keeps the values shown before.";
+inline constexpr char kCutBikeDefaults[] = "What the file lacks holds the defaults of the bike.";
 } // namespace why
 
 // Every row, row 0 the not-found row, for the checks of the texts.

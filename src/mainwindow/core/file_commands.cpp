@@ -12,8 +12,9 @@
 #include "texts/message_slots.h"
 #include "texts/reasons.h"
 
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
@@ -50,6 +51,27 @@ void TellNoParameterSet(FileCommandContext &ctx, const QString &path, const QByt
     if (ctx.Params.FileVersion != 0 || content.contains("MARVOLEN_KEY"))
         return;
     ShowOpenFileError(ctx, PathReason(path, ReasonText(content.isEmpty() ? why::kEmptyFile : why::kNoParameterFile)));
+}
+
+// After a read of a file that ends before all that its format holds: once,
+// the file, where it ends and what it lacks, and what that holds now.
+void TellCutShort(FileCommandContext &ctx, const QString &path, const ParamFileCut &cut)
+{
+    if (ctx.Params.FileVersion == 0 || !cut.IsCut())
+        return;
+    QStringList lines{PathReason(path, ReasonText(why::kCutShort))};
+    if (cut.EndsInPage >= 0)
+        lines << ReasonText(why::kCutInPage).arg(ctx.Host.PageName(cut.EndsInPage));
+    if (!cut.MissingPages.empty()) {
+        QStringList pages;
+        for (int page : cut.MissingPages)
+            pages << ctx.Host.PageName(page);
+        lines << ReasonText(why::kCutPagesMissing).arg(pages.join(QStringLiteral(", ")));
+    }
+    if (cut.MemoMissing)
+        lines << ReasonText(why::kCutMemoMissing).arg(ctx.Host.PageName(0));
+    lines << ReasonText(cut.BikeRead ? why::kCutBikeDefaults : why::kCutKeepsShown);
+    platform::ShowMessage(lines.join(u'\n'), Slot(ctx, msg::Title).trimmed(), platform::MsgIcon::Warning);
 }
 
 bool Confirm(FileCommandContext &ctx, int slot)
@@ -133,12 +155,14 @@ void OpenParamFile(FileCommandContext &ctx, const QString &path)
         ParamSet &set = ctx.Params;
         set.ActivePageOnly = 0;
         ctx.Host.CommitEditNow();
+        ParamFileCut cut;
         ReadParamFile(set, -1, true, std::string_view(content.constData(), size_t(content.size())),
-                      ctx.Lang);
+                      ctx.Lang, &cut);
         ctx.Host.SetFromFileArrives();
         ctx.Host.RefreshPages();
         ctx.Host.RecordToPages();
         TellNoParameterSet(ctx, path, content);
+        TellCutShort(ctx, path, cut);
         if (set.FileVersion != 0) {
             SetFileName(ctx, path);
             ctx.State.IniFileDir = path;
@@ -184,12 +208,14 @@ void MenuOpenActPageClick(FileCommandContext &ctx)
         // What is pending is recorded before the file replaces the page.
         ctx.Host.CommitEditNow();
         set.ActivePageOnly = 1;
+        ParamFileCut cut;
         ReadParamFile(set, set.CurrentPage, true,
-                      std::string_view(content.constData(), size_t(content.size())), ctx.Lang);
+                      std::string_view(content.constData(), size_t(content.size())), ctx.Lang, &cut);
         ctx.Host.SetFromFileArrives();
         ctx.Host.RefreshPages();
         ctx.Host.RecordToPages();
         TellNoParameterSet(ctx, *chosen, content);
+        TellCutShort(ctx, *chosen, cut);
         if (set.FileVersion != 0) {
             // Committing after the load clamps the page, records it as an
             // undo step and, with "Programming after change", programs it.

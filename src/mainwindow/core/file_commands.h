@@ -62,6 +62,9 @@ struct FileCommandHost {
     virtual void ShowHistoryMenu(const HistoryMenu &) {}
     // Closes the main form (the shut-down runs from its close).
     virtual void CloseMainForm() {}
+    // The name of a page (PageIndex) as its tab shows it, in the interface
+    // language.
+    virtual QString PageName(int /*page*/) const { return QString(); }
 };
 
 struct FileCommandContext {
