@@ -928,9 +928,13 @@ bool TFormHlav::DropFiles(const QStringList &paths)
     const auto path = PickDroppedFile(paths);
     if (!path)
         return false;
-    d->Settings.OpenDialogFileName = *path;
-    d->Settings.SaveDialogFileName = *path;
     auto ctx = d->FileContext();
+    // A file refused while a transfer runs leaves the dialogs where they
+    // were: a Save must not start at a file the window's set is not from.
+    if (!TransferHoldsTheSet(ctx)) {
+        d->Settings.OpenDialogFileName = *path;
+        d->Settings.SaveDialogFileName = *path;
+    }
     OpenParamFile(ctx, *path);
     d->UpdateControls();
     return true;

@@ -131,6 +131,11 @@ TEST_F(PageCommits, TheNotForThisBikeBoxComesOnceForEachFileOpened)
     ShowPage(PgAdvance);
     ShowPage(PgBike);
     EXPECT_EQ(notForBike(), 1) << "ticking, page switches";
+    // The tick started programming the set (no unit answers): no file
+    // opens until that run has ended.
+    for (int i = 0; i < 400 && Params().CurrentPage == PgBike && form->State().Comms.Link.TransferMode != 0; ++i)
+        Tick();
+    ASSERT_EQ(form->State().Comms.Link.TransferMode, 0);
     // Every file opened says it, whatever the last one had.
     OpenFile(*form, twelve);
     EXPECT_EQ(notForBike(), 2) << "the same file again";

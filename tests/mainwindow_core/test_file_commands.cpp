@@ -1,3 +1,4 @@
+#include "link/link_state.h"
 #include "mainwindow/core/file_commands.h"
 #include "mainwindow/core/settings.h"
 #include "params/defaults.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -76,6 +78,8 @@ struct FakeFileHost : FileCommandHost {
     }
     void CloseMainForm() override { Calls << QStringLiteral("close"); }
     QString PageName(int page) const override { return QStringLiteral("Page%1").arg(page); }
+    int Transfer = 0;  // the link's transfer mode
+    int RunningTransfer() const override { return Transfer; }
 };
 
 struct FakeParamHost : ParamHost {
@@ -744,4 +748,90 @@ TEST(FileCommands, ACutFileIsToldOnceNamingItAndWhatItLacks)
                 << d.Texts[0].toStdString();
         }
     }
+}
+
+// While a transfer runs (Program, Verify, Read, the port's hand-over), no
+// command replaces the window's set: opening a file (Open, Open for the
+// page, a recent item, a dropped file) and New are refused with the reason,
+// in the user's language, and change nothing (no dialog, no question, no
+// commit); the unit and the window never end up holding two sets.
+TEST(FileCommands, NothingReplacesTheSetWhileATransferRuns)
+{
+    const struct {
+        int mode;
+        int language;
+        const char *open;  // the refusal of a file, %1 the file
+        const char *fresh; // the refusal of New
+    } cases[] = {
+        {kTransferProgram, 0,
+         "%1 is not opened now: the ignition is being programmed. Open it again once that has finished, so "
+         "that the ignition and the window hold the same set.",
+         "The default settings are not taken now: the ignition is being programmed. Choose them again once "
+         "that has finished, so that the ignition and the window hold the same set."},
+        {kTransferVerify, 0,
+         "%1 is not opened now: the set shown is being compared with the ignition's. Open it again once that "
+         "has finished, so that the ignition and the window hold the same set.",
+         nullptr},
+        {kTransferRead, 1,
+         "%1 wird jetzt nicht geöffnet: der Satz der Zündung wird gerade gelesen. Öffnen Sie die Datei erneut, "
+         "wenn das beendet ist, damit Zündung und Fenster denselben Satz halten.",
+         nullptr},
+        {kTransferHandOver, 3,
+         "%1 se teď neotevře: port se právě předává zavaděči firmwaru. Otevřete jej znovu, až to skončí, aby "
+         "zapalování i okno měly stejnou sadu.",
+         "Výchozí nastavení se teď nepoužije: port se právě předává zavaděči firmwaru. Zvolte je znovu, až to "
+         "skončí, aby zapalování i okno měly stejnou sadu."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Form f;
+        LanguageIndex = uint8_t(c.language);
+        FillMessageSlots(f.Lang);
+        f.Lang.MessageSlots[1] = QStringLiteral("/before.vrt");
+        const QString p = f.WriteSample("other.vrt", 3);
+        f.State.Recent.MenuHistoryFiles[1] = p;
+        f.State.Recent.MenuHistoryCount = 2;
+        f.Host.DialogAnswer = p;
+        f.Host.Transfer = c.mode;
+        const DeviceImage before = f.Params->Image;
+        const QString refusedFile = QString::fromUtf8(c.open).arg(QDir::toNativeSeparators(p));
+        const std::pair<const char *, std::function<void()>> commands[] = {
+            {"Open", [&] { MenuOpenClick(f.Ctx, CommandSender::Menu); }},
+            {"Open for the page", [&] { MenuOpenActPageClick(f.Ctx); }},
+            {"recent", [&] { MenuHistory(f.Ctx, 1); }},
+            {"dropped", [&] { OpenParamFile(f.Ctx, p); }},
+            {"New", [&] { MenuNewClick(f.Ctx); }},
+            {"New for the page", [&] { MenuNewActPageClick(f.Ctx); }},
+        };
+        for (const auto &[name, run] : commands) {
+            SCOPED_TRACE(name);
+            Dialogs d;
+            f.Host.Calls.clear();
+            run();
+            ASSERT_EQ(d.Texts.size(), 1);
+            const bool isNew = std::string(name).starts_with("New");
+            const bool named = std::string(name) == "recent" || std::string(name) == "dropped";
+            if (isNew && c.fresh) {
+                EXPECT_EQ(d.Texts[0].toStdString(), std::string(c.fresh));
+            } else if (named) {
+                EXPECT_EQ(d.Texts[0].toStdString(), refusedFile.toStdString());
+            } else if (!isNew) {
+                // Refused before the dialog: no file to name yet.
+                EXPECT_FALSE(d.Texts[0].contains(p));
+            }
+            EXPECT_EQ(d.Buttons[0], platform::MsgButtons::Ok);
+            EXPECT_TRUE(f.Host.Calls.isEmpty()) << f.Host.Calls.join(u',').toStdString();
+            EXPECT_EQ(f.Params->Image, before);
+            EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
+            EXPECT_EQ(f.State.Recent.MenuHistoryFiles[0], QString());
+        }
+    }
+
+    // Idle (and between transfers) the commands go on as ever.
+    Form f;
+    Dialogs d;
+    const QString p = f.WriteSample("other.vrt", 3);
+    OpenParamFile(f.Ctx, p);
+    EXPECT_TRUE(d.Texts.isEmpty());
+    EXPECT_EQ(f.FileName(), p);
 }

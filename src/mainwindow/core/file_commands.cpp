@@ -1,5 +1,6 @@
 #include "mainwindow/core/file_commands.h"
 
+#include "link/link_state.h"
 #include "mainwindow/core/settings.h"
 #include "params/defaults.h"
 #include "params/param_file.h"
@@ -74,6 +75,44 @@ void TellCutShort(FileCommandContext &ctx, const QString &path, const ParamFileC
     platform::ShowMessage(lines.join(u'\n'), Slot(ctx, msg::Title).trimmed(), platform::MsgIcon::Warning);
 }
 
+// Why the set shown may not be replaced now: the transfer that runs, in
+// words; empty when none runs.
+QString TransferHoldingTheSet(const FileCommandContext &ctx)
+{
+    switch (ctx.Host.RunningTransfer()) {
+    case kTransferProgram: return TranslateText(1, lng1::kWhileProgramming, LanguageIndex);
+    case kTransferVerify: return TranslateText(1, lng1::kWhileVerifying, LanguageIndex);
+    case kTransferRead: return TranslateText(1, lng1::kWhileReading, LanguageIndex);
+    case kTransferHandOver: return TranslateText(1, lng1::kWhileHandingOver, LanguageIndex);
+    default: return QString();
+    }
+}
+
+// True, after telling why, when a transfer keeps the set shown from being
+// replaced: by the file at path, by a file still to be chosen (path empty),
+// or by the defaults.
+enum class Replacement { File, FileToChoose, Defaults };
+bool RefusedWhileTransferring(FileCommandContext &ctx, Replacement by, const QString &path = QString())
+{
+    const QString why = TransferHoldingTheSet(ctx);
+    if (why.isEmpty())
+        return false;
+    QString text;
+    switch (by) {
+    case Replacement::File:
+        text = TranslateText(1, lng1::kFileNotOpenedNow, LanguageIndex).arg(QDir::toNativeSeparators(path), why);
+        break;
+    case Replacement::FileToChoose:
+        text = TranslateText(1, lng1::kNoFileOpenedNow, LanguageIndex).arg(why);
+        break;
+    case Replacement::Defaults:
+        text = TranslateText(1, lng1::kDefaultsNotTakenNow, LanguageIndex).arg(why);
+        break;
+    }
+    platform::ShowMessage(text, Slot(ctx, msg::Title).trimmed(), platform::MsgIcon::Warning);
+    return true;
+}
+
 bool Confirm(FileCommandContext &ctx, int slot)
 {
     // Yes replaces settings with defaults, and no undo step brings them back.
@@ -110,6 +149,11 @@ void BothDialogsAt(FileCommandContext &ctx, const QString &fileName)
 
 } // namespace
 
+bool TransferHoldsTheSet(const FileCommandContext &ctx)
+{
+    return !TransferHoldingTheSet(ctx).isEmpty();
+}
+
 bool ActivePageCommandsLocked(const FileCommandContext &ctx)
 {
     return ctx.Params.CurrentPage == kInjectionPageIndex && ctx.Host.InjectionTableIndex() < 4
@@ -126,6 +170,8 @@ void MenuNewClick(FileCommandContext &ctx)
 {
     if (ctx.Host.BikeComboIndex() >= kBikeListSeparatorRow)
         return;
+    if (RefusedWhileTransferring(ctx, Replacement::Defaults))
+        return;
     if (!Confirm(ctx, msg::AskDefaults))
         return;
     ctx.Host.CommitEditNow();
@@ -139,6 +185,8 @@ void MenuNewActPageClick(FileCommandContext &ctx)
         return;
     if (ctx.Host.BikeComboIndex() >= kBikeListSeparatorRow)
         return;
+    if (RefusedWhileTransferring(ctx, Replacement::Defaults))
+        return;
     if (!Confirm(ctx, msg::AskPageDefaults))
         return;
     // What is pending is the user's and is recorded before the defaults.
@@ -149,6 +197,8 @@ void MenuNewActPageClick(FileCommandContext &ctx)
 
 void OpenParamFile(FileCommandContext &ctx, const QString &path)
 {
+    if (RefusedWhileTransferring(ctx, Replacement::File, path))
+        return;
     QByteArray content;
     QString error;
     if (LoadParamFileBytes(path, &content, &error)) {
@@ -177,6 +227,8 @@ void OpenParamFile(FileCommandContext &ctx, const QString &path)
 
 void MenuOpenClick(FileCommandContext &ctx, CommandSender sender)
 {
+    if (RefusedWhileTransferring(ctx, Replacement::FileToChoose))
+        return;
     if (sender == CommandSender::ToolButton && ctx.Host.CtrlKeyHeld())
         BothDialogsAt(ctx, ctx.DefaultFileName);
     const std::optional<QString> chosen = ctx.Host.RunOpenDialog(ctx.State.OpenDialogFileName);
@@ -196,10 +248,15 @@ void MenuOpenActPageClick(FileCommandContext &ctx)
 {
     if (ActivePageCommandsLocked(ctx))
         return;
+    if (RefusedWhileTransferring(ctx, Replacement::FileToChoose))
+        return;
     const std::optional<QString> chosen = ctx.Host.RunOpenDialog(ctx.State.OpenDialogFileName);
     if (!chosen)
         return;
     ctx.State.OpenDialogFileName = *chosen;
+    // A transfer that began while the dialog was open.
+    if (RefusedWhileTransferring(ctx, Replacement::File, *chosen))
+        return;
 
     QByteArray content;
     QString error;
