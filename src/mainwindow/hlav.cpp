@@ -22,6 +22,7 @@
 #include "pages/page_injection.h"
 #include "pages/page_tuning.h"
 #include "platform/gui/file_dialog_fit.h"
+#include "platform/gui/files_by_name.h"
 #include "platform/gui/fit_controls.h"
 #include "platform/gui/plain_texts.h"
 #include "platform/file_name.h"
@@ -619,6 +620,8 @@ void FormHlavPrivate::FormCreate()
     qApp->installEventFilter(&q);
     // Qt's file dialogs show their columns whole in every language.
     platform::FitFileDialogColumns();
+    // No dialog's file list opens a listed file.
+    platform::ListFilesByNameInEveryDialog();
     startingUp.reset();
     FormCreated = true;
 }
@@ -1217,6 +1220,7 @@ bool TFormHlav::eventFilter(QObject *watched, QEvent *event)
 std::optional<QString> TFormHlav::RunOpenDialog(const QString &fileName)
 {
     QFileDialog dialog(this);
+    platform::ListFilesByName(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
@@ -1231,6 +1235,7 @@ std::optional<QString> TFormHlav::RunOpenDialog(const QString &fileName)
 std::optional<QString> TFormHlav::RunSaveDialog(const QString &fileName, int)
 {
     QFileDialog dialog(this);
+    platform::ListFilesByName(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
     dialog.setNameFilters({QStringLiteral("Ignition Parametrs(*.vrt)")});

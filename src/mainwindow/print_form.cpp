@@ -2,6 +2,7 @@
 
 #include "mainwindow/window_place.h"
 #include "pages/pages.h"
+#include "platform/gui/files_by_name.h"
 #include "platform/messages.h"
 #include "platform/save_file.h"
 #include "platform/tcolor.h"
@@ -10,8 +11,10 @@
 #include "texts/reasons.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -21,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -312,9 +316,39 @@ bool GuardPrintDialogOutputFile(QPrintDialog &dialog)
     return true;
 }
 
+bool ListPrintDialogFilesByName(QPrintDialog &dialog)
+{
+    platform::ListFilesByName(&dialog);
+    auto *browse = dialog.findChild<QToolButton *>(QStringLiteral("fileBrowser"));
+    auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    if (!browse || !file || !printers)
+        return false;
+    // Qt's browser would make its file dialog name the file before the
+    // dialog could be told to go by names.
+    if (!QObject::disconnect(browse, &QToolButton::clicked, nullptr, nullptr))
+        return false;
+    QObject::connect(browse, &QToolButton::clicked, &dialog, [&dialog, file, printers] {
+        QFileDialog browser(&dialog, QCoreApplication::translate("QPrintDialog", "Print To File ..."));
+        platform::ListFilesByName(&browser);
+        browser.setAcceptMode(QFileDialog::AcceptSave);
+        browser.setFileMode(QFileDialog::AnyFile);
+        browser.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!file->text().isEmpty())
+            browser.selectFile(file->text());
+        if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty())
+            return;
+        file->setText(browser.selectedFiles().first());
+        // The last printer is the file.
+        printers->setCurrentIndex(printers->count() - 1);
+    });
+    return true;
+}
+
 bool RunPrintDialog(QPrinter &printer, QWidget *parent)
 {
     QPrintDialog dialog(&printer, parent);
+    ListPrintDialogFilesByName(dialog);
     GuardPrintDialogOutputFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
