@@ -4,6 +4,7 @@
 #include "pages/pages.h"
 #include "platform/gui/files_by_name.h"
 #include "platform/messages.h"
+#include "platform/print_queue.h"
 #include "platform/save_file.h"
 #include "platform/tcolor.h"
 #include "texts/lngkeys.h"
@@ -28,6 +29,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -150,6 +152,34 @@ QRect PrintedArea(const QWidget *form)
     return area;
 }
 
+namespace {
+
+// How long a print handed to the print system is watched while its job is
+// still starting: a job its first step stops or aborts is told; a job that
+// prints is not held up for longer.
+constexpr int kJobLookMs = 500;
+
+QString PrintFaultText(const QString &printerName, const platform::PrintQueueFault &fault)
+{
+    using F = platform::PrintQueueFault;
+    const char *reason = why::kPrintNotTaken;
+    switch (fault.Why) {
+    case F::NotAccepting: reason = why::kQueueNotAccepting; break;
+    case F::Stopped: reason = why::kQueueStopped; break;
+    case F::JobStopped: reason = why::kJobStopped; break;
+    case F::JobAborted: reason = why::kJobAborted; break;
+    case F::JobCanceled: reason = why::kJobCanceled; break;
+    case F::Refused:
+    case F::None: break;
+    }
+    QString text = printerName + QStringLiteral(": ") + ReasonText(reason);
+    if (!fault.Detail.isEmpty())
+        text += QStringLiteral(" (") + ReasonText(why::kPrintSystemSays).arg(fault.Detail) + QLatin1Char(')');
+    return text;
+}
+
+} // namespace
+
 void RenderFormToFit(QWidget *form, QPainter &painter, const QRect &page)
 {
     // Pending layouts (tabs just hidden or shown) are settled first, so the
@@ -253,6 +283,16 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
             return false;
         }
     }
+    // A queue that takes no print now is told before the window changes.
+    const bool toPrinter = file.isEmpty() && printer.outputFormat() == QPrinter::NativeFormat;
+    if (toPrinter) {
+        const platform::PrintQueueFault fault = platform::LookAtPrintQueue(printer.printerName());
+        if (!fault.Ok()) {
+            if (error)
+                *error = PrintFaultText(printer.printerName(), fault);
+            return false;
+        }
+    }
     const QDateTime now = Now.isValid() ? Now : QDateTime::currentDateTime();
 
     // 1. The print stamp.
@@ -279,7 +319,10 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
     if (ShowLabels)
         ShowLabels();
     // 5. The print.
-    const bool printed =
+    std::optional<platform::PrintJobWatch> job;
+    if (toPrinter)
+        job.emplace(printer.printerName());
+    bool printed =
         file.isEmpty() ? PrintFormToFit(Form, printer) : PrintFormToPdfFile(Form, printer, file, error);
     if (!printed && file.isEmpty() && error)
         *error = ReasonText(why::kPrinterRefused);
@@ -291,6 +334,15 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
     SetPrintMode(State.PrintMode, Controls, CurrentPage, shown);
     if (UpdateLambdaBands)
         UpdateLambdaBands();
+    // What the print system did with the print, once the window is back.
+    if (printed && job) {
+        const platform::PrintQueueFault fault = job->After(kJobLookMs);
+        if (!fault.Ok()) {
+            printed = false;
+            if (error)
+                *error = PrintFaultText(printer.printerName(), fault);
+        }
+    }
     return printed;
 }
 

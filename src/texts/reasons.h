@@ -73,6 +73,16 @@ inline constexpr char kCutPagesMissing[] = "The values of these pages are missin
 inline constexpr char kCutMemoMissing[] = "The memo sheet of the page %1 is missing.";
 inline constexpr char kCutKeepsShown[] = "What the file lacks keeps the values shown before.";
 inline constexpr char kCutBikeDefaults[] = "What the file lacks holds the defaults of the bike.";
+
+// A print the print system did not take, after the printer's name and a
+// colon; kPrintSystemSays's %1: the print system's own words on it.
+inline constexpr char kQueueNotAccepting[] = "the printer takes no jobs now";
+inline constexpr char kQueueStopped[] = "the printer is stopped";
+inline constexpr char kPrintNotTaken[] = "the print system did not take the print";
+inline constexpr char kJobStopped[] = "the print system stopped the print";
+inline constexpr char kJobAborted[] = "the print system aborted the print";
+inline constexpr char kJobCanceled[] = "the print was cancelled";
+inline constexpr char kPrintSystemSays[] = "the print system says: %1";
 } // namespace why
 
 // Every row, row 0 the not-found row, for the checks of the texts.
