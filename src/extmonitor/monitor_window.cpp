@@ -5,6 +5,7 @@
 #include "extmonitor/core/mon_file.h"
 #include "extmonitor/core/mon_builtin.h"
 #include "extmonitor/mon_dialogs.h"
+#include "platform/gui/files_by_name.h"
 #include "platform/gui/first_exposure.h"
 #include "platform/gui/key_modifiers.h"
 #include "platform/key_codes.h"
@@ -848,6 +849,7 @@ bool TFormEM::RunOpenDialog(const QString &filter, QString &path)
 {
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::ListFilesByName(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(DialogFilter(filter));
@@ -861,6 +863,7 @@ bool TFormEM::RunSaveDialog(const QString &filter, const QString &defaultExt, QS
 {
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::ListFilesByName(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(DialogFilter(filter));
     QString ext = defaultExt;

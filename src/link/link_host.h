@@ -39,6 +39,9 @@ struct LinkHost {
     // Gives the port up (another program takes it over).
     virtual void ComPortDisable() {}
     virtual void SetMainCaption(const QString & /*caption*/) {}
+    // The set shown has become the unit's (a Read has taken it): it is no
+    // file's any more, and the file name leaves the caption.
+    virtual void ForgetFileName() {}
 
     // States of page controls that go into the poll frame.
     virtual bool TuningSwitchOn() { return false; }  // CheckBoxLadeniOn

@@ -133,8 +133,10 @@ void HandleRead(LinkContext &ctx, const uint8_t *frame)
     }
     std::copy(s.ReadScratch.begin(), s.ReadScratch.end(), ctx.Image.Bytes.begin());
     // The window holds the unit's set now: nothing of a failed programming
-    // waits any more.
+    // waits any more, and no file's name stands for it (one saved while the
+    // Read ran named the set before it).
     s.ProgramUnfinished = 0;
+    ctx.Host.ForgetFileName();
     ctx.Host.ValidateParams();
     ctx.Host.RefreshPages();
     ctx.Host.RecordToPagesAll();

@@ -90,18 +90,31 @@ void DestroyForms(AppForms &forms)
     forms = AppForms{};
 }
 
+int RunForms(const std::function<void(AppForms &)> &started)
+{
+    AppForms forms;
+    std::unique_ptr<platform::TerminationSignals> ending;
+    TApplication::CallGuarded([&] {
+        forms = CreateForms();
+        ending = EndSessionOnSignals(*forms.FormHlav);
+        forms.FormHlav->show();
+        if (started)
+            started(forms);
+        QApplication::exec();
+        return true;
+    });
+    // The loop has ended: the close has stored the work (or the loop left
+    // by an exception). What the signals did before is not put back, so a
+    // further one while the forms go cannot end the process as killed.
+    if (ending)
+        ending->IgnoreUntilExit();
+    DestroyForms(forms);
+    return 0;
+}
+
 int WinMain(int argc, char **argv)
 {
     TApplication app(argc, argv);
     InstallGuiMessageHandler();
-    AppForms forms;
-    TApplication::CallGuarded([&] {
-        forms = CreateForms();
-        const auto ending = EndSessionOnSignals(*forms.FormHlav);
-        forms.FormHlav->show();
-        app.exec();
-        return true;
-    });
-    DestroyForms(forms);
-    return 0;
+    return RunForms();
 }

@@ -46,16 +46,25 @@ public:
 // main form the monitor and the About box, the monitor the picker.
 AppForms CreateForms();
 
-// While the returned object lives, SIGTERM and SIGHUP (a logout, a shutdown,
-// a kill, the terminal going away) end the program through the main form's
-// EndSession: as File > Exit, with the settings and the last parameter set
-// stored and nothing asked.
+// While the returned object lives, SIGTERM, SIGHUP and SIGINT (a logout, a
+// shutdown, a kill, the terminal going away, Ctrl+C in it) end the program
+// through the main form's EndSession: as File > Exit, with the settings and
+// the last parameter set stored and nothing asked.
 std::unique_ptr<platform::TerminationSignals> EndSessionOnSignals(TFormHlav &form);
 
 // Destroys the forms in reverse order (after the event loop ended) and
 // clears the pointers.
 void DestroyForms(AppForms &forms);
 
-// The entry point: initialise, create the forms, run the event loop. An
-// exception escaping the loop is shown; the result is 0 either way.
+// The program's run in an application object that exists: creates the
+// forms, ends the session on the termination signals, shows the main form,
+// calls started (when given) and runs the event loop until the main form's
+// close ends it; then destroys the forms. A termination signal that comes
+// once the close has run (while the program tidies up) is ignored: the
+// close it would ask for has been made, and the exit status stays that of a
+// clean end. An exception escaping the loop is shown; the result is 0
+// either way.
+int RunForms(const std::function<void(AppForms &)> &started = {});
+
+// The entry point: initialise, then RunForms.
 int WinMain(int argc, char **argv);

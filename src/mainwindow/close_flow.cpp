@@ -6,11 +6,28 @@
 #include "texts/message_slots.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <utility>
+
+namespace {
+
+// A new text for the question while it is open. The box keeps its size and
+// its buttons where they are, so that a click aimed at one of them still
+// hits it: the text's label keeps at least the room it has (a shorter text
+// leaves the box as it was; a longer one gets the room it needs).
+void SetTextKeepingPlaces(QMessageBox &box, const QString &text)
+{
+    if (box.isVisible())
+        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            label->setMinimumSize(label->minimumSize().expandedTo(label->size()));
+    box.setText(text);
+}
+
+} // namespace
 
 bool FormHlavPrivate::MayCloseNow()
 {
@@ -105,7 +122,7 @@ void FormHlavPrivate::FollowCloseQuestion()
     if (hold == CloseBoxHold) {
         const QString text = CloseQuestionText(hold, Comms.Link, LinkGlue);
         if (CloseBox->text() != text)
-            CloseBox->setText(text);
+            SetTextKeepingPlaces(*CloseBox, text);
         return;
     }
     // What the box asked about is over: without anything pending the close

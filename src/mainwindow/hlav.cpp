@@ -22,6 +22,7 @@
 #include "pages/page_injection.h"
 #include "pages/page_tuning.h"
 #include "platform/gui/file_dialog_fit.h"
+#include "platform/gui/files_by_name.h"
 #include "platform/gui/fit_controls.h"
 #include "platform/gui/plain_texts.h"
 #include "platform/file_name.h"
@@ -241,6 +242,8 @@ void FormHlavPrivate::BuildLayout()
     Controls.StatusBar1 = new TStatusBar1(&q);
     Controls.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     q.setStatusBar(Controls.StatusBar1);
+    // A menu item's hint that the status bar cuts is shown whole over it.
+    ShowCutMenuHintsAsToolTips(q.menuBar(), Controls.StatusBar1);
 
     // The commands.
     auto on = [this](QAction *a, auto f) { QObject::connect(a, &QAction::triggered, &q, f); };
@@ -619,6 +622,8 @@ void FormHlavPrivate::FormCreate()
     qApp->installEventFilter(&q);
     // Qt's file dialogs show their columns whole in every language.
     platform::FitFileDialogColumns();
+    // No dialog's file list opens a listed file.
+    platform::ListFilesByNameInEveryDialog();
     startingUp.reset();
     FormCreated = true;
 }
@@ -936,9 +941,13 @@ bool TFormHlav::DropFiles(const QStringList &paths)
     const auto path = PickDroppedFile(paths);
     if (!path)
         return false;
-    d->Settings.OpenDialogFileName = *path;
-    d->Settings.SaveDialogFileName = *path;
     auto ctx = d->FileContext();
+    // A file refused while a transfer runs leaves the dialogs where they
+    // were: a Save must not start at a file the window's set is not from.
+    if (!TransferHoldsTheSet(ctx)) {
+        d->Settings.OpenDialogFileName = *path;
+        d->Settings.SaveDialogFileName = *path;
+    }
     OpenParamFile(ctx, *path);
     d->UpdateControls();
     return true;
@@ -1221,6 +1230,7 @@ bool TFormHlav::eventFilter(QObject *watched, QEvent *event)
 std::optional<QString> TFormHlav::RunOpenDialog(const QString &fileName)
 {
     QFileDialog dialog(this);
+    platform::ListFilesByName(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("vrt"));
@@ -1235,6 +1245,7 @@ std::optional<QString> TFormHlav::RunOpenDialog(const QString &fileName)
 std::optional<QString> TFormHlav::RunSaveDialog(const QString &fileName, int)
 {
     QFileDialog dialog(this);
+    platform::ListFilesByName(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Save asks before a file is replaced, naming the file a link leads to.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

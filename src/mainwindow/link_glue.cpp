@@ -53,6 +53,11 @@ void HlavLinkHost::EndPendingMapChanges()
 void HlavLinkHost::ComPortDisable() { LendPort(Form.PortCtx, Form.Comms.Lent); }
 // The caption holds the file's name, which shows as it stands.
 void HlavLinkHost::SetMainCaption(const QString &caption) { Form.q.setWindowTitle(platform::CaptionAsIs(caption)); }
+void HlavLinkHost::ForgetFileName()
+{
+    Form.Lang.MessageSlots[msg::FileName].clear();
+    Form.q.setWindowTitle(platform::CaptionAsIs(MainCaption(Form.Lang)));
+}
 bool HlavLinkHost::TuningSwitchOn() { return Form.TuningSwitchOn(); }
 int HlavLinkHost::TuningSourceIndex() { return Form.TuningSourceIndex(); }
 int HlavLinkHost::InjectionMapShown() { return Form.InjectionMapShown(); }
@@ -212,3 +217,17 @@ void HlavFileHost::HideTransferDisplay()
 void HlavFileHost::UpdateCaption() { Form.q.setWindowTitle(platform::CaptionAsIs(MainCaption(Form.Lang))); }
 void HlavFileHost::ShowHistoryMenu(const HistoryMenu &menu) { Form.Menus.ShowHistory(menu); }
 void HlavFileHost::CloseMainForm() { Form.q.close(); }
+int HlavFileHost::RunningTransfer() const { return Form.Comms.Link.TransferMode; }
+QString HlavFileHost::PageName(int page) const
+{
+    QWidget *sheet = Form.Pages ? Form.Pages->Sheet(page) : nullptr;
+    const int tab = sheet ? PageTabIndex(*Form.Controls.PageControl1, sheet) : -1;
+    if (tab < 0)
+        return QString();
+    // The tab's caption without its accelerator marks ("&&" stands for "&").
+    QString name = Form.Controls.PageControl1->tabText(tab);
+    name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    name.remove(u'&');
+    name.replace(u'\x01', u'&');
+    return name;
+}

@@ -43,6 +43,7 @@ struct HlavLinkHost : LinkHost {
     void EndPendingMapChanges() override;
     void ComPortDisable() override;
     void SetMainCaption(const QString &caption) override;
+    void ForgetFileName() override;
     bool TuningSwitchOn() override;
     int TuningSourceIndex() override;
     int InjectionMapShown() override;
@@ -149,6 +150,8 @@ struct HlavFileHost : FileCommandHost {
     void UpdateCaption() override;
     void ShowHistoryMenu(const HistoryMenu &menu) override;
     void CloseMainForm() override;
+    QString PageName(int page) const override;
+    int RunningTransfer() const override;
 
 private:
     FormHlavPrivate &Form;

@@ -1,12 +1,16 @@
 #include "mainwindow/menus.h"
 
 #include "mainwindow/core/menu_texts.h"
+#include "mainwindow/status_bar.h"
 #include "platform/gui/plain_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QPointer>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -81,6 +85,38 @@ void SetHint(QObject *o, const QString &hint)
         w->setStatusTip(longHint);
     }
 }
+
+// Shows, over a menu's item, the whole hint that the status bar cuts.
+class CutHintTips : public QObject {
+public:
+    CutHintTips(QObject *parent, TStatusBar1 *status) : QObject(parent), Status(status) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QObject::eventFilter(watched, event);
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (!menu)
+            return QObject::eventFilter(watched, event);
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QAction *item = menu->actionAt(help->pos());
+        // The status bar shows the highlighted item's hint; its hint panel's
+        // tool tip holds the whole hint exactly while the panel cuts it.
+        QString tip;
+        if (item && !item->isSeparator() && item == menu->activeAction() && Status)
+            if (const QLabel *panel = Status->PanelLabel(TStatusBar1::PanelHint))
+                tip = panel->toolTip();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, menu, menu->actionGeometry(item));
+        return true;
+    }
+
+private:
+    QPointer<TStatusBar1> Status;
+};
 
 // The tool bar's buttons and the menu items whose captions they show.
 constexpr std::pair<const char *, const char *> kToolButtonItems[] = {
@@ -245,6 +281,19 @@ private:
 };
 
 } // namespace
+
+void ShowCutMenuHintsAsToolTips(QMenuBar *bar, TStatusBar1 *status)
+{
+    if (!bar)
+        return;
+    constexpr char kName[] = "CutMenuHintTips";
+    if (bar->findChild<QObject *>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly))
+        return;
+    auto *tips = new CutHintTips(bar, status);
+    tips->setObjectName(QString::fromLatin1(kName));
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        menu->installEventFilter(tips);
+}
 
 MainMenus BuildMainMenus(QMenuBar *bar)
 {

@@ -3,6 +3,8 @@
 // the window sets, and the language switch of their texts.
 #pragma once
 
+class TStatusBar1;
+
 #include "mainwindow/core/recent_files.h"
 
 #include <QString>
@@ -73,6 +75,13 @@ private:
 // menu, before any other control of the window that holds the letter; where
 // several menus hold it, each press opens the next of them.
 MainMenus BuildMainMenus(QMenuBar *bar);
+
+// From now on, in every menu of bar (its submenus too), the item the mouse
+// rests on shows its whole hint as a tool tip whenever status, which shows
+// the hint of the highlighted item, has to cut it (its hint panel is too
+// narrow for it); a hint that status shows whole brings no tool tip over
+// the items. Safe to call more than once.
+void ShowCutMenuHintsAsToolTips(QMenuBar *bar, TStatusBar1 *status);
 
 // The captions of the named menus, items and transfer buttons under root in
 // the given language, then the language check marks (the French item is

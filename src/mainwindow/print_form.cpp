@@ -2,7 +2,9 @@
 
 #include "mainwindow/window_place.h"
 #include "pages/pages.h"
+#include "platform/gui/files_by_name.h"
 #include "platform/messages.h"
+#include "platform/print_queue.h"
 #include "platform/save_file.h"
 #include "platform/tcolor.h"
 #include "texts/lngkeys.h"
@@ -10,8 +12,10 @@
 #include "texts/reasons.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -21,9 +25,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -146,6 +152,34 @@ QRect PrintedArea(const QWidget *form)
     return area;
 }
 
+namespace {
+
+// How long a print handed to the print system is watched while its job is
+// still starting: a job its first step stops or aborts is told; a job that
+// prints is not held up for longer.
+constexpr int kJobLookMs = 500;
+
+QString PrintFaultText(const QString &printerName, const platform::PrintQueueFault &fault)
+{
+    using F = platform::PrintQueueFault;
+    const char *reason = why::kPrintNotTaken;
+    switch (fault.Why) {
+    case F::NotAccepting: reason = why::kQueueNotAccepting; break;
+    case F::Stopped: reason = why::kQueueStopped; break;
+    case F::JobStopped: reason = why::kJobStopped; break;
+    case F::JobAborted: reason = why::kJobAborted; break;
+    case F::JobCanceled: reason = why::kJobCanceled; break;
+    case F::Refused:
+    case F::None: break;
+    }
+    QString text = printerName + QStringLiteral(": ") + ReasonText(reason);
+    if (!fault.Detail.isEmpty())
+        text += QStringLiteral(" (") + ReasonText(why::kPrintSystemSays).arg(fault.Detail) + QLatin1Char(')');
+    return text;
+}
+
+} // namespace
+
 void RenderFormToFit(QWidget *form, QPainter &painter, const QRect &page)
 {
     // Pending layouts (tabs just hidden or shown) are settled first, so the
@@ -252,6 +286,16 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
             return false;
         }
     }
+    // A queue that takes no print now is told before the window changes.
+    const bool toPrinter = file.isEmpty() && printer.outputFormat() == QPrinter::NativeFormat;
+    if (toPrinter) {
+        const platform::PrintQueueFault fault = platform::LookAtPrintQueue(printer.printerName());
+        if (!fault.Ok()) {
+            if (error)
+                *error = PrintFaultText(printer.printerName(), fault);
+            return false;
+        }
+    }
     const QDateTime now = Now.isValid() ? Now : QDateTime::currentDateTime();
 
     // 1. The print stamp.
@@ -278,7 +322,10 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
     if (ShowLabels)
         ShowLabels();
     // 5. The print.
-    const bool printed =
+    std::optional<platform::PrintJobWatch> job;
+    if (toPrinter)
+        job.emplace(printer.printerName());
+    bool printed =
         file.isEmpty() ? PrintFormToFit(Form, printer) : PrintFormToPdfFile(Form, printer, file, error);
     if (!printed && file.isEmpty() && error)
         *error = ReasonText(why::kPrinterRefused);
@@ -290,6 +337,15 @@ bool MainFormPrint::Print(QPrinter &printer, QString *error)
     SetPrintMode(State.PrintMode, Controls, CurrentPage, shown);
     if (UpdateLambdaBands)
         UpdateLambdaBands();
+    // What the print system did with the print, once the window is back.
+    if (printed && job) {
+        const platform::PrintQueueFault fault = job->After(kJobLookMs);
+        if (!fault.Ok()) {
+            printed = false;
+            if (error)
+                *error = PrintFaultText(printer.printerName(), fault);
+        }
+    }
     return printed;
 }
 
@@ -315,9 +371,39 @@ bool GuardPrintDialogOutputFile(QPrintDialog &dialog)
     return true;
 }
 
+bool ListPrintDialogFilesByName(QPrintDialog &dialog)
+{
+    platform::ListFilesByName(&dialog);
+    auto *browse = dialog.findChild<QToolButton *>(QStringLiteral("fileBrowser"));
+    auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    if (!browse || !file || !printers)
+        return false;
+    // Qt's browser would make its file dialog name the file before the
+    // dialog could be told to go by names.
+    if (!QObject::disconnect(browse, &QToolButton::clicked, nullptr, nullptr))
+        return false;
+    QObject::connect(browse, &QToolButton::clicked, &dialog, [&dialog, file, printers] {
+        QFileDialog browser(&dialog, QCoreApplication::translate("QPrintDialog", "Print To File ..."));
+        platform::ListFilesByName(&browser);
+        browser.setAcceptMode(QFileDialog::AcceptSave);
+        browser.setFileMode(QFileDialog::AnyFile);
+        browser.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!file->text().isEmpty())
+            browser.selectFile(file->text());
+        if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty())
+            return;
+        file->setText(browser.selectedFiles().first());
+        // The last printer is the file.
+        printers->setCurrentIndex(printers->count() - 1);
+    });
+    return true;
+}
+
 bool RunPrintDialog(QPrinter &printer, QWidget *parent)
 {
     QPrintDialog dialog(&printer, parent);
+    ListPrintDialogFilesByName(dialog);
     GuardPrintDialogOutputFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }

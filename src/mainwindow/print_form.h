@@ -145,3 +145,8 @@ bool RunPrintDialog(QPrinter &printer, QWidget *parent);
 // and the dialog stays open. False when the dialog is not built as this
 // Qt's is (its check is then left as it is).
 bool GuardPrintDialogOutputFile(QPrintDialog &dialog);
+// The dialog's file lists (its file name's completion, the "..." browser of
+// the file to print to) go by names only and never open a listed file or
+// the file named (platform::ListFilesByName). False when the dialog is not
+// built as this Qt's is (its browser is then left as it is).
+bool ListPrintDialogFilesByName(QPrintDialog &dialog);

@@ -17,7 +17,29 @@
 
 // ---- TEdit ----
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // The program's setText deselects (with or without a change of text).
+    connect(this, &QLineEdit::selectionChanged, this, &TEdit::KeepWholeSelection);
+    connect(this, &QLineEdit::textChanged, this, &TEdit::KeepWholeSelection);
+}
+
+void TEdit::KeepWholeSelection()
+{
+    if (wholeByKey_ && hasFocus() && selectedText() != text())
+        selectAll();
+}
+
+void TEdit::focusInEvent(QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    wholeByKey_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                  || reason == Qt::ShortcutFocusReason;
+    // QLineEdit selects the whole text for these reasons.
+    QLineEdit::focusInEvent(event);
+    if (wholeByKey_)
+        selectAll();
+}
 
 bool TEdit::event(QEvent *event)
 {
@@ -33,12 +55,28 @@ bool TEdit::event(QEvent *event)
 
 void TEdit::focusOutEvent(QFocusEvent *event)
 {
+    wholeByKey_ = false;
     QLineEdit::focusOutEvent(event);
     emit Exit();
 }
 
+void TEdit::mousePressEvent(QMouseEvent *event)
+{
+    wholeByKey_ = false;
+    QLineEdit::mousePressEvent(event);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    wholeByKey_ = false;
+    QLineEdit::inputMethodEvent(event);
+}
+
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Any key the user presses in the edit is the user's word on its text
+    // and selection (Enter too: it moves on and commits).
+    wholeByKey_ = false;
     if (event->matches(QKeySequence::Undo)) {
         event->accept();
         emit UndoKey();

@@ -36,8 +36,19 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    // The focus came in by a key (Tab, Shift+Tab, Enter), which selects the
+    // whole text, and the user has not acted in the edit since: a text the
+    // program writes meanwhile (the refresh after a commit) is selected
+    // whole again, so that what the user types replaces it.
+    void KeepWholeSelection();
+    bool wholeByKey_ = false;
 };
 
 // An up-down button pair associated with an edit. Position is the value:

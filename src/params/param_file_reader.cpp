@@ -13,6 +13,7 @@
 #include <QDir>
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace {
@@ -33,14 +34,23 @@ public:
     ParamFileReader(ParamSet &set, std::string_view content) : set_(set), in_(content) {}
 
     void Run(int page, bool messages, const LanguageState &language);
+    // How the file ended, for the pages read (after Run).
+    ParamFileCut Cut() const;
 
 private:
     bool Flag(PageFlag f) const { return set_.PageFlags[static_cast<std::size_t>(f)] != 0; }
     int Version() const { return set_.FileVersion; }
 
     // One number; false when none could be read (the text stays for the
-    // next token).
-    bool ParamReadInt(int *value) { return in_.ReadInt(value); }
+    // next token). A number missing at the end of the file, in a section,
+    // means the file ends in the middle of that section.
+    bool ParamReadInt(int *value)
+    {
+        const bool read = in_.ReadInt(value);
+        if (!read && in_.AtEnd() && sectionFlag_ >= 0 && endsInFlag_ < 0)
+            endsInFlag_ = sectionFlag_;
+        return read;
+    }
     void ParamReadByte(bool flag, int offset, int i, int m, int a);
     void ParamReadWord(bool flag, int wordIndex, int i, int m, int a);
     void ParamReadBytes(bool flag, int offset, int n, int m, int a);
@@ -62,7 +72,28 @@ private:
     ParamSet &set_;
     TextScanner in_;
     bool done_ = false;
+    // The page flag of the section being read, -1 between sections.
+    int sectionFlag_ = -1;
+    // The page flag of the section the file ends in, -1 for none.
+    int endsInFlag_ = -1;
+    // The keywords of the sections read.
+    std::set<std::string_view> seen_;
+    bool bikeRead_ = false;
 };
+
+// The sections a file of the current version holds, in the writer's order,
+// with their page flags.
+std::vector<std::pair<std::string_view, int>> CurrentVersionSections()
+{
+    std::vector<std::pair<std::string_view, int>> out;
+    out.emplace_back("BIKE", PfBike);
+    for (const ParamFileSection &section : ParamFileSections())
+        out.emplace_back(section.Keyword, section.Flag);
+    out.emplace_back("MEMO", PfBike);
+    return out;
+}
+
+constexpr int kCurrentVersion = 90;
 
 void ParamFileReader::ParamReadByte(bool flag, int offset, int i, int m, int a)
 {
@@ -173,7 +204,7 @@ void ParamFileReader::ReadBike(int page)
 {
     const bool wholeSet = set_.ActivePageOnly == 0;
     int code = 0;
-    const bool haveCode = ParamReadInt(&code);
+    const bool haveCode = ParamReadInt(&code);  // at the end: the file ends in BIKE
     if (wholeSet) {
         if (haveCode)
             set_.Image.SetByte(AdrbBikeCode, static_cast<uint8_t>(static_cast<unsigned>(code) & 0xFFu));
@@ -264,10 +295,14 @@ bool ParamFileReader::Section(std::string_view key, int page)
 {
     const int ver = Version();
     if (key == "BIKE") {
+        seen_.insert("BIKE");
+        sectionFlag_ = PfBike;
         ReadBike(page);
+        bikeRead_ = true;
         return true;
     }
     if (key == "MEMO") {
+        seen_.insert("MEMO");
         // The rest of the file is the memo: it is never read as sections.
         if (Flag(PfBike))
             ParamReadMemo();
@@ -293,10 +328,15 @@ bool ParamFileReader::Section(std::string_view key, int page)
     if (key == "EXITATION")
         key = "DWELL";  // the older name of the section
     if (key == "SENSOR_LAMBDA1" || (key == "SENSOR_LAMBDA" && ver < 90)) {
+        seen_.insert("SENSOR_LAMBDA");
+        sectionFlag_ = PfSensors;
         ReadOldSensorLambda(key == "SENSOR_LAMBDA");
         return true;
     }
     if (key == "LAMBDA_BAR") {
+        seen_.insert("LAMBDA1_BAR");
+        seen_.insert("LAMBDA2_BAR");
+        sectionFlag_ = PfMonitor;
         // Older files hold one set of bars for both lambda inputs.
         ParamReadBytes(Flag(PfMonitor), AdrbLambda1Bar, 4, 1, 0);
         if (Flag(PfMonitor))
@@ -307,6 +347,8 @@ bool ParamFileReader::Section(std::string_view key, int page)
     const ParamFileSection *section = FindParamFileSection(key);
     if (!section || ver < section->SinceVersion)
         return false;
+    seen_.insert(section->Keyword);
+    sectionFlag_ = section->Flag;
     if (key == "TUNING" && ver < 89)
         ReadOldTuning();
     else
@@ -351,6 +393,7 @@ void ParamFileReader::Run(int page, bool messages, const LanguageState &language
             if (t.empty())
                 break;
             Section(t, page);  // a token that is no keyword is skipped
+            sectionFlag_ = -1;
         }
     }
 
@@ -360,13 +403,68 @@ void ParamFileReader::Run(int page, bool messages, const LanguageState &language
     set_.Image.SetByte(AdrbMemoLast, 0);
 }
 
+ParamFileCut ParamFileReader::Cut() const
+{
+    ParamFileCut cut;
+    if (Version() == 0)
+        return cut;
+    cut.BikeRead = bikeRead_;
+    // Only what was read for the pages chosen counts (all of them for a
+    // whole set, one page's for a page).
+    if (endsInFlag_ >= 0 && Flag(static_cast<PageFlag>(endsInFlag_)))
+        cut.EndsInPage = PageOfFlag(endsInFlag_);
+    // The memo is the last section of a file of the current version: a file
+    // that ends before it lacks what it does not hold. Of an older version's
+    // end nothing is known.
+    if (Version() == kCurrentVersion && seen_.count("MEMO") == 0) {
+        for (const auto &[keyword, flag] : CurrentVersionSections()) {
+            if (seen_.count(keyword) != 0 || !Flag(static_cast<PageFlag>(flag)))
+                continue;
+            if (keyword == "MEMO") {
+                cut.MemoMissing = true;
+                continue;
+            }
+            const int page = PageOfFlag(flag);
+            if (std::find(cut.MissingPages.begin(), cut.MissingPages.end(), page) == cut.MissingPages.end())
+                cut.MissingPages.push_back(page);
+        }
+    }
+    return cut;
+}
+
 } // namespace
 
+int PageOfFlag(int pageFlag)
+{
+    switch (pageFlag) {
+    case PfBike: return 0;
+    case PfAdvance: return 1;
+    case PfInjMap1:
+    case PfInjMap2:
+    case PfCompMap: return 2;
+    case PfInjPosition: return 3;
+    case PfCorrections: return 4;
+    case PfSensors: return 5;
+    case PfServo: return 6;
+    case PfPowerOut: return 7;
+    case PfRace: return 8;
+    case PfGear: return 9;
+    case PfIdle: return 10;
+    case PfN2O: return 11;
+    case PfTuning: return 12;
+    case PfMonitor: return 13;
+    case PfTest: return 14;
+    default: return -1;
+    }
+}
+
 void ReadParamFile(ParamSet &set, int page, bool messages, std::string_view content,
-                   const LanguageState &language)
+                   const LanguageState &language, ParamFileCut *cut)
 {
     ParamFileReader reader(set, content);
     reader.Run(page, messages, language);
+    if (cut)
+        *cut = reader.Cut();
 }
 
 bool LoadParamFileBytes(const QString &path, QByteArray *content, QString *error)

@@ -13,11 +13,12 @@ namespace platform {
 
 namespace {
 
-constexpr int kSignals[2] = {SIGTERM, SIGHUP};
+constexpr int kSignals[3] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kSignalCount = 3;
 
 // The pipe's writing end, for the handler; -1 while nothing is caught.
 volatile sig_atomic_t g_writeFd = -1;
-struct sigaction g_previous[2];
+struct sigaction g_previous[kSignalCount];
 
 extern "C" void OnTerminationSignal(int signal)
 {
@@ -56,7 +57,7 @@ bool TerminationSignals::Catch(Handler handler, QString *error)
     notifier_ = std::make_unique<QSocketNotifier>(readFd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { TakeSignals(); });
 
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kSignalCount; ++i) {
         struct sigaction now {};
         if (::sigaction(kSignals[i], nullptr, &now) != 0)
             continue;
@@ -85,9 +86,23 @@ TerminationSignals::~TerminationSignals()
     Release();
 }
 
+void TerminationSignals::IgnoreUntilExit()
+{
+    for (int i = 0; i < kSignalCount; ++i) {
+        if (!caught_[i])
+            continue;
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(kSignals[i], &ignore, nullptr);
+        caught_[i] = false;  // not put back when this object goes
+    }
+    Release();
+}
+
 void TerminationSignals::Release()
 {
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kSignalCount; ++i) {
         if (caught_[i])
             ::sigaction(kSignals[i], &g_previous[i], nullptr);
         caught_[i] = false;

@@ -125,6 +125,34 @@ const CLngStr LngDict1[] = {
 
     // The port that could not be opened.
     {0, lng1::kComPortTried, "Versuchter Anschluss: %1", "Port essayé : %1", "Zkoušený port: %1"},
+    {0, lng1::kFileNotOpenedNow,
+     "%1 wird jetzt nicht geöffnet: %2 Öffnen Sie die Datei erneut, wenn das beendet ist, damit Zündung und "
+     "Fenster denselben Satz halten.",
+     "%1 n'est pas ouvert maintenant : %2 Ouvrez-le de nouveau une fois cela terminé, pour que le boîtier "
+     "d'allumage et le programme gardent des réglages identiques.",
+     "%1 se teď neotevře: %2 Otevřete jej znovu, až to skončí, aby zapalování i okno měly stejnou sadu."},
+    {0, lng1::kNoFileOpenedNow,
+     "Jetzt wird keine Datei geöffnet: %1 Öffnen Sie sie, wenn das beendet ist, damit Zündung und Fenster "
+     "denselben Satz halten.",
+     "Aucun fichier n'est ouvert maintenant : %1 Ouvrez-le une fois cela terminé, pour que le boîtier "
+     "d'allumage et le programme gardent des réglages identiques.",
+     "Teď se neotevře žádný soubor: %1 Otevřete jej, až to skončí, aby zapalování i okno měly stejnou sadu."},
+    {0, lng1::kDefaultsNotTakenNow,
+     "Die Grundeinstellung wird jetzt nicht übernommen: %1 Wählen Sie sie erneut, wenn das beendet ist, damit "
+     "Zündung und Fenster denselben Satz halten.",
+     "Les réglages par défaut ne sont pas pris maintenant : %1 Choisissez-les de nouveau une fois cela terminé, "
+     "pour que le boîtier d'allumage et le programme gardent des réglages identiques.",
+     "Výchozí nastavení se teď nepoužije: %1 Zvolte je znovu, až to skončí, aby zapalování i okno měly "
+     "stejnou sadu."},
+    {0, lng1::kWhileProgramming, "die Zündung wird gerade programmiert.",
+     "le boîtier d'allumage est en cours de programmation.", "zapalování se právě programuje."},
+    {0, lng1::kWhileVerifying, "der angezeigte Satz wird gerade mit dem der Zündung verglichen.",
+     "les réglages affichés sont en cours de comparaison avec ceux du boîtier d'allumage.",
+     "zobrazená sada se právě porovnává se sadou v zapalování."},
+    {0, lng1::kWhileReading, "der Satz der Zündung wird gerade gelesen.",
+     "les réglages du boîtier d'allumage sont en cours de lecture.", "sada zapalování se právě čte."},
+    {0, lng1::kWhileHandingOver, "der Anschluss wird gerade einem Firmware-Lader übergeben.",
+     "le port est en cours de passage au chargeur de firmware.", "port se právě předává zavaděči firmwaru."},
 };
 
 const CLngStr LngDict2[] = {

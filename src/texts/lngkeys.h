@@ -87,6 +87,22 @@ inline constexpr char kLoaderSocketPathTooLong[] = "its path is too long";
 // The second line of "Com opening error!": %1 the port and the device it
 // stands for ("COM1 (/dev/ttyUSB0)").
 inline constexpr char kComPortTried[] = "Port tried: %1";
+// A command that would replace the set shown while a transfer runs is
+// refused. %1 of kFileNotOpenedNow: the file; the other %: one of the four
+// reasons after them.
+inline constexpr char kFileNotOpenedNow[] =
+    "%1 is not opened now: %2 Open it again once that has finished, so that the ignition and the window hold "
+    "the same set.";
+inline constexpr char kNoFileOpenedNow[] =
+    "No file is opened now: %1 Open it once that has finished, so that the ignition and the window hold the "
+    "same set.";
+inline constexpr char kDefaultsNotTakenNow[] =
+    "The default settings are not taken now: %1 Choose them again once that has finished, so that the ignition "
+    "and the window hold the same set.";
+inline constexpr char kWhileProgramming[] = "the ignition is being programmed.";
+inline constexpr char kWhileVerifying[] = "the set shown is being compared with the ignition's.";
+inline constexpr char kWhileReading[] = "the ignition's set is being read.";
+inline constexpr char kWhileHandingOver[] = "the port is being handed to a firmware loader.";
 // At start, after the box's words on a data folder that could not be made,
 // when no private runtime folder holds the loader's socket either.
 inline constexpr char kNoLoaderSocketFolder[] =

@@ -110,6 +110,33 @@ const CLngStr kRows[] = {
      "stránku se nepodařilo vytvořit"},
     {0, why::kPrinterRefused, "der Drucker konnte die Seite nicht annehmen", "l'imprimante n'a pas pu prendre la page",
      "tiskárna stránku nepřijala"},
+
+    {0, why::kCutShort, "die Datei ist abgeschnitten.", "le fichier est tronqué.", "soubor je zkrácený."},
+    {0, why::kCutInPage, "Sie endet mitten in den Werten der Seite %1.",
+     "Il se termine au milieu des valeurs de la page %1.", "Končí uprostřed hodnot záložky %1."},
+    {0, why::kCutPagesMissing, "Es fehlen die Werte dieser Seiten: %1.", "Les valeurs de ces pages manquent : %1.",
+     "Chybí hodnoty těchto záložek: %1."},
+    {0, why::kCutMemoMissing, "Das Notizblatt der Seite %1 fehlt.", "Les notes de la page %1 manquent.",
+     "Chybí poznámky záložky %1."},
+    {0, why::kCutKeepsShown, "Was der Datei fehlt, behält die zuvor angezeigten Werte.",
+     "Ce qui manque au fichier garde les valeurs affichées auparavant.",
+     "Co v souboru chybí, zůstává podle dříve zobrazených hodnot."},
+    {0, why::kCutBikeDefaults, "Was der Datei fehlt, erhält die Grundeinstellung des Motorrads.",
+     "Ce qui manque au fichier prend les valeurs par défaut de la moto.",
+     "Co v souboru chybí, má výchozí nastavení motocyklu."},
+
+    {0, why::kQueueNotAccepting, "der Drucker nimmt jetzt keine Aufträge an",
+     "l'imprimante n'accepte pas de travaux maintenant", "tiskárna teď nepřijímá úlohy"},
+    {0, why::kQueueStopped, "der Drucker ist angehalten", "l'imprimante est suspendue", "tiskárna je zastavená"},
+    {0, why::kPrintNotTaken, "das Drucksystem hat den Druck nicht angenommen",
+     "le service d'impression n'a pas pris l'impression", "tiskový systém tisk nepřijal"},
+    {0, why::kJobStopped, "das Drucksystem hat den Druck angehalten",
+     "le service d'impression a suspendu l'impression", "tiskový systém tisk zastavil"},
+    {0, why::kJobAborted, "das Drucksystem hat den Druck abgebrochen",
+     "le service d'impression a interrompu l'impression", "tiskový systém tisk přerušil"},
+    {0, why::kJobCanceled, "der Druck wurde abgebrochen", "l'impression a été annulée", "tisk byl zrušen"},
+    {0, why::kPrintSystemSays, "das Drucksystem meldet: %1", "le service d'impression indique : %1",
+     "tiskový systém hlásí: %1"},
 };
 
 const char *FaultKey(platform::FileFault fault)

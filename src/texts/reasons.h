@@ -72,6 +72,25 @@ inline constexpr char kPictureTooLarge[] =
 inline constexpr char kNoWindowToPrint[] = "there is no window to print";
 inline constexpr char kPageNotMade[] = "the page could not be made";
 inline constexpr char kPrinterRefused[] = "the printer could not take the page";
+
+// A parameter file that ends before all that its format holds, after the
+// file and a colon. %1: a page's name (its tab); %2: the pages' names.
+inline constexpr char kCutShort[] = "the file is cut short.";
+inline constexpr char kCutInPage[] = "It ends in the middle of the values of the page %1.";
+inline constexpr char kCutPagesMissing[] = "The values of these pages are missing: %1.";
+inline constexpr char kCutMemoMissing[] = "The memo sheet of the page %1 is missing.";
+inline constexpr char kCutKeepsShown[] = "What the file lacks keeps the values shown before.";
+inline constexpr char kCutBikeDefaults[] = "What the file lacks holds the defaults of the bike.";
+
+// A print the print system did not take, after the printer's name and a
+// colon; kPrintSystemSays's %1: the print system's own words on it.
+inline constexpr char kQueueNotAccepting[] = "the printer takes no jobs now";
+inline constexpr char kQueueStopped[] = "the printer is stopped";
+inline constexpr char kPrintNotTaken[] = "the print system did not take the print";
+inline constexpr char kJobStopped[] = "the print system stopped the print";
+inline constexpr char kJobAborted[] = "the print system aborted the print";
+inline constexpr char kJobCanceled[] = "the print was cancelled";
+inline constexpr char kPrintSystemSays[] = "the print system says: %1";
 } // namespace why
 
 // Every row, row 0 the not-found row, for the checks of the texts.

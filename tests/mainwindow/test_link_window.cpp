@@ -633,6 +633,140 @@ TEST_F(LinkWindow, ACloseAfterAProgramThatStoppedAsksFirstNamingTheBlocks)
     sim.SetFault(SimUnit::Fault::None);
 }
 
+// The close question keeps its size and its buttons where they are while it
+// is open: when the transfer line's failure goes (200 ticks after "Program
+// error!"), the text changes, and a click aimed at "No" still hits "No".
+TEST_F(LinkWindow, TheCloseQuestionKeepsItsSizeAndButtonsWhileItsTextChanges)
+{
+    for (auto &b : sim.Memory())
+        b = 0x33;
+    Start();
+    form->show();
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    form->MenuProgramClick();
+    for (int i = 0; i < 300 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(10)) == 0; ++i)
+        Tick();
+    sim.SetFault(SimUnit::Fault::NoAnswer);
+    RunTransfer();
+    ASSERT_EQ(form->State().Comms.Link.Display.Text, "Program error!");
+    EXPECT_FALSE(form->close());
+    QMessageBox *box = CloseQuestion(*form);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    QCoreApplication::processEvents();
+    const QString first = box->text();
+    ASSERT_TRUE(first.startsWith("Program error!\n")) << first.toStdString();
+    const QRect frame = box->geometry();
+    const QRect no = box->button(QMessageBox::No)->geometry();
+    const QRect yes = box->button(QMessageBox::Yes)->geometry();
+    for (int i = 0; i < 260; ++i)
+        Tick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CloseQuestion(*form), box);
+    EXPECT_NE(box->text(), first) << "the failure line has gone from the transfer line";
+    EXPECT_TRUE(box->text().startsWith("Not yet in the ignition: blocks 11–13")) << box->text().toStdString();
+    EXPECT_EQ(box->geometry(), frame);
+    EXPECT_EQ(box->button(QMessageBox::No)->geometry(), no);
+    EXPECT_EQ(box->button(QMessageBox::Yes)->geometry(), yes);
+    // The click where "No" was.
+    QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton, Qt::NoModifier, no.center() - no.topLeft());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CloseQuestion(*form), nullptr);
+    EXPECT_FALSE(form->State().Closed);
+    sim.SetFault(SimUnit::Fault::None);
+}
+
+// A file dropped (or opened) while the unit is being programmed or read is
+// refused with the reason: the Program sends every block from the set it
+// started with, and the unit holds that set whole; after a Read the window
+// shows the unit's set and its caption names no file, also when the set
+// shown before it was saved while the Read ran. Once the transfer is over
+// the file opens as ever.
+TEST_F(LinkWindow, AFileOpenedDuringATransferIsRefusedAndUnitWindowAndCaptionAgree)
+{
+    for (auto &b : sim.Memory())
+        b = 0x33;
+    Start<AnsweringForm>();
+    form->show();
+    for (int i = 0; i < 10; ++i)
+        Tick();
+    // Two sets that differ in the advance map (block 11) and in the first
+    // injection map (blocks 2 and 3), so that a unit holding blocks of
+    // both holds neither.
+    const auto setWith = [this](const char *name, uint8_t advance, uint8_t cell) {
+        return WriteSet(*form, dir.filePath(QString::fromLatin1(name)), [&](ParamSet &set) {
+            set.Image.SetByte(AdrbBaseAdvance, advance);
+            for (int i = 1500; i < 1650; ++i)
+                set.Image.SetByte(i, cell);
+            for (int w = 75; w < 225; ++w)
+                set.Image.SetWord(w, uint16_t(100 * cell));
+        });
+    };
+    const QString first = setWith("first.vrt", 9, 20);
+    const QString other = setWith("other.vrt", 11, 25);
+    ASSERT_TRUE(form->DropFiles({first}));
+    ASSERT_TRUE(form->windowTitle().endsWith(first));
+
+    struct Case {
+        const char *name;
+        std::function<void()> start;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"Program", [this] { form->MenuProgramClick(); }, "the ignition is being programmed."},
+        {"Read", [this] { form->MenuReadClick(); }, "the ignition's set is being read."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        const QString captionBefore = form->windowTitle();
+        sim.ClearCommands();
+        c.start();
+        // Blocks up to 5 have gone (or come) when the file is dropped.
+        for (int i = 0; i < 300 && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(5)) == 0
+                        && std::count(sim.Commands().begin(), sim.Commands().end(), uint8_t(0x45)) == 0;
+             ++i)
+            Tick();
+        ASSERT_NE(form->State().Comms.Link.TransferMode, kTransferIdle);
+        EXPECT_TRUE(form->DropFiles({other}));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8(c.refusal))) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains(QDir::toNativeSeparators(other))) << boxes[0].text.toStdString();
+        RunTransfer();
+        ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferIdle);
+        EXPECT_EQ(form->State().Comms.Link.Display.Text.right(3), QStringLiteral(" OK"))
+            << form->State().Comms.Link.Display.Text.toStdString();
+        EXPECT_EQ(sim.Memory(), form->State().Params.Image.Bytes) << "the unit and the window hold one set";
+        EXPECT_EQ(form->State().Params.Image.Byte(AdrbBaseAdvance), 9);
+        if (std::string(c.name) == "Program") {
+            EXPECT_EQ(form->windowTitle(), captionBefore);
+        } else {
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("  Torvik       ")) << "the unit's set is no file's";
+        }
+        EXPECT_NE(form->State().Settings.SaveDialogFileName, other);
+    }
+
+    // A save while the Read runs names the set before the Read; once the
+    // unit's set is shown, the caption names no file.
+    const QString saved = dir.filePath(QStringLiteral("saved.vrt"));
+    form->MenuReadClick();
+    for (int i = 0; i < 7; ++i)
+        Tick();
+    ASSERT_EQ(form->State().Comms.Link.TransferMode, kTransferRead);
+    SaveFile(*form, saved);
+    EXPECT_TRUE(form->windowTitle().endsWith(saved));
+    RunTransfer();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("  Torvik       "));
+
+    // Idle again: the file opens.
+    boxes.clear();
+    EXPECT_TRUE(form->DropFiles({other}));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->State().Params.Image.Byte(AdrbBaseAdvance), 11);
+    EXPECT_TRUE(form->windowTitle().endsWith(other));
+}
+
 // A run that fails is shown in the transfer line however long it took: a
 // slow unit (only every fifth frame answered) drags the programming past
 // the line's 200 ticks, and the unit going silent after block 10 still

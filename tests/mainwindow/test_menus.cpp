@@ -85,10 +85,11 @@ TEST_F(MenuCommands, ButtonsAndMenuItemsShareTheirHints)
     EXPECT_EQ(Part<QCheckBox>(*form, "CheckBoxProgHned")->toolTip(), "Programing at once after change");
 }
 
-// A menu's hint stands in the status bar, never over its items: its title
-// on the menu bar shows it, and so does each item without a hint of its own,
-// while an item with one shows that. No menu shows a tool tip over its items.
-TEST_F(MenuCommands, MenuHintsStandInTheStatusBarNeverOverTheItems)
+// A menu's hint stands in the status bar: its title on the menu bar shows
+// it, and so does each item without a hint of its own, while an item with
+// one shows that. No menu shows a tool tip of its own over its items; the
+// hint of the item comes over it only where the status bar has to cut it.
+TEST_F(MenuCommands, MenuHintsStandInTheStatusBarAndOverTheItemsOnlyWhereCut)
 {
     auto form = Start();
     form->show();
@@ -113,7 +114,11 @@ TEST_F(MenuCommands, MenuHintsStandInTheStatusBarNeverOverTheItems)
             const QPoint at = menu->actionGeometry(menu->activeAction()).center();
             QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
             QCoreApplication::sendEvent(menu, &help);
-            EXPECT_FALSE(QToolTip::isVisible()) << menu->activeAction()->text().toStdString();
+            const bool cut = !status->PanelLabel(TStatusBar1::PanelHint)->toolTip().isEmpty();
+            EXPECT_EQ(QToolTip::isVisible(), cut) << menu->activeAction()->text().toStdString();
+            if (cut) {
+                EXPECT_EQ(QToolTip::text(), hint());
+            }
             QToolTip::hideText();
         }
         menu->hide();
@@ -146,6 +151,64 @@ TEST_F(MenuCommands, MenuHintsStandInTheStatusBarNeverOverTheItems)
         hoverTitle(Part<QMenu>(*form, c.title.isEmpty() ? "MenuLanguage" : "MenuFile"));
         EXPECT_EQ(hoverTitle(menu), c.title);
         EXPECT_EQ(itemHints(menu, int(c.items.size())), c.items);
+    }
+}
+
+// A menu item's hint that the status bar has to cut (a long French or Czech
+// one in a narrow window) is readable whole in the item's tool tip; one that
+// the status bar shows whole brings no tool tip over the items.
+TEST_F(MenuCommands, AMenuItemWhoseHintTheStatusBarCutsShowsItWholeAsItsToolTip)
+{
+    auto form = Start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto *status = Part<TStatusBar1>(*form, "StatusBar1");
+    auto *bar = form->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        int language;
+        const char *menu, *item;
+        int windowWidth;
+        bool cut;
+    } cases[] = {
+        {2, "MenuFile", "MenuNew", 640, true},      // "Reprogrammation des paramètres ..."
+        {3, "MenuDevice", "MenuVerify", 640, true}, // "Ověření zda nastavené parametry ..."
+        {3, "MenuDevice", "MenuVerify", 1900, false},
+        {0, "MenuFile", "MenuNew", 640, false},     // "Set default parametrs"
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " in language " + std::to_string(c.language) + " at width "
+                     + std::to_string(c.windowWidth));
+        form->MenuLanguageClick(c.language);
+        form->resize(c.windowWidth, form->height());
+        QCoreApplication::processEvents();
+        auto *menu = Part<QMenu>(*form, c.menu);
+        QAction *item = Item(*form, c.item);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(item, nullptr);
+        const QString whole = item->statusTip();
+        ASSERT_FALSE(whole.isEmpty());
+        menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        // The mouse rests on the item: it is highlighted, its hint stands in
+        // the status bar, and the tool tip comes.
+        const QPoint at = menu->actionGeometry(item).center();
+        QMouseEvent move(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &move);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(menu->activeAction(), item);
+        ASSERT_EQ(status->PanelText(TStatusBar1::PanelHint), whole);
+        QLabel *panel = status->PanelLabel(TStatusBar1::PanelHint);
+        ASSERT_EQ(panel->text() != whole, c.cut) << panel->text().toStdString();
+        QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+        QCoreApplication::sendEvent(menu, &help);
+        EXPECT_EQ(QToolTip::isVisible(), c.cut);
+        if (c.cut) {
+            EXPECT_EQ(QToolTip::text(), whole);
+        }
+        QToolTip::hideText();
+        menu->hide();
+        QCoreApplication::processEvents();
     }
 }
 

@@ -131,6 +131,11 @@ TEST_F(PageCommits, TheNotForThisBikeBoxComesOnceForEachFileOpened)
     ShowPage(PgAdvance);
     ShowPage(PgBike);
     EXPECT_EQ(notForBike(), 1) << "ticking, page switches";
+    // The tick started programming the set (no unit answers): no file
+    // opens until that run has ended.
+    for (int i = 0; i < 400 && Params().CurrentPage == PgBike && form->State().Comms.Link.TransferMode != 0; ++i)
+        Tick();
+    ASSERT_EQ(form->State().Comms.Link.TransferMode, 0);
     // Every file opened says it, whatever the last one had.
     OpenFile(*form, twelve);
     EXPECT_EQ(notForBike(), 2) << "the same file again";
@@ -268,5 +273,41 @@ TEST_F(PageCommits, ALoadedSetHidingTheShownTabOrTableCommitsNothing)
         EXPECT_FALSE(Control<QTabWidget>("PageControl1")->isTabVisible(PgN2O));
         EXPECT_EQ(form->TabInjection()->CurrentIndex(), 0);
         form.reset();
+    }
+}
+
+// Whatever key moves the focus into a page edit (Enter, Tab, Shift+Tab)
+// leaves its whole text selected, also after the commit that the key makes
+// has written the page's values back: what is typed next replaces the value.
+TEST_F(PageCommits, AKeyThatMovesTheFocusIntoAnEditSelectsItsWholeText)
+{
+    Start();
+    ShowPage(0);
+    struct Case {
+        const char *from, *to;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int fan;  // the fan whose temperature the edit moved into holds
+    };
+    const Case cases[] = {
+        {"EditFan1", "EditFan2", Qt::Key_Return, Qt::NoModifier, 1},
+        {"EditFan1", "EditFan2", Qt::Key_Tab, Qt::NoModifier, 1},
+        {"EditFan2", "EditFan1", Qt::Key_Backtab, Qt::ShiftModifier, 0},
+    };
+    int typed = 80;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from + std::string(" to ") + c.to);
+        TypeInto(c.from, QString::number(++typed));
+        auto *to = Control<TEdit>(c.to);
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(Control<TEdit>(c.from), c.key, c.modifiers);
+        QApplication::processEvents();
+        ASSERT_TRUE(to->hasFocus());
+        EXPECT_FALSE(to->text().isEmpty());
+        EXPECT_EQ(to->selectedText(), to->text());
+        QTest::keyClicks(to, QStringLiteral("90"));
+        EXPECT_EQ(to->text(), QStringLiteral("90"));
+        PressEnter(c.to);
+        EXPECT_EQ(Params().Record.FanTemp[size_t(c.fan)], 90);
     }
 }

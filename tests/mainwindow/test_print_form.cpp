@@ -3,8 +3,10 @@
 #include "pages/live_display.h"
 #include "pages/pages.h"
 #include "platform/messages.h"
+#include "platform/print_queue.h"
 #include "support/lib/file_size_limit.h"
 #include "support/lib/screen_scale_runs.h"
+#include "support/lib/print_server.h"
 #include "support/lib/special_files.h"
 #include "test_menus_rig.h"
 #include "support/lib/sim_unit.h"
@@ -27,10 +29,12 @@
 #include <QTabWidget>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -685,6 +689,113 @@ TEST_F(PrintWindow, AFailedPrintIsToldInTheLanguageShown)
         ASSERT_EQ(boxes.size(), 1u) << language;
         EXPECT_EQ(boxes[0].text, QString::fromUtf8(texts[language][0]) + QLatin1Char('\n') + fifo
                                      + QStringLiteral(": ") + QString::fromUtf8(texts[language][1]));
+    }
+    form->MenuLanguageClick(LangEnglish);
+}
+
+// The program's prints go to a print system of the test's own. A queue
+// that takes no jobs or is stopped, a job the system refuses and a job its
+// printing stops are told with the reason, in the language shown, with the
+// system's own words; a print that is taken goes without a box and without
+// being held up, and is printed.
+TEST_F(PrintWindow, APrintThePrintSystemDoesNotTakeIsToldWithItsReason)
+{
+    if (!platform::PrintSystemAsked())
+        GTEST_SKIP() << "built without the print system's library";
+    testsupport::PrintServer server;
+    if (!server.SkipReason().isEmpty())
+        GTEST_SKIP() << server.SkipReason().toStdString();
+    platform::UsePrintServer(server.Socket());
+    struct ServerBack {
+        ~ServerBack() { platform::UsePrintServer(QString()); }
+    } back;
+    ASSERT_TRUE(server.AddQueue(QStringLiteral("fine")));
+    ASSERT_TRUE(server.AddQueue(QStringLiteral("holding"), {QStringLiteral("-o"),
+                                                             QStringLiteral("job-hold-until-default=indefinite")}));
+    ASSERT_TRUE(server.AddQueue(QStringLiteral("closed")));
+    ASSERT_TRUE(server.Reject(QStringLiteral("closed"), QStringLiteral("paper jam in tray 2")));
+    ASSERT_TRUE(server.AddQueue(QStringLiteral("paused")));
+    ASSERT_TRUE(server.Disable(QStringLiteral("paused"), QStringLiteral("out of toner")));
+    // One kilobyte a day: its first print is taken, the next refused.
+    ASSERT_TRUE(server.AddQueue(QStringLiteral("rationed"), {QStringLiteral("-o"), QStringLiteral("job-k-limit=1"),
+                                                              QStringLiteral("-o"),
+                                                              QStringLiteral("job-quota-period=86400")}));
+    ASSERT_TRUE(server.AddFailingQueue(QStringLiteral("failing")));
+
+    auto form = Start();
+    form->show();
+    QCoreApplication::processEvents();
+    // The same window printed into a file: what a print takes without the
+    // print system.
+    QElapsedTimer clock;
+    clock.start();
+    Print(*form);
+    const qint64 toFile = clock.elapsed();
+
+    struct Case {
+        const char *queue;
+        // The box's text after the headline and the queue's name; empty: no
+        // box.
+        const char *reason;
+        // Taken and printed (a held job waits).
+        bool printed;
+    };
+    const Case cases[] = {
+        {"fine", "", true},
+        {"holding", "", false},
+        {"closed", "the printer takes no jobs now (the print system says: paper jam in tray 2)", false},
+        {"paused", "the printer is stopped (the print system says: out of toner)", false},
+        {"rationed", "", true},
+        {"rationed", "the print system did not take the print (the print system says: Quota limit reached.)", false},
+        {"failing", "the print system stopped the print", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.queue);
+        const QString queue = QString::fromLatin1(c.queue);
+        form->PrinterAnswer = [queue](QPrinter &printer) {
+            printer.setPrinterName(queue);
+            return printer.outputFormat() == QPrinter::NativeFormat && printer.printerName() == queue;
+        };
+        const int doneBefore = server.CompletedJobs(queue);
+        boxes.clear();
+        clock.restart();
+        Item(*form, "MenuPrint")->trigger();
+        const qint64 took = clock.elapsed();
+        if (!*c.reason) {
+            EXPECT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+            // Not held up by more than a moment against the print into a
+            // file.
+            EXPECT_LT(took, toFile + 1500);
+            if (c.printed) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return server.CompletedJobs(queue) == doneBefore + 1; }, 30000))
+                    << "the job was not printed";
+            }
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        const QString head = QStringLiteral("The window could not be printed.\n") + queue + QStringLiteral(": ");
+        EXPECT_TRUE(boxes[0].text.startsWith(head + QString::fromLatin1(c.reason))) << boxes[0].text.toStdString();
+    }
+
+    // In the language shown, with the system's words as it gives them.
+    const char *texts[4][3] = {
+        {"The window could not be printed.", "the printer is stopped", "the print system says"},
+        {"Das Fenster konnte nicht gedruckt werden.", "der Drucker ist angehalten", "das Drucksystem meldet"},
+        {"L'impression a échoué.", "l'imprimante est suspendue", "le service d'impression indique "},
+        {"Okno se nepodařilo vytisknout.", "tiskárna je zastavená", "tiskový systém hlásí"},
+    };
+    form->PrinterAnswer = [](QPrinter &printer) {
+        printer.setPrinterName(QStringLiteral("paused"));
+        return true;
+    };
+    for (int language = 0; language < 4; ++language) {
+        form->MenuLanguageClick(language);
+        boxes.clear();
+        Item(*form, "MenuPrint")->trigger();
+        ASSERT_EQ(boxes.size(), 1u) << language;
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(texts[language][0]) + QStringLiteral("\npaused: ")
+                                     + QString::fromUtf8(texts[language][1]) + QStringLiteral(" (")
+                                     + QString::fromUtf8(texts[language][2]) + QStringLiteral(": out of toner)"));
     }
     form->MenuLanguageClick(LangEnglish);
 }

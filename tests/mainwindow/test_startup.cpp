@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/termination_signals.h"
 #include "texts/lngstr.h"
+#include "support/lib/child_test_run.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -267,9 +268,9 @@ TEST(Application, AnEscapingExceptionIsShownAndTheProgramGoesOn)
     EXPECT_EQ(shown[0].icon, platform::MsgIcon::Error);
 }
 
-// A logout, a shutdown or a kill (SIGTERM), or the terminal going away
-// (SIGHUP), ends the program as File > Exit does: the settings and the last
-// parameter set are stored, and nothing is asked.
+// A logout, a shutdown or a kill (SIGTERM), the terminal going away
+// (SIGHUP), or Ctrl+C in it (SIGINT), ends the program as File > Exit does:
+// the settings and the last parameter set are stored, and nothing is asked.
 TEST_F(StartUp, SigtermAndSighupEndTheProgramAsExitDoes)
 {
     std::vector<platform::MessageRequest> asked;
@@ -279,13 +280,13 @@ TEST_F(StartUp, SigtermAndSighupEndTheProgramAsExitDoes)
     });
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    for (int signal : {SIGTERM, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         AppForms forms = CreateForms();
         auto ending = EndSessionOnSignals(*forms.FormHlav);
         forms.FormHlav->show();
         // An unsaved change: a dropped set with another base advance.
-        const uint8_t advance = signal == SIGTERM ? 9 : 11;
+        const uint8_t advance = signal == SIGTERM ? 9 : signal == SIGHUP ? 11 : 13;
         const QString set = WriteFileWith(*forms.FormHlav, files.filePath(QStringLiteral("%1.vrt").arg(signal)),
                                           {{AdrbBaseAdvance, advance}});
         ASSERT_TRUE(forms.FormHlav->DropFiles({set}));
@@ -313,4 +314,49 @@ TEST_F(StartUp, SigtermAndSighupEndTheProgramAsExitDoes)
         EXPECT_EQ(ini.ReadString(QStringLiteral("BASIC"), QStringLiteral("File"), {}), set);
     }
     platform::SetMessageHandler(old);
+}
+
+// Ctrl+C twice in the terminal, or a kill while the close runs: the program
+// ends as a clean end does (exit status 0, not killed by the signal), with
+// the work stored. The whole run of the forms goes in a child process, whose
+// end this test reads; a signal after the close has run (while the program
+// tidies up) must not end it either.
+TEST_F(StartUp, FurtherSignalsWaitForTheCloseAndTheEndIsClean)
+{
+    constexpr char kChild[] = "MARV_SIGNALS_CHILD";
+    if (!qEnvironmentVariableIsSet(kChild)) {
+        EXPECT_TRUE(testsupport::RunThisTestInAChild(testsupport::ChildTestEnvironment(), kChild));
+        return;
+    }
+    // The start's box (no unit on the port) is answered.
+    auto old = platform::SetMessageHandler([](const platform::MessageRequest &) { return platform::MsgResult::Ok; });
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    constexpr uint8_t kAdvance = 7;
+    QString set;
+    AppFolders folders;
+    const int result = RunForms([&](AppForms &forms) {
+        set = WriteFileWith(*forms.FormHlav, files.filePath(QStringLiteral("typed.vrt")),
+                            {{AdrbBaseAdvance, kAdvance}});
+        forms.FormHlav->DropFiles({set});
+        folders = forms.FormHlav->State().Folders;
+        // Once the loop runs: Ctrl+C, and a second one before the first
+        // has been taken.
+        QTimer::singleShot(0, [] {
+            ::raise(SIGINT);
+            ::raise(SIGINT);
+        });
+        // A loop that is never ended fails the test by its deadline.
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+    });
+    // The close has run; the program is tidying up.
+    ::raise(SIGINT);
+    ::raise(SIGTERM);
+    ::raise(SIGHUP);
+    platform::SetMessageHandler(old);
+    EXPECT_EQ(result, 0);
+    DeviceImage stored;
+    ExtraStoredBytesArray extra{};
+    ASSERT_TRUE(LoadDefaultIni(folders.DefaultIniPath, stored, extra));
+    EXPECT_EQ(stored.Byte(AdrbBaseAdvance), kAdvance);
 }

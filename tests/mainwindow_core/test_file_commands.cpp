@@ -1,3 +1,4 @@
+#include "link/link_state.h"
 #include "mainwindow/core/file_commands.h"
 #include "mainwindow/core/settings.h"
 #include "params/defaults.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -79,6 +81,9 @@ struct FakeFileHost : FileCommandHost {
         Menu = m;
     }
     void CloseMainForm() override { Calls << QStringLiteral("close"); }
+    QString PageName(int page) const override { return QStringLiteral("Page%1").arg(page); }
+    int Transfer = 0;  // the link's transfer mode
+    int RunningTransfer() const override { return Transfer; }
 };
 
 struct FakeParamHost : ParamHost {
@@ -732,4 +737,190 @@ TEST(FileCommands, ADroppedSetIsTheFirstVrtWhateverStandsThere)
     EXPECT_EQ(PickDroppedFile({missing, set}), missing);
     EXPECT_FALSE(PickDroppedFile({text, files.filePath(QStringLiteral("vrt"))}).has_value());
     EXPECT_FALSE(PickDroppedFile({}).has_value());
+}
+
+// A parameter file cut short (the key line and half the BIKE line, or one
+// that ends in the middle of the advance map) is told once, naming the file,
+// where it ends and what it lacks, in the user's language; it opens as far
+// as it goes, as any file does. A whole file says nothing.
+TEST(FileCommands, ACutFileIsToldOnceNamingItAndWhatItLacks)
+{
+    const QString afterBike = QStringLiteral("Page0, Page5, Page1, Page2, Page6, Page3, Page10, Page4, Page11, "
+                                             "Page9, Page8, Page12, Page7, Page14, Page13");
+    const QString afterAdvance = QStringLiteral("Page2, Page6, Page3, Page10, Page4, Page5, Page11, Page9, Page8, "
+                                                "Page12, Page7, Page14, Page13");
+    const struct {
+        int language;
+        const char *name;
+        const char *cutAfter;  // the file ends this many bytes after this text; null: 40 bytes
+        int more;
+        const char *text;
+        QString pages;
+    } cases[] = {
+        {0, "forty.vrt", nullptr, 0,
+         "%1: the file is cut short.\nIt ends in the middle of the values of the page Page0.\nThe values of these "
+         "pages are missing: %2.\nThe memo sheet of the page Page0 is missing.\nWhat the file lacks holds the "
+         "defaults of the bike.",
+         afterBike},
+        {1, "zuendung.vrt", "\r\nADVANCE ", 40,
+         "%1: die Datei ist abgeschnitten.\nSie endet mitten in den Werten der Seite Page1.\nEs fehlen die Werte "
+         "dieser Seiten: %2.\nDas Notizblatt der Seite Page0 fehlt.\nWas der Datei fehlt, erhält die "
+         "Grundeinstellung des Motorrads.",
+         afterAdvance},
+        {3, "klic.vrt", "\r\nBIKE", 0,
+         "%1: soubor je zkrácený.\nChybí hodnoty těchto záložek: %2.\nChybí poznámky záložky Page0.\nCo v souboru "
+         "chybí, zůstává podle dříve zobrazených hodnot.",
+         afterBike},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f;
+        LanguageIndex = uint8_t(c.language);
+        FillMessageSlots(f.Lang);
+        const QString whole = f.WriteSample("whole.vrt");
+        QFile in(whole);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        const int length = c.cutAfter ? int(bytes.indexOf(c.cutAfter)) + c.more : 40;
+        ASSERT_GT(length, c.more);
+        const QString cut = f.Path(c.name);
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.left(length));
+        out.close();
+        f.Params->Image.SetByte(1500, 21);  // the set shown before
+        f.Params->Image.SetByte(1649, 21);
+
+        Dialogs d;
+        OpenParamFile(f.Ctx, cut);
+        ASSERT_EQ(d.Texts.size(), 1) << d.Texts.join(u'|').toStdString();
+        EXPECT_EQ(d.Texts[0].toStdString(),
+                  QString::fromUtf8(c.text).arg(QDir::toNativeSeparators(cut), c.pages).toStdString());
+        // It opens as a file that holds a format key does.
+        EXPECT_EQ(f.FileName(), cut);
+        const bool inAdvance = c.cutAfter && std::string(c.cutAfter) == "\r\nADVANCE ";
+        if (inAdvance) {
+            EXPECT_EQ(f.Params->Image.Byte(1500), uint8_t(1500 % 256)) << "read up to the cut";
+        }
+        if (std::string(c.name) == "klic.vrt") {
+            EXPECT_EQ(f.Params->Image.Byte(1649), 21) << "no BIKE line: the set shown stays";
+        } else {
+            EXPECT_NE(f.Params->Image.Byte(1649), 21) << "after BIKE: the bike's defaults";
+        }
+
+        d.Texts.clear();
+        OpenParamFile(f.Ctx, whole);
+        EXPECT_TRUE(d.Texts.isEmpty()) << d.Texts.join(u'|').toStdString();
+    }
+
+    // The page's part of a file: only what the page lacks counts.
+    Form f;
+    FillMessageSlots(f.Lang);
+    f.Params->CurrentPage = 1;
+    const QString whole = f.WriteSample("whole.vrt");
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    for (const auto &[cutAfter, told] : {std::pair{"\r\nJET1_MISC", false}, std::pair{"\r\nRPM_ADV", true}}) {
+        SCOPED_TRACE(cutAfter);
+        const QString cut = f.Path("page.vrt");
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes.left(bytes.indexOf(cutAfter) + (told ? 20 : 0)));
+        out.close();
+        f.Host.DialogAnswer = cut;
+        Dialogs d;
+        MenuOpenActPageClick(f.Ctx);
+        EXPECT_EQ(d.Texts.size(), told ? 1 : 0) << d.Texts.join(u'|').toStdString();
+        if (told && !d.Texts.isEmpty()) {
+            EXPECT_TRUE(d.Texts[0].contains(QStringLiteral("It ends in the middle of the values of the page Page1.")))
+                << d.Texts[0].toStdString();
+        }
+    }
+}
+
+// While a transfer runs (Program, Verify, Read, the port's hand-over), no
+// command replaces the window's set: opening a file (Open, Open for the
+// page, a recent item, a dropped file) and New are refused with the reason,
+// in the user's language, and change nothing (no dialog, no question, no
+// commit); the unit and the window never end up holding two sets.
+TEST(FileCommands, NothingReplacesTheSetWhileATransferRuns)
+{
+    const struct {
+        int mode;
+        int language;
+        const char *open;  // the refusal of a file, %1 the file
+        const char *fresh; // the refusal of New
+    } cases[] = {
+        {kTransferProgram, 0,
+         "%1 is not opened now: the ignition is being programmed. Open it again once that has finished, so "
+         "that the ignition and the window hold the same set.",
+         "The default settings are not taken now: the ignition is being programmed. Choose them again once "
+         "that has finished, so that the ignition and the window hold the same set."},
+        {kTransferVerify, 0,
+         "%1 is not opened now: the set shown is being compared with the ignition's. Open it again once that "
+         "has finished, so that the ignition and the window hold the same set.",
+         nullptr},
+        {kTransferRead, 1,
+         "%1 wird jetzt nicht geöffnet: der Satz der Zündung wird gerade gelesen. Öffnen Sie die Datei erneut, "
+         "wenn das beendet ist, damit Zündung und Fenster denselben Satz halten.",
+         nullptr},
+        {kTransferHandOver, 3,
+         "%1 se teď neotevře: port se právě předává zavaděči firmwaru. Otevřete jej znovu, až to skončí, aby "
+         "zapalování i okno měly stejnou sadu.",
+         "Výchozí nastavení se teď nepoužije: port se právě předává zavaděči firmwaru. Zvolte je znovu, až to "
+         "skončí, aby zapalování i okno měly stejnou sadu."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Form f;
+        LanguageIndex = uint8_t(c.language);
+        FillMessageSlots(f.Lang);
+        f.Lang.MessageSlots[1] = QStringLiteral("/before.vrt");
+        const QString p = f.WriteSample("other.vrt", 3);
+        f.State.Recent.MenuHistoryFiles[1] = p;
+        f.State.Recent.MenuHistoryCount = 2;
+        f.Host.DialogAnswer = p;
+        f.Host.Transfer = c.mode;
+        const DeviceImage before = f.Params->Image;
+        const QString refusedFile = QString::fromUtf8(c.open).arg(QDir::toNativeSeparators(p));
+        const std::pair<const char *, std::function<void()>> commands[] = {
+            {"Open", [&] { MenuOpenClick(f.Ctx, CommandSender::Menu); }},
+            {"Open for the page", [&] { MenuOpenActPageClick(f.Ctx); }},
+            {"recent", [&] { MenuHistory(f.Ctx, 1); }},
+            {"dropped", [&] { OpenParamFile(f.Ctx, p); }},
+            {"New", [&] { MenuNewClick(f.Ctx); }},
+            {"New for the page", [&] { MenuNewActPageClick(f.Ctx); }},
+        };
+        for (const auto &[name, run] : commands) {
+            SCOPED_TRACE(name);
+            Dialogs d;
+            f.Host.Calls.clear();
+            run();
+            ASSERT_EQ(d.Texts.size(), 1);
+            const bool isNew = std::string(name).starts_with("New");
+            const bool named = std::string(name) == "recent" || std::string(name) == "dropped";
+            if (isNew && c.fresh) {
+                EXPECT_EQ(d.Texts[0].toStdString(), std::string(c.fresh));
+            } else if (named) {
+                EXPECT_EQ(d.Texts[0].toStdString(), refusedFile.toStdString());
+            } else if (!isNew) {
+                // Refused before the dialog: no file to name yet.
+                EXPECT_FALSE(d.Texts[0].contains(p));
+            }
+            EXPECT_EQ(d.Buttons[0], platform::MsgButtons::Ok);
+            EXPECT_TRUE(f.Host.Calls.isEmpty()) << f.Host.Calls.join(u',').toStdString();
+            EXPECT_EQ(f.Params->Image, before);
+            EXPECT_EQ(f.FileName(), QStringLiteral("/before.vrt"));
+            EXPECT_EQ(f.State.Recent.MenuHistoryFiles[0], QString());
+        }
+    }
+
+    // Idle (and between transfers) the commands go on as ever.
+    Form f;
+    Dialogs d;
+    const QString p = f.WriteSample("other.vrt", 3);
+    OpenParamFile(f.Ctx, p);
+    EXPECT_TRUE(d.Texts.isEmpty());
+    EXPECT_EQ(f.FileName(), p);
 }

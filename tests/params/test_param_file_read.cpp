@@ -671,3 +671,84 @@ TEST(ParamFileRead, MemoText)
     EXPECT_EQ(set->Image.Byte(1323), 0);
     EXPECT_EQ(set->Image.Byte(1324), 0x42);
 }
+
+// A file that ends before what its format version holds says where it ends
+// and what it lacks, for the pages read: a file of version 90 holds every
+// section from BIKE to MEMO; of an older version only a section that stops
+// in the middle of its values is known to be cut. What the file holds up to
+// its end is read as ever; what it lacks keeps its value, or after BIKE the
+// bike's defaults.
+TEST(ParamFileRead, ACutFileSaysWhereItEndsAndWhatItLacks)
+{
+    auto src = pftest::NewSet();
+    pftest::FillCarried(*src, 7);
+    src->MemoLines = {QStringLiteral("notes")};
+    const QByteArray whole = WriteParamFile(*src, kStamp);
+    QByteArray older = whole;
+    older.replace("MARVOLEN_KEY      90", "MARVOLEN_KEY      89");
+    ASSERT_NE(older, whole);
+    const auto at = [&](const char *text, int after = 0) {
+        const qsizetype i = whole.indexOf(text);
+        EXPECT_GE(i, 0) << text;
+        return int(i) + after;
+    };
+    const std::vector<int> afterBike = {0, 5, 1, 2, 6, 3, 10, 4, 11, 9, 8, 12, 7, 14, 13};
+    const std::vector<int> afterAdvance = {2, 6, 3, 10, 4, 5, 11, 9, 8, 12, 7, 14, 13};
+    struct Case {
+        const char *name;
+        const QByteArray *file;
+        int length;
+        int page;
+        bool cut;
+        int endsIn;
+        std::vector<int> missing;
+        bool memoMissing;
+        bool bikeRead;
+    };
+    const Case cases[] = {
+        {"the key line and half the BIKE line", &whole, 40, -1, true, 0, afterBike, true, true},
+        {"in a number of the advance map", &whole, at("\r\nADVANCE ", 40), -1, true, 1, afterAdvance, true, true},
+        {"between sections", &whole, at("\r\nJET1_MISC"), -1, true, -1, afterAdvance, true, true},
+        {"in the versions lines", &whole, at("\r\nEXE"), -1, true, -1, {}, true, true},
+        {"whole", &whole, int(whole.size()), -1, false, -1, {}, false, true},
+        {"only the key line", &whole, at("\r\nBIKE"), -1, true, -1, afterBike, true, false},
+        {"the Advance page of a file cut after it", &whole, at("\r\nJET1_MISC"), 1, false, -1, {}, false, true},
+        {"the Advance page of a file cut in its map", &whole, at("\r\nADVANCE ", 40), 1, true, 1, {}, false, true},
+        {"version 89, in a number of the advance map", &older, at("\r\nADVANCE ", 40), -1, true, 1, {}, false, true},
+        {"version 89, between sections", &older, at("\r\nJET1_MISC"), -1, false, -1, {}, false, true},
+    };
+    pftest::MessageRecorder messages;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dst = pftest::NewSet();
+        Pattern(dst->Image, 0x44);
+        dst->ActivePageOnly = c.page == -1 ? 0 : 1;
+        ParamFileCut cut;
+        const QByteArray file = c.file->left(c.length);
+        ReadParamFile(*dst, c.page, false, View(file), pftest::Language(), &cut);
+        ASSERT_NE(dst->FileVersion, 0);
+        EXPECT_EQ(cut.IsCut(), c.cut);
+        EXPECT_EQ(cut.EndsInPage, c.endsIn);
+        EXPECT_EQ(cut.MissingPages, c.missing);
+        EXPECT_EQ(cut.MemoMissing, c.memoMissing);
+        EXPECT_EQ(cut.BikeRead, c.bikeRead);
+    }
+
+    // What the file holds up to a cut in the advance map is read; what it
+    // lacks holds the bike's defaults.
+    auto dst = pftest::NewSet();
+    Pattern(dst->Image, 0x44);
+    const QByteArray file = whole.left(at("\r\nADVANCE ", 40));
+    ParamFileCut cut;
+    ReadParamFile(*dst, -1, false, View(file), pftest::Language(), &cut);
+    auto defaults = pftest::NewSet();
+    defaults->Image.SetByte(950, src->Image.Byte(950));
+    NewParams(*defaults, -1);
+    EXPECT_EQ(dst->Image.Byte(954), src->Image.Byte(954)) << "the dwell, before the cut";
+    EXPECT_EQ(dst->Image.Byte(1500), src->Image.Byte(1500)) << "the first cell of the advance map";
+    for (int off : {1649, 985, 1090}) {
+        ASSERT_NE(src->Image.Byte(off), defaults->Image.Byte(off)) << "the file's value tells from the default " << off;
+        EXPECT_EQ(dst->Image.Byte(off), defaults->Image.Byte(off)) << "after the cut: byte " << off;
+    }
+    EXPECT_TRUE(messages.texts.isEmpty()) << "the reader itself says nothing of the cut";
+}

@@ -127,7 +127,7 @@ TEST(LngDictionary, FindCLngStrReturnsTheFirstOfDuplicateKeysAndTheNotFoundRows)
 
 TEST(LngDictionary, EveryDictionaryStartsWithTheNotFoundRow)
 {
-    const int counts[5] = {1, 38, 42, 132, 13};
+    const int counts[5] = {1, 45, 42, 132, 13};
     for (int d = 0; d < 5; ++d) {
         SCOPED_TRACE(d);
         ASSERT_EQ(LngDictionary[d].count, counts[d]);

@@ -1,5 +1,6 @@
 #include "mainwindow/core/file_commands.h"
 
+#include "link/link_state.h"
 #include "mainwindow/core/settings.h"
 #include "params/defaults.h"
 #include "params/param_file.h"
@@ -14,8 +15,9 @@
 #include "texts/message_slots.h"
 #include "texts/reasons.h"
 
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
@@ -52,6 +54,65 @@ void TellNoParameterSet(FileCommandContext &ctx, const QString &path, const QByt
     if (ctx.Params.FileVersion != 0 || content.contains("MARVOLEN_KEY"))
         return;
     ShowOpenFileError(ctx, PathReason(path, ReasonText(content.isEmpty() ? why::kEmptyFile : why::kNoParameterFile)));
+}
+
+// After a read of a file that ends before all that its format holds: once,
+// the file, where it ends and what it lacks, and what that holds now.
+void TellCutShort(FileCommandContext &ctx, const QString &path, const ParamFileCut &cut)
+{
+    if (ctx.Params.FileVersion == 0 || !cut.IsCut())
+        return;
+    QStringList lines{PathReason(path, ReasonText(why::kCutShort))};
+    if (cut.EndsInPage >= 0)
+        lines << ReasonText(why::kCutInPage).arg(ctx.Host.PageName(cut.EndsInPage));
+    if (!cut.MissingPages.empty()) {
+        QStringList pages;
+        for (int page : cut.MissingPages)
+            pages << ctx.Host.PageName(page);
+        lines << ReasonText(why::kCutPagesMissing).arg(pages.join(QStringLiteral(", ")));
+    }
+    if (cut.MemoMissing)
+        lines << ReasonText(why::kCutMemoMissing).arg(ctx.Host.PageName(0));
+    lines << ReasonText(cut.BikeRead ? why::kCutBikeDefaults : why::kCutKeepsShown);
+    platform::ShowMessage(lines.join(u'\n'), Slot(ctx, msg::Title).trimmed(), platform::MsgIcon::Warning);
+}
+
+// Why the set shown may not be replaced now: the transfer that runs, in
+// words; empty when none runs.
+QString TransferHoldingTheSet(const FileCommandContext &ctx)
+{
+    switch (ctx.Host.RunningTransfer()) {
+    case kTransferProgram: return TranslateText(1, lng1::kWhileProgramming, LanguageIndex);
+    case kTransferVerify: return TranslateText(1, lng1::kWhileVerifying, LanguageIndex);
+    case kTransferRead: return TranslateText(1, lng1::kWhileReading, LanguageIndex);
+    case kTransferHandOver: return TranslateText(1, lng1::kWhileHandingOver, LanguageIndex);
+    default: return QString();
+    }
+}
+
+// True, after telling why, when a transfer keeps the set shown from being
+// replaced: by the file at path, by a file still to be chosen (path empty),
+// or by the defaults.
+enum class Replacement { File, FileToChoose, Defaults };
+bool RefusedWhileTransferring(FileCommandContext &ctx, Replacement by, const QString &path = QString())
+{
+    const QString why = TransferHoldingTheSet(ctx);
+    if (why.isEmpty())
+        return false;
+    QString text;
+    switch (by) {
+    case Replacement::File:
+        text = TranslateText(1, lng1::kFileNotOpenedNow, LanguageIndex).arg(QDir::toNativeSeparators(path), why);
+        break;
+    case Replacement::FileToChoose:
+        text = TranslateText(1, lng1::kNoFileOpenedNow, LanguageIndex).arg(why);
+        break;
+    case Replacement::Defaults:
+        text = TranslateText(1, lng1::kDefaultsNotTakenNow, LanguageIndex).arg(why);
+        break;
+    }
+    platform::ShowMessage(text, Slot(ctx, msg::Title).trimmed(), platform::MsgIcon::Warning);
+    return true;
 }
 
 bool Confirm(FileCommandContext &ctx, int slot)
@@ -114,6 +175,11 @@ void BothDialogsAt(FileCommandContext &ctx, const QString &fileName)
 
 } // namespace
 
+bool TransferHoldsTheSet(const FileCommandContext &ctx)
+{
+    return !TransferHoldingTheSet(ctx).isEmpty();
+}
+
 bool ActivePageCommandsLocked(const FileCommandContext &ctx)
 {
     return ctx.Params.CurrentPage == kInjectionPageIndex && ctx.Host.InjectionTableIndex() < 4
@@ -130,6 +196,8 @@ void MenuNewClick(FileCommandContext &ctx)
 {
     if (ctx.Host.BikeComboIndex() >= kBikeListSeparatorRow)
         return;
+    if (RefusedWhileTransferring(ctx, Replacement::Defaults))
+        return;
     if (!Confirm(ctx, msg::AskDefaults))
         return;
     ctx.Host.CommitEditNow();
@@ -143,6 +211,8 @@ void MenuNewActPageClick(FileCommandContext &ctx)
         return;
     if (ctx.Host.BikeComboIndex() >= kBikeListSeparatorRow)
         return;
+    if (RefusedWhileTransferring(ctx, Replacement::Defaults))
+        return;
     if (!Confirm(ctx, msg::AskPageDefaults))
         return;
     // What is pending is the user's and is recorded before the defaults.
@@ -153,18 +223,22 @@ void MenuNewActPageClick(FileCommandContext &ctx)
 
 void OpenParamFile(FileCommandContext &ctx, const QString &path)
 {
+    if (RefusedWhileTransferring(ctx, Replacement::File, path))
+        return;
     QByteArray content;
     QString error;
     if (LoadParamFileBytes(path, &content, &error)) {
         ParamSet &set = ctx.Params;
         set.ActivePageOnly = 0;
         ctx.Host.CommitEditNow();
+        ParamFileCut cut;
         ReadParamFile(set, -1, true, std::string_view(content.constData(), size_t(content.size())),
-                      ctx.Lang);
+                      ctx.Lang, &cut);
         ctx.Host.SetFromFileArrives();
         ctx.Host.RefreshPages();
         ctx.Host.RecordToPages();
         TellNoParameterSet(ctx, path, content);
+        TellCutShort(ctx, path, cut);
         if (set.FileVersion != 0) {
             SetFileName(ctx, path);
             ctx.State.IniFileDir = path;
@@ -179,6 +253,8 @@ void OpenParamFile(FileCommandContext &ctx, const QString &path)
 
 void MenuOpenClick(FileCommandContext &ctx, CommandSender sender)
 {
+    if (RefusedWhileTransferring(ctx, Replacement::FileToChoose))
+        return;
     if (sender == CommandSender::ToolButton && ctx.Host.CtrlKeyHeld())
         BothDialogsAt(ctx, ctx.DefaultFileName);
     const std::optional<QString> chosen = ctx.Host.RunOpenDialog(ctx.State.OpenDialogFileName);
@@ -198,10 +274,15 @@ void MenuOpenActPageClick(FileCommandContext &ctx)
 {
     if (ActivePageCommandsLocked(ctx))
         return;
+    if (RefusedWhileTransferring(ctx, Replacement::FileToChoose))
+        return;
     const std::optional<QString> chosen = ctx.Host.RunOpenDialog(ctx.State.OpenDialogFileName);
     if (!chosen)
         return;
     ctx.State.OpenDialogFileName = *chosen;
+    // A transfer that began while the dialog was open.
+    if (RefusedWhileTransferring(ctx, Replacement::File, *chosen))
+        return;
 
     QByteArray content;
     QString error;
@@ -210,12 +291,14 @@ void MenuOpenActPageClick(FileCommandContext &ctx)
         // What is pending is recorded before the file replaces the page.
         ctx.Host.CommitEditNow();
         set.ActivePageOnly = 1;
+        ParamFileCut cut;
         ReadParamFile(set, set.CurrentPage, true,
-                      std::string_view(content.constData(), size_t(content.size())), ctx.Lang);
+                      std::string_view(content.constData(), size_t(content.size())), ctx.Lang, &cut);
         ctx.Host.SetFromFileArrives();
         ctx.Host.RefreshPages();
         ctx.Host.RecordToPages();
         TellNoParameterSet(ctx, *chosen, content);
+        TellCutShort(ctx, *chosen, cut);
         if (set.FileVersion != 0) {
             // Committing after the load clamps the page, records it as an
             // undo step and, with "Programming after change", programs it.

@@ -3,6 +3,11 @@
 // active page's part of it, Save, the variants that start the dialogs at the
 // program's own "data.vrt", Exit and the recent-file items.
 //
+// While a transfer runs (Program, Verify, Read, the port's hand-over), New
+// and every way of opening a file are refused with the reason: the blocks
+// still to go would come from another set than those gone, or the unit's
+// set would replace the file's under its name.
+//
 // Save takes the active page into the image, clamps it and writes the file.
 // Before anything it looks at what the save would replace: a target it
 // would refuse (a FIFO, another user's link in /tmp, ...) is told with the
@@ -69,6 +74,11 @@ struct FileCommandHost {
     virtual void ShowHistoryMenu(const HistoryMenu &) {}
     // Closes the main form (the shut-down runs from its close).
     virtual void CloseMainForm() {}
+    // The name of a page (PageIndex) as its tab shows it, in the interface
+    // language.
+    virtual QString PageName(int /*page*/) const { return QString(); }
+    // The link's transfer mode (TransferModes); idle by default.
+    virtual int RunningTransfer() const { return 0; }
 };
 
 struct FileCommandContext {
@@ -106,6 +116,10 @@ std::optional<QString> PickDroppedFile(const QStringList &paths);
 // Opens a whole parameter file (also the road of a dropped file and of a
 // recent-file item).
 void OpenParamFile(FileCommandContext &ctx, const QString &path);
+
+// True while a transfer runs that keeps the set shown from being replaced
+// (the commands above refuse then, with the reason).
+bool TransferHoldsTheSet(const FileCommandContext &ctx);
 
 // AddRecentFile, then the menu refreshed.
 void AddRecentFileAndRefresh(FileCommandContext &ctx, const QString &path);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -113,6 +114,46 @@ bool FifoReaderGuard::Stop()
         fd_ = -1;
     }
     return writerSeen_.load();
+}
+
+LeaseWatch::LeaseWatch(const QString &path)
+{
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    // The break's signal, were one sent, is one ignored by default.
+    if (::fcntl(fd_, F_SETSIG, SIGURG) != 0 || ::fcntl(fd_, F_SETLEASE, F_WRLCK) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    thread_ = std::thread([this] {
+        while (!stop_.load()) {
+            if (::fcntl(fd_, F_GETLEASE) != F_WRLCK) {
+                opened_.store(true);
+                ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+}
+
+LeaseWatch::~LeaseWatch()
+{
+    Stop();
+}
+
+bool LeaseWatch::Stop()
+{
+    stop_.store(true);
+    if (thread_.joinable())
+        thread_.join();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    return opened_.load();
 }
 
 } // namespace testsupport

@@ -74,4 +74,27 @@ private:
     std::thread thread_;
 };
 
+// A regular file whose opening blocks, as one another program holds or one
+// of /proc does, without hanging the test: while it lives it holds a write
+// lease on the file (the file must be the caller's own and not open), so
+// that any open() of it waits. An open is seen as the lease's break, and
+// the opener is then let go at once (the lease is given up).
+class LeaseWatch {
+public:
+    explicit LeaseWatch(const QString &path);
+    ~LeaseWatch();
+    LeaseWatch(const LeaseWatch &) = delete;
+    LeaseWatch &operator=(const LeaseWatch &) = delete;
+
+    bool Ok() const { return fd_ >= 0; }
+    // Ends the watch: true when the file had been opened.
+    bool Stop();
+
+private:
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> opened_{false};
+    std::thread thread_;
+};
+
 } // namespace testsupport
