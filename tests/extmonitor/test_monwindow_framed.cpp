@@ -3,13 +3,15 @@
 // from "monitor.ini", stored at close and opened again, run after run, it
 // keeps its place and its size; stored far off the screen, it comes up with
 // its frame wholly on the screen, as the same file loaded from the popup in
-// edit mode does. Its frame dragged with the mouse, it ends in the layout's
-// shape. The tests run themselves on a real X server with openbox (see
-// FramedDisplay); without one they are skipped.
+// edit mode does. Its frame dragged with the mouse or resized by keys, it
+// ends in the layout's shape. The tests run themselves on a real X server
+// with openbox (see FramedDisplay); without one they are skipped.
 #include "extmonitor/core/mon_file.h"
+#include "platform/window_state.h"
 #include "support/lib/child_test_run.h"
 #include "support/lib/framed_display.h"
 #include "support/lib/stepped_window_manager.h"
+#include "support/lib/window_manager_requests.h"
 #include "test_monwindow_support.h"
 
 #include <QCoreApplication>
@@ -473,6 +475,86 @@ void DragTheFrameOnTheDisplay()
     }
 }
 
+// Built-in layout 3 (its reference 440 x 513) in read-only mode, resized
+// by keys as the window's menu "Resize" starts it: while the window manager
+// holds the keyboard the window keeps each size it gives, also while the
+// user rests between the keys; once the user ends the resize with Return
+// the window takes the layout's shape, the side the keys changed leading,
+// the edges they did not move staying where they are.
+void ResizeByKeysOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
+    enum class Side { Width, Height };
+    struct Case {
+        const char *what;
+        const char *key;
+        int presses;
+        Side leads;
+        bool leftEdgeMoves;
+    };
+    const Case cases[] = {
+        {"wider", "Right", 6, Side::Width, false},
+        {"higher", "Down", 4, Side::Height, false},
+        {"wider to the left", "Left", 3, Side::Width, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormEM form(g.Monitor);
+        OpenExternalMonitor(form, ctx, -3);
+        Settle(form);
+        ASSERT_EQ(form.Img().Mode(), MonMode::ReadOnly);
+        const QRect area = form.screen()->availableGeometry();
+        const QRect before = FrameOf(form);
+        const QSize client = form.size();
+        ASSERT_TRUE(HasTheShape(form, 440, 513)) << "before the resize";
+        form.activateWindow();
+        ASSERT_TRUE(WaitFor([&form] { return form.isActiveWindow(); }, 5000)) << "the window has no focus";
+        SizeLog log(form);
+        ASSERT_TRUE(testsupport::AskToResizeByKeys(form.windowHandle()));
+        ASSERT_TRUE(WaitFor([&form] { return platform::KeyboardHeldElsewhere(form.windowHandle()); }, 5000))
+            << "the window manager took no keyboard";
+        for (int i = 0; i < c.presses; ++i) {
+            Xdo({QStringLiteral("key"), QString::fromLatin1(c.key)});
+            // The user rests between the keys, longer than a resize waits
+            // for its answer.
+            WaitFor([] { return false; }, 400);
+        }
+        const QSize resized = form.size();
+        const std::vector<QSize> whileHeld = log.sizes;
+        Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+        ASSERT_TRUE(WaitFor([&form] { return !form.ResizeSettling(); }, 10000)) << "no answer";
+        Settle(form);
+
+        ASSERT_FALSE(whileHeld.empty()) << "the window manager sized nothing";
+        for (const QSize s : whileHeld) {
+            if (c.leads == Side::Width) {
+                EXPECT_EQ(s.height(), client.height()) << s.width() << "x" << s.height();
+            } else {
+                EXPECT_EQ(s.width(), client.width()) << s.width() << "x" << s.height();
+            }
+        }
+        EXPECT_TRUE(HasTheShape(form, 440, 513)) << "after the resize";
+        if (c.leads == Side::Width)
+            EXPECT_EQ(form.width(), resized.width());
+        else
+            EXPECT_EQ(form.height(), resized.height());
+        EXPECT_NE(form.size(), before.size());
+        const QRect after = FrameOf(form);
+        if (c.leftEdgeMoves)
+            EXPECT_EQ(after.right(), before.right());
+        else
+            EXPECT_EQ(after.left(), before.left());
+        EXPECT_EQ(after.top(), before.top());
+        EXPECT_TRUE(area.contains(after)) << after.x() << "," << after.y() << " " << after.width() << "x"
+                                          << after.height();
+    }
+}
+
 // A window manager that frames the window in two steps and tells its
 // borders only once the window is on the screen (SteppedWindowManager), as
 // openbox does when it is busy: a set opened at start, and one loaded before
@@ -577,6 +659,21 @@ TEST(MonWindowFramed, AFrameDraggedWithTheMouseEndsInTheLayoutsShape)
     }
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "no xdotool to drag the frame with";
+    RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
+}
+
+TEST(MonWindowFramed, AResizeByKeysEndsInTheLayoutsShape)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay)) {
+        ResizeByKeysOnTheDisplay();
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "no xdotool to press the keys with";
+    // A display of the user's own has a window manager that may resize by
+    // keys otherwise, or not at all.
+    if (qEnvironmentVariableIsSet("MARV_TEST_X_DISPLAY"))
+        GTEST_SKIP() << "the resize by keys is openbox's";
     RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
 }
 
