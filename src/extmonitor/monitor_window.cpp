@@ -304,7 +304,8 @@ QSize TFormEM::PlaceRoom() const
 
 bool TFormEM::Maximized() const
 {
-    return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+           platform::MaximizedAlongOneSide(windowHandle());
 }
 
 // ---- edit mode's view ----
@@ -412,7 +413,7 @@ void TFormEM::KeepFrameInArea()
 {
     // A maximized window is the window manager's to place; while it is
     // being maximized its place is not known yet.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (Maximized())
         return;
     const QRect area = AvailableArea();
     const QRect outer = WindowBounds();

@@ -89,7 +89,8 @@ public:
     // with this frame (the place always; the outer size outside edit mode).
     // Runs by itself at the first exposure; once only.
     void TakeFrame();
-    // Maximized or full screen: the window manager sizes the window.
+    // Maximized (also along one side only) or full screen: the window
+    // manager sizes the window.
     bool Maximized() const;
     // The client size the program's sizing counts with: in edit mode the
     // Place and the strip, however much of them the window shows; the size

@@ -4,8 +4,9 @@
 // keeps its place and its size; stored far off the screen, it comes up with
 // its frame wholly on the screen, as the same file loaded from the popup in
 // edit mode does. Its frame dragged with the mouse or resized by keys, it
-// ends in the layout's shape. The tests run themselves on a real X server
-// with openbox (see FramedDisplay); without one they are skipped.
+// ends in the layout's shape; maximized along one side and restored, it
+// comes back as it was. The tests run themselves on a real X server with
+// openbox (see FramedDisplay); without one they are skipped.
 #include "extmonitor/core/mon_file.h"
 #include "platform/window_state.h"
 #include "support/lib/child_test_run.h"
@@ -555,6 +556,56 @@ void ResizeByKeysOnTheDisplay()
     }
 }
 
+// Built-in layout 3 at its place (176, 117) maximized across only and down
+// only, and restored: the window manager sizes the window while it is so
+// maximized, the layout drawn whole in its shape inside it, and the window
+// comes back at the size and place it had, as from a full maximize.
+void HalfMaximizeAndRestoreOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
+    for (const bool across : {true, false}) {
+        SCOPED_TRACE(across ? "across" : "down");
+        TFormEM form(g.Monitor);
+        OpenExternalMonitor(form, ctx, -3);
+        Settle(form);
+        const QRect area = form.screen()->availableGeometry();
+        const QRect before = FrameOf(form);
+        const QSize client = form.size();
+        ASSERT_EQ(before.topLeft(), QPoint(176, 117));
+        const TMonImg &img = form.Img();
+        const QSize reference(img.Place().origWidth(), img.Place().origHeight());
+
+        ASSERT_TRUE(testsupport::AskToMaximize(form.windowHandle(), across, !across, true));
+        ASSERT_TRUE(WaitFor([&] { return FrameOf(form).size() != before.size(); }, 5000)) << "not maximized";
+        Settle(form);
+        EXPECT_TRUE(form.Maximized());
+        const QRect maximized = FrameOf(form);
+        if (across) {
+            EXPECT_EQ(maximized.height(), before.height());
+        } else {
+            EXPECT_EQ(maximized.width(), before.width());
+            EXPECT_GE(maximized.height(), area.height() - 8);
+        }
+        ASSERT_FALSE(img.Place().items().empty());
+        const float scale = img.Place().items()[0]->scale();
+        EXPECT_LE(float(reference.width()) * scale, float(img.Place().Width()) + 1.0f);
+        EXPECT_LE(float(reference.height()) * scale, float(img.Place().Height()) + 1.0f);
+
+        ASSERT_TRUE(testsupport::AskToMaximize(form.windowHandle(), across, !across, false));
+        ASSERT_TRUE(WaitFor([&] { return FrameOf(form).size() != maximized.size(); }, 5000)) << "not restored";
+        Settle(form);
+        EXPECT_FALSE(form.Maximized());
+        EXPECT_EQ(FrameOf(form), before);
+        EXPECT_EQ(form.size(), client);
+        EXPECT_EQ(QSize(img.Place().origWidth(), img.Place().origHeight()), reference);
+    }
+}
+
 // A window manager that frames the window in two steps and tells its
 // borders only once the window is on the screen (SteppedWindowManager), as
 // openbox does when it is busy: a set opened at start, and one loaded before
@@ -675,6 +726,14 @@ TEST(MonWindowFramed, AResizeByKeysEndsInTheLayoutsShape)
     if (qEnvironmentVariableIsSet("MARV_TEST_X_DISPLAY"))
         GTEST_SKIP() << "the resize by keys is openbox's";
     RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
+}
+
+TEST(MonWindowFramed, AHalfMaximizeAndItsRestoreGiveBackSizeAndPlace)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        HalfMaximizeAndRestoreOnTheDisplay();
+    else
+        RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
 }
 
 TEST(MonWindowFramed, AStoredSetKeepsTheOuterSizeAndPlaceHoweverTheWindowWasFirstShown)
