@@ -498,8 +498,10 @@ void SetMonitorEditMode(TFormEM *form, int on)
         return;
     TMonImg &img = form->Img();
     const bool leaving = !on && img.Mode() == MonMode::Edit;
-    // The size to give back when edit mode ends.
-    if (on && !form->Editing())
+    // The size to give back when edit mode ends: the one the user saw in
+    // read-only mode. A layout opened straight in edit mode (the empty one)
+    // had none: the window then keeps the size it is edited at.
+    if (on && img.Mode() == MonMode::ReadOnly)
         form->readOnlySize_ = form->size();
     img.SetEditMode(on);
     if (on) {
