@@ -1269,8 +1269,17 @@ void OpenExternalMonitor(TFormEM &form, ExtMonOpenContext &ctx, int mode)
             return;
         }
         ctx.MonitorLayoutLoaded = 1;
+        // The empty layout is edited: the window takes the size it is
+        // edited at before it is placed and shown, so that the window
+        // manager frames it at its place and size at once (a window sized
+        // while it is being framed may have its client area put where its
+        // frame belongs).
+        const bool edit = mode == MonOpenEmptyLayout;
+        if (edit)
+            SetMonitorEditMode(&form, 1);
         PlaceAndShow(form);
-        SetMonitorEditMode(&form, mode == MonOpenEmptyLayout ? 1 : 0);
+        if (!edit)
+            SetMonitorEditMode(&form, 0);
         form.show();
         img.Redraw();
     } else if (mode == MonOpenLastLayout) {

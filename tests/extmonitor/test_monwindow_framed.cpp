@@ -5,8 +5,9 @@
 // its frame wholly on the screen, as the same file loaded from the popup in
 // edit mode does. Its frame dragged with the mouse or resized by keys, it
 // ends in the layout's shape; maximized along one side and restored, it
-// comes back as it was. The tests run themselves on a real X server with
-// openbox (see FramedDisplay); without one they are skipped.
+// comes back as it was; the empty layout comes up at its place. The tests
+// run themselves on a real X server with openbox (see FramedDisplay);
+// without one they are skipped.
 #include "extmonitor/core/mon_file.h"
 #include "platform/window_state.h"
 #include "support/lib/child_test_run.h"
@@ -606,6 +607,41 @@ void HalfMaximizeAndRestoreOnTheDisplay()
     }
 }
 
+// The empty layout opened in a window never shown before, again and again
+// (a window sized while the window manager frames it had its client area
+// put where its frame belongs, now and then): the frame stands at the
+// layout's place, (200, 320), the window edited at the reference size; ending
+// edit mode and entering it again keep both.
+void EmptyLayoutAtItsPlaceOnTheDisplay()
+{
+    MonitorTestState g;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int visible = 0, loaded = 0;
+    bool linkLost = false;
+    ExtMonOpenContext ctx{visible, loaded, dir.filePath("monitor.ini"), &linkLost, nullptr};
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        TFormEM form(g.Monitor);
+        TMonImg &img = form.Img();
+        const QSize edited(img.Place().origWidth(), img.Place().origHeight() + img.StripHeight());
+        OpenExternalMonitor(form, ctx, -1000);
+        Settle(form);
+        ASSERT_EQ(img.Mode(), MonMode::Edit);
+        const QRect frame = FrameOf(form);
+        EXPECT_EQ(frame.topLeft(), QPoint(200, 320)) << frame.x() << "," << frame.y();
+        EXPECT_EQ(form.size(), edited);
+        for (const MonMode mode : {MonMode::ReadOnly, MonMode::Edit}) {
+            img.ToggleEditMode();
+            form.OnTimer();
+            Settle(form);
+            EXPECT_EQ(img.Mode(), mode);
+            EXPECT_EQ(FrameOf(form), frame);
+            EXPECT_EQ(form.size(), edited);
+        }
+    }
+}
+
 // A window manager that frames the window in two steps and tells its
 // borders only once the window is on the screen (SteppedWindowManager), as
 // openbox does when it is busy: a set opened at start, and one loaded before
@@ -640,8 +676,21 @@ void TwoStepFramingOnTheDisplay()
         EXPECT_EQ(form.size(), QSize(440, 529));
         EXPECT_EQ(form.WindowBounds(), stored);
     }
+    // The empty layout, opened in edit mode: the frame at the layout's
+    // place, the window edited at the reference size.
+    {
+        SCOPED_TRACE("the empty layout");
+        TFormEM form(g.Monitor);
+        const QSize edited(form.Img().Place().origWidth(), form.Img().Place().origHeight() + 16);
+        OpenExternalMonitor(form, ctx, -1000);
+        const QRect frame = SteadyFrame([&] { return manager.FrameOf(form.windowHandle()); }, 15000);
+        const QMargins borders = testsupport::SteppedWindowManager::kFrame;
+        EXPECT_EQ(frame, QRect(QPoint(200, 320), edited.grownBy(borders)))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_EQ(form.size(), edited);
+    }
     // Each monitor window went through the two steps.
-    EXPECT_GE(manager.FirstSteps(), 2);
+    EXPECT_GE(manager.FirstSteps(), 3);
 }
 
 // Runs the test that is running on an X server with openbox (or none, for a
@@ -734,6 +783,14 @@ TEST(MonWindowFramed, AHalfMaximizeAndItsRestoreGiveBackSizeAndPlace)
         HalfMaximizeAndRestoreOnTheDisplay();
     else
         RunOnAFramedDisplay(QStringLiteral("1366x768"), 30);
+}
+
+TEST(MonWindowFramed, TheEmptyLayoutComesUpWithItsFrameAtItsPlace)
+{
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        EmptyLayoutAtItsPlaceOnTheDisplay();
+    else
+        RunOnAFramedDisplay(QStringLiteral("1366x768"));
 }
 
 TEST(MonWindowFramed, AStoredSetKeepsTheOuterSizeAndPlaceHoweverTheWindowWasFirstShown)
